@@ -5,6 +5,7 @@
 
 #include "fiscal/cte/REZoCTeConhecimentos.h"
 #include "fiscal/cte/pcteCTeW.h"
+#include "fiscal/cte/pcteInutCTe.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnLeitor.h"
 #include "fiscal/dfe/pcnMensagensDFe.h"
@@ -732,13 +733,83 @@ std::string TCTeEnvEvento::GerarPrefixoArquivo() {
 
 // ---------------------------------------------------------------------------
 
+// ---------------------------------------------------------------------------
+// Number voiding
+
+void TCTeInutilizacao::Clear() {
+    Iniciar(stCTeInutilizacao, svInutilizacao, "ped-inu", "inu");
+    LimparRetorno(FPConfiguracoesCTe.WebServices().Ambiente, FPConfiguracoesCTe.WebServices().UFCodigo());
+    XML_ProcInutCTe.clear();
+    NomeArquivo.clear();
+}
+
+void TCTeInutilizacao::DefinirURL() {
+    // Said before the look-up: the services table has no 4.00 voiding address.
+    if (FPConfiguracoesCTe.Geral().VersaoDF() == ve400)
+        throw EREZoCTeException("A partir da versão 4.00 o serviço de Inutilizadação foi descontinuado.");
+    CabecalhoAte300();
+    VersaoServico.clear();
+    URL.clear();
+    bool ok = false;
+    const TModeloCTe modelo = StrToModeloCTe(ok, std::to_string(Modelo));
+    if (!ok) throw EREZoCTeException("Modelo Inválido: " + std::to_string(Modelo));
+    const auto& ws = FPConfiguracoesCTe.WebServices();
+    double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF());
+    FPCTe.TREZoDFe::LerServicoDeParams(ModeloCTeToPrefixo(modelo), ws.UF(), ws.Ambiente, ServicoCTeToStr(FPLayout), v,
+                                       URL);
+    VersaoServico = Versao2(v);
+}
+
+void TCTeInutilizacao::DefinirServicoEAction() { ServicoEAcao("CteInutilizacao", "/cteInutilizacaoCT"); }
+
+void TCTeInutilizacao::DefinirDadosMsg() {
+    TinutCTe i;
+    ConfigurarOpcoesGerador(i.Gerador.Opcoes);
+    i.tpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+    i.cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+    i.ano = Ano;
+    i.CNPJ = CNPJ;
+    i.modelo = Modelo;
+    i.serie = Serie;
+    i.nCTIni = NumeroInicial;
+    i.nCTFin = NumeroFinal;
+    i.xJust = Justificativa;
+    i.Versao = VersaoServico;
+    i.GerarXML();
+    ID = i.IDInutilizacao();
+    AssinarDadosMsg(i.Gerador.ArquivoFormatoXML(), "inutCTe", "infInut", "Falha ao assinar Inutilização de numeração.");
+}
+
+bool TCTeInutilizacao::TratarResposta() {
+    RetWS = ConteudoResposta({"cteInutilizacaoCTResult"});
+    TRetInutCTe r;
+    r.XmlRetorno = RetWS;
+    r.LerXml();
+    CopiarRetorno(r);
+    Msg = xMotivo;
+    if (cStat == 102 || cStat == 682) {
+        XML_ProcInutCTe = ProcessadoXml("ProcInutCTe", VersaoServico, NS, DadosMsg, RetWS);
+        auto& a = FPConfiguracoesCTe.Arquivos();
+        const std::string pasta = rtl::IncludeTrailingPathDelimiter(
+            a.GetPathInu(a.SepararPorCNPJ ? rtl::SomenteNumeros(CNPJ) : std::string()));
+        const std::string nome = GerarPrefixoArquivo() + "-procInutCTe.xml";
+        NomeArquivo = pasta + nome;
+        if (a.Salvar) FPCTe.Gravar(nome, XML_ProcInutCTe, pasta);
+    }
+    return cStat == 102;
+}
+
+// The digits of the identifier this request built.
+std::string TCTeInutilizacao::GerarPrefixoArquivo() { return rtl::SomenteNumeros(ID); }
+
 TWebServices::TWebServices(TREZoCTe& owner)
     : StatusServico(owner),
       Enviar(owner, owner.Conhecimentos()),
       Retorno(owner, owner.Conhecimentos()),
       Recibo(owner, owner.Conhecimentos(), false),
       Consulta(owner, owner.Conhecimentos()),
-      EnvEvento(owner, owner.EventoCTe()) {}
+      EnvEvento(owner, owner.EventoCTe()),
+      Inutilizacao(owner) {}
 
 TWebServices::~TWebServices() = default;
 

@@ -216,6 +216,31 @@ private:
     std::string FEventoAssinado;
 };
 
+// Voiding a range of numbers (layouts below 4.00; 4.00 raises before
+// anything is looked up or sent).
+class TCTeInutilizacao : public TCTeWebService, public TRetornoInutilizacao {
+public:
+    using TCTeWebService::TCTeWebService;
+    std::string NomeClasse() const override { return "TCTeInutilizacao"; }
+    void Clear() override;
+
+    std::string CNPJ;
+    int Modelo = 57;
+    int Serie = 0;
+    int Ano = 0;
+    int NumeroInicial = 0;
+    int NumeroFinal = 0;
+    std::string Justificativa;
+    std::string XML_ProcInutCTe;
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    std::string GerarPrefixoArquivo() override;
+};
+
 class TWebServices {
 public:
     explicit TWebServices(TREZoCTe& owner);
@@ -227,6 +252,7 @@ public:
     TCTeRetRecepcao Recibo;
     TCTeConsulta Consulta;
     TCTeEnvEvento EnvEvento;
+    TCTeInutilizacao Inutilizacao;
 
     // Sends the list (one document, or a 3.00 batch when asked) and, for a
     // batch received (103), fetches its result. False after a failure that

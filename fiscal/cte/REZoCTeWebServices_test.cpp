@@ -11,6 +11,7 @@
 #include "fiscal/cte/REZoCTeConhecimentos.h"
 #include "fiscal/cte/testing/CTeTeste.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/dfe/pcnProcDFe.h"
 #include "fiscal/dfe/testing/AutoridadeFalsaTransporte.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/rtl/Codec.h"
@@ -18,6 +19,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/xml/Schema.h"
+#include "platform/xml/Signature.h"
 #include "platform/xml/testing/TestCertificates.h"
 
 namespace quarv::cte {
@@ -327,6 +329,54 @@ TEST_F(CTeServicosFalsos, EpecQrCodeIsSignedAndContingencyCodeHas36Digits) {
     // A taker abroad: "99" and fourteen zeros.
     d.CTe().rem.enderReme.UF = "EX";
     EXPECT_EQ(TREZoCTe::GerarChaveContingencia(d.CTe()).substr(0, 17), "99200000000000000");
+}
+
+// Number voiding: refused in layout 4.00 and for an unknown model before a
+// byte is sent; in 3.00 the signed request goes out and the processed file is
+// written also when the answer is 682 (which is not a success).
+TEST_F(CTeServicosFalsos, InutilizacaoSoAbaixoDa400) {
+    TCTeInutilizacao& inu = cte.WebServices().Inutilizacao;
+    inu.CNPJ = teste::CNPJEmit;
+    inu.Serie = 1;
+    inu.Ano = 2024;
+    inu.NumeroInicial = 10;
+    inu.NumeroFinal = 20;
+    inu.Justificativa = "Numeracao pulada por falha do sistema";
+    cte.Configuracoes().Arquivos().PathInu = pasta + "/inu";
+    try {
+        inu.Executar();
+        ADD_FAILURE() << "4.00 voiding sent";
+    } catch (const EREZoCTeException& e) {
+        EXPECT_EQ(e.Message(), "A partir da versão 4.00 o serviço de Inutilizadação foi descontinuado.");
+    }
+    cte.Configuracoes().Geral().SetVersaoDF(ve300);
+    inu.Modelo = 58;
+    try {
+        inu.Executar();
+        ADD_FAILURE() << "model 58 sent";
+    } catch (const EREZoCTeException& e) {
+        EXPECT_EQ(e.Message(), "Modelo Inválido: 58");
+    }
+    EXPECT_EQ(autoridade.Requisicoes("CteInutilizacao"), 0);
+
+    inu.Modelo = 57;
+    ASSERT_TRUE(inu.Executar()) << inu.xMotivo;
+    EXPECT_EQ(inu.cStat, 102);
+    EXPECT_FALSE(inu.Protocolo.empty());
+    EXPECT_EQ(inu.ID, "ID35" + std::string(teste::CNPJEmit) + "57001000000010000000020");
+    EXPECT_EQ(inu.NomeArquivo, pasta + "/inu/" + inu.ID.substr(2) + "-procInutCTe.xml");
+    const std::string proc = rtl::ReadFileBytes(inu.NomeArquivo);
+    EXPECT_NE(proc.find("<ProcInutCTe versao=\"3.00\""), std::string::npos) << proc;
+    EXPECT_NE(proc.find("<retInutCTe"), std::string::npos);
+    EXPECT_TRUE(xml::VerificarAssinaturaXml(std::string(procdfe::Elemento(proc, "inutCTe"))).Valida);
+    EXPECT_EQ(autoridade.Requisicoes("CteInutilizacao"), 1);
+
+    autoridade.Roteiro({"CteInutilizacao", F::Nenhuma, 682});
+    rtl::DeleteFile(inu.NomeArquivo);
+    EXPECT_FALSE(inu.Executar());
+    EXPECT_EQ(inu.cStat, 682);
+    EXPECT_TRUE(rtl::FileExists(inu.NomeArquivo));
+    SemErros();
 }
 
 }  // namespace

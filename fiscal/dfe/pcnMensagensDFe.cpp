@@ -72,4 +72,22 @@ std::string TConsCad::GerarXML() const {
            "\"><infCons><xServ>CONS-CAD</xServ><UF>" + xml::EscapeText(UF) + "</UF>" + id + "</infCons></ConsCad>";
 }
 
+void TRetornoInutilizacao::LimparRetorno(TpcnTipoAmbiente ambiente, int uf) {
+    versao.clear();
+    verAplic.clear();
+    cStat = 0;
+    xMotivo.clear();
+    dhRecbto = 0;
+    Protocolo.clear();
+    TpAmb = ambiente;
+    cUF = uf;
+}
+
+std::string TRetornoInutilizacao::ProcessadoXml(std::string_view raiz, std::string_view versao, std::string_view ns,
+                                                std::string_view pedido, std::string_view resposta) {
+    const std::string r(raiz);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + r + " versao=\"" + std::string(versao) + "\" xmlns=\"" +
+           std::string(ns) + "\">" + std::string(pedido) + std::string(resposta) + "</" + r + ">";
+}
+
 }  // namespace quarv

@@ -82,4 +82,40 @@ public:
     std::string GerarXML() const;
 };
 
+// The answer of a number-voiding request as its service keeps it (NF-e and
+// CT-e): copied from the answer reader, and the processed file made of the
+// signed request and the answer.
+class TRetornoInutilizacao {
+public:
+    std::string ID;            // of the request built
+    std::string NomeArquivo;   // of the processed file
+    std::string versao;
+    TpcnTipoAmbiente TpAmb{};
+    std::string verAplic;
+    int cStat = 0;
+    std::string xMotivo;
+    int cUF = 0;
+    rtl::TDateTime dhRecbto = 0;
+    std::string Protocolo;
+
+protected:
+    // The answer's fields emptied; environment and state of the request.
+    void LimparRetorno(TpcnTipoAmbiente ambiente, int uf);
+    template <class TRet>
+    void CopiarRetorno(const TRet& r) {
+        versao = r.versao;
+        TpAmb = r.tpAmb;
+        verAplic = r.verAplic;
+        cStat = r.cStat;
+        xMotivo = r.xMotivo;
+        cUF = r.cUF;
+        dhRecbto = r.dhRecbto;
+        Protocolo = r.nProt;
+    }
+    // The processed file: declaration, the root with version and namespace,
+    // the signed request and the answer.
+    static std::string ProcessadoXml(std::string_view raiz, std::string_view versao, std::string_view ns,
+                                     std::string_view pedido, std::string_view resposta);
+};
+
 }  // namespace quarv

@@ -934,15 +934,8 @@ void TNFeInutilizacao::SetJustificativa(std::string_view v) {
 
 void TNFeInutilizacao::Clear() {
     Iniciar(stNFeInutilizacao, LayNfeInutilizacao, "ped-inu", "inu");
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    versao.clear();
-    dhRecbto = 0;
-    Protocolo.clear();
+    LimparRetorno(FPConfiguracoesNFe.WebServices().Ambiente, FPConfiguracoesNFe.WebServices().UFCodigo());
     XML_ProcInutNFe.clear();
-    TpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
-    cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
 }
 
 void TNFeInutilizacao::DefinirURL() {
@@ -982,17 +975,10 @@ bool TNFeInutilizacao::TratarResposta() {
     TRetInutNFe r;
     r.XmlRetorno = RetWS;
     r.LerXml();
-    versao = r.versao;
-    TpAmb = r.tpAmb;
-    verAplic = r.verAplic;
-    cStat = r.cStat;
-    xMotivo = Msg = r.xMotivo;
-    cUF = r.cUF;
-    dhRecbto = r.dhRecbto;
-    Protocolo = r.nProt;
+    CopiarRetorno(r);
+    Msg = xMotivo;
     if (cStat == 102 || cStat == 563) {
-        XML_ProcInutNFe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutNFe versao=\"" + VersaoServico +
-                          "\" xmlns=\"" + NS + "\">" + DadosMsg + RetWS + "</ProcInutNFe>";
+        XML_ProcInutNFe = ProcessadoXml("ProcInutNFe", VersaoServico, NS, DadosMsg, RetWS);
         auto& a = FPConfiguracoesNFe.Arquivos();
         const std::string pasta =
             rtl::IncludeTrailingPathDelimiter(a.GetPathInu(a.SepararPorCNPJ ? CNPJ : std::string()));

@@ -241,7 +241,7 @@ private:
     std::vector<std::string> FEventosAssinados;   // each evento as signed
 };
 
-class TNFeInutilizacao : public TNFeWebService {
+class TNFeInutilizacao : public TNFeWebService, public TRetornoInutilizacao {
 public:
     using TNFeWebService::TNFeWebService;
     std::string NomeClasse() const override { return "TNFeInutilizacao"; }
@@ -255,16 +255,6 @@ public:
     int NumeroFinal = 0;
     const std::string& Justificativa() const { return FJustificativa; }
     void SetJustificativa(std::string_view v);
-    std::string ID;
-    std::string NomeArquivo;
-    std::string versao;
-    TpcnTipoAmbiente TpAmb{};
-    std::string verAplic;
-    int cStat = 0;
-    std::string xMotivo;
-    int cUF = 0;
-    rtl::TDateTime dhRecbto = 0;
-    std::string Protocolo;
     std::string XML_ProcInutNFe;
 
 protected:

@@ -46,6 +46,7 @@ constexpr TServico servicos[] = {
      "retEventoCTe_v4.00.xsd", "", false, false},
     {"CteRecepcao", "cteRecepcaoLote", "cteRecepcaoLoteResult", "", "", "CTe", false, true},
     {"CteRetRecepcao", "cteRetRecepcao", "cteRetRecepcaoResult", "", "", "", false, true},
+    {"CteInutilizacao", "cteInutilizacaoCT", "cteInutilizacaoCTResult", "", "", "", false, true},
 };
 
 const TServico* Servico(std::string_view caminho) {
@@ -189,6 +190,21 @@ struct TAutoridadeFalsaTransporte::Impl {
                    "<cUF>35</cUF><verAplic>SP-CTe-FALSA</verAplic><cStat>103</cStat><xMotivo>Lote recebido com "
                    "sucesso</xMotivo><infRec><nRec>" + nRec + "</nRec><dhRecbto>" + Agora() +
                    "</dhRecbto><tMed>1</tMed></infRec></retEnviCte>";
+        }
+        if (nome == "CteInutilizacao") {
+            const std::string pedido = Elemento(corpo, "inutCTe", 0);
+            const auto v = xml::VerificarAssinaturaXml(pedido);
+            if (!v.Valida) erros.push_back("assinatura da inutilização: " + v.Erro);
+            const int cStat = passo.cStat ? passo.cStat : 102;
+            std::string r = "<retInutCTe xmlns=\"" + NS + "\" versao=\"3.00\"><infInut>" + cab +
+                            "<verAplic>SP-CTe-FALSA</verAplic><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" +
+                            (cStat == 102 ? "Inutilizacao de numero homologado" : "Rejeicao") + "</xMotivo><cUF>35</cUF>";
+            if (cStat == 102)
+                for (const char* campo : {"ano", "CNPJ", "mod", "serie", "nCTIni", "nCTFin"})
+                    r += std::string("<") + campo + ">" + Campo(pedido, campo) + "</" + campo + ">";
+            if (cStat == 102)
+                r += "<dhRecbto>" + Agora() + "</dhRecbto><nProt>" + std::to_string(proximoProtocolo++) + "</nProt>";
+            return r + "</infInut></retInutCTe>";
         }
         if (nome == "CteRetRecepcao") {
             const std::string nRec = Campo(corpo, "nRec");
@@ -394,6 +410,7 @@ std::string TAutoridadeFalsaTransporte::IniServicosCTe() const {
                 r += "RecepcaoEvento_4.00=" + Url(p + "CTeRecepcaoEventoV4") + "\n";
                 r += "CTeRecepcao_3.00=" + Url(p + "CteRecepcao") + "\n";
                 r += "CTeRetRecepcao_3.00=" + Url(p + "CteRetRecepcao") + "\n";
+                r += "CTeInutilizacao_3.00=" + Url(p + "CteInutilizacao") + "\n";
                 r += "URL-QRCode=" + Url("qrcode") + "\n";
                 r += "URL-ConsultaCTe=" + Url("consulta") + "\n\n";
             }
