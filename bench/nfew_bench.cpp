@@ -16,6 +16,7 @@
 
 #include <chrono>
 
+#include "bench/caminho_simples.h"
 #include "fiscal/dfe/REZoDFeConfiguracoes.h"
 #include "fiscal/nfe/pcnNFeR.h"
 #include "fiscal/nfe/pcnNFeW.h"
@@ -137,82 +138,6 @@ BENCHMARK(BM_NFe50Itens_Validar)->Unit(benchmark::kMicrosecond);
 // SignedInfo, the Signature goes into the tree and xmlSchemaValidateDoc
 // validates it. Counters: notes per second of each and the ratio.
 
-// The nodes of the infNFe subtree (and its attributes and namespaces).
-int DentroDoInfNFe(void* alvo, xmlNodePtr node, xmlNodePtr parent) {
-    xmlNodePtr n = node;
-    if (n && n->type == XML_NAMESPACE_DECL) n = parent;
-    if (n && n->type == XML_ATTRIBUTE_NODE) n = n->parent;
-    for (; n; n = n->parent)
-        if (n == alvo) return 1;
-    return 0;
-}
-
-xmlNodePtr Filho(xmlNodePtr pai, const char* nome) {
-    for (xmlNodePtr c = pai ? pai->children : nullptr; c; c = c->next)
-        if (c->type == XML_ELEMENT_NODE && xmlStrcmp(c->name, BAD_CAST nome) == 0) return c;
-    return nullptr;
-}
-
-struct TCaminhoSimples {
-    EVP_PKEY* chave = nullptr;
-    xmlSchemaPtr schema = nullptr;
-    xmlSchemaValidCtxtPtr valida = nullptr;
-    TCaminhoSimples() {
-        BIO* b = BIO_new_mem_buf(Material().KeyPem.data(), static_cast<int>(Material().KeyPem.size()));
-        chave = PEM_read_bio_PrivateKey(b, nullptr, nullptr, nullptr);
-        BIO_free(b);
-        const std::string caminho = std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30/nfe_v4.00.xsd";
-        xmlSchemaParserCtxtPtr pc = xmlSchemaNewParserCtxt(caminho.c_str());
-        schema = xmlSchemaParse(pc);
-        xmlSchemaFreeParserCtxt(pc);
-        valida = xmlSchemaNewValidCtxt(schema);
-    }
-    ~TCaminhoSimples() {
-        xmlSchemaFreeValidCtxt(valida);
-        xmlSchemaFree(schema);
-        EVP_PKEY_free(chave);
-    }
-    bool Emitir(const std::string& texto, const std::string& id) {
-        xmlDocPtr doc = xmlReadMemory(texto.data(), static_cast<int>(texto.size()), nullptr, nullptr, XML_PARSE_NONET);
-        xmlNodePtr raiz = xmlDocGetRootElement(doc);
-        xmlNodePtr inf = Filho(raiz, "infNFe");
-        xmlOutputBufferPtr saida = xmlAllocOutputBuffer(nullptr);
-        xmlC14NExecute(doc, DentroDoInfNFe, inf, XML_C14N_1_0, nullptr, 0, saida);
-        unsigned char dig[SHA_DIGEST_LENGTH];
-        SHA1(xmlOutputBufferGetContent(saida), xmlOutputBufferGetSize(saida), dig);
-        xmlOutputBufferClose(saida);
-        const std::string digest = rtl::Base64Encode(std::string_view(reinterpret_cast<char*>(dig), sizeof dig));
-        const std::string signedInfo =
-            "<SignedInfo xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><CanonicalizationMethod "
-            "Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"></CanonicalizationMethod><SignatureMethod "
-            "Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"></SignatureMethod><Reference URI=\"#" + id +
-            "\"><Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\">"
-            "</Transform><Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"></Transform>"
-            "</Transforms><DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"></DigestMethod>"
-            "<DigestValue>" + digest + "</DigestValue></Reference></SignedInfo>";
-        EVP_MD_CTX* md = EVP_MD_CTX_new();
-        size_t tam = 0;
-        EVP_DigestSignInit(md, nullptr, EVP_sha1(), nullptr, chave);
-        EVP_DigestSign(md, nullptr, &tam, reinterpret_cast<const unsigned char*>(signedInfo.data()), signedInfo.size());
-        std::string assinatura(tam, '\0');
-        EVP_DigestSign(md, reinterpret_cast<unsigned char*>(assinatura.data()), &tam,
-                       reinterpret_cast<const unsigned char*>(signedInfo.data()), signedInfo.size());
-        EVP_MD_CTX_free(md);
-        const std::string sig = "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">" +
-                                signedInfo.substr(signedInfo.find('>') + 1, std::string::npos)
-                                    .insert(0, "<SignedInfo>") +
-                                "<SignatureValue>" + rtl::Base64Encode(assinatura) + "</SignatureValue><KeyInfo>"
-                                "<X509Data><X509Certificate>" + Certificado().Base64() +
-                                "</X509Certificate></X509Data></KeyInfo></Signature>";
-        xmlNodePtr lista = nullptr;
-        xmlParseInNodeContext(raiz, sig.data(), static_cast<int>(sig.size()), 0, &lista);
-        if (lista) xmlAddChild(raiz, lista);
-        const bool ok = xmlSchemaValidateDoc(valida, doc) == 0;
-        xmlFreeDoc(doc);
-        return ok;
-    }
-};
-
 template <class F>
 double Medir(F&& f) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -226,7 +151,8 @@ void BM_NFe50Itens_ComparacaoCaminhoSimples(benchmark::State& state) {
     TNFeW w(nfe);
     w.Gerador.Opcoes.TimeZoneConf.ModoDeteccao = tzPCN;
     auto schema = Schema();
-    TCaminhoSimples simples;
+    bench::TCaminhoSimples simples(std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30/nfe_v4.00.xsd", "infNFe",
+                                   Material().KeyPem, Certificado().Base64());
     for (int i = 0; i < 20; ++i) {
         EmitirNota(nfe, w, *schema);
         w.GerarXml();

@@ -2,6 +2,9 @@
 
 #include "common/Parametro.h"
 #include "fiscal/dfe/DFeSSL.h"
+#include "fiscal/cte/REZoCTe.h"
+#include "fiscal/cte/REZoCTeConfiguracoes.h"
+#include "fiscal/cte/REZoCTeWebServices.h"
 #include "fiscal/dfe/pcnConversao.h"
 #include "business/issuing/ConfiguracaoNFSe.h"
 #include "business/issuing/ConfiguracaoNFe.h"
@@ -28,27 +31,27 @@ TSSLType TipoSSLDaLista(int indice, bool* Rebaixado) {
     }
 }
 
-std::string TServicosFiscaisParametros::ConsultarServicoNFe(const TConfiguracaoConsultaServico& c) {
-    TParametros par(FBancoDados);
-    TREZoNFe nfe;
-    TConfiguracoesNFe& cfg = nfe.Configuracoes();
+namespace {
+
+// The settings of the screen common to the status checks: certificate,
+// SSL type, environment and state.
+void PrepararConsulta(TREZoDFe& componente, const TConfiguracaoConsultaServico& c) {
+    TConfiguracoes& cfg = componente.Configuracoes();
     cfg.Certificados().SetDadosPFX(c.Certificado);
     cfg.Certificados().SetSenha(c.Senha);
     bool rebaixado = false;
     cfg.WebServices().SetSSLType(TipoSSLDaLista(c.TipoSSL, &rebaixado));
     if (rebaixado) {
         bool tratado = false;
-        nfe.FazerLog("Versão de SSL/TLS escolhida não é mais aceita: usado TLS 1.2", tratado);
+        componente.FazerLog("Versão de SSL/TLS escolhida não é mais aceita: usado TLS 1.2", tratado);
     }
     cfg.WebServices().Ambiente = c.Producao ? taProducao : taHomologacao;
     cfg.WebServices().SetUF(c.UF);
-    cfg.WebServices().SetTimeOut(par.GetNFeTimeout());
-    cfg.Arquivos().SetPathSchemas(ExpandirCaminho(par.GetPathSchemasNFe()));
-    ConfigurarVersaoNFe(nfe, FBancoDados);
-    if (AntesDeConsultar) AntesDeConsultar(cfg);
-    nfe.CarregarIniServicos(false);
-    TNFeStatusServico& s = nfe.WebServices().StatusServico;
-    s.Executar();
+}
+
+// The service's answer as shown to the user.
+template <class TStatus>
+std::string TextoDoStatus(const TStatus& s) {
     std::string r = rtl::Format("Status: %d - %s\r\nUF: %s\r\nAmbiente: %s\r\nVersão do aplicativo: %s",
                                 {s.cStat, s.xMotivo, CodigoUFParaUF(s.cUF), TipoAmbienteParaStr(s.tpAmb), s.verAplic});
     if (s.dhRecbto != 0) r += "\r\nRecebimento: " + rtl::DateTimeToStr(s.dhRecbto);
@@ -57,8 +60,39 @@ std::string TServicosFiscaisParametros::ConsultarServicoNFe(const TConfiguracaoC
     return r;
 }
 
-std::string TServicosFiscaisParametros::ConsultarServicoCTe(const TConfiguracaoConsultaServico&) {
-    ServicoIndisponivel("Consulta do serviço do CT-e");
+}  // namespace
+
+std::string TServicosFiscaisParametros::ConsultarServicoNFe(const TConfiguracaoConsultaServico& c) {
+    TParametros par(FBancoDados);
+    TREZoNFe nfe;
+    TConfiguracoesNFe& cfg = nfe.Configuracoes();
+    PrepararConsulta(nfe, c);
+    cfg.WebServices().SetTimeOut(par.GetNFeTimeout());
+    cfg.Arquivos().SetPathSchemas(ExpandirCaminho(par.GetPathSchemasNFe()));
+    ConfigurarVersaoNFe(nfe, FBancoDados);
+    if (AntesDeConsultar) AntesDeConsultar(cfg);
+    nfe.CarregarIniServicos(false);
+    TNFeStatusServico& s = nfe.WebServices().StatusServico;
+    s.Executar();
+    return TextoDoStatus(s);
+}
+
+std::string TServicosFiscaisParametros::ConsultarServicoCTe(const TConfiguracaoConsultaServico& c) {
+    TREZoCTe cte;
+    TConfiguracoesCTe& cfg = cte.Configuracoes();
+    PrepararConsulta(cte, c);
+    // 4.00 unless the setting names a known layout (0 "2.00", 1 "3.00", 2 "4.00").
+    cfg.Geral().SetVersaoDF(cte::ve400);
+    const int versao = LerConfiguracaoInt("cte.versao_xml", -1, true, FBancoDados);
+    if (versao >= cte::ve200 && versao <= cte::ve400) cfg.Geral().SetVersaoDF(static_cast<cte::TVersaoCTe>(versao));
+    std::string pastaSchemas;
+    LerConfiguracao("cte.path_schemas", "{app}\\Schemas\\CTe", true, pastaSchemas, FBancoDados);
+    cfg.Arquivos().SetPathSchemas(ExpandirCaminho(pastaSchemas));
+    if (AntesDeConsultarCTe) AntesDeConsultarCTe(cfg);
+    cte.CarregarIniServicos(false);
+    cte::TCTeStatusServico& s = cte.WebServices().StatusServico;
+    s.Executar();
+    return TextoDoStatus(s);
 }
 
 TServicosFiscaisParametros::TServicosFiscaisParametros(db::TIBDatabase* bd) : FBancoDados(bd) {}

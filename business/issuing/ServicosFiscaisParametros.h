@@ -23,6 +23,7 @@ class TREZoNFSeX;
 }  // namespace nfse
 
 class TConfiguracoesNFe;
+class TConfiguracoesCTe;
 enum TSSLType : uint8_t;
 
 // The TLS version of an index of the "SSL/TLS" list: 0 automatic, 5 TLS
@@ -48,6 +49,7 @@ public:
     // those of the screen and the station (a station's own services table
     // or authority file).
     std::function<void(TConfiguracoesNFe&)> AntesDeConsultar;
+    std::function<void(TConfiguracoesCTe&)> AntesDeConsultarCTe;
 
 private:
     nfse::IREZoNFSeXProvider* provedorNFSe(int IBGE);

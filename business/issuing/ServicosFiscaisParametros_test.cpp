@@ -6,19 +6,34 @@
 #include "common/BaseTesteParametros.h"
 #include "common/Parametro.h"
 #include "fiscal/dfe/DFeSSL.h"
+#include "fiscal/cte/REZoCTeConfiguracoes.h"
 #include "fiscal/dfe/REZoDFe.h"
+#include "fiscal/dfe/testing/AutoridadeFalsaTransporte.h"
 #include "fiscal/nfe/REZoNFeConfiguracoes.h"
 #include "fiscal/nfe/testing/AutoridadeFalsa.h"
 #include "framework/Interfaces.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/rtl/Files.h"
 #include "platform/xml/testing/TestCertificates.h"
+#include "registers/parameters/ParametrosDados.h"
+
+#ifdef QUARV_TESTE_QT
+#include <filesystem>
+#include <fstream>
+
+#include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
+#include "common/BinarioDados.h"
+#include "platform/ui/StdCtrls.h"
+#include "registers/parameters/UnitParametros.h"
+#endif
 
 using namespace quarv;
 
 namespace {
 
 const std::string Schemas = std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30";
+const std::string SchemasCTe = std::string(QUARV_DATA_DIR) + "/schemas/cte/v4.00";
 
 TEST(ServicosFiscaisParametros, TiposSSLDaLista) {
     struct {
@@ -65,12 +80,81 @@ TEST(ServicosFiscaisParametros, StatusDoServicoDaNFe) {
     EXPECT_EQ(autoridade.Requisicoes("NFeStatusServico4"), 1);
     for (const auto& e : autoridade.Erros()) ADD_FAILURE() << e;
 
-    // A wrong password stops before sending; the CT-e check is not there yet.
+    // A wrong password stops before sending.
     c.Senha = "errada";
     EXPECT_THROW(servicos.ConsultarServicoNFe(c), EREZoDFeException);
     EXPECT_EQ(autoridade.Requisicoes("NFeStatusServico4"), 1);
-    EXPECT_THROW(servicos.ConsultarServicoCTe(c), EServicoIndisponivel);
     ExcluirConfiguracao("nfe.path_schemas", &bd);
+}
+
+// The CT-e fake with its services file and authority in a folder of their
+// own, and a client certificate of the test authority.
+struct TAutoridadeCTe {
+    explicit TAutoridadeCTe(const std::string& nome) : pasta(xml::teste::PastaTeste(nome)) {
+        rtl::ForceDirectories(pasta);
+        xml::teste::GravarArquivo(pasta + "/servicos.ini", autoridade.IniServicosCTe());
+        xml::teste::GravarArquivo(pasta + "/ca.pem", net::teste::TServidorTeste::Autoridade().CertPem);
+    }
+    // Points the component at the fake.
+    void Apontar(TConfiguracoesCTe& c) const {
+        c.Arquivos().SetIniServicos(pasta + "/servicos.ini");
+        c.Certificados().SetArquivoCA(pasta + "/ca.pem");
+    }
+    const std::string pasta;
+    teste::TAutoridadeFalsaTransporte autoridade{SchemasCTe};
+    const xml::teste::TCertificadoTeste cliente =
+        net::teste::TServidorTeste::EmitirCertificadoCliente("TRANSPORTES TESTE LTDA:11222333000181");
+};
+
+// The CT-e check: layout 4.00 unless "cte.versao_xml" names one, the schema
+// folder of "cte.path_schemas" (written with its default when missing), the
+// state service's answer shown.
+TEST(ServicosFiscaisParametros, StatusDoServicoDoCTe) {
+    db::TIBDatabase& bd = teste::BaseParametros();
+    ExcluirConfiguracao("cte.path_schemas", &bd);
+    ExcluirConfiguracao("cte.versao_xml", &bd);
+    const TAutoridadeCTe fake("servicos-parametros-cte");
+    auto& autoridade = fake.autoridade;
+    const auto& cliente = fake.cliente;
+
+    TServicosFiscaisParametros servicos(&bd);
+    cte::TVersaoCTe versao{};
+    std::string schemas;
+    servicos.AntesDeConsultarCTe = [&](TConfiguracoesCTe& c) {
+        versao = c.Geral().VersaoDF();
+        schemas = c.Arquivos().PathSchemas();
+        fake.Apontar(c);
+    };
+    TConfiguracaoConsultaServico c;
+    c.Certificado = cliente.Pkcs12;
+    c.Senha = cliente.Senha;
+    c.UF = "MG";
+    c.Producao = true;
+    c.TipoSSL = 5;
+    // The default folder (none here) is used.
+    EXPECT_THROW(servicos.ConsultarServicoCTe(c), EREZoDFeException);
+    EXPECT_EQ(schemas, rtl::IncludeTrailingPathDelimiter(ExpandirCaminho("{app}\\Schemas\\CTe")));
+    EXPECT_EQ(autoridade.Requisicoes("CTeStatusServicoV4"), 0);
+
+    GravarConfiguracao("cte.path_schemas", TipoConfigTexto, rtl::Variant(SchemasCTe), &bd);
+    const std::string r = servicos.ConsultarServicoCTe(c);
+    EXPECT_NE(r.find("Status: 107 - "), std::string::npos) << r;
+    EXPECT_EQ(autoridade.Requisicoes("/CTe_MG_P/CTeStatusServicoV4"), 1) << "the state's production service";
+    EXPECT_EQ(versao, cte::ve400);
+    EXPECT_EQ(schemas, SchemasCTe + "/");
+    EXPECT_EQ(autoridade.Requisicoes("CTeStatusServicoV4"), 1);
+
+    // Layout 3.00 chosen: taken (the published addresses have no 3.00 status
+    // service, so the request stops there); an unknown layout keeps 4.00.
+    GravarConfiguracao("cte.versao_xml", TipoConfigTexto, rtl::Variant(std::string("1")), &bd);
+    EXPECT_ANY_THROW(servicos.ConsultarServicoCTe(c));
+    EXPECT_EQ(versao, cte::ve300);
+    GravarConfiguracao("cte.versao_xml", TipoConfigTexto, rtl::Variant(std::string("7")), &bd);
+    servicos.ConsultarServicoCTe(c);
+    EXPECT_EQ(versao, cte::ve400);
+    for (const auto& e : autoridade.Erros()) ADD_FAILURE() << e;
+    ExcluirConfiguracao("cte.versao_xml", &bd);
+    ExcluirConfiguracao("cte.path_schemas", &bd);
 }
 
 // The NFS-e lists' texts from the provider of the city: a city without
@@ -81,5 +165,61 @@ TEST(ServicosFiscaisParametros, TextosDasListasNFSe) {
     EXPECT_EQ(servicos.DescricaoNaturezaOperacaoNFSe(1100205, 1), "1 - Tributação no município");
     EXPECT_EQ(servicos.DescricaoNaturezaOperacaoNFSe(1100205, 500), "");
 }
+
+#ifdef QUARV_TESTE_QT
+class StatusCTeJanela : public ui::qt::QtUiTest {};
+
+// "Status CT-e" of the parameters window against the fake: the answer in a
+// real message box (screenshots kept in the output folder's "StatusCTe").
+TEST_F(StatusCTeJanela, RespostaDoServico) {
+    db::TIBDatabase& bd = teste::BaseParametros();
+    GravarConfiguracao("cte.path_schemas", TipoConfigTexto, rtl::Variant(SchemasCTe), &bd);
+    ExcluirConfiguracao("cte.versao_xml", &bd);
+    const TAutoridadeCTe fake("servicos-parametros-cte-janela");
+    auto& autoridade = fake.autoridade;
+    const auto& cliente = fake.cliente;
+    const std::string& pasta = fake.pasta;
+    TServicosFiscaisParametros servicos(&bd);
+    servicos.AntesDeConsultarCTe = [&](TConfiguracoesCTe& c) { fake.Apontar(c); };
+    RegistrarServicosFiscaisParametros(&servicos);
+    xml::teste::GravarArquivo(pasta + "/cert.pfx", cliente.Pkcs12);
+    DMBinario().SetDatabase(&bd);
+    DMBinario().DeletarArquivo("CERT_A1");
+    ASSERT_TRUE(DMBinario().CarregarArquivo(pasta + "/cert.pfx", "CERT_A1", true));
+
+    auto* dm = ui::New<TDMParametros>(nullptr);
+    dm->SetBancoDados(&bd);
+    auto* form = ui::New<TFormParametros>(nullptr, dm, false);
+    form->Show();
+    form->ControleOpcao("nfe.webservice.uf")->SetText("SP");
+    static_cast<ui::TComboBox*>(form->ControleOpcao("parametros.biblioteca_dfe"))->SetItemIndex(biOpenSSL);
+    form->ControleOpcao("parametros.senhacertificado")->SetText(cliente.Senha);
+    const std::string dir = OutputDir() + "/StatusCTe";
+    std::filesystem::remove_all(dir);
+    {
+        ui::qt::TScreenshotDirSet saida(dir);
+        ui::Application().SetInteraction(ui::qt::MakeQtInteraction());
+        ui::qt::AcceptNextMessageBox();
+        form->btnConsultarServicoCTe->Click();
+        ui::Application().SetInteraction(dialogs);
+    }
+    RegistrarServicosFiscaisParametros(nullptr);
+    std::string mensagem;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().starts_with("Mensagem-") && e.path().extension() == ".txt") {
+            std::ifstream texto(e.path());
+            mensagem.assign(std::istreambuf_iterator<char>(texto), std::istreambuf_iterator<char>());
+            EXPECT_TRUE(std::filesystem::exists(e.path().parent_path() / (e.path().stem().string() + ".png")));
+        }
+    EXPECT_NE(mensagem.find("Status: 107 - "), std::string::npos) << mensagem;
+    EXPECT_EQ(autoridade.Requisicoes("/CTe_SP_P/CTeStatusServicoV4"), 1);
+    for (const auto& e : autoridade.Erros()) ADD_FAILURE() << e;
+    ui::Free(form);
+    ui::Free(dm);
+    DMBinario().DeletarArquivo("CERT_A1");
+    DMBinario().SetDatabase(nullptr);
+    ExcluirConfiguracao("cte.path_schemas", &bd);
+}
+#endif
 
 }  // namespace

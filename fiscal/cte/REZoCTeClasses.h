@@ -16,6 +16,7 @@
 // The simplified CT-e's document-level infCarga, cobr, infCteSub and modals
 // are objects of their own, apart from those inside infCTeNorm.
 #include <string>
+#include <vector>
 
 #include "fiscal/cte/pcteConversaoCTe.h"
 #include "fiscal/dfe/REZoObjectList.h"
@@ -35,9 +36,22 @@ public:
     double versao = 0;     // 2, 3 or 4
 };
 
-// The authorisation protocol of a processed document.
+// The authorisation protocol of a processed document, and the builder of the
+// processed file (cteProc, cteOSProc, GTVeProc, cteSimpProc) from the signed
+// document and its protocol (pcteProcCTe.cpp).
 class TProcCTe {
 public:
+    // File mode: the document file and a receipt or situation answer.
+    std::string PathCTe, PathRetConsReciCTe, PathRetConsSitCTe;
+    std::string XML_CTe;    // the signed document
+    std::string XML_prot;   // a whole protCTe element
+    std::string Versao;
+    // Builds the file into ArquivoFormatoXML (kept when nothing is built);
+    // true when no alert was recorded.
+    bool GerarXML();
+    const std::string& ArquivoFormatoXML() const { return FArquivo; }
+    const std::vector<std::string>& ListaDeAlertas() const { return FAlertas; }
+
     std::string Id;   // of infProt, when the authority gave one
     TpcnTipoAmbiente tpAmb{};
     std::string verAplic;
@@ -49,6 +63,10 @@ public:
     std::string xMotivo;
     int cMsg = 0;
     std::string xMsg;
+
+private:
+    std::string FArquivo;
+    std::vector<std::string> FAlertas;
 };
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "fiscal/dfe/ChavesIni.h"
 #include "fiscal/dfe/REZoDFe.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Files.h"
@@ -541,6 +542,17 @@ std::string TArquivosConf::BaseDownload(std::string_view xNome) {
     return base;
 }
 
+std::string TArquivosConf::GetPathEventoDFe(std::string_view base, TpcnTpEvento tipoEvento, std::string_view CNPJ,
+                                            std::string_view IE, rtl::TDateTime Data) {
+    std::string pasta = GetPath(base, "Evento", CNPJ, IE, Data);
+    const std::string nome = TipoEventoParaNome(tipoEvento);
+    if (AdicionarLiteral && !nome.empty()) {
+        pasta = rtl::IncludeTrailingPathDelimiter(pasta + nome);
+        rtl::ForceDirectories(pasta);
+    }
+    return pasta;
+}
+
 std::string TArquivosConf::GetPathDownload(std::string_view xNome, std::string_view CNPJ,
                                            std::string_view IE, rtl::TDateTime Data) {
     return GetPath(BaseDownload(xNome), "Down", CNPJ, IE, Data);
@@ -701,6 +713,16 @@ std::string LerRecursoDFe(std::string_view nome) {
     if (it == Recursos().end())
         throw rtl::Exception("Recurso \"" + std::string(nome) + "\" não encontrado");
     return it->second;
+}
+
+void ConfigurarOpcoesGerador(TGeradorOpcoes& opcoes, const TConfiguracoes& c) {
+    const TGeralConf& g = c.Geral();
+    opcoes.FormatoAlerta = g.FormatoAlerta();
+    opcoes.RetirarAcentos = g.RetirarAcentos;
+    opcoes.RetirarEspacos = g.RetirarEspacos;
+    opcoes.IdentarXML = g.IdentarXML;
+    opcoes.QuebraLinha = c.WebServices().QuebradeLinha;
+    opcoes.TimeZoneConf = c.WebServices().TimeZoneConf;
 }
 
 }  // namespace quarv

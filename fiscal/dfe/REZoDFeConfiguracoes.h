@@ -286,6 +286,10 @@ public:
                                 std::string_view CNPJ = {}, std::string_view IE = {},
                                 rtl::TDateTime Data = 0, std::string_view ModeloDescr = {},
                                 std::string_view Serie = {});
+    // The event folder of a document kind: base folder and literal "Evento",
+    // with AdicionarLiteral a folder named with the event type's short name.
+    std::string GetPathEventoDFe(std::string_view base, TpcnTpEvento tipoEvento, std::string_view CNPJ = {},
+                                 std::string_view IE = {}, rtl::TDateTime Data = 0);
     std::string GetPathDownload(std::string_view xNome, std::string_view CNPJ = {},
                                 std::string_view IE = {}, rtl::TDateTime Data = 0);
     // Downloaded events: the literal "Evento" and, with AdicionarLiteral, a
@@ -360,6 +364,11 @@ private:
     mutable std::unique_ptr<TArquivosConf> FPArquivos;
     mutable std::unique_ptr<TRespTecConf> FPRespTec;
 };
+
+class TGeradorOpcoes;
+// The configuration's writing options (alert format, accents, spaces,
+// indentation, line-break replacement and time zone) in a generator's options.
+void ConfigurarOpcoesGerador(TGeradorOpcoes& opcoes, const TConfiguracoes& configuracoes);
 
 // Built-in resources (the services tables each document module embeds),
 // registered by the module at start-up under their resource names.

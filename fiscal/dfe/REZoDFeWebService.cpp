@@ -191,13 +191,7 @@ void TDFeWebService::AssinarDadosMsg(std::string_view conteudoXML, std::string_v
 }
 
 void TDFeWebService::ConfigurarOpcoesGerador(TGeradorOpcoes& opcoes) const {
-    const TGeralConf& g = FPConfiguracoes.Geral();
-    opcoes.FormatoAlerta = g.FormatoAlerta();
-    opcoes.RetirarAcentos = g.RetirarAcentos;
-    opcoes.RetirarEspacos = g.RetirarEspacos;
-    opcoes.IdentarXML = g.IdentarXML;
-    opcoes.QuebraLinha = FPConfiguracoes.WebServices().QuebradeLinha;
-    opcoes.TimeZoneConf = FPConfiguracoes.WebServices().TimeZoneConf;
+    quarv::ConfigurarOpcoesGerador(opcoes, FPConfiguracoes);
 }
 
 void TDFeWebService::EnviarDados() {

@@ -128,13 +128,7 @@ std::string TArquivosConfNFe::GetPathInu(std::string_view CNPJ, std::string_view
 
 std::string TArquivosConfNFe::GetPathEvento(TpcnTpEvento tipoEvento, std::string_view CNPJ, std::string_view IE,
                                             rtl::TDateTime Data) {
-    std::string pasta = GetPath(PathEvento, "Evento", CNPJ, IE, Data);
-    const std::string nome = TipoEventoParaNome(tipoEvento);
-    if (AdicionarLiteral && !nome.empty()) {
-        pasta = rtl::IncludeTrailingPathDelimiter(pasta + nome);
-        rtl::ForceDirectories(pasta);
-    }
-    return pasta;
+    return GetPathEventoDFe(PathEvento, tipoEvento, CNPJ, IE, Data);
 }
 
 // ---------------------------------------------------------------------------

@@ -60,14 +60,7 @@ bool NotaFiscal::Processada() const { return TREZoNFe::CstatProcessado(cStat());
 std::string NotaFiscal::GerarXML() {
     const std::string idAnterior = FNFe->infNFe.IdCompleto();
     const TConfiguracoesNFe& c = FComponente.Configuracoes();
-    TGeradorOpcoes& o = FNFeW->Gerador.Opcoes;
-    o.FormatoAlerta = c.Geral().FormatoAlerta();
-    o.RetirarAcentos = c.Geral().RetirarAcentos;
-    o.RetirarEspacos = c.Geral().RetirarEspacos;
-    o.IdentarXML = c.Geral().IdentarXML;
-    o.QuebraLinha = c.WebServices().QuebradeLinha;
-    // The time zone goes with this writer only.
-    o.TimeZoneConf = c.WebServices().TimeZoneConf;
+    ConfigurarOpcoesGerador(FNFeW->Gerador.Opcoes, c);
     FNFeW->Opcoes.NormatizarMunicipios = c.Arquivos().NormatizarMunicipios;
     FNFeW->Opcoes.PathArquivoMunicipios = c.Arquivos().PathArquivoMunicipios;
     FNFeW->Opcoes.CamposFatObrigatorios = c.Geral().CamposFatObrigatorios;

@@ -7,6 +7,7 @@
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/dfe/pcnLeitor.h"
+#include "fiscal/dfe/pcnMensagensDFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/pcnNFeW.h"
 #include "fiscal/nfe/pcnProcNFe.h"
@@ -23,8 +24,6 @@ namespace quarv {
 namespace {
 
 std::string Versao2(double v) { return rtl::NumberToText(v, 2); }
-
-std::string DataHoraTexto(rtl::TDateTime d) { return d == 0 ? std::string() : rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", d); }
 
 const std::string NS = std::string(NAME_SPACE_NFE);
 
@@ -218,30 +217,17 @@ void TNFeStatusServico::DefinirServicoEAction() {
 }
 
 void TNFeStatusServico::DefinirDadosMsg() {
-    DadosMsg = "<consStatServ xmlns=\"" + NS + "\" versao=\"" + VersaoServico + "\"><tpAmb>" +
-               TipoAmbienteParaStr(FPConfiguracoesNFe.WebServices().Ambiente) + "</tpAmb><cUF>" +
-               std::to_string(FPConfiguracoesNFe.WebServices().UFCodigo()) + "</cUF><xServ>STATUS</xServ>" +
-               "</consStatServ>";
+    TConsStatServ c(VersaoServico, true, "", "xmlns=\"" + NS + "\"");
+    c.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
+    c.cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
+    DadosMsg = c.GerarXML();
 }
 
 bool TNFeStatusServico::TratarResposta() {
     RetWS = ConteudoResposta({"nfeStatusServicoNF2Result", "NfeStatusServicoNFResult", "nfeResultMsg"});
     VerificarResposta();
-    TLeitor l;
-    l.SetArquivo(RetWS);
-    if (l.rExtrai(1, "retConsStatServ")) {
-        versao = l.rAtributo("versao");
-        bool ok = false;
-        tpAmb = StrParaTipoAmbiente(ok, l.rCampo(tcStr, "tpAmb"));
-        verAplic = l.rCampo(tcStr, "verAplic");
-        cStat = static_cast<int>(l.rCampoInt("cStat"));
-        xMotivo = l.rCampo(tcStr, "xMotivo");
-        cUF = static_cast<int>(l.rCampoInt("cUF"));
-        dhRecbto = l.rCampoData(tcDatHor, "dhRecbto");
-        TMed = static_cast<int>(l.rCampoInt("tMed"));
-        dhRetorno = l.rCampoData(tcDatHor, "dhRetorno");
-        xObs = l.rCampo(tcStr, "xObs");
-    }
+    FRetorno = TRetConsStatServ("");
+    if (FRetorno.LerXml(RetWS)) FRetorno.CopiarPara(*this);
     // The shared authoriser's clock runs an hour ahead outside summer time; it is
     // known by the table's address for its status service (SVRS, or SVC-RS).
     auto urlDaSecao = [&](std::string_view secao) {
@@ -270,11 +256,8 @@ bool TNFeStatusServico::TratarResposta() {
 }
 
 std::string TNFeStatusServico::GerarMsgLog() {
-    return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteParaStr(tpAmb) +
-           "\r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " + std::to_string(cStat) +
-           "\r\nStatus Descrição: " + xMotivo + "\r\nUF: " + CodigoUFParaUF(cUF) +
-           "\r\nRecebimento: " + DataHoraTexto(dhRecbto) + "\r\nTempo Médio: " + std::to_string(TMed) +
-           "\r\nRetorno: " + DataHoraTexto(dhRetorno) + "\r\nObservação: " + xObs + "\r\n";
+    FRetorno.dhRecbto = dhRecbto;   // as corrected
+    return FRetorno.MsgLog();
 }
 
 std::string TNFeStatusServico::GerarMsgErro(const std::exception&) {
@@ -522,8 +505,11 @@ void TNFeRetRecepcao::DefinirServicoEAction() {
 }
 
 void TNFeRetRecepcao::DefinirDadosMsg() {
-    DadosMsg = "<consReciNFe xmlns=\"" + NS + "\" versao=\"" + VersaoServico + "\"><tpAmb>" +
-               TipoAmbienteParaStr(TpAmb) + "</tpAmb><nRec>" + rtl::Trim(Recibo) + "</nRec></consReciNFe>";
+    TConsReciDFe c(VersaoServico, "NFe", "xmlns=\"" + NS + "\"");
+    c.tpAmb = TpAmb;
+    c.nRec = Recibo;
+    c.GerarXML();
+    DadosMsg = c.Gerador.ArquivoFormatoXML();
 }
 
 bool TNFeRetRecepcao::TratarResposta() {
@@ -948,15 +934,8 @@ void TNFeInutilizacao::SetJustificativa(std::string_view v) {
 
 void TNFeInutilizacao::Clear() {
     Iniciar(stNFeInutilizacao, LayNfeInutilizacao, "ped-inu", "inu");
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    versao.clear();
-    dhRecbto = 0;
-    Protocolo.clear();
+    LimparRetorno(FPConfiguracoesNFe.WebServices().Ambiente, FPConfiguracoesNFe.WebServices().UFCodigo());
     XML_ProcInutNFe.clear();
-    TpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
-    cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
 }
 
 void TNFeInutilizacao::DefinirURL() {
@@ -996,17 +975,10 @@ bool TNFeInutilizacao::TratarResposta() {
     TRetInutNFe r;
     r.XmlRetorno = RetWS;
     r.LerXml();
-    versao = r.versao;
-    TpAmb = r.tpAmb;
-    verAplic = r.verAplic;
-    cStat = r.cStat;
-    xMotivo = Msg = r.xMotivo;
-    cUF = r.cUF;
-    dhRecbto = r.dhRecbto;
-    Protocolo = r.nProt;
+    CopiarRetorno(r);
+    Msg = xMotivo;
     if (cStat == 102 || cStat == 563) {
-        XML_ProcInutNFe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutNFe versao=\"" + VersaoServico +
-                          "\" xmlns=\"" + NS + "\">" + DadosMsg + RetWS + "</ProcInutNFe>";
+        XML_ProcInutNFe = ProcessadoXml("ProcInutNFe", VersaoServico, NS, DadosMsg, RetWS);
         auto& a = FPConfiguracoesNFe.Arquivos();
         const std::string pasta =
             rtl::IncludeTrailingPathDelimiter(a.GetPathInu(a.SepararPorCNPJ ? CNPJ : std::string()));
@@ -1157,15 +1129,13 @@ void TNFeConsultaCadastro::DefinirServicoEAction() {
 }
 
 void TNFeConsultaCadastro::DefinirDadosMsg() {
-    std::string id;
-    if (!IE.empty())
-        id = "<IE>" + xml::EscapeText(IE) + "</IE>";
-    else if (!CNPJ.empty())
-        id = "<CNPJ>" + rtl::SomenteNumeros(CNPJ) + "</CNPJ>";
-    else
-        id = "<CPF>" + rtl::SomenteNumeros(CPF) + "</CPF>";
-    std::string msg = "<ConsCad xmlns=\"" + NS + "\" versao=\"" + VersaoServico + "\"><infCons><xServ>CONS-CAD"
-                      "</xServ><UF>" + rtl::UpperCase(UF) + "</UF>" + id + "</infCons></ConsCad>";
+    TConsCad c;
+    c.UF = rtl::UpperCase(UF);
+    c.IE = IE;
+    c.CNPJ = rtl::SomenteNumeros(CNPJ);
+    c.CPF = rtl::SomenteNumeros(CPF);
+    c.Versao = VersaoServico;
+    std::string msg = c.GerarXML();
     if (CorpoMT()) msg = "<nfeDadosMsg>" + msg + "</nfeDadosMsg>";
     DadosMsg = std::move(msg);
 }

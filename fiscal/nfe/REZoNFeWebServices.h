@@ -14,6 +14,7 @@
 
 #include "fiscal/dfe/REZoDFeWebService.h"
 #include "fiscal/dfe/pcnDistDFeInt.h"
+#include "fiscal/dfe/pcnMensagensDFe.h"
 #include "fiscal/dfe/pcnRetDFe.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/pcnRetConsSitNFe.h"
@@ -105,6 +106,9 @@ protected:
     bool TratarResposta() override;
     std::string GerarMsgLog() override;
     std::string GerarMsgErro(const std::exception&) override;
+
+private:
+    TRetConsStatServ FRetorno{""};
 };
 
 class TNFeRecepcao : public TNFeWebService {
@@ -237,7 +241,7 @@ private:
     std::vector<std::string> FEventosAssinados;   // each evento as signed
 };
 
-class TNFeInutilizacao : public TNFeWebService {
+class TNFeInutilizacao : public TNFeWebService, public TRetornoInutilizacao {
 public:
     using TNFeWebService::TNFeWebService;
     std::string NomeClasse() const override { return "TNFeInutilizacao"; }
@@ -251,16 +255,6 @@ public:
     int NumeroFinal = 0;
     const std::string& Justificativa() const { return FJustificativa; }
     void SetJustificativa(std::string_view v);
-    std::string ID;
-    std::string NomeArquivo;
-    std::string versao;
-    TpcnTipoAmbiente TpAmb{};
-    std::string verAplic;
-    int cStat = 0;
-    std::string xMotivo;
-    int cUF = 0;
-    rtl::TDateTime dhRecbto = 0;
-    std::string Protocolo;
     std::string XML_ProcInutNFe;
 
 protected:

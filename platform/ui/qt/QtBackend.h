@@ -26,6 +26,10 @@ void InstallQtBackend(int& argc, char** argv);
 // The real dialogs alone (InstallQtBackend already sets them).
 std::shared_ptr<IInteraction> MakeQtInteraction();
 
+// For tests of real dialogs: the first message box shown within WithinMs is
+// accepted (looked for every 20 ms while the loop runs).
+void AcceptNextMessageBox(int WithinMs = 10000);
+
 // Renders the form's window to a PNG file; false when the form has no window
 // or the file cannot be written.
 bool SaveWindowPicture(TCustomForm& form, const std::string& path);

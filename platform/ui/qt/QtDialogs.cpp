@@ -7,8 +7,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/ui/Dialogs.h"
@@ -148,5 +150,19 @@ public:
 }  // namespace
 
 std::shared_ptr<IInteraction> MakeQtInteraction() { return std::make_shared<QtInteraction>(); }
+
+void AcceptNextMessageBox(int WithinMs) {
+    auto* timer = new QTimer(QApplication::instance());
+    auto left = std::make_shared<int>(WithinMs / 20 + 1);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, left] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                box->accept();
+                *left = 0;
+            }
+        if (--*left <= 0) timer->deleteLater();
+    });
+    timer->start(20);
+}
 
 }  // namespace ui::qt

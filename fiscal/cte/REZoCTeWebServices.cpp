@@ -1,0 +1,845 @@
+#include "fiscal/cte/REZoCTeWebServices.h"
+
+#include <chrono>
+#include <thread>
+
+#include "fiscal/cte/REZoCTeConhecimentos.h"
+#include "fiscal/cte/pcteCTeW.h"
+#include "fiscal/cte/pcteInutCTe.h"
+#include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/dfe/pcnLeitor.h"
+#include "fiscal/dfe/pcnMensagensDFe.h"
+#include "platform/rtl/Codec.h"
+#include "platform/rtl/Compress.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/NumberText.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv::cte {
+
+namespace {
+
+std::string Versao2(double v) { return rtl::NumberToText(v, 2); }
+const std::string NS = std::string(NAME_SPACE_CTE);
+const std::string DeclaracaoNS = "xmlns=\"" + NS + "\"";
+
+TVersaoCTe VersaoDoDocumento(const TConhecimentos& lista, TVersaoCTe padrao) {
+    if (lista.Count() == 0) return padrao;
+    bool ok = false;
+    const TVersaoCTe v = DblToVersaoCTe(ok, lista[0].CTe().infCte.versao);
+    return ok ? v : padrao;
+}
+
+std::string SemDeclaracao(std::string xml) {
+    if (xml.rfind("<?xml", 0) == 0) xml.erase(0, xml.find("?>") + 2);
+    return xml;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The frame
+
+TCTeWebService::TCTeWebService(TREZoCTe& owner)
+    : TDFeWebService(owner), FPCTe(owner), FPConfiguracoesCTe(owner.Configuracoes()) {
+    HeaderElement = "cteCabecMsg";
+    BodyElement = "cteDadosMsg";
+}
+
+void TCTeWebService::Clear() {
+    TDFeWebService::Clear();
+    FPStatus = stCTeIdle;
+}
+
+void TCTeWebService::Iniciar(TStatusREZoCTe status, TServicoCTe layout, std::string arqEnv, std::string arqResp) {
+    TCTeWebService::Clear();
+    FPStatus = status;
+    FPLayout = layout;
+    ArqEnv = std::move(arqEnv);
+    ArqResp = std::move(arqResp);
+}
+
+void TCTeWebService::PrepararServico() {
+    TDFeWebService::PrepararServico();
+    FPCTe.SetStatus(FPStatus);
+}
+
+void TCTeWebService::DefinirURL() {
+    VersaoServico.clear();
+    URL.clear();
+    double v = 0;
+    FPCTe.LerServicoDeParams(FPLayout, v, URL);
+    VersaoServico = Versao2(v);
+}
+
+void TCTeWebService::EncerrarServico() { FPCTe.SetStatus(stCTeIdle); }
+
+std::string TCTeWebService::GerarVersaoDadosSoap() {
+    if (VersaoServico.empty()) VersaoServico = FPCTe.LerVersaoDeParams(FPLayout);
+    return "<versaoDados>" + VersaoServico + "</versaoDados>";
+}
+
+void TCTeWebService::ServicoEAcao(std::string_view palavra, std::string_view acao) {
+    Servico = GerarNameSpaceWSDL() + std::string(palavra);
+    SoapAction = Servico + std::string(acao);
+}
+
+void TCTeWebService::CabecalhoAte300() {
+    HeaderElement = FPConfiguracoesCTe.Geral().VersaoDF() == ve400 ? std::string() : std::string("cteCabecMsg");
+}
+
+std::string TCTeWebService::ConteudoResposta(std::initializer_list<std::string_view> nomes) const {
+    TLeitor l;
+    l.SetArquivo(RetornoWS);
+    for (std::string_view n : nomes) {
+        const std::string c = rtl::Trim(l.rCampoTexto(n));
+        if (!c.empty()) return c;
+    }
+    return {};
+}
+
+void TCTeWebService::DefinirURLDoEnvio(const TConhecimentos& lista, TVersaoCTe versao) {
+    TModeloCTe modelo = FPConfiguracoesCTe.Geral().ModeloDF();
+    int cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+    if (lista.Count() > 0) {
+        const TCTe& c = lista[0].CTe();
+        bool ok = false;
+        modelo = StrToModeloCTe(ok, std::to_string(c.ide.mod));
+        if (c.ide.tpCTe == tcCTeSimp || c.ide.tpCTe == tcSubstCTeSimp) modelo = moCTeSimp;
+        cUF = c.ide.cUF;
+        if (c.ide.tpAmb != FPConfiguracoesCTe.WebServices().Ambiente)
+            throw EREZoCTeException("Ambiente do XML (tpAmb) é diferente do configurado no Componente "
+                                    "(Configuracoes.WebServices.Ambiente)");
+    }
+    VersaoServico.clear();
+    URL.clear();
+    std::string autorizador = CodigoUFParaUF(cUF);
+    if (FPConfiguracoesCTe.Geral().FormaEmissao == teSVCRS) autorizador = "SVC-RS";
+    if (FPConfiguracoesCTe.Geral().FormaEmissao == teSVCSP) autorizador = "SVC-SP";
+    double v = VersaoCTeToDbl(versao);
+    FPCTe.TREZoDFe::LerServicoDeParams(ModeloCTeToPrefixo(modelo), autorizador,
+                                       FPConfiguracoesCTe.WebServices().Ambiente, ServicoCTeToStr(FPLayout), v, URL);
+    VersaoServico = Versao2(v);
+}
+
+void TCTeWebService::GravarProtocolo(Conhecimento& doc, const TProtDFeCollectionItem& p, const std::string& xmlProt,
+                                     bool processar) {
+    TCTe& c = doc.CTe();
+    // Base64 is case-sensitive: the digest must match exactly.
+    if (FPConfiguracoesCTe.Geral().ValidarDigest && !p.digVal.empty() && p.digVal != c.Signature.DigestValue)
+        throw EREZoCTeException("DigestValue do documento " + doc.NumID() + " não confere.");
+    TProcCTe& pr = c.protCTe;
+    pr.tpAmb = p.tpAmb;
+    pr.verAplic = p.verAplic;
+    pr.chCTe = p.chDFe;
+    pr.dhRecbto = p.dhRecbto;
+    pr.nProt = p.nProt;
+    pr.digVal = p.digVal;
+    pr.cStat = p.cStat;
+    pr.xMotivo = p.xMotivo;
+    if (!processar) return;
+    TProcCTe proc;
+    proc.XML_CTe = SemDeclaracao(doc.XMLAssinado());
+    proc.XML_prot = xmlProt;
+    proc.Versao = VersaoServico;
+    proc.GerarXML();
+    doc.SetXMLOriginal(proc.ArquivoFormatoXML());
+    const TArquivosConfCTe& a = FPConfiguracoesCTe.Arquivos();
+    if (a.Salvar && (!a.SalvarApenasCTeProcessados || doc.Processado())) {
+        bool regravado = false;
+        if (!doc.NomeArq().empty() && rtl::FileExists(doc.NomeArq())) {
+            FPCTe.Gravar(doc.NomeArq(), doc.XMLOriginal());
+            regravado = true;
+        }
+        if (!regravado || doc.CalcularNomeArquivoCompleto() != doc.NomeArq()) doc.GravarXML();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Service status
+
+void TCTeStatusServico::Clear() {
+    Iniciar(stCTeStatusServico, svStatusServico, "ped-sta", "sta");
+    versao.clear();
+    verAplic.clear();
+    cStat = 0;
+    xMotivo.clear();
+    dhRecbto = 0;
+    TMed = 0;
+    dhRetorno = 0;
+    xObs.clear();
+    tpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+    cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+}
+
+void TCTeStatusServico::DefinirURL() {
+    TCTeWebService::DefinirURL();
+    CabecalhoAte300();
+}
+
+void TCTeStatusServico::DefinirServicoEAction() {
+    const bool v4 = FPConfiguracoesCTe.Geral().VersaoDF() == ve400;
+    ServicoEAcao(v4 ? "CTeStatusServicoV4" : "CteStatusServico", "/cteStatusServicoCT");
+}
+
+void TCTeStatusServico::DefinirDadosMsg() {
+    const bool v4 = FPConfiguracoesCTe.Geral().VersaoDF() == ve400;
+    TConsStatServ c(VersaoServico, v4, v4 ? "CTe" : "Cte", DeclaracaoNS);
+    c.tpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+    c.cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+    DadosMsg = c.GerarXML();
+}
+
+bool TCTeStatusServico::TratarResposta() {
+    RetWS = ConteudoResposta({"cteStatusServicoCTResult"});
+    RetWS = rtl::StringReplace(RetWS, "retConsStatServCte", "retConsStatServCTe", rtl::rfReplaceAll);
+    FRetorno = TRetConsStatServ("CTe");
+    FRetorno.LerXml(RetWS);
+    FRetorno.CopiarPara(*this);
+    Msg = xMotivo + "\r\n" + xObs;
+    if (FPConfiguracoesCTe.WebServices().AjustaAguardaConsultaRet)
+        FPConfiguracoesCTe.WebServices().AguardarConsultaRet = static_cast<unsigned>(TMed) * 1000;
+    return cStat == 107 || cStat == 113;
+}
+
+std::string TCTeStatusServico::GerarMsgLog() { return FRetorno.MsgLog(); }
+
+std::string TCTeStatusServico::GerarMsgErro(const std::exception&) {
+    return "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.";
+}
+
+// ---------------------------------------------------------------------------
+// Sending
+
+TCTeRecepcao::TCTeRecepcao(TREZoCTe& owner, TConhecimentos& lista) : TCTeWebService(owner), FConhecimentos(lista) {}
+
+void TCTeRecepcao::Clear() {
+    Iniciar(stCTeRecepcao, svRecepcao, "env-lot", "rec");
+    versao.clear();
+    TMed = 0;
+    verAplic.clear();
+    cStat = 0;
+    xMotivo.clear();
+    Recibo.clear();
+    dhRecbto = 0;
+    Protocolo.clear();
+    TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+    cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+    CTeRetorno = std::make_unique<TretEnvDFe>();
+    CTeRetornoSincrono = std::make_unique<TRetConsSitCTe>(VersaoServico);
+}
+
+TModeloCTe TCTeRecepcao::Modelo() const { return FPConfiguracoesCTe.Geral().ModeloDF(); }
+
+void TCTeRecepcao::PrepararServico() {
+    if (FPConfiguracoesCTe.Geral().VersaoDF() == ve400) Sincrono = true;
+    VersaoDF = VersaoDoDocumento(FConhecimentos, FPConfiguracoesCTe.Geral().VersaoDF());
+    TCTeWebService::PrepararServico();
+}
+
+void TCTeRecepcao::DefinirURL() {
+    const bool v4 = FPConfiguracoesCTe.Geral().VersaoDF() == ve400;
+    switch (Modelo()) {
+    case moCTeOS:
+        FPLayout = svRecepcaoOS;
+        HeaderElement = v4 ? "" : "cteCabecMsg";
+        break;
+    case moGTVe:
+        FPLayout = svRecepcaoGTVe;
+        HeaderElement.clear();
+        break;
+    case moCTeSimp:
+        FPLayout = svRecepcaoSimp;
+        HeaderElement.clear();
+        break;
+    default:
+        FPLayout = Sincrono ? svRecepcaoSinc : svRecepcao;
+        HeaderElement = (Sincrono || v4) ? "" : "cteCabecMsg";
+        break;
+    }
+    if (Modelo() != moCTe || Sincrono) ArqResp = "pro-lot";
+    DefinirURLDoEnvio(FConhecimentos, VersaoDF);
+}
+
+void TCTeRecepcao::DefinirServicoEAction() {
+    const bool v4 = FPConfiguracoesCTe.Geral().VersaoDF() == ve400;
+    switch (Modelo()) {
+    case moCTeOS:
+        v4 ? ServicoEAcao("CTeRecepcaoOSV4", "/cteRecepcaoOS") : ServicoEAcao("CteRecepcaoOS", "/cteOSRecepcao");
+        break;
+    case moGTVe: ServicoEAcao(v4 ? "CTeRecepcaoGTVeV4" : "CTeRecepcaoGTVe", "/cteRecepcaoGTVe"); break;
+    case moCTeSimp: ServicoEAcao("CTeRecepcaoSimpV4", "/cteRecepcaoSimp"); break;
+    default:
+        if (!Sincrono)
+            ServicoEAcao("CteRecepcao", "/cteRecepcaoLote");
+        else if (v4)
+            ServicoEAcao("CTeRecepcaoSincV4", "/cteRecepcao");
+        else
+            ServicoEAcao("CteRecepcaoSinc", "/cteRecepcaoSinc");
+        break;
+    }
+}
+
+void TCTeRecepcao::DefinirDadosMsg() {
+    const TModeloCTe m = Modelo();
+    const int n = FConhecimentos.Count();
+    const std::string elemento = m == moCTeOS ? "CTeOS" : m == moCTeSimp ? "CTeSimp" : m == moGTVe ? "GTVe" : "CTe";
+    auto documento = [&](int i) {
+        const std::string& x = FConhecimentos[i].XMLAssinado();
+        const std::string abre = "<" + elemento, fecha = "</" + elemento + ">";
+        size_t a = x.find(abre + " ");
+        if (a == std::string::npos) a = x.find(abre + ">");
+        const size_t b = a == std::string::npos ? a : x.find(fecha, a);
+        if (b == std::string::npos) throw EREZoCTeException(elemento + " não encontrada no XML");
+        return x.substr(a, b + fecha.size() - a);
+    };
+    const bool unico = m != moCTe || Sincrono;
+    if (unico) {
+        if (n != 1) {
+            const char* texto = m == moCTeOS    ? "ERRO: Conjunto de CT-e OS transmitidos (máximo de 1 CT-e OS) excedido. "
+                                : m == moCTeSimp ? "ERRO: Conjunto de CT-e Simplificado transmitidos (máximo de 1 CT-e "
+                                                   "Simplificado) excedido. "
+                                : m == moGTVe    ? "ERRO: Conjunto de GTV-e transmitidos (máximo de 1 GTV-e) excedido. "
+                                                 : "ERRO: Conjunto de CT-e transmitidos (máximo de 1 CT-e) excedido. ";
+            GerarException(std::string(texto) + "Quantidade atual: " + std::to_string(n));
+        }
+        MsgUnZip = n > 0 ? documento(0) : std::string();
+        const bool comprimir =
+            m == moCTe || m == moGTVe || FPConfiguracoesCTe.Geral().VersaoDF() == ve400;
+        DadosMsg = comprimir ? rtl::Base64Encode(rtl::GzipCompress(MsgUnZip)) : MsgUnZip;
+    } else {
+        std::string docs;
+        for (int i = 0; i < n; ++i) docs += documento(i);
+        DadosMsg = "<enviCTe xmlns=\"" + NS + "\" versao=\"" + VersaoServico + "\"><idLote>" + rtl::Trim(Lote) +
+                   "</idLote>" + docs + "</enviCTe>";
+        MsgUnZip = DadosMsg;
+    }
+    if (DadosMsg.size() > 512000)
+        GerarException("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " +
+                       std::to_string(DadosMsg.size() / 1024) + " Kbytes");
+    Recibo.clear();
+}
+
+bool TCTeRecepcao::TratarResposta() {
+    RetWS = ConteudoResposta({"cteRecepcaoLoteResult", "cteRecepcaoOSResult", "cteOSRecepcaoResult",
+                              "cteRecepcaoOSCTResult", "cteRecepcaoSincResult", "CTeRecepcaoGTVeResult",
+                              "cteRecepcaoSimpResult", "cteRecepcaoResult"});
+    const TModeloCTe m = Modelo();
+    if (m == moCTe && !Sincrono) {
+        CTeRetorno->XmlRetorno = RetWS;
+        CTeRetorno->LerXml();
+        versao = CTeRetorno->versao;
+        TpAmb = CTeRetorno->tpAmb;
+        verAplic = CTeRetorno->verAplic;
+        cStat = CTeRetorno->cStat;
+        xMotivo = CTeRetorno->xMotivo;
+        cUF = CTeRetorno->cUF;
+        dhRecbto = CTeRetorno->infRec.dhRecbto;
+        TMed = CTeRetorno->infRec.tMed;
+        Msg = xMotivo;
+        Recibo = CTeRetorno->infRec.nRec;
+        return cStat == 103;
+    }
+    std::string texto = RetWS;
+    std::vector<std::string_view> raizes;
+    if (m == moCTeOS)
+        raizes = {"retCTeOS", "retEnviOS", "retConsReciCTe"};
+    else if (m == moCTeSimp)
+        raizes = {"retCTeSimp"};
+    else if (m == moGTVe)
+        raizes = {"retGTVe"};
+    else
+        raizes = {"retCTe"};
+    for (std::string_view r : raizes)
+        if (texto.find("<" + std::string(r)) != std::string::npos) {
+            texto = rtl::StringReplace(texto, "<" + std::string(r), "<retConsSitCTe", rtl::rfReplaceAll);
+            texto = rtl::StringReplace(texto, "</" + std::string(r) + ">", "</retConsSitCTe>", rtl::rfReplaceAll);
+            break;
+        }
+    CTeRetornoSincrono = std::make_unique<TRetConsSitCTe>(VersaoServico);
+    CTeRetornoSincrono->XmlRetorno = texto;
+    CTeRetornoSincrono->LerXml();
+    const TRetConsSitCTe& r = *CTeRetornoSincrono;
+    versao = r.versao;
+    TpAmb = r.tpAmb;
+    verAplic = r.verAplic;
+    cUF = r.cUF;
+    cStat = r.protCTe.cStat > 0 ? r.protCTe.cStat : r.cStat;
+    xMotivo = !r.protCTe.xMotivo.empty() ? r.protCTe.xMotivo : r.xMotivo;
+    Msg = xMotivo;
+    if (!TREZoCTe::CstatProcessado(r.protCTe.cStat)) return false;
+    Protocolo = r.protCTe.nProt;
+    const std::string chave = rtl::SomenteNumeros(r.protCTe.chDFe);
+    for (int i = 0; i < FConhecimentos.Count(); ++i)
+        if (FConhecimentos[i].NumID() == chave) {
+            TProtDFeCollectionItem p;
+            p.tpAmb = r.tpAmb;
+            p.verAplic = r.verAplic;
+            p.chDFe = r.protCTe.chDFe;
+            p.dhRecbto = r.protCTe.dhRecbto;
+            p.nProt = r.protCTe.nProt;
+            p.digVal = r.protCTe.digVal;
+            p.cStat = r.protCTe.cStat;
+            p.xMotivo = r.protCTe.xMotivo;
+            GravarProtocolo(FConhecimentos[i], p, r.XMLprotCTe, true);
+            break;
+        }
+    return true;
+}
+
+std::string TCTeRecepcao::GerarPrefixoArquivo() {
+    if (Modelo() != moCTeOS && !Sincrono) return rtl::Trim(Lote);
+    if (!Recibo.empty()) {
+        ArqResp = "pro-rec";
+        return rtl::Trim(Recibo);
+    }
+    ArqResp = "pro-lot";
+    return rtl::Trim(Lote);
+}
+
+// ---------------------------------------------------------------------------
+// Receipt
+
+TCTeRetRecepcao::TCTeRetRecepcao(TREZoCTe& owner, TConhecimentos& lista, bool gravar)
+    : TCTeWebService(owner), FConhecimentos(lista), FGravar(gravar) {}
+
+void TCTeRetRecepcao::Clear() {
+    Iniciar(FGravar ? stCTeRetRecepcao : stCTeRecibo, svRetRecepcao, "ped-rec", "pro-rec");
+    verAplic.clear();
+    cStat = 0;
+    xMotivo.clear();
+    versao.clear();
+    xMsg.clear();
+    cMsg = 0;
+    TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+    cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+    if (FGravar && CTeRetorno)
+        for (int k = 0; k < CTeRetorno->ProtDFe.Count(); ++k) {
+            const std::string chave = rtl::SomenteNumeros(CTeRetorno->ProtDFe[k].chDFe);
+            for (int i = 0; i < FConhecimentos.Count(); ++i)
+                if (FConhecimentos[i].NumID() == chave) {
+                    TProcCTe& p = FConhecimentos[i].CTe().protCTe;
+                    p.verAplic.clear();
+                    p.chCTe.clear();
+                    p.dhRecbto = 0;
+                    p.nProt.clear();
+                    p.digVal.clear();
+                    p.cStat = 0;
+                    p.xMotivo.clear();
+                }
+        }
+    CTeRetorno = std::make_unique<TRetConsReciDFe>("CTe");
+}
+
+void TCTeRetRecepcao::PrepararServico() {
+    VersaoDF = VersaoDoDocumento(FConhecimentos, FPConfiguracoesCTe.Geral().VersaoDF());
+    TCTeWebService::PrepararServico();
+}
+
+void TCTeRetRecepcao::DefinirURL() {
+    CabecalhoAte300();
+    FPLayout = svRetRecepcao;
+    DefinirURLDoEnvio(FConhecimentos, VersaoDF);
+}
+
+void TCTeRetRecepcao::DefinirServicoEAction() { ServicoEAcao("CteRetRecepcao", "/cteRetRecepcao"); }
+
+void TCTeRetRecepcao::DefinirDadosMsg() {
+    TConsReciDFe c(VersaoServico, "CTe", DeclaracaoNS);
+    c.tpAmb = FGravar ? FPConfiguracoesCTe.WebServices().Ambiente : TpAmb;
+    c.nRec = Recibo;
+    ConfigurarOpcoesGerador(c.Gerador.Opcoes);
+    c.GerarXML();
+    DadosMsg = c.Gerador.ArquivoFormatoXML();
+}
+
+bool TCTeRetRecepcao::TratarResposta() {
+    RetWS = TLeitor::DecodificarEntidades(ConteudoResposta({"cteRetRecepcaoResult"}));
+    CTeRetorno->XmlRetorno = RetWS;
+    CTeRetorno->LerXml();
+    versao = CTeRetorno->versao;
+    TpAmb = CTeRetorno->tpAmb;
+    verAplic = CTeRetorno->verAplic;
+    cStat = CTeRetorno->cStat;
+    cUF = CTeRetorno->cUF;
+    xMotivo = CTeRetorno->xMotivo;
+    Msg = xMotivo;
+    cMsg = CTeRetorno->cMsg;
+    xMsg = CTeRetorno->xMsg;
+    return FGravar ? cStat == 105 : cStat == 104;
+}
+
+void TCTeRetRecepcao::EncerrarServico() {
+    if (!FGravar) TCTeWebService::EncerrarServico();
+}
+
+std::string TCTeRetRecepcao::GerarPrefixoArquivo() {
+    return FGravar ? rtl::Trim(Recibo) : TCTeWebService::GerarPrefixoArquivo();
+}
+
+bool TCTeRetRecepcao::Executar() {
+    if (!FGravar) return TCTeWebService::Executar();
+    FPCTe.SetStatus(stCTeRetRecepcao);
+    auto esperar = [&](unsigned ms) {
+        if (Aguardar)
+            Aguardar(ms);
+        else if (ms)
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    };
+    bool ok = false;
+    try {
+        auto& ws = FPConfiguracoesCTe.WebServices();
+        esperar(ws.AguardarConsultaRet);
+        const unsigned intervalo = std::max(1000u, ws.IntervaloTentativas());
+        bool processando = TCTeWebService::Executar();
+        for (int tentativa = 0; processando && tentativa < ws.Tentativas(); ++tentativa) {
+            esperar(intervalo);
+            processando = TCTeWebService::Executar();
+        }
+        ok = cStat == 104 && TratarRespostaFinal();
+    } catch (...) {
+        FPCTe.SetStatus(stCTeIdle);
+        throw;
+    }
+    FPCTe.SetStatus(stCTeIdle);
+    return ok;
+}
+
+bool TCTeRetRecepcao::TratarRespostaFinal() {
+    const TProtDFeCollection& protocolos = CTeRetorno->ProtDFe;
+    if (protocolos.Count() > 0) Msg = xMotivo = protocolos[0].xMotivo;
+    for (int k = 0; k < protocolos.Count(); ++k) {
+        const TProtDFeCollectionItem& p = protocolos[k];
+        const std::string chave = rtl::SomenteNumeros(p.chDFe);
+        for (int i = 0; i < FConhecimentos.Count(); ++i)
+            if (FConhecimentos[i].NumID() == chave) {
+                GravarProtocolo(FConhecimentos[i], p, p.XMLprotDFe, TREZoCTe::CstatProcessado(p.cStat));
+                break;
+            }
+    }
+    bool algum = false;
+    std::string naoConfirmados;
+    for (int i = 0; i < FConhecimentos.Count(); ++i) {
+        const Conhecimento& c = FConhecimentos[i];
+        if (c.Confirmado())
+            algum = true;
+        else
+            naoConfirmados += std::to_string(c.CTe().ide.nCT) + "->" + std::to_string(c.cStat()) + "-" + c.Msg() + "\r\n";
+    }
+    if (!naoConfirmados.empty()) Msg = "Conhecimento(s) não confirmados:\r\n" + naoConfirmados;
+    if (protocolos.Count() > 0) {
+        ChaveCTe = protocolos[0].chDFe;
+        Protocolo = protocolos[0].nProt;
+        cStat = protocolos[0].cStat;
+    }
+    return algum;
+}
+
+// ---------------------------------------------------------------------------
+// Situation query
+
+TCTeConsulta::TCTeConsulta(TREZoCTe& owner, TConhecimentos& lista) : TCTeWebService(owner), FConhecimentos(lista) {}
+
+void TCTeConsulta::Clear() {
+    Iniciar(stCTeConsulta, svConsultaProtocolo, "ped-sit", "sit");
+    verAplic.clear();
+    cStat = 0;
+    XMotivo.clear();
+    Protocolo.clear();
+    DhRecbto = 0;
+    versao.clear();
+    TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+    cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+    CTeRetorno = std::make_unique<TRetConsSitCTe>();
+}
+
+void TCTeConsulta::SetCTeChave(std::string_view chave) {
+    const std::string k = rtl::SomenteNumeros(chave);
+    if (!ValidarChaveAcesso(k)) throw EREZoCTeException("Chave \"" + std::string(chave) + "\" inválida.");
+    FCTeChave = k;
+}
+
+void TCTeConsulta::DefinirURL() {
+    CabecalhoAte300();
+    const int uf = ExtrairUFChave(FCTeChave);
+    bool ok = false;
+    TModeloCTe modelo = StrToModeloCTe(ok, ExtrairModeloChave(FCTeChave));
+    if (!ok) modelo = FPConfiguracoesCTe.Geral().ModeloDF();
+    std::string autorizador = CodigoUFParaUF(uf);
+    if (FPConfiguracoesCTe.Geral().FormaEmissao == teSVCRS) autorizador = "SVC-RS";
+    if (FPConfiguracoesCTe.Geral().FormaEmissao == teSVCSP) autorizador = "SVC-SP";
+    double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF());
+    URL.clear();
+    FPCTe.TREZoDFe::LerServicoDeParams(ModeloCTeToPrefixo(modelo), autorizador,
+                                       FPConfiguracoesCTe.WebServices().Ambiente, ServicoCTeToStr(FPLayout), v, URL);
+    VersaoServico = Versao2(v);
+}
+
+void TCTeConsulta::DefinirServicoEAction() {
+    FPConfiguracoesCTe.Geral().VersaoDF() == ve400 ? ServicoEAcao("CTeConsultaV4", "/cteConsultaCT")
+                                                    : ServicoEAcao("CteConsulta", "/cteConsultaCT");
+}
+
+void TCTeConsulta::DefinirDadosMsg() {
+    TConsSitCTe c;
+    c.tpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+    c.chCTe = FCTeChave;
+    c.Versao = VersaoServico;
+    DadosMsg = c.GerarXML();
+}
+
+std::string TCTeConsulta::GerarUFSoap() { return "<cUF>" + std::to_string(ExtrairUFChave(FCTeChave)) + "</cUF>"; }
+
+bool TCTeConsulta::TratarResposta() {
+    RetWS = ConteudoResposta({"cteConsultaCTResult"});
+    CTeRetorno->XmlRetorno = RetWS;
+    CTeRetorno->LerXml();
+    const TRetConsSitCTe& r = *CTeRetorno;
+    versao = r.versao;
+    TpAmb = r.tpAmb;
+    verAplic = r.verAplic;
+    cStat = r.cStat;
+    XMotivo = r.xMotivo;
+    cUF = r.cUF;
+    DhRecbto = r.dhRecbto;
+    Msg = XMotivo;
+    // The authorisation protocol stays the document's; a cancellation's goes
+    // to Protocolo only.
+    Protocolo = r.protCTe.nProt;
+    for (int i = 0; i < r.procEventoCTe.Count(); ++i) {
+        const TRetEventoCTe& ev = r.procEventoCTe[i].RetEventoCTe;
+        if (ev.InfEvento.tpEvento == teCancelamento && ev.retEvento.Count() > 0 &&
+            (ev.retEvento[0].RetInfEvento.cStat == 135 || ev.retEvento[0].RetInfEvento.cStat == 155)) {
+            Protocolo = ev.retEvento[0].RetInfEvento.nProt;
+            DhRecbto = ev.retEvento[0].RetInfEvento.dhRegEvento;
+        }
+    }
+    const bool achou = r.cStat == 100 || r.cStat == 101 || r.cStat == 110 || r.cStat == 150 || r.cStat == 151 ||
+                       r.cStat == 155 || r.cStat == 301 || r.cStat == 302;
+    if (!achou) return false;
+    for (int i = 0; i < FConhecimentos.Count(); ++i) {
+        Conhecimento& c = FConhecimentos[i];
+        if (c.NumID() != FCTeChave || r.XMLprotCTe.empty()) continue;
+        // A different digest means another document: kept as it is.
+        if (!r.protCTe.digVal.empty() && !c.CTe().Signature.DigestValue.empty() &&
+            r.protCTe.digVal != c.CTe().Signature.DigestValue)
+            continue;
+        TProtDFeCollectionItem p;
+        p.tpAmb = r.protCTe.tpAmb;
+        p.verAplic = r.protCTe.verAplic;
+        p.chDFe = r.protCTe.chDFe;
+        p.dhRecbto = r.protCTe.dhRecbto;
+        p.nProt = r.protCTe.nProt;
+        p.digVal = r.protCTe.digVal;
+        p.cStat = r.protCTe.cStat;
+        p.xMotivo = r.protCTe.xMotivo;
+        GravarProtocolo(c, p, r.XMLprotCTe, !c.XMLAssinado().empty());
+    }
+    if (ExtrairEventos)
+        for (int i = 0; i < r.procEventoCTe.Count(); ++i) {
+            const TRetEventoCTe& ev = r.procEventoCTe[i].RetEventoCTe;
+            const std::string id = rtl::SomenteNumeros(ev.InfEvento.Id);
+            // A name from the answer only with the identifier's exact digits.
+            const std::string nome = id.size() == 52 || id.size() == 53 ? id : rtl::FormatDateTime("yyyymmddhhnnsszzz", rtl::Now());
+            FPCTe.Gravar(nome + "-procEventoCTe.xml", ev.XML,
+                         FPConfiguracoesCTe.Arquivos().GetPathEvento(ev.InfEvento.tpEvento));
+        }
+    return true;
+}
+
+std::string TCTeConsulta::GerarPrefixoArquivo() { return FCTeChave; }
+
+// ---------------------------------------------------------------------------
+// Events
+
+TCTeEnvEvento::TCTeEnvEvento(TREZoCTe& owner, TEventoCTe& evento) : TCTeWebService(owner), FEvento(evento) {}
+
+void TCTeEnvEvento::Clear() {
+    Iniciar(stCTeEvento, svRecepcaoEvento, "ped-eve", "eve");
+    cStat = 0;
+    xMotivo.clear();
+    TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+    EventoRetorno = std::make_unique<TRetEventoCTe>();
+}
+
+void TCTeEnvEvento::DefinirURL() {
+    CabecalhoAte300();
+    if (FEvento.Evento.Count() == 0) throw EREZoCTeException("ERRO: Nenhum Evento adicionado ao Lote");
+    const std::string chave = FEvento.Evento[0].InfEvento.chCTe;
+    bool ok = false;
+    TModeloCTe modelo = StrToModeloCTe(ok, ExtrairModeloChave(chave));
+    if (!ok) modelo = FPConfiguracoesCTe.Geral().ModeloDF();
+    std::string autorizador = CodigoUFParaUF(ExtrairUFChave(chave));
+    const TpcnTipoEmissao forma = FPConfiguracoesCTe.Geral().FormaEmissao;
+    if (forma == teSVCRS || forma == teSVCSP || forma == teDPEC) autorizador = FPCTe.GetUFFormaEmissao();
+    double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF());
+    URL.clear();
+    FPCTe.TREZoDFe::LerServicoDeParams(ModeloCTeToPrefixo(modelo), autorizador,
+                                       FPConfiguracoesCTe.WebServices().Ambiente, ServicoCTeToStr(FPLayout), v, URL);
+    VersaoServico = Versao2(v);
+}
+
+void TCTeEnvEvento::DefinirServicoEAction() {
+    FPConfiguracoesCTe.Geral().VersaoDF() == ve400 ? ServicoEAcao("CTeRecepcaoEventoV4", "/cteRecepcaoEvento")
+                                                    : ServicoEAcao("CteRecepcaoEvento", "/cteRecepcaoEvento");
+}
+
+void TCTeEnvEvento::DefinirDadosMsg() {
+    // The request carries the first event of the list, in the service's version.
+    FEvento.Versao = VersaoServico;
+    FEvento.idLote = idLote;
+    ConfigurarOpcoesGerador(FEvento.Gerador.Opcoes);
+    FEvento.GerarXml();
+    AssinarDadosMsg(FEvento.XmlEnvio, "eventoCTe", "infEvento", "Falha ao assinar o Envio de Evento ");
+    FEventoAssinado = DadosMsg;
+    std::string erro;
+    const double versao = rtl::TextToNumber(VersaoServico);
+    if (!FPCTe.SSL().Validar(DadosMsg, FPCTe.GerarNomeArqSchema(svRecepcaoEvento, versao), erro))
+        GerarException("Falha na validação dos dados do Evento: " + erro);
+}
+
+bool TCTeEnvEvento::TratarResposta() {
+    RetWS = ConteudoResposta({"cteRecepcaoEventoResult"});
+    EventoRetorno->XmlRetorno = RetWS;
+    EventoRetorno->LerXml();
+    cStat = EventoRetorno->cStat;
+    xMotivo = EventoRetorno->xMotivo;
+    Msg = xMotivo;
+    TpAmb = EventoRetorno->tpAmb;
+    const bool ok = cStat == 134 || cStat == 135 || cStat == 136;
+    if (!ok || EventoRetorno->retEvento.Count() == 0) return false;
+    TRetInfEvento& ret = EventoRetorno->retEvento[0].RetInfEvento;
+    TInfEventoCollectionItem& item = FEvento.Evento[0];
+    // The processed event: the event as signed and the answer.
+    const std::string evento = std::string(procdfe::Elemento(FEventoAssinado, "eventoCTe"));
+    const std::string resposta = std::string(procdfe::Elemento(RetWS, "retEventoCTe"));
+    const std::string proc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoCTe versao=\"" + VersaoServico +
+                             "\" xmlns=\"" + NS + "\">" + evento + resposta + "</procEventoCTe>";
+    ret.XML = proc;
+    item.RetInfEvento = ret;
+    const std::string id = rtl::SomenteNumeros(item.InfEvento.Id);
+    const std::string nome = (id.size() == 52 || id.size() == 53) ? id : rtl::FormatDateTime("yyyymmddhhnnsszzz", rtl::Now());
+    const std::string pasta = FPConfiguracoesCTe.Arquivos().GetPathEvento(item.InfEvento.tpEvento);
+    item.RetInfEvento.NomeArquivo = rtl::IncludeTrailingPathDelimiter(pasta) + nome + "-procEventoCTe.xml";
+    if (FPConfiguracoesCTe.Arquivos().Salvar) FPCTe.Gravar(nome + "-procEventoCTe.xml", proc, pasta);
+    return true;
+}
+
+std::string TCTeEnvEvento::GerarPrefixoArquivo() {
+    const std::string id = FEvento.Evento.Count() ? rtl::SomenteNumeros(FEvento.Evento[0].InfEvento.Id) : std::string();
+    return id.empty() ? TCTeWebService::GerarPrefixoArquivo() : id;
+}
+
+// ---------------------------------------------------------------------------
+
+// ---------------------------------------------------------------------------
+// Number voiding
+
+void TCTeInutilizacao::Clear() {
+    Iniciar(stCTeInutilizacao, svInutilizacao, "ped-inu", "inu");
+    LimparRetorno(FPConfiguracoesCTe.WebServices().Ambiente, FPConfiguracoesCTe.WebServices().UFCodigo());
+    XML_ProcInutCTe.clear();
+    NomeArquivo.clear();
+}
+
+void TCTeInutilizacao::DefinirURL() {
+    // Said before the look-up: the services table has no 4.00 voiding address.
+    if (FPConfiguracoesCTe.Geral().VersaoDF() == ve400)
+        throw EREZoCTeException("A partir da versão 4.00 o serviço de Inutilizadação foi descontinuado.");
+    CabecalhoAte300();
+    VersaoServico.clear();
+    URL.clear();
+    bool ok = false;
+    const TModeloCTe modelo = StrToModeloCTe(ok, std::to_string(Modelo));
+    if (!ok) throw EREZoCTeException("Modelo Inválido: " + std::to_string(Modelo));
+    const auto& ws = FPConfiguracoesCTe.WebServices();
+    double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF());
+    FPCTe.TREZoDFe::LerServicoDeParams(ModeloCTeToPrefixo(modelo), ws.UF(), ws.Ambiente, ServicoCTeToStr(FPLayout), v,
+                                       URL);
+    VersaoServico = Versao2(v);
+}
+
+void TCTeInutilizacao::DefinirServicoEAction() { ServicoEAcao("CteInutilizacao", "/cteInutilizacaoCT"); }
+
+void TCTeInutilizacao::DefinirDadosMsg() {
+    TinutCTe i;
+    ConfigurarOpcoesGerador(i.Gerador.Opcoes);
+    i.tpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+    i.cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+    i.ano = Ano;
+    i.CNPJ = CNPJ;
+    i.modelo = Modelo;
+    i.serie = Serie;
+    i.nCTIni = NumeroInicial;
+    i.nCTFin = NumeroFinal;
+    i.xJust = Justificativa;
+    i.Versao = VersaoServico;
+    i.GerarXML();
+    ID = i.IDInutilizacao();
+    AssinarDadosMsg(i.Gerador.ArquivoFormatoXML(), "inutCTe", "infInut", "Falha ao assinar Inutilização de numeração.");
+}
+
+bool TCTeInutilizacao::TratarResposta() {
+    RetWS = ConteudoResposta({"cteInutilizacaoCTResult"});
+    TRetInutCTe r;
+    r.XmlRetorno = RetWS;
+    r.LerXml();
+    CopiarRetorno(r);
+    Msg = xMotivo;
+    if (cStat == 102 || cStat == 682) {
+        XML_ProcInutCTe = ProcessadoXml("ProcInutCTe", VersaoServico, NS, DadosMsg, RetWS);
+        auto& a = FPConfiguracoesCTe.Arquivos();
+        const std::string pasta = rtl::IncludeTrailingPathDelimiter(
+            a.GetPathInu(a.SepararPorCNPJ ? rtl::SomenteNumeros(CNPJ) : std::string()));
+        const std::string nome = GerarPrefixoArquivo() + "-procInutCTe.xml";
+        NomeArquivo = pasta + nome;
+        if (a.Salvar) FPCTe.Gravar(nome, XML_ProcInutCTe, pasta);
+    }
+    return cStat == 102;
+}
+
+// The digits of the identifier this request built.
+std::string TCTeInutilizacao::GerarPrefixoArquivo() { return rtl::SomenteNumeros(ID); }
+
+TWebServices::TWebServices(TREZoCTe& owner)
+    : StatusServico(owner),
+      Enviar(owner, owner.Conhecimentos()),
+      Retorno(owner, owner.Conhecimentos()),
+      Recibo(owner, owner.Conhecimentos(), false),
+      Consulta(owner, owner.Conhecimentos()),
+      EnvEvento(owner, owner.EventoCTe()),
+      Inutilizacao(owner) {}
+
+TWebServices::~TWebServices() = default;
+
+bool TWebServices::Envia(const std::string& lote, bool sincrono) {
+    Enviar.Clear();
+    Retorno.Clear();
+    Enviar.Lote = lote;
+    Enviar.Sincrono = sincrono;
+    if (!Enviar.Executar()) {
+        Enviar.DFeOwner().GerarException(Enviar.Msg);
+        return false;
+    }
+    if (Enviar.Sincrono && (Enviar.Recibo.empty() || Enviar.cStat != 103)) return true;
+    Retorno.Recibo = Enviar.Recibo;
+    if (!Retorno.Executar()) {
+        Retorno.DFeOwner().GerarException(Retorno.Msg);
+        return false;
+    }
+    return true;
+}
+
+bool TWebServices::EnviaSemRetorno(const std::string& lote) {
+    Enviar.Clear();
+    Retorno.Clear();
+    Enviar.Lote = lote;
+    if (!Enviar.Executar()) {
+        Enviar.DFeOwner().GerarException(Enviar.Msg);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace quarv::cte
