@@ -93,11 +93,11 @@ void TDMCadastro1xN::DataModuleCreate() {
     if (FBancoDados && TabelaDetalhe.Database() != FBancoDados) TabelaDetalhe.SetDatabase(FBancoDados);
     FDetalheAlterado = false;
     FSQLDetalhe = TabelaDetalhe.SelectSQL().Text();
-    FChavesDetalhe.Clear();
+    limparChaves();
 }
 
 void TDMCadastro1xN::DataModuleDestroy() {
-    FChavesDetalhe.Clear();
+    limparChaves();
     TDMCadastro::DataModuleDestroy();
 }
 
@@ -193,7 +193,23 @@ int TDMCadastro1xN::NumerarNovosDetalhes(const std::string& Campo, const std::fu
     return ultimo;
 }
 
-bool TDMCadastro1xN::ExisteChaveDetalhe(const std::string& Chave) { return FChavesDetalhe.IndexOf(Chave) >= 0; }
+bool TDMCadastro1xN::ExisteChaveDetalhe(const std::string& Chave) {
+    return FContagemChaves.find(chaveComparada(Chave)) != FContagemChaves.end();
+}
+
+std::string TDMCadastro1xN::chaveComparada(const std::string& chave) const {
+    return FChavesDetalhe.CaseSensitive() ? chave : rtl::AnsiUpperCase(chave);
+}
+
+void TDMCadastro1xN::contarChave(const std::string& chave, int quantas) {
+    const auto it = FContagemChaves.try_emplace(chaveComparada(chave), 0).first;
+    if ((it->second += quantas) <= 0) FContagemChaves.erase(it);
+}
+
+void TDMCadastro1xN::limparChaves() {
+    FChavesDetalhe.Clear();
+    FContagemChaves.clear();
+}
 
 void TDMCadastro1xN::ValidarDetalheDuplicado(db::TField& Campo) {
     std::string chave = GetChaveDetalhe(Campo.DataSet());
@@ -246,17 +262,22 @@ int TDMCadastro1xN::posicaoChaveAtual() const {
 void TDMCadastro1xN::TabelaDetalheAfterDelete(db::TDataSet&) {
     FDetalheAlterado = true;
     const int i = posicaoChaveAtual();
-    if (i >= 0) FChavesDetalhe.Delete(i);
+    if (i >= 0) {
+        contarChave(FChavesDetalhe[i], -1);
+        FChavesDetalhe.Delete(i);
+    }
     FPosicaoChaveAtual = -1;
 }
 
 void TDMCadastro1xN::TabelaDetalheAfterOpen(db::TDataSet& DataSet) {
-    FChavesDetalhe.Clear();
+    limparChaves();
     ui::TWaitCursor ampulheta;
     TControlesDesabilitados desabilitados(DataSet);
     DataSet.First();
     while (!DataSet.Eof()) {
-        FChavesDetalhe.Add(GetChaveDetalhe(DataSet));
+        const std::string chave = GetChaveDetalhe(DataSet);
+        FChavesDetalhe.Add(chave);
+        contarChave(chave, 1);
         DataSet.Next();
     }
     DataSet.First();
@@ -272,9 +293,12 @@ void TDMCadastro1xN::TabelaDetalheAfterPost(db::TDataSet& DataSet) {
     FChaveDetalheAtual = GetChaveDetalhe(DataSet);
     if (i < 0) {
         FChavesDetalhe.Add(FChaveDetalheAtual);
+        contarChave(FChaveDetalheAtual, 1);
         i = FChavesDetalhe.Count() - 1;
     } else if (FChavesDetalhe[i] != FChaveDetalheAtual) {
+        contarChave(FChavesDetalhe[i], -1);
         FChavesDetalhe.SetStrings(i, FChaveDetalheAtual);
+        contarChave(FChaveDetalheAtual, 1);
     }
     FPosicaoChaveAtual = i;
 }

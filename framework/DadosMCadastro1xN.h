@@ -10,6 +10,7 @@
 // ValidarDetalheDuplicado from the validation of the detail key fields.
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 #include "framework/DadosMCadastro.h"
 #include "platform/db/IBCustomDataSet.h"
@@ -87,6 +88,12 @@ private:
     // rows' order while rows are only scrolled and edited; else searched.
     int posicaoChaveAtual() const;
     int FPosicaoChaveAtual = -1;
+    // How many rows have each key (as FChavesDetalhe compares them), so
+    // that a duplicate is found without reading every key.
+    std::unordered_map<std::string, int> FContagemChaves;
+    std::string chaveComparada(const std::string& chave) const;
+    void contarChave(const std::string& chave, int quantas);
+    void limparChaves();
 };
 
 }  // namespace quarv

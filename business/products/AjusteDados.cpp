@@ -170,7 +170,10 @@ TDMAjuste::TDMAjuste(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     // Active products by code, main barcode, description (its beginning) or
     // reference, and those whose other unit has the barcode (the row gives
     // that unit, its factor and the price in it). One select per way, each
-    // on its index: a reading looks up a few rows, not the whole table.
+    // on its index: a reading looks up a few rows, not the whole table. The
+    // section is joined on an expression ("+ 0") so that no select is driven
+    // by the section's foreign key, which a database whose index statistics
+    // date from an empty table would prefer, reading every product.
     {
         const std::string valor =
             " cast(iif(:TABELA = 0, P.PVISTA, (select PP.VALOR from PRODUTOS_PRECOS PP where PP.PRODUTO = P.CODIGO\n"
@@ -179,7 +182,7 @@ TDMAjuste::TDMAjuste(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
             "select P.CODIGO, P.DESCRICAO, P.UNIDADE, S.DESCRICAO DESCSECAO,\n" + valor +
             " P.NCM, P.FRACIONADO, coalesce(P.FATOR_UNIDADE, 1) FATOR_UNIDADE, coalesce(P.FATOR_UNIDADE, 1) "
             "FATOR_UNIDADE_PRODUTO\n";
-        const std::string produto = "from PRODUTOS P inner join SECOES S on (S.CODIGO = P.SECAO)\n"
+        const std::string produto = "from PRODUTOS P inner join SECOES S on (S.CODIGO = P.SECAO + 0)\n"
                                     "where coalesce(P.SITUACAO, 'A') = 'A' and ";
         qryProduto.SelectSQL().SetText(
             colunas + produto + "P.CODIGO = :CODIGO\nunion\n" +
@@ -188,7 +191,7 @@ TDMAjuste::TDMAjuste(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
             "cast(:DESCRICAO as varchar(60)) <> '' and P.DESCRICAO starting with :DESCRICAO\nunion\n" +
             colunas +
             "from REFERENCIAS R inner join PRODUTOS P on (P.CODIGO = R.PRODUTO)\n"
-            "inner join SECOES S on (S.CODIGO = P.SECAO)\n"
+            "inner join SECOES S on (S.CODIGO = P.SECAO + 0)\n"
             "where coalesce(P.SITUACAO, 'A') = 'A' and R.REFERENCIA = :REFERENCIA\nunion\n"
             "select P.CODIGO, P.DESCRICAO, U.UNIDADE, S.DESCRICAO,\n"
             " cast(iif(:TABELA = 0, P.PVISTA, (select PP.VALOR from PRODUTOS_PRECOS PP where PP.PRODUTO = P.CODIGO\n"
@@ -197,7 +200,7 @@ TDMAjuste::TDMAjuste(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
             " P.NCM, iif(coalesce(U.FRACIONADO, 1) = 1, 'S', 'N'), coalesce(U.FATOR_UNIDADE, 1), "
             "coalesce(P.FATOR_UNIDADE, 1)\n"
             "from PRODUTOS_UNIDADES U inner join PRODUTOS P on (P.CODIGO = U.PRODUTO)\n"
-            "inner join SECOES S on (S.CODIGO = P.SECAO)\n"
+            "inner join SECOES S on (S.CODIGO = P.SECAO + 0)\n"
             "where coalesce(P.SITUACAO, 'A') = 'A' and U.CODIGO_BARRAS = :CODIGO_BARRAS\n"
             "order by 2, 1");
     }

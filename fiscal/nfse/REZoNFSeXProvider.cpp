@@ -109,7 +109,8 @@ void TREZoNFSeXProvider::Configuracao() {
 
 void TREZoNFSeXProvider::LerConfiguracaoCidade() {
     TConfiguracoesNFSe& c = FAOwner->Configuracoes();
-    const TIniCidades ini(c.WebServices().Params.Text());
+    // The table the city was just selected from, read once by the selection.
+    const TIniCidades& ini = c.Geral().PIniParams();
     const std::string cidade = std::to_string(c.Geral().CodigoMunicipio());
     const std::string provedor = c.Geral().xProvedor();
     TConfigWebServices& w = FConfigWebServices;

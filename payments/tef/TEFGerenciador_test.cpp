@@ -335,9 +335,11 @@ TEST_F(GerenciadorTEF, GerenciadorAtrasadoEAtivadoUmaVez) {
 TEST_F(GerenciadorTEF, ExecutavelIniciaOGerenciador) {
     TGerenciadorFalso& ger = Gerenciador(gpTefDial);
     tef->Provedor(gpTefDial).SetGPExeName(ger.CriarExecutavel("C:\\TEF_DIAL\\tef_dial.exe"));
-    tef->SetEsperaSTS(1);
+    // The manager is a process of its own: on a loaded machine it takes
+    // seconds to start, and the waits end as soon as it answers.
+    tef->SetEsperaSTS(15);
     tef->Inicializar(gpTefDial);
-    EXPECT_TRUE(ger.AguardarInicio(1));
+    EXPECT_TRUE(ger.AguardarInicio(15000));
     EXPECT_TRUE(tef->ADM());
 }
 

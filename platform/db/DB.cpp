@@ -1008,15 +1008,25 @@ void TDataSet::GotoBookmark(TBookmark b) {
 }
 
 bool TDataSet::matches(const std::vector<TField*>& fs, const std::vector<rtl::Variant>& vals,
-                       TLocateOptions opts) const {
+                       TLocateOptions opts, const std::vector<std::string>* textos) const {
     for (size_t i = 0; i < fs.size(); ++i) {
         const TField& f = *fs[i];
         const rtl::Variant& v = vals[i];
-        if (v.IsNull() || f.IsNull()) {
-            if (v.IsNull() != f.IsNull()) return false;
+        // The record's buffer read once for the field's null bit and value.
+        const TRecordBuffer* rb = f.readBuf();
+        const bool campoNulo = !rb || f.slot_ < 0 || f.slotIsNull(*rb);
+        if (v.IsNull() || campoNulo) {
+            if (v.IsNull() != campoNulo) return false;
             continue;
         }
         try {
+            if (f.inStr_ && textos && !(opts & loCaseInsensitive)) {
+                // The stored text itself against the value's, made once.
+                const std::string& a = rb->str[static_cast<size_t>(f.slot_)];
+                const std::string& b = (*textos)[i];
+                if (opts & loPartialKey ? a.compare(0, b.size(), b) != 0 : a != b) return false;
+                continue;
+            }
             if (f.inStr_ || v.Type() == rtl::TVarType::String) {
                 std::string a = f.AsString(), b = v.AsString();
                 if (opts & loCaseInsensitive) {
@@ -1056,13 +1066,22 @@ bool TDataSet::Locate(std::string_view keyFields, const std::vector<rtl::Variant
     if (fs.size() != values.size())
         throw EDatabaseError("Número de valores diferente do número de campos em Locate");
     if (Unidirectional) throw EDatabaseError("Operação não permitida em um conjunto de dados unidirecional");
+    // The values' texts once, for the text fields compared below.
+    std::vector<std::string> textos;
+    bool comTextos = !(options & loCaseInsensitive);
+    try {
+        for (size_t k = 0; comTextos && k < values.size(); ++k)
+            textos.push_back(fs[k]->inStr_ && !values[k].IsNull() ? values[k].AsString() : std::string());
+    } catch (const rtl::Exception&) {
+        comTextos = false;   // each record then converts, and fails, as before
+    }
     // Read each record through a browse view without firing scroll events.
     int saved = cur_;
     for (int i = 0;; ++i) {
         if (i >= static_cast<int>(records_.size()) && !fetchNext()) break;
         if (!shown(i)) continue;
         cur_ = i;
-        if (matches(fs, values, options)) {
+        if (matches(fs, values, options, comTextos ? &textos : nullptr)) {
             cur_ = saved;
             if (BeforeScroll) BeforeScroll(*this);
             moveTo(i);

@@ -443,8 +443,10 @@ private:
     void moveTo(int index);
     void afterScroll();
     void checkActive() const;
+    // textos: the values' texts, made once for a search over many records
+    // (upper case under loCaseInsensitive); null to make them per record.
     bool matches(const std::vector<TField*>& fs, const std::vector<rtl::Variant>& vals,
-                 TLocateOptions opts) const;
+                 TLocateOptions opts, const std::vector<std::string>* textos = nullptr) const;
     void checkRequired();
     const TRecordBuffer* activeBuffer() const;
     TRecordBuffer* activeBufferForWrite();
