@@ -83,6 +83,17 @@ protected:
         g.Emitente.InscMun = "123";
         a.UsarCertificado();
     }
+    // Cancels NFS-e 900 and expects the cancellation confirmed.
+    const TNFSeCancelaNFSeResponse& Cancelar900(const char* codigo = "1") {
+        TInfCancelamento c;
+        c.NumeroNFSe = "900";
+        c.CodCancelamento = codigo;
+        a.Componente.SolicitarCancelamento(c);
+        const TNFSeCancelaNFSeResponse& k = a.Componente.WebService().CancelaNFSe;
+        EXPECT_TRUE(k.Sucesso) << k.Erros.Texto();
+        EXPECT_EQ(k.RetCancelamento->Situacao, "Cancelado");
+        return k;
+    }
     void Cidade(const std::string& versao = {}, bool comUrl = true) {
         std::string t = "[Betha]\n";
         if (comUrl) t += "ProRecepcionar=" + s.Url("/betha") + "\nHomRecepcionar=" + s.Url("/betha") + "\n";
@@ -502,13 +513,8 @@ TEST_F(Betha, BatchPolledReadAndCancelled) {
     rtl::teste::GuardarAmostra("nfse/Betha", "consulta-situacao.xml", Corpo(q[1]));
     rtl::teste::GuardarAmostra("nfse/Betha", "consulta-lote.xml", Corpo(q[2]));
 
-    TInfCancelamento c;
-    c.NumeroNFSe = "900";
-    c.CodCancelamento = "2";
-    a.Componente.SolicitarCancelamento(c);
-    const TNFSeCancelaNFSeResponse& k = a.Componente.WebService().CancelaNFSe;
-    ASSERT_TRUE(k.Sucesso) << k.Erros.Texto();
-    EXPECT_EQ(k.RetCancelamento->Situacao, "Cancelado");
+    const TNFSeCancelaNFSeResponse& k = Cancelar900("2");
+    ASSERT_TRUE(k.Sucesso);
     const auto q2 = s.Recebidas();
     ASSERT_EQ(q2.size(), 5u);
     const std::string canc = Corpo(q2[3]);
@@ -666,6 +672,7 @@ struct TCaso {
     std::vector<std::string> Mensagem;   // parts of the message
     std::string CabecalhoSoap = {};      // part of the SOAP header ("" none)
     bool Verificavel = false;            // the batch signature verifies where it stands
+    bool AcaoSemNameSpace = false;       // the SOAP action is Acao alone
 };
 
 class Membro1 : public FixtureV1, public ::testing::WithParamInterface<TCaso> {};
@@ -698,7 +705,7 @@ TEST_P(Membro1, SendsItsEnvelopeAndReadsItsAnswer) {
     ASSERT_EQ(q.size(), 1u) << e.Erros.Texto();
     EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
     EXPECT_EQ(e.Protocolo, "P1");
-    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), c.Acao.empty() ? "" : WsTeste + c.Acao);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), c.Acao.empty() || c.AcaoSemNameSpace ? c.Acao : WsTeste + c.Acao);
     const size_t b = q[0].Corpo.find("<soapenv:Body>");
     ASSERT_NE(b, std::string::npos);
     EXPECT_EQ(q[0].Corpo.compare(b + 14, c.Corpo.size(), c.Corpo), 0) << q[0].Corpo.substr(b, 300);
@@ -756,7 +763,25 @@ INSTANTIATE_TEST_SUITE_P(
                    NsBetha + "/tipos_v03.xsd\"><ns3:LoteRps Id=\"Lote_10\">",
                "<ns4:Aliquota>0.0500</ns4:Aliquota>", "<ns4:ValorPis>0.00</ns4:ValorPis>",
                "<ns4:ItemListaServico>01.07</ns4:ItemListaServico>", "</ns3:LoteRps><Signature"},
-              "", true}),
+              "", true},
+        TCaso{"ISSFortaleza", "", "ISSFortaleza", "", "",
+              "<ns1:RecepcionarLoteRpsV3 xmlns:ns1=\"" + WsTeste + "\"><Cabecalho>&lt;ns2:cabecalho versao=\"3\" "
+                  "xmlns:ns2=\"" + NsBetha + "/cabecalho_v03.xsd\"&gt;&lt;versaoDados&gt;3&lt;/versaoDados&gt;&lt;"
+                  "/ns2:cabecalho&gt;</Cabecalho><EnviarLoteRpsEnvio>&lt;ns3:EnviarLoteRpsEnvio xmlns:ns3=",
+              "EnviarLoteRpsResposta", "EnviarLoteRpsResposta", true,
+              {"<ns3:EnviarLoteRpsEnvio xmlns:ns3=\"" + NsBetha + "/servico_enviar_lote_rps_envio_v03.xsd\" xmlns:ns4=\"" +
+                   NsBetha + "/tipos_v03.xsd\"><ns3:LoteRps Id=\"Lote_10\">",
+               "<ns4:Aliquota>0.0500</ns4:Aliquota>", "<ns4:ValorPis>0.00</ns4:ValorPis>", "</ns3:LoteRps><Signature"},
+              "", true},
+        TCaso{"ISSSJP", "", "ISSSJP", "", "RecepcionarLoteRpsV3",
+              "<nfse:nfse_RecepcionarLoteRpsV3><arg0>&lt;ns2:cabecalho versao=\"3\" xmlns:ns2=\"" + NsBetha +
+                  "/cabecalho_v03.xsd\"&gt;&lt;versaoDados&gt;3&lt;/versaoDados&gt;&lt;/ns2:cabecalho&gt;</arg0>"
+                  "<arg1>&lt;EnviarLoteRpsEnvio xmlns=",
+              "return", "EnviarLoteRpsResposta", true,
+              {"<EnviarLoteRpsEnvio xmlns=\"" + NsBetha + "/servico_enviar_lote_rps_envio_v03.xsd\" xmlns:tipos=\"" +
+                   NsBetha + "/tipos_v03.xsd\"><LoteRps Id=\"Lote_10\"><tipos:NumeroLote>10</tipos:NumeroLote>",
+               "<tipos:Aliquota>0.0500</tipos:Aliquota>", "</LoteRps><Signature"},
+              "xmlns:nfse=\"" + WsTeste + "\"", true, true}),
     [](const auto& i) {
         std::string n = i.param.Membro;
         for (char& ch : n)
@@ -764,11 +789,19 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// A city of one of the "_v03" providers, its namespaces on the test hosts and its
+// address on the fake server.
+std::string CidadeV03(const std::string& provedor, int codigo, const std::string& nome, const std::string& uf,
+                      const std::string& url) {
+    const std::string c = std::to_string(codigo);
+    return "[" + provedor + "]\nProNameSpace=" + WsTeste + "\nHomNameSpace=" + WsTeste + "\nProXMLNameSpace=" + NsBetha +
+           "\nHomXMLNameSpace=" + NsBetha + "\n[" + c + "]\nNome=" + nome + "\nUF=" + uf + "\nProvedor=" + provedor +
+           "\nProRecepcionar=" + url + "\nHomRecepcionar=" + url + "\n";
+}
+
 // Ginfes cancels with a message of its own: default namespaces written out, the code on four digits.
 TEST_F(FixtureV1, GinfesCancellation) {
-    a.UsarCidade(4204202, "[Ginfes]\nProNameSpace=" + WsTeste + "\nHomNameSpace=" + WsTeste + "\nProXMLNameSpace=" +
-                              NsBetha + "\nHomXMLNameSpace=" + NsBetha + "\n[4204202]\nNome=Chapecó\nUF=SC\n"
-                              "Provedor=Ginfes\nProRecepcionar=" + s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") + "\n");
+    a.UsarCidade(4204202, CidadeV03("Ginfes", 4204202, "Chapecó", "SC", s.Url("/ws")));
     ASSERT_NE(a.Componente.Provider(), nullptr);
     s.Rota("POST", "/ws", [](const TRequisicaoTeste&) {
         const std::string r = "<ns3:CancelarNfseResposta xmlns:ns3=\"" + NsBetha + "/c.xsd\"><ns3:Cancelamento><ns3:Confirmacao>"
@@ -780,13 +813,7 @@ TEST_F(FixtureV1, GinfesCancellation) {
         return TServidorCidade::Soap11("<ns1:CancelarNfseV3Response xmlns:ns1=\"x\"><return>" + xml::EscapeText(r) +
                                        "</return></ns1:CancelarNfseV3Response>");
     });
-    TInfCancelamento c;
-    c.NumeroNFSe = "900";
-    c.CodCancelamento = "1";
-    a.Componente.SolicitarCancelamento(c);
-    const TNFSeCancelaNFSeResponse& k = a.Componente.WebService().CancelaNFSe;
-    EXPECT_TRUE(k.Sucesso) << k.Erros.Texto();
-    EXPECT_EQ(k.RetCancelamento->Situacao, "Cancelado");
+    const TNFSeCancelaNFSeResponse& k = Cancelar900();
     EXPECT_EQ(k.ArquivoEnvio.rfind("<CancelarNfseEnvio xmlns=\"" + NsBetha + "/servico_cancelar_nfse_envio_v03.xsd\" "
                                    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/"
                                    "XMLSchema-instance\"><Pedido xmlns=\"\"><InfPedidoCancelamento xmlns=\"" + NsBetha +
@@ -803,6 +830,75 @@ TEST_F(FixtureV1, GinfesCancellation) {
     EXPECT_TRUE(Contem(q[0].Corpo, "xmlns:ns1=\"" + WsTeste + "\"")) << q[0].Corpo.substr(0, 400);
     EXPECT_TRUE(Contem(q[0].Corpo, "<soapenv:Body><ns1:CancelarNfseV3><arg0>")) << q[0].Corpo.substr(0, 400);
     EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/Ginfes", "cancelamento-soap.xml", q[0].Corpo)));
+}
+
+// ISSFortaleza cancels by the emitter and the NFS-e number alone (no code), with the
+// "_v03.xsd" endings off its declarations, and reads Sucesso and DataHora at the answer's root.
+TEST_F(FixtureV1, ISSFortalezaCancellation) {
+    a.UsarCidade(2304400, CidadeV03("ISSFortaleza", 2304400, "Fortaleza", "CE", s.Url("/ws")));
+    ASSERT_NE(a.Componente.Provider(), nullptr);
+    s.Rota("POST", "/ws", [](const TRequisicaoTeste&) {
+        const std::string r = "<CancelarNfseResposta xmlns=\"" + NsBetha + "/c\"><Sucesso>true</Sucesso><DataHora>"
+                              "2024-03-03T09:00:00</DataHora></CancelarNfseResposta>";
+        return TServidorCidade::Soap11("<ns1:CancelarNfseResponse xmlns:ns1=\"x\"><CancelarNfseResposta>" +
+                                       xml::EscapeText(r) + "</CancelarNfseResposta></ns1:CancelarNfseResponse>");
+    });
+    TInfCancelamento c;
+    a.Componente.SolicitarCancelamento(c);
+    EXPECT_TRUE(Contem(a.Componente.WebService().CancelaNFSe.Erros.Texto(), "X108"));
+    const size_t antes = s.Recebidas().size();
+    for (const auto& r : s.Recebidas()) EXPECT_FALSE(Contem(r.Corpo, "CancelarNfse")) << "no cancellation sent";
+
+    c.NumeroNFSe = "900";
+    a.Componente.SolicitarCancelamento(c);
+    const TNFSeCancelaNFSeResponse& k = a.Componente.WebService().CancelaNFSe;
+    EXPECT_TRUE(k.Sucesso) << k.Erros.Texto();
+    EXPECT_EQ(k.RetCancelamento->Sucesso, "true");
+    EXPECT_GT(k.RetCancelamento->DataHora, 0);
+    EXPECT_EQ(k.ArquivoEnvio.rfind("<ns3:CancelarNfseEnvio xmlns:ns3=\"" + NsBetha + "/servico_cancelar_nfse_envio\" "
+                                   "xmlns:ns4=\"" + NsBetha + "/tipos\"><ns3:Prestador><ns4:Cnpj>12345678000195</ns4:Cnpj>"
+                                   "<ns4:InscricaoMunicipal>123</ns4:InscricaoMunicipal></ns3:Prestador><ns3:NumeroNfse>900"
+                                   "</ns3:NumeroNfse>",
+                                   0),
+              0u)
+        << k.ArquivoEnvio;
+    EXPECT_TRUE(Contem(k.ArquivoEnvio, "<Signature")) << k.ArquivoEnvio;
+    const auto q = s.Recebidas();
+    ASSERT_GT(q.size(), antes);
+    const std::string& corpo = q[antes].Corpo;
+    EXPECT_TRUE(Contem(corpo, "<ns1:CancelarNfse xmlns:ns1=\"" + WsTeste + "\"><CancelarNfseEnvio>&lt;ns3:"))
+        << corpo.substr(0, 400);
+    EXPECT_FALSE(Contem(corpo, "Cabecalho")) << "the cancellation carries no header";
+    EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/ISSFortaleza", "cancelamento-soap.xml", corpo)));
+}
+
+// ISSSJP: the cancellation goes unsigned under the default namespace, and the NFS-e
+// query that follows it names the emitter's CNPJ as the Id of its root.
+TEST_F(FixtureV1, ISSSJPCancellationAndQuery) {
+    a.UsarCidade(4125506, CidadeV03("ISSSJP", 4125506, "São José dos Pinhais", "PR", s.Url("/ws")));
+    ASSERT_NE(a.Componente.Provider(), nullptr);
+    s.Rota("POST", "/ws", [](const TRequisicaoTeste&) {
+        const std::string r = "<CancelarNfseResposta xmlns=\"" + NsBetha + "/c\"><Cancelamento><Confirmacao><Pedido>"
+                              "<InfPedidoCancelamento><IdentificacaoNfse><Numero>900</Numero></IdentificacaoNfse>"
+                              "</InfPedidoCancelamento></Pedido><DataHoraCancelamento>2024-03-03T09:00:00"
+                              "</DataHoraCancelamento></Confirmacao></Cancelamento></CancelarNfseResposta>";
+        return TServidorCidade::Soap11("<nfse:nfse_CancelarNfseV3Response xmlns:nfse=\"x\">\n  <return>" +
+                                       xml::EscapeText(r) + "</return>\n</nfse:nfse_CancelarNfseV3Response>");
+    });
+    const TNFSeCancelaNFSeResponse& k = Cancelar900();
+    EXPECT_EQ(k.ArquivoEnvio.rfind("<CancelarNfseEnvio xmlns=\"" + NsBetha + "/servico_cancelar_nfse_envio_v03.xsd\" "
+                                   "xmlns:tipos=\"" + NsBetha + "/tipos_v03.xsd\"><Pedido><tipos:InfPedidoCancelamento",
+                                   0),
+              0u)
+        << k.ArquivoEnvio;
+    EXPECT_FALSE(Contem(k.ArquivoEnvio, "<Signature")) << k.ArquivoEnvio;
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 2u) << "the cancellation, then the query of the NFS-e";
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), "CancelarNfseV3");
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[1]), "ConsultarNfseV3");
+    EXPECT_TRUE(Contem(q[1].Corpo, "&lt;ConsultarNfseEnvio Id=\"12345678000195\" xmlns=")) << q[1].Corpo.substr(0, 600);
+    EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/ISSSJP", "cancelamento-soap.xml", q[0].Corpo)));
+    EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/ISSSJP", "consulta-nfse-soap.xml", q[1].Corpo)));
 }
 
 TEST_F(FixtureV1, UnlistedVersionsSelectNoProvider) {

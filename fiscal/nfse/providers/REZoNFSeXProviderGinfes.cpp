@@ -4,7 +4,8 @@
 // fixed header "ns2:cabecalho" version 3 sent beside the message ("arg0" and
 // "arg1" of the "ns1:" operations in the service namespace, ProNameSpace or
 // HomNameSpace), every message signed but the RPS, and a cancellation
-// message of its own.
+// message of its own. ISSFortaleza and ISSSJP speak the same dialect with
+// their own wrappers, prefixes and cancellation.
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXGravarXml_ABRASFv1.h"
 #include "fiscal/nfse/REZoNFSeXLerXml_ABRASFv1.h"
@@ -34,20 +35,31 @@ std::string RespostaPorRps(std::string texto) {
 
 }  // namespace
 
-class TNFSeW_Ginfes : public TNFSeW_ABRASFv1 {
+// The RPS of Ginfes and ISSFortaleza: every element under "ns4", the
+// withheld amounts always written.
+class TNFSeW_V03 : public TNFSeW_ABRASFv1 {
 public:
     using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-    std::string NomeClasse() const override { return "TNFSeW_Ginfes"; }
     void Configuracao() override {
         TNFSeW_ABRASFv1::Configuracao();
         PrefixoElementos = PrefixoNameSpace = "ns4";
-        DivAliq100 = !Provedor().ConfigGeral().Params.TemParametro("NaoDividir100");
+        DivAliq100 = true;
         OcorrenciaValorPis = OcorrenciaValorCofins = OcorrenciaValorInss = OcorrenciaValorIr = 1;
         OcorrenciaValorCsll = OcorrenciaValorIss = 1;
     }
+};
+
+class TNFSeW_Ginfes : public TNFSeW_V03 {
+public:
+    using TNFSeW_V03::TNFSeW_V03;
+    std::string NomeClasse() const override { return "TNFSeW_Ginfes"; }
+    void Configuracao() override {
+        TNFSeW_V03::Configuracao();
+        DivAliq100 = !Provedor().ConfigGeral().Params.TemParametro("NaoDividir100");
+    }
     bool GerarXml() override {
         if (FNFSe->OptanteSimplesNacional == snSim) OcorrenciaAliquota = 1;
-        return TNFSeW_ABRASFv1::GerarXml();
+        return TNFSeW_V03::GerarXml();
     }
 };
 
@@ -82,14 +94,15 @@ protected:
     }
 };
 
-class TREZoNFSeProviderGinfes : public TREZoNFSeProviderABRASFv1 {
+// The settings the three share: the "_v03" namespaces on the host of the
+// city table, the fixed header and the schema names.
+class TREZoNFSeProviderV03 : public TREZoNFSeProviderABRASFv1 {
 public:
     using TREZoNFSeProviderABRASFv1::TREZoNFSeProviderABRASFv1;
     void Configuracao() override {
         TREZoNFSeProviderABRASFv1::Configuracao();
         TConfigAssinar& a = FConfigAssinar;
         a.LoteRps = a.ConsultarSituacao = a.ConsultarLote = a.ConsultarNFSeRps = a.ConsultarNFSe = true;
-        a.ConsultarNFSePorFaixa = a.CancelarNFSe = true;
         const std::string host = XmlNameSpaceCidade(FConfigWebServices, AmbienteHomologacao(*this));
         TConfigMsgDados& m = FConfigMsgDados;
         m.XmlRps.xmlns = NsGinfes(host, "tipos_v03.xsd");
@@ -104,7 +117,6 @@ public:
         m.DadosCabecalho = "<ns2:cabecalho versao=\"3\" xmlns:ns2=\"" +
                            xml::EscapeAttribute(NsGinfes(host, "cabecalho_v03.xsd")) +
                            "\"><versaoDados>3</versaoDados></ns2:cabecalho>";
-        FConfigGeral.SeparadorLinhas = "\\n";
         SetSchemas("***");
         TConfigSchemas& s = FConfigSchemas;
         s.Recepcionar = "servico_enviar_lote_rps_envio_v03.xsd";
@@ -113,7 +125,19 @@ public:
         s.ConsultarNFSeRps = "servico_consultar_nfse_rps_envio_v03.xsd";
         s.ConsultarNFSe = s.ConsultarNFSePorFaixa = "servico_consultar_nfse_envio_v03.xsd";
         s.CancelarNFSe = "servico_cancelar_nfse_envio_v03.xsd";
-        s.Validar = false;
+        // Their schemas are not carried: only the operations left at "***" are refused.
+        SchemasDisponiveis = false;
+    }
+};
+
+class TREZoNFSeProviderGinfes : public TREZoNFSeProviderV03 {
+public:
+    using TREZoNFSeProviderV03::TREZoNFSeProviderV03;
+    void Configuracao() override {
+        TREZoNFSeProviderV03::Configuracao();
+        FConfigAssinar.ConsultarNFSePorFaixa = FConfigAssinar.CancelarNFSe = true;
+        FConfigGeral.SeparadorLinhas = "\\n";
+        FConfigSchemas.Validar = false;
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_Ginfes, TNFSeR_Ginfes, TREZoNFSeXWebserviceGinfes)
 
@@ -142,8 +166,183 @@ public:
     }
 };
 
+// ---------------------------------------------------------------------------
+// ISSFortaleza and ISSSJP
+
+namespace {
+
+// The message root of an operation, as ISSFortaleza names the element that
+// carries the message.
+std::string_view RaizMensagem(TServicoNFSe s) {
+    switch (s) {
+        case svRecepcionar: return "EnviarLoteRpsEnvio";
+        case svConsultarSituacao: return "ConsultarSituacaoLoteRpsEnvio";
+        case svConsultarLote: return "ConsultarLoteRpsEnvio";
+        case svConsultarNFSeRps: return "ConsultarNfseRpsEnvio";
+        case svConsultarNFSe: return "ConsultarNfseEnvio";
+        case svCancelarNFSe: return "CancelarNfseEnvio";
+        default: return {};
+    }
+}
+
+std::string SemV03(std::string texto) { return Substituir(std::move(texto), "_v03.xsd", ""); }
+
+}  // namespace
+
+class TNFSeW_ISSFortaleza : public TNFSeW_V03 {
+public:
+    using TNFSeW_V03::TNFSeW_V03;
+    std::string NomeClasse() const override { return "TNFSeW_ISSFortaleza"; }
+    void Configuracao() override {
+        TNFSeW_V03::Configuracao();
+        OcorrenciaAliquota = 1;
+    }
+};
+
+class TNFSeW_ISSSJP : public TNFSeW_ABRASFv1 {
+public:
+    using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
+    std::string NomeClasse() const override { return "TNFSeW_ISSSJP"; }
+    void Configuracao() override {
+        TNFSeW_ABRASFv1::Configuracao();
+        PrefixoElementos = PrefixoNameSpace = "tipos";
+        DivAliq100 = true;
+    }
+};
+
+class TNFSeR_ISSFortaleza : public TNFSeR_ABRASFv1 {
+public:
+    using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+};
+
+class TNFSeR_ISSSJP : public TNFSeR_ABRASFv1 {
+public:
+    using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+};
+
+class TREZoNFSeXWebserviceISSFortaleza : public TREZoNFSeXWebserviceABRASFv2 {
+public:
+    using TREZoNFSeXWebserviceABRASFv2::TREZoNFSeXWebserviceABRASFv2;
+
+    std::string TratarXmlRetornado(const std::string& r) override {
+        return TratarRetorno(r, {Declaracao, UTF8, Corpo, Entidades, Declaracao, Espacos, Quebras, EComercial, Prefixos});
+    }
+
+protected:
+    bool MontarChamada(TServicoNFSe s, const std::string& cab, const std::string& msg, TChamadaSoap& c) override {
+        const TNomesABRASF& n = NomesABRASFv1(s);
+        if (n.Acao.empty()) return false;
+        const std::string raiz(RaizMensagem(s));
+        std::string args = Elemento(raiz, Carregar(msg, cgEscapado));
+        std::string operacao = "ns1:" + std::string(n.Acao);
+        if (s != svCancelarNFSe) {
+            args = Elemento("Cabecalho", Carregar(cab, cgEscapado)) + args;
+            operacao += "V3";
+        }
+        c.Corpo = Elemento(operacao, args, " " + DeclaracaoNS("ns1", NameSpaceCidade()));
+        c.Respostas = {std::string(n.Resposta), std::string(n.Resposta)};
+        return true;
+    }
+};
+
+class TREZoNFSeXWebserviceISSSJP : public TREZoNFSeXWebserviceABRASFv2 {
+public:
+    using TREZoNFSeXWebserviceABRASFv2::TREZoNFSeXWebserviceABRASFv2;
+
+    std::string TratarXmlRetornado(const std::string& r) override {
+        return TratarRetorno(r, {Corpo, Entidades, EComercial, Declaracao, Espacos, Prefixos});
+    }
+
+protected:
+    bool MontarChamada(TServicoNFSe s, const std::string& cab, const std::string& msg, TChamadaSoap& c) override {
+        const TNomesABRASF& n = NomesABRASFv1(s);
+        if (n.Acao.empty()) return false;
+        c.Acao = std::string(n.Acao) + "V3";
+        c.Corpo = Elemento("nfse:nfse_" + c.Acao,
+                           Elemento("arg0", Carregar(cab, cgEscapado)) + Elemento("arg1", Carregar(msg, cgEscapado)));
+        c.NameSpaces = {DeclaracaoNS("nfse", NameSpaceCidade())};
+        c.Respostas = {"return", std::string(n.Resposta)};
+        return true;
+    }
+};
+
+class TREZoNFSeProviderISSFortaleza : public TREZoNFSeProviderV03 {
+public:
+    using TREZoNFSeProviderV03::TREZoNFSeProviderV03;
+    void Configuracao() override {
+        TREZoNFSeProviderV03::Configuracao();
+        FConfigAssinar.CancelarNFSe = true;
+        TConfigMsgDados& m = FConfigMsgDados;
+        m.CancelarNFSe.xmlns = SemV03(m.CancelarNFSe.xmlns);
+        m.ConsultarNFSePorFaixa.xmlns = NameSpaceABRASFv1;
+        m.CancelarNFSe.InfElemento = "Prestador";
+        m.CancelarNFSe.DocElemento = "CancelarNfseEnvio";
+        FConfigGeral.SeparadorLinhas = ";";
+        FConfigSchemas.CancelarNFSe = "servico_cancelar_nfse_envio_v02.xsd";
+        FConfigSchemas.ConsultarNFSePorFaixa = "***";
+        FConfigSchemas.Validar = true;
+    }
+    QUARV_CRIADORES_MEMBRO(TNFSeW_ISSFortaleza, TNFSeR_ISSFortaleza, TREZoNFSeXWebserviceISSFortaleza)
+
+    std::string AtributoIdCancelamento(std::string_view, std::string_view, std::string_view) override { return {}; }
+
+    // The cancellation names the emitter and the NFS-e number only: no code
+    // is asked for or sent, and the "_v03.xsd" endings leave the declarations.
+    void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override {
+        const TInfCancelamento& i = *r.InfCancelamento;
+        if (i.NumeroNFSe.empty()) {
+            r.Erros.Adicionar(erros::NumeroNFSe);
+            return;
+        }
+        const TNFSeParamsResponse p = Parametros(FConfigMsgDados.CancelarNFSe);
+        r.ArquivoEnvio = Elemento(p.Prefixo + "CancelarNfseEnvio",
+                                  Elemento(p.Prefixo + "Prestador", IdentificacaoEmitente(p.Prefixo2)) +
+                                      Elemento(p.Prefixo + "NumeroNfse", xml::EscapeText(i.NumeroNFSe)),
+                                  SemV03(p.NameSpace));
+    }
+
+    // The answer carries "Sucesso" and "DataHora" at its root.
+    void LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& r) override {
+        LerRetornoXml(r, [&](const xml::TXmlNode& raiz) {
+            LerMensagens(raiz, r);
+            TRetCancelamento& rc = *r.RetCancelamento;
+            rc.Sucesso = TNFSeRClass::Texto(raiz, "Sucesso");
+            rc.DataHora = TNFSeRClass::DataPorTipo(raiz, "DataHora", TipoDataHoraCancelamento);
+            if (rc.DataHora > 0) rc.Situacao = "Cancelado";
+        });
+    }
+};
+
+class TREZoNFSeProviderISSSJP : public TREZoNFSeProviderV03 {
+public:
+    using TREZoNFSeProviderV03::TREZoNFSeProviderV03;
+    void Configuracao() override {
+        TREZoNFSeProviderV03::Configuracao();
+        FConfigAssinar.ConsultarNFSePorFaixa = true;
+        TConfigMsgDados& m = FConfigMsgDados;
+        m.Prefixo.clear();
+        m.PrefixoTS = "tipos";
+        FConfigSchemas.ConsultarNFSePorFaixa = "***";
+        FConfigSchemas.Validar = true;
+    }
+    QUARV_CRIADORES_MEMBRO(TNFSeW_ISSSJP, TNFSeR_ISSSJP, TREZoNFSeXWebserviceISSSJP)
+
+    // The NFS-e query names the emitter's CNPJ as its Id.
+    void MontarMensagemConsultaNFSe(TNFSeConsultaNFSeResponse& r, TNFSeParamsResponse& p) override {
+        TREZoNFSeProviderV03::MontarMensagemConsultaNFSe(r, p);
+        const std::string raiz = "<" + p.Prefixo + p.TagEnvio;
+        if (r.ArquivoEnvio.rfind(raiz, 0) != 0) return;
+        const std::string cnpj = rtl::SomenteNumeros(FAOwner->Configuracoes().Geral().Emitente.CNPJ);
+        r.ArquivoEnvio.insert(raiz.size(), " Id=\"" + cnpj + "\"");
+    }
+};
+
 namespace membros {
-void RegistrarGinfes() { RegistrarClasseProvedor<TREZoNFSeProviderGinfes>("TREZoNFSeProviderGinfes"); }
+void RegistrarGinfes() {
+    RegistrarClasseProvedor<TREZoNFSeProviderGinfes>("TREZoNFSeProviderGinfes");
+    RegistrarClasseProvedor<TREZoNFSeProviderISSFortaleza>("TREZoNFSeProviderISSFortaleza");
+    RegistrarClasseProvedor<TREZoNFSeProviderISSSJP>("TREZoNFSeProviderISSSJP");
+}
 }  // namespace membros
 
 }  // namespace quarv::nfse
