@@ -140,7 +140,9 @@ report::TPreparedReport TPaginaTexto::Relatorio(const std::string& Titulo) const
                 x.Font.Bold = (t.Estilo & etNegrito) != 0;
                 x.X = margem + (t.Coluna - 1) * coluna;
                 x.Y = margem + static_cast<double>(n) * linha;
-                x.W = p.Width - margem - x.X;
+                // To the paper's edge: a full line of 80 columns fills the width
+                // between the margins exactly and must not wrap.
+                x.W = p.Width - x.X;
                 x.H = std::max(linha, x.Font.Size * 25.4 / 72 * 1.2);
                 p.Items.push_back(std::move(x));
             }
