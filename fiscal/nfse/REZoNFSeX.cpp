@@ -211,7 +211,10 @@ void TREZoNFSeX::SolicitarCancelamento(TInfCancelamento& info) {
     if (c.NumeroNFSe.empty() && !c.ChaveNFSe.empty()) c.NumeroNFSe = c.ChaveNFSe.substr(std::min<size_t>(21, c.ChaveNFSe.size()), 9);
     FProvider->ExecutarCancelaNFSe();
 
-    if (Configuracoes().Geral().ConsultaAposCancelar && FProvider->ConfigGeral().ConsultaNFSeAposCancelar) {
+    // The NFS-e is looked up after its cancellation, but not without a number:
+    // a cancellation refused for want of one would send a query of nothing.
+    if (Configuracoes().Geral().ConsultaAposCancelar && FProvider->ConfigGeral().ConsultaNFSeAposCancelar &&
+        !c.NumeroNFSe.empty()) {
         TNFSeConsultaNFSeResponse& q = FWebService.ConsultaNFSe;
         q.Clear();
         TInfConsultaNFSe& i = *q.InfConsultaNFSe;

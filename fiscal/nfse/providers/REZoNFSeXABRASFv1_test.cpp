@@ -847,7 +847,7 @@ TEST_F(FixtureV1, ISSFortalezaCancellation) {
     a.Componente.SolicitarCancelamento(c);
     EXPECT_TRUE(Contem(a.Componente.WebService().CancelaNFSe.Erros.Texto(), "X108"));
     const size_t antes = s.Recebidas().size();
-    for (const auto& r : s.Recebidas()) EXPECT_FALSE(Contem(r.Corpo, "CancelarNfse")) << "no cancellation sent";
+    EXPECT_EQ(antes, 0u) << "neither the cancellation nor a query of an empty number is sent";
 
     c.NumeroNFSe = "900";
     a.Componente.SolicitarCancelamento(c);
