@@ -244,7 +244,7 @@ TEST_F(ResumoFinanceiro, CashMovementReport) {
     const TUsuario antes = Usuario;
     Usuario.Master = 1;
     auto* f = ui::New<TFormSECaixa>(nullptr);
-    auto fevereiro = [f] {
+    auto fevereiro = [&f] {   // the form the test holds now: a second one replaces the first
         f->FramePeriodo->SetDataInicial(rtl::EncodeDate(2024, 2, 2));
         f->FramePeriodo->SetDataFinal(rtl::EncodeDate(2024, 2, 29));
     };
