@@ -6,16 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "common/PastasTeste.h"
 #include "framework/CadastroTeste.h"
+#include "framework/RelatorioCatalogo.h"
 #include "framework/RelatorioDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/report/Render.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/UiTest.h"
 #include "schema/Esquema.h"
 
@@ -102,6 +105,21 @@ protected:
         LiberarDMRelatorio();
         rtl::DeleteTree(pasta);
         ui::UiTest::TearDown();
+    }
+    // Our templates of a folder of the source tree ("business/finance/Relatorios")
+    // put in the installation's report folder, where ImportarRelatoriosPasta
+    // takes them.
+    static void CopiarModelos(const std::string& pastaFonte, std::initializer_list<const char*> nomes) {
+        rtl::ForceDirectories(DiretorioRelatorios());
+        for (const char* n : nomes)
+            rtl::WriteFileBytes(DiretorioRelatorios() + n + ".xml",
+                                rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR) + "/" + pastaFonte + "/" + n + ".xml"));
+    }
+    // The report made now as text, its PDF kept as a sample of the area.
+    std::string ImpressoComoAmostra(const std::string& area, const std::string& amostra) {
+        const std::string pdf = DMRelatorio().GerarPdf();
+        rtl::teste::GuardarAmostra(area, amostra + ".pdf", pdf);
+        return TextoDoPdf(pdf, pasta);
     }
     // Stores the template under the name.
     void Importar(const std::string& nome, const std::string& titulo, const std::string& modelo) {

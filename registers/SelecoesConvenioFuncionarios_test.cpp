@@ -131,10 +131,7 @@ TEST_F(Selecoes, ListagemDeFuncionariosMantemEquipeEDetalhes) {
 // parameters select.
 TEST_F(Selecoes, OsModelosEntreguesImprimemOQueOsFiltrosEscolhem) {
     RegistrarSelecoesConvenioFuncionarios();
-    rtl::ForceDirectories(DiretorioRelatorios());
-    for (const char* n : {"HistoricoConvenio1", "ListagemFunc1"})
-        rtl::WriteFileBytes(DiretorioRelatorios() + n + ".xml",
-                            rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR) + "/registers/Relatorios/" + n + ".xml"));
+    CopiarModelos("registers/Relatorios", {"HistoricoConvenio1", "ListagemFunc1"});
     EXPECT_GE(ImportarRelatoriosPasta(&Banco()), 2);
     EXPECT_FALSE(rtl::FileExists(DiretorioRelatorios() + "ListagemFunc1.xml")) << "imported and removed";
     teste::Executar(Banco(), {

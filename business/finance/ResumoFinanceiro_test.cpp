@@ -85,11 +85,7 @@ protected:
         RegistrarBancoPrincipal([this] { return &Banco(); });
         RegistrarResumoFinanceiro();
         RegistrarSelecaoCaixa();
-        rtl::ForceDirectories(DiretorioRelatorios());
-        for (const char* n : {"ResumoFinanceiro1", "ResumoFinanceiro2", "Caixa1"})
-            rtl::WriteFileBytes(DiretorioRelatorios() + n + ".xml",
-                                rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR) + "/business/finance/Relatorios/" +
-                                                   n + ".xml"));
+        CopiarModelos("business/finance/Relatorios", {"ResumoFinanceiro1", "ResumoFinanceiro2", "Caixa1"});
         EXPECT_GE(ImportarRelatoriosPasta(&Banco()), 3);
         Executar(Banco(), {"delete from CAIXA", "delete from CAIXA_INDIVIDUAL", "delete from MOVCONTAS",
                            "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, DESCRICAO) values "
@@ -107,9 +103,7 @@ protected:
         teste::TTesteRelatorio::TearDown();
     }
     std::string Impresso(const std::string& amostra) {
-        const std::string pdf = DMRelatorio().GerarPdf();
-        rtl::teste::GuardarAmostra("financeiro", amostra + ".pdf", pdf);
-        return teste::TextoDoPdf(pdf, pasta);
+        return ImpressoComoAmostra("financeiro", amostra);
     }
 };
 

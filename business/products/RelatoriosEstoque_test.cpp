@@ -35,11 +35,7 @@ protected:
         RegistrarSelecoesAjuste();
         RegistrarMovimentoEstoque();
         RegistrarMovimentacaoSeriacao();
-        rtl::ForceDirectories(DiretorioRelatorios());
-        for (const char* n : {"AjustesPeriodo1", "AjustesProduto1", "MovEstoque1", "EtiqSeriacaoVenda"})
-            rtl::WriteFileBytes(DiretorioRelatorios() + n + ".xml",
-                                rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR) + "/business/products/Relatorios/" +
-                                                   n + ".xml"));
+        CopiarModelos("business/products/Relatorios", {"AjustesPeriodo1", "AjustesProduto1", "MovEstoque1", "EtiqSeriacaoVenda"});
         EXPECT_GE(ImportarRelatoriosPasta(&Banco()), 4);
         // A measuring tape counted in February (10, then a box of 12 more)
         // and sold (3), a level counted in the same adjustment, and a
@@ -79,9 +75,7 @@ protected:
     }
     // The last report's text, its PDF kept as a sample.
     std::string Impresso(const std::string& amostra) {
-        const std::string pdf = DMRelatorio().GerarPdf();
-        rtl::teste::GuardarAmostra("estoque", amostra + ".pdf", pdf);
-        return teste::TextoDoPdf(pdf, pasta);
+        return ImpressoComoAmostra("estoque", amostra);
     }
     static void Fevereiro(TframeFiltroDataIniFin& f) {
         f.SetDataInicial(rtl::StrToDate("01/02/2026"));

@@ -32,10 +32,7 @@ protected:
         teste::ReferenciasProdutos(Banco());
         RegistrarBancoPrincipal([this] { return &Banco(); });
         RegistrarHistoricoPrecos();
-        rtl::ForceDirectories(DiretorioRelatorios());
-        rtl::WriteFileBytes(DiretorioRelatorios() + "HistoricoPrecos1.xml",
-                            rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR) +
-                                               "/business/products/Relatorios/HistoricoPrecos1.xml"));
+        CopiarModelos("business/products/Relatorios", {"HistoricoPrecos1"});
         EXPECT_GE(ImportarRelatoriosPasta(&Banco()), 1);
         antes = Usuario;
         Usuario.Codigo = 1;
@@ -70,9 +67,7 @@ protected:
         teste::TTesteRelatorio::TearDown();
     }
     std::string Impresso(const std::string& amostra) {
-        const std::string pdf = DMRelatorio().GerarPdf();
-        rtl::teste::GuardarAmostra("estoque", amostra + ".pdf", pdf);
-        return teste::TextoDoPdf(pdf, pasta);
+        return ImpressoComoAmostra("estoque", amostra);
     }
     static void Marco(TFormSEHistoricoPrecos& f) {
         f.framePeriodo->SetDataInicial(rtl::StrToDate("01/03/2025"));

@@ -33,10 +33,7 @@ protected:
         teste::ReferenciasProdutos(Banco());
         RegistrarBancoPrincipal([this] { return &Banco(); });
         RegistrarSugestaoProducao();
-        rtl::ForceDirectories(DiretorioRelatorios());
-        rtl::WriteFileBytes(DiretorioRelatorios() + "SugestaoProducao1.xml",
-                            rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR) +
-                                               "/business/products/Relatorios/SugestaoProducao1.xml"));
+        CopiarModelos("business/products/Relatorios", {"SugestaoProducao1"});
         EXPECT_GE(ImportarRelatoriosPasta(&Banco()), 1);
         // Bread with 4 in stock, 10 in a pre-sale and 5 in a quotation;
         // cake with 2 in a quotation of another month.
@@ -67,9 +64,7 @@ protected:
         teste::TTesteRelatorio::TearDown();
     }
     std::string Impresso(const std::string& amostra) {
-        const std::string pdf = DMRelatorio().GerarPdf();
-        rtl::teste::GuardarAmostra("estoque", amostra + ".pdf", pdf);
-        return teste::TextoDoPdf(pdf, pasta);
+        return ImpressoComoAmostra("estoque", amostra);
     }
 };
 

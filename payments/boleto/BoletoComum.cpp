@@ -9,6 +9,7 @@
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/Strings.h"
 
 namespace quarv {
 
@@ -233,34 +234,13 @@ std::vector<std::string_view> DividirLinhas(std::string_view texto) {
     return linhas;
 }
 
-namespace {
-
-// Eight digits read at once when they are all digits (a byte is a digit when
-// its high nibble is 3 and stays 3 once 6 is added): pairs, then fours, then
-// the eight joined by multiplications.
-bool OitoDigitos(const char* p, uint64_t& valor) {
-    constexpr uint64_t Alto = 0xF0F0F0F0F0F0F0F0ULL, Tres = 0x3030303030303030ULL, Seis = 0x0606060606060606ULL;
-    uint64_t w;
-    std::memcpy(&w, p, 8);
-    if ((((w & Alto) ^ Tres) | (((w + Seis) & Alto) ^ Tres)) != 0) return false;
-    w -= Tres;
-    w = (w * 10) + (w >> 8);   // each even byte: two digits
-    w = (((w & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
-         (((w >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
-        32;
-    valor = w;
-    return true;
-}
-
-}  // namespace
-
 int64_t LerNumeroCNAB(std::string_view campo) {
     // Blanks in front, then digits only; anything else reads as zero.
     size_t i = 0;
     const size_t n = campo.size();
     while (i < n && campo[i] == ' ') ++i;
     int64_t v = 0;
-    for (uint64_t oito; n - i >= 8 && OitoDigitos(campo.data() + i, oito); i += 8)
+    for (uint64_t oito; n - i >= 8 && rtl::OitoAlgarismos(campo.data() + i, oito); i += 8)
         v = v * 100000000 + static_cast<int64_t>(oito);
     for (; i < n; ++i) {
         const unsigned d = static_cast<unsigned char>(campo[i]) - unsigned{'0'};

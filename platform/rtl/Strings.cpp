@@ -405,18 +405,25 @@ namespace {
 
 bool EhDigito(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
 
-// Whether every byte is 0-9 (true for ""), eight bytes at a time: a digit
-// is a byte whose high nibble is 3 and stays 3 when 6 is added to it (no
-// carry crosses bytes once every high nibble is 3).
+constexpr uint64_t Tres = 0x3030303030303030ULL;
+
+// The bits of the eight bytes of w that are not digits (0 when all are): a
+// digit is a byte whose high nibble is 3 and stays 3 when 6 is added to it
+// (no carry crosses bytes once every high nibble is 3).
+uint64_t NaoAlgarismos(uint64_t w) {
+    constexpr uint64_t Alto = 0xF0F0F0F0F0F0F0F0ULL, Seis = 0x0606060606060606ULL;
+    return ((w & Alto) ^ Tres) | (((w + Seis) & Alto) ^ Tres);
+}
+
+// Whether every byte is 0-9 (true for ""), eight bytes at a time.
 bool SoDigitos(std::string_view s) {
-    constexpr uint64_t Alto = 0xF0F0F0F0F0F0F0F0ULL, Tres = 0x3030303030303030ULL, Seis = 0x0606060606060606ULL;
     const char* p = s.data();
     size_t n = s.size();
     uint64_t fora = 0;
     for (; n >= 8; p += 8, n -= 8) {
         uint64_t w;
         std::memcpy(&w, p, 8);
-        fora |= ((w & Alto) ^ Tres) | (((w + Seis) & Alto) ^ Tres);
+        fora |= NaoAlgarismos(w);
     }
     for (; n > 0; ++p, --n) fora |= static_cast<uint64_t>(!EhDigito(*p));
     return fora == 0;
@@ -433,6 +440,21 @@ void CopiarDigitos(std::string_view s, std::string& out) {
 }
 
 }  // namespace
+
+bool OitoAlgarismos(const char* p, uint64_t& valor) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    if (NaoAlgarismos(w) != 0) return false;
+    // The first byte is the most significant digit: pairs, then fours, then
+    // the eight joined by multiplications.
+    w -= Tres;
+    w = (w * 10) + (w >> 8);
+    w = (((w & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+         (((w >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+        32;
+    valor = w;
+    return true;
+}
 
 std::string SomenteNumeros(std::string_view s) {
     std::string out;

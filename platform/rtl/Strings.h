@@ -78,6 +78,9 @@ std::string SomenteNumeros(std::string_view s);
 // the digits put in `memoria` (valid while `memoria` is).
 std::string_view SomenteNumeros(std::string_view s, std::string& memoria);
 inline std::string OnlyDigits(std::string_view s) { return SomenteNumeros(s); }
+// The value of the eight bytes at p when they are all digits 0-9 (false,
+// valor untouched, otherwise); read at once, not byte by byte.
+bool OitoAlgarismos(const char* p, uint64_t& valor);
 // Accented Latin letters to their plain letters ("Ç" -> "C", "ã" -> "a").
 std::string RemoveAccents(std::string_view s);
 
