@@ -240,6 +240,14 @@ int64_t LerNumeroCNAB(std::string_view campo) {
     const size_t n = campo.size();
     while (i < n && campo[i] == ' ') ++i;
     int64_t v = 0;
+    // Fields of 9 to 16 digits (the amounts) in two reads of eight that overlap:
+    // the second gives the last n - 8 digits.
+    if (const size_t m = n - i; m > 8 && m <= 16) {
+        static constexpr uint64_t kPotencia[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+        uint64_t alto, baixo;
+        if (rtl::OitoAlgarismos(campo.data() + i, alto) && rtl::OitoAlgarismos(campo.data() + n - 8, baixo))
+            return static_cast<int64_t>(alto * kPotencia[m - 8] + baixo % kPotencia[m - 8]);
+    }
     for (uint64_t oito; n - i >= 8 && rtl::OitoAlgarismos(campo.data() + i, oito); i += 8)
         v = v * 100000000 + static_cast<int64_t>(oito);
     for (; i < n; ++i) {

@@ -1,5 +1,7 @@
 #include "payments/boleto/REZoBoleto.h"
 
+#include "platform/rtl/PoolBlocos.h"
+
 #include <algorithm>
 #include <array>
 
@@ -8,6 +10,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/PoolBlocos.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
 
@@ -82,8 +85,7 @@ std::string FormatarCNPJ(const std::string& d) {
 // zero-number(integer of the trimmed text, n) when it is a non-zero integer.
 std::string ZeroNumeroSeInteiro(std::string_view v, int n) {
     int64_t i;
-    const std::string t = rtl::Trim(v);
-    if (rtl::TryStrToInt64(t, i) && i > 0) {
+    if (rtl::TryStrToInt64(rtl::TrimView(v), i) && i > 0) {
         TRegistroCNAB r(n);
         r.Z(i, n);
         return std::move(r.Texto());
@@ -111,6 +113,31 @@ std::string TREZoOcorrencia::Descricao() const {
 }
 
 // ---- TREZoTitulo ---------------------------------------------------------------------------
+
+namespace {
+// Never destroyed: a title freed while the program ends still finds its pool.
+rtl::TPoolBlocos& PoolTitulos() {
+    static rtl::TPoolBlocos* p = new rtl::TPoolBlocos(sizeof(TREZoTitulo));
+    return *p;
+}
+}  // namespace
+
+// Under the address sanitizer every title keeps its own heap block, so that a
+// title used after being freed is caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolTitulos = false;
+#else
+constexpr bool kPoolTitulos = true;
+#endif
+
+void* TREZoTitulo::operator new(std::size_t n) {
+    return kPoolTitulos && n == sizeof(TREZoTitulo) ? PoolTitulos().Alocar() : ::operator new(n);
+}
+
+void TREZoTitulo::operator delete(void* p, std::size_t n) noexcept {
+    if (kPoolTitulos && n == sizeof(TREZoTitulo)) PoolTitulos().Liberar(p);
+    else ::operator delete(p);
+}
 
 TREZoTitulo::TREZoTitulo(TREZoBoleto* boleto) : boleto_(boleto) {
     LocalPagamento = boleto->Banco.GetLocalPagamento();
@@ -141,8 +168,7 @@ void TREZoTitulo::SetNossoNumero(std::string_view v) {
 void TREZoTitulo::SetCarteira(std::string_view v) {
     if (v == carteira_) return;
     int64_t i;
-    const std::string t = rtl::Trim(v);
-    if (rtl::TryStrToInt64(t, i) && i > 0) {
+    if (rtl::TryStrToInt64(rtl::TrimView(v), i) && i > 0) {
         TRegistroCNAB r(8);
         r.Z(i, boleto_->Banco.TamanhoCarteira());
         carteira_ = std::move(r.Texto());
@@ -378,15 +404,20 @@ std::string TREZoBoleto::GerarRemessa(int numeroRemessa) {
 
 void TREZoBoleto::LerRetorno(rtl::TStream* stream) {
     ListadeBoletos.clear();
-    std::string caminho, texto;
+    std::string caminho, lido;
+    std::string_view texto;
     if (!stream) {
         if (NomeArqRetorno.empty()) throw EREZoBoleto("NomeArqRetorno deve ser informado.");
         caminho = rtl::FileExists(NomeArqRetorno) ? NomeArqRetorno : rtl::PathCombine(DirArqRetorno, NomeArqRetorno);
         if (!rtl::FileExists(caminho)) throw EREZoBoleto("Arquivo não encontrado:\r\n" + caminho);
-        texto = rtl::ReadFileBytes(caminho);
+        texto = lido = rtl::ReadFileBytes(caminho);
+    } else if (const auto* memoria = dynamic_cast<const rtl::TMemoryStream*>(stream)) {
+        // A file already in memory is read where it lies.
+        texto = memoria->Bytes();
+        stream->Seek(0, rtl::soEnd);
     } else {
         stream->SetPosition(0);
-        texto = stream->ReadString();
+        texto = lido = stream->ReadString();
     }
     const TLinhasRetorno linhas = DividirLinhas(texto);
     if (linhas.empty())

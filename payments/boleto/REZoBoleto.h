@@ -121,6 +121,9 @@ public:
     explicit TREZoTitulo(TREZoBoleto* boleto);
     TREZoTitulo(const TREZoTitulo&) = delete;
     TREZoTitulo& operator=(const TREZoTitulo&) = delete;
+    // Titles come by the thousand from a return file: they are made in slabs.
+    static void* operator new(std::size_t n);
+    static void operator delete(void* p, std::size_t n) noexcept;
 
     TREZoBoleto* REZoBoleto() const { return boleto_; }
 

@@ -87,6 +87,11 @@ TEST(BoletoComum, NumeroDoArquivoSoComAlgarismosDepoisDosBrancos) {
         {"9999999/9", 0},
         {"000000000000150", 150},
         {"-5", 0},
+        {"123456789", 123456789},
+        {"9999999999999999", 9999999999999999},
+        {"1234567x90123", 0},
+        {"12345678901234x", 0},
+        {" 12345678901234", 12345678901234},
     };
     for (const auto& [campo, valor] : casos) EXPECT_EQ(LerNumeroCNAB(campo), valor) << campo;
     EXPECT_EQ(LerValorCNAB("000000001000150"), rtl::Currency::FromRaw(100015000));

@@ -195,9 +195,27 @@ int MilliSecondOf(TDateTime d) { return static_cast<int>(toStamp(d).ms % 1000); 
 TDateTime Now() {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
-    const time_t secs = ts.tv_sec;
-    tm lt{};
-    localtime_r(&secs, &lt);
+    // The broken-down local time is kept for the second it was made in and the zone
+    // it was made for (tzset changes the zone's globals): readers that stamp every
+    // record of a file call this thousands of times a second.
+    struct Segundo {
+        time_t secs = -1;
+        const char* zona = nullptr;
+        const char* zonaVerao = nullptr;
+        long fuso = 0;
+        tm lt{};
+    };
+    thread_local Segundo ultimo;
+    if (ts.tv_sec != ultimo.secs || tzname[0] != ultimo.zona || tzname[1] != ultimo.zonaVerao ||
+        timezone != ultimo.fuso) {
+        const time_t secs = ts.tv_sec;
+        localtime_r(&secs, &ultimo.lt);
+        ultimo.secs = secs;
+        ultimo.zona = tzname[0];
+        ultimo.zonaVerao = tzname[1];
+        ultimo.fuso = timezone;
+    }
+    const tm& lt = ultimo.lt;
     return EncodeDateTime(lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min,
                           lt.tm_sec > 59 ? 59 : lt.tm_sec, static_cast<int>(ts.tv_nsec / 1000000));
 }

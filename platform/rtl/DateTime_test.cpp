@@ -209,6 +209,7 @@ TEST(DateTime, NowIsLocalTime) {
     // A fixed zone without daylight saving: UTC-3.
     const char* old = std::getenv("TZ");
     std::string saved = old ? old : "";
+    (void)Now();  // a reading of the previous zone, within the same second
     setenv("TZ", "XXX3", 1);
     tzset();
     const int64_t before = time(nullptr);

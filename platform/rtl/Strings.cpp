@@ -268,7 +268,8 @@ std::string PadCenter(std::string_view s, int width, char fill) {
     return out;
 }
 
-std::string Trim(std::string_view s) { return std::string(TrimRightView(TrimLeftView(s))); }
+std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
+std::string_view TrimView(std::string_view s) { return TrimRightView(TrimLeftView(s)); }
 std::string TrimLeft(std::string_view s) { return std::string(TrimLeftView(s)); }
 std::string TrimRight(std::string_view s) { return std::string(TrimRightView(s)); }
 

@@ -38,6 +38,8 @@ std::string PadCenter(std::string_view s, int width, char fill = ' ');
 
 // Trim removes leading/trailing characters <= ' ' (controls and space).
 std::string Trim(std::string_view s);
+// The same, as a view into s (nothing copied).
+std::string_view TrimView(std::string_view s);
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 

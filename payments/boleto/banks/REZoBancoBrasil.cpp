@@ -293,12 +293,12 @@ void TREZoBancoBrasil::ValidarDigitoConta() {
 
 int TREZoBancoBrasil::CalcularTamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
                                                        const std::string&) {
-    const std::string conv = rtl::Trim(Cedente().Convenio);
+    const std::string_view conv = rtl::TrimView(Cedente().Convenio);
     if (conv.empty()) throw EREZoBoleto(Nome + " requer que o Convênio do Cedente seja informado.");
-    const std::string c = rtl::Trim(carteira);
+    const std::string_view c = rtl::TrimView(carteira);
     if (c.empty()) throw EREZoBoleto(Nome + " requer que a carteira seja informada antes do Nosso Número.");
     const size_t l = conv.size();
-    if (rtl::Trim(nossoNumero).size() > 10 &&
+    if (rtl::TrimView(nossoNumero).size() > 10 &&
         ((l == 6 && (c == "16" || c == "18")) || (l == 7 && (c == "17" || c == "18"))))
         return 17;
     if (l <= 4) return 7;
@@ -820,7 +820,7 @@ void TREZoBancoBrasil::GerarRegistroTrailler400(TListaRegistros& linhas) {
 std::string TREZoBancoBrasil::ExtrairNossoNumero240(const std::string& convenio, const std::string&,
                                                     std::string_view linha) {
     const size_t m = convenio.size();
-    if (m == 6 && rtl::Trim(Campo(linha, 38, 57)).size() == 17) return Sub(linha, 38, 54);
+    if (m == 6 && rtl::TrimView(Campo(linha, 38, 57)).size() == 17) return Sub(linha, 38, 54);
     if (m <= 4) return Sub(linha, 42, 48);
     if (m <= 6) return Sub(linha, 44, 48);
     if (m == 7) return Sub(linha, 45, 54);
@@ -878,12 +878,12 @@ void TREZoBancoBrasil::LerRetorno240(const TLinhasRetorno& linhas) {
             t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 199, 213));
             t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(LerNumeroCNAB(Campo(l, 16, 17))));
             for (int p = 214; p <= 222; p += 2) {
-                const std::string m = Sub(l, p, p + 1);
-                if (rtl::Trim(m).empty()) continue;
+                const std::string_view m = Campo(l, p, p + 1);
+                if (rtl::TrimView(m).empty()) continue;
                 int numero;
                 if (m.size() == 2 && m[0] == 'A' && m[1] >= '1' && m[1] <= '9') numero = 100 + (m[1] - '0');
                 else numero = rtl::IsDigits(m) ? rtl::StrToInt(m) : 0;
-                t.MotivoRejeicaoComando.Add(m);
+                t.MotivoRejeicaoComando.Add(std::string(m));
                 t.DescricaoMotivoRejeicaoComando.Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, numero));
             }
         } else if (seg == "U" && atual) {

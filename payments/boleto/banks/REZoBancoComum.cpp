@@ -39,11 +39,11 @@ std::string Sub(std::string_view l, int de, int ate) { return std::string(Campo(
 
 int Inteiro(std::string_view s) {
     int64_t v;
-    return rtl::TryStrToInt64(rtl::Trim(s), v) ? static_cast<int>(v) : 0;
+    return rtl::TryStrToInt64(rtl::TrimView(s), v) ? static_cast<int>(v) : 0;
 }
 
 int NumeroOu(std::string_view s, int senao) {
-    const std::string t = rtl::Trim(s);
+    const std::string_view t = rtl::TrimView(s);
     return !t.empty() && t.size() < 10 && rtl::IsDigits(t) ? rtl::StrToInt(t) : senao;
 }
 
