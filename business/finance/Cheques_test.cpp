@@ -15,6 +15,7 @@
 #include "business/finance/TipoDocumentoDados.h"
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
+#include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "business/finance/LeitoraCheques.h"
 #include "business/finance/UnitCheques.h"
@@ -23,6 +24,8 @@
 #include "common/MenuPrincipal.h"
 #include "framework/Interfaces.h"
 #include "framework/PaginaTexto.h"
+#include "framework/RelatorioCatalogo.h"
+#include "framework/SelecaoTeste.h"
 #include "platform/devices/Portas.h"
 #include "platform/devices/testing/ParceiroSerial.h"
 #include "platform/rtl/IniFile.h"
@@ -424,6 +427,38 @@ TEST_F(Cheques, ReadingThroughTheSerialReader) {
     ui::Free(f);
     EXPECT_FALSE(FecharPortaSerial()) << "closing the window closed the port";
     dev::DefinirCaminhosSeriais(nullptr);
+}
+
+// The graphic route: the stored report "Cheque1" over the selection.
+class ChequeRelatorio : public teste::TTesteRelatorio {
+protected:
+    db::TIBDatabase& Banco() override { return teste::BaseFinanceiro(); }
+    std::string NomeEmpresa() const override { return "EMPRESA DO TESTE"; }
+};
+
+TEST_F(ChequeRelatorio, TheGraphicReport) {
+    RegistrarBancoPrincipal([this] { return &Banco(); });
+    RegistrarImpressaoCheques();
+    CopiarModelos("business/finance/Relatorios", {"Cheque1"});
+    EXPECT_GE(ImportarRelatoriosPasta(&Banco()), 1);
+    Executar(Banco(), {"delete from CHEQUE_PAGAMENTO", "delete from CHEQUES_SITUACAO", "delete from CHEQUES",
+                       "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMBANCO) values "
+                       "(70, 1, 'B', '7070-7', '001') matching (CODIGO)",
+                       "insert into CHEQUES (NUMLANCTO, TIPO, SITUACAO, CONTA, NUMCHEQUE, VALOR, JUROS, DESCONTO, "
+                       "DATAEMISSAO, DATAVENCTO, FAVORECIDO) values (1, 'E', 0, 70, 401, 1234.56, 0, 0, '2026-12-01', "
+                       "'2026-12-20', 'FORNECEDOR DOIS')",
+                       "insert into CHEQUES (NUMLANCTO, TIPO, SITUACAO, CONTA, NUMCHEQUE, VALOR, JUROS, DESCONTO, "
+                       "DATAEMISSAO, DATAVENCTO) values (2, 'R', 0, 70, 402, 5, 0, 0, '2026-12-01', '2026-12-01')"});
+    TSelecaoCheques s;
+    s.Conta = 70;
+    ImprimirCheques(s, false, 0, ficGrafico, &Banco());
+    ASSERT_EQ(spooler.trabalhos.size(), 1u);
+    const std::string texto = ImpressoComoAmostra("caixa", "Cheque1");
+    EXPECT_NE(texto.find("(R$1.234,56)"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("FORNECEDORDOIS"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("BOMPARA:20/12/2026"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("000402"), std::string::npos) << "a received cheque is not the company's";
+    RegistrarBancoPrincipal({});
 }
 
 #ifdef QUARV_TESTE_QT
