@@ -376,8 +376,7 @@ void TDMCheques::emitenteAlterado() {
         if (rtl::Trim(cpf).empty()) return;
         // A new issuer with the cheque's account, for the user to name. The
         // window closed without saving leaves the cheque without issuer.
-        const TTela* tela = ClasseFormDoMenu("EmitentesdeCheques1");
-        if (!tela) return;
+        if (!ClasseFormDoMenu("EmitentesdeCheques1")) return;
         auto dm = std::unique_ptr<TDMEmitentes>(ui::New<TDMEmitentes>(nullptr, false));
         dm->SetBancoDados(FBancoDados);
         dm->Novo();
@@ -391,15 +390,8 @@ void TDMCheques::emitenteAlterado() {
             d.FieldByName("CONTA")->SetAsString(semBrancos(*t.FieldByName("CONTAEMIT")));
             d.Post();
         }
-        AbrirCadastroModal(tela, dm.get());
-        const bool gravado = dm->TabelaPrincipal.State() == TDataSetState::dsBrowse;
+        AbrirCadastroModal("EmitentesdeCheques1", *dm);
         dm.reset();
-        if (!gravado) {
-            ++FInterno;
-            t.FieldByName("EMITENTE")->Clear();
-            --FInterno;
-            return;
-        }
         ConsultarLinhas(
             "select NOMERAZAO from EMITENTES where CPFCNPJ = :CPFCNPJ",
             [&](db::TIBSQL& q) { q.ParamByName("CPFCNPJ")->SetAsString(cpf); },
@@ -408,7 +400,14 @@ void TDMCheques::emitenteAlterado() {
                 nome = q.Fields(0)->AsString();
             },
             FBancoDados);
-        if (!achou) return;
+        if (!achou) {
+            // Not saved: the cheque stays without issuer (the window does
+            // not come back).
+            ++FInterno;
+            t.FieldByName("EMITENTE")->Clear();
+            --FInterno;
+            return;
+        }
     }
     FNomeEmitente = nome;
     AtribuirCalculado(*t.FieldByName("NOMEEMITENTE"), nome, FInterno);
@@ -480,7 +479,7 @@ void TDMCheques::validarBanco(db::TField& Campo) {
             auto dm = std::unique_ptr<TDMBancos>(ui::New<TDMBancos>(nullptr, false));
             dm->SetBancoDados(FBancoDados);
             dm->NovoComNumero(numero);
-            AbrirCadastroModal(ClasseFormDoMenu("Bancos1"), dm.get());
+            AbrirCadastroModal("Bancos1", *dm);
         }
         if (!achar())
             throw rtl::Exception(rtl::Format("%s '%s' não cadastrado", {Campo.DisplayLabel(), numero}));

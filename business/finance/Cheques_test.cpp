@@ -19,6 +19,9 @@
 #include "common/Usuario.h"
 #include "business/finance/LeitoraCheques.h"
 #include "business/finance/UnitCheques.h"
+#include "business/finance/UnitEmitentes.h"
+#include "framework/AbrirCadastro.h"
+#include "framework/UnitMCadastro.h"
 #include "business/finance/UnitSEImpCheques.h"
 #include "common/Funcoes.h"
 #include "common/MenuPrincipal.h"
@@ -378,6 +381,55 @@ TEST_F(Cheques, APersonAccountDebitIssuesACheque) {
     dm->Desistir();
     Executar(*bd, {"drop trigger TESTE_FICHA_FALHA", "drop exception E_TESTE_FICHA"});
     EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+}
+
+// A missing issuer is registered on the spot with the cheque's account; the
+// window closed without saving leaves the cheque without issuer; a known
+// issuer's new account is recorded when the user agrees.
+TEST_F(Cheques, TheIssuerFlow) {
+    LimparRegistrosMenu();
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    auto* menu = new TMenuPrincipal(*principal);
+    (void)menu;
+    Usuario.Master = 1;
+    RegistrarTela<TFormEmitentes>("EmitentesdeCheques1");
+    RegistrarCadastroModulo("EmitentesdeCheques1", [](TDMCadastro& dm, bool fechar) {
+        AbrirFormCadastro<TFormEmitentes>(&dm, true, fechar, true);
+    });
+    auto dm = teste::NovoModulo<TDMCheques>(*bd);
+    auto& t = dm->TabelaPrincipal;
+    dm->ProcessarCMC7(LinhaCMC7("756", "3001", "000009", "0000000077"));
+    dialogs->ExpectModal("FormEmitentes", [](ui::TCustomForm& f) {
+        auto& e = dynamic_cast<TFormEmitentes&>(f);
+        e.GetDM()->TabelaPrincipal.FieldByName("NOMERAZAO")->SetAsString("MARIA");
+        e.BtGravar->Click();
+    });
+    t.FieldByName("EMITENTE")->SetText("52998224725");
+    EXPECT_EQ(t.FieldByName("EMITENTE")->AsString(), "529.982.247-25") << "typed digits stored formatted";
+    EXPECT_EQ(t.FieldByName("NOMEEMITENTE")->AsString(), "MARIA");
+    EXPECT_EQ(Texto("select NUMBANCO || '/' || AGENCIA || '/' || trim(CONTA) from CONTASEMIT where CPFCNPJ = "
+                    "'529.982.247-25'"),
+              "756/3001/0000000077");
+
+    dialogs->ExpectModal("FormEmitentes", [](ui::TCustomForm& f) {
+        dynamic_cast<TFormEmitentes&>(f).BtDesistir->Click();
+    });
+    t.FieldByName("EMITENTE")->SetText("11.222.333/0001-81");
+    EXPECT_TRUE(t.FieldByName("EMITENTE")->IsNull()) << "no issuer, and the window does not come back";
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+
+    dm->ProcessarCMC7(LinhaCMC7("001", "2345", "000010", "0000999999"));
+    dialogs->ExpectMessage("Banco/Agência/Conta do Emitente não estão cadastrados", ui::mrYes);
+    t.FieldByName("EMITENTE")->SetText("111.444.777-35");
+    EXPECT_EQ(t.FieldByName("NOMEEMITENTE")->AsString(), "JOSE");
+    EXPECT_EQ(Texto("select count(*) from CONTASEMIT where CPFCNPJ = '111.444.777-35'"), "2");
+    dm->Desistir();
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    RegistrarCadastroModulo("EmitentesdeCheques1", nullptr);
+    ui::Free(principal);
+    LimparRegistrosMenu();
 }
 
 // The register window with the reader on a serial line: each burst read by

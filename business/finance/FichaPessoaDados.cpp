@@ -272,12 +272,11 @@ void TDMFichaPessoa::AposGravar() {
     TDMCadastroQUARV::AposGravar();
     FNovoCheque = FNumeroNovoCheque = 0;
     if (FChequeAbrir <= 0) return;
-    const TTela* tela = ClasseFormDoMenu("Cadastro1");
-    if (!tela) return;   // the user may not open the cheques' window
+    if (!ClasseFormDoMenu("Cadastro1")) return;   // the user may not open the cheques' window
     auto dm = std::unique_ptr<TDMCheques>(ui::New<TDMCheques>(nullptr, false));
     dm->SetBancoDados(FBancoDados);
     if (dm->Localizar("NUMLANCTO", std::to_string(FChequeAbrir)) && ModuloTemRegistro(dm.get()))
-        AbrirCadastroModal(tela, dm.get());
+        AbrirCadastroModal("Cadastro1", *dm);
 }
 
 }  // namespace quarv

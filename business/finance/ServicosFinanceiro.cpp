@@ -16,7 +16,9 @@
 #include "business/finance/UnitSECaixa.h"
 #include "business/finance/UnitSEImpCheques.h"
 #include "common/MenuPrincipal.h"
+#include "framework/AbrirCadastro.h"
 #include "framework/InterfacesFinanceiro.h"
+#include "registers/UnitBancos.h"
 
 namespace quarv {
 
@@ -59,6 +61,15 @@ void RegistrarFinanceiro() {
     RegistrarTela<TFormEmitentes>("EmitentesdeCheques1");
     RegistrarTela<TFormCheques>("Cadastro1");
     RegistrarImpressaoCheques();
+    // The windows the modules open on a record of theirs.
+    auto sobre = [](auto* tipo) {
+        using T = std::remove_pointer_t<decltype(tipo)>;
+        return [](TDMCadastro& dm, bool fechar) { AbrirFormCadastro<T>(&dm, true, fechar, true); };
+    };
+    RegistrarCadastroModulo("EmitentesdeCheques1", sobre(static_cast<TFormEmitentes*>(nullptr)));
+    RegistrarCadastroModulo("Cadastro1", sobre(static_cast<TFormCheques*>(nullptr)));
+    RegistrarCadastroModulo("Bancos1", sobre(static_cast<TFormBancos*>(nullptr)));
+    RegistrarCadastroModulo("MovimentodoCaixa1", sobre(static_cast<TFormCaixa*>(nullptr)));
     RegistrarResumoFinanceiro();
     RegistrarSelecaoCaixa();
 }
