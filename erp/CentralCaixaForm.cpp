@@ -221,7 +221,7 @@ void TFormCentralCaixa::montar() {
     campo(this, pnPedido, &dsPedido, "edSubtotal", "Sub-total R$", "SUBTOTAL", 8, y, 100);
     campo(this, pnPedido, &dsPedido, "edPDesconto", "Desc. %", "PDESCONTO", 116, y, 70);
     campo(this, pnPedido, &dsPedido, "edVDesconto", "Desconto R$", "VDESCONTO", 194, y, 100);
-    campo(this, pnPedido, &dsPedido, "edCreditos", "Créditos R$", "CREDITOTROCAS", 302, y, 100);
+    campo(this, pnPedido, &dsPedido, "edCreditosTrocas", "Créditos R$", "CREDITOTROCAS", 302, y, 100);
     campo(this, pnPedido, &dsPedido, "edTotal", "Valor total R$", "TOTALGERAL", 410, y, 110);
     grdItens = grade(this, pnPedido, "grdItens", &dsItens, 8, 192, 560, 270);
     pnPagamentos = painel(this, pnPedido, "pnPagamentos", 576, 192, 316, 270);
