@@ -67,6 +67,21 @@ ui::TDBGrid* grade(ui::TComponent* dono, ui::TWinControl* pai, const char* nome,
     return g;
 }
 
+struct TColunaGrade {
+    const char* campo;
+    const char* titulo;  // empty: the field's display label
+    int largura;
+};
+
+void colunas(ui::TDBGrid* g, std::initializer_list<TColunaGrade> lista) {
+    for (const TColunaGrade& c : lista) {
+        ui::TColumn* col = g->Columns().Add();
+        col->SetFieldName(c.campo);
+        col->Title.Caption = c.titulo;
+        col->SetWidth(c.largura);
+    }
+}
+
 ui::TLabel* titulo(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, const char* texto, int x, int y,
                    int w) {
     auto* l = ui::Place<ui::TLabel>(pai, dono, nome, x, y, w, 17, texto);
@@ -160,17 +175,23 @@ void TFormCentralCaixa::montar() {
     FrameResponsavel = new TFrameFiltroFuncionario(this);
     FrameResponsavel->SetName("FrameResponsavel");
     FrameResponsavel->SetParent(topo);
-    FrameResponsavel->SetBounds(264, 2, FrameResponsavel->Width(), FrameResponsavel->Height());
     FrameResponsavel->SetCaption("Responsável");
+    // Room for the longer caption before the code; a shorter name box.
+    FrameResponsavel->edDescricao->SetWidth(160);
+    for (ui::TControl* c : std::initializer_list<ui::TControl*>{FrameResponsavel->edCodigo,
+                                                                FrameResponsavel->edDescricao})
+        c->SetLeft(c->Left() + 10);
+    FrameResponsavel->btnPesquisar->SetLeft(FrameResponsavel->edDescricao->Left() + 166);
+    FrameResponsavel->SetBounds(264, 20, FrameResponsavel->btnPesquisar->Left() + 23, FrameResponsavel->Height());
     const int x = 264 + FrameResponsavel->Width() + 8;
-    rbPedidos = ui::Place<ui::TRadioButton>(topo, this, "rbPedidos", x, 8, 80, 17, "Pedidos");
+    rbPedidos = ui::Place<ui::TRadioButton>(topo, this, "rbPedidos", x, 8, 160, 17, "Pedidos");
     rbPedidos->SetChecked(true);
     rbPedidos->OnClick = [this](ui::TObject*) { SetVisao(0); };
-    rbLancamentos = ui::Place<ui::TRadioButton>(topo, this, "rbLancamentos", x, 30, 140, 17, "Lançamentos do caixa");
+    rbLancamentos = ui::Place<ui::TRadioButton>(topo, this, "rbLancamentos", x, 30, 160, 17, "Lançamentos do caixa");
     rbLancamentos->OnClick = [this](ui::TObject*) { SetVisao(2); };
-    btnAtualizar = botao(this, topo, "btnAtualizar", "&Atualizar", 900 - 172, 8, 80, [this] { Atualizar(); });
-    btnFechar = botao(this, topo, "btnFechar", "&Fechar", 900 - 88, 8, 80, [this] { Close(); });
-    lbGaveta = ui::Place<ui::TLabel>(topo, this, "lbGaveta", 900 - 172, 40, 160, 15, "F8 - Abrir gaveta");
+    btnAtualizar = botao(this, topo, "btnAtualizar", "&Atualizar", 900 - 144, 8, 66, [this] { Atualizar(); });
+    btnFechar = botao(this, topo, "btnFechar", "&Fechar", 900 - 74, 8, 66, [this] { Close(); });
+    lbGaveta = ui::Place<ui::TLabel>(topo, this, "lbGaveta", 900 - 144, 40, 136, 15, "F8 - Abrir gaveta");
 
     shAviso = ui::Place<ui::TShape>(this, this, "shAviso", 0, 570, 900, 30, "");
     shAviso->SetBrush({CorAviso, ui::bsSolid});
@@ -188,6 +209,15 @@ void TFormCentralCaixa::montar() {
     pnPedidos = painel(this, this, "pnPedidos", 0, 64, 900, 506);
     titulo(this, pnPedidos, "lbPedidos", "P E D I D O S   P E N D E N T E S", 8, 4, 400);
     grdPedidos = grade(this, pnPedidos, "grdPedidos", &dsPedidos, 8, 24, 884, 440);
+    colunas(grdPedidos, {{"NUMERO", "Pedido nº", 70},
+                         {"TIPO", "Tipo", 40},
+                         {"DATA", "Data", 76},
+                         {"HORA", "Hora", 60},
+                         {"NUMCTRLVEND", "Controle", 70},
+                         {"NOME_RAZAOSOCIAL", "Cliente", 230},
+                         {"DESCPRAZO", "Prazo", 110},
+                         {"NOMEFUNCIONARIO", "Vendedor", 150},
+                         {"TOTALGERAL", "Total R$", 90}});
     grdPedidos->OnDblClick = [this](ui::TObject*) { AbrirPedidoSelecionado(); };
     btnPesquisar = botao(this, pnPedidos, "btnPesquisar", "&Pesquisar", 8, 472, 100, [this] {
         if (DMVendas->Pesquisar()) SetVisao(1);
@@ -209,24 +239,24 @@ void TFormCentralCaixa::montar() {
     tipo->SetEnabled(false);
     campo(this, pnPedido, &dsPedido, "edDataPedido", "Data", "DATA", 204, 4, 90);
     campo(this, pnPedido, &dsPedido, "edHora", "Hora", "HORA", 302, 4, 70);
-    auto* cliente = ui::Place<ui::TGroupBox>(pnPedido, this, "gbCliente", 8, 48, 884, 92, "Cliente");
+    auto* cliente = ui::Place<ui::TGroupBox>(pnPedido, this, "gbCliente", 8, 48, 884, 122, "Cliente");
     campo(this, cliente, &dsPedido, "edCliente", "Cliente", "NOME_RAZAOSOCIAL", 8, 16, 360);
     campo(this, cliente, &dsPedido, "edFantasia", "Nome de fantasia", "APELIDO_FANTASIA", 376, 16, 250);
     campo(this, cliente, &dsPedido, "edTelefone", "Telefone", "TELEFONE", 634, 16, 120);
-    campo(this, cliente, &dsPedido, "edEndereco", "Endereço", "ENDERECO_COMPLETO", 8, 52, 360);
-    campo(this, cliente, &dsPedido, "edBairro", "Bairro", "BAIRRO", 376, 52, 200);
-    campo(this, cliente, &dsPedido, "edCidade", "Cidade", "CIDADE", 584, 52, 200);
-    campo(this, cliente, &dsPedido, "edUF", "UF", "UF", 792, 52, 40);
-    int y = 146;
+    campo(this, cliente, &dsPedido, "edEndereco", "Endereço", "ENDERECO_COMPLETO", 8, 60, 360);
+    campo(this, cliente, &dsPedido, "edBairro", "Bairro", "BAIRRO", 376, 60, 200);
+    campo(this, cliente, &dsPedido, "edCidade", "Cidade", "CIDADE", 584, 60, 200);
+    campo(this, cliente, &dsPedido, "edUF", "UF", "UF", 792, 60, 40);
+    int y = 176;
     campo(this, pnPedido, &dsPedido, "edSubtotal", "Sub-total R$", "SUBTOTAL", 8, y, 100);
     campo(this, pnPedido, &dsPedido, "edPDesconto", "Desc. %", "PDESCONTO", 116, y, 70);
     campo(this, pnPedido, &dsPedido, "edVDesconto", "Desconto R$", "VDESCONTO", 194, y, 100);
     campo(this, pnPedido, &dsPedido, "edCreditosTrocas", "Créditos R$", "CREDITOTROCAS", 302, y, 100);
     campo(this, pnPedido, &dsPedido, "edTotal", "Valor total R$", "TOTALGERAL", 410, y, 110);
-    grdItens = grade(this, pnPedido, "grdItens", &dsItens, 8, 192, 560, 270);
-    pnPagamentos = painel(this, pnPedido, "pnPagamentos", 576, 192, 316, 270);
+    grdItens = grade(this, pnPedido, "grdItens", &dsItens, 8, 222, 560, 240);
+    pnPagamentos = painel(this, pnPedido, "pnPagamentos", 576, 222, 316, 240);
     grdPagamentos = grade(this, pnPagamentos, "grdPagamentos", &dsAVista, 0, 0, 316, 120);
-    grdParcelas = grade(this, pnPagamentos, "grdParcelas", &dsParcelas, 0, 126, 316, 144);
+    grdParcelas = grade(this, pnPagamentos, "grdParcelas", &dsParcelas, 0, 126, 316, 114);
     const int yb = 472;
     btnFecharPedido = botao(this, pnPedido, "btnFecharPedido", "F&echar pedido", 8, yb, 100, [this] { FecharPedidoAtual(); });
     btnVoltar = botao(this, pnPedido, "btnVoltar", "&Voltar", 116, yb, 80, [this] {
@@ -252,6 +282,16 @@ void TFormCentralCaixa::montar() {
     pnLancamentos = painel(this, this, "pnLancamentos", 0, 64, 900, 506);
     titulo(this, pnLancamentos, "lbLancamentos", "L A N Ç A M E N T O S   D O   C A I X A", 8, 4, 400);
     grdLancamentos = grade(this, pnLancamentos, "grdLancamentos", &dsLancamentos, 8, 24, 884, 350);
+    colunas(grdLancamentos, {{"NUMLANCTO", "", 70},
+                             {"DATA", "", 76},
+                             {"NUMDOC", "", 80},
+                             {"HISTORICO", "", 230},
+                             {"DC", "", 64},
+                             {"VALOR", "", 90},
+                             {"NOME_RESPONSAVEL", "", 150},
+                             {"DESPESA", "", 110},
+                             {"CENTRO_CUSTO", "", 90},
+                             {"DESCRICAO_CCUSTO", "", 160}});
     grdLancamentos->OnDblClick = [this](ui::TObject*) {
         if (!DMCaixa->TabelaPrincipal.Active() || DMCaixa->TabelaPrincipal.IsEmpty()) return;
         if (!ClasseFormDoMenu("MovimentodoCaixa1")) {
@@ -270,7 +310,7 @@ void TFormCentralCaixa::montar() {
     };
     btnSuprimento = botao(this, pnLancamentos, "btnSuprimento", "&Suprimento", 8, 382, 100, [this] { Suprimento(); });
     btnSangria = botao(this, pnLancamentos, "btnSangria", "San&gria", 116, 382, 100, [this] { Sangria(); });
-    gbResumo = ui::Place<ui::TGroupBox>(pnLancamentos, this, "gbResumo", 472, 382, 420, 72, "Resumo");
+    gbResumo = ui::Place<ui::TGroupBox>(pnLancamentos, this, "gbResumo", 472, 382, 420, 84, "Resumo");
     auto valor = [this](const char* nome, const char* rotulo, int x) {
         ui::TLabel* l = ui::Place<ui::TLabel>(gbResumo, this, std::string("lb") + nome, x, 18, 96, 15, rotulo);
         ui::TEdit* e = ui::Place<ui::TEdit>(gbResumo, this, nome, x, 36, 96, 23, "");

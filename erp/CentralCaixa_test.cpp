@@ -9,6 +9,7 @@
 #include "common/MenuPrincipal.h"
 #include "common/Senhas.h"
 #include "common/UnitAcesso.h"
+#include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/EdicaoData.h"
 #include "framework/UnitMCadastro.h"
@@ -210,5 +211,46 @@ TEST_F(CentralCaixa, RulesOfTheDesk) {
     f->Close();
     ui::Application().ProcessMessages();
 }
+
+#ifdef QUARV_TESTE_QT
+class CentralCaixaJanela : public ui::qt::QtUiTest {};
+
+// "Cen&tral de caixa..." of the main menu opens the desk; its three views
+// hold their layout.
+TEST_F(CentralCaixaJanela, TheDeskFromTheMenu) {
+    teste::TPastasTemporarias pastas;
+    db::TIBDatabase& bd = teste::BaseVendas();
+    const TUsuario antes = Usuario;
+    Usuario.Codigo = 101;
+    Usuario.Master = 1;
+    RegistrarBancoPrincipal([&bd] { return &bd; });
+    LimparRegistrosMenu();
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    auto* menu = new TMenuPrincipal(*principal);
+    RegistrarTela("CentraldoCaixa1", TTela{&typeid(TFormCentralCaixa), [&bd](ui::TComponent* dono) -> ui::TCustomForm* {
+                                              return new TFormCentralCaixa(dono, &bd);
+                                          }, {}});
+    EXPECT_EQ(menu->Item("CentraldoCaixa1")->Caption(), "Cen&tral de caixa...");
+    menu->Item("CentraldoCaixa1")->Click();
+    auto* f = ui::Screen().FindForm<TFormCentralCaixa>();
+    ASSERT_NE(f, nullptr);
+    const std::string pasta = OutputDir() + "/caixa";
+    std::filesystem::create_directories(pasta);
+    for (int visao : {0, 1, 2}) {
+        f->SetVisao(visao);
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(*f), std::vector<std::string>{}) << visao;
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*f, pasta + "/FormCentralCaixa-" + std::to_string(visao) + ".png"));
+    }
+    f->Close();
+    ui::Application().ProcessMessages();
+    ui::Free(principal);
+    LimparRegistrosMenu();
+    RegistrarBancoPrincipal({});
+    Usuario = antes;
+}
+#endif
 
 }  // namespace
