@@ -19,6 +19,7 @@
 #include "registers/parameters/UnitParametros.h"
 #include "payments/pix/JanelaCobrancaPIX.h"
 #include "pos/QrCodePIXForm.h"
+#include "erp/CentralCaixaForm.h"
 #include "erp/UnitPrincipal.h"
 #include "fiscal/nfse/providers/REZoNFSeXProviders.h"
 #include "registers/Cadastros.h"
@@ -41,6 +42,7 @@ inline TInicializacao RegistrarQUARVERP() {
     RegistrarServicosFiscaisDosParametros();
     RegistrarCadastrosPessoas();
     RegistrarFinanceiro();
+    RegistrarCentralCaixa();
     // The payables pay by PIX through the PIX window of the point of sale.
     RegistrarPagamentoPIX([](const TPagamentoPIX& p) {
         pdv::MostrarPagamentoPIXEstatico(p.Chaves, p.Favorecido, p.Documento, p.Valor);

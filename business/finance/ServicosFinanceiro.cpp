@@ -6,14 +6,19 @@
 #include "business/finance/ReceberDados.h"
 #include "business/finance/ResumoFinanceiro.h"
 #include "business/finance/FormaPagamento.h"
+#include "business/finance/FichaPessoaDados.h"
 #include "business/finance/UnitCaixa.h"
+#include "business/finance/UnitCheques.h"
 #include "business/finance/UnitContas.h"
 #include "business/finance/UnitEmitentes.h"
 #include "business/finance/UnitPagar.h"
 #include "business/finance/UnitReceber.h"
 #include "business/finance/UnitSECaixa.h"
+#include "business/finance/UnitSEImpCheques.h"
 #include "common/MenuPrincipal.h"
+#include "framework/AbrirCadastro.h"
 #include "framework/InterfacesFinanceiro.h"
+#include "registers/UnitBancos.h"
 
 namespace quarv {
 
@@ -31,8 +36,8 @@ public:
     void SetFiltroTipo(TDMCadastro& dm, uint8_t flags) override { formas(dm).SetFiltroTipo(flags); }
     void SetMostrarInativos(TDMCadastro& dm, bool mostrar) override { formas(dm).SetMostrarInativos(mostrar); }
     TDMCadastro* CriarDMContas(ui::TComponent* dono) override { return ui::New<TDMContas>(dono, 0); }
-    TDMCadastro* CriarDMFichaPessoa(ui::TComponent*) override { ServicoIndisponivel(kFinanceiro); }
-    void SetPessoa(TDMCadastro&, int) override { ServicoIndisponivel(kFinanceiro); }
+    TDMCadastro* CriarDMFichaPessoa(ui::TComponent* dono) override { return ui::New<TDMFichaPessoa>(dono); }
+    void SetPessoa(TDMCadastro& dm, int pessoa) override { dynamic_cast<TDMFichaPessoa&>(dm).SetPessoaFixa(pessoa); }
     ui::TCustomForm* CriarFormFichaPessoa(ui::TComponent*, TDMCadastro&) override { ServicoIndisponivel(kFinanceiro); }
     bool FichaPessoaDisponivel() const override { return false; }
     TDMCadastro* CriarDMPagar(ui::TComponent* dono) override { return ui::New<TDMPagar>(dono); }
@@ -54,6 +59,17 @@ void RegistrarFinanceiro() {
     RegistrarTela<TFormReceber>("Lanamento2");
     RegistrarTela<TFormCaixa>("MovimentodoCaixa1");
     RegistrarTela<TFormEmitentes>("EmitentesdeCheques1");
+    RegistrarTela<TFormCheques>("Cadastro1");
+    RegistrarImpressaoCheques();
+    // The windows the modules open on a record of theirs.
+    auto sobre = [](auto* tipo) {
+        using T = std::remove_pointer_t<decltype(tipo)>;
+        return [](TDMCadastro& dm, bool fechar) { AbrirFormCadastro<T>(&dm, true, fechar, true); };
+    };
+    RegistrarCadastroModulo("EmitentesdeCheques1", sobre(static_cast<TFormEmitentes*>(nullptr)));
+    RegistrarCadastroModulo("Cadastro1", sobre(static_cast<TFormCheques*>(nullptr)));
+    RegistrarCadastroModulo("Bancos1", sobre(static_cast<TFormBancos*>(nullptr)));
+    RegistrarCadastroModulo("MovimentodoCaixa1", sobre(static_cast<TFormCaixa*>(nullptr)));
     RegistrarResumoFinanceiro();
     RegistrarSelecaoCaixa();
 }

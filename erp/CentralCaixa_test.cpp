@@ -1,0 +1,256 @@
+#include "erp/CentralCaixaForm.h"
+
+#include <gtest/gtest.h>
+
+#include "business/finance/CaixaDados.h"
+#include "business/finance/UnitCaixa.h"
+#include "business/sales/VendasTeste.h"
+#include "common/Funcoes.h"
+#include "common/MenuPrincipal.h"
+#include "common/Senhas.h"
+#include "common/UnitAcesso.h"
+#include "common/UnitDados.h"
+#include "common/Usuario.h"
+#include "framework/EdicaoData.h"
+#include "framework/UnitMCadastro.h"
+#include "framework/filtroFuncionario.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#ifdef QUARV_TESTE_QT
+#include <filesystem>
+
+#include "platform/ui/qt/QtUiTest.h"
+#endif
+
+using namespace quarv;
+
+namespace {
+
+constexpr const char* kSenha = "chefe";
+
+class CentralCaixa : public teste::VendasTeste {
+protected:
+    void SetUp() override {
+        VendasTeste::SetUp();
+        teste::Executar(*bd, {
+            "delete from CAIXA", "delete from CAIXA_INDIVIDUAL", "delete from MOVCONTAS",
+            "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+            "('parametros.geral.saldo_caixa_diario_maximo', 3, '100') matching (NOME)",
+            "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('central_caixa.intervalo_atualizacao', 1, "
+            "'0') matching (NOME)",
+            "update or insert into GRUPOS (CODIGO, DESCRICAO, MANTEMCAIXA) values ('K', 'CAIXA', 1) matching (CODIGO)",
+            "update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL) values (990300, 'F', 'MANTEM') "
+            "matching (CODIGO)",
+            "update or insert into FUNCIONARIOS (CODIGO, MATRICULA, SENHA, USUARIO, MASTER) values (990300, 'MANTEM', '" +
+                GerarHashSenha(kSenha, 1000) + "', 'S', 0) matching (CODIGO)",
+            "update or insert into FUNCIONARIO_GRUPO (FUNCIONARIO, GRUPO) values (990300, 'K') matching "
+            "(FUNCIONARIO, GRUPO)"});
+        LimparRegistrosMenu();
+        ui::Application().CreateForm(principal);
+        principal->SetName("FormPrincipal");
+        menu = new TMenuPrincipal(*principal);
+        RegistrarTela<TFormCaixa>("MovimentodoCaixa1");
+    }
+    void TearDown() override {
+        ui::Free(principal);
+        LimparRegistrosMenu();
+        teste::Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'central_caixa.'",
+                              "delete from CONFIGURACAO where NOME = 'parametros.geral.saldo_caixa_diario_maximo'"});
+        VendasTeste::TearDown();
+    }
+    // The cash register window, as the desk opens it for a supply or a bleed.
+    void Lancamento(const char* historico, int valor) {
+        dialogs->ExpectModal("FormCaixa", [=](ui::TCustomForm& f) {
+            auto& caixa = dynamic_cast<TFormCaixa&>(f);
+            db::TDataSet& t = caixa.GetDM()->TabelaPrincipal;
+            t.FieldByName("HISTORICO")->SetAsString(historico);
+            t.FieldByName("VALOR")->SetAsCurrency(rtl::Currency(valor));
+            caixa.BtGravar->Click();
+        });
+    }
+    // The sum of the day's cash money of the responsible, written apart.
+    std::string SaldoDoDia(int responsavel) {
+        return Texto(rtl::Format("select cast(coalesce(sum(VALOR_DC), 0) as integer) from VW_MOVCONTAS where "
+                                 "CONTA = 99999 and RESPONSAVEL = %d and DATA <= current_date",
+                                 {responsavel}));
+    }
+    ui::TForm* principal = nullptr;
+    TMenuPrincipal* menu = nullptr;
+};
+
+// A day at the desk: a pending order closed into a sale, a supply, the
+// warning above the maximum, a bleed, the closing with its final balance,
+// an entry refused on the closed day, and the reopening by a cashier who
+// needs a supervisor.
+TEST_F(CentralCaixa, ADayAtTheDesk) {
+    NovaVenda(201, 1, "P");
+    NovoItem("P1", 1);
+    ASSERT_TRUE(dm->Gravar());
+    const int pedido = Cab("NUMERO").AsInteger();
+
+    auto* f = new TFormCentralCaixa(nullptr, bd);
+    EXPECT_FALSE(f->tmrAtualizar->Enabled()) << "interval 0: nothing refreshes by itself";
+    EXPECT_EQ(f->Visao(), 0);
+    EXPECT_EQ(f->rgCaixa->ItemIndex(), 1) << "Individual at start";
+    EXPECT_EQ(f->Responsavel(), 101);
+    ASSERT_TRUE(f->DMVendas->dstPedidosPendentes.Locate("NUMERO", rtl::Variant(pedido)));
+    f->AbrirPedidoSelecionado();
+    ASSERT_EQ(f->Visao(), 1);
+    EXPECT_TRUE(f->btnFecharPedido->Enabled());
+    EXPECT_FALSE(f->btnValeTroco->Enabled()) << "not a sale";
+    EXPECT_FALSE(f->btnGerarNota->Enabled());
+    dialogs->ExpectMessage("Confirma o fechamento do pedido?", ui::mrYes);
+    f->btnFecharPedido->Click();
+    EXPECT_EQ(Texto("select TIPO from VENDAS where NUMERO = " + std::to_string(pedido)), "V");
+    EXPECT_FALSE(f->btnFecharPedido->Enabled());
+    EXPECT_TRUE(f->btnGerarNota->Enabled());
+    EXPECT_FALSE(f->btnValeTroco->Enabled()) << "no change";
+
+    f->rbLancamentos->SetChecked(true);
+    f->SetVisao(2);
+    Lancamento("SUPRIMENTO DO DIA", 200);
+    f->btnSuprimento->Click();
+    EXPECT_EQ(Texto("select DESPESA || '/' || cast(VALOR as integer) || '/' || RESPONSAVEL from MOVCONTAS where "
+                    "CONTA_CREDITO = 99999 and HISTORICO = 'SUPRIMENTO DO DIA'"),
+              "SUPRIMENTO/200/101");
+    EXPECT_EQ(rtl::FormatCurr("0", f->Saldo()), SaldoDoDia(101));
+    EXPECT_EQ(SaldoDoDia(101), "200");
+    EXPECT_TRUE(f->AvisoVisivel()) << "above the maximum of 100";
+    EXPECT_EQ(f->edSituacao->Text(), "ABERTO");
+    EXPECT_EQ(f->btnFecharReabrir->Caption(), "Fechar movimento");
+
+    Lancamento("SANGRIA DO DIA", 150);
+    f->btnSangria->Click();
+    EXPECT_EQ(Texto("select DESPESA || '/' || cast(VALOR as integer) from MOVCONTAS where CONTA_DEBITO = 99999 and "
+                    "HISTORICO = 'SANGRIA DO DIA'"),
+              "SANGRIA/150");
+    EXPECT_EQ(rtl::FormatCurr("0", f->Saldo()), SaldoDoDia(101));
+    EXPECT_FALSE(f->AvisoVisivel());
+
+    // The whole cash shows no warning (responsible 0).
+    f->rgCaixa->SetItemIndex(0);
+    EXPECT_EQ(f->Responsavel(), 0);
+    EXPECT_FALSE(f->AvisoVisivel());
+    f->rgCaixa->SetItemIndex(1);
+
+    dialogs->ExpectMessage("Confirma o fechamento", ui::mrYes, ui::mtConfirmation);
+    f->btnFecharReabrir->Click();
+    EXPECT_EQ(f->edSituacao->Text(), "FECHADO");
+    EXPECT_EQ(f->btnFecharReabrir->Caption(), "Reabrir movimento");
+    EXPECT_EQ(Texto("select SITUACAO || '/' || cast(SALDO_FINAL as integer) from CAIXA_INDIVIDUAL where "
+                    "RESPONSAVEL = 101 and DATA = current_date"),
+              "1/" + SaldoDoDia(101));
+
+    // An entry on the closed day is refused and stores nothing.
+    dialogs->ExpectModal("FormCaixa", [&](ui::TCustomForm& janela) {
+        auto& caixa = dynamic_cast<TFormCaixa&>(janela);
+        db::TDataSet& t = caixa.GetDM()->TabelaPrincipal;
+        t.FieldByName("HISTORICO")->SetAsString("TARDE DEMAIS");
+        t.FieldByName("VALOR")->SetAsCurrency(rtl::Currency(5));
+        dialogs->ExpectMessage("Movimento do dia já está fechado!", ui::mrOk);
+        caixa.BtGravar->Click();
+        caixa.BtDesistir->Click();
+        caixa.BtFechar->Click();
+    });
+    f->btnSangria->Click();
+    EXPECT_EQ(Texto("select count(*) from MOVCONTAS where HISTORICO = 'TARDE DEMAIS'"), "0");
+
+    // A cashier without the cash right: a supervisor who holds it reopens.
+    Usuario.Master = 0;
+    Usuario.ManterCaixa = false;
+    dialogs->ExpectModal("FormAcesso", [](ui::TCustomForm& janela) {
+        auto& a = dynamic_cast<TFormAcesso&>(janela);
+        EXPECT_EQ(a.Info, "Manutenção de caixa");
+        ui::TypeText(a.edMatricula, "MANTEM");
+        ui::TypeText(a.edSenha, kSenha);
+        a.BtOK->Click();
+    });
+    dialogs->ExpectMessage("Confirma a reabertura do movimento?", ui::mrYes, ui::mtConfirmation);
+    f->btnFecharReabrir->Click();
+    EXPECT_EQ(f->edSituacao->Text(), "ABERTO");
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    Usuario.Master = 1;
+    ui::Free(f);
+}
+
+// A non-master cashier works on "Individual" with their own code; the
+// change voucher is offered only for a sale with change; F8 on a text
+// printer opens no drawer.
+TEST_F(CentralCaixa, RulesOfTheDesk) {
+    UsuarioComum();
+    auto* f = new TFormCentralCaixa(nullptr, bd);
+    f->Show();
+    ui::Application().ProcessMessages();
+    EXPECT_FALSE(f->rgCaixa->Enabled());
+    EXPECT_EQ(f->rgCaixa->ItemIndex(), 1);
+    EXPECT_FALSE(f->FrameResponsavel->Enabled());
+    EXPECT_EQ(f->Responsavel(), 101);
+
+    NovaVenda(201, 1, "V");
+    NovoItem("P1", 1);
+    ASSERT_TRUE(dm->Gravar());
+    const int venda = Cab("NUMERO").AsInteger();
+    ASSERT_TRUE(f->DMVendas->Localizar("NUMERO", std::to_string(venda)));
+    EXPECT_FALSE(f->btnValeTroco->Enabled()) << "no change";
+    EXPECT_FALSE(f->btnEmitirNFCe->Enabled()) << "no NFC-e token";
+
+    {
+        rtl::TIniFile ini(ArquivoIniComum());
+        ini.WriteString("INF", "Protocolo", "14");
+        ini.UpdateFile();
+    }
+    dialogs->ExpectMessage("Não há impressora não fiscal configurada para abertura de gaveta", ui::mrOk, ui::mtError);
+    ui::TKey f8 = ui::VK_F8;
+    f->OnKeyDown(f, f8, {});
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    EXPECT_FALSE(f->lbGaveta->Font().Style & ui::fsBold) << "back to normal";
+    f->Close();
+    ui::Application().ProcessMessages();
+}
+
+#ifdef QUARV_TESTE_QT
+class CentralCaixaJanela : public ui::qt::QtUiTest {};
+
+// "Cen&tral de caixa..." of the main menu opens the desk; its three views
+// hold their layout.
+TEST_F(CentralCaixaJanela, TheDeskFromTheMenu) {
+    teste::TPastasTemporarias pastas;
+    db::TIBDatabase& bd = teste::BaseVendas();
+    const TUsuario antes = Usuario;
+    Usuario.Codigo = 101;
+    Usuario.Master = 1;
+    RegistrarBancoPrincipal([&bd] { return &bd; });
+    LimparRegistrosMenu();
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    auto* menu = new TMenuPrincipal(*principal);
+    RegistrarTela("CentraldoCaixa1", TTela{&typeid(TFormCentralCaixa), [&bd](ui::TComponent* dono) -> ui::TCustomForm* {
+                                              return new TFormCentralCaixa(dono, &bd);
+                                          }, {}});
+    EXPECT_EQ(menu->Item("CentraldoCaixa1")->Caption(), "Cen&tral de caixa...");
+    menu->Item("CentraldoCaixa1")->Click();
+    auto* f = ui::Screen().FindForm<TFormCentralCaixa>();
+    ASSERT_NE(f, nullptr);
+    const std::string pasta = OutputDir() + "/caixa";
+    std::filesystem::create_directories(pasta);
+    for (int visao : {0, 1, 2}) {
+        f->SetVisao(visao);
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(*f), std::vector<std::string>{}) << visao;
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*f, pasta + "/FormCentralCaixa-" + std::to_string(visao) + ".png"));
+    }
+    f->Close();
+    ui::Application().ProcessMessages();
+    ui::Free(principal);
+    LimparRegistrosMenu();
+    RegistrarBancoPrincipal({});
+    Usuario = antes;
+}
+#endif
+
+}  // namespace
