@@ -80,23 +80,8 @@ std::string TCTeWebService::GerarVersaoDadosSoap() {
     return "<versaoDados>" + VersaoServico + "</versaoDados>";
 }
 
-void TCTeWebService::ServicoEAcao(std::string_view palavra, std::string_view acao) {
-    Servico = GerarNameSpaceWSDL() + std::string(palavra);
-    SoapAction = Servico + std::string(acao);
-}
-
 void TCTeWebService::CabecalhoAte300() {
     HeaderElement = FPConfiguracoesCTe.Geral().VersaoDF() == ve400 ? std::string() : std::string("cteCabecMsg");
-}
-
-std::string TCTeWebService::ConteudoResposta(std::initializer_list<std::string_view> nomes) const {
-    TLeitor l;
-    l.SetArquivo(RetornoWS);
-    for (std::string_view n : nomes) {
-        const std::string c = rtl::Trim(l.rCampoTexto(n));
-        if (!c.empty()) return c;
-    }
-    return {};
 }
 
 void TCTeWebService::DefinirURLDoEnvio(const TConhecimentos& lista, TVersaoCTe versao) {
@@ -481,22 +466,9 @@ std::string TCTeRetRecepcao::GerarPrefixoArquivo() {
 bool TCTeRetRecepcao::Executar() {
     if (!FGravar) return TCTeWebService::Executar();
     FPCTe.SetStatus(stCTeRetRecepcao);
-    auto esperar = [&](unsigned ms) {
-        if (Aguardar)
-            Aguardar(ms);
-        else if (ms)
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    };
     bool ok = false;
     try {
-        auto& ws = FPConfiguracoesCTe.WebServices();
-        esperar(ws.AguardarConsultaRet);
-        const unsigned intervalo = std::max(1000u, ws.IntervaloTentativas());
-        bool processando = TCTeWebService::Executar();
-        for (int tentativa = 0; processando && tentativa < ws.Tentativas(); ++tentativa) {
-            esperar(intervalo);
-            processando = TCTeWebService::Executar();
-        }
+        ExecutarEnquantoProcessa(Aguardar);
         ok = cStat == 104 && TratarRespostaFinal();
     } catch (...) {
         FPCTe.SetStatus(stCTeIdle);

@@ -35,11 +35,8 @@ protected:
     std::string GerarVersaoDadosSoap() override;
     // The start of every request's Clear.
     void Iniciar(TStatusREZoCTe status, TServicoCTe layout, std::string arqEnv, std::string arqResp);
-    // The service name and action of a service word.
-    void ServicoEAcao(std::string_view palavra, std::string_view acao);
     // The header only below layout 4.00.
     void CabecalhoAte300();
-    std::string ConteudoResposta(std::initializer_list<std::string_view> nomes) const;
     // The sending road's address: model, state and environment of the first
     // document (a document of another environment is refused).
     void DefinirURLDoEnvio(const TConhecimentos& lista, TVersaoCTe versao);

@@ -110,21 +110,6 @@ std::string TMDFeWebService::GerarVersaoDadosSoap() {
     return "<versaoDados>" + VersaoServico + "</versaoDados>";
 }
 
-void TMDFeWebService::ServicoEAcao(std::string_view palavra, std::string_view acao) {
-    Servico = GerarNameSpaceWSDL() + std::string(palavra);
-    SoapAction = Servico + std::string(acao);
-}
-
-std::string TMDFeWebService::ConteudoResposta(std::initializer_list<std::string_view> nomes) const {
-    TLeitor l;
-    l.SetArquivo(RetornoWS);
-    for (std::string_view n : nomes) {
-        const std::string c = rtl::Trim(l.rCampoTexto(n));
-        if (!c.empty()) return c;
-    }
-    return {};
-}
-
 int TMDFeWebService::UFDoEnvio(const TManifestos& lista) const {
     if (lista.Count() == 0) return FPConfiguracoesMDFe.WebServices().UFCodigo();
     const TMDFe& m = lista[0].MDFe();
@@ -423,22 +408,9 @@ std::string TMDFeRetRecepcao::GerarPrefixoArquivo() {
 bool TMDFeRetRecepcao::Executar() {
     if (!FGravar) return TMDFeWebService::Executar();
     FPMDFe.SetStatus(stMDFeRetRecepcao);
-    auto esperar = [this](unsigned ms) {
-        if (Aguardar)
-            Aguardar(ms);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    };
     bool ok = false;
     try {
-        auto& ws = FPConfiguracoesMDFe.WebServices();
-        esperar(ws.AguardarConsultaRet);
-        const unsigned intervalo = std::max(1000u, ws.IntervaloTentativas());
-        bool processando = TMDFeWebService::Executar();
-        for (int tentativa = 0; processando && tentativa < ws.Tentativas(); ++tentativa) {
-            esperar(intervalo);
-            processando = TMDFeWebService::Executar();
-        }
+        ExecutarEnquantoProcessa(Aguardar);
         ok = cStat == 104 && TratarRespostaFinal();
     } catch (...) {
         FPMDFe.SetStatus(stMDFeIdle);

@@ -36,8 +36,6 @@ protected:
     std::string GerarVersaoDadosSoap() override;
     // The start of every request's Clear.
     void Iniciar(TStatusREZoMDFe status, TServicoMDFe layout, std::string arqEnv, std::string arqResp);
-    void ServicoEAcao(std::string_view palavra, std::string_view acao);
-    std::string ConteudoResposta(std::initializer_list<std::string_view> nomes) const;
     // The address of a service for a state and environment.
     void DefinirURLDe(int cUF, TpcnTipoAmbiente ambiente, TServicoMDFe layout, TVersaoMDFe versao);
     // The sending road's state: the first document's (a document of another
