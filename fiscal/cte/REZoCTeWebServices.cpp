@@ -774,6 +774,195 @@ bool TCTeInutilizacao::TratarResposta() {
 // The digits of the identifier this request built.
 std::string TCTeInutilizacao::GerarPrefixoArquivo() { return rtl::SomenteNumeros(ID); }
 
+// ---------------------------------------------------------------------------
+// Taxpayer register
+
+void TCTeConsultaCadastro::Clear() {
+    Iniciar(stCTeCadastro, svConsultaCadastro, "ped-cad", "cad");
+    verAplic.clear();
+    cStat = 0;
+    xMotivo.clear();
+    versao.clear();
+    DhCons = 0;
+    cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+    RetConsCad = std::make_unique<TRetConsCad>();
+    // The NF-e register envelope: its body element and no header.
+    HeaderElement.clear();
+    BodyElement = "nfeDadosMsg";
+}
+
+void TCTeConsultaCadastro::DefinirURL() {
+    if (UF.empty()) UF = FPConfiguracoesCTe.WebServices().UF();
+    VersaoServico.clear();
+    URL.clear();
+    double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF());
+    FPCTe.TREZoDFe::LerServicoDeParams(FPCTe.GetNomeModeloDFe(), rtl::UpperCase(UF),
+                                       FPConfiguracoesCTe.WebServices().Ambiente, ServicoCTeToStr(FPLayout), v, URL);
+    VersaoServico = Versao2(v);
+}
+
+void TCTeConsultaCadastro::DefinirServicoEAction() {
+    const std::string ns = "http://www.portalfiscal.inf.br/nfe/wsdl/";
+    if (FPConfiguracoesCTe.Geral().VersaoDF() == ve200) {
+        Servico = SoapAction = ns + "CadConsultaCadastro2";
+    } else {
+        Servico = ns + "CadConsultaCadastro4";
+        SoapAction = Servico + "/consultaCadastro";
+    }
+}
+
+void TCTeConsultaCadastro::DefinirDadosMsg() {
+    TConsCad c;
+    c.UF = rtl::UpperCase(UF);
+    c.IE = IE;
+    c.CNPJ = rtl::SomenteNumeros(CNPJ);
+    c.CPF = rtl::SomenteNumeros(CPF);
+    c.Versao = VersaoServico;
+    DadosMsg = c.GerarXML();
+    if (FPConfiguracoesCTe.Geral().VersaoDF() != ve200 && rtl::UpperCase(UF) == "MT")
+        DadosMsg = "<nfeDadosMsg>" + DadosMsg + "</nfeDadosMsg>";
+}
+
+std::string TCTeConsultaCadastro::GerarUFSoap() {
+    return "<cUF>" + std::to_string(UFParaCodigoUF(rtl::UpperCase(UF))) + "</cUF>";
+}
+
+bool TCTeConsultaCadastro::TratarResposta() {
+    RetWS = ConteudoResposta({"consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"});
+    VerificarResposta();
+    RetConsCad->XmlRetorno = RetWS;
+    RetConsCad->LerXML();
+    versao = RetConsCad->versao;
+    verAplic = RetConsCad->verAplic;
+    cStat = RetConsCad->cStat;
+    xMotivo = Msg = RetConsCad->xMotivo;
+    DhCons = RetConsCad->dhCons;
+    cUF = RetConsCad->cUF;
+    return cStat == 111 || cStat == 112;
+}
+
+// ---------------------------------------------------------------------------
+// Distribution
+
+void TDistribuicaoDFe::Clear() {
+    Iniciar(stCTeDistDFeInt, svDistribuicaoDFe, "con-dist-dfe", "dist-dfe");
+    BodyElement = "cteDistDFeInteresse";
+    HeaderElement.clear();
+    retDistDFeInt = std::make_unique<TRetDistDFeInt>("CTe");
+    ListaArqs.clear();
+    NomeArq.clear();
+}
+
+void TDistribuicaoDFe::DefinirURL() {
+    CabecalhoAte300();
+    VersaoServico.clear();
+    URL.clear();
+    // Every document kind downloads through the CT-e sections.
+    double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF());
+    FPCTe.TREZoDFe::LerServicoDeParams("CTe", "AN", FPConfiguracoesCTe.WebServices().Ambiente,
+                                       ServicoCTeToStr(FPLayout), v, URL);
+    VersaoServico = Versao2(v);
+}
+
+void TDistribuicaoDFe::DefinirServicoEAction() { ServicoEAcao("CTeDistribuicaoDFe", "/cteDistDFeInteresse"); }
+
+void TDistribuicaoDFe::DefinirDadosMsg() {
+    TDistDFeInt d(VersaoServico, DeclaracaoNS, "cteDadosMsg", "consChCTe", "chCTe", true);
+    ConfigurarOpcoesGerador(d.Gerador.Opcoes);
+    d.tpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+    d.cUFAutor = cUFAutor;
+    d.CNPJCPF = CNPJCPF;
+    d.ultNSU = rtl::Trim(ultNSU);
+    d.NSU = rtl::Trim(NSU);
+    d.Chave = rtl::Trim(chCTe);
+    d.GerarXML();
+    DadosMsg = d.Gerador.ArquivoFormatoXML();
+}
+
+bool TDistribuicaoDFe::TratarResposta() {
+    RetWS = ConteudoResposta({"cteDistDFeInteresseResult"});
+    TRetDistDFeInt& r = *retDistDFeInt;
+    r.XML = RetWS;
+    r.LerXml();
+    TArquivosConfCTe& a = FPConfiguracoesCTe.Arquivos();
+    for (int i = 0; i < r.docZip.Count(); ++i) {
+        TdocZipCollectionItem& d = r.docZip[i];
+        NomeArq.clear();
+        if (d.XML.empty()) continue;
+        // Names come from the answer: its digits, only at the identifier's length.
+        std::string nome;
+        const std::string chave = rtl::SomenteNumeros(d.resDFe.chDFe);
+        const std::string id = rtl::SomenteNumeros(d.procEvento.Id);
+        const bool documento =
+            d.schema == schprocCTe || d.schema == schprocCTeOS || d.schema == schprocGTVe || d.schema == schprocCTeSimp;
+        if (documento && chave.size() == 44 && chave == rtl::Trim(d.resDFe.chDFe)) nome = chave + "-cte.xml";
+        if (d.schema == schprocEventoCTe && (id.size() == 52 || id.size() == 53)) nome = id + "-procEventoCTe.xml";
+        if (nome.empty()) {
+            if (documento || d.schema == schprocEventoCTe) {
+                bool tratado = false;
+                FPCTe.FazerLog("Documento " + d.NSU + " da distribuição sem nome válido: não foi salvo", tratado);
+            }
+            continue;
+        }
+        rtl::TDateTime data = rtl::Now();
+        if (a.EmissaoPathCTe) {
+            data = d.resDFe.dhEmi != 0 ? d.resDFe.dhEmi : d.procEvento.dhEvento;
+            if (data == 0) data = rtl::Now();
+        }
+        const std::string pasta = rtl::IncludeTrailingPathDelimiter(
+            documento ? a.GetPathDownload(d.resDFe.xNome, d.resDFe.CNPJCPF, d.resDFe.IE, data)
+                      : a.GetPathDownloadEvento(d.procEvento.tpEvento, d.resDFe.xNome, d.procEvento.CNPJ, d.resDFe.IE,
+                                                data));
+        d.NomeArq = NomeArq = pasta + nome;
+        ListaArqs.push_back(NomeArq);
+        if (a.Salvar) FPCTe.Gravar(nome, d.XML, pasta);
+    }
+    Msg = r.xMotivo;
+    return r.cStat == 137 || r.cStat == 138;
+}
+
+std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {
+    return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
+}
+
+// ---------------------------------------------------------------------------
+// Caller-made request
+
+TCTeEnvioWebService::TCTeEnvioWebService(TREZoCTe& owner) : TCTeWebService(owner) { FPStatus = stCTeEnvioWebService; }
+
+void TCTeEnvioWebService::Clear() {
+    Iniciar(stCTeEnvioWebService, svStatusServico, "", "");
+    Versao.clear();
+}
+
+void TCTeEnvioWebService::DefinirURL() {
+    // Only an address of the services table: the message goes to the authority.
+    if (!FPCTe.EnderecoDosServicos(URLEnvio))
+        throw EREZoCTeException("Endereço não pertence aos serviços do CT-e: " + URLEnvio);
+    URL = URLEnvio;
+}
+
+void TCTeEnvioWebService::DefinirServicoEAction() { Servico = SoapAction = SoapActionEnvio; }
+
+void TCTeEnvioWebService::DefinirDadosMsg() {
+    TLeitor l;
+    l.SetArquivo(XMLEnvio);
+    Versao = l.rAtributo("versao=");
+    DadosMsg = XMLEnvio;
+}
+
+std::string TCTeEnvioWebService::GerarVersaoDadosSoap() { return "<versaoDados>" + Versao + "</versaoDados>"; }
+
+bool TCTeEnvioWebService::TratarResposta() {
+    RetWS = ConteudoResposta({"soap:Body"});
+    // A SOAP fault is no answer of the service.
+    return !RetWS.empty() && RetWS.find("Fault>") == std::string::npos;
+}
+
+std::string TCTeEnvioWebService::GerarMsgErro(const std::exception&) {
+    return "WebService: " + Servico + "\r\n- Inativo ou Inoperante tente novamente.";
+}
+
 TWebServices::TWebServices(TREZoCTe& owner)
     : StatusServico(owner),
       Enviar(owner, owner.Conhecimentos()),
@@ -781,7 +970,10 @@ TWebServices::TWebServices(TREZoCTe& owner)
       Recibo(owner, owner.Conhecimentos(), false),
       Consulta(owner, owner.Conhecimentos()),
       EnvEvento(owner, owner.EventoCTe()),
-      Inutilizacao(owner) {}
+      Inutilizacao(owner),
+      ConsultaCadastro(owner),
+      DistribuicaoDFe(owner),
+      EnvioWebService(owner) {}
 
 TWebServices::~TWebServices() = default;
 

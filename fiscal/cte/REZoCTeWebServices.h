@@ -10,10 +10,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fiscal/cte/REZoCTe.h"
 #include "fiscal/cte/pcteConsSitCTe.h"
 #include "fiscal/dfe/REZoDFeWebService.h"
+#include "fiscal/dfe/pcnDistDFeInt.h"
 #include "fiscal/dfe/pcnMensagensDFe.h"
 #include "fiscal/dfe/pcnRetDFe.h"
 
@@ -238,6 +240,74 @@ protected:
     std::string GerarPrefixoArquivo() override;
 };
 
+// The taxpayer-register query, in the NF-e register layout.
+class TCTeConsultaCadastro : public TCTeWebService {
+public:
+    using TCTeWebService::TCTeWebService;
+    std::string NomeClasse() const override { return "TCTeConsultaCadastro"; }
+    void Clear() override;
+
+    std::string versao;
+    std::string verAplic;
+    int cStat = 0;
+    std::string xMotivo;
+    std::string UF, IE, CNPJ, CPF;
+    int cUF = 0;
+    rtl::TDateTime DhCons = 0;
+    std::unique_ptr<TRetConsCad> RetConsCad = std::make_unique<TRetConsCad>();
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    std::string GerarUFSoap() override;
+    bool TratarResposta() override;
+};
+
+// The documents and events addressed to an interested party, each saved
+// under a name made of its key or event identifier.
+class TDistribuicaoDFe : public TCTeWebService {
+public:
+    using TCTeWebService::TCTeWebService;
+    std::string NomeClasse() const override { return "TDistribuicaoDFe"; }
+    void Clear() override;
+
+    int cUFAutor = 0;
+    std::string CNPJCPF, ultNSU, NSU, chCTe;
+    std::string NomeArq;
+    std::vector<std::string> ListaArqs;
+    std::unique_ptr<TRetDistDFeInt> retDistDFeInt = std::make_unique<TRetDistDFeInt>("CTe");
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    std::string GerarMsgErro(const std::exception&) override;
+};
+
+// A caller-made request. Its address must be one of the services table's
+// hosts: a message is sent only to the authority.
+class TCTeEnvioWebService : public TCTeWebService {
+public:
+    explicit TCTeEnvioWebService(TREZoCTe& owner);
+    std::string NomeClasse() const override { return "TCTeEnvioWebService"; }
+    void Clear() override;
+
+    std::string XMLEnvio;
+    std::string URLEnvio;
+    std::string Versao;
+    std::string SoapActionEnvio;
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    std::string GerarVersaoDadosSoap() override;
+    bool TratarResposta() override;
+    std::string GerarMsgErro(const std::exception&) override;
+};
+
 class TWebServices {
 public:
     explicit TWebServices(TREZoCTe& owner);
@@ -250,6 +320,9 @@ public:
     TCTeConsulta Consulta;
     TCTeEnvEvento EnvEvento;
     TCTeInutilizacao Inutilizacao;
+    TCTeConsultaCadastro ConsultaCadastro;
+    TDistribuicaoDFe DistribuicaoDFe;
+    TCTeEnvioWebService EnvioWebService;
 
     // Sends the list (one document, or a 3.00 batch when asked) and, for a
     // batch received (103), fetches its result. False after a failure that

@@ -14,7 +14,6 @@
 #include "platform/rtl/Compress.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
-#include "platform/rtl/IniFile.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/Strings.h"
 
@@ -866,34 +865,10 @@ void TMDFeEnvioWebService::Clear() {
     Versao.clear();
 }
 
-namespace {
-
-std::string Hospedeiro(std::string_view url) {
-    const size_t a = url.find("://");
-    if (a == std::string_view::npos) return {};
-    const std::string_view resto = url.substr(a + 3);
-    return rtl::LowerCase(resto.substr(0, resto.find_first_of("/?#")));
-}
-
-}  // namespace
-
 void TMDFeEnvioWebService::DefinirURL() {
     // Only an address of the services table: the message goes to the authority.
-    FPMDFe.CarregarIniServicos(true);
-    const std::string alvo = Hospedeiro(URLEnvio);
-    bool conhecido = false;
-    if (rtl::LowerCase(URLEnvio).rfind("https://", 0) == 0 && !alvo.empty()) {
-        rtl::TMemIniFile ini;
-        ini.SetText(FPConfiguracoesMDFe.WebServices().Params.Text());
-        rtl::TStringList secoes, chaves;
-        ini.ReadSections(secoes);
-        for (int i = 0; i < secoes.Count() && !conhecido; ++i) {
-            ini.ReadSection(secoes[i], chaves);
-            for (int k = 0; k < chaves.Count() && !conhecido; ++k)
-                conhecido = Hospedeiro(ini.ReadString(secoes[i], chaves[k], "")) == alvo;
-        }
-    }
-    if (!conhecido) throw EREZoMDFeException("Endereço não pertence aos serviços do MDF-e: " + URLEnvio);
+    if (!FPMDFe.EnderecoDosServicos(URLEnvio))
+        throw EREZoMDFeException("Endereço não pertence aos serviços do MDF-e: " + URLEnvio);
     URL = URLEnvio;
 }
 

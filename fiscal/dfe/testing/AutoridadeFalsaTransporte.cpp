@@ -28,6 +28,8 @@ struct TServico {
     const char* Documento;       // the element submitted, "" for the other services
     bool Zipado;
     bool ComCabecalho;           // layout 3.00
+    const char* Corpo = "cteDadosMsg";   // the SOAP body's element
+    const char* NSWsdl = nullptr;        // the service's namespace when not the CT-e's
 };
 
 constexpr TServico servicos[] = {
@@ -47,6 +49,10 @@ constexpr TServico servicos[] = {
     {"CteRecepcao", "cteRecepcaoLote", "cteRecepcaoLoteResult", "", "", "CTe", false, true},
     {"CteRetRecepcao", "cteRetRecepcao", "cteRetRecepcaoResult", "", "", "", false, true},
     {"CteInutilizacao", "cteInutilizacaoCT", "cteInutilizacaoCTResult", "", "", "", false, true},
+    {"CadConsultaCadastro4", "consultaCadastro", "nfeResultMsg", "", "", "", false, false, "nfeDadosMsg",
+     "http://www.portalfiscal.inf.br/nfe/wsdl/CadConsultaCadastro4"},
+    {"CTeDistribuicaoDFe", "cteDistDFeInteresse", "cteDistDFeInteresseResult", "../distdfe_v1.00/distDFeInt_v1.00.xsd",
+     "../distdfe_v1.00/retDistDFeInt_v1.00.xsd", "", false, false, "cteDistDFeInteresse"},
 };
 
 const TServico* Servico(std::string_view caminho) {
@@ -118,6 +124,7 @@ struct TAutoridadeFalsaTransporte::Impl {
         int pendente = 0;
     };
     std::map<std::string, TLote> lotes;
+    std::vector<std::pair<std::string, std::string>> distribuicao;   // schema, document
 
     bool Valido(const std::string& texto, const std::string& schema, std::string& d) const {
         return xml::ValidarXml(texto, pastaSchemas + "/" + schema, d);
@@ -205,6 +212,27 @@ struct TAutoridadeFalsaTransporte::Impl {
             if (cStat == 102)
                 r += "<dhRecbto>" + Agora() + "</dhRecbto><nProt>" + std::to_string(proximoProtocolo++) + "</nProt>";
             return r + "</infInut></retInutCTe>";
+        }
+        if (nome == "CadConsultaCadastro4") {
+            const std::string cnpj = Campo(corpo, "CNPJ");
+            return "<retConsCad xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"2.00\"><infCons>"
+                   "<verAplic>SP-CAD-FALSA</verAplic><cStat>111</cStat><xMotivo>Consulta cadastro com uma ocorrencia"
+                   "</xMotivo><UF>SP</UF><CNPJ>" + cnpj + "</CNPJ><dhCons>" + Agora() + "</dhCons><cUF>35</cUF>"
+                   "<infCad><IE>123456789110</IE><CNPJ>" + cnpj + "</CNPJ><UF>SP</UF><cSit>1</cSit>"
+                   "<xNome>TRANSPORTES TESTE LTDA</xNome></infCad></infCons></retConsCad>";
+        }
+        if (nome == "CTeDistribuicaoDFe") {
+            std::string lote;
+            long long nsu = 0;
+            for (const auto& [schema, documento] : distribuicao)
+                lote += "<docZip NSU=\"" + Digitos(15, ++nsu) + "\" schema=\"" + schema + "\">" +
+                        rtl::Base64Encode(rtl::GzipCompress(documento)) + "</docZip>";
+            const bool achou = !lote.empty();
+            return "<retDistDFeInt xmlns=\"" + NS + "\" versao=\"1.00\"><tpAmb>2</tpAmb><verAplic>AN-FALSA</verAplic>"
+                   "<cStat>" + std::string(achou ? "138" : "137") + "</cStat><xMotivo>" +
+                   (achou ? "Documento localizado" : "Nenhum documento localizado") + "</xMotivo><dhResp>" + Agora().substr(0, 19) +
+                   "</dhResp><ultNSU>" + Digitos(15, nsu) + "</ultNSU><maxNSU>" + Digitos(15, nsu) + "</maxNSU>" +
+                   (achou ? "<loteDistDFeInt>" + lote + "</loteDistDFeInt>" : std::string()) + "</retDistDFeInt>";
         }
         if (nome == "CteRetRecepcao") {
             const std::string nRec = Campo(corpo, "nRec");
@@ -313,7 +341,7 @@ struct TAutoridadeFalsaTransporte::Impl {
                 roteiro.erase(it);
                 break;
             }
-        const std::string ns = NS + "/wsdl/" + s->Nome;
+        const std::string ns = s->NSWsdl ? std::string(s->NSWsdl) : NS + "/wsdl/" + s->Nome;
         std::string corpo;
         try {
             const auto doc = xml::TXmlDocument::Parse(q.Corpo);
@@ -326,13 +354,14 @@ struct TAutoridadeFalsaTransporte::Impl {
                 erros.push_back(std::string(s->Nome) + (s->ComCabecalho ? ": no SOAP header" : ": SOAP header in 4.00"));
             if (cabecalho && cabecalho.Child("cteCabecMsg").IsNull())
                 erros.push_back(std::string(s->Nome) + ": header without cteCabecMsg");
-            const auto dados = doc.Root().Child("Body").Child("cteDadosMsg");
-            if (!dados) throw std::runtime_error("no cteDadosMsg");
+            const auto dados = doc.Root().Child("Body").Child(s->Corpo);
+            if (!dados) throw std::runtime_error(std::string("no ") + s->Corpo);
             if (dados.NamespaceURI() != ns) erros.push_back(std::string(s->Nome) + ": namespace " + dados.NamespaceURI());
             if (s->Zipado) {
                 corpo = rtl::Inflate(rtl::Base64Decode(rtl::Trim(dados.Text())));
             } else {
-                const auto msg = dados.FirstChild();
+                auto msg = dados.FirstChild();
+                if (msg.LocalName() == "cteDadosMsg") msg = msg.FirstChild();   // the distribution's inner group
                 const std::string fecho = "</" + msg.Name() + ">";
                 const size_t a = q.Corpo.find("<" + msg.Name());
                 const size_t b = q.Corpo.rfind(fecho);
@@ -411,6 +440,8 @@ std::string TAutoridadeFalsaTransporte::IniServicosCTe() const {
                 r += "CTeRecepcao_3.00=" + Url(p + "CteRecepcao") + "\n";
                 r += "CTeRetRecepcao_3.00=" + Url(p + "CteRetRecepcao") + "\n";
                 r += "CTeInutilizacao_3.00=" + Url(p + "CteInutilizacao") + "\n";
+                r += "CTeConsultaCadastro_4.00=" + Url(p + "CadConsultaCadastro4") + "\n";
+                r += "CTeDistribuicaoDFe_1.00=" + Url(p + "CTeDistribuicaoDFe") + "\n";
                 r += "URL-QRCode=" + Url("qrcode") + "\n";
                 r += "URL-ConsultaCTe=" + Url("consulta") + "\n\n";
             }
@@ -420,6 +451,11 @@ std::string TAutoridadeFalsaTransporte::IniServicosCTe() const {
 void TAutoridadeFalsaTransporte::Roteiro(TPasso passo) {
     std::lock_guard l(impl_->trava);
     impl_->roteiro.push_back(std::move(passo));
+}
+
+void TAutoridadeFalsaTransporte::Distribuicao(std::vector<std::pair<std::string, std::string>> documentos) {
+    std::lock_guard l(impl_->trava);
+    impl_->distribuicao = std::move(documentos);
 }
 
 void TAutoridadeFalsaTransporte::ProcessamentoPendente(int vezes) {
