@@ -1,5 +1,6 @@
 #include "fiscal/cte/REZoCTeWebServices.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -515,6 +516,7 @@ TCTeConsulta::TCTeConsulta(TREZoCTe& owner, TConhecimentos& lista) : TCTeWebServ
 
 void TCTeConsulta::Clear() {
     Iniciar(stCTeConsulta, svConsultaProtocolo, "ped-sit", "sit");
+    RetCTeDFe.clear();
     verAplic.clear();
     cStat = 0;
     XMotivo.clear();
@@ -607,6 +609,26 @@ bool TCTeConsulta::TratarResposta() {
         p.cStat = r.protCTe.cStat;
         p.xMotivo = r.protCTe.xMotivo;
         GravarProtocolo(c, p, r.XMLprotCTe, !c.XMLAssinado().empty());
+        // The document with its events, beside the document's file.
+        RetCTeDFe.clear();
+        const size_t ev = RetWS.find("<procEventoCTe");
+        if (ev != std::string::npos) {
+            const size_t fim = RetWS.find("</retConsSitCTe", ev);
+            const std::string eventos = RetWS.substr(ev, (fim == std::string::npos ? RetWS.size() : fim) - ev);
+            const std::string_view proc = procdfe::Elemento(c.XMLOriginal(), "cteProc");
+            const size_t abre = proc.find('>');
+            const std::string conteudo =
+                abre == std::string_view::npos ? std::string() : std::string(proc.substr(abre + 1, proc.size() - abre - 11));
+            RetCTeDFe = "<CTeDFe><procCTe versao=\"" + versao + "\">" + conteudo + "</procCTe><procEventoCTe versao=\"" +
+                        versao + "\">" + eventos + "</procEventoCTe></CTeDFe>";
+            const TArquivosConfCTe& a = FPConfiguracoesCTe.Arquivos();
+            if (a.Salvar && (!a.SalvarApenasCTeProcessados || c.Processado())) {
+                const TCTe& t = c.CTe();
+                FPCTe.Gravar(FCTeChave + "-CTeDFe.xml", RetCTeDFe,
+                             FPConfiguracoesCTe.Arquivos().GetPathCTe(a.EmissaoPathCTe ? t.ide.dhEmi : rtl::Now(),
+                                                                      t.emit.CNPJ, t.emit.IE, t.ide.serie, t.ide.mod));
+            }
+        }
     }
     if (ExtrairEventos)
         for (int i = 0; i < r.procEventoCTe.Count(); ++i) {
@@ -642,6 +664,13 @@ void TCTeEnvEvento::DefinirURL() {
     bool ok = false;
     TModeloCTe modelo = StrToModeloCTe(ok, ExtrairModeloChave(chave));
     if (!ok) modelo = FPConfiguracoesCTe.Geral().ModeloDF();
+    // The national reception takes every event but the authoriser's own.
+    static constexpr TpcnTpEvento proprios[] = {teCCe, teCancelamento, teMultiModal, tePrestDesacordo, teGTV,
+                                                teComprEntrega, teCancComprEntrega, teCancPrestDesacordo,
+                                                teInsucessoEntregaCTe, teCancInsucessoEntregaCTe};
+    const TpcnTpEvento tipo = FEvento.Evento[0].InfEvento.tpEvento;
+    FPLayout = std::find(std::begin(proprios), std::end(proprios), tipo) != std::end(proprios) ? svRecepcaoEvento
+                                                                                               : svRecepcaoEventoAN;
     std::string autorizador = CodigoUFParaUF(ExtrairUFChave(chave));
     const TpcnTipoEmissao forma = FPConfiguracoesCTe.Geral().FormaEmissao;
     if (forma == teSVCRS || forma == teSVCSP || forma == teDPEC) autorizador = FPCTe.GetUFFormaEmissao();
@@ -669,6 +698,23 @@ void TCTeEnvEvento::DefinirDadosMsg() {
     const double versao = rtl::TextToNumber(VersaoServico);
     if (!FPCTe.SSL().Validar(DadosMsg, FPCTe.GerarNomeArqSchema(svRecepcaoEvento, versao), erro))
         GerarException("Falha na validação dos dados do Evento: " + erro);
+}
+
+void TCTeEnvEvento::DefinirEnvelopeSoap() {
+    // No header; MT's service reads the envelope under the prefix "soap".
+    const std::string versao = SoapVersion, atributos = SoapEnvelopeAtributtes, cabecalho = HeaderElement;
+    HeaderElement.clear();
+    if (FPConfiguracoesCTe.WebServices().UFCodigo() == 51) {
+        SoapVersion = "soap";
+        SoapEnvelopeAtributtes = "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                 "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+                                 "xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"";
+    }
+    TCTeWebService::DefinirEnvelopeSoap();
+    EnvelopeSoap = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + EnvelopeSoap;
+    SoapVersion = versao;
+    SoapEnvelopeAtributtes = atributos;
+    HeaderElement = cabecalho;
 }
 
 bool TCTeEnvEvento::TratarResposta() {

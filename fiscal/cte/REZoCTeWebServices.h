@@ -176,6 +176,8 @@ public:
     std::string verAplic;
     int cStat = 0;
     int cUF = 0;
+    // The document and its events, when the answer brought events.
+    std::string RetCTeDFe;
     std::unique_ptr<TRetConsSitCTe> CTeRetorno;
 
 protected:
@@ -207,6 +209,7 @@ protected:
     void DefinirURL() override;
     void DefinirServicoEAction() override;
     void DefinirDadosMsg() override;
+    void DefinirEnvelopeSoap() override;
     bool TratarResposta() override;
     std::string GerarPrefixoArquivo() override;
 

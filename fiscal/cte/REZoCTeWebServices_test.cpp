@@ -173,6 +173,12 @@ TEST_F(CTeServicosFalsos, RoadCTeAuthorisedCorrectedCancelledAndQueried) {
     EXPECT_EQ(cte.WebServices().Consulta.Protocolo, retCanc.nProt);
     EXPECT_EQ(d.CTe().protCTe.nProt, autorizacao);
     EXPECT_TRUE(xml::ValidarXml(d.XMLOriginal(), Schemas + "/procCTe_v4.00.xsd", erros)) << erros;
+    // The document with its events beside its file.
+    const std::string comEventos = rtl::ExtractFilePath(d.CalcularNomeArquivoCompleto()) + chave + "-CTeDFe.xml";
+    ASSERT_TRUE(rtl::FileExists(comEventos)) << comEventos;
+    const std::string texto = rtl::ReadFileBytes(comEventos);
+    EXPECT_NE(texto.find("<procCTe versao=\"4.00\"><CTe"), std::string::npos);
+    EXPECT_NE(texto.find("<tpEvento>110111</tpEvento>"), std::string::npos);
     SemErros();
 }
 

@@ -437,6 +437,7 @@ std::string TAutoridadeFalsaTransporte::IniServicosCTe() const {
                 r += "CTeRecepcaoSimp_4.00=" + Url(p + "CTeRecepcaoSimpV4") + "\n";
                 r += "CTeConsultaProtocolo_4.00=" + Url(p + "CTeConsultaV4") + "\n";
                 r += "RecepcaoEvento_4.00=" + Url(p + "CTeRecepcaoEventoV4") + "\n";
+                r += "RecepcaoEventoAN_4.00=" + Url("AN/" + p + "CTeRecepcaoEventoV4") + "\n";
                 r += "CTeRecepcao_3.00=" + Url(p + "CteRecepcao") + "\n";
                 r += "CTeRetRecepcao_3.00=" + Url(p + "CteRetRecepcao") + "\n";
                 r += "CTeInutilizacao_3.00=" + Url(p + "CteInutilizacao") + "\n";
