@@ -112,8 +112,7 @@ void TCTeWebService::DefinirURLDoEnvio(const TConhecimentos& lista, TVersaoCTe v
 void TCTeWebService::GravarProtocolo(Conhecimento& doc, const TProtDFeCollectionItem& p, const std::string& xmlProt,
                                      bool processar) {
     TCTe& c = doc.CTe();
-    // Base64 is case-sensitive: the digest must match exactly.
-    if (FPConfiguracoesCTe.Geral().ValidarDigest && !p.digVal.empty() && p.digVal != c.Signature.DigestValue)
+    if (DigestRecusado(p.digVal, c.Signature.DigestValue, doc.NumID()))
         throw EREZoCTeException("DigestValue do documento " + doc.NumID() + " não confere.");
     TProcCTe& pr = c.protCTe;
     pr.tpAmb = p.tpAmb;

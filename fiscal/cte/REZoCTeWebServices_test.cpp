@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "fiscal/cte/REZoCTe.h"
@@ -245,6 +246,20 @@ TEST_F(CTeServicosFalsos, FailedSendingsKeepTheSignedXmlAndTheQueryRecovers) {
         EXPECT_EQ(d.CTe().protCTe.nProt, autoridade.ProtocoloDe(d.NumID()));
         EXPECT_NE(rtl::ReadFileBytes(arquivo).find("<cteProc"), std::string::npos);
     }
+    // With the digest check off a different digest is let through, logged.
+    std::vector<std::string> log;
+    cte.OnGerarLog = [&](const std::string& linha, bool&) { log.push_back(linha); };
+    cte.Configuracoes().Geral().ValidarDigest = false;
+    cte.Conhecimentos().Clear();
+    Conhecimento& d = Novo(teste::Rodo, ++numero);
+    cte.Conhecimentos().Assinar();
+    autoridade.Roteiro({"CTeRecepcaoSincV4", F::DigValErrado});
+    ASSERT_TRUE(cte.WebServices().Envia(numero));
+    EXPECT_TRUE(d.Confirmado());
+    EXPECT_NE(std::find_if(log.begin(), log.end(),
+                           [](const std::string& l) { return l.find("não confere (verificação desligada)") !=
+                                                             std::string::npos; }),
+              log.end());
     SemErros();
 }
 

@@ -53,6 +53,13 @@ void TDFeWebService::FazerLog(std::string_view msg, bool exibir) {
     if (!tratado && exibir && FPConfiguracoes.WebServices().Visualizar) FPDFeOwner.ExibirMensagem(msg);
 }
 
+bool TDFeWebService::DigestRecusado(std::string_view recebido, std::string_view documento, std::string_view chave) {
+    if (recebido.empty() || documento.empty() || recebido == documento) return false;
+    if (FPConfiguracoes.Geral().ValidarDigest) return true;
+    FazerLog("DigestValue do documento " + std::string(chave) + " não confere (verificação desligada).", false);
+    return false;
+}
+
 void TDFeWebService::GerarException(std::string_view msg, const std::exception* e) {
     FPDFeOwner.GerarException(msg, e);
 }

@@ -114,6 +114,10 @@ protected:
     // Tentativas more times, IntervaloTentativas (1 s at least) apart.
     // `aguardar` waits (null: sleeps).
     void ExecutarEnquantoProcessa(const std::function<void(unsigned ms)>& aguardar);
+    // Whether an answer's digest refuses the document named chave: both are
+    // known and differ (Base64: an exact comparison) while ValidarDigest is
+    // on. With ValidarDigest off the difference is only logged.
+    bool DigestRecusado(std::string_view recebido, std::string_view documento, std::string_view chave);
     std::string PrefixoLivre(const std::string& prefixo, const std::string& arquivo);
     void VerificarValidadeCertificado();
 

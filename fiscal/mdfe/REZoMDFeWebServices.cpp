@@ -132,8 +132,7 @@ void TMDFeWebService::GravarDocumento(Manifesto& doc) {
 void TMDFeWebService::GravarProtocolo(Manifesto& doc, const TProtDFeCollectionItem& p, const std::string& xmlProt,
                                       bool processar) {
     TMDFe& m = doc.MDFe();
-    // Base64 is case-sensitive: the digest must match exactly.
-    if (FPConfiguracoesMDFe.Geral().ValidarDigest && !p.digVal.empty() && p.digVal != m.signature.DigestValue)
+    if (DigestRecusado(p.digVal, m.signature.DigestValue, doc.NumID()))
         throw EREZoMDFeException("DigestValue do documento " + doc.NumID() + " não confere.");
     TProcMDFe& pr = m.procMDFe;
     pr.tpAmb = p.tpAmb;
@@ -570,9 +569,7 @@ bool TMDFeConsulta::TratarResposta() {
         Manifesto& m = FManifestos[i];
         if (m.NumID() != FMDFeChave) continue;
         const bool atualizar = !r.XMLprotMDFe.empty() && !TREZoMDFe::CstatCancelada(cStat);
-        if (FPConfiguracoesMDFe.Geral().ValidarDigest && !prot.digVal.empty() &&
-            !m.MDFe().signature.DigestValue.empty() &&
-            rtl::UpperCase(prot.digVal) != rtl::UpperCase(m.MDFe().signature.DigestValue))
+        if (DigestRecusado(prot.digVal, m.MDFe().signature.DigestValue, m.NumID()))
             throw EREZoMDFeException("DigestValue do documento " + m.NumID() + " não confere.");
         TProcMDFe& pm = m.MDFe().procMDFe;
         pm.cStat = cStat;
