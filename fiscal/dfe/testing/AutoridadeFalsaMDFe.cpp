@@ -1,14 +1,10 @@
 #include "fiscal/dfe/testing/AutoridadeFalsaMDFe.h"
 
-#include <cstdio>
-#include <ctime>
 #include <deque>
 #include <map>
 #include <mutex>
 
-#include "platform/net/testing/TestServer.h"
-#include "platform/rtl/Codec.h"
-#include "platform/rtl/Compress.h"
+#include "fiscal/dfe/testing/ServidorFiscalFalso.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Schema.h"
 #include "platform/xml/Signature.h"
@@ -49,21 +45,6 @@ const TServicoMDFe* ServicoMDFe(std::string_view caminho) {
     return nullptr;
 }
 
-std::string AgoraMDFe() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char b[40];
-    std::strftime(b, sizeof b, "%Y-%m-%dT%H:%M:%S-03:00", &tm);
-    return b;
-}
-
-std::string DigitosMDFe(size_t n, long long v) {
-    char b[40];
-    std::snprintf(b, sizeof b, "%0*lld", static_cast<int>(n), v);
-    return b;
-}
-
 std::string CampoMDFe(const xml::TXmlNode& n, std::string_view nome) { return rtl::Trim(n.ChildText(nome)); }
 
 // The detail groups of the events and their schemas.
@@ -77,14 +58,11 @@ const std::map<std::string, std::pair<std::string, std::string>> Detalhes = {
 
 }  // namespace
 
-struct TAutoridadeFalsaMDFe::Impl {
-    std::string pastaSchemas;
-    std::unique_ptr<net::teste::TServidorTeste> servidor;
-    mutable std::mutex trava;
+struct TAutoridadeFalsaMDFe::Impl : TServidorFiscalFalso {
+    explicit Impl(std::string pasta)
+        : TServidorFiscalFalso(std::move(pasta), [this](const net::teste::TRequisicaoTeste& q) { return Atender(q); }) {}
+
     std::deque<TPasso> roteiro;
-    std::vector<std::string> erros;
-    std::map<std::string, int> requisicoes;
-    std::map<std::string, std::vector<std::string>> pedidos;
     long long proximoProtocolo = 941000000000001;
     struct TAutorizado {
         std::string nProt, protocolo, emitente, eventoFinal;
@@ -92,17 +70,13 @@ struct TAutoridadeFalsaMDFe::Impl {
     };
     std::map<std::string, TAutorizado> autorizados;
 
-    bool Valido(const std::string& texto, const std::string& schema, std::string& d) const {
-        return xml::ValidarXml(texto, pastaSchemas + "/" + schema, d);
-    }
-
     std::string Responder(const TServicoMDFe& s, const std::string& corpo, const TPasso& passo) {
         const std::string nome = s.Nome;
         const std::string cab = "<tpAmb>2</tpAmb>";
         if (nome == "MDFeStatusServico")
             return "<retConsStatServMDFe xmlns=\"" + NSMDFe + "\" versao=\"3.00\">" + cab +
                    "<verAplic>RS-MDFe-FALSA</verAplic><cStat>107</cStat><xMotivo>Servico em Operacao</xMotivo>"
-                   "<cUF>43</cUF><dhRecbto>" + AgoraMDFe() + "</dhRecbto><tMed>1</tMed></retConsStatServMDFe>";
+                   "<cUF>43</cUF><dhRecbto>" + Agora() + "</dhRecbto><tMed>1</tMed></retConsStatServMDFe>";
         if (nome == "MDFeRecepcaoSinc") {
             const auto doc = xml::TXmlDocument::Parse(corpo);
             const auto inf = doc.Root().Child("infMDFe");
@@ -116,10 +90,10 @@ struct TAutoridadeFalsaMDFe::Impl {
             if (cStat != 100)
                 return r + "<cStat>" + std::to_string(cStat) + "</cStat><xMotivo>Rejeicao: codigo " +
                        std::to_string(cStat) + "</xMotivo></retMDFe>";
-            const std::string nProt = DigitosMDFe(15, proximoProtocolo++);
+            const std::string nProt = Digitos(15, proximoProtocolo++);
             const std::string digVal = rtl::Trim(doc.Root().Child("Signature").Child("SignedInfo").Child("Reference").ChildText("DigestValue"));
             const std::string prot = "<protMDFe versao=\"3.00\"><infProt><tpAmb>2</tpAmb><verAplic>RS-MDFe-FALSA</verAplic><chMDFe>" +
-                                     chave + "</chMDFe><dhRecbto>" + AgoraMDFe() + "</dhRecbto><nProt>" + nProt +
+                                     chave + "</chMDFe><dhRecbto>" + Agora() + "</dhRecbto><nProt>" + nProt +
                                      "</nProt><digVal>" + digVal +
                                      "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso do MDF-e</xMotivo></infProt></protMDFe>";
             autorizados[chave] = {nProt, prot, CampoMDFe(inf.Child("emit"), "CNPJ"), {}};
@@ -164,10 +138,10 @@ struct TAutoridadeFalsaMDFe::Impl {
                 return r + "<cStat>" + std::to_string(passo.cStat ? passo.cStat : 217) +
                        "</cStat><xMotivo>Rejeicao: MDF-e inexistente</xMotivo><chMDFe>" + chave +
                        "</chMDFe></infEvento></retEventoMDFe>";
-            const std::string nProt = DigitosMDFe(15, proximoProtocolo++);
+            const std::string nProt = Digitos(15, proximoProtocolo++);
             r += "<cStat>135</cStat><xMotivo>Evento registrado e vinculado a MDF-e</xMotivo><chMDFe>" + chave +
                  "</chMDFe><tpEvento>" + tipo + "</tpEvento><xEvento>Evento</xEvento><nSeqEvento>" + seq +
-                 "</nSeqEvento><dhRegEvento>" + AgoraMDFe() + "</dhRegEvento><nProt>" + nProt +
+                 "</nSeqEvento><dhRegEvento>" + Agora() + "</dhRegEvento><nProt>" + nProt +
                  "</nProt></infEvento></retEventoMDFe>";
             if (tipo == "110111" || tipo == "110112") {
                 (tipo == "110111" ? it->second.cancelado : it->second.encerrado) = true;
@@ -206,36 +180,17 @@ struct TAutoridadeFalsaMDFe::Impl {
             return resposta;
         }
         ++requisicoes[s->Nome];
-        TPasso passo;
-        for (auto it = roteiro.begin(); it != roteiro.end(); ++it)
-            if (it->Servico.empty() || it->Servico == s->Nome) {
-                passo = *it;
-                roteiro.erase(it);
-                break;
-            }
+        const TPasso passo = Tirar(roteiro, s->Nome);
         const std::string ns = NSMDFe + "/wsdl/" + s->Nome;
+        const std::string nome = s->Nome;
         std::string corpo;
         try {
-            const auto doc = xml::TXmlDocument::Parse(q.Corpo);
-            const std::string tipo = q.Cabecalho("Content-Type");
-            if (tipo.find("application/soap+xml") == std::string::npos ||
-                tipo.find("action=\"" + ns + "/" + s->Operacao + "\"") == std::string::npos)
-                erros.push_back(std::string(s->Nome) + ": content type " + tipo);
-            const auto cab = doc.Root().Child("Header").Child("mdfeCabecMsg");
-            if (!cab || CampoMDFe(cab, "cUF").empty() || CampoMDFe(cab, "versaoDados") != "3.00")
-                erros.push_back(std::string(s->Nome) + ": mdfeCabecMsg with cUF and versaoDados missing");
-            const auto dados = doc.Root().Child("Body").Child("mdfeDadosMsg");
-            if (!dados) throw std::runtime_error("no mdfeDadosMsg");
-            if (dados.NamespaceURI() != ns) erros.push_back(std::string(s->Nome) + ": namespace " + dados.NamespaceURI());
-            if (s->Zipado) {
-                corpo = rtl::Inflate(rtl::Base64Decode(rtl::Trim(dados.Text())));
-            } else {
-                const auto msg = dados.FirstChild();
-                const std::string fecho = "</" + msg.Name() + ">";
-                const size_t a = q.Corpo.find("<" + msg.Name());
-                const size_t b = q.Corpo.rfind(fecho);
-                corpo = q.Corpo.substr(a, b + fecho.size() - a);
-            }
+            const auto cabecalho = [&](const xml::TXmlNode& c) {
+                const auto cab = c ? c.Child("mdfeCabecMsg") : c;
+                if (!cab || CampoMDFe(cab, "cUF").empty() || CampoMDFe(cab, "versaoDados") != "3.00")
+                    erros.push_back(nome + ": mdfeCabecMsg with cUF and versaoDados missing");
+            };
+            corpo = LerPedido(q, nome, ns, s->Operacao, "mdfeDadosMsg", s->Zipado, "", cabecalho, erros).Mensagem;
         } catch (const std::exception& e) {
             erros.push_back(std::string(s->Nome) + ": request not readable: " + e.what());
             resposta.Status = 400;
@@ -251,25 +206,16 @@ struct TAutoridadeFalsaMDFe::Impl {
             erros.push_back(std::string(s->Nome) + ": " + e.what());
         }
         if (!Valido(retorno, s->SchemaResposta, d)) erros.push_back(std::string(s->Nome) + " answer: " + d + "\n" + retorno);
-        resposta.Corpo = "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
-                         "xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><" +
-                         std::string(s->Resultado) + " xmlns=\"" + ns + "\">" + retorno + "</" + s->Resultado +
-                         "></soap:Body></soap:Envelope>";
+        resposta.Corpo = EnvelopeResposta(s->Resultado, ns, retorno);
         return resposta;
     }
 };
 
-TAutoridadeFalsaMDFe::TAutoridadeFalsaMDFe(std::string pasta) : impl_(std::make_unique<Impl>()) {
-    impl_->pastaSchemas = std::move(pasta);
-    net::teste::TOpcoesServidorTeste o;
-    o.ExigirCertificadoCliente = true;
-    impl_->servidor = std::make_unique<net::teste::TServidorTeste>(o);
-    impl_->servidor->Rota("POST", "*", [this](const net::teste::TRequisicaoTeste& q) { return impl_->Atender(q); });
-}
+TAutoridadeFalsaMDFe::TAutoridadeFalsaMDFe(std::string pasta) : impl_(std::make_unique<Impl>(std::move(pasta))) {}
 
 TAutoridadeFalsaMDFe::~TAutoridadeFalsaMDFe() = default;
 
-std::string TAutoridadeFalsaMDFe::Url(const std::string& caminho) const { return impl_->servidor->Url("/" + caminho); }
+std::string TAutoridadeFalsaMDFe::Url(const std::string& caminho) const { return impl_->Url(caminho); }
 
 std::string TAutoridadeFalsaMDFe::IniServicos() const {
     static const char* ufs[] = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
@@ -297,21 +243,12 @@ void TAutoridadeFalsaMDFe::Roteiro(TPasso passo) {
     impl_->roteiro.push_back(std::move(passo));
 }
 
-std::vector<std::string> TAutoridadeFalsaMDFe::Erros() const {
-    std::lock_guard l(impl_->trava);
-    return impl_->erros;
-}
+std::vector<std::string> TAutoridadeFalsaMDFe::Erros() const { return impl_->Erros(); }
 
-int TAutoridadeFalsaMDFe::Requisicoes(const std::string& servico) const {
-    std::lock_guard l(impl_->trava);
-    auto it = impl_->requisicoes.find(servico);
-    return it == impl_->requisicoes.end() ? 0 : it->second;
-}
+int TAutoridadeFalsaMDFe::Requisicoes(const std::string& servico) const { return impl_->Requisicoes(servico); }
 
 std::vector<std::string> TAutoridadeFalsaMDFe::Pedidos(const std::string& servico) const {
-    std::lock_guard l(impl_->trava);
-    auto it = impl_->pedidos.find(servico);
-    return it == impl_->pedidos.end() ? std::vector<std::string>{} : it->second;
+    return impl_->Pedidos(servico);
 }
 
 std::string TAutoridadeFalsaMDFe::ProtocoloDe(const std::string& chave) const {
