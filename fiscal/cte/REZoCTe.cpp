@@ -280,4 +280,17 @@ bool TREZoCTe::EnviarEvento(int64_t idLote) {
     return ok;
 }
 
+bool TREZoCTe::DistribuicaoDFe(int cUFAutor, std::string_view CNPJCPF, std::string_view ultNSU, std::string_view NSU,
+                               std::string_view chCTe) {
+    cte::TDistribuicaoDFe& d = WebServices().DistribuicaoDFe;
+    d.cUFAutor = cUFAutor;
+    d.CNPJCPF = CNPJCPF;
+    d.ultNSU = ultNSU;
+    d.NSU = NSU;
+    d.chCTe = chCTe;
+    const bool ok = d.Executar();
+    if (!ok) GerarException(d.Msg);
+    return ok;
+}
+
 }  // namespace quarv

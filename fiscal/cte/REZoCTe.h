@@ -101,6 +101,14 @@ public:
     // the loaded documents know.
     bool EnviarEvento(int64_t idLote);
 
+    // The documents and events addressed to CNPJCPF (the request asks, in
+    // this priority, for one NSU, one key, or everything after ultNSU).
+    bool DistribuicaoDFe(int cUFAutor, std::string_view CNPJCPF, std::string_view ultNSU, std::string_view NSU,
+                         std::string_view chCTe = {});
+    bool DistribuicaoDFePorUltNSU(int cUFAutor, std::string_view CNPJCPF, std::string_view ultNSU) {
+        return DistribuicaoDFe(cUFAutor, CNPJCPF, ultNSU, {}, {});
+    }
+
     // Called by the printout when it is destroyed.
     void DACTEDestruido() { FDACTE = nullptr; }
 

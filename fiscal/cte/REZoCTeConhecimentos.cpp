@@ -248,13 +248,6 @@ void TConhecimentos::Imprimir() { FComponente.DACTEObrigatorio().ImprimirDACTE(n
 void TConhecimentos::ImprimirPDF() { FComponente.DACTEObrigatorio().ImprimirDACTEPDF(nullptr); }
 
 bool TConhecimentos::LoadFromString(std::string_view texto, bool gerarCTe) {
-    std::string_view t = texto;
-    if (t.substr(0, 3) == "\xEF\xBB\xBF") t.remove_prefix(3);
-    if (t.substr(0, 5) == "<?xml") {
-        const size_t f = t.find("?>");
-        if (f != std::string_view::npos) t.remove_prefix(f + 2);
-    }
-    std::string resto = rtl::Trim(t);
     // The kind of every document of the text: its first match.
     struct TTipo {
         std::string_view Fecho, Abertura, Proc, ProcAntigo;
@@ -265,24 +258,11 @@ bool TConhecimentos::LoadFromString(std::string_view texto, bool gerarCTe) {
                                       {"</CTe>", "<CTe ", "</cteProc>", "</procCTe>"}};
     const TTipo* tipo = &tipos[3];
     for (const auto& k : tipos)
-        if (resto.find(k.Fecho) != std::string::npos) {
+        if (texto.find(k.Fecho) != std::string_view::npos) {
             tipo = &k;
             break;
         }
-    for (size_t fimDoc = resto.find(tipo->Fecho); fimDoc != std::string::npos; fimDoc = resto.find(tipo->Fecho)) {
-        const size_t depois = fimDoc + tipo->Fecho.size();
-        size_t corte = depois;
-        // The wrapper counts only when it closes this document (no other
-        // document starts before it).
-        for (std::string_view fecho : {tipo->Proc, tipo->ProcAntigo}) {
-            const size_t fim = resto.find(fecho, depois);
-            if (fim != std::string::npos && resto.substr(depois, fim - depois).find(tipo->Abertura) == std::string::npos) {
-                corte = fim + fecho.size();
-                break;
-            }
-        }
-        const std::string documento = resto.substr(0, corte);
-        resto = rtl::Trim(std::string_view(resto).substr(corte));
+    for (const std::string& documento : SepararDocumentos(texto, tipo->Fecho, tipo->Abertura, {tipo->Proc, tipo->ProcAntigo})) {
         Conhecimento& c = Add();
         c.LerXML(documento);
         if (gerarCTe) c.GerarXML();

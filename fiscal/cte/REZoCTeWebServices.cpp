@@ -1,5 +1,6 @@
 #include "fiscal/cte/REZoCTeWebServices.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -80,23 +81,8 @@ std::string TCTeWebService::GerarVersaoDadosSoap() {
     return "<versaoDados>" + VersaoServico + "</versaoDados>";
 }
 
-void TCTeWebService::ServicoEAcao(std::string_view palavra, std::string_view acao) {
-    Servico = GerarNameSpaceWSDL() + std::string(palavra);
-    SoapAction = Servico + std::string(acao);
-}
-
 void TCTeWebService::CabecalhoAte300() {
     HeaderElement = FPConfiguracoesCTe.Geral().VersaoDF() == ve400 ? std::string() : std::string("cteCabecMsg");
-}
-
-std::string TCTeWebService::ConteudoResposta(std::initializer_list<std::string_view> nomes) const {
-    TLeitor l;
-    l.SetArquivo(RetornoWS);
-    for (std::string_view n : nomes) {
-        const std::string c = rtl::Trim(l.rCampoTexto(n));
-        if (!c.empty()) return c;
-    }
-    return {};
 }
 
 void TCTeWebService::DefinirURLDoEnvio(const TConhecimentos& lista, TVersaoCTe versao) {
@@ -126,8 +112,7 @@ void TCTeWebService::DefinirURLDoEnvio(const TConhecimentos& lista, TVersaoCTe v
 void TCTeWebService::GravarProtocolo(Conhecimento& doc, const TProtDFeCollectionItem& p, const std::string& xmlProt,
                                      bool processar) {
     TCTe& c = doc.CTe();
-    // Base64 is case-sensitive: the digest must match exactly.
-    if (FPConfiguracoesCTe.Geral().ValidarDigest && !p.digVal.empty() && p.digVal != c.Signature.DigestValue)
+    if (DigestRecusado(p.digVal, c.Signature.DigestValue, doc.NumID()))
         throw EREZoCTeException("DigestValue do documento " + doc.NumID() + " não confere.");
     TProcCTe& pr = c.protCTe;
     pr.tpAmb = p.tpAmb;
@@ -481,22 +466,9 @@ std::string TCTeRetRecepcao::GerarPrefixoArquivo() {
 bool TCTeRetRecepcao::Executar() {
     if (!FGravar) return TCTeWebService::Executar();
     FPCTe.SetStatus(stCTeRetRecepcao);
-    auto esperar = [&](unsigned ms) {
-        if (Aguardar)
-            Aguardar(ms);
-        else if (ms)
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    };
     bool ok = false;
     try {
-        auto& ws = FPConfiguracoesCTe.WebServices();
-        esperar(ws.AguardarConsultaRet);
-        const unsigned intervalo = std::max(1000u, ws.IntervaloTentativas());
-        bool processando = TCTeWebService::Executar();
-        for (int tentativa = 0; processando && tentativa < ws.Tentativas(); ++tentativa) {
-            esperar(intervalo);
-            processando = TCTeWebService::Executar();
-        }
+        ExecutarEnquantoProcessa(Aguardar);
         ok = cStat == 104 && TratarRespostaFinal();
     } catch (...) {
         FPCTe.SetStatus(stCTeIdle);
@@ -543,6 +515,7 @@ TCTeConsulta::TCTeConsulta(TREZoCTe& owner, TConhecimentos& lista) : TCTeWebServ
 
 void TCTeConsulta::Clear() {
     Iniciar(stCTeConsulta, svConsultaProtocolo, "ped-sit", "sit");
+    RetCTeDFe.clear();
     verAplic.clear();
     cStat = 0;
     XMotivo.clear();
@@ -635,6 +608,26 @@ bool TCTeConsulta::TratarResposta() {
         p.cStat = r.protCTe.cStat;
         p.xMotivo = r.protCTe.xMotivo;
         GravarProtocolo(c, p, r.XMLprotCTe, !c.XMLAssinado().empty());
+        // The document with its events, beside the document's file.
+        RetCTeDFe.clear();
+        const size_t ev = RetWS.find("<procEventoCTe");
+        if (ev != std::string::npos) {
+            const size_t fim = RetWS.find("</retConsSitCTe", ev);
+            const std::string eventos = RetWS.substr(ev, (fim == std::string::npos ? RetWS.size() : fim) - ev);
+            const std::string_view proc = procdfe::Elemento(c.XMLOriginal(), "cteProc");
+            const size_t abre = proc.find('>');
+            const std::string conteudo =
+                abre == std::string_view::npos ? std::string() : std::string(proc.substr(abre + 1, proc.size() - abre - 11));
+            RetCTeDFe = "<CTeDFe><procCTe versao=\"" + versao + "\">" + conteudo + "</procCTe><procEventoCTe versao=\"" +
+                        versao + "\">" + eventos + "</procEventoCTe></CTeDFe>";
+            const TArquivosConfCTe& a = FPConfiguracoesCTe.Arquivos();
+            if (a.Salvar && (!a.SalvarApenasCTeProcessados || c.Processado())) {
+                const TCTe& t = c.CTe();
+                FPCTe.Gravar(FCTeChave + "-CTeDFe.xml", RetCTeDFe,
+                             FPConfiguracoesCTe.Arquivos().GetPathCTe(a.EmissaoPathCTe ? t.ide.dhEmi : rtl::Now(),
+                                                                      t.emit.CNPJ, t.emit.IE, t.ide.serie, t.ide.mod));
+            }
+        }
     }
     if (ExtrairEventos)
         for (int i = 0; i < r.procEventoCTe.Count(); ++i) {
@@ -670,6 +663,13 @@ void TCTeEnvEvento::DefinirURL() {
     bool ok = false;
     TModeloCTe modelo = StrToModeloCTe(ok, ExtrairModeloChave(chave));
     if (!ok) modelo = FPConfiguracoesCTe.Geral().ModeloDF();
+    // The national reception takes every event but the authoriser's own.
+    static constexpr TpcnTpEvento proprios[] = {teCCe, teCancelamento, teMultiModal, tePrestDesacordo, teGTV,
+                                                teComprEntrega, teCancComprEntrega, teCancPrestDesacordo,
+                                                teInsucessoEntregaCTe, teCancInsucessoEntregaCTe};
+    const TpcnTpEvento tipo = FEvento.Evento[0].InfEvento.tpEvento;
+    FPLayout = std::find(std::begin(proprios), std::end(proprios), tipo) != std::end(proprios) ? svRecepcaoEvento
+                                                                                               : svRecepcaoEventoAN;
     std::string autorizador = CodigoUFParaUF(ExtrairUFChave(chave));
     const TpcnTipoEmissao forma = FPConfiguracoesCTe.Geral().FormaEmissao;
     if (forma == teSVCRS || forma == teSVCSP || forma == teDPEC) autorizador = FPCTe.GetUFFormaEmissao();
@@ -697,6 +697,23 @@ void TCTeEnvEvento::DefinirDadosMsg() {
     const double versao = rtl::TextToNumber(VersaoServico);
     if (!FPCTe.SSL().Validar(DadosMsg, FPCTe.GerarNomeArqSchema(svRecepcaoEvento, versao), erro))
         GerarException("Falha na validação dos dados do Evento: " + erro);
+}
+
+void TCTeEnvEvento::DefinirEnvelopeSoap() {
+    // No header; MT's service reads the envelope under the prefix "soap".
+    const std::string versao = SoapVersion, atributos = SoapEnvelopeAtributtes, cabecalho = HeaderElement;
+    HeaderElement.clear();
+    if (FPConfiguracoesCTe.WebServices().UFCodigo() == 51) {
+        SoapVersion = "soap";
+        SoapEnvelopeAtributtes = "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                 "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+                                 "xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"";
+    }
+    TCTeWebService::DefinirEnvelopeSoap();
+    EnvelopeSoap = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + EnvelopeSoap;
+    SoapVersion = versao;
+    SoapEnvelopeAtributtes = atributos;
+    HeaderElement = cabecalho;
 }
 
 bool TCTeEnvEvento::TratarResposta() {
@@ -802,6 +819,195 @@ bool TCTeInutilizacao::TratarResposta() {
 // The digits of the identifier this request built.
 std::string TCTeInutilizacao::GerarPrefixoArquivo() { return rtl::SomenteNumeros(ID); }
 
+// ---------------------------------------------------------------------------
+// Taxpayer register
+
+void TCTeConsultaCadastro::Clear() {
+    Iniciar(stCTeCadastro, svConsultaCadastro, "ped-cad", "cad");
+    verAplic.clear();
+    cStat = 0;
+    xMotivo.clear();
+    versao.clear();
+    DhCons = 0;
+    cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+    RetConsCad = std::make_unique<TRetConsCad>();
+    // The NF-e register envelope: its body element and no header.
+    HeaderElement.clear();
+    BodyElement = "nfeDadosMsg";
+}
+
+void TCTeConsultaCadastro::DefinirURL() {
+    if (UF.empty()) UF = FPConfiguracoesCTe.WebServices().UF();
+    VersaoServico.clear();
+    URL.clear();
+    double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF());
+    FPCTe.TREZoDFe::LerServicoDeParams(FPCTe.GetNomeModeloDFe(), rtl::UpperCase(UF),
+                                       FPConfiguracoesCTe.WebServices().Ambiente, ServicoCTeToStr(FPLayout), v, URL);
+    VersaoServico = Versao2(v);
+}
+
+void TCTeConsultaCadastro::DefinirServicoEAction() {
+    const std::string ns = "http://www.portalfiscal.inf.br/nfe/wsdl/";
+    if (FPConfiguracoesCTe.Geral().VersaoDF() == ve200) {
+        Servico = SoapAction = ns + "CadConsultaCadastro2";
+    } else {
+        Servico = ns + "CadConsultaCadastro4";
+        SoapAction = Servico + "/consultaCadastro";
+    }
+}
+
+void TCTeConsultaCadastro::DefinirDadosMsg() {
+    TConsCad c;
+    c.UF = rtl::UpperCase(UF);
+    c.IE = IE;
+    c.CNPJ = rtl::SomenteNumeros(CNPJ);
+    c.CPF = rtl::SomenteNumeros(CPF);
+    c.Versao = VersaoServico;
+    DadosMsg = c.GerarXML();
+    if (FPConfiguracoesCTe.Geral().VersaoDF() != ve200 && rtl::UpperCase(UF) == "MT")
+        DadosMsg = "<nfeDadosMsg>" + DadosMsg + "</nfeDadosMsg>";
+}
+
+std::string TCTeConsultaCadastro::GerarUFSoap() {
+    return "<cUF>" + std::to_string(UFParaCodigoUF(rtl::UpperCase(UF))) + "</cUF>";
+}
+
+bool TCTeConsultaCadastro::TratarResposta() {
+    RetWS = ConteudoResposta({"consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"});
+    VerificarResposta();
+    RetConsCad->XmlRetorno = RetWS;
+    RetConsCad->LerXML();
+    versao = RetConsCad->versao;
+    verAplic = RetConsCad->verAplic;
+    cStat = RetConsCad->cStat;
+    xMotivo = Msg = RetConsCad->xMotivo;
+    DhCons = RetConsCad->dhCons;
+    cUF = RetConsCad->cUF;
+    return cStat == 111 || cStat == 112;
+}
+
+// ---------------------------------------------------------------------------
+// Distribution
+
+void TDistribuicaoDFe::Clear() {
+    Iniciar(stCTeDistDFeInt, svDistribuicaoDFe, "con-dist-dfe", "dist-dfe");
+    BodyElement = "cteDistDFeInteresse";
+    HeaderElement.clear();
+    retDistDFeInt = std::make_unique<TRetDistDFeInt>("CTe");
+    ListaArqs.clear();
+    NomeArq.clear();
+}
+
+void TDistribuicaoDFe::DefinirURL() {
+    CabecalhoAte300();
+    VersaoServico.clear();
+    URL.clear();
+    // Every document kind downloads through the CT-e sections.
+    double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF());
+    FPCTe.TREZoDFe::LerServicoDeParams("CTe", "AN", FPConfiguracoesCTe.WebServices().Ambiente,
+                                       ServicoCTeToStr(FPLayout), v, URL);
+    VersaoServico = Versao2(v);
+}
+
+void TDistribuicaoDFe::DefinirServicoEAction() { ServicoEAcao("CTeDistribuicaoDFe", "/cteDistDFeInteresse"); }
+
+void TDistribuicaoDFe::DefinirDadosMsg() {
+    TDistDFeInt d(VersaoServico, DeclaracaoNS, "cteDadosMsg", "consChCTe", "chCTe", true);
+    ConfigurarOpcoesGerador(d.Gerador.Opcoes);
+    d.tpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+    d.cUFAutor = cUFAutor;
+    d.CNPJCPF = CNPJCPF;
+    d.ultNSU = rtl::Trim(ultNSU);
+    d.NSU = rtl::Trim(NSU);
+    d.Chave = rtl::Trim(chCTe);
+    d.GerarXML();
+    DadosMsg = d.Gerador.ArquivoFormatoXML();
+}
+
+bool TDistribuicaoDFe::TratarResposta() {
+    RetWS = ConteudoResposta({"cteDistDFeInteresseResult"});
+    TRetDistDFeInt& r = *retDistDFeInt;
+    r.XML = RetWS;
+    r.LerXml();
+    TArquivosConfCTe& a = FPConfiguracoesCTe.Arquivos();
+    for (int i = 0; i < r.docZip.Count(); ++i) {
+        TdocZipCollectionItem& d = r.docZip[i];
+        NomeArq.clear();
+        if (d.XML.empty()) continue;
+        // Names come from the answer: its digits, only at the identifier's length.
+        std::string nome;
+        const std::string chave = rtl::SomenteNumeros(d.resDFe.chDFe);
+        const std::string id = rtl::SomenteNumeros(d.procEvento.Id);
+        const bool documento =
+            d.schema == schprocCTe || d.schema == schprocCTeOS || d.schema == schprocGTVe || d.schema == schprocCTeSimp;
+        if (documento && chave.size() == 44 && chave == rtl::Trim(d.resDFe.chDFe)) nome = chave + "-cte.xml";
+        if (d.schema == schprocEventoCTe && (id.size() == 52 || id.size() == 53)) nome = id + "-procEventoCTe.xml";
+        if (nome.empty()) {
+            if (documento || d.schema == schprocEventoCTe) {
+                bool tratado = false;
+                FPCTe.FazerLog("Documento " + d.NSU + " da distribuição sem nome válido: não foi salvo", tratado);
+            }
+            continue;
+        }
+        rtl::TDateTime data = rtl::Now();
+        if (a.EmissaoPathCTe) {
+            data = d.resDFe.dhEmi != 0 ? d.resDFe.dhEmi : d.procEvento.dhEvento;
+            if (data == 0) data = rtl::Now();
+        }
+        const std::string pasta = rtl::IncludeTrailingPathDelimiter(
+            documento ? a.GetPathDownload(d.resDFe.xNome, d.resDFe.CNPJCPF, d.resDFe.IE, data)
+                      : a.GetPathDownloadEvento(d.procEvento.tpEvento, d.resDFe.xNome, d.procEvento.CNPJ, d.resDFe.IE,
+                                                data));
+        d.NomeArq = NomeArq = pasta + nome;
+        ListaArqs.push_back(NomeArq);
+        if (a.Salvar) FPCTe.Gravar(nome, d.XML, pasta);
+    }
+    Msg = r.xMotivo;
+    return r.cStat == 137 || r.cStat == 138;
+}
+
+std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {
+    return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
+}
+
+// ---------------------------------------------------------------------------
+// Caller-made request
+
+TCTeEnvioWebService::TCTeEnvioWebService(TREZoCTe& owner) : TCTeWebService(owner) { FPStatus = stCTeEnvioWebService; }
+
+void TCTeEnvioWebService::Clear() {
+    Iniciar(stCTeEnvioWebService, svStatusServico, "", "");
+    Versao.clear();
+}
+
+void TCTeEnvioWebService::DefinirURL() {
+    // Only an address of the services table: the message goes to the authority.
+    if (!FPCTe.EnderecoDosServicos(URLEnvio))
+        throw EREZoCTeException("Endereço não pertence aos serviços do CT-e: " + URLEnvio);
+    URL = URLEnvio;
+}
+
+void TCTeEnvioWebService::DefinirServicoEAction() { Servico = SoapAction = SoapActionEnvio; }
+
+void TCTeEnvioWebService::DefinirDadosMsg() {
+    TLeitor l;
+    l.SetArquivo(XMLEnvio);
+    Versao = l.rAtributo("versao=");
+    DadosMsg = XMLEnvio;
+}
+
+std::string TCTeEnvioWebService::GerarVersaoDadosSoap() { return "<versaoDados>" + Versao + "</versaoDados>"; }
+
+bool TCTeEnvioWebService::TratarResposta() {
+    RetWS = ConteudoResposta({"soap:Body"});
+    // A SOAP fault is no answer of the service.
+    return !RetWS.empty() && RetWS.find("Fault>") == std::string::npos;
+}
+
+std::string TCTeEnvioWebService::GerarMsgErro(const std::exception&) {
+    return "WebService: " + Servico + "\r\n- Inativo ou Inoperante tente novamente.";
+}
+
 TWebServices::TWebServices(TREZoCTe& owner)
     : StatusServico(owner),
       Enviar(owner, owner.Conhecimentos()),
@@ -809,7 +1015,10 @@ TWebServices::TWebServices(TREZoCTe& owner)
       Recibo(owner, owner.Conhecimentos(), false),
       Consulta(owner, owner.Conhecimentos()),
       EnvEvento(owner, owner.EventoCTe()),
-      Inutilizacao(owner) {}
+      Inutilizacao(owner),
+      ConsultaCadastro(owner),
+      DistribuicaoDFe(owner),
+      EnvioWebService(owner) {}
 
 TWebServices::~TWebServices() = default;
 

@@ -10,10 +10,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fiscal/cte/REZoCTe.h"
 #include "fiscal/cte/pcteConsSitCTe.h"
 #include "fiscal/dfe/REZoDFeWebService.h"
+#include "fiscal/dfe/pcnDistDFeInt.h"
 #include "fiscal/dfe/pcnMensagensDFe.h"
 #include "fiscal/dfe/pcnRetDFe.h"
 
@@ -35,11 +37,8 @@ protected:
     std::string GerarVersaoDadosSoap() override;
     // The start of every request's Clear.
     void Iniciar(TStatusREZoCTe status, TServicoCTe layout, std::string arqEnv, std::string arqResp);
-    // The service name and action of a service word.
-    void ServicoEAcao(std::string_view palavra, std::string_view acao);
     // The header only below layout 4.00.
     void CabecalhoAte300();
-    std::string ConteudoResposta(std::initializer_list<std::string_view> nomes) const;
     // The sending road's address: model, state and environment of the first
     // document (a document of another environment is refused).
     void DefinirURLDoEnvio(const TConhecimentos& lista, TVersaoCTe versao);
@@ -177,6 +176,8 @@ public:
     std::string verAplic;
     int cStat = 0;
     int cUF = 0;
+    // The document and its events, when the answer brought events.
+    std::string RetCTeDFe;
     std::unique_ptr<TRetConsSitCTe> CTeRetorno;
 
 protected:
@@ -208,6 +209,7 @@ protected:
     void DefinirURL() override;
     void DefinirServicoEAction() override;
     void DefinirDadosMsg() override;
+    void DefinirEnvelopeSoap() override;
     bool TratarResposta() override;
     std::string GerarPrefixoArquivo() override;
 
@@ -241,6 +243,74 @@ protected:
     std::string GerarPrefixoArquivo() override;
 };
 
+// The taxpayer-register query, in the NF-e register layout.
+class TCTeConsultaCadastro : public TCTeWebService {
+public:
+    using TCTeWebService::TCTeWebService;
+    std::string NomeClasse() const override { return "TCTeConsultaCadastro"; }
+    void Clear() override;
+
+    std::string versao;
+    std::string verAplic;
+    int cStat = 0;
+    std::string xMotivo;
+    std::string UF, IE, CNPJ, CPF;
+    int cUF = 0;
+    rtl::TDateTime DhCons = 0;
+    std::unique_ptr<TRetConsCad> RetConsCad = std::make_unique<TRetConsCad>();
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    std::string GerarUFSoap() override;
+    bool TratarResposta() override;
+};
+
+// The documents and events addressed to an interested party, each saved
+// under a name made of its key or event identifier.
+class TDistribuicaoDFe : public TCTeWebService {
+public:
+    using TCTeWebService::TCTeWebService;
+    std::string NomeClasse() const override { return "TDistribuicaoDFe"; }
+    void Clear() override;
+
+    int cUFAutor = 0;
+    std::string CNPJCPF, ultNSU, NSU, chCTe;
+    std::string NomeArq;
+    std::vector<std::string> ListaArqs;
+    std::unique_ptr<TRetDistDFeInt> retDistDFeInt = std::make_unique<TRetDistDFeInt>("CTe");
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    std::string GerarMsgErro(const std::exception&) override;
+};
+
+// A caller-made request. Its address must be one of the services table's
+// hosts: a message is sent only to the authority.
+class TCTeEnvioWebService : public TCTeWebService {
+public:
+    explicit TCTeEnvioWebService(TREZoCTe& owner);
+    std::string NomeClasse() const override { return "TCTeEnvioWebService"; }
+    void Clear() override;
+
+    std::string XMLEnvio;
+    std::string URLEnvio;
+    std::string Versao;
+    std::string SoapActionEnvio;
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    std::string GerarVersaoDadosSoap() override;
+    bool TratarResposta() override;
+    std::string GerarMsgErro(const std::exception&) override;
+};
+
 class TWebServices {
 public:
     explicit TWebServices(TREZoCTe& owner);
@@ -253,6 +323,9 @@ public:
     TCTeConsulta Consulta;
     TCTeEnvEvento EnvEvento;
     TCTeInutilizacao Inutilizacao;
+    TCTeConsultaCadastro ConsultaCadastro;
+    TDistribuicaoDFe DistribuicaoDFe;
+    TCTeEnvioWebService EnvioWebService;
 
     // Sends the list (one document, or a 3.00 batch when asked) and, for a
     // batch received (103), fetches its result. False after a failure that

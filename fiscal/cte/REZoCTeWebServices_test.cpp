@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "fiscal/cte/REZoCTe.h"
@@ -17,6 +18,7 @@
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/xml/Schema.h"
 #include "platform/xml/Signature.h"
@@ -172,6 +174,12 @@ TEST_F(CTeServicosFalsos, RoadCTeAuthorisedCorrectedCancelledAndQueried) {
     EXPECT_EQ(cte.WebServices().Consulta.Protocolo, retCanc.nProt);
     EXPECT_EQ(d.CTe().protCTe.nProt, autorizacao);
     EXPECT_TRUE(xml::ValidarXml(d.XMLOriginal(), Schemas + "/procCTe_v4.00.xsd", erros)) << erros;
+    // The document with its events beside its file.
+    const std::string comEventos = rtl::ExtractFilePath(d.CalcularNomeArquivoCompleto()) + chave + "-CTeDFe.xml";
+    ASSERT_TRUE(rtl::FileExists(comEventos)) << comEventos;
+    const std::string texto = rtl::ReadFileBytes(comEventos);
+    EXPECT_NE(texto.find("<procCTe versao=\"4.00\"><CTe"), std::string::npos);
+    EXPECT_NE(texto.find("<tpEvento>110111</tpEvento>"), std::string::npos);
     SemErros();
 }
 
@@ -238,6 +246,20 @@ TEST_F(CTeServicosFalsos, FailedSendingsKeepTheSignedXmlAndTheQueryRecovers) {
         EXPECT_EQ(d.CTe().protCTe.nProt, autoridade.ProtocoloDe(d.NumID()));
         EXPECT_NE(rtl::ReadFileBytes(arquivo).find("<cteProc"), std::string::npos);
     }
+    // With the digest check off a different digest is let through, logged.
+    std::vector<std::string> log;
+    cte.OnGerarLog = [&](const std::string& linha, bool&) { log.push_back(linha); };
+    cte.Configuracoes().Geral().ValidarDigest = false;
+    cte.Conhecimentos().Clear();
+    Conhecimento& d = Novo(teste::Rodo, ++numero);
+    cte.Conhecimentos().Assinar();
+    autoridade.Roteiro({"CTeRecepcaoSincV4", F::DigValErrado});
+    ASSERT_TRUE(cte.WebServices().Envia(numero));
+    EXPECT_TRUE(d.Confirmado());
+    EXPECT_NE(std::find_if(log.begin(), log.end(),
+                           [](const std::string& l) { return l.find("não confere (verificação desligada)") !=
+                                                             std::string::npos; }),
+              log.end());
     SemErros();
 }
 
@@ -377,6 +399,64 @@ TEST_F(CTeServicosFalsos, InutilizacaoSoAbaixoDa400) {
     EXPECT_EQ(inu.cStat, 682);
     EXPECT_TRUE(rtl::FileExists(inu.NomeArquivo));
     SemErros();
+}
+
+// The register query in the NF-e register layout, without a SOAP header.
+TEST_F(CTeServicosFalsos, RegistryQueryAnswers111) {
+    auto& c = cte.WebServices().ConsultaCadastro;
+    c.CNPJ = teste::CNPJEmit;
+    ASSERT_TRUE(c.Executar()) << c.Msg;
+    EXPECT_EQ(c.cStat, 111);
+    ASSERT_EQ(c.RetConsCad->InfCad.Count(), 1);
+    EXPECT_EQ(c.RetConsCad->InfCad[0].xNome, "TRANSPORTES TESTE LTDA");
+    EXPECT_EQ(c.EnvelopeSoap.find("Header"), std::string::npos);
+    EXPECT_NE(c.EnvelopeSoap.find("<nfeDadosMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/CadConsultaCadastro4\">"),
+              std::string::npos);
+    SemErros();
+}
+
+// Names of downloaded files come only from well-formed keys and event
+// identifiers: a hostile one is not saved anywhere.
+TEST_F(CTeServicosFalsos, DistributionSavesOnlyWellNamedDocuments) {
+    Conhecimento& d = Novo(teste::Rodo);
+    ASSERT_TRUE(cte.WebServices().Envia(1));
+    const std::string chave = d.NumID();
+    const std::string hostil = rtl::StringReplace(d.XMLOriginal(), "Id=\"CTe" + chave + "\"",
+                                                  "Id=\"CTe../../../../../../tmp/quarv-hostil-" + chave.substr(0, 20) + "\"",
+                                                  rtl::rfReplaceAll);
+    autoridade.Distribuicao({{"procCTe_v4.00.xsd", d.XMLOriginal()}, {"procCTe_v4.00.xsd", hostil}});
+    cte.Configuracoes().Arquivos().Salvar = true;
+    cte.Configuracoes().Arquivos().SetPathSalvar(pasta + "/down");
+    ASSERT_TRUE(cte.DistribuicaoDFePorUltNSU(35, teste::CNPJRem, "0"));
+    auto& dist = cte.WebServices().DistribuicaoDFe;
+    EXPECT_EQ(dist.retDistDFeInt->cStat, 138);
+    ASSERT_EQ(dist.ListaArqs.size(), 1u);
+    EXPECT_EQ(rtl::ExtractFileName(dist.ListaArqs[0]), chave + "-cte.xml");
+    EXPECT_TRUE(rtl::FileExists(dist.ListaArqs[0]));
+    EXPECT_EQ(dist.ListaArqs[0].rfind(pasta, 0), 0u) << dist.ListaArqs[0];
+    EXPECT_TRUE(dist.retDistDFeInt->docZip[1].NomeArq.empty());
+    EXPECT_FALSE(rtl::FileExists("/tmp/quarv-hostil-" + chave.substr(0, 20)));
+    // The request asked for what follows NSU 0, with the author's state.
+    const auto pedidos = autoridade.Pedidos("CTeDistribuicaoDFe");
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_NE(pedidos[0].find("<cUFAutor>35</cUFAutor>"), std::string::npos);
+    EXPECT_NE(pedidos[0].find("<distNSU><ultNSU>000000000000000</ultNSU></distNSU>"), std::string::npos);
+    // Nothing found: 137, still a success.
+    autoridade.Distribuicao({});
+    EXPECT_TRUE(cte.DistribuicaoDFePorUltNSU(35, teste::CNPJRem, "1"));
+    EXPECT_EQ(dist.retDistDFeInt->cStat, 137);
+    SemErros();
+}
+
+// A caller-made request reaches only the hosts of the services table.
+TEST_F(CTeServicosFalsos, GenericSenderReachesOnlyTheAuthority) {
+    auto& g = cte.WebServices().EnvioWebService;
+    g.XMLEnvio = "<consStatServCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+                 "<xServ>STATUS</xServ></consStatServCTe>";
+    g.SoapActionEnvio = "http://www.portalfiscal.inf.br/cte/wsdl/CTeStatusServicoV4";
+    g.URLEnvio = "https://outro.exemplo.com/CTeStatusServicoV4";
+    EXPECT_THROW(g.Executar(), EREZoCTeException);
+    EXPECT_EQ(autoridade.Requisicoes("CTeStatusServicoV4"), 0);
 }
 
 }  // namespace

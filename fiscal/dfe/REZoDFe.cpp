@@ -186,6 +186,31 @@ double TREZoDFe::StrParaVersao(std::string_view texto) const {
     return rtl::StrToFloatDef(s, 0, rtl::InvariantFormatSettings());
 }
 
+namespace {
+
+std::string HospedeiroDe(std::string_view url) {
+    const size_t a = url.find("://");
+    if (a == std::string_view::npos) return {};
+    const std::string_view resto = url.substr(a + 3);
+    return rtl::LowerCase(resto.substr(0, resto.find_first_of("/?#")));
+}
+
+}  // namespace
+
+bool TREZoDFe::EnderecoDosServicos(std::string_view url) {
+    const std::string alvo = HospedeiroDe(url);
+    if (alvo.empty() || rtl::LowerCase(url.substr(0, 8)) != "https://") return false;
+    CarregarIniServicos(true);
+    rtl::TStringList secoes, chaves;
+    FPIniParams->ReadSections(secoes);
+    for (int i = 0; i < secoes.Count(); ++i) {
+        FPIniParams->ReadSection(secoes[i], chaves);
+        for (int k = 0; k < chaves.Count(); ++k)
+            if (HospedeiroDe(FPIniParams->ReadString(secoes[i], chaves[k], "")) == alvo) return true;
+    }
+    return false;
+}
+
 void TREZoDFe::LerServicoChaveDeParams(std::string_view nomeSessao, std::string_view nomeServico,
                                        double& versao, std::string& url) {
     CarregarIniServicos(true);

@@ -130,6 +130,9 @@ public:
     virtual std::string LerURLDeParams(std::string_view modeloDFe, std::string_view uf,
                                        TpcnTipoAmbiente tipoAmbiente,
                                        std::string_view nomeServico, double versaoBase);
+    // Whether an address is an HTTPS address on a host of the services
+    // table (what a caller-made request may reach).
+    bool EnderecoDosServicos(std::string_view url);
     void LerServicoChaveDeParams(std::string_view nomeSessao, std::string_view nomeServico,
                                  double& versao, std::string& url);
     void LerDeParams(std::string_view nomeSessao, std::string_view nomeServico, double& versao,

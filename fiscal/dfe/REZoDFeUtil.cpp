@@ -637,6 +637,33 @@ std::string ComDeclaracaoUTF8(std::string_view xml) {
     return r;
 }
 
+std::vector<std::string> SepararDocumentos(std::string_view texto, std::string_view fecho,
+                                           std::string_view abertura,
+                                           std::initializer_list<std::string_view> envelopes) {
+    std::string_view t = texto;
+    if (t.substr(0, 3) == "\xEF\xBB\xBF") t.remove_prefix(3);
+    if (t.substr(0, 5) == "<?xml") {
+        const size_t f = t.find("?>");
+        if (f != std::string_view::npos) t.remove_prefix(f + 2);
+    }
+    std::vector<std::string> partes;
+    std::string resto = rtl::Trim(t);
+    for (size_t fim = resto.find(fecho); fim != std::string::npos; fim = resto.find(fecho)) {
+        const size_t depois = fim + fecho.size();
+        size_t corte = depois;
+        for (std::string_view env : envelopes) {
+            const size_t e = resto.find(env, depois);
+            if (e != std::string::npos && resto.substr(depois, e - depois).find(abertura) == std::string::npos) {
+                corte = e + env.size();
+                break;
+            }
+        }
+        partes.push_back(resto.substr(0, corte));
+        resto = rtl::Trim(std::string_view(resto).substr(corte));
+    }
+    return partes;
+}
+
 bool XmlEstaAssinado(std::string_view xml) {
     return rtl::LowerCase(xml).find("<signature") != std::string::npos;
 }

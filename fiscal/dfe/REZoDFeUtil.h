@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <initializer_list>
 
 #include "fiscal/dfe/DFeSSL.h"
 #include "fiscal/dfe/REZoException.h"
@@ -165,6 +166,13 @@ std::string ExtrairURI(std::string_view xml, std::string_view tag = {},
                        std::string_view atributo = "Id");
 std::string ObterGrupoXmlComNamespace(std::string_view xml, std::string_view nomeGrupo,
                                       std::string_view nameSpace);
+// Splits a text of documents glued one after another (declaration and BOM
+// dropped): each piece ends at the document's end tag `fecho`, or at the end
+// of the first wrapper of `envelopes` that closes after it when no other
+// document (`abertura`) starts before that wrapper's end.
+std::vector<std::string> SepararDocumentos(std::string_view texto, std::string_view fecho,
+                                           std::string_view abertura,
+                                           std::initializer_list<std::string_view> envelopes);
 // Base64 of the SHA-1 digest of the CSRT followed by the access key.
 std::string CalcularHashCSRT(std::string_view CSRT, std::string_view chave);
 

@@ -2,12 +2,16 @@
 
 #include "platform/rtl/Files.h"
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 #include "fiscal/dfe/REZoDFe.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/REZoIntegrador.h"
 #include "fiscal/dfe/pcnGerador.h"
+#include "fiscal/dfe/pcnLeitor.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -47,6 +51,13 @@ void TDFeWebService::FazerLog(std::string_view msg, bool exibir) {
     bool tratado = false;
     FPDFeOwner.FazerLog(msg, tratado);
     if (!tratado && exibir && FPConfiguracoes.WebServices().Visualizar) FPDFeOwner.ExibirMensagem(msg);
+}
+
+bool TDFeWebService::DigestRecusado(std::string_view recebido, std::string_view documento, std::string_view chave) {
+    if (recebido.empty() || documento.empty() || recebido == documento) return false;
+    if (FPConfiguracoes.Geral().ValidarDigest) return true;
+    FazerLog("DigestValue do documento " + std::string(chave) + " não confere (verificação desligada).", false);
+    return false;
 }
 
 void TDFeWebService::GerarException(std::string_view msg, const std::exception* e) {
@@ -267,6 +278,38 @@ void TDFeWebService::EnviarDados() {
             if (!retentar) RetornoWS.clear();
         }
     } while (retentar);
+}
+
+std::string TDFeWebService::ConteudoResposta(std::initializer_list<std::string_view> nomes) const {
+    TLeitor l;
+    l.SetArquivo(RetornoWS);
+    for (std::string_view n : nomes) {
+        const std::string c = rtl::Trim(l.rCampoTexto(n));
+        if (!c.empty()) return c;
+    }
+    return {};
+}
+
+void TDFeWebService::ServicoEAcao(std::string_view palavra, std::string_view acao) {
+    Servico = GerarNameSpaceWSDL() + std::string(palavra);
+    SoapAction = Servico + std::string(acao);
+}
+
+void TDFeWebService::ExecutarEnquantoProcessa(const std::function<void(unsigned ms)>& aguardar) {
+    auto esperar = [&](unsigned ms) {
+        if (aguardar)
+            aguardar(ms);
+        else if (ms)
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    };
+    const TWebServicesConf& ws = FPConfiguracoes.WebServices();
+    esperar(ws.AguardarConsultaRet);
+    const unsigned intervalo = std::max(1000u, ws.IntervaloTentativas());
+    bool processando = TDFeWebService::Executar();
+    for (int tentativa = 0; processando && tentativa < ws.Tentativas(); ++tentativa) {
+        esperar(intervalo);
+        processando = TDFeWebService::Executar();
+    }
 }
 
 bool TDFeWebService::Executar() {

@@ -6,6 +6,8 @@
 // text; the send goes through the owner's OnTransmit event, its fiscal
 // integrator or its signing and HTTP layer (TDFeSSL), with the retry that
 // OnTransmitError asks for bounded by WebServices.Tentativas.
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -103,6 +105,19 @@ protected:
     virtual std::string GerarPrefixoArquivo();
     // The prefix with the exchange's sequence ("-2", "-3" ...) taken so that
     // no saved file of an earlier exchange is written over.
+    // The trimmed content of the first of the answer's elements that has any.
+    std::string ConteudoResposta(std::initializer_list<std::string_view> nomes) const;
+    // The service name (namespace + "/wsdl/" + service word) and its action.
+    void ServicoEAcao(std::string_view palavra, std::string_view acao);
+    // The receipt polling: waits AguardarConsultaRet, runs the request, and
+    // runs it again while it answers true (still processing), at most
+    // Tentativas more times, IntervaloTentativas (1 s at least) apart.
+    // `aguardar` waits (null: sleeps).
+    void ExecutarEnquantoProcessa(const std::function<void(unsigned ms)>& aguardar);
+    // Whether an answer's digest refuses the document named chave: both are
+    // known and differ (Base64: an exact comparison) while ValidarDigest is
+    // on. With ValidarDigest off the difference is only logged.
+    bool DigestRecusado(std::string_view recebido, std::string_view documento, std::string_view chave);
     std::string PrefixoLivre(const std::string& prefixo, const std::string& arquivo);
     void VerificarValidadeCertificado();
 

@@ -162,9 +162,7 @@ TpcnVersaoDF TNFeWebService::VersaoDaNota(double v) {
 bool TNFeWebService::GravarProtocolo(NotaFiscal& nota, const TProtDFeCollectionItem& p, const std::string& xmlProt,
                                      bool nfeProc) {
     TNFe& n = nota.NFe();
-    // Base64 is case-sensitive: the digest must match exactly.
-    if (FPConfiguracoesNFe.Geral().ValidarDigest && !p.digVal.empty() && p.digVal != n.signature.DigestValue)
-        return false;
+    if (DigestRecusado(p.digVal, n.signature.DigestValue, nota.NumID())) return false;
     TProcNFe& pr = n.procNFe;
     pr.tpAmb = p.tpAmb;
     pr.verAplic = p.verAplic;
@@ -701,9 +699,7 @@ bool TNFeConsulta::TratarResposta() {
         const bool cancelada = TREZoNFe::CstatCancelada(cStat);
         bool atualizar = !r.XMLprotNFe.empty() && !(cancelada && !FPConfiguracoesNFe.Geral().AtualizarXMLCancelado);
         if (TREZoNFe::CstatProcessado(r.protNFe.cStat)) atualizar = true;
-        // Base64 is case-sensitive: an exact comparison.
-        if (FPConfiguracoesNFe.Geral().ValidarDigest && !r.protNFe.digVal.empty() &&
-            !nota.NFe().signature.DigestValue.empty() && r.protNFe.digVal != nota.NFe().signature.DigestValue)
+        if (DigestRecusado(r.protNFe.digVal, nota.NFe().signature.DigestValue, nota.NumID()))
             throw EREZoNFeException("DigestValue do documento " + nota.NumID() + " não confere.");
         nota.NFe().procNFe.cStat = cStat;
         if (!atualizar) break;

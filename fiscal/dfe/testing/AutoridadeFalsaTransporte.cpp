@@ -1,11 +1,9 @@
 #include "fiscal/dfe/testing/AutoridadeFalsaTransporte.h"
 
-#include <cstdio>
-#include <ctime>
 #include <deque>
 #include <mutex>
 
-#include "platform/net/testing/TestServer.h"
+#include "fiscal/dfe/testing/ServidorFiscalFalso.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Compress.h"
 #include "platform/rtl/Strings.h"
@@ -28,6 +26,8 @@ struct TServico {
     const char* Documento;       // the element submitted, "" for the other services
     bool Zipado;
     bool ComCabecalho;           // layout 3.00
+    const char* Corpo = "cteDadosMsg";   // the SOAP body's element
+    const char* NSWsdl = nullptr;        // the service's namespace when not the CT-e's
 };
 
 constexpr TServico servicos[] = {
@@ -47,6 +47,10 @@ constexpr TServico servicos[] = {
     {"CteRecepcao", "cteRecepcaoLote", "cteRecepcaoLoteResult", "", "", "CTe", false, true},
     {"CteRetRecepcao", "cteRetRecepcao", "cteRetRecepcaoResult", "", "", "", false, true},
     {"CteInutilizacao", "cteInutilizacaoCT", "cteInutilizacaoCTResult", "", "", "", false, true},
+    {"CadConsultaCadastro4", "consultaCadastro", "nfeResultMsg", "", "", "", false, false, "nfeDadosMsg",
+     "http://www.portalfiscal.inf.br/nfe/wsdl/CadConsultaCadastro4"},
+    {"CTeDistribuicaoDFe", "cteDistDFeInteresse", "cteDistDFeInteresseResult", "../distdfe_v1.00/distDFeInt_v1.00.xsd",
+     "../distdfe_v1.00/retDistDFeInt_v1.00.xsd", "", false, false, "cteDistDFeInteresse"},
 };
 
 const TServico* Servico(std::string_view caminho) {
@@ -56,25 +60,8 @@ const TServico* Servico(std::string_view caminho) {
     return nullptr;
 }
 
-std::string Agora() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char b[40];
-    std::strftime(b, sizeof b, "%Y-%m-%dT%H:%M:%S-03:00", &tm);
-    return b;
-}
-
-std::string Digitos(size_t n, long long v) {
-    char b[40];
-    std::snprintf(b, sizeof b, "%0*lld", static_cast<int>(n), v);
-    return b;
-}
-
 std::string Envelope(const TServico& s, const std::string& corpo) {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
-           "<soap:Body><" + std::string(s.Resultado) + " xmlns=\"" + NS + "/wsdl/" + s.Nome + "\">" + corpo + "</" +
-           s.Resultado + "></soap:Body></soap:Envelope>";
+    return EnvelopeResposta(s.Resultado, NS + "/wsdl/" + s.Nome, corpo);
 }
 
 // The first element `tag` of a text, whole.
@@ -97,14 +84,11 @@ std::string Campo(const std::string& texto, const std::string& tag) {
 
 }  // namespace
 
-struct TAutoridadeFalsaTransporte::Impl {
-    std::string pastaSchemas;
-    std::unique_ptr<net::teste::TServidorTeste> servidor;
-    mutable std::mutex trava;
+struct TAutoridadeFalsaTransporte::Impl : TServidorFiscalFalso {
+    explicit Impl(std::string pasta)
+        : TServidorFiscalFalso(std::move(pasta), [this](const net::teste::TRequisicaoTeste& q) { return Atender(q); }) {}
+
     std::deque<TPasso> roteiro;
-    std::vector<std::string> erros;
-    std::map<std::string, int> requisicoes;
-    std::map<std::string, std::vector<std::string>> pedidos;
     long long proximoProtocolo = 135000000000001;
     long long proximoRecibo = 351000000000001;
     int pendente = 0;
@@ -118,10 +102,7 @@ struct TAutoridadeFalsaTransporte::Impl {
         int pendente = 0;
     };
     std::map<std::string, TLote> lotes;
-
-    bool Valido(const std::string& texto, const std::string& schema, std::string& d) const {
-        return xml::ValidarXml(texto, pastaSchemas + "/" + schema, d);
-    }
+    std::vector<std::pair<std::string, std::string>> distribuicao;   // schema, document
 
     std::string Protocolo(const std::string& chave, const std::string& digVal, int cStat, const std::string& xMotivo) {
         std::string r = "<protCTe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP-CTe-FALSA</verAplic><chCTe>" +
@@ -205,6 +186,27 @@ struct TAutoridadeFalsaTransporte::Impl {
             if (cStat == 102)
                 r += "<dhRecbto>" + Agora() + "</dhRecbto><nProt>" + std::to_string(proximoProtocolo++) + "</nProt>";
             return r + "</infInut></retInutCTe>";
+        }
+        if (nome == "CadConsultaCadastro4") {
+            const std::string cnpj = Campo(corpo, "CNPJ");
+            return "<retConsCad xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"2.00\"><infCons>"
+                   "<verAplic>SP-CAD-FALSA</verAplic><cStat>111</cStat><xMotivo>Consulta cadastro com uma ocorrencia"
+                   "</xMotivo><UF>SP</UF><CNPJ>" + cnpj + "</CNPJ><dhCons>" + Agora() + "</dhCons><cUF>35</cUF>"
+                   "<infCad><IE>123456789110</IE><CNPJ>" + cnpj + "</CNPJ><UF>SP</UF><cSit>1</cSit>"
+                   "<xNome>TRANSPORTES TESTE LTDA</xNome></infCad></infCons></retConsCad>";
+        }
+        if (nome == "CTeDistribuicaoDFe") {
+            std::string lote;
+            long long nsu = 0;
+            for (const auto& [schema, documento] : distribuicao)
+                lote += "<docZip NSU=\"" + Digitos(15, ++nsu) + "\" schema=\"" + schema + "\">" +
+                        rtl::Base64Encode(rtl::GzipCompress(documento)) + "</docZip>";
+            const bool achou = !lote.empty();
+            return "<retDistDFeInt xmlns=\"" + NS + "\" versao=\"1.00\"><tpAmb>2</tpAmb><verAplic>AN-FALSA</verAplic>"
+                   "<cStat>" + std::string(achou ? "138" : "137") + "</cStat><xMotivo>" +
+                   (achou ? "Documento localizado" : "Nenhum documento localizado") + "</xMotivo><dhResp>" + Agora().substr(0, 19) +
+                   "</dhResp><ultNSU>" + Digitos(15, nsu) + "</ultNSU><maxNSU>" + Digitos(15, nsu) + "</maxNSU>" +
+                   (achou ? "<loteDistDFeInt>" + lote + "</loteDistDFeInt>" : std::string()) + "</retDistDFeInt>";
         }
         if (nome == "CteRetRecepcao") {
             const std::string nRec = Campo(corpo, "nRec");
@@ -306,38 +308,18 @@ struct TAutoridadeFalsaTransporte::Impl {
         }
         ++requisicoes[s->Nome];
         ++requisicoes[q.Caminho];
-        TPasso passo;
-        for (auto it = roteiro.begin(); it != roteiro.end(); ++it)
-            if (it->Servico.empty() || it->Servico == s->Nome) {
-                passo = *it;
-                roteiro.erase(it);
-                break;
-            }
-        const std::string ns = NS + "/wsdl/" + s->Nome;
+        const TPasso passo = Tirar(roteiro, s->Nome);
+        const std::string ns = s->NSWsdl ? std::string(s->NSWsdl) : NS + "/wsdl/" + s->Nome;
+        const std::string nome = s->Nome;
         std::string corpo;
         try {
-            const auto doc = xml::TXmlDocument::Parse(q.Corpo);
-            const std::string tipo = q.Cabecalho("Content-Type");
-            if (tipo.find("application/soap+xml") == std::string::npos ||
-                tipo.find("action=\"" + ns + "/" + s->Operacao + "\"") == std::string::npos)
-                erros.push_back(std::string(s->Nome) + ": content type " + tipo);
-            const auto cabecalho = doc.Root().Child("Header");
-            if (s->ComCabecalho != !cabecalho.IsNull())
-                erros.push_back(std::string(s->Nome) + (s->ComCabecalho ? ": no SOAP header" : ": SOAP header in 4.00"));
-            if (cabecalho && cabecalho.Child("cteCabecMsg").IsNull())
-                erros.push_back(std::string(s->Nome) + ": header without cteCabecMsg");
-            const auto dados = doc.Root().Child("Body").Child("cteDadosMsg");
-            if (!dados) throw std::runtime_error("no cteDadosMsg");
-            if (dados.NamespaceURI() != ns) erros.push_back(std::string(s->Nome) + ": namespace " + dados.NamespaceURI());
-            if (s->Zipado) {
-                corpo = rtl::Inflate(rtl::Base64Decode(rtl::Trim(dados.Text())));
-            } else {
-                const auto msg = dados.FirstChild();
-                const std::string fecho = "</" + msg.Name() + ">";
-                const size_t a = q.Corpo.find("<" + msg.Name());
-                const size_t b = q.Corpo.rfind(fecho);
-                corpo = q.Corpo.substr(a, b + fecho.size() - a);
-            }
+            const auto cabecalho = [&](const xml::TXmlNode& c) {
+                if (s->ComCabecalho != !c.IsNull())
+                    erros.push_back(nome + (s->ComCabecalho ? ": no SOAP header" : ": SOAP header in 4.00"));
+                if (c && c.Child("cteCabecMsg").IsNull()) erros.push_back(nome + ": header without cteCabecMsg");
+            };
+            // The distribution wraps its message in an inner cteDadosMsg.
+            corpo = LerPedido(q, nome, ns, s->Operacao, s->Corpo, s->Zipado, "cteDadosMsg", cabecalho, erros).Mensagem;
         } catch (const std::exception& e) {
             erros.push_back(std::string(s->Nome) + ": request not readable: " + e.what());
             resposta.Status = 400;
@@ -359,10 +341,7 @@ struct TAutoridadeFalsaTransporte::Impl {
             case TFalha::Demorar: resposta.AtrasoMs = passo.AtrasoMs; break;
             case TFalha::Http500:
                 resposta.Status = 500;
-                resposta.Corpo = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
-                                 "<soap:Fault><soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code>"
-                                 "<soap:Reason><soap:Text xml:lang=\"pt\">Erro interno</soap:Text></soap:Reason>"
-                                 "</soap:Fault></soap:Body></soap:Envelope>";
+                resposta.Corpo = FalhaSoap();
                 return resposta;
             case TFalha::Truncada: {
                 const std::string e = Envelope(*s, retorno);
@@ -376,19 +355,12 @@ struct TAutoridadeFalsaTransporte::Impl {
     }
 };
 
-TAutoridadeFalsaTransporte::TAutoridadeFalsaTransporte(std::string pasta) : impl_(std::make_unique<Impl>()) {
-    impl_->pastaSchemas = std::move(pasta);
-    net::teste::TOpcoesServidorTeste o;
-    o.ExigirCertificadoCliente = true;
-    impl_->servidor = std::make_unique<net::teste::TServidorTeste>(o);
-    impl_->servidor->Rota("POST", "*", [this](const net::teste::TRequisicaoTeste& q) { return impl_->Atender(q); });
-}
+TAutoridadeFalsaTransporte::TAutoridadeFalsaTransporte(std::string pasta)
+    : impl_(std::make_unique<Impl>(std::move(pasta))) {}
 
 TAutoridadeFalsaTransporte::~TAutoridadeFalsaTransporte() = default;
 
-std::string TAutoridadeFalsaTransporte::Url(const std::string& caminho) const {
-    return impl_->servidor->Url("/" + caminho);
-}
+std::string TAutoridadeFalsaTransporte::Url(const std::string& caminho) const { return impl_->Url(caminho); }
 
 std::string TAutoridadeFalsaTransporte::IniServicosCTe() const {
     static const char* ufs[] = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
@@ -408,9 +380,12 @@ std::string TAutoridadeFalsaTransporte::IniServicosCTe() const {
                 r += "CTeRecepcaoSimp_4.00=" + Url(p + "CTeRecepcaoSimpV4") + "\n";
                 r += "CTeConsultaProtocolo_4.00=" + Url(p + "CTeConsultaV4") + "\n";
                 r += "RecepcaoEvento_4.00=" + Url(p + "CTeRecepcaoEventoV4") + "\n";
+                r += "RecepcaoEventoAN_4.00=" + Url("AN/" + p + "CTeRecepcaoEventoV4") + "\n";
                 r += "CTeRecepcao_3.00=" + Url(p + "CteRecepcao") + "\n";
                 r += "CTeRetRecepcao_3.00=" + Url(p + "CteRetRecepcao") + "\n";
                 r += "CTeInutilizacao_3.00=" + Url(p + "CteInutilizacao") + "\n";
+                r += "CTeConsultaCadastro_4.00=" + Url(p + "CadConsultaCadastro4") + "\n";
+                r += "CTeDistribuicaoDFe_1.00=" + Url(p + "CTeDistribuicaoDFe") + "\n";
                 r += "URL-QRCode=" + Url("qrcode") + "\n";
                 r += "URL-ConsultaCTe=" + Url("consulta") + "\n\n";
             }
@@ -422,26 +397,22 @@ void TAutoridadeFalsaTransporte::Roteiro(TPasso passo) {
     impl_->roteiro.push_back(std::move(passo));
 }
 
+void TAutoridadeFalsaTransporte::Distribuicao(std::vector<std::pair<std::string, std::string>> documentos) {
+    std::lock_guard l(impl_->trava);
+    impl_->distribuicao = std::move(documentos);
+}
+
 void TAutoridadeFalsaTransporte::ProcessamentoPendente(int vezes) {
     std::lock_guard l(impl_->trava);
     impl_->pendente = vezes;
 }
 
-std::vector<std::string> TAutoridadeFalsaTransporte::Erros() const {
-    std::lock_guard l(impl_->trava);
-    return impl_->erros;
-}
+std::vector<std::string> TAutoridadeFalsaTransporte::Erros() const { return impl_->Erros(); }
 
-int TAutoridadeFalsaTransporte::Requisicoes(const std::string& servico) const {
-    std::lock_guard l(impl_->trava);
-    auto it = impl_->requisicoes.find(servico);
-    return it == impl_->requisicoes.end() ? 0 : it->second;
-}
+int TAutoridadeFalsaTransporte::Requisicoes(const std::string& servico) const { return impl_->Requisicoes(servico); }
 
 std::vector<std::string> TAutoridadeFalsaTransporte::Pedidos(const std::string& servico) const {
-    std::lock_guard l(impl_->trava);
-    auto it = impl_->pedidos.find(servico);
-    return it == impl_->pedidos.end() ? std::vector<std::string>{} : it->second;
+    return impl_->Pedidos(servico);
 }
 
 std::string TAutoridadeFalsaTransporte::ProtocoloDe(const std::string& chave) const {

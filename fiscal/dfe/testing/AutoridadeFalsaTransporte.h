@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quarv::teste {
@@ -36,6 +37,9 @@ public:
     std::string Url(const std::string& caminho) const;
 
     void Roteiro(TPasso passo);
+    // What the distribution answers: each document (schema name, XML) in a
+    // docZip, in order; none answers 137.
+    void Distribuicao(std::vector<std::pair<std::string, std::string>> documentos);
     // Receipt queries answer 105 this many times before 104.
     void ProcessamentoPendente(int vezes);
 

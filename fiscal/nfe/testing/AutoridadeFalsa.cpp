@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "fiscal/dfe/testing/ServidorFiscalFalso.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "platform/net/Soap.h"
 #include "platform/rtl/Codec.h"
@@ -49,42 +50,22 @@ const TServico* Servico(std::string_view caminho) {
     return nullptr;
 }
 
-std::string Agora(int adiantarSegundos = 0) {
-    const std::time_t t = std::time(nullptr) + adiantarSegundos;
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char b[40];
-    std::strftime(b, sizeof b, "%Y-%m-%dT%H:%M:%S-03:00", &tm);
-    return b;
-}
-
 // The answer element: the CSC service names its own.
 std::string Resultado(const TServico& s) {
     return std::string(s.Nome) == "CscNFCe" ? "admCscNFCeResult" : "nfeResultMsg";
 }
 
 std::string Envelope(const TServico& s, const std::string& corpo, const std::string& prefixo = "soap") {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><" + prefixo + ":Envelope xmlns:" + prefixo +
-           "=\"http://www.w3.org/2003/05/soap-envelope\"><" + prefixo + ":Body><" + Resultado(s) + " xmlns=\"" + NS +
-           "/wsdl/" + s.Nome + "\">" + corpo + "</" + Resultado(s) + "></" + prefixo + ":Body></" + prefixo +
-           ":Envelope>";
-}
-
-std::string Digitos(size_t n, long long v) {
-    char b[40];
-    std::snprintf(b, sizeof b, "%0*lld", static_cast<int>(n), v);
-    return b;
+    return EnvelopeResposta(Resultado(s), NS + "/wsdl/" + s.Nome, corpo, prefixo);
 }
 
 }  // namespace
 
-struct TAutoridadeFalsa::Impl {
-    std::string pastaSchemas;
-    std::unique_ptr<net::teste::TServidorTeste> servidor;
-    mutable std::mutex trava;
+struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
+    explicit Impl(std::string pasta)
+        : TServidorFiscalFalso(std::move(pasta), [this](const net::teste::TRequisicaoTeste& q) { return Atender(q); }) {}
+
     std::deque<TPasso> roteiro;
-    std::vector<std::string> erros;
-    std::map<std::string, int> requisicoes;
     int pendente = 0;
     long long proximoProtocolo = 135000000000001;
     long long proximoRecibo = 351000000000001;
@@ -113,10 +94,6 @@ struct TAutoridadeFalsa::Impl {
     void Erro(const std::string& e) {
         std::lock_guard l(trava);
         erros.push_back(e);
-    }
-
-    bool Valido(const std::string& xml, const std::string& schema, std::string& detalhe) const {
-        return xml::ValidarXml(xml, pastaSchemas + "/" + schema, detalhe);
     }
 
     std::string Protocolo(const std::string& chave, const std::string& digVal, int cStat, const std::string& xMotivo,
@@ -166,46 +143,23 @@ struct TAutoridadeFalsa::Impl {
             std::lock_guard l(trava);
             ++requisicoes[s->Nome];
             ++requisicoes[q.Caminho];
-            for (auto it = roteiro.begin(); it != roteiro.end(); ++it)
-                if (it->Servico.empty() || it->Servico == s->Nome) {
-                    passo = *it;
-                    roteiro.erase(it);
-                    break;
-                }
+            passo = Tirar(roteiro, s->Nome);
         }
-        // The request: SOAP 1.2, the action and the body's namespace.
-        const std::string tipo = q.Cabecalho("Content-Type");
-        const std::string ns = NS + "/wsdl/" + s->Nome;
+        const std::string nome = s->Nome;
         std::string corpo;
-        bool zip = false;
+        std::vector<std::string> problemas;
         try {
-            const auto doc = xml::TXmlDocument::Parse(q.Corpo);
-            const auto body = doc.Root().Child("Body");
-            const auto dados = body.FirstChild();
-            zip = dados.LocalName() == "nfeDadosMsgZip";
-            const std::string acao = "action=\"" + ns + "/" + s->Operacao + (zip ? "ZIP" : "") + "\"";
-            if (tipo.find("application/soap+xml") == std::string::npos || tipo.find(acao) == std::string::npos)
-                Erro(std::string(s->Nome) + ": content type " + tipo);
-            if (doc.Root().NamespaceURI() != "http://www.w3.org/2003/05/soap-envelope")
-                Erro(std::string(s->Nome) + ": not SOAP 1.2");
-            if (dados.NamespaceURI() != ns) Erro(std::string(s->Nome) + ": body namespace " + dados.NamespaceURI());
             // Only the CSC service keeps its SOAP header in layout 4.00.
-            if (doc.Root().Child("Header") && std::string(s->Nome) != "CscNFCe")
-                Erro(std::string(s->Nome) + ": SOAP header in layout 4.00");
-            if (zip) {
-                corpo = rtl::Inflate(rtl::Base64Decode(rtl::Trim(dados.Text())));
-            } else {
-                auto msg = dados.FirstChild();
-                // The distribution wraps its message once more.
-                if (msg.LocalName() == "nfeDadosMsg") msg = msg.FirstChild();
-                // The message as sent (its namespace declared on it).
-                const std::string fecho = "</" + msg.Name() + ">";
-                const size_t a = q.Corpo.find("<" + msg.Name());
-                const size_t b = q.Corpo.rfind(fecho);
-                corpo = a == std::string::npos || b == std::string::npos ? msg.StandaloneXml()
-                                                                         : q.Corpo.substr(a, b + fecho.size() - a);
-            }
+            const auto cabecalho = [&](const xml::TXmlNode& c) {
+                if (c && nome != "CscNFCe") problemas.push_back(nome + ": SOAP header in layout 4.00");
+            };
+            // The distribution wraps its message once more.
+            corpo = LerPedido(q, nome, NS + "/wsdl/" + nome, s->Operacao, "", false, "nfeDadosMsg", cabecalho,
+                              problemas)
+                        .Mensagem;
+            for (const auto& p : problemas) Erro(p);
         } catch (const std::exception& e) {
+            for (const auto& p : problemas) Erro(p);
             Erro(std::string(s->Nome) + ": request not readable: " + e.what());
             resposta.Status = 400;
             return resposta;
@@ -236,11 +190,7 @@ struct TAutoridadeFalsa::Impl {
                 return resposta;
             case TFalha::Http500:
                 resposta.Status = 500;
-                resposta.Corpo =
-                    "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><soap:Fault>"
-                    "<soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code><soap:Reason><soap:Text "
-                    "xml:lang=\"pt\">Erro interno</soap:Text></soap:Reason></soap:Fault></soap:Body>"
-                    "</soap:Envelope>";
+                resposta.Corpo = FalhaSoap();
                 return resposta;
             case TFalha::NaoXml:
                 resposta.ContentType = "text/html";
@@ -504,19 +454,15 @@ struct TAutoridadeFalsa::Impl {
     }
 };
 
-TAutoridadeFalsa::TAutoridadeFalsa(std::string pastaSchemas) : impl_(std::make_unique<Impl>()) {
-    impl_->pastaSchemas = std::move(pastaSchemas);
+TAutoridadeFalsa::TAutoridadeFalsa(std::string pastaSchemas) {
     // A new authority: no block of an earlier one on a reused port.
     TREZoNFe::LiberarConsumoIndevido();
-    net::teste::TOpcoesServidorTeste o;
-    o.ExigirCertificadoCliente = true;
-    impl_->servidor = std::make_unique<net::teste::TServidorTeste>(o);
-    impl_->servidor->Rota("POST", "*", [this](const net::teste::TRequisicaoTeste& q) { return impl_->Atender(q); });
+    impl_ = std::make_unique<Impl>(std::move(pastaSchemas));
 }
 
 TAutoridadeFalsa::~TAutoridadeFalsa() = default;
 
-std::string TAutoridadeFalsa::Url(const std::string& servico) const { return impl_->servidor->Url("/" + servico); }
+std::string TAutoridadeFalsa::Url(const std::string& servico) const { return impl_->Url(servico); }
 
 std::string TAutoridadeFalsa::IniServicos() const {
     static const char* ufs[] = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
@@ -561,16 +507,9 @@ void TAutoridadeFalsa::ProcessamentoPendente(int vezes) {
 
 std::string TAutoridadeFalsa::CertificadoAutoridadePem() { return net::teste::TServidorTeste::Autoridade().CertPem; }
 
-std::vector<std::string> TAutoridadeFalsa::Erros() const {
-    std::lock_guard l(impl_->trava);
-    return impl_->erros;
-}
+std::vector<std::string> TAutoridadeFalsa::Erros() const { return impl_->Erros(); }
 
-int TAutoridadeFalsa::Requisicoes(const std::string& servico) const {
-    std::lock_guard l(impl_->trava);
-    auto it = impl_->requisicoes.find(servico);
-    return it == impl_->requisicoes.end() ? 0 : it->second;
-}
+int TAutoridadeFalsa::Requisicoes(const std::string& servico) const { return impl_->Requisicoes(servico); }
 
 std::vector<std::string> TAutoridadeFalsa::ChavesRecebidas() const {
     std::lock_guard l(impl_->trava);

@@ -1,0 +1,114 @@
+#include "fiscal/dfe/testing/ServidorFiscalFalso.h"
+
+#include <cstdio>
+#include <ctime>
+#include <stdexcept>
+
+#include "platform/rtl/Codec.h"
+#include "platform/rtl/Compress.h"
+#include "platform/rtl/Strings.h"
+#include "platform/xml/Schema.h"
+#include "platform/xml/Xml.h"
+
+namespace quarv::teste {
+
+namespace {
+const std::string SOAP12 = "http://www.w3.org/2003/05/soap-envelope";
+}
+
+std::string Agora(int adiantarSegundos) {
+    const std::time_t t = std::time(nullptr) + adiantarSegundos;
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char b[40];
+    std::strftime(b, sizeof b, "%Y-%m-%dT%H:%M:%S-03:00", &tm);
+    return b;
+}
+
+std::string Digitos(std::size_t n, long long v) {
+    char b[40];
+    std::snprintf(b, sizeof b, "%0*lld", static_cast<int>(n), v);
+    return b;
+}
+
+std::string EnvelopeResposta(std::string_view resultado, std::string_view ns, std::string_view corpo,
+                             std::string_view prefixo) {
+    const std::string p(prefixo), r(resultado);
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><" + p + ":Envelope xmlns:" + p + "=\"" + SOAP12 + "\"><" + p +
+           ":Body><" + r + " xmlns=\"" + std::string(ns) + "\">" + std::string(corpo) + "</" + r + "></" + p +
+           ":Body></" + p + ":Envelope>";
+}
+
+std::string FalhaSoap() {
+    return "<soap:Envelope xmlns:soap=\"" + SOAP12 +
+           "\"><soap:Body><soap:Fault><soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code>"
+           "<soap:Reason><soap:Text xml:lang=\"pt\">Erro interno</soap:Text></soap:Reason></soap:Fault></soap:Body>"
+           "</soap:Envelope>";
+}
+
+TServidorFiscalFalso::TServidorFiscalFalso(std::string pasta, net::teste::TManipulador atender)
+    : pastaSchemas(std::move(pasta)) {
+    net::teste::TOpcoesServidorTeste o;
+    o.ExigirCertificadoCliente = true;
+    servidor = std::make_unique<net::teste::TServidorTeste>(o);
+    servidor->Rota("POST", "*", std::move(atender));
+}
+
+std::string TServidorFiscalFalso::Url(const std::string& caminho) const { return servidor->Url("/" + caminho); }
+
+std::vector<std::string> TServidorFiscalFalso::Erros() const {
+    std::lock_guard l(trava);
+    return erros;
+}
+
+int TServidorFiscalFalso::Requisicoes(const std::string& servico) const {
+    std::lock_guard l(trava);
+    auto it = requisicoes.find(servico);
+    return it == requisicoes.end() ? 0 : it->second;
+}
+
+std::vector<std::string> TServidorFiscalFalso::Pedidos(const std::string& servico) const {
+    std::lock_guard l(trava);
+    auto it = pedidos.find(servico);
+    return it == pedidos.end() ? std::vector<std::string>{} : it->second;
+}
+
+bool TServidorFiscalFalso::Valido(const std::string& texto, const std::string& schema, std::string& d) const {
+    return xml::ValidarXml(texto, pastaSchemas + "/" + schema, d);
+}
+
+TServidorFiscalFalso::TPedidoSoap TServidorFiscalFalso::LerPedido(
+    const net::teste::TRequisicaoTeste& q, const std::string& nome, const std::string& ns, const std::string& acao,
+    std::string_view elemento, bool zipado, std::string_view interno,
+    const std::function<void(const xml::TXmlNode&)>& cabecalho, std::vector<std::string>& problemas) {
+    const auto doc = xml::TXmlDocument::Parse(q.Corpo);
+    if (doc.Root().NamespaceURI() != SOAP12) problemas.push_back(nome + ": not SOAP 1.2");
+    if (cabecalho) cabecalho(doc.Root().Child("Header"));
+    const auto body = doc.Root().Child("Body");
+    const auto dados = elemento.empty() ? body.FirstChild() : body.Child(elemento);
+    if (!dados) throw std::runtime_error("no " + std::string(elemento.empty() ? "body element" : elemento));
+    TPedidoSoap r;
+    const std::string local = dados.LocalName();
+    const bool zipNoNome = local.size() > 3 && local.compare(local.size() - 3, 3, "Zip") == 0;
+    r.Zipado = zipado || zipNoNome;
+    const std::string tipo = q.Cabecalho("Content-Type");
+    if (tipo.find("application/soap+xml") == std::string::npos ||
+        tipo.find("action=\"" + ns + "/" + acao + (zipNoNome ? "ZIP" : "") + "\"") == std::string::npos)
+        problemas.push_back(nome + ": content type " + tipo);
+    if (dados.NamespaceURI() != ns) problemas.push_back(nome + ": body namespace " + dados.NamespaceURI());
+    if (r.Zipado) {
+        r.Mensagem = rtl::Inflate(rtl::Base64Decode(rtl::Trim(dados.Text())));
+        return r;
+    }
+    auto msg = dados.FirstChild();
+    if (!interno.empty() && msg.LocalName() == interno) msg = msg.FirstChild();
+    // The message as sent (its namespace declared on it).
+    const std::string fecho = "</" + msg.Name() + ">";
+    const size_t a = q.Corpo.find("<" + msg.Name());
+    const size_t b = q.Corpo.rfind(fecho);
+    r.Mensagem = a == std::string::npos || b == std::string::npos ? msg.StandaloneXml()
+                                                                  : q.Corpo.substr(a, b + fecho.size() - a);
+    return r;
+}
+
+}  // namespace quarv::teste

@@ -1,0 +1,86 @@
+#pragma once
+// What the fake tax-authority servers of the tests share: an HTTPS server on
+// 127.0.0.1 that requires a client certificate of the test authority, the
+// record of the requests and of the problems found, the reading of a SOAP 1.2
+// request (content type and action, envelope, body namespace, the message as
+// sent or un-gzipped) and the writing of the answer's envelope.
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/net/testing/TestServer.h"
+
+namespace xml {
+class TXmlNode;
+}
+
+namespace quarv::teste {
+
+// "2026-12-17T10:20:30-03:00", now (plus some seconds).
+std::string Agora(int adiantarSegundos = 0);
+// v in n digits, zero-padded.
+std::string Digitos(std::size_t n, long long v);
+// An answer's SOAP 1.2 envelope: the result element in the service's namespace.
+std::string EnvelopeResposta(std::string_view resultado, std::string_view ns, std::string_view corpo,
+                             std::string_view prefixo = "soap");
+// The body of an HTTP 500 answer: a SOAP 1.2 receiver fault.
+std::string FalhaSoap();
+
+struct TServidorFiscalFalso {
+    TServidorFiscalFalso(std::string pastaSchemas, net::teste::TManipulador atender);
+    TServidorFiscalFalso(const TServidorFiscalFalso&) = delete;
+    TServidorFiscalFalso& operator=(const TServidorFiscalFalso&) = delete;
+
+    std::string Url(const std::string& caminho) const;
+    std::vector<std::string> Erros() const;
+    // Requests of a service or of a path.
+    int Requisicoes(const std::string& servico) const;
+    std::vector<std::string> Pedidos(const std::string& servico) const;
+    // Against a schema of the schema folder; d gets the problems.
+    bool Valido(const std::string& texto, const std::string& schema, std::string& d) const;
+
+    // A request's message. The content type must be SOAP 1.2 with `acao`
+    // (plus "ZIP" when the body's element is a ...Zip one), the envelope SOAP
+    // 1.2 and the body's element (`elemento`, "" the first) in namespace ns.
+    // Its text is un-gzipped when zipped; otherwise the message is the
+    // element's child as sent, its group `interno` unwrapped. `cabecalho`
+    // checks the SOAP header (a null node when there is none). Problems go to
+    // `problemas`; an unreadable request throws.
+    struct TPedidoSoap {
+        std::string Mensagem;
+        bool Zipado = false;
+    };
+    static TPedidoSoap LerPedido(const net::teste::TRequisicaoTeste& q, const std::string& nome,
+                                 const std::string& ns, const std::string& acao, std::string_view elemento,
+                                 bool zipado, std::string_view interno,
+                                 const std::function<void(const xml::TXmlNode&)>& cabecalho,
+                                 std::vector<std::string>& problemas);
+
+    // The first step of a script meant for a service ("" any), taken out; a
+    // default step when there is none.
+    template <class P>
+    static P Tirar(std::deque<P>& roteiro, std::string_view servico) {
+        for (auto it = roteiro.begin(); it != roteiro.end(); ++it)
+            if (it->Servico.empty() || it->Servico == servico) {
+                P passo = *it;
+                roteiro.erase(it);
+                return passo;
+            }
+        return P{};
+    }
+
+    std::string pastaSchemas;
+    mutable std::mutex trava;
+    std::vector<std::string> erros;
+    std::map<std::string, int> requisicoes;
+    std::map<std::string, std::vector<std::string>> pedidos;
+    std::unique_ptr<net::teste::TServidorTeste> servidor;
+};
+
+}  // namespace quarv::teste

@@ -1,0 +1,265 @@
+// The MDF-e component end to end against the fake authoriser on 127.0.0.1:
+// signing, validation, the synchronous sending, the events of a journey,
+// the situation and not-closed queries, and what is refused before sending.
+#include "fiscal/mdfe/REZoMDFeWebServices.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/dfe/testing/AutoridadeFalsaMDFe.h"
+#include "fiscal/mdfe/REZoMDFe.h"
+#include "fiscal/mdfe/REZoMDFeManifestos.h"
+#include "fiscal/mdfe/testing/MDFeTeste.h"
+#include "platform/net/testing/TestServer.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "platform/xml/Schema.h"
+#include "platform/xml/testing/TestCertificates.h"
+
+namespace quarv::mdfe {
+namespace {
+
+const std::string Schemas = std::string(QUARV_DATA_DIR) + "/schemas/mdfe/v3.00";
+
+const xml::teste::TCertificadoTeste& Cliente() {
+    static const auto c = net::teste::TServidorTeste::EmitirCertificadoCliente("TRANSPORTES TESTE LTDA:11222333000181");
+    return c;
+}
+
+class MDFeServicosFalsos : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pasta = xml::teste::PastaTeste(std::string("mdfe-ws/") +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        rtl::DeleteTree(pasta);
+        rtl::ForceDirectories(pasta);
+        xml::teste::GravarArquivo(pasta + "/servicos.ini", autoridade.IniServicos());
+        xml::teste::GravarArquivo(pasta + "/ca.pem", net::teste::TServidorTeste::Autoridade().CertPem);
+        auto& c = mdfe.Configuracoes();
+        c.Arquivos().SetIniServicos(pasta + "/servicos.ini");
+        c.Arquivos().SetPathSchemas(Schemas);
+        c.Arquivos().SetPathSalvar(pasta + "/docs");
+        c.Arquivos().PathMDFe = pasta + "/mdfe";
+        c.Arquivos().PathEvento = pasta + "/eventos";
+        c.Certificados().SetDadosPFX(Cliente().Pkcs12);
+        c.Certificados().SetSenha(Cliente().Senha);
+        c.Certificados().SetArquivoCA(pasta + "/ca.pem");
+        c.WebServices().SetUF("SP");
+        c.WebServices().Ambiente = taHomologacao;
+        c.WebServices().TimeZoneConf.ModoDeteccao = tzPCN;
+        c.WebServices().SetTimeOut(3000);
+        c.WebServices().Salvar = true;
+        mdfe.CarregarIniServicos(false);
+    }
+
+    // The road manifest of the fixture, made ready for homologation.
+    Manifesto& Novo(int numero = 1) {
+        Manifesto& m = mdfe.Manifestos().Add();
+        teste::Rodo(m.MDFe());
+        m.MDFe().signature = {};
+        m.MDFe().ide.tpAmb = taHomologacao;
+        m.MDFe().ide.nMDF = numero;
+        m.MDFe().ide.cMDF = 10000000 + numero;
+        m.MDFe().ide.dhEmi = rtl::Now();
+        m.MDFe().ide.dhIniViagem = rtl::Now();
+        return m;
+    }
+
+    TInfEvento& NovoEvento(const std::string& chave, TpcnTpEvento tipo) {
+        mdfe.EventoMDFe().Evento.Clear();
+        TInfEvento& ev = mdfe.EventoMDFe().Evento.New().InfEvento;
+        ev.chMDFe = chave;
+        ev.tpEvento = tipo;
+        ev.dhEvento = rtl::Now();
+        return ev;
+    }
+
+    // Sends the event and checks its processed file.
+    void Enviar(int64_t lote, const char* amostra) {
+        ASSERT_TRUE(mdfe.EnviarEvento(lote));
+        EXPECT_EQ(mdfe.WebServices().EnvEvento.cStat, 135);
+        const TRetInfEvento& r = mdfe.EventoMDFe().Evento[0].RetInfEvento;
+        std::string erros;
+        EXPECT_TRUE(xml::ValidarXml(r.XML, Schemas + "/procEventoMDFe_v3.00.xsd", erros)) << erros << r.XML;
+        EXPECT_TRUE(rtl::FileExists(r.NomeArquivo)) << r.NomeArquivo;
+        EXPECT_EQ(rtl::ExtractFileName(r.NomeArquivo),
+                  rtl::SomenteNumeros(mdfe.EventoMDFe().Evento[0].InfEvento.Id) + "-procEventoMDFe.xml");
+        rtl::teste::GuardarAmostra("mdfe", amostra, r.XML);
+    }
+
+    void SemErros() {
+        for (const auto& e : autoridade.Erros()) ADD_FAILURE() << e;
+    }
+
+    std::string pasta;
+    quarv::teste::TAutoridadeFalsaMDFe autoridade{Schemas};
+    TREZoMDFe mdfe;
+};
+
+TEST_F(MDFeServicosFalsos, StatusAnswers107) {
+    auto& s = mdfe.WebServices().StatusServico;
+    EXPECT_TRUE(s.Executar());
+    EXPECT_EQ(s.cStat, 107);
+    EXPECT_NE(s.EnvelopeSoap.find("mdfeCabecMsg"), std::string::npos);
+    EXPECT_EQ(mdfe.Status(), stMDFeIdle);
+    SemErros();
+}
+
+TEST_F(MDFeServicosFalsos, RoadManifestAuthorisedThroughItsJourneyAndClosed) {
+    Manifesto& m = Novo();
+    mdfe.Manifestos().Assinar();
+    EXPECT_NE(m.XMLAssinado().find("<qrCodMDFe><![CDATA["), std::string::npos);
+    const std::string assinado = pasta + "/assinado.xml";
+    xml::teste::GravarArquivo(assinado, m.XMLAssinado());
+    EXPECT_EQ(std::system(("xmlsec1 --verify --insecure --id-attr:Id infMDFe '" + assinado + "' >/dev/null 2>&1").c_str()), 0);
+    mdfe.Manifestos().Validar();
+    const std::string chave = m.NumID();
+    ASSERT_TRUE(mdfe.WebServices().Envia(7));
+    EXPECT_TRUE(m.Confirmado());
+    EXPECT_EQ(mdfe.WebServices().Enviar.Protocolo, autoridade.ProtocoloDe(chave));
+    EXPECT_EQ(mdfe.WebServices().Retorno.Protocolo, autoridade.ProtocoloDe(chave));
+    std::string erros;
+    EXPECT_TRUE(xml::ValidarXml(m.XMLOriginal(), Schemas + "/procMDFe_v3.00.xsd", erros)) << erros;
+    rtl::teste::GuardarAmostra("mdfe", "mdfeProc-rodoviario.xml", m.XMLOriginal());
+    for (const char* f : {"7-env-lot.xml", "7-env-lot-soap.xml", "7-pro-lot.xml", "7-pro-lot-soap.xml"})
+        EXPECT_TRUE(rtl::FileExists(pasta + "/docs/" + f)) << f;
+    // The saved request is the compressed text.
+    EXPECT_EQ(rtl::ReadFileBytes(pasta + "/docs/7-env-lot.xml").find("<infMDFe"), std::string::npos);
+    const std::string arquivo = m.CalcularNomeArquivoCompleto();
+    EXPECT_EQ(rtl::ExtractFileName(arquivo), chave + "-mdfe.xml");
+    TREZoMDFe outro;
+    ASSERT_TRUE(outro.Manifestos().LoadFromFile(arquivo));
+    EXPECT_TRUE(outro.Manifestos()[0].Confirmado());
+    EXPECT_EQ(outro.Manifestos()[0].NumID(), chave);
+
+    // Open for the issuer until it is closed.
+    auto& naoEnc = mdfe.WebServices().ConsMDFeNaoEnc;
+    naoEnc.CNPJCPF = teste::CNPJTransp;
+    ASSERT_TRUE(naoEnc.Executar());
+    EXPECT_EQ(naoEnc.cStat, 111);
+    ASSERT_EQ(naoEnc.InfMDFe->Count(), 1);
+    EXPECT_EQ((*naoEnc.InfMDFe)[0].chMDFe, chave);
+
+    auto& condutor = NovoEvento(chave, teInclusaoCondutor);
+    condutor.detEvento.xNome = "Segundo Motorista";
+    condutor.detEvento.CPF = "52998224725";
+    Enviar(2, "procEventoMDFe-inclusao-condutor.xml");
+
+    auto& dfe = NovoEvento(chave, teInclusaoDFe);
+    dfe.nSeqEvento = 2;
+    dfe.detEvento.nProt = m.MDFe().procMDFe.nProt;
+    dfe.detEvento.cMunCarrega = 3550308;
+    dfe.detEvento.xMunCarrega = "Sao Paulo";
+    auto& doc = dfe.detEvento.infDoc.New();
+    doc.cMunDescarga = 3304557;
+    doc.xMunDescarga = "Rio de Janeiro";
+    doc.chNFe = teste::ChaveDoc(55, 9);
+    Enviar(3, "procEventoMDFe-inclusao-dfe.xml");
+
+    auto& pag = NovoEvento(chave, tePagamentoOperacao);
+    pag.detEvento.nProt = m.MDFe().procMDFe.nProt;
+    pag.detEvento.infViagens.qtdViagens = 1;
+    pag.detEvento.infViagens.nroViagem = 1;
+    for (int i = 0; i < m.MDFe().rodo.infANTT.infPag.Count(); ++i)
+        CopiarInfPag(m.MDFe().rodo.infANTT.infPag[i], pag.detEvento.infPag.New());
+    Enviar(4, "procEventoMDFe-pagamento.xml");
+
+    auto& enc = NovoEvento(chave, teEncerramento);
+    enc.detEvento.dtEnc = rtl::Date();
+    enc.detEvento.cUF = 33;
+    enc.detEvento.cMun = 3304557;
+    enc.detEvento.nProt = m.MDFe().procMDFe.nProt;
+    Enviar(5, "procEventoMDFe-encerramento.xml");
+    const std::string protEnc = mdfe.EventoMDFe().Evento[0].RetInfEvento.nProt;
+
+    ASSERT_TRUE(naoEnc.Executar());
+    EXPECT_EQ(naoEnc.cStat, 112);
+    EXPECT_EQ(naoEnc.InfMDFe->Count(), 0);
+
+    // The query answers 132: Protocolo is the closing's, the document keeps
+    // its authorisation and its processed file stays valid.
+    const std::string autorizacao = m.MDFe().procMDFe.nProt;
+    ASSERT_TRUE(mdfe.Consultar({}, true));
+    auto& q = mdfe.WebServices().Consulta;
+    EXPECT_EQ(q.cStat, 132);
+    EXPECT_EQ(q.Protocolo, protEnc);
+    EXPECT_EQ(m.MDFe().procMDFe.nProt, autorizacao);
+    EXPECT_TRUE(xml::ValidarXml(m.XMLOriginal(), Schemas + "/procMDFe_v3.00.xsd", erros)) << erros;
+    // The events extracted from the answer, each a valid file.
+    const std::string extraido = mdfe.Configuracoes().Arquivos().GetPathEvento(teEncerramento) + "110112" + chave +
+                                 "01-procEventoMDFe.xml";
+    ASSERT_TRUE(rtl::FileExists(extraido)) << extraido;
+    EXPECT_TRUE(xml::ValidarXml(rtl::ReadFileBytes(extraido), Schemas + "/procEventoMDFe_v3.00.xsd", erros)) << erros;
+    SemErros();
+}
+
+TEST_F(MDFeServicosFalsos, CancellationTakesTheDocumentsProtocol) {
+    Manifesto& m = Novo();
+    ASSERT_TRUE(mdfe.WebServices().Envia(1));
+    auto& canc = NovoEvento(m.NumID(), teCancelamento);
+    canc.detEvento.xJust = "Viagem nao realizada pelo transportador";
+    Enviar(2, "procEventoMDFe-cancelamento.xml");
+    EXPECT_EQ(mdfe.EventoMDFe().Evento[0].InfEvento.detEvento.nProt, m.MDFe().procMDFe.nProt);
+    ASSERT_TRUE(mdfe.Consultar(m.NumID()));
+    EXPECT_EQ(mdfe.WebServices().Consulta.cStat, 101);
+    SemErros();
+}
+
+TEST_F(MDFeServicosFalsos, RefusedBeforeAnyByteIsSent) {
+    // A homologation manifest on a production component.
+    mdfe.Configuracoes().WebServices().Ambiente = taProducao;
+    Manifesto& m = Novo();
+    mdfe.Manifestos().Assinar();
+    m.MDFe().ide.tpAmb = taHomologacao;
+    EXPECT_THROW(mdfe.WebServices().Envia(1), EREZoMDFeException);
+    mdfe.Configuracoes().WebServices().Ambiente = taHomologacao;
+    // Two manifests in one sending.
+    Novo(2);
+    try {
+        mdfe.WebServices().Envia(1);
+        ADD_FAILURE() << "two manifests sent";
+    } catch (const EREZoDFeException& e) {
+        EXPECT_NE(e.Message().find("máximo de 1 MDF-e) excedido. Quantidade atual: 2"), std::string::npos)
+            << e.Message();
+    }
+    // Two events; an event for a key not loaded; an invalid key.
+    for (int i = 0; i < 2; ++i) mdfe.EventoMDFe().Evento.New().InfEvento.chMDFe = m.NumID();
+    EXPECT_THROW(mdfe.EnviarEvento(1), EREZoDFeException);
+    NovoEvento(teste::ChaveDoc(58, 77), teEncerramento);
+    try {
+        mdfe.EnviarEvento(1);
+        ADD_FAILURE() << "event of a manifest not loaded sent";
+    } catch (const EREZoDFeException& e) {
+        EXPECT_NE(e.Message().find("Não existe MDFe com a chave"), std::string::npos) << e.Message();
+    }
+    EXPECT_THROW(mdfe.Consultar("3524051122233300018158001000000001123456780"), EREZoMDFeException);
+    EXPECT_EQ(autoridade.Requisicoes("MDFeRecepcaoSinc"), 0);
+    EXPECT_EQ(autoridade.Requisicoes("MDFeRecepcaoEvento"), 0);
+    EXPECT_EQ(autoridade.Requisicoes("MDFeConsulta"), 0);
+}
+
+TEST_F(MDFeServicosFalsos, RejectionsAndForeignAddressesAreNotSuccess) {
+    Manifesto& m = Novo();
+    autoridade.Roteiro({"MDFeRecepcaoSinc", 225});
+    EXPECT_THROW(mdfe.WebServices().Envia(1), EREZoDFeException);
+    EXPECT_FALSE(m.Confirmado());
+    EXPECT_EQ(mdfe.WebServices().Enviar.cStat, 225);
+    // A key the authority does not know: false, the document unchanged.
+    const std::string antes = m.XMLOriginal();
+    EXPECT_THROW(mdfe.Consultar(), EREZoDFeException);
+    EXPECT_EQ(m.XMLOriginal(), antes);
+    // The generic sender reaches only the authority's hosts.
+    auto& g = mdfe.WebServices().EnvioWebService;
+    g.URLEnvio = "https://outro.exemplo.com/ws";
+    g.XMLEnvio = "<consStatServMDFe/>";
+    g.SoapActionEnvio = "x";
+    EXPECT_THROW(g.Executar(), EREZoDFeException);
+    SemErros();
+}
+
+}  // namespace
+}  // namespace quarv::mdfe
