@@ -138,6 +138,11 @@ public:
     // The printable boleto of the stored boleto of this id.
     std::unique_ptr<impboleto::TImpBoleto> CriarBoletoImpressao(int ID);
     std::string EmailsDoPagador(int Sacado);
+    // Mails the current boleto (the register browsing, not empty) to the
+    // addresses of the ";"-separated text: the first is the main one, the
+    // others copies; "E-mail '%s' inválido" for the first bad one. False
+    // when the user declined.
+    bool EnviarPorEmail(const std::string& Enderecos);
 
     // The first nosso número the wallet lock found taken (tests and the window).
     int64_t PrimeiroUsado() const { return FPrimeiroUsado; }
@@ -163,5 +168,11 @@ private:
     std::vector<int> FGerados;
     rtl::Currency FTotalAmortizacao;
 };
+
+// The boletos of a note's receivables as PDFs added to the attachments of
+// the note's e-mail (one booklet when "nfe.email.anexar_boletos_vinculados.
+// qtd_base_carne" is reached); the NF-e e-mail calls it through its hook.
+class TAnexosEmail;
+void AnexarBoletosDaNota(db::TIBDatabase* BancoDados, int IDNotaFiscal, TAnexosEmail& Anexos);
 
 }  // namespace quarv

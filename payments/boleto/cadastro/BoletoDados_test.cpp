@@ -12,6 +12,7 @@
 #include "common/UnitDados.h"
 #include "framework/VariantesTeste.h"
 #include "payments/boleto/CNABTeste.h"
+#include "payments/boleto/cadastro/GerarBoleto.h"
 #include "payments/boleto/cadastro/Remessa.h"
 #include "payments/boleto/cadastro/RemessaDados.h"
 #include "platform/db/IBSQL.h"
@@ -20,6 +21,18 @@
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "business/finance/filtroConta.h"
+#include "business/issuing/NotasFiscaisAcoes.h"
+#include "business/sales/VendasDados.h"
+#include "common/Usuario.h"
+#include "framework/EdicaoMemoIni.h"
+#include "payments/boleto/ImpBoleto.h"
+#include "platform/net/testing/SmtpServer.h"
+#include "platform/ui/DBGrids.h"
+
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtUiTest.h"
+#endif
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -445,6 +458,253 @@ TEST_F(Remessas, JanelaDaRemessa) {
     EXPECT_FALSE(form->edNumRemessa->Enabled());
     EXPECT_EQ(arquivos().size(), 1u);
     ui::Free(form);
+}
+
+// ---- The generation window ----------------------------------------------------------------
+
+class JanelaGerar : public Boletos {
+public:
+    void SetUp() override {
+        Boletos::SetUp();
+        Usuario.Master = 1;
+        Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'boleto.'",
+                       "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (9302, 'VENDEDOR', 0) "
+                       "matching (CODIGO)",
+                       "update or insert into FUNCIONARIOS (CODIGO, MATRICULA, VENDEDOR, USUARIO, MASTER) values "
+                       "(9302, 'V1', 'S', 'N', 0) matching (CODIGO)",
+                       "update or insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (77, 'V', "
+                       "current_date, 501, 9302) matching (NUMERO)",
+                       "update RECEBER set NUMFATURA = 77, DATAEMISSAO = current_date where NUMDOC in ('T1', 'T2')"});
+#ifdef QUARV_TESTE_QT
+        static int argc = 1;
+        static char nome[] = "quarv_boleto_cadastro_test";
+        static char* argv[] = {nome, nullptr};
+        ui::qt::InstallQtBackend(argc, argv);
+        ui::Application().SetInteraction(dialogs);
+#endif
+    }
+    void TearDown() override {
+        Usuario.Master = 0;
+        OfertasAposVenda().GerarBoletos = nullptr;
+        Boletos::TearDown();
+    }
+    // The shown window's picture, its layout checked.
+    static void Fotografar(ui::TCustomForm& form, const std::string& nome) {
+#ifdef QUARV_TESTE_QT
+        ui::Application().ProcessMessages();
+        const std::string pasta = rtl::teste::PastaAmostras("boleto/janelas");
+        EXPECT_TRUE(ui::qt::SaveScreenshot(form, pasta + "/" + nome + ".png"));
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(form), std::vector<std::string>{});
+#else
+        (void)form;
+        (void)nome;
+#endif
+    }
+};
+
+// The sale's offer opens the window on the sale's receivables at once (the
+// sale's number, method 6 and date); with no remembered choice "&Gerar"
+// stops at "Informe a conta"; an overdue row is red.
+TEST_F(JanelaGerar, AVendaAbreAJanelaComSeusTitulos) {
+    Titulo("V0", amanha - 3, 40);
+    Executar(*bd, {"update RECEBER set NUMFATURA = 77, DATAEMISSAO = current_date where NUMDOC = 'V0'"});
+    RegistrarTelasBoleto();
+    ASSERT_TRUE(OfertasAposVenda().GerarBoletos);
+    bool vista = false;
+    dialogs->ExpectModal("FormGerarBoleto", [&](ui::TCustomForm& f) {
+        auto& form = dynamic_cast<TFormGerarBoleto&>(f);
+        vista = true;
+        EXPECT_EQ(form.Caption(), "Gerar boleto bancário");
+        ASSERT_EQ(form.DMBoleto()->Selecao().size(), 3u);
+        EXPECT_EQ(form.DMBoleto()->Selecao()[0].NUMDOC, "V0");
+        EXPECT_EQ(form.cdsSelecao.RecordCount(), 3);
+        EXPECT_EQ(form.FrameConta->CodigoConta, 0);
+        ui::TColor fundo = ui::clWindow;
+        ui::TFont fonte;
+        form.grdContas->CellColors(0, 0, fundo, fonte);
+        EXPECT_EQ(fundo, ui::clRed) << "V0 is overdue (the selected row: the background)";
+        form.grdContas->CellColors(1, 0, fundo, fonte);
+        EXPECT_EQ(fonte.Color, ui::clGreen);
+        Fotografar(form, "FormGerarBoleto");
+        EXPECT_EQ(teste::Erro([&] { form.btnGerarClick(); }), "Informe a conta");
+        form.btnCancelar->Click();
+    });
+    OfertasAposVenda().GerarBoletos(77, 6, rtl::Date());
+    EXPECT_TRUE(vista);
+    EXPECT_EQ(T("select count(*) from BOLETOS_BANCARIOS"), "0");
+}
+
+// The account's wallets, agreements and standards fill the combos (a text
+// the new account lacks is cleared), the wallet's next number and defaults
+// follow; the checks before generating; generating grouped, registering
+// into a batch, and the choices remembered for the next window.
+TEST_F(JanelaGerar, ContaCarteiraGeracaoEPreferencias) {
+    auto* form = ui::New<TFormGerarBoleto>(nullptr);
+    form->Show();
+    EXPECT_EQ(teste::Erro([&] { form->btnGerarClick(); }), "Seleção vazia");
+    form->btnAdicionarClick();
+    EXPECT_EQ(form->cdsSelecao.RecordCount(), 3);
+    form->cbCarteira->SetText("99");
+    form->FrameConta->SetConta(10);
+    EXPECT_EQ(form->cbCarteira->Text(), "") << "a wallet the account lacks is cleared";
+    EXPECT_GE(form->cbCarteira->Items().IndexOf("17"), 0);
+    EXPECT_GE(form->cbConvenio->Items().IndexOf("1234567"), 0);
+    EXPECT_EQ(form->cbPadrao->Items().Count(), 4);
+    EXPECT_EQ(teste::Erro([&] { form->btnGerarClick(); }), "Informe a carteira");
+    form->cbCarteira->SetText("17");
+    form->cbConvenio->SetText("1234567");
+    form->cbPadrao->SetItemIndex(1);
+    form->cbCarteiraChange();
+    EXPECT_EQ(form->edNossoNumero->Text(), "1");
+    EXPECT_EQ(form->edLocalPagamento->Text(), "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO");
+    EXPECT_EQ(form->edEspecie->Text(), "DM");
+    form->cbOrigemDoc->SetItemIndex(1);
+    form->cbOrigemDocChange();
+    EXPECT_EQ(form->edEspecie->Text(), "NF") << "nothing stored: the invoice species";
+    form->cbOrigemDoc->SetItemIndex(0);
+    form->cbOrigemDocChange();
+    form->edNossoNumero->SetText("");
+    EXPECT_EQ(teste::Erro([&] { form->btnGerarClick(); }), "Informe o nosso número inicial");
+    form->edNossoNumero->SetText("1");
+    form->FrameEdicaoInstrucoes->mmMemo->SetText("Não receber após 30 dias");
+    // Grouping: the second box only with the first; one boleto for the client.
+    EXPECT_FALSE(form->chkAgruparVencimento->Enabled());
+    form->chkAgruparCliente->SetChecked(true);
+    form->chkAgruparClienteClick();
+    EXPECT_TRUE(form->chkAgruparVencimento->Enabled());
+    form->chkRegistrarAutomatico->SetChecked(true);
+    dialogs->ExpectMessage("Confirma a geração?", ui::mrNo);
+    form->btnGerarClick();
+    EXPECT_EQ(T("select count(*) from BOLETOS_BANCARIOS"), "0") << "No generates nothing";
+    const size_t antes = arquivos().size();
+    dialogs->ExpectMessage("Conta: 98765 - ", ui::mrYes);
+    dialogs->ExpectMessage("Arquivo de remessa gerado", ui::mrOk, ui::mtInformation);
+    form->btnGerarClick();
+    EXPECT_EQ(form->ModalResult(), ui::mrOk);
+    EXPECT_EQ(form->ResultadoUltimo, 1);
+    EXPECT_EQ(T("select NUMERO_DOCUMENTO || '|' || ESPECIE_DOCUMENTO from BOLETOS_BANCARIOS"), "(*)|DM");
+    EXPECT_EQ(T("select count(*) from REMESSA_BOLETOS"), "1");
+    EXPECT_EQ(arquivos().size(), antes + 1);
+    ui::Free(form);
+    const std::string k2 = ChaveBoletoConvenio(10, "17", 1, "1234567");
+    EXPECT_EQ(k2, "boleto.10.17.1.1234567");
+    EXPECT_EQ(T("select VALOR from CONFIGURACAO where NOME = '" + k2 + ".registro_automatico'"), "1");
+    // A new window comes back to the same account, wallet and defaults.
+    auto* outra = ui::New<TFormGerarBoleto>(nullptr);
+    EXPECT_EQ(outra->FrameConta->CodigoConta, 10);
+    EXPECT_EQ(outra->cbCarteira->Text(), "17");
+    EXPECT_EQ(outra->cbPadrao->ItemIndex(), 1);
+    EXPECT_EQ(outra->edNossoNumero->Text(), "2");
+    EXPECT_EQ(outra->FrameEdicaoInstrucoes->mmMemo->Lines()[0], "Não receber após 30 dias");
+    EXPECT_TRUE(outra->chkRegistrarAutomatico->Checked());
+    ui::Free(outra);
+}
+
+TEST(RegrasBoleto, ChavesECasasDecimais) {
+    EXPECT_EQ(ChaveBoletoCarteira(12, "17"), "boleto.12.17");
+    EXPECT_EQ(ChaveBoletoConvenio(12, "17", 0, "1234567"), "boleto.12.17.0.1234567");
+    const std::pair<double, int> casos[] = {{2, 0}, {2.5, 1}, {2.25, 2}, {0.125, 3}, {1.0625, 4}, {1.03125, 4}};
+    for (const auto& [v, casas] : casos) EXPECT_EQ(CasasDecimaisNecessarias(v), casas) << v;
+}
+
+// ---- E-mail and the note's boletos -------------------------------------------------------
+
+std::string Saida(const std::string& comando) {
+    std::string r;
+    if (FILE* p = ::popen(comando.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.append(buf, n);
+        ::pclose(p);
+    }
+    return r;
+}
+
+std::string SemEspacos(const std::string& s) {
+    std::string r;
+    for (char c : s)
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\f') r += c;
+    return r;
+}
+
+// An account with a holder: its boletos name the holder as beneficiary and
+// the company as guarantor. The note's e-mail gets one PDF a boleto (or one
+// booklet past the threshold); a boleto mailed goes to the fake server.
+class EmailBoletos : public Boletos {
+public:
+    void SetUp() override {
+        Boletos::SetUp();
+        Executar(*bd, {"update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, CPF_CNPJ, ENDERECO) values "
+                       "(9301, 'JOAO TITULAR DA CONTA', 0, '123.456.789-09', 9001) matching (CODIGO)",
+                       "update CONTAS set CODIGO_TITULAR = 9301 where CODIGO = 10",
+                       "update or insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SITUACAO) values (801, 1, "
+                       "'55', 0) matching (ID_NOTAFISCAL)",
+                       "update RECEBER set ID_NOTAFISCAL = 801, NUMFATURA = 77 where NUMDOC in ('T1', 'T2')",
+                       "delete from CONFIGURACAO where NOME starting with 'nfe.email.anexar_boletos_vinculados'"});
+    }
+    void TearDown() override {
+        Executar(*bd, {"update CONTAS set CODIGO_TITULAR = null where CODIGO = 10"});
+        Boletos::TearDown();
+    }
+};
+
+TEST_F(EmailBoletos, ANotaLevaOsPDFsDosSeusBoletos) {
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    {
+        TAnexosEmail anexos;
+        AnexarBoletosDaNota(bd, 801, anexos);
+        ASSERT_EQ(anexos.Arquivos().size(), 2u);
+        EXPECT_EQ(rtl::ExtractFileName(anexos.Arquivos()[0]), "Boleto_1_T1.pdf");
+        EXPECT_EQ(rtl::ExtractFileName(anexos.Arquivos()[1]), "Boleto_2_T2.pdf");
+        rtl::teste::GuardarAmostraArquivo("boleto", "Boleto_1_T1.pdf", anexos.Arquivos()[0]);
+        if (std::system("command -v pdftotext > /dev/null") == 0) {
+            const std::string texto = SemEspacos(Saida("pdftotext '" + anexos.Arquivos()[0] + "' - 2>/dev/null"));
+            auto b = dm->CriarBoletoImpressao(dm->BoletosGerados()[0]);
+            EXPECT_NE(texto.find(SemEspacos(b->DadosGerados().LinhaDigitavel)), std::string::npos) << texto;
+            EXPECT_NE(texto.find("JOAOTITULARDACONTA"), std::string::npos) << "the holder as beneficiary";
+            EXPECT_NE(texto.find("COMERCIOAVILA"), std::string::npos) << "the company as guarantor";
+            if (std::system("command -v pdftoppm > /dev/null && command -v zbarimg > /dev/null") == 0) {
+                const std::string png = anexos.Pasta() + "/pagina";
+                Saida("pdftoppm -r 200 -png -singlefile '" + anexos.Arquivos()[0] + "' '" + png + "'");
+                const std::string lido = Saida("zbarimg -q '" + png + ".png' 2>/dev/null");
+                EXPECT_NE(lido.find("I2/5:" + b->DadosGerados().CodigoBarras), std::string::npos) << lido;
+            }
+        }
+    }
+    // Past the booklet threshold: one booklet named after the sales.
+    Executar(*bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                   "('nfe.email.anexar_boletos_vinculados.qtd_base_carne', 0, '2') matching (NOME)"});
+    TAnexosEmail anexos;
+    AnexarBoletosDaNota(bd, 801, anexos);
+    ASSERT_EQ(anexos.Arquivos().size(), 1u);
+    EXPECT_EQ(rtl::ExtractFileName(anexos.Arquivos()[0]), "Boleto_0000077.pdf");
+    // A note without boletos adds nothing.
+    TAnexosEmail nenhum;
+    AnexarBoletosDaNota(bd, 999, nenhum);
+    EXPECT_TRUE(nenhum.Arquivos().empty());
+}
+
+TEST_F(EmailBoletos, EnviarPorEmailComCopiasEEnderecoInvalido) {
+    net::teste::TServidorSmtpTeste smtp;
+    for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, std::string>>{
+             {"email.smtp.servername", "127.0.0.1"},
+             {"email.smtp.port", std::to_string(smtp.Porta())},
+             {"email.smtp.email", "cobranca@avila.com.br"}})
+        Executar(*bd, {rtl::Format("update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('%s', 4, '%s') "
+                                   "matching (NOME)",
+                                   {std::string(chave), valor})});
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    auto c = teste::NovoModulo<TDMBoleto>(*bd);
+    c->AbrirBoletos({dm->BoletosGerados()[0]});
+    EXPECT_EQ(teste::Erro([&] { c->EnviarPorEmail("jose@exemplo.com.br;;financeiro@exemplo.com.br"); }),
+              "E-mail '' inválido");
+    EXPECT_TRUE(smtp.Recebidos().empty());
+    dialogs->ExpectMessage("financeiro@exemplo.com.br", ui::mrYes).ExpectInput("Senha do SMTP", std::string("x"));
+    EXPECT_TRUE(c->EnviarPorEmail("jose@exemplo.com.br; financeiro@exemplo.com.br; obs"));
+    const auto recebidos = smtp.Recebidos();
+    ASSERT_EQ(recebidos.size(), 1u);
+    EXPECT_EQ(recebidos[0].Para, (std::vector<std::string>{"jose@exemplo.com.br", "financeiro@exemplo.com.br"}));
+    EXPECT_NE(recebidos[0].Dados.find("Boleto_1.pdf"), std::string::npos);
 }
 
 }  // namespace
