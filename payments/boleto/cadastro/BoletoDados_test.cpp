@@ -27,6 +27,7 @@
 #include "common/Usuario.h"
 #include "framework/EdicaoMemoIni.h"
 #include "payments/boleto/ImpBoleto.h"
+#include "schema/EsquemaTeste.h"
 #include "platform/net/testing/SmtpServer.h"
 #include "platform/ui/DBGrids.h"
 
@@ -41,37 +42,51 @@ using rtl::Currency;
 namespace {
 
 // Accounts 10 (Banco do Brasil, wallet 17 with agreement 1234567) and 20
-// (Caixa, wallet 1), a client with a main address and three open
-// receivables due from tomorrow on.
+// (Caixa, wallet 1), a client with a main address and the company's data,
+// on any database of the finance registers.
+void PrepararCobranca(db::TIBDatabase& bd) {
+    Executar(bd, {"delete from REMESSA_BOLETOS", "delete from REMESSA", "delete from BOLETOS_RECEBER",
+                  "delete from BOLETOS_BANCARIOS", "delete from RECEBER", "delete from CARTEIRAS_BANCARIAS",
+                  "delete from CONFIGURACAO where NOME starting with 'remessa.'",
+                  "update or insert into BANCOS (NUMBANCO, NOME) values ('104', 'CAIXA ECONOMICA FEDERAL') "
+                  "matching (NUMBANCO)",
+                  "update or insert into CIDADES (CODIGO, CIDADE, UF, IBGE) values (9001, 'FLORIANOPOLIS', 'SC', "
+                  "4205407) matching (CODIGO)",
+                  "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, COMPLEMENTO, BAIRRO, CEP, CIDADE) "
+                  "values (9001, 'RUA A', '10', 'AP 1', 'CENTRO', '88.000-100', 9001) matching (ID)",
+                  "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9002, "
+                  "'RUA DA EMPRESA', '500', 'CENTRO', '88.000-200', 9001) matching (ID)",
+                  "update PESSOAS set ENDERECO = 9001, EMAIL = 'cliente@exemplo.com.br' where CODIGO = 501",
+                  "update or insert into PARAMETROS (EMPRESA, NOMEEMPRESA, RAZAOSOCIAL, CNPJ, ENDERECO) values "
+                  "(1, 'COMERCIO AVILA', 'COMERCIO AVILA LTDA', '11.222.333/0001-81', 9002) matching (EMPRESA)",
+                  "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMERODIGITO, NUMBANCO, AGENCIA, "
+                  "AGENCIADIGITO, CODCEDENTE, DESCRICAO) values (10, 1, 'B', '98765', '0', '001', '1234', '5', "
+                  "'1234567', 'BB') matching (CODIGO)",
+                  "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMERODIGITO, NUMBANCO, AGENCIA, "
+                  "AGENCIADIGITO, CODCEDENTE, CODCEDENTEDIGITO, DESCRICAO) values (20, 1, 'B', '4321', '7', "
+                  "'104', '0123', '4', '123456', '8', 'CAIXA') matching (CODIGO)",
+                  "insert into CARTEIRAS_BANCARIAS (CODIGO, CARTEIRA, PADRAO, CONVENIO, PROX_NOSSO_NUMERO, "
+                  "MAX_NOSSO_NUMERO) values (10, '17', 1, '1234567', 1, 0)",
+                  "insert into CARTEIRAS_BANCARIAS (CODIGO, CARTEIRA, PADRAO, CONVENIO, PROX_NOSSO_NUMERO, "
+                  "MAX_NOSSO_NUMERO) values (20, '1', 0, '', 1, 0)"});
+}
+
+void InserirTitulo(db::TIBDatabase& bd, const std::string& numdoc, rtl::TDateTime vencimento, int valor,
+                   int cliente) {
+    Executar(bd, {rtl::Format("insert into RECEBER (NUMDOC, DATAEMISSAO, SITUACAO, CLIENTE, DATAVENCTO, VALOR, "
+                              "TAXAMULTA, TAXAJUROS, FORMAPAGTO) values ('%s', '%s', 0, %d, '%s', %d, 2, 2, 6)",
+                              {numdoc, rtl::FormatDateTime("yyyy-mm-dd", vencimento - 10 + valor % 3), cliente,
+                               rtl::FormatDateTime("yyyy-mm-dd", vencimento), valor})});
+}
+
+// The wallets of PrepararCobranca and three open receivables due from
+// tomorrow on.
 class Boletos : public teste::TesteFinanceiro {
 public:
     void SetUp() override {
         TesteFinanceiro::SetUp();
         RegistrarBancoPrincipal([] { return &teste::BaseFinanceiro(); });
-        Executar(*bd, {"delete from REMESSA_BOLETOS", "delete from REMESSA", "delete from BOLETOS_RECEBER",
-                       "delete from BOLETOS_BANCARIOS", "delete from RECEBER", "delete from CARTEIRAS_BANCARIAS",
-                       "delete from CONFIGURACAO where NOME starting with 'remessa.'",
-                       "update or insert into BANCOS (NUMBANCO, NOME) values ('104', 'CAIXA ECONOMICA FEDERAL') "
-                       "matching (NUMBANCO)",
-                       "update or insert into CIDADES (CODIGO, CIDADE, UF, IBGE) values (9001, 'FLORIANOPOLIS', 'SC', "
-                       "4205407) matching (CODIGO)",
-                       "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, COMPLEMENTO, BAIRRO, CEP, CIDADE) "
-                       "values (9001, 'RUA A', '10', 'AP 1', 'CENTRO', '88.000-100', 9001) matching (ID)",
-                       "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9002, "
-                       "'RUA DA EMPRESA', '500', 'CENTRO', '88.000-200', 9001) matching (ID)",
-                       "update PESSOAS set ENDERECO = 9001, EMAIL = 'cliente@exemplo.com.br' where CODIGO = 501",
-                       "update or insert into PARAMETROS (EMPRESA, NOMEEMPRESA, RAZAOSOCIAL, CNPJ, ENDERECO) values "
-                       "(1, 'COMERCIO AVILA', 'COMERCIO AVILA LTDA', '11.222.333/0001-81', 9002) matching (EMPRESA)",
-                       "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMERODIGITO, NUMBANCO, AGENCIA, "
-                       "AGENCIADIGITO, CODCEDENTE, DESCRICAO) values (10, 1, 'B', '98765', '0', '001', '1234', '5', "
-                       "'1234567', 'BB') matching (CODIGO)",
-                       "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMERODIGITO, NUMBANCO, AGENCIA, "
-                       "AGENCIADIGITO, CODCEDENTE, CODCEDENTEDIGITO, DESCRICAO) values (20, 1, 'B', '4321', '7', "
-                       "'104', '0123', '4', '123456', '8', 'CAIXA') matching (CODIGO)",
-                       "insert into CARTEIRAS_BANCARIAS (CODIGO, CARTEIRA, PADRAO, CONVENIO, PROX_NOSSO_NUMERO, "
-                       "MAX_NOSSO_NUMERO) values (10, '17', 1, '1234567', 1, 0)",
-                       "insert into CARTEIRAS_BANCARIAS (CODIGO, CARTEIRA, PADRAO, CONVENIO, PROX_NOSSO_NUMERO, "
-                       "MAX_NOSSO_NUMERO) values (20, '1', 0, '', 1, 0)"});
+        PrepararCobranca(*bd);
         pasta = db::test::TempFolder() + "/remessa/";
         rtl::ForceDirectories(pasta);
         Parametros().SetDiretorioRemessa(pasta);
@@ -86,10 +101,7 @@ public:
     }
     db::TIBDatabase& Base() { return *bd; }
     void Titulo(const std::string& numdoc, rtl::TDateTime vencimento, int valor, int cliente = 501) {
-        Executar(*bd, {rtl::Format("insert into RECEBER (NUMDOC, DATAEMISSAO, SITUACAO, CLIENTE, DATAVENCTO, VALOR, "
-                                   "TAXAMULTA, TAXAJUROS, FORMAPAGTO) values ('%s', '%s', 0, %d, '%s', %d, 2, 2, 6)",
-                                   {numdoc, rtl::FormatDateTime("yyyy-mm-dd", vencimento - 10 + valor % 3), cliente,
-                                    rtl::FormatDateTime("yyyy-mm-dd", vencimento), valor})});
+        InserirTitulo(*bd, numdoc, vencimento, valor, cliente);
     }
     std::vector<std::string> arquivos() {
         rtl::TFindOptions o;
@@ -298,6 +310,47 @@ TEST_F(Boletos, DuasEstacoesNaoRepetemNossoNumero) {
     EXPECT_EQ(dm->PrimeiroUsado(), 4);
     EXPECT_EQ(ultimo, 6);
     EXPECT_EQ(T("select min(NOSSO_NUMERO) || '-' || max(NOSSO_NUMERO) from BOLETOS_BANCARIOS"), "4-6");
+}
+
+// Two stations on the loopback server generating at once on one wallet, ten
+// receivables each: twenty numbers, none twice, and the wallet's next number
+// after them all.
+TEST_F(Boletos, DuasEstacoesNoServidorGerandoAoMesmoTempo) {
+    db::TIBDatabase a, b;
+    if (!teste::BaseNoServidor("boletos_estacoes.fdb", {&a, &b}))
+        GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
+    teste::CadastrosFinanceiro(a);
+    PrepararCobranca(a);
+    Executar(a, {"insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, TIPO_PESSOA, ENDERECO) values (503, "
+                 "'CLIENTE TRES', '529.982.247-25', 'F', 9001)",
+                 "insert into CLIENTES (CODIGO, CLASSE, LIMITE) values (503, 1, 0)"});
+    for (int i = 0; i < 10; ++i) {
+        InserirTitulo(a, "A" + std::to_string(i), amanha + i, 100 + i, 501);
+        InserirTitulo(a, "B" + std::to_string(i), amanha + i, 200 + i, 503);
+    }
+    {
+        auto estacaoA = teste::NovoModulo<TDMBoleto>(a), estacaoB = teste::NovoModulo<TDMBoleto>(b);
+        TFiltroTitulosBoleto fa, fb;
+        fa.Devedor = 501;
+        fb.Devedor = 503;
+        estacaoA->AbrirSelecao();
+        ASSERT_EQ(estacaoA->SelecionarTitulos(fa), 10);
+        estacaoB->AbrirSelecao();
+        ASSERT_EQ(estacaoB->SelecionarTitulos(fb), 10);
+        rtl::TStringList instrucoes;
+        int64_t ultimoB = -1;
+        std::thread outra([&] { ultimoB = estacaoB->GerarBoletos(bb, 1, instrucoes, "QUALQUER BANCO", 0, "DM"); });
+        const int64_t ultimoA = estacaoA->GerarBoletos(bb, 1, instrucoes, "QUALQUER BANCO", 0, "DM");
+        outra.join();
+        EXPECT_EQ(std::max(ultimoA, ultimoB), 20);
+        EXPECT_EQ(std::min(ultimoA, ultimoB), 10);
+    }
+    EXPECT_EQ(teste::Valor(a, "select count(*) || '/' || count(distinct NOSSO_NUMERO) || '/' || min(NOSSO_NUMERO) || "
+                              "'-' || max(NOSSO_NUMERO) from BOLETOS_BANCARIOS"),
+              "20/20/1-20");
+    EXPECT_EQ(teste::Valor(a, "select PROX_NOSSO_NUMERO from CARTEIRAS_BANCARIAS where CODIGO = 10"), "21");
+    b.Close();
+    a.DropDatabase();
 }
 
 // ---- Batches ------------------------------------------------------------------------------
