@@ -15,6 +15,7 @@
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
 #include "payments/boleto/ImpBoleto.h"
+#include "payments/boleto/REZoBoleto.h"
 #include "payments/boleto/ImpressaoBoletoData.h"
 #include "payments/boleto/cadastro/RemessaDados.h"
 #include "platform/db/ConsultaCacheada.h"
@@ -740,8 +741,13 @@ void TDMBoleto::RegistrarBoletos(const TCarteiraBoleto& Carteira) {
     if (FGerados.empty()) return;
     auto config = GetConfiguracaoBoleto(Carteira.Conta, Carteira.Carteira, Carteira.Padrao, Carteira.Convenio,
                                         cobranca::Banco(FBancoDados));
-    if (config->BancoCobranca != bcoNenhum)
-        throw rtl::Exception("O registro online de boletos não está disponível nesta versão");
+    if (config->BancoCobranca != bcoNenhum) {
+        // Each boleto in turn; an error stops the walk, those registered stay so.
+        const db::TBookmark marca = TabelaPrincipal.GetBookmark();
+        for (TabelaPrincipal.First(); !TabelaPrincipal.Eof(); TabelaPrincipal.Next()) RegistrarBoletoOnline();
+        if (TabelaPrincipal.BookmarkValid(marca)) TabelaPrincipal.GotoBookmark(marca);
+        return;
+    }
     std::unique_ptr<TDMRemessa> remessa(ui::New<TDMRemessa>(nullptr, true));
     remessa->SetBancoDados(cobranca::Banco(FBancoDados));
     remessa->NovaRemessa(Carteira.Conta, Carteira.Carteira);

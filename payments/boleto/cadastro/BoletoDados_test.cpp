@@ -27,6 +27,8 @@
 #include "common/Usuario.h"
 #include "framework/EdicaoMemoIni.h"
 #include "payments/boleto/ImpBoleto.h"
+#include "payments/boleto/REZoBoleto.h"
+#include "common/ContasIntegracao.h"
 #include "schema/EsquemaTeste.h"
 #include "platform/net/testing/SmtpServer.h"
 #include "platform/ui/DBGrids.h"
@@ -758,6 +760,194 @@ TEST_F(EmailBoletos, EnviarPorEmailComCopiasEEnderecoInvalido) {
     ASSERT_EQ(recebidos.size(), 1u);
     EXPECT_EQ(recebidos[0].Para, (std::vector<std::string>{"jose@exemplo.com.br", "financeiro@exemplo.com.br"}));
     EXPECT_NE(recebidos[0].Dados.find("Boleto_1.pdf"), std::string::npos);
+}
+
+// ---- Online operations --------------------------------------------------------------------
+
+// The bank's side of the web-service send: what each title carried, and the
+// answer a test scripts (200 and no rejection unless told otherwise).
+struct TBancoFalso {
+    struct TEnvio {
+        boleto::TOperacao Operacao;
+        boleto::TREZoTipoOcorrencia Ocorrencia;
+        std::string Documento, Scope;
+        double PercentualMulta;
+        bool MultaFixa;
+        rtl::TDateTime Vencimento;
+    };
+    std::vector<TEnvio> Envios;
+    std::function<void(boleto::TREZoBoletoRetornoWS&, boleto::TOperacao)> Responder;
+};
+
+class TWSFalso : public boleto::IBoletoWS {
+public:
+    TWSFalso(boleto::TREZoBoleto& b, TBancoFalso& f) : b_(b), f_(f) {}
+    bool Enviar() override {
+        const boleto::TOperacao op = b_.Configuracoes.WebService.Operacao;
+        for (auto& t : b_.ListadeBoletos) {
+            f_.Envios.push_back({op, t->OcorrenciaOriginal.Tipo, t->NumeroDocumento, b_.Cedente.CedenteWS.Scope,
+                                 t->PercentualMulta, t->MultaValorFixo, t->GetVencimento()});
+            t->RetornoWeb = {};
+            t->RetornoWeb.HTTPResultCode = 200;
+            t->RetornoWeb.StatusText = "OK";
+            if (f_.Responder) f_.Responder(t->RetornoWeb, op);
+        }
+        return true;
+    }
+    bool TemRetorno() const override { return false; }
+    int CodigoRetorno() const override { return 0; }
+    std::string TextoRetorno() const override { return {}; }
+
+private:
+    boleto::TREZoBoleto& b_;
+    TBancoFalso& f_;
+};
+
+class Online : public Boletos {
+public:
+    void SetUp() override {
+        Boletos::SetUp();
+        boleto::RegistrarBoletoWS([this](boleto::TREZoBoleto& b) { return std::make_unique<TWSFalso>(b, banco); });
+        // The company's certificate, which the bank's API takes as its TLS client certificate.
+        Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'contas.integracao_boleto.'",
+                       "update RECEBER set NUMDOC = 'T1/1' where NUMDOC = 'T1'",
+                       "update or insert into BINARIO (ID, DESCRICAO, ARQUIVO) values (9001, 'CERT_A1', 'pfx') "
+                       "matching (ID)"});
+    }
+    void TearDown() override {
+        boleto::RegistrarBoletoWS({});
+        Executar(*bd, {"delete from BINARIO where ID = 9001"});
+        Boletos::TearDown();
+    }
+    void ApiBancoDoBrasil() {
+        TConfiguracaoBoleto c;
+        c.BancoCobranca = bcoBancoBrasil;
+        c.ClientID = "cliente";
+        c.Gravar(10, "17", 1, "1234567", bd);
+    }
+    std::string Situacoes() {
+        return T("select list(SITUACAO || ':' || coalesce(QRCODE_PIX, '-'), ',') from (select SITUACAO, QRCODE_PIX "
+                 "from BOLETOS_BANCARIOS order by NOSSO_NUMERO)");
+    }
+    TBancoFalso banco;
+};
+
+// Registering after generation on a wallet with the Banco do Brasil API:
+// every boleto sent and marked registered with its PIX code; "/" of the
+// document number sent as "-"; the fine as a fixed amount.
+TEST_F(Online, RegistrarAposGerarPelaApiDoBanco) {
+    ApiBancoDoBrasil();
+    banco.Responder = [](boleto::TREZoBoletoRetornoWS& r, boleto::TOperacao) {
+        r.HTTPResultCode = 201;
+        r.TituloRet.EMV = "00020101PIX";
+    };
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    dm->RegistrarBoletos(bb);
+    ASSERT_EQ(banco.Envios.size(), 3u);
+    EXPECT_EQ(banco.Envios[0].Operacao, boleto::tpInclui);
+    EXPECT_EQ(banco.Envios[0].Documento, "T1-1");
+    EXPECT_EQ(banco.Envios[0].Scope, "cobrancas.boletos-info%20cobrancas.boletos-requisicao");
+    EXPECT_TRUE(banco.Envios[0].MultaFixa);
+    EXPECT_DOUBLE_EQ(banco.Envios[0].PercentualMulta, 2.0);
+    EXPECT_EQ(Situacoes(), "1:00020101PIX,1:00020101PIX,1:00020101PIX");
+    EXPECT_EQ(T("select count(*) from REMESSA"), "0") << "no batch for an online wallet";
+}
+
+// The bank's refusals: nothing recorded; a wallet without API cannot send.
+TEST_F(Online, RecusasDoBancoNaoMudamOBoleto) {
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    dm->AbrirBoletos({dm->BoletosGerados()[0]});
+    EXPECT_EQ(teste::Erro([&] { dm->RegistrarBoletoOnline(); }),
+              "Banco inválido. Verifique a a configuração de boleto da conta");
+    ApiBancoDoBrasil();
+    struct Caso {
+        const char* nome;
+        std::function<void(boleto::TREZoBoletoRetornoWS&)> resposta;
+        const char* erro;
+    } casos[] = {
+        {"status", [](auto& r) { r.HTTPResultCode = 400; r.StatusText = "Bad Request"; }, "400 Bad Request"},
+        {"rejeicoes",
+         [](auto& r) {
+             auto& j = r.CriarRejeicaoLista();
+             j.Campo = "numeroConvenio";
+             j.Codigo = "4874915";
+             j.Mensagem = "Convênio inválido";
+             r.CriarRejeicaoLista().Campo = "segunda";
+         },
+         "Ocorreram erros ao registrar boleto: \r\n\r\nCampo: numeroConvenio\r\nCódigo: 4874915\r\nVersão: \r\n"
+         "Mensagem: Convênio inválido\r\nOcorrência: \r\nValor: \r\n\r\nCampo: segunda"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        banco.Responder = [&](boleto::TREZoBoletoRetornoWS& r, boleto::TOperacao) { c.resposta(r); };
+        EXPECT_EQ(teste::Erro([&] { dm->RegistrarBoletoOnline(); }).substr(0, std::string(c.erro).size()), c.erro);
+        EXPECT_EQ(T("select SITUACAO from BOLETOS_BANCARIOS where ID = " + std::to_string(dm->BoletosGerados()[0])),
+                  "0");
+    }
+}
+
+// A registered boleto whose due date alone changed: one alteration, kind 7.
+// Consulting a registered boleto never changes its state; writing off asks,
+// and the write-off date the bank reports closes it.
+TEST_F(Online, AlterarConsultarEBaixar) {
+    ApiBancoDoBrasil();
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    const int id = dm->BoletosGerados()[0];
+    Executar(*bd, {"update BOLETOS_BANCARIOS set SITUACAO = 1 where ID = " + std::to_string(id)});
+    auto c = teste::NovoModulo<TDMBoleto>(*bd);
+    c->AbrirBoletos({id});
+    auto f = [&](const char* n) -> db::TField& { return *c->TabelaPrincipal.FieldByName(n); };
+    const rtl::TDateTime antigo = f("DATA_VENCIMENTO").AsDateTime();
+    // The bank holds the title as stored, but for a due date one day earlier.
+    banco.Responder = [&](boleto::TREZoBoletoRetornoWS& r, boleto::TOperacao) {
+        r.TituloRet.SeuNumero = FormatarNumeroDocumentoWS(f("NUMERO_DOCUMENTO").AsString(), true);
+        r.TituloRet.EspecieDoc = "DM";
+        r.TituloRet.Vencimento = antigo - 1;
+        r.TituloRet.ValorMoraJuros = f("MORA_DIARIA").AsCurrency();
+        r.TituloRet.ValorMulta = f("MULTA_ATRASO").AsCurrency();
+        r.TituloRet.EstadoTituloCobranca = "7";
+    };
+    c->AlterarBoletoOnline();
+    std::string tipos;
+    for (const auto& e : banco.Envios) tipos += std::to_string(e.Operacao) + ":" + std::to_string(e.Ocorrencia) + " ";
+    ASSERT_EQ(banco.Envios.size(), 2u) << tipos;
+    EXPECT_EQ(banco.Envios[0].Operacao, boleto::tpConsultaDetalhe);
+    EXPECT_EQ(banco.Envios[1].Operacao, boleto::tpAltera);
+    EXPECT_EQ(banco.Envios[1].Ocorrencia, 7);
+    EXPECT_EQ(f("SITUACAO").AsInteger(), 1);
+
+    banco.Envios.clear();
+    c->Alterar();
+    const int emEdicao = f("SITUACAO").AsInteger();
+    c->ConsultarBoletoOnline();
+    EXPECT_EQ(f("SITUACAO").AsInteger(), emEdicao) << "a registered boleto keeps its state, whatever the bank says";
+    c->Desistir();
+    EXPECT_EQ(teste::Erro([&] { c->ConsultarBoletoOnline(); }), "Registro não está em edição");
+    // Not registered yet, and written off at the bank (its code 7): state 5.
+    c->AbrirBoletos({dm->BoletosGerados()[1]});
+    c->Alterar();
+    c->ConsultarBoletoOnline();
+    EXPECT_EQ(f("SITUACAO").AsInteger(), 5);
+    c->Desistir();
+
+    c->AbrirBoletos({id});
+    banco.Envios.clear();
+    dialogs->ExpectMessage("Confirma o envio da solicitação de baixa do boleto online?", ui::mrNo);
+    c->BaixarBoletoOnline();
+    EXPECT_TRUE(banco.Envios.empty());
+    banco.Responder = [&](boleto::TREZoBoletoRetornoWS& r, boleto::TOperacao op) {
+        if (op == boleto::tpConsultaDetalhe) r.TituloRet.DataBaixa = rtl::Date();
+    };
+    dialogs->ExpectMessage("Confirma o envio da solicitação de baixa do boleto online?", ui::mrYes);
+    c->BaixarBoletoOnline();
+    ASSERT_EQ(banco.Envios.size(), 2u);
+    EXPECT_EQ(banco.Envios[0].Operacao, boleto::tpBaixa);
+    EXPECT_EQ(T("select SITUACAO from BOLETOS_BANCARIOS where ID = " + std::to_string(id)), "5");
+}
+
+TEST(RegrasBoleto, NumeroDoDocumentoNaApi) {
+    EXPECT_EQ(FormatarNumeroDocumentoWS("12/3/4", true), "12-3-4");
+    EXPECT_EQ(FormatarNumeroDocumentoWS("12/3", false), "12/3");
 }
 
 }  // namespace
