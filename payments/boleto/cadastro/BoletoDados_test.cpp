@@ -945,6 +945,61 @@ TEST_F(Online, AlterarConsultarEBaixar) {
     EXPECT_EQ(T("select SITUACAO from BOLETOS_BANCARIOS where ID = " + std::to_string(id)), "5");
 }
 
+// Each bank API: its layout, scope and credentials; Sicredi's agency split
+// and its fine as a percentage of the amount.
+TEST_F(Online, CadaApiComSeuLayoutEscopoECredenciais) {
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    dm->AbrirBoletos({dm->BoletosGerados()[0]});
+    Executar(*bd, {"update CONTAS set AGENCIA = '123456' where CODIGO = 10"});
+    struct Caso {
+        TBancoCobranca banco;
+        int versao;
+        boleto::TREZoTipoCobranca cobranca;
+        const char* escopo;
+        const char* segredo;
+        bool certificadoHttp;
+        const char* digitoAgencia;
+    } casos[] = {
+        {bcoBancoBrasil, 1, boleto::cobBancoDoBrasilAPI, "cobrancas.boletos-info%20cobrancas.boletos-requisicao",
+         "segredo", false, "5"},
+        {bcoCrediSis, 1, boleto::cobCrediSIS, "cobranca_boletos_consultar cobranca_boletos_incluir", "chave", false,
+         "5"},
+        {bcoSicoob, 3, boleto::cobBancoob, "boletos_consulta boletos_alteracao boletos_inclusao", "cliente", true,
+         "5"},
+        {bcoBradesco, 1, boleto::cobBradesco, "", "cliente", false, "5"},
+        {bcoSicredi, 2, boleto::cobSicred, "cobranca", "segredo", true, "56"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(static_cast<int>(c.banco));
+        TConfiguracaoBoleto cfg;
+        cfg.BancoCobranca = c.banco;
+        cfg.VersaoAPI = c.versao;
+        cfg.ClientID = "cliente";
+        cfg.ClientSecret = "segredo";
+        cfg.AccessKey = "chave";
+        cfg.Certificado = "CERTIFICADO";
+        cfg.ChavePrivada = "CHAVE";
+        cfg.Gravar(10, "17", 1, "1234567", bd);
+        dm->ConfigurarBoletoWS();
+        boleto::TREZoBoleto& ws = dm->BoletoWS();
+        EXPECT_EQ(ws.Banco.GetTipoCobranca(), c.cobranca);
+        EXPECT_EQ(ws.Cedente.CedenteWS.Scope.substr(0, std::string(c.escopo).size()), c.escopo);
+        EXPECT_EQ(ws.Cedente.CedenteWS.ClientSecret, c.segredo);
+        EXPECT_EQ(ws.Configuracoes.WebService.UseCertificateHTTP, c.certificadoHttp);
+        EXPECT_EQ(ws.Cedente.AgenciaDigito, c.digitoAgencia);
+        EXPECT_EQ(ws.Configuracoes.WebService.Ambiente, boleto::tawsProducao);
+    }
+    // Sicredi (748, the last one) takes the fine of 2,02 on 101,00 as 2 per cent.
+    dm->AbrirBoletos({dm->BoletosGerados()[1]});
+    dm->LimparTitulosWS();
+    dm->PreencherTituloWS();
+    const boleto::TREZoTitulo& t = *dm->BoletoWS().ListadeBoletos.front();
+    EXPECT_EQ(t.CodigoMulta, 1);
+    EXPECT_DOUBLE_EQ(t.PercentualMulta, 2.0);
+    EXPECT_FALSE(t.MultaValorFixo);
+    Executar(*bd, {"update CONTAS set AGENCIA = '1234' where CODIGO = 10"});
+}
+
 TEST(RegrasBoleto, NumeroDoDocumentoNaApi) {
     EXPECT_EQ(FormatarNumeroDocumentoWS("12/3/4", true), "12-3-4");
     EXPECT_EQ(FormatarNumeroDocumentoWS("12/3", false), "12/3");

@@ -10,6 +10,7 @@
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "payments/boleto/REZoBoleto.h"
+#include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "payments/boleto/cadastro/BoletoDados.h"
 #include "payments/boleto/cadastro/FuncoesCobranca.h"
 #include "payments/boleto/cadastro/RemessaDados.h"
@@ -98,6 +99,7 @@ std::string FormatarNumeroDocumentoWS(const std::string& Numero, bool BancoDoBra
 }
 
 TREZoBoleto& TDMBoleto::BoletoWS() {
+    RegistrarLayoutsBoleto();
     if (!FBoletoWS) FBoletoWS = std::make_unique<TREZoBoleto>();
     return *FBoletoWS;
 }
