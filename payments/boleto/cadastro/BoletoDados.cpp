@@ -15,12 +15,15 @@
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
 #include "payments/boleto/ImpBoleto.h"
+#include "payments/boleto/REZoBoleto.h"
+#include "payments/boleto/ImpressaoBoletoData.h"
 #include "payments/boleto/cadastro/RemessaDados.h"
 #include "platform/db/ConsultaCacheada.h"
 #include "platform/db/IBError.h"
 #include "payments/boleto/cadastro/FuncoesCobranca.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -738,8 +741,13 @@ void TDMBoleto::RegistrarBoletos(const TCarteiraBoleto& Carteira) {
     if (FGerados.empty()) return;
     auto config = GetConfiguracaoBoleto(Carteira.Conta, Carteira.Carteira, Carteira.Padrao, Carteira.Convenio,
                                         cobranca::Banco(FBancoDados));
-    if (config->BancoCobranca != bcoNenhum)
-        throw rtl::Exception("O registro online de boletos não está disponível nesta versão");
+    if (config->BancoCobranca != bcoNenhum) {
+        // Each boleto in turn; an error stops the walk, those registered stay so.
+        const db::TBookmark marca = TabelaPrincipal.GetBookmark();
+        for (TabelaPrincipal.First(); !TabelaPrincipal.Eof(); TabelaPrincipal.Next()) RegistrarBoletoOnline();
+        if (TabelaPrincipal.BookmarkValid(marca)) TabelaPrincipal.GotoBookmark(marca);
+        return;
+    }
     std::unique_ptr<TDMRemessa> remessa(ui::New<TDMRemessa>(nullptr, true));
     remessa->SetBancoDados(cobranca::Banco(FBancoDados));
     remessa->NovaRemessa(Carteira.Conta, Carteira.Carteira);
@@ -881,6 +889,77 @@ std::string TDMBoleto::EmailsDoPagador(int Sacado) {
         AdicionarEmail(lista, adicionais);
     }
     return lista;
+}
+
+bool TDMBoleto::EnviarPorEmail(const std::string& Enderecos) {
+    if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty() || db::InEditModes(TabelaPrincipal.State()))
+        return false;
+    const TDestinosEmail destinos = SepararEmails(Enderecos);
+    auto boleto = CriarBoletoImpressao(TabelaPrincipal.FieldByName("ID")->AsInteger());
+    return impboleto::EnviarBoletoEmail(*boleto, destinos.Principal,
+                                        ExpandirCaminho(TParametros(cobranca::Banco(FBancoDados)).GetPathLogosBoleto()),
+                                        destinos.Copias);
+}
+
+void AnexarBoletosDaNota(db::TIBDatabase* BancoDados, int IDNotaFiscal, TAnexosEmail& Anexos) {
+    db::TIBDatabase* bd = cobranca::Banco(BancoDados);
+    struct TBoletoNota {
+        int ID;
+        std::string NossoNumero, Documento;
+    };
+    std::vector<TBoletoNota> boletos;
+    std::vector<std::string> vendas;
+    ConsultarLinhas(
+        "select b.ID, vn.NUMERO, b.DATA_VENCIMENTO, b.NOSSO_NUMERO, b.NUMERO_DOCUMENTO\n"
+        "from NOTASFISCAIS n\n"
+        "inner join VENDAS_NOTASFISCAIS vn on (vn.ID_NOTAFISCAL = n.ID_NOTAFISCAL)\n"
+        "inner join RECEBER r on (r.NUMFATURA = vn.NUMERO)\n"
+        "inner join BOLETOS_RECEBER br on (br.RECEBER_NUMDOC = r.NUMDOC)\n"
+        "inner join BOLETOS_BANCARIOS b on (b.ID = br.BOLETOS_BANCARIOS_ID)\n"
+        "where n.ID_NOTAFISCAL = :ID_NOTAFISCAL\n"
+        "union\n"
+        "select b.ID, r.NUMFATURA, b.DATA_VENCIMENTO, b.NOSSO_NUMERO, b.NUMERO_DOCUMENTO\n"
+        "from NOTASFISCAIS n\n"
+        "inner join RECEBER r on (r.ID_NOTAFISCAL = n.ID_NOTAFISCAL)\n"
+        "inner join BOLETOS_RECEBER br on (br.RECEBER_NUMDOC = r.NUMDOC)\n"
+        "inner join BOLETOS_BANCARIOS b on (b.ID = br.BOLETOS_BANCARIOS_ID)\n"
+        "where n.ID_NOTAFISCAL = :ID_NOTAFISCAL\n"
+        "order by 3, 1",
+        [&](db::TIBSQL& q) { q.ParamByName("ID_NOTAFISCAL")->SetAsInteger(IDNotaFiscal); },
+        [&](db::TIBSQL& q) {
+            const int id = q.Fields(0)->AsInteger();
+            if (std::none_of(boletos.begin(), boletos.end(), [&](const TBoletoNota& b) { return b.ID == id; }))
+                boletos.push_back({id, q.Fields(3)->AsString(), q.Fields(4)->IsNull() ? "" : q.Fields(4)->AsString()});
+            if (!q.Fields(1)->IsNull()) {
+                const std::string venda = rtl::Format("%7.7d", {q.Fields(1)->AsInteger()});
+                if (std::find(vendas.begin(), vendas.end(), venda) == vendas.end()) vendas.push_back(venda);
+            }
+        },
+        bd);
+    if (boletos.empty()) return;
+    std::unique_ptr<TDMBoleto> dm(ui::New<TDMBoleto>(nullptr, true));
+    dm->SetBancoDados(bd);
+    std::vector<std::unique_ptr<impboleto::TImpBoleto>> impressos;
+    impboleto::TImpressaoBoleto impressao;
+    impressao.SetPathLogos(ExpandirCaminho(TParametros(bd).GetPathLogosBoleto()));
+    for (const TBoletoNota& b : boletos) impressos.push_back(dm->CriarBoletoImpressao(b.ID));
+    const std::string pasta = rtl::IncludeTrailingPathDelimiter(Anexos.Pasta());
+    const int carne = LerConfiguracaoInt("nfe.email.anexar_boletos_vinculados.qtd_base_carne", 0, false, bd);
+    if (carne > 0 && static_cast<int>(boletos.size()) >= carne) {
+        for (auto& b : impressos) impressao.Boletos().Add(b.get());
+        const std::string arquivo = pasta + NomeArquivoValido("Boleto_" + cobranca::Juntar(vendas, ",") + ".pdf");
+        impressao.ExportarPDF(1, arquivo);
+        Anexos.AdicionarSeExistir(arquivo);
+        return;
+    }
+    for (size_t i = 0; i < boletos.size(); ++i) {
+        impressao.Boletos().Clear();
+        impressao.Boletos().Add(impressos[i].get());
+        const std::string arquivo =
+            pasta + NomeArquivoValido("Boleto_" + boletos[i].NossoNumero + "_" + boletos[i].Documento + ".pdf");
+        impressao.ExportarPDF(0, arquivo);
+        Anexos.AdicionarSeExistir(arquivo);
+    }
 }
 
 }  // namespace quarv

@@ -18,11 +18,19 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/StringList.h"
 
+#include "payments/boleto/REZoBoletoConversao.h"
+
 namespace quarv::impboleto {
 class TImpBoleto;
 }
+namespace quarv::boleto {
+class TREZoBoleto;
+class TREZoBoletoRetornoWS;
+}
 
 namespace quarv {
+
+class TConfiguracaoBoleto;
 
 // "Não registrado", "Registrado" ... "Negativado" (0 to 7; "" for others).
 std::string NomeSituacaoBoleto(int Situacao);
@@ -43,6 +51,15 @@ struct TDestinosEmail {
     std::vector<std::string> Copias;
 };
 TDestinosEmail SepararEmails(const std::string& Texto);
+
+// The bank's answer checked: a status outside 200 to 207 raises "<code>
+// <text>"; the rejections as one text, six labelled lines each, an empty
+// line between them.
+void VerificarRetornoBoleto(const boleto::TREZoBoletoRetornoWS& Retorno);
+std::string TextoRejeicoesBoleto(const boleto::TREZoBoletoRetornoWS& Retorno);
+// The document number as the bank's API takes it ("/" becomes "-" for the
+// Banco do Brasil API).
+std::string FormatarNumeroDocumentoWS(const std::string& Numero, bool BancoDoBrasilAPI);
 
 // A wallet of an account.
 struct TCarteiraBoleto {
@@ -138,6 +155,25 @@ public:
     // The printable boleto of the stored boleto of this id.
     std::unique_ptr<impboleto::TImpBoleto> CriarBoletoImpressao(int ID);
     std::string EmailsDoPagador(int Sacado);
+    // Mails the current boleto (the register browsing, not empty) to the
+    // addresses of the ";"-separated text: the first is the main one, the
+    // others copies; "E-mail '%s' inválido" for the first bad one. False
+    // when the user declined.
+    bool EnviarPorEmail(const std::string& Enderecos);
+
+    // ---- Online operations (wallets with a bank API), on the current row ----
+    boleto::TREZoBoleto& BoletoWS();
+    void ConfigurarBoletoWS();
+    void LimparTitulosWS();
+    void PreencherTituloWS();
+    // Registered: state 1 and the PIX code the bank gave.
+    void RegistrarBoletoOnline();
+    // The bank's title consulted and each difference sent as one alteration.
+    void AlterarBoletoOnline();
+    void EnviarBoletoOnline();
+    // The row must be in edit; the caller saves.
+    void ConsultarBoletoOnline();
+    void BaixarBoletoOnline();
 
     // The first nosso número the wallet lock found taken (tests and the window).
     int64_t PrimeiroUsado() const { return FPrimeiroUsado; }
@@ -149,6 +185,11 @@ private:
     int64_t gerar(const TCarteiraBoleto& Carteira, int64_t Primeiro, const rtl::TStringList& Instrucoes,
                   const std::string& LocalPagamento, int OrigemDocumento, const std::string& Especie,
                   std::string& Documentos);
+    int diasMoraMulta();
+    boleto::TREZoBoletoRetornoWS& enviarWS(boleto::TOperacao Operacao, const char* SemTitulo);
+    void enviarAlteracao(boleto::TREZoTipoOcorrencia Tipo);
+    void gravarSituacao(int Situacao, const std::string& QRCode);
+    bool vazio();
     bool confirmarDuplicado(db::TIBTransaction& tr, const std::string& NumDoc);
     void ordenarSelecao();
 
@@ -162,6 +203,14 @@ private:
     std::vector<TTituloSelecionado> FSelecao;
     std::vector<int> FGerados;
     rtl::Currency FTotalAmortizacao;
+    std::unique_ptr<boleto::TREZoBoleto> FBoletoWS;
+    std::unique_ptr<TConfiguracaoBoleto> FConfiguracaoWS;   // its certificate files live as long
 };
+
+// The boletos of a note's receivables as PDFs added to the attachments of
+// the note's e-mail (one booklet when "nfe.email.anexar_boletos_vinculados.
+// qtd_base_carne" is reached); the NF-e e-mail calls it through its hook.
+class TAnexosEmail;
+void AnexarBoletosDaNota(db::TIBDatabase* BancoDados, int IDNotaFiscal, TAnexosEmail& Anexos);
 
 }  // namespace quarv

@@ -12,6 +12,7 @@
 #include "common/UnitDados.h"
 #include "framework/VariantesTeste.h"
 #include "payments/boleto/CNABTeste.h"
+#include "payments/boleto/cadastro/GerarBoleto.h"
 #include "payments/boleto/cadastro/Remessa.h"
 #include "payments/boleto/cadastro/RemessaDados.h"
 #include "platform/db/IBSQL.h"
@@ -20,6 +21,21 @@
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "business/finance/filtroConta.h"
+#include "business/issuing/NotasFiscaisAcoes.h"
+#include "business/sales/VendasDados.h"
+#include "common/Usuario.h"
+#include "framework/EdicaoMemoIni.h"
+#include "payments/boleto/ImpBoleto.h"
+#include "payments/boleto/REZoBoleto.h"
+#include "common/ContasIntegracao.h"
+#include "schema/EsquemaTeste.h"
+#include "platform/net/testing/SmtpServer.h"
+#include "platform/ui/DBGrids.h"
+
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtUiTest.h"
+#endif
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -28,37 +44,51 @@ using rtl::Currency;
 namespace {
 
 // Accounts 10 (Banco do Brasil, wallet 17 with agreement 1234567) and 20
-// (Caixa, wallet 1), a client with a main address and three open
-// receivables due from tomorrow on.
+// (Caixa, wallet 1), a client with a main address and the company's data,
+// on any database of the finance registers.
+void PrepararCobranca(db::TIBDatabase& bd) {
+    Executar(bd, {"delete from REMESSA_BOLETOS", "delete from REMESSA", "delete from BOLETOS_RECEBER",
+                  "delete from BOLETOS_BANCARIOS", "delete from RECEBER", "delete from CARTEIRAS_BANCARIAS",
+                  "delete from CONFIGURACAO where NOME starting with 'remessa.'",
+                  "update or insert into BANCOS (NUMBANCO, NOME) values ('104', 'CAIXA ECONOMICA FEDERAL') "
+                  "matching (NUMBANCO)",
+                  "update or insert into CIDADES (CODIGO, CIDADE, UF, IBGE) values (9001, 'FLORIANOPOLIS', 'SC', "
+                  "4205407) matching (CODIGO)",
+                  "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, COMPLEMENTO, BAIRRO, CEP, CIDADE) "
+                  "values (9001, 'RUA A', '10', 'AP 1', 'CENTRO', '88.000-100', 9001) matching (ID)",
+                  "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9002, "
+                  "'RUA DA EMPRESA', '500', 'CENTRO', '88.000-200', 9001) matching (ID)",
+                  "update PESSOAS set ENDERECO = 9001, EMAIL = 'cliente@exemplo.com.br' where CODIGO = 501",
+                  "update or insert into PARAMETROS (EMPRESA, NOMEEMPRESA, RAZAOSOCIAL, CNPJ, ENDERECO) values "
+                  "(1, 'COMERCIO AVILA', 'COMERCIO AVILA LTDA', '11.222.333/0001-81', 9002) matching (EMPRESA)",
+                  "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMERODIGITO, NUMBANCO, AGENCIA, "
+                  "AGENCIADIGITO, CODCEDENTE, DESCRICAO) values (10, 1, 'B', '98765', '0', '001', '1234', '5', "
+                  "'1234567', 'BB') matching (CODIGO)",
+                  "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMERODIGITO, NUMBANCO, AGENCIA, "
+                  "AGENCIADIGITO, CODCEDENTE, CODCEDENTEDIGITO, DESCRICAO) values (20, 1, 'B', '4321', '7', "
+                  "'104', '0123', '4', '123456', '8', 'CAIXA') matching (CODIGO)",
+                  "insert into CARTEIRAS_BANCARIAS (CODIGO, CARTEIRA, PADRAO, CONVENIO, PROX_NOSSO_NUMERO, "
+                  "MAX_NOSSO_NUMERO) values (10, '17', 1, '1234567', 1, 0)",
+                  "insert into CARTEIRAS_BANCARIAS (CODIGO, CARTEIRA, PADRAO, CONVENIO, PROX_NOSSO_NUMERO, "
+                  "MAX_NOSSO_NUMERO) values (20, '1', 0, '', 1, 0)"});
+}
+
+void InserirTitulo(db::TIBDatabase& bd, const std::string& numdoc, rtl::TDateTime vencimento, int valor,
+                   int cliente) {
+    Executar(bd, {rtl::Format("insert into RECEBER (NUMDOC, DATAEMISSAO, SITUACAO, CLIENTE, DATAVENCTO, VALOR, "
+                              "TAXAMULTA, TAXAJUROS, FORMAPAGTO) values ('%s', '%s', 0, %d, '%s', %d, 2, 2, 6)",
+                              {numdoc, rtl::FormatDateTime("yyyy-mm-dd", vencimento - 10 + valor % 3), cliente,
+                               rtl::FormatDateTime("yyyy-mm-dd", vencimento), valor})});
+}
+
+// The wallets of PrepararCobranca and three open receivables due from
+// tomorrow on.
 class Boletos : public teste::TesteFinanceiro {
 public:
     void SetUp() override {
         TesteFinanceiro::SetUp();
         RegistrarBancoPrincipal([] { return &teste::BaseFinanceiro(); });
-        Executar(*bd, {"delete from REMESSA_BOLETOS", "delete from REMESSA", "delete from BOLETOS_RECEBER",
-                       "delete from BOLETOS_BANCARIOS", "delete from RECEBER", "delete from CARTEIRAS_BANCARIAS",
-                       "delete from CONFIGURACAO where NOME starting with 'remessa.'",
-                       "update or insert into BANCOS (NUMBANCO, NOME) values ('104', 'CAIXA ECONOMICA FEDERAL') "
-                       "matching (NUMBANCO)",
-                       "update or insert into CIDADES (CODIGO, CIDADE, UF, IBGE) values (9001, 'FLORIANOPOLIS', 'SC', "
-                       "4205407) matching (CODIGO)",
-                       "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, COMPLEMENTO, BAIRRO, CEP, CIDADE) "
-                       "values (9001, 'RUA A', '10', 'AP 1', 'CENTRO', '88.000-100', 9001) matching (ID)",
-                       "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9002, "
-                       "'RUA DA EMPRESA', '500', 'CENTRO', '88.000-200', 9001) matching (ID)",
-                       "update PESSOAS set ENDERECO = 9001, EMAIL = 'cliente@exemplo.com.br' where CODIGO = 501",
-                       "update or insert into PARAMETROS (EMPRESA, NOMEEMPRESA, RAZAOSOCIAL, CNPJ, ENDERECO) values "
-                       "(1, 'COMERCIO AVILA', 'COMERCIO AVILA LTDA', '11.222.333/0001-81', 9002) matching (EMPRESA)",
-                       "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMERODIGITO, NUMBANCO, AGENCIA, "
-                       "AGENCIADIGITO, CODCEDENTE, DESCRICAO) values (10, 1, 'B', '98765', '0', '001', '1234', '5', "
-                       "'1234567', 'BB') matching (CODIGO)",
-                       "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMERODIGITO, NUMBANCO, AGENCIA, "
-                       "AGENCIADIGITO, CODCEDENTE, CODCEDENTEDIGITO, DESCRICAO) values (20, 1, 'B', '4321', '7', "
-                       "'104', '0123', '4', '123456', '8', 'CAIXA') matching (CODIGO)",
-                       "insert into CARTEIRAS_BANCARIAS (CODIGO, CARTEIRA, PADRAO, CONVENIO, PROX_NOSSO_NUMERO, "
-                       "MAX_NOSSO_NUMERO) values (10, '17', 1, '1234567', 1, 0)",
-                       "insert into CARTEIRAS_BANCARIAS (CODIGO, CARTEIRA, PADRAO, CONVENIO, PROX_NOSSO_NUMERO, "
-                       "MAX_NOSSO_NUMERO) values (20, '1', 0, '', 1, 0)"});
+        PrepararCobranca(*bd);
         pasta = db::test::TempFolder() + "/remessa/";
         rtl::ForceDirectories(pasta);
         Parametros().SetDiretorioRemessa(pasta);
@@ -73,10 +103,7 @@ public:
     }
     db::TIBDatabase& Base() { return *bd; }
     void Titulo(const std::string& numdoc, rtl::TDateTime vencimento, int valor, int cliente = 501) {
-        Executar(*bd, {rtl::Format("insert into RECEBER (NUMDOC, DATAEMISSAO, SITUACAO, CLIENTE, DATAVENCTO, VALOR, "
-                                   "TAXAMULTA, TAXAJUROS, FORMAPAGTO) values ('%s', '%s', 0, %d, '%s', %d, 2, 2, 6)",
-                                   {numdoc, rtl::FormatDateTime("yyyy-mm-dd", vencimento - 10 + valor % 3), cliente,
-                                    rtl::FormatDateTime("yyyy-mm-dd", vencimento), valor})});
+        InserirTitulo(*bd, numdoc, vencimento, valor, cliente);
     }
     std::vector<std::string> arquivos() {
         rtl::TFindOptions o;
@@ -287,6 +314,47 @@ TEST_F(Boletos, DuasEstacoesNaoRepetemNossoNumero) {
     EXPECT_EQ(T("select min(NOSSO_NUMERO) || '-' || max(NOSSO_NUMERO) from BOLETOS_BANCARIOS"), "4-6");
 }
 
+// Two stations on the loopback server generating at once on one wallet, ten
+// receivables each: twenty numbers, none twice, and the wallet's next number
+// after them all.
+TEST_F(Boletos, DuasEstacoesNoServidorGerandoAoMesmoTempo) {
+    db::TIBDatabase a, b;
+    if (!teste::BaseNoServidor("boletos_estacoes.fdb", {&a, &b}))
+        GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
+    teste::CadastrosFinanceiro(a);
+    PrepararCobranca(a);
+    Executar(a, {"insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, TIPO_PESSOA, ENDERECO) values (503, "
+                 "'CLIENTE TRES', '529.982.247-25', 'F', 9001)",
+                 "insert into CLIENTES (CODIGO, CLASSE, LIMITE) values (503, 1, 0)"});
+    for (int i = 0; i < 10; ++i) {
+        InserirTitulo(a, "A" + std::to_string(i), amanha + i, 100 + i, 501);
+        InserirTitulo(a, "B" + std::to_string(i), amanha + i, 200 + i, 503);
+    }
+    {
+        auto estacaoA = teste::NovoModulo<TDMBoleto>(a), estacaoB = teste::NovoModulo<TDMBoleto>(b);
+        TFiltroTitulosBoleto fa, fb;
+        fa.Devedor = 501;
+        fb.Devedor = 503;
+        estacaoA->AbrirSelecao();
+        ASSERT_EQ(estacaoA->SelecionarTitulos(fa), 10);
+        estacaoB->AbrirSelecao();
+        ASSERT_EQ(estacaoB->SelecionarTitulos(fb), 10);
+        rtl::TStringList instrucoes;
+        int64_t ultimoB = -1;
+        std::thread outra([&] { ultimoB = estacaoB->GerarBoletos(bb, 1, instrucoes, "QUALQUER BANCO", 0, "DM"); });
+        const int64_t ultimoA = estacaoA->GerarBoletos(bb, 1, instrucoes, "QUALQUER BANCO", 0, "DM");
+        outra.join();
+        EXPECT_EQ(std::max(ultimoA, ultimoB), 20);
+        EXPECT_EQ(std::min(ultimoA, ultimoB), 10);
+    }
+    EXPECT_EQ(teste::Valor(a, "select count(*) || '/' || count(distinct NOSSO_NUMERO) || '/' || min(NOSSO_NUMERO) || "
+                              "'-' || max(NOSSO_NUMERO) from BOLETOS_BANCARIOS"),
+              "20/20/1-20");
+    EXPECT_EQ(teste::Valor(a, "select PROX_NOSSO_NUMERO from CARTEIRAS_BANCARIAS where CODIGO = 10"), "21");
+    b.Close();
+    a.DropDatabase();
+}
+
 // ---- Batches ------------------------------------------------------------------------------
 
 class Remessas : public Boletos {
@@ -445,6 +513,496 @@ TEST_F(Remessas, JanelaDaRemessa) {
     EXPECT_FALSE(form->edNumRemessa->Enabled());
     EXPECT_EQ(arquivos().size(), 1u);
     ui::Free(form);
+}
+
+// ---- The generation window ----------------------------------------------------------------
+
+class JanelaGerar : public Boletos {
+public:
+    void SetUp() override {
+        Boletos::SetUp();
+        Usuario.Master = 1;
+        Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'boleto.'",
+                       "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (9302, 'VENDEDOR', 0) "
+                       "matching (CODIGO)",
+                       "update or insert into FUNCIONARIOS (CODIGO, MATRICULA, VENDEDOR, USUARIO, MASTER) values "
+                       "(9302, 'V1', 'S', 'N', 0) matching (CODIGO)",
+                       "update or insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (77, 'V', "
+                       "current_date, 501, 9302) matching (NUMERO)",
+                       "update RECEBER set NUMFATURA = 77, DATAEMISSAO = current_date where NUMDOC in ('T1', 'T2')"});
+#ifdef QUARV_TESTE_QT
+        static int argc = 1;
+        static char nome[] = "quarv_boleto_cadastro_test";
+        static char* argv[] = {nome, nullptr};
+        ui::qt::InstallQtBackend(argc, argv);
+        ui::Application().SetInteraction(dialogs);
+#endif
+    }
+    void TearDown() override {
+        Usuario.Master = 0;
+        OfertasAposVenda().GerarBoletos = nullptr;
+        Boletos::TearDown();
+    }
+    // The shown window's picture, its layout checked.
+    static void Fotografar(ui::TCustomForm& form, const std::string& nome) {
+#ifdef QUARV_TESTE_QT
+        ui::Application().ProcessMessages();
+        const std::string pasta = rtl::teste::PastaAmostras("boleto/janelas");
+        EXPECT_TRUE(ui::qt::SaveScreenshot(form, pasta + "/" + nome + ".png"));
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(form), std::vector<std::string>{});
+#else
+        (void)form;
+        (void)nome;
+#endif
+    }
+};
+
+// The sale's offer opens the window on the sale's receivables at once (the
+// sale's number, method 6 and date); with no remembered choice "&Gerar"
+// stops at "Informe a conta"; an overdue row is red.
+TEST_F(JanelaGerar, AVendaAbreAJanelaComSeusTitulos) {
+    Titulo("V0", amanha - 3, 40);
+    Executar(*bd, {"update RECEBER set NUMFATURA = 77, DATAEMISSAO = current_date where NUMDOC = 'V0'"});
+    RegistrarTelasBoleto();
+    ASSERT_TRUE(OfertasAposVenda().GerarBoletos);
+    bool vista = false;
+    dialogs->ExpectModal("FormGerarBoleto", [&](ui::TCustomForm& f) {
+        auto& form = dynamic_cast<TFormGerarBoleto&>(f);
+        vista = true;
+        EXPECT_EQ(form.Caption(), "Gerar boleto bancário");
+        ASSERT_EQ(form.DMBoleto()->Selecao().size(), 3u);
+        EXPECT_EQ(form.DMBoleto()->Selecao()[0].NUMDOC, "V0");
+        EXPECT_EQ(form.cdsSelecao.RecordCount(), 3);
+        EXPECT_EQ(form.FrameConta->CodigoConta, 0);
+        ui::TColor fundo = ui::clWindow;
+        ui::TFont fonte;
+        form.grdContas->CellColors(0, 0, fundo, fonte);
+        EXPECT_EQ(fundo, ui::clRed) << "V0 is overdue (the selected row: the background)";
+        form.grdContas->CellColors(1, 0, fundo, fonte);
+        EXPECT_EQ(fonte.Color, ui::clGreen);
+        Fotografar(form, "FormGerarBoleto");
+        EXPECT_EQ(teste::Erro([&] { form.btnGerarClick(); }), "Informe a conta");
+        form.btnCancelar->Click();
+    });
+    OfertasAposVenda().GerarBoletos(77, 6, rtl::Date());
+    EXPECT_TRUE(vista);
+    EXPECT_EQ(T("select count(*) from BOLETOS_BANCARIOS"), "0");
+}
+
+// The account's wallets, agreements and standards fill the combos (a text
+// the new account lacks is cleared), the wallet's next number and defaults
+// follow; the checks before generating; generating grouped, registering
+// into a batch, and the choices remembered for the next window.
+TEST_F(JanelaGerar, ContaCarteiraGeracaoEPreferencias) {
+    auto* form = ui::New<TFormGerarBoleto>(nullptr);
+    form->Show();
+    EXPECT_EQ(teste::Erro([&] { form->btnGerarClick(); }), "Seleção vazia");
+    form->btnAdicionarClick();
+    EXPECT_EQ(form->cdsSelecao.RecordCount(), 3);
+    form->cbCarteira->SetText("99");
+    form->FrameConta->SetConta(10);
+    EXPECT_EQ(form->cbCarteira->Text(), "") << "a wallet the account lacks is cleared";
+    EXPECT_GE(form->cbCarteira->Items().IndexOf("17"), 0);
+    EXPECT_GE(form->cbConvenio->Items().IndexOf("1234567"), 0);
+    EXPECT_EQ(form->cbPadrao->Items().Count(), 4);
+    EXPECT_EQ(teste::Erro([&] { form->btnGerarClick(); }), "Informe a carteira");
+    form->cbCarteira->SetText("17");
+    form->cbConvenio->SetText("1234567");
+    form->cbPadrao->SetItemIndex(1);
+    form->cbCarteiraChange();
+    EXPECT_EQ(form->edNossoNumero->Text(), "1");
+    EXPECT_EQ(form->edLocalPagamento->Text(), "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO");
+    EXPECT_EQ(form->edEspecie->Text(), "DM");
+    form->cbOrigemDoc->SetItemIndex(1);
+    form->cbOrigemDocChange();
+    EXPECT_EQ(form->edEspecie->Text(), "NF") << "nothing stored: the invoice species";
+    form->cbOrigemDoc->SetItemIndex(0);
+    form->cbOrigemDocChange();
+    form->edNossoNumero->SetText("");
+    EXPECT_EQ(teste::Erro([&] { form->btnGerarClick(); }), "Informe o nosso número inicial");
+    form->edNossoNumero->SetText("1");
+    form->FrameEdicaoInstrucoes->mmMemo->SetText("Não receber após 30 dias");
+    // Grouping: the second box only with the first; one boleto for the client.
+    EXPECT_FALSE(form->chkAgruparVencimento->Enabled());
+    form->chkAgruparCliente->SetChecked(true);
+    form->chkAgruparClienteClick();
+    EXPECT_TRUE(form->chkAgruparVencimento->Enabled());
+    form->chkRegistrarAutomatico->SetChecked(true);
+    dialogs->ExpectMessage("Confirma a geração?", ui::mrNo);
+    form->btnGerarClick();
+    EXPECT_EQ(T("select count(*) from BOLETOS_BANCARIOS"), "0") << "No generates nothing";
+    const size_t antes = arquivos().size();
+    dialogs->ExpectMessage("Conta: 98765 - ", ui::mrYes);
+    dialogs->ExpectMessage("Arquivo de remessa gerado", ui::mrOk, ui::mtInformation);
+    form->btnGerarClick();
+    EXPECT_EQ(form->ModalResult(), ui::mrOk);
+    EXPECT_EQ(form->ResultadoUltimo, 1);
+    EXPECT_EQ(T("select NUMERO_DOCUMENTO || '|' || ESPECIE_DOCUMENTO from BOLETOS_BANCARIOS"), "(*)|DM");
+    EXPECT_EQ(T("select count(*) from REMESSA_BOLETOS"), "1");
+    EXPECT_EQ(arquivos().size(), antes + 1);
+    ui::Free(form);
+    const std::string k2 = ChaveBoletoConvenio(10, "17", 1, "1234567");
+    EXPECT_EQ(k2, "boleto.10.17.1.1234567");
+    EXPECT_EQ(T("select VALOR from CONFIGURACAO where NOME = '" + k2 + ".registro_automatico'"), "1");
+    // A new window comes back to the same account, wallet and defaults.
+    auto* outra = ui::New<TFormGerarBoleto>(nullptr);
+    EXPECT_EQ(outra->FrameConta->CodigoConta, 10);
+    EXPECT_EQ(outra->cbCarteira->Text(), "17");
+    EXPECT_EQ(outra->cbPadrao->ItemIndex(), 1);
+    EXPECT_EQ(outra->edNossoNumero->Text(), "2");
+    EXPECT_EQ(outra->FrameEdicaoInstrucoes->mmMemo->Lines()[0], "Não receber após 30 dias");
+    EXPECT_TRUE(outra->chkRegistrarAutomatico->Checked());
+    ui::Free(outra);
+}
+
+TEST(RegrasBoleto, ChavesECasasDecimais) {
+    EXPECT_EQ(ChaveBoletoCarteira(12, "17"), "boleto.12.17");
+    EXPECT_EQ(ChaveBoletoConvenio(12, "17", 0, "1234567"), "boleto.12.17.0.1234567");
+    const std::pair<double, int> casos[] = {{2, 0}, {2.5, 1}, {2.25, 2}, {0.125, 3}, {1.0625, 4}, {1.03125, 4}};
+    for (const auto& [v, casas] : casos) EXPECT_EQ(CasasDecimaisNecessarias(v), casas) << v;
+}
+
+// ---- E-mail and the note's boletos -------------------------------------------------------
+
+std::string Saida(const std::string& comando) {
+    std::string r;
+    if (FILE* p = ::popen(comando.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.append(buf, n);
+        ::pclose(p);
+    }
+    return r;
+}
+
+std::string SemEspacos(const std::string& s) {
+    std::string r;
+    for (char c : s)
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\f') r += c;
+    return r;
+}
+
+// An account with a holder: its boletos name the holder as beneficiary and
+// the company as guarantor. The note's e-mail gets one PDF a boleto (or one
+// booklet past the threshold); a boleto mailed goes to the fake server.
+class EmailBoletos : public Boletos {
+public:
+    void SetUp() override {
+        Boletos::SetUp();
+        Executar(*bd, {"update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, CPF_CNPJ, ENDERECO) values "
+                       "(9301, 'JOAO TITULAR DA CONTA', 0, '123.456.789-09', 9001) matching (CODIGO)",
+                       "update CONTAS set CODIGO_TITULAR = 9301 where CODIGO = 10",
+                       "update or insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SITUACAO) values (801, 1, "
+                       "'55', 0) matching (ID_NOTAFISCAL)",
+                       "update RECEBER set ID_NOTAFISCAL = 801, NUMFATURA = 77 where NUMDOC in ('T1', 'T2')",
+                       "delete from CONFIGURACAO where NOME starting with 'nfe.email.anexar_boletos_vinculados'"});
+    }
+    void TearDown() override {
+        Executar(*bd, {"update CONTAS set CODIGO_TITULAR = null where CODIGO = 10"});
+        Boletos::TearDown();
+    }
+};
+
+TEST_F(EmailBoletos, ANotaLevaOsPDFsDosSeusBoletos) {
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    {
+        TAnexosEmail anexos;
+        AnexarBoletosDaNota(bd, 801, anexos);
+        ASSERT_EQ(anexos.Arquivos().size(), 2u);
+        EXPECT_EQ(rtl::ExtractFileName(anexos.Arquivos()[0]), "Boleto_1_T1.pdf");
+        EXPECT_EQ(rtl::ExtractFileName(anexos.Arquivos()[1]), "Boleto_2_T2.pdf");
+        rtl::teste::GuardarAmostraArquivo("boleto", "Boleto_1_T1.pdf", anexos.Arquivos()[0]);
+        if (std::system("command -v pdftotext > /dev/null") == 0) {
+            const std::string texto = SemEspacos(Saida("pdftotext '" + anexos.Arquivos()[0] + "' - 2>/dev/null"));
+            auto b = dm->CriarBoletoImpressao(dm->BoletosGerados()[0]);
+            EXPECT_NE(texto.find(SemEspacos(b->DadosGerados().LinhaDigitavel)), std::string::npos) << texto;
+            EXPECT_NE(texto.find("JOAOTITULARDACONTA"), std::string::npos) << "the holder as beneficiary";
+            EXPECT_NE(texto.find("COMERCIOAVILA"), std::string::npos) << "the company as guarantor";
+            if (std::system("command -v pdftoppm > /dev/null && command -v zbarimg > /dev/null") == 0) {
+                const std::string png = anexos.Pasta() + "/pagina";
+                Saida("pdftoppm -r 200 -png -singlefile '" + anexos.Arquivos()[0] + "' '" + png + "'");
+                const std::string lido = Saida("zbarimg -q '" + png + ".png' 2>/dev/null");
+                EXPECT_NE(lido.find("I2/5:" + b->DadosGerados().CodigoBarras), std::string::npos) << lido;
+            }
+        }
+    }
+    // Past the booklet threshold: one booklet named after the sales.
+    Executar(*bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                   "('nfe.email.anexar_boletos_vinculados.qtd_base_carne', 0, '2') matching (NOME)"});
+    TAnexosEmail anexos;
+    AnexarBoletosDaNota(bd, 801, anexos);
+    ASSERT_EQ(anexos.Arquivos().size(), 1u);
+    EXPECT_EQ(rtl::ExtractFileName(anexos.Arquivos()[0]), "Boleto_0000077.pdf");
+    // A note without boletos adds nothing.
+    TAnexosEmail nenhum;
+    AnexarBoletosDaNota(bd, 999, nenhum);
+    EXPECT_TRUE(nenhum.Arquivos().empty());
+}
+
+TEST_F(EmailBoletos, EnviarPorEmailComCopiasEEnderecoInvalido) {
+    net::teste::TServidorSmtpTeste smtp;
+    for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, std::string>>{
+             {"email.smtp.servername", "127.0.0.1"},
+             {"email.smtp.port", std::to_string(smtp.Porta())},
+             {"email.smtp.email", "cobranca@avila.com.br"}})
+        Executar(*bd, {rtl::Format("update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('%s', 4, '%s') "
+                                   "matching (NOME)",
+                                   {std::string(chave), valor})});
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    auto c = teste::NovoModulo<TDMBoleto>(*bd);
+    c->AbrirBoletos({dm->BoletosGerados()[0]});
+    EXPECT_EQ(teste::Erro([&] { c->EnviarPorEmail("jose@exemplo.com.br;;financeiro@exemplo.com.br"); }),
+              "E-mail '' inválido");
+    EXPECT_TRUE(smtp.Recebidos().empty());
+    dialogs->ExpectMessage("financeiro@exemplo.com.br", ui::mrYes).ExpectInput("Senha do SMTP", std::string("x"));
+    EXPECT_TRUE(c->EnviarPorEmail("jose@exemplo.com.br; financeiro@exemplo.com.br; obs"));
+    const auto recebidos = smtp.Recebidos();
+    ASSERT_EQ(recebidos.size(), 1u);
+    EXPECT_EQ(recebidos[0].Para, (std::vector<std::string>{"jose@exemplo.com.br", "financeiro@exemplo.com.br"}));
+    EXPECT_NE(recebidos[0].Dados.find("Boleto_1.pdf"), std::string::npos);
+}
+
+// ---- Online operations --------------------------------------------------------------------
+
+// The bank's side of the web-service send: what each title carried, and the
+// answer a test scripts (200 and no rejection unless told otherwise).
+struct TBancoFalso {
+    struct TEnvio {
+        boleto::TOperacao Operacao;
+        boleto::TREZoTipoOcorrencia Ocorrencia;
+        std::string Documento, Scope;
+        double PercentualMulta;
+        bool MultaFixa;
+        rtl::TDateTime Vencimento;
+    };
+    std::vector<TEnvio> Envios;
+    std::function<void(boleto::TREZoBoletoRetornoWS&, boleto::TOperacao)> Responder;
+};
+
+class TWSFalso : public boleto::IBoletoWS {
+public:
+    TWSFalso(boleto::TREZoBoleto& b, TBancoFalso& f) : b_(b), f_(f) {}
+    bool Enviar() override {
+        const boleto::TOperacao op = b_.Configuracoes.WebService.Operacao;
+        for (auto& t : b_.ListadeBoletos) {
+            f_.Envios.push_back({op, t->OcorrenciaOriginal.Tipo, t->NumeroDocumento, b_.Cedente.CedenteWS.Scope,
+                                 t->PercentualMulta, t->MultaValorFixo, t->GetVencimento()});
+            t->RetornoWeb = {};
+            t->RetornoWeb.HTTPResultCode = 200;
+            t->RetornoWeb.StatusText = "OK";
+            if (f_.Responder) f_.Responder(t->RetornoWeb, op);
+        }
+        return true;
+    }
+    bool TemRetorno() const override { return false; }
+    int CodigoRetorno() const override { return 0; }
+    std::string TextoRetorno() const override { return {}; }
+
+private:
+    boleto::TREZoBoleto& b_;
+    TBancoFalso& f_;
+};
+
+class Online : public Boletos {
+public:
+    void SetUp() override {
+        Boletos::SetUp();
+        boleto::RegistrarBoletoWS([this](boleto::TREZoBoleto& b) { return std::make_unique<TWSFalso>(b, banco); });
+        // The company's certificate, which the bank's API takes as its TLS client certificate.
+        Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'contas.integracao_boleto.'",
+                       "update RECEBER set NUMDOC = 'T1/1' where NUMDOC = 'T1'",
+                       "update or insert into BINARIO (ID, DESCRICAO, ARQUIVO) values (9001, 'CERT_A1', 'pfx') "
+                       "matching (ID)"});
+    }
+    void TearDown() override {
+        boleto::RegistrarBoletoWS({});
+        Executar(*bd, {"delete from BINARIO where ID = 9001"});
+        Boletos::TearDown();
+    }
+    void ApiBancoDoBrasil() {
+        TConfiguracaoBoleto c;
+        c.BancoCobranca = bcoBancoBrasil;
+        c.ClientID = "cliente";
+        c.Gravar(10, "17", 1, "1234567", bd);
+    }
+    std::string Situacoes() {
+        return T("select list(SITUACAO || ':' || coalesce(QRCODE_PIX, '-'), ',') from (select SITUACAO, QRCODE_PIX "
+                 "from BOLETOS_BANCARIOS order by NOSSO_NUMERO)");
+    }
+    TBancoFalso banco;
+};
+
+// Registering after generation on a wallet with the Banco do Brasil API:
+// every boleto sent and marked registered with its PIX code; "/" of the
+// document number sent as "-"; the fine as a fixed amount.
+TEST_F(Online, RegistrarAposGerarPelaApiDoBanco) {
+    ApiBancoDoBrasil();
+    banco.Responder = [](boleto::TREZoBoletoRetornoWS& r, boleto::TOperacao) {
+        r.HTTPResultCode = 201;
+        r.TituloRet.EMV = "00020101PIX";
+    };
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    dm->RegistrarBoletos(bb);
+    ASSERT_EQ(banco.Envios.size(), 3u);
+    EXPECT_EQ(banco.Envios[0].Operacao, boleto::tpInclui);
+    EXPECT_EQ(banco.Envios[0].Documento, "T1-1");
+    EXPECT_EQ(banco.Envios[0].Scope, "cobrancas.boletos-info%20cobrancas.boletos-requisicao");
+    EXPECT_TRUE(banco.Envios[0].MultaFixa);
+    EXPECT_DOUBLE_EQ(banco.Envios[0].PercentualMulta, 2.0);
+    EXPECT_EQ(Situacoes(), "1:00020101PIX,1:00020101PIX,1:00020101PIX");
+    EXPECT_EQ(T("select count(*) from REMESSA"), "0") << "no batch for an online wallet";
+}
+
+// The bank's refusals: nothing recorded; a wallet without API cannot send.
+TEST_F(Online, RecusasDoBancoNaoMudamOBoleto) {
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    dm->AbrirBoletos({dm->BoletosGerados()[0]});
+    EXPECT_EQ(teste::Erro([&] { dm->RegistrarBoletoOnline(); }),
+              "Banco inválido. Verifique a a configuração de boleto da conta");
+    ApiBancoDoBrasil();
+    struct Caso {
+        const char* nome;
+        std::function<void(boleto::TREZoBoletoRetornoWS&)> resposta;
+        const char* erro;
+    } casos[] = {
+        {"status", [](auto& r) { r.HTTPResultCode = 400; r.StatusText = "Bad Request"; }, "400 Bad Request"},
+        {"rejeicoes",
+         [](auto& r) {
+             auto& j = r.CriarRejeicaoLista();
+             j.Campo = "numeroConvenio";
+             j.Codigo = "4874915";
+             j.Mensagem = "Convênio inválido";
+             r.CriarRejeicaoLista().Campo = "segunda";
+         },
+         "Ocorreram erros ao registrar boleto: \r\n\r\nCampo: numeroConvenio\r\nCódigo: 4874915\r\nVersão: \r\n"
+         "Mensagem: Convênio inválido\r\nOcorrência: \r\nValor: \r\n\r\nCampo: segunda"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        banco.Responder = [&](boleto::TREZoBoletoRetornoWS& r, boleto::TOperacao) { c.resposta(r); };
+        EXPECT_EQ(teste::Erro([&] { dm->RegistrarBoletoOnline(); }).substr(0, std::string(c.erro).size()), c.erro);
+        EXPECT_EQ(T("select SITUACAO from BOLETOS_BANCARIOS where ID = " + std::to_string(dm->BoletosGerados()[0])),
+                  "0");
+    }
+}
+
+// A registered boleto whose due date alone changed: one alteration, kind 7.
+// Consulting a registered boleto never changes its state; writing off asks,
+// and the write-off date the bank reports closes it.
+TEST_F(Online, AlterarConsultarEBaixar) {
+    ApiBancoDoBrasil();
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    const int id = dm->BoletosGerados()[0];
+    Executar(*bd, {"update BOLETOS_BANCARIOS set SITUACAO = 1 where ID = " + std::to_string(id)});
+    auto c = teste::NovoModulo<TDMBoleto>(*bd);
+    c->AbrirBoletos({id});
+    auto f = [&](const char* n) -> db::TField& { return *c->TabelaPrincipal.FieldByName(n); };
+    const rtl::TDateTime antigo = f("DATA_VENCIMENTO").AsDateTime();
+    // The bank holds the title as stored, but for a due date one day earlier.
+    banco.Responder = [&](boleto::TREZoBoletoRetornoWS& r, boleto::TOperacao) {
+        r.TituloRet.SeuNumero = FormatarNumeroDocumentoWS(f("NUMERO_DOCUMENTO").AsString(), true);
+        r.TituloRet.EspecieDoc = "DM";
+        r.TituloRet.Vencimento = antigo - 1;
+        r.TituloRet.ValorMoraJuros = f("MORA_DIARIA").AsCurrency();
+        r.TituloRet.ValorMulta = f("MULTA_ATRASO").AsCurrency();
+        r.TituloRet.EstadoTituloCobranca = "7";
+    };
+    c->AlterarBoletoOnline();
+    std::string tipos;
+    for (const auto& e : banco.Envios) tipos += std::to_string(e.Operacao) + ":" + std::to_string(e.Ocorrencia) + " ";
+    ASSERT_EQ(banco.Envios.size(), 2u) << tipos;
+    EXPECT_EQ(banco.Envios[0].Operacao, boleto::tpConsultaDetalhe);
+    EXPECT_EQ(banco.Envios[1].Operacao, boleto::tpAltera);
+    EXPECT_EQ(banco.Envios[1].Ocorrencia, 7);
+    EXPECT_EQ(f("SITUACAO").AsInteger(), 1);
+
+    banco.Envios.clear();
+    c->Alterar();
+    const int emEdicao = f("SITUACAO").AsInteger();
+    c->ConsultarBoletoOnline();
+    EXPECT_EQ(f("SITUACAO").AsInteger(), emEdicao) << "a registered boleto keeps its state, whatever the bank says";
+    c->Desistir();
+    EXPECT_EQ(teste::Erro([&] { c->ConsultarBoletoOnline(); }), "Registro não está em edição");
+    // Not registered yet, and written off at the bank (its code 7): state 5.
+    c->AbrirBoletos({dm->BoletosGerados()[1]});
+    c->Alterar();
+    c->ConsultarBoletoOnline();
+    EXPECT_EQ(f("SITUACAO").AsInteger(), 5);
+    c->Desistir();
+
+    c->AbrirBoletos({id});
+    banco.Envios.clear();
+    dialogs->ExpectMessage("Confirma o envio da solicitação de baixa do boleto online?", ui::mrNo);
+    c->BaixarBoletoOnline();
+    EXPECT_TRUE(banco.Envios.empty());
+    banco.Responder = [&](boleto::TREZoBoletoRetornoWS& r, boleto::TOperacao op) {
+        if (op == boleto::tpConsultaDetalhe) r.TituloRet.DataBaixa = rtl::Date();
+    };
+    dialogs->ExpectMessage("Confirma o envio da solicitação de baixa do boleto online?", ui::mrYes);
+    c->BaixarBoletoOnline();
+    ASSERT_EQ(banco.Envios.size(), 2u);
+    EXPECT_EQ(banco.Envios[0].Operacao, boleto::tpBaixa);
+    EXPECT_EQ(T("select SITUACAO from BOLETOS_BANCARIOS where ID = " + std::to_string(id)), "5");
+}
+
+// Each bank API: its layout, scope and credentials; Sicredi's agency split
+// and its fine as a percentage of the amount.
+TEST_F(Online, CadaApiComSeuLayoutEscopoECredenciais) {
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    dm->AbrirBoletos({dm->BoletosGerados()[0]});
+    Executar(*bd, {"update CONTAS set AGENCIA = '123456' where CODIGO = 10"});
+    struct Caso {
+        TBancoCobranca banco;
+        int versao;
+        boleto::TREZoTipoCobranca cobranca;
+        const char* escopo;
+        const char* segredo;
+        bool certificadoHttp;
+        const char* digitoAgencia;
+    } casos[] = {
+        {bcoBancoBrasil, 1, boleto::cobBancoDoBrasilAPI, "cobrancas.boletos-info%20cobrancas.boletos-requisicao",
+         "segredo", false, "5"},
+        {bcoCrediSis, 1, boleto::cobCrediSIS, "cobranca_boletos_consultar cobranca_boletos_incluir", "chave", false,
+         "5"},
+        {bcoSicoob, 3, boleto::cobBancoob, "boletos_consulta boletos_alteracao boletos_inclusao", "cliente", true,
+         "5"},
+        {bcoBradesco, 1, boleto::cobBradesco, "", "cliente", false, "5"},
+        {bcoSicredi, 2, boleto::cobSicred, "cobranca", "segredo", true, "56"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(static_cast<int>(c.banco));
+        TConfiguracaoBoleto cfg;
+        cfg.BancoCobranca = c.banco;
+        cfg.VersaoAPI = c.versao;
+        cfg.ClientID = "cliente";
+        cfg.ClientSecret = "segredo";
+        cfg.AccessKey = "chave";
+        cfg.Certificado = "CERTIFICADO";
+        cfg.ChavePrivada = "CHAVE";
+        cfg.Gravar(10, "17", 1, "1234567", bd);
+        dm->ConfigurarBoletoWS();
+        boleto::TREZoBoleto& ws = dm->BoletoWS();
+        EXPECT_EQ(ws.Banco.GetTipoCobranca(), c.cobranca);
+        EXPECT_EQ(ws.Cedente.CedenteWS.Scope.substr(0, std::string(c.escopo).size()), c.escopo);
+        EXPECT_EQ(ws.Cedente.CedenteWS.ClientSecret, c.segredo);
+        EXPECT_EQ(ws.Configuracoes.WebService.UseCertificateHTTP, c.certificadoHttp);
+        EXPECT_EQ(ws.Cedente.AgenciaDigito, c.digitoAgencia);
+        EXPECT_EQ(ws.Configuracoes.WebService.Ambiente, boleto::tawsProducao);
+    }
+    // Sicredi (748, the last one) takes the fine of 2,02 on 101,00 as 2 per cent.
+    dm->AbrirBoletos({dm->BoletosGerados()[1]});
+    dm->LimparTitulosWS();
+    dm->PreencherTituloWS();
+    const boleto::TREZoTitulo& t = *dm->BoletoWS().ListadeBoletos.front();
+    EXPECT_EQ(t.CodigoMulta, 1);
+    EXPECT_DOUBLE_EQ(t.PercentualMulta, 2.0);
+    EXPECT_FALSE(t.MultaValorFixo);
+    Executar(*bd, {"update CONTAS set AGENCIA = '1234' where CODIGO = 10"});
+}
+
+TEST(RegrasBoleto, NumeroDoDocumentoNaApi) {
+    EXPECT_EQ(FormatarNumeroDocumentoWS("12/3/4", true), "12-3-4");
+    EXPECT_EQ(FormatarNumeroDocumentoWS("12/3", false), "12/3");
 }
 
 }  // namespace

@@ -5,6 +5,12 @@
 
 #include "common/Funcoes.h"
 #include "common/UnitDados.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/Controls.h"
+
+namespace quarv {
+class TframeFiltroDataIniFinH;
+}
 
 namespace quarv::cobranca {
 
@@ -26,5 +32,26 @@ inline std::string Juntar(const std::vector<std::string>& partes, const std::str
     }
     return r;
 }
+
+// A control of the windows placed in its parent.
+template <class T>
+T* Controle(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, int x, int y, int l, int a) {
+    return ui::Place<T>(pai, dono, nome, x, y, l, a);
+}
+
+// A frame placed in its parent.
+template <class T>
+T* Quadro(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, int x, int y) {
+    auto* f = new T(dono);
+    f->SetName(nome);
+    f->SetParent(pai);
+    f->SetLeft(x);
+    f->SetTop(y);
+    return f;
+}
+
+// A date range on one line under its caption, bound to the owner's dates.
+TframeFiltroDataIniFinH* Periodo(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, const char* titulo,
+                                 int x, int y, rtl::TDateTime* de, rtl::TDateTime* ate);
 
 }  // namespace quarv::cobranca

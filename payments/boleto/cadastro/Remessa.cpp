@@ -3,6 +3,9 @@
 #include "business/finance/ContasDados.h"
 #include "business/finance/UnitContas.h"
 #include "business/invoicing/FiltrosOrigem.h"
+#include "business/issuing/NotasFiscaisAcoes.h"
+#include "business/issuing/NotasFiscaisDados.h"
+#include "business/sales/VendasDados.h"
 #include "common/Funcoes.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
@@ -10,6 +13,9 @@
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/filtroDataIniFinH.h"
+#include "payments/boleto/cadastro/BoletoDados.h"
+#include "payments/boleto/cadastro/FuncoesCobranca.h"
+#include "payments/boleto/cadastro/GerarBoleto.h"
 #include "payments/boleto/cadastro/RemessaDados.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
@@ -23,12 +29,11 @@
 
 namespace quarv {
 
-namespace {
+using cobranca::Controle;
+using cobranca::Periodo;
+using cobranca::Quadro;
 
-template <class T>
-T* controle(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, int x, int y, int l, int a) {
-    return ui::Place<T>(pai, dono, nome, x, y, l, a);
-}
+namespace {
 
 int32_t inteiro(const ui::TEdit& e) {
     const std::string t = rtl::Trim(e.Text());
@@ -36,7 +41,11 @@ int32_t inteiro(const ui::TEdit& e) {
     return std::stoi(t);
 }
 
-TframeFiltroDataIniFinH* periodo(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, const char* titulo,
+}  // namespace
+
+namespace cobranca {
+
+TframeFiltroDataIniFinH* Periodo(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, const char* titulo,
                                  int x, int y, rtl::TDateTime* de, rtl::TDateTime* ate) {
     auto* f = new TframeFiltroDataIniFinH(dono);
     f->SetName(nome);
@@ -52,7 +61,7 @@ TframeFiltroDataIniFinH* periodo(ui::TComponent* dono, ui::TWinControl* pai, con
     return f;
 }
 
-}  // namespace
+}  // namespace cobranca
 
 TFormRemessa::TFormRemessa(ui::TComponent* AOwner) : TFormMCadastro1xNQUARV(AOwner) { montar(); }
 
@@ -78,12 +87,12 @@ void TFormRemessa::montar() {
                             [this](ui::TObject*) { if (TDMRemessa* dm = DMRemessa()) dm->PesquisarConta(); },
                             TFormRelacionado(ClasseFormContas()));
     RotuloCadastro(*this, sb, "lbCarteira", "Carteira", 532, 8);
-    cbCarteira = controle<ui::TDBComboBox>(this, sb, "cbCarteira", 532, 24, 70, 21);
+    cbCarteira = Controle<ui::TDBComboBox>(this, sb, "cbCarteira", 532, 24, 70, 21);
     cbCarteira->SetDataSource(&DSLocal);
     cbCarteira->SetDataField("CARTEIRA");
     edNumRemessa = CampoCadastro(*this, sb, "edNumRemessa", "Remessa Nº", "NUM_REMESSA", 610, 8, 90);
     RotuloCadastro(*this, sb, "lbTipoRemessa", "Tipo de ocorrência", 8, 52);
-    cbTipoRemessa = controle<ui::TDBValueComboBox>(this, sb, "cbTipoRemessa", 8, 68, 260, 21);
+    cbTipoRemessa = Controle<ui::TDBValueComboBox>(this, sb, "cbTipoRemessa", 8, 68, 260, 21);
     for (int i = 0; i <= 10; ++i) {
         cbTipoRemessa->Items().Add(std::to_string(i) + " - " + NomeTipoRemessa(i));
         cbTipoRemessa->Values().Add(std::to_string(i));
@@ -91,7 +100,7 @@ void TFormRemessa::montar() {
     cbTipoRemessa->SetDataSource(&DSLocal);
     cbTipoRemessa->SetDataField("TIPO_REMESSA");
     RotuloCadastro(*this, sb, "lbFormato", "Formato", 276, 52);
-    cbFormato = controle<ui::TDBValueComboBox>(this, sb, "cbFormato", 276, 68, 130, 21);
+    cbFormato = Controle<ui::TDBValueComboBox>(this, sb, "cbFormato", 276, 68, 130, 21);
     for (int i = 0; i <= 2; ++i) {
         cbFormato->Items().Add(NomeFormatoRemessa(i));
         cbFormato->Values().Add(std::to_string(i));
@@ -102,7 +111,7 @@ void TFormRemessa::montar() {
     // "Protestar após [n] dias do vencimento" and its kin: the box, the
     // number, the rest of the sentence.
     auto dias = [&](const char* nome, const char* campo, int x, int y) {
-        auto* e = controle<ui::TDBEdit>(this, sb, nome, x, y, 40, 21);
+        auto* e = Controle<ui::TDBEdit>(this, sb, nome, x, y, 40, 21);
         e->SetDataSource(&DSLocal);
         e->SetDataField(campo);
         return e;
@@ -123,36 +132,28 @@ void TFormRemessa::montar() {
                                     300, 130);
     chkGerarCNAB444->SetWidth(420);
 
-    gbBoletos = controle<ui::TGroupBox>(this, sb, "gbBoletos", 8, 160, 790, 160);
+    gbBoletos = Controle<ui::TGroupBox>(this, sb, "gbBoletos", 8, 160, 790, 160);
     gbBoletos->SetCaption("Boletos");
-    FrameSacado = new TFrameFiltroCampoEstrangeiro(this);
-    FrameSacado->SetName("FrameSacado");
-    FrameSacado->SetParent(gbBoletos);
-    FrameSacado->SetLeft(8);
-    FrameSacado->SetTop(22);
+    FrameSacado = Quadro<TFrameFiltroCampoEstrangeiro>(this, gbBoletos, "FrameSacado", 8, 22);
     FrameSacado->Inicializar("Pagador", FDMClientes, "CODIGO", "NOME_RAZAOSOCIAL", "00000");
     RotuloCadastro(*this, gbBoletos, "lbNossoNumero", "Nosso número:", 440, 26);
-    edNossoNumeroInicial = controle<ui::TEdit>(this, gbBoletos, "edNossoNumeroInicial", 534, 22, 90, 21);
+    edNossoNumeroInicial = Controle<ui::TEdit>(this, gbBoletos, "edNossoNumeroInicial", 534, 22, 90, 21);
     RotuloCadastro(*this, gbBoletos, "lbNossoNumeroA", "a", 632, 26);
-    edNossoNumeroFinal = controle<ui::TEdit>(this, gbBoletos, "edNossoNumeroFinal", 646, 22, 90, 21);
-    FrameEmissao = periodo(this, gbBoletos, "FrameEmissao", "Processamento:", 8, 54, &FEmissao[0], &FEmissao[1]);
-    FrameVencimento = periodo(this, gbBoletos, "FrameVencimento", "Vencimento:", 318, 54, &FVencimento[0],
+    edNossoNumeroFinal = Controle<ui::TEdit>(this, gbBoletos, "edNossoNumeroFinal", 646, 22, 90, 21);
+    FrameEmissao = Periodo(this, gbBoletos, "FrameEmissao", "Processamento:", 8, 54, &FEmissao[0], &FEmissao[1]);
+    FrameVencimento = Periodo(this, gbBoletos, "FrameVencimento", "Vencimento:", 318, 54, &FVencimento[0],
                               &FVencimento[1]);
-    FrameBaixaManual = periodo(this, gbBoletos, "FrameBaixaManual", "Baixa manual:", 8, 84, &FBaixa[0], &FBaixa[1]);
-    FramePerdida = periodo(this, gbBoletos, "FramePerdida", "Perdida em:", 318, 84, &FPerda[0], &FPerda[1]);
-    FrameDocumento = new TframeFiltroDocumento(this);
-    FrameDocumento->SetName("FrameDocumento");
-    FrameDocumento->SetParent(gbBoletos);
-    FrameDocumento->SetLeft(634);
-    FrameDocumento->SetTop(52);
-    chkIncluirTitulosRemessaGerada = controle<ui::TCheckBox>(this, gbBoletos, "chkIncluirTitulosRemessaGerada", 8, 114,
+    FrameBaixaManual = Periodo(this, gbBoletos, "FrameBaixaManual", "Baixa manual:", 8, 84, &FBaixa[0], &FBaixa[1]);
+    FramePerdida = Periodo(this, gbBoletos, "FramePerdida", "Perdida em:", 318, 84, &FPerda[0], &FPerda[1]);
+    FrameDocumento = Quadro<TframeFiltroDocumento>(this, gbBoletos, "FrameDocumento", 634, 52);
+    chkIncluirTitulosRemessaGerada = Controle<ui::TCheckBox>(this, gbBoletos, "chkIncluirTitulosRemessaGerada", 8, 114,
                                                              520, 21);
     chkIncluirTitulosRemessaGerada->SetCaption("Incluir títulos com remessa do mesmo tipo de ocorrência já gerada");
-    btnAdicionar = controle<ui::TButton>(this, gbBoletos, "btnAdicionar", 634, 104, 100, 25);
+    btnAdicionar = Controle<ui::TButton>(this, gbBoletos, "btnAdicionar", 634, 104, 100, 25);
     btnAdicionar->SetCaption("&Adicionar");
     btnAdicionar->OnClick = [this](ui::TObject*) { btnAdicionarClick(); };
 
-    btnDirRemessa = controle<ui::TSpeedButton>(this, PnBotoes, "btnDirRemessa", 9, 320, 28, 25);
+    btnDirRemessa = Controle<ui::TSpeedButton>(this, PnBotoes, "btnDirRemessa", 9, 320, 28, 25);
     btnDirRemessa->Flat = true;
     btnDirRemessa->SetHint("Diretório de gravação");
     btnDirRemessa->ShowHint = true;
@@ -270,6 +271,14 @@ void TFormRemessa::btnDirRemessaClick() {
     if (ui::SelectDirectory("Diretório de remessa", "", pasta)) Parametros().SetDiretorioRemessa(pasta);
 }
 
-void RegistrarTelasBoleto() { RegistrarTela<TFormRemessa>("Remessa1"); }
+void RegistrarTelasBoleto() {
+    RegistrarTela<TFormRemessa>("Remessa1");
+    // A sale paid by boleto offers the generation window; the NF-e e-mail
+    // carries the note's boletos.
+    OfertasAposVenda().GerarBoletos = MostrarGerarBoletoVenda;
+    RegistrarAnexosBoletos([](TDMNotasFiscais& Modulo, int IDNotaFiscal, TAnexosEmail& Anexos) {
+        AnexarBoletosDaNota(Modulo.FBancoDados, IDNotaFiscal, Anexos);
+    });
+}
 
 }  // namespace quarv

@@ -70,7 +70,8 @@ private:
     rtl::TDateTime FEmissao[2] = {0, 0}, FVencimento[2] = {0, 0}, FBaixa[2] = {0, 0}, FPerda[2] = {0, 0};
 };
 
-// The remittance window in the main menu ("Re&messa...").
+// The remittance window in the main menu ("Re&messa..."), the boleto
+// generation offered after a sale and the boletos of the NF-e e-mail.
 void RegistrarTelasBoleto();
 
 }  // namespace quarv
