@@ -260,4 +260,22 @@ int64_t LerNumeroCNAB(std::string_view campo) {
 
 rtl::Currency LerValorCNAB(std::string_view campo) { return rtl::Currency::FromRaw(LerNumeroCNAB(campo) * 100); }
 
+std::string DigitoPesosPosicionais(std::string_view d, std::string_view pesos) {
+    rtl::SomaPonderada(d, 1, 1, 1);   // the conversion error for a character that is not a digit
+    int soma = 0;
+    for (size_t i = 0; i < d.size() && i < pesos.size(); ++i) soma += (d[i] - '0') * (pesos[i] - '0');
+    return std::to_string(soma % 10 == 0 ? 0 : 10 - soma % 10);
+}
+
+std::string DigitosD1D2(std::string_view base) {
+    const int m10 = static_cast<int>(rtl::SomaPonderada(base, 2, 1, 2, true) % 10);
+    int d1 = m10 == 0 ? 0 : 10 - m10;
+    for (;;) {
+        const int r = static_cast<int>(rtl::SomaPonderada(std::string(base) + std::to_string(d1), 2, 7, 2) % 11);
+        if (r == 0) return std::to_string(d1) + "0";
+        if (r != 1) return std::to_string(d1) + std::to_string(11 - r);
+        d1 = (d1 + 1) % 10;
+    }
+}
+
 }  // namespace quarv

@@ -38,6 +38,14 @@ char DigitoCodigoBarras(std::string_view codigo43);
 std::string InserirDigitoCodigoBarras(std::string_view codigo43);
 std::string LinhaDigitavelBoleto(std::string_view codigoBarras44);
 
+// Each digit times the weight at its position of `pesos` (from the left);
+// 0 when the sum is a multiple of 10, else 10 - (sum mod 10).
+std::string DigitoPesosPosicionais(std::string_view digitos, std::string_view pesos);
+// The two closing digits of a free field: modulo 10, then modulo 11 with
+// weights 2 to 7 over the text and that digit, the first digit raised (9
+// wraps to 0) while the remainder is 1; 11 - r, or 0 for a remainder of 0.
+std::string DigitosD1D2(std::string_view base);
+
 // UTF-8 to the Latin-1 bytes of a file (characters outside it become "?"),
 // and back. Both copy pure ASCII text unchanged.
 std::string ParaLatin1(std::string_view utf8);

@@ -356,28 +356,6 @@ public:
 
 // ---- 033 ------------------------------------------------------------------------------
 
-// Each digit times the weight at its position of `pesos`; 0 when the sum is
-// a multiple of 10, else 10 - (sum mod 10).
-std::string DigitoPesosPosicionais(const std::string& d, std::string_view pesos) {
-    int soma = 0;
-    for (size_t i = 0; i < d.size() && i < pesos.size(); ++i) soma += (d[i] - '0') * (pesos[i] - '0');
-    return std::to_string(soma % 10 == 0 ? 0 : 10 - soma % 10);
-}
-
-// The two closing digits of a free field: modulo 10, then modulo 11 with
-// weights up to 7, the first digit raised (9 wraps to 0) while the
-// remainder is 1.
-std::string DigitosD1D2(const std::string& base) {
-    int d1 = rtl::StrToInt(CalcularModulo10(base));
-    for (;;) {
-        int r = 0;
-        CalcularModulo11(base + std::to_string(d1), 7, &r);
-        if (r == 0) return std::to_string(d1) + "0";
-        if (r != 1) return std::to_string(d1) + std::to_string(11 - r);
-        d1 = (d1 + 1) % 10;
-    }
-}
-
 void PadroesSantander(TImpBoleto& b) {
     if (b.Especie.empty()) b.Especie = "R$";
     if (b.EspecieDoc.empty()) b.EspecieDoc = "DM - CI";

@@ -38,6 +38,7 @@ struct TPrimitive {
     bool Tags = false;
     // Lines, frames and fills
     double LineWidth = 0.2;   // mm
+    bool Dotted = false;      // a line drawn as dots (a cut line)
     uint32_t LineColor = 0x000000;
     bool Frame = false;       // a text's or rectangle's border
     bool Filled = false;

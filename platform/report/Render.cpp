@@ -114,7 +114,9 @@ private:
         auto it = fonts_.find(k);
         if (it != fonts_.end()) return it->second;
         PangoFontDescription* fd = pango_font_description_new();
-        pango_font_description_set_family(fd, f.Family.c_str());
+        // Arial, which the forms of the banks name, is drawn with its metric twin.
+        const std::string familia = rtl::SameText(f.Family, "Arial") ? "Liberation Sans" : f.Family;
+        pango_font_description_set_family(fd, familia.c_str());
         // The context works in millimetres: pango sizes are in its user units.
         pango_font_description_set_absolute_size(fd, f.Size / kPtPerMm * PANGO_SCALE);
         pango_font_description_set_weight(fd, f.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
@@ -385,9 +387,19 @@ void drawPage(TDraw& d, const TPage& page) {
         switch (p.kind) {
         case TPrimitive::Kind::Line:
             setColor(cr, p.LineColor);
+            if (p.Dotted) {
+                // Round dots one line width across, two widths apart: vector dots in a PDF.
+                const double marcas[] = {0, 2 * p.LineWidth};
+                cairo_set_dash(cr, marcas, 2, 0);
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            }
             cairo_move_to(cr, p.X, p.Y);
             cairo_line_to(cr, p.X + p.W, p.Y + p.H);
             cairo_stroke(cr);
+            if (p.Dotted) {
+                cairo_set_dash(cr, nullptr, 0, 0);
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+            }
             break;
         case TPrimitive::Kind::Rect:
         case TPrimitive::Kind::Text:

@@ -247,6 +247,7 @@ struct TReport::Impl : TEvalContext {
             o.text = TTextTemplate::Compile(n.Text());
         } else if (t == "line") {
             p.kind = TPrimitive::Kind::Line;
+            p.Dotted = n.Attribute("style") == "dot";
         } else if (t == "rect") {
             p.kind = TPrimitive::Kind::Rect;
             p.Frame = flag(n, "frame", true);

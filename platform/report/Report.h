@@ -18,7 +18,7 @@
 // zebra="#rrggbb" paints its background white, then that colour, print after print.
 // Objects (mm, relative to the band): <text left top width height align valign
 // wordwrap font size bold italic color frame mask>Text [expression]</text>,
-// <line/>, <rect fill/>, <picture file="[expr]" source="expr"/>,
+// <line style="dot"/>, <rect fill/>, <picture file="[expr]" source="expr"/>,
 // <barcode type="code128|ean13|itf|qrcode" text="[expr]" showtext quiet="10"/>.
 // Texts may carry angle="90" (degrees counter-clockwise) and tags (<b>, <i>,
 // <u>); pictures stretch. <overlay position="below|above"> prints on every

@@ -288,7 +288,9 @@ std::vector<TGerado> BoletosSoDoMotor() {
                  {boleto::cobSantander, "201", "123456789012", "99999999,99", 2025, 2, 22},
                  {boleto::cobBancoSofisaSantander, "101", "123", "0,10", 2049, 10, 14},
                  {boleto::cobBancoDaAmazonia, "17", "1234567", "1234,56", 2030, 1, 15},
-                 {boleto::cobBancoDaAmazonia, "17", "12345", "10,00", 2025, 2, 21}};
+                 {boleto::cobBancoDaAmazonia, "17", "12345", "10,00", 2025, 2, 21},
+                 {boleto::cobCaixaSicob, "CR", "123", "150,75", 2024, 5, 20},
+                 {boleto::cobCaixaSicob, "SR", "98765432101234", "1234,56", 2030, 1, 15}};
     std::vector<TGerado> r;
     for (const auto& c : casos) {
         boleto::TREZoBoleto b;
@@ -298,6 +300,12 @@ std::vector<TGerado> BoletosSoDoMotor() {
         b.Cedente.CodigoCedente = "1234567";
         b.Cedente.Modalidade = "101";
         b.Cedente.Convenio = "1234";
+        if (c.tipo == boleto::cobCaixaSicob) {
+            // The 870 agreement of the electronic carteira: the 15-digit shape in "SR".
+            b.Cedente.CodigoCedente = "87000012345";
+            b.Cedente.Convenio = "8701234";
+            b.Cedente.TipoCarteira = boleto::tctEletronica;
+        }
         boleto::TREZoTitulo& t = b.AdicionarTitulo();
         t.SetCarteira(c.carteira);
         t.SetNossoNumero(c.nn);
@@ -305,6 +313,29 @@ std::vector<TGerado> BoletosSoDoMotor() {
         t.SetValorDocumento(rtl::StrToCurr(c.valor));
         const std::string cb = b.Banco.MontarCodigoBarras(t);
         r.push_back({b.Banco.MontarLinhaDigitavel(cb, t), cb, b.Banco.Layout().Nome + " " + c.nn});
+    }
+    return r;
+}
+
+// Legacy units that have no engine or print model beside them.
+std::vector<TGerado> BoletosSoDoLegado() {
+    legado::RegistrarUnidadesLeg();
+    const char* const bancos[] = {"353", "356", "275", "033", "038"};
+    std::vector<TGerado> r;
+    for (const char* banco : bancos) {
+        legado::TLegTitulo l;
+        l.Cedente.ContaBancaria.Banco.SetCodigo(banco);
+        l.Cedente.ContaBancaria.CodigoAgencia = "1234";
+        l.Cedente.ContaBancaria.NumeroConta = "123456";
+        l.Cedente.ContaBancaria.DigitoConta = "7";
+        l.Cedente.CodigoCedente = "1234567";
+        l.Carteira = "1";
+        l.NossoNumero = "12345";
+        l.DataVencimento = EncodeDate(2030, 1, 15);
+        l.ValorDocumento = rtl::StrToCurr("1234,56");
+        legado::TLegCobCodBar& cb = l.GerarCodigoBarra();
+        EXPECT_EQ(cb.Codigo.size(), 44u) << banco;
+        r.push_back({cb.LinhaDigitavel(), cb.Codigo, std::string("legado ") + banco});
     }
     return r;
 }
@@ -435,6 +466,7 @@ TEST(Concordancia, ValidadorIndependenteAceitaLinhasECodigos) {
     for (auto& g : BoletosSantander()) todos.push_back(g);
     for (auto& g : BoletosSoDoMotor()) todos.push_back(g);
     for (auto& g : BoletosItauBradesco()) todos.push_back(g);
+    for (auto& g : BoletosSoDoLegado()) todos.push_back(g);
     std::string json = "[";
     for (size_t i = 0; i < todos.size(); ++i)
         json += std::string(i ? "," : "") + "{\"linha\":\"" + todos[i].linha + "\",\"codigo\":\"" + todos[i].codigo + "\"}";

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "payments/boleto/legacy/LegBoleto7.h"
 #include "payments/boleto/legacy/LegFuncoes.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
@@ -155,11 +156,18 @@ public:
     void PrepararBoleto(std::string& agenciaCodigo, std::string& nossoNumero, std::string& carteira,
                         std::string& especie);
     const TLegImagem& ImgCodigoBarra();
+    // The printed form of a boleto title, made, filled and owned by the
+    // title; a carnê title gives none.
+    TBoleto* CriarBoleto();
+    // Fills the form's three parts (a boleto title), or only names the
+    // caller's carnê report (a carnê title).
+    void PrepararBoleto(TBoleto* boleto, report::TReport* carne);
     void Assign(const TLegTitulo& o);
 
 private:
     std::string codigoBanco() const;
     TLegCobCodBar codBar_;
+    TBoletoDoTitulo boleto_;
 };
 
 class TLegTituloList {
@@ -169,6 +177,11 @@ public:
     // Appends a copy; the caller keeps its own title.
     void Adicionar(const TLegTitulo& titulo);
     void Clear() { itens_.clear(); }
+    // The forms of the boleto titles, in list order, one page each, appended
+    // to the composite report (carnê titles add none).
+    void AdicionarRelatorios(report::TPreparedReport& composto);
+    // The composite report of the list, for previewing or printing at once.
+    report::TPreparedReport Relatorio();
 
 private:
     std::vector<std::unique_ptr<TLegTitulo>> itens_;

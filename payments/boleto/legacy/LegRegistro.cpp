@@ -4,10 +4,13 @@
 #include <mutex>
 
 #include "payments/boleto/legacy/LegCob003.h"
+#include "payments/boleto/legacy/LegCob033.h"
 #include "payments/boleto/legacy/LegCob104.h"
 #include "payments/boleto/legacy/LegCob237.h"
 #include "payments/boleto/legacy/LegCob341.h"
 #include "payments/boleto/legacy/LegCob347.h"
+#include "payments/boleto/legacy/LegCob353.h"
+#include "payments/boleto/legacy/LegCob356.h"
 #include "payments/boleto/legacy/LegCob394.h"
 #include "payments/boleto/legacy/LegCob409.h"
 
@@ -47,14 +50,9 @@ std::unique_ptr<TLegBancoUnidade> CriarPendente() {
     constexpr char kNome##cod[] = nome;
 QUARV_PENDENTE(001, "BANCO DO BRASIL")
 QUARV_PENDENTE(021, "BANESTES")
-QUARV_PENDENTE(033, "BANESPA")
-QUARV_PENDENTE(038, "BANESTADO")
 QUARV_PENDENTE(097, "Credisis")
 QUARV_PENDENTE(151, "Nossa Caixa")
 QUARV_PENDENTE(244, "Banco Cidade")
-QUARV_PENDENTE(275, "Banco Real S.A.")
-QUARV_PENDENTE(353, "Banco Santander")
-QUARV_PENDENTE(356, "Banco Real ABN AMRO")
 QUARV_PENDENTE(389, "Banco Mercantil Brasil")
 QUARV_PENDENTE(399, "HSBC")
 QUARV_PENDENTE(422, "Banco Safra")
@@ -68,19 +66,23 @@ void RegistrarUnidadesLeg() {
     static std::once_flag uma;
     std::call_once(uma, [] {
         RegistrarClasseLeg("TLegBanco003", Criar<TLegBanco003>);
+        RegistrarClasseLeg("TLegBanco033", Criar<TLegBanco033>);
+        RegistrarClasseLeg("TLegBanco038", Criar<TLegBanco038>);
         RegistrarClasseLeg("TLegBanco104", Criar<TLegBanco104>);
         RegistrarClasseLeg("TLegBanco237", Criar<TLegBanco237>);
+        RegistrarClasseLeg("TLegBanco275", Criar<TLegBanco275>);
         RegistrarClasseLeg("TLegBanco291", Criar<TLegBanco291>);
         RegistrarClasseLeg("TLegBanco320", Criar<TLegBanco320>);
         RegistrarClasseLeg("TLegBanco341", Criar<TLegBanco341>);
         RegistrarClasseLeg("TLegBanco347", Criar<TLegBanco347>);
+        RegistrarClasseLeg("TLegBanco353", Criar<TLegBanco353>);
+        RegistrarClasseLeg("TLegBanco356", Criar<TLegBanco356>);
         RegistrarClasseLeg("TLegBanco394", Criar<TLegBanco394>);
         RegistrarClasseLeg("TLegBanco409", Criar<TLegBanco409>);
         RegistrarClasseLeg("TLegBanco479", Criar<TLegBanco479>);
 #define QUARV_REGISTRAR(cod) RegistrarClasseLeg(std::string("TLegBanco") + kCod##cod, CriarPendente<kCod##cod, kNome##cod>);
-        QUARV_REGISTRAR(001) QUARV_REGISTRAR(021) QUARV_REGISTRAR(033) QUARV_REGISTRAR(038)
-        QUARV_REGISTRAR(097) QUARV_REGISTRAR(151) QUARV_REGISTRAR(244) QUARV_REGISTRAR(275)
-        QUARV_REGISTRAR(353) QUARV_REGISTRAR(356) QUARV_REGISTRAR(389)
+        QUARV_REGISTRAR(001) QUARV_REGISTRAR(021) QUARV_REGISTRAR(097) QUARV_REGISTRAR(151)
+        QUARV_REGISTRAR(244) QUARV_REGISTRAR(389)
         QUARV_REGISTRAR(399) QUARV_REGISTRAR(422) QUARV_REGISTRAR(745) QUARV_REGISTRAR(756)
 #undef QUARV_REGISTRAR
     });
