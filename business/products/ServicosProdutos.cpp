@@ -5,6 +5,7 @@
 #include "business/products/MovimentoEstoqueSelecao.h"
 #include "business/products/RecalcularEstoque.h"
 #include "business/products/UnitAtuProm.h"
+#include "business/products/UnitSEEtiqProdutos.h"
 #include "business/products/UnitAtualizaPrecos.h"
 #include "business/products/UnitImportar.h"
 #include "business/products/UnitSEHistoricoPrecos.h"
@@ -101,6 +102,7 @@ void RegistrarCadastrosProdutos() {
     RegistrarImportar();
     RegistrarHistoricoPrecos();
     RegistrarSugestaoProducao();
+    RegistrarEtiquetas();
 }
 
 }  // namespace quarv
