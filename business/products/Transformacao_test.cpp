@@ -1,0 +1,239 @@
+// Production runs: raw materials from the bills of materials, the products
+// made valued by them, the stock they move, the links that refuse a
+// deletion, the date rule, the purchase-price update and the cost tables.
+#include "business/products/TransformacaoDados.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "business/products/ProdutosTeste.h"
+#include "common/Parametro.h"
+#include "common/UnitDados.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+using namespace quarv;
+using quarv::teste::Executar;
+using quarv::teste::Valor;
+
+namespace {
+
+class Transformacao : public teste::TesteProdutos {
+protected:
+    void SetUp() override {
+        teste::TesteProdutos::SetUp();
+        RegistrarBancoPrincipal([this] { return bd; });
+        Executar(*bd, {"delete from TRANSFORMACAO where ID in (select TRANSFORMACAO_ID from TRANSFORMACAO_ENTRADA e "
+                       "inner join MOVIMENTO_PRODUTO m on (m.ID = e.MOVIMENTO_ID) where m.PRODUTO starting with 'TR-')",
+                       "delete from TRANSFORMACAO_SAIDA where MOVIMENTO_ID in (select ID from MOVIMENTO_PRODUTO where "
+                       "PRODUTO starting with 'TR-')",
+                       "delete from MOVIMENTO_PRODUTO where PRODUTO starting with 'TR-'",
+                       "delete from HISTORICO_CUSTO where PRODUTO starting with 'TR-'",
+                       "delete from PRODUTOS_INSUMOS where CODIGO starting with 'TR-'",
+                       "delete from TABELA_CUSTO where CODIGO = 1",
+                       "delete from CONFIGURACAO where NOME starting with 'producao.' or NOME starting with "
+                       "'transformacao.'"});
+        for (auto [codigo, descricao, custo] : {std::tuple{"TR-A", "FARINHA", "3"}, {"TR-B", "FERMENTO", "8"},
+                                                {"TR-P", "PAO", "1"}, {"TR-X'1", "COM APOSTROFO", "1"}})
+            Executar(*bd, {rtl::Format("update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, "
+                                       "FATOR_UNIDADE, FORNECEDOR_CUSTO, PCOMPRA, PCUSTOR, IMPOSTOS, FRETE) values "
+                                       "('%s', '%s', 1, 'UN', 1, 7001, %s, %s, 0, 0) matching (CODIGO)",
+                                       {rtl::StringReplace(codigo, "'", "''", rtl::rfReplaceAll), std::string(descricao),
+                                        std::string(custo), std::string(custo)})});
+        Executar(*bd, {"insert into PRODUTOS_INSUMOS (CODIGO, ITEM, COD_INSUMO, QUANTIDADE) values ('TR-P', 1, 'TR-A', 2)",
+                       "insert into PRODUTOS_INSUMOS (CODIGO, ITEM, COD_INSUMO, QUANTIDADE) values ('TR-P', 2, 'TR-B', 0.5)",
+                       "insert into PRODUTOS_INSUMOS (CODIGO, ITEM, COD_INSUMO, QUANTIDADE) values ('TR-X''1', 1, 'TR-A', 1)",
+                       "insert into TABELA_CUSTO (CODIGO) values (1)",
+                       "insert into ITEM_CUSTO (CODIGO, ITEM, DESCRICAO, PORCENTAGEM) values (1, 1, 'ENERGIA', 4.5)",
+                       "insert into ITEM_CUSTO (CODIGO, ITEM, DESCRICAO, PORCENTAGEM) values (1, 2, 'MAO DE OBRA', 10)"});
+        // New cost tables are numbered after the fixture's.
+        Valor(*bd, "select gen_id(GEN_TABCUSTO_CODIGO, iif(gen_id(GEN_TABCUSTO_CODIGO, 0) < 5, 5, 0)) from RDB$DATABASE");
+        dm = ui::New<TDMTransformacao>(nullptr);
+        dm->SetBancoDados(bd);
+    }
+    void TearDown() override {
+        ui::Free(dm);
+        RegistrarBancoPrincipal({});
+        teste::TesteProdutos::TearDown();
+    }
+    double Estoque(const std::string& codigo) {
+        return rtl::StrToFloat(Valor(*bd, "select cast(coalesce(ESTOQUEC, 0) as double precision) from PRODUTOS where CODIGO = '" +
+                                              codigo + "'"));
+    }
+    // The raw materials listed as "product quantity/planned unit value".
+    std::string Insumos() {
+        std::string s;
+        auto& d = dm->TBSaida;
+        for (d.First(); !d.Eof(); d.Next())
+            s += rtl::Format("%s %g/%g %g;", {d.FieldByName("PRODUTO")->AsString(), d.FieldByName("QUANTIDADE")->AsFloat(),
+                                              d.FieldByName("QTD_PREVISTA")->AsFloat(),
+                                              d.FieldByName("VALOR_UNITARIO")->AsFloat()});
+        return s;
+    }
+    void Fazer(const char* produto, double quantidade) {
+        dm->TBEntrada.Append();
+        dm->TBEntrada.FieldByName("PRODUTO")->SetAsString(produto);
+        dm->TBEntrada.FieldByName("QUANTIDADE")->SetAsFloat(quantidade);
+        dm->TBEntrada.Post();
+    }
+    TDMTransformacao* dm = nullptr;
+};
+
+TEST_F(Transformacao, ProducaoPelaFichaTecnica) {
+    const double a = Estoque("TR-A"), b = Estoque("TR-B"), p = Estoque("TR-P");
+    dm->Novo();
+    EXPECT_EQ(dm->GetTipo(), 0);
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("TIPO")->DisplayText(), "0 - Produção");
+    EXPECT_EQ(std::floor(dm->TabelaPrincipal.FieldByName("DATA_FINAL")->AsDateTime()), std::floor(rtl::Date()));
+    // The default cost table's items are copied into the new run.
+    EXPECT_EQ(dm->TBCusto.RecordCount(), 2);
+    Fazer("TR-P", 10);
+    EXPECT_EQ(Insumos(), "TR-A 20/20 3;TR-B 5/5 8;");
+    EXPECT_DOUBLE_EQ(dm->TBEntrada.FieldByName("VALOR_UNITARIO")->AsFloat(), 10) << "(60 + 40) / 10";
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_DOUBLE_EQ(Estoque("TR-A"), a - 20);
+    EXPECT_DOUBLE_EQ(Estoque("TR-B"), b - 5);
+    EXPECT_DOUBLE_EQ(Estoque("TR-P"), p + 10);
+    const std::string id = dm->TabelaPrincipal.FieldByName("ID")->AsString();
+    EXPECT_EQ(Valor(*bd, "select count(*) from TRANSFORMACAO_CUSTO where TRANSFORMACAO_ID = " + id), "2");
+
+    // Edited to 4: both generated rows replaced, the old movements gone.
+    dm->Alterar();
+    dm->TBEntrada.First();
+    dm->TBEntrada.Edit();
+    dm->TBEntrada.FieldByName("QUANTIDADE")->SetAsFloat(4);
+    dm->TBEntrada.Post();
+    EXPECT_EQ(Insumos(), "TR-A 8/8 3;TR-B 2/2 8;");
+    // A generated raw material cannot be deleted by hand.
+    dm->TBSaida.First();
+    try {
+        dm->TBSaida.Delete();
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Item vinculado a um produto industrializado. Não é permitida a exclusão.");
+    }
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_DOUBLE_EQ(Estoque("TR-A"), a - 8);
+    EXPECT_DOUBLE_EQ(Estoque("TR-B"), b - 2);
+    EXPECT_DOUBLE_EQ(Estoque("TR-P"), p + 4);
+    EXPECT_EQ(Valor(*bd, "select count(*) from MOVIMENTO_PRODUTO where PRODUTO in ('TR-A', 'TR-B', 'TR-P')"), "3")
+        << "no orphan movement is left";
+
+    // Deleting the finished product takes its raw materials.
+    dm->Alterar();
+    dm->TBEntrada.First();
+    dm->TBEntrada.Delete();
+    EXPECT_TRUE(dm->TBSaida.IsEmpty());
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_DOUBLE_EQ(Estoque("TR-A"), a);
+    EXPECT_DOUBLE_EQ(Estoque("TR-P"), p);
+    EXPECT_EQ(Valor(*bd, "select count(*) from MOVIMENTO_PRODUTO where PRODUTO in ('TR-A', 'TR-B', 'TR-P')"), "0");
+}
+
+TEST_F(Transformacao, ErrosDeDigitacaoEDatas) {
+    dm->Novo();
+    dm->TabelaPrincipal.FieldByName("TIPO")->SetAsInteger(1);
+    dm->TBSaida.Append();
+    try {
+        dm->TBSaida.FieldByName("PRODUTO")->SetAsString("NAO-HA");
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Produto 'NAO-HA' não encontrado");
+    }
+    dm->TBSaida.FieldByName("PRODUTO")->SetAsString("TR-A");
+    EXPECT_THROW(dm->TBSaida.FieldByName("UNIDADE")->SetAsString("CX"), rtl::Exception)
+        << "Unidade CX inválida para este item";
+    dm->TBSaida.FieldByName("QUANTIDADE")->SetAsFloat(3);
+    dm->TBSaida.Post();
+    // Typed raw materials of a run other than production stay typed.
+    Fazer("TR-P", 2);
+    EXPECT_EQ(Insumos(), "TR-A 3/0 3;");
+    EXPECT_DOUBLE_EQ(dm->TBEntrada.FieldByName("VALOR_UNITARIO")->AsFloat(), 1) << "its real cost";
+
+    // A final date before the initial one is refused; moved earlier, the
+    // raw materials dated after it follow when asked.
+    db::TIBDataSet& t = dm->TabelaPrincipal;
+    const rtl::TDateTime hoje = std::floor(rtl::Date());
+    t.FieldByName("DATA_INICIAL")->SetAsDateTime(hoje - 10);
+    dm->TBSaida.Edit();
+    dm->TBSaida.FieldByName("DATA")->SetAsDateTime(hoje - 1);
+    dm->TBSaida.Post();
+    try {
+        t.FieldByName("DATA_FINAL")->SetAsDateTime(hoje - 11);
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Data final não pode ser inferior à data inicial");
+    }
+    dialogs->ExpectMessage("Ajustar data de saída das matérias-primas com a nova data final?", ui::mrYes);
+    t.FieldByName("DATA_FINAL")->SetAsDateTime(hoje - 5);
+    EXPECT_EQ(std::floor(dm->TBSaida.FieldByName("DATA")->AsDateTime()), hoje - 5);
+    ASSERT_TRUE(dm->Gravar());
+    dm->Excluir();
+}
+
+TEST_F(Transformacao, CustoDoInsumoNaData) {
+    GravarConfiguracao("producao.usar_custo_insumo_atual", TipoConfigBooleano, rtl::Variant(0), bd);
+    const rtl::TDateTime hoje = std::floor(rtl::Date());
+    Executar(*bd, {rtl::Format("insert into HISTORICO_CUSTO (ID, PRODUTO, DATA_HORA, PCUSTOR) values "
+                               "(gen_id(GEN_HISTORICO_CUSTO_ID, 1), 'TR-A', '%s', 2.5)",
+                               {rtl::FormatDateTime("yyyy-mm-dd", hoje - 40)})});
+    auto* m = ui::New<TDMTransformacao>(nullptr);
+    m->SetBancoDados(bd);
+    m->Novo();
+    m->TabelaPrincipal.FieldByName("TIPO")->SetAsInteger(9);
+    m->TBSaida.Append();
+    m->TBSaida.FieldByName("DATA")->SetAsDateTime(hoje - 30);
+    m->TBSaida.FieldByName("PRODUTO")->SetAsString("TR-A");
+    EXPECT_DOUBLE_EQ(m->TBSaida.FieldByName("VALOR_UNITARIO")->AsFloat(), 2.5) << "last month's history";
+    m->TBSaida.FieldByName("DATA")->SetAsDateTime(hoje - 50);
+    EXPECT_DOUBLE_EQ(m->TBSaida.FieldByName("VALOR_UNITARIO")->AsFloat(), 3) << "no history then: the current value";
+    m->Desistir();
+    ui::Free(m);
+}
+
+TEST_F(Transformacao, AtualizaPrecoDeCompraDosProdutosFeitos) {
+    GravarConfiguracao("producao.atualizar_preco_produto", TipoConfigBooleano, rtl::Variant(1), bd);
+    dm->Novo();
+    Fazer("TR-P", 10);
+    Fazer("TR-X'1", 4);
+    ASSERT_TRUE(dm->Gravar()) << "a new run is updated without a question";
+    EXPECT_EQ(Valor(*bd, "select PCOMPRA || '/' || IMPOSTOS || '/' || FRETE from PRODUTOS where CODIGO = 'TR-P'"),
+              "10.0000/0.0000/0.0000");
+    EXPECT_EQ(Valor(*bd, "select PCOMPRA from PRODUTOS where CODIGO = 'TR-X''1'"), "3")
+        << "a code with a quote is only a value";
+    // Saved again: asked first, No keeps the prices.
+    Executar(*bd, {"update PRODUTOS set PCOMPRA = 7 where CODIGO = 'TR-P'"});
+    dm->Alterar();
+    dialogs->ExpectMessage("Atualizar preços de custo dos produtos industrializados", ui::mrNo);
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Valor(*bd, "select PCOMPRA from PRODUTOS where CODIGO = 'TR-P'"), "7");
+    dm->Excluir();
+}
+
+TEST_F(Transformacao, TabelaDeCustoPadrao) {
+    auto* t = ui::New<TDMTabelaCusto>(nullptr);
+    t->SetBancoDados(bd);
+    t->Novo();
+    t->TabelaDetalhe.Append();
+    t->TabelaDetalhe.FieldByName("DESCRICAO")->SetAsString("EMBALAGEM");
+    t->TabelaDetalhe.FieldByName("PORCENTAGEM")->SetAsFloat(2);
+    t->TabelaDetalhe.Post();
+    ASSERT_TRUE(t->Gravar());
+    EXPECT_FALSE(t->EhPadrao());
+    t->SetPadrao(true);
+    EXPECT_TRUE(t->EhPadrao());
+    const std::string codigo = t->TabelaPrincipal.FieldByName("CODIGO")->AsString();
+    dm->Novo();
+    ASSERT_EQ(dm->TBCusto.RecordCount(), 1);
+    EXPECT_EQ(dm->TBCusto.FieldByName("DESCRICAO")->AsString(), "EMBALAGEM");
+    dm->Desistir();
+    t->SetPadrao(false);
+    EXPECT_EQ(LerConfiguracaoInt("transformacao.tabela_custo_padrao", 1, false, bd), 0);
+    t->Excluir();
+    ui::Free(t);
+    EXPECT_EQ(Valor(*bd, "select count(*) from ITEM_CUSTO where CODIGO = " + codigo), "0");
+}
+
+}  // namespace
