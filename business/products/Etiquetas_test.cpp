@@ -6,7 +6,7 @@
 
 #include "business/products/EtiquetasDados.h"
 #include "business/products/ImpEtiquetas.h"
-#include "business/products/ProdutosTeste.h"
+#include "business/products/RelatorioProdutosTeste.h"
 #include "business/products/UnitEtiquetas.h"
 #include "business/products/UnitSEEtiqProdutos.h"
 #include "business/products/abarra.h"
@@ -25,6 +25,7 @@
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtBackend.h"
@@ -39,21 +40,13 @@ namespace {
 
 using K = report::TPrimitive::Kind;
 
-class Etiquetas : public teste::TTesteRelatorio {
+class Etiquetas : public teste::TTesteRelatorioProdutos {
 protected:
-    db::TIBDatabase& Banco() override { return teste::BaseVariantes(); }
-    std::string NomeEmpresa() const override { return "EMPRESA DO TESTE"; }
     void SetUp() override {
-        teste::TTesteRelatorio::SetUp();
-        bd = &Banco();
-        teste::ReferenciasProdutos(*bd);
-        antes = Usuario;
-        Usuario.Codigo = 1;
-        Usuario.Master = 1;
-        RegistrarBancoPrincipal([this] { return bd; });
+        teste::TTesteRelatorioProdutos::SetUp();
         Executar(*bd, {"delete from ETIQUETAS where CODIGO >= 9100 or DESCRICAO starting with 'TESTE ETQ'"});
-        for (auto [codigo, descricao, barras] : {std::tuple{"ET-1", "ETIQUETA UM", "7891234567890"},
-                                                 {"ET-2", "ETIQUETA DOIS", "7890000000017"},
+        for (auto [codigo, descricao, barras] : {std::tuple{"ET-1", "ETIQUETA UM", "7895550001230"},
+                                                 {"ET-2", "ETIQUETA DOIS", "7895550009990"},
                                                  {"ET-3", "ETIQUETA TRES", "1"}})
             Executar(*bd, {rtl::Format("update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, "
                                        "FATOR_UNIDADE, FORNECEDOR_CUSTO, PVISTA, CODIGO_BARRAS) values ('%s', '%s', "
@@ -72,10 +65,7 @@ protected:
         report::Printer().Abort();
         report::Printer().SetSpooler(nullptr);
         RegistrarSaidaPaginaTexto({});
-        RegistrarBancoPrincipal({});
-        LimparRegistrosMenu();
-        Usuario = antes;
-        teste::TTesteRelatorio::TearDown();
+        teste::TTesteRelatorioProdutos::TearDown();
     }
     // A layout of labels 2 by 2 in printer pixels, with the product code as
     // text on each label.
@@ -120,8 +110,6 @@ protected:
         }
         std::string titulo, pdf;
     } impressora;
-    db::TIBDatabase* bd = nullptr;
-    TUsuario antes;
     int paginas = 0;
     std::string bytes, texto, tituloTexto;
     bool visualizouTexto = false;
@@ -293,7 +281,7 @@ TEST_F(Etiquetas, GraficoEmMilimetrosComBarrasEImagem) {
     }
     // 13 digits with a wrong check digit: the first 12 and their own.
     ASSERT_EQ(barras.size(), 1u);
-    EXPECT_EQ(barras[0], GerarEAN13("789123456789"));
+    EXPECT_EQ(barras[0], GerarEAN13("789555000123"));
     EXPECT_EQ(imagens, 2);
     bool erro = false;
     for (const auto& it : itens) erro = erro || (it.kind == K::Text && it.Text == "Erro");
@@ -371,18 +359,9 @@ class EtiquetasJanela : public Etiquetas {
 protected:
     void SetUp() override {
         Etiquetas::SetUp();
-        ui::Application().CreateForm(principal);
-        principal->SetName("FormPrincipal");
-        menu = new TMenuPrincipal(*principal);
         RegistrarEtiquetas();
     }
-    TFormSEEtiqProdutos* Selecao() {
-        menu->Item("Produtos2")->Click();
-        auto* f = ui::Screen().FindForm<TFormSEEtiqProdutos>();
-        EXPECT_NE(f, nullptr);
-        ui::Application().ProcessMessages();
-        return f;
-    }
+    TFormSEEtiqProdutos* Selecao() { return Abrir<TFormSEEtiqProdutos>("Produtos2"); }
     // The message a refused run raises.
     static std::string Recusa(TFormSEEtiqProdutos& f, ui::TObject* botao) {
         try {
@@ -392,8 +371,6 @@ protected:
         }
         return "(printed)";
     }
-    ui::TForm* principal = nullptr;
-    TMenuPrincipal* menu = nullptr;
 };
 
 TEST_F(EtiquetasJanela, SelecaoPorProdutoEPorCompra) {

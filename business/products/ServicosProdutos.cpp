@@ -6,6 +6,7 @@
 #include "business/products/RecalcularEstoque.h"
 #include "business/products/UnitAtuProm.h"
 #include "business/products/UnitSEEtiqProdutos.h"
+#include "business/products/UnitRelTransformacao.h"
 #include "business/products/UnitAtualizaPrecos.h"
 #include "business/products/UnitImportar.h"
 #include "business/products/UnitSEHistoricoPrecos.h"
@@ -103,6 +104,7 @@ void RegistrarCadastrosProdutos() {
     RegistrarHistoricoPrecos();
     RegistrarSugestaoProducao();
     RegistrarEtiquetas();
+    RegistrarTransformacao();
 }
 
 }  // namespace quarv

@@ -8,8 +8,23 @@
 #include <cmath>
 
 #include "business/products/ProdutosTeste.h"
+#include "business/products/RelatorioProdutosTeste.h"
+#include "business/products/UnitRelTransformacao.h"
+#include "business/products/UnitTransformacao.h"
+#include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
+#include "framework/RelatorioCatalogo.h"
+#include "framework/SelecaoTeste.h"
+#include "framework/filtroDataIniFin.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
+#endif
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -235,5 +250,102 @@ TEST_F(Transformacao, TabelaDeCustoPadrao) {
     ui::Free(t);
     EXPECT_EQ(Valor(*bd, "select count(*) from ITEM_CUSTO where CODIGO = " + codigo), "0");
 }
+
+// The runs' reports and windows, opened from their menu items.
+class RelatoriosTransformacao : public teste::TTesteRelatorioProdutos {
+protected:
+    void SetUp() override {
+        teste::TTesteRelatorioProdutos::SetUp();
+        CopiarModelos("business/products/Relatorios", {"Transformacao1", "Transformacao2"});
+        RegistrarTransformacao();
+        EXPECT_GE(ImportarRelatoriosPasta(bd), 2);
+        // Own production without a final date; production by others ended
+        // in March; own production of January.
+        Executar(*bd, {"delete from TRANSFORMACAO where ID between 9801 and 9803",
+                       "insert into TRANSFORMACAO (ID, DATA_INICIAL, DATA_FINAL, TIPO, TIPO_PRODUCAO, ORDEM_PRODUCAO_ID) "
+                       "values (9801, '2020-01-10', null, 0, 0, 'OP-ABERTA')",
+                       "insert into TRANSFORMACAO (ID, DATA_INICIAL, DATA_FINAL, TIPO, TIPO_PRODUCAO, ORDEM_PRODUCAO_ID) "
+                       "values (9802, '2020-01-05', '2020-03-20', 1, 1, 'OP-TERCEIROS')",
+                       "insert into TRANSFORMACAO (ID, DATA_INICIAL, DATA_FINAL, TIPO, TIPO_PRODUCAO, ORDEM_PRODUCAO_ID) "
+                       "values (9803, '2020-01-02', '2020-01-03', 9, 0, 'OP-JANEIRO')"});
+    }
+    void TearDown() override {
+        Executar(*bd, {"delete from TRANSFORMACAO where ID between 9801 and 9803"});
+        teste::TTesteRelatorioProdutos::TearDown();
+    }
+};
+
+TEST_F(RelatoriosTransformacao, DemonstrativosDoPeriodo) {
+    auto* f = Abrir<TFormSelecaoDemonstrativoTransformacao>("Demonstrativo1");
+    ASSERT_NE(f, nullptr);
+    // February: only the run without a final date.
+    f->framePeriodo->SetDataInicial(rtl::EncodeDate(2020, 2, 1));
+    f->framePeriodo->SetDataFinal(rtl::EncodeDate(2020, 2, 28));
+    f->BtImprimir->Click();
+    std::string t = ImpressoComoAmostra("estoque", "Transformacao1-fevereiro");
+    EXPECT_NE(t.find("009801"), std::string::npos) << t;
+    EXPECT_EQ(t.find("009802"), std::string::npos) << t;
+    EXPECT_EQ(t.find("009803"), std::string::npos) << t;
+    EXPECT_FALSE(f->pbCarregando->Visible());
+    EXPECT_TRUE(f->BtImprimir->Enabled());
+    // March: the run by others ended then joins it, each on its own page.
+    f->framePeriodo->SetDataInicial(rtl::EncodeDate(2020, 3, 1));
+    f->framePeriodo->SetDataFinal(rtl::EncodeDate(2020, 3, 31));
+    f->BtImprimir->Click();
+    t = ImpressoComoAmostra("estoque", "Transformacao1-marco");
+    EXPECT_NE(t.find("009801"), std::string::npos) << t;
+    EXPECT_NE(t.find("009802"), std::string::npos) << t;
+    EXPECT_EQ(DMRelatorio().Resultado().Pages.size(), 2u);
+    EXPECT_EQ(f->framePeriodo->GetDataInicial(), 0) << "the period is cleared after a run";
+
+    auto* g = Abrir<TFormTransformacaoPeriodoSelecao>("Porperodo9");
+    ASSERT_NE(g, nullptr);
+    g->framePeriodo->SetDataInicial(rtl::EncodeDate(2020, 1, 1));
+    g->framePeriodo->SetDataFinal(rtl::EncodeDate(2020, 1, 31));
+    g->BtImprimir->Click();
+    t = ImpressoComoAmostra("estoque", "Transformacao2");
+    EXPECT_NE(t.find("OP-ABERTA"), std::string::npos) << t;
+    EXPECT_NE(t.find("OP-JANEIRO"), std::string::npos) << t;
+    EXPECT_EQ(t.find("OP-TERCEIROS"), std::string::npos) << "ended in March: " << t;
+}
+
+#ifdef QUARV_TESTE_QT
+TEST_F(RelatoriosTransformacao, JanelasNoQt) {
+    const std::string saida = ui::qt::InstallForTest(dialogs, "quarverp/produtos");
+    RegistrarTela("IndustrializaoTransformao1",
+                  TTela{&typeid(TFormTransformacao), [this](ui::TComponent* dono) -> ui::TCustomForm* {
+                            auto* m = ui::New<TDMTransformacao>(nullptr);
+                            m->SetBancoDados(bd);
+                            return ui::New<TFormTransformacao>(dono, m, true);
+                        }, {}});
+    auto* f = Abrir<TFormTransformacao>("IndustrializaoTransformao1");
+    ASSERT_NE(f, nullptr);
+    f->BtNovo->Click();
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(f->pnCusto->Visible());
+    EXPECT_FALSE(f->pnSaida->Visible()) << "a production run's raw materials come from the bills";
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, saida + "/FormTransformacao.png"));
+    f->rgTipo->SetItemIndex(1);
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(f->pnSaida->Visible());
+    EXPECT_FALSE(f->pnCusto->Visible());
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, saida + "/FormTransformacao-industrializacao.png"));
+    dialogs->ExpectModal("FormTabelaCusto", [&](ui::TCustomForm& d) {
+        ui::Application().ProcessMessages();
+        EXPECT_TRUE(ui::qt::SaveScreenshot(d, saida + "/FormTabelaCusto.png"));
+        d.SetModalResult(ui::mrCancel);
+    });
+    f->btTabelaCusto->Click();
+    f->BtDesistir->Click();
+    for (auto [item, arquivo] : {std::pair{"Demonstrativo1", "FormSelecaoDemonstrativoTransformacao"},
+                                 {"Porperodo9", "FormTransformacaoPeriodoSelecao"}}) {
+        menu->Item(item)->Click();
+        ui::Application().ProcessMessages();
+        ui::TCustomForm* r = ui::Screen().ActiveForm();
+        ASSERT_NE(r, nullptr);
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*r, saida + "/" + arquivo + ".png"));
+    }
+}
+#endif
 
 }  // namespace
