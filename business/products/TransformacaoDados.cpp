@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "business/products/SeriacaoDocumento.h"
 #include "business/products/TiposProduto.h"
 #include "common/ErrosFirebird.h"
 #include "common/Funcoes.h"
@@ -251,6 +252,7 @@ TDMTransformacao::TDMTransformacao(ui::TComponent* AOwner, bool ModoInterno, boo
         if (!d.FieldByName("SAIDA_ITEM")->IsNull())
             throw rtl::Exception("Item vinculado a uma matéria-prima. Não é permitida a exclusão.");
         const int item = d.FieldByName("ITEM")->AsInteger();
+        FSeriesNovas.erase(item);
         FInterno = true;
         try {
             for (TBSaida.First(); !TBSaida.Eof();) {
@@ -327,6 +329,7 @@ void TDMTransformacao::abrirListas() {
         d->ParamByName("ID")->SetAsInteger(id);
         d->Open();
     }
+    FSeriesNovas.clear();
     FUltimoEntrada = maior(TBEntrada);
     FUltimoSaida = maior(TBSaida);
     FUltimoCusto = maior(TBCusto);
@@ -377,6 +380,125 @@ void TDMTransformacao::produtoDigitado(db::TIBDataSet& ds, bool insumo) {
     FExpandindo = antes;
     if (insumo) CustoInsumo();
     else ds.FieldByName("VALOR_UNITARIO")->SetAsFloat(porUnidade(p.PCustoR, p.Fator, p.Fator));
+    if (!db::InEditModes(TabelaPrincipal.State()) || !LerProdutoSeriado(codigo, FBancoDados).Seriacao) return;
+    if (insumo) {
+        SeriacaoInsumo();
+    } else {
+        SeriacaoProduto();
+        ds.FieldByName("QUANTIDADE")->SetAsFloat(1);
+    }
+}
+
+namespace {
+TDialogoSeriacaoTransformacao& dialogoSeriacao() {
+    static TDialogoSeriacaoTransformacao d;
+    return d;
+}
+}  // namespace
+
+void RegistrarDialogoSeriacaoTransformacao(TDialogoSeriacaoTransformacao Dialogo) {
+    dialogoSeriacao() = std::move(Dialogo);
+}
+
+void TDMTransformacao::SeriacaoInsumo() {
+    db::TIBDataSet& d = TBSaida;
+    TPedidoSeriacaoTransformacao pedido;
+    pedido.Modo = 2;
+    pedido.Produto = rtl::Trim(d.FieldByName("PRODUTO")->AsString());
+    if (pedido.Produto.empty() || !dialogoSeriacao()) return;
+    pedido.Descricao = d.FieldByName("DESCRICAO")->AsString();
+    pedido.Serie.NumeroSerie = d.FieldByName("NUMERO_SERIE")->AsString();
+    const bool expandindo = FExpandindo && FNecessario > 0;
+    pedido.InformarQuantidade = expandindo;
+    if (expandindo) {
+        pedido.QtdOriginal = d.FieldByName("QUANTIDADE")->AsFloat();
+        pedido.QtdPrevista = FNecessario;
+        pedido.Unidade = d.FieldByName("UNIDADE")->AsString();
+        pedido.FatorUnidade = d.FieldByName("MULTIPLICADOR_UNIDADE")->AsFloat();
+    }
+    TRespostaSeriacaoTransformacao r;
+    if (!dialogoSeriacao()(pedido, r)) return;
+    d.FieldByName("NUMERO_SERIE")->SetAsString(r.Serie.NumeroSerie);
+    if (!expandindo) return;
+    // What is taken from the serial never passes what is still needed, so
+    // the bill's expansion always ends.
+    const double tomado = std::min(r.Quantidade, FNecessario);
+    d.FieldByName("QUANTIDADE")->SetAsFloat(tomado);
+    d.FieldByName("QTD_PREVISTA")->SetAsFloat(FNecessario);
+    if (r.FaltaSobra || tomado <= 0) {
+        FNecessario = 0;
+    } else {
+        if (tomado < FNecessario) d.FieldByName("QTD_PREVISTA")->SetAsFloat(tomado);
+        FNecessario -= tomado;
+    }
+}
+
+void TDMTransformacao::SeriacaoProduto() {
+    db::TIBDataSet& d = TBEntrada;
+    TPedidoSeriacaoTransformacao pedido;
+    pedido.Modo = 1;
+    pedido.Produto = rtl::Trim(d.FieldByName("PRODUTO")->AsString());
+    if (pedido.Produto.empty() || !dialogoSeriacao()) return;
+    pedido.Descricao = d.FieldByName("DESCRICAO")->AsString();
+    const int item = d.FieldByName("ITEM")->AsInteger();
+    auto atual = FSeriesNovas.find(item);
+    if (atual != FSeriesNovas.end() && atual->second.Produto == pedido.Produto) pedido.Serie = atual->second;
+    else pedido.Serie.NumeroSerie = d.FieldByName("NUMERO_SERIE")->AsString();
+    TRespostaSeriacaoTransformacao r;
+    if (!dialogoSeriacao()(pedido, r)) return;
+    r.Serie.Produto = pedido.Produto;
+    d.FieldByName("NUMERO_SERIE")->SetAsString(r.Serie.NumeroSerie);
+    FSeriesNovas[item] = std::move(r.Serie);
+}
+
+void TDMTransformacao::Desistir(bool Manter) {
+    FSeriesNovas.clear();
+    TDMCadastro::Desistir(Manter);
+}
+
+void TDMTransformacao::AntesConfirmar() {
+    TDMCadastro::AntesConfirmar();
+    // The serials captured for the products made, in the save's transaction;
+    // a product whose dialog was never filled stores none.
+    if (FSeriesNovas.empty()) return;
+    db::TIBSQL q;
+    q.SetDatabase(FBancoDados);
+    q.SetTransaction(&TRLocal);
+    q.SQL().SetText(
+        "update or insert into SERIACAO (CODIGO, NUMERO_SERIE, CHASSI, MOTOR, RENAVAM, ANO_FABRICACAO, ANO_MODELO, "
+        "TIPO_PINTURA, RESTRICAO, LABORATORIO, NUMERO_LOTE, FABRICACAO, VENCIMENTO, QTD_LOTE, NUMERO_SERIE_CANO, "
+        "DATA_FABRICACAO, DATA_VALIDADE) values (:CODIGO, :NUMERO_SERIE, :CHASSI, :MOTOR, :RENAVAM, :ANO_FABRICACAO, "
+        ":ANO_MODELO, :TIPO_PINTURA, :RESTRICAO, :LABORATORIO, :NUMERO_LOTE, :FABRICACAO, :VENCIMENTO, :QTD_LOTE, "
+        ":NUMERO_SERIE_CANO, :DATA_FABRICACAO, :DATA_VALIDADE) matching (CODIGO, NUMERO_SERIE)");
+    auto texto = [&](const char* p, const std::string& v) {
+        if (v.empty()) q.ParamByName(p)->Clear();
+        else q.ParamByName(p)->SetAsString(v);
+    };
+    auto data = [&](const char* p, rtl::TDateTime v) {
+        if (v == 0) q.ParamByName(p)->Clear();
+        else q.ParamByName(p)->SetAsDateTime(v);
+    };
+    for (const auto& [item, s] : FSeriesNovas) {
+        if (rtl::Trim(s.NumeroSerie).empty()) continue;
+        q.ParamByName("CODIGO")->SetAsString(s.Produto);
+        q.ParamByName("NUMERO_SERIE")->SetAsString(s.NumeroSerie);
+        texto("CHASSI", s.Chassi);
+        texto("MOTOR", s.Motor);
+        texto("RENAVAM", s.Renavam);
+        q.ParamByName("ANO_FABRICACAO")->SetAsInteger(s.AnoFabricacao);
+        q.ParamByName("ANO_MODELO")->SetAsInteger(s.AnoModelo);
+        texto("TIPO_PINTURA", s.TipoPintura);
+        q.ParamByName("RESTRICAO")->SetAsInteger(s.Restricao);
+        texto("LABORATORIO", s.Laboratorio);
+        texto("NUMERO_LOTE", s.Lote);
+        texto("FABRICACAO", s.Fabricacao);
+        texto("VENCIMENTO", s.Vencimento);
+        q.ParamByName("QTD_LOTE")->SetAsFloat(s.QtdLote);
+        texto("NUMERO_SERIE_CANO", s.SerieCano);
+        data("DATA_FABRICACAO", s.DataFabricacao);
+        data("DATA_VALIDADE", s.DataValidade);
+        q.ExecQuery();
+    }
 }
 
 void TDMTransformacao::unidadeDigitada(db::TIBDataSet& ds, bool insumo) {
@@ -509,17 +631,24 @@ void TDMTransformacao::ExpandirInsumos() {
             [&](db::TIBSQL& q) { insumos.emplace_back(q.FieldByName("COD_INSUMO")->AsString(), q.FieldByName("QUANTIDADE")->AsFloat()); },
             FBancoDados);
         for (const auto& [insumo, porUnidadeFeita] : insumos) {
-            const double necessario = porUnidadeFeita * quantidade;
-            TBSaida.Append();
-            TBSaida.FieldByName("PRODUTO")->SetAsString(insumo);
-            CustoInsumo();
-            TBSaida.FieldByName("QUANTIDADE")->SetAsFloat(necessario);
-            TBSaida.FieldByName("QTD_PREVISTA")->SetAsFloat(necessario);
-            TBSaida.FieldByName("ENTRADA_ID")->SetAsInteger(TabelaPrincipal.FieldByName("ID")->AsInteger());
-            TBSaida.FieldByName("ENTRADA_ITEM")->SetAsInteger(item);
-            TBSaida.Post();
-            total += totalItem(TBSaida);
+            // An input of serials may take several rows, one per serial
+            // chosen; each row takes at least part of the need.
+            FNecessario = porUnidadeFeita * quantidade;
+            while (FNecessario > 1e-9) {
+                TBSaida.Append();
+                TBSaida.FieldByName("PRODUTO")->SetAsString(insumo);
+                if (TBSaida.FieldByName("QUANTIDADE")->AsFloat() == 0) {
+                    TBSaida.FieldByName("QUANTIDADE")->SetAsFloat(FNecessario);
+                    TBSaida.FieldByName("QTD_PREVISTA")->SetAsFloat(FNecessario);
+                    FNecessario = 0;
+                }
+                TBSaida.FieldByName("ENTRADA_ID")->SetAsInteger(TabelaPrincipal.FieldByName("ID")->AsInteger());
+                TBSaida.FieldByName("ENTRADA_ITEM")->SetAsInteger(item);
+                TBSaida.Post();
+                total += totalItem(TBSaida);
+            }
         }
+        FNecessario = 0;
     }
     e.FieldByName("VALOR_UNITARIO")->SetAsFloat(quantidade == 0 ? 0 : quatroCasas(total / quantidade));
 }

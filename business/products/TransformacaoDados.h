@@ -5,11 +5,42 @@
 // and values the products made by them; industrialisation (1) and other
 // runs (9) have both lists typed. A run carries percentage cost items copied
 // from the default cost table. TDMTabelaCusto is the cost tables' register.
+#include <functional>
+#include <map>
 #include <string>
 
 #include "framework/DadosMCadastro1xN.h"
 
 namespace quarv {
+
+// A serial captured for a finished product, stored with the run.
+struct TSerieTransformacao {
+    std::string Produto, NumeroSerie, Chassi, Motor, Renavam, TipoPintura, Laboratorio, Lote, Fabricacao, Vencimento,
+        SerieCano;
+    int AnoFabricacao = 0, AnoModelo = 0, Restricao = 0;
+    double QtdLote = 0;
+    rtl::TDateTime DataFabricacao = 0, DataValidade = 0;
+};
+
+// What the "Seriação" dialog of a run is asked: Modo 2 chooses a raw
+// material's serial (with the quantity taken while a bill is expanded),
+// Modo 1 captures a finished product's new serial.
+struct TPedidoSeriacaoTransformacao {
+    int Modo = 2;
+    std::string Produto, Descricao, Unidade;
+    bool InformarQuantidade = false;
+    double QtdOriginal = 0, QtdPrevista = 0, FatorUnidade = 1;
+    TSerieTransformacao Serie;   // the serial shown first
+};
+struct TRespostaSeriacaoTransformacao {
+    TSerieTransformacao Serie;
+    double Quantidade = 0;
+    bool FaltaSobra = false;   // the difference is recorded as shortage or surplus
+};
+// The dialog, answered by the window layer; false when it was given up.
+using TDialogoSeriacaoTransformacao =
+    std::function<bool(const TPedidoSeriacaoTransformacao&, TRespostaSeriacaoTransformacao&)>;
+void RegistrarDialogoSeriacaoTransformacao(TDialogoSeriacaoTransformacao Dialogo);
 
 class TDMTransformacao : public TDMCadastro {
 public:
@@ -36,6 +67,18 @@ public:
     // The current finished product's generated raw materials, from its bill
     // of materials (production runs); its unit value from their totals.
     void ExpandirInsumos();
+    // The "Seriação" dialog for the current raw material (choosing a serial;
+    // while a bill is expanded, also the quantity taken from it) and for the
+    // current finished product (capturing its new serial).
+    void SeriacaoInsumo();
+    void SeriacaoProduto();
+    void AntesConfirmar() override;
+    // Serials captured in an edit given up are forgotten with it.
+    void Desistir(bool Manter = false) override;
+
+    using TSerieNova = TSerieTransformacao;
+    // By finished-product item.
+    const std::map<int, TSerieNova>& SeriesNovas() const { return FSeriesNovas; }
 
 private:
     void abrirListas();
@@ -59,6 +102,9 @@ private:
     int FIdGravado = 0;
     bool FProducaoGravada = false, FNovaGravada = false;
     rtl::TDateTime FDataFinalAnterior = 0;
+    // While a bill is expanded: what the current input still needs.
+    double FNecessario = 0;
+    std::map<int, TSerieNova> FSeriesNovas;
 };
 
 class TDMTabelaCusto : public TDMCadastro1xN {

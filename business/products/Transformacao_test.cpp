@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "business/products/EdicaoSeriacaoProduto.h"
 #include "business/products/ProdutosTeste.h"
 #include "business/products/RelatorioProdutosTeste.h"
 #include "business/products/UnitRelTransformacao.h"
@@ -47,6 +49,7 @@ protected:
                        "delete from MOVIMENTO_PRODUTO where PRODUTO starting with 'TR-'",
                        "delete from HISTORICO_CUSTO where PRODUTO starting with 'TR-'",
                        "delete from PRODUTOS_INSUMOS where CODIGO starting with 'TR-'",
+                       "delete from SERIACAO where CODIGO starting with 'TR-'",
                        "delete from TABELA_CUSTO where CODIGO = 1",
                        "delete from CONFIGURACAO where NOME starting with 'producao.' or NOME starting with "
                        "'transformacao.'"});
@@ -65,11 +68,13 @@ protected:
                        "insert into ITEM_CUSTO (CODIGO, ITEM, DESCRICAO, PORCENTAGEM) values (1, 2, 'MAO DE OBRA', 10)"});
         // New cost tables are numbered after the fixture's.
         Valor(*bd, "select gen_id(GEN_TABCUSTO_CODIGO, iif(gen_id(GEN_TABCUSTO_CODIGO, 0) < 5, 5, 0)) from RDB$DATABASE");
+        RegistrarTransformacao();
         dm = ui::New<TDMTransformacao>(nullptr);
         dm->SetBancoDados(bd);
     }
     void TearDown() override {
         ui::Free(dm);
+        LimparRegistrosMenu();
         RegistrarBancoPrincipal({});
         teste::TesteProdutos::TearDown();
     }
@@ -249,6 +254,56 @@ TEST_F(Transformacao, TabelaDeCustoPadrao) {
     t->Excluir();
     ui::Free(t);
     EXPECT_EQ(Valor(*bd, "select count(*) from ITEM_CUSTO where CODIGO = " + codigo), "0");
+}
+
+TEST_F(Transformacao, SeriesDosInsumosEDosProdutosFeitos) {
+    Executar(*bd, {"delete from SERIACAO where CODIGO starting with 'TR-'",
+                   "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, "
+                   "PCOMPRA, SERIACAO) values ('TR-S', 'RESINA EM LOTES', 1, 'UN', 1, 7001, 2, 1) matching (CODIGO)",
+                   "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, "
+                   "PCOMPRA, SERIACAO) values ('TR-V', 'PECA NUMERADA', 1, 'UN', 1, 7001, 1, 1) matching (CODIGO)",
+                   "insert into SERIACAO (CODIGO, NUMERO_SERIE) values ('TR-S', 'LOTE-A')",
+                   "insert into SERIACAO (CODIGO, NUMERO_SERIE) values ('TR-S', 'LOTE-B')",
+                   "insert into PRODUTOS_INSUMOS (CODIGO, ITEM, COD_INSUMO, QUANTIDADE) values ('TR-V', 1, 'TR-S', 5)"});
+    dm->Novo();
+    // The made piece's new serial first, then the 5 of resin from two lots:
+    // 3 of the first; the second offers 9 but only the 2 still needed go.
+    dialogs->ExpectModal("dlgSeriacaoProduto", [](ui::TCustomForm& d) {
+        auto& f = *static_cast<TdlgSeriacaoProduto&>(d).FrameSeriacao;
+        EXPECT_EQ(f.Modo(), 1);
+        f.SetNumeroSerie("PECA-001");
+        d.SetModalResult(ui::mrOk);
+    });
+    auto lote = [&](const char* serie, double quantidade) {
+        dialogs->ExpectModal("dlgSeriacaoProduto", [=](ui::TCustomForm& d) {
+            auto& f = *static_cast<TdlgSeriacaoProduto&>(d).FrameSeriacao;
+            EXPECT_EQ(f.Modo(), 2);
+            f.SetNumeroSerie(serie);
+            f.SetQtdMovimento(quantidade);
+            d.SetModalResult(ui::mrOk);
+        });
+    };
+    dm->TBEntrada.Append();
+    dm->TBEntrada.FieldByName("PRODUTO")->SetAsString("TR-V");
+    EXPECT_EQ(dm->TBEntrada.FieldByName("NUMERO_SERIE")->AsString(), "PECA-001");
+    EXPECT_DOUBLE_EQ(dm->TBEntrada.FieldByName("QUANTIDADE")->AsFloat(), 1) << "one serial, one piece";
+    lote("LOTE-A", 3);
+    lote("LOTE-B", 9);
+    dm->TBEntrada.Post();
+    EXPECT_EQ(Insumos(), "TR-S 3/3 2;TR-S 2/2 2;");
+    std::vector<std::string> series;
+    for (dm->TBSaida.First(); !dm->TBSaida.Eof(); dm->TBSaida.Next())
+        series.push_back(dm->TBSaida.FieldByName("NUMERO_SERIE")->AsString());
+    EXPECT_EQ(series, (std::vector<std::string>{"LOTE-A", "LOTE-B"}));
+    // A second piece whose serial dialog is given up stores no serial.
+    dialogs->ExpectModal("dlgSeriacaoProduto", [](ui::TCustomForm& d) { d.SetModalResult(ui::mrCancel); });
+    dm->TBEntrada.Append();
+    dm->TBEntrada.FieldByName("PRODUTO")->SetAsString("TR-V");
+    dm->TBEntrada.FieldByName("QUANTIDADE")->SetAsFloat(0);
+    dm->TBEntrada.Post();
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Valor(*bd, "select list(NUMERO_SERIE) from SERIACAO where CODIGO = 'TR-V'"), "PECA-001");
+    dm->Excluir();
 }
 
 // The runs' reports and windows, opened from their menu items.

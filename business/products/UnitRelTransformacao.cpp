@@ -118,6 +118,7 @@ void TFormTransformacaoPeriodoSelecao::VisualizaImprime(ui::TObject* Sender) {
 
 void RegistrarTransformacao() {
     RegistrarTela<TFormTransformacao>("IndustrializaoTransformao1");
+    RegistrarDialogoSeriacaoTransformacao(DialogoSeriacaoTransformacao);
     RegistrarTela<TFormSelecaoDemonstrativoTransformacao>("Demonstrativo1");
     RegistrarTela<TFormTransformacaoPeriodoSelecao>("Porperodo9");
     static const bool catalogado = [] {

@@ -1,6 +1,8 @@
 #include "business/products/UnitTransformacao.h"
 
+#include "business/products/EdicaoSeriacaoProduto.h"
 #include "business/products/ProdutosDados.h"
+#include "business/products/SeriacaoDocumento.h"
 #include "business/products/TransformacaoDados.h"
 #include "business/products/UnitProdutos.h"
 #include "common/MenuPrincipal.h"
@@ -180,6 +182,82 @@ void TFormTransformacao::teclaGrade(ui::TDBGrid& grade, db::TDataSet& lista, ui:
         f->ShowModal();
         ui::Free(f);
     }
+}
+
+// ---- The runs' "Seriação" dialog ----
+
+bool DialogoSeriacaoTransformacao(const TPedidoSeriacaoTransformacao& Pedido, TRespostaSeriacaoTransformacao& Resposta) {
+    const TProdutoSeriado p = LerProdutoSeriado(Pedido.Produto);
+    auto* dlg = ui::New<TdlgSeriacaoProduto>(nullptr);
+    bool ok = false;
+    try {
+        dlg->SetModo(0);
+        TFrameEdicaoSeriacaoProduto& f = *dlg->FrameSeriacao;
+        if (db::TIBDatabase* bd = GetBancoDados()) f.SetBancoDados(bd);
+        f.SetVeiculo(p.Veiculo);
+        f.SetVacina(p.Vacina);
+        f.SetArmamento(p.Armamento);
+        f.SetDetalhesLote(!p.Veiculo && !p.Vacina && !p.Armamento);
+        f.SetModo(Pedido.Modo);
+        f.SetProduto(Pedido.Produto);
+        f.SetDescricaoItem(Pedido.Descricao);
+        const TSerieTransformacao& s = Pedido.Serie;
+        f.SetNumeroSerie(s.NumeroSerie);
+        if (Pedido.Modo == 1 && !s.Produto.empty()) {
+            f.SetChassi(s.Chassi);
+            f.SetMotor(s.Motor);
+            f.SetRENAVAM(s.Renavam);
+            f.SetAnoFabricacao(s.AnoFabricacao);
+            f.SetAnoModelo(s.AnoModelo);
+            f.SetTipoPintura(s.TipoPintura);
+            f.SetRestricao(s.Restricao);
+            f.SetLaboratorio(s.Laboratorio);
+            f.SetPartida(s.Lote);
+            f.SetFabricacao(s.Fabricacao);
+            f.SetVencimento(s.Vencimento);
+            f.SetQtdLote(s.QtdLote);
+            f.SetNumeroSerieCano(s.SerieCano);
+            f.SetDataFabricacao(s.DataFabricacao);
+            f.SetDataValidade(s.DataValidade);
+        }
+        f.SetInformarQuantidade(Pedido.InformarQuantidade);
+        f.SetMostrarDisponivel(Pedido.InformarQuantidade);
+        if (Pedido.InformarQuantidade) {
+            f.SetQtdOriginal(Pedido.QtdOriginal);
+            f.SetQtdPrevista(Pedido.QtdPrevista);
+            f.SetUnidade(Pedido.Unidade);
+            f.SetFatorUnidade(Pedido.FatorUnidade);
+        }
+        if (dlg->ShowModal() == ui::mrOk) {
+            ok = true;
+            TSerieTransformacao& r = Resposta.Serie;
+            r.NumeroSerie = f.GetNumeroSerie();
+            if (Pedido.Modo == 1) {
+                r.Chassi = f.GetChassi();
+                r.Motor = f.GetMotor();
+                r.Renavam = f.GetRENAVAM();
+                r.AnoFabricacao = f.GetAnoFabricacao();
+                r.AnoModelo = f.GetAnoModelo();
+                r.TipoPintura = f.GetTipoPintura();
+                r.Restricao = f.GetRestricao();
+                r.Laboratorio = f.GetLaboratorio();
+                r.Lote = f.GetPartida();
+                r.Fabricacao = f.GetFabricacao();
+                r.Vencimento = f.GetVencimento();
+                r.QtdLote = f.GetQtdLote();
+                r.SerieCano = f.GetNumeroSerieCano();
+                r.DataFabricacao = f.GetDataFabricacao();
+                r.DataValidade = f.GetDataValidade();
+            }
+            Resposta.Quantidade = f.GetQtdMovimento();
+            Resposta.FaltaSobra = f.GetInformarFaltaSobra();
+        }
+    } catch (...) {
+        ui::Free(dlg);
+        throw;
+    }
+    ui::Free(dlg);
+    return ok;
 }
 
 // ---- "Tabela de Custos" ----

@@ -76,6 +76,11 @@ private:
     bool FMostrando = false;
 };
 
+struct TPedidoSeriacaoTransformacao;
+struct TRespostaSeriacaoTransformacao;
+// The "Seriação" dialog of a run's lines.
+bool DialogoSeriacaoTransformacao(const TPedidoSeriacaoTransformacao& Pedido, TRespostaSeriacaoTransformacao& Resposta);
+
 // "USAR_PRECO_ATUAL" of the run reports: 1 when "transformacao.usar_preco_atual" is on.
 int UsarPrecoAtualTransformacao();
 
