@@ -257,8 +257,10 @@ void TDMRelatorio::ExecutarComFuncoes(const std::string& nome, const TParametroA
 
 void TDMRelatorio::ExecutarComDataSets(const std::string& nome, const TParametroArray& parametros,
                                        const TDBDataSetArray& dataSets, bool visualizar, int copias,
-                                       bool permitirEdicao, const std::string& emailPadrao) {
+                                       bool permitirEdicao, const std::string& emailPadrao,
+                                       const TFuncaoArray& funcoes) {
     // The data sets stay the caller's; they are bound for this run only.
+    if (!funcoes.empty()) funcoesExecucao_ = funcoes;
     if (preparado_) {
         Executar(nome, parametros, visualizar, copias, permitirEdicao, TZoomRelatorio::LarguraPagina,
                  emailPadrao);

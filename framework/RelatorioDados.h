@@ -146,7 +146,8 @@ public:
                             bool permitirEdicao = false, const std::string& emailPadrao = {});
     void ExecutarComDataSets(const std::string& nome, const TParametroArray& parametros,
                              const TDBDataSetArray& dataSets, bool visualizar = true, int copias = 1,
-                             bool permitirEdicao = false, const std::string& emailPadrao = {});
+                             bool permitirEdicao = false, const std::string& emailPadrao = {},
+                             const TFuncaoArray& funcoes = {});
     // Prepares without showing; limpar off appends to what was prepared.
     bool Preparar(const std::string& nome, const TParametroArray& parametros, bool limpar = true);
     bool Preparado() const { return preparado_; }

@@ -11,11 +11,13 @@
 #include "common/MenuPrincipal.h"
 #include "common/UnitDados.h"
 #include "framework/CadastroTeste.h"
+#include "framework/EdicaoNumero.h"
 #include "framework/RelatorioCatalogo.h"
 #include "framework/SelecaoTeste.h"
 #include "framework/filtroDataIniFin.h"
 #include "framework/filtroProduto.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/StdCtrls.h"
 

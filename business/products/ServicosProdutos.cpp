@@ -5,6 +5,8 @@
 #include "business/products/MovimentoEstoqueSelecao.h"
 #include "business/products/RecalcularEstoque.h"
 #include "business/products/UnitAtuProm.h"
+#include "business/products/UnitSEEtiqProdutos.h"
+#include "business/products/UnitRelTransformacao.h"
 #include "business/products/UnitAtualizaPrecos.h"
 #include "business/products/UnitImportar.h"
 #include "business/products/UnitSEHistoricoPrecos.h"
@@ -101,6 +103,8 @@ void RegistrarCadastrosProdutos() {
     RegistrarImportar();
     RegistrarHistoricoPrecos();
     RegistrarSugestaoProducao();
+    RegistrarEtiquetas();
+    RegistrarTransformacao();
 }
 
 }  // namespace quarv

@@ -10,6 +10,7 @@
 #include "business/products/uDMPromocao.h"
 #include "common/UnitDados.h"
 #include "framework/filtroDataHoraIniFin.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/StdCtrls.h"

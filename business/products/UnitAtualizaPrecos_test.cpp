@@ -11,6 +11,7 @@
 #include "business/products/filtroSecao.h"
 #include "common/UnitDados.h"
 #include "platform/db/IBDatabase.h"
+#include "platform/rtl/Format.h"
 #include "platform/ui/StdCtrls.h"
 #include "schema/EsquemaTeste.h"
 #ifdef QUARV_TESTE_QT
