@@ -325,7 +325,7 @@ void TNFSeR_ABRASFv1::ExtrairOrgaoGerador(const TNo& e) {
 }
 
 void TNFSeR_ABRASFv1::ExtrairConstrucaoCivil(const TNo& e) {
-    const TNo g = e.Child("ConstrucaoCivil");
+    const TNo g = e.Child(NomeConstrucaoCivil);
     if (g.IsNull()) return;
     FNFSe->ConstrucaoCivil.CodigoObra = Texto(g, "CodigoObra");
     FNFSe->ConstrucaoCivil.Art = Texto(g, "Art");

@@ -11,6 +11,7 @@
 #include "fiscal/nfse/REZoNFSeXLerXml_ABRASFv1.h"
 #include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv1.h"
+#include "fiscal/nfse/REZoNFSeXProviderABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "fiscal/nfse/providers/REZoNFSeXProviders.h"
 #include "fiscal/nfse/testing/AmbienteNFSe.h"
@@ -673,6 +674,7 @@ struct TCaso {
     std::string CabecalhoSoap = {};      // part of the SOAP header ("" none)
     bool Verificavel = false;            // the batch signature verifies where it stands
     bool AcaoSemNameSpace = false;       // the SOAP action is Acao alone
+    const char* IdAttr = "Id";           // the attribute the signatures refer to
 };
 
 class Membro1 : public FixtureV1, public ::testing::WithParamInterface<TCaso> {};
@@ -704,7 +706,7 @@ TEST_P(Membro1, SendsItsEnvelopeAndReadsItsAnswer) {
     const auto q = s.Recebidas();
     ASSERT_EQ(q.size(), 1u) << e.Erros.Texto();
     EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
-    EXPECT_EQ(e.Protocolo, "P1");
+    EXPECT_EQ(e.Protocolo, "P1") << e.ArquivoRetorno;
     EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), c.Acao.empty() || c.AcaoSemNameSpace ? c.Acao : WsTeste + c.Acao);
     const size_t b = q[0].Corpo.find("<soapenv:Body>");
     ASSERT_NE(b, std::string::npos);
@@ -719,7 +721,8 @@ TEST_P(Membro1, SendsItsEnvelopeAndReadsItsAnswer) {
     const std::string msg = rtl::teste::GuardarAmostra(std::string("nfse/") + c.Membro, "mensagem.xml", e.ArquivoEnvio);
     EXPECT_TRUE(BemFormadoV1(msg));
     if (c.Verificavel) {
-        EXPECT_EQ(Executa("xmlsec1 --verify --id-attr:Id LoteRps --id-attr:Id InfRps --node-xpath \"/*/*[local-name()="
+        const std::string id = std::string(" --id-attr:") + c.IdAttr;
+        EXPECT_EQ(Executa("xmlsec1 --verify" + id + " LoteRps" + id + " InfRps --node-xpath \"/*/*[local-name()="
                           "'Signature']\" --trusted-pem '" + a.Pasta + "/ca.pem' '" + msg + "'"),
                   0);
     }
@@ -781,7 +784,31 @@ INSTANTIATE_TEST_SUITE_P(
               {"<EnviarLoteRpsEnvio xmlns=\"" + NsBetha + "/servico_enviar_lote_rps_envio_v03.xsd\" xmlns:tipos=\"" +
                    NsBetha + "/tipos_v03.xsd\"><LoteRps Id=\"Lote_10\"><tipos:NumeroLote>10</tipos:NumeroLote>",
                "<tipos:Aliquota>0.0500</tipos:Aliquota>", "</LoteRps><Signature"},
-              "xmlns:nfse=\"" + WsTeste + "\"", true, true}),
+              "xmlns:nfse=\"" + WsTeste + "\"", true, true},
+        // Tinus 1.00: the message unchanged in "tin:<op>", its root renamed "Arg".
+        TCaso{"Tinus", "", "Tinus", "", NsBetha + "/WSNFSE.RecepcionarLoteRps.RecepcionarLoteRps",
+              "<tin:RecepcionarLoteRps><Arg xmlns=\"" + NsBetha + "\"><LoteRps id=\"Lote_10\">",
+              "RecepcionarLoteRpsResult", "EnviarLoteRpsResposta", true,
+              {"<Aliquota>0.0500</Aliquota>", "<ValorIss>5.00</ValorIss>", "</LoteRps><Signature", "</Arg>"},
+              "xmlns:tin=\"" + NsBetha + "\"", true, true, "id"},
+        TCaso{"Tinus", "1.01", "Tinus101", "", NsBetha + "/WSNFSE.RecepcionarLoteRps.RecepcionarLoteRps",
+              "<tin:RecepcionarLoteRps><EnviarLoteRpsEnvio xmlns=\"" + NsBetha + "\"><LoteRps id=\"Lote_10\">",
+              "RecepcionarLoteRpsResult", "EnviarLoteRpsResposta", true, {"</EnviarLoteRpsEnvio>"}, "", true, true,
+              "id"},
+        TCaso{"Tinus", "1.02", "Tinus102", "NaoDividir100:",
+              std::string(NameSpaceABRASFv2) + "/WSNFSE.RecepcionarLoteRps.RecepcionarLoteRps",
+              "<tin:RecepcionarLoteRps><EnviarLoteRpsEnvio xmlns=\"" + std::string(NameSpaceABRASFv2) +
+                  "\"><LoteRps Id=\"Lote_10\">",
+              "RecepcionarLoteRpsResult", "EnviarLoteRpsResposta", true, {"<Aliquota>5.0000</Aliquota>"},
+              "xmlns:tin=\"" + std::string(NameSpaceABRASFv2) + "\"", true, true},
+        // Thema: one note goes to the "Limitado" operation.
+        TCaso{"Thema", "", "Thema", "", "urn:recepcionarLoteRpsLimitado",
+              "<recepcionarLoteRpsLimitado xmlns=\"" + WsTeste + "\"><xml>&lt;EnviarLoteRpsEnvio xmlns=\"" + NsV1 +
+                  "\"&gt;&lt;LoteRps id=\"Lote_10\"&gt;",
+              "return", "EnviarLoteRpsResposta", true,
+              {"<ValorPis>0.00</ValorPis>", "<ValorCofins>0.00</ValorCofins>", "<ValorInss>0.00</ValorInss>",
+               "<ValorIr>0.00</ValorIr>", "<ValorCsll>0.00</ValorCsll>", "<Aliquota>0.0500</Aliquota>"},
+              "", true, true, "id"}),
     [](const auto& i) {
         std::string n = i.param.Membro;
         for (char& ch : n)
@@ -899,6 +926,162 @@ TEST_F(FixtureV1, ISSSJPCancellationAndQuery) {
     EXPECT_TRUE(Contem(q[1].Corpo, "&lt;ConsultarNfseEnvio Id=\"12345678000195\" xmlns=")) << q[1].Corpo.substr(0, 600);
     EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/ISSSJP", "cancelamento-soap.xml", q[0].Corpo)));
     EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/ISSSJP", "consulta-nfse-soap.xml", q[1].Corpo)));
+}
+
+// ---------------------------------------------------------------------------
+// Tinus and Thema
+
+const std::string SiteTinus = "http://www.tinus.teste", SiteTinusTeste = "http://wwwtst.tinus.teste";
+
+std::string CidadeTinusThema(const std::string& provedor, const std::string& versao, const std::string& url) {
+    std::string t = "[" + provedor + "]\nProNameSpace=" + WsTeste + "\nHomNameSpace=" + WsTeste +
+                    "\nProXMLNameSpace=" + SiteTinus + "\nHomXMLNameSpace=" + SiteTinusTeste +
+                    "\n[4204202]\nNome=Chapecó\nUF=SC\nProvedor=" + provedor + "\nProRecepcionar=" + url +
+                    "\nHomRecepcionar=" + url + "\n";
+    if (!versao.empty()) t += "Versao=" + versao + "\n";
+    return t;
+}
+
+// In the test environment a Tinus 1.00 request names the test site (message and
+// envelope) while the action keeps the production site; the cancellation's root is
+// "Arg" and its signed part keeps its name.
+TEST_F(FixtureV1, TinusTestHostAndRenamedRoots) {
+    a.UsarCidade(4204202, CidadeTinusThema("Tinus", "", s.Url("/ws")));
+    ASSERT_NE(a.Componente.Provider(), nullptr);
+    a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+    s.Rota("POST", "/ws", [](const TRequisicaoTeste& q) {
+        const bool canc = Contem(q.Corpo, "tin:CancelarNfse");
+        const std::string r = canc ? "<CancelarNfseResposta><Cancelamento><Confirmacao><DataHoraCancelamento>"
+                                     "2024-03-03T09:00:00</DataHoraCancelamento></Confirmacao></Cancelamento>"
+                                     "</CancelarNfseResposta>"
+                                   : "<EnviarLoteRpsResposta><Protocolo>P1</Protocolo></EnviarLoteRpsResposta>";
+        const std::string res = canc ? "CancelarNfseResult" : "RecepcionarLoteRpsResult";
+        return TServidorCidade::Soap11("<x><" + res + ">" + xml::EscapeText(r) + "</" + res + "></x>");
+    });
+    Nota("15");
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    ASSERT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "P1");
+    EXPECT_EQ(e.ArquivoEnvio.rfind("<Arg xmlns=\"" + SiteTinusTeste + "\"><LoteRps id=\"Lote_10\">", 0), 0u) << e.ArquivoEnvio;
+    EXPECT_FALSE(Contem(e.ArquivoEnvio, "www.tinus.teste"));
+    auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), SiteTinus + "/WSNFSE.RecepcionarLoteRps.RecepcionarLoteRps");
+    EXPECT_TRUE(Contem(q[0].Corpo, "xmlns:tin=\"" + SiteTinusTeste + "\"")) << q[0].Corpo.substr(0, 400);
+
+    TInfCancelamento c;
+    c.NumeroNFSe = "900";
+    c.CodCancelamento = "1";
+    a.Componente.SolicitarCancelamento(c);
+    const TNFSeCancelaNFSeResponse& k = a.Componente.WebService().CancelaNFSe;
+    EXPECT_EQ(k.ArquivoEnvio.rfind("<Arg xmlns=\"" + SiteTinusTeste + "\"><Pedido><InfPedidoCancelamento id=", 0), 0u)
+        << k.ArquivoEnvio;
+    EXPECT_TRUE(Contem(k.ArquivoEnvio, "</InfPedidoCancelamento><Signature")) << k.ArquivoEnvio;
+    q = s.Recebidas();
+    ASSERT_GE(q.size(), 2u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[1]), SiteTinus + "/WSNFSE.CancelarNfse.CancelarNfse");
+    EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/Tinus", "cancelamento-soap.xml", q[1].Corpo)));
+
+    // Layout 1.02 queries an NFS-e with the ABRASF 2.0x namespace in its action.
+    a.UsarCidade(4204202, CidadeTinusThema("Tinus", "1.02", s.Url("/ws")));
+    a.Componente.ConsultarPorNumero("900");
+    q = s.Recebidas();
+    EXPECT_EQ(TServidorCidade::AcaoDe(q.back()), std::string(NameSpaceABRASFv2) + "/WSNFSE.ConsultarNfse.ConsultarNfse");
+}
+
+// What each writer always writes, leaves out or names its own way.
+TEST_F(FixtureV1, TinusAndThemaWriters) {
+    TNFSe n;
+    PreencherNota(n);
+    n.Servico.Valores.Aliquota = 0;
+    n.Servico.Valores.ValorIss = 0;
+    auto escrever = [&] {
+        std::string xml, alertas;
+        Provedor().ProduzirXml(n, xml, alertas);
+        return xml;
+    };
+    a.UsarCidade(4204202, CidadeTinusThema("Tinus", "", s.Url("/ws")));
+    n.OptanteSimplesNacional = snNao;
+    std::string x = escrever();
+    EXPECT_FALSE(Contem(x, "<Aliquota>")) << x;
+    EXPECT_TRUE(Contem(x, "<ValorIss>0.00</ValorIss>")) << x;
+    EXPECT_FALSE(Contem(x, "<ValorPis>")) << x;
+    n.OptanteSimplesNacional = snSim;
+    EXPECT_TRUE(Contem(escrever(), "<Aliquota>0.0000</Aliquota>"));
+
+    a.UsarCidade(4204202, CidadeTinusThema("Thema", "", s.Url("/ws")));
+    n.OptanteSimplesNacional = snNao;
+    x = escrever();
+    for (const char* t : {"ValorPis", "ValorCofins", "ValorInss", "ValorIr", "ValorCsll", "ValorIss", "Aliquota"})
+        EXPECT_TRUE(Contem(x, std::string("<") + t + ">0.00")) << t << "\n" << x;
+    EXPECT_FALSE(Contem(x, "ConstrucaoCivil>"));
+    n.ConstrucaoCivil.CodigoObra = "123";
+    n.ConstrucaoCivil.Art = "A1";
+    x = escrever();
+    EXPECT_TRUE(Contem(x, "<ContrucaoCivil><CodigoObra>123</CodigoObra><Art>A1</Art></ContrucaoCivil>")) << x;
+    std::string tratado;
+    TtpXML tipo;
+    TNFSe lida;
+    Provedor().InterpretarXml(x, lida, tratado, tipo);
+    EXPECT_EQ(lida.ConstrucaoCivil.Art, "A1");
+    // The ABRASF spelling is not Thema's.
+    TNFSe outra;
+    Provedor().InterpretarXml(rtl::StringReplace(x, "ContrucaoCivil", "ConstrucaoCivil", rtl::rfReplaceAll), outra,
+                              tratado, tipo);
+    EXPECT_EQ(outra.ConstrucaoCivil.CodigoObra, "");
+    EXPECT_EQ(Provedor().NaturezaOperacaoToDescricao(no64), "6.4 - Tributacao fora do municipio sem retenção de ISS");
+}
+
+// Thema: four notes go to "recepcionarLoteRps", in both modes; the synchronous batch
+// needs no batch number and reads the NFS-e it is answered with.
+TEST_F(FixtureV1, ThemaSynchronousBatch) {
+    a.UsarCidade(4204202, CidadeTinusThema("Thema", "", s.Url("/ws")));
+    ASSERT_NE(a.Componente.Provider(), nullptr);
+    a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+    std::string lista = "<ListaNfse><CompNfse><Nfse><InfNfse><Numero>900</Numero><IdentificacaoRps><Numero>15</Numero>"
+                        "</IdentificacaoRps></InfNfse></Nfse></CompNfse><CompNfse><Nfse><InfNfse><Numero>901</Numero>"
+                        "<IdentificacaoRps><Numero>16</Numero></IdentificacaoRps></InfNfse></Nfse></CompNfse></ListaNfse>";
+    s.Rota("POST", "/ws", [&](const TRequisicaoTeste&) {
+        const std::string r = "<ns2:EnviarLoteRpsResposta xmlns:ns2=\"" + NsV1 + "\">\n <ns2:Protocolo>P2</ns2:Protocolo>" +
+                              rtl::StringReplace(rtl::StringReplace(lista, "<", "<ns2:", rtl::rfReplaceAll), "<ns2:/",
+                                                 "</ns2:", rtl::rfReplaceAll) +
+                              "</ns2:EnviarLoteRpsResposta>";
+        return TServidorCidade::Soap11("<ns1:r xmlns:ns1=\"x\"><return>" + xml::EscapeText(r) + "</return></ns1:r>");
+    });
+    for (const char* rps : {"15", "16", "17", "18"}) Nota(rps);
+    a.Componente.EmitirLote("10");
+    auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), "urn:recepcionarLoteRps");
+
+    a.Componente.EmitirLote("", mdLoteSincrono);
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "P2");
+    q = s.Recebidas();
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[1]), "urn:recepcionarLoteRps");
+    EXPECT_EQ(e.ArquivoEnvio.rfind("<EnviarLoteRpsEnvio xmlns=\"" + NsV1 + "\"><LoteRps id=\"Lote_\"><NumeroLote></NumeroLote>", 0), 0u)
+        << e.ArquivoEnvio.substr(0, 200);
+    EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/Thema", "lote-sincrono-soap.xml", q[1].Corpo)));
+    ASSERT_EQ(a.Componente.NotasFiscais().Count(), 4);
+    EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "900");
+    EXPECT_EQ(a.Componente.NotasFiscais()[1].NFSe().Numero, "901");
+
+    // An answer without NFS-e, and one without the list.
+    for (const auto& [resposta, codigo] : {std::pair<std::string, std::string>{"<ListaNfse></ListaNfse>", "X203"},
+                                           {"", "X202"}}) {
+        lista = resposta;
+        a.Componente.EmitirLote("", mdLoteSincrono);
+        EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(), codigo)) << a.Componente.WebService().Emite.Erros.Texto();
+    }
+    // No note: nothing is built or sent.
+    a.Componente.NotasFiscais().Clear();
+    const size_t antes = s.Recebidas().size();
+    a.Componente.EmitirLote("", mdLoteSincrono);
+    EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(), "X002"));
+    EXPECT_EQ(s.Recebidas().size(), antes);
 }
 
 TEST_F(FixtureV1, UnlistedVersionsSelectNoProvider) {

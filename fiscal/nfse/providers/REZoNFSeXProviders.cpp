@@ -33,6 +33,7 @@ void RegistrarBetha();
 void RegistrarWebISS();
 void RegistrarPronim();
 void RegistrarGinfes();
+void RegistrarTinus();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -62,6 +63,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarWebISS();
     membros::RegistrarPronim();
     membros::RegistrarGinfes();
+    membros::RegistrarTinus();
 }
 
 }  // namespace quarv::nfse
