@@ -270,7 +270,7 @@ void TREZoNFSeProviderABRASFv1::LerRespostaConsultaNFSeporRps(TNFSeConsultaNFSep
         r.NumeroNota = Texto1(inf, "Numero");
         r.CodigoVerificacao = Texto1(inf, "CodigoVerificacao");
         r.Data = TNFSeRClass::DataPorTipo(inf, "DataEmissao", TipoDataEmissao);
-        TNotaFiscal* nota = CarregarXmlNfse(FAOwner->NotasFiscais().FindByNFSe(r.NumeroNota), comp.StandaloneXml());
+        TNotaFiscal* nota = CarregarXmlNfse(FAOwner->NotasFiscais().FindByNFSe(r.NumeroNota), comp);
         SalvarXmlNfse(*nota);
     });
 }
@@ -348,7 +348,7 @@ bool TREZoNFSeProviderABRASFv1::LerInfNfse(const xml::TXmlNode& nfse, const xml:
     if (!rtl::TryStrToInt64(numeroRps, rps)) rps = 0;
     TNotasFiscais& notas = FAOwner->NotasFiscais();
     TNotaFiscal* nota = rps > 0 ? notas.FindByRps(numeroRps) : notas.FindByNFSe(numero);
-    nota = CarregarXmlNfse(nota, retornado.StandaloneXml());
+    nota = CarregarXmlNfse(nota, retornado);
     SalvarXmlNfse(*nota);
     resumo.NomeArq = nota->NomeArq;
     return true;

@@ -287,7 +287,7 @@ private:
                 r.Erros.Adicionar("X999", "Erro de Conexão: NFS-e sem a identificação do RPS na resposta.");
                 return;
             }
-            TNotaFiscal* nota = CarregarXmlNfse(Componente().NotasFiscais().FindByRps(numero.Text()), c.StandaloneXml());
+            TNotaFiscal* nota = CarregarXmlNfse(Componente().NotasFiscais().FindByRps(numero.Text()), c);
             SalvarXmlNfse(*nota);
         }
     }
