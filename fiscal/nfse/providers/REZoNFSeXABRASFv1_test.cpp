@@ -801,6 +801,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"><LoteRps Id=\"Lote_10\">",
               "RecepcionarLoteRpsResult", "EnviarLoteRpsResposta", true, {"<Aliquota>5.0000</Aliquota>"},
               "xmlns:tin=\"" + std::string(NameSpaceABRASFv2) + "\"", true, true},
+        TCaso{"SimplISS", "2.03", "SimplISS203", "", "/INfseService/RecepcionarLoteRps",
+              "<nfse:RecepcionarLoteRpsRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\"", "outputXML",
+              "EnviarLoteRpsResposta", true, {"<ValorPis>0.00</ValorPis>", "<Aliquota>5.00</Aliquota>", "<Rps Id="},
+              "xmlns:nfse=\"" + WsTeste + "\""},
         // Thema: one note goes to the "Limitado" operation.
         TCaso{"Thema", "", "Thema", "", "urn:recepcionarLoteRpsLimitado",
               "<recepcionarLoteRpsLimitado xmlns=\"" + WsTeste + "\"><xml>&lt;EnviarLoteRpsEnvio xmlns=\"" + NsV1 +
@@ -1082,6 +1086,141 @@ TEST_F(FixtureV1, ThemaSynchronousBatch) {
     a.Componente.EmitirLote("", mdLoteSincrono);
     EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(), "X002"));
     EXPECT_EQ(s.Recebidas().size(), antes);
+}
+
+// ---------------------------------------------------------------------------
+// SimplISS
+
+const std::string ServicoSimplISS = "http://simpliss.teste/Sistema.Ws.Nfse";
+const std::string NsSimplISS = "http://simpliss.teste/Nfse/arquivos/nfse_3.xsd";
+
+std::string CidadeSimplISS(const std::string& versao, const std::string& params, const std::string& url) {
+    std::string t = "[SimplISS]\nProNameSpace=" + ServicoSimplISS + "\nHomNameSpace=" + ServicoSimplISS +
+                    "\nProXMLNameSpace=" + NsSimplISS + "\n[3304557]\nNome=Rio\nUF=RJ\nProvedor=SimplISS\n"
+                    "ProRecepcionar=" + url + "\nHomRecepcionar=" + url + "\n";
+    if (!versao.empty()) t += "Versao=" + versao + "\n";
+    if (!params.empty()) t += "Params=" + params + "\n";
+    return t;
+}
+
+// 1.00: the message re-rooted under "sis:", the credentials after it, both escaped,
+// the password kept out of the saved files; the answer's prefixes taken off.
+TEST_F(FixtureV1, SimplISSBatchAndCredentials) {
+    a.UsarCidade(3304557, CidadeSimplISS("", "", s.Url("/ws")));
+    ASSERT_NE(a.Componente.Provider(), nullptr);
+    TGeralConfNFSe& g = a.Componente.Configuracoes().Geral();
+    g.ConsultaLoteAposEnvio = false;
+    g.Emitente.WSUser = "us&r";
+    g.Emitente.WSSenha = "p&'ss<";
+    s.Rota("POST", "/ws", [](const TRequisicaoTeste&) {
+        return TServidorCidade::Soap11("<RecepcionarLoteRpsResponse xmlns=\"" + ServicoSimplISS + "\"><RecepcionarLoteRpsResult>"
+                                       "<ns2:Protocolo>P1</ns2:Protocolo><ns9:X>1</ns9:X></RecepcionarLoteRpsResult>"
+                                       "</RecepcionarLoteRpsResponse>");
+    });
+    TNFSe& n = Nota("15").NFSe();
+    n.Servico.ItemListaServico = "01.05";
+    TItemServicoCollectionItem& item = n.Servico.ItemServico.New();
+    item.Descricao = "Hora extra";
+    item.Quantidade = 2;
+    item.ValorUnitario = 50;
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "P1");
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), ServicoSimplISS + "/INfseService/RecepcionarLoteRps");
+    const std::string& corpo = q[0].Corpo;
+    for (const std::string& parte :
+         {"xmlns:sis=\"" + ServicoSimplISS + "\"", "xmlns:sis1=\"" + ServicoSimplISS + ".Cn\"", "xmlns:nfse=\"" + NsSimplISS + "\"",
+          std::string("<soapenv:Body><sis:RecepcionarLoteRps><sis:EnviarLoteRpsEnvio><nfse:LoteRps id=\"Lote_10\">"),
+          std::string("<nfse:ItemListaServico>1.05</nfse:ItemListaServico>"),
+          std::string("<nfse:ItensServico><nfse:Descricao>Hora extra</nfse:Descricao><nfse:Quantidade>2.00"
+                      "</nfse:Quantidade><nfse:ValorUnitario>50.00</nfse:ValorUnitario></nfse:ItensServico>"),
+          std::string("</sis:EnviarLoteRpsEnvio><sis:pParam><sis1:P1>us&amp;r</sis1:P1><sis1:P2>p&amp;&#39;ss&lt;"
+                      "</sis1:P2></sis:pParam></sis:RecepcionarLoteRps>")})
+        EXPECT_TRUE(Contem(corpo, parte)) << parte << "\n" << corpo.substr(0, 900);
+    EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/SimplISS", "envio-soap.xml", corpo)));
+    for (const std::string& f : a.Arquivos(".xml")) {
+        const std::string t = rtl::ReadFileBytes(f);
+        EXPECT_FALSE(Contem(t, "p&amp;&#39;ss")) << f;
+    }
+
+    // A root the re-rooting does not recognise leaves the "sis:" element empty.
+    TNFSeEmiteResponse r;
+    r.ArquivoEnvio = "<nfse:EnviarLoteRpsEnvio xmlns:nfse='" + NsSimplISS + "'><nfse:LoteRps/></nfse:EnviarLoteRpsEnvio>";
+    dynamic_cast<TREZoNFSeXProvider&>(Provedor()).ValidarSchema(r, svRecepcionar);
+    EXPECT_EQ(r.ArquivoEnvio, "<sis:EnviarLoteRpsEnvio></sis:EnviarLoteRpsEnvio>");
+
+    // 999 service items are allowed; the thousandth is written with an alert.
+    TNFSe muitos;
+    PreencherNota(muitos);
+    for (int i = 0; i < 999; ++i) muitos.Servico.ItemServico.New().Descricao = "x";
+    std::string xml, alertas;
+    Provedor().ProduzirXml(muitos, xml, alertas);
+    EXPECT_EQ(alertas, "");
+    muitos.Servico.ItemServico.New().Descricao = "x";
+    Provedor().ProduzirXml(muitos, xml, alertas);
+    EXPECT_TRUE(Contem(alertas, "Máximo 999")) << alertas;
+    EXPECT_EQ(xml.size() - Sem(xml, "<nfse:ItensServico>").size(), 1000u * 19);
+}
+
+// 2.03: its regime codes, the rate places, the required zeros, the services'
+// OutrasInformacoes and a cancellation only under Confirmacao/DataHoraCancelamento.
+TEST_F(FixtureV1, SimplISS203WriterReaderAndCodes) {
+    a.UsarCidade(3304557, CidadeSimplISS("2.03", "Aliquota2Casas:", s.Url("/ws")));
+    ASSERT_NE(a.Componente.Provider(), nullptr);
+    IREZoNFSeXProvider& p = Provedor();
+    bool ok = false;
+    EXPECT_EQ(p.RegimeEspecialTributacaoToStr(retTribFaturamentoVariavel), "7");
+    EXPECT_EQ(p.StrToRegimeEspecialTributacao(ok, "7"), retTribFaturamentoVariavel);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(p.RegimeEspecialTributacaoToStr(retLucroReal), "");
+    EXPECT_EQ(p.StrToRegimeEspecialTributacao(ok, "13"), retNenhum);
+    EXPECT_FALSE(ok);
+
+    TNFSe n;
+    PreencherNota(n);
+    std::string xml, alertas;
+    p.ProduzirXml(n, xml, alertas);
+    EXPECT_TRUE(Contem(xml, "<Aliquota>5.00</Aliquota>")) << xml;
+    EXPECT_TRUE(Contem(xml, "<ValorPis>0.00</ValorPis>")) << xml;
+    EXPECT_TRUE(Contem(xml, "<ValTotTributos>0.00</ValTotTributos>")) << xml;
+    EXPECT_FALSE(Contem(xml, "OutrasInformacoes")) << xml;
+    EXPECT_TRUE(std::regex_search(xml, std::regex("<Rps Id=\"[^\"]+\"><IdentificacaoRps>"))) << xml;
+    a.UsarCidade(3304557, CidadeSimplISS("2.03", "Aliquota4Casas:", s.Url("/ws")));
+    Provedor().ProduzirXml(n, xml, alertas);
+    EXPECT_TRUE(Contem(xml, "<Aliquota>5.0000</Aliquota>")) << xml;
+
+    const std::string nfse = "<CompNfse xmlns=\"" + std::string(NameSpaceABRASFv2) + "\"><Nfse><InfNfse><Numero>9</Numero>"
+                             "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Servico><Valores><ValorServicos>"
+                             "10</ValorServicos></Valores><OutrasInformacoes>um&amp;lt;br&amp;gt;dois</OutrasInformacoes>"
+                             "</Servico></InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse>"
+                             "</CompNfse>";
+    TNFSe lida;
+    std::string tratado;
+    TtpXML tipo;
+    Provedor().InterpretarXml(nfse, lida, tratado, tipo);
+    EXPECT_EQ(lida.OutrasInformacoes, "um\r\ndois");
+
+    // A cancellation told the ABRASF way is not SimplISS's.
+    a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+    s.Rota("POST", "/ws", [](const TRequisicaoTeste&) {
+        const std::string r = "<ConsultarNfseRpsResposta><CompNfse><Nfse><InfNfse><Numero>9</Numero></InfNfse></Nfse>"
+                              "<NfseCancelamento><ConfirmacaoCancelamento><DataHora>2024-03-03T09:00:00</DataHora>"
+                              "</ConfirmacaoCancelamento></NfseCancelamento></CompNfse></ConsultarNfseRpsResposta>";
+        return TServidorCidade::Soap11("<r><outputXML>" + xml::EscapeText(r) + "</outputXML></r>");
+    });
+    a.Componente.ConsultarPorRps("15", "A", "1");
+    const TNFSeConsultaNFSeporRpsResponse& c = a.Componente.WebService().ConsultaNFSeporRps;
+    EXPECT_FALSE(c.NfseCancelada);
+    EXPECT_EQ(c.DescSituacao, "");
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), ServicoSimplISS + "/INfseService/ConsultarNfseRps");
+    EXPECT_TRUE(Contem(q[0].Corpo, "<soapenv:Body><nfse:ConsultarNfseRpsRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\""))
+        << q[0].Corpo.substr(0, 600);
+    EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/SimplISS203", "consulta-rps-soap.xml", q[0].Corpo)));
 }
 
 TEST_F(FixtureV1, UnlistedVersionsSelectNoProvider) {

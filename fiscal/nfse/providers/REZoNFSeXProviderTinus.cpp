@@ -258,15 +258,7 @@ public:
     }
 
     void LerConfirmacaoCancelamento(const xml::TXmlNode& e, TNFSeWebserviceResponse& r) override {
-        const xml::TXmlNode canc = e.Child("NfseCancelamento");
-        if (canc.IsNull()) return;
-        const xml::TXmlNode conf = canc.Child("Confirmacao");
-        if (!conf.IsNull()) {
-            r.DataCanc = TNFSeRClass::DataPorTipo(conf, "DataHoraCancelamento", TipoDataHoraCancelamento);
-            r.NfseCancelada = r.DataCanc > 0;
-        }
-        r.DescSituacao.clear();
-        if (r.DataCanc > 0 && r.NfseCancelada) r.DescSituacao = "Nota Cancelada";
+        LerCancelamentoConfirmado(e, r, TipoDataHoraCancelamento);
     }
 
 private:

@@ -34,6 +34,7 @@ void RegistrarWebISS();
 void RegistrarPronim();
 void RegistrarGinfes();
 void RegistrarTinus();
+void RegistrarSimplISS();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -64,6 +65,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarPronim();
     membros::RegistrarGinfes();
     membros::RegistrarTinus();
+    membros::RegistrarSimplISS();
 }
 
 }  // namespace quarv::nfse
