@@ -1223,6 +1223,131 @@ TEST_F(FixtureV1, SimplISS203WriterReaderAndCodes) {
     EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/SimplISS203", "consulta-rps-soap.xml", q[0].Corpo)));
 }
 
+// ---------------------------------------------------------------------------
+// ISSNet
+
+const std::string ServicoISSNet = "http://issnet.teste/webservice/nfd";
+const std::string SchemasISSNet = "http://issnet.teste/webserviceabrasf/vsd/";
+
+std::string CidadeISSNet(const std::string& params, const std::string& url) {
+    std::string t = "[ISSNet]\nProNameSpace=" + ServicoISSNet + "\nHomNameSpace=" + ServicoISSNet + "\nProXMLNameSpace=" +
+                    SchemasISSNet + "\n[5002704]\nNome=Campo Grande\nUF=MS\nProvedor=ISSNet\nProRecepcionar=" + url +
+                    "\nHomRecepcionar=" + url + "\n";
+    if (!params.empty()) t += "Params=" + params + "\n";
+    return t;
+}
+
+// The batch: its namespaces, the "tc:" elements, the emitter's Cnpj put in "tc:CpfCnpj"
+// after signing; the batch query and the cancellation of its own.
+TEST_F(FixtureV1, ISSNetMessages) {
+    a.UsarCidade(5002704, CidadeISSNet("", s.Url("/ws")));
+    ASSERT_NE(a.Componente.Provider(), nullptr);
+    Provedor().ConfigGeral().ConsultaSituacaoAposEnvio = false;
+    s.Rota("POST", "/ws", [](const TRequisicaoTeste& q) {
+        std::string r, res;
+        if (Contem(q.Corpo, "<CancelarNfse ")) {
+            res = "CancelarNfseResult";
+            r = "<p1:CancelarNfseResposta xmlns:p1=\"x\"><p1:Cancelamento><tc:Confirmacao xmlns:tc=\"y\"><tc:DataHoraCancelamento>"
+                "2024-03-03T09:00:00</tc:DataHoraCancelamento></tc:Confirmacao></p1:Cancelamento></p1:CancelarNfseResposta>";
+        } else if (Contem(q.Corpo, "<ConsultarLoteRps ")) {
+            res = "ConsultarLoteRpsResult";
+            r = "<ConsultarLoteRpsResposta><ListaNfse><CompNfse><tc:Nfse xmlns:tc=\"y\"><tc:InfNfse><tc:Numero>900</tc:Numero>"
+                "<tc:IdentificacaoRps><tc:Numero>15</tc:Numero></tc:IdentificacaoRps><tc:TomadorServico><tc:RazaoSocial>"
+                "A &amp; B</tc:RazaoSocial></tc:TomadorServico></tc:InfNfse></tc:Nfse></CompNfse></ListaNfse>"
+                "</ConsultarLoteRpsResposta>";
+        } else {
+            res = "RecepcionarLoteRpsResult";
+            r = "<EnviarLoteRpsResposta><Protocolo>P1</Protocolo></EnviarLoteRpsResposta>";
+        }
+        return TServidorCidade::Soap11("<x><" + res + ">" + xml::EscapeText("<?xml version=\"1.0\"?>\n" + r) + "</" + res +
+                                       "></x>");
+    });
+    TNFSe& n = Nota("15").NFSe();
+    n.Tomador.RazaoSocial = "A & B";
+    n.Tomador.Endereco.CodigoMunicipio = "9999999";
+    n.Tomador.Endereco.UF = "EX";
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "P1");
+    const std::string& m = e.ArquivoEnvio;
+    for (const std::string& parte :
+         {"<EnviarLoteRpsEnvio xmlns=\"" + SchemasISSNet + "servico_enviar_lote_rps_envio.xsd\" xmlns:tc=\"" + SchemasISSNet +
+              "tipos_complexos.xsd\"><LoteRps><tc:NumeroLote>10</tc:NumeroLote><tc:CpfCnpj><tc:Cnpj>12345678000195</tc:Cnpj>"
+              "</tc:CpfCnpj><tc:InscricaoMunicipal>123</tc:InscricaoMunicipal><tc:QuantidadeRps>1</tc:QuantidadeRps>"
+              "<tc:ListaRps><tc:Rps>",
+          std::string("<tc:Aliquota>0.0500</tc:Aliquota>"), std::string("<tc:ValorPis>0.00</tc:ValorPis>"),
+          std::string("<tc:ValorCsll>0.00</tc:ValorCsll>"), std::string("<tc:ItemListaServico>107</tc:ItemListaServico>"),
+          std::string("<tc:MunicipioPrestacaoServico>4204202</tc:MunicipioPrestacaoServico>"),
+          std::string("<tc:Prestador><tc:CpfCnpj><tc:Cnpj>12345678000195</tc:Cnpj></tc:CpfCnpj>"),
+          std::string("<tc:Cidade>9999999</tc:Cidade><tc:Estado>EX</tc:Estado>"), std::string("</LoteRps><Signature")})
+        EXPECT_TRUE(Contem(m, parte)) << parte << "\n" << m.substr(0, 1200);
+    EXPECT_FALSE(Contem(m, "CodigoPais"));
+    auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 2u) << "the batch, then the batch query";
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), ServicoISSNet + "/RecepcionarLoteRps");
+    EXPECT_TRUE(Contem(q[0].Corpo, "<soapenv:Body><RecepcionarLoteRps xmlns=\"" + ServicoISSNet +
+                                       "\"><xml>&lt;?xml version=\"1.0\" encoding=\"UTF-8\"?&gt;&lt;EnviarLoteRpsEnvio"))
+        << q[0].Corpo.substr(0, 500);
+    EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/ISSNet", "envio-soap.xml", q[0].Corpo)));
+    EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/ISSNet", "lote.xml", m)));
+    const std::string lote = a.Componente.WebService().ConsultaLoteRps.ArquivoEnvio;
+    EXPECT_TRUE(Contem(lote, "<Prestador><tc:CpfCnpj><tc:Cnpj>12345678000195</tc:Cnpj></tc:CpfCnpj><tc:InscricaoMunicipal>123"
+                             "</tc:InscricaoMunicipal></Prestador><Protocolo>P1</Protocolo>"))
+        << lote;
+    ASSERT_EQ(a.Componente.NotasFiscais().Count(), 1);
+    EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "900");
+    EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Tomador.RazaoSocial, "A & B");
+
+    TInfCancelamento c;
+    c.NumeroNFSe = "900";
+    c.CodCancelamento = "2";
+    a.Componente.SolicitarCancelamento(c);
+    const TNFSeCancelaNFSeResponse& k = a.Componente.WebService().CancelaNFSe;
+    EXPECT_EQ(k.ArquivoEnvio.rfind("<p1:CancelarNfseEnvio xmlns:ts=\"" + SchemasISSNet + "tipos_simples.xsd\" xmlns:tc=\"" +
+                                       SchemasISSNet + "tipos_complexos.xsd\" xmlns:p1=\"" + SchemasISSNet +
+                                       "servico_cancelar_nfse_envio.xsd\"><Pedido><tc:InfPedidoCancelamento>"
+                                       "<tc:IdentificacaoNfse><tc:Numero>900</tc:Numero><tc:Cnpj>12345678000195</tc:Cnpj>",
+                                   0),
+              0u)
+        << k.ArquivoEnvio;
+    EXPECT_TRUE(Contem(k.ArquivoEnvio, "</tc:InfPedidoCancelamento><Signature")) << k.ArquivoEnvio;
+    q = s.Recebidas();
+    ASSERT_GE(q.size(), 3u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[2]), ServicoISSNet + "/CancelarNfse");
+    EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/ISSNet", "cancelamento.xml", k.ArquivoEnvio)));
+
+    // An emitter without municipal registration: only its Cnpj goes in "tc:CpfCnpj".
+    a.Componente.Configuracoes().Geral().Emitente.InscMun.clear();
+    a.Componente.ConsultarSituacao("P1");
+    const std::string sit = a.Componente.WebService().ConsultaSituacao.ArquivoEnvio;
+    EXPECT_TRUE(Contem(sit, "<Prestador><tc:CpfCnpj><tc:Cnpj>12345678000195</tc:Cnpj></tc:CpfCnpj></Prestador>")) << sit;
+}
+
+// The service item and rate forms of its writer.
+TEST_F(FixtureV1, ISSNetItemAndRate) {
+    struct TCaso {
+        const char* Params;
+        const char* Item;
+        const char* Esperado;
+    } casos[] = {
+        {"", "01.07", "<tc:ItemListaServico>107</tc:ItemListaServico>"},
+        {"", "14.01", "<tc:ItemListaServico>1401</tc:ItemListaServico>"},
+        {"NaoFormatarItemServico:", "01.07", "<tc:ItemListaServico>01.07</tc:ItemListaServico>"},
+        {"NaoDividir100:", "01.07", "<tc:Aliquota>5.0000</tc:Aliquota>"},
+        {"NaoDividir100:|Aliquota2Casas:", "01.07", "<tc:Aliquota>5.00</tc:Aliquota>"},
+    };
+    for (const TCaso& c : casos) {
+        a.UsarCidade(5002704, CidadeISSNet(c.Params, s.Url("/ws")));
+        TNFSe n;
+        PreencherNota(n);
+        n.Servico.ItemListaServico = c.Item;
+        std::string xml, alertas;
+        Provedor().ProduzirXml(n, xml, alertas);
+        EXPECT_TRUE(Contem(xml, c.Esperado)) << c.Params << " " << c.Item << "\n" << xml;
+    }
+}
+
 TEST_F(FixtureV1, UnlistedVersionsSelectNoProvider) {
     for (const char* c : {"Pronim=2.04", "WebISS=2.03"}) {
         const std::string p(c);

@@ -35,6 +35,7 @@ void RegistrarPronim();
 void RegistrarGinfes();
 void RegistrarTinus();
 void RegistrarSimplISS();
+void RegistrarISSNet();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -66,6 +67,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarGinfes();
     membros::RegistrarTinus();
     membros::RegistrarSimplISS();
+    membros::RegistrarISSNet();
 }
 
 }  // namespace quarv::nfse
