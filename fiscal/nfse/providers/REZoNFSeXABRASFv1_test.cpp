@@ -805,6 +805,13 @@ INSTANTIATE_TEST_SUITE_P(
               "<nfse:RecepcionarLoteRpsRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\"", "outputXML",
               "EnviarLoteRpsResposta", true, {"<ValorPis>0.00</ValorPis>", "<Aliquota>5.00</Aliquota>", "<Rps Id="},
               "xmlns:nfse=\"" + WsTeste + "\""},
+        // EL 2.04: header and message each in one CDATA section.
+        TCaso{"EL", "2.04", "EL204", "", "/RecepcionarLoteRpsSincrono",
+              "<nfse:RecepcionarLoteRpsSincrono><nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg><![CDATA[<cabecalho "
+              "versao=\"2.04\"",
+              "outputXML", "EnviarLoteRpsSincronoResposta", true,
+              {"<Aliquota>5.00</Aliquota>", "<TomadorServico>", "<Prestador><CpfCnpj><Cnpj>12345678000195</Cnpj>"},
+              "xmlns:nfse=\"" + WsTeste + "\""},
         // Thema: one note goes to the "Limitado" operation.
         TCaso{"Thema", "", "Thema", "", "urn:recepcionarLoteRpsLimitado",
               "<recepcionarLoteRpsLimitado xmlns=\"" + WsTeste + "\"><xml>&lt;EnviarLoteRpsEnvio xmlns=\"" + NsV1 +

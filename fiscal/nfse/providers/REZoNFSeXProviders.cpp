@@ -36,6 +36,7 @@ void RegistrarGinfes();
 void RegistrarTinus();
 void RegistrarSimplISS();
 void RegistrarISSNet();
+void RegistrarEL();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -68,6 +69,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarTinus();
     membros::RegistrarSimplISS();
     membros::RegistrarISSNet();
+    membros::RegistrarEL();
 }
 
 }  // namespace quarv::nfse
