@@ -18,6 +18,7 @@
 #include "fiscal/nfse/testing/ServidorCidade.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/xml/Xml.h"
@@ -1353,6 +1354,112 @@ TEST_F(FixtureV1, ISSNetItemAndRate) {
         Provedor().ProduzirXml(n, xml, alertas);
         EXPECT_TRUE(Contem(xml, c.Esperado)) << c.Params << " " << c.Item << "\n" << xml;
     }
+}
+
+// ISSNet 2.04: the message pair sent as it is, its writer's rules, the cancellation's
+// test municipality and the NFS-e link query.
+TEST_F(FixtureV1, ISSNet204) {
+    const std::string ws = "http://abrasf.teste";
+    std::string cidade = "[ISSNet]\nProNameSpace=" + ws + "\nHomNameSpace=" + ws + "\n[5002704]\nNome=Campo Grande\nUF=MS\n"
+                         "Provedor=ISSNet\nVersao=2.04\nProRecepcionar=" + s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") + "\n";
+    a.UsarCidade(5002704, cidade);
+    ASSERT_NE(a.Componente.Provider(), nullptr);
+    a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+    std::string resposta;
+    s.Rota("POST", "/ws", [&](const TRequisicaoTeste&) { return TServidorCidade::Soap11("<nfse:R xmlns:nfse=\"x\">" + resposta + "</nfse:R>"); });
+    resposta = "<EnviarLoteRpsSincronoResposta xmlns=\"" + std::string(NameSpaceABRASFv2) + "\"><Protocolo>P9</Protocolo>"
+               "<ListaMensagemRetorno><MensagemRetorno><Codigo>E1</Codigo><Mensagem>Recusado</Mensagem>"
+               "</MensagemRetorno></ListaMensagemRetorno></EnviarLoteRpsSincronoResposta>";
+    Nota("15").NFSe().Tomador.RazaoSocial = "A & B";
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_TRUE(Contem(e.Erros.Texto(), "Recusado")) << e.Erros.Texto();
+    auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), ws + "/RecepcionarLoteRpsSincrono");
+    EXPECT_TRUE(Contem(q[0].Corpo, "<soapenv:Body><nfse:RecepcionarLoteRpsSincrono><nfseCabecMsg><cabecalho versao=\"1.00\" xmlns=\"" +
+                                       std::string(NameSpaceABRASFv2) + "\"><versaoDados>2.04</versaoDados></cabecalho>"
+                                       "</nfseCabecMsg><nfseDadosMsg><EnviarLoteRpsSincronoEnvio"))
+        << q[0].Corpo.substr(0, 600);
+    for (const char* parte : {"<Aliquota>5.00</Aliquota>", "<TomadorServico><RazaoSocial>A &amp; B</RazaoSocial>",
+                              "</ItemListaServico><Discriminacao>Suporte</Discriminacao><CodigoMunicipio>4204202</CodigoMunicipio>"})
+        EXPECT_TRUE(Contem(e.ArquivoEnvio, parte)) << parte << "\n" << e.ArquivoEnvio.substr(0, 900);
+    EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/ISSNet204", "envio-soap.xml", q[0].Corpo)));
+
+    // The service's country only for an export to a taker abroad; the rate of a
+    // Simples Nacional provider by the city's parameter.
+    TNFSe n;
+    PreencherNota(n);
+    n.Tomador.Endereco.UF = "EX";
+    n.Servico.CodigoPais = 63;
+    std::string xml, alertas;
+    Provedor().ProduzirXml(n, xml, alertas);
+    EXPECT_FALSE(Contem(xml, "CodigoPais")) << xml;
+    n.Servico.ExigibilidadeISS = exiExportacao;
+    Provedor().ProduzirXml(n, xml, alertas);
+    EXPECT_TRUE(Contem(xml, "<CodigoPais>0063</CodigoPais>")) << xml;
+    n.Servico.Valores.Aliquota = 0;
+    n.OptanteSimplesNacional = snSim;
+    Provedor().ProduzirXml(n, xml, alertas);
+    EXPECT_FALSE(Contem(xml, "<Aliquota>")) << xml;
+    a.UsarCidade(5002704, rtl::StringReplace(cidade, "Versao=2.04\n", "Versao=2.04\nParams=TagAliquotaObrigSN:\n", rtl::rfReplaceAll));
+    Provedor().ProduzirXml(n, xml, alertas);
+    EXPECT_TRUE(Contem(xml, "<Aliquota>0.00</Aliquota>")) << xml;
+
+    // The cancellation of the test environment names municipality 5002704.
+    a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+    resposta = "<CancelarNfseResposta xmlns=\"" + std::string(NameSpaceABRASFv2) + "\"/>";
+    TInfCancelamento c;
+    c.NumeroNFSe = "900";
+    c.CodCancelamento = "1";
+    c.CodMunicipio = 4204202;
+    a.Componente.SolicitarCancelamento(c);
+    EXPECT_TRUE(Contem(a.Componente.WebService().CancelaNFSe.ArquivoEnvio, "<CodigoMunicipio>5002704</CodigoMunicipio>"))
+        << a.Componente.WebService().CancelaNFSe.ArquivoEnvio;
+
+    // The link query: refused without a page, the NFS-e number chosen over the RPS,
+    // the first link with an address kept.
+    TNFSeConsultaLinkNFSeResponse& l = a.Componente.WebService().ConsultaLinkNFSe;
+    const size_t antes = s.Recebidas().size();
+    l.Clear();
+    l.InfConsultaLinkNFSe->NumeroNFSe = "900";
+    a.Componente.Provider()->ExecutarConsultaLinkNFSe();
+    EXPECT_TRUE(Contem(l.Erros.Texto(), "X132"));
+    EXPECT_EQ(s.Recebidas().size(), antes);
+    resposta = "<ConsultarUrlNfseResposta xmlns=\"" + std::string(NameSpaceABRASFv2) + "\"><ListaLinks><Links><IdentificacaoNfse>"
+               "<Numero>900</Numero></IdentificacaoNfse><IdentificacaoRps><Numero>15</Numero></IdentificacaoRps></Links>"
+               "<Links><IdentificacaoNfse><Numero>901</Numero></IdentificacaoNfse><IdentificacaoRps><Numero>16</Numero>"
+               "</IdentificacaoRps><UrlVisualizacaoNfse>https://nfse.teste/v?a=1&amp;b=2</UrlVisualizacaoNfse></Links>"
+               "</ListaLinks></ConsultarUrlNfseResposta>";
+    l.Clear();
+    l.InfConsultaLinkNFSe->NumeroNFSe = "900";
+    l.InfConsultaLinkNFSe->NumeroRps = 15;
+    l.InfConsultaLinkNFSe->SerieRps = "A";
+    l.InfConsultaLinkNFSe->TipoRps = "1";
+    l.InfConsultaLinkNFSe->Pagina = 1;
+    a.Componente.Provider()->ExecutarConsultaLinkNFSe();
+    EXPECT_TRUE(l.Sucesso) << l.Erros.Texto();
+    EXPECT_TRUE(Contem(l.ArquivoEnvio, "<Pedido><Prestador><CpfCnpj><Cnpj>12345678000195</Cnpj></CpfCnpj><InscricaoMunicipal>123"
+                                       "</InscricaoMunicipal></Prestador><NumeroNfse>900</NumeroNfse><Pagina>1</Pagina></Pedido>"))
+        << l.ArquivoEnvio;
+    EXPECT_TRUE(Contem(l.ArquivoEnvio, "<Signature")) << l.ArquivoEnvio;
+    EXPECT_EQ(l.Resumos.Count(), 2);
+    EXPECT_EQ(l.NumeroNota, "901");
+    EXPECT_EQ(l.Link, "https://nfse.teste/v?a=1&b=2");
+    EXPECT_EQ(TServidorCidade::AcaoDe(s.Recebidas().back()), ws + "/ConsultarUrlNfse");
+    // By competence of the current month the period ends today.
+    l.Clear();
+    l.InfConsultaLinkNFSe->Competencia = rtl::Date();
+    l.InfConsultaLinkNFSe->Pagina = 1;
+    a.Componente.Provider()->ExecutarConsultaLinkNFSe();
+    EXPECT_TRUE(Contem(l.ArquivoEnvio, "<DataFinal>" + rtl::FormatDateTime("yyyy-mm-dd", rtl::Date()) + "</DataFinal>"))
+        << l.ArquivoEnvio;
+    // An answer of messages only is a failure.
+    resposta = "<ConsultarUrlNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>L1</Codigo><Mensagem>Sem links"
+               "</Mensagem></MensagemRetorno></ListaMensagemRetorno></ConsultarUrlNfseResposta>";
+    a.Componente.Provider()->ExecutarConsultaLinkNFSe();
+    EXPECT_FALSE(l.Sucesso);
+    EXPECT_TRUE(Contem(l.Erros.Texto(), "Sem links")) << l.Erros.Texto();
 }
 
 TEST_F(FixtureV1, UnlistedVersionsSelectNoProvider) {

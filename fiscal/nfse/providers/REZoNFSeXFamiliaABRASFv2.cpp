@@ -472,6 +472,7 @@ QUARV_OPERACAO_FAMILIA(ConsultarNFSeRps, svConsultarNFSeRps)
 QUARV_OPERACAO_FAMILIA(ConsultarNFSePorFaixa, svConsultarNFSePorFaixa)
 QUARV_OPERACAO_FAMILIA(ConsultarNFSeServicoPrestado, svConsultarNFSeServicoPrestado)
 QUARV_OPERACAO_FAMILIA(ConsultarNFSeServicoTomado, svConsultarNFSeServicoTomado)
+QUARV_OPERACAO_FAMILIA(ConsultarLinkNFSe, svConsultarLinkNFSe)
 QUARV_OPERACAO_FAMILIA(CancelarNFSe, svCancelarNFSe)
 QUARV_OPERACAO_FAMILIA(SubstituirNFSe, svSubstituirNFSe)
 #undef QUARV_OPERACAO_FAMILIA

@@ -1,5 +1,7 @@
-// ISSNet 1.00, on the ABRASF 1.00 bases.
+// ISSNet 1.00, on the ABRASF 1.00 bases, and ISSNet 2.04, on the ABRASF 2.0x
+// bases.
 //
+// 1.00:
 // Each message has its own schema namespace: the provider-section key
 // ProXMLNameSpace (the folder of ISSNet's schemas, ending in "/") followed by
 // the schema file name; the RPS and the inner elements of every message are
@@ -9,7 +11,18 @@
 // and the cancellation's Pedido in "p1:CancelarNfseEnvio". The message
 // travels escaped inside "xml" of an element named after the operation in
 // the service namespace (ProNameSpace), the action "<namespace>/<operation>".
+//
+// 2.04: the ABRASF 2.0x messages with a "Pedido" group in four queries, the
+// cancellation's municipality fixed in the test environment, the NFS-e link
+// query; header and message travel as they are in "nfse:<operation>" of the
+// ABRASF web-service namespace (ProNameSpace).
 #include "fiscal/nfse/REZoNFSeX.h"
+#include "fiscal/nfse/REZoNFSeXGravarXml_ABRASFv2.h"
+#include "fiscal/nfse/REZoNFSeXLerXml_ABRASFv2.h"
+#include "fiscal/nfse/REZoNFSeXProviderABRASFv2.h"
+#include "fiscal/nfse/REZoNFSeXLerXml.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 #include "fiscal/nfse/REZoNFSeXGravarXml_ABRASFv1.h"
 #include "fiscal/nfse/REZoNFSeXLerXml_ABRASFv1.h"
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv1.h"
@@ -180,8 +193,262 @@ private:
     }
 };
 
+// ---------------------------------------------------------------------------
+// 2.04
+
+class TNFSeW_ISSNet204 : public TNFSeW_ABRASFv2 {
+public:
+    using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+    std::string NomeClasse() const override { return "TNFSeW_ISSNet204"; }
+    void Configuracao() override {
+        TNFSeW_ABRASFv2::Configuracao();
+        FormatoAliquota = fkDe2;
+        OcorrenciaInformacoesComplementares = OcorrenciaCodigoNbs = 0;
+        OcorrenciaDiscriminacao = OcorrenciaCodigoMunicipio = -1;
+        OcorrenciaDiscriminacao2 = OcorrenciaCodigoMunicipio2 = 1;
+        OcorrenciaCodigoPaisServico = OcorrenciaCodigoPaisTomador = -1;
+        TagTomador = "TomadorServico";
+    }
+    bool GerarXml() override {
+        const TEndereco& a = FNFSe->Tomador.Endereco;
+        const bool exterior = rtl::SomenteNumeros(a.CodigoMunicipio) == "9999999" || a.UF == "EX";
+        if (exterior && FNFSe->Servico.ExigibilidadeISS == exiExportacao) OcorrenciaCodigoPaisServico = 1;
+        if (FNFSe->OptanteSimplesNacional == snSim || FNFSe->RegimeEspecialTributacao == retMicroempresarioIndividual) {
+            const TREZoNFSeXConfigParams& p = Provedor().ConfigGeral().Params;
+            if (p.TemParametro("TagAliquotaObrigSN")) OcorrenciaAliquota = 1;
+            if (p.TemParametro("TagValorISSObrigSN")) OcorrenciaValorIss = 1;
+        }
+        return TNFSeW_ABRASFv2::GerarXml();
+    }
+};
+
+class TNFSeR_ISSNet204 : public TNFSeR_ABRASFv2 {
+public:
+    using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+    std::string NomeClasse() const override { return "TNFSeR_ISSNet204"; }
+    std::string NormatizarXml(std::string_view texto) override {
+        return LimparISSNet(TNFSeR_ABRASFv2::NormatizarXml(texto));
+    }
+};
+
+class TREZoNFSeXWebserviceISSNet204 : public TREZoNFSeXWebserviceABRASFv2 {
+public:
+    using TREZoNFSeXWebserviceABRASFv2::TREZoNFSeXWebserviceABRASFv2;
+    std::string TratarXmlRetornado(const std::string& r) override {
+        return TratarRetorno(r, {Corpo, Entidades, EComercial, Espacos, Quebras});
+    }
+
+protected:
+    bool MontarChamada(TServicoNFSe s, const std::string& cab, const std::string& msg, TChamadaSoap& c) override {
+        struct TOperacao {
+            TServicoNFSe Servico;
+            const char* Nome;
+            const char* Resposta;
+        };
+        static constexpr TOperacao Operacoes[] = {
+            {svRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"},
+            {svRecepcionarSincrono, "RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta"},
+            {svGerarNFSe, "GerarNfse", "GerarNfseResposta"},
+            {svConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta"},
+            {svConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", "ConsultarNfseFaixaResposta"},
+            {svConsultarNFSeRps, "ConsultarNfsePorRps", "ConsultarNfseRpsResposta"},
+            {svConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado", "ConsultarNfseServicoPrestadoResposta"},
+            {svConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado", "ConsultarNfseServicoTomadoResposta"},
+            {svConsultarLinkNFSe, "ConsultarUrlNfse", "ConsultarUrlNfseResposta"},
+            {svCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"},
+            {svSubstituirNFSe, "SubstituirNfse", "SubstituirNfseResult"},
+        };
+        for (const TOperacao& o : Operacoes) {
+            if (o.Servico != s) continue;
+            const std::string ns = NameSpaceCidade();
+            c.Acao = ns + "/" + o.Nome;
+            c.Corpo = CorpoPadraoA(std::string("nfse:") + o.Nome, cab, msg, cgBruto);
+            c.Respostas = {o.Resposta};
+            c.NameSpaces = {DeclaracaoNS("nfse", ns)};
+            return true;
+        }
+        return false;
+    }
+};
+
+class TREZoNFSeProviderISSNet204 : public TREZoNFSeProviderABRASFv2 {
+public:
+    using TREZoNFSeProviderABRASFv2::TREZoNFSeProviderABRASFv2;
+    void Configuracao() override {
+        TREZoNFSeProviderABRASFv2::Configuracao();
+        SchemasDisponiveis = false;
+        TConfigGeral& g = FConfigGeral;
+        g.SeparadorLinhas = "\\s\\n";
+        g.FaixaExigeNumeroFinal = true;
+        g.ServicosDisponibilizados.ConsultarLinkNfse = true;
+        TConfigAssinar& a = FConfigAssinar;
+        a.Rps = a.LoteRps = a.ConsultarNFSeRps = a.ConsultarNFSePorFaixa = a.ConsultarNFSeServicoPrestado = true;
+        a.ConsultarNFSeServicoTomado = a.ConsultarLinkNFSe = a.CancelarNFSe = a.RpsGerarNFSe = a.SubstituirNFSe = true;
+        a.IdAtrib = false;
+        DefinirVersoes(*this, "2.04", "1.00", true);
+        FConfigMsgDados.GerarPrestadorLoteRps = true;
+    }
+    QUARV_CRIADORES_MEMBRO(TNFSeW_ISSNet204, TNFSeR_ISSNet204, TREZoNFSeXWebserviceISSNet204)
+
+    std::string NaturezaOperacaoToDescricao(TnfseNaturezaOperacao v) override {
+        switch (v) {
+            case no1: return "1 - Exigível";
+            case no2: return "2 - Não Incidência";
+            case no4: return "4 - Exportação";
+            case no5: return "5 - Imunidade";
+            case no6: return "6 - Exigibilidade Suspensa por Decisão Judicial";
+            case no7: return "7 - Exigibilidade Suspensa por Processo Administrativo";
+            default: return TREZoNFSeProviderABRASFv2::NaturezaOperacaoToDescricao(v);
+        }
+    }
+
+    // The batch query without prefixes.
+    void MontarMensagemConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r, TNFSeParamsResponse& p) override {
+        r.ArquivoEnvio = Elemento(p.TagEnvio, Elemento("Prestador", IdentificacaoEmitente({})) +
+                                                  Elemento("Protocolo", xml::EscapeText(r.Protocolo)),
+                                  p.NameSpace);
+    }
+    void MontarMensagemConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r, TNFSeParamsResponse& p) override {
+        const std::string ident = Elemento("Numero", xml::EscapeText(r.NumeroRps)) +
+                                  Elemento("Serie", xml::EscapeText(r.SerieRps)) +
+                                  Elemento("Tipo", xml::EscapeText(r.TipoRps));
+        r.ArquivoEnvio = Elemento(p.TagEnvio,
+                                  Elemento("Pedido", Elemento("IdentificacaoRps", ident) +
+                                                         Elemento("Prestador", IdentificacaoEmitente({}))),
+                                  p.NameSpace);
+    }
+    void MontarMensagemConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& r, TNFSeParamsResponse& p) override {
+        Paginada(r, p, "ConsultarNfseFaixaEnvio", "Prestador");
+    }
+    void MontarMensagemConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& r, TNFSeParamsResponse& p) override {
+        Paginada(r, p, "ConsultarNfseServicoPrestadoEnvio", "Prestador");
+    }
+    void MontarMensagemConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& r, TNFSeParamsResponse& p) override {
+        Paginada(r, p, "ConsultarNfseServicoTomadoEnvio", "Consulente");
+    }
+
+    // The municipality of the cancellation: the configured one, or 5002704 in the test environment.
+    void MontarMensagemCancelaNFSe(TNFSeCancelaNFSeResponse& r, TNFSeParamsResponse& p) override {
+        const TInfCancelamento& i = *r.InfCancelamento;
+        const TEmitenteConfNFSe& emit = Componente().Configuracoes().Geral().Emitente;
+        const std::string municipio = AmbienteHomologacao(*this) ? std::string("5002704") : FConfigGeral.CodIBGE;
+        const std::string ident = Elemento("Numero", xml::EscapeText(i.NumeroNFSe)) +
+                                  Elemento("CpfCnpj", GetCpfCnpj(emit.CNPJ, {})) + GetInscMunic(emit.InscMun) +
+                                  Elemento("CodigoMunicipio", xml::EscapeText(municipio));
+        const std::string inf = Elemento("InfPedidoCancelamento",
+                                         Elemento("IdentificacaoNfse", ident) +
+                                             Elemento("CodigoCancelamento", xml::EscapeText(i.CodCancelamento)),
+                                         p.IdAttr + p.NameSpace2);
+        r.ArquivoEnvio = Elemento("CancelarNfseEnvio", Elemento("Pedido", inf), p.NameSpace);
+    }
+
+    // ----- The NFS-e link
+    void MontarPedidoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) override {
+        const TInfConsultaLinkNFSe& i = *r.InfConsultaLinkNFSe;
+        const TEmitenteConfNFSe& emit = Componente().Configuracoes().Geral().Emitente;
+        if (emit.CNPJ.empty()) {
+            r.Erros.Adicionar("X130", "Emitente.CNPJ não informado.");
+            return;
+        }
+        if (emit.InscMun.empty()) {
+            r.Erros.Adicionar("X129", "Emitente.InscMun não informada.");
+            return;
+        }
+        if (i.NumeroNFSe.empty()) {
+            if (i.NumeroRps == 0 && i.DtEmissao == 0 && i.Competencia == 0) {
+                r.Erros.Adicionar(erros::NumeroNFSe);
+                return;
+            }
+            if (i.NumeroRps != 0 && i.SerieRps.empty()) {
+                r.Erros.Adicionar(erros::SerieRps);
+                return;
+            }
+            if (i.NumeroRps != 0 && i.TipoRps.empty()) {
+                r.Erros.Adicionar(erros::TipoRps);
+                return;
+            }
+        }
+        if (i.Pagina == 0) {
+            r.Erros.Adicionar(erros::Pagina);
+            return;
+        }
+        const TDocElement& e = FConfigMsgDados.ConsultarLinkNFSe;
+        TNFSeParamsResponse p;
+        p.NameSpace = CalcularNameSpaces(e, e.xmlns).N;
+        MontarMensagemConsultaLinkNFSe(r, p);
+    }
+    void MontarMensagemConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r, TNFSeParamsResponse& p) override {
+        const TInfConsultaLinkNFSe& i = *r.InfConsultaLinkNFSe;
+        const auto data = [](rtl::TDateTime d) { return rtl::FormatDateTime("yyyy-mm-dd", d); };
+        std::string selecao;
+        if (!i.NumeroNFSe.empty()) {
+            selecao = Elemento("NumeroNfse", xml::EscapeText(i.NumeroNFSe));
+        } else if (i.NumeroRps != 0) {
+            selecao = Elemento("IdentificacaoRps", Elemento("Numero", std::to_string(i.NumeroRps)) +
+                                                       Elemento("Serie", xml::EscapeText(i.SerieRps)) +
+                                                       Elemento("Tipo", xml::EscapeText(i.TipoRps)));
+        } else if (i.DtEmissao != 0) {
+            selecao = Elemento("PeriodoEmissao",
+                               Elemento("DataInicial", data(i.DtEmissao)) + Elemento("DataFinal", data(i.DtEmissao)));
+        } else {
+            int ano = 0, mes = 0, dia = 0;
+            rtl::DecodeDate(i.Competencia, ano, mes, dia);
+            rtl::TDateTime fim = rtl::EncodeDate(ano, mes, rtl::DaysInAMonth(ano, mes));
+            if (fim > rtl::Date()) fim = rtl::Date();
+            selecao = Elemento("PeriodoCompetencia", Elemento("DataInicial", data(rtl::EncodeDate(ano, mes, 1))) +
+                                                          Elemento("DataFinal", data(fim)));
+        }
+        r.ArquivoEnvio = Elemento("ConsultarUrlNfseEnvio",
+                                  Elemento("Pedido", Elemento("Prestador", IdentificacaoEmitente({})) + selecao +
+                                                         Elemento("Pagina", std::to_string(i.Pagina))),
+                                  p.NameSpace);
+    }
+    void LerRespostaConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) override {
+        LerRetornoXml(r, [&](const xml::TXmlNode& raiz) {
+            const xml::TXmlNode lista = raiz.Child("ListaLinks");
+            r.Sucesso = !lista.IsNull();
+            if (lista.IsNull()) {
+                LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
+                return;
+            }
+            const std::vector<xml::TXmlNode> links = lista.Children("Links");
+            if (links.empty()) {
+                r.Erros.Adicionar(erros::NenhumaNFSe);
+                return;
+            }
+            for (const xml::TXmlNode& l : links) {
+                const xml::TXmlNode nfse = l.Child("IdentificacaoNfse");
+                if (nfse.IsNull()) return;
+                const xml::TXmlNode rps = l.Child("IdentificacaoRps");
+                TNFSeResumoCollectionItem& resumo = r.Resumos.New();
+                resumo.NumeroNota = TNFSeRClass::Texto(nfse, "Numero");
+                resumo.NumeroRps = TNFSeRClass::Texto(rps, "Numero");
+                resumo.SerieRps = TNFSeRClass::Texto(rps, "Serie");
+                resumo.Link = TNFSeRClass::Texto(l, "UrlVisualizacaoNfse");
+                if (r.Link.empty()) {
+                    r.NumeroNota = resumo.NumeroNota;
+                    r.NumeroRps = resumo.NumeroRps;
+                    r.SerieRps = resumo.SerieRps;
+                    r.Link = resumo.Link;
+                }
+            }
+        });
+    }
+
+private:
+    void Paginada(TNFSeConsultaNFSeResponse& r, const TNFSeParamsResponse& p, const char* raiz, const char* quem) {
+        r.ArquivoEnvio = Elemento(raiz,
+                                  Elemento("Pedido", Elemento(quem, IdentificacaoEmitente({})) + p.Xml +
+                                                         Elemento("Pagina", std::to_string(r.InfConsultaNFSe->Pagina))),
+                                  p.NameSpace);
+    }
+};
+
 namespace membros {
-void RegistrarISSNet() { RegistrarClasseProvedor<TREZoNFSeProviderISSNet>("TREZoNFSeProviderISSNet"); }
+void RegistrarISSNet() {
+    RegistrarClasseProvedor<TREZoNFSeProviderISSNet>("TREZoNFSeProviderISSNet");
+    RegistrarClasseProvedor<TREZoNFSeProviderISSNet204>("TREZoNFSeProviderISSNet204");
+}
 }  // namespace membros
 
 }  // namespace quarv::nfse
