@@ -35,7 +35,12 @@ void TNFSeW_ABRASFv1::Configuracao() {
     OcorrenciaTelefone = OcorrenciaEmail = 0;
 }
 
+void TNFSeW_ABRASFv1::DividirAliquotaSalvoParametro() {
+    DivAliq100 = !Provedor().ConfigGeral().Params.TemParametro("NaoDividir100");
+}
+
 bool TNFSeW_ABRASFv1::GerarXml() {
+    if (AliquotaNoSimples && FNFSe->OptanteSimplesNacional == snSim) OcorrenciaAliquota = 1;
     FAlertas.clear();
     LimparDocumento();
     TNo raiz = CriarElemento("Rps");
@@ -248,7 +253,7 @@ TNFSeW_ABRASFv1::TNo TNFSeW_ABRASFv1::EscreverIntermediarioServico() {
 TNFSeW_ABRASFv1::TNo TNFSeW_ABRASFv1::EscreverConstrucaoCivil() {
     const TDadosConstrucaoCivil& c = FNFSe->ConstrucaoCivil;
     if (c.CodigoObra.empty()) return nullptr;
-    TNo e = CriarElemento("ConstrucaoCivil");
+    TNo e = CriarElemento(NomeConstrucaoCivil);
     e->Adicionar(AdicionarCampo(fkStr, "#51", "CodigoObra", 1, 15, 1, c.CodigoObra, "Código da Obra"));
     e->Adicionar(AdicionarCampo(fkStr, "#52", "Art", 1, 15, 1, c.Art, "Arte"));
     return e;

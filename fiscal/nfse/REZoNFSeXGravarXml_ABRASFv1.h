@@ -55,9 +55,16 @@ public:
     int OcorrenciaTelefone = 0;
     int OcorrenciaEmail = 0;
 
+    // The rate is written, also when zero, for a company of the Simples Nacional.
+    bool AliquotaNoSimples = false;
+    // The name of the construction-work group.
+    std::string NomeConstrucaoCivil = "ConstrucaoCivil";
+
     bool GerarXml() override;
     void Configuracao() override;
     std::string NomeClasse() const override { return "TNFSeW_ABRASFv1"; }
+    // The rate written as a fraction of 1 unless the city's Params name "NaoDividir100".
+    void DividirAliquotaSalvoParametro();
 
     using TNo = xml::TXmlElementoPtr;
     using TNos = std::vector<xml::TXmlElementoPtr>;

@@ -1,5 +1,6 @@
 #include "fiscal/nfse/REZoNFSeXLerXml.h"
 
+#include <cctype>
 #include <cmath>
 #include <mutex>
 
@@ -104,10 +105,26 @@ void TNFSeRClass::Configuracao() {
 }
 
 bool TNFSeRClass::EhNFSe(std::string_view texto) {
-    std::string t(texto);
-    for (std::string_view p : {"ns1:", "ns2:", "ns3:", "ns4:", "ns5:", "tc:", "ii:", "p1:", "nfse:", "m:"})
-        t = rtl::StringReplace(t, p, "", rtl::rfReplaceAll);
-    return rtl::LowerCase(t).find("/infnfse>") != std::string::npos;
+    // An end tag "InfNfse" in any case, after any of the usual prefixes.
+    static constexpr std::string_view Prefixos[] = {"ns1:", "ns2:", "ns3:", "ns4:", "ns5:", "tc:", "ii:", "p1:", "nfse:", "m:"};
+    constexpr std::string_view Nome = "infnfse>";
+    for (size_t p = texto.find('/'); p != std::string_view::npos; p = texto.find('/', p + 1)) {
+        std::string_view resto = texto.substr(p + 1);
+        for (bool tirou = true; tirou;) {
+            tirou = false;
+            for (std::string_view x : Prefixos)
+                if (resto.substr(0, x.size()) == x) {
+                    resto.remove_prefix(x.size());
+                    tirou = true;
+                }
+        }
+        if (resto.size() < Nome.size()) continue;
+        bool igual = true;
+        for (size_t i = 0; i < Nome.size() && igual; ++i)
+            igual = static_cast<char>(std::tolower(static_cast<unsigned char>(resto[i]))) == Nome[i];
+        if (igual) return true;
+    }
+    return false;
 }
 
 std::string TNFSeRClass::NormatizarXml(std::string_view texto) {

@@ -42,6 +42,9 @@ public:
     IREZoNFSeXProvider& Provedor() const { return *FProvedor; }
 
     std::string Arquivo;
+    // Arquivo already parsed, when the caller has it (not owned); a reader
+    // may read it instead of parsing Arquivo again.
+    const xml::TXmlNode* Documento = nullptr;
     TnfseProvedor ProvedorConfigurado = proNenhum;
     TtpXML tpXML = txmlRPS;
     uint8_t Ambiente = 0;

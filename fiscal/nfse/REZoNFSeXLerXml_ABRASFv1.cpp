@@ -50,10 +50,18 @@ bool TNFSeR_ABRASFv1::LerXml() {
     SeparadorLinhas = FProvedor->ConfigGeral().SeparadorLinhas;
     if (Arquivo.empty()) throw EREZoDFeException("Arquivo xml não carregado.");
     CarregarTabServicos();
+    const std::string antes = Arquivo;
     Arquivo = NormatizarXml(Arquivo);
     const bool nfse = EhNFSe(Arquivo);
-    const xml::TXmlDocument d = xml::TXmlDocument::Parse(Arquivo);
-    const TNo raiz = d.Root();
+    // The element the text was made from, when the normalisation left the text as it was.
+    xml::TXmlDocument d;
+    TNo raiz;
+    if (Documento && Arquivo == antes) {
+        raiz = *Documento;
+    } else {
+        d = xml::TXmlDocument::Parse(Arquivo);
+        raiz = d.Root();
+    }
     if (raiz.IsNull()) throw EREZoDFeException("Arquivo xml vazio.");
     FNFSe->Clear();
     FNFSe->tpXML = nfse ? txmlNFSe : txmlRPS;
@@ -325,7 +333,7 @@ void TNFSeR_ABRASFv1::ExtrairOrgaoGerador(const TNo& e) {
 }
 
 void TNFSeR_ABRASFv1::ExtrairConstrucaoCivil(const TNo& e) {
-    const TNo g = e.Child("ConstrucaoCivil");
+    const TNo g = e.Child(NomeConstrucaoCivil);
     if (g.IsNull()) return;
     FNFSe->ConstrucaoCivil.CodigoObra = Texto(g, "CodigoObra");
     FNFSe->ConstrucaoCivil.Art = Texto(g, "Art");

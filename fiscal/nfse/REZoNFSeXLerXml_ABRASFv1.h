@@ -16,6 +16,9 @@ public:
     using TNFSeRClass::TNFSeRClass;
     using TNo = xml::TXmlNode;
 
+    // The name of the construction-work group.
+    std::string NomeConstrucaoCivil = "ConstrucaoCivil";
+
     bool LerXml() override;
     void Configuracao() override { TNFSeRClass::Configuracao(); }
     std::string NomeClasse() const override { return "TNFSeR_ABRASFv1"; }

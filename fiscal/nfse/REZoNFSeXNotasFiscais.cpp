@@ -35,11 +35,11 @@ std::string Ajustar(std::string s, size_t largura) {
 
 TNotaFiscal::TNotaFiscal(TREZoNFSeX* componente) : FREZoNFSe(ExigirComponente(componente)) {}
 
-bool TNotaFiscal::LerXML(const std::string& xml) {
+bool TNotaFiscal::LerXML(const std::string& xml, const xml::TXmlNode* no) {
     IREZoNFSeXProvider& p = ExigirProvedor(*FREZoNFSe);
     std::string tratado;
     TtpXML tipo = txmlRPS;
-    const bool r = p.InterpretarXml(xml, FNFSe, tratado, tipo);
+    const bool r = p.InterpretarXml(xml, FNFSe, tratado, tipo, no);
     switch (tipo) {
         case txmlNFSe: FXmlNfse = tratado; break;
         case txmlEspelho: XmlEspelho = tratado; break;
@@ -48,8 +48,8 @@ bool TNotaFiscal::LerXML(const std::string& xml) {
     return r;
 }
 
-void TNotaFiscal::SetXmlNfse(const std::string& xml) {
-    LerXML(xml);
+void TNotaFiscal::SetXmlNfse(const std::string& xml, const xml::TXmlNode* no) {
+    LerXML(xml, no);
     FXmlNfse = xml;
 }
 
@@ -130,16 +130,25 @@ TNotaFiscal& TNotasFiscais::New() { return Add(std::make_unique<TNotaFiscal>(FRE
 
 TNotaFiscal& TNotasFiscais::Add(std::unique_ptr<TNotaFiscal> nota) {
     FItens.push_back(std::move(nota));
-    FOrdem = TOrdem::Nenhuma;
     return *FItens.back();
 }
 
 void TNotasFiscais::Clear() {
     FItens.clear();
     FOrdem = TOrdem::Nenhuma;
+    FOrdenados = 0;
 }
 
-void TNotasFiscais::Delete(int i) { FItens.erase(FItens.begin() + i); }
+void TNotasFiscais::Delete(int i) {
+    FItens.erase(FItens.begin() + i);
+    if (static_cast<size_t>(i) < FOrdenados) --FOrdenados;
+}
+
+void TNotasFiscais::PrepararOrdem(TOrdem ordem) {
+    if (FOrdem == ordem) return;
+    FOrdem = ordem;
+    FOrdenados = 0;
+}
 
 void TNotasFiscais::ExigirDANFSe() const {
     if (!FREZoNFSe->DANFSE()) throw EREZoNFSeException("Componente DANFSE não associado.");
@@ -172,18 +181,34 @@ TNotaFiscal* Buscar(Itens& itens, Chave chave, const T& procurado) {
     return it->get();
 }
 
-// The list sorted by one key, stable, each key computed once per item.
+// The list sorted by one key, stable, each key computed once per item. The
+// first `ordenados` items are sorted already: when the keys of the items after
+// them follow on in order nothing moves.
 template <class Itens, class Chave>
-void Ordenar(Itens& itens, Chave chave) {
+void Ordenar(Itens& itens, size_t& ordenados, Chave chave) {
+    if (ordenados > 0 && ordenados <= itens.size()) {
+        auto ultima = chave(*itens[ordenados - 1]);
+        size_t i = ordenados;
+        for (; i < itens.size(); ++i) {
+            auto k = chave(*itens[i]);
+            if (k < ultima) break;
+            ultima = std::move(k);
+        }
+        if (i == itens.size()) {
+            ordenados = i;
+            return;
+        }
+    }
     using K = decltype(chave(*itens.front()));
     std::vector<std::pair<K, size_t>> chaves;
     chaves.reserve(itens.size());
     for (size_t i = 0; i < itens.size(); ++i) chaves.emplace_back(chave(*itens[i]), i);
     std::stable_sort(chaves.begin(), chaves.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    Itens ordenados;
-    ordenados.reserve(itens.size());
-    for (auto& [k, i] : chaves) ordenados.push_back(std::move(itens[i]));
-    itens = std::move(ordenados);
+    Itens ordenadosItens;
+    ordenadosItens.reserve(itens.size());
+    for (auto& [k, i] : chaves) ordenadosItens.push_back(std::move(itens[i]));
+    itens = std::move(ordenadosItens);
+    ordenados = itens.size();
 }
 
 }  // namespace
@@ -191,20 +216,16 @@ void Ordenar(Itens& itens, Chave chave) {
 TNotaFiscal* TNotasFiscais::FindByRps(const std::string& numeroRps) {
     if (FItens.empty()) return nullptr;
     auto chave = [](const TNotaFiscal& n) { return static_cast<int32_t>(NumeroDe(n.NFSe().IdentificacaoRps.Numero)); };
-    if (FOrdem != TOrdem::Rps) {
-        Ordenar(FItens, chave);
-        FOrdem = TOrdem::Rps;
-    }
+    PrepararOrdem(TOrdem::Rps);
+    Ordenar(FItens, FOrdenados, chave);
     return Buscar(FItens, chave, static_cast<int32_t>(NumeroDe(numeroRps)));
 }
 
 TNotaFiscal* TNotasFiscais::FindByNFSe(const std::string& numeroNFSe) {
     if (FItens.empty()) return nullptr;
     auto chave = [](const TNotaFiscal& n) { return NumeroDe(n.NFSe().Numero); };
-    if (FOrdem != TOrdem::NFSe) {
-        Ordenar(FItens, chave);
-        FOrdem = TOrdem::NFSe;
-    }
+    PrepararOrdem(TOrdem::NFSe);
+    Ordenar(FItens, FOrdenados, chave);
     return Buscar(FItens, chave, NumeroDe(numeroNFSe));
 }
 
@@ -218,10 +239,8 @@ TNotaFiscal* TNotasFiscais::FindByPrestadorSerieRps(const std::string& cnpjCpf, 
         const TNFSe& f = n.NFSe();
         return montar(f.Prestador.IdentificacaoPrestador.CpfCnpj, f.IdentificacaoRps.Serie, f.IdentificacaoRps.Numero);
     };
-    if (FOrdem != TOrdem::PrestadorSerieRps) {
-        Ordenar(FItens, chave);
-        FOrdem = TOrdem::PrestadorSerieRps;
-    }
+    PrepararOrdem(TOrdem::PrestadorSerieRps);
+    Ordenar(FItens, FOrdenados, chave);
     return Buscar(FItens, chave, montar(cnpjCpf, serie, numero));
 }
 

@@ -11,6 +11,10 @@
 #include "fiscal/nfse/REZoNFSeXClass.h"
 #include "platform/rtl/StringList.h"
 
+namespace xml {
+class TXmlNode;
+}
+
 namespace quarv::nfse {
 
 class TREZoNFSeX;
@@ -35,8 +39,9 @@ public:
 
     // Reads the text through the provider into NFSe and keeps it as the
     // NFS-e, mirror or RPS text by the kind found.
-    bool LerXML(const std::string& xml);
-    void SetXmlNfse(const std::string& xml);
+    // `no`: the document already parsed, when the text is one of its elements.
+    bool LerXML(const std::string& xml, const xml::TXmlNode* no = nullptr);
+    void SetXmlNfse(const std::string& xml, const xml::TXmlNode* no = nullptr);
     // XmlNfse with the UTF-8 declaration in front unless it declares UTF-8.
     std::string GetXmlNfse() const;
     const std::string& XmlNfse() const { return FXmlNfse; }
@@ -96,7 +101,13 @@ private:
     enum class TOrdem { Nenhuma, Rps, NFSe, PrestadorSerieRps };
     TREZoNFSeX* FREZoNFSe;
     std::vector<std::unique_ptr<TNotaFiscal>> FItens;
+    // The first FOrdenados items are sorted by FOrdem; those after them were
+    // appended since, and join the sorted part at the next search when their
+    // keys follow on in order (a list read from an answer is searched once
+    // per note without being sorted again).
     TOrdem FOrdem = TOrdem::Nenhuma;
+    size_t FOrdenados = 0;
+    void PrepararOrdem(TOrdem ordem);
 };
 
 }  // namespace quarv::nfse

@@ -303,10 +303,12 @@ bool TREZoNFSeXProvider::ProduzirXml(TNFSe& nfse, std::string& xml, std::string&
     return r;
 }
 
-bool TREZoNFSeXProvider::InterpretarXml(const std::string& xml, TNFSe& nfse, std::string& xmlTratado, TtpXML& tipo) {
+bool TREZoNFSeXProvider::InterpretarXml(const std::string& xml, TNFSe& nfse, std::string& xmlTratado, TtpXML& tipo,
+                                        const xml::TXmlNode* no) {
     std::unique_ptr<TNFSeRClass> r = NovoLeitorXml(nfse);
     TConfiguracoesNFSe& c = FAOwner->Configuracoes();
     r->Arquivo = xml;
+    r->Documento = no;
     r->Ambiente = c.WebServices().AmbienteCodigo() == 1 ? 0 : 1;
     r->ProvedorConfigurado = c.Geral().Provedor;
     r->IniParams = &c.Geral().PIniParams();
@@ -328,6 +330,18 @@ TNotaFiscal* TREZoNFSeXProvider::CarregarXmlNfse(TNotaFiscal* nota, const std::s
     TNotasFiscais& lista = FAOwner->NotasFiscais();
     lista.LoadFromString(xml, false);
     TNotaFiscal& n = lista.Last();
+    if (!n.XmlRps.empty() && n.GetXmlNfse().empty()) n.SetXmlNfse(n.XmlRps);
+    return &n;
+}
+
+TNotaFiscal* TREZoNFSeXProvider::CarregarXmlNfse(TNotaFiscal* nota, const xml::TXmlNode& no) {
+    const std::string xml = no.StandaloneXml();
+    if (nota) {
+        nota->SetXmlNfse(xml, &no);
+        return nota;
+    }
+    TNotaFiscal& n = FAOwner->NotasFiscais().New();
+    n.LerXML(xml, &no);
     if (!n.XmlRps.empty() && n.GetXmlNfse().empty()) n.SetXmlNfse(n.XmlRps);
     return &n;
 }

@@ -112,7 +112,11 @@ public:
     // The note's RPS (or text, or JSON) from the layout's writer, and its alerts.
     virtual bool ProduzirXml(TNFSe& nfse, std::string& xml, std::string& alertas) = 0;
     // Reads a document into the note; gives the treated text and its kind.
-    virtual bool InterpretarXml(const std::string& xml, TNFSe& nfse, std::string& xmlTratado, TtpXML& tipo) = 0;
+    // `no`, when given, is the document already parsed (an element of an
+    // answer whose text `xml` is), which a reader may read instead of
+    // parsing the text again.
+    virtual bool InterpretarXml(const std::string& xml, TNFSe& nfse, std::string& xmlTratado, TtpXML& tipo,
+                                const xml::TXmlNode* no = nullptr) = 0;
 
     virtual void MontarLote() = 0;
 #define QUARV_EXECUTOR_INTERFACE(op, R) virtual void Executar##op() = 0;
@@ -184,7 +188,8 @@ public:
 
     std::string ObterPastaSchemas() override;
     bool ProduzirXml(TNFSe& nfse, std::string& xml, std::string& alertas) override;
-    bool InterpretarXml(const std::string& xml, TNFSe& nfse, std::string& xmlTratado, TtpXML& tipo) override;
+    bool InterpretarXml(const std::string& xml, TNFSe& nfse, std::string& xmlTratado, TtpXML& tipo,
+                        const xml::TXmlNode* no = nullptr) override;
 
     void MontarLote() override;
 #define QUARV_EXECUTOR_BASE(op, R) void Executar##op() override;
@@ -209,6 +214,9 @@ public:
     std::string MensagemSemURL() const;
 
     TNotaFiscal* CarregarXmlNfse(TNotaFiscal* nota, const std::string& xml);
+    // The same for an element of a parsed answer: its text is kept and the
+    // note read from the element itself.
+    TNotaFiscal* CarregarXmlNfse(TNotaFiscal* nota, const xml::TXmlNode& no);
     void SalvarXmlRps(TNotaFiscal& nota);
     void SalvarXmlNfse(TNotaFiscal& nota);
     void SalvarPDFNfse(std::string_view nome, std::string_view pdf);

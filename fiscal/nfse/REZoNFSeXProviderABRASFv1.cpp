@@ -84,8 +84,13 @@ void TREZoNFSeProviderABRASFv1::MontarPedidoEmite(TNFSeEmiteResponse& r) {
         r.Erros.Adicionar("X005", "Conjunto de RPS transmitidos (mínimo de " + std::to_string(r.MinRps) + " RPS)" +
                                       ". Quantidade atual: " + std::to_string(n));
     if (!r.Erros.Empty()) return;
+    MontarLoteRps(r, FConfigMsgDados.LoteRps);
+}
 
-    TNFSeParamsResponse p = Parametros(FConfigMsgDados.LoteRps);
+void TREZoNFSeProviderABRASFv1::MontarLoteRps(TNFSeEmiteResponse& r, const TDocElement& elemento) {
+    TNotasFiscais& notas = FAOwner->NotasFiscais();
+    const int n = notas.Count();
+    TNFSeParamsResponse p = Parametros(elemento);
     std::string corpo;
     for (int i = 0; i < n; ++i) {
         TNotaFiscal& nota = notas[i];
@@ -109,12 +114,16 @@ void TREZoNFSeProviderABRASFv1::MontarPedidoEmite(TNFSeEmiteResponse& r) {
 }
 
 void TREZoNFSeProviderABRASFv1::MontarMensagemEmite(TNFSeEmiteResponse& r, TNFSeParamsResponse& p) {
-    const std::string& P = p.Prefixo;
-    const std::string& T = p.Prefixo2;
     if (r.ModoEnvio != mdLoteAssincrono) {
-        r.ArquivoEnvio = Elem1(P + p.TagEnvio, p.Xml, p.NameSpace);
+        r.ArquivoEnvio = Elem1(p.Prefixo + p.TagEnvio, p.Xml, p.NameSpace);
         return;
     }
+    MensagemLote(r, p);
+}
+
+void TREZoNFSeProviderABRASFv1::MensagemLote(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
+    const std::string& P = p.Prefixo;
+    const std::string& T = p.Prefixo2;
     const std::string lote = Elem1(T + "NumeroLote", Txt1(r.NumeroLote)) + IdentificacaoEmitente(T) +
                              Elem1(T + "QuantidadeRps", std::to_string(FAOwner->NotasFiscais().Count())) +
                              Elem1(T + "ListaRps", p.Xml);
@@ -261,7 +270,7 @@ void TREZoNFSeProviderABRASFv1::LerRespostaConsultaNFSeporRps(TNFSeConsultaNFSep
         r.NumeroNota = Texto1(inf, "Numero");
         r.CodigoVerificacao = Texto1(inf, "CodigoVerificacao");
         r.Data = TNFSeRClass::DataPorTipo(inf, "DataEmissao", TipoDataEmissao);
-        TNotaFiscal* nota = CarregarXmlNfse(FAOwner->NotasFiscais().FindByNFSe(r.NumeroNota), comp.StandaloneXml());
+        TNotaFiscal* nota = CarregarXmlNfse(FAOwner->NotasFiscais().FindByNFSe(r.NumeroNota), comp);
         SalvarXmlNfse(*nota);
     });
 }
@@ -339,7 +348,7 @@ bool TREZoNFSeProviderABRASFv1::LerInfNfse(const xml::TXmlNode& nfse, const xml:
     if (!rtl::TryStrToInt64(numeroRps, rps)) rps = 0;
     TNotasFiscais& notas = FAOwner->NotasFiscais();
     TNotaFiscal* nota = rps > 0 ? notas.FindByRps(numeroRps) : notas.FindByNFSe(numero);
-    nota = CarregarXmlNfse(nota, retornado.StandaloneXml());
+    nota = CarregarXmlNfse(nota, retornado);
     SalvarXmlNfse(*nota);
     resumo.NomeArq = nota->NomeArq;
     return true;

@@ -87,6 +87,12 @@ public:
     void LerNfseSubstituicao(const xml::TXmlNode& retornado, TNFSeWebserviceResponse& r);
 
 protected:
+    // The component's RPS written, signed (AssinarRps) and saved one by one,
+    // then the message of element `elemento` built around them.
+    void MontarLoteRps(TNFSeEmiteResponse& r, const TDocElement& elemento);
+    // The batch message: the root holding LoteRps with the batch number, the
+    // issuer, the RPS count and the RPS list.
+    void MensagemLote(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p);
     // The issuer's Cnpj and registration elements (prefix T).
     std::string IdentificacaoEmitente(const std::string& t) const;
     // The prefixes and declarations of a request element, and its name.

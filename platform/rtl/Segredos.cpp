@@ -6,7 +6,7 @@ namespace rtl {
 
 namespace {
 
-std::string escaparXml(std::string_view s, bool aspas) {
+std::string escaparXml(std::string_view s, bool aspas, std::string_view apostrofo = "&apos;") {
     std::string r;
     for (char c : s) {
         switch (c) {
@@ -14,7 +14,7 @@ std::string escaparXml(std::string_view s, bool aspas) {
         case '<': r += "&lt;"; break;
         case '>': r += "&gt;"; break;
         case '"': r += aspas ? "&quot;" : "\""; break;
-        case '\'': r += aspas ? "&apos;" : "'"; break;
+        case '\'': r += aspas ? std::string(apostrofo) : std::string("'"); break;
         default: r += c;
         }
     }
@@ -67,7 +67,7 @@ std::string MascararSegredos(std::string texto, const std::vector<std::string_vi
     std::vector<std::string> formas;
     for (std::string_view s : segredos) {
         if (s.empty()) continue;
-        for (std::string f : {std::string(s), escaparXml(s, false), escaparXml(s, true), escaparJson(s)})
+        for (std::string f : {std::string(s), escaparXml(s, false), escaparXml(s, true), escaparXml(s, true, "&#39;"), escaparJson(s)})
             if (std::find(formas.begin(), formas.end(), f) == formas.end()) formas.push_back(std::move(f));
     }
     std::sort(formas.begin(), formas.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });

@@ -14,6 +14,8 @@ TEST(Segredos, EverySecretIsMaskedWhateverItsLength) {
         {{"s3nh@&<\""},
          "<senha>s3nh@&amp;&lt;\"</senha><s a=\"s3nh@&amp;&lt;&quot;\"/>{\"s\":\"s3nh@&<\\\"\"}",
          "<senha>****</senha><s a=\"****\"/>{\"s\":\"****\"}"},
+        // An apostrophe escaped either way.
+        {{"p&'ss"}, "<a>p&amp;&apos;ss</a><b>p&amp;&#39;ss</b>", "<a>****</a><b>****</b>"},
         // Short ones where they stand alone, not inside other words.
         {{"ab1"}, "<chave>ab1</chave> senha=ab1&x=cab1 \"ab1\"", "<chave>****</chave> senha=****&x=cab1 \"****\""},
         {{"7"}, "<pin>7</pin> 17 7", "<pin>****</pin> 17 ****"},

@@ -340,18 +340,71 @@ std::string TXmlNode::OuterXml() const {
     return DumpNode(node_->doc, node_);
 }
 
+namespace {
+
+// Whether ns is declared on n or on one of its ancestors up to top.
+bool DeclaradoAte(xmlNodePtr n, xmlNodePtr top, xmlNsPtr ns) {
+    for (xmlNodePtr p = n;; p = p->parent) {
+        for (xmlNsPtr d = p->nsDef; d; d = d->next)
+            if (d == ns) return true;
+        if (p == top || !p->parent || p->parent->type != XML_ELEMENT_NODE) return false;
+    }
+}
+
+// The namespaces that top and its descendants use but that are declared above
+// top, in the order a deep copy of top would declare them on its copy.
+std::vector<xmlNsPtr> NameSpacesDeFora(xmlNodePtr top) {
+    std::vector<xmlNsPtr> r;
+    auto ver = [&](xmlNodePtr n, xmlNsPtr ns) {
+        if (!ns || (ns->prefix && xmlStrEqual(ns->prefix, reinterpret_cast<const xmlChar*>("xml")))) return;
+        if (std::find(r.begin(), r.end(), ns) != r.end() || DeclaradoAte(n, top, ns)) return;
+        r.push_back(ns);
+    };
+    for (xmlNodePtr n = top; n;) {
+        if (n->type == XML_ELEMENT_NODE) {
+            ver(n, n->ns);
+            for (xmlAttrPtr a = n->properties; a; a = a->next) ver(n, a->ns);
+            if (n->children) {
+                n = n->children;
+                continue;
+            }
+        }
+        while (n != top && !n->next) n = n->parent;
+        if (n == top) break;
+        n = n->next;
+    }
+    return r;
+}
+
+}  // namespace
+
 std::string TXmlNode::StandaloneXml() const {
     RequireElement(node_, "StandaloneXml");
-    xmlDocPtr d = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
-    xmlNodePtr copy = xmlDocCopyNode(node_, d, 1);
-    if (!copy) {
-        xmlFreeDoc(d);
-        throw EXmlError("Falha ao copiar o elemento XML");
+    // The element is written where it stands, with the declarations it takes
+    // from its ancestors added to it for the time of the writing: the text of
+    // a copy into a document of its own, without making the copy.
+    const std::vector<xmlNsPtr> fora = NameSpacesDeFora(node_);
+    if (fora.empty()) return DumpNode(node_->doc, node_);
+    xmlNsPtr* fim = &node_->nsDef;
+    while (*fim) fim = &(*fim)->next;
+    xmlNsPtr* inicio = fim;
+    for (xmlNsPtr ns : fora) {
+        xmlNsPtr d = xmlNewNs(nullptr, ns->href, ns->prefix);
+        if (!d) break;
+        *fim = d;
+        fim = &d->next;
     }
-    xmlDocSetRootElement(d, copy);
-    xmlReconciliateNs(d, copy);
-    std::string r = DumpNode(d, copy);
-    xmlFreeDoc(d);
+    const xmlNsPtr acrescentados = *inicio;
+    std::string r;
+    try {
+        r = DumpNode(node_->doc, node_);
+    } catch (...) {
+        *inicio = nullptr;
+        xmlFreeNsList(acrescentados);
+        throw;
+    }
+    *inicio = nullptr;
+    xmlFreeNsList(acrescentados);
     return r;
 }
 

@@ -91,6 +91,25 @@ TEST(XmlDocument, StandaloneXmlDeclaresInheritedNamespaces) {
     EXPECT_EQ(alone.Root().NamespaceURI(), "urn:r");
     EXPECT_EQ(alone.Root().Child("x").NamespaceURI(), "urn:d");
     EXPECT_EQ(xml, R"(<r:ret xmlns:r="urn:r" xmlns="urn:d" a="1"><x>1</x></r:ret>)");
+    // The document is left as it was.
+    EXPECT_EQ(doc.Root().OuterXml().find("<r:ret a=\"1\">") != std::string::npos, true) << doc.Root().OuterXml();
+
+    // Only what the element uses comes from above: an attribute's prefix, not an
+    // unused one; its own declarations and an inner redeclaration stay where they are.
+    const struct {
+        const char* Documento;
+        const char* Esperado;
+    } casos[] = {
+        {R"(<a xmlns:u="urn:u" xmlns:p="urn:p"><e p:x="1"/></a>)", R"(<e xmlns:p="urn:p" p:x="1"/>)"},
+        {R"(<a xmlns="urn:1"><e xmlns:q="urn:q"><f xmlns="urn:2"><g/></f></e></a>)",
+         R"(<e xmlns:q="urn:q" xmlns="urn:1"><f xmlns="urn:2"><g/></f></e>)"},
+        {R"(<a xml:lang="pt"><e xml:lang="en"/></a>)", R"(<e xml:lang="en"/>)"},
+    };
+    for (const auto& c : casos) {
+        TXmlDocument d = TXmlDocument::Parse(c.Documento);
+        EXPECT_EQ(d.Root().Find("e").StandaloneXml(), c.Esperado) << c.Documento;
+        EXPECT_EQ(d.Root().OuterXml(), TXmlDocument::Parse(c.Documento).Root().OuterXml());
+    }
 }
 
 TEST(XmlDocument, MalformedTextGivesLineAndColumn) {

@@ -11,12 +11,14 @@
 #include "fiscal/nfse/REZoNFSeXLerXml_ABRASFv1.h"
 #include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv1.h"
+#include "fiscal/nfse/REZoNFSeXProviderABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "fiscal/nfse/providers/REZoNFSeXProviders.h"
 #include "fiscal/nfse/testing/AmbienteNFSe.h"
 #include "fiscal/nfse/testing/ServidorCidade.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/xml/Xml.h"
@@ -673,6 +675,7 @@ struct TCaso {
     std::string CabecalhoSoap = {};      // part of the SOAP header ("" none)
     bool Verificavel = false;            // the batch signature verifies where it stands
     bool AcaoSemNameSpace = false;       // the SOAP action is Acao alone
+    const char* IdAttr = "Id";           // the attribute the signatures refer to
 };
 
 class Membro1 : public FixtureV1, public ::testing::WithParamInterface<TCaso> {};
@@ -704,7 +707,7 @@ TEST_P(Membro1, SendsItsEnvelopeAndReadsItsAnswer) {
     const auto q = s.Recebidas();
     ASSERT_EQ(q.size(), 1u) << e.Erros.Texto();
     EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
-    EXPECT_EQ(e.Protocolo, "P1");
+    EXPECT_EQ(e.Protocolo, "P1") << e.ArquivoRetorno;
     EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), c.Acao.empty() || c.AcaoSemNameSpace ? c.Acao : WsTeste + c.Acao);
     const size_t b = q[0].Corpo.find("<soapenv:Body>");
     ASSERT_NE(b, std::string::npos);
@@ -719,7 +722,8 @@ TEST_P(Membro1, SendsItsEnvelopeAndReadsItsAnswer) {
     const std::string msg = rtl::teste::GuardarAmostra(std::string("nfse/") + c.Membro, "mensagem.xml", e.ArquivoEnvio);
     EXPECT_TRUE(BemFormadoV1(msg));
     if (c.Verificavel) {
-        EXPECT_EQ(Executa("xmlsec1 --verify --id-attr:Id LoteRps --id-attr:Id InfRps --node-xpath \"/*/*[local-name()="
+        const std::string id = std::string(" --id-attr:") + c.IdAttr;
+        EXPECT_EQ(Executa("xmlsec1 --verify" + id + " LoteRps" + id + " InfRps --node-xpath \"/*/*[local-name()="
                           "'Signature']\" --trusted-pem '" + a.Pasta + "/ca.pem' '" + msg + "'"),
                   0);
     }
@@ -781,7 +785,42 @@ INSTANTIATE_TEST_SUITE_P(
               {"<EnviarLoteRpsEnvio xmlns=\"" + NsBetha + "/servico_enviar_lote_rps_envio_v03.xsd\" xmlns:tipos=\"" +
                    NsBetha + "/tipos_v03.xsd\"><LoteRps Id=\"Lote_10\"><tipos:NumeroLote>10</tipos:NumeroLote>",
                "<tipos:Aliquota>0.0500</tipos:Aliquota>", "</LoteRps><Signature"},
-              "xmlns:nfse=\"" + WsTeste + "\"", true, true}),
+              "xmlns:nfse=\"" + WsTeste + "\"", true, true},
+        // Tinus 1.00: the message unchanged in "tin:<op>", its root renamed "Arg".
+        TCaso{"Tinus", "", "Tinus", "", NsBetha + "/WSNFSE.RecepcionarLoteRps.RecepcionarLoteRps",
+              "<tin:RecepcionarLoteRps><Arg xmlns=\"" + NsBetha + "\"><LoteRps id=\"Lote_10\">",
+              "RecepcionarLoteRpsResult", "EnviarLoteRpsResposta", true,
+              {"<Aliquota>0.0500</Aliquota>", "<ValorIss>5.00</ValorIss>", "</LoteRps><Signature", "</Arg>"},
+              "xmlns:tin=\"" + NsBetha + "\"", true, true, "id"},
+        TCaso{"Tinus", "1.01", "Tinus101", "", NsBetha + "/WSNFSE.RecepcionarLoteRps.RecepcionarLoteRps",
+              "<tin:RecepcionarLoteRps><EnviarLoteRpsEnvio xmlns=\"" + NsBetha + "\"><LoteRps id=\"Lote_10\">",
+              "RecepcionarLoteRpsResult", "EnviarLoteRpsResposta", true, {"</EnviarLoteRpsEnvio>"}, "", true, true,
+              "id"},
+        TCaso{"Tinus", "1.02", "Tinus102", "NaoDividir100:",
+              std::string(NameSpaceABRASFv2) + "/WSNFSE.RecepcionarLoteRps.RecepcionarLoteRps",
+              "<tin:RecepcionarLoteRps><EnviarLoteRpsEnvio xmlns=\"" + std::string(NameSpaceABRASFv2) +
+                  "\"><LoteRps Id=\"Lote_10\">",
+              "RecepcionarLoteRpsResult", "EnviarLoteRpsResposta", true, {"<Aliquota>5.0000</Aliquota>"},
+              "xmlns:tin=\"" + std::string(NameSpaceABRASFv2) + "\"", true, true},
+        TCaso{"SimplISS", "2.03", "SimplISS203", "", "/INfseService/RecepcionarLoteRps",
+              "<nfse:RecepcionarLoteRpsRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\"", "outputXML",
+              "EnviarLoteRpsResposta", true, {"<ValorPis>0.00</ValorPis>", "<Aliquota>5.00</Aliquota>", "<Rps Id="},
+              "xmlns:nfse=\"" + WsTeste + "\""},
+        // EL 2.04: header and message each in one CDATA section.
+        TCaso{"EL", "2.04", "EL204", "", "/RecepcionarLoteRpsSincrono",
+              "<nfse:RecepcionarLoteRpsSincrono><nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg><![CDATA[<cabecalho "
+              "versao=\"2.04\"",
+              "outputXML", "EnviarLoteRpsSincronoResposta", true,
+              {"<Aliquota>5.00</Aliquota>", "<TomadorServico>", "<Prestador><CpfCnpj><Cnpj>12345678000195</Cnpj>"},
+              "xmlns:nfse=\"" + WsTeste + "\""},
+        // Thema: one note goes to the "Limitado" operation.
+        TCaso{"Thema", "", "Thema", "", "urn:recepcionarLoteRpsLimitado",
+              "<recepcionarLoteRpsLimitado xmlns=\"" + WsTeste + "\"><xml>&lt;EnviarLoteRpsEnvio xmlns=\"" + NsV1 +
+                  "\"&gt;&lt;LoteRps id=\"Lote_10\"&gt;",
+              "return", "EnviarLoteRpsResposta", true,
+              {"<ValorPis>0.00</ValorPis>", "<ValorCofins>0.00</ValorCofins>", "<ValorInss>0.00</ValorInss>",
+               "<ValorIr>0.00</ValorIr>", "<ValorCsll>0.00</ValorCsll>", "<Aliquota>0.0500</Aliquota>"},
+              "", true, true, "id"}),
     [](const auto& i) {
         std::string n = i.param.Membro;
         for (char& ch : n)
@@ -899,6 +938,528 @@ TEST_F(FixtureV1, ISSSJPCancellationAndQuery) {
     EXPECT_TRUE(Contem(q[1].Corpo, "&lt;ConsultarNfseEnvio Id=\"12345678000195\" xmlns=")) << q[1].Corpo.substr(0, 600);
     EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/ISSSJP", "cancelamento-soap.xml", q[0].Corpo)));
     EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/ISSSJP", "consulta-nfse-soap.xml", q[1].Corpo)));
+}
+
+// ---------------------------------------------------------------------------
+// Tinus and Thema
+
+const std::string SiteTinus = "http://www.tinus.teste", SiteTinusTeste = "http://wwwtst.tinus.teste";
+
+std::string CidadeTinusThema(const std::string& provedor, const std::string& versao, const std::string& url) {
+    std::string t = "[" + provedor + "]\nProNameSpace=" + WsTeste + "\nHomNameSpace=" + WsTeste +
+                    "\nProXMLNameSpace=" + SiteTinus + "\nHomXMLNameSpace=" + SiteTinusTeste +
+                    "\n[4204202]\nNome=Chapecó\nUF=SC\nProvedor=" + provedor + "\nProRecepcionar=" + url +
+                    "\nHomRecepcionar=" + url + "\n";
+    if (!versao.empty()) t += "Versao=" + versao + "\n";
+    return t;
+}
+
+// In the test environment a Tinus 1.00 request names the test site (message and
+// envelope) while the action keeps the production site; the cancellation's root is
+// "Arg" and its signed part keeps its name.
+TEST_F(FixtureV1, TinusTestHostAndRenamedRoots) {
+    a.UsarCidade(4204202, CidadeTinusThema("Tinus", "", s.Url("/ws")));
+    ASSERT_NE(a.Componente.Provider(), nullptr);
+    a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+    s.Rota("POST", "/ws", [](const TRequisicaoTeste& q) {
+        const bool canc = Contem(q.Corpo, "tin:CancelarNfse");
+        const std::string r = canc ? "<CancelarNfseResposta><Cancelamento><Confirmacao><DataHoraCancelamento>"
+                                     "2024-03-03T09:00:00</DataHoraCancelamento></Confirmacao></Cancelamento>"
+                                     "</CancelarNfseResposta>"
+                                   : "<EnviarLoteRpsResposta><Protocolo>P1</Protocolo></EnviarLoteRpsResposta>";
+        const std::string res = canc ? "CancelarNfseResult" : "RecepcionarLoteRpsResult";
+        return TServidorCidade::Soap11("<x><" + res + ">" + xml::EscapeText(r) + "</" + res + "></x>");
+    });
+    Nota("15");
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    ASSERT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "P1");
+    EXPECT_EQ(e.ArquivoEnvio.rfind("<Arg xmlns=\"" + SiteTinusTeste + "\"><LoteRps id=\"Lote_10\">", 0), 0u) << e.ArquivoEnvio;
+    EXPECT_FALSE(Contem(e.ArquivoEnvio, "www.tinus.teste"));
+    auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), SiteTinus + "/WSNFSE.RecepcionarLoteRps.RecepcionarLoteRps");
+    EXPECT_TRUE(Contem(q[0].Corpo, "xmlns:tin=\"" + SiteTinusTeste + "\"")) << q[0].Corpo.substr(0, 400);
+
+    TInfCancelamento c;
+    c.NumeroNFSe = "900";
+    c.CodCancelamento = "1";
+    a.Componente.SolicitarCancelamento(c);
+    const TNFSeCancelaNFSeResponse& k = a.Componente.WebService().CancelaNFSe;
+    EXPECT_EQ(k.ArquivoEnvio.rfind("<Arg xmlns=\"" + SiteTinusTeste + "\"><Pedido><InfPedidoCancelamento id=", 0), 0u)
+        << k.ArquivoEnvio;
+    EXPECT_TRUE(Contem(k.ArquivoEnvio, "</InfPedidoCancelamento><Signature")) << k.ArquivoEnvio;
+    q = s.Recebidas();
+    ASSERT_GE(q.size(), 2u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[1]), SiteTinus + "/WSNFSE.CancelarNfse.CancelarNfse");
+    EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/Tinus", "cancelamento-soap.xml", q[1].Corpo)));
+
+    // Layout 1.02 queries an NFS-e with the ABRASF 2.0x namespace in its action.
+    a.UsarCidade(4204202, CidadeTinusThema("Tinus", "1.02", s.Url("/ws")));
+    a.Componente.ConsultarPorNumero("900");
+    q = s.Recebidas();
+    EXPECT_EQ(TServidorCidade::AcaoDe(q.back()), std::string(NameSpaceABRASFv2) + "/WSNFSE.ConsultarNfse.ConsultarNfse");
+}
+
+// What each writer always writes, leaves out or names its own way.
+TEST_F(FixtureV1, TinusAndThemaWriters) {
+    TNFSe n;
+    PreencherNota(n);
+    n.Servico.Valores.Aliquota = 0;
+    n.Servico.Valores.ValorIss = 0;
+    auto escrever = [&] {
+        std::string xml, alertas;
+        Provedor().ProduzirXml(n, xml, alertas);
+        return xml;
+    };
+    a.UsarCidade(4204202, CidadeTinusThema("Tinus", "", s.Url("/ws")));
+    n.OptanteSimplesNacional = snNao;
+    std::string x = escrever();
+    EXPECT_FALSE(Contem(x, "<Aliquota>")) << x;
+    EXPECT_TRUE(Contem(x, "<ValorIss>0.00</ValorIss>")) << x;
+    EXPECT_FALSE(Contem(x, "<ValorPis>")) << x;
+    n.OptanteSimplesNacional = snSim;
+    EXPECT_TRUE(Contem(escrever(), "<Aliquota>0.0000</Aliquota>"));
+
+    a.UsarCidade(4204202, CidadeTinusThema("Thema", "", s.Url("/ws")));
+    n.OptanteSimplesNacional = snNao;
+    x = escrever();
+    for (const char* t : {"ValorPis", "ValorCofins", "ValorInss", "ValorIr", "ValorCsll", "ValorIss", "Aliquota"})
+        EXPECT_TRUE(Contem(x, std::string("<") + t + ">0.00")) << t << "\n" << x;
+    EXPECT_FALSE(Contem(x, "ConstrucaoCivil>"));
+    n.ConstrucaoCivil.CodigoObra = "123";
+    n.ConstrucaoCivil.Art = "A1";
+    x = escrever();
+    EXPECT_TRUE(Contem(x, "<ContrucaoCivil><CodigoObra>123</CodigoObra><Art>A1</Art></ContrucaoCivil>")) << x;
+    std::string tratado;
+    TtpXML tipo;
+    TNFSe lida;
+    Provedor().InterpretarXml(x, lida, tratado, tipo);
+    EXPECT_EQ(lida.ConstrucaoCivil.Art, "A1");
+    // The ABRASF spelling is not Thema's.
+    TNFSe outra;
+    Provedor().InterpretarXml(rtl::StringReplace(x, "ContrucaoCivil", "ConstrucaoCivil", rtl::rfReplaceAll), outra,
+                              tratado, tipo);
+    EXPECT_EQ(outra.ConstrucaoCivil.CodigoObra, "");
+    EXPECT_EQ(Provedor().NaturezaOperacaoToDescricao(no64), "6.4 - Tributacao fora do municipio sem retenção de ISS");
+}
+
+// Thema: four notes go to "recepcionarLoteRps", in both modes; the synchronous batch
+// needs no batch number and reads the NFS-e it is answered with.
+TEST_F(FixtureV1, ThemaSynchronousBatch) {
+    a.UsarCidade(4204202, CidadeTinusThema("Thema", "", s.Url("/ws")));
+    ASSERT_NE(a.Componente.Provider(), nullptr);
+    a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+    std::string lista = "<ListaNfse><CompNfse><Nfse><InfNfse><Numero>900</Numero><IdentificacaoRps><Numero>15</Numero>"
+                        "</IdentificacaoRps></InfNfse></Nfse></CompNfse><CompNfse><Nfse><InfNfse><Numero>901</Numero>"
+                        "<IdentificacaoRps><Numero>16</Numero></IdentificacaoRps></InfNfse></Nfse></CompNfse></ListaNfse>";
+    s.Rota("POST", "/ws", [&](const TRequisicaoTeste&) {
+        const std::string r = "<ns2:EnviarLoteRpsResposta xmlns:ns2=\"" + NsV1 + "\">\n <ns2:Protocolo>P2</ns2:Protocolo>" +
+                              rtl::StringReplace(rtl::StringReplace(lista, "<", "<ns2:", rtl::rfReplaceAll), "<ns2:/",
+                                                 "</ns2:", rtl::rfReplaceAll) +
+                              "</ns2:EnviarLoteRpsResposta>";
+        return TServidorCidade::Soap11("<ns1:r xmlns:ns1=\"x\"><return>" + xml::EscapeText(r) + "</return></ns1:r>");
+    });
+    for (const char* rps : {"15", "16", "17", "18"}) Nota(rps);
+    a.Componente.EmitirLote("10");
+    auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), "urn:recepcionarLoteRps");
+
+    a.Componente.EmitirLote("", mdLoteSincrono);
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "P2");
+    q = s.Recebidas();
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[1]), "urn:recepcionarLoteRps");
+    EXPECT_EQ(e.ArquivoEnvio.rfind("<EnviarLoteRpsEnvio xmlns=\"" + NsV1 + "\"><LoteRps id=\"Lote_\"><NumeroLote></NumeroLote>", 0), 0u)
+        << e.ArquivoEnvio.substr(0, 200);
+    EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/Thema", "lote-sincrono-soap.xml", q[1].Corpo)));
+    ASSERT_EQ(a.Componente.NotasFiscais().Count(), 4);
+    EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "900");
+    EXPECT_EQ(a.Componente.NotasFiscais()[1].NFSe().Numero, "901");
+
+    // An answer without NFS-e, and one without the list.
+    for (const auto& [resposta, codigo] : {std::pair<std::string, std::string>{"<ListaNfse></ListaNfse>", "X203"},
+                                           {"", "X202"}}) {
+        lista = resposta;
+        a.Componente.EmitirLote("", mdLoteSincrono);
+        EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(), codigo)) << a.Componente.WebService().Emite.Erros.Texto();
+    }
+    // No note: nothing is built or sent.
+    a.Componente.NotasFiscais().Clear();
+    const size_t antes = s.Recebidas().size();
+    a.Componente.EmitirLote("", mdLoteSincrono);
+    EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(), "X002"));
+    EXPECT_EQ(s.Recebidas().size(), antes);
+}
+
+// ---------------------------------------------------------------------------
+// SimplISS
+
+const std::string ServicoSimplISS = "http://simpliss.teste/Sistema.Ws.Nfse";
+const std::string NsSimplISS = "http://simpliss.teste/Nfse/arquivos/nfse_3.xsd";
+
+std::string CidadeSimplISS(const std::string& versao, const std::string& params, const std::string& url) {
+    std::string t = "[SimplISS]\nProNameSpace=" + ServicoSimplISS + "\nHomNameSpace=" + ServicoSimplISS +
+                    "\nProXMLNameSpace=" + NsSimplISS + "\n[3304557]\nNome=Rio\nUF=RJ\nProvedor=SimplISS\n"
+                    "ProRecepcionar=" + url + "\nHomRecepcionar=" + url + "\n";
+    if (!versao.empty()) t += "Versao=" + versao + "\n";
+    if (!params.empty()) t += "Params=" + params + "\n";
+    return t;
+}
+
+// 1.00: the message re-rooted under "sis:", the credentials after it, both escaped,
+// the password kept out of the saved files; the answer's prefixes taken off.
+TEST_F(FixtureV1, SimplISSBatchAndCredentials) {
+    a.UsarCidade(3304557, CidadeSimplISS("", "", s.Url("/ws")));
+    ASSERT_NE(a.Componente.Provider(), nullptr);
+    TGeralConfNFSe& g = a.Componente.Configuracoes().Geral();
+    g.ConsultaLoteAposEnvio = false;
+    g.Emitente.WSUser = "us&r";
+    g.Emitente.WSSenha = "p&'ss<";
+    s.Rota("POST", "/ws", [](const TRequisicaoTeste&) {
+        return TServidorCidade::Soap11("<RecepcionarLoteRpsResponse xmlns=\"" + ServicoSimplISS + "\"><RecepcionarLoteRpsResult>"
+                                       "<ns2:Protocolo>P1</ns2:Protocolo><ns9:X>1</ns9:X></RecepcionarLoteRpsResult>"
+                                       "</RecepcionarLoteRpsResponse>");
+    });
+    TNFSe& n = Nota("15").NFSe();
+    n.Servico.ItemListaServico = "01.05";
+    TItemServicoCollectionItem& item = n.Servico.ItemServico.New();
+    item.Descricao = "Hora extra";
+    item.Quantidade = 2;
+    item.ValorUnitario = 50;
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "P1");
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), ServicoSimplISS + "/INfseService/RecepcionarLoteRps");
+    const std::string& corpo = q[0].Corpo;
+    for (const std::string& parte :
+         {"xmlns:sis=\"" + ServicoSimplISS + "\"", "xmlns:sis1=\"" + ServicoSimplISS + ".Cn\"", "xmlns:nfse=\"" + NsSimplISS + "\"",
+          std::string("<soapenv:Body><sis:RecepcionarLoteRps><sis:EnviarLoteRpsEnvio><nfse:LoteRps id=\"Lote_10\">"),
+          std::string("<nfse:ItemListaServico>1.05</nfse:ItemListaServico>"),
+          std::string("<nfse:ItensServico><nfse:Descricao>Hora extra</nfse:Descricao><nfse:Quantidade>2.00"
+                      "</nfse:Quantidade><nfse:ValorUnitario>50.00</nfse:ValorUnitario></nfse:ItensServico>"),
+          std::string("</sis:EnviarLoteRpsEnvio><sis:pParam><sis1:P1>us&amp;r</sis1:P1><sis1:P2>p&amp;&#39;ss&lt;"
+                      "</sis1:P2></sis:pParam></sis:RecepcionarLoteRps>")})
+        EXPECT_TRUE(Contem(corpo, parte)) << parte << "\n" << corpo.substr(0, 900);
+    EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/SimplISS", "envio-soap.xml", corpo)));
+    for (const std::string& f : a.Arquivos(".xml")) {
+        const std::string t = rtl::ReadFileBytes(f);
+        EXPECT_FALSE(Contem(t, "p&amp;&#39;ss")) << f;
+    }
+
+    // A root the re-rooting does not recognise leaves the "sis:" element empty.
+    TNFSeEmiteResponse r;
+    r.ArquivoEnvio = "<nfse:EnviarLoteRpsEnvio xmlns:nfse='" + NsSimplISS + "'><nfse:LoteRps/></nfse:EnviarLoteRpsEnvio>";
+    dynamic_cast<TREZoNFSeXProvider&>(Provedor()).ValidarSchema(r, svRecepcionar);
+    EXPECT_EQ(r.ArquivoEnvio, "<sis:EnviarLoteRpsEnvio></sis:EnviarLoteRpsEnvio>");
+
+    // 999 service items are allowed; the thousandth is written with an alert.
+    TNFSe muitos;
+    PreencherNota(muitos);
+    for (int i = 0; i < 999; ++i) muitos.Servico.ItemServico.New().Descricao = "x";
+    std::string xml, alertas;
+    Provedor().ProduzirXml(muitos, xml, alertas);
+    EXPECT_EQ(alertas, "");
+    muitos.Servico.ItemServico.New().Descricao = "x";
+    Provedor().ProduzirXml(muitos, xml, alertas);
+    EXPECT_TRUE(Contem(alertas, "Máximo 999")) << alertas;
+    EXPECT_EQ(xml.size() - Sem(xml, "<nfse:ItensServico>").size(), 1000u * 19);
+}
+
+// 2.03: its regime codes, the rate places, the required zeros, the services'
+// OutrasInformacoes and a cancellation only under Confirmacao/DataHoraCancelamento.
+TEST_F(FixtureV1, SimplISS203WriterReaderAndCodes) {
+    a.UsarCidade(3304557, CidadeSimplISS("2.03", "Aliquota2Casas:", s.Url("/ws")));
+    ASSERT_NE(a.Componente.Provider(), nullptr);
+    IREZoNFSeXProvider& p = Provedor();
+    bool ok = false;
+    EXPECT_EQ(p.RegimeEspecialTributacaoToStr(retTribFaturamentoVariavel), "7");
+    EXPECT_EQ(p.StrToRegimeEspecialTributacao(ok, "7"), retTribFaturamentoVariavel);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(p.RegimeEspecialTributacaoToStr(retLucroReal), "");
+    EXPECT_EQ(p.StrToRegimeEspecialTributacao(ok, "13"), retNenhum);
+    EXPECT_FALSE(ok);
+
+    TNFSe n;
+    PreencherNota(n);
+    std::string xml, alertas;
+    p.ProduzirXml(n, xml, alertas);
+    EXPECT_TRUE(Contem(xml, "<Aliquota>5.00</Aliquota>")) << xml;
+    EXPECT_TRUE(Contem(xml, "<ValorPis>0.00</ValorPis>")) << xml;
+    EXPECT_TRUE(Contem(xml, "<ValTotTributos>0.00</ValTotTributos>")) << xml;
+    EXPECT_FALSE(Contem(xml, "OutrasInformacoes")) << xml;
+    EXPECT_TRUE(std::regex_search(xml, std::regex("<Rps Id=\"[^\"]+\"><IdentificacaoRps>"))) << xml;
+    a.UsarCidade(3304557, CidadeSimplISS("2.03", "Aliquota4Casas:", s.Url("/ws")));
+    Provedor().ProduzirXml(n, xml, alertas);
+    EXPECT_TRUE(Contem(xml, "<Aliquota>5.0000</Aliquota>")) << xml;
+
+    const std::string nfse = "<CompNfse xmlns=\"" + std::string(NameSpaceABRASFv2) + "\"><Nfse><InfNfse><Numero>9</Numero>"
+                             "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Servico><Valores><ValorServicos>"
+                             "10</ValorServicos></Valores><OutrasInformacoes>um&amp;lt;br&amp;gt;dois</OutrasInformacoes>"
+                             "</Servico></InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse>"
+                             "</CompNfse>";
+    TNFSe lida;
+    std::string tratado;
+    TtpXML tipo;
+    Provedor().InterpretarXml(nfse, lida, tratado, tipo);
+    EXPECT_EQ(lida.OutrasInformacoes, "um\r\ndois");
+
+    // A cancellation told the ABRASF way is not SimplISS's.
+    a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+    s.Rota("POST", "/ws", [](const TRequisicaoTeste&) {
+        const std::string r = "<ConsultarNfseRpsResposta><CompNfse><Nfse><InfNfse><Numero>9</Numero></InfNfse></Nfse>"
+                              "<NfseCancelamento><ConfirmacaoCancelamento><DataHora>2024-03-03T09:00:00</DataHora>"
+                              "</ConfirmacaoCancelamento></NfseCancelamento></CompNfse></ConsultarNfseRpsResposta>";
+        return TServidorCidade::Soap11("<r><outputXML>" + xml::EscapeText(r) + "</outputXML></r>");
+    });
+    a.Componente.ConsultarPorRps("15", "A", "1");
+    const TNFSeConsultaNFSeporRpsResponse& c = a.Componente.WebService().ConsultaNFSeporRps;
+    EXPECT_FALSE(c.NfseCancelada);
+    EXPECT_EQ(c.DescSituacao, "");
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), ServicoSimplISS + "/INfseService/ConsultarNfseRps");
+    EXPECT_TRUE(Contem(q[0].Corpo, "<soapenv:Body><nfse:ConsultarNfseRpsRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\""))
+        << q[0].Corpo.substr(0, 600);
+    EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/SimplISS203", "consulta-rps-soap.xml", q[0].Corpo)));
+}
+
+// ---------------------------------------------------------------------------
+// ISSNet
+
+const std::string ServicoISSNet = "http://issnet.teste/webservice/nfd";
+const std::string SchemasISSNet = "http://issnet.teste/webserviceabrasf/vsd/";
+
+std::string CidadeISSNet(const std::string& params, const std::string& url) {
+    std::string t = "[ISSNet]\nProNameSpace=" + ServicoISSNet + "\nHomNameSpace=" + ServicoISSNet + "\nProXMLNameSpace=" +
+                    SchemasISSNet + "\n[5002704]\nNome=Campo Grande\nUF=MS\nProvedor=ISSNet\nProRecepcionar=" + url +
+                    "\nHomRecepcionar=" + url + "\n";
+    if (!params.empty()) t += "Params=" + params + "\n";
+    return t;
+}
+
+// The batch: its namespaces, the "tc:" elements, the emitter's Cnpj put in "tc:CpfCnpj"
+// after signing; the batch query and the cancellation of its own.
+TEST_F(FixtureV1, ISSNetMessages) {
+    a.UsarCidade(5002704, CidadeISSNet("", s.Url("/ws")));
+    ASSERT_NE(a.Componente.Provider(), nullptr);
+    Provedor().ConfigGeral().ConsultaSituacaoAposEnvio = false;
+    s.Rota("POST", "/ws", [](const TRequisicaoTeste& q) {
+        std::string r, res;
+        if (Contem(q.Corpo, "<CancelarNfse ")) {
+            res = "CancelarNfseResult";
+            r = "<p1:CancelarNfseResposta xmlns:p1=\"x\"><p1:Cancelamento><tc:Confirmacao xmlns:tc=\"y\"><tc:DataHoraCancelamento>"
+                "2024-03-03T09:00:00</tc:DataHoraCancelamento></tc:Confirmacao></p1:Cancelamento></p1:CancelarNfseResposta>";
+        } else if (Contem(q.Corpo, "<ConsultarLoteRps ")) {
+            res = "ConsultarLoteRpsResult";
+            r = "<ConsultarLoteRpsResposta><ListaNfse><CompNfse><tc:Nfse xmlns:tc=\"y\"><tc:InfNfse><tc:Numero>900</tc:Numero>"
+                "<tc:IdentificacaoRps><tc:Numero>15</tc:Numero></tc:IdentificacaoRps><tc:TomadorServico><tc:RazaoSocial>"
+                "A &amp; B</tc:RazaoSocial></tc:TomadorServico></tc:InfNfse></tc:Nfse></CompNfse></ListaNfse>"
+                "</ConsultarLoteRpsResposta>";
+        } else {
+            res = "RecepcionarLoteRpsResult";
+            r = "<EnviarLoteRpsResposta><Protocolo>P1</Protocolo></EnviarLoteRpsResposta>";
+        }
+        return TServidorCidade::Soap11("<x><" + res + ">" + xml::EscapeText("<?xml version=\"1.0\"?>\n" + r) + "</" + res +
+                                       "></x>");
+    });
+    TNFSe& n = Nota("15").NFSe();
+    n.Tomador.RazaoSocial = "A & B";
+    n.Tomador.Endereco.CodigoMunicipio = "9999999";
+    n.Tomador.Endereco.UF = "EX";
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "P1");
+    const std::string& m = e.ArquivoEnvio;
+    for (const std::string& parte :
+         {"<EnviarLoteRpsEnvio xmlns=\"" + SchemasISSNet + "servico_enviar_lote_rps_envio.xsd\" xmlns:tc=\"" + SchemasISSNet +
+              "tipos_complexos.xsd\"><LoteRps><tc:NumeroLote>10</tc:NumeroLote><tc:CpfCnpj><tc:Cnpj>12345678000195</tc:Cnpj>"
+              "</tc:CpfCnpj><tc:InscricaoMunicipal>123</tc:InscricaoMunicipal><tc:QuantidadeRps>1</tc:QuantidadeRps>"
+              "<tc:ListaRps><tc:Rps>",
+          std::string("<tc:Aliquota>0.0500</tc:Aliquota>"), std::string("<tc:ValorPis>0.00</tc:ValorPis>"),
+          std::string("<tc:ValorCsll>0.00</tc:ValorCsll>"), std::string("<tc:ItemListaServico>107</tc:ItemListaServico>"),
+          std::string("<tc:MunicipioPrestacaoServico>4204202</tc:MunicipioPrestacaoServico>"),
+          std::string("<tc:Prestador><tc:CpfCnpj><tc:Cnpj>12345678000195</tc:Cnpj></tc:CpfCnpj>"),
+          std::string("<tc:Cidade>9999999</tc:Cidade><tc:Estado>EX</tc:Estado>"), std::string("</LoteRps><Signature")})
+        EXPECT_TRUE(Contem(m, parte)) << parte << "\n" << m.substr(0, 1200);
+    EXPECT_FALSE(Contem(m, "CodigoPais"));
+    auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 2u) << "the batch, then the batch query";
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), ServicoISSNet + "/RecepcionarLoteRps");
+    EXPECT_TRUE(Contem(q[0].Corpo, "<soapenv:Body><RecepcionarLoteRps xmlns=\"" + ServicoISSNet +
+                                       "\"><xml>&lt;?xml version=\"1.0\" encoding=\"UTF-8\"?&gt;&lt;EnviarLoteRpsEnvio"))
+        << q[0].Corpo.substr(0, 500);
+    EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/ISSNet", "envio-soap.xml", q[0].Corpo)));
+    EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/ISSNet", "lote.xml", m)));
+    const std::string lote = a.Componente.WebService().ConsultaLoteRps.ArquivoEnvio;
+    EXPECT_TRUE(Contem(lote, "<Prestador><tc:CpfCnpj><tc:Cnpj>12345678000195</tc:Cnpj></tc:CpfCnpj><tc:InscricaoMunicipal>123"
+                             "</tc:InscricaoMunicipal></Prestador><Protocolo>P1</Protocolo>"))
+        << lote;
+    ASSERT_EQ(a.Componente.NotasFiscais().Count(), 1);
+    EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "900");
+    EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Tomador.RazaoSocial, "A & B");
+
+    TInfCancelamento c;
+    c.NumeroNFSe = "900";
+    c.CodCancelamento = "2";
+    a.Componente.SolicitarCancelamento(c);
+    const TNFSeCancelaNFSeResponse& k = a.Componente.WebService().CancelaNFSe;
+    EXPECT_EQ(k.ArquivoEnvio.rfind("<p1:CancelarNfseEnvio xmlns:ts=\"" + SchemasISSNet + "tipos_simples.xsd\" xmlns:tc=\"" +
+                                       SchemasISSNet + "tipos_complexos.xsd\" xmlns:p1=\"" + SchemasISSNet +
+                                       "servico_cancelar_nfse_envio.xsd\"><Pedido><tc:InfPedidoCancelamento>"
+                                       "<tc:IdentificacaoNfse><tc:Numero>900</tc:Numero><tc:Cnpj>12345678000195</tc:Cnpj>",
+                                   0),
+              0u)
+        << k.ArquivoEnvio;
+    EXPECT_TRUE(Contem(k.ArquivoEnvio, "</tc:InfPedidoCancelamento><Signature")) << k.ArquivoEnvio;
+    q = s.Recebidas();
+    ASSERT_GE(q.size(), 3u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[2]), ServicoISSNet + "/CancelarNfse");
+    EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/ISSNet", "cancelamento.xml", k.ArquivoEnvio)));
+
+    // An emitter without municipal registration: only its Cnpj goes in "tc:CpfCnpj".
+    a.Componente.Configuracoes().Geral().Emitente.InscMun.clear();
+    a.Componente.ConsultarSituacao("P1");
+    const std::string sit = a.Componente.WebService().ConsultaSituacao.ArquivoEnvio;
+    EXPECT_TRUE(Contem(sit, "<Prestador><tc:CpfCnpj><tc:Cnpj>12345678000195</tc:Cnpj></tc:CpfCnpj></Prestador>")) << sit;
+}
+
+// The service item and rate forms of its writer.
+TEST_F(FixtureV1, ISSNetItemAndRate) {
+    struct TCaso {
+        const char* Params;
+        const char* Item;
+        const char* Esperado;
+    } casos[] = {
+        {"", "01.07", "<tc:ItemListaServico>107</tc:ItemListaServico>"},
+        {"", "14.01", "<tc:ItemListaServico>1401</tc:ItemListaServico>"},
+        {"NaoFormatarItemServico:", "01.07", "<tc:ItemListaServico>01.07</tc:ItemListaServico>"},
+        {"NaoDividir100:", "01.07", "<tc:Aliquota>5.0000</tc:Aliquota>"},
+        {"NaoDividir100:|Aliquota2Casas:", "01.07", "<tc:Aliquota>5.00</tc:Aliquota>"},
+    };
+    for (const TCaso& c : casos) {
+        a.UsarCidade(5002704, CidadeISSNet(c.Params, s.Url("/ws")));
+        TNFSe n;
+        PreencherNota(n);
+        n.Servico.ItemListaServico = c.Item;
+        std::string xml, alertas;
+        Provedor().ProduzirXml(n, xml, alertas);
+        EXPECT_TRUE(Contem(xml, c.Esperado)) << c.Params << " " << c.Item << "\n" << xml;
+    }
+}
+
+// ISSNet 2.04: the message pair sent as it is, its writer's rules, the cancellation's
+// test municipality and the NFS-e link query.
+TEST_F(FixtureV1, ISSNet204) {
+    const std::string ws = "http://abrasf.teste";
+    std::string cidade = "[ISSNet]\nProNameSpace=" + ws + "\nHomNameSpace=" + ws + "\n[5002704]\nNome=Campo Grande\nUF=MS\n"
+                         "Provedor=ISSNet\nVersao=2.04\nProRecepcionar=" + s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") + "\n";
+    a.UsarCidade(5002704, cidade);
+    ASSERT_NE(a.Componente.Provider(), nullptr);
+    a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+    std::string resposta;
+    s.Rota("POST", "/ws", [&](const TRequisicaoTeste&) { return TServidorCidade::Soap11("<nfse:R xmlns:nfse=\"x\">" + resposta + "</nfse:R>"); });
+    resposta = "<EnviarLoteRpsSincronoResposta xmlns=\"" + std::string(NameSpaceABRASFv2) + "\"><Protocolo>P9</Protocolo>"
+               "<ListaMensagemRetorno><MensagemRetorno><Codigo>E1</Codigo><Mensagem>Recusado</Mensagem>"
+               "</MensagemRetorno></ListaMensagemRetorno></EnviarLoteRpsSincronoResposta>";
+    Nota("15").NFSe().Tomador.RazaoSocial = "A & B";
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_TRUE(Contem(e.Erros.Texto(), "Recusado")) << e.Erros.Texto();
+    auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), ws + "/RecepcionarLoteRpsSincrono");
+    EXPECT_TRUE(Contem(q[0].Corpo, "<soapenv:Body><nfse:RecepcionarLoteRpsSincrono><nfseCabecMsg><cabecalho versao=\"1.00\" xmlns=\"" +
+                                       std::string(NameSpaceABRASFv2) + "\"><versaoDados>2.04</versaoDados></cabecalho>"
+                                       "</nfseCabecMsg><nfseDadosMsg><EnviarLoteRpsSincronoEnvio"))
+        << q[0].Corpo.substr(0, 600);
+    for (const char* parte : {"<Aliquota>5.00</Aliquota>", "<TomadorServico><RazaoSocial>A &amp; B</RazaoSocial>",
+                              "</ItemListaServico><Discriminacao>Suporte</Discriminacao><CodigoMunicipio>4204202</CodigoMunicipio>"})
+        EXPECT_TRUE(Contem(e.ArquivoEnvio, parte)) << parte << "\n" << e.ArquivoEnvio.substr(0, 900);
+    EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/ISSNet204", "envio-soap.xml", q[0].Corpo)));
+
+    // The service's country only for an export to a taker abroad; the rate of a
+    // Simples Nacional provider by the city's parameter.
+    TNFSe n;
+    PreencherNota(n);
+    n.Tomador.Endereco.UF = "EX";
+    n.Servico.CodigoPais = 63;
+    std::string xml, alertas;
+    Provedor().ProduzirXml(n, xml, alertas);
+    EXPECT_FALSE(Contem(xml, "CodigoPais")) << xml;
+    n.Servico.ExigibilidadeISS = exiExportacao;
+    Provedor().ProduzirXml(n, xml, alertas);
+    EXPECT_TRUE(Contem(xml, "<CodigoPais>0063</CodigoPais>")) << xml;
+    n.Servico.Valores.Aliquota = 0;
+    n.OptanteSimplesNacional = snSim;
+    Provedor().ProduzirXml(n, xml, alertas);
+    EXPECT_FALSE(Contem(xml, "<Aliquota>")) << xml;
+    a.UsarCidade(5002704, rtl::StringReplace(cidade, "Versao=2.04\n", "Versao=2.04\nParams=TagAliquotaObrigSN:\n", rtl::rfReplaceAll));
+    Provedor().ProduzirXml(n, xml, alertas);
+    EXPECT_TRUE(Contem(xml, "<Aliquota>0.00</Aliquota>")) << xml;
+
+    // The cancellation of the test environment names municipality 5002704.
+    a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+    resposta = "<CancelarNfseResposta xmlns=\"" + std::string(NameSpaceABRASFv2) + "\"/>";
+    TInfCancelamento c;
+    c.NumeroNFSe = "900";
+    c.CodCancelamento = "1";
+    c.CodMunicipio = 4204202;
+    a.Componente.SolicitarCancelamento(c);
+    EXPECT_TRUE(Contem(a.Componente.WebService().CancelaNFSe.ArquivoEnvio, "<CodigoMunicipio>5002704</CodigoMunicipio>"))
+        << a.Componente.WebService().CancelaNFSe.ArquivoEnvio;
+
+    // The link query: refused without a page, the NFS-e number chosen over the RPS,
+    // the first link with an address kept.
+    TNFSeConsultaLinkNFSeResponse& l = a.Componente.WebService().ConsultaLinkNFSe;
+    const size_t antes = s.Recebidas().size();
+    l.Clear();
+    l.InfConsultaLinkNFSe->NumeroNFSe = "900";
+    a.Componente.Provider()->ExecutarConsultaLinkNFSe();
+    EXPECT_TRUE(Contem(l.Erros.Texto(), "X132"));
+    EXPECT_EQ(s.Recebidas().size(), antes);
+    resposta = "<ConsultarUrlNfseResposta xmlns=\"" + std::string(NameSpaceABRASFv2) + "\"><ListaLinks><Links><IdentificacaoNfse>"
+               "<Numero>900</Numero></IdentificacaoNfse><IdentificacaoRps><Numero>15</Numero></IdentificacaoRps></Links>"
+               "<Links><IdentificacaoNfse><Numero>901</Numero></IdentificacaoNfse><IdentificacaoRps><Numero>16</Numero>"
+               "</IdentificacaoRps><UrlVisualizacaoNfse>https://nfse.teste/v?a=1&amp;b=2</UrlVisualizacaoNfse></Links>"
+               "</ListaLinks></ConsultarUrlNfseResposta>";
+    l.Clear();
+    l.InfConsultaLinkNFSe->NumeroNFSe = "900";
+    l.InfConsultaLinkNFSe->NumeroRps = 15;
+    l.InfConsultaLinkNFSe->SerieRps = "A";
+    l.InfConsultaLinkNFSe->TipoRps = "1";
+    l.InfConsultaLinkNFSe->Pagina = 1;
+    a.Componente.Provider()->ExecutarConsultaLinkNFSe();
+    EXPECT_TRUE(l.Sucesso) << l.Erros.Texto();
+    EXPECT_TRUE(Contem(l.ArquivoEnvio, "<Pedido><Prestador><CpfCnpj><Cnpj>12345678000195</Cnpj></CpfCnpj><InscricaoMunicipal>123"
+                                       "</InscricaoMunicipal></Prestador><NumeroNfse>900</NumeroNfse><Pagina>1</Pagina></Pedido>"))
+        << l.ArquivoEnvio;
+    EXPECT_TRUE(Contem(l.ArquivoEnvio, "<Signature")) << l.ArquivoEnvio;
+    EXPECT_EQ(l.Resumos.Count(), 2);
+    EXPECT_EQ(l.NumeroNota, "901");
+    EXPECT_EQ(l.Link, "https://nfse.teste/v?a=1&b=2");
+    EXPECT_EQ(TServidorCidade::AcaoDe(s.Recebidas().back()), ws + "/ConsultarUrlNfse");
+    // By competence of the current month the period ends today.
+    l.Clear();
+    l.InfConsultaLinkNFSe->Competencia = rtl::Date();
+    l.InfConsultaLinkNFSe->Pagina = 1;
+    a.Componente.Provider()->ExecutarConsultaLinkNFSe();
+    EXPECT_TRUE(Contem(l.ArquivoEnvio, "<DataFinal>" + rtl::FormatDateTime("yyyy-mm-dd", rtl::Date()) + "</DataFinal>"))
+        << l.ArquivoEnvio;
+    // An answer of messages only is a failure.
+    resposta = "<ConsultarUrlNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>L1</Codigo><Mensagem>Sem links"
+               "</Mensagem></MensagemRetorno></ListaMensagemRetorno></ConsultarUrlNfseResposta>";
+    a.Componente.Provider()->ExecutarConsultaLinkNFSe();
+    EXPECT_FALSE(l.Sucesso);
+    EXPECT_TRUE(Contem(l.Erros.Texto(), "Sem links")) << l.Erros.Texto();
 }
 
 TEST_F(FixtureV1, UnlistedVersionsSelectNoProvider) {

@@ -10,6 +10,7 @@
 
 #include "fiscal/dfe/REZoException.h"
 #include "fiscal/nfse/REZoNFSeX.h"
+#include "fiscal/nfse/REZoNFSeXLerXml.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
 
@@ -471,6 +472,7 @@ QUARV_OPERACAO_FAMILIA(ConsultarNFSeRps, svConsultarNFSeRps)
 QUARV_OPERACAO_FAMILIA(ConsultarNFSePorFaixa, svConsultarNFSePorFaixa)
 QUARV_OPERACAO_FAMILIA(ConsultarNFSeServicoPrestado, svConsultarNFSeServicoPrestado)
 QUARV_OPERACAO_FAMILIA(ConsultarNFSeServicoTomado, svConsultarNFSeServicoTomado)
+QUARV_OPERACAO_FAMILIA(ConsultarLinkNFSe, svConsultarLinkNFSe)
 QUARV_OPERACAO_FAMILIA(CancelarNFSe, svCancelarNFSe)
 QUARV_OPERACAO_FAMILIA(SubstituirNFSe, svSubstituirNFSe)
 #undef QUARV_OPERACAO_FAMILIA
@@ -592,6 +594,18 @@ void DefinirVersoes(TREZoNFSeXProvider& provedor, std::string_view dados, std::s
 std::string XmlNameSpaceCidade(const TConfigWebServices& w, bool homologacao) {
     const std::string& ns = homologacao ? w.Homologacao.XMLNameSpace : w.Producao.XMLNameSpace;
     return ns.empty() ? w.Producao.XMLNameSpace : ns;
+}
+
+void LerCancelamentoConfirmado(const xml::TXmlNode& e, TNFSeWebserviceResponse& r, uint8_t tipo) {
+    const xml::TXmlNode canc = e.Child("NfseCancelamento");
+    if (canc.IsNull()) return;
+    const xml::TXmlNode conf = canc.Child("Confirmacao");
+    if (!conf.IsNull()) {
+        r.DataCanc = TNFSeRClass::DataPorTipo(conf, "DataHoraCancelamento", tipo);
+        r.NfseCancelada = r.DataCanc > 0;
+    }
+    r.DescSituacao.clear();
+    if (r.DataCanc > 0 && r.NfseCancelada) r.DescSituacao = "Nota Cancelada";
 }
 
 bool AmbienteHomologacao(const TREZoNFSeXProvider& provedor) {

@@ -131,6 +131,7 @@ public:
     QUARV_OPERACAO_FAMILIA(ConsultarNFSePorFaixa)
     QUARV_OPERACAO_FAMILIA(ConsultarNFSeServicoPrestado)
     QUARV_OPERACAO_FAMILIA(ConsultarNFSeServicoTomado)
+    QUARV_OPERACAO_FAMILIA(ConsultarLinkNFSe)
     QUARV_OPERACAO_FAMILIA(CancelarNFSe)
     QUARV_OPERACAO_FAMILIA(SubstituirNFSe)
 #undef QUARV_OPERACAO_FAMILIA
@@ -212,6 +213,11 @@ int ValorDoCodigo(std::span<const TCodigoMembro> tabela, std::string_view codigo
 // in the test environment, ProXMLNameSpace otherwise; the production one
 // when the test one is empty).
 std::string XmlNameSpaceCidade(const TConfigWebServices& w, bool homologacao);
+// The cancellation of a returned NFS-e told only by
+// "NfseCancelamento/Confirmacao/DataHoraCancelamento" (read with the date
+// kind `tipo`): the date and the flag, and "Nota Cancelada" as the situation.
+void LerCancelamentoConfirmado(const xml::TXmlNode& e, TNFSeWebserviceResponse& r, uint8_t tipo);
+
 // Whether the provider's component works in the test environment.
 bool AmbienteHomologacao(const TREZoNFSeXProvider& provedor);
 

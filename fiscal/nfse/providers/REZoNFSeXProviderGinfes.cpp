@@ -55,11 +55,8 @@ public:
     std::string NomeClasse() const override { return "TNFSeW_Ginfes"; }
     void Configuracao() override {
         TNFSeW_V03::Configuracao();
-        DivAliq100 = !Provedor().ConfigGeral().Params.TemParametro("NaoDividir100");
-    }
-    bool GerarXml() override {
-        if (FNFSe->OptanteSimplesNacional == snSim) OcorrenciaAliquota = 1;
-        return TNFSeW_V03::GerarXml();
+        DividirAliquotaSalvoParametro();
+        AliquotaNoSimples = true;
     }
 };
 

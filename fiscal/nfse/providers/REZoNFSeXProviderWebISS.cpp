@@ -36,7 +36,7 @@ public:
     void Configuracao() override {
         TNFSeW_ABRASFv1::Configuracao();
         FormatoItemListaServico = 1;
-        DivAliq100 = !Provedor().ConfigGeral().Params.TemParametro("NaoDividir100");
+        DividirAliquotaSalvoParametro();
         OcorrenciaAliquota = 1;
     }
 };

@@ -33,6 +33,10 @@ void RegistrarBetha();
 void RegistrarWebISS();
 void RegistrarPronim();
 void RegistrarGinfes();
+void RegistrarTinus();
+void RegistrarSimplISS();
+void RegistrarISSNet();
+void RegistrarEL();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -62,6 +66,10 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarWebISS();
     membros::RegistrarPronim();
     membros::RegistrarGinfes();
+    membros::RegistrarTinus();
+    membros::RegistrarSimplISS();
+    membros::RegistrarISSNet();
+    membros::RegistrarEL();
 }
 
 }  // namespace quarv::nfse
