@@ -7,6 +7,7 @@
 #include "business/sales/FecharVendaForm.h"
 #include "business/sales/SelecaoComprovante.h"
 #include "business/sales/UnitImprimeComp.h"
+#include "business/sales/UnitPacotes.h"
 #include "business/sales/VendasDados.h"
 #include "business/products/UnitProdutos.h"
 #include "common/Funcoes.h"
@@ -542,6 +543,7 @@ void RegistrarTelasVendas() {
     RegistrarTela<TFormVendas>("SadasVendas1");
     RegistrarTela<TFormSECompEntrega>("CompEntrega1");
     RegistrarTela<TFormSelecaoDemonstrativoColeta>("Coleta1");
+    RegistrarTelaPacotes();
     RegistrarRelatoriosComprovante();
     OfertasAposVenda().ImprimirDocumentos = MostrarImpressaoRapida;
     RegistrarFecharVendaForm();
