@@ -5,8 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include "business/sales/EntregasForm.h"
 #include "business/sales/VendasTeste.h"
+#include "common/MenuPrincipal.h"
+#include "framework/EdicaoData.h"
+#include "framework/InterfacesVendas.h"
 #include "platform/rtl/Exception.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
+#endif
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -14,54 +25,65 @@ using quarv::teste::Valor;
 
 namespace {
 
+struct TLinha {
+    const char* Produto;
+    double Quant;
+    const char* Unidade;
+    double Fator;
+};
+
+std::string Numero(double v) { return rtl::FloatToStr(v, rtl::InvariantFormatSettings()); }
+
+void Venda(db::TIBDatabase& bd, int numero, int cliente, int entrega, std::initializer_list<TLinha> itens) {
+    const std::string n = std::to_string(numero);
+    Executar(bd, {"insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TIPO_ENTREGA) values (" + n +
+                  ", 'V', current_date, " + std::to_string(cliente) + ", 101, " + std::to_string(entrega) + ")"});
+    int item = 0;
+    for (const TLinha& l : itens)
+        Executar(bd, {"insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, "
+                      "VALORTOTAL) values (" + n + ", " + std::to_string(++item) + ", '" + l.Produto + "', " +
+                      Numero(l.Quant) + ", '" + l.Unidade + "', " + Numero(l.Fator) + ", 1, 1)"});
+}
+
+void LimparEntregas(db::TIBDatabase& bd) {
+    Executar(bd, {"delete from ITEM_ENTREGA", "delete from ENTREGA", "delete from TROCAS",
+                  "delete from COMPRAS where TIPO = 'DV'", "delete from VENDAS",
+                  "update PESSOAS set ENDERECO = null where CODIGO = 201"});
+}
+
+// Client 201's sales with delivery: 10 P1 (order 9101), 2 boxes of P3
+// (9102), 3 and 4 of P2 (9103, 9104); 9105 without delivery; 9106 client
+// 202's. Person 203 is inactive. The client lives at a street of its own.
+void VendasComEntrega(db::TIBDatabase& bd) {
+    LimparEntregas(bd);
+    Executar(bd, {"update or insert into CIDADES (CODIGO, CIDADE, UF) values (9101, 'CIDADE DAS ENTREGAS', 'RO') "
+                  "matching (CODIGO)",
+                  "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9101, "
+                  "'RUA DAS FLORES', '10', 'CENTRO', '76800-000', 9101) matching (ID)",
+                  "update PESSOAS set ENDERECO = 9101 where CODIGO = 201",
+                  "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, ENDERECO) values (203, "
+                  "'CLIENTE INATIVO', 1, 9101) matching (CODIGO)"});
+    Venda(bd, 9101, 201, 1, {{"P1", 10, "UN", 1}});
+    Venda(bd, 9102, 201, 1, {{"P3", 2, "CX", 12}});
+    Venda(bd, 9103, 201, 1, {{"P2", 3, "UN", 1}});
+    Venda(bd, 9104, 201, 1, {{"P2", 4, "UN", 1}});
+    Venda(bd, 9105, 201, 0, {{"P1", 1, "UN", 1}});
+    Venda(bd, 9106, 202, 1, {{"P1", 1, "UN", 1}});
+}
+
 class Entregas : public ui::UiTest {
 protected:
     void SetUp() override {
         ui::UiTest::SetUp();
         bd = &teste::BaseVendas();
-        // Client 201's sales with delivery: 10 P1 (order 9101), 2 boxes of
-        // P3 (9102), 3 and 4 of P2 (9103, 9104); 9105 without delivery;
-        // 9106 client 202's. Person 203 is inactive.
-        Executar(*bd, {"delete from ITEM_ENTREGA", "delete from ENTREGA", "delete from TROCAS",
-                       "delete from COMPRAS where TIPO = 'DV'", "delete from VENDAS",
-                       "update or insert into CIDADES (CODIGO, CIDADE, UF) values (9101, 'CIDADE DAS ENTREGAS', 'RO') "
-                       "matching (CODIGO)",
-                       "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9101, "
-                       "'RUA DAS FLORES', '10', 'CENTRO', '76800-000', 9101) matching (ID)",
-                       "update PESSOAS set ENDERECO = 9101 where CODIGO = 201",
-                       "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, ENDERECO) values (203, "
-                       "'CLIENTE INATIVO', 1, 9101) matching (CODIGO)"});
-        Venda(9101, 201, 1, {{"P1", 10, "UN", 1}});
-        Venda(9102, 201, 1, {{"P3", 2, "CX", 12}});
-        Venda(9103, 201, 1, {{"P2", 3, "UN", 1}});
-        Venda(9104, 201, 1, {{"P2", 4, "UN", 1}});
-        Venda(9105, 201, 0, {{"P1", 1, "UN", 1}});
-        Venda(9106, 202, 1, {{"P1", 1, "UN", 1}});
+        VendasComEntrega(*bd);
         dm = ui::New<TDMEntregas>(nullptr);
         dm->SetBancoDados(bd);
     }
     void TearDown() override {
         ui::Free(dm);
-        Executar(*bd, {"delete from ITEM_ENTREGA", "delete from ENTREGA", "delete from TROCAS",
-                       "delete from COMPRAS where TIPO = 'DV'", "update PESSOAS set ENDERECO = null where CODIGO = 201"});
+        LimparEntregas(*bd);
         ui::UiTest::TearDown();
-    }
-    struct TLinha {
-        const char* Produto;
-        double Quant;
-        const char* Unidade;
-        double Fator;
-    };
-    void Venda(int numero, int cliente, int entrega, std::initializer_list<TLinha> itens) {
-        const std::string n = std::to_string(numero);
-        Executar(*bd, {"insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TIPO_ENTREGA) values (" + n +
-                       ", 'V', current_date, " + std::to_string(cliente) + ", 101, " + std::to_string(entrega) + ")"});
-        int item = 0;
-        for (const TLinha& l : itens)
-            Executar(*bd, {"insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, "
-                           "VALORTOTAL) values (" + n + ", " + std::to_string(++item) + ", '" + l.Produto + "', " +
-                           rtl::FloatToStr(l.Quant, rtl::InvariantFormatSettings()) + ", '" + l.Unidade + "', " +
-                           rtl::FloatToStr(l.Fator, rtl::InvariantFormatSettings()) + ", 1, 1)"});
     }
     // A stored delivery in the situation carrying the quantity of an order item.
     void EntregaGravada(int id, int situacao, int pedido, double quantidade) {
@@ -69,7 +91,7 @@ protected:
                            std::to_string(situacao) + ", 201)",
                        "insert into ITEM_ENTREGA (ID, NUMERO_VENDA, ITEM_VENDA, QUANTIDADE, UNIDADE, FATOR_UNIDADE) "
                        "values (" + std::to_string(id) + ", " + std::to_string(pedido) + ", 1, " +
-                           rtl::FloatToStr(quantidade, rtl::InvariantFormatSettings()) + ", 'UN', 1)"});
+                           Numero(quantidade) + ", 'UN', 1)"});
     }
     db::TField& Cab(const char* c) { return *dm->TabelaPrincipal.FieldByName(c); }
     db::TField& Item(const char* c) { return *dm->TabelaDetalhe.FieldByName(c); }
@@ -207,5 +229,84 @@ TEST_F(Entregas, EntregaQueVoltaDeNaoEntregueEConferidaAoGravar) {
     dm->Desistir();
     EXPECT_EQ(Valor(*bd, "select SITUACAO from ENTREGA where ID = " + std::to_string(falhou)), "2");
 }
+
+// The window from the main menu: a transported delivery of an order's items
+// through the selection, the situation's list and what it offers.
+TEST_F(Entregas, PelaJanelaDoMenu) {
+    LimparRegistrosMenu();
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    auto* menu = new TMenuPrincipal(*principal);
+    RegistrarTelaEntregas();
+    RegistrarTela("Entregas2", TTela{&typeid(TFormEntregas), [this](ui::TComponent* dono) -> ui::TCustomForm* {
+                                         return ui::New<TFormEntregas>(dono, dm, false);
+                                     }, {}});
+    ASSERT_NE(ClasseFormEntregas(), nullptr);
+    menu->Item("Entregas2")->Click();
+    auto* f = ui::Screen().FindForm<TFormEntregas>();
+    ASSERT_NE(f, nullptr);
+    f->BtNovo->Click();
+    ASSERT_TRUE(dm->CabecalhoEmEdicao());
+    EXPECT_TRUE(f->cbTipo->Focused());
+    EXPECT_EQ(f->cbSituacao->Text(), "Em entrega");
+    EXPECT_EQ(f->lbDataEntrega->Caption(), "Data prevista");
+    EXPECT_FALSE(f->cbMotivo->Enabled());
+    f->cbTipo->UserSelect(1);
+    EXPECT_EQ(Cab("TIPO").AsInteger(), 1);
+    Cab("DESTINATARIO").SetAsInteger(201);
+    EXPECT_EQ(Cab("LOGRADOURO").AsString(), "RUA DAS FLORES");
+    EXPECT_EQ(Cab("CIDADE").AsString(), "CIDADE DAS ENTREGAS");
+    EXPECT_FALSE(f->edQuantidade->Enabled()) << "no product chosen";
+    ui::TypeText(f->edPedido, "9101");
+    f->btnAdicionar->Click();
+    ASSERT_EQ(dm->TabelaDetalhe.RecordCount(), 1);
+    EXPECT_EQ(Item("QUANTIDADE").AsFloat(), 10);
+    f->cbSituacao->UserSelect(3);
+    EXPECT_EQ(Cab("SITUACAO").AsInteger(), EntregaNaoEntregue);
+    EXPECT_EQ(f->lbDataEntrega->Caption(), "Data");
+    EXPECT_TRUE(f->cbMotivo->Enabled());
+    f->cbMotivo->UserSelect(2);
+    EXPECT_EQ(Cab("MOTIVO_NAO_ENTREGA").AsInteger(), 1) << "\"Recusado\"";
+    f->BtGravar->Click();
+    EXPECT_FALSE(dm->CabecalhoEmEdicao());
+    EXPECT_EQ(Valor(*bd, "select TIPO || '/' || SITUACAO || '/' || MOTIVO_NAO_ENTREGA || '/' || ENDERECO from ENTREGA"),
+              "1/2/1/9101");
+    ui::Free(f);
+    LimparRegistrosMenu();
+}
+
+#ifdef QUARV_TESTE_QT
+class FormEntregasJanela : public ui::qt::QtUiTest {};
+
+TEST_F(FormEntregasJanela, Screenshot) {
+    teste::TPastasTemporarias pastas;
+    db::TIBDatabase& bd = teste::BaseVendas();
+    VendasComEntrega(bd);
+    LimparRegistrosMenu();
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    auto* menu = new TMenuPrincipal(*principal);
+    auto* dm = ui::New<TDMEntregas>(nullptr);
+    dm->SetBancoDados(&bd);
+    RegistrarTela("Entregas2", TTela{&typeid(TFormEntregas), [dm](ui::TComponent* dono) -> ui::TCustomForm* {
+                                         return ui::New<TFormEntregas>(dono, dm, false);
+                                     }, {}});
+    menu->Item("Entregas2")->Click();
+    auto* f = ui::Screen().FindForm<TFormEntregas>();
+    ASSERT_NE(f, nullptr);
+    f->BtNovo->Click();
+    dm->TabelaPrincipal.FieldByName("DESTINATARIO")->SetAsInteger(201);
+    dm->AdicionarItens(0, "", 0, 0, 0);
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormEntregas.png"));
+    dm->Desistir();
+    ui::Free(f);
+    ui::Free(dm);
+    LimparEntregas(bd);
+    LimparRegistrosMenu();
+}
+#endif
 
 }  // namespace

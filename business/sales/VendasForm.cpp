@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "business/sales/ComprovantePedido.h"
+#include "business/sales/EntregasForm.h"
 #include "business/sales/ExcluirOrcamentosDialog.h"
 #include "business/sales/FecharVendaForm.h"
 #include "business/sales/SelecaoComprovante.h"
@@ -544,6 +545,7 @@ void RegistrarTelasVendas() {
     RegistrarTela<TFormSECompEntrega>("CompEntrega1");
     RegistrarTela<TFormSelecaoDemonstrativoColeta>("Coleta1");
     RegistrarTelaPacotes();
+    RegistrarTelaEntregas();
     RegistrarRelatoriosComprovante();
     OfertasAposVenda().ImprimirDocumentos = MostrarImpressaoRapida;
     RegistrarFecharVendaForm();
