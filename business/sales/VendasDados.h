@@ -814,6 +814,10 @@ TOfertasAposVenda& OfertasAposVenda();
 // from the save when the payments do not match).
 void RegistrarFecharVenda(std::function<void(TDMVendas&)> abrir);
 
+// "Endereço" for a new address of the person, which becomes one of the
+// person's addresses; its ID, 0 when cancelled.
+int AdicionarEnderecoPessoa(int Pessoa, db::TIBDatabase* BancoDados);
+
 // The client of a stored sale (0 for a number of 0 or less) and its type letter.
 int ClienteDoPedido(int numero, db::TIBDatabase* bd = nullptr);
 std::string TipoDoPedido(int numero, db::TIBDatabase* bd = nullptr);

@@ -3,10 +3,12 @@
 #include <tuple>
 
 #include "business/sales/ComprovantePedido.h"
+#include "business/sales/EntregasForm.h"
 #include "business/sales/ExcluirOrcamentosDialog.h"
 #include "business/sales/FecharVendaForm.h"
 #include "business/sales/SelecaoComprovante.h"
 #include "business/sales/UnitImprimeComp.h"
+#include "business/sales/UnitPacotes.h"
 #include "business/sales/VendasDados.h"
 #include "business/products/UnitProdutos.h"
 #include "common/Funcoes.h"
@@ -542,6 +544,8 @@ void RegistrarTelasVendas() {
     RegistrarTela<TFormVendas>("SadasVendas1");
     RegistrarTela<TFormSECompEntrega>("CompEntrega1");
     RegistrarTela<TFormSelecaoDemonstrativoColeta>("Coleta1");
+    RegistrarTelaPacotes();
+    RegistrarTelaEntregas();
     RegistrarRelatoriosComprovante();
     OfertasAposVenda().ImprimirDocumentos = MostrarImpressaoRapida;
     RegistrarFecharVendaForm();

@@ -6,6 +6,7 @@
 #include "business/sales/VendasDados.h"
 #include "business/sales/filtroPedido.h"
 #include "common/Funcoes.h"
+#include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "framework/CondicaoCampo.h"
 #include "platform/db/IBSQL.h"

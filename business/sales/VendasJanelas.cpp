@@ -26,12 +26,9 @@ TProprio<T> proprio(A&&... args) {
 
 }  // namespace
 
-void TDMVendas::AdicionarEndereco() {
-    if (!CabecalhoEmEdicao()) return;
-    if (Cab("CLIENTE").IsNull()) throw rtl::Exception("Informe o cliente");
-    const int cliente = Cab("CLIENTE").AsInteger();
+int AdicionarEnderecoPessoa(int Pessoa, db::TIBDatabase* BancoDados) {
     TProprio<TDMEndereco> m = proprio<TDMEndereco>(true);
-    m->SetBancoDados(FBancoDados);
+    m->SetBancoDados(BancoDados);
     m->SetPessoa(0);
     m->Novo();
     int id = 0;
@@ -41,18 +38,24 @@ void TDMVendas::AdicionarEndereco() {
         if (d->ShowModal() == ui::mrOk) id = d->GetIDEndereco();
     }
     if (m->EmEdicao()) m->Desistir(false);
-    if (id <= 0) return;
-    // The new address becomes one of the client's, so that the sale (and
-    // the client's next sales) may use it.
-    NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+    if (id <= 0) return 0;
+    // The new address becomes one of the person's, so that the next
+    // documents of the person may use it too.
+    NaTransacaoPropria(BancoDados, [&](db::TIBSQL& q) {
         q.SQL().SetText("insert into PESSOA_ENDERECO (PESSOA_CODIGO, ENDERECO_ID, ORDEM)\n"
                  "select :PESSOA, :ENDERECO, coalesce(max(ORDEM), 0) + 1 from PESSOA_ENDERECO\n"
                  "where PESSOA_CODIGO = :PESSOA");
-        q.ParamByName("PESSOA")->SetAsInteger(cliente);
+        q.ParamByName("PESSOA")->SetAsInteger(Pessoa);
         q.ParamByName("ENDERECO")->SetAsInteger(id);
         q.ExecQuery();
     });
-    Cab("ENDERECO").SetAsInteger(id);
+    return id;
+}
+
+void TDMVendas::AdicionarEndereco() {
+    if (!CabecalhoEmEdicao()) return;
+    if (Cab("CLIENTE").IsNull()) throw rtl::Exception("Informe o cliente");
+    if (const int id = AdicionarEnderecoPessoa(Cab("CLIENTE").AsInteger(), FBancoDados)) Cab("ENDERECO").SetAsInteger(id);
 }
 
 void TDMVendas::EditarDescricaoAlternativa() {

@@ -1,0 +1,2 @@
+/* The numbers of new product bundles. */
+create generator GEN_PACOTES_CODIGO;
