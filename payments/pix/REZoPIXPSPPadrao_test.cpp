@@ -274,3 +274,190 @@ INSTANTIATE_TEST_SUITE_P(Provedores, PSPPadrao, ::testing::ValuesIn(Casos()),
                          [](const auto& info) { return std::string(info.param.Nome); });
 
 }  // namespace
+
+namespace {
+
+net::teste::TRespostaTeste Resposta(int status, std::string corpo) {
+    net::teste::TRespostaTeste r;
+    r.Status = status;
+    r.Corpo = std::move(corpo);
+    r.ContentType = rtl::StartsStr("{", r.Corpo) ? "application/json" : "text/plain";
+    return r;
+}
+
+// A client of class T on a fake of the given profile, its hosts at the fake.
+template <class T>
+struct TNoFalso {
+    TNoFalso(TPerfilPSPFalso perfil, TAmb ambiente, const std::function<void(T&, const std::string&)>& hosts)
+        : fake(std::move(perfil)) {
+        pasta = xml::teste::PastaTeste("pix_padrao_casos");
+        cd.Ambiente = ambiente;
+        cd.ArqLOG = pasta + "/" + rtl::teste::CasoDeTeste() + ".log";
+        cd.NivelLog = 4;
+        cd.Recebedor.SetNome("Empresa Teste Ltda");
+        cd.Recebedor.SetCidade("Curitiba");
+        cd.Recebedor.SetUF("PR");
+        cd.DadosAutomacao.NomeAplicacao = "PDVQUARV";
+        hosts(psp, fake.Host());
+        fake.ConfigurarCredenciais(psp, cd);
+    }
+    std::string Erro(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return "(nenhum erro)";
+    }
+    bool Criar() {
+        TREZoPIXCobSolicitada& s = psp.epCob().CobSolicitada;
+        s.Clear();
+        s.Setchave(psp.ChavePIX());
+        s.calendario.expiracao = 600;
+        s.valor.original = rtl::Currency(10);
+        return psp.epCob().CriarCobrancaImediata();
+    }
+    std::string pasta;
+    TPSPFalso fake;
+    TREZoPixCD cd;
+    T psp;
+};
+
+TEST(PSPPadraoCasos, TokensRecusados) {
+    {
+        TPerfilPSPFalso p = Perfil("/sandbox/cielo-pix/v1", "/sandbox/v2/oauth/access-token", true);
+        TNoFalso<TREZoPSPCielo> c(p, TAmb::ambTeste, [](auto& s, const std::string& h) { s.HostTeste = h; });
+        EXPECT_EQ(c.Erro([&] { c.Criar(); }),
+                  "Erro HTTP: 200, Metodo: POST, URL: " + c.fake.Host() + "/sandbox/v2/oauth/access-token");
+    }
+    {
+        TPerfilPSPFalso p = Perfil("/api/v1/sandbox", "/sandbox/oauth/token", false);
+        p.EcoClientId = true;
+        p.ClientIdDoToken = "outro-cliente";
+        TNoFalso<TREZoPSPSantander> c(p, TAmb::ambTeste, [](auto& s, const std::string& h) { s.HostTeste = h; });
+        EXPECT_EQ(c.Erro([&] { c.Criar(); }), "Cliente_Id diferente do Informado");
+        EXPECT_TRUE(c.psp.Token().empty());
+    }
+    {
+        TPerfilPSPFalso p = Perfil("/sicoob/sandbox/pix/api/v2", "/nenhum", true);
+        TNoFalso<TREZoPSPSicoob> c(p, TAmb::ambTeste, [](auto& s, const std::string& h) { s.HostTeste = h; });
+        EXPECT_EQ(c.Erro([&] { c.Criar(); }), "Access Token para o ambiente Sandbox não foi informado!");
+        c.psp.TokenSandbox = "token-do-sandbox";
+        c.fake.AceitarToken("token-do-sandbox");
+        ASSERT_TRUE(c.Criar()) << c.psp.epCob().Problema().detail;
+        EXPECT_EQ(c.fake.TokensEmitidos(), 0);
+        EXPECT_EQ(c.fake.Recebidas().back().Cabecalho("Authorization"), "Bearer token-do-sandbox");
+    }
+}
+
+TEST(PSPPadraoCasos, BancoDoBrasil) {
+    TPerfilPSPFalso p = Perfil("/pix/v1", "/oauth/token", true);
+    p.Erro = TErro::BBStatusCode;
+    TNoFalso<TREZoPSPBancoDoBrasil> c(p, TAmb::ambTeste, [](auto& s, const std::string& h) {
+        s.HostHomologacao = h;
+        s.HostTokenHomologacao = h;
+        s.BBAPIVersao = TREZoBBAPIVersao::apiVersao1;
+    });
+    ASSERT_TRUE(c.Criar());
+    const std::string txid = c.psp.epCob().CobGerada.txId();
+    c.psp.epCob().CobRevisada.Clear();
+    c.psp.epCob().CobRevisada.status = TREZoPIXStatusCobranca::stcREMOVIDA_PELO_USUARIO_RECEBEDOR;
+    ASSERT_TRUE(c.psp.epCob().RevisarCobrancaImediata(txid));
+    const auto r = c.fake.Recebidas();
+    ASSERT_GE(r.size(), 3u);
+    EXPECT_EQ(r[1].Metodo + " " + r[1].Caminho, "PUT /pix/v1/cobqrcode/");
+    EXPECT_EQ(r[2].Metodo + " " + r[2].Caminho, "PATCH /pix/v1/cob/" + txid);
+    EXPECT_EQ(r[0].Parametro("scope"), "cob.write cob.read pix.write pix.read");
+
+    // The bank's own error document.
+    EXPECT_FALSE(c.psp.epCob().ConsultarCobrancaImediata("desconhecida00000000000000001"));
+    EXPECT_EQ(c.psp.epCob().Problema().title, "Cobranca nao encontrada");
+    EXPECT_EQ(c.psp.epCob().Problema().status, 404);
+
+    // A charge list refused.
+    c.fake.Proxima(Resposta(400, R"({"statusCode":400,"error":"Bad Request","message":"nao suportado"})"));
+    EXPECT_EQ(c.Erro([&] {
+                  c.psp.epCob().ConsultarCobrancas(rtl::EncodeDate(2026, 12, 1), rtl::EncodeDate(2026, 12, 2));
+              }),
+              "Endpoint não implementado pelo PSP");
+
+    // Version 2 in production wants the certificate and its key.
+    TREZoPSPBancoDoBrasil v2;
+    TREZoPixCD cd;
+    cd.Ambiente = TAmb::ambProducao;
+    v2.HostPixProducao = v2.HostTokenProducao = c.fake.Host();
+    v2.HttpSend().AddTrustedAuthorities(TPSPFalso::AutoridadePem());
+    v2.SetClientID(c.fake.ClientID);
+    v2.SetClientSecret(c.fake.ClientSecret);
+    v2.SetCertificado(TPSPFalso::CertificadoCliente().CertPem);
+    cd.SetPSP(&v2);
+    v2.SetAutenticado(true);
+    EXPECT_EQ(c.Erro([&] { v2.epCob().ConsultarCobrancaImediata("x"); }),
+              "Certificado e/ou Chave Privada não informados");
+}
+
+TEST(PSPPadraoCasos, SantanderDatasERevisao) {
+    TPerfilPSPFalso p = Perfil("/api/v1/sandbox", "/sandbox/oauth/token", false);
+    p.OutrasBases = {"/api/v2/sandbox"};
+    p.EcoClientId = true;
+    TNoFalso<TREZoPSPSantander> c(p, TAmb::ambTeste, [](auto& s, const std::string& h) { s.HostTeste = h; });
+    ASSERT_TRUE(c.Criar());
+    const std::string txid = c.psp.epCob().CobGerada.txId();
+    EXPECT_EQ(txid.size(), 32u);
+    c.psp.epCob().CobRevisada.Clear();
+    c.psp.epCob().CobRevisada.status = TREZoPIXStatusCobranca::stcREMOVIDA_PELO_USUARIO_RECEBEDOR;
+    ASSERT_TRUE(c.psp.epCob().RevisarCobrancaImediata(txid));
+    EXPECT_EQ(c.fake.Recebidas().back().Caminho, "/api/v2/sandbox/cob/" + txid);
+    (void)c.psp.epPix().ConsultarPixRecebidos(rtl::EncodeDateTime(2026, 12, 1, 8, 30, 0, 0),
+                                              rtl::EncodeDateTime(2026, 12, 2, 18, 0, 0, 0));
+    const auto q = c.fake.Recebidas().back();
+    EXPECT_EQ(q.Parametro("inicio"), "2026-12-01T08:30:00Z");
+    EXPECT_EQ(q.Parametro("fim"), "2026-12-02T18:00:00Z");
+}
+
+TEST(PSPPadraoCasos, ItauRequisicaoDeCertificado) {
+    // The certificate request goes without the client certificate.
+    TPerfilPSPFalso p = Perfil("/pix_recebimentos/v2", "/as/token.oauth2", false);
+    p.ExigirCertificado = false;
+    TNoFalso<TREZoPSPItau> c(p, TAmb::ambProducao, [](auto& s, const std::string& h) {
+        s.HostProducao = h;
+        s.HostTokenProducao = h;
+    });
+    const std::string csr = c.psp.GerarCertificadoCSR();
+    const std::string arquivo = c.pasta + "/itau.csr";
+    rtl::WriteFileBytes(arquivo, csr);
+    rtl::teste::GuardarAmostra("pix", "itau.csr", csr);
+    const std::string saida = c.pasta + "/itau.txt";
+    ASSERT_EQ(std::system(("openssl req -in " + arquivo + " -verify -noout -text > " + saida + " 2>&1").c_str()), 0)
+        << rtl::ReadFileBytes(saida);
+    const std::string texto = rtl::ReadFileBytes(saida);
+    EXPECT_NE(texto.find("C = BR, ST = PR, L = Curitiba, O = Empresa Teste Ltda, OU = PDVQUARV, CN = quarv-cliente"),
+              std::string::npos)
+        << texto;
+    EXPECT_NE(texto.find("sha512WithRSAEncryption"), std::string::npos);
+
+    c.fake.Proxima(Resposta(200, "-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----\nSecret: novo-segredo-42\n"));
+    const std::string resposta = c.psp.SolicitarCertificado("token-temporario");
+    EXPECT_NE(resposta.find("Secret: novo-segredo-42"), std::string::npos);
+    const auto r = c.fake.Recebidas().back();
+    EXPECT_EQ(r.Caminho, "/seguranca/v1/certificado/solicitacao");
+    EXPECT_EQ(r.Cabecalho("Authorization"), "Bearer token-temporario");
+    EXPECT_EQ(r.Cabecalho("Content-Type"), "text/plain");
+    EXPECT_TRUE(r.CertificadoCliente.empty());
+    EXPECT_EQ(rtl::ReadFileBytes(c.cd.ArqLOG).find("novo-segredo-42"), std::string::npos);
+
+    // Each value the request needs.
+    const std::pair<std::function<void()>, const char*> faltas[] = {
+        {[&] { c.cd.DadosAutomacao.NomeAplicacao = " "; }, "REZoPixCD.DadosAutomacao.NomeAplicacao"},
+        {[&] { c.cd.Recebedor.SetUF(""); }, "REZoPixCD.Recebedor.UF"},
+        {[&] { c.cd.Recebedor.SetCidade(""); }, "REZoPixCD.Recebedor.Cidade"},
+        {[&] { c.cd.Recebedor.SetNome(""); }, "REZoPixCD.Recebedor.Nome"},
+        {[&] { c.psp.SetClientID(""); }, "ClientID"},
+    };
+    for (const auto& [tirar, nome] : faltas) {
+        tirar();
+        EXPECT_EQ(c.Erro([&] { c.psp.GerarCertificadoCSR(); }), std::string("Propriedade ") + nome + " não atribuida");
+    }
+}
+
+}  // namespace
