@@ -79,6 +79,8 @@ void TDMIntegracaoPIX::AtualizarConfiguracaoPIX() {
         {"gerencianet.host_teste", &GerenciaNet.HostTeste},
         {"bradesco.host_producao", &Bradesco.HostProducao},
         {"bradesco.host_teste", &Bradesco.HostTeste},
+        {"mercadopago.url", &MercadoPago.URLBase},
+        {"mercadopago.email_pagador", &MercadoPago.EmailPagador},
         {"cielo.host_producao", &Cielo.HostProducao},
         {"cielo.host_teste", &Cielo.HostTeste},
     };
@@ -155,6 +157,10 @@ void TDMIntegracaoPIX::AtualizarConfiguracaoPIX_PSP(TConfiguracaoPIX& c) {
         case pspBradesco:
             comum(Bradesco);
             CertificadoEmpresa(Bradesco);
+            break;
+        case pspMercadoPago:
+            PIXCD.SetPSP(&MercadoPago);
+            MercadoPago.SetAccessToken(c.AccessKey);
             break;
         case pspCielo:
             comum(Cielo, false);

@@ -11,6 +11,7 @@
 #include "payments/pix/REZoPIXPSPCielo.h"
 #include "payments/pix/REZoPIXPSPGerenciaNet.h"
 #include "payments/pix/REZoPIXPSPItau.h"
+#include "payments/pix/REZoPIXPSPMercadoPago.h"
 #include "payments/pix/REZoPIXPSPPagSeguro.h"
 #include "payments/pix/REZoPIXPSPSantander.h"
 #include "payments/pix/REZoPIXPSPSicoob.h"
@@ -39,6 +40,7 @@ public:
     TREZoPSPPagSeguro PagSeguro;
     TREZoPSPGerenciaNet GerenciaNet;
     TREZoPSPBradesco Bradesco;
+    TREZoPSPMercadoPago MercadoPago;
     TREZoPSPCielo Cielo;
 
     TREZoPixCD& GetPIX() { return PIXCD; }

@@ -449,6 +449,7 @@ TEST(IntegracaoPIX, CodigosDosPSPs) {
              EXPECT_EQ(dm.GerenciaNet.Certificado(), pem);
              EXPECT_TRUE(dm.GerenciaNet.ChavePrivada().empty());
          }},
+        {pspMercadoPago, &dm.MercadoPago, [&] { EXPECT_EQ(dm.MercadoPago.AccessToken(), "chave-acesso"); }},
         {pspCielo, &dm.Cielo, [&] { EXPECT_TRUE(dm.Cielo.ChavePIX().empty()); }},
     };
     for (const Caso& c : casos) {
@@ -465,7 +466,9 @@ TEST(IntegracaoPIX, CodigosDosPSPs) {
         dm.AtualizarConfiguracaoPIX_PSP(cfg);
         EXPECT_EQ(dm.PIXCD.PSP(), c.psp);
         EXPECT_EQ(dm.PIXCD.TimeOut, 4000 + int(c.codigo));
-        EXPECT_EQ(c.psp->ClientID(), "id");
+        if (c.codigo != pspMercadoPago) {
+            EXPECT_EQ(c.psp->ClientID(), "id");
+        }
         c.verificar();
     }
 

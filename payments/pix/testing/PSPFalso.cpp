@@ -54,6 +54,12 @@ std::string CopiaECola(const std::string& location) {
     return s + Crc(s);
 }
 
+}  // namespace
+
+std::string CopiaEColaFalso(const std::string& location) { return CopiaECola(location); }
+
+namespace {
+
 std::vector<std::string> Partes(const std::string& caminho) {
     std::string c = caminho.substr(0, caminho.find('?'));
     std::vector<std::string> r;

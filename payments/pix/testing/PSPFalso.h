@@ -23,6 +23,9 @@ class TREZoPSPSicredi;
 
 namespace quarv::testepix {
 
+// A dynamic BR Code of the fakes, for a location.
+std::string CopiaEColaFalso(const std::string& location);
+
 struct TCorpoTrocado {
     std::string Esquema;   // the schema of the API description it must follow
     std::string Json;
