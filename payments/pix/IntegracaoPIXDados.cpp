@@ -73,6 +73,8 @@ void TDMIntegracaoPIX::AtualizarConfiguracaoPIX() {
         {"sicoob.host_teste", &Sicoob.HostTeste},
         {"sicredi.host_producao", &Sicredi.HostProducao},
         {"sicredi.host_teste", &Sicredi.HostTeste},
+        {"shipay.url_producao", &Shipay.URLProducao},
+        {"shipay.url_sandbox", &Shipay.URLSandBox},
         {"pagseguro.host_producao", &PagSeguro.HostProducao},
         {"pagseguro.host_teste", &PagSeguro.HostTeste},
         {"gerencianet.host_producao", &GerenciaNet.HostProducao},
@@ -145,6 +147,13 @@ void TDMIntegracaoPIX::AtualizarConfiguracaoPIX_PSP(TConfiguracaoPIX& c) {
             comum(Sicoob);
             pem(Sicoob);
             break;
+        case pspShipay:
+            PIXCD.SetPSP(&Shipay);
+            Shipay.SetChavePIX(c.ChavePIX);
+            Shipay.SetClientID(c.ClientID);
+            Shipay.SetSecretKey(c.ClientSecret);
+            Shipay.AccessKey = c.AccessKey;
+            break;
         case pspPagSeguro:
             comum(PagSeguro);
             pem(PagSeguro);
@@ -166,8 +175,7 @@ void TDMIntegracaoPIX::AtualizarConfiguracaoPIX_PSP(TConfiguracaoPIX& c) {
             comum(Cielo, false);
             break;
         default:
-            throw EREZoPixException(rtl::Format(
-                "A integração PIX com o PSP de código %d não está disponível nesta versão.", {int(c.PSP)}));
+            throw EREZoPixException(rtl::Format("Código de PSP desconhecido: %d", {int(c.PSP)}));
     }
     PIXCD.TimeOut = c.Timeout;
 }

@@ -14,6 +14,7 @@
 #include "payments/pix/REZoPIXPSPMercadoPago.h"
 #include "payments/pix/REZoPIXPSPPagSeguro.h"
 #include "payments/pix/REZoPIXPSPSantander.h"
+#include "payments/pix/REZoPIXPSPShipay.h"
 #include "payments/pix/REZoPIXPSPSicoob.h"
 #include "payments/pix/REZoPIXPSPSicredi.h"
 
@@ -37,6 +38,7 @@ public:
     TREZoPSPItau Itau;
     TREZoPSPSicoob Sicoob;
     TREZoPSPSicredi Sicredi;
+    TREZoPSPShipay Shipay;
     TREZoPSPPagSeguro PagSeguro;
     TREZoPSPGerenciaNet GerenciaNet;
     TREZoPSPBradesco Bradesco;

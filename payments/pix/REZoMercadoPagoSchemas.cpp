@@ -34,10 +34,6 @@ E Ler(const char* const (&textos)[N], std::string_view s, bool maiusculas = fals
     return static_cast<E>(0);
 }
 
-// Amounts go as JSON numbers.
-void Numero(TJSONObject& o, std::string_view chave, rtl::Currency v, bool sempre = false) {
-    if (sempre || v != rtl::Currency()) o.AddPair(chave, json::TJSONValue(v.ToDouble()));
-}
 void DataZ(TJSONObject& o, std::string_view chave, rtl::TDateTime v, bool sempre = false) {
     DataHora(o, chave, v, 0, sempre);
 }

@@ -557,6 +557,13 @@ std::string HostPSP(std::string_view host) {
     return h;
 }
 
+void TREZoPSP::DesligarRegrasBacen() {
+    fpIsBacen = false;
+    fepPix = std::make_unique<TREZoPixEndPointPix>(this);
+    fepCob = std::make_unique<TREZoPixEndPointCob>(this);
+    fepCobV = std::make_unique<TREZoPixEndPointCobV>(this);
+}
+
 void TREZoPSP::PrepararTokenJSON(bool comScope) {
     LimparHTTP();
     json::TJSONObject o;

@@ -56,10 +56,7 @@ TREZoPSPMercadoPago::TREZoPSPMercadoPago() {
     Name = "MercadoPago";
     // Payment ids, not the central bank's txids and end-to-end ids: the
     // endpoints' documents skip those checks.
-    fpIsBacen = false;
-    fepPix = std::make_unique<TREZoPixEndPointPix>(this);
-    fepCob = std::make_unique<TREZoPixEndPointCob>(this);
-    fepCobV = std::make_unique<TREZoPixEndPointCobV>(this);
+    DesligarRegrasBacen();
     fpQuandoAcessarEndPoint = [](const std::string& endPoint, std::string&, std::string& metodo) {
         if (endPoint != "/pix" && endPoint != "/cob") return;
         if (metodo == "PUT") metodo = "POST";

@@ -338,6 +338,9 @@ protected:
     // the refresh token (else emptied). With `clientId`, the answer's
     // "client_id" must be that one.
     void SolicitarToken(const std::string& url, int esperado, bool comRefresh, const std::string* clientId = nullptr);
+    // For providers that are not the central bank's API: ids are not checked
+    // by the endpoints' documents.
+    void DesligarRegrasBacen();
     // A JSON token request ("grant_type", and "scope" when asked) with the
     // client's credentials as HTTP basic authentication.
     void PrepararTokenJSON(bool comScope);

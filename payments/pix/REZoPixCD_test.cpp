@@ -443,6 +443,7 @@ TEST(IntegracaoPIX, CodigosDosPSPs) {
          }},
         {pspSicredi, &dm.Sicredi,
          [&] { EXPECT_EQ(dm.Sicredi.ScopesToString(dm.Sicredi.Scopes), "cob.write cob.read pix.write pix.read"); }},
+        {pspShipay, &dm.Shipay, [&] { EXPECT_EQ(dm.Shipay.AccessKey, "chave-acesso"); }},
         {pspPagSeguro, &dm.PagSeguro, [&] { EXPECT_EQ(dm.PagSeguro.TokenPay, "chave-acesso"); }},
         {pspGerenciaNet, &dm.GerenciaNet,
          [&] {
@@ -481,6 +482,10 @@ TEST(IntegracaoPIX, CodigosDosPSPs) {
         cfg.SetChavePIX("11222333000181");
         EXPECT_THROW(dm.AtualizarConfiguracaoPIX_PSP(cfg), rtl::Exception);
     }
+
+    TConfiguracaoPIX desconhecido;
+    desconhecido.SetPSP(static_cast<TPSP>(12));
+    EXPECT_THROW(dm.AtualizarConfiguracaoPIX_PSP(desconhecido), EREZoPixException);
 
     // An invalid key is refused, also an empty one after a valid one.
     for (const char* chaveInvalida : {"chave ruim", ""}) {

@@ -13,20 +13,13 @@ using net::teste::TRespostaTeste;
 namespace {
 const char* kCriacao = "2026-12-17T09:00:00.000-04:00";
 
-TRespostaTeste Resposta(int status, const std::string& corpo) {
-    TRespostaTeste r;
-    r.Status = status;
-    r.ContentType = "application/json";
-    r.Corpo = corpo;
-    return r;
-}
 TRespostaTeste Erro(int status, const std::string& erro, const std::string& mensagem) {
     TJSONObject o;
     o.AddPair("message", mensagem);
     o.AddPair("error", erro);
     o.AddPair("status", status);
     o.AddArray("cause");
-    return Resposta(status, o.ToJSON());
+    return RespostaJSON(status, o.ToJSON());
 }
 }  // namespace
 
@@ -122,7 +115,7 @@ TRespostaTeste TMercadoPagoFalso::Atender(const TRequisicaoTeste& r) {
         ultimoId_ = pg->id;
         const std::string corpo = pagamento(*pg).ToJSON();
         pagamentos_[pg->id] = std::move(pg);
-        return Resposta(201, corpo);
+        return RespostaJSON(201, corpo);
     }
     if (r.Metodo == "GET" && p.size() == 3 && p[2] == "search") {
         TJSONObject o;
@@ -131,7 +124,7 @@ TRespostaTeste TMercadoPagoFalso::Atender(const TRequisicaoTeste& r) {
         paging.AddPair("limit", 30);
         json::TJSONArray& a = o.AddArray("results");
         for (const auto& [id, pg] : pagamentos_) a.Add(pagamento(*pg));
-        return Resposta(200, o.ToJSON());
+        return RespostaJSON(200, o.ToJSON());
     }
     if (p.size() < 3) return Erro(404, "not_found", "resource not found");
     const auto it = pagamentos_.find(p[2]);
@@ -139,7 +132,7 @@ TRespostaTeste TMercadoPagoFalso::Atender(const TRequisicaoTeste& r) {
     Pagamento& pg = *it->second;
     if (p.size() == 3 && r.Metodo == "GET") {
         if (!ProximoStatus.empty() && pg.status == "pending") pg.status = ProximoStatus;
-        return Resposta(200, pagamento(pg).ToJSON());
+        return RespostaJSON(200, pagamento(pg).ToJSON());
     }
     if (p.size() == 3 && r.Metodo == "PUT") {
         const TJSONObject pedido = TJSONObject::Parse(r.Corpo);
@@ -149,7 +142,7 @@ TRespostaTeste TMercadoPagoFalso::Atender(const TRequisicaoTeste& r) {
                 return Erro(400, "bad_request", "Payment already approved");
             pg.status = st;
         }
-        return Resposta(200, pagamento(pg).ToJSON());
+        return RespostaJSON(200, pagamento(pg).ToJSON());
     }
     if (p.size() >= 4 && p[3] == "refunds") {
         if (r.Metodo == "POST" && p.size() == 4) {
@@ -159,11 +152,11 @@ TRespostaTeste TMercadoPagoFalso::Atender(const TRequisicaoTeste& r) {
             pg.reembolsos.emplace_back(++proximoReembolso_, pedido.Contains("amount") ? pedido.GetDouble("amount")
                                                                                         : pg.valor);
             pg.status = "refunded";
-            return Resposta(201, reembolso(pg, pg.reembolsos.size() - 1).ToJSON());
+            return RespostaJSON(201, reembolso(pg, pg.reembolsos.size() - 1).ToJSON());
         }
         if (r.Metodo == "GET" && p.size() == 5) {
             for (size_t i = 0; i < pg.reembolsos.size(); ++i)
-                if (std::to_string(pg.reembolsos[i].first) == p[4]) return Resposta(200, reembolso(pg, i).ToJSON());
+                if (std::to_string(pg.reembolsos[i].first) == p[4]) return RespostaJSON(200, reembolso(pg, i).ToJSON());
             return Erro(404, "not_found", "Refund not found");
         }
     }

@@ -58,6 +58,14 @@ std::string CopiaECola(const std::string& location) {
 
 std::string CopiaEColaFalso(const std::string& location) { return CopiaECola(location); }
 
+TRespostaTeste RespostaJSON(int status, const std::string& corpo) {
+    TRespostaTeste r;
+    r.Status = status;
+    r.ContentType = "application/json";
+    r.Corpo = corpo;
+    return r;
+}
+
 namespace {
 
 std::vector<std::string> Partes(const std::string& caminho) {

@@ -25,6 +25,8 @@ namespace quarv::testepix {
 
 // A dynamic BR Code of the fakes, for a location.
 std::string CopiaEColaFalso(const std::string& location);
+// A JSON answer of the fakes.
+net::teste::TRespostaTeste RespostaJSON(int status, const std::string& corpo);
 
 struct TCorpoTrocado {
     std::string Esquema;   // the schema of the API description it must follow
