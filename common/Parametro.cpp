@@ -770,6 +770,13 @@ std::string TParametros::GetPathEventoNFeDestinadas() {
 
 std::string TParametros::GetPathArquivoCertificado() {
     if (!FPathArquivoCertificado.empty() && FileExists(FPathArquivoCertificado)) return FPathArquivoCertificado;
+    const std::string dados = GetDadosCertificado();
+    if (!FArquivos) FArquivos = std::make_unique<TArquivosCredenciais>();
+    FPathArquivoCertificado.clear();
+    return FArquivos->Caminho(FPathArquivoCertificado, dados);
+}
+
+std::string TParametros::GetDadosCertificado() {
     bool achou = false;
     const std::string dados = NaTransacaoPropria(FDatabase, [&](TIBSQL& q) {
         q.SQL().SetText("select ARQUIVO from BINARIO where DESCRICAO = :DESCRICAO");
@@ -779,9 +786,7 @@ std::string TParametros::GetPathArquivoCertificado() {
         return achou ? q.Fields(0)->AsString() : std::string();
     });
     if (!achou) throw Exception("Nenhum certificado digital carregado");
-    if (!FArquivos) FArquivos = std::make_unique<TArquivosCredenciais>();
-    FPathArquivoCertificado.clear();
-    return FArquivos->Caminho(FPathArquivoCertificado, dados);
+    return dados;
 }
 
 std::string TParametros::GetNomeBeneficiario() {

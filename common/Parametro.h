@@ -344,6 +344,8 @@ public:
     // when none is stored. Prefer the bytes (LerCertificadoA1) where a
     // component takes them.
     std::string GetPathArquivoCertificado();
+    // The bytes of that certificate (the same error when none is stored).
+    std::string GetDadosCertificado();
     bool GetAtivarNFCe() const { return true; }
     double GetINSS() const { return 0; }
     double GetIRPJ() const { return 0; }

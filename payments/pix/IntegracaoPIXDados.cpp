@@ -22,8 +22,10 @@ void LiberarDMIntegracaoPIX() { gModulo.reset(); }
 
 TDMIntegracaoPIX::TDMIntegracaoPIX(db::TIBDatabase* bd) : bd_(bd) {
     PIXCD.Recebedor.SetCodCategoriaComerciante(0);
-    Sicredi.Scopes = {TREZoPSPScope::scCobWrite, TREZoPSPScope::scCobRead, TREZoPSPScope::scCobVWrite,
-                      TREZoPSPScope::scCobVRead, TREZoPSPScope::scPixWrite, TREZoPSPScope::scPixRead};
+    const TREZoPSPScopes comCobV{TREZoPSPScope::scCobWrite, TREZoPSPScope::scCobRead, TREZoPSPScope::scCobVWrite,
+                                 TREZoPSPScope::scCobVRead, TREZoPSPScope::scPixWrite, TREZoPSPScope::scPixRead};
+    Sicoob.Scopes = comCobV;
+    Sicredi.Scopes = comCobV;
     AtualizarConfiguracaoPIX();
 }
 
@@ -53,34 +55,127 @@ void TDMIntegracaoPIX::AtualizarConfiguracaoPIX() {
     PIXCD.Recebedor.SetNome(parametros.GetParametro("RAZAOSOCIAL"));
     PIXCD.Recebedor.SetUF(parametros.GetParametro("CI.UF"));
 
-    std::string host;
-    LerConfiguracao("parametros.pix.sicredi.host_producao", Sicredi.HostProducao, false, host, bd_);
-    if (!rtl::Trim(host).empty()) Sicredi.HostProducao = host;
-    LerConfiguracao("parametros.pix.sicredi.host_teste", Sicredi.HostTeste, false, host, bd_);
-    if (!rtl::Trim(host).empty()) Sicredi.HostTeste = host;
+    // Every provider's host is a setting; an empty one keeps the published address.
+    const std::pair<const char*, std::string*> hosts[] = {
+        {"bb.host_pix_producao", &BB.HostPixProducao},
+        {"bb.host_api_producao", &BB.HostApiProducao},
+        {"bb.host_homologacao", &BB.HostHomologacao},
+        {"bb.host_token_producao", &BB.HostTokenProducao},
+        {"bb.host_token_homologacao", &BB.HostTokenHomologacao},
+        {"santander.host_producao", &Santander.HostProducao},
+        {"santander.host_pre_producao", &Santander.HostPreProducao},
+        {"santander.host_teste", &Santander.HostTeste},
+        {"itau.host_producao", &Itau.HostProducao},
+        {"itau.host_token_producao", &Itau.HostTokenProducao},
+        {"itau.host_teste", &Itau.HostTeste},
+        {"sicoob.host_producao", &Sicoob.HostProducao},
+        {"sicoob.host_token_producao", &Sicoob.HostTokenProducao},
+        {"sicoob.host_teste", &Sicoob.HostTeste},
+        {"sicredi.host_producao", &Sicredi.HostProducao},
+        {"sicredi.host_teste", &Sicredi.HostTeste},
+        {"shipay.url_producao", &Shipay.URLProducao},
+        {"shipay.url_sandbox", &Shipay.URLSandBox},
+        {"pagseguro.host_producao", &PagSeguro.HostProducao},
+        {"pagseguro.host_teste", &PagSeguro.HostTeste},
+        {"gerencianet.host_producao", &GerenciaNet.HostProducao},
+        {"gerencianet.host_teste", &GerenciaNet.HostTeste},
+        {"bradesco.host_producao", &Bradesco.HostProducao},
+        {"bradesco.host_teste", &Bradesco.HostTeste},
+        {"mercadopago.url", &MercadoPago.URLBase},
+        {"mercadopago.email_pagador", &MercadoPago.EmailPagador},
+        {"cielo.host_producao", &Cielo.HostProducao},
+        {"cielo.host_teste", &Cielo.HostTeste},
+    };
+    for (const auto& [chave, destino] : hosts) {
+        std::string host;
+        LerConfiguracao(std::string("parametros.pix.") + chave, *destino, false, host, bd_);
+        if (!rtl::Trim(host).empty()) *destino = host;
+    }
+}
+
+void TDMIntegracaoPIX::CertificadoEmpresa(TREZoPSPCertificate& psp) {
+    TParametros parametros(bd_);
+    psp.SetPFX(parametros.GetDadosCertificado());
+    psp.SetSenhaPFX(parametros.GetSenhaCertificado());
 }
 
 void TDMIntegracaoPIX::AtualizarConfiguracaoPIX_PSP(TConfiguracaoPIX& c) {
+    // The key and certificate texts go to TLS in memory; no file is written.
+    const auto comum = [&](TREZoPSP& psp, bool chave = true) {
+        PIXCD.SetPSP(&psp);
+        if (chave) psp.SetChavePIX(c.ChavePIX);
+        psp.SetClientID(c.ClientID);
+        psp.SetClientSecret(c.ClientSecret);
+    };
+    const auto pem = [&](TREZoPSPCertificate& psp) {
+        psp.SetChavePrivada(c.ChavePrivada);
+        psp.SetCertificado(c.Certificado);
+    };
     switch (c.PSP) {
         case pspNenhum:
             return;
+        case pspBancoBrasil:
+            comum(BB);
+            BB.DeveloperApplicationKey = c.AccessKey;
+            if (c.VersaoAPI < 2) {
+                BB.BBAPIVersao = TREZoBBAPIVersao::apiVersao1;
+            } else {
+                BB.BBAPIVersao = TREZoBBAPIVersao::apiVersao2;
+                CertificadoEmpresa(BB);
+            }
+            break;
+        case pspSantander:
+            PIXCD.SetPSP(&Santander);
+            Santander.SetChavePIX(c.ChavePIX);
+            Santander.SetConsumerKey(c.ClientID);
+            Santander.SetConsumerSecret(c.ClientSecret);
+            break;
+        case pspItau:
+            comum(Itau);
+            pem(Itau);
+            break;
         case pspSicredi: {
-            PIXCD.SetPSP(&Sicredi);
             TREZoPSPScopes scopes = Sicredi.Scopes;
             scopes.Excluir(TREZoPSPScope::scCobVWrite);
             scopes.Excluir(TREZoPSPScope::scCobVRead);
             Sicredi.Scopes = scopes;
-            Sicredi.SetChavePIX(c.ChavePIX);
-            Sicredi.SetClientID(c.ClientID);
-            Sicredi.SetClientSecret(c.ClientSecret);
-            // The PEM texts go to TLS in memory; no key file is written.
-            Sicredi.SetChavePrivada(c.ChavePrivada);
-            Sicredi.SetCertificado(c.Certificado);
+            comum(Sicredi);
+            pem(Sicredi);
             break;
         }
+        case pspSicoob:
+            comum(Sicoob);
+            pem(Sicoob);
+            break;
+        case pspShipay:
+            PIXCD.SetPSP(&Shipay);
+            Shipay.SetChavePIX(c.ChavePIX);
+            Shipay.SetClientID(c.ClientID);
+            Shipay.SetSecretKey(c.ClientSecret);
+            Shipay.AccessKey = c.AccessKey;
+            break;
+        case pspPagSeguro:
+            comum(PagSeguro);
+            pem(PagSeguro);
+            PagSeguro.TokenPay = c.AccessKey;
+            break;
+        case pspGerenciaNet:
+            comum(GerenciaNet);
+            GerenciaNet.SetCertificado(c.Certificado);
+            break;
+        case pspBradesco:
+            comum(Bradesco);
+            CertificadoEmpresa(Bradesco);
+            break;
+        case pspMercadoPago:
+            PIXCD.SetPSP(&MercadoPago);
+            MercadoPago.SetAccessToken(c.AccessKey);
+            break;
+        case pspCielo:
+            comum(Cielo, false);
+            break;
         default:
-            throw EREZoPixException(rtl::Format(
-                "A integração PIX com o PSP de código %d não está disponível nesta versão.", {int(c.PSP)}));
+            throw EREZoPixException(rtl::Format("Código de PSP desconhecido: %d", {int(c.PSP)}));
     }
     PIXCD.TimeOut = c.Timeout;
 }

@@ -3,12 +3,19 @@
 // parameters, the PSP of a bank account chosen and configured from the
 // account's PIX settings, and the charge and refund queries of the sales,
 // settlement and point-of-sale code.
-//
-// This version carries the Sicredi client (code 5); an account set up for
-// another provider gets "not available in this version".
 #include <memory>
 #include <string>
 
+#include "payments/pix/REZoPIXPSPBancoDoBrasil.h"
+#include "payments/pix/REZoPIXPSPBradesco.h"
+#include "payments/pix/REZoPIXPSPCielo.h"
+#include "payments/pix/REZoPIXPSPGerenciaNet.h"
+#include "payments/pix/REZoPIXPSPItau.h"
+#include "payments/pix/REZoPIXPSPMercadoPago.h"
+#include "payments/pix/REZoPIXPSPPagSeguro.h"
+#include "payments/pix/REZoPIXPSPSantander.h"
+#include "payments/pix/REZoPIXPSPShipay.h"
+#include "payments/pix/REZoPIXPSPSicoob.h"
 #include "payments/pix/REZoPIXPSPSicredi.h"
 
 namespace db {
@@ -26,7 +33,17 @@ public:
     ~TDMIntegracaoPIX();
 
     TREZoPixCD PIXCD;
+    TREZoPSPBancoDoBrasil BB;
+    TREZoPSPSantander Santander;
+    TREZoPSPItau Itau;
+    TREZoPSPSicoob Sicoob;
     TREZoPSPSicredi Sicredi;
+    TREZoPSPShipay Shipay;
+    TREZoPSPPagSeguro PagSeguro;
+    TREZoPSPGerenciaNet GerenciaNet;
+    TREZoPSPBradesco Bradesco;
+    TREZoPSPMercadoPago MercadoPago;
+    TREZoPSPCielo Cielo;
 
     TREZoPixCD& GetPIX() { return PIXCD; }
     void AtualizarConfiguracaoPIX();
@@ -46,6 +63,8 @@ public:
     TREZoPIXStatusDevolucao StatusEstornoPIX(TConfiguracaoPIX& configuracao, const std::string& e2e);
 
 private:
+    // The company's certificate (bytes and password) as a PFX held in memory.
+    void CertificadoEmpresa(TREZoPSPCertificate& psp);
     db::TIBDatabase* bd_;
 };
 

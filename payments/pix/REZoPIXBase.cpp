@@ -377,6 +377,9 @@ void Flag(json::TJSONObject& o, std::string_view chave, bool v) { o.AddPair(chav
 void Valor(json::TJSONObject& o, std::string_view chave, rtl::Currency v, bool sempre) {
     if (sempre || v != rtl::Currency()) o.AddPair(chave, json::TJSONValue(AmountToPixText(v)));
 }
+void Numero(json::TJSONObject& o, std::string_view chave, rtl::Currency v, bool sempre) {
+    if (sempre || v != rtl::Currency()) o.AddPair(chave, json::TJSONValue(v.ToDouble()));
+}
 void DataHora(json::TJSONObject& o, std::string_view chave, rtl::TDateTime v, int bias, bool sempre) {
     if (sempre || double(v) > 0) o.AddPair(chave, json::TJSONValue(PixDateTimeToText(v, bias)));
 }

@@ -152,6 +152,8 @@ void Texto(json::TJSONObject& o, std::string_view chave, const std::string& v, b
 void Inteiro(json::TJSONObject& o, std::string_view chave, int64_t v, bool sempre = false);
 void Flag(json::TJSONObject& o, std::string_view chave, bool v);
 void Valor(json::TJSONObject& o, std::string_view chave, rtl::Currency v, bool sempre = false);
+// Money as a JSON number (the order and payment APIs).
+void Numero(json::TJSONObject& o, std::string_view chave, rtl::Currency v, bool sempre = false);
 void DataHora(json::TJSONObject& o, std::string_view chave, rtl::TDateTime v, int bias, bool sempre = false);
 void Data(json::TJSONObject& o, std::string_view chave, rtl::TDateTime v, bool sempre = false);
 

@@ -239,6 +239,14 @@ std::string TREZoPSP::Mascarar(std::string t) const {
     }
     for (const char* campo : {"client_secret", "secret_key", "access_key", "access_token", "refresh_token"})
         MascararCampo(t, campo);
+    // A "Secret: ..." line (the client secret of a certificate answer).
+    for (size_t p = 0; (p = t.find("Secret", p)) != std::string::npos; p += 6) {
+        size_t q = p + 6;
+        while (q < t.size() && t[q] == ' ') ++q;
+        if (q >= t.size() || t[q] != ':') continue;
+        const size_t fim = t.find_first_of("\r\n", q + 1);
+        t.replace(q + 1, (fim == std::string::npos ? t.size() : fim) - q - 1, " ****");
+    }
     // Whatever else may carry them.
     const std::string segredo = ClientSecret();
     return rtl::MascararSegredos(std::move(t), {fpToken, fpRefreshToken, segredo});
@@ -542,6 +550,59 @@ void TREZoPSP::Clear() {
 }
 
 void TREZoPSP::Autenticar() { fpAutenticado = true; }
+
+std::string HostPSP(std::string_view host) {
+    std::string h = rtl::Trim(host);
+    while (!h.empty() && h.back() == '/') h.pop_back();
+    return h;
+}
+
+void TREZoPSP::DesligarRegrasBacen() {
+    fpIsBacen = false;
+    fepPix = std::make_unique<TREZoPixEndPointPix>(this);
+    fepCob = std::make_unique<TREZoPixEndPointCob>(this);
+    fepCobV = std::make_unique<TREZoPixEndPointCobV>(this);
+}
+
+void TREZoPSP::PrepararTokenJSON(bool comScope) {
+    LimparHTTP();
+    json::TJSONObject o;
+    o.AddPair("grant_type", "client_credentials");
+    if (comScope) o.AddPair("scope", ScopesToString(Scopes));
+    fHttp.Body = o.ToJSON();
+    fHttp.ContentType = "application/json";
+    fHttp.UserName = ClientID();
+    fHttp.Password = ClientSecret();
+}
+
+std::string URLComNovoTxId(std::string url) {
+    if (url.empty() || url.back() != '/') url += '/';
+    return url + NewPixId();
+}
+
+void TREZoPSP::SolicitarToken(const std::string& url, int esperado, bool comRefresh, const std::string* clientId) {
+    int status = 0;
+    std::string resposta;
+    TransmitirHttp("POST", url, status, resposta);
+    if (status != esperado)
+        DispararExcecao(EREZoPixHttpException(
+            rtl::Format("Erro HTTP: %d, Metodo: %s, URL: %s", {status, std::string("POST"), url})));
+    json::TJSONObject o;
+    try {
+        o = json::TJSONObject::Parse(resposta);
+    } catch (const rtl::Exception&) {
+        o.Clear();
+    }
+    // Issued for another client: not ours to keep.
+    if (clientId && rtl::Trim(o.GetString("client_id")) != *clientId)
+        throw EREZoPixHttpException("Cliente_Id diferente do Informado");
+    const std::string token = rtl::Trim(o.GetString("access_token"));
+    if (token.empty()) DispararExcecao(EREZoPixHttpException("Erro de Autenticação"));
+    fpToken = token;
+    fpRefreshToken = comRefresh ? o.GetString("refresh_token") : std::string();
+    fpValidadeToken = rtl::IncSecond(AgoraPSP(), o.GetInt64("expires_in"));
+    fpAutenticado = true;
+}
 
 void TREZoPSP::VerificarValidadeToken() {
     if (double(fpValidadeToken) != 0 && double(AgoraPSP()) > double(fpValidadeToken)) {

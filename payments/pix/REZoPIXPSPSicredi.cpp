@@ -1,9 +1,6 @@
 #include "payments/pix/REZoPIXPSPSicredi.h"
 
-#include "platform/json/Json.h"
 #include "platform/rtl/Codec.h"
-#include "platform/rtl/Format.h"
-#include "platform/rtl/Strings.h"
 
 namespace quarv {
 
@@ -17,9 +14,7 @@ TREZoPSPSicredi::TREZoPSPSicredi() {
 }
 
 std::string TREZoPSPSicredi::Host(TREZoPixCDAmbiente ambiente) const {
-    std::string h = rtl::Trim(ambiente == TREZoPixCDAmbiente::ambProducao ? HostProducao : HostTeste);
-    while (!h.empty() && h.back() == '/') h.pop_back();
-    return h;
+    return HostPSP(ambiente == TREZoPixCDAmbiente::ambProducao ? HostProducao : HostTeste);
 }
 
 std::string TREZoPSPSicredi::ObterURLAmbiente(TREZoPixCDAmbiente ambiente) { return Host(ambiente) + "/api/v2"; }
@@ -28,30 +23,10 @@ std::string TREZoPSPSicredi::URLToken(TREZoPixCDAmbiente ambiente) const { retur
 
 void TREZoPSPSicredi::Autenticar() {
     LimparHTTP();
-    const std::string url = URLToken(fPixCD ? fPixCD->Ambiente : TREZoPixCDAmbiente::ambTeste);
     fHttp.Body = "grant_type=client_credentials&scope=" + PixURLEncode(ScopesToString(Scopes));
     fHttp.ContentType = "application/x-www-form-urlencoded";
     fHttp.Headers.Add("Authorization", "Basic " + rtl::Base64Encode(ClientID() + ":" + ClientSecret()));
-    int status = 0;
-    std::string resposta;
-    TransmitirHttp("POST", url, status, resposta);
-    if (status != 200)
-        DispararExcecao(EREZoPixHttpException(
-            rtl::Format("Erro HTTP: %d, Metodo: %s, URL: %s", {status, std::string("POST"), url})));
-    std::string token;
-    int64_t expira = 0;
-    try {
-        const json::TJSONObject o = json::TJSONObject::Parse(resposta);
-        token = rtl::Trim(o.GetString("access_token"));
-        expira = o.GetInt64("expires_in");
-    } catch (const rtl::Exception&) {
-        token.clear();
-    }
-    if (token.empty()) DispararExcecao(EREZoPixHttpException("Erro de Autenticação"));
-    fpToken = token;
-    fpRefreshToken.clear();
-    fpValidadeToken = rtl::IncSecond(AgoraPSP(), expira);
-    fpAutenticado = true;
+    SolicitarToken(URLToken(fPixCD ? fPixCD->Ambiente : TREZoPixCDAmbiente::ambTeste), 200, false);
 }
 
 void TREZoPSPSicredi::AjustarParametrosEndPoint(const std::string&, const std::string&) {
@@ -61,6 +36,7 @@ void TREZoPSPSicredi::AjustarParametrosEndPoint(const std::string&, const std::s
 void TREZoPSPSicredi::Clear() {
     TREZoPSP::Clear();
     SandboxStatusCode.clear();
+    QuandoNecessitarCredenciais = nullptr;
 }
 
 }  // namespace quarv

@@ -15,6 +15,7 @@ public:
     std::string HostProducao = "https://api-pix.sicredi.com.br";
     std::string HostTeste = "https://api-pix-h.sicredi.com.br";
     std::string SandboxStatusCode;
+    TREZoQuandoNecessitarCredencial QuandoNecessitarCredenciais;
 
     std::string ObterURLAmbiente(TREZoPixCDAmbiente ambiente) override;
     std::string URLToken(TREZoPixCDAmbiente ambiente) const;

@@ -2,6 +2,7 @@
 
 #include "platform/json/Json.h"
 #include "platform/rtl/DocumentosBR.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
 namespace quarv {

@@ -73,6 +73,12 @@ private:
     std::vector<std::pair<std::string, std::string>> itens_;
 };
 
+// A provider's host setting without blanks and the final "/".
+std::string HostPSP(std::string_view host);
+
+// A charge's URL with a new txid of ours after it ("/" added when missing).
+std::string URLComNovoTxId(std::string url);
+
 // The class name of a PIX object without its namespace, for the log.
 std::string NomeClassePIX(const std::type_info& t);
 
@@ -237,6 +243,9 @@ using TREZoQuandoAcessarEndPoint =
 using TREZoQuandoReceberRespostaEndPoint = std::function<void(const std::string& endPoint, const std::string& url,
                                                               const std::string& metodo, int& resultCode,
                                                               std::string& body)>;
+// What a PSP may ask for when a key or certificate was not given.
+enum class TREZoOpenSSLCredential { crePubKey, crePrivKey, crePFX, creCertX09 };
+using TREZoQuandoNecessitarCredencial = std::function<void(TREZoOpenSSLCredential tipo, std::string& resposta)>;
 using TREZoOnAntesAutenticar = std::function<void(std::string& token, rtl::TDateTime& validade)>;
 using TREZoOnDepoisAutenticar = std::function<void(const std::string& token, rtl::TDateTime validade)>;
 
@@ -324,6 +333,17 @@ protected:
     void ChamarEventoQuandoReceberRespostaEndPoint(const std::string& endPoint, const std::string& url,
                                                    const std::string& method, int& resultCode, std::string& body);
     rtl::TDateTime AgoraPSP() const { return Agora ? Agora() : rtl::Now(); }
+    // Sends the token request prepared in Http() and keeps its answer: the
+    // token, its validity ("expires_in" seconds from now) and, when asked,
+    // the refresh token (else emptied). With `clientId`, the answer's
+    // "client_id" must be that one.
+    void SolicitarToken(const std::string& url, int esperado, bool comRefresh, const std::string* clientId = nullptr);
+    // For providers that are not the central bank's API: ids are not checked
+    // by the endpoints' documents.
+    void DesligarRegrasBacen();
+    // A JSON token request ("grant_type", and "scope" when asked) with the
+    // client's credentials as HTTP basic authentication.
+    void PrepararTokenJSON(bool comScope);
 
     std::string fChavePIX;
     TREZoPIXTipoChave fTipoChave = TREZoPIXTipoChave::tchNenhuma;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 
 #include "payments/pix/IntegracaoPIXDados.h"
@@ -405,7 +406,7 @@ TEST(PixCD, QRCodesDoComponente) {
     EXPECT_FALSE(linhas.empty());
 }
 
-TEST(IntegracaoPIX, SomenteSicrediNestaVersao) {
+TEST(IntegracaoPIX, CodigosDosPSPs) {
     TDMIntegracaoPIX dm;
     EXPECT_EQ(dm.PIXCD.Ambiente, TREZoPixCDAmbiente::ambProducao);
     TConfiguracaoPIX nenhum;
@@ -414,13 +415,90 @@ TEST(IntegracaoPIX, SomenteSicrediNestaVersao) {
     EXPECT_EQ(dm.PIXCD.TimeOut, 1234);
     EXPECT_EQ(dm.PIXCD.PSP(), nullptr);
 
-    TConfiguracaoPIX itau;
-    itau.SetPSP(pspItau);
-    try {
-        dm.AtualizarConfiguracaoPIX_PSP(itau);
-        FAIL();
-    } catch (const EREZoPixException& e) {
-        EXPECT_NE(std::string(e.what()).find("não está disponível nesta versão"), std::string::npos);
+    const std::string pem = TPSPFalso::CertificadoCliente().CertPem, chave = TPSPFalso::CertificadoCliente().KeyPem;
+    struct Caso {
+        TPSP codigo;
+        TREZoPSP* psp;
+        std::function<void()> verificar;
+    };
+    const Caso casos[] = {
+        {pspBancoBrasil, &dm.BB,
+         [&] {
+             EXPECT_EQ(dm.BB.BBAPIVersao, TREZoBBAPIVersao::apiVersao1);
+             EXPECT_EQ(dm.BB.DeveloperApplicationKey, "chave-acesso");
+             EXPECT_TRUE(dm.BB.PFX().empty());   // version 1 takes no certificate
+         }},
+        {pspSantander, &dm.Santander, [&] { EXPECT_EQ(dm.Santander.ConsumerKey(), "id"); }},
+        {pspItau, &dm.Itau,
+         [&] {
+             EXPECT_EQ(dm.Itau.Certificado(), pem);
+             EXPECT_EQ(dm.Itau.ChavePrivada(), chave);
+         }},
+        {pspSicoob, &dm.Sicoob,
+         [&] {
+             EXPECT_EQ(dm.Sicoob.ScopesToString(dm.Sicoob.Scopes),
+                       "cob.write cob.read cobv.write cobv.read pix.write pix.read");
+             EXPECT_EQ(dm.Sicoob.ChavePrivada(), chave);
+             EXPECT_TRUE(dm.Sicoob.ArquivoChavePrivada().empty());   // in memory, no file
+         }},
+        {pspSicredi, &dm.Sicredi,
+         [&] { EXPECT_EQ(dm.Sicredi.ScopesToString(dm.Sicredi.Scopes), "cob.write cob.read pix.write pix.read"); }},
+        {pspShipay, &dm.Shipay, [&] { EXPECT_EQ(dm.Shipay.AccessKey, "chave-acesso"); }},
+        {pspPagSeguro, &dm.PagSeguro, [&] { EXPECT_EQ(dm.PagSeguro.TokenPay, "chave-acesso"); }},
+        {pspGerenciaNet, &dm.GerenciaNet,
+         [&] {
+             EXPECT_EQ(dm.GerenciaNet.Certificado(), pem);
+             EXPECT_TRUE(dm.GerenciaNet.ChavePrivada().empty());
+         }},
+        {pspMercadoPago, &dm.MercadoPago, [&] { EXPECT_EQ(dm.MercadoPago.AccessToken(), "chave-acesso"); }},
+        {pspCielo, &dm.Cielo, [&] { EXPECT_TRUE(dm.Cielo.ChavePIX().empty()); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(int(c.codigo));
+        TConfiguracaoPIX cfg;
+        cfg.SetPSP(c.codigo);
+        cfg.SetChavePIX("11222333000181");
+        cfg.SetClientID("id");
+        cfg.SetClientSecret("segredo");
+        cfg.SetAccessKey("chave-acesso");
+        cfg.SetCertificado(pem);
+        cfg.SetChavePrivada(chave);
+        cfg.SetTimeout(4000 + int(c.codigo));
+        dm.AtualizarConfiguracaoPIX_PSP(cfg);
+        EXPECT_EQ(dm.PIXCD.PSP(), c.psp);
+        EXPECT_EQ(dm.PIXCD.TimeOut, 4000 + int(c.codigo));
+        if (c.codigo != pspMercadoPago) {
+            EXPECT_EQ(c.psp->ClientID(), "id");
+        }
+        c.verificar();
+    }
+
+    // Version 2 of Banco do Brasil and Bradesco read the company's
+    // certificate (this program has no database: the read fails).
+    for (TPSP codigo : {pspBancoBrasil, pspBradesco}) {
+        TConfiguracaoPIX cfg;
+        cfg.SetPSP(codigo);
+        cfg.SetVersaoAPI(2);
+        cfg.SetChavePIX("11222333000181");
+        EXPECT_THROW(dm.AtualizarConfiguracaoPIX_PSP(cfg), rtl::Exception);
+    }
+
+    TConfiguracaoPIX desconhecido;
+    desconhecido.SetPSP(static_cast<TPSP>(12));
+    EXPECT_THROW(dm.AtualizarConfiguracaoPIX_PSP(desconhecido), EREZoPixException);
+
+    // An invalid key is refused, also an empty one after a valid one.
+    for (const char* chaveInvalida : {"chave ruim", ""}) {
+        TConfiguracaoPIX cfg;
+        cfg.SetPSP(pspItau);
+        cfg.SetChavePIX(chaveInvalida);
+        try {
+            dm.AtualizarConfiguracaoPIX_PSP(cfg);
+            FAIL();
+        } catch (const EREZoPixException& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("Chave Inválida: ") + chaveInvalida);
+        }
+        EXPECT_EQ(dm.Itau.ChavePIX(), "11222333000181");
     }
 
     TConfiguracaoPIX sicredi;

@@ -330,3 +330,30 @@ int64_t DateTimeToUnix(TDateTime d) {
 }
 
 }  // namespace rtl
+
+namespace rtl {
+
+TDateTime LocalToUTC(TDateTime local) {
+    const TDateTime segundos = IncMilliSecond(local, -MilliSecondOf(local));
+    tm lt{};
+    lt.tm_year = YearOf(segundos) - 1900;
+    lt.tm_mon = MonthOf(segundos) - 1;
+    lt.tm_mday = DayOf(segundos);
+    lt.tm_hour = HourOf(segundos);
+    lt.tm_min = MinuteOf(segundos);
+    lt.tm_sec = SecondOf(segundos);
+    lt.tm_isdst = -1;
+    const time_t t = mktime(&lt);
+    return IncMilliSecond(UnixToDateTime(static_cast<int64_t>(t)), MilliSecondOf(local));
+}
+
+TDateTime UTCToLocal(TDateTime utc) {
+    const time_t t = static_cast<time_t>(DateTimeToUnix(IncMilliSecond(utc, -MilliSecondOf(utc))));
+    tm lt{};
+    localtime_r(&t, &lt);
+    return IncMilliSecond(EncodeDateTime(lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min,
+                                         lt.tm_sec > 59 ? 59 : lt.tm_sec, 0),
+                          MilliSecondOf(utc));
+}
+
+}  // namespace rtl

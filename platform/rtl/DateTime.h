@@ -89,5 +89,9 @@ bool SameDateTime(TDateTime a, TDateTime b);   // equal to the millisecond
 // Unix seconds (UTC, no offset applied) <-> TDateTime.
 TDateTime UnixToDateTime(int64_t unixSeconds);
 int64_t DateTimeToUnix(TDateTime d);
+// The machine's local time <-> the same instant in UTC (the zone's rules of
+// that date; milliseconds kept).
+TDateTime LocalToUTC(TDateTime local);
+TDateTime UTCToLocal(TDateTime utc);
 
 }  // namespace rtl

@@ -21,7 +21,6 @@ using net::teste::TRespostaTeste;
 
 namespace {
 
-const char* kBase = "/api/v2";
 const char* kHorario = "2026-12-16T10:00:00.000-03:00";
 
 std::string Hex32() {
@@ -55,6 +54,20 @@ std::string CopiaECola(const std::string& location) {
     return s + Crc(s);
 }
 
+}  // namespace
+
+std::string CopiaEColaFalso(const std::string& location) { return CopiaECola(location); }
+
+TRespostaTeste RespostaJSON(int status, const std::string& corpo) {
+    TRespostaTeste r;
+    r.Status = status;
+    r.ContentType = "application/json";
+    r.Corpo = corpo;
+    return r;
+}
+
+namespace {
+
 std::vector<std::string> Partes(const std::string& caminho) {
     std::string c = caminho.substr(0, caminho.find('?'));
     std::vector<std::string> r;
@@ -77,9 +90,9 @@ struct TPSPFalso::Cobranca {
     std::string valor;
 };
 
-TPSPFalso::TPSPFalso() {
+TPSPFalso::TPSPFalso(TPerfilPSPFalso perfil) : perfil_(std::move(perfil)) {
     net::teste::TOpcoesServidorTeste o;
-    o.ExigirCertificadoCliente = true;
+    o.ExigirCertificadoCliente = perfil_.ExigirCertificado;
     servidor_ = std::make_unique<net::teste::TServidorTeste>(o);
     for (const char* m : {"GET", "POST", "PUT", "PATCH", "DELETE"})
         servidor_->Rota(m, "*", [this](const TRequisicaoTeste& r) { return Atender(r); });
@@ -103,6 +116,10 @@ const std::string& TPSPFalso::AutoridadePem() { return net::teste::TServidorTest
 void TPSPFalso::ConfigurarCliente(TREZoPSPSicredi& psp, TREZoPixCD& cd) const {
     cd.Ambiente = TREZoPixCDAmbiente::ambTeste;
     psp.HostTeste = Host();
+    ConfigurarCredenciais(psp, cd);
+}
+
+void TPSPFalso::ConfigurarCredenciais(TREZoPSPCertificate& psp, TREZoPixCD& cd) const {
     psp.HttpSend().AddTrustedAuthorities(AutoridadePem());
     psp.SetCertificado(CertificadoCliente().CertPem);
     psp.SetChavePrivada(CertificadoCliente().KeyPem);
@@ -129,6 +146,11 @@ void TPSPFalso::Proxima(TRespostaTeste resposta) {
 void TPSPFalso::RevogarTokens() {
     std::lock_guard<std::mutex> l(mutex_);
     tokensValidos_.clear();
+}
+
+void TPSPFalso::AceitarToken(const std::string& token) {
+    std::lock_guard<std::mutex> l(mutex_);
+    tokensValidos_.push_back(token);
 }
 
 int TPSPFalso::TokensEmitidos() const {
@@ -167,6 +189,25 @@ TRespostaTeste TPSPFalso::Json(int status, const std::string& esquema, const std
 
 TRespostaTeste TPSPFalso::Problema(int status, const std::string& titulo, const std::string& detalhe,
                                    const TRequisicaoTeste& r) {
+    if (perfil_.Erro != TPerfilPSPFalso::TErro::Problema) {
+        TJSONObject o;
+        if (perfil_.Erro == TPerfilPSPFalso::TErro::BBOcorrencia) {
+            TJSONObject& e = o.AddArray("erros").AddObject();
+            e.AddPair("codigo", std::to_string(status) + "01");
+            e.AddPair("versao", "1");
+            e.AddPair("mensagem", detalhe);
+            e.AddPair("ocorrencia", titulo);
+        } else {
+            o.AddPair("statusCode", status);
+            o.AddPair("error", titulo);
+            o.AddPair("message", detalhe);
+        }
+        TRespostaTeste resp;
+        resp.Status = status;
+        resp.ContentType = "application/json";
+        resp.Corpo = o.ToJSON();
+        return resp;
+    }
     TJSONObject o;
     o.AddPair("type", "https://pix.example/api/v2/error/" + rtl::StringReplace(titulo, " ", "", rtl::rfReplaceAll));
     o.AddPair("title", titulo);
@@ -176,9 +217,26 @@ TRespostaTeste TPSPFalso::Problema(int status, const std::string& titulo, const 
 }
 
 TRespostaTeste TPSPFalso::Token(const TRequisicaoTeste& r) {
-    const std::string esperado = "Basic " + rtl::Base64Encode(ClientID + ":" + ClientSecret);
-    if (r.Cabecalho("Authorization") != esperado || r.Parametro("grant_type") != "client_credentials" ||
-        r.Parametro("scope").empty()) {
+    // The request's fields: query, form or JSON body.
+    TJSONObject corpo;
+    if (rtl::ContainsText(r.Cabecalho("Content-Type"), "json")) {
+        try {
+            corpo = TJSONObject::Parse(r.Corpo);
+        } catch (const rtl::Exception&) {
+            corpo.Clear();
+        }
+    }
+    const auto campo = [&](const char* nome) {
+        const std::string v = r.Parametro(nome);
+        return v.empty() ? corpo.GetString(nome) : v;
+    };
+    const bool basic = r.Cabecalho("Authorization") == "Basic " + rtl::Base64Encode(ClientID + ":" + ClientSecret);
+    // In the body: the id and the secret, or the id alone over mutual TLS.
+    const bool noCorpo = campo("client_id") == ClientID &&
+                         (campo("client_secret") == ClientSecret ||
+                          (campo("client_secret").empty() && !r.CertificadoCliente.empty()));
+    const bool scope = !campo("scope").empty();
+    if (!(basic || noCorpo) || campo("grant_type") != "client_credentials" || scope != perfil_.ScopeNoToken) {
         TRespostaTeste resp;
         resp.Status = 401;
         resp.ContentType = "application/json";
@@ -191,8 +249,11 @@ TRespostaTeste TPSPFalso::Token(const TRequisicaoTeste& r) {
     o.AddPair("access_token", token);
     o.AddPair("token_type", "Bearer");
     o.AddPair("expires_in", ExpiresIn);
-    o.AddPair("scope", r.Parametro("scope"));
+    o.AddPair("refresh_token", "ref-" + token);
+    if (scope) o.AddPair("scope", campo("scope"));
+    if (perfil_.EcoClientId) o.AddPair("client_id", perfil_.ClientIdDoToken.empty() ? ClientID : perfil_.ClientIdDoToken);
     TRespostaTeste resp;
+    resp.Status = perfil_.StatusToken;
     resp.ContentType = "application/json";
     resp.Corpo = o.ToJSON();
     return resp;
@@ -200,8 +261,8 @@ TRespostaTeste TPSPFalso::Token(const TRequisicaoTeste& r) {
 
 TRespostaTeste TPSPFalso::Atender(const TRequisicaoTeste& r) {
     std::lock_guard<std::mutex> l(mutex_);
-    const std::vector<std::string> p = Partes(r.Caminho);
-    if (r.Metodo == "POST" && p.size() == 2 && p[0] == "oauth" && p[1] == "token") return Token(r);
+    const std::string caminho = r.Caminho.substr(0, r.Caminho.find('?'));
+    if (r.Metodo == "POST" && caminho == perfil_.Token) return Token(r);
     if (!proximas_.empty()) {
         TRespostaTeste resp = proximas_.front();
         proximas_.pop_front();
@@ -211,7 +272,21 @@ TRespostaTeste TPSPFalso::Atender(const TRequisicaoTeste& r) {
     bool autorizado = false;
     for (const std::string& t : tokensValidos_) autorizado = autorizado || auth == "Bearer " + t;
     if (!autorizado) return Problema(401, "Nao autorizado", "Token ausente, expirado ou invalido", r);
-    if (p.size() < 3 || "/" + p[0] + "/" + p[1] != kBase) return Problema(404, "Nao encontrado", r.Caminho, r);
+    // The segments after the API's path, with an empty one first (so the
+    // resource is p[2] as under "/api/v2").
+    std::vector<std::string> p;
+    for (const std::string& base : [&] {
+             std::vector<std::string> b = perfil_.OutrasBases;
+             b.insert(b.begin(), perfil_.Base);
+             return b;
+         }()) {
+        if (caminho.rfind(base + "/", 0) != 0) continue;
+        p = Partes(caminho.substr(base.size()));
+        p.insert(p.begin(), 2, std::string());
+        break;
+    }
+    if (p.size() < 3) return Problema(404, "Nao encontrado", r.Caminho, r);
+    if (p[2] == "cobqrcode") p[2] = "cob";
 
     const auto cob = [&](const Cobranca& c, bool completa) {
         TJSONObject o;
@@ -233,7 +308,7 @@ TRespostaTeste TPSPFalso::Atender(const TRequisicaoTeste& r) {
         TJSONObject& v = o.AddObject("valor");
         v.AddPair("original", c.valor);
         o.AddPair("chave", c.chave);
-        if (!SemCopiaECola) o.AddPair("pixCopiaECola", CopiaECola(c.location));
+        if (!SemCopiaECola) o.AddPair(perfil_.CampoCopiaECola, CopiaECola(c.location));
         if (completa && !c.e2e.empty()) {
             TJSONObject& px = o.AddArray("pix").AddObject();
             px.AddPair("endToEndId", c.e2e);
@@ -246,7 +321,7 @@ TRespostaTeste TPSPFalso::Atender(const TRequisicaoTeste& r) {
     };
 
     if (p[2] == "cob") {
-        if ((r.Metodo == "POST" && p.size() == 3) || (r.Metodo == "PUT" && p.size() == 4)) {
+        if ((r.Metodo == "POST" || r.Metodo == "PUT") && (p.size() == 3 || (r.Metodo == "PUT" && p.size() == 4))) {
             corpos_.push_back({"CobSolicitada", r.Corpo});
             TJSONObject pedido;
             try {
@@ -267,7 +342,7 @@ TRespostaTeste TPSPFalso::Atender(const TRequisicaoTeste& r) {
             ultimoTxId_ = c->txid;
             const std::string corpo = cob(*c, false);
             cobrancas_[c->txid] = std::move(c);
-            return Json(201, "CobGerada", corpo, r);
+            return Json(r.Metodo == "PUT" ? perfil_.StatusCriacaoPut : 201, "CobGerada", corpo, r);
         }
         if (p.size() != 4) return Problema(404, "Nao encontrado", r.Caminho, r);
         const auto it = cobrancas_.find(p[3]);

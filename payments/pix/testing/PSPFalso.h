@@ -17,19 +17,42 @@
 namespace quarv {
 class TConfiguracaoPIX;
 class TREZoPixCD;
+class TREZoPSPCertificate;
 class TREZoPSPSicredi;
 }  // namespace quarv
 
 namespace quarv::testepix {
+
+// A dynamic BR Code of the fakes, for a location.
+std::string CopiaEColaFalso(const std::string& location);
+// A JSON answer of the fakes.
+net::teste::TRespostaTeste RespostaJSON(int status, const std::string& corpo);
 
 struct TCorpoTrocado {
     std::string Esquema;   // the schema of the API description it must follow
     std::string Json;
 };
 
+// How a provider differs from the central bank's description: where its API
+// and token service live, how its token is asked for and answered, and the
+// deviations of its answers.
+struct TPerfilPSPFalso {
+    std::string Base = "/api/v2";          // the API's path after the host
+    std::vector<std::string> OutrasBases;  // further paths the API answers on
+    std::string Token = "/oauth/token";    // the token service's path
+    int StatusToken = 200;
+    bool ScopeNoToken = true;              // the request must carry "scope" (false: must not)
+    bool EcoClientId = false;              // the token answer carries "client_id"
+    std::string ClientIdDoToken;           // ... with this value (empty: the client's own)
+    int StatusCriacaoPut = 201;            // a charge created by "PUT"
+    std::string CampoCopiaECola = "pixCopiaECola";
+    enum class TErro { Problema, BBOcorrencia, BBStatusCode } Erro = TErro::Problema;
+    bool ExigirCertificado = true;         // mutual TLS
+};
+
 class TPSPFalso {
 public:
-    TPSPFalso();
+    explicit TPSPFalso(TPerfilPSPFalso perfil = {});
     ~TPSPFalso();
 
     // "https://127.0.0.1:port": the host of the PSP's settings.
@@ -59,6 +82,8 @@ public:
     // test environment, this host, the client certificate, the credentials
     // and the key, trusting the test authority.
     void ConfigurarCliente(TREZoPSPSicredi& psp, TREZoPixCD& cd) const;
+    // The same for any client but its host, which the caller sets.
+    void ConfigurarCredenciais(TREZoPSPCertificate& psp, TREZoPixCD& cd) const;
     // An account's PIX settings for this fake (Sicredi, code 5).
     void PreencherConfiguracao(TConfiguracaoPIX& c) const;
 
@@ -66,6 +91,9 @@ public:
     void Proxima(net::teste::TRespostaTeste resposta);
     // Tokens issued so far stop being accepted (answered 401).
     void RevogarTokens();
+    // A token accepted without the token service (a sandbox's fixed token).
+    void AceitarToken(const std::string& token);
+    const TPerfilPSPFalso& Perfil() const { return perfil_; }
 
     int TokensEmitidos() const;
     std::vector<net::teste::TRequisicaoTeste> Recebidas() const { return servidor_->Recebidas(); }
@@ -81,6 +109,7 @@ private:
                                         const net::teste::TRequisicaoTeste& r);
 
     struct Cobranca;
+    TPerfilPSPFalso perfil_;
     std::unique_ptr<net::teste::TServidorTeste> servidor_;
     mutable std::mutex mutex_;
     std::map<std::string, std::unique_ptr<Cobranca>> cobrancas_;

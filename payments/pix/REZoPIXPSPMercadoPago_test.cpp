@@ -1,0 +1,221 @@
+// The MercadoPago documents and client: the payments API behind the
+// central bank's operations, against a fake payments API on loopback.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "payments/pix/REZoPIXPSPMercadoPago.h"
+#include "payments/pix/testing/MercadoPagoFalso.h"
+#include "platform/json/Json.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "platform/xml/testing/TestCertificates.h"
+
+using namespace quarv;
+using quarv::testepix::TMercadoPagoFalso;
+
+namespace {
+
+TEST(MercadoPagoEsquemas, FormasDoJSON) {
+    TMercadoPagoPaymentRequest pedido;
+    pedido.transactionAmount = rtl::Currency::FromDouble(12.3);
+    pedido.payer.email = "a@b.com";
+    EXPECT_EQ(pedido.AsJSON(), R"({"transaction_amount":12.3,"payment_method_id":"pix","payer":{"email":"a@b.com"}})");
+
+    TMercadoPagoPayment p;
+    p.SetAsJSON(R"({"id":1325410001,"status":" APPROVED ","transaction_amount":7,"date_created":"2026-12-17T09:00:00.000Z",
+                   "refunds":[{"id":5,"amount":2.5,"status":"in_process","date_created":"2026-12-17T10:00:00.000Z"}]})");
+    EXPECT_EQ(p.id, "1325410001");
+    EXPECT_EQ(p.status, TMercadoPagoPaymentStatus::mpsApproved);
+    EXPECT_EQ(p.transactionAmount, rtl::Currency(7));
+    ASSERT_EQ(p.refunds.Count(), 1);
+    EXPECT_EQ(p.refunds[0].status, TMercadoPagoRefundStatus::mrsInProcess);
+    EXPECT_EQ(p.refunds[0].dataCreated, rtl::EncodeDateTime(2026, 12, 17, 10, 0, 0, 0));
+    EXPECT_NE(p.refunds[0].AsJSON().find(R"("date_created":"2026-12-17T10:00:00.000Z")"), std::string::npos);
+    EXPECT_EQ(StringToMercadoPagoIdentificationType("cnpj"), TMercadoPagoPayerIdentificationType::mitCNPJ);
+    EXPECT_EQ(StringToMercadoPagoPaymentStatus("desconhecido"), TMercadoPagoPaymentStatus::mpsNone);
+
+    TMercadoPagoRefundRequest zero;
+    EXPECT_EQ(zero.AsJSON(), "{}");
+    TMercadoPagoError erro;
+    EXPECT_EQ(erro.AsJSON(), R"({"message":"","error":"","status":0})");
+    TMercadoPagoPaymentPayerIdentification id;
+    id.type_ = TMercadoPagoPayerIdentificationType::mitCPF;
+    EXPECT_EQ(id.AsJSON(), R"({"identification":{"type":"CPF","number":""}})");
+}
+
+class MercadoPagoNoFalso : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pasta = xml::teste::PastaTeste("pix_mercadopago");
+        cd.Ambiente = TREZoPixCDAmbiente::ambProducao;
+        cd.ArqLOG = pasta + "/PIXCD.log";
+        cd.NivelLog = 4;
+        psp.URLBase = fake.Host();
+        psp.HttpSend().AddTrustedAuthorities(TMercadoPagoFalso::AutoridadePem());
+        psp.SetAccessToken(fake.AccessToken);
+        psp.Agora = [this] { return relogio; };
+        psp.OnDepoisAutenticar = [this](const std::string&, rtl::TDateTime) { ++autenticacoes; };
+        cd.SetPSP(&psp);
+    }
+    void TearDown() override {
+        json::TJSONArray a;
+        for (const auto& q : fake.Recebidas()) {
+            json::TJSONObject& o = a.AddObject();
+            o.AddPair("metodo", q.Metodo);
+            o.AddPair("caminho", q.Caminho);
+            o.AddPair("corpo", q.Corpo);
+        }
+        rtl::teste::GuardarAmostra("pix", "mercadopago-pedidos.json", a.ToJSON());
+        rtl::teste::GuardarAmostra("pix", "mercadopago-trace.log", rtl::ReadFileBytes(cd.ArqLOG));
+    }
+    bool Criar(rtl::Currency valor, int expiracao = 3600) {
+        TREZoPIXCobSolicitada& s = psp.epCob().CobSolicitada;
+        s.Clear();
+        s.Setchave("11222333000181");
+        s.calendario.expiracao = expiracao;
+        s.valor.original = valor;
+        s.devedor.Setcpf("11144477735");
+        s.devedor.Setnome("Cliente Final");
+        return psp.epCob().CriarCobrancaImediata();
+    }
+
+    std::string pasta;
+    TMercadoPagoFalso fake;
+    TREZoPixCD cd;
+    TREZoPSPMercadoPago psp;
+    int autenticacoes = 0;
+    rtl::TDateTime relogio = rtl::EncodeDateTime(2026, 12, 17, 10, 0, 0, 0);
+};
+
+// The expiry is the true instant one hour ahead, whatever the machine's zone.
+TEST_F(MercadoPagoNoFalso, CriacaoEmQualquerFuso) {
+    const char* antes = std::getenv("TZ");
+    const std::string tzAntes = antes ? antes : "";
+    std::vector<std::string> chaves;
+    for (const char* tz : {"BRT3", "JST-9", "UTC0"}) {
+        SCOPED_TRACE(tz);
+        setenv("TZ", tz, 1);
+        tzset();
+        ASSERT_TRUE(Criar(rtl::Currency(50))) << psp.epCob().Problema().detail;
+        const auto q = fake.Recebidas().back();
+        EXPECT_EQ(q.Metodo + " " + q.Caminho, "POST /v1/payments");
+        const json::TJSONObject corpo = json::TJSONObject::Parse(q.Corpo);
+        EXPECT_EQ(json::TJSONObject::Parse(q.Corpo).Get("transaction_amount").ToJSON(), "50");
+        EXPECT_EQ(corpo.GetObject("payer")->GetObject("identification")->GetString("type"), "CPF");
+        const std::string expira = corpo.GetString("date_of_expiration");
+        ASSERT_TRUE(rtl::EndsStr("-04:00", expira)) << expira;
+        // Clock time plus 4 hours is UTC.
+        const rtl::TDateTime utc = rtl::IncHour(PixTextToDateTime(expira), 4);
+        EXPECT_EQ(utc, rtl::IncHour(rtl::LocalToUTC(relogio), 1)) << expira;
+        chaves.push_back(q.Cabecalho("X-Idempotency-Key"));
+
+        const TREZoPIXCobGerada& g = psp.epCob().CobGerada;
+        EXPECT_EQ(g.txId(), fake.UltimoId());
+        EXPECT_EQ(g.status, TREZoPIXStatusCobranca::stcATIVA);
+        EXPECT_EQ(g.location, "127.0.0.1/mp/qr/" + fake.UltimoId());
+        EXPECT_TRUE(rtl::StartsStr("000201", g.pixCopiaECola));
+    }
+    if (antes) setenv("TZ", tzAntes.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+    ASSERT_EQ(chaves.size(), 3u);
+    EXPECT_NE(chaves[0], chaves[1]);
+    const std::string cmd = "python3 -c \"import sys, uuid; [uuid.UUID(a) for a in sys.argv[1:]]\" " + chaves[0] +
+                            " " + chaves[1] + " " + chaves[2];
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+}
+
+TEST_F(MercadoPagoNoFalso, ConsultaEstornoListasECancelamento) {
+    ASSERT_TRUE(Criar(rtl::Currency(50)));
+    const std::string id = psp.epCob().CobGerada.txId();
+    ASSERT_TRUE(psp.epCob().ConsultarCobrancaImediata(id));
+    EXPECT_EQ(psp.epCob().CobCompleta.status, TREZoPIXStatusCobranca::stcATIVA);
+    EXPECT_EQ(psp.epCob().CobCompleta.pix.Count(), 0);
+    fake.ProximoStatus = "approved";
+    ASSERT_TRUE(psp.epCob().ConsultarCobrancaImediata(id));
+    EXPECT_EQ(psp.epCob().CobCompleta.status, TREZoPIXStatusCobranca::stcCONCLUIDA);
+    ASSERT_EQ(psp.epCob().CobCompleta.pix.Count(), 1);
+    EXPECT_EQ(psp.epCob().CobCompleta.pix[0].valor, rtl::Currency(50));
+    EXPECT_EQ(psp.epCob().CobCompleta.calendario.expiracao, 3600 + 3600);   // the fake's creation is 09:00 -04:00
+    const std::string e2e = psp.epCob().CobCompleta.pix[0].endToEndId();
+    EXPECT_EQ(e2e, id);
+
+    // The refund, its query and the PIX with it.
+    TREZoPIXDevolucaoSolicitada& d = psp.epPix().DevolucaoSolicitada;
+    d.valor = rtl::Currency(50);
+    ASSERT_TRUE(psp.epPix().SolicitarDevolucaoPix(e2e, "D" + e2e)) << psp.epPix().Problema().detail;
+    auto q = fake.Recebidas().back();
+    EXPECT_EQ(q.Metodo + " " + q.Caminho, "POST /v1/payments/" + id + "/refunds");
+    EXPECT_EQ(q.Corpo, R"({"amount":50})");
+    const std::string rid = psp.epPix().Devolucao.id();
+    EXPECT_EQ(rid, "9001");
+    EXPECT_EQ(psp.epPix().Devolucao.status, TREZoPIXStatusDevolucao::stdDEVOLVIDO);
+    fake.StatusReembolso = "in_process";
+    ASSERT_TRUE(psp.epPix().ConsultarDevolucaoPix(e2e, rid));
+    EXPECT_EQ(fake.Recebidas().back().Caminho, "/v1/payments/" + id + "/refunds/" + rid);
+    EXPECT_EQ(psp.epPix().Devolucao.status, TREZoPIXStatusDevolucao::stdEM_PROCESSAMENTO);
+    EXPECT_EQ(psp.epPix().Devolucao.valor, rtl::Currency(50));
+    ASSERT_TRUE(psp.epPix().ConsultarPix(e2e));
+    ASSERT_EQ(psp.epPix().Pix.devolucoes.Count(), 1);
+    EXPECT_EQ(psp.epPix().Pix.devolucoes[0].id(), rid);
+
+    // A second charge, cancelled.
+    fake.ProximoStatus.clear();
+    ASSERT_TRUE(Criar(rtl::Currency(8)));
+    const std::string outro = psp.epCob().CobGerada.txId();
+    psp.epCob().CobRevisada.Clear();
+    psp.epCob().CobRevisada.status = TREZoPIXStatusCobranca::stcREMOVIDA_PELO_USUARIO_RECEBEDOR;
+    ASSERT_TRUE(psp.epCob().RevisarCobrancaImediata(outro)) << psp.epCob().Problema().detail;
+    q = fake.Recebidas().back();
+    EXPECT_EQ(q.Metodo + " " + q.Caminho, "PUT /v1/payments/" + outro);
+    EXPECT_EQ(q.Corpo, R"({"status":"cancelled"})");
+    EXPECT_EQ(psp.epCob().CobGerada.status, TREZoPIXStatusCobranca::stcREMOVIDA_PELO_USUARIO_RECEBEDOR);
+
+    // The lists: charges and received PIX.
+    ASSERT_TRUE(psp.epCob().ConsultarCobrancas(rtl::EncodeDate(2026, 12, 1), rtl::EncodeDate(2026, 12, 31)));
+    q = fake.Recebidas().back();
+    EXPECT_EQ(q.Caminho, "/v1/payments/search");
+    EXPECT_EQ(q.Parametros.size(), 4u);
+    // In this order (the loopback server sorts what it received).
+    EXPECT_NE(rtl::ReadFileBytes(cd.ArqLOG).find("/v1/payments/search?sort=date_created&criteria=asc&begin_date="
+                                                 "2026-12-01T00%3A00%3A00.000Z&end_date="),
+              std::string::npos);
+    ASSERT_EQ(psp.epCob().CobsConsultadas.cobs.Count(), 2);
+    EXPECT_EQ(psp.epCob().CobsConsultadas.cobs[0].pix.Count(), 1);
+    ASSERT_TRUE(psp.epPix().ConsultarPixRecebidos(rtl::EncodeDate(2026, 12, 1), rtl::EncodeDate(2026, 12, 31)));
+    ASSERT_EQ(psp.epPix().PixConsultados.pix.Count(), 1);   // only the paid one
+    EXPECT_EQ(psp.epPix().PixConsultados.pix[0].txid(), id);
+
+    // The provider's error document.
+    EXPECT_FALSE(psp.epCob().ConsultarCobrancaImediata("999"));
+    EXPECT_EQ(psp.epCob().Problema().title, "not_found");
+    EXPECT_EQ(psp.epCob().Problema().status, 404);
+    EXPECT_EQ(psp.epCob().Problema().detail, "Payment not found");
+    EXPECT_EQ(psp.ResponseError().message, "Payment not found");
+}
+
+TEST_F(MercadoPagoNoFalso, Recusa401EQRCodeInvalido) {
+    ASSERT_TRUE(Criar(rtl::Currency(5)));
+    const std::string id = psp.epCob().CobGerada.txId();
+    EXPECT_EQ(autenticacoes, 1);
+    fake.Recusar401();
+    EXPECT_FALSE(psp.epCob().ConsultarCobrancaImediata(id));
+    EXPECT_FALSE(psp.Autenticado());
+    ASSERT_TRUE(psp.epCob().ConsultarCobrancaImediata(id));
+    EXPECT_EQ(autenticacoes, 2);
+    EXPECT_EQ(fake.Recebidas().back().Cabecalho("Authorization"), "Bearer " + fake.AccessToken);
+    EXPECT_EQ(rtl::ReadFileBytes(cd.ArqLOG).find(fake.AccessToken), std::string::npos);
+
+    fake.QRCode = "nao e um br code";
+    try {
+        Criar(rtl::Currency(5));
+        FAIL();
+    } catch (const EREZoPixException& e) {
+        EXPECT_STREQ(e.what(), "String EMV inválida");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// A fake of MercadoPago's payments API on loopback HTTPS (no client
+// certificate, as the provider works): payments created, queried, updated
+// and searched, refunds requested and queried, each checked for its bearer
+// token and, on creation, its idempotency key.
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/net/testing/TestServer.h"
+
+namespace quarv::testepix {
+
+class TMercadoPagoFalso {
+public:
+    TMercadoPagoFalso();
+    ~TMercadoPagoFalso();
+
+    std::string Host() const;
+    static const std::string& AutoridadePem();
+
+    std::string AccessToken = "APP_USR-quarv-teste";
+    // The status the next queries of a payment report (empty: unchanged).
+    std::string ProximoStatus;
+    // Refunds already made answered with this status.
+    std::string StatusReembolso = "approved";
+    // The "qr_code" of new payments (empty: a valid code of their own).
+    std::string QRCode;
+    // The next call (any route) is answered 401 once.
+    void Recusar401();
+
+    std::vector<net::teste::TRequisicaoTeste> Recebidas() const { return servidor_->Recebidas(); }
+    std::string UltimoId() const;
+
+private:
+    net::teste::TRespostaTeste Atender(const net::teste::TRequisicaoTeste& r);
+    struct Pagamento;
+    std::unique_ptr<net::teste::TServidorTeste> servidor_;
+    mutable std::mutex mutex_;
+    std::map<std::string, std::unique_ptr<Pagamento>> pagamentos_;
+    int proximoId_ = 1325410000, proximoReembolso_ = 9000;
+    bool recusar_ = false;
+    std::string ultimoId_;
+};
+
+}  // namespace quarv::testepix
