@@ -26,7 +26,7 @@ public:
     TBoleto(const TBoleto&) = delete;
     TBoleto& operator=(const TBoleto&) = delete;
 
-    // The value fields by name: part 1's ("txtNomeBanco"), part 2's and 3's
+    // The value fields by name: the first copy's ("txtNomeBanco"), the second's and third's
     // with the suffix 2 and 3; "imgCodigoBarras3" holds the bar code's digits.
     std::map<std::string, std::string> Campos;
     std::string Valor(const std::string& campo) const;
