@@ -438,8 +438,10 @@ void TDMCheques::VerificarDevolvidos() {
                             FBancoDados);
 }
 
-void ListarChequesDevolvidos(const std::string& CPFCNPJ, int NumLancto, db::TIBDatabase* BancoDados) {
-    if (rtl::Trim(CPFCNPJ).empty()) return;
+void ListarChequesDevolvidos(const std::string& Documento, int NumLancto, db::TIBDatabase* BancoDados) {
+    // Issuers are kept by their formatted document; a client's may be digits only.
+    const std::string CPFCNPJ = FormatarCPFCNPJ(Documento);
+    if (CPFCNPJ.empty()) return;
     int quant = 0;
     rtl::Currency total;
     ConsultarLinhas(

@@ -88,7 +88,8 @@ private:
 };
 
 // "Há %d cheque(s) devolvido(s) ..." for the other returned cheques of the
-// issuer, and their list when asked. Also called by the sales screen.
+// issuer (its document formatted or digits only), and their list when
+// asked. Also called by the sale when its client is chosen.
 void ListarChequesDevolvidos(const std::string& CPFCNPJ, int NumLancto, db::TIBDatabase* BancoDados = nullptr);
 // The window "Cheques Devolvidos", modal, for a registered issuer; nothing
 // for another.

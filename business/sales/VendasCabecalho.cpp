@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "business/finance/ChequesDados.h"
 #include "business/sales/VendasDados.h"
 #include "common/UnitDados.h"
 #include "platform/db/IBSQL.h"
@@ -271,6 +272,7 @@ void TDMVendas::cabClienteAlterado(db::TField& f) {
             Escrever(Cab("PCOMISSAO"), p);
             FPadraoComissaoCliente = false;
         }
+        if (!rtl::Trim(c.CPFCNPJ).empty()) ListarChequesDevolvidos(c.CPFCNPJ, 0, FBancoDados);
         // The instalments of the previous client become the new client's.
         if (TBPCVenda.Active() && anterior > 0) {
             for (TBPCVenda.First(); !TBPCVenda.Eof(); TBPCVenda.Next())

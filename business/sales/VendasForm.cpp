@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "business/finance/ChequesDados.h"
 #include "business/sales/ComprovantePedido.h"
 #include "business/sales/EntregasForm.h"
 #include "business/sales/ExcluirOrcamentosDialog.h"
@@ -16,6 +17,7 @@
 #include "common/UnitDados.h"
 #include "common/MenuPrincipal.h"
 #include "common/Usuario.h"
+#include "framework/AbrirCadastro.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/EdicaoCampoEstrangeiro.h"
 #include "registers/ContatosForm.h"
@@ -540,6 +542,18 @@ void TFormVendas::RemoverItemPorCodigo() {
     }
 }
 
+void LancarChequesDaVenda(TDMVendas& Venda) {
+    auto dm = std::unique_ptr<TDMCheques>(ui::New<TDMCheques>(nullptr, false));
+    dm->SetBancoDados(Venda.TabelaPrincipal.Database());
+    dm->Novo();
+    db::TDataSet& t = dm->TabelaPrincipal;
+    t.FieldByName("TIPO")->SetAsString("R");
+    const db::TField* cliente = Venda.TabelaPrincipal.FindField("CLIENTE");
+    if (cliente && !cliente->IsNull()) t.FieldByName("CLIENTE")->SetAsInteger(cliente->AsInteger());
+    AbrirCadastroModal("Cadastro1", *dm, false);
+    if (dm->EmEdicao()) dm->Desistir();
+}
+
 void RegistrarTelasVendas() {
     RegistrarTela<TFormVendas>("SadasVendas1");
     RegistrarTela<TFormSECompEntrega>("CompEntrega1");
@@ -548,6 +562,7 @@ void RegistrarTelasVendas() {
     RegistrarTelaEntregas();
     RegistrarRelatoriosComprovante();
     OfertasAposVenda().ImprimirDocumentos = MostrarImpressaoRapida;
+    OfertasAposVenda().LancarCheques = LancarChequesDaVenda;
     RegistrarFecharVendaForm();
     RegistrarServicosVendasModulo();
 }

@@ -111,6 +111,9 @@ private:
     void tipoEscolhido();
 };
 
+// The cheques' window, modal, on a new received cheque of the sale's
+// client (nothing when the user may not open it).
+void LancarChequesDaVenda(TDMVendas& Venda);
 void RegistrarTelasVendas();
 
 }  // namespace quarv

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "business/sales/VendasDados.h"
+#include "business/sales/VendasForm.h"
 #include "business/sales/VendasTeste.h"
+#include "common/MenuPrincipal.h"
+#include "framework/AbrirCadastro.h"
+#include "framework/DadosMCadastro.h"
+#include "framework/Interfaces.h"
 
 using namespace quarv;
 
@@ -191,6 +196,48 @@ TEST_F(ComParametros, SideRowsOpenWithTheOrderAndGoWithIt) {
     ASSERT_TRUE(dm->Excluir());
     EXPECT_EQ(Texto("select count(*) from ORDSERV where NUMERO = " + n), "0");
     teste::Executar(*bd, {"delete from OBJETO_OS where ID = 9901"});
+}
+
+// Choosing a client with returned cheques asks to list them (the client's
+// document kept as digits, the issuer's formatted); the cheque offered after
+// the sale is a received one of the sale's client, in the window the user may
+// open.
+TEST_F(ComParametros, ReturnedChequesOfTheClientAndTheSalesCheque) {
+    teste::Executar(*bd, {"insert into EMITENTES (CPFCNPJ, NOMERAZAO) values ('111.444.777-35', 'CLIENTE CARLOS')",
+                          "insert into CHEQUES (NUMLANCTO, TIPO, SITUACAO, EMITENTE, VALOR, JUROS, DESCONTO, "
+                          "NUMCHEQUE) values (950, 'R', 2, '111.444.777-35', 80, 5, 0, 1)"});
+    VendasTeste::dialogs->ExpectMessage(
+        "Há 1 cheque(s) devolvido(s) para este CPF/CNPJ, no valor total de R$ 85,00. Deseja listá-los?", ui::mrNo);
+    NovaVenda(201, 1);
+    EXPECT_EQ(dialogs->Pending(), 0u) << VendasTeste::dialogs->PendingDescription();
+    Cab("CLIENTE").SetAsInteger(202);   // no document: nothing asked
+
+    int aberturas = 0;
+    std::string tipo, cliente;
+    RegistrarCadastroModulo("Cadastro1", [&](TDMCadastro& m, bool) {
+        ++aberturas;
+        tipo = m.TabelaPrincipal.FieldByName("TIPO")->AsString();
+        cliente = m.TabelaPrincipal.FieldByName("NOME_CLIENTE")->AsString();
+    });
+    LancarChequesDaVenda(*dm);
+    EXPECT_EQ(aberturas, 0) << "no main window: the user may not open the cheques";
+
+    LimparRegistrosMenu();
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    new TMenuPrincipal(*principal);
+    RegistrarTela("Cadastro1", TTela{&typeid(ui::TForm), [](ui::TComponent*) -> ui::TCustomForm* { return nullptr; },
+                                     {}});
+    LancarChequesDaVenda(*dm);
+    EXPECT_EQ(aberturas, 1);
+    EXPECT_EQ(tipo, "R");
+    EXPECT_EQ(cliente, "CLIENTE DORA");
+    EXPECT_EQ(Texto("select count(*) from CHEQUES"), "1") << "the window left without a save stores nothing";
+    dm->Desistir();
+    ui::Free(principal);
+    LimparRegistrosMenu();
+    RegistrarCadastroModulo("Cadastro1", {});
+    teste::Executar(*bd, {"delete from CHEQUES", "delete from EMITENTES"});
 }
 
 }  // namespace
