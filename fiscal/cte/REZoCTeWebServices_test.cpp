@@ -14,6 +14,7 @@
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnProcDFe.h"
 #include "fiscal/dfe/testing/AutoridadeFalsaTransporte.h"
+#include "fiscal/dfe/testing/ServidorFiscalFalso.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/DateTime.h"
@@ -421,26 +422,21 @@ TEST_F(CTeServicosFalsos, DistributionSavesOnlyWellNamedDocuments) {
     Conhecimento& d = Novo(teste::Rodo);
     ASSERT_TRUE(cte.WebServices().Envia(1));
     const std::string chave = d.NumID();
-    const std::string hostil = rtl::StringReplace(d.XMLOriginal(), "Id=\"CTe" + chave + "\"",
-                                                  "Id=\"CTe../../../../../../tmp/quarv-hostil-" + chave.substr(0, 20) + "\"",
-                                                  rtl::rfReplaceAll);
+    const std::string hostil = quarv::teste::DocumentoHostil(d.XMLOriginal(), "CTe", chave);
     autoridade.Distribuicao({{"procCTe_v4.00.xsd", d.XMLOriginal()}, {"procCTe_v4.00.xsd", hostil}});
     cte.Configuracoes().Arquivos().Salvar = true;
     cte.Configuracoes().Arquivos().SetPathSalvar(pasta + "/down");
     ASSERT_TRUE(cte.DistribuicaoDFePorUltNSU(35, teste::CNPJRem, "0"));
     auto& dist = cte.WebServices().DistribuicaoDFe;
     EXPECT_EQ(dist.retDistDFeInt->cStat, 138);
-    ASSERT_EQ(dist.ListaArqs.size(), 1u);
-    EXPECT_EQ(rtl::ExtractFileName(dist.ListaArqs[0]), chave + "-cte.xml");
-    EXPECT_TRUE(rtl::FileExists(dist.ListaArqs[0]));
-    EXPECT_EQ(dist.ListaArqs[0].rfind(pasta, 0), 0u) << dist.ListaArqs[0];
+    EXPECT_EQ(quarv::teste::ProblemaDaDistribuicao(dist.ListaArqs, chave + "-cte.xml", pasta, chave), "");
     EXPECT_TRUE(dist.retDistDFeInt->docZip[1].NomeArq.empty());
-    EXPECT_FALSE(rtl::FileExists("/tmp/quarv-hostil-" + chave.substr(0, 20)));
     // The request asked for what follows NSU 0, with the author's state.
     const auto pedidos = autoridade.Pedidos("CTeDistribuicaoDFe");
     ASSERT_EQ(pedidos.size(), 1u);
     EXPECT_NE(pedidos[0].find("<cUFAutor>35</cUFAutor>"), std::string::npos);
     EXPECT_NE(pedidos[0].find("<distNSU><ultNSU>000000000000000</ultNSU></distNSU>"), std::string::npos);
+    rtl::teste::GuardarAmostra("cte", "distDFeInt.xml", pedidos[0]);
     // Nothing found: 137, still a success.
     autoridade.Distribuicao({});
     EXPECT_TRUE(cte.DistribuicaoDFePorUltNSU(35, teste::CNPJRem, "1"));

@@ -790,6 +790,17 @@ void TDistribuicaoDFe::Clear() {
     NomeArq.clear();
 }
 
+// The distribution message has one layout, 1.00, whatever the manifests' is.
+void TDistribuicaoDFe::DefinirURL() {
+    VersaoServico.clear();
+    URL.clear();
+    double v = 1.00;
+    const TConfiguracoesMDFe& c = FPConfiguracoesMDFe;
+    FPMDFe.TREZoDFe::LerServicoDeParams("MDFe", c.WebServices().UF(), c.WebServices().Ambiente,
+                                        ServicoMDFeToStr(svDistDFeInt), v, URL);
+    VersaoServico = Versao2(v);
+}
+
 void TDistribuicaoDFe::DefinirServicoEAction() { ServicoEAcao("MDFeDistribuicaoDFe", "/mdfeDistDFeInteresse"); }
 
 void TDistribuicaoDFe::DefinirDadosMsg() {

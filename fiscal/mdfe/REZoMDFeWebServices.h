@@ -259,6 +259,7 @@ public:
     std::unique_ptr<TRetDistDFeInt> retDistDFeInt = std::make_unique<TRetDistDFeInt>("MDFe");
 
 protected:
+    void DefinirURL() override;
     void DefinirServicoEAction() override;
     void DefinirDadosMsg() override;
     bool TratarResposta() override;

@@ -9,6 +9,7 @@
 
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/testing/AutoridadeFalsaMDFe.h"
+#include "fiscal/dfe/testing/ServidorFiscalFalso.h"
 #include "fiscal/mdfe/REZoMDFe.h"
 #include "fiscal/mdfe/REZoMDFeManifestos.h"
 #include "fiscal/mdfe/testing/MDFeTeste.h"
@@ -258,6 +259,29 @@ TEST_F(MDFeServicosFalsos, RejectionsAndForeignAddressesAreNotSuccess) {
     g.XMLEnvio = "<consStatServMDFe/>";
     g.SoapActionEnvio = "x";
     EXPECT_THROW(g.Executar(), EREZoDFeException);
+    SemErros();
+}
+
+// The distribution saves a document under its key and nothing whose key is
+// not one; nothing found is still a success.
+TEST_F(MDFeServicosFalsos, DistributionSavesOnlyWellNamedDocuments) {
+    Manifesto& m = Novo();
+    ASSERT_TRUE(mdfe.WebServices().Envia(1));
+    const std::string chave = m.NumID();
+    const std::string hostil = quarv::teste::DocumentoHostil(m.XMLOriginal(), "MDFe", chave);
+    autoridade.Distribuicao({{"procMDFe_v3.00.xsd", m.XMLOriginal()}, {"procMDFe_v3.00.xsd", hostil}});
+    mdfe.Configuracoes().Arquivos().SetPathSalvar(pasta + "/down");
+    ASSERT_TRUE(mdfe.DistribuicaoDFePorUltNSU(teste::CNPJTransp, "0"));
+    auto& dist = mdfe.WebServices().DistribuicaoDFe;
+    EXPECT_EQ(dist.retDistDFeInt->cStat, 138);
+    EXPECT_EQ(quarv::teste::ProblemaDaDistribuicao(dist.ListaArqs, chave + "-mdfe.xml", pasta, chave), "");
+    const auto pedidos = autoridade.Pedidos("MDFeDistribuicaoDFe");
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_NE(pedidos[0].find("<distNSU><ultNSU>000000000000000</ultNSU></distNSU>"), std::string::npos);
+    rtl::teste::GuardarAmostra("mdfe", "distDFeInt.xml", pedidos[0]);
+    autoridade.Distribuicao({});
+    EXPECT_TRUE(mdfe.DistribuicaoDFePorUltNSU(teste::CNPJTransp, "1"));
+    EXPECT_EQ(dist.retDistDFeInt->cStat, 137);
     SemErros();
 }
 

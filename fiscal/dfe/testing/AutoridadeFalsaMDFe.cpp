@@ -35,6 +35,8 @@ constexpr TServicoMDFe servicosMDFe[] = {
      "retEventoMDFe_v3.00.xsd", false},
     {"MDFeConsNaoEnc", "mdfeConsNaoEnc", "mdfeConsNaoEncResult", "consMDFeNaoEnc_v3.00.xsd",
      "retConsMDFeNaoEnc_v3.00.xsd", false},
+    {"MDFeDistribuicaoDFe", "mdfeDistDFeInteresse", "mdfeDistDFeInteresseResult",
+     "../distdfe_v1.00/distDFeInt_v1.00.xsd", "../distdfe_v1.00/retDistDFeInt_v1.00.xsd", false},
 };
 
 // The service of a path's last part.
@@ -69,10 +71,12 @@ struct TAutoridadeFalsaMDFe::Impl : TServidorFiscalFalso {
         bool cancelado = false, encerrado = false;
     };
     std::map<std::string, TAutorizado> autorizados;
+    std::vector<std::pair<std::string, std::string>> distribuicao;   // schema, document
 
     std::string Responder(const TServicoMDFe& s, const std::string& corpo, const TPasso& passo) {
         const std::string nome = s.Nome;
         const std::string cab = "<tpAmb>2</tpAmb>";
+        if (nome == "MDFeDistribuicaoDFe") return RespostaDistribuicao(NSMDFe, distribuicao);
         if (nome == "MDFeStatusServico")
             return "<retConsStatServMDFe xmlns=\"" + NSMDFe + "\" versao=\"3.00\">" + cab +
                    "<verAplic>RS-MDFe-FALSA</verAplic><cStat>107</cStat><xMotivo>Servico em Operacao</xMotivo>"
@@ -185,9 +189,11 @@ struct TAutoridadeFalsaMDFe::Impl : TServidorFiscalFalso {
         const std::string nome = s->Nome;
         std::string corpo;
         try {
+            // The distribution has its own layout.
+            const std::string versao = nome == "MDFeDistribuicaoDFe" ? "1.00" : "3.00";
             const auto cabecalho = [&](const xml::TXmlNode& c) {
                 const auto cab = c ? c.Child("mdfeCabecMsg") : c;
-                if (!cab || CampoMDFe(cab, "cUF").empty() || CampoMDFe(cab, "versaoDados") != "3.00")
+                if (!cab || CampoMDFe(cab, "cUF").empty() || CampoMDFe(cab, "versaoDados") != versao)
                     erros.push_back(nome + ": mdfeCabecMsg with cUF and versaoDados missing");
             };
             corpo = LerPedido(q, nome, ns, s->Operacao, "mdfeDadosMsg", s->Zipado, "", cabecalho, erros).Mensagem;
@@ -232,10 +238,17 @@ std::string TAutoridadeFalsaMDFe::IniServicos() const {
         r += "MDFeConsultaProtocolo_3.00=" + Url(p + "MDFeConsulta") + "\n";
         r += "RecepcaoEvento_3.00=" + Url(p + "MDFeRecepcaoEvento") + "\n";
         r += "MDFeConsNaoEnc_3.00=" + Url(p + "MDFeConsNaoEnc") + "\n";
+        r += "MDFeDistDFeInt_1.00=" + Url(p + "MDFeDistribuicaoDFe") + "\n";
+        r += "MDFeDistDFeInt_3.00=" + Url(p + "MDFeDistribuicaoDFe") + "\n";
         r += "URL-QRCode=" + Url("qrcode") + "\n";
         r += "URL-ConsultaMDFe=" + Url("consulta") + "\n\n";
     }
     return r;
+}
+
+void TAutoridadeFalsaMDFe::Distribuicao(std::vector<std::pair<std::string, std::string>> documentos) {
+    std::lock_guard l(impl_->trava);
+    impl_->distribuicao = std::move(documentos);
 }
 
 void TAutoridadeFalsaMDFe::Roteiro(TPasso passo) {

@@ -10,6 +10,7 @@
 // found is kept in Erros().
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quarv::teste {
@@ -30,6 +31,9 @@ public:
     std::string Url(const std::string& caminho) const;
 
     void Roteiro(TPasso passo);
+    // What the distribution answers: each document (schema name, XML) in a
+    // docZip, in order; none answers 137.
+    void Distribuicao(std::vector<std::pair<std::string, std::string>> documentos);
     std::vector<std::string> Erros() const;
     int Requisicoes(const std::string& servico) const;
     std::vector<std::string> Pedidos(const std::string& servico) const;

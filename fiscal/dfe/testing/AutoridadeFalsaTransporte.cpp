@@ -5,7 +5,6 @@
 
 #include "fiscal/dfe/testing/ServidorFiscalFalso.h"
 #include "platform/rtl/Codec.h"
-#include "platform/rtl/Compress.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Schema.h"
 #include "platform/xml/Signature.h"
@@ -195,19 +194,7 @@ struct TAutoridadeFalsaTransporte::Impl : TServidorFiscalFalso {
                    "<infCad><IE>123456789110</IE><CNPJ>" + cnpj + "</CNPJ><UF>SP</UF><cSit>1</cSit>"
                    "<xNome>TRANSPORTES TESTE LTDA</xNome></infCad></infCons></retConsCad>";
         }
-        if (nome == "CTeDistribuicaoDFe") {
-            std::string lote;
-            long long nsu = 0;
-            for (const auto& [schema, documento] : distribuicao)
-                lote += "<docZip NSU=\"" + Digitos(15, ++nsu) + "\" schema=\"" + schema + "\">" +
-                        rtl::Base64Encode(rtl::GzipCompress(documento)) + "</docZip>";
-            const bool achou = !lote.empty();
-            return "<retDistDFeInt xmlns=\"" + NS + "\" versao=\"1.00\"><tpAmb>2</tpAmb><verAplic>AN-FALSA</verAplic>"
-                   "<cStat>" + std::string(achou ? "138" : "137") + "</cStat><xMotivo>" +
-                   (achou ? "Documento localizado" : "Nenhum documento localizado") + "</xMotivo><dhResp>" + Agora().substr(0, 19) +
-                   "</dhResp><ultNSU>" + Digitos(15, nsu) + "</ultNSU><maxNSU>" + Digitos(15, nsu) + "</maxNSU>" +
-                   (achou ? "<loteDistDFeInt>" + lote + "</loteDistDFeInt>" : std::string()) + "</retDistDFeInt>";
-        }
+        if (nome == "CTeDistribuicaoDFe") return RespostaDistribuicao(NS, distribuicao);
         if (nome == "CteRetRecepcao") {
             const std::string nRec = Campo(corpo, "nRec");
             auto it = lotes.find(nRec);

@@ -6,6 +6,7 @@
 
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Compress.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Schema.h"
 #include "platform/xml/Xml.h"
@@ -44,6 +45,40 @@ std::string FalhaSoap() {
            "\"><soap:Body><soap:Fault><soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code>"
            "<soap:Reason><soap:Text xml:lang=\"pt\">Erro interno</soap:Text></soap:Reason></soap:Fault></soap:Body>"
            "</soap:Envelope>";
+}
+
+std::string RespostaDistribuicao(const std::string& ns,
+                                 const std::vector<std::pair<std::string, std::string>>& documentos) {
+    std::string lote;
+    long long nsu = 0;
+    for (const auto& [schema, documento] : documentos)
+        lote += "<docZip NSU=\"" + Digitos(15, ++nsu) + "\" schema=\"" + schema + "\">" +
+                rtl::Base64Encode(rtl::GzipCompress(documento)) + "</docZip>";
+    const bool achou = !lote.empty();
+    return "<retDistDFeInt xmlns=\"" + ns + "\" versao=\"1.00\"><tpAmb>2</tpAmb><verAplic>AN-FALSA</verAplic><cStat>" +
+           std::string(achou ? "138" : "137") + "</cStat><xMotivo>" +
+           (achou ? "Documento localizado" : "Nenhum documento localizado") + "</xMotivo><dhResp>" +
+           Agora().substr(0, 19) + "</dhResp><ultNSU>" + Digitos(15, nsu) + "</ultNSU><maxNSU>" + Digitos(15, nsu) +
+           "</maxNSU>" + (achou ? "<loteDistDFeInt>" + lote + "</loteDistDFeInt>" : std::string()) +
+           "</retDistDFeInt>";
+}
+
+std::string DocumentoHostil(const std::string& xml, const std::string& prefixo, const std::string& chave) {
+    return rtl::StringReplace(xml, "Id=\"" + prefixo + chave + "\"",
+                              "Id=\"" + prefixo + "../../../../../.." + CaminhoHostil(chave) + "\"", rtl::rfReplaceAll);
+}
+
+std::string CaminhoHostil(const std::string& chave) { return "/tmp/quarv-hostil-" + chave.substr(0, 20); }
+
+std::string ProblemaDaDistribuicao(const std::vector<std::string>& salvos, const std::string& nome,
+                                   const std::string& pasta, const std::string& chave) {
+    if (rtl::FileExists(CaminhoHostil(chave))) return "hostile document written at " + CaminhoHostil(chave);
+    if (salvos.size() != 1) return std::to_string(salvos.size()) + " files saved";
+    const std::string& s = salvos[0];
+    if (rtl::ExtractFileName(s) != nome) return "saved as " + s;
+    if (s.rfind(pasta, 0) != 0) return "saved outside " + pasta + ": " + s;
+    if (!rtl::FileExists(s)) return "not written: " + s;
+    return {};
 }
 
 TServidorFiscalFalso::TServidorFiscalFalso(std::string pasta, net::teste::TManipulador atender)

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/net/testing/TestServer.h"
@@ -31,6 +32,21 @@ std::string EnvelopeResposta(std::string_view resultado, std::string_view ns, st
                              std::string_view prefixo = "soap");
 // The body of an HTTP 500 answer: a SOAP 1.2 receiver fault.
 std::string FalhaSoap();
+
+// A distribution answer (retDistDFeInt 1.00 of namespace ns): each document
+// (schema name, XML) gzipped in a docZip, NSUs from 1; none answers 137.
+std::string RespostaDistribuicao(const std::string& ns,
+                                 const std::vector<std::pair<std::string, std::string>>& documentos);
+
+// A distributed document whose Id ("<prefixo><chave>") points out of any
+// folder, and the file it would write (it must not exist).
+std::string DocumentoHostil(const std::string& xml, const std::string& prefixo, const std::string& chave);
+std::string CaminhoHostil(const std::string& chave);
+// What is wrong with a distribution that should have saved one file, `nome`,
+// inside `pasta`, and nothing for the hostile document of `chave`; "" when
+// nothing is.
+std::string ProblemaDaDistribuicao(const std::vector<std::string>& salvos, const std::string& nome,
+                                   const std::string& pasta, const std::string& chave);
 
 struct TServidorFiscalFalso {
     TServidorFiscalFalso(std::string pastaSchemas, net::teste::TManipulador atender);
