@@ -1,6 +1,7 @@
 #include "business/products/DMImportar.h"
 
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "business/products/AjusteDados.h"
@@ -22,6 +23,8 @@
 #include "platform/rtl/Zip.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
+#include "registers/CidadesDados.h"
+#include "registers/ContatosDados.h"
 #include "registers/ReferenciasFiscaisDados.h"
 
 namespace quarv {
@@ -91,10 +94,6 @@ void TDMImportar::posicao(int n) {
     if (!FBarra) return;
     FBarra->SetPosition(n);
     if (n % PassoProgresso == 0) ui::Application().ProcessMessages();
-}
-
-void TDMImportar::ImportarPDV(const std::string&) {
-    throw rtl::Exception("Importação do Teralim PDV não disponível nesta versão.");
 }
 
 void TDMImportar::ImportarQuarv() { throw rtl::Exception("Importação QUARV não disponível neste módulo."); }
@@ -326,6 +325,228 @@ void TDMImportar::ImportarSpedFiscal(const std::string& Arquivo) {
         }
     }
     if (ajuste->EmEdicao()) ajuste->Desistir();
+}
+
+namespace {
+
+// Keeps the codes a row brings: the register's generator is switched off
+// while the import writes through it.
+void semGerador(TDMCadastro& dm) {
+    dm.TabelaPrincipal.GeneratorField.Generator.clear();
+    dm.TabelaPrincipal.GeneratorField.Field.clear();
+}
+
+// Edits the row of that code, or starts a new one with it.
+void editarOuNovo(TDMCadastro& dm, int codigo) {
+    if (dm.Localizar("CODIGO", std::to_string(codigo), 0, false) && ModuloTemRegistro(&dm) &&
+        dm.TabelaPrincipal.FieldByName("CODIGO")->AsInteger() == codigo) {
+        dm.Alterar();
+    } else {
+        dm.Novo();
+        dm.TabelaPrincipal.FieldByName("CODIGO")->SetAsInteger(codigo);
+    }
+}
+
+std::string icmsTipoPDV(const std::string& st, const std::string& atual) {
+    if (st == "F") return "60";
+    if (st == "I") return "40";
+    if (st == "N") return "41";
+    if (st == "T") return "00";
+    return atual;
+}
+
+}  // namespace
+
+void TDMImportar::ImportarPDV(const std::string& Arquivo) {
+    if (Arquivo.empty() || !rtl::FileExists(Arquivo))
+        throw rtl::Exception(rtl::Format("Arquivo '%s' não encontrado.", {Arquivo}));
+    db::TIBDatabase* bd = BancoDados();
+    db::TIBDatabase origem;
+    origem.DatabaseName = Arquivo;
+    origem.LoginPrompt = false;
+    origem.Params().Add("user_name=" + bd->ParamValue("user_name"));
+    origem.Params().Add("password=" + bd->ParamValue("password"));
+    origem.Params().Add("lc_ctype=WIN1252");
+    origem.Open();
+    db::TIBTransaction leitura(&origem);
+    for (const char* p : {"read_committed", "rec_version", "nowait", "read"}) leitura.Params().Add(p);
+    leitura.StartTransaction();
+    struct TFechar {
+        db::TIBDatabase& bd;
+        db::TIBTransaction& tr;
+        ~TFechar() {
+            try {
+                if (tr.InTransaction()) tr.Commit();
+                bd.Close();
+            } catch (...) {
+            }
+        }
+    } fechar{origem, leitura};
+
+    // Each table whole: the progress bar runs over its rows.
+    auto ler = [&](const std::string& tabela, const std::string& sql, const std::function<void(db::TIBSQL&)>& linha) {
+        db::TIBSQL conta(&origem, &leitura);
+        conta.SQL().SetText("select count(*) from " + tabela);
+        conta.ExecQuery();
+        maximo(conta.Fields(0)->AsInteger());
+        conta.Close();
+        db::TIBSQL q(&origem, &leitura);
+        q.SQL().SetText(sql);
+        int n = 0;
+        for (q.ExecQuery(); !q.Eof(); q.Next()) {
+            posicao(++n);
+            linha(q);
+        }
+        q.Close();
+    };
+    auto texto = [](db::TIBSQL& q, const char* campo) { return rtl::Trim(q.FieldByName(campo)->AsString()); };
+
+    auto* secoes = ui::New<TDMSecoes>(this, true);
+    auto* tributacoes = ui::New<TDMTributacoes>(this, true);
+    auto* produtos = ui::New<TDMProdutos>(this, true, false);
+    auto* contatos = ui::New<TDMContatos>(this, true);
+    auto* cidades = ui::New<TDMCidades>(this, true);
+    struct TLiberar {
+        std::vector<ui::TComponent*> m;
+        ~TLiberar() {
+            for (ui::TComponent* c : m) ui::Free(c);
+        }
+    } liberar{{cidades, contatos, produtos, tributacoes, secoes}};
+    for (TDMCadastro* m : std::initializer_list<TDMCadastro*>{secoes, tributacoes, produtos, contatos, cidades})
+        m->SetBancoDados(bd);
+    semGerador(*secoes);
+    semGerador(*tributacoes);
+    semGerador(*contatos);
+    produtos->SetCodigoManual(true);
+
+    ler("SECOES", "select CODIGO, DESCRICAO, EXPORTAR_PARA_BALANCA from SECOES order by CODIGO", [&](db::TIBSQL& q) {
+        editarOuNovo(*secoes, q.FieldByName("CODIGO")->AsInteger());
+        db::TDataSet& t = secoes->TabelaPrincipal;
+        t.FieldByName("DESCRICAO")->SetAsString(texto(q, "DESCRICAO"));
+        t.FieldByName("BALANCA")->SetAsString(q.FieldByName("EXPORTAR_PARA_BALANCA")->AsInteger() == 1 ? "S" : "N");
+        gravarOuParar(*secoes);
+    });
+
+    ler("TRIBUTACOES", "select CODIGO, ICMS_ORIGEM, ST, ALIQUOTA, INCIDENCIA from TRIBUTACOES order by CODIGO",
+        [&](db::TIBSQL& q) {
+            editarOuNovo(*tributacoes, q.FieldByName("CODIGO")->AsInteger());
+            db::TDataSet& t = tributacoes->TabelaPrincipal;
+            t.FieldByName("ICMS_ORIGEM")->SetAsString(texto(q, "ICMS_ORIGEM"));
+            t.FieldByName("ICMS_TIPO")->SetAsString(
+                icmsTipoPDV(rtl::UpperCase(texto(q, "ST")), t.FieldByName("ICMS_TIPO")->AsString()));
+            t.FieldByName("INCIDENCIA")->SetAsString(std::to_string(rtl::StrToIntDef(texto(q, "INCIDENCIA"), 0) + 1));
+            t.FieldByName("ALIQUOTA")->SetAsFloat(q.FieldByName("ALIQUOTA")->AsFloat());
+            gravarOuParar(*tributacoes);
+        });
+
+    const bool cargaPropria = Parametros().GetOrigemTributos() == otDadosProprios;
+    std::string fornecedorTexto;
+    LerConfiguracao(ChaveFornecedorSped, "", false, fornecedorTexto, bd);
+    const int fornecedorPadrao = rtl::StrToIntDef(rtl::Trim(fornecedorTexto), 0);
+    ler("PRODUTOS",
+        "select P.REFERENCIA, P.DESCRICAO, P.SECAO, P.TRIBUTACAO, P.VALORUNIT, P.SITUACAO, P.NCM, P.EX_IPI, P.NBS, "
+        "P.CARGA_TRIBUTARIA, case when T.INCIDENCIA = '1' then 'S' else 'P' end as TIPO_PRODUTO from PRODUTOS P "
+        "left join TRIBUTACOES T on T.CODIGO = P.TRIBUTACAO order by P.CODIGO",
+        [&](db::TIBSQL& q) {
+            const std::string codigo = texto(q, "REFERENCIA");
+            db::TDataSet& t = produtos->TabelaPrincipal;
+            if (produtos->Localizar("CODIGO", codigo, 0, false) && ModuloTemRegistro(produtos) &&
+                rtl::SameText(rtl::Trim(t.FieldByName("CODIGO")->AsString()), codigo)) {
+                produtos->Alterar();
+            } else {
+                produtos->Novo();
+                t.FieldByName("CODIGO")->SetAsString(codigo);
+                t.FieldByName("UNIDADE")->SetAsString("UN");
+                // The older program has no supplier: a new product takes the
+                // default supplier of the imports when one is stored.
+                if (fornecedorPadrao > 0) t.FieldByName("FORNECEDOR_CUSTO")->SetAsInteger(fornecedorPadrao);
+            }
+            t.FieldByName("TIPO")->SetAsInteger(texto(q, "TIPO_PRODUTO") == "S" ? 9 : 0);
+            t.FieldByName("DESCRICAO")->SetAsString(texto(q, "DESCRICAO"));
+            t.FieldByName("SECAO")->SetAsInteger(q.FieldByName("SECAO")->AsInteger());
+            t.FieldByName("PVISTA")->SetAsCurrency(q.FieldByName("VALORUNIT")->AsCurrency());
+            t.FieldByName("SITUACAO")->SetAsString(texto(q, "SITUACAO"));
+            for (const char* c : {"NCM", "EX_IPI", "NBS"}) {
+                const std::string v = texto(q, c);
+                if (v.empty()) t.FieldByName(c)->Clear();
+                else t.FieldByName(c)->SetAsString(v);
+            }
+            if (cargaPropria) t.FieldByName("CARGA_TRIBUTARIA")->SetAsFloat(q.FieldByName("CARGA_TRIBUTARIA")->AsFloat());
+            db::TDataSet& estado = produtos->dstTributacaoEstado;
+            if (estado.Active()) {
+                if (estado.IsEmpty()) estado.Append();
+                else estado.Edit();
+                estado.FieldByName("TRIB_SAIDA")->SetAsInteger(q.FieldByName("TRIBUTACAO")->AsInteger());
+                estado.Post();
+            }
+            gravarOuParar(*produtos);
+        });
+
+    ler("CLIENTES",
+        "select CODIGO, NOMERAZAO, APELIDOFANTASIA, CPFCNPJ, RGIE, ENDERECO, BAIRRO, CIDADE, UF, CEP from CLIENTES "
+        "order by CODIGO",
+        [&](db::TIBSQL& q) {
+            const int codigo = q.FieldByName("CODIGO")->AsInteger();
+            const std::string nome = texto(q, "NOMERAZAO");
+            std::string funcionario;
+            bool ehFuncionario = false;
+            ConsultarLinhas(
+                "select P.NOME_RAZAOSOCIAL from FUNCIONARIOS F join PESSOAS P on P.CODIGO = F.CODIGO where F.CODIGO "
+                "= :CODIGO",
+                [&](db::TIBSQL& c) { c.ParamByName("CODIGO")->SetAsInteger(codigo); },
+                [&](db::TIBSQL& c) {
+                    ehFuncionario = true;
+                    funcionario = c.FieldByName("NOME_RAZAOSOCIAL")->AsString();
+                },
+                bd);
+            if (ehFuncionario) {
+                ui::MessageDlg(rtl::Format("Erro ao importar cliente %5.5d - %s. Código já em uso pelo usuário %s",
+                                           {codigo, nome, funcionario}),
+                               ui::mtWarning, ui::mbOK);
+                return;
+            }
+            db::TDataSet& t = contatos->TabelaPrincipal;
+            const bool existe = contatos->Localizar("CODIGO", std::to_string(codigo), 0, false) &&
+                                ModuloTemRegistro(contatos) && t.FieldByName("CODIGO")->AsInteger() == codigo;
+            if (existe) contatos->Alterar();
+            else contatos->Novo();
+            t.FieldByName("NOME_RAZAOSOCIAL")->SetAsString(nome);
+            t.FieldByName("APELIDO_FANTASIA")->SetAsString(texto(q, "APELIDOFANTASIA"));
+            const std::string documento = rtl::SomenteNumeros(texto(q, "CPFCNPJ"));
+            t.FieldByName("CPF_CNPJ")->SetAsString(documento.empty() ? std::string() : FormatarCPFCNPJ(documento));
+            t.FieldByName("RG_IE")->SetAsString(texto(q, "RGIE"));
+            const std::string cidadeNome = texto(q, "CIDADE"), uf = rtl::UpperCase(texto(q, "UF"));
+            int cidade = cidadeNome.empty() ? 0 : CodigoCidade(cidadeNome, uf, bd);
+            if (cidade == 0 && !cidadeNome.empty()) {
+                cidades->Novo();
+                cidades->TabelaPrincipal.FieldByName("CIDADE")->SetAsString(cidadeNome);
+                cidades->TabelaPrincipal.FieldByName("UF")->SetAsString(uf);
+                gravarOuParar(*cidades);
+                cidade = cidades->TabelaPrincipal.FieldByName("CODIGO")->AsInteger();
+            }
+            db::TDataSet& e = contatos->dstPessoaEndereco;
+            if (!db::InEditModes(e.State())) {
+                if (e.IsEmpty()) e.Append();
+                else e.Edit();
+            }
+            // The address of the older program is one text: the street takes
+            // its first 30 characters, the complement the next 30.
+            const std::u32string endereco = rtl::ToUtf32(texto(q, "ENDERECO"));
+            e.FieldByName("LOGRADOURO")->SetAsString(rtl::Trim(rtl::FromUtf32(endereco.substr(0, 30))));
+            e.FieldByName("COMPLEMENTO")->SetAsString(
+                rtl::Trim(rtl::FromUtf32(endereco.size() > 30 ? endereco.substr(30, 30) : std::u32string())));
+            e.FieldByName("BAIRRO")->SetAsString(texto(q, "BAIRRO"));
+            if (cidade != 0) e.FieldByName("CIDADE")->SetAsInteger(cidade);
+            e.FieldByName("CEP")->SetAsString(texto(q, "CEP"));
+            // The code last: giving it carries it to the address, which is
+            // then complete.
+            if (!existe) t.FieldByName("CODIGO")->SetAsInteger(codigo);
+            gravarOuParar(*contatos);
+        });
+
+    leitura.Commit();
+    origem.Close();
+    ui::MessageDlg("Processo concluído com sucesso", ui::mtInformation, ui::mbOK);
 }
 
 }  // namespace quarv

@@ -12,6 +12,7 @@
 #include "business/products/UnitImportar.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
+#include "platform/db/IBDatabase.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Hash.h"
@@ -261,6 +262,130 @@ TEST_F(ImportarSped, InventarioForaDeOrdem) {
     dialogs->ExpectInput("seção padrão", std::nullopt);
     dm.ImportarSpedFiscal(Arquivo("99888777000166", {}));
     EXPECT_THROW(dm.ImportarSpedFiscal(pasta + "/nao-existe.txt"), rtl::Exception);
+}
+
+// The older point-of-sale program's database, made for the test with the
+// main connection's user: its four tables with a few rows each.
+class ImportarPDV : public Importar {
+protected:
+    void SetUp() override {
+        Importar::SetUp();
+        arquivo = raiz + "/pdv.fdb";
+        db::TIBDatabase pdv;
+        ConexaoPDV(pdv);
+        pdv.Params().Add("default_character_set=WIN1252");
+        pdv.CreateDatabase();
+        Executar(pdv, {"create table SECOES (CODIGO integer, DESCRICAO varchar(40), EXPORTAR_PARA_BALANCA integer)",
+                       "create table TRIBUTACOES (CODIGO integer, ICMS_ORIGEM char(1), ST char(1), ALIQUOTA numeric(9,2), "
+                       "INCIDENCIA char(1), INDICE_IF integer)",
+                       "create table PRODUTOS (CODIGO integer, REFERENCIA varchar(20), DESCRICAO varchar(60), SECAO "
+                       "integer, TRIBUTACAO integer, VALORUNIT numeric(15,2), SITUACAO char(1), NCM varchar(8), EX_IPI "
+                       "varchar(3), NBS varchar(9), CARGA_TRIBUTARIA numeric(9,2))",
+                       "create table CLIENTES (CODIGO integer, NOMERAZAO varchar(60), APELIDOFANTASIA varchar(60), CPFCNPJ "
+                       "varchar(20), RGIE varchar(20), ENDERECO varchar(60), BAIRRO varchar(30), CIDADE varchar(50), UF "
+                       "char(2), CEP varchar(10), TELEFONE varchar(20), SITUACAO char(1), OBSERVACOES varchar(60))"});
+        Executar(pdv, {"insert into SECOES values (1, 'BEBIDAS E AÇÚCAR', 1)",
+                       "insert into SECOES values (950, 'LIMPEZA', 0)",
+                       "insert into TRIBUTACOES values (951, '0', 'F', 0, '0', 1)",
+                       "insert into TRIBUTACOES values (952, '2', 'T', 18, '1', 2)",
+                       "insert into TRIBUTACOES values (953, '0', 'X', 7, '0', 3)",
+                       "insert into PRODUTOS values (1, '7891', 'DIPIRONA DO PDV', 950, 951, 12.5, 'A', '30049099', "
+                       "'', '', 10.5)",
+                       "insert into PRODUTOS values (2, 'PDV-SERV', 'INSTALAÇÃO', 1, 952, 30, 'I', '00000000', '', "
+                       "'101011000', 0)",
+                       "insert into CLIENTES values (8801, 'JOSÉ DA SILVA', 'ZÉ', '123.456.789-09', 'MG123', "
+                       "'RUA DAS FLORES COMPRIDAS DEMAIS APTO 56 BLOCO B', 'CENTRO', 'SAO PAULO', 'sp', '01001-000', "
+                       "'11 5555', 'B', 'não vem')",
+                       "insert into CLIENTES values (8802, 'MARIA NOVA', '', '', '', 'RUA UM', 'VILA', 'CIDADE "
+                       "INVENTADA DO PDV', 'MG', '30000-000', '', 'A', '')"});
+        pdv.Close();
+        Executar(*bd, {"update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (8803, 'OPERADOR DO CAIXA') "
+                       "matching (CODIGO)",
+                       "update or insert into FUNCIONARIOS (CODIGO) values (8803) matching (CODIGO)",
+                       "update or insert into CONFIGURACAO (NOME, VALOR) values "
+                       "('importar.spedfiscal.cod_fornecedor', '7001') matching (NOME)"});
+        funcionario = "8803";
+    }
+    void TearDown() override {
+        Executar(*bd, {"delete from PRODUTOS where CODIGO = 'PDV-SERV'",
+                       "delete from FUNCIONARIOS where CODIGO = 8803",
+                       "delete from PESSOAS where CODIGO in (8801, 8802, 8803)",
+                       "delete from CONFIGURACAO where NOME = 'importar.spedfiscal.cod_fornecedor'",
+                       "delete from CIDADES where CIDADE = 'CIDADE INVENTADA DO PDV'"});
+        Importar::TearDown();
+    }
+    void ConexaoPDV(db::TIBDatabase& pdv) const {
+        pdv.DatabaseName = arquivo;
+        pdv.Params().Add("user_name=" + bd->ParamValue("user_name"));
+        pdv.Params().Add("password=" + bd->ParamValue("password"));
+        pdv.Params().Add("lc_ctype=WIN1252");
+    }
+    std::string arquivo, funcionario;
+};
+
+TEST_F(ImportarPDV, RegistrosComOsCodigosDeOrigem) {
+    TDMImportar dm(nullptr, bd);
+    dialogs->ExpectMessage("Processo concluído com sucesso", ui::mrOk);
+    dm.ImportarPDV(arquivo);
+    EXPECT_EQ(Valor(*bd, "select list(CODIGO || '=' || DESCRICAO || ';' || BALANCA, ' ') from (select * from SECOES "
+                         "where CODIGO in (1, 950) order by CODIGO)"),
+              "1=BEBIDAS E AÇÚCAR;S 950=LIMPEZA;N");
+    // ST "X" keeps the new rule's type; the incidence is one past the source's.
+    EXPECT_EQ(Valor(*bd, "select list(CODIGO || '=' || ICMS_ORIGEM || ICMS_TIPO || ';' || INCIDENCIA || ';' || "
+                         "cast(ALIQUOTA as numeric(9,2)), ' ') from (select * from TRIBUTACOES where CODIGO between "
+                         "951 and 953 order by CODIGO)"),
+              "951=060;1;0.00 952=200;2;18.00 953=000;1;7.00");
+    EXPECT_EQ(Valor(*bd, "select list(CODIGO || '=' || DESCRICAO || ';' || TIPO || ';' || SECAO || ';' || UNIDADE || "
+                         "';' || cast(PVISTA as numeric(9,2)) || ';' || SITUACAO || ';' || coalesce(NCM, '') || ';' || "
+                         "trim(coalesce(NBS, '-')), ' ') from (select * from PRODUTOS where CODIGO in ('7891', 'PDV-SERV') "
+                         "order by CODIGO)"),
+              "7891=DIPIRONA DO PDV;0;950;UN;12.50;A;30049099;- PDV-SERV=INSTALAÇÃO;9;1;UN;30.00;I;00000000;101011000");
+    EXPECT_EQ(Valor(*bd, "select list(PRODUTO || '=' || TRIB_SAIDA, ' ') from (select * from PRODUTOS_TRIBUTACOES "
+                         "where PRODUTO in ('7891', 'PDV-SERV') order by PRODUTO)"),
+              "7891=951 PDV-SERV=952");
+    EXPECT_EQ(Valor(*bd, "select list(P.CODIGO || '=' || P.NOME_RAZAOSOCIAL || ';' || coalesce(P.APELIDO_FANTASIA, '') "
+                         "|| ';' || coalesce(P.CPF_CNPJ, '') || ';' || coalesce(P.RG_IE, '') || ';' || E.LOGRADOURO || "
+                         "';' || coalesce(E.COMPLEMENTO, '') || ';' || E.BAIRRO || ';' || C.CIDADE || '/' || C.UF, ' ') "
+                         "from (select * from PESSOAS where CODIGO in (8801, 8802) order by CODIGO) P join "
+                         "PESSOA_ENDERECO PE on PE.PESSOA_CODIGO = P.CODIGO join ENDERECOS E on E.ID = "
+                         "PE.ENDERECO_ID join CIDADES C on C.CODIGO = E.CIDADE"),
+              "8801=JOSÉ DA SILVA;ZÉ;123.456.789-09;MG123;RUA DAS FLORES COMPRIDAS DEMAI;S APTO 56 BLOCO B;CENTRO;São "
+              "Paulo/SP 8802=MARIA NOVA;;;;RUA UM;;VILA;CIDADE INVENTADA DO PDV/MG");
+    // Run again: every row is found by its code and edited, nothing doubles.
+    dialogs->ExpectMessage("Processo concluído com sucesso", ui::mrOk);
+    dm.ImportarPDV(arquivo);
+    EXPECT_EQ(Valor(*bd, "select count(*) from CIDADES where CIDADE = 'CIDADE INVENTADA DO PDV'"), "1");
+    EXPECT_EQ(Valor(*bd, "select count(*) from PESSOA_ENDERECO where PESSOA_CODIGO in (8801, 8802)"), "2");
+}
+
+TEST_F(ImportarPDV, CodigoDeFuncionarioEArquivoAusente) {
+    ASSERT_FALSE(funcionario.empty());
+    const std::string nome = Valor(*bd, "select NOME_RAZAOSOCIAL from PESSOAS where CODIGO = " + funcionario);
+    const std::string antes = Valor(*bd, "select NOME_RAZAOSOCIAL || coalesce(CPF_CNPJ, '') from PESSOAS where CODIGO = " + funcionario);
+    {
+        db::TIBDatabase pdv;
+        ConexaoPDV(pdv);
+        pdv.Open();
+        Executar(pdv, {"update CLIENTES set CODIGO = " + funcionario + " where CODIGO = 8802"});
+        pdv.Close();
+    }
+    TDMImportar dm(nullptr, bd);
+    dialogs->ExpectMessage(rtl::Format("Erro ao importar cliente %5.5d - MARIA NOVA. Código já em uso pelo usuário %s",
+                                       {rtl::StrToInt(funcionario), nome}),
+                           ui::mrOk);
+    dialogs->ExpectMessage("Processo concluído com sucesso", ui::mrOk);
+    dm.ImportarPDV(arquivo);
+    EXPECT_EQ(Valor(*bd, "select NOME_RAZAOSOCIAL || coalesce(CPF_CNPJ, '') from PESSOAS where CODIGO = " + funcionario),
+              antes);
+    EXPECT_EQ(Valor(*bd, "select count(*) from PESSOAS where CODIGO = 8801"), "1") << "the other client is saved";
+    for (const std::string& a : {pasta + "/nao-existe.fdb", std::string()}) {
+        try {
+            dm.ImportarPDV(a);
+            ADD_FAILURE() << a;
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(std::string(e.what()), rtl::Format("Arquivo '%s' não encontrado.", {a}));
+        }
+    }
 }
 
 #ifdef QUARV_TESTE_QT
