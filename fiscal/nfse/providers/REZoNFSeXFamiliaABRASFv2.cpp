@@ -11,6 +11,8 @@
 #include "fiscal/dfe/REZoException.h"
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXLerXml.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
 

@@ -3,8 +3,10 @@
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/nfse/REZoNFSeXProvider.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/xml/Xml.h"
 
 namespace quarv::nfse {
 

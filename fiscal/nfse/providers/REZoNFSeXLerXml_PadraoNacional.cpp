@@ -2,8 +2,10 @@
 
 #include "fiscal/dfe/REZoException.h"
 #include "fiscal/nfse/REZoNFSeXProvider.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/xml/Xml.h"
 
 namespace quarv::nfse {
 

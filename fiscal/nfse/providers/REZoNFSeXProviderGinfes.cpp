@@ -12,8 +12,10 @@
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv1.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/xml/Xml.h"
 
 namespace quarv::nfse {
 

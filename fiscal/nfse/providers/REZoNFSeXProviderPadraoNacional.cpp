@@ -12,6 +12,7 @@
 #include "platform/json/Json.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Compress.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"

@@ -5,6 +5,7 @@
 #include "fiscal/nfse/REZoNFSeXLerXml_ABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
+#include "platform/xml/Xml.h"
 
 namespace quarv::nfse {
 

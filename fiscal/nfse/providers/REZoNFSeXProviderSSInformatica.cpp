@@ -9,7 +9,9 @@
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Hash.h"
+#include "platform/rtl/Strings.h"
 
 namespace quarv::nfse {
 

@@ -21,6 +21,8 @@
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
 

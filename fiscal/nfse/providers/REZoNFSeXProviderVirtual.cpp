@@ -5,6 +5,8 @@
 #include "fiscal/nfse/REZoNFSeXLerXml_ABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
 namespace quarv::nfse {

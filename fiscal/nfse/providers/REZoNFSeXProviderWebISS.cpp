@@ -15,6 +15,7 @@
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv1.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
+#include "platform/xml/Xml.h"
 
 namespace quarv::nfse {
 
