@@ -92,6 +92,11 @@ private:
     TDMPessoas2* FPessoas = nullptr;
     TDMEndereco* FEnderecos = nullptr;
     std::string FNomeDestinatario;   // the recipient last looked up by code
+    // The item fields, found once (a selection fills thousands of rows).
+    struct {
+        db::TField *Id, *Numero, *Item, *Produto, *Descricao, *Quantidade, *Unidade, *Fator, *Lista, *Cupom,
+            *PesoLiquido, *PesoBruto, *NotaFiscal, *PesoLiquidoTotal, *PesoBrutoTotal;
+    } FCampos{};
     bool FPreenchendoItem = false;
 
     int idAtual();
