@@ -1,5 +1,6 @@
 #include "business/sales/EntregasDados.h"
 
+#include "business/sales/ControleEntrega.h"
 #include "business/sales/VendasDados.h"
 #include "common/DataSetIterator.h"
 #include "common/FuncoesSQL.h"
@@ -549,6 +550,11 @@ void TDMEntregas::aplicarEndereco(int Endereco) {
     if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {"Endereço", std::to_string(Endereco)}));
     const char* campos[] = {"LOGRADOURO", "NUMERO", "COMPLEMENTO", "BAIRRO", "CEP", "CIDADE", "UF"};
     for (int i = 0; i < 7; ++i) AtribuirCalculado(*TabelaPrincipal.FieldByName(campos[i]), valores[i]);
+}
+
+void TDMEntregas::ImprimirControleEntrega() {
+    if (TabelaPrincipal.IsEmpty() || TabelaPrincipal.FieldByName("ID")->IsNull()) return;
+    quarv::ImprimirControleEntrega(TabelaPrincipal.FieldByName("ID")->AsInteger(), FBancoDados);
 }
 
 }  // namespace quarv

@@ -85,6 +85,9 @@ public:
     void PesquisarDestinatario();
     void PesquisarEndereco();
     void AdicionarEndereco();
+    // The "Controle de Entrega" of the current delivery, in the layout of
+    // "entregas.layout_impressao".
+    void ImprimirControleEntrega();
     TDMPessoas2& Pessoas();
     TDMEndereco& Enderecos();
 
