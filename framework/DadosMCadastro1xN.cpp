@@ -289,7 +289,9 @@ void TDMCadastro1xN::TabelaDetalheAfterOpen(db::TDataSet& DataSet) {
 // keeps its place); a row without one gets a new entry.
 void TDMCadastro1xN::TabelaDetalheAfterPost(db::TDataSet& DataSet) {
     FDetalheAlterado = true;
-    int i = posicaoChaveAtual();
+    // A row just appended has no entry yet: nothing to look for (a search
+    // for its empty key would read every entry, at each of many appends).
+    int i = FChaveDetalheAtual.empty() && FPosicaoChaveAtual < 0 ? -1 : posicaoChaveAtual();
     FChaveDetalheAtual = GetChaveDetalhe(DataSet);
     if (i < 0) {
         FChavesDetalhe.Add(FChaveDetalheAtual);

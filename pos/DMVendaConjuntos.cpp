@@ -6,6 +6,7 @@
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "platform/db/IBDatabase.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
@@ -13,6 +14,7 @@
 #include "pos/DMVenda.h"
 #include "pos/DMVendaInterno.h"
 #include "pos/Dados.h"
+#include "registers/ItensPacote.h"
 
 namespace quarv::pdv {
 
@@ -54,20 +56,19 @@ std::string SQLPacote() {
            "order by X.CODIGO";
 }
 
-const char* const SQLItensPacote =
-    "select ITP.CODIGO, ITP.ITEM, ITP.PRODUTO, ITP.QUANTIDADE, ITP.UNIDADE,\n"
-    "  coalesce((select PU.FATOR_UNIDADE from PRODUTOS_UNIDADES PU where PU.PRODUTO = ITP.PRODUTO and PU.UNIDADE = "
-    "ITP.UNIDADE),\n"
-    "    PR.FATOR_UNIDADE) FATOR_UNIDADE,\n"
-    "  cast(iif(PC.TIPO_PRECIFICACAO = 1, PR.PVISTA / coalesce(nullif(PR.FATOR_UNIDADE, 0), 1) *\n"
-    "    coalesce((select PU.FATOR_UNIDADE from PRODUTOS_UNIDADES PU where PU.PRODUTO = ITP.PRODUTO and PU.UNIDADE "
-    "= ITP.UNIDADE),\n"
-    "    PR.FATOR_UNIDADE), ITP.VALORUNIT) as numeric(18,4)) VALORUNIT,\n"
-    "  cast(ITP.QUANTIDADE * ITP.VALORUNIT as numeric(18,4)) VALOR_TOTAL,\n"
-    "  cast((select VALOR from SP_PRECO_MEDIO(PR.CODIGO, current_date)) as numeric(18,4)) PMEDIO\n"
-    "from ITPACOTES ITP inner join PACOTES PC on (PC.CODIGO = ITP.CODIGO)\n"
-    "left join PRODUTOS PR on (PR.CODIGO = ITP.PRODUTO)\n"
-    "where ITP.CODIGO = :CODIGO order by ITP.ITEM";
+std::string SQLItensPacote() {
+    return "select ITP.CODIGO, ITP.ITEM, ITP.PRODUTO, ITP.QUANTIDADE, ITP.UNIDADE,\n"
+           "  coalesce((select PU.FATOR_UNIDADE from PRODUTOS_UNIDADES PU where PU.PRODUTO = ITP.PRODUTO and "
+           "PU.UNIDADE = ITP.UNIDADE),\n"
+           "    PR.FATOR_UNIDADE) FATOR_UNIDADE,\n  " +
+           ValorUnitarioItemPacoteSQL("PC", "ITP", "PR") +
+           " VALORUNIT,\n"
+           "  cast(ITP.QUANTIDADE * ITP.VALORUNIT as numeric(18,4)) VALOR_TOTAL,\n"
+           "  cast((select VALOR from SP_PRECO_MEDIO(PR.CODIGO, current_date)) as numeric(18,4)) PMEDIO\n"
+           "from ITPACOTES ITP inner join PACOTES PC on (PC.CODIGO = ITP.CODIGO)\n"
+           "left join PRODUTOS PR on (PR.CODIGO = ITP.PRODUTO)\n"
+           "where ITP.CODIGO = :CODIGO order by ITP.ITEM";
+}
 
 const char* const MsgErroRateio = "Erro no rateio do desconto de promoção externa";
 
@@ -173,7 +174,19 @@ bool TDMVenda::LocalizarPacote(int Codigo) {
         c.ParamByName("ORIGEM_TERCEIROS")->SetAsInteger(1);
         c.ParamByName("SITUACAO_ATIVA")->SetAsInteger(1);
     });
-    if (!q.IsEmpty()) return true;
+    if (!q.IsEmpty()) {
+        // An own bundle is checked as the register checks it; a bundle of
+        // another origin is that party's promotion.
+        if (q.FieldByName("ORIGEM")->AsInteger() != 0) return true;
+        try {
+            VerificarPacoteGravado(q.FieldByName("CODIGO")->AsInteger(), &FDados.ConexaoQUARV);
+            return true;
+        } catch (const rtl::Exception& e) {
+            ui::MessageBox("", e.what(), ui::mtError, ui::mbOK);
+            q.Close();
+            return false;
+        }
+    }
     ui::MessageBox("", "Código do pacote não encontrado", ui::mtError, ui::mbOK);
     q.Close();
     return false;
@@ -228,7 +241,7 @@ void TDMVenda::CarregarPacote(double Quantidade) {
             if (!I("IDPACOTE").IsNull()) id = std::max(id, I("IDPACOTE").AsInteger() + 1);
     }
     TIBQuery& itens = *FqryItensPacote;
-    if (itens.SQL().Count() == 0) PrepararConsulta(itens, FDados.ConexaoQUARV, SQLItensPacote);
+    if (itens.SQL().Count() == 0) PrepararConsulta(itens, FDados.ConexaoQUARV, SQLItensPacote());
     Reabrir(itens, [&](TIBQuery& c) { c.ParamByName("CODIGO")->SetAsInteger(codigo); });
     for (; !itens.Eof(); itens.Next()) {
         cdsItemVenda.Append();
@@ -352,7 +365,7 @@ void TDMVenda::AplicarPromocaoExterna() {
     TIBQuery& pacotes = *FqryPacote;
     if (pacotes.SQL().Count() == 0) PrepararConsulta(pacotes, FDados.ConexaoQUARV, SQLPacote());
     TIBQuery& itensPacote = *FqryItensPacote;
-    if (itensPacote.SQL().Count() == 0) PrepararConsulta(itensPacote, FDados.ConexaoQUARV, SQLItensPacote);
+    if (itensPacote.SQL().Count() == 0) PrepararConsulta(itensPacote, FDados.ConexaoQUARV, SQLItensPacote());
     BD();
     Reabrir(pacotes, [](TIBQuery& c) {
         c.ParamByName("CODIGO")->SetAsInteger(0);

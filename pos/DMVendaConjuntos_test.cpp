@@ -268,6 +268,12 @@ TEST_F(Conjuntos, PacotesInseridosECancelados) {
         TDialogos d;
         d.script.ExpectMessage("Código do pacote não encontrado", ui::mrOk);
         EXPECT_FALSE(venda->InserirConjunto(60));   // an outside party's bundle
+        // An own bundle with an inactive product is refused as the register
+        // refuses it.
+        ExecutarSQL("update PRODUTOS set SITUACAO = 'I' where CODIGO = 'P2'");
+        d.script.ExpectMessage("Pacote 00050 - KIT contém dados inválidos:", ui::mrOk);
+        EXPECT_FALSE(venda->InserirConjunto(50));
+        ExecutarSQL("update PRODUTOS set SITUACAO = 'A' where CODIGO = 'P2'");
     }
     // Cancelling needs the right, asked for each row.
     Usuario.Master = 0;

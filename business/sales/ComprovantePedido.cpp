@@ -853,16 +853,7 @@ void ImprimirPedidoMatricial(int Numero, bool Visualizar, int Copias, db::TIBDat
     const TPaginasTexto paginas = MontarComprovanteMatricial(d, c);
     const std::string titulo = "Comprovante de entrega";
     if (Visualizar) {
-        if (saidaTexto().Visualizar) {
-            saidaTexto().Visualizar(paginas, titulo, emailsCliente(d.Cliente, bd));
-            return;
-        }
-        TPedidoVisualizacao pedido;
-        pedido.Relatorio = std::make_shared<report::TPreparedReport>(paginas.Relatorio(titulo));
-        pedido.Titulo = titulo;
-        pedido.Legenda = "Visualizar Impressão";
-        pedido.EnviarEmail = [titulo](const report::TPreparedReport& r) { DMRelatorio().EnviarPorEmail(r, titulo); };
-        JanelasRelatorio().Visualizar(pedido);
+        VisualizarPaginasTexto(paginas, titulo, emailsCliente(d.Cliente, bd));
         return;
     }
     if (saidaTexto().Imprimir) {
@@ -891,6 +882,30 @@ void ImprimirPedidoMiniImpressora(int Numero, int Copias, db::TIBDatabase* bd) {
         saidaMini().Imprimir(linhas, std::max(1, Copias));
         return;
     }
+    // Each copy with its logo and its cut.
+    std::vector<std::string> copia = {"</zera>", "</ce></logo>", "</ae>"};
+    copia.insert(copia.end(), linhas.begin(), linhas.end());
+    copia.emplace_back("</corte>");
+    EnviarMiniImpressora(copia, Copias, bd);
+}
+
+bool DesviarMiniImpressora(const std::vector<std::string>& linhas, int Copias) {
+    if (!saidaMini().Imprimir) return false;
+    saidaMini().Imprimir(linhas, std::max(1, Copias));
+    return true;
+}
+
+int ColunasCondensadasMiniImpressora(db::TIBDatabase* bd) {
+    TParametros p(bd);
+    dev::TREZoPosPrinter impressora;
+    impressora.ColunasFonteNormal = p.GetINF_Colunas() > 0 ? p.GetINF_Colunas() : 48;
+    return impressora.ColunasFonteCondensada();
+}
+
+void EnviarMiniImpressora(const std::vector<std::string>& linhas, int Copias, db::TIBDatabase* bd) {
+    TParametros p(bd);
+    dev::TREZoPosPrinter impressora;
+    impressora.ColunasFonteNormal = p.GetINF_Colunas() > 0 ? p.GetINF_Colunas() : 48;
     const int modelo = p.GetINF_Modelo();
     impressora.SetModelo(static_cast<dev::TREZoPosPrinterModelo>(modelo));
     impressora.Porta = p.GetPortaINFPosPrinter();
@@ -900,13 +915,22 @@ void ImprimirPedidoMiniImpressora(int Numero, int Copias, db::TIBDatabase* bd) {
                                                              : dev::pcNenhuma;
     impressora.LinhasEntreCupons = LerConfiguracaoInt("nfce.linhas_entre_cupons", 5, false, bd);
     impressora.Ativar();
-    // Each copy with its logo and its cut.
-    std::vector<std::string> copia = {"</zera>", "</ce></logo>", "</ae>"};
-    copia.insert(copia.end(), linhas.begin(), linhas.end());
-    copia.emplace_back("</corte>");
     std::string texto;
-    for (const std::string& l : copia) texto += l + "\n";
+    for (const std::string& l : linhas) texto += l + "\n";
     impressora.Imprimir(texto, false, true, true, std::max(1, Copias));
+}
+
+void VisualizarPaginasTexto(const TPaginasTexto& paginas, const std::string& titulo, const std::string& email) {
+    if (saidaTexto().Visualizar) {
+        saidaTexto().Visualizar(paginas, titulo, email);
+        return;
+    }
+    TPedidoVisualizacao pedido;
+    pedido.Relatorio = std::make_shared<report::TPreparedReport>(paginas.Relatorio(titulo));
+    pedido.Titulo = titulo;
+    pedido.Legenda = "Visualizar Impressão";
+    pedido.EnviarEmail = [titulo](const report::TPreparedReport& r) { DMRelatorio().EnviarPorEmail(r, titulo); };
+    JanelasRelatorio().Visualizar(pedido);
 }
 
 void ImprimirPedidoGrafico(int Numero, const std::string& Relatorio, bool Visualizar, TZoomRelatorio Zoom, int Copias,

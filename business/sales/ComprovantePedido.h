@@ -197,6 +197,14 @@ struct TSaidaMiniImpressora {
     std::function<void(const std::vector<std::string>& linhas, int copias)> Imprimir;
 };
 void RegistrarSaidaMiniImpressora(TSaidaMiniImpressora saida);
+// The text pages to the preview (or to the registered output).
+void VisualizarPaginasTexto(const TPaginasTexto& paginas, const std::string& titulo, const std::string& email);
+// Lines to the registered receipt-printer output, if one is (true), as they are.
+bool DesviarMiniImpressora(const std::vector<std::string>& linhas, int Copias);
+// The station's receipt printer: its condensed-font columns, and the lines
+// printed with their tags, once per copy.
+int ColunasCondensadasMiniImpressora(db::TIBDatabase* bd = nullptr);
+void EnviarMiniImpressora(const std::vector<std::string>& linhas, int Copias, db::TIBDatabase* bd = nullptr);
 
 // The catalogue entries of the receipt templates ("Pedido1", "Pedido2",
 // "Pedido3", "Coleta1").

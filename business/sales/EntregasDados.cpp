@@ -1,5 +1,6 @@
 #include "business/sales/EntregasDados.h"
 
+#include "business/sales/ControleEntrega.h"
 #include "business/sales/VendasDados.h"
 #include "common/DataSetIterator.h"
 #include "common/FuncoesSQL.h"
@@ -172,16 +173,20 @@ TDMEntregas::TDMEntregas(ui::TComponent* AOwner, bool ModoInterno, bool Reservad
         f->SetDisplayLabel(r);
         f->DisplayFormat = ",0.###";
     }
-    d.OnCalcFields = [](db::TDataSet& ds) {
-        db::TField& lista = *ds.FieldByName("LISTA_NOTAFISCAL");
-        db::TField& cupom = *ds.FieldByName("CUPOM_FISCAL");
+    FCampos = {d.FieldByName("ID"),           d.FieldByName("NUMERO_VENDA"), d.FieldByName("ITEM_VENDA"),
+               d.FieldByName("PRODUTO"),      d.FieldByName("DESCRICAO"),    d.FieldByName("QUANTIDADE"),
+               d.FieldByName("UNIDADE"),      d.FieldByName("FATOR_UNIDADE"), d.FieldByName("LISTA_NOTAFISCAL"),
+               d.FieldByName("CUPOM_FISCAL"), d.FieldByName("PESOLIQ"),      d.FieldByName("PESOBRUTO"),
+               d.FieldByName("NOTA_FISCAL"),  d.FieldByName("PESO_LIQUIDO"), d.FieldByName("PESO_BRUTO")};
+    d.OnCalcFields = [this](db::TDataSet&) {
+        const auto& c = FCampos;
         std::string nota;
-        if (!lista.IsNull()) nota = "NF " + lista.AsString();
-        else if (!cupom.IsNull()) nota = rtl::Format("CF %6.6d", {cupom.AsInteger()});
-        ds.FieldByName("NOTA_FISCAL")->SetAsString(nota);
-        const double q = ds.FieldByName("QUANTIDADE")->AsFloat();
-        ds.FieldByName("PESO_LIQUIDO")->SetAsFloat(q * ds.FieldByName("PESOLIQ")->AsFloat());
-        ds.FieldByName("PESO_BRUTO")->SetAsFloat(q * ds.FieldByName("PESOBRUTO")->AsFloat());
+        if (!c.Lista->IsNull()) nota = "NF " + c.Lista->AsString();
+        else if (!c.Cupom->IsNull()) nota = rtl::Format("CF %6.6d", {c.Cupom->AsInteger()});
+        c.NotaFiscal->SetAsString(nota);
+        const double q = c.Quantidade->AsFloat();
+        c.PesoLiquidoTotal->SetAsFloat(q * c.PesoLiquido->AsFloat());
+        c.PesoBrutoTotal->SetAsFloat(q * c.PesoBruto->AsFloat());
     };
     d.SelectSQL().SetText(
         "select IE.ID, IE.NUMERO_VENDA, IE.ITEM_VENDA, IE.QUANTIDADE, IE.UNIDADE, IE.FATOR_UNIDADE, ITV.PRODUTO,\n"
@@ -270,8 +275,8 @@ void TDMEntregas::abrirItens() {
 
 void TDMEntregas::TabelaDetalheNewRecord(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaDetalheNewRecord(DataSet);
-    AtribuirCalculado(*DataSet.FieldByName("ID"), idAtual());
-    for (const char* c : {"QUANTIDADE", "PESOLIQ", "PESOBRUTO"}) AtribuirCalculado(*DataSet.FieldByName(c), 0.0);
+    AtribuirCalculado(*FCampos.Id, idAtual());
+    for (db::TField* c : {FCampos.Quantidade, FCampos.PesoLiquido, FCampos.PesoBruto}) AtribuirCalculado(*c, 0.0);
 }
 
 void TDMEntregas::juntarDataHora(const char* DataHora, const char* Hora) {
@@ -324,17 +329,16 @@ void TDMEntregas::validarItem(db::TField& Campo) {
 
 void TDMEntregas::preencherItem(const TItemAEntregar& Item, double Quantidade) {
     TMarca preenchendo(FPreenchendoItem);
-    db::TDataSet& d = TabelaDetalhe;
-    AtribuirCalculado(*d.FieldByName("PRODUTO"), Item.Produto);
-    AtribuirCalculado(*d.FieldByName("DESCRICAO"), Item.Descricao);
-    AtribuirCalculado(*d.FieldByName("QUANTIDADE"), Quantidade);
-    AtribuirCalculado(*d.FieldByName("UNIDADE"), Item.Unidade);
-    AtribuirCalculado(*d.FieldByName("FATOR_UNIDADE"), Item.Fator);
-    AtribuirCalculado(*d.FieldByName("LISTA_NOTAFISCAL"),
-                      Item.ListaNotas.empty() ? rtl::Variant() : rtl::Variant(Item.ListaNotas));
-    AtribuirCalculado(*d.FieldByName("CUPOM_FISCAL"), Item.TemCupom ? rtl::Variant(Item.CupomFiscal) : rtl::Variant());
-    AtribuirCalculado(*d.FieldByName("PESOLIQ"), Item.PesoLiquido);
-    AtribuirCalculado(*d.FieldByName("PESOBRUTO"), Item.PesoBruto);
+    const auto& c = FCampos;
+    AtribuirCalculado(*c.Produto, Item.Produto);
+    AtribuirCalculado(*c.Descricao, Item.Descricao);
+    AtribuirCalculado(*c.Quantidade, Quantidade);
+    AtribuirCalculado(*c.Unidade, Item.Unidade);
+    AtribuirCalculado(*c.Fator, Item.Fator);
+    AtribuirCalculado(*c.Lista, Item.ListaNotas.empty() ? rtl::Variant() : rtl::Variant(Item.ListaNotas));
+    AtribuirCalculado(*c.Cupom, Item.TemCupom ? rtl::Variant(Item.CupomFiscal) : rtl::Variant());
+    AtribuirCalculado(*c.PesoLiquido, Item.PesoLiquido);
+    AtribuirCalculado(*c.PesoBruto, Item.PesoBruto);
 }
 
 void TDMEntregas::validarQuantidade(db::TField& Campo) {
@@ -384,6 +388,8 @@ void TDMEntregas::AdicionarItens(int Pedido, const std::string& Produto, rtl::TD
     if (db::InEditModes(d.State())) d.Post();
     double resto = Quantidade;
     d.DisableControls();
+    // Each row's calculated fields once, at its post.
+    d.AutoCalcFields = false;
     try {
         for (const TItemAEntregar& item : itens) {
             if (Quantidade > 0 && resto <= 0) break;
@@ -402,17 +408,19 @@ void TDMEntregas::AdicionarItens(int Pedido, const std::string& Produto, rtl::TD
             d.Append();
             {
                 TMarca preenchendo(FPreenchendoItem);
-                AtribuirCalculado(*d.FieldByName("NUMERO_VENDA"), item.Numero);
-                AtribuirCalculado(*d.FieldByName("ITEM_VENDA"), item.Item);
+                AtribuirCalculado(*FCampos.Numero, item.Numero);
+                AtribuirCalculado(*FCampos.Item, item.Item);
             }
             preencherItem(item, quantidade);
             d.Post();
         }
     } catch (...) {
         if (db::InEditModes(d.State())) d.Cancel();
+        d.AutoCalcFields = true;
         d.EnableControls();
         throw;
     }
+    d.AutoCalcFields = true;
     d.EnableControls();
 }
 
@@ -542,6 +550,11 @@ void TDMEntregas::aplicarEndereco(int Endereco) {
     if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {"Endereço", std::to_string(Endereco)}));
     const char* campos[] = {"LOGRADOURO", "NUMERO", "COMPLEMENTO", "BAIRRO", "CEP", "CIDADE", "UF"};
     for (int i = 0; i < 7; ++i) AtribuirCalculado(*TabelaPrincipal.FieldByName(campos[i]), valores[i]);
+}
+
+void TDMEntregas::ImprimirControleEntrega() {
+    if (TabelaPrincipal.IsEmpty() || TabelaPrincipal.FieldByName("ID")->IsNull()) return;
+    quarv::ImprimirControleEntrega(TabelaPrincipal.FieldByName("ID")->AsInteger(), FBancoDados);
 }
 
 }  // namespace quarv

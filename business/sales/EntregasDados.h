@@ -85,6 +85,9 @@ public:
     void PesquisarDestinatario();
     void PesquisarEndereco();
     void AdicionarEndereco();
+    // The "Controle de Entrega" of the current delivery, in the layout of
+    // "entregas.layout_impressao".
+    void ImprimirControleEntrega();
     TDMPessoas2& Pessoas();
     TDMEndereco& Enderecos();
 
@@ -92,6 +95,11 @@ private:
     TDMPessoas2* FPessoas = nullptr;
     TDMEndereco* FEnderecos = nullptr;
     std::string FNomeDestinatario;   // the recipient last looked up by code
+    // The item fields, found once (a selection fills thousands of rows).
+    struct {
+        db::TField *Id, *Numero, *Item, *Produto, *Descricao, *Quantidade, *Unidade, *Fator, *Lista, *Cupom,
+            *PesoLiquido, *PesoBruto, *NotaFiscal, *PesoLiquidoTotal, *PesoBrutoTotal;
+    } FCampos{};
     bool FPreenchendoItem = false;
 
     int idAtual();

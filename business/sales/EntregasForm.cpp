@@ -14,6 +14,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "registers/ContatosForm.h"
 
@@ -162,6 +163,14 @@ void TFormEntregas::montar() {
                                   {"PESO_BRUTO", 80}});
     GrdDetalhe->Columns()[1]->Title.Caption = "Item";
     AtualizarQuantidade();
+
+    auto* controle = new ui::TMenuItem(this);
+    controle->SetName("ControledeEntrega1");
+    controle->SetCaption("&Controle de Entrega...");
+    controle->OnClick = [this](ui::TObject*) {
+        if (TDMEntregas* dm = DMEntregas()) dm->ImprimirControleEntrega();
+    };
+    MenuRelatorios->Items().Add(controle);
 }
 
 void TFormEntregas::AoEntrarEdicao() {

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include "business/sales/ControleEntrega.h"
 #include "business/sales/EntregasForm.h"
+#include "common/Parametro.h"
 #include "business/sales/VendasTeste.h"
 #include "common/MenuPrincipal.h"
 #include "framework/EdicaoData.h"
 #include "framework/InterfacesVendas.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -272,6 +275,14 @@ TEST_F(Entregas, PelaJanelaDoMenu) {
     EXPECT_FALSE(dm->CabecalhoEmEdicao());
     EXPECT_EQ(Valor(*bd, "select TIPO || '/' || SITUACAO || '/' || MOTIVO_NAO_ENTREGA || '/' || ENDERECO from ENTREGA"),
               "1/2/1/9101");
+    // The reports button's "Controle de Entrega" of the delivery shown.
+    std::string titulo;
+    RegistrarSaidaTexto({[&](const TPaginasTexto&, const std::string& t, const std::string&) { titulo = t; }, {}});
+    GravarConfiguracao("entregas.layout_impressao", TipoConfigTexto, rtl::Variant(std::string("1")), bd);
+    f->Find<ui::TMenuItem>("ControledeEntrega1")->Click();
+    EXPECT_EQ(titulo, "Controle de Entrega - " + rtl::Format("%6.6d", {Cab("ID").AsInteger()}));
+    RegistrarSaidaTexto({});
+    ExcluirConfiguracao("entregas.layout_impressao", bd);
     ui::Free(f);
     LimparRegistrosMenu();
 }

@@ -290,3 +290,98 @@ TEST_F(FormPacotesJanela, Screenshot) {
 #endif
 
 }  // namespace
+
+namespace {
+
+// Bundles in a sale: the one of the products' prices twice, the fixed one
+// locked, the whole bundle removed with one of its items.
+class PacotesNaVenda : public teste::VendasTeste {
+protected:
+    void SetUp() override {
+        teste::VendasTeste::SetUp();
+        ProdutosDosPacotes(*bd);
+        Executar(*bd, {"insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA) values (-59, 'CP', 900, "
+                       "current_date - 1)",
+                       "insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORTOTAL) "
+                       "values (-59, 1, 'PK-CX', 10, 'CX', 12, 100)",
+                       "insert into PACOTES (CODIGO, DESCRICAO, VALORTOTAL, PERMITIR_EDICAO, TIPO_PRECIFICACAO) "
+                       "values (1, 'KIT ORIGINAL', 0, 1, 1)",
+                       "insert into ITPACOTES (CODIGO, ITEM, PRODUTO, QUANTIDADE, UNIDADE, VALORUNIT) values "
+                       "(1, 1, 'PK-CX', 2, 'UN', 0)",
+                       "insert into ITPACOTES (CODIGO, ITEM, PRODUTO, QUANTIDADE, UNIDADE, VALORUNIT) values "
+                       "(1, 2, 'PK-CX', 1, 'CX', 0)",
+                       "insert into PACOTES (CODIGO, DESCRICAO, VALORTOTAL, PERMITIR_EDICAO, TIPO_PRECIFICACAO) "
+                       "values (2, 'KIT FIXO', 20, 0, 0)",
+                       "insert into ITPACOTES (CODIGO, ITEM, PRODUTO, QUANTIDADE, UNIDADE, VALORUNIT) values "
+                       "(2, 1, 'P1', 2, 'UN', 9)",
+                       "insert into ITPACOTES (CODIGO, ITEM, PRODUTO, QUANTIDADE, UNIDADE, VALORUNIT) values "
+                       "(2, 2, 'P2', 1, 'UN', 2)"});
+    }
+    void TearDown() override {
+        teste::VendasTeste::TearDown();
+        Executar(*bd, {"delete from VENDAS", "delete from COMPRAS where NUMPEDIDO = -59"});
+        LimparPacotes(*bd);
+    }
+    std::vector<std::string> Itens() {
+        std::vector<std::string> r;
+        for (dm->TabelaDetalhe.First(); !dm->TabelaDetalhe.Eof(); dm->TabelaDetalhe.Next())
+            r.push_back(Item("PRODUTO").AsString() + " " + Item("QUANT").AsString() + " " + Item("UNIDADE").AsString() +
+                        " " + Item("VALORUNIT").AsString() + " " + Item("PACOTE").AsString());
+        return r;
+    }
+};
+
+TEST_F(PacotesNaVenda, DuasVezesNaVendaComTravaERemocao) {
+    NovaVenda(201, 1);
+    dm->IncluirPacote(1, 1);
+    dm->IncluirPacote(1, 2);
+    // The products' prices now, in the sale's own decimals.
+    EXPECT_EQ(Itens(), (std::vector<std::string>{"PK-CX 2 UN 0,83 1", "PK-CX 1 CX 10 1", "PK-CX 4 UN 0,83 1",
+                                                 "PK-CX 2 CX 10 1"}));
+    // A bundle the sale may edit: its items change as any other.
+    dm->TabelaDetalhe.First();
+    dm->TabelaDetalhe.Edit();
+    dialogs->ExpectMessage("Recalcular o preço de venda do item?", ui::mrNo);
+    Item("QUANT").SetAsFloat(3);
+    dm->TabelaDetalhe.Post();
+
+    dm->IncluirPacote(2, 1);
+    dm->TabelaDetalhe.Last();
+    EXPECT_EQ(Item("PRODUTO").AsString(), "P2");
+    EXPECT_EQ(Item("VALORUNIT").AsCurrency(), rtl::Currency(2)) << "the fixed value, not the product's 50.00";
+    EXPECT_EQ(Item("PERCPROM").AsFloat(), 0);
+    dm->TabelaDetalhe.Edit();
+    for (const char* campo : {"QUANT", "VALORUNIT"}) {
+        try {
+            Item(campo).SetAsFloat(5);
+            ADD_FAILURE() << campo << " of a locked bundle item changed";
+        } catch (const rtl::Exception& e) {
+            EXPECT_STREQ(e.what(), "Item ligado a um pacote. Não é possível alterar.");
+        }
+    }
+    dm->TabelaDetalhe.Cancel();
+    // Removing one of its items removes the bundle, once the user agrees.
+    dialogs->ExpectMessage("Item está ligado a um pacote", ui::mrNo);
+    dm->ExcluirItemDetalhe();
+    EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), 6);
+    dialogs->ExpectMessage("Item está ligado a um pacote", ui::mrYes);
+    dm->ExcluirItemDetalhe();
+    EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), 4);
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto("select count(*) || '/' || min(PACOTE) from ITVENDA"), "4/1");
+
+    // An invalid bundle adds nothing.
+    Executar(*bd, {"update PRODUTOS set SITUACAO = 'I' where CODIGO = 'P2'"});
+    dm->Alterar();
+    try {
+        dm->IncluirPacote(2, 1);
+        ADD_FAILURE() << "an inactive product went in";
+    } catch (const rtl::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("Item P2 - ARGAMASSA inativo"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), 4);
+    dm->Desistir();
+    Executar(*bd, {"update PRODUTOS set SITUACAO = 'A' where CODIGO = 'P2'"});
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/db/DB.h"
+#include "platform/db/IBDatabase.h"
 #include "platform/ui/Forms.h"
 
 namespace ui {

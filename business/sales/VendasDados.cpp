@@ -376,6 +376,7 @@ void TDMVendas::DataModuleCreate() {
     AdicionarRegistroDestacado("TIPO", 0, rtl::Variant(std::string("C")), ui::TColor(0x008080), "Condicional");
     AdicionarRegistroDestacado("TIPO", 0, rtl::Variant(std::string("P")), ui::TColor(0x000080), "Pré-Venda");
     ligarRegrasItens();
+    ligarRegrasPacote();
     ligarRegrasCabecalho();
     ligarRegrasPagamentos();
     TabelaPrincipal.BeforeScroll = [this](db::TDataSet& d) { TabelaPrincipalBeforeScroll(d); };

@@ -254,6 +254,8 @@ public:
     bool FecharPedido();
     void AplicarEConfirmar();
     void TabelaDetalheNewRecord(db::TDataSet& DataSet) override;
+    // An item of a bundle the sale may not edit takes its bundle with it.
+    void ExcluirItemDetalhe() override;
     void TabelaDetalheAfterPost(db::TDataSet& DataSet) override;
     void TabelaDetalheAfterDelete(db::TDataSet& DataSet) override;
     void TabelaDetalheAfterScroll(db::TDataSet& DataSet) override;
@@ -319,6 +321,24 @@ public:
     // scheduled, in the unit of the factor ("Quantidade entregue: Fator
     // unitário não pode ser zero" for 0).
     double QuantidadeEntregue(int Numero, int Item, double FatorUnidade);
+
+    // ---- Bundles (VendasPacotes.cpp) ----
+    // "&Inserir pacote": the bundle search, then the number of bundles.
+    void IncluirPacote();
+    // The bundle's items, each times Quantidade, into the sale (its check
+    // first: an invalid bundle adds nothing). With fixed pricing the
+    // bundle's values are the items' prices, no promotion.
+    void IncluirPacote(int Codigo, double Quantidade);
+    // Refuses a change of an item of a bundle the sale may not edit: "Item
+    // ligado a um pacote. Não é possível alterar.".
+    void ValidarItemPacote();
+    // Before the current item is removed: an item of a bundle that may not
+    // be edited (or any bundle item, with Forcar) takes the whole bundle
+    // with it once the user agrees; false when the user did not.
+    bool ExcluirItensPacote(bool Forcar);
+    // "Remover &pacote...": the current item's bundle out of the sale.
+    void RemoverPacote();
+    bool FIncluindoPacote = false;
 
     // ---- Header (VendasCabecalho.cpp) ----
     std::string GetTipo();
@@ -671,6 +691,8 @@ private:
     // Opens the side rows of the current order (VendasLaterais.cpp).
     void abrirLaterais();
     void ligarRegrasItens();
+    void ligarRegrasPacote();
+    TDMCadastro* FPesqPacotes = nullptr;
     void ligarRegrasCabecalho();
     void ligarRegrasPagamentos();
     void itemValidarProduto(db::TField& f);

@@ -59,10 +59,6 @@ TDMVendas* TFormVendas::DMVendas() const { return dynamic_cast<TDMVendas*>(FDM);
 
 TDMCadastro* TFormVendas::CriarDM() { return ui::New<TDMVendas>(this); }
 
-void TFormVendas::indisponivel() {
-    ui::MessageDlg("Esta tela não está disponível nesta versão.", ui::mtInformation, ui::mbOK);
-}
-
 void TFormVendas::montar() {
     SetName("FormVendas");
     SetCaption("Vendas/Saídas");
@@ -212,7 +208,13 @@ void TFormVendas::montar() {
         b->OnClick = [acao = std::move(acao)](ui::TObject*) { acao(); };
         return b;
     };
-    btnInserirPacote = botao("btnInserirPacote", "&Inserir pacote", 8, [this] { indisponivel(); });
+    btnInserirPacote = botao("btnInserirPacote", "&Inserir pacote", 8, [this] {
+        try {
+            if (TDMVendas* d = DMVendas()) d->IncluirPacote();
+        } catch (const std::exception& e) {
+            ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+        }
+    });
     btnParcelamento = botao("btnParcelamento", "Parcela&mento", 146, [this] { btnParcelamentoClick(); });
     btnInsercaoMultipla = botao("btnInsercaoMultipla", "Inserção múltipla", 284,
                                 [this] { operacao(&TDMVendas::IncluirProdutosPesquisados); });
@@ -265,6 +267,17 @@ void TFormVendas::montar() {
     Removeritemporcodigo1->SetShortCut(ui::ShortCut('D', ui::ssCtrl));
     Removeritemporcodigo1->OnClick = [this](ui::TObject*) { RemoverItemPorCodigo(); };
     MenuGrid->Items().Add(Removeritemporcodigo1);
+    Removerpacote1 = new ui::TMenuItem(this);
+    Removerpacote1->SetName("Removerpacote1");
+    Removerpacote1->SetCaption("Remover &pacote...");
+    Removerpacote1->OnClick = [this](ui::TObject*) {
+        try {
+            if (TDMVendas* d = DMVendas()) d->RemoverPacote();
+        } catch (const std::exception& e) {
+            ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+        }
+    };
+    MenuGrid->Items().Add(Removerpacote1);
 
     OnKeyDown = [this](ui::TObject*, ui::TKey& tecla, ui::TShiftState estado) {
         if (tecla == ui::VK_TAB && (estado & ui::ssCtrl)) {
@@ -481,6 +494,7 @@ void TFormVendas::AtualizaBotoes() {
     // return, nor for a new one when the company fixes its type.
     cbTipo->SetEnabled(editando && d->PodeAlterarTipo());
     Removeritemporcodigo1->SetEnabled(editando);
+    Removerpacote1->SetEnabled(editando);
     btnImprimir->SetEnabled(aberto && !editando);
     // Importing and repeating are offered where the company turns them on;
     // an order is repeated only into a sale without items.

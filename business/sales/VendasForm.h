@@ -62,6 +62,7 @@ public:
     ui::TButton* btnSelecionarNotaFiscal = nullptr;   // "Selecionar Nota Fiscal"
     ui::TDBValueComboBox* cbTipoComissao = nullptr;   // "Tipo da comissão"
     ui::TMenuItem* Removeritemporcodigo1 = nullptr;   // "Remover item por código...", Ctrl+D
+    ui::TMenuItem* Removerpacote1 = nullptr;          // "Remover &pacote..."
     ui::TSpeedButton* btnPesquisarCliente = nullptr;    // "Pesquisar cliente"
     ui::TSpeedButton* btnPesquisarEndereco = nullptr;   // "Pesquisar endereço"
     ui::TSpeedButton* btnAdicionarEndereco = nullptr;   // "Adicionar endereço"
@@ -107,7 +108,6 @@ private:
     void operacao(void (TDMVendas::*acao)());
     void abrirProdutoDoItem();
     void montar();
-    void indisponivel();
     void tipoEscolhido();
 };
 

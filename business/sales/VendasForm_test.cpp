@@ -294,8 +294,6 @@ TEST_F(FormVendas, ColumnsColoursHintsTabsAndLaterButtons) {
     EXPECT_EQ(form->tsItens->ActivePageIndex(), 0) << "the service-order tab is refused, wrapping to Itens";
     form->TrocarAba(false);
     EXPECT_EQ(form->tsItens->ActivePageIndex(), 5);
-    VendasTeste::dialogs->ExpectMessage("Esta tela não está disponível nesta versão.", ui::mrOk);
-    form->btnInserirPacote->Click();
     dm->Desistir();
 }
 

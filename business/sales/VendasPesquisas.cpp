@@ -78,13 +78,14 @@ void TDMVendas::liberarPesquisas() {
     ui::FreeAndNil(FPesqPrazos);
     ui::FreeAndNil(FPesqTransportadores);
     ui::FreeAndNil(FPesqEnderecos);
+    ui::FreeAndNil(FPesqPacotes);
 }
 
 void TDMVendas::atualizarBancoPesquisas() {
     for (TDMCadastro* m : std::initializer_list<TDMCadastro*>{FPesqFormasAVista, FPesqFormasAPrazo, FPesqContas,
                                                              FPesqFuncionarios, FPesqCentrosCusto, FPesqPessoas,
                                                              FPesqProdutos, FPesqClientes, FPesqPrecos, FPesqPrazos,
-                                                             FPesqTransportadores, FPesqEnderecos})
+                                                             FPesqTransportadores, FPesqEnderecos, FPesqPacotes})
         if (m) m->SetBancoDados(FBancoDados);
 }
 

@@ -104,8 +104,8 @@ void TField::changed(TRecordBuffer& b, TRecordBuffer&& saved) {
     }
     ds_->modified_ = true;
     if (OnChange) OnChange(*this);
-    const bool recalculated = !Calculated() && ds_->hasCalc_ && ds_->OnCalcFields;
-    if (!Calculated()) ds_->calcFields(b);
+    const bool recalculated = !Calculated() && ds_->AutoCalcFields && ds_->hasCalc_ && ds_->OnCalcFields;
+    if (!Calculated() && ds_->AutoCalcFields) ds_->calcFields(b);
     ds_->DataEvent(deFieldChange, this);
     // A typed value can change the record's calculated fields: the controls
     // showing them must follow, not only the control of the field typed in.

@@ -381,6 +381,10 @@ public:
     TDataSetNotifyEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
     TDataSetNotifyEvent BeforeDelete, AfterDelete;
     TDataSetNotifyEvent OnNewRecord, OnCalcFields;
+    // Off: the calculated fields follow a record when it is read and posted,
+    // not at each field set while it is edited (for work that fills many
+    // records without showing them).
+    bool AutoCalcFields = true;
 
     // Record storage for descendants and the next layers.
     int RecordIndex() const { return cur_; }
