@@ -61,10 +61,9 @@ void BM_ConversoesShipay(benchmark::State& state) {
 }
 BENCHMARK(BM_ConversoesShipay);
 
-// The same three documents read and rewritten with the JSON layer alone.
-void BM_SoCamadaJSON(benchmark::State& state) {
-    const std::string pedido = Pedido(), criada = Criada(), info = Info();
-    for (auto _ : state) {
+// The same three documents read and rewritten with the JSON layer alone
+// (a function of its own, so an instruction profile can count it apart).
+[[gnu::noinline]] void SoCamadaJSON(const std::string& pedido, const std::string& criada, const std::string& info) {
         {
             const json::TJSONObject p = json::TJSONObject::Parse(pedido);
             json::TJSONObject o;
@@ -115,7 +114,11 @@ void BM_SoCamadaJSON(benchmark::State& state) {
             p.AddPair("horario", i.GetString("payment_date"));
             benchmark::DoNotOptimize(c.ToJSON());
         }
-    }
+}
+
+void BM_SoCamadaJSON(benchmark::State& state) {
+    const std::string pedido = Pedido(), criada = Criada(), info = Info();
+    for (auto _ : state) SoCamadaJSON(pedido, criada, info);
 }
 BENCHMARK(BM_SoCamadaJSON);
 
