@@ -37,6 +37,7 @@ class TREZoPosPrinter;
 }
 namespace quarv {
 class TConfiguracaoPIX;
+class TREZoPIXCobSolicitada;
 }
 
 namespace quarv::tef {
@@ -379,6 +380,8 @@ private:
     void ValidarValorPagamentoVenda();
     // The PIX charge of the current row, its window and its state.
     void GerarCobrancaPIXPagamento();
+    // The Shipay order's reference and one "item_<ITEM>" entry per item.
+    void AdicionarItensShipay(TREZoPIXCobSolicitada& s);
     // The account's PIX settings when the row's method is an integrated PIX
     // and the account has a PSP; null otherwise.
     std::unique_ptr<TConfiguracaoPIX> ConfiguracaoPIXPagamento();

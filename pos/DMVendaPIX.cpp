@@ -50,6 +50,24 @@ void TDMVenda::EditarPagamento() {
     if (!db::InEditModes(cdsPagamento.State())) cdsPagamento.Edit();
 }
 
+void TDMVenda::AdicionarItensShipay(TREZoPIXCobSolicitada& s) {
+    s.infoAdicionais.Clear();
+    // The date and time alone would repeat across stations in one second:
+    // the cash number and the sale number make the reference one's own.
+    TREZoPIXInfoAdicional* ref = s.infoAdicionais.New();
+    ref->Setnome("order_ref");
+    ref->Setvalor(rtl::FormatDateTime("yymmddhhnnss", rtl::Now()) + "-" +
+                  std::to_string(Configuracoes().DocFiscal_NumCaixa) + "-" + V("NUMERO").AsString());
+    const db::TBookmark marca = cdsItemVenda.GetBookmark();
+    for (cdsItemVenda.First(); !cdsItemVenda.Eof(); cdsItemVenda.Next()) {
+        TREZoPIXInfoAdicional* i = s.infoAdicionais.New();
+        i->Setnome("item_" + I("ITEM").AsString());
+        i->Setvalor(ItemShipayJSON("", I("DESCRICAO").AsString(), I("QUANT").AsFloat(), I("UNIDADE").AsString(),
+                                   I("VALORUNIT").AsFloat()));
+    }
+    if (cdsItemVenda.BookmarkValid(marca)) cdsItemVenda.GotoBookmark(marca);
+}
+
 void TDMVenda::GerarCobrancaPIXPagamento() {
     if (P("PIX_SITUACAO").AsInteger() == 2) return;
     std::unique_ptr<TConfiguracaoPIX> cfg = ConfiguracaoPIXPagamento();
@@ -68,6 +86,7 @@ void TDMVenda::GerarCobrancaPIXPagamento() {
             s.Setchave(psp.ChavePIX());
             s.calendario.expiracao = cfg->Expiracao;
             PreencherDevedorPIX(s, V("CPFCNPJ_CLIENTE").AsString(), V("NOME_CLIENTE").AsString());
+            if (cfg->PSP == pspShipay) AdicionarItensShipay(s);
             s.valor.original = P("VALOR").AsCurrency();
             if (cob.CriarCobrancaImediata()) break;
             SetCampoSilencioso(P("PIX_SITUACAO"), rtl::Variant(5));

@@ -8,6 +8,7 @@
 #include "common/ContasIntegracao.h"
 #include "payments/pix/IntegracaoPIXDados.h"
 #include "payments/pix/testing/PSPFalso.h"
+#include "payments/pix/testing/ShipayFalso.h"
 #include "platform/json/Json.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ScriptedInteraction.h"
@@ -19,6 +20,7 @@ using namespace quarv;
 using namespace quarv::pdv;
 using namespace quarv::pdv::teste;
 using quarv::testepix::TPSPFalso;
+using quarv::testepix::TShipayFalso;
 
 namespace {
 
@@ -166,6 +168,77 @@ TEST_F(VendaPIX, RemovidaNaJanelaERecusaDoPSP) {
     venda->ConfirmarPagamento();
     EXPECT_EQ(P("PIX_SITUACAO").AsInteger(), 0);
     EXPECT_EQ(janelas, 1);
+}
+
+// The Shipay provider: the order's reference carries the cash and sale
+// numbers, every remaining item goes (a cancelled one leaves a gap), and the
+// refund goes to the order.
+class VendaShipay : public VendaTeste {
+protected:
+    void SetUp() override {
+        VendaTeste::SetUp();
+        ExecutarSQL("delete from CONFIGURACAO where NOME starting with 'parametros.pix.'");
+        ExecutarSQL("insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('parametros.pix.ambiente', 1, '0')");
+        ExecutarSQL("insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('parametros.pix.shipay.url_sandbox', 0, '" +
+                    fake.Host() + "')");
+        ExecutarSQL("update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, CONTA, TIPO_NFCE) "
+                    "values (21, 'PIX BALCAO', 'PXB', 1, 0, 99999, '17') matching (CODIGO)");
+        TConfiguracaoPIX c;
+        c.SetPSP(pspShipay);
+        c.SetChavePIX("11222333000181");
+        c.SetClientID(fake.ClientID);
+        c.SetClientSecret(fake.SecretKey);
+        c.SetAccessKey(fake.AccessKey);
+        c.Gravar(99999, &dados->BDDados());
+        LiberarDMIntegracaoPIX();
+        DMIntegracaoPIX(&dados->BDDados()).Shipay.HttpSend().AddTrustedAuthorities(TShipayFalso::AutoridadePem());
+        dialogs = std::make_shared<ui::TScriptedInteraction>();
+        ui::Application().SetInteraction(dialogs);
+        venda->MostrarQrCodePIX = [](TFormQrCodePIX& j) { j.tmrConsultaTimer(); };
+    }
+    void TearDown() override {
+        for (const auto& f : dialogs->Failures()) ADD_FAILURE() << f;
+        venda.reset();
+        LiberarDMIntegracaoPIX();
+        ExecutarSQL("delete from CONFIGURACAO where NOME starting with 'parametros.pix.'");
+        VendaTeste::TearDown();
+    }
+    db::TField& P(const char* c) { return *venda->cdsPagamento.FieldByName(c); }
+
+    TShipayFalso fake;
+    std::shared_ptr<ui::TScriptedInteraction> dialogs;
+};
+
+TEST_F(VendaShipay, ItemCanceladoReferenciaEEstorno) {
+    Abrir();
+    Item("P1", 2, rtl::Currency(10));
+    Item("P2", 1, rtl::Currency(5));
+    Item("P3", 3, rtl::Currency(1));
+    ASSERT_TRUE(venda->ExcluirItemVenda(2));
+    fake.StatusConsulta = "approved";
+    Pagamento(21, rtl::Currency(23));
+    EXPECT_EQ(P("PIX_SITUACAO").AsInteger(), 2);
+    ASSERT_FALSE(fake.Orders().empty());
+    const json::TJSONObject o = json::TJSONObject::Parse(fake.Orders().back());
+    const json::TJSONArray& itens = *o.GetArray("items");
+    ASSERT_EQ(itens.Count(), 2);
+    EXPECT_EQ(itens[0].AsObject().Get("quantity").ToJSON(), "2");
+    EXPECT_EQ(itens[0].AsObject().Get("unit_price").ToJSON(), "10");
+    EXPECT_EQ(itens[1].AsObject().Get("quantity").ToJSON(), "3");
+    const std::string ref = o.GetString("order_ref");
+    EXPECT_TRUE(rtl::EndsStr("-1-" + V("NUMERO").AsString() + "-rezo", ref)) << ref;
+    EXPECT_EQ(ref.size(), std::string("yymmddhhnnss").size() + 3 + V("NUMERO").AsString().size() + 5);
+    const std::string orderId = fake.UltimoOrderId();
+    EXPECT_EQ(P("PIX_E2E").AsString(), rtl::StringReplace(orderId, "-", "", rtl::rfReplaceAll));
+
+    dialogs->ExpectMessage("Deseja realmente ESTORNAR a cobrança?", ui::mrYes);
+    venda->EstornarPagamentoPIX();
+    EXPECT_EQ(P("PIX_SITUACAO").AsInteger(), 4);
+    EXPECT_EQ(fake.Recebidas().back().Caminho, "/order/" + orderId);   // the refund's status queried
+    bool estorno = false;
+    for (const auto& r : fake.Recebidas())
+        estorno = estorno || (r.Metodo == "DELETE" && r.Caminho == "/order/" + orderId + "/refund");
+    EXPECT_TRUE(estorno);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ void RegistrarMonitores(TMonitoresPDV monitores) { gMonitores = std::move(monito
 
 std::vector<ui::TRect> Monitores() {
     if (gMonitores) return gMonitores();
-    return {ui::TRect{0, 0, ui::Screen().Width(), ui::Screen().Height()}};
+    return ui::Screen().Monitors();
 }
 
 // ---- second monitor ------------------------------------------------------------------------

@@ -65,8 +65,8 @@ public:
 // Draws the text's QR code (5 pixels a module) into the image; empty clears it.
 void DesenharQrCode(ui::TImage& imagem, TBitmapQr& bitmap, const std::string& texto);
 
-// The work areas of the monitors, the primary first (the window system's;
-// one monitor the size of the screen by default).
+// The work areas of the monitors, the primary first (the window system's
+// unless a test registers others).
 using TMonitoresPDV = std::function<std::vector<ui::TRect>()>;
 void RegistrarMonitores(TMonitoresPDV monitores);
 std::vector<ui::TRect> Monitores();

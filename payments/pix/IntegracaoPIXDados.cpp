@@ -4,6 +4,7 @@
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "platform/os/Version.h"
+#include "platform/json/Json.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
@@ -226,6 +227,19 @@ void PreencherDevedorPIX(TREZoPIXCobSolicitada& c, const std::string& documento,
     c.devedor.Setnome(nome);
     if (doc.size() < 12) c.devedor.Setcpf(doc);
     else c.devedor.Setcnpj(doc);
+}
+
+std::string ItemShipayJSON(const std::string& ean, const std::string& titulo, double quantidade,
+                           const std::string& unidade, double valorUnitario) {
+    json::TJSONObject o;
+    o.AddPair("ean", ean);
+    o.AddPair("item_title", titulo);
+    o.AddPair("quantity", json::TJSONValue(rtl::StrToFloatDef(FormatarNumeroPonto(quantidade, 0), 0,
+                                                              rtl::InvariantFormatSettings())));
+    o.AddPair("sku", unidade);
+    o.AddPair("unit_price", json::TJSONValue(rtl::StrToFloatDef(FormatarNumeroPonto(valorUnitario, 0), 0,
+                                                                rtl::InvariantFormatSettings())));
+    return o.ToJSON();
 }
 
 int SituacaoPIXDoStatus(TREZoPIXStatusCobranca s) {

@@ -82,6 +82,12 @@ void VerificarCobrancaPIX(int Situacao, const std::string& TxID, TConfiguracaoPI
 // 12 digits, else a CNPJ) and name; none without a document.
 void PreencherDevedorPIX(TREZoPIXCobSolicitada& Cobranca, const std::string& Documento, const std::string& Nome);
 
+// One sale item as the Shipay order builder reads an "item_<n>" entry: a
+// one-line JSON object of "ean", "item_title", "quantity", "sku" and
+// "unit_price" (numbers with a point, up to four decimals).
+std::string ItemShipayJSON(const std::string& ean, const std::string& titulo, double quantidade,
+                           const std::string& unidade, double valorUnitario);
+
 // The state a cash payment row keeps for a charge status: none 0, active 1,
 // concluded 2, removed by the receiver or the PSP 3.
 int SituacaoPIXDoStatus(TREZoPIXStatusCobranca Status);

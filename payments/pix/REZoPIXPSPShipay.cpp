@@ -170,11 +170,12 @@ std::string TREZoPSPShipay::CalcularEndPointPath(const std::string& method, cons
 
 void TREZoPSPShipay::AjustarCaminhoEndPoint(const std::string& method, const std::string& endPoint) {
     if (fURLPathParams.empty()) return;
-    if (endPoint == "/pix" && method == "PUT") {
+    if (endPoint == "/pix" && (method == "PUT" || method == "GET")) {
+        // A received PIX is its order: the id kept without dashes goes in
+        // GUID form as for the charges.
         fURLPathParams.resize(1);
-        fURLPathParams.push_back("refund");
-    } else if (endPoint == "/pix" && method == "GET") {
-        fURLPathParams.resize(1);
+        if (fURLPathParams[0].size() == 32) fURLPathParams[0] = FormatAsGuid(fURLPathParams[0]);
+        if (method == "PUT") fURLPathParams.push_back("refund");
     } else if (method == "POST" || method == "PUT") {
         fURLPathParams.clear();
     } else if (endPoint == "/cob") {
@@ -342,8 +343,9 @@ std::string TREZoPSPShipay::OrderInfoParaCobCompleta(const std::string& resposta
         TREZoPIX& p = *c.pix.New();
         p.SetIsBacen(false);
         // Every call on a received PIX of this provider addresses its order:
-        // the order id is what a later query or refund is asked under.
-        p.SetendToEndId(i.order_id);
+        // the order id (without dashes, as the txid) is what a later query or
+        // refund is asked under.
+        p.SetendToEndId(SemTracos(i.order_id));
         p.Settxid(i.order_id);
         p.componentesValor.original.valor = i.total_order;
         p.valor = i.paid_amount;
@@ -359,7 +361,7 @@ std::string TREZoPSPShipay::OrderInfoParaPix(const std::string& resposta) {
     const TShipayOrderInfo& i = fOrderInfo;
     TREZoPIX p;
     p.SetIsBacen(false);
-    p.SetendToEndId(i.order_id);
+    p.SetendToEndId(SemTracos(i.order_id));
     p.Settxid(SemTracos(i.order_id));
     p.valor = i.paid_amount;
     p.SetinfoPagador(i.wallet_payment_id);

@@ -170,26 +170,27 @@ TEST_F(ShipayNoFalso, ConsultasEstornoCancelamentoEListas) {
     const TREZoPIXCobCompleta& c = psp.epCob().CobCompleta;
     EXPECT_EQ(c.status, TREZoPIXStatusCobranca::stcCONCLUIDA);
     ASSERT_EQ(c.pix.Count(), 1);
-    EXPECT_EQ(c.pix[0].endToEndId(), orderId);
+    const std::string e2e = c.pix[0].endToEndId();
+    EXPECT_EQ(e2e, rtl::StringReplace(orderId, "-", "", rtl::rfReplaceAll));
     EXPECT_EQ(c.pix[0].valor, rtl::Currency(30));
     EXPECT_EQ(Info(c.infoAdicionais, "wallet_payment_id").substr(0, 1), "E");
 
     // The refund goes to the order; its answer must be that order's.
     TREZoPIXDevolucaoSolicitada& d = psp.epPix().DevolucaoSolicitada;
     d.valor = rtl::Currency(30);
-    ASSERT_TRUE(psp.epPix().SolicitarDevolucaoPix(orderId, "qualquer")) << psp.epPix().Problema().detail;
+    ASSERT_TRUE(psp.epPix().SolicitarDevolucaoPix(e2e, "qualquer")) << psp.epPix().Problema().detail;
     r = fake.Recebidas();
     EXPECT_EQ(r.back().Metodo + " " + r.back().Caminho, "DELETE /order/" + orderId + "/refund");
     EXPECT_EQ(r.back().Corpo, R"({"amount":30})");
     EXPECT_EQ(psp.epPix().Devolucao.status, TREZoPIXStatusDevolucao::stdDEVOLVIDO);
     fake.StatusEstorno = "partial_refunded";
     psp.epPix().DevolucaoSolicitada.valor = rtl::Currency(10);
-    ASSERT_TRUE(psp.epPix().SolicitarDevolucaoPix(orderId, "qualquer"));
+    ASSERT_TRUE(psp.epPix().SolicitarDevolucaoPix(e2e, "qualquer"));
     EXPECT_EQ(psp.epPix().Devolucao.status, TREZoPIXStatusDevolucao::stdEM_PROCESSAMENTO);
     fake.OrderIdDoEstorno = "outro-pedido";
     psp.epPix().DevolucaoSolicitada.valor = rtl::Currency(10);
     try {
-        psp.epPix().SolicitarDevolucaoPix(orderId, "qualquer");
+        psp.epPix().SolicitarDevolucaoPix(e2e, "qualquer");
         FAIL();
     } catch (const EREZoPixException& e) {
         EXPECT_STREQ(e.what(), "order_id diferente do informado");
@@ -199,7 +200,7 @@ TEST_F(ShipayNoFalso, ConsultasEstornoCancelamentoEListas) {
     Pedido("R2");
     ASSERT_TRUE(psp.epCob().CriarCobrancaImediata());
     const std::string outro = fake.UltimoOrderId();
-    ASSERT_TRUE(psp.epPix().ConsultarPix(outro));
+    ASSERT_TRUE(psp.epPix().ConsultarPix(rtl::StringReplace(outro, "-", "", rtl::rfReplaceAll)));
     EXPECT_EQ(fake.Recebidas().back().Caminho, "/order/" + outro);
     ASSERT_EQ(psp.epPix().Pix.devolucoes.Count(), 1);
     EXPECT_EQ(psp.epPix().Pix.devolucoes[0].status, TREZoPIXStatusDevolucao::stdDEVOLVIDO);

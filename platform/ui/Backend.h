@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/Component.h"
 #include "platform/ui/Graphics.h"
@@ -12,6 +13,7 @@ namespace ui {
 
 class TCustomForm;
 class TPopupMenu;
+struct TRect;
 
 class IBackend {
 public:
@@ -31,6 +33,9 @@ public:
     virtual int ScreenWidth() const = 0;
     virtual int ScreenHeight() const = 0;
     virtual int ColorDepth() const = 0;
+    // The work areas of the monitors the window system has, the primary
+    // first; by default one of the screen's size.
+    virtual std::vector<TRect> Monitors() const;
     // A skin as a style sheet; backends without styles ignore it.
     virtual void SetStyleSheet(const std::string& css) { (void)css; }
     // The modifier keys held right now (ssShift | ssCtrl | ssAlt of

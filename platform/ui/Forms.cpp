@@ -441,6 +441,9 @@ void TScreen::SetCursor(TCursor c) {
 
 int TScreen::Width() const { return Application().Backend().ScreenWidth(); }
 int TScreen::Height() const { return Application().Backend().ScreenHeight(); }
+std::vector<TRect> TScreen::Monitors() const { return Application().Backend().Monitors(); }
+
+std::vector<TRect> IBackend::Monitors() const { return {TRect{0, 0, ScreenWidth(), ScreenHeight()}}; }
 int TScreen::ColorDepth() const { return Application().Backend().ColorDepth(); }
 
 TWaitCursor::TWaitCursor() : previous_(Screen().Cursor()) { Screen().SetCursor(crHourGlass); }

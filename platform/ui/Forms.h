@@ -193,6 +193,8 @@ public:
     int Width() const;
     int Height() const;
     int ColorDepth() const;   // bits per pixel
+    // The work areas of the monitors, the primary first.
+    std::vector<TRect> Monitors() const;
     int PixelsPerInch() const { return 96; }
 
 private:

@@ -174,7 +174,9 @@ TRespostaTeste TShipayFalso::Atender(const TRequisicaoTeste& r) {
     Pedido& p = *it->second;
     if (r.Metodo == "GET" && partes.size() == 2) {
         if (p.vencimento != (partes[0] == "orderv")) return Erro(400, 4001, "Wrong order type");
-        return RespostaJSON(200, info(p, StatusConsulta));
+        // A refunded or cancelled order keeps that status.
+        const bool final = p.status == "refunded" || p.status == "partial_refunded" || p.status == "cancelled";
+        return RespostaJSON(200, info(p, final ? p.status : StatusConsulta));
     }
     if (r.Metodo == "DELETE" && partes.size() == 2) {
         p.status = "cancelled";
@@ -186,6 +188,7 @@ TRespostaTeste TShipayFalso::Atender(const TRequisicaoTeste& r) {
     }
     if (r.Metodo == "DELETE" && partes.size() == 3 && partes[2] == "refund") {
         orders_.push_back(r.Corpo);
+        p.status = StatusEstorno;
         Pedido outro = p;
         if (!OrderIdDoEstorno.empty()) outro.id = OrderIdDoEstorno;
         return RespostaJSON(200, info(outro, StatusEstorno));

@@ -400,6 +400,20 @@ int QtBackend::ScreenHeight() const {
     return s ? s->geometry().height() : 1080;
 }
 
+std::vector<TRect> QtBackend::Monitors() const {
+    std::vector<TRect> r;
+    QScreen* primeiro = QGuiApplication::primaryScreen();
+    const auto area = [](const QScreen* s) {
+        const QRect g = s->availableGeometry();
+        return TRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    };
+    if (primeiro) r.push_back(area(primeiro));
+    for (const QScreen* s : QGuiApplication::screens())
+        if (s != primeiro) r.push_back(area(s));
+    if (r.empty()) r.push_back(TRect{0, 0, ScreenWidth(), ScreenHeight()});
+    return r;
+}
+
 int QtBackend::ColorDepth() const {
     QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->depth() : 32;

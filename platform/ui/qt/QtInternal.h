@@ -91,6 +91,7 @@ public:
     int ScreenWidth() const override;
     int ScreenHeight() const override;
     int ColorDepth() const override;
+    std::vector<TRect> Monitors() const override;
     void SetStyleSheet(const std::string& css) override;
     unsigned KeyboardState() const override;
     void DiscardKeyEvents() override;

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -307,6 +308,11 @@ TEST_F(QtBackendTest, BorderlessRoundWindowWithShapesAndShortcuts) {
     actions->Add("actGravar", "&Gravar", [&](TObject*) { ++saved; })->SetShortCut(TextToShortCut("Ctrl+S"));
     f->Show();
     EXPECT_EQ(f->Left(), (Screen().Width() - 320) / 2);
+    // The window system's monitors, the primary first.
+    const std::vector<TRect> monitores = Screen().Monitors();
+    ASSERT_EQ(monitores.size(), static_cast<size_t>(QGuiApplication::screens().size()));
+    EXPECT_EQ(monitores.front().Left, QGuiApplication::primaryScreen()->availableGeometry().left());
+    EXPECT_EQ(monitores.front().Width(), QGuiApplication::primaryScreen()->availableGeometry().width());
     auto* win = widgetOf<QWidget>(f);
     ASSERT_NE(win, nullptr);
     EXPECT_TRUE(win->windowFlags() & Qt::FramelessWindowHint);
