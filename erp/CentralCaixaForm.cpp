@@ -174,6 +174,7 @@ void TFormCentralCaixa::montar() {
     rgCaixa->SetItemIndex(1);
     FrameResponsavel = new TFrameFiltroFuncionario(this);
     FrameResponsavel->SetName("FrameResponsavel");
+    if (TDMCadastro* dm = FrameResponsavel->DataModule()) dm->SetBancoDados(bd_);
     FrameResponsavel->SetParent(topo);
     FrameResponsavel->SetCaption("Responsável");
     // Room for the longer caption before the code; a shorter name box.
