@@ -284,14 +284,14 @@ protected:
                        "create table CLIENTES (CODIGO integer, NOMERAZAO varchar(60), APELIDOFANTASIA varchar(60), CPFCNPJ "
                        "varchar(20), RGIE varchar(20), ENDERECO varchar(60), BAIRRO varchar(30), CIDADE varchar(50), UF "
                        "char(2), CEP varchar(10), TELEFONE varchar(20), SITUACAO char(1), OBSERVACOES varchar(60))"});
-        Executar(pdv, {"insert into SECOES values (1, 'BEBIDAS E AÇÚCAR', 1)",
+        Executar(pdv, {"insert into SECOES values (951, 'BEBIDAS E AÇÚCAR', 1)",
                        "insert into SECOES values (950, 'LIMPEZA', 0)",
                        "insert into TRIBUTACOES values (951, '0', 'F', 0, '0', 1)",
                        "insert into TRIBUTACOES values (952, '2', 'T', 18, '1', 2)",
                        "insert into TRIBUTACOES values (953, '0', 'X', 7, '0', 3)",
                        "insert into PRODUTOS values (1, '7891', 'DIPIRONA DO PDV', 950, 951, 12.5, 'A', '30049099', "
                        "'', '', 10.5)",
-                       "insert into PRODUTOS values (2, 'PDV-SERV', 'INSTALAÇÃO', 1, 952, 30, 'I', '00000000', '', "
+                       "insert into PRODUTOS values (2, 'PDV-SERV', 'INSTALAÇÃO', 951, 952, 30, 'I', '00000000', '', "
                        "'101011000', 0)",
                        "insert into CLIENTES values (8801, 'JOSÉ DA SILVA', 'ZÉ', '123.456.789-09', 'MG123', "
                        "'RUA DAS FLORES COMPRIDAS DEMAIS APTO 56 BLOCO B', 'CENTRO', 'SAO PAULO', 'sp', '01001-000', "
@@ -307,7 +307,12 @@ protected:
         funcionario = "8803";
     }
     void TearDown() override {
+        // The shared database gets back what the import changed.
         Executar(*bd, {"delete from PRODUTOS where CODIGO = 'PDV-SERV'",
+                       "update PRODUTOS set SECAO = 1 where CODIGO = '7891'",
+                       "delete from PRODUTOS_TRIBUTACOES where TRIB_SAIDA between 951 and 953",
+                       "delete from TRIBUTACOES where CODIGO between 951 and 953",
+                       "delete from SECOES where CODIGO in (950, 951)",
                        "delete from FUNCIONARIOS where CODIGO = 8803",
                        "delete from PESSOAS where CODIGO in (8801, 8802, 8803)",
                        "delete from CONFIGURACAO where NOME = 'importar.spedfiscal.cod_fornecedor'",
@@ -328,8 +333,8 @@ TEST_F(ImportarPDV, RegistrosComOsCodigosDeOrigem) {
     dialogs->ExpectMessage("Processo concluído com sucesso", ui::mrOk);
     dm.ImportarPDV(arquivo);
     EXPECT_EQ(Valor(*bd, "select list(CODIGO || '=' || DESCRICAO || ';' || BALANCA, ' ') from (select * from SECOES "
-                         "where CODIGO in (1, 950) order by CODIGO)"),
-              "1=BEBIDAS E AÇÚCAR;S 950=LIMPEZA;N");
+                         "where CODIGO in (950, 951) order by CODIGO)"),
+              "950=LIMPEZA;N 951=BEBIDAS E AÇÚCAR;S");
     // ST "X" keeps the new rule's type; the incidence is one past the source's.
     EXPECT_EQ(Valor(*bd, "select list(CODIGO || '=' || ICMS_ORIGEM || ICMS_TIPO || ';' || INCIDENCIA || ';' || "
                          "cast(ALIQUOTA as numeric(9,2)), ' ') from (select * from TRIBUTACOES where CODIGO between "
@@ -339,7 +344,7 @@ TEST_F(ImportarPDV, RegistrosComOsCodigosDeOrigem) {
                          "';' || cast(PVISTA as numeric(9,2)) || ';' || SITUACAO || ';' || coalesce(NCM, '') || ';' || "
                          "trim(coalesce(NBS, '-')), ' ') from (select * from PRODUTOS where CODIGO in ('7891', 'PDV-SERV') "
                          "order by CODIGO)"),
-              "7891=DIPIRONA DO PDV;0;950;UN;12.50;A;30049099;- PDV-SERV=INSTALAÇÃO;9;1;UN;30.00;I;00000000;101011000");
+              "7891=DIPIRONA DO PDV;0;950;UN;12.50;A;30049099;- PDV-SERV=INSTALAÇÃO;9;951;UN;30.00;I;00000000;101011000");
     EXPECT_EQ(Valor(*bd, "select list(PRODUTO || '=' || TRIB_SAIDA, ' ') from (select * from PRODUTOS_TRIBUTACOES "
                          "where PRODUTO in ('7891', 'PDV-SERV') order by PRODUTO)"),
               "7891=951 PDV-SERV=952");
