@@ -1,7 +1,5 @@
 #include "payments/boleto/REZoBoleto.h"
 
-#include "platform/rtl/PoolBlocos.h"
-
 #include <algorithm>
 #include <array>
 
@@ -167,14 +165,7 @@ void TREZoTitulo::SetNossoNumero(std::string_view v) {
 
 void TREZoTitulo::SetCarteira(std::string_view v) {
     if (v == carteira_) return;
-    int64_t i;
-    if (rtl::TryStrToInt64(rtl::TrimView(v), i) && i > 0) {
-        TRegistroCNAB r(8);
-        r.Z(i, boleto_->Banco.TamanhoCarteira());
-        carteira_ = std::move(r.Texto());
-    } else {
-        carteira_ = std::string(v);
-    }
+    carteira_ = ZeroNumeroSeInteiro(v, boleto_->Banco.TamanhoCarteira());
 }
 
 void TREZoTitulo::SetCodigoMora(std::string_view v) {
