@@ -254,31 +254,35 @@ std::string TextoDecimal(double Valor, int Decimais) {
 // ---- lines and file ----------------------------------------------------------
 
 int TREZoTXTClass::AdicionarLinha(std::string Linha, bool Fechar) {
-    if (FTrimString) {
-        const std::string_view a = Aparado(Linha);
-        if (a.size() != Linha.size()) Linha = std::string(a);
-    }
-    if (Linha.empty()) return -1;
-    if (Fechar) Linha += FDelimitador;
-    FLinhasPendentes.push_back(std::move(Linha));
-    const int indice = static_cast<int>(FLinhasPendentes.size()) - 1;
-    if (FLinhasBuffer > 0 && static_cast<int>(FLinhasPendentes.size()) >= FLinhasBuffer) GravarLinhas();
+    const std::string_view texto = FTrimString ? Aparado(Linha) : std::string_view(Linha);
+    if (texto.empty()) return -1;
+    FPendentes += texto;
+    if (Fechar) FPendentes += FDelimitador;
+    FPendentes += "\r\n";
+    FFimLinhas.push_back(FPendentes.size());
+    const int indice = static_cast<int>(FFimLinhas.size()) - 1;
+    if (FLinhasBuffer > 0 && static_cast<int>(FFimLinhas.size()) >= FLinhasBuffer) GravarLinhas();
     return indice;
+}
+
+std::vector<std::string> TREZoTXTClass::LinhasPendentes() const {
+    std::vector<std::string> linhas;
+    linhas.reserve(FFimLinhas.size());
+    size_t inicio = 0;
+    for (size_t fim : FFimLinhas) {
+        linhas.emplace_back(FPendentes, inicio, fim - inicio - 2);
+        inicio = fim;
+    }
+    return linhas;
 }
 
 void TREZoTXTClass::GravarLinhas() {
     if (FNomeArquivo.empty()) throw EREZoTXTClassErro("\"NomeArquivo\" não especificado");
-    std::string dados;
-    size_t total = 0;
-    for (const std::string& l : FLinhasPendentes) total += l.size() + 2;
-    dados.reserve(total);
-    for (const std::string& l : FLinhasPendentes) {
-        if (Ascii(l))
-            dados += l;
-        else
-            dados += FromUtf8(l, TEncoding::Windows1252);
-        dados += "\r\n";
-    }
+    // CR LF is the same in both encodings, so the whole buffer converts at once.
+    std::string convertido;
+    const bool ascii = Ascii(FPendentes);
+    if (!ascii) convertido = FromUtf8(FPendentes, TEncoding::Windows1252);
+    const std::string& dados = ascii ? FPendentes : convertido;
     const std::string nome = ToNativePath(FNomeArquivo);
     const bool existia = FileExists(nome);
     const int fd = ::open(nome.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
@@ -303,11 +307,12 @@ void TREZoTXTClass::GravarLinhas() {
     }
     if (::close(fd) != 0 && erro == 0) erro = errno;
     if (erro != 0) ErroGravacaoArquivo(FNomeArquivo, erro);
-    if (FLinhasBuffer > 0) FLinhasPendentes.clear();
+    // The buffer keeps its room for the next lines.
+    if (FLinhasBuffer > 0) LimparLinhasPendentes();
 }
 
 void TREZoTXTClass::LimparArquivo() {
-    FLinhasPendentes.clear();
+    LimparLinhasPendentes();
     if (!FNomeArquivo.empty() && FileExists(FNomeArquivo)) DeleteFile(FNomeArquivo);
 }
 
@@ -341,7 +346,9 @@ void TREZoTXTClass::AnexarTexto(std::string& r, std::string_view Valor, int Tama
     }
     // The most frequent field: a text with nothing to fill, cut, trim or
     // take out, appended with its one-character delimiter.
-    if (FDelimitador.size() == 1 && Tamanho <= 0 && !FTrimString &&
+    if (FDelimitador.size() == 1 && Tamanho <= 0 &&
+        (!FTrimString || Valor.empty() ||
+         (static_cast<unsigned char>(Valor.front()) > ' ' && static_cast<unsigned char>(Valor.back()) > ' ')) &&
         (!FReplaceDelimitador || std::memchr(Valor.data(), FDelimitador[0], Valor.size()) == nullptr)) {
         r += FDelimitador[0];
         r.append(Valor.data(), Valor.size());

@@ -57,8 +57,12 @@ public:
     void SetReplaceDelimitador(bool Valor) { FReplaceDelimitador = Valor; }
 
     // Lines added and not yet appended to the file.
-    const std::vector<std::string>& LinhasPendentes() const { return FLinhasPendentes; }
-    void LimparLinhasPendentes() { FLinhasPendentes.clear(); }
+    std::vector<std::string> LinhasPendentes() const;
+    int QtdLinhasPendentes() const { return static_cast<int>(FFimLinhas.size()); }
+    void LimparLinhasPendentes() {
+        FPendentes.clear();
+        FFimLinhas.clear();
+    }
 
     // Adds one line (trimmed with TrimString; the delimiter appended when
     // Fechar); its index in LinhasPendentes, or -1 when the line is empty.
@@ -112,7 +116,10 @@ private:
     std::string FCurMascara;
     bool FMascaraDuasCasas = false;   // CurMascara is "#0.00"
     bool FReplaceDelimitador = false;
-    std::vector<std::string> FLinhasPendentes;
+    // The pending lines one after the other, each closed with CR LF, as
+    // they go to the file (still UTF-8), and where each one ends.
+    std::string FPendentes;
+    std::vector<size_t> FFimLinhas;
 };
 
 // The text of a number with the given decimals, "," as separator, no grouping.
