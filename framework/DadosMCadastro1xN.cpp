@@ -306,6 +306,13 @@ void TDMCadastro1xN::TabelaDetalheAfterPost(db::TDataSet& DataSet) {
 }
 
 void TDMCadastro1xN::TabelaDetalheAfterScroll(db::TDataSet& DataSet) {
+    // A row being inserted (the scroll that follows its new record) has no
+    // entry until it is posted.
+    if (DataSet.State() == TDataSetState::dsInsert) {
+        FChaveDetalheAtual.clear();
+        FPosicaoChaveAtual = -1;
+        return;
+    }
     FChaveDetalheAtual = DataSet.IsEmpty() ? std::string() : GetChaveDetalhe(DataSet);
     FPosicaoChaveAtual = DataSet.RecNo() - 1;
 }

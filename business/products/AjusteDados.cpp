@@ -141,13 +141,22 @@ TDMAjuste::TDMAjuste(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     calculado("VALORTOTAL", "Valor total R$", ",0.00");
     calculado("CUSTO_TOTAL", "Custo total R$", ",0.00");
     calculado("FATOR_CONVERSAO", "Fator", ",0.000#####");
-    d.OnCalcFields = [](db::TDataSet& ds) {
-        const double q = ds.FieldByName("ESTOQUEREAL")->AsFloat() - ds.FieldByName("ESTOQUEATUAL")->AsFloat();
-        ds.FieldByName("QUANTAJUSTE")->SetAsFloat(q);
-        ds.FieldByName("VALORTOTAL")->SetAsFloat(arredondar2(q * ds.FieldByName("PVISTA")->AsFloat()));
-        ds.FieldByName("CUSTO_TOTAL")->SetAsFloat(arredondar2(q * ds.FieldByName("PCUSTO")->AsFloat()));
-        const double fp = ds.FieldByName("FATOR_UNIDADE_PRODUTO")->AsFloat();
-        ds.FieldByName("FATOR_CONVERSAO")->SetAsFloat(fp != 0 ? ds.FieldByName("FATOR_UNIDADE")->AsFloat() / fp : 0);
+    // The item's fields are made here once, so the handler (run at every
+    // change of a field) keeps them instead of looking each one up.
+    struct TCamposCalculo {
+        db::TField *Real, *Atual, *Quant, *PVista, *PCusto, *Valor, *Custo, *FatorProduto, *Fator, *Conversao;
+    };
+    const TCamposCalculo c{d.FieldByName("ESTOQUEREAL"), d.FieldByName("ESTOQUEATUAL"), d.FieldByName("QUANTAJUSTE"),
+                           d.FieldByName("PVISTA"), d.FieldByName("PCUSTO"), d.FieldByName("VALORTOTAL"),
+                           d.FieldByName("CUSTO_TOTAL"), d.FieldByName("FATOR_UNIDADE_PRODUTO"),
+                           d.FieldByName("FATOR_UNIDADE"), d.FieldByName("FATOR_CONVERSAO")};
+    d.OnCalcFields = [c](db::TDataSet&) {
+        const double q = c.Real->AsFloat() - c.Atual->AsFloat();
+        c.Quant->SetAsFloat(q);
+        c.Valor->SetAsFloat(arredondar2(q * c.PVista->AsFloat()));
+        c.Custo->SetAsFloat(arredondar2(q * c.PCusto->AsFloat()));
+        const double fp = c.FatorProduto->AsFloat();
+        c.Conversao->SetAsFloat(fp != 0 ? c.Fator->AsFloat() / fp : 0);
     };
     d.SelectSQL().SetText(
         "select I.NUMERO, I.ITEM, I.PRODUTO, I.NUMERO_SERIE, I.UNIDADE, I.FATOR_UNIDADE, I.PCUSTO, I.PVISTA,\n"
@@ -429,7 +438,8 @@ void TDMAjuste::TabelaDetalheNewRecord(db::TDataSet& DataSet) {
 
 void TDMAjuste::TabelaDetalheAfterScroll(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaDetalheAfterScroll(DataSet);
-    if (DataSet.IsEmpty()) {
+    // A row being inserted counts for no product until it is posted.
+    if (DataSet.IsEmpty() || DataSet.State() == TDataSetState::dsInsert) {
         FDescricao.clear();
         FReferencia.clear();
         FCodigoBarras.clear();

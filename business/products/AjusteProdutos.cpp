@@ -376,7 +376,8 @@ void TDMAjuste::AdicionarItemLido(const std::string& Texto, bool Remover, double
     }
     // The item of that product, unit and serial, or a new one.
     bool achou = false;
-    {
+    // Only a product and serial some item already has needs a search.
+    if (FItensPorProduto.count(codigo + '\x1f' + serie) > 0) {
         TSemControles desabilitados(d);
         if (!serie.empty()) {
             achou = d.Locate("PRODUTO;UNIDADE;NUMERO_SERIE", {rtl::Variant(codigo), rtl::Variant(unidade),
