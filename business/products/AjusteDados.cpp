@@ -213,14 +213,22 @@ TDMAjuste::TDMAjuste(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
             "where coalesce(P.SITUACAO, 'A') = 'A' and U.CODIGO_BARRAS = :CODIGO_BARRAS\n"
             "order by 2, 1");
     }
-    QyProduto.SetTransaction(&TRConsulta);
-    QyProduto.SQL().SetText(
+    // The product at the stock date; the second form also gives its stock,
+    // read with the row when the item will need it (one statement fewer a
+    // reading).
+    const std::string produtoNaData =
         "select P.CODIGO, P.DESCRICAO, P.PRIMREF, P.CODIGO_BARRAS, P.UNIDADE, coalesce(P.FATOR_UNIDADE, 1), P.MODELO,\n"
         " P.COR, P.TAMANHO, coalesce(P.SITUACAO, 'A'), coalesce(P.PVISTA, 0),\n"
         " coalesce((select VALOR from SP_PRECO_MEDIO(P.CODIGO, :DATA)), 0),\n"
         " coalesce(iif(:DATA = current_date, P.PCUSTOR, (select first 1 H.PCUSTOR from HISTORICO_CUSTO H\n"
         "   where H.PRODUTO = P.CODIGO and cast(H.DATA_HORA as date) <= :DATA order by H.DATA_HORA desc, H.ID desc)),\n"
-        "   P.PCUSTOR, 0)\n"
+        "   P.PCUSTOR, 0)";
+    QyProduto.SetTransaction(&TRConsulta);
+    QyProduto.SQL().SetText(produtoNaData + "\nfrom PRODUTOS P where P.CODIGO = :CODIGO");
+    QyProdutoEstoque.SetTransaction(&TRConsulta);
+    QyProdutoEstoque.SQL().SetText(
+        produtoNaData +
+        ",\n (select ESTOQUE from SP_ESTOQUEPRO('P', :DATA, P.CODIGO, NULL, NULL, NULL, 'S', 'S', 'S'))\n"
         "from PRODUTOS P where P.CODIGO = :CODIGO");
     QyEstoque.SetTransaction(&TRConsulta);
     QyEstoque.SQL().SetText("SELECT ESTOQUE FROM SP_ESTOQUEPRO('P', :DATA, :CODIGO, NULL, NULL, NULL, 'S', 'S', 'S');");
@@ -267,7 +275,7 @@ void TDMAjuste::AoAlterarBancoDados() {
     if (TRConsulta.InTransaction()) TRConsulta.Rollback();
     TRConsulta.SetDefaultDatabase(FBancoDados);
     qryProduto.SetDatabase(FBancoDados);
-    for (db::TIBSQL* q : {&QyEstoque, &QyEstoqueSeriacao, &QyAEntregar, &QyProduto}) q->SetDatabase(FBancoDados);
+    for (db::TIBSQL* q : {&QyEstoque, &QyEstoqueSeriacao, &QyAEntregar, &QyProduto, &QyProdutoEstoque}) q->SetDatabase(FBancoDados);
     if (FProdutos) FProdutos->SetBancoDados(FBancoDados);
     lerConfiguracao();
 }
@@ -503,7 +511,7 @@ void TDMAjuste::TabelaDetalheAfterDelete(db::TDataSet& DataSet) {
     if (atual && d.BookmarkValid(atual)) d.GotoBookmark(atual);
 }
 
-double TDMAjuste::estoqueDoProduto(const std::string& Produto, const std::string& Serie) {
+double TDMAjuste::estoqueDoProduto(const std::string& Produto, const std::string& Serie, const double* Lido) {
     const rtl::TDateTime data = std::floor(TabelaPrincipal.FieldByName("DATA")->AsDateTime());
     if (!TRConsulta.InTransaction()) TRConsulta.StartTransaction();
     double estoque = 0;
@@ -519,9 +527,13 @@ double TDMAjuste::estoqueDoProduto(const std::string& Produto, const std::string
         ler(QyEstoqueSeriacao);
         return estoque;
     }
-    QyEstoque.ParamByName("DATA")->SetAsDateTime(data);
-    QyEstoque.ParamByName("CODIGO")->SetAsString(Produto);
-    ler(QyEstoque);
+    if (Lido) {
+        estoque = *Lido;
+    } else {
+        QyEstoque.ParamByName("DATA")->SetAsDateTime(data);
+        QyEstoque.ParamByName("CODIGO")->SetAsString(Produto);
+        ler(QyEstoque);
+    }
     if (TabelaPrincipal.FieldByName("INCLUIR_QTD_A_ENTREGAR_ESTOQUE")->AsInteger() == 1) {
         double aEntregar = 0;
         QyAEntregar.ParamByName("PRODUTO")->SetAsString(Produto);

@@ -40,6 +40,7 @@ public:
     db::TIBSQL QyEstoque, QyEstoqueSeriacao, QyAEntregar;
     // What an item takes of its product at the stock date.
     db::TIBSQL QyProduto;
+    db::TIBSQL QyProdutoEstoque;   // the same row with its stock at the date
 
     // ---- Settings (read at creation) ----
     struct TConfig {
@@ -125,7 +126,9 @@ private:
     // Stock, cost and cash price of the current item at the stock date,
     // in its unit.
     void calcularItem();
-    double estoqueDoProduto(const std::string& Produto, const std::string& Serie);
+    // The product's stock at the adjustment's date (of the serial, when
+    // given); Lido is the product's own stock when it was read with its row.
+    double estoqueDoProduto(const std::string& Produto, const std::string& Serie, const double* Lido = nullptr);
     std::string chaveProduto(db::TDataSet& DataSet) const;
     void recontarItens();
     bool estoqueContadoEmOutroItem(db::TDataSet& DataSet);

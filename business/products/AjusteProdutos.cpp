@@ -48,6 +48,8 @@ struct TDadosProduto {
     std::string Codigo, Descricao, Referencia, CodigoBarras, Unidade, Modelo, Cor, Tamanho, Situacao;
     double Fator = 1;
     Currency PVista, CustoMedio, CustoReposicao;
+    bool ComEstoque = false;   // read with its stock at the date
+    double Estoque = 0;
 };
 
 TDadosProduto lerProduto(db::TIBSQL& q, db::TIBTransaction& tr, const std::string& codigo, rtl::TDateTime data) {
@@ -71,6 +73,10 @@ TDadosProduto lerProduto(db::TIBSQL& q, db::TIBTransaction& tr, const std::strin
         p.PVista = q.Fields(10)->AsCurrency();
         p.CustoMedio = q.Fields(11)->AsCurrency();
         p.CustoReposicao = q.Fields(12)->AsCurrency();
+        if (q.FieldCount() > 13) {
+            p.ComEstoque = true;
+            p.Estoque = q.Fields(13)->IsNull() ? 0 : q.Fields(13)->AsFloat();
+        }
     }
     q.Close();
     return p;
@@ -121,11 +127,14 @@ void TDMAjuste::validarProduto(db::TField& Campo) {
             "estoque.");
     // 2. The product, registered now when the user says so.
     const std::string codigo = Campo.AsString();
-    TDadosProduto p = lerProduto(QyProduto, TRConsulta, codigo, dataEstoque);
+    // Its stock comes with the row unless another item of the product
+    // already counts it (a serial product asks its own below).
+    db::TIBSQL& consulta = FItensPorProduto.count(codigo + '\x1f') ? QyProduto : QyProdutoEstoque;
+    TDadosProduto p = lerProduto(consulta, TRConsulta, codigo, dataEstoque);
     if (!p.Achou) {
         // Registered now (the look-ups read committed rows), or refused.
         localizarOuCadastrar("CODIGO", codigo, Campo.DisplayLabel());
-        p = lerProduto(QyProduto, TRConsulta, codigo, dataEstoque);
+        p = lerProduto(consulta, TRConsulta, codigo, dataEstoque);
     }
     // The item's values that follow read the same row once more: kept for them.
     FProdutoLido = std::make_shared<TDadosProduto>(p);
@@ -185,7 +194,8 @@ void TDMAjuste::calcularItem() {
         ui::TWaitCursor espera;
         MostrarStatus("Calculando estoque...");
         try {
-            estoque = estoqueDoProduto(produto, rtl::Trim(d.FieldByName("NUMERO_SERIE")->AsString()));
+            const std::string serie = rtl::Trim(d.FieldByName("NUMERO_SERIE")->AsString());
+            estoque = estoqueDoProduto(produto, serie, p.ComEstoque && serie.empty() ? &p.Estoque : nullptr);
         } catch (...) {
             MostrarStatus("");
             throw;
