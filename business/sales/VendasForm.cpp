@@ -5,6 +5,7 @@
 #include "business/finance/ChequesDados.h"
 #include "business/sales/ComprovantePedido.h"
 #include "business/sales/EntregasForm.h"
+#include "business/sales/UnitTrocas.h"
 #include "business/sales/ExcluirOrcamentosDialog.h"
 #include "business/sales/FecharVendaForm.h"
 #include "business/sales/SelecaoComprovante.h"
@@ -574,6 +575,7 @@ void RegistrarTelasVendas() {
     RegistrarTela<TFormSelecaoDemonstrativoColeta>("Coleta1");
     RegistrarTelaPacotes();
     RegistrarTelaEntregas();
+    RegistrarTelaTrocas();
     RegistrarRelatoriosComprovante();
     OfertasAposVenda().ImprimirDocumentos = MostrarImpressaoRapida;
     OfertasAposVenda().LancarCheques = LancarChequesDaVenda;
