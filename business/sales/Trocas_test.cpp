@@ -234,6 +234,83 @@ TEST_F(Trocas, PesquisaDeItensDeVenda) {
     ui::Free(outro);
 }
 
+// The window from the main menu: a new exchange whose kind is chosen before
+// any item, an item added through the search, the total shown.
+TEST_F(Trocas, PelaJanelaDoMenu) {
+    VendaTroca(*bd, 9341, 0, 4, 2.5);
+    LimparRegistrosMenu();
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    auto* menu = new TMenuPrincipal(*principal);
+    RegistrarTelaTrocas();
+    RegistrarTela("rocas1", TTela{&typeid(TFormTrocas), [this](ui::TComponent* dono) -> ui::TCustomForm* {
+                                      return ui::New<TFormTrocas>(dono, dm, false);
+                                  }, {}});
+    ASSERT_NE(ClasseFormTrocas(), nullptr);
+    menu->Item("rocas1")->Click();
+    auto* f = ui::Screen().FindForm<TFormTrocas>();
+    ASSERT_NE(f, nullptr);
+    f->BtNovo->Click();
+    ASSERT_TRUE(dm->CabecalhoEmEdicao());
+    EXPECT_TRUE(f->edData->Focused());
+    EXPECT_EQ(f->cbTipoDevolucao->Text(), "Devolução");
+    EXPECT_EQ(f->edSituacao->Text(), "Pendente");
+    EXPECT_TRUE(f->cbTipoDevolucao->Enabled());
+    Cab("CLIENTE").SetAsInteger(201);
+    Cab("FUNCIONARIO").SetAsInteger(101);
+    f->ckPesquisarTodas->SetChecked(false);
+    dialogs->ExpectModal("FormPesquisar", teste::EscolherNaPesquisa("NUMERO", "9341"));
+    f->btnAdicionar->Click();
+    dm->TabelaDetalhe.Post();
+    EXPECT_FALSE(f->cbTipoDevolucao->Enabled()) << "the kind is fixed once there are items";
+    EXPECT_EQ(f->edValorTotal->Text(), "10,00");
+    f->BtGravar->Click();
+    EXPECT_FALSE(dm->CabecalhoEmEdicao());
+    EXPECT_EQ(Valor(*bd, "select VALORTOTAL || '/' || TIPO_DEVOLUCAO from TROCAS"), "10.0000/1");
+    EXPECT_TRUE(f->btnGerarNotaFiscal->Enabled());
+    ui::Free(f);
+    LimparRegistrosMenu();
+}
+
+#ifdef QUARV_TESTE_QT
+class FormTrocasJanela : public ui::qt::QtUiTest {};
+
+TEST_F(FormTrocasJanela, Screenshot) {
+    teste::TPastasTemporarias pastas;
+    db::TIBDatabase& bd = teste::BaseVendas();
+    LimparTrocas(bd);
+    VendaTroca(bd, 9351, 0, 4, 2.5, 10, 5);
+    LimparRegistrosMenu();
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    auto* menu = new TMenuPrincipal(*principal);
+    auto* dm = ui::New<TDMTrocas>(nullptr);
+    dm->SetBancoDados(&bd);
+    RegistrarTela("rocas1", TTela{&typeid(TFormTrocas), [dm](ui::TComponent* dono) -> ui::TCustomForm* {
+                                      return ui::New<TFormTrocas>(dono, dm, false);
+                                  }, {}});
+    menu->Item("rocas1")->Click();
+    auto* f = ui::Screen().FindForm<TFormTrocas>();
+    ASSERT_NE(f, nullptr);
+    f->BtNovo->Click();
+    dm->TabelaPrincipal.FieldByName("CLIENTE")->SetAsInteger(201);
+    dm->TabelaPrincipal.FieldByName("FUNCIONARIO")->SetAsInteger(101);
+    dm->TabelaDetalhe.Append();
+    dm->TabelaDetalhe.FieldByName("PEDIDO")->SetAsInteger(9351);
+    dm->TabelaDetalhe.FieldByName("ITEM")->SetAsInteger(1);
+    dm->TabelaDetalhe.Post();
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormTrocas.png"));
+    dm->Desistir();
+    ui::Free(f);
+    ui::Free(dm);
+    LimparTrocas(bd);
+    LimparRegistrosMenu();
+}
+#endif
+
 TEST(Totalizador, SomaPorNomeSemDiferencaDeCaixa) {
     TTotalizador t;
     t.Adicionar("ICMS 18%", rtl::Currency::FromDouble(10.5));

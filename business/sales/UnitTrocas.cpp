@@ -51,7 +51,7 @@ TDMCadastro* TFormTrocas::CriarDM() { return ui::New<TDMTrocas>(this); }
 void TFormTrocas::montar() {
     SetName("FormTrocas");
     SetCaption("Trocas");
-    SetClientWidth(900);
+    SetClientWidth(1000);
     SetClientHeight(560);
     edNumero = CampoCadastro(*this, SBEdicao, "edNumero", "Nº da troca", "NUMERO", 8, 4, 80);
     edNumero->SetReadOnly(true);
@@ -127,7 +127,7 @@ void TFormTrocas::montar() {
 
     GrdDetalhe->SetParent(SBEdicao);
     GrdDetalhe->SetAlign(ui::alNone);
-    GrdDetalhe->SetBounds(8, 214, 880, 280);
+    GrdDetalhe->SetBounds(8, 214, 860, 280);
     ColunasCadastro(*GrdDetalhe, {{"PEDIDO", 70},
                                   {"ITEM", 40},
                                   {"PRODUTO", 80},
