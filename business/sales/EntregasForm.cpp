@@ -3,6 +3,7 @@
 #include "business/sales/EntregasDados.h"
 #include "common/MenuPrincipal.h"
 #include "common/Usuario.h"
+#include "framework/AbrirCadastro.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/EdicaoCampoEstrangeiro.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
@@ -251,6 +252,12 @@ void TFormEntregas::btnAdicionarClick() {
     }
 }
 
-void RegistrarTelaEntregas() { RegistrarTela<TFormEntregas>("Entregas2"); }
+void RegistrarTelaEntregas() {
+    RegistrarTela<TFormEntregas>("Entregas2");
+    // The sale opens a delivery of its own in the window.
+    RegistrarCadastroModulo("Entregas2", [](TDMCadastro& dm, bool fechar) {
+        AbrirFormCadastro<TFormEntregas>(&dm, true, fechar, true);
+    });
+}
 
 }  // namespace quarv

@@ -2,6 +2,7 @@
 
 #include "business/sales/TrocasDados.h"
 #include "common/MenuPrincipal.h"
+#include "framework/AbrirCadastro.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/EdicaoCampoEstrangeiro.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
@@ -229,8 +230,12 @@ void TFormTrocas::GrdDetalheKeyDown(ui::TKey& Key, ui::TShiftState) {
     if (dm->CabecalhoEmEdicao()) mostrandoErro([&] { dm->PesquisarItemVenda(); });
 }
 
-const TTela* ClasseFormTrocas() { return ClasseFormDoMenu("rocas1"); }
-
-void RegistrarTelaTrocas() { RegistrarTela<TFormTrocas>("rocas1"); }
+void RegistrarTelaTrocas() {
+    RegistrarTela<TFormTrocas>("rocas1");
+    // The sale opens an exchange of its own in the window.
+    RegistrarCadastroModulo("rocas1", [](TDMCadastro& dm, bool fechar) {
+        AbrirFormCadastro<TFormTrocas>(&dm, true, fechar, true);
+    });
+}
 
 }  // namespace quarv

@@ -48,8 +48,6 @@ private:
     void mostrarTipo();
 };
 
-// The window's class when its main-menu item "&Trocas..." is visible.
-const TTela* ClasseFormTrocas();
 void RegistrarTelaTrocas();
 
 }  // namespace quarv

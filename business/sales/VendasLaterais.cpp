@@ -159,6 +159,7 @@ void TDMVendas::criarCamposLaterais() {
         "from ENTREGA E left join PESSOAS PE on PE.CODIGO = E.DESTINATARIO\n"
         "where exists(select 1 from ITEM_ENTREGA IE where IE.ID = E.ID and IE.NUMERO_VENDA = :NUMERO)\n"
         "order by E.ID");
+    criarTrocasVenda();
     QyEntregas.AfterOpen = [](db::TDataSet& d) {
         auto texto = [&](const char* campo, std::vector<std::string> textos) {
             if (db::TField* f = d.FindField(campo))
@@ -180,9 +181,8 @@ void TDMVendas::abrirLaterais() {
         ds->ParamByName("NUMERO")->SetAsInteger(numero);
         ds->Open();
     }
-    QyEntregas.Close();
-    QyEntregas.ParamByName("NUMERO")->SetAsInteger(numero);
-    QyEntregas.Open();
+    CarregarTrocas();
+    AbrirEntregas();
 }
 
 }  // namespace quarv
