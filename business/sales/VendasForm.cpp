@@ -175,6 +175,7 @@ void TFormVendas::montar() {
         CampoCadastro(*this, sbIndicacao, nome, rotulo, &dsIndicacao, campo, x, 4, 70);
     ui::TScrollBox* sbFaturamento = pagina(5, "SBFaturamento");
     CampoCadastro(*this, sbFaturamento, "edFaturadoPor", "Faturado por:", "PV_FATURADOPOR", 8, 4, 70);
+    montarAbasEntregaTrocas();
     tsItens->SetActivePageIndex(0);
 
     // Item columns: one identification column by the company's setting.
@@ -248,7 +249,7 @@ void TFormVendas::montar() {
         rtl::TIniFile(ArquivoIniUsuario()).WriteBool("Vendas", "MostrarFotoProduto", btnFotoProduto->Down());
         AtualizarFotoProduto();
     };
-    imgProduto = ui::Place<ui::TImage>(PnBotoes, this, "imgProduto", 4, 330, 100, 100);
+    imgProduto = ui::Place<ui::TImage>(PnBotoes, this, "imgProduto", 4, 358, 100, 100);
     imgProduto->Stretch = true;
     imgProduto->Proportional = true;
     imgProduto->OnDblClick = [this](ui::TObject*) { operacao(&TDMVendas::MostrarFotoProduto); };
@@ -505,11 +506,13 @@ void TFormVendas::AtualizaBotoes() {
     btnImportarOrcamento->SetEnabled(importar && editando);
     btnRepetirPedido->SetVisible(repetir);
     btnRepetirPedido->SetEnabled(repetir && editando && d->TabelaDetalhe.Active() && d->TabelaDetalhe.IsEmpty());
+    AtualizarAbaEntrega();
 }
 
 void TFormVendas::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) {
     TFormMCadastro1xN::DSLocalDataChange(Sender, Field);
     if (!Field || Field->FieldName() == "TIPO" || Field->FieldName() == "OBSERVACOES") AjustarLayoutTipo();
+    if (Field && (Field->FieldName() == "TIPO_ENTREGA" || Field->FieldName() == "TIPO")) AtualizarAbaEntrega();
     if (!Field) {
         TDMVendas* d = DMVendas();
         db::TIBDatabase* bd = d ? d->FBancoDados : nullptr;

@@ -167,6 +167,12 @@ void TDMVendas::criarCamposLaterais() {
                     t = textoCodigo(c, textos);
                 };
         };
+        for (const auto& [campo, rotulo] :
+             {std::pair{"TIPO", "Tipo"}, std::pair{"DATAHORA_EMISSAO", "Emissão"}, std::pair{"SITUACAO", "Situação"},
+              std::pair{"DESTINATARIO", "Destinatário"}, std::pair{"NOME_DESTINATARIO", "Nome do destinatário"},
+              std::pair{"DATAHORA_ENTREGA", "Entrega"}, std::pair{"MOTIVO_NAO_ENTREGA", "Motivo"},
+              std::pair{"MOTIVO_OUTROS", "Outros"}})
+            if (db::TField* f = d.FindField(campo)) f->SetDisplayLabel(rotulo);
         texto("TIPO", {"Retirada", "Transporte"});
         texto("SITUACAO", {"Em entrega", "Entregue", "Não entregue", "Agendada"});
         texto("MOTIVO_NAO_ENTREGA", {"Mudou-se", "Recusado", "Ausente", "Não procurado", "Endereço insuficiente",

@@ -101,6 +101,12 @@ void TDMVendas::criarTrocasVenda() {
         FValorTrocaAtual = d.IsEmpty() ? Currency() : d.FieldByName("VALORTOTAL")->AsCurrency();
     };
 
+    QyItensAEntregar.AfterOpen = [](db::TDataSet& d) {
+        for (const auto& [campo, rotulo] : {std::pair{"PRODUTO", "Produto"}, std::pair{"DESCRICAO", "Descrição"},
+                                            std::pair{"QTD_ENTREGAR", "A entregar"}})
+            if (db::TField* f = d.FindField(campo)) f->SetDisplayLabel(rotulo);
+        if (db::TField* f = d.FindField("QTD_ENTREGAR")) f->DisplayFormat = ",0.###";
+    };
     QyItensAEntregar.SetTransaction(&TRLocal);
     if (DMDados) QyItensAEntregar.SetDatabase(&DMDados->BDDados);
     auto emUnidade = [](const char* soma, const char* de, const char* onde) {
