@@ -20,16 +20,6 @@ namespace quarv {
 
 namespace {
 
-// An operation of the window: its refusal shown, nothing else done.
-template <class F>
-void mostrandoErro(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
-    }
-}
-
 void negrito(ui::TControl* c) {
     ui::TFont fonte = c->Font();
     fonte.Style = ui::fsBold;
@@ -68,7 +58,7 @@ void TFormTrocas::montar() {
     cbTipoDevolucao->OnChange = [this](ui::TObject*) {
         TDMTrocas* dm = DMTrocas();
         if (FMostrandoTipo || !dm || !dm->CabecalhoEmEdicao() || cbTipoDevolucao->ItemIndex() < 0) return;
-        mostrandoErro([&] {
+        MostrandoErro([&] {
             dm->TabelaPrincipal.FieldByName("TIPO_DEVOLUCAO")->SetAsInteger(cbTipoDevolucao->ItemIndex());
         });
         mostrarTipo();
@@ -78,7 +68,7 @@ void TFormTrocas::montar() {
     btnGerarNotaFiscal =
         ui::Place<ui::TButton>(SBEdicao, this, "btnGerarNotaFiscal", 504, 18, 120, 25, "Gerar Nota Fiscal");
     btnGerarNotaFiscal->OnClick = [this](ui::TObject*) {
-        mostrandoErro([&] {
+        MostrandoErro([&] {
             if (TDMTrocas* dm = DMTrocas()) dm->GerarNotaFiscal();
         });
     };
@@ -90,7 +80,7 @@ void TFormTrocas::montar() {
     frameCliente->Inicializar(
         "Cliente", &DSLocal, "CLIENTE", "NOME_CLIENTE",
         [this](ui::TObject*) {
-            mostrandoErro([&] {
+            MostrandoErro([&] {
                 if (TDMTrocas* dm = DMTrocas()) dm->PesquisarCliente();
             });
         },
@@ -99,7 +89,7 @@ void TFormTrocas::montar() {
     frameResponsavel->Inicializar(
         "Responsável", &DSLocal, "FUNCIONARIO", "NOME_RESPONSAVEL",
         [this](ui::TObject*) {
-            mostrandoErro([&] {
+            MostrandoErro([&] {
                 if (TDMTrocas* dm = DMTrocas()) dm->PesquisarResponsavel();
             });
         },
@@ -151,7 +141,7 @@ void TFormTrocas::montar() {
     comprovante->SetName("Comprovante1");
     comprovante->SetCaption("&Comprovante...");
     comprovante->OnClick = [this](ui::TObject*) {
-        mostrandoErro([&] {
+        MostrandoErro([&] {
             if (TDMTrocas* dm = DMTrocas()) dm->ImprimirComprovante();
         });
     };
@@ -210,7 +200,7 @@ void TFormTrocas::mostrarTipo() {
 void TFormTrocas::btnAdicionarClick() {
     TDMTrocas* dm = DMTrocas();
     if (!dm) return;
-    mostrandoErro([&] {
+    MostrandoErro([&] {
         dm->FPesquisarTodas = ckPesquisarTodas->Checked();
         dm->FPesquisarLimiteVendas = ckPesquisarUltimas->Checked();
         dm->FPesquisarLimiteVendasQtd = rtl::StrToIntDef(rtl::Trim(edQtdUltimas->Text()), 50);
@@ -227,7 +217,7 @@ void TFormTrocas::GrdDetalheKeyDown(ui::TKey& Key, ui::TShiftState) {
     TDMTrocas* dm = DMTrocas();
     if (!dm || Key != ui::VK_F5) return;
     Key = 0;
-    if (dm->CabecalhoEmEdicao()) mostrandoErro([&] { dm->PesquisarItemVenda(); });
+    if (dm->CabecalhoEmEdicao()) MostrandoErro([&] { dm->PesquisarItemVenda(); });
 }
 
 void RegistrarTelaTrocas() {

@@ -5,6 +5,7 @@
 #include "business/finance/ChequesDados.h"
 #include "business/sales/ComprovantePedido.h"
 #include "business/sales/EntregasForm.h"
+#include "business/sales/UnitTransf.h"
 #include "business/sales/UnitTrocas.h"
 #include "business/sales/ExcluirOrcamentosDialog.h"
 #include "business/sales/FecharVendaForm.h"
@@ -155,13 +156,7 @@ void TFormVendas::montar() {
     };
     GrdDetalhe->SetParent(tsItens->Pages(0));
     GrdDetalhe->SetAlign(ui::alClient);
-    // Every other tab holds its controls in a scroll box over the whole page.
-    auto pagina = [this](int indice, const char* nome) {
-        auto* sb = ui::Place<ui::TScrollBox>(tsItens->Pages(indice), this, nome, 0, 0, 0, 0);
-        sb->BorderStyle = ui::bsNone;
-        sb->SetAlign(ui::alClient);
-        return sb;
-    };
+    auto pagina = [this](int indice, const char* nome) { return paginaAba(indice, nome); };
     ui::TScrollBox* sbObservacoes = pagina(3, "SBObservacoes");
     RotuloCadastro(*this, sbObservacoes, "lbObservacoes", "Observações:", 8, 4);
     mmObservacoes = ui::Place<ui::TDBMemo>(sbObservacoes, this, "mmObservacoes", 8, 20, 600, 200);
@@ -579,6 +574,7 @@ void RegistrarTelasVendas() {
     RegistrarTelaPacotes();
     RegistrarTelaEntregas();
     RegistrarTelaTrocas();
+    RegistrarTelaTransferencias();
     RegistrarRelatoriosComprovante();
     OfertasAposVenda().ImprimirDocumentos = MostrarImpressaoRapida;
     OfertasAposVenda().LancarCheques = LancarChequesDaVenda;

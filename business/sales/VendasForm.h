@@ -20,6 +20,7 @@ class TImage;
 class TMenuItem;
 class TPageControl;
 class TPanel;
+class TScrollBox;
 class TSpeedButton;
 class TTabSheet;
 }  // namespace ui
@@ -128,6 +129,7 @@ private:
     void abrirProdutoDoItem();
     void montar();
     void montarAbasEntregaTrocas();
+    ui::TScrollBox* paginaAba(int Indice, const char* Nome);
     void tipoEscolhido();
 };
 

@@ -37,6 +37,14 @@ ui::TLabel* titulo(ui::TComponent* dono, ui::TWinControl* pai, const char* nome,
 
 }  // namespace
 
+// Every tab but the items' holds its controls in a scroll box over the whole page.
+ui::TScrollBox* TFormVendas::paginaAba(int Indice, const char* Nome) {
+    auto* sb = ui::Place<ui::TScrollBox>(tsItens->Pages(Indice), this, Nome, 0, 0, 0, 0);
+    sb->BorderStyle = ui::bsNone;
+    sb->SetAlign(ui::alClient);
+    return sb;
+}
+
 void TFormVendas::montarAbasEntregaTrocas() {
     TDMVendas* dm = DMVendas();
     auto acao = [this](void (TDMVendas::*a)()) {
@@ -51,12 +59,7 @@ void TFormVendas::montarAbasEntregaTrocas() {
             AtualizaBotoes();
         };
     };
-    auto pagina = [this](int indice, const char* nome) {
-        auto* sb = ui::Place<ui::TScrollBox>(tsItens->Pages(indice), this, nome, 0, 0, 0, 0);
-        sb->BorderStyle = ui::bsNone;
-        sb->SetAlign(ui::alClient);
-        return sb;
-    };
+    auto pagina = [this](int indice, const char* nome) { return paginaAba(indice, nome); };
 
     // ---- Entrega ----
     ui::TScrollBox* sbEntrega = pagina(1, "SBEntrega");

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "business/purchases/DadosCompras.h"
+#include "business/sales/EntradaRetorno.h"
 #include "business/sales/EntregasDados.h"
 #include "business/sales/TrocasDados.h"
 #include "business/sales/VendasDados.h"
@@ -359,16 +360,9 @@ void TDMVendas::GerarDevolucao() {
                                  "itens pendentes para gerar a devolução");
         tipoDevolucao = aEntregar ? 0 : 1;
     }
-    auto* dm = ui::New<TDMCompras>(nullptr, false, false, FBancoDados);
-    struct Liberar {
-        TDMCompras* d;
-        ~Liberar() { ui::Free(d); }
-    } liberar{dm};
-    dm->SetBancoDados(FBancoDados);
-    dm->Novo();
+    TEntradaRetorno entrada("DV", Cab("CLIENTE").AsInteger(), FBancoDados);
+    TDMCompras* dm = entrada.DM;
     db::TDataSet& c = dm->TabelaPrincipal;
-    c.FieldByName("TIPO")->SetAsString("DV");
-    c.FieldByName("FORNECEDOR")->SetAsInteger(Cab("CLIENTE").AsInteger());
     std::string obs = rtl::Format("Devolução de venda referente ao pedido nº %.7d", {NumeroPedido()});
     if (const db::TField* notas = TabelaPrincipal.FindField("LISTA_NOTAFISCAL"); notas && !notas->AsString().empty())
         obs += ", NF " + notas->AsString();
@@ -444,8 +438,7 @@ void TDMVendas::GerarDevolucao() {
                 pag.Post();
             }
     }
-    AbrirCadastroModal("EntradasCompras1", *dm, false);
-    if (dm->EmEdicao()) dm->Desistir();
+    entrada.Abrir();
 }
 
 }  // namespace quarv

@@ -18,7 +18,7 @@ using quarv::teste::Executar;
 
 namespace {
 
-rtl::Currency Reais(double v) { return rtl::Currency::FromDouble(v); }
+using teste::Reais;
 
 void LimparTrocasVendas(db::TIBDatabase& bd) {
     Executar(bd, {"delete from ITTROCA", "delete from TROCAS", "delete from ITEM_ENTREGA", "delete from ENTREGA",
