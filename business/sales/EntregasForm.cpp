@@ -91,6 +91,11 @@ void TFormEntregas::montar() {
     edNotaFiscal->SetReadOnly(true);
     btnGerarNotaFiscal = ui::Place<ui::TButton>(SBEdicao, this, "btnGerarNotaFiscal", 582, 62, 120, 25,
                                                 "Gerar nota fiscal");
+    btnGerarNotaFiscal->OnClick = [this](ui::TObject*) {
+        MostrandoErro([&] {
+            if (TDMEntregas* dm = DMEntregas()) dm->GerarNotaFiscal();
+        });
+    };
     btnSelecionarNotaFiscal = ui::Place<ui::TButton>(SBEdicao, this, "btnSelecionarNotaFiscal", 706, 62, 140, 25,
                                                      "Selecionar Nota Fiscal");
 
@@ -187,9 +192,8 @@ void TFormEntregas::AtualizaBotoes() {
     btnAdicionarEndereco->SetEnabled(editando);
     btnAdicionar->SetEnabled(editando);
     frameDestinatario->SetEnabled(editando);
-    // The fiscal notes of a delivery come from the note windows, which this
-    // program does not offer yet.
-    btnGerarNotaFiscal->SetEnabled(false);
+    btnGerarNotaFiscal->SetEnabled(dm && !editando && dm->TabelaPrincipal.Active() && !dm->TabelaPrincipal.IsEmpty());
+    // A note is linked to a delivery by its generation.
     btnSelecionarNotaFiscal->SetEnabled(false);
     atualizarSituacao();
 }

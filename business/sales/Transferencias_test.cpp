@@ -14,6 +14,8 @@
 #include "framework/Interfaces.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
 
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtUiTest.h"
@@ -261,5 +263,96 @@ TEST_F(Transferencias, NotaSoParaQuemPode) {
     EXPECT_TRUE(dm->PodeAtribuirNotaFiscal());
     dm->Desistir();
 }
+
+// The note of a transfer is generated with the origin kind of its type.
+TEST_F(Transferencias, NotaPeloTipoDeOrigem) {
+    struct TGeracaoTeste : TGeracaoNotaVenda {
+        std::vector<std::pair<int, int>> Pedidas;
+        bool GerarNota(int Numero, int TipoOrigem, TNotaGeradaVenda&) override {
+            Pedidas.emplace_back(Numero, TipoOrigem);
+            return false;
+        }
+        void AbrirNota(int, int) override {}
+    };
+    auto geracao = std::make_shared<TGeracaoTeste>();
+    RegistrarGeracaoNotaVenda(geracao);
+    LimparRegistrosMenu();
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    new TMenuPrincipal(*principal);
+    RegistrarTela("NotasFiscais1", TTela{&typeid(ui::TForm), [](ui::TComponent*) -> ui::TCustomForm* { return nullptr; }, {}});
+    dm->Novo();
+    NovoItem("P2", 1);
+    ASSERT_TRUE(dm->Gravar());
+    const int n = Cab("NUMERO").AsInteger();
+    dm->GerarNotaFiscal();
+    dm->Alterar();
+    Cab("TIPO").SetAsString("R");
+    ASSERT_TRUE(dm->Gravar());
+    dm->GerarNotaFiscal();
+    EXPECT_EQ(geracao->Pedidas, (std::vector<std::pair<int, int>>{{n, 3}, {n, 4}}));
+    RegistrarGeracaoNotaVenda(nullptr);
+}
+
+// The window from the main menu: the kind chosen in its list, an item
+// typed, the buttons of a stored remittance.
+TEST_F(Transferencias, PelaJanelaDoMenu) {
+    LimparRegistrosMenu();
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    auto* menu = new TMenuPrincipal(*principal);
+    RegistrarTela("ransferncias1", TTela{&typeid(TFormTransferencias), [this](ui::TComponent* dono) -> ui::TCustomForm* {
+                                             return ui::New<TFormTransferencias>(dono, dm, false);
+                                         }, {}});
+    menu->Item("ransferncias1")->Click();
+    auto* f = ui::Screen().FindForm<TFormTransferencias>();
+    ASSERT_NE(f, nullptr);
+    f->BtNovo->Click();
+    EXPECT_TRUE(f->edData->Focused());
+    EXPECT_EQ(f->cbTipo->Text(), "Saída");
+    EXPECT_FALSE(f->btnGerarRetorno->Enabled());
+    f->cbTipo->UserSelect(1);
+    EXPECT_EQ(Cab("TIPO").AsString(), "R");
+    EXPECT_TRUE(f->btnGerarRetorno->Enabled());
+    Cab("PESSOA").SetAsInteger(201);
+    NovoItem("P2", 2);
+    f->BtGravar->Click();
+    EXPECT_FALSE(dm->CabecalhoEmEdicao());
+    EXPECT_EQ(Valor(*bd, "select TIPO || '/' || VALORTOTAL from TRANSFERENCIA"), "R/60.0000") << "2 at the replacement cost";
+    EXPECT_TRUE(f->btnGerarNotaFiscal->Enabled());
+    EXPECT_TRUE(f->Imprimirdemonstrativo1->Enabled());
+    ui::Free(f);
+    LimparRegistrosMenu();
+}
+
+#ifdef QUARV_TESTE_QT
+class FormTransferenciasJanela : public ui::qt::QtUiTest {};
+
+TEST_F(FormTransferenciasJanela, Screenshot) {
+    teste::TPastasTemporarias pastas;
+    db::TIBDatabase& bd = teste::BaseVendas();
+    LimparTransferencias(bd);
+    auto* dm = ui::New<TDMTransferencias>(nullptr);
+    dm->SetBancoDados(&bd);
+    auto* f = ui::New<TFormTransferencias>(nullptr, dm, false);
+    f->Show();
+    f->BtNovo->Click();
+    dm->TabelaPrincipal.FieldByName("PESSOA")->SetAsInteger(201);
+    for (const char* p : {"P1", "P2"}) {
+        dm->TabelaDetalhe.Append();
+        dm->TabelaDetalhe.FieldByName("PRODUTO")->SetAsString(p);
+        dm->TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(1);
+        dm->TabelaDetalhe.Post();
+    }
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormTransferencias.png"));
+    dm->Desistir();
+    ui::Free(f);
+    ui::Free(dm);
+    LimparTransferencias(bd);
+}
+#endif
 
 }  // namespace
