@@ -8,6 +8,7 @@
 #include "platform/rtl/StringList.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -161,6 +162,14 @@ ui::TDBCheckBox* MarcaCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const
     c->SetDataSource(&Form.DSLocal);
     c->SetDataField(Campo);
     return c;
+}
+
+void MostrandoErro(const std::function<void()>& Operacao) {
+    try {
+        Operacao();
+    } catch (const std::exception& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+    }
 }
 
 }  // namespace quarv

@@ -1,6 +1,7 @@
 #pragma once
 // What the register windows share to place their controls and fill lists,
 // and to reach the main menu and a module's window.
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -72,6 +73,8 @@ ui::TDBCheckBox* MarcaCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const
 // The grid's columns over these fields, in order, each at its width (the
 // width a user saved for the window replaces it when the window opens).
 void ColunasCadastro(ui::TDBGrid& Grade, std::initializer_list<std::pair<const char*, int>> Colunas);
+// A window's operation: its refusal shown in an error box, nothing else done.
+void MostrandoErro(const std::function<void()>& Operacao);
 // A label at the place.
 ui::TLabel* RotuloCadastro(ui::TComponent& Dono, ui::TWinControl* Pai, const std::string& Nome,
                            const std::string& Texto, int X, int Y);

@@ -25,5 +25,6 @@ bool ServicosVendasDisponiveis() { return TRegistroVendas::Disponivel(); }
 
 const TTela* ClasseFormVendas() { return ClasseFormDoMenu("SadasVendas1"); }
 const TTela* ClasseFormEntregas() { return ClasseFormDoMenu("Entregas2"); }
+const TTela* ClasseFormTrocas() { return ClasseFormDoMenu("rocas1"); }
 
 }  // namespace quarv

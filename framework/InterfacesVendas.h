@@ -38,5 +38,6 @@ bool ServicosVendasDisponiveis();
 // Register forms offered while their main-menu item is visible.
 const TTela* ClasseFormVendas();     // SadasVendas1 ("Saídas/&vendas...")
 const TTela* ClasseFormEntregas();   // Entregas2 ("&Entregas..")
+const TTela* ClasseFormTrocas();     // rocas1 ("&Trocas...")
 
 }  // namespace quarv

@@ -1,6 +1,6 @@
 // The fiscal-note windows as the rest of the program reaches them: the
 // main-menu items of the note register and of "Emitir NFC-e", and the
-// sale's "Gerar Nota Fiscal".
+// "Gerar Nota Fiscal" of the sale, the exchange, the transfer and the delivery.
 #include <memory>
 
 #include "business/sales/VendasDados.h"
@@ -18,8 +18,8 @@ namespace {
 
 class TGeracaoNotaVendaTelas : public TGeracaoNotaVenda {
 public:
-    bool GerarNota(int NumeroVenda, TNotaGeradaVenda& Nota) override {
-        auto* d = ui::New<TdlgGerarNotaFiscal>(nullptr, NumeroVenda, 0);
+    bool GerarNota(int Numero, int TipoOrigem, TNotaGeradaVenda& Nota) override {
+        auto* d = ui::New<TdlgGerarNotaFiscal>(nullptr, Numero, TipoOrigem);
         struct Liberar {
             TdlgGerarNotaFiscal* d;
             ~Liberar() { ui::Free(d); }

@@ -5,6 +5,7 @@
 #include "business/purchases/TiposEntrada.h"
 #include "business/purchases/UnitCompras.h"
 #include "common/MenuPrincipal.h"
+#include "framework/AbrirCadastro.h"
 #include "framework/InterfacesCompras.h"
 #include "platform/ui/Forms.h"
 #include "registers/filtroFornecedor.h"
@@ -39,6 +40,10 @@ void RegistrarCompras() {
     RegistrarTiposEntrada();
     RegistrarHistoricoEntradasProduto();
     RegistrarTela<TFormCompras>("EntradasCompras1");
+    // A return entry built by another screen, completed in the window.
+    RegistrarCadastroModulo("EntradasCompras1", [](TDMCadastro& dm, bool fechar) {
+        AbrirFormCadastro<TFormCompras>(&dm, true, fechar, true);
+    });
 }
 
 }  // namespace quarv

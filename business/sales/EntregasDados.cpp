@@ -7,6 +7,7 @@
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/CampoEstrangeiroDados.h"
+#include "framework/InterfacesNotasFiscais.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -550,6 +551,15 @@ void TDMEntregas::aplicarEndereco(int Endereco) {
     if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {"Endereço", std::to_string(Endereco)}));
     const char* campos[] = {"LOGRADOURO", "NUMERO", "COMPLEMENTO", "BAIRRO", "CEP", "CIDADE", "UF"};
     for (int i = 0; i < 7; ++i) AtribuirCalculado(*TabelaPrincipal.FieldByName(campos[i]), valores[i]);
+}
+
+void TDMEntregas::GerarNotaFiscal() {
+    if (TabelaPrincipal.State() != db::TDataSetState::dsBrowse || idAtual() == 0) return;
+    if (!ClasseFormNotasFiscais()) throw rtl::Exception("Usuário sem permissão para esta operação");
+    TNotaGeradaVenda nota;
+    if (!GerarNotaOrigem(idAtual(), 10, nota)) return;
+    TabelaPrincipal.RefreshRecord();
+    AbrirNotaGerada(nota);
 }
 
 void TDMEntregas::ImprimirControleEntrega() {

@@ -85,6 +85,8 @@ public:
     void PesquisarDestinatario();
     void PesquisarEndereco();
     void AdicionarEndereco();
+    // "Gerar nota fiscal" of the stored delivery (origin kind 10).
+    void GerarNotaFiscal();
     // The "Controle de Entrega" of the current delivery, in the layout of
     // "entregas.layout_impressao".
     void ImprimirControleEntrega();

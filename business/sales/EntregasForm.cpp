@@ -3,6 +3,7 @@
 #include "business/sales/EntregasDados.h"
 #include "common/MenuPrincipal.h"
 #include "common/Usuario.h"
+#include "framework/AbrirCadastro.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/EdicaoCampoEstrangeiro.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
@@ -90,6 +91,11 @@ void TFormEntregas::montar() {
     edNotaFiscal->SetReadOnly(true);
     btnGerarNotaFiscal = ui::Place<ui::TButton>(SBEdicao, this, "btnGerarNotaFiscal", 582, 62, 120, 25,
                                                 "Gerar nota fiscal");
+    btnGerarNotaFiscal->OnClick = [this](ui::TObject*) {
+        MostrandoErro([&] {
+            if (TDMEntregas* dm = DMEntregas()) dm->GerarNotaFiscal();
+        });
+    };
     btnSelecionarNotaFiscal = ui::Place<ui::TButton>(SBEdicao, this, "btnSelecionarNotaFiscal", 706, 62, 140, 25,
                                                      "Selecionar Nota Fiscal");
 
@@ -186,9 +192,8 @@ void TFormEntregas::AtualizaBotoes() {
     btnAdicionarEndereco->SetEnabled(editando);
     btnAdicionar->SetEnabled(editando);
     frameDestinatario->SetEnabled(editando);
-    // The fiscal notes of a delivery come from the note windows, which this
-    // program does not offer yet.
-    btnGerarNotaFiscal->SetEnabled(false);
+    btnGerarNotaFiscal->SetEnabled(dm && !editando && dm->TabelaPrincipal.Active() && !dm->TabelaPrincipal.IsEmpty());
+    // A note is linked to a delivery by its generation.
     btnSelecionarNotaFiscal->SetEnabled(false);
     atualizarSituacao();
 }
@@ -251,6 +256,12 @@ void TFormEntregas::btnAdicionarClick() {
     }
 }
 
-void RegistrarTelaEntregas() { RegistrarTela<TFormEntregas>("Entregas2"); }
+void RegistrarTelaEntregas() {
+    RegistrarTela<TFormEntregas>("Entregas2");
+    // The sale opens a delivery of its own in the window.
+    RegistrarCadastroModulo("Entregas2", [](TDMCadastro& dm, bool fechar) {
+        AbrirFormCadastro<TFormEntregas>(&dm, true, fechar, true);
+    });
+}
 
 }  // namespace quarv

@@ -115,6 +115,25 @@ void TDMPacotes::AoAlterarBancoDados() {
     if (FBancoDados && FBancoDados->Connected()) ConverterDadosPacotes();
 }
 
+std::vector<TItemPacoteValor> ItensPacoteComValor(int Codigo, int& Precificacao, db::TIBDatabase* BancoDados) {
+    std::vector<TItemPacoteValor> itens;
+    Precificacao = PrecificacaoFixa;
+    ConsultarLinhas(
+        "select ITP.PRODUTO, ITP.UNIDADE, ITP.QUANTIDADE, " + ValorUnitarioItemPacoteSQL("PC", "ITP", "PR") +
+            ", PC.TIPO_PRECIFICACAO\n"
+            "from ITPACOTES ITP inner join PACOTES PC on (PC.CODIGO = ITP.CODIGO)\n"
+            "left join PRODUTOS PR on (PR.CODIGO = ITP.PRODUTO)\n"
+            "where ITP.CODIGO = :CODIGO order by ITP.ITEM",
+        [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(Codigo); },
+        [&](db::TIBSQL& q) {
+            itens.push_back({q.Fields(0)->AsString(), q.Fields(1)->AsString(), q.Fields(2)->AsFloat(),
+                             q.Fields(3)->AsCurrency()});
+            Precificacao = q.Fields(4)->AsInteger();
+        },
+        BancoDados);
+    return itens;
+}
+
 TDMProdutos& TDMPacotes::Produtos() {
     if (!FProdutos) {
         FProdutos = ui::New<TDMProdutos>(this, true, true, false);

@@ -7,6 +7,7 @@
 // Bundles brought from elsewhere ("pacotes.<code>.origem") are not listed.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "framework/DadosMCadastro1xNQUARV.h"
 #include "platform/rtl/Currency.h"
@@ -14,6 +15,15 @@
 namespace quarv {
 
 class TDMProdutos;
+
+// The items of a stored bundle with their unit values, in item order, as a
+// sale or a transfer takes them; Precificacao gets the bundle's pricing.
+struct TItemPacoteValor {
+    std::string Produto, Unidade;
+    double Quantidade = 0;
+    rtl::Currency Valor;
+};
+std::vector<TItemPacoteValor> ItensPacoteComValor(int Codigo, int& Precificacao, db::TIBDatabase* BancoDados);
 
 class TDMPacotes : public TDMCadastro1xNQUARV {
 public:

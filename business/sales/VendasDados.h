@@ -25,6 +25,7 @@
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/DadosMCadastro1xNQUARV.h"
+#include "platform/db/DBClient.h"
 #include "platform/db/IBQuery.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
@@ -176,6 +177,10 @@ public:
     db::TIBDataSet TBTrocas;               // TROCAS linked to the sale
     db::TIBDataSet dstNF;                  // VENDAS_NOTASFISCAIS
     db::TIBQuery QyEntregas;               // deliveries holding an item of the sale
+    db::TIBQuery QyItensAEntregar;         // products of the sale still to deliver
+    // The exchanges whose credit the sale takes (not stored: at save the
+    // exchanges are linked to the sale, TBTrocas).
+    db::TClientDataSet TBTrocasVenda;
     // The two order lists, each on a read transaction of its own.
     db::TIBTransaction TRPreVendas, TRPedidosPendentes;
     db::TIBQuery QyPreVendas, dstPedidosPendentes;
@@ -505,6 +510,33 @@ public:
     bool Autorizar(const std::string& texto, bool adiavel, const std::function<bool(const TUsuario&)>& permite,
                    bool silenciosa = false);
 
+    // ---- Exchanges, deliveries and the return (VendasTrocas.cpp) ----
+    // Brings one exchange into the sale (0: chosen in the search among the
+    // pending ones and those of this sale); "Troca já adicionada a esta
+    // venda" for one already in.
+    void AdicionarTroca(int Numero);
+    // The exchange register on a new exchange; one saved comes into the sale.
+    void NovaTroca();
+    // The list from the exchanges stored with the sale (the credit unchanged).
+    void CarregarTrocas();
+    // The current exchange of the list in the exchange register.
+    void AbrirTroca();
+    // At save: the exchanges of the list are linked to the sale and marked
+    // effective, those taken out are released and pending again; an
+    // exchange another sale took meanwhile refuses the save.
+    void VincularTrocas();
+    // The discount of the items that have exchanged quantity.
+    rtl::Currency DescontoItensTrocados();
+    // The deliveries of the sale and what is left to deliver of it.
+    void AbrirEntregas();
+    // The current delivery of the list in the delivery register.
+    void AbrirEntrega();
+    // The delivery register on a new delivery of the sale's items left to deliver.
+    void NovaEntrega();
+    // "Gerar devolução": the purchase register on a new "DV" entry holding
+    // what was not exchanged or returned of the stored sale.
+    void GerarDevolucao();
+
     // ---- Fiscal notes of the sale (VendasNotas.cpp) ----
     // Notes of the sale in state 0 (normal) or 4 (in edition), read on a
     // transaction of its own.
@@ -640,6 +672,9 @@ public:
     void LerConfiguracoesNovaVenda();
 
 private:
+    rtl::Currency FValorTrocaAtual;   // the current exchange row's value when it became current
+    bool FCarregandoTrocas = false;
+    void criarTrocasVenda();
     // The look-up modules, made on first use (owned; two of one register
     // cannot share an owner, so none has one).
     TDMFormaPagamento* FPesqFormasAVista = nullptr;
@@ -807,14 +842,23 @@ struct TNotaGeradaVenda {
 class TGeracaoNotaVenda {
 public:
     virtual ~TGeracaoNotaVenda() = default;
-    // Shows "Gerar nota fiscal" for the sale, modally; false when cancelled.
-    virtual bool GerarNota(int NumeroVenda, TNotaGeradaVenda& Nota) = 0;
+    // Shows "Gerar nota fiscal" for the document of the origin kind (0 a
+    // sale, 3 a transfer, 4 a remittance, 9 an exchange, 10 a delivery),
+    // modally; false when cancelled.
+    virtual bool GerarNota(int Numero, int TipoOrigem, TNotaGeradaVenda& Nota) = 0;
     // Opens the note register on the note, not modal, as a new instance that
     // stays open after a save; ModoIdDest 1 sets the register module's mode
     // of determining the destination indicator, -1 keeps the setting's.
     virtual void AbrirNota(int IDNotaFiscal, int ModoIdDest) = 0;
 };
 void RegistrarGeracaoNotaVenda(std::shared_ptr<TGeracaoNotaVenda> Geracao);
+// The dialog for a document of the kind ("Esta tela não está disponível
+// nesta versão." before the note windows registered); false when cancelled.
+bool GerarNotaOrigem(int Numero, int TipoOrigem, TNotaGeradaVenda& Nota);
+// The note just generated in its register: any operation type other than
+// "(automática)" and "Interestadual" decides the destination indicator by
+// the operation.
+void AbrirNotaGerada(const TNotaGeradaVenda& Nota);
 
 // The windows a stored sale offers, registered by their subsystems.
 struct TOfertasAposVenda {

@@ -16,7 +16,7 @@ namespace {
 
 class Vendas : public teste::VendasTeste {};
 
-Currency Reais(double v) { return Currency::FromDouble(v); }
+using teste::Reais;
 
 TEST_F(Vendas, ATermSaleMovesStockAndMakesItsReceivablesAndCommission) {
     NovaVenda(201, 2);

@@ -5,6 +5,8 @@
 #include "business/finance/ChequesDados.h"
 #include "business/sales/ComprovantePedido.h"
 #include "business/sales/EntregasForm.h"
+#include "business/sales/UnitTransf.h"
+#include "business/sales/UnitTrocas.h"
 #include "business/sales/ExcluirOrcamentosDialog.h"
 #include "business/sales/FecharVendaForm.h"
 #include "business/sales/SelecaoComprovante.h"
@@ -154,13 +156,7 @@ void TFormVendas::montar() {
     };
     GrdDetalhe->SetParent(tsItens->Pages(0));
     GrdDetalhe->SetAlign(ui::alClient);
-    // Every other tab holds its controls in a scroll box over the whole page.
-    auto pagina = [this](int indice, const char* nome) {
-        auto* sb = ui::Place<ui::TScrollBox>(tsItens->Pages(indice), this, nome, 0, 0, 0, 0);
-        sb->BorderStyle = ui::bsNone;
-        sb->SetAlign(ui::alClient);
-        return sb;
-    };
+    auto pagina = [this](int indice, const char* nome) { return paginaAba(indice, nome); };
     ui::TScrollBox* sbObservacoes = pagina(3, "SBObservacoes");
     RotuloCadastro(*this, sbObservacoes, "lbObservacoes", "Observações:", 8, 4);
     mmObservacoes = ui::Place<ui::TDBMemo>(sbObservacoes, this, "mmObservacoes", 8, 20, 600, 200);
@@ -174,6 +170,7 @@ void TFormVendas::montar() {
         CampoCadastro(*this, sbIndicacao, nome, rotulo, &dsIndicacao, campo, x, 4, 70);
     ui::TScrollBox* sbFaturamento = pagina(5, "SBFaturamento");
     CampoCadastro(*this, sbFaturamento, "edFaturadoPor", "Faturado por:", "PV_FATURADOPOR", 8, 4, 70);
+    montarAbasEntregaTrocas();
     tsItens->SetActivePageIndex(0);
 
     // Item columns: one identification column by the company's setting.
@@ -247,7 +244,7 @@ void TFormVendas::montar() {
         rtl::TIniFile(ArquivoIniUsuario()).WriteBool("Vendas", "MostrarFotoProduto", btnFotoProduto->Down());
         AtualizarFotoProduto();
     };
-    imgProduto = ui::Place<ui::TImage>(PnBotoes, this, "imgProduto", 4, 330, 100, 100);
+    imgProduto = ui::Place<ui::TImage>(PnBotoes, this, "imgProduto", 4, 358, 100, 100);
     imgProduto->Stretch = true;
     imgProduto->Proportional = true;
     imgProduto->OnDblClick = [this](ui::TObject*) { operacao(&TDMVendas::MostrarFotoProduto); };
@@ -504,11 +501,13 @@ void TFormVendas::AtualizaBotoes() {
     btnImportarOrcamento->SetEnabled(importar && editando);
     btnRepetirPedido->SetVisible(repetir);
     btnRepetirPedido->SetEnabled(repetir && editando && d->TabelaDetalhe.Active() && d->TabelaDetalhe.IsEmpty());
+    AtualizarAbaEntrega();
 }
 
 void TFormVendas::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) {
     TFormMCadastro1xN::DSLocalDataChange(Sender, Field);
     if (!Field || Field->FieldName() == "TIPO" || Field->FieldName() == "OBSERVACOES") AjustarLayoutTipo();
+    if (Field && (Field->FieldName() == "TIPO_ENTREGA" || Field->FieldName() == "TIPO")) AtualizarAbaEntrega();
     if (!Field) {
         TDMVendas* d = DMVendas();
         db::TIBDatabase* bd = d ? d->FBancoDados : nullptr;
@@ -574,6 +573,8 @@ void RegistrarTelasVendas() {
     RegistrarTela<TFormSelecaoDemonstrativoColeta>("Coleta1");
     RegistrarTelaPacotes();
     RegistrarTelaEntregas();
+    RegistrarTelaTrocas();
+    RegistrarTelaTransferencias();
     RegistrarRelatoriosComprovante();
     OfertasAposVenda().ImprimirDocumentos = MostrarImpressaoRapida;
     OfertasAposVenda().LancarCheques = LancarChequesDaVenda;

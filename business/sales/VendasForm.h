@@ -13,11 +13,14 @@ class TButton;
 class TComboBox;
 class TControl;
 class TDBEdit;
+class TDBGrid;
 class TDBMemo;
 class TDBValueComboBox;
 class TImage;
 class TMenuItem;
 class TPageControl;
+class TPanel;
+class TScrollBox;
 class TSpeedButton;
 class TTabSheet;
 }  // namespace ui
@@ -68,6 +71,23 @@ public:
     ui::TSpeedButton* btnAdicionarEndereco = nullptr;   // "Adicionar endereço"
     ui::TSpeedButton* btnFotoProduto = nullptr;         // "Foto do Produto" (toggle)
     ui::TImage* imgProduto = nullptr;                   // the item product's picture
+    ui::TSpeedButton* btnGerarDevolucao = nullptr;      // "Gerar devolução"
+    // "Entrega": the delivery kind, carrier, expected date and freight; the
+    // deliveries of the sale and what is left to deliver.
+    db::TDataSource dsEntregas, dsItensAEntregar, dsTrocasVenda;
+    ui::TDBValueComboBox* cbTipoEntrega = nullptr;    // "Entregue", "A entregar", "Aguardar retirada"
+    ui::TDBEdit* edPrevisaoEntrega = nullptr;
+    ui::TPanel* pnEntregas = nullptr;                 // "E N T R E G A S" and "I T E N S   A   E N T R E G A R"
+    ui::TDBGrid* grdEntregas = nullptr;
+    ui::TDBGrid* grdItensAEntregar = nullptr;
+    ui::TButton* btnNovaEntrega = nullptr;            // "Nova en&trega"
+    ui::TButton* btnAtualizarEntregas = nullptr;      // "Atualizar"
+    // "Trocas": the exchanges whose credit the sale takes.
+    ui::TDBGrid* grdTrocas = nullptr;
+    ui::TButton* btnAdicionarTroca = nullptr;         // "&Adicionar"
+    ui::TButton* btnNovaTroca = nullptr;              // "Nova &troca"
+    // The delivery panels show for a sale ("V") delivered by the company.
+    void AtualizarAbaEntrega();
     // The picture area: the current item's product picture while "Foto do
     // Produto" is down, else empty.
     void AtualizarFotoProduto();
@@ -108,6 +128,8 @@ private:
     void operacao(void (TDMVendas::*acao)());
     void abrirProdutoDoItem();
     void montar();
+    void montarAbasEntregaTrocas();
+    ui::TScrollBox* paginaAba(int Indice, const char* Nome);
     void tipoEscolhido();
 };
 

@@ -14,6 +14,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -371,6 +372,24 @@ TEST_F(FormVendasJanela, Screenshots) {
         ui::Application().ProcessMessages();
         EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormVendas_aba" + std::to_string(aba) + ".png"));
     }
+    // A sale to deliver shows its deliveries and what is left; an exchange
+    // brought in shows on its tab.
+    dm->Cab("TIPO_ENTREGA").SetAsInteger(1);
+    form->tsItens->SetActivePageIndex(1);
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(form->pnEntregas->Visible());
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormVendas_entrega.png"));
+    teste::Executar(bd, {"delete from ITTROCA", "delete from TROCAS",
+                         "insert into TROCAS (NUMERO, DATA, CLIENTE, FUNCIONARIO, SITUACAO, TIPO_DEVOLUCAO, VALORTOTAL, "
+                         "TOTALCOMISSAO) values (801, current_date, 201, 101, 'P', 1, 5, 0)"});
+    dm->AdicionarTroca(801);
+    form->tsItens->SetActivePageIndex(2);
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(form->btnAdicionarTroca->Enabled());
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormVendas_trocas.png"));
+    dm->TBTrocasVenda.Delete();
+    teste::Executar(bd, {"delete from TROCAS"});
+    dm->Cab("TIPO_ENTREGA").SetAsInteger(0);
     form->tsItens->SetActivePageIndex(0);
     for (const char* tipo : {"O", "S", "V"}) {
         if (std::string(tipo) == "V")

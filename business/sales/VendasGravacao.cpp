@@ -178,6 +178,12 @@ void TDMVendas::AntesGravar(bool& Cancelar) {
     }
     if (tipo != "O" && tipo != "P") Atribuir(Cab("PREVISAO_ENTREGA"), rtl::Variant());
     IncluirPedidosNasObservacoes();
+    try {
+        VincularTrocas();
+    } catch (const rtl::Exception& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+        Cancelar = true;
+    }
 }
 
 void TDMVendas::AntesConfirmar() {

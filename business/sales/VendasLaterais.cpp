@@ -159,6 +159,7 @@ void TDMVendas::criarCamposLaterais() {
         "from ENTREGA E left join PESSOAS PE on PE.CODIGO = E.DESTINATARIO\n"
         "where exists(select 1 from ITEM_ENTREGA IE where IE.ID = E.ID and IE.NUMERO_VENDA = :NUMERO)\n"
         "order by E.ID");
+    criarTrocasVenda();
     QyEntregas.AfterOpen = [](db::TDataSet& d) {
         auto texto = [&](const char* campo, std::vector<std::string> textos) {
             if (db::TField* f = d.FindField(campo))
@@ -166,6 +167,12 @@ void TDMVendas::criarCamposLaterais() {
                     t = textoCodigo(c, textos);
                 };
         };
+        for (const auto& [campo, rotulo] :
+             {std::pair{"TIPO", "Tipo"}, std::pair{"DATAHORA_EMISSAO", "Emissão"}, std::pair{"SITUACAO", "Situação"},
+              std::pair{"DESTINATARIO", "Destinatário"}, std::pair{"NOME_DESTINATARIO", "Nome do destinatário"},
+              std::pair{"DATAHORA_ENTREGA", "Entrega"}, std::pair{"MOTIVO_NAO_ENTREGA", "Motivo"},
+              std::pair{"MOTIVO_OUTROS", "Outros"}})
+            if (db::TField* f = d.FindField(campo)) f->SetDisplayLabel(rotulo);
         texto("TIPO", {"Retirada", "Transporte"});
         texto("SITUACAO", {"Em entrega", "Entregue", "Não entregue", "Agendada"});
         texto("MOTIVO_NAO_ENTREGA", {"Mudou-se", "Recusado", "Ausente", "Não procurado", "Endereço insuficiente",
@@ -180,9 +187,8 @@ void TDMVendas::abrirLaterais() {
         ds->ParamByName("NUMERO")->SetAsInteger(numero);
         ds->Open();
     }
-    QyEntregas.Close();
-    QyEntregas.ParamByName("NUMERO")->SetAsInteger(numero);
-    QyEntregas.Open();
+    CarregarTrocas();
+    AbrirEntregas();
 }
 
 }  // namespace quarv

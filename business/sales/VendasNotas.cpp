@@ -49,14 +49,21 @@ void TDMVendas::GerarNotaFiscal() {
         TabelaPrincipal.State() != db::TDataSetState::dsBrowse)
         return;
     if (!ClasseFormNotasFiscais()) throw rtl::Exception("Usuário sem permissão para esta operação");
-    if (!geracao()) throw rtl::Exception("Esta tela não está disponível nesta versão.");
     TNotaGeradaVenda nota;
-    if (!geracao()->GerarNota(TabelaPrincipal.FieldByName("NUMERO")->AsInteger(), nota)) return;
+    if (!GerarNotaOrigem(TabelaPrincipal.FieldByName("NUMERO")->AsInteger(), 0, nota)) return;
     TabelaPrincipal.RefreshRecord();
-    // Any operation type other than "(automática)" and "Interestadual"
-    // decides the destination indicator by the operation.
-    const int modo = nota.TipoOperacao == 0 || nota.TipoOperacao == 2 ? -1 : 1;
-    geracao()->AbrirNota(nota.IDNotaFiscal, modo);
+    AbrirNotaGerada(nota);
+}
+
+bool GerarNotaOrigem(int Numero, int TipoOrigem, TNotaGeradaVenda& Nota) {
+    if (!geracao()) throw rtl::Exception("Esta tela não está disponível nesta versão.");
+    return geracao()->GerarNota(Numero, TipoOrigem, Nota);
+}
+
+void AbrirNotaGerada(const TNotaGeradaVenda& Nota) {
+    if (!geracao()) return;
+    const int modo = Nota.TipoOperacao == 0 || Nota.TipoOperacao == 2 ? -1 : 1;
+    geracao()->AbrirNota(Nota.IDNotaFiscal, modo);
 }
 
 namespace {

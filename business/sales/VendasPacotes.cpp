@@ -61,28 +61,11 @@ void TDMVendas::IncluirPacote() {
 void TDMVendas::IncluirPacote(int Codigo, double Quantidade) {
     if (!CabecalhoEmEdicao() || Quantidade <= 0) return;
     VerificarPacoteGravado(Codigo, FBancoDados);
-    struct TItem {
-        std::string Produto, Unidade;
-        double Quantidade = 0;
-        Currency Valor;
-    };
-    std::vector<TItem> itens;
     int precificacao = PrecificacaoFixa;
-    ExecutarConsulta("select ITP.PRODUTO, ITP.UNIDADE, ITP.QUANTIDADE, " +
-                         ValorUnitarioItemPacoteSQL("PC", "ITP", "PR") +
-                         ", PC.TIPO_PRECIFICACAO\n"
-                         "from ITPACOTES ITP inner join PACOTES PC on (PC.CODIGO = ITP.CODIGO)\n"
-                         "left join PRODUTOS PR on (PR.CODIGO = ITP.PRODUTO)\n"
-                         "where ITP.CODIGO = :CODIGO order by ITP.ITEM",
-                     [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(Codigo); },
-                     [&](db::TIBSQL& q) {
-                         itens.push_back({q.Fields(0)->AsString(), q.Fields(1)->AsString(), q.Fields(2)->AsFloat(),
-                                          q.Fields(3)->AsCurrency()});
-                         precificacao = q.Fields(4)->AsInteger();
-                     });
+    const std::vector<TItemPacoteValor> itens = ItensPacoteComValor(Codigo, precificacao, FBancoDados);
     fecharItemPendente();
     db::TDataSet& d = TabelaDetalhe;
-    for (const TItem& item : itens) {
+    for (const TItemPacoteValor& item : itens) {
         d.Append();
         try {
             Item("PRODUTO").SetAsString(item.Produto);

@@ -19,6 +19,9 @@
 
 namespace quarv::teste {
 
+// An amount in reais.
+inline rtl::Currency Reais(double v) { return rtl::Currency::FromDouble(v); }
+
 inline std::string DataSQL(rtl::TDateTime d) { return "'" + rtl::FormatDateTime("yyyy-mm-dd", d) + "'"; }
 
 inline db::TIBDatabase& BaseVendas() {
@@ -53,6 +56,8 @@ inline db::TIBDatabase& BaseVendas() {
             "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PVISTA, "
             "PCOMPRA) values ('P3', 'PREGO', 1, 'UN', 1, 900, 33.33, 10)",
             "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA) values (1, 'CP', 900, " + antes + ")",
+            // The entry above took the first number a new entry would.
+            "set generator GEN_COMPRA_NUMPEDIDO to 1",
             "insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORTOTAL) "
             "values (1, 1, 'P1', 10, 'UN', 1, 60)",
             "insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORTOTAL) "

@@ -145,9 +145,9 @@ void PrepararConsultaPedidos(db::TIBQuery& Consulta) {
     Consulta.FieldByName("NUMERO")->Tag = 1;
 }
 
-std::vector<int> PesquisarPedidos(db::TIBQuery& Consulta, db::TIBTransaction& Transacao, const std::string& SQL,
-                                  bool Multipla, const std::vector<TRegistroDestacado>& Regras,
-                                  const std::string& Titulo) {
+bool PesquisarSelecao(db::TIBQuery& Consulta, db::TIBTransaction& Transacao, const std::string& SQL, bool Multipla,
+                      const std::vector<TRegistroDestacado>& Regras, const std::string& Titulo,
+                      const std::string& Ordem, const std::string& NomeTela) {
     db::TIBDatabase* bd = Consulta.Database() ? Consulta.Database() : GetBancoDados();
     if (Consulta.Database() != bd) {
         Consulta.Close();
@@ -158,7 +158,7 @@ std::vector<int> PesquisarPedidos(db::TIBQuery& Consulta, db::TIBTransaction& Tr
     auto* f = new TFormPesquisar(nullptr, NomeBaseDados(), bd);
     ui::TModalResult r = ui::mrNone;
     try {
-        f->Configurar(&Consulta, SQL, Multipla, "", false, {}, {}, Regras, &resultado, "Vendas");
+        f->Configurar(&Consulta, SQL, Multipla, Ordem, false, {}, {}, Regras, &resultado, NomeTela);
         if (!Titulo.empty()) f->SetCaption(Titulo);
         r = f->ShowModal();
     } catch (...) {
@@ -166,13 +166,20 @@ std::vector<int> PesquisarPedidos(db::TIBQuery& Consulta, db::TIBTransaction& Tr
         throw;
     }
     ui::Free(f);
-    std::vector<int> numeros;
-    if (r != ui::mrOk) return numeros;
+    if (r != ui::mrOk) return false;
     Consulta.Close();
     Consulta.SQL().SetText(resultado);
     if (Transacao.InTransaction()) Transacao.Commit();
     Transacao.StartTransaction();
     Consulta.Open();
+    return true;
+}
+
+std::vector<int> PesquisarPedidos(db::TIBQuery& Consulta, db::TIBTransaction& Transacao, const std::string& SQL,
+                                  bool Multipla, const std::vector<TRegistroDestacado>& Regras,
+                                  const std::string& Titulo) {
+    std::vector<int> numeros;
+    if (!PesquisarSelecao(Consulta, Transacao, SQL, Multipla, Regras, Titulo, "", "Vendas")) return numeros;
     for (Consulta.First(); !Consulta.Eof(); Consulta.Next()) numeros.push_back(Consulta.Fields()[0]->AsInteger());
     return numeros;
 }

@@ -1,0 +1,358 @@
+// Transfers and remittances: the item's value and total kept consistent,
+// the quantity rules, renumbering, a bundle, the note attached, the stock,
+// and the return of a remittance less what its note's sales took.
+#include "business/sales/TransferenciasDados.h"
+
+#include <gtest/gtest.h>
+
+#include "business/sales/UnitTransf.h"
+#include "business/sales/VendasTeste.h"
+#include "common/MenuPrincipal.h"
+#include "common/Parametro.h"
+#include "common/Usuario.h"
+#include "framework/AbrirCadastro.h"
+#include "framework/Interfaces.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtUiTest.h"
+#endif
+
+using namespace quarv;
+using quarv::teste::Executar;
+using quarv::teste::Valor;
+
+namespace {
+
+using teste::Reais;
+
+void LimparTransferencias(db::TIBDatabase& bd) {
+    Executar(bd, {"delete from ITTRANSF", "delete from TRANSFERENCIA", "delete from VENDAS_NOTASFISCAIS",
+                  "delete from NF_NFE", "delete from NOTASFISCAIS where ID_NOTAFISCAL between 9400 and 9499",
+                  "delete from VENDAS where NUMERO between 9400 and 9499",
+                  "delete from COMPRAS where TIPO = 'RR'", "delete from ITPACOTES where CODIGO = 94",
+                  "delete from PACOTES where CODIGO = 94", "update PARAMETROS set ATUITEXC = 'N' where EMPRESA = 1"});
+    ExcluirConfiguracao("tranferencias.gerar_retorno.abater_vendas", &bd);
+}
+
+class Transferencias : public ui::UiTest {
+protected:
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        bd = &teste::BaseVendas();
+        LimparTransferencias(*bd);
+        LimparUsuario(Usuario);
+        Usuario.Codigo = 101;
+        Usuario.Master = 1;
+        dm = ui::New<TDMTransferencias>(nullptr);
+        dm->SetBancoDados(bd);
+    }
+    void TearDown() override {
+        ui::Free(dm);
+        LimparTransferencias(*bd);
+        LimparRegistrosMenu();
+        RegistrarCadastroModulo("EntradasCompras1", nullptr);
+        LimparUsuario(Usuario);
+        ui::UiTest::TearDown();
+    }
+    double Estoque(const std::string& produto) {
+        std::string v = Valor(*bd, "select ESTOQUEC from PRODUTOS where CODIGO = '" + produto + "'");
+        for (char& c : v)
+            if (c == ',') c = '.';
+        return v.empty() ? 0 : rtl::TextToNumber(v);
+    }
+    db::TField& Cab(const char* c) { return *dm->TabelaPrincipal.FieldByName(c); }
+    db::TField& Item(const char* c) { return *dm->TabelaDetalhe.FieldByName(c); }
+    void NovoItem(const char* produto, double quant) {
+        dm->TabelaDetalhe.Append();
+        Item("PRODUTO").SetAsString(produto);
+        Item("QUANT").SetAsFloat(quant);
+        dm->TabelaDetalhe.Post();
+    }
+    void Recusa(const std::function<void()>& acao, const std::string& mensagem) {
+        try {
+            acao();
+            ADD_FAILURE() << "accepted; expected: " << mensagem;
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.what(), mensagem);
+        }
+    }
+    // The purchase register as the menu offers it; the entry it is opened on
+    // is read into Itens.
+    void RegistroCompras() {
+        LimparRegistrosMenu();
+        ui::TForm* principal = nullptr;
+        ui::Application().CreateForm(principal);
+        principal->SetName("FormPrincipal");
+        new TMenuPrincipal(*principal);
+        RegistrarTela("EntradasCompras1",
+                      TTela{&typeid(ui::TForm), [](ui::TComponent*) -> ui::TCustomForm* { return nullptr; }, {}});
+        RegistrarCadastroModulo("EntradasCompras1", [this](TDMCadastro& c, bool) {
+            Itens.clear();
+            Observacoes = c.TabelaPrincipal.FieldByName("OBSERVACOES")->AsString();
+            EXPECT_EQ(c.TabelaPrincipal.FieldByName("TIPO")->AsString(), "RR");
+            db::TDataSet& d = dynamic_cast<TDMCadastro1xN&>(c).TabelaDetalhe;
+            for (d.First(); !d.Eof(); d.Next())
+                Itens.push_back(d.FieldByName("PRODUTO")->AsString() + "/" + d.FieldByName("QUANT")->AsString() +
+                                "/" + d.FieldByName("VALORTOTAL")->AsString());
+        });
+    }
+    // A stored remittance to client 201 of the items, its note 9401 with the
+    // NF-e key, and a sale of the quantity of P1 tied to a note that
+    // references that key.
+    int RemessaVendida(std::initializer_list<double> itens, double vendido) {
+        dm->Novo();
+        Cab("TIPO").SetAsString("R");
+        Cab("PESSOA").SetAsInteger(201);
+        for (double q : itens) {
+            NovoItem("P1", q);
+            dm->TabelaDetalhe.Edit();
+            Item("VALORTOTAL").SetAsCurrency(Reais(q * 2));
+            dm->TabelaDetalhe.Post();
+        }
+        const std::string chave(44, '7');
+        Executar(*bd, {"insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SITUACAO, NFE_CHAVE) values (9401, 321, 0, '" +
+                           chave + "')",
+                       "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SITUACAO) values (9402, 322, 0)",
+                       "insert into NF_NFE (ID_NOTAFISCAL, CHAVE_NFE) values (9402, '" + chave + "')",
+                       "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (9401, 'V', current_date, "
+                       "202, 101)",
+                       "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) "
+                       "values (9401, 1, 'P1', " + std::to_string(vendido) + ", 'UN', 1, 1, 1)",
+                       "insert into VENDAS_NOTASFISCAIS (NUMERO, ID_NOTAFISCAL) values (9401, 9402)"});
+        dm->AtribuirNotaFiscal(9401);
+        EXPECT_TRUE(dm->Gravar());
+        return Cab("NUMERO").AsInteger();
+    }
+    teste::TPastasTemporarias pastas;
+    db::TIBDatabase* bd = nullptr;
+    TDMTransferencias* dm = nullptr;
+    std::vector<std::string> Itens;
+    std::string Observacoes;
+};
+
+TEST_F(Transferencias, ValorUnitarioETotalSeAcompanham) {
+    dm->Novo();
+    EXPECT_EQ(Cab("TIPO").AsString(), "S");
+    EXPECT_EQ(Cab("MODELO").AsString() + "/" + Cab("SERIE").AsString(), "01/1");
+    dm->TabelaDetalhe.Append();
+    Item("PRODUTO").SetAsString("P2");
+    EXPECT_EQ(Item("DESCRICAO").AsString(), "ARGAMASSA");
+    EXPECT_EQ(Item("UNIDADE").AsString(), "UN");
+    Item("QUANT").SetAsFloat(3);
+    Item("VALORTOTAL").SetAsCurrency(Reais(10));
+    EXPECT_EQ(Item("PCUSTO").AsCurrency(), Reais(3.3333));
+    Item("PCUSTO").SetAsCurrency(Reais(1.2346));
+    EXPECT_EQ(Item("VALORTOTAL").AsCurrency(), Reais(3.70));
+    EXPECT_EQ(Item("PCUSTO").AsCurrency(), Reais(1.2333)) << "re-derived from the rounded total";
+    dm->TabelaDetalhe.Post();
+    EXPECT_EQ(Cab("VALORTOTAL").AsCurrency(), Reais(3.70));
+    EXPECT_EQ(Cab("QUANTIDADE").AsFloat(), 3);
+    // The value by the setting: the cash price.
+    GravarConfiguracao("transferencia.preco_custo", TipoConfigInteiro, rtl::Variant(1), bd);
+    dm->TabelaDetalhe.Append();
+    Item("PRODUTO").SetAsString("P2");
+    EXPECT_EQ(Item("PCUSTO").AsCurrency(), Reais(50));
+    dm->TabelaDetalhe.Cancel();
+    ExcluirConfiguracao("transferencia.preco_custo", bd);
+    dm->Desistir();
+}
+
+TEST_F(Transferencias, QuantidadeUnidadeEEstoque) {
+    dm->Novo();
+    dm->TabelaDetalhe.Append();
+    Item("PRODUTO").SetAsString("P1");
+    Recusa([&] { Item("QUANT").SetAsFloat(1000001); }, "Quantidade inválida");
+    Recusa([&] { Item("UNIDADE").SetAsString("KG"); }, "Unidade KG inválida para este item");
+    Recusa([&] { Item("PRODUTO").SetAsString("NADA"); }, "Produto 'NADA' não encontrado");
+    // More than the stock of an outgoing transfer: a warning, the quantity kept.
+    const double estoque = Estoque("P1");
+    dialogs->ExpectMessage("Estoque insuficiente. Estoque atual:", ui::mrOk, ui::mtWarning);
+    Item("QUANT").SetAsFloat(estoque + 5);
+    EXPECT_EQ(Item("QUANT").AsFloat(), estoque + 5);
+    Item("QUANT").SetAsFloat(2);
+    dm->TabelaDetalhe.Post();
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Estoque("P1"), estoque - 2) << "an outgoing transfer takes stock";
+    Recusa([&] { dm->Alterar(), dm->ImprimirListagem(); }, "Dados em edição");
+    dm->Desistir();
+}
+
+TEST_F(Transferencias, RenumeracaoAoExcluir) {
+    for (const char* renumerar : {"S", "N"}) {
+        SCOPED_TRACE(renumerar);
+        Executar(*bd, {std::string("update PARAMETROS set ATUITEXC = '") + renumerar + "' where EMPRESA = 1"});
+        dm->Novo();
+        for (int i = 0; i < 3; ++i) NovoItem("P2", 1);
+        dm->TabelaDetalhe.First();
+        dm->TabelaDetalhe.Next();
+        dm->TabelaDetalhe.Delete();
+        std::string itens;
+        for (dm->TabelaDetalhe.First(); !dm->TabelaDetalhe.Eof(); dm->TabelaDetalhe.Next())
+            itens += Item("ITEM").AsString() + ",";
+        EXPECT_EQ(itens, std::string(renumerar) == "S" ? "1,2," : "1,3,");
+        NovoItem("P2", 1);
+        EXPECT_EQ(Item("ITEM").AsInteger(), std::string(renumerar) == "S" ? 3 : 4);
+        EXPECT_EQ(Cab("QUANTIDADE").AsFloat(), 3);
+        dm->Desistir();
+    }
+}
+
+TEST_F(Transferencias, PacoteNaTransferencia) {
+    // Fixed pricing: 2 P1 at 4.50 and 1 P2 at 40.00, twice.
+    Executar(*bd, {"insert into PACOTES (CODIGO, DATA, DESCRICAO, VALORTOTAL, TIPO_PRECIFICACAO) values (94, "
+                   "current_date, 'KIT OBRA', 49, 0)",
+                   "insert into ITPACOTES (CODIGO, ITEM, PRODUTO, QUANTIDADE, UNIDADE, VALORUNIT) values "
+                   "(94, 1, 'P1', 2, 'UN', 4.5)",
+                   "insert into ITPACOTES (CODIGO, ITEM, PRODUTO, QUANTIDADE, UNIDADE, VALORUNIT) values "
+                   "(94, 2, 'P2', 1, 'UN', 40)"});
+    dm->Novo();
+    dm->InserirPacote(94, 2);
+    ASSERT_EQ(dm->TabelaDetalhe.RecordCount(), 2);
+    dm->TabelaDetalhe.First();
+    EXPECT_EQ(Item("QUANT").AsFloat(), 4);
+    EXPECT_EQ(Item("VALORTOTAL").AsCurrency(), Reais(18));
+    EXPECT_EQ(Item("PCUSTO").AsCurrency(), Reais(4.5));
+    EXPECT_EQ(Cab("VALORTOTAL").AsCurrency(), Reais(98));
+    dm->Desistir();
+    // Original pricing: the transfer's own values.
+    Executar(*bd, {"update PACOTES set TIPO_PRECIFICACAO = 1 where CODIGO = 94"});
+    dm->Novo();
+    dm->InserirPacote(94, 1);
+    dm->TabelaDetalhe.First();
+    EXPECT_NE(Item("PCUSTO").AsCurrency(), Reais(4.5));
+    dm->Desistir();
+}
+
+TEST_F(Transferencias, RetornoDaRemessaAbateAsVendasDaNota) {
+    RegistroCompras();
+    const int n = RemessaVendida({10}, 4);
+    EXPECT_EQ(Valor(*bd, "select NOTAFISCAL || '/' || ID_NOTAFISCAL from TRANSFERENCIA"), "321/9401")
+        << "the note's id is kept for the return";
+    dm->GerarRetorno();
+    EXPECT_EQ(Itens, (std::vector<std::string>{"P1/6/12"}));
+    EXPECT_EQ(Observacoes, rtl::Format("Retorno referente à remessa Nº %7.7d, NF 0000321", {n}));
+    // Without deducting the sales, everything comes back.
+    GravarConfiguracao("tranferencias.gerar_retorno.abater_vendas", TipoConfigBooleano, rtl::Variant(0), bd);
+    dm->GerarRetorno();
+    EXPECT_EQ(Itens, (std::vector<std::string>{"P1/10/20"}));
+}
+
+TEST_F(Transferencias, RetornoDeDoisItensDoMesmoProduto) {
+    RegistroCompras();
+    RemessaVendida({10, 5}, 12);
+    dm->GerarRetorno();
+    EXPECT_EQ(Itens, (std::vector<std::string>{"P1/3/6"})) << "the first item used up by the sales";
+    TDadosRetornoArray vendidos{{"P1", 12}};
+    EXPECT_EQ(AbaterVendas(vendidos, "P1", 10, 1), 0);
+    EXPECT_EQ(AbaterVendas(vendidos, "P1", 1, 12), 10.0 / 12) << "a box of 12 less the 2 units left sold";
+    EXPECT_EQ(AbaterVendas(vendidos, "P2", 4, 1), 4);
+}
+
+TEST_F(Transferencias, NotaSoParaQuemPode) {
+    dm->Novo();
+    EXPECT_TRUE(dm->PodeAtribuirNotaFiscal());
+    Executar(*bd, {"insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SITUACAO) values (9403, 323, 0)"});
+    dm->AtribuirNotaFiscal(9403);
+    Usuario.Master = 0;
+    EXPECT_FALSE(dm->PodeAtribuirNotaFiscal()) << "another user keeps the note attached";
+    Usuario.Master = 1;
+    EXPECT_TRUE(dm->PodeAtribuirNotaFiscal());
+    dm->Desistir();
+}
+
+// The note of a transfer is generated with the origin kind of its type.
+TEST_F(Transferencias, NotaPeloTipoDeOrigem) {
+    struct TGeracaoTeste : TGeracaoNotaVenda {
+        std::vector<std::pair<int, int>> Pedidas;
+        bool GerarNota(int Numero, int TipoOrigem, TNotaGeradaVenda&) override {
+            Pedidas.emplace_back(Numero, TipoOrigem);
+            return false;
+        }
+        void AbrirNota(int, int) override {}
+    };
+    auto geracao = std::make_shared<TGeracaoTeste>();
+    RegistrarGeracaoNotaVenda(geracao);
+    LimparRegistrosMenu();
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    new TMenuPrincipal(*principal);
+    RegistrarTela("NotasFiscais1", TTela{&typeid(ui::TForm), [](ui::TComponent*) -> ui::TCustomForm* { return nullptr; }, {}});
+    dm->Novo();
+    NovoItem("P2", 1);
+    ASSERT_TRUE(dm->Gravar());
+    const int n = Cab("NUMERO").AsInteger();
+    dm->GerarNotaFiscal();
+    dm->Alterar();
+    Cab("TIPO").SetAsString("R");
+    ASSERT_TRUE(dm->Gravar());
+    dm->GerarNotaFiscal();
+    EXPECT_EQ(geracao->Pedidas, (std::vector<std::pair<int, int>>{{n, 3}, {n, 4}}));
+    RegistrarGeracaoNotaVenda(nullptr);
+}
+
+// The window from the main menu: the kind chosen in its list, an item
+// typed, the buttons of a stored remittance.
+TEST_F(Transferencias, PelaJanelaDoMenu) {
+    LimparRegistrosMenu();
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    auto* menu = new TMenuPrincipal(*principal);
+    RegistrarTela("ransferncias1", TTela{&typeid(TFormTransferencias), [this](ui::TComponent* dono) -> ui::TCustomForm* {
+                                             return ui::New<TFormTransferencias>(dono, dm, false);
+                                         }, {}});
+    menu->Item("ransferncias1")->Click();
+    auto* f = ui::Screen().FindForm<TFormTransferencias>();
+    ASSERT_NE(f, nullptr);
+    f->BtNovo->Click();
+    EXPECT_TRUE(f->edData->Focused());
+    EXPECT_EQ(f->cbTipo->Text(), "Saída");
+    EXPECT_FALSE(f->btnGerarRetorno->Enabled());
+    f->cbTipo->UserSelect(1);
+    EXPECT_EQ(Cab("TIPO").AsString(), "R");
+    EXPECT_TRUE(f->btnGerarRetorno->Enabled());
+    Cab("PESSOA").SetAsInteger(201);
+    NovoItem("P2", 2);
+    f->BtGravar->Click();
+    EXPECT_FALSE(dm->CabecalhoEmEdicao());
+    EXPECT_EQ(Valor(*bd, "select TIPO || '/' || VALORTOTAL from TRANSFERENCIA"), "R/60.0000") << "2 at the replacement cost";
+    EXPECT_TRUE(f->btnGerarNotaFiscal->Enabled());
+    EXPECT_TRUE(f->Imprimirdemonstrativo1->Enabled());
+    ui::Free(f);
+    LimparRegistrosMenu();
+}
+
+#ifdef QUARV_TESTE_QT
+class FormTransferenciasJanela : public ui::qt::QtUiTest {};
+
+TEST_F(FormTransferenciasJanela, Screenshot) {
+    teste::TPastasTemporarias pastas;
+    db::TIBDatabase& bd = teste::BaseVendas();
+    LimparTransferencias(bd);
+    auto* dm = ui::New<TDMTransferencias>(nullptr);
+    dm->SetBancoDados(&bd);
+    auto* f = ui::New<TFormTransferencias>(nullptr, dm, false);
+    f->Show();
+    f->BtNovo->Click();
+    dm->TabelaPrincipal.FieldByName("PESSOA")->SetAsInteger(201);
+    for (const char* p : {"P1", "P2"}) {
+        dm->TabelaDetalhe.Append();
+        dm->TabelaDetalhe.FieldByName("PRODUTO")->SetAsString(p);
+        dm->TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(1);
+        dm->TabelaDetalhe.Post();
+    }
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormTransferencias.png"));
+    dm->Desistir();
+    ui::Free(f);
+    ui::Free(dm);
+    LimparTransferencias(bd);
+}
+#endif
+
+}  // namespace

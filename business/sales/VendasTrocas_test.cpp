@@ -1,0 +1,189 @@
+// The exchange credit of a sale (one credit, one sale), the deliveries and
+// what is left to deliver of it, and the return of a whole sale.
+#include <gtest/gtest.h>
+
+#include "business/purchases/DadosCompras.h"
+#include "business/sales/VendasTeste.h"
+#include "common/MenuPrincipal.h"
+#include "framework/AbrirCadastro.h"
+#include "framework/FiltrosTeste.h"
+#include "framework/Interfaces.h"
+#include "framework/UnitPesquisar.h"
+#include "platform/rtl/Format.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/rtl/Exception.h"
+
+using namespace quarv;
+using quarv::teste::Executar;
+
+namespace {
+
+using teste::Reais;
+
+void LimparTrocasVendas(db::TIBDatabase& bd) {
+    Executar(bd, {"delete from ITTROCA", "delete from TROCAS", "delete from ITEM_ENTREGA", "delete from ENTREGA",
+                  "delete from COMPRAS where TIPO = 'DV'"});
+}
+
+class TrocasVenda : public teste::VendasTeste {
+protected:
+    void SetUp() override {
+        LimparTrocasVendas(teste::BaseVendas());
+        teste::VendasTeste::SetUp();
+    }
+    void TearDown() override {
+        LimparTrocasVendas(*bd);
+        LimparRegistrosMenu();
+        RegistrarCadastroModulo("EntradasCompras1", nullptr);
+        teste::VendasTeste::TearDown();
+    }
+    // A pending "Devolução" exchange of client 202 worth the value.
+    void TrocaPendente(int numero, double valor) {
+        Executar(*bd, {"insert into TROCAS (NUMERO, DATA, CLIENTE, FUNCIONARIO, SITUACAO, TIPO_DEVOLUCAO, VALORTOTAL, "
+                       "TOTALCOMISSAO) values (" + std::to_string(numero) + ", current_date, 202, 101, 'P', 1, " +
+                           std::to_string(valor) + ", 0)"});
+    }
+    // The sale's own windows are offered by the main menu.
+    void MenuPrincipal() {
+        LimparRegistrosMenu();
+        ui::TForm* principal = nullptr;
+        ui::Application().CreateForm(principal);
+        principal->SetName("FormPrincipal");
+        new TMenuPrincipal(*principal);
+        for (const char* item : {"EntradasCompras1", "rocas1", "Entregas2"})
+            RegistrarTela(item, TTela{&typeid(ui::TForm), [](ui::TComponent*) -> ui::TCustomForm* { return nullptr; },
+                                      {}});
+    }
+    int Gravada() {
+        EXPECT_TRUE(dm->Gravar());
+        return Cab("NUMERO").AsInteger();
+    }
+};
+
+TEST_F(TrocasVenda, UmCreditoUmaVenda) {
+    TrocaPendente(701, 30);
+    NovaVenda(201, 2);
+    NovoItem("P2", 2);
+    dm->AdicionarTroca(701);
+    EXPECT_EQ(Cab("CREDITOTROCAS").AsCurrency(), Reais(30));
+    EXPECT_EQ(Cab("VALORTOTAL").AsCurrency(), Reais(70));
+    dialogs->ExpectMessage("Troca já adicionada a esta venda", ui::mrOk);
+    dm->AdicionarTroca(701);
+    EXPECT_EQ(dm->TBTrocasVenda.RecordCount(), 1);
+    const int primeira = Gravada();
+    EXPECT_EQ(Texto("select PEDIDO || '/' || SITUACAO from TROCAS where NUMERO = 701"),
+              std::to_string(primeira) + "/E");
+    EXPECT_EQ(Texto("select TOTALGERAL from VENDAS where NUMERO = " + std::to_string(primeira)), "70");
+
+    // Another sale: the search lists only pending exchanges; taken by
+    // number anyway, its save is refused and nothing is stored.
+    NovaVenda(202, 2);
+    NovoItem("P2", 1);
+    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& f) {
+        auto& p = dynamic_cast<TFormPesquisar&>(f);
+        p.edPesquisa->SetText("");
+        p.Pesquisar();
+        EXPECT_TRUE(p.QyPesquisa().IsEmpty()) << "the exchange is no longer pending";
+        p.SetModalResult(ui::mrCancel);
+    });
+    dm->AdicionarTroca(0);
+    dm->AdicionarTroca(701);
+    dialogs->ExpectMessage("Troca 0000701 já utilizada no pedido " + rtl::Format("%7.7d", {primeira}), ui::mrOk);
+    EXPECT_FALSE(dm->Gravar());
+    dm->Desistir();
+    EXPECT_EQ(Texto("select PEDIDO || '/' || SITUACAO from TROCAS where NUMERO = 701"),
+              std::to_string(primeira) + "/E");
+
+    // Back on the first sale: loading keeps its credit; taking the exchange
+    // out and saving releases it.
+    ASSERT_TRUE(dm->Localizar("NUMERO", std::to_string(primeira)));
+    EXPECT_EQ(dm->TBTrocasVenda.RecordCount(), 1);
+    EXPECT_EQ(Cab("CREDITOTROCAS").AsCurrency(), Reais(30));
+    dm->Alterar();
+    dm->TBTrocasVenda.Delete();
+    EXPECT_EQ(Cab("CREDITOTROCAS").AsCurrency(), rtl::Currency());
+    Gravada();
+    EXPECT_EQ(Texto("select coalesce(PEDIDO, 0) || '/' || SITUACAO from TROCAS where NUMERO = 701"), "0/P");
+}
+
+TEST_F(TrocasVenda, ItensAEntregarEDevolucaoSoSemEntregaParcial) {
+    MenuPrincipal();
+    NovaVenda(201, 2);
+    Cab("TIPO_ENTREGA").SetAsInteger(1);
+    NovoItem("P2", 10);
+    const int n = Gravada();
+    const std::string num = std::to_string(n);
+    ASSERT_TRUE(dm->Localizar("NUMERO", num));
+    dm->AbrirEntregas();
+    ASSERT_EQ(dm->QyItensAEntregar.RecordCount(), 1);
+    EXPECT_EQ(dm->QyItensAEntregar.FieldByName("QTD_ENTREGAR")->AsFloat(), 10);
+    // Never delivered: a return given up ("Desistência", kind 0).
+    rtl::Variant tipo;
+    RegistrarCadastroModulo("EntradasCompras1", [&](TDMCadastro& c, bool) {
+        tipo = c.TabelaPrincipal.FieldByName("TIPO_DEVOLUCAO")->AsVariant();
+    });
+    dm->GerarDevolucao();
+    EXPECT_EQ(tipo.AsInteger(), 0);
+    // 4 delivered: partial, refused.
+    Executar(*bd, {"insert into ENTREGA (ID, SITUACAO, DESTINATARIO) values (-1, 1, 201)",
+                   "insert into ITEM_ENTREGA (ID, NUMERO_VENDA, ITEM_VENDA, QUANTIDADE, UNIDADE, FATOR_UNIDADE) values "
+                   "(-1, " + num + ", 1, 4, 'UN', 1)"});
+    dm->AbrirEntregas();
+    EXPECT_EQ(dm->QyEntregas.RecordCount(), 1);
+    EXPECT_EQ(dm->QyItensAEntregar.FieldByName("QTD_ENTREGAR")->AsFloat(), 6);
+    try {
+        dm->GerarDevolucao();
+        ADD_FAILURE() << "a partial delivery was returned";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Não é possível gerar a devolução para venda com entrega parcial", 0), 0u);
+    }
+    // All delivered: kind 1.
+    Executar(*bd, {"update ITEM_ENTREGA set QUANTIDADE = 10 where ID = -1"});
+    dm->AbrirEntregas();
+    EXPECT_TRUE(dm->QyItensAEntregar.IsEmpty());
+    dm->GerarDevolucao();
+    EXPECT_EQ(tipo.AsInteger(), 1);
+}
+
+TEST_F(TrocasVenda, DevolucaoDescontaOTrocadoERepartePagamentos) {
+    MenuPrincipal();
+    // 10 P2 at 50.00 less 10 %, on 30/60 with nothing down.
+    NovaVenda(201, 4);
+    NovoItem("P2", 10);
+    Cab("PDESCONTO").SetAsFloat(10);
+    const int n = Gravada();
+    const std::string num = std::to_string(n);
+    Executar(*bd, {"insert into TROCAS (NUMERO, DATA, CLIENTE, FUNCIONARIO, SITUACAO, TIPO_DEVOLUCAO, VALORTOTAL, "
+                   "TOTALCOMISSAO) values (702, current_date, 201, 101, 'P', 1, 0, 0)",
+                   "insert into ITTROCA (NUMERO, PEDIDO, ITEM, QUANTIDADE, UNIDADE, FATOR_UNIDADE) values (702, " + num +
+                       ", 1, 4, 'UN', 1)"});
+    ASSERT_TRUE(dm->Localizar("NUMERO", num));
+    std::vector<std::string> itens, pagamentos;
+    rtl::Currency total;
+    RegistrarCadastroModulo("EntradasCompras1", [&](TDMCadastro& c, bool fechar) {
+        EXPECT_FALSE(fechar) << "the window stays after a save";
+        db::TDataSet& cab = c.TabelaPrincipal;
+        EXPECT_EQ(cab.FieldByName("TIPO")->AsString(), "DV");
+        EXPECT_EQ(cab.FieldByName("FORNECEDOR")->AsInteger(), 201);
+        EXPECT_EQ(cab.FieldByName("OBSERVACOES")->AsString(),
+                  "Devolução de venda referente ao pedido nº " + rtl::Format("%.7d", {n}));
+        total = cab.FieldByName("TOTALGERAL")->AsCurrency();
+        auto& compras = dynamic_cast<TDMCompras&>(c);
+        db::TDataSet& d = compras.TabelaDetalhe;
+        for (d.First(); !d.Eof(); d.Next())
+            itens.push_back(d.FieldByName("QUANT")->AsString() + "/" + d.FieldByName("VALORTOTAL")->AsString() + "/" +
+                            d.FieldByName("VDESCONTO")->AsString() + "/" + d.FieldByName("PEDIDO_ITEM")->AsString());
+        db::TDataSet& p = compras.dstParcelamento;
+        for (p.First(); !p.Eof(); p.Next())
+            pagamentos.push_back(p.FieldByName("TIPO")->AsString() + "/" + p.FieldByName("VALOR")->AsString() + "/" +
+                                 p.FieldByName("NUMERO_DOC")->AsString());
+    });
+    dm->GerarDevolucao();
+    ASSERT_EQ(itens.size(), 1u);
+    EXPECT_EQ(itens[0], "6/300/30/1") << "60 % of the value and of the discount";
+    EXPECT_EQ(total, Reais(270));
+    const std::string doc = rtl::Format("%7.7d", {n});
+    EXPECT_EQ(pagamentos, (std::vector<std::string>{"1/135/" + doc + "/01", "1/135/" + doc + "/02"}));
+}
+
+}  // namespace
