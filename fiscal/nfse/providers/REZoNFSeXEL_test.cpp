@@ -35,10 +35,6 @@ int Contar(const std::string& texto, const std::string& parte) {
     return n;
 }
 
-bool BemFormado(const std::string& arquivo) {
-    return std::system(("xmllint --noout '" + arquivo + "' >/dev/null 2>&1").c_str()) == 0;
-}
-
 // The fake EL server: one address for every operation, the request's root
 // element says which; the session hash it gives must come back in the batch.
 class EL : public ::testing::Test {
@@ -121,19 +117,8 @@ protected:
         i.ValorISS = 5;
         return nota;
     }
-    std::string Escrever(TNFSe& n, std::string* alertas = nullptr) {
-        std::string xml, al;
-        a.Componente.Provider()->ProduzirXml(n, xml, al);
-        if (alertas) *alertas = al;
-        return xml;
-    }
-    std::unique_ptr<TNFSe> Ler(const std::string& texto) {
-        auto n = std::make_unique<TNFSe>();
-        std::string tratado;
-        TtpXML tipo;
-        a.Componente.Provider()->InterpretarXml(texto, *n, tratado, tipo);
-        return n;
-    }
+    std::string Escrever(TNFSe& n, std::string* alertas = nullptr) { return a.Escrever(n, alertas); }
+    std::unique_ptr<TNFSe> Ler(const std::string& texto) { return a.Ler(texto); }
     static std::string Corpo(const TRequisicaoTeste& q) {
         const size_t a = q.Corpo.find("<soapenv:Body>"), b = q.Corpo.rfind("</soapenv:Body>");
         return q.Corpo.substr(a + 14, b - a - 14);
@@ -228,10 +213,10 @@ TEST_F(EL, BatchInsideSessionPolledAndRead) {
     EXPECT_EQ(fechar, "<el:finalizarSessao xmlns:el=\"" + NsServico +
                           "\"><hashIdentificador>HASH-1</hashIdentificador></el:finalizarSessao>");
     EXPECT_EQ(TServidorCidade::AcaoDe(q[1]), "");
-    EXPECT_TRUE(BemFormado(rtl::teste::GuardarAmostra("nfse/EL", "sessao-abertura.xml", q[0].Corpo)));
-    EXPECT_TRUE(BemFormado(rtl::teste::GuardarAmostra("nfse/EL", "lote.xml", q[1].Corpo)));
+    EXPECT_TRUE(teste::XmlBemFormado(rtl::teste::GuardarAmostra("nfse/EL", "sessao-abertura.xml", q[0].Corpo)));
+    EXPECT_TRUE(teste::XmlBemFormado(rtl::teste::GuardarAmostra("nfse/EL", "lote.xml", q[1].Corpo)));
     const size_t a0 = lote.find("<![CDATA[") + 9;
-    EXPECT_TRUE(BemFormado(rtl::teste::GuardarAmostra("nfse/EL", "LoteRps.xml", lote.substr(a0, lote.find("]]>") - a0))));
+    EXPECT_TRUE(teste::XmlBemFormado(rtl::teste::GuardarAmostra("nfse/EL", "LoteRps.xml", lote.substr(a0, lote.find("]]>") - a0))));
     // The password is in no saved file.
     for (const std::string& f : a.Arquivos())
         EXPECT_FALSE(Contem(rtl::ReadFileBytes(f), "gr3do")) << f;
@@ -253,7 +238,7 @@ TEST_F(EL, BatchInsideSessionPolledAndRead) {
         EXPECT_EQ(n.Tomador.RazaoSocial, "A & B");
         EXPECT_EQ(n.Servico.ItemServico.Count(), 1);
     }
-    EXPECT_TRUE(BemFormado(rtl::teste::GuardarAmostra("nfse/EL", "nfse.xml", notas[0].GetXmlNfse())));
+    EXPECT_TRUE(teste::XmlBemFormado(rtl::teste::GuardarAmostra("nfse/EL", "nfse.xml", notas[0].GetXmlNfse())));
 }
 
 TEST_F(EL, SessionNotOpenedSendsNoBatch) {
@@ -306,7 +291,7 @@ TEST_F(EL, CancellationMessagesAndChecks) {
     EXPECT_EQ(Corpo(q[0]), "<el:CancelarNfseEnvio xmlns:el=\"" + NsServico +
                                "\"><identificacaoPrestador>12345678000195</identificacaoPrestador><numeroNfse>900"
                                "</numeroNfse></el:CancelarNfseEnvio>");
-    EXPECT_TRUE(BemFormado(rtl::teste::GuardarAmostra("nfse/EL", "cancelamento.xml", q[0].Corpo)));
+    EXPECT_TRUE(teste::XmlBemFormado(rtl::teste::GuardarAmostra("nfse/EL", "cancelamento.xml", q[0].Corpo)));
 }
 
 }  // namespace
