@@ -173,6 +173,16 @@ std::shared_ptr<const TIniCidades> TabelaServicos(std::string_view texto) {
 
 }  // namespace
 
+xml::TXmlDocument TNFSeRClass::AbrirDocumento() {
+    SeparadorLinhas = FProvedor->ConfigGeral().SeparadorLinhas;
+    if (Arquivo.empty()) throw EREZoDFeException("Arquivo xml não carregado.");
+    CarregarTabServicos();
+    Arquivo = NormatizarXml(Arquivo);
+    xml::TXmlDocument d = xml::TXmlDocument::Parse(Arquivo);
+    if (d.Root().IsNull()) throw EREZoDFeException("Arquivo xml vazio.");
+    return d;
+}
+
 void TNFSeRClass::CarregarTabServicos(bool somenteSeNecessario) {
     if (somenteSeNecessario && FTabServicosIni) return;
     if (TabServicos.Count() > 0) {

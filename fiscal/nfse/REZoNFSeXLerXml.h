@@ -95,6 +95,10 @@ public:
     static double TextoParaDecimal(std::string_view texto);
 
 protected:
+    // The opening of an own layout's reading: the provider's line-break
+    // text, "Arquivo xml não carregado." without a text, the service table,
+    // the text normalised and parsed, "Arquivo xml vazio." without a root.
+    xml::TXmlDocument AbrirDocumento();
     // The text with the reader's line-break text (SeparadorLinhas) turned
     // into CR LF.
     std::string RestaurarQuebras(const std::string& texto) const;

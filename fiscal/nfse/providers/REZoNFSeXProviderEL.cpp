@@ -281,13 +281,8 @@ public:
     std::string NomeClasse() const override { return "TNFSeR_EL"; }
 
     bool LerXml() override {
-        SeparadorLinhas = FProvedor->ConfigGeral().SeparadorLinhas;
-        if (Arquivo.empty()) throw EREZoDFeException("Arquivo xml não carregado.");
-        CarregarTabServicos();
-        Arquivo = NormatizarXml(Arquivo);
-        const xml::TXmlDocument d = xml::TXmlDocument::Parse(Arquivo);
+        const xml::TXmlDocument d = AbrirDocumento();
         const TNo raiz = d.Root();
-        if (raiz.IsNull()) throw EREZoDFeException("Arquivo xml vazio.");
         FNFSe->Clear();
         const bool nfse = Arquivo.find("<Nfse") != std::string::npos;
         FNFSe->tpXML = tpXML = nfse ? txmlNFSe : txmlRPS;

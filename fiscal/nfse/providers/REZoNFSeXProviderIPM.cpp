@@ -296,13 +296,9 @@ public:
     std::string NomeClasse() const override { return "TNFSeR_IPM"; }
 
     bool LerXml() override {
-        SeparadorLinhas = FProvedor->ConfigGeral().SeparadorLinhas;
-        if (Arquivo.empty()) throw EREZoDFeException("Arquivo xml não carregado.");
-        CarregarTabServicos();
-        Arquivo = NormatizarXml(RemoverCodigoHtml(Arquivo));
-        const xml::TXmlDocument d = xml::TXmlDocument::Parse(Arquivo);
+        Arquivo = RemoverCodigoHtml(Arquivo);
+        const xml::TXmlDocument d = AbrirDocumento();
         const TNo raiz = d.Root();
-        if (raiz.IsNull()) throw EREZoDFeException("Arquivo xml vazio.");
         FNFSe->tpXML = tpXML = Arquivo.find("nfse") != std::string::npos ? txmlNFSe : txmlRPS;
         const TNo grupo = raiz.Child("nfse").IsNull() ? raiz : raiz.Child("nfse");
         LerRps(grupo.Child("rps"));

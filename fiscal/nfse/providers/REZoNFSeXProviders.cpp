@@ -38,6 +38,7 @@ void RegistrarSimplISS();
 void RegistrarISSNet();
 void RegistrarEL();
 void RegistrarIPM();
+void RegistrarAgili();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -72,6 +73,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarISSNet();
     membros::RegistrarEL();
     membros::RegistrarIPM();
+    membros::RegistrarAgili();
 }
 
 }  // namespace quarv::nfse
