@@ -201,6 +201,12 @@ std::string TXmlNode::NamespaceURI() const {
 
 std::string TXmlNode::Text() const {
     if (!node_) return {};
+    // The usual leaf: an element holding one text (or none) is read in place.
+    if (node_->type == XML_ELEMENT_NODE) {
+        const xmlNodePtr f = node_->children;
+        if (!f) return {};
+        if (!f->next && (f->type == XML_TEXT_NODE || f->type == XML_CDATA_SECTION_NODE)) return Str(f->content);
+    }
     xmlChar* c = xmlNodeGetContent(node_);
     std::string r = Str(c);
     xmlFree(c);
