@@ -51,11 +51,12 @@ std::string DecodificarEntidades(std::string_view texto) {
     std::string r;
     r.reserve(texto.size());
     for (size_t i = 0; i < texto.size(); ++i) {
-        const char c = texto[i];
-        if (c != '&') {
-            r += c;
-            continue;
-        }
+        // The run up to the next "&" as it stands.
+        const size_t e = texto.find('&', i);
+        r.append(texto.substr(i, e == std::string_view::npos ? std::string_view::npos : e - i));
+        if (e == std::string_view::npos) break;
+        i = e;
+        const char c = '&';
         const size_t fim = texto.find(';', i + 1);
         if (fim == std::string_view::npos || fim - i > 12) {
             r += c;
@@ -108,7 +109,15 @@ bool TNFSeRClass::EhNFSe(std::string_view texto) {
     // An end tag "InfNfse" in any case, after any of the usual prefixes.
     static constexpr std::string_view Prefixos[] = {"ns1:", "ns2:", "ns3:", "ns4:", "ns5:", "tc:", "ii:", "p1:", "nfse:", "m:"};
     constexpr std::string_view Nome = "infnfse>";
+    auto inicio = [](char c) {
+        switch (c) {
+            case 'i': case 'I': case 'n': case 'N': case 't': case 'T': case 'p': case 'P': case 'm': case 'M': return true;
+            default: return false;
+        }
+    };
     for (size_t p = texto.find('/'); p != std::string_view::npos; p = texto.find('/', p + 1)) {
+        // Only the name or one of the prefixes can follow.
+        if (p + 1 >= texto.size() || !inicio(texto[p + 1])) continue;
         std::string_view resto = texto.substr(p + 1);
         for (bool tirou = true; tirou;) {
             tirou = false;
@@ -128,6 +137,8 @@ bool TNFSeRClass::EhNFSe(std::string_view texto) {
 }
 
 std::string TNFSeRClass::NormatizarXml(std::string_view texto) {
+    // Without an entity there is nothing to decode or escape again.
+    if (texto.find('&') == std::string_view::npos) return std::string(texto);
     std::string r = rtl::StringReplace(DecodificarEntidades(texto), "&", "&amp;", rtl::rfReplaceAll);
     // Texts that carry markup characters as entities ("a &lt; b") would stop
     // being XML once decoded: those are read as they came.
@@ -173,14 +184,42 @@ std::shared_ptr<const TIniCidades> TabelaServicos(std::string_view texto) {
 
 }  // namespace
 
+xml::TXmlDocument TNFSeRClass::AbrirDocumento() {
+    SeparadorLinhas = FProvedor->ConfigGeral().SeparadorLinhas;
+    if (Arquivo.empty()) throw EREZoDFeException("Arquivo xml não carregado.");
+    CarregarTabServicos();
+    Arquivo = NormatizarXml(Arquivo);
+    xml::TXmlDocument d = xml::TXmlDocument::Parse(Arquivo);
+    if (d.Root().IsNull()) throw EREZoDFeException("Arquivo xml vazio.");
+    return d;
+}
+
+namespace {
+thread_local TEscopoTabServicos* EscopoAtual = nullptr;
+}  // namespace
+
+TEscopoTabServicos::TEscopoTabServicos() : FAnterior(EscopoAtual) { EscopoAtual = this; }
+TEscopoTabServicos::~TEscopoTabServicos() { EscopoAtual = FAnterior; }
+TEscopoTabServicos* TEscopoTabServicos::Atual() { return EscopoAtual; }
+
 void TNFSeRClass::CarregarTabServicos(bool somenteSeNecessario) {
     if (somenteSeNecessario && FTabServicosIni) return;
     if (TabServicos.Count() > 0) {
         FTabServicosIni = TabelaServicos(TabServicos.Text());
         return;
     }
+    TEscopoTabServicos* escopo = TEscopoTabServicos::Atual();
+    const std::string nome = rtl::Trim(FProvedor->ConfigGeral().IniTabServicos);
+    if (escopo && escopo->Tabela && escopo->Arquivo == nome) {
+        FTabServicosIni = escopo->Tabela;
+        return;
+    }
     const std::string arquivo = LerTabServicosArquivo();
     FTabServicosIni = arquivo.empty() ? TabelaServicos(TextoTabServicos()) : TabelaServicos(arquivo);
+    if (escopo) {
+        escopo->Arquivo = nome;
+        escopo->Tabela = FTabServicosIni;
+    }
 }
 
 void TNFSeRClass::LerTabServicos() {

@@ -24,6 +24,24 @@ namespace quarv::nfse {
 
 class IREZoNFSeXProvider;
 
+// While one lives on a thread, the readers made there take the service table
+// of the first of them that reads one from the same file (the notes of one
+// answer need not look for the file each).
+class TEscopoTabServicos {
+public:
+    TEscopoTabServicos();
+    ~TEscopoTabServicos();
+    TEscopoTabServicos(const TEscopoTabServicos&) = delete;
+    TEscopoTabServicos& operator=(const TEscopoTabServicos&) = delete;
+
+    std::string Arquivo;
+    std::shared_ptr<const TIniCidades> Tabela;
+    static TEscopoTabServicos* Atual();
+
+private:
+    TEscopoTabServicos* FAnterior;
+};
+
 class TNFSeRClass {
 public:
     TNFSeRClass(IREZoNFSeXProvider& provedor, TNFSe& nfse);
@@ -95,6 +113,10 @@ public:
     static double TextoParaDecimal(std::string_view texto);
 
 protected:
+    // The opening of an own layout's reading: the provider's line-break
+    // text, "Arquivo xml não carregado." without a text, the service table,
+    // the text normalised and parsed, "Arquivo xml vazio." without a root.
+    xml::TXmlDocument AbrirDocumento();
     // The text with the reader's line-break text (SeparadorLinhas) turned
     // into CR LF.
     std::string RestaurarQuebras(const std::string& texto) const;

@@ -1140,6 +1140,7 @@ void LerRetornoXml(TNFSeWebserviceResponse& r, const std::function<void(const xm
     }
     try {
         const xml::TXmlDocument d = xml::TXmlDocument::Parse(r.ArquivoRetorno);
+        const TEscopoTabServicos escopo;
         ler(d.Root());
     } catch (const std::exception& e) {
         r.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + e.what());

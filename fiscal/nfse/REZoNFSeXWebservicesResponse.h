@@ -157,6 +157,9 @@ public:
 
 struct TNFSeResumoCollectionItem {
     std::string NumeroNota;
+    // The provider's own ids of the note and of its RPS, where it gives them.
+    std::string idNota;
+    std::string idRps;
     std::string CodigoVerificacao;
     std::string NumeroRps;
     std::string SerieRps;

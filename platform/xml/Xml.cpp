@@ -201,6 +201,12 @@ std::string TXmlNode::NamespaceURI() const {
 
 std::string TXmlNode::Text() const {
     if (!node_) return {};
+    // The usual leaf: an element holding one text (or none) is read in place.
+    if (node_->type == XML_ELEMENT_NODE) {
+        const xmlNodePtr f = node_->children;
+        if (!f) return {};
+        if (!f->next && (f->type == XML_TEXT_NODE || f->type == XML_CDATA_SECTION_NODE)) return Str(f->content);
+    }
     xmlChar* c = xmlNodeGetContent(node_);
     std::string r = Str(c);
     xmlFree(c);
@@ -376,6 +382,102 @@ std::vector<xmlNsPtr> NameSpacesDeFora(xmlNodePtr top) {
     return r;
 }
 
+// The text of an element, the same as libxml2 writes it, appended at once
+// to out instead of through libxml2's many small buffered writes: elements,
+// namespace declarations, attributes with a single text, texts, CDATA and
+// comments. Anything else (an entity reference, a processing instruction,
+// a non-ASCII attribute, a CDATA with "]]>", a quote in a namespace name)
+// answers false and the caller lets libxml2 write the whole element.
+bool EscreverDireto(xmlNodePtr n, std::string& out) {
+    auto nome = [&](xmlNsPtr ns, const xmlChar* local) {
+        if (ns && ns->prefix) out.append(reinterpret_cast<const char*>(ns->prefix)).push_back(':');
+        out.append(reinterpret_cast<const char*>(local));
+    };
+    switch (n->type) {
+        case XML_TEXT_NODE:
+            if (!n->content) return true;
+            if (n->name == xmlStringTextNoenc) return false;
+            for (const xmlChar* c = n->content; *c; ++c) {
+                switch (*c) {
+                    case '<': out.append("&lt;"); break;
+                    case '>': out.append("&gt;"); break;
+                    case '&': out.append("&amp;"); break;
+                    case '\r': out.append("&#13;"); break;
+                    default: {
+                        const xmlChar* f = c;
+                        while (f[1] && f[1] != '<' && f[1] != '>' && f[1] != '&' && f[1] != '\r') ++f;
+                        out.append(reinterpret_cast<const char*>(c), static_cast<size_t>(f - c + 1));
+                        c = f;
+                    }
+                }
+            }
+            return true;
+        case XML_CDATA_SECTION_NODE:
+            if (n->content && xmlStrstr(n->content, reinterpret_cast<const xmlChar*>("]]>"))) return false;
+            out.append("<![CDATA[");
+            if (n->content) out.append(reinterpret_cast<const char*>(n->content));
+            out.append("]]>");
+            return true;
+        case XML_COMMENT_NODE:
+            if (n->content) out.append("<!--").append(reinterpret_cast<const char*>(n->content)).append("-->");
+            return true;
+        case XML_ELEMENT_NODE: break;
+        default: return false;
+    }
+    out.push_back('<');
+    nome(n->ns, n->name);
+    for (xmlNsPtr d = n->nsDef; d; d = d->next) {
+        if (d->type != XML_NAMESPACE_DECL || !d->href) continue;
+        if (d->prefix && xmlStrEqual(d->prefix, reinterpret_cast<const xmlChar*>("xml"))) continue;
+        if (xmlStrchr(d->href, '"')) return false;
+        out.append(" xmlns");
+        if (d->prefix) out.append(":").append(reinterpret_cast<const char*>(d->prefix));
+        out.append("=\"").append(reinterpret_cast<const char*>(d->href)).push_back('"');
+    }
+    for (xmlAttrPtr a = n->properties; a; a = a->next) {
+        if (a->children && (a->children->type != XML_TEXT_NODE || a->children->next)) return false;
+        out.push_back(' ');
+        nome(a->ns, a->name);
+        out.append("=\"");
+        if (a->children && a->children->content) {
+            for (const xmlChar* c = a->children->content; *c; ++c) {
+                switch (*c) {
+                    case '<': out.append("&lt;"); break;
+                    case '>': out.append("&gt;"); break;
+                    case '&': out.append("&amp;"); break;
+                    case '"': out.append("&quot;"); break;
+                    case '\n': out.append("&#10;"); break;
+                    case '\r': out.append("&#13;"); break;
+                    case '\t': out.append("&#9;"); break;
+                    default:
+                        if (*c >= 0x80) return false;
+                        out.push_back(static_cast<char>(*c));
+                }
+            }
+        }
+        out.push_back('"');
+    }
+    if (!n->children) {
+        out.append("/>");
+        return true;
+    }
+    out.push_back('>');
+    for (xmlNodePtr c = n->children; c; c = c->next)
+        if (!EscreverDireto(c, out)) return false;
+    out.append("</");
+    nome(n->ns, n->name);
+    out.push_back('>');
+    return true;
+}
+
+// The element's text: written directly, or by libxml2 when it holds
+// something the direct writing leaves to it.
+std::string TextoDoElemento(xmlNodePtr n) {
+    std::string r;
+    if (EscreverDireto(n, r)) return r;
+    return DumpNode(n->doc, n);
+}
+
 }  // namespace
 
 std::string TXmlNode::StandaloneXml() const {
@@ -384,7 +486,7 @@ std::string TXmlNode::StandaloneXml() const {
     // from its ancestors added to it for the time of the writing: the text of
     // a copy into a document of its own, without making the copy.
     const std::vector<xmlNsPtr> fora = NameSpacesDeFora(node_);
-    if (fora.empty()) return DumpNode(node_->doc, node_);
+    if (fora.empty()) return TextoDoElemento(node_);
     xmlNsPtr* fim = &node_->nsDef;
     while (*fim) fim = &(*fim)->next;
     xmlNsPtr* inicio = fim;
@@ -397,7 +499,7 @@ std::string TXmlNode::StandaloneXml() const {
     const xmlNsPtr acrescentados = *inicio;
     std::string r;
     try {
-        r = DumpNode(node_->doc, node_);
+        r = TextoDoElemento(node_);
     } catch (...) {
         *inicio = nullptr;
         xmlFreeNsList(acrescentados);

@@ -112,6 +112,25 @@ TEST(XmlDocument, StandaloneXmlDeclaresInheritedNamespaces) {
     }
 }
 
+// The standalone text of an element that takes nothing from above is the
+// text libxml2 writes for it, whatever its content holds.
+TEST(XmlDocument, StandaloneXmlWritesWhatTheSerialiserWrites) {
+    const char* documentos[] = {
+        "<e>a &lt; b &gt; c &amp; d&#13;\ne\t\"'</e>",
+        "<e a=\"1 &amp; &lt; &gt; &quot; '\" b=\"x&#10;y&#13;z&#9;w\" c=\"\"/>",
+        "<e xmlns=\"urn:d\" xmlns:p=\"urn:p\" p:a=\"1\"><p:f/><g>ação</g><h></h></e>",
+        "<e><![CDATA[<x>&amp;]]><!-- nota --><![CDATA[]]></e>",
+        "<e><![CDATA[a]]]]><![CDATA[>b]]></e>",
+        "<e a=\"ação\"><?pi dado?>t</e>",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><e a=\"a\xe7\xe3o\">a\xe7\xe3o</e>",
+        "<!DOCTYPE e [<!ENTITY x \"y\">]><e>&x;&#60;</e>",
+    };
+    for (const char* d : documentos) {
+        TXmlDocument doc = TXmlDocument::Parse(d);
+        EXPECT_EQ(doc.Root().StandaloneXml(), doc.Root().OuterXml()) << d;
+    }
+}
+
 TEST(XmlDocument, MalformedTextGivesLineAndColumn) {
     try {
         TXmlDocument::Parse("<a>\n<b></a>");

@@ -37,6 +37,8 @@ void RegistrarTinus();
 void RegistrarSimplISS();
 void RegistrarISSNet();
 void RegistrarEL();
+void RegistrarIPM();
+void RegistrarAgili();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -70,6 +72,8 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarSimplISS();
     membros::RegistrarISSNet();
     membros::RegistrarEL();
+    membros::RegistrarIPM();
+    membros::RegistrarAgili();
 }
 
 }  // namespace quarv::nfse

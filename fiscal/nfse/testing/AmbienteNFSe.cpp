@@ -1,9 +1,11 @@
 #include "fiscal/nfse/testing/AmbienteNFSe.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
+#include "fiscal/nfse/REZoNFSeXProvider.h"
 #include "fiscal/nfse/testing/ProvedorTeste.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/rtl/Files.h"
@@ -56,6 +58,25 @@ std::vector<std::string> TAmbienteNFSe::Arquivos(const std::string& sufixo) cons
             r.push_back(a);
     std::sort(r.begin(), r.end());
     return r;
+}
+
+std::string TAmbienteNFSe::Escrever(TNFSe& nfse, std::string* alertas) {
+    std::string xml, al;
+    Componente.Provider()->ProduzirXml(nfse, xml, al);
+    if (alertas) *alertas = al;
+    return xml;
+}
+
+std::unique_ptr<TNFSe> TAmbienteNFSe::Ler(const std::string& texto) {
+    auto n = std::make_unique<TNFSe>();
+    std::string tratado;
+    TtpXML tipo;
+    Componente.Provider()->InterpretarXml(texto, *n, tratado, tipo);
+    return n;
+}
+
+bool XmlBemFormado(const std::string& arquivo) {
+    return std::system(("xmllint --noout '" + arquivo + "' >/dev/null 2>&1").c_str()) == 0;
 }
 
 }  // namespace quarv::nfse::teste

@@ -3,7 +3,9 @@
 // test folder, the test client certificate, the fake servers' authority and
 // a city table of the test's own; the test ABRASF 2.0x provider is
 // registered.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "platform/xml/testing/TestCertificates.h"
@@ -27,6 +29,13 @@ public:
     void UsarCidade(int codigo, const std::string& tabela);
     // Every file below the folder whose name ends with sufixo (sorted).
     std::vector<std::string> Arquivos(const std::string& sufixo = {}) const;
+    // The note's document from the selected provider's writer (its alerts
+    // into alertas), and a document read by the provider's reader.
+    std::string Escrever(TNFSe& nfse, std::string* alertas = nullptr);
+    std::unique_ptr<TNFSe> Ler(const std::string& texto);
 };
+
+// Whether xmllint finds the file well-formed.
+bool XmlBemFormado(const std::string& arquivo);
 
 }  // namespace quarv::nfse::teste
