@@ -1,5 +1,7 @@
 #include "business/finance/ValeTroco.h"
 
+#include "business/finance/CaixaOperador.h"
+
 #include <cmath>
 
 #include "common/Funcoes.h"
@@ -63,16 +65,10 @@ std::unique_ptr<dev::TREZoPosPrinter> ImpressoraValeTroco(db::TIBDatabase* Banco
 }
 
 std::vector<std::string> LinhasValeTroco(const TValeTroco& v, db::TIBDatabase* BancoDados) {
-    TParametros p(BancoDados);
-    const std::string ce = "<ce>", fce = "</ce>";
-    std::vector<std::string> l = {
-        "<c></linha_simples>",
-        ce + p.GetRazaoSocial() + fce,
-        ce + "CNPJ: " + FormatarCPFCNPJ(p.GetCNPJCPF()) + "  IE: " + p.GetInscricaoEstadual() + fce,
-        ce + p.GetEndereco() + fce,
-        ce + "CEP: " + p.GetCEP() + " " + p.GetCidade() + "-" + p.GetUF() + fce,
-        ce + "Fone: " + p.GetTelefone() + fce,
-        "</linha_simples>",
+    // The company block, condensed to the end of the receipt.
+    std::vector<std::string> l = CabecalhoEmpresaCupom(false, BancoDados);
+    l.back() = "</linha_simples>";
+    const std::vector<std::string> corpo = {
         "",
         "<ce><n><e>VALE-TROCO</e></n></ce>",
         "<ce><n><e>(R$ " + dinheiro(v.Valor) + ")</e></n></ce>",
@@ -87,9 +83,9 @@ std::vector<std::string> LinhasValeTroco(const TValeTroco& v, db::TIBDatabase* B
         Centralizar("Assinatura", 48),
         "",
         "</linha_simples>",
-        rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", DataHoraServidor(BancoDados)) + "     " +
-            rtl::Format("%5.5d", {Usuario.Codigo}) + "-" + TruncarNaPalavra(Usuario.Nome, 20),
+        LinhaOperadorCupom(BancoDados),
         "</linha_simples>"};
+    l.insert(l.end(), corpo.begin(), corpo.end());
     return l;
 }
 
