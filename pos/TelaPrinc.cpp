@@ -252,10 +252,27 @@ void TFTelaPrinc::CriarMenu() {
     item("&Suprimento...", indisponivel);
     item("San&gria...", indisponivel);
     item("-", nullptr);
-    item("M&ovimento", indisponivel);
-    item("&Fechar movimento", indisponivel);
-    item("&Reabrir movimento", indisponivel);
-    item("Movimento anterior...", indisponivel);
+    item("M&ovimento", [this] {
+        VerificarPermissaoSupervisor(&TUsuario::PDV_RelatoriosFiscais, "Emitir relatório fiscal no PDV", this);
+        DMDados->ImprimirMovimento(ImpressoraCaixa(), 0);
+    });
+    item("&Fechar movimento", [this] {
+        if (EstadoVenda != evVendaFechada) throw rtl::Exception("Há uma venda aberta. Operação não permitida");
+        DMDados->FecharMovimento(ImpressoraCaixa());
+        AtualizarSituacaoCaixa();
+    });
+    item("&Reabrir movimento", [this] {
+        DMDados->ReabrirMovimento(ImpressoraCaixa());
+        AtualizarSituacaoCaixa();
+    });
+    item("Movimento anterior...", [this] {
+        VerificarPermissaoSupervisor(&TUsuario::PDV_RelatoriosFiscais, "Emitir relatório fiscal no PDV", this);
+        std::string texto;
+        if (!ui::InputQuery("Data", "Informe a data", texto)) return;
+        rtl::TDateTime data = 0;
+        if (!rtl::TryStrToDate(rtl::Trim(texto), data)) throw rtl::Exception("Data inválida!");
+        DMDados->ImprimirMovimento(ImpressoraCaixa(), data);
+    });
     item("-", nullptr);
     item("Emitir vale-troco...", guardado(&TUsuario::PDV_ValeTroco, "Emissão de vale-troco no PDV"));
     item("Reimprimir &vale-troco...", guardado(&TUsuario::PDV_ValeTroco, "Emissão de vale-troco no PDV"));

@@ -194,6 +194,9 @@ public:
     void AtualizarEstadoVenda();
     void AtualizarControles();
     void AtualizarSituacaoCaixa();
+    // Where the cash printouts go: the receipt printer, or none (the report
+    // printer) with the graphic model.
+    dev::TREZoPosPrinter* ImpressoraCaixa();
     void EncaminharTecla(char32_t& key);
     void CarregarConfiguracaoEtiquetaBalanca();
     void CarregarOpcoesVenda();

@@ -535,6 +535,10 @@ void TFTelaPrinc::AtualizarControles() {
     miAdministradorTEF->SetEnabled(tef && tef->Habilitado());
 }
 
+dev::TREZoPosPrinter* TFTelaPrinc::ImpressoraCaixa() {
+    return Configuracoes().GetINF_IsModeloGrafico() ? nullptr : PosPrinter.get();
+}
+
 void TFTelaPrinc::AtualizarSituacaoCaixa() {
     caixaFechado_ = false;
     if (!DMDados || !DMDados->Conectado() || Usuario.Codigo == 0) return;

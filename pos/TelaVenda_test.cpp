@@ -17,7 +17,9 @@
 #include "platform/devices/testing/ParceiroSerial.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 #include "pos/Acesso.h"
@@ -447,6 +449,48 @@ TEST_F(BalcaoVenda, BalancaComErroMostraOAlertaENaoLancaNada) {
     }
     EXPECT_EQ(t->EDProduto->Text(), "");
     EXPECT_TRUE(leitor.EsperarRecebido("DE"));   // the reader paused and resumed around the alert
+    ui::Free(t);
+}
+
+// The cash commands of the options menu: the day's movement on the receipt
+// printer, an earlier day asked by date (a date that is none prints
+// nothing), closing refused with a sale open, then closed and reopened.
+TEST_F(BalcaoVenda, CaixaDoOperadorPeloMenu) {
+    ExecutarSQL("delete from CAIXA_INDIVIDUAL where RESPONSAVEL = 711");
+    TFTelaPrinc* t = Abrir();
+    auto item = [t](const std::string& texto) -> ui::TMenuItem* {
+        for (int i = 0; i < t->MenuFiscal->Items().Count(); ++i)
+            if (t->MenuFiscal->Items().Items(i)->Caption() == texto) return t->MenuFiscal->Items().Items(i);
+        return nullptr;
+    };
+    item("M&ovimento")->Click();
+    ASSERT_TRUE(impressora.EsperarCupons(1));
+    EXPECT_NE(impressora.Cupons()[0].Texto().find("MOVIMENTO DO CAIXA"), std::string::npos);
+    EXPECT_NE(impressora.Cupons()[0].Texto().find("OPERADOR: 00711-CAIXA UM"), std::string::npos);
+
+    dialogs->ExpectInput("Informe a data", "31/02/2026");
+    dialogs->ExpectMessage("Data inválida!", ui::mrOk, ui::mtError);
+    item("Movimento anterior...")->Click();
+    dialogs->ExpectInput("Informe a data", "02/01/2026");
+    item("Movimento anterior...")->Click();
+    ASSERT_TRUE(impressora.EsperarCupons(2));
+    EXPECT_NE(impressora.Cupons()[1].Texto().find("DATA: 02/01/2026"), std::string::npos);
+
+    t->EstadoVenda = evLancandoItens;
+    dialogs->ExpectMessage("Há uma venda aberta. Operação não permitida", ui::mrOk, ui::mtError);
+    item("&Fechar movimento")->Click();
+    t->EstadoVenda = evVendaFechada;
+    dialogs->ExpectMessage("Confirma o fechamento", ui::mrYes, ui::mtConfirmation);
+    item("&Fechar movimento")->Click();
+    EXPECT_TRUE(t->CaixaFechado());
+    ASSERT_TRUE(impressora.EsperarCupons(3));
+    EXPECT_NE(impressora.Cupons()[2].Texto().find("CAIXA FECHADO"), std::string::npos);
+    dialogs->ExpectMessage("Confirma a reabertura", ui::mrYes, ui::mtConfirmation);
+    item("&Reabrir movimento")->Click();
+    EXPECT_FALSE(t->CaixaFechado());
+    ASSERT_TRUE(impressora.EsperarCupons(4));
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    impressora.SalvarCupons(rtl::teste::PastaAmostras("pos"), "movimento-caixa");
     ui::Free(t);
 }
 
