@@ -17,6 +17,9 @@
 namespace dev {
 class TREZoPosPrinter;
 }
+namespace ui {
+class TComboBox;
+}
 namespace db {
 class EIBError;
 class TIBSQL;
@@ -106,6 +109,10 @@ public:
     // when that happened.
     void FecharMovimento(dev::TREZoPosPrinter* Impressora);
     void ReabrirMovimento(dev::TREZoPosPrinter* Impressora);
+    // The list gets the distinct values of a column; only the expense and
+    // group registers may be named ("DESPESA" of DESPESA, "GRUPO" of GRUPO),
+    // anything else is refused.
+    void PopularComboBox(ui::TComboBox& Lista, const std::string& Campo, const std::string& Tabela);
 
     // The settings read at start.
     int FFormaCalculoValorTotal = 1;

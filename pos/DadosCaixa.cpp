@@ -2,6 +2,14 @@
 // supply, withdrawal, movement and day commands.
 #include "business/finance/CaixaOperador.h"
 #include "business/finance/ManutencaoContaDados.h"
+
+#include <algorithm>
+
+#include "common/TransacaoPropria.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/devices/PosPrinter.h"
 #include "pos/Dados.h"
 #include "pos/RelatorioDM.h"
@@ -65,6 +73,24 @@ void TDMDados::FecharMovimento(dev::TREZoPosPrinter* Impressora) {
 void TDMDados::ReabrirMovimento(dev::TREZoPosPrinter* Impressora) {
     TDMManutencaoConta m(&ConexaoQUARV);
     if (ReabrirCaixaOperador(m, &ConexaoQUARV)) ImprimirMovimento(Impressora, 0);
+}
+
+void TDMDados::PopularComboBox(ui::TComboBox& Lista, const std::string& Campo, const std::string& Tabela) {
+    // Names are never taken from outside: only these pairs reach the statement.
+    static const std::pair<const char*, const char*> permitidos[] = {{"DESPESA", "DESPESA"}, {"GRUPO", "GRUPO"}};
+    const auto* par = std::find_if(std::begin(permitidos), std::end(permitidos), [&](const auto& p) {
+        return rtl::SameText(Campo, p.first) && rtl::SameText(Tabela, p.second);
+    });
+    if (par == std::end(permitidos))
+        throw rtl::Exception("Lista de \"" + Campo + "\" de \"" + Tabela + "\" não permitida");
+    std::vector<std::string> valores = NaTransacaoPropria(&ConexaoQUARV, [&](db::TIBSQL& q) {
+        q.SQL().SetText(std::string("select distinct ") + par->first + " from " + par->second);
+        std::vector<std::string> r;
+        for (q.ExecQuery(); !q.Eof(); q.Next()) r.push_back(q.Fields(0)->AsString());
+        return r;
+    });
+    Lista.Items().Clear();
+    for (const std::string& v : valores) Lista.Items().Add(v);
 }
 
 }  // namespace quarv::pdv

@@ -22,6 +22,7 @@
 #include "pos/DMVenda.h"
 #include "pos/Controles.h"
 #include "pos/Dados.h"
+#include "pos/SuprimentoSangria.h"
 #include "pos/DadosLocais.h"
 #include "pos/ConfiguracoesForm.h"
 #include "pos/FecharVenda.h"
@@ -249,8 +250,17 @@ void TFTelaPrinc::CriarMenu() {
     };
     miCancelarVenda = item("Cancelar venda", [this] { CancelarVendaAtual(); });
     item("-", nullptr);
-    item("&Suprimento...", indisponivel);
-    item("San&gria...", indisponivel);
+    auto lancamento = [this](TTipoLancamento tipo) {
+        return [this, tipo] {
+            VerificarPermissaoSupervisor(&TUsuario::PDV_LancamentoEmCaixa, "Lançamento em caixa", this);
+            auto* f = new TFormSuprimentoSangria(nullptr, *DMDados, ImpressoraCaixa());
+            f->SetTipoLancamento(tipo);
+            f->SetModoImpressao(ModoImpressaoCupom == micNFCe ? 1 : 0);
+            ModalELiberar(f);
+        };
+    };
+    item("&Suprimento...", lancamento(tlSuprimento));
+    item("San&gria...", lancamento(tlSangria));
     item("-", nullptr);
     item("M&ovimento", [this] {
         VerificarPermissaoSupervisor(&TUsuario::PDV_RelatoriosFiscais, "Emitir relatório fiscal no PDV", this);
