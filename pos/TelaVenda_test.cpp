@@ -22,6 +22,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
+#include "business/finance/ValeTroco.h"
 #include "pos/Acesso.h"
 #include "pos/Configuracoes.h"
 #include "pos/DMVenda.h"
@@ -152,6 +153,12 @@ protected:
             if (troco) *troco = venda->cdsVenda.FieldByName("VALOR_TROCO")->AsCurrency();
             if (j.ModalResult() != ui::mrOk) j.OK();
         });
+    }
+    // The options menu's item of the caption.
+    static ui::TMenuItem* ItemDoMenu(TFTelaPrinc* t, const std::string& texto) {
+        for (int i = 0; i < t->MenuFiscal->Items().Count(); ++i)
+            if (t->MenuFiscal->Items().Items(i)->Caption() == texto) return t->MenuFiscal->Items().Items(i);
+        return nullptr;
     }
     int Vendas() { return rtl::StrToIntDef(ValorSQL("select count(*) from VENDAS"), -1); }
 
@@ -458,11 +465,7 @@ TEST_F(BalcaoVenda, BalancaComErroMostraOAlertaENaoLancaNada) {
 TEST_F(BalcaoVenda, CaixaDoOperadorPeloMenu) {
     ExecutarSQL("delete from CAIXA_INDIVIDUAL where RESPONSAVEL = 711");
     TFTelaPrinc* t = Abrir();
-    auto item = [t](const std::string& texto) -> ui::TMenuItem* {
-        for (int i = 0; i < t->MenuFiscal->Items().Count(); ++i)
-            if (t->MenuFiscal->Items().Items(i)->Caption() == texto) return t->MenuFiscal->Items().Items(i);
-        return nullptr;
-    };
+    auto item = [t](const std::string& texto) { return ItemDoMenu(t, texto); };
     item("M&ovimento")->Click();
     ASSERT_TRUE(impressora.EsperarCupons(1));
     EXPECT_NE(impressora.Cupons()[0].Texto().find("MOVIMENTO DO CAIXA"), std::string::npos);
@@ -491,6 +494,41 @@ TEST_F(BalcaoVenda, CaixaDoOperadorPeloMenu) {
     ASSERT_TRUE(impressora.EsperarCupons(4));
     EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
     impressora.SalvarCupons(rtl::teste::PastaAmostras("pos"), "movimento-caixa");
+    ui::Free(t);
+}
+
+// A change voucher issued at the counter in two copies and printed again
+// by its number; a number that is none or not stored prints nothing.
+TEST_F(BalcaoVenda, ValeTrocoNoBalcao) {
+    ExecutarSQL("insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('pdv.vale_troco.qtd_vias', 1, '2')");
+    TFTelaPrinc* t = Abrir();
+    auto item = [t](const std::string& texto) { return ItemDoMenu(t, texto); };
+    dialogs->ExpectModal("FormValeTroco", [](ui::TCustomForm& f) {
+        auto& v = static_cast<TFormValeTroco&>(f);
+        v.edDestinatario->SetText("CLIENTE DO BALCAO");
+        v.edValor->SetText("7,50");
+        v.btnOK->Click();
+    });
+    dialogs->ExpectMessage("Confirma a emissão do vale-troco?", ui::mrYes);
+    item("Emitir vale-troco...")->Click();
+    ASSERT_TRUE(impressora.EsperarCupons(2));
+    const std::string numero = ValorSQL("select max(NUMERO) from VALE where RESPONSAVEL = 711");
+    EXPECT_NE(impressora.Cupons()[1].Texto().find("(R$ 7,50)"), std::string::npos) << impressora.Cupons()[1].Texto();
+
+    dialogs->ExpectInput("Vale nº", "abc");
+    dialogs->ExpectMessage("Número de vale-troco inválido!", ui::mrOk, ui::mtError);
+    item("Reimprimir &vale-troco...")->Click();
+    dialogs->ExpectInput("Vale nº", "999999");
+    dialogs->ExpectMessage("Vale-troco nº 999999 não cadastrado!", ui::mrOk, ui::mtError);
+    item("Reimprimir &vale-troco...")->Click();
+    EXPECT_FALSE(impressora.EsperarCupons(3, 300));
+    dialogs->ExpectInput("Vale nº", numero);
+    item("Reimprimir &vale-troco...")->Click();
+    ASSERT_TRUE(impressora.EsperarCupons(4));
+    EXPECT_NE(impressora.Cupons()[3].Texto().find("NUMERO: " + std::string(6 - numero.size(), '0') + numero),
+              std::string::npos);
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    impressora.SalvarCupons(rtl::teste::PastaAmostras("pos"), "vale-troco-balcao");
     ui::Free(t);
 }
 
