@@ -130,8 +130,7 @@ std::vector<std::string> LinhasSuprimentoSangria(bool Suprimento, rtl::Currency 
     return l;
 }
 
-std::vector<TLinhaMovimentoCaixa> LerMovimentoCaixa(rtl::TDateTime Data, int Operador, db::TIBDatabase* BancoDados) {
-    const int entradas = LerConfiguracaoInt("resumo_diario.mostrar_entradas", 0, false, BancoDados);
+const std::string& SQLMovimentoCaixa() {
     // The cash rows of a sale count what stayed in the drawer: received less change.
     static const std::string sql =
         "select 1 ORDEM, 'VV' TIPO, A.FORMA_PAGAMENTO FP, F.DESCRICAO,\n"
@@ -189,8 +188,13 @@ std::vector<TLinhaMovimentoCaixa> LerMovimentoCaixa(rtl::TDateTime Data, int Ope
         "  and M.TRANSFERENCIA = 0 and M.RESPONSAVEL = :VENDEDOR\n"
         "group by 1, 2, 3, 4\n"
         "order by 1, 4";
+    return sql;
+}
+
+std::vector<TLinhaMovimentoCaixa> LerMovimentoCaixa(rtl::TDateTime Data, int Operador, db::TIBDatabase* BancoDados) {
+    const int entradas = LerConfiguracaoInt("resumo_diario.mostrar_entradas", 0, false, BancoDados);
     return NaTransacaoPropria(BancoDados, [&](db::TIBSQL& q) {
-        q.SQL().SetText(sql);
+        q.SQL().SetText(SQLMovimentoCaixa());
         q.ParamByName("DATA")->SetAsDate(std::floor(Data));
         q.ParamByName("VENDEDOR")->SetAsInteger(Operador);
         q.ParamByName("MOSTRAR_ENTRADAS")->SetAsInteger(entradas);

@@ -53,6 +53,8 @@ struct TLinhaMovimentoCaixa {
 // The operator's day: cash and term sales, down payments (with
 // "resumo_diario.mostrar_entradas"), receipts, cash purchases, payments,
 // other credits and debits of the cash, in that order.
+// Its one statement (parameters DATA, VENDEDOR, MOSTRAR_ENTRADAS).
+const std::string& SQLMovimentoCaixa();
 std::vector<TLinhaMovimentoCaixa> LerMovimentoCaixa(rtl::TDateTime Data, int Operador,
                                                     db::TIBDatabase* BancoDados = nullptr);
 // The report's lines (the logged-in operator's day; Data 0: today on the
