@@ -26,6 +26,8 @@
 #include "pos/Acesso.h"
 #include "pos/Configuracoes.h"
 #include "pos/DMVenda.h"
+#include "pos/Emitir2ViaCupomForm.h"
+#include "framework/EdicaoData.h"
 #include "pos/Dados.h"
 #include "pos/DadosLocais.h"
 #include "pos/FecharVenda.h"
@@ -160,6 +162,7 @@ protected:
             if (t->MenuFiscal->Items().Items(i)->Caption() == texto) return t->MenuFiscal->Items().Items(i);
         return nullptr;
     }
+    db::TDataSet& Venda2Via() { return venda->qryVenda2Via(); }
     int Vendas() { return rtl::StrToIntDef(ValorSQL("select count(*) from VENDAS"), -1); }
 
     dev::teste::TImpressoraVirtual impressora{1};
@@ -529,6 +532,44 @@ TEST_F(BalcaoVenda, ValeTrocoNoBalcao) {
               std::string::npos);
     EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
     impressora.SalvarCupons(rtl::teste::PastaAmostras("pos"), "vale-troco-balcao");
+    ui::Free(t);
+}
+
+// Shift+F9: the day's sales in the second-copy window; the chosen one is
+// issued again, an empty day issues nothing.
+TEST_F(BalcaoVenda, SegundaViaDoDocumentoFiscal) {
+    struct TEmissorAnotado : TEmissorNFCe {
+        bool EmitirNFCe(const TPedidoNFCe&, std::string&) override { return true; }
+        void ReemitirNFCe(int numero) override { reemitidas.push_back(numero); }
+        std::vector<int> reemitidas;
+    };
+    auto emissor = std::make_shared<TEmissorAnotado>();
+    RegistrarEmissorNFCe(emissor);
+    TFTelaPrinc* t = Abrir();
+    Digitar(t, "P1");
+    PagarEmDinheiro(rtl::Currency(10));
+    Digitar(t, "");
+    const int numero = rtl::StrToIntDef(ValorSQL("select max(NUMERO) from VENDAS"), 0);
+    dialogs->ExpectModal("FormEmitir2ViaCupom", [&](ui::TCustomForm& f) {
+        auto& j = static_cast<TFormEmitir2ViaCupom&>(f);
+        EXPECT_EQ(j.edData->Data(), rtl::DateOf(dm->DataAtual()));
+        ASSERT_TRUE(Venda2Via().Locate("NUMERO", rtl::Variant(numero)));
+        j.btnOK->Click();
+    });
+    ui::TKey k = ui::VK_F9;
+    t->FormKeyDown(k, ui::ssShift);
+    ASSERT_EQ(emissor->reemitidas, std::vector<int>{numero});
+    dialogs->ExpectModal("FormEmitir2ViaCupom", [this](ui::TCustomForm& f) {
+        auto& j = static_cast<TFormEmitir2ViaCupom&>(f);
+        j.edData->SetData(rtl::EncodeDate(2001, 1, 2));
+        EXPECT_TRUE(Venda2Via().IsEmpty());
+        j.btnOK->Click();
+        EXPECT_EQ(j.NumPedido(), 0);
+    });
+    k = ui::VK_F9;
+    t->FormKeyDown(k, ui::ssShift);
+    EXPECT_EQ(emissor->reemitidas.size(), 1u) << "nothing issued for an empty day";
+    RegistrarEmissorNFCe(nullptr);
     ui::Free(t);
 }
 

@@ -18,6 +18,8 @@
 #include "pos/MsgAlertaForm.h"
 #include "pos/SelecionarTabela.h"
 #include "pos/SuprimentoSangria.h"
+#include "pos/Emitir2ViaCupomForm.h"
+#include "pos/DMVenda.h"
 #include "pos/TelaPesq.h"
 #include "platform/db/DBClient.h"
 #include "pos/TelaPrinc.h"
@@ -202,6 +204,15 @@ TEST_F(TelasPDVQt, SuprimentoESangria) {
     Verificar(*s, "FormSuprimentoSangria-sangria-contabil");
     ui::Free(s);
     pdv::teste::ExecutarSQL("delete from CONFIGURACAO where NOME = 'pdv.habilitar_campos_contabeis'");
+}
+
+// The second copy's window over the day's sales.
+TEST_F(TelasPDVQt, SegundaVia) {
+    TDMVenda venda(*dm);
+    auto* f = new TFormEmitir2ViaCupom(nullptr, venda);
+    f->Show();
+    Verificar(*f, "FormEmitir2ViaCupom");
+    ui::Free(f);
 }
 
 // The windows of a card payment: the menu, the field and the status, and
