@@ -2,7 +2,9 @@
 
 #include "business/finance/CaixaDados.h"
 #include "business/finance/ManutencaoContaDados.h"
+#include "business/finance/ResumoFinanceiro.h"
 #include "business/finance/UnitCaixa.h"
+#include "business/finance/UnitSECaixa.h"
 #include "business/finance/ValeTroco.h"
 #include "business/invoicing/EmitirNFCeForm.h"
 #include "business/sales/VendasDados.h"
@@ -18,6 +20,8 @@
 #include "framework/EdicaoData.h"
 #include "framework/EdicaoNumero.h"
 #include "framework/Interfaces.h"
+#include "framework/LarguraColunas.h"
+#include "framework/filtroDataIniFin.h"
 #include "framework/UnitMCadastro.h"
 #include "framework/filtroFuncionario.h"
 #include "platform/devices/PosPrinter.h"
@@ -28,6 +32,7 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -142,6 +147,8 @@ TFormCentralCaixa::TFormCentralCaixa(ui::TComponent* AOwner, db::TIBDatabase* Ba
     rtl::TCustomIniFile& ini = GetIniFile();
     pnPagamentos->SetWidth(std::max(4, ini.ReadInteger(Name(), "pnPagamentos", pnPagamentos->Width())));
     grdPagamentos->SetHeight(std::max(4, ini.ReadInteger(Name(), "grdPagamentos", grdPagamentos->Height())));
+    RestaurarLargurasColunas(*grdPedidos, Name(), DMVendas->dstPedidosPendentes.Name);
+    RestaurarLargurasColunas(*grdLancamentos, Name(), DMCaixa->TabelaPrincipal.Name);
     SetVisao(0);
     edData->SetData(rtl::DateOf(DataHoraServidor(bd_)));
     SetDia(edData->Data());
@@ -220,6 +227,7 @@ void TFormCentralCaixa::montar() {
                          {"NOMEFUNCIONARIO", "Vendedor", 150},
                          {"TOTALGERAL", "Total R$", 90}});
     grdPedidos->OnDblClick = [this](ui::TObject*) { AbrirPedidoSelecionado(); };
+    grdPedidos->OnColumnResized = [this](ui::TObject*, ui::TColumn*) { FLargurasPedidos = true; };
     btnPesquisar = botao(this, pnPedidos, "btnPesquisar", "&Pesquisar", 8, 472, 100, [this] {
         if (DMVendas->Pesquisar()) SetVisao(1);
     });
@@ -309,6 +317,8 @@ void TFormCentralCaixa::montar() {
         AbrirFormCadastro<TFormCaixa>(dm.get(), true, true, true);
         Atualizar();
     };
+    grdLancamentos->OnColumnResized = [this](ui::TObject*, ui::TColumn*) { FLargurasLancamentos = true; };
+    montarMenuRelatorios();
     btnSuprimento = botao(this, pnLancamentos, "btnSuprimento", "&Suprimento", 8, 382, 100, [this] { Suprimento(); });
     btnSangria = botao(this, pnLancamentos, "btnSangria", "San&gria", 116, 382, 100, [this] { Sangria(); });
     gbResumo = ui::Place<ui::TGroupBox>(pnLancamentos, this, "gbResumo", 472, 382, 420, 84, "Resumo");
@@ -369,6 +379,42 @@ void TFormCentralCaixa::salvarLayout() {
     ini.WriteInteger(Name(), "pnPagamentos", pnPagamentos->Width());
     ini.WriteInteger(Name(), "grdPagamentos", grdPagamentos->Height());
     ini.UpdateFile();
+    if (FLargurasPedidos) GravarLargurasColunas(*grdPedidos, Name(), DMVendas->dstPedidosPendentes.Name);
+    if (FLargurasLancamentos) GravarLargurasColunas(*grdLancamentos, Name(), DMCaixa->TabelaPrincipal.Name);
+    FLargurasPedidos = FLargurasLancamentos = false;
+}
+
+// The cash entries' reports: the cash movement and the day's summary on the
+// desk's day (each when its main-menu item is the user's), and the sheet of
+// the entry.
+void TFormCentralCaixa::montarMenuRelatorios() {
+    MenuRelatorios = new ui::TPopupMenu(this);
+    MenuRelatorios->SetName("MenuRelatorios");
+    const TRelatoriosCaixa r = AdicionarRelatoriosCaixa(
+        *MenuRelatorios,
+        [this] {
+            ExecutarItemMenuPrincipal("MovimentodoCaixa2");
+            for (int i = 0; i < ui::Screen().FormCount(); ++i)
+                if (auto* f = dynamic_cast<TFormSECaixa*>(ui::Screen().Forms(i))) {
+                    f->FramePeriodo->SetDataInicial(FDia);
+                    f->FramePeriodo->SetDataFinal(FDia);
+                }
+        },
+        [this] {
+            TFormSEResumoFin* f = FormAbertoPorModo(0);
+            f->Show();
+            f->BringToFront();
+            f->edDia->SetData(FDia);
+        },
+        [this] { DMCaixa->ImprimirFicha(); });
+    MovimentodoCaixa1 = r.Movimento;
+    ResumoFinanceiroDiario1 = r.Resumo;
+    FichadeMovimentacao1 = r.Ficha;
+    MenuRelatorios->OnPopup = [this](ui::TObject*) {
+        MovimentodoCaixa1->SetEnabled(ClasseFormDoMenu("MovimentodoCaixa2") != nullptr);
+        ResumoFinanceiroDiario1->SetEnabled(ClasseFormDoMenu("Dirio1") != nullptr);
+    };
+    grdLancamentos->SetPopupMenu(MenuRelatorios);
 }
 
 int TFormCentralCaixa::Responsavel() const { return rgCaixa->ItemIndex() == 0 ? 0 : FrameResponsavel->GetCodigo(); }

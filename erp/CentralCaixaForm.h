@@ -20,7 +20,9 @@ class TDBEdit;
 class TDBGrid;
 class TGroupBox;
 class TLabel;
+class TMenuItem;
 class TPanel;
+class TPopupMenu;
 class TRadioButton;
 class TRadioGroup;
 class TShape;
@@ -83,6 +85,10 @@ public:
     ui::TEdit* edSaldo = nullptr;
     ui::TEdit* edSituacao = nullptr;
     ui::TButton* btnFecharReabrir = nullptr;
+    ui::TPopupMenu* MenuRelatorios = nullptr;   // of the cash entries
+    ui::TMenuItem* MovimentodoCaixa1 = nullptr;
+    ui::TMenuItem* ResumoFinanceiroDiario1 = nullptr;
+    ui::TMenuItem* FichadeMovimentacao1 = nullptr;
     ui::TTimer* tmrAtualizar = nullptr;
 
     db::TDataSource dsPedidos, dsPedido, dsItens, dsAVista, dsParcelas, dsLancamentos;
@@ -117,7 +123,9 @@ private:
     bool FMostrarSaldoInicial = true;
     bool FFechado = false;
     bool FAtualizando = false;
+    bool FLargurasPedidos = false, FLargurasLancamentos = false;   // resized by the user
     void montar();
+    void montarMenuRelatorios();
     void lancar(bool Suprimento);
     void pedidoAlterado();
     void abrirVendas(bool Novo);

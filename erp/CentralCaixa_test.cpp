@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "business/finance/CaixaDados.h"
+#include "business/finance/ResumoFinanceiro.h"
 #include "business/finance/UnitCaixa.h"
+#include "business/finance/UnitSECaixa.h"
 #include "business/sales/VendasTeste.h"
 #include "common/Funcoes.h"
+#include "common/Parametro.h"
 #include "common/MenuPrincipal.h"
 #include "common/Senhas.h"
 #include "common/UnitAcesso.h"
@@ -13,10 +16,12 @@
 #include "common/Usuario.h"
 #include "framework/EdicaoData.h"
 #include "framework/UnitMCadastro.h"
+#include "framework/filtroDataIniFin.h"
 #include "framework/filtroFuncionario.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -210,6 +215,51 @@ TEST_F(CentralCaixa, RulesOfTheDesk) {
     EXPECT_FALSE(f->lbGaveta->Font().Style & ui::fsBold) << "back to normal";
     f->Close();
     ui::Application().ProcessMessages();
+}
+
+// The widths the user gave the grids come back on the next desk (only the
+// resized grid's, and not once switched off); the entries' report menu
+// opens the selections on the desk's day, each only when its menu item is
+// the user's.
+TEST_F(CentralCaixa, LayoutAndReportMenu) {
+    auto* f = new TFormCentralCaixa(nullptr, bd);
+    f->grdLancamentos->ColumnResized(3, 321);
+    f->Close();
+    ui::Application().ProcessMessages();
+    f = new TFormCentralCaixa(nullptr, bd);
+    EXPECT_EQ(f->grdLancamentos->Columns()[3]->Width(), 321);
+    const std::string secao = f->Name(), conjunto = f->DMVendas->dstPedidosPendentes.Name;
+    EXPECT_FALSE(GetIniFile().ValueExists(secao, conjunto + "0")) << "the orders' grid was not resized";
+
+    f->SetDia(rtl::EncodeDate(2024, 2, 5));
+    f->MenuRelatorios->OnPopup(f->MenuRelatorios);
+    EXPECT_FALSE(f->MovimentodoCaixa1->Enabled()) << "no screen behind the main-menu item";
+    RegistrarSelecaoCaixa();
+    RegistrarResumoFinanceiro();
+    f->MenuRelatorios->OnPopup(f->MenuRelatorios);
+    ASSERT_TRUE(f->MovimentodoCaixa1->Enabled());
+    ASSERT_TRUE(f->ResumoFinanceiroDiario1->Enabled());
+    f->MovimentodoCaixa1->Click();
+    TFormSECaixa* caixa = nullptr;
+    for (int i = 0; i < ui::Screen().FormCount(); ++i)
+        if (auto* c = dynamic_cast<TFormSECaixa*>(ui::Screen().Forms(i))) caixa = c;
+    ASSERT_NE(caixa, nullptr);
+    EXPECT_EQ(caixa->FramePeriodo->GetDataInicial(), rtl::EncodeDate(2024, 2, 5));
+    EXPECT_EQ(caixa->FramePeriodo->GetDataFinal(), rtl::EncodeDate(2024, 2, 5));
+    f->ResumoFinanceiroDiario1->Click();
+    TFormSEResumoFin* resumo = FormAbertoPorModo(0);
+    EXPECT_EQ(resumo->edDia->Data(), rtl::EncodeDate(2024, 2, 5));
+    ui::Free(resumo);
+    ui::Free(caixa);
+    f->Close();
+    ui::Application().ProcessMessages();
+
+    GetIniFile().WriteBool("Configurações", "SalvarLarguraColunas", false);
+    f = new TFormCentralCaixa(nullptr, bd);
+    EXPECT_NE(f->grdLancamentos->Columns()[3]->Width(), 321) << "not kept when switched off";
+    f->Close();
+    ui::Application().ProcessMessages();
+    GetIniFile().WriteBool("Configurações", "SalvarLarguraColunas", true);
 }
 
 #ifdef QUARV_TESTE_QT

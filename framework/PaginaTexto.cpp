@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "common/Parametro.h"
 #include "framework/JanelasRelatorio.h"
 #include "framework/RelatorioDados.h"
+#include "framework/UnitMSelecRel.h"
 #include "platform/report/Render.h"
 #include "platform/report/TextPrinter.h"
 #include "platform/rtl/Encoding.h"
@@ -96,26 +98,113 @@ std::string TPaginaTexto::Texto() const {
     return r;
 }
 
-std::string TPaginaTexto::DadosImpressora() const {
-    std::string r = "\x1b@";
-    r += lpp_ == 8 ? "\x1b" "0" : "\x1b" "2";
-    r += "\x1b" "C";
-    r += static_cast<char>(std::clamp(linhas_, 1, 127));
+namespace {
+
+// A write's pitch after condensing, and how many of the page's columns its
+// text takes.
+int pitchEfetivo(int cpi, unsigned estilo) { return (estilo & etCondensado) ? (cpi <= 10 ? 17 : 20) : cpi; }
+
+int colunasOcupadas(const std::string& texto, int cpiPagina, int cpi, unsigned estilo) {
+    const int n = static_cast<int>(rtl::ToUtf32(texto).size()) * larguraCaractere(cpi, estilo);
+    const int efetivo = cpi == 5 ? 10 : pitchEfetivo(cpi, estilo);
+    return (n * cpiPagina + efetivo - 1) / efetivo;
+}
+
+std::string paraImpressora(const std::string& texto) {
+    return rtl::FromUtf8(rtl::RemoveAccents(texto), rtl::TEncoding::CP850, rtl::Unmappable::Replace);
+}
+
+// PCL's pitch and weight of a write.
+std::string codigosPCL(int cpi, unsigned estilo) {
+    const int efetivo = pitchEfetivo(cpi, estilo);
+    const bool largo = (estilo & etExpandido) || cpi == 5;
+    std::string pitch = efetivo == 17 ? "16.67" : rtl::IntToStr(cpi == 5 ? 10 : efetivo);
+    if (largo) pitch = efetivo == 17 ? "8.33" : rtl::FormatFloat("0.##", (cpi == 5 ? 10 : efetivo) / 2.0);
+    return "\x1b(s" + pitch + "H" + ((estilo & etNegrito) ? "\x1b(s3B" : "\x1b(s0B");
+}
+
+}  // namespace
+
+TLinguagemImpressora LinguagemImpressora(const std::string& Impressora, const std::string& Mapeamento, int ModeloUsuario) {
+    const std::string nome = rtl::UpperCase(Impressora);
+    // A device file ("/dev/usb/lp0") is no printer's name: only the user's model.
+    std::string lista = Impressora.rfind('/', 0) == 0 ? std::string() : Mapeamento;
+    std::replace(lista.begin(), lista.end(), '\n', ';');
+    for (const std::string& bruta : rtl::SplitString(lista, ";")) {
+        const std::string e = rtl::Trim(bruta);
+        const size_t igual = e.find('=');
+        if (e.rfind("//", 0) == 0 || igual == std::string::npos || igual == 0) continue;
+        const std::string chave = rtl::UpperCase(rtl::Trim(e.substr(0, igual)));
+        if (nome.find(chave) == std::string::npos) continue;
+        const std::string modelo = rtl::UpperCase(rtl::Trim(e.substr(igual + 1)));
+        if (modelo == "EPSON") return liEscP;
+        if (modelo == "RIMA") return liRima;
+        if (modelo == "HP") return liPCL;
+        if (modelo == "GRAFICO") return liGrafico;
+        if (modelo == "BOBINA" || modelo == "DARUMA") return liBobina;
+    }
+    switch (ModeloUsuario) {
+    case 1: return liPCL;
+    case 2: return liGrafico;
+    case 3: return liRima;
+    default: return liEscP;
+    }
+}
+
+std::string TPaginaTexto::DadosImpressora(TLinguagemImpressora Linguagem) const {
+    if (Linguagem == liGrafico) return {};
+    if (Linguagem == liBobina) {
+        std::string r;
+        for (char c : paraImpressora(Texto())) {
+            if (c == '\n') r += "\r\n";
+            else if (c == '\f') r += "\r\n\r\n\r\n";
+            else r += c;
+        }
+        return r;
+    }
+    const bool pcl = Linguagem == liPCL;
+    std::string r;
+    if (pcl) {
+        r = "\x1b" "E\x1b(12U\x1b(s0P\x1b&l0E";
+        r += lpp_ == 8 ? "\x1b&l8D" : "\x1b&l6D";
+        r += "\x1b&l" + rtl::IntToStr(std::max(linhas_, 1)) + "P";
+    } else {
+        r = "\x1b@";
+        r += lpp_ == 8 ? "\x1b" "0" : "\x1b" "2";
+        r += "\x1b" "C";
+        r += static_cast<char>(std::clamp(linhas_, 1, 127));
+    }
     for (const auto& pagina : paginas_) {
         for (const TLinha& l : pagina) {
+            int coluna = 1;   // where the head is, in the page's columns (blanks only)
             for (const TTrecho& t : l) {
-                // The absolute position in 1/60 inch.
-                const int pos = (t.Coluna - 1) * 60 / cpi_;
-                r += "\x1b$";
-                r += static_cast<char>(pos & 0xFF);
-                r += static_cast<char>(pos >> 8);
-                r += codigosPitch(t.Cpi, t.Estilo);
-                r += rtl::FromUtf8(rtl::RemoveAccents(t.Texto), rtl::TEncoding::CP850, rtl::Unmappable::Replace);
+                if (pcl) {
+                    // Decipoints: 720 an inch.
+                    r += "\x1b&a" + rtl::IntToStr((t.Coluna - 1) * 720 / cpi_) + "H";
+                    r += codigosPCL(t.Cpi, t.Estilo);
+                } else if (Linguagem == liRima) {
+                    if (t.Coluna > coluna) {
+                        r += codigosPitch(cpi_, etNormal);
+                        r += std::string(static_cast<size_t>(t.Coluna - coluna), ' ');
+                        coluna = t.Coluna;
+                    }
+                    r += codigosPitch(t.Cpi, t.Estilo);
+                    coluna += colunasOcupadas(t.Texto, cpi_, t.Cpi, t.Estilo);
+                } else {
+                    // The absolute position in 1/60 inch.
+                    const int pos = (t.Coluna - 1) * 60 / cpi_;
+                    r += "\x1b$";
+                    r += static_cast<char>(pos & 0xFF);
+                    r += static_cast<char>(pos >> 8);
+                    r += codigosPitch(t.Cpi, t.Estilo);
+                }
+                r += paraImpressora(t.Texto);
             }
             r += "\r\n";
         }
         r += '\f';
     }
+    if (pcl) r += "\x1b" "E";
     return r;
 }
 
@@ -172,7 +261,14 @@ void ImprimirPaginaTexto(const TPaginaTexto& Pagina, const std::string& Titulo, 
     job.Raw = true;
     job.Copies = std::max(1, Copias);
     if (!JanelasRelatorio().EscolherImpressora(job)) return;
-    const std::string dados = Pagina.DadosImpressora();
+    const TLinguagemImpressora linguagem =
+        LinguagemImpressora(job.Printer, TParametros().GetMapeamentoImpressoras(), static_cast<int>(ModeloImpressoraTexto()));
+    if (linguagem == liGrafico) {
+        job.Raw = false;
+        report::PrintReport(Pagina.Relatorio(Titulo), job);
+        return;
+    }
+    const std::string dados = Pagina.DadosImpressora(linguagem);
     for (int i = 0; i < std::max(1, job.Copies); ++i) report::SendRaw(dados, job.Printer);
 }
 

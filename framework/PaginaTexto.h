@@ -2,8 +2,8 @@
 // The text pages of the dot-matrix printouts (vouchers, cheques, promissory
 // notes, receipts on forms): lines and columns filled by position, 6 or 8
 // lines per inch, 5, 10, 12, 15, 17 or 20 characters per inch, and bold,
-// double width and condensed per write. They go to the printer as ESC/P
-// bytes (accents transliterated, code page 850) or to the preview
+// double width and condensed per write. They go to the printer in the
+// language of its model (accents transliterated) or to the preview
 // "Visualizar Impressão" as monospaced pages, whose e-mail button sends
 // them as a PDF.
 #include <functional>
@@ -15,6 +15,20 @@
 namespace quarv {
 
 enum TEstiloTexto : unsigned { etNormal = 0, etNegrito = 1, etExpandido = 2, etCondensado = 4 };
+
+// What a text printer understands: ESC/P (the Epson line); the ESC/P of the
+// Rima and Emilia printers, whose columns are reached with blanks; PCL (the
+// HP line); a graphic printer, which gets the pages drawn as in the
+// preview; a 40-column roll printer, which gets plain lines.
+enum TLinguagemImpressora { liEscP, liRima, liPCL, liGrafico, liBobina };
+
+// The language of the chosen printer: the first entry "name=model" of the
+// printer mapping (entries one a line or separated by ";", "//" lines are
+// remarks) whose name is part of the printer's name, ignoring case; else the
+// model the user chose ("Padrao"/"ModeloImp": 0 Epson, 1 HP, 2 graphic,
+// 3 Rima). Models of the mapping: EPSON, RIMA, HP, GRAFICO, BOBINA, DARUMA.
+// A device file ("/dev/...") takes the user's model.
+TLinguagemImpressora LinguagemImpressora(const std::string& Impressora, const std::string& Mapeamento, int ModeloUsuario);
 
 class TPaginaTexto {
 public:
@@ -38,10 +52,14 @@ public:
     // The pages as text (each write at its column; double width takes two
     // columns a character), accents kept, pages separated by a form feed.
     std::string Texto() const;
-    // The ESC/P bytes: reset, line spacing, page length, each write at its
-    // absolute position with its pitch and style, accents transliterated,
-    // CR LF after each line and a form feed after each page.
-    std::string DadosImpressora() const;
+    // The printer's bytes, accents transliterated. ESC/P: reset, line
+    // spacing, page length, each write at its absolute position with its
+    // pitch and style, CR LF after each line and a form feed after each
+    // page. Rima: the same with blanks up to each write. PCL: reset, the
+    // PC-850 set, line spacing, page length, each write at its position in
+    // decipoints with its pitch and weight. Roll: the page's text lines.
+    // A graphic printer gets no bytes (its pages are drawn).
+    std::string DadosImpressora(TLinguagemImpressora Linguagem = liEscP) const;
     // The pages as the preview and the PDF show them.
     report::TPreparedReport Relatorio(const std::string& Titulo) const;
 
@@ -59,7 +77,8 @@ private:
 
 // Prints a page job: the preview (caption "Visualizar Impressão", with its
 // e-mail button) when Visualizar, else the printer set-up "Configurar Impressora"
-// and the raw ESC/P bytes to the chosen printer, once a copy.
+// and, once a copy, the bytes in the chosen printer's language (the pages as
+// drawn for a graphic printer).
 void ImprimirPaginaTexto(const TPaginaTexto& Pagina, const std::string& Titulo, bool Visualizar, int Copias = 1);
 
 // Where text pages go instead of the preview and the printer (tests).

@@ -3,6 +3,7 @@
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "framework/DadosMCadastro1xN.h"
+#include "framework/LarguraColunas.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/ComCtrls.h"
@@ -25,9 +26,6 @@ ui::TMenuItem* item(ui::TPopupMenu* menu, const char* nome, const char* caption,
     menu->Items().Add(i);
     return i;
 }
-
-constexpr const char* SecaoConfiguracoes = "Configurações";
-constexpr const char* ChaveSalvarLarguras = "SalvarLarguraColunas";
 
 }  // namespace
 
@@ -75,33 +73,21 @@ void TFormMCadastro1xN::LigarEventosGrade(ui::TDBGrid& Grade) {
 
 TDMCadastro1xN* TFormMCadastro1xN::DM1xN() const { return dynamic_cast<TDMCadastro1xN*>(FDM); }
 
-bool TFormMCadastro1xN::salvarLarguras() const {
-    return GetIniFile().ReadBool(SecaoConfiguracoes, ChaveSalvarLarguras, true);
-}
-
 void TFormMCadastro1xN::FormCreate(ui::TObject* Sender) {
     TFormMCadastro::FormCreate(Sender);
     TDMCadastro1xN* dm = DM1xN();
     DsDetalhe.SetDataSet(dm ? &dm->TabelaDetalhe : nullptr);
     FLarguraAlterada = false;
-    if (!dm || !salvarLarguras()) return;
-    rtl::TCustomIniFile& ini = GetIniFile();
-    for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i) {
-        ui::TColumn* c = GrdDetalhe->Columns()[i];
-        int largura = ini.ReadInteger(Name(), dm->TabelaDetalhe.Name + rtl::IntToStr(i), c->Width());
-        if (largura != c->Width()) c->SetWidth(largura);
-    }
+    if (!dm) return;
+    RestaurarLargurasColunas(*GrdDetalhe, Name(), dm->TabelaDetalhe.Name);
     FLarguraAlterada = false;
 }
 
 void TFormMCadastro1xN::FormClose(ui::TObject* Sender, ui::TCloseAction& Action) {
     TFormMCadastro::FormClose(Sender, Action);
     TDMCadastro1xN* dm = DM1xN();
-    if (!dm || !FLarguraAlterada || !salvarLarguras()) return;
-    rtl::TCustomIniFile& ini = GetIniFile();
-    for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i)
-        ini.WriteInteger(Name(), dm->TabelaDetalhe.Name + rtl::IntToStr(i), GrdDetalhe->Columns()[i]->Width());
-    ini.UpdateFile();
+    if (!dm || !FLarguraAlterada) return;
+    GravarLargurasColunas(*GrdDetalhe, Name(), dm->TabelaDetalhe.Name);
     FLarguraAlterada = false;
 }
 

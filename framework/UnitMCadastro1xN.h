@@ -62,7 +62,6 @@ public:
 
 private:
     void montarDetalhe();
-    bool salvarLarguras() const;
 };
 
 }  // namespace quarv

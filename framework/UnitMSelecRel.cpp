@@ -1,5 +1,7 @@
 #include "framework/UnitMSelecRel.h"
 
+#include "common/IniComum.h"
+
 #include <algorithm>
 
 #include "platform/rtl/IniFile.h"
@@ -162,8 +164,10 @@ ui::TCustomForm* TrazerFormAberto(ui::TCustomForm* aberto) {
 }
 
 TModeloImpressoraTexto ModeloImpressoraTexto() {
+    // The station's choice when the user made none.
+    const int padrao = TIniComum().ReadInteger("Padrao", "ModeloImp", 0);
     rtl::TIniFile ini(ArquivoIniUsuario());
-    switch (ini.ReadInteger("Padrao", "ModeloImp", 0)) {
+    switch (ini.ReadInteger("Padrao", "ModeloImp", padrao)) {
     case 1: return mitHP;
     case 2: return mitGrafico;
     case 3: return mitRima;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/IniComum.h"
+
 #include "framework/SelecaoRelatorio.h"
 #include "framework/filtroDataIniFin.h"
 #include "framework/SelecaoTeste.h"
@@ -271,6 +273,12 @@ TEST_F(SelecaoRelatorio, MarcarExclusivo) {
 
 TEST_F(SelecaoRelatorio, ModeloDaImpressoraDeTexto) {
     EXPECT_EQ(ModeloImpressoraTexto(), mitEpson);   // no setting
+    {
+        TIniComum estacao;
+        estacao.WriteInteger("Padrao", "ModeloImp", 3);
+        estacao.UpdateFile();
+    }
+    EXPECT_EQ(ModeloImpressoraTexto(), mitRima) << "the station's model when the user chose none";
     struct Caso {
         int valor;
         TModeloImpressoraTexto modelo;

@@ -14,6 +14,12 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Component.h"
 
+namespace dev {
+class TREZoPosPrinter;
+}
+namespace ui {
+class TComboBox;
+}
 namespace db {
 class EIBError;
 class TIBSQL;
@@ -82,6 +88,31 @@ public:
     // At the end of the sale screen's creation: the refusal message when
     // the check is on and the issuer's state registration is not enabled.
     void ValidarIEHabilitada();
+
+    // The operator's cash (account 99999). The entries are committed; a
+    // failure is logged ("LancarSangria: ", "LancarSuprimento: ") and raised.
+    void LancarSangria(const std::string& NumDoc, const std::string& Despesa, const std::string& Grupo,
+                       const std::string& CCusto, const std::string& Discriminacao, rtl::Currency Valor,
+                       int Responsavel);
+    void LancarSuprimento(const std::string& NumDoc, const std::string& Despesa, const std::string& Grupo,
+                          const std::string& CCusto, const std::string& Discriminacao, rtl::Currency Valor,
+                          int Responsavel);
+    // Their receipts, on the receipt printer, or plain on the report printer
+    // when there is none (the graphic model). The payment method is not printed.
+    void ImprimirSangria(dev::TREZoPosPrinter* Impressora, rtl::Currency Valor, const std::string& FormaPagamento,
+                         const std::string& Historico, bool IgnorarFormatacao);
+    void ImprimirSuprimento(dev::TREZoPosPrinter* Impressora, rtl::Currency Valor, const std::string& FormaPagamento,
+                            const std::string& Historico, bool IgnorarFormatacao);
+    // The operator's movement report of the day (0: today), the same way.
+    void ImprimirMovimento(dev::TREZoPosPrinter* Impressora, rtl::TDateTime Data);
+    // Closes or reopens the operator's day of today and prints its report
+    // when that happened.
+    void FecharMovimento(dev::TREZoPosPrinter* Impressora);
+    void ReabrirMovimento(dev::TREZoPosPrinter* Impressora);
+    // The list gets the distinct values of a column; only the expense and
+    // group registers may be named ("DESPESA" of DESPESA, "GRUPO" of GRUPO),
+    // anything else is refused.
+    void PopularComboBox(ui::TComboBox& Lista, const std::string& Campo, const std::string& Tabela);
 
     // The settings read at start.
     int FFormaCalculoValorTotal = 1;

@@ -21,7 +21,11 @@
 #include "pos/ConsultaPrecos.h"
 #include "pos/DMVenda.h"
 #include "pos/Controles.h"
+#include "business/finance/ValeTroco.h"
+#include "common/FAtualizador.h"
 #include "pos/Dados.h"
+#include "pos/RelatorioDM.h"
+#include "pos/SuprimentoSangria.h"
 #include "pos/DadosLocais.h"
 #include "pos/ConfiguracoesForm.h"
 #include "pos/FecharVenda.h"
@@ -237,30 +241,63 @@ void TFTelaPrinc::CriarMenu() {
         MenuFiscal->Items().Add(m);
         return m;
     };
-    // The commands of the windows not built yet say so.
-    auto indisponivel = [] {
-        ui::MessageDlg("Esta tela não está disponível nesta versão.", ui::mtInformation, ui::mbOK);
-    };
-    auto guardado = [this, indisponivel](bool TUsuario::*direito, const char* motivo) {
-        return [this, direito, motivo, indisponivel] {
-            VerificarPermissaoSupervisor(direito, motivo, this);
-            indisponivel();
-        };
-    };
     miCancelarVenda = item("Cancelar venda", [this] { CancelarVendaAtual(); });
     item("-", nullptr);
-    item("&Suprimento...", indisponivel);
-    item("San&gria...", indisponivel);
+    auto lancamento = [this](TTipoLancamento tipo) {
+        return [this, tipo] {
+            VerificarPermissaoSupervisor(&TUsuario::PDV_LancamentoEmCaixa, "Lançamento em caixa", this);
+            auto* f = new TFormSuprimentoSangria(nullptr, *DMDados, ImpressoraCaixa());
+            f->SetTipoLancamento(tipo);
+            f->SetModoImpressao(ModoImpressaoCupom == micNFCe ? 1 : 0);
+            ModalELiberar(f);
+        };
+    };
+    item("&Suprimento...", lancamento(tlSuprimento));
+    item("San&gria...", lancamento(tlSangria));
     item("-", nullptr);
-    item("M&ovimento", indisponivel);
-    item("&Fechar movimento", indisponivel);
-    item("&Reabrir movimento", indisponivel);
-    item("Movimento anterior...", indisponivel);
+    item("M&ovimento", [this] {
+        VerificarPermissaoSupervisor(&TUsuario::PDV_RelatoriosFiscais, "Emitir relatório fiscal no PDV", this);
+        DMDados->ImprimirMovimento(ImpressoraCaixa(), 0);
+    });
+    item("&Fechar movimento", [this] {
+        if (EstadoVenda != evVendaFechada) throw rtl::Exception("Há uma venda aberta. Operação não permitida");
+        DMDados->FecharMovimento(ImpressoraCaixa());
+        AtualizarSituacaoCaixa();
+    });
+    item("&Reabrir movimento", [this] {
+        DMDados->ReabrirMovimento(ImpressoraCaixa());
+        AtualizarSituacaoCaixa();
+    });
+    item("Movimento anterior...", [this] {
+        VerificarPermissaoSupervisor(&TUsuario::PDV_RelatoriosFiscais, "Emitir relatório fiscal no PDV", this);
+        std::string texto;
+        if (!ui::InputQuery("Data", "Informe a data", texto)) return;
+        rtl::TDateTime data = 0;
+        if (!rtl::TryStrToDate(rtl::Trim(texto), data)) throw rtl::Exception("Data inválida!");
+        DMDados->ImprimirMovimento(ImpressoraCaixa(), data);
+    });
     item("-", nullptr);
-    item("Emitir vale-troco...", guardado(&TUsuario::PDV_ValeTroco, "Emissão de vale-troco no PDV"));
-    item("Reimprimir &vale-troco...", guardado(&TUsuario::PDV_ValeTroco, "Emissão de vale-troco no PDV"));
+    item("Emitir vale-troco...", [this] {
+        VerificarPermissaoSupervisor(&TUsuario::PDV_ValeTroco, "Emissão de vale-troco no PDV", this);
+        auto* f = new TFormValeTroco(nullptr, &DMDados->BDDados());
+        f->Impressora = [this] { return ImpressoraCaixa(); };
+        ModalELiberar(f);
+    });
+    item("Reimprimir &vale-troco...", [this] {
+        VerificarPermissaoSupervisor(&TUsuario::PDV_ValeTroco, "Emissão de vale-troco no PDV", this);
+        std::string texto = rtl::Format("%6.6d", {Venda ? Venda->GetNumUltimoVale(Usuario.Codigo) : 0});
+        if (!ui::InputQuery("Reimprimir vale-troco", "Vale nº: ", texto)) return;
+        const int numero = rtl::StrToIntDef(rtl::Trim(texto), 0);
+        if (numero <= 0) throw rtl::Exception("Número de vale-troco inválido!");
+        if (!ValeTrocoCadastrado(numero, &DMDados->BDDados()))
+            throw rtl::Exception(rtl::Format("Vale-troco nº %6.6d não cadastrado!", {numero}));
+        ImprimirValeTroco(ImpressoraCaixa(), numero, &DMDados->BDDados());
+    });
     item("-", nullptr);
-    item("&Atualizador...", guardado(&TUsuario::PDV_Manutencao, "Acessar configuração do PDV"));
+    item("&Atualizador...", [this] {
+        VerificarPermissaoSupervisor(&TUsuario::PDV_Manutencao, "Acessar configuração do PDV", this);
+        ModalELiberar(new TFAtualizador(nullptr));
+    });
     miSkins = item("&Skins...", [this] { Skins1Click(); });
     miEsquemaCores = item("&Esquema de cores...", [this] { EsquemadeCores1Click(); });
     item("-", nullptr);
@@ -282,6 +319,9 @@ void TFTelaPrinc::CriarMenu() {
 
 void TFTelaPrinc::FormCreate() {
     if (DMDados) DMDados->AoMudarConexao = [this] { AtualizarModoOperacao(); };
+    // Without a receipt printer (the graphic model) vouchers go to the report printer.
+    RegistrarImpressaoValeTrocoSemImpressora(
+        [](const std::vector<std::string>& linhas) { DMRelatorio().Imprimir(linhas, false); });
     if (!Venda) Venda = DMVenda;
     // Device readings come in on the devices' threads and run on the loop.
     dev::DefinirDespachante([](std::function<void()> f) { ui::Application().Post(std::move(f)); });

@@ -11,6 +11,8 @@
 #include <vector>
 #include <functional>
 #include <memory>
+
+#include "platform/rtl/Exception.h"
 #include <string>
 
 #include "platform/rtl/Currency.h"
@@ -75,6 +77,12 @@ public:
     virtual std::vector<std::string> RetomarVendas(dev::TREZoPosPrinter* impressora) {
         (void)impressora;
         return {};
+    }
+    // Issues the sale's NFC-e again (its receipt printed); raises when it
+    // cannot.
+    virtual void ReemitirNFCe(int numero) {
+        (void)numero;
+        throw rtl::Exception("Esta tela não está disponível nesta versão.");
     }
 };
 // A sale between its recording and its last step is held by the run that
@@ -194,6 +202,9 @@ public:
     void AtualizarEstadoVenda();
     void AtualizarControles();
     void AtualizarSituacaoCaixa();
+    // Where the cash printouts go: the receipt printer, or none (the report
+    // printer) with the graphic model.
+    dev::TREZoPosPrinter* ImpressoraCaixa();
     void EncaminharTecla(char32_t& key);
     void CarregarConfiguracaoEtiquetaBalanca();
     void CarregarOpcoesVenda();

@@ -28,6 +28,7 @@
 #include "pos/ConsultaPrecos.h"
 #include "pos/DMVenda.h"
 #include "pos/Dados.h"
+#include "pos/Emitir2ViaCupomForm.h"
 #include "pos/DadosLocais.h"
 #include "pos/FecharVenda.h"
 #include "business/finance/ManutencaoContaDados.h"
@@ -535,6 +536,10 @@ void TFTelaPrinc::AtualizarControles() {
     miAdministradorTEF->SetEnabled(tef && tef->Habilitado());
 }
 
+dev::TREZoPosPrinter* TFTelaPrinc::ImpressoraCaixa() {
+    return Configuracoes().GetINF_IsModeloGrafico() ? nullptr : PosPrinter.get();
+}
+
 void TFTelaPrinc::AtualizarSituacaoCaixa() {
     caixaFechado_ = false;
     if (!DMDados || !DMDados->Conectado() || Usuario.Codigo == 0) return;
@@ -780,7 +785,13 @@ void TFTelaPrinc::EmitirSegundaVia() {
     if (EstadoVenda == evFechandoVenda) return;
     CodSupervisorVenda = VerificarPermissaoSupervisor(&TUsuario::PDV_Emitir2viaDocFiscal,
                                                       "Emitir 2ª via de documento fiscal no PDV", this);
-    ui::MessageDlg("Esta tela não está disponível nesta versão.", ui::mtInformation, ui::mbOK);
+    if (!Venda) return;
+    int numero = 0;
+    ModalELiberar<TFormEmitir2ViaCupom>(new TFormEmitir2ViaCupom(this, *Venda),
+                                        [&](TFormEmitir2ViaCupom& f, ui::TModalResult r) {
+                                            if (r == ui::mrOk) numero = f.NumPedido();
+                                        });
+    if (numero > 0) EmissorNFCe()->ReemitirNFCe(numero);
 }
 
 void TFTelaPrinc::ExcluirItem() {

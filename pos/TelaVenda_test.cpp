@@ -17,12 +17,17 @@
 #include "platform/devices/testing/ParceiroSerial.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
+#include "business/finance/ValeTroco.h"
 #include "pos/Acesso.h"
 #include "pos/Configuracoes.h"
 #include "pos/DMVenda.h"
+#include "pos/Emitir2ViaCupomForm.h"
+#include "framework/EdicaoData.h"
 #include "pos/Dados.h"
 #include "pos/DadosLocais.h"
 #include "pos/FecharVenda.h"
@@ -151,6 +156,13 @@ protected:
             if (j.ModalResult() != ui::mrOk) j.OK();
         });
     }
+    // The options menu's item of the caption.
+    static ui::TMenuItem* ItemDoMenu(TFTelaPrinc* t, const std::string& texto) {
+        for (int i = 0; i < t->MenuFiscal->Items().Count(); ++i)
+            if (t->MenuFiscal->Items().Items(i)->Caption() == texto) return t->MenuFiscal->Items().Items(i);
+        return nullptr;
+    }
+    db::TDataSet& Venda2Via() { return venda->qryVenda2Via(); }
     int Vendas() { return rtl::StrToIntDef(ValorSQL("select count(*) from VENDAS"), -1); }
 
     dev::teste::TImpressoraVirtual impressora{1};
@@ -447,6 +459,117 @@ TEST_F(BalcaoVenda, BalancaComErroMostraOAlertaENaoLancaNada) {
     }
     EXPECT_EQ(t->EDProduto->Text(), "");
     EXPECT_TRUE(leitor.EsperarRecebido("DE"));   // the reader paused and resumed around the alert
+    ui::Free(t);
+}
+
+// The cash commands of the options menu: the day's movement on the receipt
+// printer, an earlier day asked by date (a date that is none prints
+// nothing), closing refused with a sale open, then closed and reopened.
+TEST_F(BalcaoVenda, CaixaDoOperadorPeloMenu) {
+    ExecutarSQL("delete from CAIXA_INDIVIDUAL where RESPONSAVEL = 711");
+    TFTelaPrinc* t = Abrir();
+    auto item = [t](const std::string& texto) { return ItemDoMenu(t, texto); };
+    item("M&ovimento")->Click();
+    ASSERT_TRUE(impressora.EsperarCupons(1));
+    EXPECT_NE(impressora.Cupons()[0].Texto().find("MOVIMENTO DO CAIXA"), std::string::npos);
+    EXPECT_NE(impressora.Cupons()[0].Texto().find("OPERADOR: 00711-CAIXA UM"), std::string::npos);
+
+    dialogs->ExpectInput("Informe a data", "31/02/2026");
+    dialogs->ExpectMessage("Data inválida!", ui::mrOk, ui::mtError);
+    item("Movimento anterior...")->Click();
+    dialogs->ExpectInput("Informe a data", "02/01/2026");
+    item("Movimento anterior...")->Click();
+    ASSERT_TRUE(impressora.EsperarCupons(2));
+    EXPECT_NE(impressora.Cupons()[1].Texto().find("DATA: 02/01/2026"), std::string::npos);
+
+    t->EstadoVenda = evLancandoItens;
+    dialogs->ExpectMessage("Há uma venda aberta. Operação não permitida", ui::mrOk, ui::mtError);
+    item("&Fechar movimento")->Click();
+    t->EstadoVenda = evVendaFechada;
+    dialogs->ExpectMessage("Confirma o fechamento", ui::mrYes, ui::mtConfirmation);
+    item("&Fechar movimento")->Click();
+    EXPECT_TRUE(t->CaixaFechado());
+    ASSERT_TRUE(impressora.EsperarCupons(3));
+    EXPECT_NE(impressora.Cupons()[2].Texto().find("CAIXA FECHADO"), std::string::npos);
+    dialogs->ExpectMessage("Confirma a reabertura", ui::mrYes, ui::mtConfirmation);
+    item("&Reabrir movimento")->Click();
+    EXPECT_FALSE(t->CaixaFechado());
+    ASSERT_TRUE(impressora.EsperarCupons(4));
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    impressora.SalvarCupons(rtl::teste::PastaAmostras("pos"), "movimento-caixa");
+    ui::Free(t);
+}
+
+// A change voucher issued at the counter in two copies and printed again
+// by its number; a number that is none or not stored prints nothing.
+TEST_F(BalcaoVenda, ValeTrocoNoBalcao) {
+    ExecutarSQL("insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('pdv.vale_troco.qtd_vias', 1, '2')");
+    TFTelaPrinc* t = Abrir();
+    auto item = [t](const std::string& texto) { return ItemDoMenu(t, texto); };
+    dialogs->ExpectModal("FormValeTroco", [](ui::TCustomForm& f) {
+        auto& v = static_cast<TFormValeTroco&>(f);
+        v.edDestinatario->SetText("CLIENTE DO BALCAO");
+        v.edValor->SetText("7,50");
+        v.btnOK->Click();
+    });
+    dialogs->ExpectMessage("Confirma a emissão do vale-troco?", ui::mrYes);
+    item("Emitir vale-troco...")->Click();
+    ASSERT_TRUE(impressora.EsperarCupons(2));
+    const std::string numero = ValorSQL("select max(NUMERO) from VALE where RESPONSAVEL = 711");
+    EXPECT_NE(impressora.Cupons()[1].Texto().find("(R$ 7,50)"), std::string::npos) << impressora.Cupons()[1].Texto();
+
+    dialogs->ExpectInput("Vale nº", "abc");
+    dialogs->ExpectMessage("Número de vale-troco inválido!", ui::mrOk, ui::mtError);
+    item("Reimprimir &vale-troco...")->Click();
+    dialogs->ExpectInput("Vale nº", "999999");
+    dialogs->ExpectMessage("Vale-troco nº 999999 não cadastrado!", ui::mrOk, ui::mtError);
+    item("Reimprimir &vale-troco...")->Click();
+    EXPECT_FALSE(impressora.EsperarCupons(3, 300));
+    dialogs->ExpectInput("Vale nº", numero);
+    item("Reimprimir &vale-troco...")->Click();
+    ASSERT_TRUE(impressora.EsperarCupons(4));
+    EXPECT_NE(impressora.Cupons()[3].Texto().find("NUMERO: " + std::string(6 - numero.size(), '0') + numero),
+              std::string::npos);
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    impressora.SalvarCupons(rtl::teste::PastaAmostras("pos"), "vale-troco-balcao");
+    ui::Free(t);
+}
+
+// Shift+F9: the day's sales in the second-copy window; the chosen one is
+// issued again, an empty day issues nothing.
+TEST_F(BalcaoVenda, SegundaViaDoDocumentoFiscal) {
+    struct TEmissorAnotado : TEmissorNFCe {
+        bool EmitirNFCe(const TPedidoNFCe&, std::string&) override { return true; }
+        void ReemitirNFCe(int numero) override { reemitidas.push_back(numero); }
+        std::vector<int> reemitidas;
+    };
+    auto emissor = std::make_shared<TEmissorAnotado>();
+    RegistrarEmissorNFCe(emissor);
+    TFTelaPrinc* t = Abrir();
+    Digitar(t, "P1");
+    PagarEmDinheiro(rtl::Currency(10));
+    Digitar(t, "");
+    const int numero = rtl::StrToIntDef(ValorSQL("select max(NUMERO) from VENDAS"), 0);
+    dialogs->ExpectModal("FormEmitir2ViaCupom", [&](ui::TCustomForm& f) {
+        auto& j = static_cast<TFormEmitir2ViaCupom&>(f);
+        EXPECT_EQ(j.edData->Data(), rtl::DateOf(dm->DataAtual()));
+        ASSERT_TRUE(Venda2Via().Locate("NUMERO", rtl::Variant(numero)));
+        j.btnOK->Click();
+    });
+    ui::TKey k = ui::VK_F9;
+    t->FormKeyDown(k, ui::ssShift);
+    ASSERT_EQ(emissor->reemitidas, std::vector<int>{numero});
+    dialogs->ExpectModal("FormEmitir2ViaCupom", [this](ui::TCustomForm& f) {
+        auto& j = static_cast<TFormEmitir2ViaCupom&>(f);
+        j.edData->SetData(rtl::EncodeDate(2001, 1, 2));
+        EXPECT_TRUE(Venda2Via().IsEmpty());
+        j.btnOK->Click();
+        EXPECT_EQ(j.NumPedido(), 0);
+    });
+    k = ui::VK_F9;
+    t->FormKeyDown(k, ui::ssShift);
+    EXPECT_EQ(emissor->reemitidas.size(), 1u) << "nothing issued for an empty day";
+    RegistrarEmissorNFCe(nullptr);
     ui::Free(t);
 }
 

@@ -17,6 +17,9 @@
 #include "pos/Dados.h"
 #include "pos/MsgAlertaForm.h"
 #include "pos/SelecionarTabela.h"
+#include "pos/SuprimentoSangria.h"
+#include "pos/Emitir2ViaCupomForm.h"
+#include "pos/DMVenda.h"
 #include "pos/TelaPesq.h"
 #include "platform/db/DBClient.h"
 #include "pos/TelaPrinc.h"
@@ -183,6 +186,33 @@ TEST_F(TelasPDVQt, PesquisaETabelaDePrecos) {
         static_cast<TdlgSelecionarTabela&>(f).btnCancelar->Click();
     });
     EXPECT_FALSE(TdlgSelecionarTabela::Selecionar(d));
+}
+
+// The supply window without and with the accounting fields, as a
+// withdrawal.
+TEST_F(TelasPDVQt, SuprimentoESangria) {
+    pdv::teste::ExecutarSQL("delete from CONFIGURACAO where NOME = 'pdv.habilitar_campos_contabeis'");
+    auto* s = new TFormSuprimentoSangria(nullptr, *dm, nullptr);
+    s->Show();
+    Verificar(*s, "FormSuprimentoSangria-suprimento");
+    ui::Free(s);
+    pdv::teste::ExecutarSQL("update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                            "('pdv.habilitar_campos_contabeis', 1, '1') matching (NOME)");
+    s = new TFormSuprimentoSangria(nullptr, *dm, nullptr);
+    s->SetTipoLancamento(tlSangria);
+    s->Show();
+    Verificar(*s, "FormSuprimentoSangria-sangria-contabil");
+    ui::Free(s);
+    pdv::teste::ExecutarSQL("delete from CONFIGURACAO where NOME = 'pdv.habilitar_campos_contabeis'");
+}
+
+// The second copy's window over the day's sales.
+TEST_F(TelasPDVQt, SegundaVia) {
+    TDMVenda venda(*dm);
+    auto* f = new TFormEmitir2ViaCupom(nullptr, venda);
+    f->Show();
+    Verificar(*f, "FormEmitir2ViaCupom");
+    ui::Free(f);
 }
 
 // The windows of a card payment: the menu, the field and the status, and

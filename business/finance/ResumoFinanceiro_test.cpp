@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "business/finance/FinanceiroTeste.h"
+#include "business/finance/CaixaDados.h"
 #include "business/finance/UnitSECaixa.h"
 #include "common/Usuario.h"
 #include "framework/filtroCampo.h"
@@ -13,6 +14,7 @@
 #include "framework/EdicaoData.h"
 #include "framework/RelatorioCatalogo.h"
 #include "framework/SelecaoTeste.h"
+#include "framework/VariantesTeste.h"
 #include "framework/filtroDataIniFin.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -283,6 +285,88 @@ TEST_F(ResumoFinanceiro, CashMovementReport) {
     EXPECT_EQ(texto.find("DEPOSITO"), std::string::npos) << texto;
     ui::Free(f);
     Usuario = antes;
+}
+
+// The history in full or cut to its line, the name of who was paid, the
+// simplified grouping by expense, and a single day's situation.
+TEST_F(ResumoFinanceiro, CashMovementReportOptions) {
+    const std::string longo = "PAGAMENTO DA CONTA DE ENERGIA ELETRICA DO MES DE JANEIRO DA LOJA";
+    Executar(Banco(), {"delete from PAGAR where ID = 9101",
+                       "insert into PAGAR (ID, DATAEMISSAO, DATALANCTO, DATAVENCTO, FORNECEDOR, VALOR) values "
+                       "(9101, '2024-02-01', '2024-02-01', '2024-02-05', 502, 30)",
+                       "update MOVCONTAS set PAGAR_ID = 9101, DESPESA = 'ENERGIA', HISTORICO = '" + longo +
+                           "' where NUMLANCTO = 2",
+                       "update MOVCONTAS set DESPESA = 'VENDAS' where NUMLANCTO = 1",
+                       "insert into CAIXA (CONTA, DATA, SITUACAO, SALDO_FINAL) values (99999, '2024-02-05', 1, 70)"});
+    const TUsuario antes = Usuario;
+    Usuario.Master = 1;
+    auto* f = ui::New<TFormSECaixa>(nullptr);
+    auto periodo = [&f](int de, int ate) {
+        f->FramePeriodo->SetDataInicial(rtl::EncodeDate(2024, 2, de));
+        f->FramePeriodo->SetDataFinal(rtl::EncodeDate(2024, 2, ate));
+    };
+    // The history's box: one line, or grown to hold the whole text.
+    auto alturaHistorico = [] {
+        for (const auto& pg : DMRelatorio().Resultado().Pages)
+            for (const auto& i : pg.Items)
+                if (i.Text.rfind("PAGAMENTO DA CONTA", 0) == 0) return i.H;
+        return 0.0;
+    };
+    periodo(5, 5);
+    f->chkMostrarNome->SetChecked(true);
+    f->chkHistoricoCompleto->SetChecked(false);
+    f->BtImprimir->Click();
+    std::string texto = Impresso("Caixa1-um-dia");
+    EXPECT_NE(texto.find("Dia:05/02/2024"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("0000002PM"), std::string::npos) << "a payable's payment";
+    EXPECT_NE(texto.find("-FORNECEDORDOIS"), std::string::npos) << "the name follows the history";
+    EXPECT_NE(texto.find("Situaçãododia:FECHADO"), std::string::npos) << texto;
+    EXPECT_DOUBLE_EQ(alturaHistorico(), 5.0);
+
+    periodo(5, 5);
+    f->chkMostrarNome->SetChecked(false);
+    f->chkHistoricoCompleto->SetChecked(true);
+    f->BtImprimir->Click();
+    texto = Impresso("Caixa1-historico-completo");
+    EXPECT_EQ(texto.find("FORNECEDORDOIS"), std::string::npos) << texto;
+    EXPECT_GT(alturaHistorico(), 5.0) << "the whole history on more lines";
+
+    periodo(2, 29);
+    f->chkHistoricoCompleto->SetChecked(false);
+    f->chkAgruparDespesa->SetChecked(true);
+    f->chkSimplificado->SetChecked(true);
+    f->BtImprimir->Click();
+    texto = Impresso("Caixa1-simplificado");
+    EXPECT_EQ(texto.find("Situaçãododia"), std::string::npos) << "a period";
+    EXPECT_NE(texto.find("Período:02/02/2024a29/02/2024"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("0000002"), std::string::npos) << "no entry rows: " << texto;
+    EXPECT_EQ(texto.find("Totalde"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("ENERGIA/(semgrupo)0,0030,00"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("VENDAS/(semgrupo)100,000,00"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("Totaldoperíodo100,0080,00"), std::string::npos) << texto;
+    ui::Free(f);
+    Usuario = antes;
+}
+
+// The sheet of one cash entry, from the day's list of the register.
+TEST_F(ResumoFinanceiro, EntrySheet) {
+    Executar(Banco(), {"update MOVCONTAS set NUMDOC = 'NF 12', DESPESA = 'RETIRADAS', RESPONSAVEL = 501, "
+                       "OBSERVACOES = 'LEVADO AO BANCO' where NUMLANCTO = 2"});
+    CopiarModelos("business/finance/Relatorios", {"MovContas2"});
+    EXPECT_GE(ImportarRelatoriosPasta(&Banco()), 1);
+    const TUsuario antes = Usuario;
+    Usuario.Master = 1;   // sees every responsible's entries
+    auto dm = teste::NovoModulo<TDMCaixa>(Banco());
+    const bool achou = dm->Localizar("NUMLANCTO", "2");
+    Usuario = antes;
+    ASSERT_TRUE(achou);
+    dialogs->ExpectModal("FormVisualizaRelatorio", [](ui::TCustomForm& f) { f.Close(); });
+    dm->ImprimirFicha();
+    const std::string texto = Impresso("MovContas2");
+    for (const char* esperado : {"Fichademovimentaçãoemconta", "Lançamentonº0000002", "Data05/02/2024",
+                                 "DocumentoNF12", "Contaadébito99999-CAIXA", "HistóricoSANGRIA", "DespesaRETIRADAS",
+                                 "Responsável00501-CLIENTEUM", "ValorR$30,00", "ObservaçõesLEVADOAOBANCO"})
+        EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
 }
 
 #ifdef QUARV_TESTE_QT

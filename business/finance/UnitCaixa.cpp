@@ -18,16 +18,6 @@
 
 namespace quarv {
 
-namespace {
-
-// Runs a main-menu item (its screen opens as the menu opens it).
-void executarItemMenu(const char* item) {
-    if (ui::TCustomForm* principal = ui::Application().MainForm())
-        if (TMenuPrincipal* menu = TMenuPrincipal::De(*principal)) menu->Executar(item);
-}
-
-}  // namespace
-
 TFormCaixa::TFormCaixa(ui::TComponent* AOwner) : TFormMCadastro(AOwner) { montar(); }
 
 TFormCaixa::TFormCaixa(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar) : TFormMCadastro(AOwner, DM, Liberar) {
@@ -85,19 +75,35 @@ void TFormCaixa::montar() {
     btnManutencaoCaixa->SetParent(PnBotoes);
     btnManutencaoCaixa->OnClick = [this](ui::TObject*) { btnManutencaoCaixaClick(); };
 
-    auto item = [this](ui::TMenuItem*& destino, const char* nome, const char* texto, std::function<void()> acao) {
-        destino = new ui::TMenuItem(this);
-        destino->SetName(nome);
-        destino->SetCaption(texto);
-        destino->OnClick = [acao = std::move(acao)](ui::TObject*) { acao(); };
-        MenuRelatorios->Items().Add(destino);
+    const TRelatoriosCaixa r = AdicionarRelatoriosCaixa(
+        *MenuRelatorios, [] { ExecutarItemMenuPrincipal("MovimentodoCaixa2"); },
+        [] { ExecutarItemMenuPrincipal("Dirio1"); },
+        [this] {
+            if (TDMCaixa* dm = DMCaixa()) dm->ImprimirFicha();
+        });
+    MovimentodoCaixa1 = r.Movimento;
+    ResumoFinanceiroDiario1 = r.Resumo;
+    FichadeMovimentacao1 = r.Ficha;
+}
+
+void ExecutarItemMenuPrincipal(const char* Item) {
+    if (ui::TCustomForm* principal = ui::Application().MainForm())
+        if (TMenuPrincipal* menu = TMenuPrincipal::De(*principal)) menu->Executar(Item);
+}
+
+TRelatoriosCaixa AdicionarRelatoriosCaixa(ui::TPopupMenu& Menu, std::function<void()> Movimento,
+                                          std::function<void()> Resumo, std::function<void()> Ficha) {
+    auto item = [&Menu](const char* nome, const char* texto, std::function<void()> acao) {
+        auto* i = new ui::TMenuItem(Menu.Owner());
+        i->SetName(nome);
+        i->SetCaption(texto);
+        i->OnClick = [acao = std::move(acao)](ui::TObject*) { acao(); };
+        Menu.Items().Add(i);
+        return i;
     };
-    item(MovimentodoCaixa1, "MovimentodoCaixa1", "&Movimento do Caixa...", [] { executarItemMenu("MovimentodoCaixa2"); });
-    item(ResumoFinanceiroDiario1, "ResumoFinanceiroDiario1", "&Resumo Financeiro Diário...",
-         [] { executarItemMenu("Dirio1"); });
-    item(FichadeMovimentacao1, "FichadeMovimentacao1", "Ficha de Movimentação", [this] {
-        if (TDMCaixa* dm = DMCaixa()) dm->ImprimirFicha();
-    });
+    return {item("MovimentodoCaixa1", "&Movimento do Caixa...", std::move(Movimento)),
+            item("ResumoFinanceiroDiario1", "&Resumo Financeiro Diário...", std::move(Resumo)),
+            item("FichadeMovimentacao1", "Ficha de Movimentação", std::move(Ficha))};
 }
 
 TDMCaixa* TFormCaixa::DMCaixa() const { return dynamic_cast<TDMCaixa*>(FDM); }

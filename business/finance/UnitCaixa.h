@@ -1,6 +1,8 @@
 #pragma once
 // "Caixa": the cash desk's movements; the entries typed here are kept here,
 // the others are shown read-only.
+#include <functional>
+
 #include "framework/UnitMCadastro.h"
 #include "registers/CaixasDespesaGrupo.h"
 
@@ -9,6 +11,7 @@ class TDBValueComboBox;
 class TDBEdit;
 class TDBMemo;
 class TMenuItem;
+class TPopupMenu;
 class TSpeedButton;
 }  // namespace ui
 
@@ -51,5 +54,19 @@ public:
 private:
     void montar();
 };
+
+// The cash reports of a popup menu, in this order: "&Movimento do Caixa...",
+// "&Resumo Financeiro Diário..." and "Ficha de Movimentação", owned by the
+// menu's owner.
+struct TRelatoriosCaixa {
+    ui::TMenuItem* Movimento;
+    ui::TMenuItem* Resumo;
+    ui::TMenuItem* Ficha;
+};
+TRelatoriosCaixa AdicionarRelatoriosCaixa(ui::TPopupMenu& Menu, std::function<void()> Movimento,
+                                          std::function<void()> Resumo, std::function<void()> Ficha);
+
+// What a click on the main window's menu item does (nothing without one).
+void ExecutarItemMenuPrincipal(const char* Item);
 
 }  // namespace quarv

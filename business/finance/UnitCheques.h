@@ -20,6 +20,8 @@ class TTimer;
 
 namespace quarv {
 
+struct TTela;
+
 class TDMCheques;
 
 class TFormCheques : public TFormMCadastro {

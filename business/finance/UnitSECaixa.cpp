@@ -173,6 +173,7 @@ void RegistrarSelecaoCaixa() {
     RegistrarTela<TFormSECaixa>("MovimentodoCaixa2");
     static const bool catalogados = [] {
         TRelatorio("Caixa1", "Movimento do caixa", "Caixa1.xml").Registrar();
+        TRelatorio("MovContas2", "Ficha de Movimentação em Conta", "MovContas2.xml").Registrar();
         return true;
     }();
     (void)catalogados;

@@ -1,5 +1,7 @@
 #include "business/finance/ValeTroco.h"
 
+#include "business/finance/CaixaOperador.h"
+
 #include <cmath>
 
 #include "common/Funcoes.h"
@@ -47,7 +49,35 @@ std::string bordada(const std::string& texto, char preenchimento = ' ') {
     return "| " + rtl::PadRight(rtl::Copy(texto, 1, 76), 76, preenchimento) + " |";
 }
 
+std::function<void(const std::vector<std::string>&)>& semImpressora() {
+    static std::function<void(const std::vector<std::string>&)> f;
+    return f;
+}
+
 }  // namespace
+
+void RegistrarImpressaoValeTrocoSemImpressora(std::function<void(const std::vector<std::string>& Linhas)> Imprimir) {
+    semImpressora() = std::move(Imprimir);
+}
+
+std::vector<std::string> LinhasSemMarcacao(const std::vector<std::string>& Linhas) {
+    std::vector<std::string> r;
+    for (const std::string& l : Linhas) {
+        std::string t;
+        for (size_t i = 0; i < l.size(); ++i) {
+            const size_t fim = l[i] == '<' ? l.find('>', i) : std::string::npos;
+            if (fim != std::string::npos) {
+                // A single line tag stands for a dashed line.
+                if (l.compare(i, fim - i + 1, "</linha_simples>") == 0) t += std::string(48, '-');
+                i = fim;
+            } else {
+                t += l[i];
+            }
+        }
+        r.push_back(t);
+    }
+    return r;
+}
 
 std::unique_ptr<dev::TREZoPosPrinter> ImpressoraValeTroco(db::TIBDatabase* BancoDados) {
     TParametros p(BancoDados);
@@ -63,16 +93,10 @@ std::unique_ptr<dev::TREZoPosPrinter> ImpressoraValeTroco(db::TIBDatabase* Banco
 }
 
 std::vector<std::string> LinhasValeTroco(const TValeTroco& v, db::TIBDatabase* BancoDados) {
-    TParametros p(BancoDados);
-    const std::string ce = "<ce>", fce = "</ce>";
-    std::vector<std::string> l = {
-        "<c></linha_simples>",
-        ce + p.GetRazaoSocial() + fce,
-        ce + "CNPJ: " + FormatarCPFCNPJ(p.GetCNPJCPF()) + "  IE: " + p.GetInscricaoEstadual() + fce,
-        ce + p.GetEndereco() + fce,
-        ce + "CEP: " + p.GetCEP() + " " + p.GetCidade() + "-" + p.GetUF() + fce,
-        ce + "Fone: " + p.GetTelefone() + fce,
-        "</linha_simples>",
+    // The company block, condensed to the end of the receipt.
+    std::vector<std::string> l = CabecalhoEmpresaCupom(false, BancoDados);
+    l.back() = "</linha_simples>";
+    const std::vector<std::string> corpo = {
         "",
         "<ce><n><e>VALE-TROCO</e></n></ce>",
         "<ce><n><e>(R$ " + dinheiro(v.Valor) + ")</e></n></ce>",
@@ -87,9 +111,9 @@ std::vector<std::string> LinhasValeTroco(const TValeTroco& v, db::TIBDatabase* B
         Centralizar("Assinatura", 48),
         "",
         "</linha_simples>",
-        rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", DataHoraServidor(BancoDados)) + "     " +
-            rtl::Format("%5.5d", {Usuario.Codigo}) + "-" + TruncarNaPalavra(Usuario.Nome, 20),
+        LinhaOperadorCupom(BancoDados),
         "</linha_simples>"};
+    l.insert(l.end(), corpo.begin(), corpo.end());
     return l;
 }
 
@@ -125,11 +149,17 @@ TPaginaTexto PaginaValeTroco(const TValeTroco& v, db::TIBDatabase* BancoDados) {
     return pg;
 }
 
+bool ValeTrocoCadastrado(int Numero, db::TIBDatabase* BancoDados) {
+    TValeTroco v;
+    return lerVale(Numero, v, BancoDados);
+}
+
 void ImprimirValeTroco(dev::TREZoPosPrinter* Impressora, int Numero, db::TIBDatabase* BancoDados) {
     TValeTroco v;
     if (!lerVale(Numero, v, BancoDados)) return;
     if (!Impressora) {
-        ImprimirPaginaTexto(PaginaValeTroco(v, BancoDados), "Vale troco", false);
+        if (semImpressora()) semImpressora()(LinhasSemMarcacao(LinhasValeTroco(v, BancoDados)));
+        else ImprimirPaginaTexto(PaginaValeTroco(v, BancoDados), "Vale troco", false);
         return;
     }
     const int vias = std::max(1, LerConfiguracaoInt("pdv.vale_troco.qtd_vias", 1, false, BancoDados));
@@ -259,9 +289,9 @@ void TFormValeTroco::btnOKClick() {
         valor <= rtl::Currency())
         throw rtl::Exception("Valor inválido!");
     if (!Confirmar("Confirma a emissão do vale-troco?")) return;
-    std::unique_ptr<dev::TREZoPosPrinter> impressora = ImpressoraValeTroco(bd_);
-    NumeroEmitido =
-        EmitirValeTroco(impressora.get(), edDestinatario->Text(), edHistorico->Text(), valor, edData->Data(), bd_);
+    std::unique_ptr<dev::TREZoPosPrinter> daEstacao = Impressora ? nullptr : ImpressoraValeTroco(bd_);
+    NumeroEmitido = EmitirValeTroco(Impressora ? Impressora() : daEstacao.get(), edDestinatario->Text(),
+                                    edHistorico->Text(), valor, edData->Data(), bd_);
     SetModalResult(ui::mrOk);
 }
 

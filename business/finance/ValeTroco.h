@@ -4,6 +4,7 @@
 // printer when the station has one (receipt-printer model 14 and above).
 // The voucher is stored first and printed after: a printer that fails
 // leaves it stored, and its number is offered for printing again.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,9 +46,17 @@ std::unique_ptr<dev::TREZoPosPrinter> ImpressoraValeTroco(db::TIBDatabase* Banco
 // print is logged and offered again.
 int EmitirValeTroco(dev::TREZoPosPrinter* Impressora, const std::string& Destinatario, const std::string& Historico,
                     rtl::Currency Valor, rtl::TDateTime Emissao, db::TIBDatabase* BancoDados = nullptr);
+bool ValeTrocoCadastrado(int Numero, db::TIBDatabase* BancoDados = nullptr);
 // Prints a stored voucher ("pdv.vale_troco.qtd_vias" copies on the receipt
 // printer); nothing when the number is not stored.
 void ImprimirValeTroco(dev::TREZoPosPrinter* Impressora, int Numero, db::TIBDatabase* BancoDados = nullptr);
+
+// Where a voucher goes when the station has no receipt printer: the text
+// page by default; the point of sale sets its report printer, which gets
+// the receipt's lines without their markup.
+void RegistrarImpressaoValeTrocoSemImpressora(std::function<void(const std::vector<std::string>& Linhas)> Imprimir);
+// The lines without the receipt printer's tags ("<n>", "</linha_simples>", ...).
+std::vector<std::string> LinhasSemMarcacao(const std::vector<std::string>& Linhas);
 
 // The layouts: the lines in the receipt printer's markup, and the text page
 // of 43 lines of 80 columns.
@@ -66,6 +75,9 @@ public:
     ui::TButton* btnOK = nullptr;
     ui::TButton* btnCancelar = nullptr;
     int NumeroEmitido = 0;
+    // The receipt printer the voucher goes to (the point of sale's; null for
+    // none); the station's from its settings when not set.
+    std::function<dev::TREZoPosPrinter*()> Impressora;
 
     void SetValor(rtl::Currency Valor);
     void btnOKClick();

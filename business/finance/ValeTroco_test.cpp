@@ -101,6 +101,23 @@ TEST_F(ValeTroco, AFailingPrinterLeavesTheVoucherStored) {
     EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
 }
 
+// Where a station's report printer takes vouchers (the point of sale's
+// graphic model): the receipt's lines, without their markup.
+TEST_F(ValeTroco, WithoutAReceiptPrinterTheReportPrinterGetsPlainLines) {
+    Executar(*bd, {"insert into VALE (NUMERO, EMISSAO, DESTINATARIO, VALOR, HISTORICO, RESPONSAVEL) values "
+                   "(81, '2027-03-10', 'CLIENTE', 5, '', 7)"});
+    std::vector<std::string> linhas;
+    RegistrarImpressaoValeTrocoSemImpressora([&](const std::vector<std::string>& l) { linhas = l; });
+    ImprimirValeTroco(nullptr, 81, bd);
+    RegistrarImpressaoValeTrocoSemImpressora({});
+    std::string t;
+    for (const auto& l : linhas) t += l + "\n";
+    EXPECT_EQ(t.find('<'), std::string::npos) << t;
+    EXPECT_NE(t.find("\nVALE-TROCO\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("\n" + std::string(48, '-') + "\n"), std::string::npos) << "a line tag is a dashed line";
+    EXPECT_NE(t.find("NUMERO: 000081"), std::string::npos) << t;
+}
+
 // The text printer's page: 43 lines of 80 columns at 8 lines an inch, the
 // amount in words going on over bordered lines padded with asterisks, the
 // description printed.

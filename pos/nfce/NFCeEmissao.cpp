@@ -565,6 +565,12 @@ public:
         }
     }
 
+    void ReemitirNFCe(int numero) override {
+        TDMNFCe m(DMDados ? &DMDados->ConexaoQUARV : nullptr);
+        if (preparar_) preparar_(m);
+        m.ReemitirNFCe(numero);
+    }
+
     std::vector<std::string> RetomarVendas(dev::TREZoPosPrinter* impressora) override {
         db::TIBDatabase* bd = DMDados ? &DMDados->ConexaoQUARV : nullptr;
         if (!bd) return {};

@@ -1,0 +1,170 @@
+#include "business/finance/CaixaOperador.h"
+
+#include <gtest/gtest.h>
+
+#include "business/finance/FinanceiroTeste.h"
+#include "business/finance/ManutencaoContaDados.h"
+#include "common/Usuario.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/Amostras.h"
+
+using namespace quarv;
+
+namespace {
+
+// Operator 7 at the counter today.
+class CaixaOperador : public teste::TesteFinanceiro {
+protected:
+    void SetUp() override {
+        teste::TesteFinanceiro::SetUp();
+        antes = Usuario;
+        Usuario.Codigo = 7;
+        Usuario.Nome = "ANA DE SOUZA LIMA";
+        Usuario.Master = 0;
+        teste::Executar(*bd, {"delete from CAIXA", "delete from CAIXA_INDIVIDUAL", "delete from MOVCONTAS",
+                              "delete from CONFIGURACAO where NOME = 'resumo_diario.mostrar_entradas'"});
+    }
+    void TearDown() override {
+        Usuario = antes;
+        teste::TesteFinanceiro::TearDown();
+    }
+    static std::string Linhas(const std::vector<std::string>& l) {
+        std::string r;
+        for (const auto& x : l) r += x + "\n";
+        return r;
+    }
+    TUsuario antes;
+};
+
+// A withdrawal of 1234,5 with a long description: stored cut to 65, its
+// receipt with the two sides of the value line on one 55-column line.
+TEST_F(CaixaOperador, WithdrawalAndItsReceipt) {
+    const std::string longa(80, 'X');
+    TLancamentoCaixa l{"", "RETIRADA", "ECF", "", longa, rtl::Currency::FromDouble(1234.5), 7};
+    const int n = LancarSangria(l, bd);
+    EXPECT_EQ(teste::Valor(*bd, "select coalesce(CONTA_CREDITO, 0) || '/' || CONTA_DEBITO || '/' || char_length(HISTORICO) "
+                                "|| '/' || TIPOLANCTO || '/' || RESPONSAVEL || '/' || iif(DATA = current_date, 'HOJE', 'ERRO') || '/' || "
+                                "coalesce(CENTRO_CUSTO, 'nulo') from MOVCONTAS where NUMLANCTO = " + std::to_string(n)),
+              "0/99999/65/LD/7/HOJE/nulo");
+    l.Valor = rtl::Currency(10);
+    const int s = LancarSuprimento(l, bd);
+    EXPECT_EQ(teste::Valor(*bd, "select CONTA_CREDITO || '/' || coalesce(CONTA_DEBITO, 0) from MOVCONTAS where NUMLANCTO = " +
+                                    std::to_string(s)),
+              "99999/0");
+
+    const auto m = LinhasSuprimentoSangria(false, rtl::Currency::FromDouble(1234.5), longa, false, bd);
+    const std::string t = Linhas(m);
+    const std::string valor = "(-) Saída do Caixa" + std::string(55 - 18 - 18, ' ') + "Valor: R$ 1.234,50";
+    EXPECT_NE(t.find("\n<c>" + valor + "\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("\n(=) TOTAL R$" + std::string(55 - 12 - 8, ' ') + "1.234,50\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("\nHistórico: " + longa + "\n"), std::string::npos) << "printed whole";
+    EXPECT_NE(t.find("<n><e><ce>SANGRIA</ce></e></n>"), std::string::npos) << t;
+    EXPECT_NE(t.find("     00007-ANA\n"), std::string::npos) << "the name's first word: " << t;
+
+    const std::string plano = Linhas(LinhasSuprimentoSangria(true, rtl::Currency(10), "TROCO", true, bd));
+    EXPECT_EQ(plano.find('<'), std::string::npos) << plano;
+    EXPECT_NE(plano.find("\n(+) Entrada no Caixa" + std::string(48 - 20 - 15, ' ') + "Valor: R$ 10,00\n"),
+              std::string::npos)
+        << plano;
+    EXPECT_NE(plano.find(std::string(19, ' ') + "SUPRIMENTO"), std::string::npos) << plano;
+}
+
+TEST(AlinharExtremos, SidesAndCut) {
+    EXPECT_EQ(AlinharExtremos(" A |B ", 6), "A    B");
+    EXPECT_EQ(AlinharExtremos("Saída|1", 7), "Saída 1") << "letters, not bytes";
+    EXPECT_EQ(AlinharExtremos("ABCDEF|GH", 6), "ABCDEF");
+    EXPECT_EQ(AlinharExtremos("SEM BARRA", 12), "SEM BARRA   ");
+}
+
+// A day of the operator: two cash sales by methods 1 and 3, a term sale, a
+// down payment, a receipt and a withdrawal; another operator's sale.
+TEST_F(CaixaOperador, MovementReport) {
+    teste::Executar(*bd, {
+        "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO) values (1, 'DINHEIRO') matching (CODIGO)",
+        "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO) values (3, 'CARTAO') matching (CODIGO)",
+        "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO) values (5, 'CREDIARIO') matching (CODIGO)",
+        "delete from VENDAS where NUMERO between 9701 and 9709",
+        "delete from RECEBER where NUMDOC = 'OP-1'",
+        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (9701, 'V', current_date, 501, 7)",
+        "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, VALOR_TROCO, CONTA) values "
+        "(9701, 1, 'VV', 1, 60, 10, 99999)",
+        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (9702, 'V', current_date, 501, 7)",
+        "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, CONTA) values "
+        "(9702, 1, 'VV', 3, 30, 99999)",
+        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (9703, 'V', current_date, 501, 7)",
+        "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, CONTA) values "
+        "(9703, 1, 'EN', 1, 20, 99999)",
+        "insert into PCVENDA (NUMERO, PARCELA, DATAVENCTO, VALOR, FORMA_PAGAMENTO) values (9703, 1, current_date + 30, "
+        "80, 5)",
+        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (9704, 'V', current_date, 501, 8)",
+        "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, CONTA) values "
+        "(9704, 1, 'VV', 1, 999, 99999)",
+        "insert into RECEBER (NUMDOC, CLIENTE, DATAVENCTO, VALOR) values ('OP-1', 501, current_date, 40)",
+        "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA, RESPONSAVEL) values "
+        "('OP-1', 1, current_date, 40, 1, 99999, 7)"});
+    LancarSangria({"", "RETIRADA", "ECF", "", "SANGRIA", rtl::Currency(25), 7}, bd);
+
+    std::string t = Linhas(MontarMovimentoCaixa(true, false, 0, bd));
+    const auto pos = [&t](const std::string& s) { return t.find(s); };
+    EXPECT_NE(pos("OPERADOR: 00007-ANA DE SOUZA LIMA\n"), std::string::npos) << t;
+    EXPECT_NE(pos(std::string(18, ' ') + "CAIXA ABERTO"), std::string::npos) << t;
+    // Cash sales: what stayed of each method (the down payment with them).
+    EXPECT_NE(pos("VENDAS À VISTA" + std::string(48 - 14 - 6, ' ') + "100,00\n"), std::string::npos) << t;
+    EXPECT_NE(pos("     DINHEIRO" + std::string(43 - 8 - 5, ' ') + "70,00\n"), std::string::npos) << t;
+    EXPECT_NE(pos("     CARTAO" + std::string(43 - 6 - 5, ' ') + "30,00\n"), std::string::npos) << t;
+    EXPECT_EQ(pos("ENTRADAS"), std::string::npos) << t;
+    EXPECT_NE(pos("VENDAS A PRAZO"), std::string::npos) << t;
+    EXPECT_NE(pos("RECEBIMENTOS"), std::string::npos) << t;
+    EXPECT_NE(pos("     RETIRADA"), std::string::npos) << t;
+    EXPECT_LT(pos("VENDAS À VISTA"), pos("VENDAS A PRAZO"));
+    EXPECT_LT(pos("VENDAS A PRAZO"), pos("RECEBIMENTOS"));
+    EXPECT_LT(pos("RECEBIMENTOS"), pos("OUTROS DÉBITOS"));
+    // 100 + 40 - 25; the term sale changes nothing.
+    EXPECT_NE(pos("SALDO R$" + std::string(48 - 8 - 6, ' ') + "115,00\n"), std::string::npos) << t;
+    EXPECT_EQ(pos("999"), std::string::npos) << "another operator's sale";
+
+    // Down payments apart; markup lines of 55 columns.
+    teste::Executar(*bd, {"insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('resumo_diario.mostrar_entradas', 1, "
+                          "'1')"});
+    t = Linhas(MontarMovimentoCaixa(false, true, 0, bd));
+    EXPECT_NE(pos("<n><e><ce>MOVIMENTO DO CAIXA</ce></e></n>"), std::string::npos) << t;
+    EXPECT_NE(pos("<c><n>VENDAS À VISTA" + std::string(55 - 14 - 5, ' ') + "80,00</n>\n"), std::string::npos) << t;
+    EXPECT_NE(pos("<c><n>ENTRADAS" + std::string(55 - 8 - 5, ' ') + "20,00</n>\n"), std::string::npos) << t;
+    rtl::teste::GuardarAmostra("caixa", "movimento-caixa.txt", t);
+
+    // A day without anything: the state, one blank line, a zero balance.
+    t = Linhas(MontarMovimentoCaixa(true, false, rtl::EncodeDate(2020, 1, 2), bd));
+    EXPECT_NE(pos("DATA: 02/01/2020\n"), std::string::npos) << t;
+    EXPECT_NE(pos("CAIXA ABERTO" + std::string(18, ' ') + "\n" + std::string(48, '-') + "\n \nSALDO R$"),
+              std::string::npos)
+        << t;
+}
+
+// Closing twice, reopening a day never closed, and the state on the report.
+TEST_F(CaixaOperador, ClosingAndReopeningTheOperatorsDay) {
+    TDMManutencaoConta m(bd);
+    try {
+        ReabrirCaixaOperador(m, bd);
+        ADD_FAILURE() << "never closed";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Caixa desse dia ainda não foi fechado");
+    }
+    dialogs->ExpectMessage("Confirma o fechamento", ui::mrNo, ui::mtConfirmation);
+    EXPECT_FALSE(FecharCaixaOperador(m, bd)) << "declined";
+    dialogs->ExpectMessage("Confirma o fechamento", ui::mrYes, ui::mtConfirmation);
+    EXPECT_TRUE(FecharCaixaOperador(m, bd));
+    EXPECT_NE(Linhas(MontarMovimentoCaixa(true, false, 0, bd)).find("CAIXA FECHADO"), std::string::npos);
+    try {
+        FecharCaixaOperador(m, bd);
+        ADD_FAILURE() << "closed twice";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Caixa já está fechado");
+    }
+    Usuario.ManterCaixa = true;
+    dialogs->ExpectMessage("Confirma a reabertura", ui::mrYes, ui::mtConfirmation);
+    EXPECT_TRUE(ReabrirCaixaOperador(m, bd));
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+}
+
+}  // namespace
