@@ -857,7 +857,8 @@ void TDMVendas::CobrarPIX() {
         for (;;) {
             cob.CobSolicitada.Clear();
             TREZoPIXCobSolicitada& c = cob.CobSolicitada;
-            c.Setchave(psp.ChavePIX());
+            // Providers that take no PIX key (MercadoPago, Cielo) charge without one.
+            if (!psp.ChavePIX().empty()) c.Setchave(psp.ChavePIX());
             c.calendario.expiracao = cfg->Expiracao;
             PreencherDevedorPIX(c, Cab("CPF_CNPJ").AsString(), Cab("NOME_RAZAOSOCIAL").AsString());
             if (cfg->PSP == pspShipay) {

@@ -60,8 +60,17 @@ std::string TShipayFalso::UltimoOrderId() const {
     return ultimo_;
 }
 
+void TShipayFalso::FalharProxima() {
+    std::lock_guard<std::mutex> l(mutex_);
+    falhar_ = true;
+}
+
 TRespostaTeste TShipayFalso::Atender(const TRequisicaoTeste& r) {
     std::lock_guard<std::mutex> l(mutex_);
+    if (falhar_) {
+        falhar_ = false;
+        return Erro(500, 500, "Internal server error");
+    }
     const std::string caminho = r.Caminho.substr(0, r.Caminho.find('?'));
     const auto novoToken = [&] {
         const std::string t = "shp-" + std::to_string(autenticacoes_ + renovacoes_);

@@ -31,6 +31,9 @@ public:
     std::string OrderIdDoEstorno;       // a refund answered for another order
 
     std::vector<std::string> Orders() const;   // bodies of "POST /order"
+    // The next call (any route) is answered 500 once.
+    void FalharProxima();
+
     std::vector<net::teste::TRequisicaoTeste> Recebidas() const { return servidor_->Recebidas(); }
     int Autenticacoes() const;
     int Renovacoes() const;
@@ -41,6 +44,7 @@ private:
     struct Pedido;
     std::unique_ptr<net::teste::TServidorTeste> servidor_;
     mutable std::mutex mutex_;
+    bool falhar_ = false;
     std::map<std::string, std::unique_ptr<Pedido>> pedidos_;
     std::vector<std::string> orders_;
     std::vector<std::string> tokens_;
