@@ -299,12 +299,7 @@ protected:
                  return false;
              }},
             {"Shipay",
-             [&](TConfiguracaoPIX& c) {
-                 c.SetPSP(pspShipay);
-                 c.SetClientID(shipay.ClientID);
-                 c.SetClientSecret(shipay.SecretKey);
-                 c.SetAccessKey(shipay.AccessKey);
-             },
+             [&](TConfiguracaoPIX& c) { shipay.PreencherConfiguracao(c); },
              [&] { shipay.FalharProxima(); }, [&] { shipay.StatusConsulta = "pending"; },
              [&] { shipay.StatusConsulta = "approved"; },
              [&](const std::string&) { return Recebeu(shipay.Recebidas(), "DELETE", "/order/" + ultimoShipay_); },

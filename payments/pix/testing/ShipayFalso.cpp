@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/ContasIntegracao.h"
 #include "payments/pix/testing/PSPFalso.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Strings.h"
@@ -58,6 +59,14 @@ int TShipayFalso::Renovacoes() const {
 std::string TShipayFalso::UltimoOrderId() const {
     std::lock_guard<std::mutex> l(mutex_);
     return ultimo_;
+}
+
+void TShipayFalso::PreencherConfiguracao(TConfiguracaoPIX& c) const {
+    c.SetPSP(pspShipay);
+    c.SetChavePIX("11222333000181");
+    c.SetClientID(ClientID);
+    c.SetClientSecret(SecretKey);
+    c.SetAccessKey(AccessKey);
 }
 
 void TShipayFalso::FalharProxima() {

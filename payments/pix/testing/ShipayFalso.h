@@ -11,6 +11,10 @@
 
 #include "platform/net/testing/TestServer.h"
 
+namespace quarv {
+class TConfiguracaoPIX;
+}
+
 namespace quarv::testepix {
 
 class TShipayFalso {
@@ -31,6 +35,8 @@ public:
     std::string OrderIdDoEstorno;       // a refund answered for another order
 
     std::vector<std::string> Orders() const;   // bodies of "POST /order"
+    // An account's PIX settings for this fake (code 6, its credentials).
+    void PreencherConfiguracao(TConfiguracaoPIX& c) const;
     // The next call (any route) is answered 500 once.
     void FalharProxima();
 
