@@ -22,9 +22,12 @@ int Hex(char c) {
 
 // Every "\xHH" as its Windows-1252 character; the rest (UTF-8 already) as it is.
 std::string Desescapar(std::string_view t) {
+    size_t i = t.find('\\');
+    if (i == std::string_view::npos) return std::string(t);
     std::string r;
     r.reserve(t.size());
-    for (size_t i = 0; i < t.size(); ++i) {
+    r.append(t.data(), i);
+    for (; i < t.size(); ++i) {
         if (t[i] == '\\' && i + 3 < t.size() && t[i + 1] == 'x') {
             const int a = Hex(t[i + 2]), b = Hex(t[i + 3]);
             if (a >= 0 && b >= 0) {
@@ -98,16 +101,83 @@ std::vector<std::string> ListaVeSPague(std::string_view valor) {
 
 void TREZoTEFDVeSPagueCmd::Clear() {
     params_.clear();
+    indice_.clear();
     sequencial_ = 0;
     isColeta_ = false;
 }
 
-const std::string* TREZoTEFDVeSPagueCmd::Valor(std::string_view nome) const {
-    for (const std::string& l : params_) {
-        const size_t igual = l.find('=');
-        if (igual != std::string::npos && rtl::SameTextAscii(std::string_view(l).substr(0, igual), nome)) return &l;
+namespace {
+
+// The name of a parameter line (before "=").
+std::string_view NomeDaLinha(const std::string& l) {
+    const size_t igual = l.find('=');
+    return igual == std::string::npos ? std::string_view() : std::string_view(l).substr(0, igual);
+}
+
+// Names compared without regard to ASCII case (the same bytes first: the
+// client writes them in lower case).
+bool MesmoNome(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a == b) return true;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
     }
-    return nullptr;
+    return true;
+}
+
+// FNV-1a of the name with ASCII letters lower-cased.
+size_t HashNome(std::string_view nome) {
+    size_t h = 1469598103934665603ull;
+    for (char c : nome) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    return h;
+}
+
+}  // namespace
+
+int TREZoTEFDVeSPagueCmd::Indice(std::string_view nome) const {
+    // An open-addressing table of the lines by name, made again after a
+    // change; the first line of a name wins. An entry keeps the name's hash
+    // and length, so a probe compares texts only when both match.
+    if (indice_.empty() && !params_.empty()) {
+        size_t tamanho = 16;
+        while (tamanho < params_.size() * 2) tamanho *= 2;
+        indice_.assign(tamanho, TEntradaIndice{});
+        for (size_t i = 0; i < params_.size(); ++i) {
+            const std::string_view n = NomeDaLinha(params_[i]);
+            if (n.empty()) continue;
+            const size_t h = HashNome(n);
+            for (size_t p = h & (tamanho - 1);; p = (p + 1) & (tamanho - 1)) {
+                TEntradaIndice& e = indice_[p];
+                if (e.Linha < 0) {
+                    e = {h, static_cast<uint32_t>(n.size()), static_cast<int>(i)};
+                    break;
+                }
+                if (e.Hash == h && e.Tamanho == n.size() &&
+                    MesmoNome(std::string_view(params_[static_cast<size_t>(e.Linha)]).substr(0, e.Tamanho), n))
+                    break;
+            }
+        }
+    }
+    if (indice_.empty()) return -1;
+    const size_t mascara = indice_.size() - 1, h = HashNome(nome);
+    for (size_t p = h & mascara; indice_[p].Linha >= 0; p = (p + 1) & mascara) {
+        const TEntradaIndice& e = indice_[p];
+        if (e.Hash == h && e.Tamanho == nome.size() &&
+            MesmoNome(std::string_view(params_[static_cast<size_t>(e.Linha)]).substr(0, e.Tamanho), nome))
+            return e.Linha;
+    }
+    return -1;
+}
+
+const std::string* TREZoTEFDVeSPagueCmd::Valor(std::string_view nome) const {
+    const int i = Indice(nome);
+    return i < 0 ? nullptr : &params_[static_cast<size_t>(i)];
 }
 
 std::string TREZoTEFDVeSPagueCmd::GetParamString(std::string_view nome) const {
@@ -136,14 +206,13 @@ std::vector<std::string> TREZoTEFDVeSPagueCmd::GetParamStrings(std::string_view 
 
 void TREZoTEFDVeSPagueCmd::AddParamString(std::string_view nome, std::string_view texto) {
     std::string linha = std::string(nome) + "=\"" + std::string(texto) + "\"";
-    for (std::string& l : params_) {
-        const size_t igual = l.find('=');
-        if (igual != std::string::npos && rtl::SameTextAscii(std::string_view(l).substr(0, igual), nome)) {
-            l = std::move(linha);
-            return;
-        }
+    const int i = Indice(nome);
+    if (i >= 0) {
+        params_[static_cast<size_t>(i)] = std::move(linha);
+        return;
     }
     params_.push_back(std::move(linha));
+    indice_.clear();
 }
 
 void TREZoTEFDVeSPagueCmd::AddParamInteger(std::string_view nome, int64_t v) { AddParamString(nome, std::to_string(v)); }
@@ -168,6 +237,7 @@ void TREZoTEFDVeSPagueCmd::AddParamStrings(std::string_view nome, const std::vec
 
 void TREZoTEFDVeSPagueCmd::SetServico(const std::string& nome) {
     params_.clear();
+    indice_.clear();
     isColeta_ = false;
     SetSequencial(Sequencial() + 1);
     SetRetorno(1);
@@ -197,17 +267,55 @@ std::string TREZoTEFDVeSPagueCmd::FrameEnvio() const {
 
 void TREZoTEFDVeSPagueCmd::SetFrameEnvio(std::string_view frame) {
     params_.clear();
+    indice_.clear();
     sequencial_ = 0;
-    std::string t = rtl::StringReplace(std::string(frame), "\r\n", "\n", rtl::rfReplaceAll);
-    // A value that starts with a line break keeps it; a quote before a line
-    // break ends a parameter line; any other line break stays in its value.
-    t = rtl::StringReplace(t, "=\"\n", "=\"\\x0A", rtl::rfReplaceAll);
-    t = rtl::StringReplace(t, "\"\n", "\"[LineBreak]", rtl::rfReplaceAll);
-    t = rtl::EscaparBytes(t);
-    t = rtl::StringReplace(t, "[LineBreak]", "\n", rtl::rfReplaceAll);
-    std::vector<std::string> linhas = rtl::SplitString(t, "\n");
-    while (!linhas.empty() && linhas.back().empty()) linhas.pop_back();
-    params_ = std::move(linhas);
+    // One pass: CR LF is a line break; a quote before a line break ends a
+    // parameter line, unless it opens the value ("=" before it: the value
+    // starts with a break); every other break, and every byte outside
+    // 32..127 (in Windows-1252), stays in its value as an escape.
+    static const char hex[] = "0123456789ABCDEF";
+    const auto escapar = [](std::string& l, unsigned char b) {
+        l += "\\x";
+        l += hex[b >> 4];
+        l += hex[b & 15];
+    };
+    std::string linha;
+    linha.reserve(64);
+    const size_t n = frame.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = static_cast<unsigned char>(frame[i]);
+        const bool crlf = c == '\r' && i + 1 < n && frame[i + 1] == '\n';
+        if (crlf || c == '\n') {
+            i += crlf ? 2 : 1;
+            const size_t t = linha.size();
+            if (t >= 1 && linha[t - 1] == '"' && !(t >= 2 && linha[t - 2] == '=')) {
+                params_.push_back(std::move(linha));
+                linha = std::string();
+                linha.reserve(64);
+            } else {
+                escapar(linha, '\n');
+            }
+            continue;
+        }
+        if (c >= 32 && c < 128) {
+            size_t k = i + 1;
+            while (k < n && static_cast<unsigned char>(frame[k]) >= 32 && static_cast<unsigned char>(frame[k]) < 128) ++k;
+            linha.append(frame.data() + i, k - i);
+            i = k;
+            continue;
+        }
+        if (c < 32) {
+            escapar(linha, c);
+            ++i;
+            continue;
+        }
+        // A character of several UTF-8 bytes: its Windows-1252 byte.
+        size_t k = i + 1;
+        while (k < n && (static_cast<unsigned char>(frame[k]) & 0xC0) == 0x80) ++k;
+        for (unsigned char b : rtl::FromUtf8(frame.substr(i, k - i), rtl::TEncoding::Windows1252)) escapar(linha, b);
+        i = k;
+    }
+    if (!linha.empty()) params_.push_back(std::move(linha));
     isColeta_ = GetParamInteger("automacao_coleta_sequencial") > 0;
 }
 

@@ -69,12 +69,19 @@ public:
     void AddParamStrings(std::string_view nome, const std::vector<std::string>& lista);
 
 private:
+    int Indice(std::string_view nome) const;
     const std::string* Valor(std::string_view nome) const;
     const char* NomeSequencial() const { return isColeta_ ? "automacao_coleta_sequencial" : "sequencial"; }
     const char* NomeRetorno() const { return isColeta_ ? "automacao_coleta_retorno" : "retorno"; }
 
     bool isColeta_ = false;
     std::vector<std::string> params_;
+    struct TEntradaIndice {
+        size_t Hash = 0;
+        uint32_t Tamanho = 0;
+        int Linha = -1;   // -1: free
+    };
+    mutable std::vector<TEntradaIndice> indice_;   // the lines by name (see Indice)
     int sequencial_ = 0;
     int sequencialServico_ = 0;
 };
