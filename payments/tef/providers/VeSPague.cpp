@@ -114,20 +114,6 @@ std::string_view NomeDaLinha(const std::string& l) {
     return igual == std::string::npos ? std::string_view() : std::string_view(l).substr(0, igual);
 }
 
-// Names compared without regard to ASCII case (the same bytes first: the
-// client writes them in lower case).
-bool MesmoNome(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    if (a == b) return true;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 // FNV-1a of the name with ASCII letters lower-cased.
 size_t HashNome(std::string_view nome) {
     size_t h = 1469598103934665603ull;
@@ -159,7 +145,7 @@ int TREZoTEFDVeSPagueCmd::Indice(std::string_view nome) const {
                     break;
                 }
                 if (e.Hash == h && e.Tamanho == n.size() &&
-                    MesmoNome(std::string_view(params_[static_cast<size_t>(e.Linha)]).substr(0, e.Tamanho), n))
+                    rtl::SameTextAscii(std::string_view(params_[static_cast<size_t>(e.Linha)]).substr(0, e.Tamanho), n))
                     break;
             }
         }
@@ -169,7 +155,7 @@ int TREZoTEFDVeSPagueCmd::Indice(std::string_view nome) const {
     for (size_t p = h & mascara; indice_[p].Linha >= 0; p = (p + 1) & mascara) {
         const TEntradaIndice& e = indice_[p];
         if (e.Hash == h && e.Tamanho == nome.size() &&
-            MesmoNome(std::string_view(params_[static_cast<size_t>(e.Linha)]).substr(0, e.Tamanho), nome))
+            rtl::SameTextAscii(std::string_view(params_[static_cast<size_t>(e.Linha)]).substr(0, e.Tamanho), nome))
             return e.Linha;
     }
     return -1;
