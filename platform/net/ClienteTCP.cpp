@@ -53,27 +53,23 @@ bool TClienteTCP::Falha(int erroSistema) {
     return false;
 }
 
-bool TClienteTCP::Conectar(const std::string& host, int porta, int timeoutMs) {
-    Desconectar();
-    erro_ = 0;
-    erroTexto_.clear();
+TConexaoTCP ConectarTCP(const std::string& host, const std::string& servico, int timeoutMs) {
+    TConexaoTCP c;
     addrinfo dica{};
     dica.ai_family = AF_UNSPEC;
     dica.ai_socktype = SOCK_STREAM;
     addrinfo* lista = nullptr;
-    if (const int r = ::getaddrinfo(host.c_str(), std::to_string(porta).c_str(), &dica, &lista); r != 0) {
-        erro_ = r == EAI_SYSTEM ? errno : 11001;   // host not found
-        erroTexto_ = ::gai_strerror(r);
-        return false;
+    if (const int r = ::getaddrinfo(host.c_str(), servico.c_str(), &dica, &lista); r != 0) {
+        c.Erro = r == EAI_SYSTEM ? errno : 0;
+        c.Motivo = ::gai_strerror(r);
+        return c;
     }
     const auto limite = Relogio::now() + std::chrono::milliseconds(timeoutMs);
-    int ultimo = ETIMEDOUT;
+    c.Erro = ETIMEDOUT;
+    c.Motivo = "sem endereço";
     for (addrinfo* a = lista; a; a = a->ai_next) {
         const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
-        if (fd < 0) {
-            ultimo = errno;
-            continue;
-        }
+        if (fd < 0) continue;
         int r = ::connect(fd, a->ai_addr, a->ai_addrlen);
         if (r != 0 && errno == EINPROGRESS) {
             pollfd p{fd, POLLOUT, 0};
@@ -90,15 +86,35 @@ bool TClienteTCP::Conectar(const std::string& host, int porta, int timeoutMs) {
         if (r == 0) {
             int um = 1;
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &um, sizeof um);
-            fd_ = fd;
             ::freeaddrinfo(lista);
-            return true;
+            c.Fd = fd;
+            c.Erro = 0;
+            c.Motivo.clear();
+            return c;
         }
-        ultimo = errno;
+        c.Erro = errno;
+        c.Motivo = std::strerror(errno);
         ::close(fd);
     }
     ::freeaddrinfo(lista);
-    return Falha(ultimo);
+    return c;
+}
+
+bool TClienteTCP::Conectar(const std::string& host, int porta, int timeoutMs) {
+    Desconectar();
+    erro_ = 0;
+    erroTexto_.clear();
+    const TConexaoTCP c = ConectarTCP(host, std::to_string(porta), timeoutMs);
+    if (c.Fd >= 0) {
+        fd_ = c.Fd;
+        return true;
+    }
+    if (c.Erro == 0) {   // the name does not resolve
+        erro_ = 11001;
+        erroTexto_ = c.Motivo;
+        return false;
+    }
+    return Falha(c.Erro);
 }
 
 void TClienteTCP::Desconectar() {

@@ -15,6 +15,17 @@ inline constexpr int kErroConexaoReiniciada = 10054;
 inline constexpr int kErroNaoConectado = 10057;
 inline constexpr int kErroTempoEsgotado = 10060;
 
+// A connected TCP socket (non-blocking, close-on-exec, no delay) to the
+// host and service, each address tried within what is left of the
+// time-out. Fd -1 on failure, with the system error (0 when the name does
+// not resolve) and its text.
+struct TConexaoTCP {
+    int Fd = -1;
+    int Erro = 0;
+    std::string Motivo;
+};
+TConexaoTCP ConectarTCP(const std::string& host, const std::string& servico, int timeoutMs);
+
 class TClienteTCP {
 public:
     TClienteTCP() = default;
