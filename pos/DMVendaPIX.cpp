@@ -83,7 +83,8 @@ void TDMVenda::GerarCobrancaPIXPagamento() {
         cob.CobSolicitada.Clear();
         for (;;) {
             TREZoPIXCobSolicitada& s = cob.CobSolicitada;
-            s.Setchave(psp.ChavePIX());
+            // Providers that take no PIX key (MercadoPago, Cielo) charge without one.
+            if (!psp.ChavePIX().empty()) s.Setchave(psp.ChavePIX());
             s.calendario.expiracao = cfg->Expiracao;
             PreencherDevedorPIX(s, V("CPFCNPJ_CLIENTE").AsString(), V("NOME_CLIENTE").AsString());
             if (cfg->PSP == pspShipay) AdicionarItensShipay(s);
@@ -143,6 +144,10 @@ void TDMVenda::GerarCobrancaPIXPagamento() {
     TREZoPIXCobCompleta& completa = psp.epCob().CobCompleta;
     if (completa.pix.Count() > 0) SetCampoSilencioso(P("PIX_E2E"), rtl::Variant(completa.pix[0].endToEndId()));
     int situacao = SituacaoPIXDoStatus(completa.status);
+    // A created charge whose last query failed is still open at the PSP:
+    // it stays generated, so it can be cancelled and the row is guarded.
+    if (completa.status == TREZoPIXStatusCobranca::stcNENHUM && !rtl::Trim(P("PIX_TXID").AsString()).empty())
+        situacao = 1;
     // A charge confirmed by hand by an authorised user counts as paid.
     if (manual && situacao != 3) situacao = 2;
     SetCampoSilencioso(P("PIX_SITUACAO"), rtl::Variant(situacao));

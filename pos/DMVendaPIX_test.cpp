@@ -184,11 +184,7 @@ protected:
         ExecutarSQL("update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, CONTA, TIPO_NFCE) "
                     "values (21, 'PIX BALCAO', 'PXB', 1, 0, 99999, '17') matching (CODIGO)");
         TConfiguracaoPIX c;
-        c.SetPSP(pspShipay);
-        c.SetChavePIX("11222333000181");
-        c.SetClientID(fake.ClientID);
-        c.SetClientSecret(fake.SecretKey);
-        c.SetAccessKey(fake.AccessKey);
+        fake.PreencherConfiguracao(c);
         c.Gravar(99999, &dados->BDDados());
         LiberarDMIntegracaoPIX();
         DMIntegracaoPIX(&dados->BDDados()).Shipay.HttpSend().AddTrustedAuthorities(TShipayFalso::AutoridadePem());

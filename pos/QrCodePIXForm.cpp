@@ -1,5 +1,6 @@
 #include "pos/QrCodePIXForm.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -95,6 +96,12 @@ void TFormQrCodePIX2Tela::Exibir() {
     const std::vector<ui::TRect> m = Monitores();
     if (m.size() < 2) throw rtl::Exception("Não foi encontrado monitor secundário para exibição do QR Code");
     SetBounds(m[1].Left, m[1].Top, m[1].Width(), m[1].Height());
+    // The 600 x 700 contents in the middle of the customer's monitor.
+    const int dx = std::max(0, (ClientWidth() - 600) / 2), dy = std::max(0, (ClientHeight() - 700) / 2);
+    for (ui::TControl* c : {static_cast<ui::TControl*>(lblFavorecido), static_cast<ui::TControl*>(lblDocumento),
+                            static_cast<ui::TControl*>(lblValor), static_cast<ui::TControl*>(imgQRCode),
+                            static_cast<ui::TControl*>(lblStatus)})
+        c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
     Show();
 }
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "common/Funcoes.h"
-#include "platform/json/Json.h"
 #include "platform/rtl/Math.h"
 
 namespace quarv {
@@ -229,17 +228,6 @@ double PercentualComissaoVenda(Currency totalComissao, Currency subtotal, Curren
     const double base = dinheiro(subtotal - desconto);
     if (base == 0) return 0;
     return rtl::RoundTo(dinheiro(totalComissao) / base * 100, -3);
-}
-
-// ---- PIX items ----
-
-std::string ItemPIXJson(const std::string& ean, const std::string& titulo, double quantidade,
-                        const std::string& unidade, double valorUnitario) {
-    auto texto = [](const std::string& s) { return json::TJSONValue(s).ToJSON(); };
-    auto numero = [](double v) { return FormatarNumeroPonto(v, 0); };
-    return "{" + texto("ean") + ": " + texto(ean) + ", " + texto("item_title") + ": " + texto(titulo) + ", " +
-           texto("quantity") + ": " + numero(quantidade) + ", " + texto("sku") + ": " + texto(unidade) + ", " +
-           texto("unit_price") + ": " + numero(valorUnitario) + "}";
 }
 
 }  // namespace quarv

@@ -157,11 +157,4 @@ rtl::Currency ValorComissao(double percentual, rtl::Currency base, bool porValor
 // 0 when that base is 0.
 double PercentualComissaoVenda(rtl::Currency totalComissao, rtl::Currency subtotal, rtl::Currency desconto);
 
-// ---- The PIX item list of one provider ----
-// One item as a one-line JSON object: "ean", "item_title", "quantity",
-// "sku", "unit_price" in that order, ": " after each name and ", " between
-// members, numbers with a point and up to four decimals.
-std::string ItemPIXJson(const std::string& ean, const std::string& titulo, double quantidade,
-                        const std::string& unidade, double valorUnitario);
-
 }  // namespace quarv

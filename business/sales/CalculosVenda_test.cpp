@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/json/Json.h"
 
 using namespace quarv;
 using rtl::Currency;
@@ -175,17 +174,6 @@ TEST(CalculosVenda, ItemTotalsAndDiscounts) {
     EXPECT_EQ(DescontoDoPercentual(R(100), 10), R(10));
     EXPECT_EQ(DescontoDoPercentual(R(33.33), 10), R(3.33));
     EXPECT_EQ(ArredondarPreco(12.345, 2), 12.35);
-}
-
-TEST(CalculosVenda, PIXItemIsValidJsonInItsLayout) {
-    const std::string j = ItemPIXJson("7891234567895", "CAL \"BRANCA\" 20KG", 3, "SC", 12.5);
-    EXPECT_EQ(j,
-              "{\"ean\": \"7891234567895\", \"item_title\": \"CAL \\\"BRANCA\\\" 20KG\", \"quantity\": 3, "
-              "\"sku\": \"SC\", \"unit_price\": 12.5}");
-    const json::TJSONValue lido = json::ParseJSON(j);
-    EXPECT_EQ(lido.AsObject().GetString("item_title"), "CAL \"BRANCA\" 20KG");
-    EXPECT_NE(ItemPIXJson("", "X", 0.12346, "UN", 1.5).find("\"quantity\": 0.1235, "), std::string::npos)
-        << "at most four decimals";
 }
 
 }  // namespace

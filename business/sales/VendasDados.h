@@ -816,13 +816,6 @@ private:
 // The name of a person by code (":CODIGO"), as the payment rows show it.
 extern const char* const kNomePessoaPagamento;
 
-// An item of a sale charged through the Shipay provider, as its additional
-// information "item_<n>" carries it: one line, "name: value" members in a
-// fixed order, texts quoted as JSON, numbers with a point and up to four
-// decimals.
-std::string ItemCobrancaShipay(const std::string& ean, const std::string& titulo, double quantidade,
-                               const std::string& unidade, double valorUnitario);
-
 // The sale modules alive now (the main window and the lock read them).
 const std::vector<TDMVendas*>& ModulosVendas();
 // The sale form, registered by the sale screens: opened modally on the

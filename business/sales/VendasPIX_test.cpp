@@ -13,10 +13,13 @@
 #include "payments/pix/JanelaCobrancaPIX.h"
 #include "payments/pix/REZoPixCD.h"
 #include "payments/pix/testing/PSPFalso.h"
+#include "payments/pix/testing/ShipayFalso.h"
 #include "platform/json/Json.h"
+#include "platform/rtl/Strings.h"
 
 using namespace quarv;
 using quarv::testepix::TPSPFalso;
+using quarv::testepix::TShipayFalso;
 using rtl::Currency;
 
 namespace {
@@ -230,16 +233,50 @@ TEST_F(CobrancaPIXVenda, ARefusedChargeIsRetriedGivenUpOrCancelled) {
 }
 
 // Quotes and backslashes in a description stay valid JSON; numbers carry a
-// point and only the decimals they have.
+// point and at most four decimals.
 TEST(ItemShipay, OneLineWithTheMembersInOrder) {
-    const std::string i = ItemCobrancaShipay("7891234567895", "CAL \"20KG\" \\ SACO", 2.5, "UN", 10);
+    const std::string i = ItemShipayJSON("7891234567895", "CAL \"20KG\" \\ SACO", 2.5, "UN", 10);
     EXPECT_EQ(i, R"({"ean": "7891234567895", "item_title": "CAL \"20KG\" \\ SACO", "quantity": 2.5, "sku": "UN", )"
                  R"("unit_price": 10})");
     const json::TJSONValue v = json::ParseJSON(i);
     EXPECT_EQ(v.AsObject().GetString("item_title"), "CAL \"20KG\" \\ SACO");
-    const std::string fim = R"("quantity": 1, "sku": "KG", "unit_price": 1.2346})";
-    const std::string outro = ItemCobrancaShipay("", "X", 1, "KG", 1.23456);
+    const std::string fim = R"("quantity": 0.1235, "sku": "KG", "unit_price": 1.2346})";
+    const std::string outro = ItemShipayJSON("", "X", 0.12346, "KG", 1.23456);
     EXPECT_EQ(outro.substr(outro.size() - fim.size()), fim);
+}
+
+// The Shipay provider: the order's reference is the sale's own (its number
+// after the date and time) and carries each item.
+class CobrancaShipayVenda : public CobrancaPIXVenda {
+protected:
+    void SetUp() override {
+        CobrancaPIXVenda::SetUp();
+        teste::Executar(*bd, {"insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                              "('parametros.pix.shipay.url_sandbox', 0, '" + shipay.Host() + "')"});
+        TConfiguracaoPIX c;
+        shipay.PreencherConfiguracao(c);
+        c.Gravar(501, bd);
+        LiberarDMIntegracaoPIX();
+        DMIntegracaoPIX(bd).Shipay.HttpSend().AddTrustedAuthorities(TShipayFalso::AutoridadePem());
+    }
+    TShipayFalso shipay;
+};
+
+TEST_F(CobrancaShipayVenda, TheOrderReferenceIsTheSalesAndCarriesItsItems) {
+    shipay.StatusConsulta = "approved";
+    JanelaConsultando(1);
+    VendaPIX();
+    EXPECT_EQ(AV("PIX_SITUACAO").AsInteger(), 2);
+    ASSERT_EQ(shipay.Orders().size(), 1u);
+    const json::TJSONObject o = json::TJSONObject::Parse(shipay.Orders().back());
+    const std::string ref = o.GetString("order_ref");
+    EXPECT_TRUE(rtl::EndsStr("-" + Cab("NUMERO").AsString() + "-rezo", ref)) << ref;
+    EXPECT_EQ(ref.size(), std::string("yymmddhhnnss").size() + 1 + Cab("NUMERO").AsString().size() + 5) << ref;
+    const json::TJSONArray& itens = *o.GetArray("items");
+    ASSERT_EQ(itens.Count(), 1);
+    EXPECT_EQ(itens[0].AsObject().GetString("item_title"), "ARGAMASSA");
+    EXPECT_EQ(itens[0].AsObject().Get("quantity").ToJSON(), "1");
+    EXPECT_EQ(itens[0].AsObject().Get("unit_price").ToJSON(), "50");
 }
 
 }  // namespace

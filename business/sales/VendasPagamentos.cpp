@@ -833,13 +833,6 @@ void TDMVendas::VerificarCobrancasPIXDaEdicao() {
     if (dstAVista.BookmarkValid(marca)) dstAVista.GotoBookmark(marca);
 }
 
-std::string ItemCobrancaShipay(const std::string& ean, const std::string& titulo, double quantidade,
-                               const std::string& unidade, double valorUnitario) {
-    return "{\"ean\": " + json::QuoteJSON(ean) + ", \"item_title\": " + json::QuoteJSON(titulo) +
-           ", \"quantity\": " + FormatarNumeroPonto(quantidade, 0) + ", \"sku\": " + json::QuoteJSON(unidade) +
-           ", \"unit_price\": " + FormatarNumeroPonto(valorUnitario, 0) + "}";
-}
-
 void TDMVendas::CobrarPIX() {
     if (!dstAVista.Active() || !db::InEditModes(dstAVista.State())) return;
     const std::string tipo = rtl::Trim(Cab("TIPO").AsString());
@@ -857,20 +850,23 @@ void TDMVendas::CobrarPIX() {
         for (;;) {
             cob.CobSolicitada.Clear();
             TREZoPIXCobSolicitada& c = cob.CobSolicitada;
-            c.Setchave(psp.ChavePIX());
+            // Providers that take no PIX key (MercadoPago, Cielo) charge without one.
+            if (!psp.ChavePIX().empty()) c.Setchave(psp.ChavePIX());
             c.calendario.expiracao = cfg->Expiracao;
             PreencherDevedorPIX(c, Cab("CPF_CNPJ").AsString(), Cab("NOME_RAZAOSOCIAL").AsString());
             if (cfg->PSP == pspShipay) {
                 TREZoPIXInfoAdicional* ref = c.infoAdicionais.New();
                 ref->Setnome("order_ref");
-                ref->Setvalor(rtl::FormatDateTime("yymmddhhnnss", rtl::Now()));
+                // The date and time alone would repeat across stations in one
+                // second: the sale's number makes the reference the sale's own.
+                ref->Setvalor(rtl::FormatDateTime("yymmddhhnnss", rtl::Now()) + "-" + Cab("NUMERO").AsString());
                 const db::TBookmark marca = TabelaDetalhe.GetBookmark();
                 for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next()) {
                     TREZoPIXInfoAdicional* i = c.infoAdicionais.New();
                     i->Setnome("item_" + Item("ITEM").AsString());
-                    i->Setvalor(ItemCobrancaShipay(Item("CODIGO_BARRAS").AsString(), Item("DESCRICAO").AsString(),
-                                                   Item("QUANT").AsFloat(), Item("UNIDADE").AsString(),
-                                                   Item("VALORUNIT").AsFloat()));
+                    i->Setvalor(ItemShipayJSON(Item("CODIGO_BARRAS").AsString(), Item("DESCRICAO").AsString(),
+                                               Item("QUANT").AsFloat(), Item("UNIDADE").AsString(),
+                                               Item("VALORUNIT").AsFloat()));
                 }
                 if (TabelaDetalhe.BookmarkValid(marca)) TabelaDetalhe.GotoBookmark(marca);
             }

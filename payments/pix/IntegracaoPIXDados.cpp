@@ -231,15 +231,9 @@ void PreencherDevedorPIX(TREZoPIXCobSolicitada& c, const std::string& documento,
 
 std::string ItemShipayJSON(const std::string& ean, const std::string& titulo, double quantidade,
                            const std::string& unidade, double valorUnitario) {
-    json::TJSONObject o;
-    o.AddPair("ean", ean);
-    o.AddPair("item_title", titulo);
-    o.AddPair("quantity", json::TJSONValue(rtl::StrToFloatDef(FormatarNumeroPonto(quantidade, 0), 0,
-                                                              rtl::InvariantFormatSettings())));
-    o.AddPair("sku", unidade);
-    o.AddPair("unit_price", json::TJSONValue(rtl::StrToFloatDef(FormatarNumeroPonto(valorUnitario, 0), 0,
-                                                                rtl::InvariantFormatSettings())));
-    return o.ToJSON();
+    return "{\"ean\": " + json::QuoteJSON(ean) + ", \"item_title\": " + json::QuoteJSON(titulo) +
+           ", \"quantity\": " + FormatarNumeroPonto(quantidade, 0) + ", \"sku\": " + json::QuoteJSON(unidade) +
+           ", \"unit_price\": " + FormatarNumeroPonto(valorUnitario, 0) + "}";
 }
 
 int SituacaoPIXDoStatus(TREZoPIXStatusCobranca s) {

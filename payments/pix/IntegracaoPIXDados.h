@@ -84,7 +84,8 @@ void PreencherDevedorPIX(TREZoPIXCobSolicitada& Cobranca, const std::string& Doc
 
 // One sale item as the Shipay order builder reads an "item_<n>" entry: a
 // one-line JSON object of "ean", "item_title", "quantity", "sku" and
-// "unit_price" (numbers with a point, up to four decimals).
+// "unit_price" in that order, ": " after each name and ", " between members,
+// texts quoted as JSON, numbers with a point and up to four decimals.
 std::string ItemShipayJSON(const std::string& ean, const std::string& titulo, double quantidade,
                            const std::string& unidade, double valorUnitario);
 

@@ -387,6 +387,16 @@ std::string TextoImagem(const std::vector<std::string>& linhas) {
     return r;
 }
 
+std::vector<std::string> LinhasDoTexto(const std::string& texto) {
+    std::vector<std::string> r;
+    for (std::string l : rtl::SplitString(texto, "\n")) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        r.push_back(std::move(l));
+    }
+    while (!r.empty() && r.back().empty()) r.pop_back();
+    return r;
+}
+
 std::string SemAspas(std::string_view linha) {
     if (!linha.empty() && linha.front() == '"') linha.remove_prefix(1);
     if (!linha.empty() && linha.back() == '"') linha.remove_suffix(1);

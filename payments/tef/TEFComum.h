@@ -297,6 +297,9 @@ protected:
 
 // A receipt image as one text (each line followed by CR LF).
 std::string TextoImagem(const std::vector<std::string>& linhas);
+// A text's lines (broken at LF, a CR before it dropped), without the empty
+// ones at the end.
+std::vector<std::string> LinhasDoTexto(const std::string& texto);
 // A receipt line without one leading and one trailing double quote.
 std::string SemAspas(std::string_view linha);
 

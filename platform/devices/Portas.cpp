@@ -20,6 +20,7 @@
 #include <cctype>
 #include <regex>
 
+#include "platform/net/ClienteTCP.h"
 #include "platform/report/Render.h"
 
 namespace dev {
@@ -218,39 +219,9 @@ std::unique_ptr<TPorta> AbrirSerial(const std::string& nome, const TConfigSerial
 
 std::unique_ptr<TPorta> AbrirTcp(const std::string& nome, const std::string& host, const std::string& servico,
                                  int timeoutMs) {
-    addrinfo dica{};
-    dica.ai_family = AF_UNSPEC;
-    dica.ai_socktype = SOCK_STREAM;
-    addrinfo* lista = nullptr;
-    if (int r = ::getaddrinfo(host.c_str(), servico.c_str(), &dica, &lista); r != 0)
-        throw EPortaErro("Erro ao conectar em " + host + ":" + servico + ": " + ::gai_strerror(r));
-    std::string motivo = "sem endereço";
-    for (addrinfo* a = lista; a; a = a->ai_next) {
-        int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
-        if (fd < 0) continue;
-        int r = ::connect(fd, a->ai_addr, a->ai_addrlen);
-        if (r != 0 && errno == EINPROGRESS) {
-            if (Esperar(fd, POLLOUT, timeoutMs)) {
-                int e = 0;
-                socklen_t n = sizeof e;
-                ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &e, &n);
-                errno = e;
-                r = e == 0 ? 0 : -1;
-            } else {
-                errno = ETIMEDOUT;
-            }
-        }
-        if (r == 0) {
-            ::freeaddrinfo(lista);
-            int um = 1;
-            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &um, sizeof um);
-            return std::make_unique<TPortaDescritor>(nome, fd, true, false);
-        }
-        motivo = Erro();
-        ::close(fd);
-    }
-    ::freeaddrinfo(lista);
-    throw EPortaErro("Erro ao conectar em " + host + ":" + servico + ": " + motivo);
+    const net::TConexaoTCP c = net::ConectarTCP(host, servico, timeoutMs);
+    if (c.Fd < 0) throw EPortaErro("Erro ao conectar em " + host + ":" + servico + ": " + c.Motivo);
+    return std::make_unique<TPortaDescritor>(nome, c.Fd, true, false);
 }
 
 std::unique_ptr<TPorta> AbrirDispositivo(const std::string& nome, std::string caminho) {

@@ -315,6 +315,7 @@ bool SameText(std::string_view a, std::string_view b) {
 
 bool SameTextAscii(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    if (a == b) return true;   // mostly the same bytes
     auto minuscula = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     for (size_t i = 0; i < a.size(); ++i)
         if (minuscula(a[i]) != minuscula(b[i])) return false;

@@ -55,8 +55,17 @@ std::string TMercadoPagoFalso::UltimoId() const {
     return ultimoId_;
 }
 
+void TMercadoPagoFalso::FalharProxima() {
+    std::lock_guard<std::mutex> l(mutex_);
+    falhar_ = true;
+}
+
 TRespostaTeste TMercadoPagoFalso::Atender(const TRequisicaoTeste& r) {
     std::lock_guard<std::mutex> l(mutex_);
+    if (falhar_) {
+        falhar_ = false;
+        return Erro(500, "internal_error", "internal server error");
+    }
     if (recusar_ || r.Cabecalho("Authorization") != "Bearer " + AccessToken) {
         recusar_ = false;
         return Erro(401, "unauthorized", "invalid access token");

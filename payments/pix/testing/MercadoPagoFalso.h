@@ -31,6 +31,9 @@ public:
     // The next call (any route) is answered 401 once.
     void Recusar401();
 
+    // The next call (any route) is answered 500 once.
+    void FalharProxima();
+
     std::vector<net::teste::TRequisicaoTeste> Recebidas() const { return servidor_->Recebidas(); }
     std::string UltimoId() const;
 
@@ -39,6 +42,7 @@ private:
     struct Pagamento;
     std::unique_ptr<net::teste::TServidorTeste> servidor_;
     mutable std::mutex mutex_;
+    bool falhar_ = false;
     std::map<std::string, std::unique_ptr<Pagamento>> pagamentos_;
     int proximoId_ = 1325410000, proximoReembolso_ = 9000;
     bool recusar_ = false;

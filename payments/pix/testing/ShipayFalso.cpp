@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/ContasIntegracao.h"
 #include "payments/pix/testing/PSPFalso.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Strings.h"
@@ -60,8 +61,25 @@ std::string TShipayFalso::UltimoOrderId() const {
     return ultimo_;
 }
 
+void TShipayFalso::PreencherConfiguracao(TConfiguracaoPIX& c) const {
+    c.SetPSP(pspShipay);
+    c.SetChavePIX("11222333000181");
+    c.SetClientID(ClientID);
+    c.SetClientSecret(SecretKey);
+    c.SetAccessKey(AccessKey);
+}
+
+void TShipayFalso::FalharProxima() {
+    std::lock_guard<std::mutex> l(mutex_);
+    falhar_ = true;
+}
+
 TRespostaTeste TShipayFalso::Atender(const TRequisicaoTeste& r) {
     std::lock_guard<std::mutex> l(mutex_);
+    if (falhar_) {
+        falhar_ = false;
+        return Erro(500, 500, "Internal server error");
+    }
     const std::string caminho = r.Caminho.substr(0, r.Caminho.find('?'));
     const auto novoToken = [&] {
         const std::string t = "shp-" + std::to_string(autenticacoes_ + renovacoes_);

@@ -11,6 +11,10 @@
 
 #include "platform/net/testing/TestServer.h"
 
+namespace quarv {
+class TConfiguracaoPIX;
+}
+
 namespace quarv::testepix {
 
 class TShipayFalso {
@@ -31,6 +35,11 @@ public:
     std::string OrderIdDoEstorno;       // a refund answered for another order
 
     std::vector<std::string> Orders() const;   // bodies of "POST /order"
+    // An account's PIX settings for this fake (code 6, its credentials).
+    void PreencherConfiguracao(TConfiguracaoPIX& c) const;
+    // The next call (any route) is answered 500 once.
+    void FalharProxima();
+
     std::vector<net::teste::TRequisicaoTeste> Recebidas() const { return servidor_->Recebidas(); }
     int Autenticacoes() const;
     int Renovacoes() const;
@@ -41,6 +50,7 @@ private:
     struct Pedido;
     std::unique_ptr<net::teste::TServidorTeste> servidor_;
     mutable std::mutex mutex_;
+    bool falhar_ = false;
     std::map<std::string, std::unique_ptr<Pedido>> pedidos_;
     std::vector<std::string> orders_;
     std::vector<std::string> tokens_;

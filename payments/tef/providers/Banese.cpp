@@ -12,18 +12,8 @@ namespace quarv::tef {
 
 namespace {
 
-std::vector<std::string> Linhas(const std::string& texto) {
-    std::vector<std::string> r;
-    for (std::string l : rtl::SplitString(texto, "\n")) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        r.push_back(std::move(l));
-    }
-    while (!r.empty() && r.back().empty()) r.pop_back();
-    return r;
-}
-
 std::string PrimeiraLinha(const std::string& arquivo) {
-    const std::vector<std::string> l = Linhas(rtl::ToUtf8(rtl::ReadFileBytes(arquivo), rtl::TEncoding::Windows1252));
+    const std::vector<std::string> l = LinhasDoTexto(rtl::ToUtf8(rtl::ReadFileBytes(arquivo), rtl::TEncoding::Windows1252));
     return l.empty() ? std::string() : l.front();
 }
 
@@ -58,8 +48,8 @@ void TREZoTEFDRespEscapada::ConteudoToProperty() {
             DataHoraTransacaoHost = DataHoraTransacaoComprovante;
             break;
         case 120: Autenticacao = v.AsBinary(); break;
-        case 121: ImagemComprovante1aVia = Linhas(v.AsBinary()); break;
-        case 122: ImagemComprovante2aVia = Linhas(v.AsBinary()); break;
+        case 121: ImagemComprovante1aVia = LinhasDoTexto(v.AsBinary()); break;
+        case 122: ImagemComprovante2aVia = LinhasDoTexto(v.AsBinary()); break;
         case 130:
             Saque = v.AsFloat();
             ValorTotal += Saque;

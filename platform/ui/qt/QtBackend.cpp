@@ -400,18 +400,81 @@ int QtBackend::ScreenHeight() const {
     return s ? s->geometry().height() : 1080;
 }
 
+namespace {
+
+// The screens with their desktop offsets: the primary's virtual desktop first
+// (offsets zero), then each further virtual desktop to the right of the
+// desktops before it, top-aligned with the primary's.
+std::vector<std::pair<QScreen*, QPoint>> DesktopScreens() {
+    std::vector<std::pair<QScreen*, QPoint>> r;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary) return r;
+    const QRect first = primary->virtualGeometry();
+    int right = first.left() + first.width();
+    for (QScreen* s : primary->virtualSiblings()) r.emplace_back(s, QPoint(0, 0));
+    for (QScreen* s : QGuiApplication::screens()) {
+        bool placed = false;
+        for (const auto& p : r) placed = placed || p.first == s;
+        if (placed) continue;
+        const QRect g = s->virtualGeometry();
+        const QPoint offset(right - g.left(), first.top() - g.top());
+        for (QScreen* sibling : s->virtualSiblings()) r.emplace_back(sibling, offset);
+        right += g.width();
+    }
+    return r;
+}
+
+}  // namespace
+
+QPoint DesktopOffset(const QScreen* screen) {
+    for (const auto& [s, offset] : DesktopScreens())
+        if (s == screen) return offset;
+    return QPoint(0, 0);
+}
+
+QScreen* ScreenAtDesktopPoint(QPoint point, QPoint& local) {
+    for (const auto& [s, offset] : DesktopScreens())
+        if (s->geometry().translated(offset).contains(point)) {
+            local = point - offset;
+            return s;
+        }
+    local = point;
+    return QGuiApplication::primaryScreen();
+}
+
+namespace {
+
+// The screens in the order of Monitors(): the primary first.
+std::vector<std::pair<QScreen*, QPoint>> MonitorScreens() {
+    std::vector<std::pair<QScreen*, QPoint>> telas = DesktopScreens(), r;
+    QScreen* primeiro = QGuiApplication::primaryScreen();
+    for (const auto& t : telas)
+        if (t.first == primeiro) r.push_back(t);
+    for (const auto& t : telas)
+        if (t.first != primeiro) r.push_back(t);
+    return r;
+}
+
+}  // namespace
+
 std::vector<TRect> QtBackend::Monitors() const {
     std::vector<TRect> r;
-    QScreen* primeiro = QGuiApplication::primaryScreen();
-    const auto area = [](const QScreen* s) {
-        const QRect g = s->availableGeometry();
-        return TRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
-    };
-    if (primeiro) r.push_back(area(primeiro));
-    for (const QScreen* s : QGuiApplication::screens())
-        if (s != primeiro) r.push_back(area(s));
+    for (const auto& [s, offset] : MonitorScreens()) {
+        const QRect g = s->availableGeometry().translated(offset);
+        r.push_back(TRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
+    }
     if (r.empty()) r.push_back(TRect{0, 0, ScreenWidth(), ScreenHeight()});
     return r;
+}
+
+int MonitorOfWindow(TCustomForm& form) {
+    auto* p = static_cast<Peer*>(form.Peer());
+    if (!p || !p->widget) return -1;
+    const QScreen* tela = p->widget->window()->screen();
+    const std::vector<std::pair<QScreen*, QPoint>> telas = MonitorScreens();
+    for (size_t i = 0; i < telas.size(); ++i)
+        if (telas[i].first == tela) return static_cast<int>(i);
+    return -1;
 }
 
 int QtBackend::ColorDepth() const {

@@ -34,6 +34,10 @@ void AcceptNextMessageBox(int WithinMs = 10000);
 // or the file cannot be written.
 bool SaveWindowPicture(TCustomForm& form, const std::string& path);
 
+// The index in Screen().Monitors() of the monitor the form's window is on;
+// -1 when the form has no window.
+int MonitorOfWindow(TCustomForm& form);
+
 // The screenshot of a window for a reviewer: its picture (SaveWindowPicture),
 // and its layout check (CheckLayout with the form's MeantOverlaps), whose
 // faults, one a line, are written beside the picture as "<name>.layout.txt"

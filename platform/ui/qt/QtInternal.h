@@ -16,6 +16,7 @@
 class QAbstractEventDispatcher;
 class QMenu;
 class QMenuBar;
+class QScreen;
 
 class QLabel;
 class QLineEdit;
@@ -51,6 +52,15 @@ inline QColor qcolor(TColor c) {
 // or the fallback); font sizes in points become pixels at 96 per inch.
 QString& InterfaceFontFamily();
 inline int PixelsOfPoints(int points) { return (points * 96 + 36) / 72; }
+
+// The desktop the model's coordinates live on: every screen of the primary
+// one's virtual desktop where the window system puts it, and the screens of
+// further virtual desktops (separate X screens) to its right, each desktop
+// after the one before. A screen's offset is added to its own coordinates.
+QPoint DesktopOffset(const QScreen* screen);
+// The screen under a point of the desktop (the primary one where none is),
+// and the point in that screen's own coordinates.
+QScreen* ScreenAtDesktopPoint(QPoint point, QPoint& local);
 
 // The window-side object of one model component.
 class Peer : public IPeer {

@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -154,7 +155,11 @@ public:
     void applyBounds() {
         updating = true;
         int mbh = barHeight();
-        move(form->Left(), form->Top());
+        // A position on another virtual desktop moves the window to that screen.
+        QPoint local;
+        QScreen* target = ScreenAtDesktopPoint(QPoint(form->Left(), form->Top()), local);
+        if (target && screen() && !screen()->virtualSiblings().contains(target)) setScreen(target);
+        move(local);
         if (form->BorderStyle() == bsSizeable || form->BorderStyle() == bsSizeToolWin) {
             setMinimumSize(0, 0);
             setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -186,7 +191,8 @@ protected:
         QWidget::moveEvent(e);
         if (updating || !isVisible() || isMaximized() || isMinimized()) return;
         updating = true;
-        backend.guard([this] { form->SetBounds(x(), y(), form->Width(), form->Height()); });
+        const QPoint desktop = pos() + DesktopOffset(screen());
+        backend.guard([&] { form->SetBounds(desktop.x(), desktop.y(), form->Width(), form->Height()); });
         updating = false;
     }
     void resizeEvent(QResizeEvent* e) override {

@@ -579,4 +579,40 @@ TEST_F(QtBackendTest, TimersAndPostedCallsRunOnQtsLoop) {
     EXPECT_EQ(ticks, 3);
 }
 
+// Two X screens (the X11 run: quarv_ui_qt_xvfb): the second one's monitor
+// lies to the right of the first, and a window placed there opens on it.
+TEST_F(QtBackendTest, SecondXScreenIsAMonitorToTheRight) {
+    if (QGuiApplication::platformName() != "xcb" || QGuiApplication::screens().size() < 2)
+        GTEST_SKIP() << "needs the two-screen X server of cmake/xvfb-teste.sh";
+    QScreen* primeira = QGuiApplication::primaryScreen();
+    QScreen* segunda = QGuiApplication::screens()[0] == primeira ? QGuiApplication::screens()[1]
+                                                                 : QGuiApplication::screens()[0];
+    const std::vector<TRect> m = Screen().Monitors();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].Left, 0);
+    EXPECT_EQ(m[0].Width(), primeira->availableGeometry().width());
+    EXPECT_EQ(m[1].Left, primeira->geometry().width());
+    EXPECT_EQ(m[1].Top, 0);
+    EXPECT_EQ(m[1].Width(), segunda->availableGeometry().width());
+    EXPECT_EQ(m[1].Height(), segunda->availableGeometry().height());
+
+    auto* f = New<TForm>(&Application());
+    f->SetBorderStyle(bsNone);
+    f->SetBounds(m[1].Left + 10, m[1].Top + 20, 200, 100);
+    f->Show();
+    Application().ProcessMessages();
+    auto* win = widgetOf<QWidget>(f);
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->screen(), segunda);
+    EXPECT_EQ(qt::MonitorOfWindow(*f), 1);
+    EXPECT_EQ(win->pos(), QPoint(10, 20));
+    EXPECT_EQ(f->Left(), m[1].Left + 10) << "the model keeps desktop coordinates";
+    f->SetBounds(30, 40, 200, 100);
+    Application().ProcessMessages();
+    EXPECT_EQ(win->screen(), primeira);
+    EXPECT_EQ(qt::MonitorOfWindow(*f), 0);
+    EXPECT_EQ(win->pos(), QPoint(30, 40));
+    Free(f);
+}
+
 }  // namespace
