@@ -468,7 +468,7 @@ void TDMReceber::prepararRenegociacoes() {
     q.Name = "qryRenegociacoes";
     q.SetTransaction(&TRLocal);
     q.SQL().SetText(
-        "select RR.NUMERO, RR.DATA, RT.MULTA VALOR_MULTA, RT.JUROS VALOR_JUROS, RT.DESCONTO VALOR_DESCONTO,\n"
+        "select RR.NUMERO, RR.DATA, RT.VALOR_MULTA, RT.VALOR_JUROS, RT.VALOR_DESCONTO,\n"
         "RT.TAXA_COBRANCA, RT.VALOR_COMISSAO, RT.VALOR_RENEGOCIADO\n"
         "from RENEGOCIACAO_RECEBER_TITULO RT\n"
         "inner join RENEGOCIACAO_RECEBER RR on (RR.NUMERO = RT.NUMERO)\n"
