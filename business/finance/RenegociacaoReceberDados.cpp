@@ -16,6 +16,10 @@
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "business/finance/ReceberDados.h"
+#include "framework/CampoEstrangeiroDados.h"
+#include "framework/Interfaces.h"
+#include "platform/rtl/IniFile.h"
 #include "registers/DadosClientes.h"
 
 namespace quarv {
@@ -170,7 +174,26 @@ void TDMRenegociacaoReceber::prepararParcelas() {
     p.SetCachedUpdates(true);
     AdicionarCampo(p, "NUMERO", TFieldType::ftInteger, 0, "Número", 1);
     AdicionarCampo(p, "PARCELA", TFieldType::ftInteger, 0, "Parcela", 1, true);
-    AdicionarCampo(p, "FORMA_PAGAMENTO", TFieldType::ftInteger, 0, "Forma de Pagto")->DisplayFormat = "00000";
+    db::TField* forma = AdicionarCampo(p, "FORMA_PAGAMENTO", TFieldType::ftInteger, 0, "Forma de Pagto");
+    forma->DisplayFormat = "00000";
+    // An active method only; its abbreviation and description come along.
+    forma->OnValidate = [this](db::TField& f) {
+        rtl::Variant sigla, descricao;
+        bool existe = f.IsNull();
+        if (!existe)
+            ConsultarLinhas(
+                "select SIGLA, DESCRICAO from FORMA_PAGAMENTO where CODIGO = :CODIGO and SITUACAO = 1",
+                [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(f.AsInteger()); },
+                [&](db::TIBSQL& q) {
+                    existe = true;
+                    sigla = q.Fields(0)->Value();
+                    descricao = q.Fields(1)->Value();
+                },
+                FBancoDados);
+        if (!existe) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {f.DisplayLabel(), f.AsString()}));
+        definir(*dstParcelamento.FieldByName("SIGLA_FP"), sigla);
+        definir(*dstParcelamento.FieldByName("DESCRICAO_FP"), descricao);
+    };
     AdicionarCampo(p, "SIGLA_FP", TFieldType::ftString, 3, "Sigla")->ReadOnly = true;
     AdicionarCampo(p, "DESCRICAO_FP", TFieldType::ftString, 60, "Forma de pagamento")->ReadOnly = true;
     AdicionarCampo(p, "PESSOA", TFieldType::ftInteger, 0, "Destinatário");
@@ -942,6 +965,32 @@ ui::TColor TDMRenegociacaoReceber::CorTitulo() {
     if (valorRN(d, "PROMOCIONAL") > Currency()) return ui::clPurple;
     if (data <= vencimento) return ui::clGreen;
     return ui::clOlive;
+}
+
+void TDMRenegociacaoReceber::ImprimirDuplicatasRenegociacao() {
+    if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty() || emEdicao()) return;
+    const TImpressoesReceber& impressoes = ImpressoesReceber();
+    if (!impressoes.DuplicatasRenegociacao) ServicoIndisponivel("Duplicata");
+    rtl::TIniFile usuario(ArquivoIniUsuario());
+    rtl::TIniFile comum(ArquivoIniComum());
+    impressoes.DuplicatasRenegociacao(
+        usuario.ReadInteger("Duplicata", "TipoImpressao", comum.ReadInteger("Duplicata", "TipoImpressao", 0)),
+        usuario.ReadString("Duplicata", "Layout", comum.ReadString("Duplicata", "Layout", "")), numero());
+}
+
+void TDMRenegociacaoReceber::PesquisarDevedor() {
+    if (!PodeAlterarDevedor()) return;
+    auto* pessoas = ui::New<TDMClientes>(nullptr, true);
+    try {
+        pessoas->SetBancoDados(FBancoDados);
+        if (pessoas->Pesquisar() && ModuloTemRegistro(pessoas))
+            TabelaPrincipal.FieldByName("PESSOA")->SetAsVariant(
+                pessoas->TabelaPrincipal.FieldByName("CODIGO")->AsVariant());
+    } catch (...) {
+        ui::Free(pessoas);
+        throw;
+    }
+    ui::Free(pessoas);
 }
 
 bool TDMRenegociacaoReceber::PodeAlterarDevedor() {

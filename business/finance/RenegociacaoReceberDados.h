@@ -74,6 +74,11 @@ public:
     std::string CentroCustoPadrao();
 
     ui::TColor CorTitulo();
+    // The trade bills of this renegotiation's receivables, on screen, with
+    // this station's print settings.
+    void ImprimirDuplicatasRenegociacao();
+    // The people register's search; the chosen code becomes the debtor.
+    void PesquisarDevedor();
     bool PodeAlterarDevedor();
     // The distinct values of a column of the revenue-item or group register.
     std::vector<std::string> ValoresDistintos(const std::string& Campo, const std::string& Tabela);

@@ -2,9 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
+#ifdef QUARV_TESTE_QT
+#include <filesystem>
+
+#include "platform/ui/qt/QtUiTest.h"
+#endif
+
 #include "business/finance/FinanceiroTeste.h"
+#include "business/finance/ReceberDados.h"
+#include "business/finance/RenegociacaoReceberForm.h"
+#include "common/MenuPrincipal.h"
+#include "framework/AbrirCadastro.h"
+#include "framework/EdicaoCampoEstrangeiroLabelTop.h"
+#include "common/PastasTeste.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Spin.h"
+#include "platform/ui/StdCtrls.h"
 #include "common/Usuario.h"
 #include "framework/VariantesTeste.h"
 #include "platform/rtl/DateTime.h"
@@ -259,5 +275,167 @@ TEST_F(Renegociacao, BadInputAndDeletion) {
     EXPECT_EQ(Texto("select count(*) from RECEBER where NUMDOC starting with 'RN'"), "0");
     EXPECT_EQ(Texto("select VALOR_RENEGOCIADO || ':' || SITUACAO from RECEBER where NUMDOC = 'C1'"), "0.0000:0");
 }
+
+// The maintenance list: lost titles only when asked, settled ones never; a
+// batch change of situation is one commit, and a title held by another
+// station leaves every title as it was.
+TEST_F(Renegociacao, TheMaintenanceSelection) {
+    Titulo("M1", 100, -3);
+    Titulo("M2", 100, -2, 0, 0, 0, 4);
+    Titulo("M3", 100, -1, 0, 0, 0, 1);
+    Executar(*bd, {"insert into RECEBER (NUMDOC, CLIENTE, DATAVENCTO, VALOR, SITUACAO) values "
+                   "('M4', 502, date '2026-06-30', 80, 0)"});
+    auto rc = teste::NovoModulo<TDMReceber>(*bd);
+    db::TIBQuery& q = rc->qrySelecao;
+    auto numeros = [&] {
+        std::string n;
+        for (q.First(); !q.Eof(); q.Next()) n += q.FieldByName("NUMDOC")->AsString() + " ";
+        return n;
+    };
+    rc->SelecionarTitulos(0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(numeros(), "M1 M4 ");
+    rc->SetMostrarPerdidas(true);
+    EXPECT_EQ(numeros(), "M1 M2 M4 ");
+    EXPECT_EQ(Erro([&] { rc->SelecionarTitulos(777, 0, 0, 0, 0, 0); }), "Nenhum registro selecionado");
+    EXPECT_FALSE(q.Active());
+    rc->SelecionarTitulos(0, 0, 0, 0, 0, 0);
+    rc->OrdenarSelecao(*q.FieldByName("NUMDOC"));
+    rc->OrdenarSelecao(*q.FieldByName("NUMDOC"));
+    EXPECT_EQ(numeros(), "M4 M2 M1 ") << "the same column twice sorts descending";
+    std::vector<db::TBookmark> todos;
+    for (q.First(); !q.Eof(); q.Next()) todos.push_back(q.GetBookmark());
+
+    EXPECT_EQ(ListaSituacoesReceber()->Strings(3), "Em Carteira");
+    const int perdida = CodigoSituacaoReceber(5);
+    ASSERT_EQ(perdida, 4);
+    // Another station holds M2: nothing changes.
+    db::TIBTransaction outra;
+    outra.SetDefaultDatabase(bd);
+    outra.StartTransaction();
+    {
+        db::TIBSQL trava(bd, &outra);
+        trava.SQL().SetText("update RECEBER set HISTORICO = 'EM USO' where NUMDOC = 'M2'");
+        trava.ExecQuery();
+    }
+    EXPECT_THROW(rc->AtualizarSituacaoSelecao(perdida, todos, rtl::EncodeDate(2026, 7, 1)), std::exception);
+    outra.Rollback();
+    EXPECT_EQ(Texto("select list(SITUACAO, ' ') from (select SITUACAO from RECEBER where NUMDOC in ('M1', 'M2', "
+                    "'M4') order by NUMDOC)"),
+              "0 4 0");
+    rc->AtualizarSituacaoSelecao(3, todos, rtl::EncodeDate(2026, 7, 1));
+    EXPECT_EQ(Texto("select list(SITUACAO || ':' || DATA_SITUACAO, ' ') from (select * from RECEBER where NUMDOC in "
+                    "('M1', 'M2', 'M4') order by NUMDOC)"),
+              "3:2026-07-01 3:2026-07-01 3:2026-07-01");
+    EXPECT_EQ(Texto("select count(*) from LOG_TABELAS where TABELA = 'RECEBER' and TIPO = 'A' and CHAVE in ('M1', "
+                    "'M2', 'M4')"),
+              "3");
+    rc->FecharSelecao();
+}
+
+// "&Renegociação..." opens the window; the maintenance selection renegotiates
+// titles of one debtor in it (modal, closed by the save) and refuses two.
+TEST_F(Renegociacao, TheWindowFromTheMenuAndFromTheSelection) {
+    Titulo("S1", 100, -3);
+    Titulo("S2", 50, -2);
+    Executar(*bd, {"insert into RECEBER (NUMDOC, CLIENTE, DATAVENCTO, VALOR, SITUACAO) values "
+                   "('S3', 502, date '2026-06-30', 80, 0)"});
+    LimparRegistrosMenu();
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    auto* menu = new TMenuPrincipal(*principal);
+    RegistrarTela("Renegociao1", TTela{&typeid(TFormRenegociacaoReceber), [this](ui::TComponent* dono) -> ui::TCustomForm* {
+                                           return ui::New<TFormRenegociacaoReceber>(dono, dm.get(), false);
+                                       }, {}});
+    RegistrarCadastroModulo("Renegociao1", [](TDMCadastro& m, bool fechar) {
+        AbrirFormCadastro<TFormRenegociacaoReceber>(&m, true, fechar, true);
+    });
+    ASSERT_NE(ClasseFormRenegociacaoReceber(), nullptr);
+    menu->Item("Renegociao1")->Click();
+    auto* f = ui::Screen().FindForm<TFormRenegociacaoReceber>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Caption(), "Renegociação  de contas a receber");
+    f->BtNovo->Click();
+    EXPECT_TRUE(f->edData->Focused());
+    EXPECT_EQ(f->edQtdParcelas->Value(), 1);
+    EXPECT_EQ(f->edDias->Value(), 30);
+    EXPECT_EQ(f->ReceitaGrupoPrazo.Despesa->Text(), "RENEGOCIAÇÃO");
+    P("PESSOA").SetAsInteger(501);
+    f->btnAddTitulo->Click();
+    EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), 2);
+    EXPECT_FALSE(f->FramePessoa->Enabled()) << "titles taken: the debtor stays";
+    f->edQtdParcelas->SetValue(3);
+    f->btnAtualizarParcelas->Click();
+    EXPECT_EQ(dm->dstParcelamento.RecordCount(), 3);
+    f->BtGravar->Click();
+    EXPECT_FALSE(db::InEditModes(dm->TabelaPrincipal.State()));
+    EXPECT_TRUE(f->Duplicata1->Enabled());
+    EXPECT_EQ(Erro([&] { f->Duplicata1->Click(); }), "Duplicata: não disponível nesta versão.");
+    ui::Free(f);
+
+    Titulo("S4", 40, -1);
+    auto rc = teste::NovoModulo<TDMReceber>(*bd);
+    rc->SelecionarTitulos(0, 0, 0, 0, 0, 0);
+    db::TIBQuery& q = rc->qrySelecao;
+    auto marca = [&](const char* n) {
+        EXPECT_TRUE(q.Locate("NUMDOC", rtl::Variant(std::string(n))));
+        return q.GetBookmark();
+    };
+    EXPECT_EQ(Erro([&] { rc->RenegociarSelecao({}); }), "Nenhum registro selecionado");
+    const std::string antes = Texto("select count(*) from RENEGOCIACAO_RECEBER");
+    EXPECT_EQ(Erro([&] { rc->RenegociarSelecao({marca("S4"), marca("S3")}); }),
+              "Renegociação de múltiplos devedores não permitida. Selecione títulos de um devedor apenas");
+    EXPECT_EQ(Texto("select count(*) from RENEGOCIACAO_RECEBER"), antes);
+    Currency total;
+    dialogs->ExpectModal("FormRenegociacaoReceber", [&](ui::TCustomForm& form) {
+        auto& r = dynamic_cast<TFormRenegociacaoReceber&>(form);
+        EXPECT_EQ(r.DMRenegociacao()->TabelaPrincipal.FieldByName("PESSOA")->AsInteger(), 501);
+        // Valued today: months late, so with its fine and interest.
+        total = r.DMRenegociacao()->TabelaPrincipal.FieldByName("VALOR_TOTAL")->AsCurrency();
+        EXPECT_GT(total, Currency(40));
+        r.btnAtualizarParcelas->Click();
+        r.BtGravar->Click();
+    });
+    rc->RenegociarSelecao({marca("S4")});
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    EXPECT_EQ(Texto("select SITUACAO from RECEBER where NUMDOC = 'S4'"), "1");
+    EXPECT_EQ(Texto("select cast(VALOR_RENEGOCIADO * 100 as integer) from RECEBER where NUMDOC = 'S4'"),
+              std::to_string(std::llround(total.ToDouble() * 100)));
+    LimparRegistrosMenu();
+}
+
+#ifdef QUARV_TESTE_QT
+class RenegociacaoJanela : public ui::qt::QtUiTest {};
+
+// The window on a saved renegotiation: its titles in their colours and its
+// instalments.
+TEST_F(RenegociacaoJanela, Screenshot) {
+    teste::TPastasTemporarias pastas;
+    db::TIBDatabase& bd = teste::BaseFinanceiro();
+    Executar(bd, {"delete from RECEBIMENTOS", "delete from RENEGOCIACAO_RECEBER", "delete from RECEBER",
+                  "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, TAXAMULTA, TAXAJUROS, "
+                  "SITUACAO, FORMAPAGTO) values ('J1', 501, current_date - 60, current_date - 20, 100, 2, 3, 0, 5)",
+                  "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, SITUACAO, FORMAPAGTO) "
+                  "values ('J2', 501, current_date - 10, current_date + 10, 50, 0, 5)"});
+    const TUsuario antes = Usuario;
+    Usuario.Master = 1;
+    auto dm = teste::NovoModulo<TDMRenegociacaoReceber>(bd);
+    auto* form = ui::New<TFormRenegociacaoReceber>(nullptr, dm.get(), false);
+    form->Show();
+    form->BtNovo->Click();
+    dm->TabelaPrincipal.FieldByName("PESSOA")->SetAsInteger(501);
+    form->btnAddTitulo->Click();
+    form->edQtdParcelas->SetValue(3);
+    form->btnAtualizarParcelas->Click();
+    form->BtGravar->Click();
+    ui::Application().ProcessMessages();
+    const std::string arquivo = OutputDir() + "/FormRenegociacaoReceber.png";
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*form, arquivo));
+    EXPECT_TRUE(std::filesystem::exists(arquivo));
+    ui::Free(form);
+    Executar(bd, {"delete from RENEGOCIACAO_RECEBER", "delete from RECEBER"});
+    Usuario = antes;
+}
+#endif
 
 }  // namespace

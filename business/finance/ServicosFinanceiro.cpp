@@ -4,6 +4,7 @@
 #include "business/finance/FormaPagamentoDados.h"
 #include "business/finance/PagarDados.h"
 #include "business/finance/ReceberDados.h"
+#include "business/finance/RenegociacaoReceberForm.h"
 #include "business/finance/ResumoFinanceiro.h"
 #include "business/finance/FormaPagamento.h"
 #include "business/finance/FichaPessoaDados.h"
@@ -57,6 +58,7 @@ void RegistrarFinanceiro() {
     RegistrarTela<TFormFormaPagamento>("FormasdePagamento1");
     RegistrarTela<TFormPagar>("Lanamento1");
     RegistrarTela<TFormReceber>("Lanamento2");
+    RegistrarTela<TFormRenegociacaoReceber>("Renegociao1");
     RegistrarTela<TFormCaixa>("MovimentodoCaixa1");
     RegistrarTela<TFormEmitentes>("EmitentesdeCheques1");
     RegistrarTela<TFormCheques>("Cadastro1");
@@ -68,6 +70,7 @@ void RegistrarFinanceiro() {
     };
     RegistrarCadastroModulo("EmitentesdeCheques1", sobre(static_cast<TFormEmitentes*>(nullptr)));
     RegistrarCadastroModulo("Cadastro1", sobre(static_cast<TFormCheques*>(nullptr)));
+    RegistrarCadastroModulo("Renegociao1", sobre(static_cast<TFormRenegociacaoReceber*>(nullptr)));
     RegistrarCadastroModulo("Bancos1", sobre(static_cast<TFormBancos*>(nullptr)));
     RegistrarCadastroModulo("MovimentodoCaixa1", sobre(static_cast<TFormCaixa*>(nullptr)));
     RegistrarResumoFinanceiro();
