@@ -12,12 +12,16 @@
 #endif
 
 #include "business/finance/FinanceiroTeste.h"
+#include "business/finance/ManutencaoReceberForm.h"
 #include "business/finance/ReceberDados.h"
 #include "business/finance/RenegociacaoReceberForm.h"
 #include "common/MenuPrincipal.h"
 #include "framework/AbrirCadastro.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "common/PastasTeste.h"
+#include "framework/EdicaoData.h"
+#include "framework/filtroCliente.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
@@ -52,6 +56,30 @@ protected:
         Limpar();
         Usuario = usuarioAntes;
         TesteFinanceiro::TearDown();
+    }
+    // The main window's menu with the renegotiation window registered (on
+    // the fixture's module when the menu opens it).
+    TMenuPrincipal* Menu() {
+        LimparRegistrosMenu();
+        ui::TForm* principal = nullptr;
+        ui::Application().CreateForm(principal);
+        principal->SetName("FormPrincipal");
+        auto* menu = new TMenuPrincipal(*principal);
+        RegistrarTela("Renegociao1",
+                      TTela{&typeid(TFormRenegociacaoReceber),
+                            [this](ui::TComponent* dono) -> ui::TCustomForm* {
+                                return ui::New<TFormRenegociacaoReceber>(dono, dm.get(), false);
+                            },
+                            {}});
+        RegistrarCadastroModulo("Renegociao1", [](TDMCadastro& m, bool fechar) {
+            AbrirFormCadastro<TFormRenegociacaoReceber>(&m, true, fechar, true);
+        });
+        return menu;
+    }
+    static int Linhas(db::TDataSet& d) {
+        int n = 0;
+        for (d.First(); !d.Eof(); d.Next()) ++n;
+        return n;
     }
     void Limpar() {
         Executar(*bd, {"delete from RECEBIMENTOS", "delete from RENEGOCIACAO_RECEBER", "delete from RECEBER",
@@ -339,17 +367,7 @@ TEST_F(Renegociacao, TheWindowFromTheMenuAndFromTheSelection) {
     Titulo("S2", 50, -2);
     Executar(*bd, {"insert into RECEBER (NUMDOC, CLIENTE, DATAVENCTO, VALOR, SITUACAO) values "
                    "('S3', 502, date '2026-06-30', 80, 0)"});
-    LimparRegistrosMenu();
-    ui::TForm* principal = nullptr;
-    ui::Application().CreateForm(principal);
-    principal->SetName("FormPrincipal");
-    auto* menu = new TMenuPrincipal(*principal);
-    RegistrarTela("Renegociao1", TTela{&typeid(TFormRenegociacaoReceber), [this](ui::TComponent* dono) -> ui::TCustomForm* {
-                                           return ui::New<TFormRenegociacaoReceber>(dono, dm.get(), false);
-                                       }, {}});
-    RegistrarCadastroModulo("Renegociao1", [](TDMCadastro& m, bool fechar) {
-        AbrirFormCadastro<TFormRenegociacaoReceber>(&m, true, fechar, true);
-    });
+    TMenuPrincipal* menu = Menu();
     ASSERT_NE(ClasseFormRenegociacaoReceber(), nullptr);
     menu->Item("Renegociao1")->Click();
     auto* f = ui::Screen().FindForm<TFormRenegociacaoReceber>();
@@ -404,6 +422,63 @@ TEST_F(Renegociacao, TheWindowFromTheMenuAndFromTheSelection) {
     LimparRegistrosMenu();
 }
 
+// The maintenance window: three titles picked and set "Perdida" after the
+// question naming the three, gone from the list while lost ones are hidden;
+// the dialog refuses an empty date; two debtors are not renegotiated.
+TEST_F(Renegociacao, TheMaintenanceWindow) {
+    Titulo("W1", 100, -3);
+    Titulo("W2", 100, -2);
+    Titulo("W3", 100, -1);
+    Executar(*bd, {"insert into RECEBER (NUMDOC, CLIENTE, DATAVENCTO, VALOR, SITUACAO) values "
+                   "('W4', 502, date '2026-06-30', 80, 0)"});
+    Menu();
+    auto rc = teste::NovoModulo<TDMReceber>(*bd);
+    auto* f = ui::New<TFormManutencaoReceber>(nullptr, rc.get());
+    f->Show();
+    EXPECT_FALSE(f->btnNovaConsulta->Enabled());
+    f->btnOk->Click();
+    ASSERT_TRUE(rc->qrySelecao.Active());
+    EXPECT_FALSE(f->btnOk->Enabled());
+    EXPECT_TRUE(f->btnNovaConsulta->Enabled());
+    EXPECT_EQ(Linhas(rc->qrySelecao), 4);
+    auto escolher = [&](std::initializer_list<const char*> numeros) {
+        f->grdSelecao->SelectedRows().Clear();
+        for (const char* n : numeros) {
+            ASSERT_TRUE(rc->qrySelecao.Locate("NUMDOC", rtl::Variant(std::string(n))));
+            f->grdSelecao->SelectedRows().SetCurrentRowSelected(true);
+        }
+    };
+    escolher({"W4", "W1"});
+    EXPECT_EQ(Erro([&] { f->btnRenegociar->Click(); }),
+              "Renegociação de múltiplos devedores não permitida. Selecione títulos de um devedor apenas");
+
+    escolher({"W1", "W2", "W3"});
+    dialogs->ExpectModal("dlgSituacaoReceber", [&](ui::TCustomForm& form) {
+        auto& d = dynamic_cast<TdlgSituacaoReceber&>(form);
+        EXPECT_EQ(d.cbSituacao->Text(), "Pendente");
+        d.edDataSituacao->SetText("");
+        EXPECT_EQ(Erro([&] { d.btnOk->Click(); }), "Data inválida");
+        d.edDataSituacao->SetText("01/07/2026");
+        d.cbSituacao->SetItemIndex(3);
+        EXPECT_EQ(d.GetSituacao(), 4);
+        d.btnOk->Click();
+    });
+    dialogs->ExpectMessage("Confirma a alteração da situação dos 3 registros selecionados?", ui::mrYes);
+    f->btnAtualizarSituacao->Click();
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    EXPECT_EQ(Texto("select list(SITUACAO, ' ') from (select SITUACAO from RECEBER where NUMDOC starting with 'W' "
+                    "order by NUMDOC)"),
+              "4 4 4 0");
+    EXPECT_EQ(Linhas(rc->qrySelecao), 1) << "the lost ones left the list";
+    f->chkMostrarPerdidas->SetChecked(true);
+    EXPECT_EQ(Linhas(rc->qrySelecao), 4);
+    f->btnNovaConsulta->Click();
+    EXPECT_FALSE(rc->qrySelecao.Active());
+    EXPECT_TRUE(f->btnOk->Enabled());
+    ui::Free(f);
+    LimparRegistrosMenu();
+}
+
 #ifdef QUARV_TESTE_QT
 class RenegociacaoJanela : public ui::qt::QtUiTest {};
 
@@ -433,6 +508,20 @@ TEST_F(RenegociacaoJanela, Screenshot) {
     EXPECT_TRUE(ui::qt::SaveScreenshot(*form, arquivo));
     EXPECT_TRUE(std::filesystem::exists(arquivo));
     ui::Free(form);
+    auto rc = teste::NovoModulo<TDMReceber>(bd);
+    auto* manutencao = ui::New<TFormManutencaoReceber>(nullptr, rc.get());
+    manutencao->Show();
+    Executar(bd, {"insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, PROMOCIONAL, SITUACAO) "
+                  "values ('J3', 501, current_date, current_date + 30, 70, 5, 0)"});
+    manutencao->btnOk->Click();
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*manutencao, OutputDir() + "/FormManutencaoReceber.png"));
+    auto* situacao = ui::New<TdlgSituacaoReceber>(nullptr);
+    situacao->Show();
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*situacao, OutputDir() + "/dlgSituacaoReceber.png"));
+    ui::Free(situacao);
+    ui::Free(manutencao);
     Executar(bd, {"delete from RENEGOCIACAO_RECEBER", "delete from RECEBER"});
     Usuario = antes;
 }
