@@ -49,8 +49,9 @@ struct TImpressoesReceber {
     std::function<void(int Formulario, const std::string& NumDoc, const std::string& Layout)> Promissoria;
     std::function<void(const TPedidoBoletoReceber&)> Boleto;
     // The trade bills of a renegotiation's receivables: print type, layout
-    // file, renegotiation number.
-    std::function<void(int TipoImpressao, const std::string& Layout, int Renegociacao)> DuplicatasRenegociacao;
+    // file, renegotiation number, on the renegotiation's connection.
+    std::function<void(int TipoImpressao, const std::string& Layout, int Renegociacao, db::TIBDatabase* BancoDados)>
+        DuplicatasRenegociacao;
 };
 void RegistrarImpressoesReceber(TImpressoesReceber Impressoes);
 const TImpressoesReceber& ImpressoesReceber();

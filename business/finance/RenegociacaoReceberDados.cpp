@@ -975,7 +975,7 @@ void TDMRenegociacaoReceber::ImprimirDuplicatasRenegociacao() {
     rtl::TIniFile comum(ArquivoIniComum());
     impressoes.DuplicatasRenegociacao(
         usuario.ReadInteger("Duplicata", "TipoImpressao", comum.ReadInteger("Duplicata", "TipoImpressao", 0)),
-        usuario.ReadString("Duplicata", "Layout", comum.ReadString("Duplicata", "Layout", "")), numero());
+        usuario.ReadString("Duplicata", "Layout", comum.ReadString("Duplicata", "Layout", "")), numero(), FBancoDados);
 }
 
 void TDMRenegociacaoReceber::PesquisarDevedor() {

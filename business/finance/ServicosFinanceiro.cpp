@@ -8,6 +8,7 @@
 #include "business/finance/ResumoFinanceiro.h"
 #include "business/finance/FormaPagamento.h"
 #include "business/finance/FichaPessoaDados.h"
+#include "business/finance/ImpressaoDuplicata.h"
 #include "business/finance/UnitCaixa.h"
 #include "business/finance/UnitCheques.h"
 #include "business/finance/UnitContas.h"
@@ -63,6 +64,7 @@ void RegistrarFinanceiro() {
     RegistrarTela<TFormEmitentes>("EmitentesdeCheques1");
     RegistrarTela<TFormCheques>("Cadastro1");
     RegistrarImpressaoCheques();
+    RegistrarImpressaoDuplicata();
     // The windows the modules open on a record of theirs.
     auto sobre = [](auto* tipo) {
         using T = std::remove_pointer_t<decltype(tipo)>;
