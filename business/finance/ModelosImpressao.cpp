@@ -11,7 +11,8 @@ namespace quarv {
 namespace {
 
 template <class TItens, class TNomes>
-void lerItens(const rtl::TIniFile& ini, TItens& itens, const TNomes& nomes, bool comFonte) {
+void lerItens(const rtl::TIniFile& ini, TItens& itens, const TNomes& nomes, bool comFonte,
+              bool comInexistente = false) {
     for (size_t i = 0; i < itens.size(); ++i) {
         const char* s = nomes[i];
         TItemModelo& it = itens[i];
@@ -19,7 +20,7 @@ void lerItens(const rtl::TIniFile& ini, TItens& itens, const TNomes& nomes, bool
         it.Y = ini.ReadInteger(s, "Y", 0);
         it.Tamanho = ini.ReadInteger(s, "Tamanho", 0);
         it.EspacamentoApos = ini.ReadInteger(s, "EspacamentoApos", 0);
-        it.Inexistente = comFonte && ini.ReadBool(s, "Inexistente", false);
+        it.Inexistente = (comFonte || comInexistente) && ini.ReadBool(s, "Inexistente", false);
         it.Mascara = ini.ReadString(s, "Mascara", "");
         it.Alinhamento = static_cast<uint8_t>(ini.ReadInteger(s, "Alinhamento", 0) & 0xFF);
         it.TamanhoFonte = comFonte ? static_cast<uint8_t>(ini.ReadInteger(s, "TamanhoFonte", 0) & 0xFF) : 0;
@@ -27,7 +28,8 @@ void lerItens(const rtl::TIniFile& ini, TItens& itens, const TNomes& nomes, bool
 }
 
 template <class TItens, class TNomes>
-void gravarItens(rtl::TIniFile& ini, const TItens& itens, const TNomes& nomes, bool comFonte) {
+void gravarItens(rtl::TIniFile& ini, const TItens& itens, const TNomes& nomes, bool comFonte,
+                 bool comInexistente = false) {
     for (size_t i = 0; i < itens.size(); ++i) {
         const char* s = nomes[i];
         const TItemModelo& it = itens[i];
@@ -35,7 +37,7 @@ void gravarItens(rtl::TIniFile& ini, const TItens& itens, const TNomes& nomes, b
         ini.WriteInteger(s, "Y", it.Y);
         ini.WriteInteger(s, "Tamanho", it.Tamanho);
         ini.WriteInteger(s, "EspacamentoApos", it.EspacamentoApos);
-        if (comFonte) ini.WriteBool(s, "Inexistente", it.Inexistente);
+        if (comFonte || comInexistente) ini.WriteBool(s, "Inexistente", it.Inexistente);
         ini.WriteString(s, "Mascara", it.Mascara);
         ini.WriteInteger(s, "Alinhamento", it.Alinhamento);
         if (comFonte) ini.WriteInteger(s, "TamanhoFonte", it.TamanhoFonte);
@@ -158,6 +160,55 @@ void TModeloPromissoria::Salvar(const std::string& Arquivo) const {
     ini.WriteInteger("Pagina", "LPP", OitoLPP ? 8 : 6);
     ini.WriteInteger("Pagina", "TamFonte", TamFonte);
     gravarItens(ini, Itens, NomesItens, true);
+    ini.UpdateFile();
+}
+
+// ---- Trade bills ----
+
+const std::array<const char*, TModeloDuplicata::QtdItens> TModeloDuplicata::NomesItens = {
+    "Emissao",       "Fatura",         "ValorFatura",  "Documento",          "ValorDocumento",
+    "Vencimento",    "PercentualDesconto", "DataDesconto", "CondicoesEspeciais", "TaxaPermanencia",
+    "Sacado",        "Endereco",       "Telefone",     "Cidade",             "UF",
+    "PracaPagamento", "CPFCNPJ",       "InscricaoEstadual", "ValorExtenso1", "ValorExtenso2"};
+
+void TModeloDuplicata::DefinirCampo(TItem Item, int X, int Y, int Tamanho, int EspacamentoApos, bool Inexistente,
+                                    const std::string& Mascara, uint8_t Alinhamento) {
+    Itens[Item] = TItemModelo{X, Y, Tamanho, Inexistente, EspacamentoApos, Mascara, Alinhamento, 0};
+}
+
+TModeloDuplicata TModeloDuplicata::Padrao() {
+    TModeloDuplicata m;
+    const struct {
+        TItem item;
+        int x, y, tamanho, espacamento, alinhamento;
+    } padrao[] = {{Emissao, 7, 45, 30, 0, 0},           {Fatura, 13, 14, 12, 1, 0},
+                  {ValorFatura, 13, 1, 12, 1, 1},       {Documento, 13, 40, 12, 1, 0},
+                  {ValorDocumento, 13, 27, 10, 2, 1},   {Vencimento, 13, 52, 11, 0, 0},
+                  {PercentualDesconto, 15, 24, 8, 5, 0}, {DataDesconto, 15, 49, 13, 0, 0},
+                  {CondicoesEspeciais, 16, 27, 36, 0, 0}, {TaxaPermanencia, 17, 27, 36, 0, 0},
+                  {Sacado, 20, 27, 50, 0, 0},           {Endereco, 21, 27, 50, 0, 0},
+                  {Telefone, 22, 27, 50, 0, 0},         {Cidade, 23, 27, 22, 0, 0},
+                  {UF, 23, 54, 2, 0, 0},                {PracaPagamento, 25, 29, 48, 0, 0},
+                  {CPFCNPJ, 27, 27, 20, 0, 0},          {InscricaoEstadual, 27, 54, 23, 0, 0},
+                  {ValorExtenso1, 29, 27, 50, 0, 0},    {ValorExtenso2, 30, 27, 50, 0, 0}};
+    for (const auto& d : padrao)
+        m.DefinirCampo(d.item, d.x, d.y, d.tamanho, d.espacamento, false, "", static_cast<uint8_t>(d.alinhamento));
+    return m;
+}
+
+void TModeloDuplicata::Carregar(const std::string& Arquivo) {
+    const rtl::TIniFile ini(Arquivo);
+    Linhas = ini.ReadInteger("Pagina", "Linhas", 44);
+    Colunas = ini.ReadInteger("Pagina", "Colunas", 80);
+    lerItens(ini, Itens, NomesItens, false, true);
+}
+
+void TModeloDuplicata::Salvar(const std::string& Arquivo) const {
+    novoArquivo(Arquivo);
+    rtl::TIniFile ini(Arquivo);
+    ini.WriteInteger("Pagina", "Linhas", Linhas);
+    ini.WriteInteger("Pagina", "Colunas", Colunas);
+    gravarItens(ini, Itens, NomesItens, false, true);
     ini.UpdateFile();
 }
 

@@ -73,6 +73,30 @@ public:
     bool operator==(const TModeloPromissoria&) const = default;
 };
 
+// The pre-printed trade bill (".ldp"): X is the line, Y the column; an item
+// "Inexistente" is not printed; "Alinhamento" 1 pads on the left, any
+// other value on the right. "EspacamentoApos" and "Mascara" are kept only.
+class TModeloDuplicata {
+public:
+    enum TItem { Emissao, Fatura, ValorFatura, Documento, ValorDocumento, Vencimento, PercentualDesconto,
+                 DataDesconto, CondicoesEspeciais, TaxaPermanencia, Sacado, Endereco, Telefone, Cidade, UF,
+                 PracaPagamento, CPFCNPJ, InscricaoEstadual, ValorExtenso1, ValorExtenso2, QtdItens };
+    static const std::array<const char*, QtdItens> NomesItens;
+
+    int Linhas = 44;    // kept with the file, not used in printing
+    int Colunas = 80;
+    std::array<TItemModelo, QtdItens> Itens{};
+
+    void DefinirCampo(TItem Item, int X, int Y, int Tamanho, int EspacamentoApos = 0, bool Inexistente = false,
+                      const std::string& Mascara = {}, uint8_t Alinhamento = 0);
+    // The built-in form ("ModeloPadrao.ldp").
+    static TModeloDuplicata Padrao();
+    // Missing keys, or a file that cannot be read, take their defaults.
+    void Carregar(const std::string& Arquivo);
+    void Salvar(const std::string& Arquivo) const;
+    bool operator==(const TModeloDuplicata&) const = default;
+};
+
 // The folder "Layouts" beside the program (made when missing) and the file
 // of a built-in model in it: "Modelo" + (Modelo + 1) in three digits + Extensao.
 std::string ArquivoModeloPadrao(int Modelo, const std::string& Extensao);

@@ -8,11 +8,13 @@
 #include "business/finance/CamposFinanceiro.h"
 #include "business/finance/ContasDados.h"
 #include "business/finance/FormaPagamentoDados.h"
+#include "business/finance/RenegociacaoReceberDados.h"
 #include "common/FuncoesSQL.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
+#include "framework/AbrirCadastro.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/CampoEstrangeiroDados.h"
 #include "framework/JanelasCadastro.h"
@@ -130,6 +132,7 @@ TImpressoesReceber& impressoesReceber() {
 }  // namespace
 
 void RegistrarImpressoesReceber(TImpressoesReceber Impressoes) { impressoesReceber() = std::move(Impressoes); }
+const TImpressoesReceber& ImpressoesReceber() { return impressoesReceber(); }
 
 void TDMReceber::definir(db::TField& Campo, const rtl::Variant& Valor) { AtribuirCalculado(Campo, Valor, FInterno); }
 
@@ -137,6 +140,7 @@ TDMReceber::TDMReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
     SetName("DMReceber");
     prepararRenegociacoes();
+    prepararSelecao();
     prepararClientes();
     db::TIBDataSet& t = TabelaPrincipal;
     auto campo = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, int tag = 0,
@@ -468,7 +472,7 @@ void TDMReceber::prepararRenegociacoes() {
     q.Name = "qryRenegociacoes";
     q.SetTransaction(&TRLocal);
     q.SQL().SetText(
-        "select RR.NUMERO, RR.DATA, RT.MULTA VALOR_MULTA, RT.JUROS VALOR_JUROS, RT.DESCONTO VALOR_DESCONTO,\n"
+        "select RR.NUMERO, RR.DATA, RT.VALOR_MULTA, RT.VALOR_JUROS, RT.VALOR_DESCONTO,\n"
         "RT.TAXA_COBRANCA, RT.VALOR_COMISSAO, RT.VALOR_RENEGOCIADO\n"
         "from RENEGOCIACAO_RECEBER_TITULO RT\n"
         "inner join RENEGOCIACAO_RECEBER RR on (RR.NUMERO = RT.NUMERO)\n"
@@ -489,6 +493,9 @@ void TDMReceber::AoAlterarBancoDados() {
     if (qryRenegociacoes.Active()) qryRenegociacoes.Close();
     qryRenegociacoes.SetDatabase(TabelaPrincipal.Database());
     FRenegociacoesCarregadas = false;
+    FecharSelecao();
+    trSelecao.SetDefaultDatabase(FBancoDados);
+    qrySelecao.SetDatabase(FBancoDados);
     if (TBClientes.Active()) TBClientes.Close();
     TBClientes.SetDatabase(TabelaPrincipal.Database());
     for (TDMCadastro* m : std::initializer_list<TDMCadastro*>{FDMFormas, FDMResponsaveis, FDMCobradores, FDMCentrosCusto})
@@ -1280,8 +1287,17 @@ void TDMReceber::AbrirRenegociacao() {
         [&](db::TIBSQL&) { existe = true; }, FBancoDados);
     if (!existe)
         throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {numero.DisplayLabel(), numero.AsString()}));
-    // The renegotiation register and its window come with the renegotiations.
-    ServicoIndisponivel("Renegociação de contas a receber");
+    auto* renegociacao = ui::New<TDMRenegociacaoReceber>(nullptr);
+    try {
+        renegociacao->SetBancoDados(FBancoDados);
+        if (renegociacao->Localizar("NUMERO", numero.AsString()) &&
+            !AbrirCadastroModal("Renegociao1", *renegociacao, false))
+            ServicoIndisponivel("Renegociação de contas a receber");
+    } catch (...) {
+        ui::Free(renegociacao);
+        throw;
+    }
+    ui::Free(renegociacao);
 }
 
 namespace {

@@ -8,11 +8,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/EncargosReceber.h"
 #include "framework/DadosMCadastro1xNQUARV.h"
 #include "platform/db/IBQuery.h"
 #include "platform/db/IBSQL.h"
+#include "platform/rtl/StringList.h"
+#include "platform/ui/Graphics.h"
 
 namespace quarv {
 
@@ -27,6 +30,10 @@ TEncargosClasse EncargosClasseCliente(int Cliente, db::TIBDatabase* BancoDados =
 int DevedorDoTitulo(const std::string& NumDoc, db::TIBDatabase* BancoDados = nullptr);
 // "Pendente", "Quitada" ... of a situation code 0..6.
 std::string NomeSituacaoReceber(int Situacao);
+// The situation names in the order they are offered, and the code of each
+// position ("Em Carteira", fourth, is 6).
+std::unique_ptr<rtl::TStringList> ListaSituacoesReceber();
+int CodigoSituacaoReceber(int Posicao);
 
 // The printouts of a title belong to the subsystems that print them; each
 // registers its routine at start-up and an unregistered one says it is not
@@ -41,8 +48,13 @@ struct TImpressoesReceber {
     // Promissory note: form kind, title number, layout file.
     std::function<void(int Formulario, const std::string& NumDoc, const std::string& Layout)> Promissoria;
     std::function<void(const TPedidoBoletoReceber&)> Boleto;
+    // The trade bills of a renegotiation's receivables: print type, layout
+    // file, renegotiation number, on the renegotiation's connection.
+    std::function<void(int TipoImpressao, const std::string& Layout, int Renegociacao, db::TIBDatabase* BancoDados)>
+        DuplicatasRenegociacao;
 };
 void RegistrarImpressoesReceber(TImpressoesReceber Impressoes);
+const TImpressoesReceber& ImpressoesReceber();
 
 class TCampoEstrangeiro;
 class TDMCentroCusto;
@@ -119,7 +131,33 @@ public:
     void ImprimirDuplicata();
     void ImprimirPromissoria();
 
+    // ---- The maintenance selection: open titles by debtor, invoice and
+    // dates with what each costs today, changed or renegotiated together ----
+    db::TIBTransaction trSelecao;   // read_committed, rec_version, nowait
+    db::TIBQuery qrySelecao;
+    // Debtor 0 and invoice 0: all; a date of day zero is no bound. An empty
+    // result closes the list and raises "Nenhum registro selecionado".
+    void SelecionarTitulos(int Devedor, int Fatura, rtl::TDateTime EmissaoInicial, rtl::TDateTime EmissaoFinal,
+                           rtl::TDateTime VencimentoInicial, rtl::TDateTime VencimentoFinal);
+    // By the field; the same field again turns the order around.
+    void OrdenarSelecao(const db::TField& Campo);
+    // Reopened on the same row when it still exists.
+    void AtualizarSelecao();
+    void FecharSelecao();
+    void SetMostrarPerdidas(bool Mostrar);
+    bool MostrarPerdidas() const { return FMostrarPerdidas; }
+    // The situation and its date on every selected title, all or none.
+    void AtualizarSituacaoSelecao(int Situacao, const std::vector<db::TBookmark>& Selecionados,
+                                  rtl::TDateTime Data);
+    // A new renegotiation of the selected titles (one debtor only), opened
+    // in its window.
+    void RenegociarSelecao(const std::vector<db::TBookmark>& Selecionados);
+    ui::TColor CorLinhaSelecao();
+
 private:
+    bool FMostrarPerdidas = false;
+    void prepararSelecao();
+    void abrirSelecao();
     // The title's fields the charge chain reads, found once (the chain runs
     // at every change of the title and for every row read).
     struct TCamposTitulo {

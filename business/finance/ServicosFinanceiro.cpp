@@ -4,9 +4,11 @@
 #include "business/finance/FormaPagamentoDados.h"
 #include "business/finance/PagarDados.h"
 #include "business/finance/ReceberDados.h"
+#include "business/finance/RenegociacaoReceberForm.h"
 #include "business/finance/ResumoFinanceiro.h"
 #include "business/finance/FormaPagamento.h"
 #include "business/finance/FichaPessoaDados.h"
+#include "business/finance/ImpressaoDuplicata.h"
 #include "business/finance/UnitCaixa.h"
 #include "business/finance/UnitCheques.h"
 #include "business/finance/UnitContas.h"
@@ -57,10 +59,12 @@ void RegistrarFinanceiro() {
     RegistrarTela<TFormFormaPagamento>("FormasdePagamento1");
     RegistrarTela<TFormPagar>("Lanamento1");
     RegistrarTela<TFormReceber>("Lanamento2");
+    RegistrarTela<TFormRenegociacaoReceber>("Renegociao1");
     RegistrarTela<TFormCaixa>("MovimentodoCaixa1");
     RegistrarTela<TFormEmitentes>("EmitentesdeCheques1");
     RegistrarTela<TFormCheques>("Cadastro1");
     RegistrarImpressaoCheques();
+    RegistrarImpressaoDuplicata();
     // The windows the modules open on a record of theirs.
     auto sobre = [](auto* tipo) {
         using T = std::remove_pointer_t<decltype(tipo)>;
@@ -68,6 +72,7 @@ void RegistrarFinanceiro() {
     };
     RegistrarCadastroModulo("EmitentesdeCheques1", sobre(static_cast<TFormEmitentes*>(nullptr)));
     RegistrarCadastroModulo("Cadastro1", sobre(static_cast<TFormCheques*>(nullptr)));
+    RegistrarCadastroModulo("Renegociao1", sobre(static_cast<TFormRenegociacaoReceber*>(nullptr)));
     RegistrarCadastroModulo("Bancos1", sobre(static_cast<TFormBancos*>(nullptr)));
     RegistrarCadastroModulo("MovimentodoCaixa1", sobre(static_cast<TFormCaixa*>(nullptr)));
     RegistrarResumoFinanceiro();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "business/finance/ManutencaoReceberForm.h"
 #include "business/finance/ReceberDados.h"
 #include "business/finance/SelecionarContaContabil.h"
 #include "common/Funcoes.h"
@@ -347,7 +348,17 @@ void TFormReceber::ImprimirDuplicata() { DMReceber()->ImprimirDuplicata(); }
 void TFormReceber::ImprimirPromissoria() { DMReceber()->ImprimirPromissoria(); }
 void TFormReceber::ImprimirBoleto() { DMReceber()->ImprimirBoleto(); }
 void TFormReceber::AbrirManutencao() {
-    throw rtl::Exception("Manutenção de contas a receber não disponível nesta versão");
+    TDMReceber* dm = DMReceber();
+    if (!dm) return;
+    // An open window of this module comes forward instead of a second one.
+    for (int i = 0; i < ui::Screen().FormCount(); ++i)
+        if (auto* f = dynamic_cast<TFormManutencaoReceber*>(ui::Screen().Forms(i)); f && f->DMReceber() == dm) {
+            f->Show();
+            f->BringToFront();
+            return;
+        }
+    auto* f = ui::New<TFormManutencaoReceber>(nullptr, dm);
+    f->Show();
 }
 
 }  // namespace quarv

@@ -162,7 +162,7 @@ TEST_F(FormsFinanceiro, TheReceivableFormsLookUps) {
 TEST_F(FormsFinanceiro, TheRenegotiationsTab) {
     Executar(*bd, {"delete from RENEGOCIACAO_RECEBER_TITULO", "delete from RENEGOCIACAO_RECEBER",
                    "insert into RENEGOCIACAO_RECEBER (NUMERO, DATA) values (12, current_date)",
-                   "insert into RENEGOCIACAO_RECEBER_TITULO (NUMERO, NUMDOC_RECEBER, MULTA, JUROS, DESCONTO, "
+                   "insert into RENEGOCIACAO_RECEBER_TITULO (NUMERO, NUMDOC_RECEBER, VALOR_MULTA, VALOR_JUROS, VALOR_DESCONTO, "
                    "TAXA_COBRANCA, VALOR_COMISSAO, VALOR_RENEGOCIADO) values (12, '123/1', 2, 1.5, 0, 0, 0, 63.5)"});
     auto dm = teste::NovoModulo<TDMReceber>(*bd);
     auto* form = ui::New<TFormReceber>(nullptr, dm.get(), false);

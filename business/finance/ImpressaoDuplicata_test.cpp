@@ -1,0 +1,159 @@
+#include "business/finance/ImpressaoDuplicata.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "business/finance/FinanceiroTeste.h"
+#include "business/finance/ModelosImpressao.h"
+#include "business/finance/ReceberDados.h"
+#include "business/finance/RenegociacaoReceberDados.h"
+#include "common/PastasTeste.h"
+#include "framework/PaginaTexto.h"
+#include "framework/VariantesTeste.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Strings.h"
+
+using namespace quarv;
+using quarv::teste::Erro;
+using quarv::teste::Executar;
+
+namespace {
+
+// Bills of the debtors 501 (a CPF) and 8701 (a CNPJ), their pages caught and
+// kept as samples under test-output/receber.
+class Duplicatas : public teste::TesteFinanceiro {
+protected:
+    void SetUp() override {
+        TesteFinanceiro::SetUp();
+        Executar(*bd, {"delete from RECEBIMENTOS", "delete from RENEGOCIACAO_RECEBER", "delete from RECEBER",
+                       "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, RG_IE, TIPO_PESSOA) values "
+                       "(8701, 'COMERCIO DE TESTE LTDA', '11.222.333/0001-81', '123456789', 'J') matching (CODIGO)",
+                       "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, TAXAMULTA, TAXAJUROS, "
+                       "PROMOCIONAL, VALOR_MULTA, NUMFATURA) values ('D1', 8701, date '2026-06-01', date "
+                       "'2026-07-01', 150, 2, 3, 5, 0, null)",
+                       "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, TAXAMULTA, TAXAJUROS, "
+                       "PROMOCIONAL, VALOR_MULTA) values ('D2', 501, date '2026-06-01', date '2026-08-01', "
+                       "1234.56, 2, 3, 0, 10)"});
+        RegistrarSaidaPaginaTexto({[this](const TPaginaTexto& p, const std::string& titulo, bool) {
+            texto = p.Texto();
+            this->titulo = titulo;
+            paginas = p.Paginas();
+        }});
+        pasta = std::string(QUARV_TEST_OUTPUT_DIR) + "/receber";
+        std::filesystem::create_directories(pasta);
+    }
+    void TearDown() override {
+        RegistrarSaidaPaginaTexto({});
+        Executar(*bd, {"delete from RENEGOCIACAO_RECEBER", "delete from RECEBER"});
+        TesteFinanceiro::TearDown();
+    }
+    void Amostra(const std::string& nome) { std::ofstream(pasta + "/" + nome) << texto; }
+    // The printed line that holds the text (empty when none).
+    std::string Linha(const std::string& parte) const {
+        for (const std::string& l : rtl::SplitString(texto, "\n"))
+            if (l.find(parte) != std::string::npos) return l;
+        return {};
+    }
+    std::string texto, titulo, pasta;
+    int paginas = 0;
+};
+
+// The text bill: the debtor's CNPJ and state registration (18 characters)
+// or CPF and RG, the promotional discount, the fine and daily interest of the
+// value kind, the amount in words on one line or two, the notes column.
+TEST_F(Duplicatas, TheTextBill) {
+    ImprimirDuplicata(idMatricial, true, 0, true, "", true, tvValorPrincipal, "D1", 0, bd);
+    Amostra("duplicata-texto.txt");
+    EXPECT_EQ(titulo, "Duplicata");
+    EXPECT_EQ(paginas, 1);
+    EXPECT_NE(Linha("CNPJ:     11.222.333/0001-81").find("INSC.EST.: 123456789"), std::string::npos);
+    EXPECT_NE(Linha("Desconto de: R$ 5,00 até o vencimento."), "");
+    EXPECT_NE(Linha("Multa por atraso: R$ 3,00; Juros por dia: R$"), "") << "cut at column 80";
+    EXPECT_NE(Linha("| Valor por | CENTO E CINQUENTA REAIS*"), "") << texto;
+    EXPECT_NE(Linha("|  Extenso  | ****************************************************"), "");
+    EXPECT_NE(Linha("|NF:_______|"), "") << "neither notes nor coupon";
+    EXPECT_NE(Linha("| 150,00       D1         |  01/07/2026  |"), "");
+    for (const std::string& l : rtl::SplitString(texto, "\n"))
+        if (!l.empty() && l != "\f") {
+            EXPECT_LE(rtl::Length(l), 80) << l;
+        }
+
+    // Value kind 1 on a title already fined: no fine; CPF and RG; the
+    // amount in words continued on the second line.
+    ImprimirDuplicata(idMatricial, true, 0, true, "", true, tvValorDevido, "D2", 0, bd);
+    EXPECT_NE(Linha("CPF:      111.444.777-35").find("RG:"), std::string::npos);
+    EXPECT_NE(Linha("Multa por atraso: R$ 0,00"), "");
+    const std::string extenso2 = Linha("|  Extenso  |");
+    EXPECT_NE(extenso2.find("SEIS CENTAVOS*"), std::string::npos) << extenso2;
+    EXPECT_NE(Linha("| Valor por | UM MIL E DUZENTOS"), "") << texto;
+    EXPECT_EQ(Linha("| Valor por |").find('*'), std::string::npos) << "a long amount fills the first line with blanks";
+
+    // Both titles: one bill a page; nothing found reports only when asked.
+    ImprimirDuplicata(idMatricial, true, 0, true, "", true, tvValorPrincipal, "", 0, bd);
+    EXPECT_EQ(paginas, 2);
+    texto.clear();
+    ImprimirDuplicata(idMatricial, true, 0, false, "", true, tvValorPrincipal, "NADA", 0, bd);
+    EXPECT_EQ(texto, "");
+    dialogs->ExpectMessage("Nenhum registro selecionado", ui::mrOk);
+    ImprimirDuplicata(idMatricial, true, 0, true, "", true, tvValorPrincipal, "NADA", 0, bd);
+    EXPECT_EQ(Erro([&] { ImprimirDuplicata(7, true, 0, true, "", true, 0, "D1", 0, bd); }),
+              "Tipo de impressão da duplicata inválido: 7");
+    EXPECT_EQ(Erro([&] { ImprimirDuplicata(idGrafico, true, 0, true, "", true, 0, "D1", 0, bd); }),
+              "Duplicata (gráfico): não disponível nesta versão.");
+}
+
+// The pre-printed form: the default model written as "ModeloPadrao.ldp" and
+// read back the same; each value at its line and column; a field marked
+// "Inexistente" is left out; a missing layout puts nothing anywhere usable.
+TEST_F(Duplicatas, ThePrePrintedForm) {
+    teste::TPastasTemporarias pastas;
+    const std::string padrao = GravarModeloPadraoDuplicata();
+    EXPECT_EQ(rtl::ExtractFileName(padrao), "ModeloPadrao.ldp");
+    TModeloDuplicata lido;
+    lido.Carregar(padrao);
+    EXPECT_EQ(lido, TModeloDuplicata::Padrao());
+    std::filesystem::copy_file(padrao, pasta + "/ModeloPadrao.ldp", std::filesystem::copy_options::overwrite_existing);
+
+    ImprimirDuplicata(idPreImpressoMatricial, true, 0, true, padrao, true, tvValorPrincipal, "D1", 0, bd);
+    Amostra("duplicata-formulario.txt");
+    const std::vector<std::string> linhas = rtl::SplitString(texto, "\n");
+    ASSERT_GE(linhas.size(), 30u);
+    EXPECT_EQ(rtl::Copy(linhas[12], 40, 12), "D1          ") << "Documento at line 13, column 40";
+    EXPECT_EQ(rtl::Copy(linhas[12], 27, 10), "    150,00") << "ValorDocumento right-aligned";
+    EXPECT_EQ(rtl::Copy(linhas[19], 27, 22), "COMERCIO DE TESTE LTDA");
+    EXPECT_EQ(rtl::Copy(linhas[28], 27, 50), "CENTO E CINQUENTA REAIS" + std::string(27, '*'));
+
+    TModeloDuplicata semSacado = TModeloDuplicata::Padrao();
+    semSacado.Itens[TModeloDuplicata::Sacado].Inexistente = true;
+    const std::string arquivo = pastas.raiz + "/sem-sacado.ldp";
+    semSacado.Salvar(arquivo);
+    ImprimirDuplicata(idPreImpressoMatricial, true, 0, true, arquivo, true, tvValorPrincipal, "D1", 0, bd);
+    EXPECT_EQ(texto.find("COMERCIO DE TESTE"), std::string::npos);
+
+    TModeloDuplicata ausente;
+    ausente.Carregar(pastas.raiz + "/nao-existe.ldp");
+    EXPECT_EQ(ausente.Itens[TModeloDuplicata::Sacado].X, 0);
+    EXPECT_EQ(ausente.Linhas, 44);
+}
+
+// The renegotiation's "&Duplicata": the bills of its receivables only.
+TEST_F(Duplicatas, TheBillsOfARenegotiation) {
+    RegistrarImpressaoDuplicata();
+    auto dm = teste::NovoModulo<TDMRenegociacaoReceber>(*bd);
+    dm->Novo();
+    dm->TabelaPrincipal.FieldByName("PESSOA")->SetAsInteger(8701);
+    dm->AdicionarTitulo("D1");
+    dm->GerarParcelas(5, 2, "", "", "RENEGOCIAÇÃO", 30, rtl::Date() + 30);
+    ASSERT_TRUE(dm->Gravar());
+    dm->ImprimirDuplicatasRenegociacao();
+    Amostra("duplicatas-renegociacao.txt");
+    EXPECT_EQ(paginas, 2);
+    EXPECT_NE(texto.find(rtl::Format("RN%5.5d/01", {dm->TabelaPrincipal.FieldByName("NUMERO")->AsInteger()})),
+              std::string::npos);
+    EXPECT_EQ(texto.find("| D1 "), std::string::npos);
+    RegistrarImpressoesReceber({});
+}
+
+}  // namespace
