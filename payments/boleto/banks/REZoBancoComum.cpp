@@ -65,6 +65,10 @@ std::string ContagemEm(int64_t v, int n, const std::string& mensagem) {
     return ZN(v, n);
 }
 
+std::string NumeroNoCampo(int64_t v, int n, TREZoTitulo& t, const char* campo) {
+    return ContagemEm(v, n, "[" + t.GetNossoNumero() + "] Valor de " + campo + " excede o tamanho do campo");
+}
+
 std::string OutrosMotivos(int codigo) {
     return (codigo >= 0 && codigo < 10 ? "0" : "") + std::to_string(codigo) + " - Outros Motivos";
 }
@@ -104,6 +108,14 @@ void LerValoresSegmentoU(TREZoTitulo& t, std::string_view l) {
     t.ValorRecebido = LerValorCNAB(Campo(l, 93, 107));
     t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 108, 122));
     t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 123, 137));
+}
+
+void LerValoresRetorno400(TREZoTitulo& t, std::string_view l) {
+    t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
+    t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
+    t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
+    t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+    t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
 }
 
 namespace {

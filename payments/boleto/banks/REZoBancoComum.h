@@ -37,6 +37,9 @@ std::string NumeroEm(const std::string& numero, int n);
 // A count (of days, of records) in n digits; one that does not fit, or a
 // negative one, is refused with the message, never cut.
 std::string ContagemEm(int64_t v, int n, const std::string& mensagem);
+// A number for a field of n digits; one that does not fit refuses the title
+// ("[nosso número] Valor de <campo> excede o tamanho do campo"), never cut.
+std::string NumeroNoCampo(int64_t v, int n, TREZoTitulo& t, const char* campo);
 // A text field of n characters as a record writes it (Latin-1, left-aligned,
 // blank-filled, a longer text cut).
 std::string XT(std::string_view utf8, int n);
@@ -58,6 +61,11 @@ std::string CampoLivreConferido(std::string livre, TREZoTitulo& t);
 // abatement, IOF, paid, received, other expenses, other credits: positions
 // 18 to 137, 15 digits each with two decimals).
 void LerValoresSegmentoU(TREZoTitulo& t, std::string_view linha);
+
+// The amounts most CNAB 400 returns carry at the same places (abatement,
+// discount, received, interest, other credits: positions 228 to 292, 13
+// digits each with two decimals).
+void LerValoresRetorno400(TREZoTitulo& t, std::string_view linha);
 
 // ---- Code tables ---------------------------------------------------------------------
 

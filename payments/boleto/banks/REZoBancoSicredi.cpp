@@ -16,7 +16,7 @@ namespace {
 
 // ---- Return occurrences ----------------------------------------------------------------
 
-const TOcorrenciaBanco kComuns[] = {
+const TOcorrenciaBanco kComunsSicredi[] = {
     {2, 246, "02-Entrada Confirmada"},
     {3, 247, "03-Entrada Rejeitada"},
     {6, 205, "06-Liquidação"},
@@ -39,7 +39,7 @@ const TOcorrenciaBanco kComuns[] = {
     {84, 309, "84-Exclusão de Negativação por Outros Motivos"},
     {85, 310, "85-Ocorrência Informacional por Outros Motivos"},
 };
-const TOcorrenciaBanco kProprios400[] = {
+const TOcorrenciaBanco kProprios400Sicredi[] = {
     {7, 321, "07-Intenção de pagamento"},
     {10, 118, "10-Baixado Conforme Instruções da Cooperativa de Crédito"},
     {15, 207, "15-Liquidação em Cartório"},
@@ -51,7 +51,7 @@ const TOcorrenciaBanco kProprios400[] = {
     {34, 251, "34-Retirado de Cartório e Manutenção em Carteira"},
     {35, 297, "35-Aceite do Pagador"},
 };
-const TOcorrenciaBanco kProprios240[] = {
+const TOcorrenciaBanco kProprios240Sicredi[] = {
     {7, 238, "07-Confirmação do Recebimento da Instrução de desconto"},
     {8, 236, "08-Confirmação do Recebimento do Cancelamento do desconto"},
     {24, 251, "24-Retirada de Cartório e Manutenção em Carteira"},
@@ -63,21 +63,21 @@ const TOcorrenciaBanco kProprios240[] = {
     {52, 281, "52-Título Dda não Reconhecido Pelo Pagador"},
     {91, 321, "07-Intenção de pagamento"},
 };
-const TTabelaOcorrencias kOcorrencias{kComuns, kProprios240, kProprios400};
+const TTabelaOcorrencias kOcorrenciasSicredi{kComunsSicredi, kProprios240Sicredi, kProprios400Sicredi};
 
 // ---- Remittance codes --------------------------------------------------------------------
 
-const TTipoCodigo kInstrucoes400[] = {{1, "02"},  {3, "04"},  {4, "05"},  {7, "06"},  {9, "09"},  {11, "18"},
+const TTipoCodigo kInstrucoes400Sicredi[] = {{1, "02"},  {3, "04"},  {4, "05"},  {7, "06"},  {9, "09"},  {11, "18"},
                                       {12, "19"}, {16, "31"}, {47, "45"}, {48, "75"}, {70, "76"}};
-const TTipoCodigo kMovimentos240[] = {{1, "02"},  {3, "04"},  {4, "05"},  {5, "07"},  {6, "08"},  {7, "06"},
+const TTipoCodigo kMovimentos240Sicredi[] = {{1, "02"},  {3, "04"},  {4, "05"},  {5, "07"},  {6, "08"},  {7, "06"},
                                       {9, "09"},  {11, "10"}, {12, "11"}, {13, "13"}, {16, "31"}, {47, "45"},
                                       {48, "75"}, {49, "12"}, {52, "16"}, {53, "17"}, {70, "76"}};
-const TCodigoTipo kTiposRemessa[] = {{2, 1}, {4, 3}, {5, 4}, {6, 7}, {9, 9}, {18, 11}, {19, 12}, {31, 16}};
+const TCodigoTipo kTiposRemessaSicredi[] = {{2, 1}, {4, 3}, {5, 4}, {6, 7}, {9, 9}, {18, 11}, {19, 12}, {31, 16}};
 
-struct TAlteracao {
+struct TAlteracaoSicredi {
     const char *codigo, *descricao;
 };
-const TAlteracao kAlteracoes[] = {{"A", "Desconto"},
+const TAlteracaoSicredi kAlteracoesSicredi[] = {{"A", "Desconto"},
                                   {"B", "Juros por dia"},
                                   {"C", "Desconto por dia de antecipação "},
                                   {"D", "Data limite para concessão de desconto"},
@@ -94,7 +94,7 @@ struct TMotivoSicredi {
     const char *codigo, *texto;
 };
 
-const TMotivoSicredi kMotivos400[] = {
+const TMotivoSicredi kMotivos400Sicredi[] = {
     {91, "00", "00-Ocorrência aceita, abatimento cancelado"},
     {92, "00", "00-Ocorrência aceita, abatimento concedido"},
     {99, "H4", "H4-Alteração de Carteira"},
@@ -141,10 +141,10 @@ const TMotivoSicredi kMotivos400[] = {
     {321, "H5", "H5-Recebimento de liquidação fora da rede Sicredi - VLB Inferior - Via compensação"},
 };
 // The kinds whose reasons the CNAB 400 table lists (306 and 308 know S1 only).
-const TREZoTipoOcorrencia kTiposMotivos400[] = {91,  92,  99,  100, 118, 120, 126, 173, 190, 192, 202, 205,
+const TREZoTipoOcorrencia kTiposMotivos400Sicredi[] = {91,  92,  99,  100, 118, 120, 126, 173, 190, 192, 202, 205,
                                                 206, 207, 217, 241, 242, 246, 247, 295, 309, 310, 321};
 
-const TMotivoSicredi kMotivosRejeicao240[] = {
+const TMotivoSicredi kMotivosRejeicao240Sicredi[] = {
     {0, "01", "01 - Código do banco inválido"},
     {0, "08", "08 - Nosso número inválido"},
     {0, "09", "09 - Nosso número duplicado"},
@@ -164,8 +164,8 @@ const TMotivoSicredi kMotivosRejeicao240[] = {
     {0, "P3", "P3 -  Chave Inválida"},
     {0, "P6", "P6 -  txid em duplicidade/invalido"},
 };
-const char* const kLetrasRejeicao240[] = {"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "P1", "P2", "P3", "P6"};
-const TCodigoTexto kMotivosLiquidacao240[] = {
+const char* const kLetrasRejeicao240Sicredi[] = {"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "P1", "P2", "P3", "P6"};
+const TCodigoTexto kMotivosLiquidacao240Sicredi[] = {
     {1, "01 - Por saldo"},
     {2, "02 - Por conta"},
     {3, "03 - Liquidação no guichê de caixa em dinheiro"},
@@ -178,7 +178,7 @@ const TCodigoTexto kMotivosLiquidacao240[] = {
     {31, "31 - Liquidação em banco correspondente"},
     {61, "61 - Liquidação PIX "},
 };
-const TCodigoTexto kMotivosBaixa240[] = {
+const TCodigoTexto kMotivosBaixa240Sicredi[] = {
     {9, "09 - Comandada banco"},
     {10, "10 - Comandada cliente arquivo"},
     {11, "11 - Comandada cliente on-line"},
@@ -187,7 +187,7 @@ const TCodigoTexto kMotivosBaixa240[] = {
     {14, "14 - Protestado"},
     {15, "15 - Título excluído"},
 };
-const TCodigoTexto kMotivosTarifas240[] = {
+const TCodigoTexto kMotivosTarifas240Sicredi[] = {
     {1, "01 - Tarifa de extrato de posição"},
     {2, "02 - Tarifa de manutenção de título vencido"},
     {3, "03 - Tarifa de sustação"},
@@ -207,24 +207,24 @@ const TCodigoTexto kMotivosTarifas240[] = {
 };
 
 // A reason code as the tables key it: a number when it is digits (0 to 99), else -1.
-int NumeroMotivo(const std::string& m) { return rtl::IsDigits(m) && m.size() <= 2 ? rtl::StrToInt(m) : -1; }
+int NumeroMotivoSicredi(const std::string& m) { return rtl::IsDigits(m) && m.size() <= 2 ? rtl::StrToInt(m) : -1; }
 
 // Two codes are the same when both are numbers of one value or the letters match exactly.
-bool MesmoMotivo(const std::string& m, const char* codigo) {
-    const int n = NumeroMotivo(m);
-    return n >= 0 ? n == NumeroMotivo(codigo) : m == codigo;
+bool MesmoMotivoSicredi(const std::string& m, const char* codigo) {
+    const int n = NumeroMotivoSicredi(m);
+    return n >= 0 ? n == NumeroMotivoSicredi(codigo) : m == codigo;
 }
 
 // A code in at least two characters (numbers zero-padded) followed by `resto`.
-std::string CodigoCom(const std::string& m, const char* resto) {
-    const int n = NumeroMotivo(m);
+std::string CodigoComSicredi(const std::string& m, const char* resto) {
+    const int n = NumeroMotivoSicredi(m);
     return (n >= 0 ? ZN(n, 2) : m.size() < 2 ? ZT(m, 2) : m) + resto;
 }
 
-const char* TextoMotivo(std::span<const TMotivoSicredi> tabela, TREZoTipoOcorrencia tipo, const std::string& m,
+const char* TextoMotivoSicredi(std::span<const TMotivoSicredi> tabela, TREZoTipoOcorrencia tipo, const std::string& m,
                         bool qualquerTipo = false) {
     for (const auto& e : tabela)
-        if ((qualquerTipo || e.tipo == tipo) && MesmoMotivo(m, e.codigo)) return e.texto;
+        if ((qualquerTipo || e.tipo == tipo) && MesmoMotivoSicredi(m, e.codigo)) return e.texto;
     return nullptr;
 }
 
@@ -232,43 +232,39 @@ const char* TextoMotivo(std::span<const TMotivoSicredi> tabela, TREZoTipoOcorren
 
 // A text with accented letters replaced by plain ones and anything else
 // outside printable ASCII by a blank.
-std::string SemAcentos(const std::string& utf8) {
+std::string SemAcentosSicredi(const std::string& utf8) {
     std::string s = RemoverAcentosLatin1(ParaLatin1(utf8));
     for (char& c : s)
         if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = ' ';
     return s;
 }
 
-int64_t Arredondado(double v) { return std::llround(v); }
+int64_t ArredondadoSicredi(double v) { return std::llround(v); }
 
-// A number for a field of n digits; one that does not fit refuses the title.
-std::string NumeroCampo(int64_t v, int n, TREZoTitulo& t, const char* campo) {
-    return ContagemEm(v, n, "[" + t.GetNossoNumero() + "] Valor de " + campo + " excede o tamanho do campo");
-}
 
 // The whole days from the due date to a later date, in two digits.
-std::string DiasApos(TREZoTitulo& t, rtl::TDateTime data, const char* oque) {
+std::string DiasAposSicredi(TREZoTitulo& t, rtl::TDateTime data, const char* oque) {
     return ContagemEm(rtl::DaysBetween(t.GetVencimento(), data), 2, MensagemDiasExcedidos(t.GetNossoNumero(), oque));
 }
 
-std::string Hoje(const char* formato) { return rtl::FormatDateTime(formato, rtl::Date()); }
+std::string HojeSicredi(const char* formato) { return rtl::FormatDateTime(formato, rtl::Date()); }
 
 // "yyyymmdd" digits as a date (0 when they are not one).
-rtl::TDateTime LerDataAMD(std::string_view s) {
+rtl::TDateTime LerDataAMDSicredi(std::string_view s) {
     if (s.size() != 8) return 0;
     const std::string dma = std::string(s.substr(6, 2)) + std::string(s.substr(4, 2)) + std::string(s.substr(0, 4));
     return LerDataCNAB(dma, false);
 }
 
-std::string Linha(const rtl::TStringList& l, int i) { return i < l.Count() ? l[i] : std::string(); }
+std::string LinhaSicredi(const rtl::TStringList& l, int i) { return i < l.Count() ? l[i] : std::string(); }
 
 // Restores the layout's nosso-número size when a return reading ends, however it ends.
-struct TRestaurarTamanho {
+struct TRestaurarTamanhoSicredi {
     TREZoBancoClass& l;
-    ~TRestaurarTamanho() { l.TamanhoMaximoNossoNum = 5; }
+    ~TRestaurarTamanhoSicredi() { l.TamanhoMaximoNossoNum = 5; }
 };
 
-const char* EspecieLetra400(const std::string& e) {
+const char* EspecieLetra400Sicredi(const std::string& e) {
     static const struct {
         const char *especie, *letra;
     } k[] = {{"DMI", "A"}, {"DR", "B"}, {"NP", "C"}, {"NR", "D"}, {"NS", "E"}, {"RC", "G"},
@@ -278,7 +274,7 @@ const char* EspecieLetra400(const std::string& e) {
     return "A";
 }
 
-std::string EspecieDaLetra400(const std::string& letra, const std::string& atual) {
+std::string EspecieDaLetra400Sicredi(const std::string& letra, const std::string& atual) {
     static const struct {
         const char *letra, *especie;
     } k[] = {{"K", "OS"}, {"A", "DMI"}, {"B", "DR"}, {"C", "NP"}, {"D", "NR"}, {"E", "NS"},
@@ -289,7 +285,7 @@ std::string EspecieDaLetra400(const std::string& letra, const std::string& atual
     return atual;
 }
 
-const char* EspecieCodigo240(const std::string& e) {
+const char* EspecieCodigo240Sicredi(const std::string& e) {
     static const struct {
         const char *especie, *codigo;
     } k[] = {{"DMI", "03"}, {"DSI", "05"}, {"DR", "06"}, {"LC", "07"}, {"NP", "12"},
@@ -299,12 +295,12 @@ const char* EspecieCodigo240(const std::string& e) {
     return "99";
 }
 
-const char* InscricaoPessoa(TREZoPessoa p, const char* outra) {
+const char* InscricaoPessoaSicredi(TREZoPessoa p, const char* outra) {
     return p == pFisica ? "1" : p == pJuridica ? "2" : outra;
 }
 
 // A payer's or guarantor's document, 15 digits, or blanks when there is none.
-std::string Documento15(const std::string& cnpjcpf) {
+std::string Documento15Sicredi(const std::string& cnpjcpf) {
     return rtl::Trim(cnpjcpf).empty() ? std::string(15, ' ') : ZT(rtl::SomenteNumeros(cnpjcpf), 15);
 }
 
@@ -407,65 +403,65 @@ std::string TREZoBancoSicredi::LerNossoNumeroRetorno(const std::string& linha) {
 TREZoTipoOcorrencia TREZoBancoSicredi::CodOcorrenciaToTipo(int codigo) {
     TREZoTipoOcorrencia tipo = 218;
     if (codigo == 10) return 118;
-    kOcorrencias.Tipo(Boleto().LayoutRemessa, codigo, tipo);
+    kOcorrenciasSicredi.Tipo(Boleto().LayoutRemessa, codigo, tipo);
     return tipo;
 }
 
 std::string TREZoBancoSicredi::TipoOcorrenciaToCod(TREZoTipoOcorrencia tipo) {
     if (tipo == 116) return "09";
     int codigo = 0;
-    return kOcorrencias.Codigo(Boleto().LayoutRemessa, tipo, codigo) ? ZN(codigo, 2) : "02";
+    return kOcorrenciasSicredi.Codigo(Boleto().LayoutRemessa, tipo, codigo) ? ZN(codigo, 2) : "02";
 }
 
 std::string TREZoBancoSicredi::TipoOcorrenciaToDescricao(TREZoTipoOcorrencia tipo) {
-    const char* texto = kOcorrencias.Texto(Boleto().LayoutRemessa, NumeroOu(TipoOcorrenciaToCod(tipo), 0));
+    const char* texto = kOcorrenciasSicredi.Texto(Boleto().LayoutRemessa, NumeroOu(TipoOcorrenciaToCod(tipo), 0));
     return texto ? texto : "";
 }
 
 TREZoTipoOcorrencia TREZoBancoSicredi::CodOcorrenciaRemessaToTipo(int codigo) {
-    return TipoDoCodigo(kTiposRemessa, codigo, 0);
+    return TipoDoCodigo(kTiposRemessaSicredi, codigo, 0);
 }
 
 std::string TREZoBancoSicredi::TipoAlteracaoToCodigo(int tipo) {
-    return tipo >= 0 && tipo < 7 ? kAlteracoes[tipo].codigo : " ";
+    return tipo >= 0 && tipo < 7 ? kAlteracoesSicredi[tipo].codigo : " ";
 }
 
 std::string TREZoBancoSicredi::TipoAlteracaoToDescricao(int tipo) {
-    return tipo >= 0 && tipo < 7 ? kAlteracoes[tipo].descricao : "";
+    return tipo >= 0 && tipo < 7 ? kAlteracoesSicredi[tipo].descricao : "";
 }
 
 std::string TREZoBancoSicredi::CodMotivoToDescricao(TREZoTipoOcorrencia tipo, const std::string& motivo) {
     const std::string m = rtl::Trim(motivo);
-    const int n = NumeroMotivo(m);
+    const int n = NumeroMotivoSicredi(m);
     if (Boleto().LayoutRemessa == c240) {
         if (Em(tipo, {100, 202, 246, 247})) {
-            if (const char* t = TextoMotivo(kMotivosRejeicao240, 0, m, true)) return t;
+            if (const char* t = TextoMotivoSicredi(kMotivosRejeicao240Sicredi, 0, m, true)) return t;
             if (n < 0) {
-                for (const char* letra : kLetrasRejeicao240)
+                for (const char* letra : kLetrasRejeicao240Sicredi)
                     if (m == letra) return m + " - Outros motivos";
                 return {};
             }
         } else if (Em(tipo, {116, 120, 205, 206}) && n >= 0) {
-            if (const char* t = BuscarTexto(kMotivosLiquidacao240, n)) return t;
+            if (const char* t = BuscarTexto(kMotivosLiquidacao240Sicredi, n)) return t;
             if (tipo == 116 || tipo == 120)
-                if (const char* t = BuscarTexto(kMotivosBaixa240, n)) return t;
+                if (const char* t = BuscarTexto(kMotivosBaixa240Sicredi, n)) return t;
         } else if (tipo == 173) {
             if (m == "S4") return "S4 - Tarifa de Inclusão Negativação";
             if (m == "S5") return "S5 - Tarifa de Exclusão Negativação";
             if (n >= 0)
-                if (const char* t = BuscarTexto(kMotivosTarifas240, n)) return t;
+                if (const char* t = BuscarTexto(kMotivosTarifas240Sicredi, n)) return t;
         }
-        return CodigoCom(m, " - Outros motivos");
+        return CodigoComSicredi(m, " - Outros motivos");
     }
     if (tipo == 306 || tipo == 308) {
-        const char* t = TextoMotivo(kMotivos400, tipo, m);
-        return t ? t : CodigoCom(m, " - Motivos não identificados");
+        const char* t = TextoMotivoSicredi(kMotivos400Sicredi, tipo, m);
+        return t ? t : CodigoComSicredi(m, " - Motivos não identificados");
     }
     bool listado = false;
-    for (TREZoTipoOcorrencia k : kTiposMotivos400) listado = listado || k == tipo;
-    if (!listado) return CodigoCom(m, " - Motivos não identificados");
-    const char* t = TextoMotivo(kMotivos400, tipo, m);
-    return t ? t : CodigoCom(m, " - Outros Motivos");
+    for (TREZoTipoOcorrencia k : kTiposMotivos400Sicredi) listado = listado || k == tipo;
+    if (!listado) return CodigoComSicredi(m, " - Motivos não identificados");
+    const char* t = TextoMotivoSicredi(kMotivos400Sicredi, tipo, m);
+    return t ? t : CodigoComSicredi(m, " - Outros Motivos");
 }
 
 // ---- Remittance names ------------------------------------------------------------------------------
@@ -491,7 +487,7 @@ void TREZoBancoSicredi::GerarRegistroHeader400(int numeroRemessa, TListaRegistro
     const TREZoCedente& c = Cedente();
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).ZT(c.CodigoCedente, 5).ZT(rtl::SomenteNumeros(c.GetCNPJCPF()), 14);
-    r.Brancos(31).L("748").X("SICREDI", 15).L(Hoje("yyyymmdd")).Brancos(8);
+    r.Brancos(31).L("748").X("SICREDI", 15).L(HojeSicredi("yyyymmdd")).Brancos(8);
     r.L(ContagemEm(numeroRemessa, 7, "Número da remessa excede o máximo permitido")).Brancos(273).L("2.00");
     r.L("000001");
     linhas.push_back(MaiusculasAscii(r.Texto()));
@@ -502,17 +498,17 @@ void TREZoBancoSicredi::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistro
     const TREZoSacado& s = t.Sacado;
     const TREZoSacadoAvalista& a = s.SacadoAvalista;
     const TREZoTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
-    const std::string instrucao = CodigoDoTipo(kInstrucoes400, tipo, "01");
+    const std::string instrucao = CodigoDoTipo(kInstrucoes400Sicredi, tipo, "01");
     const bool modoA = ModoCobranca() == "A";
     const bool pix = !c.PIX.Chave.empty();
     const std::string marca = c.ResponEmissao != tbCliEmite || t.EmissaoPeloBanco ? "A" : "B";
     const rtl::TDateTime venc = t.GetVencimento();
     std::string protesto = "0000", negativacao = "0000";
     if (t.GetDataProtesto() > 0 && t.GetDataProtesto() > venc && rtl::DaysBetween(venc, t.GetDataProtesto()) >= 3)
-        protesto = "06" + DiasApos(t, t.GetDataProtesto(), "protesto");
+        protesto = "06" + DiasAposSicredi(t, t.GetDataProtesto(), "protesto");
     if (t.GetDataNegativacao() > 0 && t.GetDataNegativacao() > venc &&
         rtl::DaysBetween(venc, t.GetDataNegativacao()) >= 3)
-        negativacao = "06" + DiasApos(t, t.GetDataNegativacao(), "negativação");
+        negativacao = "06" + DiasAposSicredi(t, t.GetDataNegativacao(), "negativação");
     const std::string docSacado = rtl::SomenteNumeros(s.CNPJCPF);
     // The interest code the record carries; the title keeps its own.
     std::string mora = rtl::Trim(t.GetCodigoMora());
@@ -537,35 +533,35 @@ void TREZoBancoSicredi::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistro
     r.L("1").L(modoA ? "A" : "C").L(modoA ? "A" : " ").L(t.TituloUnico ? "A" : "B").L(" ").L(pix ? "H" : " ");
     r.Brancos(10).L("A").L(TipoDescontoToCodigo(t.TipoDesconto)).L(mora).Brancos(28).ZT(nn, 9);
     if (modoA)
-        r.Brancos(6).L(Hoje("yyyymmdd")).L(instrucao == "31" ? TipoAlteracaoToCodigo(t.OcorrenciaOriginal.TipoAlteracao)
+        r.Brancos(6).L(HojeSicredi("yyyymmdd")).L(instrucao == "31" ? TipoAlteracaoToCodigo(t.OcorrenciaOriginal.TipoAlteracao)
                                                              : " ");
     else
         r.L(" B").Brancos(4).Brancos(8).L(" ");
     r.L(t.EmissaoPeloBanco ? "S" : "N").L(" ").L(modoA ? marca : " ");
-    r.L(!t.TituloUnico && t.GetParcela() >= 1 ? NumeroCampo(t.GetParcela(), 2, t, "parcela") : "  ");
-    r.L(!t.TituloUnico && t.GetTotalParcelas() > 0 ? NumeroCampo(t.GetTotalParcelas(), 2, t, "total de parcelas")
+    r.L(!t.TituloUnico && t.GetParcela() >= 1 ? NumeroNoCampo(t.GetParcela(), 2, t, "parcela") : "  ");
+    r.L(!t.TituloUnico && t.GetTotalParcelas() > 0 ? NumeroNoCampo(t.GetTotalParcelas(), 2, t, "total de parcelas")
                                                    : "  ");
-    r.Brancos(4).L(NumeroCampo(CentavosBoleto(t.ValorDescontoPorDia), 10, t, "desconto por dia"));
-    r.L(NumeroCampo(Arredondado(multa * 100), 4, t, "multa")).Brancos(12).L(instrucao).L(seu).Data(venc, false);
-    r.Z(CentavosCodigoBarras(t.GetValorDocumento()), 13).Brancos(9).L(EspecieLetra400(t.EspecieDoc));
+    r.Brancos(4).L(NumeroNoCampo(CentavosBoleto(t.ValorDescontoPorDia), 10, t, "desconto por dia"));
+    r.L(NumeroNoCampo(ArredondadoSicredi(multa * 100), 4, t, "multa")).Brancos(12).L(instrucao).L(seu).Data(venc, false);
+    r.Z(CentavosCodigoBarras(t.GetValorDocumento()), 13).Brancos(9).L(EspecieLetra400Sicredi(t.EspecieDoc));
     r.L(modoA ? (t.Aceite == 0 ? "S" : "N") : " ").Data(t.DataDocumento, false).L(modoA ? protesto : "    ");
-    r.L(NumeroCampo(Arredondado(jurosDia * 100), 13, t, "juros"));
+    r.L(NumeroNoCampo(ArredondadoSicredi(jurosDia * 100), 13, t, "juros"));
     r.L(t.DataDesconto < ano2000 ? "000000" : DataCNAB(t.DataDesconto, false));
-    r.L(NumeroCampo(CentavosBoleto(t.ValorDesconto), 13, t, "desconto")).L(modoA ? negativacao : "    ");
-    r.Zeros(9).L(modoA ? NumeroCampo(CentavosBoleto(t.ValorAbatimento), 13, t, "abatimento") : std::string(13, '0'));
-    r.L(docSacado.size() < 12 ? "1" : "2").L(modoA ? "0" : " ").ZT(docSacado, 14).X(SemAcentos(s.NomeSacado), 40);
+    r.L(NumeroNoCampo(CentavosBoleto(t.ValorDesconto), 13, t, "desconto")).L(modoA ? negativacao : "    ");
+    r.Zeros(9).L(modoA ? NumeroNoCampo(CentavosBoleto(t.ValorAbatimento), 13, t, "abatimento") : std::string(13, '0'));
+    r.L(docSacado.size() < 12 ? "1" : "2").L(modoA ? "0" : " ").ZT(docSacado, 14).X(SemAcentosSicredi(s.NomeSacado), 40);
     if (modoA)
-        r.X(SemAcentos(rtl::Trim(s.Logradouro) + "," + rtl::Trim(s.Numero) + "," + rtl::Trim(s.Bairro) + "," +
+        r.X(SemAcentosSicredi(rtl::Trim(s.Logradouro) + "," + rtl::Trim(s.Numero) + "," + rtl::Trim(s.Bairro) + "," +
                        rtl::Trim(s.Cidade) + "," + rtl::Trim(s.UF)),
             40);
     else
-        r.X(SemAcentos(rtl::Trim(s.Logradouro) + "," + rtl::Trim(s.Numero) + "," + rtl::Trim(s.Bairro)), 40);
+        r.X(SemAcentosSicredi(rtl::Trim(s.Logradouro) + "," + rtl::Trim(s.Numero) + "," + rtl::Trim(s.Bairro)), 40);
     r.L("00000").L("000000").L(" ").X(rtl::SomenteNumeros(s.CEP), 8);
     if (modoA)
         r.L("00000").L(rtl::Trim(a.CNPJCPF).empty() ? std::string(14, ' ') : ZT(rtl::SomenteNumeros(a.CNPJCPF), 14))
-            .X(SemAcentos(a.NomeAvalista), 41);
+            .X(SemAcentosSicredi(a.NomeAvalista), 41);
     else
-        r.X(SemAcentos(s.Cidade), 25).X(s.UF, 2).L("00000").Brancos(28);
+        r.X(SemAcentosSicredi(s.Cidade), 25).X(s.UF, 2).L("00000").Brancos(28);
     std::vector<std::string> registros;
     auto fechar = [&](TRegistroCNAB& reg) {
         reg.Z(static_cast<int64_t>(linhas.size() + registros.size()) + 1, 6);
@@ -576,14 +572,14 @@ void TREZoBancoSicredi::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistro
     if (t.Mensagem.Count() > 0 && tipo != 1) {
         TRegistroCNAB m(400);
         m.L("2").Brancos(11).ZT(nn, 9);
-        for (int i = 0; i < 4; ++i) m.X(Linha(t.Mensagem, i), 80);
+        for (int i = 0; i < 4; ++i) m.X(LinhaSicredi(t.Mensagem, i), 80);
         m.L(seu).Brancos(43);
         fechar(m);
     }
     for (int bloco = 0; bloco < 2 && t.Informativo.Count() > bloco * 4; ++bloco) {
         TRegistroCNAB e(400);
         e.L("5E").ZT(c.CodigoCedente, 5).L(modoA ? seu : ZT(nn, 10)).L(" ").L(bloco == 0 ? ModoCobranca() : "A");
-        for (int i = bloco * 4; i < bloco * 4 + 4; ++i) e.Z(i + 1, 2).X(Linha(t.Informativo, i), 80);
+        for (int i = bloco * 4; i < bloco * 4 + 4; ++i) e.Z(i + 1, 2).X(LinhaSicredi(t.Informativo, i), 80);
         e.Brancos(47);
         fechar(e);
     }
@@ -591,18 +587,18 @@ void TREZoBancoSicredi::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistro
     if (preenchido(a.NomeAvalista) && preenchido(a.CNPJCPF) && preenchido(a.Logradouro) && preenchido(a.CEP) &&
         preenchido(a.UF) && preenchido(a.Cidade)) {
         TRegistroCNAB g(400);
-        g.L("6").ZT(nn, 15, ' ').L(seu).L("00000").ZT(rtl::SomenteNumeros(a.CNPJCPF), 14).X(SemAcentos(a.NomeAvalista), 41);
-        g.X(SemAcentos(rtl::Trim(a.Logradouro) + "," + rtl::Trim(a.Numero) + "," + rtl::Trim(a.Bairro) + "," +
+        g.L("6").ZT(nn, 15, ' ').L(seu).L("00000").ZT(rtl::SomenteNumeros(a.CNPJCPF), 14).X(SemAcentosSicredi(a.NomeAvalista), 41);
+        g.X(SemAcentosSicredi(rtl::Trim(a.Logradouro) + "," + rtl::Trim(a.Numero) + "," + rtl::Trim(a.Bairro) + "," +
                        rtl::Trim(a.Complemento)),
             45);
-        g.X(SemAcentos(a.Cidade), 20).X(rtl::SomenteNumeros(a.CEP), 8).X(a.UF, 2).Brancos(233);
+        g.X(SemAcentosSicredi(a.Cidade), 20).X(rtl::SomenteNumeros(a.CEP), 8).X(a.UF, 2).Brancos(233);
         fechar(g);
     }
     if (t.ValorDesconto2 > rtl::Currency() && t.DataDesconto2 > 0) {
         TRegistroCNAB d(400);
         d.L("7").ZT(nn, 15, ' ').L(seu).ZT(docSacado, 14).ZT(rtl::SomenteNumeros(a.CNPJCPF), 14);
         d.L(t.DataDesconto2 < ano2000 ? "000000" : DataCNAB(t.DataDesconto2, false));
-        d.L(NumeroCampo(CentavosBoleto(t.ValorDesconto2), 13, t, "segundo desconto")).Zeros(6).Zeros(13).Brancos(302);
+        d.L(NumeroNoCampo(CentavosBoleto(t.ValorDesconto2), 13, t, "segundo desconto")).Zeros(6).Zeros(13).Brancos(302);
         fechar(d);
     }
     if (pix) {
@@ -622,7 +618,7 @@ void TREZoBancoSicredi::GerarRegistroTrailler400(TListaRegistros& linhas) {
 void TREZoBancoSicredi::LerRetorno400(const TLinhasRetorno& linhas) {
     TREZoBoleto& b = Boleto();
     TREZoCedente& c = Cedente();
-    TRestaurarTamanho restaurar{*this};
+    TRestaurarTamanhoSicredi restaurar{*this};
     TamanhoMaximoNossoNum = 20;
     const std::string_view h = linhas.empty() ? std::string_view() : linhas[0];
     if (NumeroOu(Sub(h, 77, 79), -1) != 748)
@@ -632,7 +628,7 @@ void TREZoBancoSicredi::LerRetorno400(const TLinhasRetorno& linhas) {
     if (!b.LeCedenteRetorno && ZT(codigo, 5) != ZT(rtl::SomenteNumeros(c.CodigoCedente), 5))
         throw rtl::Exception("Agencia\\Conta do arquivo inválido");
     b.NumeroArquivo = NumeroOu(Sub(h, 111, 117), 0);
-    b.DataArquivo = LerDataAMD(Campo(h, 95, 102));
+    b.DataArquivo = LerDataAMDSicredi(Campo(h, 95, 102));
     // A header without a document (zeros) leaves the beneficiary's as it is.
     if (documento.substr(0, 10) != std::string(10, '0')) {
         const bool cnpj = documento.size() == 14 && rtl::ValidarCNPJ(documento);
@@ -667,19 +663,15 @@ void TREZoBancoSicredi::LerRetorno400(const TLinhasRetorno& linhas) {
         } else {
             t.SetNossoNumero(LerNossoNumeroRetorno(std::string(l)));
             t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
-            t.EspecieDoc = EspecieDaLetra400(rtl::Trim(Sub(l, 175, 175)), t.EspecieDoc);
+            t.EspecieDoc = EspecieDaLetra400Sicredi(rtl::Trim(Sub(l, 175, 175)), t.EspecieDoc);
             t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
             t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 189, 201));
         }
         t.SeuNumero = DeLatin1(Sub(l, 117, 126));
         t.NumeroDocumento = t.SeuNumero;
         t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
-        t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
-        t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
-        t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
-        t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
-        if (LerNumeroCNAB(Campo(l, 329, 336)) != 0) t.DataCredito = LerDataAMD(Campo(l, 329, 336));
+        LerValoresRetorno400(t, l);
+        if (LerNumeroCNAB(Campo(l, 329, 336)) != 0) t.DataCredito = LerDataAMDSicredi(Campo(l, 329, 336));
         const int ocorrencia = NumeroOu(Sub(l, 109, 110), 0);
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ocorrencia);
         t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116));
@@ -703,7 +695,7 @@ void TREZoBancoSicredi::LerRetorno400(const TLinhasRetorno& linhas) {
 
 namespace {
 
-const char* InscricaoCedente(const TREZoCedente& c) {
+const char* InscricaoCedenteSicredi(const TREZoCedente& c) {
     return c.GetTipoInscricao() == pFisica ? "1" : c.GetTipoInscricao() == pJuridica ? "2" : "9";
 }
 
@@ -714,15 +706,15 @@ std::string TREZoBancoSicredi::GerarRegistroHeader240(int numeroRemessa) {
     const std::string cnpj = rtl::SomenteNumeros(c.GetCNPJCPF());
     const std::string agencia = ZT(rtl::SomenteNumeros(c.GetAgencia()), 5);
     const std::string conta = ZT(rtl::SomenteNumeros(c.GetConta()), 12);
-    const std::string hoje = Hoje("ddmmyyyy");
+    const std::string hoje = HojeSicredi("ddmmyyyy");
     TRegistroCNAB a(240);
-    a.L("74800000").Brancos(9).L(InscricaoCedente(c)).ZT(cnpj, 14).Brancos(20).L(agencia).L(" ").L(conta);
+    a.L("74800000").Brancos(9).L(InscricaoCedenteSicredi(c)).ZT(cnpj, 14).Brancos(20).L(agencia).L(" ").L(conta);
     a.ZT(c.ContaDigito, 1).X(c.DigitoVerificadorAgenciaConta, 1).X(c.Nome, 30).X("SICREDI", 30).Brancos(10);
     a.L("1").L(hoje).L(rtl::FormatDateTime("hhnnss", rtl::Now()));
     a.L(ContagemEm(numeroRemessa, 6, "Número da remessa excede o máximo permitido"));
     a.Z(std::abs(LayoutVersaoArquivo), 3).L("01600").Brancos(69);
     TRegistroCNAB l(240);
-    l.L("74800011R01").Brancos(2).Z(LayoutVersaoLote, 3).L(" ").L(InscricaoCedente(c)).ZT(cnpj, 15).Brancos(20);
+    l.L("74800011R01").Brancos(2).Z(LayoutVersaoLote, 3).L(" ").L(InscricaoCedenteSicredi(c)).ZT(cnpj, 15).Brancos(20);
     l.L(agencia).L(" ").L(conta).X(c.ContaDigito, 1).X(c.DigitoVerificadorAgenciaConta, 1).X(c.Nome, 30);
     l.Brancos(80).Z(numeroRemessa, 8).L(hoje).L("00000000").Brancos(33);
     return MaiusculasAscii(a.Texto() + "\r\n" + l.Texto());
@@ -736,16 +728,16 @@ std::string TREZoBancoSicredi::GerarRegistroTransacao240(TREZoTitulo& t) {
     segmentos_ = pix ? 4 : 3;
     const int64_t primeiro = static_cast<int64_t>(QtdTitulosLote++) * segmentos_ + 1;
     auto numero = [&](int k) { return ContagemEm(primeiro + k, 5, "Quantidade de registros do lote excede o máximo permitido"); };
-    const std::string mov = CodigoDoTipo(kMovimentos240, t.OcorrenciaOriginal.Tipo, "01");
+    const std::string mov = CodigoDoTipo(kMovimentos240Sicredi, t.OcorrenciaOriginal.Tipo, "01");
     const rtl::TDateTime venc = t.GetVencimento();
     std::string protesto = "3", dias = "00";
     if (t.GetDataProtesto() > 0 && t.GetDataProtesto() > venc) {
         protesto = "1";
-        dias = DiasApos(t, t.GetDataProtesto(), "protesto");
+        dias = DiasAposSicredi(t, t.GetDataProtesto(), "protesto");
     } else if (t.GetDataNegativacao() > 0 && t.GetDataNegativacao() > venc &&
                rtl::DaysBetween(venc, t.GetDataNegativacao()) >= 3) {
         protesto = "8";
-        dias = DiasApos(t, t.GetDataNegativacao(), "negativação");
+        dias = DiasAposSicredi(t, t.GetDataNegativacao(), "negativação");
     }
     if (mov == "75" || mov == "76") protesto = "9";
     const char* emissao = c.ResponEmissao == tbCliEmite        ? "22"
@@ -759,9 +751,9 @@ std::string TREZoBancoSicredi::GerarRegistroTransacao240(TREZoTitulo& t) {
     p.L("74800013").L(numero(0)).L("P ").L(mov).L(agencia).L(" ").L(conta).ZT(c.ContaDigito, 1).L(" ");
     p.L(EsquerdaZeros(nossoNumeroDigitos(t), 20)).L("11").L(GetCodigoTipoDocumento()).L(emissao);
     p.X(t.NumeroDocumento, 15).Data(venc, true).Z(CentavosCodigoBarras(t.GetValorDocumento()), 15).L("00000 ");
-    p.L(EspecieCodigo240(t.EspecieDoc)).L(t.Aceite == 0 ? "A" : "N").Data(t.DataDocumento, true);
+    p.L(EspecieCodigo240Sicredi(t.EspecieDoc)).L(t.Aceite == 0 ? "A" : "N").Data(t.DataDocumento, true);
     p.L(GetCodigoMora(t)).Data(t.DataMoraJuros, true);
-    p.L(NumeroCampo(Arredondado(t.ValorMoraJuros * 100), 15, t, "juros")).L(TipoDescontoToCodigo(t.TipoDesconto));
+    p.L(NumeroNoCampo(ArredondadoSicredi(t.ValorMoraJuros * 100), 15, t, "juros")).L(TipoDescontoToCodigo(t.TipoDesconto));
     p.L(FormatarDataDesconto(t, "ddmmyyyy")).Valor(t.ValorDesconto, 15).Valor(t.ValorIOF, 15);
     p.Valor(t.ValorAbatimento, 15).X(t.SeuNumero, 25).L(protesto).L(dias).L("1000").L("09").Zeros(10).L(" ");
 
@@ -769,10 +761,10 @@ std::string TREZoBancoSicredi::GerarRegistroTransacao240(TREZoTitulo& t) {
     std::string endereco = rtl::Trim(s.Logradouro);
     if (!s.Numero.empty()) endereco = rtl::Trim(endereco + ", " + s.Numero);
     TRegistroCNAB q(240);
-    q.L("74800013").L(numero(1)).L("Q ").L(mov).L(InscricaoPessoa(s.Pessoa, "9")).L(Documento15(s.CNPJCPF));
-    q.X(SemAcentos(s.NomeSacado), 40).X(endereco, 40).X(SemAcentos(s.Bairro), 15).L(cep.substr(0, 5));
-    q.L(cep.substr(5, 3)).X(SemAcentos(s.Cidade), 15).ZT(s.UF, 2, ' ').L(InscricaoPessoa(a.Pessoa, "0"));
-    q.L(Documento15(a.CNPJCPF)).X(SemAcentos(a.NomeAvalista), 40).L("000").Brancos(28);
+    q.L("74800013").L(numero(1)).L("Q ").L(mov).L(InscricaoPessoaSicredi(s.Pessoa, "9")).L(Documento15Sicredi(s.CNPJCPF));
+    q.X(SemAcentosSicredi(s.NomeSacado), 40).X(endereco, 40).X(SemAcentosSicredi(s.Bairro), 15).L(cep.substr(0, 5));
+    q.L(cep.substr(5, 3)).X(SemAcentosSicredi(s.Cidade), 15).ZT(s.UF, 2, ' ').L(InscricaoPessoaSicredi(a.Pessoa, "0"));
+    q.L(Documento15Sicredi(a.CNPJCPF)).X(SemAcentosSicredi(a.NomeAvalista), 40).L("000").Brancos(28);
 
     auto desconto = [&](TRegistroCNAB& r, uint8_t tipo, rtl::TDateTime data, rtl::Currency valor) {
         r.L(TipoDescontoToCodigo(tipo)).L(valor == rtl::Currency() ? "00000000" : DataCNAB(data, true));
@@ -783,7 +775,7 @@ std::string TREZoBancoSicredi::GerarRegistroTransacao240(TREZoTitulo& t) {
     desconto(rr, t.TipoDesconto2, t.DataDesconto2, t.ValorDesconto2);
     desconto(rr, t.TipoDesconto3, t.DataDesconto3, t.ValorDesconto3);
     rr.L("2").Data(t.DataMulta, true);
-    rr.L(t.PercentualMulta > 0 ? NumeroCampo(Arredondado(t.PercentualMulta * 100), 15, t, "multa") : std::string(15, '0'));
+    rr.L(t.PercentualMulta > 0 ? NumeroNoCampo(ArredondadoSicredi(t.PercentualMulta * 100), 15, t, "multa") : std::string(15, '0'));
     rr.Brancos(110).L("00000000").L("000").L("00000").L("0").Zeros(12).Brancos(2).L("0").Brancos(9);
 
     std::string texto = p.Texto() + "\r\n" + q.Texto() + "\r\n" + rr.Texto();
@@ -808,7 +800,7 @@ std::string TREZoBancoSicredi::GerarRegistroTrailler240(TListaRegistros& linhas)
 void TREZoBancoSicredi::LerRetorno240(const TLinhasRetorno& linhas) {
     TREZoBoleto& b = Boleto();
     TREZoCedente& c = Cedente();
-    TRestaurarTamanho restaurar{*this};
+    TRestaurarTamanhoSicredi restaurar{*this};
     const std::string_view h = linhas.empty() ? std::string_view() : linhas[0];
     if (NumeroOu(Sub(h, 1, 3), -1) != 748)
         throw rtl::Exception("\"" + b.NomeArqRetorno + "\" não é um arquivo de retorno do(a) " + rtl::UpperCase(Nome));

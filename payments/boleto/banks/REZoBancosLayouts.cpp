@@ -12,6 +12,7 @@
 #include "payments/boleto/banks/REZoBancoCaixa.h"
 #include "payments/boleto/banks/REZoCaixaSicob.h"
 #include "payments/boleto/banks/REZoBancoSantander.h"
+#include "payments/boleto/banks/REZoBancoSicoob.h"
 #include "payments/boleto/banks/REZoBancoSicredi.h"
 #include "payments/boleto/banks/REZoBancoSofisaSantander.h"
 #include "payments/boleto/banks/REZoBancoItau.h"
@@ -35,7 +36,6 @@ namespace {
     };
 
 QUARV_LAYOUT(TREZoBancoMercantil, TREZoBancoClass, 389, 1, "Banco Mercantil", 0, 6)
-QUARV_LAYOUT(TREZoBancoSicoob, TREZoBancoClass, 756, 0, "SICOOB", 0, 9)
 QUARV_LAYOUT(TREZoBanrisul, TREZoBancoClass, 41, 8, "Banrisul", 0, 8)
 QUARV_LAYOUT(TREZoBancoBanestes, TREZoBancoClass, 21, 3, "Banestes", 0, 8)
 QUARV_LAYOUT(TREZoBancoHSBC, TREZoBancoClass, 399, 9, "HSBC", 0, 13)
