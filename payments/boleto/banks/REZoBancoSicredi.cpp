@@ -648,31 +648,32 @@ void TREZoBancoSicredi::LerRetorno400(const TLinhasRetorno& linhas) {
             // A PIX record fills the title before it (none before the first title).
             if (!ultimo) continue;
             TREZoBoletoPIXQRCode& q = ultimo->GetQrCode();
-            q.SetEMV(rtl::Trim(Sub(l, 135, 390)));
-            q.SetTxId(rtl::Trim(Sub(l, 21, 55)));
-            q.SetUrl(rtl::Trim(Sub(l, 57, 133)));
+            q.SetEMV(std::string(rtl::TrimView(Campo(l, 135, 390))));
+            q.SetTxId(std::string(rtl::TrimView(Campo(l, 21, 55))));
+            q.SetUrl(std::string(rtl::TrimView(Campo(l, 57, 133))));
             continue;
         }
         if (tipoLinha != "1") continue;
         TREZoTitulo& t = b.AdicionarTitulo();
         ultimo = &t;
-        t.SetCarteira(Sub(l, 14, 14));
+        t.SetCarteira(Campo(l, 14, 14));
         const bool simples = t.GetCarteira() == "1" || t.GetCarteira() == "A";
         if (!simples) {
-            t.SetNossoNumero(Sub(l, 48, 56));
+            t.SetNossoNumero(Campo(l, 48, 56));
         } else {
-            t.SetNossoNumero(LerNossoNumeroRetorno(std::string(l)));
+            // The characters from 48, with or without the digit (as LerNossoNumeroRetorno reads them).
+            t.SetNossoNumero(Campo(l, 48, b.LerNossoNumeroCompleto ? 56 : 55));
             t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
             t.EspecieDoc = EspecieDaLetra400Sicredi(rtl::Trim(Sub(l, 175, 175)), t.EspecieDoc);
             t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
             t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 189, 201));
         }
-        t.SeuNumero = DeLatin1(Sub(l, 117, 126));
+        t.SeuNumero = DeLatin1(Campo(l, 117, 126));
         t.NumeroDocumento = t.SeuNumero;
         t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
         LerValoresRetorno400(t, l);
         if (LerNumeroCNAB(Campo(l, 329, 336)) != 0) t.DataCredito = LerDataAMDSicredi(Campo(l, 329, 336));
-        const int ocorrencia = NumeroOu(Sub(l, 109, 110), 0);
+        const int ocorrencia = NumeroOu(Campo(l, 109, 110), 0);
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ocorrencia);
         t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116));
         if (ocorrencia == 19) {
