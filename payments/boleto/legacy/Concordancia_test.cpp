@@ -290,7 +290,11 @@ std::vector<TGerado> BoletosSoDoMotor() {
                  {boleto::cobBancoDaAmazonia, "17", "1234567", "1234,56", 2030, 1, 15},
                  {boleto::cobBancoDaAmazonia, "17", "12345", "10,00", 2025, 2, 21},
                  {boleto::cobCaixaSicob, "CR", "123", "150,75", 2024, 5, 20},
-                 {boleto::cobCaixaSicob, "SR", "98765432101234", "1234,56", 2030, 1, 15}};
+                 {boleto::cobCaixaSicob, "SR", "98765432101234", "1234,56", 2030, 1, 15},
+                 {boleto::cobSicred, "1", "123", "150,75", 2024, 5, 20},
+                 {boleto::cobSicred, "1", "99999", "0,01", 2025, 2, 22},
+                 {boleto::cobBancoob, "101", "1234", "1234,56", 2030, 1, 15},
+                 {boleto::cobBancoob, "901", "987654321", "10,00", 2025, 2, 21}};
     std::vector<TGerado> r;
     for (const auto& c : casos) {
         boleto::TREZoBoleto b;
