@@ -49,6 +49,9 @@ void Sobrepor(std::string& registro, int posicao, const std::string& valor);
 // The payer's or guarantor's street, number and complement joined by single blanks.
 std::string EnderecoCompleto(const std::string& logradouro, const std::string& numero,
                              const std::string& complemento);
+// A text with its accented letters replaced by plain ones and anything else
+// outside printable ASCII by a blank (the "accents removed" fields).
+std::string SemAcentos(const std::string& utf8);
 // Upper case of the letters a to z only (accented letters stay as they are).
 std::string MaiusculasAscii(std::string texto);
 // The title's message lines, each trimmed and followed by a blank, all joined and trimmed.
@@ -109,6 +112,15 @@ private:
 // The collection tariffs 01 to 20 that several banks give as the reasons of a
 // tariff debit ("01-Tarifa de Extrato de Posição" …).
 extern const TCodigoTexto kMotivosTarifasCobranca[20];
+
+// Of the Banco do Brasil family of CNAB 400 returns: the reasons of a rejected instruction ("01-Identificação inválida" …).
+extern const TCodigoTexto kMotivosRecusaInstrucao[83];
+// Of the Banco do Brasil family of CNAB 400 returns: the reasons of a payment ("01-Liquidação normal" …).
+extern const TCodigoTexto kMotivosLiquidacaoCobranca[7];
+// Of the Banco do Brasil family of CNAB 400 returns: the reasons of a confirmed entry ("00-Por meio magnético" …).
+extern const TCodigoTexto kMotivosEntradaCobranca[5];
+// Of the Banco do Brasil family of CNAB 400 returns: the reasons of a change of collection kind.
+extern const TCodigoTexto kMotivosTipoCobranca[2];
 
 // The text of a reason a bank's table lacks: the code (at least two digits) and " - Outros Motivos".
 std::string OutrosMotivos(int codigo);

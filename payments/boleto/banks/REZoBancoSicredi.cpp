@@ -230,15 +230,6 @@ const char* TextoMotivoSicredi(std::span<const TMotivoSicredi> tabela, TREZoTipo
 
 // ---- Record fields ------------------------------------------------------------------------
 
-// A text with accented letters replaced by plain ones and anything else
-// outside printable ASCII by a blank.
-std::string SemAcentosSicredi(const std::string& utf8) {
-    std::string s = RemoverAcentosLatin1(ParaLatin1(utf8));
-    for (char& c : s)
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = ' ';
-    return s;
-}
-
 int64_t ArredondadoSicredi(double v) { return std::llround(v); }
 
 
@@ -549,19 +540,19 @@ void TREZoBancoSicredi::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistro
     r.L(t.DataDesconto < ano2000 ? "000000" : DataCNAB(t.DataDesconto, false));
     r.L(NumeroNoCampo(CentavosBoleto(t.ValorDesconto), 13, t, "desconto")).L(modoA ? negativacao : "    ");
     r.Zeros(9).L(modoA ? NumeroNoCampo(CentavosBoleto(t.ValorAbatimento), 13, t, "abatimento") : std::string(13, '0'));
-    r.L(docSacado.size() < 12 ? "1" : "2").L(modoA ? "0" : " ").ZT(docSacado, 14).X(SemAcentosSicredi(s.NomeSacado), 40);
+    r.L(docSacado.size() < 12 ? "1" : "2").L(modoA ? "0" : " ").ZT(docSacado, 14).X(SemAcentos(s.NomeSacado), 40);
     if (modoA)
-        r.X(SemAcentosSicredi(rtl::Trim(s.Logradouro) + "," + rtl::Trim(s.Numero) + "," + rtl::Trim(s.Bairro) + "," +
+        r.X(SemAcentos(rtl::Trim(s.Logradouro) + "," + rtl::Trim(s.Numero) + "," + rtl::Trim(s.Bairro) + "," +
                        rtl::Trim(s.Cidade) + "," + rtl::Trim(s.UF)),
             40);
     else
-        r.X(SemAcentosSicredi(rtl::Trim(s.Logradouro) + "," + rtl::Trim(s.Numero) + "," + rtl::Trim(s.Bairro)), 40);
+        r.X(SemAcentos(rtl::Trim(s.Logradouro) + "," + rtl::Trim(s.Numero) + "," + rtl::Trim(s.Bairro)), 40);
     r.L("00000").L("000000").L(" ").X(rtl::SomenteNumeros(s.CEP), 8);
     if (modoA)
         r.L("00000").L(rtl::Trim(a.CNPJCPF).empty() ? std::string(14, ' ') : ZT(rtl::SomenteNumeros(a.CNPJCPF), 14))
-            .X(SemAcentosSicredi(a.NomeAvalista), 41);
+            .X(SemAcentos(a.NomeAvalista), 41);
     else
-        r.X(SemAcentosSicredi(s.Cidade), 25).X(s.UF, 2).L("00000").Brancos(28);
+        r.X(SemAcentos(s.Cidade), 25).X(s.UF, 2).L("00000").Brancos(28);
     std::vector<std::string> registros;
     auto fechar = [&](TRegistroCNAB& reg) {
         reg.Z(static_cast<int64_t>(linhas.size() + registros.size()) + 1, 6);
@@ -587,11 +578,11 @@ void TREZoBancoSicredi::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistro
     if (preenchido(a.NomeAvalista) && preenchido(a.CNPJCPF) && preenchido(a.Logradouro) && preenchido(a.CEP) &&
         preenchido(a.UF) && preenchido(a.Cidade)) {
         TRegistroCNAB g(400);
-        g.L("6").ZT(nn, 15, ' ').L(seu).L("00000").ZT(rtl::SomenteNumeros(a.CNPJCPF), 14).X(SemAcentosSicredi(a.NomeAvalista), 41);
-        g.X(SemAcentosSicredi(rtl::Trim(a.Logradouro) + "," + rtl::Trim(a.Numero) + "," + rtl::Trim(a.Bairro) + "," +
+        g.L("6").ZT(nn, 15, ' ').L(seu).L("00000").ZT(rtl::SomenteNumeros(a.CNPJCPF), 14).X(SemAcentos(a.NomeAvalista), 41);
+        g.X(SemAcentos(rtl::Trim(a.Logradouro) + "," + rtl::Trim(a.Numero) + "," + rtl::Trim(a.Bairro) + "," +
                        rtl::Trim(a.Complemento)),
             45);
-        g.X(SemAcentosSicredi(a.Cidade), 20).X(rtl::SomenteNumeros(a.CEP), 8).X(a.UF, 2).Brancos(233);
+        g.X(SemAcentos(a.Cidade), 20).X(rtl::SomenteNumeros(a.CEP), 8).X(a.UF, 2).Brancos(233);
         fechar(g);
     }
     if (t.ValorDesconto2 > rtl::Currency() && t.DataDesconto2 > 0) {
@@ -763,9 +754,9 @@ std::string TREZoBancoSicredi::GerarRegistroTransacao240(TREZoTitulo& t) {
     if (!s.Numero.empty()) endereco = rtl::Trim(endereco + ", " + s.Numero);
     TRegistroCNAB q(240);
     q.L("74800013").L(numero(1)).L("Q ").L(mov).L(InscricaoPessoaSicredi(s.Pessoa, "9")).L(Documento15Sicredi(s.CNPJCPF));
-    q.X(SemAcentosSicredi(s.NomeSacado), 40).X(endereco, 40).X(SemAcentosSicredi(s.Bairro), 15).L(cep.substr(0, 5));
-    q.L(cep.substr(5, 3)).X(SemAcentosSicredi(s.Cidade), 15).ZT(s.UF, 2, ' ').L(InscricaoPessoaSicredi(a.Pessoa, "0"));
-    q.L(Documento15Sicredi(a.CNPJCPF)).X(SemAcentosSicredi(a.NomeAvalista), 40).L("000").Brancos(28);
+    q.X(SemAcentos(s.NomeSacado), 40).X(endereco, 40).X(SemAcentos(s.Bairro), 15).L(cep.substr(0, 5));
+    q.L(cep.substr(5, 3)).X(SemAcentos(s.Cidade), 15).ZT(s.UF, 2, ' ').L(InscricaoPessoaSicredi(a.Pessoa, "0"));
+    q.L(Documento15Sicredi(a.CNPJCPF)).X(SemAcentos(a.NomeAvalista), 40).L("000").Brancos(28);
 
     auto desconto = [&](TRegistroCNAB& r, uint8_t tipo, rtl::TDateTime data, rtl::Currency valor) {
         r.L(TipoDescontoToCodigo(tipo)).L(valor == rtl::Currency() ? "00000000" : DataCNAB(data, true));

@@ -10,6 +10,7 @@
 #include "payments/boleto/banks/REZoBancoBradesco.h"
 #include "payments/boleto/banks/REZoBancoBradescoMoneyPlus.h"
 #include "payments/boleto/banks/REZoBancoCaixa.h"
+#include "payments/boleto/banks/REZoBancoCredisis.h"
 #include "payments/boleto/banks/REZoCaixaSicob.h"
 #include "payments/boleto/banks/REZoBancoSantander.h"
 #include "payments/boleto/banks/REZoBancoSicoob.h"
@@ -49,7 +50,6 @@ QUARV_LAYOUT(TREZoBancoBrasilSICOOB, TREZoBancoClass, 1, 9, "Banco do Brasil", 7
 QUARV_LAYOUT(TREZoBancoUniprime, TREZoBancoClass, 99, 10, "Uniprime", 0, 11)
 QUARV_LAYOUT(TREZoBancoUnicredRS, TREZoBancoClass, 91, 4, "UNICRED", 0, 10)
 QUARV_LAYOUT(TREZoBancoBanese, TREZoBancoClass, 47, 7, "Banese", 0, 9)
-QUARV_LAYOUT(TREZoBancoCredisis, TREZoBancoClass, 97, 3, "CrediSIS", 0, 6)
 QUARV_LAYOUT(TREZoBancoUnicredES, TREZoBancoUnicredRS, 136, 8, "UNICRED DO BRASIL", 0, 10)
 QUARV_LAYOUT(TREZoBancoCresolSCRS, TREZoBancoClass, 237, 2, "Bradesco", 133, 11)
 QUARV_LAYOUT(TREZoBancoCitiBank, TREZoBancoClass, 745, 5, "CITIBANK", 0, 11)
