@@ -473,14 +473,7 @@ void TREZoBancoAmazonia::LerRetorno240(const TLinhasRetorno& linhas) {
                                    CalcularTamanhoMaximoNossoNumero(t.GetCarteira(), {}, {}));
             t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 199, 213));
             t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 16, 17), 0));
-            for (int p = 214; p <= 222; p += 2) {
-                const std::string m = Sub(l, p, p + 1);
-                if (rtl::Trim(m).empty())
-                    continue;
-                t.MotivoRejeicaoComando.Add(m);
-                t.DescricaoMotivoRejeicaoComando.Add(
-                    CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, NumeroOu(m, 0)));
-            }
+            LerMotivosSegmentoT(*this, t, l, 214);
             const int pessoa = NumeroOu(Campo(l, 133, 133), -1);
             t.Sacado.Pessoa = pessoa == 1 ? pFisica : pessoa == 2 ? pJuridica : pOutras;
             t.Sacado.CNPJCPF = std::string(Campo(l, 134, 148));

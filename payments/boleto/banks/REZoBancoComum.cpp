@@ -206,6 +206,35 @@ std::string CampoLivreConferido(std::string livre, TREZoTitulo& t) {
     return livre;
 }
 
+void LerSegmentosTU(TREZoBoleto& b, const TLinhasRetorno& linhas, const TLerSegmento& lerT, const TLerSegmento& lerU) {
+    TREZoTitulo* t = nullptr;
+    for (size_t i = 1; i + 1 < linhas.size(); ++i) {
+        const std::string_view l = linhas[i];
+        if (Campo(l, 8, 8) != "3") continue;
+        const std::string_view segmento = Campo(l, 14, 14);
+        if (segmento == "T") {
+            t = &b.AdicionarTitulo();
+            lerT(*t, l);
+        } else if (segmento == "U" && t) {
+            lerU(*t, l);
+        }
+    }
+}
+
+void LerDatasSegmentoU(TREZoTitulo& t, std::string_view l) {
+    if (const rtl::TDateTime d = LerDataCNAB(Campo(l, 138, 145), false); d > 0) t.DataOcorrencia = d;
+    if (const rtl::TDateTime d = LerDataCNAB(Campo(l, 146, 153), false); d > 0) t.DataCredito = d;
+}
+
+void LerMotivosSegmentoT(TREZoBancoClass& layout, TREZoTitulo& t, std::string_view l, int de) {
+    for (int p = de; p <= de + 8; p += 2) {
+        const std::string m = Sub(l, p, p + 1);
+        if (rtl::Trim(m).empty()) continue;
+        t.MotivoRejeicaoComando.Add(m);
+        t.DescricaoMotivoRejeicaoComando.Add(layout.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, NumeroOu(m, 0)));
+    }
+}
+
 void LerValoresSegmentoU(TREZoTitulo& t, std::string_view l) {
     t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32)).ToDouble();
     t.ValorDesconto = LerValorCNAB(Campo(l, 33, 47));

@@ -4,6 +4,7 @@
 // occurrence and reason codes into the engine's occurrence kinds and the
 // bank's texts.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -64,6 +65,22 @@ std::string CampoLivreConferido(std::string livre, TREZoTitulo& t);
 // abatement, IOF, paid, received, other expenses, other credits: positions
 // 18 to 137, 15 digits each with two decimals).
 void LerValoresSegmentoU(TREZoTitulo& t, std::string_view linha);
+
+// Goes through the segments of a CNAB 240 return (the lines from the second
+// to the last but one whose position 8 is "3"): a "T" segment adds a title
+// that `lerT` fills; a "U" segment is read by `lerU` into the title of the
+// last "T" (one before any "T" is skipped).
+using TLerSegmento = std::function<void(TREZoTitulo&, std::string_view)>;
+void LerSegmentosTU(TREZoBoleto& b, const TLinhasRetorno& linhas, const TLerSegmento& lerT, const TLerSegmento& lerU);
+
+// The occurrence and credit dates of a segment U (positions 138 to 153), each
+// kept only when it is a date.
+void LerDatasSegmentoU(TREZoTitulo& t, std::string_view linha);
+
+// The five reason codes of two characters a CNAB 240 return's segment T
+// carries from position `de` on: each that is not blank goes to the title
+// with the layout's text for the title's occurrence kind.
+void LerMotivosSegmentoT(TREZoBancoClass& layout, TREZoTitulo& t, std::string_view linha, int de);
 
 // The amounts most CNAB 400 returns carry at the same places (abatement,
 // discount, received, interest, other credits: positions 228 to 292, 13

@@ -555,40 +555,30 @@ void TREZoBancoCredisis::LerRetorno240(const TLinhasRetorno& linhas) {
     }
     c.SetTipoInscricao(Sub(h, 18, 18) == "1" ? pFisica : pJuridica);
     b.ListadeBoletos.clear();
-    TREZoTitulo* t = nullptr;
-    for (size_t i = 1; i + 1 < linhas.size(); ++i) {
-        const std::string_view l = linhas[i];
-        if (Campo(l, 8, 8) != "3") continue;
-        const std::string_view segmento = Campo(l, 14, 14);
-        if (segmento == "T") {
-            t = &b.AdicionarTitulo();
-            t->SeuNumero = DeLatin1(Campo(l, 106, 130));
-            t->NumeroDocumento = DeLatin1(Campo(l, 59, 73));
-            t->SetCarteira(Campo(l, 58, 58));
-            t->SetVencimento(LerDataCNAB(Campo(l, 74, 81), false));
-            t->SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));
-            t->SetNossoNumero(Campo(l, 52, 57));
-            t->ValorDespesaCobranca = LerValorCNAB(Campo(l, 199, 213));
-            t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 16, 17), 0));
-            for (int p = 214; p <= 222; p += 2) {
-                const std::string m = Sub(l, p, p + 1);
-                if (rtl::Trim(m).empty()) continue;
-                t->MotivoRejeicaoComando.Add(m);
-                t->DescricaoMotivoRejeicaoComando.Add(CodMotivoRejeicaoToDescricao(t->OcorrenciaOriginal.Tipo, NumeroOu(m, 0)));
-            }
-            if (rtl::Trim(t->NumeroDocumento).empty()) t->NumeroDocumento = t->GetNossoNumero();
-        } else if (segmento == "U" && t) {
-            t->ValorIOF = LerValorCNAB(Campo(l, 63, 77));
-            t->ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
-            t->ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
-            t->ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32)).ToDouble();
-            t->ValorOutrosCreditos = LerValorCNAB(Campo(l, 123, 137));
-            t->ValorOutrasDespesas = LerValorCNAB(Campo(l, 108, 122));
-            t->ValorRecebido = LerValorCNAB(Campo(l, 78, 92));
-            if (const rtl::TDateTime d = LerDataCNAB(Campo(l, 138, 145), false); d > 0) t->DataOcorrencia = d;
-            if (const rtl::TDateTime d = LerDataCNAB(Campo(l, 146, 153), false); d > 0) t->DataCredito = d;
-        }
-    }
+    LerSegmentosTU(
+        b, linhas,
+        [this](TREZoTitulo& t, std::string_view l) {
+            t.SeuNumero = DeLatin1(Campo(l, 106, 130));
+            t.NumeroDocumento = DeLatin1(Campo(l, 59, 73));
+            t.SetCarteira(Campo(l, 58, 58));
+            t.SetVencimento(LerDataCNAB(Campo(l, 74, 81), false));
+            t.SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));
+            t.SetNossoNumero(Campo(l, 52, 57));
+            t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 199, 213));
+            t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 16, 17), 0));
+            LerMotivosSegmentoT(*this, t, l, 214);
+            if (rtl::Trim(t.NumeroDocumento).empty()) t.NumeroDocumento = t.GetNossoNumero();
+        },
+        [](TREZoTitulo& t, std::string_view l) {
+            t.ValorIOF = LerValorCNAB(Campo(l, 63, 77));
+            t.ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
+            t.ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
+            t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32)).ToDouble();
+            t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 123, 137));
+            t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 108, 122));
+            t.ValorRecebido = LerValorCNAB(Campo(l, 78, 92));
+            LerDatasSegmentoU(t, l);
+        });
 }
 
 void TREZoBancoCredisis::LerRetorno400(const TLinhasRetorno& linhas) {
