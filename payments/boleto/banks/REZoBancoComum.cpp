@@ -65,6 +65,110 @@ std::string ContagemEm(int64_t v, int n, const std::string& mensagem) {
     return ZN(v, n);
 }
 
+std::string NumeroNoCampo(int64_t v, int n, TREZoTitulo& t, const char* campo) {
+    return ContagemEm(v, n, "[" + t.GetNossoNumero() + "] Valor de " + campo + " excede o tamanho do campo");
+}
+
+const TCodigoTexto kMotivosRecusaInstrucao[83] = {
+    {1, "01-Identificação inválida"},
+    {2, "02-Variação da carteira inválida"},
+    {3, "03-Valor dos juros por um dia inválido"},
+    {4, "04-Valor do desconto inválido"},
+    {5, "05-Espécie de título inválida para carteira"},
+    {6, "06-Espécie de valor variável inválido"},
+    {7, "07-Prefixo da agência usuária inválido"},
+    {8, "08-Valor do título/apólice inválido"},
+    {9, "09-Data de vencimento inválida"},
+    {10, "10-Fora do prazo"},
+    {11, "11-Inexistência de margem para desconto"},
+    {12, "12-O Banco não tem agência na praça do sacado"},
+    {13, "13-Razões cadastrais"},
+    {14, "14-Sacado interligado com o sacador"},
+    {15, "15-Título sacado contra orgão do Poder Público"},
+    {16, "16-Título preenchido de forma irregular"},
+    {17, "17-Título rasurado"},
+    {18, "18-Endereço do sacado não localizado ou incompleto"},
+    {19, "19-Código do cedente inválido"},
+    {20, "20-Nome/endereco do cliente não informado /ECT/"},
+    {21, "21-Carteira inválida"},
+    {22, "22-Quantidade de valor variável inválida"},
+    {23, "23-Faixa nosso número excedida"},
+    {24, "24-Valor do abatimento inválido"},
+    {25, "25-Novo número do título dado pelo cedente inválido"},
+    {26, "26-Valor do IOF de seguro inválido"},
+    {27, "27-Nome do sacado/cedente inválido ou não informado"},
+    {28, "28-Data do novo vencimento inválida"},
+    {29, "29-Endereco não informado"},
+    {30, "30-Registro de título já liquidado"},
+    {31, "31-Numero do bordero inválido"},
+    {32, "32-Nome da pessoa autorizada inválido"},
+    {33, "33-Nosso número já existente"},
+    {34, "34-Numero da prestação do contrato inválido"},
+    {35, "35-Percentual de desconto inválido"},
+    {36, "36-Dias para fichamento de protesto inválido"},
+    {37, "37-Data de emissão do título inválida"},
+    {38, "38-Data do vencimento anterior a data da emissão do título"},
+    {39, "39-Comando de alteração indevido para a carteira"},
+    {40, "40-Tipo de moeda inválido"},
+    {41, "41-Abatimento não permitido"},
+    {42, "42-CEP do sacado inválido /ECT/"},
+    {43, "43-Codigo de unidade variavel incompativel com a data emissão do título"},
+    {44, "44-Dados para debito ao sacado inválidos"},
+    {45, "45-Carteira"},
+    {46, "46-Convenio encerrado"},
+    {47, "47-Título tem valor diverso do informado"},
+    {48, "48-Motivo de baixa inválido para a carteira"},
+    {49, "49-Abatimento a cancelar não consta do título"},
+    {50, "50-Comando incompativel com a carteira"},
+    {51, "51-Codigo do convenente inválido"},
+    {52, "52-Abatimento igual ou maior que o valor do título"},
+    {53, "53-Título já se encontra situação pretendida"},
+    {54, "54-Título fora do prazo admitido para a conta 1"},
+    {55, "55-Novo vencimento fora dos limites da carteira"},
+    {56, "56-Título não pertence ao convenente"},
+    {57, "57-Variação incompativel com a carteira"},
+    {58, "58-Impossivel a transferencia para a carteira indicada"},
+    {59, "59-Título vencido em transferencia para a carteira 51"},
+    {60, "60-Título com prazo superior a 179 dias em transferencia para carteira 51"},
+    {61, "61-Título já foi fichado para protesto"},
+    {62, "62-Alteração da situação de debito inválida para o codigo de responsabilidade"},
+    {63, "63-DV do nosso número inválido"},
+    {64, "64-Título não passivel de debito/baixa - situação anormal"},
+    {65, "65-Título com ordem de não protestar-não pode ser encaminhado a cartorio"},
+    {66, "66-Número do documento do sacado (CNPJ/CPF) inválido"},
+    {67, "66-Título/carne rejeitado"},
+    {68, "68-Código/Data/Percentual de multa inválido"},
+    {69, "69-Valor/Percentual de Juros Inválido"},
+    {70, "70-Título já se encontra isento de juros"},
+    {71, "71-Código de Juros Inválido"},
+    {72, "72-Prefixo da Ag. cobradora inválido"},
+    {73, "73–Numero do controle do participante inválido"},
+    {74, "74–Cliente não cadastrado no CIOPE (Desconto/Vendor)"},
+    {75, "75–Qtde. de dias do prazo limite p/ recebimento de título vencido inválido"},
+    {76, "76–Titulo excluído automaticamente por decurso deprazo CIOPE (Desconto/Vendor)"},
+    {77, "77–Titulo vencido transferido para a conta 1 – Carteira vinculada"},
+    {80, "80-Nosso número inválido"},
+    {81, "81-Data para concessão do desconto inválida"},
+    {82, "82-CEP do sacado inválido"},
+    {83, "83-Carteira/variação não localizada no cedente"},
+    {84, "84-Título não localizado na existencia"},
+    {99, "99-Outros motivos"}};
+const TCodigoTexto kMotivosLiquidacaoCobranca[7] = {{1, "01-Liquidação normal"},
+                                                   {2, "02-Liquidação parcial"},
+                                                   {3, "03-Liquidação por saldo"},
+                                                   {4, "04-Liquidação com cheque a compensar"},
+                                                   {5, "05-Liquidação de título sem registro (carteira 7 tipo 4)"},
+                                                   {7, "07-Liquidação na apresentação"},
+                                                   {9, "09-Liquidação em cartório"}};
+const TCodigoTexto kMotivosEntradaCobranca[5] = {{0, "00-Por meio magnético"},
+                                                {11, "11-Por via convencional"},
+                                                {16, "16-Por alteração do código do cedente"},
+                                                {17, "17-Por alteração da variação"},
+                                                {18, "18-Por alteração de carteira"}};
+const TCodigoTexto kMotivosTipoCobranca[2] = {
+    {0, "00-Transferência de título de cobrança simples para descontada ou vice-versa"},
+    {52, "52-Reembolso de título vendor ou descontado"}};
+
 std::string OutrosMotivos(int codigo) {
     return (codigo >= 0 && codigo < 10 ? "0" : "") + std::to_string(codigo) + " - Outros Motivos";
 }
@@ -74,6 +178,13 @@ int64_t InteiroDeDigitos(const std::string& s) { return rtl::StrToInt64Def(rtl::
 std::string EnderecoCompleto(const std::string& logradouro, const std::string& numero,
                              const std::string& complemento) {
     return logradouro + " " + numero + " " + complemento;
+}
+
+std::string SemAcentos(const std::string& utf8) {
+    std::string s = RemoverAcentosLatin1(ParaLatin1(utf8));
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = ' ';
+    return s;
 }
 
 std::string MaiusculasAscii(std::string texto) {
@@ -95,6 +206,35 @@ std::string CampoLivreConferido(std::string livre, TREZoTitulo& t) {
     return livre;
 }
 
+void LerSegmentosTU(TREZoBoleto& b, const TLinhasRetorno& linhas, const TLerSegmento& lerT, const TLerSegmento& lerU) {
+    TREZoTitulo* t = nullptr;
+    for (size_t i = 1; i + 1 < linhas.size(); ++i) {
+        const std::string_view l = linhas[i];
+        if (Campo(l, 8, 8) != "3") continue;
+        const std::string_view segmento = Campo(l, 14, 14);
+        if (segmento == "T") {
+            t = &b.AdicionarTitulo();
+            lerT(*t, l);
+        } else if (segmento == "U" && t) {
+            lerU(*t, l);
+        }
+    }
+}
+
+void LerDatasSegmentoU(TREZoTitulo& t, std::string_view l) {
+    if (const rtl::TDateTime d = LerDataCNAB(Campo(l, 138, 145), false); d > 0) t.DataOcorrencia = d;
+    if (const rtl::TDateTime d = LerDataCNAB(Campo(l, 146, 153), false); d > 0) t.DataCredito = d;
+}
+
+void LerMotivosSegmentoT(TREZoBancoClass& layout, TREZoTitulo& t, std::string_view l, int de) {
+    for (int p = de; p <= de + 8; p += 2) {
+        const std::string m = Sub(l, p, p + 1);
+        if (rtl::Trim(m).empty()) continue;
+        t.MotivoRejeicaoComando.Add(m);
+        t.DescricaoMotivoRejeicaoComando.Add(layout.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, NumeroOu(m, 0)));
+    }
+}
+
 void LerValoresSegmentoU(TREZoTitulo& t, std::string_view l) {
     t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32)).ToDouble();
     t.ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
@@ -104,6 +244,14 @@ void LerValoresSegmentoU(TREZoTitulo& t, std::string_view l) {
     t.ValorRecebido = LerValorCNAB(Campo(l, 93, 107));
     t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 108, 122));
     t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 123, 137));
+}
+
+void LerValoresRetorno400(TREZoTitulo& t, std::string_view l) {
+    t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
+    t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
+    t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
+    t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+    t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // occurrence and reason codes into the engine's occurrence kinds and the
 // bank's texts.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -37,6 +38,9 @@ std::string NumeroEm(const std::string& numero, int n);
 // A count (of days, of records) in n digits; one that does not fit, or a
 // negative one, is refused with the message, never cut.
 std::string ContagemEm(int64_t v, int n, const std::string& mensagem);
+// A number for a field of n digits; one that does not fit refuses the title
+// ("[nosso número] Valor de <campo> excede o tamanho do campo"), never cut.
+std::string NumeroNoCampo(int64_t v, int n, TREZoTitulo& t, const char* campo);
 // A text field of n characters as a record writes it (Latin-1, left-aligned,
 // blank-filled, a longer text cut).
 std::string XT(std::string_view utf8, int n);
@@ -46,6 +50,9 @@ void Sobrepor(std::string& registro, int posicao, const std::string& valor);
 // The payer's or guarantor's street, number and complement joined by single blanks.
 std::string EnderecoCompleto(const std::string& logradouro, const std::string& numero,
                              const std::string& complemento);
+// A text with its accented letters replaced by plain ones and anything else
+// outside printable ASCII by a blank (the "accents removed" fields).
+std::string SemAcentos(const std::string& utf8);
 // Upper case of the letters a to z only (accented letters stay as they are).
 std::string MaiusculasAscii(std::string texto);
 // The title's message lines, each trimmed and followed by a blank, all joined and trimmed.
@@ -58,6 +65,27 @@ std::string CampoLivreConferido(std::string livre, TREZoTitulo& t);
 // abatement, IOF, paid, received, other expenses, other credits: positions
 // 18 to 137, 15 digits each with two decimals).
 void LerValoresSegmentoU(TREZoTitulo& t, std::string_view linha);
+
+// Goes through the segments of a CNAB 240 return (the lines from the second
+// to the last but one whose position 8 is "3"): a "T" segment adds a title
+// that `lerT` fills; a "U" segment is read by `lerU` into the title of the
+// last "T" (one before any "T" is skipped).
+using TLerSegmento = std::function<void(TREZoTitulo&, std::string_view)>;
+void LerSegmentosTU(TREZoBoleto& b, const TLinhasRetorno& linhas, const TLerSegmento& lerT, const TLerSegmento& lerU);
+
+// The occurrence and credit dates of a segment U (positions 138 to 153), each
+// kept only when it is a date.
+void LerDatasSegmentoU(TREZoTitulo& t, std::string_view linha);
+
+// The five reason codes of two characters a CNAB 240 return's segment T
+// carries from position `de` on: each that is not blank goes to the title
+// with the layout's text for the title's occurrence kind.
+void LerMotivosSegmentoT(TREZoBancoClass& layout, TREZoTitulo& t, std::string_view linha, int de);
+
+// The amounts most CNAB 400 returns carry at the same places (abatement,
+// discount, received, interest, other credits: positions 228 to 292, 13
+// digits each with two decimals).
+void LerValoresRetorno400(TREZoTitulo& t, std::string_view linha);
 
 // ---- Code tables ---------------------------------------------------------------------
 
@@ -101,6 +129,15 @@ private:
 // The collection tariffs 01 to 20 that several banks give as the reasons of a
 // tariff debit ("01-Tarifa de Extrato de Posição" …).
 extern const TCodigoTexto kMotivosTarifasCobranca[20];
+
+// Of the Banco do Brasil family of CNAB 400 returns: the reasons of a rejected instruction ("01-Identificação inválida" …).
+extern const TCodigoTexto kMotivosRecusaInstrucao[83];
+// Of the Banco do Brasil family of CNAB 400 returns: the reasons of a payment ("01-Liquidação normal" …).
+extern const TCodigoTexto kMotivosLiquidacaoCobranca[7];
+// Of the Banco do Brasil family of CNAB 400 returns: the reasons of a confirmed entry ("00-Por meio magnético" …).
+extern const TCodigoTexto kMotivosEntradaCobranca[5];
+// Of the Banco do Brasil family of CNAB 400 returns: the reasons of a change of collection kind.
+extern const TCodigoTexto kMotivosTipoCobranca[2];
 
 // The text of a reason a bank's table lacks: the code (at least two digits) and " - Outros Motivos".
 std::string OutrosMotivos(int codigo);

@@ -6,12 +6,16 @@
 #include "payments/boleto/banks/REZoBancoAmazonia.h"
 #include "payments/boleto/banks/REZoBancoBocomBBM.h"
 #include "payments/boleto/banks/REZoBancoBrasil.h"
+#include "payments/boleto/banks/REZoBancoBrasilSICOOB.h"
 #include "payments/boleto/banks/REZoBancoBic.h"
 #include "payments/boleto/banks/REZoBancoBradesco.h"
 #include "payments/boleto/banks/REZoBancoBradescoMoneyPlus.h"
 #include "payments/boleto/banks/REZoBancoCaixa.h"
+#include "payments/boleto/banks/REZoBancoCredisis.h"
 #include "payments/boleto/banks/REZoCaixaSicob.h"
 #include "payments/boleto/banks/REZoBancoSantander.h"
+#include "payments/boleto/banks/REZoBancoSicoob.h"
+#include "payments/boleto/banks/REZoBancoSicredi.h"
 #include "payments/boleto/banks/REZoBancoSofisaSantander.h"
 #include "payments/boleto/banks/REZoBancoItau.h"
 #include "payments/boleto/banks/REZoBancosDerivados.h"
@@ -34,8 +38,6 @@ namespace {
     };
 
 QUARV_LAYOUT(TREZoBancoMercantil, TREZoBancoClass, 389, 1, "Banco Mercantil", 0, 6)
-QUARV_LAYOUT(TREZoBancoSicredi, TREZoBancoClass, 748, 10, "Sicredi", 0, 5)
-QUARV_LAYOUT(TREZoBancoSicoob, TREZoBancoClass, 756, 0, "SICOOB", 0, 9)
 QUARV_LAYOUT(TREZoBanrisul, TREZoBancoClass, 41, 8, "Banrisul", 0, 8)
 QUARV_LAYOUT(TREZoBancoBanestes, TREZoBancoClass, 21, 3, "Banestes", 0, 8)
 QUARV_LAYOUT(TREZoBancoHSBC, TREZoBancoClass, 399, 9, "HSBC", 0, 13)
@@ -45,11 +47,9 @@ QUARV_LAYOUT(TREZoBancoBradescoSICOOB, TREZoBancoClass, 237, 2, "Bradesco", 756,
 QUARV_LAYOUT(TREZoBancoSafra, TREZoBancoClass, 422, 7, "Banco Safra", 0, 9)
 QUARV_LAYOUT(TREZoBancoSafraBradesco, TREZoBancoClass, 237, 2, "Banco Safra", 422, 9)
 QUARV_LAYOUT(TREZoBancoAilos, TREZoBancoClass, 85, 1, "AILOS", 0, 17)
-QUARV_LAYOUT(TREZoBancoBrasilSICOOB, TREZoBancoClass, 1, 9, "Banco do Brasil", 756, 7)
 QUARV_LAYOUT(TREZoBancoUniprime, TREZoBancoClass, 99, 10, "Uniprime", 0, 11)
 QUARV_LAYOUT(TREZoBancoUnicredRS, TREZoBancoClass, 91, 4, "UNICRED", 0, 10)
 QUARV_LAYOUT(TREZoBancoBanese, TREZoBancoClass, 47, 7, "Banese", 0, 9)
-QUARV_LAYOUT(TREZoBancoCredisis, TREZoBancoClass, 97, 3, "CrediSIS", 0, 6)
 QUARV_LAYOUT(TREZoBancoUnicredES, TREZoBancoUnicredRS, 136, 8, "UNICRED DO BRASIL", 0, 10)
 QUARV_LAYOUT(TREZoBancoCresolSCRS, TREZoBancoClass, 237, 2, "Bradesco", 133, 11)
 QUARV_LAYOUT(TREZoBancoCitiBank, TREZoBancoClass, 745, 5, "CITIBANK", 0, 11)

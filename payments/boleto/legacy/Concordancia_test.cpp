@@ -276,7 +276,7 @@ std::vector<TGerado> BoletosSantander() {
     return r;
 }
 
-// Santander, Sofisa on Santander and Banco da Amazônia titles: the engine
+// Titles of the banks whose layouts have no print model or legacy unit: the engine
 // alone builds them, so only the external validator checks them.
 std::vector<TGerado> BoletosSoDoMotor() {
     boleto::RegistrarLayoutsBoleto();
@@ -290,7 +290,14 @@ std::vector<TGerado> BoletosSoDoMotor() {
                  {boleto::cobBancoDaAmazonia, "17", "1234567", "1234,56", 2030, 1, 15},
                  {boleto::cobBancoDaAmazonia, "17", "12345", "10,00", 2025, 2, 21},
                  {boleto::cobCaixaSicob, "CR", "123", "150,75", 2024, 5, 20},
-                 {boleto::cobCaixaSicob, "SR", "98765432101234", "1234,56", 2030, 1, 15}};
+                 {boleto::cobCaixaSicob, "SR", "98765432101234", "1234,56", 2030, 1, 15},
+                 {boleto::cobSicred, "1", "123", "150,75", 2024, 5, 20},
+                 {boleto::cobSicred, "1", "99999", "0,01", 2025, 2, 22},
+                 {boleto::cobBancoob, "101", "1234", "1234,56", 2030, 1, 15},
+                 {boleto::cobBancoob, "901", "987654321", "10,00", 2025, 2, 21},
+                 {boleto::cobCrediSIS, "10", "789", "150,75", 2024, 5, 20},
+                 {boleto::cobBancoDoBrasilSICOOB, "17", "1234567", "1234,56", 2030, 1, 15},
+                 {boleto::cobBancoDoBrasilSICOOB, "17", "1", "0,01", 2025, 2, 22}};
     std::vector<TGerado> r;
     for (const auto& c : casos) {
         boleto::TREZoBoleto b;
@@ -306,6 +313,7 @@ std::vector<TGerado> BoletosSoDoMotor() {
             b.Cedente.Convenio = "8701234";
             b.Cedente.TipoCarteira = boleto::tctEletronica;
         }
+        if (c.tipo == boleto::cobBancoDoBrasilSICOOB) b.Cedente.Convenio = "1234567890";   // ten digits in the free field
         boleto::TREZoTitulo& t = b.AdicionarTitulo();
         t.SetCarteira(c.carteira);
         t.SetNossoNumero(c.nn);
