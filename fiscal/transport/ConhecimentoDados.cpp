@@ -354,6 +354,12 @@ TDMConhecimento::TDMConhecimento(ui::TComponent* AOwner, bool ModoInterno, bool 
         ds.FieldByName("VALOR_AFRMM")->SetAsCurrency(0);
         ds.FieldByName("TIPO_NAVEGACAO")->SetAsInteger(0);
     };
+    for (const auto& [campo, rotulo] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"CODIGO_REMETENTE", "Cód. Remetente"}, {"CODIGO_DESTINATARIO", "Cód. Destinatário"},
+             {"CODIGO_TOMADOR", "Cód. Tomador"}, {"CODIGO_EXPEDIDOR", "Cód. Expedidor"},
+             {"CODIGO_ENTREGA", "Cód. Entrega"}, {"CFOP", "CFOP"}})
+        TabelaPrincipal.FieldByName(campo)->SetDisplayLabel(rotulo);
+    ligarRegras();
 }
 
 TDMConhecimento::~TDMConhecimento() = default;

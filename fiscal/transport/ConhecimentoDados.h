@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "business/tax/ValorExato.h"
 #include "framework/DadosMCadastro1xNQUARV.h"
 #include "platform/db/IBCustomDataSet.h"
 #include "platform/rtl/Currency.h"
@@ -136,6 +137,18 @@ public:
     // name back when the rule no longer applies.
     void PreencherGlobalizado();
 
+    // ---- Field rules ----
+    // Typed text stored punctuated as a CPF or CNPJ; empty text clears.
+    static void CPFCNPJSetText(db::TField& Campo, const std::string& Texto);
+    // "CPF/CNPJ inválido" for a filled value with wrong check digits.
+    static void CPFCNPJValidate(db::TField& Campo);
+    void AtualizarBaseICMS();
+    void AtualizarAliquotasPartilha();
+    void CalcularPartilhaICMS();
+    // "Conhecimento já cadastrado ..." when the model, series and number
+    // are stored.
+    void VerificarNumeroDisponivel();
+
     // The highest line number in use of a numbered detail.
     int Contador(const db::TIBDataSet& DataSet) const;
 
@@ -160,6 +173,13 @@ private:
     std::string chaveNumero(const std::string& Modelo, const std::string& Serie);
     void lerPessoaPorCPFCNPJ(const std::string& CPFCNPJ, const char* Nome);
     TDMNotaFiscal& numeracao();
+    void ligarRegras();
+    void parteValidarCodigo(db::TField& Campo, const std::string& Parte);
+    void parteValidarCPFCNPJ(db::TField& Campo, const std::string& Parte);
+    // The value the tax bases follow ("conhecimento.campo_valor").
+    TValorExato valorEscolhido();
+    void atualizarBases();
+    void calcularPISCOFINS(const std::string& Imposto);
     // The stored XML loaded into the component, its model set.
     void carregarXMLArmazenado();
     std::string guardarXMLEvento(const std::string& Nome, const std::string& XML);

@@ -256,10 +256,9 @@ TEST_F(ConhecimentoTeste, ModalLimpaAoGravarOQueNaoUsa) {
 TEST_F(ConhecimentoTeste, GlobalizadoPoeAEmpresaComoDiversosEDesligadoDevolveONome) {
     Executar(bd, {"delete from PESSOAS where CODIGO = 9301",
                   "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ) values (9301, 'CLIENTE DESTINO', "
-                  "'111.444.777-35')"});
+                  "'529.982.247-25')"});
     dm->Novo();
-    C("CPFCNPJ_DESTINATARIO").SetAsString("111.444.777-35");
-    C("NOME_DESTINATARIO").SetAsString("CLIENTE DESTINO");
+    C("CPFCNPJ_DESTINATARIO").SetAsString("529.982.247-25");
     C("TOMADOR").SetAsInteger(0);
     C("CTE_GLOBALIZADO").SetAsInteger(1);
     dm->PreencherGlobalizado();
@@ -268,7 +267,7 @@ TEST_F(ConhecimentoTeste, GlobalizadoPoeAEmpresaComoDiversosEDesligadoDevolveONo
     EXPECT_EQ(C("IE_DESTINATARIO").AsString(), "110042490114");
 
     // Off again: the registered name of the CPF/CNPJ comes back.
-    C("CPFCNPJ_DESTINATARIO").SetAsString("111.444.777-35");
+    C("CPFCNPJ_DESTINATARIO").SetAsString("529.982.247-25");
     C("CTE_GLOBALIZADO").SetAsInteger(0);
     dm->PreencherGlobalizado();
     EXPECT_EQ(C("NOME_DESTINATARIO").AsString(), "CLIENTE DESTINO");

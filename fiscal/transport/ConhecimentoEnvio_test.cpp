@@ -46,7 +46,20 @@ db::TIBDatabase& BaseEnvio() {
                       "LOGRADOURO = 'AVENIDA PAULISTA', NUMERO = '1000', BAIRRO = 'BELA VISTA', CEP = '01310-100' "
                       "where ID = (select ENDERECO from PARAMETROS where EMPRESA = 1)",
                       "update PARAMETROS set CNPJ = '11.222.333/0001-81', RAZAOSOCIAL = 'TRANSPORTES TESTE LTDA', "
-                      "NOMEEMPRESA = 'TRANSPORTES TESTE', INSCEST = '110042490114' where EMPRESA = 1"});
+                      "NOMEEMPRESA = 'TRANSPORTES TESTE', INSCEST = '110042490114' where EMPRESA = 1",
+                      "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9401, "
+                      "'RUA DAS FLORES', '100', 'CENTRO', '01001-000', (select first 1 CODIGO from CIDADES where "
+                      "IBGE = 3550308)) matching (ID)",
+                      "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9402, "
+                      "'RUA DAS FLORES', '100', 'CENTRO', '20010-000', (select first 1 CODIGO from CIDADES where "
+                      "IBGE = 3304557)) matching (ID)",
+                      "update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ, RG_IE, "
+                      "ENDERECO) values (9401, 'J', 'REMETENTE INDUSTRIA SA', '33.000.167/0001-01', 'ISENTO', 9401) "
+                      "matching (CODIGO)",
+                      "update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ, ENDERECO) "
+                      "values (9402, 'F', 'DESTINATARIO DA SILVA', '111.444.777-35', 9402) matching (CODIGO)",
+                      "update or insert into CFOP (CFOP, NATUREZA_OPERACAO) values (6353, 'PRESTACAO DE SERVICO DE "
+                      "TRANSPORTE') matching (CFOP)"});
         preparada = true;
     }
     return bd;
@@ -109,7 +122,7 @@ protected:
 
     void parte(const char* sufixo, const char* doc, const char* nome, const std::string& cidade, const char* uf) {
         const std::string s = sufixo;
-        C(("CPFCNPJ_" + s).c_str()).SetAsString(doc);
+        if (*doc) C(("CPFCNPJ_" + s).c_str()).SetAsString(doc);   // a registered person fills the rest first
         C(("NOME_" + s).c_str()).SetAsString(nome);
         C(("LOGRADOURO_" + s).c_str()).SetAsString("RUA DAS FLORES");
         C(("NUMERO_" + s).c_str()).SetAsString("100");
@@ -124,12 +137,12 @@ protected:
         dm->Novo();
         C("CFOP").SetAsInteger(6353);
         C("NATUREZA_OPERACAO").SetAsString("PRESTACAO DE SERVICO DE TRANSPORTE");
-        C("CIDADE_TERMINO").SetAsString(rj);
-        C("UF_TERMINO").SetAsString("RJ");
         C("TIPO_IE_TOMADOR").SetAsInteger(9);
         parte("REMETENTE", "33.000.167/0001-01", "REMETENTE INDUSTRIA SA", sp, "SP");
         C("IE_REMETENTE").SetAsString("ISENTO");
         parte("DESTINATARIO", "111.444.777-35", "DESTINATARIO DA SILVA", rj, "RJ");
+        C("CIDADE_TERMINO").SetAsString(rj);
+        C("UF_TERMINO").SetAsString("RJ");
         C("PRESTACAO_VALOR").SetAsCurrency(rtl::Currency::FromDouble(1234.5));
         C("PRESTACAO_VALOR_RECEBER").SetAsCurrency(rtl::Currency::FromDouble(1234.5));
         C("ICMS_BC").SetAsCurrency(rtl::Currency::FromDouble(1234.5));

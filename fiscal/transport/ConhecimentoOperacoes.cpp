@@ -162,6 +162,39 @@ void TDMConhecimento::Duplicar() {
     db::TDataSet& o = origem->TabelaPrincipal;
     Novo();
     db::TDataSet& n = TabelaPrincipal;
+    // The copied values are taken as they are: the look-ups and the
+    // recalculations stay off until the copy ends, however it ends.
+    struct TRegrasDesligadas {
+        struct TGuardada {
+            db::TField* f;
+            bool validar, mudar;
+            db::TFieldNotifyEvent v, m;
+        };
+        std::vector<TGuardada> guardadas;
+        void desligar(db::TField* f, bool validar, bool mudar) {
+            guardadas.push_back({f, validar, mudar, validar ? std::move(f->OnValidate) : nullptr,
+                                 mudar ? std::move(f->OnChange) : nullptr});
+            if (validar) f->OnValidate = nullptr;
+            if (mudar) f->OnChange = nullptr;
+        }
+        ~TRegrasDesligadas() {
+            for (auto& g : guardadas) {
+                if (g.validar) g.f->OnValidate = std::move(g.v);
+                if (g.mudar) g.f->OnChange = std::move(g.m);
+            }
+        }
+    } desligadas;
+    for (const char* c : {"CFOP", "ICMS_CBENEF"}) desligadas.desligar(n.FieldByName(c), true, false);
+    for (const char* p : {"REMETENTE", "DESTINATARIO", "TOMADOR", "EXPEDIDOR", "RECEBEDOR", "COLETA", "ENTREGA"}) {
+        desligadas.desligar(n.FieldByName(std::string("CPFCNPJ_") + p), true, false);
+        desligadas.desligar(n.FieldByName(std::string("CODIGO_") + p), true, false);
+    }
+    desligadas.desligar(dstMotoristas.FieldByName("CPF"), true, false);
+    desligadas.desligar(dstVeiculos.FieldByName("PROP_CPFCNPJ"), true, false);
+    desligadas.desligar(dstDocAnterior.FieldByName("CPF_CNPJ"), true, false);
+    for (const char* c : {"NATUREZA_OPERACAO", "DESCRICAO_BENEF"}) desligadas.desligar(n.FieldByName(c), true, true);
+    for (const char* c : {"PRESTACAO_VALOR", "ICMS_CST", "ICMS_BC", "ICMS"})
+        desligadas.desligar(n.FieldByName(c), false, true);
     auto copiar = [&](const std::string& c) { n.FieldByName(c)->SetAsVariant(o.FieldByName(c)->AsVariant()); };
     auto bloco = [&](const char* sufixo) {
         for (const char* p : {"CODIGO_", "CPFCNPJ_", "NOME_", "FANTASIA_", "IE_", "SUFRAMA_", "LOGRADOURO_", "NUMERO_",
