@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -309,6 +310,156 @@ TEST_F(ConhecimentoTeste, ValorTributosSelecaoSemBeneficioEComponente) {
     Executar(bd, {"delete from CONFIGURACAO where NOME = 'cte.ambiente'"});
     dm = NovoModulo<TDMConhecimento>(bd);
     EXPECT_TRUE(dm->Producao());
+}
+
+std::string Erro(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+// People, CFOP and benefit codes the look-ups find.
+void Cadastros(db::TIBDatabase& bd) {
+    Executar(bd, {"update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9311, "
+                  "'RUA DO PORTO', '7', 'CENTRO', '20010-000', (select first 1 CODIGO from CIDADES where "
+                  "IBGE = 3304557)) matching (ID)",
+                  "update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, APELIDO_FANTASIA, CPF_CNPJ, "
+                  "RG_IE, TELEFONE, ENDERECO) values (9311, 'J', 'TOMADORA DO FRETE SA', 'TOMADORA', "
+                  "'33.000.167/0001-01', 'ISENTO', '(21) 3333-4444', 9311) matching (CODIGO)",
+                  "update or insert into CFOP (CFOP, NATUREZA_OPERACAO) values (5353, 'PRESTACAO DE SERVICO DE "
+                  "TRANSPORTE') matching (CFOP)"});
+}
+
+TEST_F(ConhecimentoTeste, RegrasRecusamCodigosEDocumentosQueNaoExistem) {
+    Cadastros(bd);
+    Guardado(bd, 40);
+    dm->Novo();
+    struct {
+        const char* campo;
+        const char* valor;
+        const char* erro;
+    } casos[] = {
+        {"CODIGO_TOMADOR", "987654", "Cód. Tomador '987654' não encontrado"},
+        {"CPFCNPJ_REMETENTE", "529.982.247-25", "CPF/CNPJ '529.982.247-25' não cadastrado"},
+        {"CPFCNPJ_DOC_TOMADOR", "529.982.247-24", "CPF/CNPJ inválido"},
+        {"CFOP", "5999", "'5999' não cadastrado"},
+        {"MODELO", "5A", "inválido"},
+        {"NUMERO", "40", "Conhecimento já cadastrado\r\n\r\nModelo: 57\r\nSérie: 1\r\nNúmero: 0000040"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        const std::string erro = Erro([&] { C(c.campo).SetAsString(c.valor); });
+        EXPECT_NE(erro.find(c.erro), std::string::npos) << erro;
+    }
+    const std::string erro = Erro([&] {
+        dm->dstMotoristas.Append();
+        dm->dstMotoristas.FieldByName("CPF")->SetAsString("111.111.111-11");
+    });
+    EXPECT_EQ(erro, "CPF/CNPJ inválido");
+    dm->dstMotoristas.Cancel();
+
+    // Found: the register fills the party; the CFOP brings its nature and
+    // the nature cannot be typed over.
+    C("CPFCNPJ_TOMADOR").SetAsString("33.000.167/0001-01");
+    EXPECT_EQ(C("CODIGO_TOMADOR").AsInteger(), 9311);
+    EXPECT_EQ(C("NOME_TOMADOR").AsString(), "TOMADORA DO FRETE SA");
+    EXPECT_EQ(C("FANTASIA_TOMADOR").AsString(), "TOMADORA");
+    EXPECT_EQ(C("UF_TOMADOR").AsString(), "RJ");
+    EXPECT_EQ(C("TELEFONE_TOMADOR").AsString(), "(21) 3333-4444");
+    C("CFOP").SetAsInteger(5353);
+    EXPECT_EQ(C("NATUREZA_OPERACAO").AsString(), "PRESTACAO DE SERVICO DE TRANSPORTE");
+    C("NATUREZA_OPERACAO").SetAsString("OUTRA COISA");
+    EXPECT_EQ(C("NATUREZA_OPERACAO").AsString(), "PRESTACAO DE SERVICO DE TRANSPORTE");
+
+    // The recipient by code asks before moving the end of the service.
+    C("CIDADE_TERMINO").SetAsString("CAMPINAS");
+    dialogs->ExpectMessage("Atualizar local de término", ui::mrNo);
+    C("CODIGO_DESTINATARIO").SetAsInteger(9311);
+    EXPECT_EQ(C("CIDADE_TERMINO").AsString(), "CAMPINAS");
+    EXPECT_EQ(C("CIDADE_DESTINATARIO").AsString(), Valor(bd, "select CIDADE from CIDADES where IBGE = 3304557"));
+
+    // A copy takes the stored values as they are and the rules come back.
+    C("SERIE").SetAsString("1");
+    C("CTE_MODAL").SetAsString("01");
+    ASSERT_TRUE(dm->Gravar());
+    Executar(bd, {"update CONHECIMENTO set NATUREZA_OPERACAO = 'NATUREZA ANTIGA' where ID = " + C("ID").AsString()});
+    dm->TabelaPrincipal.RefreshRecord();
+    dialogs->ExpectMessage("serão copiados", ui::mrYes);
+    dm->Duplicar();
+    EXPECT_EQ(C("NATUREZA_OPERACAO").AsString(), "NATUREZA ANTIGA");
+    EXPECT_EQ(C("NOME_TOMADOR").AsString(), "TOMADORA DO FRETE SA");
+    EXPECT_NE(Erro([&] { C("CODIGO_TOMADOR").SetAsString("987654"); }), "");
+    dm->Desistir();
+    Executar(bd, {"delete from PESSOAS where CODIGO = 9311"});
+}
+
+TEST_F(ConhecimentoTeste, RegrasDeValoresBasesEImpostos) {
+    dm->Novo();
+    // The amount to receive follows the service value down, never up.
+    C("PRESTACAO_VALOR").SetAsCurrency(1000);
+    EXPECT_EQ(C("PRESTACAO_VALOR_RECEBER").AsCurrency(), rtl::Currency(1000));
+    C("PRESTACAO_VALOR_RECEBER").SetAsCurrency(800);
+    C("PRESTACAO_VALOR").SetAsCurrency(900);
+    EXPECT_EQ(C("PRESTACAO_VALOR_RECEBER").AsCurrency(), rtl::Currency(800));
+    C("PRESTACAO_VALOR").SetAsCurrency(700);
+    EXPECT_EQ(C("PRESTACAO_VALOR_RECEBER").AsCurrency(), rtl::Currency(700));
+
+    // Reduced base, ICMS, PIS by CST.
+    C("PRESTACAO_VALOR").SetAsCurrency(1000);
+    C("ICMS_CST").SetAsString("20");
+    C("ICMS_REDUCAO_BC").SetAsFloat(33.33);
+    EXPECT_EQ(C("ICMS_BC").AsCurrency(), rtl::Currency::FromDouble(666.70));
+    C("ICMS").SetAsFloat(12);
+    EXPECT_EQ(C("ICMS_VALOR").AsCurrency(), rtl::Currency::FromDouble(80.00));
+    C("ICMS_CST").SetAsString("00");
+    EXPECT_EQ(C("ICMS_BC").AsCurrency(), rtl::Currency(1000));
+    EXPECT_EQ(C("PIS_BC").AsCurrency(), rtl::Currency(1000));
+    C("PIS").SetAsFloat(1.65);
+    for (const auto& [cst, valor] : std::vector<std::pair<const char*, double>>{{"01", 16.5}, {"06", 0}, {"", 16.5}}) {
+        C("PIS_CST").SetAsString(cst);
+        EXPECT_EQ(C("VALOR_PIS").AsCurrency(), rtl::Currency::FromDouble(valor)) << "CST '" << cst << "'";
+    }
+
+    // Interstate split: rates from the tables, then the shares.
+    C("UF_INICIO").SetAsString("SP");
+    C("UF_TERMINO").SetAsString("RJ");
+    C("ICMS_BC_UF_DEST").SetAsCurrency(1000);
+    EXPECT_EQ(C("ICMS_INTERESTADUAL").AsFloat(), 12);
+    EXPECT_EQ(C("ICMS_PARTILHA").AsFloat(), 100);
+    C("ICMS_UF_DEST").SetAsFloat(18);
+    EXPECT_EQ(C("VALOR_ICMS_UF_DEST").AsCurrency(), rtl::Currency(60));
+    EXPECT_EQ(C("VALOR_ICMS_UF_REM").AsCurrency(), rtl::Currency(0));
+    C("ICMS_PARTILHA").SetAsFloat(80);
+    EXPECT_EQ(C("VALOR_ICMS_UF_DEST").AsCurrency(), rtl::Currency(48));
+    EXPECT_EQ(C("VALOR_ICMS_UF_REM").AsCurrency(), rtl::Currency(12));
+    C("ICMS_FCP").SetAsFloat(2);
+    EXPECT_EQ(C("VALOR_FCP").AsCurrency(), rtl::Currency(20));
+    C("ICMS_BC_UF_DEST").SetAsCurrency(0);
+    EXPECT_TRUE(C("ICMS_PARTILHA").IsNull() || C("ICMS_PARTILHA").AsFloat() == 0);
+
+    // Bill: a discount above the original leaves nothing, not less.
+    C("FATURA_VALOR_ORIGINAL").SetAsCurrency(500);
+    C("FATURA_VALOR_DESCONTO").SetAsCurrency(600);
+    EXPECT_EQ(C("FATURA_VALOR_LIQUIDO").AsCurrency(), rtl::Currency(0));
+
+    // Cargo unit by name; an unknown name leaves it empty.
+    dm->dstCarga.Append();
+    db::TField& u = *dm->dstCarga.FieldByName("UNIDADE");
+    u.SetText("LITROS");
+    EXPECT_EQ(u.AsString(), "04");
+    EXPECT_EQ(u.Text(), "LITROS");
+    u.SetText("litros");
+    EXPECT_TRUE(u.IsNull());
+    dm->dstCarga.Cancel();
+
+    // Model 67: paid by another party, never globalised.
+    C("CTE_GLOBALIZADO").SetAsInteger(1);
+    C("MODELO").SetAsString("67");
+    EXPECT_EQ(C("TOMADOR").AsInteger(), 4);
+    EXPECT_EQ(C("CTE_GLOBALIZADO").AsInteger(), 0);
 }
 
 }  // namespace
