@@ -5,6 +5,9 @@
 #include "framework/JanelasCadastro.h"
 #include "platform/db/IBCustomDataSet.h"
 #include "platform/db/IBSQL.h"
+#include "platform/rtl/Exception.h"
+
+#include <sstream>
 
 namespace quarv {
 
@@ -15,6 +18,43 @@ db::TField* AdicionarCampo(db::TDataSet& DataSet, const std::string& Nome, db::T
     f->Tag = Tag;
     f->Required = Obrigatorio;
     return f;
+}
+
+std::vector<std::string> AdicionarCamposLista(db::TDataSet& DataSet, const char* Lista) {
+    using db::TFieldType;
+    std::vector<std::string> escritas;
+    std::istringstream in(Lista);
+    std::string item;
+    while (in >> item) {
+        const size_t p = item.find(':');
+        const bool lida = item[0] == '=';
+        const std::string nome = item.substr(lida ? 1 : 0, p - (lida ? 1 : 0));
+        const std::string tipo = item.substr(p + 1);
+        TFieldType t = TFieldType::ftInteger;
+        int tamanho = 0;
+        switch (tipo[0]) {
+            case 'i': t = TFieldType::ftInteger; break;
+            case 'b': t = TFieldType::ftLargeint; break;
+            case 'd': t = TFieldType::ftDate; break;
+            case 'h': t = TFieldType::ftTime; break;
+            case 't': t = TFieldType::ftDateTime; break;
+            case 'n': t = TFieldType::ftBCD; tamanho = std::stoi(tipo.substr(1)); break;
+            case 'f': t = TFieldType::ftFloat; break;
+            case 's': t = TFieldType::ftString; tamanho = std::stoi(tipo.substr(1)); break;
+            case 'c': t = TFieldType::ftFixedChar; tamanho = std::stoi(tipo.substr(1)); break;
+            case 'm': t = TFieldType::ftMemo; break;
+            default: throw rtl::Exception("Tipo de campo desconhecido: " + item);
+        }
+        DataSet.AddField(nome, t, tamanho);
+        if (!lida) escritas.push_back(nome);
+    }
+    return escritas;
+}
+
+std::string JuntarColunas(const std::vector<std::string>& Colunas, const char* Prefixo) {
+    std::string r;
+    for (const std::string& s : Colunas) r += (r.empty() ? "" : ", ") + std::string(Prefixo) + s;
+    return r;
 }
 
 db::TField* AdicionarCampoOrigem(db::TDataSet& DataSet, const std::string& Nome, db::TFieldType Tipo, int Tamanho,

@@ -29,6 +29,15 @@ db::TField* AdicionarCampoOrigem(db::TDataSet& DataSet, const std::string& Nome,
                                  const std::string& Rotulo, const std::string& Origem, int Tag = 0,
                                  bool Obrigatorio = false);
 
+// Fields of a data set from a compact list "NAME:type ..." (types: i
+// integer, b bigint, d date, h time, t timestamp, n2 / n4 fixed point, f
+// double, sN varchar(N), cN char(N), m text blob). A name starting with "="
+// is read but never written (computed, or a side table's column). Returns
+// the written columns, in order.
+std::vector<std::string> AdicionarCamposLista(db::TDataSet& DataSet, const char* Lista);
+// The columns joined by ", ", each after the prefix.
+std::string JuntarColunas(const std::vector<std::string>& Colunas, const char* Prefixo = "");
+
 // Sets a value the program computes into a field the user may not type in
 // (a read-only field stays read-only).
 void AtribuirCalculado(db::TField& Campo, const rtl::Variant& Valor);

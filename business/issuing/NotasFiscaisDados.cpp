@@ -66,47 +66,6 @@ std::string FormatarCPFCNPJNota(std::string_view Texto) {
 
 namespace {
 
-// Fields of a data set from a compact list "NAME:type ..." (types: i
-// integer, b bigint, d date, h time, t timestamp, n2 / n4 fixed point, f
-// double, sN varchar(N), cN char(N), m text blob). A name starting with "="
-// is read but never written (computed, or a side table's column). Returns
-// the written columns.
-std::vector<std::string> campos(TDataSet& ds, const char* lista) {
-    std::vector<std::string> escritas;
-    std::istringstream in(lista);
-    std::string item;
-    while (in >> item) {
-        const size_t p = item.find(':');
-        bool lida = item[0] == '=';
-        std::string nome = item.substr(lida ? 1 : 0, p - (lida ? 1 : 0));
-        const std::string tipo = item.substr(p + 1);
-        TFieldType t = TFieldType::ftInteger;
-        int tamanho = 0;
-        switch (tipo[0]) {
-            case 'i': t = TFieldType::ftInteger; break;
-            case 'b': t = TFieldType::ftLargeint; break;
-            case 'd': t = TFieldType::ftDate; break;
-            case 'h': t = TFieldType::ftTime; break;
-            case 't': t = TFieldType::ftDateTime; break;
-            case 'n': t = TFieldType::ftBCD; tamanho = std::stoi(tipo.substr(1)); break;
-            case 'f': t = TFieldType::ftFloat; break;
-            case 's': t = TFieldType::ftString; tamanho = std::stoi(tipo.substr(1)); break;
-            case 'c': t = TFieldType::ftFixedChar; tamanho = std::stoi(tipo.substr(1)); break;
-            case 'm': t = TFieldType::ftMemo; break;
-            default: throw rtl::Exception("Tipo de campo desconhecido: " + item);
-        }
-        ds.AddField(nome, t, tamanho);
-        if (!lida) escritas.push_back(nome);
-    }
-    return escritas;
-}
-
-std::string juntar(const std::vector<std::string>& v, const char* prefixo = "") {
-    std::string r;
-    for (const std::string& s : v) r += (r.empty() ? "" : ", ") + std::string(prefixo) + s;
-    return r;
-}
-
 // A child data set of the note on the module's transaction, with cached
 // updates: its fields, its select and its update statements.
 void detalhe(db::TIBDataSet& d, db::TIBTransaction& tr, const char* nome, const std::string& tabela,
@@ -114,9 +73,9 @@ void detalhe(db::TIBDataSet& d, db::TIBTransaction& tr, const char* nome, const 
     d.Name = nome;
     d.SetTransaction(&tr);
     d.SetCachedUpdates(true);
-    const std::vector<std::string> colunas = campos(d, lista);
+    const std::vector<std::string> colunas = AdicionarCamposLista(d, lista);
     d.SelectSQL().SetText(!select.empty() ? select
-                                          : "select " + juntar(colunas) + " from " + tabela +
+                                          : "select " + JuntarColunas(colunas) + " from " + tabela +
                                                 " where ID_NOTAFISCAL = :ID_NOTAFISCAL");
     DefinirSQLAtualizacao(d, tabela, colunas, chaves);
     d.RefreshSQL().Clear();
@@ -295,7 +254,7 @@ std::string TDMNotasFiscais::GetSQLPrincipal() {
 
 void TDMNotasFiscais::prepararDataSets() {
     // The note.
-    const std::vector<std::string> colunasNota = campos(TabelaPrincipal, CamposNota);
+    const std::vector<std::string> colunasNota = AdicionarCamposLista(TabelaPrincipal, CamposNota);
     TabelaPrincipal.FieldByName("ID_NOTAFISCAL")->Tag = 1;
     TabelaPrincipal.FieldByName("ID_NOTAFISCAL")->Origin = "NOTASFISCAIS.ID_NOTAFISCAL";
     for (const char* c : {"TEM_LOCAL_ENTREGA", "FATURA_LIQUIDO", "VINC_CF"}) TabelaPrincipal.FieldByName(c)->ReadOnly = true;
@@ -327,10 +286,10 @@ void TDMNotasFiscais::prepararDataSets() {
     };
 
     // The items: never added on screen; their unit price is a run-time field.
-    std::vector<std::string> colunasItem = campos(TabelaDetalhe, CamposItemAntes);
+    std::vector<std::string> colunasItem = AdicionarCamposLista(TabelaDetalhe, CamposItemAntes);
     criarCampoValorUnitario();
     colunasItem.push_back("VALOR_UNITARIO");
-    for (const std::string& c : campos(TabelaDetalhe, CamposItemDepois)) colunasItem.push_back(c);
+    for (const std::string& c : AdicionarCamposLista(TabelaDetalhe, CamposItemDepois)) colunasItem.push_back(c);
     TabelaDetalhe.FieldByName("ID_NOTAFISCAL")->Visible = false;
     // Both as the select's lines give them back.
     TabelaDetalhe.SelectSQL().SetText(sqlItens(colunasItem, false));
@@ -676,36 +635,6 @@ void TDMNotasFiscais::lerConfiguracoes() {
     LerConfiguracao("tributacoes.aliquota_desoneracao", "17,5", true, c.AliquotaDesoneracao, bd);
 }
 
-namespace {
-
-// The certificate as the company's library setting names it: the station's
-// file (standing in for the system store, with its serial number) or the
-// one kept in the database.
-void configurarCertificado(TConfiguracoes& cfg, TParametros& par) {
-    switch (par.GetBibliotecaDFe()) {
-        case biWinCrypt: {
-            // The station's certificate file stands in for the system store.
-            cfg.Certificados().SetNumeroSerie(par.GetNumeroSerieCertificado());
-            cfg.Certificados().SetArquivoPFX(par.GetArquivoCertificadoEstacao());
-            cfg.Certificados().SetSenha(par.GetSenhaCertificado());
-            break;
-        }
-        case biOpenSSL: {
-            std::string dados;
-            try {
-                dados = LerCertificadoA1();
-            } catch (const std::exception&) {
-                // No stored certificate: signing says so when it is needed.
-            }
-            cfg.Certificados().SetDadosPFX(dados);
-            cfg.Certificados().SetSenha(par.GetSenhaCertificado());
-            break;
-        }
-    }
-}
-
-}  // namespace
-
 void TDMNotasFiscais::ConfigurarNFe() {
     TParametros par(FBancoDados);
     db::TIBDatabase* bd = FBancoDados;
@@ -713,7 +642,7 @@ void TDMNotasFiscais::ConfigurarNFe() {
     cfg.Geral().ValidarDigest = LerConfiguracaoBool("nfe.validar_digest", true, true, bd);
     cfg.Geral().SetCSC(par.GetNFCeCSC());
     cfg.Geral().SetIdCSC(par.GetNFCeIdCSC());
-    configurarCertificado(cfg, par);
+    ConfigurarCertificadoDFe(cfg, par);
     cfg.WebServices().Ambiente = FConfig.Producao ? taProducao : taHomologacao;
     cfg.WebServices().SetSSLType(TipoSSLDaLista(par.GetSSLType()));
     cfg.WebServices().SetUF(par.GetUFWS());
@@ -748,7 +677,7 @@ void TDMNotasFiscais::ConfigurarNFSe() {
     TParametros par(FBancoDados);
     db::TIBDatabase* bd = FBancoDados;
     nfse::TConfiguracoesNFSe& cfg = FNFSe->Configuracoes();
-    configurarCertificado(cfg, par);
+    ConfigurarCertificadoDFe(cfg, par);
     // The environment is a setting ("1" production, "2" homologation), as
     // for the NF-e.
     cfg.WebServices().Ambiente = LerConfiguracaoInt("nfse.ambiente", 1, true, bd) != 2 ? taProducao : taHomologacao;

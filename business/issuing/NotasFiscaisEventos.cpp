@@ -11,6 +11,7 @@
 #include "fiscal/dfe/FuncoesEmissao.h"
 #include "business/issuing/IntegracaoSIEG.h"
 #include "business/issuing/NotasFiscaisDados.h"
+#include "business/issuing/DocumentosFiscais.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeConfiguracoes.h"
 #include "fiscal/nfe/REZoNFeWebServices.h"
@@ -92,13 +93,7 @@ TRetornoEvento TDMNotasFiscais::EnviarCartaCorrecao() {
 }
 
 std::string TDMNotasFiscais::guardarXMLEvento(const std::string& Nome, const std::string& XML) {
-    std::string pasta = FNFe->Configuracoes().Arquivos().PathEvento;
-    if (pasta.empty()) pasta = PastaAplicacao() + "Evento";
-    pasta = rtl::StringReplace(pasta, "\\", "/", rtl::rfReplaceAll);
-    rtl::ForceDirectories(pasta);
-    const std::string arquivo = rtl::IncludeTrailingPathDelimiter(pasta) + Nome + "-procEventoNFe.xml";
-    rtl::WriteFileBytes(arquivo, XML);
-    return arquivo;
+    return GuardarXMLEventoDFe(FNFe->Configuracoes().Arquivos().PathEvento, Nome, "-procEventoNFe.xml", XML);
 }
 
 void TDMNotasFiscais::reabrirCartas() {

@@ -32,6 +32,7 @@
 #include "platform/ui/Dialogs.h"
 #include "registers/CidadesDados.h"
 #include "registers/IBPTDados.h"
+#include "business/issuing/DocumentosFiscais.h"
 #include "schema/Esquema.h"
 
 namespace quarv {
@@ -173,26 +174,9 @@ void TDMNotasFiscais::GarantirCodigoNFe() {
     const std::string modelo = texto(TabelaPrincipal, "MODELO");
     const std::string serie = texto(TabelaPrincipal, "SERIE");
     const int numero = inteiro(TabelaPrincipal, "NUMERO");
-    const int codigoNF = GerarCodigoAleatorio(numero);
-    TParametros par(FBancoDados);
-    const std::string chave =
-        MontarChaveAcesso(UFParaCodigoUF(FConfig.UF), TabelaPrincipal.FieldByName("DATAEMISSAO")->AsDateTime(),
-                          par.GetCNPJCPF(), inteiroDe(serie), numero,
-                          std::max(1, inteiroDe(texto(TabelaPrincipal, "NFE_TIPO_EMISSAO"))), codigoNF,
-                          inteiroDe(modelo));
-    NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
-        q.SQL().SetText(
-            "insert into NFE_CODIGO (MODELO, SERIE, NUMERO, CODIGO, DV) select :MODELO, :SERIE, :NUMERO, :CODIGO, :DV "
-            "from RDB$DATABASE where not exists (select 1 from NFE_CODIGO where MODELO = :MODELO and SERIE = :SERIE "
-            "and NUMERO = :NUMERO)");
-        q.ParamByName("MODELO")->SetAsString(modelo);
-        q.ParamByName("SERIE")->SetAsString(serie);
-        q.ParamByName("NUMERO")->SetAsInteger(numero);
-        q.ParamByName("CODIGO")->SetAsInteger(codigoNF);
-        q.ParamByName("DV")->SetAsString(chave.substr(43, 1));
-        q.ExecQuery();
-        return 0;
-    });
+    GarantirCodigoChaveDFe(FBancoDados, modelo, serie, numero, UFParaCodigoUF(FConfig.UF),
+                           TabelaPrincipal.FieldByName("DATAEMISSAO")->AsDateTime(), TParametros(FBancoDados).GetCNPJCPF(),
+                           inteiroDe(texto(TabelaPrincipal, "NFE_TIPO_EMISSAO")));
     AbrirNFECodigo();
 }
 
@@ -1049,15 +1033,11 @@ void TDMNotasFiscais::preencherTotais(TNFe& nfe, bool NFCe, const std::string& s
     preencherAutorizados(nfe);
 
     if (LerConfiguracaoBool("nfe.gerar_informacoes_responsavel_tecnico", false, true, FBancoDados)) {
-        auto ler = [&](const char* chave) {
-            std::string v;
-            LerConfiguracao(chave, "", true, v, FBancoDados);
-            return v;
-        };
-        nfe.infRespTec.CNPJ = digitos(ler("nfe.responsavel_tecnico.cnpj"));
-        nfe.infRespTec.xContato = ler("nfe.responsavel_tecnico.contato");
-        nfe.infRespTec.email = ler("nfe.responsavel_tecnico.email");
-        nfe.infRespTec.fone = digitos(ler("nfe.responsavel_tecnico.fone"));
+        const TResponsavelTecnicoDFe r = ResponsavelTecnicoDFe(FBancoDados);
+        nfe.infRespTec.CNPJ = r.CNPJ;
+        nfe.infRespTec.xContato = r.Contato;
+        nfe.infRespTec.email = r.Email;
+        nfe.infRespTec.fone = r.Fone;
     }
 }
 
@@ -1188,44 +1168,14 @@ void TDMNotasFiscais::preencherInformacoesAdicionais(TNFe& nfe, bool NFCe, const
 }
 
 void TDMNotasFiscais::preencherAutorizados(TNFe& nfe) {
-    std::vector<std::string> documentos;
-    std::string escritorio, contabilista;
-    bool temContabilista = false;
-    db::ConsultarCacheada(*FBancoDados,
-                          "select first 1 C.CNPJ_ESCRITORIO, P.CPF_CNPJ from CONTABILISTA C left join PESSOAS P on "
-                          "(P.CODIGO = C.CODIGO) where C.EMPRESA = 1",
-                          nullptr, [&](db::TIBSQL& q) {
-                              temContabilista = true;
-                              escritorio = q.Fields(0)->AsString();
-                              contabilista = q.Fields(1)->AsString();
-                          });
-    if (temContabilista) {
-        if (LerConfiguracaoBool("parametros.contabilista.autorizar_cnpj_dfe", false, true, FBancoDados))
-            documentos.push_back(digitos(escritorio));
-        if (LerConfiguracaoBool("parametros.contabilista.autorizar_cpf_dfe", false, true, FBancoDados))
-            documentos.push_back(digitos(contabilista));
-    }
     std::string lista;
-    LerConfiguracao("parametros.autorizados_dfe", "", true, lista, FBancoDados);
     const int cliente = inteiro(TabelaPrincipal, "CODIGO_DESTINATARIO");
     if (cliente > 0)
         db::ConsultarCacheada(
             *FBancoDados, "select CPF_CNPJ from AUTORIZADOS where CLIENTE = :CODIGO and TIPO_AUTORIZACAO = 1",
             [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(cliente); },
             [&](db::TIBSQL& q) { lista += ";" + q.Fields(0)->AsString(); });
-    size_t inicio = 0;
-    while (inicio <= lista.size()) {
-        const size_t fim = std::min(lista.find(';', inicio), lista.size());
-        const std::string parte = rtl::Trim(lista.substr(inicio, fim - inicio));
-        // A reader listed twice (in the setting and on the client) goes out once.
-        const std::string documento = digitos(parte);
-        if (!parte.empty() && CPFCNPJValido(parte) &&
-            std::find(documentos.begin(), documentos.end(), documento) == documentos.end())
-            documentos.push_back(documento);
-        inicio = fim + 1;
-    }
-    for (const std::string& d : documentos)
-        if (!d.empty()) nfe.autXML.New().CNPJCPF = d;
+    for (const std::string& d : AutorizadosDFe(FBancoDados, lista)) nfe.autXML.New().CNPJCPF = d;
 }
 
 }  // namespace quarv

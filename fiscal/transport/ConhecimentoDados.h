@@ -1,0 +1,197 @@
+#pragma once
+// TDMConhecimento: the register of the transport documents the company
+// issues, CT-e (model "57") and CT-e OS (model "67"). It holds the document
+// (CONHECIMENTO) and its thirteen detail tables in cached data sets saved
+// together, keeps the details in step with the current document, numbers
+// new documents and their detail lines, and owns the CT-e component the
+// document is built and sent through.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "business/tax/ValorExato.h"
+#include "framework/DadosMCadastro1xNQUARV.h"
+#include "platform/db/IBCustomDataSet.h"
+#include "platform/rtl/Currency.h"
+
+namespace rtl {
+class TStringList;
+}
+
+namespace quarv {
+
+class TREZoCTe;
+class TDMNotaFiscal;
+
+// 0 "Normal" ... 4 "Em edição"; "" for other codes.
+std::string NomeSituacaoConhecimento(int Situacao);
+
+class TDMConhecimento : public TDMCadastro1xNQUARV {
+public:
+    explicit TDMConhecimento(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    ~TDMConhecimento() override;
+
+    // ---- Detail data sets (cached updates, on TRLocal; TabelaDetalhe holds
+    // the NF-e keys) ----
+    db::TIBDataSet dstNF, dstOutros, dstCarga, dstComponente, dstSeguro, dstDocAnterior, dstVeiculos,
+        dstMotoristas, dstParcelas, dstPassagem, dstAquaviario, dstBalsa;
+    // Read only: the letters of the document, the items of the current
+    // letter, the access-key code of the current number.
+    db::TIBDataSet dstCC, dstCCItem, dstNFECodigo;
+
+    // The CT-e component, configured from the company's settings.
+    TREZoCTe& CTE() { return *FCTe; }
+    // "cte.ambiente": 1 production (the default), 2 homologation.
+    bool Producao() const { return FProducao; }
+    // Which value the field rules fill ("conhecimento.campo_valor").
+    int CampoValor() const { return FCampoValor; }
+
+    // ---- Register ----
+    std::string GetSQLPrincipal() override;
+    std::string GetTabelaLog() override { return "CONHECIMENTO"; }
+    void GetDataSets(TADataSets& DataSets) override;
+    void AoAlterarBancoDados() override;
+    void DataModuleCreate() override;
+    void AntesGravar(bool& Cancelar) override;
+    void AntesConfirmar() override;
+    void AposGravar() override;
+    void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
+    void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
+    void TabelaDetalheNewRecord(db::TDataSet& DataSet) override;
+
+    void ConfigurarCTe();
+    // The file settings of the component again and, when files are saved,
+    // each folder made ("Sem permissão de escrita no diretório %s").
+    void ConfigurarArquivos(bool CriarPastas = true);
+
+    // ---- Building and sending (Part of the issue step) ----
+    // The current row and its details into the component's one document,
+    // then its XML. Returns without building when the user stops at the
+    // question about NF-e keys another authorised CT-e carries.
+    void GerarCTe();
+    // False when another authorised CT-e of the same type and route carries
+    // one of this CT-e's NF-e keys and the user does not go on.
+    bool VerificarNFeEmOutroCTe();
+    // The NFE_CODIGO row of the current number: made once (a random
+    // accepted code) when missing, so that every build gives the same key.
+    void GarantirCodigoChave();
+    void AbrirCodigoNumerico() { abrirCodigoChave(); }
+    // The main row in edit or insert, model "57" or "67": EnviarCTe with the
+    // show-messages option of the settings, put back on afterwards.
+    void TransmitirCTe();
+    // Signs, validates, asks, sends and records the answer on the row.
+    void EnviarCTe();
+    // The whole issue step: build, send and save whatever happened.
+    void EmitirCTe();
+    // The additional information for the authority: the typed lines, the
+    // approximate taxes when "cte.mostrar_total_tributos" is on, the end-UF
+    // values when "cte.mostrar_icms_uf_dest" is on.
+    std::string InfAdFisco(const std::string& Linhas, rtl::Currency Prestacao, rtl::Currency Tributos,
+                           rtl::Currency ICMSUFDest, rtl::Currency ICMSUFRem, rtl::Currency FCP);
+    // Cancels the current authorised CT-e by event (justification asked).
+    void CancelarCTe();
+    // The authority's status of the stored CT-e; a row without key takes
+    // the key, protocol and XML the authority confirms.
+    void ConsultarSituacaoCTe();
+    // The stored XML written to the file as it is.
+    void ExportarXML(const std::string& Arquivo);
+    // The current CT-e with its details copied into a new unsaved one.
+    void Duplicar();
+    // The plate without its separator ("ABC-1234" -> "ABC1234").
+    static std::string PlacaSemSeparador(const std::string& Placa);
+
+    // ---- Numbering ----
+    // The change handler of SERIE: while a new document is inserted with a
+    // model and a series, NUMERO := the next free number.
+    void GetProximoNumero(db::TField& Campo);
+    // The lowest number at or above Inicio - 1 whose successor is free, plus
+    // one; never below Inicio. Read on a transaction of its own, or on the
+    // one given.
+    int ProximoNumeroLivre(const std::string& Modelo, const std::string& Serie, int Inicio,
+                           db::TIBTransaction* Transacao = nullptr);
+    // The stored next number of the model and series (1 when none).
+    int NumeroConfigurado(const std::string& Modelo, const std::string& Serie);
+    // Called once the save holds the next-number row, before it checks the
+    // number again (where a test plays another station).
+    std::function<void()> AoBloquearNumero;
+
+    // ---- State of the current document ----
+    int Situacao();
+    // The approximate taxes: service value x burden / 100, to cents.
+    rtl::Currency ValorTributos();
+    bool SemXML();
+    // An empty first item, then "M3", "KG", "TON", "UNIDADE", "LITROS",
+    // "MMBTU" (unit codes "00" to "05" in that order).
+    std::unique_ptr<rtl::TStringList> ListaUnidadesCarga();
+
+    // ---- Details ----
+    // The waterway row of the current document in edit (appended when none).
+    void PrepararAquaviario();
+    void AbrirAquaviario();
+    void AbrirBalsas();
+    void AbrirMotoristas();
+    void AbrirVeiculos();
+    // The globalised-document rule: the company itself as recipient (sender
+    // pays) or as sender (recipient pays), named "DIVERSOS"; the registered
+    // name back when the rule no longer applies.
+    void PreencherGlobalizado();
+
+    // ---- Field rules ----
+    // Typed text stored punctuated as a CPF or CNPJ; empty text clears.
+    static void CPFCNPJSetText(db::TField& Campo, const std::string& Texto);
+    // "CPF/CNPJ inválido" for a filled value with wrong check digits.
+    static void CPFCNPJValidate(db::TField& Campo);
+    void AtualizarBaseICMS();
+    void AtualizarAliquotasPartilha();
+    void CalcularPartilhaICMS();
+    // "Conhecimento já cadastrado ..." when the model, series and number
+    // are stored.
+    void VerificarNumeroDisponivel();
+
+    // The highest line number in use of a numbered detail.
+    int Contador(const db::TIBDataSet& DataSet) const;
+
+private:
+    struct TNumerado {
+        db::TIBDataSet* DataSet;
+        int Contador = 0;
+        bool ReduzAoExcluir = true;
+    };
+    TNumerado* numerado(const db::TIBDataSet& DataSet);
+    const TNumerado* numerado(const db::TIBDataSet& DataSet) const;
+    void reabrir(db::TIBDataSet& DataSet, const char* Parametro, int Valor);
+    void recarregarContador(TNumerado& n);
+    void abrirCodigoChave();
+    void atualizarValorCarga();
+    // Clears what the chosen modal does not use (at save).
+    void limparModal();
+    // The document's number confirmed on the save's transaction: the
+    // next-number row held, a number another station took meanwhile moved to
+    // the next free one, the next number advanced past it.
+    void confirmarNumero();
+    std::string chaveNumero(const std::string& Modelo, const std::string& Serie);
+    void lerPessoaPorCPFCNPJ(const std::string& CPFCNPJ, const char* Nome);
+    TDMNotaFiscal& numeracao();
+    void ligarRegras();
+    void parteValidarCodigo(db::TField& Campo, const std::string& Parte);
+    void parteValidarCPFCNPJ(db::TField& Campo, const std::string& Parte);
+    // The value the tax bases follow ("conhecimento.campo_valor").
+    TValorExato valorEscolhido();
+    void atualizarBases();
+    void calcularPISCOFINS(const std::string& Imposto);
+    // The stored XML loaded into the component, its model set.
+    void carregarXMLArmazenado();
+    std::string guardarXMLEvento(const std::string& Nome, const std::string& XML);
+
+    std::unique_ptr<TREZoCTe> FCTe;
+    std::unique_ptr<TDMNotaFiscal> FNumeracao;
+    std::vector<TNumerado> FNumerados;
+    bool FProducao = true;
+    int FCampoValor = 0;
+    bool FNovoGravando = false;     // the save writes a new document
+    int FNumeroCorrigido = 0;       // the number the save moved the document to
+    std::string FNaturezaOperacao, FDescricaoBenef;   // remembered names of the current row
+};
+
+}  // namespace quarv

@@ -1,0 +1,421 @@
+// Building a CT-e from the register's rows and issuing it to the fake
+// authority on 127.0.0.1.
+#include "fiscal/transport/ConhecimentoDados.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "business/issuing/IntegracaoSIEG.h"
+#include "common/Parametro.h"
+#include "common/PastasTeste.h"
+#include "fiscal/cte/REZoCTe.h"
+#include "fiscal/cte/REZoCTeConfiguracoes.h"
+#include "fiscal/cte/REZoCTeConhecimentos.h"
+#include "fiscal/cte/REZoCTeWebServices.h"
+#include "fiscal/cte/testing/CTeTeste.h"
+#include "fiscal/dfe/testing/AutoridadeFalsaTransporte.h"
+#include "fiscal/transport/ConhecimentoTeste.h"
+#include "framework/VariantesTeste.h"
+#include "platform/net/testing/TestServer.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "platform/ui/UiTest.h"
+#include "platform/xml/Schema.h"
+#include "platform/xml/testing/TestCertificates.h"
+
+namespace quarv::teste {
+namespace {
+
+using db::TField;
+using F = TAutoridadeFalsaTransporte::TFalha;
+const std::string SchemasCTe = std::string(QUARV_DATA_DIR) + "/schemas/cte/v4.00";
+
+const xml::teste::TCertificadoTeste& CertificadoTransportadora() {
+    static const auto c =
+        net::teste::TServidorTeste::EmitirCertificadoCliente("TRANSPORTES TESTE LTDA:11222333000181");
+    return c;
+}
+
+db::TIBDatabase& BaseEnvio() {
+    db::TIBDatabase& bd = BaseCadastro();
+    static bool preparada = false;
+    if (!preparada) {
+        Executar(bd, {"update ENDERECOS set CIDADE = (select first 1 CODIGO from CIDADES where IBGE = 3550308), "
+                      "LOGRADOURO = 'AVENIDA PAULISTA', NUMERO = '1000', BAIRRO = 'BELA VISTA', CEP = '01310-100' "
+                      "where ID = (select ENDERECO from PARAMETROS where EMPRESA = 1)",
+                      "update PARAMETROS set CNPJ = '11.222.333/0001-81', RAZAOSOCIAL = 'TRANSPORTES TESTE LTDA', "
+                      "NOMEEMPRESA = 'TRANSPORTES TESTE', INSCEST = '110042490114' where EMPRESA = 1",
+                      "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9401, "
+                      "'RUA DAS FLORES', '100', 'CENTRO', '01001-000', (select first 1 CODIGO from CIDADES where "
+                      "IBGE = 3550308)) matching (ID)",
+                      "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9402, "
+                      "'RUA DAS FLORES', '100', 'CENTRO', '20010-000', (select first 1 CODIGO from CIDADES where "
+                      "IBGE = 3304557)) matching (ID)",
+                      "update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ, RG_IE, "
+                      "ENDERECO) values (9401, 'J', 'REMETENTE INDUSTRIA SA', '33.000.167/0001-01', 'ISENTO', 9401) "
+                      "matching (CODIGO)",
+                      "update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ, ENDERECO) "
+                      "values (9402, 'F', 'DESTINATARIO DA SILVA', '111.444.777-35', 9402) matching (CODIGO)",
+                      "update or insert into CFOP (CFOP, NATUREZA_OPERACAO) values (6353, 'PRESTACAO DE SERVICO DE "
+                      "TRANSPORTE') matching (CFOP)"});
+        preparada = true;
+    }
+    return bd;
+}
+
+class EnvioConhecimentoTeste : public ui::UiTest {
+protected:
+    TPastasTemporarias pastas;
+    db::TIBDatabase& bd = BaseEnvio();
+    TAutoridadeFalsaTransporte autoridade{SchemasCTe};
+    TModulo<TDMConhecimento> dm;
+    std::string sp, rj;
+
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        Executar(bd, {"delete from CONHECIMENTO", "delete from NFE_CODIGO",
+                      "delete from CONFIGURACAO where NOME starting with 'notafiscal.proximo_numero'"});
+        const std::string r = pastas.raiz;
+        for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, std::string>>{
+                 {"cte.arquivos.pathcte", r + "/cte"},
+                 {"cte.arquivos.pathinu", r + "/inu"},
+                 {"cte.arquivos.pathevento", r + "/evento"},
+                 {"cte.arquivos.pathws", r + "/ws"},
+                 {"cte.path_schemas", SchemasCTe},
+                 {"nfe.webservice.uf", "SP"}})
+            ConfigurarChave(bd, chave, valor);
+        ConfigurarChave(bd, "cte.ambiente", "2", 0);
+        ConfigurarChave(bd, "parametros.biblioteca_dfe", "0", 0);
+        rtl::WriteFileBytes(r + "/certificado.pfx", CertificadoTransportadora().Pkcs12);
+        {
+            TParametros par(&bd);
+            par.SetArquivoCertificadoEstacao(r + "/certificado.pfx");
+            par.SetSenhaCertificado(CertificadoTransportadora().Senha);
+        }
+        xml::teste::GravarArquivo(r + "/servicos.ini", autoridade.IniServicosCTe());
+        xml::teste::GravarArquivo(r + "/ca.pem", net::teste::TServidorTeste::Autoridade().CertPem);
+        sp = Valor(bd, "select CIDADE from CIDADES where IBGE = 3550308");
+        rj = Valor(bd, "select CIDADE from CIDADES where IBGE = 3304557");
+        TIntegracaoSIEG::SetDatabase(&bd);
+        novoModulo();
+    }
+    void TearDown() override {
+        dm.reset();
+        TIntegracaoSIEG::SetDatabase(nullptr);
+        ui::UiTest::TearDown();
+    }
+    void novoModulo() {
+        dm = NovoModulo<TDMConhecimento>(bd);
+        TConfiguracoesCTe& c = dm->CTE().Configuracoes();
+        c.Arquivos().SetIniServicos(pastas.raiz + "/servicos.ini");
+        c.Certificados().SetArquivoCA(pastas.raiz + "/ca.pem");
+        c.WebServices().SetTimeOut(3000);
+        dm->CTE().CarregarIniServicos(false);
+        dm->CTE().WebServices().Retorno.Aguardar = [](unsigned) {};
+    }
+    void semErros() {
+        for (const auto& e : autoridade.Erros()) ADD_FAILURE() << e;
+    }
+    TField& C(const char* c) { return *dm->TabelaPrincipal.FieldByName(c); }
+
+    void parte(const char* sufixo, const char* doc, const char* nome, const std::string& cidade, const char* uf) {
+        const std::string s = sufixo;
+        if (*doc) C(("CPFCNPJ_" + s).c_str()).SetAsString(doc);   // a registered person fills the rest first
+        C(("NOME_" + s).c_str()).SetAsString(nome);
+        C(("LOGRADOURO_" + s).c_str()).SetAsString("RUA DAS FLORES");
+        C(("NUMERO_" + s).c_str()).SetAsString("100");
+        C(("BAIRRO_" + s).c_str()).SetAsString("CENTRO");
+        C(("CEP_" + s).c_str()).SetAsString("01001-000");
+        C(("CIDADE_" + s).c_str()).SetAsString(cidade);
+        C(("UF_" + s).c_str()).SetAsString(uf);
+    }
+    // A road CT-e from São Paulo to Rio de Janeiro with two NF-e keys,
+    // cargo and the interstate split; saved.
+    void rodoviario() {
+        dm->Novo();
+        C("CFOP").SetAsInteger(6353);
+        C("NATUREZA_OPERACAO").SetAsString("PRESTACAO DE SERVICO DE TRANSPORTE");
+        C("TIPO_IE_TOMADOR").SetAsInteger(9);
+        parte("REMETENTE", "33.000.167/0001-01", "REMETENTE INDUSTRIA SA", sp, "SP");
+        C("IE_REMETENTE").SetAsString("ISENTO");
+        parte("DESTINATARIO", "111.444.777-35", "DESTINATARIO DA SILVA", rj, "RJ");
+        C("CIDADE_TERMINO").SetAsString(rj);
+        C("UF_TERMINO").SetAsString("RJ");
+        C("PRESTACAO_VALOR").SetAsCurrency(rtl::Currency::FromDouble(1234.5));
+        C("PRESTACAO_VALOR_RECEBER").SetAsCurrency(rtl::Currency::FromDouble(1234.5));
+        C("ICMS_BC").SetAsCurrency(rtl::Currency::FromDouble(1234.5));
+        C("ICMS").SetAsFloat(12);
+        C("ICMS_VALOR").SetAsCurrency(rtl::Currency::FromDouble(148.14));
+        C("ICMS_BC_UF_DEST").SetAsCurrency(rtl::Currency::FromDouble(1234.5));
+        C("ICMS_UF_DEST").SetAsFloat(18);
+        C("ICMS_FCP").SetAsFloat(2);
+        C("ICMS_INTERESTADUAL").SetAsFloat(12);
+        C("VALOR_FCP").SetAsCurrency(rtl::Currency::FromDouble(24.69));
+        C("VALOR_ICMS_UF_DEST").SetAsCurrency(rtl::Currency::FromDouble(74.07));
+        C("CARGA_PROD_PREDOM").SetAsString("PECAS AUTOMOTIVAS");
+        C("RNTRC").SetAsString("12345678");
+        C("OBS_GERAIS").SetAsString("PRIMEIRA LINHA\r\nSEGUNDA LINHA");
+        dm->dstComponente.Append();
+        dm->dstComponente.FieldByName("NOME")->SetAsString("FRETE PESO");
+        dm->dstComponente.FieldByName("VALOR")->SetAsCurrency(rtl::Currency::FromDouble(1234.5));
+        dm->dstComponente.Post();
+        dm->dstCarga.Append();
+        dm->dstCarga.FieldByName("UNIDADE")->SetAsString("01");
+        dm->dstCarga.FieldByName("TIPO")->SetAsString("PESO BRUTO");
+        dm->dstCarga.FieldByName("QUANTIDADE")->SetAsFloat(1234.5);
+        dm->dstCarga.FieldByName("VALOR")->SetAsCurrency(25000);
+        dm->dstCarga.Post();
+        for (int k = 1; k <= 2; ++k) {
+            dm->TabelaDetalhe.Append();
+            dm->TabelaDetalhe.FieldByName("NFE_CHAVE")->SetAsString(cte::teste::ChaveNFe(k));
+            dm->TabelaDetalhe.Post();
+        }
+        ASSERT_TRUE(dm->Gravar());
+    }
+    // An issued road CT-e (the confirmation answered).
+    void emitirRodoviario() {
+        rodoviario();
+        dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+        dm->EmitirCTe();
+        ASSERT_EQ(C("SITUACAO").AsInteger(), 0);
+    }
+    cte::TCTe& documento() { return dm->CTE().Conhecimentos()[0].CTe(); }
+};
+
+TEST_F(EnvioConhecimentoTeste, RodoviarioEmitidoGuardaChaveProtocoloEXMLProcessado) {
+    rodoviario();
+    const std::string id = C("ID").AsString();
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dm->EmitirCTe();
+    semErros();
+    EXPECT_EQ(C("SITUACAO").AsInteger(), 0);
+    const std::string chave = C("CTE_CHAVE").AsString();
+    ASSERT_EQ(chave.size(), 44u);
+    EXPECT_EQ(chave.substr(20, 2), "57");
+    EXPECT_EQ(C("CTE_PROTOCOLO_AUTORIZACAO").AsString(), autoridade.ProtocoloDe(chave));
+    EXPECT_FALSE(C("CTE_DATAHORA_AUTORIZACAO").IsNull());
+    // What the row keeps is what was stored.
+    EXPECT_EQ(Valor(bd, "select SITUACAO || CTE_CHAVE from CONHECIMENTO where ID = " + id), "0" + chave);
+    const std::string xml = Valor(bd, "select CTE_XML from CONHECIMENTO where ID = " + id);
+    std::string erros;
+    EXPECT_TRUE(xml::ValidarXml(xml, SchemasCTe + "/procCTe_v4.00.xsd", erros)) << erros;
+    rtl::teste::GuardarAmostra("transporte", "cteProc-rodoviario.xml", xml);
+    // The key's code is the one stored for the number.
+    EXPECT_EQ(std::stoi(chave.substr(35, 8)),
+              std::stoi(Valor(bd, "select CODIGO from NFE_CODIGO where MODELO = '57' and SERIE = '1' and NUMERO = " +
+                                      C("NUMERO").AsString())));
+    const cte::TCTe& c = documento();
+    EXPECT_EQ(c.ide.toma03.toma, cte::tmDestinatario);
+    EXPECT_EQ(c.infCTeNorm.infDoc.infNFe.Count(), 2);
+    EXPECT_EQ(c.dest.CNPJCPF, "11144477735");
+    EXPECT_EQ(c.dest.enderDest.cMun, 3304557);
+    EXPECT_EQ(c.emit.CNPJ, "11222333000181");
+    EXPECT_EQ(c.Compl.xObs, "PRIMEIRA LINHA;SEGUNDA LINHA");
+    EXPECT_EQ(c.imp.infAdFisco, "Valor do ICMS para a UF Destino: R$ 74,07, Valor do FCP para a UF Destino: R$ 24,69");
+    EXPECT_EQ(c.ide.verProc.rfind("QUARV ", 0), 0u);
+}
+
+TEST_F(EnvioConhecimentoTeste, EnvioRecusadoGuardaOQueOStatusPede) {
+    struct Caso {
+        int cStat;
+        int situacao;
+        bool xml;
+    };
+    for (const Caso& caso : {Caso{204, 4, true}, Caso{206, 2, false}}) {
+        SCOPED_TRACE(caso.cStat);
+        Executar(bd, {"delete from CONHECIMENTO"});
+        novoModulo();
+        rodoviario();
+        const std::string id = C("ID").AsString();
+        autoridade.Roteiro({"", F::Nenhuma, caso.cStat});
+        dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+        EXPECT_ANY_THROW(dm->EmitirCTe());
+        EXPECT_EQ(Valor(bd, "select SITUACAO || '/' || iif(CTE_XML is null, 'sem', 'com') || '/' || "
+                            "trim(coalesce(CTE_CHAVE, '')) from CONHECIMENTO where ID = " + id),
+                  std::to_string(caso.situacao) + "/" + (caso.xml ? "com" : "sem") + "/");
+    }
+}
+
+TEST_F(EnvioConhecimentoTeste, EnvioNaoConfirmadoNadaEnviaMasGrava) {
+    rodoviario();
+    dm->Alterar();
+    C("CARACTERISTICAS_SERVICO").SetAsString("ENTREGA URGENTE");
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrNo);
+    dm->EmitirCTe();
+    EXPECT_EQ(autoridade.Requisicoes("CTeRecepcaoSincV4"), 0);
+    EXPECT_EQ(Valor(bd, "select SITUACAO || CARACTERISTICAS_SERVICO from CONHECIMENTO where ID = " + C("ID").AsString()),
+              "4ENTREGA URGENTE");
+}
+
+TEST_F(EnvioConhecimentoTeste, RegrasDoDocumentoMontado) {
+    rodoviario();
+    dm->Alterar();
+    // Payer "Outros": the toma4 group with the payer's data.
+    C("TOMADOR").SetAsInteger(4);
+    parte("TOMADOR", "33.000.167/0001-01", "TOMADOR LTDA", sp, "SP");
+    // A shipper abroad: no city, UF or CEP in its address.
+    const std::string exterior = Valor(bd, "select first 1 CIDADE from CIDADES where PAIS <> 1058 and PAIS is not null");
+    if (!exterior.empty()) {
+        parte("EXPEDIDOR", "", "EXPEDIDOR EXTERIOR", exterior,
+              Valor(bd, "select first 1 UF from CIDADES where CIDADE = '" + exterior + "'").c_str());
+    }
+    // Two previous documents of one issuer, formatted and plain.
+    for (const char* doc : {"33.000.167/0001-01", "33000167000101"}) {
+        dm->dstDocAnterior.Append();
+        dm->dstDocAnterior.FieldByName("CPF_CNPJ")->SetAsString(doc);
+        dm->dstDocAnterior.FieldByName("TIPO")->SetAsString("00");
+        dm->dstDocAnterior.FieldByName("NUMERO")->SetAsInteger(10);
+        dm->dstDocAnterior.Post();
+    }
+    dm->dstVeiculos.Append();
+    dm->dstVeiculos.FieldByName("RENAVAM")->SetAsString("12345678901");
+    dm->dstVeiculos.FieldByName("PLACA")->SetAsString("ABC-1234");
+    dm->dstVeiculos.Post();
+    // With the approximate taxes shown.
+    ConfigurarChave(bd, "cte.mostrar_total_tributos", "1", 0);
+    C("ICMS_INF_ADICIONAIS").SetAsString("X");
+    C("PRESTACAO_VALOR").SetAsCurrency(200);
+    C("CARGA_TRIBUTARIA").SetAsFloat(15);
+    C("VALOR_ICMS_UF_DEST").SetAsCurrency(0);
+    C("VALOR_FCP").SetAsCurrency(0);
+    dm->GerarCTe();
+    const cte::TCTe& c = documento();
+    EXPECT_EQ(c.ide.toma4.toma, cte::tmOutros);
+    EXPECT_EQ(c.ide.toma4.CNPJCPF, "33000167000101");
+    EXPECT_EQ(c.ide.toma4.xNome, "TOMADOR LTDA");
+    EXPECT_EQ(c.ide.toma4.enderToma.cMun, 3550308);
+    if (!exterior.empty()) {
+        EXPECT_EQ(c.exped.enderExped.cMun, 0);
+        EXPECT_EQ(c.exped.enderExped.UF, "");
+        EXPECT_EQ(c.exped.enderExped.CEP, 0);
+        EXPECT_NE(c.exped.enderExped.cPais, 1058);
+    }
+    ASSERT_EQ(c.infCTeNorm.docAnt.emiDocAnt.Count(), 1);
+    EXPECT_EQ(c.infCTeNorm.docAnt.emiDocAnt[0].idDocAnt.Count(), 2);
+    ASSERT_EQ(c.infCTeNorm.rodo.veic.Count(), 1);
+    EXPECT_EQ(c.infCTeNorm.rodo.veic[0].placa, "ABC1234");
+    EXPECT_EQ(c.imp.infAdFisco, "X;;Valor aproximado de tributos: R$ 30,00 (15,00%);");
+    ConfigurarChave(bd, "cte.mostrar_total_tributos", "0", 0);
+    dm->Desistir();
+
+    for (const auto& [placa, enviada] : std::vector<std::pair<std::string, std::string>>{
+             {"ABC-1234", "ABC1234"}, {"ABC1D23", "ABC1D23"}, {" ABC1234 ", "ABC1234"}})
+        EXPECT_EQ(TDMConhecimento::PlacaSemSeparador(placa), enviada) << placa;
+}
+
+TEST_F(EnvioConhecimentoTeste, CTeOSComDoisVeiculosERecusado) {
+    dm->Novo();
+    C("MODELO").SetAsString("67");
+    C("SERIE").SetAsString("1");
+    C("CIDADE_TERMINO").SetAsString(rj);
+    C("UF_TERMINO").SetAsString("RJ");
+    parte("TOMADOR", "33.000.167/0001-01", "AGENCIA DE TURISMO LTDA", sp, "SP");
+    for (const char* placa : {"ABC1234", "XYZ9876"}) {
+        dm->dstVeiculos.Append();
+        dm->dstVeiculos.FieldByName("RENAVAM")->SetAsString("12345678901");
+        dm->dstVeiculos.FieldByName("PLACA")->SetAsString(placa);
+        dm->dstVeiculos.Post();
+    }
+    EXPECT_EQ(Erro([&] { dm->GerarCTe(); }), "Informe apenas um veículo para o CTe-OS");
+    dm->Desistir();
+}
+
+TEST_F(EnvioConhecimentoTeste, ChaveDeNFeEmOutroCTeAutorizadoPergunta) {
+    rodoviario();
+    const std::string chave = cte::teste::ChaveNFe(1);
+    Executar(bd, {"insert into CONHECIMENTO (ID, MODELO, SERIE, NUMERO, SITUACAO, CTE_FINALIDADE, CIDADE_INICIO, "
+                  "UF_INICIO, CIDADE_TERMINO, UF_TERMINO) values (gen_id(GEN_CONHECIMENTO_ID, 1), '57', '1', 1234, 0, "
+                  "0, '" + sp + "', 'SP', '" + rj + "', 'RJ')",
+                  "insert into CONHECIMENTO_NFE (CONHECIMENTO_ID, NFE_CHAVE) values (gen_id(GEN_CONHECIMENTO_ID, 0), '" +
+                      chave + "')"});
+    dialogs->ExpectMessage("000001234 " + chave, ui::mrNo);
+    EXPECT_FALSE(dm->VerificarNFeEmOutroCTe());
+    dialogs->ExpectMessage("Continuar assim mesmo?", ui::mrNo);
+    dm->Alterar();
+    dm->GerarCTe();   // stopped: nothing built
+    EXPECT_EQ(dm->CTE().Conhecimentos().Count(), 0);
+    dm->Desistir();
+}
+
+
+
+TEST_F(EnvioConhecimentoTeste, CanceladoPorEventoGuardaProtocoloESituacao) {
+    ASSERT_NO_FATAL_FAILURE(emitirRodoviario());
+    const std::string chave = rtl::Trim(C("CTE_CHAVE").AsString());
+    const std::string id = C("ID").AsString();
+    dialogs->ExpectInput("Justificativa para o cancelamento:", std::string("SERVICO NAO PRESTADO AO TOMADOR"));
+    dialogs->ExpectMessage("Confirma o cancelamento do CT-e?", ui::mrYes);
+    dialogs->ExpectMessage("Número do protocolo: ", ui::mrOk);
+    dm->CancelarCTe();
+    semErros();
+    EXPECT_TRUE(autoridade.Cancelada(chave));
+    const std::string protocolo = dm->CTE().EventoCTe().Evento[0].RetInfEvento.nProt;
+    ASSERT_FALSE(protocolo.empty());
+    EXPECT_EQ(dm->CTE().EventoCTe().Evento[0].RetInfEvento.cStat, 135);
+    EXPECT_EQ(Valor(bd, "select SITUACAO || '/' || CTE_PROTOCOLO_CANCELAMENTO from CONHECIMENTO where ID = " + id),
+              "1/" + protocolo);
+    std::string erros;
+    const std::string evento = dm->CTE().EventoCTe().Evento[0].RetInfEvento.XML;
+    EXPECT_TRUE(xml::ValidarXml(evento, SchemasCTe + "/procEventoCTe_v4.00.xsd", erros)) << erros;
+    rtl::teste::GuardarAmostra("transporte", "procEventoCTe-cancelamento.xml", evento);
+
+    // The status query finds it cancelled; the row, which has its key, is
+    // not changed.
+    dm->ConsultarSituacaoCTe();
+    EXPECT_EQ(dm->CTE().WebServices().Consulta.cStat, 101);
+    EXPECT_EQ(C("SITUACAO").AsInteger(), 1);
+}
+
+TEST_F(EnvioConhecimentoTeste, CancelamentoSemChaveParaComMensagem) {
+    ASSERT_NO_FATAL_FAILURE(emitirRodoviario());
+    Executar(bd, {"update CONHECIMENTO set CTE_CHAVE = null where ID = " + C("ID").AsString()});
+    dm->Atualizar();
+    dialogs->ExpectMessage("Deseja fazer a consulta da situação do CT-e?", ui::mrNo);
+    EXPECT_EQ(Erro([&] { dm->CancelarCTe(); }), "CT-e sem chave de acesso: consulte a situação do CT-e antes de cancelar.");
+    EXPECT_EQ(autoridade.Requisicoes("CTeRecepcaoEventoV4"), 0);
+
+    // The status query fills the key and the protocol of a row without key.
+    const std::string protocolo = C("CTE_PROTOCOLO_AUTORIZACAO").AsString();
+    Executar(bd, {"update CONHECIMENTO set CTE_PROTOCOLO_AUTORIZACAO = null where ID = " + C("ID").AsString()});
+    dm->Atualizar();
+    dm->ConsultarSituacaoCTe();
+    EXPECT_EQ(dm->CTE().WebServices().Consulta.cStat, 100);
+    EXPECT_EQ(rtl::Trim(C("CTE_CHAVE").AsString()).size(), 44u);
+    EXPECT_EQ(C("CTE_PROTOCOLO_AUTORIZACAO").AsString(), protocolo);
+    EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
+}
+
+TEST_F(EnvioConhecimentoTeste, ExportarECopiar) {
+    EXPECT_EQ(Erro([&] {
+                  rodoviario();
+                  dm->ExportarXML(pastas.raiz + "/x.xml");
+              }),
+              "CT-e não foi gerado");
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dm->EmitirCTe();
+    const std::string chave = rtl::Trim(C("CTE_CHAVE").AsString());
+    const std::string arquivo = pastas.raiz + "/" + chave + "-cte.xml";
+    dm->ExportarXML(arquivo);
+    EXPECT_EQ(rtl::ReadFileBytes(arquivo), C("CTE_XML").AsString());
+
+    // The copy: a new CT-e in edition with the next number and the details.
+    const int numero = C("NUMERO").AsInteger();
+    dialogs->ExpectMessage("serão copiados para um novo conhecimento", ui::mrYes);
+    dm->Duplicar();
+    EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsInsert);
+    EXPECT_EQ(C("NUMERO").AsInteger(), numero + 1);
+    EXPECT_EQ(C("SITUACAO").AsInteger(), 4);
+    EXPECT_TRUE(C("CTE_XML").IsNull());
+    EXPECT_EQ(C("NOME_DESTINATARIO").AsString(), "DESTINATARIO DA SILVA");
+    EXPECT_EQ(C("PRESTACAO_VALOR").AsCurrency(), rtl::Currency::FromDouble(1234.5));
+    ASSERT_TRUE(dm->Gravar());
+    const std::string novo = C("ID").AsString();
+    EXPECT_EQ(Valor(bd, "select count(*) from CONHECIMENTO_NFE where CONHECIMENTO_ID = " + novo), "2");
+    EXPECT_EQ(Valor(bd, "select count(*) from CONHECIMENTO_CARGA where ID = " + novo), "1");
+    EXPECT_EQ(Valor(bd, "select count(*) from CONHECIMENTO_COMPONENTE where ID = " + novo), "1");
+}
+
+}  // namespace
+}  // namespace quarv::teste
