@@ -37,6 +37,7 @@ void RegistrarTinus();
 void RegistrarSimplISS();
 void RegistrarISSNet();
 void RegistrarEL();
+void RegistrarISSSaoPaulo();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -70,6 +71,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarSimplISS();
     membros::RegistrarISSNet();
     membros::RegistrarEL();
+    membros::RegistrarISSSaoPaulo();
 }
 
 }  // namespace quarv::nfse
