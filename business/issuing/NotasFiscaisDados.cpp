@@ -14,7 +14,7 @@
 #include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "fiscal/dfe/DFeSSL.h"
-#include "business/issuing/ConfiguracaoNFSe.h"
+#include "fiscal/nfse/ConfiguracaoNFSe.h"
 #include "business/issuing/ConfiguracaoNFe.h"
 #include "business/issuing/PessoaNota.h"
 #include "business/issuing/ServicosFiscaisParametros.h"
@@ -676,36 +676,6 @@ void TDMNotasFiscais::lerConfiguracoes() {
     LerConfiguracao("tributacoes.aliquota_desoneracao", "17,5", true, c.AliquotaDesoneracao, bd);
 }
 
-namespace {
-
-// The certificate as the company's library setting names it: the station's
-// file (standing in for the system store, with its serial number) or the
-// one kept in the database.
-void configurarCertificado(TConfiguracoes& cfg, TParametros& par) {
-    switch (par.GetBibliotecaDFe()) {
-        case biWinCrypt: {
-            // The station's certificate file stands in for the system store.
-            cfg.Certificados().SetNumeroSerie(par.GetNumeroSerieCertificado());
-            cfg.Certificados().SetArquivoPFX(par.GetArquivoCertificadoEstacao());
-            cfg.Certificados().SetSenha(par.GetSenhaCertificado());
-            break;
-        }
-        case biOpenSSL: {
-            std::string dados;
-            try {
-                dados = LerCertificadoA1();
-            } catch (const std::exception&) {
-                // No stored certificate: signing says so when it is needed.
-            }
-            cfg.Certificados().SetDadosPFX(dados);
-            cfg.Certificados().SetSenha(par.GetSenhaCertificado());
-            break;
-        }
-    }
-}
-
-}  // namespace
-
 void TDMNotasFiscais::ConfigurarNFe() {
     TParametros par(FBancoDados);
     db::TIBDatabase* bd = FBancoDados;
@@ -713,7 +683,7 @@ void TDMNotasFiscais::ConfigurarNFe() {
     cfg.Geral().ValidarDigest = LerConfiguracaoBool("nfe.validar_digest", true, true, bd);
     cfg.Geral().SetCSC(par.GetNFCeCSC());
     cfg.Geral().SetIdCSC(par.GetNFCeIdCSC());
-    configurarCertificado(cfg, par);
+    ConfigurarCertificadoEmpresa(cfg, par);
     cfg.WebServices().Ambiente = FConfig.Producao ? taProducao : taHomologacao;
     cfg.WebServices().SetSSLType(TipoSSLDaLista(par.GetSSLType()));
     cfg.WebServices().SetUF(par.GetUFWS());
@@ -748,7 +718,7 @@ void TDMNotasFiscais::ConfigurarNFSe() {
     TParametros par(FBancoDados);
     db::TIBDatabase* bd = FBancoDados;
     nfse::TConfiguracoesNFSe& cfg = FNFSe->Configuracoes();
-    configurarCertificado(cfg, par);
+    ConfigurarCertificadoEmpresa(cfg, par);
     // The environment is a setting ("1" production, "2" homologation), as
     // for the NF-e.
     cfg.WebServices().Ambiente = LerConfiguracaoInt("nfse.ambiente", 1, true, bd) != 2 ? taProducao : taHomologacao;

@@ -13,7 +13,7 @@
 #include "platform/db/DBClient.h"
 #include "platform/os/Process.h"
 #include "platform/report/Preview.h"
-#include "platform/report/Render.h"
+#include "platform/report/ReportTest.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
@@ -32,13 +32,7 @@ std::string Saida(const std::string& comando, const std::string& dir) {
     return s;
 }
 
-std::string Textos(const report::TPreparedReport& r) {
-    std::string t;
-    for (const report::TPage& p : r.Pages)
-        for (const report::TPrimitive& i : p.Items)
-            if (i.kind == report::TPrimitive::Kind::Text) t += i.Text + "\n";
-    return t;
-}
+using report::teste::TextosDasPaginas;
 
 void PreencherNota(TNFSe& n) {
     n.IdentificacaoRps.Numero = "123";
@@ -194,7 +188,7 @@ TEST_F(DANFSeFR, PdfQrCodeAndPreview) {
     d.MostraPreview = true;
     d.ImprimirDANFSe(&n);
     ASSERT_EQ(previstas.size(), 1u);
-    const std::string t = Textos(previstas[0]);
+    const std::string t = TextosDasPaginas(previstas[0]);
     EXPECT_NE(t.find("Data do RPS"), std::string::npos) << t;
     EXPECT_NE(t.find("04/03/2024"), std::string::npos);
     EXPECT_EQ(t.find("RECEBEMOS DE"), std::string::npos) << "no stub";
