@@ -75,6 +75,7 @@ void TFormNotasFiscais::ImprimirClick() {
 void TFormNotasFiscais::VisualizarClick() {
     const std::string m = modeloNota(DMNotas());
     if (m == "55" || m == "65") DMNotas().VisualizarDANFE();
+    else if (m == "3E" || m == "3R") DMNotas().VisualizarDANFSe();
     else indisponivel();
 }
 

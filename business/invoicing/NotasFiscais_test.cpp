@@ -12,6 +12,10 @@
 #include "business/invoicing/CartaCorrecaoFrame.h"
 #include "business/invoicing/TelasNotasTeste.h"
 #include "business/invoicing/UnidadeTributavelNotaFiscalDialogo.h"
+#include "fiscal/nfse/providers/REZoNFSeXProviders.h"
+#include "platform/report/Preview.h"
+#include "platform/report/ReportTest.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
@@ -267,6 +271,57 @@ TEST_F(FormNotas, ScreensNotBuiltSaySo) {
     }
 }
 
+// A stored NFS-e of São Paulo's provider, the city table naming it, the
+// DANFSe template beside the program; the note reopened as the window shows it.
+void GuardarNFSe(db::TIBDatabase& bd, TDMNotasFiscais& dm, int id, const std::string& pasta) {
+    nfse::RegistrarProvedoresNFSe();
+    rtl::ForceDirectories(pasta + "/Report");
+    rtl::WriteFileBytes(pasta + "/Report/DANFSE.fr3",
+                        rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR) + "/fiscal/nfse/printouts/Report/DANFSE.fr3"));
+    rtl::ForceDirectories(pasta + "/NFSe");
+    rtl::WriteFileBytes(pasta + "/NFSe/REZoNFSeXServicos.ini",
+                        "[ISSSaoPaulo]\nProLinkURL=https://nfe.teste/%NumeroNFSe%\n[3550308]\nNome=São Paulo\nUF=SP\n"
+                        "Provedor=ISSSaoPaulo\n");
+    const std::string xml =
+        "<NFe xmlns=\"http://www.prefeitura.sp.gov.br/nfe\"><ChaveNFe><InscricaoPrestador>12345678"
+        "</InscricaoPrestador><NumeroNFe>4471</NumeroNFe><CodigoVerificacao>QX7R-22KD</CodigoVerificacao></ChaveNFe>"
+        "<DataEmissaoNFe>2026-12-15T10:11:12</DataEmissaoNFe><ChaveRPS><InscricaoPrestador>12345678"
+        "</InscricaoPrestador><SerieRPS>A</SerieRPS><NumeroRPS>31</NumeroRPS></ChaveRPS><TipoRPS>RPS</TipoRPS>"
+        "<CPFCNPJPrestador><CNPJ>12345678000195</CNPJ></CPFCNPJPrestador><RazaoSocialPrestador>Empresa Teste"
+        "</RazaoSocialPrestador><EnderecoPrestador><Cidade>3550308</Cidade></EnderecoPrestador><StatusNFe>N"
+        "</StatusNFe><TributacaoNFe>T</TributacaoNFe><ValorServicos>1000</ValorServicos><CodigoServico>2919"
+        "</CodigoServico><AliquotaServicos>0.05</AliquotaServicos><ValorISS>50</ValorISS><ISSRetido>false"
+        "</ISSRetido><CPFCNPJTomador><CPF>52998224725</CPF></CPFCNPJTomador><RazaoSocialTomador>Cliente"
+        "</RazaoSocialTomador><Discriminacao>Consultoria</Discriminacao></NFe>";
+    Executar(bd, {"execute procedure SP_CRIAR_TABELA_AUSENTE 'REPOSITORIO_XML', 'create table REPOSITORIO_XML "
+                  "(ID integer not null primary key, NOME_ARQUIVO varchar(260), TIPO_ARMAZENAMENTO integer, "
+                  "TIPO_SCHEMA integer, ARQUIVO_XML blob sub_type text, CRC char(15))'",
+                  "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('nfse.path_config', 4, '" + pasta +
+                      "/NFSe') matching (NOME)",
+                  "update or insert into REPOSITORIO_XML (ID, TIPO_ARMAZENAMENTO, ARQUIVO_XML) values (" +
+                      std::to_string(900000 + id) + ", 0, '" + xml + "') matching (ID)",
+                  "update NOTASFISCAIS set MODELO = '3E', REPOSITORIO_ID = " + std::to_string(900000 + id) +
+                      " where ID_NOTAFISCAL = " + std::to_string(id)});
+    teste::AbrirNota(dm, id);
+}
+
+// "Visualizar" of a stored NFS-e shows its DANFSe, the provider being the
+// company.
+TEST_F(FormNotas, StoredNFSeShowsItsDANFSe) {
+    const int id = Nota("55", 7409, 1);
+    GuardarNFSe(*bd, *dm, id, pastas->programa);
+    ASSERT_TRUE(form->btnVisualizar->Enabled());
+    std::string texto;
+    dialogs->ExpectModal("FormVisualizaRelatorio", [&](ui::TCustomForm& f) {
+        texto = report::teste::TextosDasPaginas(dynamic_cast<report::TFormVisualizaRelatorio&>(f).Relatorio());
+        f.SetModalResult(ui::mrOk);
+    });
+    form->btnVisualizar->Click();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    EXPECT_NE(texto.find("QX7R-22KD"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("CPF/CNPJ: 11.222.333/0001-81"), std::string::npos) << texto;
+}
+
 // The pending notes' chain runs to its end on a module of its own and
 // gives the button back.
 TEST_F(FormNotas, PendingNotesAreSettledInTurn) {
@@ -364,6 +419,20 @@ protected:
         abrir();
     }
 };
+
+TEST_F(FormNotasJanela, StoredNFSePreviewPictured) {
+    const int id = Nota("55", 7410, 1);
+    GuardarNFSe(*bd, *dm, id, pastas->programa);
+    const std::string pasta = ui::qt::TestOutputDir() + "/nfse/danfse";
+    rtl::ForceDirectories(pasta);
+    dialogs->ExpectModal("FormVisualizaRelatorio", [&](ui::TCustomForm& f) {
+        ui::Application().ProcessMessages();
+        EXPECT_TRUE(ui::qt::SaveScreenshot(f, pasta + "/FormVisualizaRelatorio_DANFSe.png"));
+        f.SetModalResult(ui::mrOk);
+    });
+    form->btnVisualizar->Click();
+    EXPECT_TRUE(rtl::FileExists(pasta + "/FormVisualizaRelatorio_DANFSe.png"));
+}
 
 TEST_F(FormNotasJanela, ItemGridOpensTheTaxableUnit) {
     AbrirUnidadeTributavelComF4([this] { EXPECT_TRUE(ui::qt::PressFunctionKey(*form->GrdDetalhe, 4)); });

@@ -11,8 +11,6 @@ class TIBDatabase;
 namespace quarv {
 
 class TREZoNFe;
-class TConfiguracoes;
-class TParametros;
 
 // Version 4.00 unless the index names another; an NFC-e at least 3.10; QR
 // code 3 (or the version given) from 4.00 on, else 0. A negative value
@@ -22,10 +20,5 @@ void ConfigurarVersaoNFe(TREZoNFe& nfe, int versaoXml, int versaoQRCode);
 // The same from the two settings, each written with -1 when missing (on
 // the connection, or the main one when null).
 void ConfigurarVersaoNFe(TREZoNFe& nfe, db::TIBDatabase* bd = nullptr);
-
-// The certificate as the company's library setting names it: the station's
-// file (standing in for the system store, with its serial number) or the
-// one kept in the database. Every fiscal-document component takes it so.
-void ConfigurarCertificadoDFe(TConfiguracoes& cfg, TParametros& par);
 
 }  // namespace quarv

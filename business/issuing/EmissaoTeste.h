@@ -25,7 +25,7 @@
 #include "fiscal/nfe/REZoNFeWebServices.h"
 #include "fiscal/nfe/testing/AutoridadeFalsa.h"
 #include "platform/net/testing/TestServer.h"
-#include "platform/report/Render.h"
+#include "platform/report/ReportTest.h"
 #include "platform/rtl/Files.h"
 #include "platform/ui/UiTest.h"
 #include "framework/VariantesTeste.h"
@@ -77,11 +77,7 @@ inline void Configurar(db::TIBDatabase& bd, const std::string& chave, const std:
 
 inline int Executa(const std::string& comando) { return std::system((comando + " >/dev/null 2>&1").c_str()); }
 
-// A spooler that keeps the print jobs instead of printing.
-struct TSpoolerTeste : report::TSpooler {
-    std::vector<report::TPrintJob> jobs;
-    void PrintFile(const report::TPrintJob& j, const std::string&) override { jobs.push_back(j); }
-};
+using report::teste::TSpoolerTeste;
 
 // The text of a PDF as pdftotext reads it, without blanks ("" without the
 // tool).

@@ -15,6 +15,7 @@
 #include "fiscal/nfe/REZoNFeConfiguracoes.h"
 #include "fiscal/nfe/REZoNFeWebServices.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
+#include "fiscal/nfse/printouts/ImpressaoDANFSEDados.h"
 #include "fiscal/printouts/ImpressaoDANFEDados.h"
 #include "framework/RelatorioCatalogo.h"
 #include "framework/RelatorioDados.h"
@@ -151,6 +152,11 @@ TImpressaoDANFE& TDMNotasFiscais::ModuloImpressao() {
     return *FImpressao;
 }
 
+TImpressaoDANFSE& TDMNotasFiscais::ModuloImpressaoNFSe() {
+    if (!FImpressaoNFSe) FImpressaoNFSe = std::make_shared<TImpressaoDANFSE>(FBancoDados);
+    return *FImpressaoNFSe;
+}
+
 // ---- Transmitting and printing ----------------------------------------------------------------
 
 bool TDMNotasFiscais::reenviarXMLGuardado() {
@@ -251,8 +257,7 @@ void TDMNotasFiscais::VisualizarDANFSe() {
                        ui::mtWarning, ui::mbOK);
         throw rtl::Exception("XML da NFSe não está disponível para visualização");
     }
-    // The DANFSe printout comes with the NFS-e issuing.
-    throw rtl::Exception("Esta tela não está disponível nesta versão.");
+    ModuloImpressaoNFSe().Visualizar(GetIDNotaFiscal());
 }
 
 // ---- Correction letters and carrier events ---------------------------------------------------------

@@ -14,7 +14,7 @@
 #include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "fiscal/dfe/DFeSSL.h"
-#include "business/issuing/ConfiguracaoNFSe.h"
+#include "fiscal/nfse/ConfiguracaoNFSe.h"
 #include "business/issuing/ConfiguracaoNFe.h"
 #include "business/issuing/PessoaNota.h"
 #include "business/issuing/ServicosFiscaisParametros.h"
@@ -642,7 +642,7 @@ void TDMNotasFiscais::ConfigurarNFe() {
     cfg.Geral().ValidarDigest = LerConfiguracaoBool("nfe.validar_digest", true, true, bd);
     cfg.Geral().SetCSC(par.GetNFCeCSC());
     cfg.Geral().SetIdCSC(par.GetNFCeIdCSC());
-    ConfigurarCertificadoDFe(cfg, par);
+    ConfigurarCertificadoEmpresa(cfg, par);
     cfg.WebServices().Ambiente = FConfig.Producao ? taProducao : taHomologacao;
     cfg.WebServices().SetSSLType(TipoSSLDaLista(par.GetSSLType()));
     cfg.WebServices().SetUF(par.GetUFWS());
@@ -677,7 +677,7 @@ void TDMNotasFiscais::ConfigurarNFSe() {
     TParametros par(FBancoDados);
     db::TIBDatabase* bd = FBancoDados;
     nfse::TConfiguracoesNFSe& cfg = FNFSe->Configuracoes();
-    ConfigurarCertificadoDFe(cfg, par);
+    ConfigurarCertificadoEmpresa(cfg, par);
     // The environment is a setting ("1" production, "2" homologation), as
     // for the NF-e.
     cfg.WebServices().Ambiente = LerConfiguracaoInt("nfse.ambiente", 1, true, bd) != 2 ? taProducao : taHomologacao;

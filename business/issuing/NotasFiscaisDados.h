@@ -37,6 +37,7 @@ struct TNotaCalculo;
 struct TServicoCalculoNota;
 class TAnexosEmail;
 class TImpressaoDANFE;
+class TImpressaoDANFSE;
 struct TUsuario;
 class TParametros;
 class TDMPessoas2;
@@ -471,6 +472,8 @@ public:
     void VisualizarDANFSe();
     // The DANFE print module of this module's connection, made on first use.
     TImpressaoDANFE& ModuloImpressao();
+    // The DANFSe print module of this module's connection, made on first use.
+    TImpressaoDANFSE& ModuloImpressaoNFSe();
 
     // ---- Header rules and lists (NotasFiscaisCabecalho.cpp) ----
     // FATURA_LIQUIDO := FATURA_SUBTOTAL - FATURA_DESCONTO (bound to both).
@@ -682,6 +685,7 @@ private:
     std::unique_ptr<nfse::TREZoNFSeX> FNFSe;
     std::string FPathConfigNFSe;
     std::shared_ptr<TImpressaoDANFE> FImpressao;
+    std::shared_ptr<TImpressaoDANFSE> FImpressaoNFSe;
     TConfiguracaoEmissao FConfig;
     bool FEditandoObservacoes = false;
     bool FTemCNPJRecebedor = false;

@@ -6,7 +6,7 @@
 #include "fiscal/cte/REZoCTeConfiguracoes.h"
 #include "fiscal/cte/REZoCTeWebServices.h"
 #include "fiscal/dfe/pcnConversao.h"
-#include "business/issuing/ConfiguracaoNFSe.h"
+#include "fiscal/nfse/ConfiguracaoNFSe.h"
 #include "business/issuing/ConfiguracaoNFe.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeConfiguracoes.h"
@@ -21,15 +21,6 @@
 #include "platform/rtl/Format.h"
 
 namespace quarv {
-
-TSSLType TipoSSLDaLista(int indice, bool* Rebaixado) {
-    if (Rebaixado) *Rebaixado = indice >= 1 && indice <= 4;
-    switch (indice) {
-        case 0: return LT_all;
-        case 6: return LT_TLSv1_3;
-        default: return LT_TLSv1_2;
-    }
-}
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "fiscal/nfe/CertificadoEmpresa.h"
 #include "registers/parameters/ParametrosDados.h"
 
 namespace db {
@@ -25,11 +26,6 @@ class TREZoNFSeX;
 class TConfiguracoesNFe;
 class TConfiguracoesCTe;
 enum TSSLType : uint8_t;
-
-// The TLS version of an index of the "SSL/TLS" list: 0 automatic, 5 TLS
-// 1.2, 6 TLS 1.3; SSL 2, SSL 3, TLS 1.0 and 1.1 (1 to 4) are no longer
-// accepted by the services and mean TLS 1.2 (Rebaixado tells so).
-TSSLType TipoSSLDaLista(int indice, bool* Rebaixado = nullptr);
 
 class TServicosFiscaisParametros : public IServicosFiscaisParametros {
 public:

@@ -184,7 +184,8 @@ std::string TREZoNFSeXProvider::GetURLServico(TServicoNFSe s) {
 }
 
 std::string TREZoNFSeXProvider::MensagemSemURL() const {
-    return FConfigGeral.Ambiente == 1
+    // The environment of the call (as GetURLServico takes it).
+    return FAOwner->Configuracoes().WebServices().AmbienteCodigo() == 2
                ? "Não informado a URL de Homologação, favor entrar em contato com a Prefeitura ou Provedor."
                : "Não informado a URL de Produção, favor entrar em contato com a Prefeitura ou Provedor.";
 }

@@ -8,6 +8,7 @@
 #include "common/UnitDados.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/pcnNFe.h"
+#include "fiscal/printouts/ImpressaoComum.h"
 #include "platform/db/IBQuery.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -18,15 +19,6 @@
 namespace quarv {
 
 namespace {
-
-// Stored paths keep their Windows separators; they are converted where used.
-std::string caminhoLocal(const std::string& s) { return rtl::StringReplace(s, "\\", "/", rtl::rfReplaceAll); }
-
-std::string lerTexto(const char* chave, const char* padrao, db::TIBDatabase* bd) {
-    std::string v;
-    LerConfiguracao(chave, padrao, true, v, bd);
-    return v;
-}
 
 // A query on a transaction of its own, its parameters bound by name.
 class TConsulta {
@@ -77,21 +69,6 @@ const char* const kSqlPagamentos =
     "   join FORMA_PAGAMENTO fp on fp.CODIGO = p.FORMA_PAGAMENTO\n"
     "   where vn.ID_NOTAFISCAL = n.ID_NOTAFISCAL) FP_PRAZO";
 
-// Puts things back as they were when the operation ends, also on error.
-class TRestaurar {
-public:
-    explicit TRestaurar(std::function<void()> f) : f_(std::move(f)) {}
-    ~TRestaurar() {
-        try {
-            f_();
-        } catch (...) {
-        }
-    }
-
-private:
-    std::function<void()> f_;
-};
-
 }  // namespace
 
 struct TImpressaoDANFE::TEstado {
@@ -108,9 +85,11 @@ TParametros& TImpressaoDANFE::P() { return FParametros ? *FParametros : Parametr
 TImpressaoDANFE::TImpressaoDANFE(db::TIBDatabase* banco) : FBanco(banco) {
     if (banco) FParametros = std::make_unique<TParametros>(banco);
     NFE.SetMAIL(&Mail);
-    DANFE_FR.SetFastFile(caminhoLocal(ExpandirCaminho(lerTexto("danfe.path_fr3", "{app}\\Report\\DANFE.fr3", FBanco))));
-    DANFE_FR.SetFastFileEvento(
-        caminhoLocal(ExpandirCaminho(lerTexto("danfe.path_evento_fr3", "{app}\\Report\\EVENTOS.fr3", FBanco))));
+    auto modelo = [this](const char* chave, const char* padrao) {
+        return CaminhoLocal(ExpandirCaminho(LerTextoConfiguracao(chave, padrao, FBanco)));
+    };
+    DANFE_FR.SetFastFile(modelo("danfe.path_fr3", "{app}\\Report\\DANFE.fr3"));
+    DANFE_FR.SetFastFileEvento(modelo("danfe.path_evento_fr3", "{app}\\Report\\EVENTOS.fr3"));
     DANFE_FR.SetTipoDANFE(tiRetrato);
     DANFE_FR.DetVeiculos.clear();
     DANFE_FR.DetMedicamentos.clear();
@@ -119,15 +98,13 @@ TImpressaoDANFE::TImpressaoDANFE(db::TIBDatabase* banco) : FBanco(banco) {
     int perc = LerConfiguracaoInt("danfe.tributos_percentual", 1, true, FBanco);
     DANFE_FR.SetTributosPercentual(perc == 0 ? ptValorProdutos : perc == 2 ? ptPersonalizado : ptValorNF);
     DANFE_FR.SetTributosPercentualPersonalizado(0);
-    DANFCE_FR.SetFastFile(
-        caminhoLocal(ExpandirCaminho(lerTexto("danfce.path_fr3", "{app}\\Report\\DANFeNFCe.fr3", FBanco))));
-    DANFCE_FR.SetFastFileEvento(
-        caminhoLocal(ExpandirCaminho(lerTexto("danfce.path_evento_fr3", "{app}\\Report\\EventosNFCe.fr3", FBanco))));
+    DANFCE_FR.SetFastFile(modelo("danfce.path_fr3", "{app}\\Report\\DANFeNFCe.fr3"));
+    DANFCE_FR.SetFastFileEvento(modelo("danfce.path_evento_fr3", "{app}\\Report\\EventosNFCe.fr3"));
     DANFCE_FR.SetTipoDANFE(tiNFCe);
     DANFCE_FR.ViaConsumidor = true;
     DANFCE_FR.MostraSetup = P().GetINF_ImpressoraGrafico().empty();
-    PortalNacionalNFe = lerTexto("danfe.portal_nacional", PortalNacionalNFe.c_str(), FBanco);
-    CreditoSistema = lerTexto("danfe.credito_sistema", CreditoSistema.c_str(), FBanco);
+    PortalNacionalNFe = LerTextoConfiguracao("danfe.portal_nacional", PortalNacionalNFe.c_str(), FBanco);
+    CreditoSistema = LerTextoConfiguracao("danfe.credito_sistema", CreditoSistema.c_str(), FBanco);
     CarregarConfiguracoes();
 }
 
@@ -145,7 +122,7 @@ void TImpressaoDANFE::CarregarConfiguracoes() {
     auto& ws = NFE.Configuracoes().WebServices();
     ws.Ambiente = taProducao;
     ws.SetUF(p.GetUFWS());
-    ws.QuebradeLinha = lerTexto("nfe.caractere_quebra_linha", ";", FBanco);
+    ws.QuebradeLinha = LerTextoConfiguracao("nfe.caractere_quebra_linha", ";", FBanco);
 
     auto margens = [&](TREZoDFeDANFeReport& d, const char* prefixo) {
         std::string s(prefixo);
@@ -170,15 +147,15 @@ void TImpressaoDANFE::CarregarConfiguracoes() {
     const std::string logo = p.GetPathLogomarca();
     const bool mostrarSistema = LerConfiguracaoBool("nfce.mostrar_sistema", true, true, FBanco);
     const int formato = LerConfiguracaoInt("nfe.formato_casas_decimais", 0, true, FBanco);
-    const std::string mascaraQ = lerTexto("nfe.mascara.qCom", ",0.###", FBanco);
-    const std::string mascaraV = lerTexto("nfe.mascara.vUnCom", ",0.00##", FBanco);
-    const std::string itens = lerTexto("nfce.imprimir_itens", "1", FBanco);
-    const std::string descAcresc = lerTexto("nfce.desconto_acrescimo_item", "0", FBanco);
+    const std::string mascaraQ = LerTextoConfiguracao("nfe.mascara.qCom", ",0.###", FBanco);
+    const std::string mascaraV = LerTextoConfiguracao("nfe.mascara.vUnCom", ",0.00##", FBanco);
+    const std::string itens = LerTextoConfiguracao("nfce.imprimir_itens", "1", FBanco);
+    const std::string descAcresc = LerTextoConfiguracao("nfce.desconto_acrescimo_item", "0", FBanco);
     for (TREZoDFeDANFeReport* d : {static_cast<TREZoDFeDANFeReport*>(&DANFE_FR), static_cast<TREZoDFeDANFeReport*>(&DANFCE_FR)}) {
-        if (logo.empty() || rtl::FileExists(caminhoLocal(logo))) d->Logo = caminhoLocal(logo);
+        if (logo.empty() || rtl::FileExists(CaminhoLocal(logo))) d->Logo = CaminhoLocal(logo);
         else ui::MessageDlg(rtl::Format("Arquivo '%s' não encontrado.", {logo}), ui::mtWarning, ui::mbOK);
         d->ExpandeLogoMarca = p.GetExpandirLogomarca();
-        d->SetPathPDF(caminhoLocal(ExpandirCaminho(p.GetPathPDF())));
+        d->SetPathPDF(CaminhoLocal(ExpandirCaminho(p.GetPathPDF())));
         d->CasasDecimais.Formato = formato == 1 ? tdetMascara : tdetInteger;
         d->CasasDecimais.SetqCom(p.GetCasasDecimaisQtdNFE());
         d->CasasDecimais.MaskqCom = mascaraQ;
@@ -251,8 +228,9 @@ TREZoDFeDANFeReport& TImpressaoDANFE::ImpressaoDoModelo() {
 }
 
 void TImpressaoDANFE::OpcoesNFCe() {
-    DANFCE_FR.ImprimeItens = rtl::StrToIntDef(lerTexto("nfce.imprimir_itens", "1", FBanco), 1) != 0;
-    DANFCE_FR.ImprimeDescAcrescItem = rtl::StrToIntDef(lerTexto("nfce.desconto_acrescimo_item", "0", FBanco), 0) != 0;
+    DANFCE_FR.ImprimeItens = rtl::StrToIntDef(LerTextoConfiguracao("nfce.imprimir_itens", "1", FBanco), 1) != 0;
+    DANFCE_FR.ImprimeDescAcrescItem =
+        rtl::StrToIntDef(LerTextoConfiguracao("nfce.desconto_acrescimo_item", "0", FBanco), 0) != 0;
     DANFCE_FR.ImprimeQRCodeLateral = P().GetQrCodeLateral();
     if (!LerConfiguracaoBool("nfce.mostrar_sistema", true, true, FBanco)) DANFCE_FR.Sistema = " ";
 }
@@ -275,7 +253,7 @@ void TImpressaoDANFE::PagamentosNFCe(TREZoNFeDANFCEClass& d, const TEstado& e) {
             d.FormasPagamento.Add(linha.substr(0, bar + 1) + rtl::FormatFloat(",0.00", v));
         }
     }
-    d.TrocoExpandido = lerTexto("nfce.troco_expandido", "0", FBanco) == "1";
+    d.TrocoExpandido = LerTextoConfiguracao("nfce.troco_expandido", "0", FBanco) == "1";
 }
 
 void TImpressaoDANFE::Imprimir(int IDNotaFiscal, bool MostrarPreview) {
@@ -448,11 +426,7 @@ bool TImpressaoDANFE::EnviarEmail(int IDNotaFiscal, const std::string& EMail, co
     TRestaurar r([&] {
         if (anterior) anterior->SetREZoNFe(&NFE);
     });
-    // Addresses go into the message's headers: a line break is refused.
-    auto quebra = [](const std::string& a) { return a.find_first_of("\r\n") != std::string::npos; };
-    bool invalido = quebra(EMail);
-    for (int i = 0; i < CC.Count(); ++i) invalido = invalido || quebra(CC[i]);
-    if (invalido) throw rtl::Exception("Endereço de e-mail inválido: quebra de linha no endereço");
+    ExigirEnderecosEmail(EMail, CC);
     if (!CarregarNota(IDNotaFiscal)) return false;
     db::TIBQuery linha;
     CriarTransacaoBD(linha, FBanco);
@@ -461,33 +435,20 @@ bool TImpressaoDANFE::EnviarEmail(int IDNotaFiscal, const std::string& EMail, co
     linha.Open();
     TREZoDFeDANFeReport& d = ImpressaoDoModelo();
     if (&d == &DANFCE_FR)
-        DANFCE_FR.ImprimeItens = rtl::StrToIntDef(lerTexto("nfce.imprimir_itens", "1", FBanco), 1) != 0;
+        DANFCE_FR.ImprimeItens = rtl::StrToIntDef(LerTextoConfiguracao("nfce.imprimir_itens", "1", FBanco), 1) != 0;
     TEstado e = LerEstado(IDNotaFiscal, false);
     AplicarProtocolo(d, e.situacao, e.autorizacao, e.dataHora, e.cancelamento, e.epec);
 
-    std::string pergunta = "Destinatários do e-mail:\r\r" + EMail;
-    for (int i = 0; i < CC.Count(); ++i) pergunta += "\r" + CC[i];
-    pergunta += "\r\rConfirma o envio?";
-    if (!Confirmar(pergunta, true)) return false;
     TParametros& p = P();
-    std::string senha = p.GetSenhaSMTP();
-    if (senha.empty() && (!ui::PasswordQuery("Enviar e-mail", "Senha do SMTP", senha) || senha.empty())) return false;
+    std::string senha;
+    if (!ConfirmarEnvioEmail(p, EMail, CC, senha)) return false;
 
     std::string assunto = SubstituirMarcadores(p.GetTituloEmailNFE(), &linha);
     rtl::TStringList corpo;
     corpo.SetText(SubstituirMarcadores(p.GetCorpoEmailNFE(), &linha));
 
-    Mail.Host = p.GetServidorSMTP();
-    Mail.Port = p.GetPortaSMTP();
-    Mail.Username = p.GetNomeUsuarioSMTP();
-    Mail.Password = senha;
-    Mail.From = p.GetEmailSMTP();
-    Mail.SetSSL = p.GetUsarSSLSMTP();
-    Mail.SetTLS = p.GetUsarTLSSMTP();   // a password still goes only over TLS
-    Mail.ReadingConfirmation = false;
-    Mail.FromName = lerTexto("email.nome", "", FBanco);
     rtl::TStringList responder;
-    for (const std::string& a : net::SepararEnderecos(p.GetReplyToSMTP())) responder.Add(a);
+    ConfigurarMail(Mail, p, senha, FBanco, responder);
 
     // The PDF is made in a private folder (owner only) and removed with it.
     rtl::TStringList anexos = Anexos;

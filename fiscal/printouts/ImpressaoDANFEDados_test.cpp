@@ -18,7 +18,7 @@
 #include "platform/devices/testing/ImpressoraVirtual.h"
 #include "platform/net/testing/SmtpServer.h"
 #include "platform/net/testing/TestServer.h"
-#include "platform/report/Render.h"
+#include "platform/report/ReportTest.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/UiTest.h"
@@ -28,18 +28,8 @@ using quarv::teste::Executar;
 
 namespace {
 
-struct TSpoolerModulo : report::TSpooler {
-    std::vector<report::TPrintJob> jobs;
-    void PrintFile(const report::TPrintJob& j, const std::string&) override { jobs.push_back(j); }
-};
-
-std::string textoDasPaginas(const report::TPreparedReport& r) {
-    std::string t;
-    for (auto& p : r.Pages)
-        for (auto& i : p.Items)
-            if (i.kind == report::TPrimitive::Kind::Text) t += i.Text + "\n";
-    return t;
-}
+using TSpoolerModulo = report::teste::TSpoolerTeste;
+using report::teste::TextosDasPaginas;
 
 class ImpressaoDANFETeste : public ui::UiTest {
 protected:
@@ -134,12 +124,12 @@ TEST_F(ImpressaoDANFETeste, PrintsByTheSituationOfTheStoredNote) {
 
     m.Imprimir(1, false);
     ASSERT_EQ(spooler.jobs.size(), 1u);
-    std::string t = textoDasPaginas(m.DANFE_FR.dmDanfe().Paginas());
+    std::string t = TextosDasPaginas(m.DANFE_FR.dmDanfe().Paginas());
     EXPECT_NE(t.find("135260000111 - 15/12/2026 10:31:05"), std::string::npos) << t;
     EXPECT_EQ(t.find("NFE CANCELADA"), std::string::npos);
 
     m.Imprimir(2, false);
-    t = textoDasPaginas(m.DANFE_FR.dmDanfe().Paginas());
+    t = TextosDasPaginas(m.DANFE_FR.dmDanfe().Paginas());
     EXPECT_NE(t.find("NFE CANCELADA"), std::string::npos);
     EXPECT_NE(t.find("135260000222"), std::string::npos);
     EXPECT_NE(t.find("PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO"), std::string::npos);
@@ -160,7 +150,7 @@ TEST_F(ImpressaoDANFETeste, OfflineNFCePrintsBothCopiesAfterTheReceiptPrinterWar
     dialogs->ExpectMessage("Não foi possível conectar à impressora não fiscal na porta", ui::mrOk, ui::mtWarning);
     m.Imprimir(5, false);
     ASSERT_EQ(spooler.jobs.size(), 2u);
-    std::string via = textoDasPaginas(m.DANFCE_FR.dmDanfe().Paginas());
+    std::string via = TextosDasPaginas(m.DANFCE_FR.dmDanfe().Paginas());
     EXPECT_NE(via.find("Via Estabelecimento"), std::string::npos);   // the second copy
     EXPECT_NE(via.find("EMITIDA EM CONTINGÊNCIA"), std::string::npos);
     EXPECT_TRUE(m.DANFCE_FR.ViaConsumidor);
@@ -255,7 +245,7 @@ TEST_F(ImpressaoDANFETeste, PdfFilesOfNotesAndEvents) {
     m.GerarPDF(xml, 3, destino, rtl::EncodeDateTime(2026, 12, 15, 9, 0, 0, 0), "", "", "135260000333");
     ASSERT_TRUE(rtl::FileExists(destino + "/" + chave + "-nfe.pdf"));
     rtl::teste::GuardarAmostraArquivo("danfe", "danfe-" + chave + "-nfe.pdf", destino + "/" + chave + "-nfe.pdf");
-    EXPECT_NE(textoDasPaginas(m.DANFE_FR.dmDanfe().Paginas()).find("135260000333 - 15/12/2026 09:00:00"),
+    EXPECT_NE(TextosDasPaginas(m.DANFE_FR.dmDanfe().Paginas()).find("135260000333 - 15/12/2026 09:00:00"),
               std::string::npos);
     EXPECT_EQ(m.DANFE_FR.PathPDF(), pdf + "/");   // the folder restored
     m.GerarPDF("<nada/>", 0, destino, 0, "", "", "");   // unreadable: nothing written
@@ -291,7 +281,7 @@ TEST_F(ImpressaoDANFETeste, PdfFilesOfNotesAndEvents) {
     m.ImprimirCCe(7);
     ASSERT_EQ(spooler.jobs.size(), 1u);
     // The stored XML carries the text without accents.
-    EXPECT_NE(textoDasPaginas(m.DANFE_FR.dmDanfe().Paginas()).find("Correcao do endereco de entrega"),
+    EXPECT_NE(TextosDasPaginas(m.DANFE_FR.dmDanfe().Paginas()).find("Correcao do endereco de entrega"),
               std::string::npos);
 }
 

@@ -11,6 +11,7 @@
 #include "fiscal/nfe/pcnEventoNFe.h"
 #include "fiscal/nfe/pcnNFe.h"
 #include "fiscal/nfe/pcnRetConsSitNFe.h"
+#include "fiscal/printouts/ConjuntosImpressao.h"
 #include "fiscal/printouts/REZoNFeDANFEFR.h"
 #include "platform/db/DBClient.h"
 #include "platform/report/Barcode.h"
@@ -106,58 +107,9 @@ const char* const kOrdem[] = {"Identificacao", "Emitente",      "Destinatario", 
                               "LocalEntrega",   "InformacoesAdicionais", "Pagamento", "Parametros",
                               "Duplicatas",     "Inutilizacao"};
 
-void definir(TClientDataSet& ds, const char* campos) {
-    ds.FieldDefs().Clear();
-    for (const std::string& c : rtl::SplitString(campos, ";")) {
-        if (c.empty()) continue;
-        size_t p = c.find(':');
-        std::string nome = c.substr(0, p);
-        char t = c[p + 1];
-        int tam = p + 2 < c.size() ? std::atoi(c.c_str() + p + 2) : 0;
-        TFieldType ft = TFieldType::ftString;
-        switch (t) {
-        case 'F': ft = TFieldType::ftFloat; break;
-        case 'I': ft = TFieldType::ftInteger; break;
-        case 'D': ft = TFieldType::ftDateTime; break;
-        case 'B': ft = TFieldType::ftBoolean; break;
-        case 'M': ft = TFieldType::ftBlob; break;
-        case 'G': ft = TFieldType::ftBlob, tam = 1000; break;
-        default: break;
-        }
-        ds.FieldDefs().Add(nome, ft, tam);
-    }
-}
-
-// A loader's row: the set re-created empty, values set by name (texts cut
-// to their field's size), posted once.
-class TLinha {
-public:
-    explicit TLinha(TClientDataSet& ds) : d_(ds) {
-        if (d_.Active()) d_.EmptyDataSet();
-        else d_.CreateDataSet();
-    }
-    TLinha& Nova() {
-        d_.Append();
-        return *this;
-    }
-    void S(const char* campo, const std::string& v) {
-        db::TField* f = d_.FieldByName(campo);
-        if (f->DataType() == TFieldType::ftString && f->Size() > 0 && rtl::Length(v) > f->Size())
-            f->SetAsString(rtl::Copy(v, 1, f->Size()));
-        else f->SetAsString(v);
-    }
-    void F(const char* campo, double v) { d_.FieldByName(campo)->SetAsFloat(v); }
-    void F(const char* campo, rtl::Currency v) { F(campo, v.ToDouble()); }
-    void I(const char* campo, int v) { d_.FieldByName(campo)->SetAsInteger(v); }
-    void D(const char* campo, rtl::TDateTime v) { d_.FieldByName(campo)->SetAsDateTime(v); }
-    void B(const char* campo, bool v) { d_.FieldByName(campo)->SetAsBoolean(v); }
-    void M(const char* campo, const std::string& v) { d_.FieldByName(campo)->SetAsString(v); }
-    void Post() { d_.Post(); }
-    void Cancel() { d_.Cancel(); }
-
-private:
-    TClientDataSet& d_;
-};
+using impressao::definir;
+using impressao::TLinha;
+using impressao::fone;
 
 std::string valor(double v) { return FormatarValorDANFE(v); }
 std::string valor(rtl::Currency v) { return FormatarValorDANFE(v); }
@@ -190,32 +142,6 @@ std::string cep(int v) {
     if (d.size() == 5) d += "000";
     else d = rtl::PadLeft(d, 8, '0');
     return d.substr(0, 5) + "-" + d.substr(5, 3);
-}
-
-std::string fone(std::string_view texto) {
-    std::string d = rtl::SomenteNumeros(texto);
-    bool comecouZero = !d.empty() && d[0] == '0';
-    size_t z = d.find_first_not_of('0');
-    d = z == std::string::npos ? std::string() : d.substr(z);
-    if (d.size() > 12) {
-        std::string resto = d.substr(2);
-        size_t k = resto.find_first_not_of('0');
-        d = d.substr(0, 2) + (k == std::string::npos ? std::string() : resto.substr(k));
-    }
-    if (d.empty()) return {};
-    const char* mascara;
-    switch (d.size()) {
-    case 9: mascara = "*****-****"; break;
-    case 10: mascara = comecouZero && d.substr(1, 2) == "00" ? "****-***-****" : "(**)****-****"; break;
-    case 11: mascara = "(**)*****-****"; break;
-    case 12: mascara = "+**(**)****-****"; break;
-    default: mascara = d.size() > 12 ? "+**(**)*****-****" : "****-****"; break;
-    }
-    std::string r = mascara;
-    size_t pos = d.size();
-    for (size_t i = r.size(); i-- > 0;)
-        if (r[i] == '*') r[i] = pos > 0 ? d[--pos] : '0';
-    return r;
 }
 
 TpcnVersaoDF versaoDF(double v) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "business/invoices/NotaFiscalDados.h"
-#include "business/issuing/ConfiguracaoNFe.h"
+#include "fiscal/nfe/CertificadoEmpresa.h"
 #include "business/issuing/ServicosFiscaisParametros.h"
 #include "business/tax/ValorExato.h"
 #include "common/Funcoes.h"
@@ -431,7 +431,7 @@ void TDMConhecimento::ConfigurarCTe() {
     FProducao = LerConfiguracaoInt("cte.ambiente", 1, true, bd) != 2;
     TConfiguracoesCTe& cfg = FCTe->Configuracoes();
     cfg.Geral().ValidarDigest = LerConfiguracaoBool("cte.validar_digest", true, true, bd);
-    ConfigurarCertificadoDFe(cfg, par);
+    ConfigurarCertificadoEmpresa(cfg, par);
     cfg.WebServices().Ambiente = FProducao ? taProducao : taHomologacao;
     cfg.WebServices().SetSSLType(TipoSSLDaLista(par.GetSSLType()));
     cfg.WebServices().SetUF(par.GetUFWS());

@@ -287,7 +287,9 @@ TResultadoAssinatura AssinarXml(std::string_view xml, std::string_view elementoD
     TXmlNode si = DsigChild(sig, "SignedInfo");
     TXmlNode ref = DsigChild(si, "Reference");
 
-    r.DigestValue = rtl::Base64Encode(Hash(alvo.Canonical({sig}), algDig));
+    // URI="" (an element without an Id) stands for the whole document.
+    const TXmlNode digerido = id.empty() ? root : alvo;
+    r.DigestValue = rtl::Base64Encode(Hash(digerido.Canonical({sig}), algDig));
     DsigChild(ref, "DigestValue").SetText(r.DigestValue);
     r.SignatureValue = rtl::Base64Encode(certificado.Assinar(si.Canonical(), algAss));
     DsigChild(sig, "SignatureValue").SetText(r.SignatureValue);

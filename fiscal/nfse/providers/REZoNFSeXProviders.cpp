@@ -39,6 +39,7 @@ void RegistrarISSNet();
 void RegistrarEL();
 void RegistrarIPM();
 void RegistrarAgili();
+void RegistrarISSSaoPaulo();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -74,6 +75,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarEL();
     membros::RegistrarIPM();
     membros::RegistrarAgili();
+    membros::RegistrarISSSaoPaulo();
 }
 
 }  // namespace quarv::nfse

@@ -1,4 +1,4 @@
-#include "business/issuing/ConfiguracaoNFSe.h"
+#include "fiscal/nfse/ConfiguracaoNFSe.h"
 
 #include "common/Parametro.h"
 #include "fiscal/nfse/REZoNFSeX.h"

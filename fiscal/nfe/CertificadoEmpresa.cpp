@@ -1,0 +1,47 @@
+#include "fiscal/nfe/CertificadoEmpresa.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "common/BinarioDados.h"
+#include "common/Parametro.h"
+#include "fiscal/dfe/DFeSSL.h"
+#include "fiscal/dfe/REZoDFeConfiguracoes.h"
+
+namespace quarv {
+
+TSSLType TipoSSLDaLista(int indice, bool* Rebaixado) {
+    if (Rebaixado) *Rebaixado = indice >= 1 && indice <= 4;
+    switch (indice) {
+        case 0: return LT_all;
+        case 6: return LT_TLSv1_3;
+        default: return LT_TLSv1_2;
+    }
+}
+
+void ConfigurarCertificadoEmpresa(TConfiguracoes& cfg, TParametros& par) {
+    switch (par.GetBibliotecaDFe()) {
+        case biWinCrypt: {
+            // The station's certificate file stands in for the system store.
+            cfg.Certificados().SetNumeroSerie(par.GetNumeroSerieCertificado());
+            cfg.Certificados().SetArquivoPFX(par.GetArquivoCertificadoEstacao());
+            cfg.Certificados().SetSenha(par.GetSenhaCertificado());
+            break;
+        }
+        case biOpenSSL: {
+            std::string dados;
+            try {
+                std::unique_ptr<rtl::TMemoryStream> s = DMBinario().GetArquivo("CERT_A1");
+                dados.assign(reinterpret_cast<const char*>(s->Memory()), static_cast<size_t>(s->Size()));
+            } catch (const std::exception&) {
+                // No stored certificate: signing says so when it is needed.
+            }
+            cfg.Certificados().SetDadosPFX(dados);
+            cfg.Certificados().SetSenha(par.GetSenhaCertificado());
+            break;
+        }
+    }
+}
+
+}  // namespace quarv

@@ -1,0 +1,54 @@
+#pragma once
+// What the template printouts share to fill their memory data sets: the
+// field catalogue of a set, the row writer that cuts texts to their field's
+// size, and the phone mask of the printed forms.
+#include <string>
+#include <string_view>
+
+#include "platform/db/DBClient.h"
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv::impressao {
+
+// The fields of a catalogue "Name:Type[size]" joined by ";" (S text, F float,
+// I integer, D date-time, B boolean, M blob, G picture blob, C currency).
+void definir(db::TClientDataSet& ds, const char* campos);
+
+// A loader's row: the set re-created empty, values set by name (texts cut
+// to their field's size), posted once.
+class TLinha {
+public:
+    explicit TLinha(db::TClientDataSet& ds) : d_(ds) {
+        if (d_.Active()) d_.EmptyDataSet();
+        else d_.CreateDataSet();
+    }
+    TLinha& Nova() {
+        d_.Append();
+        return *this;
+    }
+    void S(const char* campo, const std::string& v) {
+        db::TField* f = d_.FieldByName(campo);
+        if (f->DataType() == db::TFieldType::ftString && f->Size() > 0 && rtl::Length(v) > f->Size())
+            f->SetAsString(rtl::Copy(v, 1, f->Size()));
+        else f->SetAsString(v);
+    }
+    void F(const char* campo, double v) { d_.FieldByName(campo)->SetAsFloat(v); }
+    void F(const char* campo, rtl::Currency v) { F(campo, v.ToDouble()); }
+    void I(const char* campo, int v) { d_.FieldByName(campo)->SetAsInteger(v); }
+    void D(const char* campo, rtl::TDateTime v) { d_.FieldByName(campo)->SetAsDateTime(v); }
+    void B(const char* campo, bool v) { d_.FieldByName(campo)->SetAsBoolean(v); }
+    void M(const char* campo, const std::string& v) { d_.FieldByName(campo)->SetAsString(v); }
+    void Post() { d_.Post(); }
+    void Cancel() { d_.Cancel(); }
+
+private:
+    db::TClientDataSet& d_;
+};
+
+// A phone number as printed: the digits without leading zeros, masked by
+// their count ("****-****" up to "+**(**)*****-****"); "" without digits.
+std::string fone(std::string_view texto);
+
+}  // namespace quarv::impressao
