@@ -182,7 +182,7 @@ std::string preencher(const std::string& x, int n, char com) {
     return t >= n ? rtl::Copy(x, 1, n) : x + std::string(static_cast<size_t>(n - t), com);
 }
 
-std::string data(rtl::TDateTime d) { return d > 0 ? rtl::FormatDateTime("dd/mm/yyyy", d) : std::string(); }
+std::string dataImpressa(rtl::TDateTime d) { return d > 0 ? rtl::FormatDateTime("dd/mm/yyyy", d) : std::string(); }
 
 // The right column's notes: the fiscal notes of the sale ("NF " and each
 // number once, seven digits), else the coupon, else a blank to fill in.
@@ -257,7 +257,7 @@ void desenharDuplicata(TPaginaTexto& pg, const TLinhaDuplicata& l, const TEmpres
         escrever("|                                       | " + pad((e.DocumentoCPF ? "CPF: " : "CNPJ: ") + e.Documento, 36) +
                  " |");
     escrever("| " + pad(juntar({e.Endereco, e.Bairro}, ", "), 37) + " | " + pad("IE: " + e.InscricaoEstadual, 36) + " |");
-    escrever("| " + pad(juntar({e.CEP, e.Cidade, e.UF}, " - "), 37) + " | " + pad("EMISSAO: " + data(l.Emissao), 20) +
+    escrever("| " + pad(juntar({e.CEP, e.Cidade, e.UF}, " - "), 37) + " | " + pad("EMISSAO: " + dataImpressa(l.Emissao), 20) +
              rpad("VENDEDOR: " + rtl::FormatFloat("#00000", l.Vendedor), 16) + " |");
     escrever("+--------------------------+------------+------------+--------------+----------+");
     escrever("|      F A T U R A         |   D U P L I C A T A     |  VENCIMENTO  |" + nota(0) + "|");
@@ -267,7 +267,7 @@ void desenharDuplicata(TPaginaTexto& pg, const TLinhaDuplicata& l, const TEmpres
                                                   rtl::FormatFloat("00", l.QtdParcelas)
                                             : std::string(13, ' ') + " " + std::string(7, ' ') + " " + "  ";
     escrever("| " + fatura + " | " + pad(rtl::FormatFloat("#,###,##0.00", valor.ToDouble()), 12) + " " +
-             pad(l.NumDoc, 11) + "|  " + pad(PorDocumento ? data(l.Vencimento) : std::string(), 10) + "  |" + nota(2) +
+             pad(l.NumDoc, 11) + "|  " + pad(PorDocumento ? dataImpressa(l.Vencimento) : std::string(), 10) + "  |" + nota(2) +
              "|");
     escrever("+-----------+--------------+-------------------------+--------------+" + nota(3) + "|");
     // Written over the frame from column 15 (what passes column 80 is cut).
@@ -308,7 +308,7 @@ void desenharDuplicata(TPaginaTexto& pg, const TLinhaDuplicata& l, const TEmpres
                  64))
         escrever("|           | " + pad(s, 64) + " |");
     escrever("|           |                                                                  |");
-    escrever("|           | Data Aceite: " + data(rtl::Date()) + "      _________________________________   |");
+    escrever("|           | Data Aceite: " + dataImpressa(rtl::Date()) + "      _________________________________   |");
     escrever("|           |                                     Assinatura do Sacado         |");
     escrever("+-----------+------------------------------------------------------------------+");
 }
@@ -318,12 +318,12 @@ void preencherFormulario(TPaginaTexto& pg, const TLinhaDuplicata& l, const TMode
                          Currency moraDia) {
     using M = TModeloDuplicata;
     std::array<std::string, M::QtdItens> v;
-    v[M::Emissao] = data(l.Emissao);
+    v[M::Emissao] = dataImpressa(l.Emissao);
     v[M::Fatura] = rtl::FormatFloat("0000000", l.NumFatura);
     v[M::ValorFatura] = rtl::FormatFloat(",0.00", l.ValorFatura.ToDouble());
     v[M::Documento] = l.NumDoc;
     v[M::ValorDocumento] = rtl::FormatFloat(",0.00", valor.ToDouble());
-    v[M::Vencimento] = data(l.Vencimento);
+    v[M::Vencimento] = dataImpressa(l.Vencimento);
     v[M::TaxaPermanencia] = moraDia.IsZero() ? std::string() : rtl::FormatFloat(",0.##", moraDia.ToDouble());
     v[M::Sacado] = l.Nome;
     v[M::Endereco] = l.Endereco + " " + l.Bairro;
