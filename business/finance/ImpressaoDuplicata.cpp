@@ -6,6 +6,7 @@
 #include "business/finance/ModelosImpressao.h"
 #include "business/finance/ReceberDados.h"
 #include "common/Funcoes.h"
+#include "common/IniComum.h"
 #include "common/Parametro.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/Interfaces.h"
@@ -15,6 +16,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 
@@ -383,6 +385,34 @@ void ImprimirDuplicata(int TipoImpressao, bool PorDocumento, int Venda, bool Avi
         else preencherFormulario(pagina, l, modelo, valor, mora);
     }
     ImprimirPaginaTexto(pagina, "Duplicata", Visualizar);
+}
+
+TConfigDuplicata LerConfigDuplicata() {
+    const TIniComum comum;
+    const rtl::TIniFile usuario(ArquivoIniUsuario());
+    auto inteiro = [&](const char* chave, int padrao) {
+        return usuario.ReadInteger("Duplicata", chave, comum.ReadInteger("Duplicata", chave, padrao));
+    };
+    TConfigDuplicata c;
+    c.PorDocumento = inteiro("TipoDuplicata", 1) != 0;
+    c.TipoImpressao = inteiro("TipoImpressao", idMatricial);
+    c.Layout = usuario.ReadString("Duplicata", "Layout", comum.ReadString("Duplicata", "Layout", ""));
+    return c;
+}
+
+void GravarConfigDuplicata(const TConfigDuplicata& Config) {
+    rtl::TIniFile ini(ArquivoIniUsuario());
+    ini.WriteInteger("Duplicata", "TipoDuplicata", Config.PorDocumento ? 1 : 0);
+    ini.WriteInteger("Duplicata", "TipoImpressao", Config.TipoImpressao);
+    ini.WriteString("Duplicata", "Layout", Config.Layout);
+    ini.UpdateFile();
+}
+
+void TDuplicata::Imprimir(int Numero, bool Visualizar) {
+    TDocumento::Imprimir(Numero, Visualizar);
+    if (!FImprimir) return;
+    const TConfigDuplicata c = LerConfigDuplicata();
+    ImprimirDuplicata(c.TipoImpressao, c.PorDocumento, Numero, false, c.Layout, Visualizar, tvValorPrincipal, "", 0);
 }
 
 std::string GravarModeloPadraoDuplicata() {

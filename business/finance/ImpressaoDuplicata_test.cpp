@@ -5,15 +5,25 @@
 #include <filesystem>
 #include <fstream>
 
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtUiTest.h"
+#endif
+
 #include "business/finance/FinanceiroTeste.h"
 #include "business/finance/ModelosImpressao.h"
 #include "business/finance/ReceberDados.h"
 #include "business/finance/RenegociacaoReceberDados.h"
+#include "business/finance/UnitSEDuplicata.h"
+#include "common/Funcoes.h"
+#include "common/UnitDados.h"
 #include "common/PastasTeste.h"
 #include "framework/PaginaTexto.h"
 #include "framework/VariantesTeste.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
 
 using namespace quarv;
 using quarv::teste::Erro;
@@ -155,5 +165,101 @@ TEST_F(Duplicatas, TheBillsOfARenegotiation) {
     EXPECT_EQ(texto.find("| D1 "), std::string::npos);
     RegistrarImpressoesReceber({});
 }
+
+// The bills printed after a sale: only with the kind's flag set, by the
+// user's settings over the machine-wide ones, silent when the sale has none.
+TEST_F(Duplicatas, TheSaleKindFollowsTheSettings) {
+    teste::TPastasTemporarias pastas;
+    RegistrarBancoPrincipal([this] { return bd; });
+    Executar(*bd, {"update RECEBER set NUMFATURA = 4321 where NUMDOC = 'D1'"});
+    const std::string padrao = GravarModeloPadraoDuplicata();
+    {
+        rtl::TIniFile comum(ArquivoIniComum());
+        comum.WriteBool("Comprovante", "TDuplicata", true);
+        comum.WriteInteger("Duplicata", "TipoImpressao", idPreImpressoMatricial);
+        comum.WriteString("Duplicata", "Layout", padrao);
+        comum.UpdateFile();
+    }
+    const TConfigDuplicata lida = LerConfigDuplicata();
+    EXPECT_TRUE(lida.PorDocumento) << "one bill per receivable by default";
+    EXPECT_EQ(lida.Layout, padrao);
+    TDuplicata d;
+    d.Carregar();
+    ASSERT_TRUE(d.GetImprimir());
+    d.Imprimir(4321, true);
+    std::vector<std::string> linhas = rtl::SplitString(texto, "\n");
+    ASSERT_GE(linhas.size(), 13u);
+    EXPECT_EQ(rtl::Copy(linhas[12], 40, 2), "D1") << "the machine-wide pre-printed form";
+    EXPECT_EQ(paginas, 1) << "only the sale's receivable";
+
+    GravarConfigDuplicata({true, idMatricial, ""});
+    d.Imprimir(4321, true);
+    EXPECT_NE(Linha("| 150,00       D1         |"), "") << "the user's text bill";
+    texto.clear();
+    d.Imprimir(999, true);
+    EXPECT_EQ(texto, "") << "a sale without receivables prints nothing and says nothing";
+    d.SetImprimir(false);
+    d.Imprimir(4321, true);
+    EXPECT_EQ(texto, "");
+    EXPECT_FALSE(rtl::TIniFile(ArquivoIniUsuario()).ReadBool("Comprovante", "TDuplicata", true));
+    RegistrarBancoPrincipal({});
+}
+
+// The selection window: the settings it opens with, what a bill by sale
+// leaves out, the form that needs a layout, and a run by document on the
+// amount due that keeps the choices for next time.
+TEST_F(Duplicatas, TheSelectionWindow) {
+    teste::TPastasTemporarias pastas;
+    GravarConfigDuplicata({false, idPreImpressoMatricial, "x.ldp"});
+    auto* f = ui::New<TFormSEDuplicata>(nullptr);
+    f->BancoDados = bd;
+    f->NovaSelecao();
+    EXPECT_EQ(f->Caption(), "Duplicata - Seleção");
+    EXPECT_TRUE(f->rbPedido->Checked());
+    EXPECT_EQ(f->edLayout->Text(), "x.ldp");
+    EXPECT_FALSE(f->edNumDocumento->Enabled()) << "by sale: one bill for the whole sale";
+    EXPECT_FALSE(f->FrameRenegociacao->edNumero->Enabled());
+    EXPECT_FALSE(f->rgValorDupli->Enabled());
+    EXPECT_TRUE(f->edLayout->Enabled());
+    f->CriarModeloPadrao();
+    EXPECT_EQ(rtl::ExtractFileName(f->edLayout->Text()), "ModeloPadrao.ldp");
+    EXPECT_TRUE(std::filesystem::exists(f->edLayout->Text()));
+
+    f->rbDocumento->SetChecked(true);
+    f->rbDocumento->Click();
+    f->cbFormulario->SetItemIndex(idMatricial);
+    f->cbFormulario->OnChange(f->cbFormulario);
+    EXPECT_TRUE(f->edNumDocumento->Enabled());
+    EXPECT_FALSE(f->edLayout->Enabled()) << "the text bill needs no layout";
+    f->edNumDocumento->SetText("D2");
+    f->rgValorDupli->SetItemIndex(tvValorDevido);
+    f->BtVisualizar->Click();
+    EXPECT_NE(Linha("1.244,56"), "") << "the amount due: value plus the fine charged\n" << texto;
+    EXPECT_EQ(texto.find("COMERCIO DE TESTE"), std::string::npos) << "only document D2";
+    const TConfigDuplicata c = LerConfigDuplicata();
+    EXPECT_TRUE(c.PorDocumento);
+    EXPECT_EQ(c.TipoImpressao, idMatricial);
+    EXPECT_EQ(f->edNumDocumento->Text(), "") << "the selection is reset after the run";
+    EXPECT_TRUE(f->rbDocumento->Checked());
+
+    f->edNumDocumento->SetText("NADA");
+    dialogs->ExpectMessage("Nenhum registro selecionado", ui::mrOk);
+    f->BtVisualizar->Click();
+    ui::Free(f);
+}
+
+#ifdef QUARV_TESTE_QT
+class DuplicataJanela : public ui::qt::QtUiTest {};
+
+TEST_F(DuplicataJanela, Screenshot) {
+    teste::TPastasTemporarias pastas;
+    auto* f = ui::New<TFormSEDuplicata>(nullptr);
+    f->Show();
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(ui::qt::UnknownLayoutFaults(*f), std::vector<std::string>{});
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormSEDuplicata.png"));
+    ui::Free(f);
+}
+#endif
 
 }  // namespace

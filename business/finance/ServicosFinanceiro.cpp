@@ -16,6 +16,7 @@
 #include "business/finance/UnitPagar.h"
 #include "business/finance/UnitReceber.h"
 #include "business/finance/UnitSECaixa.h"
+#include "business/finance/UnitSEDuplicata.h"
 #include "business/finance/UnitSEImpCheques.h"
 #include "common/MenuPrincipal.h"
 #include "framework/AbrirCadastro.h"
@@ -65,6 +66,7 @@ void RegistrarFinanceiro() {
     RegistrarTela<TFormCheques>("Cadastro1");
     RegistrarImpressaoCheques();
     RegistrarImpressaoDuplicata();
+    RegistrarSelecaoDuplicata();
     // The windows the modules open on a record of theirs.
     auto sobre = [](auto* tipo) {
         using T = std::remove_pointer_t<decltype(tipo)>;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "business/finance/ImpressaoDuplicata.h"
 #include "business/sales/ComprovantePedido.h"
 #include "common/Funcoes.h"
 #include "common/IniComum.h"
@@ -57,7 +58,6 @@ std::unique_ptr<TDocumento> CriarDocumentoVenda(const std::string& Legenda, int 
     // The kinds whose printouts this version has; the others are listed
     // and say so when ticked.
     static const std::pair<const char*, const char*> kinds[] = {
-        {"Imprimir duplicata(s)", "TDuplicata"},
         {"Imprimir carnê", "TCarne"},
         {"Imprimir boleto(s)", "TBoleto"},
         {"Imprimir nota(s) promissória(s)", "TNotaPromissoria"},
@@ -68,6 +68,7 @@ std::unique_ptr<TDocumento> CriarDocumentoVenda(const std::string& Legenda, int 
     if (Legenda == "Imprimir comprovante") d = std::make_unique<TComprovante>();
     else if (Legenda == "Imprimir demonstrativo para coleta") d = std::make_unique<TDemonstrativoColeta>();
     else if (Legenda == "Imprimir nota(s) fiscal(is)") d = std::make_unique<TNotaFiscal>();
+    else if (Legenda == "Imprimir duplicata(s)") d = std::make_unique<TDuplicata>();
     else if (Legenda == "Imprimir recibo") {
         if (TipoRecibo == 0) d = std::make_unique<TDocumentoIndisponivel>("TReciboVendaAVista");
         else if (TipoRecibo == 1) d = std::make_unique<TDocumentoIndisponivel>("TReciboEntrada");
