@@ -125,6 +125,8 @@ TEST_F(BradescoSicoob, Remessa400CampoACampo) {
     ConferirCampos(r[4], {{157, "0100"}, {174, "000000"}, {315, E("UMA LINHA", 12)}, {395, "000005"}}, "terceiro");
     EXPECT_EQ(r[5], "9" + B(393) + "000006");
     EXPECT_EQ(c.EspecieDoc, "XYZ");
+    // A second file of the same titles numbers its records from 1 again and writes the same records.
+    EXPECT_EQ(Registros(RemessaComAmostra(b, "boleto/bradesco-sicoob", "tres-titulos-de-novo")), r);
     // A protest more than 99 days after the due date is refused, not cut.
     b.ListadeBoletos.clear();
     Titulo().SetDataProtesto(EncodeDate(2024, 9, 1));
