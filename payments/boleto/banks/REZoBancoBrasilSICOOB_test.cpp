@@ -5,6 +5,7 @@
 #include "payments/boleto/BoletoComum.h"
 #include "payments/boleto/CNABTeste.h"
 #include "payments/boleto/banks/BancoTeste.h"
+#include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -151,6 +152,8 @@ TEST_F(BrasilSicoob, Remessa240CampoACampo) {
     ConferirLayout(r[7], {{1, 8, "00000005"}, {9, 9, B(9)}, {18, 6, "000008"}, {24, 17, D("15125", 17)},
                           {41, 6, Z(6)}, {47, 194, B(194)}},
                    "trailer");
+    // A second file of the same titles starts its counts again and writes the same records.
+    EXPECT_EQ(Registros(RemessaComAmostra(b, "boleto/bb-sicoob", "tres-titulos-de-novo")), r);
 }
 
 TEST_F(BrasilSicoob, RemessaRecusaOQueNaoCabe) {

@@ -169,6 +169,41 @@ const TCodigoTexto kMotivosTipoCobranca[2] = {
     {0, "00-Transferência de título de cobrança simples para descontada ou vice-versa"},
     {52, "52-Reembolso de título vendor ou descontado"}};
 
+const TOcorrenciaBanco kOcorrenciasBradescoCorrespondente[27] = {
+    {2, 246, "02-Entrada Confirmada"},
+    {3, 247, "03-Entrada Rejeitada"},
+    {99, 247, "03-Entrada Rejeitada"},
+    {6, 205, "06-Liquidação normal"},
+    {9, 120, "09-Baixado Automaticamente via Arquivo"},
+    {10, 118, "10-Baixado conforme instruções da Agência"},
+    {11, 284, "11-Em Ser - Arquivo de Títulos pendentes"},
+    {12, 92, "12-Abatimento Concedido"},
+    {13, 91, "13-Abatimento Cancelado"},
+    {14, 295, "14-Vencimento Alterado"},
+    {15, 207, "15-Liquidação em Cartório"},
+    {16, 288, "16-Titulo Pago em Cheque - Vinculado"},
+    {17, 206, "17-Liquidação após baixa ou Título não registrado"},
+    {18, 95, "18-Acerto de Depositária"},
+    {19, 241, "19-Confirmação Recebimento Instrução de Protesto"},
+    {20, 242, "20-Confirmação Recebimento Instrução Sustação de Protesto"},
+    {21, 93, "21-Acerto do Controle do Participante"},
+    {22, 287, "22-Titulo com Pagamento Cancelado"},
+    {23, 186, "23-Entrada do Título em Cartório"},
+    {24, 192, "24-Entrada rejeitada por CEP Irregular"},
+    {27, 126, "27-Baixa Rejeitada"},
+    {28, 173, "28-Débito de tarifas/custas"},
+    {30, 106, "30-Alteração de Outros Dados Rejeitados"},
+    {32, 137, "32-Instrução Rejeitada"},
+    {33, 227, "33-Confirmação Pedido Alteração Outros Dados"},
+    {34, 251, "34-Retirado de Cartório e Manutenção Carteira"},
+    {35, 174, "35-Desagendamento do débito automático"},
+};
+
+const TTipoCodigo kMovimentosBradescoCorrespondente[9] = {
+    {1, "02"}, {3, "04"}, {4, "05"}, {7, "06"}, {15, "08"}, {9, "09"}, {11, "18"}, {12, "19"}, {16, "31"}};
+const TCodigoTipo kTiposRemessaBradescoCorrespondente[9] = {
+    {2, 1}, {4, 3}, {5, 4}, {6, 7}, {8, 15}, {9, 9}, {18, 11}, {19, 12}, {31, 16}};
+
 std::string OutrosMotivos(int codigo) {
     return (codigo >= 0 && codigo < 10 ? "0" : "") + std::to_string(codigo) + " - Outros Motivos";
 }

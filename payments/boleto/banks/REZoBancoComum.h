@@ -139,6 +139,11 @@ extern const TCodigoTexto kMotivosEntradaCobranca[5];
 // Of the Banco do Brasil family of CNAB 400 returns: the reasons of a change of collection kind.
 extern const TCodigoTexto kMotivosTipoCobranca[2];
 
+// The return codes of the layouts on Bradesco's scheme that a correspondent
+// bank registers (Bic, Bradesco through SICOOB): code 99 is the rejected
+// entry again, so the kind gives back code 03.
+extern const TOcorrenciaBanco kOcorrenciasBradescoCorrespondente[27];
+
 // The text of a reason a bank's table lacks: the code (at least two digits) and " - Outros Motivos".
 std::string OutrosMotivos(int codigo);
 const char* BuscarTexto(std::span<const TCodigoTexto> lista, int codigo);
@@ -157,5 +162,10 @@ struct TCodigoTipo {
     TREZoTipoOcorrencia tipo;
 };
 TREZoTipoOcorrencia TipoDoCodigo(std::span<const TCodigoTipo> lista, int codigo, TREZoTipoOcorrencia senao);
+
+// The remittance movements of the correspondents on Bradesco's scheme (any
+// other kind registers, "01") and the kinds of those codes read back.
+extern const TTipoCodigo kMovimentosBradescoCorrespondente[9];
+extern const TCodigoTipo kTiposRemessaBradescoCorrespondente[9];
 
 }  // namespace quarv::boleto

@@ -5,6 +5,7 @@
 #include "payments/boleto/BoletoComum.h"
 #include "payments/boleto/CNABTeste.h"
 #include "payments/boleto/banks/BancoTeste.h"
+#include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "payments/boleto/banks/REZoBancoComum.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"

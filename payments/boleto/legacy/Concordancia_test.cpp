@@ -297,7 +297,9 @@ std::vector<TGerado> BoletosSoDoMotor() {
                  {boleto::cobBancoob, "901", "987654321", "10,00", 2025, 2, 21},
                  {boleto::cobCrediSIS, "10", "789", "150,75", 2024, 5, 20},
                  {boleto::cobBancoDoBrasilSICOOB, "17", "1234567", "1234,56", 2030, 1, 15},
-                 {boleto::cobBancoDoBrasilSICOOB, "17", "1", "0,01", 2025, 2, 22}};
+                 {boleto::cobBancoDoBrasilSICOOB, "17", "1", "0,01", 2025, 2, 22},
+                 {boleto::cobBradescoSICOOB, "09", "14", "150,75", 2024, 5, 20},
+                 {boleto::cobBradescoSICOOB, "09", "123456", "1234,56", 2030, 1, 15}};
     std::vector<TGerado> r;
     for (const auto& c : casos) {
         boleto::TREZoBoleto b;
