@@ -65,7 +65,7 @@ public:
     // each folder made ("Sem permissão de escrita no diretório %s").
     void ConfigurarArquivos(bool CriarPastas = true);
 
-    // ---- Building and sending (Part of the issue step) ----
+    // ---- Building and sending ----
     // The current row and its details into the component's one document,
     // then its XML. Returns without building when the user stops at the
     // question about NF-e keys another authorised CT-e carries.
