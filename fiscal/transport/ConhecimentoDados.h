@@ -91,6 +91,12 @@ public:
                            rtl::Currency ICMSUFDest, rtl::Currency ICMSUFRem, rtl::Currency FCP);
     // Cancels the current authorised CT-e by event (justification asked).
     void CancelarCTe();
+    // Sends the correction letter current in dstCC with its corrections;
+    // a registered letter takes the protocol, its time and the event's XML.
+    void EnviarCartaCorrecao();
+    // A new correction letter of the current CT-e written in its dialog: OK
+    // saves it, any other close gives it up; the letters are read again.
+    void NovaCartaCorrecao();
     // The authority's status of the stored CT-e; a row without key takes
     // the key, protocol and XML the authority confirms.
     void ConsultarSituacaoCTe();
