@@ -49,11 +49,11 @@ TFrameCartaCorrecaoCTe::TFrameCartaCorrecaoCTe(ui::TComponent* AOwner) : ui::TFr
     edItemAlterado->SetMaxValue(999);
     mmValorAlterado = ui::Place<ui::TMemo>(this, "mmValorAlterado", 8, 108, 520, 50);
     mmValorAlterado->SetMaxLength(256);
-    btnAdicionarItem = ui::Place<ui::TButton>(this, "btnAdicionarItem", 536, 108, 76, 25, "&Adicionar");
+    btnAdicionarItem = ui::Place<ui::TButton>(this, "btnAdicionarItem", 536, 133, 76, 25, "&Adicionar");
     btnAdicionarItem->OnClick = [this](ui::TObject*) { btnAdicionarItemClick(); };
     edicao_ = {cbGrupoAlterado, cbCampoAlterado, edItemAlterado, mmValorAlterado, btnAdicionarItem};
 
-    grdItens = ui::Place<ui::TDBGrid>(this, "grdItens", 8, 139, 604, 213);
+    grdItens = ui::Place<ui::TDBGrid>(this, "grdItens", 8, 164, 604, 188);
     grdItens->SetReadOnly(true);
     for (const auto& [coluna, largura] : std::initializer_list<std::pair<const char*, int>>{
              {"ITEM", 30}, {"GRUPO_ALTERADO", 110}, {"CAMPO_ALTERADO", 110}, {"ITEM_ALTERADO", 40},

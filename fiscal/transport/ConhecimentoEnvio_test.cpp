@@ -4,6 +4,8 @@
 #include "fiscal/transport/CartaCorrecaoCTeDados.h"
 #include "fiscal/transport/CartaCorrecaoCTeDialog.h"
 #include "fiscal/transport/CartaCorrecaoCTeFrame.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Menus.h"
@@ -529,3 +531,45 @@ TEST_F(EnvioConhecimentoTeste, CartaCorrecaoNumeradaEnviadaERegistrada) {
 
 }  // namespace
 }  // namespace quarv::teste
+
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
+
+namespace quarv::teste {
+namespace {
+
+class DialogoCartaCTeJanela : public ui::qt::QtUiTest {};
+
+// The letter dialog as a real window, in edit mode with two corrections, and
+// the frame read-only as the CT-e shows its letters (screenshots kept under
+// the build folder).
+TEST_F(DialogoCartaCTeJanela, Screenshot) {
+    TPastasTemporarias pastas;
+    db::TIBDatabase& bd = BaseEnvio();
+    auto carta = NovoModulo<TDMCartaCorrecaoCTe>(bd);
+    carta->SetIDConhecimento(0);
+    auto* dlg = ui::New<TdlgCartaCorrecaoCTe>(nullptr);
+    dlg->SetModuloCarta(carta.get());
+    carta->Novo();
+    TFrameCartaCorrecaoCTe& fr = *dlg->FrameCCCTe;
+    fr.cbGrupoAlterado->UserSelect(5);   // compl
+    fr.cbCampoAlterado->UserSelect(5);   // xObs
+    fr.mmValorAlterado->SetText("ENTREGA NO PORTAO 2");
+    fr.btnAdicionarItem->Click();
+    dialogs->ExpectMessage("Art. 58-B", ui::mrOk);
+    dlg->Show();
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*dlg, OutputDir() + "/dlgCartaCorrecaoCTe.png"));
+    fr.SetEdicao(false);
+    EXPECT_FALSE(fr.cbGrupoAlterado->Visible());
+    EXPECT_EQ(fr.grdItens->Top(), fr.edCCNumero->Top() + fr.edCCNumero->Height() + 6);
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*dlg, OutputDir() + "/dlgCartaCorrecaoCTe-leitura.png"));
+    carta->Desistir();
+    ui::Free(dlg);
+}
+
+}  // namespace
+}  // namespace quarv::teste
+#endif
