@@ -29,6 +29,7 @@
 #include "fiscal/transport/ConhecimentoTeste.h"
 #include "framework/VariantesTeste.h"
 #include "platform/net/testing/TestServer.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/UiTest.h"
@@ -523,6 +524,21 @@ TEST_F(EnvioConhecimentoTeste, CartaCorrecaoNumeradaEnviadaERegistrada) {
     EXPECT_TRUE(xml::ValidarXml(xmlCarta, SchemasCTe + "/procEventoCTe_v4.00.xsd", erros)) << erros;
     EXPECT_NE(xmlCarta.find(chave), std::string::npos);
     rtl::teste::GuardarAmostra("transporte", "procEventoCTe-carta-correcao.xml", xmlCarta);
+
+    // Registered, then the update fails: the letter stays unregistered and
+    // the event's XML is kept in the events folder, the user told where.
+    escrever({{"rodo", "RNTRC", 0, "87654321"}}, ui::mrOk);
+    Executar(bd, {"create trigger TESTE_CC_FALHA for CONHECIMENTO_CC before update as begin "
+                  "new.NUMERO = 1 / 0; end"});
+    dialogs->ExpectMessage("Número do protocolo: ", ui::mrOk)
+        .ExpectMessage("o XML do evento foi salvo em " + pastas.raiz + "/evento/110110" + chave + "03-procEventoCTe.xml",
+                       ui::mrOk, ui::mtError);
+    dm->EnviarCartaCorrecao();
+    Executar(bd, {"drop trigger TESTE_CC_FALHA"});
+    semErros();
+    EXPECT_EQ(Valor(bd, "select coalesce(PROTOCOLO_AUTORIZACAO, '-') from CONHECIMENTO_CC where NUMERO = 3"), "-");
+    EXPECT_NE(rtl::ReadFileBytes(pastas.raiz + "/evento/110110" + chave + "03-procEventoCTe.xml").find("<nSeqEvento>3<"),
+              std::string::npos);
 
     Executar(bd, {"update CONHECIMENTO set CTE_CHAVE = null where ID = " + std::to_string(id)});
     dm->Atualizar();
