@@ -65,7 +65,7 @@ public:
     // each folder made ("Sem permissão de escrita no diretório %s").
     void ConfigurarArquivos(bool CriarPastas = true);
 
-    // ---- Building and sending (Part of the issue step) ----
+    // ---- Building and sending ----
     // The current row and its details into the component's one document,
     // then its XML. Returns without building when the user stops at the
     // question about NF-e keys another authorised CT-e carries.
@@ -91,6 +91,12 @@ public:
                            rtl::Currency ICMSUFDest, rtl::Currency ICMSUFRem, rtl::Currency FCP);
     // Cancels the current authorised CT-e by event (justification asked).
     void CancelarCTe();
+    // Sends the correction letter current in dstCC with its corrections;
+    // a registered letter takes the protocol, its time and the event's XML.
+    void EnviarCartaCorrecao();
+    // A new correction letter of the current CT-e written in its dialog: OK
+    // saves it, any other close gives it up; the letters are read again.
+    void NovaCartaCorrecao();
     // The authority's status of the stored CT-e; a row without key takes
     // the key, protocol and XML the authority confirms.
     void ConsultarSituacaoCTe();

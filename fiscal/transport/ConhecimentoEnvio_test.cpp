@@ -1,10 +1,20 @@
 // Building a CT-e from the register's rows and issuing it to the fake
 // authority on 127.0.0.1.
 #include "fiscal/transport/ConhecimentoDados.h"
+#include "fiscal/transport/CartaCorrecaoCTeDados.h"
+#include "fiscal/transport/CartaCorrecaoCTeDialog.h"
+#include "fiscal/transport/CartaCorrecaoCTeFrame.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Spin.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/Menus.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "business/issuing/IntegracaoSIEG.h"
@@ -19,6 +29,7 @@
 #include "fiscal/transport/ConhecimentoTeste.h"
 #include "framework/VariantesTeste.h"
 #include "platform/net/testing/TestServer.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/UiTest.h"
@@ -417,5 +428,164 @@ TEST_F(EnvioConhecimentoTeste, ExportarECopiar) {
     EXPECT_EQ(Valor(bd, "select count(*) from CONHECIMENTO_COMPONENTE where ID = " + novo), "1");
 }
 
+
+TEST(CatalogoCartaCorrecaoCTe, GruposECampos) {
+    const std::vector<std::string> grupos = ListaGruposCartaCorrecaoCTe();
+    ASSERT_EQ(grupos.size(), 93u);
+    EXPECT_EQ(grupos.front(), "infCte - Informações do CT-e");
+    EXPECT_EQ(grupos.back(), "moto - Informações do(s) motorista(s)");
+    EXPECT_EQ(TagItemCartaCorrecao(grupos[2]), "toma03");
+    struct {
+        const char* grupo;
+        std::vector<std::string> campos;
+    } casos[] = {
+        {"moto", {"xNome - Nome do motorista", "CPF - CPF do motorista"}},
+        // a repeated tag offers the first entry's fields, case ignored
+        {"INFUNIDCARGA", {"tpUnidCarga - Tipo da Unidade de Carga", "idUnidCarga - Identificação da Unidade de Carga",
+                          "qtdRat - Quantidade rateada (Peso, Volume)"}},
+        {"lacUnidTranp", {"nLacre - Número do lacre"}},
+        {"Entrega", {}},   // grouping entry
+        {"xyz", {}},
+    };
+    for (const auto& c : casos) EXPECT_EQ(ListaCamposCartaCorrecaoCTe(c.grupo), c.campos) << c.grupo;
+}
+
+TEST_F(EnvioConhecimentoTeste, CartaCorrecaoNumeradaEnviadaERegistrada) {
+    ASSERT_NO_FATAL_FAILURE(emitirRodoviario());
+    const std::string chave = rtl::Trim(C("CTE_CHAVE").AsString());
+    const int id = C("ID").AsInteger();
+    // Each correction picked in the dialog's lists as a user does.
+    auto escrever = [&](std::vector<std::tuple<std::string, std::string, int, std::string>> correcoes,
+                        ui::TModalResult resultado, std::function<void(TdlgCartaCorrecaoCTe&)> antes = {}) {
+        dialogs->ExpectMessage("Art. 58-B do Convênio/SINIEF 06/89", ui::mrOk, ui::mtInformation)
+            .ExpectModal("dlgCartaCorrecaoCTe", [=](ui::TCustomForm& f) {
+                auto& dlg = dynamic_cast<TdlgCartaCorrecaoCTe&>(f);
+                TFrameCartaCorrecaoCTe& fr = *dlg.FrameCCCTe;
+                for (const auto& [grupo, campo, item, valor] : correcoes) {
+                    auto escolher = [](ui::TComboBox& cb, const std::string& tag) {
+                        for (int i = 0; i < cb.Items().Count(); ++i)
+                            if (TagItemCartaCorrecao(cb.Items()[i]) == tag) return cb.UserSelect(i);
+                        ADD_FAILURE() << tag;
+                    };
+                    escolher(*fr.cbGrupoAlterado, grupo);
+                    escolher(*fr.cbCampoAlterado, campo);
+                    fr.edItemAlterado->SetValue(item);
+                    fr.mmValorAlterado->SetText(valor);
+                    fr.btnAdicionarItem->Click();
+                }
+                if (antes) antes(dlg);
+                f.SetModalResult(resultado);
+            });
+        dm->NovaCartaCorrecao();
+    };
+    escrever({{"compl", "xObs", 0, "PRIMEIRA"}}, ui::mrOk);
+    escrever({{"compl", "xObs", 0, "DESISTIDA"}}, ui::mrCancel);
+    EXPECT_EQ(dm->dstCC.FieldByName("NUMERO")->AsInteger(), 1);
+    escrever({{"compl", "xObs", 0, "ENTREGA NO PORTAO 2"},
+              {"infQ", "qCarga", 2, "15.0000"},
+              {"ide", "xMunFim", 0, "APAGADO"},
+              {"rodo", "RNTRC", 0, "12345678"}},
+             ui::mrOk, [](TdlgCartaCorrecaoCTe& dlg) {
+                 // a deleted correction does not give its number back
+                 dlg.dsItens.DataSet()->Locate("ITEM", rtl::Variant(3));
+                 dlg.FrameCCCTe->Removeritem1->Click();
+                 dlg.FrameCCCTe->cbGrupoAlterado->UserSelect(15);   // ObsCont
+                 dlg.FrameCCCTe->cbCampoAlterado->UserSelect(1);    // xTexto
+                 dlg.FrameCCCTe->mmValorAlterado->SetText("LIVRE");
+                 dlg.FrameCCCTe->btnAdicionarItem->Click();
+             });
+    EXPECT_EQ(Valor(bd, "select list(NUMERO, ',') from CONHECIMENTO_CC where ID = " + std::to_string(id)), "1,2");
+    EXPECT_EQ(Valor(bd, "select list(ITEM || ':' || GRUPO_ALTERADO || '/' || CAMPO_ALTERADO || ':' || "
+                        "coalesce(ITEM_ALTERADO, 0), ',') from (select * from CONHECIMENTO_ITEMCC where ID = " +
+                            std::to_string(id) + " and NUMERO = 2 order by ITEM)"),
+              "1:compl/xObs:0,2:infQ/qCarga:2,4:rodo/RNTRC:0,5:ObsCont/xTexto:0");
+    EXPECT_EQ(dm->dstCC.FieldByName("NUMERO")->AsInteger(), 2);
+
+    dialogs->ExpectMessage("Número do protocolo: ", ui::mrOk);
+    dm->EnviarCartaCorrecao();
+    semErros();
+    const cte::TRetInfEvento& r = dm->CTE().EventoCTe().Evento[0].RetInfEvento;
+    EXPECT_EQ(r.cStat, 135);
+    ASSERT_FALSE(r.nProt.empty());
+    const std::vector<std::string> pedidos = autoridade.Pedidos("CTeRecepcaoEventoV4");
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_NE(pedidos[0].find("<nSeqEvento>2</nSeqEvento>"), std::string::npos);
+    EXPECT_NE(pedidos[0].find("<nroItemAlterado>02</nroItemAlterado>"), std::string::npos);
+    EXPECT_EQ(rtl::Pos("<infCorrecao>", pedidos[0]) > 0, true);
+    EXPECT_EQ(Valor(bd, "select PROTOCOLO_AUTORIZACAO from CONHECIMENTO_CC where NUMERO = 2 and ID = " +
+                            std::to_string(id)),
+              r.nProt);
+    EXPECT_EQ(Valor(bd, "select count(*) from CONHECIMENTO_CC where PROTOCOLO_AUTORIZACAO is null"), "1");
+    // the refreshed letters show the registered one
+    dm->dstCC.Last();
+    EXPECT_EQ(dm->dstCC.FieldByName("PROTOCOLO_AUTORIZACAO")->AsString(), r.nProt);
+    std::string erros;
+    const std::string xmlCarta = Valor(bd, "select CC_XML from CONHECIMENTO_CC where NUMERO = 2");
+    EXPECT_TRUE(xml::ValidarXml(xmlCarta, SchemasCTe + "/procEventoCTe_v4.00.xsd", erros)) << erros;
+    EXPECT_NE(xmlCarta.find(chave), std::string::npos);
+    rtl::teste::GuardarAmostra("transporte", "procEventoCTe-carta-correcao.xml", xmlCarta);
+
+    // Registered, then the update fails: the letter stays unregistered and
+    // the event's XML is kept in the events folder, the user told where.
+    escrever({{"rodo", "RNTRC", 0, "87654321"}}, ui::mrOk);
+    Executar(bd, {"create trigger TESTE_CC_FALHA for CONHECIMENTO_CC before update as begin "
+                  "new.NUMERO = 1 / 0; end"});
+    dialogs->ExpectMessage("Número do protocolo: ", ui::mrOk)
+        .ExpectMessage("o XML do evento foi salvo em " + pastas.raiz + "/evento/110110" + chave + "03-procEventoCTe.xml",
+                       ui::mrOk, ui::mtError);
+    dm->EnviarCartaCorrecao();
+    Executar(bd, {"drop trigger TESTE_CC_FALHA"});
+    semErros();
+    EXPECT_EQ(Valor(bd, "select coalesce(PROTOCOLO_AUTORIZACAO, '-') from CONHECIMENTO_CC where NUMERO = 3"), "-");
+    EXPECT_NE(rtl::ReadFileBytes(pastas.raiz + "/evento/110110" + chave + "03-procEventoCTe.xml").find("<nSeqEvento>3<"),
+              std::string::npos);
+
+    Executar(bd, {"update CONHECIMENTO set CTE_CHAVE = null where ID = " + std::to_string(id)});
+    dm->Atualizar();
+    EXPECT_EQ(Erro([&] { dm->EnviarCartaCorrecao(); }), "Nota não processada. Falta chave da NF-e");
+}
+
 }  // namespace
 }  // namespace quarv::teste
+
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
+
+namespace quarv::teste {
+namespace {
+
+class DialogoCartaCTeJanela : public ui::qt::QtUiTest {};
+
+// The letter dialog as a real window, in edit mode with two corrections, and
+// the frame read-only as the CT-e shows its letters (screenshots kept under
+// the build folder).
+TEST_F(DialogoCartaCTeJanela, Screenshot) {
+    TPastasTemporarias pastas;
+    db::TIBDatabase& bd = BaseEnvio();
+    auto carta = NovoModulo<TDMCartaCorrecaoCTe>(bd);
+    carta->SetIDConhecimento(0);
+    auto* dlg = ui::New<TdlgCartaCorrecaoCTe>(nullptr);
+    dlg->SetModuloCarta(carta.get());
+    carta->Novo();
+    TFrameCartaCorrecaoCTe& fr = *dlg->FrameCCCTe;
+    fr.cbGrupoAlterado->UserSelect(5);   // compl
+    fr.cbCampoAlterado->UserSelect(5);   // xObs
+    fr.mmValorAlterado->SetText("ENTREGA NO PORTAO 2");
+    fr.btnAdicionarItem->Click();
+    dialogs->ExpectMessage("Art. 58-B", ui::mrOk);
+    dlg->Show();
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*dlg, OutputDir() + "/dlgCartaCorrecaoCTe.png"));
+    fr.SetEdicao(false);
+    EXPECT_FALSE(fr.cbGrupoAlterado->Visible());
+    EXPECT_EQ(fr.grdItens->Top(), fr.edCCNumero->Top() + fr.edCCNumero->Height() + 6);
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*dlg, OutputDir() + "/dlgCartaCorrecaoCTe-leitura.png"));
+    carta->Desistir();
+    ui::Free(dlg);
+}
+
+}  // namespace
+}  // namespace quarv::teste
+#endif
