@@ -87,12 +87,16 @@ void TREZoTEFDRespEscapada::ConteudoToProperty() {
     TREZoTEFLinha linha;
     for (const std::string& texto : conteudo_.Conteudo()) {
         linha.SetLinha(texto);
-        if (!LerCampo(linha)) ProcessarTipoInterno(linha);
+        if (!LerCampoProprio(linha) && !LerCampo(linha)) ProcessarTipoInterno(linha);
     }
+    CompletarComprovantes();
+    LerParcelas();
+}
+
+void TREZoTEFDRespEscapada::CompletarComprovantes() {
     ImagemComprovante2aVia.insert(ImagemComprovante2aVia.end(), ImagemComprovante1aVia.begin(),
                                   ImagemComprovante1aVia.end());
     QtdLinhasComprovante = static_cast<int>(ImagemComprovante1aVia.size());
-    LerParcelas();
 }
 
 void TREZoTEFDRespEscapada::ProcessarTipoInterno(const TREZoTEFLinha& ALinha) {

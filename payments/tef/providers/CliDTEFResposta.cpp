@@ -88,33 +88,25 @@ std::vector<std::string> MontarRespostaCliDTEF(const std::string& Controle, cons
     return r;
 }
 
-void TREZoTEFDRespCliDTEF::ConteudoToProperty() {
-    ValorTotal = 0;
-    ImagemComprovante1aVia.clear();
-    ImagemComprovante2aVia.clear();
-    TREZoTEFLinha linha;
-    for (const std::string& texto : conteudo_.Conteudo()) {
-        linha.SetLinha(texto);
-        const rtl::TREZoInformacao& v = linha.Informacao();
-        switch (linha.Identificacao()) {
-        case 123:
-        case 124: break;
-        case 125: NumeroRecargaCelular = v.AsBinary(); break;
-        case 126: ValorRecargaCelular = rtl::StrToFloatDef(v.AsBinary(), 0, rtl::InvariantFormatSettings()); break;
-        case 127: CodigoOperadoraCelular = v.AsBinary(); break;
-        case 128: NomeOperadoraCelular = v.AsBinary(); break;
-        case 132: CodigoBandeiraPadrao = v.AsBinary(); break;
-        case 135:
-            Desconto = v.AsFloat();
-            ValorTotal -= Desconto;
-            break;
-        case 140: NFCeSAT.CNPJCredenciadora = v.AsString(); break;
-        case 158: CodigoRedeAutorizada = v.AsBinary(); break;
-        default:
-            if (!LerCampo(linha)) ProcessarTipoInterno(linha);
-        }
+bool TREZoTEFDRespCliDTEF::LerCampoProprio(const TREZoTEFLinha& linha) {
+    const rtl::TREZoInformacao& v = linha.Informacao();
+    switch (linha.Identificacao()) {
+    case 123:
+    case 124: break;
+    case 125: NumeroRecargaCelular = v.AsBinary(); break;
+    case 126: ValorRecargaCelular = rtl::StrToFloatDef(v.AsBinary(), 0, rtl::InvariantFormatSettings()); break;
+    case 127: CodigoOperadoraCelular = v.AsBinary(); break;
+    case 128: NomeOperadoraCelular = v.AsBinary(); break;
+    case 132: CodigoBandeiraPadrao = v.AsBinary(); break;
+    case 135:
+        Desconto = v.AsFloat();
+        ValorTotal -= Desconto;
+        break;
+    case 140: NFCeSAT.CNPJCredenciadora = v.AsString(); break;
+    case 158: CodigoRedeAutorizada = v.AsBinary(); break;
+    default: return false;
     }
-    LerParcelas();
+    return true;
 }
 
 }  // namespace quarv::tef

@@ -19,8 +19,11 @@ std::vector<std::string> MontarRespostaCliDTEF(const std::string& Controle, cons
 
 class TREZoTEFDRespCliDTEF : public TREZoTEFDRespEscapada {
 public:
-    void ConteudoToProperty() override;
     void ProcessarTipoInterno(const TREZoTEFLinha& ALinha) override { TREZoTEFDResp::ProcessarTipoInterno(ALinha); }
+
+protected:
+    bool LerCampoProprio(const TREZoTEFLinha& linha) override;
+    void CompletarComprovantes() override {}   // each copy as the receipt split them
 };
 
 }  // namespace quarv::tef
