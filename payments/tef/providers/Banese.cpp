@@ -31,52 +31,46 @@ void TREZoTEFDRespEscapada::GravaInformacao(int Identificacao, const std::string
     conteudo_.GravaInformacao(Identificacao, 0, i);
 }
 
-void TREZoTEFDRespEscapada::ConteudoToProperty() {
-    ValorTotal = 0;
-    ImagemComprovante1aVia.clear();
-    ImagemComprovante2aVia.clear();
-    TREZoTEFLinha linha;
-    for (const std::string& texto : conteudo_.Conteudo()) {
-        linha.SetLinha(texto);
-        const rtl::TREZoInformacao& v = linha.Informacao();
-        switch (linha.Identificacao()) {
-        case 100: ModalidadePagto = v.AsBinary(); break;
-        case 101: ModalidadePagtoExtenso = v.AsBinary(); break;
-        case 102: ModalidadePagtoDescrita = v.AsBinary(); break;
-        case 105:
-            DataHoraTransacaoComprovante = v.AsTimeStampSQL();
-            DataHoraTransacaoHost = DataHoraTransacaoComprovante;
-            break;
-        case 120: Autenticacao = v.AsBinary(); break;
-        case 121: ImagemComprovante1aVia = LinhasDoTexto(v.AsBinary()); break;
-        case 122: ImagemComprovante2aVia = LinhasDoTexto(v.AsBinary()); break;
-        case 130:
-            Saque = v.AsFloat();
-            ValorTotal += Saque;
-            break;
-        case 131: Instituicao = v.AsBinary(); break;
-        case 133: CodigoAutorizacaoTransacao = v.AsString(); break;
-        case 134: NSU = v.AsString(); break;
-        case 501: TipoPessoa = v.AsInteger() == 0 ? 'J' : 'F'; break;
-        case 502: DocumentoPessoa = v.AsBinary(); break;
-        case 505: QtdParcelas = v.AsInteger(); break;
-        case 506: DataPreDatado = v.AsDate(); break;
-        case 527: DataVencimento = v.AsDate(); break;
-        case 613:
-            CMC7 = v.AsBinary();
-            Cheque = rtl::Copy(CMC7, 21, 6);
-            break;
-        case 626: Banco = v.AsBinary(); break;
-        case 627: Agencia = v.AsBinary(); break;
-        case 628: AgenciaDC = v.AsBinary(); break;
-        case 629: Conta = v.AsBinary(); break;
-        case 630: ContaDC = v.AsBinary(); break;
-        default: ProcessarTipoInterno(linha); break;
-        }
+bool TREZoTEFDRespEscapada::LerCampo(const TREZoTEFLinha& linha) {
+    const rtl::TREZoInformacao& v = linha.Informacao();
+    switch (linha.Identificacao()) {
+    case 100: ModalidadePagto = v.AsBinary(); break;
+    case 101: ModalidadePagtoExtenso = v.AsBinary(); break;
+    case 102: ModalidadePagtoDescrita = v.AsBinary(); break;
+    case 105:
+        DataHoraTransacaoComprovante = v.AsTimeStampSQL();
+        DataHoraTransacaoHost = DataHoraTransacaoComprovante;
+        break;
+    case 120: Autenticacao = v.AsBinary(); break;
+    case 121: ImagemComprovante1aVia = LinhasDoTexto(v.AsBinary()); break;
+    case 122: ImagemComprovante2aVia = LinhasDoTexto(v.AsBinary()); break;
+    case 130:
+        Saque = v.AsFloat();
+        ValorTotal += Saque;
+        break;
+    case 131: Instituicao = v.AsBinary(); break;
+    case 133: CodigoAutorizacaoTransacao = v.AsString(); break;
+    case 134: NSU = v.AsString(); break;
+    case 501: TipoPessoa = v.AsInteger() == 0 ? 'J' : 'F'; break;
+    case 502: DocumentoPessoa = v.AsBinary(); break;
+    case 505: QtdParcelas = v.AsInteger(); break;
+    case 506: DataPreDatado = v.AsDate(); break;
+    case 527: DataVencimento = v.AsDate(); break;
+    case 613:
+        CMC7 = v.AsBinary();
+        Cheque = rtl::Copy(CMC7, 21, 6);
+        break;
+    case 626: Banco = v.AsBinary(); break;
+    case 627: Agencia = v.AsBinary(); break;
+    case 628: AgenciaDC = v.AsBinary(); break;
+    case 629: Conta = v.AsBinary(); break;
+    case 630: ContaDC = v.AsBinary(); break;
+    default: return false;
     }
-    ImagemComprovante2aVia.insert(ImagemComprovante2aVia.end(), ImagemComprovante1aVia.begin(),
-                                  ImagemComprovante1aVia.end());
-    QtdLinhasComprovante = static_cast<int>(ImagemComprovante1aVia.size());
+    return true;
+}
+
+void TREZoTEFDRespEscapada::LerParcelas() {
     Parcelas.clear();
     for (int i = 1; i <= QtdParcelas; ++i) {
         TREZoTEFRespParcela p;
@@ -84,6 +78,25 @@ void TREZoTEFDRespEscapada::ConteudoToProperty() {
         p.Valor = conteudo_.LeInformacao(142, i).AsFloat();
         Parcelas.push_back(std::move(p));
     }
+}
+
+void TREZoTEFDRespEscapada::ConteudoToProperty() {
+    ValorTotal = 0;
+    ImagemComprovante1aVia.clear();
+    ImagemComprovante2aVia.clear();
+    TREZoTEFLinha linha;
+    for (const std::string& texto : conteudo_.Conteudo()) {
+        linha.SetLinha(texto);
+        if (!LerCampoProprio(linha) && !LerCampo(linha)) ProcessarTipoInterno(linha);
+    }
+    CompletarComprovantes();
+    LerParcelas();
+}
+
+void TREZoTEFDRespEscapada::CompletarComprovantes() {
+    ImagemComprovante2aVia.insert(ImagemComprovante2aVia.end(), ImagemComprovante1aVia.begin(),
+                                  ImagemComprovante1aVia.end());
+    QtdLinhasComprovante = static_cast<int>(ImagemComprovante1aVia.size());
 }
 
 void TREZoTEFDRespEscapada::ProcessarTipoInterno(const TREZoTEFLinha& ALinha) {

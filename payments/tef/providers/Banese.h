@@ -19,6 +19,19 @@ public:
     void ProcessarTipoInterno(const TREZoTEFLinha& ALinha) override;
     // Field Identificacao, sequence 0, in the escaped-bytes encoding.
     void GravaInformacao(int Identificacao, const std::string& Informacao);
+
+protected:
+    // A field of a client's own, read before the shared ones; false when
+    // it is not one.
+    virtual bool LerCampoProprio(const TREZoTEFLinha&) { return false; }
+    // After the fields: the establishment's copy followed by the customer's.
+    virtual void CompletarComprovantes();
+    // A field these clients' replies share into its property; false for
+    // any other.
+    bool LerCampo(const TREZoTEFLinha& linha);
+    // The instalments: due dates in 141 and amounts in 142, sequences 1 to
+    // QtdParcelas.
+    void LerParcelas();
 };
 
 class TREZoTEFDRespBanese : public TREZoTEFDRespEscapada {};
