@@ -106,9 +106,10 @@ public:
     // The operator's movement report of the day (0: today), the same way.
     void ImprimirMovimento(dev::TREZoPosPrinter* Impressora, rtl::TDateTime Data);
     // Closes or reopens the operator's day of today and prints its report
-    // when that happened.
+    // when that happened. Permissao decides who may reopen (false or a raise
+    // refuses); without it the business program's rule applies.
     void FecharMovimento(dev::TREZoPosPrinter* Impressora);
-    void ReabrirMovimento(dev::TREZoPosPrinter* Impressora);
+    void ReabrirMovimento(dev::TREZoPosPrinter* Impressora, std::function<bool()> Permissao = {});
     // The list gets the distinct values of a column; only the expense and
     // group registers may be named ("DESPESA" of DESPESA, "GRUPO" of GRUPO),
     // anything else is refused.

@@ -4,6 +4,7 @@
 #include "business/finance/ManutencaoContaDados.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/TransacaoPropria.h"
 #include "platform/db/IBSQL.h"
@@ -70,8 +71,9 @@ void TDMDados::FecharMovimento(dev::TREZoPosPrinter* Impressora) {
     if (FecharCaixaOperador(m, &ConexaoQUARV)) ImprimirMovimento(Impressora, 0);
 }
 
-void TDMDados::ReabrirMovimento(dev::TREZoPosPrinter* Impressora) {
+void TDMDados::ReabrirMovimento(dev::TREZoPosPrinter* Impressora, std::function<bool()> Permissao) {
     TDMManutencaoConta m(&ConexaoQUARV);
+    m.TemPermissao = std::move(Permissao);
     if (ReabrirCaixaOperador(m, &ConexaoQUARV)) ImprimirMovimento(Impressora, 0);
 }
 

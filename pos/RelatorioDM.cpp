@@ -1,5 +1,8 @@
 #include "pos/RelatorioDM.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/TransacaoPropria.h"
@@ -52,14 +55,23 @@ report::TPreparedReport TDMRelatorio::PaginasTexto(const std::vector<std::string
     report::TPrimitive t;
     t.kind = report::TPrimitive::Kind::Text;
     t.Font.Family = "DejaVu Sans Mono";   // the layout's monospaced face
+    // 8 points, smaller when the longest line would not fit the width (a
+    // monospaced character is about 0.61 of the size wide).
+    size_t colunas = 0;
+    for (const std::string& l : ATexto) {
+        size_t n = 0;
+        for (unsigned char c : l) n += (c & 0xC0) != 0x80;
+        colunas = std::max(colunas, n);
+    }
     t.Font.Size = 8;
+    if (colunas > 0) t.Font.Size = std::min(8.0, std::floor(76 / (colunas * 0.61 * 0.3528) * 2) / 2);
     t.Align = report::TAlign::Center;
     t.Text = rtl::JoinStrings(ATexto, "\n");
     t.X = 2;
     t.Y = 1;
     t.W = 76;
     // The block grows with the text: one line of the font per line.
-    t.H = std::max<size_t>(ATexto.size(), 1) * 8 * 0.3528 * 1.25;
+    t.H = std::max<size_t>(ATexto.size(), 1) * t.Font.Size * 0.3528 * 1.25;
     p.Height = t.H + 2;
     p.Items.push_back(t);
     r.Pages.push_back(p);

@@ -265,7 +265,11 @@ void TFTelaPrinc::CriarMenu() {
         AtualizarSituacaoCaixa();
     });
     item("&Reabrir movimento", [this] {
-        DMDados->ReabrirMovimento(ImpressoraCaixa());
+        // Master or cash maintenance, else a supervisor who has it.
+        DMDados->ReabrirMovimento(ImpressoraCaixa(), [this] {
+            VerificarPermissaoSupervisor(&TUsuario::ManterCaixa, "Reabrir movimento de caixa", this);
+            return true;
+        });
         AtualizarSituacaoCaixa();
     });
     item("Movimento anterior...", [this] {

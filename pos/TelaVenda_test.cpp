@@ -464,7 +464,8 @@ TEST_F(BalcaoVenda, BalancaComErroMostraOAlertaENaoLancaNada) {
 
 // The cash commands of the options menu: the day's movement on the receipt
 // printer, an earlier day asked by date (a date that is none prints
-// nothing), closing refused with a sale open, then closed and reopened.
+// nothing), closing refused with a sale open, then closed and reopened
+// (refused first to an operator without the right whose supervisor is not given).
 TEST_F(BalcaoVenda, CaixaDoOperadorPeloMenu) {
     ExecutarSQL("delete from CAIXA_INDIVIDUAL where RESPONSAVEL = 711");
     TFTelaPrinc* t = Abrir();
@@ -491,6 +492,15 @@ TEST_F(BalcaoVenda, CaixaDoOperadorPeloMenu) {
     EXPECT_TRUE(t->CaixaFechado());
     ASSERT_TRUE(impressora.EsperarCupons(3));
     EXPECT_NE(impressora.Cupons()[2].Texto().find("CAIXA FECHADO"), std::string::npos);
+    // Without cash maintenance the supervisor is asked; cancelled, the day stays closed.
+    const auto master = Usuario.Master;
+    Usuario.Master = 0;
+    Usuario.ManterCaixa = false;
+    dialogs->ExpectModal("FAcesso", [](ui::TCustomForm& f) { static_cast<TFAcesso&>(f).BTCancelar->Click(); });
+    dialogs->ExpectMessage(MsgSemPermissao, ui::mrOk, ui::mtError);
+    item("&Reabrir movimento")->Click();
+    EXPECT_TRUE(t->CaixaFechado());
+    Usuario.Master = master;
     dialogs->ExpectMessage("Confirma a reabertura", ui::mrYes, ui::mtConfirmation);
     item("&Reabrir movimento")->Click();
     EXPECT_FALSE(t->CaixaFechado());

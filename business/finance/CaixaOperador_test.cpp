@@ -26,6 +26,9 @@ protected:
                               "delete from CONFIGURACAO where NOME = 'resumo_diario.mostrar_entradas'"});
     }
     void TearDown() override {
+        // The day's sales and receipt leave the client's balance as it was.
+        teste::Executar(*bd, {"delete from RECEBIMENTOS where NUMDOC = 'OP-1'", "delete from RECEBER where NUMDOC = 'OP-1'",
+                              "delete from VENDAS where NUMERO between 9701 and 9709"});
         Usuario = antes;
         teste::TesteFinanceiro::TearDown();
     }

@@ -149,7 +149,9 @@ void TDMManutencaoConta::ReabrirMovimento(int Conta, int Responsavel, bool Geral
     if (GetSituacao(Conta, Geral ? 0 : Responsavel, false, Data) == scAberto)
         throw rtl::Exception("Movimento do dia ainda não foi fechado!\r\n\r\n" +
                              cabecalho(Conta, Data, Responsavel, Geral, "-"));
-    if (AutorizarOperacao(dono_, bd_, [](const TUsuario& u) { return u.ManterCaixa; }, "Manutenção de caixa") == 0)
+    if (TemPermissao ? !TemPermissao()
+                     : AutorizarOperacao(dono_, bd_, [](const TUsuario& u) { return u.ManterCaixa; },
+                                         "Manutenção de caixa") == 0)
         return;
     if (!Confirmar("*** CONFIRMAR A REABERTURA DE MOVIMENTO  ***\r\n\r\n" +
                    cabecalho(Conta, Data, Responsavel, Geral, " - ") + "\r\n\r\nConfirma a reabertura do movimento?"))

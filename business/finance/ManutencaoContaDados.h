@@ -5,6 +5,7 @@
 // reopened, which reopens every later closed day too. The test whether a
 // day is closed serves the closing, the reopening, the cashier desk's
 // status and the point of sale.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,10 @@ public:
     // raise their messages; nothing is written then.
     void FecharMovimento(int Conta, int Responsavel, bool Geral, rtl::TDateTime Data);
     void ReabrirMovimento(int Conta, int Responsavel, bool Geral, rtl::TDateTime Data);
+    // Who may reopen: MANTEMCAIXA or a supervisor's authorisation through the
+    // business program's window by default; the point of sale asks through
+    // its own supervisor window. False (or a raise) refuses.
+    std::function<bool()> TemPermissao;
     // "<number> - <bank>" of the account.
     std::string DescricaoConta(int Conta);
     std::string GetNomeResponavel(int Codigo);
