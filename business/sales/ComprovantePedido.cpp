@@ -978,6 +978,10 @@ void RegistrarRelatoriosComprovante() {
     TRelatorio("Pedido2", "Pedido - Gráfico (Pré-impresso)", "Pedido2.xml").Registrar();
     TRelatorio("Pedido3", "Pedido - Gráfico (Mini impressora)", "Pedido3.xml").Registrar();
     TRelatorio("Coleta1", "Demonstrativo para coleta", "Coleta1.xml").Registrar();
+    TRelatorio("Troca1", "Comprovante de Devolução para Troca", "Troca1.xml").Registrar();
+    TRelatorio("ListagemTransf1", "Listagem da transferência", "ListagemTransf1.xml").Registrar();
+    TRelatorio("Transferencia3", "Demonstrativo para retorno", "Transferencia3.xml").Registrar();
+    TRelatorio("Transferencia1", "Transferências por Período", "Transferencia1.xml").Registrar();
 }
 
 }  // namespace quarv

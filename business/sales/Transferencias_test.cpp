@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "business/sales/PreviaTeste.h"
 #include "business/sales/UnitTransf.h"
 #include "business/sales/VendasTeste.h"
 #include "common/MenuPrincipal.h"
@@ -225,6 +226,46 @@ TEST_F(Transferencias, PacoteNaTransferencia) {
     dm->TabelaDetalhe.First();
     EXPECT_NE(Item("PCUSTO").AsCurrency(), Reais(4.5));
     dm->Desistir();
+}
+
+TEST_F(Transferencias, ListagemEDemonstrativoDaRemessa) {
+    const int n = RemessaVendida({10}, 4);
+    for (const char* nome : {"ListagemTransf1", "Transferencia3"}) {
+        const std::string texto = teste::TextoDaPrevia(*dialogs, *bd, pastas.raiz, "transferencias", nome, [&] {
+            if (std::string(nome) == "ListagemTransf1")
+                dm->ImprimirListagem();
+            else
+                dm->ImprimirDemonstrativoRetorno();
+        });
+        for (const std::string& esperado : {std::string("CAL HIDRATADA 20KG"), std::string("CLIENTE CARLOS"),
+                                            rtl::Format("%7.7d", {n}), std::string("20,00")})
+            EXPECT_NE(texto.find(esperado), std::string::npos) << nome << ": " << esperado << "\n" << texto;
+    }
+    dm->Alterar();
+    Recusa([&] { dm->ImprimirListagem(); }, "Dados em edição");
+    dm->Desistir();
+    // The period listing, complete and simplified, of remittances in an open
+    // period; a period without them lists none.
+    const auto periodo = [&](int tipo, rtl::TDateTime inicio, rtl::TDateTime fim) {
+        return teste::TextoDaPrevia(*dialogs, *bd, pastas.raiz, "transferencias", "Transferencia1", [&] {
+            TParametroArray par;
+            AdicionarParametro(par, "TIPO_RELATORIO", rtl::Variant(tipo));
+            AdicionarParametro(par, "TIPO", rtl::Variant(std::string("R")));
+            AdicionarParametro(par, "NUMERO", rtl::Variant(0));
+            AdicionarParametro(par, "PESSOA", rtl::Variant(201));
+            AdicionarParametro(par, "DATA_INICIAL", rtl::Variant::FromDate(inicio));
+            AdicionarParametro(par, "DATA_FINAL", rtl::Variant::FromDate(fim));
+            DMRelatorio().Executar("Transferencia1", par, true, 1, false, TZoomRelatorio::PaginaInteira);
+        });
+    };
+    const std::string completo = periodo(0, rtl::TDateTime(0), rtl::TDateTime(2958465));
+    EXPECT_NE(completo.find(rtl::Format("%7.7d", {n})), std::string::npos) << completo;
+    EXPECT_NE(completo.find("001 P1 CAL HIDRATADA 20KG 10 UN 20,00"), std::string::npos) << completo;
+    const std::string simples = periodo(1, rtl::Date(), rtl::Date());
+    EXPECT_NE(simples.find(rtl::Format("%7.7d", {n})), std::string::npos) << simples;
+    EXPECT_EQ(simples.find("10 UN"), std::string::npos) << simples;
+    const std::string vazio = periodo(0, rtl::IncDay(rtl::Date(), -9), rtl::IncDay(rtl::Date(), -1));
+    EXPECT_EQ(vazio.find("CAL HIDRATADA"), std::string::npos) << vazio;
 }
 
 TEST_F(Transferencias, RetornoDaRemessaAbateAsVendasDaNota) {

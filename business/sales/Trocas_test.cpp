@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "business/sales/PreviaTeste.h"
 #include "business/sales/UnitTrocas.h"
 #include "business/sales/VendasTeste.h"
 #include "common/Funcoes.h"
@@ -195,6 +196,17 @@ TEST_F(Trocas, RecusasNaoGuardamNada) {
     dialogs->ExpectMessage("Troca não pode ser excluída pois já foi efetivada", ui::mrOk);
     EXPECT_FALSE(dm->Excluir());
     EXPECT_EQ(Valor(*bd, "select count(*) from ITTROCA where NUMERO = 905"), "1");
+}
+
+TEST_F(Trocas, ComprovanteComItensEValor) {
+    VendaTroca(*bd, 9351, 0, 5, 2);
+    TrocaGravada(*bd, 907, TrocaDevolucao, 9351, 2);
+    Executar(*bd, {"update TROCAS set VALORTOTAL = 4 where NUMERO = 907"});
+    ASSERT_TRUE(dm->Localizar("NUMERO", "907"));
+    const std::string texto =
+        teste::TextoDaPrevia(*dialogs, *bd, pastas.raiz, "trocas", "Troca1", [&] { dm->ImprimirComprovante(); });
+    for (const char* esperado : {"CAL HIDRATADA 20KG", "CLIENTE CARLOS", "0000907", "0009351", "4,00"})
+        EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
 }
 
 TEST_F(Trocas, PesquisaDeItensDeVenda) {

@@ -15,6 +15,13 @@ namespace quarv {
 
 namespace {
 
+// The grid's titles, in its column order: the grid is built before the sale
+// module gives it its data sets.
+void titulosColunas(ui::TDBGrid& Grade, std::initializer_list<const char*> Titulos) {
+    int i = 0;
+    for (const char* t : Titulos) Grade.Columns()[i++]->Title.Caption = t;
+}
+
 // The colour of a delivery by its situation (0 under way, 1 delivered,
 // 2 not delivered, 3 scheduled).
 ui::TColor corEntrega(int situacao) {
@@ -96,6 +103,8 @@ void TFormVendas::montarAbasEntregaTrocas() {
                                    {"DATAHORA_ENTREGA", 110},
                                    {"MOTIVO_NAO_ENTREGA", 110},
                                    {"MOTIVO_OUTROS", 120}});
+    titulosColunas(*grdEntregas, {"Tipo", "Emissão", "Situação", "Destinatário", "Nome do destinatário", "Entrega",
+                                  "Motivo", "Outros"});
     grdEntregas->OnGetCellColors = [this](ui::TObject*, ui::TColumn*, ui::TGridDrawState estado, ui::TColor& fundo,
                                           ui::TFont& fonte) {
         TDMVendas* d = DMVendas();
@@ -114,6 +123,7 @@ void TFormVendas::montarAbasEntregaTrocas() {
     grdItensAEntregar->SetDataSource(&dsItensAEntregar);
     grdItensAEntregar->SetReadOnly(true);
     ColunasCadastro(*grdItensAEntregar, {{"PRODUTO", 70}, {"DESCRICAO", 150}, {"QTD_ENTREGAR", 60}});
+    titulosColunas(*grdItensAEntregar, {"Produto", "Descrição", "A entregar"});
     btnNovaEntrega = ui::Place<ui::TButton>(pnEntregas, this, "btnNovaEntrega", 536, 160, 110, 25, "Nova en&trega");
     btnNovaEntrega->OnClick = acao(&TDMVendas::NovaEntrega);
     btnAtualizarEntregas = ui::Place<ui::TButton>(pnEntregas, this, "btnAtualizarEntregas", 652, 160, 90, 25, "Atualizar");
@@ -126,6 +136,7 @@ void TFormVendas::montarAbasEntregaTrocas() {
     grdTrocas = ui::Place<ui::TDBGrid>(sbTrocas, this, "grdTrocas", 8, 24, 560, 190);
     grdTrocas->SetDataSource(&dsTrocasVenda);
     ColunasCadastro(*grdTrocas, {{"NUMERO", 70}, {"DATA", 80}, {"NOMERESP", 160}, {"NOMECLIENTE", 160}, {"VALORTOTAL", 80}});
+    titulosColunas(*grdTrocas, {"Nº troca", "Data", "Responsável", "Cliente", "Valor R$"});
     for (int i = 0; i < grdTrocas->Columns().Count(); ++i) grdTrocas->Columns()[i]->ReadOnly = true;
     grdTrocas->OnDblClick = acao(&TDMVendas::AbrirTroca);
     btnAdicionarTroca = ui::Place<ui::TButton>(sbTrocas, this, "btnAdicionarTroca", 576, 24, 100, 25, "&Adicionar");
