@@ -143,11 +143,7 @@ void TDMVenda::GerarCobrancaPIXPagamento() {
 
     TREZoPIXCobCompleta& completa = psp.epCob().CobCompleta;
     if (completa.pix.Count() > 0) SetCampoSilencioso(P("PIX_E2E"), rtl::Variant(completa.pix[0].endToEndId()));
-    int situacao = SituacaoPIXDoStatus(completa.status);
-    // A created charge whose last query failed is still open at the PSP:
-    // it stays generated, so it can be cancelled and the row is guarded.
-    if (completa.status == TREZoPIXStatusCobranca::stcNENHUM && !rtl::Trim(P("PIX_TXID").AsString()).empty())
-        situacao = 1;
+    int situacao = SituacaoPIXAposJanela(completa.status, P("PIX_TXID").AsString());
     // A charge confirmed by hand by an authorised user counts as paid.
     if (manual && situacao != 3) situacao = 2;
     SetCampoSilencioso(P("PIX_SITUACAO"), rtl::Variant(situacao));

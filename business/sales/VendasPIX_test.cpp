@@ -189,6 +189,17 @@ TEST_F(CobrancaPIXVenda, AnOpenChargeIsKeptGuardedAndCancelledForGood) {
     dm->Desistir();
 }
 
+// The operator leaves the window before any query answered: the charge
+// created at the PSP stays generated, so it can still be cancelled.
+TEST_F(CobrancaPIXVenda, AChargeLeftWithoutAnAnswerStaysGenerated) {
+    JanelaConsultando(0);
+    VendaPIX();
+    EXPECT_EQ(AV("PIX_SITUACAO").AsInteger(), 1);
+    EXPECT_FALSE(rtl::Trim(AV("PIX_TXID").AsString()).empty());
+    dm->dstAVista.Post();
+    EXPECT_TRUE(dm->Gravar());
+}
+
 TEST_F(CobrancaPIXVenda, AChargeConfirmedByHandIsState6) {
     fake.RoteiroStatus = {"ATIVA"};
     JanelaConsultando(1, true);

@@ -907,7 +907,7 @@ void TDMVendas::CobrarPIX() {
 
     TREZoPIXCobCompleta& completa = psp.epCob().CobCompleta;
     if (completa.pix.Count() > 0) Atribuir(AVista("PIX_E2E"), completa.pix[0].endToEndId());
-    const int situacao = manual ? 6 : SituacaoPIXDoStatus(completa.status);
+    const int situacao = manual ? 6 : SituacaoPIXAposJanela(completa.status, AVista("PIX_TXID").AsString());
     Atribuir(AVista("PIX_SITUACAO"), situacao);
     if (situacao == 3) {
         Atribuir(AVista("PIX_TXID"), std::string());

@@ -246,6 +246,11 @@ int SituacaoPIXDoStatus(TREZoPIXStatusCobranca s) {
     }
 }
 
+int SituacaoPIXAposJanela(TREZoPIXStatusCobranca s, const std::string& TxID) {
+    if (s == TREZoPIXStatusCobranca::stcNENHUM && !rtl::Trim(TxID).empty()) return 1;
+    return SituacaoPIXDoStatus(s);
+}
+
 bool TDMIntegracaoPIX::CobrancaAtiva(TConfiguracaoPIX& c, const std::string& txid) {
     ConsultarCobrancaPIX(c, txid);
     return PIXCD.PSP()->epCob().CobCompleta.status == TREZoPIXStatusCobranca::stcATIVA;

@@ -92,6 +92,10 @@ std::string ItemShipayJSON(const std::string& ean, const std::string& titulo, do
 // The state a cash payment row keeps for a charge status: none 0, active 1,
 // concluded 2, removed by the receiver or the PSP 3.
 int SituacaoPIXDoStatus(TREZoPIXStatusCobranca Status);
+// The row's situation once the charge window closes: a created charge (it
+// has a txid) whose last query failed is still open at the PSP, so it
+// stays generated (1) and can be cancelled; otherwise as its status says.
+int SituacaoPIXAposJanela(TREZoPIXStatusCobranca Status, const std::string& TxID);
 
 // The module of the process, made on first use (reading its settings
 // through bd, or the main connection when null).
