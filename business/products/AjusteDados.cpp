@@ -404,7 +404,7 @@ bool AjusteNovoSemItens(TDMAjuste& DM) {
 // ---- Items ----
 
 std::string TDMAjuste::chaveProduto(db::TDataSet& DataSet) const {
-    return DataSet.FieldByName("PRODUTO")->AsString() + '\x1f' + DataSet.FieldByName("NUMERO_SERIE")->AsString();
+    return chaveProduto(DataSet.FieldByName("PRODUTO")->AsString(), DataSet.FieldByName("NUMERO_SERIE")->AsString());
 }
 
 void TDMAjuste::recontarItens() {

@@ -130,6 +130,10 @@ private:
     // given); Lido is the product's own stock when it was read with its row.
     double estoqueDoProduto(const std::string& Produto, const std::string& Serie, const double* Lido = nullptr);
     std::string chaveProduto(db::TDataSet& DataSet) const;
+    // The key FItensPorProduto counts items by: product and serial.
+    static std::string chaveProduto(const std::string& Produto, const std::string& Serie) {
+        return Produto + '\x1f' + Serie;
+    }
     void recontarItens();
     bool estoqueContadoEmOutroItem(db::TDataSet& DataSet);
     std::string rotuloIdentificacao() const;

@@ -129,7 +129,7 @@ void TDMAjuste::validarProduto(db::TField& Campo) {
     const std::string codigo = Campo.AsString();
     // Its stock comes with the row unless another item of the product
     // already counts it (a serial product asks its own below).
-    db::TIBSQL& consulta = FItensPorProduto.count(codigo + '\x1f') ? QyProduto : QyProdutoEstoque;
+    db::TIBSQL& consulta = FItensPorProduto.count(chaveProduto(codigo, {})) ? QyProduto : QyProdutoEstoque;
     TDadosProduto p = lerProduto(consulta, TRConsulta, codigo, dataEstoque);
     if (!p.Achou) {
         // Registered now (the look-ups read committed rows), or refused.
@@ -387,7 +387,7 @@ void TDMAjuste::AdicionarItemLido(const std::string& Texto, bool Remover, double
     // The item of that product, unit and serial, or a new one.
     bool achou = false;
     // Only a product and serial some item already has needs a search.
-    if (FItensPorProduto.count(codigo + '\x1f' + serie) > 0) {
+    if (FItensPorProduto.count(chaveProduto(codigo, serie)) > 0) {
         TSemControles desabilitados(d);
         if (!serie.empty()) {
             achou = d.Locate("PRODUTO;UNIDADE;NUMERO_SERIE", {rtl::Variant(codigo), rtl::Variant(unidade),

@@ -236,15 +236,9 @@ TEST_F(Entregas, EntregaQueVoltaDeNaoEntregueEConferidaAoGravar) {
 // The window from the main menu: a transported delivery of an order's items
 // through the selection, the situation's list and what it offers.
 TEST_F(Entregas, PelaJanelaDoMenu) {
-    LimparRegistrosMenu();
-    ui::TForm* principal = nullptr;
-    ui::Application().CreateForm(principal);
-    principal->SetName("FormPrincipal");
-    auto* menu = new TMenuPrincipal(*principal);
+    auto* menu = teste::NovoMenuPrincipal();
     RegistrarTelaEntregas();
-    RegistrarTela("Entregas2", TTela{&typeid(TFormEntregas), [this](ui::TComponent* dono) -> ui::TCustomForm* {
-                                         return ui::New<TFormEntregas>(dono, dm, false);
-                                     }, {}});
+    teste::TelaNoModulo<TFormEntregas>("Entregas2", dm);
     ASSERT_NE(ClasseFormEntregas(), nullptr);
     menu->Item("Entregas2")->Click();
     auto* f = ui::Screen().FindForm<TFormEntregas>();
@@ -294,16 +288,10 @@ TEST_F(FormEntregasJanela, Screenshot) {
     teste::TPastasTemporarias pastas;
     db::TIBDatabase& bd = teste::BaseVendas();
     VendasComEntrega(bd);
-    LimparRegistrosMenu();
-    ui::TForm* principal = nullptr;
-    ui::Application().CreateForm(principal);
-    principal->SetName("FormPrincipal");
-    auto* menu = new TMenuPrincipal(*principal);
+    auto* menu = teste::NovoMenuPrincipal();
     auto* dm = ui::New<TDMEntregas>(nullptr);
     dm->SetBancoDados(&bd);
-    RegistrarTela("Entregas2", TTela{&typeid(TFormEntregas), [dm](ui::TComponent* dono) -> ui::TCustomForm* {
-                                         return ui::New<TFormEntregas>(dono, dm, false);
-                                     }, {}});
+    teste::TelaNoModulo<TFormEntregas>("Entregas2", dm);
     menu->Item("Entregas2")->Click();
     auto* f = ui::Screen().FindForm<TFormEntregas>();
     ASSERT_NE(f, nullptr);

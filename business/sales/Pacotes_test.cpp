@@ -92,15 +92,9 @@ protected:
 };
 
 TEST_F(Pacotes, PrecoOriginalEmOutraUnidadePelaJanelaDoMenu) {
-    LimparRegistrosMenu();
-    ui::TForm* principal = nullptr;
-    ui::Application().CreateForm(principal);
-    principal->SetName("FormPrincipal");
-    auto* menu = new TMenuPrincipal(*principal);
+    auto* menu = teste::NovoMenuPrincipal();
     RegistrarTelaPacotes();
-    RegistrarTela("PacotesdeProdutos1", TTela{&typeid(TFormPacotes), [this](ui::TComponent* dono) -> ui::TCustomForm* {
-                                                  return ui::New<TFormPacotes>(dono, dm, false);
-                                              }, {}});
+    teste::TelaNoModulo<TFormPacotes>("PacotesdeProdutos1", dm);
     ASSERT_NE(ClasseFormPacotes(), nullptr);
     menu->Item("PacotesdeProdutos1")->Click();
     auto* f = ui::Screen().FindForm<TFormPacotes>();
@@ -258,16 +252,10 @@ TEST_F(FormPacotesJanela, Screenshot) {
     teste::TPastasTemporarias pastas;
     db::TIBDatabase& bd = teste::BaseVendas();
     ProdutosDosPacotes(bd);
-    LimparRegistrosMenu();
-    ui::TForm* principal = nullptr;
-    ui::Application().CreateForm(principal);
-    principal->SetName("FormPrincipal");
-    auto* menu = new TMenuPrincipal(*principal);
+    auto* menu = teste::NovoMenuPrincipal();
     auto* dm = ui::New<TDMPacotes>(nullptr);
     dm->SetBancoDados(&bd);
-    RegistrarTela("PacotesdeProdutos1", TTela{&typeid(TFormPacotes), [dm](ui::TComponent* dono) -> ui::TCustomForm* {
-                                                  return ui::New<TFormPacotes>(dono, dm, false);
-                                              }, {}});
+    teste::TelaNoModulo<TFormPacotes>("PacotesdeProdutos1", dm);
     menu->Item("PacotesdeProdutos1")->Click();
     auto* f = ui::Screen().FindForm<TFormPacotes>();
     ASSERT_NE(f, nullptr);

@@ -84,11 +84,7 @@ protected:
     // The purchase register as the menu offers it; the entry it is opened on
     // is read into Itens.
     void RegistroCompras() {
-        LimparRegistrosMenu();
-        ui::TForm* principal = nullptr;
-        ui::Application().CreateForm(principal);
-        principal->SetName("FormPrincipal");
-        new TMenuPrincipal(*principal);
+        teste::NovoMenuPrincipal();
         RegistrarTela("EntradasCompras1",
                       TTela{&typeid(ui::TForm), [](ui::TComponent*) -> ui::TCustomForm* { return nullptr; }, {}});
         RegistrarCadastroModulo("EntradasCompras1", [this](TDMCadastro& c, bool) {
@@ -317,11 +313,7 @@ TEST_F(Transferencias, NotaPeloTipoDeOrigem) {
     };
     auto geracao = std::make_shared<TGeracaoTeste>();
     RegistrarGeracaoNotaVenda(geracao);
-    LimparRegistrosMenu();
-    ui::TForm* principal = nullptr;
-    ui::Application().CreateForm(principal);
-    principal->SetName("FormPrincipal");
-    new TMenuPrincipal(*principal);
+    teste::NovoMenuPrincipal();
     RegistrarTela("NotasFiscais1", TTela{&typeid(ui::TForm), [](ui::TComponent*) -> ui::TCustomForm* { return nullptr; }, {}});
     dm->Novo();
     NovoItem("P2", 1);
@@ -339,14 +331,8 @@ TEST_F(Transferencias, NotaPeloTipoDeOrigem) {
 // The window from the main menu: the kind chosen in its list, an item
 // typed, the buttons of a stored remittance.
 TEST_F(Transferencias, PelaJanelaDoMenu) {
-    LimparRegistrosMenu();
-    ui::TForm* principal = nullptr;
-    ui::Application().CreateForm(principal);
-    principal->SetName("FormPrincipal");
-    auto* menu = new TMenuPrincipal(*principal);
-    RegistrarTela("ransferncias1", TTela{&typeid(TFormTransferencias), [this](ui::TComponent* dono) -> ui::TCustomForm* {
-                                             return ui::New<TFormTransferencias>(dono, dm, false);
-                                         }, {}});
+    auto* menu = teste::NovoMenuPrincipal();
+    teste::TelaNoModulo<TFormTransferencias>("ransferncias1", dm);
     menu->Item("ransferncias1")->Click();
     auto* f = ui::Screen().FindForm<TFormTransferencias>();
     ASSERT_NE(f, nullptr);

@@ -250,15 +250,9 @@ TEST_F(Trocas, PesquisaDeItensDeVenda) {
 // any item, an item added through the search, the total shown.
 TEST_F(Trocas, PelaJanelaDoMenu) {
     VendaTroca(*bd, 9341, 0, 4, 2.5);
-    LimparRegistrosMenu();
-    ui::TForm* principal = nullptr;
-    ui::Application().CreateForm(principal);
-    principal->SetName("FormPrincipal");
-    auto* menu = new TMenuPrincipal(*principal);
+    auto* menu = teste::NovoMenuPrincipal();
     RegistrarTelaTrocas();
-    RegistrarTela("rocas1", TTela{&typeid(TFormTrocas), [this](ui::TComponent* dono) -> ui::TCustomForm* {
-                                      return ui::New<TFormTrocas>(dono, dm, false);
-                                  }, {}});
+    teste::TelaNoModulo<TFormTrocas>("rocas1", dm);
     ASSERT_NE(ClasseFormTrocas(), nullptr);
     menu->Item("rocas1")->Click();
     auto* f = ui::Screen().FindForm<TFormTrocas>();
@@ -293,16 +287,10 @@ TEST_F(FormTrocasJanela, Screenshot) {
     db::TIBDatabase& bd = teste::BaseVendas();
     LimparTrocas(bd);
     VendaTroca(bd, 9351, 0, 4, 2.5, 10, 5);
-    LimparRegistrosMenu();
-    ui::TForm* principal = nullptr;
-    ui::Application().CreateForm(principal);
-    principal->SetName("FormPrincipal");
-    auto* menu = new TMenuPrincipal(*principal);
+    auto* menu = teste::NovoMenuPrincipal();
     auto* dm = ui::New<TDMTrocas>(nullptr);
     dm->SetBancoDados(&bd);
-    RegistrarTela("rocas1", TTela{&typeid(TFormTrocas), [dm](ui::TComponent* dono) -> ui::TCustomForm* {
-                                      return ui::New<TFormTrocas>(dono, dm, false);
-                                  }, {}});
+    teste::TelaNoModulo<TFormTrocas>("rocas1", dm);
     menu->Item("rocas1")->Click();
     auto* f = ui::Screen().FindForm<TFormTrocas>();
     ASSERT_NE(f, nullptr);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "business/sales/VendasDados.h"
+#include "common/MenuPrincipal.h"
 #include "common/PastasTeste.h"
 #include "common/Usuario.h"
 #include "framework/CadastroTeste.h"
@@ -18,6 +19,27 @@
 #include "platform/ui/UiTest.h"
 
 namespace quarv::teste {
+
+// A main window with its menu as the program builds it, every screen
+// registration of an earlier test cleared (the window outlives the test,
+// as the program's own does).
+inline TMenuPrincipal* NovoMenuPrincipal() {
+    LimparRegistrosMenu();
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    return new TMenuPrincipal(*principal);
+}
+
+// The menu item's screen made on the test's own module.
+template <class TJanela, class TModulo>
+void TelaNoModulo(std::string_view Item, TModulo* Modulo) {
+    RegistrarTela(Item, TTela{&typeid(TJanela),
+                              [Modulo](ui::TComponent* dono) -> ui::TCustomForm* {
+                                  return ui::New<TJanela>(dono, Modulo, false);
+                              },
+                              {}});
+}
 
 // An amount in reais.
 inline rtl::Currency Reais(double v) { return rtl::Currency::FromDouble(v); }

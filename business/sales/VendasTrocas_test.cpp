@@ -45,11 +45,7 @@ protected:
     }
     // The sale's own windows are offered by the main menu.
     void MenuPrincipal() {
-        LimparRegistrosMenu();
-        ui::TForm* principal = nullptr;
-        ui::Application().CreateForm(principal);
-        principal->SetName("FormPrincipal");
-        new TMenuPrincipal(*principal);
+        teste::NovoMenuPrincipal();
         for (const char* item : {"EntradasCompras1", "rocas1", "Entregas2"})
             RegistrarTela(item, TTela{&typeid(ui::TForm), [](ui::TComponent*) -> ui::TCustomForm* { return nullptr; },
                                       {}});
