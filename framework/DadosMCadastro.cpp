@@ -13,6 +13,7 @@
 #include "common/Funcoes.h"
 #include "common/FuncoesSQL.h"
 #include "common/Global.h"
+#include "common/LeiturasLembradas.h"
 #include "common/Parametro.h"
 #include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
@@ -250,6 +251,10 @@ std::string TDMCadastro::GetSQLNovo() {
 }
 
 void TDMCadastro::Novo() {
+    // A new record's defaults read the same settings and company columns
+    // again and again (each side row of a person asks for the company's city
+    // and state): each is read once for the new record.
+    TLeiturasLembradas lembradas(FBancoDados);
     // Its key fields are null (or it is "1 = 0"): no stored row can match.
     reabrir(GetSQLNovo(), {}, true);
     TabelaPrincipal.Append();
