@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "business/products/ProdutosDados.h"
+#include "business/products/SeriacaoDocumento.h"
 #include "business/products/TiposProduto.h"
 #include "business/purchases/DadosCompras.h"
 #include "business/sales/EntradaRetorno.h"
@@ -380,6 +381,26 @@ void TDMTransferencias::validarProduto(db::TField& Campo) {
         AtribuirCalculado(*d.FieldByName("QUANT"), 0.0);
     }
     d.FieldByName("UNIDADE")->SetAsString(unidade);
+    SolicitarNumeroSerie();
+}
+
+void TDMTransferencias::SolicitarNumeroSerie() {
+    db::TDataSet& d = TabelaDetalhe;
+    if (!d.Active() || (d.IsEmpty() && d.State() != db::TDataSetState::dsInsert)) return;
+    TPedidoSeriacao pedido;
+    pedido.Produto = rtl::Trim(d.FieldByName("PRODUTO")->AsString());
+    if (pedido.Produto.empty()) return;
+    pedido.NumeroSerie = d.FieldByName("NUMERO_SERIE")->AsString();
+    pedido.Descricao = d.FieldByName("DESCRICAO")->AsString();
+    pedido.BancoDados = FBancoDados;
+    std::string serie;
+    if (!SolicitarSeriacao(pedido, serie)) return;
+    if (!db::InEditModes(d.State())) {
+        if (!CabecalhoEmEdicao()) return;
+        d.Edit();
+    }
+    d.FieldByName("NUMERO_SERIE")->SetAsString(serie);
+    d.FieldByName("QUANT")->SetAsFloat(1);
 }
 
 void TDMTransferencias::validarUnidade(db::TField& Campo) {
@@ -561,22 +582,8 @@ bool TDMTransferencias::PodeAtribuirNotaFiscal() {
 
 void TDMTransferencias::AtribuirNotaFiscal() {
     if (!PodeAtribuirNotaFiscal()) return;
-    db::TIBTransaction tr(FBancoDados);
-    db::TIBQuery consulta(FBancoDados, &tr);
-    for (const auto& [campo, tipo, tam, rotulo] :
-         {std::tuple{"ID_NOTAFISCAL", TFieldType::ftInteger, 0, "ID"}, std::tuple{"MODELO", TFieldType::ftString, 3, "Modelo"},
-          std::tuple{"SERIE", TFieldType::ftString, 4, "Série"}, std::tuple{"NUMERO", TFieldType::ftInteger, 0, "Número"},
-          std::tuple{"DATAEMISSAO", TFieldType::ftDate, 0, "Emissão"},
-          std::tuple{"NOME_DESTINATARIO", TFieldType::ftString, 120, "Destinatário"}})
-        AdicionarCampo(consulta, campo, tipo, tam, rotulo)->Origin = std::string("NF.") + campo;
-    consulta.FieldByName("ID_NOTAFISCAL")->Tag = 1;
-    if (!PesquisarSelecao(consulta, tr,
-                          "select NF.ID_NOTAFISCAL, NF.MODELO, NF.SERIE, NF.NUMERO, NF.DATAEMISSAO, NF.NOME_DESTINATARIO\n"
-                          "from NOTASFISCAIS NF",
-                          false, {}, "Notas fiscais", "", "NotasFiscais") ||
-        consulta.IsEmpty())
-        return;
-    AtribuirNotaFiscal(consulta.FieldByName("ID_NOTAFISCAL")->AsInteger());
+    int id = 0;
+    if (EscolherNotaFiscal(FBancoDados, id)) AtribuirNotaFiscal(id);
 }
 
 // The note's number and its id, which the return reads.
@@ -633,6 +640,12 @@ void TDMTransferencias::GerarRetorno() {
         TabelaPrincipal.FieldByName("TIPO")->AsString() != "R")
         return;
     if (!ClasseFormCompras()) throw rtl::Exception("Usuário sem permissão para esta operação");
+    // The progress shown is closed however the return ends.
+    struct TFimProgresso {
+        TDMTransferencias& dm;
+        ~TFimProgresso() { dm.progredir("", 0, -1); }
+    } fim{*this};
+    progredir("Gerando tabela de retorno", 0, 0);
     TDadosRetornoArray vendidos = CarregarVendasAbater();
     db::TField& pessoa = *TabelaPrincipal.FieldByName("PESSOA");
     TEntradaRetorno entrada("RR", pessoa.IsNull() ? 0 : pessoa.AsInteger(), FBancoDados);
@@ -647,9 +660,16 @@ void TDMTransferencias::GerarRetorno() {
         TMarca interno(dm->PreenchimentoAutomatico);
         db::TDataSet& itens = dm->TabelaDetalhe;
         db::TDataSet& d = TabelaDetalhe;
+        const int total = d.RecordCount();
+        int posicao = 0;
         d.DisableControls();
         try {
             for (auto it = TDataSetIterator::Create(d); it->Next();) {
+                ++posicao;
+                progredir(rtl::Format("Processando item %d de %d: %s - %s",
+                                      {posicao, total, d.FieldByName("PRODUTO")->AsString(),
+                                       d.FieldByName("DESCRICAO")->AsString()}),
+                          posicao, total);
                 const double quant = d.FieldByName("QUANT")->AsFloat();
                 const double retorno = AbaterVendas(vendidos, d.FieldByName("PRODUTO")->AsString(), quant,
                                                     d.FieldByName("FATOR_UNIDADE")->AsFloat());
@@ -670,7 +690,12 @@ void TDMTransferencias::GerarRetorno() {
         }
         d.EnableControls();
     }
+    progredir("", 0, -1);
     entrada.Abrir();
+}
+
+void TDMTransferencias::progredir(const std::string& Status, int Posicao, int Total) {
+    if (AoProgredir) AoProgredir(Status, Posicao, Total);
 }
 
 // ---- Printouts ----

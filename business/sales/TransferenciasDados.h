@@ -4,6 +4,7 @@
 // remittance for sale ("R") to a reseller, whose return comes back as an
 // "RR" purchase entry holding what the reseller did not sell. The stock
 // moves in the database (schema/ESTOQUE.md).
+#include <functional>
 #include <map>
 #include <string>
 
@@ -24,6 +25,10 @@ public:
     explicit TDMTransferencias(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
     ~TDMTransferencias() override;
 
+    // How the return shows its progress (the window sets it): a status with
+    // the position of a count; a count below 0 ends it.
+    std::function<void(const std::string& Status, int Posicao, int Total)> AoProgredir;
+
     // ---- Framework ----
     std::string GetSQLPrincipal() override;
     std::string GetTabelaLog() override { return "TRANSFERENCIA"; }
@@ -43,6 +48,9 @@ public:
     void AtualizarTotalItem();
     void AtualizarCustoPorTotal();
     void RenumerarItens();
+    // The item's serial chosen in the serial dialog (serial products only):
+    // the serial and a quantity of 1.
+    void SolicitarNumeroSerie();
     // "&Inserir pacote": the bundle search, then how many bundles.
     void InserirPacote();
     void InserirPacote(int Codigo, double Quantidade);
@@ -76,6 +84,7 @@ private:
     bool FAtualizandoValores = false;
 
     int numeroAtual();
+    void progredir(const std::string& Status, int Posicao, int Total);
     void lembrarItem();
     void validarProduto(db::TField& Campo);
     void validarUnidade(db::TField& Campo);
