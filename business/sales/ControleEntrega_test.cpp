@@ -142,11 +142,8 @@ TEST(ControleEntregaTexto, MiniImpressora) {
               std::string::npos);
 }
 
-// The rows of a stored delivery: grouped by order each order item keeps its
-// line; not grouped, one product's quantities of two orders add up. The
-// layout setting chooses the output; 4 prints nothing.
-TEST(ControleEntregaTexto, DaEntregaGravadaPelaConfiguracao) {
-    db::TIBDatabase& bd = teste::BaseVendas();
+// Stored delivery 12 of client 201: 3 and 4 P2 of orders 9103 and 9104.
+static void Entrega12Gravada(db::TIBDatabase& bd) {
     Executar(bd, {"delete from ITEM_ENTREGA", "delete from ENTREGA", "delete from VENDAS"});
     for (int n : {9103, 9104}) {
         const std::string s = std::to_string(n);
@@ -160,6 +157,14 @@ TEST(ControleEntregaTexto, DaEntregaGravadaPelaConfiguracao) {
                   "(12, 9103, 1, 3, 'UN', 1)",
                   "insert into ITEM_ENTREGA (ID, NUMERO_VENDA, ITEM_VENDA, QUANTIDADE, UNIDADE, FATOR_UNIDADE) values "
                   "(12, 9104, 1, 4, 'UN', 1)"});
+}
+
+// The rows of a stored delivery: grouped by order each order item keeps its
+// line; not grouped, one product's quantities of two orders add up. The
+// layout setting chooses the output; 4 prints nothing.
+TEST(ControleEntregaTexto, DaEntregaGravadaPelaConfiguracao) {
+    db::TIBDatabase& bd = teste::BaseVendas();
+    Entrega12Gravada(bd);
     const TDadosControleEntrega agrupada = LerDadosControleEntrega(12, true, &bd);
     ASSERT_TRUE(agrupada.Encontrado);
     EXPECT_EQ(agrupada.NomeDestinatario, "CLIENTE CARLOS");
@@ -208,19 +213,7 @@ protected:
 
 TEST_F(ControleEntregaGrafico, FormularioEBobina) {
     db::TIBDatabase& bd = teste::BaseVendas();
-    Executar(bd, {"delete from ITEM_ENTREGA", "delete from ENTREGA", "delete from VENDAS"});
-    for (int n : {9103, 9104}) {
-        const std::string s = std::to_string(n);
-        Executar(bd, {"insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TIPO_ENTREGA) values (" + s +
-                          ", 'V', current_date, 201, 101, 1)",
-                      "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, "
-                      "VALORTOTAL) values (" + s + ", 1, 'P2', 4, 'UN', 1, 1, 4)"});
-    }
-    Executar(bd, {"insert into ENTREGA (ID, SITUACAO, DESTINATARIO, OBSERVACOES) values (12, 0, 201, 'Ligar antes')",
-                  "insert into ITEM_ENTREGA (ID, NUMERO_VENDA, ITEM_VENDA, QUANTIDADE, UNIDADE, FATOR_UNIDADE) values "
-                  "(12, 9103, 1, 3, 'UN', 1)",
-                  "insert into ITEM_ENTREGA (ID, NUMERO_VENDA, ITEM_VENDA, QUANTIDADE, UNIDADE, FATOR_UNIDADE) values "
-                  "(12, 9104, 1, 4, 'UN', 1)"});
+    Entrega12Gravada(bd);
     for (const auto& [layout, nome] : {std::pair{"0", "Entregas1"}, std::pair{"2", "Entregas4"}}) {
         SCOPED_TRACE(nome);
         GravarConfiguracao("entregas.layout_impressao", TipoConfigTexto, rtl::Variant(std::string(layout)), &bd);
