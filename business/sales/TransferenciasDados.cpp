@@ -104,7 +104,13 @@ TDMTransferencias::TDMTransferencias(ui::TComponent* AOwner, bool ModoInterno, b
     AdicionarCampo(d, "ITEM", TFieldType::ftInteger, 0, "Item", 1)->DisplayFormat = "000";
     AdicionarCampo(d, "PRODUTO", TFieldType::ftString, 16, "Produto", 0, true)->OnValidate =
         [this](db::TField& f) { validarProduto(f); };
-    AdicionarCampo(d, "DESCRICAO", TFieldType::ftString, 60, "Descrição")->ReadOnly = true;
+    db::TField* descricao = AdicionarCampo(d, "DESCRICAO", TFieldType::ftString, 60, "Descrição");
+    descricao->OnValidate = [this](db::TField& f) { descricaoDigitada(f); };
+    // The description always shows the product in force.
+    descricao->OnChange = [this](db::TField& f) {
+        if (!FDefinindoDescricao && f.AsString() != FDescricao)
+            AtribuirCalculado(f, FDescricao.empty() ? rtl::Variant() : rtl::Variant(FDescricao));
+    };
     AdicionarCampo(d, "NUMERO_SERIE", TFieldType::ftString, 20, "Número de Série");
     db::TField* q = AdicionarCampo(d, "QUANT", TFieldType::ftBCD, 4, "Quant.", 0, true);
     q->DisplayFormat = ",0.####";
@@ -288,12 +294,15 @@ void TDMTransferencias::TabelaDetalheNewRecord(db::TDataSet& DataSet) {
     TMarca valores(FAtualizandoValores);
     for (const char* c : {"QUANT", "PCUSTO", "PVISTA", "VALORTOTAL"}) AtribuirCalculado(*DataSet.FieldByName(c), 0);
     FAnterior = {};
+    FDescricao.clear();
 }
 
 void TDMTransferencias::lembrarItem() {
     db::TDataSet& d = TabelaDetalhe;
     FAnterior = {};
+    FDescricao.clear();
     if (!d.Active() || d.IsEmpty() || d.State() == db::TDataSetState::dsInsert) return;
+    FDescricao = d.FieldByName("DESCRICAO")->AsString();
     FAnterior.Produto = d.FieldByName("PRODUTO")->AsString();
     FAnterior.Descricao = d.FieldByName("DESCRICAO")->AsString();
     FAnterior.Unidade = d.FieldByName("UNIDADE")->AsString();
@@ -374,7 +383,11 @@ void TDMTransferencias::validarProduto(db::TField& Campo) {
         FBancoDados);
     if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {Campo.DisplayLabel(), codigo}));
     db::TDataSet& d = TabelaDetalhe;
-    AtribuirCalculado(*d.FieldByName("DESCRICAO"), descricao);
+    FDescricao = descricao;
+    {
+        TMarca definindo(FDefinindoDescricao);
+        AtribuirCalculado(*d.FieldByName("DESCRICAO"), descricao);
+    }
     AtribuirCalculado(*d.FieldByName("FATOR_UNIDADE_PRODUTO"), fator);
     {
         TMarca valores(FAtualizandoValores);
@@ -501,6 +514,20 @@ void TDMTransferencias::validarQuantidade(db::TField& Campo) {
     if (quant * fator - anterior > estoque * fatorProduto + 1e-9)
         ui::MessageDlg(rtl::Format("Estoque insuficiente. Estoque atual: %f %s", {estoque, unidade}), ui::mtWarning,
                        ui::mbOK);
+}
+
+// A description typed over the remembered one: the product search on it.
+void TDMTransferencias::descricaoDigitada(db::TField& Campo) {
+    if (FDefinindoDescricao || Campo.IsNull() || rtl::SameText(Campo.AsString(), FDescricao)) return;
+    TDMProdutos* p = ui::New<TDMProdutos>(nullptr, true, true, false);
+    struct Liberar {
+        TDMProdutos* p;
+        ~Liberar() { ui::Free(p); }
+    } liberar{p};
+    p->SetBancoDados(FBancoDados);
+    p->SetMostrarInativos(false);
+    if (p->Localizar("PR.DESCRICAO", Campo.AsString(), 2, true) && ModuloTemRegistro(p))
+        TabelaDetalhe.FieldByName("PRODUTO")->SetAsString(p->TabelaPrincipal.FieldByName("CODIGO")->AsString());
 }
 
 void TDMTransferencias::PesquisarProduto() {

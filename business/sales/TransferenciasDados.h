@@ -81,12 +81,15 @@ private:
         double Quantidade = 0, Fator = 1;
     } FAnterior;   // the current item as it was when it became current
     std::string FNomePessoa, FNomeTransportador;
+    std::string FDescricao;   // the item's description in force
+    bool FDefinindoDescricao = false;
     bool FAtualizandoValores = false;
 
     int numeroAtual();
     void progredir(const std::string& Status, int Posicao, int Total);
     void lembrarItem();
     void validarProduto(db::TField& Campo);
+    void descricaoDigitada(db::TField& Campo);
     void validarUnidade(db::TField& Campo);
     void validarQuantidade(db::TField& Campo);
     void validarPessoa(db::TField& Campo, const char* CampoNome, std::string& Nome);

@@ -15,6 +15,7 @@
 #include "common/Usuario.h"
 #include "framework/AbrirCadastro.h"
 #include "framework/FiltroCampoEstrangeiro.h"
+#include "framework/FiltrosTeste.h"
 #include "framework/Interfaces.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -158,6 +159,23 @@ TEST_F(Transferencias, ValorUnitarioETotalSeAcompanham) {
     EXPECT_EQ(Item("PCUSTO").AsCurrency(), Reais(50));
     dm->TabelaDetalhe.Cancel();
     ExcluirConfiguracao("transferencia.preco_custo", bd);
+    dm->Desistir();
+}
+
+// A description typed over the item's: the product search on it; a search
+// given up leaves the product and its description.
+TEST_F(Transferencias, DescricaoDigitadaProcuraOProduto) {
+    dm->Novo();
+    dm->TabelaDetalhe.Append();
+    dialogs->ExpectModal("FormPesquisar", teste::EscolherNaPesquisa("CODIGO", "P2"));
+    Item("DESCRICAO").SetAsString("ARGAM");
+    EXPECT_EQ(Item("PRODUTO").AsString(), "P2");
+    EXPECT_EQ(Item("DESCRICAO").AsString(), "ARGAMASSA");
+    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& f) { f.SetModalResult(ui::mrCancel); });
+    Item("DESCRICAO").SetAsString("NADA ASSIM");
+    EXPECT_EQ(Item("PRODUTO").AsString(), "P2");
+    EXPECT_EQ(Item("DESCRICAO").AsString(), "ARGAMASSA");
+    dm->TabelaDetalhe.Cancel();
     dm->Desistir();
 }
 
