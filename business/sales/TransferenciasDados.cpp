@@ -516,30 +516,28 @@ void TDMTransferencias::validarQuantidade(db::TField& Campo) {
                        ui::mbOK);
 }
 
+void TDMTransferencias::TLiberarProdutos::operator()(TDMProdutos* p) const { ui::Free(p); }
+
+// A product module of its own for a search, active products only.
+TDMTransferencias::TModuloProdutos TDMTransferencias::produtosPesquisa() {
+    TModuloProdutos p(ui::New<TDMProdutos>(nullptr, true, true, false));
+    p->SetBancoDados(FBancoDados);
+    p->SetMostrarInativos(false);
+    return p;
+}
+
 // A description typed over the remembered one: the product search on it.
 void TDMTransferencias::descricaoDigitada(db::TField& Campo) {
     if (FDefinindoDescricao || Campo.IsNull() || rtl::SameText(Campo.AsString(), FDescricao)) return;
-    TDMProdutos* p = ui::New<TDMProdutos>(nullptr, true, true, false);
-    struct Liberar {
-        TDMProdutos* p;
-        ~Liberar() { ui::Free(p); }
-    } liberar{p};
-    p->SetBancoDados(FBancoDados);
-    p->SetMostrarInativos(false);
-    if (p->Localizar("PR.DESCRICAO", Campo.AsString(), 2, true) && ModuloTemRegistro(p))
+    const TModuloProdutos p = produtosPesquisa();
+    if (p->Localizar("PR.DESCRICAO", Campo.AsString(), 2, true) && ModuloTemRegistro(p.get()))
         TabelaDetalhe.FieldByName("PRODUTO")->SetAsString(p->TabelaPrincipal.FieldByName("CODIGO")->AsString());
 }
 
 void TDMTransferencias::PesquisarProduto() {
     if (!CabecalhoEmEdicao()) return;
-    TDMProdutos* p = ui::New<TDMProdutos>(nullptr, true, true, false);
-    struct Liberar {
-        TDMProdutos* p;
-        ~Liberar() { ui::Free(p); }
-    } liberar{p};
-    p->SetBancoDados(FBancoDados);
-    p->SetMostrarInativos(false);
-    if (!p->Pesquisar(false) || !ModuloTemRegistro(p)) return;
+    const TModuloProdutos p = produtosPesquisa();
+    if (!p->Pesquisar(false) || !ModuloTemRegistro(p.get())) return;
     db::TDataSet& d = TabelaDetalhe;
     if (!db::InEditModes(d.State())) {
         if (d.IsEmpty()) d.Append();

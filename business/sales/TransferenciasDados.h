@@ -6,6 +6,7 @@
 // moves in the database (schema/ESTOQUE.md).
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "framework/DadosMCadastro1xNQUARV.h"
@@ -19,6 +20,8 @@ using TDadosRetornoArray = std::map<std::string, double>;
 // The return quantity of an item of Quantidade (in a unit of factor Fator):
 // the item uses up as much of what is left sold of its product as it holds.
 double AbaterVendas(TDadosRetornoArray& Vendidos, const std::string& Produto, double Quantidade, double Fator);
+
+class TDMProdutos;
 
 class TDMTransferencias : public TDMCadastro1xNQUARV {
 public:
@@ -90,6 +93,11 @@ private:
     void lembrarItem();
     void validarProduto(db::TField& Campo);
     void descricaoDigitada(db::TField& Campo);
+    struct TLiberarProdutos {
+        void operator()(TDMProdutos* p) const;
+    };
+    using TModuloProdutos = std::unique_ptr<TDMProdutos, TLiberarProdutos>;
+    TModuloProdutos produtosPesquisa();
     void validarUnidade(db::TField& Campo);
     void validarQuantidade(db::TField& Campo);
     void validarPessoa(db::TField& Campo, const char* CampoNome, std::string& Nome);
