@@ -19,6 +19,7 @@
 #include "framework/FiltroCampoEstrangeiroCombo.h"
 #include "framework/Interfaces.h"
 #include "framework/UnitMCadastro.h"
+#include "business/sales/UnitTransf.h"
 #include "business/sales/filtroPedido.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
@@ -150,7 +151,9 @@ void TdlgGerarNotaFiscal::montar() {
         return static_cast<TframeFiltroNumero*>(seletor(f));
     };
     frameDevolucao = numero("frameDevolucao", "Nº Devolução:");
-    frameTransferencia = numero("frameTransferencia", "Nº Transferência:");
+    frameTransferencia = new TFrameFiltroTransferencia(this);
+    frameTransferencia->SetName("frameTransferencia");
+    seletor(frameTransferencia);
     frameCompra = numero("frameCompra", "Nº Compra:");
     frameTroca = numero("frameTroca", "Nº Troca:");
     frameEntrega = numero("frameEntrega", "Nº Entrega:");

@@ -38,6 +38,7 @@ class TEdicaoData;
 class TEdicaoNumero;
 class TFrameFiltroCampoEstrangeiroCombo;
 class TframeFiltroNumero;
+class TFrameFiltroTransferencia;
 class TframeFiltroPedido;
 class TframeFiltroPedidos2;
 class TframeFiltroDocumento;
@@ -81,7 +82,7 @@ public:
     // The kinds whose own selector is a later screen: returns, transfers,
     // purchases, exchanges, deliveries.
     TframeFiltroNumero* frameDevolucao;
-    TframeFiltroNumero* frameTransferencia;
+    TFrameFiltroTransferencia* frameTransferencia;
     TframeFiltroNumero* frameCompra;
     TframeFiltroNumero* frameTroca;
     TframeFiltroNumero* frameEntrega;

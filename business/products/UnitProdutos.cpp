@@ -1275,4 +1275,18 @@ void TFormProdutos::btnImportarNFeClick(ui::TObject*) {
 
 const TTela* ClasseFormProdutos() { return ClasseFormDoMenu("ProdutosServios1"); }
 
+void AbrirProdutoNoCadastro(const std::string& Codigo) {
+    const TTela* tela = ClasseFormProdutos();
+    if (!tela || Codigo.empty()) return;
+    ui::TCustomForm* f = tela->Criar(nullptr);
+    auto* cadastro = dynamic_cast<TFormMCadastro*>(f);
+    if (!cadastro || !cadastro->FDM || !cadastro->FDM->Localizar("CODIGO", Codigo, 0, false)) {
+        ui::Free(f);
+        return;
+    }
+    cadastro->SetFecharAoGravar(true);
+    f->ShowModal();
+    ui::Free(f);
+}
+
 }  // namespace quarv

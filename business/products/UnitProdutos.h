@@ -188,5 +188,8 @@ private:
 
 // The window of the item ProdutosServios1 when the user has it; else null.
 const TTela* ClasseFormProdutos();
+// A document line's product in that window, modal, closed after a save;
+// nothing when the user lacks the window or the product is not found.
+void AbrirProdutoNoCadastro(const std::string& Codigo);
 
 }  // namespace quarv

@@ -982,6 +982,8 @@ void RegistrarRelatoriosComprovante() {
     TRelatorio("ListagemTransf1", "Listagem da transferência", "ListagemTransf1.xml").Registrar();
     TRelatorio("Transferencia3", "Demonstrativo para retorno", "Transferencia3.xml").Registrar();
     TRelatorio("Transferencia1", "Transferências por Período", "Transferencia1.xml").Registrar();
+    TRelatorio("Entregas1", "Formulário - Controle de Entrega", "Entregas1.xml").Registrar();
+    TRelatorio("Entregas4", "Controle de Entrega (Gráfico/Bobina)", "Entregas4.xml").Registrar();
 }
 
 }  // namespace quarv

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "business/sales/PreviaTeste.h"
 #include "business/sales/VendasTeste.h"
 #include "common/Parametro.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
+#include "platform/ui/UiTest.h"
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -140,11 +142,8 @@ TEST(ControleEntregaTexto, MiniImpressora) {
               std::string::npos);
 }
 
-// The rows of a stored delivery: grouped by order each order item keeps its
-// line; not grouped, one product's quantities of two orders add up. The
-// layout setting chooses the output; 4 prints nothing.
-TEST(ControleEntregaTexto, DaEntregaGravadaPelaConfiguracao) {
-    db::TIBDatabase& bd = teste::BaseVendas();
+// Stored delivery 12 of client 201: 3 and 4 P2 of orders 9103 and 9104.
+static void Entrega12Gravada(db::TIBDatabase& bd) {
     Executar(bd, {"delete from ITEM_ENTREGA", "delete from ENTREGA", "delete from VENDAS"});
     for (int n : {9103, 9104}) {
         const std::string s = std::to_string(n);
@@ -158,6 +157,14 @@ TEST(ControleEntregaTexto, DaEntregaGravadaPelaConfiguracao) {
                   "(12, 9103, 1, 3, 'UN', 1)",
                   "insert into ITEM_ENTREGA (ID, NUMERO_VENDA, ITEM_VENDA, QUANTIDADE, UNIDADE, FATOR_UNIDADE) values "
                   "(12, 9104, 1, 4, 'UN', 1)"});
+}
+
+// The rows of a stored delivery: grouped by order each order item keeps its
+// line; not grouped, one product's quantities of two orders add up. The
+// layout setting chooses the output; 4 prints nothing.
+TEST(ControleEntregaTexto, DaEntregaGravadaPelaConfiguracao) {
+    db::TIBDatabase& bd = teste::BaseVendas();
+    Entrega12Gravada(bd);
     const TDadosControleEntrega agrupada = LerDadosControleEntrega(12, true, &bd);
     ASSERT_TRUE(agrupada.Encontrado);
     EXPECT_EQ(agrupada.NomeDestinatario, "CLIENTE CARLOS");
@@ -194,5 +201,37 @@ TEST(ControleEntregaTexto, DaEntregaGravadaPelaConfiguracao) {
     RegistrarSaidaTexto({});
     RegistrarSaidaMiniImpressora({});
     ExcluirConfiguracao("entregas.layout_impressao", &bd);
+    Executar(bd, {"delete from ITEM_ENTREGA", "delete from ENTREGA", "delete from VENDAS"});
+}
+
+// Layouts 0 and 2: the A4 form and the receipt-roll report of the stored
+// delivery, grouped by order or summed, each kept as a PDF sample.
+class ControleEntregaGrafico : public ui::UiTest {
+protected:
+    teste::TPastasTemporarias pastas;
+};
+
+TEST_F(ControleEntregaGrafico, FormularioEBobina) {
+    db::TIBDatabase& bd = teste::BaseVendas();
+    Entrega12Gravada(bd);
+    for (const auto& [layout, nome] : {std::pair{"0", "Entregas1"}, std::pair{"2", "Entregas4"}}) {
+        SCOPED_TRACE(nome);
+        GravarConfiguracao("entregas.layout_impressao", TipoConfigTexto, rtl::Variant(std::string(layout)), &bd);
+        for (bool agrupar : {true, false}) {
+            GravarConfiguracao("entregas.agrupar_pedido", TipoConfigBooleano, rtl::Variant(agrupar ? 1 : 0), &bd);
+            const std::string texto = teste::TextoDaPrevia(*dialogs, bd, pastas.raiz, "entregas", nome,
+                                                           [&] { ImprimirControleEntrega(12, &bd); });
+            for (const char* esperado : {"CONTROLE DE ENTREGA", "Nº 0000012", "CLIENTE CARLOS", "ARGAMASSA",
+                                         "Ligar antes", "Assinatura"})
+                EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+            EXPECT_EQ(texto.find("Pedido nº: 0009103") != std::string::npos, agrupar) << texto;
+            EXPECT_EQ(texto.find("Pedido nº: 0009104") != std::string::npos, agrupar) << texto;
+            // Summed over the orders: one line of 7.
+            EXPECT_EQ(texto.find(" 7 ") != std::string::npos || texto.find(" 7\n") != std::string::npos, !agrupar)
+                << texto;
+        }
+    }
+    ExcluirConfiguracao("entregas.layout_impressao", &bd);
+    ExcluirConfiguracao("entregas.agrupar_pedido", &bd);
     Executar(bd, {"delete from ITEM_ENTREGA", "delete from ENTREGA", "delete from VENDAS"});
 }

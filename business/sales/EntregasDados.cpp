@@ -2,9 +2,11 @@
 
 #include "business/sales/ControleEntrega.h"
 #include "business/sales/VendasDados.h"
+#include "business/sales/filtroPedido.h"
 #include "common/DataSetIterator.h"
 #include "common/FuncoesSQL.h"
 #include "common/UnitDados.h"
+#include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/CampoEstrangeiroDados.h"
 #include "framework/InterfacesNotasFiscais.h"
@@ -125,7 +127,8 @@ TDMEntregas::TDMEntregas(ui::TComponent* AOwner, bool ModoInterno, bool Reservad
     origem("MOTIVO_NAO_ENTREGA", TFieldType::ftInteger, 0, "Motivo da não entrega", "E.MOTIVO_NAO_ENTREGA");
     origem("MOTIVO_OUTROS", TFieldType::ftString, 40, "Motivo", "E.MOTIVO_OUTROS");
     origem("OBSERVACOES", TFieldType::ftMemo, 0, "Observações", "E.OBSERVACOES");
-    origem("ID_NOTAFISCAL", TFieldType::ftInteger, 0, "Nota fiscal", "E.ID_NOTAFISCAL");
+    origem("ID_NOTAFISCAL", TFieldType::ftInteger, 0, "Nota fiscal", "E.ID_NOTAFISCAL")->OnChange =
+        [this](db::TField& f) { notaAlterada(f); };
     for (const auto& [n, tam, r, o] :
          {std::tuple{"LOGRADOURO", 60, "Logradouro", "EN.LOGRADOURO"}, std::tuple{"NUMERO", 11, "Número", "EN.NUMERO"},
           std::tuple{"COMPLEMENTO", 60, "Complemento", "EN.COMPLEMENTO"},
@@ -551,6 +554,42 @@ void TDMEntregas::aplicarEndereco(int Endereco) {
     if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {"Endereço", std::to_string(Endereco)}));
     const char* campos[] = {"LOGRADOURO", "NUMERO", "COMPLEMENTO", "BAIRRO", "CEP", "CIDADE", "UF"};
     for (int i = 0; i < 7; ++i) AtribuirCalculado(*TabelaPrincipal.FieldByName(campos[i]), valores[i]);
+}
+
+bool TDMEntregas::PodeSelecionarNotaFiscal() {
+    return CabecalhoEmEdicao() && (Usuario.Master != 0 || TabelaPrincipal.FieldByName("ID_NOTAFISCAL")->IsNull());
+}
+
+void TDMEntregas::PesquisarNotaFiscal() {
+    if (!CabecalhoEmEdicao()) return;
+    int id = 0;
+    if (!EscolherNotaFiscal(FBancoDados, id)) return;
+    PesquisarNotaFiscal(id);
+}
+
+void TDMEntregas::PesquisarNotaFiscal(int IDNotaFiscal) {
+    if (!CabecalhoEmEdicao()) return;
+    const int entrega = idAtual();
+    if (!dstNF.Active() || dstNF.IsEmpty() || dstNF.FieldByName("ID")->AsInteger() != entrega) {
+        dstNF.Close();
+        dstNF.ParamByName("ID")->SetAsInteger(entrega);
+        dstNF.Open();
+    }
+    // A delivery never saved has no row to link.
+    if (dstNF.IsEmpty()) return;
+    dstNF.Edit();
+    TabelaPrincipal.FieldByName("ID_NOTAFISCAL")->SetAsInteger(IDNotaFiscal);
+    dstNF.FieldByName("ID_NOTAFISCAL")->SetAsInteger(IDNotaFiscal);
+    dstNF.Post();
+}
+
+void TDMEntregas::notaAlterada(db::TField& Campo) {
+    if (Campo.IsNull()) return;
+    ConsultarLinhas(
+        "select NUMERO from NOTASFISCAIS where ID_NOTAFISCAL = :ID",
+        [&](db::TIBSQL& q) { q.ParamByName("ID")->SetAsInteger(Campo.AsInteger()); },
+        [&](db::TIBSQL& q) { AtribuirCalculado(*TabelaPrincipal.FieldByName("NOTA_FISCAL"), q.Fields(0)->AsInteger()); },
+        FBancoDados);
 }
 
 void TDMEntregas::GerarNotaFiscal() {

@@ -85,6 +85,12 @@ public:
     void PesquisarDestinatario();
     void PesquisarEndereco();
     void AdicionarEndereco();
+    // "Selecionar Nota Fiscal": a note chosen in the notes' search, linked
+    // with the delivery's save (a delivery never saved links none). Offered
+    // while editing, to the master user or while no note is linked.
+    bool PodeSelecionarNotaFiscal();
+    void PesquisarNotaFiscal();
+    void PesquisarNotaFiscal(int IDNotaFiscal);
     // "Gerar nota fiscal" of the stored delivery (origin kind 10).
     void GerarNotaFiscal();
     // The "Controle de Entrega" of the current delivery, in the layout of
@@ -115,6 +121,7 @@ private:
     void aplicarEndereco(int Endereco);
     void juntarDataHora(const char* DataHora, const char* Hora);
     void abrirItens();
+    void notaAlterada(db::TField& Campo);
 };
 
 }  // namespace quarv

@@ -98,6 +98,12 @@ void TFormEntregas::montar() {
     };
     btnSelecionarNotaFiscal = ui::Place<ui::TButton>(SBEdicao, this, "btnSelecionarNotaFiscal", 706, 62, 140, 25,
                                                      "Selecionar Nota Fiscal");
+    btnSelecionarNotaFiscal->OnClick = [this](ui::TObject*) {
+        MostrandoErro([&] {
+            if (TDMEntregas* dm = DMEntregas()) dm->PesquisarNotaFiscal();
+        });
+        AtualizaBotoes();
+    };
 
     frameDestinatario = QuadroLabelTop(this, SBEdicao, "frameDestinatario", 8, 92, 440);
     frameDestinatario->Inicializar(
@@ -193,8 +199,7 @@ void TFormEntregas::AtualizaBotoes() {
     btnAdicionar->SetEnabled(editando);
     frameDestinatario->SetEnabled(editando);
     btnGerarNotaFiscal->SetEnabled(dm && !editando && dm->TabelaPrincipal.Active() && !dm->TabelaPrincipal.IsEmpty());
-    // A note is linked to a delivery by its generation.
-    btnSelecionarNotaFiscal->SetEnabled(false);
+    btnSelecionarNotaFiscal->SetEnabled(dm && dm->PodeSelecionarNotaFiscal());
     atualizarSituacao();
 }
 

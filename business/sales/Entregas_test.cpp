@@ -10,6 +10,7 @@
 #include "common/Parametro.h"
 #include "business/sales/VendasTeste.h"
 #include "common/MenuPrincipal.h"
+#include "common/Usuario.h"
 #include "framework/EdicaoData.h"
 #include "framework/InterfacesVendas.h"
 #include "platform/rtl/Exception.h"
@@ -231,6 +232,42 @@ TEST_F(Entregas, EntregaQueVoltaDeNaoEntregueEConferidaAoGravar) {
     Recusa([&] { dm->Gravar(); }, std::string(MsgQuantidadeEntregaMaior) + " (pedido 9101, item 1)");
     dm->Desistir();
     EXPECT_EQ(Valor(*bd, "select SITUACAO from ENTREGA where ID = " + std::to_string(falhou)), "2");
+}
+
+// "Selecionar Nota Fiscal": a delivery never saved links nothing; a stored
+// one takes the note with its save (not when the edit is given up), and then
+// only the master user may change it.
+TEST_F(Entregas, NotaSelecionadaGravadaComAEntrega) {
+    LimparUsuario(Usuario);
+    Usuario.Codigo = 101;
+    Executar(*bd, {"insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SITUACAO) values (9191, 555, 0)"});
+    dm->Novo();
+    Cab("DESTINATARIO").SetAsInteger(201);
+    dm->AdicionarItens(9101, "", 0, 0, 0);
+    EXPECT_TRUE(dm->PodeSelecionarNotaFiscal());
+    dm->PesquisarNotaFiscal(9191);
+    EXPECT_TRUE(Cab("ID_NOTAFISCAL").IsNull()) << "never saved";
+    ASSERT_TRUE(dm->Gravar());
+    const std::string id = Cab("ID").AsString();
+    const std::string nota = "select coalesce(ID_NOTAFISCAL, 0) from ENTREGA where ID = " + id;
+    dm->Alterar();
+    dm->PesquisarNotaFiscal(9191);
+    EXPECT_EQ(Cab("NOTA_FISCAL").AsInteger(), 555);
+    dm->Desistir();
+    EXPECT_EQ(Valor(*bd, nota), "0") << "given up";
+    ASSERT_TRUE(dm->Localizar("ID", id));
+    dm->Alterar();
+    dm->PesquisarNotaFiscal(9191);
+    EXPECT_FALSE(dm->PodeSelecionarNotaFiscal()) << "a note linked: only the master user changes it";
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Valor(*bd, nota), "9191");
+    dm->Alterar();
+    EXPECT_FALSE(dm->PodeSelecionarNotaFiscal());
+    Usuario.Master = 1;
+    EXPECT_TRUE(dm->PodeSelecionarNotaFiscal());
+    dm->Desistir();
+    LimparUsuario(Usuario);
+    Executar(*bd, {"update ENTREGA set ID_NOTAFISCAL = null", "delete from NOTASFISCAIS where ID_NOTAFISCAL = 9191"});
 }
 
 // The window from the main menu: a transported delivery of an order's items

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "business/products/ProdutosDados.h"
+#include "business/products/SeriacaoDocumento.h"
 #include "business/products/TiposProduto.h"
 #include "business/purchases/DadosCompras.h"
 #include "business/sales/EntradaRetorno.h"
@@ -103,7 +104,13 @@ TDMTransferencias::TDMTransferencias(ui::TComponent* AOwner, bool ModoInterno, b
     AdicionarCampo(d, "ITEM", TFieldType::ftInteger, 0, "Item", 1)->DisplayFormat = "000";
     AdicionarCampo(d, "PRODUTO", TFieldType::ftString, 16, "Produto", 0, true)->OnValidate =
         [this](db::TField& f) { validarProduto(f); };
-    AdicionarCampo(d, "DESCRICAO", TFieldType::ftString, 60, "Descrição")->ReadOnly = true;
+    db::TField* descricao = AdicionarCampo(d, "DESCRICAO", TFieldType::ftString, 60, "Descrição");
+    descricao->OnValidate = [this](db::TField& f) { descricaoDigitada(f); };
+    // The description always shows the product in force.
+    descricao->OnChange = [this](db::TField& f) {
+        if (!FDefinindoDescricao && f.AsString() != FDescricao)
+            AtribuirCalculado(f, FDescricao.empty() ? rtl::Variant() : rtl::Variant(FDescricao));
+    };
     AdicionarCampo(d, "NUMERO_SERIE", TFieldType::ftString, 20, "Número de Série");
     db::TField* q = AdicionarCampo(d, "QUANT", TFieldType::ftBCD, 4, "Quant.", 0, true);
     q->DisplayFormat = ",0.####";
@@ -287,12 +294,15 @@ void TDMTransferencias::TabelaDetalheNewRecord(db::TDataSet& DataSet) {
     TMarca valores(FAtualizandoValores);
     for (const char* c : {"QUANT", "PCUSTO", "PVISTA", "VALORTOTAL"}) AtribuirCalculado(*DataSet.FieldByName(c), 0);
     FAnterior = {};
+    FDescricao.clear();
 }
 
 void TDMTransferencias::lembrarItem() {
     db::TDataSet& d = TabelaDetalhe;
     FAnterior = {};
+    FDescricao.clear();
     if (!d.Active() || d.IsEmpty() || d.State() == db::TDataSetState::dsInsert) return;
+    FDescricao = d.FieldByName("DESCRICAO")->AsString();
     FAnterior.Produto = d.FieldByName("PRODUTO")->AsString();
     FAnterior.Descricao = d.FieldByName("DESCRICAO")->AsString();
     FAnterior.Unidade = d.FieldByName("UNIDADE")->AsString();
@@ -373,13 +383,37 @@ void TDMTransferencias::validarProduto(db::TField& Campo) {
         FBancoDados);
     if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {Campo.DisplayLabel(), codigo}));
     db::TDataSet& d = TabelaDetalhe;
-    AtribuirCalculado(*d.FieldByName("DESCRICAO"), descricao);
+    FDescricao = descricao;
+    {
+        TMarca definindo(FDefinindoDescricao);
+        AtribuirCalculado(*d.FieldByName("DESCRICAO"), descricao);
+    }
     AtribuirCalculado(*d.FieldByName("FATOR_UNIDADE_PRODUTO"), fator);
     {
         TMarca valores(FAtualizandoValores);
         AtribuirCalculado(*d.FieldByName("QUANT"), 0.0);
     }
     d.FieldByName("UNIDADE")->SetAsString(unidade);
+    SolicitarNumeroSerie();
+}
+
+void TDMTransferencias::SolicitarNumeroSerie() {
+    db::TDataSet& d = TabelaDetalhe;
+    if (!d.Active() || (d.IsEmpty() && d.State() != db::TDataSetState::dsInsert)) return;
+    TPedidoSeriacao pedido;
+    pedido.Produto = rtl::Trim(d.FieldByName("PRODUTO")->AsString());
+    if (pedido.Produto.empty()) return;
+    pedido.NumeroSerie = d.FieldByName("NUMERO_SERIE")->AsString();
+    pedido.Descricao = d.FieldByName("DESCRICAO")->AsString();
+    pedido.BancoDados = FBancoDados;
+    std::string serie;
+    if (!SolicitarSeriacao(pedido, serie)) return;
+    if (!db::InEditModes(d.State())) {
+        if (!CabecalhoEmEdicao()) return;
+        d.Edit();
+    }
+    d.FieldByName("NUMERO_SERIE")->SetAsString(serie);
+    d.FieldByName("QUANT")->SetAsFloat(1);
 }
 
 void TDMTransferencias::validarUnidade(db::TField& Campo) {
@@ -482,16 +516,28 @@ void TDMTransferencias::validarQuantidade(db::TField& Campo) {
                        ui::mbOK);
 }
 
-void TDMTransferencias::PesquisarProduto() {
-    if (!CabecalhoEmEdicao()) return;
-    TDMProdutos* p = ui::New<TDMProdutos>(nullptr, true, true, false);
-    struct Liberar {
-        TDMProdutos* p;
-        ~Liberar() { ui::Free(p); }
-    } liberar{p};
+void TDMTransferencias::TLiberarProdutos::operator()(TDMProdutos* p) const { ui::Free(p); }
+
+// A product module of its own for a search, active products only.
+TDMTransferencias::TModuloProdutos TDMTransferencias::produtosPesquisa() {
+    TModuloProdutos p(ui::New<TDMProdutos>(nullptr, true, true, false));
     p->SetBancoDados(FBancoDados);
     p->SetMostrarInativos(false);
-    if (!p->Pesquisar(false) || !ModuloTemRegistro(p)) return;
+    return p;
+}
+
+// A description typed over the remembered one: the product search on it.
+void TDMTransferencias::descricaoDigitada(db::TField& Campo) {
+    if (FDefinindoDescricao || Campo.IsNull() || rtl::SameText(Campo.AsString(), FDescricao)) return;
+    const TModuloProdutos p = produtosPesquisa();
+    if (p->Localizar("PR.DESCRICAO", Campo.AsString(), 2, true) && ModuloTemRegistro(p.get()))
+        TabelaDetalhe.FieldByName("PRODUTO")->SetAsString(p->TabelaPrincipal.FieldByName("CODIGO")->AsString());
+}
+
+void TDMTransferencias::PesquisarProduto() {
+    if (!CabecalhoEmEdicao()) return;
+    const TModuloProdutos p = produtosPesquisa();
+    if (!p->Pesquisar(false) || !ModuloTemRegistro(p.get())) return;
     db::TDataSet& d = TabelaDetalhe;
     if (!db::InEditModes(d.State())) {
         if (d.IsEmpty()) d.Append();
@@ -561,22 +607,8 @@ bool TDMTransferencias::PodeAtribuirNotaFiscal() {
 
 void TDMTransferencias::AtribuirNotaFiscal() {
     if (!PodeAtribuirNotaFiscal()) return;
-    db::TIBTransaction tr(FBancoDados);
-    db::TIBQuery consulta(FBancoDados, &tr);
-    for (const auto& [campo, tipo, tam, rotulo] :
-         {std::tuple{"ID_NOTAFISCAL", TFieldType::ftInteger, 0, "ID"}, std::tuple{"MODELO", TFieldType::ftString, 3, "Modelo"},
-          std::tuple{"SERIE", TFieldType::ftString, 4, "Série"}, std::tuple{"NUMERO", TFieldType::ftInteger, 0, "Número"},
-          std::tuple{"DATAEMISSAO", TFieldType::ftDate, 0, "Emissão"},
-          std::tuple{"NOME_DESTINATARIO", TFieldType::ftString, 120, "Destinatário"}})
-        AdicionarCampo(consulta, campo, tipo, tam, rotulo)->Origin = std::string("NF.") + campo;
-    consulta.FieldByName("ID_NOTAFISCAL")->Tag = 1;
-    if (!PesquisarSelecao(consulta, tr,
-                          "select NF.ID_NOTAFISCAL, NF.MODELO, NF.SERIE, NF.NUMERO, NF.DATAEMISSAO, NF.NOME_DESTINATARIO\n"
-                          "from NOTASFISCAIS NF",
-                          false, {}, "Notas fiscais", "", "NotasFiscais") ||
-        consulta.IsEmpty())
-        return;
-    AtribuirNotaFiscal(consulta.FieldByName("ID_NOTAFISCAL")->AsInteger());
+    int id = 0;
+    if (EscolherNotaFiscal(FBancoDados, id)) AtribuirNotaFiscal(id);
 }
 
 // The note's number and its id, which the return reads.
@@ -633,6 +665,12 @@ void TDMTransferencias::GerarRetorno() {
         TabelaPrincipal.FieldByName("TIPO")->AsString() != "R")
         return;
     if (!ClasseFormCompras()) throw rtl::Exception("Usuário sem permissão para esta operação");
+    // The progress shown is closed however the return ends.
+    struct TFimProgresso {
+        TDMTransferencias& dm;
+        ~TFimProgresso() { dm.progredir("", 0, -1); }
+    } fim{*this};
+    progredir("Gerando tabela de retorno", 0, 0);
     TDadosRetornoArray vendidos = CarregarVendasAbater();
     db::TField& pessoa = *TabelaPrincipal.FieldByName("PESSOA");
     TEntradaRetorno entrada("RR", pessoa.IsNull() ? 0 : pessoa.AsInteger(), FBancoDados);
@@ -647,9 +685,16 @@ void TDMTransferencias::GerarRetorno() {
         TMarca interno(dm->PreenchimentoAutomatico);
         db::TDataSet& itens = dm->TabelaDetalhe;
         db::TDataSet& d = TabelaDetalhe;
+        const int total = d.RecordCount();
+        int posicao = 0;
         d.DisableControls();
         try {
             for (auto it = TDataSetIterator::Create(d); it->Next();) {
+                ++posicao;
+                progredir(rtl::Format("Processando item %d de %d: %s - %s",
+                                      {posicao, total, d.FieldByName("PRODUTO")->AsString(),
+                                       d.FieldByName("DESCRICAO")->AsString()}),
+                          posicao, total);
                 const double quant = d.FieldByName("QUANT")->AsFloat();
                 const double retorno = AbaterVendas(vendidos, d.FieldByName("PRODUTO")->AsString(), quant,
                                                     d.FieldByName("FATOR_UNIDADE")->AsFloat());
@@ -670,7 +715,12 @@ void TDMTransferencias::GerarRetorno() {
         }
         d.EnableControls();
     }
+    progredir("", 0, -1);
     entrada.Abrir();
+}
+
+void TDMTransferencias::progredir(const std::string& Status, int Posicao, int Total) {
+    if (AoProgredir) AoProgredir(Status, Posicao, Total);
 }
 
 // ---- Printouts ----

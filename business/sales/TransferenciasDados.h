@@ -4,7 +4,9 @@
 // remittance for sale ("R") to a reseller, whose return comes back as an
 // "RR" purchase entry holding what the reseller did not sell. The stock
 // moves in the database (schema/ESTOQUE.md).
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "framework/DadosMCadastro1xNQUARV.h"
@@ -19,10 +21,16 @@ using TDadosRetornoArray = std::map<std::string, double>;
 // the item uses up as much of what is left sold of its product as it holds.
 double AbaterVendas(TDadosRetornoArray& Vendidos, const std::string& Produto, double Quantidade, double Fator);
 
+class TDMProdutos;
+
 class TDMTransferencias : public TDMCadastro1xNQUARV {
 public:
     explicit TDMTransferencias(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
     ~TDMTransferencias() override;
+
+    // How the return shows its progress (the window sets it): a status with
+    // the position of a count; a count below 0 ends it.
+    std::function<void(const std::string& Status, int Posicao, int Total)> AoProgredir;
 
     // ---- Framework ----
     std::string GetSQLPrincipal() override;
@@ -43,6 +51,9 @@ public:
     void AtualizarTotalItem();
     void AtualizarCustoPorTotal();
     void RenumerarItens();
+    // The item's serial chosen in the serial dialog (serial products only):
+    // the serial and a quantity of 1.
+    void SolicitarNumeroSerie();
     // "&Inserir pacote": the bundle search, then how many bundles.
     void InserirPacote();
     void InserirPacote(int Codigo, double Quantidade);
@@ -73,11 +84,20 @@ private:
         double Quantidade = 0, Fator = 1;
     } FAnterior;   // the current item as it was when it became current
     std::string FNomePessoa, FNomeTransportador;
+    std::string FDescricao;   // the item's description in force
+    bool FDefinindoDescricao = false;
     bool FAtualizandoValores = false;
 
     int numeroAtual();
+    void progredir(const std::string& Status, int Posicao, int Total);
     void lembrarItem();
     void validarProduto(db::TField& Campo);
+    void descricaoDigitada(db::TField& Campo);
+    struct TLiberarProdutos {
+        void operator()(TDMProdutos* p) const;
+    };
+    using TModuloProdutos = std::unique_ptr<TDMProdutos, TLiberarProdutos>;
+    TModuloProdutos produtosPesquisa();
     void validarUnidade(db::TField& Campo);
     void validarQuantidade(db::TField& Campo);
     void validarPessoa(db::TField& Campo, const char* CampoNome, std::string& Nome);

@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include "business/products/EdicaoSeriacaoProduto.h"
 #include "business/sales/PreviaTeste.h"
 #include "business/sales/UnitTransf.h"
 #include "business/sales/VendasTeste.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
+#include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/AbrirCadastro.h"
+#include "framework/FiltroCampoEstrangeiro.h"
+#include "framework/FiltrosTeste.h"
 #include "framework/Interfaces.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -158,6 +162,23 @@ TEST_F(Transferencias, ValorUnitarioETotalSeAcompanham) {
     dm->Desistir();
 }
 
+// A description typed over the item's: the product search on it; a search
+// given up leaves the product and its description.
+TEST_F(Transferencias, DescricaoDigitadaProcuraOProduto) {
+    dm->Novo();
+    dm->TabelaDetalhe.Append();
+    dialogs->ExpectModal("FormPesquisar", teste::EscolherNaPesquisa("CODIGO", "P2"));
+    Item("DESCRICAO").SetAsString("ARGAM");
+    EXPECT_EQ(Item("PRODUTO").AsString(), "P2");
+    EXPECT_EQ(Item("DESCRICAO").AsString(), "ARGAMASSA");
+    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& f) { f.SetModalResult(ui::mrCancel); });
+    Item("DESCRICAO").SetAsString("NADA ASSIM");
+    EXPECT_EQ(Item("PRODUTO").AsString(), "P2");
+    EXPECT_EQ(Item("DESCRICAO").AsString(), "ARGAMASSA");
+    dm->TabelaDetalhe.Cancel();
+    dm->Desistir();
+}
+
 TEST_F(Transferencias, QuantidadeUnidadeEEstoque) {
     dm->Novo();
     dm->TabelaDetalhe.Append();
@@ -281,12 +302,98 @@ TEST_F(Transferencias, RetornoDaRemessaAbateAsVendasDaNota) {
 TEST_F(Transferencias, RetornoDeDoisItensDoMesmoProduto) {
     RegistroCompras();
     RemessaVendida({10, 5}, 12);
+    std::vector<std::string> progresso;
+    dm->AoProgredir = [&](const std::string& status, int posicao, int total) {
+        const std::string visto = total < 0 ? "fim" : status + " @" + std::to_string(posicao) + "/" + std::to_string(total);
+        if (progresso.empty() || progresso.back() != visto) progresso.push_back(visto);
+    };
     dm->GerarRetorno();
     EXPECT_EQ(Itens, (std::vector<std::string>{"P1/3/6"})) << "the first item used up by the sales";
+    EXPECT_EQ(progresso, (std::vector<std::string>{"Gerando tabela de retorno @0/0",
+                                                   "Processando item 1 de 2: P1 - CAL HIDRATADA 20KG @1/2",
+                                                   "Processando item 2 de 2: P1 - CAL HIDRATADA 20KG @2/2", "fim"}));
     TDadosRetornoArray vendidos{{"P1", 12}};
     EXPECT_EQ(AbaterVendas(vendidos, "P1", 10, 1), 0);
     EXPECT_EQ(AbaterVendas(vendidos, "P1", 1, 12), 10.0 / 12) << "a box of 12 less the 2 units left sold";
     EXPECT_EQ(AbaterVendas(vendidos, "P2", 4, 1), 4);
+}
+
+// A serial product's item takes the serial chosen in the dialog and a
+// quantity of 1; cancelling keeps it; other products ask nothing.
+TEST_F(Transferencias, NumeroDeSerieEscolhidoNoDialogo) {
+    RegistrarBancoPrincipal([this] { return bd; });
+    Executar(*bd, {"update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
+                   "FORNECEDOR_CUSTO, PVISTA, SERIACAO) values ('PS', 'MOTOSSERRA', 1, 'UN', 1, 900, 700, 1) "
+                   "matching (CODIGO)",
+                   "update or insert into SERIACAO (CODIGO, NUMERO_SERIE, DATA_VALIDADE) values ('PS', 'S-MAIO', "
+                   "'2027-05-31') matching (CODIGO, NUMERO_SERIE)"});
+    dm->Novo();
+    Cab("TIPO").SetAsString("R");
+    dm->TabelaDetalhe.Append();
+    std::string mostrado = "?";
+    dialogs->ExpectModal("dlgSeriacaoProduto", [&](ui::TCustomForm& janela) {
+        auto& dlg = dynamic_cast<TdlgSeriacaoProduto&>(janela);
+        EXPECT_EQ(dlg.FrameSeriacao->Modo(), 2) << "choosing an existing serial";
+        mostrado = dlg.FrameSeriacao->GetNumeroSerie();
+        dlg.FrameSeriacao->SetNumeroSerie("S-MAIO");
+        dlg.btnOk->Click();
+    });
+    Item("PRODUTO").SetAsString("PS");
+    EXPECT_EQ(mostrado, "");
+    EXPECT_EQ(Item("NUMERO_SERIE").AsString(), "S-MAIO");
+    EXPECT_EQ(Item("QUANT").AsFloat(), 1);
+    dm->TabelaDetalhe.Post();
+    dialogs->ExpectModal("dlgSeriacaoProduto", [&](ui::TCustomForm& janela) {
+        auto& dlg = dynamic_cast<TdlgSeriacaoProduto&>(janela);
+        mostrado = dlg.FrameSeriacao->GetNumeroSerie();
+        dlg.btnCancelar->Click();
+    });
+    dm->SolicitarNumeroSerie();
+    EXPECT_EQ(mostrado, "S-MAIO") << "the dialog starts on the item's serial";
+    EXPECT_EQ(Item("NUMERO_SERIE").AsString(), "S-MAIO");
+    NovoItem("P2", 2);
+    EXPECT_EQ(Item("NUMERO_SERIE").AsString(), "");
+    EXPECT_EQ(Item("QUANT").AsFloat(), 2);
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Valor(*bd, "select NUMERO_SERIE || '/' || QUANT from ITTRANSF where PRODUTO = 'PS'"), "S-MAIO/1.0000");
+    RegistrarBancoPrincipal({});
+}
+
+// "Por período..." of the transfers' reports: the kind, the number and the
+// recipient reach the report; a new selection starts over.
+TEST_F(Transferencias, RelatorioPorPeriodoPeloMenu) {
+    RegistrarBancoPrincipal([this] { return bd; });
+    const int n = RemessaVendida({10}, 4);
+    auto* menu = teste::NovoMenuPrincipal();
+    RegistrarTelaTransferencias();
+    menu->Item("PorPerodo5")->Click();
+    auto* f = ui::Screen().FindForm<TFormSETransf1>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Caption(), "Transferências - Seleção");
+    EXPECT_EQ(f->cbTipo->Text(), "Saída");
+    EXPECT_EQ(f->frameTransferencia->GetNumero(), 0);
+    const auto relatorio = [&] {
+        return teste::TextoDaPrevia(*dialogs, *bd, pastas.raiz, "transferencias", "Transferencia1",
+                                    [&] { f->BtVisualizar->Click(); });
+    };
+    EXPECT_EQ(relatorio().find(rtl::Format("%7.7d", {n})), std::string::npos) << "a remittance is no outgoing transfer";
+    f->cbTipo->UserSelect(1);
+    f->frameTransferencia->SetNumero(n);
+    f->frameDestinatario->SetCodigo(201);
+    f->RGTipoRel->SetItemIndex(1);
+    std::string texto = relatorio();
+    EXPECT_NE(texto.find(rtl::Format("%7.7d", {n})), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("10 UN"), std::string::npos) << "simplified: " << texto;
+    f->frameDestinatario->SetCodigo(202);
+    texto = relatorio();
+    EXPECT_EQ(texto.find(rtl::Format("%7.7d", {n})), std::string::npos) << "another recipient: " << texto;
+    f->NovaSelecao();
+    EXPECT_EQ(f->frameTransferencia->GetNumero(), 0);
+    EXPECT_EQ(f->cbTipo->Text(), "Saída");
+    EXPECT_EQ(f->frameDestinatario->GetCodigo(), 0);
+    ui::Free(f);
+    LimparRegistrosMenu();
+    RegistrarBancoPrincipal({});
 }
 
 TEST_F(Transferencias, NotaSoParaQuemPode) {
@@ -379,6 +486,17 @@ TEST_F(FormTransferenciasJanela, Screenshot) {
     ui::Free(f);
     ui::Free(dm);
     LimparTransferencias(bd);
+}
+
+TEST_F(FormTransferenciasJanela, SelecaoPorPeriodo) {
+    db::TIBDatabase& bd = teste::BaseVendas();
+    RegistrarBancoPrincipal([&bd] { return &bd; });
+    auto* f = ui::New<TFormSETransf1>(nullptr);
+    f->Show();
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormSETransf1.png"));
+    ui::Free(f);
+    RegistrarBancoPrincipal({});
 }
 #endif
 

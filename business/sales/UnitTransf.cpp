@@ -1,17 +1,27 @@
 #include "business/sales/UnitTransf.h"
 
+#include "business/products/UnitProdutos.h"
 #include "business/sales/TransferenciasDados.h"
 #include "common/MenuPrincipal.h"
+#include "common/Progresso.h"
+#include "common/UnitDados.h"
 #include "common/Usuario.h"
+#include "framework/CampoEstrangeiroDados.h"
 #include "framework/ControlesCadastro.h"
+#include "framework/EdicaoNumero.h"
+#include "framework/FiltroCampoEstrangeiro.h"
+#include "framework/filtroDataIniFin.h"
 #include "framework/EdicaoCampoEstrangeiro.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/Interfaces.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "registers/ContatosDados.h"
 #include "registers/ContatosForm.h"
 
 namespace quarv {
@@ -100,6 +110,16 @@ void TFormTransferencias::montar() {
     btnPesquisarNF = botao("btnPesquisarNF", "Atribuir Nota Fiscal", nullptr, 146,
                            static_cast<void (TDMTransferencias::*)()>(&TDMTransferencias::AtribuirNotaFiscal));
     btnGerarRetorno = botao("btnGerarRetorno", "Gerar retorno", nullptr, 284, &TDMTransferencias::GerarRetorno);
+    btnGerarRetorno->OnClick = [this](ui::TObject*) {
+        MostrandoErro([&] {
+            TDMTransferencias* dm = DMTransferencias();
+            if (!dm) return;
+            dm->AoProgredir = [this](const std::string& s, int p, int t) { mostrarProgresso(s, p, t); };
+            dm->GerarRetorno();
+        });
+        mostrarProgresso("", 0, -1);
+        AtualizaBotoes();
+    };
     btnInserirPacote = botao("btnInserirPacote", "&Inserir pacote", nullptr, 422,
                              static_cast<void (TDMTransferencias::*)()>(&TDMTransferencias::InserirPacote));
 
@@ -132,6 +152,20 @@ void TFormTransferencias::montar() {
     Imprimirlistagem1 = item("Imprimirlistagem1", "Imprimir &listagem", &TDMTransferencias::ImprimirListagem);
     Imprimirdemonstrativo1 = item("Imprimirdemonstrativo1", "Imprimir demonstrativo para retorno",
                                   &TDMTransferencias::ImprimirDemonstrativoRetorno);
+}
+
+TFormTransferencias::~TFormTransferencias() { mostrarProgresso("", 0, -1); }
+
+void TFormTransferencias::mostrarProgresso(const std::string& Status, int Posicao, int Total) {
+    if (Total < 0) {
+        ui::Free(FProgresso);
+        FProgresso = nullptr;
+        return;
+    }
+    if (!FProgresso) FProgresso = TFProgresso::Inicializar(Status, Total, false);
+    FProgresso->SetMaxValue(Total);
+    FProgresso->SetStatus(Status);
+    FProgresso->SetProgresso(Posicao);
 }
 
 void TFormTransferencias::AoEntrarEdicao() {
@@ -178,12 +212,136 @@ void TFormTransferencias::mostrarTipo() {
 void TFormTransferencias::GrdDetalheKeyDown(ui::TKey& Key, ui::TShiftState) {
     TDMTransferencias* dm = DMTransferencias();
     ui::TColumn* c = GrdDetalhe->SelectedIndex() >= 0 ? GrdDetalhe->Columns()[GrdDetalhe->SelectedIndex()] : nullptr;
-    if (!dm || !c || Key != ui::VK_F5) return;
-    if (c->FieldName() != "PRODUTO" && c->FieldName() != "DESCRICAO") return;
-    Key = 0;
-    MostrandoErro([&] { dm->PesquisarProduto(); });
+    if (!dm || !c) return;
+    const std::string campo = c->FieldName();
+    const bool produto = campo == "PRODUTO" || campo == "DESCRICAO" || campo == "REFERENCIA";
+    if (Key == ui::VK_F4 && (produto || campo == "CODIGO_BARRAS")) {
+        Key = 0;
+        MostrandoErro([&] { dm->SolicitarNumeroSerie(); });
+    } else if (Key == ui::VK_F5 && produto) {
+        Key = 0;
+        MostrandoErro([&] { dm->PesquisarProduto(); });
+    } else if (Key == ui::VK_F6 && produto) {
+        Key = 0;
+        abrirProduto();
+    }
 }
 
-void RegistrarTelaTransferencias() { RegistrarTela<TFormTransferencias>("ransferncias1"); }
+// The item's product in the product register.
+void TFormTransferencias::abrirProduto() {
+    TDMTransferencias* dm = DMTransferencias();
+    if (!dm || !dm->TabelaDetalhe.Active() || dm->TabelaDetalhe.IsEmpty()) return;
+    AbrirProdutoNoCadastro(dm->TabelaDetalhe.FieldByName("PRODUTO")->AsString());
+}
+
+// ---- The number frame ----
+
+TFrameFiltroTransferencia::TFrameFiltroTransferencia(ui::TComponent* AOwner) : ui::TFrame(AOwner) {
+    SetName("frameFiltroTransferencia");
+    SetBounds(0, 0, 230, 24);
+    lbTransferencia = ui::Place<ui::TLabel>(this, this, "lbTransferencia", 0, 4, 100, 13, "Tranferência nº:");
+    edNumero = ui::Place<TEdicaoNumero>(this, this, "edNumero", 104, 0, 80, 21);
+    edNumero->SetDisplayFormat("0000000");
+    lbTransferencia->FocusControl = edNumero;
+    edNumero->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+        if (k != ui::VK_F5) return;
+        k = 0;
+        Pesquisar();
+    };
+    btnPesquisar = ui::Place<ui::TSpeedButton>(this, this, "btnPesquisar", 186, 0, 23, 21, "...");
+    btnPesquisar->SetHint("Pesquisar transferência");
+    btnPesquisar->OnClick = [this](ui::TObject*) { Pesquisar(); };
+}
+
+int TFrameFiltroTransferencia::GetNumero() const {
+    return edNumero->Vazio() ? 0 : static_cast<int>(edNumero->Valor());
+}
+
+void TFrameFiltroTransferencia::SetNumero(int Numero) {
+    if (Numero == 0) edNumero->Limpar();
+    else edNumero->SetValor(Numero);
+}
+
+void TFrameFiltroTransferencia::SetFocus() {
+    if (edNumero->CanFocus()) edNumero->SetFocus();
+}
+
+void TFrameFiltroTransferencia::Pesquisar() {
+    db::TIBDatabase* bd = BancoDados ? BancoDados : GetBancoDados();
+    if (!bd) return;
+    auto* dm = ui::New<TDMTransferencias>(nullptr, true);
+    struct Liberar {
+        TDMTransferencias* dm;
+        ~Liberar() { ui::Free(dm); }
+    } liberar{dm};
+    dm->SetBancoDados(bd);
+    if (dm->Pesquisar() && ModuloTemRegistro(dm)) SetNumero(dm->TabelaPrincipal.FieldByName("NUMERO")->AsInteger());
+}
+
+// ---- The report selection by period ----
+
+TFormSETransf1::TFormSETransf1(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
+    SetName("FormSETransf1");
+    SetCaption("Transferências - Seleção");
+    SetClientWidth(520);
+    SetClientHeight(330);
+    frameTransferencia = new TFrameFiltroTransferencia(this);
+    frameTransferencia->SetParent(SbSelecao);
+    frameTransferencia->SetBounds(8, 8, frameTransferencia->Width(), frameTransferencia->Height());
+    frameFiltroData = QuadroPeriodo(this, SbSelecao, "frameFiltroData", 8, 40, &FDataInicial, &FDataFinal);
+    frameFiltroData->SetPermitirVazio(true);
+    const int y = frameFiltroData->Top() + frameFiltroData->Height() + 8;
+    FDMPessoas = ui::New<TDMContatos>(nullptr, true);
+    if (db::TIBDatabase* bd = GetBancoDados()) FDMPessoas->SetBancoDados(bd);
+    frameDestinatario = new TFrameFiltroCampoEstrangeiro(this);
+    frameDestinatario->SetName("frameDestinatario");
+    frameDestinatario->SetParent(SbSelecao);
+    frameDestinatario->SetBounds(8, y, frameDestinatario->Width(), frameDestinatario->Height());
+    frameDestinatario->Inicializar("Destinatário", FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000",
+                                   ClasseFormContatos());
+    const int yTipo = y + frameDestinatario->Height() + 8;
+    auto* lb = ui::Place<ui::TLabel>(SbSelecao, this, "lbTipo", 8, yTipo + 4, 40, 13, "Tipo:");
+    cbTipo = ui::Place<ui::TComboBox>(SbSelecao, this, "cbTipo", 56, yTipo, 140, 21);
+    cbTipo->SetStyle(ui::csDropDownList);
+    cbTipo->Items().Add("Saída");
+    cbTipo->Items().Add("Remessa");
+    lb->FocusControl = cbTipo;
+    RGTipoRel = ui::Place<ui::TRadioGroup>(SbSelecao, this, "RGTipoRel", 8, yTipo + 30, 260, 44, "Relatório");
+    RGTipoRel->Items().Add("Completo");
+    RGTipoRel->Items().Add("Simplificado");
+    RGTipoRel->SetColumns(2);
+    RGTipoRel->SetItemIndex(0);
+    NovaSelecao();
+}
+
+TFormSETransf1::~TFormSETransf1() { ui::Free(FDMPessoas); }
+
+void TFormSETransf1::NovaSelecao() {
+    frameTransferencia->SetNumero(0);
+    cbTipo->SetItemIndex(0);
+    frameFiltroData->Limpar();
+    frameDestinatario->Limpar();
+    TFormMSelecRel::NovaSelecao();
+    frameTransferencia->SetFocus();
+}
+
+void TFormSETransf1::VisualizaImprime(ui::TObject* Sender) {
+    if (!frameFiltroData->Validar(true, true)) return;
+    TParametroArray p;
+    AdicionarParametro(p, "TIPO_RELATORIO", rtl::Variant(RGTipoRel->ItemIndex() == 1 ? 1 : 0));
+    AdicionarParametro(p, "NUMERO", rtl::Variant(frameTransferencia->GetNumero()));
+    // The kind goes as a bound value.
+    AdicionarParametro(p, "TIPO", rtl::Variant(std::string(cbTipo->ItemIndex() == 1 ? "R" : "S")));
+    AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(frameFiltroData->GetDataInicial()));
+    AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(frameFiltroData->GetDataFinal()));
+    AdicionarParametro(p, "PESSOA", rtl::Variant(frameDestinatario->GetCodigo()));
+    ExecutarRelatorio(Sender, "Transferencia1", p);
+    TFormMSelecRel::VisualizaImprime(Sender);
+}
+
+void RegistrarTelaTransferencias() {
+    RegistrarTela<TFormTransferencias>("ransferncias1");
+    RegistrarTela<TFormSETransf1>("PorPerodo5");
+}
 
 }  // namespace quarv

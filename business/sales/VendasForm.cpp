@@ -352,17 +352,8 @@ bool TFormVendas::AbrirCadastroDoCampo(ui::TControl* Controle) {
 
 void TFormVendas::abrirProdutoDoItem() {
     TDMVendas* d = DMVendas();
-    const TTela* tela = ClasseFormProdutos();
-    if (!d || !tela || !d->TabelaDetalhe.Active() || d->TabelaDetalhe.IsEmpty() || d->Item("PRODUTO").IsNull()) return;
-    ui::TCustomForm* f = tela->Criar(nullptr);
-    auto* cadastro = dynamic_cast<TFormMCadastro*>(f);
-    if (!cadastro || !cadastro->FDM || !cadastro->FDM->Localizar("CODIGO", d->Item("PRODUTO").AsString(), 0, false)) {
-        ui::Free(f);
-        return;
-    }
-    cadastro->SetFecharAoGravar(true);
-    f->ShowModal();
-    ui::Free(f);
+    if (!d || !d->TabelaDetalhe.Active() || d->TabelaDetalhe.IsEmpty() || d->Item("PRODUTO").IsNull()) return;
+    AbrirProdutoNoCadastro(d->Item("PRODUTO").AsString());
 }
 
 void TFormVendas::AtualizarFotoProduto() {

@@ -182,4 +182,46 @@ TEST_F(TrocasVenda, DevolucaoDescontaOTrocadoERepartePagamentos) {
     EXPECT_EQ(pagamentos, (std::vector<std::string>{"1/135/" + doc + "/01", "1/135/" + doc + "/02"}));
 }
 
+// A cash sale's return: each cash row comes back as a cash payment of the
+// entry in the proportion of what is returned, net of its change.
+TEST_F(TrocasVenda, DevolucaoDeVendaAVistaReparteOsRecebimentos) {
+    MenuPrincipal();
+    teste::Executar(*bd, {"update PARAMETROS set LANCCOMPAG = 'N' where EMPRESA = 1"});
+    NovaVenda(201, 1);
+    NovoItem("P2", 10);   // 500.00
+    for (const auto& [forma, valor] : {std::pair{0, 250.0}, std::pair{10, 260.0}}) {
+        dm->dstAVista.Append();
+        if (forma) dm->dstAVista.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(forma);
+        dm->dstAVista.FieldByName("VALOR_RECEBIDO")->SetAsCurrency(Reais(valor));
+        dm->dstAVista.FieldByName("CONTA")->SetAsInteger(99999);
+        dm->dstAVista.Post();
+    }
+    const int n = Gravada();
+    const std::string num = std::to_string(n);
+    EXPECT_EQ(Texto("select sum(VALOR_TROCO) from VENDA_AVISTA where NUMERO = " + num), "10")
+        << "the cash row gives the change";
+    Executar(*bd, {"insert into TROCAS (NUMERO, DATA, CLIENTE, FUNCIONARIO, SITUACAO, TIPO_DEVOLUCAO, VALORTOTAL, "
+                   "TOTALCOMISSAO) values (703, current_date, 201, 101, 'P', 1, 0, 0)",
+                   "insert into ITTROCA (NUMERO, PEDIDO, ITEM, QUANTIDADE, UNIDADE, FATOR_UNIDADE) values (703, " + num +
+                       ", 1, 4, 'UN', 1)"});
+    ASSERT_TRUE(dm->Localizar("NUMERO", num));
+    std::vector<std::string> pagamentos;
+    rtl::Currency total;
+    RegistrarCadastroModulo("EntradasCompras1", [&](TDMCadastro& c, bool) {
+        total = c.TabelaPrincipal.FieldByName("TOTALGERAL")->AsCurrency();
+        db::TDataSet& p = dynamic_cast<TDMCompras&>(c).dstParcelamento;
+        for (p.First(); !p.Eof(); p.Next())
+            pagamentos.push_back(p.FieldByName("TIPO")->AsString() + "/" + p.FieldByName("VALOR")->AsString() + "/" +
+                                 p.FieldByName("FORMA_PAGAMENTO")->AsString() + "/" +
+                                 p.FieldByName("NUMERO_DOC")->AsString());
+    });
+    dm->GerarDevolucao();
+    EXPECT_EQ(total, Reais(300)) << "6 of 10 returned";
+    const std::string doc = rtl::Format("%7.7d", {n});
+    ASSERT_EQ(pagamentos.size(), 2u);
+    EXPECT_EQ(pagamentos[0].substr(0, 6), "0/144/") << "240 net of the change, at 60 %: " << pagamentos[0];
+    EXPECT_EQ(pagamentos[1], "0/156/10/" + doc);
+    EXPECT_EQ(pagamentos[0].substr(pagamentos[0].size() - doc.size()), doc);
+}
+
 }  // namespace

@@ -30,6 +30,8 @@ std::string SQLPedidos(const std::string& Tipos, int Cliente);
 bool PesquisarSelecao(db::TIBQuery& Consulta, db::TIBTransaction& Transacao, const std::string& SQL, bool Multipla,
                       const std::vector<TRegistroDestacado>& Regras, const std::string& Titulo,
                       const std::string& Ordem, const std::string& NomeTela);
+// The fiscal-note search: true with the chosen note's id.
+bool EscolherNotaFiscal(db::TIBDatabase* BancoDados, int& IDNotaFiscal);
 std::vector<int> PesquisarPedidos(db::TIBQuery& Consulta, db::TIBTransaction& Transacao, const std::string& SQL,
                                   bool Multipla, const std::vector<TRegistroDestacado>& Regras,
                                   const std::string& Titulo = {});
