@@ -50,6 +50,7 @@ protected:
         CriarCadastrosVenda();
         static bool feito = [] {
             CriarOperador(711, "CAIXA1", "CAIXA UM", GerarHashSenha("1"), 1);
+            CriarOperador(712, "CAIXA2", "CAIXA DOIS", GerarHashSenha("2"));   // no rights
             // A product with a numeric code for the price labels.
             ExecutarCadastro("insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
                              "FORNECEDOR_CUSTO, PVISTA, FRACIONADO, COMISSAO, SITUACAO) values ('123', 'QUEIJO', 1, "
@@ -568,18 +569,38 @@ TEST_F(BalcaoVenda, CaixaDoOperadorPeloMenu) {
     EXPECT_TRUE(t->CaixaFechado());
     ASSERT_TRUE(impressora.EsperarCupons(3));
     EXPECT_NE(impressora.Cupons()[2].Texto().find("CAIXA FECHADO"), std::string::npos);
-    // Without cash maintenance the supervisor is asked; cancelled, the day stays closed.
+    // Without cash maintenance the supervisor is asked: cancelled, or one
+    // without the right, and the day stays closed; one with it reopens.
     const auto master = Usuario.Master;
     Usuario.Master = 0;
     Usuario.ManterCaixa = false;
-    dialogs->ExpectModal("FAcesso", [](ui::TCustomForm& f) { static_cast<TFAcesso&>(f).BTCancelar->Click(); });
-    dialogs->ExpectMessage(MsgSemPermissao, ui::mrOk, ui::mtError);
-    item("&Reabrir movimento")->Click();
-    EXPECT_TRUE(t->CaixaFechado());
-    Usuario.Master = master;
+    struct TSupervisor {
+        const char *matricula, *senha;
+    };
+    for (const TSupervisor& s : {TSupervisor{nullptr, nullptr}, TSupervisor{"CAIXA2", "2"}}) {
+        SCOPED_TRACE(s.matricula ? s.matricula : "cancelado");
+        dialogs->ExpectModal("FAcesso", [s](ui::TCustomForm& f) {
+            auto& a = static_cast<TFAcesso&>(f);
+            EXPECT_EQ(a.Hint(), "Reabrir movimento de caixa");
+            if (!s.matricula) return a.BTCancelar->Click();
+            a.edMatricula->SetText(s.matricula);
+            a.edSenha->SetText(s.senha);
+            a.BTOKClick();
+        });
+        dialogs->ExpectMessage(MsgSemPermissao, ui::mrOk, ui::mtError);
+        item("&Reabrir movimento")->Click();
+        EXPECT_TRUE(t->CaixaFechado());
+    }
+    dialogs->ExpectModal("FAcesso", [](ui::TCustomForm& f) {
+        auto& a = static_cast<TFAcesso&>(f);
+        a.edMatricula->SetText("CAIXA1");
+        a.edSenha->SetText("1");
+        a.BTOKClick();
+    });
     dialogs->ExpectMessage("Confirma a reabertura", ui::mrYes, ui::mtConfirmation);
     item("&Reabrir movimento")->Click();
     EXPECT_FALSE(t->CaixaFechado());
+    Usuario.Master = master;
     ASSERT_TRUE(impressora.EsperarCupons(4));
     EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
     impressora.SalvarCupons(rtl::teste::PastaAmostras("pos"), "movimento-caixa");
