@@ -127,14 +127,17 @@ TEST(JanelasPDVQUARV, CadaJanelaDoOperadorComSuasPaginasPassaNaVerificacao) {
             roteiro.Passo("menu " + ui::StripHotkey(m->Caption()), [m] { m->OnClick(m); });
         }
         // The keys that open a window: price tables (F7), a quotation or
-        // order (F9), the operator's change (F11), the price query (F12).
-        for (const auto& [nomeTecla, tecla] : {std::tuple{"F7", ui::VK_F7}, std::tuple{"F9", ui::VK_F9},
-                                                std::tuple{"F11", ui::VK_F11}, std::tuple{"F12", ui::VK_F12}}) {
+        // order (F9), the second copy of a fiscal document (Shift+F9), the
+        // operator's change (F11), the price query (F12).
+        for (const auto& [nomeTecla, tecla, shift] :
+             {std::tuple{"F7", ui::VK_F7, ui::TShiftState(0)}, std::tuple{"F9", ui::VK_F9, ui::TShiftState(0)},
+              std::tuple{"Shift+F9", ui::VK_F9, ui::TShiftState(ui::ssShift)},
+              std::tuple{"F11", ui::VK_F11, ui::TShiftState(0)}, std::tuple{"F12", ui::VK_F12, ui::TShiftState(0)}}) {
             ++passos;
-            roteiro.Passo(std::string("tecla ") + nomeTecla, [tela, tecla = tecla] {
+            roteiro.Passo(std::string("tecla ") + nomeTecla, [tela, tecla = tecla, shift = shift] {
                 // From the options button, as the operator leaves the product box.
                 if (tela->btnMenu->CanFocus()) tela->btnMenu->SetFocus();
-                ui::SendKeyDown(tela, tecla);
+                ui::SendKeyDown(tela, tecla, shift);
             });
         }
         roteiro.Origem = "(saída)";
@@ -148,7 +151,10 @@ TEST(JanelasPDVQUARV, CadaJanelaDoOperadorComSuasPaginasPassaNaVerificacao) {
     EXPECT_EQ(codigo, 0);
     roteiro.EscreverListas();
     // The operator got in, and reached the windows of the menu and the keys.
-    for (const std::string& m : roteiro.Mensagens) EXPECT_EQ(m.find("Acesso ao sistema negado"), std::string::npos) << m;
+    for (const std::string& m : roteiro.Mensagens) {
+        EXPECT_EQ(m.find("Acesso ao sistema negado"), std::string::npos) << m;
+        EXPECT_EQ(m.find("Esta tela não está disponível nesta versão."), std::string::npos) << m;
+    }
     EXPECT_GE(passos, 10);
     EXPECT_GE(roteiro.Janelas.size(), 4u);
 }

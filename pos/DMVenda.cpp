@@ -58,6 +58,8 @@ void Rotular(db::TDataSet& q, std::initializer_list<TRotulo> rotulos) {
         if (!f) continue;
         if (*r.rotulo) f->SetDisplayLabel(r.rotulo);
         if (*r.formato) f->DisplayFormat = r.formato;
+        if (r.largura < 0) f->Visible = false;
+        else if (r.largura > 0) f->DisplayWidth = r.largura;
     }
 }
 
@@ -153,7 +155,7 @@ TDMVenda::TDMVenda(TDMDados& dados, ui::TComponent* owner) : ui::TComponent(owne
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     for (auto* q : {&FqryProdutos, &FqryConsultaPrecos, &FqryPrecos, &FqryVenda2Via, &FqryPrazos, &FqryFormaPagto,
                     &FqryConvenios, &FqryClientes, &FqryTransportador, &FqryPedido, &FqryItensPedido, &FqryPacote,
-                    &FqryItensPacote})
+                    &FqryItensPacote, &FqryContas})
         *q = std::make_unique<db::TIBQuery>();
     db::TIBDatabase& bd = FDados.ConexaoQUARV;
     PrepararConsulta(*FqryProdutos, bd, SQLProdutos);

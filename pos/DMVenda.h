@@ -132,6 +132,8 @@ public:
     // own windows.
     // The search window over an open data set: true with the chosen row current.
     std::function<bool(const std::string& titulo, db::TDataSet& dados)> Pesquisar;
+    // That search, or the point of sale's search window when unset.
+    bool Pesquisa(const std::string& titulo, db::TDataSet& dados);
     // The supervisor window: the code of whoever authenticated (0 none).
     std::function<int(const std::string& motivo)> SolicitarAutorizacao;
     // The payment window: true when closed with OK; the flag says whether
@@ -226,6 +228,9 @@ public:
     // Every active customer who is not blocked, for the customer search (the
     // caller closes it).
     db::TIBQuery& AbrirPesquisaClientes();
+    // Every carrier whose person is active, for the carrier search (the
+    // caller closes it).
+    db::TIBQuery& AbrirPesquisaTransportadores();
 
     // ---- Orders, quotations and bundles
     bool InserirConjunto(int ValorChave);
@@ -262,6 +267,10 @@ public:
     // one or takes no down payment; every method without a term.
     void AbrirPesquisaFormasPagamento(int Prazo);
     bool LocalizarConvenio(int Codigo, const std::string& Nome, bool RaiseException);
+    db::TIBQuery& qryConvenios() { return *FqryConvenios; }
+    // Every account with its bank's name, for the account search (the
+    // caller closes it).
+    db::TIBQuery& AbrirPesquisaContas();
     std::string GetDescricaoFormaPagamento(int ACodigo);
     // The last change voucher of a user (0 when none).
     int GetNumUltimoVale(int Responsavel);
@@ -336,7 +345,6 @@ private:
     db::TField& V(const char* nome) const { return *cdsVenda.FieldByName(nome); }
     db::TField& I(const char* nome) const { return *cdsItemVenda.FieldByName(nome); }
     db::TField& P(const char* nome) const { return *cdsPagamento.FieldByName(nome); }
-    bool Pesquisa(const std::string& titulo, db::TDataSet& dados);
     int Autorizacao(const std::string& motivo);
     void Log(const std::string& texto);
 
@@ -401,7 +409,7 @@ private:
     TDMDados& FDados;
     std::unique_ptr<db::TIBQuery> FqryProdutos, FqryConsultaPrecos, FqryPrecos, FqryVenda2Via, FqryPrazos,
         FqryFormaPagto, FqryConvenios, FqryClientes, FqryTransportador, FqryPedido, FqryItensPedido, FqryPacote,
-        FqryItensPacote;
+        FqryItensPacote, FqryContas;
     std::unique_ptr<db::TIBTransaction> FTransacaoVenda, FTransacaoReceber, FTransacaoConsulta;
     TDadosItemVenda DadosItem;
     rtl::Currency _ValorPago;

@@ -64,6 +64,12 @@ void TDMVenda::CriarConsultasCadastro() {
                      "where (CV.CODIGO = :CODIGO or :CODIGO = 0)\n"
                      "and (:temNOME = 0 or PE.NOME_RAZAOSOCIAL like :NOME)\n"
                      "order by PE.NOME_RAZAOSOCIAL");
+    PrepararConsulta(*FqryContas, bd,
+                     "select CT.CODIGO, CT.NUMERO, BC.NOME DESCRICAO\n"
+                     "from CONTAS CT left join BANCOS BC on (BC.NUMBANCO = CT.NUMBANCO)\n"
+                     "where (CT.CODIGO = :CODIGO or :CODIGO = 0)\n"
+                     "and (:temNUMERO = 0 or CT.NUMERO = :NUMERO)\n"
+                     "order by CT.NUMERO");
 }
 
 namespace {
@@ -100,12 +106,14 @@ void AbrirTransportadores(TIBQuery& q, int codigo, const std::string& padrao) {
         c.ParamByName("_NOME_RAZAOSOCIAL")->SetAsInteger(padrao.empty() ? 0 : 1);
         c.ParamByName("NOME_RAZAOSOCIAL")->SetAsString(padrao);
     });
-    static const std::pair<const char*, const char*> rotulos[] = {
-        {"CODIGO", "Código"},     {"NOME_RAZAOSOCIAL", "Nome / Razão Social"}, {"APELIDO_FANTASIA", "Apelido / Fantasia"},
-        {"CPF_CNPJ", "CPF / CNPJ"}, {"RG_IE", "RG / IE"},                      {"ROTA", "Rota"}};
-    for (const auto& [campo, rotulo] : rotulos)
-        if (TField* f = q.FindField(campo)) f->SetDisplayLabel(rotulo);
-    if (TField* f = q.FindField("CODIGO")) f->DisplayFormat = "00000";
+    // Every column within the search window's width.
+    Rotular(q, {{"CODIGO", "Código", "00000", 6},
+                {"NOME_RAZAOSOCIAL", "Nome / Razão Social", "", 24},
+                {"APELIDO_FANTASIA", "Apelido / Fantasia", "", 14},
+                {"CPF_CNPJ", "CPF / CNPJ", "", 18},
+                {"RG_IE", "RG / IE", "", 10},
+                {"RNTRC", "", "", -1},
+                {"ROTA", "Rota", "", 8}});
 }
 
 }  // namespace
@@ -160,6 +168,25 @@ TIBQuery& TDMVenda::AbrirPesquisaClientes() {
     TIBQuery& q = *FqryClientes;
     BD();
     AbrirClientes(q, 0, "", false);
+    return q;
+}
+
+TIBQuery& TDMVenda::AbrirPesquisaTransportadores() {
+    TIBQuery& q = *FqryTransportador;
+    BD();
+    AbrirTransportadores(q, 0, "");
+    return q;
+}
+
+TIBQuery& TDMVenda::AbrirPesquisaContas() {
+    TIBQuery& q = *FqryContas;
+    BD();
+    Reabrir(q, [](TIBQuery& c) {
+        c.ParamByName("CODIGO")->SetAsInteger(0);
+        c.ParamByName("temNUMERO")->SetAsInteger(0);
+        c.ParamByName("NUMERO")->SetAsString("");
+    });
+    Rotular(q, {{"CODIGO", "Código", "", 6}, {"NUMERO", "Número", "", 12}, {"DESCRICAO", "Banco", "", 30}});
     return q;
 }
 

@@ -42,11 +42,13 @@ void Reabrir(db::TIBQuery& q, Bind bind) {
     q.First();
 }
 
-// Labels and display formats of a display query's columns (after it opens).
+// Labels, display formats and widths (in characters; -1 hides the column)
+// of a display query's columns (after it opens).
 struct TRotulo {
     const char* campo;
     const char* rotulo;
     const char* formato = "";
+    int largura = 0;
 };
 void Rotular(db::TDataSet& q, std::initializer_list<TRotulo> rotulos);
 

@@ -8,7 +8,7 @@
 #include "common/Parametro.h"
 #include "common/Funcoes.h"
 #include "common/Usuario.h"
-#include "framework/RelatorioDados.h"
+#include "pos/RelatorioDM.h"
 #include "platform/devices/PosPrinter.h"
 #include "payments/pix/IntegracaoPIXDados.h"
 #include "platform/db/IBDatabase.h"
@@ -240,13 +240,7 @@ std::unique_ptr<dev::TREZoPosPrinter> TDMVenda::ImpressoraDoTerminal() {
 
 void TDMVenda::ImprimirRelatorioPIX(const std::string& nome,
                                     const std::vector<std::pair<std::string, rtl::Variant>>& parametros) {
-    quarv::TDMRelatorio& r = quarv::DMRelatorio();
-    r.SetBancoDados(&BD());
-    // The delivered template, copied beside the program, goes into the store once.
-    if (!r.Existe(nome)) r.ImportarRelatorio(nome, "QR Code PIX", 0, PastaAplicacao() + "Relatorios/" + nome + ".xml");
-    quarv::TParametroArray p;
-    for (const auto& [n, v] : parametros) p.push_back({n, v});
-    r.Executar(nome, p, false);
+    ImprimirRelatorioArmazenado(&BD(), nome, "QR Code PIX", parametros);
 }
 
 bool VendaComPIXConfirmado(db::TIBDatabase& bd, int numeroVenda) {

@@ -86,7 +86,8 @@ bool TDMVenda::LocalizarConvenio(int Codigo, const std::string& Nome, bool Raise
         c.ParamByName("temNOME")->SetAsInteger(Nome.empty() ? 0 : 1);
         c.ParamByName("NOME")->SetAsString(Nome);
     });
-    if (TField* f = q.FindField("SITUACAO_PROMOCIONAL")) f->Visible = false;
+    Rotular(q, {{"CODIGO", "Código", "", 6}, {"NOME_RAZAOSOCIAL", "Nome / Razão Social", "", 40},
+                {"SITUACAO_PROMOCIONAL", "", "", -1}});
     const bool achou = !q.IsEmpty();
     if (!achou && RaiseException) throw rtl::Exception(rtl::Format("Conveniado '%d' não encontrado", {Codigo}));
     return achou;

@@ -11,6 +11,7 @@
 #include "common/UnitDados.h"
 #include "framework/Bloqueios.h"
 #include "platform/db/Conexao.h"
+#include "platform/db/DB.h"
 #include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Encoding.h"
@@ -18,6 +19,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "registers/PessoasDados.h"
@@ -462,6 +464,12 @@ int VerificarPermissao(bool TUsuario::*direito, const std::string& motivo,
 // their digits go into the service's path, and a failed query is logged and counts as enabled.
 bool IEHabilitada(const std::string& uf, const std::string& ie, std::string& razao, std::string& situacao) {
     return TDMPessoas::ConsultarIEHabilitada(uf, ie, razao, situacao, DMDados ? &DMDados->ConexaoQUARV : nullptr);
+}
+
+void SalvarCampoEmArquivo(const db::TField& Campo, const std::string& NomeArquivo) {
+    rtl::TStringList linhas;
+    linhas.SetText(Campo.AsString());
+    rtl::WriteFileBytes(NomeArquivo, rtl::FromUtf8(linhas.Text(), rtl::TEncoding::Windows1252), true);
 }
 
 }  // namespace quarv::pdv

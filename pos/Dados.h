@@ -22,6 +22,7 @@ class TComboBox;
 }
 namespace db {
 class EIBError;
+class TField;
 class TIBSQL;
 class TIBTransaction;
 }  // namespace db
@@ -140,6 +141,10 @@ private:
 
 // A log line's text: each line feed a blank, then each carriage return " / ".
 std::string DobrarQuebras(const std::string& texto);
+
+// The field's text written as text lines in 8 bits (Windows-1252) into the
+// file, which it replaces whole: a failed write leaves the old file.
+void SalvarCampoEmArquivo(const db::TField& Campo, const std::string& NomeArquivo);
 
 // The one instance (null before creation and after freeing).
 extern TDMDados* DMDados;

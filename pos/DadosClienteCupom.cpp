@@ -59,11 +59,7 @@ TFDadosClienteCupom::TFDadosClienteCupom(ui::TComponent* owner, TDadosClienteCup
     edCPFCNPJ->OnExit = [this](ui::TObject*) { SaidaCPFCNPJ(); };
     chkAEntregar->OnClick = [this](ui::TObject*) { AEntregarClick(); };
     chkAguardarRetirada->OnClick = [this](ui::TObject*) { AguardarRetiradaClick(); };
-    // The carrier search: every carrier whose person is active, through
-    // the sale's own search of its name.
-    btnPesquisarTransportador->OnClick = [this](ui::TObject*) {
-        venda_.cdsVenda.FieldByName("NOME_TRANSPORTADOR")->SetAsString("");
-    };
+    btnPesquisarTransportador->OnClick = [this](ui::TObject*) { PesquisarTransportador(); };
     OnKeyPress = [this](ui::TObject*, char32_t& k) {
         if (k == U'\r' && ActiveControl() != btnOK && ActiveControl() != btnCancelar) {
             k = 0;
@@ -129,6 +125,18 @@ void TFDadosClienteCupom::AEntregarClick() {
 void TFDadosClienteCupom::AguardarRetiradaClick() {
     // Unticking "A entregar" runs its click (the carrier is cleared).
     if (chkAguardarRetirada->Checked() && chkAEntregar->Checked()) chkAEntregar->SetChecked(false);
+}
+
+void TFDadosClienteCupom::PesquisarTransportador() {
+    // Every carrier whose person is active.
+    db::TDataSet& q = venda_.AbrirPesquisaTransportadores();
+    const bool ok = venda_.Pesquisa("Pesquisar Transportador", q) && !q.IsEmpty();
+    const int codigo = ok ? q.FieldByName("CODIGO")->AsInteger() : 0;
+    q.Close();
+    if (!ok) return;
+    db::TDataSet& v = venda_.cdsVenda;
+    if (!db::InEditModes(v.State())) v.Edit();
+    v.FieldByName("TRANSPORTADOR")->SetAsInteger(codigo);
 }
 
 void TFDadosClienteCupom::OK() {

@@ -50,6 +50,8 @@ public:
     void AEntregarClick();
     void AguardarRetiradaClick();
     void OK();
+    // "Pesquisar Transportador": the chosen carrier becomes the sale's.
+    void PesquisarTransportador();
 
 private:
     TDadosClienteCupom& dados_;

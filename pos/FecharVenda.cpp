@@ -1,5 +1,7 @@
 #include "pos/FecharVenda.h"
 
+#include <optional>
+
 #include "pos/uTEFClass.h"
 
 #include <cmath>
@@ -19,7 +21,6 @@
 #include "pos/Controles.h"
 #include "pos/DMVenda.h"
 #include "pos/DadosClienteCupom.h"
-#include "pos/TelaPesq.h"
 
 namespace quarv::pdv {
 
@@ -105,12 +106,15 @@ TFFecharVenda::TFFecharVenda(ui::TComponent* owner, TDMVenda& venda) : ui::TForm
     edParcelas->SetDataField("NUM_PARCELAS");
     pnConta = CriarControle<ui::TPanel>(gbPagamento, this, "pnConta", 112, 60, 200, 46);
     Rotulo(pnConta, this, "lblConta", "Con&ta:", 4, 4);
-    edConta = CampoVenda(pnConta, this, "edConta", dsPagamento.get(), "NUMERO_CONTA", 4, 20, 190);
+    edConta = CampoVenda(pnConta, this, "edConta", dsPagamento.get(), "NUMERO_CONTA", 4, 20, 162);
+    btnPesquisarConta = CriarControle<ui::TButton>(pnConta, this, "btnPesquisarConta", 170, 19, 24, 23, "...");
     pnConta->SetVisible(false);
     pnConveniado = CriarControle<ui::TPanel>(gbPagamento, this, "pnConveniado", 316, 60, 292, 46);
     Rotulo(pnConveniado, this, "lblConveniado", "Con&veniado:", 4, 4);
     edPessoa = CampoVenda(pnConveniado, this, "edPessoa", dsPagamento.get(), "PESSOA", 4, 20, 60);
-    edNomePessoa = CampoVenda(pnConveniado, this, "edNomePessoa", dsPagamento.get(), "NOME_PESSOA", 68, 20, 218);
+    edNomePessoa = CampoVenda(pnConveniado, this, "edNomePessoa", dsPagamento.get(), "NOME_PESSOA", 68, 20, 190);
+    btnPesquisarConveniado =
+        CriarControle<ui::TButton>(pnConveniado, this, "btnPesquisarConveniado", 262, 19, 24, 23, "...");
     pnConveniado->SetVisible(false);
     auto botao = [this](const char* nome, const char* dica, int x) {
         auto* b = CriarControle<ui::TButton>(gbPagamento, this, nome, x, 114, 110, 26, dica);
@@ -196,6 +200,8 @@ TFFecharVenda::TFFecharVenda(ui::TComponent* owner, TDMVenda& venda) : ui::TForm
     btnPesquisarPrazo->OnClick = [this](ui::TObject*) { PesquisarPrazo(); };
     btnPesquisarFP->OnClick = [this](ui::TObject*) { PesquisarFormaPagamento(); };
     btnPesquisarCliente->OnClick = [this](ui::TObject*) { PesquisarCliente(); };
+    btnPesquisarConta->OnClick = [this](ui::TObject*) { PesquisarConta(); };
+    btnPesquisarConveniado->OnClick = [this](ui::TObject*) { PesquisarConvenio(); };
     btnDetalharConsumidor->OnClick = [this](ui::TObject*) { DetalharConsumidor(); };
     for (ui::TDBEdit* e : {edValor, edCodAut})
         e->OnExit = [this](ui::TObject*) { SaidaValor(ActiveControl()); };
@@ -218,6 +224,22 @@ TFFecharVenda::TFFecharVenda(ui::TComponent* owner, TDMVenda& venda) : ui::TForm
                 CancelarAlteracoes();
             }
         };
+    for (ui::TDBEdit* e : {edPessoa, edNomePessoa})
+        e->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+            if (k == ui::VK_F5) {
+                k = 0;
+                PesquisarConvenio();
+            } else if (k == ui::VK_ESCAPE) {
+                k = 0;
+                CancelarAlteracoes();
+            }
+        };
+    edConta->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+        if (k == ui::VK_F5) {
+            k = 0;
+            PesquisarConta();
+        }
+    };
     for (ui::TDBEdit* e : {edPrazo, edDescricaoPrazo})
         e->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
             if (k == ui::VK_F5) {
@@ -367,19 +389,22 @@ void TFFecharVenda::CalcularDescontoPercentual() {
 }
 
 bool TFFecharVenda::pesquisar(const std::string& titulo, db::TDataSet& q) {
-    const bool ok = venda_.Pesquisar ? venda_.Pesquisar(titulo, q) : TFTelaPesq::Pesquisar(titulo, q);
-    return ok && !q.IsEmpty();
+    return venda_.Pesquisa(titulo, q) && !q.IsEmpty();
+}
+
+std::optional<int> TFFecharVenda::escolher(const std::string& titulo, db::TDataSet& q) {
+    const bool ok = pesquisar(titulo, q);
+    const std::optional<int> codigo = ok ? std::optional<int>(q.FieldByName("CODIGO")->AsInteger()) : std::nullopt;
+    q.Close();
+    return codigo;
 }
 
 void TFFecharVenda::PesquisarCliente() {
-    db::TDataSet& q = venda_.AbrirPesquisaClientes();
-    const bool ok = pesquisar("Pesquisar Cliente", q);
-    const int cliente = ok ? q.FieldByName("CODIGO")->AsInteger() : 0;
-    q.Close();
-    if (!ok) return;
+    const std::optional<int> cliente = escolher("Pesquisar Cliente", venda_.AbrirPesquisaClientes());
+    if (!cliente) return;
     db::TDataSet& v = venda_.cdsVenda;
     if (!Editando(v)) v.Edit();
-    v.FieldByName("CLIENTE")->SetAsInteger(cliente);
+    v.FieldByName("CLIENTE")->SetAsInteger(*cliente);
 }
 
 void TFFecharVenda::PesquisarPrazo() {
@@ -401,6 +426,23 @@ void TFFecharVenda::PesquisarFormaPagamento() {
     db::TDataSet& p = venda_.cdsPagamento;
     if (!Editando(p)) venda_.NovoPagamento();
     p.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(forma);
+}
+
+void TFFecharVenda::PesquisarConta() {
+    const std::optional<int> conta = escolher("Pesquisar contas", venda_.AbrirPesquisaContas());
+    if (!conta) return;
+    db::TDataSet& p = venda_.cdsPagamento;
+    if (!Editando(p)) p.Edit();
+    p.FieldByName("CONTA")->SetAsInteger(*conta);
+}
+
+void TFFecharVenda::PesquisarConvenio() {
+    venda_.LocalizarConvenio(0, "", false);
+    const std::optional<int> pessoa = escolher("Pesquisar Convênio", venda_.qryConvenios());
+    if (!pessoa) return;
+    db::TDataSet& p = venda_.cdsPagamento;
+    if (!Editando(p)) venda_.NovoPagamento();
+    p.FieldByName("PESSOA")->SetAsInteger(*pessoa);
 }
 
 void TFFecharVenda::DetalharConsumidor() {

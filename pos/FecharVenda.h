@@ -4,6 +4,7 @@
 // sale module's data sets; its OK checks the closing and the agreement.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/Forms.h"
@@ -55,8 +56,10 @@ public:
     ui::TDBSpinEdit* edParcelas;   // 1 to 420
     ui::TPanel* pnConta;
     ui::TDBEdit* edConta;
+    ui::TButton* btnPesquisarConta;
     ui::TPanel* pnConveniado;
     ui::TDBEdit* edPessoa;
+    ui::TButton* btnPesquisarConveniado;
     ui::TDBEdit* edNomePessoa;
     ui::TButton* btnConfirmar;
     ui::TButton* btnCancelarAlteracoes;
@@ -94,6 +97,8 @@ public:
     void PesquisarCliente();
     void PesquisarPrazo();
     void PesquisarFormaPagamento();
+    void PesquisarConta();
+    void PesquisarConvenio();
     void DetalharConsumidor();
     // Panels and buttons by the current payment row.
     void AtualizarPaineis();
@@ -104,6 +109,9 @@ public:
 
 private:
     // The search window over q; true when a row was chosen.
+    // The code of the row chosen in the search (none when cancelled); the
+    // data set is closed.
+    std::optional<int> escolher(const std::string& titulo, db::TDataSet& q);
     bool pesquisar(const std::string& titulo, db::TDataSet& q);
     TDMVenda& venda_;
     bool habilitarDesconto_ = true;

@@ -6,7 +6,7 @@
 
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
-#include "framework/RelatorioDados.h"
+#include "pos/RelatorioDM.h"
 #include "payments/pix/JanelaCobrancaPIX.h"
 #include "payments/pix/REZoPIXBRCode.h"
 #include "payments/pix/REZoPixCD.h"
@@ -521,13 +521,7 @@ bool MostrarCobrancaPIX(const TCobrancaPIXJanela& c) {
         };
         f->ImprimirRelatorio = [bd](const std::string& nome,
                                     const std::vector<std::pair<std::string, rtl::Variant>>& parametros) {
-            TDMRelatorio& r = DMRelatorio();
-            if (bd) r.SetBancoDados(bd);
-            if (!r.Existe(nome))
-                r.ImportarRelatorio(nome, "QR Code PIX", 0, PastaAplicacao() + "Relatorios/" + nome + ".xml");
-            TParametroArray p;
-            for (const auto& [n, v] : parametros) p.push_back({n, v});
-            r.Executar(nome, p, false);
+            ImprimirRelatorioArmazenado(bd, nome, "QR Code PIX", parametros);
         };
         f->ShowModal();
         manual = f->ConfirmadoManual;

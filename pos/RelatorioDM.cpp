@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/TransacaoPropria.h"
 #include "framework/JanelasRelatorio.h"
+#include "framework/RelatorioDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/report/RDprint.h"
+#include "platform/report/Report.h"
 #include "platform/report/Render.h"
 #include "platform/report/TextPrinter.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Forms.h"
@@ -47,6 +51,10 @@ TDMRelatorio& DMRelatorio() {
 
 void LiberarDMRelatorio() { InstanciaRelatorio().reset(); }
 
+TDMRelatorio::TDMRelatorio() : RelatorioFR3(std::make_unique<report::TReport>()) {}
+
+TDMRelatorio::~TDMRelatorio() = default;
+
 report::TPreparedReport TDMRelatorio::PaginasTexto(const std::vector<std::string>& ATexto) {
     report::TPreparedReport r;
     r.Title = "Relatório";
@@ -78,8 +86,7 @@ report::TPreparedReport TDMRelatorio::PaginasTexto(const std::vector<std::string
     return r;
 }
 
-bool TDMRelatorio::Imprimir(const std::vector<std::string>& ATexto, bool AVisualizar) {
-    const report::TPreparedReport r = PaginasTexto(ATexto);
+bool TDMRelatorio::imprimirPaginas(const report::TPreparedReport& r, bool AVisualizar) {
     if (AVisualizar) {
         if (Visualizar) {
             Visualizar(r);
@@ -92,12 +99,66 @@ bool TDMRelatorio::Imprimir(const std::vector<std::string>& ATexto, bool AVisual
     }
     report::TPrintJob job;
     job.Printer = ImpressoraGrafica();
-    job.Title = "Relatório";
+    job.Title = r.Title.empty() ? std::string("Relatório") : r.Title;
     if (job.Printer.empty() && !(EscolherImpressora ? EscolherImpressora(job) : JanelasRelatorio().EscolherImpressora(job)))
         return true;
     if (ImprimirPaginas) ImprimirPaginas(r, job);
     else report::PrintReport(r, job);
     return true;
+}
+
+bool TDMRelatorio::Imprimir(const std::vector<std::string>& ATexto, bool AVisualizar) {
+    return imprimirPaginas(PaginasTexto(ATexto), AVisualizar);
+}
+
+bool TDMRelatorio::CarregarRelatorio(const std::string& NomeRelatorio) {
+    db::TIBDatabase* bd = bd_ ? bd_ : (DMDados ? &DMDados->BDDados() : nullptr);
+    if (!bd) throw rtl::Exception("Banco de dados não conectado");
+    std::optional<std::string> modelo = NaTransacaoPropria(bd, [&](db::TIBSQL& q) -> std::optional<std::string> {
+        q.SQL().SetText("select RELATORIO from RELATORIO where NOME = :NOME_RELATORIO");
+        q.ParamByName("NOME_RELATORIO")->SetAsString(NomeRelatorio);
+        q.ExecQuery();
+        if (q.Eof()) return std::nullopt;
+        return q.Fields(0)->IsNull() ? std::string() : q.Fields(0)->AsString();
+    });
+    if (!modelo) return false;
+    auto novo = std::make_unique<report::TReport>();
+    novo->SetDatabase(bd);
+    novo->LoadFromString(*modelo);
+    RelatorioFR3 = std::move(novo);
+    return true;
+}
+
+bool TDMRelatorio::Imprimir(const std::string& NomeRelatorio, const TParametroArray& Parametros, bool AVisualizar) {
+    if (!CarregarRelatorio(NomeRelatorio))
+        throw rtl::Exception(rtl::Format("Relatório '%s' não localizado", {NomeRelatorio}));
+    for (const TParametro& p : Parametros) RelatorioFR3->SetVariable(p.Nome, p.Valor);
+    report::TPreparedReport r = RelatorioFR3->Prepare();
+    if (r.Title.empty()) r.Title = RelatorioFR3->Title().empty() ? NomeRelatorio : RelatorioFR3->Title();
+    return imprimirPaginas(r, AVisualizar);
+}
+
+void ImprimirRelatorioArmazenado(db::TIBDatabase* bd, const std::string& nome, const std::string& titulo,
+                                 const std::vector<std::pair<std::string, rtl::Variant>>& parametros) {
+    TDMRelatorio& r = DMRelatorio();
+    if (bd) r.SetBancoDados(bd);
+    const std::string entregue = PastaAplicacao() + "Relatorios/" + nome + ".xml";
+    if (rtl::FileExists(entregue)) {
+        // The store keeps the connection it had (the business program's).
+        quarv::TDMRelatorio& armazem = quarv::DMRelatorio();
+        db::TIBDatabase* anterior = armazem.BancoDados();
+        armazem.SetBancoDados(bd ? bd : (DMDados ? &DMDados->BDDados() : nullptr));
+        try {
+            if (!armazem.Existe(nome)) armazem.ImportarRelatorio(nome, titulo, 0, entregue);
+        } catch (...) {
+            armazem.SetBancoDados(anterior);
+            throw;
+        }
+        armazem.SetBancoDados(anterior);
+    }
+    TParametroArray p;
+    for (const auto& [n, v] : parametros) AdicionarParametro(p, n, v);
+    r.Imprimir(nome, p, false);
 }
 
 std::vector<TDuplicata> TDMRelatorio::LerDuplicatas(db::TIBDatabase& bd, int venda) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -29,6 +30,7 @@
 #include "pos/Emitir2ViaCupomForm.h"
 #include "framework/EdicaoData.h"
 #include "pos/Dados.h"
+#include "pos/DadosClienteCupom.h"
 #include "pos/DadosLocais.h"
 #include "pos/FecharVenda.h"
 #include "pos/MsgAlertaForm.h"
@@ -48,6 +50,7 @@ protected:
         CriarCadastrosVenda();
         static bool feito = [] {
             CriarOperador(711, "CAIXA1", "CAIXA UM", GerarHashSenha("1"), 1);
+            CriarOperador(712, "CAIXA2", "CAIXA DOIS", GerarHashSenha("2"));   // no rights
             // A product with a numeric code for the price labels.
             ExecutarCadastro("insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
                              "FORNECEDOR_CUSTO, PVISTA, FRACIONADO, COMISSAO, SITUACAO) values ('123', 'QUEIJO', 1, "
@@ -287,6 +290,80 @@ TEST_F(BalcaoVenda, JanelaDePagamentoPesquisaClientesFiltraFormasEPassaTeclas) {
     ui::Free(t);
 }
 
+// The payment window's account and agreement searches and the consumer
+// window's carrier search: each lists what its register holds (the
+// inactive carrier left out) and sets the chosen code.
+TEST_F(BalcaoVenda, PesquisasDeContaConvenioETransportador) {
+    for (const char* s : {"update or insert into BANCOS (NUMBANCO, NOME) values ('001', 'BANCO DO BRASIL') matching "
+                          "(NUMBANCO)",
+                          "update or insert into CONTAS (CODIGO, NUMERO, NUMBANCO, DESCRICAO) values (801, '12345', "
+                          "'001', 'MOVIMENTO') matching (CODIGO)",
+                          "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (302, "
+                          "'TRANSPORTES PARADO', 1) matching (CODIGO)",
+                          "update or insert into TRANSPORTADORES (CODIGO, RNTRC) values (302, '456') matching (CODIGO)"})
+        ExecutarSQL(s);
+    TFTelaPrinc* t = Abrir();
+    Digitar(t, "P1");
+    std::vector<std::string> titulos;
+    std::map<std::string, std::set<int>> vistos;
+    std::map<std::string, int> escolha = {{"Pesquisar contas", 801}, {"Pesquisar Convênio", 401},
+                                          {"Pesquisar Transportador", 301}};
+    bool cancelar = false;
+    venda->Pesquisar = [&](const std::string& titulo, db::TDataSet& d) {
+        titulos.push_back(titulo);
+        for (d.First(); !d.Eof(); d.Next()) vistos[titulo].insert(d.FieldByName("CODIGO")->AsInteger());
+        return !cancelar && d.Locate("CODIGO", rtl::Variant(escolha[titulo]));
+    };
+    dialogs->ExpectModal("FFecharVenda", [&](ui::TCustomForm& f) {
+        auto& j = static_cast<TFFecharVenda&>(f);
+        db::TDataSet& p = venda->cdsPagamento;
+        // A method without a default account: the account panel and its search.
+        if (!db::InEditModes(p.State())) venda->NovoPagamento();
+        p.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(12);
+        ASSERT_TRUE(j.pnConta->Visible());
+        ui::SendKey(j.edConta, ui::VK_F5);
+        EXPECT_EQ(titulos.back(), "Pesquisar contas");
+        EXPECT_TRUE(vistos["Pesquisar contas"].count(801));
+        EXPECT_EQ(p.FieldByName("CONTA")->AsInteger(), 801);
+        EXPECT_EQ(p.FieldByName("NUMERO_CONTA")->AsString(), "12345");
+        // The agreement search with no row in edit starts one.
+        j.CancelarAlteracoes();
+        ASSERT_FALSE(db::InEditModes(p.State()));
+        ui::SendKey(j.edPessoa, ui::VK_F5);
+        EXPECT_EQ(titulos.back(), "Pesquisar Convênio");
+        EXPECT_TRUE(db::InEditModes(p.State()));
+        EXPECT_EQ(p.FieldByName("PESSOA")->AsInteger(), 401);
+        EXPECT_EQ(p.FieldByName("NOME_PESSOA")->AsString(), "CONVENIO SAUDE");
+        // A cancelled search changes nothing.
+        cancelar = true;
+        j.btnPesquisarConveniado->Click();
+        EXPECT_EQ(titulos.size(), 3u);
+        EXPECT_EQ(p.FieldByName("PESSOA")->AsInteger(), 401);
+        cancelar = false;
+        j.CancelarAlteracoes();
+
+        dialogs->ExpectModal("FDadosClienteCupom", [&](ui::TCustomForm& c) {
+            auto& d = static_cast<TFDadosClienteCupom&>(c);
+            d.chkAEntregar->SetChecked(true);
+            ASSERT_TRUE(d.btnPesquisarTransportador->Enabled());
+            d.btnPesquisarTransportador->Click();
+            EXPECT_EQ(titulos.back(), "Pesquisar Transportador");
+            EXPECT_TRUE(vistos["Pesquisar Transportador"].count(301));
+            EXPECT_FALSE(vistos["Pesquisar Transportador"].count(302)) << "an inactive carrier is left out";
+            EXPECT_EQ(venda->cdsVenda.FieldByName("TRANSPORTADOR")->AsInteger(), 301);
+            EXPECT_EQ(venda->cdsVenda.FieldByName("NOME_TRANSPORTADOR")->AsString(), "TRANSPORTES RAPIDO");
+            d.OK();
+        });
+        j.btnDetalharConsumidor->Click();
+        EXPECT_EQ(venda->cdsVenda.FieldByName("TRANSPORTADOR")->AsInteger(), 301);
+        j.SetModalResult(ui::mrCancel);
+    });
+    Digitar(t, "");
+    dialogs->ExpectMessage("Pressione OK para confirmar o cancelamento da venda", ui::mrOk);
+    t->CancelarVendaAtual();
+    ui::Free(t);
+}
+
 TEST_F(BalcaoVenda, GramaticaDoCampoDeProduto) {
     TFTelaPrinc* t = Abrir();
     struct Caso {
@@ -492,18 +569,38 @@ TEST_F(BalcaoVenda, CaixaDoOperadorPeloMenu) {
     EXPECT_TRUE(t->CaixaFechado());
     ASSERT_TRUE(impressora.EsperarCupons(3));
     EXPECT_NE(impressora.Cupons()[2].Texto().find("CAIXA FECHADO"), std::string::npos);
-    // Without cash maintenance the supervisor is asked; cancelled, the day stays closed.
+    // Without cash maintenance the supervisor is asked: cancelled, or one
+    // without the right, and the day stays closed; one with it reopens.
     const auto master = Usuario.Master;
     Usuario.Master = 0;
     Usuario.ManterCaixa = false;
-    dialogs->ExpectModal("FAcesso", [](ui::TCustomForm& f) { static_cast<TFAcesso&>(f).BTCancelar->Click(); });
-    dialogs->ExpectMessage(MsgSemPermissao, ui::mrOk, ui::mtError);
-    item("&Reabrir movimento")->Click();
-    EXPECT_TRUE(t->CaixaFechado());
-    Usuario.Master = master;
+    struct TSupervisor {
+        const char *matricula, *senha;
+    };
+    for (const TSupervisor& s : {TSupervisor{nullptr, nullptr}, TSupervisor{"CAIXA2", "2"}}) {
+        SCOPED_TRACE(s.matricula ? s.matricula : "cancelado");
+        dialogs->ExpectModal("FAcesso", [s](ui::TCustomForm& f) {
+            auto& a = static_cast<TFAcesso&>(f);
+            EXPECT_EQ(a.Hint(), "Reabrir movimento de caixa");
+            if (!s.matricula) return a.BTCancelar->Click();
+            a.edMatricula->SetText(s.matricula);
+            a.edSenha->SetText(s.senha);
+            a.BTOKClick();
+        });
+        dialogs->ExpectMessage(MsgSemPermissao, ui::mrOk, ui::mtError);
+        item("&Reabrir movimento")->Click();
+        EXPECT_TRUE(t->CaixaFechado());
+    }
+    dialogs->ExpectModal("FAcesso", [](ui::TCustomForm& f) {
+        auto& a = static_cast<TFAcesso&>(f);
+        a.edMatricula->SetText("CAIXA1");
+        a.edSenha->SetText("1");
+        a.BTOKClick();
+    });
     dialogs->ExpectMessage("Confirma a reabertura", ui::mrYes, ui::mtConfirmation);
     item("&Reabrir movimento")->Click();
     EXPECT_FALSE(t->CaixaFechado());
+    Usuario.Master = master;
     ASSERT_TRUE(impressora.EsperarCupons(4));
     EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
     impressora.SalvarCupons(rtl::teste::PastaAmostras("pos"), "movimento-caixa");

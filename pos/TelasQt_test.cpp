@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "common/Senhas.h"
 #include "common/Usuario.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/qt/QtBackend.h"
 #include "platform/ui/qt/QtUiTest.h"
@@ -213,6 +215,70 @@ TEST_F(TelasPDVQt, SegundaVia) {
     f->Show();
     Verificar(*f, "FormEmitir2ViaCupom");
     ui::Free(f);
+}
+
+// From the sale screen's options menu: the change voucher and the
+// updater; and the payment and consumer windows' searches of accounts,
+// agreements and carriers over their registers.
+TEST_F(TelasPDVQt, ValeTrocoAtualizadorEPesquisasDoCaixa) {
+    using quarv::pdv::teste::ExecutarSQL;
+    quarv::pdv::teste::CriarOperador(805, "TELAM", "OPERADOR MASTER", GerarHashSenha("m"), 1);
+    for (const char* s : {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values "
+                          "('pdv.1.usar_tela_inteira', 1, '0', '1') matching (NOME)",
+                          "update or insert into BANCOS (NUMBANCO, NOME) values ('001', 'BANCO DO BRASIL') matching "
+                          "(NUMBANCO)",
+                          "update or insert into CONTAS (CODIGO, NUMERO, NUMBANCO, DESCRICAO) values (802, '12345', "
+                          "'001', 'MOVIMENTO') matching (CODIGO)",
+                          "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, SITUACAO) values (803, "
+                          "'TRANSPORTES RAPIDO LTDA', '11.222.333/0001-81', 0) matching (CODIGO)",
+                          "update or insert into TRANSPORTADORES (CODIGO, RNTRC, ROTA) values (803, '123', 'CENTRO') "
+                          "matching (CODIGO)",
+                          "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (804, "
+                          "'CONVENIO SAUDE', 0) matching (CODIGO)",
+                          "update or insert into CONVENIO (CODIGO, SITUACAO_PROMOCIONAL) values (804, 1) matching "
+                          "(CODIGO)"})
+        ExecutarSQL(s);
+    dialogs->ExpectModal("FAcesso", [](ui::TCustomForm& f) {
+        auto& a = static_cast<TFAcesso&>(f);
+        a.edMatricula->SetText("TELAM");
+        a.edSenha->SetText("m");
+        a.BTOKClick();
+    });
+    auto* t = ui::New<TFTelaPrinc>(&ui::Application());
+    t->Show();
+    auto item = [t](const std::string& texto) -> ui::TMenuItem* {
+        for (int i = 0; i < t->MenuFiscal->Items().Count(); ++i)
+            if (t->MenuFiscal->Items().Items(i)->Caption() == texto) return t->MenuFiscal->Items().Items(i);
+        return nullptr;
+    };
+    for (const auto& [legenda, janela] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Emitir vale-troco...", "FormValeTroco"}, {"&Atualizador...", "FAtualizador"}}) {
+        ui::TMenuItem* m = item(legenda);
+        ASSERT_NE(m, nullptr) << legenda;
+        dialogs->ExpectModal(janela, [this, janela](ui::TCustomForm& f) {
+            Verificar(f, janela);
+            f.SetModalResult(ui::mrCancel);
+        });
+        m->Click();
+    }
+    ui::Free(t);
+    ExecutarSQL("delete from CONFIGURACAO where NOME = 'pdv.1.usar_tela_inteira'");
+
+    TDMVenda venda(*dm);
+    venda.LocalizarConvenio(0, "", false);
+    const std::tuple<const char*, const char*, db::TDataSet*> pesquisas[] = {
+        {"Pesquisar contas", "contas", &venda.AbrirPesquisaContas()},
+        {"Pesquisar Convênio", "convenios", &venda.qryConvenios()},
+        {"Pesquisar Transportador", "transportadores", &venda.AbrirPesquisaTransportadores()}};
+    for (const auto& [titulo, arquivo, dados] : pesquisas) {
+        EXPECT_FALSE(dados->IsEmpty()) << titulo;
+        dialogs->ExpectModal("FTelaPesq", [this, arquivo](ui::TCustomForm& f) {
+            Verificar(f, std::string("FTelaPesq-") + arquivo);
+            static_cast<TFTelaPesq&>(f).btnOK->Click();
+        });
+        EXPECT_TRUE(TFTelaPesq::Pesquisar(titulo, *dados));
+        dados->Close();
+    }
 }
 
 // The windows of a card payment: the menu, the field and the status, and

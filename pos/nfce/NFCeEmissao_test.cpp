@@ -31,6 +31,9 @@
 #include "platform/devices/PosPrinter.h"
 #include "platform/devices/testing/ImpressoraVirtual.h"
 #include "platform/net/testing/TestServer.h"
+#include "platform/os/Process.h"
+#include "platform/report/Preview.h"
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 #include "pos/TelaPrinc.h"
@@ -675,6 +678,48 @@ TEST_F(EmissaoNFCe, ATelaDeVendaEmiteAtravesDoEmissorRegistrado) {
     EXPECT_EQ(semEmissor, "Emissão de NFC-e não disponível nesta versão");
 }
 
+
+// Shift+F9 reaches the registered issuer with the chosen sale: the NFC-e the
+// authority authorised is printed again from the store, as the DANFCE in
+// the preview, without a second send; a sale without a note is refused.
+TEST_F(EmissaoNFCe, SegundaViaImprimeODANFCEAutorizado) {
+    Chave("nfce.urls_verificacao", autoridade->Url("NFeAutorizacao4"));
+    const int numero = Vender();
+    Modulo()->EmitirNFCe(numero, &esc, {});
+    ASSERT_EQ(Nota(numero, "SITUACAO"), "0");
+    ASSERT_TRUE(impressora.EsperarCupons(1));
+    const int pedidos = autoridade->Requisicoes("NFeAutorizacao4");
+    const std::string chave = Nota(numero, "NFE_CHAVE");
+    // The DANFCE's template installed beside the program, as the build lays it out.
+    rtl::ForceDirectories(Ambiente().programa + "Report");
+    rtl::WriteFileBytes(Ambiente().programa + "Report/DANFeNFCe.fr3",
+                        rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR) + "/fiscal/printouts/Report/DANFeNFCe.fr3"));
+    RegistrarEmissorNFCePDV([this](TDMNFCe& m) { Preparar(m); });
+    std::string texto;
+    {
+        TDialogos d;
+        // The printout module's warning for a station whose receipt printer
+        // it does not drive, then the graphic DANFCE's preview.
+        d.script.ExpectMessage("Não foi possível conectar à impressora não fiscal", ui::mrOk, ui::mtWarning);
+        d.script.ExpectModal("FormVisualizaRelatorio", [&](ui::TCustomForm& f) {
+            auto& v = static_cast<report::TFormVisualizaRelatorio&>(f);
+            const std::string pdf = rtl::teste::PastaAmostras("pos") + "/danfce-segunda-via.pdf";
+            v.ExportarPdf(pdf);
+            const std::string txt = raiz + "/danfce.txt";
+            EXPECT_EQ(os::RunProgram("pdftotext", {"-layout", pdf, txt}, 20000).ExitCode, 0);
+            texto = rtl::ReadFileBytes(txt);
+            f.Close();
+        });
+        EmissorNFCe()->ReemitirNFCe(numero);
+    }
+    std::string chaveAgrupada;
+    for (size_t i = 0; i < chave.size(); i += 4) chaveAgrupada += (i ? " " : "") + chave.substr(i, 4);
+    EXPECT_NE(texto.find(chaveAgrupada), std::string::npos) << texto;
+    EXPECT_NE(texto.find(autoridade->ProtocoloDe(chave)), std::string::npos) << texto;
+    EXPECT_EQ(autoridade->Requisicoes("NFeAutorizacao4"), pedidos) << "the second copy sends nothing";
+    EXPECT_EQ(Erro([&] { EmissorNFCe()->ReemitirNFCe(numero + 1000); }), "NFC-e não foi gerada!");
+    RegistrarEmissorNFCe(nullptr);
+}
 
 // Counter sales in NFC-e mode, in cash and on term, on line and off line,
 // each killed (SIGKILL) at a random moment between the closing and the end
