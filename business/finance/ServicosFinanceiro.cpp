@@ -9,6 +9,8 @@
 #include "business/finance/FormaPagamento.h"
 #include "business/finance/FichaPessoaDados.h"
 #include "business/finance/ImpressaoDuplicata.h"
+#include "business/finance/ImpressaoRecibo.h"
+#include "business/finance/UnitSERecibo.h"
 #include "business/finance/UnitCaixa.h"
 #include "business/finance/UnitCheques.h"
 #include "business/finance/UnitContas.h"
@@ -67,6 +69,8 @@ void RegistrarFinanceiro() {
     RegistrarImpressaoCheques();
     RegistrarImpressaoDuplicata();
     RegistrarSelecaoDuplicata();
+    RegistrarImpressaoRecibo();
+    RegistrarSelecaoRecibo();
     // The windows the modules open on a record of theirs.
     auto sobre = [](auto* tipo) {
         using T = std::remove_pointer_t<decltype(tipo)>;

@@ -1,0 +1,34 @@
+#pragma once
+// Text helpers of the printed documents (bills, receipts, notes, booklets):
+// character counts, not bytes.
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "common/Parametro.h"
+#include "platform/rtl/DateTime.h"
+
+namespace db {
+class TIBDatabase;
+}
+
+namespace quarv {
+
+// The text broken at blanks into lines of at most Largura characters (a
+// word longer than a line is cut).
+std::vector<std::string> QuebrarEmLinhas(const std::string& Texto, int Largura);
+// The parts that are not blank, trimmed, joined by Separador.
+std::string JuntarPreenchidos(std::initializer_list<std::string> Partes, const std::string& Separador);
+// "dd/mm/yyyy", empty for no date.
+std::string DataImpressa(rtl::TDateTime Data);
+
+// The company as its printed documents show it.
+struct TEmpresaImpressa {
+    std::string Nome, RazaoSocial, Documento, InscricaoEstadual, Logradouro, Numero, Bairro, Endereco, CEP, Cidade,
+        UF;
+    TTipoInscricao TipoInscricao = tiCnpj;
+    char RamoComercial = 0;
+};
+TEmpresaImpressa EmpresaImpressa(db::TIBDatabase* BancoDados = nullptr);
+
+}  // namespace quarv
