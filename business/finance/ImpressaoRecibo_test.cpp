@@ -78,17 +78,10 @@ protected:
                        "(9402, 'V', date '2026-06-05', 501, 7, 300)",
                        "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, FORMA_PAGAMENTO, CONTA) "
                        "values (9402, 1, 'EN', 0, 1, 99999)"});
-        RegistrarSaidaPaginaTexto({[this](const TPaginaTexto& p, const std::string& t, bool v) {
-            texto = p.Texto();
-            titulo = t;
-            visualizou = v;
-            paginas = p.Paginas();
-        }});
-        pasta = std::string(QUARV_TEST_OUTPUT_DIR) + "/receber";
-        std::filesystem::create_directories(pasta);
+        saida = std::make_unique<teste::TPaginasCapturadas>("receber");
     }
     void TearDown() override {
-        RegistrarSaidaPaginaTexto({});
+        saida.reset();
         Executar(*bd, {"delete from RECEBIMENTOS", "delete from RECEBER where NUMDOC starting with 'RB'",
                        "delete from PAGAR where ID in (9301, 9302)", "delete from VENDAS where NUMERO in (9401, 9402)"});
         pastas.reset();
@@ -102,20 +95,12 @@ protected:
         p.SetINF_PortaTCP(v.PortaTcp());
         p.SetINF_Modelo(Modelo);
     }
-    void Amostra(const std::string& nome) { std::ofstream(pasta + "/" + nome) << texto; }
-    std::string Linha(const std::string& parte) const {
-        for (const std::string& l : rtl::SplitString(texto, "\n"))
-            if (l.find(parte) != std::string::npos) return l;
-        return {};
-    }
-    void Limpar() {
-        texto.clear();
-        paginas = 0;
-    }
     std::unique_ptr<teste::TPastasTemporarias> pastas;
-    std::string texto, titulo, pasta;
-    bool visualizou = false;
-    int paginas = 0;
+    std::unique_ptr<teste::TPaginasCapturadas> saida;
+    std::string Linha(const std::string& p) const { return saida->Linha(p); }
+    int Contar(const std::string& p) const { return saida->Contar(p); }
+    void Amostra(const std::string& n) const { saida->Amostra(n); }
+    void Limpar() { saida->Limpar(); }
 };
 
 // Three instalments of two clients: one receipt each with its own total, as
@@ -124,20 +109,20 @@ protected:
 TEST_F(Recibos, ReceiptsOfReceivablesOneAClient) {
     ImprimirReciboPagamento(trRecebimento, "", 0, true, 0, 0, "", 0, bd);
     Amostra("recibo-recebimento.txt");
-    EXPECT_EQ(titulo, "Recibo");
-    EXPECT_EQ(paginas, 2);
+    EXPECT_EQ(saida->Titulo, "Recibo");
+    EXPECT_EQ(saida->Paginas, 2);
     const std::string total501 = Linha("| TOTAL ");
-    EXPECT_NE(total501.find("1.234,56 |"), std::string::npos) << texto;
-    EXPECT_NE(texto.find("80,00 |", texto.find('\f')), std::string::npos) << "the second client's own total";
+    EXPECT_NE(total501.find("1.234,56 |"), std::string::npos) << saida->Texto;
+    EXPECT_NE(saida->Texto.find("80,00 |", saida->Texto.find('\f')), std::string::npos) << "the second client's own total";
     EXPECT_NE(Linha("| CLIENTE: CLIENTE UM"), "");
-    EXPECT_NE(Linha("| RB1         | 01/05/2026 | 01/06/2026 |       1.000,00 | 01/06/2026 |"), "") << texto;
+    EXPECT_NE(Linha("| RB1         | 01/05/2026 | 01/06/2026 |       1.000,00 | 01/06/2026 |"), "") << saida->Texto;
     EXPECT_NE(Linha("| VALOR POR EXTENSO: UM MIL"), "");
     EXPECT_EQ(rtl::Length(Linha("| VALOR POR EXTENSO: ")), 80);
     EXPECT_NE(Linha("R E C I B O"), "") << "the title in double width";
 
     // One receipt by its number; a person filter keeps to that client.
     ImprimirReciboPagamento(trRecebimento, "RB2", 1, true, 0, 0, "", 0, bd);
-    EXPECT_EQ(paginas, 1);
+    EXPECT_EQ(saida->Paginas, 1);
     EXPECT_EQ(Linha("RB1 "), "");
     ImprimirReciboPagamento(trRecebimento, "", 0, true, 0, 0, "", 8702, bd);
     EXPECT_EQ(Linha("CLIENTE UM"), "");
@@ -146,11 +131,11 @@ TEST_F(Recibos, ReceiptsOfReceivablesOneAClient) {
     Limpar();
     ImprimirReciboPagamento(trRecebimento, "RB1' or '1'='1", 0, true, 0, 0, "", 0, bd);
     ImprimirReciboPagamentoItens(trRecebimento, {{"RB1') or (1=1", 1}}, 0, true, 0, 0, "", bd);
-    EXPECT_EQ(texto, "");
+    EXPECT_EQ(saida->Texto, "");
     // Dates bound the selection.
     ImprimirReciboPagamento(trRecebimento, "", 0, true, rtl::EncodeDate(2026, 6, 1), rtl::EncodeDate(2026, 6, 1), "",
                             0, bd);
-    EXPECT_EQ(paginas, 1);
+    EXPECT_EQ(saida->Paginas, 1);
     EXPECT_EQ(Linha("RB2 "), "");
 
     // On the receipt printer: two receipts, each cut.
@@ -159,11 +144,11 @@ TEST_F(Recibos, ReceiptsOfReceivablesOneAClient) {
     ImpressoraDaEstacao(virtual_);
     Limpar();
     ImprimirReciboPagamento(trRecebimento, "", 0, false, 0, 0, "", 0, bd);
-    EXPECT_EQ(texto, "") << "nothing on text pages";
+    EXPECT_EQ(saida->Texto, "") << "nothing on text pages";
     ASSERT_TRUE(virtual_.EsperarCupons(2));
     const auto cupons = virtual_.Cupons();
     ASSERT_EQ(cupons.size(), 2u);
-    virtual_.SalvarCupons(pasta, "recibo-recebimento-bobina");
+    virtual_.SalvarCupons(saida->Pasta, "recibo-recebimento-bobina");
     const std::string primeiro = cupons[0].Texto();
     EXPECT_TRUE(cupons[0].Cortado);
     EXPECT_NE(primeiro.find("RECIBO"), std::string::npos);
@@ -201,7 +186,7 @@ TEST_F(Recibos, WhereTheReceiptGoes) {
         TParametros(bd).SetINF_EmitirRecibo(c.emitir);
         Limpar();
         ImprimirReciboPagamento(trRecebimento, "RB3", 1, c.visualizar, 0, 0, "", 0, bd);
-        EXPECT_EQ(!texto.empty(), c.pagina) << c.visualizar << c.emitir << c.modelo;
+        EXPECT_EQ(!saida->Texto.empty(), c.pagina) << c.visualizar << c.emitir << c.modelo;
         if (c.pagina) continue;
         ASSERT_TRUE(virtual_.EsperarCupons(++cupons));
     }
@@ -216,35 +201,35 @@ TEST_F(Recibos, WhereTheReceiptGoes) {
 TEST_F(Recibos, PaymentReceipts) {
     ImprimirReciboPagamento(trPagamento, "9301", 2, true, 0, 0, "", 0, bd);
     Amostra("recibo-pagamento.txt");
-    EXPECT_EQ(paginas, 1);
+    EXPECT_EQ(saida->Paginas, 1);
     const std::string cabecalho = Linha("| #9301-2");
     EXPECT_EQ(rtl::Length(cabecalho), 80);
     EXPECT_NE(cabecalho.find("Valor R$:          40,00 |"), std::string::npos) << cabecalho;
     EXPECT_NE(Linha("Nº documento: NF 77"), "");
-    EXPECT_NE(Linha("| a importância de: QUARENTA REAIS*"), "") << texto;
+    EXPECT_NE(Linha("| a importância de: QUARENTA REAIS*"), "") << saida->Texto;
     EXPECT_NE(Linha("| referente a: CONTA DE LUZ"), "");
     EXPECT_NE(Linha("| Emitente: ENERGIA DA CIDADE"), "");
     EXPECT_NE(Linha("Assinatura: _______________  |"), "");
 
     ImprimirReciboPagamento(trPagamento, "9301", 0, true, 0, 0, "", 0, bd);
-    EXPECT_EQ(paginas, 2) << "every payment of the payable";
+    EXPECT_EQ(saida->Paginas, 2) << "every payment of the payable";
     ImprimirReciboPagamento(trPagamento, "", 0, true, 0, 0, "", 502, bd);
-    EXPECT_EQ(paginas, 1);
+    EXPECT_EQ(saida->Paginas, 1);
     EXPECT_NE(Linha("| Emitente: FORNECEDOR DOIS"), "") << "the supplier's name over the typed creditor";
     ImprimirReciboPagamento(trPagamento, "", 0, true, 0, 0, "ENERGIA DA CIDADE", 0, bd);
-    EXPECT_EQ(paginas, 2);
+    EXPECT_EQ(saida->Paginas, 2);
     Limpar();
     ImprimirReciboPagamento(trPagamento, "9301", 0, true, 0, 0, "ENERGIA DA CIDADE", 502, bd);
-    EXPECT_EQ(texto, "") << "with a person the creditor text is not used";
+    EXPECT_EQ(saida->Texto, "") << "with a person the creditor text is not used";
     ImprimirReciboPagamento(trPagamento, "ABC", 0, true, 0, 0, "", 0, bd);
-    EXPECT_EQ(texto, "");
+    EXPECT_EQ(saida->Texto, "");
 
     dev::teste::TImpressoraVirtual virtual_(1, 48);
     virtual_.Iniciar();
     ImpressoraDaEstacao(virtual_);
     ImprimirReciboPagamento(trPagamento, "9301", 1, false, 0, 0, "", 0, bd);
     ASSERT_TRUE(virtual_.EsperarCupons(1));
-    virtual_.SalvarCupons(pasta, "recibo-pagamento-bobina");
+    virtual_.SalvarCupons(saida->Pasta, "recibo-pagamento-bobina");
     const std::string c = virtual_.Cupons()[0].Texto();
     EXPECT_NE(c.find("RECIBO DE PAGAMENTO"), std::string::npos) << c;
     EXPECT_NE(c.find("DOCUMENTO: NF 77"), std::string::npos) << c;
@@ -263,8 +248,8 @@ TEST_F(Recibos, PaymentReceipts) {
     dialogs->ExpectMessage("Confirma a impressão do recibo de pagamento?", ui::mrYes);
     Limpar();
     dm->ImprimirRecibo();
-    EXPECT_NE(Linha("| #9301-2"), "") << texto;
-    EXPECT_FALSE(visualizou);
+    EXPECT_NE(Linha("| #9301-2"), "") << saida->Texto;
+    EXPECT_FALSE(saida->Visualizou);
     TParametros(bd).SetINF_EmitirRecibo(true);
     RegistrarBancoPrincipal({});
 }
@@ -274,15 +259,15 @@ TEST_F(Recibos, PaymentReceipts) {
 TEST_F(Recibos, SaleReceiptKinds) {
     ImprimirReciboPagamento(trVendaAVista, "0009401", 0, true, 0, 0, "", 0, bd);
     Amostra("recibo-venda.txt");
-    EXPECT_NE(Linha("| 9401        | 05/06/2026 | 05/06/2026 |          75,50 |"), "") << texto;
+    EXPECT_NE(Linha("| 9401        | 05/06/2026 | 05/06/2026 |          75,50 |"), "") << saida->Texto;
     Limpar();
     ImprimirReciboPagamento(trVendaAVista, "9401", 1, true, 0, 0, "", 0, bd);
     ImprimirReciboPagamento(trEntrada, "9402", 0, true, 0, 0, "", 0, bd);
-    EXPECT_EQ(texto, "");
+    EXPECT_EQ(saida->Texto, "");
     Executar(*bd, {"update VENDA_AVISTA set VALOR_RECEBIDO = 120, VALOR_TROCO = 20 where NUMERO = 9402"});
     ImprimirReciboPagamento(trEntrada, "9402", 0, true, 0, 0, "", 0, bd);
     Amostra("recibo-entrada.txt");
-    EXPECT_NE(Linha("| TOTAL ").find("100,00 |"), std::string::npos) << "what was kept of the cash\n" << texto;
+    EXPECT_NE(Linha("| TOTAL ").find("100,00 |"), std::string::npos) << "what was kept of the cash\n" << saida->Texto;
 
     RegistrarBancoPrincipal([this] { return bd; });
     TReciboVendaAVista avista;
@@ -296,7 +281,7 @@ TEST_F(Recibos, SaleReceiptKinds) {
     entrada.SetImprimir(false);
     Limpar();
     entrada.Imprimir(9402, true);
-    EXPECT_EQ(texto, "");
+    EXPECT_EQ(saida->Texto, "");
     EXPECT_FALSE(rtl::TIniFile(ArquivoIniUsuario()).ReadBool("Comprovante", "TReciboEntrada", true))
         << "the two receipt kinds are separate preferences";
     EXPECT_TRUE(rtl::TIniFile(ArquivoIniUsuario()).ReadBool("Comprovante", "TReciboVendaAVista", false));
@@ -331,8 +316,8 @@ TEST_F(Recibos, TheSelectionWindow) {
     EXPECT_TRUE(f->FrameCredor->Visible());
     f->FrameDocumento->SetDocumento("9301", 1);
     f->BtVisualizar->Click();
-    EXPECT_TRUE(visualizou);
-    EXPECT_NE(Linha("| #9301-1"), "") << texto;
+    EXPECT_TRUE(saida->Visualizou);
+    EXPECT_NE(Linha("| #9301-1"), "") << saida->Texto;
     EXPECT_EQ(f->rgTipo->ItemIndex(), trRecebimento) << "the selection is reset after the run";
     EXPECT_EQ(f->FrameDocumento->GetDocumento(), "");
     ui::Free(f);

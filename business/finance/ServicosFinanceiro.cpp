@@ -11,6 +11,8 @@
 #include "business/finance/ImpressaoDuplicata.h"
 #include "business/finance/ImpressaoRecibo.h"
 #include "business/finance/UnitSERecibo.h"
+#include "business/finance/ImpressaoPromissoria.h"
+#include "business/finance/UnitSEPromissoria.h"
 #include "business/finance/UnitCaixa.h"
 #include "business/finance/UnitCheques.h"
 #include "business/finance/UnitContas.h"
@@ -71,6 +73,8 @@ void RegistrarFinanceiro() {
     RegistrarSelecaoDuplicata();
     RegistrarImpressaoRecibo();
     RegistrarSelecaoRecibo();
+    RegistrarImpressaoPromissoria();
+    RegistrarSelecaoPromissoria();
     // The windows the modules open on a record of theirs.
     auto sobre = [](auto* tipo) {
         using T = std::remove_pointer_t<decltype(tipo)>;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "business/finance/ImpressaoDuplicata.h"
+#include "business/finance/ImpressaoPromissoria.h"
 #include "business/finance/ImpressaoRecibo.h"
 #include "business/sales/ComprovantePedido.h"
 #include "common/Funcoes.h"
@@ -59,9 +60,7 @@ std::unique_ptr<TDocumento> CriarDocumentoVenda(const std::string& Legenda, int 
     // The kinds whose printouts this version has; the others are listed
     // and say so when ticked.
     static const std::pair<const char*, const char*> kinds[] = {
-        {"Imprimir carnê", "TCarne"},
         {"Imprimir boleto(s)", "TBoleto"},
-        {"Imprimir nota(s) promissória(s)", "TNotaPromissoria"},
         {"Imprimir receituário(s)", "TReceituarioAgronomico"},
     };
     std::unique_ptr<TDocumento> d;
@@ -70,6 +69,8 @@ std::unique_ptr<TDocumento> CriarDocumentoVenda(const std::string& Legenda, int 
     else if (Legenda == "Imprimir nota(s) fiscal(is)") d = std::make_unique<TNotaFiscal>();
     else if (Legenda == "Imprimir duplicata(s)") d = std::make_unique<TDuplicata>();
     else if (Legenda == "Imprimir contrato") d = std::make_unique<TContrato>();
+    else if (Legenda == "Imprimir carnê") d = std::make_unique<TCarne>();
+    else if (Legenda == "Imprimir nota(s) promissória(s)") d = std::make_unique<TNotaPromissoria>();
     else if (Legenda == "Imprimir recibo") {
         if (TipoRecibo == 0) d = std::make_unique<TReciboVendaAVista>();
         else if (TipoRecibo == 1) d = std::make_unique<TReciboEntrada>();
