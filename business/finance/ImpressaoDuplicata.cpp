@@ -94,10 +94,6 @@ struct TLinhaDuplicata {
     std::string NumDoc, Nome, Endereco, Bairro, Telefone, Cidade, UF, CEP, CPFCNPJ, RGIE, ListaNotas, Email;
 };
 
-Currency moedaDe(db::TIBSQL& q, const char* c) {
-    db::TField* f = q.FieldByName(c);
-    return f->IsNull() ? Currency() : f->AsCurrency();
-}
 
 std::vector<TLinhaDuplicata> selecionar(bool PorDocumento, int Venda, const std::string& NumDoc, int Renegociacao,
                                         db::TIBDatabase* bd) {
@@ -120,14 +116,14 @@ std::vector<TLinhaDuplicata> selecionar(bool PorDocumento, int Venda, const std:
             };
             l.Emissao = data("DATAEMISSAO");
             l.Vencimento = data("DATAVENCTO");
-            l.ValorFatura = moedaDe(q, "VALORFATURA");
-            l.Valor = moedaDe(q, "VALOR");
-            l.Devido = moedaDe(q, "DEVIDO");
-            l.MoraReal = moedaDe(q, "MORADREAL");
-            l.MoraDevida = moedaDe(q, "MORADDEV");
-            l.MultaReal = moedaDe(q, "MULTAREAL");
-            l.MultaDevida = moedaDe(q, "MULTADEV");
-            l.Promocional = moedaDe(q, "PROMOCIONAL");
+            l.ValorFatura = MoedaDoCampo(q, "VALORFATURA");
+            l.Valor = MoedaDoCampo(q, "VALOR");
+            l.Devido = MoedaDoCampo(q, "DEVIDO");
+            l.MoraReal = MoedaDoCampo(q, "MORADREAL");
+            l.MoraDevida = MoedaDoCampo(q, "MORADDEV");
+            l.MultaReal = MoedaDoCampo(q, "MULTAREAL");
+            l.MultaDevida = MoedaDoCampo(q, "MULTADEV");
+            l.Promocional = MoedaDoCampo(q, "PROMOCIONAL");
             l.NumFatura = inteiro("NUMFATURA");
             l.QtdParcelas = inteiro("QTPARC");
             l.Cliente = inteiro("CLIENTE");

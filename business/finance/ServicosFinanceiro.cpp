@@ -13,6 +13,7 @@
 #include "business/finance/UnitSERecibo.h"
 #include "business/finance/ImpressaoPromissoria.h"
 #include "business/finance/UnitSEPromissoria.h"
+#include "business/finance/UnitSECobranca.h"
 #include "business/finance/UnitCaixa.h"
 #include "business/finance/UnitCheques.h"
 #include "business/finance/UnitContas.h"
@@ -75,6 +76,7 @@ void RegistrarFinanceiro() {
     RegistrarSelecaoRecibo();
     RegistrarImpressaoPromissoria();
     RegistrarSelecaoPromissoria();
+    RegistrarSelecaoCobranca();
     // The windows the modules open on a record of theirs.
     auto sobre = [](auto* tipo) {
         using T = std::remove_pointer_t<decltype(tipo)>;

@@ -1,5 +1,6 @@
 #include "business/finance/TextoImpresso.h"
 
+#include "platform/db/IBSQL.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
@@ -34,6 +35,16 @@ std::string JuntarPreenchidos(std::initializer_list<std::string> Partes, const s
 }
 
 std::string DataImpressa(rtl::TDateTime Data) { return Data > 0 ? rtl::FormatDateTime("dd/mm/yyyy", Data) : std::string(); }
+
+rtl::Currency MoedaDoCampo(db::TIBSQL& Consulta, const char* Campo) {
+    db::TField* f = Consulta.FieldByName(Campo);
+    return f->IsNull() ? rtl::Currency() : f->AsCurrency();
+}
+
+rtl::TDateTime DataDoCampo(db::TIBSQL& Consulta, const char* Campo) {
+    db::TField* f = Consulta.FieldByName(Campo);
+    return f->IsNull() ? rtl::TDateTime(0) : f->AsDateTime();
+}
 
 TEmpresaImpressa EmpresaImpressa(db::TIBDatabase* BancoDados) {
     TParametros p(BancoDados);

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "common/Parametro.h"
+#include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 
 namespace db {
 class TIBDatabase;
+class TIBSQL;
 }
 
 namespace quarv {
@@ -21,6 +23,10 @@ std::vector<std::string> QuebrarEmLinhas(const std::string& Texto, int Largura);
 std::string JuntarPreenchidos(std::initializer_list<std::string> Partes, const std::string& Separador);
 // "dd/mm/yyyy", empty for no date.
 std::string DataImpressa(rtl::TDateTime Data);
+
+// A column of the current row; 0 when null.
+rtl::Currency MoedaDoCampo(db::TIBSQL& Consulta, const char* Campo);
+rtl::TDateTime DataDoCampo(db::TIBSQL& Consulta, const char* Campo);
 
 // The company as its printed documents show it.
 struct TEmpresaImpressa {
