@@ -365,19 +365,14 @@ void ImprimirCobranca(int Numero, int Cobrador, bool MostrarQuitadas, bool Visua
     if (TipoRelatorio == trcCarta || TipoRelatorio == trcRecibo2Vias) {
         // The letter and the receipt: the rows go to the template as a data
         // set, never as statement text.
-        db::TIBDatabase* bd = BancoDados ? BancoDados : GetBancoDados();
-        db::TIBTransaction tr;
-        tr.SetDefaultDatabase(bd);
-        db::TIBQuery consulta;
-        consulta.SetDatabase(bd);
-        consulta.SetTransaction(&tr);
-        consulta.SQL().SetText(sql);
+        TConsultaRelatorio dados(BancoDados, sql);
+        db::TIBDatabase* bd = dados.Banco;
+        db::TIBQuery& consulta = dados.Consulta;
         consulta.ParamByName("NUMERO")->SetAsInteger(Numero);
         consulta.ParamByName("COBRADOR")->SetAsInteger(Cobrador);
         if (DataInicial > 0) consulta.ParamByName("DATA_INICIAL")->SetAsDate(DataInicial);
         if (DataFinal > 0) consulta.ParamByName("DATA_FINAL")->SetAsDate(DataFinal);
-        tr.StartTransaction();
-        consulta.Open();
+        dados.Abrir();
         TParametroArray p;
         AdicionarParametro(p, "NUMERO", rtl::Variant(Numero));
         AdicionarParametro(p, "COBRADOR", rtl::Variant(Cobrador));

@@ -12,6 +12,10 @@
 #include "framework/CadastrosBasicos.h"
 #include "framework/Interfaces.h"
 #include "framework/PaginaTexto.h"
+#include "framework/RelatorioCatalogo.h"
+#include "framework/RelatorioDados.h"
+#include "common/UnitDados.h"
+#include "platform/db/IBQuery.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
@@ -308,6 +312,34 @@ void preencherFormulario(TPaginaTexto& pg, const TLinhaDuplicata& l, const TMode
     }
 }
 
+// The graphic forms: the report-store templates "Duplicata1" (the bill
+// drawn whole) and "Duplicata2" (a pre-printed form), the rows handed in as
+// the data set "DUPLICATAS" of the same selection, never as statement text.
+void imprimirGrafico(int TipoImpressao, bool PorDocumento, int Venda, const std::string& NumDoc, int Renegociacao,
+                     int TipoValor, bool Visualizar, const std::string& Email, db::TIBDatabase* BancoDados) {
+    TConsultaRelatorio dados(BancoDados, PorDocumento ? selecaoPorDocumento() : selecaoPorVenda());
+    db::TIBQuery& consulta = dados.Consulta;
+    consulta.ParamByName("NUMERO")->SetAsInteger(Venda);
+    if (PorDocumento) {
+        consulta.ParamByName("RENEGOCIACAO")->SetAsInteger(Renegociacao);
+        consulta.ParamByName("temNUMDOC")->SetAsInteger(NumDoc.empty() ? 0 : 1);
+        consulta.ParamByName("NUMDOC")->SetAsString(NumDoc);
+    }
+    dados.Abrir();
+    TParametroArray p;
+    AdicionarParametro(p, "NUMERO", rtl::Variant(Venda));
+    AdicionarParametro(p, "RENEGOCIACAO", rtl::Variant(Renegociacao));
+    AdicionarParametro(p, "NUMDOC", rtl::Variant(NumDoc));
+    AdicionarParametro(p, "temNUMDOC", rtl::Variant(NumDoc.empty() ? 0 : 1));
+    AdicionarParametro(p, "TIPO_VALOR", rtl::Variant(TipoValor));
+    TDBDataSetArray conjuntos;
+    AdicionarDataSet(conjuntos, "DUPLICATAS", &consulta);
+    DMRelatorio().ExecutarComDataSets(TipoImpressao == idGrafico ? "Duplicata1" : "Duplicata2", p, conjuntos,
+                                      Visualizar, 1, false, Email);
+    consulta.Close();
+    dados.Transacao.Commit();
+}
+
 }  // namespace
 
 void ImprimirDuplicata(int TipoImpressao, bool PorDocumento, int Venda, bool AvisarVazio, const std::string& Layout,
@@ -322,8 +354,11 @@ void ImprimirDuplicata(int TipoImpressao, bool PorDocumento, int Venda, bool Avi
         if (AvisarVazio) ui::MessageDlg("Nenhum registro selecionado", ui::mtError, ui::mbOK);
         return;
     }
-    // The report-store templates of the graphic forms.
-    if (TipoImpressao >= idGrafico) ServicoIndisponivel("Duplicata (gráfico)");
+    if (TipoImpressao >= idGrafico) {
+        imprimirGrafico(TipoImpressao, PorDocumento, Venda, NumDoc, Renegociacao, TipoValor, Visualizar,
+                        linhas.front().Email, BancoDados);
+        return;
+    }
     const TEmpresaDuplicata e = empresa(BancoDados);
     // Half a page a bill, or as far down as the form's lowest field.
     int linhasPagina = 33;
@@ -389,6 +424,12 @@ void RegistrarImpressaoDuplicata() {
         ImprimirDuplicata(Tipo, true, 0, false, Layout, true, tvValorPrincipal, "", Renegociacao, bd);
     };
     RegistrarImpressoesReceber(std::move(i));
+    static const bool catalogados = [] {
+        TRelatorio("Duplicata1", "Duplicata", "Duplicata1.xml").Registrar();
+        TRelatorio("Duplicata2", "Duplicata (pré-impresso)", "Duplicata2.xml").Registrar();
+        return true;
+    }();
+    (void)catalogados;
 }
 
 }  // namespace quarv

@@ -1,5 +1,6 @@
 #include "business/finance/TextoImpresso.h"
 
+#include "common/UnitDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -63,6 +64,19 @@ TEmpresaImpressa EmpresaImpressa(db::TIBDatabase* BancoDados) {
     e.TipoInscricao = p.GetTipoInscricao();
     e.RamoComercial = static_cast<char>(p.GetRamoComercial());
     return e;
+}
+
+TConsultaRelatorio::TConsultaRelatorio(db::TIBDatabase* BancoDados, const std::string& Sql)
+    : Banco(BancoDados ? BancoDados : GetBancoDados()) {
+    Transacao.SetDefaultDatabase(Banco);
+    Consulta.SetDatabase(Banco);
+    Consulta.SetTransaction(&Transacao);
+    Consulta.SQL().SetText(Sql);
+}
+
+void TConsultaRelatorio::Abrir() {
+    Transacao.StartTransaction();
+    Consulta.Open();
 }
 
 }  // namespace quarv

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "common/Parametro.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBQuery.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 
@@ -36,5 +38,18 @@ struct TEmpresaImpressa {
     char RamoComercial = 0;
 };
 TEmpresaImpressa EmpresaImpressa(db::TIBDatabase* BancoDados = nullptr);
+
+// A read query with its own transaction, for handing rows to a report
+// template as a data set: the parameters are set on Consulta, then Abrir.
+// A null database means the main one.
+struct TConsultaRelatorio {
+    TConsultaRelatorio(db::TIBDatabase* BancoDados, const std::string& Sql);
+    TConsultaRelatorio(const TConsultaRelatorio&) = delete;
+    TConsultaRelatorio& operator=(const TConsultaRelatorio&) = delete;
+    void Abrir();
+    db::TIBDatabase* Banco;
+    db::TIBTransaction Transacao;
+    db::TIBQuery Consulta;
+};
 
 }  // namespace quarv
