@@ -62,8 +62,10 @@ void TPaginaTexto::Escrever(int Linha, int Coluna, const std::string& Texto, uns
         if (static_cast<unsigned char>(ch) < 32) ch = ' ';
     const int cpi = pitchValido(Cpi) ? Cpi : cpi_;
     const unsigned estilo = Estilo | EstiloPadrao;
-    // What passes the right edge is cut (in the page's columns).
-    const int cabem = (colunas_ - Coluna + 1) / larguraCaractere(cpi, estilo);
+    // What passes the right edge is cut (in the page's columns; a write in a
+    // narrower pitch, or condensed, fits more characters in them).
+    const int pitch = (estilo & etCondensado) ? (cpi <= 10 ? 17 : 20) : cpi;
+    const int cabem = (colunas_ - Coluna + 1) * std::max(pitch, cpi_) / cpi_ / larguraCaractere(cpi, estilo);
     t = rtl::Copy(t, 1, std::max(cabem, 0));
     TLinha& l = paginas_.back()[static_cast<size_t>(Linha - 1)];
     auto pos = std::find_if(l.begin(), l.end(), [&](const TTrecho& x) { return x.Coluna > Coluna; });

@@ -34,6 +34,8 @@ constexpr const char* kSelectHistoricoCliente =
     "  HC.TAXAJUROS, HC.CARENCIA, HC.TAXA_COBRANCA_ATUAL, HC.PERC_COMISSAO_ATUAL\n"
     ", iif(RC.SITUACAO = 1, null, RC.AGENDA_COBRANCA) AGENDA_COBRANCA\n"
     ", n.NUMERO NUMERO_NF\n"
+    ", iif(RC.SITUACAO = 1, null, (select max(CB.DATA) from ITCOBRANCA ICB inner join COBRANCA CB on (CB.NUMERO =\n"
+    "  ICB.NUMERO) where ICB.NUMDOC = HC.NUMDOC)) ULT_COBRANCA\n"
     "from SP_HISTORICOCLI(:CLIENTE, :MOSTRAR_RECEBIMENTOS) HC\n"
     "left join RECEBER RC on (RC.NUMDOC = HC.NUMDOC)\n"
     "left join NOTASFISCAIS n on (n.ID_NOTAFISCAL = RC.ID_NOTAFISCAL)\n"
@@ -102,6 +104,7 @@ void TDMContatos::definirHistoricos() {
     q.AddField("PERC_COMISSAO_ATUAL", TFieldType::ftFloat);
     q.AddField("AGENDA_COBRANCA", TFieldType::ftDateTime)->SetDisplayLabel("Agendamento");
     q.AddField("NUMERO_NF", TFieldType::ftInteger)->SetDisplayLabel("NF nº");
+    q.AddField("ULT_COBRANCA", TFieldType::ftDate)->SetDisplayLabel("Últ. cobrança");
     TField* total = q.AddField("VALORTOTAL", TFieldType::ftBCD, 4, db::TFieldKind::fkCalculated);
     total->SetDisplayLabel("Total R$");
     total->DisplayFormat = ",0.00";

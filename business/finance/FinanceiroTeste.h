@@ -1,7 +1,12 @@
 #pragma once
 // The database of the finance tests: made once per test program from the
 // schema, with two people, a bank and a client class.
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include "framework/PaginaTexto.h"
+#include "platform/rtl/Strings.h"
 
 #include "framework/CadastroTeste.h"
 #include "platform/rtl/Format.h"
@@ -40,6 +45,48 @@ protected:
     }
     std::string Texto(const std::string& sql) { return Valor(*bd, sql); }
     db::TIBDatabase* bd = nullptr;
+};
+
+// The text pages printed while it lives, caught instead of previewed or
+// printed; samples kept under test-output/<Area>.
+class TPaginasCapturadas {
+public:
+    explicit TPaginasCapturadas(const std::string& Area)
+        : Pasta(std::string(QUARV_TEST_OUTPUT_DIR) + "/" + Area) {
+        std::filesystem::create_directories(Pasta);
+        RegistrarSaidaPaginaTexto({[this](const TPaginaTexto& p, const std::string& t, bool v) {
+            Texto = p.Texto();
+            Titulo = t;
+            Visualizou = v;
+            Paginas = p.Paginas();
+            LinhasPagina = p.Linhas();
+            Colunas = p.Colunas();
+        }});
+    }
+    ~TPaginasCapturadas() { RegistrarSaidaPaginaTexto({}); }
+    TPaginasCapturadas(const TPaginasCapturadas&) = delete;
+    TPaginasCapturadas& operator=(const TPaginasCapturadas&) = delete;
+
+    void Amostra(const std::string& Nome) const { std::ofstream(Pasta + "/" + Nome) << Texto; }
+    // The printed line that holds the text (empty when none).
+    std::string Linha(const std::string& Parte) const {
+        for (const std::string& l : rtl::SplitString(Texto, "\n"))
+            if (l.find(Parte) != std::string::npos) return l;
+        return {};
+    }
+    int Contar(const std::string& Parte) const {
+        int n = 0;
+        for (size_t p = Texto.find(Parte); p != std::string::npos; p = Texto.find(Parte, p + 1)) ++n;
+        return n;
+    }
+    void Limpar() {
+        Texto.clear();
+        Paginas = 0;
+    }
+
+    std::string Pasta, Texto, Titulo;
+    bool Visualizou = false;
+    int Paginas = 0, LinhasPagina = 0, Colunas = 0;
 };
 
 }  // namespace quarv::teste

@@ -5,12 +5,17 @@
 
 #include "business/finance/ModelosImpressao.h"
 #include "business/finance/ReceberDados.h"
+#include "business/finance/TextoImpresso.h"
 #include "common/Funcoes.h"
 #include "common/IniComum.h"
 #include "common/Parametro.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/Interfaces.h"
 #include "framework/PaginaTexto.h"
+#include "framework/RelatorioCatalogo.h"
+#include "framework/RelatorioDados.h"
+#include "common/UnitDados.h"
+#include "platform/db/IBQuery.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
@@ -93,10 +98,6 @@ struct TLinhaDuplicata {
     std::string NumDoc, Nome, Endereco, Bairro, Telefone, Cidade, UF, CEP, CPFCNPJ, RGIE, ListaNotas, Email;
 };
 
-Currency moedaDe(db::TIBSQL& q, const char* c) {
-    db::TField* f = q.FieldByName(c);
-    return f->IsNull() ? Currency() : f->AsCurrency();
-}
 
 std::vector<TLinhaDuplicata> selecionar(bool PorDocumento, int Venda, const std::string& NumDoc, int Renegociacao,
                                         db::TIBDatabase* bd) {
@@ -119,14 +120,14 @@ std::vector<TLinhaDuplicata> selecionar(bool PorDocumento, int Venda, const std:
             };
             l.Emissao = data("DATAEMISSAO");
             l.Vencimento = data("DATAVENCTO");
-            l.ValorFatura = moedaDe(q, "VALORFATURA");
-            l.Valor = moedaDe(q, "VALOR");
-            l.Devido = moedaDe(q, "DEVIDO");
-            l.MoraReal = moedaDe(q, "MORADREAL");
-            l.MoraDevida = moedaDe(q, "MORADDEV");
-            l.MultaReal = moedaDe(q, "MULTAREAL");
-            l.MultaDevida = moedaDe(q, "MULTADEV");
-            l.Promocional = moedaDe(q, "PROMOCIONAL");
+            l.ValorFatura = MoedaDoCampo(q, "VALORFATURA");
+            l.Valor = MoedaDoCampo(q, "VALOR");
+            l.Devido = MoedaDoCampo(q, "DEVIDO");
+            l.MoraReal = MoedaDoCampo(q, "MORADREAL");
+            l.MoraDevida = MoedaDoCampo(q, "MORADDEV");
+            l.MultaReal = MoedaDoCampo(q, "MULTAREAL");
+            l.MultaDevida = MoedaDoCampo(q, "MULTADEV");
+            l.Promocional = MoedaDoCampo(q, "PROMOCIONAL");
             l.NumFatura = inteiro("NUMFATURA");
             l.QtdParcelas = inteiro("QTPARC");
             l.Cliente = inteiro("CLIENTE");
@@ -161,30 +162,11 @@ std::string rpad(const std::string& x, int n) {
     return t >= n ? rtl::Copy(x, 1, n) : std::string(static_cast<size_t>(n - t), ' ') + x;
 }
 
-// The text broken at blanks into segments of at most n characters.
-std::vector<std::string> quebrar(const std::string& texto, int n) {
-    std::vector<std::string> partes;
-    std::string resto = rtl::Trim(texto);
-    while (!resto.empty()) {
-        if (rtl::Length(resto) <= n) {
-            partes.push_back(resto);
-            break;
-        }
-        int corte = n;
-        while (corte > 0 && rtl::Copy(resto, corte + 1, 1) != " ") --corte;
-        if (corte == 0) corte = n;
-        partes.push_back(rtl::TrimRight(rtl::Copy(resto, 1, corte)));
-        resto = rtl::TrimLeft(rtl::Copy(resto, corte + 1, rtl::Length(resto)));
-    }
-    return partes;
-}
-
 std::string preencher(const std::string& x, int n, char com) {
     const int t = rtl::Length(x);
     return t >= n ? rtl::Copy(x, 1, n) : x + std::string(static_cast<size_t>(n - t), com);
 }
 
-std::string dataImpressa(rtl::TDateTime d) { return d > 0 ? rtl::FormatDateTime("dd/mm/yyyy", d) : std::string(); }
 
 // The right column's notes: the fiscal notes of the sale ("NF " and each
 // number once, seven digits), else the coupon, else a blank to fill in.
@@ -209,40 +191,20 @@ std::string observacoes(const TLinhaDuplicata& l) {
     return "CF " + rtl::Format("%6.6d", {l.CupomFiscal}) + " ";
 }
 
-struct TEmpresaDuplicata {
-    std::string Nome, RazaoSocial, Documento, InscricaoEstadual, Endereco, Bairro, CEP, Cidade, UF, Titulo;
+struct TEmpresaDuplicata : TEmpresaImpressa {
+    std::string Titulo;
     bool DocumentoCPF = false;
 };
 
 TEmpresaDuplicata empresa(db::TIBDatabase* bd) {
-    TParametros p(bd);
     TEmpresaDuplicata e;
-    e.Nome = p.GetNome();
-    e.RazaoSocial = p.GetRazaoSocial();
-    e.Documento = p.GetCNPJCPF();
-    e.InscricaoEstadual = p.GetInscricaoEstadual();
-    e.Endereco = p.GetEndereco();
-    e.Bairro = p.GetBairro();
-    e.CEP = p.GetCEP();
-    e.Cidade = p.GetCidade();
-    e.UF = p.GetUF();
-    e.Titulo = rtl::UpperCase(std::string(1, static_cast<char>(p.GetRamoComercial()))) == "S"
-                   ? "DUPLICATA DE PRESTAÇÃO DE SERVIÇOS"
-                   : "DUPLICATA DE VENDA MERCANTIL";
+    static_cast<TEmpresaImpressa&>(e) = EmpresaImpressa(bd);
+    e.Titulo = rtl::UpperCase(std::string(1, e.RamoComercial)) == "S" ? "DUPLICATA DE PRESTAÇÃO DE SERVIÇOS"
+                                                                     : "DUPLICATA DE VENDA MERCANTIL";
     int digitos = 0;
     for (char c : e.Documento) digitos += c >= '0' && c <= '9';
     e.DocumentoCPF = digitos > 0 && digitos <= 11;
     return e;
-}
-
-std::string juntar(std::initializer_list<std::string> partes, const std::string& separador) {
-    std::string r;
-    for (const std::string& p : partes) {
-        if (rtl::Trim(p).empty()) continue;
-        if (!r.empty()) r += separador;
-        r += rtl::Trim(p);
-    }
-    return r;
 }
 
 // The whole bill in 80 columns, from line 1 of the page.
@@ -258,8 +220,8 @@ void desenharDuplicata(TPaginaTexto& pg, const TLinhaDuplicata& l, const TEmpres
     if (!e.Documento.empty())
         escrever("|                                       | " + pad((e.DocumentoCPF ? "CPF: " : "CNPJ: ") + e.Documento, 36) +
                  " |");
-    escrever("| " + pad(juntar({e.Endereco, e.Bairro}, ", "), 37) + " | " + pad("IE: " + e.InscricaoEstadual, 36) + " |");
-    escrever("| " + pad(juntar({e.CEP, e.Cidade, e.UF}, " - "), 37) + " | " + pad("EMISSAO: " + dataImpressa(l.Emissao), 20) +
+    escrever("| " + pad(JuntarPreenchidos({e.Endereco, e.Bairro}, ", "), 37) + " | " + pad("IE: " + e.InscricaoEstadual, 36) + " |");
+    escrever("| " + pad(JuntarPreenchidos({e.CEP, e.Cidade, e.UF}, " - "), 37) + " | " + pad("EMISSAO: " + DataImpressa(l.Emissao), 20) +
              rpad("VENDEDOR: " + rtl::FormatFloat("#00000", l.Vendedor), 16) + " |");
     escrever("+--------------------------+------------+------------+--------------+----------+");
     escrever("|      F A T U R A         |   D U P L I C A T A     |  VENCIMENTO  |" + nota(0) + "|");
@@ -269,7 +231,7 @@ void desenharDuplicata(TPaginaTexto& pg, const TLinhaDuplicata& l, const TEmpres
                                                   rtl::FormatFloat("00", l.QtdParcelas)
                                             : std::string(13, ' ') + " " + std::string(7, ' ') + " " + "  ";
     escrever("| " + fatura + " | " + pad(rtl::FormatFloat("#,###,##0.00", valor.ToDouble()), 12) + " " +
-             pad(l.NumDoc, 11) + "|  " + pad(PorDocumento ? dataImpressa(l.Vencimento) : std::string(), 10) + "  |" + nota(2) +
+             pad(l.NumDoc, 11) + "|  " + pad(PorDocumento ? DataImpressa(l.Vencimento) : std::string(), 10) + "  |" + nota(2) +
              "|");
     escrever("+-----------+--------------+-------------------------+--------------+" + nota(3) + "|");
     // Written over the frame from column 15 (what passes column 80 is cut).
@@ -298,19 +260,19 @@ void desenharDuplicata(TPaginaTexto& pg, const TLinhaDuplicata& l, const TEmpres
                  64) +
              " |");
     escrever("|           +-----------+------------------------------------------------------+");
-    const std::vector<std::string> extenso = quebrar(ValorPorExtenso(valor.ToDouble()), 52);
+    const std::vector<std::string> extenso = QuebrarEmLinhas(ValorPorExtenso(valor.ToDouble()), 52);
     const std::string primeiro = extenso.empty() ? std::string() : extenso[0];
     const std::string segundo = extenso.size() > 1 ? extenso[1] : std::string();
     escrever("|           | Valor por | " + preencher(primeiro, 52, extenso.size() > 1 ? ' ' : '*') + " |");
     escrever("|           |  Extenso  | " + preencher(segundo, 52, '*') + " |");
     escrever("|           +-----------+------------------------------------------------------+");
     for (const std::string& s :
-         quebrar("Reconheço(emos) a exatidão desta " + e.Titulo + " na importância acima que pagarei(emos) a " +
+         QuebrarEmLinhas("Reconheço(emos) a exatidão desta " + e.Titulo + " na importância acima que pagarei(emos) a " +
                      e.RazaoSocial + " ou a sua ordem na praça e vencimento acima indicadas.",
                  64))
         escrever("|           | " + pad(s, 64) + " |");
     escrever("|           |                                                                  |");
-    escrever("|           | Data Aceite: " + dataImpressa(rtl::Date()) + "      _________________________________   |");
+    escrever("|           | Data Aceite: " + DataImpressa(rtl::Date()) + "      _________________________________   |");
     escrever("|           |                                     Assinatura do Sacado         |");
     escrever("+-----------+------------------------------------------------------------------+");
 }
@@ -320,12 +282,12 @@ void preencherFormulario(TPaginaTexto& pg, const TLinhaDuplicata& l, const TMode
                          Currency moraDia) {
     using M = TModeloDuplicata;
     std::array<std::string, M::QtdItens> v;
-    v[M::Emissao] = dataImpressa(l.Emissao);
+    v[M::Emissao] = DataImpressa(l.Emissao);
     v[M::Fatura] = rtl::FormatFloat("0000000", l.NumFatura);
     v[M::ValorFatura] = rtl::FormatFloat(",0.00", l.ValorFatura.ToDouble());
     v[M::Documento] = l.NumDoc;
     v[M::ValorDocumento] = rtl::FormatFloat(",0.00", valor.ToDouble());
-    v[M::Vencimento] = dataImpressa(l.Vencimento);
+    v[M::Vencimento] = DataImpressa(l.Vencimento);
     v[M::TaxaPermanencia] = moraDia.IsZero() ? std::string() : rtl::FormatFloat(",0.##", moraDia.ToDouble());
     v[M::Sacado] = l.Nome;
     v[M::Endereco] = l.Endereco + " " + l.Bairro;
@@ -337,7 +299,7 @@ void preencherFormulario(TPaginaTexto& pg, const TLinhaDuplicata& l, const TMode
     // The amount in words broken at the widths of its two fields.
     const std::string extenso = ValorPorExtenso(valor.ToDouble());
     const int largura1 = m.Itens[M::ValorExtenso1].Tamanho;
-    const std::vector<std::string> partes = quebrar(extenso, largura1 > 0 ? largura1 : 1);
+    const std::vector<std::string> partes = QuebrarEmLinhas(extenso, largura1 > 0 ? largura1 : 1);
     std::string resto;
     for (size_t i = 1; i < partes.size(); ++i) resto += (resto.empty() ? "" : " ") + partes[i];
     v[M::ValorExtenso1] = preencher(partes.empty() ? std::string() : rtl::Trim(partes[0]), largura1, '*');
@@ -348,6 +310,34 @@ void preencherFormulario(TPaginaTexto& pg, const TLinhaDuplicata& l, const TMode
         const std::string texto = c.Alinhamento == 1 ? rpad(v[i], c.Tamanho) : pad(v[i], c.Tamanho);
         if (!texto.empty()) pg.Escrever(c.X, c.Y, texto);
     }
+}
+
+// The graphic forms: the report-store templates "Duplicata1" (the bill
+// drawn whole) and "Duplicata2" (a pre-printed form), the rows handed in as
+// the data set "DUPLICATAS" of the same selection, never as statement text.
+void imprimirGrafico(int TipoImpressao, bool PorDocumento, int Venda, const std::string& NumDoc, int Renegociacao,
+                     int TipoValor, bool Visualizar, const std::string& Email, db::TIBDatabase* BancoDados) {
+    TConsultaRelatorio dados(BancoDados, PorDocumento ? selecaoPorDocumento() : selecaoPorVenda());
+    db::TIBQuery& consulta = dados.Consulta;
+    consulta.ParamByName("NUMERO")->SetAsInteger(Venda);
+    if (PorDocumento) {
+        consulta.ParamByName("RENEGOCIACAO")->SetAsInteger(Renegociacao);
+        consulta.ParamByName("temNUMDOC")->SetAsInteger(NumDoc.empty() ? 0 : 1);
+        consulta.ParamByName("NUMDOC")->SetAsString(NumDoc);
+    }
+    dados.Abrir();
+    TParametroArray p;
+    AdicionarParametro(p, "NUMERO", rtl::Variant(Venda));
+    AdicionarParametro(p, "RENEGOCIACAO", rtl::Variant(Renegociacao));
+    AdicionarParametro(p, "NUMDOC", rtl::Variant(NumDoc));
+    AdicionarParametro(p, "temNUMDOC", rtl::Variant(NumDoc.empty() ? 0 : 1));
+    AdicionarParametro(p, "TIPO_VALOR", rtl::Variant(TipoValor));
+    TDBDataSetArray conjuntos;
+    AdicionarDataSet(conjuntos, "DUPLICATAS", &consulta);
+    DMRelatorio().ExecutarComDataSets(TipoImpressao == idGrafico ? "Duplicata1" : "Duplicata2", p, conjuntos,
+                                      Visualizar, 1, false, Email);
+    consulta.Close();
+    dados.Transacao.Commit();
 }
 
 }  // namespace
@@ -364,8 +354,11 @@ void ImprimirDuplicata(int TipoImpressao, bool PorDocumento, int Venda, bool Avi
         if (AvisarVazio) ui::MessageDlg("Nenhum registro selecionado", ui::mtError, ui::mbOK);
         return;
     }
-    // The report-store templates of the graphic forms.
-    if (TipoImpressao >= idGrafico) ServicoIndisponivel("Duplicata (gráfico)");
+    if (TipoImpressao >= idGrafico) {
+        imprimirGrafico(TipoImpressao, PorDocumento, Venda, NumDoc, Renegociacao, TipoValor, Visualizar,
+                        linhas.front().Email, BancoDados);
+        return;
+    }
     const TEmpresaDuplicata e = empresa(BancoDados);
     // Half a page a bill, or as far down as the form's lowest field.
     int linhasPagina = 33;
@@ -431,6 +424,12 @@ void RegistrarImpressaoDuplicata() {
         ImprimirDuplicata(Tipo, true, 0, false, Layout, true, tvValorPrincipal, "", Renegociacao, bd);
     };
     RegistrarImpressoesReceber(std::move(i));
+    static const bool catalogados = [] {
+        TRelatorio("Duplicata1", "Duplicata", "Duplicata1.xml").Registrar();
+        TRelatorio("Duplicata2", "Duplicata (pré-impresso)", "Duplicata2.xml").Registrar();
+        return true;
+    }();
+    (void)catalogados;
 }
 
 }  // namespace quarv

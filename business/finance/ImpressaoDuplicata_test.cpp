@@ -18,6 +18,9 @@
 #include "common/UnitDados.h"
 #include "common/PastasTeste.h"
 #include "framework/PaginaTexto.h"
+#include "framework/RelatorioCatalogo.h"
+#include "framework/RelatorioDados.h"
+#include "framework/SelecaoTeste.h"
 #include "framework/VariantesTeste.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/IniFile.h"
@@ -110,8 +113,6 @@ TEST_F(Duplicatas, TheTextBill) {
     ImprimirDuplicata(idMatricial, true, 0, true, "", true, tvValorPrincipal, "NADA", 0, bd);
     EXPECT_EQ(Erro([&] { ImprimirDuplicata(7, true, 0, true, "", true, 0, "D1", 0, bd); }),
               "Tipo de impressão da duplicata inválido: 7");
-    EXPECT_EQ(Erro([&] { ImprimirDuplicata(idGrafico, true, 0, true, "", true, 0, "D1", 0, bd); }),
-              "Duplicata (gráfico): não disponível nesta versão.");
 }
 
 // The pre-printed form: the default model written as "ModeloPadrao.ldp" and
@@ -246,6 +247,74 @@ TEST_F(Duplicatas, TheSelectionWindow) {
     dialogs->ExpectMessage("Nenhum registro selecionado", ui::mrOk);
     f->BtVisualizar->Click();
     ui::Free(f);
+}
+
+
+// The graphic forms: the store's templates get the bills as a data set, each
+// document number with its amount in words; by sale, one bill for the whole
+// sale with its total.
+class DuplicatasGraficas : public teste::TTesteRelatorio {
+protected:
+    db::TIBDatabase& Banco() override { return teste::BaseFinanceiro(); }
+    std::string NomeEmpresa() const override { return "EMPRESA DO TESTE"; }
+    void SetUp() override {
+        teste::TTesteRelatorio::SetUp();
+        RegistrarImpressaoDuplicata();
+        CopiarModelos("business/finance/Relatorios", {"Duplicata1", "Duplicata2"});
+        EXPECT_GE(ImportarRelatoriosPasta(&Banco()), 2);
+        Executar(Banco(), {"delete from RECEBIMENTOS", "delete from RENEGOCIACAO_RECEBER", "delete from RECEBER",
+                           "delete from VENDAS where NUMERO = 4322",
+                           "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values (4322, 'V', "
+                           "date '2026-06-01', 501, 7, 1384.56)",
+                           "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, NUMFATURA) values "
+                           "('G1', 501, date '2026-06-01', date '2026-07-01', 150, 4322)",
+                           "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, NUMFATURA) values "
+                           "('G2', 501, date '2026-06-01', date '2026-08-01', 1234.56, 4322)"});
+        saida = std::make_unique<teste::TPaginasCapturadas>("receber");
+    }
+    void TearDown() override {
+        saida.reset();
+        RegistrarImpressoesReceber({});
+        Executar(Banco(), {"delete from RECEBER", "delete from VENDAS where NUMERO = 4322"});
+        teste::TTesteRelatorio::TearDown();
+    }
+    static std::string SemBrancos(const std::string& t) {
+        std::string r;
+        for (char c : t)
+            if (c != ' ') r += c;
+        return r;
+    }
+    std::unique_ptr<teste::TPaginasCapturadas> saida;
+};
+
+TEST_F(DuplicatasGraficas, TemplatesAndTheBillOfASale) {
+    db::TIBDatabase* bd = &Banco();
+    ImprimirDuplicata(idGrafico, true, 4322, true, "", false, tvValorPrincipal, "", 0, bd);
+    ASSERT_EQ(spooler.trabalhos.size(), 1u);
+    std::string texto = ImpressoComoAmostra("receber", "duplicata-grafico");
+    for (const char* numero : {"G1", "G2"}) EXPECT_NE(texto.find(numero), std::string::npos) << numero;
+    EXPECT_NE(texto.find(SemBrancos(ValorPorExtenso(150))), std::string::npos) << texto;
+    EXPECT_NE(texto.find(SemBrancos(ValorPorExtenso(1234.56))), std::string::npos) << texto;
+    EXPECT_NE(texto.find("1.234,56"), std::string::npos);
+
+    ImprimirDuplicata(idPreImpressoGrafico, true, 0, true, "", false, tvValorPrincipal, "G2", 0, bd);
+    ASSERT_EQ(spooler.trabalhos.size(), 2u);
+    texto = ImpressoComoAmostra("receber", "duplicata-formulario-grafico");
+    EXPECT_NE(texto.find("G2"), std::string::npos);
+    EXPECT_EQ(texto.find("G1"), std::string::npos) << "only the document asked for";
+    EXPECT_NE(texto.find(SemBrancos(ValorPorExtenso(1234.56))), std::string::npos) << texto;
+
+    // By sale: one bill numbered by the sale, for its total, with no due date.
+    ImprimirDuplicata(idMatricial, false, 4322, true, "", true, tvValorPrincipal, "", 0, bd);
+    saida->Amostra("duplicata-venda.txt");
+    EXPECT_EQ(saida->Paginas, 1);
+    EXPECT_NE(saida->Linha("| 1.384,56     4322       |              |"), "") << saida->Texto;
+    EXPECT_NE(saida->Texto.find(ValorPorExtenso(1384.56).substr(0, 20)), std::string::npos);
+    EXPECT_EQ(saida->Texto.find("G1"), std::string::npos);
+    ImprimirDuplicata(idGrafico, false, 4322, true, "", false, tvValorPrincipal, "", 0, bd);
+    texto = ImpressoComoAmostra("receber", "duplicata-venda-grafico");
+    EXPECT_NE(texto.find("4322"), std::string::npos);
+    EXPECT_NE(texto.find(SemBrancos(ValorPorExtenso(1384.56))), std::string::npos) << texto;
 }
 
 #ifdef QUARV_TESTE_QT

@@ -9,6 +9,14 @@
 #include "business/finance/FormaPagamento.h"
 #include "business/finance/FichaPessoaDados.h"
 #include "business/finance/ImpressaoDuplicata.h"
+#include "business/finance/ImpressaoRecibo.h"
+#include "business/finance/UnitSERecibo.h"
+#include "business/finance/ImpressaoPromissoria.h"
+#include "business/finance/UnitSEPromissoria.h"
+#include "business/finance/UnitSECobranca.h"
+#include "business/finance/UnitClassesCli.h"
+#include "business/finance/UnitHistoricoCli.h"
+#include "registers/ContatosDados.h"
 #include "business/finance/UnitCaixa.h"
 #include "business/finance/UnitCheques.h"
 #include "business/finance/UnitContas.h"
@@ -45,8 +53,10 @@ public:
     bool FichaPessoaDisponivel() const override { return false; }
     TDMCadastro* CriarDMPagar(ui::TComponent* dono) override { return ui::New<TDMPagar>(dono); }
     TDMCadastro* CriarDMReceber(ui::TComponent* dono) override { return ui::New<TDMReceber>(dono); }
-    ui::TCustomForm* CriarFormHistoricoCli(TDMCadastro&) override { ServicoIndisponivel(kFinanceiro); }
-    bool HistoricoCliDisponivel() const override { return false; }
+    ui::TCustomForm* CriarFormHistoricoCli(TDMCadastro& contatos) override {
+        return ui::New<TFormHistoricoCli>(nullptr, dynamic_cast<TDMContatos&>(contatos));
+    }
+    bool HistoricoCliDisponivel() const override { return true; }
     void AplicarNovoUsuario() override {}
     ui::TCustomForm* FormAbertoPorModo(int modo) override { return quarv::FormAbertoPorModo(modo); }
 };
@@ -67,6 +77,12 @@ void RegistrarFinanceiro() {
     RegistrarImpressaoCheques();
     RegistrarImpressaoDuplicata();
     RegistrarSelecaoDuplicata();
+    RegistrarImpressaoRecibo();
+    RegistrarSelecaoRecibo();
+    RegistrarImpressaoPromissoria();
+    RegistrarSelecaoPromissoria();
+    RegistrarSelecaoCobranca();
+    RegistrarClassesCli();
     // The windows the modules open on a record of theirs.
     auto sobre = [](auto* tipo) {
         using T = std::remove_pointer_t<decltype(tipo)>;

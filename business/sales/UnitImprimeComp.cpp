@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "business/finance/ImpressaoDuplicata.h"
+#include "business/finance/ImpressaoPromissoria.h"
+#include "business/finance/ImpressaoRecibo.h"
 #include "business/sales/ComprovantePedido.h"
 #include "common/Funcoes.h"
 #include "common/IniComum.h"
@@ -58,10 +60,7 @@ std::unique_ptr<TDocumento> CriarDocumentoVenda(const std::string& Legenda, int 
     // The kinds whose printouts this version has; the others are listed
     // and say so when ticked.
     static const std::pair<const char*, const char*> kinds[] = {
-        {"Imprimir carnê", "TCarne"},
         {"Imprimir boleto(s)", "TBoleto"},
-        {"Imprimir nota(s) promissória(s)", "TNotaPromissoria"},
-        {"Imprimir contrato", "TContrato"},
         {"Imprimir receituário(s)", "TReceituarioAgronomico"},
     };
     std::unique_ptr<TDocumento> d;
@@ -69,9 +68,12 @@ std::unique_ptr<TDocumento> CriarDocumentoVenda(const std::string& Legenda, int 
     else if (Legenda == "Imprimir demonstrativo para coleta") d = std::make_unique<TDemonstrativoColeta>();
     else if (Legenda == "Imprimir nota(s) fiscal(is)") d = std::make_unique<TNotaFiscal>();
     else if (Legenda == "Imprimir duplicata(s)") d = std::make_unique<TDuplicata>();
+    else if (Legenda == "Imprimir contrato") d = std::make_unique<TContrato>();
+    else if (Legenda == "Imprimir carnê") d = std::make_unique<TCarne>();
+    else if (Legenda == "Imprimir nota(s) promissória(s)") d = std::make_unique<TNotaPromissoria>();
     else if (Legenda == "Imprimir recibo") {
-        if (TipoRecibo == 0) d = std::make_unique<TDocumentoIndisponivel>("TReciboVendaAVista");
-        else if (TipoRecibo == 1) d = std::make_unique<TDocumentoIndisponivel>("TReciboEntrada");
+        if (TipoRecibo == 0) d = std::make_unique<TReciboVendaAVista>();
+        else if (TipoRecibo == 1) d = std::make_unique<TReciboEntrada>();
         else d = std::make_unique<TReciboNulo>();
     } else {
         for (const auto& [legenda, classe] : kinds)

@@ -1,0 +1,345 @@
+#include "business/finance/ImpressaoPromissoria.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtUiTest.h"
+#endif
+
+#include "business/finance/FinanceiroTeste.h"
+#include "business/finance/ModelosImpressao.h"
+#include "business/finance/ReceberDados.h"
+#include "business/finance/UnitSEPromissoria.h"
+#include "common/Funcoes.h"
+#include "common/IniComum.h"
+#include "common/MenuPrincipal.h"
+#include "common/PastasTeste.h"
+#include "common/UnitDados.h"
+#include "framework/PaginaTexto.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+using namespace quarv;
+using quarv::teste::Erro;
+using quarv::teste::Executar;
+
+namespace {
+
+// Sale 9501 of client 8711 (a company, with an address) on three instalments
+// and a down payment; receivables of a person (8712, "F") and of one of no
+// type (8713); the pages caught and kept as samples.
+class Promissorias : public teste::TesteFinanceiro {
+protected:
+    void SetUp() override {
+        TesteFinanceiro::SetUp();
+        pastas = std::make_unique<teste::TPastasTemporarias>();
+        Executar(*bd, {"delete from RECEBIMENTOS", "delete from RECEBER where NUMDOC starting with 'PN'",
+                       "delete from VENDAS where NUMERO = 9501",
+                       "update or insert into CIDADES (CODIGO, CIDADE, UF) values (9101, 'GOIÂNIA', 'GO') matching "
+                       "(CODIGO)",
+                       "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9101, "
+                       "'RUA DAS NOTAS', '10', 'SETOR SUL', '74000-000', 9101) matching (ID)",
+                       "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, TIPO_PESSOA, ENDERECO) "
+                       "values (8711, 'COMPRADORA LTDA', '11222333000181', 'J', 9101) matching (CODIGO)",
+                       "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, TIPO_PESSOA) values "
+                       "(8712, 'MARIA PESSOA', '11144477735', 'F') matching (CODIGO)",
+                       "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, TIPO_PESSOA) values "
+                       "(8713, 'SEM TIPO', '', null) matching (CODIGO)",
+                       "update or insert into CLIENTES (CODIGO, CLASSE, LIMITE) values (8711, 1, 0) matching (CODIGO)",
+                       "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA) values (1, 'DINHEIRO', 'DIN') "
+                       "matching (CODIGO)",
+                       "update or insert into PRAZOS (CODIGO, DESCRICAO, TIPOVENDA, QTPARC) values (9101, '3X', "
+                       "'PRZ', 3) matching (CODIGO)",
+                       "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL, PRAZO) values "
+                       "(9501, 'V', date '2026-06-01', 8711, 7, 400, 9101)",
+                       "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, FORMA_PAGAMENTO, CONTA) "
+                       "values (9501, 1, 'EN', 100, 1, 99999)"});
+        for (int i = 1; i <= 3; ++i)
+            Executar(*bd, {rtl::Format("insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, "
+                                       "TAXAJUROS, NUMFATURA, NUMPARCELA, VALORFATURA, FORMAPAGTO, PROMOCIONAL) "
+                                       "values ('PN9501/%d', 8711, date '2026-06-01', date '2026-0%d-10', 100, 3, "
+                                       "9501, %d, 300, 1, %d)",
+                                       {i, i + 6, i, i == 1 ? 5 : 0})});
+        Executar(*bd, {"insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR) values ('PNF', 8712, "
+                       "date '2026-06-01', date '2026-06-30', 1234.56)",
+                       "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR) values ('PNX', 8713, "
+                       "date '2026-06-01', date '2026-06-30', 10)"});
+        saida = std::make_unique<teste::TPaginasCapturadas>("receber");
+    }
+    void TearDown() override {
+        saida.reset();
+        Executar(*bd, {"delete from RECEBER where NUMDOC starting with 'PN'", "delete from VENDAS where NUMERO = 9501"});
+        pastas.reset();
+        TesteFinanceiro::TearDown();
+    }
+    std::unique_ptr<teste::TPastasTemporarias> pastas;
+    std::unique_ptr<teste::TPaginasCapturadas> saida;
+    std::string Linha(const std::string& p) const { return saida->Linha(p); }
+    int Contar(const std::string& p) const { return saida->Contar(p); }
+    void Amostra(const std::string& n) const { saida->Amostra(n); }
+    void Limpar() { saida->Limpar(); }
+};
+
+// The framed note: one a page, 80 columns; "emos" and the CNPJ line for a
+// company and for a client of no type, "ei" and CPF for a person.
+TEST_F(Promissorias, TheFramedNote) {
+    ImprimirPromissoria(tpMatricial, 9501, "", true, true, "", bd);
+    Amostra("promissoria-saida->Texto.txt");
+    EXPECT_EQ(saida->Titulo, "Nota promissória");
+    EXPECT_EQ(saida->Paginas, 3);
+    for (std::string l : rtl::SplitString(saida->Texto, "\n")) {
+        if (!l.empty() && l[0] == '\f') l.erase(0, 1);
+        if (!l.empty()) {
+            EXPECT_EQ(rtl::Length(l), 80) << l;
+        }
+    }
+    EXPECT_NE(Linha("Vencimento:       10 de julho de 2026 |"), "") << saida->Texto;
+    EXPECT_NE(Linha("| Numero: PN9501/1                              R$:       100,00 |"), "");
+    EXPECT_NE(saida->Texto.find("pagaremos por esta única via"), std::string::npos);
+    EXPECT_NE(Linha("| Pagável em: GOIÂNIA/GO"), "");
+    EXPECT_NE(Linha("| 11.222.333/0001-81 "), "") << "the client's document formatted";
+    EXPECT_NE(Linha("| CNPJ                                 ______"), "");
+    EXPECT_NE(Linha("| RUA DAS NOTAS, 10"), "");
+
+    struct Caso {
+        const char *numdoc, *verbo, *documento;
+    } const casos[] = {{"PNF", "pagarei por", "| CPF      "}, {"PNX", "pagaremos por", "| CNPJ     "}};
+    for (const Caso& c : casos) {
+        ImprimirPromissoria(tpMatricial, 0, c.numdoc, true, true, "", bd);
+        EXPECT_EQ(saida->Paginas, 1);
+        EXPECT_NE(saida->Texto.find(c.verbo), std::string::npos) << c.numdoc << "\n" << saida->Texto;
+        EXPECT_NE(Linha(c.documento), "") << c.numdoc;
+    }
+    EXPECT_NE(saida->Texto.find("DEZ REAIS"), std::string::npos);
+
+    // Bad input: its message, nothing printed.
+    saida->Texto.clear();
+    EXPECT_EQ(Erro([&] { ImprimirPromissoria(7, 9501, "", true, true, "", bd); }), "Tipo de impressão inválida");
+    EXPECT_EQ(Erro([&] { ImprimirPromissoria(tpGrafico, 9501, "", true, true, "", bd); }),
+              "Nota promissória (gráfico): não disponível nesta versão.");
+    ImprimirPromissoria(tpMatricial, 0, "NADA' or '1'='1", false, true, "", bd);
+    dialogs->ExpectMessage("Nenhum registro selecionado", ui::mrOk);
+    ImprimirPromissoria(tpMatricial, 0, "NADA", true, true, "", bd);
+    EXPECT_EQ(saida->Texto, "");
+}
+
+// The pre-printed note: the built-in layout written as Layouts/Modelo001.lpr
+// when none is given; the verb by the client's type; the month as a number
+// in a field of 2, as a name in a wider one; an invalid "LPP" reported.
+TEST_F(Promissorias, ThePrePrintedNote) {
+    ImprimirPromissoria(tpPreImpressoMatricial, 0, "PNF", true, true, "", bd);
+    Amostra("promissoria-formulario.txt");
+    const std::string modelo = ArquivoModeloPadrao(0, ".lpr");
+    EXPECT_EQ(rtl::ExtractFileName(modelo), "Modelo001.lpr");
+    ASSERT_TRUE(std::filesystem::exists(modelo));
+    TModeloPromissoria lido;
+    lido.Carregar(modelo);
+    EXPECT_EQ(lido, TModeloPromissoria::Padrao());
+    EXPECT_EQ(saida->LinhasPagina, 22);
+    EXPECT_NE(saida->Texto.find("junho"), std::string::npos) << saida->Texto;
+    EXPECT_NE(saida->Texto.find("1.234,56"), std::string::npos);
+    EXPECT_NE(saida->Texto.find("UM MIL E DUZENTOS"), std::string::npos);
+    EXPECT_NE(saida->Texto.find(". * "), std::string::npos);
+
+    // A layout of our own: the verb alone and the month at widths 2 and 9.
+    TModeloPromissoria m;
+    m.Linhas = 6;
+    m.Colunas = 80;
+    m.OitoLPP = false;
+    m.TamFonte = 1;
+    for (int i = 0; i < TModeloPromissoria::QtdItens; ++i)
+        m.DefinirItem(static_cast<TModeloPromissoria::TItem>(i), 1, 1, 1, 0, true, "", 0, 1);
+    m.DefinirItem(TModeloPromissoria::EiEmos, 1, 1, 4, 0, false, "", 0, 1);
+    m.DefinirItem(TModeloPromissoria::MesVencimento, 2, 1, 2, 0, false, "", 0, 1);
+    const std::string arquivo = rtl::ExtractFilePath(modelo) + "teste.lpr";
+    struct Caso {
+        const char* numdoc;
+        int largura;
+        const char *verbo, *mes;
+    } const casos[] = {{"PN9501/1", 2, "emos", "07"}, {"PNF", 2, "ei", "06"}, {"PNX", 9, "ei", "junho"}};
+    for (const Caso& c : casos) {
+        m.Itens[TModeloPromissoria::MesVencimento].Tamanho = c.largura;
+        m.Salvar(arquivo);
+        ImprimirPromissoria(tpPreImpressoMatricial, 0, c.numdoc, true, true, arquivo, bd);
+        const std::vector<std::string> l = rtl::SplitString(saida->Texto, "\n");
+        ASSERT_GE(l.size(), 2u);
+        EXPECT_EQ(rtl::TrimRight(l[0]), c.verbo) << c.numdoc;
+        EXPECT_EQ(rtl::TrimRight(l[1]), c.mes) << c.numdoc;
+    }
+    {
+        rtl::TIniFile ini(arquivo);
+        ini.WriteString("Pagina", "LPP", "7");
+        ini.UpdateFile();
+    }
+    dialogs->ExpectMessage("Layout: LPP 7 inválido. Valores válidos: (6, 8)", ui::mrOk);
+    ImprimirPromissoria(tpPreImpressoMatricial, 0, "PNF", true, true, arquivo, bd);
+    EXPECT_EQ(dialogs->Pending(), 0u);
+}
+
+// Booklets of three, four and six rows: the down payment first when asked,
+// each coupon once a copy; only the shop's copy; the coupons' own values.
+TEST_F(Promissorias, Booklets) {
+    struct Caso {
+        int tipo, linhas, colunas;
+        const char* amostra;
+    } const casos[] = {{tc3Folhas, 66, 132, "carne-3.txt"}, {tc4Folhas, 66, 140, "carne-4.txt"},
+                       {tc6Folhas, 88, 140, "carne-6.txt"}};
+    for (const Caso& c : casos) {
+        ImprimirCarne(c.tipo, 9501, "", vcCliente | vcLoja, true, true, true, bd);
+        Amostra(c.amostra);
+        EXPECT_EQ(saida->Titulo, "Carnê");
+        EXPECT_EQ(saida->LinhasPagina, c.linhas);
+        EXPECT_EQ(saida->Colunas, c.colunas);
+        EXPECT_EQ(Contar("Entrada"), 2) << c.amostra;
+        EXPECT_EQ(Contar("PN9501/"), 6) << c.amostra;
+        EXPECT_EQ(Contar("Cliente  .") + Contar(" Cliente |"), 4) << c.amostra << "\n" << saida->Texto;
+        // Eight coupons, two a row.
+        const int fileiras = c.tipo == tc3Folhas ? 3 : c.tipo == tc4Folhas ? 4 : 6;
+        EXPECT_EQ(saida->Paginas, (4 + fileiras - 1) / fileiras) << c.amostra;
+        // The first coupon is the down payment (before the instalments by date).
+        EXPECT_LT(saida->Texto.find("Entrada"), saida->Texto.find("PN9501/1")) << c.amostra;
+    }
+    // 100 at 3 % a month: 0,10 a day; the promotional discount shown on its coupon.
+    ImprimirCarne(tc4Folhas, 9501, "PN9501/1", vcLoja, true, true, true, bd);
+    EXPECT_EQ(Contar("Entrada"), 0) << "with a document the down payment is left out";
+    EXPECT_EQ(Contar("PN9501/1"), 1);
+    EXPECT_EQ(Contar("Loja |"), 1);
+    EXPECT_EQ(Contar("Cliente |"), 0);
+    EXPECT_NE(Linha("Juros/Dia R$.:       0,10     Desc. Promocional:         5,00"), "") << saida->Texto;
+    EXPECT_NE(Linha("* Desconto promocional para pagamento até o vencimento *"), "");
+    EXPECT_NE(Linha("Parc.: 01/03"), "");
+    EXPECT_NE(Linha("FP: DIN"), "");
+    ImprimirCarne(tc3Folhas, 9501, "", vcLoja, false, true, true, bd);
+    EXPECT_EQ(Contar("Nº Documento..: PN9501/"), 3);
+    EXPECT_EQ(Contar("Loja  ."), 3);
+    EXPECT_NE(Linha("Juros/Dia R$..:           0,10"), "") << saida->Texto;
+
+    saida->Texto.clear();
+    ImprimirCarne(9, 9501, "", vcLoja, false, true, true, bd);
+    EXPECT_EQ(saida->Texto, "") << "an unknown type prints nothing";
+    EXPECT_EQ(Erro([&] { ImprimirCarne(tcGrafico, 9501, "", vcLoja, false, true, true, bd); }),
+              "Carnê (gráfico): não disponível nesta versão.");
+    dialogs->ExpectMessage("Nenhum registro selecionado", ui::mrOk);
+    ImprimirCarne(tc3Folhas, 0, "NADA", vcLoja, false, true, true, bd);
+}
+
+// After a sale the two kinds print by the user's flags and settings; the
+// receivables window's "&Promissória" prints the title's note.
+TEST_F(Promissorias, AfterASaleAndFromTheReceivables) {
+    RegistrarBancoPrincipal([this] { return bd; });
+    TConfigCarne carne;
+    carne.Formulario = tc3Folhas;
+    carne.ViaCliente = false;
+    GravarConfigCarne(carne);
+    TCarne c;
+    c.SetImprimir(true);
+    c.Imprimir(9501, true);
+    EXPECT_EQ(Contar("Nº Documento..: PN9501/"), 3);
+    EXPECT_EQ(Contar("Cliente  ."), 0);
+    TNotaPromissoria n;
+    n.SetImprimir(true);
+    n.Imprimir(9501, true);
+    EXPECT_EQ(saida->Titulo, "Nota promissória");
+    EXPECT_EQ(saida->Paginas, 3);
+    const rtl::TIniFile ini(ArquivoIniUsuario());
+    EXPECT_TRUE(ini.ReadBool("Comprovante", "TCarne", false));
+    EXPECT_TRUE(ini.ReadBool("Comprovante", "TNotaPromissoria", false));
+    saida->Texto.clear();
+    n.SetImprimir(false);
+    n.Imprimir(9501, true);
+    EXPECT_EQ(saida->Texto, "");
+
+    RegistrarImpressaoPromissoria();
+    auto dm = teste::NovoModulo<TDMReceber>(*bd);
+    ASSERT_TRUE(dm->Localizar("NUMDOC", "PNF"));
+    dm->ImprimirPromissoria();
+    EXPECT_EQ(saida->Paginas, 1);
+    EXPECT_NE(saida->Texto.find("MARIA PESSOA"), std::string::npos);
+    RegistrarBancoPrincipal({});
+}
+
+// The two selection windows from the main menu: the types, the layout box
+// only for the pre-printed text note, the down payment tick off while a
+// document is typed, an unknown sale refused, the choices kept.
+TEST_F(Promissorias, TheSelectionWindows) {
+    RegistrarBancoPrincipal([this] { return bd; });
+    LimparRegistrosMenu();
+    RegistrarSelecaoPromissoria();
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    auto* menu = new TMenuPrincipal(*principal);
+
+    menu->Item("NotaPromissria1")->Click();
+    auto* p = ui::Screen().FindForm<TFormSEPromissoria>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Caption(), "Promissória - Seleção");
+    EXPECT_EQ(p->cbTipo->Items().Count(), 4);
+    EXPECT_EQ(rtl::ExtractFileName(p->edLayout->Text()), "Promissoria1.lpr");
+    EXPECT_FALSE(p->edLayout->Enabled());
+    p->cbTipo->SetItemIndex(tpPreImpressoMatricial);
+    p->cbTipo->OnChange(p->cbTipo);
+    EXPECT_TRUE(p->edLayout->Enabled());
+    p->cbTipo->SetItemIndex(tpMatricial);
+    p->cbTipo->OnChange(p->cbTipo);
+    p->FramePedido->SetText("999999");
+    EXPECT_EQ(Erro([&] { p->BtVisualizar->Click(); }), "Pedido 999999 não localizado");
+    p->FramePedido->SetText("9501");
+    p->BtVisualizar->Click();
+    EXPECT_EQ(saida->Paginas, 3);
+    EXPECT_EQ(LerConfigPromissoria(true).Formulario, tpMatricial);
+    EXPECT_EQ(p->FramePedido->Text(), "");
+    ui::Free(p);
+
+    menu->Item("Carn1")->Click();
+    auto* c = ui::Screen().FindForm<TFormSECarne>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->Caption(), "Carnê - Seleção");
+    EXPECT_EQ(c->cbFormulario->Items().Count(), 6);
+    EXPECT_TRUE(c->chkViaCliente->Checked());
+    c->chkIncluirEntrada->SetChecked(true);
+    c->edNumDocumento->SetText("PN9501/2");
+    EXPECT_FALSE(c->chkIncluirEntrada->Enabled());
+    c->edNumDocumento->SetText("");
+    EXPECT_TRUE(c->chkIncluirEntrada->Enabled());
+    c->FramePedido->SetText("9501");
+    c->chkViaCliente->SetChecked(false);
+    c->cbFormulario->SetItemIndex(tc6Folhas);
+    c->BtVisualizar->Click();
+    EXPECT_EQ(saida->LinhasPagina, 88);
+    EXPECT_EQ(Contar("Entrada"), 1);
+    const TConfigCarne lida = LerConfigCarne();
+    EXPECT_EQ(lida.Formulario, tc6Folhas);
+    EXPECT_TRUE(lida.IncluirEntrada);
+    EXPECT_FALSE(lida.ViaCliente);
+    EXPECT_TRUE(lida.ViaLoja);
+    EXPECT_TRUE(c->chkIncluirEntrada->Checked()) << "the new selection reloads the choices";
+    ui::Free(c);
+    LimparRegistrosMenu();
+    ui::Free(principal);
+    RegistrarBancoPrincipal({});
+}
+
+#ifdef QUARV_TESTE_QT
+class PromissoriaJanelas : public ui::qt::QtUiTest {};
+
+TEST_F(PromissoriaJanelas, Screenshots) {
+    teste::TPastasTemporarias pastas;
+    for (ui::TForm* f : std::initializer_list<ui::TForm*>{ui::New<TFormSEPromissoria>(nullptr),
+                                                          ui::New<TFormSECarne>(nullptr)}) {
+        f->Show();
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(*f), std::vector<std::string>{}) << f->Name();
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/" + f->Name() + ".png"));
+        ui::Free(f);
+    }
+}
+#endif
+
+}  // namespace
