@@ -14,6 +14,7 @@
 #include "payments/boleto/legacy/LegCob104.h"
 #include "payments/boleto/legacy/LegCob237.h"
 #include "payments/boleto/legacy/LegCob341.h"
+#include "payments/boleto/legacy/LegCob756.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -359,6 +360,56 @@ std::vector<TGerado> BoletosSicrediSicoobCredisis() {
     return r;
 }
 
+// SICOOB titles through the legacy unit and the print model. The printed
+// nosso número differs in form alone: the print model writes fourteen
+// digits and "-" before the digit, the legacy unit eleven and ".".
+std::vector<TGerado> BoletosSicoobImpressaoELegado() {
+    legado::RegistrarUnidadesLeg();
+    impboleto::RegistrarBancosImpressao();
+    struct Caso {
+        const char *carteira, *nn, *valor;
+        bool digito;
+        int a, m, d;
+    } casos[] = {{"101", "1234", "150,75", true, 2024, 5, 20},       {"102", "7654321", "0,01", true, 2025, 2, 22},
+                 {"101", "12345678", "1234,56", false, 2030, 1, 15}, {"901", "123456789", "10,00", false, 2049, 10, 14},
+                 {"901", "1234567", "99999999,99", true, 2025, 2, 21}};
+    std::vector<TGerado> r;
+    for (const auto& c : casos) {
+        legado::TLegTitulo l;
+        l.Cedente.ContaBancaria.Banco.SetCodigo("756");
+        l.Cedente.ContaBancaria.CodigoAgencia = "3069";
+        l.Cedente.CodigoCedente = "12345";
+        l.Cedente.DigitoCodigoCedente = "6";
+        l.Cedente.CalculaDigitoNossoNumero = c.digito;
+        l.Carteira = c.carteira;
+        l.NossoNumero = c.nn;
+        l.DataVencimento = EncodeDate(c.a, c.m, c.d);
+        l.ValorDocumento = rtl::StrToCurr(c.valor);
+        legado::TLegCobCodBar& cb = l.GerarCodigoBarra();
+
+        impboleto::TImpBoleto p;
+        p.Cedente.CodigoBanco = "756";
+        p.Cedente.Agencia = "3069";
+        p.Cedente.CodigoCedente = "12345";
+        p.Cedente.DigitoCodigoCedente = '6';
+        p.Cedente.Banco756.CalcularDigitoNossoNumero = c.digito;
+        p.Carteira = c.carteira;
+        p.NossoNumero = c.nn;
+        p.Vencimento = l.DataVencimento;
+        p.Valor = l.ValorDocumento;
+        p.GerarDados();
+        const std::string origem = std::string("SICOOB ") + c.carteira + "/" + c.nn;
+        EXPECT_EQ(p.DadosGerados().CodigoBarras, cb.Codigo) << origem;
+        EXPECT_EQ(p.DadosGerados().LinhaDigitavel, cb.LinhaDigitavel()) << origem;
+        const std::string digito = l.CalcularDigitoNossoNumero();
+        if (!digito.empty()) {
+            EXPECT_EQ(p.DadosGerados().NumeroBancario.substr(15), digito) << origem;
+        }
+        r.push_back({cb.LinhaDigitavel(), cb.Codigo, origem});
+    }
+    return r;
+}
+
 // Titles the engine alone builds (layouts without a print model or legacy
 // unit, and Sicoob's carteira 9, whose free field the print model forms
 // apart), so only the external validator checks them.
@@ -512,6 +563,8 @@ TEST(Concordancia, MotorEImpressaoDoSantander) { EXPECT_EQ(BoletosSantander().si
 
 TEST(Concordancia, ItauEBradescoNosTres) { EXPECT_EQ(BoletosItauBradesco().size(), 6u); }
 
+TEST(Concordancia, LegadoEImpressaoDoSicoob) { EXPECT_EQ(BoletosSicoobImpressaoELegado().size(), 5u); }
+
 TEST(Concordancia, MotorEImpressaoDeSicrediSicoobECredisis) { EXPECT_EQ(BoletosSicrediSicoobCredisis().size(), 6u); }
 
 TEST(Concordancia, ValorForaDoLimiteERecusadoNosTres) {
@@ -558,6 +611,7 @@ TEST(Concordancia, ValidadorIndependenteAceitaLinhasECodigos) {
     for (auto& g : BoletosSantander()) todos.push_back(g);
     for (auto& g : BoletosSoDoMotor()) todos.push_back(g);
     for (auto& g : BoletosSicrediSicoobCredisis()) todos.push_back(g);
+    for (auto& g : BoletosSicoobImpressaoELegado()) todos.push_back(g);
     for (auto& g : BoletosItauBradesco()) todos.push_back(g);
     for (auto& g : BoletosSoDoLegado()) todos.push_back(g);
     std::string json = "[";

@@ -14,34 +14,6 @@ namespace {
 const char* const kCodigo = "104";
 const char* const kNome = "Caixa Econ. Federal";
 
-const char* Especie(TEspecieDocumento e) {
-    switch (e) {
-    case edApoliceSeguro: return "AP";
-    case edCheque: return "CH";
-    case edDuplicataMercantil: return "DM";
-    case edDuplicataMercantialIndicacao: return "DMI";
-    case edDuplicataRural: return "DR";
-    case edDuplicataServico: return "DS";
-    case edDuplicataServicoIndicacao: return "DSI";
-    case edFatura: return "FAT";
-    case edLetraCambio: return "LC";
-    case edMensalidadeEscolar: return "ME";
-    case edNotaCreditoComercial: return "NCC";
-    case edNotaCreditoExportacao: return "NCE";
-    case edNotaCreditoIndustrial: return "NCI";
-    case edNotaCreditoRural: return "NCR";
-    case edNotaDebito: return "ND";
-    case edNotaPromissoria: return "NP";
-    case edNotaPromissoriaRural: return "NPR";
-    case edNotaSeguro: return "NS";
-    case edParcelaConsorcio: return "PC";
-    case edRecibo: return "RC";
-    case edTriplicataMercantil: return "TM";
-    case edTriplicataServico: return "TS";
-    default: return "";
-    }
-}
-
 const char* Especie240(TEspecieDocumento e) {
     switch (e) {
     case edApoliceSeguro: return "20";
@@ -170,7 +142,7 @@ void TLegBanco104::FormatarBoleto(TLegTitulo& t, std::string& agenciaCodigo, std
                     t.Cedente.DigitoCodigoCedente;
     nossoNumero = FC(t.NossoNumero, 10) + "." + t.CalcularDigitoNossoNumero();
     carteira = FE(t.Carteira, 2);
-    especie = Especie(t.EspecieDocumento);
+    especie = SiglaEspecie(t.EspecieDocumento);
 }
 
 bool TLegBanco104::GerarRemessa(TLegCobranca& c, std::vector<std::string>& linhas) {

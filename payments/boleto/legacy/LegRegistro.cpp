@@ -13,6 +13,7 @@
 #include "payments/boleto/legacy/LegCob356.h"
 #include "payments/boleto/legacy/LegCob394.h"
 #include "payments/boleto/legacy/LegCob409.h"
+#include "payments/boleto/legacy/LegCob756.h"
 
 namespace quarv::legado {
 
@@ -57,7 +58,6 @@ QUARV_PENDENTE(389, "Banco Mercantil Brasil")
 QUARV_PENDENTE(399, "HSBC")
 QUARV_PENDENTE(422, "Banco Safra")
 QUARV_PENDENTE(745, "CITIBANK")
-QUARV_PENDENTE(756, "SICOOB")
 #undef QUARV_PENDENTE
 
 }  // namespace
@@ -80,10 +80,11 @@ void RegistrarUnidadesLeg() {
         RegistrarClasseLeg("TLegBanco394", Criar<TLegBanco394>);
         RegistrarClasseLeg("TLegBanco409", Criar<TLegBanco409>);
         RegistrarClasseLeg("TLegBanco479", Criar<TLegBanco479>);
+        RegistrarClasseLeg("TLegBanco756", Criar<TLegBanco756>);
 #define QUARV_REGISTRAR(cod) RegistrarClasseLeg(std::string("TLegBanco") + kCod##cod, CriarPendente<kCod##cod, kNome##cod>);
         QUARV_REGISTRAR(001) QUARV_REGISTRAR(021) QUARV_REGISTRAR(097) QUARV_REGISTRAR(151)
         QUARV_REGISTRAR(244) QUARV_REGISTRAR(389)
-        QUARV_REGISTRAR(399) QUARV_REGISTRAR(422) QUARV_REGISTRAR(745) QUARV_REGISTRAR(756)
+        QUARV_REGISTRAR(399) QUARV_REGISTRAR(422) QUARV_REGISTRAR(745)
 #undef QUARV_REGISTRAR
     });
 }

@@ -57,6 +57,34 @@ TTipoInscricao LerTipo(const std::string& s, const char* fisica, const char* jur
     return s == fisica ? tiPessoaFisica : s == juridica ? tiPessoaJuridica : tiOutro;
 }
 
+const char* SiglaEspecie(TEspecieDocumento e) {
+    switch (e) {
+    case edApoliceSeguro: return "AP";
+    case edCheque: return "CH";
+    case edDuplicataMercantil: return "DM";
+    case edDuplicataMercantialIndicacao: return "DMI";
+    case edDuplicataRural: return "DR";
+    case edDuplicataServico: return "DS";
+    case edDuplicataServicoIndicacao: return "DSI";
+    case edFatura: return "FAT";
+    case edLetraCambio: return "LC";
+    case edMensalidadeEscolar: return "ME";
+    case edNotaCreditoComercial: return "NCC";
+    case edNotaCreditoExportacao: return "NCE";
+    case edNotaCreditoIndustrial: return "NCI";
+    case edNotaCreditoRural: return "NCR";
+    case edNotaDebito: return "ND";
+    case edNotaPromissoria: return "NP";
+    case edNotaPromissoriaRural: return "NPR";
+    case edNotaSeguro: return "NS";
+    case edParcelaConsorcio: return "PC";
+    case edRecibo: return "RC";
+    case edTriplicataMercantil: return "TM";
+    case edTriplicataServico: return "TS";
+    default: return "";
+    }
+}
+
 std::string Endereco(const TLegEndereco& e) { return e.Rua + " " + e.Numero + " " + e.Complemento; }
 
 int DiasApos(const TLegTitulo& t, rtl::TDateTime data, int digitos, const char* oque) {
@@ -152,7 +180,7 @@ std::string LerCabecalhoRetorno400(TLegCobranca& c, const std::vector<std::strin
                            " bytes");
     };
     if (forma.tamanhoPrimeiro) tamanho();
-    if (Sub(h, 1, 19) != "02RETORNO01COBRANCA") throw ELegCobranca(c.NomeArquivo + forma.naoRetorno);
+    if (Sub(h, 1, 19) != forma.identificacao) throw ELegCobranca(c.NomeArquivo + forma.naoRetorno);
     tamanho();
     c.LayoutArquivo = laCNAB400;
     if (Sub(h, 77, 79) != codigo)

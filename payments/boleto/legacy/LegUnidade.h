@@ -42,6 +42,8 @@ rtl::TDateTime Data(const std::string& s, bool ano4);
 rtl::TDateTime DataExigida(const std::string& s);
 std::string TipoInscricao(TTipoInscricao t, const char* fisica, const char* juridica, const char* outro);
 TTipoInscricao LerTipo(const std::string& s, const char* fisica, const char* juridica);
+// The species printed on the boleto ("DM", "NP" ...; empty for one without).
+const char* SiglaEspecie(TEspecieDocumento e);
 // Street, number and complement joined by single blanks.
 std::string Endereco(const TLegEndereco& e);
 // Whole days from the due date to a later date; 0 when the date is empty or
@@ -127,10 +129,11 @@ bool LerRetornoPorTamanho(TLegCobranca& c, const std::vector<std::string>& linha
 
 // How a unit checks and reads the header of its CNAB 400 return.
 struct TCabecalho400 {
-    bool tamanhoPrimeiro = false;   // the 400-character check before the "02RETORNO01COBRANCA" one
+    bool tamanhoPrimeiro = false;   // the 400-character check before the identification one
     const char* naoRetorno = " não é um arquivo de retorno de cobrança";   // after the file name
     int numeroDe = 109, numeroAte = 113;   // the file number
     bool dataExigida = true;               // a file date of zeros is an error
+    const char* identificacao = "02RETORNO01COBRANCA";   // positions 1-19
 };
 // Checks the header of a CNAB 400 return of the bank and reads its date and
 // number into the collection; gives the beneficiary name of its titles.
