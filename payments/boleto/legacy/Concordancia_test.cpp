@@ -410,6 +410,46 @@ std::vector<TGerado> BoletosSicoobImpressaoELegado() {
     return r;
 }
 
+// Credisis titles of the print model's layout 0 through the legacy unit:
+// one bar code (the unit's free field ends with the carteira, as the
+// print model's does). The printed nosso número differs: the print model
+// shows "1000000", the convênio and the number, the unit the number alone.
+std::vector<TGerado> BoletosCredisisImpressaoELegado() {
+    legado::RegistrarUnidadesLeg();
+    impboleto::RegistrarBancosImpressao();
+    struct Caso {
+        const char *convenio, *carteira, *nn, *valor;
+        int a, m, d;
+    } casos[] = {{"1234", "18", "42", "150,75", 2024, 5, 20},
+                 {"9876", "17", "999999", "99999999,99", 2025, 2, 22},
+                 {"0001", "18", "1", "0,01", 2049, 10, 14}};
+    std::vector<TGerado> r;
+    for (const auto& c : casos) {
+        legado::TLegTitulo l;
+        l.Cedente.ContaBancaria.Banco.SetCodigo("097");
+        l.Cedente.Convenio = c.convenio;
+        l.Carteira = c.carteira;
+        l.NossoNumero = c.nn;
+        l.DataVencimento = EncodeDate(c.a, c.m, c.d);
+        l.ValorDocumento = rtl::StrToCurr(c.valor);
+        legado::TLegCobCodBar& cb = l.GerarCodigoBarra();
+        impboleto::TImpBoleto p;
+        p.Cedente.CodigoBanco = "097";
+        p.Cedente.Agencia = "0101";
+        p.Cedente.Convenio = c.convenio;
+        p.Carteira = c.carteira;
+        p.NossoNumero = c.nn;
+        p.Vencimento = l.DataVencimento;
+        p.Valor = l.ValorDocumento;
+        p.GerarDados();
+        const std::string origem = std::string("Credisis ") + c.convenio + "/" + c.nn;
+        EXPECT_EQ(p.DadosGerados().CodigoBarras, cb.Codigo) << origem;
+        EXPECT_EQ(p.DadosGerados().LinhaDigitavel, cb.LinhaDigitavel()) << origem;
+        r.push_back({cb.LinhaDigitavel(), cb.Codigo, origem});
+    }
+    return r;
+}
+
 // Titles the engine alone builds (layouts without a print model or legacy
 // unit, and Sicoob's carteira 9, whose free field the print model forms
 // apart), so only the external validator checks them.
@@ -563,6 +603,8 @@ TEST(Concordancia, MotorEImpressaoDoSantander) { EXPECT_EQ(BoletosSantander().si
 
 TEST(Concordancia, ItauEBradescoNosTres) { EXPECT_EQ(BoletosItauBradesco().size(), 6u); }
 
+TEST(Concordancia, LegadoEImpressaoDoCredisis) { EXPECT_EQ(BoletosCredisisImpressaoELegado().size(), 3u); }
+
 TEST(Concordancia, LegadoEImpressaoDoSicoob) { EXPECT_EQ(BoletosSicoobImpressaoELegado().size(), 5u); }
 
 TEST(Concordancia, MotorEImpressaoDeSicrediSicoobECredisis) { EXPECT_EQ(BoletosSicrediSicoobCredisis().size(), 6u); }
@@ -612,6 +654,7 @@ TEST(Concordancia, ValidadorIndependenteAceitaLinhasECodigos) {
     for (auto& g : BoletosSoDoMotor()) todos.push_back(g);
     for (auto& g : BoletosSicrediSicoobCredisis()) todos.push_back(g);
     for (auto& g : BoletosSicoobImpressaoELegado()) todos.push_back(g);
+    for (auto& g : BoletosCredisisImpressaoELegado()) todos.push_back(g);
     for (auto& g : BoletosItauBradesco()) todos.push_back(g);
     for (auto& g : BoletosSoDoLegado()) todos.push_back(g);
     std::string json = "[";

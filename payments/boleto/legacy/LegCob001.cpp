@@ -110,9 +110,131 @@ const TCodigoTextoLeg kRejeicoes400[] = {
     {99, "99-Outros motivos"},
 };
 
+// Reason texts of a CNAB 240 return (segment T, 214-223).
+const TCodigoTextoLeg kMotivos240[] = {
+    {1, "Codigo do banco invalido."},
+    {2, "Codigo do registro detalhe invalido."},
+    {3, "Codigo do segmento invalido."},
+    {4, "Codigo do movimento nao permitido para carteira."},
+    {5, "Codigo de movimento invalido."},
+    {6, "Tipo/numero de inscricao do cedente invalidos."},
+    {7, "Agencia/Conta/DV invalido."},
+    {8, "Nosso numero invalido."},
+    {9, "Nosso numero duplicado."},
+    {10, "Carteira invalida."},
+    {11, "Forma de cadastramento do titulo invalido!"},
+    {12, "Tipo de documento invalido."},
+    {13, "Identificacao da emissao do bloqueto invalida."},
+    {14, "Identificacao da distribuicao do bloqueto invalida."},
+    {15, "Caracteristicas da cobranca incompativeis"},
+    {16, "Data de vencimento invalida."},
+    {17, "Data de vencimento anterior a data de emissao."},
+    {18, "Vencimento fora do prazo de operacao."},
+    {19, "Titulo a cargo de Bancos Correspondentes com vencimento inferior XX dias"},
+    {20, "Valor do titulo invalido."},
+    {21, "Especie do titulo invalida."},
+    {22, "Especie nao permitida para a carteira."},
+    {23, "Aceite invalido."},
+    {24, "Data da emissao invalida."},
+    {25, "Data da emissao posterior a data"},
+    {26, "Codigo de juros de mora invalido."},
+    {27, "Valor/Taxa de juros de mora invalido."},
+    {28, "Codigo do desconto invalido."},
+    {29, "Valor do desconto maior ou igual ao valor do titulo."},
+    {30, "Desconto a conceder nao confere."},
+    {31, "Concessao de desconto - ja existe desconto anterior."},
+    {32, "Valor do IOF invalido."},
+    {33, "Valor do abatimento invalido."},
+    {34, "Valor do abatimento maior ou igual ao valor do titulo."},
+    {35, "Abatimento a conceder nao confere."},
+    {36, "Concessao de abatimento: ja existe abatimento anterior."},
+    {37, "Codigo para protesto invalido."},
+    {38, "Prazo para protesto invalido."},
+    {39, "Pedido de protesto nao permitido para o"},
+    {40, "Titulo com ordem de protesto emitida."},
+    {41, "Pedido de cancelamento/sustacao para titulos sem instrucao de protesto."},
+    {42, "Codigo para baixa/devolucao invalido."},
+    {43, "Prazo para baixa/devolucao invalido."},
+    {44, "Codigo da moeda invalido."},
+    {45, "Nome do sacado nao informado."},
+    {46, "Tipo/nUmero de inscricao do sacado invalidos."},
+    {47, "Endereco do sacado nao informado."},
+    {48, "CEP invalido."},
+    {49, "CEP sem praca de cobranca /nao localizado"},
+    {50, "CEP referente a um Banco Correspondente."},
+    {51, "CEP incompativel com a unidade da federaCcao"},
+    {52, "Unidade da federacao invalida."},
+    {53, "Tipo/nUmero de inscricao do sacador/avalista invalidos."},
+    {54, "Sacador/Avalista nao informado."},
+    {55, "Nosso nUmero no Banco Correspondente nao informado."},
+    {56, "Codigo do Banco Correspondente nao informado."},
+    {57, "Codigo da multa invalido."},
+    {58, "Data da multa invalida."},
+    {59, "Valor/Percentual da multa invalido."},
+    {60, "Movimento para titulo nao cadastrado."},
+    {61, "Alteracao da agencia cobradora/dv invalida."},
+    {62, "Tipo de impressao invalido."},
+    {63, "Entrada para titulo ja cadastrado."},
+    {64, "Numero da linha invalido."},
+    {65, "Codigo do banco para debito invalido."},
+    {66, "Agencia/conta/DV para debito invalido."},
+    {67, "Dados para debito incompativel com a identificacao da emissao do bloqueto."},
+    {88, "Arquivo em duplicidade"},
+    {99, "Contrato inexistente."},
+};
+
 }  // namespace
 
 std::span<const TCodigoTextoLeg> OcorrenciasRetorno400BB() { return kOcorrencias400; }
 std::span<const TCodigoTextoLeg> RejeicoesRetorno400BB() { return kRejeicoes400; }
+
+TTipoOcorrencia TipoOcorrenciaRetorno240BB(int codigo) {
+    switch (codigo) {
+    case 2: return toRetornoRegistroConfirmado;
+    case 3:
+    case 30: return toRetornoRegistroRecusado;
+    case 6:
+    case 17: return toRetornoLiquidado;
+    case 9: return toRetornoBaixado;
+    case 12: return toRetornoRecebimentoInstrucaoConcederAbatimento;
+    case 13: return toRetornoRecebimentoInstrucaoCancelarAbatimento;
+    case 14: return toRetornoRecebimentoInstrucaoAlterarVencimento;
+    case 19: return toRetornoRecebimentoInstrucaoProtestar;
+    case 20: return toRetornoRecebimentoInstrucaoSustarProtesto;
+    case 23: return toRetornoEncaminhadoACartorio;
+    case 24: return toRetornoRetiradoDeCartorio;
+    case 25: return toRetornoProtestado;
+    case 26: return toRetornoComandoRecusado;
+    case 27: return toRetornoRecebimentoInstrucaoAlterarDados;
+    case 28: return toRetornoDebitoTarifas;
+    case 36: return toRetornoRecebimentoInstrucaoConcederDesconto;
+    case 37: return toRetornoRecebimentoInstrucaoCancelarDesconto;
+    case 43: return toRetornoProtestoOuSustacaoEstornado;
+    case 44: return toRetornoBaixaOuLiquidacaoEstornada;
+    case 45: return toRetornoDadosAlterados;
+    default: return toRetornoOutrasOcorrencias;
+    }
+}
+
+const char* MovimentoRemessa400BB(TTipoOcorrencia t) {
+    switch (t) {
+    case toRemessaDebitarEmConta: return "03";
+    case toRemessaAlterarNumeroControle: return "07";
+    case toRemessaCancelarInstrucaoProtesto: return "10";
+    case toRemessaDispensarJuros: return "11";
+    case toRemessaAlterarNomeEnderecoSacado: return "12";
+    default: return unidade::MovimentoComum400(t);
+    }
+}
+
+std::string MotivosRetorno240BB(const std::string& codigos) {
+    std::string r;
+    for (size_t i = 0; i + 2 <= codigos.size(); i += 2) {
+        const std::string par = codigos.substr(i, 2);
+        if (par.find_first_not_of("0123456789") != std::string::npos) break;
+        if (const char* texto = unidade::TextoDoCodigo(kMotivos240, std::stoi(par))) r += std::string(" ") + texto;
+    }
+    return r;
+}
 
 }  // namespace quarv::legado

@@ -14,17 +14,6 @@ namespace {
 
 const char* const kCodigo756 = "756";
 
-const char* Movimento756(TTipoOcorrencia t) {
-    switch (t) {
-    case toRemessaDebitarEmConta: return "03";
-    case toRemessaAlterarNumeroControle: return "07";
-    case toRemessaCancelarInstrucaoProtesto: return "10";
-    case toRemessaDispensarJuros: return "11";
-    case toRemessaAlterarNomeEnderecoSacado: return "12";
-    default: return MovimentoComum400(t);
-    }
-}
-
 // The remittance's species code; "00" for a species the bank has no code for.
 const char* Especie756(TEspecieDocumento e) {
     switch (e) {
@@ -70,19 +59,6 @@ TTipoOcorrencia TipoOcorrencia756(int codigo) {
 
 // The carteira's second and third characters: the modality.
 std::string Modalidade(const TLegTitulo& t) { return t.Carteira.size() > 1 ? t.Carteira.substr(1, 2) : std::string(); }
-
-// An amount or rate that must fit its field; a wider one refuses the title.
-std::string NoCampo(const TLegTitulo& t, int64_t valor, int n, const char* oque) {
-    if (!CabeNoCampo(valor, n))
-        throw ELegCobranca("[" + t.NossoNumero + "] " + oque + " excede o tamanho do campo");
-    return FN(valor, n);
-}
-std::string CentsNoCampo(const TLegTitulo& t, rtl::Currency v, int n, const char* oque) {
-    return NoCampo(t, CentavosBoleto(v), n, oque);
-}
-std::string TaxaNoCampo(const TLegTitulo& t, double taxa, int n, const char* oque) {
-    return NoCampo(t, std::llround(taxa * 10000.0), n, oque);
-}
 
 }  // namespace
 
@@ -144,7 +120,7 @@ bool TLegBanco756::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
     return Remessa400(c, linhas, kCodigo756, GetNomeBanco(), h, [](TLegTitulo& t, int sequencia) {
         const TLegContaBancaria& cb = t.Cedente.ContaBancaria;
         const TLegPessoa& s = t.Sacado;
-        const std::string movimento = CodigoOcorrenciaRemessa(t, Movimento756(t.TipoOcorrencia));
+        const std::string movimento = CodigoOcorrenciaRemessa(t, MovimentoRemessa400BB(t.TipoOcorrencia));
         const int protesto = DiasApos(t, t.DataProtesto, 2, "protesto");
         std::string d;
         d.reserve(400);

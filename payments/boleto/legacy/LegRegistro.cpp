@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "payments/boleto/legacy/LegCob003.h"
+#include "payments/boleto/legacy/LegCob097.h"
 #include "payments/boleto/legacy/LegCob033.h"
 #include "payments/boleto/legacy/LegCob104.h"
 #include "payments/boleto/legacy/LegCob237.h"
@@ -51,7 +52,6 @@ std::unique_ptr<TLegBancoUnidade> CriarPendente() {
     constexpr char kNome##cod[] = nome;
 QUARV_PENDENTE(001, "BANCO DO BRASIL")
 QUARV_PENDENTE(021, "BANESTES")
-QUARV_PENDENTE(097, "Credisis")
 QUARV_PENDENTE(151, "Nossa Caixa")
 QUARV_PENDENTE(244, "Banco Cidade")
 QUARV_PENDENTE(389, "Banco Mercantil Brasil")
@@ -68,6 +68,7 @@ void RegistrarUnidadesLeg() {
         RegistrarClasseLeg("TLegBanco003", Criar<TLegBanco003>);
         RegistrarClasseLeg("TLegBanco033", Criar<TLegBanco033>);
         RegistrarClasseLeg("TLegBanco038", Criar<TLegBanco038>);
+        RegistrarClasseLeg("TLegBanco097", Criar<TLegBanco097>);
         RegistrarClasseLeg("TLegBanco104", Criar<TLegBanco104>);
         RegistrarClasseLeg("TLegBanco237", Criar<TLegBanco237>);
         RegistrarClasseLeg("TLegBanco275", Criar<TLegBanco275>);
@@ -82,7 +83,7 @@ void RegistrarUnidadesLeg() {
         RegistrarClasseLeg("TLegBanco479", Criar<TLegBanco479>);
         RegistrarClasseLeg("TLegBanco756", Criar<TLegBanco756>);
 #define QUARV_REGISTRAR(cod) RegistrarClasseLeg(std::string("TLegBanco") + kCod##cod, CriarPendente<kCod##cod, kNome##cod>);
-        QUARV_REGISTRAR(001) QUARV_REGISTRAR(021) QUARV_REGISTRAR(097) QUARV_REGISTRAR(151)
+        QUARV_REGISTRAR(001) QUARV_REGISTRAR(021) QUARV_REGISTRAR(151)
         QUARV_REGISTRAR(244) QUARV_REGISTRAR(389)
         QUARV_REGISTRAR(399) QUARV_REGISTRAR(422) QUARV_REGISTRAR(745)
 #undef QUARV_REGISTRAR

@@ -1,5 +1,7 @@
 #include "payments/boleto/legacy/LegUnidade.h"
 
+#include <cmath>
+
 #include "payments/boleto/BoletoComum.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -86,6 +88,19 @@ const char* SiglaEspecie(TEspecieDocumento e) {
 }
 
 std::string Endereco(const TLegEndereco& e) { return e.Rua + " " + e.Numero + " " + e.Complemento; }
+
+// An amount or rate that must fit its field; a wider one refuses the title.
+std::string NoCampo(const TLegTitulo& t, int64_t valor, int n, const char* oque) {
+    if (!CabeNoCampo(valor, n))
+        throw ELegCobranca("[" + t.NossoNumero + "] " + oque + " excede o tamanho do campo");
+    return FN(valor, n);
+}
+std::string CentsNoCampo(const TLegTitulo& t, rtl::Currency v, int n, const char* oque) {
+    return NoCampo(t, CentavosBoleto(v), n, oque);
+}
+std::string TaxaNoCampo(const TLegTitulo& t, double taxa, int n, const char* oque) {
+    return NoCampo(t, std::llround(taxa * 10000.0), n, oque);
+}
 
 int DiasApos(const TLegTitulo& t, rtl::TDateTime data, int digitos, const char* oque) {
     if (!(data > t.DataVencimento)) return 0;
@@ -188,6 +203,33 @@ std::string LerCabecalhoRetorno400(TLegCobranca& c, const std::vector<std::strin
     c.DataArquivo = forma.dataExigida ? DataExigida(Sub(h, 95, 100)) : Data(Sub(h, 95, 100), false);
     c.NumeroArquivo = static_cast<int32_t>(Numero(Sub(h, forma.numeroDe, forma.numeroAte)));
     return rtl::Trim(Sub(h, 47, 76));
+}
+
+void LerCabecalhoRetorno240(TLegCobranca& c, const std::vector<std::string>& linhas, const std::string& codigo,
+                            const std::string& nome) {
+    const std::string& h = linhas[0];
+    if (h.size() != 240) {
+        c.LayoutArquivo = laOutro;
+        throw ELegCobranca("Tamanho de registro diferente de 240 bytes. Tamanho = " + std::to_string(h.size()) +
+                           " bytes");
+    }
+    c.LayoutArquivo = laCNAB240;
+    if (Sub(h, 143, 143) != "2")
+        throw ELegCobranca(c.NomeArquivo + " não é um arquivo de retorno de cobrança com layout CNAB240");
+    if (Sub(h, 1, 3) != codigo) throw ELegCobranca(Fmt("Este não é um retorno de cobrança do banco %s - %s", {codigo, nome}));
+    if (Sub(h, 8, 8) != "0")
+        throw ELegCobranca(
+            "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240");
+    const std::string lote = linhas.size() > 1 ? linhas[1] : std::string();
+    if (Sub(lote, 9, 11) != "T01") throw ELegCobranca("Este não é um lote de retorno de cobrança");
+    c.DataArquivo = Data(Sub(lote, 192, 199), true);
+    c.NumeroArquivo = static_cast<int32_t>(Numero(Sub(lote, 184, 191)));
+}
+
+void ChecarBancoDoTitulo240(const TLegTitulo& t, const std::string& codigo, const std::string& nome) {
+    if (FC(t.Cedente.ContaBancaria.Banco.GetCodigo(), 3) != codigo)
+        throw ELegCobranca(
+            Fmt("O título (Nosso Número: %s) não pertence ao banco %s (%s)", {t.NossoNumero, codigo, nome}));
 }
 
 void LerCamposComunsRetorno400(const std::string& l, TLegTitulo& t) {

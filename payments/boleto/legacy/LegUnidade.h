@@ -46,6 +46,12 @@ TTipoInscricao LerTipo(const std::string& s, const char* fisica, const char* jur
 const char* SiglaEspecie(TEspecieDocumento e);
 // Street, number and complement joined by single blanks.
 std::string Endereco(const TLegEndereco& e);
+// A number, an amount in cents or a rate x 10000 (rounded) written to its
+// field; one wider than the field refuses the title ("[nosso número] <oque>
+// excede o tamanho do campo") rather than being cut.
+std::string NoCampo(const TLegTitulo& t, int64_t valor, int n, const char* oque);
+std::string CentsNoCampo(const TLegTitulo& t, rtl::Currency v, int n, const char* oque);
+std::string TaxaNoCampo(const TLegTitulo& t, double taxa, int n, const char* oque);
 // Whole days from the due date to a later date; 0 when the date is empty or
 // not later. A count wider than `digitos` raises the day-count message.
 int DiasApos(const TLegTitulo& t, rtl::TDateTime data, int digitos, const char* oque);
@@ -140,6 +146,13 @@ struct TCabecalho400 {
 std::string LerCabecalhoRetorno400(TLegCobranca& c, const std::vector<std::string>& linhas,
                                    const std::string& codigo, const std::string& nome,
                                    const TCabecalho400& forma = {});
+// Checks the file and lot headers of a CNAB 240 return of the bank (length,
+// return kind at 143, bank, record type, "T01" lot) and reads the file's
+// date and number from the lot header.
+void LerCabecalhoRetorno240(TLegCobranca& c, const std::vector<std::string>& linhas, const std::string& codigo,
+                            const std::string& nome);
+// "O título (Nosso Número: ...) não pertence ao banco ..." unless the title's account is of that bank.
+void ChecarBancoDoTitulo240(const TLegTitulo& t, const std::string& codigo, const std::string& nome);
 // The fields most banks keep in the same place of a CNAB 400 return detail:
 // occurrence code 109-110 and its date 111-116, document amount 153-165,
 // collection expense 176-188, rebate 228-240, discount 241-253, interest 267-279.
