@@ -265,17 +265,9 @@ bool TLegBanco097::LerRetornoCNAB240(TLegCobranca& c, const std::vector<std::str
     ced.CodigoCedente = std::to_string(Numero(ced.ContaBancaria.NumeroConta));
     ced.ContaBancaria.DigitoConta = ced.DigitoCodigoCedente = Sub(h, 71, 71);
     ced.Nome = rtl::Trim(Sub(h, 73, 102));
-    // Each title is its segment T and U (and Y, passed over); any other line
-    // (another lot's header or trailer) is passed over and closes no title.
-    const size_t fim = linhas.size() >= 2 ? linhas.size() - 2 : 0;
-    size_t i = 2;
-    while (i < fim) {
-        TLegTitulo t;
-        t.Cedente.Assign(ced);
-        bool leu = false;
-        if (Sub(linhas[i], 14, 14) == "T") {
-            const std::string& l = linhas[i++];
-            leu = true;
+    LerSegmentosRetorno240(
+        c, linhas, ced,
+        [](const std::string& l, TLegTitulo& t) {
             t.OcorrenciaOriginal = Sub(l, 16, 17);
             t.TipoOcorrencia = TipoOcorrencia240Credisis(static_cast<int>(Numero(t.OcorrenciaOriginal)));
             t.DescricaoOcorrenciaOriginal = TextoDoCampo(kOcorrencias097, t.OcorrenciaOriginal);
@@ -296,27 +288,16 @@ bool TLegBanco097::LerRetornoCNAB240(TLegCobranca& c, const std::vector<std::str
             t.ValorDespesaCobranca = Valor(Sub(l, 199, 213));
             t.MotivoRejeicaoComando = Sub(l, 214, 223);
             t.DescricaoMotivoRejeicaoComando = MotivosRetorno240BB(t.MotivoRejeicaoComando);
-        }
-        if (i < fim && Sub(linhas[i], 14, 14) == "U") {
-            const std::string& l = linhas[i++];
-            leu = true;
+        },
+        [](const std::string& l, TLegTitulo& t) {
             t.ValorMoraJuros = Valor(Sub(l, 18, 32));
             t.ValorDesconto = Valor(Sub(l, 33, 47));
             t.ValorAbatimento = t.ValorIOF = rtl::Currency();
             t.ValorOutrasDespesas = Valor(rtl::Trim(Sub(l, 108, 122)));
             t.ValorOutrosCreditos = Valor(rtl::Trim(Sub(l, 123, 137)));
             t.DataOcorrencia = Data(Sub(l, 138, 145), true);
-            try {
-                t.DataCredito = Data(Sub(l, 146, 153), true);
-            } catch (const rtl::Exception&) {
-                t.DataCredito = 0;
-            }
-        }
-        const bool y = i < fim && Sub(linhas[i], 14, 14) == "Y";
-        if (y) ++i;
-        if (leu) c.Titulos.Adicionar(t);
-        else if (!y) ++i;
-    }
+            t.DataCredito = DataOuZero(Sub(l, 146, 153));
+        });
     return true;
 }
 

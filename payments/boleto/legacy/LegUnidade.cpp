@@ -38,6 +38,14 @@ rtl::Currency ValorOuZero(const std::string& s) {
     return rtl::TryStrToInt64(rtl::Trim(s), v) ? rtl::Currency::FromRaw(v * 100) : rtl::Currency();
 }
 
+rtl::TDateTime DataOuZero(const std::string& s) {
+    try {
+        return Data(s, true);
+    } catch (const rtl::Exception&) {
+        return 0;
+    }
+}
+
 rtl::TDateTime DataExigida(const std::string& s) {
     const int d = rtl::StrToInt(s.substr(0, 2)), m = rtl::StrToInt(s.substr(2, 2));
     const bool ano4 = s.size() >= 8;
@@ -230,6 +238,31 @@ void ChecarBancoDoTitulo240(const TLegTitulo& t, const std::string& codigo, cons
     if (FC(t.Cedente.ContaBancaria.Banco.GetCodigo(), 3) != codigo)
         throw ELegCobranca(
             Fmt("O título (Nosso Número: %s) não pertence ao banco %s (%s)", {t.NossoNumero, codigo, nome}));
+}
+
+void LerSegmentosRetorno240(TLegCobranca& c, const std::vector<std::string>& linhas, const TLegCedente& cedente,
+                            const std::function<void(const std::string& linha, TLegTitulo& t)>& segmentoT,
+                            const std::function<void(const std::string& linha, TLegTitulo& t)>& segmentoU) {
+    const size_t fim = linhas.size() >= 2 ? linhas.size() - 2 : 0;
+    size_t i = 2;
+    auto segmento = [&](const char* s) { return i < fim && Sub(linhas[i], 14, 14) == s; };
+    while (i < fim) {
+        TLegTitulo t;
+        t.Cedente.Assign(cedente);
+        bool leu = false;
+        if (segmento("T")) {
+            segmentoT(linhas[i++], t);
+            leu = true;
+        }
+        if (segmento("U")) {
+            segmentoU(linhas[i++], t);
+            leu = true;
+        }
+        const bool y = segmento("Y");
+        if (y) ++i;
+        if (leu) c.Titulos.Adicionar(t);
+        else if (!y) ++i;
+    }
 }
 
 void LerCamposComunsRetorno400(const std::string& l, TLegTitulo& t) {

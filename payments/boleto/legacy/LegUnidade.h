@@ -38,6 +38,8 @@ rtl::Currency ValorOuZero(const std::string& s);
 // ddmmyy / ddmmyyyy (two-digit years: 19yy above 69, else 20yy); zeros give
 // an empty date, a date that does not exist the platform's conversion error.
 rtl::TDateTime Data(const std::string& s, bool ano4);
+// ddmmyyyy, or an empty date for one that does not exist.
+rtl::TDateTime DataOuZero(const std::string& s);
 // The same where a date is required: zeros are an error too.
 rtl::TDateTime DataExigida(const std::string& s);
 std::string TipoInscricao(TTipoInscricao t, const char* fisica, const char* juridica, const char* outro);
@@ -153,6 +155,14 @@ void LerCabecalhoRetorno240(TLegCobranca& c, const std::vector<std::string>& lin
                             const std::string& nome);
 // "O título (Nosso Número: ...) não pertence ao banco ..." unless the title's account is of that bank.
 void ChecarBancoDoTitulo240(const TLegTitulo& t, const std::string& codigo, const std::string& nome);
+// The titles of a CNAB 240 return, from its third line to the one before
+// the last two: each is a segment T and the segment U after it (either may
+// be missing; a segment Y after them is passed over), read into a new title
+// with the beneficiary `cedente` and appended. A line that is none of these
+// (another lot's header or trailer) is passed over and makes no title.
+void LerSegmentosRetorno240(TLegCobranca& c, const std::vector<std::string>& linhas, const TLegCedente& cedente,
+                            const std::function<void(const std::string& linha, TLegTitulo& t)>& segmentoT,
+                            const std::function<void(const std::string& linha, TLegTitulo& t)>& segmentoU);
 // The fields most banks keep in the same place of a CNAB 400 return detail:
 // occurrence code 109-110 and its date 111-116, document amount 153-165,
 // collection expense 176-188, rebate 228-240, discount 241-253, interest 267-279.
