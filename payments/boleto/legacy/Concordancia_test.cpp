@@ -498,7 +498,7 @@ std::vector<TGerado> BoletosSoDoMotor() {
     return r;
 }
 
-// Legacy units that have no engine or print model beside them.
+// Legacy units whose boletos no other path is compared with.
 std::vector<TGerado> BoletosSoDoLegado() {
     legado::RegistrarUnidadesLeg();
     const char* const bancos[] = {"353", "356", "275", "033", "038"};
@@ -517,6 +517,19 @@ std::vector<TGerado> BoletosSoDoLegado() {
         legado::TLegCobCodBar& cb = l.GerarCodigoBarra();
         EXPECT_EQ(cb.Codigo.size(), 44u) << banco;
         r.push_back({cb.LinhaDigitavel(), cb.Codigo, std::string("legado ") + banco});
+    }
+    // Banco do Brasil's two free fields (by the beneficiary code's length).
+    for (const char* codigo : {"12345", "1234567"}) {
+        legado::TLegTitulo l;
+        l.Cedente.ContaBancaria.Banco.SetCodigo("001");
+        l.Cedente.ContaBancaria.CodigoAgencia = "1234";
+        l.Cedente.CodigoCedente = codigo;
+        l.Carteira = "17";
+        l.NossoNumero = "42";
+        l.DataVencimento = EncodeDate(2030, 1, 15);
+        l.ValorDocumento = rtl::StrToCurr("1234,56");
+        legado::TLegCobCodBar& cb = l.GerarCodigoBarra();
+        r.push_back({cb.LinhaDigitavel(), cb.Codigo, std::string("legado 001 ") + codigo});
     }
     return r;
 }

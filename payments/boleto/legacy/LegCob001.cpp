@@ -1,10 +1,105 @@
 #include "payments/boleto/legacy/LegCob001.h"
 
+#include "payments/boleto/legacy/LegFuncoes.h"
+#include "platform/rtl/Strings.h"
+
 namespace quarv::legado {
 
-using unidade::TCodigoTextoLeg;
+using namespace unidade;
 
 namespace {
+
+const char* const kCodigo001 = "001";
+const char* const kNome001 = "BANCO DO BRASIL";
+
+const char* Movimento240BB(TTipoOcorrencia t) {
+    switch (t) {
+    case toRemessaRegistrar: return "01";
+    case toRemessaBaixar: return "02";
+    case toRemessaConcederAbatimento: return "04";
+    case toRemessaCancelarAbatimento: return "05";
+    case toRemessaConcederDesconto: return "07";
+    case toRemessaCancelarDesconto: return "08";
+    case toRemessaAlterarVencimento: return "06";
+    case toRemessaProtestar: return "09";
+    case toRemessaCancelarInstrucaoProtesto: return "10";
+    case toRemessaDispensarJuros:
+    case toRemessaAlterarNomeEnderecoSacado: return "31";
+    default: return nullptr;
+    }
+}
+
+const char* Especie240BB(TEspecieDocumento e) {
+    switch (e) {
+    case edCheque: return "01";
+    case edDuplicataMercantil: return "02";
+    case edDuplicataMercantialIndicacao: return "03";
+    case edDuplicataServico: return "04";
+    case edDuplicataServicoIndicacao: return "05";
+    case edDuplicataRural: return "06";
+    case edLetraCambio: return "07";
+    case edNotaCreditoComercial: return "08";
+    case edNotaCreditoExportacao: return "09";
+    case edNotaCreditoIndustrial: return "10";
+    case edNotaCreditoRural: return "11";
+    case edNotaPromissoria: return "12";
+    case edNotaPromissoriaRural: return "13";
+    case edTriplicataMercantil: return "14";
+    case edTriplicataServico: return "15";
+    case edNotaSeguro: return "16";
+    case edRecibo: return "17";
+    case edFatura: return "18";
+    case edNotaDebito: return "19";
+    case edMensalidadeEscolar: return "21";
+    case edParcelaConsorcio: return "22";
+    default: return "99";
+    }
+}
+
+// The CNAB 400 species code; "00" for a species the bank has no code for.
+const char* Especie400BB(TEspecieDocumento e) {
+    switch (e) {
+    case edDuplicataMercantil: return "01";
+    case edNotaPromissoria: return "02";
+    case edNotaSeguro: return "03";
+    case edRecibo: return "05";
+    case edLetraCambio: return "08";
+    case edWarrant: return "09";
+    case edCheque: return "10";
+    case edDuplicataServico: return "12";
+    case edNotaDebito: return "13";
+    case edApoliceSeguro: return "15";
+    case edDividaAtivaUniao: return "25";
+    case edDividaAtivaEstado: return "26";
+    case edDividaAtivaMunicipio: return "27";
+    case edOutros: return "99";
+    default: return "00";
+    }
+}
+
+std::string Digitos001(const std::string& s, int n) { return FC(ApenasNumeros(s), n); }
+
+// Positions 38-57 of segment P, by the convênio's length; a convênio of
+// another length has no nosso-número form and refuses the title.
+std::string NossoNumero240BB(TLegTitulo& t) {
+    const std::string& conv = t.Cedente.Convenio;
+    if (conv.size() == 7) return conv + FC(t.NossoNumero, 10) + "   ";
+    if (conv.size() == 6 && t.Carteira != "18")
+        return conv + FC(t.NossoNumero, 5) + t.CalcularDigitoNossoNumero() + std::string(8, ' ');
+    if (conv.size() == 6) return FC(t.NossoNumero, 20);
+    throw ELegCobranca(Fmt("Convênio %s inválido para o nosso número: o Banco do Brasil usa convênios de 6 ou 7 "
+                           "dígitos (Nosso Número: %s)",
+                           {conv, t.NossoNumero}));
+}
+
+const char* Emissao240BB(TEmissaoBoleto e) {
+    switch (e) {
+    case ebBancoEmite: return "11";
+    case ebBancoReemite: return "41";
+    case ebBancoNaoReemite: return "52";
+    default: return "22";
+    }
+}
 
 const TCodigoTextoLeg kOcorrencias400[] = {
     {2, "02-Confirmação de Entrada de Título"},
@@ -184,6 +279,201 @@ const TCodigoTextoLeg kMotivos240[] = {
 };
 
 }  // namespace
+
+std::string TLegBanco001::CalcularDigitoNossoNumero(TLegTitulo& t) {
+    if (t.Cedente.Convenio.size() != 6) return "0";
+    return Modulo11Decrescente(t.Cedente.Convenio + FC(t.NossoNumero, 5), 2, true);
+}
+
+std::string TLegBanco001::GetCampoLivreCodigoBarra(TLegTitulo& t) {
+    const TLegCedente& c = t.Cedente;
+    if (c.CodigoCedente.size() == 7) return "000000" + FC(c.CodigoCedente, 7) + FC(t.NossoNumero, 10) + FE(t.Carteira, 2);
+    return FC(t.NossoNumero, 11) + FC(c.ContaBancaria.CodigoAgencia, 4) + FC(c.CodigoCedente, 8) + FE(t.Carteira, 2);
+}
+
+void TLegBanco001::FormatarBoleto(TLegTitulo& t, std::string& agenciaCodigo, std::string& nossoNumero,
+                                  std::string& carteira, std::string& especie) {
+    agenciaCodigo = FC(t.Cedente.ContaBancaria.CodigoAgencia, 4) + "." + FC(t.Cedente.CodigoCedente, 11) + "." +
+                    t.Cedente.DigitoCodigoCedente;
+    especie.clear();
+    carteira = FE(t.Carteira, 2);
+    nossoNumero = FC(t.NossoNumero, 11) + "." + t.CalcularDigitoNossoNumero();
+}
+
+bool TLegBanco001::GerarRemessa(TLegCobranca& c, std::vector<std::string>& linhas) {
+    if (c.LayoutArquivo == laCNAB240) return GerarRemessaCNAB240(c, linhas);
+    if (c.LayoutArquivo == laCNAB400) return GerarRemessaCNAB400(c, linhas);
+    return false;
+}
+
+bool TLegBanco001::GerarRemessaCNAB240(TLegCobranca& c, std::vector<std::string>& linhas) {
+    linhas.clear();
+    TLegTitulo& p = c.Titulos.Items(0);
+    ChecarBancoDoTitulo240(p, kCodigo001, kNome001);
+    const TLegCedente& ced = p.Cedente;
+    const TLegContaBancaria& cb = ced.ContaBancaria;
+    const std::string tipo = TipoInscricao(ced.TipoInscricao, "1", "2", "3");
+    const std::string conta = FC(cb.CodigoAgencia, 5) + FC(cb.DigitoAgencia, 1) + FC(cb.NumeroConta, 12) +
+                              FC(cb.DigitoConta, 1) + " ";
+    std::string h = std::string(kCodigo001) + "0000" "0" + std::string(9, ' ') + tipo + Digitos001(ced.NumeroCPFCGC, 14);
+    h += FC(ced.Convenio, 9) + "0014" + FE(p.Carteira, 2) + FC(p.Variacao, 3) + "  " + conta + FE(ced.Nome, 30);
+    h += FE(kNome001, 30) + std::string(10, ' ') + "1" + DataTexto(c.DataArquivo, "ddmmyyyy");
+    h += DataTexto(c.DataArquivo, "hhnnss") + FN(c.NumeroArquivo, 6) + "030" "00000" + std::string(51, ' ');
+    h += "CSP" "0  " + std::string(12, ' ');
+    linhas.push_back(h);
+    std::string l = std::string(kCodigo001) + "0001" "1" "R" "01" "00" "020" " " + tipo + Digitos001(ced.NumeroCPFCGC, 15);
+    l += FC(ced.Convenio, 9) + "0014" + FE(p.Carteira, 2) + FE(p.Variacao, 3) + "  " + conta + FE(ced.Nome, 30);
+    l += std::string(80, ' ') + FN(c.NumeroArquivo, 8) + DataTexto(c.DataArquivo, "ddmmyyyy") + "00000000";
+    l += std::string(33, ' ');
+    linhas.push_back(l);
+    const int n = c.Titulos.Count();
+    for (int i = 0; i < n; ++i) {
+        TLegTitulo& t = c.Titulos.Items(i);
+        ChecarBancoDoTitulo240(t, kCodigo001, kNome001);
+        const std::string mov = CodigoOcorrenciaRemessa(t, Movimento240BB(t.TipoOcorrencia));
+        const TLegContaBancaria& tb = t.Cedente.ContaBancaria;
+        auto inicio = [&](int registro, const char* segmento) {
+            return std::string(kCodigo001) + "0001" "3" + FN(3 * i + registro, 5) + segmento + " " + mov;
+        };
+        const bool juros = t.ValorMoraJuros > rtl::Currency(), desconto = t.ValorDesconto > rtl::Currency();
+        std::string sp = inicio(1, "P") + FC(tb.CodigoAgencia, 5) + FC(tb.DigitoAgencia, 1) + FC(tb.NumeroConta, 12);
+        sp += FC(tb.DigitoConta, 1) + " " + NossoNumero240BB(t) + "111" + Emissao240BB(t.EmissaoBoleto);
+        sp += FE(t.SeuNumero, 15) + DataTexto(t.DataVencimento, "ddmmyyyy");
+        sp += CentsNoCampo(t, t.ValorDocumento, 15, "Valor do documento") + "00000" " ";
+        sp += std::string(Especie240BB(t.EspecieDocumento)) + (t.AceiteDocumento == adSim ? "A" : "N");
+        sp += DataTexto(t.DataDocumento, "ddmmyyyy");
+        sp += juros ? "1" + DataTexto(t.DataMoraJuros, "ddmmyyyy") + CentsNoCampo(t, t.ValorMoraJuros, 15, "Valor dos juros")
+                    : "3" + std::string(23, '0');
+        sp += desconto ? "1" + DataTexto(t.DataDesconto, "ddmmyyyy") +
+                             CentsNoCampo(t, t.ValorDesconto, 15, "Valor do desconto")
+                       : "0" + std::string(23, '0');
+        sp += CentsNoCampo(t, t.ValorIOF, 15, "Valor do IOF") + CentsNoCampo(t, t.ValorAbatimento, 15, "Valor do abatimento");
+        sp += FE(t.SeuNumero, 25);
+        const int protesto = DiasApos(t, t.DataProtesto, 2, "protesto"), baixa = DiasApos(t, t.DataBaixa, 3, "baixa");
+        sp += protesto ? "1" + FN(protesto, 2) : "300";
+        sp += baixa ? "1" + FN(baixa, 3) : "2000";
+        sp += "09" + std::string(10, '0') + " ";
+        linhas.push_back(sp);
+        const TLegPessoa& s = t.Sacado;
+        std::string q = inicio(2, "Q") + TipoInscricao(s.TipoInscricao, "1", "2", "9") + Digitos001(s.NumeroCPFCGC, 15);
+        q += FE(s.Nome, 40) + FE(Endereco(s.Endereco), 40) + FE(s.Endereco.Bairro, 15);
+        q += FC(s.Endereco.GetCEP(), 8, true, '0') + FE(s.Endereco.Cidade, 15) + FC(s.Endereco.GetEstado(), 2, false, ' ');
+        q += "0" + std::string(15, '0') + std::string(71, ' ');
+        linhas.push_back(q);
+        const bool multa = t.ValorMulta > rtl::Currency();
+        std::string r = inicio(3, "R") + "0" + std::string(23, '0') + "0" + std::string(23, '0');
+        r += multa ? "1" + DataTexto(t.DataVencimento, "ddmmyyyy") + CentsNoCampo(t, t.ValorMulta, 15, "Valor da multa")
+                   : "0" + std::string(23, '0');
+        r += std::string(90, ' ') + std::string(28, '0') + std::string(33, ' ');
+        linhas.push_back(r);
+    }
+    linhas.push_back(std::string(kCodigo001) + "0001" "5" + std::string(9, ' ') + FN(3 * n + 2, 6) +
+                     std::string(23, '0') + std::string(23, ' ') + std::string(23, '0') + std::string(148, ' '));
+    linhas.push_back(std::string(kCodigo001) + "9999" "9" + std::string(9, ' ') + "000001" + FN(3 * n + 4, 6) +
+                     std::string(211, ' '));
+    return true;
+}
+
+bool TLegBanco001::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>& linhas) {
+    const TLegTitulo& p = c.Titulos.Items(0);
+    const TLegCedente& pc = p.Cedente;
+    const std::string h = "01REMESSA01" + FE("COBRANCA", 8) + std::string(7, ' ') +
+                          FC(pc.ContaBancaria.CodigoAgencia, 4, false, ' ') + FC(pc.ContaBancaria.DigitoAgencia, 1, false, ' ') +
+                          FE(pc.CodigoCedente, 8) + FC(pc.DigitoCodigoCedente, 1, false, ' ') + FE(pc.Convenio, 6) +
+                          FE(pc.Nome, 30) + kCodigo001 + FE(kNome001, 15) + DataTexto(p.DataProcessamento, "ddmmyy") +
+                          FN(c.NumeroArquivo, 7) + std::string(287, ' ') + "000001";
+    return Remessa400(c, linhas, kCodigo001, kNome001, h, [](TLegTitulo& t, int sequencia) {
+        const TLegCedente& ced = t.Cedente;
+        const TLegPessoa& s = t.Sacado;
+        const std::string mov = CodigoOcorrenciaRemessa(t, MovimentoRemessa400BB(t.TipoOcorrencia));
+        std::string d;
+        d.reserve(400);
+        d += "1" + TipoInscricao(ced.TipoInscricao, "01", "02", "03") + Digitos001(ced.NumeroCPFCGC, 14);
+        d += FC(ced.ContaBancaria.CodigoAgencia, 4) + FC(ced.ContaBancaria.DigitoAgencia, 1) + FE(ced.CodigoCedente, 8);
+        d += FC(ced.DigitoCodigoCedente, 1, false, ' ') + FE(ced.Convenio, 6) + FE(t.SeuNumero, 25);
+        d += FC(t.NossoNumero, 16, true, '0') + "    " "AI " + FC(t.Variacao, 3) + "0" "00000" "0" "000000" "     ";
+        d += FE(t.Carteira, 2) + mov + FE(t.NumeroDocumento, 10) + DataTexto(t.DataVencimento, "ddmmyy");
+        d += CentsNoCampo(t, t.ValorDocumento, 13, "Valor do documento") + kCodigo001 + "0000" "0";
+        d += std::string(Especie400BB(t.EspecieDocumento)) + (t.AceiteDocumento == adSim ? "A" : "N");
+        d += DataTexto(t.DataDocumento, "ddmmyy") + "00" "00" + CentsNoCampo(t, t.ValorMoraJuros, 13, "Valor dos juros");
+        d += DataTexto(t.DataDesconto, "ddmmyy") + CentsNoCampo(t, t.ValorDesconto, 13, "Valor do desconto");
+        d += CentsNoCampo(t, t.ValorIOF, 13, "Valor do IOF") + CentsNoCampo(t, t.ValorAbatimento, 13, "Valor do abatimento");
+        d += TipoInscricao(s.TipoInscricao, "01", "02", "03") + Digitos001(s.NumeroCPFCGC, 14) + FE(s.Nome, 37);
+        d += "   " + FE(Endereco(s.Endereco), 37) + std::string(15, ' ') + FC(s.Endereco.GetCEP(), 8, true, '0');
+        d += FE(s.Endereco.Cidade, 15) + FC(s.Endereco.GetEstado(), 2, false, ' ') + std::string(43, ' ');
+        d += FN(sequencia, 6);
+        return d;
+    });
+}
+
+bool TLegBanco001::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
+    return LerRetornoPorTamanho(c, linhas, LerRetornoCNAB240, LerRetornoCNAB400);
+}
+
+bool TLegBanco001::LerRetornoCNAB240(TLegCobranca& c, const std::vector<std::string>& linhas) {
+    LerCabecalhoRetorno240(c, linhas, kCodigo001, kNome001);
+    LerSegmentosRetorno240(
+        c, linhas, CedenteDoCabecalho240(linhas[0], 41),
+        [](const std::string& l, TLegTitulo& t) {
+            t.TipoOcorrencia = TipoOcorrenciaRetorno240BB(static_cast<int>(Numero(Sub(l, 16, 17))));
+            // Carteira 18 is not read from the file, so a six-digit convênio
+            // always takes the five digits at 44-48.
+            if (t.Cedente.Convenio.size() == 7) t.NossoNumero = Sub(l, 45, 54);
+            else if (t.Cedente.Convenio.size() == 6) t.NossoNumero = Sub(l, 44, 48);
+            t.ValorDocumento = Valor(Sub(l, 82, 96));
+            t.SeuNumero = Sub(l, 106, 130);
+            t.Sacado.TipoInscricao = LerTipo(Sub(l, 18, 18), "1", "2");
+            t.Sacado.NumeroCPFCGC = Sub(l, 19, 33);
+            t.Sacado.Nome = rtl::Trim(Sub(l, 74, 103));
+            t.ValorDespesaCobranca = Valor(Sub(l, 199, 213));
+            t.MotivoRejeicaoComando = Sub(l, 214, 223);
+            t.DescricaoMotivoRejeicaoComando = MotivosRetorno240BB(t.MotivoRejeicaoComando);
+        },
+        [](const std::string& l, TLegTitulo& t) {
+            t.ValorMoraJuros = Valor(Sub(l, 18, 32));
+            t.ValorDesconto = Valor(Sub(l, 33, 47));
+            t.ValorAbatimento = Valor(Sub(l, 48, 62));
+            t.ValorIOF = Valor(Sub(l, 63, 77));
+            t.ValorOutrasDespesas = Valor(rtl::Trim(Sub(l, 108, 122)));
+            t.ValorOutrosCreditos = Valor(rtl::Trim(Sub(l, 123, 137)));
+            t.DataOcorrencia = Data(Sub(l, 138, 145), true);
+            t.DataCredito = DataOuZero(Sub(l, 146, 153));
+        });
+    return true;
+}
+
+bool TLegBanco001::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {
+    const std::string nome = LerCabecalhoRetorno400(
+        c, linhas, kCodigo001, kNome001,
+        {false, " não é um arquivo de retorno de cobrança com layout CNAB400", 101, 107, false});
+    LerDetalhesRetorno400(c, linhas, kCodigo001, nome, [](const std::string& l, TLegTitulo& t) {
+        t.Cedente.ContaBancaria.CodigoAgencia = Sub(l, 18, 21);
+        t.Cedente.ContaBancaria.DigitoConta = Sub(l, 22, 22);
+        t.SeuNumero = Sub(l, 38, 62);
+        t.NossoNumero = Sub(l, 63, 73);
+        t.MotivoRejeicaoComando = Sub(l, 81, 82);
+        t.DescricaoMotivoRejeicaoComando = TextoDoCampo(kRejeicoes400, t.MotivoRejeicaoComando);
+        t.Carteira = Sub(l, 107, 108);
+        t.OcorrenciaOriginal = Sub(l, 109, 110);
+        t.DescricaoOcorrenciaOriginal = TextoDoCampo(kOcorrencias400, t.OcorrenciaOriginal);
+        t.TipoOcorrencia = TipoOcorrenciaRetorno400(static_cast<int>(Numero(t.OcorrenciaOriginal)));
+        LerValoresRetorno400BB(l, t);
+    });
+    return true;
+}
+
+void LerValoresRetorno400BB(const std::string& l, TLegTitulo& t) {
+    t.DataOcorrencia = t.DataCredito = Data(Sub(l, 111, 116), false);
+    t.NumeroDocumento = Sub(l, 117, 126);
+    t.ValorDocumento = Valor(Sub(l, 153, 165));
+    t.ValorDespesaCobranca = Valor(Sub(l, 189, 201));
+    t.ValorIOF = Valor(Sub(l, 215, 227));
+    t.ValorAbatimento = Valor(Sub(l, 228, 240));
+    t.ValorDesconto = Valor(Sub(l, 241, 253));
+    t.ValorMoraJuros = Valor(Sub(l, 267, 279));
+    t.ValorOutrosCreditos = Valor(rtl::Trim(Sub(l, 280, 292)));
+    t.Sacado.Nome = Sub(l, 347, 376);
+}
 
 std::span<const TCodigoTextoLeg> OcorrenciasRetorno400BB() { return kOcorrencias400; }
 std::span<const TCodigoTextoLeg> RejeicoesRetorno400BB() { return kRejeicoes400; }

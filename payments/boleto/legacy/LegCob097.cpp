@@ -253,20 +253,8 @@ bool TLegBanco097::LerRetorno(TLegCobranca& c, const std::vector<std::string>& l
 
 bool TLegBanco097::LerRetornoCNAB240(TLegCobranca& c, const std::vector<std::string>& linhas) {
     LerCabecalhoRetorno240(c, linhas, kCodigo097, kNome097);
-    const std::string& h = linhas[0];
-    TLegCedente ced;
-    ced.ContaBancaria.Banco.SetCodigo(Sub(h, 1, 3));
-    ced.TipoInscricao = LerTipo(Sub(h, 18, 18), "1", "2");
-    ced.NumeroCPFCGC = Sub(h, 19, 32);
-    ced.Convenio = std::to_string(Numero(Sub(h, 33, 52)));
-    ced.ContaBancaria.CodigoAgencia = Sub(h, 53, 57);
-    ced.ContaBancaria.DigitoAgencia = Sub(h, 58, 58);
-    ced.ContaBancaria.NumeroConta = Sub(h, 59, 70);
-    ced.CodigoCedente = std::to_string(Numero(ced.ContaBancaria.NumeroConta));
-    ced.ContaBancaria.DigitoConta = ced.DigitoCodigoCedente = Sub(h, 71, 71);
-    ced.Nome = rtl::Trim(Sub(h, 73, 102));
     LerSegmentosRetorno240(
-        c, linhas, ced,
+        c, linhas, CedenteDoCabecalho240(linhas[0], 52),
         [](const std::string& l, TLegTitulo& t) {
             t.OcorrenciaOriginal = Sub(l, 16, 17);
             t.TipoOcorrencia = TipoOcorrencia240Credisis(static_cast<int>(Numero(t.OcorrenciaOriginal)));

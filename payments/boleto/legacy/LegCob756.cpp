@@ -171,16 +171,7 @@ bool TLegBanco756::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::str
         t.OcorrenciaOriginal = Sub(l, 109, 110);
         t.TipoOcorrencia = TipoOcorrencia756(static_cast<int>(Numero(t.OcorrenciaOriginal)));
         t.DescricaoOcorrenciaOriginal = TextoDoCampo(OcorrenciasRetorno400BB(), t.OcorrenciaOriginal);
-        t.DataOcorrencia = t.DataCredito = Data(Sub(l, 111, 116), false);
-        t.NumeroDocumento = Sub(l, 117, 126);
-        t.ValorDocumento = Valor(Sub(l, 153, 165));
-        t.ValorDespesaCobranca = Valor(Sub(l, 189, 201));
-        t.ValorIOF = Valor(Sub(l, 215, 227));
-        t.ValorAbatimento = Valor(Sub(l, 228, 240));
-        t.ValorDesconto = Valor(Sub(l, 241, 253));
-        t.ValorMoraJuros = Valor(Sub(l, 267, 279));
-        t.ValorOutrosCreditos = Valor(rtl::Trim(Sub(l, 280, 292)));
-        t.Sacado.Nome = Sub(l, 347, 376);
+        LerValoresRetorno400BB(l, t);
     });
     return true;
 }

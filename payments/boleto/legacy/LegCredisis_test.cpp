@@ -255,31 +255,27 @@ Linha Lote240() {
     l.Em(1, "0970001").Em(8, "1").Em(9, "T01").Em(184, "00000031").Em(192, "10052024");
     return l;
 }
-Linha Segmento(char s) {
-    Linha l(240, '0');
-    l.Em(1, "0970001").Em(8, "3").Em(14, std::string(1, s)).Em(15, " ");
-    return l;
-}
+Linha SegmentoCredisis(char s) { return SegmentoRetorno240("097", s); }
 
 TEST_F(LegCredisis, Retorno240) {
-    Linha t1 = Segmento('T');
+    Linha t1 = SegmentoCredisis('T');
     t1.Em(16, "06").Em(38, "0978123").Em(52, "000042").Em(58, "1").Em(59, E("77", 15)).Em(74, "20052024")
         .Em(82, D("15075", 15)).Em(133, "1").Em(134, "000012345678909").Em(149, E("JOSE DA SILVA", 30))
         .Em(199, D("120", 15)).Em(214, "0809      ");
-    Linha u1 = Segmento('U');
+    Linha u1 = SegmentoCredisis('U');
     u1.Em(18, D("50", 15)).Em(33, D("500", 15)).Em(108, D("30", 15)).Em(123, D("40", 15)).Em(138, "21052024")
         .Em(146, "22052024");
-    Linha t2 = Segmento('T');
+    Linha t2 = SegmentoCredisis('T');
     t2.Em(16, "02").Em(38, "1000000").Em(49, "000007").Em(106, E("SEU2", 25)).Em(214, B(10));
-    Linha u2 = Segmento('U');
+    Linha u2 = SegmentoCredisis('U');
     u2.Em(146, "99999999");   // not a date: no credit date
     Linha outroLote(240);
     outroLote.Em(1, "0970002").Em(8, "5");
-    Linha t3 = Segmento('T');
+    Linha t3 = SegmentoCredisis('T');
     t3.Em(16, "30").Em(214, "99");
     std::string texto;
-    for (const std::string& l : {Cabecalho240().s, Lote240().s, t1.s, u1.s, Segmento('Y').s, t2.s, u2.s,
-                                 outroLote.s, t3.s, Segmento('5').s, Segmento('9').s})
+    for (const std::string& l : {Cabecalho240().s, Lote240().s, t1.s, u1.s, SegmentoCredisis('Y').s, t2.s, u2.s,
+                                 outroLote.s, t3.s, SegmentoCredisis('5').s, SegmentoCredisis('9').s})
         texto += l + "\r\n";
     c.NomeArquivo = Path("credisis.ret");
     rtl::WriteFileBytes(c.NomeArquivo, texto);
@@ -382,7 +378,7 @@ TEST_F(LegCredisis, Retorno400) {
 
 TEST_F(LegCredisis, RetornosRecusados) {
     c.NomeArquivo = "credisis.ret";
-    const std::string rodape = Segmento('9').s;
+    const std::string rodape = SegmentoCredisis('9').s;
     auto ler = [&](const std::vector<std::string>& linhas) {
         return Erro([&] { TLegBanco097::LerRetorno(c, linhas); });
     };

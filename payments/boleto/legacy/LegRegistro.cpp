@@ -3,6 +3,7 @@
 // available.
 #include <mutex>
 
+#include "payments/boleto/legacy/LegCob001.h"
 #include "payments/boleto/legacy/LegCob003.h"
 #include "payments/boleto/legacy/LegCob097.h"
 #include "payments/boleto/legacy/LegCob033.h"
@@ -50,7 +51,6 @@ std::unique_ptr<TLegBancoUnidade> CriarPendente() {
 #define QUARV_PENDENTE(cod, nome)        \
     constexpr char kCod##cod[] = #cod;   \
     constexpr char kNome##cod[] = nome;
-QUARV_PENDENTE(001, "BANCO DO BRASIL")
 QUARV_PENDENTE(021, "BANESTES")
 QUARV_PENDENTE(151, "Nossa Caixa")
 QUARV_PENDENTE(244, "Banco Cidade")
@@ -65,6 +65,7 @@ QUARV_PENDENTE(745, "CITIBANK")
 void RegistrarUnidadesLeg() {
     static std::once_flag uma;
     std::call_once(uma, [] {
+        RegistrarClasseLeg("TLegBanco001", Criar<TLegBanco001>);
         RegistrarClasseLeg("TLegBanco003", Criar<TLegBanco003>);
         RegistrarClasseLeg("TLegBanco033", Criar<TLegBanco033>);
         RegistrarClasseLeg("TLegBanco038", Criar<TLegBanco038>);
@@ -83,7 +84,7 @@ void RegistrarUnidadesLeg() {
         RegistrarClasseLeg("TLegBanco479", Criar<TLegBanco479>);
         RegistrarClasseLeg("TLegBanco756", Criar<TLegBanco756>);
 #define QUARV_REGISTRAR(cod) RegistrarClasseLeg(std::string("TLegBanco") + kCod##cod, CriarPendente<kCod##cod, kNome##cod>);
-        QUARV_REGISTRAR(001) QUARV_REGISTRAR(021) QUARV_REGISTRAR(151)
+        QUARV_REGISTRAR(021) QUARV_REGISTRAR(151)
         QUARV_REGISTRAR(244) QUARV_REGISTRAR(389)
         QUARV_REGISTRAR(399) QUARV_REGISTRAR(422) QUARV_REGISTRAR(745)
 #undef QUARV_REGISTRAR

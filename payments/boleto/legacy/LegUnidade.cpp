@@ -240,6 +240,21 @@ void ChecarBancoDoTitulo240(const TLegTitulo& t, const std::string& codigo, cons
             Fmt("O título (Nosso Número: %s) não pertence ao banco %s (%s)", {t.NossoNumero, codigo, nome}));
 }
 
+TLegCedente CedenteDoCabecalho240(const std::string& h, int convenioAte) {
+    TLegCedente ced;
+    ced.ContaBancaria.Banco.SetCodigo(Sub(h, 1, 3));
+    ced.TipoInscricao = LerTipo(Sub(h, 18, 18), "1", "2");
+    ced.NumeroCPFCGC = Sub(h, 19, 32);
+    ced.Convenio = std::to_string(Numero(Sub(h, 33, convenioAte)));
+    ced.ContaBancaria.CodigoAgencia = Sub(h, 53, 57);
+    ced.ContaBancaria.DigitoAgencia = Sub(h, 58, 58);
+    ced.ContaBancaria.NumeroConta = Sub(h, 59, 70);
+    ced.CodigoCedente = std::to_string(Numero(ced.ContaBancaria.NumeroConta));
+    ced.ContaBancaria.DigitoConta = ced.DigitoCodigoCedente = Sub(h, 71, 71);
+    ced.Nome = rtl::Trim(Sub(h, 73, 102));
+    return ced;
+}
+
 void LerSegmentosRetorno240(TLegCobranca& c, const std::vector<std::string>& linhas, const TLegCedente& cedente,
                             const std::function<void(const std::string& linha, TLegTitulo& t)>& segmentoT,
                             const std::function<void(const std::string& linha, TLegTitulo& t)>& segmentoU) {

@@ -155,6 +155,11 @@ void LerCabecalhoRetorno240(TLegCobranca& c, const std::vector<std::string>& lin
                             const std::string& nome);
 // "O título (Nosso Número: ...) não pertence ao banco ..." unless the title's account is of that bank.
 void ChecarBancoDoTitulo240(const TLegTitulo& t, const std::string& codigo, const std::string& nome);
+// The beneficiary of a CNAB 240 return's file header: bank (1-3), kind
+// (18), document (19-32), convênio (33 to `convenioAte`, as a number),
+// agency and digit (53-58), account as read (59-70) and as a number for the
+// code, account digit (71, also the code's) and name (73-102, trimmed).
+TLegCedente CedenteDoCabecalho240(const std::string& cabecalho, int convenioAte);
 // The titles of a CNAB 240 return, from its third line to the one before
 // the last two: each is a segment T and the segment U after it (either may
 // be missing; a segment Y after them is passed over), read into a new title
