@@ -56,8 +56,9 @@ const char* Especie240BB(TEspecieDocumento e) {
     }
 }
 
-// The CNAB 400 species code; "00" for a species the bank has no code for.
-const char* Especie400BB(TEspecieDocumento e) {
+}  // namespace
+
+const char* EspecieRemessa400BB(TEspecieDocumento e) {
     switch (e) {
     case edDuplicataMercantil: return "01";
     case edNotaPromissoria: return "02";
@@ -77,7 +78,7 @@ const char* Especie400BB(TEspecieDocumento e) {
     }
 }
 
-std::string Digitos001(const std::string& s, int n) { return FC(ApenasNumeros(s), n); }
+namespace {
 
 // Positions 38-57 of segment P, by the convênio's length; a convênio of
 // another length has no nosso-número form and refuses the title.
@@ -315,13 +316,13 @@ bool TLegBanco001::GerarRemessaCNAB240(TLegCobranca& c, std::vector<std::string>
     const std::string tipo = TipoInscricao(ced.TipoInscricao, "1", "2", "3");
     const std::string conta = FC(cb.CodigoAgencia, 5) + FC(cb.DigitoAgencia, 1) + FC(cb.NumeroConta, 12) +
                               FC(cb.DigitoConta, 1) + " ";
-    std::string h = std::string(kCodigo001) + "0000" "0" + std::string(9, ' ') + tipo + Digitos001(ced.NumeroCPFCGC, 14);
+    std::string h = std::string(kCodigo001) + "0000" "0" + std::string(9, ' ') + tipo + FCDigitos(ced.NumeroCPFCGC, 14);
     h += FC(ced.Convenio, 9) + "0014" + FE(p.Carteira, 2) + FC(p.Variacao, 3) + "  " + conta + FE(ced.Nome, 30);
     h += FE(kNome001, 30) + std::string(10, ' ') + "1" + DataTexto(c.DataArquivo, "ddmmyyyy");
     h += DataTexto(c.DataArquivo, "hhnnss") + FN(c.NumeroArquivo, 6) + "030" "00000" + std::string(51, ' ');
     h += "CSP" "0  " + std::string(12, ' ');
     linhas.push_back(h);
-    std::string l = std::string(kCodigo001) + "0001" "1" "R" "01" "00" "020" " " + tipo + Digitos001(ced.NumeroCPFCGC, 15);
+    std::string l = std::string(kCodigo001) + "0001" "1" "R" "01" "00" "020" " " + tipo + FCDigitos(ced.NumeroCPFCGC, 15);
     l += FC(ced.Convenio, 9) + "0014" + FE(p.Carteira, 2) + FE(p.Variacao, 3) + "  " + conta + FE(ced.Nome, 30);
     l += std::string(80, ' ') + FN(c.NumeroArquivo, 8) + DataTexto(c.DataArquivo, "ddmmyyyy") + "00000000";
     l += std::string(33, ' ');
@@ -355,7 +356,7 @@ bool TLegBanco001::GerarRemessaCNAB240(TLegCobranca& c, std::vector<std::string>
         sp += "09" + std::string(10, '0') + " ";
         linhas.push_back(sp);
         const TLegPessoa& s = t.Sacado;
-        std::string q = inicio(2, "Q") + TipoInscricao(s.TipoInscricao, "1", "2", "9") + Digitos001(s.NumeroCPFCGC, 15);
+        std::string q = inicio(2, "Q") + TipoInscricao(s.TipoInscricao, "1", "2", "9") + FCDigitos(s.NumeroCPFCGC, 15);
         q += FE(s.Nome, 40) + FE(Endereco(s.Endereco), 40) + FE(s.Endereco.Bairro, 15);
         q += FC(s.Endereco.GetCEP(), 8, true, '0') + FE(s.Endereco.Cidade, 15) + FC(s.Endereco.GetEstado(), 2, false, ' ');
         q += "0" + std::string(15, '0') + std::string(71, ' ');
@@ -388,17 +389,17 @@ bool TLegBanco001::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
         const std::string mov = CodigoOcorrenciaRemessa(t, MovimentoRemessa400BB(t.TipoOcorrencia));
         std::string d;
         d.reserve(400);
-        d += "1" + TipoInscricao(ced.TipoInscricao, "01", "02", "03") + Digitos001(ced.NumeroCPFCGC, 14);
+        d += "1" + TipoInscricao(ced.TipoInscricao, "01", "02", "03") + FCDigitos(ced.NumeroCPFCGC, 14);
         d += FC(ced.ContaBancaria.CodigoAgencia, 4) + FC(ced.ContaBancaria.DigitoAgencia, 1) + FE(ced.CodigoCedente, 8);
         d += FC(ced.DigitoCodigoCedente, 1, false, ' ') + FE(ced.Convenio, 6) + FE(t.SeuNumero, 25);
         d += FC(t.NossoNumero, 16, true, '0') + "    " "AI " + FC(t.Variacao, 3) + "0" "00000" "0" "000000" "     ";
         d += FE(t.Carteira, 2) + mov + FE(t.NumeroDocumento, 10) + DataTexto(t.DataVencimento, "ddmmyy");
         d += CentsNoCampo(t, t.ValorDocumento, 13, "Valor do documento") + kCodigo001 + "0000" "0";
-        d += std::string(Especie400BB(t.EspecieDocumento)) + (t.AceiteDocumento == adSim ? "A" : "N");
+        d += std::string(EspecieRemessa400BB(t.EspecieDocumento)) + (t.AceiteDocumento == adSim ? "A" : "N");
         d += DataTexto(t.DataDocumento, "ddmmyy") + "00" "00" + CentsNoCampo(t, t.ValorMoraJuros, 13, "Valor dos juros");
         d += DataTexto(t.DataDesconto, "ddmmyy") + CentsNoCampo(t, t.ValorDesconto, 13, "Valor do desconto");
         d += CentsNoCampo(t, t.ValorIOF, 13, "Valor do IOF") + CentsNoCampo(t, t.ValorAbatimento, 13, "Valor do abatimento");
-        d += TipoInscricao(s.TipoInscricao, "01", "02", "03") + Digitos001(s.NumeroCPFCGC, 14) + FE(s.Nome, 37);
+        d += TipoInscricao(s.TipoInscricao, "01", "02", "03") + FCDigitos(s.NumeroCPFCGC, 14) + FE(s.Nome, 37);
         d += "   " + FE(Endereco(s.Endereco), 37) + std::string(15, ' ') + FC(s.Endereco.GetCEP(), 8, true, '0');
         d += FE(s.Endereco.Cidade, 15) + FC(s.Endereco.GetEstado(), 2, false, ' ') + std::string(43, ' ');
         d += FN(sequencia, 6);

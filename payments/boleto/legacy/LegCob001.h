@@ -21,6 +21,8 @@ class TLegBanco001 : public unidade::TLegUnidadeBase {
 
 // The CNAB 400 remittance's movement code (null for a kind it lacks).
 const char* MovimentoRemessa400BB(TTipoOcorrencia t);
+// The CNAB 400 remittance's species code ("00" for a species without one).
+const char* EspecieRemessa400BB(TEspecieDocumento e);
 // The kind of a CNAB 240 return's occurrence code (segment T, 16-17).
 TTipoOcorrencia TipoOcorrenciaRetorno240BB(int codigo);
 // The dates (111-116), document (117-126), amounts (153-292) and payer's

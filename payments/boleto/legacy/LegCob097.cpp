@@ -70,8 +70,6 @@ TTipoOcorrencia TipoOcorrencia400Credisis(int codigo) {
     }
 }
 
-std::string SoDigitos(const std::string& s, int n) { return FC(ApenasNumeros(s), n); }
-
 // An amount x 10000 (four implied decimals).
 std::string QuatroCasas(const TLegTitulo& t, rtl::Currency v, const char* oque) { return NoCampo(t, v.Raw(), 15, oque); }
 
@@ -113,7 +111,7 @@ void TLegBanco097::FormatarBoleto(TLegTitulo& t, std::string& agenciaCodigo, std
 
 std::string TLegBanco097::NossoNumeroComposto(const TLegTitulo& t) {
     const TLegCedente& c = t.Cedente;
-    return FC(c.ContaBancaria.Banco.GetCodigo(), 3) + CalcularDigitoModulo11(SoDigitos(c.NumeroCPFCGC, 14), 9) +
+    return FC(c.ContaBancaria.Banco.GetCodigo(), 3) + CalcularDigitoModulo11(FCDigitos(c.NumeroCPFCGC, 14), 9) +
            FC(c.ContaBancaria.CodigoAgencia, 4) + FC(c.Convenio, 6) + FC(t.NossoNumero, 6);
 }
 
@@ -150,13 +148,13 @@ bool TLegBanco097::GerarRemessaCNAB240(TLegCobranca& c, std::vector<std::string>
     const TLegContaBancaria& cb = ced.ContaBancaria;
     const std::string tipo = TipoInscricao(ced.TipoInscricao, "1", "2", "0");
     const std::string conta = FC(cb.CodigoAgencia, 5) + " " + FC(cb.NumeroConta, 12) + FC(cb.DigitoConta, 1) + " ";
-    std::string h = std::string(kCodigo097) + "0000" "0" + std::string(9, ' ') + tipo + SoDigitos(ced.NumeroCPFCGC, 14);
+    std::string h = std::string(kCodigo097) + "0000" "0" + std::string(9, ' ') + tipo + FCDigitos(ced.NumeroCPFCGC, 14);
     h += FC(ced.Convenio, 20) + conta + FE(ced.Nome, 30) + FE("097CENTRALCREDI", 30) + std::string(10, ' ') + "1";
     h += DataTexto(c.DataArquivo, "ddmmyyyy") + DataTexto(c.DataArquivo, "hhnnss") + FN(c.NumeroArquivo, 6) + "101";
     h += std::string(5 + 20 + 20 + 29, ' ');
     linhas.push_back(h);
     std::string l = std::string(kCodigo097) + "0001" "1" "R" "01" "  " "060" " " + tipo + " " +
-                    SoDigitos(ced.NumeroCPFCGC, 14) + FC(ced.Convenio, 20) + conta + FE(ced.Nome, 30);
+                    FCDigitos(ced.NumeroCPFCGC, 14) + FC(ced.Convenio, 20) + conta + FE(ced.Nome, 30);
     l += std::string(80, ' ') + FN(c.NumeroArquivo, 8) + DataTexto(c.DataArquivo, "ddmmyyyy") + std::string(41, ' ');
     linhas.push_back(l);
     const int n = c.Titulos.Count();
@@ -190,7 +188,7 @@ bool TLegBanco097::GerarRemessaCNAB240(TLegCobranca& c, std::vector<std::string>
         linhas.push_back(sp);
         const TLegPessoa& s = t.Sacado;
         std::string q = inicio(2, "Q") + TipoInscricao(s.TipoInscricao, "1", "2", "0") + " " +
-                        SoDigitos(s.NumeroCPFCGC, 14) + FE(s.Nome, 40) + FE(Endereco(s.Endereco), 40);
+                        FCDigitos(s.NumeroCPFCGC, 14) + FE(s.Nome, 40) + FE(Endereco(s.Endereco), 40);
         q += FE(s.Endereco.Bairro, 15) + FC(s.Endereco.GetCEP(), 8, true, '0') + FE(s.Endereco.Cidade, 15);
         q += FC(s.Endereco.GetEstado(), 2, false, ' ') + std::string(56, ' ') + kCodigo097 + nosso + std::string(8, ' ');
         linhas.push_back(q);
@@ -229,7 +227,7 @@ bool TLegBanco097::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
         const bool desconto = t.ValorDesconto > rtl::Currency();
         std::string d;
         d.reserve(400);
-        d += "1" + TipoInscricao(t.Cedente.TipoInscricao, "01", "02", "03") + SoDigitos(t.Cedente.NumeroCPFCGC, 14);
+        d += "1" + TipoInscricao(t.Cedente.TipoInscricao, "01", "02", "03") + FCDigitos(t.Cedente.NumeroCPFCGC, 14);
         d += FC(cb.CodigoAgencia, 4) + " " + FC(t.Cedente.CodigoCedente, 8) + FE(t.Cedente.DigitoCodigoCedente, 1);
         d += std::string(31, ' ') + "0" + FC(t.Cedente.Convenio, 4) + FC(t.NossoNumero, 6) + "   " + mov;
         d += DataTexto(dataArquivo, "ddmmyy") + std::string(22, ' ') + FC(t.Carteira, 2, false, ' ') + mov;
@@ -240,7 +238,7 @@ bool TLegBanco097::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
         d += DataTexto(desconto ? t.DataDesconto : 0, "ddmmyy");
         d += desconto ? CentsNoCampo(t, t.ValorDesconto, 13, "Valor do desconto") : std::string(13, '0');
         d += "000000" + std::string(13, '0') + TipoInscricao(s.TipoInscricao, "01", "02", "03");
-        d += SoDigitos(s.NumeroCPFCGC, 14) + FE(s.Nome, 40) + FE(Endereco(s.Endereco), 37) + FE(s.Endereco.Bairro, 15);
+        d += FCDigitos(s.NumeroCPFCGC, 14) + FE(s.Nome, 40) + FE(Endereco(s.Endereco), 37) + FE(s.Endereco.Bairro, 15);
         d += FC(s.Endereco.GetCEP(), 8, true, '0') + FE(s.Endereco.Cidade, 15) + FC(s.Endereco.GetEstado(), 2, false, ' ');
         d += std::string(40, ' ') + FN(DiasApos(t, t.DataProtesto, 2, "protesto"), 2) + " " + FN(sequencia, 6);
         return d;

@@ -14,27 +14,8 @@ namespace {
 
 const char* const kCodigo756 = "756";
 
-// The remittance's species code; "00" for a species the bank has no code for.
-const char* Especie756(TEspecieDocumento e) {
-    switch (e) {
-    case edDuplicataMercantil: return "01";
-    case edNotaPromissoria: return "02";
-    case edNotaSeguro: return "03";
-    case edRecibo: return "05";
-    case edLetraCambio: return "08";
-    case edWarrant: return "09";
-    case edCheque: return "10";
-    case edDuplicataServico: return "12";
-    case edNotaDebito: return "13";
-    case edApoliceSeguro: return "15";
-    case edNotaFiscal: return "23";
-    case edDividaAtivaUniao: return "25";
-    case edDividaAtivaEstado: return "26";
-    case edDividaAtivaMunicipio: return "27";
-    case edOutros: return "99";
-    default: return "00";
-    }
-}
+// The remittance's species code: Banco do Brasil's, and "23" for an invoice.
+const char* Especie756(TEspecieDocumento e) { return e == edNotaFiscal ? "23" : EspecieRemessa400BB(e); }
 
 // The species printed on the boleto: the pack's, and "NF" for an invoice.
 const char* SiglaEspecie756(TEspecieDocumento e) { return e == edNotaFiscal ? "NF" : SiglaEspecie(e); }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "payments/boleto/BoletoComum.h"
+#include "payments/boleto/legacy/LegFuncoes.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
@@ -10,6 +11,7 @@ namespace quarv::legado::unidade {
 
 std::string FC(std::string_view t, int n, bool esquerda, char c) { return FormatarCampo(t, n, esquerda, c); }
 std::string FE(std::string_view t, int n) { return FormatarCampo(t, n, true, ' '); }
+std::string FCDigitos(std::string_view t, int n) { return FC(ApenasNumeros(t), n); }
 std::string FN(int64_t v, int n) { return FormatarCampo(std::to_string(v), n, false, '0'); }
 
 std::string Fmt(std::string texto, std::initializer_list<std::string> valores) {

@@ -22,6 +22,8 @@ std::string FC(std::string_view t, int n, bool esquerda = false, char c = '0');
 // Space-filled (left-aligned, a longer value keeps its first characters).
 std::string FE(std::string_view t, int n);
 std::string FN(int64_t v, int n);
+// Reduced to its digits, then zero-filled.
+std::string FCDigitos(std::string_view t, int n);
 // Each "%s" in turn replaced by the next value.
 std::string Fmt(std::string texto, std::initializer_list<std::string> valores);
 // The date in the format ("ddmmyy"), zeros for an empty date.
