@@ -524,6 +524,192 @@ public:
     std::string GetCarteira(TImpBoleto& b) override { return b.Carteira; }
 };
 
+// ---- 097 ------------------------------------------------------------------------------
+
+class TImpBanco097 : public TImpClasseBanco {
+public:
+    static int Versao(const TImpBoleto& b) { return b.Cedente.Banco097.VersaoLayout; }
+    void InicializaDadosPadroes(TImpBoleto& b) override {
+        if (b.Especie.empty()) b.Especie = "R$";
+        if (b.Carteira.empty() && Versao(b) == 0) b.Carteira = "18";
+        if (b.Carteira.empty() && Versao(b) == 1) b.Carteira = "1";
+    }
+    void ChecarDadosIniciais(TImpBoleto& b) override {
+        TImpClasseBanco::ChecarDadosIniciais(b);
+        const TCedente& c = b.Cedente;
+        if (c.Convenio.empty()) throw EImpBoleto("É necessário informar o convênio!");
+        if (c.Agencia.size() != 4) throw EImpBoleto("Código de agência " + c.Agencia + " inválido");
+        if (Versao(b) == 0) {
+            if (c.Convenio.size() != 4) throw EImpBoleto("Convênio deve ter 4 dígitos!");
+            if (b.Carteira.size() != 2)
+                throw EImpBoleto("Carteira " + b.Carteira + " inválida para o padrão selecionado");
+        } else if (Versao(b) == 1) {
+            if (c.Convenio.size() > 6) throw EImpBoleto("Convênio não pode ter mais que 6 dígitos");
+            if (b.Carteira != "1")
+                throw EImpBoleto("Carteira inválida para o padrão selecionado. Carteiras válidas: 1");
+        }
+        if (b.NossoNumero.size() >= 7)
+            throw EImpBoleto(Fmt("O tamanho do Nosso Número não pode ser maior que %d caracteres!", "6"));
+    }
+    // The beneficiary's document digit of layout 1: modulo 11 with weights 2 to 9;
+    // remainders 0, 1 and 2 give "1".
+    static std::string DigitoDocumento(const TImpBoleto& b) {
+        const int r = static_cast<int>(rtl::SomaPonderada(ExtrairDigitos(b.Cedente.Cnpj), 2, 9, 2) % 11);
+        return r <= 2 ? "1" : std::to_string(12 - r);
+    }
+    static std::string NossoVersao1(const TImpBoleto& b) {
+        const TCedente& c = b.Cedente;
+        return Pad(c.CodigoBanco, 3) + DigitoDocumento(b) + Pad(c.Agencia, 4) + Pad(c.Convenio, 6) +
+               Pad(b.NossoNumero, 6);
+    }
+    std::string GetDigitoNossoNum(TImpBoleto&) override { return " "; }
+    std::string GetCampoLivre(TImpBoleto& b) override {
+        switch (Versao(b)) {
+        case 0: return "000000" + GetNumeroBancario(b) + b.Carteira;
+        case 1: return "00000" + NossoVersao1(b);
+        default: throw EImpBoleto("Versão do layout inválida!");
+        }
+    }
+    std::string GetNumeroBancario(TImpBoleto& b) override {
+        switch (Versao(b)) {
+        case 0: return "1000000" + Pad(b.Cedente.Convenio, 4) + Pad(b.NossoNumero, 6);
+        case 1: return NossoVersao1(b);
+        default: return {};
+        }
+    }
+    std::string FormataAgencCodigoCedente(TImpBoleto& b) override {
+        const TCedente& c = b.Cedente;
+        return rtl::LeftStr(c.Agencia, 4) + "-" + Caractere(c.DigitoAgencia) + " / " + c.CodigoCedente + "-" +
+               Caractere(c.DigitoCodigoCedente);
+    }
+    std::string GetCodigoBanco() override { return "097"; }
+    std::string GetCodigoBancoComDigito() override { return "097-" + CalcularModulo11("097", 9); }
+    std::string GetNomeBanco() override { return "Credisis"; }
+    std::string GetCarteira(TImpBoleto& b) override { return b.Carteira; }
+};
+
+// ---- 756 ------------------------------------------------------------------------------
+
+// A digit's value; any other character raises the conversion error.
+int Algarismo(char c) { return rtl::StrToInt(std::string(1, c)); }
+
+class TImpBanco756 : public TImpClasseBanco {
+public:
+    void InicializaDadosPadroes(TImpBoleto& b) override {
+        if (b.Especie.empty()) b.Especie = "R$";
+        if (b.EspecieDoc.empty()) b.EspecieDoc = "DM";
+        if (b.Aceite.empty()) b.Aceite = "N";
+        if (b.Carteira.empty()) b.Carteira = "1/02";
+    }
+    static bool ComDigito(const TImpBoleto& b) { return b.Cedente.Banco756.CalcularDigitoNossoNumero; }
+    static std::string Modalidade(const TImpBoleto& b) { return b.Carteira.substr(1, 2); }
+    void ChecarDadosIniciais(TImpBoleto& b) override {
+        TImpClasseBanco::ChecarDadosIniciais(b);
+        const std::string& cart = b.Carteira;
+        if (cart != "101" && cart != "102" && cart != "901")
+            throw EImpBoleto("Carteira '" + cart +
+                             "' inválida.\r\rCarteiras válidas para o banco SICOOB:\r101 - Simples com registro\r"
+                             "102 - Simples sem registro\r901 - Com registro - múltiplos contratos");
+        const size_t maximo = cart[0] != '1' ? 9 : ComDigito(b) ? 7 : 8;
+        if (b.NossoNumero.size() > maximo)
+            throw EImpBoleto(Fmt("O tamanho do 'Nosso Número' não pode ser maior que %d dígitos", std::to_string(maximo)));
+        if (b.Cedente.CodigoCedente.size() > 6)
+            throw EImpBoleto("O tamanho do 'Código do cedente' não pode ser maior que 6 caracteres");
+        const char d = b.Cedente.DigitoCodigoCedente;
+        if (d < '0' || d > '9') throw EImpBoleto("Dígito do código do cedente inválido");
+    }
+    // Agency, beneficiary code, its digit and seven digits of the number with
+    // the weights 3, 1, 9, 7 from the left (modality 01) or 3, 7, 9, 1 from the
+    // right (modality 02); other modalities sum nothing.
+    std::string GetDigitoNossoNum(TImpBoleto& b) override {
+        if (b.NossoNumero.size() > 7)
+            throw EImpBoleto("O tamanho do 'Nosso Número' não pode ser maior que 7 caracteres");
+        const TCedente& c = b.Cedente;
+        const std::string d = Pad(c.Agencia, 4) + Pad(c.CodigoCedente, 9) + Caractere(c.DigitoCodigoCedente) +
+                              Pad(b.NossoNumero, 7);
+        const std::string modalidade = Modalidade(b);
+        int64_t soma = 0;
+        if (modalidade == "01") {
+            static const int pesos[] = {3, 1, 9, 7};
+            for (size_t i = 0; i < d.size(); ++i) soma += Algarismo(d[i]) * pesos[i % 4];
+        } else if (modalidade == "02") {
+            static const int pesos[] = {3, 7, 9, 1};
+            for (size_t i = 0; i < d.size(); ++i)
+                soma += Algarismo(d[d.size() - 1 - i]) * pesos[i % 4];
+        }
+        const int r = static_cast<int>(soma % 11);
+        return r <= 1 ? "0" : std::to_string(11 - r);
+    }
+    std::string GetCampoLivre(TImpBoleto& b) override {
+        const TCedente& c = b.Cedente;
+        const std::string digito = Caractere(c.DigitoCodigoCedente);
+        if (b.Carteira[0] == '9')
+            return "9" + Pad(c.Agencia, 4) + Pad(c.CodigoCedente, 8) + digito + Pad(b.NossoNumero, 9) +
+                   Pad(Modalidade(b), 2);
+        const std::string n = ComDigito(b) ? Pad(b.NossoNumero, 7) + GetDigitoNossoNum(b) : Pad(b.NossoNumero, 8);
+        return b.Carteira.substr(0, 1) + Pad(c.Agencia, 4) + Modalidade(b) + Pad(c.CodigoCedente, 6) + digito + n +
+               "001";
+    }
+    std::string GetNumeroBancario(TImpBoleto& b) override {
+        return Pad(b.NossoNumero, 14) + (ComDigito(b) ? "-" + GetDigitoNossoNum(b) : std::string());
+    }
+    std::string FormataAgencCodigoCedente(TImpBoleto& b) override {
+        return b.Cedente.Agencia + "/" + Pad(b.Cedente.CodigoCedente, 9) + Caractere(b.Cedente.DigitoCodigoCedente);
+    }
+    std::string GetCodigoBanco() override { return "756"; }
+    std::string GetCodigoBancoComDigito() override { return "756-0"; }
+    std::string GetNomeBanco() override { return "Sicoob"; }
+    std::string GetCarteira(TImpBoleto& b) override { return b.Carteira.substr(0, 1) + "/" + Modalidade(b); }
+};
+
+// ---- 748 ------------------------------------------------------------------------------
+
+class TImpBanco748 : public TImpClasseBanco {
+public:
+    void InicializaDadosPadroes(TImpBoleto& b) override {
+        if (b.Especie.empty()) b.Especie = "R$";
+        if (b.EspecieDoc.empty()) b.EspecieDoc = "DI";
+        if (b.Aceite.empty()) b.Aceite = "N";
+        if (b.Carteira.empty()) b.Carteira = "1";
+        if (b.LocalPagamento.empty()) b.LocalPagamento = "PAGÁVEL PREFERENCIALMENTE NAS COOP. DE CREDITO DO SICREDI";
+    }
+    // The agency and its branch, six digits, however the agency was typed.
+    static std::string Agencia6(const TImpBoleto& b) { return ExtrairDigitos(b.Cedente.Agencia); }
+    void ChecarDadosIniciais(TImpBoleto& b) override {
+        TImpClasseBanco::ChecarDadosIniciais(b);
+        if (Agencia6(b).size() != 6) throw rtl::Exception("Informe o número da agência com 6 dígitos numéricos");
+        if (b.Carteira != "1" && b.Carteira != "3")
+            throw rtl::Exception(
+                "Carteira inválida: Informe '1' para cobrança com registro ou '3' para cobrança sem registro");
+    }
+    static std::string Ano(const TImpBoleto& b) { return rtl::FormatDateTime("yy", b.DataProcessamento); }
+    std::string GetDigitoNossoNum(TImpBoleto& b) override {
+        const std::string t = CalcularModulo11(Agencia6(b) + b.Cedente.CodigoCedente + Ano(b) + "2" + Pad(b.NossoNumero, 5), 9);
+        return t == "10" ? "0" : t.substr(0, 1);
+    }
+    std::string GetNumeroBancario(TImpBoleto& b) override {
+        return Ano(b) + "/2" + Pad(b.NossoNumero, 5) + "-" + GetDigitoNossoNum(b);
+    }
+    std::string GetCampoLivre(TImpBoleto& b) override {
+        std::string nosso;
+        for (char ch : GetNumeroBancario(b))
+            if (ch != ',' && ch != '-' && ch != '.' && ch != '/') nosso += ch;
+        const std::string base =
+            b.Carteira + "1" + nosso + Agencia6(b) + b.Cedente.CodigoCedente + (b.Valor.IsZero() ? "0" : "1") + "0";
+        int r = 0;
+        const std::string t = CalcularModulo11(base, 9, &r);
+        return base + (r <= 1 ? "0" : t);
+    }
+    std::string FormataAgencCodigoCedente(TImpBoleto& b) override {
+        const std::string a = Agencia6(b);
+        return a.substr(0, 4) + "." + a.substr(4, 2) + "." + b.Cedente.CodigoCedente;
+    }
+    std::string GetCodigoBanco() override { return "748"; }
+    std::string GetCodigoBancoComDigito() override { return "748-X"; }
+    std::string GetNomeBanco() override { return "SICREDI"; }
+    std::string GetCarteira(TImpBoleto& b) override { return b.Carteira; }
+};
+
 template <class T>
 std::unique_ptr<TImpClasseBanco> Criar() {
     return std::make_unique<T>();
@@ -548,6 +734,9 @@ void RegistrarBancosImpressao() {
         RegistrarClasseBanco("TImpBanco033", Criar<TImpBanco033>);
         RegistrarClasseBanco("TImpBanco353", Criar<TImpBanco353>);
         RegistrarClasseBanco("TImpBanco356", Criar<TImpBanco356>);
+        RegistrarClasseBanco("TImpBanco097", Criar<TImpBanco097>);
+        RegistrarClasseBanco("TImpBanco756", Criar<TImpBanco756>);
+        RegistrarClasseBanco("TImpBanco748", Criar<TImpBanco748>);
     });
 }
 

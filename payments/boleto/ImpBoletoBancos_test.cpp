@@ -350,3 +350,161 @@ TEST(ImpBoletoBancos, ChecagensDeSantanderAmazoniaEReal) {
         EXPECT_EQ(doModelo, c.classeDoModelo) << c.banco << " " << c.mensagem;
     }
 }
+
+namespace {
+
+void Sicredi(TImpBoleto& b) {
+    b.Cedente.Agencia = "010142";
+    b.Cedente.CodigoCedente = "12345";
+    b.DataProcessamento = rtl::EncodeDate(2026, 3, 2);
+}
+void Sicoob(TImpBoleto& b) {
+    b.Cedente.Agencia = "3069";
+    b.Cedente.CodigoCedente = "12345";
+    b.Cedente.DigitoCodigoCedente = '6';
+}
+void Credisis(TImpBoleto& b) {
+    b.Cedente.Agencia = "0101";
+    b.Cedente.Convenio = "1234";
+    b.Cedente.DigitoCodigoCedente = '8';
+}
+void Credisis1(TImpBoleto& b) {
+    Credisis(b);
+    b.Cedente.Banco097.VersaoLayout = 1;
+    b.Cedente.Convenio = "123456";
+    b.Cedente.Cnpj = "11.222.333/0001-81";
+}
+
+}  // namespace
+
+// Sicredi, Sicoob and Credisis (layouts 0 and 1). Expected values worked
+// out apart from the code.
+TEST(ImpBoletoBancos, SicrediSicoobECredisis) {
+    struct Caso {
+        const char *banco, *carteira, *nosso;
+        void (*mudar)(TImpBoleto&);
+        const char *campoLivre, *numeroBancario, *agenciaCodigo, *carteiraImpressa;
+    } casos[] = {
+        {"748", "1", "123", Sicredi, "1126200123501014212345102", "26/200123-5", "0101.42.12345", "1"},
+        {"748", "3", "99999", Sicredi, "3126299999601014212345107", "26/299999-6", "0101.42.12345", "3"},
+        // An agency typed with its punctuation gives the same boleto.
+        {"748", "1", "123", [](TImpBoleto& b) { Sicredi(b); b.Cedente.Agencia = "0101-42"; },
+         "1126200123501014212345102", "26/200123-5", "0101.42.12345", "1"},
+        {"756", "101", "1234", Sicoob, "1306901012345600012345001", "00000000001234-5", "3069/0000123456", "1/01"},
+        {"756", "102", "1234", Sicoob, "1306902012345600012345001", "00000000001234-5", "3069/0000123456", "1/02"},
+        // Without the digit: eight digits of the number, none printed.
+        {"756", "101", "12345678", [](TImpBoleto& b) { Sicoob(b); b.Cedente.Banco756.CalcularDigitoNossoNumero = false; },
+         "1306901012345612345678001", "00000012345678", "3069/0000123456", "1/01"},
+        {"756", "901", "1234567", [](TImpBoleto& b) { Sicoob(b); b.Cedente.Banco756.CalcularDigitoNossoNumero = false; },
+         "9306900012345600123456701", "00000001234567", "3069/0000123456", "9/01"},
+        {"097", "18", "42", Credisis, "0000001000000123400004218", "10000001234000042", "0101-3 / 1234567-8", "18"},
+        {"097", "1", "42", Credisis1, "0000009790101123456000042", "09790101123456000042", "0101-3 / 1234567-8", "1"},
+    };
+    for (const auto& c : casos) {
+        TImpBoleto b = Boleto(c.banco, c.carteira, c.nosso);
+        c.mudar(b);
+        b.GerarDados();
+        const TDadosGerados& d = b.DadosGerados();
+        EXPECT_EQ(b.CampoLivre(), c.campoLivre) << c.banco << " " << c.carteira;
+        EXPECT_EQ(d.NumeroBancario, c.numeroBancario) << c.banco << " " << c.carteira;
+        EXPECT_EQ(d.AgenciaCodigoCedente, c.agenciaCodigo) << c.banco << " " << c.carteira;
+        EXPECT_EQ(d.CarteiraImpressa, c.carteiraImpressa) << c.banco << " " << c.carteira;
+        ASSERT_EQ(d.CodigoBarras.size(), 44u) << c.banco;
+        EXPECT_EQ(d.CodigoBarras.substr(19), c.campoLivre);
+    }
+    struct Padrao {
+        const char *banco, *carteira, *especieDoc, *aceite, *carteiraPadrao, *comDigito, *nome;
+        void (*mudar)(TImpBoleto&);
+    } padroes[] = {{"748", "", "DI", "N", "1", "748-X", "SICREDI", Sicredi},
+                   {"756", "101", "DM", "N", "101", "756-0", "Sicoob", Sicoob},
+                   {"097", "", "", "", "18", "097-3", "Credisis", Credisis},
+                   {"097", "", "", "", "1", "097-3", "Credisis", Credisis1}};
+    for (const auto& p : padroes) {
+        TImpBoleto b = Boleto(p.banco, p.carteira, "1");
+        p.mudar(b);
+        b.GerarDados();
+        EXPECT_EQ(b.Especie, "R$") << p.banco;
+        EXPECT_EQ(b.EspecieDoc, p.especieDoc) << p.banco;
+        EXPECT_EQ(b.Aceite, p.aceite) << p.banco;
+        EXPECT_EQ(b.Carteira, p.carteiraPadrao) << p.banco;
+        EXPECT_EQ(b.DadosGerados().CodigoBancoComDigito, p.comDigito) << p.banco;
+        EXPECT_EQ(b.DadosGerados().NomeBanco, p.nome) << p.banco;
+    }
+    TImpBoleto s = Boleto("748", "1", "1");
+    Sicredi(s);
+    s.GerarDados();
+    EXPECT_EQ(s.LocalPagamento, "PAGÁVEL PREFERENCIALMENTE NAS COOP. DE CREDITO DO SICREDI");
+    TImpBoleto proprio = Boleto("748", "1", "1");
+    Sicredi(proprio);
+    proprio.LocalPagamento = "Em qualquer banco";
+    proprio.GerarDados();
+    EXPECT_EQ(proprio.LocalPagamento, "Em qualquer banco");
+}
+
+TEST(ImpBoletoBancos, ChecagensDeSicrediSicoobECredisis) {
+    const char* const carteirasSicoob =
+        "' inválida.\r\rCarteiras válidas para o banco SICOOB:\r101 - Simples com registro\r102 - Simples sem "
+        "registro\r901 - Com registro - múltiplos contratos";
+    struct Caso {
+        const char *banco, *carteira, *nosso;
+        void (*mudar)(TImpBoleto&);
+        std::string mensagem;
+        bool classeDoModelo;
+    } casos[] = {
+        {"748", "1", "1", [](TImpBoleto& b) { Sicredi(b); b.Cedente.Agencia = "0101-4"; },
+         "Informe o número da agência com 6 dígitos numéricos", false},
+        {"748", "2", "1", Sicredi,
+         "Carteira inválida: Informe '1' para cobrança com registro ou '3' para cobrança sem registro", false},
+        // The default carteira "1/02" is not one the checks accept.
+        {"756", "", "1", Sicoob, "Carteira '1/02" + std::string(carteirasSicoob), true},
+        {"756", "103", "1", Sicoob, "Carteira '103" + std::string(carteirasSicoob), true},
+        {"756", "101", "12345678", Sicoob, "O tamanho do 'Nosso Número' não pode ser maior que 7 dígitos", true},
+        {"756", "102", "123456789",
+         [](TImpBoleto& b) { Sicoob(b); b.Cedente.Banco756.CalcularDigitoNossoNumero = false; },
+         "O tamanho do 'Nosso Número' não pode ser maior que 8 dígitos", true},
+        {"756", "901", "1234567890", Sicoob, "O tamanho do 'Nosso Número' não pode ser maior que 9 dígitos", true},
+        // Carteira 9 takes nine digits, but the printed digit covers seven only.
+        {"756", "901", "12345678", Sicoob, "O tamanho do 'Nosso Número' não pode ser maior que 7 caracteres", true},
+        {"756", "101", "1", [](TImpBoleto& b) { Sicoob(b); b.Cedente.CodigoCedente = "1234567"; },
+         "O tamanho do 'Código do cedente' não pode ser maior que 6 caracteres", true},
+        {"756", "101", "1", [](TImpBoleto& b) { Sicoob(b); b.Cedente.DigitoCodigoCedente = 'X'; },
+         "Dígito do código do cedente inválido", true},
+        {"097", "18", "1", [](TImpBoleto& b) { Credisis(b); b.Cedente.Convenio.clear(); },
+         "É necessário informar o convênio!", true},
+        {"097", "18", "1", [](TImpBoleto& b) { Credisis(b); b.Cedente.Agencia = "101"; },
+         "Código de agência 101 inválido", true},
+        {"097", "18", "1", [](TImpBoleto& b) { Credisis(b); b.Cedente.Convenio = "12345"; },
+         "Convênio deve ter 4 dígitos!", true},
+        {"097", "1", "1", Credisis, "Carteira 1 inválida para o padrão selecionado", true},
+        {"097", "1", "1", [](TImpBoleto& b) { Credisis1(b); b.Cedente.Convenio = "1234567"; },
+         "Convênio não pode ter mais que 6 dígitos", true},
+        {"097", "18", "1", Credisis1, "Carteira inválida para o padrão selecionado. Carteiras válidas: 1", true},
+        {"097", "18", "1234567", Credisis, "O tamanho do Nosso Número não pode ser maior que 6 caracteres!", true},
+        {"097", "18", "1", [](TImpBoleto& b) { Credisis(b); b.Cedente.Banco097.VersaoLayout = 2; },
+         "Versão do layout inválida!", true},
+    };
+    for (const auto& c : casos) {
+        TImpBoleto b = Boleto(c.banco, c.carteira, c.nosso);
+        c.mudar(b);
+        EXPECT_EQ(Erro(b), c.mensagem) << c.banco << " " << c.carteira << " " << c.nosso;
+        EXPECT_EQ(b.DadosGerados().CodigoBarras, "");
+        TImpBoleto outra = Boleto(c.banco, c.carteira, c.nosso);
+        c.mudar(outra);
+        bool doModelo = false;
+        try {
+            outra.GerarDados();
+        } catch (const EImpBoleto&) {
+            doModelo = true;
+        } catch (const rtl::Exception&) {
+        }
+        EXPECT_EQ(doModelo, c.classeDoModelo) << c.banco << " " << c.mensagem;
+    }
+}
+
+TEST(ImpBoletoBancos, PdfDeSicrediSicoobECredisis) {
+    TImpBoleto boletos[] = {Boleto("748", "1", "123"), Boleto("756", "101", "1234"), Boleto("097", "1", "42")};
+    Sicredi(boletos[0]);
+    Sicoob(boletos[1]);
+    Credisis1(boletos[2]);
+    ConferirPdf(boletos, "boletos-sicredi-sicoob-credisis");
+}

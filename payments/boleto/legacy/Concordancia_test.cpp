@@ -14,6 +14,7 @@
 #include "payments/boleto/legacy/LegCob104.h"
 #include "payments/boleto/legacy/LegCob237.h"
 #include "payments/boleto/legacy/LegCob341.h"
+#include "payments/boleto/legacy/LegCob756.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -276,8 +277,182 @@ std::vector<TGerado> BoletosSantander() {
     return r;
 }
 
-// Titles of the banks whose layouts have no print model or legacy unit: the engine
-// alone builds them, so only the external validator checks them.
+// Sicredi, Sicoob (carteira 1) and CrediSIS (print layout 1) through the
+// engine and the print model. Sicredi's year is the engine's document date
+// and the print model's processing date, so both are of one year here.
+std::vector<TGerado> BoletosSicrediSicoobCredisis() {
+    const auto credisis = [](boleto::TREZoBoleto& b, impboleto::TImpBoleto& p) {
+        b.Banco.SetTipoCobranca(boleto::cobCrediSIS);
+        b.Cedente.SetAgencia("0101");
+        b.Cedente.Convenio = "123456";
+        p.Cedente.CodigoBanco = "097";
+        p.Cedente.Agencia = "0101";
+        p.Cedente.Convenio = "123456";
+        p.Cedente.Cnpj = "11.222.333/0001-81";
+        p.Cedente.Banco097.VersaoLayout = 1;
+    };
+    boleto::RegistrarLayoutsBoleto();
+    impboleto::RegistrarBancosImpressao();
+    struct Caso {
+        const char *banco, *carteira, *nn, *valor;
+        int a, m, d;
+    } casos[] = {{"748", "1", "123", "150,75", 2024, 5, 20},   {"748", "3", "99999", "0,01", 2025, 2, 22},
+                 {"756", "101", "1234", "1234,56", 2030, 1, 15}, {"756", "101", "7654321", "10,00", 2025, 2, 21},
+                 {"097", "1", "1", "150,75", 2024, 5, 20},       {"097", "1", "15", "99999999,99", 2049, 10, 14}};
+    std::vector<TGerado> r;
+    for (const auto& c : casos) {
+        const std::string banco = c.banco;
+        boleto::TREZoBoleto b;
+        impboleto::TImpBoleto p;
+        p.Cedente.CodigoBanco = banco;
+        p.Carteira = c.carteira;
+        p.NossoNumero = c.nn;
+        boleto::TREZoTitulo& t = b.AdicionarTitulo();
+        if (banco == "748") {
+            b.Banco.SetTipoCobranca(boleto::cobSicred);
+            b.Cedente.SetAgencia("0101");
+            b.Cedente.AgenciaDigito = "42";
+            b.Cedente.CodigoCedente = "12345";
+            b.Cedente.Modalidade = c.carteira;
+            t.DataDocumento = EncodeDate(c.a, 1, 2);
+            p.Cedente.Agencia = "010142";
+            p.Cedente.CodigoCedente = "12345";
+            p.DataProcessamento = EncodeDate(c.a, 12, 30);
+        } else if (banco == "756") {
+            // The engine's code carries its digit; the print model's holds it apart.
+            b.Banco.SetTipoCobranca(boleto::cobBancoob);
+            b.Cedente.SetAgencia("3069");
+            b.Cedente.CodigoCedente = "123456";
+            b.Cedente.Modalidade = "01";
+            p.Cedente.Agencia = "3069";
+            p.Cedente.CodigoCedente = "12345";
+            p.Cedente.DigitoCodigoCedente = '6';
+        } else {
+            // The engine's digit covers the nosso número, the print model's the
+            // beneficiary's document: these numbers give both the same digit (9).
+            credisis(b, p);
+        }
+        t.SetCarteira(c.carteira);
+        t.SetNossoNumero(c.nn);
+        t.SetVencimento(EncodeDate(c.a, c.m, c.d));
+        t.SetValorDocumento(rtl::StrToCurr(c.valor));
+        const std::string origem = banco + " " + c.carteira + "/" + c.nn;
+        r.push_back(MotorEImpressao(b, t, p, origem));
+        const std::string impresso = p.DadosGerados().NumeroBancario, motor = b.Banco.MontarCampoNossoNumero(t);
+        // The print model writes Sicoob's number in fourteen digits, the engine in nine.
+        EXPECT_EQ(impresso, (banco == "756" ? std::string(5, '0') : std::string()) + motor) << origem;
+    }
+    // Another nosso número keeps the engine's digit (6) and the print model's (9) apart.
+    boleto::TREZoBoleto b;
+    impboleto::TImpBoleto p;
+    credisis(b, p);
+    boleto::TREZoTitulo& t = b.AdicionarTitulo();
+    t.SetNossoNumero("42");
+    t.SetVencimento(EncodeDate(2030, 1, 15));
+    t.SetValorDocumento(rtl::StrToCurr("10,00"));
+    p.Carteira = "1";
+    p.NossoNumero = "42";
+    p.Vencimento = t.GetVencimento();
+    p.Valor = t.GetValorDocumento();
+    p.GerarDados();
+    EXPECT_EQ(b.Banco.MontarCampoNossoNumero(t), "09760101123456000042");
+    EXPECT_EQ(p.DadosGerados().NumeroBancario, "09790101123456000042");
+    return r;
+}
+
+// SICOOB titles through the legacy unit and the print model. The printed
+// nosso número differs in form alone: the print model writes fourteen
+// digits and "-" before the digit, the legacy unit eleven and ".".
+std::vector<TGerado> BoletosSicoobImpressaoELegado() {
+    legado::RegistrarUnidadesLeg();
+    impboleto::RegistrarBancosImpressao();
+    struct Caso {
+        const char *carteira, *nn, *valor;
+        bool digito;
+        int a, m, d;
+    } casos[] = {{"101", "1234", "150,75", true, 2024, 5, 20},       {"102", "7654321", "0,01", true, 2025, 2, 22},
+                 {"101", "12345678", "1234,56", false, 2030, 1, 15}, {"901", "123456789", "10,00", false, 2049, 10, 14},
+                 {"901", "1234567", "99999999,99", true, 2025, 2, 21}};
+    std::vector<TGerado> r;
+    for (const auto& c : casos) {
+        legado::TLegTitulo l;
+        l.Cedente.ContaBancaria.Banco.SetCodigo("756");
+        l.Cedente.ContaBancaria.CodigoAgencia = "3069";
+        l.Cedente.CodigoCedente = "12345";
+        l.Cedente.DigitoCodigoCedente = "6";
+        l.Cedente.CalculaDigitoNossoNumero = c.digito;
+        l.Carteira = c.carteira;
+        l.NossoNumero = c.nn;
+        l.DataVencimento = EncodeDate(c.a, c.m, c.d);
+        l.ValorDocumento = rtl::StrToCurr(c.valor);
+        legado::TLegCobCodBar& cb = l.GerarCodigoBarra();
+
+        impboleto::TImpBoleto p;
+        p.Cedente.CodigoBanco = "756";
+        p.Cedente.Agencia = "3069";
+        p.Cedente.CodigoCedente = "12345";
+        p.Cedente.DigitoCodigoCedente = '6';
+        p.Cedente.Banco756.CalcularDigitoNossoNumero = c.digito;
+        p.Carteira = c.carteira;
+        p.NossoNumero = c.nn;
+        p.Vencimento = l.DataVencimento;
+        p.Valor = l.ValorDocumento;
+        p.GerarDados();
+        const std::string origem = std::string("SICOOB ") + c.carteira + "/" + c.nn;
+        EXPECT_EQ(p.DadosGerados().CodigoBarras, cb.Codigo) << origem;
+        EXPECT_EQ(p.DadosGerados().LinhaDigitavel, cb.LinhaDigitavel()) << origem;
+        const std::string digito = l.CalcularDigitoNossoNumero();
+        if (!digito.empty()) {
+            EXPECT_EQ(p.DadosGerados().NumeroBancario.substr(15), digito) << origem;
+        }
+        r.push_back({cb.LinhaDigitavel(), cb.Codigo, origem});
+    }
+    return r;
+}
+
+// Credisis titles of the print model's layout 0 through the legacy unit:
+// one bar code (the unit's free field ends with the carteira, as the
+// print model's does). The printed nosso número differs: the print model
+// shows "1000000", the convênio and the number, the unit the number alone.
+std::vector<TGerado> BoletosCredisisImpressaoELegado() {
+    legado::RegistrarUnidadesLeg();
+    impboleto::RegistrarBancosImpressao();
+    struct Caso {
+        const char *convenio, *carteira, *nn, *valor;
+        int a, m, d;
+    } casos[] = {{"1234", "18", "42", "150,75", 2024, 5, 20},
+                 {"9876", "17", "999999", "99999999,99", 2025, 2, 22},
+                 {"0001", "18", "1", "0,01", 2049, 10, 14}};
+    std::vector<TGerado> r;
+    for (const auto& c : casos) {
+        legado::TLegTitulo l;
+        l.Cedente.ContaBancaria.Banco.SetCodigo("097");
+        l.Cedente.Convenio = c.convenio;
+        l.Carteira = c.carteira;
+        l.NossoNumero = c.nn;
+        l.DataVencimento = EncodeDate(c.a, c.m, c.d);
+        l.ValorDocumento = rtl::StrToCurr(c.valor);
+        legado::TLegCobCodBar& cb = l.GerarCodigoBarra();
+        impboleto::TImpBoleto p;
+        p.Cedente.CodigoBanco = "097";
+        p.Cedente.Agencia = "0101";
+        p.Cedente.Convenio = c.convenio;
+        p.Carteira = c.carteira;
+        p.NossoNumero = c.nn;
+        p.Vencimento = l.DataVencimento;
+        p.Valor = l.ValorDocumento;
+        p.GerarDados();
+        const std::string origem = std::string("Credisis ") + c.convenio + "/" + c.nn;
+        EXPECT_EQ(p.DadosGerados().CodigoBarras, cb.Codigo) << origem;
+        EXPECT_EQ(p.DadosGerados().LinhaDigitavel, cb.LinhaDigitavel()) << origem;
+        r.push_back({cb.LinhaDigitavel(), cb.Codigo, origem});
+    }
+    return r;
+}
+
+// Titles the engine alone builds (layouts without a print model or legacy
+// unit, and Sicoob's carteira 9, whose free field the print model forms
+// apart), so only the external validator checks them.
 std::vector<TGerado> BoletosSoDoMotor() {
     boleto::RegistrarLayoutsBoleto();
     struct Caso {
@@ -291,11 +466,7 @@ std::vector<TGerado> BoletosSoDoMotor() {
                  {boleto::cobBancoDaAmazonia, "17", "12345", "10,00", 2025, 2, 21},
                  {boleto::cobCaixaSicob, "CR", "123", "150,75", 2024, 5, 20},
                  {boleto::cobCaixaSicob, "SR", "98765432101234", "1234,56", 2030, 1, 15},
-                 {boleto::cobSicred, "1", "123", "150,75", 2024, 5, 20},
-                 {boleto::cobSicred, "1", "99999", "0,01", 2025, 2, 22},
-                 {boleto::cobBancoob, "101", "1234", "1234,56", 2030, 1, 15},
                  {boleto::cobBancoob, "901", "987654321", "10,00", 2025, 2, 21},
-                 {boleto::cobCrediSIS, "10", "789", "150,75", 2024, 5, 20},
                  {boleto::cobBancoDoBrasilSICOOB, "17", "1234567", "1234,56", 2030, 1, 15},
                  {boleto::cobBancoDoBrasilSICOOB, "17", "1", "0,01", 2025, 2, 22},
                  {boleto::cobBradescoSICOOB, "09", "14", "150,75", 2024, 5, 20},
@@ -327,7 +498,7 @@ std::vector<TGerado> BoletosSoDoMotor() {
     return r;
 }
 
-// Legacy units that have no engine or print model beside them.
+// Legacy units whose boletos no other path is compared with.
 std::vector<TGerado> BoletosSoDoLegado() {
     legado::RegistrarUnidadesLeg();
     const char* const bancos[] = {"353", "356", "275", "033", "038"};
@@ -346,6 +517,19 @@ std::vector<TGerado> BoletosSoDoLegado() {
         legado::TLegCobCodBar& cb = l.GerarCodigoBarra();
         EXPECT_EQ(cb.Codigo.size(), 44u) << banco;
         r.push_back({cb.LinhaDigitavel(), cb.Codigo, std::string("legado ") + banco});
+    }
+    // Banco do Brasil's two free fields (by the beneficiary code's length).
+    for (const char* codigo : {"12345", "1234567"}) {
+        legado::TLegTitulo l;
+        l.Cedente.ContaBancaria.Banco.SetCodigo("001");
+        l.Cedente.ContaBancaria.CodigoAgencia = "1234";
+        l.Cedente.CodigoCedente = codigo;
+        l.Carteira = "17";
+        l.NossoNumero = "42";
+        l.DataVencimento = EncodeDate(2030, 1, 15);
+        l.ValorDocumento = rtl::StrToCurr("1234,56");
+        legado::TLegCobCodBar& cb = l.GerarCodigoBarra();
+        r.push_back({cb.LinhaDigitavel(), cb.Codigo, std::string("legado 001 ") + codigo});
     }
     return r;
 }
@@ -432,6 +616,12 @@ TEST(Concordancia, MotorEImpressaoDoSantander) { EXPECT_EQ(BoletosSantander().si
 
 TEST(Concordancia, ItauEBradescoNosTres) { EXPECT_EQ(BoletosItauBradesco().size(), 6u); }
 
+TEST(Concordancia, LegadoEImpressaoDoCredisis) { EXPECT_EQ(BoletosCredisisImpressaoELegado().size(), 3u); }
+
+TEST(Concordancia, LegadoEImpressaoDoSicoob) { EXPECT_EQ(BoletosSicoobImpressaoELegado().size(), 5u); }
+
+TEST(Concordancia, MotorEImpressaoDeSicrediSicoobECredisis) { EXPECT_EQ(BoletosSicrediSicoobCredisis().size(), 6u); }
+
 TEST(Concordancia, ValorForaDoLimiteERecusadoNosTres) {
     boleto::RegistrarLayoutsBoleto();
     boleto::TREZoBoleto b;
@@ -475,6 +665,9 @@ TEST(Concordancia, ValidadorIndependenteAceitaLinhasECodigos) {
     for (auto& g : BoletosCaixaSIGCB()) todos.push_back(g);
     for (auto& g : BoletosSantander()) todos.push_back(g);
     for (auto& g : BoletosSoDoMotor()) todos.push_back(g);
+    for (auto& g : BoletosSicrediSicoobCredisis()) todos.push_back(g);
+    for (auto& g : BoletosSicoobImpressaoELegado()) todos.push_back(g);
+    for (auto& g : BoletosCredisisImpressaoELegado()) todos.push_back(g);
     for (auto& g : BoletosItauBradesco()) todos.push_back(g);
     for (auto& g : BoletosSoDoLegado()) todos.push_back(g);
     std::string json = "[";

@@ -1,5 +1,7 @@
 #include "payments/boleto/legacy/LegCob104.h"
 
+#include "payments/boleto/legacy/LegCob001.h"
+
 #include "payments/boleto/BoletoComum.h"
 #include "payments/boleto/legacy/LegUnidade.h"
 #include "platform/rtl/Format.h"
@@ -13,34 +15,6 @@ namespace {
 
 const char* const kCodigo = "104";
 const char* const kNome = "Caixa Econ. Federal";
-
-const char* Especie(TEspecieDocumento e) {
-    switch (e) {
-    case edApoliceSeguro: return "AP";
-    case edCheque: return "CH";
-    case edDuplicataMercantil: return "DM";
-    case edDuplicataMercantialIndicacao: return "DMI";
-    case edDuplicataRural: return "DR";
-    case edDuplicataServico: return "DS";
-    case edDuplicataServicoIndicacao: return "DSI";
-    case edFatura: return "FAT";
-    case edLetraCambio: return "LC";
-    case edMensalidadeEscolar: return "ME";
-    case edNotaCreditoComercial: return "NCC";
-    case edNotaCreditoExportacao: return "NCE";
-    case edNotaCreditoIndustrial: return "NCI";
-    case edNotaCreditoRural: return "NCR";
-    case edNotaDebito: return "ND";
-    case edNotaPromissoria: return "NP";
-    case edNotaPromissoriaRural: return "NPR";
-    case edNotaSeguro: return "NS";
-    case edParcelaConsorcio: return "PC";
-    case edRecibo: return "RC";
-    case edTriplicataMercantil: return "TM";
-    case edTriplicataServico: return "TS";
-    default: return "";
-    }
-}
 
 const char* Especie240(TEspecieDocumento e) {
     switch (e) {
@@ -149,10 +123,7 @@ std::string MotivoRejeicao400(const std::string& codigo) {
     return texto ? std::string(texto) : codigo + " - Outros motivos";
 }
 
-void ChecarBanco(const TLegTitulo& t) {
-    if (FC(t.Cedente.ContaBancaria.Banco.GetCodigo(), 3) != kCodigo)
-        throw ELegCobranca(Fmt("O título (Nosso Número: %s) não pertence ao banco %s (%s)", {t.NossoNumero, kCodigo, kNome}));
-}
+void ChecarBanco(const TLegTitulo& t) { ChecarBancoDoTitulo240(t, kCodigo, kNome); }
 
 }  // namespace
 
@@ -170,7 +141,7 @@ void TLegBanco104::FormatarBoleto(TLegTitulo& t, std::string& agenciaCodigo, std
                     t.Cedente.DigitoCodigoCedente;
     nossoNumero = FC(t.NossoNumero, 10) + "." + t.CalcularDigitoNossoNumero();
     carteira = FE(t.Carteira, 2);
-    especie = Especie(t.EspecieDocumento);
+    especie = SiglaEspecie(t.EspecieDocumento);
 }
 
 bool TLegBanco104::GerarRemessa(TLegCobranca& c, std::vector<std::string>& linhas) {
@@ -322,33 +293,7 @@ bool TLegBanco104::GerarRemessaCNAB240(TLegCobranca& c, std::vector<std::string>
     return true;
 }
 
-TTipoOcorrencia TLegBanco104::TipoOcorrenciaCNAB240(int codigo) {
-    switch (codigo) {
-    case 2: return toRetornoRegistroConfirmado;
-    case 3:
-    case 30: return toRetornoRegistroRecusado;
-    case 6:
-    case 17: return toRetornoLiquidado;
-    case 9: return toRetornoBaixado;
-    case 12: return toRetornoRecebimentoInstrucaoConcederAbatimento;
-    case 13: return toRetornoRecebimentoInstrucaoCancelarAbatimento;
-    case 14: return toRetornoRecebimentoInstrucaoAlterarVencimento;
-    case 19: return toRetornoRecebimentoInstrucaoProtestar;
-    case 20: return toRetornoRecebimentoInstrucaoSustarProtesto;
-    case 23: return toRetornoEncaminhadoACartorio;
-    case 24: return toRetornoRetiradoDeCartorio;
-    case 25: return toRetornoProtestado;
-    case 26: return toRetornoComandoRecusado;
-    case 27: return toRetornoRecebimentoInstrucaoAlterarDados;
-    case 28: return toRetornoDebitoTarifas;
-    case 36: return toRetornoRecebimentoInstrucaoConcederDesconto;
-    case 37: return toRetornoRecebimentoInstrucaoCancelarDesconto;
-    case 43: return toRetornoProtestoOuSustacaoEstornado;
-    case 44: return toRetornoBaixaOuLiquidacaoEstornada;
-    case 45: return toRetornoDadosAlterados;
-    default: return toRetornoOutrasOcorrencias;
-    }
-}
+TTipoOcorrencia TLegBanco104::TipoOcorrenciaCNAB240(int codigo) { return TipoOcorrenciaRetorno240BB(codigo); }
 
 std::string TLegBanco104::MotivoRejeicaoCNAB240(int codigo) {
     static const char* const k[] = {
@@ -400,24 +345,8 @@ std::string TLegBanco104::MotivoRejeicaoCNAB240(int codigo) {
 bool TLegBanco104::LerRetornoCNAB240(TLegCobranca& c, const std::vector<std::string>& linhas) {
     c.Titulos.Clear();
     if (linhas.size() < 4) throw ELegCobranca("O retorno está vazio. Não há dados para processar");
+    LerCabecalhoRetorno240(c, linhas, kCodigo, kNome);
     const std::string& h = linhas[0];
-    if (h.size() != 240) {
-        c.LayoutArquivo = laOutro;
-        throw ELegCobranca("Tamanho de registro diferente de 240 bytes. Tamanho = " + std::to_string(h.size()) +
-                           " bytes");
-    }
-    c.LayoutArquivo = laCNAB240;
-    if (Sub(h, 143, 143) != "2")
-        throw ELegCobranca(c.NomeArquivo + " não é um arquivo de retorno de cobrança com layout CNAB240");
-    if (Sub(h, 1, 3) != kCodigo)
-        throw ELegCobranca(Fmt("Este não é um retorno de cobrança do banco %s - %s", {kCodigo, kNome}));
-    if (Sub(h, 8, 8) != "0")
-        throw ELegCobranca(
-            "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240");
-    const std::string& lote = linhas[1];
-    if (Sub(lote, 9, 11) != "T01") throw ELegCobranca("Este não é um lote de retorno de cobrança");
-    c.DataArquivo = Data(Sub(lote, 192, 199), true);
-    c.NumeroArquivo = static_cast<int32_t>(Numero(Sub(lote, 184, 191)));
 
     TLegCedente ced;
     ced.ContaBancaria.Banco.SetCodigo(Sub(h, 1, 3));

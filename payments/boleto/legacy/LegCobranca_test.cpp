@@ -364,9 +364,12 @@ TEST_F(LegCobrancaTest, CaixaRetorno240) {
     EXPECT_EQ(b.ValorMoraJuros, rtl::StrToCurr("1,50"));
     EXPECT_EQ(b.DataOcorrencia, 0);
     EXPECT_EQ(TLegBanco104::MotivoRejeicaoCNAB240(99), "99 - Outros motivos");
+    // The same file marked as another bank's goes to that bank's unit, which
+    // cannot read a Caixa header (its convênio is not a number there).
     h.Em(1, "001");
     rtl::WriteFileBytes(c.NomeArquivo, h.s + "\r\n" + lote.s + "\r\n" + t1.s + "\r\n" + u1.s + "\r\n" + ta.s + "\r\n");
-    EXPECT_THROW(c.LerRetorno(), ELegCobranca);
+    EXPECT_THROW(c.LerRetorno(), rtl::Exception);
+    EXPECT_EQ(c.Titulos.Count(), 0);
 }
 
 }  // namespace

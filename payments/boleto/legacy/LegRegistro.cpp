@@ -3,7 +3,9 @@
 // available.
 #include <mutex>
 
+#include "payments/boleto/legacy/LegCob001.h"
 #include "payments/boleto/legacy/LegCob003.h"
+#include "payments/boleto/legacy/LegCob097.h"
 #include "payments/boleto/legacy/LegCob033.h"
 #include "payments/boleto/legacy/LegCob104.h"
 #include "payments/boleto/legacy/LegCob237.h"
@@ -13,6 +15,7 @@
 #include "payments/boleto/legacy/LegCob356.h"
 #include "payments/boleto/legacy/LegCob394.h"
 #include "payments/boleto/legacy/LegCob409.h"
+#include "payments/boleto/legacy/LegCob756.h"
 
 namespace quarv::legado {
 
@@ -48,16 +51,13 @@ std::unique_ptr<TLegBancoUnidade> CriarPendente() {
 #define QUARV_PENDENTE(cod, nome)        \
     constexpr char kCod##cod[] = #cod;   \
     constexpr char kNome##cod[] = nome;
-QUARV_PENDENTE(001, "BANCO DO BRASIL")
 QUARV_PENDENTE(021, "BANESTES")
-QUARV_PENDENTE(097, "Credisis")
 QUARV_PENDENTE(151, "Nossa Caixa")
 QUARV_PENDENTE(244, "Banco Cidade")
 QUARV_PENDENTE(389, "Banco Mercantil Brasil")
 QUARV_PENDENTE(399, "HSBC")
 QUARV_PENDENTE(422, "Banco Safra")
 QUARV_PENDENTE(745, "CITIBANK")
-QUARV_PENDENTE(756, "SICOOB")
 #undef QUARV_PENDENTE
 
 }  // namespace
@@ -65,9 +65,11 @@ QUARV_PENDENTE(756, "SICOOB")
 void RegistrarUnidadesLeg() {
     static std::once_flag uma;
     std::call_once(uma, [] {
+        RegistrarClasseLeg("TLegBanco001", Criar<TLegBanco001>);
         RegistrarClasseLeg("TLegBanco003", Criar<TLegBanco003>);
         RegistrarClasseLeg("TLegBanco033", Criar<TLegBanco033>);
         RegistrarClasseLeg("TLegBanco038", Criar<TLegBanco038>);
+        RegistrarClasseLeg("TLegBanco097", Criar<TLegBanco097>);
         RegistrarClasseLeg("TLegBanco104", Criar<TLegBanco104>);
         RegistrarClasseLeg("TLegBanco237", Criar<TLegBanco237>);
         RegistrarClasseLeg("TLegBanco275", Criar<TLegBanco275>);
@@ -80,10 +82,11 @@ void RegistrarUnidadesLeg() {
         RegistrarClasseLeg("TLegBanco394", Criar<TLegBanco394>);
         RegistrarClasseLeg("TLegBanco409", Criar<TLegBanco409>);
         RegistrarClasseLeg("TLegBanco479", Criar<TLegBanco479>);
+        RegistrarClasseLeg("TLegBanco756", Criar<TLegBanco756>);
 #define QUARV_REGISTRAR(cod) RegistrarClasseLeg(std::string("TLegBanco") + kCod##cod, CriarPendente<kCod##cod, kNome##cod>);
-        QUARV_REGISTRAR(001) QUARV_REGISTRAR(021) QUARV_REGISTRAR(097) QUARV_REGISTRAR(151)
+        QUARV_REGISTRAR(021) QUARV_REGISTRAR(151)
         QUARV_REGISTRAR(244) QUARV_REGISTRAR(389)
-        QUARV_REGISTRAR(399) QUARV_REGISTRAR(422) QUARV_REGISTRAR(745) QUARV_REGISTRAR(756)
+        QUARV_REGISTRAR(399) QUARV_REGISTRAR(422) QUARV_REGISTRAR(745)
 #undef QUARV_REGISTRAR
     });
 }

@@ -16,6 +16,13 @@ namespace quarv::legado::teste {
 
 using namespace quarv::teste;
 
+// A CNAB 240 return segment of lot 1 (its amounts and dates zeros).
+inline Linha SegmentoRetorno240(const std::string& banco, char segmento) {
+    Linha l(240, '0');
+    l.Em(1, banco + "0001").Em(8, "3").Em(14, std::string(1, segmento)).Em(15, " ");
+    return l;
+}
+
 class LegBancoTeste : public rtl::test::TempFolderTest {
 protected:
     void SetUp() override {

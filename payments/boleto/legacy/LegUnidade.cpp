@@ -1,6 +1,9 @@
 #include "payments/boleto/legacy/LegUnidade.h"
 
+#include <cmath>
+
 #include "payments/boleto/BoletoComum.h"
+#include "payments/boleto/legacy/LegFuncoes.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
@@ -8,6 +11,7 @@ namespace quarv::legado::unidade {
 
 std::string FC(std::string_view t, int n, bool esquerda, char c) { return FormatarCampo(t, n, esquerda, c); }
 std::string FE(std::string_view t, int n) { return FormatarCampo(t, n, true, ' '); }
+std::string FCDigitos(std::string_view t, int n) { return FC(ApenasNumeros(t), n); }
 std::string FN(int64_t v, int n) { return FormatarCampo(std::to_string(v), n, false, '0'); }
 
 std::string Fmt(std::string texto, std::initializer_list<std::string> valores) {
@@ -36,6 +40,14 @@ rtl::Currency ValorOuZero(const std::string& s) {
     return rtl::TryStrToInt64(rtl::Trim(s), v) ? rtl::Currency::FromRaw(v * 100) : rtl::Currency();
 }
 
+rtl::TDateTime DataOuZero(const std::string& s) {
+    try {
+        return Data(s, true);
+    } catch (const rtl::Exception&) {
+        return 0;
+    }
+}
+
 rtl::TDateTime DataExigida(const std::string& s) {
     const int d = rtl::StrToInt(s.substr(0, 2)), m = rtl::StrToInt(s.substr(2, 2));
     const bool ano4 = s.size() >= 8;
@@ -57,7 +69,48 @@ TTipoInscricao LerTipo(const std::string& s, const char* fisica, const char* jur
     return s == fisica ? tiPessoaFisica : s == juridica ? tiPessoaJuridica : tiOutro;
 }
 
+const char* SiglaEspecie(TEspecieDocumento e) {
+    switch (e) {
+    case edApoliceSeguro: return "AP";
+    case edCheque: return "CH";
+    case edDuplicataMercantil: return "DM";
+    case edDuplicataMercantialIndicacao: return "DMI";
+    case edDuplicataRural: return "DR";
+    case edDuplicataServico: return "DS";
+    case edDuplicataServicoIndicacao: return "DSI";
+    case edFatura: return "FAT";
+    case edLetraCambio: return "LC";
+    case edMensalidadeEscolar: return "ME";
+    case edNotaCreditoComercial: return "NCC";
+    case edNotaCreditoExportacao: return "NCE";
+    case edNotaCreditoIndustrial: return "NCI";
+    case edNotaCreditoRural: return "NCR";
+    case edNotaDebito: return "ND";
+    case edNotaPromissoria: return "NP";
+    case edNotaPromissoriaRural: return "NPR";
+    case edNotaSeguro: return "NS";
+    case edParcelaConsorcio: return "PC";
+    case edRecibo: return "RC";
+    case edTriplicataMercantil: return "TM";
+    case edTriplicataServico: return "TS";
+    default: return "";
+    }
+}
+
 std::string Endereco(const TLegEndereco& e) { return e.Rua + " " + e.Numero + " " + e.Complemento; }
+
+// An amount or rate that must fit its field; a wider one refuses the title.
+std::string NoCampo(const TLegTitulo& t, int64_t valor, int n, const char* oque) {
+    if (!CabeNoCampo(valor, n))
+        throw ELegCobranca("[" + t.NossoNumero + "] " + oque + " excede o tamanho do campo");
+    return FN(valor, n);
+}
+std::string CentsNoCampo(const TLegTitulo& t, rtl::Currency v, int n, const char* oque) {
+    return NoCampo(t, CentavosBoleto(v), n, oque);
+}
+std::string TaxaNoCampo(const TLegTitulo& t, double taxa, int n, const char* oque) {
+    return NoCampo(t, std::llround(taxa * 10000.0), n, oque);
+}
 
 int DiasApos(const TLegTitulo& t, rtl::TDateTime data, int digitos, const char* oque) {
     if (!(data > t.DataVencimento)) return 0;
@@ -152,7 +205,7 @@ std::string LerCabecalhoRetorno400(TLegCobranca& c, const std::vector<std::strin
                            " bytes");
     };
     if (forma.tamanhoPrimeiro) tamanho();
-    if (Sub(h, 1, 19) != "02RETORNO01COBRANCA") throw ELegCobranca(c.NomeArquivo + forma.naoRetorno);
+    if (Sub(h, 1, 19) != forma.identificacao) throw ELegCobranca(c.NomeArquivo + forma.naoRetorno);
     tamanho();
     c.LayoutArquivo = laCNAB400;
     if (Sub(h, 77, 79) != codigo)
@@ -160,6 +213,73 @@ std::string LerCabecalhoRetorno400(TLegCobranca& c, const std::vector<std::strin
     c.DataArquivo = forma.dataExigida ? DataExigida(Sub(h, 95, 100)) : Data(Sub(h, 95, 100), false);
     c.NumeroArquivo = static_cast<int32_t>(Numero(Sub(h, forma.numeroDe, forma.numeroAte)));
     return rtl::Trim(Sub(h, 47, 76));
+}
+
+void LerCabecalhoRetorno240(TLegCobranca& c, const std::vector<std::string>& linhas, const std::string& codigo,
+                            const std::string& nome) {
+    const std::string& h = linhas[0];
+    if (h.size() != 240) {
+        c.LayoutArquivo = laOutro;
+        throw ELegCobranca("Tamanho de registro diferente de 240 bytes. Tamanho = " + std::to_string(h.size()) +
+                           " bytes");
+    }
+    c.LayoutArquivo = laCNAB240;
+    if (Sub(h, 143, 143) != "2")
+        throw ELegCobranca(c.NomeArquivo + " não é um arquivo de retorno de cobrança com layout CNAB240");
+    if (Sub(h, 1, 3) != codigo) throw ELegCobranca(Fmt("Este não é um retorno de cobrança do banco %s - %s", {codigo, nome}));
+    if (Sub(h, 8, 8) != "0")
+        throw ELegCobranca(
+            "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240");
+    const std::string lote = linhas.size() > 1 ? linhas[1] : std::string();
+    if (Sub(lote, 9, 11) != "T01") throw ELegCobranca("Este não é um lote de retorno de cobrança");
+    c.DataArquivo = Data(Sub(lote, 192, 199), true);
+    c.NumeroArquivo = static_cast<int32_t>(Numero(Sub(lote, 184, 191)));
+}
+
+void ChecarBancoDoTitulo240(const TLegTitulo& t, const std::string& codigo, const std::string& nome) {
+    if (FC(t.Cedente.ContaBancaria.Banco.GetCodigo(), 3) != codigo)
+        throw ELegCobranca(
+            Fmt("O título (Nosso Número: %s) não pertence ao banco %s (%s)", {t.NossoNumero, codigo, nome}));
+}
+
+TLegCedente CedenteDoCabecalho240(const std::string& h, int convenioAte) {
+    TLegCedente ced;
+    ced.ContaBancaria.Banco.SetCodigo(Sub(h, 1, 3));
+    ced.TipoInscricao = LerTipo(Sub(h, 18, 18), "1", "2");
+    ced.NumeroCPFCGC = Sub(h, 19, 32);
+    ced.Convenio = std::to_string(Numero(Sub(h, 33, convenioAte)));
+    ced.ContaBancaria.CodigoAgencia = Sub(h, 53, 57);
+    ced.ContaBancaria.DigitoAgencia = Sub(h, 58, 58);
+    ced.ContaBancaria.NumeroConta = Sub(h, 59, 70);
+    ced.CodigoCedente = std::to_string(Numero(ced.ContaBancaria.NumeroConta));
+    ced.ContaBancaria.DigitoConta = ced.DigitoCodigoCedente = Sub(h, 71, 71);
+    ced.Nome = rtl::Trim(Sub(h, 73, 102));
+    return ced;
+}
+
+void LerSegmentosRetorno240(TLegCobranca& c, const std::vector<std::string>& linhas, const TLegCedente& cedente,
+                            const std::function<void(const std::string& linha, TLegTitulo& t)>& segmentoT,
+                            const std::function<void(const std::string& linha, TLegTitulo& t)>& segmentoU) {
+    const size_t fim = linhas.size() >= 2 ? linhas.size() - 2 : 0;
+    size_t i = 2;
+    auto segmento = [&](const char* s) { return i < fim && Sub(linhas[i], 14, 14) == s; };
+    while (i < fim) {
+        TLegTitulo t;
+        t.Cedente.Assign(cedente);
+        bool leu = false;
+        if (segmento("T")) {
+            segmentoT(linhas[i++], t);
+            leu = true;
+        }
+        if (segmento("U")) {
+            segmentoU(linhas[i++], t);
+            leu = true;
+        }
+        const bool y = segmento("Y");
+        if (y) ++i;
+        if (leu) c.Titulos.Adicionar(t);
+        else if (!y) ++i;
+    }
 }
 
 void LerCamposComunsRetorno400(const std::string& l, TLegTitulo& t) {

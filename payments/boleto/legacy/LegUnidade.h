@@ -22,6 +22,8 @@ std::string FC(std::string_view t, int n, bool esquerda = false, char c = '0');
 // Space-filled (left-aligned, a longer value keeps its first characters).
 std::string FE(std::string_view t, int n);
 std::string FN(int64_t v, int n);
+// Reduced to its digits, then zero-filled.
+std::string FCDigitos(std::string_view t, int n);
 // Each "%s" in turn replaced by the next value.
 std::string Fmt(std::string texto, std::initializer_list<std::string> valores);
 // The date in the format ("ddmmyy"), zeros for an empty date.
@@ -38,12 +40,22 @@ rtl::Currency ValorOuZero(const std::string& s);
 // ddmmyy / ddmmyyyy (two-digit years: 19yy above 69, else 20yy); zeros give
 // an empty date, a date that does not exist the platform's conversion error.
 rtl::TDateTime Data(const std::string& s, bool ano4);
+// ddmmyyyy, or an empty date for one that does not exist.
+rtl::TDateTime DataOuZero(const std::string& s);
 // The same where a date is required: zeros are an error too.
 rtl::TDateTime DataExigida(const std::string& s);
 std::string TipoInscricao(TTipoInscricao t, const char* fisica, const char* juridica, const char* outro);
 TTipoInscricao LerTipo(const std::string& s, const char* fisica, const char* juridica);
+// The species printed on the boleto ("DM", "NP" ...; empty for one without).
+const char* SiglaEspecie(TEspecieDocumento e);
 // Street, number and complement joined by single blanks.
 std::string Endereco(const TLegEndereco& e);
+// A number, an amount in cents or a rate x 10000 (rounded) written to its
+// field; one wider than the field refuses the title ("[nosso número] <oque>
+// excede o tamanho do campo") rather than being cut.
+std::string NoCampo(const TLegTitulo& t, int64_t valor, int n, const char* oque);
+std::string CentsNoCampo(const TLegTitulo& t, rtl::Currency v, int n, const char* oque);
+std::string TaxaNoCampo(const TLegTitulo& t, double taxa, int n, const char* oque);
 // Whole days from the due date to a later date; 0 when the date is empty or
 // not later. A count wider than `digitos` raises the day-count message.
 int DiasApos(const TLegTitulo& t, rtl::TDateTime data, int digitos, const char* oque);
@@ -127,16 +139,37 @@ bool LerRetornoPorTamanho(TLegCobranca& c, const std::vector<std::string>& linha
 
 // How a unit checks and reads the header of its CNAB 400 return.
 struct TCabecalho400 {
-    bool tamanhoPrimeiro = false;   // the 400-character check before the "02RETORNO01COBRANCA" one
+    bool tamanhoPrimeiro = false;   // the 400-character check before the identification one
     const char* naoRetorno = " não é um arquivo de retorno de cobrança";   // after the file name
     int numeroDe = 109, numeroAte = 113;   // the file number
     bool dataExigida = true;               // a file date of zeros is an error
+    const char* identificacao = "02RETORNO01COBRANCA";   // positions 1-19
 };
 // Checks the header of a CNAB 400 return of the bank and reads its date and
 // number into the collection; gives the beneficiary name of its titles.
 std::string LerCabecalhoRetorno400(TLegCobranca& c, const std::vector<std::string>& linhas,
                                    const std::string& codigo, const std::string& nome,
                                    const TCabecalho400& forma = {});
+// Checks the file and lot headers of a CNAB 240 return of the bank (length,
+// return kind at 143, bank, record type, "T01" lot) and reads the file's
+// date and number from the lot header.
+void LerCabecalhoRetorno240(TLegCobranca& c, const std::vector<std::string>& linhas, const std::string& codigo,
+                            const std::string& nome);
+// "O título (Nosso Número: ...) não pertence ao banco ..." unless the title's account is of that bank.
+void ChecarBancoDoTitulo240(const TLegTitulo& t, const std::string& codigo, const std::string& nome);
+// The beneficiary of a CNAB 240 return's file header: bank (1-3), kind
+// (18), document (19-32), convênio (33 to `convenioAte`, as a number),
+// agency and digit (53-58), account as read (59-70) and as a number for the
+// code, account digit (71, also the code's) and name (73-102, trimmed).
+TLegCedente CedenteDoCabecalho240(const std::string& cabecalho, int convenioAte);
+// The titles of a CNAB 240 return, from its third line to the one before
+// the last two: each is a segment T and the segment U after it (either may
+// be missing; a segment Y after them is passed over), read into a new title
+// with the beneficiary `cedente` and appended. A line that is none of these
+// (another lot's header or trailer) is passed over and makes no title.
+void LerSegmentosRetorno240(TLegCobranca& c, const std::vector<std::string>& linhas, const TLegCedente& cedente,
+                            const std::function<void(const std::string& linha, TLegTitulo& t)>& segmentoT,
+                            const std::function<void(const std::string& linha, TLegTitulo& t)>& segmentoU);
 // The fields most banks keep in the same place of a CNAB 400 return detail:
 // occurrence code 109-110 and its date 111-116, document amount 153-165,
 // collection expense 176-188, rebate 228-240, discount 241-253, interest 267-279.
