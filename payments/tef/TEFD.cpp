@@ -14,6 +14,7 @@
 #include "payments/tef/providers/PayGo.h"
 #include "payments/tef/providers/ProvedoresTXT.h"
 #include "payments/tef/providers/TicketCar.h"
+#include "payments/tef/providers/VeSPague.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -101,7 +102,7 @@ TREZoTEFD::TREZoTEFD() {
     provedores_.push_back(std::make_unique<TREZoTEFDDisc>(*this));
     provedores_.push_back(std::make_unique<TREZoTEFDHiper>(*this));
     provedores_.push_back(std::make_unique<TREZoTEFDCliSiTef>(*this));
-    provedores_.push_back(std::make_unique<TREZoTEFDIndisponivel>(*this, gpVeSPague, "VeSPague"));
+    provedores_.push_back(std::make_unique<TREZoTEFDVeSPague>(*this));
     provedores_.push_back(std::make_unique<TREZoTEFDGpu>(*this));
     provedores_.push_back(std::make_unique<TREZoTEFDBanese>(*this));
     provedores_.push_back(std::make_unique<TREZoTEFDGoodCard>(*this));
@@ -142,6 +143,7 @@ TREZoTEFDAuttar& TREZoTEFD::TEFAuttar() const { return Prov<TREZoTEFDAuttar>(gpT
 TREZoTEFDDisc& TREZoTEFD::TEFDisc() const { return Prov<TREZoTEFDDisc>(gpTefDisc); }
 TREZoTEFDHiper& TREZoTEFD::TEFHiper() const { return Prov<TREZoTEFDHiper>(gpHiperTef); }
 TREZoTEFDCliSiTef& TREZoTEFD::TEFCliSiTef() const { return Prov<TREZoTEFDCliSiTef>(gpCliSiTef); }
+TREZoTEFDVeSPague& TREZoTEFD::TEFVeSPague() const { return Prov<TREZoTEFDVeSPague>(gpVeSPague); }
 TREZoTEFDGpu& TREZoTEFD::TEFGPU() const { return Prov<TREZoTEFDGpu>(gpTefGpu); }
 TREZoTEFDBanese& TREZoTEFD::TEFBanese() const { return Prov<TREZoTEFDBanese>(gpBanese); }
 TREZoTEFDGoodCard& TREZoTEFD::TEFGood() const { return Prov<TREZoTEFDGoodCard>(gpGoodCard); }

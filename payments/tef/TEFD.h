@@ -8,8 +8,8 @@
 // fiscal printer ("ECF": a sale state letter, payments by method index,
 // receipts in a linked coupon or a management report).
 //
-// Providers not in this version (PayGo Web, V&SPague, CliDTEF) answer that
-// they are not available.
+// Providers not in this version (PayGo Web, CliDTEF) answer that they are
+// not available.
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +40,7 @@ class TREZoTEFDCliSitefModular;
 class TREZoTEFDDirecao;
 class TREZoTEFDDialScopeGetcard;
 class TREZoTEFDElgin;
+class TREZoTEFDVeSPague;
 
 // The application as the providers announce it (each value trimmed).
 class TREZoTEFDIdentificacao {
@@ -159,6 +160,7 @@ public:
     TREZoTEFDDisc& TEFDisc() const;
     TREZoTEFDHiper& TEFHiper() const;
     TREZoTEFDCliSiTef& TEFCliSiTef() const;
+    TREZoTEFDVeSPague& TEFVeSPague() const;
     TREZoTEFDGpu& TEFGPU() const;
     TREZoTEFDBanese& TEFBanese() const;
     TREZoTEFDGoodCard& TEFGood() const;

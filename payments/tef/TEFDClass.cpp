@@ -9,6 +9,7 @@
 #include "payments/tef/providers/DialScopeGetcard.h"
 #include "payments/tef/providers/PayGo.h"
 #include "payments/tef/providers/TicketCar.h"
+#include "payments/tef/providers/VeSPague.h"
 #include "platform/os/Process.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
@@ -76,7 +77,7 @@ std::unique_ptr<TREZoTEFDResp> TREZoTEFDClass::CriarResposta(TREZoTEFDTipo Tipo)
     case gpTicketCar: r = std::make_unique<TREZoTEFDRespTicketCar>(); break;
     case gpCliSiTef: r = std::make_unique<TREZoTEFDRespCliSiTef>(); break;
     // The replies of the other client-library providers come with them.
-    case gpVeSPague:
+    case gpVeSPague: r = std::make_unique<TREZoTEFDRespVeSPague>(); break;
     case gpPayGoWeb:
     case gpCliDTEF:
     case gpCappta: r = std::make_unique<TREZoTEFDResp>(); break;
