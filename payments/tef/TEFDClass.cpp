@@ -6,6 +6,7 @@
 #include "payments/tef/CliSiTef.h"
 #include "payments/tef/TEFD.h"
 #include "payments/tef/providers/Banese.h"
+#include "payments/tef/providers/CliDTEFResposta.h"
 #include "payments/tef/providers/DialScopeGetcard.h"
 #include "payments/tef/providers/PayGo.h"
 #include "payments/tef/providers/TicketCar.h"
@@ -78,8 +79,8 @@ std::unique_ptr<TREZoTEFDResp> TREZoTEFDClass::CriarResposta(TREZoTEFDTipo Tipo)
     case gpCliSiTef: r = std::make_unique<TREZoTEFDRespCliSiTef>(); break;
     // The replies of the other client-library providers come with them.
     case gpVeSPague: r = std::make_unique<TREZoTEFDRespVeSPague>(); break;
+    case gpCliDTEF: r = std::make_unique<TREZoTEFDRespCliDTEF>(); break;
     case gpPayGoWeb:
-    case gpCliDTEF:
     case gpCappta: r = std::make_unique<TREZoTEFDResp>(); break;
     default: r = std::make_unique<TREZoTEFDRespTXT>(); break;
     }

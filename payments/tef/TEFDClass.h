@@ -164,6 +164,11 @@ protected:
     // Every backup of this provider confirmed and deleted, and the operator
     // asked to print the last coupon again.
     void ConfirmarEReimprimirBackups();
+    // A backed-up reply confirmed already in this run (its file only goes).
+    virtual bool BackupJaConfirmado(const TREZoTEFDResp&) const { return false; }
+    // An approved payment registered (GuardarPagamentoAprovado) and, when
+    // that worked, the coupon finished if nothing is left to pay; true.
+    bool RegistrarPagamentoAprovado(const std::string& IndiceFPG_ECF, double Valor, const std::string& pergunta);
     void MarcarInicializado(bool v) { inicializado_ = v; }
     bool aguardandoResposta_ = false;
     int fpIDSeq = 0;

@@ -154,6 +154,14 @@ bool TREZoTEFDClass::GuardarPagamentoAprovado(const std::string& IndiceFPG_ECF, 
     return feito;
 }
 
+bool TREZoTEFDClass::RegistrarPagamentoAprovado(const std::string& IndiceFPG_ECF, double Valor,
+                                                const std::string& pergunta) {
+    GravaLog(name_ + " ProcessarRespostaPagamento: " + req_.Header() + " - " + std::to_string(req_.ID()) +
+             " Indice: " + IndiceFPG_ECF + " Valor:" + rtl::FormatFloat("0.00", Valor));
+    if (GuardarPagamentoAprovado(IndiceFPG_ECF, Valor, pergunta)) FinalizarSeQuitado();
+    return true;
+}
+
 void TREZoTEFDClass::FinalizarSeQuitado() {
     if (owner_.AutoFinalizarCupom() && owner_.RespostasPendentes().SaldoRestante() <= 0) {
         owner_.FinalizarCupom(false);
@@ -220,7 +228,7 @@ void TREZoTEFDClass::ConfirmarEReimprimirBackups() {
             try {
                 resp_->LeArquivo(arquivo);
                 const std::string nsu = resp_->NSU;
-                CNF(resp_->Rede, nsu, {}, {});
+                if (!BackupJaConfirmado(*resp_)) CNF(resp_->Rede, nsu, {}, {});
                 if (!nsu.empty()) nsus += "\r\nNSU: " + nsu;
                 ApagarArquivoTEF(arquivo);
                 feito = true;

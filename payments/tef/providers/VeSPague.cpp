@@ -858,11 +858,7 @@ void TREZoTEFDVeSPague::ProcessarResposta() {
 }
 
 bool TREZoTEFDVeSPague::ProcessarRespostaPagamento(const std::string& IndiceFPG_ECF, double Valor) {
-    GravaLog(Name() + " ProcessarRespostaPagamento: " + Req().Header() + " - " + std::to_string(Req().ID()) +
-             " Indice: " + IndiceFPG_ECF + " Valor:" + rtl::FormatFloat("0.00", Valor));
-    if (GuardarPagamentoAprovado(IndiceFPG_ECF, Valor, "Impressora não responde\r\nDeseja imprimir novamente ?"))
-        FinalizarSeQuitado();
-    return true;
+    return RegistrarPagamentoAprovado(IndiceFPG_ECF, Valor, "Impressora não responde\r\nDeseja imprimir novamente ?");
 }
 
 // ---- the operations ----

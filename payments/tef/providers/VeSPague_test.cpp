@@ -249,12 +249,8 @@ class VeSPague : public ::testing::Test {
 protected:
     void SetUp() override {
         pasta = rtl::CreateTempDir({}, "quarv-tef-vsp");
-        tef.SetPathBackup(pasta + "/backup");
-        tef.SetEsperaSleep(10);
-        tef.ProcessarMensagens = nullptr;
         agora = rtl::Now();
-        tef.Agora = [this] { return agora; };
-        tef.Dormir = [this](int ms) { agora = rtl::IncMilliSecond(agora, ms); };
+        quarv::tef::teste::PrepararTEFTeste(tef, pasta, agora);
         host = std::make_unique<THostTEF>(tef);
         // A wait the fake never ends fails the test instead of hanging it.
         host->AoAguardar = [this](const std::string&, int, bool& interromper) {
