@@ -496,7 +496,7 @@ TEST_F(VeSPague, ConnectionRefusedStartsTheClientAndTriesTenTimes) {
     v().SetGPExeName(falso->CriarExecutavel(pasta + "/cliente.sh"));
     host->Log.clear();
     tef.Dormir = [this](int ms) {
-        ::usleep(static_cast<useconds_t>(ms) * 200);   // a fifth of each pause, so the program can start
+        ::usleep(static_cast<useconds_t>(ms) * 500);   // half of each pause, so the program can start
         agora = rtl::IncMilliSecond(agora, ms);
     };
     tef.Inicializar(gpVeSPague);
@@ -537,7 +537,7 @@ TEST_F(VeSPague, ResendsSilencesDropsAndAbortedSteps) {
     v().TransacaoADM = "Administracao Reimprimir";
     EXPECT_TRUE(tef.ADM());
     EXPECT_NE(Mensagens().find("Nada a reimprimir"), std::string::npos);
-    ::usleep(200000);   // the client drops the connection while the point of sale is idle
+    ::usleep(500000);   // the client drops the connection while the point of sale is idle
 
     int rodadas = 0;
     host->AoAguardar = [&](const std::string& arquivo, int segundos, bool& interromper) {
