@@ -778,11 +778,7 @@ std::string TREZoTEFDCliSiTef::CopiarResposta() {
 }
 
 bool TREZoTEFDCliSiTef::ProcessarRespostaPagamento(const std::string& IndiceFPG_ECF, double Valor) {
-    GravaLog(Name() + " ProcessarRespostaPagamento: " + Req().Header() + " - " + std::to_string(Req().ID()) +
-             " Indice: " + IndiceFPG_ECF + " Valor:" + rtl::FormatFloat("0.00", Valor));
-    if (GuardarPagamentoAprovado(IndiceFPG_ECF, Valor, "Erro na impressão.\r\nDeseja tentar novamente ?"))
-        FinalizarSeQuitado();
-    return true;
+    return RegistrarPagamentoAprovado(IndiceFPG_ECF, Valor, "Erro na impressão.\r\nDeseja tentar novamente ?");
 }
 
 bool TREZoTEFDCliSiTef::CDP(const std::string& EntidadeCliente, std::string& Resposta) {

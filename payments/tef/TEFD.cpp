@@ -10,10 +10,12 @@
 #include "payments/tef/TEFDClass.h"
 #include "payments/tef/providers/Banese.h"
 #include "payments/tef/providers/Cappta.h"
+#include "payments/tef/providers/CliDTEF.h"
 #include "payments/tef/providers/DialScopeGetcard.h"
 #include "payments/tef/providers/PayGo.h"
 #include "payments/tef/providers/ProvedoresTXT.h"
 #include "payments/tef/providers/TicketCar.h"
+#include "payments/tef/providers/VeSPague.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -101,12 +103,12 @@ TREZoTEFD::TREZoTEFD() {
     provedores_.push_back(std::make_unique<TREZoTEFDDisc>(*this));
     provedores_.push_back(std::make_unique<TREZoTEFDHiper>(*this));
     provedores_.push_back(std::make_unique<TREZoTEFDCliSiTef>(*this));
-    provedores_.push_back(std::make_unique<TREZoTEFDIndisponivel>(*this, gpVeSPague, "VeSPague"));
+    provedores_.push_back(std::make_unique<TREZoTEFDVeSPague>(*this));
     provedores_.push_back(std::make_unique<TREZoTEFDGpu>(*this));
     provedores_.push_back(std::make_unique<TREZoTEFDBanese>(*this));
     provedores_.push_back(std::make_unique<TREZoTEFDGoodCard>(*this));
     provedores_.push_back(std::make_unique<TREZoTEFDFoxWin>(*this));
-    provedores_.push_back(std::make_unique<TREZoTEFDIndisponivel>(*this, gpCliDTEF, "CliDTEF"));
+    provedores_.push_back(std::make_unique<TREZoTEFDCliDTEF>(*this));
     provedores_.push_back(std::make_unique<TREZoTEFDPetroCard>(*this));
     provedores_.push_back(std::make_unique<TREZoTEFDCrediShop>(*this));
     provedores_.push_back(std::make_unique<TREZoTEFDTicketCar>(*this));
@@ -142,6 +144,8 @@ TREZoTEFDAuttar& TREZoTEFD::TEFAuttar() const { return Prov<TREZoTEFDAuttar>(gpT
 TREZoTEFDDisc& TREZoTEFD::TEFDisc() const { return Prov<TREZoTEFDDisc>(gpTefDisc); }
 TREZoTEFDHiper& TREZoTEFD::TEFHiper() const { return Prov<TREZoTEFDHiper>(gpHiperTef); }
 TREZoTEFDCliSiTef& TREZoTEFD::TEFCliSiTef() const { return Prov<TREZoTEFDCliSiTef>(gpCliSiTef); }
+TREZoTEFDVeSPague& TREZoTEFD::TEFVeSPague() const { return Prov<TREZoTEFDVeSPague>(gpVeSPague); }
+TREZoTEFDCliDTEF& TREZoTEFD::TEFCliDTEF() const { return Prov<TREZoTEFDCliDTEF>(gpCliDTEF); }
 TREZoTEFDGpu& TREZoTEFD::TEFGPU() const { return Prov<TREZoTEFDGpu>(gpTefGpu); }
 TREZoTEFDBanese& TREZoTEFD::TEFBanese() const { return Prov<TREZoTEFDBanese>(gpBanese); }
 TREZoTEFDGoodCard& TREZoTEFD::TEFGood() const { return Prov<TREZoTEFDGoodCard>(gpGoodCard); }

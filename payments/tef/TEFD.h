@@ -8,8 +8,8 @@
 // fiscal printer ("ECF": a sale state letter, payments by method index,
 // receipts in a linked coupon or a management report).
 //
-// Providers not in this version (PayGo Web, V&SPague, CliDTEF) answer that
-// they are not available.
+// The provider not in this version (PayGo Web) answers that it is not
+// available.
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +40,8 @@ class TREZoTEFDCliSitefModular;
 class TREZoTEFDDirecao;
 class TREZoTEFDDialScopeGetcard;
 class TREZoTEFDElgin;
+class TREZoTEFDVeSPague;
+class TREZoTEFDCliDTEF;
 
 // The application as the providers announce it (each value trimmed).
 class TREZoTEFDIdentificacao {
@@ -159,6 +161,8 @@ public:
     TREZoTEFDDisc& TEFDisc() const;
     TREZoTEFDHiper& TEFHiper() const;
     TREZoTEFDCliSiTef& TEFCliSiTef() const;
+    TREZoTEFDVeSPague& TEFVeSPague() const;
+    TREZoTEFDCliDTEF& TEFCliDTEF() const;
     TREZoTEFDGpu& TEFGPU() const;
     TREZoTEFDBanese& TEFBanese() const;
     TREZoTEFDGoodCard& TEFGood() const;

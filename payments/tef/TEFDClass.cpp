@@ -6,9 +6,11 @@
 #include "payments/tef/CliSiTef.h"
 #include "payments/tef/TEFD.h"
 #include "payments/tef/providers/Banese.h"
+#include "payments/tef/providers/CliDTEFResposta.h"
 #include "payments/tef/providers/DialScopeGetcard.h"
 #include "payments/tef/providers/PayGo.h"
 #include "payments/tef/providers/TicketCar.h"
+#include "payments/tef/providers/VeSPague.h"
 #include "platform/os/Process.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
@@ -76,9 +78,9 @@ std::unique_ptr<TREZoTEFDResp> TREZoTEFDClass::CriarResposta(TREZoTEFDTipo Tipo)
     case gpTicketCar: r = std::make_unique<TREZoTEFDRespTicketCar>(); break;
     case gpCliSiTef: r = std::make_unique<TREZoTEFDRespCliSiTef>(); break;
     // The replies of the other client-library providers come with them.
-    case gpVeSPague:
+    case gpVeSPague: r = std::make_unique<TREZoTEFDRespVeSPague>(); break;
+    case gpCliDTEF: r = std::make_unique<TREZoTEFDRespCliDTEF>(); break;
     case gpPayGoWeb:
-    case gpCliDTEF:
     case gpCappta: r = std::make_unique<TREZoTEFDResp>(); break;
     default: r = std::make_unique<TREZoTEFDRespTXT>(); break;
     }

@@ -10,6 +10,7 @@
 // A provider belongs to the TEF component (TREZoTEFD), which it reaches for
 // the host's events, the printer commands, the pending list and the shared
 // settings.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -123,6 +124,9 @@ protected:
     const std::string& NomeClasse() const { return classe_; }
     void SetTipo(TREZoTEFDTipo t);
     void SetResp(std::unique_ptr<TREZoTEFDResp> r);
+    // The current reply printed as a report while a copy of it stands in
+    // the pending list (`antes` runs first).
+    void ImprimirComoPendente(const std::function<void()>& antes);
     // The backup files of this provider, in the order the folder lists them.
     std::vector<std::string> ArquivosBackup() const;
     // CompletarRequisicao, FinalizarRequisicao, LerRespostaRequisicao, the
@@ -160,6 +164,11 @@ protected:
     // Every backup of this provider confirmed and deleted, and the operator
     // asked to print the last coupon again.
     void ConfirmarEReimprimirBackups();
+    // A backed-up reply confirmed already in this run (its file only goes).
+    virtual bool BackupJaConfirmado(const TREZoTEFDResp&) const { return false; }
+    // An approved payment registered (GuardarPagamentoAprovado) and, when
+    // that worked, the coupon finished if nothing is left to pay; true.
+    bool RegistrarPagamentoAprovado(const std::string& IndiceFPG_ECF, double Valor, const std::string& pergunta);
     void MarcarInicializado(bool v) { inicializado_ = v; }
     bool aguardandoResposta_ = false;
     int fpIDSeq = 0;

@@ -61,28 +61,30 @@ void TREZoTEFDClass::ProcessarResposta() {
     VerificarRequisicaoIniciada();
     GravaLog(name_ + " ProcessarResposta: " + req_.Header());
     owner_.SetEstadoResp(respProcessando);
+    if (resp_->QtdLinhasComprovante > 0) ImprimirComoPendente({});
+    else if (!resp_->TextoEspecialOperador.empty()) owner_.DoExibeMsg(opmOK, resp_->TextoEspecialOperador);
+}
+
+void TREZoTEFDClass::ImprimirComoPendente(const std::function<void()>& antes) {
     TREZoTEFDRespostasPendentes& pend = owner_.RespostasPendentes();
-    if (resp_->QtdLinhasComprovante > 0) {
-        std::unique_ptr<TREZoTEFDResp> copia = CriarResposta(tipo_);
-        copia->Assign(*resp_);
-        TREZoTEFDResp* propria = copia.get();
-        pend.Add(std::move(copia));
-        // Only this reply leaves the list: the sale's pending payments stay.
-        auto retirar = [&] {
-            for (int i = pend.Count() - 1; i >= 0; --i)
-                if (&pend.Objects(i) == propria) pend.Delete(i);
-        };
-        try {
-            ImprimirRelatorio();
-            if (owner_.OnDepoisConfirmarTransacoes) owner_.OnDepoisConfirmarTransacoes(pend);
-        } catch (...) {
-            retirar();
-            throw;
-        }
+    std::unique_ptr<TREZoTEFDResp> copia = CriarResposta(tipo_);
+    copia->Assign(*resp_);
+    TREZoTEFDResp* propria = copia.get();
+    pend.Add(std::move(copia));
+    // Only this reply leaves the list: the sale's pending payments stay.
+    auto retirar = [&] {
+        for (int i = pend.Count() - 1; i >= 0; --i)
+            if (&pend.Objects(i) == propria) pend.Delete(i);
+    };
+    try {
+        if (antes) antes();
+        ImprimirRelatorio();
+        if (owner_.OnDepoisConfirmarTransacoes) owner_.OnDepoisConfirmarTransacoes(pend);
+    } catch (...) {
         retirar();
-    } else if (!resp_->TextoEspecialOperador.empty()) {
-        owner_.DoExibeMsg(opmOK, resp_->TextoEspecialOperador);
+        throw;
     }
+    retirar();
 }
 
 bool TREZoTEFDClass::ProcessarRespostaPagamento(const std::string& IndiceFPG_ECF, double Valor) {
@@ -152,6 +154,14 @@ bool TREZoTEFDClass::GuardarPagamentoAprovado(const std::string& IndiceFPG_ECF, 
     return feito;
 }
 
+bool TREZoTEFDClass::RegistrarPagamentoAprovado(const std::string& IndiceFPG_ECF, double Valor,
+                                                const std::string& pergunta) {
+    GravaLog(name_ + " ProcessarRespostaPagamento: " + req_.Header() + " - " + std::to_string(req_.ID()) +
+             " Indice: " + IndiceFPG_ECF + " Valor:" + rtl::FormatFloat("0.00", Valor));
+    if (GuardarPagamentoAprovado(IndiceFPG_ECF, Valor, pergunta)) FinalizarSeQuitado();
+    return true;
+}
+
 void TREZoTEFDClass::FinalizarSeQuitado() {
     if (owner_.AutoFinalizarCupom() && owner_.RespostasPendentes().SaldoRestante() <= 0) {
         owner_.FinalizarCupom(false);
@@ -218,7 +228,7 @@ void TREZoTEFDClass::ConfirmarEReimprimirBackups() {
             try {
                 resp_->LeArquivo(arquivo);
                 const std::string nsu = resp_->NSU;
-                CNF(resp_->Rede, nsu, {}, {});
+                if (!BackupJaConfirmado(*resp_)) CNF(resp_->Rede, nsu, {}, {});
                 if (!nsu.empty()) nsus += "\r\nNSU: " + nsu;
                 ApagarArquivoTEF(arquivo);
                 feito = true;

@@ -124,7 +124,22 @@ void TClienteTCP::Desconectar() {
 }
 
 bool TClienteTCP::Enviar(std::string_view dados, int timeoutMs) {
+    erro_ = 0;
+    erroTexto_.clear();
     if (fd_ < 0) return Falha(ENOTCONN);
+    // A peer that has closed or reset the connection since the last reply:
+    // the send would go into the void (and only the reply's wait would
+    // notice), so it fails here, before anything is sent.
+    pollfd aberto{fd_, POLLIN, 0};
+    if (::poll(&aberto, 1, 0) == 1) {
+        char c;
+        const ssize_t n = ::recv(fd_, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+            const int e = n == 0 ? ENOTCONN : errno;
+            Desconectar();
+            return Falha(e);
+        }
+    }
     const auto limite = Relogio::now() + std::chrono::milliseconds(timeoutMs);
     while (!dados.empty()) {
         const ssize_t n = ::send(fd_, dados.data(), dados.size(), MSG_NOSIGNAL);
@@ -148,6 +163,8 @@ bool TClienteTCP::Enviar(std::string_view dados, int timeoutMs) {
 
 bool TClienteTCP::ReceberAte(std::string_view terminador, int timeoutMs, std::string& dados) {
     dados.clear();
+    erro_ = 0;
+    erroTexto_.clear();
     if (fd_ < 0) return Falha(ENOTCONN);
     const auto limite = Relogio::now() + std::chrono::milliseconds(timeoutMs);
     size_t procurarDe = 0;

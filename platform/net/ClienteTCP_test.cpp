@@ -109,6 +109,20 @@ TEST(ClienteTCP, ASilenceTimesOutKeepingWhatArrivedAndAClosedPeerDisconnects) {
     EXPECT_EQ(t.UltimoErro(), net::kErroNaoConectado);
 }
 
+TEST(ClienteTCP, ASendAfterThePeerClosedFailsBeforeSendingAndASuccessClearsTheError) {
+    TOuvinte o([&](int c) { Mandar(c, "ultima" + std::string(kFim)); });
+    net::TClienteTCP t;
+    ASSERT_TRUE(t.Conectar("127.0.0.1", o.Porta(), 2000));
+    std::string r;
+    ASSERT_TRUE(t.ReceberAte(kFim, 2000, r));
+    EXPECT_EQ(t.UltimoErro(), 0);
+    EXPECT_EQ(r, "ultima");
+    Pausa(100);   // the peer has closed by now
+    EXPECT_FALSE(t.Enviar("x", 100));
+    EXPECT_EQ(t.UltimoErro(), net::kErroNaoConectado);
+    EXPECT_FALSE(t.Conectado());
+}
+
 TEST(ClienteTCP, ARefusedConnection) {
     // A port just freed: nothing listens there.
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -7,12 +7,19 @@
 // values, and the reply of a finished transaction mapped onto the common
 // reply model.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "payments/tef/TEFComum.h"
+#include "payments/tef/TEFDClass.h"
 #include "platform/rtl/DateTime.h"
+
+namespace net {
+class TClienteTCP;
+}
 
 namespace quarv::tef {
 
@@ -67,6 +74,9 @@ public:
     // Tipo 'D' "yyyy-mm-dd", 'H' or 'T' "hh:nn:ss.zzz", else both.
     void AddParamDateTime(std::string_view nome, rtl::TDateTime v, char Tipo = 'D');
     void AddParamStrings(std::string_view nome, const std::vector<std::string>& lista);
+    // Parameter lines in the exchange files' form ("name = value", one a
+    // line, the value quoted or not), each added under its name.
+    void AddParamLinhas(std::string_view texto);
 
 private:
     int Indice(std::string_view nome) const;
@@ -105,6 +115,115 @@ public:
     // The parameter's value (as received, quotes and escapes decoded) stored
     // escaped under its name.
     void GravaInformacao(std::string_view PalavraChave, std::string_view Informacao);
+};
+
+// The host's prompts of the collection steps: a menu (ItemSelecionado
+// comes in -1, or the number of options for the administrative list) and a
+// typed field (Digitado comes in false).
+using TREZoTEFDVeSPagueExibeMenu = std::function<void(const std::string& Titulo, const std::vector<std::string>& Opcoes,
+                                                      const std::vector<std::string>& Memo, int& ItemSelecionado)>;
+using TREZoTEFDVeSPagueObtemCampo = std::function<void(const std::string& Titulo, const std::string& Mascara, char Tipo,
+                                                       std::string& Resposta, bool& Digitado)>;
+
+// The provider of the V&SPague client. Every exchange is one message each
+// way over the client's TCP port: a conversation is opened ("iniciar"), a
+// named transaction executed ("executar"), the client's collection steps
+// answered through the host's prompts, the final reply turned into the
+// common reply, and the transaction confirmed or undone later by its name
+// and sequence number (the reply's Finalizacao, "transacao|sequencial").
+class TREZoTEFDVeSPague : public TREZoTEFDClass {
+public:
+    explicit TREZoTEFDVeSPague(TREZoTEFD& AOwner);
+    ~TREZoTEFDVeSPague() override;
+
+    std::string Aplicacao, AplicacaoVersao, AplicacaoTela, Terminal;
+    std::string ComputadorEndereco, ComputadorNome, Estabelecimento, Loja;   // not sent
+    // The next pending-transaction handling confirms instead of undoing.
+    bool TemPendencias = false;
+    // The client program's arguments (the program is GPExeName).
+    std::string GPExeParams;
+    std::string Terminador = std::string(TerminadorVeSPague);
+    std::string EnderecoIP = "localhost";
+    std::string Porta = "60906";
+    // Milliseconds of each wait for a reply; below 100 is refused.
+    int TimeOut() const { return timeOut_; }
+    void SetTimeOut(int ms);
+
+    std::string TransacaoADM;
+    std::string TransacaoCHQ = "Cheque Consultar";
+    std::string TransacaoCNC = "Administracao Cancelar";
+    std::string TransacaoCRT = "Cartao Vender";
+    std::string TransacaoOpcao;
+    std::string TransacaoPendente = "Administracao Pendente";
+    std::string TransacaoReImpressao = "Administracao Reimprimir";
+    // "digital pagar" (any case): card payments go as "Digital Pagar".
+    std::string TransacaoPix;
+
+    TREZoTEFDVeSPagueExibeMenu OnExibeMenu;
+    TREZoTEFDVeSPagueObtemCampo OnObtemCampo;
+
+    net::TClienteTCP* Socket() const { return socket_.get(); }
+    TREZoTEFDVeSPagueCmd& ReqVS() { return reqVS_; }
+    TREZoTEFDVeSPagueCmd& RespVS() { return respVS_; }
+    // How often the conversation's start is tried while the client does not
+    // answer it with status 1.
+    int TentativasSessao = 3;
+
+    void SetNumVias(int) override { TREZoTEFDClass::SetNumVias(2); }
+    void FinalizarRequisicao() override;
+    void ProcessarResposta() override;
+    bool ProcessarRespostaPagamento(const std::string& IndiceFPG_ECF, double Valor) override;
+    void Inicializar() override;
+    void DesInicializar() override;
+    void AtivarGP() override;
+    void VerificaAtivo() override;
+    void VerificarTransacoesPendentesClass(bool aVerificarCupom) override;
+    void ATV() override;
+    bool ADM() override;
+    bool CRT(double Valor, const std::string& IndiceFPG_ECF, const std::string& DocumentoVinculado = {},
+             int Moeda = 0) override;
+    bool CHQ(double Valor, const std::string& IndiceFPG_ECF, const std::string& DocumentoVinculado = {},
+             const std::string& CMC7 = {}, char TipoPessoa = ' ', const std::string& DocumentoPessoa = {},
+             rtl::TDateTime DataCheque = 0, const std::string& Banco = {}, const std::string& Agencia = {},
+             const std::string& AgenciaDC = {}, const std::string& Conta = {}, const std::string& ContaDC = {},
+             const std::string& Cheque = {}, const std::string& ChequeDC = {},
+             const std::string& Compensacao = {}) override;
+    using TREZoTEFDClass::CNC;
+    using TREZoTEFDClass::CNF;
+    using TREZoTEFDClass::NCN;
+    void NCN(std::string Rede, std::string NSU, std::string Finalizacao, double Valor = 0,
+             std::string DocumentoVinculado = {}) override;
+    void CNF(std::string Rede, std::string NSU, std::string Finalizacao, std::string DocumentoVinculado = {}) override;
+    bool CNC(std::string Rede, std::string NSU, rtl::TDateTime DataHoraTransacao, double Valor,
+             std::string CodigoAutorizacaoTransacao = {}) override;
+    // A document typed on the pin pad (the client's "coletar" and "perguntar").
+    std::string ObtemDadosPinPad(const std::string& pTipoDocumento);
+
+private:
+    int AbrirConexao();
+    int FecharConexao();
+    void IniciarSessao();
+    void FinalizarSessao();
+    void TransmitirRequisicao();
+    void EnviarComando();
+    void EnviarAbortar();
+    void AvaliarRetorno();
+    int SolicitarTransacao(const std::string& Transacao, const std::string& Nome, const std::string& Extras,
+                           const std::string& Documento, double Valor);
+    int ObterResposta();
+    void ProcessarColeta();
+    void TratarPendencia(const std::string& NSU, double Valor);
+    // The host's parameter lines in the base request, taken out of it.
+    std::string ExtrasDaRequisicao();
+    // The error text of a socket failure, with the address, port and code.
+    std::string ErroSocket(const std::string& titulo) const;
+    void LiberarEntrada(const std::function<void()>& f);
+
+    std::unique_ptr<net::TClienteTCP> socket_;
+    TREZoTEFDVeSPagueCmd reqVS_, respVS_;
+    int timeOut_ = 1000;
+    bool cancelandoTransacao_ = false;
+    bool finalizado_ = true;
 };
 
 }  // namespace quarv::tef

@@ -225,3 +225,349 @@ TEST(VeSPagueResp, TheTransactionsParametersFillTheReply) {
 }
 
 }  // namespace
+
+// ---- the provider against the fake client --------------------------------------------------
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "payments/tef/TEFD.h"
+#include "payments/tef/testing/HostTEF.h"
+#include "payments/tef/testing/VeSPagueFalso.h"
+#include "platform/devices/testing/ImpressoraVirtual.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
+
+using quarv::tef::teste::THostTEF;
+using quarv::tef::teste::TVeSPagueFalso;
+
+namespace {
+
+class VeSPague : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pasta = rtl::CreateTempDir({}, "quarv-tef-vsp");
+        agora = rtl::Now();
+        quarv::tef::teste::PrepararTEFTeste(tef, pasta, agora);
+        host = std::make_unique<THostTEF>(tef);
+        // A wait the fake never ends fails the test instead of hanging it.
+        host->AoAguardar = [this](const std::string&, int, bool& interromper) {
+            interromper = ++esperas > 100;
+        };
+        v().Aplicacao = "QUARV";
+        v().AplicacaoVersao = "1.0";
+        v().Terminal = "PDV01";
+        v().EnderecoIP = "127.0.0.1";
+        v().SetTimeOut(100);
+        v().OnExibeMenu = [this](const std::string& titulo, const std::vector<std::string>& opcoes,
+                                 const std::vector<std::string>& memo, int& item) {
+            menus.push_back(titulo + ": " + rtl::JoinStrings(opcoes, "|") + " [" + rtl::JoinStrings(memo, "|") + "] " +
+                            std::to_string(item));
+            if (escolha >= 0) item = escolha;
+        };
+        v().OnObtemCampo = [this](const std::string& titulo, const std::string& mascara, char tipo, std::string& r,
+                                  bool& digitado) {
+            campos.push_back(titulo + " " + mascara + " " + tipo);
+            r = respostas.empty() ? std::string() : respostas.front();
+            if (!respostas.empty()) respostas.erase(respostas.begin());
+            digitado = !r.empty();
+        };
+    }
+    void TearDown() override {
+        falso.reset();
+        host.reset();
+        rtl::DeleteTree(pasta);
+    }
+    TREZoTEFDVeSPague& v() { return tef.TEFVeSPague(); }
+    // The fake client with these steps, the provider pointed at it and initialised.
+    void Iniciar(const std::vector<std::string>& passos, bool inicializar = true) {
+        falso = std::make_unique<TVeSPagueFalso>(pasta, passos);
+        falso->Iniciar();
+        v().Porta = std::to_string(falso->Porta());
+        if (inicializar) tef.Inicializar(gpVeSPague);
+    }
+    std::string Mensagens() const { return rtl::JoinStrings(host->Mensagens, "\n"); }
+    bool NoLog(const std::string& texto) const {
+        return std::any_of(host->Log.begin(), host->Log.end(),
+                           [&](const std::string& l) { return l.find(texto) != std::string::npos; });
+    }
+    template <class F> std::string Erro(F&& f) {
+        try {
+            f();
+        } catch (const rtl::Exception& e) {
+            return e.Message();
+        }
+        return "(sem erro)";
+    }
+
+    std::string pasta;
+    rtl::TDateTime agora = 0;
+    int esperas = 0;
+    TREZoTEFD tef;
+    std::unique_ptr<THostTEF> host;
+    std::unique_ptr<TVeSPagueFalso> falso;
+    std::vector<std::string> menus, campos, respostas;
+    int escolha = 0;
+};
+
+TEST_F(VeSPague, CardSaleThroughMenuFieldAndYesNoStepsConfirmedAndPrinted) {
+    Iniciar({
+        R"({"espera": {"servico": "executar", "transacao": "Cartao Vender", "transacao_valor": "12.34",
+                       "transacao_valor_ajuste": "0", "transacao_opcao": null},
+            "resposta": {"automacao_coleta_sequencial": 1, "automacao_coleta_retorno": 0,
+                         "automacao_coleta_mensagem": "Forma de pagamento",
+                         "automacao_coleta_opcao": ["A vista", "Parcelado"],
+                         "automacao_coleta_video_mensagem": "Escolha\r\nno menu"}})",
+        R"({"espera": {"automacao_coleta_sequencial": "1", "automacao_coleta_retorno": "0",
+                       "automacao_coleta_informacao": "A vista"},
+            "resposta": {"automacao_coleta_sequencial": 2, "automacao_coleta_retorno": 0,
+                         "automacao_coleta_mensagem": "Últimos 4 dígitos", "automacao_coleta_tipo": "N",
+                         "automacao_coleta_mascara": "9999"}})",
+        R"({"espera": {"automacao_coleta_sequencial": "2", "automacao_coleta_informacao": "1234"},
+            "resposta": {"automacao_coleta_sequencial": 3, "automacao_coleta_retorno": 0,
+                         "automacao_coleta_mensagem": "Confirma a venda?", "automacao_coleta_opcao": ["Sim", "Não"]}})",
+        R"({"espera": {"automacao_coleta_sequencial": "3", "automacao_coleta_informacao": "Sim"},
+            "resposta": {"servico": "executar", "sequencial": 2, "retorno": 0, "transacao_nsu": "000123",
+                         "transacao_autorizacao": "AUT9", "transacao_administradora": "VISA",
+                         "transacao_produto": "Crédito à vista", "transacao_tipo_cartao": "Credito",
+                         "transacao_valor": "12.34", "transacao_data": "18/12/2026 10:30:00.000",
+                         "transacao_comprovante_1via": "VISA CREDITO\r\nVALOR: 12,34\r\nNSU: 000123",
+                         "transacao_comprovante_2via": "VIA CLIENTE\r\nVALOR: 12,34"}})",
+        R"({"espera": {"servico": "executar", "transacao": "Cartao Vender", "retorno": "0", "sequencial": "2"},
+            "resposta": {"retorno": 1}})",
+        R"({"espera": {"servico": "finalizar"}, "resposta": {"retorno": 1}})",
+    });
+    host->Estado = "V";
+    host->SubTotal = 12.34;
+    respostas = {"1234"};
+    EXPECT_TRUE(tef.CRT(12.34, "03", "COO1"));
+
+    EXPECT_EQ(menus, (std::vector<std::string>{"Forma de pagamento: A vista|Parcelado [Escolha|no menu] -1"}));
+    EXPECT_EQ(campos, (std::vector<std::string>{"Últimos 4 dígitos 9999 N"}));
+    EXPECT_NE(Mensagens().find("Confirma a venda?"), std::string::npos);
+    // Registered, printed in the linked coupon and confirmed by its name and sequence.
+    EXPECT_EQ(host->Contar("Via trVinculado 1"), 1);
+    EXPECT_EQ(host->Contar("Via trVinculado 2"), 1);
+    EXPECT_TRUE(tef.RespostasPendentes().Vazia());
+    EXPECT_EQ(rtl::FindFiles(pasta + "/backup", "*.tef").size(), 0u);
+    const auto cupons = host->Impressora.Cupons();
+    ASSERT_FALSE(cupons.empty());
+    EXPECT_NE(cupons.front().Texto().find("NSU: 000123"), std::string::npos);
+    host->SalvarComprovantes(dev::teste::PastaSaidaTeste("tef/VeSPague"), "venda");
+
+    const TREZoTEFDResp& r = v().Resp();
+    EXPECT_EQ(r.NSU, "000123");
+    EXPECT_EQ(r.ModalidadePagtoDescrita, "Crédito à vista");
+    EXPECT_EQ(r.Finalizacao, "Cartao Vender|2");
+    EXPECT_DOUBLE_EQ(r.ValorTotal, 12.34);
+    EXPECT_EQ(r.DocumentoVinculado, "COO1");
+    EXPECT_NE(falso->Quadro(0).find("aplicacao=\"QUARV\"\r\nversao=\"1.0\""), std::string::npos) << falso->Quadro(0);
+    EXPECT_EQ(falso->Quadros().size(), 7u);
+    EXPECT_EQ(falso->Erros(), "");
+    falso->GuardarAmostras("VeSPague/venda");
+}
+
+TEST_F(VeSPague, AdministrativeListOffersTheClientsOtherTransactionsSorted) {
+    Iniciar({
+        R"({"espera": {"servico": "consultar"},
+            "resposta": {"retorno": 1, "transacao": ["Cartao Vender", "Administracao Reimprimir", "Cheque Consultar",
+                                                     "Administracao Cancelar", "Digital Pagar"]}})",
+        R"({"espera": {"servico": "consultar"},
+            "resposta": {"retorno": 1, "transacao": ["Cartao Vender", "Administracao Reimprimir"]}})",
+        R"({"espera": {"servico": "executar", "transacao": "Administracao Reimprimir", "transacao_valor": null},
+            "resposta": {"retorno": 1, "transacao_comprovante_1via": "REIMPRESSAO\r\nNSU: 000123"}})",
+        R"({"espera": {"servico": "finalizar"}, "resposta": {"retorno": 1}})",
+    });
+    // The host leaves the choice as it came (the number listed): nothing is run.
+    escolha = -1;
+    EXPECT_TRUE(tef.ADM());
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus[0], "Escolha a Transação: Administracao Cancelar|Administracao Reimprimir|Digital Pagar [] 5");
+    escolha = 0;
+    host->Estado = "L";
+    EXPECT_TRUE(tef.ADM());
+    EXPECT_EQ(host->Contar("ECF opeAbreGerencial"), 1);
+    EXPECT_EQ(host->Contar("Via trGerencial 1"), 1);
+    host->SalvarComprovantes(dev::teste::PastaSaidaTeste("tef/VeSPague"), "administrativo");
+    EXPECT_EQ(falso->Erros(), "");
+    falso->GuardarAmostras("VeSPague/administrativo");
+}
+
+TEST_F(VeSPague, CancellationAsksOnceWithTheSaleDataAndANoAbortsTheStep) {
+    const std::string coletas = R"(
+        {"espera": {"servico": "executar", "transacao": "Administracao Cancelar", "transacao_nsu": "000123",
+                    "transacao_data": "17/12/2026", "transacao_valor": "12.34"},
+         "resposta": {"automacao_coleta_sequencial": 3, "automacao_coleta_retorno": 0,
+                      "automacao_coleta_mensagem": "Data da venda", "automacao_coleta_tipo": "X"}},
+        {"espera": {"automacao_coleta_sequencial": "3", "automacao_coleta_informacao": "171226"},
+         "resposta": {"automacao_coleta_sequencial": 4, "automacao_coleta_retorno": 0,
+                      "automacao_coleta_mensagem": "Documento", "automacao_coleta_tipo": "X"}},
+        {"espera": {"automacao_coleta_sequencial": "4", "automacao_coleta_informacao": "000123"},
+         "resposta": {"automacao_coleta_sequencial": 5, "automacao_coleta_retorno": 0,
+                      "automacao_coleta_mensagem": "Valor da venda", "automacao_coleta_tipo": "N"}},
+        {"espera": {"automacao_coleta_sequencial": "5", "automacao_coleta_informacao": "12.34"},
+         "resposta": {"automacao_coleta_sequencial": 6, "automacao_coleta_retorno": 0,
+                      "automacao_coleta_mensagem": "Solicitando autorizacao"}})";
+    Iniciar({
+        coletas,
+        R"({"espera": {"automacao_coleta_sequencial": "6", "automacao_coleta_retorno": "0"},
+            "resposta": {"servico": "executar", "sequencial": 2, "retorno": 0, "transacao_nsu": "000124",
+                         "transacao_administradora": "VISA",
+                         "transacao_comprovante_1via": "CANCELAMENTO\r\nVALOR: 12,34"}})",
+        R"({"espera": {"servico": "executar", "transacao": "Administracao Cancelar", "retorno": "0",
+                       "sequencial": "2"}, "resposta": {"retorno": 1}})",
+        R"({"espera": {"servico": "finalizar"}, "resposta": {"retorno": 1}})",
+        coletas,
+        R"({"espera": {"automacao_coleta_sequencial": "6", "automacao_coleta_retorno": "9",
+                       "automacao_coleta_informacao": null},
+            "resposta": {"servico": "executar", "retorno": 5, "mensagem": "Transação cancelada"}})",
+    });
+    const rtl::TDateTime data = rtl::EncodeDate(2026, 12, 17);
+    respostas = {"171226", "000123", "12.34"};
+    host->Estado = "L";
+    EXPECT_TRUE(tef.CNC("VISA", "000123", data, 12.34));
+    const std::string pergunta = "Data da Venda: 171226\r\nValor da Venda: 12.34\r\nDocto: 000123\r\n\r\n"
+                                 "Confirma o cancelamento desta transação?";
+    EXPECT_EQ(std::count(host->Mensagens.begin(), host->Mensagens.end(), pergunta), 1);
+    EXPECT_EQ(host->Contar("Via trGerencial 1"), 1);
+    host->SalvarComprovantes(dev::teste::PastaSaidaTeste("tef/VeSPague"), "cancelamento");
+
+    respostas = {"171226", "000123", "12.34"};
+    host->Respostas = {TEFmrNo};
+    EXPECT_EQ(Erro([&] { tef.CNC("VISA", "000123", data, 12.34); }), "Transação cancelada");
+    EXPECT_EQ(host->Contar("Via trGerencial 1"), 1);
+    EXPECT_EQ(falso->Erros(), "");
+    falso->GuardarAmostras("VeSPague/cancelamento");
+}
+
+TEST_F(VeSPague, UndoAnsweredFiveTurnsIntoThePendingHandling) {
+    Iniciar({
+        R"({"espera": {"servico": "executar", "transacao": "Cartao Vender", "retorno": "9", "sequencial": "7"},
+            "resposta": {"retorno": 5, "mensagem": "Transação não encontrada"}})",
+        R"({"espera": {"servico": "executar", "transacao": "Administracao Pendente", "transacao_nsu": "000123",
+                       "transacao_valor": "12.34", "transacao_opcao": null},
+            "resposta": {"retorno": 1, "mensagem": "Pendência desfeita"}})",
+        R"({"espera": {"servico": "finalizar"}, "resposta": {"retorno": 1}})",
+        R"({"espera": {"servico": "executar", "retorno": "9", "sequencial": "8"},
+            "resposta": {"retorno": 5}})",
+        R"({"espera": {"servico": "executar", "transacao": "Administracao Pendente", "transacao_opcao": "Confirmar"},
+            "resposta": {"retorno": 1, "mensagem": "Pendência confirmada"}})",
+    });
+    v().NCN("VISA", "000123", "Cartao Vender|7", 12.34);
+    EXPECT_NE(Mensagens().find("Pendência desfeita"), std::string::npos);
+
+    // With pending transactions to confirm, the option goes once.
+    v().TemPendencias = true;
+    v().NCN("VISA", "000123", "Cartao Vender|8", 12.34);
+    EXPECT_FALSE(v().TemPendencias);
+    EXPECT_EQ(v().TransacaoOpcao, "");
+    EXPECT_NE(Mensagens().find("Pendência confirmada"), std::string::npos);
+    EXPECT_EQ(falso->Erros(), "");
+    falso->GuardarAmostras("VeSPague/pendencia");
+}
+
+TEST_F(VeSPague, ConnectionRefusedStartsTheClientAndTriesTenTimes) {
+    EXPECT_EQ(Erro([&] { v().SetTimeOut(99); }), "Valor mínimo deve ser 100");
+    v().SetTimeOut(100);
+    EXPECT_EQ(v().TimeOut(), 100);
+
+    const int porta = quarv::tef::teste::PortaLivre();
+    v().Porta = std::to_string(porta);
+    // Without the client's arguments it is not started.
+    v().SetGPExeName(pasta + "/nada.sh");
+    const std::string semCliente = Erro([&] { tef.Inicializar(gpVeSPague); });
+    EXPECT_EQ(semCliente, "Erro ao conectar no V&SPague\r\nEndereço: 127.0.0.1\r\nPorta: " + std::to_string(porta) +
+                              "\r\nErro: 10061-Conexão recusada");
+    EXPECT_FALSE(NoLog("Tentativa de conexão"));
+
+    // A client program that never listens: ten more tries.
+    rtl::WriteFileBytes(pasta + "/nada.sh", "#!/bin/sh\nexit 0\n");
+    ::chmod((pasta + "/nada.sh").c_str(), 0700);
+    v().GPExeParams = "127.0.0.1 " + std::to_string(porta);
+    EXPECT_EQ(Erro([&] { tef.Inicializar(gpVeSPague); }), semCliente);
+    EXPECT_TRUE(NoLog("Ativando V&SPague Client: " + pasta + "/nada.sh 127.0.0.1 " + std::to_string(porta)));
+    EXPECT_TRUE(NoLog("Tentativa de conexão 9"));
+    EXPECT_FALSE(NoLog("Tentativa de conexão 10"));
+
+    // The client started on the refused port answers within the tries.
+    falso = std::make_unique<TVeSPagueFalso>(pasta, std::vector<std::string>{}, porta);
+    v().SetGPExeName(falso->CriarExecutavel(pasta + "/cliente.sh"));
+    host->Log.clear();
+    tef.Dormir = [this](int ms) {
+        ::usleep(static_cast<useconds_t>(ms) * 500);   // half of each pause, so the program can start
+        agora = rtl::IncMilliSecond(agora, ms);
+    };
+    tef.Inicializar(gpVeSPague);
+    EXPECT_TRUE(v().Inicializado());
+    EXPECT_TRUE(falso->AguardarInicio());
+    EXPECT_TRUE(NoLog("Tentativa de conexão 0"));
+    EXPECT_TRUE(NoLog("VeSPague Inicializado VeSPague"));
+    EXPECT_EQ(falso->Erros(), "");
+}
+
+TEST_F(VeSPague, ResendsSilencesDropsAndAbortedSteps) {
+    Iniciar({
+        // Status 2: the same request again under the client's number.
+        R"({"espera": {"servico": "executar", "transacao": "Administracao Reimprimir", "sequencial": "2"},
+            "resposta": {"retorno": 2, "sequencial": 40}})",
+        R"({"espera": {"servico": "executar", "transacao": "Administracao Reimprimir", "sequencial": "40"},
+            "reenvio": true, "resposta": {"retorno": 1, "sequencial": 40, "mensagem": "Nada a reimprimir"}})",
+        R"({"espera": {"servico": "finalizar", "sequencial": "41"}, "resposta": {"retorno": 1},
+            "fechar_depois": true})",
+        // The connection dropped after that: the next message reconnects once.
+        R"({"espera": {"servico": "iniciar", "sequencial": "42"}, "resposta": {"retorno": 1}})",
+        // A silence the host interrupts: the abort step, then the client's answer.
+        R"({"espera": {"servico": "executar", "sequencial": "43"}, "silencio": true})",
+        R"({"espera": {"automacao_coleta_sequencial": "44", "automacao_coleta_retorno": "9"},
+            "resposta": {"servico": "executar", "retorno": 5, "mensagem": "Operação interrompida"}})",
+        // A field left empty aborts the step.
+        R"({"espera": {"servico": "executar"},
+            "resposta": {"automacao_coleta_sequencial": 1, "automacao_coleta_retorno": 0,
+                         "automacao_coleta_mensagem": "Senha do supervisor", "automacao_coleta_tipo": "X"}})",
+        R"({"espera": {"automacao_coleta_sequencial": "1", "automacao_coleta_retorno": "9",
+                       "automacao_coleta_informacao": null},
+            "resposta": {"servico": "executar", "retorno": 9, "mensagem": "Dados inválidos"}})",
+        R"({"espera": {"servico": "finalizar"}, "resposta": {"retorno": 1}})",
+        // A client that drops the connection instead of answering.
+        R"({"espera": {"servico": "iniciar"}, "resposta": {"retorno": 1}})",
+        R"({"espera": {"servico": "executar"}, "fechar": true})",
+    });
+    v().TransacaoADM = "Administracao Reimprimir";
+    EXPECT_TRUE(tef.ADM());
+    EXPECT_NE(Mensagens().find("Nada a reimprimir"), std::string::npos);
+    ::usleep(500000);   // the client drops the connection while the point of sale is idle
+
+    int rodadas = 0;
+    host->AoAguardar = [&](const std::string& arquivo, int segundos, bool& interromper) {
+        EXPECT_EQ(arquivo, "23");
+        EXPECT_EQ(segundos, 0);
+        interromper = ++rodadas == 2;
+        if (rodadas > 100) interromper = true;
+    };
+    EXPECT_EQ(Erro([&] { tef.ADM(); }), "Operação interrompida");
+    EXPECT_TRUE(NoLog("** Tentando Re-conexao"));
+    EXPECT_TRUE(NoLog("** Interrompido pelo usuário **"));
+    EXPECT_GE(rodadas, 2);
+
+    respostas = {""};
+    EXPECT_EQ(Erro([&] { tef.ADM(); }), "Dados inválidos");
+    EXPECT_TRUE(NoLog("** Erro de dados inválidos **"));
+
+    const std::string queda = Erro([&] { tef.ADM(); });
+    EXPECT_TRUE(queda.starts_with("Erro ao Receber resposta do V&SPague\r\nEndereço: 127.0.0.1\r\nPorta: ")) << queda;
+    EXPECT_TRUE(queda.ends_with("Erro: 10057-Não conectado")) << queda;
+    EXPECT_EQ(falso->Erros(), "");
+    falso->GuardarAmostras("VeSPague/falhas");
+}
+
+TEST_F(VeSPague, AConversationTheClientDoesNotStartEndsAfterAFewTries) {
+    const std::string recusa = R"({"espera": {"servico": "iniciar"}, "resposta": {"retorno": 4}})";
+    Iniciar({recusa, recusa, recusa}, false);
+    EXPECT_EQ(Erro([&] { tef.Inicializar(gpVeSPague); }), "O V&SPague não iniciou a conversa (retorno 4)");
+    EXPECT_EQ(falso->Quadros().size(), 3u);
+    EXPECT_EQ(falso->Erros(), "");
+}
+
+}  // namespace

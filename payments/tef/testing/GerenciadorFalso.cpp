@@ -72,20 +72,27 @@ bool TGerenciadorFalso::AguardarInicio(int timeoutMs) {
     return false;
 }
 
-void TGerenciadorFalso::Parar() {
-    rtl::WriteFileBytes(rtl::PathCombine(Saida, "parar"), "");
-    if (pid_ <= 0) return;
+void PararFalso(const std::string& saida, int& pid) {
+    rtl::WriteFileBytes(rtl::PathCombine(saida, "parar"), "");
+    if (pid <= 0) return;
     // It ends by itself at the next round; the signal is for a stuck one.
-    for (int i = 0; i < 100 && ::kill(pid_, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (::kill(pid_, 0) == 0) ::kill(pid_, SIGKILL);
-    pid_ = 0;
+    for (int i = 0; i < 100 && ::kill(pid, 0) == 0; ++i) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (::kill(pid, 0) == 0) ::kill(pid, SIGKILL);
+    pid = 0;
 }
 
-std::vector<std::string> TGerenciadorFalso::Requisicoes() const {
+std::vector<std::string> RegistrosFalso(const std::string& saida) {
     std::vector<std::string> r;
-    for (const std::string& n : rtl::FindFiles(Saida, "*-*.txt")) r.push_back(n);
+    for (const std::string& n : rtl::FindFiles(saida, "*-*.txt")) r.push_back(n);
     return r;
 }
+
+void TGerenciadorFalso::Parar() { PararFalso(Saida, pid_); }
+
+std::vector<std::string> TGerenciadorFalso::Requisicoes() const { return RegistrosFalso(Saida); }
 
 std::string TGerenciadorFalso::Requisicao(size_t i) const {
     const std::vector<std::string> r = Requisicoes();

@@ -8,6 +8,12 @@
 
 namespace quarv::tef::teste {
 
+// Stops a fake started for a test: the file "parar" in its folder, then
+// (for a stuck one) SIGKILL; a child of ours is reaped. The pid becomes 0.
+void PararFalso(const std::string& saida, int& pid);
+// The records "NNN-<kind>.txt" a fake left in its folder, in order.
+std::vector<std::string> RegistrosFalso(const std::string& saida);
+
 class TGerenciadorFalso {
 public:
     // `modo` "txt", "banese" or "ticketcar"; the files as the provider names

@@ -6,6 +6,14 @@
 
 namespace quarv::tef::teste {
 
+void PrepararTEFTeste(TREZoTEFD& tef, const std::string& pasta, rtl::TDateTime& agora) {
+    tef.SetPathBackup(pasta + "/backup");
+    tef.SetEsperaSleep(10);
+    tef.ProcessarMensagens = nullptr;
+    tef.Agora = [&agora] { return agora; };
+    tef.Dormir = [&agora](int ms) { agora = rtl::IncMilliSecond(agora, ms); };
+}
+
 THostTEF::THostTEF(TREZoTEFD& tef) : Impressora(1, 48), tef_(tef) {
     Impressora.Iniciar();
     printer_.SetModelo(dev::ppEscPosEpson);

@@ -15,6 +15,10 @@
 
 namespace quarv::tef::teste {
 
+// A component for tests: backups in the folder "backup" of `pasta`, waits
+// of 10 ms with no window loop, and a clock that only the pauses move.
+void PrepararTEFTeste(TREZoTEFD& tef, const std::string& pasta, rtl::TDateTime& agora);
+
 class THostTEF {
 public:
     explicit THostTEF(TREZoTEFD& tef);
