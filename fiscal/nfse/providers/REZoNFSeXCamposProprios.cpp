@@ -2,10 +2,28 @@
 
 #include <cmath>
 
+#include "fiscal/nfse/REZoNFSeXProvider.h"
+#include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
 
 namespace quarv::nfse::proprio {
+
+std::string HostNameSpace(const TREZoNFSeXProvider& provedor) {
+    TREZoNFSeXProvider& p = const_cast<TREZoNFSeXProvider&>(provedor);
+    const TConfigWebServices& w = p.ConfigWebServices();
+    const bool homologacao = AmbienteHomologacao(provedor);
+    std::string host = XmlNameSpaceCidade(w, homologacao);
+    if (host.empty()) {
+        const TWebserviceInfo& i = homologacao ? w.Homologacao : w.Producao;
+        host = i.Recepcionar.empty() ? w.Producao.Recepcionar : i.Recepcionar;
+        const size_t esquema = host.find("://");
+        const size_t barra = host.find('/', esquema == std::string::npos ? 0 : esquema + 3);
+        if (barra != std::string::npos) host.resize(barra);
+    }
+    while (!host.empty() && host.back() == '/') host.pop_back();
+    return host;
+}
 
 std::string Zeros(std::string_view texto, size_t n) {
     std::string s = rtl::Trim(texto);

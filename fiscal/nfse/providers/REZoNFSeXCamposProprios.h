@@ -6,7 +6,16 @@
 
 #include "platform/rtl/Currency.h"
 
+namespace quarv::nfse {
+class TREZoNFSeXProvider;
+}
+
 namespace quarv::nfse::proprio {
+
+// The host a provider's namespaces are written on ("http://host:port", no
+// "/" at its end): the provider section's XMLNameSpace key for the
+// environment, or the scheme, host and port of the emission's address.
+std::string HostNameSpace(const TREZoNFSeXProvider& provedor);
 
 // Trimmed, "0" in front up to n characters, the first n kept when longer.
 std::string Zeros(std::string_view texto, size_t n);

@@ -226,6 +226,18 @@ void Texto(std::string& saida, std::string_view valor, size_t n) {
 
 void Espacos(std::string& saida, size_t n) { saida.append(n, ' '); }
 
+// An address: street 75, number 9, complement 30, district 40, city 40,
+// state 2, postal code 8.
+void Endereco(std::string& saida, const TEndereco& e) {
+    Texto(saida, e.Endereco, 75);
+    Texto(saida, e.Numero, 9);
+    Texto(saida, e.Complemento, 30);
+    Texto(saida, e.Bairro, 40);
+    Texto(saida, e.xMunicipio, 40);
+    Texto(saida, e.UF, 2);
+    Texto(saida, e.CEP, 8);
+}
+
 // A numeric field: zeros on the left; a value longer than the field is
 // refused (cutting it would change the number).
 void Numero(std::string& saida, std::string_view valor, size_t n, std::string_view campo, std::string_view rps) {
@@ -366,13 +378,7 @@ void TNFSeW_ISSBarueri::Escrever(std::string& s) {
     Texto(s, sv.CodigoTributacaoMunicipio, 9);
     s += sv.LocalPrestacao == lpMunicipio ? '1' : '2';
     s += sv.PrestadoEmViasPublicas == snSim ? '1' : '2';
-    Texto(s, sv.Endereco.Endereco, 75);
-    Texto(s, sv.Endereco.Numero, 9);
-    Texto(s, sv.Endereco.Complemento, 30);
-    Texto(s, sv.Endereco.Bairro, 40);
-    Texto(s, sv.Endereco.xMunicipio, 40);
-    Texto(s, sv.Endereco.UF, 2);
-    Texto(s, sv.Endereco.CEP, 8);
+    Endereco(s, sv.Endereco);
     const int quantidade = sv.ItemServico.Count() >= 2 ? static_cast<int>(std::trunc(sv.ItemServico[0].Quantidade)) : 1;
     Numero(s, std::to_string(quantidade), 6, "Quantidade", rps);
     Valor(s, v.ValorServicos, 15, "Valor do Serviço", rps);
@@ -390,13 +396,7 @@ void TNFSeW_ISSBarueri::Escrever(std::string& s) {
     Espacos(s, 14 - documento.size());
     s += documento;
     Texto(s, t.RazaoSocial, 60);
-    Texto(s, t.Endereco.Endereco, 75);
-    Texto(s, t.Endereco.Numero, 9);
-    Texto(s, t.Endereco.Complemento, 30);
-    Texto(s, t.Endereco.Bairro, 40);
-    Texto(s, t.Endereco.xMunicipio, 40);
-    Texto(s, t.Endereco.UF, 2);
-    Texto(s, t.Endereco.CEP, 8);
+    Endereco(s, t.Endereco);
     Texto(s, t.Contato.Email, 152);
     Espacos(s, 36);
     Texto(s, Discriminacao(sv.Discriminacao, FOpcoes.QuebradeLinha, FProvedor->ConfigGeral().SeparadorLinhas), 1000);
@@ -731,19 +731,9 @@ void TREZoNFSeProviderISSBarueri::Configuracao() {
 }
 
 std::string TREZoNFSeProviderISSBarueri::NameSpace() const {
-    const TConfigWebServices& w = FConfigWebServices;
-    const bool homologacao = AmbienteHomologacao(*this);
-    std::string ns = XmlNameSpaceCidade(w, homologacao);
-    if (ns.empty()) {
-        const TWebserviceInfo& i = homologacao ? w.Homologacao : w.Producao;
-        std::string host = i.Recepcionar.empty() ? w.Producao.Recepcionar : i.Recepcionar;
-        const size_t esquema = host.find("://");
-        const size_t barra = host.find('/', esquema == std::string::npos ? 0 : esquema + 3);
-        if (barra != std::string::npos) host.resize(barra);
-        ns = host + "/nfe";
-    }
-    while (!ns.empty() && ns.back() == '/') ns.pop_back();
-    return ns;
+    // A namespace key names the whole namespace; an address gives its host.
+    const std::string host = proprio::HostNameSpace(*this);
+    return XmlNameSpaceCidade(FConfigWebServices, AmbienteHomologacao(*this)).empty() ? host + "/nfe" : host;
 }
 
 std::unique_ptr<TNFSeWClass> TREZoNFSeProviderISSBarueri::NovoEscritorXml(TNFSe& nfse) {

@@ -602,12 +602,15 @@ void TREZoNFSeProviderISSDSF::Configuracao() {
     m.ConsultarLote.DocElemento = "ReqConsultaLote";
     m.ConsultarNFSeRps.InfElemento = "Lote";
     m.ConsultarNFSeRps.DocElemento = "ReqConsultaNFSeRPS";
-    m.ConsultarNFSe.InfElemento = "Lote";
+    // The period query has no "Lote": the whole request is signed.
+    m.ConsultarNFSe.InfElemento.clear();
     m.ConsultarNFSe.DocElemento = "ReqConsultaNotas";
     m.CancelarNFSe.InfElemento = "Lote";
     m.CancelarNFSe.DocElemento = "ReqCancelamentoNFSe";
     m.ConsultarSeqRps.InfElemento.clear();
     m.ConsultarSeqRps.DocElemento = "ConsultaSeqRps";
+    // The batch query after an emission names the batch the city gave.
+    m.UsarNumLoteConsLote = true;
 
     TConfigAssinar& a = FConfigAssinar;
     a.LoteRps = a.ConsultarNFSeRps = a.ConsultarNFSe = a.CancelarNFSe = true;
@@ -626,20 +629,7 @@ void TREZoNFSeProviderISSDSF::Configuracao() {
     SchemasDisponiveis = false;
 }
 
-std::string TREZoNFSeProviderISSDSF::HostNameSpaces() const {
-    const TConfigWebServices& w = FConfigWebServices;
-    const bool homologacao = AmbienteHomologacao(*this);
-    std::string host = XmlNameSpaceCidade(w, homologacao);
-    if (host.empty()) {
-        const TWebserviceInfo& i = homologacao ? w.Homologacao : w.Producao;
-        host = i.Recepcionar.empty() ? w.Producao.Recepcionar : i.Recepcionar;
-        const size_t esquema = host.find("://");
-        const size_t barra = host.find('/', esquema == std::string::npos ? 0 : esquema + 3);
-        if (barra != std::string::npos) host.resize(barra);
-    }
-    while (!host.empty() && host.back() == '/') host.pop_back();
-    return host;
-}
+std::string TREZoNFSeProviderISSDSF::HostNameSpaces() const { return proprio::HostNameSpace(*this); }
 
 std::unique_ptr<TNFSeWClass> TREZoNFSeProviderISSDSF::NovoEscritorXml(TNFSe& nfse) {
     return TNFSeWClass::Criar<TNFSeW_ISSDSF>(*this, nfse);
@@ -715,36 +705,19 @@ std::string TREZoNFSeProviderISSDSF::Remetente(std::string_view codCidade) const
 void TREZoNFSeProviderISSDSF::MontarPedidoEmite(TNFSeEmiteResponse& r) {
     TNotasFiscais& notas = FAOwner->NotasFiscais();
     const int n = notas.Count();
-    if (n == 0) r.Erros.Adicionar(erros::NenhumRps);
-    if (n > r.MaxRps)
-        r.Erros.Adicionar("X003", "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) +
-                                      " RPS) excedido. Quantidade atual: " + std::to_string(n));
-    if (!r.Erros.Empty()) return;
-
-    rtl::TDateTime inicio = 0, fim = 0;
     rtl::Currency servicos, deducoes;
     std::string lista;
-    TNFSeParamsResponse p;
-    p.Prefixo2 = FConfigMsgDados.PrefixoTS.empty() ? std::string() : FConfigMsgDados.PrefixoTS + ":";
-    for (int i = 0; i < n; ++i) {
-        TNotaFiscal& nota = notas[i];
-        TNFSe& nfse = nota.NFSe();
-        try {
-            GerarAssinaturaRps(nfse);
-        } catch (const std::exception& e) {
-            r.Erros.Adicionar("X801", std::string("Erro ao Assinar: ") + e.what());
-            return;
-        }
-        if (!PrepararRps(nota, FConfigAssinar.Rps || FConfigAssinar.RpsGerarNFSe, p, r)) return;
-        if (i == 0 || nfse.DataEmissao < inicio) inicio = nfse.DataEmissao;
-        if (i == 0 || nfse.DataEmissao > fim) fim = nfse.DataEmissao;
-        const TItemServicoCollection& itens = nfse.Servico.ItemServico;
+    TPeriodoLote periodo;
+    auto juntar = [&](TNotaFiscal& nota) {
+        const TItemServicoCollection& itens = nota.NFSe().Servico.ItemServico;
         for (int k = 0; k < itens.Count(); ++k) {
             servicos += itens[k].ValorTotal;
             deducoes += itens[k].ValorDeducoes;
         }
         lista += RemoverDeclaracaoXml(nota.XmlRps);
-    }
+    };
+    if (!PrepararLoteAssinado(r, [this](TNFSe& nfse) { GerarAssinaturaRps(nfse); }, juntar, periodo)) return;
+    const rtl::TDateTime inicio = periodo.Inicio, fim = periodo.Fim;
     lista = RemoverQuebrasLinha(lista);
     const TGeralConfNFSe& g = FAOwner->Configuracoes().Geral();
     std::string razao = rtl::RemoveAccents(rtl::Trim(g.Emitente.RazSocial));
@@ -880,8 +853,20 @@ xml::TXmlNode TREZoNFSeProviderISSDSF::NoResposta(const xml::TXmlNode& raiz, std
     return raiz.LocalName() == nome ? raiz : raiz.Child(nome);
 }
 
-void TREZoNFSeProviderISSDSF::LerRespostaEmite(TNFSeEmiteResponse& r) {
+void TREZoNFSeProviderISSDSF::LerRetorno(TNFSeWebserviceResponse& r,
+                                         const std::function<void(const xml::TXmlNode&)>& ler) {
     LerRetornoXml(r, [&](const xml::TXmlNode& raiz) {
+        // The operation's answer element alone: the city returned no document.
+        if (raiz.FirstChild().IsNull() && rtl::Trim(raiz.Text()).empty()) {
+            r.Erros.Adicionar(erros::XmlVazio);
+            return;
+        }
+        ler(raiz);
+    });
+}
+
+void TREZoNFSeProviderISSDSF::LerRespostaEmite(TNFSeEmiteResponse& r) {
+    LerRetorno(r, [&](const xml::TXmlNode& raiz) {
         LerMensagens(raiz, r);
         const xml::TXmlNode cab = raiz.Child("Cabecalho");
         if (!cab.IsNull()) r.Protocolo = TNFSeRClass::Texto(cab, "NumeroLote");
@@ -897,7 +882,7 @@ void TREZoNFSeProviderISSDSF::LerRespostaEmite(TNFSeEmiteResponse& r) {
 }
 
 void TREZoNFSeProviderISSDSF::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
-    LerRetornoXml(r, [&](const xml::TXmlNode& raiz) {
+    LerRetorno(r, [&](const xml::TXmlNode& raiz) {
         const xml::TXmlNode no = NoResposta(raiz, "RetornoConsultaLote");
         if (no.IsNull()) {
             r.Erros.Adicionar(erros::NenhumaNFSe);
@@ -963,7 +948,7 @@ void TREZoNFSeProviderISSDSF::CarregarNotas(TNFSeWebserviceResponse& r, const xm
 }
 
 void TREZoNFSeProviderISSDSF::LerRespostaConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
-    LerRetornoXml(r, [&](const xml::TXmlNode& raiz) {
+    LerRetorno(r, [&](const xml::TXmlNode& raiz) {
         const xml::TXmlNode no = NoResposta(raiz, "RetornoConsultaNFSeRPS");
         if (no.IsNull()) {
             r.Erros.Adicionar(erros::NenhumaNFSe);
@@ -975,7 +960,7 @@ void TREZoNFSeProviderISSDSF::LerRespostaConsultaNFSeporRps(TNFSeConsultaNFSepor
 }
 
 void TREZoNFSeProviderISSDSF::LerRespostaConsultaNFSePorNumero(TNFSeConsultaNFSeResponse& r) {
-    LerRetornoXml(r, [&](const xml::TXmlNode& raiz) {
+    LerRetorno(r, [&](const xml::TXmlNode& raiz) {
         const xml::TXmlNode no = NoResposta(raiz, "RetornoConsultaNotas");
         if (no.IsNull()) {
             r.Erros.Adicionar(erros::NenhumaNFSe);
@@ -987,7 +972,7 @@ void TREZoNFSeProviderISSDSF::LerRespostaConsultaNFSePorNumero(TNFSeConsultaNFSe
 }
 
 void TREZoNFSeProviderISSDSF::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-    LerRetornoXml(r, [&](const xml::TXmlNode& raiz) {
+    LerRetorno(r, [&](const xml::TXmlNode& raiz) {
         const xml::TXmlNode no = NoResposta(raiz, "RetornoCancelamentoNFSe");
         if (no.IsNull()) {
             r.Sucesso = false;
@@ -999,7 +984,7 @@ void TREZoNFSeProviderISSDSF::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& r
 }
 
 void TREZoNFSeProviderISSDSF::LerRespostaConsultarSeqRps(TNFSeConsultarSeqRpsResponse& r) {
-    LerRetornoXml(r, [&](const xml::TXmlNode& raiz) {
+    LerRetorno(r, [&](const xml::TXmlNode& raiz) {
         const xml::TXmlNode no = NoResposta(raiz, "RetornoConsultaSeqRps");
         if (no.IsNull()) {
             r.Sucesso = false;

@@ -141,6 +141,9 @@ private:
     void LerMensagens(const xml::TXmlNode& no, TNFSeWebserviceResponse& r);
     // The answer element `nome`: the root itself or its child of that name
     // (the Siat transport hands back the element itself).
+    // The reading of an answer ("X201" for an answer element without a
+    // document, then ler).
+    void LerRetorno(TNFSeWebserviceResponse& r, const std::function<void(const xml::TXmlNode&)>& ler);
     static xml::TXmlNode NoResposta(const xml::TXmlNode& raiz, std::string_view nome);
     // Every "Nota" of the list loaded into its note.
     void CarregarNotas(TNFSeWebserviceResponse& r, const xml::TXmlNode& lista, bool porRps, bool cancelamento);

@@ -558,38 +558,23 @@ void TREZoNFSeProviderISSSaoPaulo::MontarPedidoEmite(TNFSeEmiteResponse& r) {
     }
     TNotasFiscais& notas = FAOwner->NotasFiscais();
     const int n = notas.Count();
-    if (n == 0) r.Erros.Adicionar(erros::NenhumRps);
-    if (n > r.MaxRps)
-        r.Erros.Adicionar("X003", "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) +
-                                      " RPS) excedido. Quantidade atual: " + std::to_string(n));
-    if (!r.Erros.Empty()) return;
-
     const bool unitario = r.ModoEnvio == mdGerarNFSe;
-    rtl::TDateTime inicio = 0, fim = 0;
     rtl::Currency servicos, deducoes;
     std::string lista;
-    TNFSeParamsResponse p;
-    for (int i = 0; i < n; ++i) {
-        TNotaFiscal& nota = notas[i];
-        TNFSe& nfse = nota.NFSe();
-        try {
-            GerarAssinaturaRps(nfse);
-        } catch (const std::exception& e) {
-            r.Erros.Adicionar("X801", std::string("Erro ao Assinar: ") + e.what());
-            return;
-        }
-        if (!PrepararRps(nota, FConfigAssinar.Rps || FConfigAssinar.RpsGerarNFSe, p, r)) return;
-        if (i == 0 || nfse.DataEmissao < inicio) inicio = nfse.DataEmissao;
-        if (i == 0 || nfse.DataEmissao > fim) fim = nfse.DataEmissao;
-        servicos += nfse.Servico.Valores.ValorServicos;
-        deducoes += nfse.Servico.Valores.ValorDeducoes;
+    TPeriodoLote periodo;
+    auto juntar = [&](TNotaFiscal& nota) {
+        const TValores& v = nota.NFSe().Servico.Valores;
+        servicos += v.ValorServicos;
+        deducoes += v.ValorDeducoes;
         // The RPS in the batch: its content under an "RPS" of an empty
         // default namespace.
         const std::string rps = ElementoComTags(RemoverDeclaracaoXml(nota.XmlRps), "RPS");
         const size_t a = rps.find('>'), b = rps.rfind("</");
-        if (a == std::string::npos || b == std::string::npos || b < a) continue;
+        if (a == std::string::npos || b == std::string::npos || b < a) return;
         lista += "<RPS xmlns=\"\">" + rps.substr(a + 1, b - a - 1) + "</RPS>";
-    }
+    };
+    if (!PrepararLoteAssinado(r, [this](TNFSe& nfse) { GerarAssinaturaRps(nfse); }, juntar, periodo)) return;
+    const rtl::TDateTime inicio = periodo.Inicio, fim = periodo.Fim;
     lista = RemoverQuebrasLinha(lista);
     auto total = [](rtl::Currency v) {
         std::string t = Valor2(v);
