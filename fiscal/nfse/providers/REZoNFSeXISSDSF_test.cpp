@@ -642,6 +642,48 @@ TEST_F(ISSDSF, DsfCampinasOwnSeries) {
     EXPECT_EQ(a.Componente.Provider(), nullptr);
 }
 
+
+TEST_F(ISSDSF, Campinas203OnTheAbrasfBase) {
+    Usar("ISSCampinas", "2.03");
+    ASSERT_NE(a.Componente.Provider(), nullptr);
+    EXPECT_EQ(a.Componente.Provider()->ConfigWebServices().VersaoDados, "2.03");
+    Resposta = TServidorCidade::Soap11(
+        "<ns2:RecepcionarLoteRpsSincronoResponse xmlns:ns2=\"http://nfse.abrasf.org.br\">"
+        "<ns2:EnviarLoteRpsSincronoResposta><ns2:NumeroLote>1</ns2:NumeroLote><ns2:ListaMensagemRetorno>"
+        "<ns2:MensagemRetorno><ns2:Codigo>E10</ns2:Codigo><ns2:Mensagem>RPS já informado.</ns2:Mensagem>"
+        "</ns2:MensagemRetorno></ns2:ListaMensagemRetorno></ns2:EnviarLoteRpsSincronoResposta>"
+        "</ns2:RecepcionarLoteRpsSincronoResponse>");
+    TNFSe& n = NovaNota("15").NFSe();
+    n.Competencia = n.DataEmissao;
+    n.Servico.Valores.Aliquota = 4.5;
+    n.Servico.ItemListaServico = "01.07";
+    n.Servico.Discriminacao = "Servico";
+    n.Prestador.IdentificacaoPrestador.CpfCnpj = "12345678000195";
+    a.Componente.EmitirLote("1");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_FALSE(e.Sucesso);
+    ASSERT_FALSE(e.Erros.Empty());
+    EXPECT_EQ(e.Erros[0].Codigo, "E10") << "the prefixed answer is read: " << e.Erros.Texto();
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_TRUE(Contem(q[0].Corpo, "xmlns:nfse=\"http://nfse.abrasf.org.br\"")) << q[0].Corpo;
+    const size_t a0 = q[0].Corpo.find("<nfse:RecepcionarLoteRpsSincrono>");
+    const size_t b0 = q[0].Corpo.find("</nfse:RecepcionarLoteRpsSincrono>");
+    ASSERT_NE(a0, std::string::npos) << q[0].Corpo;
+    const std::string lote = q[0].Corpo.substr(a0 + 33, b0 - a0 - 33);
+    const std::string arquivo = rtl::teste::GuardarAmostra("nfse/ISSCampinas203", "lote.xml", lote);
+    EXPECT_TRUE(rtl::StartsStr("<EnviarLoteRpsSincronoEnvio>", lote)) << lote;
+    EXPECT_FALSE(Contem(lote, "abrasf")) << "no namespace declared: " << lote;
+    EXPECT_TRUE(Contem(lote, "versao=\"2.03\"")) << lote;
+    EXPECT_TRUE(Contem(lote, "<Aliquota>4.50</Aliquota>")) << lote;
+    size_t assinaturas = 0;
+    for (size_t p = lote.find("<Signature xmlns"); p != std::string::npos; p = lote.find("<Signature xmlns", p + 1)) ++assinaturas;
+    EXPECT_EQ(assinaturas, 2u) << "the batch and its RPS";
+    EXPECT_EQ(Executa("xmllint --noout '" + arquivo + "'"), 0);
+    // What the transport does not offer.
+    EXPECT_ANY_THROW(a.Componente.ConsultarSituacao("1", "1"));
+}
+
 }  // namespace
 }  // namespace dsf
 }  // namespace quarv::nfse
