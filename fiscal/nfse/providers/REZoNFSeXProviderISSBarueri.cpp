@@ -385,8 +385,12 @@ void TNFSeW_ISSBarueri::Escrever(std::string& s) {
     Espacos(s, 5);
     Valor(s, v.ValorIr + v.ValorPis + v.ValorCofins + v.ValorCsll, 15, "Valor Total das Retenções", rps);
     const std::string documento = rtl::SomenteNumeros(t.IdentificacaoTomador.CpfCnpj);
-    s += documento.size() >= 11 ? '2' : '1';
-    if (t.Endereco.CodigoPais > 0)
+    const bool brasileiro = documento.size() >= 11;
+    s += brasileiro ? '2' : '1';
+    // The country is that of a foreign taker: a Brazilian one's register
+    // often carries Brazil's four-digit code, which the three positions
+    // cannot hold and the city does not ask for.
+    if (!brasileiro && t.Endereco.CodigoPais > 0)
         Numero(s, std::to_string(t.Endereco.CodigoPais), 3, "País do Tomador", rps);
     else
         Espacos(s, 3);
