@@ -222,7 +222,8 @@ enum TTipoTributacaoRPS : uint8_t {
 enum TCondicaoPag : uint8_t { cpAVista, cpNaApresentacao, cpAPrazo, cpCartaoCredito, cpCartaoDebito };
 enum TStatusRPS : uint8_t { srNormal, srCancelado };
 enum TSituacaoLoteRps : uint8_t {
-    sLoteNaoRecebido, sLoteNaoProcessado, sLoteProcessadoErro, sLoteProcessadoSucesso, sLoteProcessadoAviso
+    sLoteNaoRecebido, sLoteNaoProcessado, sLoteProcessadoErro, sLoteProcessadoSucesso, sLoteProcessadoAviso,
+    sLoteEmProcessamento, sLoteValidado, sLoteImportado
 };
 
 // Enumerations of the model without codes of their own.

@@ -646,7 +646,9 @@ void TREZoNFSeXProvider::Executar(TNFSeWebserviceResponse& resposta, const TPass
         DefinirStatus(sxTratandoRetorno);
         passos.Ler();
         DefinirStatus(sxOcioso);
-        resposta.Sucesso = resposta.Erros.Empty();
+        // A reader may hold a provider's own test of success (alerts count
+        // as failure for some): it can only make an answer fail.
+        resposta.Sucesso = resposta.Sucesso && resposta.Erros.Empty();
     } else {
         DefinirStatus(sxOcioso);
     }

@@ -1,6 +1,7 @@
 #include "fiscal/nfse/REZoNFSeXProviderProprio.h"
 
 #include "fiscal/nfse/REZoNFSeX.h"
+#include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
 
@@ -36,6 +37,36 @@ bool TREZoNFSeProviderProprio::PrepararRps(TNotaFiscal& nota, bool assinar, cons
     nota.XmlRps = AjustarQuebrasLinha(GarantirDeclaracaoUTF8(nota.XmlRps), "");
     if (assinar && !AssinarRps(nota, p.Prefixo2, r)) return false;
     SalvarXmlRps(nota);
+    return true;
+}
+
+bool TREZoNFSeProviderProprio::PrepararLoteAssinado(TNFSeEmiteResponse& r,
+                                                    const std::function<void(TNFSe&)>& assinarChave,
+                                                    const std::function<void(TNotaFiscal&)>& juntar,
+                                                    TPeriodoLote& periodo) {
+    TNotasFiscais& notas = FAOwner->NotasFiscais();
+    const int n = notas.Count();
+    if (n == 0) r.Erros.Adicionar(erros::NenhumRps);
+    if (n > r.MaxRps)
+        r.Erros.Adicionar("X003", "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) +
+                                      " RPS) excedido. Quantidade atual: " + std::to_string(n));
+    if (!r.Erros.Empty()) return false;
+    TNFSeParamsResponse p;
+    p.Prefixo2 = FConfigMsgDados.PrefixoTS.empty() ? std::string() : FConfigMsgDados.PrefixoTS + ":";
+    for (int i = 0; i < n; ++i) {
+        TNotaFiscal& nota = notas[i];
+        TNFSe& nfse = nota.NFSe();
+        try {
+            assinarChave(nfse);
+        } catch (const std::exception& e) {
+            r.Erros.Adicionar("X801", std::string("Erro ao Assinar: ") + e.what());
+            return false;
+        }
+        if (!PrepararRps(nota, FConfigAssinar.Rps || FConfigAssinar.RpsGerarNFSe, p, r)) return false;
+        if (i == 0 || nfse.DataEmissao < periodo.Inicio) periodo.Inicio = nfse.DataEmissao;
+        if (i == 0 || nfse.DataEmissao > periodo.Fim) periodo.Fim = nfse.DataEmissao;
+        juntar(nota);
+    }
     return true;
 }
 

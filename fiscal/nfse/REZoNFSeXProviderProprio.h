@@ -5,6 +5,8 @@
 // and gives every operation a provider does not offer a defined reaction:
 // "Serviço não implementado para este provedor." (raised, with the component
 // set idle) or nothing.
+#include <functional>
+
 #include "fiscal/nfse/REZoNFSeXProvider.h"
 
 namespace xml {
@@ -94,6 +96,16 @@ protected:
     // declaration, line breaks adjusted, signed when asked, saved; false
     // (with "X801") when it could not be signed.
     bool PrepararRps(TNotaFiscal& nota, bool assinar, const TNFSeParamsResponse& p, TNFSeWebserviceResponse& r);
+    // The batch of a layout whose notes carry a signed key string: the
+    // count checked ("X002", "X003"), then for each note its key signed by
+    // assinarChave ("X801" when it fails), its RPS prepared (PrepararRps)
+    // and juntar called; the smallest and the largest emission date. False
+    // when anything failed.
+    struct TPeriodoLote {
+        rtl::TDateTime Inicio = 0, Fim = 0;
+    };
+    bool PrepararLoteAssinado(TNFSeEmiteResponse& r, const std::function<void(TNFSe&)>& assinarChave,
+                              const std::function<void(TNotaFiscal&)>& juntar, TPeriodoLote& periodo);
 };
 
 }  // namespace quarv::nfse

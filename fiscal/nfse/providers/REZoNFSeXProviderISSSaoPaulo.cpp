@@ -8,6 +8,7 @@
 #include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
 #include "fiscal/nfse/REZoNFSeXWebservice.h"
+#include "fiscal/nfse/providers/REZoNFSeXCamposProprios.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/DocumentosBR.h"
@@ -19,27 +20,10 @@ namespace quarv::nfse {
 
 namespace {
 
-// Trimmed, "0" in front up to n characters, the first n kept when longer.
-std::string Zeros(std::string_view texto, size_t n) {
-    std::string s = rtl::Trim(texto);
-    if (s.size() < n) s.insert(0, n - s.size(), '0');
-    return s.substr(0, n);
-}
-
-// An amount as its digits in cents ("1500.5" gives "150050").
-std::string Centavos(rtl::Currency v) {
-    const long long c = std::llround(v.ToDouble() * 100);
-    return std::to_string(c < 0 ? -c : c);
-}
-
-// An amount "0.00" with "." and no grouping.
-std::string Valor2(rtl::Currency v) {
-    const long long c = std::llround(v.ToDouble() * 100);
-    const long long a = c < 0 ? -c : c;
-    std::string d = std::to_string(a % 100);
-    if (d.size() < 2) d.insert(0, 1, '0');
-    return (c < 0 ? "-" : "") + std::to_string(a / 100) + "." + d;
-}
+using proprio::Centavos;
+using proprio::Tag;
+using proprio::Valor2;
+using proprio::Zeros;
 
 // The kind indicator of a document's digits: 1 CPF, 2 CNPJ, 3 other.
 char Indicador(const std::string& digitos) { return digitos.size() == 11 ? '1' : digitos.size() == 14 ? '2' : '3'; }
@@ -51,14 +35,6 @@ bool TributadoNoMunicipio(TTipoTributacaoRPS t) {
 // The signature string's letter of retained ISS.
 std::string IssRetidoLetra(TIssRetido v) { return v == stRetencao ? "S" : v == stNormal ? "N" : ""; }
 std::string IssRetidoLogico(TIssRetido v) { return v == stRetencao ? "true" : v == stNormal ? "false" : ""; }
-
-// The escaped value of an element text of a request.
-std::string Esc(std::string_view s) { return xml::EscapeText(s); }
-
-// "<nome>" + escaped value + "</nome>".
-std::string Tag(std::string_view nome, std::string_view valor) {
-    return "<" + std::string(nome) + ">" + Esc(valor) + "</" + std::string(nome) + ">";
-}
 
 // "CNPJ" for 14 digits, "CPF" otherwise.
 std::string CpfCnpjTag(const std::string& digitos) { return Tag(digitos.size() == 14 ? "CNPJ" : "CPF", digitos); }
@@ -415,7 +391,7 @@ private:
         const std::string ns(NameSpaceISSSaoPaulo);
         // The whole document escaped (an "&" of a text too), so that the city
         // reads back the document as it was written.
-        const std::string corpo = "<nfe:" + pedido + "><nfe:VersaoSchema>" + Esc(cabecalho) +
+        const std::string corpo = "<nfe:" + pedido + "><nfe:VersaoSchema>" + xml::EscapeText(cabecalho) +
                                   "</nfe:VersaoSchema><nfe:MensagemXML>" + Carregar(mensagem, cgEscapado) +
                                   "</nfe:MensagemXML></nfe:" + pedido + ">";
         return Executar(ns + std::string(caminho), corpo, {"RetornoXML", retorno}, {DeclaracaoNS("nfe", ns)});
@@ -582,38 +558,23 @@ void TREZoNFSeProviderISSSaoPaulo::MontarPedidoEmite(TNFSeEmiteResponse& r) {
     }
     TNotasFiscais& notas = FAOwner->NotasFiscais();
     const int n = notas.Count();
-    if (n == 0) r.Erros.Adicionar(erros::NenhumRps);
-    if (n > r.MaxRps)
-        r.Erros.Adicionar("X003", "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) +
-                                      " RPS) excedido. Quantidade atual: " + std::to_string(n));
-    if (!r.Erros.Empty()) return;
-
     const bool unitario = r.ModoEnvio == mdGerarNFSe;
-    rtl::TDateTime inicio = 0, fim = 0;
     rtl::Currency servicos, deducoes;
     std::string lista;
-    TNFSeParamsResponse p;
-    for (int i = 0; i < n; ++i) {
-        TNotaFiscal& nota = notas[i];
-        TNFSe& nfse = nota.NFSe();
-        try {
-            GerarAssinaturaRps(nfse);
-        } catch (const std::exception& e) {
-            r.Erros.Adicionar("X801", std::string("Erro ao Assinar: ") + e.what());
-            return;
-        }
-        if (!PrepararRps(nota, FConfigAssinar.Rps || FConfigAssinar.RpsGerarNFSe, p, r)) return;
-        if (i == 0 || nfse.DataEmissao < inicio) inicio = nfse.DataEmissao;
-        if (i == 0 || nfse.DataEmissao > fim) fim = nfse.DataEmissao;
-        servicos += nfse.Servico.Valores.ValorServicos;
-        deducoes += nfse.Servico.Valores.ValorDeducoes;
+    TPeriodoLote periodo;
+    auto juntar = [&](TNotaFiscal& nota) {
+        const TValores& v = nota.NFSe().Servico.Valores;
+        servicos += v.ValorServicos;
+        deducoes += v.ValorDeducoes;
         // The RPS in the batch: its content under an "RPS" of an empty
         // default namespace.
         const std::string rps = ElementoComTags(RemoverDeclaracaoXml(nota.XmlRps), "RPS");
         const size_t a = rps.find('>'), b = rps.rfind("</");
-        if (a == std::string::npos || b == std::string::npos || b < a) continue;
+        if (a == std::string::npos || b == std::string::npos || b < a) return;
         lista += "<RPS xmlns=\"\">" + rps.substr(a + 1, b - a - 1) + "</RPS>";
-    }
+    };
+    if (!PrepararLoteAssinado(r, [this](TNFSe& nfse) { GerarAssinaturaRps(nfse); }, juntar, periodo)) return;
+    const rtl::TDateTime inicio = periodo.Inicio, fim = periodo.Fim;
     lista = RemoverQuebrasLinha(lista);
     auto total = [](rtl::Currency v) {
         std::string t = Valor2(v);

@@ -40,6 +40,9 @@ void RegistrarEL();
 void RegistrarIPM();
 void RegistrarAgili();
 void RegistrarISSSaoPaulo();
+void RegistrarISSDSF();
+void RegistrarISSCampinas203();
+void RegistrarISSBarueri();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -76,6 +79,9 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarIPM();
     membros::RegistrarAgili();
     membros::RegistrarISSSaoPaulo();
+    membros::RegistrarISSDSF();
+    membros::RegistrarISSCampinas203();
+    membros::RegistrarISSBarueri();
 }
 
 }  // namespace quarv::nfse
