@@ -730,7 +730,7 @@ void TREZoBancoSantander::LerRetorno240(const TLinhasRetorno& linhas) {
                 t.Sacado().Pessoa = pFisica;
                 t.Sacado().CNPJCPF = rtl::Trim(Campo(l, 133, 143));
             }
-            t.Sacado().NomeSacado = rtl::Trim(DeLatin1(Campo(l, 144, 183)));
+            t.Sacado().NomeSacado = DeLatin1(rtl::TrimView(Campo(l, 144, 183)));
             const std::string codigo = Sub(l, 16, 17);
             static const struct {
                 const char* codigo;
