@@ -18,8 +18,15 @@ namespace {
 const rtl::TDateTime kBase2000 = 36710;   // 2000-07-03
 
 bool Ascii(std::string_view s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return false;
+    const char* p = s.data();
+    const size_t n = s.size();
+    size_t i = 0;
+    for (uint64_t w; i + 8 <= n; i += 8) {
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ULL) return false;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
     return true;
 }
 
@@ -241,12 +248,19 @@ int64_t LerNumeroCNAB(std::string_view campo) {
     while (i < n && campo[i] == ' ') ++i;
     int64_t v = 0;
     // Fields of 9 to 16 digits (the amounts) in two reads of eight that overlap:
-    // the second gives the last n - 8 digits.
+    // the second, its first 16 - m characters (the first read's) made zeros,
+    // gives the last m - 8 digits.
     if (const size_t m = n - i; m > 8 && m <= 16) {
         static constexpr uint64_t kPotencia[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+        uint64_t w;
+        std::memcpy(&w, campo.data() + n - 8, 8);
+        const uint64_t antes = (uint64_t{1} << (8 * (16 - m))) - 1;   // the first 16 - m bytes (little-endian)
+        w = (w & ~antes) | (0x3030303030303030ULL & antes);
+        char fim[8];
+        std::memcpy(fim, &w, 8);
         uint64_t alto, baixo;
-        if (rtl::OitoAlgarismos(campo.data() + i, alto) && rtl::OitoAlgarismos(campo.data() + n - 8, baixo))
-            return static_cast<int64_t>(alto * kPotencia[m - 8] + baixo % kPotencia[m - 8]);
+        if (rtl::OitoAlgarismos(campo.data() + i, alto) && rtl::OitoAlgarismos(fim, baixo))
+            return static_cast<int64_t>(alto * kPotencia[m - 8] + baixo);
     }
     for (uint64_t oito; n - i >= 8 && rtl::OitoAlgarismos(campo.data() + i, oito); i += 8)
         v = v * 100000000 + static_cast<int64_t>(oito);

@@ -430,8 +430,10 @@ void TREZoBancoClass::LerRetorno400(const TLinhasRetorno& linhas) {
     }
     b.ListadeBoletos.clear();
     TREZoTitulo* ultimo = nullptr;
+    std::string linha;   // one buffer for every line: no allocation per record
     for (size_t i = 1; i + 1 < linhas.size(); ++i) {
-        const std::string l(linhas[i]);
+        linha.assign(linhas[i]);
+        const std::string& l = linha;
         if (!l.empty() && l[0] == '4') {
             if (ultimo) LerPIXRetorno(*ultimo, l);
             continue;
@@ -515,8 +517,10 @@ void TREZoBancoClass::LerRetorno240(const TLinhasRetorno& linhas) {
     }
     b.ListadeBoletos.clear();
     TREZoTitulo* atual = nullptr;
+    std::string linha;   // one buffer for every line: no allocation per record
     for (size_t i = 1; i + 1 < linhas.size(); ++i) {
-        const std::string l(linhas[i]);
+        linha.assign(linhas[i]);
+        const std::string& l = linha;
         if (Sub(l, 8, 1) != "3") continue;
         const std::string segmento = Sub(l, 14, 1);
         if (segmento == "T") {

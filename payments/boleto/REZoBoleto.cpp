@@ -113,29 +113,38 @@ std::string TREZoOcorrencia::Descricao() const {
 // ---- TREZoTitulo ---------------------------------------------------------------------------
 
 namespace {
-// Never destroyed: a title freed while the program ends still finds its pool.
-rtl::TPoolBlocos& PoolTitulos() {
-    static rtl::TPoolBlocos* p = new rtl::TPoolBlocos(sizeof(TREZoTitulo));
+// One pool per kind of object, never destroyed: an object freed while the
+// program ends still finds its pool.
+template <class T>
+rtl::TPoolBlocos& PoolDe() {
+    static rtl::TPoolBlocos* p = new rtl::TPoolBlocos(sizeof(T));
     return *p;
+}
+
+// Under the address sanitizer every object keeps its own heap block, so that
+// one used after being freed is caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPool = false;
+#else
+constexpr bool kPool = true;
+#endif
+
+template <class T>
+void* AlocarDoPool(std::size_t n) {
+    return kPool && n == sizeof(T) ? PoolDe<T>().Alocar() : ::operator new(n);
+}
+
+template <class T>
+void LiberarNoPool(void* p, std::size_t n) noexcept {
+    if (kPool && n == sizeof(T)) PoolDe<T>().Liberar(p);
+    else ::operator delete(p);
 }
 }  // namespace
 
-// Under the address sanitizer every title keeps its own heap block, so that a
-// title used after being freed is caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPoolTitulos = false;
-#else
-constexpr bool kPoolTitulos = true;
-#endif
-
-void* TREZoTitulo::operator new(std::size_t n) {
-    return kPoolTitulos && n == sizeof(TREZoTitulo) ? PoolTitulos().Alocar() : ::operator new(n);
-}
-
-void TREZoTitulo::operator delete(void* p, std::size_t n) noexcept {
-    if (kPoolTitulos && n == sizeof(TREZoTitulo)) PoolTitulos().Liberar(p);
-    else ::operator delete(p);
-}
+void* TREZoTitulo::operator new(std::size_t n) { return AlocarDoPool<TREZoTitulo>(n); }
+void TREZoTitulo::operator delete(void* p, std::size_t n) noexcept { LiberarNoPool<TREZoTitulo>(p, n); }
+void* TREZoSacado::operator new(std::size_t n) { return AlocarDoPool<TREZoSacado>(n); }
+void TREZoSacado::operator delete(void* p, std::size_t n) noexcept { LiberarNoPool<TREZoSacado>(p, n); }
 
 TREZoTitulo::TREZoTitulo(TREZoBoleto* boleto) : boleto_(boleto) {
     LocalPagamento = boleto->Banco.GetLocalPagamento();
@@ -158,9 +167,9 @@ void TREZoTitulo::SetNossoNumero(std::string_view v) {
         boleto_->Banco.Layout().CalcularTamanhoMaximoNossoNumero(carteira_, digitos, boleto_->Cedente.Convenio);
     if (static_cast<int>(digitos.size()) > maximo)
         throw EREZoBoleto("Tamanho Máximo do Nosso Número é: " + std::to_string(maximo));
-    TRegistroCNAB r(maximo);
-    r.ZT(digitos, maximo);
-    nossoNumero_ = std::move(r.Texto());
+    // Left-filled with zeros to the layout's size.
+    nossoNumero_.assign(static_cast<size_t>(std::max(maximo, 0)) - digitos.size(), '0');
+    nossoNumero_.append(digitos);
 }
 
 void TREZoTitulo::SetCarteira(std::string_view v) {

@@ -116,6 +116,10 @@ public:
 
 class TREZoSacado {
 public:
+    // Every title read from a return file has its payer: made in slabs as the titles are.
+    static void* operator new(std::size_t n);
+    static void operator delete(void* p, std::size_t n) noexcept;
+
     // The guarantor, made when first asked for; the const reader makes nothing.
     TREZoSacadoAvalista& SacadoAvalista() { return avalista_.Obter(); }
     const TREZoSacadoAvalista& SacadoAvalista() const { return avalista_.Ler(); }

@@ -38,13 +38,16 @@ std::string EsquerdaZeros(std::string_view t, int n) {
 std::string Sub(std::string_view l, int de, int ate) { return std::string(Campo(l, de, ate)); }
 
 int Inteiro(std::string_view s) {
+    const std::string_view t = rtl::TrimView(s);
+    // Plain digits, the usual field, read directly.
+    if (t.size() <= 18 && rtl::IsDigits(t)) return static_cast<int>(LerNumeroCNAB(t));
     int64_t v;
-    return rtl::TryStrToInt64(rtl::TrimView(s), v) ? static_cast<int>(v) : 0;
+    return rtl::TryStrToInt64(t, v) ? static_cast<int>(v) : 0;
 }
 
 int NumeroOu(std::string_view s, int senao) {
     const std::string_view t = rtl::TrimView(s);
-    return !t.empty() && t.size() < 10 && rtl::IsDigits(t) ? rtl::StrToInt(t) : senao;
+    return t.size() < 10 && rtl::IsDigits(t) ? static_cast<int>(LerNumeroCNAB(t)) : senao;
 }
 
 bool Em(int v, std::initializer_list<int> lista) { return std::find(lista.begin(), lista.end(), v) != lista.end(); }

@@ -913,47 +913,47 @@ void TREZoBancoItau::LerRetorno400(const TLinhasRetorno& linhas) {
     for (size_t i = 1; i + 1 < linhas.size(); ++i) {
         const std::string_view l = linhas[i];
         if (!l.empty() && l[0] == '3') {
-            if (ultimo) ultimo->GetQrCode().SetEMV(rtl::Trim(DeLatin1(Sub(l, 2, 391))));
+            if (ultimo) ultimo->GetQrCode().SetEMV(rtl::Trim(DeLatin1(Campo(l, 2, 391))));
             continue;
         }
         if (l.empty() || l[0] != '1') continue;
         TREZoTitulo& t = b.AdicionarTitulo();
         ultimo = &t;
-        t.SeuNumero = DeLatin1(Sub(l, 38, 62));
-        t.NumeroDocumento = DeLatin1(Sub(l, 117, 126));
-        t.SetCarteira(Sub(l, 83, 85));
-        t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(Sub(l, 109, 110)));
+        t.SeuNumero = DeLatin1(Campo(l, 38, 62));
+        t.NumeroDocumento = DeLatin1(Campo(l, 117, 126));
+        t.SetCarteira(Campo(l, 83, 85));
+        t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(Campo(l, 109, 110)));
         auto motivo = [&](int de, int ate) {
-            const std::string m = Sub(l, de, ate);
+            const std::string_view m = Campo(l, de, ate);
             const int n = Inteiro(m);
             if (n == 0) return;
-            t.MotivoRejeicaoComando().Add(m);
+            t.MotivoRejeicaoComando().Add(std::string(m));
             t.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, n));
         };
         if (MotivoLongo(t.OcorrenciaOriginal.Tipo))
             motivo(302, 305);
         else
             for (int p = 378; p <= 384; p += 2) motivo(p, p + 1);
-        t.Sacado().NomeSacado = DeLatin1(Sub(l, 325, 354));
-        t.DataOcorrencia = LerDataCNAB(Sub(l, 111, 116), false);
-        t.EspecieDoc = CodigoToEspecieDocumento(Inteiro(Sub(l, 174, 175)));
-        t.SetVencimento(LerDataCNAB(Sub(l, 147, 152), false));
-        t.SetValorDocumento(LerValorCNAB(Sub(l, 153, 165)));
-        t.ValorIOF = LerValorCNAB(Sub(l, 215, 227));
-        t.ValorAbatimento = LerValorCNAB(Sub(l, 228, 240));
-        t.ValorDesconto = LerValorCNAB(Sub(l, 241, 253));
-        t.ValorMoraJuros = LerValorCNAB(Sub(l, 267, 279)).ToDouble();
-        t.ValorOutrosCreditos = LerValorCNAB(Sub(l, 280, 292));
-        t.ValorRecebido = LerValorCNAB(Sub(l, 254, 266));
-        t.SetNossoNumero(Sub(l, 63, 70));
-        t.ValorDespesaCobranca = LerValorCNAB(Sub(l, 176, 188));
+        t.Sacado().NomeSacado = DeLatin1(Campo(l, 325, 354));
+        t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116), false);
+        t.EspecieDoc = CodigoToEspecieDocumento(Inteiro(Campo(l, 174, 175)));
+        t.SetVencimento(LerDataCNAB(Campo(l, 147, 152), false));
+        t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
+        t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
+        t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
+        t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
+        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+        t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
+        t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
+        t.SetNossoNumero(Campo(l, 63, 70));
+        t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
         t.CodigoLiquidacao = Sub(l, 393, 394);
         t.CodigoLiquidacaoDescricao = CodigoLiquidacaoToDescricao(t.CodigoLiquidacao);
-        const std::string banco = Sub(l, 166, 168);
-        t.Liquidacao.Banco = rtl::IsDigits(banco) ? rtl::StrToInt(banco) : -1;
+        const std::string_view banco = Campo(l, 166, 168);
+        t.Liquidacao.Banco = rtl::IsDigits(banco) ? static_cast<int>(LerNumeroCNAB(banco)) : -1;
         t.Liquidacao.Agencia = Sub(l, 169, 172);
         t.Liquidacao.Origem.clear();
-        if (LerNumeroCNAB(Sub(l, 296, 301)) > 0) t.DataCredito = LerDataCNAB(Sub(l, 296, 301), false);
+        if (LerNumeroCNAB(Campo(l, 296, 301)) > 0) t.DataCredito = LerDataCNAB(Campo(l, 296, 301), false);
         t.DataBaixa = t.DataOcorrencia;
     }
 }

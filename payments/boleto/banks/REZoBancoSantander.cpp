@@ -708,6 +708,7 @@ void TREZoBancoSantander::LerRetorno240(const TLinhasRetorno& linhas) {
     if (linhas.size() < 3)
         return;
     TREZoTitulo* atual = nullptr;
+    std::string linha;   // the record for the layout's readers, one buffer for every line
     for (size_t i = 1; i + 1 < linhas.size(); ++i) {
         TRestaurarNossoNumero restaurar{*this};
         const std::string_view l = linhas[i];
@@ -715,7 +716,8 @@ void TREZoBancoSantander::LerRetorno240(const TLinhasRetorno& linhas) {
         if (seg == "T") {
             TREZoTitulo& t = b.AdicionarTitulo();
             atual = &t;
-            t.SetNossoNumero(LerNossoNumeroRetorno(std::string(l)));
+            linha.assign(l);
+            t.SetNossoNumero(LerNossoNumeroRetorno(linha));
             t.NumeroDocumento = DeLatin1(Campo(l, 55, 69));
             t.SeuNumero = DeLatin1(Campo(l, 101, 125));
             const int carteira = NumeroOu(Campo(l, 54, 54), -1);
@@ -730,7 +732,7 @@ void TREZoBancoSantander::LerRetorno240(const TLinhasRetorno& linhas) {
                 t.Sacado().Pessoa = pFisica;
                 t.Sacado().CNPJCPF = rtl::Trim(Campo(l, 133, 143));
             }
-            t.Sacado().NomeSacado = rtl::Trim(DeLatin1(Campo(l, 144, 183)));
+            t.Sacado().NomeSacado = DeLatin1(rtl::TrimView(Campo(l, 144, 183)));
             const std::string codigo = Sub(l, 16, 17);
             static const struct {
                 const char* codigo;

@@ -263,11 +263,11 @@ bool TLegBanco341::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::str
         t.DescricaoOcorrenciaOriginal = VerificaOcorrenciaOriginal(t.OcorrenciaOriginal);
         t.TipoOcorrencia = TipoOcorrencia341(static_cast<int>(Numero(t.OcorrenciaOriginal)));
         t.DataBaixa = t.DataOcorrencia;
-        t.DataVencimento = Data(Sub(l, 147, 152), false);
+        t.DataVencimento = Data(Campo(l, 147, 152), false);
         t.EspecieDocumento = EspecieRetorno341(Sub(l, 174, 175));
-        t.ValorIOF = Valor(Sub(l, 215, 227));
+        t.ValorIOF = Valor(Campo(l, 215, 227));
         t.ValorOutrosCreditos = Valor(rtl::Trim(Sub(l, 280, 292)));
-        t.DataCredito = Data(Sub(l, 296, 301), false);
+        t.DataCredito = Data(Campo(l, 296, 301), false);
         t.Sacado.Nome = Sub(l, 325, 354);
         t.Sacado.TipoInscricao = tiOutro;
         t.MotivoRejeicaoComando = Sub(l, 378, 385);
@@ -287,8 +287,8 @@ std::string TLegBanco341::VerificaOcorrenciaOriginal(const std::string& codigo) 
 std::string TLegBanco341::VerificaMotivoRejeicaoComando(const std::string& motivos) {
     std::string r;
     for (int i = 0; i < 4; ++i) {
-        const std::string codigo = Sub(motivos, 2 * i + 1, 2 * i + 2);
-        if (rtl::Trim(codigo).empty()) continue;
+        const std::string_view codigo = Campo(motivos, 2 * i + 1, 2 * i + 2);
+        if (rtl::TrimView(codigo).empty()) continue;
         if (const char* texto = TextoDoCodigo(kMotivos341, static_cast<int>(Numero(codigo)))) r = texto;
     }
     return r;

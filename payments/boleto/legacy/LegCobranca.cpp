@@ -207,6 +207,10 @@ void TLegTituloList::Adicionar(const TLegTitulo& titulo) {
     itens_.push_back(std::move(t));
 }
 
+void TLegTituloList::Adicionar(std::unique_ptr<TLegTitulo> titulo) {
+    if (titulo) itens_.push_back(std::move(titulo));
+}
+
 // ---- TLegCobranca ------------------------------------------------------------------------
 
 bool TLegCobranca::GerarRemessa() {

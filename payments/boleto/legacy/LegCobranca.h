@@ -176,6 +176,8 @@ public:
     TLegTitulo& Items(int i) const { return *itens_.at(static_cast<size_t>(i)); }
     // Appends a copy; the caller keeps its own title.
     void Adicionar(const TLegTitulo& titulo);
+    // Appends the title itself (a reader's new title, filled before it joins).
+    void Adicionar(std::unique_ptr<TLegTitulo> titulo);
     void Clear() { itens_.clear(); }
     // The forms of the boleto titles, in list order, one page each, appended
     // to the composite report (carnê titles add none).

@@ -5,6 +5,7 @@
 #include "payments/boleto/BoletoComum.h"
 #include "payments/boleto/CNABTeste.h"
 #include "payments/boleto/legacy/LegCob104.h"
+#include "payments/boleto/legacy/LegUnidade.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -35,6 +36,26 @@ TEST(LegFuncoes, CampoFormatadoDobraAcentosECorta) {
     EXPECT_EQ(FormatarCampo("ação", 4, true, ' '), "ACAO");
     EXPECT_EQ(FormatarCampo("x", 3, true, '#'), "X  ");
     EXPECT_EQ(FormatarCampo("nº 5?", 6, true, ' '), "N  5  ");
+}
+
+// Plain digit fields are read directly; any other text goes to the platform's
+// conversion, with its result or its error.
+TEST(LegFuncoes, NumerosEDatasDosCampos) {
+    namespace u = legado::unidade;
+    const std::pair<const char*, int64_t> numeros[] = {
+        {"000150", 150}, {" 42 ", 42}, {"+7", 7}, {"-12", -12}, {"999999999999999999", 999999999999999999},
+        {"1234567890123456789", 1234567890123456789}, {"$1F", 31},
+    };
+    for (const auto& [campo, valor] : numeros) EXPECT_EQ(u::Numero(campo), valor) << campo;
+    for (const char* ruim : {"", "   ", "12a", "1 2"}) EXPECT_THROW(u::Numero(ruim), rtl::Exception) << ruim;
+    EXPECT_EQ(u::Valor("0000000012345"), rtl::Currency::FromRaw(1234500));
+
+    EXPECT_EQ(u::Data("150526", false), EncodeDate(2026, 5, 15));
+    EXPECT_EQ(u::Data("15051970", true), EncodeDate(1970, 5, 15));
+    EXPECT_EQ(u::Data("010170", false), EncodeDate(1970, 1, 1)) << "above 69: 19yy";
+    EXPECT_EQ(u::Data("000000", false), 0);
+    EXPECT_EQ(u::DataExigida(" 10526"), EncodeDate(2026, 5, 1)) << "a blank before the day";
+    for (const char* ruim : {"1505a6", "320126", "000000"}) EXPECT_THROW(u::DataExigida(ruim), rtl::Exception) << ruim;
 }
 
 TEST(LegFuncoes, DigitosVerificadores) {

@@ -1,6 +1,7 @@
 #include "payments/boleto/legacy/LegUnidade.h"
 
 #include <cmath>
+#include <memory>
 
 #include "payments/boleto/BoletoComum.h"
 #include "payments/boleto/legacy/LegFuncoes.h"
@@ -32,9 +33,34 @@ std::string Cents(rtl::Currency v, int n) { return FN(CentavosBoleto(v), n); }
 
 std::string Sub(const std::string& l, int de, int ate) { return std::string(Campo(l, de, ate)); }
 
-int64_t Numero(const std::string& s) { return rtl::StrToInt64(rtl::Trim(s)); }
+namespace {
+// A field of 1 to 18 digits, the usual case, read directly; false for any other text.
+bool SoAlgarismos(std::string_view t, int64_t& v) {
+    if (t.empty() || t.size() > 18) return false;
+    int64_t r = 0;
+    for (const char c : t) {
+        if (c < '0' || c > '9') return false;
+        r = r * 10 + (c - '0');
+    }
+    v = r;
+    return true;
+}
 
-rtl::Currency Valor(const std::string& s) { return rtl::Currency::FromRaw(Numero(s) * 100); }
+// Digits at [de, de + n) of `s` as a number, else the platform's conversion (and its error).
+int Parte(std::string_view s, size_t de, size_t n) {
+    const std::string_view p = s.substr(de, n);
+    int64_t v;
+    return SoAlgarismos(p, v) ? static_cast<int>(v) : rtl::StrToInt(p);
+}
+}  // namespace
+
+int64_t Numero(std::string_view s) {
+    const std::string_view t = rtl::TrimView(s);
+    int64_t v;
+    return SoAlgarismos(t, v) ? v : rtl::StrToInt64(t);
+}
+
+rtl::Currency Valor(std::string_view s) { return rtl::Currency::FromRaw(Numero(s) * 100); }
 rtl::Currency ValorOuZero(const std::string& s) {
     int64_t v;
     return rtl::TryStrToInt64(rtl::Trim(s), v) ? rtl::Currency::FromRaw(v * 100) : rtl::Currency();
@@ -48,16 +74,16 @@ rtl::TDateTime DataOuZero(const std::string& s) {
     }
 }
 
-rtl::TDateTime DataExigida(const std::string& s) {
-    const int d = rtl::StrToInt(s.substr(0, 2)), m = rtl::StrToInt(s.substr(2, 2));
+rtl::TDateTime DataExigida(std::string_view s) {
+    const int d = Parte(s, 0, 2), m = Parte(s, 2, 2);
     const bool ano4 = s.size() >= 8;
-    int a = rtl::StrToInt(s.substr(4, ano4 ? 4 : 2));
+    int a = Parte(s, 4, ano4 ? 4 : 2);
     if (!ano4) a += a > 69 ? 1900 : 2000;
     return rtl::EncodeDate(a, m, d);
 }
 
-rtl::TDateTime Data(const std::string& s, bool ano4) {
-    if (s.find_first_not_of('0') == std::string::npos) return 0;
+rtl::TDateTime Data(std::string_view s, bool ano4) {
+    if (s.find_first_not_of('0') == std::string_view::npos) return 0;
     return DataExigida(s.substr(0, ano4 ? 8 : 6));
 }
 
@@ -284,12 +310,12 @@ void LerSegmentosRetorno240(TLegCobranca& c, const std::vector<std::string>& lin
 
 void LerCamposComunsRetorno400(const std::string& l, TLegTitulo& t) {
     t.OcorrenciaOriginal = Sub(l, 109, 110);
-    t.DataOcorrencia = Data(Sub(l, 111, 116), false);
-    t.ValorDocumento = Valor(Sub(l, 153, 165));
-    t.ValorDespesaCobranca = Valor(Sub(l, 176, 188));
-    t.ValorAbatimento = Valor(Sub(l, 228, 240));
-    t.ValorDesconto = Valor(Sub(l, 241, 253));
-    t.ValorMoraJuros = Valor(Sub(l, 267, 279));
+    t.DataOcorrencia = Data(Campo(l, 111, 116), false);
+    t.ValorDocumento = Valor(Campo(l, 153, 165));
+    t.ValorDespesaCobranca = Valor(Campo(l, 176, 188));
+    t.ValorAbatimento = Valor(Campo(l, 228, 240));
+    t.ValorDesconto = Valor(Campo(l, 241, 253));
+    t.ValorMoraJuros = Valor(Campo(l, 267, 279));
 }
 
 TTipoOcorrencia TipoOcorrenciaRetorno400(int codigo) {
@@ -325,13 +351,15 @@ void LerDetalhesRetorno400(TLegCobranca& c, const std::vector<std::string>& linh
     for (size_t i = 1; i + 1 < linhas.size(); ++i) {
         const std::string& l = linhas[i];
         if (Sub(l, 1, 1) != "1") continue;
-        TLegTitulo t;
+        // Filled where it will stay: a title the fields refuse never joins the list.
+        auto novo = std::make_unique<TLegTitulo>();
+        TLegTitulo& t = *novo;
         t.Cedente.Nome = nome;
         t.Cedente.ContaBancaria.Banco.SetCodigo(codigo);
         t.Cedente.TipoInscricao = LerTipo(Sub(l, 2, 3), "01", "02");
         t.Cedente.NumeroCPFCGC = Sub(l, 4, 17);
         campos(l, t);
-        c.Titulos.Adicionar(t);
+        c.Titulos.Adicionar(std::move(novo));
     }
 }
 

@@ -33,17 +33,17 @@ std::string Cents(rtl::Currency v, int n);
 // Positions de..ate (1-based, inclusive) of a record.
 std::string Sub(const std::string& l, int de, int ate);
 // A number field that must be one (the platform's conversion error otherwise).
-int64_t Numero(const std::string& s);
+int64_t Numero(std::string_view s);
 // An amount in cents; `ValorOuZero` gives 0 for a field that is not a number.
-rtl::Currency Valor(const std::string& s);
+rtl::Currency Valor(std::string_view s);
 rtl::Currency ValorOuZero(const std::string& s);
 // ddmmyy / ddmmyyyy (two-digit years: 19yy above 69, else 20yy); zeros give
 // an empty date, a date that does not exist the platform's conversion error.
-rtl::TDateTime Data(const std::string& s, bool ano4);
+rtl::TDateTime Data(std::string_view s, bool ano4);
 // ddmmyyyy, or an empty date for one that does not exist.
 rtl::TDateTime DataOuZero(const std::string& s);
 // The same where a date is required: zeros are an error too.
-rtl::TDateTime DataExigida(const std::string& s);
+rtl::TDateTime DataExigida(std::string_view s);
 std::string TipoInscricao(TTipoInscricao t, const char* fisica, const char* juridica, const char* outro);
 TTipoInscricao LerTipo(const std::string& s, const char* fisica, const char* juridica);
 // The species printed on the boleto ("DM", "NP" ...; empty for one without).
