@@ -607,6 +607,7 @@ void TREZoNFSeXProvider::AssinarPedidoConsultarSeqRps(TNFSeConsultarSeqRpsRespon
 
 void TREZoNFSeXProvider::Executar(TNFSeWebserviceResponse& resposta, const TPassosExecucao& passos) {
     resposta.LimparResultado();
+    FSucessoProprio = -1;
     DefinirStatus(passos.StatusMontagem);
     auto parar = [&] {
         if (resposta.Erros.Empty()) return false;
@@ -644,7 +645,7 @@ void TREZoNFSeXProvider::Executar(TNFSeWebserviceResponse& resposta, const TPass
         DefinirStatus(sxTratandoRetorno);
         passos.Ler();
         DefinirStatus(sxOcioso);
-        resposta.Sucesso = resposta.Erros.Empty();
+        resposta.Sucesso = FSucessoProprio < 0 ? resposta.Erros.Empty() : FSucessoProprio == 1;
     } else {
         DefinirStatus(sxOcioso);
     }

@@ -282,6 +282,9 @@ protected:
         std::function<void()> Ler;
     };
     void Executar(TNFSeWebserviceResponse& resposta, const TPassosExecucao& passos);
+    // For a provider whose answer tells success its own way: called by a
+    // reading step, the result the executor gives instead of "no error".
+    void DefinirSucessoProprio(bool sucesso) { FSucessoProprio = sucesso ? 1 : 0; }
 
     TREZoNFSeX* FAOwner;
     TConfigGeral FConfigGeral;
@@ -290,6 +293,8 @@ protected:
     TConfigAssinar FConfigAssinar;
     TConfigSchemas FConfigSchemas;
     std::string FNameSpacePadrao;
+    // -1: none given (DefinirSucessoProprio).
+    int FSucessoProprio = -1;
 
 private:
     std::string SalvarTexto(const std::string& pasta, const std::string& nome, std::string conteudo,

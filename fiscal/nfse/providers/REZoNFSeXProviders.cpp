@@ -40,6 +40,7 @@ void RegistrarEL();
 void RegistrarIPM();
 void RegistrarAgili();
 void RegistrarISSSaoPaulo();
+void RegistrarWebFisco();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -76,6 +77,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarIPM();
     membros::RegistrarAgili();
     membros::RegistrarISSSaoPaulo();
+    membros::RegistrarWebFisco();
 }
 
 }  // namespace quarv::nfse
