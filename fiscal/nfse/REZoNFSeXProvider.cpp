@@ -8,6 +8,7 @@
 #include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Segredos.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
 
@@ -363,13 +364,19 @@ void TREZoNFSeXProvider::SalvarXmlRps(TNotaFiscal& nota) {
     TConfiguracoesNFSe& c = FAOwner->Configuracoes();
     if (!c.Arquivos().Salvar) return;
     const uint8_t f = FConfigGeral.FormatoArqRps;
+    // Layouts that carry the web-service password in the RPS: the copy on
+    // disk shows it masked (the RPS sent is unchanged).
+    const TEmitenteConfNFSe& e = c.Geral().Emitente;
+    auto copia = [&](std::string texto) {
+        return rtl::MascararSegredos(std::move(texto), {e.WSSenha, e.WSFraseSecr, e.WSChaveAcesso, e.WSChaveAutoriz});
+    };
     if (f == 0) {
-        FAOwner->Gravar(nota.NomeArqRps, nota.XmlRps, {}, true);
+        FAOwner->Gravar(nota.NomeArqRps, copia(nota.XmlRps), {}, true);
         return;
     }
     nota.XmlRps = RemoverDeclaracaoXml(nota.XmlRps);
     nota.NomeArqRps = SalvarTexto(rtl::ExtractFilePath(nota.NomeArqRps), rtl::ExtractFileName(nota.NomeArqRps),
-                                  nota.XmlRps, f);
+                                  copia(nota.XmlRps), f);
 }
 
 void TREZoNFSeXProvider::SalvarXmlNfse(TNotaFiscal& nota) {

@@ -41,6 +41,7 @@ void RegistrarIPM();
 void RegistrarAgili();
 void RegistrarISSSaoPaulo();
 void RegistrarWebFisco();
+void RegistrarSigISS();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -78,6 +79,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarAgili();
     membros::RegistrarISSSaoPaulo();
     membros::RegistrarWebFisco();
+    membros::RegistrarSigISS();
 }
 
 }  // namespace quarv::nfse

@@ -370,6 +370,11 @@ TEST_F(WebFisco, QueriesAndCancellation) {
     ASSERT_EQ(e.Erros.Count(), 1);
     EXPECT_EQ(e.Erros[0].Descricao, "RPS ja enviado");
     EXPECT_EQ(e.Erros[0].Codigo, "");
+    // The password travels in the RPS; the copies on disk show it masked.
+    EXPECT_TRUE(Contem(s.Recebidas().back().Corpo, Arg("pass", "senha1")));
+    const std::vector<std::string> salvos = a.Arquivos(".xml");
+    ASSERT_FALSE(salvos.empty());
+    for (const std::string& f : salvos) EXPECT_FALSE(Contem(rtl::ReadFileBytes(f), "senha1")) << f;
     // In homologation the test script receives it.
     a.Componente.Configuracoes().WebServices().Ambiente = taHomologacao;
     Emissao = "<okk>OK</okk>";
