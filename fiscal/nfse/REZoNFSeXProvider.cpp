@@ -1142,6 +1142,13 @@ std::string AtributosInicio(const std::string& texto, const std::string& nome) {
 }
 
 
+std::string HostDaUrl(std::string_view url) {
+    const size_t esquema = url.find("://");
+    const size_t inicio = esquema == std::string_view::npos ? 0 : esquema + 3;
+    const size_t fim = url.find('/', inicio);
+    return std::string(url.substr(inicio, fim == std::string_view::npos ? std::string_view::npos : fim - inicio));
+}
+
 void LerRetornoXml(TNFSeWebserviceResponse& r, const std::function<void(const xml::TXmlNode&)>& ler) {
     if (r.ArquivoRetorno.empty()) {
         r.Erros.Adicionar(erros::XmlVazio);

@@ -317,6 +317,9 @@ std::string GarantirDeclaracaoUTF8(std::string_view texto);
 std::string ExtensaoFormato(uint8_t formato);
 // Every CR LF, CR and LF removed.
 std::string RemoverQuebrasLinha(std::string_view texto);
+// The host of an address, with its port when it names one
+// ("https://a.b:8443/x" gives "a.b:8443").
+std::string HostDaUrl(std::string_view url);
 
 // The element `nome` of the text with its own tags: the name compared without
 // regard to case and followed by a blank or ">"; when absent unprefixed, the

@@ -27,19 +27,11 @@ std::string Tag(std::string_view nome, std::string_view valor) {
     return "<" + n + ">" + xml::EscapeText(valor) + "</" + n + ">";
 }
 
-// The host (with its port) of an address.
-std::string Host(const std::string& url) {
-    const size_t esquema = url.find("://");
-    const size_t inicio = esquema == std::string::npos ? 0 : esquema + 3;
-    const size_t fim = url.find('/', inicio);
-    return url.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
-}
-
 // The namespace of version 1.03: the city's SoapAction, else one on the
 // service's host.
 std::string NameSpace103(const std::string& soapAction, const std::string& url) {
     const std::string s = rtl::Trim(soapAction);
-    return s.empty() ? "http://" + Host(url) + "/ws/v1_03" : s;
+    return s.empty() ? "http://" + HostDaUrl(url) + "/ws/v1_03" : s;
 }
 
 int Mes(const std::string& palavra) {

@@ -314,16 +314,11 @@ std::string TREZoNFSeXWebserviceWebFisco::UrlBasePadrao(std::string_view portaHt
     const TGeralConfNFSe& g = Configuracoes().Geral();
     std::string base = rtl::Trim(g.PIniParams().ReadString(g.xProvedor(), "UrlBase"));
     if (base.empty()) {
-        // scheme://host[:port] of the call's address.
-        const size_t esquema = URL.find("://");
-        const size_t inicio = esquema == std::string::npos ? 0 : esquema + 3;
-        const size_t fim = URL.find('/', inicio);
-        std::string autoridade = URL.substr(0, fim);
-        if (!portaHttps.empty() && rtl::StartsText("https://", URL) &&
-            URL.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio).find(':') ==
-                std::string::npos)
-            autoridade += ":" + std::string(portaHttps);
-        base = autoridade + "/issqn/wservice/";
+        // The call's scheme and host.
+        std::string host = HostDaUrl(URL);
+        const bool https = rtl::StartsText("https://", URL);
+        if (!portaHttps.empty() && https && host.find(':') == std::string::npos) host += ":" + std::string(portaHttps);
+        base = (https ? "https://" : "http://") + host + "/issqn/wservice/";
     }
     if (!rtl::EndsStr("/", base)) base += "/";
     return base;

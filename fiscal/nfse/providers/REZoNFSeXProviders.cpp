@@ -42,6 +42,7 @@ void RegistrarAgili();
 void RegistrarISSSaoPaulo();
 void RegistrarWebFisco();
 void RegistrarSigISS();
+void RegistrarEquiplano();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -80,6 +81,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarISSSaoPaulo();
     membros::RegistrarWebFisco();
     membros::RegistrarSigISS();
+    membros::RegistrarEquiplano();
 }
 
 }  // namespace quarv::nfse
