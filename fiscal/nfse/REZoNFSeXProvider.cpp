@@ -8,6 +8,7 @@
 #include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Segredos.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
 
@@ -363,13 +364,19 @@ void TREZoNFSeXProvider::SalvarXmlRps(TNotaFiscal& nota) {
     TConfiguracoesNFSe& c = FAOwner->Configuracoes();
     if (!c.Arquivos().Salvar) return;
     const uint8_t f = FConfigGeral.FormatoArqRps;
+    // Layouts that carry the web-service password in the RPS: the copy on
+    // disk shows it masked (the RPS sent is unchanged).
+    const TEmitenteConfNFSe& e = c.Geral().Emitente;
+    auto copia = [&](std::string texto) {
+        return rtl::MascararSegredos(std::move(texto), {e.WSSenha, e.WSFraseSecr, e.WSChaveAcesso, e.WSChaveAutoriz});
+    };
     if (f == 0) {
-        FAOwner->Gravar(nota.NomeArqRps, nota.XmlRps, {}, true);
+        FAOwner->Gravar(nota.NomeArqRps, copia(nota.XmlRps), {}, true);
         return;
     }
     nota.XmlRps = RemoverDeclaracaoXml(nota.XmlRps);
     nota.NomeArqRps = SalvarTexto(rtl::ExtractFilePath(nota.NomeArqRps), rtl::ExtractFileName(nota.NomeArqRps),
-                                  nota.XmlRps, f);
+                                  copia(nota.XmlRps), f);
 }
 
 void TREZoNFSeXProvider::SalvarXmlNfse(TNotaFiscal& nota) {
@@ -609,6 +616,7 @@ void TREZoNFSeXProvider::AssinarPedidoConsultarSeqRps(TNFSeConsultarSeqRpsRespon
 
 void TREZoNFSeXProvider::Executar(TNFSeWebserviceResponse& resposta, const TPassosExecucao& passos) {
     resposta.LimparResultado();
+    FSucessoProprio = -1;
     DefinirStatus(passos.StatusMontagem);
     auto parar = [&] {
         if (resposta.Erros.Empty()) return false;
@@ -647,8 +655,10 @@ void TREZoNFSeXProvider::Executar(TNFSeWebserviceResponse& resposta, const TPass
         passos.Ler();
         DefinirStatus(sxOcioso);
         // A reader may hold a provider's own test of success (alerts count
-        // as failure for some): it can only make an answer fail.
-        resposta.Sucesso = resposta.Sucesso && resposta.Erros.Empty();
+        // as failure for some): it can only make an answer fail; a provider
+        // that gives its own verdict of the answer is taken at its word.
+        resposta.Sucesso =
+            FSucessoProprio < 0 ? resposta.Sucesso && resposta.Erros.Empty() : FSucessoProprio == 1;
     } else {
         DefinirStatus(sxOcioso);
     }
@@ -1137,6 +1147,13 @@ std::string AtributosInicio(const std::string& texto, const std::string& nome) {
     return {};
 }
 
+
+std::string HostDaUrl(std::string_view url) {
+    const size_t esquema = url.find("://");
+    const size_t inicio = esquema == std::string_view::npos ? 0 : esquema + 3;
+    const size_t fim = url.find('/', inicio);
+    return std::string(url.substr(inicio, fim == std::string_view::npos ? std::string_view::npos : fim - inicio));
+}
 
 void LerRetornoXml(TNFSeWebserviceResponse& r, const std::function<void(const xml::TXmlNode&)>& ler) {
     if (r.ArquivoRetorno.empty()) {

@@ -282,6 +282,9 @@ protected:
         std::function<void()> Ler;
     };
     void Executar(TNFSeWebserviceResponse& resposta, const TPassosExecucao& passos);
+    // For a provider whose answer tells success its own way: called by a
+    // reading step, the result the executor gives instead of "no error".
+    void DefinirSucessoProprio(bool sucesso) { FSucessoProprio = sucesso ? 1 : 0; }
 
     TREZoNFSeX* FAOwner;
     TConfigGeral FConfigGeral;
@@ -290,6 +293,8 @@ protected:
     TConfigAssinar FConfigAssinar;
     TConfigSchemas FConfigSchemas;
     std::string FNameSpacePadrao;
+    // -1: none given (DefinirSucessoProprio).
+    int FSucessoProprio = -1;
 
 private:
     std::string SalvarTexto(const std::string& pasta, const std::string& nome, std::string conteudo,
@@ -312,6 +317,9 @@ std::string GarantirDeclaracaoUTF8(std::string_view texto);
 std::string ExtensaoFormato(uint8_t formato);
 // Every CR LF, CR and LF removed.
 std::string RemoverQuebrasLinha(std::string_view texto);
+// The host of an address, with its port when it names one
+// ("https://a.b:8443/x" gives "a.b:8443").
+std::string HostDaUrl(std::string_view url);
 
 // The element `nome` of the text with its own tags: the name compared without
 // regard to case and followed by a blank or ">"; when absent unprefixed, the

@@ -285,6 +285,9 @@ public:
 
 struct TRetCancelamento {
     std::string Situacao;
+    // The service's own answer, and the link it gives.
+    std::string Resposta;
+    std::string Link;
     rtl::TDateTime DataHora = 0;
     std::string Sucesso;
     TPedidoCancelamento Pedido;

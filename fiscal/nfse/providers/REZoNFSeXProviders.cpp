@@ -43,6 +43,9 @@ void RegistrarISSSaoPaulo();
 void RegistrarISSDSF();
 void RegistrarISSCampinas203();
 void RegistrarISSBarueri();
+void RegistrarWebFisco();
+void RegistrarSigISS();
+void RegistrarEquiplano();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -82,6 +85,9 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarISSDSF();
     membros::RegistrarISSCampinas203();
     membros::RegistrarISSBarueri();
+    membros::RegistrarWebFisco();
+    membros::RegistrarSigISS();
+    membros::RegistrarEquiplano();
 }
 
 }  // namespace quarv::nfse
