@@ -199,7 +199,8 @@ TREZoBoleto& SantanderRetorno() {
 
 size_t RetornoMotor() {
     TREZoBoleto& b = SantanderRetorno();
-    rtl::TStringStream s(RetornoSantander());
+    // The file as read from disk, once (the plain side reads the same text in place).
+    static rtl::TStringStream s(RetornoSantander());
     b.NomeArqRetorno = "retorno.ret";
     b.LerRetorno(&s);
     return static_cast<size_t>(b.QuantidadeTitulos());

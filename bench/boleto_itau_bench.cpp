@@ -270,7 +270,8 @@ TREZoBoleto& MotorRetorno() {
 
 size_t RetornoMotor() {
     TREZoBoleto& b = MotorRetorno();
-    rtl::TStringStream s(Retorno());
+    // The file as read from disk, once (the plain side reads the same text in place).
+    static rtl::TStringStream s(Retorno());
     b.LerRetorno(&s);
     return static_cast<size_t>(b.QuantidadeTitulos());
 }

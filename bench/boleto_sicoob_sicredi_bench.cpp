@@ -205,7 +205,8 @@ TREZoBoleto& SicrediRetorno() {
 
 size_t RetornoMotor() {
     TREZoBoleto& b = SicrediRetorno();
-    rtl::TStringStream s(RetornoSicredi());
+    // The file as read from disk, once (the plain side reads the same text in place).
+    static rtl::TStringStream s(RetornoSicredi());
     b.NomeArqRetorno = "retorno.ret";
     b.LerRetorno(&s);
     return static_cast<size_t>(b.QuantidadeTitulos());
