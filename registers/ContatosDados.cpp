@@ -470,14 +470,12 @@ void TDMContatos::definirCamposCliente() {
             d.FieldByName("PADTIPOCOM")->Clear();
             d.FieldByName("PADPCOMISSAO")->SetAsFloat(0);
             d.FieldByName("PRODUTOR_RURAL")->SetAsInteger(0);
-            // Without the client-class register to choose from, a new client
-            // takes the first class (a new database carries one).
-            if (!ClasseFormClassesCli()) {
-                int classe = 0;
-                ConsultarLinhas("select first 1 CODIGO from CLASSESCLI order by CODIGO", nullptr,
-                                [&](db::TIBSQL& q) { classe = q.Fields(0)->AsInteger(); }, FBancoDados);
-                if (classe > 0) d.FieldByName("CLASSE")->SetAsInteger(classe);
-            }
+            // A new client takes the first class (a new database carries
+            // one); the user may choose another before saving.
+            int classe = 0;
+            ConsultarLinhas("select first 1 CODIGO from CLASSESCLI order by CODIGO", nullptr,
+                            [&](db::TIBSQL& q) { classe = q.Fields(0)->AsInteger(); }, FBancoDados);
+            if (classe > 0) d.FieldByName("CLASSE")->SetAsInteger(classe);
         } catch (...) {
             FEscrevendoCliente = false;
             throw;
