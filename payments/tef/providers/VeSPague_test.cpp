@@ -495,8 +495,10 @@ TEST_F(VeSPague, ConnectionRefusedStartsTheClientAndTriesTenTimes) {
     falso = std::make_unique<TVeSPagueFalso>(pasta, std::vector<std::string>{}, porta);
     v().SetGPExeName(falso->CriarExecutavel(pasta + "/cliente.sh"));
     host->Log.clear();
+    // Each pause lasts until the started program listens (at most five times
+    // the pause), however loaded the machine.
     tef.Dormir = [this](int ms) {
-        ::usleep(static_cast<useconds_t>(ms) * 500);   // half of each pause, so the program can start
+        falso->AguardarInicio(ms * 5);
         agora = rtl::IncMilliSecond(agora, ms);
     };
     tef.Inicializar(gpVeSPague);
