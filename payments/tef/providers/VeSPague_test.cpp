@@ -352,6 +352,7 @@ TEST_F(VeSPague, CardSaleThroughMenuFieldAndYesNoStepsConfirmedAndPrinted) {
     EXPECT_EQ(host->Contar("Via trVinculado 2"), 1);
     EXPECT_TRUE(tef.RespostasPendentes().Vazia());
     EXPECT_EQ(rtl::FindFiles(pasta + "/backup", "*.tef").size(), 0u);
+    ASSERT_TRUE(host->Impressora.EsperarCupons(1));   // the printer's bytes arrive on their own time
     const auto cupons = host->Impressora.Cupons();
     ASSERT_FALSE(cupons.empty());
     EXPECT_NE(cupons.front().Texto().find("NSU: 000123"), std::string::npos);
