@@ -352,6 +352,7 @@ TEST_F(VeSPague, CardSaleThroughMenuFieldAndYesNoStepsConfirmedAndPrinted) {
     EXPECT_EQ(host->Contar("Via trVinculado 2"), 1);
     EXPECT_TRUE(tef.RespostasPendentes().Vazia());
     EXPECT_EQ(rtl::FindFiles(pasta + "/backup", "*.tef").size(), 0u);
+    ASSERT_TRUE(host->Impressora.EsperarCupons(1));   // the printer's bytes arrive on their own time
     const auto cupons = host->Impressora.Cupons();
     ASSERT_FALSE(cupons.empty());
     EXPECT_NE(cupons.front().Texto().find("NSU: 000123"), std::string::npos);
@@ -495,8 +496,10 @@ TEST_F(VeSPague, ConnectionRefusedStartsTheClientAndTriesTenTimes) {
     falso = std::make_unique<TVeSPagueFalso>(pasta, std::vector<std::string>{}, porta);
     v().SetGPExeName(falso->CriarExecutavel(pasta + "/cliente.sh"));
     host->Log.clear();
+    // Each pause lasts until the started program listens (at most five times
+    // the pause), however loaded the machine.
     tef.Dormir = [this](int ms) {
-        ::usleep(static_cast<useconds_t>(ms) * 500);   // half of each pause, so the program can start
+        falso->AguardarInicio(ms * 5);
         agora = rtl::IncMilliSecond(agora, ms);
     };
     tef.Inicializar(gpVeSPague);
