@@ -72,8 +72,8 @@ void BM_RemessaCNAB240Snprintf(benchmark::State& state) {
     for (auto& t : b.ListadeBoletos) {
         int a, m, d;
         rtl::DecodeDate(t->GetVencimento(), a, m, d);
-        v.push_back({"1234567" + t->GetNossoNumero(), t->NumeroDocumento, t->SeuNumero, t->Sacado.NomeSacado,
-                     t->Sacado.Logradouro + " " + t->Sacado.Numero, t->Sacado.Bairro, t->Sacado.Cidade, d, m, a,
+        v.push_back({"1234567" + t->GetNossoNumero(), t->NumeroDocumento, t->SeuNumero, t->Sacado().NomeSacado,
+                     t->Sacado().Logradouro + " " + t->Sacado().Numero, t->Sacado().Bairro, t->Sacado().Cidade, d, m, a,
                      static_cast<long long>(t->GetValorDocumento().Raw() / 100)});
     }
     for (auto _ : state) {

@@ -68,8 +68,8 @@ const std::vector<TValores>& Valores() {
         for (const auto& t : Caixa().ListadeBoletos) {
             int a, m, d;
             rtl::DecodeDate(t->GetVencimento(), a, m, d);
-            r.push_back({t->GetNossoNumero(), t->NumeroDocumento, t->SeuNumero, t->Sacado.NomeSacado,
-                         t->Sacado.Logradouro + ", " + t->Sacado.Numero, d, m, a,
+            r.push_back({t->GetNossoNumero(), t->NumeroDocumento, t->SeuNumero, t->Sacado().NomeSacado,
+                         t->Sacado().Logradouro + ", " + t->Sacado().Numero, d, m, a,
                          static_cast<long long>(t->GetValorDocumento().Raw() / 100)});
         }
         return r;

@@ -45,7 +45,7 @@ TREZoBoleto& Motor() {
             TREZoTitulo& t = *c->ListadeBoletos[i];
             t.PercentualMulta = 2.0;
             t.DataMulta = t.GetVencimento() + 1;
-            t.Sacado.Email = "cliente" + std::to_string(i) + "@exemplo.com.br";
+            t.Sacado().Email = "cliente" + std::to_string(i) + "@exemplo.com.br";
         }
         return c;
     }();
@@ -75,9 +75,9 @@ legado::TLegCobranca& Legado() {
             t.ValorDocumento = e->GetValorDocumento();
             t.Sacado.TipoInscricao = legado::tiPessoaFisica;
             t.Sacado.NumeroCPFCGC = "12345678909";
-            t.Sacado.Nome = e->Sacado.NomeSacado;
-            t.Sacado.Endereco.Rua = e->Sacado.Logradouro;
-            t.Sacado.Endereco.Numero = e->Sacado.Numero;
+            t.Sacado.Nome = e->Sacado().NomeSacado;
+            t.Sacado.Endereco.Rua = e->Sacado().Logradouro;
+            t.Sacado.Endereco.Numero = e->Sacado().Numero;
             t.Sacado.Endereco.Bairro = "CENTRO";
             t.Sacado.Endereco.SetCEP("88000100");
             t.Sacado.Endereco.Cidade = "FLORIANOPOLIS";
@@ -120,8 +120,8 @@ const std::vector<TValores>& Valores() {
         for (const auto& t : Motor().ListadeBoletos) {
             int a, m, d;
             rtl::DecodeDate(t->GetVencimento(), a, m, d);
-            r.push_back({t->GetNossoNumero(), t->NumeroDocumento, t->SeuNumero, t->Sacado.NomeSacado,
-                         t->Sacado.Logradouro + " " + t->Sacado.Numero, t->Sacado.Email, d, m, a % 100,
+            r.push_back({t->GetNossoNumero(), t->NumeroDocumento, t->SeuNumero, t->Sacado().NomeSacado,
+                         t->Sacado().Logradouro + " " + t->Sacado().Numero, t->Sacado().Email, d, m, a % 100,
                          static_cast<long long>(t->GetValorDocumento().Raw() / 100)});
         }
         return r;

@@ -47,7 +47,7 @@ TREZoBoleto& Sicoob() {
         c->Cedente.Modalidade = "01";
         c->Cedente.Convenio = "CONV1";
         bench::AdicionarTitulos(*c, kTitulos, "101");
-        for (int i = 0; i < kTitulos; i += 3) c->ListadeBoletos[static_cast<size_t>(i)]->Mensagem.Add("PAGAVEL EM QUALQUER BANCO");
+        for (int i = 0; i < kTitulos; i += 3) c->ListadeBoletos[static_cast<size_t>(i)]->Mensagem().Add("PAGAVEL EM QUALQUER BANCO");
         return c;
     }();
     return *b;
@@ -73,8 +73,8 @@ const std::vector<TValores>& Valores() {
             int a, m, d;
             rtl::DecodeDate(t->GetVencimento(), a, m, d);
             r.push_back({t->GetNossoNumero() + b.Banco.CalcularDigitoNossoNumero(*t), t->NumeroDocumento, t->SeuNumero,
-                         t->Sacado.NomeSacado, t->Sacado.Logradouro + " " + t->Sacado.Numero + " ",
-                         t->Mensagem.Count() ? t->Mensagem[0] : std::string(), d, m, a,
+                         t->Sacado().NomeSacado, t->Sacado().Logradouro + " " + t->Sacado().Numero + " ",
+                         t->Mensagem().Count() ? t->Mensagem()[0] : std::string(), d, m, a,
                          static_cast<long long>(t->GetValorDocumento().Raw() / 100)});
         }
         return r;

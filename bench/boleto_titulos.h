@@ -23,15 +23,15 @@ inline void AdicionarTitulos(quarv::boleto::TREZoBoleto& c, int n, const std::st
         t.SetValorDocumento(rtl::Currency::FromRaw(1000000 + 10000LL * (i % 5000)));
         t.NumeroDocumento = "NF" + std::to_string(100000 + i);
         t.SeuNumero = std::to_string(i + 1);
-        t.Sacado.Pessoa = pFisica;
-        t.Sacado.NomeSacado = "CLIENTE NUMERO " + std::to_string(i);
-        t.Sacado.CNPJCPF = "12345678909";
-        t.Sacado.Logradouro = "RUA DAS FLORES";
-        t.Sacado.Numero = std::to_string(i % 900);
-        t.Sacado.Bairro = "CENTRO";
-        t.Sacado.CEP = "88000100";
-        t.Sacado.Cidade = "FLORIANOPOLIS";
-        t.Sacado.UF = "SC";
+        t.Sacado().Pessoa = pFisica;
+        t.Sacado().NomeSacado = "CLIENTE NUMERO " + std::to_string(i);
+        t.Sacado().CNPJCPF = "12345678909";
+        t.Sacado().Logradouro = "RUA DAS FLORES";
+        t.Sacado().Numero = std::to_string(i % 900);
+        t.Sacado().Bairro = "CENTRO";
+        t.Sacado().CEP = "88000100";
+        t.Sacado().Cidade = "FLORIANOPOLIS";
+        t.Sacado().UF = "SC";
     }
 }
 

@@ -475,6 +475,14 @@ std::string TArquivosConf::GetPath(std::string_view APath, std::string_view ALit
                                    std::string_view CNPJ, std::string_view IE,
                                    rtl::TDateTime Data, std::string_view ModeloDescr,
                                    std::string_view Serie) {
+    std::string pasta = MontarPath(APath, ALiteral, CNPJ, IE, Data, ModeloDescr, Serie);
+    rtl::ForceDirectories(pasta);
+    return pasta;
+}
+
+std::string TArquivosConf::MontarPath(std::string_view APath, std::string_view ALiteral, std::string_view CNPJ,
+                                      std::string_view IE, rtl::TDateTime Data, std::string_view ModeloDescr,
+                                      std::string_view Serie) {
     std::string pasta = rtl::ExcludeTrailingPathDelimiter(APath.empty() ? PathSalvar() : std::string(APath));
     if (OrdenacaoPath.Count() == 0) {
         if (SepararPorCNPJ) OrdenacaoPath.Add(opCNPJ);
@@ -526,7 +534,6 @@ std::string TArquivosConf::GetPath(std::string_view APath, std::string_view ALit
                 break;
         }
     }
-    rtl::ForceDirectories(pasta);
     return rtl::IncludeTrailingPathDelimiter(pasta);
 }
 

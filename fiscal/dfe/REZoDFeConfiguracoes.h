@@ -281,6 +281,10 @@ public:
     TOrdenacaoPath OrdenacaoPath;
     TDownloadConf DownloadDFe;
 
+    // The folder of a document, as a name only (nothing looked up or made on disk).
+    std::string MontarPath(std::string_view APath, std::string_view ALiteral, std::string_view CNPJ = {},
+                           std::string_view IE = {}, rtl::TDateTime Data = 0, std::string_view ModeloDescr = {},
+                           std::string_view Serie = {});
     // The folder of a document (created when missing).
     virtual std::string GetPath(std::string_view APath, std::string_view ALiteral,
                                 std::string_view CNPJ = {}, std::string_view IE = {},

@@ -21,6 +21,16 @@ bool IgualSemCaixa(std::string_view a, std::string_view b) {
     return true;
 }
 
+// A cheap mark of a name told apart before its letters are compared: its
+// length and its first and last letters, case folded, so that one mark serves
+// both the exact and the case-blind search.
+inline uint32_t MarcaNome(std::string_view n) {
+    if (n.empty()) return 0;
+    return (static_cast<uint32_t>(n.size()) << 16) |
+           (static_cast<uint32_t>(static_cast<unsigned char>(Minuscula(n.front()))) << 8) |
+           static_cast<uint32_t>(static_cast<unsigned char>(Minuscula(n.back())));
+}
+
 inline bool Branco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::string_view ApararEspacos(std::string_view s) {
@@ -112,7 +122,8 @@ void TLeitor::Indexar() {
             ++p;
             continue;
         }
-        TElemento e{static_cast<uint32_t>(p), static_cast<uint32_t>(q), 0, 0, 0, 0};
+        TElemento e{static_cast<uint32_t>(p), static_cast<uint32_t>(q), 0, 0, 0, 0,
+                    MarcaNome(s.substr(p + 1, q - p - 1))};
         char aspa = 0;
         size_t f = q;
         for (; f < s.size(); ++f) {
@@ -155,8 +166,11 @@ int TLeitor::Procurar(const TFaixa& f, std::string_view tag, bool comCaixa, int 
     if (f.Primeiro == -2) return -1;
     const int ini = f.Primeiro < 0 ? 0 : f.Primeiro;
     const int fim = f.Primeiro < 0 ? static_cast<int>(FElementos.size()) - 1 : f.Ultimo;
+    const uint32_t marca = MarcaNome(tag);
     for (int i = ini; i <= fim; ++i) {
-        const std::string_view n = Nome(FElementos[static_cast<size_t>(i)]);
+        const TElemento& e = FElementos[static_cast<size_t>(i)];
+        if (e.Marca != marca) continue;
+        const std::string_view n = Nome(e);
         if (comCaixa ? n == tag : IgualSemCaixa(n, tag))
             if (--ocorrencia <= 0) return i;
     }

@@ -78,6 +78,7 @@ private:
         uint32_t ConteudoFim;   // '<' of the end tag (== ConteudoIni when empty)
         uint32_t Fim;           // after the end tag
         int32_t Ultimo;         // index of the last descendant (itself when none)
+        uint32_t Marca;         // the name's length and its first and last letters in lower case
     };
     // An element range [Primeiro, Ultimo]; Primeiro -1 for the whole text,
     // -2 for a group not found.

@@ -160,23 +160,24 @@ std::string TArquivosConfNFSe::GetIniTabServicos() const {
 }
 
 std::string TArquivosConfNFSe::Pasta(const std::string& propria, std::string_view literal, rtl::TDateTime data,
-                                     std::string_view cnpj, std::string_view ie) {
+                                     std::string_view cnpj, std::string_view ie, bool criar) {
     std::string pasta;
     if (!propria.empty()) {
-        pasta = GetPath(propria, literal, cnpj, ie, data);
+        pasta = MontarPath(propria, literal, cnpj, ie, data);
     } else {
-        pasta = GetPath(PathGer, "NFSe", cnpj, ie, data) + std::string(literal);
+        pasta = MontarPath(PathGer, "NFSe", cnpj, ie, data) + std::string(literal);
         pasta = rtl::IncludeTrailingPathDelimiter(pasta);
     }
-    if (!rtl::DirectoryExists(pasta)) rtl::ForceDirectories(pasta);
+    if (criar && !rtl::DirectoryExists(pasta)) rtl::ForceDirectories(pasta);
     return pasta;
 }
 
 std::string TArquivosConfNFSe::ObterPathRps(rtl::TDateTime data, std::string_view cnpj, std::string_view ie) {
     return Pasta(PathRPS, "Recibos", data, cnpj, ie);
 }
-std::string TArquivosConfNFSe::ObterPathNotas(rtl::TDateTime data, std::string_view cnpj, std::string_view ie) {
-    return Pasta(PathNFSe, "Notas", data, cnpj, ie);
+std::string TArquivosConfNFSe::ObterPathNotas(rtl::TDateTime data, std::string_view cnpj, std::string_view ie,
+                                              bool criar) {
+    return Pasta(PathNFSe, "Notas", data, cnpj, ie, criar);
 }
 std::string TArquivosConfNFSe::ObterPathCancelamento(rtl::TDateTime data, std::string_view cnpj,
                                                      std::string_view ie) {

@@ -115,15 +115,15 @@ public:
     std::string GetIniTabServicos() const;
     void SetIniTabServicos(std::string v) { FIniTabServicos = std::move(v); }
 
-    // The storage folders (created when missing); a date of zero is now.
+    // The storage folders (created when missing, unless `criar` is false); a date of zero is now.
     std::string ObterPathRps(rtl::TDateTime data, std::string_view cnpj, std::string_view ie);
-    std::string ObterPathNotas(rtl::TDateTime data, std::string_view cnpj, std::string_view ie);
+    std::string ObterPathNotas(rtl::TDateTime data, std::string_view cnpj, std::string_view ie, bool criar = true);
     std::string ObterPathCancelamento(rtl::TDateTime data, std::string_view cnpj, std::string_view ie);
     std::string ObterPathEventos(rtl::TDateTime data, std::string_view cnpj, std::string_view ie);
 
 private:
     std::string Pasta(const std::string& propria, std::string_view literal, rtl::TDateTime data,
-                      std::string_view cnpj, std::string_view ie);
+                      std::string_view cnpj, std::string_view ie, bool criar = true);
 
     bool FTabServicosExt = false;
     mutable std::string FIniTabServicos;

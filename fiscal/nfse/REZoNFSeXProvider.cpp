@@ -382,11 +382,13 @@ void TREZoNFSeXProvider::SalvarXmlRps(TNotaFiscal& nota) {
 void TREZoNFSeXProvider::SalvarXmlNfse(TNotaFiscal& nota) {
     TConfiguracoesNFSe& c = FAOwner->Configuracoes();
     const TEmitenteConfNFSe& e = c.Geral().Emitente;
-    const std::string pasta =
-        rtl::IncludeTrailingPathDelimiter(c.Arquivos().ObterPathNotas(0, e.CNPJ, e.DadosEmitente.InscricaoEstadual));
+    // Nothing is made on disk when the notes are not kept: the name says where the note would be.
+    const bool salvar = c.Arquivos().Salvar;
+    const std::string pasta = rtl::IncludeTrailingPathDelimiter(
+        c.Arquivos().ObterPathNotas(0, e.CNPJ, e.DadosEmitente.InscricaoEstadual, salvar));
     nota.NomeArq = pasta + NomeArquivoSeguro(FAOwner->ObterIdArquivo(&nota.NFSe())) + "-nfse.xml";
     nota.Confirmada = true;
-    if (!c.Arquivos().Salvar) return;
+    if (!salvar) return;
     std::string conteudo = nota.GetXmlNfse();
     if (conteudo.empty()) conteudo = nota.XmlEspelho;
     if (conteudo.empty()) conteudo = nota.XmlRps;

@@ -208,6 +208,11 @@ TEST(NFSeConfiguracao, StorageFolders) {
     EXPECT_TRUE(rtl::DirectoryExists(rps));
     arq.PathNFSe = a.Pasta + "/Notas";
     EXPECT_EQ(arq.ObterPathNotas(0, "", ""), arq.ObterPathEventos(0, "", ""));
+    // Asked without making it (notes not kept): the same name, nothing on disk.
+    arq.PathNFSe = a.Pasta + "/NaoGuardadas";
+    EXPECT_EQ(arq.ObterPathNotas(0, "", "", false), a.Pasta + "/NaoGuardadas/");
+    EXPECT_FALSE(rtl::DirectoryExists(a.Pasta + "/NaoGuardadas"));
+    EXPECT_TRUE(rtl::DirectoryExists(arq.ObterPathNotas(0, "", "")));
     // The literal (the folder ordering is fixed at its first use with a flag).
     arq.AdicionarLiteral = true;
     EXPECT_EQ(arq.ObterPathRps(0, "12345678000195", ""), a.Pasta + "/Ger/NFSe/Recibos/");

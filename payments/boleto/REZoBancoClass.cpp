@@ -79,11 +79,11 @@ void TREZoBancoClass::ObterNossoNumeroEDigito(TREZoTitulo& t, std::string& nosso
 }
 
 std::string TREZoBancoClass::GerarRegistroMensagens400(TREZoTitulo& t, int numeroRegistro) {
-    if (t.Mensagem.Count() <= 1) return {};
+    if (t.Mensagem().Count() <= 1) return {};
     TRegistroCNAB r(400);
     r.L("2");
     for (int i = 1; i <= 4; ++i)
-        r.X(i < t.Mensagem.Count() ? ParaLatin1(rtl::RemoveAccents(t.Mensagem[i])) : std::string(), 80);
+        r.X(i < t.Mensagem().Count() ? ParaLatin1(rtl::RemoveAccents(t.Mensagem()[i])) : std::string(), 80);
     r.Zeros(6).Zeros(13).Zeros(6).Zeros(13).Brancos(7);
     r.Z(rtl::StrToInt64Def(rtl::Trim(t.GetCarteira()), 0), 3);
     r.ZT(rtl::SomenteNumeros(Cedente().GetAgencia()), 5).ZT(rtl::SomenteNumeros(Cedente().GetConta()), 7);
@@ -114,7 +114,7 @@ std::string TREZoBancoClass::GetCodigoEspecieDocumento(TREZoTitulo& t) {
 }
 
 std::string TREZoBancoClass::GetTipoInscricaoSacado(TREZoTitulo& t) {
-    switch (t.Sacado.Pessoa) {
+    switch (t.Sacado().Pessoa) {
     case pFisica: return "01";
     case pJuridica: return "02";
     default: return "99";
@@ -122,7 +122,7 @@ std::string TREZoBancoClass::GetTipoInscricaoSacado(TREZoTitulo& t) {
 }
 
 std::string TREZoBancoClass::GetTipoInscricaoAvalista(TREZoTitulo& t) {
-    switch (t.Sacado.SacadoAvalista.Pessoa) {
+    switch (t.Sacado().SacadoAvalista().Pessoa) {
     case pFisica: return "1";
     case pJuridica: return "2";
     case pOutras: return "9";
@@ -235,8 +235,8 @@ void TREZoBancoClass::LerMotivosRejeicaoRetorno(const std::string& linha, TREZoT
     for (int p = 214; p <= 222; p += 2) {
         const std::string c = Sub(linha, p, 2);
         if (rtl::Trim(c).empty() || c == "00") continue;
-        t.MotivoRejeicaoComando.Add(c);
-        t.DescricaoMotivoRejeicaoComando.Add(
+        t.MotivoRejeicaoComando().Add(c);
+        t.DescricaoMotivoRejeicaoComando().Add(
             REZoBanco->CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, rtl::StrToIntDef(c, 0)));
     }
 }
@@ -463,8 +463,8 @@ void TREZoBancoClass::LerRetorno400(const TLinhasRetorno& linhas) {
         if (LerNumeroCNAB(Sub(l, 296, 6)) > 0) t.DataCredito = LerDataCNAB(Sub(l, 296, 6), false);
         if (codigo == 19) {
             const std::string m = Sub(l, 295, 1);
-            t.MotivoRejeicaoComando.Add(m);
-            t.DescricaoMotivoRejeicaoComando.Add(m == "A" ? "A - Aceito" : "D - Desprezado");
+            t.MotivoRejeicaoComando().Add(m);
+            t.DescricaoMotivoRejeicaoComando().Add(m == "A" ? "A - Aceito" : "D - Desprezado");
         } else {
             static const int kListados[] = {2, 6, 9, 10, 12, 13, 14, 15, 17, 33};
             bool sempre = false;
@@ -475,15 +475,15 @@ void TREZoBancoClass::LerRetorno400(const TLinhasRetorno& linhas) {
                 const bool zero = rtl::IsDigits(m) && rtl::StrToInt(m) == 0;
                 if (j == 0) {
                     if (!sempre && zero) {
-                        t.MotivoRejeicaoComando.Add("00");
-                        t.DescricaoMotivoRejeicaoComando.Add("Sem Motivo");
+                        t.MotivoRejeicaoComando().Add("00");
+                        t.DescricaoMotivoRejeicaoComando().Add("Sem Motivo");
                         continue;
                     }
                 } else if (zero) {
                     continue;
                 }
-                t.MotivoRejeicaoComando.Add(m);
-                t.DescricaoMotivoRejeicaoComando.Add(CodMotivoToDescricao(t.OcorrenciaOriginal.Tipo, m));
+                t.MotivoRejeicaoComando().Add(m);
+                t.DescricaoMotivoRejeicaoComando().Add(CodMotivoToDescricao(t.OcorrenciaOriginal.Tipo, m));
             }
         }
     }

@@ -146,7 +146,7 @@ TREZoTitulo::TREZoTitulo(TREZoBoleto* boleto) : boleto_(boleto) {
 }
 
 std::string TREZoTitulo::GetNossoNumero() {
-    const std::string& web = RetornoWeb.TituloRet.NossoNumero;
+    const std::string& web = retornoWeb_.Ler().TituloRet.NossoNumero;
     if (!web.empty() && !nossoNumero_.empty() && nossoNumero_.find_first_not_of('0') == std::string::npos)
         nossoNumero_ = web;
     return nossoNumero_;
@@ -222,12 +222,14 @@ void TREZoTitulo::SetTotalParcelas(int v) {
 }
 
 TREZoBoletoPIXQRCode& TREZoTitulo::GetQrCode() {
-    if (qrCode_.EMV().empty()) {
-        qrCode_.SetEMV(RetornoWeb.TituloRet.EMV);
-        qrCode_.SetUrl(RetornoWeb.TituloRet.UrlPix);
-        qrCode_.SetTxId(RetornoWeb.TituloRet.TxId);
+    TREZoBoletoPIXQRCode& q = qrCode_.Obter();
+    if (q.EMV().empty()) {
+        const TREZoBoletoTituloRet& r = retornoWeb_.Ler().TituloRet;
+        q.SetEMV(r.EMV);
+        q.SetUrl(r.UrlPix);
+        q.SetTxId(r.TxId);
     }
-    return qrCode_;
+    return q;
 }
 
 // ---- TREZoCedente ----------------------------------------------------------------------------

@@ -35,6 +35,35 @@ class TREZoBancoClass;
 class TREZoTitulo;
 class TREZoBoletoFCClass;
 
+// A part of a title that most titles never use, made on first use: `Obter`
+// makes it, `Ler` reads it without making it (an empty one when not made).
+// A copy copies the part when it was made.
+template <class T>
+class TSobDemanda {
+public:
+    TSobDemanda() = default;
+    TSobDemanda(const TSobDemanda& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
+    TSobDemanda& operator=(const TSobDemanda& o) {
+        if (this != &o) p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
+        return *this;
+    }
+    TSobDemanda(TSobDemanda&&) noexcept = default;
+    TSobDemanda& operator=(TSobDemanda&&) noexcept = default;
+
+    T& Obter() {
+        if (!p_) p_ = std::make_unique<T>();
+        return *p_;
+    }
+    const T& Ler() const {
+        static const T vazio{};
+        return p_ ? *p_ : vazio;
+    }
+    bool Existe() const { return p_ != nullptr; }
+
+private:
+    std::unique_ptr<T> p_;
+};
+
 // ---- Web-service answer and PIX data of a title ----------------------------------
 
 class TREZoBoletoRejeicao {
@@ -87,9 +116,14 @@ public:
 
 class TREZoSacado {
 public:
-    TREZoSacadoAvalista SacadoAvalista;
+    // The guarantor, made when first asked for; the const reader makes nothing.
+    TREZoSacadoAvalista& SacadoAvalista() { return avalista_.Obter(); }
+    const TREZoSacadoAvalista& SacadoAvalista() const { return avalista_.Ler(); }
     TREZoPessoa Pessoa = pFisica;
     std::string NomeSacado, CNPJCPF, Logradouro, Numero, Complemento, Bairro, Cidade, UF, CEP, Email, Fone;
+
+private:
+    TSobDemanda<TREZoSacadoAvalista> avalista_;
 };
 
 class TREZoTituloLiquidacao {
@@ -148,11 +182,8 @@ public:
     rtl::TDateTime DataProcessamento;
     std::string NossoNumeroCorrespondente;
     std::string EspecieMod;
-    rtl::TStringList Mensagem, Informativo;
-    TREZoSacado Sacado;
     TREZoTituloLiquidacao Liquidacao;
     bool IndicadorEntrega = false;
-    rtl::TStringList MotivoRejeicaoComando, DescricaoMotivoRejeicaoComando;
     rtl::TDateTime DataOcorrencia = 0, DataCredito = 0, DataDesconto = 0, DataDesconto2 = 0, DataDesconto3 = 0,
                    DataMoraJuros = 0, DataMulta = 0, DataBaixa = 0, DataLimitePagamento = 0, DataAbatimento = 0;
     rtl::Currency ValorDespesaCobranca, ValorAbatimento, ValorDesconto, ValorDesconto2, ValorDesconto3;
@@ -171,8 +202,22 @@ public:
     uint8_t TipoPagamento = 0;
     int QtdePagamentoParcial = 0, QtdeParcelas = 0;
     rtl::Currency ValorMinPagamento, ValorMaxPagamento, PercentualMinPagamento, PercentualMaxPagamento;
-    TREZoBoletoRetornoWS RetornoWeb;
     std::string OrgaoNegativador;
+
+    // The parts a title made from a return file seldom has, made on first
+    // use; each const reader makes nothing and gives an empty part instead.
+    TREZoSacado& Sacado() { return sacado_.Obter(); }
+    const TREZoSacado& Sacado() const { return sacado_.Ler(); }
+    rtl::TStringList& Mensagem() { return mensagem_.Obter(); }
+    const rtl::TStringList& Mensagem() const { return mensagem_.Ler(); }
+    rtl::TStringList& Informativo() { return informativo_.Obter(); }
+    const rtl::TStringList& Informativo() const { return informativo_.Ler(); }
+    rtl::TStringList& MotivoRejeicaoComando() { return motivoRejeicao_.Obter(); }
+    const rtl::TStringList& MotivoRejeicaoComando() const { return motivoRejeicao_.Ler(); }
+    rtl::TStringList& DescricaoMotivoRejeicaoComando() { return descricaoMotivoRejeicao_.Obter(); }
+    const rtl::TStringList& DescricaoMotivoRejeicaoComando() const { return descricaoMotivoRejeicao_.Ler(); }
+    TREZoBoletoRetornoWS& RetornoWeb() { return retornoWeb_.Obter(); }
+    const TREZoBoletoRetornoWS& RetornoWeb() const { return retornoWeb_.Ler(); }
 
     // Fields with rules (see the setters).
     std::string GetNossoNumero();
@@ -197,6 +242,7 @@ public:
     void SetParcela(int v);
     int GetTotalParcelas() const { return totalParcelas_; }
     void SetTotalParcelas(int v);
+    // The PIX code, made on first use (taken from the web answer while it has none).
     TREZoBoletoPIXQRCode& GetQrCode();
     TREZoDadosNFe& AdicionarDadosNFe() { return ListaDadosNFe.emplace_back(); }
 
@@ -208,7 +254,10 @@ private:
     rtl::Currency valorDocumento_;
     rtl::TDateTime vencimento_ = 0, dataProtesto_ = 0, dataNegativacao_ = 0;
     int diasProtesto_ = 0, diasNegativacao_ = 0, parcela_ = 0, totalParcelas_ = 0;
-    TREZoBoletoPIXQRCode qrCode_;
+    TSobDemanda<TREZoSacado> sacado_;
+    TSobDemanda<rtl::TStringList> mensagem_, informativo_, motivoRejeicao_, descricaoMotivoRejeicao_;
+    TSobDemanda<TREZoBoletoRetornoWS> retornoWeb_;
+    TSobDemanda<TREZoBoletoPIXQRCode> qrCode_;
 };
 
 // ---- Beneficiary --------------------------------------------------------------------

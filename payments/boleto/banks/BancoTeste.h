@@ -42,7 +42,7 @@ inline boleto::TREZoTitulo& TituloComSacado(boleto::TREZoBoleto& b, const std::s
     t.SetValorDocumento(rtl::StrToCurr(valor));
     t.NumeroDocumento = "NF123";
     t.SeuNumero = "SEU-1";
-    boleto::TREZoSacado& s = t.Sacado;
+    boleto::TREZoSacado& s = t.Sacado();
     s.Pessoa = boleto::pFisica;
     s.NomeSacado = "José da Silva";
     s.CNPJCPF = "123.456.789-09";

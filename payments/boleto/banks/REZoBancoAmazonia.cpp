@@ -335,7 +335,7 @@ const char* EmissaoAmazonia(TREZoResponEmissao r) {
 std::string TREZoBancoAmazonia::GerarRegistroTransacao240(TREZoTitulo& t) {
     const TREZoBoleto& b = Boleto();
     const TREZoCedente& c = Cedente();
-    const TREZoSacado& s = t.Sacado;
+    const TREZoSacado& s = t.Sacado();
     const rtl::TDateTime venc = t.GetVencimento(), prot = t.GetDataProtesto();
     int indice = 0;
     while (indice < b.QuantidadeTitulos() && b.ListadeBoletos[static_cast<size_t>(indice)].get() != &t) ++indice;
@@ -475,9 +475,9 @@ void TREZoBancoAmazonia::LerRetorno240(const TLinhasRetorno& linhas) {
             t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 16, 17), 0));
             LerMotivosSegmentoT(*this, t, l, 214);
             const int pessoa = NumeroOu(Campo(l, 133, 133), -1);
-            t.Sacado.Pessoa = pessoa == 1 ? pFisica : pessoa == 2 ? pJuridica : pOutras;
-            t.Sacado.CNPJCPF = std::string(Campo(l, 134, 148));
-            t.Sacado.NomeSacado = rtl::Trim(DeLatin1(Campo(l, 149, 188)));
+            t.Sacado().Pessoa = pessoa == 1 ? pFisica : pessoa == 2 ? pJuridica : pOutras;
+            t.Sacado().CNPJCPF = std::string(Campo(l, 134, 148));
+            t.Sacado().NomeSacado = rtl::Trim(DeLatin1(Campo(l, 149, 188)));
         } else if (seg == "U") {
             t.ValorIOF = LerValorCNAB(Campo(l, 63, 77));
             t.ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
@@ -546,8 +546,8 @@ void TREZoBancoAmazonia::lerRetorno400(const TLinhasRetorno& linhas, bool longo)
             const std::string m = longo ? Sub(l, 87, 88) : Sub(l, 81, 82);
             // The short form's reason must be a number (the bank's file is broken otherwise).
             const int n = longo ? NumeroOu(m, 0) : rtl::StrToInt(rtl::Trim(m));
-            t.MotivoRejeicaoComando.Add(m);
-            t.DescricaoMotivoRejeicaoComando.Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, n));
+            t.MotivoRejeicaoComando().Add(m);
+            t.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, n));
         }
         t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116));
         t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));

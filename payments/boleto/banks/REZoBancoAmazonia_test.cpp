@@ -86,7 +86,7 @@ TEST_F(Amazonia, Remessa240CampoACampo) {
     a.ValorDesconto = rtl::StrToCurr("10,00");
     a.DataDesconto = EncodeDate(2024, 5, 10);
     a.PercentualMulta = 2.0;
-    a.Sacado.NomeSacado = "JOSE";
+    a.Sacado().NomeSacado = "JOSE";
     TREZoTitulo& c = Titulo("17", "2");
     c.SetDataProtesto(EncodeDate(2024, 5, 26));
     TREZoTitulo& d = Titulo("17", "0");
@@ -184,11 +184,11 @@ TEST_F(Amazonia, Retorno240) {
     EXPECT_EQ(a.OcorrenciaOriginal.Tipo, oc::toRetornoLiquidado);
     EXPECT_EQ(a.GetNossoNumero(), "0000000001234567");
     EXPECT_EQ(a.GetValorDocumento(), rtl::StrToCurr("150,75"));
-    ASSERT_EQ(a.MotivoRejeicaoComando.Count(), 2);
-    EXPECT_EQ(a.DescricaoMotivoRejeicaoComando[0], "01-Liquidação normal");
-    EXPECT_EQ(a.DescricaoMotivoRejeicaoComando[1], "09-Liquidação em cartório");
-    EXPECT_EQ(a.Sacado.Pessoa, pJuridica);
-    EXPECT_EQ(a.Sacado.NomeSacado, "EMPRESA SA");
+    ASSERT_EQ(a.MotivoRejeicaoComando().Count(), 2);
+    EXPECT_EQ(a.DescricaoMotivoRejeicaoComando()[0], "01-Liquidação normal");
+    EXPECT_EQ(a.DescricaoMotivoRejeicaoComando()[1], "09-Liquidação em cartório");
+    EXPECT_EQ(a.Sacado().Pessoa, pJuridica);
+    EXPECT_EQ(a.Sacado().NomeSacado, "EMPRESA SA");
     EXPECT_EQ(a.ValorRecebido, rtl::StrToCurr("148,25"));
     EXPECT_EQ(a.DataOcorrencia, EncodeDate(2024, 5, 21));
     EXPECT_EQ(b.Banco.GetTamanhoMaximoNossoNum(), 16);
@@ -227,8 +227,8 @@ TEST_F(Amazonia, Retorno400CurtoELongo) {
         EXPECT_EQ(t.OcorrenciaOriginal.Tipo, 211) << "05: liquidado sem registro";
         EXPECT_EQ(t.CodigoLiquidacao, f.liquidacao);
         EXPECT_EQ(t.CodigoLiquidacaoDescricao, "05-Liquidado sem registro");
-        ASSERT_EQ(t.MotivoRejeicaoComando.Count(), 1);
-        EXPECT_EQ(t.MotivoRejeicaoComando[0], "11");
+        ASSERT_EQ(t.MotivoRejeicaoComando().Count(), 1);
+        EXPECT_EQ(t.MotivoRejeicaoComando()[0], "11");
         EXPECT_EQ(rtl::Trim(t.SeuNumero), "SEU-1");
         EXPECT_EQ(t.GetVencimento(), EncodeDate(2024, 5, 20));
         EXPECT_EQ(t.DataCredito, EncodeDate(2024, 5, 22));

@@ -94,8 +94,8 @@ void TREZoBancoBic::GerarRegistroHeader400(int numeroRemessa, TListaRegistros& l
 
 void TREZoBancoBic::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
     const TREZoCedente& c = Cedente();
-    const TREZoSacado& s = t.Sacado;
-    const TREZoSacadoAvalista& av = s.SacadoAvalista;
+    const TREZoSacado& s = t.Sacado();
+    const TREZoSacadoAvalista& av = s.SacadoAvalista();
     const rtl::TDateTime venc = t.GetVencimento();
     const std::string digito =
         c.ResponEmissao != tbCliEmite && t.GetNossoNumero().empty() ? "0" : CalcularDigitoRemessa(t);

@@ -76,7 +76,7 @@ TEST_F(Bic, Remessa400DoisRegistrosPorTitulo) {
     a.PercentualMulta = 2.0;
     a.ValorMoraJuros = 0.15;
     a.EspecieDoc = "DM ";
-    TREZoSacadoAvalista& av = a.Sacado.SacadoAvalista;
+    TREZoSacadoAvalista& av = a.Sacado().SacadoAvalista();
     av.NomeAvalista = "Garantidora Sul";
     av.CNPJCPF = "11.444.777/0001-61";
     TREZoTitulo& o = Titulo("2");
@@ -85,8 +85,8 @@ TEST_F(Bic, Remessa400DoisRegistrosPorTitulo) {
     TREZoTitulo& i = Titulo("3");
     i.SetDataProtesto(i.GetVencimento());
     i.Instrucao1 = "6";
-    i.Sacado.SacadoAvalista.NomeAvalista = "Avalista";
-    i.Sacado.SacadoAvalista.CNPJCPF = "111.444.777-35";
+    i.Sacado().SacadoAvalista().NomeAvalista = "Avalista";
+    i.Sacado().SacadoAvalista().CNPJCPF = "111.444.777-35";
     const auto r = Remessa("tres-titulos");
     ASSERT_EQ(r.size(), 8u);
     for (const auto& l : r) EXPECT_EQ(l.size(), 400u);

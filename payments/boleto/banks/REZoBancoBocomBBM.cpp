@@ -46,7 +46,7 @@ void TREZoBancoBocomBBM::GerarRegistroHeader400(int numeroRemessa, TListaRegistr
     Sobrepor(h, 27, ZT(Cedente().CodigoCedente, 20));
     const TREZoBoleto& b = Boleto();
     const std::string avalista =
-        b.ListadeBoletos.empty() ? std::string() : rtl::Trim(b.ListadeBoletos[0]->Sacado.SacadoAvalista.NomeAvalista);
+        b.ListadeBoletos.empty() ? std::string() : rtl::Trim(b.ListadeBoletos[0]->Sacado().SacadoAvalista().NomeAvalista);
     Sobrepor(h, 47, MaiusculasLatin1(XT(avalista.empty() ? Cedente().Nome : avalista, 30)));
 }
 
@@ -76,7 +76,7 @@ void TREZoBancoBocomBBM::LerRetorno400(const TLinhasRetorno& linhas) {
 
 std::string TREZoBancoBocomBBM::RegistroTipo1(TREZoTitulo& t, int sequencia) {
     std::string r = TREZoBancoBradesco::RegistroTipo1(t, sequencia);
-    const TREZoSacadoAvalista& av = t.Sacado.SacadoAvalista;
+    const TREZoSacadoAvalista& av = t.Sacado().SacadoAvalista();
     const std::string seu = rtl::Trim(t.SeuNumero).empty() ? t.NumeroDocumento : t.SeuNumero;
     const std::string documento = rtl::Trim(t.NumeroDocumento).empty() ? t.SeuNumero : t.NumeroDocumento;
     TRegistroCNAB mora(13);

@@ -28,7 +28,7 @@ protected:
     }
     TREZoTitulo& Titulo(const std::string& nn) {
         TREZoTitulo& t = TituloComSacado(b, "9", nn, "100,00");
-        t.Mensagem.Add("Não receber após o vencimento");
+        t.Mensagem().Add("Não receber após o vencimento");
         return t;
     }
     std::vector<std::string> Remessa(const std::string& nome) {
@@ -49,12 +49,12 @@ TEST_F(SobreBradesco, BocomBBMRemessa400) {
     t.SeuNumero.clear();
     t.NumeroDocumento = "123";
     t.ValorMoraJuros = 1.5;
-    t.Mensagem.Add("Segunda linha ção");
+    t.Mensagem().Add("Segunda linha ção");
     TREZoTitulo& u = Titulo("2");
     u.NumeroDocumento.clear();
     u.SeuNumero = "S2";
-    u.Sacado.SacadoAvalista.NomeAvalista = "Avalista Ávila";
-    u.Sacado.SacadoAvalista.CNPJCPF = "11.222.333/0001-81";
+    u.Sacado().SacadoAvalista().NomeAvalista = "Avalista Ávila";
+    u.Sacado().SacadoAvalista().CNPJCPF = "11.222.333/0001-81";
     const auto r = Remessa("remessa-bocombbm-cnab400");
     ASSERT_EQ(r.size(), 6u);   // header, 1 + 2, 1 + 7, trailer
     ConferirCampos(r[0], {{1, "01REMESSA01COBRANCA"}, {27, D("998877", 20)}, {47, E("COMERCIO AVILA LTDA", 30)},
@@ -127,10 +127,10 @@ TEST_F(SobreBradesco, BocomBBMLeRetornoComSeuNumeroERestauraONome) {
 TEST_F(SobreBradesco, AthenaSoODetalheSemConta) {
     Banco(cobBancoAthenaBradesco);
     TREZoTitulo& t = Titulo("1");
-    t.Mensagem.Add("segunda");
-    t.Mensagem.Add("terceira");
-    t.Sacado.SacadoAvalista.NomeAvalista = "Avalista";
-    t.Sacado.SacadoAvalista.CNPJCPF = "11222333000181";
+    t.Mensagem().Add("segunda");
+    t.Mensagem().Add("terceira");
+    t.Sacado().SacadoAvalista().NomeAvalista = "Avalista";
+    t.Sacado().SacadoAvalista().CNPJCPF = "11222333000181";
     const auto r = Remessa("remessa-athena-cnab400");
     ASSERT_EQ(r.size(), 3u);
     ConferirLayout(r[0],

@@ -520,8 +520,8 @@ std::string TREZoBancoBradesco::camposNossoNumero(TREZoTitulo& t) {
 
 std::string TREZoBancoBradesco::RegistroTipo1(TREZoTitulo& t, int sequencia) {
     const TREZoCedente& c = Cedente();
-    const TREZoSacado& s = t.Sacado;
-    const TREZoSacadoAvalista& av = s.SacadoAvalista;
+    const TREZoSacado& s = t.Sacado();
+    const TREZoSacadoAvalista& av = s.SacadoAvalista();
     const std::string nossoNumero = camposNossoNumero(t);
     const double multa = PercentualMultaRemessa(t);
     const int64_t multaCampo = static_cast<int64_t>(rtl::RoundHalfUp(multa * 100.0));
@@ -533,7 +533,7 @@ std::string TREZoBancoBradesco::RegistroTipo1(TREZoTitulo& t, int sequencia) {
     if (!docAvalista.empty())
         campo60.ZT(docAvalista, 15).Brancos(2).X(av.NomeAvalista, 43);
     else
-        campo60.X(t.Mensagem.Count() > 0 ? t.Mensagem[0] : std::string(), 60);
+        campo60.X(t.Mensagem().Count() > 0 ? t.Mensagem()[0] : std::string(), 60);
 
 
     TRegistroCNAB r(444);
@@ -555,7 +555,7 @@ std::string TREZoBancoBradesco::RegistroTipo1(TREZoTitulo& t, int sequencia) {
 
 void TREZoBancoBradesco::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
     const TREZoCedente& c = Cedente();
-    const TREZoSacadoAvalista& av = t.Sacado.SacadoAvalista;
+    const TREZoSacadoAvalista& av = t.Sacado().SacadoAvalista();
     const std::string nossoNumero = camposNossoNumero(t);
     linhas.push_back(RegistroTipo1(t, static_cast<int>(linhas.size()) + 1));
 
@@ -577,11 +577,11 @@ std::string TREZoBancoBradesco::LinhaMensagem400(const std::string& linha) {
 }
 
 std::string TREZoBancoBradesco::GerarRegistroMensagens400(TREZoTitulo& t, int numeroRegistro) {
-    if (t.Mensagem.Count() <= 1) return {};
+    if (t.Mensagem().Count() <= 1) return {};
     const TREZoCedente& c = Cedente();
     // The messages go into the record upper-cased without accents; the
     // title keeps its own text.
-    auto linha = [&](int i) { return i < t.Mensagem.Count() ? LinhaMensagem400(t.Mensagem[i]) : std::string(); };
+    auto linha = [&](int i) { return i < t.Mensagem().Count() ? LinhaMensagem400(t.Mensagem()[i]) : std::string(); };
     TRegistroCNAB r(400);
     r.L("2").X(linha(1), 80).X(linha(2), 80).X(linha(3), 80).X(linha(4), 80);
     r.Data(t.DataDesconto2, false).Valor(t.ValorDesconto2, 13).Data(t.DataDesconto3, false).Valor(t.ValorDesconto3, 13);
@@ -629,8 +629,8 @@ std::string TREZoBancoBradesco::SegmentoP240(TREZoTitulo& t, int sequencia) {
 }
 
 std::string TREZoBancoBradesco::GerarRegistroTransacao240(TREZoTitulo& t) {
-    const TREZoSacado& s = t.Sacado;
-    const TREZoSacadoAvalista& av = s.SacadoAvalista;
+    const TREZoSacado& s = t.Sacado();
+    const TREZoSacadoAvalista& av = s.SacadoAvalista();
     std::string r = SegmentoP240(t, ++QtdRegsLote);
 
     TRegistroCNAB q = InicioSegmento240("Q", ++QtdRegsLote, t);

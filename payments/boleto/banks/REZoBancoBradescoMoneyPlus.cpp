@@ -59,15 +59,15 @@ std::string TREZoBancoBradescoMoneyPlus::GetCodigoEspecieDocumento(TREZoTitulo& 
 std::string TREZoBancoBradescoMoneyPlus::RegistroTipo1(TREZoTitulo& t, int sequencia) {
     const bool v2 = LayoutVersaoArquivo == 2;
     const TREZoCedente& c = Cedente();
-    const TREZoSacado& s = t.Sacado;
-    const TREZoSacadoAvalista& av = s.SacadoAvalista;
+    const TREZoSacado& s = t.Sacado();
+    const TREZoSacadoAvalista& av = s.SacadoAvalista();
     const int64_t multa = static_cast<int64_t>(rtl::RoundHalfUp(PercentualMultaRemessa(t) * 100.0));
     if (!CabeNoCampo(multa, 4))
         throw EREZoBoleto("[" + t.GetNossoNumero() + "] Percentual de multa excede o máximo permitido");
     const rtl::TDateTime desconto = t.DataDesconto >= rtl::EncodeDate(2000, 1, 1) ? t.DataDesconto : 0;
     TRegistroCNAB campo60(60);
     if (v2)
-        campo60.X(t.Mensagem.Count() > 0 ? t.Mensagem[0] : std::string(), 60);
+        campo60.X(t.Mensagem().Count() > 0 ? t.Mensagem()[0] : std::string(), 60);
     else
         campo60.L(GetTipoInscricaoAvalista(t)).ZT(rtl::SomenteNumeros(av.CNPJCPF), 14).X(av.NomeAvalista, 40).Brancos(5);
     const std::string digitoConta = rtl::Trim(c.ContaDigito);
@@ -97,14 +97,14 @@ std::string TREZoBancoBradescoMoneyPlus::GerarRegistroMensagens400(TREZoTitulo& 
 
 void TREZoBancoBradescoMoneyPlus::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
     const TREZoCedente& c = Cedente();
-    const TREZoSacado& s = t.Sacado;
-    const TREZoSacadoAvalista& av = s.SacadoAvalista;
+    const TREZoSacado& s = t.Sacado();
+    const TREZoSacadoAvalista& av = s.SacadoAvalista();
     linhas.push_back(RegistroTipo1(t, static_cast<int>(linhas.size()) + 1));
     std::string m = GerarRegistroMensagens400(t, static_cast<int>(linhas.size()));
     if (!m.empty()) linhas.push_back(std::move(m));
     if (av.NomeAvalista.empty()) return;
     if (LayoutVersaoArquivo == 3) {
-        auto linha = [&](int i) { return i < t.Mensagem.Count() ? LinhaMensagem400(t.Mensagem[i]) : std::string(); };
+        auto linha = [&](int i) { return i < t.Mensagem().Count() ? LinhaMensagem400(t.Mensagem()[i]) : std::string(); };
         TRegistroCNAB r(400);
         r.L("2").X(linha(0), 80).X(linha(1), 80).X(linha(2), 80).X(linha(3), 80).X(s.Numero, 6).X(s.Bairro, 20);
         r.X(s.UF, 2).X(s.Cidade, 30).Brancos(15).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
@@ -133,7 +133,7 @@ int TREZoBancoBradescoMoneyPlus::PosicaoNaLista(const TREZoTitulo& t) {
 // Three segments a title, numbered by its place in the list; the trailers
 // count three records a title.
 std::string TREZoBancoBradescoMoneyPlus::GerarRegistroTransacao240(TREZoTitulo& t) {
-    const TREZoSacado& s = t.Sacado;
+    const TREZoSacado& s = t.Sacado();
     const int base = 3 * PosicaoNaLista(t);
     std::string r = SegmentoP240(t, base + 1);
 

@@ -155,8 +155,8 @@ void TREZoBancoBradescoSICOOB::GerarRegistroHeader400(int numeroRemessa, TListaR
 
 void TREZoBancoBradescoSICOOB::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
     const TREZoCedente& c = Cedente();
-    const TREZoSacado& s = t.Sacado;
-    const TREZoSacadoAvalista& a = s.SacadoAvalista;
+    const TREZoSacado& s = t.Sacado();
+    const TREZoSacadoAvalista& a = s.SacadoAvalista();
     const std::string mov = CodigoDoTipo(kMovimentosBradescoCorrespondente, t.OcorrenciaOriginal.Tipo, "01");
     static const struct {
         const char *especie, *codigo;
@@ -174,7 +174,7 @@ void TREZoBancoBradescoSICOOB::GerarRegistroTransacao400(TREZoTitulo& t, TListaR
     else
         instrucoes = "9999";
     const std::string nn = MontarCampoNossoNumero(t);
-    const std::string mensagem = t.Mensagem.Count() > 0 ? t.Mensagem[0] : std::string();
+    const std::string mensagem = t.Mensagem().Count() > 0 ? t.Mensagem()[0] : std::string();
     const rtl::TDateTime limite2000 = rtl::EncodeDate(2000, 1, 1);
     const int64_t sequencia = static_cast<int64_t>(linhas.size()) + 1;
 
@@ -201,10 +201,10 @@ void TREZoBancoBradescoSICOOB::GerarRegistroTransacao400(TREZoTitulo& t, TListaR
 }
 
 std::string TREZoBancoBradescoSICOOB::MontarRegistroMensagens400(TREZoTitulo& t, TListaRegistros& linhas) {
-    if (t.Mensagem.Count() <= 1) return {};
+    if (t.Mensagem().Count() <= 1) return {};
     TRegistroCNAB r(400);
     r.L("2");
-    for (int i = 1; i <= 4; ++i) r.X(i < t.Mensagem.Count() ? t.Mensagem[i] : std::string(), 80);
+    for (int i = 1; i <= 4; ++i) r.X(i < t.Mensagem().Count() ? t.Mensagem()[i] : std::string(), 80);
     r.Brancos(45).Z(NumeroOu(rtl::Trim(t.GetCarteira()), 0), 3).Zeros(25);
     // The detail is already in the list: its number is the count, this one the next.
     r.L(ContagemEm(static_cast<int64_t>(linhas.size()) + 1, 6, "Quantidade de registros excede o máximo permitido"));
@@ -249,8 +249,8 @@ void TREZoBancoBradescoSICOOB::LerRetorno400(const TLinhasRetorno& linhas) {
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(codigo);
         if (codigo == 19) {
             const std::string m = Sub(l, 295, 295);
-            t.MotivoRejeicaoComando.Add(m);
-            t.DescricaoMotivoRejeicaoComando.Add(m == "A" ? "A - Aceito" : "D - Desprezado");
+            t.MotivoRejeicaoComando().Add(m);
+            t.DescricaoMotivoRejeicaoComando().Add(m == "A" ? "A - Aceito" : "D - Desprezado");
         } else {
             for (int g = 0; g < 5; ++g) {
                 std::string m = Sub(l, 319 + 2 * g, 320 + 2 * g);
@@ -258,11 +258,11 @@ void TREZoBancoBradescoSICOOB::LerRetorno400(const TLinhasRetorno& linhas) {
                 const int n = rtl::StrToInt(m);   // not a number: conversion error
                 const bool sempre = g == 0 && Em(codigo, {2, 6, 9, 10, 15, 17});
                 if (sempre || n != 0) {
-                    t.MotivoRejeicaoComando.Add(m);
-                    t.DescricaoMotivoRejeicaoComando.Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, n));
+                    t.MotivoRejeicaoComando().Add(m);
+                    t.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, n));
                 } else if (g == 0) {
-                    t.MotivoRejeicaoComando.Add("00");
-                    t.DescricaoMotivoRejeicaoComando.Add("Sem Motivo");
+                    t.MotivoRejeicaoComando().Add("00");
+                    t.DescricaoMotivoRejeicaoComando().Add("Sem Motivo");
                 }
             }
         }

@@ -76,20 +76,20 @@ TEST_F(BradescoSicoob, Remessa400CampoACampo) {
     a.DataDesconto = EncodeDate(2024, 5, 15);
     a.ValorDescontoPorDia = rtl::StrToCurr("0,10");
     a.ValorAbatimento = rtl::StrToCurr("2,00");
-    a.Mensagem.Add("Pagar em dia");
-    a.Mensagem.Add("segunda linha");
-    a.Mensagem.Add("terceira linha");
-    a.Sacado.SacadoAvalista.Pessoa = pJuridica;
-    a.Sacado.SacadoAvalista.CNPJCPF = "11.222.333/0001-81";
-    a.Sacado.SacadoAvalista.NomeAvalista = "Avalista Ltda";
+    a.Mensagem().Add("Pagar em dia");
+    a.Mensagem().Add("segunda linha");
+    a.Mensagem().Add("terceira linha");
+    a.Sacado().SacadoAvalista().Pessoa = pJuridica;
+    a.Sacado().SacadoAvalista().CNPJCPF = "11.222.333/0001-81";
+    a.Sacado().SacadoAvalista().NomeAvalista = "Avalista Ltda";
     TREZoTitulo& c = Titulo("14", "50,25");
     c.OcorrenciaOriginal.Tipo = 16;
     c.EspecieDoc = "XYZ";
     c.SeuNumero.clear();
-    c.Sacado.Pessoa = pOutras;
+    c.Sacado().Pessoa = pOutras;
     TREZoTitulo& d = Titulo("5", "1,00");
     d.Instrucao1 = "1";
-    d.Mensagem.Add("uma linha");
+    d.Mensagem().Add("uma linha");
     d.DataDesconto = EncodeDate(1999, 12, 31);
     const auto r = Registros(RemessaComAmostra(b, "boleto/bradesco-sicoob", "tres-titulos"));
     ASSERT_EQ(r.size(), 6u);
@@ -198,10 +198,10 @@ TEST_F(BradescoSicoob, Retorno400) {
              {4, 247, {"00", "08", "99"}, {"Sem Motivo", "Nosso numero invalido", "99 - Outros Motivos"}}}) {
         TREZoTitulo& x = *b.ListadeBoletos[m.titulo];
         EXPECT_EQ(x.OcorrenciaOriginal.Tipo, m.tipo) << m.titulo;
-        ASSERT_EQ(x.MotivoRejeicaoComando.Count(), static_cast<int>(m.codigos.size())) << m.titulo;
+        ASSERT_EQ(x.MotivoRejeicaoComando().Count(), static_cast<int>(m.codigos.size())) << m.titulo;
         for (size_t i = 0; i < m.codigos.size(); ++i) {
-            EXPECT_EQ(x.MotivoRejeicaoComando[static_cast<int>(i)], m.codigos[i]) << m.titulo;
-            EXPECT_EQ(x.DescricaoMotivoRejeicaoComando[static_cast<int>(i)], m.textos[i]) << m.titulo;
+            EXPECT_EQ(x.MotivoRejeicaoComando()[static_cast<int>(i)], m.codigos[i]) << m.titulo;
+            EXPECT_EQ(x.DescricaoMotivoRejeicaoComando()[static_cast<int>(i)], m.textos[i]) << m.titulo;
         }
     }
     EXPECT_EQ(b.ListadeBoletos[1]->GetVencimento(), 0);

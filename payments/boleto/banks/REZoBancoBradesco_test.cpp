@@ -90,10 +90,10 @@ TEST_F(Bradesco, Remessa400CampoACampo) {
     a.DataDesconto2 = EncodeDate(2024, 5, 10);
     a.ValorDescontoPorDia = rtl::StrToCurr("0,50");
     a.SetDataProtesto(EncodeDate(2024, 5, 25));
-    a.Mensagem.Add("Linha um");
-    a.Mensagem.Add("Não receber após o vencimento");
-    a.Mensagem.Add("linha três");
-    TREZoSacadoAvalista& av = a.Sacado.SacadoAvalista;
+    a.Mensagem().Add("Linha um");
+    a.Mensagem().Add("Não receber após o vencimento");
+    a.Mensagem().Add("linha três");
+    TREZoSacadoAvalista& av = a.Sacado().SacadoAvalista();
     av.Pessoa = pJuridica;
     av.NomeAvalista = "Garantidora Sul S/A";
     av.CNPJCPF = "11.444.777/0001-61";
@@ -105,7 +105,7 @@ TEST_F(Bradesco, Remessa400CampoACampo) {
     av.UF = "SP";
     a.AdicionarDadosNFe().ChaveNFe = "42240511222333000181550010000001231000001234";
     TREZoTitulo& m = Titulo("2");
-    m.Mensagem.Add("Mensagem única");
+    m.Mensagem().Add("Mensagem única");
     b.Cedente.ResponEmissao = tbCliEmite;
     const std::string texto = Remessa("tres-titulos");
     const auto r = Registros(texto);
@@ -146,7 +146,7 @@ TEST_F(Bradesco, Remessa400CampoACampo) {
     EXPECT_EQ(r[4].size(), 400u);
     ConferirLayout(r[5], {{1, 1, "9"}, {2, 393, B(393)}, {395, 6, "000006"}}, "trailer");
     // The title keeps its messages as they were.
-    EXPECT_EQ(a.Mensagem[1], "Não receber após o vencimento");
+    EXPECT_EQ(a.Mensagem()[1], "Não receber após o vencimento");
     EXPECT_EQ(Remessa("tres-titulos-de-novo"), texto);
 
     // The bank issues: a title without a nosso número sends eleven zeros and "0".
@@ -201,8 +201,8 @@ TEST_F(Bradesco, Remessa240CampoACampo) {
     a.ValorDesconto2 = rtl::StrToCurr("3,00");
     a.DataDesconto2 = EncodeDate(2024, 5, 10);
     a.SeuNumero.clear();
-    a.Sacado.SacadoAvalista.CNPJCPF = "11.444.777/0001-61";
-    a.Sacado.SacadoAvalista.NomeAvalista = "Garantidora Sul S/A";
+    a.Sacado().SacadoAvalista().CNPJCPF = "11.444.777/0001-61";
+    a.Sacado().SacadoAvalista().NomeAvalista = "Garantidora Sul S/A";
     a.SetDataProtesto(EncodeDate(2024, 5, 25));
     TREZoTitulo& s = Titulo("2");
     s.DataBaixa = EncodeDate(2024, 6, 19);
@@ -307,8 +307,8 @@ TEST_F(Bradesco, LeRetorno400ComPIX) {
         TREZoTitulo& t = *b.ListadeBoletos[0];
         EXPECT_EQ(t.GetNossoNumero(), completo ? "000000001239" : "00000000123");
         EXPECT_EQ(t.OcorrenciaOriginal.Tipo, 246);
-        ASSERT_GE(t.DescricaoMotivoRejeicaoComando.Count(), 1);
-        EXPECT_EQ(t.DescricaoMotivoRejeicaoComando[0], "P1-Registrado com QR CODE PIX");
+        ASSERT_GE(t.DescricaoMotivoRejeicaoComando().Count(), 1);
+        EXPECT_EQ(t.DescricaoMotivoRejeicaoComando()[0], "P1-Registrado com QR CODE PIX");
         EXPECT_EQ(b.Banco.GetTamanhoMaximoNossoNum(), 11);
         const TREZoBoletoPIXQRCode& q = t.GetQrCode();
         EXPECT_EQ(q.Url(), "https://qrpix.bradesco.com.br/qr/v2/9d36b84f-c70b-478f-b95c-12729b90ca25");

@@ -561,8 +561,8 @@ std::string TREZoBancoBrasil::GerarRegistroTransacao240(TREZoTitulo& t) {
     p.L(mov == "01" ? DiasAte(venc, t.DataLimitePagamento, t.DataBaixa, "000") : "   ");
     p.L("09").Zeros(10).Brancos(1).L("\r\n");
 
-    const TREZoSacado& s = t.Sacado;
-    const TREZoSacadoAvalista& av = s.SacadoAvalista;
+    const TREZoSacado& s = t.Sacado();
+    const TREZoSacadoAvalista& av = s.SacadoAvalista();
     const std::string cnpjAval = rtl::SomenteNumeros(av.CNPJCPF);
     inicio(p, "Q");
     p.L(s.Pessoa == pJuridica ? "2" : "1").ZT(rtl::SomenteNumeros(s.CNPJCPF), 15).X(s.NomeSacado, 40);
@@ -588,7 +588,7 @@ std::string TREZoBancoBrasil::GerarRegistroTransacao240(TREZoTitulo& t) {
     p.L(!multa ? "0" : t.MultaValorFixo ? "1" : "2").Data(multa ? t.DataMulta : 0, true);
     if (multa) p.Valor(t.PercentualMulta, 15);
     else p.Zeros(15);
-    p.Brancos(10).X(t.Mensagem.Count() > 0 ? std::string_view(t.Mensagem[0]) : std::string_view(), 40);
+    p.Brancos(10).X(t.Mensagem().Count() > 0 ? std::string_view(t.Mensagem()[0]) : std::string_view(), 40);
     p.Brancos(60).Zeros(8).Zeros(24).Brancos(9);
     if (titulo2) {
         p.L("\r\n");
@@ -673,7 +673,7 @@ void TREZoBancoBrasil::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros
     const rtl::TDateTime venc = t.GetVencimento();
     const int k = Inteiro(t.GetCarteira());
     const std::string codigo = CodigoInstrucao400(t.OcorrenciaOriginal.Tipo);
-    const TREZoSacadoAvalista& av = t.Sacado.SacadoAvalista;
+    const TREZoSacadoAvalista& av = t.Sacado().SacadoAvalista();
     const std::string cnpjAval = rtl::SomenteNumeros(av.CNPJCPF);
 
     // Nosso número field.
@@ -781,13 +781,13 @@ void TREZoBancoBrasil::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros
         r.L(t.DataDesconto > 36526 ? DataCNAB(t.DataDesconto, false) : "777777");
     else r.Zeros(6);
     r.Valor(t.ValorDesconto, 13).Valor(t.ValorIOF, 13).Valor(t.ValorAbatimento, 13);
-    const TREZoSacado& s = t.Sacado;
+    const TREZoSacado& s = t.Sacado();
     r.L(s.Pessoa == pFisica ? "01" : s.Pessoa == pJuridica ? "02" : "00").ZT(rtl::SomenteNumeros(s.CNPJCPF), 14);
     r.X(s.NomeSacado, 37).Brancos(3);
     r.X(rtl::Trim(s.Logradouro) + ", " + rtl::Trim(s.Numero) + ", " + rtl::Trim(s.Complemento), 40);
     r.X(rtl::Trim(s.Bairro), 12).ZT(rtl::SomenteNumeros(s.CEP), 8, ' ').X(rtl::Trim(s.Cidade), 15).X(s.UF, 2);
     std::string obs;
-    if (t.Mensagem.Count() > 0 && !t.Mensagem[0].empty()) obs = t.Mensagem[0];
+    if (t.Mensagem().Count() > 0 && !t.Mensagem()[0].empty()) obs = t.Mensagem()[0];
     else if (!cnpjAval.empty())
         obs = av.Pessoa == pJuridica ? rtl::Copy(av.NomeAvalista, 1, 21) + " CNPJ" + av.CNPJCPF
                                      : rtl::Copy(av.NomeAvalista, 1, 25) + " CPF" + av.CNPJCPF;
@@ -883,8 +883,8 @@ void TREZoBancoBrasil::LerRetorno240(const TLinhasRetorno& linhas) {
                 int numero;
                 if (m.size() == 2 && m[0] == 'A' && m[1] >= '1' && m[1] <= '9') numero = 100 + (m[1] - '0');
                 else numero = rtl::IsDigits(m) ? rtl::StrToInt(m) : 0;
-                t.MotivoRejeicaoComando.Add(std::string(m));
-                t.DescricaoMotivoRejeicaoComando.Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, numero));
+                t.MotivoRejeicaoComando().Add(std::string(m));
+                t.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, numero));
             }
         } else if (seg == "U" && atual) {
             TREZoTitulo& t = *atual;
@@ -978,8 +978,8 @@ void TREZoBancoBrasil::LerRetorno400Convenio6(const TLinhasRetorno& linhas) {
         }
         if ((codigo >= 2 && codigo <= 10) || codigo >= 85) {
             const std::string m = Sub(l, 81, 82);
-            t.MotivoRejeicaoComando.Add(m);
-            t.DescricaoMotivoRejeicaoComando.Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, rtl::StrToInt(m)));
+            t.MotivoRejeicaoComando().Add(m);
+            t.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, rtl::StrToInt(m)));
         }
         LerValores400(t, l);
         t.SetCarteira(Sub(l, 107, 108));
@@ -1011,8 +1011,8 @@ void TREZoBancoBrasil::LerRetorno400Convenio7(const TLinhasRetorno& linhas) {
         }
         if ((codigo >= 2 && codigo <= 10) || codigo == 85 || codigo == 86) {
             const std::string m = Sub(l, 87, 88);
-            t.MotivoRejeicaoComando.Add(m);
-            t.DescricaoMotivoRejeicaoComando.Add(
+            t.MotivoRejeicaoComando().Add(m);
+            t.DescricaoMotivoRejeicaoComando().Add(
                 CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, rtl::IsDigits(m) ? rtl::StrToInt(m) : 0));
         }
         LerValores400(t, l);

@@ -266,8 +266,8 @@ std::string TREZoBancoBrasilSICOOB::GerarRegistroHeader240(int numeroRemessa) {
 }
 
 std::string TREZoBancoBrasilSICOOB::GerarRegistroTransacao240(TREZoTitulo& t) {
-    const TREZoSacado& s = t.Sacado;
-    const TREZoSacadoAvalista& a = s.SacadoAvalista;
+    const TREZoSacado& s = t.Sacado();
+    const TREZoSacadoAvalista& a = s.SacadoAvalista();
     // The engine zeroes the counter before a remittance: it is the title's place in the list.
     const int64_t primeiro = static_cast<int64_t>(QtdTitulosLote++) * 2 + 1;
     auto numero = [&](int k) {

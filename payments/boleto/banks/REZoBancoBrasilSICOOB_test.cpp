@@ -104,16 +104,16 @@ TEST_F(BrasilSicoob, Remessa240CampoACampo) {
     a.DataDesconto = EncodeDate(2024, 5, 15);
     a.ValorAbatimento = rtl::StrToCurr("3,00");
     a.SetDataProtesto(EncodeDate(2024, 5, 25));
-    a.Sacado.SacadoAvalista.Pessoa = pJuridica;
-    a.Sacado.SacadoAvalista.CNPJCPF = "9988";
-    a.Sacado.SacadoAvalista.NomeAvalista = "Avalista Ltda";
+    a.Sacado().SacadoAvalista().Pessoa = pJuridica;
+    a.Sacado().SacadoAvalista().CNPJCPF = "9988";
+    a.Sacado().SacadoAvalista().NomeAvalista = "Avalista Ltda";
     TREZoTitulo& c = Titulo("790", "50,25");
     c.OcorrenciaOriginal.Tipo = 1;
     c.EspecieDoc = "XX";
     c.ValorMoraJuros = 0.75;
-    c.Sacado.Complemento.clear();
-    c.Sacado.Pessoa = pJuridica;
-    c.Sacado.CNPJCPF = "11.222.333/0001-81";
+    c.Sacado().Complemento.clear();
+    c.Sacado().Pessoa = pJuridica;
+    c.Sacado().CNPJCPF = "11.222.333/0001-81";
     TREZoTitulo& d = Titulo("791", "1,00");
     d.OcorrenciaOriginal.Tipo = 11;
     const auto r = Registros(RemessaComAmostra(b, "boleto/bb-sicoob", "tres-titulos"));
@@ -164,7 +164,7 @@ TEST_F(BrasilSicoob, RemessaRecusaOQueNaoCabe) {
     const std::vector<Caso> casos = {
         {"protesto a mais de 99 dias", [](TREZoTitulo& t) { t.SetDataProtesto(EncodeDate(2024, 9, 1)); }},
         {"juros de 16 dígitos", [](TREZoTitulo& t) { t.ValorMoraJuros = 1e14; }},
-        {"CEP de 9 dígitos", [](TREZoTitulo& t) { t.Sacado.CEP = "880001001"; }},
+        {"CEP de 9 dígitos", [](TREZoTitulo& t) { t.Sacado().CEP = "880001001"; }},
         {"convênio de 11 dígitos", [this](TREZoTitulo&) { b.Cedente.Convenio = "12345678901"; }},
     };
     for (const auto& c : casos) {
@@ -177,7 +177,7 @@ TEST_F(BrasilSicoob, RemessaRecusaOQueNaoCabe) {
     // A short CEP is zero-filled: the record keeps its length.
     b.ListadeBoletos.clear();
     b.Cedente.Convenio = "1234567890";
-    Titulo().Sacado.CEP = "8800";
+    Titulo().Sacado().CEP = "8800";
     const auto r = Registros(RemessaComAmostra(b, "boleto/bb-sicoob", "cep-curto"));
     EXPECT_EQ(r[2].substr(128, 8), "00008800");
     EXPECT_EQ(r[2].size(), 240u);
@@ -223,9 +223,9 @@ TEST_F(BrasilSicoob, Retorno240) {
     EXPECT_EQ(t.GetVencimento(), EncodeDate(2024, 5, 20));
     EXPECT_EQ(t.GetValorDocumento(), rtl::StrToCurr("100,00"));
     EXPECT_EQ(t.ValorDespesaCobranca, rtl::StrToCurr("1,50"));
-    ASSERT_EQ(t.MotivoRejeicaoComando.Count(), 2);
-    EXPECT_EQ(t.DescricaoMotivoRejeicaoComando[0], "01-Liquidação normal");
-    EXPECT_EQ(t.DescricaoMotivoRejeicaoComando[1], "09-Liquidação em cartório");
+    ASSERT_EQ(t.MotivoRejeicaoComando().Count(), 2);
+    EXPECT_EQ(t.DescricaoMotivoRejeicaoComando()[0], "01-Liquidação normal");
+    EXPECT_EQ(t.DescricaoMotivoRejeicaoComando()[1], "09-Liquidação em cartório");
     EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 0.5);
     EXPECT_EQ(t.ValorIOF, rtl::StrToCurr("0,50"));
     EXPECT_EQ(t.ValorDesconto, rtl::StrToCurr("2,00"));
@@ -239,9 +239,9 @@ TEST_F(BrasilSicoob, Retorno240) {
     EXPECT_EQ(r.GetVencimento(), 0);
     EXPECT_EQ(r.ValorRecebido, rtl::Currency());
     EXPECT_EQ(r.DataCredito, EncodeDate(2024, 5, 22));
-    ASSERT_EQ(r.DescricaoMotivoRejeicaoComando.Count(), 2);
-    EXPECT_EQ(r.DescricaoMotivoRejeicaoComando[0], "08 – Nosso número inválido");
-    EXPECT_EQ(r.DescricaoMotivoRejeicaoComando[1], "");
+    ASSERT_EQ(r.DescricaoMotivoRejeicaoComando().Count(), 2);
+    EXPECT_EQ(r.DescricaoMotivoRejeicaoComando()[0], "08 – Nosso número inválido");
+    EXPECT_EQ(r.DescricaoMotivoRejeicaoComando()[1], "");
     // The size of a nosso número is back to seven for the next remittance.
     EXPECT_EQ(b.Banco.Layout().TamanhoMaximoNossoNum, 7);
     // Refusals: another beneficiary, another bank.

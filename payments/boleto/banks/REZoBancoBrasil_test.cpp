@@ -37,7 +37,7 @@ protected:
     }
     TREZoTitulo& Titulo(const std::string& carteira, const std::string& nn, const std::string& valor = "150,75") {
         TREZoTitulo& t = teste::TituloComSacado(b, carteira, nn, valor);
-        t.Sacado.Email = "jose@exemplo.com.br";
+        t.Sacado().Email = "jose@exemplo.com.br";
         return t;
     }
     std::string Remessa(int numero = 7) {
@@ -181,7 +181,7 @@ TEST_F(BancoBrasil, Remessa240CamposDosRegistros) {
     t.SetDiasDeNegativacao(30);
     t.PercentualMulta = 2;
     t.DataMulta = EncodeDate(2024, 5, 21);
-    t.Mensagem.Add("Não receber após 30 dias");
+    t.Mensagem().Add("Não receber após 30 dias");
     t.DataBaixa = EncodeDate(2024, 6, 19);
     const std::string texto = Remessa(7);
     const auto l = Linhas(texto);
@@ -379,9 +379,9 @@ TEST_F(BancoBrasil, Retorno240SegmentosTEU) {
     EXPECT_EQ(t.GetValorDocumento(), rtl::StrToCurr("150,75"));
     EXPECT_EQ(t.ValorDespesaCobranca, rtl::StrToCurr("2,50"));
     EXPECT_EQ(t.OcorrenciaOriginal.Tipo, 247);
-    ASSERT_EQ(t.MotivoRejeicaoComando.Count(), 2);
-    EXPECT_EQ(t.MotivoRejeicaoComando[0], "A3");
-    EXPECT_EQ(t.DescricaoMotivoRejeicaoComando[1], "08-Nosso numero invalido");
+    ASSERT_EQ(t.MotivoRejeicaoComando().Count(), 2);
+    EXPECT_EQ(t.MotivoRejeicaoComando()[0], "A3");
+    EXPECT_EQ(t.DescricaoMotivoRejeicaoComando()[1], "08-Nosso numero invalido");
     EXPECT_EQ(t.ValorPago, rtl::StrToCurr("152,25"));
     EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 1.5);
     EXPECT_EQ(t.DataCredito, EncodeDate(2024, 5, 22));

@@ -390,7 +390,7 @@ std::string TipoPessoaCaixa(const TREZoCedente& c) { return c.GetTipoInscricao()
 // 40 characters of each message line from `primeira` (0-based), `n` lines.
 std::string MensagensCaixa(const TREZoTitulo& t, int primeira, int n) {
     std::string r;
-    for (int i = primeira; i < primeira + n; ++i) r += XT(i < t.Mensagem.Count() ? t.Mensagem[i] : std::string(), 40);
+    for (int i = primeira; i < primeira + n; ++i) r += XT(i < t.Mensagem().Count() ? t.Mensagem()[i] : std::string(), 40);
     return r;
 }
 
@@ -647,10 +647,10 @@ std::string TREZoCaixaEconomica::GerarRegistroTransacao240(TREZoTitulo& t) {
     const std::string diasBaixa = baixaDepois ? ContagemEm(rtl::DaysBetween(venc, t.DataBaixa), 3,
                                                            MensagemDiasExcedidos(t.GetNossoNumero(), "baixa"))
                                               : "000";
-    const TREZoSacado& s = t.Sacado;
-    const TREZoSacadoAvalista& av = s.SacadoAvalista;
+    const TREZoSacado& s = t.Sacado();
+    const TREZoSacadoAvalista& av = s.SacadoAvalista();
     const bool multa = t.PercentualMulta > 0;
-    const bool comS = t.Mensagem.Count() > 0;
+    const bool comS = t.Mensagem().Count() > 0;
 
     int seq = QuantidadeSegmentosLote;
     auto inicio = [&](TRegistroCNAB& r, const char* segmento) {
@@ -801,7 +801,7 @@ void TREZoCaixaEconomica::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
         dias = ContagemEm(rtl::DaysBetween(venc, prot), 2, MensagemDiasExcedidos(t.GetNossoNumero(), "protesto"));
     else if (t.DataBaixa > 0 && t.DataBaixa > venc)
         dias = ContagemEm(rtl::DaysBetween(venc, t.DataBaixa), 2, MensagemDiasExcedidos(t.GetNossoNumero(), "baixa"));
-    const TREZoSacado& s = t.Sacado;
+    const TREZoSacado& s = t.Sacado();
     const std::string emissao = c.ResponEmissao == tbCliEmite ? "20" : "11";
 
     TRegistroCNAB r(400);
@@ -818,10 +818,10 @@ void TREZoCaixaEconomica::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
     r.L(s.Pessoa == pFisica ? "01" : "02").ZT(rtl::SomenteNumeros(s.CNPJCPF), 14).X(s.NomeSacado, 40);
     r.X(rtl::Trim(s.Logradouro) + ", " + rtl::Trim(s.Numero) + " " + rtl::Trim(s.Complemento), 40);
     r.X(s.Bairro, 12).ZT(rtl::SomenteNumeros(s.CEP), 8).X(rtl::Trim(s.Cidade), 15).X(s.UF, 2).L(dataMulta);
-    r.Z(multaCentavos, 10).X(s.SacadoAvalista.NomeAvalista, 22).ZT(rtl::Trim(t.Instrucao3), 2).L(dias).L("1");
+    r.Z(multaCentavos, 10).X(s.SacadoAvalista().NomeAvalista, 22).ZT(rtl::Trim(t.Instrucao3), 2).L(dias).L("1");
     r.Z(static_cast<int64_t>(linhas.size()) + 1, 6);
     std::string mensagens;
-    if (t.Mensagem.Count() > 0) {
+    if (t.Mensagem().Count() > 0) {
         TRegistroCNAB m(400);
         m.L("2").L(tipoCedente).ZT(cnpj, 14).L(agencia4).X(codigo, 7).Brancos(28).L(mod).L(nn).Brancos(33);
         m.L("01").L(ocorrencia).Brancos(29).L("104").L(MensagensCaixa(t, 0, 6)).Brancos(12);
@@ -883,13 +883,13 @@ void TREZoCaixaEconomica::LerRetorno240(const TLinhasRetorno& linhas) {
             t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(codigo);
             const std::string_view pessoa = Campo(l, 133, 133);
             if (pessoa == "1")
-                t.Sacado.Pessoa = pFisica;
+                t.Sacado().Pessoa = pFisica;
             else if (pessoa == "2")
-                t.Sacado.Pessoa = pJuridica;
+                t.Sacado().Pessoa = pJuridica;
             else if (pessoa == "0" || !rtl::IsDigits(pessoa))
-                t.Sacado.Pessoa = pOutras;
-            t.Sacado.CNPJCPF = std::string(Campo(l, 134, 148));
-            t.Sacado.NomeSacado = DeLatin1(Campo(l, 149, 188));
+                t.Sacado().Pessoa = pOutras;
+            t.Sacado().CNPJCPF = std::string(Campo(l, 134, 148));
+            t.Sacado().NomeSacado = DeLatin1(Campo(l, 149, 188));
             rtl::TDateTime venc = t.GetVencimento();
             LerDataCaixa(l, 74, 76, 80, venc);
             t.SetVencimento(venc);
@@ -906,8 +906,8 @@ void TREZoCaixaEconomica::LerRetorno240(const TLinhasRetorno& linhas) {
             } else if (codigo == 2 || codigo == 3 || codigo == 26 || codigo == 30) {
                 const int motivo = NumeroOu(Campo(l, 214, 215), 0);
                 if (motivo != 0) {
-                    t.MotivoRejeicaoComando.Add(std::to_string(motivo));
-                    t.DescricaoMotivoRejeicaoComando.Add(
+                    t.MotivoRejeicaoComando().Add(std::to_string(motivo));
+                    t.DescricaoMotivoRejeicaoComando().Add(
                         CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo));
                 }
             }
@@ -925,9 +925,9 @@ void TREZoCaixaEconomica::LerRetorno240(const TLinhasRetorno& linhas) {
         } else if (seg == "W" && atual) {
             TREZoTitulo& t = *atual;
             const std::string motivo = Sub(l, 29, 30);
-            t.MotivoRejeicaoComando.Add(motivo);
+            t.MotivoRejeicaoComando().Add(motivo);
             const TREZoTipoOcorrencia tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 16, 17), 0));
-            t.DescricaoMotivoRejeicaoComando.Add(CodMotivoRejeicaoToDescricao(tipo, rtl::StrToInt(rtl::Trim(motivo))));
+            t.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(tipo, rtl::StrToInt(rtl::Trim(motivo))));
         }
     }
 }
@@ -984,8 +984,8 @@ void TREZoCaixaEconomica::LerRetorno400(const TLinhasRetorno& linhas) {
         if (t.OcorrenciaOriginal.Tipo == oc::toRetornoRegistroRecusado) {
             const int motivo = NumeroOu(Campo(l, 80, 81), 0);
             if (motivo != 0) {
-                t.MotivoRejeicaoComando.Add(std::to_string(motivo));
-                t.DescricaoMotivoRejeicaoComando.Add(
+                t.MotivoRejeicaoComando().Add(std::to_string(motivo));
+                t.DescricaoMotivoRejeicaoComando().Add(
                     CodMotivoRejeicaoToDescricao(oc::toRetornoRegistroRecusado, motivo));
             }
         }

@@ -138,14 +138,14 @@ TEST_F(Caixa, Remessa240CampoACampo) {
     a.DataDesconto = EncodeDate(2024, 5, 15);
     a.PercentualMulta = 2.0;
     a.SetDataProtesto(EncodeDate(2024, 5, 25));
-    a.Mensagem.Add("Linha um");
-    a.Mensagem.Add("Não receber após o vencimento");
-    a.Mensagem.Add("linha três");
+    a.Mensagem().Add("Linha um");
+    a.Mensagem().Add("Não receber após o vencimento");
+    a.Mensagem().Add("linha três");
     a.ImprimirNoVerso = true;
-    a.Sacado.Email = "jose@exemplo.com.br";
-    a.Sacado.SacadoAvalista.NomeAvalista = "Garantidora Sul S/A";
-    a.Sacado.SacadoAvalista.Pessoa = pJuridica;
-    a.Sacado.SacadoAvalista.CNPJCPF = "11.444.777/0001-61";
+    a.Sacado().Email = "jose@exemplo.com.br";
+    a.Sacado().SacadoAvalista().NomeAvalista = "Garantidora Sul S/A";
+    a.Sacado().SacadoAvalista().Pessoa = pJuridica;
+    a.Sacado().SacadoAvalista().CNPJCPF = "11.444.777/0001-61";
     TREZoTitulo& c = Titulo("RG", "45");
     c.EmissaoPeloBanco = true;
     c.SeuNumero.clear();
@@ -229,8 +229,8 @@ TEST_F(Caixa, Remessa400CampoACampo) {
     a.SetDataProtesto(EncodeDate(2024, 5, 30));
     a.Instrucao1 = "07";
     a.Instrucao3 = "05";
-    a.Mensagem.Add("Linha um");
-    a.Sacado.SacadoAvalista.NomeAvalista = "Garantidora Sul S/A";
+    a.Mensagem().Add("Linha um");
+    a.Sacado().SacadoAvalista().NomeAvalista = "Garantidora Sul S/A";
     TREZoTitulo& c = Titulo("RG", "45");
     c.EmissaoPeloBanco = true;
     c.OcorrenciaOriginal.Tipo = oc::toRemessaBaixar;
@@ -337,18 +337,18 @@ TEST_F(Caixa, Retorno240) {
     EXPECT_EQ(a.Liquidacao.FormaPagto, "Dinheiro");
     EXPECT_EQ(a.Liquidacao.Banco, 104);
     EXPECT_EQ(a.Liquidacao.Agencia, "12345");
-    EXPECT_EQ(a.Sacado.Pessoa, pFisica);
+    EXPECT_EQ(a.Sacado().Pessoa, pFisica);
     EXPECT_EQ(a.DataOcorrencia, EncodeDate(2024, 5, 21));
     EXPECT_EQ(a.DataCredito, EncodeDate(2024, 5, 22));
     EXPECT_EQ(a.ValorRecebido, rtl::StrToCurr("148,25"));
     TREZoTitulo& c = *b.ListadeBoletos[1];
     EXPECT_EQ(c.OcorrenciaOriginal.Tipo, oc::toRetornoRegistroRecusado);
     EXPECT_EQ(c.GetCarteira(), "RG");
-    ASSERT_EQ(c.MotivoRejeicaoComando.Count(), 2);
-    EXPECT_EQ(c.MotivoRejeicaoComando[0], "48");
-    EXPECT_EQ(c.DescricaoMotivoRejeicaoComando[0], "48-CEP Inválido");
-    EXPECT_EQ(c.MotivoRejeicaoComando[1], "10");
-    EXPECT_EQ(c.DescricaoMotivoRejeicaoComando[1], "10-Carteira Inválida");
+    ASSERT_EQ(c.MotivoRejeicaoComando().Count(), 2);
+    EXPECT_EQ(c.MotivoRejeicaoComando()[0], "48");
+    EXPECT_EQ(c.DescricaoMotivoRejeicaoComando()[0], "48-CEP Inválido");
+    EXPECT_EQ(c.MotivoRejeicaoComando()[1], "10");
+    EXPECT_EQ(c.DescricaoMotivoRejeicaoComando()[1], "10-Carteira Inválida");
 
     // Version 047 reads the account from 59-64 and its digit from 65.
     b.LeCedenteRetorno = true;
@@ -409,8 +409,8 @@ TEST_F(Caixa, Retorno400) {
     TREZoTitulo& c = *b.ListadeBoletos[1];
     EXPECT_EQ(c.OcorrenciaOriginal.Tipo, oc::toRetornoRegistroRecusado);
     EXPECT_EQ(c.GetCarteira(), "RG");
-    ASSERT_EQ(c.DescricaoMotivoRejeicaoComando.Count(), 1);
-    EXPECT_EQ(c.DescricaoMotivoRejeicaoComando[0], "Dígito do Nosso Número não confere");
+    ASSERT_EQ(c.DescricaoMotivoRejeicaoComando().Count(), 1);
+    EXPECT_EQ(c.DescricaoMotivoRejeicaoComando()[0], "Dígito do Nosso Número não confere");
     EXPECT_EQ(b.Banco.GetTamanhoMaximoNossoNum(), 15);
 }
 

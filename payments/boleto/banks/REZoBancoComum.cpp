@@ -230,7 +230,7 @@ std::string MaiusculasAscii(std::string texto) {
 
 std::string MensagensUnidas(const TREZoTitulo& t) {
     std::string r;
-    for (int i = 0; i < t.Mensagem.Count(); ++i) r += rtl::Trim(t.Mensagem[i]) + " ";
+    for (int i = 0; i < t.Mensagem().Count(); ++i) r += rtl::Trim(t.Mensagem()[i]) + " ";
     return rtl::Trim(r);
 }
 
@@ -265,8 +265,8 @@ void LerMotivosSegmentoT(TREZoBancoClass& layout, TREZoTitulo& t, std::string_vi
     for (int p = de; p <= de + 8; p += 2) {
         const std::string m = Sub(l, p, p + 1);
         if (rtl::Trim(m).empty()) continue;
-        t.MotivoRejeicaoComando.Add(m);
-        t.DescricaoMotivoRejeicaoComando.Add(layout.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, NumeroOu(m, 0)));
+        t.MotivoRejeicaoComando().Add(m);
+        t.DescricaoMotivoRejeicaoComando().Add(layout.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, NumeroOu(m, 0)));
     }
 }
 

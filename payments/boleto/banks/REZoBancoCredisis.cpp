@@ -343,7 +343,7 @@ std::string TREZoBancoCredisis::EspecieRemessa240(const TREZoTitulo& t) const {
 
 std::string TREZoBancoCredisis::GerarRegistroTransacao240(TREZoTitulo& t) {
     const TREZoCedente& c = Cedente();
-    const TREZoSacado& s = t.Sacado;
+    const TREZoSacado& s = t.Sacado();
     const int64_t primeiro = static_cast<int64_t>(QtdTitulosLote++) * 3 + 1;
     auto numero = [&](int k) {
         return ContagemEm(primeiro + k, 5, "Quantidade de registros do lote excede o máximo permitido");
@@ -449,7 +449,7 @@ void TREZoBancoCredisis::GerarRegistroHeader400(int numeroRemessa, TListaRegistr
 
 void TREZoBancoCredisis::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
     const TREZoCedente& c = Cedente();
-    const TREZoSacado& s = t.Sacado;
+    const TREZoSacado& s = t.Sacado();
     const std::string convenio = rtl::Trim(c.Convenio);
     const bool longo = convenio.size() >= 7;
     const int carteira = rtl::StrToInt(rtl::Trim(t.GetCarteira()));   // not a number: conversion error
@@ -511,7 +511,7 @@ void TREZoBancoCredisis::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
     r.L(s.Pessoa == pFisica ? "01" : s.Pessoa == pJuridica ? "02" : "00").ZT(rtl::SomenteNumeros(s.CNPJCPF), 14);
     r.X(s.NomeSacado, 37).Brancos(3).X(endereco, 40).X(rtl::Trim(s.Bairro), 12);
     r.ZT(rtl::SomenteNumeros(s.CEP), 8, ' ').X(rtl::Trim(s.Cidade), 15).X(s.UF, 2);
-    r.X(t.Mensagem.Count() > 0 ? t.Mensagem[0] : std::string(), 40).L(diasProtesto).L(" ");
+    r.X(t.Mensagem().Count() > 0 ? t.Mensagem()[0] : std::string(), 40).L(diasProtesto).L(" ");
     r.Z(static_cast<int64_t>(linhas.size()) + 1, 6);
 
     const bool multa = t.PercentualMulta > 0;
@@ -627,8 +627,8 @@ void TREZoBancoCredisis::lerRetorno400(const TLinhasRetorno& linhas, bool longo)
             const std::string m = longo ? Sub(l, 87, 88) : Sub(l, 81, 82);
             // Short layout: a reason that is not a number (blanks are 0) stops the reading.
             const int n = longo || rtl::Trim(m).empty() ? NumeroOu(m, 0) : rtl::StrToInt(rtl::Trim(m));
-            t.MotivoRejeicaoComando.Add(m);
-            t.DescricaoMotivoRejeicaoComando.Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, n));
+            t.MotivoRejeicaoComando().Add(m);
+            t.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, n));
         }
         t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116));
         t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));

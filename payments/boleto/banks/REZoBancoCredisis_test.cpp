@@ -89,7 +89,7 @@ TEST_F(Credisis, Remessa240CampoACampo) {
     a.DataMulta = EncodeDate(2024, 5, 21);
     a.SetDataProtesto(EncodeDate(2024, 5, 30));
     a.Instrucao1 = "Não receber após 30 dias";
-    a.Sacado.CEP = "12345-678";
+    a.Sacado().CEP = "12345-678";
     TREZoTitulo& c = Titulo("790");
     c.OcorrenciaOriginal.Tipo = 1;
     const auto r = Registros(Remessa("dois-titulos"));
@@ -152,8 +152,8 @@ TEST_F(Credisis, Remessa400ConvenioCurto) {
     a.DataDesconto = EncodeDate(2024, 5, 15);
     a.PercentualMulta = 2;
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
-    a.Mensagem.Add("Pagar em dia");
-    a.Sacado.CEP = "12345-678";
+    a.Mensagem().Add("Pagar em dia");
+    a.Sacado().CEP = "12345-678";
     TREZoTitulo& c = Titulo("790");
     c.SetDataProtesto(EncodeDate(2024, 5, 30));
     c.Instrucao2 = "1";
@@ -254,9 +254,9 @@ TEST_F(Credisis, Retorno240) {
     EXPECT_EQ(t.OcorrenciaOriginal.Tipo, 205);
     EXPECT_EQ(t.GetVencimento(), EncodeDate(2024, 5, 20));
     EXPECT_EQ(t.ValorDespesaCobranca, rtl::StrToCurr("1,50"));
-    ASSERT_EQ(t.MotivoRejeicaoComando.Count(), 2);
-    EXPECT_EQ(t.DescricaoMotivoRejeicaoComando[0], "Compensacao eletronica");
-    EXPECT_EQ(t.DescricaoMotivoRejeicaoComando[1], "Liquidação no Guichê de Caixa em cheque");
+    ASSERT_EQ(t.MotivoRejeicaoComando().Count(), 2);
+    EXPECT_EQ(t.DescricaoMotivoRejeicaoComando()[0], "Compensacao eletronica");
+    EXPECT_EQ(t.DescricaoMotivoRejeicaoComando()[1], "Liquidação no Guichê de Caixa em cheque");
     EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 0.5);
     EXPECT_EQ(t.ValorDesconto, rtl::StrToCurr("2,00"));
     EXPECT_EQ(t.ValorAbatimento, rtl::StrToCurr("1,00"));
@@ -269,7 +269,7 @@ TEST_F(Credisis, Retorno240) {
     TREZoTitulo& r = *b.ListadeBoletos[1];
     EXPECT_EQ(r.OcorrenciaOriginal.Tipo, 247);
     EXPECT_EQ(r.NumeroDocumento, "000790");   // a blank document number takes the nosso número
-    EXPECT_EQ(r.DescricaoMotivoRejeicaoComando[0], "Nosso numero invalido");
+    EXPECT_EQ(r.DescricaoMotivoRejeicaoComando()[0], "Nosso numero invalido");
     // Refusals.
     b.Cedente.SetCNPJCPF("12.345.678/0001-95");
     EXPECT_EQ(MensagemDoErro([&] { LerRetornoTexto(b, Retorno240Credisis()); }), "CNPJ\\CPF do arquivo inválido");
@@ -319,8 +319,8 @@ TEST_F(Credisis, Retorno400NasDuasFormas) {
         EXPECT_EQ(t.ValorRecebido, rtl::StrToCurr("98,50"));
         TREZoTitulo& r = *b.ListadeBoletos[1];
         EXPECT_EQ(r.OcorrenciaOriginal.Tipo, 137);
-        EXPECT_EQ(r.MotivoRejeicaoComando[0], "67");
-        EXPECT_EQ(r.DescricaoMotivoRejeicaoComando[0], "66-Título/carne rejeitado");
+        EXPECT_EQ(r.MotivoRejeicaoComando()[0], "67");
+        EXPECT_EQ(r.DescricaoMotivoRejeicaoComando()[0], "66-Título/carne rejeitado");
     }
     // A wrong bank and an account of another beneficiary; the size comes back either way.
     std::string outro = Retorno400Credisis(true);

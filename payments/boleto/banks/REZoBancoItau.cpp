@@ -631,7 +631,7 @@ std::string TREZoBancoItau::GetCodigoEspecieDocumento(TREZoTitulo& t) {
 }
 
 std::string TREZoBancoItau::GetTipoInscricaoSacado(TREZoTitulo& t) {
-    switch (t.Sacado.Pessoa) {
+    switch (t.Sacado().Pessoa) {
     case pFisica: return "1";
     case pJuridica: return "2";
     default: return "9";
@@ -640,7 +640,7 @@ std::string TREZoBancoItau::GetTipoInscricaoSacado(TREZoTitulo& t) {
 
 std::string TREZoBancoItau::GetTipoInscricaoEmpresa(TREZoTitulo& t) {
     if (Boleto().LayoutRemessa == c400) {
-        const std::string d = rtl::SomenteNumeros(t.Sacado.SacadoAvalista.CNPJCPF);
+        const std::string d = rtl::SomenteNumeros(t.Sacado().SacadoAvalista().CNPJCPF);
         if (!d.empty()) return d.size() == 11 ? "3" : d.size() == 14 ? "4" : "9";
     }
     switch (Cedente().GetTipoInscricao()) {
@@ -719,8 +719,8 @@ rtl::Currency Positivo(rtl::Currency v) { return v > rtl::Currency() ? v : rtl::
 
 void TREZoBancoItau::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
     const TREZoCedente& c = Cedente();
-    const TREZoSacado& s = t.Sacado;
-    const TREZoSacadoAvalista& av = s.SacadoAvalista;
+    const TREZoSacado& s = t.Sacado();
+    const TREZoSacadoAvalista& av = s.SacadoAvalista();
     const rtl::TDateTime venc = t.GetVencimento();
     const std::string movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
     const std::string aceite = GetCodigoAceite(t);
@@ -807,10 +807,10 @@ void TREZoBancoItau::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& 
 }
 
 std::string TREZoBancoItau::GerarRegistroMensagens400(TREZoTitulo& t, int numeroRegistro) {
-    if (t.Mensagem.Count() == 0) return {};
+    if (t.Mensagem().Count() == 0) return {};
     TRegistroCNAB r(400);
     r.L("62");
-    for (int i = 0; i < 5; ++i) r.X(i < t.Mensagem.Count() ? t.Mensagem[i] : std::string(), 69);
+    for (int i = 0; i < 5; ++i) r.X(i < t.Mensagem().Count() ? t.Mensagem()[i] : std::string(), 69);
     r.Brancos(47).Z(numeroRegistro + 1, 6);
     return MaiusculasAscii(std::move(r.Texto()));
 }
@@ -819,8 +819,8 @@ std::string TREZoBancoItau::GerarRegistroMensagens400(TREZoTitulo& t, int numero
 
 std::string TREZoBancoItau::GerarRegistroTransacao240(TREZoTitulo& t) {
     const TREZoCedente& c = Cedente();
-    const TREZoSacado& s = t.Sacado;
-    const TREZoSacadoAvalista& av = s.SacadoAvalista;
+    const TREZoSacado& s = t.Sacado();
+    const TREZoSacadoAvalista& av = s.SacadoAvalista();
     const rtl::TDateTime venc = t.GetVencimento();
     ++QtdTitulosLote;
     CodigoMovimentoRemessa = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
@@ -927,14 +927,14 @@ void TREZoBancoItau::LerRetorno400(const TLinhasRetorno& linhas) {
             const std::string m = Sub(l, de, ate);
             const int n = Inteiro(m);
             if (n == 0) return;
-            t.MotivoRejeicaoComando.Add(m);
-            t.DescricaoMotivoRejeicaoComando.Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, n));
+            t.MotivoRejeicaoComando().Add(m);
+            t.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, n));
         };
         if (MotivoLongo(t.OcorrenciaOriginal.Tipo))
             motivo(302, 305);
         else
             for (int p = 378; p <= 384; p += 2) motivo(p, p + 1);
-        t.Sacado.NomeSacado = DeLatin1(Sub(l, 325, 354));
+        t.Sacado().NomeSacado = DeLatin1(Sub(l, 325, 354));
         t.DataOcorrencia = LerDataCNAB(Sub(l, 111, 116), false);
         t.EspecieDoc = CodigoToEspecieDocumento(Inteiro(Sub(l, 174, 175)));
         t.SetVencimento(LerDataCNAB(Sub(l, 147, 152), false));

@@ -48,8 +48,8 @@ protected:
     // A title with every branch of the CNAB 400 records 1, 2, 3 and 5.
     TREZoTitulo& TituloCompleto() {
         TREZoTitulo& t = Titulo("109", "12345678");
-        t.Sacado.Email = "jose@exemplo.com.br";
-        TREZoSacadoAvalista& av = t.Sacado.SacadoAvalista;
+        t.Sacado().Email = "jose@exemplo.com.br";
+        TREZoSacadoAvalista& av = t.Sacado().SacadoAvalista();
         av.Pessoa = pFisica;
         av.NomeAvalista = "Maria Souza";
         av.CNPJCPF = "111.444.777-35";
@@ -169,18 +169,18 @@ TEST_F(Itau, Remessa400CampoACampo) {
     TREZoTitulo& a = TituloCompleto();
     TREZoTitulo& d = Titulo("102", "42");
     d.PercentualMulta = 2.0;
-    d.Mensagem.Add("Não receber após o vencimento");
-    d.Mensagem.Add("Juros de 1% ao mês");
-    d.Sacado.SacadoAvalista.NomeAvalista = "Maria Souza";
-    d.Sacado.SacadoAvalista.CNPJCPF = "111.444.777-35";
+    d.Mensagem().Add("Não receber após o vencimento");
+    d.Mensagem().Add("Juros de 1% ao mês");
+    d.Sacado().SacadoAvalista().NomeAvalista = "Maria Souza";
+    d.Sacado().SacadoAvalista().CNPJCPF = "111.444.777-35";
     TREZoTitulo& n = Titulo("109", "7");
-    n.Sacado.Pessoa = pJuridica;
-    n.Sacado.CNPJCPF = "11.444.777/0001-61";
+    n.Sacado().Pessoa = pJuridica;
+    n.Sacado().CNPJCPF = "11.444.777/0001-61";
     n.CodigoNegativacao = NEGATIVAR;
     n.SetDataNegativacao(EncodeDate(2024, 6, 4));
     n.Instrucao1 = "94";
-    n.Mensagem.Add("  Pagável em qualquer banco  ");
-    n.Mensagem.Add("até o vencimento");
+    n.Mensagem().Add("  Pagável em qualquer banco  ");
+    n.Mensagem().Add("até o vencimento");
 
     const std::string texto = Remessa("tres-titulos");
     const auto r = Registros(texto);
@@ -243,8 +243,8 @@ TEST_F(Itau, Remessa400CampoACampo) {
 
     // The writer leaves the titles as they were, and writing again gives the same file.
     EXPECT_EQ(a.Instrucao1, "");
-    EXPECT_EQ(d.Mensagem[0], "Não receber após o vencimento");
-    EXPECT_EQ(n.Mensagem[0], "  Pagável em qualquer banco  ");
+    EXPECT_EQ(d.Mensagem()[0], "Não receber após o vencimento");
+    EXPECT_EQ(n.Mensagem()[0], "  Pagável em qualquer banco  ");
     EXPECT_EQ(Remessa("tres-titulos-de-novo"), texto);
 }
 
@@ -267,9 +267,9 @@ TEST_F(Itau, CampoSacadorEInstrucoes) {
         TREZoTitulo& t = Titulo("109", "1");
         t.Instrucao1 = c.i1;
         t.Instrucao2 = c.i2;
-        t.Mensagem.Add("Mensagem um");
-        t.Mensagem.Add("Mensagem dois");
-        t.Sacado.SacadoAvalista.NomeAvalista = "Maria Souza";
+        t.Mensagem().Add("Mensagem um");
+        t.Mensagem().Add("Mensagem dois");
+        t.Sacado().SacadoAvalista().NomeAvalista = "Maria Souza";
         if (c.mora) {
             t.ValorMoraJuros = 0.10;
             t.DataMoraJuros = EncodeDate(2024, 5, 21);
@@ -501,19 +501,19 @@ TEST_F(Itau, LeRetorno400) {
     EXPECT_EQ(a.Liquidacao.Agencia, "0057");
     EXPECT_EQ(a.CodigoLiquidacao, "BL");
     EXPECT_EQ(a.CodigoLiquidacaoDescricao, "ITAÚ BANKLINE");
-    EXPECT_EQ(rtl::Trim(a.Sacado.NomeSacado), "JOSE DA SILVA");
+    EXPECT_EQ(rtl::Trim(a.Sacado().NomeSacado), "JOSE DA SILVA");
     // Reason codes "00", "03", "00", "12": the non-zero ones, in order.
-    ASSERT_EQ(a.MotivoRejeicaoComando.Count(), 2);
-    EXPECT_EQ(a.MotivoRejeicaoComando[0], "03");
-    EXPECT_EQ(a.MotivoRejeicaoComando[1], "12");
-    EXPECT_EQ(a.DescricaoMotivoRejeicaoComando[0], "03 - Outros Motivos");
+    ASSERT_EQ(a.MotivoRejeicaoComando().Count(), 2);
+    EXPECT_EQ(a.MotivoRejeicaoComando()[0], "03");
+    EXPECT_EQ(a.MotivoRejeicaoComando()[1], "12");
+    EXPECT_EQ(a.DescricaoMotivoRejeicaoComando()[0], "03 - Outros Motivos");
     EXPECT_EQ(a.GetQrCode().EMV(), "00020101021226830014br.gov.bcb.pix");
 
     TREZoTitulo& g = *b.ListadeBoletos[1];   // payer's allegations: one 4-character reason
     EXPECT_EQ(g.OcorrenciaOriginal.Tipo, 97);
-    ASSERT_EQ(g.MotivoRejeicaoComando.Count(), 1);
-    EXPECT_EQ(g.MotivoRejeicaoComando[0], "1313");
-    EXPECT_EQ(g.DescricaoMotivoRejeicaoComando[0], "SOLICITA A PRORROGAÇÃO DO VENCIMENTO PARA");
+    ASSERT_EQ(g.MotivoRejeicaoComando().Count(), 1);
+    EXPECT_EQ(g.MotivoRejeicaoComando()[0], "1313");
+    EXPECT_EQ(g.DescricaoMotivoRejeicaoComando()[0], "SOLICITA A PRORROGAÇÃO DO VENCIMENTO PARA");
     EXPECT_EQ(g.Liquidacao.Banco, -1);
     EXPECT_EQ(g.DataOcorrencia, 0);
     EXPECT_EQ(g.DataBaixa, 0);
@@ -567,7 +567,7 @@ TEST_F(Itau, LeRetorno240ComAsPosicoesDoBanco) {
     EXPECT_EQ(a.GetCarteira(), "109");
     EXPECT_EQ(a.GetNossoNumero(), "12345678");
     EXPECT_EQ(a.GetValorDocumento(), rtl::StrToCurr("150,75"));
-    EXPECT_EQ(a.DescricaoMotivoRejeicaoComando[0], "06 - Outros Motivos");
+    EXPECT_EQ(a.DescricaoMotivoRejeicaoComando()[0], "06 - Outros Motivos");
     EXPECT_EQ(b.ListadeBoletos[1]->OcorrenciaOriginal.Tipo, 218);
 }
 

@@ -35,7 +35,7 @@ protected:
         return t;
     }
     static void Avalista(TREZoTitulo& t, const std::string& nome) {
-        TREZoSacadoAvalista& av = t.Sacado.SacadoAvalista;
+        TREZoSacadoAvalista& av = t.Sacado().SacadoAvalista();
         av.Pessoa = pJuridica;
         av.NomeAvalista = nome;
         av.CNPJCPF = "11.444.777/0001-61";
@@ -83,8 +83,8 @@ TEST_F(MoneyPlus, Remessa400Versao84ComAvalista) {
     TREZoTitulo& a = Titulo("123");
     a.PercentualMulta = 2.0;
     a.ValorMoraJuros = 0.15;
-    a.Mensagem.Add("Linha um");
-    a.Mensagem.Add("Não receber após o vencimento");
+    a.Mensagem().Add("Linha um");
+    a.Mensagem().Add("Não receber após o vencimento");
     Avalista(a, "ABC");
     a.EspecieDoc = "XX";
     const auto r = Remessa("versao84");
@@ -106,13 +106,13 @@ TEST_F(MoneyPlus, Remessa400Versao84ComAvalista) {
     ConferirCampos(r[2], {{1, "2"}, {2, E(L1("NAO RECEBER APOS O VENCIMENTO"), 80)}, {395, "000003"}}, "mensagens 2");
     ConferirCampos(r[3], {{1, "9"}, {395, "000004"}}, "trailer");
     // The title keeps its own texts.
-    EXPECT_EQ(a.Mensagem[1], "Não receber após o vencimento");
+    EXPECT_EQ(a.Mensagem()[1], "Não receber após o vencimento");
 }
 
 TEST_F(MoneyPlus, Remessa400Versoes2E3) {
     b.Banco.SetLayoutVersaoArquivo(2);
     TREZoTitulo& a = Titulo("123");
-    a.Mensagem.Add("Primeira linha");
+    a.Mensagem().Add("Primeira linha");
     Avalista(a, "Garantidora Sul");
     auto r = Remessa("versao2");
     ASSERT_EQ(r.size(), 4u);   // header, 1, 7, trailer
@@ -125,7 +125,7 @@ TEST_F(MoneyPlus, Remessa400Versoes2E3) {
                    "avalista 7");
 
     b.Banco.SetLayoutVersaoArquivo(3);
-    a.Mensagem.Add("Segunda linha");
+    a.Mensagem().Add("Segunda linha");
     r = Remessa("versao3");
     ASSERT_EQ(r.size(), 5u);   // header, 1, 2 (base), 2 (second), trailer
     ConferirCampos(r[2], {{1, "2"}, {2, E("SEGUNDA LINHA", 80)}, {395, "000003"}}, "mensagens 2");

@@ -154,7 +154,7 @@ const char* TipoChavePIX(TREZoPIXTipoChave t) {
 }
 
 std::string LinhaMensagem(const TREZoTitulo& t, int i) {
-    return i < t.Mensagem.Count() ? t.Mensagem[i] : std::string();
+    return i < t.Mensagem().Count() ? t.Mensagem()[i] : std::string();
 }
 
 const char* const kErroEspecie = "Espécie de documento informada incorretamente!";
@@ -255,7 +255,7 @@ std::string TREZoBancoSantander::GetCodigoEspecieDocumento(TREZoTitulo& t) {
 }
 
 std::string TREZoBancoSantander::GetTipoInscricaoSacado(TREZoTitulo& t) {
-    switch (t.Sacado.Pessoa) {
+    switch (t.Sacado().Pessoa) {
         case pFisica: return "01";
         case pJuridica: return "02";
         case pOutras: return "99";
@@ -425,7 +425,7 @@ void TREZoBancoSantander::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
     const std::string nn = ZT(rtl::RightStr(t.GetNossoNumero(), 7), 7);
     const std::string transmissao = rtl::Trim(c.CodigoTransmissao);
     const std::string conta = rtl::RightStr(c.GetConta(), 1);
-    const TREZoSacado& s = t.Sacado;
+    const TREZoSacado& s = t.Sacado();
     const int64_t valor = CentavosCodigoBarras(t.GetValorDocumento());
 
     TRegistroCNAB r(400);
@@ -499,8 +499,8 @@ std::string TREZoBancoSantander::GerarRegistroHeader240(int numeroRemessa) {
 
 std::string TREZoBancoSantander::GerarRegistroTransacao240(TREZoTitulo& t) {
     const TREZoCedente& c = Cedente();
-    const TREZoSacado& s = t.Sacado;
-    const TREZoSacadoAvalista& av = s.SacadoAvalista;
+    const TREZoSacado& s = t.Sacado();
+    const TREZoSacadoAvalista& av = s.SacadoAvalista();
     const rtl::TDateTime venc = t.GetVencimento();
     // Everything that may refuse the title comes before any segment is counted.
     const std::string mov = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
@@ -660,8 +660,8 @@ void TREZoBancoSantander::LerRetorno400(const TLinhasRetorno& linhas) {
                 const std::string m = Sub(l, p, p + 2);
                 if (m == "   " || m.empty())
                     continue;
-                t.MotivoRejeicaoComando.Add(m);
-                t.DescricaoMotivoRejeicaoComando.Add(
+                t.MotivoRejeicaoComando().Add(m);
+                t.DescricaoMotivoRejeicaoComando().Add(
                     CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, NumeroOu(m, 0)));
             }
         }
@@ -679,7 +679,7 @@ void TREZoBancoSantander::LerRetorno400(const TLinhasRetorno& linhas) {
         t.Aceite = Campo(l, 294, 294) == "N" ? 1 : 0;
         if (NumeroOu(Campo(l, 296, 301), 0) != 0)
             t.DataCredito = LerDataCNAB(Campo(l, 296, 301));
-        t.Sacado.NomeSacado = DeLatin1(Campo(l, 302, 337));
+        t.Sacado().NomeSacado = DeLatin1(Campo(l, 302, 337));
     }
 }
 
@@ -724,13 +724,13 @@ void TREZoBancoSantander::LerRetorno240(const TLinhasRetorno& linhas) {
             t.SetValorDocumento(LerValorCNAB(Campo(l, 78, 92)));
             t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 194, 208));
             if (Campo(l, 128, 128) != "1") {
-                t.Sacado.Pessoa = pJuridica;
-                t.Sacado.CNPJCPF = rtl::Trim(Campo(l, 129, 143));
+                t.Sacado().Pessoa = pJuridica;
+                t.Sacado().CNPJCPF = rtl::Trim(Campo(l, 129, 143));
             } else {
-                t.Sacado.Pessoa = pFisica;
-                t.Sacado.CNPJCPF = rtl::Trim(Campo(l, 133, 143));
+                t.Sacado().Pessoa = pFisica;
+                t.Sacado().CNPJCPF = rtl::Trim(Campo(l, 133, 143));
             }
-            t.Sacado.NomeSacado = rtl::Trim(DeLatin1(Campo(l, 144, 183)));
+            t.Sacado().NomeSacado = rtl::Trim(DeLatin1(Campo(l, 144, 183)));
             const std::string codigo = Sub(l, 16, 17);
             static const struct {
                 const char* codigo;
@@ -754,8 +754,8 @@ void TREZoBancoSantander::LerRetorno240(const TLinhasRetorno& linhas) {
                     const int n = NumeroOu(m, 0);
                     if (n <= 0)
                         continue;
-                    t.MotivoRejeicaoComando.Add(m);
-                    t.DescricaoMotivoRejeicaoComando.Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, n));
+                    t.MotivoRejeicaoComando().Add(m);
+                    t.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, n));
                 }
             }
         } else if (seg == "U" && atual) {

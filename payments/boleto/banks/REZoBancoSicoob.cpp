@@ -186,8 +186,8 @@ std::string UmSicoob(const std::string& s, const char* vazio) { return s.empty()
 // The message lines joined without separator, as Latin-1 bytes.
 std::string MensagemJuntaSicoob(const TREZoTitulo& t, bool aparar) {
     std::string r;
-    for (int i = 0; i < t.Mensagem.Count(); ++i) {
-        std::string l = aparar ? rtl::Trim(t.Mensagem[i]) : t.Mensagem[i];
+    for (int i = 0; i < t.Mensagem().Count(); ++i) {
+        std::string l = aparar ? rtl::Trim(t.Mensagem()[i]) : t.Mensagem()[i];
         for (char c : l)
             if (c != '\r' && c != '\n') r += c;
     }
@@ -310,7 +310,7 @@ std::string TREZoBancoSicoob::CodMotivoRejeicaoToDescricao(TREZoTipoOcorrencia t
 }
 
 TREZoPessoa TREZoBancoSicoob::PessoaDoSacado(const TREZoTitulo& t) const {
-    return DigitosSicoob(t.Sacado.CNPJCPF).size() < 12 ? pFisica : pJuridica;
+    return DigitosSicoob(t.Sacado().CNPJCPF).size() < 12 ? pFisica : pJuridica;
 }
 
 // ---- CNAB 400 -----------------------------------------------------------------------------------
@@ -328,7 +328,7 @@ void TREZoBancoSicoob::GerarRegistroHeader400(int numeroRemessa, TListaRegistros
 void TREZoBancoSicoob::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
     if (t.GetCarteira().empty()) throw rtl::Exception("Carteira Inválida.\r\n");
     const TREZoCedente& c = Cedente();
-    const TREZoSacado& s = t.Sacado;
+    const TREZoSacado& s = t.Sacado();
     const std::string agencia = ZT(DigitosSicoob(c.GetAgencia()), 4);
     const std::string pessoa = s.Pessoa == pFisica ? "01" : s.Pessoa == pJuridica ? "02" : "99";
     TRegistroCNAB r(400);
@@ -382,8 +382,8 @@ std::string TREZoBancoSicoob::GerarRegistroHeader240(int numeroRemessa) {
 
 std::string TREZoBancoSicoob::GerarRegistroTransacao240(TREZoTitulo& t) {
     const TREZoCedente& c = Cedente();
-    const TREZoSacado& s = t.Sacado;
-    const TREZoSacadoAvalista& a = s.SacadoAvalista;
+    const TREZoSacado& s = t.Sacado();
+    const TREZoSacadoAvalista& a = s.SacadoAvalista();
     const std::string nn = t.GetNossoNumero();
     const std::string campoNN =
         nn.find_first_not_of('0') != std::string::npos ? rtl::SomenteNumeros(MontarCampoNossoNumero(t)) : nn;
@@ -590,16 +590,16 @@ void TREZoBancoSicoob::LerRetorno240(const TLinhasRetorno& linhas) {
             t->SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));
             t->SeuNumero = rtl::Trim(DeLatin1(Sub(l, 106, 130)));
             const std::string pessoa = Sub(l, 133, 133);
-            t->Sacado.Pessoa = pessoa == "1" ? pFisica : pessoa == "2" ? pJuridica : pOutras;
-            t->Sacado.CNPJCPF = Sub(l, 134, 148);
-            t->Sacado.NomeSacado = DeLatin1(Sub(l, 149, 188));
+            t->Sacado().Pessoa = pessoa == "1" ? pFisica : pessoa == "2" ? pJuridica : pOutras;
+            t->Sacado().CNPJCPF = Sub(l, 134, 148);
+            t->Sacado().NomeSacado = DeLatin1(Sub(l, 149, 188));
             t->ValorDespesaCobranca = LerValorCNAB(Campo(l, 199, 213));
             if (codigo == "06" || codigo == "09" || codigo == "17") t->CodigoLiquidacao = Sub(l, 214, 215);
             for (int p = 214; p <= 222; p += 2) {
                 const int m = NumeroOu(Sub(l, p, p + 1), 0);
                 if (m == 0) continue;
-                t->MotivoRejeicaoComando.Add(ZN(m, 2));
-                t->DescricaoMotivoRejeicaoComando.Add(CodMotivoRejeicaoToDescricao(t->OcorrenciaOriginal.Tipo, m));
+                t->MotivoRejeicaoComando().Add(ZN(m, 2));
+                t->DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(t->OcorrenciaOriginal.Tipo, m));
             }
         } else if (segmento == "U" && t) {
             LerValoresSegmentoU(*t, l);
@@ -608,8 +608,8 @@ void TREZoBancoSicoob::LerRetorno240(const TLinhasRetorno& linhas) {
         } else if (segmento == "W" && t) {
             const std::string m = Sub(l, 29, 30);
             const int codigo = rtl::StrToInt(m);
-            t->MotivoRejeicaoComando.Add(m);
-            t->DescricaoMotivoRejeicaoComando.Add(
+            t->MotivoRejeicaoComando().Add(m);
+            t->DescricaoMotivoRejeicaoComando().Add(
                 CodMotivoRejeicaoToDescricao(CodOcorrenciaToTipo(NumeroOu(Sub(l, 16, 17), 0)), codigo));
         }
     }

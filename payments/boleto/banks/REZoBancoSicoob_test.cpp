@@ -96,7 +96,7 @@ TEST_F(Sicoob, Remessa400CampoACampo) {
     t.DataDesconto = EncodeDate(2024, 5, 15);
     t.ValorDesconto = rtl::StrToCurr("5,00");
     t.SetDiasDeProtesto(5);
-    for (const char* m : {"  Pagar até  ", "o vencimento", "muito texto para caber aqui"}) t.Mensagem.Add(m);
+    for (const char* m : {"  Pagar até  ", "o vencimento", "muito texto para caber aqui"}) t.Mensagem().Add(m);
     const auto r = Registros(Remessa("titulo"));
     ASSERT_EQ(r.size(), 3u);
     ConferirLayout(r[0], {{1, 11, "01REMESSA01"}, {12, 8, L1("COBRANÇA")}, {20, 7, B(7)}, {27, 4, "4321"},
@@ -129,7 +129,7 @@ TEST_F(Sicoob, Remessa400CampoACampo) {
 TEST_F(Sicoob, Remessa240CampoACampo) {
     b.LayoutRemessa = c240;
     TREZoTitulo& a = Titulo();
-    a.Sacado.Pessoa = pOutras;
+    a.Sacado().Pessoa = pOutras;
     a.CodigoMoraJuros = TAXA_MENSAL;
     a.ValorMoraJuros = 1.5;
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
@@ -143,13 +143,13 @@ TEST_F(Sicoob, Remessa240CampoACampo) {
     a.DataMulta = EncodeDate(2024, 5, 21);
     a.DataLimitePagamento = EncodeDate(2024, 6, 20);
     a.SetDiasDeProtesto(5);
-    a.Sacado.SacadoAvalista.Pessoa = pJuridica;
-    a.Sacado.SacadoAvalista.CNPJCPF = "11.222.333/0001-81";
-    a.Sacado.SacadoAvalista.NomeAvalista = "Avalista";
-    a.Mensagem.Add(std::string(120, 'a'));
-    a.Mensagem.Add(std::string(130, 'b'));
+    a.Sacado().SacadoAvalista().Pessoa = pJuridica;
+    a.Sacado().SacadoAvalista().CNPJCPF = "11.222.333/0001-81";
+    a.Sacado().SacadoAvalista().NomeAvalista = "Avalista";
+    a.Mensagem().Add(std::string(120, 'a'));
+    a.Mensagem().Add(std::string(130, 'b'));
     TREZoTitulo& c = Titulo("901", "77", "50,25");
-    c.Sacado.CNPJCPF = "11.222.333/0001-81";
+    c.Sacado().CNPJCPF = "11.222.333/0001-81";
     const auto r = Registros(Remessa("dois-titulos"));
     ASSERT_EQ(r.size(), 12u);
     const std::string hoje = HojeSicoob("ddmmyyyy");
@@ -199,7 +199,7 @@ TEST_F(Sicoob, Remessa240CampoACampo) {
     EXPECT_EQ(r[6].substr(117, 24), "0" + Z(8) + Z(15));
     EXPECT_EQ(r[7].substr(17, 1), "2");
     EXPECT_EQ(r[9].substr(8, 6), "00008S");
-    EXPECT_EQ(c.Sacado.Pessoa, pFisica) << "o título fica como estava";
+    EXPECT_EQ(c.Sacado().Pessoa, pFisica) << "o título fica como estava";
     EXPECT_EQ(a.GetCodigoMora(), "");
     ConferirLayout(r[10], {{1, 8, "75600015"}, {9, 9, B(9)}, {18, 6, "000010"}, {24, 6, "000002"},
                            {30, 17, D("15025", 17)}, {47, 69, Z(69)}, {116, 125, B(125)}},
@@ -299,7 +299,7 @@ TEST_F(Sicoob, Retorno400) {
     EXPECT_EQ(t.ValorRecebido, rtl::StrToCurr("97,00"));
     EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 0.5);
     EXPECT_EQ(t.ValorOutrosCreditos, rtl::StrToCurr("0,05"));
-    EXPECT_EQ(t.MotivoRejeicaoComando.Count(), 0);
+    EXPECT_EQ(t.MotivoRejeicaoComando().Count(), 0);
     TREZoTitulo& r = *b.ListadeBoletos[1];
     EXPECT_EQ(r.OcorrenciaOriginal.Tipo, 247);
     EXPECT_EQ(r.DataCredito, 0);
@@ -357,25 +357,25 @@ TEST_F(Sicoob, Retorno240) {
     EXPECT_EQ(t.GetNossoNumero(), "000001234");   // positions 40-46 without the whole number
     EXPECT_EQ(t.GetCarteira(), "101");
     EXPECT_EQ(t.GetVencimento(), EncodeDate(2024, 5, 20));
-    EXPECT_EQ(t.Sacado.Pessoa, pFisica);
-    EXPECT_EQ(t.Sacado.CNPJCPF, "000012345678909");
+    EXPECT_EQ(t.Sacado().Pessoa, pFisica);
+    EXPECT_EQ(t.Sacado().CNPJCPF, "000012345678909");
     EXPECT_EQ(t.SeuNumero, "SEU-1");
     EXPECT_EQ(t.CodigoLiquidacao, "03");
-    ASSERT_EQ(t.MotivoRejeicaoComando.Count(), 2);
-    EXPECT_EQ(t.MotivoRejeicaoComando[0], "03");
-    EXPECT_EQ(t.DescricaoMotivoRejeicaoComando[0], "Liquidação no Guichê de Caixa em Dinheiro");
-    EXPECT_EQ(t.DescricaoMotivoRejeicaoComando[1], "Liquidação na Internet (Home banking)");
+    ASSERT_EQ(t.MotivoRejeicaoComando().Count(), 2);
+    EXPECT_EQ(t.MotivoRejeicaoComando()[0], "03");
+    EXPECT_EQ(t.DescricaoMotivoRejeicaoComando()[0], "Liquidação no Guichê de Caixa em Dinheiro");
+    EXPECT_EQ(t.DescricaoMotivoRejeicaoComando()[1], "Liquidação na Internet (Home banking)");
     EXPECT_EQ(t.ValorRecebido, rtl::StrToCurr("98,50"));
     EXPECT_EQ(t.DataOcorrencia, EncodeDate(2024, 5, 21));
     EXPECT_EQ(t.DataCredito, EncodeDate(2024, 5, 23));
     TREZoTitulo& r = *b.ListadeBoletos[1];
     EXPECT_EQ(r.OcorrenciaOriginal.Tipo, 247);
     EXPECT_EQ(r.CodigoLiquidacao, "");
-    ASSERT_EQ(r.MotivoRejeicaoComando.Count(), 3);
-    EXPECT_EQ(r.DescricaoMotivoRejeicaoComando[0], "Nosso Número Inválido");
-    EXPECT_EQ(r.DescricaoMotivoRejeicaoComando[1], "Carteira Inválida");
-    EXPECT_EQ(r.MotivoRejeicaoComando[2], "63");
-    EXPECT_EQ(r.DescricaoMotivoRejeicaoComando[2], "Entrada para Título já Cadastrado");
+    ASSERT_EQ(r.MotivoRejeicaoComando().Count(), 3);
+    EXPECT_EQ(r.DescricaoMotivoRejeicaoComando()[0], "Nosso Número Inválido");
+    EXPECT_EQ(r.DescricaoMotivoRejeicaoComando()[1], "Carteira Inválida");
+    EXPECT_EQ(r.MotivoRejeicaoComando()[2], "63");
+    EXPECT_EQ(r.DescricaoMotivoRejeicaoComando()[2], "Entrada para Título já Cadastrado");
     b.LerNossoNumeroCompleto = true;
     LerRetornoTexto(b, Retorno240Sicoob());
     EXPECT_EQ(b.ListadeBoletos[0]->GetNossoNumero(), "000012345");

@@ -486,8 +486,8 @@ void TREZoBancoSicredi::GerarRegistroHeader400(int numeroRemessa, TListaRegistro
 
 void TREZoBancoSicredi::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
     const TREZoCedente& c = Cedente();
-    const TREZoSacado& s = t.Sacado;
-    const TREZoSacadoAvalista& a = s.SacadoAvalista;
+    const TREZoSacado& s = t.Sacado();
+    const TREZoSacadoAvalista& a = s.SacadoAvalista();
     const TREZoTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
     const std::string instrucao = CodigoDoTipo(kInstrucoes400Sicredi, tipo, "01");
     const bool modoA = ModoCobranca() == "A";
@@ -560,17 +560,17 @@ void TREZoBancoSicredi::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistro
     };
     fechar(r);
 
-    if (t.Mensagem.Count() > 0 && tipo != 1) {
+    if (t.Mensagem().Count() > 0 && tipo != 1) {
         TRegistroCNAB m(400);
         m.L("2").Brancos(11).ZT(nn, 9);
-        for (int i = 0; i < 4; ++i) m.X(LinhaSicredi(t.Mensagem, i), 80);
+        for (int i = 0; i < 4; ++i) m.X(LinhaSicredi(t.Mensagem(), i), 80);
         m.L(seu).Brancos(43);
         fechar(m);
     }
-    for (int bloco = 0; bloco < 2 && t.Informativo.Count() > bloco * 4; ++bloco) {
+    for (int bloco = 0; bloco < 2 && t.Informativo().Count() > bloco * 4; ++bloco) {
         TRegistroCNAB e(400);
         e.L("5E").ZT(c.CodigoCedente, 5).L(modoA ? seu : ZT(nn, 10)).L(" ").L(bloco == 0 ? ModoCobranca() : "A");
-        for (int i = bloco * 4; i < bloco * 4 + 4; ++i) e.Z(i + 1, 2).X(LinhaSicredi(t.Informativo, i), 80);
+        for (int i = bloco * 4; i < bloco * 4 + 4; ++i) e.Z(i + 1, 2).X(LinhaSicredi(t.Informativo(), i), 80);
         e.Brancos(47);
         fechar(e);
     }
@@ -669,16 +669,16 @@ void TREZoBancoSicredi::LerRetorno400(const TLinhasRetorno& linhas) {
         t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116));
         if (ocorrencia == 19) {
             const std::string m = Sub(l, 295, 295);
-            t.MotivoRejeicaoComando.Add(m);
-            t.DescricaoMotivoRejeicaoComando.Add(m == "A" ? "A - Aceito" : "D - Desprezado");
+            t.MotivoRejeicaoComando().Add(m);
+            t.DescricaoMotivoRejeicaoComando().Add(m == "A" ? "A - Aceito" : "D - Desprezado");
             continue;
         }
         const int motivos = simples ? 5 : 1;
         for (int k = 0; k < motivos; ++k) {
             const std::string m = Sub(l, 319 + 2 * k, 320 + 2 * k);
             if (k > 0 && (m == "00" || rtl::Trim(m).empty())) continue;
-            t.MotivoRejeicaoComando.Add(m);
-            t.DescricaoMotivoRejeicaoComando.Add(CodMotivoToDescricao(t.OcorrenciaOriginal.Tipo, m));
+            t.MotivoRejeicaoComando().Add(m);
+            t.DescricaoMotivoRejeicaoComando().Add(CodMotivoToDescricao(t.OcorrenciaOriginal.Tipo, m));
         }
     }
 }
@@ -714,8 +714,8 @@ std::string TREZoBancoSicredi::GerarRegistroHeader240(int numeroRemessa) {
 
 std::string TREZoBancoSicredi::GerarRegistroTransacao240(TREZoTitulo& t) {
     const TREZoCedente& c = Cedente();
-    const TREZoSacado& s = t.Sacado;
-    const TREZoSacadoAvalista& a = s.SacadoAvalista;
+    const TREZoSacado& s = t.Sacado();
+    const TREZoSacadoAvalista& a = s.SacadoAvalista();
     const bool pix = !c.PIX.Chave.empty();
     segmentos_ = pix ? 4 : 3;
     const int64_t primeiro = static_cast<int64_t>(QtdTitulosLote++) * segmentos_ + 1;
@@ -822,9 +822,9 @@ void TREZoBancoSicredi::LerRetorno240(const TLinhasRetorno& linhas) {
         if (Campo(l, 14, 14) != "T") continue;
         TREZoTitulo& t = b.AdicionarTitulo();
         const std::string pessoa = Sub(l, 133, 133);
-        t.Sacado.Pessoa = pessoa == "1" ? pFisica : pessoa == "2" ? pJuridica : pOutras;
-        t.Sacado.CNPJCPF = pessoa == "1" ? Sub(l, 138, 148) : pessoa == "2" ? Sub(l, 135, 148) : Sub(l, 134, 148);
-        t.Sacado.NomeSacado = rtl::Trim(DeLatin1(Sub(l, 149, 188)));
+        t.Sacado().Pessoa = pessoa == "1" ? pFisica : pessoa == "2" ? pJuridica : pOutras;
+        t.Sacado().CNPJCPF = pessoa == "1" ? Sub(l, 138, 148) : pessoa == "2" ? Sub(l, 135, 148) : Sub(l, 134, 148);
+        t.Sacado().NomeSacado = rtl::Trim(DeLatin1(Sub(l, 149, 188)));
         t.NumeroDocumento = rtl::Trim(DeLatin1(Sub(l, 59, 73)));
         t.SeuNumero = rtl::Trim(DeLatin1(Sub(l, 106, 130)));
         t.SetCarteira(Sub(l, 58, 58));
@@ -847,8 +847,8 @@ void TREZoBancoSicredi::LerRetorno240(const TLinhasRetorno& linhas) {
         for (int p = 214; p <= 222; p += 2) {
             const std::string m = Sub(l, p, p + 1);
             if (rtl::Trim(m).empty()) continue;
-            t.MotivoRejeicaoComando.Add(m);
-            t.DescricaoMotivoRejeicaoComando.Add(CodMotivoToDescricao(t.OcorrenciaOriginal.Tipo, m));
+            t.MotivoRejeicaoComando().Add(m);
+            t.DescricaoMotivoRejeicaoComando().Add(CodMotivoToDescricao(t.OcorrenciaOriginal.Tipo, m));
         }
     }
 }

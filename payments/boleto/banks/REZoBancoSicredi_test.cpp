@@ -77,9 +77,9 @@ protected:
         t.ValorAbatimento = rtl::StrToCurr("2,00");
         t.ValorDesconto2 = rtl::StrToCurr("3,00");
         t.DataDesconto2 = EncodeDate(2024, 5, 10);
-        for (const char* m : {"Mensagem um", "Não receber após", "três", "quatro"}) t.Mensagem.Add(m);
-        for (const char* m : {"info 1", "info 2", "info 3", "info 4", "info 5", "info 6"}) t.Informativo.Add(m);
-        TREZoSacadoAvalista& a = t.Sacado.SacadoAvalista;
+        for (const char* m : {"Mensagem um", "Não receber após", "três", "quatro"}) t.Mensagem().Add(m);
+        for (const char* m : {"info 1", "info 2", "info 3", "info 4", "info 5", "info 6"}) t.Informativo().Add(m);
+        TREZoSacadoAvalista& a = t.Sacado().SacadoAvalista();
         a.Pessoa = pJuridica;
         a.NomeAvalista = "Avalista Ltda";
         a.CNPJCPF = "11.222.333/0001-81";
@@ -90,7 +90,7 @@ protected:
         a.Cidade = "Joinville";
         a.UF = "SC";
         a.CEP = "89200-000";
-        t.RetornoWeb.TituloRet.TxId = "txid123abc";
+        t.RetornoWeb().TituloRet.TxId = "txid123abc";
         return t;
     }
     TREZoBoleto b;
@@ -204,9 +204,9 @@ TEST_F(Sicredi, Remessa400ModoACampoACampo) {
 TEST_F(Sicredi, Remessa400ModoC) {
     b.Cedente.Modalidade = "3";
     TREZoTitulo& t = TituloCompleto();
-    t.Mensagem.Clear();
-    t.Informativo.Clear();
-    t.Sacado.SacadoAvalista = TREZoSacadoAvalista();
+    t.Mensagem().Clear();
+    t.Informativo().Clear();
+    t.Sacado().SacadoAvalista() = TREZoSacadoAvalista();
     t.ValorDesconto2 = rtl::Currency();
     const auto r = Registros(Remessa("modo-c"));
     ASSERT_EQ(r.size(), 3u);
@@ -239,7 +239,7 @@ TEST_F(Sicredi, Remessa400Casos) {
         {"espécie NP", [](TREZoTitulo& t) { t.EspecieDoc = "NP"; }, 149, "C"},
         {"aceite", [](TREZoTitulo& t) { t.Aceite = 0; }, 150, "S"},
         {"sem seu número", [](TREZoTitulo& t) { t.SeuNumero.clear(); }, 111, E("NF123", 10)},
-        {"empresa pagadora", [](TREZoTitulo& t) { t.Sacado.CNPJCPF = "11.222.333/0001-81"; }, 219, "2"},
+        {"empresa pagadora", [](TREZoTitulo& t) { t.Sacado().CNPJCPF = "11.222.333/0001-81"; }, 219, "2"},
         {"emitido pelo banco", [](TREZoTitulo& t) { t.EmissaoPeloBanco = true; }, 72, "S A"},
         {"baixa", [](TREZoTitulo& t) { t.OcorrenciaOriginal.Tipo = 1; }, 109, "02"},
         {"negativar", [](TREZoTitulo& t) { t.OcorrenciaOriginal.Tipo = 47; }, 109, "45"},
@@ -260,7 +260,7 @@ TEST_F(Sicredi, Remessa400Casos) {
     b.ListadeBoletos.clear();
     TREZoTitulo& baixa = Titulo();
     baixa.OcorrenciaOriginal.Tipo = 1;
-    for (const char* m : {"a", "b", "c", "d"}) baixa.Mensagem.Add(m);
+    for (const char* m : {"a", "b", "c", "d"}) baixa.Mensagem().Add(m);
     EXPECT_EQ(Registros(Remessa("baixa")).size(), 3u);
     // Refusals, and no file is written: a fine too wide for its four digits,
     // an interest code another bank allowed.
@@ -363,8 +363,8 @@ TEST_F(Sicredi, Remessa240HibridoMantemACaixa) {
     b.LayoutRemessa = c240;
     b.Cedente.PIX.Chave = "chave@pix.com";
     TREZoTitulo& a = Titulo();
-    a.RetornoWeb.TituloRet.TxId = "txidMinusculo01";
-    Titulo("00018").RetornoWeb.TituloRet.TxId = "txid2";
+    a.RetornoWeb().TituloRet.TxId = "txidMinusculo01";
+    Titulo("00018").RetornoWeb().TituloRet.TxId = "txid2";
     const auto r = Registros(Remessa("hibrido"));
     ASSERT_EQ(r.size(), 12u);
     ConferirLayout(r[5], {{1, 8, "74800013"}, {9, 5, "00004"}, {14, 1, "Y"}, {15, 1, " "}, {16, 2, "01"},
@@ -403,8 +403,8 @@ TEST_F(Sicredi, Remessa240Casos) {
     // The address without a number, a seven-digit postal code.
     b.ListadeBoletos.clear();
     TREZoTitulo& t = Titulo();
-    t.Sacado.Numero.clear();
-    t.Sacado.CEP = "1234567";
+    t.Sacado().Numero.clear();
+    t.Sacado().CEP = "1234567";
     const auto r = Registros(Remessa("sem-numero"));
     EXPECT_EQ(r[3].substr(73, 40), E("RUA A", 40));
     EXPECT_EQ(r[3].substr(128, 8), "01234567");
@@ -462,10 +462,10 @@ TEST_F(Sicredi, Retorno400) {
     EXPECT_EQ(a.DataCredito, EncodeDate(2024, 5, 22));
     EXPECT_EQ(a.DataOcorrencia, EncodeDate(2024, 5, 21));
     EXPECT_EQ(a.OcorrenciaOriginal.Tipo, 205);
-    ASSERT_EQ(a.MotivoRejeicaoComando.Count(), 2);   // "00" and blanks are not reasons
-    EXPECT_EQ(a.DescricaoMotivoRejeicaoComando[0],
+    ASSERT_EQ(a.MotivoRejeicaoComando().Count(), 2);   // "00" and blanks are not reasons
+    EXPECT_EQ(a.DescricaoMotivoRejeicaoComando()[0],
               "H5-Recebimento de liquidação fora da rede Sicredi - VLB Inferior - Via compensação");
-    EXPECT_EQ(a.DescricaoMotivoRejeicaoComando[1], "X0-Pago com cheque");
+    EXPECT_EQ(a.DescricaoMotivoRejeicaoComando()[1], "X0-Pago com cheque");
     EXPECT_EQ(a.GetQrCode().TxId(), "TXIDSICREDI0001");
     EXPECT_EQ(a.GetQrCode().Url(), "pix.sicredi.com.br/qr/v2/cobv/abc");
     EXPECT_EQ(a.GetQrCode().EMV(), "00020101021226");
@@ -473,13 +473,13 @@ TEST_F(Sicredi, Retorno400) {
     TREZoTitulo& c = *b.ListadeBoletos[1];
     EXPECT_EQ(c.GetNossoNumero(), "242000188");
     EXPECT_EQ(c.GetVencimento(), 0);
-    ASSERT_EQ(c.MotivoRejeicaoComando.Count(), 1);
-    EXPECT_EQ(c.DescricaoMotivoRejeicaoComando[0], "00-Ocorrência aceita, entrada confirmada");
+    ASSERT_EQ(c.MotivoRejeicaoComando().Count(), 1);
+    EXPECT_EQ(c.DescricaoMotivoRejeicaoComando()[0], "00-Ocorrência aceita, entrada confirmada");
     // Code 19 takes its single reason from position 295.
     TREZoTitulo& p = *b.ListadeBoletos[2];
     EXPECT_EQ(p.OcorrenciaOriginal.Tipo, 241);
-    EXPECT_EQ(p.MotivoRejeicaoComando[0], "X");
-    EXPECT_EQ(p.DescricaoMotivoRejeicaoComando[0], "D - Desprezado");
+    EXPECT_EQ(p.MotivoRejeicaoComando()[0], "X");
+    EXPECT_EQ(p.DescricaoMotivoRejeicaoComando()[0], "D - Desprezado");
     // With the whole nosso número.
     b.LerNossoNumeroCompleto = true;
     LerRetornoTexto(b, Retorno400());
@@ -549,9 +549,9 @@ TEST_F(Sicredi, Retorno240) {
     ASSERT_EQ(b.ListadeBoletos.size(), 2u);
     TREZoTitulo& a = *b.ListadeBoletos[0];
     EXPECT_EQ(a.GetNossoNumero(), "024200017");
-    EXPECT_EQ(a.Sacado.Pessoa, pFisica);
-    EXPECT_EQ(a.Sacado.CNPJCPF, "12345678909");
-    EXPECT_EQ(a.Sacado.NomeSacado, "JOSE DA SILVA");
+    EXPECT_EQ(a.Sacado().Pessoa, pFisica);
+    EXPECT_EQ(a.Sacado().CNPJCPF, "12345678909");
+    EXPECT_EQ(a.Sacado().NomeSacado, "JOSE DA SILVA");
     EXPECT_EQ(a.NumeroDocumento, "NF123");
     EXPECT_EQ(a.SeuNumero, "SEU-1");
     EXPECT_EQ(a.GetVencimento(), EncodeDate(2024, 5, 20));
@@ -560,19 +560,19 @@ TEST_F(Sicredi, Retorno240) {
     EXPECT_EQ(a.ValorRecebido, rtl::StrToCurr("198,50"));
     EXPECT_EQ(a.OcorrenciaOriginal.Tipo, 205);
     EXPECT_EQ(a.DataCredito, a.DataOcorrencia);
-    EXPECT_EQ(a.DescricaoMotivoRejeicaoComando[0], "61 - Liquidação PIX ");
+    EXPECT_EQ(a.DescricaoMotivoRejeicaoComando()[0], "61 - Liquidação PIX ");
     EXPECT_EQ(a.GetQrCode().TxId(), "TXIDSICREDI0001");
     EXPECT_EQ(a.GetQrCode().Url(), "pix.sicredi.com.br/qr/v2/cobv/abc");
     EXPECT_TRUE(CRCPixConfere(a.GetQrCode().EMV())) << a.GetQrCode().EMV();
     TREZoTitulo& c = *b.ListadeBoletos[1];
-    EXPECT_EQ(c.Sacado.Pessoa, pJuridica);
-    EXPECT_EQ(c.Sacado.CNPJCPF, "11222333000181");
+    EXPECT_EQ(c.Sacado().Pessoa, pJuridica);
+    EXPECT_EQ(c.Sacado().CNPJCPF, "11222333000181");
     EXPECT_EQ(c.DataCredito, EncodeDate(2024, 5, 23));
     EXPECT_EQ(c.GetQrCode().EMV(), "");
-    ASSERT_EQ(c.MotivoRejeicaoComando.Count(), 3);
-    EXPECT_EQ(c.DescricaoMotivoRejeicaoComando[0], "A5 - Registro Rejeitado – Título já Liquidado");
-    EXPECT_EQ(c.DescricaoMotivoRejeicaoComando[1], "");
-    EXPECT_EQ(c.DescricaoMotivoRejeicaoComando[2], "02 - Outros motivos");
+    ASSERT_EQ(c.MotivoRejeicaoComando().Count(), 3);
+    EXPECT_EQ(c.DescricaoMotivoRejeicaoComando()[0], "A5 - Registro Rejeitado – Título já Liquidado");
+    EXPECT_EQ(c.DescricaoMotivoRejeicaoComando()[1], "");
+    EXPECT_EQ(c.DescricaoMotivoRejeicaoComando()[2], "02 - Outros motivos");
 }
 
 TEST_F(Sicredi, Retorno240Recusas) {

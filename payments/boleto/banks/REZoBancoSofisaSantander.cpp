@@ -258,7 +258,7 @@ void TREZoBancoSofisaSantander::GerarRegistroHeader400(int, TListaRegistros& lin
 
 void TREZoBancoSofisaSantander::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
     const TREZoCedente& c = Cedente();
-    const TREZoSacado& s = t.Sacado;
+    const TREZoSacado& s = t.Sacado();
     const rtl::TDateTime venc = t.GetVencimento(), prot = t.GetDataProtesto();
     const std::string tipoCobranca = CodigoTipoCobranca(t);
     const char* especieCodigo = EspecieSofisa(rtl::Trim(t.EspecieDoc));
@@ -300,11 +300,11 @@ void TREZoBancoSofisaSantander::GerarRegistroTransacao400(TREZoTitulo& t, TLista
     if (!t.ListaDadosNFe.empty())
         r.L(ParaLatin1(t.ListaDadosNFe[0].ChaveNFe));
     std::string mensagens;
-    if (t.Mensagem.Count() > 0) {
+    if (t.Mensagem().Count() > 0) {
         TRegistroCNAB m(400);
         m.L("2").L("0");
         std::string texto;
-        for (int i = 0; i < 5; ++i) texto += XT(i < t.Mensagem.Count() ? t.Mensagem[i] : std::string(), 69);
+        for (int i = 0; i < 5; ++i) texto += XT(i < t.Mensagem().Count() ? t.Mensagem()[i] : std::string(), 69);
         m.L(texto).Brancos(47).Z(static_cast<int64_t>(linhas.size()) + 2, 6);
         mensagens = MaiusculasAscii(std::move(m.Texto()));
     }
@@ -367,8 +367,8 @@ void TREZoBancoSofisaSantander::LerRetorno400(const TLinhasRetorno& linhas) {
                 const std::string m = Sub(l, p, p + 1);
                 if (m == "00" || m.empty())
                     break;
-                t.MotivoRejeicaoComando.Add(m);
-                t.DescricaoMotivoRejeicaoComando.Add(CodMotivoSofisaToDescricao(t.OcorrenciaOriginal.Tipo, m));
+                t.MotivoRejeicaoComando().Add(m);
+                t.DescricaoMotivoRejeicaoComando().Add(CodMotivoSofisaToDescricao(t.OcorrenciaOriginal.Tipo, m));
             }
         }
         t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));

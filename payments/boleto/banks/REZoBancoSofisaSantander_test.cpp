@@ -89,7 +89,7 @@ TEST_F(Sofisa, Remessa400CampoACampo) {
     a.DataDesconto = EncodeDate(2024, 5, 15);
     const std::string chave = "42240511222333000181550010000012341000012345";
     a.AdicionarDadosNFe().ChaveNFe = chave;
-    for (const char* m : {"Linha um", "Não receber após", "três"}) a.Mensagem.Add(m);
+    for (const char* m : {"Linha um", "Não receber após", "três"}) a.Mensagem().Add(m);
     TREZoTitulo& c = Titulo("101", "7");
     c.PercentualMulta = 10.0;
     c.MultaValorFixo = true;
@@ -210,9 +210,9 @@ TEST_F(Sofisa, Retorno400) {
     EXPECT_EQ(rtl::StrToInt(a.GetNossoNumero()), 123);
     EXPECT_EQ(a.OcorrenciaOriginal.Tipo, 202);
     EXPECT_EQ(a.DataOcorrencia, EncodeDate(2024, 5, 20));
-    ASSERT_EQ(a.MotivoRejeicaoComando.Count(), 1) << "até o primeiro 00";
-    EXPECT_EQ(a.MotivoRejeicaoComando[0], "05");
-    EXPECT_EQ(a.DescricaoMotivoRejeicaoComando[0], "05 Data de Vencimento inválida ou fora do prazo mínimo");
+    ASSERT_EQ(a.MotivoRejeicaoComando().Count(), 1) << "até o primeiro 00";
+    EXPECT_EQ(a.MotivoRejeicaoComando()[0], "05");
+    EXPECT_EQ(a.DescricaoMotivoRejeicaoComando()[0], "05 Data de Vencimento inválida ou fora do prazo mínimo");
     EXPECT_EQ(a.GetVencimento(), EncodeDate(2024, 5, 20));
     EXPECT_EQ(a.GetValorDocumento(), rtl::StrToCurr("150,75"));
     EXPECT_EQ(a.EspecieDoc, "DM");
@@ -222,7 +222,7 @@ TEST_F(Sofisa, Retorno400) {
     EXPECT_EQ(a.DataCredito, EncodeDate(2024, 5, 22));
     TREZoTitulo& o = *b.ListadeBoletos[1];
     EXPECT_EQ(o.OcorrenciaOriginal.Tipo, oc::toRetornoOutrasOcorrencias);
-    EXPECT_EQ(o.MotivoRejeicaoComando.Count(), 0);
+    EXPECT_EQ(o.MotivoRejeicaoComando().Count(), 0);
     EXPECT_EQ(o.EspecieDoc, "DM") << "espécie desconhecida mantém a do título novo";
     EXPECT_EQ(o.DataCredito, 0);
 

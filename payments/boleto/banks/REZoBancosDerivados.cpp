@@ -93,7 +93,7 @@ void TREZoBancoSofisaItau::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegis
     if (Inteiro(t.GetCarteira()) != 109)
         throw rtl::Exception("Carteira não permitida, aceita por enquanto apenas carteira 109(Código 4).");
     const TREZoCedente& c = Cedente();
-    const TREZoSacado& s = t.Sacado;
+    const TREZoSacado& s = t.Sacado();
     const std::string movimento = CodigoDoTipo(kRemessaSofisa, t.OcorrenciaOriginal.Tipo, "01");
     std::string especie = rtl::Trim(t.EspecieDoc);
     for (const auto& e : kEspeciesSofisa)
@@ -123,10 +123,10 @@ void TREZoBancoSofisaItau::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegis
     r.Z(static_cast<int64_t>(linhas.size()) + 1, 6).X(chave, 44);
     linhas.push_back(MaiusculasLatin1(r.Texto()));
 
-    if (t.Mensagem.Count() == 0) return;
+    if (t.Mensagem().Count() == 0) return;
     TRegistroCNAB m(400);
     m.L("2").L("0");
-    for (int i = 0; i < 5; ++i) m.X(i < t.Mensagem.Count() ? t.Mensagem[i] : std::string(), 69);
+    for (int i = 0; i < 5; ++i) m.X(i < t.Mensagem().Count() ? t.Mensagem()[i] : std::string(), 69);
     m.Brancos(47).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
     linhas.push_back(MaiusculasLatin1(m.Texto()));
 }

@@ -434,8 +434,8 @@ std::string TREZoCaixaEconomicaSICOB::GerarRegistroTransacao240(TREZoTitulo& t) 
     const std::string diasBaixa =
         baixa ? ContagemEm(rtl::DaysBetween(venc, t.DataBaixa), 3, MensagemDiasExcedidos(t.GetNossoNumero(), "baixa"))
               : "000";
-    const TREZoSacado& s = t.Sacado;
-    const TREZoSacadoAvalista& av = s.SacadoAvalista;
+    const TREZoSacado& s = t.Sacado();
+    const TREZoSacadoAvalista& av = s.SacadoAvalista();
     const std::string agencia = rtl::SomenteNumeros(c.GetAgencia());
 
     int seq = posicao * 3;
@@ -534,12 +534,12 @@ void TREZoCaixaEconomicaSICOB::GerarRegistroTransacao400(TREZoTitulo& t, TListaR
     const std::string dias =
         protesta ? ContagemEm(rtl::DaysBetween(venc, prot), 2, MensagemDiasExcedidos(t.GetNossoNumero(), "protesto"))
                  : "00";
-    const TREZoSacado& s = t.Sacado;
+    const TREZoSacado& s = t.Sacado();
 
     TRegistroCNAB r(400);
     r.L(rtl::Trim(c.Convenio).size() > 6 ? "7" : "1").L(c.GetTipoInscricao() == pFisica ? "01" : "02");
     r.ZT(rtl::SomenteNumeros(c.GetCNPJCPF()), 14).L(digitosCodigoCedente()).Brancos(2).L("00").X(t.SeuNumero, 25);
-    r.L(nn).L(digito).Brancos(3).X(t.Mensagem.Count() > 0 ? t.Mensagem[0] : std::string(), 30).Z(carteira, 2);
+    r.L(nn).L(digito).Brancos(3).X(t.Mensagem().Count() > 0 ? t.Mensagem()[0] : std::string(), 30).Z(carteira, 2);
     r.L(CodigoDoTipo(kOcorrencia400Sicob, t.OcorrenciaOriginal.Tipo, "01")).X(t.NumeroDocumento, 10);
     r.Data(venc, false).Z(CentavosCodigoBarras(t.GetValorDocumento()), 13).L("104").L("00000");
     r.L(EspecieSicob400(t.EspecieDoc)).L(t.Aceite == 0 ? "A" : "N").Data(t.DataDocumento, false);
@@ -606,8 +606,8 @@ void TREZoCaixaEconomicaSICOB::LerRetorno240(const TLinhasRetorno& linhas) {
             t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 16, 17), 0));
             const std::string motivo = Sub(l, 214, 215);
             if (rtl::Trim(motivo) != "00") {
-                t.MotivoRejeicaoComando.Add(motivo);
-                t.DescricaoMotivoRejeicaoComando.Add(
+                t.MotivoRejeicaoComando().Add(motivo);
+                t.DescricaoMotivoRejeicaoComando().Add(
                     CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, NumeroOu(motivo, 0)));
             }
             t.SetVencimento(DataSicob(l, 74, 76, 78, 4));
@@ -668,8 +668,8 @@ void TREZoCaixaEconomicaSICOB::LerRetorno400(const TLinhasRetorno& linhas) {
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ocorrencia);
         if (ocorrencia >= 2 && ocorrencia <= 10) {
             const std::string motivo = Sub(l, 87, 88);
-            t.MotivoRejeicaoComando.Add(motivo);
-            t.DescricaoMotivoRejeicaoComando.Add(
+            t.MotivoRejeicaoComando().Add(motivo);
+            t.DescricaoMotivoRejeicaoComando().Add(
                 CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, rtl::StrToInt(rtl::Trim(motivo))));
         }
         t.DataOcorrencia = DataSicob(l, 111, 113, 115, 2);

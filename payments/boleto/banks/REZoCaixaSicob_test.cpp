@@ -105,17 +105,17 @@ TEST_F(CaixaSicob, Remessa240) {
     a.PercentualMulta = 2.0;
     a.SetDataProtesto(EncodeDate(2024, 5, 30));
     a.DataBaixa = EncodeDate(2024, 6, 19);
-    a.Sacado.SacadoAvalista.NomeAvalista = "Garantidora Sul S/A";
-    a.Sacado.SacadoAvalista.Pessoa = pJuridica;
-    a.Sacado.SacadoAvalista.CNPJCPF = "11.444.777/0001-61";
+    a.Sacado().SacadoAvalista().NomeAvalista = "Garantidora Sul S/A";
+    a.Sacado().SacadoAvalista().Pessoa = pJuridica;
+    a.Sacado().SacadoAvalista().CNPJCPF = "11.444.777/0001-61";
     TREZoTitulo& s = Titulo("SR", "7");
     s.OcorrenciaOriginal.Tipo = oc::toRemessaDispensarJuros;
-    s.Sacado.Pessoa = pOutras;
+    s.Sacado().Pessoa = pOutras;
     s.SeuNumero.clear();
     s.EspecieDoc = "dm";   // compared exactly: no code
     TREZoTitulo& terceiro = Titulo("CS", "8");
     terceiro.OcorrenciaOriginal.Tipo = oc::toRemessaBaixar;
-    terceiro.Sacado.Pessoa = pJuridica;
+    terceiro.Sacado().Pessoa = pJuridica;
     const auto r = Registros(Remessa("remessa-sicob"));
     ASSERT_EQ(r.size(), 13u);
     const std::string hora = r[0].substr(151, 6);
@@ -212,7 +212,7 @@ TEST_F(CaixaSicob, Remessa400) {
     a.EspecieDoc = "LC";
     a.Instrucao1 = "05";
     a.Instrucao2 = "3";
-    a.Mensagem.Add("Não receber após 30 dias do vencimento");
+    a.Mensagem().Add("Não receber após 30 dias do vencimento");
     a.ValorMoraJuros = 0.15;
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
     a.ValorDesconto = rtl::StrToCurr("5");
@@ -299,7 +299,7 @@ TEST_F(CaixaSicob, Retorno240) {
     EXPECT_EQ(a.GetNossoNumero(), "9000000123");
     EXPECT_EQ(a.OcorrenciaOriginal.Tipo, oc::toRetornoLiquidado);
     EXPECT_EQ(a.OcorrenciaOriginal.Descricao(), "06-Liquidação");
-    EXPECT_EQ(a.DescricaoMotivoRejeicaoComando.Text(), "03-Liquidação no próprio Banco.\r\n");
+    EXPECT_EQ(a.DescricaoMotivoRejeicaoComando().Text(), "03-Liquidação no próprio Banco.\r\n");
     EXPECT_EQ(a.GetVencimento(), EncodeDate(2024, 5, 20));
     EXPECT_EQ(a.GetValorDocumento(), rtl::StrToCurr("150,75"));
     EXPECT_EQ(a.ValorDespesaCobranca, rtl::StrToCurr("2,5"));
@@ -314,9 +314,9 @@ TEST_F(CaixaSicob, Retorno240) {
     EXPECT_EQ(a.ValorOutrosCreditos, rtl::StrToCurr("0,4"));
     TREZoTitulo& rec = *b.ListadeBoletos[1];
     EXPECT_EQ(rec.OcorrenciaOriginal.Tipo, oc::toRetornoRegistroRecusado);
-    EXPECT_EQ(rec.MotivoRejeicaoComando.Text(), "08\r\n");
-    EXPECT_EQ(rec.DescricaoMotivoRejeicaoComando.Text(), "08-Nosso número inválido.\r\n");
-    EXPECT_EQ(b.ListadeBoletos[2]->MotivoRejeicaoComando.Count(), 0);
+    EXPECT_EQ(rec.MotivoRejeicaoComando().Text(), "08\r\n");
+    EXPECT_EQ(rec.DescricaoMotivoRejeicaoComando().Text(), "08-Nosso número inválido.\r\n");
+    EXPECT_EQ(b.ListadeBoletos[2]->MotivoRejeicaoComando().Count(), 0);
     EXPECT_EQ(b.Cedente.GetTipoInscricao(), pJuridica);
     EXPECT_EQ(b.Banco.GetTamanhoMaximoNossoNum(), 0);
 
@@ -363,7 +363,7 @@ TEST_F(CaixaSicob, Retorno400) {
     EXPECT_EQ(a.SeuNumero, E("SEU-1", 24) + "9");
     EXPECT_EQ(a.GetNossoNumero(), "9000000123");
     EXPECT_EQ(a.OcorrenciaOriginal.Tipo, oc::toRetornoAbatimentoConcedido);
-    EXPECT_EQ(a.MotivoRejeicaoComando.Text(), "08\r\n");
+    EXPECT_EQ(a.MotivoRejeicaoComando().Text(), "08\r\n");
     EXPECT_EQ(a.DataOcorrencia, EncodeDate(2024, 5, 21));
     EXPECT_EQ(a.GetVencimento(), EncodeDate(2024, 5, 20));
     EXPECT_EQ(a.GetValorDocumento(), rtl::StrToCurr("150,75"));

@@ -787,10 +787,10 @@ public:
         for (auto& t : b_.ListadeBoletos) {
             f_.Envios.push_back({op, t->OcorrenciaOriginal.Tipo, t->NumeroDocumento, b_.Cedente.CedenteWS.Scope,
                                  t->PercentualMulta, t->MultaValorFixo, t->GetVencimento()});
-            t->RetornoWeb = {};
-            t->RetornoWeb.HTTPResultCode = 200;
-            t->RetornoWeb.StatusText = "OK";
-            if (f_.Responder) f_.Responder(t->RetornoWeb, op);
+            t->RetornoWeb() = {};
+            t->RetornoWeb().HTTPResultCode = 200;
+            t->RetornoWeb().StatusText = "OK";
+            if (f_.Responder) f_.Responder(t->RetornoWeb(), op);
         }
         return true;
     }

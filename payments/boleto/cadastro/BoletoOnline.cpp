@@ -296,25 +296,25 @@ void TDMBoleto::PreencherTituloWS() {
     t.SetValorDocumento(f("VALOR_DOCUMENTO").AsCurrency());
     t.LocalPagamento = f("LOCAL_PAGAMENTO").AsString();
     const std::string tipo = pe["TIPO_PESSOA"];
-    t.Sacado.Pessoa = tipo == "J" ? pJuridica : pFisica;
-    t.Sacado.NomeSacado = pe["NOME_RAZAOSOCIAL"];
-    t.Sacado.CNPJCPF = cobranca::Digitos(pe["CPF_CNPJ"]);
-    t.Sacado.Logradouro = pe["LOGRADOURO"];
-    t.Sacado.Numero = pe["NUMERO"];
-    t.Sacado.Bairro = pe["BAIRRO"];
-    t.Sacado.Cidade = pe["CIDADE"];
-    t.Sacado.UF = pe["UF"];
-    t.Sacado.CEP = cobranca::Digitos(pe["CEP"]);
-    t.Sacado.Fone = pe["TELEFONE"];
+    t.Sacado().Pessoa = tipo == "J" ? pJuridica : pFisica;
+    t.Sacado().NomeSacado = pe["NOME_RAZAOSOCIAL"];
+    t.Sacado().CNPJCPF = cobranca::Digitos(pe["CPF_CNPJ"]);
+    t.Sacado().Logradouro = pe["LOGRADOURO"];
+    t.Sacado().Numero = pe["NUMERO"];
+    t.Sacado().Bairro = pe["BAIRRO"];
+    t.Sacado().Cidade = pe["CIDADE"];
+    t.Sacado().UF = pe["UF"];
+    t.Sacado().CEP = cobranca::Digitos(pe["CEP"]);
+    t.Sacado().Fone = pe["TELEFONE"];
     const std::vector<std::string> emails = rtl::SplitString(pe["EMAIL"], ";");
-    if (!emails.empty()) t.Sacado.Email = rtl::Trim(emails.front());
+    if (!emails.empty()) t.Sacado().Email = rtl::Trim(emails.front());
     // With a holder on the account the company is the guarantor.
     const TLinha titular = consultarLinha(
         bd, "select CODIGO_TITULAR from CONTAS where CODIGO = :CONTA",
         [&](db::TIBSQL& q) { q.ParamByName("CONTA")->SetAsInteger(f("CONTA").AsInteger()); });
     if (!titular["CODIGO_TITULAR"].empty()) {
         TParametros par(bd);
-        TREZoSacadoAvalista& a = t.Sacado.SacadoAvalista;
+        TREZoSacadoAvalista& a = t.Sacado().SacadoAvalista();
         a.Pessoa = cnpj(par.GetCNPJCPF()) ? pJuridica : pFisica;
         a.NomeAvalista = par.GetNomeBeneficiario();
         a.CNPJCPF = cobranca::Digitos(par.GetCNPJCPF());
@@ -382,7 +382,7 @@ TREZoBoletoRetornoWS& TDMBoleto::enviarWS(TOperacao Operacao, const char* SemTit
     ws.Configuracoes.WebService.Operacao = Operacao;
     ws.Enviar();
     if (ws.ListadeBoletos.empty()) throw rtl::Exception(SemTitulo ? SemTitulo : "Ocorreu um erro ao registrar boleto");
-    TREZoBoletoRetornoWS& r = ws.ListadeBoletos.front()->RetornoWeb;
+    TREZoBoletoRetornoWS& r = ws.ListadeBoletos.front()->RetornoWeb();
     VerificarRetornoBoleto(r);
     return r;
 }

@@ -744,22 +744,22 @@ void TDMRemessa::GerarRemessaBoleto() {
                            ui::mtError, ui::mbOK);
             return;
         }
-        TREZoSacado& s = t->Sacado;
+        TREZoSacado& s = t->Sacado();
         if (ben.Titular) {
             TParametros& p = Parametros();
             const std::string doc = cobranca::LetrasEDigitos(p.GetCNPJCPF());
-            s.SacadoAvalista.Pessoa = doc.size() == 11 ? pFisica : pJuridica;
-            s.SacadoAvalista.NomeAvalista = p.GetNomeBeneficiario();
-            s.SacadoAvalista.CNPJCPF = doc;
-            s.SacadoAvalista.Logradouro = p.GetLogradouro();
-            s.SacadoAvalista.Numero = p.GetNumero();
-            s.SacadoAvalista.Complemento = p.GetComplemento();
-            s.SacadoAvalista.Bairro = p.GetBairro();
-            s.SacadoAvalista.Cidade = p.GetCidade();
-            s.SacadoAvalista.UF = p.GetUF();
-            s.SacadoAvalista.CEP = cobranca::Digitos(p.GetCEP());
+            s.SacadoAvalista().Pessoa = doc.size() == 11 ? pFisica : pJuridica;
+            s.SacadoAvalista().NomeAvalista = p.GetNomeBeneficiario();
+            s.SacadoAvalista().CNPJCPF = doc;
+            s.SacadoAvalista().Logradouro = p.GetLogradouro();
+            s.SacadoAvalista().Numero = p.GetNumero();
+            s.SacadoAvalista().Complemento = p.GetComplemento();
+            s.SacadoAvalista().Bairro = p.GetBairro();
+            s.SacadoAvalista().Cidade = p.GetCidade();
+            s.SacadoAvalista().UF = p.GetUF();
+            s.SacadoAvalista().CEP = cobranca::Digitos(p.GetCEP());
         } else {
-            s.SacadoAvalista.Pessoa = pNenhum;
+            s.SacadoAvalista().Pessoa = pNenhum;
         }
         t->LocalPagamento = r.LocalPagamento;
         t->SetVencimento(r.Vencimento);
@@ -822,7 +822,7 @@ void TDMRemessa::GerarRemessaBoleto() {
                 t->DataBaixa = 0;
             }
         }
-        for (const auto& l : linhas(r.Instrucoes)) t->Mensagem.Add(l);
+        for (const auto& l : linhas(r.Instrucoes)) t->Mensagem().Add(l);
         t->Instrucao1.clear();
         t->Instrucao2.clear();
         t->OcorrenciaOriginal.Tipo = tipo >= 0 && tipo <= 10 ? ocorrencias[tipo] : oc::toRemessaRegistrar;
