@@ -86,6 +86,14 @@ inline std::string TextoDoPdf(const std::string& pdf, const std::string& pasta) 
     return texto;
 }
 
+// The text with its blanks taken out, to find it in TextoDoPdf's result.
+inline std::string SemBrancos(const std::string& t) {
+    std::string r;
+    for (char c : t)
+        if (c != ' ') r += c;
+    return r;
+}
+
 // A report fixture: temporary folders, the scripted dialogs, the store on
 // the test's database and a scratch folder.
 class TTesteRelatorio : public ui::UiTest, public TPastasTemporarias {

@@ -278,12 +278,6 @@ protected:
         Executar(Banco(), {"delete from RECEBER", "delete from VENDAS where NUMERO = 4322"});
         teste::TTesteRelatorio::TearDown();
     }
-    static std::string SemBrancos(const std::string& t) {
-        std::string r;
-        for (char c : t)
-            if (c != ' ') r += c;
-        return r;
-    }
     std::unique_ptr<teste::TPaginasCapturadas> saida;
 };
 
@@ -293,8 +287,8 @@ TEST_F(DuplicatasGraficas, TemplatesAndTheBillOfASale) {
     ASSERT_EQ(spooler.trabalhos.size(), 1u);
     std::string texto = ImpressoComoAmostra("receber", "duplicata-grafico");
     for (const char* numero : {"G1", "G2"}) EXPECT_NE(texto.find(numero), std::string::npos) << numero;
-    EXPECT_NE(texto.find(SemBrancos(ValorPorExtenso(150))), std::string::npos) << texto;
-    EXPECT_NE(texto.find(SemBrancos(ValorPorExtenso(1234.56))), std::string::npos) << texto;
+    EXPECT_NE(texto.find(teste::SemBrancos(ValorPorExtenso(150))), std::string::npos) << texto;
+    EXPECT_NE(texto.find(teste::SemBrancos(ValorPorExtenso(1234.56))), std::string::npos) << texto;
     EXPECT_NE(texto.find("1.234,56"), std::string::npos);
 
     ImprimirDuplicata(idPreImpressoGrafico, true, 0, true, "", false, tvValorPrincipal, "G2", 0, bd);
@@ -302,7 +296,7 @@ TEST_F(DuplicatasGraficas, TemplatesAndTheBillOfASale) {
     texto = ImpressoComoAmostra("receber", "duplicata-formulario-grafico");
     EXPECT_NE(texto.find("G2"), std::string::npos);
     EXPECT_EQ(texto.find("G1"), std::string::npos) << "only the document asked for";
-    EXPECT_NE(texto.find(SemBrancos(ValorPorExtenso(1234.56))), std::string::npos) << texto;
+    EXPECT_NE(texto.find(teste::SemBrancos(ValorPorExtenso(1234.56))), std::string::npos) << texto;
 
     // By sale: one bill numbered by the sale, for its total, with no due date.
     ImprimirDuplicata(idMatricial, false, 4322, true, "", true, tvValorPrincipal, "", 0, bd);
@@ -314,7 +308,7 @@ TEST_F(DuplicatasGraficas, TemplatesAndTheBillOfASale) {
     ImprimirDuplicata(idGrafico, false, 4322, true, "", false, tvValorPrincipal, "", 0, bd);
     texto = ImpressoComoAmostra("receber", "duplicata-venda-grafico");
     EXPECT_NE(texto.find("4322"), std::string::npos);
-    EXPECT_NE(texto.find(SemBrancos(ValorPorExtenso(1384.56))), std::string::npos) << texto;
+    EXPECT_NE(texto.find(teste::SemBrancos(ValorPorExtenso(1384.56))), std::string::npos) << texto;
 }
 
 #ifdef QUARV_TESTE_QT

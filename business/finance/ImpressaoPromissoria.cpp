@@ -11,6 +11,9 @@
 #include "common/IniComum.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/PaginaTexto.h"
+#include "framework/RelatorioCatalogo.h"
+#include "framework/RelatorioDados.h"
+#include "platform/db/IBQuery.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
@@ -28,17 +31,18 @@ namespace {
 // ---------------------------------------------------------------- notes
 
 struct TLinhaPromissoria {
-    std::string NumDoc, Nome, Endereco, Bairro, Cidade, UF, TipoPessoa, CPFCNPJ;
+    std::string NumDoc, Nome, Endereco, Bairro, Cidade, UF, TipoPessoa, CPFCNPJ, Email;
     rtl::TDateTime Emissao = 0, Vencimento = 0;
     Currency Valor;
 };
 
-std::vector<TLinhaPromissoria> notasDe(int Venda, const std::string& NumDoc, db::TIBDatabase* bd) {
-    // The sale's delivery address when it has one, else the client's; a
-    // client without an address still gets a note.
+// The sale's delivery address when it has one, else the client's; a client
+// without an address still gets a note. Parameters NUMFATURA and NUMDOC, each
+// only when asked for.
+std::string selecaoNotas(int Venda, bool PorDocumento) {
     std::string sql =
         "select RC.NUMDOC, RC.DATAEMISSAO, RC.DATAVENCTO, RC.VALOR, RC.CLIENTE, PE.NOME_RAZAOSOCIAL, EN.ENDERECO\n"
-        ", EN.BAIRRO, CI.CIDADE, CI.UF, PE.TIPO_PESSOA, PE.CPF_CNPJ, PE.RG_IE\n"
+        ", EN.BAIRRO, CI.CIDADE, CI.UF, PE.TIPO_PESSOA, PE.CPF_CNPJ, PE.RG_IE, PE.EMAIL\n"
         "from RECEBER RC\n"
         "left join VENDAS VD on (VD.NUMERO = RC.NUMFATURA)\n"
         "inner join PESSOAS PE on (PE.CODIGO = RC.CLIENTE)\n"
@@ -46,15 +50,22 @@ std::vector<TLinhaPromissoria> notasDe(int Venda, const std::string& NumDoc, db:
         "left join CIDADES CI on (CI.CODIGO = EN.CIDADE)\n"
         "where (1 = 1)";
     if (Venda > 0) sql += "\nand (RC.NUMFATURA = :NUMFATURA)";
-    if (!NumDoc.empty()) sql += "\nand (RC.NUMDOC = cast(:NUMDOC as varchar(100)))";
-    sql += "\norder by RC.NUMFATURA, RC.DATAVENCTO, RC.NUMDOC";
+    if (PorDocumento) sql += "\nand (RC.NUMDOC = cast(:NUMDOC as varchar(100)))";
+    return sql + "\norder by RC.NUMFATURA, RC.DATAVENCTO, RC.NUMDOC";
+}
+
+template <class Q>
+void vincularNotas(Q& q, int Venda, const std::string& NumDoc) {
+    if (Venda > 0) q.ParamByName("NUMFATURA")->SetAsInteger(Venda);
+    if (!NumDoc.empty()) q.ParamByName("NUMDOC")->SetAsString(NumDoc);
+}
+
+std::vector<TLinhaPromissoria> notasDe(int Venda, const std::string& NumDoc, db::TIBDatabase* bd) {
+    const std::string sql = selecaoNotas(Venda, !NumDoc.empty());
     std::vector<TLinhaPromissoria> notas;
     ConsultarLinhas(
         sql,
-        [&](db::TIBSQL& q) {
-            if (Venda > 0) q.ParamByName("NUMFATURA")->SetAsInteger(Venda);
-            if (!NumDoc.empty()) q.ParamByName("NUMDOC")->SetAsString(NumDoc);
-        },
+        [&](db::TIBSQL& q) { vincularNotas(q, Venda, NumDoc); },
         [&](db::TIBSQL& q) {
             auto texto = [&](const char* c) { return q.FieldByName(c)->AsString(); };
             TLinhaPromissoria l;
@@ -69,6 +80,7 @@ std::vector<TLinhaPromissoria> notasDe(int Venda, const std::string& NumDoc, db:
             l.UF = texto("UF");
             l.TipoPessoa = rtl::Trim(texto("TIPO_PESSOA"));
             l.CPFCNPJ = texto("CPF_CNPJ");
+            l.Email = texto("EMAIL");
             notas.push_back(std::move(l));
         },
         bd);
@@ -165,7 +177,7 @@ void notaPreImpressa(TPaginaTexto& pg, const TLinhaPromissoria& l, const TModelo
 // ---------------------------------------------------------------- booklets
 
 struct TCupom {
-    std::string NumDoc, NomeCliente, SiglaFP;
+    std::string NumDoc, NomeCliente, SiglaFP, Email;
     Currency ValorFatura, Valor, TaxaJuros, Promocional;
     int NumFatura = 0, Cliente = 0, QtdParcelas = 0, NumParcela = 0;
     rtl::TDateTime Emissao = 0, Vencimento = 0;
@@ -175,11 +187,20 @@ struct TCupom {
     }
 };
 
-std::vector<TCupom> cuponsDe(int Venda, const std::string& NumDoc, bool IncluirEntrada, db::TIBDatabase* bd) {
+template <class Q>
+void vincularCupons(Q& q, int Venda, const std::string& NumDoc) {
+    q.ParamByName("NUMFATURA")->SetAsInteger(std::max(Venda, 0));
+    q.ParamByName("NUMDOC")->SetAsString(NumDoc);
+    q.ParamByName("temNUMDOC")->SetAsInteger(NumDoc.empty() ? 0 : 1);
+}
+
+// The coupons of the sale (NUMFATURA, 0 for any) or of one receivable
+// (NUMDOC when temNUMDOC is 1), the down payment first when asked for.
+std::string selecaoCupons(bool ComEntrada) {
     std::string sql =
         "select RC.NUMDOC, RC.VALORFATURA, RC.NUMFATURA, RC.DATAEMISSAO, RC.DATAVENCTO, RC.CLIENTE\n"
         ", PE.NOME_RAZAOSOCIAL NOME_CLIENTE, RC.VALOR, RC.TAXAJUROS, RC.CARENCIA, PZ.QTPARC, RC.PROMOCIONAL\n"
-        ", RC.NUMPARCELA, RC.FORMAPAGTO, FP.SIGLA SIGLA_FP\n"
+        ", RC.NUMPARCELA, RC.FORMAPAGTO, FP.SIGLA SIGLA_FP, PE.EMAIL\n"
         "from RECEBER RC\n"
         "left join PESSOAS PE on (PE.CODIGO = RC.CLIENTE)\n"
         "left join CLIENTES CL on (CL.CODIGO = PE.CODIGO)\n"
@@ -189,12 +210,12 @@ std::vector<TCupom> cuponsDe(int Venda, const std::string& NumDoc, bool IncluirE
         "where (RC.NUMFATURA = :NUMFATURA or :NUMFATURA = 0)\n"
         "and (RC.NUMDOC = cast(:NUMDOC as varchar(100)) or :temNUMDOC = 0)\n";
     // The down payment, what was kept of each cash row (received less change).
-    if (IncluirEntrada && NumDoc.empty())
+    if (ComEntrada)
         sql += "union\n"
                "select cast('Entrada' as varchar(11)), VD.TOTALGERAL, VV.NUMERO, VD.DATA, VD.DATA, VD.CLIENTE\n"
                ", PE.NOME_RAZAOSOCIAL NOME_CLIENTE\n"
                ", cast(VV.VALOR_RECEBIDO - coalesce(VV.VALOR_TROCO, 0) as DM_MOEDA), 0, 0, PZ.QTPARC, 0, 0\n"
-               ", VV.FORMA_PAGAMENTO, FP.SIGLA\n"
+               ", VV.FORMA_PAGAMENTO, FP.SIGLA, PE.EMAIL\n"
                "from VENDA_AVISTA VV\n"
                "inner join VENDAS VD on (VD.NUMERO = VV.NUMERO)\n"
                "inner join CLIENTES CL on (CL.CODIGO = VD.CLIENTE)\n"
@@ -204,15 +225,15 @@ std::vector<TCupom> cuponsDe(int Venda, const std::string& NumDoc, bool IncluirE
                "where (VV.NUMERO = :NUMFATURA or :NUMFATURA = 0)\n"
                "and (VV.TIPO = 'EN')\n"
                "and (VV.VALOR_RECEBIDO - coalesce(VV.VALOR_TROCO, 0) <> 0)\n";
-    sql += "order by 3, 5";
+    return sql;
+}
+
+std::vector<TCupom> cuponsDe(int Venda, const std::string& NumDoc, bool IncluirEntrada, db::TIBDatabase* bd) {
+    const std::string sql = selecaoCupons(IncluirEntrada && NumDoc.empty()) + "order by 3, 5";
     std::vector<TCupom> cupons;
     ConsultarLinhas(
         sql,
-        [&](db::TIBSQL& q) {
-            q.ParamByName("NUMFATURA")->SetAsInteger(std::max(Venda, 0));
-            q.ParamByName("NUMDOC")->SetAsString(NumDoc);
-            q.ParamByName("temNUMDOC")->SetAsInteger(NumDoc.empty() ? 0 : 1);
-        },
+        [&](db::TIBSQL& q) { vincularCupons(q, Venda, NumDoc); },
         [&](db::TIBSQL& q) {
             auto inteiro = [&](int i) { return q.Fields(i)->IsNull() ? 0 : q.Fields(i)->AsInteger(); };
             auto moeda = [&](int i) { return q.Fields(i)->IsNull() ? Currency() : q.Fields(i)->AsCurrency(); };
@@ -231,6 +252,7 @@ std::vector<TCupom> cuponsDe(int Venda, const std::string& NumDoc, bool IncluirE
             c.Promocional = moeda(11);
             c.NumParcela = inteiro(12);
             c.SiglaFP = q.Fields(14)->AsString();
+            c.Email = q.Fields(15)->AsString();
             cupons.push_back(std::move(c));
         },
         bd);
@@ -298,17 +320,74 @@ void cupom46(TPaginaTexto& pg, int linha, int coluna, const TCupom& c, const std
     w(mais);
 }
 
+// The graphic notes: the report-store templates "Promissoria2" (the note
+// drawn whole) and "Promissoria1" (on a pre-printed form), the notes handed
+// in as the data set "PROMISSORIAS" of the same selection.
+void notasGraficas(int Tipo, int Venda, const std::string& NumDoc, const std::string& Email, bool Visualizar,
+                   db::TIBDatabase* bd) {
+    TConsultaRelatorio dados(bd, selecaoNotas(Venda, !NumDoc.empty()));
+    vincularNotas(dados.Consulta, Venda, NumDoc);
+    dados.Abrir();
+    const TEmpresaImpressa e = EmpresaImpressa(bd);
+    TParametroArray p;
+    AdicionarParametro(p, "NUMFATURA", rtl::Variant(Venda));
+    AdicionarParametro(p, "temNUMFATURA", rtl::Variant(Venda > 0 ? 1 : 0));
+    AdicionarParametro(p, "NUMDOC", rtl::Variant(NumDoc));
+    AdicionarParametro(p, "temNUMDOC", rtl::Variant(NumDoc.empty() ? 0 : 1));
+    AdicionarParametro(p, "RAZAO_SOCIAL", rtl::Variant(e.RazaoSocial));
+    AdicionarParametro(p, "CNPJCPF_EMPRESA", rtl::Variant(FormatarCPFCNPJ(e.Documento)));
+    TDBDataSetArray conjuntos;
+    AdicionarDataSet(conjuntos, "PROMISSORIAS", &dados.Consulta);
+    DMRelatorio().ExecutarComDataSets(Tipo == tpGrafico ? "Promissoria2" : "Promissoria1", p, conjuntos, Visualizar,
+                                      1, false, Email);
+    dados.Consulta.Close();
+    dados.Transacao.Commit();
+}
+
+// The graphic booklets "Carne1" (pre-printed), "Carne2" (the summary of due
+// dates) and "Carne3" (drawn whole): the data set "CARNE" holds one row a
+// coupon and copy, VIA "Cliente" before "Loja".
+void carneGrafico(int Tipo, int Venda, const std::string& NumDoc, unsigned Vias, bool ComEntrada,
+                  const std::string& Email, bool Visualizar, db::TIBDatabase* bd) {
+    const std::string sql = "select C.*, V.VIA from (\n" + selecaoCupons(ComEntrada) +
+                            ") C\ncross join (select cast('Cliente' as varchar(7)) VIA, 1 ORDEM from RDB$DATABASE "
+                            "where cast(:VIA_CLIENTE as integer) = 1\n"
+                            "union all select 'Loja', 2 from RDB$DATABASE where cast(:VIA_LOJA as integer) = 1) V\n"
+                            "order by C.NUMFATURA, C.DATAVENCTO, C.NUMDOC, V.ORDEM";
+    TConsultaRelatorio dados(bd, sql);
+    vincularCupons(dados.Consulta, Venda, NumDoc);
+    const int cliente = (Vias & vcCliente) ? 1 : 0, loja = (Vias & vcLoja) ? 1 : 0;
+    dados.Consulta.ParamByName("VIA_CLIENTE")->SetAsInteger(cliente);
+    dados.Consulta.ParamByName("VIA_LOJA")->SetAsInteger(loja);
+    dados.Abrir();
+    TParametroArray p;
+    AdicionarParametro(p, "NUMFATURA", rtl::Variant(std::max(Venda, 0)));
+    AdicionarParametro(p, "NUMDOC", rtl::Variant(NumDoc));
+    AdicionarParametro(p, "temNUMDOC", rtl::Variant(NumDoc.empty() ? 0 : 1));
+    AdicionarParametro(p, "INCLUIR_ENTRADA", rtl::Variant(ComEntrada ? 1 : 0));
+    AdicionarParametro(p, "VIA_CLIENTE", rtl::Variant(cliente));
+    AdicionarParametro(p, "VIA_LOJA", rtl::Variant(loja));
+    TDBDataSetArray conjuntos;
+    AdicionarDataSet(conjuntos, "CARNE", &dados.Consulta);
+    const char* nome = Tipo == tcPreImpressoGrafico ? "Carne1" : Tipo == tcResumoVencimentos ? "Carne2" : "Carne3";
+    DMRelatorio().ExecutarComDataSets(nome, p, conjuntos, Visualizar, 1, false, Email);
+    dados.Consulta.Close();
+    dados.Transacao.Commit();
+}
+
 }  // namespace
 
 void ImprimirPromissoria(int Tipo, int Venda, const std::string& NumDoc, bool AvisarVazio, bool Visualizar,
                          const std::string& ArquivoLayout, db::TIBDatabase* BancoDados) {
     if (Tipo < tpMatricial || Tipo > tpPreImpressoMatricial) throw rtl::Exception("Tipo de impressão inválida");
-    // The report-store templates of the graphic notes.
-    if (Tipo == tpGrafico || Tipo == tpPreImpressoGrafico) ServicoIndisponivel("Nota promissória (gráfico)");
     const std::string documento = rtl::Trim(NumDoc);
     const std::vector<TLinhaPromissoria> notas = notasDe(Venda, documento, BancoDados);
     if (notas.empty()) {
         if (AvisarVazio) ui::MessageDlg("Nenhum registro selecionado", ui::mtError, ui::mbOK);
+        return;
+    }
+    if (Tipo == tpGrafico || Tipo == tpPreImpressoGrafico) {
+        notasGraficas(Tipo, Venda, documento, notas.front().Email, Visualizar, BancoDados);
         return;
     }
     const TEmpresaImpressa e = EmpresaImpressa(BancoDados);
@@ -334,12 +413,15 @@ void ImprimirPromissoria(int Tipo, int Venda, const std::string& NumDoc, bool Av
 void ImprimirCarne(int Tipo, int Venda, const std::string& NumDoc, unsigned Vias, bool IncluirEntrada,
                    bool Visualizar, bool AvisarVazio, db::TIBDatabase* BancoDados) {
     if (Tipo < tc3Folhas || Tipo > tcGrafico) return;
-    // The report-store templates of the graphic booklets.
-    if (Tipo >= tcPreImpressoGrafico) ServicoIndisponivel("Carnê (gráfico)");
     const std::string documento = rtl::Trim(NumDoc);
     const std::vector<TCupom> cupons = cuponsDe(Venda, documento, IncluirEntrada, BancoDados);
     if (cupons.empty()) {
         if (AvisarVazio) ui::MessageDlg("Nenhum registro selecionado", ui::mtInformation, ui::mbOK);
+        return;
+    }
+    if (Tipo >= tcPreImpressoGrafico) {
+        carneGrafico(Tipo, Venda, documento, Vias, IncluirEntrada && documento.empty(), cupons.front().Email,
+                     Visualizar, BancoDados);
         return;
     }
     std::vector<std::string> vias;
@@ -436,6 +518,15 @@ void RegistrarImpressaoPromissoria() {
         ImprimirPromissoria(Formulario, 0, NumDoc, true, true, Layout);
     };
     RegistrarImpressoesReceber(std::move(i));
+    static const bool catalogados = [] {
+        TRelatorio("Promissoria1", "Nota promissória (pré-impresso)", "Promissoria1.xml").Registrar();
+        TRelatorio("Promissoria2", "Nota promissória", "Promissoria2.xml").Registrar();
+        TRelatorio("Carne1", "Carnê (pré-impresso)", "Carne1.xml").Registrar();
+        TRelatorio("Carne2", "Carnê - resumo de vencimentos", "Carne2.xml").Registrar();
+        TRelatorio("Carne3", "Carnê", "Carne3.xml").Registrar();
+        return true;
+    }();
+    (void)catalogados;
 }
 
 }  // namespace quarv

@@ -19,6 +19,8 @@
 #include "common/PastasTeste.h"
 #include "common/UnitDados.h"
 #include "framework/PaginaTexto.h"
+#include "framework/RelatorioDados.h"
+#include "framework/SelecaoTeste.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
@@ -33,48 +35,57 @@ namespace {
 
 // Sale 9501 of client 8711 (a company, with an address) on three instalments
 // and a down payment; receivables of a person (8712, "F") and of one of no
-// type (8713); the pages caught and kept as samples.
+// type (8713).
+void DadosPromissorias(db::TIBDatabase* bd) {
+    Executar(*bd, {"delete from RECEBIMENTOS", "delete from RECEBER where NUMDOC starting with 'PN'",
+                   "delete from VENDAS where NUMERO = 9501",
+                   "update or insert into CIDADES (CODIGO, CIDADE, UF) values (9101, 'GOIÂNIA', 'GO') matching "
+                   "(CODIGO)",
+                   "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9101, "
+                   "'RUA DAS NOTAS', '10', 'SETOR SUL', '74000-000', 9101) matching (ID)",
+                   "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, TIPO_PESSOA, ENDERECO) "
+                   "values (8711, 'COMPRADORA LTDA', '11222333000181', 'J', 9101) matching (CODIGO)",
+                   "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, TIPO_PESSOA) values "
+                   "(8712, 'MARIA PESSOA', '11144477735', 'F') matching (CODIGO)",
+                   "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, TIPO_PESSOA) values "
+                   "(8713, 'SEM TIPO', '', null) matching (CODIGO)",
+                   "update or insert into CLIENTES (CODIGO, CLASSE, LIMITE) values (8711, 1, 0) matching (CODIGO)",
+                   "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA) values (1, 'DINHEIRO', 'DIN') "
+                   "matching (CODIGO)",
+                   "update or insert into PRAZOS (CODIGO, DESCRICAO, TIPOVENDA, QTPARC) values (9101, '3X', "
+                   "'PRZ', 3) matching (CODIGO)",
+                   "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL, PRAZO) values "
+                   "(9501, 'V', date '2026-06-01', 8711, 7, 400, 9101)",
+                   "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, FORMA_PAGAMENTO, CONTA) "
+                   "values (9501, 1, 'EN', 100, 1, 99999)"});
+    for (int i = 1; i <= 3; ++i)
+        Executar(*bd, {rtl::Format("insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, "
+                                   "TAXAJUROS, NUMFATURA, NUMPARCELA, VALORFATURA, FORMAPAGTO, PROMOCIONAL) "
+                                   "values ('PN9501/%d', 8711, date '2026-06-01', date '2026-0%d-10', 100, 3, "
+                                   "9501, %d, 300, 1, %d)",
+                                   {i, i + 6, i, i == 1 ? 5 : 0})});
+    Executar(*bd, {"insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR) values ('PNF', 8712, "
+                   "date '2026-06-01', date '2026-06-30', 1234.56)",
+                   "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR) values ('PNX', 8713, "
+                   "date '2026-06-01', date '2026-06-30', 10)"});
+}
+
+void LimparPromissorias(db::TIBDatabase* bd) {
+    Executar(*bd, {"delete from RECEBER where NUMDOC starting with 'PN'", "delete from VENDAS where NUMERO = 9501"});
+}
+
+// The text pages caught and kept as samples.
 class Promissorias : public teste::TesteFinanceiro {
 protected:
     void SetUp() override {
         TesteFinanceiro::SetUp();
         pastas = std::make_unique<teste::TPastasTemporarias>();
-        Executar(*bd, {"delete from RECEBIMENTOS", "delete from RECEBER where NUMDOC starting with 'PN'",
-                       "delete from VENDAS where NUMERO = 9501",
-                       "update or insert into CIDADES (CODIGO, CIDADE, UF) values (9101, 'GOIÂNIA', 'GO') matching "
-                       "(CODIGO)",
-                       "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9101, "
-                       "'RUA DAS NOTAS', '10', 'SETOR SUL', '74000-000', 9101) matching (ID)",
-                       "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, TIPO_PESSOA, ENDERECO) "
-                       "values (8711, 'COMPRADORA LTDA', '11222333000181', 'J', 9101) matching (CODIGO)",
-                       "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, TIPO_PESSOA) values "
-                       "(8712, 'MARIA PESSOA', '11144477735', 'F') matching (CODIGO)",
-                       "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, TIPO_PESSOA) values "
-                       "(8713, 'SEM TIPO', '', null) matching (CODIGO)",
-                       "update or insert into CLIENTES (CODIGO, CLASSE, LIMITE) values (8711, 1, 0) matching (CODIGO)",
-                       "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA) values (1, 'DINHEIRO', 'DIN') "
-                       "matching (CODIGO)",
-                       "update or insert into PRAZOS (CODIGO, DESCRICAO, TIPOVENDA, QTPARC) values (9101, '3X', "
-                       "'PRZ', 3) matching (CODIGO)",
-                       "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL, PRAZO) values "
-                       "(9501, 'V', date '2026-06-01', 8711, 7, 400, 9101)",
-                       "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, FORMA_PAGAMENTO, CONTA) "
-                       "values (9501, 1, 'EN', 100, 1, 99999)"});
-        for (int i = 1; i <= 3; ++i)
-            Executar(*bd, {rtl::Format("insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, "
-                                       "TAXAJUROS, NUMFATURA, NUMPARCELA, VALORFATURA, FORMAPAGTO, PROMOCIONAL) "
-                                       "values ('PN9501/%d', 8711, date '2026-06-01', date '2026-0%d-10', 100, 3, "
-                                       "9501, %d, 300, 1, %d)",
-                                       {i, i + 6, i, i == 1 ? 5 : 0})});
-        Executar(*bd, {"insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR) values ('PNF', 8712, "
-                       "date '2026-06-01', date '2026-06-30', 1234.56)",
-                       "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR) values ('PNX', 8713, "
-                       "date '2026-06-01', date '2026-06-30', 10)"});
+        DadosPromissorias(bd);
         saida = std::make_unique<teste::TPaginasCapturadas>("receber");
     }
     void TearDown() override {
         saida.reset();
-        Executar(*bd, {"delete from RECEBER where NUMDOC starting with 'PN'", "delete from VENDAS where NUMERO = 9501"});
+        LimparPromissorias(bd);
         pastas.reset();
         TesteFinanceiro::TearDown();
     }
@@ -121,8 +132,6 @@ TEST_F(Promissorias, TheFramedNote) {
     // Bad input: its message, nothing printed.
     saida->Texto.clear();
     EXPECT_EQ(Erro([&] { ImprimirPromissoria(7, 9501, "", true, true, "", bd); }), "Tipo de impressão inválida");
-    EXPECT_EQ(Erro([&] { ImprimirPromissoria(tpGrafico, 9501, "", true, true, "", bd); }),
-              "Nota promissória (gráfico): não disponível nesta versão.");
     ImprimirPromissoria(tpMatricial, 0, "NADA' or '1'='1", false, true, "", bd);
     dialogs->ExpectMessage("Nenhum registro selecionado", ui::mrOk);
     ImprimirPromissoria(tpMatricial, 0, "NADA", true, true, "", bd);
@@ -223,10 +232,85 @@ TEST_F(Promissorias, Booklets) {
     saida->Texto.clear();
     ImprimirCarne(9, 9501, "", vcLoja, false, true, true, bd);
     EXPECT_EQ(saida->Texto, "") << "an unknown type prints nothing";
-    EXPECT_EQ(Erro([&] { ImprimirCarne(tcGrafico, 9501, "", vcLoja, false, true, true, bd); }),
-              "Carnê (gráfico): não disponível nesta versão.");
     dialogs->ExpectMessage("Nenhum registro selecionado", ui::mrOk);
     ImprimirCarne(tc3Folhas, 0, "NADA", vcLoja, false, true, true, bd);
+}
+
+// The graphic notes and booklets: the store's templates get the rows as a
+// data set, each document with its amount in words and its "ei"/"emos"; the
+// booklet one coupon a copy, the summary one line a coupon.
+class PromissoriasGraficas : public teste::TTesteRelatorio {
+protected:
+    db::TIBDatabase& Banco() override { return teste::BaseFinanceiro(); }
+    std::string NomeEmpresa() const override { return "EMPRESA DO TESTE"; }
+    void SetUp() override {
+        teste::TTesteRelatorio::SetUp();
+        bd = &Banco();
+        RegistrarImpressaoPromissoria();
+        CopiarModelos("business/finance/Relatorios", {"Promissoria1", "Promissoria2", "Carne1", "Carne2", "Carne3"});
+        EXPECT_GE(ImportarRelatoriosPasta(bd), 5);
+        DadosPromissorias(bd);
+    }
+    void TearDown() override {
+        RegistrarImpressoesReceber({});
+        LimparPromissorias(bd);
+        teste::TTesteRelatorio::TearDown();
+    }
+    static int Contar(const std::string& texto, const std::string& parte) {
+        int n = 0;
+        for (size_t i = texto.find(parte); i != std::string::npos; i = texto.find(parte, i + 1)) ++n;
+        return n;
+    }
+    db::TIBDatabase* bd = nullptr;
+};
+
+TEST_F(PromissoriasGraficas, NotesAndBooklets) {
+    ImprimirPromissoria(tpGrafico, 9501, "", true, false, "", bd);
+    ASSERT_EQ(spooler.trabalhos.size(), 1u);
+    std::string texto = ImpressoComoAmostra("receber", "promissoria-grafico");
+    for (const char* numero : {"PN9501/1", "PN9501/2", "PN9501/3"}) EXPECT_EQ(Contar(texto, numero), 1) << numero;
+    EXPECT_EQ(Contar(texto, "pagaremos"), 3) << texto;
+    EXPECT_NE(texto.find(teste::SemBrancos(ValorPorExtenso(100))), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("PNF"), std::string::npos);
+
+    // A person's note on the pre-printed form, by its document alone.
+    ImprimirPromissoria(tpPreImpressoGrafico, 0, "PNF", true, false, "", bd);
+    ASSERT_EQ(spooler.trabalhos.size(), 2u);
+    texto = ImpressoComoAmostra("receber", "promissoria-formulario-grafico");
+    EXPECT_NE(texto.find("PNF"), std::string::npos);
+    EXPECT_NE(texto.find("pagarei"), std::string::npos) << texto;
+    EXPECT_NE(texto.find(teste::SemBrancos(ValorPorExtenso(1234.56))), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("PN9501"), std::string::npos);
+
+    // The booklet drawn whole: the down payment first, one coupon a copy.
+    ImprimirCarne(tcGrafico, 9501, "", vcCliente | vcLoja, true, false, true, bd);
+    ASSERT_EQ(spooler.trabalhos.size(), 3u);
+    texto = ImpressoComoAmostra("receber", "carne-grafico");
+    EXPECT_EQ(Contar(texto, "PN9501/1"), 2) << texto;
+    EXPECT_EQ(Contar(texto, "NºDocumento:Entrada"), 2) << texto;
+    EXPECT_LT(texto.find("Entrada"), texto.find("PN9501/1"));
+    EXPECT_EQ(Contar(texto, "Loja"), 4);
+    ImprimirCarne(tcGrafico, 9501, "PN9501/2", vcLoja, true, false, true, bd);
+    texto = ImpressoComoAmostra("receber", "carne-grafico-loja");
+    EXPECT_EQ(Contar(texto, "PN9501/2"), 1) << "the shop's copy of the one document, no down payment";
+    EXPECT_EQ(texto.find("Entrada"), std::string::npos);
+
+    // The summary of due dates lists each coupon once; the pre-printed form.
+    ImprimirCarne(tcResumoVencimentos, 9501, "", vcCliente | vcLoja, false, false, true, bd);
+    texto = ImpressoComoAmostra("receber", "carne-resumo");
+    for (const char* numero : {"PN9501/1", "PN9501/2", "PN9501/3"}) EXPECT_EQ(Contar(texto, numero), 1) << texto;
+    ImprimirCarne(tcPreImpressoGrafico, 9501, "", vcCliente, false, false, true, bd);
+    texto = ImpressoComoAmostra("receber", "carne-formulario-grafico");
+    EXPECT_NE(texto.find("PN9501/3"), std::string::npos);
+    EXPECT_NE(texto.find("COMPRADORA"), std::string::npos);
+
+    // Nothing selected: the message, no job.
+    const size_t trabalhos = spooler.trabalhos.size();
+    dialogs->ExpectMessage("Nenhum registro selecionado", ui::mrOk);
+    ImprimirPromissoria(tpGrafico, 0, "NADA", true, false, "", bd);
+    dialogs->ExpectMessage("Nenhum registro selecionado", ui::mrOk);
+    ImprimirCarne(tcGrafico, 0, "NADA", vcLoja, false, false, true, bd);
+    EXPECT_EQ(spooler.trabalhos.size(), trabalhos);
 }
 
 // After a sale the two kinds print by the user's flags and settings; the
