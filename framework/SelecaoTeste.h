@@ -94,6 +94,13 @@ inline std::string SemBrancos(const std::string& t) {
     return r;
 }
 
+// How many times the part is found in the text.
+inline int Ocorrencias(const std::string& texto, const std::string& parte) {
+    int n = 0;
+    for (size_t i = texto.find(parte); i != std::string::npos; i = texto.find(parte, i + 1)) ++n;
+    return n;
+}
+
 // A report fixture: temporary folders, the scripted dialogs, the store on
 // the test's database and a scratch folder.
 class TTesteRelatorio : public ui::UiTest, public TPastasTemporarias {

@@ -9,6 +9,8 @@
 #include "platform/rtl/Strings.h"
 
 #include "framework/CadastroTeste.h"
+#include "framework/RelatorioCatalogo.h"
+#include "framework/SelecaoTeste.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/UiTest.h"
 
@@ -87,6 +89,21 @@ public:
     std::string Pasta, Texto, Titulo;
     bool Visualizou = false;
     int Paginas = 0, LinhasPagina = 0, Colunas = 0;
+};
+
+// The report store on the finance database with our templates of the
+// receivables imported: the printouts that hand their rows to a template.
+class TTesteModelosFinanceiro : public TTesteRelatorio {
+protected:
+    db::TIBDatabase& Banco() override { return BaseFinanceiro(); }
+    std::string NomeEmpresa() const override { return "EMPRESA DO TESTE"; }
+    // Called from SetUp, after the templates were put in the catalogue.
+    void ImportarModelos(std::initializer_list<const char*> nomes) {
+        bd = &Banco();
+        CopiarModelos("business/finance/Relatorios", nomes);
+        EXPECT_GE(ImportarRelatoriosPasta(bd), static_cast<int>(nomes.size()));
+    }
+    db::TIBDatabase* bd = nullptr;
 };
 
 }  // namespace quarv::teste

@@ -390,6 +390,8 @@ void ImprimirCobranca(int Numero, int Cobrador, bool MostrarQuitadas, bool Visua
         AdicionarFuncao(funcoes, "AjustarCnpjCpf", f);
         DMRelatorio().ExecutarComDataSets(TipoRelatorio == trcCarta ? "Cobranca3" : "Cobranca2", p, conjuntos,
                                           Visualizar, 1, false, {}, funcoes);
+        consulta.Close();
+        dados.Transacao.Commit();
         return;
     }
     const std::vector<TItemListagem> itens = lerListagem(sql, Numero, Cobrador, DataFinal, DataInicial, BancoDados);

@@ -12,6 +12,7 @@
 #include "common/MenuPrincipal.h"
 #include "common/PastasTeste.h"
 #include "common/UnitDados.h"
+#include "framework/RelatorioDados.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -22,52 +23,57 @@ using quarv::teste::Executar;
 
 namespace {
 
+void LimparCobranca(db::TIBDatabase* bd) {
+    Executar(*bd, {"delete from ITCOBRANCA", "delete from COBRANCA",
+                   "delete from RECEBER where NUMDOC starting with 'CB-'"});
+}
+
 // Note 901 (collector 502, collection date 2026-07-05) with 55 titles of
 // client 8721 and one of 8722 (a promotional discount of 5 with 3 days of
 // grace after 2026-07-01), and note 902 with one title.
+void DadosCobranca(db::TIBDatabase* bd) {
+    LimparCobranca(bd);
+    Executar(*bd, {"update or insert into CIDADES (CODIGO, CIDADE, UF) values (9102, 'ANÁPOLIS', 'GO') matching "
+                   "(CODIGO)",
+                   "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9102, "
+                   "'RUA DA COBRANÇA', '5', 'CENTRO', '75000-000', 9102) matching (ID)",
+                   "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, APELIDO_FANTASIA, CPF_CNPJ, "
+                   "TIPO_PESSOA, ENDERECO, TELEFONE, CONTATO) values (8721, 'DEVEDOR MUITOS', 'MUITOS', "
+                   "'111.444.777-35', 'F', 9102, '6233334444', 'JOSE') matching (CODIGO)",
+                   "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, TIPO_PESSOA, ENDERECO) "
+                   "values (8722, 'EMPRESA DEVEDORA', '11.222.333/0001-81', 'J', 9102) matching (CODIGO)",
+                   "insert into COBRANCA (NUMERO, DATA, DATACOB, COBRADOR, OBSERVACOES) values (901, "
+                   "date '2026-06-30', date '2026-07-05', 502, 'LEVAR OS CARNÊS')",
+                   "insert into COBRANCA (NUMERO, DATA, DATACOB, COBRADOR) values (902, date '2026-06-30', "
+                   "date '2026-07-03', 502)",
+                   "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, PROMOCIONAL, CARENCIA, "
+                   "HISTORICO) values ('CB-P', 8722, date '2026-06-01', date '2026-07-01', 100, 5, 3, "
+                   "'COM DESCONTO')",
+                   "insert into ITCOBRANCA (NUMERO, NUMDOC, MULTA, JUROS, TAXA_COBRANCA) values (901, 'CB-P', 2, "
+                   "1, 3)",
+                   "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, PROMOCIONAL, CARENCIA) "
+                   "values ('CB-Q', 8722, date '2026-06-01', date '2026-07-01', 100, 5, 3)",
+                   "insert into ITCOBRANCA (NUMERO, NUMDOC) values (902, 'CB-Q')"});
+    for (int i = 1; i <= 55; ++i)
+        Executar(*bd, {rtl::Format("insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR) values "
+                                   "('CB-%2.2d', 8721, date '2026-06-01', date '2026-06-20', 10)",
+                                   {i}),
+                       rtl::Format("insert into ITCOBRANCA (NUMERO, NUMDOC) values (901, 'CB-%2.2d')", {i})});
+}
+
 class Cobrancas : public teste::TesteFinanceiro {
 protected:
     void SetUp() override {
         TesteFinanceiro::SetUp();
         pastas = std::make_unique<teste::TPastasTemporarias>();
-        Limpar();
-        Executar(*bd, {"update or insert into CIDADES (CODIGO, CIDADE, UF) values (9102, 'ANÁPOLIS', 'GO') matching "
-                       "(CODIGO)",
-                       "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9102, "
-                       "'RUA DA COBRANÇA', '5', 'CENTRO', '75000-000', 9102) matching (ID)",
-                       "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, APELIDO_FANTASIA, CPF_CNPJ, "
-                       "TIPO_PESSOA, ENDERECO, TELEFONE, CONTATO) values (8721, 'DEVEDOR MUITOS', 'MUITOS', "
-                       "'111.444.777-35', 'F', 9102, '6233334444', 'JOSE') matching (CODIGO)",
-                       "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, TIPO_PESSOA, ENDERECO) "
-                       "values (8722, 'EMPRESA DEVEDORA', '11.222.333/0001-81', 'J', 9102) matching (CODIGO)",
-                       "insert into COBRANCA (NUMERO, DATA, DATACOB, COBRADOR, OBSERVACOES) values (901, "
-                       "date '2026-06-30', date '2026-07-05', 502, 'LEVAR OS CARNÊS')",
-                       "insert into COBRANCA (NUMERO, DATA, DATACOB, COBRADOR) values (902, date '2026-06-30', "
-                       "date '2026-07-03', 502)",
-                       "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, PROMOCIONAL, CARENCIA, "
-                       "HISTORICO) values ('CB-P', 8722, date '2026-06-01', date '2026-07-01', 100, 5, 3, "
-                       "'COM DESCONTO')",
-                       "insert into ITCOBRANCA (NUMERO, NUMDOC, MULTA, JUROS, TAXA_COBRANCA) values (901, 'CB-P', 2, "
-                       "1, 3)",
-                       "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, PROMOCIONAL, CARENCIA) "
-                       "values ('CB-Q', 8722, date '2026-06-01', date '2026-07-01', 100, 5, 3)",
-                       "insert into ITCOBRANCA (NUMERO, NUMDOC) values (902, 'CB-Q')"});
-        for (int i = 1; i <= 55; ++i)
-            Executar(*bd, {rtl::Format("insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR) values "
-                                       "('CB-%2.2d', 8721, date '2026-06-01', date '2026-06-20', 10)",
-                                       {i}),
-                           rtl::Format("insert into ITCOBRANCA (NUMERO, NUMDOC) values (901, 'CB-%2.2d')", {i})});
+        DadosCobranca(bd);
         saida = std::make_unique<teste::TPaginasCapturadas>("receber");
     }
     void TearDown() override {
         saida.reset();
-        Limpar();
+        LimparCobranca(bd);
         pastas.reset();
         TesteFinanceiro::TearDown();
-    }
-    void Limpar() {
-        Executar(*bd, {"delete from ITCOBRANCA", "delete from COBRANCA",
-                       "delete from RECEBER where NUMDOC starting with 'CB-'"});
     }
     std::unique_ptr<teste::TPastasTemporarias> pastas;
     std::unique_ptr<teste::TPaginasCapturadas> saida;
@@ -137,6 +143,51 @@ TEST_F(Cobrancas, TheListing) {
     ImprimirCobranca(0, 501, true, true, trcListagem, ecNaoExibir, 0, 0, 0, bd);
     EXPECT_EQ(saida->Texto, "") << "another collector's notes";
     Executar(*bd, {"delete from RECEBIMENTOS where NUMDOC = 'CB-Q'"});
+}
+
+// The letter and the two-copy receipt: the store's templates get the note's
+// rows as a data set and ask the program for each title's amount due and
+// for the customer number as the user's setting shows it.
+class CobrancasGraficas : public teste::TTesteModelosFinanceiro {
+protected:
+    void SetUp() override {
+        TTesteModelosFinanceiro::SetUp();
+        RegistrarSelecaoCobranca();
+        ImportarModelos({"Cobranca2", "Cobranca3"});
+        DadosCobranca(bd);
+    }
+    void TearDown() override {
+        LimparCobranca(bd);
+        TTesteModelosFinanceiro::TearDown();
+    }
+};
+
+TEST_F(CobrancasGraficas, TheLetterAndTheReceipt) {
+    TConfigCobranca config;
+    config.ExibirCnpjCpf = ecAnonimizarTodos;
+    GravarConfigCobranca(config);
+    ImprimirCobranca(901, 0, true, false, trcCarta, ecAnonimizarTodos, 0, 0, 0, bd);
+    ASSERT_EQ(spooler.trabalhos.size(), 1u);
+    std::string texto = ImpressoComoAmostra("receber", "cobranca-carta");
+    EXPECT_EQ(teste::Ocorrencias(texto, "CARTADECOBRANÇA"), 2) << "one letter a client";
+    EXPECT_NE(texto.find("Totaldevido550,00"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("Totaldevido106,00"), std::string::npos) << "fine, interest and fee, past the grace";
+    EXPECT_NE(texto.find("***.***.777-35"), std::string::npos);
+    EXPECT_NE(texto.find("**.***.333/0001-81"), std::string::npos);
+    EXPECT_NE(texto.find("05/07/2026"), std::string::npos) << "the collection date";
+
+    config.ExibirCnpjCpf = ecExibirCompletos;
+    GravarConfigCobranca(config);
+    ImprimirCobranca(902, 0, true, false, trcRecibo2Vias, ecExibirCompletos, 0, 0, 0, bd);
+    ASSERT_EQ(spooler.trabalhos.size(), 2u);
+    texto = ImpressoComoAmostra("receber", "cobranca-recibo");
+    EXPECT_EQ(teste::Ocorrencias(texto, "R$95,00"), 2) << "inside the grace, less the discount: " << texto;
+    EXPECT_EQ(teste::Ocorrencias(texto, "NOVENTAECINCO"), 2) << "the amount in words on each copy";
+    EXPECT_EQ(teste::SemBrancos(ValorPorExtenso(95)), "NOVENTAECINCOREAIS");
+    EXPECT_EQ(teste::Ocorrencias(texto, "11.222.333/0001-81"), 2);
+    EXPECT_NE(texto.find("1ªvia-Cliente"), std::string::npos);
+    EXPECT_NE(texto.find("2ªvia-Cobrador"), std::string::npos);
+    EXPECT_EQ(texto.find("CB-P"), std::string::npos) << "only the note asked for";
 }
 
 // The customer number shown each way, and the report functions by their

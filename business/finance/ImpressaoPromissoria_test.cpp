@@ -239,37 +239,27 @@ TEST_F(Promissorias, Booklets) {
 // The graphic notes and booklets: the store's templates get the rows as a
 // data set, each document with its amount in words and its "ei"/"emos"; the
 // booklet one coupon a copy, the summary one line a coupon.
-class PromissoriasGraficas : public teste::TTesteRelatorio {
+class PromissoriasGraficas : public teste::TTesteModelosFinanceiro {
 protected:
-    db::TIBDatabase& Banco() override { return teste::BaseFinanceiro(); }
-    std::string NomeEmpresa() const override { return "EMPRESA DO TESTE"; }
     void SetUp() override {
-        teste::TTesteRelatorio::SetUp();
-        bd = &Banco();
+        TTesteModelosFinanceiro::SetUp();
         RegistrarImpressaoPromissoria();
-        CopiarModelos("business/finance/Relatorios", {"Promissoria1", "Promissoria2", "Carne1", "Carne2", "Carne3"});
-        EXPECT_GE(ImportarRelatoriosPasta(bd), 5);
+        ImportarModelos({"Promissoria1", "Promissoria2", "Carne1", "Carne2", "Carne3"});
         DadosPromissorias(bd);
     }
     void TearDown() override {
         RegistrarImpressoesReceber({});
         LimparPromissorias(bd);
-        teste::TTesteRelatorio::TearDown();
+        TTesteModelosFinanceiro::TearDown();
     }
-    static int Contar(const std::string& texto, const std::string& parte) {
-        int n = 0;
-        for (size_t i = texto.find(parte); i != std::string::npos; i = texto.find(parte, i + 1)) ++n;
-        return n;
-    }
-    db::TIBDatabase* bd = nullptr;
 };
 
 TEST_F(PromissoriasGraficas, NotesAndBooklets) {
     ImprimirPromissoria(tpGrafico, 9501, "", true, false, "", bd);
     ASSERT_EQ(spooler.trabalhos.size(), 1u);
     std::string texto = ImpressoComoAmostra("receber", "promissoria-grafico");
-    for (const char* numero : {"PN9501/1", "PN9501/2", "PN9501/3"}) EXPECT_EQ(Contar(texto, numero), 1) << numero;
-    EXPECT_EQ(Contar(texto, "pagaremos"), 3) << texto;
+    for (const char* numero : {"PN9501/1", "PN9501/2", "PN9501/3"}) EXPECT_EQ(teste::Ocorrencias(texto, numero), 1) << numero;
+    EXPECT_EQ(teste::Ocorrencias(texto, "pagaremos"), 3) << texto;
     EXPECT_NE(texto.find(teste::SemBrancos(ValorPorExtenso(100))), std::string::npos) << texto;
     EXPECT_EQ(texto.find("PNF"), std::string::npos);
 
@@ -286,19 +276,19 @@ TEST_F(PromissoriasGraficas, NotesAndBooklets) {
     ImprimirCarne(tcGrafico, 9501, "", vcCliente | vcLoja, true, false, true, bd);
     ASSERT_EQ(spooler.trabalhos.size(), 3u);
     texto = ImpressoComoAmostra("receber", "carne-grafico");
-    EXPECT_EQ(Contar(texto, "PN9501/1"), 2) << texto;
-    EXPECT_EQ(Contar(texto, "NºDocumento:Entrada"), 2) << texto;
+    EXPECT_EQ(teste::Ocorrencias(texto, "PN9501/1"), 2) << texto;
+    EXPECT_EQ(teste::Ocorrencias(texto, "NºDocumento:Entrada"), 2) << texto;
     EXPECT_LT(texto.find("Entrada"), texto.find("PN9501/1"));
-    EXPECT_EQ(Contar(texto, "Loja"), 4);
+    EXPECT_EQ(teste::Ocorrencias(texto, "Loja"), 4);
     ImprimirCarne(tcGrafico, 9501, "PN9501/2", vcLoja, true, false, true, bd);
     texto = ImpressoComoAmostra("receber", "carne-grafico-loja");
-    EXPECT_EQ(Contar(texto, "PN9501/2"), 1) << "the shop's copy of the one document, no down payment";
+    EXPECT_EQ(teste::Ocorrencias(texto, "PN9501/2"), 1) << "the shop's copy of the one document, no down payment";
     EXPECT_EQ(texto.find("Entrada"), std::string::npos);
 
     // The summary of due dates lists each coupon once; the pre-printed form.
     ImprimirCarne(tcResumoVencimentos, 9501, "", vcCliente | vcLoja, false, false, true, bd);
     texto = ImpressoComoAmostra("receber", "carne-resumo");
-    for (const char* numero : {"PN9501/1", "PN9501/2", "PN9501/3"}) EXPECT_EQ(Contar(texto, numero), 1) << texto;
+    for (const char* numero : {"PN9501/1", "PN9501/2", "PN9501/3"}) EXPECT_EQ(teste::Ocorrencias(texto, numero), 1) << texto;
     ImprimirCarne(tcPreImpressoGrafico, 9501, "", vcCliente, false, false, true, bd);
     texto = ImpressoComoAmostra("receber", "carne-formulario-grafico");
     EXPECT_NE(texto.find("PN9501/3"), std::string::npos);

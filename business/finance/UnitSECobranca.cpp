@@ -5,6 +5,7 @@
 #include "framework/filtroCobranca.h"
 #include "framework/filtroDataIniFin.h"
 #include "framework/filtroFuncionario.h"
+#include "framework/RelatorioCatalogo.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -75,6 +76,14 @@ void TFormSECobranca::VisualizaImprime(ui::TObject* Sender) {
     TFormMSelecRel::VisualizaImprime(Sender);
 }
 
-void RegistrarSelecaoCobranca() { RegistrarTela<TFormSECobranca>("EmissodeCobrana2"); }
+void RegistrarSelecaoCobranca() {
+    RegistrarTela<TFormSECobranca>("EmissodeCobrana2");
+    static const bool catalogados = [] {
+        TRelatorio("Cobranca3", "Carta de cobrança", "Cobranca3.xml").Registrar();
+        TRelatorio("Cobranca2", "Recibo de cobrança em 2 vias", "Cobranca2.xml").Registrar();
+        return true;
+    }();
+    (void)catalogados;
+}
 
 }  // namespace quarv
