@@ -82,6 +82,13 @@ std::string FormatarCNPJ(const std::string& d) {
 
 // zero-number(integer of the trimmed text, n) when it is a non-zero integer.
 std::string ZeroNumeroSeInteiro(std::string_view v, int n) {
+    // Plain digits that fit, the usual case, only filled with zeros in front.
+    if (!v.empty() && v.size() <= 18 && v.size() <= static_cast<size_t>(std::max(n, 0)) && rtl::IsDigits(v) &&
+        v.find_first_not_of('0') != std::string_view::npos) {
+        std::string r(static_cast<size_t>(n) - v.size(), '0');
+        r.append(v);
+        return r;
+    }
     int64_t i;
     if (rtl::TryStrToInt64(rtl::TrimView(v), i) && i > 0) {
         TRegistroCNAB r(n);

@@ -137,6 +137,19 @@ TEST_F(BoletoBase, NossoNumeroGuardaOsDigitosNoTamanhoDoBanco) {
     EXPECT_EQ(t.GetNossoNumero(), "777");
 }
 
+TEST_F(BoletoBase, CarteiraNumericaPreenchidaComZerosNoTamanhoDoBanco) {
+    b.Banco.Layout().TamanhoCarteira = 3;
+    const struct {
+        const char *dada, *guardada;
+    } casos[] = {{"5", "005"}, {"17", "017"}, {"109", "109"}, {" 5 ", "005"}, {"0", "0"},
+                 {"000", "000"}, {"SR", "SR"}, {"5A", "5A"}, {"", ""}};
+    for (const auto& c : casos) {
+        TREZoTitulo& t = b.AdicionarTitulo();
+        t.SetCarteira(c.dada);
+        EXPECT_EQ(t.GetCarteira(), c.guardada) << '"' << c.dada << '"';
+    }
+}
+
 TEST_F(BoletoBase, DatasDeProtestoEmDiasUteisECorridos) {
     TREZoTitulo& t = b.AdicionarTitulo();
     t.TipoDiasProtesto = 1;

@@ -46,6 +46,17 @@ int Inteiro(std::string_view s) {
 }
 
 int NumeroOu(std::string_view s, int senao) {
+    // Plain digits, the usual field, read in one pass.
+    if (!s.empty() && s.size() < 10) {
+        uint64_t v = 0;
+        bool digitos = true;
+        for (const char c : s) {
+            const unsigned d = static_cast<unsigned char>(c) - unsigned{'0'};
+            digitos &= d <= 9;
+            v = v * 10 + d;
+        }
+        if (digitos) return static_cast<int>(v);
+    }
     const std::string_view t = rtl::TrimView(s);
     return t.size() < 10 && rtl::IsDigits(t) ? static_cast<int>(LerNumeroCNAB(t)) : senao;
 }

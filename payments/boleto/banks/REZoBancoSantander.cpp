@@ -733,7 +733,7 @@ void TREZoBancoSantander::LerRetorno240(const TLinhasRetorno& linhas) {
                 t.Sacado().CNPJCPF = rtl::Trim(Campo(l, 133, 143));
             }
             t.Sacado().NomeSacado = DeLatin1(rtl::TrimView(Campo(l, 144, 183)));
-            const std::string codigo = Sub(l, 16, 17);
+            const std::string_view codigo = Campo(l, 16, 17);
             static const struct {
                 const char* codigo;
                 TREZoTipoOcorrencia tipo;
@@ -752,11 +752,11 @@ void TREZoBancoSantander::LerRetorno240(const TLinhasRetorno& linhas) {
             }
             if (motivos) {
                 for (int p = 209; p <= 217; p += 2) {
-                    const std::string m = Sub(l, p, p + 1);
+                    const std::string_view m = Campo(l, p, p + 1);
                     const int n = NumeroOu(m, 0);
                     if (n <= 0)
                         continue;
-                    t.MotivoRejeicaoComando().Add(m);
+                    t.MotivoRejeicaoComando().Add(std::string(m));
                     t.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, n));
                 }
             }

@@ -438,3 +438,15 @@ TEST_F(Santander, TabelasDeOcorrencias) {
 }
 
 }  // namespace
+
+// The short numeric fields of a return line: plain digits, blanks around
+// them, and anything else giving the fallback.
+TEST(CamposDeRetorno, NumeroOuLeDigitosOuDevolveOPadrao) {
+    const struct {
+        const char* campo;
+        int esperado;
+    } casos[] = {{"06", 6},  {"00", 0},          {"7", 7},     {" 5", 5},         {"5 ", 5},
+                 {"  ", -1}, {"", -1},           {"0A", -1},   {"1-", -1},        {"+1", -1},
+                 {"\xB9" "1", -1}, {"123456789", 123456789}, {"1234567890", -1}, {" 12 ", 12}};
+    for (const auto& c : casos) EXPECT_EQ(NumeroOu(c.campo, -1), c.esperado) << '"' << c.campo << '"';
+}
