@@ -9,6 +9,7 @@
 #include "business/finance/UnitHistoricoCli.h"
 #include "common/MenuPrincipal.h"
 #include "framework/InterfacesFinanceiro.h"
+#include "framework/VariantesTeste.h"
 #include "common/PastasTeste.h"
 #include "common/Usuario.h"
 #include "common/UnitDados.h"
@@ -26,32 +27,61 @@ using quarv::teste::Executar;
 
 namespace {
 
+// The customer of the history tests, with an address.
+void ClienteDoHistorico(db::TIBDatabase& bd) {
+    Executar(bd, {"update or insert into CIDADES (CODIGO, CIDADE, UF) values (9103, 'CATALÃO', 'GO') matching "
+                   "(CODIGO)",
+                   "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9103, "
+                   "'RUA DO HISTÓRICO', '7', 'CENTRO', '75700-000', 9103) matching (ID)",
+                   "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, TIPO_PESSOA, ENDERECO) "
+                   "values (8731, 'CLIENTE DO HISTÓRICO', '111.444.777-35', 'F', 9103) matching (CODIGO)",
+                   "update or insert into CLIENTES (CODIGO, CLASSE, LIMITE) values (8731, 1, 0) matching "
+                   "(CODIGO)"});
+}
+
+// The history's scene: the main database, a master user and the customer;
+// its titles and receipts are gone when it ends.
+struct CenaHistorico {
+    explicit CenaHistorico(db::TIBDatabase& banco) : bd(banco), usuarioAntes(Usuario) {
+        RegistrarBancoPrincipal([this] { return &bd; });
+        Usuario.Master = 1;
+        ClienteDoHistorico(bd);
+    }
+    ~CenaHistorico() {
+        Usuario = usuarioAntes;
+        RegistrarBancoPrincipal({});
+        Executar(bd, {"delete from RECEBIMENTOS", "delete from RECEBER where NUMDOC starting with 'HC-'"});
+    }
+    db::TIBDatabase& bd;
+    TUsuario usuarioAntes;
+};
+
+// A title overdue and received in full, and one to fall due.
+void TitulosDoHistorico(db::TIBDatabase& bd) {
+    Executar(bd, {"insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR) values ('HC-1', 8731, "
+                 "current_date - 40, current_date - 30, 100)",
+                 "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR) values ('HC-2', 8731, "
+                 "current_date - 40, current_date + 30, 50)",
+                 "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO) values (1, 'DINHEIRO') matching "
+                 "(CODIGO)",
+                 "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) values "
+                 "('HC-1', 1, current_date - 26, 100, 1, 99999)"});
+}
+
 class JanelasClientes : public teste::TesteFinanceiro {
 protected:
     void SetUp() override {
         TesteFinanceiro::SetUp();
         pastas = std::make_unique<teste::TPastasTemporarias>();
-        RegistrarBancoPrincipal([this] { return bd; });
-        usuarioAntes = Usuario;
-        Usuario.Master = 1;
-        Executar(*bd, {"update or insert into CIDADES (CODIGO, CIDADE, UF) values (9103, 'CATALÃO', 'GO') matching "
-                       "(CODIGO)",
-                       "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9103, "
-                       "'RUA DO HISTÓRICO', '7', 'CENTRO', '75700-000', 9103) matching (ID)",
-                       "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, TIPO_PESSOA, ENDERECO) "
-                       "values (8731, 'CLIENTE DO HISTÓRICO', '111.444.777-35', 'F', 9103) matching (CODIGO)",
-                       "update or insert into CLIENTES (CODIGO, CLASSE, LIMITE) values (8731, 1, 0) matching "
-                       "(CODIGO)"});
+        cena = std::make_unique<CenaHistorico>(*bd);
     }
     void TearDown() override {
-        Usuario = usuarioAntes;
-        RegistrarBancoPrincipal({});
-        Executar(*bd, {"delete from RECEBIMENTOS", "delete from RECEBER where NUMDOC starting with 'HC-'"});
+        cena.reset();
         pastas.reset();
         TesteFinanceiro::TearDown();
     }
     std::unique_ptr<teste::TPastasTemporarias> pastas;
-    TUsuario usuarioAntes;
+    std::unique_ptr<CenaHistorico> cena;
 };
 
 // The class window from the main menu: each kind shows what it needs, the
@@ -132,14 +162,7 @@ TEST_F(JanelasClientes, HistoryRowColours) {
 // the sort by a title (descending on the second click, ascending on the
 // third; a calculated column changes nothing) and the report functions.
 TEST_F(JanelasClientes, TheHistoryWindow) {
-    Executar(*bd, {"insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR) values ('HC-1', 8731, "
-                   "current_date - 40, current_date - 30, 100)",
-                   "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR) values ('HC-2', 8731, "
-                   "current_date - 40, current_date + 30, 50)",
-                   "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO) values (1, 'DINHEIRO') matching "
-                   "(CODIGO)",
-                   "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) values "
-                   "('HC-1', 1, current_date - 26, 100, 1, 99999)"});
+    TitulosDoHistorico(*bd);
     auto dm = teste::NovoModulo<TDMContatos>(*bd);
     ASSERT_TRUE(dm->Localizar("CODIGO", "8731", 0, false));
     auto* f = ui::New<TFormHistoricoCli>(nullptr, *dm);
@@ -196,6 +219,50 @@ TEST_F(JanelasClientes, TheHistoryWindow) {
     ASSERT_TRUE(devido.has_value());
     EXPECT_DOUBLE_EQ(devido->AsDouble(), 65.0) << "the promotional discount until the due date";
     EXPECT_FALSE(FuncaoRelatorioHistoricoCli("CalcularMulta", {}));
+    ui::Free(f);
+}
+
+// "Imprimir" in the history window: the store's template runs its own select
+// on the customer and asks the window for each title's amount due.
+class HistoricoImpresso : public teste::TTesteModelosFinanceiro {
+protected:
+    void SetUp() override {
+        TTesteModelosFinanceiro::SetUp();
+        RegistrarHistoricoCli();
+        ImportarModelos({"HistoricoCliente1"});
+        cena = std::make_unique<CenaHistorico>(*bd);
+    }
+    void TearDown() override {
+        cena.reset();
+        TTesteModelosFinanceiro::TearDown();
+    }
+    std::unique_ptr<CenaHistorico> cena;
+};
+
+TEST_F(HistoricoImpresso, ThePrintedHistory) {
+    TitulosDoHistorico(*bd);
+    auto dm = teste::NovoModulo<TDMContatos>(*bd);
+    ASSERT_TRUE(dm->Localizar("CODIGO", "8731", 0, false));
+    auto* f = ui::New<TFormHistoricoCli>(nullptr, *dm);
+    f->FormShow();
+    // One copy, in preview.
+    dialogs->ExpectModal("FormVisualizaRelatorio", [](ui::TCustomForm& v) { v.Close(); });
+    f->btnImprimir->OnClick(f->btnImprimir);
+    std::string texto = ImpressoComoAmostra("receber", "historico-cliente");
+    EXPECT_NE(texto.find("HISTÓRICODOCLIENTE"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("CLIENTEDOHISTÓRICO"), std::string::npos);
+    EXPECT_NE(texto.find("HC-1"), std::string::npos);
+    EXPECT_NE(texto.find("QUITADA"), std::string::npos);
+    EXPECT_NE(texto.find("50,00AVENCER"), std::string::npos) << "the open title due in full";
+    EXPECT_EQ(texto.find("RECEBIMENTO"), std::string::npos) << "receipts only when asked";
+
+    f->chkMostrarRecebimentos->SetChecked(true);
+    f->chkMostrarRecebimentos->OnClick(f->chkMostrarRecebimentos);
+    dialogs->ExpectModal("FormVisualizaRelatorio", [](ui::TCustomForm& v) { v.Close(); });
+    f->btnImprimir->OnClick(f->btnImprimir);
+    texto = ImpressoComoAmostra("receber", "historico-cliente-recebimentos");
+    EXPECT_NE(texto.find("RECEBIMENTO"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("-100,00"), std::string::npos) << "a receipt's row shows only what it paid";
     ui::Free(f);
 }
 

@@ -19,6 +19,7 @@
 #include "common/PastasTeste.h"
 #include "common/UnitDados.h"
 #include "framework/PaginaTexto.h"
+#include "framework/VariantesTeste.h"
 #include "framework/filtroCampo.h"
 #include "platform/devices/testing/ImpressoraVirtual.h"
 #include "platform/rtl/IniFile.h"

@@ -83,6 +83,7 @@ void RegistrarFinanceiro() {
     RegistrarSelecaoPromissoria();
     RegistrarSelecaoCobranca();
     RegistrarClassesCli();
+    RegistrarHistoricoCli();
     // The windows the modules open on a record of theirs.
     auto sobre = [](auto* tipo) {
         using T = std::remove_pointer_t<decltype(tipo)>;

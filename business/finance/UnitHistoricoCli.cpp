@@ -6,6 +6,7 @@
 #include "common/ErrosFirebird.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
+#include "framework/RelatorioCatalogo.h"
 #include "framework/RelatorioDados.h"
 #include "platform/db/IBError.h"
 #include "platform/db/IBQuery.h"
@@ -222,6 +223,14 @@ void TFormHistoricoCli::Imprimir() {
          {"CalcularValorDevido", "CalcularMulta", "CalcularJuros", "CalcularDesconto", "CalcularValorComissaoCobrador"})
         AdicionarFuncao(funcoes, nome, FuncaoRelatorioHistoricoCli);
     DMRelatorio().ExecutarComFuncoes("HistoricoCliente1", parametros, funcoes, true, 1, false, {});
+}
+
+void RegistrarHistoricoCli() {
+    static const bool catalogado = [] {
+        TRelatorio("HistoricoCliente1", "Histórico do cliente", "HistoricoCliente1.xml").Registrar();
+        return true;
+    }();
+    (void)catalogado;
 }
 
 }  // namespace quarv

@@ -61,5 +61,7 @@ private:
 // The valuation functions of the history report, by their exact upper-case
 // names; nothing for another name.
 std::optional<rtl::Variant> FuncaoRelatorioHistoricoCli(const std::string& Nome, const std::vector<rtl::Variant>& Args);
+// Puts the history's report template in the catalogue.
+void RegistrarHistoricoCli();
 
 }  // namespace quarv
