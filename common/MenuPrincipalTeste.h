@@ -1,6 +1,8 @@
 #pragma once
 // Test fixture of the main menu: a main window with a fresh set of screen
 // registrations. Include only from *_test.cpp files.
+#include <functional>
+
 #include "common/MenuPrincipal.h"
 #include "platform/ui/UiTest.h"
 
@@ -20,5 +22,18 @@ protected:
     }
     ui::TForm* form = nullptr;
 };
+
+// A main window with its menu as the program builds it, for tests that have
+// a fixture of their own: every screen registration of an earlier test
+// cleared, then the test's own (`Registrar`) made before the menu reads them;
+// the window outlives the test, as the program's own does.
+inline TMenuPrincipal* NovoMenuPrincipal(const std::function<void()>& Registrar = {}) {
+    LimparRegistrosMenu();
+    if (Registrar) Registrar();
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    return new TMenuPrincipal(*principal);
+}
 
 }  // namespace quarv::teste

@@ -10,6 +10,7 @@
 #include "business/finance/UnitSECobranca.h"
 #include "common/Funcoes.h"
 #include "common/MenuPrincipal.h"
+#include "common/MenuPrincipalTeste.h"
 #include "common/PastasTeste.h"
 #include "common/UnitDados.h"
 #include "framework/RelatorioDados.h"
@@ -226,12 +227,7 @@ TEST_F(Cobrancas, MaskingAndTheReportFunctions) {
 // keeps, and a run of the listing.
 TEST_F(Cobrancas, TheSelectionWindow) {
     RegistrarBancoPrincipal([this] { return bd; });
-    LimparRegistrosMenu();
-    RegistrarSelecaoCobranca();
-    ui::TForm* principal = nullptr;
-    ui::Application().CreateForm(principal);
-    principal->SetName("FormPrincipal");
-    auto* menu = new TMenuPrincipal(*principal);
+    auto* menu = teste::NovoMenuPrincipal(RegistrarSelecaoCobranca);
     menu->Item("EmissodeCobrana2")->Click();
     auto* f = ui::Screen().FindForm<TFormSECobranca>();
     ASSERT_NE(f, nullptr);
@@ -250,7 +246,7 @@ TEST_F(Cobrancas, TheSelectionWindow) {
     EXPECT_EQ(f->rgCnpjCpf->ItemIndex(), ecExibirCompletos) << "the new selection reloads the choices";
     ui::Free(f);
     LimparRegistrosMenu();
-    ui::Free(principal);
+    ui::Free(&menu->Form());
     RegistrarBancoPrincipal({});
 }
 

@@ -16,6 +16,7 @@
 #include "common/Funcoes.h"
 #include "common/IniComum.h"
 #include "common/MenuPrincipal.h"
+#include "common/MenuPrincipalTeste.h"
 #include "common/PastasTeste.h"
 #include "common/UnitDados.h"
 #include "framework/PaginaTexto.h"
@@ -343,12 +344,7 @@ TEST_F(Promissorias, AfterASaleAndFromTheReceivables) {
 // document is typed, an unknown sale refused, the choices kept.
 TEST_F(Promissorias, TheSelectionWindows) {
     RegistrarBancoPrincipal([this] { return bd; });
-    LimparRegistrosMenu();
-    RegistrarSelecaoPromissoria();
-    ui::TForm* principal = nullptr;
-    ui::Application().CreateForm(principal);
-    principal->SetName("FormPrincipal");
-    auto* menu = new TMenuPrincipal(*principal);
+    auto* menu = teste::NovoMenuPrincipal(RegistrarSelecaoPromissoria);
 
     menu->Item("NotaPromissria1")->Click();
     auto* p = ui::Screen().FindForm<TFormSEPromissoria>();
@@ -396,7 +392,7 @@ TEST_F(Promissorias, TheSelectionWindows) {
     EXPECT_TRUE(c->chkIncluirEntrada->Checked()) << "the new selection reloads the choices";
     ui::Free(c);
     LimparRegistrosMenu();
-    ui::Free(principal);
+    ui::Free(&menu->Form());
     RegistrarBancoPrincipal({});
 }
 

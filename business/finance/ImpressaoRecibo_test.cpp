@@ -15,6 +15,7 @@
 #include "business/finance/filtroItemDocumento.h"
 #include "common/Funcoes.h"
 #include "common/MenuPrincipal.h"
+#include "common/MenuPrincipalTeste.h"
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
 #include "common/UnitDados.h"
@@ -297,12 +298,7 @@ TEST_F(Recibos, SaleReceiptKinds) {
 // creditor filter only for payments, a run that resets the selection.
 TEST_F(Recibos, TheSelectionWindow) {
     RegistrarBancoPrincipal([this] { return bd; });
-    LimparRegistrosMenu();
-    RegistrarSelecaoRecibo();
-    ui::TForm* principal = nullptr;
-    ui::Application().CreateForm(principal);
-    principal->SetName("FormPrincipal");
-    auto* menu = new TMenuPrincipal(*principal);
+    auto* menu = teste::NovoMenuPrincipal(RegistrarSelecaoRecibo);
     menu->Item("Recibo1")->Click();
     auto* f = ui::Screen().FindForm<TFormSERecibo>();
     ASSERT_NE(f, nullptr);
@@ -323,7 +319,7 @@ TEST_F(Recibos, TheSelectionWindow) {
     EXPECT_EQ(f->FrameDocumento->GetDocumento(), "");
     ui::Free(f);
     LimparRegistrosMenu();
-    ui::Free(principal);
+    ui::Free(&menu->Form());
     RegistrarBancoPrincipal({});
 }
 

@@ -9,6 +9,7 @@
 
 #include "business/sales/VendasDados.h"
 #include "common/MenuPrincipal.h"
+#include "common/MenuPrincipalTeste.h"
 #include "common/PastasTeste.h"
 #include "common/Usuario.h"
 #include "framework/CadastroTeste.h"
@@ -19,17 +20,6 @@
 #include "platform/ui/UiTest.h"
 
 namespace quarv::teste {
-
-// A main window with its menu as the program builds it, every screen
-// registration of an earlier test cleared (the window outlives the test,
-// as the program's own does).
-inline TMenuPrincipal* NovoMenuPrincipal() {
-    LimparRegistrosMenu();
-    ui::TForm* principal = nullptr;
-    ui::Application().CreateForm(principal);
-    principal->SetName("FormPrincipal");
-    return new TMenuPrincipal(*principal);
-}
 
 // The menu item's screen made on the test's own module.
 template <class TJanela, class TModulo>
