@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include "common/EncargosReceber.h"
 #include "common/Funcoes.h"
@@ -16,11 +17,14 @@
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "business/finance/FormaPagamentoDados.h"
 #include "business/finance/ReceberDados.h"
 #include "framework/CampoEstrangeiroDados.h"
 #include "framework/Interfaces.h"
 #include "platform/rtl/IniFile.h"
+#include "registers/CentroCustoDados.h"
 #include "registers/DadosClientes.h"
+#include "registers/GrupoDados.h"
 
 namespace quarv {
 
@@ -112,9 +116,115 @@ TDMRenegociacaoReceber::TDMRenegociacaoReceber(ui::TComponent* AOwner, bool Modo
     prepararTitulos();
     prepararParcelas();
     prepararReceber();
+    prepararPainel();
 }
 
-TDMRenegociacaoReceber::~TDMRenegociacaoReceber() = default;
+TDMRenegociacaoReceber::~TDMRenegociacaoReceber() { liberarPainel(); }
+
+void TDMRenegociacaoReceber::DataModuleDestroy() {
+    liberarPainel();
+    TDMCadastro1xNQUARV::DataModuleDestroy();
+}
+
+void TDMRenegociacaoReceber::liberarPainel() {
+    FFormaPainel.reset();
+    FCentroCustoPainel.reset();
+    ui::FreeAndNil(FDMFormas);
+    ui::FreeAndNil(FDMCentrosCusto);
+}
+
+void TDMRenegociacaoReceber::prepararPainel() {
+    db::TClientDataSet& p = PainelParcelamento;
+    p.Name = "PainelParcelamento";
+    AdicionarCampo(p, "FORMA_PAGAMENTO", TFieldType::ftInteger, 0, "Forma de Pagto")->DisplayFormat = "00000";
+    AdicionarCampo(p, "DESCRICAO_FP", TFieldType::ftString, 60, "Forma de pagamento");
+    AdicionarCampo(p, "SIGLA_FP", TFieldType::ftString, 3, "Sigla");
+    AdicionarCampo(p, "CENTRO_CUSTO", TFieldType::ftString, 20, "C. Custo");
+    AdicionarCampo(p, "DESCRICAO_CCUSTO", TFieldType::ftString, 40, "Centro de custo");
+    p.CreateDataSet();
+}
+
+// The look-ups are made the first time the panel is filled (a module that
+// only saves never asks for them).
+void TDMRenegociacaoReceber::ligarPainel() {
+    if (FFormaPainel) return;
+    const bool nova = !FDMFormas;
+    TDMFormaPagamento& formas = ModuloPesquisa(FDMFormas, FBancoDados);
+    if (nova) formas.SetMostrarInativos(false);
+    db::TDataSet& p = PainelParcelamento;
+    FFormaPainel = std::make_unique<TCampoEstrangeiro>(formas, "CODIGO", "DESCRICAO");
+    FFormaPainel->Ligar(*p.FieldByName("FORMA_PAGAMENTO"), *p.FieldByName("DESCRICAO_FP"));
+    FFormaPainel->CopiarCampo(*p.FieldByName("SIGLA_FP"), "SIGLA");
+    FCentroCustoPainel =
+        std::make_unique<TCampoEstrangeiro>(ModuloPesquisa(FDMCentrosCusto, FBancoDados), "CODIGO", "DESCRICAO");
+    FCentroCustoPainel->Ligar(*p.FieldByName("CENTRO_CUSTO"), *p.FieldByName("DESCRICAO_CCUSTO"));
+}
+
+void TDMRenegociacaoReceber::editarPainel() {
+    db::TClientDataSet& p = PainelParcelamento;
+    if (db::InEditModes(p.State())) return;
+    if (p.IsEmpty()) p.Append();
+    else p.Edit();
+}
+
+void TDMRenegociacaoReceber::PrepararPainelParcelamento() {
+    ligarPainel();
+    db::TClientDataSet& p = PainelParcelamento;
+    if (db::InEditModes(p.State())) p.Cancel();
+    p.EmptyDataSet();
+    p.Append();
+    // A default that is no longer an active method (or centre) leaves the box
+    // empty instead of stopping the edit.
+    auto padrao = [](db::TField& campo, const std::function<void()>& definir) {
+        try {
+            definir();
+        } catch (const rtl::Exception&) {
+            campo.Clear();
+        }
+    };
+    if (const int forma = FormaPagamentoPadrao(); forma > 0) {
+        db::TField& f = *p.FieldByName("FORMA_PAGAMENTO");
+        padrao(f, [&] { f.SetAsInteger(forma); });
+    }
+    if (const std::string centro = rtl::Trim(CentroCustoPadrao()); !centro.empty()) {
+        db::TField& f = *p.FieldByName("CENTRO_CUSTO");
+        padrao(f, [&] { f.SetAsString(centro); });
+    }
+}
+
+void TDMRenegociacaoReceber::PesquisarFormaPagamentoPainel() {
+    if (!emEdicao()) return;
+    ligarPainel();
+    editarPainel();
+    FFormaPainel->Pesquisar();
+}
+
+void TDMRenegociacaoReceber::PesquisarCentroCustoPainel() {
+    if (!emEdicao()) return;
+    ligarPainel();
+    editarPainel();
+    FCentroCustoPainel->Pesquisar();
+}
+
+void TDMRenegociacaoReceber::GrupoEscolhidoNoPainel(const std::string& Grupo) {
+    const std::string centro = rtl::Trim(TDMGrupo::CentroCustoDoGrupo(rtl::Trim(Grupo), FBancoDados));
+    if (centro.empty() || !emEdicao()) return;
+    ligarPainel();
+    editarPainel();
+    PainelParcelamento.FieldByName("CENTRO_CUSTO")->SetAsString(centro);
+}
+
+int TDMRenegociacaoReceber::FormaPagamentoPainel() const {
+    const db::TDataSet& p = PainelParcelamento;
+    if (!p.Active() || (p.IsEmpty() && !db::InEditModes(p.State()))) return 0;
+    return p.FieldByName("FORMA_PAGAMENTO")->AsInteger();
+}
+
+std::string TDMRenegociacaoReceber::CentroCustoPainel() const {
+    const db::TDataSet& p = PainelParcelamento;
+    if (!p.Active() || (p.IsEmpty() && !db::InEditModes(p.State()))) return {};
+    return rtl::Trim(p.FieldByName("CENTRO_CUSTO")->AsString());
+}
 
 void TDMRenegociacaoReceber::prepararTitulos() {
     db::TIBDataSet& d = TabelaDetalhe;
@@ -337,6 +447,8 @@ void TDMRenegociacaoReceber::AoAlterarBancoDados() {
         ds->SetTransaction(&TRLocal);
     }
     FTitulo.reset();
+    for (TDMCadastro* m : std::initializer_list<TDMCadastro*>{FDMFormas, FDMCentrosCusto})
+        if (m) m->SetBancoDados(FBancoDados);
     std::unique_ptr<TParametros> temporario;
     if (TParametros* p = ParametrosDoModulo(*this, temporario)) {
         FConcederDesconto = p->GetConcederDescontoRecebimentoAntecipado();

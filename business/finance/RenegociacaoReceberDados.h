@@ -13,12 +13,17 @@
 #include <vector>
 
 #include "framework/DadosMCadastro1xNQUARV.h"
+#include "platform/db/DBClient.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Graphics.h"
 
 namespace quarv {
+
+class TCampoEstrangeiro;
+class TDMCentroCusto;
+class TDMFormaPagamento;
 
 class TDMRenegociacaoReceber : public TDMCadastro1xNQUARV {
 public:
@@ -29,6 +34,10 @@ public:
     db::TIBDataSet dstParcelamento;   // RENEGOCIACAO_RECEBER_PARCELA
     db::TIBDataSet TBReceber;         // the receivables of this renegotiation
     db::TIBDataSet TBRecebim;         // their receipts
+    // The instalment panel's payment method and cost centre, one row edited
+    // while the renegotiation is: a typed code is looked up (active methods
+    // only), a typed name searched.
+    db::TClientDataSet PainelParcelamento;
 
     bool FConcederDesconto = false;        // ConcederDescontoRecebimentoAntecipado
     bool FCobrarComissaoCliente = true;    // CobrarComissaoCobrancaDoCliente
@@ -72,6 +81,14 @@ public:
     std::string ReceitaPadrao();
     std::string GrupoPadrao();
     std::string CentroCustoPadrao();
+    // The panel's row anew with the payment method and cost centre defaults.
+    void PrepararPainelParcelamento();
+    void PesquisarFormaPagamentoPainel();
+    void PesquisarCentroCustoPainel();
+    // A group chosen on the panel: its cost centre, when it has one.
+    void GrupoEscolhidoNoPainel(const std::string& Grupo);
+    int FormaPagamentoPainel() const;
+    std::string CentroCustoPainel() const;
 
     ui::TColor CorTitulo();
     // The trade bills of this renegotiation's receivables, on screen, with
@@ -83,8 +100,15 @@ public:
     // The distinct values of a column of the revenue-item or group register.
     std::vector<std::string> ValoresDistintos(const std::string& Campo, const std::string& Tabela);
 
+protected:
+    void DataModuleDestroy() override;
+
 private:
     void prepararTitulos();
+    void prepararPainel();
+    void ligarPainel();
+    void liberarPainel();
+    void editarPainel();
     void prepararParcelas();
     void prepararReceber();
     void abrirDetalhes();
@@ -103,6 +127,9 @@ private:
     int FInterno = 0;
     bool FConfirmarExclusaoParcela = true;
     std::unique_ptr<db::TIBSQL> FTitulo;         // one title by NUMDOC, on TRLocal
+    TDMFormaPagamento* FDMFormas = nullptr;      // the panel's look-ups, made on first use
+    TDMCentroCusto* FDMCentrosCusto = nullptr;
+    std::unique_ptr<TCampoEstrangeiro> FFormaPainel, FCentroCustoPainel;
     // The audit rows of the receivables written, made inside the save.
     std::vector<std::pair<char, std::string>> FAuditoria;
 };

@@ -16,6 +16,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
+#include "common/Parametro.h"
 #include "registers/DespesaDados.h"
 #include "registers/GrupoDados.h"
 
@@ -114,26 +115,39 @@ void TFormRenegociacaoReceber::montar() {
     ReceitaGrupoPrazo = MontarCaixasDespesaGrupo(this, gbParcelamento, receita, grupo, "pnReceitaGrupoPrazo",
                                                  "Receita", 8, 16, 420, "DespesaPrazoRW");
     ReceitaGrupoPrazo.LerProporcao(Name());
-    rotuloRenegociacao(*this, gbParcelamento, "lbCCustoPrazo", "C. Custo", 436, 20);
-    edCCustoPrazo = ui::Place<ui::TEdit>(gbParcelamento, this, "edCCustoPrazo", 436, 36, 80, 21);
-    rotuloRenegociacao(*this, gbParcelamento, "lbFormaPagtoPrazo", "Forma de Pagto", 524, 20);
-    edFormaPagtoPrazo = ui::Place<ui::TEdit>(gbParcelamento, this, "edFormaPagtoPrazo", 524, 36, 90, 21);
-    rotuloRenegociacao(*this, gbParcelamento, "lbVencimento", "1º Vencimento", 622, 20);
-    edVencimento = ui::Place<TEdicaoData>(gbParcelamento, this, "edVencimento", 622, 36, 100, 21);
-    rotuloRenegociacao(*this, gbParcelamento, "lbDias", "Dias Int.", 730, 20);
-    edDias = ui::Place<ui::TSpinEdit>(gbParcelamento, this, "edDias", 730, 36, 70, 21);
+    receita->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) { teclaReceitaGrupo(true, k); };
+    grupo->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) { teclaReceitaGrupo(false, k); };
+    receita->OnChange = [this](ui::TObject*) { receitaEscolhida(); };
+    grupo->OnChange = [this](ui::TObject*) { grupoEscolhido(); };
+    FrameCCustoPrazo = QuadroLabelTop(this, gbParcelamento, "FrameCCustoPrazo", 436, 16, 240);
+    FrameCCustoPrazo->Inicializar("C. Custo", &dsPainel, "CENTRO_CUSTO", "DESCRICAO_CCUSTO",
+                                  [this](ui::TObject*) {
+                                      if (TDMRenegociacaoReceber* dm = DMRenegociacao()) dm->PesquisarCentroCustoPainel();
+                                  },
+                                  ClasseFormDoMenu("CentrosdeCusto1"));
+    FrameFormaPagtoPrazo = QuadroLabelTop(this, gbParcelamento, "FrameFormaPagtoPrazo", 684, 16, 238);
+    FrameFormaPagtoPrazo->Inicializar("Forma de Pagto", &dsPainel, "FORMA_PAGAMENTO", "DESCRICAO_FP",
+                                      [this](ui::TObject*) {
+                                          if (TDMRenegociacaoReceber* dm = DMRenegociacao())
+                                              dm->PesquisarFormaPagamentoPainel();
+                                      },
+                                      ClasseFormFormaPagamento());
+    rotuloRenegociacao(*this, gbParcelamento, "lbVencimento", "1º Vencimento", 8, 60);
+    edVencimento = ui::Place<TEdicaoData>(gbParcelamento, this, "edVencimento", 8, 76, 100, 21);
+    rotuloRenegociacao(*this, gbParcelamento, "lbDias", "Dias Int.", 116, 60);
+    edDias = ui::Place<ui::TSpinEdit>(gbParcelamento, this, "edDias", 116, 76, 70, 21);
     edDias->SetMinValue(0);
     edDias->SetMaxValue(999);
-    rotuloRenegociacao(*this, gbParcelamento, "lbQtdParcelas", "Parcelas", 808, 20);
-    edQtdParcelas = ui::Place<ui::TSpinEdit>(gbParcelamento, this, "edQtdParcelas", 808, 36, 70, 21);
+    rotuloRenegociacao(*this, gbParcelamento, "lbQtdParcelas", "Parcelas", 194, 60);
+    edQtdParcelas = ui::Place<ui::TSpinEdit>(gbParcelamento, this, "edQtdParcelas", 194, 76, 70, 21);
     edQtdParcelas->SetMinValue(1);
     edQtdParcelas->SetMaxValue(999);
     edQtdParcelas->SetValue(1);
     btnAtualizarParcelas =
-        ui::Place<ui::TButton>(gbParcelamento, this, "btnAtualizarParcelas", 8, 66, 140, 25, "&Atualizar Parcelas");
+        ui::Place<ui::TButton>(gbParcelamento, this, "btnAtualizarParcelas", 272, 74, 140, 25, "&Atualizar Parcelas");
     btnAtualizarParcelas->SetHint("Relança as parcelas de acordo com o prazo da venda");
     btnAtualizarParcelas->OnClick = [this](ui::TObject*) { AtualizarParcelas(); };
-    grdParcelamento = ui::Place<ui::TDBGrid>(gbParcelamento, this, "grdParcelamento", 8, 98, 914, 130);
+    grdParcelamento = ui::Place<ui::TDBGrid>(gbParcelamento, this, "grdParcelamento", 8, 106, 914, 122);
     grdParcelamento->SetDataSource(&dsParcelamento);
     grdParcelamento->SetOptions(grdParcelamento->Options() | ui::dgEditing);
     ColunasCadastro(*grdParcelamento, {{"PARCELA", 50},
@@ -170,6 +184,10 @@ void TFormRenegociacaoReceber::FormCreate(ui::TObject* Sender) {
 void TFormRenegociacaoReceber::ligarModulo() {
     TDMRenegociacaoReceber* dm = DMRenegociacao();
     dsParcelamento.SetDataSet(&dm->dstParcelamento);
+    dsPainel.SetDataSet(&dm->PainelParcelamento);
+    // Typed text in the revenue and group boxes only when the company allows it.
+    PrepararCaixasDespesaGrupo(ReceitaGrupoPrazo, TParametros(dm->FBancoDados).GetPermitirEdicaoDespesaGrupo(),
+                               dm->FBancoDados);
     // The pick lists of the instalments' revenue and group columns.
     for (int i = 0; i < grdParcelamento->Columns().Count(); ++i) {
         ui::TColumn* c = grdParcelamento->Columns()[i];
@@ -189,15 +207,16 @@ void TFormRenegociacaoReceber::AoEntrarEdicao() {
     FramePedido->SetText("");
     edLimite->SetText("");
     // The instalment panel's defaults.
-    edFormaPagtoPrazo->SetText(rtl::Format("%5.5d", {dm->FormaPagamentoPadrao()}));
+    dm->PrepararPainelParcelamento();
     edQtdParcelas->SetValue(1);
     edVencimento->SetData(dm->PrimeiroVencimento());
     edDias->SetValue(dm->DiasIntervalo());
     ListarNaCaixa(*ReceitaGrupoPrazo.Despesa, *TDMDespesa::ListaDespesas("", dm->FBancoDados));
     ListarNaCaixa(*ReceitaGrupoPrazo.Grupo, *TDMGrupo::ListaGrupos("", dm->FBancoDados));
     ReceitaGrupoPrazo.Despesa->SetText(dm->ReceitaPadrao());
+    FPreenchendoPainel = true;
     ReceitaGrupoPrazo.Grupo->SetText(dm->GrupoPadrao());
-    edCCustoPrazo->SetText(dm->CentroCustoPadrao());
+    FPreenchendoPainel = false;
     if (edData->CanFocus()) edData->SetFocus();
 }
 
@@ -209,6 +228,8 @@ void TFormRenegociacaoReceber::AtualizaBotoes() {
     FramePessoa->SetEnabled(dm->PodeAlterarDevedor());
     btnAddTitulo->SetEnabled(editando);
     btnAtualizarParcelas->SetEnabled(editando);
+    FrameCCustoPrazo->SetEnabled(editando);
+    FrameFormaPagtoPrazo->SetEnabled(editando);
     grdParcelamento->SetReadOnly(!editando);
     Duplicata1->SetEnabled(!editando && dm->TabelaPrincipal.Active() && !dm->TabelaPrincipal.IsEmpty());
 }
@@ -244,10 +265,57 @@ void TFormRenegociacaoReceber::AdicionarTitulos() {
 void TFormRenegociacaoReceber::AtualizarParcelas() {
     TDMRenegociacaoReceber* dm = DMRenegociacao();
     if (!dm) return;
-    const std::string forma = rtl::Trim(edFormaPagtoPrazo->Text());
-    dm->GerarParcelas(forma.empty() ? 0 : rtl::StrToInt(forma), edQtdParcelas->Value(), rtl::Trim(edCCustoPrazo->Text()),
+    // What is being typed in a panel box counts.
+    if (db::InEditModes(dm->PainelParcelamento.State())) dm->PainelParcelamento.UpdateRecord();
+    dm->GerarParcelas(dm->FormaPagamentoPainel(), edQtdParcelas->Value(), dm->CentroCustoPainel(),
                       ReceitaGrupoPrazo.Grupo->Text(), ReceitaGrupoPrazo.Despesa->Text(), edDias->Value(),
                       edVencimento->Data());
+}
+
+void TFormRenegociacaoReceber::teclaReceitaGrupo(bool Receita, ui::TKey& Key) {
+    if (Key != ui::VK_F6) return;
+    Key = 0;
+    TDMRenegociacaoReceber* dm = DMRenegociacao();
+    const TFormRelacionado cadastro = ClasseFormDoMenu(Receita ? "Despesas1" : "GruposdeDespesas1");
+    if (!dm || !cadastro) return;
+    AbrirFormCadastro(cadastro.Classe, nullptr, true, false, true);
+    if (Receita)
+        ListarNaCaixa(*ReceitaGrupoPrazo.Despesa,
+                      *TDMDespesa::ListaDespesas(rtl::Trim(ReceitaGrupoPrazo.Grupo->Text()), dm->FBancoDados));
+    else
+        ListarNaCaixa(*ReceitaGrupoPrazo.Grupo, *TDMGrupo::ListaGrupos("", dm->FBancoDados));
+}
+
+// A group chosen: the revenue items of that group, and its cost centre.
+void TFormRenegociacaoReceber::grupoEscolhido() {
+    TDMRenegociacaoReceber* dm = DMRenegociacao();
+    if (!dm || FPreenchendoPainel) return;
+    FPreenchendoPainel = true;
+    try {
+        const std::string grupo = rtl::Trim(ReceitaGrupoPrazo.Grupo->Text());
+        ListarNaCaixa(*ReceitaGrupoPrazo.Despesa, *TDMDespesa::ListaDespesas(grupo, dm->FBancoDados));
+        dm->GrupoEscolhidoNoPainel(grupo);
+    } catch (...) {
+        FPreenchendoPainel = false;
+        throw;
+    }
+    FPreenchendoPainel = false;
+}
+
+// A revenue item chosen: its group selected (or written).
+void TFormRenegociacaoReceber::receitaEscolhida() {
+    TDMRenegociacaoReceber* dm = DMRenegociacao();
+    if (!dm || FPreenchendoPainel) return;
+    const std::string grupo =
+        rtl::Trim(TDMDespesa::GrupoDaDespesa(rtl::Trim(ReceitaGrupoPrazo.Despesa->Text()), dm->FBancoDados));
+    if (grupo.empty() || grupo == rtl::Trim(ReceitaGrupoPrazo.Grupo->Text())) return;
+    FPreenchendoPainel = true;
+    ui::TComboBox& g = *ReceitaGrupoPrazo.Grupo;
+    const int i = g.Items().IndexOf(grupo);
+    if (i >= 0) g.SetItemIndex(i);
+    else if (g.Style() != ui::csDropDownList) g.SetText(grupo);
+    FPreenchendoPainel = false;
+    if (TDMRenegociacaoReceber* d = DMRenegociacao()) d->GrupoEscolhidoNoPainel(grupo);
 }
 
 void TFormRenegociacaoReceber::ImprimirDuplicatas() {

@@ -47,8 +47,9 @@ public:
 
     ui::TGroupBox* gbParcelamento = nullptr;     // "&Parcelamento"
     TCaixasDespesaGrupo ReceitaGrupoPrazo;       // cbReceitaPrazo, cbGrupoPrazo
-    ui::TEdit* edCCustoPrazo = nullptr;
-    ui::TEdit* edFormaPagtoPrazo = nullptr;      // "Forma de Pagto", code as "00000"
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameCCustoPrazo = nullptr;
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameFormaPagtoPrazo = nullptr;   // "Forma de Pagto", code as "00000"
+    db::TDataSource dsPainel;                    // the module's PainelParcelamento
     TEdicaoData* edVencimento = nullptr;         // "1º Vencimento"
     ui::TSpinEdit* edDias = nullptr;             // "Dias Int."
     ui::TSpinEdit* edQtdParcelas = nullptr;      // "Parcelas", 1 to 999
@@ -70,6 +71,11 @@ public:
 private:
     void montar();
     void ligarModulo();
+    // F6 in the revenue or group box: that register, then its list again.
+    void teclaReceitaGrupo(bool Receita, ui::TKey& Key);
+    void grupoEscolhido();
+    void receitaEscolhida();
+    bool FPreenchendoPainel = false;   // the boxes being filled by the program, not chosen
     rtl::TDateTime FEmissaoInicial = 0, FEmissaoFinal = 0, FVencimentoInicial = 0, FVencimentoFinal = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "business/finance/ManutencaoReceberForm.h"
 #include "business/finance/ReceberDados.h"
 #include "business/finance/RenegociacaoReceberForm.h"
+#include "registers/GrupoForm.h"
 #include "common/MenuPrincipal.h"
 #include "framework/AbrirCadastro.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
@@ -419,6 +420,85 @@ TEST_F(Renegociacao, TheWindowFromTheMenuAndFromTheSelection) {
     EXPECT_EQ(Texto("select SITUACAO from RECEBER where NUMDOC = 'S4'"), "1");
     EXPECT_EQ(Texto("select cast(VALOR_RENEGOCIADO * 100 as integer) from RECEBER where NUMDOC = 'S4'"),
               std::to_string(std::llround(total.ToDouble() * 100)));
+    LimparRegistrosMenu();
+}
+
+// The instalment panel: the payment method and cost centre boxes look a typed
+// code up (active methods only) and refuse an unknown one; a group chosen
+// lists its revenue items and brings its cost centre, a revenue item selects
+// its group; the instalments take what the panel shows.
+TEST_F(Renegociacao, TheInstalmentPanel) {
+    Titulo("P1", 90, -3);
+    Executar(*bd, {"insert into CENTRO_CUSTO (CODIGO, DESCRICAO) values ('CC1', 'LOJA')",
+                   "insert into CENTRO_CUSTO (CODIGO, DESCRICAO) values ('CC2', 'OFICINA')",
+                   "insert into GRUPO (GRUPO, CENTRO_CUSTO) values ('GRUPO RN', 'CC2')",
+                   "insert into GRUPO (GRUPO) values ('OUTRO GRUPO')",
+                   "insert into DESPESA (DESPESA, GRUPO) values ('RECEITA RN', 'GRUPO RN')",
+                   "insert into DESPESA (DESPESA, GRUPO) values ('RECEITA OUTRA', 'OUTRO GRUPO')",
+                   "update FORMA_PAGAMENTO set SITUACAO = 0 where CODIGO = 4"});
+    Menu()->Item("Renegociao1")->Click();
+    auto* f = ui::Screen().FindForm<TFormRenegociacaoReceber>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->FrameCCustoPrazo->edCodigo->Enabled()) << "browsing: the panel is closed";
+    f->BtNovo->Click();
+    EXPECT_TRUE(f->FrameCCustoPrazo->edCodigo->Enabled());
+    P("PESSOA").SetAsInteger(501);
+    f->btnAddTitulo->Click();
+    ASSERT_EQ(dm->TabelaDetalhe.RecordCount(), 1);
+    db::TDataSet& painel = dm->PainelParcelamento;
+    auto digitar = [&](ui::TDBEdit* caixa, const std::string& texto) {
+        caixa->SetText(texto);
+        caixa->UpdateRecord();
+    };
+    EXPECT_EQ(Erro([&] { digitar(f->FrameFormaPagtoPrazo->edCodigo, "4"); }), "Forma de Pagto '4' não encontrado")
+        << "an inactive method";
+    EXPECT_EQ(Erro([&] { digitar(f->FrameCCustoPrazo->edCodigo, "ZZ"); }), "C. Custo 'ZZ' não encontrado");
+    digitar(f->FrameFormaPagtoPrazo->edCodigo, "6");
+    EXPECT_EQ(painel.FieldByName("DESCRICAO_FP")->AsString(), "BOLETO BANCÁRIO");
+    digitar(f->FrameCCustoPrazo->edCodigo, "CC1");
+    EXPECT_EQ(painel.FieldByName("DESCRICAO_CCUSTO")->AsString(), "LOJA");
+
+    ui::TComboBox& grupo = *f->ReceitaGrupoPrazo.Grupo;
+    ui::TComboBox& receita = *f->ReceitaGrupoPrazo.Despesa;
+    grupo.UserSelect(grupo.Items().IndexOf("GRUPO RN"));
+    EXPECT_EQ(painel.FieldByName("CENTRO_CUSTO")->AsString(), "CC2") << "the group's cost centre";
+    EXPECT_EQ(painel.FieldByName("DESCRICAO_CCUSTO")->AsString(), "OFICINA");
+    EXPECT_EQ(receita.Items().IndexOf("RECEITA OUTRA"), -1) << "only the group's revenue items";
+    EXPECT_GE(receita.Items().IndexOf("RECEITA RN"), 0);
+    grupo.UserSelect(grupo.Items().IndexOf("OUTRO GRUPO"));
+    EXPECT_EQ(painel.FieldByName("CENTRO_CUSTO")->AsString(), "CC2") << "a group without a centre leaves it";
+    receita.UserSelect(receita.Items().IndexOf("RECEITA OUTRA"));
+    EXPECT_EQ(grupo.Text(), "OUTRO GRUPO");
+    grupo.UserSelect(grupo.Items().IndexOf("GRUPO RN"));
+    receita.UserSelect(receita.Items().IndexOf("RECEITA RN"));
+    EXPECT_EQ(grupo.Text(), "GRUPO RN");
+
+    // F6 in the group box: the group register, then the list again.
+    RegistrarTela<TFormGrupo>("GruposdeDespesas1");
+    dialogs->ExpectModal("FormGrupo", [&](ui::TCustomForm& form) {
+        Executar(*bd, {"insert into GRUPO (GRUPO) values ('GRUPO NOVO')"});
+        dynamic_cast<TFormGrupo&>(form).BtFechar->Click();
+    });
+    ui::SendKey(&grupo, ui::VK_F6);
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    EXPECT_GE(grupo.Items().IndexOf("GRUPO NOVO"), 0);
+    EXPECT_EQ(grupo.Text(), "GRUPO RN");
+
+    f->edQtdParcelas->SetValue(2);
+    f->btnAtualizarParcelas->Click();
+    db::TDataSet& p = dm->dstParcelamento;
+    ASSERT_EQ(p.RecordCount(), 2);
+    for (p.First(); !p.Eof(); p.Next()) {
+        EXPECT_EQ(p.FieldByName("FORMA_PAGAMENTO")->AsInteger(), 6);
+        EXPECT_EQ(p.FieldByName("CENTRO_CUSTO")->AsString(), "CC2");
+        EXPECT_EQ(p.FieldByName("GRUPO")->AsString(), "GRUPO RN");
+        EXPECT_EQ(p.FieldByName("RECEITA")->AsString(), "RECEITA RN");
+    }
+    f->BtDesistir->Click();
+    ui::Free(f);
+    Executar(*bd, {"update FORMA_PAGAMENTO set SITUACAO = 1 where CODIGO = 4", "delete from DESPESA where DESPESA in "
+                   "('RECEITA RN', 'RECEITA OUTRA')", "delete from GRUPO where GRUPO in ('GRUPO RN', 'OUTRO GRUPO', 'GRUPO NOVO')",
+                   "delete from CENTRO_CUSTO where CODIGO in ('CC1', 'CC2')"});
     LimparRegistrosMenu();
 }
 
