@@ -66,8 +66,8 @@ public:
             form->OnEnviarEmail = [enviar = Pedido.EnviarEmail](report::TFormVisualizaRelatorio& f) {
                 enviar(f.Relatorio());
             };
-        if (Pedido.Zoom == TPedidoVisualizacao::zmLarguraPagina) form->ZoomLarguraPagina();
-        else if (Pedido.Zoom == TPedidoVisualizacao::zmPaginaInteira) form->ZoomPaginaInteira();
+        // Fitted when the window shows (and knows its size).
+        form->PaginaInteiraAoMostrar = Pedido.Zoom == TPedidoVisualizacao::zmPaginaInteira;
         MostrarModalELiberar(form);
     }
     bool EscolherImpressora(report::TPrintJob& Trabalho) override { return quarv::EscolherImpressora(Trabalho); }

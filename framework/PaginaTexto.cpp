@@ -244,8 +244,10 @@ report::TPreparedReport TPaginaTexto::Relatorio(const std::string& Titulo) const
 
 void RegistrarSaidaPaginaTexto(TSaidaPaginaTexto Saida) { saida() = std::move(Saida); }
 
-void ImprimirPaginaTexto(const TPaginaTexto& Pagina, const std::string& Titulo, bool Visualizar, int Copias) {
+void ImprimirPaginaTexto(const TPaginaTexto& Pagina, const std::string& Titulo, bool Visualizar, int Copias,
+                         const std::string& Email) {
     if (saida().Saida) {
+        if (saida().Email) saida().Email(Email);
         saida().Saida(Pagina, Titulo, Visualizar);
         return;
     }
@@ -254,7 +256,9 @@ void ImprimirPaginaTexto(const TPaginaTexto& Pagina, const std::string& Titulo, 
         pedido.Relatorio = std::make_shared<report::TPreparedReport>(Pagina.Relatorio(Titulo));
         pedido.Titulo = Titulo;
         pedido.Legenda = "Visualizar Impressão";
-        pedido.EnviarEmail = [Titulo](const report::TPreparedReport& r) { DMRelatorio().EnviarPorEmail(r, Titulo); };
+        pedido.EnviarEmail = [Titulo, Email](const report::TPreparedReport& r) {
+            DMRelatorio().EnviarPorEmail(r, Titulo, Email);
+        };
         JanelasRelatorio().Visualizar(pedido);
         return;
     }

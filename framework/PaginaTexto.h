@@ -8,6 +8,7 @@
 // them as a PDF.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/report/Pages.h"
@@ -76,14 +77,22 @@ private:
 };
 
 // Prints a page job: the preview (caption "Visualizar Impressão", with its
-// e-mail button) when Visualizar, else the printer set-up "Configurar Impressora"
-// and, once a copy, the bytes in the chosen printer's language (the pages as
-// drawn for a graphic printer).
-void ImprimirPaginaTexto(const TPaginaTexto& Pagina, const std::string& Titulo, bool Visualizar, int Copias = 1);
+// e-mail button, which proposes Email: addresses separated by ";") when
+// Visualizar, else the printer set-up "Configurar Impressora" and, once a
+// copy, the bytes in the chosen printer's language (the pages as drawn for a
+// graphic printer).
+void ImprimirPaginaTexto(const TPaginaTexto& Pagina, const std::string& Titulo, bool Visualizar, int Copias = 1,
+                         const std::string& Email = {});
 
-// Where text pages go instead of the preview and the printer (tests).
+// Where text pages go instead of the preview and the printer (tests); Email
+// hears the recipients the preview would have proposed.
 struct TSaidaPaginaTexto {
-    std::function<void(const TPaginaTexto& pagina, const std::string& titulo, bool visualizar)> Saida;
+    using TSaida = std::function<void(const TPaginaTexto& pagina, const std::string& titulo, bool visualizar)>;
+    using TEmail = std::function<void(const std::string& email)>;
+    TSaidaPaginaTexto() = default;
+    TSaidaPaginaTexto(TSaida saida, TEmail email = {}) : Saida(std::move(saida)), Email(std::move(email)) {}
+    TSaida Saida;
+    TEmail Email;
 };
 void RegistrarSaidaPaginaTexto(TSaidaPaginaTexto Saida);
 

@@ -258,12 +258,11 @@ void TDMRelatorio::ExecutarComFuncoes(const std::string& nome, const TParametroA
 void TDMRelatorio::ExecutarComDataSets(const std::string& nome, const TParametroArray& parametros,
                                        const TDBDataSetArray& dataSets, bool visualizar, int copias,
                                        bool permitirEdicao, const std::string& emailPadrao,
-                                       const TFuncaoArray& funcoes) {
+                                       const TFuncaoArray& funcoes, TZoomRelatorio zoom) {
     // The data sets stay the caller's; they are bound for this run only.
     if (!funcoes.empty()) funcoesExecucao_ = funcoes;
     if (preparado_) {
-        Executar(nome, parametros, visualizar, copias, permitirEdicao, TZoomRelatorio::LarguraPagina,
-                 emailPadrao);
+        Executar(nome, parametros, visualizar, copias, permitirEdicao, zoom, emailPadrao);
         return;
     }
     prepararParametros(nome, parametros);
@@ -275,7 +274,7 @@ void TDMRelatorio::ExecutarComDataSets(const std::string& nome, const TParametro
     *resultado_ = std::move(novo);
     motor_->ClearDataSets();
     preparado_ = true;
-    Executar(nome, parametros, visualizar, copias, permitirEdicao, TZoomRelatorio::LarguraPagina, emailPadrao);
+    Executar(nome, parametros, visualizar, copias, permitirEdicao, zoom, emailPadrao);
 }
 
 report::TPdfInfo InfoPdfRelatorio(const std::string& titulo) {
@@ -467,9 +466,14 @@ bool EnviarRelatorioSMTP(const TSMTP& smtp, const std::string& senha, const std:
 }
 
 bool TDMRelatorio::EnviarPorEmail(const report::TPreparedReport& relatorio, const std::string& assunto) {
+    return EnviarPorEmail(relatorio, assunto, emailPadrao_);
+}
+
+bool TDMRelatorio::EnviarPorEmail(const report::TPreparedReport& relatorio, const std::string& assunto,
+                                  const std::string& destinatarios) {
     std::string principal;
     std::vector<std::string> copias;
-    if (!PerguntarDestinatarios(emailPadrao_, principal, copias)) return false;
+    if (!PerguntarDestinatarios(destinatarios, principal, copias)) return false;
     std::string senha = smtp_.Password;
     if (senha.empty() && !smtp_.Username.empty() && !ui::PasswordQuery("Enviar e-mail", "Senha do SMTP", senha))
         return false;

@@ -147,7 +147,7 @@ public:
     void ExecutarComDataSets(const std::string& nome, const TParametroArray& parametros,
                              const TDBDataSetArray& dataSets, bool visualizar = true, int copias = 1,
                              bool permitirEdicao = false, const std::string& emailPadrao = {},
-                             const TFuncaoArray& funcoes = {});
+                             const TFuncaoArray& funcoes = {}, TZoomRelatorio zoom = TZoomRelatorio::LarguraPagina);
     // Prepares without showing; limpar off appends to what was prepared.
     bool Preparar(const std::string& nome, const TParametroArray& parametros, bool limpar = true);
     bool Preparado() const { return preparado_; }
@@ -167,8 +167,13 @@ public:
     void GetJustificativaExclusao();
     const std::string& Justificativa() const { return justificativa_; }
 
-    // Asks the recipients and mails the pages as a PDF; true when sent.
+    // Asks the recipients (proposing the last run's) and mails the pages as a
+    // PDF; true when sent.
     bool EnviarPorEmail(const report::TPreparedReport& relatorio, const std::string& assunto);
+    // The same proposing these recipients (pages made elsewhere, such as the
+    // text pages, which are no run of this module).
+    bool EnviarPorEmail(const report::TPreparedReport& relatorio, const std::string& assunto,
+                        const std::string& destinatarios);
 
 private:
     void prepararParametros(const std::string& nome, const TParametroArray& parametros);

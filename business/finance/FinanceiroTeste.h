@@ -63,7 +63,8 @@ public:
             Paginas = p.Paginas();
             LinhasPagina = p.Linhas();
             Colunas = p.Colunas();
-        }});
+        },
+                                   [this](const std::string& e) { Email = e; }});
     }
     ~TPaginasCapturadas() { RegistrarSaidaPaginaTexto({}); }
     TPaginasCapturadas(const TPaginasCapturadas&) = delete;
@@ -86,7 +87,7 @@ public:
         Paginas = 0;
     }
 
-    std::string Pasta, Texto, Titulo;
+    std::string Pasta, Texto, Titulo, Email;
     bool Visualizou = false;
     int Paginas = 0, LinhasPagina = 0, Colunas = 0;
 };

@@ -338,8 +338,9 @@ void notasGraficas(int Tipo, int Venda, const std::string& NumDoc, const std::st
     AdicionarParametro(p, "CNPJCPF_EMPRESA", rtl::Variant(FormatarCPFCNPJ(e.Documento)));
     TDBDataSetArray conjuntos;
     AdicionarDataSet(conjuntos, "PROMISSORIAS", &dados.Consulta);
+    // The whole page at once: a note is a small form.
     DMRelatorio().ExecutarComDataSets(Tipo == tpGrafico ? "Promissoria2" : "Promissoria1", p, conjuntos, Visualizar,
-                                      1, false, Email);
+                                      1, false, Email, {}, TZoomRelatorio::PaginaInteira);
     dados.Consulta.Close();
     dados.Transacao.Commit();
 }

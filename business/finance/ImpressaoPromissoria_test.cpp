@@ -22,6 +22,7 @@
 #include "framework/PaginaTexto.h"
 #include "framework/RelatorioDados.h"
 #include "framework/SelecaoTeste.h"
+#include "platform/report/Preview.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
@@ -263,6 +264,19 @@ TEST_F(PromissoriasGraficas, NotesAndBooklets) {
     EXPECT_EQ(teste::Ocorrencias(texto, "pagaremos"), 3) << texto;
     EXPECT_NE(texto.find(teste::SemBrancos(ValorPorExtenso(100))), std::string::npos) << texto;
     EXPECT_EQ(texto.find("PNF"), std::string::npos);
+    // The note's preview opens on the whole page.
+    dialogs->ExpectModal("FormVisualizaRelatorio", [](ui::TCustomForm& f) {
+        auto& v = dynamic_cast<report::TFormVisualizaRelatorio&>(f);
+        const int zoom = v.Zoom();
+        v.ZoomLarguraPagina();
+        EXPECT_NE(v.Zoom(), zoom);
+        v.ZoomPaginaInteira();
+        EXPECT_EQ(v.Zoom(), zoom);
+        v.Close();
+    });
+    ImprimirPromissoria(tpGrafico, 9501, "", true, true, "", bd);
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    ASSERT_EQ(spooler.trabalhos.size(), 1u) << "shown, not printed";
 
     // A person's note on the pre-printed form, by its document alone.
     ImprimirPromissoria(tpPreImpressoGrafico, 0, "PNF", true, false, "", bd);

@@ -16,6 +16,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
+#include "registers/PessoasDados.h"
 
 namespace quarv {
 
@@ -409,7 +410,7 @@ void paginaCliente(TFolhaRecibo& f, const std::vector<TLinhaRecibo>& cliente, co
 }
 
 void imprimirPaginasRecibo(int Tipo, const std::vector<TLinhaRecibo>& linhas, const TEmpresaRecibo& e, bool Visualizar,
-                     db::TIBDatabase* bd) {
+                     int Pessoa, db::TIBDatabase* bd) {
     int linhasPagina = LerConfiguracaoInt("formularios.recibo.linhas", 33, false, bd);
     if (linhasPagina <= 0) linhasPagina = 33;
     TFolhaRecibo f(linhasPagina);
@@ -428,7 +429,9 @@ void imprimirPaginasRecibo(int Tipo, const std::vector<TLinhaRecibo>& linhas, co
             pagina();
             paginaCliente(f, cliente, e);
         });
-    ImprimirPaginaTexto(f.pagina, "Recibo", Visualizar);
+    // The preview's e-mail goes to the person the receipts were chosen by.
+    ImprimirPaginaTexto(f.pagina, "Recibo", Visualizar, 1,
+                        Pessoa > 0 ? TDMPessoas::EmailsDestinatario(Pessoa, bd) : std::string());
 }
 
 }  // namespace
@@ -458,7 +461,7 @@ void ImprimirReciboPagamentoItens(int Tipo, const std::vector<TItemDocumento>& I
             return;
         }
     }
-    imprimirPaginasRecibo(Tipo, linhas, e, Visualizar, BancoDados);
+    imprimirPaginasRecibo(Tipo, linhas, e, Visualizar, Pessoa, BancoDados);
 }
 
 void TRecibo::Imprimir(int Numero, bool Visualizar) {

@@ -126,9 +126,14 @@ TEST_F(Recibos, ReceiptsOfReceivablesOneAClient) {
     ImprimirReciboPagamento(trRecebimento, "RB2", 1, true, 0, 0, "", 0, bd);
     EXPECT_EQ(saida->Paginas, 1);
     EXPECT_EQ(Linha("RB1 "), "");
+    EXPECT_EQ(saida->Email, "") << "no person filter: no recipient proposed";
+    const std::string emailAntes = Texto("select coalesce(EMAIL, '') from PESSOAS where CODIGO = 8702");
+    teste::Executar(*bd, {"update PESSOAS set EMAIL = 'financeiro@loja.com.br' where CODIGO = 8702"});
     ImprimirReciboPagamento(trRecebimento, "", 0, true, 0, 0, "", 8702, bd);
     EXPECT_EQ(Linha("CLIENTE UM"), "");
     EXPECT_NE(Linha("LOJA DO RECIBO LTDA"), "");
+    EXPECT_EQ(saida->Email, "financeiro@loja.com.br") << "the preview's e-mail goes to the filtered person";
+    teste::Executar(*bd, {"update PESSOAS set EMAIL = '" + emailAntes + "' where CODIGO = 8702"});
     // A document's text is a value: a quote finds nothing and breaks nothing.
     Limpar();
     ImprimirReciboPagamento(trRecebimento, "RB1' or '1'='1", 0, true, 0, 0, "", 0, bd);

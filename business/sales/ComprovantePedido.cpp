@@ -929,7 +929,9 @@ void VisualizarPaginasTexto(const TPaginasTexto& paginas, const std::string& tit
     pedido.Relatorio = std::make_shared<report::TPreparedReport>(paginas.Relatorio(titulo));
     pedido.Titulo = titulo;
     pedido.Legenda = "Visualizar Impressão";
-    pedido.EnviarEmail = [titulo](const report::TPreparedReport& r) { DMRelatorio().EnviarPorEmail(r, titulo); };
+    pedido.EnviarEmail = [titulo, email](const report::TPreparedReport& r) {
+        DMRelatorio().EnviarPorEmail(r, titulo, email);
+    };
     JanelasRelatorio().Visualizar(pedido);
 }
 

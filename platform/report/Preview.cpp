@@ -128,7 +128,8 @@ void TFormVisualizaRelatorio::formShow() {
                           "400%"})
         cbZoom->Items().Add(z);
     paginasDisponiveis();
-    ZoomLarguraPagina();
+    if (PaginaInteiraAoMostrar) ZoomPaginaInteira();
+    else ZoomLarguraPagina();
 }
 
 void TFormVisualizaRelatorio::paginasDisponiveis() {

@@ -47,6 +47,9 @@ public:
     // The job the print button sends, and the spooler it goes through.
     TPrintJob Trabalho;
     TSpooler* Spooler = nullptr;   // null: the system's
+    // How the pages are fitted when the window shows: its width, or the whole
+    // page at once.
+    bool PaginaInteiraAoMostrar = false;
 
     const TPreparedReport& Relatorio() const { return *relatorio_; }
     int PaginaAtual() const { return pagina_; }
