@@ -1,22 +1,26 @@
 #include "business/finance/RenegociacaoReceberForm.h"
 
+#include <algorithm>
+
 #include "business/finance/RenegociacaoReceberDados.h"
 #include "common/Funcoes.h"
+#include "common/Parametro.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/EdicaoData.h"
 #include "framework/filtroDataIniFin.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
-#include "common/Parametro.h"
 #include "registers/DespesaDados.h"
 #include "registers/GrupoDados.h"
 
@@ -24,6 +28,8 @@ namespace quarv {
 
 namespace {
 constexpr ui::TColor CorLeituraRenegociacao = ui::TColor(0xF0F0F0);
+// Room for a group's filters (or panel) and a few rows of its grid.
+constexpr int AlturaMinimaGrupoRenegociacao = 150;
 
 ui::TLabel* rotuloRenegociacao(ui::TComponent& dono, ui::TWinControl* pai, const char* nome, const char* texto, int x, int y) {
     return RotuloCadastro(dono, pai, nome, texto, x, y);
@@ -62,7 +68,12 @@ void TFormRenegociacaoReceber::montar() {
     mmObservacoes->SetDataSource(&DSLocal);
     mmObservacoes->SetDataField("OBSERVACOES");
 
-    gbTitulos = ui::Place<ui::TGroupBox>(sb, this, "gbTitulos", 8, 112, 930, 250);
+    // The two groups share a panel; the splitter between them sets the titles' height.
+    pnGrupos = ui::Place<ui::TPanel>(sb, this, "pnGrupos", 8, 112, 930, 508);
+    pnGrupos->SetCaption("");
+    pnGrupos->SetBevelOuter(ui::bvNone);
+    gbTitulos = ui::Place<ui::TGroupBox>(pnGrupos, this, "gbTitulos", 0, 0, 930, 250);
+    gbTitulos->SetAlign(ui::alTop);
     gbTitulos->SetCaption("&Títulos a renegociar");
     FrameEmissao = QuadroPeriodo(this, gbTitulos, "FrameEmissao", 8, 16, &FEmissaoInicial, &FEmissaoFinal);
     FrameEmissao->SetCaption("Emissão");
@@ -80,6 +91,7 @@ void TFormRenegociacaoReceber::montar() {
     GrdDetalhe->SetParent(gbTitulos);
     GrdDetalhe->SetAlign(ui::alNone);
     GrdDetalhe->SetBounds(8, 84, 914, 140);
+    GrdDetalhe->SetAnchors(ui::akLeft | ui::akTop | ui::akRight | ui::akBottom);
     ColunasCadastro(*GrdDetalhe, {{"NUMDOC_RECEBER", 90},
                                   {"SIGLA_FP", 40},
                                   {"DATAVENCTO", 80},
@@ -106,7 +118,15 @@ void TFormRenegociacaoReceber::montar() {
         else fonte.Color = dm->CorTitulo();
     };
 
-    gbParcelamento = ui::Place<ui::TGroupBox>(sb, this, "gbParcelamento", 8, 370, 930, 250);
+    spTitulos = new ui::TSplitter(this);
+    spTitulos->SetName("spTitulos");
+    spTitulos->SetParent(pnGrupos);
+    spTitulos->SetAlign(ui::alTop);
+    spTitulos->SetTop(gbTitulos->Top() + gbTitulos->Height());
+    spTitulos->SetHeight(8);
+    spTitulos->MinSize = AlturaMinimaGrupoRenegociacao;
+    gbParcelamento = ui::Place<ui::TGroupBox>(pnGrupos, this, "gbParcelamento", 0, 258, 930, 250);
+    gbParcelamento->SetAlign(ui::alClient);
     gbParcelamento->SetCaption("&Parcelamento");
     auto* receita = new ui::TComboBox(this);
     receita->SetName("cbReceitaPrazo");
@@ -148,6 +168,7 @@ void TFormRenegociacaoReceber::montar() {
     btnAtualizarParcelas->SetHint("Relança as parcelas de acordo com o prazo da venda");
     btnAtualizarParcelas->OnClick = [this](ui::TObject*) { AtualizarParcelas(); };
     grdParcelamento = ui::Place<ui::TDBGrid>(gbParcelamento, this, "grdParcelamento", 8, 106, 914, 122);
+    grdParcelamento->SetAnchors(ui::akLeft | ui::akTop | ui::akRight | ui::akBottom);
     grdParcelamento->SetDataSource(&dsParcelamento);
     grdParcelamento->SetOptions(grdParcelamento->Options() | ui::dgEditing);
     ColunasCadastro(*grdParcelamento, {{"PARCELA", 50},
@@ -179,6 +200,27 @@ void TFormRenegociacaoReceber::FormCreate(ui::TObject* Sender) {
     const bool tinha = DMRenegociacao() != nullptr;
     TFormMCadastro1xN::FormCreate(Sender);
     if (!tinha && DMRenegociacao()) ligarModulo();
+}
+
+// The user's height of the title group and share of the revenue box, kept
+// between sessions.
+void TFormRenegociacaoReceber::FormShow(ui::TObject* Sender) {
+    TFormMCadastro1xN::FormShow(Sender);
+    const int maxima = pnGrupos->Height() - spTitulos->Height() - AlturaMinimaGrupoRenegociacao;
+    const int altura = rtl::TIniFile(ArquivoIniUsuario()).ReadInteger(Name(), "TitulosHeight", gbTitulos->Height());
+    gbTitulos->SetHeight(std::clamp(altura, AlturaMinimaGrupoRenegociacao, std::max(AlturaMinimaGrupoRenegociacao, maxima)));
+}
+
+void TFormRenegociacaoReceber::FormClose(ui::TObject* Sender, ui::TCloseAction& Action) {
+    TFormMCadastro1xN::FormClose(Sender, Action);
+    try {
+        ReceitaGrupoPrazo.GravarProporcao(Name());
+        rtl::TIniFile ini(ArquivoIniUsuario());
+        ini.WriteInteger(Name(), "TitulosHeight", gbTitulos->Height());
+        ini.UpdateFile();
+    } catch (const std::exception&) {
+        // The user's INI may be read-only; these are only preferences.
+    }
 }
 
 void TFormRenegociacaoReceber::ligarModulo() {

@@ -38,7 +38,9 @@ public:
     ui::TDBEdit* edValorTotal = nullptr;
     ui::TDBMemo* mmObservacoes = nullptr;
 
+    ui::TPanel* pnGrupos = nullptr;              // the two groups and the splitter between them
     ui::TGroupBox* gbTitulos = nullptr;          // "&Títulos a renegociar"
+    ui::TSplitter* spTitulos = nullptr;
     TframeFiltroDataIniFin* FrameEmissao = nullptr;
     TframeFiltroDataIniFin* FrameVencimento = nullptr;
     ui::TEdit* FramePedido = nullptr;            // sale number, empty = any
@@ -61,6 +63,8 @@ public:
     TDMRenegociacaoReceber* DMRenegociacao() const;
     TDMCadastro* CriarDM() override;
     void FormCreate(ui::TObject* Sender) override;
+    void FormShow(ui::TObject* Sender) override;
+    void FormClose(ui::TObject* Sender, ui::TCloseAction& Action) override;
     void AoEntrarEdicao() override;
     void AtualizaBotoes() override;
 

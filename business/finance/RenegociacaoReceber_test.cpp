@@ -29,6 +29,8 @@
 #include "common/Usuario.h"
 #include "framework/VariantesTeste.h"
 #include "platform/rtl/DateTime.h"
+#include "common/Funcoes.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 
@@ -575,8 +577,16 @@ TEST_F(RenegociacaoJanela, Screenshot) {
     const TUsuario antes = Usuario;
     Usuario.Master = 1;
     auto dm = teste::NovoModulo<TDMRenegociacaoReceber>(bd);
+    {
+        // The user's last height of the title group.
+        rtl::TIniFile ini(ArquivoIniUsuario());
+        ini.WriteInteger("FormRenegociacaoReceber", "TitulosHeight", 200);
+        ini.UpdateFile();
+    }
     auto* form = ui::New<TFormRenegociacaoReceber>(nullptr, dm.get(), false);
     form->Show();
+    EXPECT_EQ(form->gbTitulos->Height(), 200);
+    EXPECT_EQ(form->gbParcelamento->Top(), 208) << "below the splitter";
     form->BtNovo->Click();
     dm->TabelaPrincipal.FieldByName("PESSOA")->SetAsInteger(501);
     form->btnAddTitulo->Click();
@@ -587,6 +597,10 @@ TEST_F(RenegociacaoJanela, Screenshot) {
     const std::string arquivo = OutputDir() + "/FormRenegociacaoReceber.png";
     EXPECT_TRUE(ui::qt::SaveScreenshot(*form, arquivo));
     EXPECT_TRUE(std::filesystem::exists(arquivo));
+    form->gbTitulos->SetHeight(260);
+    form->Close();
+    EXPECT_EQ(rtl::TIniFile(ArquivoIniUsuario()).ReadInteger("FormRenegociacaoReceber", "TitulosHeight", 0), 260);
+    EXPECT_EQ(rtl::TIniFile(ArquivoIniUsuario()).ReadInteger("FormRenegociacaoReceber", "DespesaPrazoRW", 0), 50);
     ui::Free(form);
     auto rc = teste::NovoModulo<TDMReceber>(bd);
     auto* manutencao = ui::New<TFormManutencaoReceber>(nullptr, rc.get());
