@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -320,6 +324,50 @@ TEST_F(PromissoriasGraficas, NotesAndBooklets) {
 
 // After a sale the two kinds print by the user's flags and settings; the
 // receivables window's "&Promissória" prints the title's note.
+// The amount in words the notes, booklets and receipts print names the same
+// numbers as an independent speller (num2words, pt_BR). The two write them in
+// their own styles, which are set aside: our words have no accents, "UM MIL"
+// for a thousand, commas between groups and before the cents and "DE REAL"
+// after cents alone; the speller joins with "e" and says "zero reais" before
+// cents alone.
+TEST(ValorPorExtensoIndependente, AgreesWithNum2words) {
+    auto normalizado = [](std::string t) {
+        t = rtl::UpperCase(rtl::Trim(t));
+        for (const auto& [acentuada, simples] : {std::pair{"Á", "A"}, std::pair{"á", "A"}, std::pair{"ã", "A"},
+                                                std::pair{"õ", "O"}, std::pair{"ê", "E"}, std::pair{"é", "E"}})
+            t = rtl::StringReplace(t, acentuada, simples, rtl::rfReplaceAll);
+        std::vector<std::string> palavras;
+        for (const std::string& p : rtl::SplitString(rtl::StringReplace(t, ",", " ", rtl::rfReplaceAll), " "))
+            if (!p.empty() && p != "E") palavras.push_back(p);
+        if (palavras.size() > 1 && palavras[0] == "UM" && palavras[1] == "MIL") palavras.erase(palavras.begin());
+        if (palavras.size() > 2 && palavras[0] == "ZERO" && palavras[1] == "REAIS")
+            palavras.erase(palavras.begin(), palavras.begin() + 2);
+        if (palavras.size() > 2 && palavras[palavras.size() - 2] == "DE" && palavras.back() == "REAL")
+            palavras.resize(palavras.size() - 2);
+        std::string r;
+        for (const std::string& p : palavras) r += (r.empty() ? "" : " ") + p;
+        return r;
+    };
+    const double valores[] = {100, 1234.56, 80, 1001, 0.5, 1, 101.01, 21000.10, 2000000, 999999.99, 1500.25};
+    std::string programa = "from num2words import num2words\n";
+    // Cents as integers: no decimal separator of any locale in the program.
+    for (double v : valores)
+        programa += "print(num2words(" + std::to_string(std::llround(v * 100)) + " / 100, lang='pt_BR', to='currency'))\n";
+    const std::string arquivo = rtl::GetTempDir() + "/extenso-" + std::to_string(::getpid()) + ".py";
+    rtl::WriteFileBytes(arquivo, programa);
+    std::string saida;
+    if (FILE* p = ::popen(("/usr/bin/python3 '" + arquivo + "'").c_str(), "r")) {
+        char linha[512];
+        while (std::fgets(linha, sizeof linha, p)) saida += linha;
+        ::pclose(p);
+    }
+    std::remove(arquivo.c_str());
+    const std::vector<std::string> esperados = rtl::SplitString(saida, "\n");
+    ASSERT_GE(esperados.size(), std::size(valores)) << "python3-num2words: " << saida;
+    for (size_t i = 0; i < std::size(valores); ++i)
+        EXPECT_EQ(normalizado(ValorPorExtenso(valores[i])), normalizado(esperados[i])) << valores[i];
+}
+
 TEST_F(Promissorias, AfterASaleAndFromTheReceivables) {
     RegistrarBancoPrincipal([this] { return bd; });
     TConfigCarne carne;
