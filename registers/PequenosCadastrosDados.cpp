@@ -155,15 +155,20 @@ TDMTextos::TDMTextos(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     TabelaPrincipal.GeneratorField.Field = "CODIGO";
 
     QyContrato.SetTransaction(&TRLocal);
-    QyContrato.SQL().SetText(
+    QyContrato.SQL().SetText(SQLContrato(1));
+}
+
+std::string SQLContrato(int Tipo) {
+    std::string sql =
         "select P.RAZAOSOCIAL RAZAOSOCIAL_EMPRESA, P.CNPJ CNPJ_EMPRESA, P.INSCEST IE_EMPRESA,\n"
         "  ENE.ENDERECO ENDERECO_EMPRESA, ENE.BAIRRO BAIRRO_EMPRESA, ENE.CEP CEP_EMPRESA,\n"
         "  CIE.CIDADE CIDADE_EMPRESA, CIE.UF UF_EMPRESA,\n"
         "  PE.CODIGO, PE.NOME_RAZAOSOCIAL NOME_CLIENTE, PE.CPF_CNPJ CPFCNPJ_CLIENTE, PE.RG_IE RGIE_CLIENTE,\n"
         "  EN.ENDERECO ENDERECO_CLIENTE, EN.BAIRRO BAIRRO_CLIENTE, EN.CEP CEP_CLIENTE, CI.CIDADE CIDADE_CLIENTE,\n"
         "  CI.UF UF_CLIENTE, PE.DATA_NASCIMENTO, PE.FILIACAO, PE.ESTADO_CIVIL,\n"
-        "  CASE PE.ESTADO_CIVIL WHEN 'S' THEN 'Solteiro(a)' WHEN 'C' THEN 'Casado(a)' WHEN 'D' THEN 'Divorciado(a)' "
-        "WHEN 'V' then 'Viúvo(a)' WHEN 'O' then 'Outros' END DESC_ESTADO_CIVIL,\n"
+        "  case PE.ESTADO_CIVIL when 'S' then 'Solteiro(a)' when 'C' then 'Casado(a)' when 'D' then 'Divorciado(a)' "
+        "when 'J' then 'Separado(a) judicialmente' when 'V' then 'Viúvo(a)' when 'O' then 'Companheiro(a)' "
+        "else '' end DESC_ESTADO_CIVIL,\n"
         "  PE.TELEFONE, PE.CELULAR, PE.FAX, PE.EMAIL,\n"
         "  CL.EMPNOME NOME_EMPRESA_CLIENTE, CL.EMPENDERECO ENDERECO_EMPRESA_CLIENTE, CL.EMPCIDADE "
         "CIDADE_EMPRESA_CLIENTE,\n"
@@ -173,25 +178,40 @@ TDMTextos::TDMTextos(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
         "  CL.CONJEMPCARGO CARGO_CONJ, CL.CONJEMPNOME EMPRESA_CONJ, CL.CONJEMPENDERECO ENDERECO_EMPRESA_CONJ,\n"
         "  CL.CONJEMPCEP CEP_EMPRESA_CONJ, CL.CONJEMPCIDADE CIDADE_EMPRESA_CONJ, CL.CONJEMPUF UF_EMPRESA_CONJ,\n"
         "  CL.CONJEMPTELEFONE TELEFONE_EMPRESA_CONJ, CL.CONJEMPSALARIO RENDA_MENSAL_CONJUGE, CL.REFERENCIAS,\n"
-        "  (SELECT FIRST 1 NOME from AUTORIZADOS where CLIENTE = CL.CODIGO) NOME_AUTORIZADO_1,\n"
-        "  (SELECT FIRST 1 SKIP 1 NOME from AUTORIZADOS where CLIENTE = CL.CODIGO) NOME_AUTORIZADO_2,\n"
-        "  (SELECT FIRST 1 SKIP 2 NOME from AUTORIZADOS where CLIENTE = CL.CODIGO) NOME_AUTORIZADO_3,\n"
+        "  (select first 1 NOME from AUTORIZADOS where CLIENTE = PE.CODIGO) NOME_AUTORIZADO_1,\n"
+        "  (select first 1 skip 1 NOME from AUTORIZADOS where CLIENTE = PE.CODIGO) NOME_AUTORIZADO_2,\n"
+        "  (select first 1 skip 2 NOME from AUTORIZADOS where CLIENTE = PE.CODIGO) NOME_AUTORIZADO_3,\n"
         "  CL.AVALNOME NOME_AVALISTA, CL.AVALDATANASC DATANASC_AVALISTA, CL.AVALCPFCNPJ CPFCNPJ_AVALISTA,\n"
         "  CL.AVALRGINSCEST RGIE_AVALISTA, CL.AVALENDERECO ENDERECO_AVALISTA, CL.AVALFILIACAO FILIACAO_AVALISTA,\n"
-        "  CL.AVALEMPNOME EMPRESA_AVALISTA, CL.AVALEMPTELEFONE TELEFONE_EMPRESA_AVALISTA,\n"
-        "  VD.NUMERO, VD.DATA, cast(null as varchar(200)) LISTA_NOTAFISCAL, VD.CUPOM_FISCAL, VD.TOTALGERAL,\n"
-        "  (select sum(AV.VALOR_RECEBIDO) from VENDA_AVISTA AV where AV.NUMERO = VD.NUMERO and AV.TIPO = 'EN') "
-        "VALOR_ENTRADA,\n"
-        "  (select count(*) from PCVENDA PP where PP.NUMERO = VD.NUMERO) QTD_PARCELAS,\n"
-        "  PC.PARCELA, RC.NUMDOC, PC.DATAVENCTO, PC.VALOR, PC.PROMOCIONAL,\n"
-        "  PC.VALOR - coalesce(PC.PROMOCIONAL, 0) VALOR_PROMOCIONAL\n"
-        "from VENDAS VD\ninner join PARAMETROS P on (P.EMPRESA = :EMPRESA_ATUAL)\n"
+        "  CL.AVALEMPNOME EMPRESA_AVALISTA, CL.AVALEMPTELEFONE TELEFONE_EMPRESA_AVALISTA";
+    const std::string empresaECliente =
+        "left join PARAMETROS P on (P.EMPRESA = :EMPRESA_ATUAL)\n"
         "left join ENDERECOS ENE on (ENE.ID = P.ENDERECO)\nleft join CIDADES CIE on (CIE.CODIGO = ENE.CIDADE)\n"
-        "inner join PESSOAS PE on (PE.CODIGO = VD.CLIENTE)\nleft join CLIENTES CL on (CL.CODIGO = PE.CODIGO)\n"
-        "left join ENDERECOS EN on (EN.ID = PE.ENDERECO)\nleft join CIDADES CI on (CI.CODIGO = EN.CIDADE)\n"
-        "left join PCVENDA PC on (PC.NUMERO = VD.NUMERO)\n"
-        "left join RECEBER RC on (RC.NUMFATURA = VD.NUMERO and RC.NUMPARCELA = PC.PARCELA)\n"
-        "where VD.NUMERO = :NUMERO\norder by PC.PARCELA");
+        "left join CLIENTES CL on (CL.CODIGO = PE.CODIGO)\n"
+        "left join ENDERECOS EN on (EN.ID = PE.ENDERECO)\nleft join CIDADES CI on (CI.CODIGO = EN.CIDADE)\n";
+    if (Tipo == 0)
+        return sql + "\nfrom PESSOAS PE\n" + empresaECliente + "where PE.CODIGO = :CODIGO and CL.CODIGO is not null";
+    if (Tipo == 2)
+        return sql + ",\n  VD.NUMERO, VD.DATA, VD.TOTALGERAL\nfrom VENDAS VD\n" +
+               "left join PESSOAS PE on (PE.CODIGO = VD.CLIENTE)\n" + empresaECliente +
+               "where VD.NUMERO = :NUMERO and VD.TIPO = 'S'";
+    return sql +
+           ",\n  VD.NUMERO, VD.DATA,\n"
+           "  (select cast(substring(list(NF.NUMERO, ', ') from 1 for 100) as varchar(100)) from VENDAS_NOTASFISCAIS VN\n"
+           "   inner join NOTASFISCAIS NF on (NF.ID_NOTAFISCAL = VN.ID_NOTAFISCAL)\n"
+           "   where VN.NUMERO = VD.NUMERO and NF.SITUACAO in (0, 4)) LISTA_NOTAFISCAL,\n"
+           "  VD.CUPOM_FISCAL, VD.TOTALGERAL,\n"
+           "  coalesce((select sum(AV.VALOR_RECEBIDO) from VENDA_AVISTA AV where AV.NUMERO = VD.NUMERO and "
+           "AV.TIPO = 'EN'), 0) VALOR_ENTRADA,\n"
+           "  (select count(*) from PCVENDA PP where PP.NUMERO = VD.NUMERO) QTD_PARCELAS,\n"
+           "  PC.PARCELA, RC.NUMDOC, PC.DATAVENCTO, PC.VALOR, PC.PROMOCIONAL,\n"
+           "  PC.VALOR - coalesce(PC.PROMOCIONAL, 0) VALOR_PROMOCIONAL\n"
+           "from VENDAS VD\n"
+           "left join PESSOAS PE on (PE.CODIGO = VD.CLIENTE)\n" +
+           empresaECliente +
+           "left join PCVENDA PC on (PC.NUMERO = VD.NUMERO)\n"
+           "left join RECEBER RC on (RC.NUMFATURA = VD.NUMERO and RC.NUMPARCELA = PC.PARCELA)\n"
+           "where VD.NUMERO = :NUMERO and VD.TIPO = 'V'\norder by PC.PARCELA";
 }
 
 std::string TDMTextos::GetSQLPrincipal() {

@@ -49,4 +49,9 @@ public:
     std::unique_ptr<rtl::TStringList> CamposContrato();
 };
 
+// The contract query of a kind (0 a client, :CODIGO; 1 a sale of type 'V',
+// one row per instalment, and 2 a service order, :NUMERO), with the company
+// of :EMPRESA_ATUAL: the columns a contract template may name.
+std::string SQLContrato(int Tipo);
+
 }  // namespace quarv

@@ -8,6 +8,7 @@
 #include "framework/ControlesCadastro.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/EdicaoData.h"
+#include "framework/InterfacesFinanceiro.h"
 #include "framework/filtroDataIniFin.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"

@@ -986,6 +986,7 @@ void RegistrarRelatoriosComprovante() {
     TRelatorio("Transferencia1", "Transferências por Período", "Transferencia1.xml").Registrar();
     TRelatorio("Entregas1", "Formulário - Controle de Entrega", "Entregas1.xml").Registrar();
     TRelatorio("Entregas4", "Controle de Entrega (Gráfico/Bobina)", "Entregas4.xml").Registrar();
+    TRelatorio("Contrato1", "Contrato", "Contrato1.xml").Registrar();
 }
 
 }  // namespace quarv

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "business/sales/ImpressaoContrato.h"
 #include "business/sales/VendasDados.h"
 #include "common/Usuario.h"
 #include "framework/InterfacesVendas.h"
@@ -27,7 +28,10 @@ public:
     void ReafirmarBloqueiosPedidos() override {}
     void AplicarRestricoesVenda() override {}
     void AtualizarVendedorVenda() override {}
-    void ImprimirContratoCliente(int, int, int, bool, int) override {}
+    void ImprimirContratoCliente(int origem, int cliente, int documento, bool visualizar, int tipo) override {
+        if (origem == tcContratoPedido) ImprimirContratoDaVenda(documento, tipo, visualizar);
+        else ImprimirContrato(origem, cliente, documento, visualizar, tipo);
+    }
 };
 
 }  // namespace

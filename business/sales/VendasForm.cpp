@@ -10,6 +10,7 @@
 #include "business/sales/ExcluirOrcamentosDialog.h"
 #include "business/sales/FecharVendaForm.h"
 #include "business/sales/SelecaoComprovante.h"
+#include "business/sales/UnitSEContrato.h"
 #include "business/sales/UnitImprimeComp.h"
 #include "business/sales/UnitPacotes.h"
 #include "business/sales/VendasDados.h"
@@ -562,6 +563,7 @@ void RegistrarTelasVendas() {
     RegistrarTela<TFormVendas>("SadasVendas1");
     RegistrarTela<TFormSECompEntrega>("CompEntrega1");
     RegistrarTela<TFormSelecaoDemonstrativoColeta>("Coleta1");
+    RegistrarTela<TFormSEContrato>("Contrato1");
     RegistrarTelaPacotes();
     RegistrarTelaEntregas();
     RegistrarTelaTrocas();
