@@ -11,6 +11,7 @@
 #include "business/sales/FecharVendaForm.h"
 #include "business/sales/SelecaoComprovante.h"
 #include "business/sales/UnitSEContrato.h"
+#include "business/sales/UnitSEPreVendas.h"
 #include "business/sales/UnitImprimeComp.h"
 #include "business/sales/UnitPacotes.h"
 #include "business/sales/VendasDados.h"
@@ -564,6 +565,7 @@ void RegistrarTelasVendas() {
     RegistrarTela<TFormSECompEntrega>("CompEntrega1");
     RegistrarTela<TFormSelecaoDemonstrativoColeta>("Coleta1");
     RegistrarTela<TFormSEContrato>("Contrato1");
+    RegistrarSelecoesPreVendas();
     RegistrarTelaPacotes();
     RegistrarTelaEntregas();
     RegistrarTelaTrocas();
