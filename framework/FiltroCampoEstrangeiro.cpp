@@ -188,4 +188,13 @@ void TFrameFiltroCampoEstrangeiro::AbrirFormRelacionado() {
     if (FClasseForm) AbrirFormCadastro(FClasseForm.Classe, nullptr, true, true, true);
 }
 
+void TFrameFiltroCampoEstrangeiro::AlargarRotulo(int Folga) {
+    for (ui::TControl* c : {static_cast<ui::TControl*>(edCodigo), static_cast<ui::TControl*>(edDescricao),
+                            static_cast<ui::TControl*>(btnPesquisar)})
+        c->SetLeft(c->Left() + Folga);
+    edDescricao->SetWidth(edDescricao->Width() - Folga);
+    btnPesquisar->SetLeft(btnPesquisar->Left() - Folga);
+    lbCaption->SetWidth(edCodigo->Left() - 4);
+}
+
 }  // namespace quarv

@@ -51,6 +51,9 @@ public:
     void SetCodigo(int n);
     // Shown with ":" unless it already ends with one.
     void SetCaption(std::string_view s);
+    // Room for a longer caption: the boxes move Folga pixels right and the
+    // description gives up the width.
+    void AlargarRotulo(int Folga);
     const std::string& Caption() const { return FCaption; }
     void SetDataModule(TDMCadastro* dm) { FDataModule = dm; }
     TDMCadastro* DataModule() const { return FDataModule; }

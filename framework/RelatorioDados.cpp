@@ -27,6 +27,23 @@ void AdicionarParametro(TParametroArray& parametros, std::string nome, rtl::Vari
     parametros.push_back({std::move(nome), std::move(valor)});
 }
 
+std::string ListaParametro(const std::vector<std::string>& Valores) {
+    std::string lista;
+    for (const std::string& v : Valores) {
+        if (v.empty()) continue;
+        if (!lista.empty()) lista += '\n';
+        lista += v;
+    }
+    return lista;
+}
+
+std::string ListaParametro(const std::vector<int>& Codigos) {
+    std::vector<std::string> v;
+    for (int c : Codigos)
+        if (c > 0) v.push_back(std::to_string(c));
+    return ListaParametro(v);
+}
+
 void AdicionarFuncao(TFuncaoArray& funcoes, std::string nome, report::TUserFunction funcao) {
     funcoes.push_back({std::move(nome), std::move(funcao)});
 }

@@ -46,6 +46,11 @@ struct TDataSetRelatorio {
 using TDBDataSetArray = std::vector<TDataSetRelatorio>;
 
 void AdicionarParametro(TParametroArray& parametros, std::string nome, rtl::Variant valor);
+// A list of codes as one bound value: one code a line (templates match their
+// rows through SP_LISTA_TEXTOS; an empty list means no restriction). Empty
+// texts and codes of 0 or less are left out.
+std::string ListaParametro(const std::vector<std::string>& Valores);
+std::string ListaParametro(const std::vector<int>& Codigos);
 void AdicionarFuncao(TFuncaoArray& funcoes, std::string nome, report::TUserFunction funcao);
 void AdicionarDataSet(TDBDataSetArray& dataSets, std::string nome, db::TDataSet* dataSet);
 

@@ -92,6 +92,8 @@ public:
     // When Sender is ticked, every other box of the set is cleared.
     static void MarcarExclusivo(ui::TObject* Sender, const std::vector<ui::TCheckBox*>& caixas);
 
+    // A check box as a report flag: 1 ticked, 0 not.
+    static int Marcado(const ui::TCheckBox* Caixa) { return Caixa->Checked() ? 1 : 0; }
     // Whether the run was asked for with "&Visualizar".
     bool Visualizando(const ui::TObject* Sender) const { return Sender == BtVisualizar; }
     // 0 portrait, 1 landscape.

@@ -12,15 +12,6 @@
 
 namespace quarv {
 
-std::string ListaParametro(const std::vector<std::string>& Valores) {
-    std::string lista;
-    for (const std::string& v : Valores) {
-        if (!lista.empty()) lista += '\n';
-        lista += v;
-    }
-    return lista;
-}
-
 namespace {
 
 TframeFiltroDataIniFin* periodo(TFormMSelecRel& f, const char* nome, const char* titulo, int y,

@@ -19,10 +19,6 @@ namespace quarv {
 class TEdicaoNumero;
 class TframeFiltroDataIniFin;
 
-// The products of a report as one bound value: one code per line (the
-// templates match them through SP_LISTA_TEXTOS; empty means every product).
-std::string ListaParametro(const std::vector<std::string>& Valores);
-
 // What both selections share: the number and the stock-date and entry-date
 // ranges (each may be left empty).
 class TFormSelecaoAjustes : public TFormMSelecRel {

@@ -7,6 +7,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace quarv {
@@ -83,6 +84,15 @@ void TframeFiltroProdutos::btExcluirProdutoClick() {
             }
     lbProdutos->Items().Delete(i);
     alterada();
+}
+
+void TframeFiltroProdutos::SetEnterAdiciona() {
+    frameProduto->edProduto->OnKeyPress = [this](ui::TObject*, char32_t& Key) {
+        if (Key != U'\r') return;
+        Key = 0;
+        if (!rtl::Trim(Produto).empty()) btAddProdutoClick();
+        else if (ui::TCustomForm* f = ParentForm()) f->SelectNext(frameProduto->edProduto, true, true);
+    };
 }
 
 void TframeFiltroProdutos::btLimparListaClick() {

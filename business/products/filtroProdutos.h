@@ -39,6 +39,9 @@ public:
     void btAddProdutoClick();
     void btExcluirProdutoClick();
     void btLimparListaClick();
+    // Enter in the product box adds the typed product; in an empty box it
+    // moves to the next control of the form.
+    void SetEnterAdiciona();
 
 private:
     void alterada();

@@ -284,15 +284,7 @@ void TFormFecharVenda::montar() {
     if (bdModulo) frmCentroCusto->DMCentroCusto()->SetBancoDados(bdModulo);
     // Room for the longer captions: the boxes move right, the description
     // gives up the width.
-    for (TFrameFiltroCampoEstrangeiro* quadro : {frmFormaAPrazo, frmDestinatario}) {
-        constexpr int folga = 56;
-        for (ui::TControl* c : {static_cast<ui::TControl*>(quadro->edCodigo), static_cast<ui::TControl*>(quadro->edDescricao),
-                                static_cast<ui::TControl*>(quadro->btnPesquisar)})
-            c->SetLeft(c->Left() + folga);
-        quadro->edDescricao->SetWidth(quadro->edDescricao->Width() - folga);
-        quadro->btnPesquisar->SetLeft(quadro->btnPesquisar->Left() - folga);
-        quadro->lbCaption->SetWidth(quadro->edCodigo->Left() - 4);
-    }
+    for (TFrameFiltroCampoEstrangeiro* quadro : {frmFormaAPrazo, frmDestinatario}) quadro->AlargarRotulo(56);
     frmFormaAPrazo->SetOnAlterar([this](ui::TObject*) { formaAPrazoAlterada(); });
     FAPrazo = receitaGrupo<ui::TComboBox>(this, tsAPrazo, "APrazo", 412, 40, 200, "DespesaPrazoRW");
     edReceita = FAPrazo.Despesa;

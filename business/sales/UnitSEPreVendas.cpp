@@ -20,30 +20,12 @@ namespace quarv {
 
 namespace {
 
-// The codes as one bound text, one a line (the templates match their rows
-// against the entries).
-std::string lista(const std::vector<int>& codigos) {
-    std::vector<std::string> v;
-    for (int c : codigos)
-        if (c > 0) v.push_back(std::to_string(c));
-    return Concatenar(v, "\n");
-}
-
-std::string lista(const std::vector<std::string>& codigos) {
-    std::vector<std::string> v;
-    for (const std::string& c : codigos)
-        if (!c.empty()) v.push_back(c);
-    return Concatenar(v, "\n");
-}
-
 ui::TRadioGroup* tipoRelatorio(TFormMSelecRel& f, int x, int y) {
     auto* rg = ui::Place<ui::TRadioGroup>(f.SbSelecao, &f, "rgTipoRelatorio", x, y, 200, 44, "Tipo de relatório");
     rg->SetColumns(2);
     for (const char* t : {"Completo", "Simplificado"}) rg->Items().Add(t);
     return rg;
 }
-
-int marcado(const ui::TCheckBox* c) { return c->Checked() ? 1 : 0; }
 
 }  // namespace
 
@@ -98,11 +80,11 @@ void TFormSEPreVendas::VisualizaImprime(ui::TObject* Sender) {
     AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(FDataFinal));
     AdicionarParametro(p, "PREVISAO_INICIAL", rtl::Variant::FromDate(FPrevisaoInicial));
     AdicionarParametro(p, "PREVISAO_FINAL", rtl::Variant::FromDate(FPrevisaoFinal));
-    AdicionarParametro(p, "LISTA_VENDEDORES", rtl::Variant(lista(FVendedores)));
+    AdicionarParametro(p, "LISTA_VENDEDORES", rtl::Variant(ListaParametro(FVendedores)));
     AdicionarParametro(p, "CLIENTE", rtl::Variant(FrameCliente->GetCodigo()));
     AdicionarParametro(p, "TIPO_RELATORIO", rtl::Variant(rgTipoRelatorio->ItemIndex() == 1 ? 1 : 0));
-    AdicionarParametro(p, "AGRUPAR_VENDEDOR", rtl::Variant(marcado(chkAgruparVendedor)));
-    AdicionarParametro(p, "AGRUPAR_CLIENTE", rtl::Variant(marcado(chkAgruparCliente)));
+    AdicionarParametro(p, "AGRUPAR_VENDEDOR", rtl::Variant(Marcado(chkAgruparVendedor)));
+    AdicionarParametro(p, "AGRUPAR_CLIENTE", rtl::Variant(Marcado(chkAgruparCliente)));
     ExecutarRelatorio(Sender, "PreVendasPeriodo1", p);
     TFormMSelecRel::VisualizaImprime(Sender);
 }
@@ -123,14 +105,7 @@ TFormSEPreVendasProduto::TFormSEPreVendasProduto(ui::TComponent* AOwner) : TForm
     y += frameVendedores->Height() + 6;
     frameProdutos = ColocarFrame<TframeFiltroProdutos>(SbSelecao, this, "frameProdutos", 8, y);
     frameProdutos->Produtos = &FProdutos;
-    // Enter in the product box adds the typed product; in an empty box it
-    // moves on.
-    frameProdutos->frameProduto->edProduto->OnKeyPress = [this](ui::TObject*, char32_t& Key) {
-        if (Key != U'\r') return;
-        Key = 0;
-        if (rtl::Trim(frameProdutos->Produto).empty()) SelectNext(frameProdutos->frameProduto->edProduto, true, true);
-        else frameProdutos->btAddProdutoClick();
-    };
+    frameProdutos->SetEnterAdiciona();
     y += frameProdutos->Height() + 6;
     FrameCliente = ColocarFrame<TFrameFiltroCliente>(SbSelecao, this, "FrameCliente", 8, y);
     FrameCliente->SetCaption("Cliente");
@@ -183,12 +158,12 @@ void TFormSEPreVendasProduto::VisualizaImprime(ui::TObject* Sender) {
     AdicionarParametro(p, "FORNECEDOR", rtl::Variant(FFornecedor));
     AdicionarParametro(p, "CLIENTE", rtl::Variant(FrameCliente->GetCodigo()));
     AdicionarParametro(p, "MARCA", rtl::Variant(frameMarca->GetCodigo()));
-    AdicionarParametro(p, "LISTA_PRODUTOS", rtl::Variant(lista(FProdutos)));
-    AdicionarParametro(p, "LISTA_VENDEDORES", rtl::Variant(lista(FVendedores)));
-    AdicionarParametro(p, "AGRUPAR_SECAO", rtl::Variant(marcado(chkAgruparSecao)));
-    AdicionarParametro(p, "AGRUPAR_FORNECEDOR", rtl::Variant(marcado(chkAgruparFornecedor)));
-    AdicionarParametro(p, "AGRUPAR_CLIENTE", rtl::Variant(marcado(chkAgruparCliente)));
-    AdicionarParametro(p, "AGRUPAR_MARCA", rtl::Variant(marcado(chkAgruparMarca)));
+    AdicionarParametro(p, "LISTA_PRODUTOS", rtl::Variant(ListaParametro(FProdutos)));
+    AdicionarParametro(p, "LISTA_VENDEDORES", rtl::Variant(ListaParametro(FVendedores)));
+    AdicionarParametro(p, "AGRUPAR_SECAO", rtl::Variant(Marcado(chkAgruparSecao)));
+    AdicionarParametro(p, "AGRUPAR_FORNECEDOR", rtl::Variant(Marcado(chkAgruparFornecedor)));
+    AdicionarParametro(p, "AGRUPAR_CLIENTE", rtl::Variant(Marcado(chkAgruparCliente)));
+    AdicionarParametro(p, "AGRUPAR_MARCA", rtl::Variant(Marcado(chkAgruparMarca)));
     // No restriction by city, region or kind of sale from this window.
     for (const char* vazio : {"CIDADE", "REGIAO", "TIPOVENDA"}) AdicionarParametro(p, vazio, rtl::Variant(std::string()));
     ExecutarRelatorio(Sender, rgTipoRelatorio->ItemIndex() == 1 ? "PreVendasProduto2" : "PreVendasProduto1", p);

@@ -11,6 +11,7 @@
 #include "business/sales/FecharVendaForm.h"
 #include "business/sales/SelecaoComprovante.h"
 #include "business/sales/UnitSEContrato.h"
+#include "business/sales/SelecoesEntregasServicos.h"
 #include "business/sales/UnitSEPreVendas.h"
 #include "business/sales/UnitImprimeComp.h"
 #include "business/sales/UnitPacotes.h"
@@ -566,6 +567,7 @@ void RegistrarTelasVendas() {
     RegistrarTela<TFormSelecaoDemonstrativoColeta>("Coleta1");
     RegistrarTela<TFormSEContrato>("Contrato1");
     RegistrarSelecoesPreVendas();
+    RegistrarSelecoesEntregasServicos();
     RegistrarTelaPacotes();
     RegistrarTelaEntregas();
     RegistrarTelaTrocas();
