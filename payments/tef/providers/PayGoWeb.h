@@ -38,6 +38,19 @@ public:
     TREZoTEFParametros& ParametrosAdicionais() { return api_->ParametrosAdicionais(); }
     bool ConfirmarTransacoesPendentes() const { return api_->ConfirmarTransacoesPendentesNoHost; }
     void SetConfirmarTransacoesPendentes(bool v) { api_->ConfirmarTransacoesPendentesNoHost = v; }
+    const std::string& CNPJEstabelecimento() const { return api_->CNPJEstabelecimento(); }
+    void SetCNPJEstabelecimento(const std::string& v) { api_->SetCNPJEstabelecimento(v); }
+    const std::string& PontoCaptura() const { return api_->PontoCaptura(); }
+    void SetPontoCaptura(const std::string& v) { api_->SetPontoCaptura(v); }
+    int32_t& PortaPinPad() { return api_->PortaPinPad; }
+    bool& SuportaViasDiferenciadas() { return api_->SuportaViasDiferenciadas; }
+    bool& UtilizaSaldoTotalVoucher() { return api_->UtilizaSaldoTotalVoucher; }
+    bool& PerguntarCartaoDigitadoAposCancelarLeitura() { return api_->PerguntarCartaoDigitadoAposCancelarLeitura; }
+    TREZoTEFPGWebAPIExibicaoQRCode& ExibicaoQRCode() { return api_->ExibicaoQRCode; }
+    TREZoTEFPGWebAPIExibeMenu& OnExibeMenu() { return api_->OnExibeMenu; }
+    TREZoTEFPGWebAPIObtemCampo& OnObtemCampo() { return api_->OnObtemCampo; }
+    TREZoTEFPGWebAPIExibeMensagem& OnExibeMensagem() { return api_->OnExibeMensagem; }
+    TREZoTEFPGWebAPIAguardaPinPad& OnAguardaPinPad() { return api_->OnAguardaPinPad; }
 
     void LerRespostaRequisicao() override {}
     void FinalizarResposta(bool) override {}

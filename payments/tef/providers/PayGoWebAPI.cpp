@@ -209,12 +209,14 @@ void TREZoTEFPGWebAPI::SetIsDebug(bool v) {
     if (atual.empty() || !rtl::FileExists(atual)) return;
     std::string novo = atual;
     const bool temDebug = atual.find("DEBUG") != std::string::npos;
+    // The debug build stands in the folder "DEBUG" below the library's "PGWebLib" folder.
+    const std::string normal = "PGWebLib/", debug = "PGWebLib/DEBUG/";
     if (v && !temDebug) {
-        const size_t p = novo.find("PGWebLib\\");
-        if (p != std::string::npos) novo.replace(p, 9, "PGWebLib\\DEBUG\\");
+        const size_t p = novo.find(normal);
+        if (p != std::string::npos) novo.replace(p, normal.size(), debug);
     } else if (!v && temDebug) {
-        const size_t p = novo.find("PGWebLib\\DEBUG\\");
-        if (p != std::string::npos) novo.replace(p, 15, "PGWebLib\\");
+        const size_t p = novo.find(debug);
+        if (p != std::string::npos) novo.replace(p, debug.size(), normal);
     }
     if (novo != atual) {
         if (!rtl::FileExists(novo)) LevantarErro("Biblioteca não encontrada: " + novo);
@@ -411,7 +413,7 @@ void TREZoTEFPGWebAPI::AdicionarParametro(const std::string& AKeyValueStr) {
 
 void TREZoTEFPGWebAPI::ProcessarTempoOcioso(const std::string& valorDado) {
     const rtl::TDateTime agora = Agora();
-    if (valorDado.empty() && (proximoOcioso_ == 0 || agora < proximoOcioso_)) return;
+    if (valorDado.empty() && agora < proximoOcioso_) return;
     std::string valor = valorDado.empty() ? rtl::Trim(ObterInfo(PWINFO_IDLEPROCTIME)) : valorDado;
     if (valor.empty()) return;
     rtl::TDateTime quando = 0;
@@ -654,9 +656,8 @@ bool TREZoTEFPGWebAPI::ExecutarTransacao() {
     return resultado == PWRET_OK;
 }
 
-std::string TREZoTEFPGWebAPI::ValorEscapado(const char* buffer) const {
+void TREZoTEFPGWebAPI::ValorEscapado(const char* buffer, std::string& v) {
     static const char hex[] = "0123456789ABCDEF";
-    std::string v;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(buffer); *p; ++p) {
         if (*p < 32 || *p > 127) {
             v += "\\x";
@@ -666,7 +667,6 @@ std::string TREZoTEFPGWebAPI::ValorEscapado(const char* buffer) const {
             v += static_cast<char>(*p);
         }
     }
-    return v;
 }
 
 void TREZoTEFPGWebAPI::ObterDadosDaTransacao() {
@@ -677,14 +677,17 @@ void TREZoTEFPGWebAPI::ObterDadosDaTransacao() {
         const auto getResult = reinterpret_cast<TPGWebGetResult>(Funcao(fGetResult));
         std::vector<char> buffer(TamanhoInfo + 1, '\0');
         for (const uint16_t codigo : CodigosPWINFO()) {
-            if (codigo < PWINFO_OPERATION || codigo == PWINFO_PPINFO) continue;
+            if (codigo < PWINFO_OPERATION || codigo > PWINFO_UNIQUEID || codigo == PWINFO_PPINFO) continue;
             buffer[0] = '\0';
             if (getResult(static_cast<int16_t>(codigo), buffer.data(), TamanhoInfo) != PWRET_OK) continue;
             buffer[TamanhoInfo] = '\0';
-            const std::string valor = ValorEscapado(buffer.data());
-            GravarLog("  " + PWINFOParaString(codigo) + "=" + valor);
-            dadosDaTransacao_.Add(std::to_string(codigo) + "=" + valor);
-            if (codigo == PWINFO_IDLEPROCTIME) ocioso = valor;
+            std::string linha = std::to_string(codigo);
+            linha += '=';
+            const size_t inicio = linha.size();
+            ValorEscapado(buffer.data(), linha);
+            if (OnGravarLog) GravarLog("  " + PWINFOParaString(codigo) + linha.substr(inicio - 1));
+            if (codigo == PWINFO_IDLEPROCTIME) ocioso = linha.substr(inicio);
+            dadosDaTransacao_.Add(std::move(linha));
         }
     }
     if (!ocioso.empty()) ProcessarTempoOcioso(ocioso);

@@ -190,7 +190,8 @@ private:
     void AdicionarDadosObrigatorios();
     void DefinirEmTransacao(bool v);
     void ExibirMensagemPGWeb(const std::string& texto, TREZoTEFPGWebAPITerminalMensagem terminal, int32_t ms);
-    std::string ValorEscapado(const char* buffer) const;
+    // The value appended with bytes below 32 or above 127 as "\\xHH".
+    static void ValorEscapado(const char* buffer, std::string& destino);
     bool GravarVariavel(const std::string& nome, const std::string& valor);
 
     bool ObterDadoAutomatico(const PW_GetData& r);

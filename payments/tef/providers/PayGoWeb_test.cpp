@@ -255,6 +255,62 @@ TEST_F(PayGoWeb, SettingsParametersInformationAndThePinPad) {
     EXPECT_EQ(Erro([&] { tef.CDP("Z", cpf); }), "Captura Tipo: Z não suportada por: TREZoTEFDPayGoWeb");
 }
 
+TEST_F(PayGoWeb, LibraryLocationDebugSwitchIdleCallsAndTheLog) {
+    {
+        TREZoTEFPGWebAPI a;
+        std::vector<std::string> log;
+        a.OnGravarLog = [&](const std::string& l, bool&) { log.push_back(l); };
+        EXPECT_EQ(a.LibFullName(), "PGWebLib.dll");
+        // The environment's path when it names a file, the debug build beside it.
+        const std::string normal = pasta + "/PGWebLib/PGWebLib.dll", debug = pasta + "/PGWebLib/DEBUG/PGWebLib.dll";
+        rtl::ForceDirectories(pasta + "/PGWebLib/DEBUG");
+        rtl::WriteFileBytes(normal, "x");
+        ASSERT_TRUE(a.SetPathPGWebLib(normal));
+        EXPECT_EQ(a.LibFullName(), normal);
+        EXPECT_EQ(log.back(), "LibFullName: Usando Path da Váriável de Ambiente \"PathPGWebLib\": " + normal);
+        EXPECT_EQ(Erro([&] { a.SetIsDebug(true); }), "Biblioteca não encontrada: " + debug);
+        EXPECT_FALSE(a.IsDebug());
+        rtl::WriteFileBytes(debug, "x");
+        a.SetIsDebug(true);
+        EXPECT_EQ(a.GetPathPGWebLib(), debug);
+        a.SetIsDebug(false);
+        EXPECT_EQ(a.GetPathPGWebLib(), normal);
+        EXPECT_NE(rtl::ReadFileBytes(os::ArquivoAmbienteUsuario()).find("PathPGWebLib=" + normal), std::string::npos);
+        a.SetPathLib(pasta + "/outra/");
+        EXPECT_EQ(a.LibFullName(), pasta + "/outra/PGWebLib.dll");
+        ::setenv("PGWebLibAtualiza", " TRUE ", 1);
+        EXPECT_TRUE(a.GetPGWebLibAtualiza());
+        ::unsetenv("PathPGWebLib");
+        ::unsetenv("PGWebLibAtualiza");
+    }
+    std::vector<std::string> log;
+    api().OnGravarLog = [&](const std::string& l, bool&) { log.push_back(l); };
+    tef.Inicializar(gpPayGoWeb);
+    // Every call logged by its symbolic names before it, and its result after.
+    log.clear();
+    api().AdicionarParametro(PWINFO_TOTAMNT, "1000");
+    EXPECT_EQ(log, (std::vector<std::string>{"PW_iAddParam( PWINFO_TOTAMNT, 1000 )", "  PWRET_OK"}));
+
+    // The idle call the library asks for: at once when due, else on the timer.
+    roteiro->chamadas.clear();
+    api().ProcessarTempoOcioso("261218102000");
+    EXPECT_EQ(Chamadas("PW_iIdleProc").size(), 1u);
+    api().ProcessarTempoOcioso("261218103000");
+    EXPECT_TRUE(Chamadas("PW_iIdleProc").size() == 1u);
+    EXPECT_EQ(api().ProximoTempoOcioso(), rtl::EncodeDateTime(2026, 12, 18, 10, 30, 0, 0));
+    api().ProcessarTempoOcioso("nada");
+    EXPECT_EQ(api().ProximoTempoOcioso(), rtl::EncodeDateTime(2026, 12, 18, 10, 30, 0, 0));
+    // After a transaction the library's time is read and, once reached, the call made.
+    agora = rtl::EncodeDateTime(2026, 12, 18, 10, 31, 0, 0);
+    roteiro->info[PWINFO_IDLEPROCTIME] = "261218103000";
+    roteiro->proximoOcioso = "261218110000";
+    api().IniciarTransacao(PWOPER_ADMIN);
+    api().ExecutarTransacao();
+    EXPECT_EQ(Chamadas("PW_iIdleProc").size(), 2u);
+    EXPECT_EQ(api().ProximoTempoOcioso(), rtl::EncodeDateTime(2026, 12, 18, 11, 0, 0, 0));
+    api().OnGravarLog = nullptr;
+}
+
 TEST_F(PayGoWeb, ASaleThroughEveryCaptureKindIsConfirmed) {
     tef.Inicializar(gpPayGoWeb);
     tef.SetAutoFinalizarCupom(false);

@@ -39,6 +39,8 @@ struct TRoteiroPGWeb {
     int16_t operacaoPinPad = 0;
     std::deque<int16_t> eventos;
     std::string display;
+    // The library's next idle time after an idle call (none: unchanged).
+    std::string proximoOcioso;
     int16_t confirmacao = 0;
     int16_t abortar = 0;
     int16_t exibir = 0;

@@ -99,6 +99,8 @@ EXPORTA int16_t PW_iConfirmation(uint32_t status, const char* reqNum, const char
 
 EXPORTA int16_t PW_iIdleProc() {
     Registrar("PW_iIdleProc");
+    constexpr uint16_t InfoOcioso = 32516;
+    if (!R().proximoOcioso.empty()) R().info[InfoOcioso] = R().proximoOcioso;
     return 0;
 }
 
