@@ -187,9 +187,20 @@ void TREZoTEFDPayGoWeb::CNF() {
     if (Resp().Confirmar) TREZoTEFDClass::CNF();
 }
 
+const TREZoTEFDResp& TREZoTEFDPayGoWeb::RespostaDaTransacao(const std::string& Rede, const std::string& NSU,
+                                                             const std::string& Finalizacao) {
+    auto mesma = [&](const TREZoTEFDResp& r) { return r.Rede == Rede && r.NSU == NSU && r.Finalizacao == Finalizacao; };
+    if (mesma(Resp())) return Resp();
+    TREZoTEFDRespostasPendentes& pendentes = Owner().RespostasPendentes();
+    for (int i = 0; i < pendentes.Count(); ++i)
+        if (pendentes.Objects(i).TipoGP == Tipo() && mesma(pendentes.Objects(i))) return pendentes.Objects(i);
+    return Resp();
+}
+
 void TREZoTEFDPayGoWeb::CNF(std::string Rede, std::string NSU, std::string Finalizacao, std::string) {
-    FinalizarTransacaoPGWeb(PWCNF_CNF_AUTO, std::to_string(Resp().NumeroLoteTransacao), Finalizacao, NSU,
-                            Resp().Estabelecimento, Rede);
+    const TREZoTEFDResp& r = RespostaDaTransacao(Rede, NSU, Finalizacao);
+    FinalizarTransacaoPGWeb(PWCNF_CNF_AUTO, std::to_string(r.NumeroLoteTransacao), Finalizacao, NSU, r.Estabelecimento,
+                            Rede);
 }
 
 void TREZoTEFDPayGoWeb::NCN() {
@@ -197,8 +208,9 @@ void TREZoTEFDPayGoWeb::NCN() {
 }
 
 void TREZoTEFDPayGoWeb::NCN(std::string Rede, std::string NSU, std::string Finalizacao, double, std::string) {
-    FinalizarTransacaoPGWeb(PWCNF_REV_FISC_AUT, std::to_string(Resp().NumeroLoteTransacao), Finalizacao, NSU,
-                            Resp().Estabelecimento, Rede);
+    const TREZoTEFDResp& r = RespostaDaTransacao(Rede, NSU, Finalizacao);
+    FinalizarTransacaoPGWeb(PWCNF_REV_FISC_AUT, std::to_string(r.NumeroLoteTransacao), Finalizacao, NSU,
+                            r.Estabelecimento, Rede);
 }
 
 void TREZoTEFDPayGoWeb::FinalizarTransacaoPGWeb(uint32_t status, const std::string& reqNum, const std::string& locRef,

@@ -89,6 +89,10 @@ private:
                          int moeda, std::string documento, double valor);
     bool ContinuarRequisicao();
     void TransferirDadosParaResposta();
+    // The reply of the transaction these values name: the current one, else
+    // the pending one of this provider (the current reply when none).
+    const TREZoTEFDResp& RespostaDaTransacao(const std::string& Rede, const std::string& NSU,
+                                             const std::string& Finalizacao);
     void FinalizarTransacaoPGWeb(uint32_t status, const std::string& reqNum, const std::string& locRef,
                                  const std::string& extRef, const std::string& virtMerch, const std::string& authSyst);
     void AvaliarTransacaoPendentePGWeb(uint32_t& status, const std::string& reqNum, const std::string& locRef,

@@ -117,6 +117,15 @@ bool DataValida(int ano, int mes, int dia) {
     return rtl::TryEncodeDate(ano, mes, dia, d);
 }
 
+// What stands in the log for a secret: its length only.
+std::string Oculto(const std::string& v) { return "(" + std::to_string(v.size()) + " caracteres ocultos)"; }
+
+// A field whose answer is a secret: typed hidden, a password, a card number or its date.
+bool Secreto(const PW_GetData& r, const TREZoTEFPGWebAPIDefinicaoCampo& d) {
+    return d.OcultarDadosDigitados || r.bTipoDeDado == PWDAT_USERAUTH || r.wIdentificador == PWINFO_CARDFULLPAN ||
+           r.wIdentificador == PWINFO_CARDEXPDATE || r.bTipoDeDado == PWDAT_CARDINF;
+}
+
 std::string CNPJInvalido(const std::string& digitos) {
     return digitos.size() > 11 ? "CNPJ inválido" : "CPF inválido";
 }
@@ -388,7 +397,13 @@ std::string TREZoTEFPGWebAPI::ObterInfo(uint16_t iINFO) {
 }
 
 void TREZoTEFPGWebAPI::AdicionarParametro(uint16_t iINFO, const std::string& AValor) {
-    GravarLog("PW_iAddParam( " + PWINFOParaString(iINFO) + ", " + AValor + " )");
+    AdicionarParametro(iINFO, AValor, false);
+}
+
+void TREZoTEFPGWebAPI::AdicionarParametro(uint16_t iINFO, const std::string& AValor, bool ocultar) {
+    // Passwords and card data never reach the log.
+    ocultar = ocultar || iINFO == PWINFO_CARDFULLPAN || iINFO == PWINFO_CARDEXPDATE;
+    GravarLog("PW_iAddParam( " + PWINFOParaString(iINFO) + ", " + (ocultar ? Oculto(AValor) : AValor) + " )");
     const int16_t r = reinterpret_cast<TPGWebAddParam>(Funcao(fAddParam))(iINFO, Ansi(AValor).c_str());
     GravarLog("  " + PWRETParaString(r));
     switch (r) {
@@ -397,7 +412,9 @@ void TREZoTEFPGWebAPI::AdicionarParametro(uint16_t iINFO, const std::string& AVa
         case PWRET_NOTINST: LevantarErro("É necessário efetuar uma transação de Instalação");
         case PWRET_TRNNOTINIT: LevantarErro("Não foi iniciada uma Transação");
         case PWRET_DLLNOTINIT: LevantarErro("Biblioteca PGWebLib não foi inicializada");
-        default: LevantarUltimoRetorno();
+        default:
+            LevantarUltimoRetorno();
+            LevantarErro(PWRETParaString(r));
     }
 }
 
@@ -902,7 +919,8 @@ bool TREZoTEFPGWebAPI::ObterCampo(const PW_GetData& r, std::string& resposta) {
     while (!validado && !cancelado) {
         GravarLog("  OnObtemCampo");
         OnObtemCampo(d, resposta, validado, cancelado);
-        GravarLog("    Resposta: " + resposta + ", Valido: " + Booleano(validado) + ", Cancelado: " + Booleano(cancelado));
+        GravarLog("    Resposta: " + (Secreto(r, d) ? Oculto(resposta) : resposta) + ", Valido: " + Booleano(validado) +
+                  ", Cancelado: " + Booleano(cancelado));
         if (validado || cancelado) break;
         resposta = rtl::Trim(resposta);
         std::string texto;
@@ -968,7 +986,7 @@ int16_t TREZoTEFPGWebAPI::ObterDadoDigitado(const PW_GetData& r) {
     std::string resposta;
     if (!ObterCampo(r, resposta)) return PWRET_CANCEL;
     if (r.wIdentificador == PWINFO_MERCHCNPJCPF) resposta = rtl::SomenteNumeros(resposta);
-    AdicionarParametro(r.wIdentificador, resposta);
+    AdicionarParametro(r.wIdentificador, resposta, Secreto(r, PreencherDefinicaoCampo(r)));
     return PWRET_OK;
 }
 

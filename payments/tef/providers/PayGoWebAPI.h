@@ -181,6 +181,7 @@ public:
 private:
     [[noreturn]] void LevantarErro(const std::string& mensagem);
     void LevantarErroPGWeb(const std::string& mensagem);
+    void AdicionarParametro(uint16_t iINFO, const std::string& AValor, bool ocultar);
     void LevantarUltimoRetorno();
     std::string ObterUltimoRetorno();
     void LoadDLLFunctions();

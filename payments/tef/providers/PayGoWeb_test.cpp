@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -341,11 +342,19 @@ TEST_F(PayGoWeb, ASaleThroughEveryCaptureKindIsConfirmed) {
                     RegistroPGWeb(PWDAT_DSPCHECKOUT, PWINFO_AUTHPOSQRCODE, "APROXIME"),
                     RegistroPGWeb(PWDAT_PPREMCRD, 0)};
     pinpad.info = {{PWINFO_AUTHPOSQRCODE, "QR-DADOS-1"}};
-    roteiro->passos = {digitacao, pinpad, Aprovada("000123")};
+    TPassoPGWeb chip;
+    chip.resultado = PWRET_MOREDATA;
+    PW_GetData senha = RegistroPGWeb(PWDAT_USERAUTH, PWINFO_AUTHMNGTUSER);
+    chip.dados = {RegistroPGWeb(PWDAT_PPENTRY, 0),    RegistroPGWeb(PWDAT_CARDOFF, 0),
+                  RegistroPGWeb(PWDAT_CARDONL, 0),    RegistroPGWeb(PWDAT_PPCONF, 0),
+                  RegistroPGWeb(PWDAT_PPGENCMD, 0),   RegistroPGWeb(PWDAT_PPDATAPOSCNF, 0),
+                  RegistroPGWeb(PWDAT_TSTKEY, 0),     senha};
+    roteiro->passos = {digitacao, pinpad, chip, Aprovada("000123")};
     roteiro->eventos = {PWRET_DISPLAY, PWRET_NOTHING, PWRET_OK, PWRET_OK, PWRET_OK};
     roteiro->display = "INSIRA OU PASSE O CARTAO";
     escolhas = {1};
-    respostas = {"(11) 98765-4321", "4111111111111111", "1340", "1230", "34191790010104351004791020150008291070026000"};
+    respostas = {"(11) 98765-4321", "4111111111111111", "1340", "1230", "34191790010104351004791020150008291070026000",
+                 "5813"};
 
     ASSERT_TRUE(tef.CRT(12.34, "03", "77")) << rtl::JoinStrings(mensagens, "\n");
     EXPECT_EQ(Chamadas("PW_iNewTransac"), (std::vector<std::string>{"PW_iNewTransac|33"}));
@@ -372,7 +381,18 @@ TEST_F(PayGoWeb, ASaleThroughEveryCaptureKindIsConfirmed) {
     EXPECT_EQ(Chamadas("PW_iPPGetCard"), (std::vector<std::string>{"PW_iPPGetCard|0"}));
     EXPECT_EQ(Chamadas("PW_iPPGetPIN"), (std::vector<std::string>{"PW_iPPGetPIN|1"}));
     EXPECT_EQ(Chamadas("PW_iPPRemoveCard").size(), 1u);
-    EXPECT_EQ(esperas, (std::vector<std::string>{"ppGetCard", "ppGetCard", "ppLerQRCode", "ppLerQRCode", "ppLerQRCode"}));
+    for (const char* f : {"PW_iPPGetData|0", "PW_iPPGoOnChip|1", "PW_iPPFinishChip|2", "PW_iPPConfirmData|3",
+                          "PW_iPPGenericCMD|4", "PW_iPPDataConfirmation|5", "PW_iPPTestKey|6"})
+        EXPECT_EQ(Chamadas(f).size(), 1u) << f;
+    EXPECT_EQ(campos.back(), "INFORME A SENHA DO GERENTE [] 100");
+    EXPECT_EQ(Parametro(PWINFO_AUTHMNGTUSER), "5813");
+    // Passwords and card data stay out of the log.
+    const std::string log = rtl::JoinStrings(host->Log, "\n");
+    for (const char* segredo : {"5813", "4111111111111111", "1230"})
+        EXPECT_EQ(log.find(segredo), std::string::npos) << segredo;
+    EXPECT_NE(log.find("PW_iAddParam( PWINFO_CARDFULLPAN, (16 caracteres ocultos) )"), std::string::npos);
+    EXPECT_EQ(esperas[0], "ppGetCard");
+    EXPECT_EQ(std::count(esperas.begin(), esperas.end(), "ppLerQRCode"), 3);
     const std::string todas = rtl::JoinStrings(mensagens, "\n");
     EXPECT_NE(todas.find("tmTodas -1 INSIRA OU PASSE O CARTAO"), std::string::npos) << todas;
     EXPECT_NE(todas.find("tmCliente -1 APROXIME"), std::string::npos) << todas;
@@ -407,6 +427,22 @@ TEST_F(PayGoWeb, ASaleThroughEveryCaptureKindIsConfirmed) {
     EXPECT_EQ(Parametro(PWINFO_TRNORIGLOCREF), "LOC000123");
     EXPECT_EQ(Parametro(PWINFO_TRNORIGREQNUM), "77");
     EXPECT_EQ(Parametro(PWINFO_VIRTMERCH), "EST1");
+
+    // An administrative transaction between a sale and its confirmation: the
+    // sale is confirmed with its own references.
+    host->Estado = "V";
+    host->SubTotal = 12.34;
+    tef.SetAutoFinalizarCupom(false);
+    roteiro->passos = {Aprovada("000125")};
+    ASSERT_TRUE(tef.CRT(12.34, "03", "78"));
+    TPassoPGWeb adm;
+    adm.info = {{PWINFO_REQNUM, "88"}, {PWINFO_VIRTMERCH, "EST2"}, {PWINFO_RESULTMSG, "OK"}};
+    roteiro->passos = {adm};
+    EXPECT_TRUE(p().ADM());
+    roteiro->chamadas.clear();
+    tef.ConfirmarTransacoesPendentes();
+    EXPECT_EQ(Chamadas("PW_iConfirmation"),
+              (std::vector<std::string>{"PW_iConfirmation|289|77|LOC000125|000125|EST1|REDE"}));
 }
 
 TEST_F(PayGoWeb, ACancelledOrFailedDialogueIsReversed) {
