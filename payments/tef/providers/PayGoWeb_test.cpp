@@ -409,7 +409,11 @@ TEST_F(PayGoWeb, ASaleThroughEveryCaptureKindIsConfirmed) {
     EXPECT_EQ(r.Conteudo().LeInformacao(899, 102).AsString(), "77");
     ASSERT_EQ(tef.RespostasPendentes().Count(), 1);
 
+    // The receipt printed, then the sale confirmed.
     roteiro->chamadas.clear();
+    tef.ImprimirTransacoesPendentes();
+    ASSERT_TRUE(host->Impressora.EsperarCupons(1));
+    EXPECT_NE(host->Impressora.Cupons().front().Texto().find("NSU 000123"), std::string::npos);
     tef.ConfirmarTransacoesPendentes();
     EXPECT_EQ(Chamadas("PW_iConfirmation"),
               (std::vector<std::string>{"PW_iConfirmation|289|77|LOC000123|000123|EST1|REDE"}));
