@@ -1,6 +1,7 @@
 #include "payments/tef/TEFComum.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
@@ -285,20 +286,48 @@ std::string AcharArquivoTEF(const std::string& mascara) {
 
 // ---- TREZoTEFParametros --------------------------------------------------
 
-std::string TREZoTEFParametros::ValueInfo(int16_t AInfo) const {
-    for (const auto& [n, v] : pares_)
-        if (n == AInfo) return v;
-    return {};
+namespace {
+
+// The line whose name is the number, or the end.
+std::vector<std::string>::const_iterator LinhaDoNumero(const std::vector<std::string>& linhas, uint16_t numero) {
+    char nome[8];
+    const int n = std::snprintf(nome, sizeof nome, "%u=", static_cast<unsigned>(numero));
+    const std::string_view prefixo(nome, static_cast<size_t>(n));
+    for (auto it = linhas.begin(); it != linhas.end(); ++it)
+        if (std::string_view(*it).starts_with(prefixo)) return it;
+    return linhas.end();
 }
 
-void TREZoTEFParametros::SetValueInfo(int16_t AInfo, const std::string& valor) {
-    for (auto it = pares_.begin(); it != pares_.end(); ++it)
-        if (it->first == AInfo) {
-            if (valor.empty()) pares_.erase(it);
-            else it->second = valor;
-            return;
-        }
-    if (!valor.empty()) pares_.emplace_back(AInfo, valor);
+}  // namespace
+
+std::string TREZoTEFParametros::ValueInfo(uint16_t AInfo) const {
+    const auto it = LinhaDoNumero(linhas_, AInfo);
+    return it == linhas_.end() ? std::string() : it->substr(it->find('=') + 1);
+}
+
+void TREZoTEFParametros::SetValueInfo(uint16_t AInfo, const std::string& valor) {
+    const auto it = LinhaDoNumero(linhas_, AInfo);
+    const std::string linha = std::to_string(AInfo) + "=" + valor;
+    if (it == linhas_.end()) {
+        if (!valor.empty()) linhas_.push_back(linha);
+    } else if (valor.empty()) {
+        linhas_.erase(it);
+    } else {
+        linhas_[static_cast<size_t>(it - linhas_.begin())] = linha;
+    }
+}
+
+std::string TraduzirControles(std::string_view s) {
+    std::string r;
+    r.reserve(s.size());
+    for (unsigned char c : s) {
+        if (c == '\r') r += "[CR]";
+        else if (c == '\n') r += "[LF]";
+        else if (c == '\t') r += "[TAB]";
+        else if (c < 32) r += "[" + std::to_string(c) + "]";
+        else r += static_cast<char>(c);
+    }
+    return r;
 }
 
 // ---- TREZoTEFDReq --------------------------------------------------------

@@ -112,17 +112,25 @@ private:
     TREZoTEFLinha linha_;
 };
 
-// Name=value pairs addressed by a number.
+// A list of "name=value" lines; a line is addressed by a number written in
+// decimal as its name.
 class TREZoTEFParametros {
 public:
-    std::string ValueInfo(int16_t AInfo) const;
-    void SetValueInfo(int16_t AInfo, const std::string& valor);
-    int Count() const { return static_cast<int>(pares_.size()); }
-    void Clear() { pares_.clear(); }
+    std::string ValueInfo(uint16_t AInfo) const;
+    // An empty value removes the line.
+    void SetValueInfo(uint16_t AInfo, const std::string& valor);
+    void Add(std::string linha) { linhas_.push_back(std::move(linha)); }
+    const std::vector<std::string>& Strings() const { return linhas_; }
+    int Count() const { return static_cast<int>(linhas_.size()); }
+    void Clear() { linhas_.clear(); }
 
 private:
-    std::vector<std::pair<int16_t, std::string>> pares_;
+    std::vector<std::string> linhas_;
 };
+
+// Control characters made visible in a log line ("[CR]", "[LF]", "[TAB]",
+// others as their number in brackets).
+std::string TraduzirControles(std::string_view s);
 
 // The first existing file a name or mask names ("" when none).
 std::string AcharArquivoTEF(const std::string& mascara);

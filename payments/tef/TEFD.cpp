@@ -11,6 +11,7 @@
 #include "payments/tef/providers/Banese.h"
 #include "payments/tef/providers/Cappta.h"
 #include "payments/tef/providers/CliDTEF.h"
+#include "payments/tef/providers/PayGoWeb.h"
 #include "payments/tef/providers/DialScopeGetcard.h"
 #include "payments/tef/providers/PayGo.h"
 #include "payments/tef/providers/ProvedoresTXT.h"
@@ -27,21 +28,6 @@
 namespace quarv::tef {
 
 namespace {
-
-// The providers of later versions: selectable, never usable.
-class TREZoTEFDIndisponivel : public TREZoTEFDClass {
-public:
-    TREZoTEFDIndisponivel(TREZoTEFD& dono, TREZoTEFDTipo tipo, const std::string& nome) : TREZoTEFDClass(dono) {
-        SetTipo(tipo);
-        SetName(nome, "TREZoTEFD" + nome);
-    }
-    void Inicializar() override { Recusar(); }
-    void AtivarGP() override { Recusar(); }
-    void IniciarRequisicao(const std::string&, int) override { Recusar(); }
-
-private:
-    [[noreturn]] void Recusar() const { throw EREZoTEFDErro("TEF " + Name() + " não disponível nesta versão"); }
-};
 
 const char* const NomesMensagem[] = {"opmOK",          "opmYesNo",           "opmExibirMsgOperador",
                                      "opmRemoverMsgOperador", "opmExibirMsgCliente", "opmRemoverMsgCliente",
@@ -97,7 +83,7 @@ TREZoTEFD::TREZoTEFD() {
     pathBackup_ = PastaAplicacao() + "TEF";
     // In the order of every loop over the providers.
     provedores_.push_back(std::make_unique<TREZoTEFDPayGo>(*this));
-    provedores_.push_back(std::make_unique<TREZoTEFDIndisponivel>(*this, gpPayGoWeb, "PayGoWeb"));
+    provedores_.push_back(std::make_unique<TREZoTEFDPayGoWeb>(*this));
     provedores_.push_back(std::make_unique<TREZoTEFDDial>(*this));
     provedores_.push_back(std::make_unique<TREZoTEFDAuttar>(*this));
     provedores_.push_back(std::make_unique<TREZoTEFDDisc>(*this));
@@ -146,6 +132,7 @@ TREZoTEFDHiper& TREZoTEFD::TEFHiper() const { return Prov<TREZoTEFDHiper>(gpHipe
 TREZoTEFDCliSiTef& TREZoTEFD::TEFCliSiTef() const { return Prov<TREZoTEFDCliSiTef>(gpCliSiTef); }
 TREZoTEFDVeSPague& TREZoTEFD::TEFVeSPague() const { return Prov<TREZoTEFDVeSPague>(gpVeSPague); }
 TREZoTEFDCliDTEF& TREZoTEFD::TEFCliDTEF() const { return Prov<TREZoTEFDCliDTEF>(gpCliDTEF); }
+TREZoTEFDPayGoWeb& TREZoTEFD::TEFPayGoWeb() const { return Prov<TREZoTEFDPayGoWeb>(gpPayGoWeb); }
 TREZoTEFDGpu& TREZoTEFD::TEFGPU() const { return Prov<TREZoTEFDGpu>(gpTefGpu); }
 TREZoTEFDBanese& TREZoTEFD::TEFBanese() const { return Prov<TREZoTEFDBanese>(gpBanese); }
 TREZoTEFDGoodCard& TREZoTEFD::TEFGood() const { return Prov<TREZoTEFDGoodCard>(gpGoodCard); }

@@ -42,6 +42,7 @@ class TREZoTEFDDialScopeGetcard;
 class TREZoTEFDElgin;
 class TREZoTEFDVeSPague;
 class TREZoTEFDCliDTEF;
+class TREZoTEFDPayGoWeb;
 
 // The application as the providers announce it (each value trimmed).
 class TREZoTEFDIdentificacao {
@@ -163,6 +164,7 @@ public:
     TREZoTEFDCliSiTef& TEFCliSiTef() const;
     TREZoTEFDVeSPague& TEFVeSPague() const;
     TREZoTEFDCliDTEF& TEFCliDTEF() const;
+    TREZoTEFDPayGoWeb& TEFPayGoWeb() const;
     TREZoTEFDGpu& TEFGPU() const;
     TREZoTEFDBanese& TEFBanese() const;
     TREZoTEFDGoodCard& TEFGood() const;

@@ -9,6 +9,7 @@
 #include "payments/tef/providers/CliDTEFResposta.h"
 #include "payments/tef/providers/DialScopeGetcard.h"
 #include "payments/tef/providers/PayGo.h"
+#include "payments/tef/providers/PayGoWebResposta.h"
 #include "payments/tef/providers/TicketCar.h"
 #include "payments/tef/providers/VeSPague.h"
 #include "platform/os/Process.h"
@@ -25,18 +26,6 @@ namespace {
 double Centavos(double v) { return rtl::SimpleRoundTo(v, -2); }
 
 std::string Valor00(double v) { return rtl::FormatFloat("0.00", v); }
-
-// Control characters made visible in a log line.
-std::string Traduzir(const std::string& s) {
-    std::string r;
-    for (unsigned char c : s) {
-        if (c == '\r') r += "[CR]";
-        else if (c == '\n') r += "[LF]";
-        else if (c < 32) r += "[" + std::to_string(c) + "]";
-        else r += static_cast<char>(c);
-    }
-    return r;
-}
 
 }  // namespace
 
@@ -80,7 +69,7 @@ std::unique_ptr<TREZoTEFDResp> TREZoTEFDClass::CriarResposta(TREZoTEFDTipo Tipo)
     // The replies of the other client-library providers come with them.
     case gpVeSPague: r = std::make_unique<TREZoTEFDRespVeSPague>(); break;
     case gpCliDTEF: r = std::make_unique<TREZoTEFDRespCliDTEF>(); break;
-    case gpPayGoWeb:
+    case gpPayGoWeb: r = std::make_unique<TREZoTEFDRespPayGoWeb>(); break;
     case gpCappta: r = std::make_unique<TREZoTEFDResp>(); break;
     default: r = std::make_unique<TREZoTEFDRespTXT>(); break;
     }
@@ -89,7 +78,7 @@ std::unique_ptr<TREZoTEFDResp> TREZoTEFDClass::CriarResposta(TREZoTEFDTipo Tipo)
 }
 
 void TREZoTEFDClass::GravaLog(const std::string& AString, bool Traduz) {
-    owner_.GravarLog(owner_.GPAtual(), Traduz ? Traduzir(AString) : AString, ArqLOG);
+    owner_.GravarLog(owner_.GPAtual(), Traduz ? TraduzirControles(AString) : AString, ArqLOG);
 }
 
 void TREZoTEFDClass::VerificaInicializado() {

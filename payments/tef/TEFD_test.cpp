@@ -260,13 +260,4 @@ TEST_F(Componente, FinalizarCupomSemFimCancelaOCupom) {
     EXPECT_EQ(tef.RespostasPendentes().Count(), 0);
 }
 
-TEST_F(Componente, ProvedoresForaDestaVersao) {
-    THostTEF host(tef);
-    for (TREZoTEFDTipo gp : {gpPayGoWeb}) {
-        const std::string erro = Erro([&] { tef.Inicializar(gp); });
-        EXPECT_NE(erro.find("não disponível nesta versão"), std::string::npos) << NomeTipoTEF(gp);
-        EXPECT_FALSE(tef.Inicializado(gp));
-    }
-}
-
 }  // namespace

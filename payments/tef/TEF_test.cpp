@@ -238,8 +238,8 @@ TEST_F(TEF, ConfiguracaoRecusadaDesfazAInicializacao) {
     }
     EXPECT_FALSE(t.Inicializado());
     EXPECT_FALSE(t.TEFCliSiTef().API().Inicializada());
-    // Another provider kind is not in this version; the pin pad needs one.
-    EXPECT_THROW(t.Inicializar(gpPayGoWeb), EREZoTEFDErro);
+    // Another provider without the events it needs is refused; the pin pad needs one.
+    EXPECT_THROW(t.Inicializar(gpPayGoWeb), EREZoTEFErro);
     TREZoTEFD outro;
     try {
         outro.ExibirMensagemPinPad("x");
