@@ -9,6 +9,11 @@
 
 #include "business/finance/ConfirmacaoRecebimentosDados.h"
 #include "business/finance/FinanceiroTeste.h"
+#include "common/ContasIntegracao.h"
+#include "payments/pix/IntegracaoPIXDados.h"
+#include "payments/pix/JanelaCobrancaPIX.h"
+#include "payments/pix/REZoPixCD.h"
+#include "payments/pix/testing/PSPFalso.h"
 #include "common/Senhas.h"
 #include "common/UnitAcesso.h"
 #include "common/Usuario.h"
@@ -476,6 +481,86 @@ TEST_F(Quitacao, ConfirmingWalletReceipts) {
     EXPECT_EQ(Texto("select list(NUMDOC || ':' || DATA_CONFIRMACAO, ' ') from (select * from RECEBIMENTOS order by NUMDOC)"),
               "P1:2026-03-12 P2:2026-03-12 P3:2026-03-11");
     EXPECT_EQ(Texto("select count(*) from MOVCONTAS where TIPOLANCTO = 'RC' and CONTA_CREDITO = 8"), "3");
+}
+
+// PIX against the fake PSP: the whole amount charged once, polled until
+// paid, written on every receipt; a failing insert after the payment keeps
+// the paid charge for the retry, which charges nothing again.
+TEST_F(Quitacao, PixChargeKeptThroughAFailedPosting) {
+    testepix::TPSPFalso fake;
+    Executar(*bd, {"update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA, TIPO_NFCE) values "
+                   "(12, 'PIX LOJA', 1, 0, 8, '17') matching (CODIGO)",
+                   "delete from CONFIGURACAO where NOME starting with 'parametros.pix.'",
+                   "insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('parametros.pix.ambiente', 1, '0')",
+                   "insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('parametros.pix.sicredi.host_teste', 0, '" +
+                       fake.Host() + "')"});
+    TConfiguracaoPIX cfg;
+    fake.PreencherConfiguracao(cfg);
+    cfg.Gravar(8, bd);
+    LiberarDMIntegracaoPIX();
+    DMIntegracaoPIX(bd).Sicredi.HttpSend().AddTrustedAuthorities(testepix::TPSPFalso::AutoridadePem());
+    int janelas = 0;
+    RegistrarJanelaCobrancaPIX([&](const TCobrancaPIXJanela& c) {
+        ++janelas;
+        EXPECT_EQ(c.Valor, C(150));
+        EXPECT_FALSE(c.QRCode.empty());
+        for (int i = 0; i < 2; ++i) EXPECT_TRUE(c.Cob->ConsultarCobrancaImediata(c.TxId, 0));
+        return false;
+    });
+    auto criacoes = [&] {
+        int n = 0;
+        for (const auto& c : fake.Corpos()) n += c.Esquema == "CobSolicitada";
+        return n;
+    };
+    fake.RoteiroStatus = {"ATIVA", "CONCLUIDA"};
+    Titulo("Q1", 100, 1);
+    Titulo("Q2", 50, 1);
+    Filtrar();
+    Executar(*bd, {"create or alter trigger TESTE_FALHA_RECEBIMENTO for RECEBIMENTOS before insert as begin "
+                   "if (new.NUMDOC = 'Q2') then exception E_MOVIMENTO_FECHADO; end"});
+    try {
+        dm->Executar(12, 8, 7, "", false, false);
+        ADD_FAILURE() << "posted";
+    } catch (const rtl::Exception& e) {
+        EXPECT_NE(e.Message().find("Erro na baixa do documento Nº 'Q2'."), std::string::npos);
+    }
+    Executar(*bd, {"drop trigger TESTE_FALHA_RECEBIMENTO"});
+    EXPECT_EQ(Recebimentos(), "");
+    EXPECT_EQ(dm->FluxoPIX().Situacao, 2);
+    dm->Executar(12, 8, 7, "", false, false);
+    EXPECT_EQ(janelas, 1);
+    EXPECT_EQ(criacoes(), 1);
+    EXPECT_EQ(Texto("select list(distinct PIX_SITUACAO || ':' || PIX_TXID || ':' || char_length(PIX_E2E)) from RECEBIMENTOS"),
+              "2:" + fake.UltimoTxId() + ":32");
+    EXPECT_EQ(Texto("select count(*) from RECEBIMENTOS"), "2");
+
+    // A refused creation answered "No": posted without a charge and without
+    // the question of an unconfirmed payment.
+    dm->NovaQuitacao();
+    dm->ValidarDataQuitacao(kHoje);
+    Titulo("Q3", 10, 1);
+    dm->AdicionarTitulo("Q3");
+    net::teste::TRespostaTeste recusa;
+    recusa.Status = 400;
+    recusa.ContentType = "application/problem+json";
+    recusa.Corpo = R"({"type":"https://pix.bcb.gov.br/api/v2/error/CobOperacaoInvalida","title":"Cobrança inválida.","status":400,"detail":"A requisição que busca alterar ou criar uma cobrança não respeita o schema."})";
+    fake.Proxima(recusa);
+    dialogs->ExpectMessage("Tentar novamente?", ui::mrNo, ui::mtError);
+    dm->Executar(12, 8, 7, "", false, false);
+    EXPECT_EQ(Texto("select PIX_SITUACAO || ':' || coalesce(PIX_TXID, '') from RECEBIMENTOS where NUMDOC = 'Q3'"), "0:");
+    EXPECT_EQ(janelas, 1);
+
+    RegistrarJanelaCobrancaPIX(nullptr);
+    LiberarDMIntegracaoPIX();
+    TConfiguracaoPIX().Gravar(8, bd);
+    Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'parametros.pix.'"});
+    // Without a provider on the account: no charge.
+    dm->NovaQuitacao();
+    dm->ValidarDataQuitacao(kHoje);
+    Titulo("Q4", 10, 1);
+    dm->AdicionarTitulo("Q4");
+    dm->Executar(12, 8, 7, "", false, false);
+    EXPECT_EQ(Texto("select PIX_SITUACAO from RECEBIMENTOS where NUMDOC = 'Q4'"), "0");
 }
 
 }  // namespace teste_quitacao
