@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "common/EncargosReceber.h"
 #include "common/Funcoes.h"
@@ -39,6 +40,9 @@ using rtl::Currency;
 using rtl::TDateTime;
 
 namespace {
+
+constexpr const char* kCamposRapidos[] = {"VALOR_RECEBIDO", "VALORORIG",  "VALOR_COMISSAO", "TAXA_COBRANCA", "PERC_COMISSAO",
+                                          "NUMDOC",         "VALOR_MULTA", "JUROS",          "DESCONTO"};
 
 constexpr const char* kSemPermissao = "Autorizador sem permissões suficientes";
 
@@ -122,10 +126,12 @@ void TDMQuitacaoReceber::criarSelecao() {
     AdicionarCampo(s, "ENDERECO", TFieldType::ftString, 120, "");
     AdicionarCampo(s, "CODIGO_CLIENTE", TFieldType::ftInteger, 0, "");
     AdicionarCampo(s, "NUMERO_AUTORIZACAO", TFieldType::ftString, 20, "Nº Autorização");
+    s.AutoCalcFields = false;
     s.CreateDataSet();
     for (db::TField* f : s.Fields())
         if (f->DataType() == TFieldType::ftCurrency) f->DisplayFormat = ",0.00";
     s.FieldByName("PERC_COMISSAO")->DisplayFormat = "##0.#%";
+    for (int i = 0; i < cQuantosCampos; ++i) FCampo[i] = s.FieldByName(kCamposRapidos[i]);
     s.OnNewRecord = [](db::TDataSet& d) {
         for (const char* c : {"VALOR_RECEBIDO", "VALORORIG", "VALOR_MULTA", "JUROS", "DESCONTO", "TAXA_COBRANCA",
                               "VALOR_COMISSAO", "TAXA_CUSTODIA"})
@@ -190,6 +196,25 @@ std::string TDMQuitacaoReceber::GetSQLSelecao() const {
            "order by RC.DATAVENCTO, RC.NUMDOC";
 }
 
+std::string TDMQuitacaoReceber::GetSQLTitulo() {
+    return "select RC.DATAEMISSAO, RC.DATAVENCTO, RC.VALOR, RC.JUROS, RC.DESCONTO, RC.PROMOCIONAL, RC.TAXA_COBRANCA,\n"
+        "RC.VALOR_COMISSAO, RC.VALORREC, RC.VALOR_RENEGOCIADO, RC.TAXAMULTA, RC.VALOR_MULTA, RC.TAXAJUROS,\n"
+        "RC.CARENCIA, RC.ULTREC, RC.FORMAPAGTO, FP.SIGLA SIGLA_FP, RC.CLIENTE, PE.NOME_RAZAOSOCIAL NOME_CLIENTE,\n"
+        "EN.ENDERECO ENDERECO_CLIENTE, EN.BAIRRO BAIRRO_CLIENTE, PE.CPF_CNPJ, RC.SITUACAO,\n"
+        "RC.TAXA_COBRANCA_ATUAL, RC.PERC_COMISSAO_ATUAL, RC.COBRADOR, FU.NOME_RAZAOSOCIAL NOME_COBRADOR,\n"
+        "PCV.NUMERO_AUTORIZACAO\n"
+        "from RECEBER RC\n"
+        "left join VENDAS VD on (VD.NUMERO = RC.NUMFATURA)\n"
+        "left join PCVENDA PCV on (PCV.NUMERO = RC.NUMFATURA and PCV.PARCELA = RC.NUMPARCELA)\n"
+        "left join PESSOAS PE on (PE.CODIGO = RC.CLIENTE)\n"
+        "left join CLIENTES CL on (CL.CODIGO = PE.CODIGO)\n"
+        "left join PESSOAS FU on (FU.CODIGO = RC.COBRADOR)\n"
+        "left join ENDERECOS EN on (EN.ID = PE.ENDERECO)\n"
+        "left join FORMA_PAGAMENTO FP on (FP.CODIGO = RC.FORMAPAGTO)\n"
+        "where RC.NUMDOC = :NUMDOC\n"
+        "and not RC.SITUACAO in (1,4)";
+}
+
 std::string TDMQuitacaoReceber::GetSQLCobranca() { return "select NUMDOC from ITCOBRANCA where NUMERO = :NUMERO"; }
 
 bool TDMQuitacaoReceber::jaLancado(const std::string& NumDoc) {
@@ -204,7 +229,7 @@ bool TDMQuitacaoReceber::jaLancado(const std::string& NumDoc) {
 
 void TDMQuitacaoReceber::validarNumDoc(db::TField& Campo) {
     const std::string numdoc = Campo.AsString();
-    if (!numdoc.empty() && jaLancado(numdoc)) throw rtl::Exception(rtl::Format("Documento '%s' já lançado", {numdoc}));
+    if (!numdoc.empty() && !FFiltrando && jaLancado(numdoc)) throw rtl::Exception(rtl::Format("Documento '%s' já lançado", {numdoc}));
 }
 
 void TDMQuitacaoReceber::AdicionarTitulo(const std::string& NumDoc) {
@@ -272,20 +297,23 @@ void TDMQuitacaoReceber::AdicionarTitulos(int Modo, const TFiltroQuitacao& Filtr
             Barra->SetVisible(true);
         }
         int passo = 0;
-        std::vector<std::string> presentes;
-        {
-            TPreservarLinha linha(cdsSelecao);
-            for (cdsClone.First(); !cdsClone.Eof(); cdsClone.Next())
-                presentes.push_back(cdsClone.FieldByName("NUMDOC")->AsString());
-        }
-        std::sort(presentes.begin(), presentes.end());
+        std::unordered_set<std::string> presentes;
+        for (cdsClone.First(); !cdsClone.Eof(); cdsClone.Next())
+            presentes.insert(cdsClone.FieldByName("NUMDOC")->AsString());
         cdsSelecao.DisableControls();
         try {
             for (const std::string& numdoc : numeros) {
                 if (FRatear && FValorRatear <= Currency()) break;
-                if (!std::binary_search(presentes.begin(), presentes.end(), numdoc)) {
-                    AdicionarTitulo(numdoc);
-                    presentes.insert(std::upper_bound(presentes.begin(), presentes.end(), numdoc), numdoc);
+                if (presentes.insert(numdoc).second) {
+                    // Checked against the list just above.
+                    FFiltrando = true;
+                    try {
+                        AdicionarTitulo(numdoc);
+                    } catch (...) {
+                        FFiltrando = false;
+                        throw;
+                    }
+                    FFiltrando = false;
                 }
                 if (Barra) Barra->StepBy(1);
                 if (++passo % 50 == 0) ui::Application().ProcessMessages();
@@ -307,23 +335,8 @@ void TDMQuitacaoReceber::AdicionarTitulos(int Modo, const TFiltroQuitacao& Filtr
 void TDMQuitacaoReceber::calcularTitulo(db::TField& Campo) {
     if (!QyREC) {
         QyREC = std::make_unique<db::TIBSQL>(FBancoDados, TRLocal.get());
-        QyREC->SQL().SetText(
-            "select RC.DATAEMISSAO, RC.DATAVENCTO, RC.VALOR, RC.JUROS, RC.DESCONTO, RC.PROMOCIONAL, RC.TAXA_COBRANCA,\n"
-            "RC.VALOR_COMISSAO, RC.VALORREC, RC.VALOR_RENEGOCIADO, RC.TAXAMULTA, RC.VALOR_MULTA, RC.TAXAJUROS,\n"
-            "RC.CARENCIA, RC.ULTREC, RC.FORMAPAGTO, FP.SIGLA SIGLA_FP, RC.CLIENTE, PE.NOME_RAZAOSOCIAL NOME_CLIENTE,\n"
-            "EN.ENDERECO ENDERECO_CLIENTE, EN.BAIRRO BAIRRO_CLIENTE, PE.CPF_CNPJ, RC.SITUACAO,\n"
-            "RC.TAXA_COBRANCA_ATUAL, RC.PERC_COMISSAO_ATUAL, RC.COBRADOR, FU.NOME_RAZAOSOCIAL NOME_COBRADOR,\n"
-            "PCV.NUMERO_AUTORIZACAO\n"
-            "from RECEBER RC\n"
-            "left join VENDAS VD on (VD.NUMERO = RC.NUMFATURA)\n"
-            "left join PCVENDA PCV on (PCV.NUMERO = RC.NUMFATURA and PCV.PARCELA = RC.NUMPARCELA)\n"
-            "left join PESSOAS PE on (PE.CODIGO = RC.CLIENTE)\n"
-            "left join CLIENTES CL on (CL.CODIGO = PE.CODIGO)\n"
-            "left join PESSOAS FU on (FU.CODIGO = RC.COBRADOR)\n"
-            "left join ENDERECOS EN on (EN.ID = PE.ENDERECO)\n"
-            "left join FORMA_PAGAMENTO FP on (FP.CODIGO = RC.FORMAPAGTO)\n"
-            "where RC.NUMDOC = :NUMDOC\n"
-            "and not RC.SITUACAO in (1,4)");
+        FColunasTitulo.clear();
+        QyREC->SQL().SetText(GetSQLTitulo());
     }
     db::TIBSQL& q = *QyREC;
     TRLocal->EnsureStarted();
@@ -334,12 +347,19 @@ void TDMQuitacaoReceber::calcularTitulo(db::TField& Campo) {
         q.Close();
         return;
     }
-    auto m = [&](const char* c) { return moeda(*q.FieldByName(c)); };
-    const int carenciaTitulo = q.FieldByName("CARENCIA")->AsInteger();
-    const double taxaMulta = FUsarTaxasTitulo ? q.FieldByName("TAXAMULTA")->AsFloat() : FTaxaMulta;
-    const double taxaJuros = FUsarTaxasTitulo ? q.FieldByName("TAXAJUROS")->AsFloat() : FTaxaJuros;
+    // Columns and fields by position, looked up once: a filter adds
+    // thousands of titles.
+    auto coluna = [&](const char* c) -> db::TField* {
+        auto i = FColunasTitulo.find(c);
+        if (i == FColunasTitulo.end()) i = FColunasTitulo.emplace(c, q.FieldByName(c)->Index()).first;
+        return q.Fields(i->second);
+    };
+    auto m = [&](const char* c) { return moeda(*coluna(c)); };
+    const int carenciaTitulo = coluna("CARENCIA")->AsInteger();
+    const double taxaMulta = FUsarTaxasTitulo ? coluna("TAXAMULTA")->AsFloat() : FTaxaMulta;
+    const double taxaJuros = FUsarTaxasTitulo ? coluna("TAXAJUROS")->AsFloat() : FTaxaJuros;
     const int carencia = FUsarTaxasTitulo ? carenciaTitulo : FCarencia;
-    const TDateTime vencimento = data(*q.FieldByName("DATAVENCTO"));
+    const TDateTime vencimento = data(*coluna("DATAVENCTO"));
     const Currency valor = m("VALOR");
     const Currency devido = CalcularSaldoAtualizado(
         carenciaTitulo, false, valor, m("VALOR_MULTA"), m("JUROS"), m("DESCONTO"), m("PROMOCIONAL"),
@@ -372,18 +392,22 @@ void TDMQuitacaoReceber::calcularTitulo(db::TField& Campo) {
     }
     if (!lido) {
         multa = CalcularMulta(carencia, valor, devido, vencimento, FDataQuitacao, taxaMulta, m("VALOR_MULTA"));
-        juros = CalcularJuros(carencia, devido, FDataQuitacao, vencimento, data(*q.FieldByName("ULTREC")), taxaJuros);
+        juros = CalcularJuros(carencia, devido, FDataQuitacao, vencimento, data(*coluna("ULTREC")), taxaJuros);
         desconto = CalcularDescontoAntecipacao(FConcederDesconto, devido, FDataQuitacao, vencimento, taxaJuros);
         taxa = m("TAXA_COBRANCA_ATUAL");
-        percentual = q.FieldByName("PERC_COMISSAO_ATUAL")->AsFloat();
+        percentual = coluna("PERC_COMISSAO_ATUAL")->AsFloat();
         comissao = CalcularPercentualSaldo(FCobrarComissaoCliente, devido, multa, juros, desconto, percentual);
     }
     db::TDataSet& s = cdsSelecao;
-    auto f = [&](const char* c) -> db::TField& { return *s.FieldByName(c); };
-    f("FPV").SetValue(q.FieldByName("FORMAPAGTO")->Value());
-    f("SIGLA_FP").SetValue(q.FieldByName("SIGLA_FP")->Value());
-    f("DATA_EMISSAO").SetValue(q.FieldByName("DATAEMISSAO")->Value());
-    f("DATA_VENCIMENTO").SetValue(q.FieldByName("DATAVENCTO")->Value());
+    auto f = [&](const char* c) -> db::TField& {
+        auto i = FCamposSelecao.find(c);
+        if (i == FCamposSelecao.end()) i = FCamposSelecao.emplace(c, s.FieldByName(c)).first;
+        return *i->second;
+    };
+    f("FPV").SetValue(coluna("FORMAPAGTO")->Value());
+    f("SIGLA_FP").SetValue(coluna("SIGLA_FP")->Value());
+    f("DATA_EMISSAO").SetValue(coluna("DATAEMISSAO")->Value());
+    f("DATA_VENCIMENTO").SetValue(coluna("DATAVENCTO")->Value());
     f("VALOR_DEVIDO").SetAsCurrency(devido);
     FMultaRef = multa;
     f("VALOR_MULTA").SetAsCurrency(multa);
@@ -394,18 +418,18 @@ void TDMQuitacaoReceber::calcularTitulo(db::TField& Campo) {
     f("TAXA_COBRANCA").SetAsCurrency(taxa);
     AtribuirSemOnChange(f("PERC_COMISSAO"), percentual);
     f("VALOR_COMISSAO").SetAsCurrency(comissao);
-    f("NOME_CLIENTE").SetValue(q.FieldByName("NOME_CLIENTE")->Value());
-    f("CODIGO_CLIENTE").SetValue(q.FieldByName("CLIENTE")->Value());
-    f("ENDERECO").SetAsString(rtl::Trim(q.FieldByName("ENDERECO_CLIENTE")->AsString() + " " +
-                                        q.FieldByName("BAIRRO_CLIENTE")->AsString()));
-    f("CPFCNPJ").SetAsString(FormatarCPFCNPJ(q.FieldByName("CPF_CNPJ")->AsString()));
-    if (!q.FieldByName("COBRADOR")->IsNull()) f("COBRADOR").SetAsInteger(q.FieldByName("COBRADOR")->AsInteger());
-    f("NOME_COBRADOR").SetValue(q.FieldByName("NOME_COBRADOR")->Value());
+    f("NOME_CLIENTE").SetValue(coluna("NOME_CLIENTE")->Value());
+    f("CODIGO_CLIENTE").SetValue(coluna("CLIENTE")->Value());
+    f("ENDERECO").SetAsString(rtl::Trim(coluna("ENDERECO_CLIENTE")->AsString() + " " +
+                                        coluna("BAIRRO_CLIENTE")->AsString()));
+    f("CPFCNPJ").SetAsString(FormatarCPFCNPJ(coluna("CPF_CNPJ")->AsString()));
+    if (!coluna("COBRADOR")->IsNull()) f("COBRADOR").SetAsInteger(coluna("COBRADOR")->AsInteger());
+    f("NOME_COBRADOR").SetValue(coluna("NOME_COBRADOR")->Value());
     f("CARENCIA").SetAsInteger(carenciaTitulo);
     f("VALOR_PROMOCIONAL").SetAsCurrency(m("PROMOCIONAL"));
     f("VALOR").SetAsCurrency(valor);
     f("TOTAL_RECEBIDO").SetAsCurrency(m("VALORREC"));
-    f("NUMERO_AUTORIZACAO").SetValue(q.FieldByName("NUMERO_AUTORIZACAO")->Value());
+    f("NUMERO_AUTORIZACAO").SetValue(coluna("NUMERO_AUTORIZACAO")->Value());
     q.Close();
     Currency recebido = devido + multa + juros - desconto + taxa + (FCobrarComissaoCliente ? comissao : Currency());
     if (FRatear && recebido > FValorRatear) recebido = FValorRatear;
@@ -416,9 +440,9 @@ void TDMQuitacaoReceber::calcularTitulo(db::TField& Campo) {
 
 void TDMQuitacaoReceber::lembrarReferencias() {
     if (cdsSelecao.Active() && !cdsSelecao.IsEmpty()) {
-        FMultaRef = moeda(*cdsSelecao.FieldByName("VALOR_MULTA"));
-        FJurosRef = moeda(*cdsSelecao.FieldByName("JUROS"));
-        FDescontoRef = moeda(*cdsSelecao.FieldByName("DESCONTO"));
+        FMultaRef = moeda(*FCampo[cValorMulta]);
+        FJurosRef = moeda(*FCampo[cJuros]);
+        FDescontoRef = moeda(*FCampo[cDesconto]);
     }
     FUltimaDataAceita = FDataQuitacao;
     FUsarTaxasTituloAceito = FUsarTaxasTitulo;
@@ -447,20 +471,20 @@ void TDMQuitacaoReceber::alterarEncargo(db::TField& Campo) {
                                 : nome == "JUROS" ? "Remoção de juros na quitação, de R$ %s para R$ %s. Documento: %s"
                                                   : "Remoção de multa na quitação, de R$ %s para R$ %s. Documento: %s";
             const std::string msg = rtl::Format(
-                texto, {valorTexto(referencia), valorTexto(novo), cdsSelecao.FieldByName("NUMDOC")->AsString()});
+                texto, {valorTexto(referencia), valorTexto(novo), FCampo[cNumdoc]->AsString()});
             if (!autorizar(msg, podeAlterarEncargos)) {
                 AtribuirSemOnChange(Campo, referencia);
                 return;
             }
         }
     }
-    db::TField& recebido = *cdsSelecao.FieldByName("VALOR_RECEBIDO");
-    db::TField& original = *cdsSelecao.FieldByName("VALORORIG");
+    db::TField& recebido = *FCampo[cValorRecebido];
+    db::TField& original = *FCampo[cValororig];
     if (novo != referencia && moeda(original) == moeda(recebido)) {
         const Currency diferenca = desconto ? referencia - novo : novo - referencia;
         if (FCobrarComissaoCliente) {
-            const double perc = cdsSelecao.FieldByName("PERC_COMISSAO")->AsFloat();
-            const Currency base = moeda(recebido) - moeda(*cdsSelecao.FieldByName("VALOR_COMISSAO")) + diferenca;
+            const double perc = FCampo[cPercComissao]->AsFloat();
+            const Currency base = moeda(recebido) - moeda(*FCampo[cValorComissao]) + diferenca;
             Currency acrescimo;
             if (perc < 100) acrescimo = rtl::RoundCurrHalfUp(base * (perc / (100 - perc)), 2);
             recebido.SetAsCurrency(base + acrescimo);
@@ -474,15 +498,15 @@ void TDMQuitacaoReceber::alterarEncargo(db::TField& Campo) {
 
 void TDMQuitacaoReceber::alterarRecebido(db::TField& Campo) {
     const Currency comissao = CalcularPercentualDiferenca(
-        moeda(Campo), moeda(*cdsSelecao.FieldByName("TAXA_COBRANCA")), cdsSelecao.FieldByName("PERC_COMISSAO")->AsFloat());
-    cdsSelecao.FieldByName("VALOR_COMISSAO")->SetAsCurrency(comissao);
+        moeda(Campo), moeda(*FCampo[cTaxaCobranca]), FCampo[cPercComissao]->AsFloat());
+    FCampo[cValorComissao]->SetAsCurrency(comissao);
 }
 
 void TDMQuitacaoReceber::alterarPercentual(db::TField& Campo) {
-    const Currency comissao = CalcularPercentualDiferenca(moeda(*cdsSelecao.FieldByName("VALOR_RECEBIDO")),
-                                                          moeda(*cdsSelecao.FieldByName("TAXA_COBRANCA")),
+    const Currency comissao = CalcularPercentualDiferenca(moeda(*FCampo[cValorRecebido]),
+                                                          moeda(*FCampo[cTaxaCobranca]),
                                                           Campo.AsFloat());
-    db::TField& c = *cdsSelecao.FieldByName("VALOR_COMISSAO");
+    db::TField& c = *FCampo[cValorComissao];
     if (moeda(c) != comissao) c.SetAsCurrency(comissao);
 }
 
@@ -782,7 +806,7 @@ void TDMQuitacaoReceber::log(const std::string& NumDoc, const std::string& Mensa
     }
 }
 
-void TDMQuitacaoReceber::gravarRecebimento(db::TIBSQL& Insercao, db::TIBSQL& Numero, int FormaPagamento, int Conta,
+void TDMQuitacaoReceber::gravarRecebimento(db::TIBSQL& Insercao, db::TIBSQL& Titulo, db::TIBSQL& Numero, int FormaPagamento, int Conta,
                                            int Responsavel, const std::string& Carteira, double TaxaAdm,
                                            int DiasCredito) {
     db::TDataSet& s = cdsSelecao;
@@ -790,19 +814,16 @@ void TDMQuitacaoReceber::gravarRecebimento(db::TIBSQL& Insercao, db::TIBSQL& Num
     const std::string numdoc = f("NUMDOC").AsString();
     // The title as this settlement valued it: another station that received
     // it meanwhile (or still holds it) makes this receipt fail.
-    Numero.Close();
-    Numero.SQL().SetText("select SITUACAO, coalesce(VALORREC, 0) VALORREC from RECEBER where NUMDOC = :NUMDOC with lock");
-    Numero.ParamByName("NUMDOC")->SetAsString(numdoc);
-    Numero.ExecQuery();
-    const bool aberto = !Numero.Eof() && Numero.FieldByName("SITUACAO")->AsInteger() != 1 &&
-                        Numero.FieldByName("SITUACAO")->AsInteger() != 4;
-    const Currency recebidoAntes = aberto ? moeda(*Numero.FieldByName("VALORREC")) : Currency();
-    Numero.Close();
+    Titulo.ParamByName("NUMDOC")->SetAsString(numdoc);
+    Titulo.ExecQuery();
+    const bool aberto = !Titulo.Eof() && Titulo.FieldByName("SITUACAO")->AsInteger() != 1 &&
+                        Titulo.FieldByName("SITUACAO")->AsInteger() != 4;
+    const Currency recebidoAntes = aberto ? moeda(*Titulo.FieldByName("VALORREC")) : Currency();
+    Titulo.Close();
     if (!aberto || recebidoAntes != moeda(f("TOTAL_RECEBIDO")))
         throw rtl::Exception(rtl::Format("O documento '%s' foi alterado por outra estação depois de adicionado à "
                                          "quitação. Adicione-o novamente.",
                                          {numdoc}));
-    Numero.SQL().SetText("select MAX(NUMREC)+1 as NUMREC from RECEBIMENTOS RB where RB.NUMDOC = :NUMDOC");
     Numero.ParamByName("NUMDOC")->SetAsString(numdoc);
     Numero.ExecQuery();
     const int numrec = std::max(1, Numero.FieldByName("NUMREC")->AsInteger());
@@ -866,7 +887,10 @@ void TDMQuitacaoReceber::Executar(int FormaPagamento, int Conta, int Responsavel
     db::TIBSQL QyReceber(FBancoDados, TRBaixa.get());
     QyReceber.SQL().SetText(
         "update RECEBER set COBRADOR = null, TAXA_COBRANCA_ATUAL = 0, PERC_COMISSAO_ATUAL = 0 where NUMDOC = :NUMDOC");
-    db::TIBSQL consulta(FBancoDados, TRBaixa.get());
+    db::TIBSQL titulo(FBancoDados, TRBaixa.get());
+    titulo.SQL().SetText("select SITUACAO, coalesce(VALORREC, 0) VALORREC from RECEBER where NUMDOC = :NUMDOC with lock");
+    db::TIBSQL numero(FBancoDados, TRBaixa.get());
+    numero.SQL().SetText("select MAX(NUMREC)+1 as NUMREC from RECEBIMENTOS RB where RB.NUMDOC = :NUMDOC");
 
     TPreservarLinha linha(cdsSelecao);
     if (Barra) {
@@ -886,7 +910,7 @@ void TDMQuitacaoReceber::Executar(int FormaPagamento, int Conta, int Responsavel
         for (cdsSelecao.First(); !cdsSelecao.Eof(); cdsSelecao.Next()) {
             const std::string numdoc = cdsSelecao.FieldByName("NUMDOC")->AsString();
             try {
-                gravarRecebimento(QyRecebimentos, consulta, FormaPagamento, Conta, Responsavel, Carteira,
+                gravarRecebimento(QyRecebimentos, titulo, numero, FormaPagamento, Conta, Responsavel, Carteira,
                                   forma.TaxaAdm, dias);
             } catch (const rtl::Exception& e) {
                 // Nothing of this settlement stays; the PIX charge and the

@@ -6,6 +6,7 @@
 // unless the user may change charges. Posting writes one receipt per title
 // in one transaction, after an optional PIX charge of the whole amount.
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,8 @@ public:
     void AdicionarTitulo(const std::string& NumDoc);
     std::string GetSQLSelecao() const;
     static std::string GetSQLCobranca();
+    // One open title by NUMDOC with what its valuation reads.
+    static std::string GetSQLTitulo();
     void NovaQuitacao();
     void LimparSelecao();
     void RemoverItem();
@@ -151,7 +154,7 @@ private:
     bool jaLancado(const std::string& NumDoc);
     rtl::Currency soma(const char* Campo);
     void definirTotal(const char* Campo, rtl::Currency Total, bool Maior, const char* Mensagem);
-    void gravarRecebimento(db::TIBSQL& Insercao, db::TIBSQL& Numero, int FormaPagamento, int Conta,
+    void gravarRecebimento(db::TIBSQL& Insercao, db::TIBSQL& Titulo, db::TIBSQL& Numero, int FormaPagamento, int Conta,
                            int Responsavel, const std::string& Carteira, double TaxaAdm, int DiasCredito);
     int diasCredito(int Dias, bool ProximoDiaUtil) const;
     void log(const std::string& NumDoc, const std::string& Mensagem);
@@ -159,6 +162,22 @@ private:
     db::TIBDatabase* FBancoDados;
     std::unique_ptr<db::TIBTransaction> TRLocal;
     std::unique_ptr<db::TIBSQL> QyREC, QyItemCobranca;
+    std::unordered_map<const char*, int> FColunasTitulo;
+    std::unordered_map<const char*, db::TField*> FCamposSelecao;
+    // The fields the change handlers read on every row.
+    enum {
+        cValorRecebido,
+        cValororig,
+        cValorComissao,
+        cTaxaCobranca,
+        cPercComissao,
+        cNumdoc,
+        cValorMulta,
+        cJuros,
+        cDesconto,
+        cQuantosCampos
+    };
+    db::TField* FCampo[cQuantosCampos] = {};
     std::vector<IObservadorQuitacao*> FObservadores;
 
     rtl::TDateTime FDataQuitacao = 0, FUltimaDataAceita = 0;
@@ -173,6 +192,7 @@ private:
     rtl::Currency FMultaRef, FJurosRef, FDescontoRef;
     int FUsuario = 0, FSupervisor = 0;
     bool FRateando = false;
+    bool FFiltrando = false;   // adding by filter: duplicates already skipped
     TFluxoPIX FFluxoPIX;
     std::vector<TRecebimentoLancado> FLancados;
 };

@@ -7,8 +7,20 @@
 #include <filesystem>
 #include <fstream>
 
+#include "business/finance/ConfirmacaoRecebimentos.h"
 #include "business/finance/ConfirmacaoRecebimentosDados.h"
 #include "business/finance/FinanceiroTeste.h"
+#include "business/finance/JurosCarencia.h"
+#include "business/finance/UnitQtReceber.h"
+#include "business/finance/filtroConta.h"
+#include "common/MenuPrincipal.h"
+#include "common/MenuPrincipalTeste.h"
+#include "common/PastasTeste.h"
+#include "framework/EdicaoData.h"
+#include "framework/FiltroCampoEstrangeiro.h"
+#include "framework/filtroCliente.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/ExtCtrls.h"
 #include "common/ContasIntegracao.h"
 #include "payments/pix/IntegracaoPIXDados.h"
 #include "payments/pix/JanelaCobrancaPIX.h"
@@ -26,6 +38,10 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/StdCtrls.h"
+
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtUiTest.h"
+#endif
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -481,6 +497,30 @@ TEST_F(Quitacao, ConfirmingWalletReceipts) {
     EXPECT_EQ(Texto("select list(NUMDOC || ':' || DATA_CONFIRMACAO, ' ') from (select * from RECEBIMENTOS order by NUMDOC)"),
               "P1:2026-03-12 P2:2026-03-12 P3:2026-03-11");
     EXPECT_EQ(Texto("select count(*) from MOVCONTAS where TIPOLANCTO = 'RC' and CONTA_CREDITO = 8"), "3");
+
+    // The window from the main menu: a receipt pending, then confirmed.
+    Titulo("P4", 100, -3);
+    dm->NovaQuitacao();
+    dm->ValidarDataQuitacao(kHoje);
+    dm->AdicionarTitulo("P4");
+    dm->Executar(9, 8, 7, "1", false, false);
+    RegistrarBancoPrincipal([this] { return bd; });
+    auto* menu = teste::NovoMenuPrincipal(RegistrarConfirmacaoRecebimentos);
+    menu->Item("Confirmao1")->Click();
+    auto* f = ui::Screen().FindForm<TFormConfirmacaoRecebimentos>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Caption(), "Confirmação de recebimentos");
+    f->edDocumento->SetText("P4");
+    f->btnAdicionar->Click();
+    ASSERT_EQ(f->Modulo().cdsConfirmacao.RecordCount(), 1);
+    EXPECT_EQ(f->Modulo().cdsConfirmacao.FieldByName("PRAZO")->AsInteger(), -3);
+    f->edData->SetData(kHoje + 1);
+    f->btnConfirmar->Click();
+    EXPECT_EQ(Texto("select CONFIRMADO || ':' || DATA_CONFIRMACAO from RECEBIMENTOS where NUMDOC = 'P4'"), "1:2026-03-11");
+    f->Close();
+    LimparRegistrosMenu();
+    ui::Free(&menu->Form());
+    RegistrarBancoPrincipal({});
 }
 
 // PIX against the fake PSP: the whole amount charged once, polled until
@@ -563,4 +603,93 @@ TEST_F(Quitacao, PixChargeKeptThroughAFailedPosting) {
     EXPECT_EQ(Texto("select PIX_SITUACAO from RECEBIMENTOS where NUMDOC = 'Q4'"), "0");
 }
 
+// The window from the main menu: three overdue titles of the debtor added,
+// a total discount typed by a user without the right and authorised by a
+// supervisor, settled in cash; a term method and a missing date refused.
+TEST_F(Quitacao, TheSettlementWindow) {
+    Titulo("J1", 100, -10);
+    Titulo("J2", 100, -20);
+    Titulo("J3", 100, -30);
+    RegistrarBancoPrincipal([this] { return bd; });
+    Usuario.Master = 1;
+    auto* menu = teste::NovoMenuPrincipal(RegistrarQuitacaoReceber);
+    menu->Item("Quitao2")->Click();
+    auto* f = ui::Screen().FindForm<TFormQtReceber>();
+    ASSERT_NE(f, nullptr);
+    Usuario.Master = 0;
+    EXPECT_EQ(f->Caption(), "Quitação de contas a receber");
+    EXPECT_EQ(f->FrameFP->GetCodigo(), 1);
+    EXPECT_EQ(f->FrameConta->CodigoConta, 99999);
+    EXPECT_FALSE(f->cbCarteira->Enabled());
+    f->edDataQuitacao->SetData(kHoje);
+    f->edDataQuitacaoChange();
+    f->FrameDevedor->SetCodigo(501);
+    f->BtAdicionar->Click();
+    EXPECT_EQ(f->Modulo().cdsSelecao.RecordCount(), 3);
+    EXPECT_EQ(f->FrameDevedor->GetCodigo(), 0) << "filters cleared after adding";
+    // 10, 20 and 30 days late: 2,00 of fine each, 1,00 / 2,00 / 3,00 of interest.
+    EXPECT_EQ(f->edValorRecebido->Text(), "R$ 312,00");
+    EXPECT_EQ(f->edTotalJuros->Text(), "R$ 6,00");
+    Autorizar(kSupervisor, "Alteração de desconto total na quitação, de R$ 0,00 para R$ 12,00");
+    f->edTotalDesc->SetText("12,00");
+    f->edTotalExit(f->edTotalDesc);
+    EXPECT_EQ(f->edValorRecebido->Text(), "R$ 300,00");
+    // A term method is refused before anything is written.
+    f->FrameFP->SetCodigo(5);
+    try {
+        f->BtQuitar->Click();
+        ADD_FAILURE() << "term method accepted";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Forma de pagamento inválida.\r\rSelecione uma forma de pagamento à vista");
+    }
+    EXPECT_EQ(Recebimentos(), "");
+    f->FrameFP->SetCodigo(1);
+    f->chkImprimirListagem->SetChecked(false);
+    f->chkImprimirRecibos->SetChecked(false);
+    f->BtQuitar->Click();
+    EXPECT_EQ(Recebimentos(), "J1#1:99.0000:1:2026-03-10:0 J2#1:100.0000:1:2026-03-10:0 J3#1:101.0000:1:2026-03-10:0");
+    EXPECT_EQ(Texto("select list(distinct SITUACAO) from RECEBER"), "1");
+    EXPECT_EQ(Texto("select count(*) || ':' || min(SUPERVISOR) from LOG_TABELAS where TABELA = 'RECEBER'"),
+              "3:" + std::to_string(kCodigoSupervisor));
+    EXPECT_TRUE(f->Modulo().cdsSelecao.IsEmpty()) << "a new settlement starts";
+    // Typed rates refused by the supervisor: the frame shows the titles' rates again.
+    dialogs->ExpectModal("FormAcesso", [](ui::TCustomForm& form) { dynamic_cast<TFormAcesso&>(form).BtCancelar->Click(); });
+    dialogs->ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk, ui::mtInformation);
+    f->FrameJurosCarencia->rgJurosCarencia->SetItemIndex(1);
+    EXPECT_EQ(f->FrameJurosCarencia->rgJurosCarencia->ItemIndex(), 0);
+    f->edDataQuitacao->SetData(0);
+    dialogs->ExpectMessage("Data da quitação não pode ser nula", ui::mrOk, ui::mtError);
+    f->BtQuitar->Click();
+    f->Close();
+    LimparRegistrosMenu();
+    ui::Free(&menu->Form());
+    RegistrarBancoPrincipal({});
+}
+
 }  // namespace teste_quitacao
+
+#ifdef QUARV_TESTE_QT
+namespace teste_quitacao {
+
+class QuitacaoJanela : public ui::qt::QtUiTest {};
+
+TEST_F(QuitacaoJanela, Screenshot) {
+    teste::TPastasTemporarias pastas;
+    RegistrarBancoPrincipal([] { return &teste::BaseFinanceiro(); });
+    auto* f = ui::New<TFormQtReceber>(nullptr);
+    f->Show();
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(ui::qt::UnknownLayoutFaults(*f), std::vector<std::string>{});
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormQtReceber.png"));
+    ui::Free(f);
+    auto* c = ui::New<TFormConfirmacaoRecebimentos>(nullptr);
+    c->Show();
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(ui::qt::UnknownLayoutFaults(*c), std::vector<std::string>{});
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*c, OutputDir() + "/FormConfirmacaoRecebimentos.png"));
+    ui::Free(c);
+    RegistrarBancoPrincipal({});
+}
+
+}  // namespace teste_quitacao
+#endif

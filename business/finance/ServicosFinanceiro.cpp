@@ -13,6 +13,8 @@
 #include "business/finance/UnitSERecibo.h"
 #include "business/finance/ImpressaoPromissoria.h"
 #include "business/finance/UnitSEPromissoria.h"
+#include "business/finance/ConfirmacaoRecebimentos.h"
+#include "business/finance/UnitQtReceber.h"
 #include "business/finance/UnitSECobranca.h"
 #include "business/finance/UnitClassesCli.h"
 #include "business/finance/UnitHistoricoCli.h"
@@ -82,6 +84,8 @@ void RegistrarFinanceiro() {
     RegistrarImpressaoPromissoria();
     RegistrarSelecaoPromissoria();
     RegistrarSelecaoCobranca();
+    RegistrarQuitacaoReceber();
+    RegistrarConfirmacaoRecebimentos();
     RegistrarClassesCli();
     RegistrarHistoricoCli();
     // The windows the modules open on a record of theirs.
