@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <unordered_set>
 
 #include "common/EncargosReceber.h"
@@ -23,6 +24,7 @@
 #include "payments/pix/JanelaCobrancaPIX.h"
 #include "framework/PaginaTexto.h"
 #include "platform/db/IBDatabase.h"
+#include "platform/db/IBCustomDataSet.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -73,6 +75,15 @@ private:
 };
 
 }  // namespace
+
+bool ExisteAgendaCobrancaHoje(db::TIBDatabase* BancoDados) {
+    bool existe = false;
+    ConsultarLinhas(
+        "select first 1 1 from RECEBER where AGENDA_COBRANCA >= current_date and AGENDA_COBRANCA < current_date + 1\n"
+        "and SITUACAO not in (1, 4)",
+        [](db::TIBSQL&) {}, [&](db::TIBSQL&) { existe = true; }, BancoDados ? BancoDados : GetBancoDados());
+    return existe;
+}
 
 bool TFiltroQuitacao::Vazio() const {
     return VencimentoInicial == 0 && VencimentoFinal == 0 && EmissaoInicial == 0 && EmissaoFinal == 0 &&
@@ -555,6 +566,7 @@ void TDMQuitacaoReceber::Recalcular() {
 }
 
 void TDMQuitacaoReceber::ValidarDataQuitacao(TDateTime Data) {
+    FHoraAgenda = Data - std::floor(Data);
     FDataQuitacao = dia(Data);
     if (FDataQuitacao == FUltimaDataAceita) return;
     const TDateTime ultimo = UltimoRecebimento();
@@ -952,6 +964,76 @@ void TDMQuitacaoReceber::Executar(int FormaPagamento, int Conta, int Responsavel
                            ui::mbOK);
         }
     }
+}
+
+// ---- Scheduling ----------------------------------------------------------------------------
+
+std::vector<std::string> TDMQuitacaoReceber::Agendar(const std::string& Observacoes, ui::TLabel* Rotulo,
+                                                      ui::TProgressBar* Barra) {
+    cdsSelecao.CheckBrowseMode();
+    const TDateTime agenda = DataHoraAgenda();
+    std::vector<std::string> falhas;
+    std::set<int> devedores;
+    auto tr = NovaTransacao(FBancoDados);
+    db::TIBSQL q(FBancoDados, tr.get());
+    q.SQL().SetText("update RECEBER set AGENDA_COBRANCA = :AGENDA_COBRANCA where NUMDOC = :NUMDOC");
+    if (Rotulo) Rotulo->SetVisible(true);
+    if (Barra) {
+        Barra->SetMax(cdsSelecao.RecordCount());
+        Barra->SetPosition(0);
+        Barra->SetVisible(true);
+    }
+    auto esconder = [&] {
+        if (Rotulo) Rotulo->SetVisible(false);
+        if (Barra) Barra->SetVisible(false);
+    };
+    try {
+        db::TTransactionGuard guarda(*tr);
+        {
+            TPreservarLinha linha(cdsSelecao);
+            for (cdsSelecao.First(); !cdsSelecao.Eof(); cdsSelecao.Next()) {
+                const std::string numdoc = FCampo[cNumdoc]->AsString();
+                // A title that fails leaves the others scheduled.
+                db::TIBSavepoint ponto(FBancoDados, tr.get(), "AGENDAR_TITULO");
+                try {
+                    if (agenda == 0) q.ParamByName("AGENDA_COBRANCA")->Clear();
+                    else q.ParamByName("AGENDA_COBRANCA")->SetAsDateTime(agenda);
+                    q.ParamByName("NUMDOC")->SetAsString(numdoc);
+                    q.ExecQuery();
+                    ponto.Release();
+                    devedores.insert(cdsSelecao.FieldByName("CODIGO_CLIENTE")->AsInteger());
+                } catch (const rtl::Exception& e) {
+                    ponto.Undo();
+                    falhas.push_back(numdoc);
+                    std::string texto = rtl::StringReplace(e.Message(), "\n", " ", rtl::rfReplaceAll);
+                    texto = rtl::StringReplace(texto, "\r", " / ", rtl::rfReplaceAll);
+                    try {
+                        GravarLog(rtl::Format("%s.Agendar [%s,%s]: %s",
+                                              {Name(), numdoc, rtl::FormatDateTime("dd/mm/yyyy", agenda), texto}));
+                    } catch (const rtl::Exception&) {
+                    }
+                }
+                if (Barra) Barra->StepBy(1);
+            }
+        }
+        guarda.Commit();
+    } catch (...) {
+        esconder();
+        throw;
+    }
+    esconder();
+    const std::string diaAgenda = rtl::FormatDateTime("yyyymmdd", agenda);
+    for (int devedor : devedores) {
+        const std::string chave = rtl::Format("receber.agenda_cobranca.%d.%s.observacoes", {devedor, diaAgenda});
+        if (Observacoes.empty()) ExcluirConfiguracao(chave, FBancoDados);
+        else GravarConfiguracao(chave, 4, rtl::Variant(Observacoes), FBancoDados);
+    }
+    GerarEvento(EventoModAgenda, FBancoDados);
+    if (!falhas.empty())
+        ui::MessageDlg("Não foi possível agendar os títulos: " + rtl::JoinStrings(falhas, ", ") +
+                           ". Os demais foram agendados.",
+                       ui::mtWarning, ui::mbOK);
+    return falhas;
 }
 
 // ---- PIX -----------------------------------------------------------------------------------

@@ -65,6 +65,10 @@ struct TRecebimentoLancado {
     int NumRec = 0;
 };
 
+// Whether an open title is scheduled for collection today (the main
+// window's agenda indicator).
+bool ExisteAgendaCobrancaHoje(db::TIBDatabase* BancoDados = nullptr);
+
 class TDMQuitacaoReceber : public ui::TComponent {
 public:
     explicit TDMQuitacaoReceber(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr);
@@ -124,6 +128,15 @@ public:
                   bool ImprimirListagem, bool ImprimirRecibos, ui::TProgressBar* Barra = nullptr,
                   ui::TLabel* Rotulo = nullptr);
     bool ReceberPIX(int FormaPagamento, int Conta, rtl::Currency Valor);
+    // Schedules the selection's titles for collection at the module's date
+    // and time (none: unschedules them), each on its own savepoint; the
+    // debtors of the titles scheduled get the observations of that day and
+    // every station hears "modagenda". The titles that could not be
+    // scheduled are returned (and named to the user).
+    std::vector<std::string> Agendar(const std::string& Observacoes, ui::TLabel* Rotulo = nullptr,
+                                     ui::TProgressBar* Barra = nullptr);
+    // The date and time the schedule is written for.
+    rtl::TDateTime DataHoraAgenda() const { return FDataQuitacao == 0 ? 0 : FDataQuitacao + FHoraAgenda; }
     void ImprimirListagem();
     void ImprimirRecibos();
     void LimparFluxoPIX();
@@ -181,6 +194,7 @@ private:
     std::vector<IObservadorQuitacao*> FObservadores;
 
     rtl::TDateTime FDataQuitacao = 0, FUltimaDataAceita = 0;
+    double FHoraAgenda = 0;   // the time of day a schedule is written with
     bool FUsarTaxasTitulo = true, FUsarTaxasTituloAceito = true;
     bool FConcederDesconto = false, FConcederDescontoAceito = false;
     bool FCobrarComissaoCliente = true;

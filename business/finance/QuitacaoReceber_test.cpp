@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,9 +31,12 @@
 #include "payments/pix/testing/PSPFalso.h"
 #include "common/Senhas.h"
 #include "common/UnitAcesso.h"
+#include "common/Parametro.h"
+#include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/PaginaTexto.h"
 #include "platform/db/IBDatabase.h"
+#include "platform/db/IBEvents.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/report/Render.h"
@@ -601,6 +607,74 @@ TEST_F(Quitacao, PixChargeKeptThroughAFailedPosting) {
     dm->AdicionarTitulo("Q4");
     dm->Executar(12, 8, 7, "", false, false);
     EXPECT_EQ(Texto("select PIX_SITUACAO from RECEBIMENTOS where NUMDOC = 'Q4'"), "0");
+}
+
+// Scheduling: two titles of debtor 501 and one of 509 at a day and hour,
+// the observation under both debtors' keys, "modagenda" heard by another
+// station whose indicator turns on; a title that fails is named and leaves
+// the others scheduled; an empty date unschedules.
+TEST_F(Quitacao, SchedulingCollections) {
+    const rtl::TDateTime hoje = rtl::Date();
+    Executar(*bd, {"insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, SITUACAO, FORMAPAGTO) "
+                   "values ('A1', 501, current_date - 40, current_date - 5, 10, 0, 5)",
+                   "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, SITUACAO, FORMAPAGTO) "
+                   "values ('A2', 501, current_date - 40, current_date - 4, 10, 0, 5)",
+                   "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, SITUACAO, FORMAPAGTO) "
+                   "values ('B1', 509, current_date - 40, current_date - 3, 10, 0, 5)"});
+    EXPECT_FALSE(ExisteAgendaCobrancaHoje(bd));
+    dm->ValidarDataQuitacao(hoje + 14.5 / 24);
+    for (const char* t : {"A1", "A2", "B1"}) dm->AdicionarTitulo(t);
+
+    db::TIBDatabase outra;
+    outra.DatabaseName = bd->DatabaseName;
+    db::test::SetTestParams(outra);
+    outra.Open();
+    std::atomic<bool> ouviu{false}, indicador{false};
+    {
+        db::TIBEvents eventos(&outra);
+        eventos.Events().Add(EventoModAgenda);
+        eventos.OnEventAlert = [&](db::TIBEvents&, const std::string&, int) {
+            indicador = ExisteAgendaCobrancaHoje(&outra);
+            ouviu = true;
+        };
+        eventos.RegisterEvents();
+        EXPECT_TRUE(dm->Agendar("LIGAR DEPOIS DAS 14H").empty());
+        for (int i = 0; i < 500 && !ouviu; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        eventos.UnRegisterEvents();
+    }
+    outra.Close();
+    EXPECT_TRUE(ouviu);
+    EXPECT_TRUE(indicador);
+    EXPECT_EQ(Texto("select list(NUMDOC || '@' || extract(hour from AGENDA_COBRANCA), ' ') from "
+                    "(select * from RECEBER order by NUMDOC)"),
+              "A1@14 A2@14 B1@14");
+    const std::string dia = rtl::FormatDateTime("yyyymmdd", hoje);
+    std::string obs;
+    for (int devedor : {501, 509}) {
+        LerConfiguracao("receber.agenda_cobranca." + std::to_string(devedor) + "." + dia + ".observacoes", "", false,
+                        obs, bd);
+        EXPECT_EQ(obs, "LIGAR DEPOIS DAS 14H") << devedor;
+    }
+    // A2 refused by the database: named, the others scheduled again.
+    Executar(*bd, {"create or alter trigger TESTE_FALHA_AGENDA for RECEBER before update as begin "
+                   "if (new.NUMDOC = 'A2' and new.AGENDA_COBRANCA is distinct from old.AGENDA_COBRANCA) then "
+                   "exception E_MOVIMENTO_FECHADO; end"});
+    dm->ValidarDataQuitacao(hoje + 1 + 9.0 / 24);
+    dialogs->ExpectMessage("Não foi possível agendar os títulos: A2. Os demais foram agendados.", ui::mrOk,
+                           ui::mtWarning);
+    EXPECT_EQ(dm->Agendar(""), std::vector<std::string>{"A2"});
+    Executar(*bd, {"drop trigger TESTE_FALHA_AGENDA"});
+    EXPECT_EQ(Texto("select list(NUMDOC || '@' || extract(day from AGENDA_COBRANCA), ' ') from "
+                    "(select * from RECEBER order by NUMDOC)"),
+              rtl::Format("A1@%d A2@%d B1@%d", {rtl::DayOf(hoje + 1), rtl::DayOf(hoje), rtl::DayOf(hoje + 1)}));
+    // An empty date unschedules; an empty observation removed the keys of that day.
+    dm->ValidarDataQuitacao(0);
+    EXPECT_TRUE(dm->Agendar("").empty());
+    EXPECT_EQ(Texto("select count(*) from RECEBER where AGENDA_COBRANCA is not null"), "0");
+    EXPECT_EQ(Texto("select count(*) from CONFIGURACAO where NOME starting with 'receber.agenda_cobranca.' and NOME "
+                    "containing '" + rtl::FormatDateTime("yyyymmdd", hoje + 1) + "'"),
+              "0");
+    Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'receber.agenda_cobranca.'"});
 }
 
 // The window from the main menu: three overdue titles of the debtor added,

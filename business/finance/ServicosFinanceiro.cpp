@@ -30,6 +30,8 @@
 #include "business/finance/UnitSEImpCheques.h"
 #include "common/MenuPrincipal.h"
 #include "framework/AbrirCadastro.h"
+#include "business/finance/QuitacaoReceberDados.h"
+#include "framework/InterfacesCobranca.h"
 #include "framework/InterfacesFinanceiro.h"
 #include "registers/UnitBancos.h"
 
@@ -63,9 +65,21 @@ public:
     ui::TCustomForm* FormAbertoPorModo(int modo) override { return quarv::FormAbertoPorModo(modo); }
 };
 
+// The collection services the receivables give: the agenda indicator. The
+// collection-note register is not built yet.
+class TServicosCobrancaReceber : public IServicosCobranca {
+public:
+    bool ExisteAgendaCobrancaHoje() override { return quarv::ExisteAgendaCobrancaHoje(); }
+    void AvisarVencimentos(bool, bool, bool, bool) override {}
+    void AplicarNovoUsuario() override {}
+    TDMCadastro* CriarDMCobranca(ui::TComponent*, bool) override { ServicoIndisponivel("Cobrança"); }
+};
+
 }  // namespace
 
 void RegistrarFinanceiro() {
+    static TServicosCobrancaReceber cobranca;
+    RegistrarServicosCobranca(&cobranca);
     static TServicosFinanceiro servicos;
     RegistrarServicosFinanceiro(&servicos);
     RegistrarTela<TFormContas>("ContasBancrias1");
