@@ -915,7 +915,6 @@ void TDMQuitacaoReceber::Executar(int FormaPagamento, int Conta, int Responsavel
         if (Rotulo) Rotulo->SetVisible(false);
         if (Barra) Barra->SetVisible(false);
     };
-    const std::vector<TRecebimentoLancado> anteriores = std::move(FLancados);
     FLancados.clear();
     try {
         TRBaixa->StartTransaction();
@@ -954,7 +953,6 @@ void TDMQuitacaoReceber::Executar(int FormaPagamento, int Conta, int Responsavel
         throw;
     }
     esconder();
-    (void)anteriores;
     if (ImprimirLista) ImprimirListagem();
     if (ImprimirRecibo) {
         try {
