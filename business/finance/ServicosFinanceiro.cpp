@@ -1,5 +1,6 @@
 #include "business/finance/ServicosFinanceiro.h"
 
+#include "business/finance/CobrancaDados.h"
 #include "business/finance/ContasDados.h"
 #include "business/finance/FormaPagamentoDados.h"
 #include "business/finance/PagarDados.h"
@@ -65,14 +66,16 @@ public:
     ui::TCustomForm* FormAbertoPorModo(int modo) override { return quarv::FormAbertoPorModo(modo); }
 };
 
-// The collection services the receivables give: the agenda indicator. The
-// collection-note register is not built yet.
+// The collection services the receivables give: the agenda indicator and
+// the collection-note register.
 class TServicosCobrancaReceber : public IServicosCobranca {
 public:
     bool ExisteAgendaCobrancaHoje() override { return quarv::ExisteAgendaCobrancaHoje(); }
     void AvisarVencimentos(bool, bool, bool, bool) override {}
     void AplicarNovoUsuario() override {}
-    TDMCadastro* CriarDMCobranca(ui::TComponent*, bool) override { ServicoIndisponivel("Cobrança"); }
+    TDMCadastro* CriarDMCobranca(ui::TComponent* dono, bool modoInterno) override {
+        return ui::New<TDMCobranca>(dono, modoInterno);
+    }
 };
 
 }  // namespace
