@@ -86,4 +86,30 @@ TEncargosReceber CalcularEncargos(const TTituloReceber& t, TDateTime Referencia,
     return e;
 }
 
+std::vector<Currency> RatearProporcional(Currency Total, const std::vector<Currency>& Pesos) {
+    std::vector<Currency> partes(Pesos.size());
+    Currency soma;
+    for (Currency p : Pesos) soma += p;
+    if (soma == Currency()) return partes;
+    Currency resto = Total;
+    for (size_t i = 0; i < Pesos.size(); ++i) {
+        partes[i] = rtl::MulDivCurr(Pesos[i], Total, Currency::Scale, soma.Raw(), 2);
+        resto -= partes[i];
+    }
+    if (partes.empty()) return partes;
+    const Currency centavo = Currency::FromRaw(Currency::Scale / 100);
+    if (resto > Currency()) {
+        partes.front() += resto;
+    } else {
+        // Each share was rounded by less than a cent: the excess is at most a
+        // cent for every row, so one pass from the end takes it all back.
+        for (size_t i = partes.size(); i-- > 0 && resto < Currency();)
+            if (partes[i] > Currency()) {
+                partes[i] -= centavo;
+                resto += centavo;
+            }
+    }
+    return partes;
+}
+
 }  // namespace quarv

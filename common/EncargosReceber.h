@@ -3,6 +3,8 @@
 // balance, the late fine, the interest, the early-payment discount and the
 // collector's commission, and the order in which they are chained. Pure
 // functions in exact decimals: they read no table and no setting.
+#include <vector>
+
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 
@@ -35,6 +37,13 @@ rtl::Currency CalcularPercentualSaldo(bool CobrarDoCliente, rtl::Currency Saldo,
 // The commission of one receipt on what was received less the fee.
 rtl::Currency CalcularPercentualDiferenca(rtl::Currency ValorRecebido, rtl::Currency TaxaCobranca,
                                           double Percentual);
+
+// A total shared over rows in proportion to their weights, each share in
+// cents: what rounding leaves over goes to the first row; what rounding took
+// too much is taken back a cent at a time from the last rows with a share,
+// so the shares never add up to more than the total. All zero when the
+// weights add up to zero.
+std::vector<rtl::Currency> RatearProporcional(rtl::Currency Total, const std::vector<rtl::Currency>& Pesos);
 
 // The amounts of a title that the chain reads.
 struct TTituloReceber {

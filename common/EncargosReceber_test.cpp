@@ -111,3 +111,26 @@ TEST(EncargosReceber, NegativeAmountsRoundAsTheirAbsoluteValue) {
 }
 
 }  // namespace
+
+// A spread never passes its total: leftover cents go to the first row,
+// cents taken too much come back from the last rows.
+TEST(EncargosReceber, ProportionalSpread) {
+    auto c = [](double v) { return Currency::FromDouble(v); };
+    struct Caso {
+        double total;
+        std::vector<double> pesos, partes;
+    } casos[] = {
+        {10, {10, 10, 10}, {3.34, 3.33, 3.33}},
+        {0.02, {10, 10, 10}, {0.01, 0.01, 0}},
+        {1, {1, 1, 1, 1, 1, 1}, {0.17, 0.17, 0.17, 0.17, 0.16, 0.16}},
+        {5, {0, 0}, {0, 0}},
+        {30, {10, 20}, {10, 20}},
+    };
+    for (const Caso& k : casos) {
+        std::vector<Currency> pesos;
+        for (double p : k.pesos) pesos.push_back(c(p));
+        const std::vector<Currency> partes = RatearProporcional(c(k.total), pesos);
+        ASSERT_EQ(partes.size(), k.partes.size());
+        for (size_t i = 0; i < partes.size(); ++i) EXPECT_EQ(partes[i], c(k.partes[i])) << k.total << " " << i;
+    }
+}

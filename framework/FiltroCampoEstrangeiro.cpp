@@ -197,4 +197,14 @@ void TFrameFiltroCampoEstrangeiro::AlargarRotulo(int Folga) {
     lbCaption->SetWidth(edCodigo->Left() - 4);
 }
 
+void TFrameFiltroCampoEstrangeiro::Dispor(ui::TWinControl* Pai, std::string_view Nome, int X, int Y, int Largura) {
+    SetName(std::string(Nome));
+    SetParent(Pai);
+    SetBounds(X, Y, Largura, 38);
+    lbCaption->SetBounds(0, 0, Largura - 30, 13);
+    edCodigo->SetBounds(0, 16, 60, 21);
+    edDescricao->SetBounds(64, 16, Largura - 64 - 27, 21);
+    btnPesquisar->SetBounds(Largura - 23, 16, 23, 22);
+}
+
 }  // namespace quarv

@@ -69,6 +69,10 @@ public:
     std::string GetCampoDescricao() const;
     std::string Descricao() const { return edDescricao->Text(); }
 
+    // Placed in the parent with its caption on top: code, description and
+    // search button on one line below, over the width given.
+    void Dispor(ui::TWinControl* Pai, std::string_view Nome, int X, int Y, int Largura);
+
     void SetEnabled(bool e);
     virtual void SetFocus();
 

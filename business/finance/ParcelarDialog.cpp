@@ -44,13 +44,7 @@ void rotulo(ui::TComponent* dono, ui::TWinControl* pai, const char* texto, int x
 TFrameFiltroCampoEstrangeiro* quadro(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, int x, int y,
                                      int largura) {
     auto* f = new TFrameFiltroCampoEstrangeiro(dono);
-    f->SetName(nome);
-    f->SetParent(pai);
-    f->SetBounds(x, y, largura, 38);
-    f->lbCaption->SetBounds(0, 0, largura - 30, 13);
-    f->edCodigo->SetBounds(0, 16, 60, 21);
-    f->edDescricao->SetBounds(64, 16, largura - 64 - 27, 21);
-    f->btnPesquisar->SetBounds(largura - 23, 16, 23, 22);
+    f->Dispor(pai, nome, x, y, largura);
     return f;
 }
 

@@ -141,6 +141,7 @@ TDMReceber::TDMReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     SetName("DMReceber");
     prepararRenegociacoes();
     prepararSelecao();
+    prepararAgenda();
     prepararClientes();
     db::TIBDataSet& t = TabelaPrincipal;
     auto campo = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, int tag = 0,
@@ -494,6 +495,9 @@ void TDMReceber::AoAlterarBancoDados() {
     qryRenegociacoes.SetDatabase(TabelaPrincipal.Database());
     FRenegociacoesCarregadas = false;
     FecharSelecao();
+    for (db::TIBQuery* q : {&QyTitulosAgendados, &QyAgenda})
+        if (q->Active()) q->Close();
+    if (TRAgenda.InTransaction()) TRAgenda.Commit();
     trSelecao.SetDefaultDatabase(FBancoDados);
     qrySelecao.SetDatabase(FBancoDados);
     if (TBClientes.Active()) TBClientes.Close();

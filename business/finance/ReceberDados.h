@@ -58,6 +58,7 @@ const TImpressoesReceber& ImpressoesReceber();
 
 class TCampoEstrangeiro;
 class TDMCentroCusto;
+class TDMCobranca;
 class TDMFormaPagamento;
 class TDMFuncionarios;
 
@@ -154,7 +155,32 @@ public:
     void RenegociarSelecao(const std::vector<db::TBookmark>& Selecionados);
     ui::TColor CorLinhaSelecao();
 
+    // ---- The collection agenda: the debtors scheduled on a day, each at
+    // its hour, with their titles valued on that day ----
+    db::TIBTransaction TRAgenda;   // read_committed, rec_version, nowait
+    db::TIBQuery QyAgenda;         // one row per timestamp and debtor
+    db::TIBQuery QyTitulosAgendados;   // the titles of the current agenda row
+    void AbrirAgenda(rtl::TDateTime Data);
+    // The latest scheduled day before the date, the earliest after it
+    // (day zero: none).
+    rtl::TDateTime AgendamentoAnterior(rtl::TDateTime Data);
+    rtl::TDateTime AgendamentoPosterior(rtl::TDateTime Data);
+    // The titles the marks designate: with at most one agenda row and at
+    // most one title marked, every title of the day; otherwise, for each
+    // marked row, the marked titles of it when more than one title is
+    // marked, else all its titles.
+    std::vector<std::string> TitulosMarcadosAgenda(const std::vector<db::TBookmark>& Linhas,
+                                                   const std::vector<std::string>& Titulos);
+    // A new collection note holding those titles; the caller owns it.
+    TDMCobranca* EmitirCobrancaAgenda(const std::vector<db::TBookmark>& Linhas,
+                                      const std::vector<std::string>& Titulos);
+    // The debtor of the agenda row in the people register; the agenda read
+    // again on the same row when the person was changed meanwhile.
+    void AbrirCadastroDevedorAgenda();
+
 private:
+    void prepararAgenda();
+    void abrirTitulosAgendados();
     bool FMostrarPerdidas = false;
     void prepararSelecao();
     void abrirSelecao();

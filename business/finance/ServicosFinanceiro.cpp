@@ -1,5 +1,6 @@
 #include "business/finance/ServicosFinanceiro.h"
 
+#include "business/finance/CobrancaDados.h"
 #include "business/finance/ContasDados.h"
 #include "business/finance/FormaPagamentoDados.h"
 #include "business/finance/PagarDados.h"
@@ -13,6 +14,8 @@
 #include "business/finance/UnitSERecibo.h"
 #include "business/finance/ImpressaoPromissoria.h"
 #include "business/finance/UnitSEPromissoria.h"
+#include "business/finance/ConfirmacaoRecebimentos.h"
+#include "business/finance/UnitQtReceber.h"
 #include "business/finance/UnitSECobranca.h"
 #include "business/finance/UnitClassesCli.h"
 #include "business/finance/UnitHistoricoCli.h"
@@ -28,6 +31,8 @@
 #include "business/finance/UnitSEImpCheques.h"
 #include "common/MenuPrincipal.h"
 #include "framework/AbrirCadastro.h"
+#include "business/finance/QuitacaoReceberDados.h"
+#include "framework/InterfacesCobranca.h"
 #include "framework/InterfacesFinanceiro.h"
 #include "registers/UnitBancos.h"
 
@@ -61,9 +66,23 @@ public:
     ui::TCustomForm* FormAbertoPorModo(int modo) override { return quarv::FormAbertoPorModo(modo); }
 };
 
+// The collection services the receivables give: the agenda indicator and
+// the collection-note register.
+class TServicosCobrancaReceber : public IServicosCobranca {
+public:
+    bool ExisteAgendaCobrancaHoje() override { return quarv::ExisteAgendaCobrancaHoje(); }
+    void AvisarVencimentos(bool, bool, bool, bool) override {}
+    void AplicarNovoUsuario() override {}
+    TDMCadastro* CriarDMCobranca(ui::TComponent* dono, bool modoInterno) override {
+        return ui::New<TDMCobranca>(dono, modoInterno);
+    }
+};
+
 }  // namespace
 
 void RegistrarFinanceiro() {
+    static TServicosCobrancaReceber cobranca;
+    RegistrarServicosCobranca(&cobranca);
     static TServicosFinanceiro servicos;
     RegistrarServicosFinanceiro(&servicos);
     RegistrarTela<TFormContas>("ContasBancrias1");
@@ -82,6 +101,8 @@ void RegistrarFinanceiro() {
     RegistrarImpressaoPromissoria();
     RegistrarSelecaoPromissoria();
     RegistrarSelecaoCobranca();
+    RegistrarQuitacaoReceber();
+    RegistrarConfirmacaoRecebimentos();
     RegistrarClassesCli();
     RegistrarHistoricoCli();
     // The windows the modules open on a record of theirs.

@@ -1,0 +1,36 @@
+/* The money of receipts and payments in the accounts. A confirmed receipt is
+   one movement ("RC") crediting its account on its confirmation date, linked
+   by RECNUMDOC/RECPARC; a payment is one movement ("PG") debiting its account
+   on its payment date, linked by PAGAR_ID/PAGPARC. Each follows its row: it
+   is rewritten when the row changes and removed with it or when the receipt
+   goes back to pending. The income statement counts receipts and payments
+   from their own tables, so these kinds are never "LD", "TA" or "FP". */
+
+set term ^ ;
+
+create or alter trigger RECEBIMENTOS_MOVCONTAS for RECEBIMENTOS active after insert or update or delete position 10 as
+begin
+  if (not inserting) then
+    delete from MOVCONTAS where RECNUMDOC = old.NUMDOC and RECPARC = old.NUMREC and TIPOLANCTO = 'RC';
+  if (not deleting) then
+    if (coalesce(new.CONFIRMADO, 0) = 1 and coalesce(new.VALORREC, 0) <> 0) then
+      insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, NUMDOC, HISTORICO, VALOR, RESPONSAVEL, TIPOLANCTO,
+        RECNUMDOC, RECPARC)
+      values (gen_id(GEN_MOVCONTAS_NUMLANCTO, 1), coalesce(new.DATA_CONFIRMACAO, new.DATAREC, current_date), new.CONTA,
+        new.NUMDOC, 'RECEBIMENTO ' || new.NUMDOC || '/' || new.NUMREC, new.VALORREC, new.RESPONSAVEL, 'RC',
+        new.NUMDOC, new.NUMREC);
+end^
+
+create or alter trigger PAGAMENTOS_MOVCONTAS for PAGAMENTOS active after insert or update or delete position 10 as
+begin
+  if (not inserting) then
+    delete from MOVCONTAS where PAGAR_ID = old.ID and PAGPARC = old.NUMPAG and TIPOLANCTO = 'PG';
+  if (not deleting) then
+    if (coalesce(new.VALORPAGO, 0) <> 0) then
+      insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_DEBITO, NUMDOC, HISTORICO, VALOR, RESPONSAVEL, TIPOLANCTO,
+        PAGAR_ID, PAGPARC)
+      values (gen_id(GEN_MOVCONTAS_NUMLANCTO, 1), coalesce(new.DATAPAGTO, current_date), new.CONTA, new.ID,
+        'PAGAMENTO ' || new.ID || '/' || new.NUMPAG, new.VALORPAGO, new.RESPONSAVEL, 'PG', new.ID, new.NUMPAG);
+end^
+
+set term ; ^
