@@ -19,6 +19,14 @@ namespace quarv {
 
 namespace {
 const char* const kCreditoDACTE = "QUARV - sistema de gestão empresarial";
+
+// A template setting is relative to the program's folder; a full path
+// stands as it is.
+std::string NaPastaPrograma(const std::string& valor) {
+    const std::string v = CaminhoLocal(valor);
+    if (!v.empty() && v[0] == '/') return v;
+    return rtl::IncludeTrailingPathDelimiter(CaminhoLocal(ExpandirCaminho("{app}"))) + v;
+}
 }
 
 struct TImpressaoDACTE::TLinhaCTe {
@@ -58,10 +66,8 @@ void TImpressaoDACTE::CarregarConfiguracoes() {
     ws.Visualizar = rtl::StrToIntDef(LerTextoConfiguracao("cte.webservices.visualizar", "1", FBanco), 1) != 0;
     // ";" in an observation starts a new line on the DACTE.
     ws.QuebradeLinha = ";";
-    const std::string app = CaminhoLocal(ExpandirCaminho("{app}"));
-    DACTE_FR.FastFileEvento =
-        rtl::IncludeTrailingPathDelimiter(app) +
-        CaminhoLocal(LerTextoConfiguracao("cte.dacte.path_arquivo_evento", "Report\\DACTE_EVENTOS.fr3", FBanco));
+    DACTE_FR.FastFileEvento = NaPastaPrograma(LerTextoConfiguracao("cte.dacte.path_arquivo_evento",
+                                                                  "Report\\DACTE_EVENTOS.fr3", FBanco));
     const std::string pdf =
         CaminhoLocal(ExpandirCaminho(LerTextoConfiguracao("cte.arquivos.pathpdf", "{app}\\ArquivosCTE\\PDF", FBanco)));
     DACTE_FR.SetPathPDF(pdf);
@@ -80,10 +86,8 @@ std::string TImpressaoDACTE::CaminhoArquivoDACTE(int modelo, double versao) {
     const std::string nome = modelo == 57 ? "DACTE" : modelo == 67 ? "DACTE_OS" : "";
     // Always "4.00", whatever the machine's decimal separator.
     const std::string V = rtl::StringReplace(rtl::FormatFloat("0.00", versao), ",", ".", rtl::rfReplaceAll);
-    const std::string F = rtl::IncludeTrailingPathDelimiter(CaminhoLocal(ExpandirCaminho("{app}")));
     auto caminho = [&](const std::string& chave, const std::string& padrao) {
-        std::string v = CaminhoLocal(LerTextoConfiguracao(chave, padrao, FBanco));
-        return !v.empty() && v[0] == '/' ? v : F + v;
+        return NaPastaPrograma(LerTextoConfiguracao(chave, padrao, FBanco));
     };
     const std::string comVersao = "Report\\" + nome + "_" + V + ".fr3";
     std::string r = caminho("cte.dacte.path_arquivo_" + V + "_" + rtl::IntToStr(modelo), comVersao);

@@ -705,7 +705,11 @@ void TDMConhecimento::EmitirCTe() {
         if (!gravado) return;
         if (!TabelaPrincipal.FieldByName("CTE_XML")->IsNull())
             TIntegracaoSIEG::Enviar(texto(TabelaPrincipal, "CTE_XML"), modelo, aparado(TabelaPrincipal, "CTE_CHAVE"));
+        const std::string emails = EmailsCTe();
+        if (!emails.empty() && !SemXML() && LerConfiguracaoBool("cte.email.auto", false, true, FBancoDados))
+            EnviarEmail(emails);
     }
+    if (!SemXML()) ImprimirDACTEAutorizado();
 }
 
 }  // namespace quarv
