@@ -133,9 +133,8 @@ def corpo(os):
              box(146, 3.2, 24, 7, '% RED. BC', '[CalculoImposto.pRedBC]', align='right', extra=' mask="#,##0.00"') +
              box(170, 3.2, 26, 7, 'ICMS ST / CRÉDITO', '[CalculoImposto.VCREDITO]', align='right', extra=' mask="#,##0.00"') + '</child>')
     if not os:
-        c.append('<child name="Documentos" height="12">' + cap(0, 'DOCUMENTOS ORIGINÁRIOS') +
-                 f'<rect left="{X0:g}" top="3.2" width="196" height="8" linewidth="0.2"/>'
-                 f'<text left="{X0+1:g}" top="4" width="194" height="7" font="Courier New" size="6" stretch="true">[LINHAS(\'DadosNotasFiscais\', \'TextoImpressao\')]</text></child>')
+        c.append('<child name="Documentos" height="3.2">' + cap(0, 'DOCUMENTOS ORIGINÁRIOS') + '</child>')
+        c.append('DETALHE')
         c.append('<child name="DocumentosAnteriores" height="12" visible="LINHAS(\'DocAnterior\', \'Tipo\') &lt;&gt; \'\'">' + cap(0, 'DOCUMENTOS ANTERIORES') +
                  f'<rect left="{X0:g}" top="3.2" width="196" height="8" linewidth="0.2"/>'
                  f'<text left="{X0+1:g}" top="4" width="70" height="7" font="Arial" size="6" stretch="true">[LINHAS(\'DocAnterior\', \'xNome\')]</text>'
@@ -187,15 +186,30 @@ def documento(os):
     r.append('<child name="Identificacao" height="52">' + cabecalho(os))
     cs = corpo(os)
     r.append(''.join(c.replace('</child>', '', 1) if False else c for c in []))
-    # Nest the body chain: each block a child of the one before.
-    aberto = 0
-    for c in cs:
-        assert c.endswith('</child>')
-        r.append(c[:-len('</child>')])
-        aberto += 1
-    r.append('</child>' * aberto)
+    # Nest the body chain: each block a child of the one before. The
+    # documents carried are rows of their own (a detail band), and what
+    # follows them is the summary's chain.
+    antes, depois = (cs[:cs.index('DETALHE')], cs[cs.index('DETALHE') + 1:]) if 'DETALHE' in cs else (cs, [])
+    def cadeia(itens):
+        out = []
+        for c in itens:
+            assert c.endswith('</child>')
+            out.append(c[:-len('</child>')])
+        out.append('</child>' * len(itens))
+        return out
+    r.extend(cadeia(antes))
     r.append('</child></child>')
     r.append('</title>')
+    if depois:
+        r.append('<master dataset="Identificacao" height="0">')
+        r.append('<detail dataset="DadosNotasFiscais" height="3">'
+                 f'<line left="{X0:g}" top="0" width="0" height="3" linewidth="0.2"/>'
+                 f'<line left="{X0+196:g}" top="0" width="0" height="3" linewidth="0.2"/>'
+                 f'<text left="{X0+1:g}" top="0.2" width="194" height="2.8" font="Courier New" size="6">[DadosNotasFiscais.TextoImpressao]</text></detail>')
+        r.append('</master>')
+        r.append('<summary height="0.5" name="Resumo">' + f'<line left="{X0:g}" top="0" width="196" height="0" linewidth="0.2"/>')
+        r.extend(cadeia(depois))
+        r.append('</summary>')
     r.append(rodape())
     r.append('</report>')
     return '\n'.join(x for x in r if x) + '\n'
