@@ -955,6 +955,8 @@ void TREZoCTeDACTEFR::CarregaPercurso() {
 void TREZoCTeDACTEFR::CarregaDadosEventos() {
     TClientDataSet& ds = *DataSet("Eventos");
     ds.EmptyDataSet();
+    // Each preparation chooses its bands anew: no earlier job's type lingers.
+    UltimoTipoEvento = teNaoMapeado;
     TLinha l(ds);
     for (int k = 0; k < FEvento->Evento.Count(); ++k) {
         const cte::TInfEventoCollectionItem& item = FEvento->Evento[k];
@@ -1097,6 +1099,7 @@ void TREZoCTeDACTEFR::Preparar(bool limpar) {
 bool TREZoCTeDACTEFR::PrepareReport(cte::TCTe* CTE) {
     CarregarModelo(TTipoModelo::DACTE);
     FPreparouPaginas = false;
+    UltimoTipoEvento = teNaoMapeado;
     if (CTE) {
         FCTe = CTE;
         CarregaDadosCTe();

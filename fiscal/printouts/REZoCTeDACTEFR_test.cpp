@@ -247,6 +247,18 @@ TEST_F(DACTEFR, EventRowsByTypeAndTheBandsTheyChoose) {
     EXPECT_NE(texto.find("CORREÇÃO"), std::string::npos);
     EXPECT_EQ(texto.find("JUSTIFICATIVA"), std::string::npos);
     EXPECT_NE(texto.find("Transportes Caixa"), std::string::npos);
+
+    // A later job whose only event has no block of its own shows none of the letter's.
+    eventos.Clear();
+    evento(teEPEC);
+    ASSERT_TRUE(dacte.PrepareReportEvento());
+    EXPECT_EQ(TREZoCTeDACTEFR::UltimoTipoEvento, teNaoMapeado);
+    texto.clear();
+    for (auto& p : dacte.Paginas().Pages)
+        for (auto& i : p.Items)
+            if (i.kind == report::TPrimitive::Kind::Text) texto += i.Text + "\n";
+    EXPECT_EQ(texto.find("TRANSPORTE CORRIGIDO"), std::string::npos);
+    EXPECT_EQ(texto.find("CORREÇÃO"), std::string::npos);
 }
 
 TEST_F(DACTEFR, TemplatesAreFilesOrTheirOwnText) {
