@@ -155,7 +155,9 @@ def corpo(os):
                  box(0, 3.2, 50, 7, 'RNTRC DA EMPRESA', '[ModalRodoviario.RNTRC]') +
                  box(50, 3.2, 40, 7, 'CIOT', '[ModalRodoviario.CIOT]') +
                  box(90, 3.2, 40, 7, 'DATA PREVISTA DE ENTREGA', '[ModalRodoviario.DATAPREVISTA]') +
-                 box(130, 3.2, 66, 7, 'ESTE CONHECIMENTO DE TRANSPORTE ATENDE À LEGISLAÇÃO DE TRANSPORTE RODOVIÁRIO EM VIGOR', '', size=5) + '</child>')
+                 f'<rect left="{X0+130:g}" top="3.2" width="66" height="7" linewidth="0.2"/>'
+                 f'<text left="{X0+130.5:g}" top="3.6" width="65" height="6.2" font="Arial" size="5" wordwrap="true">'
+                 + esc('ESTE CONHECIMENTO DE TRANSPORTE ATENDE À LEGISLAÇÃO DE TRANSPORTE RODOVIÁRIO EM VIGOR') + '</text></child>')
         c.append('<child name="ChildRodoviarioLotacao" height="12" visible="Identificacao.modal = \'01\'">' + cap(0, 'INFORMAÇÕES DA LOTAÇÃO') +
                  f'<rect left="{X0:g}" top="3.2" width="196" height="8" linewidth="0.2"/>'
                  f'<text left="{X0+1:g}" top="4" width="20" height="7" font="Arial" size="6" stretch="true">[LINHAS(\'Veiculos\', \'tpVeic\')]</text>'
