@@ -90,4 +90,15 @@ TResponsavelTecnicoDFe ResponsavelTecnicoDFe(db::TIBDatabase* bd) {
             ler("nfe.responsavel_tecnico.email"), rtl::SomenteNumeros(ler("nfe.responsavel_tecnico.fone"))};
 }
 
+std::string EmailContabilistaDFe(db::TIBDatabase* bd) {
+    TParametros par(bd);
+    if (!par.GetIncluirEmailContabilistaDFe()) return {};
+    return NaTransacaoPropria(bd, [](db::TIBSQL& q) {
+        q.SQL().SetText("select first 1 P.EMAIL from CONTABILISTA C join PESSOAS P on (P.CODIGO = C.CODIGO) "
+                        "where C.EMPRESA = 1 order by C.CODIGO");
+        q.ExecQuery();
+        return q.Eof() ? std::string() : rtl::Trim(q.Fields(0)->AsString());
+    });
+}
+
 }  // namespace quarv

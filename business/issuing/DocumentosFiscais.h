@@ -31,6 +31,10 @@ std::string GuardarXMLEventoDFe(std::string Pasta, const std::string& Nome, cons
 // and of Outros (both separated by ";").
 std::vector<std::string> AutorizadosDFe(db::TIBDatabase* bd, const std::string& Outros = {});
 
+// The accountant's e-mail (company 1's accountant in the people register)
+// when "parametros.contabilista.incluir_email_dfe" is on; "" otherwise.
+std::string EmailContabilistaDFe(db::TIBDatabase* bd);
+
 // The software supplier named as technical responsible
 // ("nfe.responsavel_tecnico." settings; CNPJ and phone digits only).
 struct TResponsavelTecnicoDFe {

@@ -2,6 +2,7 @@
 // e-mail, DANFE), its e-mail with attachments, the export of its XML and the
 // printing of its correction letter and carrier events.
 #include "business/issuing/NotasFiscaisAcoes.h"
+#include "business/issuing/DocumentosFiscais.h"
 
 #include <exception>
 
@@ -310,16 +311,7 @@ void TDMNotasFiscais::EnviarEmailNFe(const std::string& Enderecos) {
     if (!N.Active() || N.IsEmpty() || db::InEditModes(N.State())) return;
     if (GetXMLNota().empty()) throw rtl::Exception("NF-e não foi gerada");
     std::vector<std::string> copias;
-    TParametros par(FBancoDados);
-    if (par.GetIncluirEmailContabilistaDFe()) {
-        const std::string contador = NaTransacaoPropria(FBancoDados, [](db::TIBSQL& q) {
-            q.SQL().SetText("select first 1 P.EMAIL from CONTABILISTA C join PESSOAS P on (P.CODIGO = C.CODIGO) "
-                            "where C.EMPRESA = 1 order by C.CODIGO");
-            q.ExecQuery();
-            return q.Eof() ? std::string() : rtl::Trim(q.Fields(0)->AsString());
-        });
-        if (!contador.empty()) copias.push_back(contador);
-    }
+    if (const std::string contador = EmailContabilistaDFe(FBancoDados); !contador.empty()) copias.push_back(contador);
     std::string destinatario;
     std::vector<std::string> outras;
     SepararDestinatarios(Enderecos, destinatario, outras);

@@ -27,6 +27,13 @@ public:
     void SetREZoCTE(TREZoCTe* c);
 
     TpcnTipoImpressao TipoDACTE = tiRetrato;
+    // The protocol printed instead of the document's own, and the cancelled
+    // mark; the stub's summary, its position and the discount caption.
+    std::string Protocolo;
+    bool Cancelada = false;
+    bool ExibeResumoCanhoto = false;
+    TPosRecibo PosCanhoto = prCabecalho;
+    bool ImprimeDescPorc = false;
 
     virtual void ImprimirDACTE(cte::TCTe* cte = nullptr);
     virtual void ImprimirDACTEPDF(cte::TCTe* cte = nullptr);

@@ -2,6 +2,7 @@
 // What the template printouts share to fill their memory data sets: the
 // field catalogue of a set, the row writer that cuts texts to their field's
 // size, and the phone mask of the printed forms.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -47,8 +48,23 @@ private:
     db::TClientDataSet& d_;
 };
 
+// LINHAS('Set', 'Field') of the templates: the field of every row, one a
+// line, numbers by the printout's own format. Raises for an unknown name.
+std::string linhas(db::TClientDataSet* d, const std::string& conjunto, const std::string& campo,
+                   const std::function<std::string(double)>& valor);
+
 // A phone number as printed: the digits without leading zeros, masked by
 // their count ("****-****" up to "+**(**)*****-****"); "" without digits.
 std::string fone(std::string_view texto);
+
+// A CNPJ or CPF as printed: 14 letters and digits as a CNPJ, any other count
+// as a CPF of its digits; empty stays empty.
+std::string documento(std::string_view s);
+std::string alfanum(std::string_view s);
+
+// Capitals without accents (Windows-1252 letters to their base letter, other
+// characters above 127 to a space); space, "-", digits and letters stay,
+// "'" only when apostrofo; anything else is dropped.
+std::string semAcentosMaiusculas(std::string_view texto, bool apostrofo);
 
 }  // namespace quarv::impressao

@@ -110,31 +110,14 @@ const char* const kOrdem[] = {"Identificacao", "Emitente",      "Destinatario", 
 using impressao::definir;
 using impressao::TLinha;
 using impressao::fone;
+using impressao::documento;
+using impressao::alfanum;
 
 std::string valor(double v) { return FormatarValorDANFE(v); }
 std::string valor(rtl::Currency v) { return FormatarValorDANFE(v); }
 std::string data(rtl::TDateTime d) { return rtl::FormatDateTime("dd/mm/yyyy", d); }
 std::string dataHora(rtl::TDateTime d) { return rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", d); }
 std::string num(int v) { return rtl::IntToStr(v); }
-
-std::string alfanum(std::string_view s) {
-    std::string r;
-    for (char c : s)
-        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) r += c;
-    return r;
-}
-
-// A CNPJ or CPF as printed: 14 characters (letters and digits) as a CNPJ,
-// anything else as a CPF of its digits; empty stays empty.
-std::string documento(std::string_view s) {
-    std::string d = alfanum(s);
-    if (d.empty()) return {};
-    if (d.size() == 14)
-        return d.substr(0, 2) + "." + d.substr(2, 3) + "." + d.substr(5, 3) + "/" + d.substr(8, 4) + "-" + d.substr(12);
-    std::string n = rtl::PadLeft(rtl::SomenteNumeros(d), 11, '0');
-    if (n.size() > 11) n = n.substr(n.size() - 11);
-    return n.substr(0, 3) + "." + n.substr(3, 3) + "." + n.substr(6, 3) + "-" + n.substr(9);
-}
 
 std::string cep(int v) {
     std::string d = num(v < 0 ? -v : v);
@@ -224,17 +207,7 @@ std::string TREZoNFeFRClass::TextoDuplicatas() {
 }
 
 std::string TREZoNFeFRClass::Linhas(const std::string& conjunto, const std::string& nome) {
-    TClientDataSet* d = DataSet(conjunto);
-    if (!d) throw EREZoNFeDANFEFR("Conjunto de dados desconhecido: " + conjunto);
-    std::string r;
-    if (!d->Active()) return r;
-    for (d->First(); !d->Eof(); d->Next()) {
-        db::TField* f = d->FindField(nome);
-        if (!f) throw EREZoNFeDANFEFR("Campo desconhecido: " + conjunto + "." + nome);
-        if (!r.empty()) r += "\n";
-        r += f->DataType() == TFieldType::ftFloat ? valor(f->AsFloat()) : f->AsString();
-    }
-    return r;
+    return impressao::linhas(DataSet(conjunto), conjunto, nome, [](double v) { return valor(v); });
 }
 
 TREZoNFeFRClass::~TREZoNFeFRClass() = default;
@@ -263,34 +236,7 @@ void TREZoNFeFRClass::AdicionaMensagem(const std::string& texto) {
 }
 
 std::string TREZoNFeFRClass::RemoveAcentos(const std::string& texto) {
-    std::string r;
-    for (size_t i = 0; i < texto.size();) {
-        unsigned char c = static_cast<unsigned char>(texto[i]);
-        uint32_t cp = c;
-        int n = 1;
-        if (c >= 0xC0 && c < 0xE0 && i + 1 < texto.size()) cp = ((c & 0x1F) << 6) | (texto[i + 1] & 0x3F), n = 2;
-        else if (c >= 0xE0 && c < 0xF0 && i + 2 < texto.size()) n = 3, cp = 0x100000;
-        else if (c >= 0xF0) n = 4, cp = 0x100000;
-        i += n;
-        if (cp < 128) {
-            char ch = static_cast<char>(cp);
-            if (ch >= 'a' && ch <= 'z') r += static_cast<char>(ch - 32);
-            else if ((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == ' ' || ch == '\'' || ch == '-')
-                r += ch;
-            continue;
-        }
-        char s = ' ';
-        if ((cp >= 0xC0 && cp <= 0xC5) || (cp >= 0xE0 && cp <= 0xE5)) s = 'A';
-        else if (cp == 0xC7 || cp == 0xE7) s = 'C';
-        else if ((cp >= 0xC8 && cp <= 0xCB) || (cp >= 0xE8 && cp <= 0xEB)) s = 'E';
-        else if ((cp >= 0xCC && cp <= 0xCF) || (cp >= 0xEC && cp <= 0xEF)) s = 'I';
-        else if (cp == 0xD1 || cp == 0xF1) s = 'N';
-        else if ((cp >= 0xD2 && cp <= 0xD6) || (cp >= 0xF2 && cp <= 0xF6)) s = 'O';
-        else if ((cp >= 0xD9 && cp <= 0xDC) || (cp >= 0xF9 && cp <= 0xFC)) s = 'U';
-        else if (cp == 0xDD || cp == 0xFD || cp == 0xFF) s = 'Y';
-        r += s;
-    }
-    return r;
+    return impressao::semAcentosMaiusculas(texto, true);
 }
 
 // ---------------------------------------------------------------------------

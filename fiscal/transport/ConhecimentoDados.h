@@ -23,6 +23,7 @@ namespace quarv {
 
 class TREZoCTe;
 class TDMNotaFiscal;
+class TImpressaoDACTE;
 
 // 0 "Normal" ... 4 "Em edição"; "" for other codes.
 std::string NomeSituacaoConhecimento(int Situacao);
@@ -100,6 +101,26 @@ public:
     // The authority's status of the stored CT-e; a row without key takes
     // the key, protocol and XML the authority confirms.
     void ConsultarSituacaoCTe();
+    // The DACTE: of the stored XML, or, without one, of a document built on
+    // the spot after a warning; printed from the stored XML (preview on).
+    void VisualizarDACTE();
+    void ImprimirDACTEAutorizado();
+    // The last correction letter of the current CT-e.
+    void ImprimirCartaCorrecao();
+    // The e-mail of the stored CT-e to the ";"-separated addresses (the
+    // first the recipient, the others copies, the accountant's with the
+    // setting); "E-mail '%s' inválido" for the first bad one.
+    void EnviarEmail(const std::string& Destinos);
+    std::vector<std::string> EmailsCopia();
+    void ValidarEmails(const std::string& Principal, const std::vector<std::string>& Copias);
+    // The CT-e's recipients: the parties' typed addresses and the people
+    // register's of the recipient and sender, ";"-separated.
+    std::string EmailsCTe();
+    // EmailsCTe and the addresses of the other people of the CT-e (sender,
+    // taker, delivery and pick-up places, vehicle owners), each once.
+    std::string EmailsEnvolvidos();
+    // The print set-up module of the register's database (made on first use).
+    TImpressaoDACTE& ModuloImpressao();
     // The stored XML written to the file as it is.
     void ExportarXML(const std::string& Arquivo);
     // The current CT-e with its details copied into a new unsaved one.
@@ -191,6 +212,7 @@ private:
     std::string guardarXMLEvento(const std::string& Nome, const std::string& XML);
 
     std::unique_ptr<TREZoCTe> FCTe;
+    std::shared_ptr<TImpressaoDACTE> FImpressao;
     std::unique_ptr<TDMNotaFiscal> FNumeracao;
     std::vector<TNumerado> FNumerados;
     bool FProducao = true;

@@ -143,6 +143,22 @@ bool TDMConhecimento::VerificarNFeEmOutroCTe() {
             "and ct.UF_INICIO = :UF_INICIO\nand ct.CIDADE_TERMINO = :CIDADE_TERMINO\nand ct.UF_TERMINO = :UF_TERMINO\n"
             "and ct.ID <> :ID\nand ct.SITUACAO = :SITUACAO\nand ctn.NFE_CHAVE = :NFE_CHAVE");
         if (!TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty()) return 0;
+        // No other authorised CT-e of this type and route: no key to look up.
+        db::TIBSQL rota;
+        rota.SetDatabase(FBancoDados);
+        rota.SetTransaction(q.Transaction());
+        rota.SQL().SetText(
+            "select first 1 1\nfrom CONHECIMENTO ct\nwhere ct.CTE_FINALIDADE = :CTE_FINALIDADE\nand ct.CIDADE_INICIO = "
+            ":CIDADE_INICIO\nand ct.UF_INICIO = :UF_INICIO\nand ct.CIDADE_TERMINO = :CIDADE_TERMINO\nand ct.UF_TERMINO = "
+            ":UF_TERMINO\nand ct.ID <> :ID\nand ct.SITUACAO = 0");
+        rota.ParamByName("CTE_FINALIDADE")->SetAsInteger(inteiro(TabelaPrincipal, "CTE_FINALIDADE"));
+        for (const char* c : {"CIDADE_INICIO", "UF_INICIO", "CIDADE_TERMINO", "UF_TERMINO"})
+            rota.ParamByName(c)->SetAsString(texto(TabelaPrincipal, c));
+        rota.ParamByName("ID")->SetAsInteger(inteiro(TabelaPrincipal, "ID"));
+        rota.ExecQuery();
+        const bool outros = !rota.Eof();
+        rota.Close();
+        if (!outros) return 0;
         const db::TBookmark b = TabelaDetalhe.GetBookmark();
         for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next()) {
             q.ParamByName("CTE_FINALIDADE")->SetAsInteger(inteiro(TabelaPrincipal, "CTE_FINALIDADE"));
@@ -705,7 +721,11 @@ void TDMConhecimento::EmitirCTe() {
         if (!gravado) return;
         if (!TabelaPrincipal.FieldByName("CTE_XML")->IsNull())
             TIntegracaoSIEG::Enviar(texto(TabelaPrincipal, "CTE_XML"), modelo, aparado(TabelaPrincipal, "CTE_CHAVE"));
+        const std::string emails = EmailsCTe();
+        if (!emails.empty() && !SemXML() && LerConfiguracaoBool("cte.email.auto", false, true, FBancoDados))
+            EnviarEmail(emails);
     }
+    if (!SemXML()) ImprimirDACTEAutorizado();
 }
 
 }  // namespace quarv

@@ -28,7 +28,13 @@
 #include "fiscal/dfe/testing/AutoridadeFalsaTransporte.h"
 #include "fiscal/transport/ConhecimentoTeste.h"
 #include "framework/VariantesTeste.h"
+#include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/printouts/ImpressaoDACTEDados.h"
+#include "fiscal/printouts/REZoCTeDACTEFR.h"
+#include "platform/net/testing/SmtpServer.h"
 #include "platform/net/testing/TestServer.h"
+#include "platform/os/Process.h"
+#include "platform/report/Preview.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
@@ -53,24 +59,7 @@ db::TIBDatabase& BaseEnvio() {
     db::TIBDatabase& bd = BaseCadastro();
     static bool preparada = false;
     if (!preparada) {
-        Executar(bd, {"update ENDERECOS set CIDADE = (select first 1 CODIGO from CIDADES where IBGE = 3550308), "
-                      "LOGRADOURO = 'AVENIDA PAULISTA', NUMERO = '1000', BAIRRO = 'BELA VISTA', CEP = '01310-100' "
-                      "where ID = (select ENDERECO from PARAMETROS where EMPRESA = 1)",
-                      "update PARAMETROS set CNPJ = '11.222.333/0001-81', RAZAOSOCIAL = 'TRANSPORTES TESTE LTDA', "
-                      "NOMEEMPRESA = 'TRANSPORTES TESTE', INSCEST = '110042490114' where EMPRESA = 1",
-                      "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9401, "
-                      "'RUA DAS FLORES', '100', 'CENTRO', '01001-000', (select first 1 CODIGO from CIDADES where "
-                      "IBGE = 3550308)) matching (ID)",
-                      "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9402, "
-                      "'RUA DAS FLORES', '100', 'CENTRO', '20010-000', (select first 1 CODIGO from CIDADES where "
-                      "IBGE = 3304557)) matching (ID)",
-                      "update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ, RG_IE, "
-                      "ENDERECO) values (9401, 'J', 'REMETENTE INDUSTRIA SA', '33.000.167/0001-01', 'ISENTO', 9401) "
-                      "matching (CODIGO)",
-                      "update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ, ENDERECO) "
-                      "values (9402, 'F', 'DESTINATARIO DA SILVA', '111.444.777-35', 9402) matching (CODIGO)",
-                      "update or insert into CFOP (CFOP, NATUREZA_OPERACAO) values (6353, 'PRESTACAO DE SERVICO DE "
-                      "TRANSPORTE') matching (CFOP)"});
+        PrepararCadastrosTransporte(bd);
         preparada = true;
     }
     return bd;
@@ -81,8 +70,18 @@ protected:
     TPastasTemporarias pastas;
     db::TIBDatabase& bd = BaseEnvio();
     TAutoridadeFalsaTransporte autoridade{SchemasCTe};
+    net::teste::TServidorSmtpTeste smtp{{net::teste::TModoTlsSmtp::StartTls, "transportes", "segredo"}};
     TModulo<TDMConhecimento> dm;
     std::string sp, rj;
+    // The DACTE previews shown, their pages.
+    std::vector<report::TPreparedReport> previstas;
+    std::string textoPrevisto(size_t i) {
+        std::string r;
+        for (auto& p : previstas.at(i).Pages)
+            for (auto& x : p.Items)
+                if (x.kind == report::TPrimitive::Kind::Text) r += x.Text + "\n";
+        return r;
+    }
 
     void SetUp() override {
         ui::UiTest::SetUp();
@@ -98,6 +97,21 @@ protected:
                  {"nfe.webservice.uf", "SP"}})
             ConfigurarChave(bd, chave, valor);
         ConfigurarChave(bd, "cte.ambiente", "2", 0);
+        // The DACTE templates of the source tree; PDFs and mail kept here.
+        const std::string modelos = std::string(QUARV_SOURCE_DIR) + "/fiscal/printouts/Report/";
+        for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, std::string>>{
+                 {"cte.dacte.path_arquivo_4.00_57", modelos + "DACTE_4.00.fr3"},
+                 {"cte.dacte.path_arquivo_4.00_67", modelos + "DACTE_OS_4.00.fr3"},
+                 {"cte.dacte.path_arquivo_evento", modelos + "DACTE_EVENTOS.fr3"},
+                 {"cte.arquivos.pathpdf", r + "/pdf"},
+                 {"email.smtp.servername", "127.0.0.1"},
+                 {"email.smtp.username", "transportes"},
+                 {"email.smtp.email", "cte@transportes.com.br"}})
+            ConfigurarChave(bd, chave, valor);
+        ConfigurarChave(bd, "email.smtp.port", std::to_string(smtp.Porta()), 0);
+        ConfigurarChave(bd, "cte.email.anexarPDF", "1", 1);
+        Executar(bd, {"delete from CONFIGURACAO where NOME in ('cte.email.auto', 'parametros.contabilista.incluir_email_dfe')"});
+        TREZoCTeDACTEFR::MostrarPreview = [this](report::TFormVisualizaRelatorio& f) { previstas.push_back(f.Relatorio()); };
         ConfigurarChave(bd, "parametros.biblioteca_dfe", "0", 0);
         rtl::WriteFileBytes(r + "/certificado.pfx", CertificadoTransportadora().Pkcs12);
         {
@@ -114,6 +128,7 @@ protected:
     }
     void TearDown() override {
         dm.reset();
+        TREZoCTeDACTEFR::MostrarPreview = nullptr;
         TIntegracaoSIEG::SetDatabase(nullptr);
         ui::UiTest::TearDown();
     }
@@ -377,6 +392,16 @@ TEST_F(EnvioConhecimentoTeste, CanceladoPorEventoGuardaProtocoloESituacao) {
     dm->ConsultarSituacaoCTe();
     EXPECT_EQ(dm->CTE().WebServices().Consulta.cStat, 101);
     EXPECT_EQ(C("SITUACAO").AsInteger(), 1);
+
+    // Its DACTE now carries the cancellation's protocol (the watermark of
+    // homologation comes before the cancelled mark).
+    previstas.clear();
+    dm->VisualizarDACTE();
+    ASSERT_EQ(previstas.size(), 1u);
+    const std::string t = textoPrevisto(0);
+    EXPECT_NE(t.find("CT-e sem Valor Fiscal"), std::string::npos);
+    EXPECT_NE(t.find("PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO"), std::string::npos);
+    EXPECT_NE(t.find(protocolo), std::string::npos);
 }
 
 TEST_F(EnvioConhecimentoTeste, CancelamentoSemChaveParaComMensagem) {
@@ -450,6 +475,90 @@ TEST(CatalogoCartaCorrecaoCTe, GruposECampos) {
     for (const auto& c : casos) EXPECT_EQ(ListaCamposCartaCorrecaoCTe(c.grupo), c.campos) << c.grupo;
 }
 
+// Issued, the DACTE is printed at once; the accounting export's PDF of the
+// stored XML reads back with its key, parties, value, protocol and codes.
+TEST_F(EnvioConhecimentoTeste, DACTEDoEmitidoImpressoEEmPDF) {
+    ASSERT_NO_FATAL_FAILURE(emitirRodoviario());
+    ASSERT_EQ(previstas.size(), 1u);
+    const std::string chave = rtl::Trim(C("CTE_CHAVE").AsString());
+    const std::string protocolo = C("CTE_PROTOCOLO_AUTORIZACAO").AsString();
+    EXPECT_NE(textoPrevisto(0).find(FormatarChaveAcesso(chave)), std::string::npos);
+    EXPECT_NE(textoPrevisto(0).find("CT-e sem Valor Fiscal"), std::string::npos);   // homologation
+
+    const std::string pasta = pastas.raiz + "/contabil";
+    dm->ModuloImpressao().GerarPDF(C("CTE_XML").AsString(), 0, pasta, C("CTE_DATAHORA_AUTORIZACAO").AsDateTime(), "",
+                                   protocolo);
+    const std::string pdf = pasta + "/" + chave + "-cte.pdf";
+    ASSERT_TRUE(rtl::FileExists(pdf));
+    rtl::teste::GuardarAmostraArquivo("transport", chave + "-cte.pdf", pdf);
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext ausente";
+    const std::string txt = pastas.raiz + "/dacte.txt";
+    ASSERT_EQ(os::RunProgram("pdftotext", {"-layout", pdf, txt}, 30000).ExitCode, 0);
+    const std::string texto = rtl::ReadFileBytes(txt);
+    for (const std::string& v : {std::string("DACTE"), FormatarChaveAcesso(chave), std::string("33.000.167/0001-01"),
+                                 std::string("111.444.777-35"), std::string("1.234,50"), protocolo})
+        EXPECT_NE(texto.find(v), std::string::npos) << v;
+    if (std::system("command -v zbarimg >/dev/null 2>&1") != 0) GTEST_SKIP() << "zbarimg ausente";
+    ASSERT_EQ(os::RunProgram("pdftoppm", {"-r", "200", "-png", "-singlefile", pdf, pastas.raiz + "/dacte"}, 60000).ExitCode, 0);
+    const std::string lido = pastas.raiz + "/lido.txt";
+    os::RunProgram("sh", {"-c", "zbarimg -q '" + pastas.raiz + "/dacte.png' > '" + lido + "'"}, 60000);
+    const std::string codigos = rtl::ReadFileBytes(lido);
+    EXPECT_NE(codigos.find("CODE-128:" + chave), std::string::npos) << codigos;
+    EXPECT_NE(codigos.find("QR-Code:" + documento().infCTeSupl.qrCodCTe), std::string::npos) << codigos;
+}
+
+// Viewing a CT-e not yet sent warns and shows the document built on the spot.
+TEST_F(EnvioConhecimentoTeste, DACTEParaConferenciaSemXML) {
+    ASSERT_NO_FATAL_FAILURE(rodoviario());
+    dialogs->ExpectMessage("A visualização do DACTE será exibida estritamente para conferência.", ui::mrOk,
+                           ui::mtWarning);
+    dm->VisualizarDACTE();
+    ASSERT_EQ(previstas.size(), 1u);
+    EXPECT_NE(textoPrevisto(0).find("33.000.167/0001-01"), std::string::npos);
+    EXPECT_NE(textoPrevisto(0).find("CT-e sem Valor Fiscal"), std::string::npos);
+    EXPECT_TRUE(C("CTE_XML").IsNull());
+}
+
+// The e-mail: recipients split at ";", checked, sent with the XML and DACTE.
+TEST_F(EnvioConhecimentoTeste, EmailDoCTe) {
+    ASSERT_NO_FATAL_FAILURE(rodoviario());
+    EXPECT_EQ(Erro([&] { dm->EnviarEmail("a@b.com.br"); }), "CT-e não foi gerado");
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dm->EmitirCTe();
+    const std::string chave = rtl::Trim(C("CTE_CHAVE").AsString());
+    struct {
+        const char* destinos;
+        const char* erro;
+    } ruins[] = {{"compras@cliente.com.br;;copia@cliente.com.br", "E-mail '' inválido"},
+                 {"compras(at)cliente", "E-mail 'compras(at)cliente' inválido"},
+                 {"compras@cliente.com.br; copia(at)cliente;", "E-mail 'copia(at)cliente' inválido"}};
+    for (const auto& r : ruins) EXPECT_EQ(Erro([&] { dm->EnviarEmail(r.destinos); }), r.erro) << r.destinos;
+    EXPECT_TRUE(smtp.Recebidos().empty());
+
+    dialogs->ExpectMessage("copia@cliente.com.br", ui::mrYes).ExpectInput("Senha do SMTP", std::string("segredo"));
+    dm->EnviarEmail("compras@cliente.com.br; copia@cliente.com.br; obs");
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes).ExpectInput("Senha do SMTP", std::string("segredo"));
+    dm->EnviarEmail("so@cliente.com.br;");
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrNo);
+    dm->EnviarEmail("recusado@cliente.com.br");
+    const auto recebidos = smtp.Recebidos();
+    ASSERT_EQ(recebidos.size(), 2u);
+    EXPECT_TRUE(recebidos[0].Tls);
+    EXPECT_EQ(recebidos[0].Para, (std::vector<std::string>{"compras@cliente.com.br", "copia@cliente.com.br"}));
+    EXPECT_EQ(recebidos[1].Para, (std::vector<std::string>{"so@cliente.com.br"}));
+    EXPECT_NE(recebidos[0].Dados.find(chave + "-cte.xml"), std::string::npos);
+    EXPECT_NE(recebidos[0].Dados.find(chave + "-cte.pdf"), std::string::npos);
+    EXPECT_NE(recebidos[0].Dados.find("CT-e: " + chave), std::string::npos);
+
+    // The recipients offered: the parties' typed addresses, then the
+    // people register's, each once.
+    dm->TabelaPrincipal.Edit();
+    C("EMAIL_TOMADOR").SetAsString("tomador@cliente.com.br");
+    C("EMAIL_DESTINATARIO").SetAsString("dest@cliente.com.br; tomador@cliente.com.br");
+    EXPECT_EQ(dm->EmailsCTe(), "tomador@cliente.com.br;dest@cliente.com.br");
+    dm->TabelaPrincipal.Cancel();
+}
+
 TEST_F(EnvioConhecimentoTeste, CartaCorrecaoNumeradaEnviadaERegistrada) {
     ASSERT_NO_FATAL_FAILURE(emitirRodoviario());
     const std::string chave = rtl::Trim(C("CTE_CHAVE").AsString());
@@ -501,9 +610,17 @@ TEST_F(EnvioConhecimentoTeste, CartaCorrecaoNumeradaEnviadaERegistrada) {
               "1:compl/xObs:0,2:infQ/qCarga:2,4:rodo/RNTRC:0,5:ObsCont/xTexto:0");
     EXPECT_EQ(dm->dstCC.FieldByName("NUMERO")->AsInteger(), 2);
 
+    EXPECT_EQ(Erro([&] { dm->ImprimirCartaCorrecao(); }), "Carta de Correção não foi gerada");
     dialogs->ExpectMessage("Número do protocolo: ", ui::mrOk);
     dm->EnviarCartaCorrecao();
     semErros();
+    // The registered letter printed: one block of each correction.
+    previstas.clear();
+    dm->ImprimirCartaCorrecao();
+    ASSERT_EQ(previstas.size(), 1u);
+    for (const char* v : {"CARTA DE CORREÇÃO", "ENTREGA NO PORTAO 2", "15.0000", "LIVRE", "CORREÇÃO"})
+        EXPECT_NE(textoPrevisto(0).find(v), std::string::npos) << v;
+    EXPECT_EQ(textoPrevisto(0).find("JUSTIFICATIVA"), std::string::npos);
     const cte::TRetInfEvento& r = dm->CTE().EventoCTe().Evento[0].RetInfEvento;
     EXPECT_EQ(r.cStat, 135);
     ASSERT_FALSE(r.nProt.empty());

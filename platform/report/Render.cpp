@@ -562,17 +562,21 @@ double MeasureTextWidth(const TPrimitive& p) {
 
 size_t FitTextLines(const TPrimitive& p, double height) {
     PangoLayout* layout = measuring().Layout(p, p.W);
-    PangoLayoutIter* it = pango_layout_get_iter(layout);
-    int cut = -1;
-    do {
+    // The lines' own extents, added up: the layout's iterator counts the
+    // characters from the start at every line, which makes a long text
+    // (hundreds of lines) quadratic.
+    int cut = -1, topo = 0;
+    const int espaco = pango_layout_get_spacing(layout);
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
+        auto* linha = static_cast<PangoLayoutLine*>(l->data);
         PangoRectangle logical;
-        pango_layout_iter_get_line_extents(it, nullptr, &logical);
-        if (static_cast<double>(logical.y + logical.height) / PANGO_SCALE > height + 1e-6) {
-            cut = pango_layout_iter_get_index(it);
+        pango_layout_line_get_extents(linha, nullptr, &logical);
+        if (static_cast<double>(topo + logical.height) / PANGO_SCALE > height + 1e-6) {
+            cut = linha->start_index;
             break;
         }
-    } while (pango_layout_iter_next_line(it));
-    pango_layout_iter_free(it);
+        topo += logical.height + espaco;
+    }
     g_object_unref(layout);
     if (cut < 0) return p.Text.size();
     if (!p.Tags) return static_cast<size_t>(cut);
