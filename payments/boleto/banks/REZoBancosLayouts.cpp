@@ -8,6 +8,7 @@
 #include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "payments/boleto/banks/REZoBancoBrasilSICOOB.h"
 #include "payments/boleto/banks/REZoBancoBic.h"
+#include "payments/boleto/banks/REZoBancoBRB.h"
 #include "payments/boleto/banks/REZoBancoBradesco.h"
 #include "payments/boleto/banks/REZoBancoBradescoMoneyPlus.h"
 #include "payments/boleto/banks/REZoBancoBradescoSICOOB.h"
@@ -43,7 +44,6 @@ QUARV_LAYOUT(TREZoBanrisul, TREZoBancoClass, 41, 8, "Banrisul", 0, 8)
 QUARV_LAYOUT(TREZoBancoBanestes, TREZoBancoClass, 21, 3, "Banestes", 0, 8)
 QUARV_LAYOUT(TREZoBancoHSBC, TREZoBancoClass, 399, 9, "HSBC", 0, 13)
 QUARV_LAYOUT(TREZoBancoNordeste, TREZoBancoClass, 4, 3, "Banco do Nordeste", 0, 7)
-QUARV_LAYOUT(TREZoBancoBRB, TREZoBancoClass, 70, 1, "BRB", 0, 12)
 QUARV_LAYOUT(TREZoBancoSafra, TREZoBancoClass, 422, 7, "Banco Safra", 0, 9)
 QUARV_LAYOUT(TREZoBancoSafraBradesco, TREZoBancoClass, 237, 2, "Banco Safra", 422, 9)
 QUARV_LAYOUT(TREZoBancoAilos, TREZoBancoClass, 85, 1, "AILOS", 0, 17)
