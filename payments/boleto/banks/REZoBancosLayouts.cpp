@@ -9,6 +9,7 @@
 #include "payments/boleto/banks/REZoBancoBrasilSICOOB.h"
 #include "payments/boleto/banks/REZoBancoBic.h"
 #include "payments/boleto/banks/REZoBancoBRB.h"
+#include "payments/boleto/banks/REZoBancoC6.h"
 #include "payments/boleto/banks/REZoBancoBradesco.h"
 #include "payments/boleto/banks/REZoBancoBradescoMoneyPlus.h"
 #include "payments/boleto/banks/REZoBancoBradescoSICOOB.h"
@@ -63,7 +64,6 @@ QUARV_LAYOUT(TREZoBancoUnicredSC, TREZoBancoUnicredRS, 237, 2, "BRADESCO", 0, 11
 QUARV_LAYOUT(TREZoBancoAlfa, TREZoBancoClass, 25, 2, "BANCO ALFA S.A.", 0, 11, TamanhoAgencia = 5;
              TamanhoConta = 7; TamanhoCarteira = 2; IdentificacaoSistema = "32"; MultiplicadorFinal = 7;)
 QUARV_LAYOUT(TREZoBancoCresol, TREZoBancoCresolSCRS, 133, 3, "Cresol", 0, 11)
-QUARV_LAYOUT(TREZoBancoC6, TREZoBancoClass, 336, 0, "C6BANK", 0, 10)
 QUARV_LAYOUT(TREZoBancoRendimento, TREZoBancoClass, 633, 2, "RENDIMENTO", 0, 11)
 QUARV_LAYOUT(TREZoBancoBS2, TREZoBancoClass, 218, 6, "Banco Bs2", 0, 11, TamanhoAgencia = 4; TamanhoConta = 8;
              TamanhoCarteira = 2; CodigosMoraAceitos = "012"; LayoutVersaoArquivo = 1;)
