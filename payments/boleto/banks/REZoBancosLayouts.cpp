@@ -17,6 +17,7 @@
 #include "payments/boleto/banks/REZoBancoCredisis.h"
 #include "payments/boleto/banks/REZoCaixaSicob.h"
 #include "payments/boleto/banks/REZoBancoSantander.h"
+#include "payments/boleto/banks/REZoBanrisul.h"
 #include "payments/boleto/banks/REZoBancoSicoob.h"
 #include "payments/boleto/banks/REZoBancoSicredi.h"
 #include "payments/boleto/banks/REZoBancoSofisaSantander.h"
@@ -42,7 +43,6 @@ namespace {
     };
 
 QUARV_LAYOUT(TREZoBancoMercantil, TREZoBancoClass, 389, 1, "Banco Mercantil", 0, 6)
-QUARV_LAYOUT(TREZoBanrisul, TREZoBancoClass, 41, 8, "Banrisul", 0, 8)
 QUARV_LAYOUT(TREZoBancoBanestes, TREZoBancoClass, 21, 3, "Banestes", 0, 8)
 QUARV_LAYOUT(TREZoBancoHSBC, TREZoBancoClass, 399, 9, "HSBC", 0, 13)
 QUARV_LAYOUT(TREZoBancoNordeste, TREZoBancoClass, 4, 3, "Banco do Nordeste", 0, 7)
