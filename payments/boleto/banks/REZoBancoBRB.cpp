@@ -68,7 +68,7 @@ void TREZoBancoBRB::GerarRegistroHeader400(int, TListaRegistros& linhas) {
     r.L("DCB001").Z(LayoutVersaoArquivo, 3).ZT(rtl::SomenteNumeros(c.GetAgencia()), 3);
     r.ZT(rtl::SomenteNumeros(c.GetConta()), 6).ZT(c.ContaDigito, 1).L(rtl::FormatDateTime("yyyymmdd", agora));
     r.L(rtl::FormatDateTime("hhnnss", agora)).Z(static_cast<int64_t>(Boleto().ListadeBoletos.size()) + 1, 6);
-    linhas.push_back(MaiusculasLatin1(r.Texto()));
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
 
 void TREZoBancoBRB::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
@@ -123,7 +123,7 @@ void TREZoBancoBRB::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& l
     r.Valor(t.ValorAbatimento, 14).L(desconto ? "53" : "00").Data(desconto ? t.DataDesconto : 0, true);
     r.Valor(t.ValorDesconto, 14).ZT(t.Instrucao1, 2).L(dias1).ZT(t.Instrucao2, 2).L(dias2);
     r.L(NumeroNoCampo(multa, 5, t, "multa")).X(c.Nome, 40).Brancos(72);
-    linhas.push_back(MaiusculasLatin1(r.Texto()));
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
 
 // ---- Return --------------------------------------------------------------------------------

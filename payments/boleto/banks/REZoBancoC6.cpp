@@ -361,7 +361,7 @@ void TREZoBancoC6::GerarRegistroHeader400(int numeroRemessa, TListaRegistros& li
     r.Brancos(15).Data(rtl::Now(), false).Brancos(8);
     r.L(rtl::Trim(c.Modalidade) == "2" ? std::string(12, '0') : ZT(c.GetConta() + c.ContaDigito, 12));
     r.Brancos(266).Z(numeroRemessa, 8).L("000001");
-    linhas.push_back(MaiusculasLatin1(r.Texto()));
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
 
 std::string TREZoBancoC6::GerarRegistroHeader240(int) { throw rtl::Exception(kSemCNAB240); }
@@ -421,9 +421,9 @@ void TREZoBancoC6::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& li
     r.L(t.QtdePagamentoParcial == 0 || t.TipoPagamento == 2
             ? "  "
             : ContagemEm(t.QtdePagamentoParcial, 2, "Quantidade de pagamentos parciais excede o máximo permitido"));
-    linhas.push_back(MaiusculasLatin1(r.Texto()));
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
     std::string mensagem = GerarRegistroMensagens400(t, static_cast<int>(linhas.size()));
-    if (!mensagem.empty()) linhas.push_back(MaiusculasLatin1(mensagem));
+    if (!mensagem.empty()) linhas.push_back(MaiusculasLatin1(std::move(mensagem)));
 }
 
 std::string TREZoBancoC6::GerarRegistroMensagens400(TREZoTitulo& t, int numeroRegistro) {

@@ -1,10 +1,10 @@
 #include "payments/boleto/banks/REZoBanrisul.h"
 
-#include <cstdio>
+#include <utility>
+
 
 #include "payments/boleto/BoletoComum.h"
 #include "payments/boleto/banks/REZoBancoComum.h"
-#include "platform/rtl/CalcDigito.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
@@ -353,31 +353,8 @@ void TREZoBanrisul::ZerarContadoresLote() {
 
 // ---- Control digits ------------------------------------------------------------------------
 
-int TREZoBanrisul::CalcularModulo10(const std::string& digitos) {
-    const int r = static_cast<int>(rtl::SomaPonderada(digitos, 2, 1, 2, true) % 10);
-    return r == 0 ? 0 : 10 - r;
-}
-
-int TREZoBanrisul::CalcularModulo11(const std::string& digitos, int pesoFinal, bool devolverResto) {
-    const int r = static_cast<int>(rtl::SomaPonderada(digitos, 2, pesoFinal, 2) % 11);
-    if (devolverResto) return r;
-    return 11 - r > 9 ? 0 : 11 - r;
-}
-
-int TREZoBanrisul::CalcularSegundoDigito(const std::string& digitos, int& primeiro) {
-    for (;;) {
-        const int r = CalcularModulo11(digitos + std::to_string(primeiro), 7, true);
-        if (r == 0) return 0;
-        if (r != 1) return 11 - r;
-        primeiro = (primeiro + 1) % 10;
-    }
-}
-
-std::string TREZoBanrisul::CalcularDuploDigito(const std::string& digitos) {
-    int d1 = CalcularModulo10(digitos);
-    const int d2 = CalcularSegundoDigito(digitos, d1);
-    return std::to_string(d1) + std::to_string(d2);
-}
+// Modulo 10, then modulo 11 with weights 2 to 7 raising the first digit while the remainder is 1.
+std::string TREZoBanrisul::CalcularDuploDigito(const std::string& digitos) { return DigitosD1D2(digitos); }
 
 // ---- Bar code and printed fields -----------------------------------------------------------
 
@@ -425,7 +402,7 @@ void TREZoBanrisul::GerarRegistroHeader400(int, TListaRegistros& linhas) {
     TRegistroCNAB r(400);
     r.L("01REMESSA").Brancos(17).L(codigoBeneficiario400()).Brancos(7).X(Cedente().Nome, 30).L("041BANRISUL");
     r.Brancos(7).Data(rtl::Now(), false).Brancos(294).L("000001");
-    linhas.push_back(MaiusculasLatin1(r.Texto()));
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
 
 // The title is left as it was: the mora code and the instructions the
@@ -457,7 +434,8 @@ void TREZoBanrisul::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& l
 
     TRegistroCNAB r(400);
     r.L("1").Brancos(16).L(codigoBeneficiario400()).Brancos(7).X(t.SeuNumero, 25).L(EsquerdaZeros(nn, 8));
-    r.L(CalcularDuploDigito(nn)).X(t.Mensagem().Count() > 0 ? t.Mensagem()[0] : std::string(), 32).Brancos(3);
+    const rtl::TStringList& mensagem = std::as_const(t).Mensagem();
+    r.L(CalcularDuploDigito(nn)).X(mensagem.Count() > 0 ? mensagem[0] : std::string(), 32).Brancos(3);
     r.C(1, carteira).L(movimento(t, false)).X(t.NumeroDocumento, 10).Data(venc, false);
     r.Z(CentavosCodigoBarras(t.GetValorDocumento()), 13).L("041").Brancos(5).L(tipoDoc).L(GetCodigoAceite(t));
     r.Data(t.DataDocumento, false).ZT(instrucao1, 2, ' ').ZT(instrucao2, 2, ' ').X(mora, 1);
@@ -472,7 +450,7 @@ void TREZoBanrisul::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& l
     r.L(EsquerdaZeros(rtl::SomenteNumeros(s.CEP), 8)).X(s.Cidade, 15).X(s.UF, 2).Brancos(18);
     r.L(protesto ? dias(t.GetDataProtesto(), "protesto") : baixa ? dias(t.DataBaixa, "baixa") : "  ");
     r.Brancos(23).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
-    linhas.push_back(MaiusculasLatin1(r.Texto()));
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
     TotalRemessa400 += t.GetValorDocumento().ToDouble();
 }
 

@@ -17,9 +17,6 @@ public:
     // The amount of the CNAB 400 remittance being written, of this layout object.
     double TotalRemessa400 = 0;
 
-    static int CalcularModulo10(const std::string& digitos);
-    static int CalcularModulo11(const std::string& digitos, int pesoFinal, bool devolverResto);
-    static int CalcularSegundoDigito(const std::string& digitos, int& primeiro);
     // The two control digits of a string of digits.
     static std::string CalcularDuploDigito(const std::string& digitos);
 
