@@ -470,7 +470,12 @@ std::vector<TGerado> BoletosSoDoMotor() {
                  {boleto::cobBancoDoBrasilSICOOB, "17", "1234567", "1234,56", 2030, 1, 15},
                  {boleto::cobBancoDoBrasilSICOOB, "17", "1", "0,01", 2025, 2, 22},
                  {boleto::cobBradescoSICOOB, "09", "14", "150,75", 2024, 5, 20},
-                 {boleto::cobBradescoSICOOB, "09", "123456", "1234,56", 2030, 1, 15}};
+                 {boleto::cobBradescoSICOOB, "09", "123456", "1234,56", 2030, 1, 15},
+                 {boleto::cobBanrisul, "1", "16", "150,75", 2024, 5, 20},
+                 {boleto::cobBRB, "", "999999", "1234,56", 2030, 1, 15},
+                 {boleto::cobBancoInter, "112", "12345678901", "10,00", 2025, 2, 21},
+                 {boleto::cobBancoInter, "109", "1234", "150,75", 2024, 5, 20},
+                 {boleto::cobBancoC6, "20", "13", "0,01", 2025, 2, 22}};
     std::vector<TGerado> r;
     for (const auto& c : casos) {
         boleto::TREZoBoleto b;
