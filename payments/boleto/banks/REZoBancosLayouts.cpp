@@ -7,6 +7,7 @@
 #include "payments/boleto/banks/REZoBancoBocomBBM.h"
 #include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "payments/boleto/banks/REZoBancoBrasilSICOOB.h"
+#include "payments/boleto/banks/REZoBancoBanese.h"
 #include "payments/boleto/banks/REZoBancoBic.h"
 #include "payments/boleto/banks/REZoBancoBRB.h"
 #include "payments/boleto/banks/REZoBancoC6.h"
@@ -51,7 +52,6 @@ QUARV_LAYOUT(TREZoBancoSafraBradesco, TREZoBancoClass, 237, 2, "Banco Safra", 42
 QUARV_LAYOUT(TREZoBancoAilos, TREZoBancoClass, 85, 1, "AILOS", 0, 17)
 QUARV_LAYOUT(TREZoBancoUniprime, TREZoBancoClass, 99, 10, "Uniprime", 0, 11)
 QUARV_LAYOUT(TREZoBancoUnicredRS, TREZoBancoClass, 91, 4, "UNICRED", 0, 10)
-QUARV_LAYOUT(TREZoBancoBanese, TREZoBancoClass, 47, 7, "Banese", 0, 9)
 QUARV_LAYOUT(TREZoBancoUnicredES, TREZoBancoUnicredRS, 136, 8, "UNICRED DO BRASIL", 0, 10)
 QUARV_LAYOUT(TREZoBancoCresolSCRS, TREZoBancoClass, 237, 2, "Bradesco", 133, 11)
 QUARV_LAYOUT(TREZoBancoCitiBank, TREZoBancoClass, 745, 5, "CITIBANK", 0, 11)
