@@ -107,14 +107,23 @@ std::string RemoverAcentosLatin1(std::string_view s) {
     return r;
 }
 
-std::string MaiusculasLatin1(std::string_view s) {
-    std::string r(s);
-    for (char& ch : r) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c >= 'a' && c <= 'z') ch = static_cast<char>(c - 32);
-        else if (c >= 0xE0 && c != 0xF7 && c != 0xFF) ch = static_cast<char>(c - 32);
+namespace {
+// a-z and the accented small letters (but ÷ and ÿ) to their capitals.
+struct TMaiusculas {
+    unsigned char t[256];
+    constexpr TMaiusculas() : t() {
+        for (int c = 0; c < 256; ++c)
+            t[c] = static_cast<unsigned char>((c >= 'a' && c <= 'z') || (c >= 0xE0 && c != 0xF7 && c != 0xFF) ? c - 32 : c);
     }
-    return r;
+};
+constexpr TMaiusculas kMaiusculas;
+}  // namespace
+
+std::string MaiusculasLatin1(std::string_view s) { return MaiusculasLatin1(std::string(s)); }
+
+std::string MaiusculasLatin1(std::string&& s) {
+    for (char& ch : s) ch = static_cast<char>(kMaiusculas.t[static_cast<unsigned char>(ch)]);
+    return std::move(s);
 }
 
 bool CabeNoCampo(int64_t valor, int n) {

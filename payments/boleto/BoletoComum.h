@@ -54,6 +54,8 @@ std::string DeLatin1(std::string_view latin1);
 std::string RemoverAcentosLatin1(std::string_view latin1);
 // Upper case of Latin-1 text (accented letters included).
 std::string MaiusculasLatin1(std::string_view latin1);
+// The same in place, for a record that is not needed any more.
+std::string MaiusculasLatin1(std::string&& latin1);
 
 // Whether a count (of days, of records) fits n digits (negative ones never do).
 bool CabeNoCampo(int64_t valor, int n);

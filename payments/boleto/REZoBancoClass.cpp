@@ -291,7 +291,7 @@ std::string TREZoBancoClass::CalcularDigitoNossoNumero(TREZoTitulo& t) {
     if (MultiplicadorAtual > 0) CalcDigito.MultiplicadorAtual = MultiplicadorAtual;
     CalcDigito.Documento = ComporCarteiraNossoNumero(t);
     CalcDigito.Calcular();
-    return std::to_string(CalcDigito.DigitoFinal());
+    return GetDigitoCalculado();
 }
 
 int TREZoBancoClass::CalcularTamanhoMaximoNossoNumero(const std::string&, const std::string&, const std::string&) {

@@ -236,6 +236,16 @@ std::string SemAcentos(const std::string& utf8) {
     return s;
 }
 
+std::string BrancosUnicos(std::string_view texto) {
+    std::string r;
+    for (char c : texto) {
+        if (c == ' ' && (r.empty() || r.back() == ' ')) continue;
+        r += c;
+    }
+    if (!r.empty() && r.back() == ' ') r.pop_back();
+    return r;
+}
+
 std::string MaiusculasAscii(std::string texto) {
     for (char& c : texto)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

@@ -53,6 +53,8 @@ std::string EnderecoCompleto(const std::string& logradouro, const std::string& n
 // A text with its accented letters replaced by plain ones and anything else
 // outside printable ASCII by a blank (the "accents removed" fields).
 std::string SemAcentos(const std::string& utf8);
+// A text trimmed at both ends with every run of blanks made one blank.
+std::string BrancosUnicos(std::string_view texto);
 // Upper case of the letters a to z only (accented letters stay as they are).
 std::string MaiusculasAscii(std::string texto);
 // The title's message lines, each trimmed and followed by a blank, all joined and trimmed.

@@ -7,7 +7,11 @@
 #include "payments/boleto/banks/REZoBancoBocomBBM.h"
 #include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "payments/boleto/banks/REZoBancoBrasilSICOOB.h"
+#include "payments/boleto/banks/REZoBancoBanese.h"
+#include "payments/boleto/banks/REZoBancoBanestes.h"
 #include "payments/boleto/banks/REZoBancoBic.h"
+#include "payments/boleto/banks/REZoBancoBRB.h"
+#include "payments/boleto/banks/REZoBancoC6.h"
 #include "payments/boleto/banks/REZoBancoBradesco.h"
 #include "payments/boleto/banks/REZoBancoBradescoMoneyPlus.h"
 #include "payments/boleto/banks/REZoBancoBradescoSICOOB.h"
@@ -15,9 +19,11 @@
 #include "payments/boleto/banks/REZoBancoCredisis.h"
 #include "payments/boleto/banks/REZoCaixaSicob.h"
 #include "payments/boleto/banks/REZoBancoSantander.h"
+#include "payments/boleto/banks/REZoBanrisul.h"
 #include "payments/boleto/banks/REZoBancoSicoob.h"
 #include "payments/boleto/banks/REZoBancoSicredi.h"
 #include "payments/boleto/banks/REZoBancoSofisaSantander.h"
+#include "payments/boleto/banks/REZoBancoInter.h"
 #include "payments/boleto/banks/REZoBancoItau.h"
 #include "payments/boleto/banks/REZoBancosDerivados.h"
 
@@ -39,17 +45,13 @@ namespace {
     };
 
 QUARV_LAYOUT(TREZoBancoMercantil, TREZoBancoClass, 389, 1, "Banco Mercantil", 0, 6)
-QUARV_LAYOUT(TREZoBanrisul, TREZoBancoClass, 41, 8, "Banrisul", 0, 8)
-QUARV_LAYOUT(TREZoBancoBanestes, TREZoBancoClass, 21, 3, "Banestes", 0, 8)
 QUARV_LAYOUT(TREZoBancoHSBC, TREZoBancoClass, 399, 9, "HSBC", 0, 13)
 QUARV_LAYOUT(TREZoBancoNordeste, TREZoBancoClass, 4, 3, "Banco do Nordeste", 0, 7)
-QUARV_LAYOUT(TREZoBancoBRB, TREZoBancoClass, 70, 1, "BRB", 0, 12)
 QUARV_LAYOUT(TREZoBancoSafra, TREZoBancoClass, 422, 7, "Banco Safra", 0, 9)
 QUARV_LAYOUT(TREZoBancoSafraBradesco, TREZoBancoClass, 237, 2, "Banco Safra", 422, 9)
 QUARV_LAYOUT(TREZoBancoAilos, TREZoBancoClass, 85, 1, "AILOS", 0, 17)
 QUARV_LAYOUT(TREZoBancoUniprime, TREZoBancoClass, 99, 10, "Uniprime", 0, 11)
 QUARV_LAYOUT(TREZoBancoUnicredRS, TREZoBancoClass, 91, 4, "UNICRED", 0, 10)
-QUARV_LAYOUT(TREZoBancoBanese, TREZoBancoClass, 47, 7, "Banese", 0, 9)
 QUARV_LAYOUT(TREZoBancoUnicredES, TREZoBancoUnicredRS, 136, 8, "UNICRED DO BRASIL", 0, 10)
 QUARV_LAYOUT(TREZoBancoCresolSCRS, TREZoBancoClass, 237, 2, "Bradesco", 133, 11)
 QUARV_LAYOUT(TREZoBancoCitiBank, TREZoBancoClass, 745, 5, "CITIBANK", 0, 11)
@@ -62,9 +64,7 @@ QUARV_LAYOUT(TREZoBancoUnicredSC, TREZoBancoUnicredRS, 237, 2, "BRADESCO", 0, 11
 QUARV_LAYOUT(TREZoBancoAlfa, TREZoBancoClass, 25, 2, "BANCO ALFA S.A.", 0, 11, TamanhoAgencia = 5;
              TamanhoConta = 7; TamanhoCarteira = 2; IdentificacaoSistema = "32"; MultiplicadorFinal = 7;)
 QUARV_LAYOUT(TREZoBancoCresol, TREZoBancoCresolSCRS, 133, 3, "Cresol", 0, 11)
-QUARV_LAYOUT(TREZoBancoC6, TREZoBancoClass, 336, 0, "C6BANK", 0, 10)
 QUARV_LAYOUT(TREZoBancoRendimento, TREZoBancoClass, 633, 2, "RENDIMENTO", 0, 11)
-QUARV_LAYOUT(TREZoBancoInter, TREZoBancoClass, 77, 9, "INTER", 0, 11)
 QUARV_LAYOUT(TREZoBancoBS2, TREZoBancoClass, 218, 6, "Banco Bs2", 0, 11, TamanhoAgencia = 4; TamanhoConta = 8;
              TamanhoCarteira = 2; CodigosMoraAceitos = "012"; LayoutVersaoArquivo = 1;)
 QUARV_LAYOUT(TREZoBancoBTGPactual, TREZoBancoClass, 208, 1, "BTG Pactual", 0, 11, TamanhoAgencia = 4;

@@ -470,7 +470,14 @@ std::vector<TGerado> BoletosSoDoMotor() {
                  {boleto::cobBancoDoBrasilSICOOB, "17", "1234567", "1234,56", 2030, 1, 15},
                  {boleto::cobBancoDoBrasilSICOOB, "17", "1", "0,01", 2025, 2, 22},
                  {boleto::cobBradescoSICOOB, "09", "14", "150,75", 2024, 5, 20},
-                 {boleto::cobBradescoSICOOB, "09", "123456", "1234,56", 2030, 1, 15}};
+                 {boleto::cobBradescoSICOOB, "09", "123456", "1234,56", 2030, 1, 15},
+                 {boleto::cobBanrisul, "1", "16", "150,75", 2024, 5, 20},
+                 {boleto::cobBRB, "", "999999", "1234,56", 2030, 1, 15},
+                 {boleto::cobBancoInter, "112", "12345678901", "10,00", 2025, 2, 21},
+                 {boleto::cobBancoInter, "109", "1234", "150,75", 2024, 5, 20},
+                 {boleto::cobBancoC6, "20", "13", "0,01", 2025, 2, 22},
+                 {boleto::cobBanese, "1", "16", "150,75", 2024, 5, 20},
+                 {boleto::cobBanestes, "11", "9", "1234,56", 2030, 1, 15}};
     std::vector<TGerado> r;
     for (const auto& c : casos) {
         boleto::TREZoBoleto b;
@@ -487,6 +494,14 @@ std::vector<TGerado> BoletosSoDoMotor() {
             b.Cedente.TipoCarteira = boleto::tctEletronica;
         }
         if (c.tipo == boleto::cobBancoDoBrasilSICOOB) b.Cedente.Convenio = "1234567890";   // ten digits in the free field
+        if (c.tipo == boleto::cobBanese) {   // a two-digit agency and the account digit make the 23-digit key
+            b.Cedente.SetAgencia("21");
+            b.Cedente.ContaDigito = "8";
+        }
+        if (c.tipo == boleto::cobBanestes) {   // an 11-digit account and the default modality make the 23-digit key
+            b.Cedente.SetConta("12345678901");
+            b.Cedente.Modalidade = "";
+        }
         boleto::TREZoTitulo& t = b.AdicionarTitulo();
         t.SetCarteira(c.carteira);
         t.SetNossoNumero(c.nn);
