@@ -12,7 +12,9 @@
 #include "payments/boleto/banks/REZoBancoBradescoMoneyPlus.h"
 #include "payments/boleto/banks/REZoBancoBradescoSICOOB.h"
 #include "payments/boleto/banks/REZoBancoCaixa.h"
+#include "payments/boleto/banks/REZoBancoCora.h"
 #include "payments/boleto/banks/REZoBancoCredisis.h"
+#include "payments/boleto/banks/REZoBancoDaycoval.h"
 #include "payments/boleto/banks/REZoCaixaSicob.h"
 #include "payments/boleto/banks/REZoBancoSantander.h"
 #include "payments/boleto/banks/REZoBancoSicoob.h"
@@ -54,7 +56,6 @@ QUARV_LAYOUT(TREZoBancoUnicredES, TREZoBancoUnicredRS, 136, 8, "UNICRED DO BRASI
 QUARV_LAYOUT(TREZoBancoCresolSCRS, TREZoBancoClass, 237, 2, "Bradesco", 133, 11)
 QUARV_LAYOUT(TREZoBancoCitiBank, TREZoBancoClass, 745, 5, "CITIBANK", 0, 11)
 QUARV_LAYOUT(TREZoBancoABCBrasil, TREZoBancoClass, 246, 2, "ABC Brasil", 0, 10)
-QUARV_LAYOUT(TREZoBancoDaycoval, TREZoBancoClass, 707, 2, "Banco Daycoval", 0, 10)
 QUARV_LAYOUT(TREZoBancoSisprime, TREZoBancoClass, 84, 1, "SISPRIME", 0, 11)
 QUARV_LAYOUT(TREZoBancoPine, TREZoBancoClass, 643, 2, "Pine", 0, 10)
 QUARV_LAYOUT(TREZoBancoPineBradesco, TREZoBancoPine, 237, 2, "Bradesco", 643, 11)
@@ -75,7 +76,6 @@ QUARV_LAYOUT(TREZoBancoVotorantim, TREZoBancoClass, 655, 6, "Banco Votorantim", 
 QUARV_LAYOUT(TREZoBancoPefisa, TREZoBancoClass, 174, 0, "PEFISA", 0, 10)
 QUARV_LAYOUT(TREZoBancoFibra, TREZoBancoClass, 224, 0, "FIBRA", 0, 10)
 QUARV_LAYOUT(TREZoBancoIndustrialBrasil, TREZoBancoClass, 604, 1, "BCO INDUSTRIAL", 0, 10)
-QUARV_LAYOUT(TREZoBancoCora, TREZoBancoClass, 403, 9, "CORA", 0, 10)
 QUARV_LAYOUT(TREZoBancoSulcredi, TREZoBancoClass, 322, 0, "SULCREDI", 0, 11)
 
 #undef QUARV_LAYOUT
