@@ -15,6 +15,7 @@
 #include "payments/boleto/banks/REZoBancoCora.h"
 #include "payments/boleto/banks/REZoBancoCredisis.h"
 #include "payments/boleto/banks/REZoBancoDaycoval.h"
+#include "payments/boleto/banks/REZoBancoNordeste.h"
 #include "payments/boleto/banks/REZoCaixaSicob.h"
 #include "payments/boleto/banks/REZoBancoSantander.h"
 #include "payments/boleto/banks/REZoBancoSicoob.h"
@@ -44,7 +45,6 @@ QUARV_LAYOUT(TREZoBancoMercantil, TREZoBancoClass, 389, 1, "Banco Mercantil", 0,
 QUARV_LAYOUT(TREZoBanrisul, TREZoBancoClass, 41, 8, "Banrisul", 0, 8)
 QUARV_LAYOUT(TREZoBancoBanestes, TREZoBancoClass, 21, 3, "Banestes", 0, 8)
 QUARV_LAYOUT(TREZoBancoHSBC, TREZoBancoClass, 399, 9, "HSBC", 0, 13)
-QUARV_LAYOUT(TREZoBancoNordeste, TREZoBancoClass, 4, 3, "Banco do Nordeste", 0, 7)
 QUARV_LAYOUT(TREZoBancoBRB, TREZoBancoClass, 70, 1, "BRB", 0, 12)
 QUARV_LAYOUT(TREZoBancoSafra, TREZoBancoClass, 422, 7, "Banco Safra", 0, 9)
 QUARV_LAYOUT(TREZoBancoSafraBradesco, TREZoBancoClass, 237, 2, "Banco Safra", 422, 9)
