@@ -256,7 +256,7 @@ std::string TREZoBancoNordeste::TipoOcorrenciaToDescricao(TREZoTipoOcorrencia ti
 }
 
 std::string TREZoBancoNordeste::CodMotivoRejeicaoToDescricao(TREZoTipoOcorrencia tipo, int motivo) {
-    return TextoMotivoUniprime(tipo, motivo, true);
+    return TextoMotivoUniprime(tipo, motivo, tmNordeste);
 }
 
 TREZoTipoOcorrencia TREZoBancoNordeste::CodOcorrenciaRemessaToTipo(int codigo) {

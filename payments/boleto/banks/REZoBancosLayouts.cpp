@@ -20,6 +20,7 @@
 #include "payments/boleto/banks/REZoBancoSantander.h"
 #include "payments/boleto/banks/REZoBancoSicoob.h"
 #include "payments/boleto/banks/REZoBancoSicredi.h"
+#include "payments/boleto/banks/REZoBancoSisprime.h"
 #include "payments/boleto/banks/REZoBancoSofisaSantander.h"
 #include "payments/boleto/banks/REZoBancoItau.h"
 #include "payments/boleto/banks/REZoBancosDerivados.h"
@@ -49,14 +50,12 @@ QUARV_LAYOUT(TREZoBancoBRB, TREZoBancoClass, 70, 1, "BRB", 0, 12)
 QUARV_LAYOUT(TREZoBancoSafra, TREZoBancoClass, 422, 7, "Banco Safra", 0, 9)
 QUARV_LAYOUT(TREZoBancoSafraBradesco, TREZoBancoClass, 237, 2, "Banco Safra", 422, 9)
 QUARV_LAYOUT(TREZoBancoAilos, TREZoBancoClass, 85, 1, "AILOS", 0, 17)
-QUARV_LAYOUT(TREZoBancoUniprime, TREZoBancoClass, 99, 10, "Uniprime", 0, 11)
 QUARV_LAYOUT(TREZoBancoUnicredRS, TREZoBancoClass, 91, 4, "UNICRED", 0, 10)
 QUARV_LAYOUT(TREZoBancoBanese, TREZoBancoClass, 47, 7, "Banese", 0, 9)
 QUARV_LAYOUT(TREZoBancoUnicredES, TREZoBancoUnicredRS, 136, 8, "UNICRED DO BRASIL", 0, 10)
 QUARV_LAYOUT(TREZoBancoCresolSCRS, TREZoBancoClass, 237, 2, "Bradesco", 133, 11)
 QUARV_LAYOUT(TREZoBancoCitiBank, TREZoBancoClass, 745, 5, "CITIBANK", 0, 11)
 QUARV_LAYOUT(TREZoBancoABCBrasil, TREZoBancoClass, 246, 2, "ABC Brasil", 0, 10)
-QUARV_LAYOUT(TREZoBancoSisprime, TREZoBancoClass, 84, 1, "SISPRIME", 0, 11)
 QUARV_LAYOUT(TREZoBancoPine, TREZoBancoClass, 643, 2, "Pine", 0, 10)
 QUARV_LAYOUT(TREZoBancoPineBradesco, TREZoBancoPine, 237, 2, "Bradesco", 643, 11)
 QUARV_LAYOUT(TREZoBancoUnicredSC, TREZoBancoUnicredRS, 237, 2, "BRADESCO", 0, 11)
@@ -147,6 +146,7 @@ void RegistrarLayoutsBoleto() {
         RegistrarLayoutBoleto(cobBancoBocomBBM, Criar<TREZoBancoBocomBBM>);
         RegistrarLayoutBoleto(cobBancoCora, Criar<TREZoBancoCora>);
         RegistrarLayoutBoleto(cobBancoSulcredi, Criar<TREZoBancoSulcredi>);
+        RegistrarLayoutBoleto(cobBancoSisprime, Criar<TREZoBancoSisprime>);
     });
 }
 
