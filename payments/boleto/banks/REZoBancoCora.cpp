@@ -8,7 +8,7 @@ namespace quarv::boleto {
 
 namespace {
 
-[[noreturn]] void NaoImplementado(const char* operacao) {
+[[noreturn]] void NaoImplementadoCora(const char* operacao) {
     throw EREZoBoletoCoraException(std::string("ESSE METODO TREZoBancoCora ") + operacao +
                                    " NÃO ESTÁ IMPLEMENTADO NESSA CLASSE");
 }
@@ -39,9 +39,9 @@ std::string TREZoBancoCora::MontarCodigoBarras(TREZoTitulo& t) {
     return c.substr(0, 4) + CalcularDigitoCodigoBarras(c) + c.substr(4);
 }
 
-void TREZoBancoCora::GerarRegistroHeader400(int, TListaRegistros&) { NaoImplementado("Remessa 400"); }
-std::string TREZoBancoCora::GerarRegistroHeader240(int) { NaoImplementado("Remessa 240"); }
-void TREZoBancoCora::LerRetorno400(const TLinhasRetorno&) { NaoImplementado("Retorno 400"); }
-void TREZoBancoCora::LerRetorno240(const TLinhasRetorno&) { NaoImplementado("Retorno 240"); }
+void TREZoBancoCora::GerarRegistroHeader400(int, TListaRegistros&) { NaoImplementadoCora("Remessa 400"); }
+std::string TREZoBancoCora::GerarRegistroHeader240(int) { NaoImplementadoCora("Remessa 240"); }
+void TREZoBancoCora::LerRetorno400(const TLinhasRetorno&) { NaoImplementadoCora("Retorno 400"); }
+void TREZoBancoCora::LerRetorno240(const TLinhasRetorno&) { NaoImplementadoCora("Retorno 240"); }
 
 }  // namespace quarv::boleto

@@ -14,14 +14,14 @@ namespace quarv::boleto {
 namespace {
 
 // The carteiras whose nosso número is composed without the agency.
-bool CarteiraCurta(const std::string& carteira) {
+bool CarteiraCurtaDaycoval(const std::string& carteira) {
     static const char* const kCurtas[] = {"116", "117", "119", "134", "135", "136", "104", "147", "105",
                                           "212", "166", "113", "126", "131", "145", "150", "168"};
     return std::any_of(std::begin(kCurtas), std::end(kCurtas), [&](const char* c) { return carteira == c; });
 }
 
 // Return codes; a kind two codes share reads back as the first.
-const TOcorrenciaBanco kOcorrencias[] = {
+const TOcorrenciaBanco kOcorrenciasDaycoval[] = {
     {1, 322, "01 Entrada Confirmada na CIP"},
     {2, oc::toRetornoRegistroConfirmado, "02 Entrada Confirmada"},
     {3, oc::toRetornoRegistroRecusado, "03 Entrada Rejeitada"},
@@ -48,10 +48,10 @@ const TOcorrenciaBanco kOcorrencias[] = {
     {98, 173, "28 Débito de tarifas/custas – Correspondentes"},
     {99, 173, "28 Débito de tarifas/custas – Correspondentes"},
 };
-const TTabelaOcorrencias kTabela{kOcorrencias, {}, {}};
+const TTabelaOcorrencias kTabelaDaycoval{kOcorrenciasDaycoval, {}, {}};
 
 // The remittance instruction of a title's occurrence kind; any other registers.
-const TTipoCodigo kInstrucoes[] = {
+const TTipoCodigo kInstrucoesDaycoval[] = {
     {oc::toRemessaBaixar, "02"},          {oc::toRemessaConcederAbatimento, "04"},
     {oc::toRemessaCancelarAbatimento, "05"}, {oc::toRemessaAlterarVencimento, "06"},
     {oc::toRemessaProtestar, "09"},       {10 /* sustar protesto */, "18"},
@@ -59,23 +59,23 @@ const TTipoCodigo kInstrucoes[] = {
     {25 /* alterar uso da empresa */, "07"}, {26 /* não protestar */, "10"},
 };
 
-const TCodigoTipo kInstrucoesLidas[] = {
+const TCodigoTipo kInstrucoesLidasDaycoval[] = {
     {2, oc::toRemessaBaixar}, {4, oc::toRemessaConcederAbatimento}, {5, oc::toRemessaCancelarAbatimento},
     {6, oc::toRemessaAlterarVencimento}, {7, 25}, {8, 18}, {9, oc::toRemessaProtestar}, {10, 12}, {11, 27},
     {18, 11}, {30, 39}, {31, 33}, {34, 28}, {35, 29}, {37, 8}, {38, 31}, {47, 32},
 };
 
-struct TMotivoTexto {
+struct TMotivoTextoDaycoval {
     const char *codigo, *texto;
 };
 
-const TMotivoTexto kMotivosBaixaRejeitada[] = {
+const TMotivoTextoDaycoval kMotivosBaixaRejeitadaDaycoval[] = {
     {"05", "05-Solicitação de baixa para título já baixado ou liquidado"},
     {"06", "06-Solicitação de baixa para título não registrado no sistema"},
     {"08", "08-Solicitação de baixa para título em float"},
 };
 
-const TMotivoTexto kMotivosInstrucaoRejeitada[] = {
+const TMotivoTextoDaycoval kMotivosInstrucaoRejeitadaDaycoval[] = {
     {"04", "04-Data de Vencimento não numérica ou inválida"},
     {"05", "05-Data de vencimento inválida ou fora do prazo mínimo"},
     {"14", "14-Registro em duplicidade"},
@@ -97,7 +97,7 @@ const TMotivoTexto kMotivosInstrucaoRejeitada[] = {
     {"99", "99-Ocorrência desconhecida na remessa"},
 };
 
-const TMotivoTexto kMotivosEntradaRejeitada[] = {
+const TMotivoTextoDaycoval kMotivosEntradaRejeitadaDaycoval[] = {
     {"03", "03-CEP inválido – Não temos cobrador – Cobrador não Localizado"},
     {"04", "04-Sigla do Estado inválida"},
     {"05", "05-Data de Vencimento inválida ou fora do prazo mínimo"},
@@ -182,19 +182,19 @@ const TMotivoTexto kMotivosEntradaRejeitada[] = {
 };
 
 template <size_t N>
-std::string TextoMotivo(const TMotivoTexto (&lista)[N], const std::string& codigo) {
+std::string TextoMotivoDaycoval(const TMotivoTextoDaycoval (&lista)[N], const std::string& codigo) {
     for (const auto& m : lista)
         if (codigo == m.codigo) return m.texto;
     return codigo + "-Motivo desconhecido";
 }
 
 // n characters of a line from the 1-based position on.
-std::string Pos(std::string_view l, int de, int n) { return std::string(Campo(l, de, de + n - 1)); }
+std::string PosDaycoval(std::string_view l, int de, int n) { return std::string(Campo(l, de, de + n - 1)); }
 
 // The wallet modality a setting selects: 3, 4, or 6 for any other value.
-int Modalidade(int versao) { return versao == 3 || versao == 4 ? versao : 6; }
+int ModalidadeDaycoval(int versao) { return versao == 3 || versao == 4 ? versao : 6; }
 
-std::string TipoSacado(TREZoPessoa p) { return p == pFisica ? "01" : p == pJuridica ? "02" : "03"; }
+std::string TipoSacadoDaycoval(TREZoPessoa p) { return p == pFisica ? "01" : p == pJuridica ? "02" : "03"; }
 
 std::string EspecieDaycoval(const std::string& especie) {
     const std::string e = rtl::UpperCase(rtl::Trim(especie));
@@ -224,19 +224,23 @@ std::string TREZoBancoDaycoval::GetLocalPagamento() { return "Pagavel em toda re
 
 std::string TREZoBancoDaycoval::ComporCarteiraNossoNumero(TREZoTitulo& t) {
     const std::string nn = ZT(t.GetNossoNumero(), 10);
-    return CarteiraCurta(t.GetCarteira()) ? t.GetCarteira() + nn : Cedente().GetAgencia() + t.GetCarteira() + nn;
+    return CarteiraCurtaDaycoval(t.GetCarteira()) ? t.GetCarteira() + nn : Cedente().GetAgencia() + t.GetCarteira() + nn;
 }
 
 // Modulo 10 with weights 2, 1, 2, 1 … from the rightmost digit.
+std::string TREZoBancoDaycoval::DigitoModulo10(rtl::TREZoCalcDigito& calculo, const std::string& documento) {
+    calculo.Reset();
+    calculo.MultiplicadorInicial = 1;
+    calculo.MultiplicadorFinal = 2;
+    calculo.MultiplicadorAtual = 2;
+    calculo.FormulaDigito = rtl::frModulo10;
+    calculo.Documento = documento;
+    calculo.Calcular();
+    return std::to_string(calculo.DigitoFinal());
+}
+
 std::string TREZoBancoDaycoval::CalcularDigitoNossoNumero(TREZoTitulo& t) {
-    CalcDigito.Reset();
-    CalcDigito.MultiplicadorInicial = 1;
-    CalcDigito.MultiplicadorFinal = 2;
-    CalcDigito.MultiplicadorAtual = 2;
-    CalcDigito.FormulaDigito = rtl::frModulo10;
-    CalcDigito.Documento = ComporCarteiraNossoNumero(t);
-    CalcDigito.Calcular();
-    return std::to_string(CalcDigito.DigitoFinal());
+    return DigitoModulo10(CalcDigito, ComporCarteiraNossoNumero(t));
 }
 
 // Bank, currency, factor, amount, then agency, carteira and operation as
@@ -287,16 +291,16 @@ void TREZoBancoDaycoval::GerarRegistroHeader400(int, TListaRegistros& linhas) {
 void TREZoBancoDaycoval::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
     const TREZoCedente& c = Cedente();
     const TREZoSacado& s = t.Sacado();
-    const int modalidade = Modalidade(LayoutVersaoLote);
+    const int modalidade = ModalidadeDaycoval(LayoutVersaoLote);
     const std::string nn8 = ZT(t.GetNossoNumero(), 10).substr(2, 8);
     TRegistroCNAB r(400);
     r.L("1").ZT(GetTipoInscricaoCedente(), 2).ZT(rtl::SomenteNumeros(c.GetCNPJCPF()), 14).X(c.CodigoCedente, 20);
     r.X(t.SeuNumero, 25).L(nn8).X(modalidade == 4 ? "00000" + nn8 : std::string(), 13).Brancos(24);
-    r.Z(modalidade, 1).L(CodigoDoTipo(kInstrucoes, t.OcorrenciaOriginal.Tipo, "01"));
+    r.Z(modalidade, 1).L(CodigoDoTipo(kInstrucoesDaycoval, t.OcorrenciaOriginal.Tipo, "01"));
     r.X(t.NumeroDocumento.empty() ? t.SeuNumero : t.NumeroDocumento, 10).Data(t.GetVencimento(), false);
     r.Z(CentavosCodigoBarras(t.GetValorDocumento()), 13).L("707").L("00000").X(EspecieDaycoval(t.EspecieDoc), 2);
     r.L("N").Data(t.DataDocumento, false).L("00").L("00").Zeros(13).Data(t.DataDesconto, false);
-    r.Valor(t.ValorDesconto, 13).Zeros(13).Zeros(13).L(TipoSacado(s.Pessoa));
+    r.Valor(t.ValorDesconto, 13).Zeros(13).Zeros(13).L(TipoSacadoDaycoval(s.Pessoa));
     r.ZT(rtl::SomenteNumeros(s.CNPJCPF), 14).X(s.NomeSacado, 30).Brancos(10);
     r.X(EnderecoCompleto(s.Logradouro, s.Numero, s.Complemento), 40).X(s.Bairro, 12);
     r.X(EsquerdaZeros(rtl::SomenteNumeros(s.CEP), 8), 8).X(s.Cidade, 15).X(s.UF, 2);
@@ -346,21 +350,21 @@ int TREZoBancoDaycoval::GetPosicaoNossoNumeroRetorno() {
 }
 
 int TREZoBancoDaycoval::GetTamanhoNossoNumeroRetorno() {
-    return (Modalidade(LayoutVersaoArquivo) == 6 ? 10 : 8) + (Boleto().LerNossoNumeroCompleto ? 1 : 0);
+    return (ModalidadeDaycoval(LayoutVersaoArquivo) == 6 ? 10 : 8) + (Boleto().LerNossoNumeroCompleto ? 1 : 0);
 }
 
 // The whole number (10 digits) at 86 or 84 for modalities 3 and 4 when asked
 // for; otherwise the short one from 63 (modality 6 has only that one).
 std::string TREZoBancoDaycoval::LerNossoNumeroRetorno(const std::string& linha) {
-    const int modalidade = Modalidade(LayoutVersaoArquivo);
+    const int modalidade = ModalidadeDaycoval(LayoutVersaoArquivo);
     if (Boleto().LerNossoNumeroCompleto && modalidade != 6)
-        return Pos(linha, GetPosicaoNossoNumeroRetorno(), TamanhoMaximoNossoNum);
-    return Pos(linha, 63, modalidade == 6 ? 10 : 8);
+        return PosDaycoval(linha, GetPosicaoNossoNumeroRetorno(), TamanhoMaximoNossoNum);
+    return PosDaycoval(linha, 63, modalidade == 6 ? 10 : 8);
 }
 
 void TREZoBancoDaycoval::LerMotivosRejeicaoRetorno(const std::string& linha, TREZoTitulo& t) {
     for (int p = 378; p <= 384; p += 2) {
-        const std::string c = rtl::Trim(Pos(linha, p, 2));
+        const std::string c = rtl::Trim(PosDaycoval(linha, p, 2));
         if (c.empty() || c == "00") continue;
         t.MotivoRejeicaoComando().Add(c);
         t.DescricaoMotivoRejeicaoComando().Add(CodMotivoToDescricao(t.OcorrenciaOriginal.Tipo, c));
@@ -373,17 +377,17 @@ void TREZoBancoDaycoval::LerRetorno400(const TLinhasRetorno& linhas) {
     Numero = 707;
     Nome = "Banco Daycoval";
     const std::string h(linhas[0]);
-    if (NumeroOu(Pos(h, 77, 3), -1) != 707)
+    if (NumeroOu(PosDaycoval(h, 77, 3), -1) != 707)
         throw rtl::Exception(b.NomeArqRetorno + " não é um arquivo de retorno do " + Nome);
-    const std::string codigoEmpresa = rtl::Trim(Pos(h, 27, 20));
-    const std::string nomeEmpresa = rtl::Trim(DeLatin1(Pos(h, 47, 30)));
+    const std::string codigoEmpresa = rtl::Trim(PosDaycoval(h, 27, 20));
+    const std::string nomeEmpresa = rtl::Trim(DeLatin1(PosDaycoval(h, 47, 30)));
     const std::string d1 = linhas.size() > 1 ? std::string(linhas[1]) : std::string();
-    const bool pessoaFisica = NumeroOu(Pos(d1, 2, 2), 0) == 1;
-    const std::string cnpj = pessoaFisica ? Pos(d1, 7, 11) : Pos(d1, 4, 14);
+    const bool pessoaFisica = NumeroOu(PosDaycoval(d1, 2, 2), 0) == 1;
+    const std::string cnpj = pessoaFisica ? PosDaycoval(d1, 7, 11) : PosDaycoval(d1, 4, 14);
     if (!b.LeCedenteRetorno && ZT(codigoEmpresa, 20) != ZT(c.CodigoCedente, 20))
         throw rtl::Exception("Código da Empresa do arquivo inválido.");
-    b.NumeroArquivo = NumeroOu(Pos(h, 109, 5), 0);
-    b.DataArquivo = LerDataCNAB(Pos(h, 95, 6), false);
+    b.NumeroArquivo = NumeroOu(PosDaycoval(h, 109, 5), 0);
+    b.DataArquivo = LerDataCNAB(PosDaycoval(h, 95, 6), false);
     c.SetTipoInscricao(pessoaFisica ? pFisica : pJuridica);
     if (b.LeCedenteRetorno) {
         c.SetCNPJCPF(cnpj);
@@ -396,26 +400,26 @@ void TREZoBancoDaycoval::LerRetorno400(const TLinhasRetorno& linhas) {
         l.assign(linhas[i]);
         if (l.empty() || l[0] != '1') continue;
         TREZoTitulo& t = b.AdicionarTitulo();
-        t.SeuNumero = DeLatin1(Pos(l, 38, 25));
-        t.NumeroDocumento = DeLatin1(Pos(l, 117, 10));
-        t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Pos(l, 109, 2), 0));
-        t.DataOcorrencia = LerDataCNAB(Pos(l, 111, 6), false);
-        if (Pos(l, 147, 2) != "00") t.SetVencimento(LerDataCNAB(Pos(l, 147, 6), false));
-        t.SetValorDocumento(LerValorCNAB(Pos(l, 153, 13)));
-        t.ValorIOF = LerValorCNAB(Pos(l, 215, 13));
-        t.ValorAbatimento = LerValorCNAB(Pos(l, 228, 13));
-        t.ValorDesconto = LerValorCNAB(Pos(l, 241, 13));
-        t.ValorMoraJuros = LerValorCNAB(Pos(l, 267, 13)).ToDouble();
-        t.ValorRecebido = LerValorCNAB(Pos(l, 254, 13));
-        t.ValorDespesaCobranca = LerValorCNAB(Pos(l, 176, 13));
-        t.SetCarteira(Pos(l, 83, 3));
+        t.SeuNumero = DeLatin1(PosDaycoval(l, 38, 25));
+        t.NumeroDocumento = DeLatin1(PosDaycoval(l, 117, 10));
+        t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(PosDaycoval(l, 109, 2), 0));
+        t.DataOcorrencia = LerDataCNAB(PosDaycoval(l, 111, 6), false);
+        if (PosDaycoval(l, 147, 2) != "00") t.SetVencimento(LerDataCNAB(PosDaycoval(l, 147, 6), false));
+        t.SetValorDocumento(LerValorCNAB(PosDaycoval(l, 153, 13)));
+        t.ValorIOF = LerValorCNAB(PosDaycoval(l, 215, 13));
+        t.ValorAbatimento = LerValorCNAB(PosDaycoval(l, 228, 13));
+        t.ValorDesconto = LerValorCNAB(PosDaycoval(l, 241, 13));
+        t.ValorMoraJuros = LerValorCNAB(PosDaycoval(l, 267, 13)).ToDouble();
+        t.ValorRecebido = LerValorCNAB(PosDaycoval(l, 254, 13));
+        t.ValorDespesaCobranca = LerValorCNAB(PosDaycoval(l, 176, 13));
+        t.SetCarteira(PosDaycoval(l, 83, 3));
         t.SetNossoNumero(LerNossoNumeroRetorno(l));
-        t.NossoNumeroCorrespondente = Pos(l, 95, 13);
-        const std::string carac = Pos(l, 108, 1);
+        t.NossoNumeroCorrespondente = PosDaycoval(l, 95, 13);
+        const std::string carac = PosDaycoval(l, 108, 1);
         static const TREZoCaracTitulo kCarac[] = {tcSimples, tcVinculada, tcCaucionada, tcDescontada, tcDiretaEspecial};
         if (carac >= "1" && carac <= "5" && carac.size() == 1) t.CaracTitulo = kCarac[carac[0] - '1'];
-        t.Liquidacao.Banco = NumeroOu(Pos(l, 166, 3), -1);
-        t.Liquidacao.Agencia = Pos(l, 169, 4);
+        t.Liquidacao.Banco = NumeroOu(PosDaycoval(l, 166, 3), -1);
+        t.Liquidacao.Agencia = PosDaycoval(l, 169, 4);
         t.Liquidacao.Origem.clear();
         t.Liquidacao.FormaPagto.clear();
         LerMotivosRejeicaoRetorno(l, t);
@@ -426,30 +430,30 @@ void TREZoBancoDaycoval::LerRetorno400(const TLinhasRetorno& linhas) {
 
 TREZoTipoOcorrencia TREZoBancoDaycoval::CodOcorrenciaToTipo(int codigo) {
     TREZoTipoOcorrencia tipo;
-    return kTabela.Tipo(c400, codigo, tipo) ? tipo : oc::toRetornoOutrasOcorrencias;
+    return kTabelaDaycoval.Tipo(c400, codigo, tipo) ? tipo : oc::toRetornoOutrasOcorrencias;
 }
 
 std::string TREZoBancoDaycoval::TipoOcorrenciaToCod(TREZoTipoOcorrencia tipo) {
     int codigo;
-    return kTabela.Codigo(c400, tipo, codigo) ? ZN(codigo, 2) : "02";
+    return kTabelaDaycoval.Codigo(c400, tipo, codigo) ? ZN(codigo, 2) : "02";
 }
 
 std::string TREZoBancoDaycoval::TipoOcorrenciaToDescricao(TREZoTipoOcorrencia tipo) {
     int codigo;
-    if (!kTabela.Codigo(c400, tipo, codigo)) return {};
-    const char* t = kTabela.Texto(c400, codigo);
+    if (!kTabelaDaycoval.Codigo(c400, tipo, codigo)) return {};
+    const char* t = kTabelaDaycoval.Texto(c400, codigo);
     return t ? t : "";
 }
 
 std::string TREZoBancoDaycoval::CodMotivoToDescricao(TREZoTipoOcorrencia tipo, const std::string& motivo) {
-    if (tipo == 126) return TextoMotivo(kMotivosBaixaRejeitada, motivo);
-    if (tipo == oc::toRetornoComandoRecusado) return TextoMotivo(kMotivosInstrucaoRejeitada, motivo);
-    if (tipo == oc::toRetornoRegistroRecusado) return TextoMotivo(kMotivosEntradaRejeitada, motivo);
+    if (tipo == 126) return TextoMotivoDaycoval(kMotivosBaixaRejeitadaDaycoval, motivo);
+    if (tipo == oc::toRetornoComandoRecusado) return TextoMotivoDaycoval(kMotivosInstrucaoRejeitadaDaycoval, motivo);
+    if (tipo == oc::toRetornoRegistroRecusado) return TextoMotivoDaycoval(kMotivosEntradaRejeitadaDaycoval, motivo);
     return {};
 }
 
 TREZoTipoOcorrencia TREZoBancoDaycoval::CodOcorrenciaRemessaToTipo(int codigo) {
-    return TipoDoCodigo(kInstrucoesLidas, codigo, oc::toRemessaRegistrar);
+    return TipoDoCodigo(kInstrucoesLidasDaycoval, codigo, oc::toRemessaRegistrar);
 }
 
 }  // namespace quarv::boleto

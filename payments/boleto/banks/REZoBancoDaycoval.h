@@ -12,6 +12,10 @@ class TREZoBancoDaycoval : public TREZoBancoClass {
 public:
     explicit TREZoBancoDaycoval(TREZoBanco* banco);
 
+    // The modulo-10 digit with weights 2, 1, 2, 1 … from the rightmost digit
+    // (Daycoval's and ABC Brasil's nosso número).
+    static std::string DigitoModulo10(rtl::TREZoCalcDigito& calculo, const std::string& documento);
+
     // One record "4" for each NF-e linked to the title.
     void GerarRegistrosNFe400(TREZoTitulo& t, TListaRegistros& linhas);
 

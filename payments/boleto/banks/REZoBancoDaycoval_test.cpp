@@ -168,14 +168,14 @@ TEST_F(Daycoval, NomeDoArquivoDeRemessa) {
 }
 
 // A return built from the reading table.
-std::string Retorno(const std::string& banco, const std::vector<std::string>& detalhes) {
+std::string RetornoDaycoval(const std::string& banco, const std::vector<std::string>& detalhes) {
     std::string t = Linha(400).Em(1, "02RETORNO01COBRANCA").Em(27, E("778899", 20)).Em(47, "COMERCIO AVILA LTDA")
                         .Em(77, banco).Em(95, "200524").Em(109, "00042").Em(395, "000001").s + "\r\n";
     for (const auto& d : detalhes) t += d + "\r\n";
     return t + Linha(400).Em(1, "9").Em(395, "000009").s + "\r\n";
 }
 
-std::string Detalhe(const std::string& ocorrencia, const std::string& motivos, const std::string& completo = "") {
+std::string DetalheDaycoval(const std::string& ocorrencia, const std::string& motivos, const std::string& completo = "") {
     return Linha(400, '0').Em(1, "102").Em(4, "11222333000181").Em(38, E("SEU-1", 25)).Em(63, "12345678")
         .Em(83, "116").Em(95, "CORRESP000001").Em(108, "3").Em(109, ocorrencia)
         .Em(111, "210524").Em(117, E("NF123", 10)).Em(147, "200524").Em(153, D("10000", 13)).Em(166, "237")
@@ -186,7 +186,7 @@ std::string Detalhe(const std::string& ocorrencia, const std::string& motivos, c
 TEST_F(Daycoval, RetornoComMotivosETabelas) {
     b.NomeArqRetorno = "retorno.ret";
     b.Banco.SetLayoutVersaoArquivo(3);
-    LerRetornoTexto(b, Retorno("707", {Detalhe("03", "00  03ZZ"), Detalhe("97", "0303    "), Detalhe("06", "03      ")}));
+    LerRetornoTexto(b, RetornoDaycoval("707", {DetalheDaycoval("03", "00  03ZZ"), DetalheDaycoval("97", "0303    "), DetalheDaycoval("06", "03      ")}));
     ASSERT_EQ(b.QuantidadeTitulos(), 3);
     EXPECT_EQ(b.NumeroArquivo, 42);
     EXPECT_EQ(b.DataArquivo, EncodeDate(2024, 5, 20));
@@ -247,7 +247,7 @@ TEST_F(Daycoval, NossoNumeroDoRetornoPorModalidade) {
         b.Banco.SetLayoutVersaoArquivo(c.versao);
         b.LerNossoNumeroCompleto = c.completo;
         // The whole number overlaps the carteira field, as the bank's layout has it.
-        LerRetornoTexto(b, Retorno("707", {Detalhe("02", "        ", c.versao == 3 ? "11" "2233445566" : "1122334455")}));
+        LerRetornoTexto(b, RetornoDaycoval("707", {DetalheDaycoval("02", "        ", c.versao == 3 ? "11" "2233445566" : "1122334455")}));
         EXPECT_EQ(b.ListadeBoletos[0]->GetNossoNumero(), c.nn) << c.versao << c.completo;
     }
 }
@@ -256,14 +256,14 @@ TEST_F(Daycoval, RetornoDeOutroBancoOuEmpresa) {
     b.NomeArqRetorno = "retorno.ret";
     // The engine takes a file of another bank to that bank's layout; the
     // layout itself refuses one.
-    const std::string outro = Retorno("237", {Detalhe("02", "")});
+    const std::string outro = RetornoDaycoval("237", {DetalheDaycoval("02", "")});
     EXPECT_EQ(MensagemDoErro([&] { b.Banco.Layout().LerRetorno400(DividirLinhas(outro)); }),
               "retorno.ret não é um arquivo de retorno do Banco Daycoval");
     b.Cedente.CodigoCedente = "1";
-    EXPECT_EQ(MensagemDoErro([&] { LerRetornoTexto(b, Retorno("707", {Detalhe("02", "")})); }),
+    EXPECT_EQ(MensagemDoErro([&] { LerRetornoTexto(b, RetornoDaycoval("707", {DetalheDaycoval("02", "")})); }),
               "Código da Empresa do arquivo inválido.");
     b.LeCedenteRetorno = true;
-    LerRetornoTexto(b, Retorno("707", {Detalhe("02", "")}));
+    LerRetornoTexto(b, RetornoDaycoval("707", {DetalheDaycoval("02", "")}));
     EXPECT_EQ(b.Cedente.CodigoCedente, "778899");
     EXPECT_EQ(b.Cedente.Nome, "COMERCIO AVILA LTDA");
     EXPECT_EQ(rtl::SomenteNumeros(b.Cedente.GetCNPJCPF()), "11222333000181");

@@ -10,7 +10,7 @@ namespace quarv::boleto {
 
 namespace {
 
-const TOcorrenciaBanco kOcorrencias[] = {
+const TOcorrenciaBanco kOcorrenciasNordeste[] = {
     {2, 246, "02-Entrada Confirmada"},
     {4, 109, "04-Alteraçao"},
     {6, 205, "06-Liquidação normal"},
@@ -30,15 +30,15 @@ const TOcorrenciaBanco kOcorrencias[] = {
     {22, 108, "22-Alteração de Seu Número"},
     {51, 247, "51-Entrada Rejeitada"},
 };
-const TTabelaOcorrencias kTabela{kOcorrencias, {}, {}};
+const TTabelaOcorrencias kTabelaNordeste{kOcorrenciasNordeste, {}, {}};
 
-const TTipoCodigo kInstrucoes[] = {{1, "02"},  {3, "04"},  {4, "05"},  {7, "06"}, {9, "09"},
+const TTipoCodigo kInstrucoesNordeste[] = {{1, "02"},  {3, "04"},  {4, "05"},  {7, "06"}, {9, "09"},
                                    {11, "18"}, {12, "19"}, {15, "08"}, {16, "31"}};
-const TCodigoTipo kInstrucoesLidas[] = {{2, 1},  {4, 3},   {5, 4},   {6, 7},  {8, 15},
+const TCodigoTipo kInstrucoesLidasNordeste[] = {{2, 1},  {4, 3},   {5, 4},   {6, 7},  {8, 15},
                                         {9, 9}, {18, 11}, {19, 12}, {31, 16}};
 
 // The error flags the bank's manual names; the flag at 279 + n is error n.
-const TCodigoTexto kErros[] = {
+const TCodigoTexto kErrosNordeste[] = {
     {1, "01-Falta valor do IOC."},
     {3, "03-Código do serviço inválido"},
     {17, "17-Falta Valor do Título."},
@@ -59,7 +59,7 @@ std::string EspecieNordeste(const std::string& especie) {
     return especie;
 }
 
-std::string Pos(std::string_view l, int de, int n) { return std::string(Campo(l, de, de + n - 1)); }
+std::string PosNordeste(std::string_view l, int de, int n) { return std::string(Campo(l, de, de + n - 1)); }
 
 }  // namespace
 
@@ -84,7 +84,7 @@ std::string TREZoBancoNordeste::CarteiraToCodigo(const std::string& carteira) {
 std::string TREZoBancoNordeste::PosicaoErroToDescricao(int posicao) {
     const int erro = posicao - 279;
     if (erro < 1 || erro > 77) return {};
-    const char* t = BuscarTexto(kErros, erro);
+    const char* t = BuscarTexto(kErrosNordeste, erro);
     return t ? t : OutrosMotivos(erro);
 }
 
@@ -162,7 +162,7 @@ void TREZoBancoNordeste::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
     else
         r.ZT(nn, 7).L(CalcularDigitoNossoNumero(t));
     r.Zeros(10).L("000000").Valor(t.ValorDesconto, 13).Brancos(8).L(tipoCarteira);
-    r.L(CodigoDoTipo(kInstrucoes, t.OcorrenciaOriginal.Tipo, "01")).X(t.NumeroDocumento, 10);
+    r.L(CodigoDoTipo(kInstrucoesNordeste, t.OcorrenciaOriginal.Tipo, "01")).X(t.NumeroDocumento, 10);
     r.Data(t.GetVencimento(), false).Valor(t.GetValorDocumento(), 13).L("0000000").Brancos(1);
     r.X(EspecieNordeste(t.EspecieDoc), 2).L(t.Aceite == 0 ? "S" : "N").Data(t.DataDocumento, false).X(instrucoes, 4);
     r.Valor(t.ValorMoraJuros, 13).Data(t.DataDesconto >= rtl::EncodeDate(2000, 1, 1) ? t.DataDesconto : 0, false);
@@ -191,9 +191,9 @@ void TREZoBancoNordeste::LerRetorno400(const TLinhasRetorno& linhas) {
     if (NumeroOu(Campo(h, 77, 79), -1) != 4)
         throw EREZoBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
     const std::string nome = rtl::Trim(DeLatin1(Campo(h, 47, 76)));
-    const std::string agencia = rtl::Trim(Pos(h, 27, TamanhoAgencia));
-    const std::string conta = rtl::Trim(Pos(h, 33, TamanhoConta));
-    const std::string contaDigito = Pos(h, 40, 1);
+    const std::string agencia = rtl::Trim(PosNordeste(h, 27, TamanhoAgencia));
+    const std::string conta = rtl::Trim(PosNordeste(h, 33, TamanhoConta));
+    const std::string contaDigito = PosNordeste(h, 40, 1);
     b.NumeroArquivo = NumeroOu(Campo(h, 109, 113), 0);
     if (Campo(h, 95, 96) != "00") b.DataArquivo = LerDataCNAB(Campo(h, 95, 100), false);
     if (Campo(h, 120, 121) != "00") b.DataCreditoLanc = LerDataCNAB(Campo(h, 120, 125), false);
@@ -242,16 +242,16 @@ void TREZoBancoNordeste::LerRetorno400(const TLinhasRetorno& linhas) {
 
 TREZoTipoOcorrencia TREZoBancoNordeste::CodOcorrenciaToTipo(int codigo) {
     TREZoTipoOcorrencia tipo;
-    return kTabela.Tipo(c400, codigo, tipo) ? tipo : oc::toRetornoOutrasOcorrencias;
+    return kTabelaNordeste.Tipo(c400, codigo, tipo) ? tipo : oc::toRetornoOutrasOcorrencias;
 }
 
 std::string TREZoBancoNordeste::TipoOcorrenciaToCod(TREZoTipoOcorrencia tipo) {
     int codigo;
-    return kTabela.Codigo(c400, tipo, codigo) ? ZN(codigo, 2) : "02";
+    return kTabelaNordeste.Codigo(c400, tipo, codigo) ? ZN(codigo, 2) : "02";
 }
 
 std::string TREZoBancoNordeste::TipoOcorrenciaToDescricao(TREZoTipoOcorrencia tipo) {
-    const char* t = kTabela.Texto(c400, Inteiro(TipoOcorrenciaToCod(tipo)));
+    const char* t = kTabelaNordeste.Texto(c400, Inteiro(TipoOcorrenciaToCod(tipo)));
     return t ? t : "";
 }
 
@@ -260,7 +260,7 @@ std::string TREZoBancoNordeste::CodMotivoRejeicaoToDescricao(TREZoTipoOcorrencia
 }
 
 TREZoTipoOcorrencia TREZoBancoNordeste::CodOcorrenciaRemessaToTipo(int codigo) {
-    return TipoDoCodigo(kInstrucoesLidas, codigo, oc::toRemessaRegistrar);
+    return TipoDoCodigo(kInstrucoesLidasNordeste, codigo, oc::toRemessaRegistrar);
 }
 
 }  // namespace quarv::boleto

@@ -147,7 +147,7 @@ TEST_F(Nordeste, CarteiraInstrucoesERecusas) {
     ConferirCampos(s[1], {{63, "00000000"}, {121, "000000"}}, "sem nosso número");
 }
 
-std::string Retorno(const std::vector<std::string>& detalhes) {
+std::string RetornoNordeste(const std::vector<std::string>& detalhes) {
     std::string t = Linha(400).Em(1, "02RETORNO01COBRANCA").Em(27, "0123").Em(31, "00").Em(33, "0045678").Em(40, "9")
                         .Em(47, "COMERCIO AVILA LTDA").Em(77, "004").Em(95, "200524").Em(109, "00042")
                         .Em(120, "210524").Em(395, "000001").s + "\r\n";
@@ -155,7 +155,7 @@ std::string Retorno(const std::vector<std::string>& detalhes) {
     return t + Linha(400).Em(1, "9").Em(395, "000009").s + "\r\n";
 }
 
-std::string Detalhe(const std::string& ocorrencia, const std::string& flags) {
+std::string DetalheNordeste(const std::string& ocorrencia, const std::string& flags) {
     return Linha(400, '0').Em(1, "102").Em(4, "11222333000181").Em(38, E("SEU-1", 25)).Em(63, "0000123")
         .Em(108, "1").Em(109, ocorrencia).Em(111, "210524").Em(117, E("NF123", 10)).Em(147, "200524")
         .Em(153, D("20000", 13)).Em(176, D("250", 13)).Em(189, D("10", 13)).Em(254, D("19800", 13))
@@ -170,7 +170,7 @@ TEST_F(Nordeste, RetornoComSinaisDeErro) {
     std::string pago(77, '0');
     pago.replace(16, 6, "110624");
     pago[3] = '1';
-    LerRetornoTexto(b, Retorno({Detalhe("51", flags), Detalhe("06", pago), Detalhe("03", std::string(77, ' '))}));
+    LerRetornoTexto(b, RetornoNordeste({DetalheNordeste("51", flags), DetalheNordeste("06", pago), DetalheNordeste("03", std::string(77, ' '))}));
     ASSERT_EQ(b.QuantidadeTitulos(), 3);
     EXPECT_EQ(b.NumeroArquivo, 42);
     EXPECT_EQ(b.DataArquivo, EncodeDate(2024, 5, 20));
@@ -237,9 +237,9 @@ TEST_F(Nordeste, TextosDeErrosEMotivos) {
 TEST_F(Nordeste, RetornoDeOutraContaOuBanco) {
     b.NomeArqRetorno = "retorno.ret";
     b.Cedente.SetConta("11111");
-    EXPECT_EQ(MensagemDoErro([&] { LerRetornoTexto(b, Retorno({Detalhe("02", std::string(77, '0'))})); }),
+    EXPECT_EQ(MensagemDoErro([&] { LerRetornoTexto(b, RetornoNordeste({DetalheNordeste("02", std::string(77, '0'))})); }),
               "Agencia: 0123 \\ Conta: 0045678 do arquivo não correspondem aos dados do Cedente!");
-    std::string outro = Retorno({Detalhe("02", std::string(77, '0'))});
+    std::string outro = RetornoNordeste({DetalheNordeste("02", std::string(77, '0'))});
     outro.replace(76, 3, "237");
     EXPECT_EQ(MensagemDoErro([&] { b.Banco.Layout().LerRetorno400(DividirLinhas(outro)); }),
               "retorno.retnão é um arquivo de retorno do Banco do Nordeste");

@@ -11,7 +11,7 @@ namespace quarv::boleto {
 namespace {
 
 // Monday to Friday after `de` up to and including `ate`.
-int DiasUteisDepois(rtl::TDateTime de, rtl::TDateTime ate) {
+int DiasUteisDepoisSisprime(rtl::TDateTime de, rtl::TDateTime ate) {
     int n = 0;
     for (rtl::TDateTime d = de + 1; d <= ate; d += 1) {
         const int s = rtl::DayOfWeek(d);
@@ -40,7 +40,7 @@ std::string TREZoBancoSisprime::InstrucaoProtestoNegativacao(TREZoTitulo& t) {
     int dias = 0;
     switch (codigo) {
     case 1: dias = rtl::DaysBetween(t.GetDataProtesto(), venc); break;
-    case 2: dias = venc > 0 ? DiasUteisDepois(venc, t.GetDataProtesto()) : 0; break;
+    case 2: dias = venc > 0 ? DiasUteisDepoisSisprime(venc, t.GetDataProtesto()) : 0; break;
     case 7: dias = rtl::DaysBetween(t.GetDataNegativacao(), venc); break;
     case 3:
     case 99: break;

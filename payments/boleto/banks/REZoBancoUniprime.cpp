@@ -11,17 +11,17 @@ namespace quarv::boleto {
 
 namespace {
 
-const TCodigoTexto kMotivos106[] = {{1, "01-Código do Banco inválido"},
+const TCodigoTexto kMotivos106Uniprime[] = {{1, "01-Código do Banco inválido"},
                                     {31, "31-Concessão de desconto já existente ( Desconto anterior )"},
                                     {85, "85-Título com Pagamento Vinculado."},
                                     {88, "88-E-mail Sacado não lido no prazo 5 dias"}};
-const TCodigoTexto kMotivos118[] = {{0, "00-Baixado conforme instrucoes na agencia"},
+const TCodigoTexto kMotivos118Uniprime[] = {{0, "00-Baixado conforme instrucoes na agencia"},
                                     {14, "14-Titulo protestado"},
                                     {15, "15-Titulo excluido"},
                                     {16, "16-Titulo baixado pelo banco por decurso de prazo"},
                                     {20, "20-Titulo baixado e transferido para desconto"}};
-const TCodigoTexto kMotivos120[] = {{0, "00-Ocorrencia aceita"}, {10, "10=Baixa comandada pelo cliente"}};
-const TCodigoTexto kMotivos126[] = {{4, "04-Codigo de ocorrencia nao permitido para a carteira"},
+const TCodigoTexto kMotivos120Uniprime[] = {{0, "00-Ocorrencia aceita"}, {10, "10=Baixa comandada pelo cliente"}};
+const TCodigoTexto kMotivos126Uniprime[] = {{4, "04-Codigo de ocorrencia nao permitido para a carteira"},
                                     {7, "07-Agencia\\Conta\\Digito invalidos"},
                                     {8, "08-Nosso numero invalido"},
                                     {10, "10-Carteira invalida"},
@@ -31,52 +31,52 @@ const TCodigoTexto kMotivos126[] = {{4, "04-Codigo de ocorrencia nao permitido p
                                     {60, "60-Movimento para titulo nao cadastrado"},
                                     {77, "70-Transferencia para desconto nao permitido para a carteira"},
                                     {85, "85-Titulo com pagamento vinculado"}};
-const TCodigoTexto kMotivos137[] = {{2, "02-Código do registro detalhe inválido"},
+const TCodigoTexto kMotivos137Uniprime[] = {{2, "02-Código do registro detalhe inválido"},
                                     {28, "28-Código de desconto inválido"},
                                     {31, "31-Concessão de desconto - Já existe desconto anterior"},
                                     {36, "36-Concessão abatimento - Já existe abatimento anterior"},
                                     {94, "94-Título Penhorado – Instrução Não Liberada pela Agência"}};
-const TCodigoTexto kMotivos173[] = {{2, "02-Tarifa de permanência título cadastrado"},
+const TCodigoTexto kMotivos173Uniprime[] = {{2, "02-Tarifa de permanência título cadastrado"},
                                     {8, "08-Custas de protesto"},
                                     {13, "13-Tarifa titulo pago no Uniprime"},
                                     {85, "85-Sem uso"},
                                     {100, "100-Arquivo Retorno Antecipado"},
                                     {107, "107-Extrato de protesto"},
                                     {110, "110-Tarifa reg/pagto Uniprime"}};
-const TCodigoTexto kMotivos174[] = {{81, "81-Tentativas esgotadas, baixado"},
+const TCodigoTexto kMotivos174Uniprime[] = {{81, "81-Tentativas esgotadas, baixado"},
                                     {82, "82-Tentativas esgotadas, pendente"},
                                     {83, "83-Cancelado pelo Sacado e Mantido Pendente, conforme negociação"},
                                     {84, "84-Cancelado pelo sacado e baixado, conforme negociação"}};
-const TCodigoTexto kMotivos192[] = {{48, "48-CEP invalido"}};
-const TCodigoTexto kMotivos205[] = {
+const TCodigoTexto kMotivos192Uniprime[] = {{48, "48-CEP invalido"}};
+const TCodigoTexto kMotivos205Uniprime[] = {
     {0, "00-Titulo pago com dinheiro"}, {15, "15-Titulo pago com cheque"}, {42, "42-Rateio nao efetuado"}};
-const TCodigoTexto kMotivos206[] = {{0, "00-Pago com dinheiro"}, {15, "15-Pago com cheque"}};
-const TCodigoTexto kMotivos217[] = {{78, "78-Sacado alega que faturamento e indevido"},
+const TCodigoTexto kMotivos206Uniprime[] = {{0, "00-Pago com dinheiro"}, {15, "15-Pago com cheque"}};
+const TCodigoTexto kMotivos217Uniprime[] = {{78, "78-Sacado alega que faturamento e indevido"},
                                     {116, "116-Sacado aceita/reconhece o faturamento"}};
-const TCodigoTexto kMotivos246[] = {{0, "00-Ocorrencia aceita"},
+const TCodigoTexto kMotivos246Uniprime[] = {{0, "00-Ocorrencia aceita"},
                                     {1, "01-Codigo de banco inválido"},
                                     {67, "67-Débito automático agendado"},
                                     {89, "89-Email sacado nao enviado - Titulo com debito automatico"}};
-const TCodigoTexto kMotivos247[] = {{3, "03-Codigo da Ocorrencia Invalida"},
+const TCodigoTexto kMotivos247Uniprime[] = {{3, "03-Codigo da Ocorrencia Invalida"},
                                     {7, "Agencia\\Conta\\Digito invalido"},
                                     {13, "Idetificacao da emissao do boleto invalida"},
                                     {45, "Nome cedente nao informado"},
                                     {74, "Debito nao agendado - Conforme seu pedido titulo nao registrado"}};
 
-const TMotivosOcorrencia kMotivos[] = {
-    {106, 106, kMotivos106}, {118, 118, kMotivos118}, {120, 120, kMotivos120}, {126, 126, kMotivos126},
-    {137, 137, kMotivos137}, {173, 173, kMotivos173}, {174, 174, kMotivos174}, {192, 192, kMotivos192},
-    {205, 205, kMotivos205}, {206, 207, kMotivos206}, {217, 217, kMotivos217}, {246, 246, kMotivos246},
-    {247, 247, kMotivos247}};
+const TMotivosOcorrencia kMotivosUniprime[] = {
+    {106, 106, kMotivos106Uniprime}, {118, 118, kMotivos118Uniprime}, {120, 120, kMotivos120Uniprime}, {126, 126, kMotivos126Uniprime},
+    {137, 137, kMotivos137Uniprime}, {173, 173, kMotivos173Uniprime}, {174, 174, kMotivos174Uniprime}, {192, 192, kMotivos192Uniprime},
+    {205, 205, kMotivos205Uniprime}, {206, 207, kMotivos206Uniprime}, {217, 217, kMotivos217Uniprime}, {246, 246, kMotivos246Uniprime},
+    {247, 247, kMotivos247Uniprime}};
 
 // The rows Banco do Nordeste and Sisprime word otherwise (or add).
-struct TMotivoProprio {
+struct TMotivoProprioUniprime {
     TTermosMotivo termos;
     TREZoTipoOcorrencia tipo;
     int codigo;
     const char* texto;
 };
-const TMotivoProprio kMotivosProprios[] = {
+const TMotivoProprioUniprime kMotivosPropriosUniprime[] = {
     {tmNordeste, 126, 42, "42-Codigo para baixa/devolucao via Telebradesco invalido"},
     {tmNordeste, 137, 28, "28-Código de desconto via Telebradesco inválido"},
     {tmNordeste, 173, 13, "13-Tarifa titulo pago no Bradesco"},
@@ -91,9 +91,9 @@ const TMotivoProprio kMotivosProprios[] = {
 }  // namespace
 
 std::string TextoMotivoUniprime(TREZoTipoOcorrencia tipo, int codigo, TTermosMotivo termos) {
-    for (const auto& m : kMotivosProprios)
+    for (const auto& m : kMotivosPropriosUniprime)
         if (m.termos == termos && m.tipo == tipo && m.codigo == codigo) return m.texto;
-    const char* t = BuscarMotivo(kMotivos, tipo, codigo);
+    const char* t = BuscarMotivo(kMotivosUniprime, tipo, codigo);
     return t ? t : ZN(codigo, 2) + " - Outros Motivos";
 }
 
@@ -103,11 +103,11 @@ std::string TextoMotivoUniprime(TREZoTipoOcorrencia tipo, int codigo, TTermosMot
 namespace {
 
 // The remittance instruction of a title's occurrence kind; any other registers.
-const TTipoCodigo kInstrucoes[] = {{1, "02"},  {3, "04"},  {4, "05"},  {7, "06"},  {9, "09"},
+const TTipoCodigo kInstrucoesUniprime[] = {{1, "02"},  {3, "04"},  {4, "05"},  {7, "06"},  {9, "09"},
                                    {11, "18"}, {12, "19"}, {15, "08"}, {16, "31"}, {17, "07"},
                                    {20, "23"}, {21, "24"}, {27, "03"}, {38, "20"}};
 
-std::string Pos(std::string_view l, int de, int n) { return std::string(Campo(l, de, de + n - 1)); }
+std::string PosUniprime(std::string_view l, int de, int n) { return std::string(Campo(l, de, de + n - 1)); }
 
 }  // namespace
 
@@ -253,8 +253,8 @@ void TREZoBancoUniprime::LerRetorno400(const TLinhasRetorno& linhas) {
     b.DataArquivo = LerDataCNAB(Campo(h, 95, 100), false);
     b.DataCreditoLanc = LerDataCNAB(Campo(h, 380, 385), false);
     const std::string_view d1 = linhas.size() > 1 ? linhas[1] : std::string_view();
-    const std::string agencia = rtl::Trim(Pos(d1, 26, TamanhoAgencia));
-    const std::string conta = rtl::Trim(Pos(d1, 30, TamanhoConta));
+    const std::string agencia = rtl::Trim(PosUniprime(d1, 26, TamanhoAgencia));
+    const std::string conta = rtl::Trim(PosUniprime(d1, 30, TamanhoConta));
     const std::string contaDigito(Campo(d1, 37, 37));
     const bool cpf = NumeroOu(Campo(d1, 2, 3), 0) == 11;
     const std::string cnpj(cpf ? Campo(d1, 7, 17) : Campo(d1, 4, 17));
@@ -385,7 +385,7 @@ TREZoTipoOcorrencia TREZoBancoUniprime::CodOcorrenciaRemessaToTipo(int codigo) {
 }
 
 std::string TREZoBancoUniprime::TipoOcorrenciaToCodRemessa(TREZoTipoOcorrencia tipo) {
-    return CodigoDoTipo(kInstrucoes, tipo, "01");
+    return CodigoDoTipo(kInstrucoesUniprime, tipo, "01");
 }
 
 }  // namespace quarv::boleto

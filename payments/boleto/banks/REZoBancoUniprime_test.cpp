@@ -112,14 +112,14 @@ TEST_F(Uniprime, NossoNumeroDaRemessaERecusas) {
               MensagemDiasExcedidos("00000000001", "protesto"));
 }
 
-std::string Retorno400(const std::vector<std::string>& detalhes, const std::string& banco = "099") {
+std::string Retorno400Uniprime(const std::vector<std::string>& detalhes, const std::string& banco = "099") {
     std::string t = Linha(400).Em(1, "02RETORNO01COBRANCA").Em(27, D("445566", 20)).Em(47, "COMERCIO AVILA LTDA")
                         .Em(77, banco).Em(95, "200524").Em(109, "00042").Em(380, "210524").Em(395, "000001").s + "\r\n";
     for (const auto& d : detalhes) t += d + "\r\n";
     return t + Linha(400).Em(1, "9").s + "\r\n";
 }
 
-std::string Detalhe400(const std::string& ocorrencia, const std::string& motivos, char c295 = '0') {
+std::string Detalhe400Uniprime(const std::string& ocorrencia, const std::string& motivos, char c295 = '0') {
     std::string l = Linha(400, '0').Em(1, "102").Em(4, "11222333000181").Em(22, "009").Em(26, "0123")
                         .Em(30, "1234567").Em(37, "8").Em(38, E("SEU-1", 25)).Em(71, "00000000123").Em(109, ocorrencia)
                         .Em(111, "210524").Em(117, E("NF123", 10)).Em(147, "200524").Em(153, D("10000", 13))
@@ -131,8 +131,8 @@ std::string Detalhe400(const std::string& ocorrencia, const std::string& motivos
 
 TEST_F(Uniprime, Retorno400ComMotivos) {
     b.NomeArqRetorno = "retorno.ret";
-    LerRetornoTexto(b, Retorno400({Detalhe400("06", "0000000000"), Detalhe400("03", "0000000000"),
-                                   Detalhe400("19", "0000000000", 'A'), Detalhe400("27", "4200150000")}));
+    LerRetornoTexto(b, Retorno400Uniprime({Detalhe400Uniprime("06", "0000000000"), Detalhe400Uniprime("03", "0000000000"),
+                                   Detalhe400Uniprime("19", "0000000000", 'A'), Detalhe400Uniprime("27", "4200150000")}));
     ASSERT_EQ(b.QuantidadeTitulos(), 4);
     EXPECT_EQ(b.DataCreditoLanc, EncodeDate(2024, 5, 21));
     struct Caso {
@@ -160,9 +160,9 @@ TEST_F(Uniprime, Retorno400ComMotivos) {
     EXPECT_EQ(t.DataCredito, EncodeDate(2024, 5, 22));
     // A company code that is not the beneficiary's; a file of another bank to the layout itself.
     b.Cedente.CodigoCedente = "1";
-    EXPECT_EQ(MensagemDoErro([&] { LerRetornoTexto(b, Retorno400({Detalhe400("02", "0000000000")})); }),
+    EXPECT_EQ(MensagemDoErro([&] { LerRetornoTexto(b, Retorno400Uniprime({Detalhe400Uniprime("02", "0000000000")})); }),
               "Código da Empresa do arquivo inválido");
-    const std::string outro = Retorno400({Detalhe400("02", "0000000000")}, "237");
+    const std::string outro = Retorno400Uniprime({Detalhe400Uniprime("02", "0000000000")}, "237");
     EXPECT_EQ(MensagemDoErro([&] { b.Banco.Layout().LerRetorno400(DividirLinhas(outro)); }),
               "retorno.retnão é um arquivo de retorno do Uniprime");
 }

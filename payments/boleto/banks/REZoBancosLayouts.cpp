@@ -3,6 +3,7 @@
 // behaviour until their layouts are built.
 #include <mutex>
 
+#include "payments/boleto/banks/REZoBancoABCBrasil.h"
 #include "payments/boleto/banks/REZoBancoAmazonia.h"
 #include "payments/boleto/banks/REZoBancoBocomBBM.h"
 #include "payments/boleto/banks/REZoBancoBrasil.h"
@@ -55,7 +56,6 @@ QUARV_LAYOUT(TREZoBancoBanese, TREZoBancoClass, 47, 7, "Banese", 0, 9)
 QUARV_LAYOUT(TREZoBancoUnicredES, TREZoBancoUnicredRS, 136, 8, "UNICRED DO BRASIL", 0, 10)
 QUARV_LAYOUT(TREZoBancoCresolSCRS, TREZoBancoClass, 237, 2, "Bradesco", 133, 11)
 QUARV_LAYOUT(TREZoBancoCitiBank, TREZoBancoClass, 745, 5, "CITIBANK", 0, 11)
-QUARV_LAYOUT(TREZoBancoABCBrasil, TREZoBancoClass, 246, 2, "ABC Brasil", 0, 10)
 QUARV_LAYOUT(TREZoBancoPine, TREZoBancoClass, 643, 2, "Pine", 0, 10)
 QUARV_LAYOUT(TREZoBancoPineBradesco, TREZoBancoPine, 237, 2, "Bradesco", 643, 11)
 QUARV_LAYOUT(TREZoBancoUnicredSC, TREZoBancoUnicredRS, 237, 2, "BRADESCO", 0, 11)
