@@ -1,5 +1,7 @@
 #include "payments/boleto/banks/REZoBancoNordeste.h"
 
+#include <vector>
+
 #include "payments/boleto/BoletoComum.h"
 #include "payments/boleto/banks/REZoBancoComum.h"
 #include "payments/boleto/banks/REZoBancoUniprime.h"
@@ -81,11 +83,18 @@ std::string TREZoBancoNordeste::CarteiraToCodigo(const std::string& carteira) {
     return carteira;
 }
 
+// The 77 texts are made once: a return reads them by the thousand.
 std::string TREZoBancoNordeste::PosicaoErroToDescricao(int posicao) {
+    static const std::vector<std::string> textos = [] {
+        std::vector<std::string> r;
+        for (int erro = 1; erro <= 77; ++erro) {
+            const char* t = BuscarTexto(kErrosNordeste, erro);
+            r.push_back(t ? t : OutrosMotivos(erro));
+        }
+        return r;
+    }();
     const int erro = posicao - 279;
-    if (erro < 1 || erro > 77) return {};
-    const char* t = BuscarTexto(kErrosNordeste, erro);
-    return t ? t : OutrosMotivos(erro);
+    return erro < 1 || erro > 77 ? std::string() : textos[static_cast<size_t>(erro - 1)];
 }
 
 // ---- Nosso número, bar code, printed fields ---------------------------------------------------
