@@ -71,7 +71,7 @@ inline constexpr TREZoTipoOcorrencia toRemessaRegistrar = 0, toRemessaBaixar = 1
     toRemessaCedenteDiscordaSacado = 31, toRemessaAlterarModalidade = 34, toRemessaDispensarCobrancaMulta = 51,
     toRemessaAlterarPrazoLimiteRecebimento = 55, toRemessaDispensarPrazoLimiteRecebimento = 56,
     toRetornoAbatimentoCancelado = 91, toRetornoAbatimentoConcedido = 92, toRetornoBaixaAutomatica = 113,
-    toRetornoComandoRecusado = 137, toRetornoLiquidado = 205, toRetornoOutrasOcorrencias = 218,
+    toRetornoComandoRecusado = 202, toRetornoLiquidado = 205, toRetornoOutrasOcorrencias = 218,
     toRetornoRegistroConfirmado = 246, toRetornoRegistroRecusado = 247, toTipoOcorrenciaNenhum = 302;
 }
 // The text of an occurrence kind ("Remessa Registrar" ...); empty out of range.

@@ -42,7 +42,9 @@ std::vector<TCodigoGerado> CodigosCooperativas() {
                  {cobUniprime, "09", "123", "150,75", 2024, 5, 20},
                  {cobUniprime, "09", "2", "99999999,99", 2049, 10, 14},
                  {cobBancoSisprime, "09", "10", "1234,56", 2030, 1, 15},
-                 {cobUniprimeNortePR, "09", "12345678901", "0,10", 2025, 2, 22}};
+                 {cobUniprimeNortePR, "09", "12345678901", "0,10", 2025, 2, 22},
+                 {cobBancoCresolSCRS, "09", "33", "321,09", 2026, 3, 3},
+                 {cobBancoCresol, "09", "123", "15,00", 2027, 7, 7}};
     std::vector<TCodigoGerado> r;
     for (const auto& c : casos) {
         TREZoBoleto b;

@@ -123,12 +123,7 @@ TREZoBancoUniprime::TREZoBancoUniprime(TREZoBanco* banco) : TREZoBancoClass(banc
 
 // Modulo 11 over carteira and nosso número, weights 2 to 7: remainder 1 is "P", 0 is "0".
 std::string TREZoBancoUniprime::CalcularDigitoNossoNumero(TREZoTitulo& t) {
-    CalcDigito.Reset();
-    CalcDigito.MultiplicadorFinal = 7;
-    CalcDigito.Documento = t.GetCarteira() + t.GetNossoNumero();
-    CalcDigito.Calcular();
-    const int r = CalcDigito.ModuloFinal();
-    return r == 1 ? "P" : r == 0 ? "0" : std::to_string(11 - r);
+    return DigitoModulo11Bradesco(CalcDigito, t.GetCarteira() + t.GetNossoNumero());
 }
 
 // Agency, carteira, nosso número, the account's last 7 characters and "0".
@@ -279,8 +274,7 @@ void TREZoBancoUniprime::LerRetorno400(const TLinhasRetorno& linhas) {
         const std::string_view l = linhas[i];
         if (l.empty() || l[0] != '1') continue;
         TREZoTitulo& t = b.AdicionarTitulo();
-        t.SeuNumero = DeLatin1(Campo(l, 38, 62));
-        t.NumeroDocumento = DeLatin1(Campo(l, 117, 126));
+        LerTituloRetorno400Bradesco(t, l);
         const int codigo = rtl::StrToInt(std::string(Campo(l, 109, 110)));
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(codigo);
         if (codigo == 19) {
@@ -300,16 +294,6 @@ void TREZoBancoUniprime::LerRetorno400(const TLinhasRetorno& linhas) {
                 }
             }
         }
-        t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116), false);
-        if (Campo(l, 147, 148) != "00") t.SetVencimento(LerDataCNAB(Campo(l, 147, 152), false));
-        t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
-        t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
-        LerValoresRetorno400(t, l);
-        t.SetNossoNumero(Campo(l, 71, 81));
-        t.SetCarteira(Campo(l, 22, 24));
-        t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
-        t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 189, 201));
-        if (LerNumeroCNAB(Campo(l, 296, 301)) != 0) t.DataCredito = LerDataCNAB(Campo(l, 296, 301), false);
     }
 }
 
