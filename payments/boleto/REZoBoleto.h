@@ -151,7 +151,9 @@ private:
 
 class TREZoDadosNFe {
 public:
-    std::string ChaveNFe;
+    std::string ChaveNFe, NumeroNFe;
+    rtl::Currency ValorNFe;
+    rtl::TDateTime DataEmissaoNFe = 0;
 };
 
 class TREZoTitulo {
@@ -598,6 +600,8 @@ public:
     TREZoBanco Banco{this};
     TREZoCedente Cedente{this};
     std::string NomeArqRemessa, DirArqRemessa, NomeArqRetorno, DirArqRetorno;
+    // The prefix of a remittance file name a layout makes up.
+    std::string PrefixArqRemessa;
     int NumeroArquivo = 0;
     rtl::TDateTime DataArquivo = 0, DataCreditoLanc = 0;
     bool LeCedenteRetorno = false;

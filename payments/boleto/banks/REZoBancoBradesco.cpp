@@ -710,9 +710,7 @@ std::string TREZoBancoBradesco::CodMotivoToDescricao(TREZoTipoOcorrencia tipo, c
     return motivo + " - Outros Motivos";
 }
 
-TREZoTipoOcorrencia TREZoBancoBradesco::CodOcorrenciaRemessaToTipo(int codigo) {
-    return TipoDoCodigo(kTiposRemessa, codigo, oc::toRemessaRegistrar);
-}
+TREZoTipoOcorrencia TREZoBancoBradesco::CodOcorrenciaRemessaToTipo(int codigo) { return TipoDaRemessa(codigo); }
 
 std::string TREZoBancoBradesco::CodigoRemessa(TREZoTipoOcorrencia tipo, TREZoLayoutRemessa formato) {
     for (const auto& e : kRemessa)
@@ -722,6 +720,12 @@ std::string TREZoBancoBradesco::CodigoRemessa(TREZoTipoOcorrencia tipo, TREZoLay
 
 std::string TREZoBancoBradesco::TipoOcorrenciaToCodRemessa(TREZoTipoOcorrencia tipo) {
     return CodigoRemessa(tipo, Boleto().LayoutRemessa);
+}
+
+const TTabelaOcorrencias& TREZoBancoBradesco::TabelaOcorrencias() { return kOcorrencias; }
+
+TREZoTipoOcorrencia TREZoBancoBradesco::TipoDaRemessa(int codigo) {
+    return TipoDoCodigo(kTiposRemessa, codigo, oc::toRemessaRegistrar);
 }
 
 const char* TREZoBancoBradesco::TextoRetorno400(int codigo) { return kOcorrencias.Texto(c400, codigo); }

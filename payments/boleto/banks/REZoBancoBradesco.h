@@ -12,6 +12,8 @@ class TRegistroCNAB;
 
 namespace quarv::boleto {
 
+class TTabelaOcorrencias;
+
 class TREZoBancoBradesco : public TREZoBancoClass {
 public:
     explicit TREZoBancoBradesco(TREZoBanco* banco);
@@ -20,6 +22,10 @@ public:
     // for payer and guarantor ("sacado", "sacador/avalista"), as the
     // layouts built on its tables give them; null when not listed.
     static const char* TextoMotivoTermosAntigos(TREZoTipoOcorrencia tipo, int codigo);
+    // Bradesco's return codes, which the cooperative banks on its scheme share,
+    // and the kind of one of its remittance codes.
+    static const TTabelaOcorrencias& TabelaOcorrencias();
+    static TREZoTipoOcorrencia TipoDaRemessa(int codigo);
 
     // The fine of a CNAB 400 detail as a percentage (a fixed amount over the
     // document amount; 0 for a document of 0.00).

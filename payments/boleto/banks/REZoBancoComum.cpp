@@ -313,6 +313,30 @@ void LerValoresRetorno400(TREZoTitulo& t, std::string_view l) {
     t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
 }
 
+void LerTituloRetorno400Bradesco(TREZoTitulo& t, std::string_view l) {
+    t.SeuNumero = DeLatin1(Campo(l, 38, 62));
+    t.NumeroDocumento = DeLatin1(Campo(l, 117, 126));
+    t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116), false);
+    if (Campo(l, 147, 148) != "00") t.SetVencimento(LerDataCNAB(Campo(l, 147, 152), false));
+    t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
+    t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
+    t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 189, 201));
+    t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
+    LerValoresRetorno400(t, l);
+    t.SetNossoNumero(Campo(l, 71, 81));
+    t.SetCarteira(Campo(l, 22, 24));
+    if (LerNumeroCNAB(Campo(l, 296, 301)) != 0) t.DataCredito = LerDataCNAB(Campo(l, 296, 301), false);
+}
+
+std::string DigitoModulo11Bradesco(rtl::TREZoCalcDigito& calculo, const std::string& documento) {
+    calculo.Reset();
+    calculo.MultiplicadorFinal = 7;
+    calculo.Documento = documento;
+    calculo.Calcular();
+    const int r = calculo.ModuloFinal();
+    return r == 1 ? "P" : r == 0 ? "0" : std::to_string(11 - r);
+}
+
 namespace {
 
 const TOcorrenciaBanco* PorCodigo(std::span<const TOcorrenciaBanco> l, int codigo) {

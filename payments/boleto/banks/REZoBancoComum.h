@@ -89,6 +89,16 @@ void LerMotivosSegmentoT(TREZoBancoClass& layout, TREZoTitulo& t, std::string_vi
 // digits each with two decimals).
 void LerValoresRetorno400(TREZoTitulo& t, std::string_view linha);
 
+// The title fields of a CNAB 400 return detail on Bradesco's scheme: seu
+// número (38-62), document (117-126), occurrence date (111-116), due date
+// (147-152, unless "00"), amount, fees, IOF, the amounts above, nosso número
+// (71-81), carteira (22-24) and the credit date (296-301, when not zeros).
+void LerTituloRetorno400Bradesco(TREZoTitulo& t, std::string_view linha);
+
+// The modulo-11 digit over a text with weights 2 to 7: "P" for remainder 1,
+// "0" for remainder 0 (the calculator is reset first).
+std::string DigitoModulo11Bradesco(rtl::TREZoCalcDigito& calculo, const std::string& documento);
+
 // ---- Code tables ---------------------------------------------------------------------
 
 // One return code of a bank with its occurrence kind and the bank's text.

@@ -10,6 +10,7 @@
 #include "fiscal/dfe/FuncoesEmissao.h"
 #include "payments/boleto/BoletoComum.h"
 #include "payments/boleto/ImpBoleto.h"
+#include "payments/boleto/ValidadorBoletoTeste.h"
 #include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "payments/boleto/legacy/LegCob104.h"
 #include "payments/boleto/legacy/LegCob237.h"
@@ -663,18 +664,6 @@ TEST(Concordancia, ValorForaDoLimiteERecusadoNosTres) {
 // Runs the npm validator on every line and bar code; skipped (with the
 // reason) when node or the package cannot be had on this machine.
 TEST(Concordancia, ValidadorIndependenteAceitaLinhasECodigos) {
-    if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node não está instalado: validação externa pulada";
-    const std::string pasta = std::string(QUARV_TEST_OUTPUT_DIR) + "/npm-boleto";
-    const std::string pacote = pasta + "/node_modules/@brazilian-utils/brazilian-utils/package.json";
-    if (!rtl::FileExists(pacote)) {
-        rtl::ForceDirectories(pasta);
-        const std::string cmd = "timeout 180 npm install --prefix '" + pasta +
-                                "' --no-audit --no-fund --loglevel=error @brazilian-utils/brazilian-utils@2.4.0 > '" +
-                                pasta + "/install.log' 2>&1";
-        if (std::system(cmd.c_str()) != 0 || !rtl::FileExists(pacote))
-            GTEST_SKIP() << "o validador npm @brazilian-utils/brazilian-utils não pôde ser instalado (veja " << pasta
-                         << "/install.log): validação externa pulada";
-    }
     auto todos = BoletosBancoDoBrasil();
     for (auto& g : BoletosCaixa()) todos.push_back(g);
     for (auto& g : BoletosCaixaSIGCB()) todos.push_back(g);
@@ -685,21 +674,10 @@ TEST(Concordancia, ValidadorIndependenteAceitaLinhasECodigos) {
     for (auto& g : BoletosCredisisImpressaoELegado()) todos.push_back(g);
     for (auto& g : BoletosItauBradesco()) todos.push_back(g);
     for (auto& g : BoletosSoDoLegado()) todos.push_back(g);
-    std::string json = "[";
-    for (size_t i = 0; i < todos.size(); ++i)
-        json += std::string(i ? "," : "") + "{\"linha\":\"" + todos[i].linha + "\",\"codigo\":\"" + todos[i].codigo + "\"}";
-    json += "]";
-    const std::string entrada = pasta + "/boletos.json";
-    rtl::WriteFileBytes(entrada, json);
-    const std::string cmd = "node '" + std::string(QUARV_SOURCE_DIR) + "/payments/boleto/testdata/validar_boletos.cjs' '" +
-                            pasta + "' '" + entrada + "' 2>&1";
-    FILE* f = ::popen(cmd.c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    std::string saida;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, f)) saida += buf;
-    const int rc = ::pclose(f);
-    EXPECT_EQ(rc, 0) << saida;
+    std::vector<std::pair<std::string, std::string>> pares;
+    for (const auto& g : todos) pares.emplace_back(g.linha, g.codigo);
+    const std::string saida = teste::ValidarBoletosNpm(pares);
+    if (saida.rfind("pulado: ", 0) == 0) GTEST_SKIP() << saida << ": validação externa pulada";
     EXPECT_EQ(saida, "ok " + std::to_string(todos.size()) + "\n");
 }
 
