@@ -30,6 +30,9 @@ namespace quarv::nfse {
 class TNFSeWClass;
 class TNFSeRClass;
 
+// The target namespace of the ABRASF service description (no path).
+inline constexpr std::string_view NameSpaceServicoABRASF = "http://nfse.abrasf.org.br";
+
 // ---------------------------------------------------------------------------
 // Carrying a message inside an element
 

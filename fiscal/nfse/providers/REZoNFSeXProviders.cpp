@@ -46,6 +46,7 @@ void RegistrarISSBarueri();
 void RegistrarWebFisco();
 void RegistrarSigISS();
 void RegistrarEquiplano();
+void RegistrarISSIntel();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -88,6 +89,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarWebFisco();
     membros::RegistrarSigISS();
     membros::RegistrarEquiplano();
+    membros::RegistrarISSIntel();
 }
 
 }  // namespace quarv::nfse

@@ -1,0 +1,393 @@
+// ISSIntel, CIGA, FISSLex and Horus against the fake city server.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "fiscal/nfse/REZoNFSeX.h"
+#include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
+#include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
+#include "fiscal/nfse/REZoNFSeXProviderABRASFv1.h"
+#include "fiscal/nfse/REZoNFSeXProviderABRASFv2.h"
+#include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
+#include "fiscal/nfse/providers/REZoNFSeXProviders.h"
+#include "fiscal/nfse/testing/AmbienteNFSe.h"
+#include "fiscal/nfse/testing/ServidorCidade.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "platform/xml/Xml.h"
+
+namespace quarv::nfse::grupo_issintel {
+namespace {
+
+using teste::TAmbienteNFSe;
+using teste::TRequisicaoTeste;
+using teste::TRespostaTeste;
+using teste::TServidorCidade;
+
+const std::string NsV1(NameSpaceABRASFv1);
+const std::string NsV2(NameSpaceABRASFv2);
+const std::string NsServico(NameSpaceServicoABRASF);
+const std::string NsCidade = "http://ws.cidade.teste/nfse";
+const std::string AcaoCidade = "http://ws.cidade.teste/nfse#";
+const std::string HostHorus = "https://horus.teste";
+
+bool Contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
+
+bool Executa(const std::string& comando) { return std::system((comando + " >/dev/null 2>&1").c_str()) == 0; }
+
+// The request's SOAP body.
+std::string Corpo(const TRequisicaoTeste& q) {
+    const size_t a = q.Corpo.find("<soapenv:Body>"), b = q.Corpo.rfind("</soapenv:Body>");
+    return a == std::string::npos || b == std::string::npos ? q.Corpo : q.Corpo.substr(a + 14, b - a - 14);
+}
+
+std::string CompNfse(const std::string& numero, const std::string& rps) {
+    return "<CompNfse><Nfse><InfNfse Id=\"N" + numero + "\"><Numero>" + numero +
+           "</Numero><CodigoVerificacao>CV</CodigoVerificacao><DataEmissao>2024-03-02T10:31:00</DataEmissao>"
+           "<IdentificacaoRps><Numero>" + rps + "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps>"
+           "<Servico><Valores><ValorServicos>100.00</ValorServicos></Valores><Discriminacao>x</Discriminacao>"
+           "</Servico></InfNfse></Nfse></CompNfse>";
+}
+
+class Grupo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegistrarProvedoresNFSe();
+        TGeralConfNFSe& g = a.Componente.Configuracoes().Geral();
+        g.Emitente.CNPJ = "12345678000195";
+        g.Emitente.InscMun = "123";
+        a.UsarCertificado();
+    }
+    // Chapecó served by the provider, its addresses on the fake server.
+    void Cidade(const std::string& provedor, const std::string& params = {}, bool comUrl = true) {
+        std::string t = "[" + provedor + "]\nProNameSpace=" + (provedor == "Horus" ? HostHorus : NsCidade) +
+                        "\nHomNameSpace=" + (provedor == "Horus" ? HostHorus : NsCidade) +
+                        "\nProSoapAction=" + AcaoCidade + "\nHomSoapAction=" + AcaoCidade +
+                        "\n[4204202]\nNome=Chapecó\nUF=SC\nProvedor=" + provedor + "\n";
+        if (comUrl) t += "ProRecepcionar=" + s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") + "\n";
+        if (!params.empty()) t += "Params=" + params + "\n";
+        a.UsarCidade(4204202, t);
+        ASSERT_NE(a.Componente.Provider(), nullptr) << provedor;
+        a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+        a.Componente.Configuracoes().Geral().ConsultaAposCancelar = false;
+    }
+    TNFSe& Nota(const std::string& numero = "15") {
+        TNFSe& n = a.Componente.NotasFiscais().New().NFSe();
+        n.IdentificacaoRps.Numero = numero;
+        n.IdentificacaoRps.Serie = "A";
+        n.DataEmissao = rtl::EncodeDate(2024, 3, 2) + rtl::EncodeTime(10, 30, 0, 0);
+        n.Servico.Valores.ValorServicos = 100;
+        n.Servico.Valores.ValorIss = 5;
+        n.Servico.Valores.Aliquota = 5;
+        n.Servico.Valores.IssRetido = stNormal;
+        n.Servico.ItemListaServico = "01.07";
+        n.Servico.Discriminacao = "Suporte";
+        n.Servico.CodigoMunicipio = "4204202";
+        n.Prestador.IdentificacaoPrestador.CpfCnpj = "12345678000195";
+        n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "123";
+        n.Tomador.RazaoSocial = "A & B";
+        return n;
+    }
+    // Every request is answered with corpo (the SOAP body).
+    void Responder(std::function<std::string(const TRequisicaoTeste&)> corpo, int status = 200) {
+        s.Rota("POST", "/ws", [corpo, status](const TRequisicaoTeste& q) {
+            return TServidorCidade::Soap11(corpo(q), status);
+        });
+    }
+    const TNFSeCancelaNFSeResponse& Cancelar(const std::string& numero = "900") {
+        TInfCancelamento c;
+        c.NumeroNFSe = numero;
+        c.CodCancelamento = "1";
+        a.Componente.SolicitarCancelamento(c);
+        return a.Componente.WebService().CancelaNFSe;
+    }
+    std::string Amostra(const std::string& provedor, const std::string& nome, const std::string& texto) {
+        const std::string arquivo = rtl::teste::GuardarAmostra("nfse/" + provedor, nome, texto);
+        EXPECT_TRUE(Executa("xmllint --noout '" + arquivo + "'")) << arquivo;
+        return arquivo;
+    }
+
+    TServidorCidade s;
+    TAmbienteNFSe a{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+};
+
+// ---------------------------------------------------------------------------
+// Emission and cancellation of each provider: the wrapper, the SOAP action
+// and where the answer is found.
+
+struct TCaso {
+    const char* Provedor;
+    std::string AcaoEnvio, CorpoEnvio;        // the batch: SOAP action and how the body starts
+    std::string AcaoCancela, CorpoCancela;    // the cancellation
+    std::string Resultado;                    // the element that carries the answer ("" the body itself)
+    bool Escapado;                            // the answer escaped inside Resultado
+    std::vector<std::string> Mensagem;        // parts of the batch message
+    bool Assinado;                            // the batch is signed
+    const char* IdAttr = "Id";
+    std::string ResultadoCancela = {};       // the cancellation's element, when not Resultado
+};
+
+class Envelopes : public Grupo, public ::testing::WithParamInterface<TCaso> {};
+
+TEST_P(Envelopes, BatchAndCancellation) {
+    const TCaso& c = GetParam();
+    Cidade(c.Provedor);
+    Nota();
+    Responder([&](const TRequisicaoTeste& q) {
+        const bool canc = Contem(q.Corpo, "Cancelar") || Contem(q.Corpo, "CANCELAR");
+        const std::string r =
+            canc ? "<CancelarNfseResposta xmlns=\"" + NsV1 +
+                       "\"><Cancelamento><Confirmacao><Pedido><InfPedidoCancelamento><IdentificacaoNfse><Numero>900"
+                       "</Numero></IdentificacaoNfse><CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento>"
+                       "</Pedido><DataHoraCancelamento>2024-03-03T09:00:00</DataHoraCancelamento><InfConfirmacaoCancelamento>"
+                       "<Sucesso>true</Sucesso><DataHora>2024-03-03T09:00:00</DataHora></InfConfirmacaoCancelamento>"
+                       "</Confirmacao></Cancelamento></CancelarNfseResposta>"
+                 : "<EnviarLoteRpsResposta xmlns=\"" + NsV1 +
+                       "\"><NumeroLote>10</NumeroLote><Protocolo>P1</Protocolo></EnviarLoteRpsResposta>";
+        const std::string dentro = c.Escapado ? xml::EscapeText(r) : r;
+        const std::string& e = canc && !c.ResultadoCancela.empty() ? c.ResultadoCancela : c.Resultado;
+        return e.empty() ? r : "<x><" + e + ">" + dentro + "</" + e + "></x>";
+    });
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "P1") << e.ArquivoRetorno;
+    const TNFSeCancelaNFSeResponse& k = Cancelar();
+    EXPECT_TRUE(k.Sucesso) << k.Erros.Texto() << k.ArquivoRetorno;
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), c.AcaoEnvio);
+    EXPECT_EQ(Corpo(q[0]).rfind(c.CorpoEnvio, 0), 0u) << Corpo(q[0]).substr(0, 400);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[1]), c.AcaoCancela);
+    EXPECT_EQ(Corpo(q[1]).rfind(c.CorpoCancela, 0), 0u) << Corpo(q[1]).substr(0, 400);
+    for (const std::string& m : c.Mensagem) EXPECT_TRUE(Contem(e.ArquivoEnvio, m)) << m << "\n" << e.ArquivoEnvio;
+    EXPECT_TRUE(Contem(e.ArquivoEnvio, "A &amp; B")) << e.ArquivoEnvio;
+    Amostra(c.Provedor, "envio-soap.xml", q[0].Corpo);
+    Amostra(c.Provedor, "cancelamento-soap.xml", q[1].Corpo);
+    const std::string msg = Amostra(c.Provedor, "lote.xml", e.ArquivoEnvio);
+    if (c.Provedor != std::string("FISSLex")) {
+        // The batch of the 1.00 layout with its version attribute (FISSLex
+        // names its ids "id"): valid against the schema.
+        const std::string xsd = std::string(QUARV_DATA_DIR) + "/schemas/nfse/ABRASF/1.00/nfse_v100.xsd";
+        const std::string texto = rtl::ReadFileBytes(xsd);
+        const size_t i = texto.find("targetNamespace=\"") + 17;
+        const std::string alvo = texto.substr(i, texto.find('"', i) - i);
+        EXPECT_EQ(a.Componente.ValidarXml(rtl::StringReplace(e.ArquivoEnvio, "\"" + NsV2 + "\"", "\"" + alvo + "\"",
+                                                             rtl::rfReplaceAll),
+                                          xsd),
+                  "");
+    }
+    if (c.Assinado) {
+        const std::string id = std::string(" --id-attr:") + c.IdAttr;
+        EXPECT_TRUE(Executa("xmlsec1 --verify" + id + " LoteRps" + id + " InfRps --node-xpath \"/*/*[local-name()="
+                            "'Signature']\" --trusted-pem '" + a.Pasta + "/ca.pem' '" + msg + "'"));
+    } else {
+        EXPECT_FALSE(Contem(e.ArquivoEnvio, "<Signature"));
+    }
+}
+
+const std::string UriHorusTeste = "https://teste.horus.teste/service?wsdl";
+
+INSTANTIATE_TEST_SUITE_P(
+    Providers, Envelopes,
+    ::testing::Values(
+        TCaso{"ISSIntel", AcaoCidade + "RecepcionarLoteRps",
+              "<urn:RecepcionarLoteRps><EnviarLoteRpsEnvio xmlns=\"" + NsV2 + "\"><LoteRps Id=\"Lote_10\" versao=\"1.00\">",
+              AcaoCidade + "CancelarNfse", "<urn:CancelarNfse><CancelarNfseEnvio xmlns=\"" + NsV2 + "\">", "", false,
+              {"<Aliquota>0.0500</Aliquota>", "<ItemListaServico>1.07</ItemListaServico>"}, true},
+        TCaso{"CIGA", NsServico + "/RecepcionarLoteRps",
+              "<nfse:RecepcionarLoteRpsRequest><nfseCabecMsg><![CDATA[<cabecalho versao=\"1.00\" xmlns=\"" + NsV2 +
+                  "\"><versaoDados>1.00</versaoDados></cabecalho>]]></nfseCabecMsg><nfseDadosMsg><![CDATA[<EnviarLoteRpsEnvio",
+              NsServico + "/CancelarNfse", "<nfse:CancelarNfseRequest><nfseCabecMsg><![CDATA[", "outputXML", true,
+              {"<LoteRps Id=\"Lote_10\" versao=\"1.00\">"}, false},
+        TCaso{"FISSLex", "FISS-LEXaction/AWS_RECEPCIONARLOTERPS.Execute",
+              "<fiss:WS_RecepcionarLoteRps.Execute><fiss:Enviarloterpsenvio>&lt;EnviarLoteRpsEnvio xmlns=\"" + NsV1 +
+                  "\"&gt;&lt;LoteRps id=\"Lote_10\"&gt;",
+              "FISS-LEXaction/AWS_CANCELARNFSE.Execute", "<fiss:WS_CancelarNfse.Execute><fiss:Cancelarnfseenvio>&lt;",
+              "Enviarloterpsresposta", true, {"<ItemListaServico>01.07</ItemListaServico>"}, true, "id",
+              "Cancelarnfseresposta"},
+        TCaso{"Horus", UriHorusTeste + "#EnviarLoteRpsEnvio",
+              "<ser:EnviarLoteRpsEnvio><xml>&lt;EnviarLoteRpsEnvio xmlns=\"" + NsV2 +
+                  "\"&gt;&lt;LoteRps Id=\"Lote_10\" versao=\"1.00\"&gt;",
+              UriHorusTeste + "#CancelarNfseEnvio", "<ser:CancelarNfseEnvio><xml>&lt;CancelarNfseEnvio", "return", true,
+              {"<Aliquota>5.0000</Aliquota>"}, false}),
+    [](const auto& i) { return std::string(i.param.Provedor); });
+
+// ---------------------------------------------------------------------------
+// ISSIntel
+
+TEST_F(Grupo, ISSIntelRateItemAndErrorLists) {
+    Cidade("ISSIntel", "NaoDividir100:");
+    TNFSe& n = Nota();
+    n.NaturezaOperacao = no4;
+    n.Servico.Valores.Aliquota = 0;
+    const std::string x = a.Escrever(n);
+    EXPECT_TRUE(Contem(x, "<Aliquota>0.0000</Aliquota>")) << x;
+    EXPECT_TRUE(Contem(x, "<ItemListaServico>1.07</ItemListaServico>")) << x;
+    n.NaturezaOperacao = no1;
+    EXPECT_FALSE(Contem(a.Escrever(n), "<Aliquota>"));
+
+    // Items with lower-case elements give one error each, the standard ones
+    // theirs, and an "&" of a text reaches the reader as an entity.
+    Responder([](const TRequisicaoTeste&) {
+        return "<EnviarLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><codigo>E1</codigo><mensagem>Falta &amp;"
+               " sobra</mensagem><correcao>C1</correcao></MensagemRetorno><MensagemRetorno><Codigo>E2</Codigo>"
+               "<Mensagem>Outra</Mensagem></MensagemRetorno></ListaMensagemRetorno></EnviarLoteRpsResposta>";
+    });
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_FALSE(e.Sucesso);
+    ASSERT_EQ(e.Erros.Count(), 2) << e.Erros.Texto();
+    EXPECT_EQ(e.Erros[0].Codigo, "E2");
+    EXPECT_EQ(e.Erros[1].Codigo, "E1");
+    EXPECT_EQ(e.Erros[1].Descricao, "Falta & sobra");
+    EXPECT_EQ(e.Erros[1].Correcao, "C1");
+}
+
+// ---------------------------------------------------------------------------
+// CIGA
+
+TEST_F(Grupo, CIGAErrorPageBecomesOneError) {
+    Cidade("CIGA");
+    Nota();
+    s.Rota("POST", "/ws", [](const TRequisicaoTeste&) {
+        TRespostaTeste r;
+        r.Status = 500;
+        r.ContentType = "text/html; charset=utf-8";
+        r.Corpo = "<!DOCTYPE html>\n<html><head><title>Erro</title></head><body><div class=\"error\">Serviço "
+                  "<b>indisponível</b><script>alert('x')</script> &amp; fora do ar</div><p>rodapé</p></body></html>";
+        return r;
+    });
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_FALSE(e.Sucesso);
+    ASSERT_EQ(e.Erros.Count(), 1) << e.Erros.Texto();
+    EXPECT_EQ(e.Erros[0].Codigo, "");
+    EXPECT_EQ(e.Erros[0].Descricao, "Serviço indisponível & fora do ar");
+    EXPECT_EQ(e.Erros[0].Correcao, "");
+    // The request stays saved beside the answer.
+    EXPECT_FALSE(a.Arquivos("-env-lot.xml").empty());
+    EXPECT_FALSE(a.Arquivos("-rec.xml").empty());
+}
+
+TEST_F(Grupo, CIGACancellationReadsItsOwnAnswer) {
+    Cidade("CIGA");
+    Responder([](const TRequisicaoTeste&) {
+        return "<CancelarNfseResponse><outputXML>" +
+               xml::EscapeText("<CancelarNfseResposta><RetCancelamento><NfseCancelamento><Pedido><InfPedidoCancelamento"
+                               " Id=\"C9\"><IdentificacaoNfse><Numero>900</Numero><Cnpj>12345678000195</Cnpj>"
+                               "</IdentificacaoNfse><CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento>"
+                               "</Pedido><DataHora>2024-03-03T09:00:00</DataHora></NfseCancelamento></RetCancelamento>"
+                               "</CancelarNfseResposta>") +
+               "</outputXML></CancelarNfseResponse>";
+    });
+    const TNFSeCancelaNFSeResponse& k = Cancelar();
+    EXPECT_TRUE(k.Sucesso) << k.Erros.Texto();
+    EXPECT_EQ(k.RetCancelamento->DataHora, rtl::EncodeDate(2024, 3, 3) + rtl::EncodeTime(9, 0, 0, 0));
+    EXPECT_EQ(k.RetCancelamento->Pedido.InfID.ID, "C9");
+    EXPECT_EQ(k.RetCancelamento->Pedido.IdentificacaoNfse.Numero, "900");
+    EXPECT_EQ(k.RetCancelamento->Situacao, "");
+    EXPECT_TRUE(a.Arquivos("-procCancNFSe.xml").empty());
+
+    Responder([](const TRequisicaoTeste&) { return std::string("<CancelarNfseResposta/>"); });
+    const TNFSeCancelaNFSeResponse& k2 = Cancelar();
+    ASSERT_EQ(k2.Erros.Count(), 1);
+    EXPECT_EQ(k2.Erros[0].Codigo, "X209");
+}
+
+// ---------------------------------------------------------------------------
+// FISSLex
+
+TEST_F(Grupo, FISSLexQueriesTravelAsTheirContent) {
+    Cidade("FISSLex");
+    Responder([](const TRequisicaoTeste&) {
+        return "<WS_ConsultarSituacaoLoteRps.ExecuteResponse><Consultarsituacaoloterpsresposta><NumeroLote>10"
+               "</NumeroLote><Situacao>4</Situacao></Consultarsituacaoloterpsresposta>"
+               "</WS_ConsultarSituacaoLoteRps.ExecuteResponse>";
+    });
+    a.Componente.ConsultarSituacao("P1", "10");
+    const TNFSeConsultaSituacaoResponse& r = a.Componente.WebService().ConsultaSituacao;
+    EXPECT_TRUE(r.Sucesso) << r.Erros.Texto();
+    EXPECT_EQ(r.Situacao, "4");
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), "FISS-LEXaction/AWS_CONSULTARSITUACAOLOTERPS.Execute");
+    EXPECT_EQ(Corpo(q[0]), "<fiss:WS_ConsultarSituacaoLoteRps.Execute><fiss:Consultarsituacaoloterpsenvio><Prestador>"
+                           "<Cnpj>12345678000195</Cnpj><InscricaoMunicipal>123</InscricaoMunicipal></Prestador>"
+                           "<Protocolo>P1</Protocolo></fiss:Consultarsituacaoloterpsenvio>"
+                           "</fiss:WS_ConsultarSituacaoLoteRps.Execute>");
+    Amostra("FISSLex", "consulta-situacao-soap.xml", q[0].Corpo);
+}
+
+TEST_F(Grupo, FISSLexAnswersReadFromTheBody) {
+    Cidade("FISSLex");
+    // A batch answer with errors still loads the notes it holds.
+    Responder([](const TRequisicaoTeste&) {
+        return "<R><ListaMensagemRetorno><MensagemRetorno><Codigo>E9</Codigo><Mensagem>Aviso</Mensagem>"
+               "</MensagemRetorno></ListaMensagemRetorno><SituacaoLoteRps>4</SituacaoLoteRps><Consultarloterpsresposta>"
+               "<ListaNfse><CompNfse><tcCompNfse>" + CompNfse("900", "15").substr(9, CompNfse("900", "15").size() - 20) +
+               "</tcCompNfse></CompNfse>" + CompNfse("901", "16") + "</ListaNfse></Consultarloterpsresposta></R>";
+    });
+    a.Componente.ConsultarLoteRps("P1", "10");
+    const TNFSeConsultaLoteRpsResponse& l = a.Componente.WebService().ConsultaLoteRps;
+    EXPECT_FALSE(l.Sucesso);
+    EXPECT_EQ(l.Situacao, "4");
+    ASSERT_EQ(a.Componente.NotasFiscais().Count(), 2) << l.Erros.Texto();
+    EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "900");
+    EXPECT_EQ(a.Componente.NotasFiscais()[1].NFSe().Numero, "901");
+
+    Responder([](const TRequisicaoTeste&) {
+        return "<R><Consultarnfserpsresposta>" + CompNfse("902", "17") + "</Consultarnfserpsresposta></R>";
+    });
+    a.Componente.ConsultarPorRps("17", "A", "1");
+    const TNFSeConsultaNFSeporRpsResponse& p = a.Componente.WebService().ConsultaNFSeporRps;
+    EXPECT_TRUE(p.Sucesso) << p.Erros.Texto();
+    EXPECT_EQ(p.NumeroNota, "902");
+    EXPECT_EQ(p.idNota, "N902");
+    ASSERT_EQ(a.Componente.NotasFiscais().Count(), 1);
+
+    Responder([](const TRequisicaoTeste&) { return std::string("<R><Consultarnfseresposta/></R>"); });
+    a.Componente.ConsultarPorNumero("903");
+    const TNFSeConsultaNFSeResponse& c = a.Componente.WebService().ConsultaNFSe;
+    ASSERT_EQ(c.Erros.Count(), 1);
+    EXPECT_EQ(c.Erros[0].Codigo, "X202");
+    EXPECT_EQ(a.Componente.NotasFiscais().Count(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Horus and the missing address
+
+TEST_F(Grupo, HorusAliasPerEnvironment) {
+    Cidade("Horus", "AliasCidade:chapeco");
+    a.Componente.Configuracoes().WebServices().Ambiente = taProducao;
+    Responder([](const TRequisicaoTeste&) {
+        return "<x><return>&lt;ConsultarSituacaoLoteRpsResposta&gt;&lt;Situacao&gt;2&lt;/Situacao&gt;"
+               "&lt;/ConsultarSituacaoLoteRpsResposta&gt;</return></x>";
+    });
+    a.Componente.ConsultarSituacao("P1", "10");
+    EXPECT_EQ(a.Componente.WebService().ConsultaSituacao.Situacao, "2");
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), "https://chapeco.horus.teste/service?wsdl#ConsultarSituacaoLoteRpsEnvio");
+    EXPECT_TRUE(Contem(q[0].Corpo, "xmlns:ser=\"https://chapeco.horus.teste/service?wsdl\""));
+}
+
+TEST_F(Grupo, MissingAddressSendsNothing) {
+    for (const char* p : {"ISSIntel", "CIGA", "FISSLex", "Horus"}) {
+        Cidade(p, {}, false);
+        a.Componente.NotasFiscais().Clear();
+        Nota();
+        a.Componente.EmitirLote("10");
+        const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+        EXPECT_FALSE(e.Sucesso);
+        EXPECT_TRUE(Contem(e.Erros.Texto(), "Não informado a URL de Homologação, favor entrar em contato com a "
+                                            "Prefeitura ou Provedor."))
+            << p << ": " << e.Erros.Texto();
+    }
+    EXPECT_TRUE(s.Recebidas().empty());
+}
+
+}  // namespace
+}  // namespace quarv::nfse::grupo_issintel
