@@ -11,6 +11,7 @@
 #include "fiscal/dfe/REZoException.h"
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXLerXml.h"
+#include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -608,6 +609,38 @@ void LerCancelamentoConfirmado(const xml::TXmlNode& e, TNFSeWebserviceResponse& 
     }
     r.DescSituacao.clear();
     if (r.DataCanc > 0 && r.NfseCancelada) r.DescSituacao = "Nota Cancelada";
+}
+
+void LerNotasGeradas(TREZoNFSeXProvider& provedor, const xml::TXmlNode& raiz, TNFSeWebserviceResponse& r) {
+    const xml::TXmlNode lista = raiz.Child("ListaNfse");
+    if (lista.IsNull()) {
+        r.Erros.Adicionar(erros::ListaNfse);
+        return;
+    }
+    const std::vector<xml::TXmlNode> comps = lista.Children("CompNfse");
+    if (comps.empty()) {
+        r.Erros.Adicionar(erros::NenhumaNFSe);
+        return;
+    }
+    TNotasFiscais& notas = provedor.Componente().NotasFiscais();
+    for (const xml::TXmlNode& c : comps) {
+        const xml::TXmlNode numero = c.Child("Nfse").Child("InfNfse").Child("IdentificacaoRps").Child("Numero");
+        if (numero.IsNull()) {
+            r.Erros.Adicionar("X999", "Erro de Conexão: NFS-e sem a identificação do RPS na resposta.");
+            return;
+        }
+        TNotaFiscal* nota = provedor.CarregarXmlNfse(notas.FindByRps(numero.Text()), c);
+        provedor.SalvarXmlNfse(*nota);
+    }
+}
+
+void LerEmissaoComNotas(TREZoNFSeProviderABRASFv1& provedor, const xml::TXmlNode& raiz, TNFSeEmiteResponse& r) {
+    provedor.LerListaMensagens(raiz, r, "MensagemRetorno", "ListaMensagemRetorno");
+    if (!raiz.Child("ListaMensagemRetorno").IsNull() && !raiz.Child("ListaMensagemRetornoLote").IsNull())
+        provedor.LerListaMensagens(raiz, r, "MensagemRetorno", "ListaMensagemRetornoLote");
+    r.Data = TNFSeRClass::DataPorTipo(raiz, "DataRecebimento", provedor.TipoDataRecebimento);
+    r.Protocolo = TNFSeRClass::Texto(raiz, "Protocolo");
+    LerNotasGeradas(provedor, raiz, r);
 }
 
 bool AmbienteHomologacao(const TREZoNFSeXProvider& provedor) {

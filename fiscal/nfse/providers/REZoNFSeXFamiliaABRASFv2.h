@@ -16,12 +16,14 @@
 // and the NFS-e query that only 1.00 has). The
 // namespaces, SOAP actions and hosts a member does not fix come from its
 // city-table section (ProNameSpace/HomNameSpace, ProSoapAction/HomSoapAction).
+#include <array>
 #include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "fiscal/nfse/REZoNFSeXProviderABRASFv1.h"
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXWebservice.h"
 
@@ -53,6 +55,23 @@ std::string CorpoPadraoA(std::string_view operacao, const std::string& cabecalho
 // One message parameter: "<O><D>message</D></O>".
 std::string CorpoPadraoB(std::string_view operacao, std::string_view dados, const std::string& mensagem,
                          TCarga carga, std::string_view atributos = {});
+
+// One row of a member's table of operations: the service, the element that
+// wraps the call, the action (or the element inside the wrapper) and the
+// answer element.
+struct TOperacaoMembro {
+    TServicoNFSe Servico;
+    std::string_view Elemento;
+    std::string_view Acao;
+    std::string_view Resposta;
+};
+// The row of the service (nullptr when the member does not offer it).
+template <class T, size_t N>
+const T* OperacaoDaTabela(const std::array<T, N>& tabela, TServicoNFSe servico) {
+    for (const T& o : tabela)
+        if (o.Servico == servico) return &o;
+    return nullptr;
+}
 
 // The standard names of an ABRASF 2.0x operation (empty for the others).
 struct TNomesABRASF {
@@ -220,6 +239,17 @@ std::string XmlNameSpaceCidade(const TConfigWebServices& w, bool homologacao);
 // "NfseCancelamento/Confirmacao/DataHoraCancelamento" (read with the date
 // kind `tipo`): the date and the flag, and "Nota Cancelada" as the situation.
 void LerCancelamentoConfirmado(const xml::TXmlNode& e, TNFSeWebserviceResponse& r, uint8_t tipo);
+
+// The notes of an answer's "ListaNfse" ("X202" without it, "X203" without
+// any "CompNfse"), each loaded into the note of its RPS number (a new note
+// when none has it) and saved; a note without its RPS number ends the
+// reading with an error.
+void LerNotasGeradas(TREZoNFSeXProvider& provedor, const xml::TXmlNode& raiz, TNFSeWebserviceResponse& r);
+
+// The answer of an ABRASF 1.00 emission that returns its notes: the
+// messages (of the batch's own list too, when it comes beside the general
+// one), the reception date, the protocol and the notes (LerNotasGeradas).
+void LerEmissaoComNotas(TREZoNFSeProviderABRASFv1& provedor, const xml::TXmlNode& raiz, TNFSeEmiteResponse& r);
 
 // Whether the provider's component works in the test environment.
 bool AmbienteHomologacao(const TREZoNFSeXProvider& provedor);

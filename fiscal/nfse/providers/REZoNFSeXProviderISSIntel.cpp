@@ -24,26 +24,6 @@
 
 namespace quarv::nfse {
 
-namespace {
-
-// One operation of a wrapper table: the service, the body element, the
-// action suffix and the answer element.
-struct TOperacaoSoap {
-    TServicoNFSe Servico;
-    std::string_view Elemento;
-    std::string_view Acao;
-    std::string_view Resposta;
-};
-
-template <class T, size_t N>
-const T* OperacaoDe(const std::array<T, N>& tabela, TServicoNFSe s) {
-    for (const T& o : tabela)
-        if (o.Servico == s) return &o;
-    return nullptr;
-}
-
-}  // namespace
-
 // The 1.00 messages in the ABRASF 2.0x namespace, the batch with its
 // version attribute (ISSIntel, CIGA and Horus).
 class TREZoNFSeProviderV1Versao : public TREZoNFSeProviderABRASFv1 {
@@ -168,7 +148,7 @@ std::string RespostaCIGA(std::string texto) {
     return Entidades(Corpo(std::move(texto)));
 }
 
-constexpr std::array<TOperacaoSoap, 6> OperacoesCIGA{{
+constexpr std::array<TOperacaoMembro, 6> OperacoesCIGA{{
     {svRecepcionar, "nfse:RecepcionarLoteRpsRequest", "/RecepcionarLoteRps", "EnviarLoteRpsResposta"},
     {svConsultarLote, "nfse:ConsultarLoteRpsRequest", "/ConsultarLoteRps", "ConsultarLoteRpsResposta"},
     {svConsultarSituacao, "nfse:ConsultarSituacaoLoteRpsRequest", "/ConsultarSituacaoLoteRps",
@@ -206,7 +186,7 @@ public:
 
 protected:
     bool MontarChamada(TServicoNFSe s, const std::string& cab, const std::string& msg, TChamadaSoap& c) override {
-        const TOperacaoSoap* o = OperacaoDe(OperacoesCIGA, s);
+        const TOperacaoMembro* o = OperacaoDaTabela(OperacoesCIGA, s);
         if (!o) return false;
         c.Corpo = CorpoPadraoA(o->Elemento, cab, msg, cgCDATA);
         c.Acao = std::string(NameSpaceServicoABRASF) + std::string(o->Acao);
@@ -292,11 +272,6 @@ std::string_view RaizConsultaFISSLex(TServicoNFSe s) {
     }
 }
 
-// Only "<" and ">" escaped, as the FISSLex server reads its parameter.
-std::string EscaparColchetes(const std::string& texto) {
-    return Substituir(Substituir(texto, "<", "&lt;"), ">", "&gt;");
-}
-
 }  // namespace
 
 class TNFSeW_FISSLex : public TNFSeW_ABRASFv1 {
@@ -324,11 +299,13 @@ public:
 
 protected:
     bool MontarChamada(TServicoNFSe s, const std::string&, const std::string& msg, TChamadaSoap& c) override {
-        const TOperacaoFISSLex* o = OperacaoDe(OperacoesFISSLex, s);
+        const TOperacaoFISSLex* o = OperacaoDaTabela(OperacoesFISSLex, s);
         if (!o) return false;
+        // The batch and the cancellation travel escaped in full, so that an
+        // "&" of a text stays an entity of the message.
         const bool escapar = s == svRecepcionar || s == svCancelarNFSe;
         c.Corpo = Elemento("fiss:" + std::string(o->Wrapper),
-                           Elemento("fiss:" + std::string(o->Interno), escapar ? EscaparColchetes(msg) : msg));
+                           Elemento("fiss:" + std::string(o->Interno), escapar ? Carregar(msg, cgEscapado) : msg));
         c.Acao = "FISS-LEXaction/" + std::string(o->Acao);
         c.NameSpaces = {DeclaracaoNS("fiss", "FISS-LEX")};
         if (s == svRecepcionar) c.Respostas = {"Enviarloterpsresposta", "EnviarLoteRpsResposta"};
@@ -447,7 +424,7 @@ private:
 
 namespace {
 
-constexpr std::array<TOperacaoSoap, 6> OperacoesHorus{{
+constexpr std::array<TOperacaoMembro, 6> OperacoesHorus{{
     {svRecepcionar, "EnviarLoteRpsEnvio", "", "EnviarLoteRpsResposta"},
     {svConsultarLote, "ConsultarLoteRpsEnvio", "", "ConsultarLoteRpsResposta"},
     {svConsultarSituacao, "ConsultarSituacaoLoteRpsEnvio", "", "ConsultarSituacaoLoteRpsResposta"},
@@ -496,7 +473,7 @@ public:
 
 protected:
     bool MontarChamada(TServicoNFSe s, const std::string&, const std::string& msg, TChamadaSoap& c) override {
-        const TOperacaoSoap* o = OperacaoDe(OperacoesHorus, s);
+        const TOperacaoMembro* o = OperacaoDaTabela(OperacoesHorus, s);
         if (!o) return false;
         const std::string uri = UriServico();
         c.Corpo = Elemento("ser:" + std::string(o->Elemento), Elemento("xml", Carregar(msg, cgEscapado)));

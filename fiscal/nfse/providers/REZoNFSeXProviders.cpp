@@ -47,6 +47,7 @@ void RegistrarWebFisco();
 void RegistrarSigISS();
 void RegistrarEquiplano();
 void RegistrarISSIntel();
+void RegistrarSpeedGov();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -90,6 +91,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarSigISS();
     membros::RegistrarEquiplano();
     membros::RegistrarISSIntel();
+    membros::RegistrarSpeedGov();
 }
 
 }  // namespace quarv::nfse

@@ -1,4 +1,5 @@
-// ISSIntel, CIGA, FISSLex and Horus against the fake city server.
+// The thin members of the ABRASF 1.00 family against the fake city server:
+// ISSIntel, CIGA, FISSLex and Horus; SpeedGov, Publica, MetropolisWeb and Lexsom.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,7 +19,7 @@
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/xml/Xml.h"
 
-namespace quarv::nfse::grupo_issintel {
+namespace quarv::nfse::membros_v1 {
 namespace {
 
 using teste::TAmbienteNFSe;
@@ -32,6 +33,7 @@ const std::string NsServico(NameSpaceServicoABRASF);
 const std::string NsCidade = "http://ws.cidade.teste/nfse";
 const std::string AcaoCidade = "http://ws.cidade.teste/nfse#";
 const std::string HostHorus = "https://horus.teste";
+const std::string HostXml = "http://xml.cidade.teste";
 
 bool Contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
 
@@ -65,6 +67,7 @@ protected:
         std::string t = "[" + provedor + "]\nProNameSpace=" + (provedor == "Horus" ? HostHorus : NsCidade) +
                         "\nHomNameSpace=" + (provedor == "Horus" ? HostHorus : NsCidade) +
                         "\nProSoapAction=" + AcaoCidade + "\nHomSoapAction=" + AcaoCidade +
+                        "\nProXMLNameSpace=" + HostXml + "\nHomXMLNameSpace=" + HostXml +
                         "\n[4204202]\nNome=Chapecó\nUF=SC\nProvedor=" + provedor + "\n";
         if (comUrl) t += "ProRecepcionar=" + s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") + "\n";
         if (!params.empty()) t += "Params=" + params + "\n";
@@ -100,6 +103,7 @@ protected:
         TInfCancelamento c;
         c.NumeroNFSe = numero;
         c.CodCancelamento = "1";
+        c.MotCancelamento = "Erro de digitação";
         a.Componente.SolicitarCancelamento(c);
         return a.Componente.WebService().CancelaNFSe;
     }
@@ -127,6 +131,9 @@ struct TCaso {
     bool Assinado;                            // the batch is signed
     const char* IdAttr = "Id";
     std::string ResultadoCancela = {};       // the cancellation's element, when not Resultado
+    bool Esquema = false;                    // the batch is checked against the 1.00 schema
+    std::string RaizEnvio = "EnviarLoteRpsResposta";   // the root of the batch answer
+    std::string SoapEnvio = "x", SoapCancela = "x";    // the SOAP body's element around the answer
 };
 
 class Envelopes : public Grupo, public ::testing::WithParamInterface<TCaso> {};
@@ -144,11 +151,12 @@ TEST_P(Envelopes, BatchAndCancellation) {
                        "</Pedido><DataHoraCancelamento>2024-03-03T09:00:00</DataHoraCancelamento><InfConfirmacaoCancelamento>"
                        "<Sucesso>true</Sucesso><DataHora>2024-03-03T09:00:00</DataHora></InfConfirmacaoCancelamento>"
                        "</Confirmacao></Cancelamento></CancelarNfseResposta>"
-                 : "<EnviarLoteRpsResposta xmlns=\"" + NsV1 +
-                       "\"><NumeroLote>10</NumeroLote><Protocolo>P1</Protocolo></EnviarLoteRpsResposta>";
+                 : "<" + c.RaizEnvio + " xmlns=\"" + NsV1 + "\"><NumeroLote>10</NumeroLote><Protocolo>P1</Protocolo></" +
+                       c.RaizEnvio + ">";
         const std::string dentro = c.Escapado ? xml::EscapeText(r) : r;
         const std::string& e = canc && !c.ResultadoCancela.empty() ? c.ResultadoCancela : c.Resultado;
-        return e.empty() ? r : "<x><" + e + ">" + dentro + "</" + e + "></x>";
+        const std::string& x = canc ? c.SoapCancela : c.SoapEnvio;
+        return e.empty() ? r : "<" + x + "><" + e + ">" + dentro + "</" + e + "></" + x + ">";
     });
     a.Componente.EmitirLote("10");
     const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
@@ -167,7 +175,7 @@ TEST_P(Envelopes, BatchAndCancellation) {
     Amostra(c.Provedor, "envio-soap.xml", q[0].Corpo);
     Amostra(c.Provedor, "cancelamento-soap.xml", q[1].Corpo);
     const std::string msg = Amostra(c.Provedor, "lote.xml", e.ArquivoEnvio);
-    if (c.Provedor != std::string("FISSLex")) {
+    if (c.Esquema) {
         // The batch of the 1.00 layout with its version attribute (FISSLex
         // names its ids "id"): valid against the schema.
         const std::string xsd = std::string(QUARV_DATA_DIR) + "/schemas/nfse/ABRASF/1.00/nfse_v100.xsd";
@@ -196,12 +204,12 @@ INSTANTIATE_TEST_SUITE_P(
         TCaso{"ISSIntel", AcaoCidade + "RecepcionarLoteRps",
               "<urn:RecepcionarLoteRps><EnviarLoteRpsEnvio xmlns=\"" + NsV2 + "\"><LoteRps Id=\"Lote_10\" versao=\"1.00\">",
               AcaoCidade + "CancelarNfse", "<urn:CancelarNfse><CancelarNfseEnvio xmlns=\"" + NsV2 + "\">", "", false,
-              {"<Aliquota>0.0500</Aliquota>", "<ItemListaServico>1.07</ItemListaServico>"}, true},
+              {"<Aliquota>0.0500</Aliquota>", "<ItemListaServico>1.07</ItemListaServico>"}, true, "Id", {}, true},
         TCaso{"CIGA", NsServico + "/RecepcionarLoteRps",
               "<nfse:RecepcionarLoteRpsRequest><nfseCabecMsg><![CDATA[<cabecalho versao=\"1.00\" xmlns=\"" + NsV2 +
                   "\"><versaoDados>1.00</versaoDados></cabecalho>]]></nfseCabecMsg><nfseDadosMsg><![CDATA[<EnviarLoteRpsEnvio",
               NsServico + "/CancelarNfse", "<nfse:CancelarNfseRequest><nfseCabecMsg><![CDATA[", "outputXML", true,
-              {"<LoteRps Id=\"Lote_10\" versao=\"1.00\">"}, false},
+              {"<LoteRps Id=\"Lote_10\" versao=\"1.00\">"}, false, "Id", {}, true},
         TCaso{"FISSLex", "FISS-LEXaction/AWS_RECEPCIONARLOTERPS.Execute",
               "<fiss:WS_RecepcionarLoteRps.Execute><fiss:Enviarloterpsenvio>&lt;EnviarLoteRpsEnvio xmlns=\"" + NsV1 +
                   "\"&gt;&lt;LoteRps id=\"Lote_10\"&gt;",
@@ -212,7 +220,32 @@ INSTANTIATE_TEST_SUITE_P(
               "<ser:EnviarLoteRpsEnvio><xml>&lt;EnviarLoteRpsEnvio xmlns=\"" + NsV2 +
                   "\"&gt;&lt;LoteRps Id=\"Lote_10\" versao=\"1.00\"&gt;",
               UriHorusTeste + "#CancelarNfseEnvio", "<ser:CancelarNfseEnvio><xml>&lt;CancelarNfseEnvio", "return", true,
-              {"<Aliquota>5.0000</Aliquota>"}, false}),
+              {"<Aliquota>5.0000</Aliquota>"}, false, "Id", {}, true},
+        TCaso{"SpeedGov", "",
+              "<nfse:RecepcionarLoteRps><header>&lt;p:cabecalho versao=\"1\" xmlns:p=\"" + HostXml +
+                  "/cabecalho_v1.xsd\"&gt;&lt;versaoDados&gt;1&lt;/versaoDados&gt;&lt;/p:cabecalho&gt;</header>"
+                  "<parameters>&lt;p:EnviarLoteRpsEnvio xmlns:p=\"" + HostXml + "/enviar_lote_rps_envio_v1.xsd\"",
+              "", "<nfse:CancelarNfse><header>", "return", true,
+              {"<p1:ItemListaServico>01.07</p1:ItemListaServico>", "xmlns:p1=\"" + HostXml + "/tipos_v1.xsd\"",
+               "<p:LoteRps Id=\"Lote_10\">"},
+              false, "Id", {}, false, "RecepcionarLoteRpsResposta"},
+        TCaso{"Publica", "",
+              "<ns2:RecepcionarLoteRps><XML><![CDATA[<EnviarLoteRpsEnvio xmlns=\"" + HostXml +
+                  "\"><LoteRps id=\"Lote_10\" versao=\"1.00\">",
+              "", "<ns2:CancelarNfse><XML><![CDATA[<CancelarNfseEnvio", "return", true,
+              {"<InfRps id=\"Rps_15A\">"}, true, "id"},
+        TCaso{"MetropolisWeb", "",
+              "<end:RecepcionarLoteRps><RecepcionarLoteRpsRequest><nfseCabecMsg>&lt;cabecalho versao=\"1.00\" xmlns=\"" +
+                  NsV1 + "\"&gt;",
+              "", "<end:CancelarNfse><CancelarNfseRequest><nfseCabecMsg>", "outputXML", true,
+              {"<Aliquota>0.0500</Aliquota>"}, true, "id", {}, false, "EnviarLoteRpsResposta",
+              "RecepcionarLoteRpsResponse", "CancelarNfseResponse"},
+        TCaso{"Lexsom", "http://tempuri.org/RecebeLoteRPS",
+              "<RecebeLoteRPS xmlns=\"http://tempuri.org/\"><xml><EnviarLoteRpsEnvio xmlns=\"" + NsV1 +
+                  "\"><LoteRps id=\"Lote_10\">",
+              "http://tempuri.org/CancelamentoNFSE",
+              "<CancelamentoNFSE xmlns=\"http://tempuri.org/\"><xml><CancelarNfseEnvio", "RecebeLoteRPSResult", false,
+              {"<ItemListaServico>1.07</ItemListaServico>"}, true, "id", "CancelamentoNFSEResult"}),
     [](const auto& i) { return std::string(i.param.Provedor); });
 
 // ---------------------------------------------------------------------------
@@ -357,6 +390,157 @@ TEST_F(Grupo, FISSLexAnswersReadFromTheBody) {
 }
 
 // ---------------------------------------------------------------------------
+// SpeedGov, Publica and MetropolisWeb
+
+TEST_F(Grupo, SpeedGovRefusesTheSingleEmission) {
+    Cidade("SpeedGov");
+    Nota();
+    a.Componente.EmitirLote("10", mdGerarNFSe);
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_FALSE(e.Sucesso);
+    EXPECT_TRUE(Contem(e.Erros.Texto(), "X001")) << e.Erros.Texto();
+    EXPECT_TRUE(s.Recebidas().empty());
+}
+
+TEST_F(Grupo, PublicaSingleEmission) {
+    Cidade("Publica");
+    Nota("15");
+    Nota("16");
+    a.Componente.EmitirLote("10", mdGerarNFSe);
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    ASSERT_EQ(e.Erros.Count(), 1) << e.Erros.Texto();
+    EXPECT_EQ(e.Erros[0].Descricao, "Conjunto de RPS transmitidos (máximo de 1 RPS) excedido. Quantidade atual: 2");
+    EXPECT_TRUE(s.Recebidas().empty());
+
+    // One RPS: "GerarNfseEnvio" with one signed "Rps" in the CDATA section,
+    // the answer's NFS-e loaded into the note of its RPS.
+    a.Componente.NotasFiscais().Clear();
+    Nota("15");
+    std::string resposta = "<GerarNfseResposta><Protocolo>P9</Protocolo><ListaNfse>" + CompNfse("900", "15") +
+                           "</ListaNfse></GerarNfseResposta>";
+    Responder([&](const TRequisicaoTeste&) { return "<x><return>" + xml::EscapeText(resposta) + "</return></x>"; });
+    a.Componente.EmitirLote("10", mdGerarNFSe);
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "P9");
+    ASSERT_EQ(a.Componente.NotasFiscais().Count(), 1);
+    EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "900");
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(Corpo(q[0]).rfind("<ns2:GerarNfse><XML><![CDATA[<GerarNfseEnvio xmlns=\"" + HostXml + "\"><Rps>", 0), 0u)
+        << Corpo(q[0]);
+    Amostra("Publica", "gerar-soap.xml", q[0].Corpo);
+    const std::string msg = Amostra("Publica", "gerar.xml", e.ArquivoEnvio);
+    EXPECT_TRUE(Executa("xmlsec1 --verify --id-attr:id InfRps --trusted-pem '" + a.Pasta + "/ca.pem' '" + msg + "'"));
+
+    // The broken answers.
+    struct {
+        std::string Lista;
+        const char* Codigo;
+    } casos[] = {{"", "X202"}, {"<ListaNfse></ListaNfse>", "X203"}};
+    for (const auto& c : casos) {
+        resposta = "<GerarNfseResposta>" + c.Lista + "</GerarNfseResposta>";
+        a.Componente.EmitirLote("10", mdGerarNFSe);
+        ASSERT_EQ(e.Erros.Count(), 1) << e.Erros.Texto();
+        EXPECT_EQ(e.Erros[0].Codigo, c.Codigo);
+        EXPECT_FALSE(e.Sucesso);
+    }
+}
+
+TEST_F(Grupo, PublicaRangeQueryAndCancellation) {
+    Cidade("Publica");
+    Responder([](const TRequisicaoTeste& q) {
+        if (Contem(q.Corpo, "ConsultarNfseFaixa"))
+            return "<x><return>" + xml::EscapeText("<ConsultarNfseFaixaResposta><ListaNfse>" + CompNfse("123", "15") +
+                                                   "</ListaNfse></ConsultarNfseFaixaResposta>") + "</return></x>";
+        return std::string("<x><return>&lt;CancelarNfseResposta/&gt;</return></x>");
+    });
+    a.Componente.ConsultarPorNumero("123");
+    const TNFSeConsultaNFSeResponse& c = a.Componente.WebService().ConsultaNFSe;
+    EXPECT_TRUE(c.Sucesso) << c.Erros.Texto();
+    EXPECT_TRUE(Contem(c.ArquivoEnvio, "<ConsultarNfseFaixaEnvio xmlns=\"" + HostXml + "\"><Prestador><Cnpj>12345678000195"
+                                       "</Cnpj><InscricaoMunicipal>123</InscricaoMunicipal></Prestador><Faixa>"
+                                       "<NumeroNfseInicial>000000000000123</NumeroNfseInicial><NumeroNfseFinal>"
+                                       "000000000000123</NumeroNfseFinal></Faixa>"))
+        << c.ArquivoEnvio;
+    EXPECT_TRUE(Contem(c.ArquivoEnvio, "<Signature"));
+    ASSERT_EQ(a.Componente.NotasFiscais().Count(), 1);
+    Amostra("Publica", "consulta-faixa.xml", c.ArquivoEnvio);
+
+    a.Componente.WebService().ConsultaNFSe.Clear();
+    a.Componente.WebService().ConsultaNFSe.InfConsultaNFSe->tpConsulta = tcServicoPrestado;
+    a.Componente.ConsultarComFiltro();
+    EXPECT_TRUE(Contem(a.Componente.WebService().ConsultaNFSe.Erros.Texto(), "X001"));
+
+    TInfCancelamento k;
+    k.NumeroNFSe = "45";
+    k.CodCancelamento = "1";
+    a.Componente.SolicitarCancelamento(k);
+    EXPECT_EQ(a.Componente.WebService().CancelaNFSe.Erros[0].Codigo, "X110");
+    EXPECT_EQ(s.Recebidas().size(), 1u);
+    k.MotCancelamento = "Duplicada";
+    a.Componente.SolicitarCancelamento(k);
+    const std::string& env = a.Componente.WebService().CancelaNFSe.ArquivoEnvio;
+    EXPECT_TRUE(Contem(env, "<Numero>000000000000045</Numero>")) << env;
+    EXPECT_TRUE(Contem(env, "<MotivoCancelamento>Duplicada</MotivoCancelamento>")) << env;
+}
+
+TEST_F(Grupo, PublicaInstalmentsAndQueryByRps) {
+    Cidade("Publica");
+    TNFSe& n = Nota();
+    for (int i = 1; i <= 11; ++i) {
+        TParcelasCollectionItem& p = n.CondicaoPagamento.Parcelas.New();
+        p.Condicao = cpAPrazo;
+        p.Parcela = std::to_string(i);
+        p.Valor = 10;
+        p.DataVencimento = rtl::EncodeDate(2024, 4, i);
+    }
+    std::string alertas;
+    const std::string x = a.Escrever(n, &alertas);
+    EXPECT_EQ(rtl::SplitString(x, "<Parcelas>").size(), 12u) << x;
+    EXPECT_TRUE(Contem(x, "<Parcelas><Condicao>3</Condicao><Parcela>1</Parcela><Valor>10.00</Valor>"
+                          "<DataVencimento>2024-04-01</DataVencimento></Parcelas>"))
+        << x;
+    EXPECT_TRUE(Contem(alertas, "Máximo 10")) << alertas;
+    EXPECT_FALSE(Contem(x, "<CodigoTributacaoMunicipio>"));
+    const auto lido = a.Ler(x);
+    ASSERT_EQ(lido->CondicaoPagamento.Parcelas.Count(), 11);
+    EXPECT_EQ(lido->CondicaoPagamento.Parcelas[10].DataVencimento, rtl::EncodeDate(2024, 4, 11));
+    EXPECT_EQ(lido->CondicaoPagamento.Parcelas[0].Valor, rtl::Currency(10));
+    EXPECT_EQ(lido->CondicaoPagamento.Parcelas[0].Condicao, cpAPrazo);
+
+    Responder([](const TRequisicaoTeste&) {
+        return "<x><return>" +
+               xml::EscapeText("<ConsultarNfseResposta><ListaNfse><CompNfse><Nfse><InfNfse id=\" N7 \"><Numero>7</Numero>"
+                               "<LinkVisualizacaoNfse>http://v.teste/?a=1&amp;amp;b=2</LinkVisualizacaoNfse>"
+                               "<CodigoVerificacao>CV7</CodigoVerificacao><DataEmissao>2024-03-02T10:31:00</DataEmissao>"
+                               "</InfNfse></Nfse><NfseCancelamento><Confirmacao><DataHora>2024-03-05T08:00:00</DataHora>"
+                               "</Confirmacao></NfseCancelamento></CompNfse></ListaNfse></ConsultarNfseResposta>") +
+               "</return></x>";
+    });
+    a.Componente.ConsultarPorRps("15", "A", "1");
+    const TNFSeConsultaNFSeporRpsResponse& r = a.Componente.WebService().ConsultaNFSeporRps;
+    EXPECT_TRUE(r.Sucesso) << r.Erros.Texto();
+    EXPECT_EQ(r.idNota, "N7");
+    EXPECT_EQ(r.NumeroNota, "7");
+    EXPECT_EQ(r.CodigoVerificacao, "CV7");
+    EXPECT_EQ(r.DescSituacao, "Nota Cancelada");
+    EXPECT_EQ(r.Link, "http://v.teste/?a=1&b=2");
+    EXPECT_EQ(a.Componente.NotasFiscais().Count(), 1);
+}
+
+TEST_F(Grupo, MetropolisWebLineBreaks) {
+    Cidade("MetropolisWeb");
+    a.Componente.Configuracoes().WebServices().QuebradeLinha = "|";
+    TNFSe& n = Nota();
+    n.Servico.Discriminacao = "linha 1|linha 2";
+    n.Servico.Valores.Aliquota = 0;
+    const std::string x = a.Escrever(n);
+    EXPECT_TRUE(Contem(x, "<Aliquota>0.0000</Aliquota>")) << x;
+    EXPECT_TRUE(Contem(x, "<Discriminacao>linha 1&#xd;linha 2</Discriminacao>")) << x;
+    EXPECT_EQ(a.Ler(x)->Servico.Discriminacao, "linha 1\r\nlinha 2");
+}
+
+// ---------------------------------------------------------------------------
 // Horus and the missing address
 
 TEST_F(Grupo, HorusAliasPerEnvironment) {
@@ -375,7 +559,7 @@ TEST_F(Grupo, HorusAliasPerEnvironment) {
 }
 
 TEST_F(Grupo, MissingAddressSendsNothing) {
-    for (const char* p : {"ISSIntel", "CIGA", "FISSLex", "Horus"}) {
+    for (const char* p : {"ISSIntel", "CIGA", "FISSLex", "Horus", "SpeedGov", "Publica", "MetropolisWeb", "Lexsom"}) {
         Cidade(p, {}, false);
         a.Componente.NotasFiscais().Clear();
         Nota();
@@ -390,4 +574,4 @@ TEST_F(Grupo, MissingAddressSendsNothing) {
 }
 
 }  // namespace
-}  // namespace quarv::nfse::grupo_issintel
+}  // namespace quarv::nfse::membros_v1
