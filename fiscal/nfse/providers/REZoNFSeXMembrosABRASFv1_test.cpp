@@ -575,3 +575,158 @@ TEST_F(Grupo, MissingAddressSendsNothing) {
 
 }  // namespace
 }  // namespace quarv::nfse::membros_v1
+
+// ---------------------------------------------------------------------------
+// NFSeBrasil: RPC-encoded calls with string parameters
+
+namespace quarv::nfse::membros_v1 {
+namespace {
+
+const std::string NsBrasil = "http://nfsebrasil.teste/xsd";
+
+class NFSeBrasil : public Grupo {
+protected:
+    void SetUp() override {
+        Grupo::SetUp();
+        // The table's namespace carries a second declaration after a quote.
+        a.UsarCidade(3106200, "[NFSeBrasil]\nProRecepcionar=" + s.Url("/rpc") + "\nHomRecepcionar=" + s.Url("/rpc") +
+                                  "\nProXMLNameSpace=" + NsBrasil + "\" xmlns:xsi=\"" + std::string(NsXsiTeste) +
+                                  "\nHomXMLNameSpace=" + NsBrasil + "\n[3106200]\nNome=Belo Horizonte\nUF=MG\n"
+                                  "Provedor=NFSeBrasil\n");
+        ASSERT_NE(a.Componente.Provider(), nullptr);
+        TGeralConfNFSe& g = a.Componente.Configuracoes().Geral();
+        g.Emitente.WSChaveAcesso = "AbC123";
+        g.ConsultaAposCancelar = false;
+    }
+    // The service's document escaped in "return" of the operation's answer.
+    void Rota(const std::string& operacao, std::function<std::string()> resposta) {
+        s.RotaAcao("urn:loterpswsdl#tm_lote_rps_service." + operacao, [resposta, operacao](const TRequisicaoTeste&) {
+            return TServidorCidade::Soap11("<ns1:" + operacao + "Response xmlns:ns1=\"urn:loterpswsdl\"><return "
+                                           "xsi:type=\"xsd:string\">" + xml::EscapeText(resposta()) + "</return></ns1:" +
+                                           operacao + "Response>");
+        });
+    }
+    static std::string Nota(const std::string& numero, const std::string& valor = "1.234,56") {
+        return "<nota><xml><CompNfse><Nfse><InfNfse Id=\" N" + numero + " \"><Numero>" + numero +
+               "</Numero><CodigoVerificacao>CV" + numero + "</CodigoVerificacao><DataEmissao>25/05/2023</DataEmissao>"
+               "<NumeroRps>00123</NumeroRps><Competencia>202305</Competencia><Servico><Valores><ValorServicos>" + valor +
+               "</ValorServicos><ValorLiquidoNFSe>0,00</ValorLiquidoNFSe><AliquotaServicos>2,5</AliquotaServicos>"
+               "</Valores><Discriminacao>A &amp; B</Discriminacao></Servico><TomadorServico><RazaoSocial>Cliente"
+               "</RazaoSocial></TomadorServico></InfNfse></Nfse></CompNfse></xml></nota>";
+    }
+    static constexpr std::string_view NsXsiTeste = "http://www.w3.org/2001/XMLSchema-instance";
+};
+
+TEST_F(NFSeBrasil, SendsPollsAndCancels) {
+    TNFSe& n = Grupo::Nota("00123");
+    n.Tomador.Endereco.UF = "EX";
+    n.Tomador.IdentificacaoTomador.CpfCnpj = "12345678909";
+    Rota("importarLoteRPS", [] {
+        return std::string("<RespostaLoteRps><status>1</status><protocolo>777</protocolo><avisos><aviso>Lote em fila"
+                           "</aviso></avisos></RespostaLoteRps>");
+    });
+    Rota("consultarLoteRPS", [] {
+        return "<RespostaLoteRps><status>4</status><notas>" + Nota("900") + Nota("901", "1234.56") +
+               "</notas></RespostaLoteRps>";
+    });
+    Rota("cancelarNFSE", [] {
+        return std::string("<ConsultarNfseResposta><Cancelamento><Confirmacao><DataHoraCancelamento>2023-05-26T10:00:00"
+                           "</DataHoraCancelamento></Confirmacao></Cancelamento></ConsultarNfseResposta>");
+    });
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    ASSERT_TRUE(e.Sucesso) << e.Erros.Texto() << e.ArquivoRetorno;
+    EXPECT_EQ(e.Protocolo, "777");
+    ASSERT_EQ(e.Alertas.Count(), 1);
+    EXPECT_EQ(e.Alertas[0].Descricao, "Lote em fila");
+    // No situation query: straight to the batch query, whose two notes are added.
+    const TNFSeConsultaLoteRpsResponse& l = a.Componente.WebService().ConsultaLoteRps;
+    EXPECT_TRUE(l.Sucesso) << l.Erros.Texto();
+    EXPECT_EQ(l.Situacao, "4");
+    ASSERT_EQ(a.Componente.NotasFiscais().Count(), 3);
+    const TNFSe& lida = a.Componente.NotasFiscais()[1].NFSe();
+    EXPECT_EQ(lida.Numero, "900");
+    EXPECT_EQ(lida.DataEmissao, rtl::EncodeDate(2023, 5, 25));
+    EXPECT_EQ(lida.Competencia, rtl::EncodeDate(2023, 5, 1));
+    EXPECT_EQ(lida.Servico.Valores.ValorServicos, rtl::Currency::FromDouble(1234.56));
+    EXPECT_EQ(lida.Servico.Valores.ValorLiquidoNfse, rtl::Currency(0));
+    EXPECT_DOUBLE_EQ(lida.Servico.Valores.Aliquota, 2.5);
+    EXPECT_EQ(lida.Servico.Discriminacao, "A & B");
+    EXPECT_EQ(lida.IdentificacaoRps.Numero, "00123");
+    EXPECT_EQ(a.Componente.NotasFiscais()[2].NFSe().Servico.Valores.ValorServicos, rtl::Currency(123456));
+
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 2u);
+    const std::string lote = Corpo(q[0]);
+    const std::string enc = " soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"";
+    EXPECT_EQ(lote.rfind("<urn:tm_lote_rps_service.importarLoteRPS" + enc + "><xml xsi:type=\"xsd:string\">&lt;"
+                         "EnviarLoteRpsEnvio xmlns:xs=\"" + NsBrasil + "\" xmlns:xsi=\"" + std::string(NsXsiTeste) +
+                         "\"&gt;&lt;LoteRps codMunicipio=\"3106200\" versao=\"1\" Id=\"10\"&gt;&lt;NumeroLote&gt;10",
+                         0),
+              0u)
+        << lote;
+    const std::string ident = "<codMunicipio xsi:type=\"xsd:string\">3106200</codMunicipio><cnpjPrestador xsi:type=\""
+                              "xsd:string\">12345678000195</cnpjPrestador><hashValidador xsi:type=\"xsd:string\">abc123"
+                              "</hashValidador>";
+    EXPECT_TRUE(Contem(lote, "</xml>" + ident + "</urn:tm_lote_rps_service.importarLoteRPS>")) << lote;
+    EXPECT_TRUE(Contem(q[0].Corpo, "xmlns:urn=\"urn:loterpswsdl\"")) << q[0].Corpo.substr(0, 400);
+    EXPECT_EQ(Corpo(q[1]), "<urn:tm_lote_rps_service.consultarLoteRPS" + enc + "><protocolo>777</protocolo>" + ident +
+                               "</urn:tm_lote_rps_service.consultarLoteRPS>");
+    // The RPS: its number as the id, the taker abroad unidentified, its e-mail and phone always there.
+    EXPECT_TRUE(Contem(e.ArquivoEnvio, "<Rps><InfRps Id=\"00123\">")) << e.ArquivoEnvio;
+    EXPECT_TRUE(Contem(e.ArquivoEnvio, "<Tomador><RazaoSocial>A &amp; B</RazaoSocial><Endereco><Complemento/><Uf>EX</Uf>"
+                                       "</Endereco><Email/><Telefone/></Tomador>"))
+        << e.ArquivoEnvio;
+    EXPECT_FALSE(Contem(e.ArquivoEnvio, "<OptanteSimplesNacional>"));
+    EXPECT_FALSE(Contem(e.ArquivoEnvio, "<ItemListaServico>"));
+    Amostra("NFSeBrasil", "envio-soap.xml", q[0].Corpo);
+    Amostra("NFSeBrasil", "lote.xml", e.ArquivoEnvio);
+    Amostra("NFSeBrasil", "consulta-lote-soap.xml", q[1].Corpo);
+
+    const TNFSeCancelaNFSeResponse& k = Cancelar("900");
+    EXPECT_TRUE(k.Sucesso) << k.Erros.Texto() << k.ArquivoRetorno;
+    EXPECT_EQ(k.RetCancelamento->Situacao, "Cancelado");
+    const auto q2 = s.Recebidas();
+    ASSERT_EQ(q2.size(), 3u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q2[2]), "urn:loterpswsdl#tm_lote_rps_service.cancelarNFSE");
+    EXPECT_EQ(Corpo(q2[2]), "<urn:tm_lote_rps_service.cancelarNFSE" + enc + "><numeroNFSE>900</numeroNFSE>" + ident +
+                                "</urn:tm_lote_rps_service.cancelarNFSE>");
+    Amostra("NFSeBrasil", "cancelamento-soap.xml", q2[2].Corpo);
+}
+
+TEST_F(NFSeBrasil, LimitsTestModeAndPlainErrors) {
+    for (int i = 0; i < 51; ++i) Grupo::Nota(std::to_string(i + 1));
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    ASSERT_EQ(e.Erros.Count(), 1);
+    EXPECT_EQ(e.Erros[0].Descricao, "Conjunto de RPS transmitidos (máximo de 50 RPS) excedido. Quantidade atual: 51");
+    EXPECT_TRUE(s.Recebidas().empty());
+
+    // The test mode: the RPS directly in the prefixed root, sent to the test operation.
+    a.Componente.NotasFiscais().Clear();
+    Grupo::Nota("5");
+    Rota("testarLoteRPS", [] { return std::string("<RespostaLoteRps><status>1</status><protocolo>sem</protocolo></RespostaLoteRps>"); });
+    a.Componente.EmitirLote("", mdTesteEnvio);
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "");
+    EXPECT_EQ(e.ArquivoEnvio.rfind("<xs:EnviarLoteRpsEnvio xmlns:xs=\"" + NsBrasil + "\"", 0), 0u) << e.ArquivoEnvio;
+    EXPECT_FALSE(Contem(e.ArquivoEnvio, "LoteRps "));
+    auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(Corpo(q[0]).rfind("<urn:tm_lote_rps_service.testarLoteRPSRequest", 0), 0u);
+
+    // A plain error text of the service is one error, then the missing list.
+    s.RotaAcao("urn:loterpswsdl#tm_lote_rps_service.consultarLoteRPS", [](const TRequisicaoTeste&) {
+        return TServidorCidade::Soap11("<ns1:r xmlns:ns1=\"urn:loterpswsdl\"><return>Protocolo inexistente &amp; "
+                                       "inválido</return></ns1:r>");
+    });
+    a.Componente.ConsultarLoteRps("778");
+    const TNFSeConsultaLoteRpsResponse& l = a.Componente.WebService().ConsultaLoteRps;
+    ASSERT_EQ(l.Erros.Count(), 2) << l.Erros.Texto();
+    EXPECT_EQ(l.Erros[0].Codigo, "");
+    EXPECT_EQ(l.Erros[0].Descricao, "Protocolo inexistente & inválido");
+    EXPECT_EQ(l.Erros[1].Codigo, "X202");
+}
+
+}  // namespace
+}  // namespace quarv::nfse::membros_v1

@@ -48,6 +48,7 @@ void RegistrarSigISS();
 void RegistrarEquiplano();
 void RegistrarISSIntel();
 void RegistrarSpeedGov();
+void RegistrarNFSeBrasil();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -92,6 +93,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarEquiplano();
     membros::RegistrarISSIntel();
     membros::RegistrarSpeedGov();
+    membros::RegistrarNFSeBrasil();
 }
 
 }  // namespace quarv::nfse
