@@ -245,7 +245,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"><LoteRps id=\"Lote_10\">",
               "http://tempuri.org/CancelamentoNFSE",
               "<CancelamentoNFSE xmlns=\"http://tempuri.org/\"><xml><CancelarNfseEnvio", "RecebeLoteRPSResult", false,
-              {"<ItemListaServico>1.07</ItemListaServico>"}, true, "id", "CancelamentoNFSEResult"}),
+              {"<ItemListaServico>1.07</ItemListaServico>"}, true, "id", "CancelamentoNFSEResult"},
+        TCaso{"DBSeller", "",
+              "<e:RecepcionarLoteRps><xml><![CDATA[<EnviarLoteRpsEnvio xmlns=\"" + NsV1 + "\"><LoteRps><NumeroLote>10",
+              "", "<e:CancelarNfse><xml><![CDATA[<CancelarNfseEnvio", "return", true, {"<Rps><InfRps><IdentificacaoRps>"},
+              true},
+        TCaso{"Contass", "",
+              "<e:RecepcionarLoteRps><xml><![CDATA[<EnviarLoteRpsEnvio xmlns=\"" + NsV1 + "\"><LoteRps><NumeroLote>10",
+              "", "<e:CancelarNfse><xml><![CDATA[<CancelarNfseEnvio", "return", true, {"<Rps><InfRps><IdentificacaoRps>"},
+              true}),
     [](const auto& i) { return std::string(i.param.Provedor); });
 
 // ---------------------------------------------------------------------------
@@ -541,6 +549,71 @@ TEST_F(Grupo, MetropolisWebLineBreaks) {
 }
 
 // ---------------------------------------------------------------------------
+// DBSeller
+
+TEST_F(Grupo, DBSellerNamespaceFromTheAddressAndItsOwnError) {
+    std::string t = "[DBSeller]\n[4204202]\nNome=Chapecó\nUF=SC\nProvedor=DBSeller\nProRecepcionar=" +
+                    s.Url("/webservice/index/producao") + "\n";
+    a.UsarCidade(4204202, t);
+    ASSERT_NE(a.Componente.Provider(), nullptr);
+    a.Componente.Configuracoes().WebServices().Ambiente = taProducao;
+    s.Rota("POST", "/webservice/index/producao", [](const TRequisicaoTeste&) {
+        return TServidorCidade::Soap11("<r><return>&lt;ConsultarLoteRpsResposta&gt;&lt;ErroWebServiceResposta&gt;"
+                                       "&lt;CodigoErro&gt;E1&lt;/CodigoErro&gt;&lt;MensagemErro&gt;Falha&lt;/MensagemErro&gt;"
+                                       "&lt;/ErroWebServiceResposta&gt;&lt;/ConsultarLoteRpsResposta&gt;</return></r>");
+    });
+    a.Componente.ConsultarLoteRps("P1", "10");
+    const TNFSeConsultaLoteRpsResponse& l = a.Componente.WebService().ConsultaLoteRps;
+    ASSERT_EQ(l.Erros.Count(), 1) << l.Erros.Texto();
+    EXPECT_EQ(l.Erros[0].Codigo, "E1");
+    EXPECT_EQ(l.Erros[0].Descricao, "Falha");
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_TRUE(Contem(q[0].Corpo, "xmlns:e=\"" + s.Url("/") + "/webservice/index/producao\"")) << q[0].Corpo.substr(0, 400);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), "");
+}
+
+TEST_F(Grupo, DBSeller204BatchAndRange) {
+    std::string t = "[DBSeller]\n[4204202]\nNome=Chapecó\nUF=SC\nProvedor=DBSeller\nVersao=2.04\nProRecepcionar=" +
+                    s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") + "\nProNameSpace=" + NsCidade +
+                    "\nHomNameSpace=" + NsCidade + "\n";
+    a.UsarCidade(4204202, t);
+    ASSERT_NE(a.Componente.Provider(), nullptr);
+    a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+    Nota();
+    Responder([](const TRequisicaoTeste& q) {
+        if (Contem(q.Corpo, "e:RecepcionarLoteRps"))
+            return std::string("<r><return>&lt;EnviarLoteRpsResposta&gt;&lt;Protocolo&gt;P4&lt;/Protocolo&gt;"
+                               "&lt;/EnviarLoteRpsResposta&gt;</return></r>");
+        return "<r><return>" + xml::EscapeText("<ConsultarNfseFaixaResposta><ListaNfse>" + CompNfse("15", "15") +
+                                               "</ListaNfse></ConsultarNfseFaixaResposta>") + "</return></r>";
+    });
+    a.Componente.EmitirLote("10", mdLoteAssincrono);
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "P4");
+    EXPECT_EQ(e.ArquivoEnvio.rfind("<EnviarLoteRpsEnvio xmlns=\"" + NsV1 + "\"><LoteRps><NumeroLote>10</NumeroLote>"
+                                   "<Prestador><CpfCnpj><Cnpj>12345678000195</Cnpj></CpfCnpj>", 0),
+              0u)
+        << e.ArquivoEnvio;
+    EXPECT_TRUE(Contem(e.ArquivoEnvio, "<TomadorServico>")) << e.ArquivoEnvio;
+    EXPECT_TRUE(Contem(e.ArquivoEnvio, "<ValorPis>0.00</ValorPis>")) << e.ArquivoEnvio;
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(Corpo(q[0]).rfind("<e:RecepcionarLoteRps><xml>&lt;EnviarLoteRpsEnvio", 0), 0u) << Corpo(q[0]);
+    Amostra("DBSeller204", "envio-soap.xml", q[0].Corpo);
+    Amostra("DBSeller204", "lote.xml", e.ArquivoEnvio);
+
+    TNFSeConsultaNFSeResponse& c = a.Componente.WebService().ConsultaNFSe;
+    c.Clear();
+    c.InfConsultaNFSe->tpConsulta = tcPorFaixa;
+    c.InfConsultaNFSe->NumeroIniNFSe = c.InfConsultaNFSe->NumeroFinNFSe = "15";
+    a.Componente.ConsultarComFiltro();
+    EXPECT_TRUE(Contem(c.ArquivoEnvio, "<NumeroNfseInicial>15</NumeroNfseInicial><NumeroNfseFinal>15</NumeroNfseFinal>"))
+        << c.ArquivoEnvio << c.Erros.Texto();
+}
+
+// ---------------------------------------------------------------------------
 // Horus and the missing address
 
 TEST_F(Grupo, HorusAliasPerEnvironment) {
@@ -559,7 +632,8 @@ TEST_F(Grupo, HorusAliasPerEnvironment) {
 }
 
 TEST_F(Grupo, MissingAddressSendsNothing) {
-    for (const char* p : {"ISSIntel", "CIGA", "FISSLex", "Horus", "SpeedGov", "Publica", "MetropolisWeb", "Lexsom"}) {
+    for (const char* p : {"ISSIntel", "CIGA", "FISSLex", "Horus", "SpeedGov", "Publica", "MetropolisWeb", "Lexsom", "DBSeller",
+                          "Contass"}) {
         Cidade(p, {}, false);
         a.Componente.NotasFiscais().Clear();
         Nota();

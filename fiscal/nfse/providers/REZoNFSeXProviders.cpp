@@ -49,6 +49,7 @@ void RegistrarEquiplano();
 void RegistrarISSIntel();
 void RegistrarSpeedGov();
 void RegistrarNFSeBrasil();
+void RegistrarDBSeller();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -94,6 +95,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarISSIntel();
     membros::RegistrarSpeedGov();
     membros::RegistrarNFSeBrasil();
+    membros::RegistrarDBSeller();
 }
 
 }  // namespace quarv::nfse
