@@ -63,7 +63,8 @@ protected:
         a.UsarCertificado();
     }
     // Chapecó served by the provider, its addresses on the fake server.
-    void Cidade(const std::string& provedor, const std::string& params = {}, bool comUrl = true) {
+    void Cidade(const std::string& provedor, const std::string& params = {}, bool comUrl = true,
+                const std::string& versao = {}) {
         std::string t = "[" + provedor + "]\nProNameSpace=" + (provedor == "Horus" ? HostHorus : NsCidade) +
                         "\nHomNameSpace=" + (provedor == "Horus" ? HostHorus : NsCidade) +
                         "\nProSoapAction=" + AcaoCidade + "\nHomSoapAction=" + AcaoCidade +
@@ -71,6 +72,7 @@ protected:
                         "\n[4204202]\nNome=Chapecó\nUF=SC\nProvedor=" + provedor + "\n";
         if (comUrl) t += "ProRecepcionar=" + s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") + "\n";
         if (!params.empty()) t += "Params=" + params + "\n";
+        if (!versao.empty()) t += "Versao=" + versao + "\n";
         a.UsarCidade(4204202, t);
         ASSERT_NE(a.Componente.Provider(), nullptr) << provedor;
         a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
@@ -134,6 +136,7 @@ struct TCaso {
     bool Esquema = false;                    // the batch is checked against the 1.00 schema
     std::string RaizEnvio = "EnviarLoteRpsResposta";   // the root of the batch answer
     std::string SoapEnvio = "x", SoapCancela = "x";    // the SOAP body's element around the answer
+    bool CancelaSemRaiz = false;             // the cancellation's answer is the content of Resultado
 };
 
 class Envelopes : public Grupo, public ::testing::WithParamInterface<TCaso> {};
@@ -145,12 +148,12 @@ TEST_P(Envelopes, BatchAndCancellation) {
     Responder([&](const TRequisicaoTeste& q) {
         const bool canc = Contem(q.Corpo, "Cancelar") || Contem(q.Corpo, "CANCELAR");
         const std::string r =
-            canc ? "<CancelarNfseResposta xmlns=\"" + NsV1 +
-                       "\"><Cancelamento><Confirmacao><Pedido><InfPedidoCancelamento><IdentificacaoNfse><Numero>900"
+            canc ? std::string(c.CancelaSemRaiz ? "" : "<CancelarNfseResposta xmlns=\"" + NsV1 + "\">") +
+                       "<Cancelamento><Confirmacao><Pedido><InfPedidoCancelamento><IdentificacaoNfse><Numero>900"
                        "</Numero></IdentificacaoNfse><CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento>"
                        "</Pedido><DataHoraCancelamento>2024-03-03T09:00:00</DataHoraCancelamento><InfConfirmacaoCancelamento>"
                        "<Sucesso>true</Sucesso><DataHora>2024-03-03T09:00:00</DataHora></InfConfirmacaoCancelamento>"
-                       "</Confirmacao></Cancelamento></CancelarNfseResposta>"
+                       "</Confirmacao></Cancelamento>" + (c.CancelaSemRaiz ? "" : "</CancelarNfseResposta>")
                  : "<" + c.RaizEnvio + " xmlns=\"" + NsV1 + "\"><NumeroLote>10</NumeroLote><Protocolo>P1</Protocolo></" +
                        c.RaizEnvio + ">";
         const std::string dentro = c.Escapado ? xml::EscapeText(r) : r;
@@ -253,7 +256,16 @@ INSTANTIATE_TEST_SUITE_P(
         TCaso{"Contass", "",
               "<e:RecepcionarLoteRps><xml><![CDATA[<EnviarLoteRpsEnvio xmlns=\"" + NsV1 + "\"><LoteRps><NumeroLote>10",
               "", "<e:CancelarNfse><xml><![CDATA[<CancelarNfseEnvio", "return", true, {"<Rps><InfRps><IdentificacaoRps>"},
-              true}),
+              true},
+        TCaso{"Tiplan", NsCidade + "RecepcionarLoteRps",
+              "<RecepcionarLoteRpsRequest xmlns=\"" + NsCidade + "\"><inputXML>&lt;EnviarLoteRpsEnvio xmlns=\"" + NsV1 +
+                  "\"&gt;&lt;LoteRps Id=\"Lote_10\"&gt;",
+              NsCidade + "CancelarNfse", "<CancelarNfseRequest xmlns=\"" + NsCidade + "\"><inputXML>&lt;CancelarNfseEnvio",
+              "outputXML", true, {"<ItemListaServico>0107</ItemListaServico>"}, true},
+        TCaso{"SilTecnologia", "",
+              "<ns2:recepcionarLoteRps><xml><![CDATA[<EnviarLoteRpsEnvio xmlns=\"" + NsV1 + "\"><LoteRps Id=\"Lote_10\">", "",
+              "<ns2:cancelarNfse><xml><![CDATA[<CancelarNfseEnvio", "return", true, {"<ItemListaServico>01.07"}, true, "Id",
+              {}, false, "EnviarLoteRpsResposta", "x", "x", true}),
     [](const auto& i) { return std::string(i.param.Provedor); });
 
 // ---------------------------------------------------------------------------
@@ -614,6 +626,46 @@ TEST_F(Grupo, DBSeller204BatchAndRange) {
 }
 
 // ---------------------------------------------------------------------------
+// The 2.03 layouts of Tiplan and SilTecnologia: the batch's envelope
+
+TEST_F(Grupo, Layouts203SendTheirBatch) {
+    struct {
+        const char* Provedor;
+        std::string Acao, Corpo;
+        std::string Resultado;
+        std::vector<std::string> Mensagem;
+    } casos[] = {
+        {"Tiplan", NsServico + "/RecepcionarLoteRps",
+         "<nfse:RecepcionarLoteRpsRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\"", "outputXML",
+         {"<InfDeclaracaoPrestacaoServico xmlns=\"" + NsV2 + "\""}},
+        {"SilTecnologia", "", "<nfse:recepcionarLoteRps><xml><![CDATA[<EnviarLoteRpsEnvio", "return",
+         {"<Aliquota>5.00</Aliquota>"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Provedor);
+        Cidade(c.Provedor, {}, true, "2.03");
+        a.Componente.NotasFiscais().Clear();
+        Nota();
+        const std::string resultado = c.Resultado;
+        Responder([resultado](const TRequisicaoTeste&) {
+            return "<x><" + resultado + ">&lt;EnviarLoteRpsResposta&gt;&lt;Protocolo&gt;P7&lt;/Protocolo&gt;"
+                   "&lt;/EnviarLoteRpsResposta&gt;</" + resultado + "></x>";
+        });
+        const size_t antes = s.Recebidas().size();
+        a.Componente.EmitirLote("10", mdLoteAssincrono);
+        const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+        EXPECT_EQ(e.Protocolo, "P7") << e.Erros.Texto() << e.ArquivoRetorno;
+        const auto q = s.Recebidas();
+        ASSERT_EQ(q.size(), antes + 1);
+        EXPECT_EQ(TServidorCidade::AcaoDe(q.back()), c.Acao);
+        EXPECT_EQ(Corpo(q.back()).rfind(c.Corpo, 0), 0u) << Corpo(q.back()).substr(0, 300);
+        for (const std::string& m : c.Mensagem) EXPECT_TRUE(Contem(e.ArquivoEnvio, m)) << m << "\n" << e.ArquivoEnvio;
+        Amostra(std::string(c.Provedor) + "203", "envio-soap.xml", q.back().Corpo);
+        Amostra(std::string(c.Provedor) + "203", "lote.xml", e.ArquivoEnvio);
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Horus and the missing address
 
 TEST_F(Grupo, HorusAliasPerEnvironment) {
@@ -633,7 +685,7 @@ TEST_F(Grupo, HorusAliasPerEnvironment) {
 
 TEST_F(Grupo, MissingAddressSendsNothing) {
     for (const char* p : {"ISSIntel", "CIGA", "FISSLex", "Horus", "SpeedGov", "Publica", "MetropolisWeb", "Lexsom", "DBSeller",
-                          "Contass"}) {
+                          "Contass", "Tiplan", "SilTecnologia"}) {
         Cidade(p, {}, false);
         a.Componente.NotasFiscais().Clear();
         Nota();

@@ -50,6 +50,7 @@ void RegistrarISSIntel();
 void RegistrarSpeedGov();
 void RegistrarNFSeBrasil();
 void RegistrarDBSeller();
+void RegistrarTiplan();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -96,6 +97,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarSpeedGov();
     membros::RegistrarNFSeBrasil();
     membros::RegistrarDBSeller();
+    membros::RegistrarTiplan();
 }
 
 }  // namespace quarv::nfse
