@@ -131,6 +131,8 @@ const TNomesABRASF& NomesABRASFv1(TServicoNFSe s) {
     }
 }
 
+std::string DeclaracaoPadrao(std::string_view valor) { return " xmlns=\"" + xml::EscapeAttribute(valor) + "\""; }
+
 std::string DeclaracaoNS(std::string_view prefixo, std::string_view valor) {
     return "xmlns:" + std::string(prefixo) + "=\"" + std::string(valor) + "\"";
 }
@@ -611,7 +613,16 @@ void LerCancelamentoConfirmado(const xml::TXmlNode& e, TNFSeWebserviceResponse& 
     if (r.DataCanc > 0 && r.NfseCancelada) r.DescSituacao = "Nota Cancelada";
 }
 
-void LerNotasGeradas(TREZoNFSeXProvider& provedor, const xml::TXmlNode& raiz, TNFSeWebserviceResponse& r) {
+bool CarregarNotaGerada(TREZoNFSeXProvider& provedor, const xml::TXmlNode& comp) {
+    const xml::TXmlNode numero = comp.Child("Nfse").Child("InfNfse").Child("IdentificacaoRps").Child("Numero");
+    if (numero.IsNull()) return false;
+    TNotaFiscal* nota = provedor.CarregarXmlNfse(provedor.Componente().NotasFiscais().FindByRps(numero.Text()), comp);
+    provedor.SalvarXmlNfse(*nota);
+    return true;
+}
+
+void LerNotasGeradas(TREZoNFSeXProvider& provedor, const xml::TXmlNode& raiz, TNFSeWebserviceResponse& r,
+                     bool pularSemRps) {
     const xml::TXmlNode lista = raiz.Child("ListaNfse");
     if (lista.IsNull()) {
         r.Erros.Adicionar(erros::ListaNfse);
@@ -622,16 +633,34 @@ void LerNotasGeradas(TREZoNFSeXProvider& provedor, const xml::TXmlNode& raiz, TN
         r.Erros.Adicionar(erros::NenhumaNFSe);
         return;
     }
-    TNotasFiscais& notas = provedor.Componente().NotasFiscais();
     for (const xml::TXmlNode& c : comps) {
-        const xml::TXmlNode numero = c.Child("Nfse").Child("InfNfse").Child("IdentificacaoRps").Child("Numero");
-        if (numero.IsNull()) {
-            r.Erros.Adicionar("X999", "Erro de Conexão: NFS-e sem a identificação do RPS na resposta.");
-            return;
-        }
-        TNotaFiscal* nota = provedor.CarregarXmlNfse(notas.FindByRps(numero.Text()), c);
-        provedor.SalvarXmlNfse(*nota);
+        if (CarregarNotaGerada(provedor, c) || pularSemRps) continue;
+        r.Erros.Adicionar("X999", "Erro de Conexão: NFS-e sem a identificação do RPS na resposta.");
+        return;
     }
+}
+
+void TREZoNFSeProviderABRASFv1Unitario::MontarPedidoEmite(TNFSeEmiteResponse& r) {
+    if (r.ModoEnvio != mdGerarNFSe) {
+        TREZoNFSeProviderABRASFv1::MontarPedidoEmite(r);
+        return;
+    }
+    const int n = Componente().NotasFiscais().Count();
+    if (n == 0) r.Erros.Adicionar(erros::NenhumRps);
+    if (n > r.MaxRps)
+        r.Erros.Adicionar("X003", "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) +
+                                      " RPS) excedido. Quantidade atual: " + std::to_string(n));
+    if (!r.Erros.Empty()) return;
+    MontarLoteRps(r, FConfigMsgDados.GerarNFSe);
+}
+
+void TREZoNFSeProviderABRASFv1Unitario::MontarMensagemEmite(TNFSeEmiteResponse& r, TNFSeParamsResponse& p) {
+    if (r.ModoEnvio != mdGerarNFSe) {
+        TREZoNFSeProviderABRASFv1::MontarMensagemEmite(r, p);
+        return;
+    }
+    const std::string& ns = FConfigMsgDados.GerarNFSe.xmlns;
+    r.ArquivoEnvio = Elemento("GerarNfseEnvio", p.Xml, ns.empty() ? "" : DeclaracaoPadrao(ns));
 }
 
 void LerEmissaoComNotas(TREZoNFSeProviderABRASFv1& provedor, const xml::TXmlNode& raiz, TNFSeEmiteResponse& r) {

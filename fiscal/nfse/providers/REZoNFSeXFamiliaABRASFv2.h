@@ -83,6 +83,8 @@ const TNomesABRASF& NomesABRASF(TServicoNFSe servico);
 // The names of an ABRASF 1.00 operation: Operacao and Acao both the
 // operation ("ConsultarSituacaoLoteRps"); empty for the services 1.00 lacks.
 const TNomesABRASF& NomesABRASFv1(TServicoNFSe servico);
+// ' xmlns="value"' (value escaped).
+std::string DeclaracaoPadrao(std::string_view valor);
 // "ws" + "=" + value as a namespace declaration: xmlns:ws="value".
 std::string DeclaracaoNS(std::string_view prefixo, std::string_view valor);
 
@@ -199,10 +201,10 @@ std::string CabecalhoUsernameToken(std::string_view id, std::string_view usuario
 // "POST"); without an address the text of the environment is raised.
 template <class T>
 std::unique_ptr<TREZoNFSeXWebservice> NovoWebserviceMembro(TREZoNFSeXProvider& provedor, TServicoNFSe servico,
-                                                           std::string url = {}) {
+                                                           std::string url = {}, std::string tipo = "text/xml") {
     if (url.empty()) url = provedor.GetURLServico(servico);
     if (url.empty()) LevantarSemURL(provedor);
-    return std::make_unique<T>(&provedor.Componente(), "text/xml", "POST", std::move(url), servico);
+    return std::make_unique<T>(&provedor.Componente(), std::move(tipo), "POST", std::move(url), servico);
 }
 
 // The three creators of a member with writer W, reader R and transport T.
@@ -243,8 +245,23 @@ void LerCancelamentoConfirmado(const xml::TXmlNode& e, TNFSeWebserviceResponse& 
 // The notes of an answer's "ListaNfse" ("X202" without it, "X203" without
 // any "CompNfse"), each loaded into the note of its RPS number (a new note
 // when none has it) and saved; a note without its RPS number ends the
-// reading with an error.
-void LerNotasGeradas(TREZoNFSeXProvider& provedor, const xml::TXmlNode& raiz, TNFSeWebserviceResponse& r);
+// reading with an error, or is skipped when pularSemRps.
+void LerNotasGeradas(TREZoNFSeXProvider& provedor, const xml::TXmlNode& raiz, TNFSeWebserviceResponse& r,
+                     bool pularSemRps = false);
+// One returned "CompNfse" loaded into the note of its RPS number (a new note
+// when none has it) and saved; false, with nothing loaded, when it lacks
+// the RPS number.
+bool CarregarNotaGerada(TREZoNFSeXProvider& provedor, const xml::TXmlNode& comp);
+
+// An ABRASF 1.00 provider with the single emission (GerarNfse): the RPS of
+// the list (no more than MaxRpsGerarNFSe) in "GerarNfseEnvio", declared in
+// the namespace of its GerarNFSe element; the other modes are the base's.
+class TREZoNFSeProviderABRASFv1Unitario : public TREZoNFSeProviderABRASFv1 {
+public:
+    using TREZoNFSeProviderABRASFv1::TREZoNFSeProviderABRASFv1;
+    void MontarPedidoEmite(TNFSeEmiteResponse& r) override;
+    void MontarMensagemEmite(TNFSeEmiteResponse& r, TNFSeParamsResponse& p) override;
+};
 
 // The answer of an ABRASF 1.00 emission that returns its notes: the
 // messages (of the batch's own list too, when it comes beside the general

@@ -265,7 +265,31 @@ INSTANTIATE_TEST_SUITE_P(
         TCaso{"SilTecnologia", "",
               "<ns2:recepcionarLoteRps><xml><![CDATA[<EnviarLoteRpsEnvio xmlns=\"" + NsV1 + "\"><LoteRps Id=\"Lote_10\">", "",
               "<ns2:cancelarNfse><xml><![CDATA[<CancelarNfseEnvio", "return", true, {"<ItemListaServico>01.07"}, true, "Id",
-              {}, false, "EnviarLoteRpsResposta", "x", "x", true}),
+              {}, false, "EnviarLoteRpsResposta", "x", "x", true},
+        TCaso{"ISSRio", NsCidade + "/RecepcionarLoteRps",
+              "<RecepcionarLoteRpsRequest xmlns=\"" + NsCidade + "/\"><inputXML>&lt;EnviarLoteRpsEnvio xmlns=\"" + NsV1 +
+                  "\"&gt;&lt;LoteRps Id=\"Lote_10\"&gt;",
+              NsCidade + "/CancelarNfse", "<CancelarNfseRequest xmlns=\"" + NsCidade + "/\"><inputXML>&lt;CancelarNfseEnvio",
+              "outputXML", true, {"<ItemListaServico>0107</ItemListaServico>", "<Aliquota>0.0500</Aliquota>"}, false},
+        TCaso{"ISSRecife", NsCidade + "/RecepcionarLoteRps",
+              "<RecepcionarLoteRpsRequest xmlns=\"" + NsCidade + "/\"><inputXML>&lt;EnviarLoteRpsEnvio xmlns=\"" + NsV1 +
+                  "\"&gt;",
+              NsCidade + "/CancelarNfse", "<CancelarNfseRequest xmlns=\"" + NsCidade + "/\"><inputXML>", "outputXML", true,
+              {"<ValorServicos>100.00</ValorServicos><ValorTotalRecebido>0.00</ValorTotalRecebido><ValorPis>0.00</ValorPis>",
+               "<ValorCsll>0.00</ValorCsll><IssRetido>2</IssRetido><ValorIss>5.00</ValorIss>"},
+              false},
+        TCaso{"BHISS", NsCidade + "/RecepcionarLoteRps",
+              "<ws:RecepcionarLoteRpsRequest><nfseCabecMsg><![CDATA[<cabecalho versao=\"1.00\" xmlns=\"" + NsV2 +
+                  "\"><versaoDados>1.00</versaoDados></cabecalho>]]></nfseCabecMsg><nfseDadosMsg><![CDATA[<EnviarLoteRpsEnvio"
+                  " xmlns=\"" + NsV2 + "\"><LoteRps Id=\"Lote_10\" versao=\"1.00\">",
+              NsCidade + "/CancelarNfse", "<ws:CancelarNfseRequest><nfseCabecMsg><![CDATA[", "outputXML", true,
+              {"<ItemListaServico>1.07</ItemListaServico>"}, true},
+        TCaso{"ISSNatal", "",
+              "<wsn:RecepcionarLoteRpsRequest><nfseCabecMsg>&lt;cabecalho versao=\"1\" xmlns=\"" + NsV1 +
+                  "\"&gt;&lt;versaoDados&gt;1&lt;/versaoDados&gt;&lt;/cabecalho&gt;</nfseCabecMsg><nfseDadosMsg>"
+                  "&lt;EnviarLoteRpsEnvio xmlns=\"" + NsV1 + "\"&gt;&lt;LoteRps Id=\"Lote_10\"&gt;",
+              "", "<wsn:CancelarNfseRequest><nfseCabecMsg>&lt;cabecalho", "outputXML", true,
+              {"<BaseCalculo>0.00</BaseCalculo>", "<ItemListaServico>01.07</ItemListaServico>"}, true}),
     [](const auto& i) { return std::string(i.param.Provedor); });
 
 // ---------------------------------------------------------------------------
@@ -683,9 +707,255 @@ TEST_F(Grupo, HorusAliasPerEnvironment) {
     EXPECT_TRUE(Contem(q[0].Corpo, "xmlns:ser=\"https://chapeco.horus.teste/service?wsdl\""));
 }
 
+// ---------------------------------------------------------------------------
+// The capitals
+
+// The single emission of ISSRio, ISSRecife and BHISS: the most RPS each takes,
+// the request it sends and the notes it loads from the answer.
+TEST_F(Grupo, CapitalsSingleEmission) {
+    const std::string sucesso = "<Protocolo>P9</Protocolo><DataRecebimento>2024-03-02T10:31:00</DataRecebimento>";
+    struct {
+        const char* Provedor;
+        int Maximo;
+        std::string Envio;      // how the message starts
+        std::string Soap;       // how the SOAP body starts
+        std::string Notas;      // the notes of the answer
+        int Carregadas;         // notes in the component afterwards
+    } casos[] = {
+        {"ISSRio", 1,
+         "<GerarNfseEnvio xmlns=\"" + HostXml + "/WSNacional/XSD/1/nfse_pcrj_v01.xsd\"><Rps><InfRps xmlns=\"" + NsV1 +
+             "\" Id=\"Rps_1A\">",
+         "<GerarNfseRequest xmlns=\"" + NsCidade + "/\"><inputXML>&lt;GerarNfseEnvio xmlns=\"" + HostXml +
+             "/WSNacional/XSD/1/nfse_pcrj_v01.xsd\"&gt;&lt;Rps&gt;",
+         CompNfse("900", "1"), 1},
+        {"ISSRecife", 1, "<GerarNfseEnvio xmlns=\"" + NsV1 + "\"><Rps><InfRps Id=\"Rps_1A\">",
+         "<GerarNfseRequest xmlns=\"" + NsCidade + "/\"><inputXML>&lt;GerarNfseEnvio xmlns:ns2=\"" + NsV1 +
+             "\" xmlns=\"" + HostXml + "/WSNacional/XSD/1/nfse_recife_v01.xsd\"&gt;&lt;Rps&gt;",
+         "<ListaNfse>" + CompNfse("900", "1") + "<CompNfse><Nfse/></CompNfse>" + CompNfse("901", "77") + "</ListaNfse>", 2},
+        {"BHISS", 3,
+         "<GerarNfseEnvio xmlns=\"" + NsV2 + "\"><LoteRps Id=\"Lote_10\" versao=\"1.00\"><NumeroLote>10</NumeroLote>"
+             "<Cnpj>12345678000195</Cnpj><InscricaoMunicipal>123</InscricaoMunicipal><QuantidadeRps>3</QuantidadeRps>"
+             "<ListaRps><Rps><InfRps Id=\"Rps_1A\">",
+         "<ws:GerarNfseRequest><nfseCabecMsg><![CDATA[<cabecalho",
+         "<CodigoVerificacao>CV9</CodigoVerificacao><ListaNfse>" + CompNfse("900", "1") + CompNfse("902", "3") +
+             "</ListaNfse>",
+         3},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Provedor);
+        Cidade(c.Provedor);
+        a.Componente.NotasFiscais().Clear();
+        for (int i = 1; i <= c.Maximo + 1; ++i) Nota(std::to_string(i));
+        a.Componente.EmitirLote("10", mdGerarNFSe);
+        const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+        ASSERT_EQ(e.Erros.Count(), 1) << e.Erros.Texto();
+        EXPECT_EQ(e.Erros[0].Descricao, "Conjunto de RPS transmitidos (máximo de " + std::to_string(c.Maximo) +
+                                            " RPS) excedido. Quantidade atual: " + std::to_string(c.Maximo + 1));
+
+        a.Componente.NotasFiscais().Clear();
+        for (int i = 1; i <= c.Maximo; ++i) Nota(std::to_string(i));
+        std::string resposta = "<GerarNfseResposta>" + sucesso + c.Notas + "</GerarNfseResposta>";
+        Responder([&](const TRequisicaoTeste&) { return "<x><outputXML>" + xml::EscapeText(resposta) + "</outputXML></x>"; });
+        const size_t antes = s.Recebidas().size();
+        a.Componente.EmitirLote("10", mdGerarNFSe);
+        EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+        EXPECT_EQ(e.Protocolo, "P9");
+        EXPECT_EQ(e.Data, rtl::EncodeDate(2024, 3, 2) + rtl::EncodeTime(10, 31, 0, 0));
+        EXPECT_EQ(e.ArquivoEnvio.rfind(c.Envio, 0), 0u) << e.ArquivoEnvio;
+        const auto q = s.Recebidas();
+        ASSERT_EQ(q.size(), antes + 1);
+        EXPECT_EQ(Corpo(q.back()).rfind(c.Soap, 0), 0u) << Corpo(q.back()).substr(0, 400);
+        EXPECT_EQ(TServidorCidade::AcaoDe(q.back()), NsCidade + "/GerarNfse");
+        ASSERT_EQ(a.Componente.NotasFiscais().Count(), c.Carregadas);
+        EXPECT_EQ(a.Componente.NotasFiscais().FindByRps("1")->NFSe().Numero, "900");
+        Amostra(c.Provedor, "gerar.xml", e.ArquivoEnvio);
+        Amostra(c.Provedor, "gerar-soap.xml", q.back().Corpo);
+
+        // The answers without notes.
+        const bool rio = std::string(c.Provedor) == "ISSRio";
+        struct {
+            std::string Notas;
+            const char* Codigo;
+        } falhas[] = {{"", rio ? "X203" : "X202"}, {"<ListaNfse></ListaNfse>", rio ? "X203" : "X203"}};
+        for (const auto& f : falhas) {
+            a.Componente.NotasFiscais().Clear();
+            Nota("1");
+            resposta = "<GerarNfseResposta>" + sucesso + f.Notas + "</GerarNfseResposta>";
+            a.Componente.EmitirLote("10", mdGerarNFSe);
+            ASSERT_EQ(e.Erros.Count(), 1) << e.Erros.Texto();
+            EXPECT_EQ(e.Erros[0].Codigo, f.Codigo);
+        }
+        resposta = "<GerarNfseResposta><ListaMensagemRetornoLote><MensagemRetorno><Codigo>E1</Codigo><Mensagem>Lote"
+                   "</Mensagem></MensagemRetorno></ListaMensagemRetornoLote><ListaMensagemRetorno><MensagemRetorno>"
+                   "<Codigo>E2</Codigo><Mensagem>Geral</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
+                   "</GerarNfseResposta>";
+        a.Componente.EmitirLote("10", mdGerarNFSe);
+        EXPECT_TRUE(Contem(e.Erros.Texto(), "E1")) << e.Erros.Texto();
+        EXPECT_TRUE(Contem(e.Erros.Texto(), "E2")) << e.Erros.Texto();
+        if (std::string(c.Provedor) == "BHISS") {
+            resposta = "<GerarNfseResposta>" + sucesso + c.Notas + "</GerarNfseResposta>";
+            a.Componente.EmitirLote("10", mdGerarNFSe);
+            EXPECT_EQ(e.CodigoVerificacao, "CV9");
+            EXPECT_TRUE(Contem(e.ArquivoEnvio, "<Signature")) << e.ArquivoEnvio;
+        }
+    }
+    // The others have no single emission.
+    for (const char* p : {"ISSSalvador", "ISSNatal", "ISSCuritiba"}) {
+        Cidade(p);
+        a.Componente.NotasFiscais().Clear();
+        Nota();
+        a.Componente.EmitirLote("10", mdGerarNFSe);
+        EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(), "X001")) << p;
+    }
+}
+
+TEST_F(Grupo, BHISSRangeQuery) {
+    Cidade("BHISS");
+    Responder([](const TRequisicaoTeste&) {
+        return "<x><outputXML>" +
+               xml::EscapeText("<ConsultarNfseFaixaResposta><ListaNfse>" + CompNfse("10", "15") +
+                               "</ListaNfse></ConsultarNfseFaixaResposta>") +
+               "</outputXML></x>";
+    });
+    TNFSeConsultaNFSeResponse& c = a.Componente.WebService().ConsultaNFSe;
+    c.Clear();
+    c.InfConsultaNFSe->tpConsulta = tcPorFaixa;
+    c.InfConsultaNFSe->NumeroIniNFSe = "10";
+    c.InfConsultaNFSe->NumeroFinNFSe = "20";
+    c.InfConsultaNFSe->Pagina = 2;
+    a.Componente.ConsultarComFiltro();
+    EXPECT_TRUE(c.Sucesso) << c.Erros.Texto();
+    EXPECT_EQ(c.ArquivoEnvio, "<ConsultarNfseFaixaEnvio xmlns=\"" + NsV2 + "\"><Prestador><Cnpj>12345678000195</Cnpj>"
+                              "<InscricaoMunicipal>123</InscricaoMunicipal></Prestador><Faixa><NumeroNfseInicial>10"
+                              "</NumeroNfseInicial><NumeroNfseFinal>20</NumeroNfseFinal></Faixa><Pagina>2</Pagina>"
+                              "</ConsultarNfseFaixaEnvio>");
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), NsCidade + "/ConsultarNfse");
+    EXPECT_TRUE(Contem(Corpo(q[0]), "<ws:ConsultarNfsePorFaixaRequest>")) << Corpo(q[0]);
+    EXPECT_EQ(a.Componente.NotasFiscais().Count(), 1);
+
+    c.Clear();
+    c.InfConsultaNFSe->tpConsulta = tcPorPeriodo;
+    c.InfConsultaNFSe->NumeroIniNFSe = "10";
+    a.Componente.ConsultarComFiltro();
+    EXPECT_EQ(c.Erros.Texto().rfind("X001", 0), 0u) << c.Erros.Texto();
+    c.Clear();
+    c.InfConsultaNFSe->tpConsulta = tcPorFaixa;
+    a.Componente.ConsultarComFiltro();
+    EXPECT_TRUE(Contem(c.Erros.Texto(), "X105")) << c.Erros.Texto();
+    EXPECT_EQ(s.Recebidas().size(), 1u);
+}
+
+// The answer of BHISS cleaned: declarations, line breaks and "<br>" of the
+// texts, escaped markup.
+TEST_F(Grupo, BHISSAnswerCleaning) {
+    Cidade("BHISS");
+    Nota();
+    Responder([](const TRequisicaoTeste&) {
+        return std::string("<x><outputXML><?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<EnviarLoteRpsResposta>\r\n\t"
+                           "<Protocolo>P1</Protocolo><ListaMensagemRetorno><MensagemRetorno><Codigo>A1</Codigo>"
+                           "<Mensagem>um<br>dois&#xD;</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
+                           "</EnviarLoteRpsResposta></outputXML></x>");
+    });
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_EQ(e.Protocolo, "P1") << e.ArquivoRetorno;
+    ASSERT_EQ(e.Erros.Count(), 1) << e.Erros.Texto();
+    EXPECT_EQ(e.Erros[0].Descricao, "um;dois");
+}
+
+TEST_F(Grupo, ISSSalvador) {
+    Cidade("ISSSalvador");
+    TNFSe& n = Nota("R15");
+    n.Servico.Valores.ValorServicos = 150;
+    const std::string x = a.Escrever(n);
+    EXPECT_TRUE(Contem(x, "<InfRps id=\"rps15\">")) << x;
+    EXPECT_TRUE(Contem(x, "<ValorServicos>150</ValorServicos><ValorDeducoes>0</ValorDeducoes><ValorPis>0</ValorPis>"))
+        << x;
+
+    Responder([](const TRequisicaoTeste&) {
+        return "<EnviarLoteRPSResponse><EnviarLoteRPSResult>" +
+               xml::EscapeText("<EnviarLoteRpsResposta><Protocolo>P1</Protocolo><DataRecebimento>05/03/2024"
+                               "</DataRecebimento></EnviarLoteRpsResposta>") +
+               "</EnviarLoteRPSResult></EnviarLoteRPSResponse>";
+    });
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "P1");
+    EXPECT_EQ(e.Data, rtl::EncodeDate(2024, 3, 5));
+    auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), "http://tempuri.org/IEnvioLoteRPS/EnviarLoteRPS");
+    EXPECT_EQ(Corpo(q[0]).rfind("<tem:EnviarLoteRPS><tem:loteXML><![CDATA[<EnviarLoteRpsEnvio", 0), 0u) << Corpo(q[0]);
+    EXPECT_TRUE(Contem(q[0].Corpo, "xmlns:tem=\"http://tempuri.org/\""));
+    const std::string msg = Amostra("ISSSalvador", "lote.xml", e.ArquivoEnvio);
+    EXPECT_TRUE(Executa("xmlsec1 --verify --id-attr:id LoteRps --id-attr:id InfRps --node-xpath \"/*/*[local-name()="
+                        "'Signature']\" --trusted-pem '" + a.Pasta + "/ca.pem' '" + msg + "'"));
+
+    const TNFSeCancelaNFSeResponse& k = Cancelar();
+    ASSERT_EQ(k.Erros.Count(), 1) << k.Erros.Texto();
+    EXPECT_EQ(k.Erros[0].Codigo, "X001");
+    EXPECT_EQ(s.Recebidas().size(), 1u);
+    EXPECT_EQ(a.Componente.Status(), sxOcioso);
+}
+
+// The service answers with its result element as the answer document.
+TEST_F(Grupo, ISSCuritibaSoap12) {
+    Cidade("ISSCuritiba");
+    Nota();
+    s.Rota("POST", "/ws", [](const TRequisicaoTeste&) {
+        TRespostaTeste r;
+        r.Status = 200;
+        r.ContentType = "application/soap+xml; charset=utf-8";
+        r.Corpo = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                  "<RecepcionarLoteRpsResponse xmlns=\"" + NsCidade + "/\"><RecepcionarLoteRpsResult>"
+                  "<NumeroLote>10</NumeroLote><Protocolo>P1</Protocolo></RecepcionarLoteRpsResult>"
+                  "</RecepcionarLoteRpsResponse></soap:Body></soap:Envelope>";
+        return r;
+    });
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "P1") << e.ArquivoRetorno;
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    const std::string tipo = q[0].Cabecalho("Content-Type");
+    EXPECT_EQ(tipo.rfind("application/soap+xml", 0), 0u) << tipo;
+    EXPECT_TRUE(Contem(tipo, "action=\"" + NsCidade + "/RecepcionarLoteRps\"")) << tipo;
+    EXPECT_TRUE(Contem(q[0].Corpo, "http://www.w3.org/2003/05/soap-envelope")) << q[0].Corpo;
+    EXPECT_TRUE(Contem(q[0].Corpo, "<RecepcionarLoteRps xmlns=\"" + NsCidade + "/\"><EnviarLoteRpsEnvio xmlns=\"" +
+                                       HostXml + "/iss/nfse.xsd\"><LoteRps id=\"Lote_10\">"))
+        << q[0].Corpo;
+    EXPECT_TRUE(Contem(e.ArquivoEnvio, "<ItemListaServico>0107</ItemListaServico>")) << e.ArquivoEnvio;
+    Amostra("ISSCuritiba", "envio-soap.xml", q[0].Corpo);
+    const std::string msg = Amostra("ISSCuritiba", "lote.xml", e.ArquivoEnvio);
+    EXPECT_TRUE(Executa("xmlsec1 --verify --id-attr:id LoteRps --node-xpath \"/*/*[local-name()='Signature']\" "
+                        "--trusted-pem '" + a.Pasta + "/ca.pem' '" + msg + "'"));
+}
+
+// Line breaks of the texts in Recife: the pair of character references.
+TEST_F(Grupo, CapitalsLineBreaks) {
+    a.Componente.Configuracoes().WebServices().QuebradeLinha = "|";
+    struct {
+        const char* Provedor;
+        std::string Escrito;
+    } casos[] = {{"ISSRecife", "linha 1&#xD;&#xA;linha 2"}};
+    for (const auto& c : casos) {
+        Cidade(c.Provedor);
+        TNFSe& n = Nota();
+        n.Servico.Discriminacao = "linha 1|linha 2";
+        const std::string x = a.Escrever(n);
+        EXPECT_TRUE(Contem(x, "<Discriminacao>" + c.Escrito + "</Discriminacao>")) << c.Provedor << x;
+        EXPECT_EQ(a.Ler(x)->Servico.Discriminacao, "linha 1\r\nlinha 2") << c.Provedor;
+    }
+}
+
 TEST_F(Grupo, MissingAddressSendsNothing) {
     for (const char* p : {"ISSIntel", "CIGA", "FISSLex", "Horus", "SpeedGov", "Publica", "MetropolisWeb", "Lexsom", "DBSeller",
-                          "Contass", "Tiplan", "SilTecnologia"}) {
+                          "Contass", "Tiplan", "SilTecnologia", "ISSRio", "ISSRecife", "BHISS", "ISSSalvador", "ISSNatal",
+                          "ISSCuritiba"}) {
         Cidade(p, {}, false);
         a.Componente.NotasFiscais().Clear();
         Nota();

@@ -218,11 +218,11 @@ protected:
     }
 };
 
-class TREZoNFSeProviderPublica : public TREZoNFSeProviderABRASFv1 {
+class TREZoNFSeProviderPublica : public TREZoNFSeProviderABRASFv1Unitario {
 public:
-    using TREZoNFSeProviderABRASFv1::TREZoNFSeProviderABRASFv1;
+    using TREZoNFSeProviderABRASFv1Unitario::TREZoNFSeProviderABRASFv1Unitario;
     void Configuracao() override {
-        TREZoNFSeProviderABRASFv1::Configuracao();
+        TREZoNFSeProviderABRASFv1Unitario::Configuracao();
         TConfigGeral& g = FConfigGeral;
         g.Identificador = "id";
         g.UseCertificateHTTP = false;
@@ -248,28 +248,7 @@ public:
         return TREZoNFSeProviderABRASFv1::NaturezaOperacaoToDescricao(v);
     }
 
-    // The single emission: the RPS of the list in "GerarNfseEnvio".
-    void MontarPedidoEmite(TNFSeEmiteResponse& r) override {
-        if (r.ModoEnvio != mdGerarNFSe) {
-            TREZoNFSeProviderABRASFv1::MontarPedidoEmite(r);
-            return;
-        }
-        const int n = Componente().NotasFiscais().Count();
-        if (n == 0) r.Erros.Adicionar(erros::NenhumRps);
-        if (n > r.MaxRps)
-            r.Erros.Adicionar("X003", "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) +
-                                          " RPS) excedido. Quantidade atual: " + std::to_string(n));
-        if (!r.Erros.Empty()) return;
-        MontarLoteRps(r, FConfigMsgDados.GerarNFSe);
-    }
-    void MontarMensagemEmite(TNFSeEmiteResponse& r, TNFSeParamsResponse& p) override {
-        if (r.ModoEnvio != mdGerarNFSe) {
-            TREZoNFSeProviderABRASFv1::MontarMensagemEmite(r, p);
-            return;
-        }
-        const std::string& ns = FConfigMsgDados.GerarNFSe.xmlns;
-        r.ArquivoEnvio = Elemento("GerarNfseEnvio", p.Xml, ns.empty() ? "" : " xmlns=\"" + xml::EscapeAttribute(ns) + "\"");
-    }
+    // The single emission returns its notes.
     void LerRespostaEmite(TNFSeEmiteResponse& r) override {
         if (r.ModoEnvio != mdGerarNFSe) {
             TREZoNFSeProviderABRASFv1::LerRespostaEmite(r);

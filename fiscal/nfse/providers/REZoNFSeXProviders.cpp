@@ -51,6 +51,7 @@ void RegistrarSpeedGov();
 void RegistrarNFSeBrasil();
 void RegistrarDBSeller();
 void RegistrarTiplan();
+void RegistrarCapitais();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -98,6 +99,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarNFSeBrasil();
     membros::RegistrarDBSeller();
     membros::RegistrarTiplan();
+    membros::RegistrarCapitais();
 }
 
 }  // namespace quarv::nfse
