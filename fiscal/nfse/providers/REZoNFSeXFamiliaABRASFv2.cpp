@@ -11,6 +11,7 @@
 #include "fiscal/dfe/REZoException.h"
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXLerXml.h"
+#include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -129,6 +130,8 @@ const TNomesABRASF& NomesABRASFv1(TServicoNFSe s) {
         default: return Nenhum;
     }
 }
+
+std::string DeclaracaoPadrao(std::string_view valor) { return " xmlns=\"" + xml::EscapeAttribute(valor) + "\""; }
 
 std::string DeclaracaoNS(std::string_view prefixo, std::string_view valor) {
     return "xmlns:" + std::string(prefixo) + "=\"" + std::string(valor) + "\"";
@@ -608,6 +611,65 @@ void LerCancelamentoConfirmado(const xml::TXmlNode& e, TNFSeWebserviceResponse& 
     }
     r.DescSituacao.clear();
     if (r.DataCanc > 0 && r.NfseCancelada) r.DescSituacao = "Nota Cancelada";
+}
+
+bool CarregarNotaGerada(TREZoNFSeXProvider& provedor, const xml::TXmlNode& comp) {
+    const xml::TXmlNode numero = comp.Child("Nfse").Child("InfNfse").Child("IdentificacaoRps").Child("Numero");
+    if (numero.IsNull()) return false;
+    TNotaFiscal* nota = provedor.CarregarXmlNfse(provedor.Componente().NotasFiscais().FindByRps(numero.Text()), comp);
+    provedor.SalvarXmlNfse(*nota);
+    return true;
+}
+
+void LerNotasGeradas(TREZoNFSeXProvider& provedor, const xml::TXmlNode& raiz, TNFSeWebserviceResponse& r,
+                     bool pularSemRps) {
+    const xml::TXmlNode lista = raiz.Child("ListaNfse");
+    if (lista.IsNull()) {
+        r.Erros.Adicionar(erros::ListaNfse);
+        return;
+    }
+    const std::vector<xml::TXmlNode> comps = lista.Children("CompNfse");
+    if (comps.empty()) {
+        r.Erros.Adicionar(erros::NenhumaNFSe);
+        return;
+    }
+    for (const xml::TXmlNode& c : comps) {
+        if (CarregarNotaGerada(provedor, c) || pularSemRps) continue;
+        r.Erros.Adicionar("X999", "Erro de Conexão: NFS-e sem a identificação do RPS na resposta.");
+        return;
+    }
+}
+
+void TREZoNFSeProviderABRASFv1Unitario::MontarPedidoEmite(TNFSeEmiteResponse& r) {
+    if (r.ModoEnvio != mdGerarNFSe) {
+        TREZoNFSeProviderABRASFv1::MontarPedidoEmite(r);
+        return;
+    }
+    const int n = Componente().NotasFiscais().Count();
+    if (n == 0) r.Erros.Adicionar(erros::NenhumRps);
+    if (n > r.MaxRps)
+        r.Erros.Adicionar("X003", "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) +
+                                      " RPS) excedido. Quantidade atual: " + std::to_string(n));
+    if (!r.Erros.Empty()) return;
+    MontarLoteRps(r, FConfigMsgDados.GerarNFSe);
+}
+
+void TREZoNFSeProviderABRASFv1Unitario::MontarMensagemEmite(TNFSeEmiteResponse& r, TNFSeParamsResponse& p) {
+    if (r.ModoEnvio != mdGerarNFSe) {
+        TREZoNFSeProviderABRASFv1::MontarMensagemEmite(r, p);
+        return;
+    }
+    const std::string& ns = FConfigMsgDados.GerarNFSe.xmlns;
+    r.ArquivoEnvio = Elemento("GerarNfseEnvio", p.Xml, ns.empty() ? "" : DeclaracaoPadrao(ns));
+}
+
+void LerEmissaoComNotas(TREZoNFSeProviderABRASFv1& provedor, const xml::TXmlNode& raiz, TNFSeEmiteResponse& r) {
+    provedor.LerListaMensagens(raiz, r, "MensagemRetorno", "ListaMensagemRetorno");
+    if (!raiz.Child("ListaMensagemRetorno").IsNull() && !raiz.Child("ListaMensagemRetornoLote").IsNull())
+        provedor.LerListaMensagens(raiz, r, "MensagemRetorno", "ListaMensagemRetornoLote");
+    r.Data = TNFSeRClass::DataPorTipo(raiz, "DataRecebimento", provedor.TipoDataRecebimento);
+    r.Protocolo = TNFSeRClass::Texto(raiz, "Protocolo");
+    LerNotasGeradas(provedor, raiz, r);
 }
 
 bool AmbienteHomologacao(const TREZoNFSeXProvider& provedor) {

@@ -16,12 +16,14 @@
 // and the NFS-e query that only 1.00 has). The
 // namespaces, SOAP actions and hosts a member does not fix come from its
 // city-table section (ProNameSpace/HomNameSpace, ProSoapAction/HomSoapAction).
+#include <array>
 #include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "fiscal/nfse/REZoNFSeXProviderABRASFv1.h"
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXWebservice.h"
 
@@ -29,6 +31,9 @@ namespace quarv::nfse {
 
 class TNFSeWClass;
 class TNFSeRClass;
+
+// The target namespace of the ABRASF service description (no path).
+inline constexpr std::string_view NameSpaceServicoABRASF = "http://nfse.abrasf.org.br";
 
 // ---------------------------------------------------------------------------
 // Carrying a message inside an element
@@ -51,6 +56,23 @@ std::string CorpoPadraoA(std::string_view operacao, const std::string& cabecalho
 std::string CorpoPadraoB(std::string_view operacao, std::string_view dados, const std::string& mensagem,
                          TCarga carga, std::string_view atributos = {});
 
+// One row of a member's table of operations: the service, the element that
+// wraps the call, the action (or the element inside the wrapper) and the
+// answer element.
+struct TOperacaoMembro {
+    TServicoNFSe Servico;
+    std::string_view Elemento;
+    std::string_view Acao;
+    std::string_view Resposta;
+};
+// The row of the service (nullptr when the member does not offer it).
+template <class T, size_t N>
+const T* OperacaoDaTabela(const std::array<T, N>& tabela, TServicoNFSe servico) {
+    for (const T& o : tabela)
+        if (o.Servico == servico) return &o;
+    return nullptr;
+}
+
 // The standard names of an ABRASF 2.0x operation (empty for the others).
 struct TNomesABRASF {
     std::string_view Operacao;   // "RecepcionarLoteRpsRequest"
@@ -61,6 +83,8 @@ const TNomesABRASF& NomesABRASF(TServicoNFSe servico);
 // The names of an ABRASF 1.00 operation: Operacao and Acao both the
 // operation ("ConsultarSituacaoLoteRps"); empty for the services 1.00 lacks.
 const TNomesABRASF& NomesABRASFv1(TServicoNFSe servico);
+// ' xmlns="value"' (value escaped).
+std::string DeclaracaoPadrao(std::string_view valor);
 // "ws" + "=" + value as a namespace declaration: xmlns:ws="value".
 std::string DeclaracaoNS(std::string_view prefixo, std::string_view valor);
 
@@ -177,10 +201,10 @@ std::string CabecalhoUsernameToken(std::string_view id, std::string_view usuario
 // "POST"); without an address the text of the environment is raised.
 template <class T>
 std::unique_ptr<TREZoNFSeXWebservice> NovoWebserviceMembro(TREZoNFSeXProvider& provedor, TServicoNFSe servico,
-                                                           std::string url = {}) {
+                                                           std::string url = {}, std::string tipo = "text/xml") {
     if (url.empty()) url = provedor.GetURLServico(servico);
     if (url.empty()) LevantarSemURL(provedor);
-    return std::make_unique<T>(&provedor.Componente(), "text/xml", "POST", std::move(url), servico);
+    return std::make_unique<T>(&provedor.Componente(), std::move(tipo), "POST", std::move(url), servico);
 }
 
 // The three creators of a member with writer W, reader R and transport T.
@@ -217,6 +241,32 @@ std::string XmlNameSpaceCidade(const TConfigWebServices& w, bool homologacao);
 // "NfseCancelamento/Confirmacao/DataHoraCancelamento" (read with the date
 // kind `tipo`): the date and the flag, and "Nota Cancelada" as the situation.
 void LerCancelamentoConfirmado(const xml::TXmlNode& e, TNFSeWebserviceResponse& r, uint8_t tipo);
+
+// The notes of an answer's "ListaNfse" ("X202" without it, "X203" without
+// any "CompNfse"), each loaded into the note of its RPS number (a new note
+// when none has it) and saved; a note without its RPS number ends the
+// reading with an error, or is skipped when pularSemRps.
+void LerNotasGeradas(TREZoNFSeXProvider& provedor, const xml::TXmlNode& raiz, TNFSeWebserviceResponse& r,
+                     bool pularSemRps = false);
+// One returned "CompNfse" loaded into the note of its RPS number (a new note
+// when none has it) and saved; false, with nothing loaded, when it lacks
+// the RPS number.
+bool CarregarNotaGerada(TREZoNFSeXProvider& provedor, const xml::TXmlNode& comp);
+
+// An ABRASF 1.00 provider with the single emission (GerarNfse): the RPS of
+// the list (no more than MaxRpsGerarNFSe) in "GerarNfseEnvio", declared in
+// the namespace of its GerarNFSe element; the other modes are the base's.
+class TREZoNFSeProviderABRASFv1Unitario : public TREZoNFSeProviderABRASFv1 {
+public:
+    using TREZoNFSeProviderABRASFv1::TREZoNFSeProviderABRASFv1;
+    void MontarPedidoEmite(TNFSeEmiteResponse& r) override;
+    void MontarMensagemEmite(TNFSeEmiteResponse& r, TNFSeParamsResponse& p) override;
+};
+
+// The answer of an ABRASF 1.00 emission that returns its notes: the
+// messages (of the batch's own list too, when it comes beside the general
+// one), the reception date, the protocol and the notes (LerNotasGeradas).
+void LerEmissaoComNotas(TREZoNFSeProviderABRASFv1& provedor, const xml::TXmlNode& raiz, TNFSeEmiteResponse& r);
 
 // Whether the provider's component works in the test environment.
 bool AmbienteHomologacao(const TREZoNFSeXProvider& provedor);

@@ -9,13 +9,6 @@
 
 namespace quarv::nfse {
 
-namespace {
-
-// The target namespace of the ABRASF 2.0x service description.
-constexpr std::string_view NameSpaceServicoABRASF = "http://nfse.abrasf.org.br";
-
-}  // namespace
-
 class TNFSeW_ISSCampinas203 : public TNFSeW_ABRASFv2 {
 public:
     using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;

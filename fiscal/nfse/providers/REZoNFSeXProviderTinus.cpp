@@ -248,42 +248,13 @@ public:
             return;
         }
         LerRetornoXml(r, [&](const xml::TXmlNode& raiz) {
-            LerListaMensagens(raiz, r, "MensagemRetorno", "ListaMensagemRetorno");
-            // The batch's own list, when it comes beside the general one.
-            if (!raiz.Child("ListaMensagemRetorno").IsNull() && !raiz.Child("ListaMensagemRetornoLote").IsNull())
-                LerListaMensagens(raiz, r, "MensagemRetorno", "ListaMensagemRetornoLote");
-            r.Data = TNFSeRClass::DataPorTipo(raiz, "DataRecebimento", TipoDataRecebimento);
-            r.Protocolo = TNFSeRClass::Texto(raiz, "Protocolo");
-            LerNotasSincronas(raiz, r);
+            LerEmissaoComNotas(*this, raiz, r);
             r.Sucesso = r.Erros.Empty();
         });
     }
 
     void LerConfirmacaoCancelamento(const xml::TXmlNode& e, TNFSeWebserviceResponse& r) override {
         LerCancelamentoConfirmado(e, r, TipoDataHoraCancelamento);
-    }
-
-private:
-    void LerNotasSincronas(const xml::TXmlNode& raiz, TNFSeEmiteResponse& r) {
-        const xml::TXmlNode lista = raiz.Child("ListaNfse");
-        if (lista.IsNull()) {
-            r.Erros.Adicionar(erros::ListaNfse);
-            return;
-        }
-        const std::vector<xml::TXmlNode> comps = lista.Children("CompNfse");
-        if (comps.empty()) {
-            r.Erros.Adicionar(erros::NenhumaNFSe);
-            return;
-        }
-        for (const xml::TXmlNode& c : comps) {
-            const xml::TXmlNode numero = c.Child("Nfse").Child("InfNfse").Child("IdentificacaoRps").Child("Numero");
-            if (numero.IsNull()) {
-                r.Erros.Adicionar("X999", "Erro de Conexão: NFS-e sem a identificação do RPS na resposta.");
-                return;
-            }
-            TNotaFiscal* nota = CarregarXmlNfse(Componente().NotasFiscais().FindByRps(numero.Text()), c);
-            SalvarXmlNfse(*nota);
-        }
     }
 };
 

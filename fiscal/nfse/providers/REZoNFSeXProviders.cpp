@@ -46,6 +46,12 @@ void RegistrarISSBarueri();
 void RegistrarWebFisco();
 void RegistrarSigISS();
 void RegistrarEquiplano();
+void RegistrarISSIntel();
+void RegistrarSpeedGov();
+void RegistrarNFSeBrasil();
+void RegistrarDBSeller();
+void RegistrarTiplan();
+void RegistrarCapitais();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -88,6 +94,12 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarWebFisco();
     membros::RegistrarSigISS();
     membros::RegistrarEquiplano();
+    membros::RegistrarISSIntel();
+    membros::RegistrarSpeedGov();
+    membros::RegistrarNFSeBrasil();
+    membros::RegistrarDBSeller();
+    membros::RegistrarTiplan();
+    membros::RegistrarCapitais();
 }
 
 }  // namespace quarv::nfse

@@ -1,0 +1,1128 @@
+// The thin members of the ABRASF 1.00 family against the fake city server:
+// ISSIntel, CIGA, FISSLex and Horus; SpeedGov, Publica, MetropolisWeb and Lexsom.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "fiscal/nfse/REZoNFSeX.h"
+#include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
+#include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
+#include "fiscal/nfse/REZoNFSeXProviderABRASFv1.h"
+#include "fiscal/nfse/REZoNFSeXProviderABRASFv2.h"
+#include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
+#include "fiscal/nfse/providers/REZoNFSeXProviders.h"
+#include "fiscal/nfse/testing/AmbienteNFSe.h"
+#include "fiscal/nfse/testing/ServidorCidade.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "platform/xml/Xml.h"
+
+namespace quarv::nfse::membros_v1 {
+namespace {
+
+using teste::TAmbienteNFSe;
+using teste::TRequisicaoTeste;
+using teste::TRespostaTeste;
+using teste::TServidorCidade;
+
+const std::string NsV1(NameSpaceABRASFv1);
+const std::string NsV2(NameSpaceABRASFv2);
+const std::string NsServico(NameSpaceServicoABRASF);
+const std::string NsCidade = "http://ws.cidade.teste/nfse";
+const std::string AcaoCidade = "http://ws.cidade.teste/nfse#";
+const std::string HostHorus = "https://horus.teste";
+const std::string HostXml = "http://xml.cidade.teste";
+
+bool Contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
+
+bool Executa(const std::string& comando) { return std::system((comando + " >/dev/null 2>&1").c_str()) == 0; }
+
+// The request's SOAP body.
+std::string Corpo(const TRequisicaoTeste& q) {
+    const size_t a = q.Corpo.find("<soapenv:Body>"), b = q.Corpo.rfind("</soapenv:Body>");
+    return a == std::string::npos || b == std::string::npos ? q.Corpo : q.Corpo.substr(a + 14, b - a - 14);
+}
+
+std::string CompNfse(const std::string& numero, const std::string& rps) {
+    return "<CompNfse><Nfse><InfNfse Id=\"N" + numero + "\"><Numero>" + numero +
+           "</Numero><CodigoVerificacao>CV</CodigoVerificacao><DataEmissao>2024-03-02T10:31:00</DataEmissao>"
+           "<IdentificacaoRps><Numero>" + rps + "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps>"
+           "<Servico><Valores><ValorServicos>100.00</ValorServicos></Valores><Discriminacao>x</Discriminacao>"
+           "</Servico></InfNfse></Nfse></CompNfse>";
+}
+
+class Grupo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegistrarProvedoresNFSe();
+        TGeralConfNFSe& g = a.Componente.Configuracoes().Geral();
+        g.Emitente.CNPJ = "12345678000195";
+        g.Emitente.InscMun = "123";
+        a.UsarCertificado();
+    }
+    // Chapecó served by the provider, its addresses on the fake server.
+    void Cidade(const std::string& provedor, const std::string& params = {}, bool comUrl = true,
+                const std::string& versao = {}) {
+        std::string t = "[" + provedor + "]\nProNameSpace=" + (provedor == "Horus" ? HostHorus : NsCidade) +
+                        "\nHomNameSpace=" + (provedor == "Horus" ? HostHorus : NsCidade) +
+                        "\nProSoapAction=" + AcaoCidade + "\nHomSoapAction=" + AcaoCidade +
+                        "\nProXMLNameSpace=" + HostXml + "\nHomXMLNameSpace=" + HostXml +
+                        "\n[4204202]\nNome=Chapecó\nUF=SC\nProvedor=" + provedor + "\n";
+        if (comUrl) t += "ProRecepcionar=" + s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") + "\n";
+        if (!params.empty()) t += "Params=" + params + "\n";
+        if (!versao.empty()) t += "Versao=" + versao + "\n";
+        a.UsarCidade(4204202, t);
+        ASSERT_NE(a.Componente.Provider(), nullptr) << provedor;
+        a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+        a.Componente.Configuracoes().Geral().ConsultaAposCancelar = false;
+    }
+    TNFSe& Nota(const std::string& numero = "15") {
+        TNFSe& n = a.Componente.NotasFiscais().New().NFSe();
+        n.IdentificacaoRps.Numero = numero;
+        n.IdentificacaoRps.Serie = "A";
+        n.DataEmissao = rtl::EncodeDate(2024, 3, 2) + rtl::EncodeTime(10, 30, 0, 0);
+        n.Servico.Valores.ValorServicos = 100;
+        n.Servico.Valores.ValorIss = 5;
+        n.Servico.Valores.Aliquota = 5;
+        n.Servico.Valores.IssRetido = stNormal;
+        n.Servico.ItemListaServico = "01.07";
+        n.Servico.Discriminacao = "Suporte";
+        n.Servico.CodigoMunicipio = "4204202";
+        n.Prestador.IdentificacaoPrestador.CpfCnpj = "12345678000195";
+        n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "123";
+        n.Tomador.RazaoSocial = "A & B";
+        return n;
+    }
+    // Every request is answered with corpo (the SOAP body).
+    void Responder(std::function<std::string(const TRequisicaoTeste&)> corpo, int status = 200) {
+        s.Rota("POST", "/ws", [corpo, status](const TRequisicaoTeste& q) {
+            return TServidorCidade::Soap11(corpo(q), status);
+        });
+    }
+    const TNFSeCancelaNFSeResponse& Cancelar(const std::string& numero = "900") {
+        TInfCancelamento c;
+        c.NumeroNFSe = numero;
+        c.CodCancelamento = "1";
+        c.MotCancelamento = "Erro de digitação";
+        a.Componente.SolicitarCancelamento(c);
+        return a.Componente.WebService().CancelaNFSe;
+    }
+    std::string Amostra(const std::string& provedor, const std::string& nome, const std::string& texto) {
+        const std::string arquivo = rtl::teste::GuardarAmostra("nfse/" + provedor, nome, texto);
+        EXPECT_TRUE(Executa("xmllint --noout '" + arquivo + "'")) << arquivo;
+        return arquivo;
+    }
+
+    TServidorCidade s;
+    TAmbienteNFSe a{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+};
+
+// ---------------------------------------------------------------------------
+// Emission and cancellation of each provider: the wrapper, the SOAP action
+// and where the answer is found.
+
+struct TCaso {
+    const char* Provedor;
+    std::string AcaoEnvio, CorpoEnvio;        // the batch: SOAP action and how the body starts
+    std::string AcaoCancela, CorpoCancela;    // the cancellation
+    std::string Resultado;                    // the element that carries the answer ("" the body itself)
+    bool Escapado;                            // the answer escaped inside Resultado
+    std::vector<std::string> Mensagem;        // parts of the batch message
+    bool Assinado;                            // the batch is signed
+    const char* IdAttr = "Id";
+    std::string ResultadoCancela = {};       // the cancellation's element, when not Resultado
+    bool Esquema = false;                    // the batch is checked against the 1.00 schema
+    std::string RaizEnvio = "EnviarLoteRpsResposta";   // the root of the batch answer
+    std::string SoapEnvio = "x", SoapCancela = "x";    // the SOAP body's element around the answer
+    bool CancelaSemRaiz = false;             // the cancellation's answer is the content of Resultado
+};
+
+class Envelopes : public Grupo, public ::testing::WithParamInterface<TCaso> {};
+
+TEST_P(Envelopes, BatchAndCancellation) {
+    const TCaso& c = GetParam();
+    Cidade(c.Provedor);
+    Nota();
+    Responder([&](const TRequisicaoTeste& q) {
+        const bool canc = Contem(q.Corpo, "Cancelar") || Contem(q.Corpo, "CANCELAR");
+        const std::string r =
+            canc ? std::string(c.CancelaSemRaiz ? "" : "<CancelarNfseResposta xmlns=\"" + NsV1 + "\">") +
+                       "<Cancelamento><Confirmacao><Pedido><InfPedidoCancelamento><IdentificacaoNfse><Numero>900"
+                       "</Numero></IdentificacaoNfse><CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento>"
+                       "</Pedido><DataHoraCancelamento>2024-03-03T09:00:00</DataHoraCancelamento><InfConfirmacaoCancelamento>"
+                       "<Sucesso>true</Sucesso><DataHora>2024-03-03T09:00:00</DataHora></InfConfirmacaoCancelamento>"
+                       "</Confirmacao></Cancelamento>" + (c.CancelaSemRaiz ? "" : "</CancelarNfseResposta>")
+                 : "<" + c.RaizEnvio + " xmlns=\"" + NsV1 + "\"><NumeroLote>10</NumeroLote><Protocolo>P1</Protocolo></" +
+                       c.RaizEnvio + ">";
+        const std::string dentro = c.Escapado ? xml::EscapeText(r) : r;
+        const std::string& e = canc && !c.ResultadoCancela.empty() ? c.ResultadoCancela : c.Resultado;
+        const std::string& x = canc ? c.SoapCancela : c.SoapEnvio;
+        return e.empty() ? r : "<" + x + "><" + e + ">" + dentro + "</" + e + "></" + x + ">";
+    });
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "P1") << e.ArquivoRetorno;
+    const TNFSeCancelaNFSeResponse& k = Cancelar();
+    EXPECT_TRUE(k.Sucesso) << k.Erros.Texto() << k.ArquivoRetorno;
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), c.AcaoEnvio);
+    EXPECT_EQ(Corpo(q[0]).rfind(c.CorpoEnvio, 0), 0u) << Corpo(q[0]).substr(0, 400);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[1]), c.AcaoCancela);
+    EXPECT_EQ(Corpo(q[1]).rfind(c.CorpoCancela, 0), 0u) << Corpo(q[1]).substr(0, 400);
+    for (const std::string& m : c.Mensagem) EXPECT_TRUE(Contem(e.ArquivoEnvio, m)) << m << "\n" << e.ArquivoEnvio;
+    EXPECT_TRUE(Contem(e.ArquivoEnvio, "A &amp; B")) << e.ArquivoEnvio;
+    Amostra(c.Provedor, "envio-soap.xml", q[0].Corpo);
+    Amostra(c.Provedor, "cancelamento-soap.xml", q[1].Corpo);
+    const std::string msg = Amostra(c.Provedor, "lote.xml", e.ArquivoEnvio);
+    if (c.Esquema) {
+        // The batch of the 1.00 layout with its version attribute (FISSLex
+        // names its ids "id"): valid against the schema.
+        const std::string xsd = std::string(QUARV_DATA_DIR) + "/schemas/nfse/ABRASF/1.00/nfse_v100.xsd";
+        const std::string texto = rtl::ReadFileBytes(xsd);
+        const size_t i = texto.find("targetNamespace=\"") + 17;
+        const std::string alvo = texto.substr(i, texto.find('"', i) - i);
+        EXPECT_EQ(a.Componente.ValidarXml(rtl::StringReplace(e.ArquivoEnvio, "\"" + NsV2 + "\"", "\"" + alvo + "\"",
+                                                             rtl::rfReplaceAll),
+                                          xsd),
+                  "");
+    }
+    if (c.Assinado) {
+        const std::string id = std::string(" --id-attr:") + c.IdAttr;
+        EXPECT_TRUE(Executa("xmlsec1 --verify" + id + " LoteRps" + id + " InfRps --node-xpath \"/*/*[local-name()="
+                            "'Signature']\" --trusted-pem '" + a.Pasta + "/ca.pem' '" + msg + "'"));
+    } else {
+        EXPECT_FALSE(Contem(e.ArquivoEnvio, "<Signature"));
+    }
+}
+
+const std::string UriHorusTeste = "https://teste.horus.teste/service?wsdl";
+
+INSTANTIATE_TEST_SUITE_P(
+    Providers, Envelopes,
+    ::testing::Values(
+        TCaso{"ISSIntel", AcaoCidade + "RecepcionarLoteRps",
+              "<urn:RecepcionarLoteRps><EnviarLoteRpsEnvio xmlns=\"" + NsV2 + "\"><LoteRps Id=\"Lote_10\" versao=\"1.00\">",
+              AcaoCidade + "CancelarNfse", "<urn:CancelarNfse><CancelarNfseEnvio xmlns=\"" + NsV2 + "\">", "", false,
+              {"<Aliquota>0.0500</Aliquota>", "<ItemListaServico>1.07</ItemListaServico>"}, true, "Id", {}, true},
+        TCaso{"CIGA", NsServico + "/RecepcionarLoteRps",
+              "<nfse:RecepcionarLoteRpsRequest><nfseCabecMsg><![CDATA[<cabecalho versao=\"1.00\" xmlns=\"" + NsV2 +
+                  "\"><versaoDados>1.00</versaoDados></cabecalho>]]></nfseCabecMsg><nfseDadosMsg><![CDATA[<EnviarLoteRpsEnvio",
+              NsServico + "/CancelarNfse", "<nfse:CancelarNfseRequest><nfseCabecMsg><![CDATA[", "outputXML", true,
+              {"<LoteRps Id=\"Lote_10\" versao=\"1.00\">"}, false, "Id", {}, true},
+        TCaso{"FISSLex", "FISS-LEXaction/AWS_RECEPCIONARLOTERPS.Execute",
+              "<fiss:WS_RecepcionarLoteRps.Execute><fiss:Enviarloterpsenvio>&lt;EnviarLoteRpsEnvio xmlns=\"" + NsV1 +
+                  "\"&gt;&lt;LoteRps id=\"Lote_10\"&gt;",
+              "FISS-LEXaction/AWS_CANCELARNFSE.Execute", "<fiss:WS_CancelarNfse.Execute><fiss:Cancelarnfseenvio>&lt;",
+              "Enviarloterpsresposta", true, {"<ItemListaServico>01.07</ItemListaServico>"}, true, "id",
+              "Cancelarnfseresposta"},
+        TCaso{"Horus", UriHorusTeste + "#EnviarLoteRpsEnvio",
+              "<ser:EnviarLoteRpsEnvio><xml>&lt;EnviarLoteRpsEnvio xmlns=\"" + NsV2 +
+                  "\"&gt;&lt;LoteRps Id=\"Lote_10\" versao=\"1.00\"&gt;",
+              UriHorusTeste + "#CancelarNfseEnvio", "<ser:CancelarNfseEnvio><xml>&lt;CancelarNfseEnvio", "return", true,
+              {"<Aliquota>5.0000</Aliquota>"}, false, "Id", {}, true},
+        TCaso{"SpeedGov", "",
+              "<nfse:RecepcionarLoteRps><header>&lt;p:cabecalho versao=\"1\" xmlns:p=\"" + HostXml +
+                  "/cabecalho_v1.xsd\"&gt;&lt;versaoDados&gt;1&lt;/versaoDados&gt;&lt;/p:cabecalho&gt;</header>"
+                  "<parameters>&lt;p:EnviarLoteRpsEnvio xmlns:p=\"" + HostXml + "/enviar_lote_rps_envio_v1.xsd\"",
+              "", "<nfse:CancelarNfse><header>", "return", true,
+              {"<p1:ItemListaServico>01.07</p1:ItemListaServico>", "xmlns:p1=\"" + HostXml + "/tipos_v1.xsd\"",
+               "<p:LoteRps Id=\"Lote_10\">"},
+              false, "Id", {}, false, "RecepcionarLoteRpsResposta"},
+        TCaso{"Publica", "",
+              "<ns2:RecepcionarLoteRps><XML><![CDATA[<EnviarLoteRpsEnvio xmlns=\"" + HostXml +
+                  "\"><LoteRps id=\"Lote_10\" versao=\"1.00\">",
+              "", "<ns2:CancelarNfse><XML><![CDATA[<CancelarNfseEnvio", "return", true,
+              {"<InfRps id=\"Rps_15A\">"}, true, "id"},
+        TCaso{"MetropolisWeb", "",
+              "<end:RecepcionarLoteRps><RecepcionarLoteRpsRequest><nfseCabecMsg>&lt;cabecalho versao=\"1.00\" xmlns=\"" +
+                  NsV1 + "\"&gt;",
+              "", "<end:CancelarNfse><CancelarNfseRequest><nfseCabecMsg>", "outputXML", true,
+              {"<Aliquota>0.0500</Aliquota>"}, true, "id", {}, false, "EnviarLoteRpsResposta",
+              "RecepcionarLoteRpsResponse", "CancelarNfseResponse"},
+        TCaso{"Lexsom", "http://tempuri.org/RecebeLoteRPS",
+              "<RecebeLoteRPS xmlns=\"http://tempuri.org/\"><xml><EnviarLoteRpsEnvio xmlns=\"" + NsV1 +
+                  "\"><LoteRps id=\"Lote_10\">",
+              "http://tempuri.org/CancelamentoNFSE",
+              "<CancelamentoNFSE xmlns=\"http://tempuri.org/\"><xml><CancelarNfseEnvio", "RecebeLoteRPSResult", false,
+              {"<ItemListaServico>1.07</ItemListaServico>"}, true, "id", "CancelamentoNFSEResult"},
+        TCaso{"DBSeller", "",
+              "<e:RecepcionarLoteRps><xml><![CDATA[<EnviarLoteRpsEnvio xmlns=\"" + NsV1 + "\"><LoteRps><NumeroLote>10",
+              "", "<e:CancelarNfse><xml><![CDATA[<CancelarNfseEnvio", "return", true, {"<Rps><InfRps><IdentificacaoRps>"},
+              true},
+        TCaso{"Contass", "",
+              "<e:RecepcionarLoteRps><xml><![CDATA[<EnviarLoteRpsEnvio xmlns=\"" + NsV1 + "\"><LoteRps><NumeroLote>10",
+              "", "<e:CancelarNfse><xml><![CDATA[<CancelarNfseEnvio", "return", true, {"<Rps><InfRps><IdentificacaoRps>"},
+              true},
+        TCaso{"Tiplan", NsCidade + "RecepcionarLoteRps",
+              "<RecepcionarLoteRpsRequest xmlns=\"" + NsCidade + "\"><inputXML>&lt;EnviarLoteRpsEnvio xmlns=\"" + NsV1 +
+                  "\"&gt;&lt;LoteRps Id=\"Lote_10\"&gt;",
+              NsCidade + "CancelarNfse", "<CancelarNfseRequest xmlns=\"" + NsCidade + "\"><inputXML>&lt;CancelarNfseEnvio",
+              "outputXML", true, {"<ItemListaServico>0107</ItemListaServico>"}, true},
+        TCaso{"SilTecnologia", "",
+              "<ns2:recepcionarLoteRps><xml><![CDATA[<EnviarLoteRpsEnvio xmlns=\"" + NsV1 + "\"><LoteRps Id=\"Lote_10\">", "",
+              "<ns2:cancelarNfse><xml><![CDATA[<CancelarNfseEnvio", "return", true, {"<ItemListaServico>01.07"}, true, "Id",
+              {}, false, "EnviarLoteRpsResposta", "x", "x", true},
+        TCaso{"ISSRio", NsCidade + "/RecepcionarLoteRps",
+              "<RecepcionarLoteRpsRequest xmlns=\"" + NsCidade + "/\"><inputXML>&lt;EnviarLoteRpsEnvio xmlns=\"" + NsV1 +
+                  "\"&gt;&lt;LoteRps Id=\"Lote_10\"&gt;",
+              NsCidade + "/CancelarNfse", "<CancelarNfseRequest xmlns=\"" + NsCidade + "/\"><inputXML>&lt;CancelarNfseEnvio",
+              "outputXML", true, {"<ItemListaServico>0107</ItemListaServico>", "<Aliquota>0.0500</Aliquota>"}, false},
+        TCaso{"ISSRecife", NsCidade + "/RecepcionarLoteRps",
+              "<RecepcionarLoteRpsRequest xmlns=\"" + NsCidade + "/\"><inputXML>&lt;EnviarLoteRpsEnvio xmlns=\"" + NsV1 +
+                  "\"&gt;",
+              NsCidade + "/CancelarNfse", "<CancelarNfseRequest xmlns=\"" + NsCidade + "/\"><inputXML>", "outputXML", true,
+              {"<ValorServicos>100.00</ValorServicos><ValorTotalRecebido>0.00</ValorTotalRecebido><ValorPis>0.00</ValorPis>",
+               "<ValorCsll>0.00</ValorCsll><IssRetido>2</IssRetido><ValorIss>5.00</ValorIss>"},
+              false},
+        TCaso{"BHISS", NsCidade + "/RecepcionarLoteRps",
+              "<ws:RecepcionarLoteRpsRequest><nfseCabecMsg><![CDATA[<cabecalho versao=\"1.00\" xmlns=\"" + NsV2 +
+                  "\"><versaoDados>1.00</versaoDados></cabecalho>]]></nfseCabecMsg><nfseDadosMsg><![CDATA[<EnviarLoteRpsEnvio"
+                  " xmlns=\"" + NsV2 + "\"><LoteRps Id=\"Lote_10\" versao=\"1.00\">",
+              NsCidade + "/CancelarNfse", "<ws:CancelarNfseRequest><nfseCabecMsg><![CDATA[", "outputXML", true,
+              {"<ItemListaServico>1.07</ItemListaServico>"}, true},
+        TCaso{"ISSNatal", "",
+              "<wsn:RecepcionarLoteRpsRequest><nfseCabecMsg>&lt;cabecalho versao=\"1\" xmlns=\"" + NsV1 +
+                  "\"&gt;&lt;versaoDados&gt;1&lt;/versaoDados&gt;&lt;/cabecalho&gt;</nfseCabecMsg><nfseDadosMsg>"
+                  "&lt;EnviarLoteRpsEnvio xmlns=\"" + NsV1 + "\"&gt;&lt;LoteRps Id=\"Lote_10\"&gt;",
+              "", "<wsn:CancelarNfseRequest><nfseCabecMsg>&lt;cabecalho", "outputXML", true,
+              {"<BaseCalculo>0.00</BaseCalculo>", "<ItemListaServico>01.07</ItemListaServico>"}, true}),
+    [](const auto& i) { return std::string(i.param.Provedor); });
+
+// ---------------------------------------------------------------------------
+// ISSIntel
+
+TEST_F(Grupo, ISSIntelRateItemAndErrorLists) {
+    Cidade("ISSIntel", "NaoDividir100:");
+    TNFSe& n = Nota();
+    n.NaturezaOperacao = no4;
+    n.Servico.Valores.Aliquota = 0;
+    const std::string x = a.Escrever(n);
+    EXPECT_TRUE(Contem(x, "<Aliquota>0.0000</Aliquota>")) << x;
+    EXPECT_TRUE(Contem(x, "<ItemListaServico>1.07</ItemListaServico>")) << x;
+    n.NaturezaOperacao = no1;
+    EXPECT_FALSE(Contem(a.Escrever(n), "<Aliquota>"));
+
+    // Items with lower-case elements give one error each, the standard ones
+    // theirs, and an "&" of a text reaches the reader as an entity.
+    Responder([](const TRequisicaoTeste&) {
+        return "<EnviarLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><codigo>E1</codigo><mensagem>Falta &amp;"
+               " sobra</mensagem><correcao>C1</correcao></MensagemRetorno><MensagemRetorno><Codigo>E2</Codigo>"
+               "<Mensagem>Outra</Mensagem></MensagemRetorno></ListaMensagemRetorno></EnviarLoteRpsResposta>";
+    });
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_FALSE(e.Sucesso);
+    ASSERT_EQ(e.Erros.Count(), 2) << e.Erros.Texto();
+    EXPECT_EQ(e.Erros[0].Codigo, "E2");
+    EXPECT_EQ(e.Erros[1].Codigo, "E1");
+    EXPECT_EQ(e.Erros[1].Descricao, "Falta & sobra");
+    EXPECT_EQ(e.Erros[1].Correcao, "C1");
+}
+
+// ---------------------------------------------------------------------------
+// CIGA
+
+TEST_F(Grupo, CIGAErrorPageBecomesOneError) {
+    Cidade("CIGA");
+    Nota();
+    s.Rota("POST", "/ws", [](const TRequisicaoTeste&) {
+        TRespostaTeste r;
+        r.Status = 500;
+        r.ContentType = "text/html; charset=utf-8";
+        r.Corpo = "<!DOCTYPE html>\n<html><head><title>Erro</title></head><body><div class=\"error\">Serviço "
+                  "<b>indisponível</b><script>alert('x')</script> &amp; fora do ar</div><p>rodapé</p></body></html>";
+        return r;
+    });
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_FALSE(e.Sucesso);
+    ASSERT_EQ(e.Erros.Count(), 1) << e.Erros.Texto();
+    EXPECT_EQ(e.Erros[0].Codigo, "");
+    EXPECT_EQ(e.Erros[0].Descricao, "Serviço indisponível & fora do ar");
+    EXPECT_EQ(e.Erros[0].Correcao, "");
+    // The request stays saved beside the answer.
+    EXPECT_FALSE(a.Arquivos("-env-lot.xml").empty());
+    EXPECT_FALSE(a.Arquivos("-rec.xml").empty());
+}
+
+TEST_F(Grupo, CIGACancellationReadsItsOwnAnswer) {
+    Cidade("CIGA");
+    Responder([](const TRequisicaoTeste&) {
+        return "<CancelarNfseResponse><outputXML>" +
+               xml::EscapeText("<CancelarNfseResposta><RetCancelamento><NfseCancelamento><Pedido><InfPedidoCancelamento"
+                               " Id=\"C9\"><IdentificacaoNfse><Numero>900</Numero><Cnpj>12345678000195</Cnpj>"
+                               "</IdentificacaoNfse><CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento>"
+                               "</Pedido><DataHora>2024-03-03T09:00:00</DataHora></NfseCancelamento></RetCancelamento>"
+                               "</CancelarNfseResposta>") +
+               "</outputXML></CancelarNfseResponse>";
+    });
+    const TNFSeCancelaNFSeResponse& k = Cancelar();
+    EXPECT_TRUE(k.Sucesso) << k.Erros.Texto();
+    EXPECT_EQ(k.RetCancelamento->DataHora, rtl::EncodeDate(2024, 3, 3) + rtl::EncodeTime(9, 0, 0, 0));
+    EXPECT_EQ(k.RetCancelamento->Pedido.InfID.ID, "C9");
+    EXPECT_EQ(k.RetCancelamento->Pedido.IdentificacaoNfse.Numero, "900");
+    EXPECT_EQ(k.RetCancelamento->Situacao, "");
+    EXPECT_TRUE(a.Arquivos("-procCancNFSe.xml").empty());
+
+    Responder([](const TRequisicaoTeste&) { return std::string("<CancelarNfseResposta/>"); });
+    const TNFSeCancelaNFSeResponse& k2 = Cancelar();
+    ASSERT_EQ(k2.Erros.Count(), 1);
+    EXPECT_EQ(k2.Erros[0].Codigo, "X209");
+}
+
+// ---------------------------------------------------------------------------
+// FISSLex
+
+TEST_F(Grupo, FISSLexQueriesTravelAsTheirContent) {
+    Cidade("FISSLex");
+    Responder([](const TRequisicaoTeste&) {
+        return "<WS_ConsultarSituacaoLoteRps.ExecuteResponse><Consultarsituacaoloterpsresposta><NumeroLote>10"
+               "</NumeroLote><Situacao>4</Situacao></Consultarsituacaoloterpsresposta>"
+               "</WS_ConsultarSituacaoLoteRps.ExecuteResponse>";
+    });
+    a.Componente.ConsultarSituacao("P1", "10");
+    const TNFSeConsultaSituacaoResponse& r = a.Componente.WebService().ConsultaSituacao;
+    EXPECT_TRUE(r.Sucesso) << r.Erros.Texto();
+    EXPECT_EQ(r.Situacao, "4");
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), "FISS-LEXaction/AWS_CONSULTARSITUACAOLOTERPS.Execute");
+    EXPECT_EQ(Corpo(q[0]), "<fiss:WS_ConsultarSituacaoLoteRps.Execute><fiss:Consultarsituacaoloterpsenvio><Prestador>"
+                           "<Cnpj>12345678000195</Cnpj><InscricaoMunicipal>123</InscricaoMunicipal></Prestador>"
+                           "<Protocolo>P1</Protocolo></fiss:Consultarsituacaoloterpsenvio>"
+                           "</fiss:WS_ConsultarSituacaoLoteRps.Execute>");
+    Amostra("FISSLex", "consulta-situacao-soap.xml", q[0].Corpo);
+}
+
+TEST_F(Grupo, FISSLexAnswersReadFromTheBody) {
+    Cidade("FISSLex");
+    // A batch answer with errors still loads the notes it holds.
+    Responder([](const TRequisicaoTeste&) {
+        return "<R><ListaMensagemRetorno><MensagemRetorno><Codigo>E9</Codigo><Mensagem>Aviso</Mensagem>"
+               "</MensagemRetorno></ListaMensagemRetorno><SituacaoLoteRps>4</SituacaoLoteRps><Consultarloterpsresposta>"
+               "<ListaNfse><CompNfse><tcCompNfse>" + CompNfse("900", "15").substr(9, CompNfse("900", "15").size() - 20) +
+               "</tcCompNfse></CompNfse>" + CompNfse("901", "16") + "</ListaNfse></Consultarloterpsresposta></R>";
+    });
+    a.Componente.ConsultarLoteRps("P1", "10");
+    const TNFSeConsultaLoteRpsResponse& l = a.Componente.WebService().ConsultaLoteRps;
+    EXPECT_FALSE(l.Sucesso);
+    EXPECT_EQ(l.Situacao, "4");
+    ASSERT_EQ(a.Componente.NotasFiscais().Count(), 2) << l.Erros.Texto();
+    EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "900");
+    EXPECT_EQ(a.Componente.NotasFiscais()[1].NFSe().Numero, "901");
+
+    Responder([](const TRequisicaoTeste&) {
+        return "<R><Consultarnfserpsresposta>" + CompNfse("902", "17") + "</Consultarnfserpsresposta></R>";
+    });
+    a.Componente.ConsultarPorRps("17", "A", "1");
+    const TNFSeConsultaNFSeporRpsResponse& p = a.Componente.WebService().ConsultaNFSeporRps;
+    EXPECT_TRUE(p.Sucesso) << p.Erros.Texto();
+    EXPECT_EQ(p.NumeroNota, "902");
+    EXPECT_EQ(p.idNota, "N902");
+    ASSERT_EQ(a.Componente.NotasFiscais().Count(), 1);
+
+    Responder([](const TRequisicaoTeste&) { return std::string("<R><Consultarnfseresposta/></R>"); });
+    a.Componente.ConsultarPorNumero("903");
+    const TNFSeConsultaNFSeResponse& c = a.Componente.WebService().ConsultaNFSe;
+    ASSERT_EQ(c.Erros.Count(), 1);
+    EXPECT_EQ(c.Erros[0].Codigo, "X202");
+    EXPECT_EQ(a.Componente.NotasFiscais().Count(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// SpeedGov, Publica and MetropolisWeb
+
+TEST_F(Grupo, SpeedGovRefusesTheSingleEmission) {
+    Cidade("SpeedGov");
+    Nota();
+    a.Componente.EmitirLote("10", mdGerarNFSe);
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_FALSE(e.Sucesso);
+    EXPECT_TRUE(Contem(e.Erros.Texto(), "X001")) << e.Erros.Texto();
+    EXPECT_TRUE(s.Recebidas().empty());
+}
+
+TEST_F(Grupo, PublicaSingleEmission) {
+    Cidade("Publica");
+    Nota("15");
+    Nota("16");
+    a.Componente.EmitirLote("10", mdGerarNFSe);
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    ASSERT_EQ(e.Erros.Count(), 1) << e.Erros.Texto();
+    EXPECT_EQ(e.Erros[0].Descricao, "Conjunto de RPS transmitidos (máximo de 1 RPS) excedido. Quantidade atual: 2");
+    EXPECT_TRUE(s.Recebidas().empty());
+
+    // One RPS: "GerarNfseEnvio" with one signed "Rps" in the CDATA section,
+    // the answer's NFS-e loaded into the note of its RPS.
+    a.Componente.NotasFiscais().Clear();
+    Nota("15");
+    std::string resposta = "<GerarNfseResposta><Protocolo>P9</Protocolo><ListaNfse>" + CompNfse("900", "15") +
+                           "</ListaNfse></GerarNfseResposta>";
+    Responder([&](const TRequisicaoTeste&) { return "<x><return>" + xml::EscapeText(resposta) + "</return></x>"; });
+    a.Componente.EmitirLote("10", mdGerarNFSe);
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "P9");
+    ASSERT_EQ(a.Componente.NotasFiscais().Count(), 1);
+    EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "900");
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(Corpo(q[0]).rfind("<ns2:GerarNfse><XML><![CDATA[<GerarNfseEnvio xmlns=\"" + HostXml + "\"><Rps>", 0), 0u)
+        << Corpo(q[0]);
+    Amostra("Publica", "gerar-soap.xml", q[0].Corpo);
+    const std::string msg = Amostra("Publica", "gerar.xml", e.ArquivoEnvio);
+    EXPECT_TRUE(Executa("xmlsec1 --verify --id-attr:id InfRps --trusted-pem '" + a.Pasta + "/ca.pem' '" + msg + "'"));
+
+    // The broken answers.
+    struct {
+        std::string Lista;
+        const char* Codigo;
+    } casos[] = {{"", "X202"}, {"<ListaNfse></ListaNfse>", "X203"}};
+    for (const auto& c : casos) {
+        resposta = "<GerarNfseResposta>" + c.Lista + "</GerarNfseResposta>";
+        a.Componente.EmitirLote("10", mdGerarNFSe);
+        ASSERT_EQ(e.Erros.Count(), 1) << e.Erros.Texto();
+        EXPECT_EQ(e.Erros[0].Codigo, c.Codigo);
+        EXPECT_FALSE(e.Sucesso);
+    }
+}
+
+TEST_F(Grupo, PublicaRangeQueryAndCancellation) {
+    Cidade("Publica");
+    Responder([](const TRequisicaoTeste& q) {
+        if (Contem(q.Corpo, "ConsultarNfseFaixa"))
+            return "<x><return>" + xml::EscapeText("<ConsultarNfseFaixaResposta><ListaNfse>" + CompNfse("123", "15") +
+                                                   "</ListaNfse></ConsultarNfseFaixaResposta>") + "</return></x>";
+        return std::string("<x><return>&lt;CancelarNfseResposta/&gt;</return></x>");
+    });
+    a.Componente.ConsultarPorNumero("123");
+    const TNFSeConsultaNFSeResponse& c = a.Componente.WebService().ConsultaNFSe;
+    EXPECT_TRUE(c.Sucesso) << c.Erros.Texto();
+    EXPECT_TRUE(Contem(c.ArquivoEnvio, "<ConsultarNfseFaixaEnvio xmlns=\"" + HostXml + "\"><Prestador><Cnpj>12345678000195"
+                                       "</Cnpj><InscricaoMunicipal>123</InscricaoMunicipal></Prestador><Faixa>"
+                                       "<NumeroNfseInicial>000000000000123</NumeroNfseInicial><NumeroNfseFinal>"
+                                       "000000000000123</NumeroNfseFinal></Faixa>"))
+        << c.ArquivoEnvio;
+    EXPECT_TRUE(Contem(c.ArquivoEnvio, "<Signature"));
+    ASSERT_EQ(a.Componente.NotasFiscais().Count(), 1);
+    Amostra("Publica", "consulta-faixa.xml", c.ArquivoEnvio);
+
+    a.Componente.WebService().ConsultaNFSe.Clear();
+    a.Componente.WebService().ConsultaNFSe.InfConsultaNFSe->tpConsulta = tcServicoPrestado;
+    a.Componente.ConsultarComFiltro();
+    EXPECT_TRUE(Contem(a.Componente.WebService().ConsultaNFSe.Erros.Texto(), "X001"));
+
+    TInfCancelamento k;
+    k.NumeroNFSe = "45";
+    k.CodCancelamento = "1";
+    a.Componente.SolicitarCancelamento(k);
+    EXPECT_EQ(a.Componente.WebService().CancelaNFSe.Erros[0].Codigo, "X110");
+    EXPECT_EQ(s.Recebidas().size(), 1u);
+    k.MotCancelamento = "Duplicada";
+    a.Componente.SolicitarCancelamento(k);
+    const std::string& env = a.Componente.WebService().CancelaNFSe.ArquivoEnvio;
+    EXPECT_TRUE(Contem(env, "<Numero>000000000000045</Numero>")) << env;
+    EXPECT_TRUE(Contem(env, "<MotivoCancelamento>Duplicada</MotivoCancelamento>")) << env;
+}
+
+TEST_F(Grupo, PublicaInstalmentsAndQueryByRps) {
+    Cidade("Publica");
+    TNFSe& n = Nota();
+    for (int i = 1; i <= 11; ++i) {
+        TParcelasCollectionItem& p = n.CondicaoPagamento.Parcelas.New();
+        p.Condicao = cpAPrazo;
+        p.Parcela = std::to_string(i);
+        p.Valor = 10;
+        p.DataVencimento = rtl::EncodeDate(2024, 4, i);
+    }
+    std::string alertas;
+    const std::string x = a.Escrever(n, &alertas);
+    EXPECT_EQ(rtl::SplitString(x, "<Parcelas>").size(), 12u) << x;
+    EXPECT_TRUE(Contem(x, "<Parcelas><Condicao>3</Condicao><Parcela>1</Parcela><Valor>10.00</Valor>"
+                          "<DataVencimento>2024-04-01</DataVencimento></Parcelas>"))
+        << x;
+    EXPECT_TRUE(Contem(alertas, "Máximo 10")) << alertas;
+    EXPECT_FALSE(Contem(x, "<CodigoTributacaoMunicipio>"));
+    const auto lido = a.Ler(x);
+    ASSERT_EQ(lido->CondicaoPagamento.Parcelas.Count(), 11);
+    EXPECT_EQ(lido->CondicaoPagamento.Parcelas[10].DataVencimento, rtl::EncodeDate(2024, 4, 11));
+    EXPECT_EQ(lido->CondicaoPagamento.Parcelas[0].Valor, rtl::Currency(10));
+    EXPECT_EQ(lido->CondicaoPagamento.Parcelas[0].Condicao, cpAPrazo);
+
+    Responder([](const TRequisicaoTeste&) {
+        return "<x><return>" +
+               xml::EscapeText("<ConsultarNfseResposta><ListaNfse><CompNfse><Nfse><InfNfse id=\" N7 \"><Numero>7</Numero>"
+                               "<LinkVisualizacaoNfse>http://v.teste/?a=1&amp;amp;b=2</LinkVisualizacaoNfse>"
+                               "<CodigoVerificacao>CV7</CodigoVerificacao><DataEmissao>2024-03-02T10:31:00</DataEmissao>"
+                               "</InfNfse></Nfse><NfseCancelamento><Confirmacao><DataHora>2024-03-05T08:00:00</DataHora>"
+                               "</Confirmacao></NfseCancelamento></CompNfse></ListaNfse></ConsultarNfseResposta>") +
+               "</return></x>";
+    });
+    a.Componente.ConsultarPorRps("15", "A", "1");
+    const TNFSeConsultaNFSeporRpsResponse& r = a.Componente.WebService().ConsultaNFSeporRps;
+    EXPECT_TRUE(r.Sucesso) << r.Erros.Texto();
+    EXPECT_EQ(r.idNota, "N7");
+    EXPECT_EQ(r.NumeroNota, "7");
+    EXPECT_EQ(r.CodigoVerificacao, "CV7");
+    EXPECT_EQ(r.DescSituacao, "Nota Cancelada");
+    EXPECT_EQ(r.Link, "http://v.teste/?a=1&b=2");
+    EXPECT_EQ(a.Componente.NotasFiscais().Count(), 1);
+}
+
+TEST_F(Grupo, MetropolisWebLineBreaks) {
+    Cidade("MetropolisWeb");
+    a.Componente.Configuracoes().WebServices().QuebradeLinha = "|";
+    TNFSe& n = Nota();
+    n.Servico.Discriminacao = "linha 1|linha 2";
+    n.Servico.Valores.Aliquota = 0;
+    const std::string x = a.Escrever(n);
+    EXPECT_TRUE(Contem(x, "<Aliquota>0.0000</Aliquota>")) << x;
+    EXPECT_TRUE(Contem(x, "<Discriminacao>linha 1&#xd;linha 2</Discriminacao>")) << x;
+    EXPECT_EQ(a.Ler(x)->Servico.Discriminacao, "linha 1\r\nlinha 2");
+}
+
+// ---------------------------------------------------------------------------
+// DBSeller
+
+TEST_F(Grupo, DBSellerNamespaceFromTheAddressAndItsOwnError) {
+    std::string t = "[DBSeller]\n[4204202]\nNome=Chapecó\nUF=SC\nProvedor=DBSeller\nProRecepcionar=" +
+                    s.Url("/webservice/index/producao") + "\n";
+    a.UsarCidade(4204202, t);
+    ASSERT_NE(a.Componente.Provider(), nullptr);
+    a.Componente.Configuracoes().WebServices().Ambiente = taProducao;
+    s.Rota("POST", "/webservice/index/producao", [](const TRequisicaoTeste&) {
+        return TServidorCidade::Soap11("<r><return>&lt;ConsultarLoteRpsResposta&gt;&lt;ErroWebServiceResposta&gt;"
+                                       "&lt;CodigoErro&gt;E1&lt;/CodigoErro&gt;&lt;MensagemErro&gt;Falha&lt;/MensagemErro&gt;"
+                                       "&lt;/ErroWebServiceResposta&gt;&lt;/ConsultarLoteRpsResposta&gt;</return></r>");
+    });
+    a.Componente.ConsultarLoteRps("P1", "10");
+    const TNFSeConsultaLoteRpsResponse& l = a.Componente.WebService().ConsultaLoteRps;
+    ASSERT_EQ(l.Erros.Count(), 1) << l.Erros.Texto();
+    EXPECT_EQ(l.Erros[0].Codigo, "E1");
+    EXPECT_EQ(l.Erros[0].Descricao, "Falha");
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_TRUE(Contem(q[0].Corpo, "xmlns:e=\"" + s.Url("/") + "/webservice/index/producao\"")) << q[0].Corpo.substr(0, 400);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), "");
+}
+
+TEST_F(Grupo, DBSeller204BatchAndRange) {
+    std::string t = "[DBSeller]\n[4204202]\nNome=Chapecó\nUF=SC\nProvedor=DBSeller\nVersao=2.04\nProRecepcionar=" +
+                    s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") + "\nProNameSpace=" + NsCidade +
+                    "\nHomNameSpace=" + NsCidade + "\n";
+    a.UsarCidade(4204202, t);
+    ASSERT_NE(a.Componente.Provider(), nullptr);
+    a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+    Nota();
+    Responder([](const TRequisicaoTeste& q) {
+        if (Contem(q.Corpo, "e:RecepcionarLoteRps"))
+            return std::string("<r><return>&lt;EnviarLoteRpsResposta&gt;&lt;Protocolo&gt;P4&lt;/Protocolo&gt;"
+                               "&lt;/EnviarLoteRpsResposta&gt;</return></r>");
+        return "<r><return>" + xml::EscapeText("<ConsultarNfseFaixaResposta><ListaNfse>" + CompNfse("15", "15") +
+                                               "</ListaNfse></ConsultarNfseFaixaResposta>") + "</return></r>";
+    });
+    a.Componente.EmitirLote("10", mdLoteAssincrono);
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "P4");
+    EXPECT_EQ(e.ArquivoEnvio.rfind("<EnviarLoteRpsEnvio xmlns=\"" + NsV1 + "\"><LoteRps><NumeroLote>10</NumeroLote>"
+                                   "<Prestador><CpfCnpj><Cnpj>12345678000195</Cnpj></CpfCnpj>", 0),
+              0u)
+        << e.ArquivoEnvio;
+    EXPECT_TRUE(Contem(e.ArquivoEnvio, "<TomadorServico>")) << e.ArquivoEnvio;
+    EXPECT_TRUE(Contem(e.ArquivoEnvio, "<ValorPis>0.00</ValorPis>")) << e.ArquivoEnvio;
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(Corpo(q[0]).rfind("<e:RecepcionarLoteRps><xml>&lt;EnviarLoteRpsEnvio", 0), 0u) << Corpo(q[0]);
+    Amostra("DBSeller204", "envio-soap.xml", q[0].Corpo);
+    Amostra("DBSeller204", "lote.xml", e.ArquivoEnvio);
+
+    TNFSeConsultaNFSeResponse& c = a.Componente.WebService().ConsultaNFSe;
+    c.Clear();
+    c.InfConsultaNFSe->tpConsulta = tcPorFaixa;
+    c.InfConsultaNFSe->NumeroIniNFSe = c.InfConsultaNFSe->NumeroFinNFSe = "15";
+    a.Componente.ConsultarComFiltro();
+    EXPECT_TRUE(Contem(c.ArquivoEnvio, "<NumeroNfseInicial>15</NumeroNfseInicial><NumeroNfseFinal>15</NumeroNfseFinal>"))
+        << c.ArquivoEnvio << c.Erros.Texto();
+}
+
+// ---------------------------------------------------------------------------
+// The 2.03 layouts of Tiplan and SilTecnologia: the batch's envelope
+
+TEST_F(Grupo, Layouts203SendTheirBatch) {
+    struct {
+        const char* Provedor;
+        std::string Acao, Corpo;
+        std::string Resultado;
+        std::vector<std::string> Mensagem;
+    } casos[] = {
+        {"Tiplan", NsServico + "/RecepcionarLoteRps",
+         "<nfse:RecepcionarLoteRpsRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\"", "outputXML",
+         {"<InfDeclaracaoPrestacaoServico xmlns=\"" + NsV2 + "\""}},
+        {"SilTecnologia", "", "<nfse:recepcionarLoteRps><xml><![CDATA[<EnviarLoteRpsEnvio", "return",
+         {"<Aliquota>5.00</Aliquota>"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Provedor);
+        Cidade(c.Provedor, {}, true, "2.03");
+        a.Componente.NotasFiscais().Clear();
+        Nota();
+        const std::string resultado = c.Resultado;
+        Responder([resultado](const TRequisicaoTeste&) {
+            return "<x><" + resultado + ">&lt;EnviarLoteRpsResposta&gt;&lt;Protocolo&gt;P7&lt;/Protocolo&gt;"
+                   "&lt;/EnviarLoteRpsResposta&gt;</" + resultado + "></x>";
+        });
+        const size_t antes = s.Recebidas().size();
+        a.Componente.EmitirLote("10", mdLoteAssincrono);
+        const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+        EXPECT_EQ(e.Protocolo, "P7") << e.Erros.Texto() << e.ArquivoRetorno;
+        const auto q = s.Recebidas();
+        ASSERT_EQ(q.size(), antes + 1);
+        EXPECT_EQ(TServidorCidade::AcaoDe(q.back()), c.Acao);
+        EXPECT_EQ(Corpo(q.back()).rfind(c.Corpo, 0), 0u) << Corpo(q.back()).substr(0, 300);
+        for (const std::string& m : c.Mensagem) EXPECT_TRUE(Contem(e.ArquivoEnvio, m)) << m << "\n" << e.ArquivoEnvio;
+        Amostra(std::string(c.Provedor) + "203", "envio-soap.xml", q.back().Corpo);
+        Amostra(std::string(c.Provedor) + "203", "lote.xml", e.ArquivoEnvio);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Horus and the missing address
+
+TEST_F(Grupo, HorusAliasPerEnvironment) {
+    Cidade("Horus", "AliasCidade:chapeco");
+    a.Componente.Configuracoes().WebServices().Ambiente = taProducao;
+    Responder([](const TRequisicaoTeste&) {
+        return "<x><return>&lt;ConsultarSituacaoLoteRpsResposta&gt;&lt;Situacao&gt;2&lt;/Situacao&gt;"
+               "&lt;/ConsultarSituacaoLoteRpsResposta&gt;</return></x>";
+    });
+    a.Componente.ConsultarSituacao("P1", "10");
+    EXPECT_EQ(a.Componente.WebService().ConsultaSituacao.Situacao, "2");
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), "https://chapeco.horus.teste/service?wsdl#ConsultarSituacaoLoteRpsEnvio");
+    EXPECT_TRUE(Contem(q[0].Corpo, "xmlns:ser=\"https://chapeco.horus.teste/service?wsdl\""));
+}
+
+// ---------------------------------------------------------------------------
+// The capitals
+
+// The single emission of ISSRio, ISSRecife and BHISS: the most RPS each takes,
+// the request it sends and the notes it loads from the answer.
+TEST_F(Grupo, CapitalsSingleEmission) {
+    const std::string sucesso = "<Protocolo>P9</Protocolo><DataRecebimento>2024-03-02T10:31:00</DataRecebimento>";
+    struct {
+        const char* Provedor;
+        int Maximo;
+        std::string Envio;      // how the message starts
+        std::string Soap;       // how the SOAP body starts
+        std::string Notas;      // the notes of the answer
+        int Carregadas;         // notes in the component afterwards
+    } casos[] = {
+        {"ISSRio", 1,
+         "<GerarNfseEnvio xmlns=\"" + HostXml + "/WSNacional/XSD/1/nfse_pcrj_v01.xsd\"><Rps><InfRps xmlns=\"" + NsV1 +
+             "\" Id=\"Rps_1A\">",
+         "<GerarNfseRequest xmlns=\"" + NsCidade + "/\"><inputXML>&lt;GerarNfseEnvio xmlns=\"" + HostXml +
+             "/WSNacional/XSD/1/nfse_pcrj_v01.xsd\"&gt;&lt;Rps&gt;",
+         CompNfse("900", "1"), 1},
+        {"ISSRecife", 1, "<GerarNfseEnvio xmlns=\"" + NsV1 + "\"><Rps><InfRps Id=\"Rps_1A\">",
+         "<GerarNfseRequest xmlns=\"" + NsCidade + "/\"><inputXML>&lt;GerarNfseEnvio xmlns:ns2=\"" + NsV1 +
+             "\" xmlns=\"" + HostXml + "/WSNacional/XSD/1/nfse_recife_v01.xsd\"&gt;&lt;Rps&gt;",
+         "<ListaNfse>" + CompNfse("900", "1") + "<CompNfse><Nfse/></CompNfse>" + CompNfse("901", "77") + "</ListaNfse>", 2},
+        {"BHISS", 3,
+         "<GerarNfseEnvio xmlns=\"" + NsV2 + "\"><LoteRps Id=\"Lote_10\" versao=\"1.00\"><NumeroLote>10</NumeroLote>"
+             "<Cnpj>12345678000195</Cnpj><InscricaoMunicipal>123</InscricaoMunicipal><QuantidadeRps>3</QuantidadeRps>"
+             "<ListaRps><Rps><InfRps Id=\"Rps_1A\">",
+         "<ws:GerarNfseRequest><nfseCabecMsg><![CDATA[<cabecalho",
+         "<CodigoVerificacao>CV9</CodigoVerificacao><ListaNfse>" + CompNfse("900", "1") + CompNfse("902", "3") +
+             "</ListaNfse>",
+         3},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Provedor);
+        Cidade(c.Provedor);
+        a.Componente.NotasFiscais().Clear();
+        for (int i = 1; i <= c.Maximo + 1; ++i) Nota(std::to_string(i));
+        a.Componente.EmitirLote("10", mdGerarNFSe);
+        const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+        ASSERT_EQ(e.Erros.Count(), 1) << e.Erros.Texto();
+        EXPECT_EQ(e.Erros[0].Descricao, "Conjunto de RPS transmitidos (máximo de " + std::to_string(c.Maximo) +
+                                            " RPS) excedido. Quantidade atual: " + std::to_string(c.Maximo + 1));
+
+        a.Componente.NotasFiscais().Clear();
+        for (int i = 1; i <= c.Maximo; ++i) Nota(std::to_string(i));
+        std::string resposta = "<GerarNfseResposta>" + sucesso + c.Notas + "</GerarNfseResposta>";
+        Responder([&](const TRequisicaoTeste&) { return "<x><outputXML>" + xml::EscapeText(resposta) + "</outputXML></x>"; });
+        const size_t antes = s.Recebidas().size();
+        a.Componente.EmitirLote("10", mdGerarNFSe);
+        EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+        EXPECT_EQ(e.Protocolo, "P9");
+        EXPECT_EQ(e.Data, rtl::EncodeDate(2024, 3, 2) + rtl::EncodeTime(10, 31, 0, 0));
+        EXPECT_EQ(e.ArquivoEnvio.rfind(c.Envio, 0), 0u) << e.ArquivoEnvio;
+        const auto q = s.Recebidas();
+        ASSERT_EQ(q.size(), antes + 1);
+        EXPECT_EQ(Corpo(q.back()).rfind(c.Soap, 0), 0u) << Corpo(q.back()).substr(0, 400);
+        EXPECT_EQ(TServidorCidade::AcaoDe(q.back()), NsCidade + "/GerarNfse");
+        ASSERT_EQ(a.Componente.NotasFiscais().Count(), c.Carregadas);
+        EXPECT_EQ(a.Componente.NotasFiscais().FindByRps("1")->NFSe().Numero, "900");
+        Amostra(c.Provedor, "gerar.xml", e.ArquivoEnvio);
+        Amostra(c.Provedor, "gerar-soap.xml", q.back().Corpo);
+
+        // The answers without notes.
+        const bool rio = std::string(c.Provedor) == "ISSRio";
+        struct {
+            std::string Notas;
+            const char* Codigo;
+        } falhas[] = {{"", rio ? "X203" : "X202"}, {"<ListaNfse></ListaNfse>", rio ? "X203" : "X203"}};
+        for (const auto& f : falhas) {
+            a.Componente.NotasFiscais().Clear();
+            Nota("1");
+            resposta = "<GerarNfseResposta>" + sucesso + f.Notas + "</GerarNfseResposta>";
+            a.Componente.EmitirLote("10", mdGerarNFSe);
+            ASSERT_EQ(e.Erros.Count(), 1) << e.Erros.Texto();
+            EXPECT_EQ(e.Erros[0].Codigo, f.Codigo);
+        }
+        resposta = "<GerarNfseResposta><ListaMensagemRetornoLote><MensagemRetorno><Codigo>E1</Codigo><Mensagem>Lote"
+                   "</Mensagem></MensagemRetorno></ListaMensagemRetornoLote><ListaMensagemRetorno><MensagemRetorno>"
+                   "<Codigo>E2</Codigo><Mensagem>Geral</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
+                   "</GerarNfseResposta>";
+        a.Componente.EmitirLote("10", mdGerarNFSe);
+        EXPECT_TRUE(Contem(e.Erros.Texto(), "E1")) << e.Erros.Texto();
+        EXPECT_TRUE(Contem(e.Erros.Texto(), "E2")) << e.Erros.Texto();
+        if (std::string(c.Provedor) == "BHISS") {
+            resposta = "<GerarNfseResposta>" + sucesso + c.Notas + "</GerarNfseResposta>";
+            a.Componente.EmitirLote("10", mdGerarNFSe);
+            EXPECT_EQ(e.CodigoVerificacao, "CV9");
+            EXPECT_TRUE(Contem(e.ArquivoEnvio, "<Signature")) << e.ArquivoEnvio;
+        }
+    }
+    // The others have no single emission.
+    for (const char* p : {"ISSSalvador", "ISSNatal", "ISSCuritiba"}) {
+        Cidade(p);
+        a.Componente.NotasFiscais().Clear();
+        Nota();
+        a.Componente.EmitirLote("10", mdGerarNFSe);
+        EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(), "X001")) << p;
+    }
+}
+
+TEST_F(Grupo, BHISSRangeQuery) {
+    Cidade("BHISS");
+    Responder([](const TRequisicaoTeste&) {
+        return "<x><outputXML>" +
+               xml::EscapeText("<ConsultarNfseFaixaResposta><ListaNfse>" + CompNfse("10", "15") +
+                               "</ListaNfse></ConsultarNfseFaixaResposta>") +
+               "</outputXML></x>";
+    });
+    TNFSeConsultaNFSeResponse& c = a.Componente.WebService().ConsultaNFSe;
+    c.Clear();
+    c.InfConsultaNFSe->tpConsulta = tcPorFaixa;
+    c.InfConsultaNFSe->NumeroIniNFSe = "10";
+    c.InfConsultaNFSe->NumeroFinNFSe = "20";
+    c.InfConsultaNFSe->Pagina = 2;
+    a.Componente.ConsultarComFiltro();
+    EXPECT_TRUE(c.Sucesso) << c.Erros.Texto();
+    EXPECT_EQ(c.ArquivoEnvio, "<ConsultarNfseFaixaEnvio xmlns=\"" + NsV2 + "\"><Prestador><Cnpj>12345678000195</Cnpj>"
+                              "<InscricaoMunicipal>123</InscricaoMunicipal></Prestador><Faixa><NumeroNfseInicial>10"
+                              "</NumeroNfseInicial><NumeroNfseFinal>20</NumeroNfseFinal></Faixa><Pagina>2</Pagina>"
+                              "</ConsultarNfseFaixaEnvio>");
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), NsCidade + "/ConsultarNfse");
+    EXPECT_TRUE(Contem(Corpo(q[0]), "<ws:ConsultarNfsePorFaixaRequest>")) << Corpo(q[0]);
+    EXPECT_EQ(a.Componente.NotasFiscais().Count(), 1);
+
+    c.Clear();
+    c.InfConsultaNFSe->tpConsulta = tcPorPeriodo;
+    c.InfConsultaNFSe->NumeroIniNFSe = "10";
+    a.Componente.ConsultarComFiltro();
+    EXPECT_EQ(c.Erros.Texto().rfind("X001", 0), 0u) << c.Erros.Texto();
+    c.Clear();
+    c.InfConsultaNFSe->tpConsulta = tcPorFaixa;
+    a.Componente.ConsultarComFiltro();
+    EXPECT_TRUE(Contem(c.Erros.Texto(), "X105")) << c.Erros.Texto();
+    EXPECT_EQ(s.Recebidas().size(), 1u);
+}
+
+// The answer of BHISS cleaned: declarations, line breaks and "<br>" of the
+// texts, escaped markup.
+TEST_F(Grupo, BHISSAnswerCleaning) {
+    Cidade("BHISS");
+    Nota();
+    Responder([](const TRequisicaoTeste&) {
+        return std::string("<x><outputXML><?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<EnviarLoteRpsResposta>\r\n\t"
+                           "<Protocolo>P1</Protocolo><ListaMensagemRetorno><MensagemRetorno><Codigo>A1</Codigo>"
+                           "<Mensagem>um<br>dois&#xD;</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
+                           "</EnviarLoteRpsResposta></outputXML></x>");
+    });
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_EQ(e.Protocolo, "P1") << e.ArquivoRetorno;
+    ASSERT_EQ(e.Erros.Count(), 1) << e.Erros.Texto();
+    EXPECT_EQ(e.Erros[0].Descricao, "um;dois");
+}
+
+TEST_F(Grupo, ISSSalvador) {
+    Cidade("ISSSalvador");
+    TNFSe& n = Nota("R15");
+    n.Servico.Valores.ValorServicos = 150;
+    const std::string x = a.Escrever(n);
+    EXPECT_TRUE(Contem(x, "<InfRps id=\"rps15\">")) << x;
+    EXPECT_TRUE(Contem(x, "<ValorServicos>150</ValorServicos><ValorDeducoes>0</ValorDeducoes><ValorPis>0</ValorPis>"))
+        << x;
+
+    Responder([](const TRequisicaoTeste&) {
+        return "<EnviarLoteRPSResponse><EnviarLoteRPSResult>" +
+               xml::EscapeText("<EnviarLoteRpsResposta><Protocolo>P1</Protocolo><DataRecebimento>05/03/2024"
+                               "</DataRecebimento></EnviarLoteRpsResposta>") +
+               "</EnviarLoteRPSResult></EnviarLoteRPSResponse>";
+    });
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "P1");
+    EXPECT_EQ(e.Data, rtl::EncodeDate(2024, 3, 5));
+    auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), "http://tempuri.org/IEnvioLoteRPS/EnviarLoteRPS");
+    EXPECT_EQ(Corpo(q[0]).rfind("<tem:EnviarLoteRPS><tem:loteXML><![CDATA[<EnviarLoteRpsEnvio", 0), 0u) << Corpo(q[0]);
+    EXPECT_TRUE(Contem(q[0].Corpo, "xmlns:tem=\"http://tempuri.org/\""));
+    const std::string msg = Amostra("ISSSalvador", "lote.xml", e.ArquivoEnvio);
+    EXPECT_TRUE(Executa("xmlsec1 --verify --id-attr:id LoteRps --id-attr:id InfRps --node-xpath \"/*/*[local-name()="
+                        "'Signature']\" --trusted-pem '" + a.Pasta + "/ca.pem' '" + msg + "'"));
+
+    const TNFSeCancelaNFSeResponse& k = Cancelar();
+    ASSERT_EQ(k.Erros.Count(), 1) << k.Erros.Texto();
+    EXPECT_EQ(k.Erros[0].Codigo, "X001");
+    EXPECT_EQ(s.Recebidas().size(), 1u);
+    EXPECT_EQ(a.Componente.Status(), sxOcioso);
+}
+
+// The service answers with its result element as the answer document.
+TEST_F(Grupo, ISSCuritibaSoap12) {
+    Cidade("ISSCuritiba");
+    Nota();
+    s.Rota("POST", "/ws", [](const TRequisicaoTeste&) {
+        TRespostaTeste r;
+        r.Status = 200;
+        r.ContentType = "application/soap+xml; charset=utf-8";
+        r.Corpo = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                  "<RecepcionarLoteRpsResponse xmlns=\"" + NsCidade + "/\"><RecepcionarLoteRpsResult>"
+                  "<NumeroLote>10</NumeroLote><Protocolo>P1</Protocolo></RecepcionarLoteRpsResult>"
+                  "</RecepcionarLoteRpsResponse></soap:Body></soap:Envelope>";
+        return r;
+    });
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "P1") << e.ArquivoRetorno;
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    const std::string tipo = q[0].Cabecalho("Content-Type");
+    EXPECT_EQ(tipo.rfind("application/soap+xml", 0), 0u) << tipo;
+    EXPECT_TRUE(Contem(tipo, "action=\"" + NsCidade + "/RecepcionarLoteRps\"")) << tipo;
+    EXPECT_TRUE(Contem(q[0].Corpo, "http://www.w3.org/2003/05/soap-envelope")) << q[0].Corpo;
+    EXPECT_TRUE(Contem(q[0].Corpo, "<RecepcionarLoteRps xmlns=\"" + NsCidade + "/\"><EnviarLoteRpsEnvio xmlns=\"" +
+                                       HostXml + "/iss/nfse.xsd\"><LoteRps id=\"Lote_10\">"))
+        << q[0].Corpo;
+    EXPECT_TRUE(Contem(e.ArquivoEnvio, "<ItemListaServico>0107</ItemListaServico>")) << e.ArquivoEnvio;
+    Amostra("ISSCuritiba", "envio-soap.xml", q[0].Corpo);
+    const std::string msg = Amostra("ISSCuritiba", "lote.xml", e.ArquivoEnvio);
+    EXPECT_TRUE(Executa("xmlsec1 --verify --id-attr:id LoteRps --node-xpath \"/*/*[local-name()='Signature']\" "
+                        "--trusted-pem '" + a.Pasta + "/ca.pem' '" + msg + "'"));
+}
+
+// Line breaks of the texts in Recife: the pair of character references.
+TEST_F(Grupo, CapitalsLineBreaks) {
+    a.Componente.Configuracoes().WebServices().QuebradeLinha = "|";
+    struct {
+        const char* Provedor;
+        std::string Escrito;
+    } casos[] = {{"ISSRecife", "linha 1&#xD;&#xA;linha 2"}};
+    for (const auto& c : casos) {
+        Cidade(c.Provedor);
+        TNFSe& n = Nota();
+        n.Servico.Discriminacao = "linha 1|linha 2";
+        const std::string x = a.Escrever(n);
+        EXPECT_TRUE(Contem(x, "<Discriminacao>" + c.Escrito + "</Discriminacao>")) << c.Provedor << x;
+        EXPECT_EQ(a.Ler(x)->Servico.Discriminacao, "linha 1\r\nlinha 2") << c.Provedor;
+    }
+}
+
+TEST_F(Grupo, MissingAddressSendsNothing) {
+    for (const char* p : {"ISSIntel", "CIGA", "FISSLex", "Horus", "SpeedGov", "Publica", "MetropolisWeb", "Lexsom", "DBSeller",
+                          "Contass", "Tiplan", "SilTecnologia", "ISSRio", "ISSRecife", "BHISS", "ISSSalvador", "ISSNatal",
+                          "ISSCuritiba"}) {
+        Cidade(p, {}, false);
+        a.Componente.NotasFiscais().Clear();
+        Nota();
+        a.Componente.EmitirLote("10");
+        const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+        EXPECT_FALSE(e.Sucesso);
+        EXPECT_TRUE(Contem(e.Erros.Texto(), "Não informado a URL de Homologação, favor entrar em contato com a "
+                                            "Prefeitura ou Provedor."))
+            << p << ": " << e.Erros.Texto();
+    }
+    EXPECT_TRUE(s.Recebidas().empty());
+}
+
+}  // namespace
+}  // namespace quarv::nfse::membros_v1
+
+// ---------------------------------------------------------------------------
+// NFSeBrasil: RPC-encoded calls with string parameters
+
+namespace quarv::nfse::membros_v1 {
+namespace {
+
+const std::string NsBrasil = "http://nfsebrasil.teste/xsd";
+
+class NFSeBrasil : public Grupo {
+protected:
+    void SetUp() override {
+        Grupo::SetUp();
+        // The table's namespace carries a second declaration after a quote.
+        a.UsarCidade(3106200, "[NFSeBrasil]\nProRecepcionar=" + s.Url("/rpc") + "\nHomRecepcionar=" + s.Url("/rpc") +
+                                  "\nProXMLNameSpace=" + NsBrasil + "\" xmlns:xsi=\"" + std::string(NsXsiTeste) +
+                                  "\nHomXMLNameSpace=" + NsBrasil + "\n[3106200]\nNome=Belo Horizonte\nUF=MG\n"
+                                  "Provedor=NFSeBrasil\n");
+        ASSERT_NE(a.Componente.Provider(), nullptr);
+        TGeralConfNFSe& g = a.Componente.Configuracoes().Geral();
+        g.Emitente.WSChaveAcesso = "AbC123";
+        g.ConsultaAposCancelar = false;
+    }
+    // The service's document escaped in "return" of the operation's answer.
+    void Rota(const std::string& operacao, std::function<std::string()> resposta) {
+        s.RotaAcao("urn:loterpswsdl#tm_lote_rps_service." + operacao, [resposta, operacao](const TRequisicaoTeste&) {
+            return TServidorCidade::Soap11("<ns1:" + operacao + "Response xmlns:ns1=\"urn:loterpswsdl\"><return "
+                                           "xsi:type=\"xsd:string\">" + xml::EscapeText(resposta()) + "</return></ns1:" +
+                                           operacao + "Response>");
+        });
+    }
+    static std::string Nota(const std::string& numero, const std::string& valor = "1.234,56") {
+        return "<nota><xml><CompNfse><Nfse><InfNfse Id=\" N" + numero + " \"><Numero>" + numero +
+               "</Numero><CodigoVerificacao>CV" + numero + "</CodigoVerificacao><DataEmissao>25/05/2023</DataEmissao>"
+               "<NumeroRps>00123</NumeroRps><Competencia>202305</Competencia><Servico><Valores><ValorServicos>" + valor +
+               "</ValorServicos><ValorLiquidoNFSe>0,00</ValorLiquidoNFSe><AliquotaServicos>2,5</AliquotaServicos>"
+               "</Valores><Discriminacao>A &amp; B</Discriminacao></Servico><TomadorServico><RazaoSocial>Cliente"
+               "</RazaoSocial></TomadorServico></InfNfse></Nfse></CompNfse></xml></nota>";
+    }
+    static constexpr std::string_view NsXsiTeste = "http://www.w3.org/2001/XMLSchema-instance";
+};
+
+TEST_F(NFSeBrasil, SendsPollsAndCancels) {
+    TNFSe& n = Grupo::Nota("00123");
+    n.Tomador.Endereco.UF = "EX";
+    n.Tomador.IdentificacaoTomador.CpfCnpj = "12345678909";
+    Rota("importarLoteRPS", [] {
+        return std::string("<RespostaLoteRps><status>1</status><protocolo>777</protocolo><avisos><aviso>Lote em fila"
+                           "</aviso></avisos></RespostaLoteRps>");
+    });
+    Rota("consultarLoteRPS", [] {
+        return "<RespostaLoteRps><status>4</status><notas>" + Nota("900") + Nota("901", "1234.56") +
+               "</notas></RespostaLoteRps>";
+    });
+    Rota("cancelarNFSE", [] {
+        return std::string("<ConsultarNfseResposta><Cancelamento><Confirmacao><DataHoraCancelamento>2023-05-26T10:00:00"
+                           "</DataHoraCancelamento></Confirmacao></Cancelamento></ConsultarNfseResposta>");
+    });
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    ASSERT_TRUE(e.Sucesso) << e.Erros.Texto() << e.ArquivoRetorno;
+    EXPECT_EQ(e.Protocolo, "777");
+    ASSERT_EQ(e.Alertas.Count(), 1);
+    EXPECT_EQ(e.Alertas[0].Descricao, "Lote em fila");
+    // No situation query: straight to the batch query, whose two notes are added.
+    const TNFSeConsultaLoteRpsResponse& l = a.Componente.WebService().ConsultaLoteRps;
+    EXPECT_TRUE(l.Sucesso) << l.Erros.Texto();
+    EXPECT_EQ(l.Situacao, "4");
+    ASSERT_EQ(a.Componente.NotasFiscais().Count(), 3);
+    const TNFSe& lida = a.Componente.NotasFiscais()[1].NFSe();
+    EXPECT_EQ(lida.Numero, "900");
+    EXPECT_EQ(lida.DataEmissao, rtl::EncodeDate(2023, 5, 25));
+    EXPECT_EQ(lida.Competencia, rtl::EncodeDate(2023, 5, 1));
+    EXPECT_EQ(lida.Servico.Valores.ValorServicos, rtl::Currency::FromDouble(1234.56));
+    EXPECT_EQ(lida.Servico.Valores.ValorLiquidoNfse, rtl::Currency(0));
+    EXPECT_DOUBLE_EQ(lida.Servico.Valores.Aliquota, 2.5);
+    EXPECT_EQ(lida.Servico.Discriminacao, "A & B");
+    EXPECT_EQ(lida.IdentificacaoRps.Numero, "00123");
+    EXPECT_EQ(a.Componente.NotasFiscais()[2].NFSe().Servico.Valores.ValorServicos, rtl::Currency(123456));
+
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 2u);
+    const std::string lote = Corpo(q[0]);
+    const std::string enc = " soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"";
+    EXPECT_EQ(lote.rfind("<urn:tm_lote_rps_service.importarLoteRPS" + enc + "><xml xsi:type=\"xsd:string\">&lt;"
+                         "EnviarLoteRpsEnvio xmlns:xs=\"" + NsBrasil + "\" xmlns:xsi=\"" + std::string(NsXsiTeste) +
+                         "\"&gt;&lt;LoteRps codMunicipio=\"3106200\" versao=\"1\" Id=\"10\"&gt;&lt;NumeroLote&gt;10",
+                         0),
+              0u)
+        << lote;
+    const std::string ident = "<codMunicipio xsi:type=\"xsd:string\">3106200</codMunicipio><cnpjPrestador xsi:type=\""
+                              "xsd:string\">12345678000195</cnpjPrestador><hashValidador xsi:type=\"xsd:string\">abc123"
+                              "</hashValidador>";
+    EXPECT_TRUE(Contem(lote, "</xml>" + ident + "</urn:tm_lote_rps_service.importarLoteRPS>")) << lote;
+    EXPECT_TRUE(Contem(q[0].Corpo, "xmlns:urn=\"urn:loterpswsdl\"")) << q[0].Corpo.substr(0, 400);
+    EXPECT_EQ(Corpo(q[1]), "<urn:tm_lote_rps_service.consultarLoteRPS" + enc + "><protocolo>777</protocolo>" + ident +
+                               "</urn:tm_lote_rps_service.consultarLoteRPS>");
+    // The RPS: its number as the id, the taker abroad unidentified, its e-mail and phone always there.
+    EXPECT_TRUE(Contem(e.ArquivoEnvio, "<Rps><InfRps Id=\"00123\">")) << e.ArquivoEnvio;
+    EXPECT_TRUE(Contem(e.ArquivoEnvio, "<Tomador><RazaoSocial>A &amp; B</RazaoSocial><Endereco><Complemento/><Uf>EX</Uf>"
+                                       "</Endereco><Email/><Telefone/></Tomador>"))
+        << e.ArquivoEnvio;
+    EXPECT_FALSE(Contem(e.ArquivoEnvio, "<OptanteSimplesNacional>"));
+    EXPECT_FALSE(Contem(e.ArquivoEnvio, "<ItemListaServico>"));
+    Amostra("NFSeBrasil", "envio-soap.xml", q[0].Corpo);
+    Amostra("NFSeBrasil", "lote.xml", e.ArquivoEnvio);
+    Amostra("NFSeBrasil", "consulta-lote-soap.xml", q[1].Corpo);
+
+    const TNFSeCancelaNFSeResponse& k = Cancelar("900");
+    EXPECT_TRUE(k.Sucesso) << k.Erros.Texto() << k.ArquivoRetorno;
+    EXPECT_EQ(k.RetCancelamento->Situacao, "Cancelado");
+    const auto q2 = s.Recebidas();
+    ASSERT_EQ(q2.size(), 3u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q2[2]), "urn:loterpswsdl#tm_lote_rps_service.cancelarNFSE");
+    EXPECT_EQ(Corpo(q2[2]), "<urn:tm_lote_rps_service.cancelarNFSE" + enc + "><numeroNFSE>900</numeroNFSE>" + ident +
+                                "</urn:tm_lote_rps_service.cancelarNFSE>");
+    Amostra("NFSeBrasil", "cancelamento-soap.xml", q2[2].Corpo);
+}
+
+TEST_F(NFSeBrasil, LimitsTestModeAndPlainErrors) {
+    for (int i = 0; i < 51; ++i) Grupo::Nota(std::to_string(i + 1));
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    ASSERT_EQ(e.Erros.Count(), 1);
+    EXPECT_EQ(e.Erros[0].Descricao, "Conjunto de RPS transmitidos (máximo de 50 RPS) excedido. Quantidade atual: 51");
+    EXPECT_TRUE(s.Recebidas().empty());
+
+    // The test mode: the RPS directly in the prefixed root, sent to the test operation.
+    a.Componente.NotasFiscais().Clear();
+    Grupo::Nota("5");
+    Rota("testarLoteRPS", [] { return std::string("<RespostaLoteRps><status>1</status><protocolo>sem</protocolo></RespostaLoteRps>"); });
+    a.Componente.EmitirLote("", mdTesteEnvio);
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "");
+    EXPECT_EQ(e.ArquivoEnvio.rfind("<xs:EnviarLoteRpsEnvio xmlns:xs=\"" + NsBrasil + "\"", 0), 0u) << e.ArquivoEnvio;
+    EXPECT_FALSE(Contem(e.ArquivoEnvio, "LoteRps "));
+    auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(Corpo(q[0]).rfind("<urn:tm_lote_rps_service.testarLoteRPSRequest", 0), 0u);
+
+    // A plain error text of the service is one error, then the missing list.
+    s.RotaAcao("urn:loterpswsdl#tm_lote_rps_service.consultarLoteRPS", [](const TRequisicaoTeste&) {
+        return TServidorCidade::Soap11("<ns1:r xmlns:ns1=\"urn:loterpswsdl\"><return>Protocolo inexistente &amp; "
+                                       "inválido</return></ns1:r>");
+    });
+    a.Componente.ConsultarLoteRps("778");
+    const TNFSeConsultaLoteRpsResponse& l = a.Componente.WebService().ConsultaLoteRps;
+    ASSERT_EQ(l.Erros.Count(), 2) << l.Erros.Texto();
+    EXPECT_EQ(l.Erros[0].Codigo, "");
+    EXPECT_EQ(l.Erros[0].Descricao, "Protocolo inexistente & inválido");
+    EXPECT_EQ(l.Erros[1].Codigo, "X202");
+}
+
+}  // namespace
+}  // namespace quarv::nfse::membros_v1
