@@ -26,11 +26,13 @@
 #include "framework/PaginaTexto.h"
 #include "framework/RelatorioDados.h"
 #include "framework/SelecaoTeste.h"
+#include "framework/VariantesTeste.h"
 #include "platform/report/Preview.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 using namespace quarv;
