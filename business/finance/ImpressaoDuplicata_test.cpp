@@ -246,6 +246,13 @@ TEST_F(Duplicatas, TheSelectionWindow) {
     f->edNumDocumento->SetText("NADA");
     dialogs->ExpectMessage("Nenhum registro selecionado", ui::mrOk);
     f->BtVisualizar->Click();
+    // A renegotiation that does not exist selects nothing either.
+    texto.clear();
+    f->FrameRenegociacao->edNumero->SetText("9999");
+    dialogs->ExpectMessage("Nenhum registro selecionado", ui::mrOk);
+    f->BtVisualizar->Click();
+    EXPECT_EQ(texto, "");
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
     ui::Free(f);
 }
 
