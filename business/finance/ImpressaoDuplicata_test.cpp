@@ -15,6 +15,8 @@
 #include "business/finance/RenegociacaoReceberDados.h"
 #include "business/finance/UnitSEDuplicata.h"
 #include "common/Funcoes.h"
+#include "common/MenuPrincipal.h"
+#include "common/MenuPrincipalTeste.h"
 #include "common/UnitDados.h"
 #include "common/PastasTeste.h"
 #include "framework/PaginaTexto.h"
@@ -206,15 +208,17 @@ TEST_F(Duplicatas, TheSaleKindFollowsTheSettings) {
     RegistrarBancoPrincipal({});
 }
 
-// The selection window: the settings it opens with, what a bill by sale
-// leaves out, the form that needs a layout, and a run by document on the
-// amount due that keeps the choices for next time.
+// The selection window from the main menu: the settings it opens with, what
+// a bill by sale leaves out, the form that needs a layout, and a run by
+// document on the amount due that keeps the choices for next time.
 TEST_F(Duplicatas, TheSelectionWindow) {
     teste::TPastasTemporarias pastas;
     GravarConfigDuplicata({false, idPreImpressoMatricial, "x.ldp"});
-    auto* f = ui::New<TFormSEDuplicata>(nullptr);
-    f->BancoDados = bd;
-    f->NovaSelecao();
+    RegistrarBancoPrincipal([this] { return bd; });
+    auto* menu = teste::NovoMenuPrincipal(RegistrarSelecaoDuplicata);
+    menu->Item("Duplicata1")->Click();
+    auto* f = ui::Screen().FindForm<TFormSEDuplicata>();
+    ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->Caption(), "Duplicata - Seleção");
     EXPECT_TRUE(f->rbPedido->Checked());
     EXPECT_EQ(f->edLayout->Text(), "x.ldp");
@@ -254,6 +258,9 @@ TEST_F(Duplicatas, TheSelectionWindow) {
     EXPECT_EQ(texto, "");
     EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
     ui::Free(f);
+    LimparRegistrosMenu();
+    ui::Free(&menu->Form());
+    RegistrarBancoPrincipal({});
 }
 
 
