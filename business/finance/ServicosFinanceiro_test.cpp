@@ -89,21 +89,14 @@ class HistoricoPeloCadastro : public teste::TesteFinanceiro {
 protected:
     void SetUp() override {
         TesteFinanceiro::SetUp();
-        pastas = std::make_unique<teste::TPastasTemporarias>();
         RegistrarFinanceiro();
-        usuarioAntes = Usuario;
-        Usuario.Master = 1;
     }
-    void TearDown() override {
-        Usuario = usuarioAntes;
-        pastas.reset();
-        TesteFinanceiro::TearDown();
-    }
-    std::unique_ptr<teste::TPastasTemporarias> pastas;
-    TUsuario usuarioAntes;
 };
 
 TEST_F(HistoricoPeloCadastro, ThePeopleRegisterOpensTheClientsHistory) {
+    teste::TPastasTemporarias pastas;
+    const TUsuario antes = Usuario;
+    Usuario.Master = 1;
     auto* dm = ui::New<TDMContatos>(nullptr);
     dm->SetBancoDados(bd);
     auto* f = ui::New<TFormContatos>(nullptr, dm, false);
@@ -121,6 +114,7 @@ TEST_F(HistoricoPeloCadastro, ThePeopleRegisterOpensTheClientsHistory) {
     EXPECT_EQ(cliente, "CLIENTE UM");
     ui::Free(f);
     ui::Free(dm);
+    Usuario = antes;
 }
 
 }  // namespace
