@@ -284,6 +284,18 @@ TEST_F(Renegociacao, BadInputAndDeletion) {
     Nova();
     dm->AdicionarTitulo("C1");
     EXPECT_EQ(Erro([&] { Gerar(0); }), "Quantidade de parcelas inválida");
+    // A method not active is refused by the generation too; the one looked up
+    // for the instalments is forgotten once they are made.
+    Executar(*bd, {"update FORMA_PAGAMENTO set SITUACAO = 0 where CODIGO = 4"});
+    EXPECT_EQ(Erro([&] { dm->GerarParcelas(4, 2, "", "", "RENEGOCIAÇÃO", 30, rtl::EncodeDate(2026, 7, 30)); }),
+              "Forma de Pagto '4' não encontrado");
+    Gerar(2);
+    Executar(*bd, {"update FORMA_PAGAMENTO set SITUACAO = 0 where CODIGO = 5"});
+    dm->dstParcelamento.Edit();
+    EXPECT_EQ(Erro([&] { dm->dstParcelamento.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(5); }),
+              "Forma de Pagto '5' não encontrado");
+    dm->dstParcelamento.Cancel();
+    Executar(*bd, {"update FORMA_PAGAMENTO set SITUACAO = 1 where CODIGO in (4, 5)"});
     Gerar(2);
     dm->dstParcelamento.Edit();
     dm->dstParcelamento.FieldByName("VALOR")->SetAsCurrency(Currency(49));
