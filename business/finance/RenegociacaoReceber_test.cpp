@@ -317,6 +317,17 @@ TEST_F(Renegociacao, BadInputAndDeletion) {
     ASSERT_TRUE(dm->Excluir());
     EXPECT_EQ(Texto("select count(*) from RECEBER where NUMDOC starting with 'RN'"), "0");
     EXPECT_EQ(Texto("select VALOR_RENEGOCIADO || ':' || SITUACAO from RECEBER where NUMDOC = 'C1'"), "0.0000:0");
+
+    // Five cents in ten: the first instalment takes them, nine of nothing follow.
+    Titulo("C2", 0.05, 0);
+    Nova();
+    dm->AdicionarTitulo("C2");
+    Gerar(10);
+    std::string valores;
+    for (dm->dstParcelamento.First(); !dm->dstParcelamento.Eof(); dm->dstParcelamento.Next())
+        valores += dm->dstParcelamento.FieldByName("VALOR")->AsString() + " ";
+    EXPECT_EQ(valores, "0,05 0 0 0 0 0 0 0 0 0 ");
+    dm->Desistir();
 }
 
 // The maintenance list: lost titles only when asked, settled ones never; a
