@@ -115,6 +115,27 @@ TEST_F(Duplicatas, TheTextBill) {
     ImprimirDuplicata(idMatricial, true, 0, true, "", true, tvValorPrincipal, "NADA", 0, bd);
     EXPECT_EQ(Erro([&] { ImprimirDuplicata(7, true, 0, true, "", true, 0, "D1", 0, bd); }),
               "Tipo de impressão da duplicata inválido: 7");
+
+    // A sale with two notes (one of them listed twice): each number once, in
+    // seven digits, over two lines of the notes column.
+    Executar(*bd, {"delete from VENDAS where NUMERO = 9611",
+                   "delete from NOTASFISCAIS where ID_NOTAFISCAL in (9611, 9612)",
+                   "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values "
+                   "(9611, 'V', date '2026-06-01', 8701, 7, 150)",
+                   "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SITUACAO) values (9611, 123, 0)",
+                   "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SITUACAO) values (9612, 124, 4)",
+                   "insert into VENDAS_NOTASFISCAIS (NUMERO, ID_NOTAFISCAL) values (9611, 9611)",
+                   "insert into VENDAS_NOTASFISCAIS (NUMERO, ID_NOTAFISCAL) values (9611, 9612)",
+                   "update RECEBER set NUMFATURA = 9611, ID_NOTAFISCAL = 9611 where NUMDOC = 'D1'"});
+    ImprimirDuplicata(idMatricial, true, 0, true, "", true, tvValorPrincipal, "D1", 0, bd);
+    const std::vector<std::string> linhas = rtl::SplitString(texto, "\n");
+    ASSERT_GE(linhas.size(), 9u) << texto;
+    EXPECT_NE(linhas[7].find("|NF 0000123|"), std::string::npos) << texto;
+    EXPECT_NE(linhas[8].find("|0000124   |"), std::string::npos) << texto;
+    EXPECT_EQ(Linha("NF:_______"), "");
+    Executar(*bd, {"update RECEBER set NUMFATURA = null, ID_NOTAFISCAL = null where NUMDOC = 'D1'",
+                   "delete from VENDAS where NUMERO = 9611",
+                   "delete from NOTASFISCAIS where ID_NOTAFISCAL in (9611, 9612)"});
 }
 
 // The pre-printed form: the default model written as "ModeloPadrao.ldp" and
