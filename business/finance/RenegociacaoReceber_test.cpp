@@ -448,6 +448,40 @@ TEST_F(Renegociacao, TheWindowFromTheMenuAndFromTheSelection) {
     LimparRegistrosMenu();
 }
 
+// A title's renegotiations tab opens the renegotiation modal in its window;
+// one deleted meanwhile (by another station) is reported and nothing opens.
+TEST_F(Renegociacao, TheTitlesTabOpensItsRenegotiation) {
+    Titulo("T1", 100, -3);
+    Nova();
+    dm->AdicionarTitulo("T1");
+    Gerar(1);
+    ASSERT_TRUE(dm->Gravar());
+    const int n = P("NUMERO").AsInteger();
+    Menu();
+    auto rc = teste::NovoModulo<TDMReceber>(*bd);
+    ASSERT_TRUE(rc->Localizar("NUMDOC", "T1"));
+    rc->SetRenegociacoesVisiveis(true);
+    ASSERT_EQ(rc->qryRenegociacoes.RecordCount(), 1);
+    int aberta = 0;
+    dialogs->ExpectModal("FormRenegociacaoReceber", [&](ui::TCustomForm& f) {
+        aberta = dynamic_cast<TFormRenegociacaoReceber&>(f).DMRenegociacao()->TabelaPrincipal.FieldByName("NUMERO")
+                     ->AsInteger();
+        f.SetModalResult(ui::mrOk);
+    });
+    rc->AbrirRenegociacao();
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    EXPECT_EQ(aberta, n);
+
+    ASSERT_TRUE(dm->Localizar("NUMERO", std::to_string(n)));
+    ASSERT_TRUE(dm->Excluir());
+    const size_t mostrados = dialogs->Shown().size();
+    EXPECT_EQ(Erro([&] { rc->AbrirRenegociacao(); }),
+              rtl::Format("Renegociação nº '%s' não encontrado", {std::to_string(n)}));
+    EXPECT_EQ(dialogs->Shown().size(), mostrados) << "nothing opened";
+    rc->SetRenegociacoesVisiveis(false);
+    LimparRegistrosMenu();
+}
+
 // The instalment panel: the payment method and cost centre boxes look a typed
 // code up (active methods only) and refuse an unknown one; a group chosen
 // lists its revenue items and brings its cost centre, a revenue item selects
