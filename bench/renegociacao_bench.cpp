@@ -237,7 +237,8 @@ bench::TTempo PorConsultas(TPlano& p, int numero, int devedor) {
 
 void BM_SalvarRenegociacaoLadoALado(benchmark::State& state) {
     TPlano plano(Base());
-    int rodada = 0;
+    // Kept across repetitions: each round's debtors are new people.
+    static int rodada = 0;
     for (auto _ : state) {
         std::vector<int> cadastro, consultas;
         for (int r = 0; r < kRodadas; ++r) {

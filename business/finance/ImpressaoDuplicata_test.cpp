@@ -15,6 +15,8 @@
 #include "business/finance/RenegociacaoReceberDados.h"
 #include "business/finance/UnitSEDuplicata.h"
 #include "common/Funcoes.h"
+#include "common/MenuPrincipal.h"
+#include "common/MenuPrincipalTeste.h"
 #include "common/UnitDados.h"
 #include "common/PastasTeste.h"
 #include "framework/PaginaTexto.h"
@@ -113,6 +115,27 @@ TEST_F(Duplicatas, TheTextBill) {
     ImprimirDuplicata(idMatricial, true, 0, true, "", true, tvValorPrincipal, "NADA", 0, bd);
     EXPECT_EQ(Erro([&] { ImprimirDuplicata(7, true, 0, true, "", true, 0, "D1", 0, bd); }),
               "Tipo de impressão da duplicata inválido: 7");
+
+    // A sale with two notes (one of them listed twice): each number once, in
+    // seven digits, over two lines of the notes column.
+    Executar(*bd, {"delete from VENDAS where NUMERO = 9611",
+                   "delete from NOTASFISCAIS where ID_NOTAFISCAL in (9611, 9612)",
+                   "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values "
+                   "(9611, 'V', date '2026-06-01', 8701, 7, 150)",
+                   "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SITUACAO) values (9611, 123, 0)",
+                   "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SITUACAO) values (9612, 124, 4)",
+                   "insert into VENDAS_NOTASFISCAIS (NUMERO, ID_NOTAFISCAL) values (9611, 9611)",
+                   "insert into VENDAS_NOTASFISCAIS (NUMERO, ID_NOTAFISCAL) values (9611, 9612)",
+                   "update RECEBER set NUMFATURA = 9611, ID_NOTAFISCAL = 9611 where NUMDOC = 'D1'"});
+    ImprimirDuplicata(idMatricial, true, 0, true, "", true, tvValorPrincipal, "D1", 0, bd);
+    const std::vector<std::string> linhas = rtl::SplitString(texto, "\n");
+    ASSERT_GE(linhas.size(), 9u) << texto;
+    EXPECT_NE(linhas[7].find("|NF 0000123|"), std::string::npos) << texto;
+    EXPECT_NE(linhas[8].find("|0000124   |"), std::string::npos) << texto;
+    EXPECT_EQ(Linha("NF:_______"), "");
+    Executar(*bd, {"update RECEBER set NUMFATURA = null, ID_NOTAFISCAL = null where NUMDOC = 'D1'",
+                   "delete from VENDAS where NUMERO = 9611",
+                   "delete from NOTASFISCAIS where ID_NOTAFISCAL in (9611, 9612)"});
 }
 
 // The pre-printed form: the default model written as "ModeloPadrao.ldp" and
@@ -206,15 +229,17 @@ TEST_F(Duplicatas, TheSaleKindFollowsTheSettings) {
     RegistrarBancoPrincipal({});
 }
 
-// The selection window: the settings it opens with, what a bill by sale
-// leaves out, the form that needs a layout, and a run by document on the
-// amount due that keeps the choices for next time.
+// The selection window from the main menu: the settings it opens with, what
+// a bill by sale leaves out, the form that needs a layout, and a run by
+// document on the amount due that keeps the choices for next time.
 TEST_F(Duplicatas, TheSelectionWindow) {
     teste::TPastasTemporarias pastas;
     GravarConfigDuplicata({false, idPreImpressoMatricial, "x.ldp"});
-    auto* f = ui::New<TFormSEDuplicata>(nullptr);
-    f->BancoDados = bd;
-    f->NovaSelecao();
+    RegistrarBancoPrincipal([this] { return bd; });
+    auto* menu = teste::NovoMenuPrincipal(RegistrarSelecaoDuplicata);
+    menu->Item("Duplicata1")->Click();
+    auto* f = ui::Screen().FindForm<TFormSEDuplicata>();
+    ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->Caption(), "Duplicata - Seleção");
     EXPECT_TRUE(f->rbPedido->Checked());
     EXPECT_EQ(f->edLayout->Text(), "x.ldp");
@@ -246,7 +271,17 @@ TEST_F(Duplicatas, TheSelectionWindow) {
     f->edNumDocumento->SetText("NADA");
     dialogs->ExpectMessage("Nenhum registro selecionado", ui::mrOk);
     f->BtVisualizar->Click();
+    // A renegotiation that does not exist selects nothing either.
+    texto.clear();
+    f->FrameRenegociacao->edNumero->SetText("9999");
+    dialogs->ExpectMessage("Nenhum registro selecionado", ui::mrOk);
+    f->BtVisualizar->Click();
+    EXPECT_EQ(texto, "");
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
     ui::Free(f);
+    LimparRegistrosMenu();
+    ui::Free(&menu->Form());
+    RegistrarBancoPrincipal({});
 }
 
 

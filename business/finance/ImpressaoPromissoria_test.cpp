@@ -109,7 +109,7 @@ protected:
 // company and for a client of no type, "ei" and CPF for a person.
 TEST_F(Promissorias, TheFramedNote) {
     ImprimirPromissoria(tpMatricial, 9501, "", true, true, "", bd);
-    Amostra("promissoria-saida->Texto.txt");
+    Amostra("promissoria-texto.txt");
     EXPECT_EQ(saida->Titulo, "Nota promissória");
     EXPECT_EQ(saida->Paginas, 3);
     for (std::string l : rtl::SplitString(saida->Texto, "\n")) {

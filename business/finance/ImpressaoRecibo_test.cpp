@@ -297,6 +297,36 @@ TEST_F(Recibos, SaleReceiptKinds) {
     nulo.Imprimir(9401, true);
     EXPECT_EQ(rtl::TIniFile(ArquivoIniUsuario()).ReadString("Comprovante", "TReciboNulo", "nada"), "nada");
     RegistrarBancoPrincipal({});
+
+    // On the receipt printer: one receipt each, with its amount and total.
+    dev::teste::TImpressoraVirtual virtual_(1, 48);
+    virtual_.Iniciar();
+    ImpressoraDaEstacao(virtual_);
+    Limpar();
+    const struct {
+        TTipoRecibo tipo;
+        const char* numero;
+        const char* valor;
+        const char* amostra;
+    } casos[] = {{trVendaAVista, "9401", "75,50", "recibo-venda-bobina"},
+                 {trEntrada, "9402", "100,00", "recibo-entrada-bobina"}};
+    for (const auto& c : casos) {
+        virtual_.Limpar();
+        ImprimirReciboPagamento(c.tipo, c.numero, 0, false, 0, 0, "", 0, bd);
+        ASSERT_TRUE(virtual_.EsperarCupons(1)) << c.amostra;
+        const auto cupons = virtual_.Cupons();
+        ASSERT_EQ(cupons.size(), 1u) << c.amostra;
+        const std::string t = cupons[0].Texto();
+        EXPECT_TRUE(cupons[0].Cortado);
+        EXPECT_NE(t.find(std::string("DOCUMENTO: ") + c.numero), std::string::npos) << t;
+        EXPECT_NE(t.find("CLIENTE: CLIENTE UM"), std::string::npos) << t;
+        const size_t total = t.find("TOTAL:");
+        ASSERT_NE(total, std::string::npos) << t;
+        EXPECT_NE(t.find(c.valor, total), std::string::npos) << t;
+        virtual_.SalvarCupons(saida->Pasta, c.amostra);
+    }
+    EXPECT_EQ(saida->Texto, "") << "nothing on text pages";
+    virtual_.Parar();
 }
 
 // The selection window from the main menu: receipts by default, the

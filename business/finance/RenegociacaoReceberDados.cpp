@@ -290,7 +290,11 @@ void TDMRenegociacaoReceber::prepararParcelas() {
     forma->OnValidate = [this](db::TField& f) {
         rtl::Variant sigla, descricao;
         bool existe = f.IsNull();
-        if (!existe)
+        if (!existe && FFormaGerada && FFormaGerada->Codigo == f.AsInteger()) {
+            existe = true;
+            sigla = FFormaGerada->Sigla;
+            descricao = FFormaGerada->Descricao;
+        } else if (!existe) {
             ConsultarLinhas(
                 "select SIGLA, DESCRICAO from FORMA_PAGAMENTO where CODIGO = :CODIGO and SITUACAO = 1",
                 [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(f.AsInteger()); },
@@ -300,6 +304,8 @@ void TDMRenegociacaoReceber::prepararParcelas() {
                     descricao = q.Fields(1)->Value();
                 },
                 FBancoDados);
+            if (existe && FFormaGerada) *FFormaGerada = {f.AsInteger(), sigla, descricao};
+        }
         if (!existe) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {f.DisplayLabel(), f.AsString()}));
         definir(*dstParcelamento.FieldByName("SIGLA_FP"), sigla);
         definir(*dstParcelamento.FieldByName("DESCRICAO_FP"), descricao);
@@ -720,6 +726,12 @@ void TDMRenegociacaoReceber::GerarParcelas(int FormaPagamento, int Quantidade, c
     const Currency total = valorRN(TabelaPrincipal, "VALOR_TOTAL");
     const Currency parcela = rtl::TruncCurr(total / static_cast<int64_t>(Quantidade), 2);
     Currency resta = total;
+    // Every instalment takes the same method: it is looked up once.
+    FFormaGerada = std::make_unique<TFormaGerada>();
+    struct TFimGeracao {
+        std::unique_ptr<TFormaGerada>& forma;
+        ~TFimGeracao() { forma.reset(); }
+    } fimGeracao{FFormaGerada};
     p.DisableControls();
     try {
         for (int i = 1; i <= Quantidade; ++i) {

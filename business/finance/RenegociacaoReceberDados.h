@@ -124,6 +124,13 @@ private:
     bool FUsarLimite = false;
     rtl::Currency FRenegociadoAnterior, FMultaAnterior, FJurosAnterior, FDescontoAnterior;
     int FUltimaParcela = 0;
+    // While instalments are generated, the method they all take, looked up
+    // once: its code, abbreviation and description.
+    struct TFormaGerada {
+        int Codigo = -1;
+        rtl::Variant Sigla, Descricao;
+    };
+    std::unique_ptr<TFormaGerada> FFormaGerada;
     int FInterno = 0;
     bool FConfirmarExclusaoParcela = true;
     std::unique_ptr<db::TIBSQL> FTitulo;         // one title by NUMDOC, on TRLocal

@@ -284,6 +284,18 @@ TEST_F(Renegociacao, BadInputAndDeletion) {
     Nova();
     dm->AdicionarTitulo("C1");
     EXPECT_EQ(Erro([&] { Gerar(0); }), "Quantidade de parcelas inválida");
+    // A method not active is refused by the generation too; the one looked up
+    // for the instalments is forgotten once they are made.
+    Executar(*bd, {"update FORMA_PAGAMENTO set SITUACAO = 0 where CODIGO = 4"});
+    EXPECT_EQ(Erro([&] { dm->GerarParcelas(4, 2, "", "", "RENEGOCIAÇÃO", 30, rtl::EncodeDate(2026, 7, 30)); }),
+              "Forma de Pagto '4' não encontrado");
+    Gerar(2);
+    Executar(*bd, {"update FORMA_PAGAMENTO set SITUACAO = 0 where CODIGO = 5"});
+    dm->dstParcelamento.Edit();
+    EXPECT_EQ(Erro([&] { dm->dstParcelamento.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(5); }),
+              "Forma de Pagto '5' não encontrado");
+    dm->dstParcelamento.Cancel();
+    Executar(*bd, {"update FORMA_PAGAMENTO set SITUACAO = 1 where CODIGO in (4, 5)"});
     Gerar(2);
     dm->dstParcelamento.Edit();
     dm->dstParcelamento.FieldByName("VALOR")->SetAsCurrency(Currency(49));
@@ -305,6 +317,17 @@ TEST_F(Renegociacao, BadInputAndDeletion) {
     ASSERT_TRUE(dm->Excluir());
     EXPECT_EQ(Texto("select count(*) from RECEBER where NUMDOC starting with 'RN'"), "0");
     EXPECT_EQ(Texto("select VALOR_RENEGOCIADO || ':' || SITUACAO from RECEBER where NUMDOC = 'C1'"), "0.0000:0");
+
+    // Five cents in ten: the first instalment takes them, nine of nothing follow.
+    Titulo("C2", 0.05, 0);
+    Nova();
+    dm->AdicionarTitulo("C2");
+    Gerar(10);
+    std::string valores;
+    for (dm->dstParcelamento.First(); !dm->dstParcelamento.Eof(); dm->dstParcelamento.Next())
+        valores += dm->dstParcelamento.FieldByName("VALOR")->AsString() + " ";
+    EXPECT_EQ(valores, "0,05 0 0 0 0 0 0 0 0 0 ");
+    dm->Desistir();
 }
 
 // The maintenance list: lost titles only when asked, settled ones never; a
@@ -422,6 +445,40 @@ TEST_F(Renegociacao, TheWindowFromTheMenuAndFromTheSelection) {
     EXPECT_EQ(Texto("select SITUACAO from RECEBER where NUMDOC = 'S4'"), "1");
     EXPECT_EQ(Texto("select cast(VALOR_RENEGOCIADO * 100 as integer) from RECEBER where NUMDOC = 'S4'"),
               std::to_string(std::llround(total.ToDouble() * 100)));
+    LimparRegistrosMenu();
+}
+
+// A title's renegotiations tab opens the renegotiation modal in its window;
+// one deleted meanwhile (by another station) is reported and nothing opens.
+TEST_F(Renegociacao, TheTitlesTabOpensItsRenegotiation) {
+    Titulo("T1", 100, -3);
+    Nova();
+    dm->AdicionarTitulo("T1");
+    Gerar(1);
+    ASSERT_TRUE(dm->Gravar());
+    const int n = P("NUMERO").AsInteger();
+    Menu();
+    auto rc = teste::NovoModulo<TDMReceber>(*bd);
+    ASSERT_TRUE(rc->Localizar("NUMDOC", "T1"));
+    rc->SetRenegociacoesVisiveis(true);
+    ASSERT_EQ(rc->qryRenegociacoes.RecordCount(), 1);
+    int aberta = 0;
+    dialogs->ExpectModal("FormRenegociacaoReceber", [&](ui::TCustomForm& f) {
+        aberta = dynamic_cast<TFormRenegociacaoReceber&>(f).DMRenegociacao()->TabelaPrincipal.FieldByName("NUMERO")
+                     ->AsInteger();
+        f.SetModalResult(ui::mrOk);
+    });
+    rc->AbrirRenegociacao();
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    EXPECT_EQ(aberta, n);
+
+    ASSERT_TRUE(dm->Localizar("NUMERO", std::to_string(n)));
+    ASSERT_TRUE(dm->Excluir());
+    const size_t mostrados = dialogs->Shown().size();
+    EXPECT_EQ(Erro([&] { rc->AbrirRenegociacao(); }),
+              rtl::Format("Renegociação nº '%s' não encontrado", {std::to_string(n)}));
+    EXPECT_EQ(dialogs->Shown().size(), mostrados) << "nothing opened";
+    rc->SetRenegociacoesVisiveis(false);
     LimparRegistrosMenu();
 }
 

@@ -10,7 +10,11 @@
 #include "business/products/ProdutosDados.h"
 #include "business/products/ProdutosTeste.h"
 #include "business/products/TiposProduto.h"
+#include "common/PastasTeste.h"
+#include "common/Usuario.h"
 #include "framework/UnitPesquisar.h"
+#include "registers/ContatosDados.h"
+#include "registers/ContatosForm.h"
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -77,6 +81,40 @@ TEST_F(ContasDoProduto, TheFixedAssetsAccountIsChosenInTheAccountsRegister) {
     EXPECT_EQ(ativo.FieldByName("CONTA")->AsInteger(), 9202);
     EXPECT_EQ(dialogs->Pending(), 0u);
     dm->Desistir();
+}
+
+// The people register's "&Histórico do cliente" opens this folder's client
+// history window, modal, on the register's own client.
+class HistoricoPeloCadastro : public teste::TesteFinanceiro {
+protected:
+    void SetUp() override {
+        TesteFinanceiro::SetUp();
+        RegistrarFinanceiro();
+    }
+};
+
+TEST_F(HistoricoPeloCadastro, ThePeopleRegisterOpensTheClientsHistory) {
+    teste::TPastasTemporarias pastas;
+    const TUsuario antes = Usuario;
+    Usuario.Master = 1;
+    auto* dm = ui::New<TDMContatos>(nullptr);
+    dm->SetBancoDados(bd);
+    auto* f = ui::New<TFormContatos>(nullptr, dm, false);
+    f->Show();
+    ASSERT_TRUE(dm->Localizar("CODIGO", "501", 0, false));
+    ASSERT_TRUE(f->btnHistoricoCliente->Enabled());
+    std::string cliente;
+    dialogs->ExpectModal("FormHistoricoCli", [&](ui::TCustomForm& h) {
+        EXPECT_EQ(h.Caption(), "Histórico do cliente");
+        cliente = dm->TabelaPrincipal.FieldByName("NOME_RAZAOSOCIAL")->AsString();
+        h.SetModalResult(ui::mrOk);
+    });
+    f->btnHistoricoCliente->Click();
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    EXPECT_EQ(cliente, "CLIENTE UM");
+    ui::Free(f);
+    ui::Free(dm);
+    Usuario = antes;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "business/finance/FinanceiroTeste.h"
+#include "business/finance/ManutencaoReceberForm.h"
 #include "business/finance/PagarDados.h"
 #include "business/finance/ParcelarDialog.h"
 #include "business/finance/ReceberDados.h"
@@ -261,6 +262,33 @@ TEST_F(FormsFinanceiro, ThePrintoutsOfATitle) {
     EXPECT_EQ(formulario, 1);
     EXPECT_EQ(layout, "/modelos/nota.lpr");
     RegistrarImpressoesReceber({});
+}
+
+// "Manutenção" opens the maintenance window on the form's own module; a
+// second press brings that window forward instead of opening another.
+TEST_F(FormsFinanceiro, TheMaintenanceButtonOpensOneWindowOnTheFormsModule) {
+    auto dm = teste::NovoModulo<TDMReceber>(*bd);
+    auto* form = ui::New<TFormReceber>(nullptr, dm.get(), false);
+    form->Show();
+    EXPECT_EQ(form->btnManutencao->Caption(), "Manutenção");
+    form->btnManutencao->Click();
+    auto contar = [] {
+        std::vector<TFormManutencaoReceber*> r;
+        for (int i = 0; i < ui::Screen().FormCount(); ++i)
+            if (auto* f = dynamic_cast<TFormManutencaoReceber*>(ui::Screen().Forms(i))) r.push_back(f);
+        return r;
+    };
+    ASSERT_EQ(contar().size(), 1u);
+    TFormManutencaoReceber* m = contar().front();
+    EXPECT_EQ(m->DMReceber(), dm.get());
+    EXPECT_TRUE(m->Visible());
+    EXPECT_EQ(m->Caption(), "Manutenção de Contas a Receber");
+    m->btnOk->Click();
+    EXPECT_TRUE(dm->qrySelecao.Active());
+    form->btnManutencao->Click();
+    EXPECT_EQ(contar(), std::vector<TFormManutencaoReceber*>{m});
+    ui::Free(m);
+    ui::Free(form);
 }
 
 TEST_F(FormsFinanceiro, ThePayablesFormFollowsThePurchaseRules) {

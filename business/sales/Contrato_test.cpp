@@ -6,11 +6,14 @@
 #include "platform/ui/qt/QtUiTest.h"
 #endif
 
+#include "business/sales/UnitImprimeComp.h"
 #include "business/sales/UnitSEContrato.h"
+#include "business/sales/VendasDados.h"
 #include "business/sales/VendasTeste.h"
 #include "business/sales/filtroPedido.h"
 #include "common/IniComum.h"
 #include "common/UnitDados.h"
+#include "framework/InterfacesVendas.h"
 #include "framework/PaginaTexto.h"
 #include "framework/RelatorioDados.h"
 #include "framework/filtroCliente.h"
@@ -42,6 +45,7 @@ protected:
         }});
     }
     void TearDown() override {
+        RegistrarServicosVendas(nullptr);
         RegistrarSaidaPaginaTexto({});
         RegistrarBancoPrincipal({});
         teste::Executar(*bd, {"delete from TEXTOS where TIPO = 2"});
@@ -162,6 +166,42 @@ TEST_F(Contrato, TheGraphicContract) {
                                  "CLÁUSULA PRIMEIRA", "CLÁUSULA OITAVA"})
         EXPECT_NE(saida.find(esperado), std::string::npos) << esperado << "\n" << saida;
     EXPECT_TRUE(saidas.empty()) << "no text pages";
+}
+
+// After a sale the quick print's contract prints the sale's contract while
+// its mark is set, in the print type of the user's "Contrato" section: text
+// pages, or the report's preview.
+TEST_F(Contrato, AfterASaleFromTheQuickPrint) {
+    const int n = Venda(2);
+    RegistrarServicosVendasModulo();
+    auto contrato = CriarDocumentoVenda("Imprimir contrato", 2);
+    ASSERT_EQ(contrato->NomeClasse(), "TContrato");
+    contrato->SetImprimir(false);
+    contrato->Imprimir(n, true);
+    EXPECT_TRUE(saidas.empty());
+    contrato->SetImprimir(true);
+    contrato->Imprimir(n, true);
+    ASSERT_EQ(saidas, std::vector<std::string>{"Contrato"});
+    EXPECT_NE(Corrido().find("O saldo será pago em 3 prestações"), std::string::npos) << texto;
+    EXPECT_TRUE(rtl::TIniFile(ArquivoIniUsuario()).ReadBool("Comprovante", "TContrato", false));
+
+    {
+        rtl::TIniFile ini(ArquivoIniUsuario());
+        ini.WriteInteger("Contrato", "TipoImpressao", icContratoGrafico);
+        ini.UpdateFile();
+    }
+    TDMRelatorio& r = DMRelatorio();
+    r.SetBancoDados(bd);
+    r.ImportarRelatorio("Contrato1", "Contrato1", 0,
+                        std::string(QUARV_SOURCE_DIR) + "/business/sales/Relatorios/Contrato1.xml");
+    bool previa = false;
+    dialogs->ExpectModal("", [&](ui::TCustomForm& f) {
+        previa = dynamic_cast<report::TFormVisualizaRelatorio*>(&f) != nullptr;
+        f.SetModalResult(ui::mrOk);
+    });
+    contrato->Imprimir(n, true);
+    EXPECT_TRUE(previa);
+    EXPECT_EQ(saidas.size(), 1u) << "no text pages";
 }
 
 // The selection window from the menu: the kind and the printing from the

@@ -253,9 +253,9 @@ int TREZoTEFDCliDTEF::IniciaFuncaoDPOS(int Tipo, const std::string& Nome, double
                 reinterpret_cast<TArea>(Funcao(xObtemLog))(simples.data());
                 reinterpret_cast<TArea>(Funcao(xObtemLog))(estendido.data());
                 TREZoTEFArquivo& c = Resp().Conteudo();
-                c.SetConteudo(MontarRespostaCliDTEF(controle, linhas,
-                                                    rtl::ToUtf8(TextoDaAreaDPOS(simples, 258), rtl::TEncoding::Windows1252),
-                                                    rtl::ToUtf8(TextoDaAreaDPOS(estendido, 258), rtl::TEncoding::Windows1252)));
+                c.SetConteudo(MontarResposta(controle, linhas,
+                                             rtl::ToUtf8(TextoDaAreaDPOS(simples, 258), rtl::TEncoding::Windows1252),
+                                             rtl::ToUtf8(TextoDaAreaDPOS(estendido, 258), rtl::TEncoding::Windows1252)));
                 c.GravaInformacao(899, 100, Nome);
                 c.GravaInformacao(899, 101, std::to_string(fpIDSeq));
                 c.GravaInformacao(899, 102, Documento);

@@ -40,8 +40,8 @@ constexpr TTipoCartao kTipos[] = {
 
 }  // namespace
 
-std::vector<std::string> MontarRespostaCliDTEF(const std::string& Controle, const std::vector<std::string>& Linhas,
-                                               std::string_view LogSimples, std::string_view LogEstendido) {
+std::vector<std::string> MontarResposta(const std::string& Controle, const std::vector<std::string>& Linhas,
+                                        std::string_view LogSimples, std::string_view LogEstendido) {
     const std::string log = Log(LogSimples), estendido = Log(LogEstendido);
     std::string via1, via2;
     bool segunda = false;

@@ -14,8 +14,8 @@ namespace quarv::tef {
 // number, the receipt's lines (the first copy up to the line with
 // "NSU D-TEF", the second after it) and the two logs as the library gave
 // them (cut at the first zero byte and at 258 characters).
-std::vector<std::string> MontarRespostaCliDTEF(const std::string& Controle, const std::vector<std::string>& Linhas,
-                                               std::string_view LogSimples, std::string_view LogEstendido);
+std::vector<std::string> MontarResposta(const std::string& Controle, const std::vector<std::string>& Linhas,
+                                        std::string_view LogSimples, std::string_view LogEstendido);
 
 class TREZoTEFDRespCliDTEF : public TREZoTEFDRespEscapada {
 public:

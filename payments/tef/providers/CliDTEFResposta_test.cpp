@@ -41,7 +41,7 @@ TEST(CliDTEFResposta, ADebitSaleWithCashBack) {
                                     {167, "AUT123"}, {215, "000000002000"}}) +
                             std::string("\0lixo depois do zero", 20);
     const std::string estendido = LogCom({{51, "000000000150"}, {75, "0002"}, {120, "01425787000104"}});
-    const std::vector<std::string> l = MontarRespostaCliDTEF("000042", kComprovante, log, estendido);
+    const std::vector<std::string> l = MontarResposta("000042", kComprovante, log, estendido);
     EXPECT_EQ(l.front(), "134-000 = 000042");
     EXPECT_EQ(Valor(l, "100-000"), "0100");
     EXPECT_EQ(Valor(l, "101-000"), "Cart\\xE3o de D\\xE9bito");
@@ -82,7 +82,7 @@ TEST(CliDTEFResposta, ADebitSaleWithCashBack) {
 TEST(CliDTEFResposta, CardKindsFormsAndTheirFields) {
     // Unknown kind, no "NSU D-TEF": every line in the first copy.
     std::vector<std::string> l =
-        MontarRespostaCliDTEF("1", {"A", "B"}, LogCom({{11, "XYZ"}, {112, "PC"}}), LogCom({{51, "000000000000"}}));
+        MontarResposta("1", {"A", "B"}, LogCom({{11, "XYZ"}, {112, "PC"}}), LogCom({{51, "000000000000"}}));
     EXPECT_EQ(Valor(l, "100-000"), "9903");
     EXPECT_EQ(Valor(l, "101-000"), "Outros Cart\\xF5es");
     EXPECT_EQ(Valor(l, "122-000"), "");
@@ -95,15 +95,15 @@ TEST(CliDTEFResposta, CardKindsFormsAndTheirFields) {
     EXPECT_EQ(r.ModalidadePagtoExtenso, "Outros Cartões");
 
     // QR code: the authorisation from position 147.
-    l = MontarRespostaCliDTEF("2", {}, LogCom({{11, "QRC"}, {147, "QR0001"}, {167, "OUTRO1"}}), "");
+    l = MontarResposta("2", {}, LogCom({{11, "QRC"}, {147, "QR0001"}, {167, "OUTRO1"}}), "");
     EXPECT_EQ(Valor(l, "100-000"), "05");
     EXPECT_EQ(Valor(l, "133-000"), "QR0001");
     // Private credit: the institution from position 50.
-    l = MontarRespostaCliDTEF("3", {}, LogCom({{11, "CCD"}, {50, "12"}, {60, "99"}, {112, "PS"}}), "");
+    l = MontarResposta("3", {}, LogCom({{11, "CCD"}, {50, "12"}, {60, "99"}, {112, "PS"}}), "");
     EXPECT_EQ(Valor(l, "100-000"), "0602");
     EXPECT_EQ(Valor(l, "131-000"), "12");
     // A phone recharge: its six fields, trimmed.
-    l = MontarRespostaCliDTEF("4", {},
+    l = MontarResposta("4", {},
                               LogCom({{11, "CEL"}, {14, "05112023"}, {22, "143015"}, {47, " 11987654321"},
                                       {62, "20.00"}, {74, "OP1"}, {81, "OPERADORA UM"}}),
                               "");

@@ -272,7 +272,7 @@ TEST_F(CliDTEF, PendingBackupsConfirmedAndThePinPad) {
     // Two replies left backed up by an earlier run.
     for (const std::string nsu : {"000101", "000102"}) {
         TREZoTEFDRespCliDTEF r;
-        r.Conteudo().SetConteudo(MontarRespostaCliDTEF(nsu, {"COMPROVANTE"}, std::string(258, ' '), {}));
+        r.Conteudo().SetConteudo(MontarResposta(nsu, {"COMPROVANTE"}, std::string(258, ' '), {}));
         r.Conteudo().GravaInformacao(899, 102, "DOC" + nsu);
         r.Conteudo().GravarArquivo(pasta + "/backup/REZo_CliDTEF_" + nsu.substr(3) + ".tef");
     }
