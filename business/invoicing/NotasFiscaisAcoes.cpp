@@ -5,6 +5,7 @@
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "business/issuing/NotasFiscaisDados.h"
+#include "business/invoicing/InutilizarNfeDialog.h"
 #include "business/invoicing/GerarNotaFiscalDialog.h"
 #include "business/invoicing/NotasFiscais.h"
 #include "business/invoicing/UnidadeTributavelNotaFiscalDialogo.h"
@@ -96,7 +97,14 @@ void TFormNotasFiscais::CancelarNFeClick() {
     AtualizaBotoes();
 }
 
-void TFormNotasFiscais::InutilizarClick() { indisponivel(); }
+void TFormNotasFiscais::InutilizarClick() {
+    auto* d = ui::New<TdlgInutilizarNfe>(nullptr, "55", DMNotas().FBancoDados);
+    struct TLiberar {
+        TdlgInutilizarNfe* d;
+        ~TLiberar() { ui::Free(d); }
+    } liberar{d};
+    d->ShowModal();
+}
 
 // The pending notes are settled on a module of the button's own, so that the
 // register's list stays as it is; an error ends the chain.

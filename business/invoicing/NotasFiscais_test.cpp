@@ -265,7 +265,7 @@ TEST_F(FormNotas, GridColumnsShowColumnsOfTheirSets) {
 // What the register does not offer yet says so.
 TEST_F(FormNotas, ScreensNotBuiltSaySo) {
     Nota("01", 7406, 1);
-    for (ui::TButton* b : {form->btnInutilizar, form->btnImportarXML, form->btnImprimir}) {
+    for (ui::TButton* b : {form->btnImportarXML, form->btnImprimir}) {
         dialogs->ExpectMessage("Esta tela não está disponível nesta versão.", ui::mrOk);
         b->Click();
     }
@@ -327,6 +327,7 @@ TEST_F(FormNotas, StoredNFSeShowsItsDANFSe) {
 TEST_F(FormNotas, PendingNotesAreSettledInTurn) {
     Nota("01", 7407, 1);
     dialogs->ExpectMessage("Nenhuma NFC-e pendente de autorização", ui::mrOk);
+    dialogs->ExpectMessage("Nenhuma NF-e a cancelar encontrada", ui::mrOk);
     dialogs->ExpectMessage("Nenhuma NF-e a consultar encontrada", ui::mrOk);
     form->btnAutorizarPendentes->Click();
     EXPECT_EQ(dialogs->Pending(), 0u);
@@ -432,6 +433,17 @@ TEST_F(FormNotasJanela, StoredNFSePreviewPictured) {
     });
     form->btnVisualizar->Click();
     EXPECT_TRUE(rtl::FileExists(pasta + "/FormVisualizaRelatorio_DANFSe.png"));
+}
+
+TEST_F(FormNotasJanela, VoidingDialogPictured) {
+    Nota("55", 7411, 1);
+    dialogs->ExpectModal("dlgInutilizarNfe", [&](ui::TCustomForm& f) {
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(f), std::vector<std::string>{});
+        EXPECT_TRUE(ui::qt::SaveScreenshot(f, ui::qt::TestOutputDir() + "/notas/dlgInutilizarNfe.png"));
+        f.SetModalResult(ui::mrCancel);
+    });
+    form->btnInutilizar->Click();
 }
 
 TEST_F(FormNotasJanela, ItemGridOpensTheTaxableUnit) {

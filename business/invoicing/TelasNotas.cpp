@@ -7,6 +7,7 @@
 #include "common/MenuPrincipal.h"
 #include "common/UnitDados.h"
 #include "business/issuing/NotasFiscaisDados.h"
+#include "business/invoicing/InutilizacoesSelecao.h"
 #include "business/invoicing/EmitirNFCeForm.h"
 #include "business/invoicing/GerarNotaFiscalDialog.h"
 #include "business/invoicing/NotasFiscais.h"
@@ -51,6 +52,7 @@ public:
 void RegistrarTelasNotasFiscais() {
     RegistrarTela<TFormNotasFiscais>("NotasFiscais1");
     RegistrarTela<TFormEmitirNFCe>("EmitirNFCe1");
+    RegistrarTela<TFormInutilizacoesSelecao>("Inutilizaes1");
     RegistrarGeracaoNotaVenda(std::make_shared<TGeracaoNotaVendaTelas>());
 }
 

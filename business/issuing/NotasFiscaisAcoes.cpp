@@ -47,6 +47,7 @@ bool modeloNFe(const std::string& m) { return m == "55" || m == "65"; }
 void RegistrarEmissao() {
     static const bool catalogados = [] {
         TRelatorio("CartaCorrecao1", "Carta de correção", "CartaCorrecao1.xml").Registrar();
+        TRelatorio("Inutilizacoes1", "Inutilizações", "Inutilizacoes1.xml").Registrar();
         return true;
     }();
     (void)catalogados;

@@ -1,5 +1,9 @@
 // Cancellation of an NF-e or NFC-e by event, recorded on the note.
+#include <algorithm>
+
 #include "common/Funcoes.h"
+#include "common/Global.h"
+#include "common/Progresso.h"
 #include "common/TransacaoPropria.h"
 #include "fiscal/dfe/pcnConversao.h"
 #include "business/issuing/NotasFiscaisDados.h"
@@ -158,10 +162,116 @@ void TDMNotasFiscais::registrarCancelamento(const TRetornoEvento& r, const std::
     TabelaPrincipal.RefreshRecord();
 }
 
-void TDMNotasFiscais::CancelarNFCesPendentes() {
-    // Its last step voids the numbers the authority does not know, which
-    // this version does not do: the notes pending cancellation stay as they
-    // are, and the pending-notes chain goes on to the status refresh.
+TResultadoLote TDMNotasFiscais::CancelarNFCesPendentes() {
+    TDataSet& N = TabelaPrincipal;
+    if (db::InEditModes(N.State())) throw rtl::Exception("Operação não permitida. Dados em edição");
+    struct TLiberar {
+        TFProgresso* p;
+        ~TLiberar() { ui::Free(p); }
+    } progresso{TFProgresso::Inicializar("Cancelando NFC-e's pendentes de cancelamento", 0, true)};
+    FFiltro.Clear();
+    for (const char* l : {"NOTASFISCAIS.MODELO = '65'", "and NOTASFISCAIS.SITUACAO = 6",
+                          "and NOTASFISCAIS.NFE_PROTOCOLO_AUTORIZACAO is null"})
+        FFiltro.Add(l);
+    AplicarFiltro();
+    if (!N.Active()) N.Open();
+    N.Last();
+    const int notas = N.RecordCount();
+    progresso.p->SetMaxValue(notas);
+    progresso.p->SetProgresso(0);
+
+    // The numbers the authority does not know, by series and year of issue.
+    struct TListaInutilizarRec {
+        std::string Modelo, Serie;
+        int Ano = 0;
+        TListaInutilizarArray Numeros;
+    };
+    std::vector<TListaInutilizarRec> listas;
+    TResultadoLote r;
+    int canceladas = 0, inutilizadas = 0;
+    auto status = [&](const std::string& s) {
+        progresso.p->SetStatus(s);
+        r.Mensagens.push_back(s);
+    };
+    std::string serie, numero;
+    for (N.First(); !N.Eof();) {
+        const db::TBookmark atual = N.GetBookmark();
+        serie = N.FieldByName("SERIE")->AsString();
+        numero = N.FieldByName("NUMERO")->AsString();
+        try {
+            const int cStat = ConsultarNFe(false, true);
+            if (N.BookmarkValid(atual)) N.GotoBookmark(atual);
+            if (cStat == 100 || cStat == 150) {
+                CancelarNFe("Cancelamento automático de NFCe com falha de conexão na transmissão", false);
+                if (N.BookmarkValid(atual)) N.GotoBookmark(atual);
+                const std::string protocolo = rtl::Trim(N.FieldByName("NFE_PROTOCOLO_CANCELAMENTO")->AsString());
+                if (protocolo.empty()) throw rtl::Exception("Cancelamento não registrado pela SEFAZ");
+                status(rtl::Format("Série: %s Número: %s : Protocolo de cancelamento: %s", {serie, numero, protocolo}));
+                ++canceladas;
+            } else if (cStat == 217) {
+                status(rtl::Format("Série: %s Número: %s : Incluindo numeração a inutilizar", {serie, numero}));
+                const int ano = rtl::YearOf(N.FieldByName("DATAEMISSAO")->AsDateTime());
+                const std::string modelo = N.FieldByName("MODELO")->AsString();
+                auto l = std::find_if(listas.begin(), listas.end(), [&](const TListaInutilizarRec& x) {
+                    return x.Modelo == modelo && x.Serie == serie && x.Ano == ano;
+                });
+                if (l == listas.end()) l = listas.insert(listas.end(), {modelo, serie, ano, {}});
+                l->Numeros.push_back({N.FieldByName("NUMERO")->AsInteger(), {}});
+            } else {
+                status(rtl::Format("Série: %s Número: %s : Retorno %d", {serie, numero, cStat}));
+            }
+        } catch (const std::exception& e) {
+            quarv::GravarLog(rtl::Format("%s : [%s-%s] : %s", {"CancelarNFCesPendentes", serie, numero, std::string(e.what())}));
+            status(rtl::Format("Série: %s Número: %s : Erro no cancelamento da NFC-e pendente", {serie, numero}));
+            ++r.Erros;
+        }
+        if (N.BookmarkValid(atual)) N.GotoBookmark(atual);
+        try {
+            progresso.p->IncProgresso();
+            progresso.p->SetProgresso(progresso.p->Progresso());
+        } catch (const EProcessoInterrompido&) {
+            // The numbers collected so far are voided all the same.
+            r.Interrompido = true;
+            break;
+        }
+        N.Next();
+    }
+
+    progresso.p->SetParar(false);
+    progresso.p->SetMaxValue(static_cast<int>(listas.size()));
+    progresso.p->SetProgresso(0);
+    for (TListaInutilizarRec& l : listas) {
+        status(rtl::Format("Ano: %d Série: %s : Inutilizando numerações de NFCes", {l.Ano, l.Serie}));
+        try {
+            // The voiding takes its numbers in ascending order.
+            std::sort(l.Numeros.begin(), l.Numeros.end(),
+                      [](const TListaInutilizar& a, const TListaInutilizar& b) { return a.Numero < b.Numero; });
+            int ok = 0, falhas = 0;
+            InutilizarNumeros(l.Numeros, l.Ano, false, false, ok, falhas,
+                              "Inutilização automática de NFCe marcada para cancelamento por erro de conexão na "
+                              "transmissão",
+                              l.Serie, "65");
+            inutilizadas += ok;
+            r.Erros += falhas;
+        } catch (const std::exception& e) {
+            quarv::GravarLog(rtl::Format("%s : [%d-%s] : %s",
+                                         {"CancelarNFCesPendentes:Inutilizacao", l.Ano, l.Serie, std::string(e.what())}));
+            status(rtl::Format("Série: %s Número: %s : Erro no cancelamento da NFC-e pendente", {l.Serie, numero}));
+            ++r.Erros;
+        }
+        progresso.p->IncProgresso();
+    }
+    ui::Free(progresso.p);
+    progresso.p = nullptr;
+    r.Autorizadas = canceladas;
+    if (notas > 0)
+        ui::MessageDlg(rtl::Format("Cancelamento de NFC-e's pendentes concluído.\r\n\r\n%d notas canceladas\r\n%d "
+                                   "notas inutilizadas\r\n%d notas com erro no cancelamento/inutilização",
+                                   {canceladas, inutilizadas, r.Erros}),
+                       ui::mtInformation, ui::mbOK);
+    else
+        ui::MessageDlg("Nenhuma NF-e a cancelar encontrada", ui::mtInformation, ui::mbOK);
+    return r;
 }
 
 }  // namespace quarv

@@ -103,6 +103,8 @@ struct TConfiguracaoEmissao {
     bool Producao = true;
 };
 
+class TPaginaTexto;
+
 class TDMNotasFiscais : public TDMCadastro1xNQUARV {
 public:
     explicit TDMNotasFiscais(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
@@ -508,11 +510,48 @@ public:
     // event (135, 136, 155) is recorded on the note in one transaction; on
     // a failure to record, the event XML stays in the events folder.
     void CancelarNFe(const std::string& Justificativa, bool MostrarResultado);
-    void CancelarNFCesPendentes();
+    // The NFC-e left pending cancellation (situation 6, no authorisation)
+    // queried one by one: cancelled when the authority authorised them,
+    // their numbers voided when it does not know them (217); the summary
+    // shown at the end (Autorizadas counts the cancelled notes).
+    TResultadoLote CancelarNFCesPendentes();
     // The answers that register a cancellation event.
     static bool EventoCancelamentoRegistrado(int cStat);
     // Runs inside the cancellation's transaction (where a test makes it fail).
     std::function<void()> AntesDeRegistrarCancelamento;
+
+    // ---- Number voiding (NotasFiscaisInutilizacao.cpp) ----
+    struct TListaInutilizar {
+        int Numero = 0;
+        std::string Motivo;
+    };
+    using TListaInutilizarArray = std::vector<TListaInutilizar>;
+    // The numbers of a month that no transmitted note holds, in ascending
+    // order: from the one after the last note transmitted before the month
+    // (or from 1, when the user accepts the numbers before the first note)
+    // up to the last note transmitted in the month, leaving out what a
+    // voided range holds. A stop in its progress window raises and leaves
+    // Lista empty.
+    static void ListarNumerosInutilizar(int Ano, int Mes, TListaInutilizarArray& Lista, const std::string& Serie,
+                                        const std::string& Modelo, db::TIBDatabase* BancoDados = nullptr);
+    // Voids the numbers (ascending) in ranges of consecutive numbers of at
+    // most 10,000: each range checked against the notes, sent, and recorded
+    // (NFE_INUTILIZACAO, the notes' SITUACAO 2 and the audit row) in one
+    // transaction of its own. A range that fails is counted in Falhas and
+    // the next one follows. Imprimir prints the result lines on the text
+    // printer; VerificarProximo asks before voiding numbers not issued yet.
+    void InutilizarNumeros(const TListaInutilizarArray& Lista, int Ano, bool Imprimir, bool VerificarProximo,
+                           int& Inutilizadas, int& Falhas, const std::string& Justificativa,
+                           const std::string& Serie, const std::string& Modelo);
+    // The result lines of the last voiding, one per range handled.
+    const std::vector<std::string>& LinhasInutilizacao() const { return FLinhasInutilizacao; }
+    // The report of the result lines on 66 × 132 text pages.
+    static void MontarRelatorioInutilizacao(TPaginaTexto& Pagina, const std::string& Empresa,
+                                            rtl::TDateTime Data, int Ano, const std::string& Modelo,
+                                            const std::string& Serie, const std::string& Justificativa,
+                                            const std::vector<std::string>& Linhas);
+    // Runs inside a range's recording transaction (where a test makes it fail).
+    std::function<void()> AntesDeRegistrarInutilizacao;
 
     // ---- Save hooks and maintenance (NotasFiscaisGravacao.cpp) ----
     void AntesGravar(bool& Cancelar) override;
@@ -681,6 +720,7 @@ private:
     // the file's path.
     std::string guardarXMLEvento(const std::string& Nome, const std::string& XML);
 
+    std::vector<std::string> FLinhasInutilizacao;
     std::unique_ptr<TREZoNFe> FNFe;
     std::unique_ptr<nfse::TREZoNFSeX> FNFSe;
     std::string FPathConfigNFSe;

@@ -278,6 +278,20 @@ void TListView::Clear() {
     Changed(TProp::Items);
 }
 
+void TListView::SetItems(std::vector<TListItem> Items) {
+    items_ = std::move(Items);
+    itemIndex_ = -1;
+    Changed(TProp::Items);
+}
+
+void TListView::DeleteItem(int i) {
+    if (i < 0 || i >= ItemCount()) return;
+    items_.erase(items_.begin() + i);
+    if (itemIndex_ >= ItemCount()) itemIndex_ = ItemCount() - 1;
+    Changed(TProp::Items);
+    Changed(TProp::ItemIndex);
+}
+
 void TListView::SetItemIndex(int i) {
     if (i < -1 || i >= ItemCount()) i = -1;
     if (i == itemIndex_) return;

@@ -183,6 +183,11 @@ public:
     // The text of row i in column c (0 the caption); empty past its sub-items.
     std::string Cell(int i, int c) const;
     void Clear();
+    // Every row replaced at once.
+    void SetItems(std::vector<TListItem> Items);
+    // Row i removed; the selection stays on the row after it (the one
+    // before it at the end), none when the list is left empty.
+    void DeleteItem(int i);
     // The selected row; -1 for none.
     int ItemIndex() const { return itemIndex_; }
     void SetItemIndex(int i);

@@ -337,13 +337,17 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
             const auto inf = raiz.Child("infInut");
             const std::string id = inf.Attribute("Id");
             VerificarAssinaturaEvento(corpo);
-            const int vezes = inutilizadas[id]++;
-            const int cStat = vezes == 0 ? 102 : 563;
+            // A scripted code (241, 242 ...) refuses the request; else the
+            // first request of a range is voided and a repeat answered 563.
+            const int vezes = passo.cStat ? 0 : inutilizadas[id]++;
+            const int cStat = passo.cStat ? passo.cStat : vezes == 0 ? 102 : 563;
             const std::string doc = !inf.ChildText("CNPJ").empty() ? "<CNPJ>" + inf.ChildText("CNPJ") + "</CNPJ>"
                                                                    : "<CPF>" + inf.ChildText("CPF") + "</CPF>";
             return "<retInutNFe xmlns=\"" + NS + "\" versao=\"4.00\"><infInut><tpAmb>2</tpAmb><verAplic>SP_NFE_FALSA"
                    "</verAplic><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" +
-                   (cStat == 102 ? "Inutilizacao de numero homologado" : "Rejeicao: Ja existe pedido de inutilizacao") +
+                   (cStat == 102   ? "Inutilizacao de numero homologado"
+                    : cStat == 563 ? "Rejeicao: Ja existe pedido de inutilizacao"
+                                   : "Rejeicao: scripted " + std::to_string(cStat)) +
                    "</xMotivo><cUF>35</cUF><ano>" + inf.ChildText("ano") + "</ano>" + doc + "<mod>" +
                    inf.ChildText("mod") + "</mod><serie>" + inf.ChildText("serie") + "</serie><nNFIni>" +
                    inf.ChildText("nNFIni") + "</nNFIni><nNFFin>" + inf.ChildText("nNFFin") + "</nNFFin><dhRecbto>" +
