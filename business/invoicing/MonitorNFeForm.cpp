@@ -272,21 +272,25 @@ void TFormMonitorNFe::EmitirNFCeVendas() {
     if (FLeitura->InTransaction()) FLeitura->Commit();
 }
 
-void TFormMonitorNFe::TransmitirNFCePendentesComoOffline() {
-    if (!contingencia() || FUltimoTipo == 8) return;
+std::vector<int> TFormMonitorNFe::notasFiltradas(std::initializer_list<const char*> Condicoes) {
     FNotas->FFiltro.Clear();
-    for (const char* l :
-         {"MODELO = '65'", "and NFE_TIPO_EMISSAO = '1'", "and REPOSITORIO_ID is null",
-          "and EXISTS(select VN.NUMERO from VENDAS_NOTASFISCAIS VN inner join VENDAS VD on (VD.NUMERO = VN.NUMERO) "
-          "where VN.ID_NOTAFISCAL = NOTASFISCAIS.ID_NOTAFISCAL and VD.EMITIUCUPOM = 'X')",
-          "and SITUACAO = 4"})
-        FNotas->FFiltro.Add(l);
+    for (const char* l : Condicoes) FNotas->FFiltro.Add(l);
     FNotas->AplicarFiltro();
     db::TDataSet& N = FNotas->TabelaPrincipal;
     if (!N.Active()) N.Open();
     std::vector<int> ids;
     for (N.First(); !N.Eof(); N.Next()) ids.push_back(N.FieldByName("ID_NOTAFISCAL")->AsInteger());
-    for (int id : ids) {
+    return ids;
+}
+
+void TFormMonitorNFe::TransmitirNFCePendentesComoOffline() {
+    if (!contingencia() || FUltimoTipo == 8) return;
+    db::TDataSet& N = FNotas->TabelaPrincipal;
+    for (int id : notasFiltradas(
+             {"MODELO = '65'", "and NFE_TIPO_EMISSAO = '1'", "and REPOSITORIO_ID is null",
+              "and EXISTS(select VN.NUMERO from VENDAS_NOTASFISCAIS VN inner join VENDAS VD on (VD.NUMERO = VN.NUMERO) "
+              "where VN.ID_NOTAFISCAL = NOTASFISCAIS.ID_NOTAFISCAL and VD.EMITIUCUPOM = 'X')",
+              "and SITUACAO = 4"})) {
         try {
             if (!FNotas->Localizar("ID_NOTAFISCAL", std::to_string(id))) continue;
             FNotas->Alterar();
@@ -332,16 +336,9 @@ void TFormMonitorNFe::escreverContingencia(bool Offline, const std::string& Moti
 
 void TFormMonitorNFe::AutorizarPendentes() {
     if (contingencia() || FUltimoTipo == 0) return;
-    FNotas->FFiltro.Clear();
-    for (const char* l : {"NOTASFISCAIS.MODELO = '65'", "and NOTASFISCAIS.REPOSITORIO_ID is not null",
-                          "and NOTASFISCAIS.NFE_PROTOCOLO_AUTORIZACAO is null"})
-        FNotas->FFiltro.Add(l);
-    FNotas->AplicarFiltro();
     db::TDataSet& N = FNotas->TabelaPrincipal;
-    if (!N.Active()) N.Open();
-    std::vector<int> ids;
-    for (N.First(); !N.Eof(); N.Next()) ids.push_back(N.FieldByName("ID_NOTAFISCAL")->AsInteger());
-    for (int id : ids) {
+    for (int id : notasFiltradas({"NOTASFISCAIS.MODELO = '65'", "and NOTASFISCAIS.REPOSITORIO_ID is not null",
+                                  "and NOTASFISCAIS.NFE_PROTOCOLO_AUTORIZACAO is null"})) {
         if (!FNotas->Localizar("ID_NOTAFISCAL", std::to_string(id))) continue;
         const std::string modelo = N.FieldByName("MODELO")->AsString(), serie = N.FieldByName("SERIE")->AsString(),
                           numero = N.FieldByName("NUMERO")->AsString();

@@ -8,8 +8,10 @@
 // MONITOR_NFCE locked while it does.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/db/DB.h"
 #include "platform/db/IBQuery.h"
@@ -73,6 +75,8 @@ private:
     void chkMonitorarNFeClick();
     void cbTipoEmissaoNFeChange();
     void registrar(const std::string& Linha);
+    // The IDs of the notes the issuing module's filter gives.
+    std::vector<int> notasFiltradas(std::initializer_list<const char*> Condicoes);
     bool contingencia();
     void escreverContingencia(bool Offline, const std::string& Motivo);
     db::TIBDatabase* FBancoDados;
