@@ -535,6 +535,7 @@ void TFormPrincipal::FormShow() {
     if (!Conectado()) return;
     avisarVencimentosInicio();
     abrirAgendaServicos();
+    abrirMonitorNFCe();
     try {
         // The check itself counts the hours since this user's last one.
         VerificarBackups(Item("ManutenodeBackup1"));
@@ -550,6 +551,17 @@ void TFormPrincipal::avisarVencimentosInicio() {
     const bool cheques = visivel("Cadastro1") || visivel("Quitao3");
     ServicosCobranca().AvisarVencimentos(pagar, receber, cheques || visivel("Emitidos1"),
                                          cheques || visivel("Recebidos1"));
+}
+
+// The station that monitors the company's NFC-e opens its monitor.
+void TFormPrincipal::abrirMonitorNFCe() {
+    const TTela* tela = TelaDoItem("MonitorNFCe1");
+    if (!tela || !tela->Criar) return;
+    try {
+        if (TParametros().GetMonitorarNFe()) Item("MonitorNFCe1")->Click();
+    } catch (const std::exception& e) {
+        Logar("FormShow", e.what());
+    }
 }
 
 void TFormPrincipal::abrirAgendaServicos() {

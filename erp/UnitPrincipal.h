@@ -102,6 +102,7 @@ private:
     void mostrarMensagensPendentes();
     void avisarVencimentosInicio();
     void abrirAgendaServicos();
+    void abrirMonitorNFCe();
     void informarNovoUsuario();
     bool visivel(std::string_view item) const;
     void mostrarItem(std::string_view nome);

@@ -8,6 +8,7 @@
 #include "common/UnitDados.h"
 #include "business/issuing/NotasFiscaisDados.h"
 #include "business/invoicing/InutilizacoesSelecao.h"
+#include "business/invoicing/MonitorNFeForm.h"
 #include "business/invoicing/EmitirNFCeForm.h"
 #include "business/invoicing/GerarNotaFiscalDialog.h"
 #include "business/invoicing/NotasFiscais.h"
@@ -53,6 +54,7 @@ void RegistrarTelasNotasFiscais() {
     RegistrarTela<TFormNotasFiscais>("NotasFiscais1");
     RegistrarTela<TFormEmitirNFCe>("EmitirNFCe1");
     RegistrarTela<TFormInutilizacoesSelecao>("Inutilizaes1");
+    RegistrarTela<TFormMonitorNFe>("MonitorNFCe1");
     RegistrarGeracaoNotaVenda(std::make_shared<TGeracaoNotaVendaTelas>());
 }
 
