@@ -37,21 +37,21 @@ class TREZoBoletoFCClass;
 
 // A part of a title that most titles never use, made on first use: `Obter`
 // makes it, `Ler` reads it without making it (an empty one when not made).
-// A copy copies the part when it was made.
+// A copy copies the part when it was made. Parts come from their kind's pool.
 template <class T>
 class TSobDemanda {
 public:
     TSobDemanda() = default;
-    TSobDemanda(const TSobDemanda& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
+    TSobDemanda(const TSobDemanda& o) : p_(o.p_ ? fazer(*o.p_) : nullptr) {}
     TSobDemanda& operator=(const TSobDemanda& o) {
-        if (this != &o) p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
+        if (this != &o) p_ = o.p_ ? fazer(*o.p_) : nullptr;
         return *this;
     }
     TSobDemanda(TSobDemanda&&) noexcept = default;
     TSobDemanda& operator=(TSobDemanda&&) noexcept = default;
 
     T& Obter() {
-        if (!p_) p_ = std::make_unique<T>();
+        if (!p_) p_ = fazer();
         return *p_;
     }
     const T& Ler() const {
@@ -61,7 +61,24 @@ public:
     bool Existe() const { return p_ != nullptr; }
 
 private:
-    std::unique_ptr<T> p_;
+    struct Soltar {
+        void operator()(T* p) const noexcept {
+            p->~T();
+            LiberarNoPool<T>(p, sizeof(T));
+        }
+    };
+    using Ponteiro = std::unique_ptr<T, Soltar>;
+    template <class... A>
+    static Ponteiro fazer(A&&... a) {
+        void* m = AlocarDoPool<T>(sizeof(T));
+        try {
+            return Ponteiro(::new (m) T(std::forward<A>(a)...));
+        } catch (...) {
+            LiberarNoPool<T>(m, sizeof(T));
+            throw;
+        }
+    }
+    Ponteiro p_;
 };
 
 // ---- Web-service answer and PIX data of a title ----------------------------------
@@ -168,7 +185,8 @@ public:
     TREZoBoleto* REZoBoleto() const { return boleto_; }
 
     std::string Instrucao1, Instrucao2, Instrucao3, Instrucao4, Instrucao5;
-    std::string LocalPagamento;
+    // The bank's text, shared by its titles until one is given its own.
+    TTextoPartilhado LocalPagamento;
     TREZoOcorrencia OcorrenciaOriginal{this};
     uint8_t TipoDesconto = 0, TipoDesconto2 = 0, TipoDesconto3 = 0;
     double PercentualMulta = 0;
@@ -471,6 +489,8 @@ public:
     void SetOrientacoesBanco(const rtl::TStringList& v) { layout_->OrientacoesBanco = v; }
     std::string GetLocalPagamento();
     void SetLocalPagamento(std::string_view v);
+    // The same text, one string that the titles made from now on share.
+    const std::shared_ptr<const std::string>& LocalPagamentoPartilhado();
     int NumeroCorrespondente() const { return layout_->NumeroCorrespondente; }
     int GetLayoutVersaoArquivo() const { return layout_->LayoutVersaoArquivo; }
     void SetLayoutVersaoArquivo(int v) { layout_->LayoutVersaoArquivo = v; }
@@ -513,6 +533,7 @@ private:
     TREZoTipoCobranca tipo_ = cobNenhum;
     std::unique_ptr<TREZoBancoClass> layout_;
     std::string localPagamento_;
+    std::shared_ptr<const std::string> localPartilhado_;
 };
 
 // ---- Configuration, web-service hook -------------------------------------------------
@@ -624,6 +645,7 @@ public:
     // The remittance as a file in DirArqRemessa (written only once it is whole).
     std::string GerarRemessa(int numeroRemessa);
     // Reads a return file (NomeArqRetorno, or DirArqRetorno + it) or a stream.
+    // The titles of one reading share its time as their processing date.
     void LerRetorno(rtl::TStream* stream = nullptr);
     // Registers the titles online through the bank's web service.
     bool Enviar();
@@ -636,9 +658,12 @@ public:
 
 private:
     friend class TREZoBoletoFCClass;
+    friend class TREZoTitulo;
     // The remittance records (each entry may hold several lines).
     TListaRegistros gerarRegistros(int numeroRemessa);
     TREZoBoletoFCClass* fc_ = nullptr;
+    // The time of the return being read (0 outside a reading).
+    rtl::TDateTime horaLeitura_ = 0;
 };
 
 // ---- Printout base --------------------------------------------------------------------------
