@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "payments/boleto/BoletoComum.h"
@@ -173,6 +174,12 @@ public:
     rtl::TDateTime DataEmissaoNFe = 0;
 };
 
+// The texts of a title that few layouts use, kept apart and made on first use.
+class TREZoTituloTextosRaros {
+public:
+    std::string Instrucao3, Instrucao4, Instrucao5, NossoNumeroCorrespondente, EspecieMod, OrgaoNegativador;
+};
+
 class TREZoTitulo {
 public:
     explicit TREZoTitulo(TREZoBoleto* boleto);
@@ -184,7 +191,7 @@ public:
 
     TREZoBoleto* REZoBoleto() const { return boleto_; }
 
-    std::string Instrucao1, Instrucao2, Instrucao3, Instrucao4, Instrucao5;
+    std::string Instrucao1, Instrucao2;
     // The bank's text, shared by its titles until one is given its own.
     TTextoPartilhado LocalPagamento;
     TREZoOcorrencia OcorrenciaOriginal{this};
@@ -204,8 +211,6 @@ public:
     std::string EspecieDoc = "DM";
     uint8_t Aceite = 1;
     rtl::TDateTime DataProcessamento;
-    std::string NossoNumeroCorrespondente;
-    std::string EspecieMod;
     TREZoTituloLiquidacao Liquidacao;
     bool IndicadorEntrega = false;
     rtl::TDateTime DataOcorrencia = 0, DataCredito = 0, DataDesconto = 0, DataDesconto2 = 0, DataDesconto3 = 0,
@@ -226,7 +231,6 @@ public:
     uint8_t TipoPagamento = 0;
     int QtdePagamentoParcial = 0, QtdeParcelas = 0;
     rtl::Currency ValorMinPagamento, ValorMaxPagamento, PercentualMinPagamento, PercentualMaxPagamento;
-    std::string OrgaoNegativador;
 
     // The parts a title made from a return file seldom has, made on first
     // use; each const reader makes nothing and gives an empty part instead.
@@ -240,6 +244,18 @@ public:
     const rtl::TStringList& MotivoRejeicaoComando() const { return motivoRejeicao_.Ler(); }
     rtl::TStringList& DescricaoMotivoRejeicaoComando() { return descricaoMotivoRejeicao_.Obter(); }
     const rtl::TStringList& DescricaoMotivoRejeicaoComando() const { return descricaoMotivoRejeicao_.Ler(); }
+    std::string& Instrucao3() { return raros_.Obter().Instrucao3; }
+    const std::string& Instrucao3() const { return raros_.Ler().Instrucao3; }
+    std::string& Instrucao4() { return raros_.Obter().Instrucao4; }
+    const std::string& Instrucao4() const { return raros_.Ler().Instrucao4; }
+    std::string& Instrucao5() { return raros_.Obter().Instrucao5; }
+    const std::string& Instrucao5() const { return raros_.Ler().Instrucao5; }
+    std::string& NossoNumeroCorrespondente() { return raros_.Obter().NossoNumeroCorrespondente; }
+    const std::string& NossoNumeroCorrespondente() const { return raros_.Ler().NossoNumeroCorrespondente; }
+    std::string& EspecieMod() { return raros_.Obter().EspecieMod; }
+    const std::string& EspecieMod() const { return raros_.Ler().EspecieMod; }
+    std::string& OrgaoNegativador() { return raros_.Obter().OrgaoNegativador; }
+    const std::string& OrgaoNegativador() const { return raros_.Ler().OrgaoNegativador; }
     TREZoBoletoRetornoWS& RetornoWeb() { return retornoWeb_.Obter(); }
     const TREZoBoletoRetornoWS& RetornoWeb() const { return retornoWeb_.Ler(); }
 
@@ -282,6 +298,7 @@ private:
     TSobDemanda<rtl::TStringList> mensagem_, informativo_, motivoRejeicao_, descricaoMotivoRejeicao_;
     TSobDemanda<TREZoBoletoRetornoWS> retornoWeb_;
     TSobDemanda<TREZoBoletoPIXQRCode> qrCode_;
+    TSobDemanda<TREZoTituloTextosRaros> raros_;
 };
 
 // ---- Beneficiary --------------------------------------------------------------------
