@@ -240,10 +240,10 @@ public:
     const rtl::TStringList& Mensagem() const { return mensagem_.Ler(); }
     rtl::TStringList& Informativo() { return informativo_.Obter(); }
     const rtl::TStringList& Informativo() const { return informativo_.Ler(); }
-    rtl::TStringList& MotivoRejeicaoComando() { return motivoRejeicao_.Obter(); }
-    const rtl::TStringList& MotivoRejeicaoComando() const { return motivoRejeicao_.Ler(); }
-    rtl::TStringList& DescricaoMotivoRejeicaoComando() { return descricaoMotivoRejeicao_.Obter(); }
-    const rtl::TStringList& DescricaoMotivoRejeicaoComando() const { return descricaoMotivoRejeicao_.Ler(); }
+    rtl::TStringList& MotivoRejeicaoComando() { return motivos_.Obter().Codigos; }
+    const rtl::TStringList& MotivoRejeicaoComando() const { return motivos_.Ler().Codigos; }
+    rtl::TStringList& DescricaoMotivoRejeicaoComando() { return motivos_.Obter().Descricoes; }
+    const rtl::TStringList& DescricaoMotivoRejeicaoComando() const { return motivos_.Ler().Descricoes; }
     std::string& Instrucao3() { return raros_.Obter().Instrucao3; }
     const std::string& Instrucao3() const { return raros_.Ler().Instrucao3; }
     std::string& Instrucao4() { return raros_.Obter().Instrucao4; }
@@ -295,7 +295,12 @@ private:
     rtl::TDateTime vencimento_ = 0, dataProtesto_ = 0, dataNegativacao_ = 0;
     int diasProtesto_ = 0, diasNegativacao_ = 0, parcela_ = 0, totalParcelas_ = 0;
     TSobDemanda<TREZoSacado> sacado_;
-    TSobDemanda<rtl::TStringList> mensagem_, informativo_, motivoRejeicao_, descricaoMotivoRejeicao_;
+    // A return's reasons and their texts go together: one part holds both lists.
+    struct TMotivos {
+        rtl::TStringList Codigos, Descricoes;
+    };
+    TSobDemanda<rtl::TStringList> mensagem_, informativo_;
+    TSobDemanda<TMotivos> motivos_;
     TSobDemanda<TREZoBoletoRetornoWS> retornoWeb_;
     TSobDemanda<TREZoBoletoPIXQRCode> qrCode_;
     TSobDemanda<TREZoTituloTextosRaros> raros_;
