@@ -117,9 +117,10 @@ void TLegCedente::Assign(const TLegCedente& o) {
 // ---- TLegTitulo -----------------------------------------------------------------------
 
 namespace {
+// Never destroyed: titles that outlive the program's statics still point at it.
 const std::string& LocalPagamentoPadrao() {
-    static const std::string t = "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO";
-    return t;
+    static const std::string* t = new std::string("PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO");
+    return *t;
 }
 }  // namespace
 
