@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 
 #include "platform/rtl/CalcDigito.h"
 #include "platform/rtl/Encoding.h"
@@ -206,6 +207,21 @@ std::string DataCNAB(rtl::TDateTime d, bool ano4) {
     return std::move(r.Texto());
 }
 
+namespace {
+// This year, looked up again only when the second changes: a return file
+// reads thousands of two-digit years.
+int AnoCorrente() {
+    thread_local time_t segundo = -1;
+    thread_local int ano = 0;
+    const time_t agora = std::time(nullptr);
+    if (agora != segundo) {
+        ano = rtl::YearOf(rtl::Date());
+        segundo = agora;
+    }
+    return ano;
+}
+}  // namespace
+
 rtl::TDateTime LerDataCNAB(std::string_view t, bool seculoLegado) {
     if (t.size() != 6 && t.size() != 8) return 0;
     for (char c : t)
@@ -219,7 +235,7 @@ rtl::TDateTime LerDataCNAB(std::string_view t, bool seculoLegado) {
         if (seculoLegado) {
             ano += ano > 69 ? 1900 : 2000;
         } else {
-            const int base = rtl::YearOf(rtl::Date()) - 50;
+            const int base = AnoCorrente() - 50;
             ano += base / 100 * 100;
             if (ano < base) ano += 100;
         }

@@ -2,8 +2,10 @@
 // What the three boleto code paths share (the boleto engine, the boleto
 // print model and the legacy boleto pack): the due-date factor, the amount
 // field of the bar code, the fixed-width record builder of the engine's CNAB
-// files and the Latin-1 text of those files.
+// files and the Latin-1 text of those files, the slab pools of the titles
+// and the texts their titles share.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/PoolBlocos.h"
 
 namespace quarv {
 
@@ -113,5 +116,59 @@ inline std::string_view Campo(std::string_view linha, int de, int ate) {
     if (de < 1 || static_cast<size_t>(de) > linha.size()) return {};
     return linha.substr(static_cast<size_t>(de - 1), static_cast<size_t>(ate - de + 1));
 }
+
+// Titles and the parts they hold come by the thousand from a return file:
+// each kind is made in slabs of its own pool, never destroyed (an object
+// freed while the program ends still finds its pool). Under the address
+// sanitizer every object keeps its own heap block, so that one used after
+// being freed is caught.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPoolTitulos = false;
+#else
+inline constexpr bool kPoolTitulos = true;
+#endif
+
+template <class T>
+rtl::TPoolBlocos& PoolDeTitulos() {
+    static rtl::TPoolBlocos* p = new rtl::TPoolBlocos(sizeof(T));
+    return *p;
+}
+
+template <class T>
+void* AlocarDoPool(std::size_t n) {
+    return kPoolTitulos && n == sizeof(T) ? PoolDeTitulos<T>().Alocar() : ::operator new(n);
+}
+
+template <class T>
+void LiberarNoPool(void* p, std::size_t n) noexcept {
+    if (kPoolTitulos && n == sizeof(T)) PoolDeTitulos<T>().Liberar(p);
+    else ::operator delete(p);
+}
+
+// A text that many titles share, such as the bank's place of payment: a
+// copy shares the one string; assigning gives the holder a text of its own.
+class TTextoPartilhado {
+public:
+    TTextoPartilhado() = default;
+    explicit TTextoPartilhado(std::shared_ptr<const std::string> p) : p_(std::move(p)) {}
+    TTextoPartilhado& operator=(std::string_view v) {
+        p_ = v.empty() ? nullptr : std::make_shared<const std::string>(v);
+        return *this;
+    }
+    const std::string& Texto() const {
+        static const std::string vazio;
+        return p_ ? *p_ : vazio;
+    }
+    operator const std::string&() const { return Texto(); }
+    bool empty() const { return !p_ || p_->empty(); }
+    friend bool operator==(const TTextoPartilhado& a, std::string_view b) { return a.Texto() == b; }
+    // A text of static storage, shared without counting its holders.
+    static TTextoPartilhado Constante(const std::string& texto) {
+        return TTextoPartilhado(std::shared_ptr<const std::string>(std::shared_ptr<const std::string>(), &texto));
+    }
+
+private:
+    std::shared_ptr<const std::string> p_;
+};
 
 }  // namespace quarv

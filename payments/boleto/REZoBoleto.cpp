@@ -119,34 +119,6 @@ std::string TREZoOcorrencia::Descricao() const {
 
 // ---- TREZoTitulo ---------------------------------------------------------------------------
 
-namespace {
-// One pool per kind of object, never destroyed: an object freed while the
-// program ends still finds its pool.
-template <class T>
-rtl::TPoolBlocos& PoolDe() {
-    static rtl::TPoolBlocos* p = new rtl::TPoolBlocos(sizeof(T));
-    return *p;
-}
-
-// Under the address sanitizer every object keeps its own heap block, so that
-// one used after being freed is caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPool = false;
-#else
-constexpr bool kPool = true;
-#endif
-
-template <class T>
-void* AlocarDoPool(std::size_t n) {
-    return kPool && n == sizeof(T) ? PoolDe<T>().Alocar() : ::operator new(n);
-}
-
-template <class T>
-void LiberarNoPool(void* p, std::size_t n) noexcept {
-    if (kPool && n == sizeof(T)) PoolDe<T>().Liberar(p);
-    else ::operator delete(p);
-}
-}  // namespace
 
 void* TREZoTitulo::operator new(std::size_t n) { return AlocarDoPool<TREZoTitulo>(n); }
 void TREZoTitulo::operator delete(void* p, std::size_t n) noexcept { LiberarNoPool<TREZoTitulo>(p, n); }
@@ -154,11 +126,11 @@ void* TREZoSacado::operator new(std::size_t n) { return AlocarDoPool<TREZoSacado
 void TREZoSacado::operator delete(void* p, std::size_t n) noexcept { LiberarNoPool<TREZoSacado>(p, n); }
 
 TREZoTitulo::TREZoTitulo(TREZoBoleto* boleto) : boleto_(boleto) {
-    LocalPagamento = boleto->Banco.GetLocalPagamento();
+    LocalPagamento = TTextoPartilhado(boleto->Banco.LocalPagamentoPartilhado());
     CaracTitulo = boleto->Cedente.CaracTitulo;
     ResponsavelEmissao = boleto->Cedente.ResponEmissao != tbCliEmite ? 1 : 0;
     EmissaoPeloBanco = boleto->Cedente.ResponEmissao != tbCliEmite;
-    DataProcessamento = rtl::Now();
+    DataProcessamento = boleto->horaLeitura_ > 0 ? boleto->horaLeitura_ : rtl::Now();
 }
 
 std::string TREZoTitulo::GetNossoNumero() {
@@ -308,6 +280,13 @@ std::string TREZoBanco::GetLocalPagamento() {
 
 void TREZoBanco::SetLocalPagamento(std::string_view v) { localPagamento_ = rtl::TrimRight(v); }
 
+const std::shared_ptr<const std::string>& TREZoBanco::LocalPagamentoPartilhado() {
+    if (localPagamento_.empty()) localPagamento_ = layout_->GetLocalPagamento();
+    if (!localPartilhado_ || *localPartilhado_ != localPagamento_)
+        localPartilhado_ = std::make_shared<const std::string>(localPagamento_);
+    return localPartilhado_;
+}
+
 // ---- TREZoWebService -----------------------------------------------------------------------------
 
 bool TREZoWebService::Enviar() { throw EREZoBoleto("Método Enviar não implementado no REZoBoleto!"); }
@@ -455,6 +434,11 @@ void TREZoBoleto::LerRetorno(rtl::TStream* stream) {
         if (!LeCedenteRetorno) throw EREZoBoleto("Arquivo de retorno de banco diferente do Cedente");
         Banco.SetTipoCobranca(GetTipoCobranca(static_cast<int>(LerNumeroCNAB(banco)), {}));
     }
+    horaLeitura_ = rtl::Now();
+    struct TFimLeitura {
+        rtl::TDateTime& hora;
+        ~TFimLeitura() { hora = 0; }
+    } fim{horaLeitura_};
     if (LayoutRemessa == c240)
         Banco.Layout().LerRetorno240(linhas);
     else

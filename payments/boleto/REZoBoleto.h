@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "payments/boleto/BoletoComum.h"
@@ -37,21 +38,21 @@ class TREZoBoletoFCClass;
 
 // A part of a title that most titles never use, made on first use: `Obter`
 // makes it, `Ler` reads it without making it (an empty one when not made).
-// A copy copies the part when it was made.
+// A copy copies the part when it was made. Parts come from their kind's pool.
 template <class T>
 class TSobDemanda {
 public:
     TSobDemanda() = default;
-    TSobDemanda(const TSobDemanda& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
+    TSobDemanda(const TSobDemanda& o) : p_(o.p_ ? fazer(*o.p_) : nullptr) {}
     TSobDemanda& operator=(const TSobDemanda& o) {
-        if (this != &o) p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
+        if (this != &o) p_ = o.p_ ? fazer(*o.p_) : nullptr;
         return *this;
     }
     TSobDemanda(TSobDemanda&&) noexcept = default;
     TSobDemanda& operator=(TSobDemanda&&) noexcept = default;
 
     T& Obter() {
-        if (!p_) p_ = std::make_unique<T>();
+        if (!p_) p_ = fazer();
         return *p_;
     }
     const T& Ler() const {
@@ -61,7 +62,24 @@ public:
     bool Existe() const { return p_ != nullptr; }
 
 private:
-    std::unique_ptr<T> p_;
+    struct Soltar {
+        void operator()(T* p) const noexcept {
+            p->~T();
+            LiberarNoPool<T>(p, sizeof(T));
+        }
+    };
+    using Ponteiro = std::unique_ptr<T, Soltar>;
+    template <class... A>
+    static Ponteiro fazer(A&&... a) {
+        void* m = AlocarDoPool<T>(sizeof(T));
+        try {
+            return Ponteiro(::new (m) T(std::forward<A>(a)...));
+        } catch (...) {
+            LiberarNoPool<T>(m, sizeof(T));
+            throw;
+        }
+    }
+    Ponteiro p_;
 };
 
 // ---- Web-service answer and PIX data of a title ----------------------------------
@@ -156,6 +174,12 @@ public:
     rtl::TDateTime DataEmissaoNFe = 0;
 };
 
+// The texts of a title that few layouts use, kept apart and made on first use.
+class TREZoTituloTextosRaros {
+public:
+    std::string Instrucao3, Instrucao4, Instrucao5, NossoNumeroCorrespondente, EspecieMod, OrgaoNegativador;
+};
+
 class TREZoTitulo {
 public:
     explicit TREZoTitulo(TREZoBoleto* boleto);
@@ -167,8 +191,9 @@ public:
 
     TREZoBoleto* REZoBoleto() const { return boleto_; }
 
-    std::string Instrucao1, Instrucao2, Instrucao3, Instrucao4, Instrucao5;
-    std::string LocalPagamento;
+    std::string Instrucao1, Instrucao2;
+    // The bank's text, shared by its titles until one is given its own.
+    TTextoPartilhado LocalPagamento;
     TREZoOcorrencia OcorrenciaOriginal{this};
     uint8_t TipoDesconto = 0, TipoDesconto2 = 0, TipoDesconto3 = 0;
     double PercentualMulta = 0;
@@ -186,8 +211,6 @@ public:
     std::string EspecieDoc = "DM";
     uint8_t Aceite = 1;
     rtl::TDateTime DataProcessamento;
-    std::string NossoNumeroCorrespondente;
-    std::string EspecieMod;
     TREZoTituloLiquidacao Liquidacao;
     bool IndicadorEntrega = false;
     rtl::TDateTime DataOcorrencia = 0, DataCredito = 0, DataDesconto = 0, DataDesconto2 = 0, DataDesconto3 = 0,
@@ -208,7 +231,6 @@ public:
     uint8_t TipoPagamento = 0;
     int QtdePagamentoParcial = 0, QtdeParcelas = 0;
     rtl::Currency ValorMinPagamento, ValorMaxPagamento, PercentualMinPagamento, PercentualMaxPagamento;
-    std::string OrgaoNegativador;
 
     // The parts a title made from a return file seldom has, made on first
     // use; each const reader makes nothing and gives an empty part instead.
@@ -218,10 +240,22 @@ public:
     const rtl::TStringList& Mensagem() const { return mensagem_.Ler(); }
     rtl::TStringList& Informativo() { return informativo_.Obter(); }
     const rtl::TStringList& Informativo() const { return informativo_.Ler(); }
-    rtl::TStringList& MotivoRejeicaoComando() { return motivoRejeicao_.Obter(); }
-    const rtl::TStringList& MotivoRejeicaoComando() const { return motivoRejeicao_.Ler(); }
-    rtl::TStringList& DescricaoMotivoRejeicaoComando() { return descricaoMotivoRejeicao_.Obter(); }
-    const rtl::TStringList& DescricaoMotivoRejeicaoComando() const { return descricaoMotivoRejeicao_.Ler(); }
+    rtl::TStringList& MotivoRejeicaoComando() { return motivos_.Obter().Codigos; }
+    const rtl::TStringList& MotivoRejeicaoComando() const { return motivos_.Ler().Codigos; }
+    rtl::TStringList& DescricaoMotivoRejeicaoComando() { return motivos_.Obter().Descricoes; }
+    const rtl::TStringList& DescricaoMotivoRejeicaoComando() const { return motivos_.Ler().Descricoes; }
+    std::string& Instrucao3() { return raros_.Obter().Instrucao3; }
+    const std::string& Instrucao3() const { return raros_.Ler().Instrucao3; }
+    std::string& Instrucao4() { return raros_.Obter().Instrucao4; }
+    const std::string& Instrucao4() const { return raros_.Ler().Instrucao4; }
+    std::string& Instrucao5() { return raros_.Obter().Instrucao5; }
+    const std::string& Instrucao5() const { return raros_.Ler().Instrucao5; }
+    std::string& NossoNumeroCorrespondente() { return raros_.Obter().NossoNumeroCorrespondente; }
+    const std::string& NossoNumeroCorrespondente() const { return raros_.Ler().NossoNumeroCorrespondente; }
+    std::string& EspecieMod() { return raros_.Obter().EspecieMod; }
+    const std::string& EspecieMod() const { return raros_.Ler().EspecieMod; }
+    std::string& OrgaoNegativador() { return raros_.Obter().OrgaoNegativador; }
+    const std::string& OrgaoNegativador() const { return raros_.Ler().OrgaoNegativador; }
     TREZoBoletoRetornoWS& RetornoWeb() { return retornoWeb_.Obter(); }
     const TREZoBoletoRetornoWS& RetornoWeb() const { return retornoWeb_.Ler(); }
 
@@ -261,9 +295,15 @@ private:
     rtl::TDateTime vencimento_ = 0, dataProtesto_ = 0, dataNegativacao_ = 0;
     int diasProtesto_ = 0, diasNegativacao_ = 0, parcela_ = 0, totalParcelas_ = 0;
     TSobDemanda<TREZoSacado> sacado_;
-    TSobDemanda<rtl::TStringList> mensagem_, informativo_, motivoRejeicao_, descricaoMotivoRejeicao_;
+    // A return's reasons and their texts go together: one part holds both lists.
+    struct TMotivos {
+        rtl::TStringList Codigos, Descricoes;
+    };
+    TSobDemanda<rtl::TStringList> mensagem_, informativo_;
+    TSobDemanda<TMotivos> motivos_;
     TSobDemanda<TREZoBoletoRetornoWS> retornoWeb_;
     TSobDemanda<TREZoBoletoPIXQRCode> qrCode_;
+    TSobDemanda<TREZoTituloTextosRaros> raros_;
 };
 
 // ---- Beneficiary --------------------------------------------------------------------
@@ -471,6 +511,8 @@ public:
     void SetOrientacoesBanco(const rtl::TStringList& v) { layout_->OrientacoesBanco = v; }
     std::string GetLocalPagamento();
     void SetLocalPagamento(std::string_view v);
+    // The same text, one string that the titles made from now on share.
+    const std::shared_ptr<const std::string>& LocalPagamentoPartilhado();
     int NumeroCorrespondente() const { return layout_->NumeroCorrespondente; }
     int GetLayoutVersaoArquivo() const { return layout_->LayoutVersaoArquivo; }
     void SetLayoutVersaoArquivo(int v) { layout_->LayoutVersaoArquivo = v; }
@@ -513,6 +555,7 @@ private:
     TREZoTipoCobranca tipo_ = cobNenhum;
     std::unique_ptr<TREZoBancoClass> layout_;
     std::string localPagamento_;
+    std::shared_ptr<const std::string> localPartilhado_;
 };
 
 // ---- Configuration, web-service hook -------------------------------------------------
@@ -624,6 +667,7 @@ public:
     // The remittance as a file in DirArqRemessa (written only once it is whole).
     std::string GerarRemessa(int numeroRemessa);
     // Reads a return file (NomeArqRetorno, or DirArqRetorno + it) or a stream.
+    // The titles of one reading share its time as their processing date.
     void LerRetorno(rtl::TStream* stream = nullptr);
     // Registers the titles online through the bank's web service.
     bool Enviar();
@@ -636,9 +680,12 @@ public:
 
 private:
     friend class TREZoBoletoFCClass;
+    friend class TREZoTitulo;
     // The remittance records (each entry may hold several lines).
     TListaRegistros gerarRegistros(int numeroRemessa);
     TREZoBoletoFCClass* fc_ = nullptr;
+    // The time of the return being read (0 outside a reading).
+    rtl::TDateTime horaLeitura_ = 0;
 };
 
 // ---- Printout base --------------------------------------------------------------------------

@@ -216,6 +216,26 @@ TEST_F(BoletoBase, LayoutBaseNaoFalha) {
     EXPECT_EQ(b.Banco.GetLocalPagamento(), "Pagar preferencialmente nas agencias do Não definido");
 }
 
+// The titles share the bank's place of payment: one given its own keeps it,
+// and a text the bank is given later reaches only the titles made after it.
+TEST_F(BoletoBase, LocalDePagamentoDoBancoNosTitulos) {
+    const std::string banco = "Pagar preferencialmente nas agencias do Não definido";
+    TREZoTitulo& a = b.AdicionarTitulo();
+    TREZoTitulo& c = b.AdicionarTitulo();
+    EXPECT_EQ(a.LocalPagamento.Texto(), banco);
+    EXPECT_EQ(c.LocalPagamento.Texto(), banco);
+    c.LocalPagamento = "Em qualquer banco";
+    EXPECT_EQ(c.LocalPagamento.Texto(), "Em qualquer banco");
+    EXPECT_EQ(a.LocalPagamento.Texto(), banco);
+    b.Banco.SetLocalPagamento("Na cooperativa");
+    TREZoTitulo& d = b.AdicionarTitulo();
+    EXPECT_EQ(d.LocalPagamento.Texto(), "Na cooperativa");
+    EXPECT_EQ(a.LocalPagamento.Texto(), banco);
+    c.LocalPagamento = "";
+    EXPECT_TRUE(c.LocalPagamento.empty());
+    EXPECT_EQ(d.LocalPagamento.Texto(), "Na cooperativa");
+}
+
 TEST_F(BoletoBase, InstrucoesDeProtestoEMoraFormatada) {
     TREZoBancoClass& l = b.Banco.Layout();
     TREZoTitulo& t = b.AdicionarTitulo();

@@ -803,7 +803,7 @@ void TREZoBancoBrasil::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros
         linhas.push_back(MaiusculasLatin1(m.Texto()));
         if (i1 == "88" || i2 == "88") {
             TRegistroCNAB n(400);
-            n.L("508").ZT(t.OrgaoNegativador, 2).Brancos(389).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
+            n.L("508").ZT(std::as_const(t).OrgaoNegativador(), 2).Brancos(389).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
             linhas.push_back(MaiusculasLatin1(n.Texto()));
         }
     }

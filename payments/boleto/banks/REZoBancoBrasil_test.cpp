@@ -300,7 +300,7 @@ TEST_F(BancoBrasil, Remessa400InstrucoesEProtesto) {
     TREZoTitulo& n = Titulo("18", "3");   // negativation
     n.Instrucao1 = "88";
     n.SetDiasDeProtesto(15);
-    n.OrgaoNegativador = "10";
+    n.OrgaoNegativador() = "10";
     const auto l = Linhas(Remessa());
     ConferirCampos(l[0], {{41, "001234"}}, "cabeçalho");
     ConferirCampos(l[1], {{1, "1"}, {32, "001234"}, {63, "12340000001"}, {157, "0400"}, {392, "  "}}, "protesto úteis");

@@ -818,7 +818,7 @@ void TREZoCaixaEconomica::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
     r.L(s.Pessoa == pFisica ? "01" : "02").ZT(rtl::SomenteNumeros(s.CNPJCPF), 14).X(s.NomeSacado, 40);
     r.X(rtl::Trim(s.Logradouro) + ", " + rtl::Trim(s.Numero) + " " + rtl::Trim(s.Complemento), 40);
     r.X(s.Bairro, 12).ZT(rtl::SomenteNumeros(s.CEP), 8).X(rtl::Trim(s.Cidade), 15).X(s.UF, 2).L(dataMulta);
-    r.Z(multaCentavos, 10).X(s.SacadoAvalista().NomeAvalista, 22).ZT(rtl::Trim(t.Instrucao3), 2).L(dias).L("1");
+    r.Z(multaCentavos, 10).X(s.SacadoAvalista().NomeAvalista, 22).ZT(rtl::Trim(std::as_const(t).Instrucao3()), 2).L(dias).L("1");
     r.Z(static_cast<int64_t>(linhas.size()) + 1, 6);
     std::string mensagens;
     if (t.Mensagem().Count() > 0) {

@@ -228,7 +228,7 @@ TEST_F(Caixa, Remessa400CampoACampo) {
     a.PercentualMulta = 2.0;
     a.SetDataProtesto(EncodeDate(2024, 5, 30));
     a.Instrucao1 = "07";
-    a.Instrucao3 = "05";
+    a.Instrucao3() = "05";
     a.Mensagem().Add("Linha um");
     a.Sacado().SacadoAvalista().NomeAvalista = "Garantidora Sul S/A";
     TREZoTitulo& c = Titulo("RG", "45");

@@ -414,7 +414,7 @@ void TREZoBancoDaycoval::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorDespesaCobranca = LerValorCNAB(PosDaycoval(l, 176, 13));
         t.SetCarteira(PosDaycoval(l, 83, 3));
         t.SetNossoNumero(LerNossoNumeroRetorno(l));
-        t.NossoNumeroCorrespondente = PosDaycoval(l, 95, 13);
+        t.NossoNumeroCorrespondente() = PosDaycoval(l, 95, 13);
         const std::string carac = PosDaycoval(l, 108, 1);
         static const TREZoCaracTitulo kCarac[] = {tcSimples, tcVinculada, tcCaucionada, tcDescontada, tcDiretaEspecial};
         if (carac >= "1" && carac <= "5" && carac.size() == 1) t.CaracTitulo = kCarac[carac[0] - '1'];

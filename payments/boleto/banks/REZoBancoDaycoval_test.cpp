@@ -201,7 +201,7 @@ TEST_F(Daycoval, RetornoComMotivosETabelas) {
     EXPECT_EQ(rtl::Trim(t.NumeroDocumento), "NF123");
     EXPECT_EQ(t.GetNossoNumero(), "0012345678");
     EXPECT_EQ(t.GetCarteira(), "116");
-    EXPECT_EQ(t.NossoNumeroCorrespondente, "CORRESP000001");
+    EXPECT_EQ(t.NossoNumeroCorrespondente(), "CORRESP000001");
     EXPECT_EQ(t.CaracTitulo, tcCaucionada);
     EXPECT_EQ(t.DataOcorrencia, EncodeDate(2024, 5, 21));
     EXPECT_EQ(t.GetVencimento(), EncodeDate(2024, 5, 20));

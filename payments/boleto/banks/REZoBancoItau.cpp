@@ -747,7 +747,7 @@ void TREZoBancoItau::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& 
         r.X(aceite, 1).Data(t.DataDocumento, false).ZT(sacado, 2).ZT(rtl::SomenteNumeros(s.CNPJCPF), 15);
         r.X(s.NomeSacado, 30).Brancos(9).X(EnderecoCompleto(s.Logradouro, s.Numero, s.Complemento), 40);
         r.X(s.Bairro, 12).ZT(rtl::SomenteNumeros(s.CEP), 8).X(s.Cidade, 15).X(s.UF, 2).X(av.NomeAvalista, 30);
-        r.Brancos(4).X(rtl::RemoveAccents(t.LocalPagamento), 55).Brancos(55).L("01");
+        r.Brancos(4).X(rtl::RemoveAccents(t.LocalPagamento.Texto()), 55).Brancos(55).L("01");
         r.L(EsquerdaZeros(rtl::SomenteNumeros(av.CNPJCPF), 15)).Brancos(31).Z(Sequencia(linhas), 6);
         linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
         std::string m = GerarRegistroMensagens400(t, static_cast<int>(linhas.size()));
@@ -998,7 +998,7 @@ std::string TREZoBancoItau::CodigoToEspecieDocumento(int codigo) {
 std::string TREZoBancoItau::CodigoLiquidacaoToDescricao(const std::string& codigo) {
     const std::string c = rtl::Trim(codigo);
     for (const auto& k : kCanais)
-        if (rtl::SameText(c, k.codigo)) return k.texto;
+        if (rtl::SameTextAscii(c, k.codigo)) return k.texto;
     return {};
 }
 

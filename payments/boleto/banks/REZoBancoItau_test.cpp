@@ -471,7 +471,9 @@ std::string RetornoItau400(const std::string& agencia = "0057") {
 TEST_F(Itau, LeRetorno400) {
     rtl::TMemoryStream m;
     m.WriteString(RetornoItau400());
+    const rtl::TDateTime antes = rtl::Now();
     b.LerRetorno(&m);
+    const rtl::TDateTime depois = rtl::Now();
     EXPECT_EQ(b.NumeroArquivo, 42);
     EXPECT_EQ(b.DataArquivo, EncodeDate(2024, 5, 20));
     EXPECT_EQ(b.DataCreditoLanc, EncodeDate(2024, 5, 21));
@@ -521,6 +523,10 @@ TEST_F(Itau, LeRetorno400) {
     EXPECT_EQ(b.ListadeBoletos[2]->OcorrenciaOriginal.Descricao(), "74-Instrução de Negativação Expressa Rejeitada");
     EXPECT_EQ(b.ListadeBoletos[2]->EspecieDoc, "DV");
     EXPECT_EQ(b.ListadeBoletos[3]->OcorrenciaOriginal.Tipo, 208);
+    // The titles of one reading share its time as their processing date.
+    EXPECT_GE(a.DataProcessamento, antes);
+    EXPECT_LE(a.DataProcessamento, depois);
+    for (const auto& t : b.ListadeBoletos) EXPECT_EQ(t->DataProcessamento, a.DataProcessamento);
 }
 
 TEST_F(Itau, RetornoDeOutroBeneficiarioOuBanco) {

@@ -207,12 +207,9 @@ const TCodigoTexto kMotivosTarifas240Sicredi[] = {
 };
 
 // A reason code as the tables key it: a number when it is digits (0 to 99), else -1.
-int NumeroMotivoSicredi(const std::string& m) { return rtl::IsDigits(m) && m.size() <= 2 ? rtl::StrToInt(m) : -1; }
-
-// Two codes are the same when both are numbers of one value or the letters match exactly.
-bool MesmoMotivoSicredi(const std::string& m, const char* codigo) {
-    const int n = NumeroMotivoSicredi(m);
-    return n >= 0 ? n == NumeroMotivoSicredi(codigo) : m == codigo;
+int NumeroMotivoSicredi(std::string_view m) {
+    if (m.empty() || m.size() > 2 || !rtl::IsDigits(m)) return -1;
+    return m.size() == 1 ? m[0] - '0' : (m[0] - '0') * 10 + (m[1] - '0');
 }
 
 // A code in at least two characters (numbers zero-padded) followed by `resto`.
@@ -221,10 +218,14 @@ std::string CodigoComSicredi(const std::string& m, const char* resto) {
     return (n >= 0 ? ZN(n, 2) : m.size() < 2 ? ZT(m, 2) : m) + resto;
 }
 
+// The text of the code in the table: two codes are the same when both are
+// numbers of one value or the letters match exactly.
 const char* TextoMotivoSicredi(std::span<const TMotivoSicredi> tabela, TREZoTipoOcorrencia tipo, const std::string& m,
                         bool qualquerTipo = false) {
+    const int n = NumeroMotivoSicredi(m);
     for (const auto& e : tabela)
-        if ((qualquerTipo || e.tipo == tipo) && MesmoMotivoSicredi(m, e.codigo)) return e.texto;
+        if ((qualquerTipo || e.tipo == tipo) && (n >= 0 ? n == NumeroMotivoSicredi(e.codigo) : m == e.codigo))
+            return e.texto;
     return nullptr;
 }
 
@@ -243,8 +244,8 @@ std::string HojeSicredi(const char* formato) { return rtl::FormatDateTime(format
 // "yyyymmdd" digits as a date (0 when they are not one).
 rtl::TDateTime LerDataAMDSicredi(std::string_view s) {
     if (s.size() != 8) return 0;
-    const std::string dma = std::string(s.substr(6, 2)) + std::string(s.substr(4, 2)) + std::string(s.substr(0, 4));
-    return LerDataCNAB(dma, false);
+    const char dma[8] = {s[6], s[7], s[4], s[5], s[0], s[1], s[2], s[3]};
+    return LerDataCNAB(std::string_view(dma, 8), false);
 }
 
 std::string LinhaSicredi(const rtl::TStringList& l, int i) { return i < l.Count() ? l[i] : std::string(); }

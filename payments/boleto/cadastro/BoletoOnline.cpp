@@ -288,7 +288,7 @@ void TDMBoleto::PreencherTituloWS() {
     t.DataDocumento = dt("DATA_DOCUMENTO");
     t.NumeroDocumento = t.SeuNumero = FormatarNumeroDocumentoWS(f("NUMERO_DOCUMENTO").AsString(), bbAPI);
     t.EspecieDoc = f("ESPECIE_DOCUMENTO").AsString();
-    t.EspecieMod = f("ESPECIE_MOEDA").AsString();
+    t.EspecieMod() = f("ESPECIE_MOEDA").AsString();
     t.Aceite = f("ACEITE").AsString() == "S" ? 0 : 1;
     t.DataProcessamento = dt("DATA_PROCESSAMENTO");
     t.SetCarteira(f("CARTEIRA").AsString());

@@ -105,7 +105,7 @@ void TLegTitulo::PrepararBoleto(TBoleto* boleto, report::TReport* carne) {
         auto& c = boleto->Campos;
         c["txtNomeBanco" + s] = banco.Nome();
         c["txtCodigoBanco" + s] = banco.GetCodigo() + "-" + banco.Digito();
-        c["txtLocalPagamento" + s] = rtl::AnsiUpperCase(LocalPagamento);
+        c["txtLocalPagamento" + s] = rtl::AnsiUpperCase(LocalPagamento.Texto());
         c["txtDataVencimento" + s] = DataBR(DataVencimento);
         c["txtNomeCedente" + s] = rtl::AnsiUpperCase(Cedente.Nome);
         c["txtAgenciaCodigoCedente" + s] = agenciaCodigo;

@@ -1,5 +1,8 @@
 #include "payments/boleto/legacy/LegCob341.h"
 
+#include <array>
+#include <iterator>
+
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
@@ -277,8 +280,23 @@ bool TLegBanco341::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::str
 }
 
 std::string TLegBanco341::VerificaOcorrenciaOriginal(const std::string& codigo) {
-    if (rtl::Trim(codigo).empty()) return {};
-    const std::string prefixo = FN(Numero(codigo), 2) + "-";
+    if (rtl::TrimView(codigo).empty()) return {};
+    const int64_t numero = Numero(codigo);
+    // The texts of the codes 0 to 99 by index: the first one beginning "<nn>-".
+    static const std::array<const char*, 100> porCodigo = [] {
+        std::array<const char*, 100> r{};
+        for (auto t = std::rbegin(kOcorrencias341); t != std::rend(kOcorrencias341); ++t) {
+            const std::string_view v(*t);
+            if (v.size() >= 3 && rtl::IsDigits(v.substr(0, 2)) && v[2] == '-')
+                r[static_cast<size_t>((v[0] - '0') * 10 + (v[1] - '0'))] = *t;
+        }
+        return r;
+    }();
+    if (numero >= 0 && numero < 100) {
+        const char* texto = porCodigo[static_cast<size_t>(numero)];
+        return texto ? texto : std::string();
+    }
+    const std::string prefixo = FN(numero, 2) + "-";
     for (const char* texto : kOcorrencias341)
         if (std::string_view(texto).starts_with(prefixo)) return texto;
     return {};
@@ -289,7 +307,8 @@ std::string TLegBanco341::VerificaMotivoRejeicaoComando(const std::string& motiv
     for (int i = 0; i < 4; ++i) {
         const std::string_view codigo = Campo(motivos, 2 * i + 1, 2 * i + 2);
         if (rtl::TrimView(codigo).empty()) continue;
-        if (const char* texto = TextoDoCodigo(kMotivos341, static_cast<int>(Numero(codigo)))) r = texto;
+        static const TIndiceCodigosLeg motivos(kMotivos341);
+        if (const char* texto = motivos.Texto(static_cast<int>(Numero(codigo)))) r = texto;
     }
     return r;
 }

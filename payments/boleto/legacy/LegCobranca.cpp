@@ -116,7 +116,18 @@ void TLegCedente::Assign(const TLegCedente& o) {
 
 // ---- TLegTitulo -----------------------------------------------------------------------
 
-TLegTitulo::TLegTitulo() = default;
+namespace {
+// Never destroyed: titles that outlive the program's statics still point at it.
+const std::string& LocalPagamentoPadrao() {
+    static const std::string* t = new std::string("PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO");
+    return *t;
+}
+}  // namespace
+
+TLegTitulo::TLegTitulo() : LocalPagamento(TTextoPartilhado::Constante(LocalPagamentoPadrao())) {}
+
+void* TLegTitulo::operator new(std::size_t n) { return AlocarDoPool<TLegTitulo>(n); }
+void TLegTitulo::operator delete(void* p, std::size_t n) noexcept { LiberarNoPool<TLegTitulo>(p, n); }
 
 std::string TLegTitulo::codigoBanco() const { return Codigo3(Cedente.ContaBancaria.Banco.GetCodigo()); }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "payments/boleto/BoletoComum.h"
 #include "payments/boleto/legacy/LegBoleto7.h"
 #include "payments/boleto/legacy/LegFuncoes.h"
 #include "platform/rtl/Currency.h"
@@ -123,11 +124,15 @@ public:
 class TLegTitulo {
 public:
     TLegTitulo();
+    // Titles come by the thousand from a return file: they are made in slabs.
+    static void* operator new(std::size_t n);
+    static void operator delete(void* p, std::size_t n) noexcept;
 
     TTipoOcorrencia TipoOcorrencia = toRemessaRegistrar;
     std::string OcorrenciaOriginal, DescricaoOcorrenciaOriginal, ArquivoXML, MotivoRejeicaoComando,
         DescricaoMotivoRejeicaoComando;
-    std::string LocalPagamento = "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO";
+    // The pack's text, shared by the titles until one is given its own.
+    TTextoPartilhado LocalPagamento;
     TLegCedente Cedente;
     TLegPessoa Sacado;
     std::string SeuNumero, NossoNumero, NumeroDocumento, Carteira, Variacao;

@@ -36,6 +36,13 @@ TEST(LegFuncoes, CampoFormatadoDobraAcentosECorta) {
     EXPECT_EQ(FormatarCampo("ação", 4, true, ' '), "ACAO");
     EXPECT_EQ(FormatarCampo("x", 3, true, '#'), "X  ");
     EXPECT_EQ(FormatarCampo("nº 5?", 6, true, ' '), "N  5  ");
+    // Plain ASCII takes a direct path with the same trimming, folding and cuts.
+    EXPECT_EQ(FormatarCampo("  rua\x01x? \t", 8, true, ' '), "RUA X   ");
+    EXPECT_EQ(FormatarCampo(" abc ", 2, false, '0'), "BC");
+    EXPECT_EQ(FormatarCampo(" abc ", 2, true, '0'), "AB");
+    EXPECT_EQ(FormatarCampo("a\x7f", 4, false, 'z'), "ZZA ");
+    EXPECT_EQ(FormatarCampo("abc", 0, true, ' '), "");
+    EXPECT_EQ(FormatarCampo("   ", 3, false, '-'), "   ");
 }
 
 // Plain digit fields are read directly; any other text goes to the platform's

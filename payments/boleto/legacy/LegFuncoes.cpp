@@ -1,5 +1,7 @@
 #include "payments/boleto/legacy/LegFuncoes.h"
 
+#include <algorithm>
+
 #include "payments/boleto/BoletoComum.h"
 #include "platform/rtl/CalcDigito.h"
 #include "platform/rtl/Strings.h"
@@ -28,12 +30,37 @@ char Dobrar(char32_t c) {
 
 bool Espaco(char32_t c) { return c <= 0x20; }
 
+bool SoAscii(std::string_view t) {
+    for (const char c : t)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// FormatarCampo of an ASCII text (most fields), written straight into the
+// field: the same trimming, folding and alignment without the UTF-32 copy.
+std::string FormatarAscii(std::string_view texto, size_t n, bool alinharEsquerda, char preenchimento) {
+    size_t i = 0, j = texto.size();
+    while (i < j && Espaco(static_cast<unsigned char>(texto[i]))) ++i;
+    while (j > i && Espaco(static_cast<unsigned char>(texto[j - 1]))) --j;
+    const size_t tamanho = j - i;
+    std::string s(n, preenchimento);
+    size_t de = i, para = 0, copiar = std::min(tamanho, n);
+    if (tamanho >= n) {
+        if (!alinharEsquerda) de = j - n;
+    } else if (!alinharEsquerda) {
+        para = n - tamanho;
+    }
+    for (size_t k = 0; k < copiar; ++k) s[para + k] = Dobrar(Maiuscula(static_cast<unsigned char>(texto[de + k])));
+    return s;
+}
+
 }  // namespace
 
 std::string FormatarCampo(std::string_view texto, int largura, bool alinharEsquerda, char preenchimento) {
     const unsigned char f = static_cast<unsigned char>(preenchimento);
     if (!((f >= '0' && f <= '9') || (f >= 'A' && f <= 'Z') || (f >= 'a' && f <= 'z'))) preenchimento = ' ';
     if (preenchimento >= 'a' && preenchimento <= 'z') preenchimento = static_cast<char>(preenchimento - 32);
+    if (SoAscii(texto)) return largura <= 0 ? std::string() : FormatarAscii(texto, static_cast<size_t>(largura), alinharEsquerda, preenchimento);
     std::u32string u = rtl::IsValidUtf8(texto) ? rtl::ToUtf32(texto) : std::u32string(texto.begin(), texto.end());
     size_t i = 0, j = u.size();
     while (i < j && Espaco(u[i])) ++i;

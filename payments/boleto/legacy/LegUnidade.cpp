@@ -151,6 +151,16 @@ const char* TextoDoCodigo(std::span<const TCodigoTextoLeg> tabela, int codigo) {
     return nullptr;
 }
 
+TIndiceCodigosLeg::TIndiceCodigosLeg(std::span<const TCodigoTextoLeg> tabela) : tabela_(tabela) {
+    for (auto e = tabela.rbegin(); e != tabela.rend(); ++e)
+        if (e->codigo >= 0 && e->codigo < static_cast<int>(textos_.size())) textos_[static_cast<size_t>(e->codigo)] = e->texto;
+}
+
+const char* TIndiceCodigosLeg::Texto(int codigo) const {
+    if (codigo >= 0 && codigo < static_cast<int>(textos_.size())) return textos_[static_cast<size_t>(codigo)];
+    return TextoDoCodigo(tabela_, codigo);
+}
+
 std::string TextoDoCampo(std::span<const TCodigoTextoLeg> tabela, const std::string& codigo) {
     if (rtl::Trim(codigo).empty()) return {};
     const char* texto = TextoDoCodigo(tabela, static_cast<int>(Numero(codigo)));

@@ -3,6 +3,7 @@
 // readers of return fields, the table of named operations, the bank check
 // of a title and the frame of a CNAB 400 file (header, one detail a title,
 // trailer) and of its return header.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -67,6 +68,18 @@ struct TCodigoTextoLeg {
 };
 // The text of the code in the table, or null.
 const char* TextoDoCodigo(std::span<const TCodigoTextoLeg> tabela, int codigo);
+// The same look-up by index for the codes 0 to 99 of a return's fields (a
+// file reads one for every title): the first text of each code, as
+// TextoDoCodigo finds it; other codes are searched.
+class TIndiceCodigosLeg {
+public:
+    explicit TIndiceCodigosLeg(std::span<const TCodigoTextoLeg> tabela);
+    const char* Texto(int codigo) const;
+
+private:
+    std::span<const TCodigoTextoLeg> tabela_;
+    std::array<const char*, 100> textos_{};
+};
 // The text of a two-character code read as a number; empty for blanks or a
 // code the table lacks (the platform's conversion error for one not a number).
 std::string TextoDoCampo(std::span<const TCodigoTextoLeg> tabela, const std::string& codigo);
