@@ -267,6 +267,7 @@ public:
 
     // ---- Module state ----
     bool FTipoMesa = false;              // table orders listed (made by the table module)
+    void IncluirPedidosMesa(bool Incluir = true) { FTipoMesa = Incluir; }
     int FTipoPagamento = 1;              // 0 cash, 1 term, 2 agreement
     bool FPagamentosEditaveis = true;
     bool FModoAutorizacoesPendentes = false;

@@ -12,6 +12,7 @@
 #include "business/sales/SelecaoComprovante.h"
 #include "business/sales/UnitSEContrato.h"
 #include "business/sales/SelecoesEntregasServicos.h"
+#include "business/sales/MesasForm.h"
 #include "business/sales/UnitSEPreVendas.h"
 #include "business/sales/UnitImprimeComp.h"
 #include "business/sales/UnitPacotes.h"
@@ -572,6 +573,7 @@ void RegistrarTelasVendas() {
     RegistrarTelaEntregas();
     RegistrarTelaTrocas();
     RegistrarTelaTransferencias();
+    RegistrarTelaMesas();
     RegistrarRelatoriosComprovante();
     OfertasAposVenda().ImprimirDocumentos = MostrarImpressaoRapida;
     OfertasAposVenda().LancarCheques = LancarChequesDaVenda;
