@@ -249,6 +249,8 @@ public:
     void AbrirPreVendas(int Vendedor, const std::string& Cidade, rtl::TDateTime DataInicial, rtl::TDateTime DataFinal,
                         const std::string& Regiao, bool Pendentes, bool Finalizadas, bool Bloqueadas, bool Canceladas);
     void AtualizarPreVendas();
+    // The last line of the pre-sales select: its order (a column of the list).
+    std::string OrdemPreVendas = "order by VD.DATA, VD.HORA, VD.NUMERO";
     void FecharPreVendas();
     void AbrirPreVendaSelecionada();
     void AbrirPedidosPendentes(rtl::TDateTime Data);

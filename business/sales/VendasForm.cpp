@@ -13,6 +13,7 @@
 #include "business/sales/UnitSEContrato.h"
 #include "business/sales/SelecoesEntregasServicos.h"
 #include "business/sales/MesasForm.h"
+#include "business/sales/PreVendasForm.h"
 #include "business/sales/UnitSEPreVendas.h"
 #include "business/sales/UnitImprimeComp.h"
 #include "business/sales/UnitPacotes.h"
@@ -574,6 +575,7 @@ void RegistrarTelasVendas() {
     RegistrarTelaTrocas();
     RegistrarTelaTransferencias();
     RegistrarTelaMesas();
+    RegistrarTelaPreVendas();
     RegistrarRelatoriosComprovante();
     OfertasAposVenda().ImprimirDocumentos = MostrarImpressaoRapida;
     OfertasAposVenda().LancarCheques = LancarChequesDaVenda;

@@ -187,7 +187,7 @@ void TDMVendas::AbrirPreVendas(int Vendedor, const std::string& Cidade, rtl::TDa
     if (Bloqueadas) estados.push_back("2");
     if (Canceladas) estados.push_back("3");
     sql += estados.empty() ? "\n and 1 = 0" : "\n and coalesce(VD.PV_SITUACAO, 0) in (" + rtl::JoinStrings(estados, ", ") + ")";
-    sql += "\norder by VD.DATA, VD.HORA, VD.NUMERO";
+    sql += "\n" + OrdemPreVendas;
     QyPreVendas.Close();
     QyPreVendas.SQL().SetText(sql);
     if (Vendedor != 0) QyPreVendas.ParamByName("VENDEDOR")->SetAsInteger(Vendedor);
