@@ -367,6 +367,7 @@ TdlgMesaIniciarAtendimento::TdlgMesaIniciarAtendimento(ui::TComponent* AOwner) :
 void TdlgMesaIniciarAtendimento::Configurar(TDMMesa* DM, int Mesa, const std::string& Comanda,
                                              rtl::TDateTime Chegada) {
     FDM = DM;
+    if (DM && frmAtendente->DataModule()) frmAtendente->DataModule()->SetBancoDados(DM->BancoDados());
     SetCaption(rtl::Format("Iniciar atendimento - Mesa %2.2d", {Mesa}));
     edMesa->SetText(rtl::Format("%2.2d", {Mesa}));
     cbComanda->SetText(Comanda);

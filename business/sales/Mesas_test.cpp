@@ -106,7 +106,6 @@ protected:
                 },
                 rtl::Exception);
             EXPECT_EQ(dlg.ModalResult(), ui::mrNone);
-            dlg.frmAtendente->DataModule()->SetBancoDados(bd);
             dlg.frmAtendente->SetCodigo(101);
             dlg.btnOk->Click();
         });

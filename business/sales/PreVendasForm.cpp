@@ -98,6 +98,7 @@ TFormPreVendas::TFormPreVendas(ui::TComponent* AOwner, TDMVendas* Vendas, db::TI
     frmVendedor->SetParent(this);
     frmVendedor->SetBounds(8, 8, frmVendedor->Width(), frmVendedor->Height());
     frmVendedor->SetDisplayFormat("00000");
+    if (frmVendedor->DataModule()) frmVendedor->DataModule()->SetBancoDados(FVendas->FBancoDados);
     frmData = new TframeFiltroDataIniFinH(this);
     frmData->SetName("frmData");
     frmData->SetParent(this);

@@ -75,7 +75,6 @@ protected:
 TEST_F(PreVendasJanela, ListsSortsAndColoursThePreSales) {
     Abrir([this](TFormPreVendas& f) {
         EXPECT_EQ(f.Caption(), "Pré-vendas");
-        f.frmVendedor->DataModule()->SetBancoDados(bd);
         f.Vendas().SetBancoDados(bd);
         EXPECT_FALSE(f.btnNovaConsulta->Enabled());
         f.btnFiltrar->Click();

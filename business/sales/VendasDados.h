@@ -824,6 +824,8 @@ const std::vector<TDMVendas*>& ModulosVendas();
 // The sale form, registered by the sale screens: opened modally on the
 // module as a new instance that closes after saving.
 void RegistrarFormVendasModal(std::function<void(TDMVendas&)> abrir);
+// The registered sale form on the module, modally; nothing when none is.
+void AbrirFormVendasModal(TDMVendas& Modulo);
 
 // Registers the sale services with the core (done with the sale screens).
 void RegistrarServicosVendasModulo();

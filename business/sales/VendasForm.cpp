@@ -12,6 +12,7 @@
 #include "business/sales/SelecaoComprovante.h"
 #include "business/sales/UnitSEContrato.h"
 #include "business/sales/SelecoesEntregasServicos.h"
+#include "business/sales/AgendaServicosForm.h"
 #include "business/sales/MesasForm.h"
 #include "business/sales/PreVendasForm.h"
 #include "business/sales/UnitSEPreVendas.h"
@@ -576,6 +577,12 @@ void RegistrarTelasVendas() {
     RegistrarTelaTransferencias();
     RegistrarTelaMesas();
     RegistrarTelaPreVendas();
+    RegistrarTelaAgendaServicos();
+    // The sale form on a module of another window (a pre-sale, a service
+    // order from the agenda, an order the cash desk could not close).
+    RegistrarFormVendasModal([](TDMVendas& Modulo) {
+        AbrirFormCadastro(ClasseFormCadastro<TFormVendas>(), &Modulo, true, true, true);
+    });
     RegistrarRelatoriosComprovante();
     OfertasAposVenda().ImprimirDocumentos = MostrarImpressaoRapida;
     OfertasAposVenda().LancarCheques = LancarChequesDaVenda;

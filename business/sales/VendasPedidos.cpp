@@ -49,6 +49,10 @@ void reabrirLista(db::TIBTransaction& tr, db::TIBQuery& q) {
 
 void RegistrarFormVendasModal(std::function<void(TDMVendas&)> abrir) { formVendasModal() = std::move(abrir); }
 
+void AbrirFormVendasModal(TDMVendas& Modulo) {
+    if (formVendasModal()) formVendasModal()(Modulo);
+}
+
 std::string TDMVendas::ChaveRecalculouComissao(int Numero) {
     return "prevenda." + std::to_string(Numero) + ".recalculou_comissao";
 }
