@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtUiTest.h"
 #endif
@@ -10,11 +12,14 @@
 #include "business/sales/MesasForm.h"
 #include "business/sales/ComprovantePedido.h"
 #include "business/sales/VendasTeste.h"
+#include "common/BackupTeste.h"
 #include "common/Parametro.h"
+#include "schema/Esquema.h"
 #include "common/UnitDados.h"
 #include "framework/filtroProduto.h"
 #include "framework/filtroVendedor.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
+#include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/DBGrids.h"
@@ -452,7 +457,89 @@ TEST_F(Mesas, TwoStationsStartingOneTableMakeOneOrder) {
     EXPECT_EQ(mb.PedidoID, 0);
     EXPECT_EQ(Texto("select count(*) from VENDAS where TIPO = 'M'"), "1");
     EXPECT_EQ(Chave("mesas.5.pedido_id"), std::to_string(ma.PedidoID));
+    // At the same moment: the first station's start not committed yet.
+    {
+        db::TIBTransaction tr(&outra);
+        db::TIBSQL q(&outra, &tr);
+        tr.StartTransaction();
+        q.SQL().SetText("insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values ('mesas.6.pedido_id', 0, "
+                        "'999', '0')");
+        q.ExecQuery();
+        TMesa m6(6);
+        m6.Funcionario = 101;
+        m6.Situacao = SituacaoMesaOcupada;
+        a.LerMesa(m6);
+        try {
+            a.IniciarAtendimento(m6);
+            ADD_FAILURE() << "started while the other station holds the table";
+        } catch (const rtl::Exception& e) {
+            EXPECT_STREQ(e.what(), "Mesa 06 já está ocupada");
+        }
+        EXPECT_EQ(m6.PedidoID, 0);
+        tr.Rollback();
+    }
+    EXPECT_EQ(Texto("select count(*) from VENDAS where TIPO = 'M'"), "1") << "nothing left by the refused start";
     outra.Close();
+}
+
+// The same on the Firebird server, as two stations meet it: two connections
+// of the server starting one table at once leave one order and a refusal.
+TEST(MesasServidor, TwoStationsOnTheServerStartingOneTableMakeOneOrder) {
+    const teste::TServidorFirebirdTeste srv = teste::ServidorFirebirdTeste();
+    if (srv.Servidor.empty()) GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
+    const std::string caminho = srv.Servidor + ":" + srv.PastaDados + "/mesas.fdb";
+    std::filesystem::remove(srv.PastaDados + "/mesas.fdb");
+    TOpcoesBaseDados o;
+    o.Usuario = srv.Usuario;
+    o.Senha = srv.Senha;
+    o.GravacaoForcada = false;
+    try {
+        CriarBaseDados(caminho, o);
+    } catch (const rtl::Exception& e) {
+        GTEST_FAIL() << "the Firebird server for the tests does not answer (scripts/test-services.sh): " << e.Message();
+    }
+    db::TIBDatabase a, b;
+    for (db::TIBDatabase* bd : {&a, &b}) {
+        bd->DatabaseName = caminho;
+        bd->Params().Add("user_name=" + srv.Usuario);
+        bd->Params().Add("password=" + srv.Senha);
+        bd->Params().Add("lc_ctype=ISO8859_1");
+        bd->Open();
+    }
+    teste::Executar(a, {"update or insert into CIDADES (CODIGO, CIDADE, UF) values (990001, 'LAVRAS', 'MG') "
+                        "matching (CODIGO)",
+                        "update or insert into ENDERECOS (ID, LOGRADOURO, CEP, CIDADE) values (990001, 'RUA A', "
+                        "'37200-000', 990001) matching (ID)",
+                        "update or insert into PRAZOS (CODIGO, DESCRICAO, TIPOVENDA, QTPARC, IGUAIS) values (990001, "
+                        "'A VISTA', 'V  ', 0, 'S') matching (CODIGO)",
+                        "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, ENDERECO) values (990201, "
+                        "'CLIENTE', 0, 990001) matching (CODIGO)",
+                        "update or insert into CLIENTES (CODIGO, SITUACAO, PADPRAZO) values (990201, 'P', 990001) "
+                        "matching (CODIGO)",
+                        "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (990101, 'ANA', 0) "
+                        "matching (CODIGO)",
+                        "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values "
+                        "('vendas.cliente_padrao', 0, '990201', '0') matching (NOME)"});
+    TDMMesa ea(nullptr, &a), eb(nullptr, &b);
+    TMesa ma(5), mb(5);
+    for (TMesa* m : {&ma, &mb}) {
+        m->Funcionario = 990101;
+        m->Situacao = SituacaoMesaOcupada;
+    }
+    ea.LerMesa(ma);
+    eb.LerMesa(mb);
+    ea.IniciarAtendimento(ma);
+    try {
+        eb.IniciarAtendimento(mb);
+        ADD_FAILURE() << "the second station's start went through";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Mesa 05 já está ocupada");
+    }
+    EXPECT_EQ(teste::Valor(b, "select count(*) from VENDAS where TIPO = 'M'"), "1");
+    EXPECT_EQ(teste::Valor(b, "select VALOR from CONFIGURACAO where NOME = 'mesas.5.pedido_id'"),
+              std::to_string(ma.PedidoID));
+    a.Close();
+    b.Close();
 }
 
 // A table served from the window: items by entry, remove mode, the
