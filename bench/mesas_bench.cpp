@@ -36,10 +36,10 @@ db::TIBDatabase& Base() {
          "insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('UN', 'UNIDADE', 1)",
          "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (9001, 'CLIENTE', 0)",
          "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (9002, 'JOAO GARCOM', 0)",
-         "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, PVISTA) values ('GORJ', 'GORJETA', "
-         "1, 'UN', 1, 0)",
-         "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, PVISTA) values ('PRATO', 'PRATO', "
-         "1, 'UN', 1, 25)",
+         "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PVISTA) values "
+         "('GORJ', 'GORJETA', 1, 'UN', 1, 9001, 0)",
+         "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PVISTA) values "
+         "('PRATO', 'PRATO', 1, 'UN', 1, 9001, 25)",
          "insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values ('mesas.quantidade', 0, '" + mesas +
              "', '0')",
          "execute block as declare m integer = 1; declare i integer; begin while (m <= " + mesas +

@@ -162,7 +162,9 @@ TFormAgendaServicos::TFormAgendaServicos(ui::TComponent* AOwner, db::TIBDatabase
         i.WriteInteger(Name(), "AgendaHeight", pnlAgenda->Height());
         i.WriteInteger(Name(), "ObservacoesHeight", pnlObservacoes->Height());
         i.UpdateFile();
-        Action = ui::caFree;
+        // Shown from the menu the window frees itself; shown modally (the
+        // start-up check) its caller frees it.
+        if (!Modal()) Action = ui::caFree;
     };
     SetData(rtl::Date());
 }
