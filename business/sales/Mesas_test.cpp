@@ -432,6 +432,42 @@ TEST_F(Mesas, StartDatesTheOrderAndKeepsTheComanda) {
     EXPECT_EQ(Texto("select count(*) from VENDAS"), antes);
 }
 
+// The tip row goes while the service is edited and comes back with the
+// current tip; declined at closing, the sale has none and the table keeps
+// the tip off.
+TEST_F(Mesas, TheTipRowFollowsTheServiceAndADeclinedTipLeavesNone) {
+    GravarConfiguracao("mesas.item_gorjeta", TipoConfigTexto, rtl::Variant(std::string("GORJ")), bd);
+    TDMMesa dm(nullptr, bd);
+    TMesa m(7);
+    dm.LerMesa(m);
+    m.Funcionario = 101;
+    m.Situacao = SituacaoMesaOcupada;
+    m.SetAdicionarGorjeta(true);
+    dm.IniciarAtendimento(m);
+    dm.GravarMesa(m);
+    dm.AbrirAtendimento(m);
+    dm.LancarItem(m, "P2", false, 2);
+    const std::string n = std::to_string(m.PedidoID);
+    auto gorjetas = [&] { return Texto("select count(*) from ITVENDA where PRODUTO = 'GORJ' and NUMERO = " + n); };
+    dm.LancarGorjeta(m);
+    EXPECT_EQ(gorjetas(), "1");
+    EXPECT_EQ(Numero("select VALORTOTAL from ITVENDA where PRODUTO = 'GORJ' and NUMERO = " + n), 10);
+    dm.AbrirAtendimento(m);
+    EXPECT_EQ(gorjetas(), "0") << "no tip row while the service is edited";
+    EXPECT_EQ(Numero("select SUBTOTAL from VENDAS where NUMERO = " + n), 110) << "the subtotal carries the tip";
+    dialogs->ExpectMessage("Confirma o fechamento do pedido?", ui::mrYes);
+    dialogs->ExpectMessage("Acrecentar a gorjeta no pedido?", ui::mrNo);
+    ASSERT_TRUE(dm.FinalizarAtendimento(m));
+    dm.GravarMesa(m);
+    EXPECT_EQ(Texto("select TIPO from VENDAS where NUMERO = " + n), "V");
+    EXPECT_EQ(gorjetas(), "0");
+    EXPECT_EQ(Numero("select TOTALGERAL from VENDAS where NUMERO = " + n), 100);
+    EXPECT_EQ(Chave("mesas.7.adicionar_gorjeta"), "");
+    EXPECT_EQ(Chave("mesas.7.taxa_gorjeta"), "") << "the rate reads 0 with the tip off";
+    EXPECT_EQ(Chave("mesas.7.item_gorjeta"), "GORJ");
+    EXPECT_TRUE(dm.LerMesa(m)) << "free";
+}
+
 // Two stations starting one table: one order and a refusal.
 TEST_F(Mesas, TwoStationsStartingOneTableMakeOneOrder) {
     db::TIBDatabase outra;
