@@ -27,6 +27,7 @@
 using namespace rtl;
 using db::TIBDatabase;
 using db::TIBSQL;
+using db::TIBTransaction;
 
 namespace quarv {
 
@@ -337,6 +338,34 @@ void GravarConfiguracao(const std::string& Nome, int Tipo, const Variant& Valor,
     else
         t.Excluir(Nome + SufixoContagem);
     t.Commit();
+}
+
+void GravarConfiguracaoNaTransacao(TIBTransaction& Transacao, const std::string& Nome, int Tipo, const Variant& Valor,
+                                   bool ExcluirSePadrao, const Variant& ValorPadrao) {
+    EsquecerChaves();
+    const std::string v = TextoValor(Valor);
+    const std::string d = TextoValor(ValorPadrao);
+    if (Length(v) > TamanhoParteConfiguracao || Length(d) > TamanhoParteConfiguracao)
+        throw Exception("Valor muito longo para a configuração " + Nome);
+    TIBDatabase* bd = Transacao.DefaultDatabase();
+    if (!bd) throw Exception("Transação sem banco de dados");
+    const bool excluir = ExcluirSePadrao && v == d &&
+                         (v.empty() || ((Tipo == TipoConfigInteiro || Tipo == TipoConfigBooleano ||
+                                         Tipo == TipoConfigDecimal) && v == "0"));
+    if (excluir) {
+        TIBSQL& q = db::InstrucaoCacheada(*bd, Transacao, "delete from CONFIGURACAO where NOME = :CHAVE_CONFIGURACAO");
+        q.ParamByName("CHAVE_CONFIGURACAO")->SetAsString(Nome);
+        q.ExecQuery();
+        return;
+    }
+    TIBSQL& q = db::InstrucaoCacheada(*bd, Transacao,
+                                      "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) "
+                                      "values (:CHAVE_CONFIGURACAO, :TIPO, :VALOR, :VALOR_PADRAO)");
+    q.ParamByName("CHAVE_CONFIGURACAO")->SetAsString(Nome);
+    q.ParamByName("TIPO")->SetAsInteger(Tipo);
+    q.ParamByName("VALOR")->SetAsString(v);
+    q.ParamByName("VALOR_PADRAO")->SetAsString(d);
+    q.ExecQuery();
 }
 
 void ExcluirConfiguracao(const std::string& Nome, TIBDatabase* Database) {

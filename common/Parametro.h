@@ -16,6 +16,7 @@
 
 namespace db {
 class TIBDatabase;
+class TIBTransaction;
 }
 
 namespace quarv {
@@ -57,6 +58,12 @@ int LerConfiguracaoInt(const std::string& Nome, int Padrao, bool GravarSeNaoExis
 void GravarConfiguracao(const std::string& Nome, int Tipo, const rtl::Variant& Valor,
                         db::TIBDatabase* Database = nullptr, bool ExcluirSePadrao = false,
                         const rtl::Variant& ValorPadrao = rtl::Variant(std::string()));
+// A short key (one row, at most 240 characters) written, or deleted as
+// GravarConfiguracao's ExcluirSePadrao does, on the caller's transaction:
+// several keys that must change together are committed together.
+void GravarConfiguracaoNaTransacao(db::TIBTransaction& Transacao, const std::string& Nome, int Tipo,
+                                   const rtl::Variant& Valor, bool ExcluirSePadrao = false,
+                                   const rtl::Variant& ValorPadrao = rtl::Variant(std::string()));
 // Deletes the key's rows (its parts when it has a ".reccount").
 void ExcluirConfiguracao(const std::string& Nome, db::TIBDatabase* Database = nullptr);
 

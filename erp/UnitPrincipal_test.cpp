@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "business/sales/AgendaServicosForm.h"
 #include "common/AcessoDados.h"
 #include "common/Funcoes.h"
 #include "common/MenuFrame.h"
@@ -311,6 +312,30 @@ TEST_F(Principal, TabelaIBPTCarregadaAoIniciar) {
     }
     GravarConfiguracao("impostos.origem_tributos", TipoConfigInteiro, otNenhum, &bd);
     Sql(bd, "delete from TABELA_IBPT");
+}
+
+// Something scheduled for today opens the service agenda at start, modally.
+TEST_F(Principal, AgendaDeServicosAbreAoIniciarComAgendamentoHoje) {
+    RegistrarTelaAgendaServicos();
+    Sql(bd, "insert into AGENDA_SERVICOS (ID, DATA, SITUACAO, OBJETO_ID, CLIENTE, SERVICO) values (-64, current_date, "
+            "0, -64, 101, 'X')");
+    struct TLimpar {
+        db::TIBDatabase& bd;
+        ~TLimpar() {
+            Sql(bd, "delete from AGENDA_SERVICOS where ID = -64");
+            LimparRegistrosMenu();
+        }
+    } limpar{bd};
+    bool aberta = false;
+    EsperarLogin("BETO");
+    dialogs->ExpectModal("FormAgendaServicos", [&](ui::TCustomForm& f) {
+        aberta = true;
+        f.SetModalResult(ui::mrCancel);
+    });
+    auto* f = dynamic_cast<TFormPrincipal*>(CriarFormPrincipal());
+    f->Show();
+    EXPECT_TRUE(aberta);
+    ui::Free(f);
 }
 
 TEST_F(Principal, LoginCanceladoEncerraAAplicacao) {

@@ -13,6 +13,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/ui/Dialogs.h"
+#include "registers/ConsultaProdutoVenda.h"
 #include "pos/Acesso.h"
 #include "pos/Dados.h"
 #include "pos/DMVendaInterno.h"
@@ -87,39 +88,6 @@ TField* Campo(db::TClientDataSet& ds, const char* nome, TFieldType tipo, int tam
 bool Diferente(const TField& f, Currency v) { return f.IsNull() || f.AsCurrency() != v; }
 bool Diferente(const TField& f, double v) { return f.IsNull() || f.AsFloat() != v; }
 
-// The product lookup: the product itself or one of its selling units.
-const char* const SQLProdutos =
-    "select PR.CODIGO, PR.DESCRICAO, PR.UNIDADE, SE.DESCRICAO DESCSECAO,\n"
-    "  cast(iif(:TABELA = 0, PR.PVISTA, (select PP.VALOR from PRODUTOS_PRECOS PP where PP.PRODUTO = PR.CODIGO "
-    "and PP.PRECO = :TABELA)) as numeric(18,4)) VALOR,\n"
-    "  cast(PR.NCM as char(8)) NCM, cast((select VALOR from SP_PRECO_MEDIO(PR.CODIGO, current_date)) as numeric(18,4)) PMEDIO,\n"
-    "  iif(char_length(trim(coalesce(PR.NCM, ''))) = 8 and ((PR.TIPO = 9 and PR.NCM = '00000000') or exists(\n"
-    "    select 1 from NCM N where N.TIPO = 4 and N.CODIGO = PR.NCM\n"
-    "    and (N.VIGENCIA_INICIAL is null or N.VIGENCIA_INICIAL <= current_date)\n"
-    "    and (N.VIGENCIA_FINAL is null or N.VIGENCIA_FINAL >= current_date))), 1, 0) NCM_VALIDO,\n"
-    "  cast(PR.FRACIONADO as varchar(1)) FRACIONADO, PR.FATOR_UNIDADE, PR.FATOR_UNIDADE FATOR_UNIDADE_PRODUTO\n"
-    "from PRODUTOS PR inner join SECOES SE on (SE.CODIGO = PR.SECAO)\n"
-    "where PR.SITUACAO = 'A' and (PR.CODIGO = :CODIGO or PR.CODIGO = :CODIGO_ORIGINAL\n"
-    "  or PR.CODIGO_BARRAS = :CODIGO_BARRAS or PR.CODIGO_BARRAS = :CODIGO_BARRAS_ORIGINAL\n"
-    "  or PR.DESCRICAO like :DESCRICAO\n"
-    "  or exists(select 1 from REFERENCIAS RF where RF.PRODUTO = PR.CODIGO\n"
-    "    and (RF.REFERENCIA = :REFERENCIA or RF.REFERENCIA = :REFERENCIA_ORIGINAL)))\n"
-    "union\n"
-    "select PR.CODIGO, PR.DESCRICAO, PU.UNIDADE, SE.DESCRICAO,\n"
-    "  cast(iif(:TABELA = 0, PR.PVISTA, (select PP.VALOR from PRODUTOS_PRECOS PP where PP.PRODUTO = PR.CODIGO "
-    "and PP.PRECO = :TABELA)) / coalesce(nullif(PR.FATOR_UNIDADE, 0), 1) * PU.FATOR_UNIDADE as numeric(18,4)),\n"
-    "  cast(PR.NCM as char(8)), cast((select VALOR from SP_PRECO_MEDIO(PR.CODIGO, current_date)) / coalesce(nullif(PR.FATOR_UNIDADE, 0), 1) "
-    "* PU.FATOR_UNIDADE as numeric(18,4)),\n"
-    "  iif(char_length(trim(coalesce(PR.NCM, ''))) = 8 and ((PR.TIPO = 9 and PR.NCM = '00000000') or exists(\n"
-    "    select 1 from NCM N where N.TIPO = 4 and N.CODIGO = PR.NCM\n"
-    "    and (N.VIGENCIA_INICIAL is null or N.VIGENCIA_INICIAL <= current_date)\n"
-    "    and (N.VIGENCIA_FINAL is null or N.VIGENCIA_FINAL >= current_date))), 1, 0),\n"
-    "  cast(iif(PU.FRACIONADO = 1, 'S', 'N') as varchar(1)), PU.FATOR_UNIDADE, PR.FATOR_UNIDADE\n"
-    "from PRODUTOS PR inner join PRODUTOS_UNIDADES PU on (PU.PRODUTO = PR.CODIGO)\n"
-    "inner join SECOES SE on (SE.CODIGO = PR.SECAO)\n"
-    "where PR.SITUACAO = 'A' and (PU.CODIGO_BARRAS = :CODIGO_BARRAS or PU.CODIGO_BARRAS = :CODIGO_BARRAS_ORIGINAL)\n"
-    "  and PU.PERMITIR_VENDA_PDV = 1\n"
-    "order by 2, 1";
 
 const char* const SQLProdutoCupom =
     "select PR.CODIGO, PR.DESCRICAO, PT.TRIB_SAIDA, TR.ST, TR.ISENTO_832_98, TR.ALIQUOTA, TR.INCIDENCIA\n"
@@ -158,7 +126,7 @@ TDMVenda::TDMVenda(TDMDados& dados, ui::TComponent* owner) : ui::TComponent(owne
                     &FqryItensPacote, &FqryContas})
         *q = std::make_unique<db::TIBQuery>();
     db::TIBDatabase& bd = FDados.ConexaoQUARV;
-    PrepararConsulta(*FqryProdutos, bd, SQLProdutos);
+    PrepararConsulta(*FqryProdutos, bd, SQLConsultaProdutoVenda);
     PrepararConsulta(*FqryConsultaPrecos, bd, SQLConsultaPrecos);
     PrepararConsulta(*FqryPrecos, bd,
                      "select 0 CODIGO, cast('(padrão)' as VARCHAR(20)) DESCRICAO from RDB$DATABASE\n"

@@ -528,6 +528,7 @@ std::vector<std::string> LinhasComprovanteMiniImpressora(const TDadosComprovante
         l.emplace_back("</linha_simples>");
         l.emplace_back("</ce>");
         l.emplace_back("<n>MESA");
+        if (d.Mesa > 0) l.push_back(just("Mesa|" + rtl::Format("%2.2d", {d.Mesa}), N));
         l.push_back(just("Comanda|" + rtl::Format("%2.2d", {d.Ficha}), N));
         l.push_back(just("Quantidade de pagantes|" + rtl::Format("%2.2d", {d.QtdPagantes}), N));
         if (d.QtdPagantes > 0)
@@ -785,6 +786,7 @@ TDadosComprovante LerDadosComprovante(int Numero, const TConfigComprovante& Conf
             bd);
         if (!mesa.empty()) {
             d.TemMesa = true;
+            d.Mesa = rtl::StrToIntDef(mesa, 0);
             d.QtdPagantes = LerConfiguracaoInt("mesas." + mesa + ".qtd_pagantes", 0, false, bd);
         }
     }

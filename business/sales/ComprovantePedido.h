@@ -133,6 +133,7 @@ struct TDadosComprovante {
     std::vector<TItemComprovanteMini> ItensMini;
     // A table order: its table and payers (none: no table row).
     bool TemMesa = false;
+    int Mesa = 0;
     int QtdPagantes = 0;
 };
 

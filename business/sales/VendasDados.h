@@ -249,6 +249,8 @@ public:
     void AbrirPreVendas(int Vendedor, const std::string& Cidade, rtl::TDateTime DataInicial, rtl::TDateTime DataFinal,
                         const std::string& Regiao, bool Pendentes, bool Finalizadas, bool Bloqueadas, bool Canceladas);
     void AtualizarPreVendas();
+    // The last line of the pre-sales select: its order (a column of the list).
+    std::string OrdemPreVendas = "order by VD.DATA, VD.HORA, VD.NUMERO";
     void FecharPreVendas();
     void AbrirPreVendaSelecionada();
     void AbrirPedidosPendentes(rtl::TDateTime Data);
@@ -267,6 +269,7 @@ public:
 
     // ---- Module state ----
     bool FTipoMesa = false;              // table orders listed (made by the table module)
+    void IncluirPedidosMesa(bool Incluir = true) { FTipoMesa = Incluir; }
     int FTipoPagamento = 1;              // 0 cash, 1 term, 2 agreement
     bool FPagamentosEditaveis = true;
     bool FModoAutorizacoesPendentes = false;
@@ -821,6 +824,8 @@ const std::vector<TDMVendas*>& ModulosVendas();
 // The sale form, registered by the sale screens: opened modally on the
 // module as a new instance that closes after saving.
 void RegistrarFormVendasModal(std::function<void(TDMVendas&)> abrir);
+// The registered sale form on the module, modally; nothing when none is.
+void AbrirFormVendasModal(TDMVendas& Modulo);
 
 // Registers the sale services with the core (done with the sale screens).
 void RegistrarServicosVendasModulo();

@@ -12,6 +12,9 @@
 #include "business/sales/SelecaoComprovante.h"
 #include "business/sales/UnitSEContrato.h"
 #include "business/sales/SelecoesEntregasServicos.h"
+#include "business/sales/AgendaServicosForm.h"
+#include "business/sales/MesasForm.h"
+#include "business/sales/PreVendasForm.h"
 #include "business/sales/UnitSEPreVendas.h"
 #include "business/sales/UnitImprimeComp.h"
 #include "business/sales/UnitPacotes.h"
@@ -572,6 +575,14 @@ void RegistrarTelasVendas() {
     RegistrarTelaEntregas();
     RegistrarTelaTrocas();
     RegistrarTelaTransferencias();
+    RegistrarTelaMesas();
+    RegistrarTelaPreVendas();
+    RegistrarTelaAgendaServicos();
+    // The sale form on a module of another window (a pre-sale, a service
+    // order from the agenda, an order the cash desk could not close).
+    RegistrarFormVendasModal([](TDMVendas& Modulo) {
+        AbrirFormCadastro(ClasseFormCadastro<TFormVendas>(), &Modulo, true, true, true);
+    });
     RegistrarRelatoriosComprovante();
     OfertasAposVenda().ImprimirDocumentos = MostrarImpressaoRapida;
     OfertasAposVenda().LancarCheques = LancarChequesDaVenda;

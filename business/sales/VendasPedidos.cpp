@@ -49,6 +49,10 @@ void reabrirLista(db::TIBTransaction& tr, db::TIBQuery& q) {
 
 void RegistrarFormVendasModal(std::function<void(TDMVendas&)> abrir) { formVendasModal() = std::move(abrir); }
 
+void AbrirFormVendasModal(TDMVendas& Modulo) {
+    if (formVendasModal()) formVendasModal()(Modulo);
+}
+
 std::string TDMVendas::ChaveRecalculouComissao(int Numero) {
     return "prevenda." + std::to_string(Numero) + ".recalculou_comissao";
 }
@@ -187,7 +191,7 @@ void TDMVendas::AbrirPreVendas(int Vendedor, const std::string& Cidade, rtl::TDa
     if (Bloqueadas) estados.push_back("2");
     if (Canceladas) estados.push_back("3");
     sql += estados.empty() ? "\n and 1 = 0" : "\n and coalesce(VD.PV_SITUACAO, 0) in (" + rtl::JoinStrings(estados, ", ") + ")";
-    sql += "\norder by VD.DATA, VD.HORA, VD.NUMERO";
+    sql += "\n" + OrdemPreVendas;
     QyPreVendas.Close();
     QyPreVendas.SQL().SetText(sql);
     if (Vendedor != 0) QyPreVendas.ParamByName("VENDEDOR")->SetAsInteger(Vendedor);
