@@ -150,4 +150,11 @@ private:
     double inicioConsulta_ = 0;
 };
 
+// The generic search window over a select: false when cancelled, else the
+// rows chosen are open in Consulta (on Transacao). Ordem is the window's
+// fixed order, NomeTela the name its last search is kept under.
+bool PesquisarSelecao(db::TIBQuery& Consulta, db::TIBTransaction& Transacao, const std::string& SQL, bool Multipla,
+                      const std::vector<TRegistroDestacado>& Regras, const std::string& Titulo,
+                      const std::string& Ordem, const std::string& NomeTela);
+
 }  // namespace quarv

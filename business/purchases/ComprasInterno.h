@@ -2,6 +2,7 @@
 // Small helpers the purchase entry sources share.
 #include <string>
 
+#include "business/purchases/DadosCompras.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/Math.h"
@@ -47,3 +48,14 @@ private:
 };
 
 }  // namespace quarv::compras
+
+namespace quarv {
+
+// The values of one item the header follows (its snapshot).
+struct TDMCompras::TItemValores {
+    double Quant = 0;
+    rtl::Currency Total, Desconto, Frete, Seguro, Despesas, Outros, IcmsST, IcmsMono, FcpST, Ipi, Deson, Difal, Cfem;
+    std::string Descricao, Referencia, CodigoBarras;
+};
+
+}  // namespace quarv

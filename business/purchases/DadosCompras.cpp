@@ -36,12 +36,6 @@ using db::TDataSetState;
 using db::TFieldType;
 using rtl::Currency;
 
-// The values of one item the header follows (its snapshot).
-struct TDMCompras::TItemValores {
-    double Quant = 0;
-    Currency Total, Desconto, Frete, Seguro, Despesas, Outros, IcmsST, IcmsMono, FcpST, Ipi, Deson, Difal, Cfem;
-    std::string Descricao, Referencia, CodigoBarras;
-};
 
 namespace {
 

@@ -119,6 +119,21 @@ public:
     bool EntradaDeImportacao();
     bool NovaEntradaSemItens();
 
+    // ---- Returned-sale items (ItensDevolucaoVenda.cpp) ----
+    // The current item filled from the sale item it returns (PEDIDO_NUMERO
+    // and PEDIDO_ITEM): product, serial, description, what may still come
+    // back, unit, total at the sale's price, discount and commission.
+    void PreencherItemDevolucao();
+    // A returned sale's item takes no more than its sale item may still give
+    // back for the entry's return kind, in the sale item's unit.
+    void ValidarQuantidadeDevolucao();
+    // "Item de devolução": a new item chosen among the sale items not fully
+    // exchanged or returned, of the sender's sales (every client's with
+    // PesquisarTodos, which is kept for the user).
+    void AdicionarItemDevolucao(bool PesquisarTodos);
+    // The search's select; of the client's sales when Cliente is above 0.
+    static std::string SQLItensDevolucao(int Cliente);
+
     // ---- Items ----
     void AbrirItens();
     void AbrirProdutosFornecedor();
@@ -232,6 +247,7 @@ private:
     db::TIBDatabase* FDatabaseInicial = nullptr;
 
     // Guard flags (one operation each, cleared on every way out).
+    bool FPreenchendoVenda = false;
     bool FAcumulando = false, FRateando = false, FCalculandoTotalItem = false, FRenumerando = false,
          FDistribuindoResiduo = false, FValidandoChave = false, FExcluindoUltimo = false, FPercorrendoItens = false;
     // Settings read at creation.

@@ -46,7 +46,7 @@ const std::vector<std::string>& colunasItem() {
         "VALOR_ICMS_FCP", "MARGEM_ICMS_ST", "BASECALC_ICMS_ST", "ALIQ_ICMS_ST", "BASECALC_ICMS_FCP_ST", "ALIQ_FCP_ST",
         "BASECALC_IPI", "ALIQ_IPI", "BASECALC_PIS", "ALIQ_PIS", "VALOR_PIS", "BASECALC_COFINS", "ALIQ_COFINS",
         "VALOR_COFINS", "CEFEM_RETIDO", "ID_R54", "NUMERO_ADICAO", "ITEM_ADICAO", "COD_FABRICANTE",
-        "DESCONTO_ADICAO", "DRAWBACK", "PEDIDO_NUMERO", "PEDIDO_ITEM"};
+        "DESCONTO_ADICAO", "DRAWBACK", "PEDIDO_NUMERO", "PEDIDO_ITEM", "COMISSAO"};
     return c;
 }
 
@@ -137,6 +137,7 @@ void TDMCompras::definirItens() {
             throw rtl::Exception("Produto com controle de número de série, quantidade deve ser 1");
         if (fracionado == "N" && std::floor(q) != q)
             throw rtl::Exception("Não é permitida a compra fracionada deste produto");
+        ValidarQuantidadeDevolucao();
     };
     quant->OnChange = [this](db::TField&) { CalcularValorTotalItem(); };
     db::TField* un = campo("UNIDADE", TFieldType::ftString, 6, "Un.", 0, true);
@@ -220,8 +221,12 @@ void TDMCompras::definirItens() {
     campo("ITEM_ADICAO", TFieldType::ftInteger, 0, "Item");
     campo("COD_FABRICANTE", TFieldType::ftString, 60, "Cód. Fabricante");
     campo("DRAWBACK", TFieldType::ftString, 11, "Drawback");
-    campo("PEDIDO_NUMERO", TFieldType::ftInteger, 0, "Pedido Nº");
-    campo("PEDIDO_ITEM", TFieldType::ftInteger, 0, "Item");
+    // A returned sale's item, filled from the sale item it names.
+    campo("PEDIDO_NUMERO", TFieldType::ftInteger, 0, "Pedido Nº")->OnChange = [this](db::TField&) {
+        PreencherItemDevolucao();
+    };
+    campo("PEDIDO_ITEM", TFieldType::ftInteger, 0, "Item")->OnChange = [this](db::TField&) { PreencherItemDevolucao(); };
+    campo("COMISSAO", TFieldType::ftFloat, 0, "Comissão %");
     db::TField* cfem = d.AddField("VALOR_CFEM_RETIDO", TFieldType::ftBCD, 4, db::TFieldKind::fkCalculated);
     cfem->SetDisplayLabel("CFEM Retido R$");
     d.OnCalcFields = [](db::TDataSet& ds) {

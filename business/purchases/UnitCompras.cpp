@@ -6,7 +6,9 @@
 #include "business/purchases/DadosCompras.h"
 #include "common/Parametro.h"
 #include "common/Usuario.h"
+#include "common/Funcoes.h"
 #include "framework/ControlesCadastro.h"
+#include "platform/rtl/IniFile.h"
 #include "framework/DialogosEdicao.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/Interfaces.h"
@@ -299,11 +301,16 @@ void TFormCompras::montarDevolucaoEFrete() {
     pnlDevolucaoVenda->SetCaption("");
     pnlDevolucaoVenda->SetBevelOuter(ui::bvNone);
     pnlDevolucaoVenda->SetVisible(false);
-    botao(this, pnlDevolucaoVenda, "btnAdicionarDevolucao", "&Adicionar", 0, 2, 90)->OnClick = [](ui::TObject*) {
-        ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK);
+    botao(this, pnlDevolucaoVenda, "btnAdicionarDevolucao", "&Adicionar", 0, 2, 90)->OnClick = [this](ui::TObject*) {
+        MostrandoErro([this] {
+            DMCompras()->AdicionarItemDevolucao(chkTodosClientes->Checked());
+            if (GrdDetalhe->CanFocus()) GrdDetalhe->SetFocus();
+        });
     };
     chkTodosClientes = ui::Place<ui::TCheckBox>(pnlDevolucaoVenda, this, "chkTodosClientes", 100, 6, 300, 17,
                                                 "Pesquisar vendas para todos os clientes");
+    // The user's last choice of the search.
+    chkTodosClientes->SetChecked(rtl::TIniFile(ArquivoIniUsuario()).ReadBool("DMCompras", "DV_PesquisarTodos", false));
 
     pnlFrete = ui::Place<ui::TPanel>(sb, this, "pnlFrete", 8, 244, 958, 82);
     pnlFrete->SetCaption("");

@@ -9,17 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "business/purchases/ItemVendaDevolvido.h"
 #include "framework/DadosMCadastro1xNQUARV.h"
 #include "platform/rtl/Currency.h"
 
 namespace quarv {
-
-inline constexpr int TrocaDesistencia = 0;
-inline constexpr int TrocaDevolucao = 1;
-
-inline constexpr const char* MsgQuantidadeTrocaMaxima =
-    "Quantidade não pode ser superior à quantidade máxima disponível para devolução, de acordo com o tipo de "
-    "devolução especificado.";
 
 // A list of names with an amount each: the same name (without regard to
 // case) adds to its amount.
@@ -39,19 +33,8 @@ private:
 
 // An order item as an exchange reads it; the quantities committed are in
 // the order item's unit.
-struct TItemTroca {
-    int Pedido = 0, Item = 0, TipoEntrega = 0;
-    std::string Produto, Descricao, Unidade;
-    double Vendido = 0, Fator = 1, FatorProduto = 1, PDesconto = 0, Comissao = 0;
-    rtl::Currency ValorTotal;
-    double EntregueAgendado = 0, OutrasTrocas = 0, Devolvido = 0;
-    // What was delivered (all of it for a sale without delivery) and what
-    // was not.
-    double Entregue() const { return TipoEntrega != 0 ? EntregueAgendado : Vendido; }
-    double NaoEntregue() const { return TipoEntrega != 0 ? Vendido - EntregueAgendado : 0; }
-    // What an exchange of the kind may still take of the item.
-    double Disponivel(int TipoDevolucao) const;
-};
+// The sale item an exchange gives back.
+using TItemTroca = TItemVendaDevolvido;
 
 // The sale-item search of an exchange ("Itens de Troca"): order items of
 // sales not fully exchanged or returned; the latest Limite sales when above

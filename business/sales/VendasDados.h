@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "business/purchases/ItemVendaDevolvido.h"
 #include "business/sales/CalculosVenda.h"
 #include "business/sales/ExclusaoVenda.h"
 #include "common/UnitDados.h"
@@ -36,14 +37,6 @@ class TIBSQL;
 }
 
 namespace quarv {
-
-// The list of an order's fiscal notes in state 0 or 4, as text of at most
-// 100 characters.
-inline constexpr const char* ListaNotasFiscaisVenda =
-    "cast(substring((select list(N.NUMERO, ',') from VENDAS_NOTASFISCAIS VN\n"
-    "   join NOTASFISCAIS N on N.ID_NOTAFISCAL = VN.ID_NOTAFISCAL\n"
-    "   where VN.NUMERO = VD.NUMERO and N.SITUACAO in (0, 4)) from 1 for 100) as varchar(100)) LISTA_NOTAFISCAL";
-
 
 class TConfiguracaoPIX;
 class TDMCentroCusto;

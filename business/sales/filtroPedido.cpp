@@ -147,36 +147,6 @@ void PrepararConsultaPedidos(db::TIBQuery& Consulta) {
     Consulta.FieldByName("NUMERO")->Tag = 1;
 }
 
-bool PesquisarSelecao(db::TIBQuery& Consulta, db::TIBTransaction& Transacao, const std::string& SQL, bool Multipla,
-                      const std::vector<TRegistroDestacado>& Regras, const std::string& Titulo,
-                      const std::string& Ordem, const std::string& NomeTela) {
-    db::TIBDatabase* bd = Consulta.Database() ? Consulta.Database() : GetBancoDados();
-    if (Consulta.Database() != bd) {
-        Consulta.Close();
-        Transacao.SetDefaultDatabase(bd);
-        Consulta.SetDatabase(bd);
-    }
-    std::string resultado = SQL;
-    auto* f = new TFormPesquisar(nullptr, NomeBaseDados(), bd);
-    ui::TModalResult r = ui::mrNone;
-    try {
-        f->Configurar(&Consulta, SQL, Multipla, Ordem, false, {}, {}, Regras, &resultado, NomeTela);
-        if (!Titulo.empty()) f->SetCaption(Titulo);
-        r = f->ShowModal();
-    } catch (...) {
-        ui::Free(f);
-        throw;
-    }
-    ui::Free(f);
-    if (r != ui::mrOk) return false;
-    Consulta.Close();
-    Consulta.SQL().SetText(resultado);
-    if (Transacao.InTransaction()) Transacao.Commit();
-    Transacao.StartTransaction();
-    Consulta.Open();
-    return true;
-}
-
 std::vector<int> PesquisarPedidos(db::TIBQuery& Consulta, db::TIBTransaction& Transacao, const std::string& SQL,
                                   bool Multipla, const std::vector<TRegistroDestacado>& Regras,
                                   const std::string& Titulo) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/EdicaoNumero.h"
+#include "framework/UnitPesquisar.h"
 #include "platform/db/IBQuery.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Forms.h"
@@ -24,12 +25,6 @@ std::string SQLPedidos(const std::string& Tipos, int Cliente);
 // The search window over that select, titled Titulo; the numbers chosen
 // (several when Multipla), none when cancelled. Regras paint its rows. The
 // search runs on the query's connection (the main one when it has none).
-// The generic search window over a select: false when cancelled, else the
-// rows chosen are open in Consulta (on Transacao). Ordem is the window's
-// fixed order, NomeTela the name its last search is kept under.
-bool PesquisarSelecao(db::TIBQuery& Consulta, db::TIBTransaction& Transacao, const std::string& SQL, bool Multipla,
-                      const std::vector<TRegistroDestacado>& Regras, const std::string& Titulo,
-                      const std::string& Ordem, const std::string& NomeTela);
 // The fiscal-note search: true with the chosen note's id.
 bool EscolherNotaFiscal(db::TIBDatabase* BancoDados, int& IDNotaFiscal);
 std::vector<int> PesquisarPedidos(db::TIBQuery& Consulta, db::TIBTransaction& Transacao, const std::string& SQL,
