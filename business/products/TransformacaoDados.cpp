@@ -400,6 +400,10 @@ void RegistrarDialogoSeriacaoTransformacao(TDialogoSeriacaoTransformacao Dialogo
     dialogoSeriacao() = std::move(Dialogo);
 }
 
+bool DialogoSeriacao(const TPedidoSeriacaoTransformacao& Pedido, TRespostaSeriacaoTransformacao& Resposta) {
+    return dialogoSeriacao() && dialogoSeriacao()(Pedido, Resposta);
+}
+
 void TDMTransformacao::SeriacaoInsumo() {
     db::TIBDataSet& d = TBSaida;
     TPedidoSeriacaoTransformacao pedido;

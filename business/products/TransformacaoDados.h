@@ -41,6 +41,9 @@ struct TRespostaSeriacaoTransformacao {
 using TDialogoSeriacaoTransformacao =
     std::function<bool(const TPedidoSeriacaoTransformacao&, TRespostaSeriacaoTransformacao&)>;
 void RegistrarDialogoSeriacaoTransformacao(TDialogoSeriacaoTransformacao Dialogo);
+// The registered dialog (the runs' and the purchase entries' capture of a
+// new serial); false, asking nothing, when none is registered.
+bool DialogoSeriacao(const TPedidoSeriacaoTransformacao& Pedido, TRespostaSeriacaoTransformacao& Resposta);
 
 class TDMTransformacao : public TDMCadastro {
 public:

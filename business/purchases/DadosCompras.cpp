@@ -128,6 +128,7 @@ TDMCompras::TDMCompras(ui::TComponent* AOwner, bool ModoInterno, bool Reservado,
     definirCabecalho();
     definirItens();
     definirParcelas();
+    definirSeriacao();
     definirLados();
     ligarNomesDigitados();
 }
@@ -399,7 +400,7 @@ void TDMCompras::DataModuleDestroy() {
 void TDMCompras::AoAlterarBancoDados() {
     TDMCadastro1xNQUARV::AoAlterarBancoDados();
     for (db::TIBDataSet* d : {&dstParcelamento, &dstImportacao, &dstEntradaFrete, &dstRetencao, &dstProdutosFornec,
-                              &dstXML, &TBPagar}) {
+                              &dstXML, &TBPagar, &dstSeriacao}) {
         if (d->Active()) d->Close();
         d->SetDatabase(FBancoDados);
         d->SetTransaction(&TRLocal);
@@ -410,7 +411,7 @@ void TDMCompras::AoAlterarBancoDados() {
 
 void TDMCompras::GetDataSets(TADataSets& DataSets) {
     DataSets = {&TabelaPrincipal, &TabelaDetalhe,   &dstParcelamento,   &dstImportacao,
-                &dstEntradaFrete, &dstProdutosFornec, &dstRetencao,      &dstXML};
+                &dstEntradaFrete, &dstProdutosFornec, &dstRetencao,      &dstXML, &dstSeriacao};
 }
 
 TTipoEntrada TDMCompras::GetTipoEntrada() {
@@ -563,6 +564,7 @@ void TDMCompras::TabelaPrincipalAfterScroll(db::TDataSet& DataSet) {
     abrirPorEntrada(dstImportacao, true);
     AbrirProdutosFornecedor();
     abrirPorEntrada(dstEntradaFrete, true);
+    AbrirSeriacao();
 }
 
 void TDMCompras::AbrirItens() {
@@ -892,6 +894,7 @@ void TDMCompras::TabelaDetalheAfterDelete(db::TDataSet& DataSet) {
 
 void TDMCompras::TabelaDetalheAfterScroll(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaDetalheAfterScroll(DataSet);
+    LocalizarSeriacaoItem();
     if (DataSet.State() == TDataSetState::dsBrowse && !FPercorrendoItens) lembrarItem();
 }
 
@@ -939,6 +942,14 @@ void TDMCompras::AntesGravar(bool& Cancelar) {
     db::TIBDataSet& t = TabelaPrincipal;
     PostarParcela();
     if (TabelaDetalhe.Active() && db::InEditModes(TabelaDetalhe.State())) TabelaDetalhe.Post();
+    // Serial rows no item filled go before the rows are written.
+    if (dstSeriacao.Active()) {
+        if (db::InEditModes(dstSeriacao.State())) dstSeriacao.Post();
+        for (dstSeriacao.First(); !dstSeriacao.Eof();) {
+            if (aparar(dstSeriacao.FieldByName("CODIGO")->AsString()).empty()) dstSeriacao.Delete();
+            else dstSeriacao.Next();
+        }
+    }
     RecalcularTotais();
     if (t.FieldByName("TIPO_NOTA_FISCAL")->AsInteger() == 0) {
         Guarda g(FAcumulando);

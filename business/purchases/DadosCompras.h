@@ -70,6 +70,9 @@ public:
     // ---- Side data sets (cached, on TRLocal) and the payables (direct) ----
     db::TIBDataSet dstParcelamento, dstImportacao, dstEntradaFrete, dstRetencao, dstProdutosFornec, dstXML;
     db::TIBDataSet TBPagar;
+    // The serial rows of the entry's serialised items and of every serial in
+    // stock (cached, on TRLocal, saved with the entry).
+    db::TIBDataSet dstSeriacao;
 
     // Set by a caller that fills items by code: the guard on imported tax
     // data is suspended.
@@ -118,6 +121,18 @@ public:
     void EditarXML();
     bool EntradaDeImportacao();
     bool NovaEntradaSemItens();
+
+    // ---- Serial numbers of the items (SeriacaoCompras.cpp) ----
+    void AbrirSeriacao();
+    // Whether the current serial row is the current item's (product and
+    // serial), located when it is not.
+    bool LocalizarSeriacaoItem();
+    // The item's serial row in edit, or a new one while it has none.
+    void EditarSeriacaoItem();
+    // The "Seriação" dialog for the current item of a product with serial
+    // control; on OK the item takes the serial, its row the dialog's values
+    // and the item's quantity is 1.
+    void EditarSeriacao();
 
     // ---- Returned-sale items (ItensDevolucaoVenda.cpp) ----
     // The current item filled from the sale item it returns (PEDIDO_NUMERO
@@ -263,6 +278,7 @@ private:
     void definirCabecalho();
     void definirItens();
     void definirParcelas();
+    void definirSeriacao();
     void definirLados();
     void rateiar(const TValorRateado& Valor);
     void validarValorAgregado(db::TField& Campo);

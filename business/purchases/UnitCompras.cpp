@@ -913,9 +913,13 @@ bool TFormCompras::TeclaF4Item(const std::string& Campo) {
         else dm->PercentualTotalLiquidoItem(Campo, percentual);
         return true;
     }
-    // The tax worksheets and the item's serial numbers come with their own windows.
-    if (Campo == "VALOR_ICMS_DIFAL" || Campo == "VALOR_ICMS_ST" || Campo == "PRODUTO" || Campo == "REFERENCIA" ||
-        Campo == "CODIGO_BARRAS" || Campo == "DESCRICAO") {
+    // The item's serial numbers.
+    if (Campo == "PRODUTO" || Campo == "REFERENCIA" || Campo == "CODIGO_BARRAS" || Campo == "DESCRICAO") {
+        MostrandoErro([dm] { dm->EditarSeriacao(); });
+        return true;
+    }
+    // The tax worksheets come with their own windows.
+    if (Campo == "VALOR_ICMS_DIFAL" || Campo == "VALOR_ICMS_ST") {
         ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK);
         return true;
     }
