@@ -234,7 +234,6 @@ private:
     // next-number row held, a number another station took meanwhile moved to
     // the next free one, the next number advanced past it.
     void confirmarNumero();
-    std::string chaveNumero(const std::string& Modelo, const std::string& Serie);
     void lerPessoaPorCPFCNPJ(const std::string& CPFCNPJ, const char* Nome);
     TDMNotaFiscal& numeracao();
     void ligarRegras();
