@@ -1,0 +1,89 @@
+#pragma once
+// TDMManifesto: the register of the electronic cargo manifests the company
+// issues (MDF-e, model "58"). It holds the manifest (MANIFESTO) and its
+// detail tables in cached data sets saved together in one transaction,
+// keeps them on the current manifest, numbers new manifests (checked again
+// at save against other stations) and their detail lines, and clears at
+// save what the chosen mode of transport does not use.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/DadosMCadastro1xNQUARV.h"
+#include "platform/db/IBCustomDataSet.h"
+
+namespace quarv {
+
+class TDMNotaFiscal;
+
+class TDMManifesto : public TDMCadastro1xNQUARV {
+public:
+    explicit TDMManifesto(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    ~TDMManifesto() override;
+
+    // ---- Detail data sets (TabelaDetalhe holds the documents carried) ----
+    db::TIBDataSet dstCarregamento, dstDescarregamento, dstVeiculos, dstMotoristas, dstLacres, dstPercurso,
+        dstValePedagio, dstSeguro, dstAverbacao, dstCIOT, dstContratantes, dstPagamento, dstComponentePagamento,
+        dstParcelasPagamento, dstBancoPagamento, dstAquaviario;
+    // Read only: the access-key code of the current number.
+    db::TIBDataSet dstNFECodigo;
+
+    // ---- Register ----
+    std::string GetSQLPrincipal() override;
+    void GetDataSets(TADataSets& DataSets) override;
+    void AoAlterarBancoDados() override;
+    void DataModuleCreate() override;
+    void AntesGravar(bool& Cancelar) override;
+    void AntesConfirmar() override;
+    void AposGravar() override;
+    void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
+    void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
+    void TabelaDetalheNewRecord(db::TDataSet& DataSet) override;
+
+    // ---- Numbering ----
+    // The change handler of MODELO and SERIE: while a new manifest is
+    // inserted with both, NUMERO := the next free number.
+    void GetProximoNumero(db::TField& Campo);
+    // The lowest number at or above Inicio - 1 whose successor is free, plus
+    // one; never below Inicio.
+    int BuscarProximoNumero(const std::string& Modelo, const std::string& Serie, int Inicio);
+    // The stored next number of the model and series (1 when none).
+    int NumeroConfigurado(const std::string& Modelo, const std::string& Serie);
+    // Runs once the save holds the next-number row (where a test plays
+    // another station).
+    std::function<void()> AoBloquearNumero;
+
+    // ---- Details ----
+    // The value of the column in the data set's last row (0 when none).
+    int LerUltimoItem(db::TDataSet& DataSet, const std::string& Coluna);
+    void AbrirAquaviario();
+    // The waterway row of the current manifest in edit (appended when none).
+    void PrepararAquaviario();
+    // The line counter of a numbered list.
+    int Contador(const db::TDataSet& DataSet) const;
+
+private:
+    struct TNumerado {
+        db::TIBDataSet* DataSet;
+        const char* Coluna;
+        int Contador = 0;
+    };
+    TNumerado* numerado(const db::TDataSet& DataSet);
+    const TNumerado* numerado(const db::TDataSet& DataSet) const;
+    void recarregar(TNumerado& n);
+    void reabrir(db::TIBDataSet& DataSet, int Id);
+    void filtrarSeguro();
+    void filtrarPagamento();
+    // What a mode other than road does not use, and the waterway row of
+    // another mode (at save).
+    void limparModal();
+    TDMNotaFiscal& numeracao();
+
+    std::vector<TNumerado> FNumerados;
+    std::unique_ptr<TDMNotaFiscal> FNumeracao;
+    bool FNovoGravando = false;
+    int FNumeroCorrigido = 0;
+};
+
+}  // namespace quarv

@@ -1,0 +1,231 @@
+// The manifest register on a new database: numbering (also by two
+// stations), defaults, line counters, the clean-up by mode of transport at
+// save, the cities' states and the payment's details.
+#include "fiscal/transport/ManifestoDados.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/PastasTeste.h"
+#include "framework/VariantesTeste.h"
+#include "framework/CadastroTeste.h"
+#include "platform/ui/UiTest.h"
+#include "schema/EsquemaTeste.h"
+
+namespace quarv::teste {
+namespace {
+
+using db::TField;
+
+class ManifestoTeste : public ui::UiTest {
+protected:
+    TPastasTemporarias pastas;
+    db::TIBDatabase& bd = BaseCadastro();
+    TModulo<TDMManifesto> dm;
+
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        Executar(bd, {"delete from MANIFESTO",
+                      "delete from CONFIGURACAO where NOME starting with 'notafiscal.proximo_numero_58'"});
+        dm = NovoModulo<TDMManifesto>(bd);
+    }
+    TField& C(const char* c) { return *dm->TabelaPrincipal.FieldByName(c); }
+    std::string proximoGuardado() {
+        return Valor(bd, "select VALOR from CONFIGURACAO where NOME = 'notafiscal.proximo_numero_58_1'");
+    }
+    void guardado(int numero) {
+        Executar(bd, {"insert into MANIFESTO (ID, MODELO, SERIE, NUMERO) values (gen_id(GEN_MANIFESTO_ID, 1), '58', "
+                      "'1', " + std::to_string(numero) + ")"});
+    }
+    // A city's code by its IBGE code.
+    int cidade(int ibge) { return std::stoi(Valor(bd, "select CODIGO from CIDADES where IBGE = " + std::to_string(ibge))); }
+};
+
+TEST_F(ManifestoTeste, NovoManifestoTemOsPadroesEGravaOProximoNumero) {
+    dm->Novo();
+    EXPECT_EQ(C("MODELO").AsString(), "58");
+    EXPECT_EQ(C("SERIE").AsString(), "1");
+    EXPECT_EQ(C("NUMERO").AsInteger(), 1);
+    EXPECT_EQ(C("MODALIDADE").AsInteger(), 1);
+    EXPECT_EQ(C("TIPO_EMISSAO").AsInteger(), 1);
+    EXPECT_EQ(C("TIPO_UNIDADE").AsString(), "01");
+    EXPECT_EQ(C("SITUACAO").AsInteger(), 0);
+    EXPECT_TRUE(C("TIPO_TRANSPORTADOR").IsNull());
+    EXPECT_EQ(C("TIPO_EMITENTE").AsInteger(), 2) << "a shop carries its own cargo";
+    EXPECT_EQ(dm->dstAquaviario.State(), db::TDataSetState::dsInsert) << "the waterway row in edit";
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(proximoGuardado(), "2");
+    EXPECT_EQ(Valor(bd, "select count(*) from MANIFESTO_AQUAVIARIO"), "0") << "a road manifest keeps none";
+    // The series changed on a saved manifest keeps its number.
+    dm->Alterar();
+    C("SERIE").SetAsString("2");
+    EXPECT_EQ(C("NUMERO").AsInteger(), 1);
+    dm->Desistir();
+}
+
+TEST_F(ManifestoTeste, ProximoNumeroSegueOMaiorContiguoSemVoltarAbaixoDoInicio) {
+    struct Caso {
+        std::vector<int> guardados;
+        int esperado;
+    };
+    for (const Caso& c : {Caso{{9, 10, 11}, 12}, Caso{{9}, 10}, Caso{{}, 10}, Caso{{12, 13}, 14}, Caso{{5}, 10}}) {
+        Executar(bd, {"delete from MANIFESTO"});
+        for (int n : c.guardados) guardado(n);
+        EXPECT_EQ(dm->BuscarProximoNumero("58", "1", 10), c.esperado) << c.esperado;
+    }
+    Executar(bd, {"delete from MANIFESTO"});
+    for (int n : {1, 2}) guardado(n);
+    dm->Novo();
+    EXPECT_EQ(C("NUMERO").AsInteger(), 3);
+    C("SERIE").SetAsString("2");
+    EXPECT_EQ(C("NUMERO").AsInteger(), 1) << "a new series starts afresh";
+    dm->Desistir();
+}
+
+TEST_F(ManifestoTeste, DuasEstacoesGravamDoisNumeros) {
+    db::TIBDatabase a, b;
+    db::TIBDatabase* base1 = &bd;
+    db::TIBDatabase* base2 = &b;
+    if (BaseNoServidor("manifesto_estacoes.fdb", {&a, &b})) {
+        base1 = &a;
+    } else {
+        b.DatabaseName = bd.DatabaseName;
+        db::test::SetTestParams(b);
+        b.Open();
+    }
+    TModulo<TDMManifesto> e1 = NovoModulo<TDMManifesto>(*base1);
+    TModulo<TDMManifesto> e2 = NovoModulo<TDMManifesto>(*base2);
+    e1->Novo();
+    e2->Novo();
+    const int numero = e1->TabelaPrincipal.FieldByName("NUMERO")->AsInteger();
+    ASSERT_EQ(e2->TabelaPrincipal.FieldByName("NUMERO")->AsInteger(), numero);
+    ASSERT_TRUE(e1->Gravar());
+    ASSERT_TRUE(e2->Gravar());
+    EXPECT_EQ(e2->TabelaPrincipal.FieldByName("NUMERO")->AsInteger(), numero + 1);
+    EXPECT_EQ(Valor(*base1, "select count(distinct NUMERO) || '/' || count(*) from MANIFESTO"), "2/2");
+    e1.reset();
+    e2.reset();
+    if (base1 == &a) a.Close();
+    b.Close();
+}
+
+// Seals numbered 1, 2, 3: deleting 3 and adding gives 3 again, deleting 2
+// and adding gives 4; scrolling to another manifest shows its own lines.
+TEST_F(ManifestoTeste, ContadoresDeLinhaEDetalhesDoManifestoAtual) {
+    dm->Novo();
+    for (int i = 0; i < 3; ++i) {
+        dm->dstLacres.Append();
+        dm->dstLacres.FieldByName("NUM_LACRE")->SetAsString("L" + std::to_string(i));
+        dm->dstLacres.Post();
+    }
+    EXPECT_EQ(dm->Contador(dm->dstLacres), 3);
+    dm->dstLacres.Last();
+    dm->dstLacres.Delete();
+    dm->dstLacres.Append();
+    EXPECT_EQ(dm->dstLacres.FieldByName("NUM_ORDEM")->AsInteger(), 3);
+    dm->dstLacres.Post();
+    ASSERT_TRUE(dm->dstLacres.Locate("NUM_ORDEM", rtl::Variant(2)));
+    dm->dstLacres.Delete();
+    dm->dstLacres.Append();
+    EXPECT_EQ(dm->dstLacres.FieldByName("NUM_ORDEM")->AsInteger(), 4);
+    dm->dstLacres.Post();
+    ASSERT_TRUE(dm->Gravar());
+    const std::string primeiro = C("ID").AsString();
+    dm->Novo();
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(dm->dstLacres.RecordCount(), 0);
+    ASSERT_TRUE(dm->Localizar("ID", primeiro));
+    EXPECT_EQ(dm->dstLacres.RecordCount(), 3);
+    EXPECT_EQ(dm->Contador(dm->dstLacres), 4);
+}
+
+// A road manifest keeps its road lists; switched to waterway they go, with
+// RNTRC and the vehicle category, and the waterway row stays.
+TEST_F(ManifestoTeste, GravarLimpaOQueOModoDeTransporteNaoUsa) {
+    dm->Novo();
+    C("RNTRC").SetAsString("12345678");
+    C("CATEGORIA_VEICULAR").SetAsString("02");
+    dm->dstVeiculos.Append();
+    dm->dstVeiculos.FieldByName("PLACA")->SetAsString("ABC1D23");
+    dm->dstVeiculos.FieldByName("TIPO")->SetAsInteger(0);
+    dm->dstVeiculos.Post();
+    EXPECT_EQ(dm->dstVeiculos.FieldByName("PROP_EMITENTE")->AsInteger(), 1);
+    dm->dstMotoristas.Append();
+    dm->dstMotoristas.FieldByName("CPF")->SetAsString("529.982.247-25");
+    dm->dstMotoristas.Post();
+    ASSERT_TRUE(dm->Gravar());
+    const std::string id = C("ID").AsString();
+    EXPECT_EQ(Valor(bd, "select count(*) from MANIFESTO_VEICULOS where ID = " + id), "1");
+    EXPECT_EQ(Valor(bd, "select count(*) from MANIFESTO_MOTORISTAS where ID = " + id), "1");
+    EXPECT_EQ(C("PLACA_VEICULO_TRACAO").AsString(), "ABC1D23");
+    dm->Alterar();
+    C("MODALIDADE").SetAsInteger(3);
+    dm->dstAquaviario.FieldByName("NOME_EMBARCACAO")->SetAsString("BALSA UM");
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Valor(bd, "select count(*) from MANIFESTO_VEICULOS where ID = " + id), "0");
+    EXPECT_EQ(Valor(bd, "select count(*) from MANIFESTO_MOTORISTAS where ID = " + id), "0");
+    EXPECT_EQ(Valor(bd, "select trim(coalesce(RNTRC, '-') || coalesce(CATEGORIA_VEICULAR, '-')) from MANIFESTO where ID = " + id),
+              "--");
+    EXPECT_EQ(Valor(bd, "select NOME_EMBARCACAO from MANIFESTO_AQUAVIARIO where ID = " + id), "BALSA UM");
+}
+
+// The last loading city gone clears the loading state; one of two keeps it.
+// A payment's components, instalments and bank row go with it.
+TEST_F(ManifestoTeste, CidadesEDetalhesDoPagamento) {
+    dm->Novo();
+    C("UF_CARREGAMENTO").SetAsString("SP");
+    for (int ibge : {3550308, 3509502}) {
+        dm->dstCarregamento.Append();
+        EXPECT_EQ(dm->dstCarregamento.FieldByName("TIPO")->AsInteger(), 0);
+        dm->dstCarregamento.FieldByName("CIDADE")->SetAsInteger(cidade(ibge));
+        dm->dstCarregamento.Post();
+    }
+    dm->dstCarregamento.First();
+    dm->dstCarregamento.Delete();
+    EXPECT_EQ(C("UF_CARREGAMENTO").AsString(), "SP");
+    dm->dstCarregamento.Delete();
+    EXPECT_TRUE(C("UF_CARREGAMENTO").IsNull());
+
+    for (int p = 0; p < 2; ++p) {
+        dm->dstPagamento.Append();
+        dm->dstPagamento.FieldByName("CPF_CNPJ")->SetAsString("33.000.167/0001-01");
+        dm->dstPagamento.Post();
+        const int item = dm->dstPagamento.FieldByName("ITEM")->AsInteger();
+        EXPECT_EQ(item, p + 1);
+        for (int i = 0; i < 2; ++i) {
+            dm->dstComponentePagamento.Append();
+            EXPECT_EQ(dm->dstComponentePagamento.FieldByName("ITEM")->AsInteger(), item);
+            EXPECT_EQ(dm->dstComponentePagamento.FieldByName("SUBITEM")->AsInteger(), i + 1);
+            dm->dstComponentePagamento.FieldByName("TIPO")->SetAsString("01");
+            dm->dstComponentePagamento.Post();
+        }
+        for (int i = 0; i < 3; ++i) {
+            dm->dstParcelasPagamento.Append();
+            EXPECT_EQ(dm->dstParcelasPagamento.FieldByName("PARCELA")->AsInteger(), i + 1);
+            dm->dstParcelasPagamento.Post();
+        }
+        dm->dstBancoPagamento.Append();
+        dm->dstBancoPagamento.FieldByName("CHAVE_PIX")->SetAsString("pix@transportes.com.br");
+        dm->dstBancoPagamento.Post();
+    }
+    ASSERT_TRUE(dm->Gravar());
+    const std::string id = C("ID").AsString();
+    const auto filhos = [&] {
+        return Valor(bd, "select (select count(*) from MANIFESTO_PAGAMENTO_COMPONENTE where ID = " + id +
+                             ") || '/' || (select count(*) from MANIFESTO_PAGAMENTO_PARCELAS where ID = " + id +
+                             ") || '/' || (select count(*) from MANIFESTO_PAGAMENTO_BANCO where ID = " + id +
+                             ") from RDB$DATABASE");
+    };
+    EXPECT_EQ(filhos(), "4/6/2");
+    dm->Alterar();
+    dm->dstPagamento.First();
+    EXPECT_EQ(dm->dstComponentePagamento.RecordCount(), 2) << "the payment's own components";
+    dm->dstPagamento.Delete();
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(filhos(), "2/3/1");
+    EXPECT_EQ(Valor(bd, "select list(ITEM) from MANIFESTO_PAGAMENTO where ID = " + id), "2");
+}
+
+}  // namespace
+}  // namespace quarv::teste
