@@ -485,6 +485,36 @@ std::string trocarNoGrupo(std::string xml, const std::string& grupo, const std::
 }
 }  // namespace
 
+// Authorised, then the save fails: the answer stays on the row being
+// edited (key, protocol, XML) and the next save stores it.
+TEST_F(EnvioConhecimentoTeste, GravacaoQueFalhaDepoisDaAutorizacaoGuardaAResposta) {
+    // The first save of a key fails (the objects made before the register
+    // holds the table; the trigger fails only on the sequence's first step,
+    // so it is left in place, inert).
+    dm.reset();
+    Executar(bd, {"execute block as begin if (not exists(select 1 from RDB$GENERATORS where RDB$GENERATOR_NAME = "
+                  "'TESTE_CTE_FALHAS')) then execute statement 'create sequence TESTE_CTE_FALHAS'; end",
+                  "alter sequence TESTE_CTE_FALHAS restart with 0",
+                  "create or alter exception TESTE_CTE_FALHA 'falha de teste'",
+                  "create or alter trigger TESTE_CTE_FALHA for CONHECIMENTO before update as begin "
+                  "if (new.CTE_CHAVE is not null and gen_id(TESTE_CTE_FALHAS, 1) = 1) then exception "
+                  "TESTE_CTE_FALHA; end"});
+    novoModulo();
+    rodoviario();
+    const std::string id = C("ID").AsString();
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes).ExpectMessage("falha de teste", ui::mrOk, ui::mtError);
+    dm->EmitirCTe();
+    const std::string chave = rtl::Trim(C("CTE_CHAVE").AsString());
+    ASSERT_EQ(chave.size(), 44u);
+    EXPECT_EQ(Valor(bd, "select trim(coalesce(CTE_CHAVE, '-')) from CONHECIMENTO where ID = " + id), "-");
+    EXPECT_NE(dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Valor(bd, "select SITUACAO || '/' || CTE_CHAVE || '/' || CTE_PROTOCOLO_AUTORIZACAO from CONHECIMENTO "
+                        "where ID = " + id),
+              "0/" + chave + "/" + autoridade.ProtocoloDe(chave));
+    EXPECT_FALSE(Valor(bd, "select CTE_XML from CONHECIMENTO where ID = " + id).empty());
+}
+
 // A CT-e file as it comes: the company's own again (the key's code kept),
 // another company's after its question, a party found by name, a party that
 // is not registered, the key already stored, files that are no CT-e.
