@@ -395,6 +395,8 @@ void TDMConhecimento::AoAlterarBancoDados() {
         d->SetTransaction(&TRLocal);
     }
     FNumeracao.reset();
+    FRotaCTe.reset();
+    FChaveEmOutroCTe.reset();
     if (FBancoDados && FBancoDados->Connected()) ConfigurarCTe();
 }
 

@@ -18,6 +18,9 @@
 namespace rtl {
 class TStringList;
 }
+namespace db {
+class TIBSQL;
+}
 
 namespace quarv {
 
@@ -263,6 +266,8 @@ private:
     TDMNotasFiscais* FNotasFiscais = nullptr;
     TDMTransportadores* FTransportadores = nullptr;
     std::unique_ptr<TREZoCTe> FCTe;
+    // The checks of NF-e keys carried by another CT-e, kept prepared.
+    std::unique_ptr<db::TIBSQL> FRotaCTe, FChaveEmOutroCTe;
     std::shared_ptr<TImpressaoDACTE> FImpressao;
     std::unique_ptr<TDMNotaFiscal> FNumeracao;
     std::vector<TNumerado> FNumerados;

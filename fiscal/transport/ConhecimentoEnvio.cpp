@@ -155,35 +155,40 @@ void TDMConhecimento::GarantirCodigoChave() {
 
 bool TDMConhecimento::VerificarNFeEmOutroCTe() {
     std::string lista;
-    NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
-        q.SQL().SetText(
+    if (!TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty()) return true;
+    // On the module's (read-committed) transaction, the statements kept
+    // prepared from one build to the next.
+    if (!FRotaCTe) {
+        FRotaCTe = std::make_unique<db::TIBSQL>(FBancoDados, &TRLocal);
+        FRotaCTe->SQL().SetText(
+            "select first 1 1\nfrom CONHECIMENTO ct\nwhere ct.CTE_FINALIDADE = :CTE_FINALIDADE\nand ct.CIDADE_INICIO = "
+            ":CIDADE_INICIO\nand ct.UF_INICIO = :UF_INICIO\nand ct.CIDADE_TERMINO = :CIDADE_TERMINO\nand ct.UF_TERMINO = "
+            ":UF_TERMINO\nand ct.ID <> :ID\nand ct.SITUACAO = 0");
+        FChaveEmOutroCTe = std::make_unique<db::TIBSQL>(FBancoDados, &TRLocal);
+        FChaveEmOutroCTe->SQL().SetText(
             "select first 1 ct.NUMERO\nfrom CONHECIMENTO_NFE ctn\ninner join CONHECIMENTO ct on (ct.ID = "
             "ctn.CONHECIMENTO_ID)\nwhere ct.CTE_FINALIDADE = :CTE_FINALIDADE\nand ct.CIDADE_INICIO = :CIDADE_INICIO\n"
             "and ct.UF_INICIO = :UF_INICIO\nand ct.CIDADE_TERMINO = :CIDADE_TERMINO\nand ct.UF_TERMINO = :UF_TERMINO\n"
             "and ct.ID <> :ID\nand ct.SITUACAO = :SITUACAO\nand ctn.NFE_CHAVE = :NFE_CHAVE");
-        if (!TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty()) return 0;
-        // No other authorised CT-e of this type and route: no key to look up.
-        db::TIBSQL rota;
-        rota.SetDatabase(FBancoDados);
-        rota.SetTransaction(q.Transaction());
-        rota.SQL().SetText(
-            "select first 1 1\nfrom CONHECIMENTO ct\nwhere ct.CTE_FINALIDADE = :CTE_FINALIDADE\nand ct.CIDADE_INICIO = "
-            ":CIDADE_INICIO\nand ct.UF_INICIO = :UF_INICIO\nand ct.CIDADE_TERMINO = :CIDADE_TERMINO\nand ct.UF_TERMINO = "
-            ":UF_TERMINO\nand ct.ID <> :ID\nand ct.SITUACAO = 0");
-        rota.ParamByName("CTE_FINALIDADE")->SetAsInteger(inteiro(TabelaPrincipal, "CTE_FINALIDADE"));
+    }
+    TRLocal.EnsureStarted();
+    auto rotaDe = [&](db::TIBSQL& q) {
+        q.ParamByName("CTE_FINALIDADE")->SetAsInteger(inteiro(TabelaPrincipal, "CTE_FINALIDADE"));
         for (const char* c : {"CIDADE_INICIO", "UF_INICIO", "CIDADE_TERMINO", "UF_TERMINO"})
-            rota.ParamByName(c)->SetAsString(texto(TabelaPrincipal, c));
-        rota.ParamByName("ID")->SetAsInteger(inteiro(TabelaPrincipal, "ID"));
-        rota.ExecQuery();
-        const bool outros = !rota.Eof();
-        rota.Close();
-        if (!outros) return 0;
+            q.ParamByName(c)->SetAsString(texto(TabelaPrincipal, c));
+        q.ParamByName("ID")->SetAsInteger(inteiro(TabelaPrincipal, "ID"));
+    };
+    // No other authorised CT-e of this type and route: no key to look up.
+    db::TIBSQL& rota = *FRotaCTe;
+    rotaDe(rota);
+    rota.ExecQuery();
+    const bool outros = !rota.Eof();
+    rota.Close();
+    if (outros) {
+        db::TIBSQL& q = *FChaveEmOutroCTe;
         const db::TBookmark b = TabelaDetalhe.GetBookmark();
         for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next()) {
-            q.ParamByName("CTE_FINALIDADE")->SetAsInteger(inteiro(TabelaPrincipal, "CTE_FINALIDADE"));
-            for (const char* c : {"CIDADE_INICIO", "UF_INICIO", "CIDADE_TERMINO", "UF_TERMINO"})
-                q.ParamByName(c)->SetAsString(texto(TabelaPrincipal, c));
-            q.ParamByName("ID")->SetAsInteger(inteiro(TabelaPrincipal, "ID"));
+            rotaDe(q);
             q.ParamByName("SITUACAO")->SetAsInteger(0);
             const std::string chave = texto(TabelaDetalhe, "NFE_CHAVE");
             q.ParamByName("NFE_CHAVE")->SetAsString(chave);
@@ -193,8 +198,7 @@ bool TDMConhecimento::VerificarNFeEmOutroCTe() {
             q.Close();
         }
         if (TabelaDetalhe.BookmarkValid(b)) TabelaDetalhe.GotoBookmark(b);
-        return 0;
-    });
+    }
     if (lista.empty()) return true;
     return Confirmar(rtl::Format("Já existe um CTe autorizado com a mesma finalidade e cidade de início e término, "
                                  "listando uma ou mais chaves de NFe deste conhecimento\r\n\r\nCTe nº        Chave da "
