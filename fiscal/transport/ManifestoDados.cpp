@@ -1,6 +1,7 @@
 #include "fiscal/transport/ManifestoDados.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "business/invoices/NotaFiscalDados.h"
 #include "common/Funcoes.h"
@@ -309,6 +310,95 @@ TDMManifesto::TDMManifesto(ui::TComponent* AOwner, bool ModoInterno, bool Reserv
     dstPagamento.BeforeDelete = [this](TDataSet&) {
         for (db::TIBDataSet* d : {&dstComponentePagamento, &dstParcelasPagamento, &dstBancoPagamento}) apagarLinhas(*d);
     };
+    criarMemoria();
+}
+
+void TDMManifesto::criarMemoria() {
+    AdicionarCamposLista(cdsInclusaoDFe, "MUNICIPIO_DESCARREGAMENTO:s50 UF_DESCARREGAMENTO:s2 CHAVE_DFE:s44");
+    cdsInclusaoDFe.FieldByName("MUNICIPIO_DESCARREGAMENTO")->SetDisplayLabel("Município de descarregamento");
+    cdsInclusaoDFe.FieldByName("UF_DESCARREGAMENTO")->SetDisplayLabel("UF");
+    cdsInclusaoDFe.FieldByName("CHAVE_DFE")->SetDisplayLabel("Chave da NF-e");
+    const std::tuple<db::TClientDataSet*, db::TIBDataSet*, const char*> pagamento[] = {
+        {&cdsPagamento, &dstPagamento,
+         "ITEM:i CPF_CNPJ:s18 NOME:s120 DOC_ESTRANGEIRO:s20 VALOR_CONTRATO:n2 ALTO_DESEMPENHO:i TIPO_PAGAMENTO:i "
+         "VALOR_ADIANTAMENTO:n2"},
+        {&cdsComponentePagamento, &dstComponentePagamento, "ITEM:i SUBITEM:i TIPO:s2 DESCRICAO:s120 VALOR:n2"},
+        {&cdsParcelaPagamento, &dstParcelasPagamento, "ITEM:i PARCELA:i DATA_VENCIMENTO:d VALOR:n2"},
+        {&cdsBancoPagamento, &dstBancoPagamento,
+         "ITEM:i NUMBANCO:s3 NOME_BANCO:s30 AGENCIA:s8 CNPJ_IPEF:s14 CHAVE_PIX:s60"}};
+    for (const auto& [memoria, gemeo, campos] : pagamento) {
+        AdicionarCamposLista(*memoria, campos);
+        for (TField* f : memoria->Fields())
+            if (TField* g = gemeo->FindField(f->FieldName())) {
+                f->SetDisplayLabel(g->DisplayLabel());
+                f->DisplayFormat = g->DisplayFormat;
+                f->EditMask = g->EditMask;
+            }
+    }
+    for (db::TClientDataSet* c :
+         {&cdsInclusaoDFe, &cdsPagamento, &cdsComponentePagamento, &cdsParcelaPagamento, &cdsBancoPagamento})
+        c->CreateDataSet();
+    // The counters are those of the database twins.
+    cdsPagamento.OnNewRecord = [this](TDataSet& ds) {
+        ds.FieldByName("ITEM")->SetAsInteger(numerado(dstPagamento)->Contador + 1);
+        ds.FieldByName("VALOR_CONTRATO")->SetAsCurrency(0);
+        ds.FieldByName("VALOR_ADIANTAMENTO")->SetAsCurrency(0);
+        ds.FieldByName("ALTO_DESEMPENHO")->SetAsInteger(0);
+    };
+    cdsPagamento.AfterPost = [this](TDataSet& ds) {
+        TNumerado& n = *numerado(dstPagamento);
+        n.Contador = std::max(n.Contador, ds.FieldByName("ITEM")->AsInteger());
+    };
+    cdsPagamento.AfterScroll = [this](TDataSet&) { filtrarPagamentoMemoria(); };
+    const std::tuple<db::TClientDataSet*, db::TIBDataSet*, const char*> filhos[] = {
+        {&cdsComponentePagamento, &dstComponentePagamento, "SUBITEM"},
+        {&cdsParcelaPagamento, &dstParcelasPagamento, "PARCELA"},
+        {&cdsBancoPagamento, nullptr, nullptr}};
+    for (const auto& [memoria, gemeo, coluna] : filhos) {
+        db::TIBDataSet* g = gemeo;
+        const char* col = coluna;
+        memoria->OnNewRecord = [this, g, col](TDataSet& ds) {
+            ds.FieldByName("ITEM")->SetAsInteger(cdsPagamento.FieldByName("ITEM")->AsInteger());
+            if (g) ds.FieldByName(col)->SetAsInteger(numerado(*g)->Contador + 1);
+        };
+        if (g)
+            memoria->AfterPost = [this, g, col](TDataSet& ds) {
+                TNumerado& n = *numerado(*g);
+                n.Contador = std::max(n.Contador, ds.FieldByName(col)->AsInteger());
+            };
+    }
+}
+
+void TDMManifesto::filtrarPagamentoMemoria() {
+    const bool linha = !cdsPagamento.IsEmpty();
+    const std::string item = linha ? cdsPagamento.FieldByName("ITEM")->AsString() : std::string();
+    for (db::TClientDataSet* d : {&cdsComponentePagamento, &cdsParcelaPagamento, &cdsBancoPagamento}) {
+        d->SetFilter("ITEM = " + item);
+        d->SetFiltered(true);
+    }
+    numerado(dstComponentePagamento)->Contador = LerUltimoItem(cdsComponentePagamento, "SUBITEM");
+    numerado(dstParcelasPagamento)->Contador = LerUltimoItem(cdsParcelaPagamento, "PARCELA");
+}
+
+void TDMManifesto::EditarDetalhe(db::TDataSource& Fonte) {
+    if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty() || !linhaEmEdicao(TabelaPrincipal)) return;
+    if (db::TDataSet* d = Fonte.DataSet(); d && d->State() == db::TDataSetState::dsBrowse) d->Edit();
+}
+
+void TDMManifesto::EditarSeguro() {
+    if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty() || !linhaEmEdicao(TabelaPrincipal)) return;
+    if (dstSeguro.State() == db::TDataSetState::dsBrowse) dstSeguro.Edit();
+}
+
+void TDMManifesto::ExcluirDetalhe(db::TDataSource& Fonte, bool SoEditando) {
+    if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return;
+    if (SoEditando && !linhaEmEdicao(TabelaPrincipal)) return;
+    if (db::TDataSet* d = Fonte.DataSet(); d && d->Active() && !d->IsEmpty()) d->Delete();
+}
+
+void TDMManifesto::ExcluirSeguro() {
+    if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty() || !linhaEmEdicao(TabelaPrincipal)) return;
+    if (dstSeguro.Active() && !dstSeguro.IsEmpty()) dstSeguro.Delete();
 }
 
 TDMManifesto::~TDMManifesto() = default;

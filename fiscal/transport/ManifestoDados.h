@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/DadosMCadastro1xNQUARV.h"
+#include "platform/db/DBClient.h"
 #include "platform/db/IBCustomDataSet.h"
 
 namespace quarv {
@@ -28,6 +29,10 @@ public:
         dstParcelasPagamento, dstBancoPagamento, dstAquaviario;
     // Read only: the access-key code of the current number.
     db::TIBDataSet dstNFECodigo;
+    // In memory: the documents to include by event, and the payment typed
+    // for the payment event with its components, instalments and bank data
+    // (their columns labelled, formatted and masked as their twins').
+    db::TClientDataSet cdsInclusaoDFe, cdsPagamento, cdsComponentePagamento, cdsParcelaPagamento, cdsBancoPagamento;
 
     // ---- Register ----
     std::string GetSQLPrincipal() override;
@@ -62,6 +67,13 @@ public:
     void PrepararAquaviario();
     // The line counter of a numbered list.
     int Contador(const db::TDataSet& DataSet) const;
+    // The data source's set in edit while the manifest is edited.
+    void EditarDetalhe(db::TDataSource& Fonte);
+    void EditarSeguro();
+    // The data source's current row deleted (with SoEditando, only while the
+    // manifest is edited).
+    void ExcluirDetalhe(db::TDataSource& Fonte, bool SoEditando);
+    void ExcluirSeguro();
 
 private:
     struct TNumerado {
@@ -75,6 +87,8 @@ private:
     void reabrir(db::TIBDataSet& DataSet, int Id);
     void filtrarSeguro();
     void filtrarPagamento();
+    void filtrarPagamentoMemoria();
+    void criarMemoria();
     // What a mode other than road does not use, and the waterway row of
     // another mode (at save).
     void limparModal();

@@ -227,5 +227,42 @@ TEST_F(ManifestoTeste, CidadesEDetalhesDoPagamento) {
     EXPECT_EQ(Valor(bd, "select list(ITEM) from MANIFESTO_PAGAMENTO where ID = " + id), "2");
 }
 
+// The payment typed for the event: its lines labelled as the stored ones,
+// numbered after them; the edit and delete helpers only while the manifest
+// is edited.
+TEST_F(ManifestoTeste, PagamentoEmMemoriaEAjudantesDeEdicao) {
+    EXPECT_EQ(dm->cdsPagamento.FieldByName("VALOR_CONTRATO")->DisplayLabel(), "Valor do contrato");
+    EXPECT_EQ(dm->cdsParcelaPagamento.FieldByName("DATA_VENCIMENTO")->EditMask, "!99/99/9999;1;_");
+    EXPECT_EQ(dm->cdsInclusaoDFe.FieldByName("CHAVE_DFE")->DisplayLabel(), "Chave da NF-e");
+    dm->Novo();
+    dm->dstPagamento.Append();
+    dm->dstPagamento.FieldByName("CPF_CNPJ")->SetAsString("33.000.167/0001-01");
+    dm->dstPagamento.Post();
+    ASSERT_TRUE(dm->Gravar());
+    dm->cdsPagamento.Append();
+    EXPECT_EQ(dm->cdsPagamento.FieldByName("ITEM")->AsInteger(), 2) << "after the stored payment";
+    dm->cdsPagamento.Post();
+    for (int i = 1; i <= 2; ++i) {
+        dm->cdsComponentePagamento.Append();
+        EXPECT_EQ(dm->cdsComponentePagamento.FieldByName("ITEM")->AsInteger(), 2);
+        EXPECT_EQ(dm->cdsComponentePagamento.FieldByName("SUBITEM")->AsInteger(), i);
+        dm->cdsComponentePagamento.Post();
+    }
+    db::TDataSource fonte(&dm->dstLacres);
+    dm->dstLacres.Open();
+    dm->EditarDetalhe(fonte);
+    EXPECT_EQ(dm->dstLacres.State(), db::TDataSetState::dsBrowse) << "the manifest is not edited";
+    dm->Alterar();
+    dm->dstLacres.Append();
+    dm->dstLacres.FieldByName("NUM_LACRE")->SetAsString("L1");
+    dm->dstLacres.Post();
+    dm->EditarDetalhe(fonte);
+    EXPECT_EQ(dm->dstLacres.State(), db::TDataSetState::dsEdit);
+    dm->dstLacres.Post();
+    dm->ExcluirDetalhe(fonte, true);
+    EXPECT_EQ(dm->dstLacres.RecordCount(), 0);
+    dm->Desistir();
+}
+
 }  // namespace
 }  // namespace quarv::teste
