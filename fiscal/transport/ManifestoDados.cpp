@@ -311,6 +311,7 @@ TDMManifesto::TDMManifesto(ui::TComponent* AOwner, bool ModoInterno, bool Reserv
         for (db::TIBDataSet* d : {&dstComponentePagamento, &dstParcelasPagamento, &dstBancoPagamento}) apagarLinhas(*d);
     };
     criarMemoria();
+    ligarRegras();
 }
 
 void TDMManifesto::criarMemoria() {

@@ -14,6 +14,10 @@
 #include "platform/db/DBClient.h"
 #include "platform/db/IBCustomDataSet.h"
 
+namespace rtl {
+class TStringList;
+}
+
 namespace quarv {
 
 class TDMNotaFiscal;
@@ -75,7 +79,32 @@ public:
     void ExcluirDetalhe(db::TDataSource& Fonte, bool SoEditando);
     void ExcluirSeguro();
 
+    // ---- Field rules ----
+    // "CPF inválido" for a driver's CPF that is not 11 digits with right
+    // check digits (empty accepted).
+    static void CPFValidate(db::TField& Campo);
+    // Typed text stored as its digits; empty text clears.
+    static void CNPJSetText(db::TField& Campo, const std::string& Texto);
+    // "CNPJ inválido" for a value that is not 14 digits with right check
+    // digits (empty accepted).
+    static void CNPJValidate(db::TField& Campo);
+    // The key of a carried document: valid ("Chave '%s' inválida!"), its
+    // model taken from it, agreeing with the issuer type.
+    void DFeChaveValidate(db::TField& Campo);
+    // The issuer types as the pick list shows them ("1 - ..."), the caller
+    // owns the list.
+    static std::unique_ptr<rtl::TStringList> TiposEmitente();
+    // The description of an issuer type (values other than 2 and 3 are 1).
+    static std::string DescricaoTipoEmitente(int Tipo);
+
 private:
+    // A loading (Tipo 0) or unloading (1) city typed by its code: its name
+    // and state, the manifest's state of that side agreeing or taken.
+    void cidadeValidate(db::TField& Campo, int Tipo);
+    // A document's unloading city by its code (with the unloading list
+    // offered to take it while the manifest is being edited).
+    void cidadeDocumentoValidate(db::TField& Campo);
+    void ligarRegras();
     struct TNumerado {
         db::TIBDataSet* DataSet;
         const char* Coluna;

@@ -10,6 +10,10 @@
 #include "common/PastasTeste.h"
 #include "framework/VariantesTeste.h"
 #include "framework/CadastroTeste.h"
+#include "fiscal/cte/testing/CTeTeste.h"
+#include "fiscal/dfe/REZoDFeUtil.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/UiTest.h"
 #include "schema/EsquemaTeste.h"
 
@@ -261,6 +265,82 @@ TEST_F(ManifestoTeste, PagamentoEmMemoriaEAjudantesDeEdicao) {
     dm->dstLacres.Post();
     dm->ExcluirDetalhe(fonte, true);
     EXPECT_EQ(dm->dstLacres.RecordCount(), 0);
+    dm->Desistir();
+}
+
+// The field rules: CPF, CNPJ and postal codes, coded texts and how they
+// show, the cities of each side, the key of a carried document against the
+// issuer type.
+TEST_F(ManifestoTeste, RegrasDosCampos) {
+    dm->Novo();
+    db::TDataSet& m = dm->dstMotoristas;
+    m.Append();
+    EXPECT_EQ(Erro([&] { m.FieldByName("CPF")->SetText("33000167000101"); }), "CPF inválido") << "a CNPJ is no CPF";
+    EXPECT_EQ(Erro([&] { m.FieldByName("CPF")->SetText("52998224724"); }), "CPF inválido");
+    m.FieldByName("CPF")->SetText("52998224725");
+    EXPECT_EQ(m.FieldByName("CPF")->AsString(), "529.982.247-25");
+    m.Cancel();
+    db::TDataSet& v = dm->dstValePedagio;
+    v.Append();
+    v.FieldByName("CNPJ_FORNECEDORA")->SetText("33.000.167/0001-01");
+    EXPECT_EQ(v.FieldByName("CNPJ_FORNECEDORA")->AsString(), "33000167000101");
+    EXPECT_EQ(Erro([&] { v.FieldByName("CNPJ_FORNECEDORA")->SetText("529.982.247-25"); }), "CNPJ inválido");
+    EXPECT_EQ(Erro([&] { v.FieldByName("CPFCNPJ_PAGADOR")->SetText("11111111112"); }), "CPF/CNPJ inválido");
+    v.FieldByName("TIPO")->SetText("");
+    EXPECT_TRUE(v.FieldByName("TIPO")->IsNull());
+    v.Cancel();
+    dm->dstComponentePagamento.Append();
+    dm->dstComponentePagamento.FieldByName("TIPO")->SetText("02 - Impostos, taxas e contribuições");
+    EXPECT_EQ(dm->dstComponentePagamento.FieldByName("TIPO")->AsString(), "02");
+    dm->dstComponentePagamento.Cancel();
+
+    // A postal code clears the place's coordinates; a blank mask is null.
+    C("LATITUDE_CARREGAMENTO").SetAsFloat(-23.5);
+    C("CEP_CARREGAMENTO").SetText("01.001-000");
+    EXPECT_TRUE(C("LATITUDE_CARREGAMENTO").IsNull());
+    C("CEP_CARREGAMENTO").SetText("  .   -   ");
+    EXPECT_TRUE(C("CEP_CARREGAMENTO").IsNull());
+    for (const auto& [valor, texto] : std::initializer_list<std::pair<int, const char*>>{{1, "1-ETC"}, {4, "4-"}}) {
+        C("TIPO_TRANSPORTADOR").SetAsInteger(valor);
+        EXPECT_EQ(C("TIPO_TRANSPORTADOR").DisplayText(), texto);
+    }
+    C("MDFE_TIPO_ENVIO_PAGAMENTO").SetAsInteger(7);
+    EXPECT_EQ(C("MDFE_TIPO_ENVIO_PAGAMENTO").DisplayText(), "7-(Outros)");
+
+    // Loading cities of one state: the first gives it, another state is refused.
+    dm->dstCarregamento.Append();
+    dm->dstCarregamento.FieldByName("CIDADE")->SetAsInteger(cidade(3550308));
+    EXPECT_EQ(C("UF_CARREGAMENTO").AsString(), "SP");
+    EXPECT_EQ(rtl::Trim(dm->dstCarregamento.FieldByName("UF")->AsString()), "SP");
+    dm->dstCarregamento.Post();
+    dm->dstCarregamento.Append();
+    EXPECT_EQ(Erro([&] { dm->dstCarregamento.FieldByName("CIDADE")->SetAsInteger(cidade(3304557)); }),
+              "Todas as cidades de carregamento devem pertencer à mesma UF");
+    EXPECT_EQ(Erro([&] { dm->dstCarregamento.FieldByName("CIDADE")->SetAsInteger(99999999); }),
+              "Cód. Cidade '99999999' não encontrado");
+    dm->dstCarregamento.Cancel();
+
+    // The key of a document: valid, its model, the issuer type.
+    const std::string nfe = cte::teste::ChaveNFe(1);
+    const std::string cte = cte::teste::ChaveCTe(1);
+    ASSERT_TRUE(ValidarChaveAcesso(nfe) && ValidarChaveAcesso(cte));
+    std::string errada = nfe;
+    errada.back() = errada.back() == '9' ? '0' : static_cast<char>(errada.back() + 1);
+    db::TDataSet& d = dm->TabelaDetalhe;
+    d.Append();
+    EXPECT_EQ(Erro([&] { d.FieldByName("DFE_CHAVE")->SetAsString(errada); }), "Chave '" + errada + "' inválida!");
+    C("TIPO_EMITENTE").SetAsInteger(1);
+    EXPECT_EQ(Erro([&] { d.FieldByName("DFE_CHAVE")->SetAsString(nfe); }),
+              "Modelo do documento (55) é incompatível com o tipo do emitente (Prestador de serviços de transporte)");
+    d.FieldByName("DFE_CHAVE")->SetAsString(cte);
+    EXPECT_EQ(d.FieldByName("MODELO")->AsString(), "57");
+    C("TIPO_EMITENTE").SetAsInteger(2);
+    d.FieldByName("DFE_CHAVE")->SetAsString(nfe);
+    EXPECT_EQ(d.FieldByName("MODELO")->AsString(), "55");
+    EXPECT_EQ(Erro([&] { d.FieldByName("DFE_CHAVE")->SetAsString(cte); }),
+              "Modelo do documento (57) é incompatível com o tipo do emitente (Transportador de carga própria)");
+    d.Cancel();
+    EXPECT_EQ((*TDMManifesto::TiposEmitente())[2], "3 - Transportador que emitirá CTe globalizado");
     dm->Desistir();
 }
 

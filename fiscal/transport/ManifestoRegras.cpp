@@ -1,0 +1,211 @@
+// The field rules of the manifest register: how CPF, CNPJ and postal codes
+// are typed and checked, the coded texts and how they show, the cities of
+// loading, unloading and of each document, and the key of a carried
+// document against the issuer type.
+#include "common/Funcoes.h"
+#include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/transport/ConhecimentoDados.h"
+#include "fiscal/transport/ManifestoDados.h"
+#include "framework/CadastrosBasicos.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv {
+
+using db::TDataSet;
+using db::TField;
+
+namespace {
+
+struct TCidadeLida {
+    bool Achou = false;
+    std::string Nome, UF;
+};
+
+TCidadeLida lerCidade(db::TIBDatabase* bd, int codigo) {
+    TCidadeLida c;
+    ConsultarLinhas(
+        "select CIDADE, UF from CIDADES where CODIGO = :CODIGO",
+        [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(codigo); },
+        [&](db::TIBSQL& q) {
+            c.Achou = true;
+            c.Nome = q.Fields(0)->AsString();
+            c.UF = rtl::Trim(q.Fields(1)->AsString());
+        },
+        bd);
+    return c;
+}
+
+void semTexto(TField& f) {
+    f.OnSetText = [](TField& c, const std::string& t) {
+        if (t.empty()) c.Clear();
+        else c.SetAsString(t);
+    };
+}
+
+std::string rotulo(const TField& f) { return f.DisplayLabel().empty() ? f.FieldName() : f.DisplayLabel(); }
+
+}  // namespace
+
+void TDMManifesto::CPFValidate(TField& Campo) {
+    if (Campo.IsNull() || rtl::Trim(Campo.AsString()).empty()) return;
+    const std::string d = rtl::SomenteNumeros(Campo.AsString());
+    if (d.size() != 11 || !CPFCNPJValido(d)) throw rtl::Exception("CPF inválido");
+}
+
+void TDMManifesto::CNPJSetText(TField& Campo, const std::string& Texto) {
+    if (rtl::Trim(Texto).empty()) Campo.Clear();
+    else Campo.SetAsString(rtl::SomenteNumeros(Texto));
+}
+
+void TDMManifesto::CNPJValidate(TField& Campo) {
+    if (Campo.IsNull() || rtl::Trim(Campo.AsString()).empty()) return;
+    const std::string d = rtl::SomenteNumeros(Campo.AsString());
+    if (d.size() != 14 || !CPFCNPJValido(d)) throw rtl::Exception("CNPJ inválido");
+}
+
+std::string TDMManifesto::DescricaoTipoEmitente(int Tipo) {
+    if (Tipo == 2) return "Transportador de carga própria";
+    if (Tipo == 3) return "Transportador que emitirá CTe globalizado";
+    return "Prestador de serviços de transporte";
+}
+
+std::unique_ptr<rtl::TStringList> TDMManifesto::TiposEmitente() {
+    auto l = std::make_unique<rtl::TStringList>();
+    for (int t = 1; t <= 3; ++t) l->Add(std::to_string(t) + " - " + DescricaoTipoEmitente(t));
+    return l;
+}
+
+void TDMManifesto::DFeChaveValidate(TField& Campo) {
+    TDataSet& d = TabelaDetalhe;
+    TField& modelo = *d.FieldByName("MODELO");
+    const bool leitura = modelo.ReadOnly;
+    modelo.ReadOnly = false;
+    modelo.Clear();
+    modelo.ReadOnly = leitura;
+    const std::string chave = rtl::Trim(Campo.AsString());
+    if (chave.empty()) return;
+    if (!ValidarChaveAcesso(chave)) throw rtl::Exception(rtl::Format("Chave '%s' inválida!", {chave}));
+    const int m = rtl::StrToIntDef(chave.substr(20, 2), 0);
+    int tipo = TabelaPrincipal.FieldByName("TIPO_EMITENTE")->AsInteger();
+    if (tipo != 2 && tipo != 3) tipo = 1;
+    if ((m == 55 && tipo == 1) || (m == 57 && (tipo == 2 || tipo == 3)))
+        throw rtl::Exception(rtl::Format("Modelo do documento (%d) é incompatível com o tipo do emitente (%s)",
+                                         {m, DescricaoTipoEmitente(tipo)}));
+    modelo.ReadOnly = false;
+    modelo.SetAsString(std::to_string(m));
+    modelo.ReadOnly = leitura;
+}
+
+void TDMManifesto::cidadeValidate(TField& Campo, int Tipo) {
+    if (Campo.IsNull()) return;
+    const TCidadeLida c = lerCidade(FBancoDados, Campo.AsInteger());
+    if (!c.Achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {rotulo(Campo), Campo.AsString()}));
+    TField& uf = *TabelaPrincipal.FieldByName(Tipo == 0 ? "UF_CARREGAMENTO" : "UF_DESCARREGAMENTO");
+    const std::string lado = rtl::Trim(uf.AsString());
+    if (!lado.empty() && rtl::UpperCase(lado) != rtl::UpperCase(c.UF))
+        throw rtl::Exception(Tipo == 0 ? "Todas as cidades de carregamento devem pertencer à mesma UF"
+                                       : "Todas as cidades de descarregamento devem pertencer à mesma UF");
+    if (lado.empty()) {
+        if (TabelaPrincipal.State() == db::TDataSetState::dsBrowse) TabelaPrincipal.Edit();
+        uf.SetAsString(c.UF);
+    }
+    TDataSet& d = Campo.DataSet();
+    d.FieldByName("NOME_CIDADE")->SetAsString(c.Nome);
+    d.FieldByName("UF")->SetAsString(c.UF);
+}
+
+void TDMManifesto::cidadeDocumentoValidate(TField& Campo) {
+    if (Campo.IsNull()) return;
+    const TCidadeLida c = lerCidade(FBancoDados, Campo.AsInteger());
+    if (!c.Achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {rotulo(Campo), Campo.AsString()}));
+    if (TabelaPrincipal.FieldByName("SITUACAO")->AsInteger() == 4 && dstDescarregamento.Active() &&
+        !dstDescarregamento.Locate("CIDADE", rtl::Variant(Campo.AsInteger()))) {
+        if (!Confirmar(rtl::Format("Cidade %s - %s não está na lista de cidades do descarregamento. Deseja incluí-la?",
+                                   {c.Nome, c.UF})))
+            throw rtl::Exception("Cidade do documento deve estar na lista de descarregamento");
+        dstDescarregamento.Append();
+        dstDescarregamento.FieldByName("CIDADE")->SetAsInteger(Campo.AsInteger());
+        dstDescarregamento.Post();
+    }
+    TDataSet& d = Campo.DataSet();
+    d.FieldByName("NOME_CIDADE")->SetAsString(c.Nome);
+    d.FieldByName("UF")->SetAsString(c.UF);
+}
+
+void TDMManifesto::ligarRegras() {
+    for (TField* f : {dstMotoristas.FieldByName("CPF"), dstVeiculos.FieldByName("PROP_CPFCNPJ"),
+                      dstValePedagio.FieldByName("CPFCNPJ_PAGADOR"), dstSeguro.FieldByName("CPFCNPJ_RESPONSAVEL"),
+                      dstCIOT.FieldByName("CPFCNPJ_RESPONSAVEL"), dstContratantes.FieldByName("CPF_CNPJ"),
+                      dstPagamento.FieldByName("CPF_CNPJ"), cdsPagamento.FieldByName("CPF_CNPJ")}) {
+        f->OnSetText = [](TField& c, const std::string& t) { TDMConhecimento::CPFCNPJSetText(c, t); };
+        if (f != dstMotoristas.FieldByName("CPF"))
+            f->OnValidate = [](TField& c) { TDMConhecimento::CPFCNPJValidate(c); };
+    }
+    dstMotoristas.FieldByName("CPF")->OnValidate = [](TField& c) { CPFValidate(c); };
+    for (TField* f : {dstValePedagio.FieldByName("CNPJ_FORNECEDORA"), dstSeguro.FieldByName("CNPJ_SEGURADORA")})
+        f->OnSetText = [](TField& c, const std::string& t) { CNPJSetText(c, t); };
+    for (TField* f : {dstValePedagio.FieldByName("CNPJ_FORNECEDORA"), dstSeguro.FieldByName("CNPJ_SEGURADORA"),
+                      dstBancoPagamento.FieldByName("CNPJ_IPEF"), cdsBancoPagamento.FieldByName("CNPJ_IPEF")})
+        f->OnValidate = [](TField& c) { CNPJValidate(c); };
+    // A place carries a postal code or coordinates.
+    for (const auto& [cep, lat, lon] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+             {"CEP_CARREGAMENTO", "LATITUDE_CARREGAMENTO", "LONGITUDE_CARREGAMENTO"},
+             {"CEP_DESCARREGAMENTO", "LATITUDE_DESCARREGAMENTO", "LONGITUDE_DESCARREGAMENTO"}}) {
+        TField& f = *TabelaPrincipal.FieldByName(cep);
+        f.OnSetText = [](TField& c, const std::string& t) {
+            if (rtl::SomenteNumeros(t).empty()) c.Clear();
+            else c.SetAsString(t);
+        };
+        const std::string la = lat, lo = lon;
+        f.OnChange = [this, la, lo](TField& c) {
+            if (c.IsNull()) return;
+            TabelaPrincipal.FieldByName(la)->Clear();
+            TabelaPrincipal.FieldByName(lo)->Clear();
+        };
+    }
+    for (TField* f : {TabelaPrincipal.FieldByName("TIPO_TRANSPORTADOR"), TabelaPrincipal.FieldByName("CATEGORIA_VEICULAR"),
+                      dstValePedagio.FieldByName("TIPO")})
+        semTexto(*f);
+    for (TField* f : {dstComponentePagamento.FieldByName("TIPO"), cdsComponentePagamento.FieldByName("TIPO")})
+        f->OnSetText = [](TField& c, const std::string& t) {
+            if (rtl::Trim(t).empty()) c.Clear();
+            else c.SetAsString(rtl::Copy(t, 1, 2));
+        };
+    TabelaPrincipal.FieldByName("TIPO_TRANSPORTADOR")->OnGetText = [](TField& c, std::string& t, bool) {
+        if (c.IsNull()) {
+            t.clear();
+            return;
+        }
+        const int v = c.AsInteger();
+        t = std::to_string(v) + "-" + (v == 1 ? "ETC" : v == 2 ? "TAC" : v == 3 ? "CTC" : "");
+    };
+    TabelaPrincipal.FieldByName("MDFE_TIPO_ENVIO_PAGAMENTO")->OnGetText = [](TField& c, std::string& t, bool) {
+        if (c.IsNull()) {
+            t.clear();
+            return;
+        }
+        const int v = c.AsInteger();
+        t = v == 0   ? "0-Sem pagamento"
+            : v == 1 ? "1-MDFe"
+            : v == 2 ? "2-Evento MDFe"
+                     : std::to_string(v) + "-(Outros)";
+    };
+    dstSeguro.FieldByName("RESPONSAVEL")->OnGetText = [](TField& c, std::string& t, bool) {
+        if (c.IsNull()) {
+            t.clear();
+            return;
+        }
+        const int v = c.AsInteger();
+        t = std::to_string(v) + "-" + (v == 2 ? "Contratante" : "Emitente");
+    };
+    dstCarregamento.FieldByName("CIDADE")->OnValidate = [this](TField& c) { cidadeValidate(c, 0); };
+    dstDescarregamento.FieldByName("CIDADE")->OnValidate = [this](TField& c) { cidadeValidate(c, 1); };
+    TabelaDetalhe.FieldByName("CIDADE")->OnValidate = [this](TField& c) { cidadeDocumentoValidate(c); };
+    TabelaDetalhe.FieldByName("DFE_CHAVE")->OnValidate = [this](TField& c) { DFeChaveValidate(c); };
+}
+
+}  // namespace quarv
