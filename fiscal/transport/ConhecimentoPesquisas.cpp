@@ -10,6 +10,7 @@
 #include "business/tax/TipoAjusteICMSDados.h"
 #include "common/Parametro.h"
 #include "fiscal/transport/ConhecimentoDados.h"
+#include "fiscal/transport/VeiculosTransportador.h"
 #include "registers/CidadesDados.h"
 #include "registers/Pessoas2Dados.h"
 #include "platform/rtl/Strings.h"
@@ -156,58 +157,9 @@ void TDMConhecimento::PesquisarTransportador() {
     t.Pesquisar();
     if (!achou(t)) return;
     if (!t.SelecionarVeiculoMotorista(0, 0, 0, 0, true)) return;
-    TDataSet& tr = t.TabelaPrincipal;
-    TDataSet& veiculos = t.TabelaDetalhe;
-    TDataSet& motoristas = t.dstMotoristas;
-
     AbrirMotoristas();
-    while (!dstMotoristas.IsEmpty()) dstMotoristas.Delete();
-    for (motoristas.First(); !motoristas.Eof(); motoristas.Next()) {
-        if (motoristas.FieldByName("ACAO")->AsInteger() == 0) continue;
-        dstMotoristas.Append();
-        dstMotoristas.FieldByName("CPF")->SetAsString(motoristas.FieldByName("CPF")->AsString());
-        dstMotoristas.FieldByName("NOME")->SetAsString(motoristas.FieldByName("NOME")->AsString());
-        dstMotoristas.Post();
-    }
-
     AbrirVeiculos();
-    while (!dstVeiculos.IsEmpty()) dstVeiculos.Delete();
-    TParametros par(FBancoDados);
-    const std::string cnpjEmpresa = par.GetCNPJCPF();
-    const std::string cnpjTransportador = tr.FieldByName("CPF_CNPJ")->AsString();
-    for (veiculos.First(); !veiculos.Eof(); veiculos.Next()) {
-        if (veiculos.FieldByName("ACAO")->AsInteger() == 0) continue;
-        auto de = [&](const char* c) { return veiculos.FieldByName(c); };
-        auto em = [&](const char* c) { return dstVeiculos.FieldByName(c); };
-        dstVeiculos.Append();
-        for (const char* c : {"RENAVAM", "PLACA", "TARA", "CAPACIDADE_KG", "CAPACIDADE_M3", "PROPRIEDADE",
-                              "TIPO_RODADO", "TIPO_CARROCERIA", "UF"})
-            em(c)->SetValue(de(c)->Value());
-        em("TIPO")->SetValue(de("TIPO_VEICULO")->Value());
-        const int propriedade = de("PROPRIEDADE")->AsInteger();
-        const bool emitente = cnpjTransportador == cnpjEmpresa && propriedade == 0;
-        em("PROP_EMITENTE")->SetAsInteger(emitente ? 1 : 0);
-        if (!emitente && propriedade != 0) {
-            em("PROP_CPFCNPJ")->SetAsString(de("CPFCNPJ_PROPRIETARIO")->AsString());
-            em("PROP_RNTRC")->SetAsString(de("RNTRC_PROPRIETARIO")->AsString());
-            em("PROP_NOME")->SetAsString(de("NOME_PROPRIETARIO")->AsString());
-            em("PROP_IE")->SetAsString(de("IE_PROPRIETARIO")->AsString());
-            em("PROP_UF")->SetAsString(de("UF_PROPRIETARIO")->AsString());
-            em("PROP_TIPO")->SetValue(de("TIPO_PROPRIEDADE")->Value());
-        } else if (!emitente) {
-            // The carrier's own vehicle, the carrier being another firm.
-            em("PROP_CPFCNPJ")->SetAsString(cnpjTransportador);
-            em("PROP_RNTRC")->SetAsString(tr.FieldByName("RNTRC")->AsString());
-            em("PROP_NOME")->SetAsString(tr.FieldByName("NOME_RAZAOSOCIAL")->AsString());
-            em("PROP_IE")->SetAsString(rtl::Length(cnpjTransportador) > 17 ? tr.FieldByName("RG_IE")->AsString()
-                                                                            : std::string());
-            em("PROP_UF")->SetAsString("");
-            em("PROP_TIPO")->SetAsInteger(0);
-        }
-        dstVeiculos.Post();
-    }
-    veiculos.First();
-    motoristas.First();
+    CopiarVeiculosMotoristas(t, dstVeiculos, dstMotoristas, TParametros(FBancoDados).GetCNPJCPF());
 }
 
 }  // namespace quarv

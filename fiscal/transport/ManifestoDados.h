@@ -21,6 +21,7 @@ class TStringList;
 namespace quarv {
 
 class TDMNotaFiscal;
+class TDMTransportadores;
 
 class TDMManifesto : public TDMCadastro1xNQUARV {
 public:
@@ -91,9 +92,14 @@ public:
     // The key of a carried document: valid ("Chave '%s' inválida!"), its
     // model taken from it, agreeing with the issuer type.
     void DFeChaveValidate(db::TField& Campo);
-    // The issuer types as the pick list shows them ("1 - ..."), the caller
-    // owns the list.
-    static std::unique_ptr<rtl::TStringList> TiposEmitente();
+    // The issuer types as the pick list shows them ("1 - ..."; the two
+    // others for a manifest issued from 1 June 2017), the caller owns the
+    // list.
+    std::unique_ptr<rtl::TStringList> TiposEmitente();
+    static std::unique_ptr<rtl::TStringList> TiposComponentePagamento();
+    // The manifest's vehicles and drivers replaced by those picked of a
+    // carrier (only while the manifest is edited).
+    void ImportarTransportador();
     // The description of an issuer type (values other than 2 and 3 are 1).
     static std::string DescricaoTipoEmitente(int Tipo);
 
@@ -123,6 +129,7 @@ private:
     void limparModal();
     TDMNotaFiscal& numeracao();
 
+    TDMTransportadores* FTransportadores = nullptr;
     std::vector<TNumerado> FNumerados;
     std::unique_ptr<TDMNotaFiscal> FNumeracao;
     bool FNovoGravando = false;

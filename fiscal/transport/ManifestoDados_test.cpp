@@ -10,6 +10,10 @@
 #include "common/PastasTeste.h"
 #include "framework/VariantesTeste.h"
 #include "framework/CadastroTeste.h"
+#include "framework/FiltrosTeste.h"
+#include "framework/UnitPesquisar.h"
+#include "platform/rtl/DateTime.h"
+#include "registers/ServicosPessoas.h"
 #include "fiscal/cte/testing/CTeTeste.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "platform/rtl/StringList.h"
@@ -340,7 +344,52 @@ TEST_F(ManifestoTeste, RegrasDosCampos) {
     EXPECT_EQ(Erro([&] { d.FieldByName("DFE_CHAVE")->SetAsString(cte); }),
               "Modelo do documento (57) é incompatível com o tipo do emitente (Transportador de carga própria)");
     d.Cancel();
-    EXPECT_EQ((*TDMManifesto::TiposEmitente())[2], "3 - Transportador que emitirá CTe globalizado");
+    EXPECT_EQ((*dm->TiposEmitente())[2], "3 - Transportador que emitirá CT-e globalizado");
+    C("DATAHORA_EMISSAO").SetAsDateTime(rtl::EncodeDate(2017, 5, 31));
+    auto antes = dm->TiposEmitente();
+    ASSERT_EQ(antes->Count(), 2);
+    EXPECT_EQ((*antes)[1], "2 - Não prestador de serviço de transporte");
+    EXPECT_EQ((*TDMManifesto::TiposComponentePagamento())[1], "02 - Impostos, taxas e contribuições");
+
+    // Paid in full: no advance; in instalments it stays.
+    db::TDataSet& p = dm->dstPagamento;
+    p.Append();
+    p.FieldByName("VALOR_ADIANTAMENTO")->SetAsCurrency(100);
+    p.FieldByName("TIPO_PAGAMENTO")->SetAsInteger(1);
+    EXPECT_EQ(p.FieldByName("VALOR_ADIANTAMENTO")->AsCurrency(), rtl::Currency(100));
+    p.FieldByName("TIPO_PAGAMENTO")->SetAsInteger(0);
+    EXPECT_EQ(p.FieldByName("VALOR_ADIANTAMENTO")->AsCurrency(), rtl::Currency(0));
+    p.Cancel();
+    dm->Desistir();
+}
+
+// A carrier that is the company itself, with its own vehicle: a vehicle row
+// of the issuer's, no owner written; its driver replaces the manifest's.
+TEST_F(ManifestoTeste, TransportadorImportado) {
+    RegistrarCadastrosPessoas();
+    Executar(bd, {"update PARAMETROS set CNPJ = '11.222.333/0001-81' where EMPRESA = 1",
+                  "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, CEP, CIDADE) values (9501, 'RUA', '1', '01001-000', "
+                  "(select first 1 CODIGO from CIDADES where IBGE = 3550308)) matching (ID)",
+                  "update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ, ENDERECO) values "
+                  "(9501, 'J', 'A PROPRIA EMPRESA', '11.222.333/0001-81', 9501) matching (CODIGO)",
+                  "delete from TRANSPORTADORES where CODIGO = 9501",
+                  "insert into TRANSPORTADORES (CODIGO, RNTRC) values (9501, '12345678')",
+                  "insert into TRANSPORTADORES_VEICULOS (CODIGO, RENAVAM, PLACA, TIPO_VEICULO, PROPRIEDADE) "
+                  "values (9501, '33333333333', 'CCC3C33', 0, 0)",
+                  "insert into TRANSPORTADORES_MOTORISTAS (CODIGO, CPF, NOME) values (9501, '52998224725', 'MARIA')"});
+    dm->ImportarTransportador();   // not editing: no window
+    dm->Novo();
+    dm->dstMotoristas.Append();
+    dm->dstMotoristas.FieldByName("CPF")->SetText("11144477735");
+    dm->dstMotoristas.Post();
+    dialogs->ExpectModal("FormPesquisar", EscolherNaPesquisa("CODIGO", "9501"));
+    dm->ImportarTransportador();
+    ASSERT_EQ(dm->dstVeiculos.RecordCount(), 1);
+    EXPECT_EQ(rtl::Trim(dm->dstVeiculos.FieldByName("PLACA")->AsString()), "CCC3C33");
+    EXPECT_EQ(dm->dstVeiculos.FieldByName("PROP_EMITENTE")->AsInteger(), 1);
+    EXPECT_TRUE(dm->dstVeiculos.FieldByName("PROP_CPFCNPJ")->IsNull());
+    ASSERT_EQ(dm->dstMotoristas.RecordCount(), 1);
+    EXPECT_EQ(dm->dstMotoristas.FieldByName("CPF")->AsString(), "529.982.247-25");
     dm->Desistir();
 }
 

@@ -6,6 +6,10 @@
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/transport/ConhecimentoDados.h"
 #include "fiscal/transport/ManifestoDados.h"
+#include "fiscal/transport/VeiculosTransportador.h"
+#include "common/Parametro.h"
+#include "platform/rtl/DateTime.h"
+#include "registers/TransportadoresDados.h"
 #include "framework/CadastrosBasicos.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
@@ -46,6 +50,10 @@ void semTexto(TField& f) {
     };
 }
 
+bool linhaEmEdicaoManifesto(const TDataSet& d) {
+    return d.Active() && (d.State() == db::TDataSetState::dsEdit || d.State() == db::TDataSetState::dsInsert);
+}
+
 std::string rotulo(const TField& f) { return f.DisplayLabel().empty() ? f.FieldName() : f.DisplayLabel(); }
 
 }  // namespace
@@ -75,8 +83,37 @@ std::string TDMManifesto::DescricaoTipoEmitente(int Tipo) {
 
 std::unique_ptr<rtl::TStringList> TDMManifesto::TiposEmitente() {
     auto l = std::make_unique<rtl::TStringList>();
-    for (int t = 1; t <= 3; ++t) l->Add(std::to_string(t) + " - " + DescricaoTipoEmitente(t));
+    l->Add("1 - Prestador de serviço de transporte");
+    const bool depois = TabelaPrincipal.Active() && !TabelaPrincipal.IsEmpty() &&
+                        TabelaPrincipal.FieldByName("DATAHORA_EMISSAO")->AsDateTime() >= rtl::EncodeDate(2017, 6, 1);
+    if (depois) {
+        l->Add("2 - Transportador de carga própria");
+        l->Add("3 - Transportador que emitirá CT-e globalizado");
+    } else {
+        l->Add("2 - Não prestador de serviço de transporte");
+    }
     return l;
+}
+
+std::unique_ptr<rtl::TStringList> TDMManifesto::TiposComponentePagamento() {
+    auto l = std::make_unique<rtl::TStringList>();
+    for (const char* t : {"01 - Vale pedágio", "02 - Impostos, taxas e contribuições",
+                          "03 - Despesas (bancárias, meios de pagamento, outras)", "99 - Outros"})
+        l->Add(t);
+    return l;
+}
+
+void TDMManifesto::ImportarTransportador() {
+    if (!linhaEmEdicaoManifesto(TabelaPrincipal)) return;
+    if (!FTransportadores) {
+        FTransportadores = ui::New<TDMTransportadores>(this, true);
+        FTransportadores->SetBancoDados(FBancoDados);
+    }
+    TDMTransportadores& t = *FTransportadores;
+    t.Pesquisar();
+    if (!t.TabelaPrincipal.Active() || t.TabelaPrincipal.IsEmpty()) return;
+    if (!t.SelecionarVeiculoMotorista(0, 0, 0, 0, true)) return;
+    CopiarVeiculosMotoristas(t, dstVeiculos, dstMotoristas, TParametros(FBancoDados).GetCNPJCPF());
 }
 
 void TDMManifesto::DFeChaveValidate(TField& Campo) {
@@ -202,6 +239,12 @@ void TDMManifesto::ligarRegras() {
         const int v = c.AsInteger();
         t = std::to_string(v) + "-" + (v == 2 ? "Contratante" : "Emitente");
     };
+    // Paid in full: no advance.
+    for (TField* f : {dstPagamento.FieldByName("TIPO_PAGAMENTO"), cdsPagamento.FieldByName("TIPO_PAGAMENTO")})
+        f->OnChange = [](TField& c) {
+            const int v = c.IsNull() ? -1 : c.AsInteger();
+            if (!c.IsNull() && v != 1 && v != 2) c.DataSet().FieldByName("VALOR_ADIANTAMENTO")->SetAsCurrency(0);
+        };
     dstCarregamento.FieldByName("CIDADE")->OnValidate = [this](TField& c) { cidadeValidate(c, 0); };
     dstDescarregamento.FieldByName("CIDADE")->OnValidate = [this](TField& c) { cidadeValidate(c, 1); };
     TabelaDetalhe.FieldByName("CIDADE")->OnValidate = [this](TField& c) { cidadeDocumentoValidate(c); };
