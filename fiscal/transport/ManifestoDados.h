@@ -22,6 +22,9 @@ namespace quarv {
 
 class TDMNotaFiscal;
 class TDMTransportadores;
+class TDMBancos;
+class TDMNCM;
+class TDMProdutos;
 
 class TDMManifesto : public TDMCadastro1xNQUARV {
 public:
@@ -100,6 +103,13 @@ public:
     // The manifest's vehicles and drivers replaced by those picked of a
     // carrier (only while the manifest is edited).
     void ImportarTransportador();
+    // A bank picked in the banks register into the data source's row (with
+    // SoEditando, only while the manifest is edited).
+    void PesquisarBanco(db::TDataSource& Fonte, bool SoEditando);
+    // The NCM code, and the predominant product with its GTIN and NCM,
+    // picked in their registers (only while the manifest is edited).
+    void PesquisarNCM();
+    void PesquisarProdutoPredominante();
     // The description of an issuer type (values other than 2 and 3 are 1).
     static std::string DescricaoTipoEmitente(int Tipo);
 
@@ -130,6 +140,12 @@ private:
     TDMNotaFiscal& numeracao();
 
     TDMTransportadores* FTransportadores = nullptr;
+    TDMBancos* FBancos = nullptr;
+    TDMNCM* FNCM = nullptr;
+    TDMProdutos* FProdutos = nullptr;
+    std::string FNomeBanco;   // the bank pair's last valid name
+    void numBancoValidate(db::TField& Campo);
+    void nomeBancoValidate(db::TField& Campo);
     std::vector<TNumerado> FNumerados;
     std::unique_ptr<TDMNotaFiscal> FNumeracao;
     bool FNovoGravando = false;

@@ -393,5 +393,32 @@ TEST_F(ManifestoTeste, TransportadorImportado) {
     dm->Desistir();
 }
 
+// The bank of a payment: its code gives its name, an unknown code is
+// refused, a typed name searches the banks and a name that led to none goes
+// back to the bank's.
+TEST_F(ManifestoTeste, BancoDoPagamento) {
+    Executar(bd, {"update or insert into BANCOS (NUMBANCO, NOME) values ('341', 'ITAU UNIBANCO') matching (NUMBANCO)",
+                  "update or insert into BANCOS (NUMBANCO, NOME) values ('237', 'BRADESCO') matching (NUMBANCO)"});
+    dm->Novo();
+    dm->dstPagamento.Append();
+    dm->dstPagamento.FieldByName("CPF_CNPJ")->SetAsString("33.000.167/0001-01");
+    dm->dstPagamento.Post();
+    db::TDataSet& b = dm->dstBancoPagamento;
+    b.Append();
+    b.FieldByName("NUMBANCO")->SetAsString("341");
+    EXPECT_EQ(b.FieldByName("NOME_BANCO")->AsString(), "ITAU UNIBANCO");
+    EXPECT_EQ(Erro([&] { b.FieldByName("NUMBANCO")->SetAsString("999"); }), "Banco '999' não encontrado");
+    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& f) { f.SetModalResult(ui::mrCancel); });
+    b.FieldByName("NOME_BANCO")->SetAsString("BRAD");
+    EXPECT_EQ(b.FieldByName("NOME_BANCO")->AsString(), "ITAU UNIBANCO") << "nothing chosen: the name goes back";
+    EXPECT_EQ(rtl::Trim(b.FieldByName("NUMBANCO")->AsString()), "341");
+    dialogs->ExpectModal("FormPesquisar", EscolherNaPesquisa("NUMBANCO", "237"));
+    b.FieldByName("NOME_BANCO")->SetAsString("BRAD");
+    EXPECT_EQ(rtl::Trim(b.FieldByName("NUMBANCO")->AsString()), "237");
+    EXPECT_EQ(b.FieldByName("NOME_BANCO")->AsString(), "BRADESCO");
+    b.Cancel();
+    dm->Desistir();
+}
+
 }  // namespace
 }  // namespace quarv::teste

@@ -10,6 +10,9 @@
 #include "common/Parametro.h"
 #include "platform/rtl/DateTime.h"
 #include "registers/TransportadoresDados.h"
+#include "registers/BancosDados.h"
+#include "registers/ReferenciasFiscaisDados.h"
+#include "business/products/ProdutosDados.h"
 #include "framework/CadastrosBasicos.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
@@ -101,6 +104,88 @@ std::unique_ptr<rtl::TStringList> TDMManifesto::TiposComponentePagamento() {
                           "03 - Despesas (bancárias, meios de pagamento, outras)", "99 - Outros"})
         l->Add(t);
     return l;
+}
+
+namespace {
+
+template <class T>
+T& registroAuxiliar(T*& Modulo, TDMManifesto& Dono, db::TIBDatabase* bd) {
+    if (!Modulo) {
+        Modulo = ui::New<T>(&Dono, true);
+        Modulo->SetBancoDados(bd);
+    }
+    return *Modulo;
+}
+
+bool escolhido(TDMCadastro& m) { return m.TabelaPrincipal.Active() && !m.TabelaPrincipal.IsEmpty(); }
+
+}  // namespace
+
+void TDMManifesto::numBancoValidate(TField& Campo) {
+    if (Campo.IsNull() || rtl::Trim(Campo.AsString()).empty()) {
+        FNomeBanco.clear();
+    } else {
+        bool achou = false;
+        std::string nome;
+        ConsultarLinhas(
+            "select NOME from BANCOS where NUMBANCO = :NUMBANCO",
+            [&](db::TIBSQL& q) { q.ParamByName("NUMBANCO")->SetAsString(Campo.AsString()); },
+            [&](db::TIBSQL& q) {
+                achou = true;
+                nome = q.Fields(0)->AsString();
+            },
+            FBancoDados);
+        if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {rotulo(Campo), Campo.AsString()}));
+        FNomeBanco = nome;
+    }
+    TField& n = *Campo.DataSet().FieldByName("NOME_BANCO");
+    db::TFieldNotifyEvent v = std::move(n.OnValidate);
+    n.OnValidate = nullptr;
+    n.SetAsString(FNomeBanco);
+    n.OnValidate = std::move(v);
+}
+
+void TDMManifesto::nomeBancoValidate(TField& Campo) {
+    const std::string nome = Campo.AsString();
+    if (rtl::AnsiUpperCase(nome) == rtl::AnsiUpperCase(FNomeBanco)) return;
+    TDMBancos& b = registroAuxiliar(FBancos, *this, FBancoDados);
+    if (b.Localizar("NOME", nome, 2, true) && escolhido(b))
+        Campo.DataSet().FieldByName("NUMBANCO")->SetAsString(b.TabelaPrincipal.FieldByName("NUMBANCO")->AsString());
+}
+
+void TDMManifesto::PesquisarBanco(db::TDataSource& Fonte, bool SoEditando) {
+    if (SoEditando && !linhaEmEdicaoManifesto(TabelaPrincipal)) return;
+    TDMBancos& b = registroAuxiliar(FBancos, *this, FBancoDados);
+    b.Pesquisar();
+    db::TDataSet* d = Fonte.DataSet();
+    if (!escolhido(b) || !d) return;
+    if (d->State() == db::TDataSetState::dsBrowse) {
+        if (d->IsEmpty()) d->Append();
+        else d->Edit();
+    }
+    d->FieldByName("NUMBANCO")->SetAsString(b.TabelaPrincipal.FieldByName("NUMBANCO")->AsString());
+}
+
+void TDMManifesto::PesquisarNCM() {
+    if (!linhaEmEdicaoManifesto(TabelaPrincipal)) return;
+    TDMNCM& n = registroAuxiliar(FNCM, *this, FBancoDados);
+    n.Pesquisar();
+    if (escolhido(n)) TabelaPrincipal.FieldByName("NCM")->SetAsString(n.TabelaPrincipal.FieldByName("CODIGO")->AsString());
+}
+
+void TDMManifesto::PesquisarProdutoPredominante() {
+    if (!linhaEmEdicaoManifesto(TabelaPrincipal)) return;
+    if (!FProdutos) {
+        FProdutos = ui::New<TDMProdutos>(this, false, true);
+        FProdutos->SetBancoDados(FBancoDados);
+    }
+    TDMProdutos& p = *FProdutos;
+    p.Pesquisar();
+    if (!escolhido(p)) return;
+    TDataSet& r = p.TabelaPrincipal;
+    TabelaPrincipal.FieldByName("PRODUTO_PREDOMINANTE")->SetAsString(r.FieldByName("DESCRICAO")->AsString());
+    TabelaPrincipal.FieldByName("GTIN")->SetAsString(r.FieldByName("CODIGO_BARRAS")->AsString());
+    TabelaPrincipal.FieldByName("NCM")->SetAsString(r.FieldByName("NCM")->AsString());
 }
 
 void TDMManifesto::ImportarTransportador() {
@@ -239,6 +324,22 @@ void TDMManifesto::ligarRegras() {
         const int v = c.AsInteger();
         t = std::to_string(v) + "-" + (v == 2 ? "Contratante" : "Emitente");
     };
+    // The bank pair: the code gives the name; a typed name searches the
+    // banks, and a name that led to none goes back.
+    for (db::TDataSet* d : std::initializer_list<db::TDataSet*>{&dstBancoPagamento, &cdsBancoPagamento}) {
+        d->FieldByName("NUMBANCO")->OnValidate = [this](TField& c) { numBancoValidate(c); };
+        d->FieldByName("NOME_BANCO")->OnValidate = [this](TField& c) { nomeBancoValidate(c); };
+        d->FieldByName("NOME_BANCO")->OnChange = [this](TField& c) {
+            if (rtl::AnsiUpperCase(c.AsString()) == rtl::AnsiUpperCase(FNomeBanco)) return;
+            db::TFieldNotifyEvent v = std::move(c.OnValidate), m = std::move(c.OnChange);
+            c.OnValidate = nullptr;
+            c.OnChange = nullptr;
+            c.SetAsString(FNomeBanco);
+            c.OnValidate = std::move(v);
+            c.OnChange = std::move(m);
+        };
+        d->AfterScroll = [this](TDataSet& ds) { FNomeBanco = ds.FieldByName("NOME_BANCO")->AsString(); };
+    }
     // Paid in full: no advance.
     for (TField* f : {dstPagamento.FieldByName("TIPO_PAGAMENTO"), cdsPagamento.FieldByName("TIPO_PAGAMENTO")})
         f->OnChange = [](TField& c) {

@@ -6,6 +6,7 @@
 
 #include "business/invoices/NotaFiscalDados.h"
 #include "common/UnitDados.h"
+#include "framework/CadastrosBasicos.h"
 #include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
