@@ -199,9 +199,11 @@ TDMManifesto::TDMManifesto(ui::TComponent* AOwner, bool ModoInterno, bool Reserv
         d->OnNewRecord = [this, carga](TDataSet& ds) {
             ds.FieldByName("ID")->SetAsInteger(TabelaPrincipal.FieldByName("ID")->AsInteger());
             ds.FieldByName("TIPO")->SetAsInteger(carga ? 0 : 1);
+            if (carga) FNomeCarregamento.clear();
             ds.FieldByName("UF")->SetAsString(
                 TabelaPrincipal.FieldByName(carga ? "UF_CARREGAMENTO" : "UF_DESCARREGAMENTO")->AsString());
         };
+        d->AfterScroll = [this](TDataSet& ds) { nomeLembrado(ds) = ds.FieldByName("NOME_CIDADE")->AsString(); };
         // The last city gone: the manifest's state of that end goes too.
         d->AfterDelete = [this, carga](TDataSet& ds) {
             if (!ds.IsEmpty()) return;
@@ -351,6 +353,9 @@ void TDMManifesto::criarMemoria() {
         n.Contador = std::max(n.Contador, ds.FieldByName("ITEM")->AsInteger());
     };
     cdsPagamento.AfterScroll = [this](TDataSet&) { filtrarPagamentoMemoria(); };
+    cdsInclusaoDFe.AfterScroll = [this](TDataSet& ds) {
+        FNomeInclusao = ds.FieldByName("MUNICIPIO_DESCARREGAMENTO")->AsString();
+    };
     const std::tuple<db::TClientDataSet*, db::TIBDataSet*, const char*> filhos[] = {
         {&cdsComponentePagamento, &dstComponentePagamento, "SUBITEM"},
         {&cdsParcelaPagamento, &dstParcelasPagamento, "PARCELA"},
@@ -539,6 +544,12 @@ void TDMManifesto::TabelaDetalheNewRecord(TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaDetalheNewRecord(DataSet);
     DataSet.FieldByName("ID")->SetAsInteger(TabelaPrincipal.FieldByName("ID")->AsInteger());
     DataSet.FieldByName("TIPO_ENVIO")->SetAsInteger(1);
+    FNomeCidadeDocumento.clear();
+}
+
+void TDMManifesto::TabelaDetalheAfterScroll(TDataSet& DataSet) {
+    TDMCadastro1xNQUARV::TabelaDetalheAfterScroll(DataSet);
+    FNomeCidadeDocumento = DataSet.FieldByName("NOME_CIDADE")->AsString();
 }
 
 void TDMManifesto::reabrir(db::TIBDataSet& DataSet, int Id) {

@@ -23,6 +23,7 @@ namespace quarv {
 class TDMNotaFiscal;
 class TDMTransportadores;
 class TDMBancos;
+class TDMCidades;
 class TDMNCM;
 class TDMProdutos;
 
@@ -53,6 +54,7 @@ public:
     void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
     void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
     void TabelaDetalheNewRecord(db::TDataSet& DataSet) override;
+    void TabelaDetalheAfterScroll(db::TDataSet& DataSet) override;
 
     // ---- Numbering ----
     // The change handler of MODELO and SERIE: while a new manifest is
@@ -110,6 +112,12 @@ public:
     // picked in their registers (only while the manifest is edited).
     void PesquisarNCM();
     void PesquisarProdutoPredominante();
+    // A document of the kind picked in its register into the current
+    // document line (0 received documents, 1 the company's fiscal notes, 2
+    // its CT-e, 3 its manifests), with its recipient's city for 1 and 2.
+    void PesquisarDocumento(int Tipo);
+    // A city picked in the cities register into the DF-e inclusion line.
+    void PesquisarMunicipioInclusao();
     // The description of an issuer type (values other than 2 and 3 are 1).
     static std::string DescricaoTipoEmitente(int Tipo);
 
@@ -144,6 +152,13 @@ private:
     TDMNCM* FNCM = nullptr;
     TDMProdutos* FProdutos = nullptr;
     std::string FNomeBanco;   // the bank pair's last valid name
+    // The last valid names of the city pairs: loading, unloading, the
+    // document line's, the inclusion line's.
+    std::string FNomeCarregamento, FNomeDescarregamento, FNomeCidadeDocumento, FNomeInclusao;
+    TDMCidades* FCidades = nullptr;
+    std::string& nomeLembrado(const db::TDataSet& DataSet);
+    void nomeCidadeValidate(db::TField& Campo);
+    void nomeCidadeChange(db::TField& Campo);
     void numBancoValidate(db::TField& Campo);
     void nomeBancoValidate(db::TField& Campo);
     std::vector<TNumerado> FNumerados;

@@ -420,5 +420,33 @@ TEST_F(ManifestoTeste, BancoDoPagamento) {
     dm->Desistir();
 }
 
+// A loading city typed by the start of its name: the search on names that
+// begin with it; picked, the row has its code, full name and state;
+// cancelled, the name goes back. The inclusion line takes a picked city.
+TEST_F(ManifestoTeste, CidadesPeloNome) {
+    dm->Novo();
+    db::TDataSet& c = dm->dstCarregamento;
+    c.Append();
+    c.FieldByName("CIDADE")->SetAsInteger(cidade(3550308));
+    const std::string nome = c.FieldByName("NOME_CIDADE")->AsString();
+    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& f) { f.SetModalResult(ui::mrCancel); });
+    c.FieldByName("NOME_CIDADE")->SetAsString("CAMPI");
+    EXPECT_EQ(c.FieldByName("NOME_CIDADE")->AsString(), nome);
+    dialogs->ExpectModal("FormPesquisar", EscolherNaPesquisa("CODIGO", std::to_string(cidade(3509502))));
+    c.FieldByName("NOME_CIDADE")->SetAsString("CAMPI");
+    EXPECT_EQ(c.FieldByName("CIDADE")->AsInteger(), cidade(3509502));
+    EXPECT_EQ(c.FieldByName("NOME_CIDADE")->AsString(),
+              Valor(bd, "select CIDADE from CIDADES where IBGE = 3509502"));
+    c.Cancel();
+    dialogs->ExpectModal("FormPesquisar", EscolherNaPesquisa("CODIGO", std::to_string(cidade(3304557))));
+    dm->PesquisarMunicipioInclusao();
+    EXPECT_EQ(dm->cdsInclusaoDFe.FieldByName("UF_DESCARREGAMENTO")->AsString(), "RJ");
+    EXPECT_EQ(dm->cdsInclusaoDFe.FieldByName("MUNICIPIO_DESCARREGAMENTO")->AsString(),
+              Valor(bd, "select CIDADE from CIDADES where IBGE = 3304557"));
+    dm->cdsInclusaoDFe.Cancel();
+    EXPECT_EQ(Erro([&] { dm->PesquisarDocumento(4); }), "TipoDocumento inválido");
+    dm->Desistir();
+}
+
 }  // namespace
 }  // namespace quarv::teste

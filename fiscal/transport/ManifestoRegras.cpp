@@ -11,6 +11,9 @@
 #include "platform/rtl/DateTime.h"
 #include "registers/TransportadoresDados.h"
 #include "registers/BancosDados.h"
+#include "registers/CidadesDados.h"
+#include "business/issuing/NotasFiscaisDados.h"
+#include "business/purchases/DadosCompras.h"
 #include "registers/ReferenciasFiscaisDados.h"
 #include "business/products/ProdutosDados.h"
 #include "framework/CadastrosBasicos.h"
@@ -59,6 +62,18 @@ bool linhaEmEdicaoManifesto(const TDataSet& d) {
 
 std::string rotulo(const TField& f) { return f.DisplayLabel().empty() ? f.FieldName() : f.DisplayLabel(); }
 
+
+template <class T>
+T& registroAuxiliar(T*& Modulo, TDMManifesto& Dono, db::TIBDatabase* bd) {
+    if (!Modulo) {
+        Modulo = ui::New<T>(&Dono, true);
+        Modulo->SetBancoDados(bd);
+    }
+    return *Modulo;
+}
+
+bool escolhido(TDMCadastro& m) { return m.TabelaPrincipal.Active() && !m.TabelaPrincipal.IsEmpty(); }
+
 }  // namespace
 
 void TDMManifesto::CPFValidate(TField& Campo) {
@@ -106,20 +121,6 @@ std::unique_ptr<rtl::TStringList> TDMManifesto::TiposComponentePagamento() {
     return l;
 }
 
-namespace {
-
-template <class T>
-T& registroAuxiliar(T*& Modulo, TDMManifesto& Dono, db::TIBDatabase* bd) {
-    if (!Modulo) {
-        Modulo = ui::New<T>(&Dono, true);
-        Modulo->SetBancoDados(bd);
-    }
-    return *Modulo;
-}
-
-bool escolhido(TDMCadastro& m) { return m.TabelaPrincipal.Active() && !m.TabelaPrincipal.IsEmpty(); }
-
-}  // namespace
 
 void TDMManifesto::numBancoValidate(TField& Campo) {
     if (Campo.IsNull() || rtl::Trim(Campo.AsString()).empty()) {
@@ -236,6 +237,7 @@ void TDMManifesto::cidadeValidate(TField& Campo, int Tipo) {
         uf.SetAsString(c.UF);
     }
     TDataSet& d = Campo.DataSet();
+    nomeLembrado(d) = c.Nome;
     d.FieldByName("NOME_CIDADE")->SetAsString(c.Nome);
     d.FieldByName("UF")->SetAsString(c.UF);
 }
@@ -254,8 +256,100 @@ void TDMManifesto::cidadeDocumentoValidate(TField& Campo) {
         dstDescarregamento.Post();
     }
     TDataSet& d = Campo.DataSet();
+    nomeLembrado(d) = c.Nome;
     d.FieldByName("NOME_CIDADE")->SetAsString(c.Nome);
     d.FieldByName("UF")->SetAsString(c.UF);
+}
+
+std::string& TDMManifesto::nomeLembrado(const TDataSet& DataSet) {
+    if (&DataSet == &dstCarregamento) return FNomeCarregamento;
+    if (&DataSet == &dstDescarregamento) return FNomeDescarregamento;
+    if (&DataSet == &cdsInclusaoDFe) return FNomeInclusao;
+    return FNomeCidadeDocumento;
+}
+
+// A typed name other than the city's opens the cities' search on names that
+// begin with it; a city picked sets the code (and its rules).
+void TDMManifesto::nomeCidadeValidate(TField& Campo) {
+    TDataSet& d = Campo.DataSet();
+    if (rtl::AnsiUpperCase(Campo.AsString()) == rtl::AnsiUpperCase(nomeLembrado(d))) return;
+    TDMCidades& c = registroAuxiliar(FCidades, *this, FBancoDados);
+    if (!c.Localizar("CIDADE", Campo.AsString(), 2, true) || !escolhido(c)) return;
+    if (&d == &TabelaDetalhe) {
+        const std::string uf = rtl::Trim(TabelaPrincipal.FieldByName("UF_DESCARREGAMENTO")->AsString());
+        if (!uf.empty() && rtl::UpperCase(uf) != rtl::UpperCase(rtl::Trim(c.TabelaPrincipal.FieldByName("UF")->AsString())))
+            throw rtl::Exception(rtl::Format("Cidade do documento deve pertencer a UF de descarregamento (%s)", {uf}));
+    }
+    d.FieldByName("CIDADE")->SetAsInteger(c.TabelaPrincipal.FieldByName("CODIGO")->AsInteger());
+}
+
+// A name that led to no city goes back to the city's.
+void TDMManifesto::nomeCidadeChange(TField& Campo) {
+    const std::string& lembrado = nomeLembrado(Campo.DataSet());
+    if (rtl::AnsiUpperCase(Campo.AsString()) == rtl::AnsiUpperCase(lembrado)) return;
+    db::TFieldNotifyEvent v = std::move(Campo.OnValidate), m = std::move(Campo.OnChange);
+    Campo.OnValidate = nullptr;
+    Campo.OnChange = nullptr;
+    Campo.SetAsString(lembrado);
+    Campo.OnValidate = std::move(v);
+    Campo.OnChange = std::move(m);
+}
+
+void TDMManifesto::PesquisarDocumento(int Tipo) {
+    if (!linhaEmEdicaoManifesto(TabelaPrincipal)) return;
+    if (Tipo < 0 || Tipo > 3) throw rtl::Exception("TipoDocumento inválido");
+    // The register of the kind, made for the search and freed after it.
+    TDMCadastro* r = nullptr;
+    const char* coluna = "";
+    const char* cidade = nullptr;
+    const char* uf = nullptr;
+    switch (Tipo) {
+        case 0: r = ui::New<TDMCompras>(nullptr); coluna = "CHAVE_DFE"; break;
+        case 1:
+            r = ui::New<TDMNotasFiscais>(nullptr);
+            coluna = "NFE_CHAVE";
+            cidade = "MUNICIPIO_DESTINATARIO";
+            uf = "UF_DESTINATARIO";
+            break;
+        case 2:
+            // The end of the service stands for the recipient's city (the
+            // CT-e register keeps no city column of the recipient's).
+            r = ui::New<TDMConhecimento>(nullptr, true);
+            coluna = "CTE_CHAVE";
+            cidade = "CIDADE_TERMINO";
+            uf = "UF_TERMINO";
+            break;
+        default: r = ui::New<TDMManifesto>(nullptr, true); coluna = "MDFE_CHAVE"; break;
+    }
+    std::unique_ptr<TDMCadastro, void (*)(TDMCadastro*)> liberar(r, [](TDMCadastro* m) { ui::Free(m); });
+    r->SetBancoDados(FBancoDados);
+    r->Pesquisar();
+    if (!escolhido(*r)) return;
+    TDataSet& e = r->TabelaPrincipal;
+    const std::string chave = rtl::SomenteNumeros(e.FieldByName(coluna)->AsString());
+    if (chave.empty()) throw rtl::Exception("Não há chave associada ao documento selecionado");
+    if (TabelaDetalhe.State() == db::TDataSetState::dsBrowse) {
+        if (TabelaDetalhe.IsEmpty()) TabelaDetalhe.Append();
+        else TabelaDetalhe.Edit();
+    }
+    TabelaDetalhe.FieldByName("DFE_CHAVE")->SetAsString(chave);
+    if (cidade)
+        TabelaDetalhe.FieldByName("CIDADE")->SetAsInteger(
+            CodigoCidade(e.FieldByName(cidade)->AsString(), rtl::Trim(e.FieldByName(uf)->AsString()), FBancoDados));
+}
+
+void TDMManifesto::PesquisarMunicipioInclusao() {
+    TDMCidades& c = registroAuxiliar(FCidades, *this, FBancoDados);
+    c.Pesquisar();
+    if (!escolhido(c)) return;
+    if (cdsInclusaoDFe.State() == db::TDataSetState::dsBrowse) {
+        if (cdsInclusaoDFe.IsEmpty()) cdsInclusaoDFe.Append();
+        else cdsInclusaoDFe.Edit();
+    }
+    // The city just picked is the valid name: no second search for it.
+    FNomeInclusao = c.TabelaPrincipal.FieldByName("CIDADE")->AsString();
+    cdsInclusaoDFe.FieldByName("MUNICIPIO_DESCARREGAMENTO")->SetAsString(FNomeInclusao);
+    cdsInclusaoDFe.FieldByName("UF_DESCARREGAMENTO")->SetAsString(rtl::Trim(c.TabelaPrincipal.FieldByName("UF")->AsString()));
 }
 
 void TDMManifesto::ligarRegras() {
@@ -346,6 +440,21 @@ void TDMManifesto::ligarRegras() {
             const int v = c.IsNull() ? -1 : c.AsInteger();
             if (!c.IsNull() && v != 1 && v != 2) c.DataSet().FieldByName("VALOR_ADIANTAMENTO")->SetAsCurrency(0);
         };
+    for (db::TDataSet* d : std::initializer_list<db::TDataSet*>{&dstCarregamento, &dstDescarregamento, &TabelaDetalhe}) {
+        d->FieldByName("NOME_CIDADE")->OnValidate = [this](TField& c) { nomeCidadeValidate(c); };
+        d->FieldByName("NOME_CIDADE")->OnChange = [this](TField& c) { nomeCidadeChange(c); };
+    }
+    // The inclusion city: the exact name sought, nothing chosen is an error.
+    TField& inclusao = *cdsInclusaoDFe.FieldByName("MUNICIPIO_DESCARREGAMENTO");
+    inclusao.OnValidate = [this](TField& c) {
+        if (rtl::AnsiUpperCase(c.AsString()) == rtl::AnsiUpperCase(FNomeInclusao)) return;
+        TDMCidades& m = registroAuxiliar(FCidades, *this, FBancoDados);
+        if (!m.Localizar("CIDADE", c.AsString(), 0, true) || !escolhido(m))
+            throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {"Município de descarregamento", c.AsString()}));
+        FNomeInclusao = m.TabelaPrincipal.FieldByName("CIDADE")->AsString();
+        cdsInclusaoDFe.FieldByName("UF_DESCARREGAMENTO")->SetAsString(rtl::Trim(m.TabelaPrincipal.FieldByName("UF")->AsString()));
+    };
+    inclusao.OnChange = [this](TField& c) { nomeCidadeChange(c); };
     dstCarregamento.FieldByName("CIDADE")->OnValidate = [this](TField& c) { cidadeValidate(c, 0); };
     dstDescarregamento.FieldByName("CIDADE")->OnValidate = [this](TField& c) { cidadeValidate(c, 1); };
     TabelaDetalhe.FieldByName("CIDADE")->OnValidate = [this](TField& c) { cidadeDocumentoValidate(c); };
