@@ -60,6 +60,18 @@ bool linhaEmEdicaoManifesto(const TDataSet& d) {
     return d.Active() && (d.State() == db::TDataSetState::dsEdit || d.State() == db::TDataSetState::dsInsert);
 }
 
+// A name of a code/name pair that differs from the pair's last valid name
+// goes back to it (its rules not run again).
+void voltarAoNome(TField& Campo, const std::string& Nome) {
+    if (rtl::AnsiUpperCase(Campo.AsString()) == rtl::AnsiUpperCase(Nome)) return;
+    db::TFieldNotifyEvent v = std::move(Campo.OnValidate), m = std::move(Campo.OnChange);
+    Campo.OnValidate = nullptr;
+    Campo.OnChange = nullptr;
+    Campo.SetAsString(Nome);
+    Campo.OnValidate = std::move(v);
+    Campo.OnChange = std::move(m);
+}
+
 std::string rotulo(const TField& f) { return f.DisplayLabel().empty() ? f.FieldName() : f.DisplayLabel(); }
 
 
@@ -284,16 +296,7 @@ void TDMManifesto::nomeCidadeValidate(TField& Campo) {
 }
 
 // A name that led to no city goes back to the city's.
-void TDMManifesto::nomeCidadeChange(TField& Campo) {
-    const std::string& lembrado = nomeLembrado(Campo.DataSet());
-    if (rtl::AnsiUpperCase(Campo.AsString()) == rtl::AnsiUpperCase(lembrado)) return;
-    db::TFieldNotifyEvent v = std::move(Campo.OnValidate), m = std::move(Campo.OnChange);
-    Campo.OnValidate = nullptr;
-    Campo.OnChange = nullptr;
-    Campo.SetAsString(lembrado);
-    Campo.OnValidate = std::move(v);
-    Campo.OnChange = std::move(m);
-}
+void TDMManifesto::nomeCidadeChange(TField& Campo) { voltarAoNome(Campo, nomeLembrado(Campo.DataSet())); }
 
 void TDMManifesto::PesquisarDocumento(int Tipo) {
     if (!linhaEmEdicaoManifesto(TabelaPrincipal)) return;
@@ -423,15 +426,7 @@ void TDMManifesto::ligarRegras() {
     for (db::TDataSet* d : std::initializer_list<db::TDataSet*>{&dstBancoPagamento, &cdsBancoPagamento}) {
         d->FieldByName("NUMBANCO")->OnValidate = [this](TField& c) { numBancoValidate(c); };
         d->FieldByName("NOME_BANCO")->OnValidate = [this](TField& c) { nomeBancoValidate(c); };
-        d->FieldByName("NOME_BANCO")->OnChange = [this](TField& c) {
-            if (rtl::AnsiUpperCase(c.AsString()) == rtl::AnsiUpperCase(FNomeBanco)) return;
-            db::TFieldNotifyEvent v = std::move(c.OnValidate), m = std::move(c.OnChange);
-            c.OnValidate = nullptr;
-            c.OnChange = nullptr;
-            c.SetAsString(FNomeBanco);
-            c.OnValidate = std::move(v);
-            c.OnChange = std::move(m);
-        };
+        d->FieldByName("NOME_BANCO")->OnChange = [this](TField& c) { voltarAoNome(c, FNomeBanco); };
         d->AfterScroll = [this](TDataSet& ds) { FNomeBanco = ds.FieldByName("NOME_BANCO")->AsString(); };
     }
     // Paid in full: no advance.
