@@ -85,6 +85,12 @@ public:
     void ExcluirDetalhe(db::TDataSource& Fonte, bool SoEditando);
     void ExcluirSeguro();
 
+    // ---- Copy ----
+    // The current manifest copied, after the question, into a new unsaved
+    // one (its number from the numbering rule; keys, XML, protocols, events
+    // and the waterway row left out).
+    void DuplicarMDFe();
+
     // ---- Field rules ----
     // "CPF inválido" for a driver's CPF that is not 11 digits with right
     // check digits (empty accepted).

@@ -448,5 +448,66 @@ TEST_F(ManifestoTeste, CidadesPeloNome) {
     dm->Desistir();
 }
 
+// The copy: a new unsaved manifest numbered after the source, with its
+// details (each payment's and insurance line's own under the same item),
+// without key, XML, protocols or events.
+TEST_F(ManifestoTeste, CopiaDoManifesto) {
+    dm->Novo();
+    C("TIPO_EMITENTE").SetAsInteger(2);
+    C("UF_CARREGAMENTO").SetAsString("SP");
+    C("LATITUDE_DESCARREGAMENTO").SetAsFloat(-22.9);
+    C("LONGITUDE_DESCARREGAMENTO").SetAsFloat(-43.2);
+    dm->dstCarregamento.Append();
+    dm->dstCarregamento.FieldByName("CIDADE")->SetAsInteger(cidade(3550308));
+    dm->dstCarregamento.Post();
+    dm->TabelaDetalhe.Append();
+    dm->TabelaDetalhe.FieldByName("DFE_CHAVE")->SetAsString(cte::teste::ChaveNFe(7));
+    dm->TabelaDetalhe.Post();
+    dm->dstMotoristas.Append();
+    dm->dstMotoristas.FieldByName("CPF")->SetText("52998224725");
+    dm->dstMotoristas.Post();
+    dm->dstSeguro.Append();
+    dm->dstSeguro.FieldByName("NOME_SEGURADORA")->SetAsString("SEGURADORA");
+    dm->dstSeguro.Post();
+    dm->dstAverbacao.Append();
+    dm->dstAverbacao.FieldByName("NUMERO_AVERBACAO")->SetAsString("AV1");
+    dm->dstAverbacao.Post();
+    for (int p = 0; p < 2; ++p) {
+        dm->dstPagamento.Append();
+        dm->dstPagamento.FieldByName("CPF_CNPJ")->SetAsString("33.000.167/0001-01");
+        dm->dstPagamento.Post();
+        for (int i = 0; i <= p; ++i) {
+            dm->dstComponentePagamento.Append();
+            dm->dstComponentePagamento.FieldByName("TIPO")->SetAsString("01");
+            dm->dstComponentePagamento.Post();
+        }
+    }
+    ASSERT_TRUE(dm->Gravar());
+    const int numero = C("NUMERO").AsInteger();
+    Executar(bd, {"update MANIFESTO set MDFE_CHAVE = '1', MDFE_PROTOCOLO_AUTORIZACAO = '2', SITUACAO = 5 where ID = " +
+                  C("ID").AsString()});
+    dm->Atualizar();
+    dialogs->ExpectMessage("serão copiados para um novo manifesto", ui::mrYes);
+    dm->DuplicarMDFe();
+    ASSERT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsInsert);
+    EXPECT_EQ(C("NUMERO").AsInteger(), numero + 1);
+    EXPECT_TRUE(C("MDFE_CHAVE").IsNull());
+    EXPECT_EQ(C("SITUACAO").AsInteger(), 0);
+    EXPECT_NEAR(C("LATITUDE_DESCARREGAMENTO").AsFloat(), -22.9, 1e-6) << "coordinates below zero are copied";
+    ASSERT_TRUE(dm->Gravar());
+    const std::string id = C("ID").AsString();
+    const auto conta = [&](const char* tabela) {
+        return Valor(bd, std::string("select count(*) from ") + tabela + " where ID = " + id);
+    };
+    EXPECT_EQ(conta("MANIFESTO_DFE"), "1");
+    EXPECT_EQ(conta("MANIFESTO_MUNICIPIOS"), "1");
+    EXPECT_EQ(conta("MANIFESTO_MOTORISTAS"), "1");
+    EXPECT_EQ(conta("MANIFESTO_SEGURO_AVERBACAO"), "1");
+    EXPECT_EQ(Valor(bd, "select list(ITEM || ':' || SUBITEM) from (select ITEM, SUBITEM from "
+                        "MANIFESTO_PAGAMENTO_COMPONENTE where ID = " + id + " order by ITEM, SUBITEM)"),
+              "1:1,2:1,2:2");
+    EXPECT_EQ(Valor(bd, "select MODELO from MANIFESTO_DFE where ID = " + id), "55");
+}
+
 }  // namespace
 }  // namespace quarv::teste
