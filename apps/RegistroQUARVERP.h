@@ -13,6 +13,7 @@
 #include "business/issuing/NotasFiscaisAcoes.h"
 #include "business/issuing/ServicosFiscaisParametros.h"
 #include "business/invoicing/NotasFiscais.h"
+#include "fiscal/transport/Conhecimento.h"
 #include "payments/boleto/cadastro/Remessa.h"
 #include "framework/JanelasCadastro.h"
 #include "framework/RelatorioDados.h"
@@ -56,6 +57,7 @@ inline TInicializacao RegistrarQUARVERP() {
     RegistrarPesquisaUsuariosLogin();
     RegistrarTelasVendas();
     RegistrarTelasNotasFiscais();
+    RegistrarTelasConhecimento();
     RegistrarTelasBoleto();
     RegistrarEmissao();
     // The NFS-e providers, for the note module and the parameters window.

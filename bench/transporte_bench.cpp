@@ -152,6 +152,18 @@ void BM_CTeArmazenado500Chaves_AbrirConstruirAssinarValidar_ComparacaoModelo(ben
                 });
             });
     }
+    // Where the register's time goes: each phase on its own, ten rounds.
+    double abrir = 0, gerar = 0, assinar = 0, validar = 0;
+    for (int i = 0; i < 10 && !falhou; ++i) {
+        abrir += bench::Medir([&] { guarda([&] { dm->Localizar("ID", std::to_string(a.id)); }); }).Parede;
+        gerar += bench::Medir([&] { guarda([&] { dm->GerarCTe(); }); }).Parede;
+        assinar += bench::Medir([&] { guarda([&] { dm->CTE().Conhecimentos().Assinar(); }); }).Parede;
+        validar += bench::Medir([&] { guarda([&] { dm->CTE().Conhecimentos().Validar(); }); }).Parede;
+    }
+    state.counters["abrir_ms"] = abrir / 10;
+    state.counters["gerar_ms"] = gerar / 10;
+    state.counters["assinar_ms"] = assinar / 10;
+    state.counters["validar_ms"] = validar / 10;
     state.counters["chaves"] = static_cast<double>(dm->CTE().Conhecimentos()[0].CTe().infCTeNorm.infDoc.infNFe.Count());
     ui::Free(dmModelo);
     ui::Free(dm);

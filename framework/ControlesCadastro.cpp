@@ -9,6 +9,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -76,6 +77,27 @@ void ColunasCadastro(ui::TDBGrid& Grade, std::initializer_list<std::pair<const c
         c->SetFieldName(campo);
         c->SetWidth(largura);
     }
+}
+
+ui::TDBGrid* GradeCadastro(ui::TComponent& Dono, ui::TWinControl* Pai, const std::string& Nome, db::TDataSource* Fonte,
+                           std::initializer_list<TColunaCadastro> Colunas, int X, int Y, int Largura, int Altura) {
+    auto* g = ui::Place<ui::TDBGrid>(Pai, &Dono, Nome, X, Y, Largura, Altura);
+    g->SetDataSource(Fonte);
+    for (const TColunaCadastro& t : Colunas) {
+        ui::TColumn* c = g->Columns().Add();
+        c->SetFieldName(t.Campo);
+        c->Title.Caption = t.Titulo;
+        c->SetWidth(t.Largura);
+    }
+    return g;
+}
+
+ui::TPanel* PainelCadastro(ui::TComponent& Dono, ui::TWinControl* Pai, const std::string& Nome, int X, int Y,
+                           int Largura, int Altura) {
+    auto* p = ui::Place<ui::TPanel>(Pai, &Dono, Nome, X, Y, Largura, Altura);
+    p->SetCaption("");
+    p->SetBevelOuter(ui::bvNone);
+    return p;
 }
 
 bool ItemMenuPrincipalVisivel(const std::string& Item) {

@@ -25,6 +25,7 @@ class TDBEdit;
 class TDBRadioGroup;
 class TDBSpinEdit;
 class TLabel;
+class TPanel;
 class TWinControl;
 }  // namespace ui
 
@@ -73,6 +74,18 @@ ui::TDBCheckBox* MarcaCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const
 // The grid's columns over these fields, in order, each at its width (the
 // width a user saved for the window replaces it when the window opens).
 void ColunasCadastro(ui::TDBGrid& Grade, std::initializer_list<std::pair<const char*, int>> Colunas);
+// A grid column: the field, its title and its width.
+struct TColunaCadastro {
+    const char* Campo;
+    const char* Titulo;
+    int Largura;
+};
+// A grid over the data source with these columns, placed on Pai.
+ui::TDBGrid* GradeCadastro(ui::TComponent& Dono, ui::TWinControl* Pai, const std::string& Nome, db::TDataSource* Fonte,
+                           std::initializer_list<TColunaCadastro> Colunas, int X, int Y, int Largura, int Altura);
+// A panel without caption or bevel, placed on Pai.
+ui::TPanel* PainelCadastro(ui::TComponent& Dono, ui::TWinControl* Pai, const std::string& Nome, int X, int Y,
+                           int Largura, int Altura);
 // A window's operation: its refusal shown in an error box, nothing else done.
 void MostrandoErro(const std::function<void()>& Operacao);
 // A label at the place.

@@ -67,11 +67,7 @@ ui::TDBValueComboBox* combo(TFormNotasFiscais& f, ui::TWinControl* pai, const ch
 
 // The titles and widths of the item and service columns: what each field
 // of the note's goods and services holds, as the grid's header reads it.
-struct TTituloColuna {
-    const char* Campo;
-    const char* Titulo;
-    int Largura;
-};
+using TTituloColuna = TColunaCadastro;
 constexpr TTituloColuna kTitulosItens[] = {
     {"ITEM", "Item", 34},
     {"COD_ITEM", "Código", 70},
@@ -241,24 +237,13 @@ void titular(ui::TColumn& c, const TTituloColuna (&tabela)[N]) {
 
 // A grid of the columns given, each with its title and width.
 ui::TDBGrid* grade(TFormNotasFiscais& f, ui::TWinControl* pai, const char* nome, db::TDataSource* fonte,
-                   std::initializer_list<TTituloColuna> colunas, int x, int y, int largura, int altura) {
-    auto* g = ui::Place<ui::TDBGrid>(pai, &f, nome, x, y, largura, altura);
-    g->SetDataSource(fonte);
-    for (const TTituloColuna& t : colunas) {
-        ui::TColumn* c = g->Columns().Add();
-        c->SetFieldName(t.Campo);
-        c->Title.Caption = t.Titulo;
-        c->SetWidth(t.Largura);
-    }
-    return g;
+                   std::initializer_list<TColunaCadastro> colunas, int x, int y, int largura, int altura) {
+    return GradeCadastro(f, pai, nome, fonte, colunas, x, y, largura, altura);
 }
 
 ui::TPanel* painel(TFormNotasFiscais& f, ui::TWinControl* pai, const char* nome, int x, int y, int largura,
                    int altura) {
-    auto* p = ui::Place<ui::TPanel>(pai, &f, nome, x, y, largura, altura);
-    p->SetCaption("");
-    p->SetBevelOuter(ui::bvNone);
-    return p;
+    return PainelCadastro(f, pai, nome, x, y, largura, altura);
 }
 
 ui::TButton* botao(TFormNotasFiscais& f, ui::TWinControl* pai, const char* nome, const char* texto, int x, int y,

@@ -1,5 +1,7 @@
 #include "fiscal/transport/CartaCorrecaoCTeFrame.h"
 
+#include <tuple>
+
 #include "fiscal/transport/CartaCorrecaoCTeDados.h"
 #include "platform/db/DB.h"
 #include "platform/ui/DBCtrls.h"
@@ -55,11 +57,12 @@ TFrameCartaCorrecaoCTe::TFrameCartaCorrecaoCTe(ui::TComponent* AOwner) : ui::TFr
 
     grdItens = ui::Place<ui::TDBGrid>(this, "grdItens", 8, 164, 604, 188);
     grdItens->SetReadOnly(true);
-    for (const auto& [coluna, largura] : std::initializer_list<std::pair<const char*, int>>{
-             {"ITEM", 30}, {"GRUPO_ALTERADO", 110}, {"CAMPO_ALTERADO", 110}, {"ITEM_ALTERADO", 40},
-             {"VALOR_ALTERADO", 290}}) {
+    for (const auto& [coluna, titulo, largura] : std::initializer_list<std::tuple<const char*, const char*, int>>{
+             {"ITEM", "#", 30}, {"GRUPO_ALTERADO", "Grupo", 110}, {"CAMPO_ALTERADO", "Campo", 110},
+             {"ITEM_ALTERADO", "Item", 40}, {"VALOR_ALTERADO", "Valor alterado", 290}}) {
         ui::TColumn* c = grdItens->Columns().Add();
         c->SetFieldName(coluna);
+        c->Title.Caption = titulo;
         c->SetWidth(largura);
     }
     grdItens->SetAnchors(ui::akLeft | ui::akTop | ui::akRight | ui::akBottom);

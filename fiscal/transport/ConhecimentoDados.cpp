@@ -14,6 +14,7 @@
 #include "common/UnitDados.h"
 #include "fiscal/cte/REZoCTe.h"
 #include "fiscal/cte/REZoCTeConfiguracoes.h"
+#include "fiscal/transport/NumeracaoTransporte.h"
 #include "framework/CadastrosBasicos.h"
 #include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
@@ -139,24 +140,6 @@ void detalhe(db::TIBDataSet& d, db::TIBTransaction& tr, const char* nome, const 
                           vinculo + ordem);
     DefinirSQLAtualizacao(d, tabela, colunas, chaves);
 }
-
-// The SQL of the first number at or above the start less one whose
-// successor is free.
-const char* const SQLProximoNumero =
-    "select first 1 c1.NUMERO\n"
-    "from CONHECIMENTO c1\n"
-    "where c1.EMPRESA_ID = :EMPRESA_ATUAL\n"
-    "and c1.MODELO = :MODELO\n"
-    "and c1.SERIE = :SERIE\n"
-    "and c1.NUMERO >= :NUMERO_INICIAL\n"
-    "and not exists (\n"
-    "  select c2.ID from CONHECIMENTO c2\n"
-    "  where c2.EMPRESA_ID = c1.EMPRESA_ID\n"
-    "  and c2.MODELO = c1.MODELO\n"
-    "  and c2.SERIE = c1.SERIE\n"
-    "  and c2.NUMERO = c1.NUMERO + 1\n"
-    "  )\n"
-    "order by c1.NUMERO";
 
 // Runs a change with the field's change handler detached, put back also on
 // error.
@@ -412,6 +395,8 @@ void TDMConhecimento::AoAlterarBancoDados() {
         d->SetTransaction(&TRLocal);
     }
     FNumeracao.reset();
+    FRotaCTe.reset();
+    FChaveEmOutroCTe.reset();
     if (FBancoDados && FBancoDados->Connected()) ConfigurarCTe();
 }
 
@@ -479,35 +464,13 @@ TDMNotaFiscal& TDMConhecimento::numeracao() {
     return *FNumeracao;
 }
 
-std::string TDMConhecimento::chaveNumero(const std::string& Modelo, const std::string& Serie) {
-    return numeracao().ChaveProximoNumero(Modelo, Serie, 0);
-}
-
 int TDMConhecimento::NumeroConfigurado(const std::string& Modelo, const std::string& Serie) {
     return numeracao().LerConfiguracaoNumero(Modelo, Serie, 0);
 }
 
 int TDMConhecimento::ProximoNumeroLivre(const std::string& Modelo, const std::string& Serie, int Inicio,
                                         db::TIBTransaction* Transacao) {
-    int ultimo = 0;
-    auto parametros = [&](TIBSQL& q) {
-        q.ParamByName("EMPRESA_ATUAL")->SetAsInteger(1);
-        q.ParamByName("MODELO")->SetAsString(Modelo);
-        q.ParamByName("SERIE")->SetAsString(Serie);
-        q.ParamByName("NUMERO_INICIAL")->SetAsInteger(Inicio - 1);
-    };
-    if (Transacao) {
-        TIBSQL q(FBancoDados, Transacao);
-        q.SQL().SetText(SQLProximoNumero);
-        parametros(q);
-        q.ExecQuery();
-        if (!q.Eof()) ultimo = q.Fields(0)->AsInteger();
-        q.Close();
-    } else {
-        ConsultarLinhas(SQLProximoNumero, parametros, [&](TIBSQL& q) { ultimo = q.Fields(0)->AsInteger(); },
-                        FBancoDados);
-    }
-    return std::max(ultimo + 1, Inicio);
+    return ProximoNumeroLivreTransporte(FBancoDados, TTabelaNumerada::Conhecimento, Modelo, Serie, Inicio, Transacao);
 }
 
 void TDMConhecimento::GetProximoNumero(TField&) {
@@ -520,71 +483,12 @@ void TDMConhecimento::GetProximoNumero(TField&) {
 }
 
 void TDMConhecimento::confirmarNumero() {
-    const std::string modelo = TabelaPrincipal.FieldByName("MODELO")->AsString();
-    const std::string serie = TabelaPrincipal.FieldByName("SERIE")->AsString();
-    const int id = TabelaPrincipal.FieldByName("ID")->AsInteger();
-    int numero = TabelaPrincipal.FieldByName("NUMERO")->AsInteger();
-    const std::string chave = chaveNumero(modelo, serie);
-    TIBSQL q(FBancoDados, &TRLocal);
-    // Holding the next-number row: another station saving a document of the
-    // series waits here until this save ends (a few seconds at most).
-    q.SQL().SetText(
-        "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values (:NOME, 3, "
-        "coalesce((select VALOR from CONFIGURACAO where NOME = :NOME), '1'), '0') matching (NOME)");
-    for (int tentativa = 0;; ++tentativa) {
-        q.ParamByName("NOME")->SetAsString(chave);
-        try {
-            q.ExecQuery();
-            q.Close();
-            break;
-        } catch (const db::EIBError& e) {
-            q.Close();
-            if (!(e.HasCode(db::isc::lock_conflict) || e.HasCode(db::isc::update_conflict) ||
-                  e.HasCode(db::isc::deadlock)) ||
-                tentativa >= 100)
-                throw rtl::Exception(rtl::Format("A numeração do conhecimento (modelo %s, série %s) está em uso por "
-                                                 "outra estação. Aguarde o término da outra gravação e tente "
-                                                 "novamente.",
-                                                 {modelo, serie}));
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    }
-    if (AoBloquearNumero) AoBloquearNumero();
-    // A number another station stored meanwhile: the next free one.
-    auto ocupado = [&](int n) {
-        TIBSQL c(FBancoDados, &TRLocal);
-        c.SQL().SetText(
-            "select first 1 ID from CONHECIMENTO where EMPRESA_ID = 1 and MODELO = :MODELO and SERIE = :SERIE and "
-            "NUMERO = :NUMERO and ID <> :ID");
-        c.ParamByName("MODELO")->SetAsString(modelo);
-        c.ParamByName("SERIE")->SetAsString(serie);
-        c.ParamByName("NUMERO")->SetAsInteger(n);
-        c.ParamByName("ID")->SetAsInteger(id);
-        c.ExecQuery();
-        const bool r = !c.Eof();
-        c.Close();
-        return r;
-    };
-    if (ocupado(numero)) {
-        do ++numero;
-        while (ocupado(numero));
-        TIBSQL u(FBancoDados, &TRLocal);
-        u.SQL().SetText("update CONHECIMENTO set NUMERO = :NUMERO where ID = :ID");
-        u.ParamByName("NUMERO")->SetAsInteger(numero);
-        u.ParamByName("ID")->SetAsInteger(id);
-        u.ExecQuery();
-        FNumeroCorrigido = numero;
-    }
-    int configurado = 1;
-    {
-        TIBSQL c(FBancoDados, &TRLocal);
-        c.SQL().SetText("select VALOR from CONFIGURACAO where NOME = :NOME");
-        c.ParamByName("NOME")->SetAsString(chave);
-        c.ExecQuery();
-        if (!c.Eof()) configurado = rtl::StrToIntDef(rtl::Trim(c.Fields(0)->AsString()), 1);
-        c.Close();
-    }
-    if (configurado <= numero) numeracao().SetProximoNumero(modelo, serie, &TRLocal, numero + 1, 0);
+    const int numero = TabelaPrincipal.FieldByName("NUMERO")->AsInteger();
+    const int mantido = ConfirmarNumeroTransporte(
+        FBancoDados, TRLocal, numeracao(), TTabelaNumerada::Conhecimento, TabelaPrincipal.FieldByName("MODELO")->AsString(),
+        TabelaPrincipal.FieldByName("SERIE")->AsString(), TabelaPrincipal.FieldByName("ID")->AsInteger(), numero,
+        AoBloquearNumero);
+    if (mantido != numero) FNumeroCorrigido = mantido;
 }
 
 void TDMConhecimento::AntesGravar(bool& Cancelar) {

@@ -18,12 +18,22 @@
 namespace rtl {
 class TStringList;
 }
+namespace db {
+class TIBSQL;
+}
 
 namespace quarv {
 
 class TREZoCTe;
 class TDMNotaFiscal;
 class TImpressaoDACTE;
+class TDMPessoas2;
+class TDMCFOP;
+class TDMTipoAjusteICMS;
+class TDMCidades;
+class TDMNotasFiscais;
+class TDMTransportadores;
+class TDMCompras;
 
 // 0 "Normal" ... 4 "Em edição"; "" for other codes.
 std::string NomeSituacaoConhecimento(int Situacao);
@@ -128,6 +138,36 @@ public:
     // The plate without its separator ("ABC-1234" -> "ABC1234").
     static std::string PlacaSemSeparador(const std::string& Placa);
 
+    // ---- Import ----
+    // One CT-e or CT-e OS file (issued here or elsewhere) as a new saved row
+    // with its details, each party matched to the people register by
+    // CPF/CNPJ or name. False when the user declines a question, when the
+    // register is being edited, or when the save fails.
+    bool ImportarCTE(const std::string& Arquivo);
+
+    // ---- Search and pick (only while the document is edited, but cities) ----
+    void PesquisarRemetente();
+    void PesquisarDestinatario();
+    void PesquisarTomador();
+    void PesquisarExpedidor();
+    void PesquisarRecebedor();
+    void PesquisarEntrega();
+    void PesquisarCFOP();
+    void PesquisarBeneficio();
+    void PesquisarCidade(const std::string& CampoCidade, const std::string& CampoUF);
+    void PesquisarCTeReferenciado();
+    void PesquisarCTeSubstituido();
+    // By TIPO_DOC_TOMADOR: "XX" the company's CT-e, "55" or "57" the
+    // received documents; nothing for paper documents.
+    void PesquisarDocumentoTomador();
+    // A fiscal note of model 55 into the current NF-e key row.
+    void PesquisarNFe();
+    // The CT-e's vehicles and drivers replaced by those picked of a carrier.
+    void PesquisarTransportador();
+    // The module's auxiliary registers (made on first use).
+    TDMPessoas2& Pessoas();
+    TDMTransportadores& Transportadores();
+
     // ---- Numbering ----
     // The change handler of SERIE: while a new document is inserted with a
     // model and a series, NUMERO := the next free number.
@@ -197,7 +237,6 @@ private:
     // next-number row held, a number another station took meanwhile moved to
     // the next free one, the next number advanced past it.
     void confirmarNumero();
-    std::string chaveNumero(const std::string& Modelo, const std::string& Serie);
     void lerPessoaPorCPFCNPJ(const std::string& CPFCNPJ, const char* Nome);
     TDMNotaFiscal& numeracao();
     void ligarRegras();
@@ -206,12 +245,29 @@ private:
     // The value the tax bases follow ("conhecimento.campo_valor").
     TValorExato valorEscolhido();
     void atualizarBases();
+    // PIS_BC and COFINS_BC := the value the bases follow.
+    void atualizarBasesPISCOFINS();
     void calcularPISCOFINS(const std::string& Imposto);
     // The stored XML loaded into the component, its model set.
     void carregarXMLArmazenado();
     std::string guardarXMLEvento(const std::string& Nome, const std::string& XML);
 
+    void pesquisarPessoa(const char* Campo);
+    // The import's look-up of one party: its register code (0 when the
+    // document names none).
+    int casarPessoa(const std::string& CNPJCPF, const std::string& Nome, int Parte);
+    template <class T>
+    T& auxiliar(T*& Modulo);
+
+    TDMPessoas2* FPessoas = nullptr;
+    TDMCFOP* FCFOP = nullptr;
+    TDMTipoAjusteICMS* FTipoAjusteICMS = nullptr;
+    TDMCidades* FCidades = nullptr;
+    TDMNotasFiscais* FNotasFiscais = nullptr;
+    TDMTransportadores* FTransportadores = nullptr;
     std::unique_ptr<TREZoCTe> FCTe;
+    // The checks of NF-e keys carried by another CT-e, kept prepared.
+    std::unique_ptr<db::TIBSQL> FRotaCTe, FChaveEmOutroCTe;
     std::shared_ptr<TImpressaoDACTE> FImpressao;
     std::unique_ptr<TDMNotaFiscal> FNumeracao;
     std::vector<TNumerado> FNumerados;

@@ -1,6 +1,7 @@
 // Building the CT-e of the current row into the component, sending it and
 // recording the authority's answer on the row.
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,25 @@ std::string linhas(TDataSet& d, const char* c) {
     return r;
 }
 
-int ibge(const std::string& cidade, const std::string& uf, db::TIBDatabase* bd) {
-    return inteiroDe(IBGEPaisPorNome(cidade, uf, bd));
+// The cities of one build, each read once (its code, country and the
+// country's name in one query).
+class TCidadesDoDocumento {
+public:
+    explicit TCidadesDoDocumento(db::TIBDatabase* bd) : bd_(bd) {}
+    const TCidadeDocumento& operator()(const std::string& cidade, const std::string& uf) {
+        auto chave = std::make_pair(cidade, uf);
+        auto it = lidas_.find(chave);
+        if (it == lidas_.end()) it = lidas_.emplace(std::move(chave), CidadeDocumento(cidade, uf, bd_)).first;
+        return it->second;
+    }
+
+private:
+    db::TIBDatabase* bd_;
+    std::map<std::pair<std::string, std::string>, TCidadeDocumento> lidas_;
+};
+
+int ibge(const std::string& cidade, const std::string& uf, TCidadesDoDocumento& cidades) {
+    return inteiroDe(cidades(cidade, uf).IBGE);
 }
 
 // The address block of a party read from its columns.
@@ -71,7 +89,7 @@ struct TEnderecoParte {
     std::string xPais;
 };
 
-TEnderecoParte enderecoParte(TDataSet& d, const std::string& sufixo, db::TIBDatabase* bd, bool comPais) {
+TEnderecoParte enderecoParte(TDataSet& d, const std::string& sufixo, TCidadesDoDocumento& cidades, bool comPais) {
     auto c = [&](const char* prefixo) { return texto(d, (std::string(prefixo) + sufixo).c_str()); };
     TEnderecoParte e;
     e.xLgr = c("LOGRADOURO_");
@@ -80,11 +98,12 @@ TEnderecoParte enderecoParte(TDataSet& d, const std::string& sufixo, db::TIBData
     e.xBairro = c("BAIRRO_");
     e.xMun = c("CIDADE_");
     e.UF = c("UF_");
-    e.cMun = ibge(e.xMun, e.UF, bd);
+    const TCidadeDocumento& cidade = cidades(e.xMun, e.UF);
+    e.cMun = inteiroDe(cidade.IBGE);
     if (d.FindField("CEP_" + sufixo)) e.CEP = inteiroDe(digitos(c("CEP_")));
     if (comPais) {
-        e.cPais = PaisDaCidade(e.xMun, e.UF, bd);
-        e.xPais = NomePais(e.cPais, bd);
+        e.cPais = cidade.Pais();
+        e.xPais = cidade.NomePais;
     }
     return e;
 }
@@ -136,35 +155,40 @@ void TDMConhecimento::GarantirCodigoChave() {
 
 bool TDMConhecimento::VerificarNFeEmOutroCTe() {
     std::string lista;
-    NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
-        q.SQL().SetText(
+    if (!TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty()) return true;
+    // On the module's (read-committed) transaction, the statements kept
+    // prepared from one build to the next.
+    if (!FRotaCTe) {
+        FRotaCTe = std::make_unique<db::TIBSQL>(FBancoDados, &TRLocal);
+        FRotaCTe->SQL().SetText(
+            "select first 1 1\nfrom CONHECIMENTO ct\nwhere ct.CTE_FINALIDADE = :CTE_FINALIDADE\nand ct.CIDADE_INICIO = "
+            ":CIDADE_INICIO\nand ct.UF_INICIO = :UF_INICIO\nand ct.CIDADE_TERMINO = :CIDADE_TERMINO\nand ct.UF_TERMINO = "
+            ":UF_TERMINO\nand ct.ID <> :ID\nand ct.SITUACAO = 0");
+        FChaveEmOutroCTe = std::make_unique<db::TIBSQL>(FBancoDados, &TRLocal);
+        FChaveEmOutroCTe->SQL().SetText(
             "select first 1 ct.NUMERO\nfrom CONHECIMENTO_NFE ctn\ninner join CONHECIMENTO ct on (ct.ID = "
             "ctn.CONHECIMENTO_ID)\nwhere ct.CTE_FINALIDADE = :CTE_FINALIDADE\nand ct.CIDADE_INICIO = :CIDADE_INICIO\n"
             "and ct.UF_INICIO = :UF_INICIO\nand ct.CIDADE_TERMINO = :CIDADE_TERMINO\nand ct.UF_TERMINO = :UF_TERMINO\n"
             "and ct.ID <> :ID\nand ct.SITUACAO = :SITUACAO\nand ctn.NFE_CHAVE = :NFE_CHAVE");
-        if (!TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty()) return 0;
-        // No other authorised CT-e of this type and route: no key to look up.
-        db::TIBSQL rota;
-        rota.SetDatabase(FBancoDados);
-        rota.SetTransaction(q.Transaction());
-        rota.SQL().SetText(
-            "select first 1 1\nfrom CONHECIMENTO ct\nwhere ct.CTE_FINALIDADE = :CTE_FINALIDADE\nand ct.CIDADE_INICIO = "
-            ":CIDADE_INICIO\nand ct.UF_INICIO = :UF_INICIO\nand ct.CIDADE_TERMINO = :CIDADE_TERMINO\nand ct.UF_TERMINO = "
-            ":UF_TERMINO\nand ct.ID <> :ID\nand ct.SITUACAO = 0");
-        rota.ParamByName("CTE_FINALIDADE")->SetAsInteger(inteiro(TabelaPrincipal, "CTE_FINALIDADE"));
+    }
+    TRLocal.EnsureStarted();
+    auto rotaDe = [&](db::TIBSQL& q) {
+        q.ParamByName("CTE_FINALIDADE")->SetAsInteger(inteiro(TabelaPrincipal, "CTE_FINALIDADE"));
         for (const char* c : {"CIDADE_INICIO", "UF_INICIO", "CIDADE_TERMINO", "UF_TERMINO"})
-            rota.ParamByName(c)->SetAsString(texto(TabelaPrincipal, c));
-        rota.ParamByName("ID")->SetAsInteger(inteiro(TabelaPrincipal, "ID"));
-        rota.ExecQuery();
-        const bool outros = !rota.Eof();
-        rota.Close();
-        if (!outros) return 0;
+            q.ParamByName(c)->SetAsString(texto(TabelaPrincipal, c));
+        q.ParamByName("ID")->SetAsInteger(inteiro(TabelaPrincipal, "ID"));
+    };
+    // No other authorised CT-e of this type and route: no key to look up.
+    db::TIBSQL& rota = *FRotaCTe;
+    rotaDe(rota);
+    rota.ExecQuery();
+    const bool outros = !rota.Eof();
+    rota.Close();
+    if (outros) {
+        db::TIBSQL& q = *FChaveEmOutroCTe;
         const db::TBookmark b = TabelaDetalhe.GetBookmark();
         for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next()) {
-            q.ParamByName("CTE_FINALIDADE")->SetAsInteger(inteiro(TabelaPrincipal, "CTE_FINALIDADE"));
-            for (const char* c : {"CIDADE_INICIO", "UF_INICIO", "CIDADE_TERMINO", "UF_TERMINO"})
-                q.ParamByName(c)->SetAsString(texto(TabelaPrincipal, c));
-            q.ParamByName("ID")->SetAsInteger(inteiro(TabelaPrincipal, "ID"));
+            rotaDe(q);
             q.ParamByName("SITUACAO")->SetAsInteger(0);
             const std::string chave = texto(TabelaDetalhe, "NFE_CHAVE");
             q.ParamByName("NFE_CHAVE")->SetAsString(chave);
@@ -174,8 +198,7 @@ bool TDMConhecimento::VerificarNFeEmOutroCTe() {
             q.Close();
         }
         if (TabelaDetalhe.BookmarkValid(b)) TabelaDetalhe.GotoBookmark(b);
-        return 0;
-    });
+    }
     if (lista.empty()) return true;
     return Confirmar(rtl::Format("Já existe um CTe autorizado com a mesma finalidade e cidade de início e término, "
                                  "listando uma ou mais chaves de NFe deste conhecimento\r\n\r\nCTe nº        Chave da "
@@ -196,13 +219,14 @@ void TDMConhecimento::GerarCTe() {
     if (!VerificarNFeEmOutroCTe()) return;
     GarantirCodigoChave();
     TParametros par(bd);
+    TCidadesDoDocumento cidades(bd);
 
     FCTe->Conhecimentos().Clear();
     cte::TCTe& c = FCTe->Conhecimentos().Add().CTe();
 
     // Identification.
     cte::TIde& ide = c.ide;
-    ide.cMunEnv = ibge(texto(ct, "CIDADE_EMISSAO"), texto(ct, "UF_EMISSAO"), bd);
+    ide.cMunEnv = ibge(texto(ct, "CIDADE_EMISSAO"), texto(ct, "UF_EMISSAO"), cidades);
     ide.cUF = ide.cMunEnv / 100000;
     ide.cCT = dstNFECodigo.IsEmpty() ? 0 : inteiro(dstNFECodigo, "CODIGO");
     ide.CFOP = inteiro(ct, "CFOP");
@@ -223,10 +247,10 @@ void TDMConhecimento::GerarCTe() {
     ide.UFEnv = texto(ct, "UF_EMISSAO");
     ide.modal = codigo(StrParaModal, aparado(ct, "CTE_MODAL"));
     ide.tpServ = codigo(cte::StrToTipoServico, texto(ct, "CTE_TIPO_SERVICO"));
-    ide.cMunIni = ibge(texto(ct, "CIDADE_INICIO"), texto(ct, "UF_INICIO"), bd);
+    ide.cMunIni = ibge(texto(ct, "CIDADE_INICIO"), texto(ct, "UF_INICIO"), cidades);
     ide.xMunIni = texto(ct, "CIDADE_INICIO");
     ide.UFIni = texto(ct, "UF_INICIO");
-    ide.cMunFim = ibge(texto(ct, "CIDADE_TERMINO"), texto(ct, "UF_TERMINO"), bd);
+    ide.cMunFim = ibge(texto(ct, "CIDADE_TERMINO"), texto(ct, "UF_TERMINO"), cidades);
     ide.xMunFim = texto(ct, "CIDADE_TERMINO");
     ide.UFFim = texto(ct, "UF_TERMINO");
     if (inteiro(ct, "RETIRADA") != 0) {
@@ -247,8 +271,8 @@ void TDMConhecimento::GerarCTe() {
         t.xFant = texto(ct, "FANTASIA_TOMADOR");
         t.fone = texto(ct, "TELEFONE_TOMADOR");
         t.email = texto(ct, "EMAIL_TOMADOR");
-        TEnderecoParte p = enderecoParte(ct, "TOMADOR", bd, true);
-        if (NomePais(p.cPais, bd).empty()) throw rtl::Exception("Cidade/UF inválida. País não localizado");
+        TEnderecoParte p = enderecoParte(ct, "TOMADOR", cidades, true);
+        if (p.xPais.empty()) throw rtl::Exception("Cidade/UF inválida. País não localizado");
         copiar(p, e, true);
     };
     if (os) {
@@ -278,7 +302,7 @@ void TDMConhecimento::GerarCTe() {
     c.emit.enderEmit.nro = semNumero(par.GetNumero());
     c.emit.enderEmit.xCpl = par.GetComplemento();
     c.emit.enderEmit.xBairro = par.GetBairro();
-    c.emit.enderEmit.cMun = ibge(par.GetCidade(), par.GetUF(), bd);
+    c.emit.enderEmit.cMun = ibge(par.GetCidade(), par.GetUF(), cidades);
     c.emit.enderEmit.xMun = par.GetCidade();
     c.emit.enderEmit.CEP = inteiroDe(digitos(par.GetCEP()));
     c.emit.enderEmit.UF = par.GetUF();
@@ -296,12 +320,12 @@ void TDMConhecimento::GerarCTe() {
         };
         // Shipper, receiver and recipient: the city only in Brazil.
         auto enderecoBrasil = [&](const char* sufixo, cte::TEndereco& e) {
-            TEnderecoParte p = enderecoParte(ct, sufixo, bd, true);
+            TEnderecoParte p = enderecoParte(ct, sufixo, cidades, true);
             p.nro = semNumero(p.nro);
             copiar(p, e, p.cPais == 1058);
         };
         auto local = [&](cte::TLocColeta& l, const char* sufixo) {
-            TEnderecoParte p = enderecoParte(ct, sufixo, bd, false);
+            TEnderecoParte p = enderecoParte(ct, sufixo, cidades, false);
             l.CNPJCPF = digitos(texto(ct, (std::string("CPFCNPJ_") + sufixo).c_str()));
             l.xNome = texto(ct, (std::string("NOME_") + sufixo).c_str());
             l.xLgr = p.xLgr;
@@ -315,7 +339,7 @@ void TDMConhecimento::GerarCTe() {
         if (!aparado(ct, "CPFCNPJ_REMETENTE").empty() || !aparado(ct, "NOME_REMETENTE").empty()) {
             partes(c.rem, "REMETENTE");
             c.rem.xFant = texto(ct, "FANTASIA_REMETENTE");
-            copiar(enderecoParte(ct, "REMETENTE", bd, true), c.rem.enderReme, true);
+            copiar(enderecoParte(ct, "REMETENTE", cidades, true), c.rem.enderReme, true);
         }
         if (inteiro(ct, "TEM_LOCAL_COLETA") != 0) local(c.rem.locColeta, "COLETA");
         if (!aparado(ct, "CPFCNPJ_EXPEDIDOR").empty() || !aparado(ct, "NOME_EXPEDIDOR").empty()) {

@@ -27,6 +27,16 @@
 #include "fiscal/cte/testing/CTeTeste.h"
 #include "fiscal/dfe/testing/AutoridadeFalsaTransporte.h"
 #include "fiscal/transport/ConhecimentoTeste.h"
+#include "fiscal/transport/Conhecimento.h"
+#include "framework/EdicaoCampoEstrangeiro.h"
+#include "platform/ui/Tabs.h"
+#include "common/MenuPrincipalTeste.h"
+#include "common/UnitDados.h"
+#include "common/Usuario.h"
+#include "framework/FiltrosTeste.h"
+#include "framework/UnitPesquisar.h"
+#include "registers/ServicosPessoas.h"
+#include "platform/ui/ComCtrls.h"
 #include "framework/VariantesTeste.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/printouts/ImpressaoDACTEDados.h"
@@ -41,6 +51,11 @@
 #include "platform/ui/UiTest.h"
 #include "platform/xml/Schema.h"
 #include "platform/xml/testing/TestCertificates.h"
+
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
+#endif
 
 namespace quarv::teste {
 namespace {
@@ -134,12 +149,16 @@ protected:
     }
     void novoModulo() {
         dm = NovoModulo<TDMConhecimento>(bd);
-        TConfiguracoesCTe& c = dm->CTE().Configuracoes();
+        apontar(*dm);
+    }
+    // The module's CT-e component at the fake authority.
+    void apontar(TDMConhecimento& m) {
+        TConfiguracoesCTe& c = m.CTE().Configuracoes();
         c.Arquivos().SetIniServicos(pastas.raiz + "/servicos.ini");
         c.Certificados().SetArquivoCA(pastas.raiz + "/ca.pem");
         c.WebServices().SetTimeOut(3000);
-        dm->CTE().CarregarIniServicos(false);
-        dm->CTE().WebServices().Retorno.Aguardar = [](unsigned) {};
+        m.CTE().CarregarIniServicos(false);
+        m.CTE().WebServices().Retorno.Aguardar = [](unsigned) {};
     }
     void semErros() {
         for (const auto& e : autoridade.Erros()) ADD_FAILURE() << e;
@@ -453,6 +472,195 @@ TEST_F(EnvioConhecimentoTeste, ExportarECopiar) {
     EXPECT_EQ(Valor(bd, "select count(*) from CONHECIMENTO_COMPONENTE where ID = " + novo), "1");
 }
 
+namespace {
+// The text with the element's first occurrence after the group's opening
+// tag replaced ("" removes it).
+std::string trocarNoGrupo(std::string xml, const std::string& grupo, const std::string& elemento,
+                          const std::string& novo) {
+    const size_t g = xml.find("<" + grupo + ">");
+    const size_t a = xml.find("<" + elemento + ">", g);
+    const size_t b = xml.find("</" + elemento + ">", a);
+    if (g == std::string::npos || a == std::string::npos || b == std::string::npos) return xml;
+    return xml.replace(a, b + elemento.size() + 3 - a, novo);
+}
+}  // namespace
+
+// Authorised, then the save fails: the answer stays on the row being
+// edited (key, protocol, XML) and the next save stores it.
+TEST_F(EnvioConhecimentoTeste, GravacaoQueFalhaDepoisDaAutorizacaoGuardaAResposta) {
+    // The first save of a key fails (the objects made before the register
+    // holds the table; the trigger fails only on the sequence's first step,
+    // so it is left in place, inert).
+    dm.reset();
+    Executar(bd, {"execute block as begin if (not exists(select 1 from RDB$GENERATORS where RDB$GENERATOR_NAME = "
+                  "'TESTE_CTE_FALHAS')) then execute statement 'create sequence TESTE_CTE_FALHAS'; end",
+                  "alter sequence TESTE_CTE_FALHAS restart with 0",
+                  "create or alter exception TESTE_CTE_FALHA 'falha de teste'",
+                  "create or alter trigger TESTE_CTE_FALHA for CONHECIMENTO before update as begin "
+                  "if (new.CTE_CHAVE is not null and gen_id(TESTE_CTE_FALHAS, 1) = 1) then exception "
+                  "TESTE_CTE_FALHA; end"});
+    novoModulo();
+    rodoviario();
+    const std::string id = C("ID").AsString();
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes).ExpectMessage("falha de teste", ui::mrOk, ui::mtError);
+    dm->EmitirCTe();
+    const std::string chave = rtl::Trim(C("CTE_CHAVE").AsString());
+    ASSERT_EQ(chave.size(), 44u);
+    EXPECT_EQ(Valor(bd, "select trim(coalesce(CTE_CHAVE, '-')) from CONHECIMENTO where ID = " + id), "-");
+    EXPECT_NE(dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Valor(bd, "select SITUACAO || '/' || CTE_CHAVE || '/' || CTE_PROTOCOLO_AUTORIZACAO from CONHECIMENTO "
+                        "where ID = " + id),
+              "0/" + chave + "/" + autoridade.ProtocoloDe(chave));
+    EXPECT_FALSE(Valor(bd, "select CTE_XML from CONHECIMENTO where ID = " + id).empty());
+}
+
+// A CT-e file as it comes: the company's own again (the key's code kept),
+// another company's after its question, a party found by name, a party that
+// is not registered, the key already stored, files that are no CT-e.
+TEST_F(EnvioConhecimentoTeste, ImportacaoDeArquivosDeCTe) {
+    emitirRodoviario();
+    const std::string chave = rtl::Trim(C("CTE_CHAVE").AsString());
+    const std::string numero = C("NUMERO").AsString();
+    const std::string original = C("CTE_XML").AsString();
+    const std::string arquivo = pastas.raiz + "/" + chave + "-cte.xml";
+    rtl::WriteFileBytes(arquivo, original);
+    EXPECT_EQ(Erro([&] { dm->ImportarCTE(arquivo); }), "CT-e '" + chave + "' já está cadastrada");
+    EXPECT_EQ(Erro([&] { dm->ImportarCTE(pastas.raiz + "/nada.xml"); }),
+              "Arquivo " + pastas.raiz + "/nada.xml não existe");
+    rtl::WriteFileBytes(pastas.raiz + "/nfe.xml", "<nfeProc><NFe><infNFe Id=\"NFe1\" versao=\"4.00\"/></NFe></nfeProc>");
+    EXPECT_EQ(Erro([&] { dm->ImportarCTE(pastas.raiz + "/nfe.xml"); }), "Este não é um arquivo de CT-e válido");
+
+    // The company's own CT-e, gone from the register: no question, every
+    // group back, the key's code of the number as the file has it.
+    Executar(bd, {"delete from CONHECIMENTO", "update NFE_CODIGO set CODIGO = 1 where MODELO = '57' and NUMERO = " + numero});
+    novoModulo();
+    ASSERT_TRUE(dm->ImportarCTE(arquivo));
+    EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
+    const std::string id = C("ID").AsString();
+    EXPECT_EQ(Valor(bd, "select SITUACAO || '|' || CTE_CHAVE || '|' || NUMERO || '|' || CTE_MODAL || '|' || "
+                        "CODIGO_REMETENTE || '|' || CODIGO_DESTINATARIO || '|' || CEP_REMETENTE || '|' || "
+                        "NUMERO_REMETENTE || '|' || trim(ICMS_CST) || '|' || PRESTACAO_VALOR || '|' || ICMS_VALOR || '|' || "
+                        "TEM_LOCAL_ENTREGA || '|' || CPFCNPJ_DESTINATARIO from CONHECIMENTO where ID = " + id),
+              "0|" + chave + "|" + numero + "|01|9401|9402|01.001-000|100|00|1234.50|148.14|0|111.444.777-35");
+    EXPECT_EQ(C("OBS_GERAIS").AsString(), "PRIMEIRA LINHA\r\nSEGUNDA LINHA");
+    EXPECT_EQ(C("CTE_PROTOCOLO_AUTORIZACAO").AsString(), autoridade.ProtocoloDe(chave));
+    EXPECT_EQ(C("CTE_XML").AsString(), original);
+    EXPECT_EQ(Valor(bd, "select count(*) from CONHECIMENTO_NFE where CONHECIMENTO_ID = " + id), "2");
+    EXPECT_EQ(Valor(bd, "select UNIDADE || '|' || TIPO || '|' || cast(QUANTIDADE as numeric(9, 1)) from CONHECIMENTO_CARGA where ID = " + id),
+              "01|PESO BRUTO|1234.5");
+    EXPECT_EQ(Valor(bd, "select ITEM || NOME || VALOR from CONHECIMENTO_COMPONENTE where ID = " + id),
+              "1FRETE PESO1234.50");
+    EXPECT_EQ(std::stoi(Valor(bd, "select CODIGO from NFE_CODIGO where MODELO = '57' and NUMERO = " + numero)),
+              std::stoi(chave.substr(35, 8)));
+
+    // Another company's document whose recipient carries only a name.
+    Executar(bd, {"delete from CONHECIMENTO"});
+    novoModulo();
+    // (In homologation the recipient's name is the authority's notice.)
+    const std::string outra = trocarNoGrupo(
+        trocarNoGrupo(trocarNoGrupo(original, "emit", "CNPJ", "<CNPJ>33000167000101</CNPJ>"), "dest", "CPF", ""),
+        "dest", "xNome", "<xNome>DESTINATARIO DA SILVA</xNome>");
+    const std::string arquivoOutra = pastas.raiz + "/outra-cte.xml";
+    rtl::WriteFileBytes(arquivoOutra, outra);
+    dialogs->ExpectMessage("CNPJ do Emitente do CT-e (33.000.167/0001-01 - TRANSPORTES TESTE LTDA) é diferente da "
+                           "empresa atual (11.222.333/0001-81 - TRANSPORTES TESTE LTDA)",
+                           ui::mrNo);
+    EXPECT_FALSE(dm->ImportarCTE(arquivoOutra));
+    EXPECT_EQ(Valor(bd, "select count(*) from CONHECIMENTO"), "0");
+    dialogs->ExpectMessage("é diferente da empresa atual", ui::mrYes);
+    ASSERT_TRUE(dm->ImportarCTE(arquivoOutra));
+    EXPECT_EQ(C("CODIGO_DESTINATARIO").AsInteger(), 9402) << "found by its name";
+    EXPECT_EQ(C("CPFCNPJ_DESTINATARIO").AsString(), "");
+
+    // A name the register lacks: the message, the search left without a row.
+    Executar(bd, {"delete from CONHECIMENTO"});
+    novoModulo();
+    const std::string semCadastro = pastas.raiz + "/sem-cadastro-cte.xml";
+    rtl::WriteFileBytes(semCadastro, trocarNoGrupo(outra, "dest", "xNome", "<xNome>DESTINATARIO DA SILVA ME</xNome>"));
+    dialogs->ExpectMessage("é diferente da empresa atual", ui::mrYes)
+        .ExpectMessage("Destinatário 'DESTINATARIO DA SILVA ME' não cadastrado.\r\rClique OK para selecionar o "
+                       "destinatário manualmente.",
+                       ui::mrOk)
+        .ExpectModal("FormPesquisar", [](ui::TCustomForm& f) { f.SetModalResult(ui::mrCancel); });
+    EXPECT_EQ(Erro([&] { dm->ImportarCTE(semCadastro); }), "Destinatário 'DESTINATARIO DA SILVA ME' não encontrado");
+    // A CPF/CNPJ the register lacks.
+    const std::string cnpjNovo = pastas.raiz + "/cnpj-novo-cte.xml";
+    rtl::WriteFileBytes(cnpjNovo, trocarNoGrupo(original, "rem", "CNPJ", "<CNPJ>11444777000161</CNPJ>"));
+    const std::string erro = Erro([&] { dm->ImportarCTE(cnpjNovo); });
+    EXPECT_TRUE(erro.starts_with("CPF/CNPJ do remetente '11.444.777/0001-61 - ") && erro.ends_with("' não cadastrado"))
+        << erro;
+    // Without a protocol: asked first.
+    const std::string semProtocolo = pastas.raiz + "/sem-protocolo-cte.xml";
+    rtl::WriteFileBytes(semProtocolo, trocarNoGrupo(original, "infProt", "chCTe", ""));
+    dialogs->ExpectMessage("Arquivo é um CT-e não processado. Não consta chave do CT-e", ui::mrNo);
+    EXPECT_FALSE(dm->ImportarCTE(semProtocolo));
+    EXPECT_EQ(Valor(bd, "select count(*) from CONHECIMENTO"), "0");
+    EXPECT_NE(dm->TabelaPrincipal.State(), db::TDataSetState::dsInsert);
+}
+
+// The search buttons: a cancelled search writes nothing, a chosen person
+// fills the party as typing its code would; the carrier's vehicles and
+// drivers replace the CT-e's, the owner by whose vehicle it is.
+TEST_F(EnvioConhecimentoTeste, PesquisasEscrevemNoConhecimento) {
+    RegistrarCadastrosPessoas();
+    Executar(bd, {"update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ, RG_IE, ENDERECO) "
+                  "values (9403, 'J', 'TRANSPORTES TESTE LTDA', '11.222.333/0001-81', '110042490114', 9401) "
+                  "matching (CODIGO)",
+                  "delete from TRANSPORTADORES where CODIGO in (9401, 9403)",
+                  "insert into TRANSPORTADORES (CODIGO, RNTRC) values (9401, '44556677')",
+                  "insert into TRANSPORTADORES (CODIGO, RNTRC) values (9403, '12345678')",
+                  "insert into TRANSPORTADORES_VEICULOS (CODIGO, RENAVAM, PLACA, TIPO_VEICULO, TIPO_RODADO, PROPRIEDADE, "
+                  "TARA) values (9401, '11111111111', 'AAA1A11', 0, 3, 0, 9000)",
+                  "insert into TRANSPORTADORES_MOTORISTAS (CODIGO, CPF, NOME) values (9401, '52998224725', 'JOSE')",
+                  "insert into TRANSPORTADORES_VEICULOS (CODIGO, RENAVAM, PLACA, TIPO_VEICULO, PROPRIEDADE) "
+                  "values (9403, '22222222222', 'BBB2B22', 0, 0)"});
+    dm->PesquisarRemetente();   // not editing: no window
+    dm->Novo();
+    const std::string antes = C("CODIGO_REMETENTE").AsString();
+    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& f) { f.SetModalResult(ui::mrCancel); });
+    dm->PesquisarRemetente();
+    EXPECT_EQ(C("CODIGO_REMETENTE").AsString(), antes);
+    dialogs->ExpectModal("FormPesquisar", EscolherNaPesquisa("CODIGO", "9401"));
+    dm->PesquisarRemetente();
+    EXPECT_EQ(C("CODIGO_REMETENTE").AsInteger(), 9401);
+    EXPECT_EQ(C("NOME_REMETENTE").AsString(), "REMETENTE INDUSTRIA SA");
+    EXPECT_EQ(C("CPFCNPJ_REMETENTE").AsString(), "33.000.167/0001-01");
+    C("TIPO_DOC_TOMADOR").SetAsString("01");
+    dm->PesquisarDocumentoTomador();   // a paper document: no window
+
+    // Another firm's own vehicle: the firm is its owner.
+    dm->dstVeiculos.Append();
+    dm->dstVeiculos.FieldByName("RENAVAM")->SetAsString("99999999999");
+    dm->dstVeiculos.Post();
+    dialogs->ExpectModal("FormPesquisar", EscolherNaPesquisa("CODIGO", "9401"));
+    dm->PesquisarTransportador();
+    db::TDataSet& v = dm->dstVeiculos;
+    ASSERT_EQ(v.RecordCount(), 1);
+    v.First();
+    EXPECT_EQ(rtl::Trim(v.FieldByName("PLACA")->AsString()), "AAA1A11");
+    EXPECT_EQ(v.FieldByName("TIPO_RODADO")->AsInteger(), 3);
+    EXPECT_EQ(v.FieldByName("TARA")->AsInteger(), 9000);
+    EXPECT_EQ(v.FieldByName("PROP_EMITENTE")->AsInteger(), 0);
+    EXPECT_EQ(v.FieldByName("PROP_CPFCNPJ")->AsString(), "33.000.167/0001-01");
+    EXPECT_EQ(v.FieldByName("PROP_NOME")->AsString(), "REMETENTE INDUSTRIA SA");
+    EXPECT_EQ(v.FieldByName("PROP_RNTRC")->AsString(), "44556677");
+    EXPECT_EQ(v.FieldByName("PROP_IE")->AsString(), "ISENTO");
+    EXPECT_EQ(v.FieldByName("PROP_UF")->AsString(), "");
+    ASSERT_EQ(dm->dstMotoristas.RecordCount(), 1);
+    EXPECT_EQ(dm->dstMotoristas.FieldByName("NOME")->AsString(), "JOSE");
+    // The company's own vehicle: no owner written.
+    dialogs->ExpectModal("FormPesquisar", EscolherNaPesquisa("CODIGO", "9403"));
+    dm->PesquisarTransportador();
+    ASSERT_EQ(v.RecordCount(), 1);
+    v.First();
+    EXPECT_EQ(rtl::Trim(v.FieldByName("PLACA")->AsString()), "BBB2B22");
+    EXPECT_EQ(v.FieldByName("PROP_EMITENTE")->AsInteger(), 1);
+    EXPECT_TRUE(v.FieldByName("PROP_CPFCNPJ")->IsNull());
+    EXPECT_EQ(dm->dstMotoristas.RecordCount(), 0);
+    dm->Desistir();
+}
+
 
 TEST(CatalogoCartaCorrecaoCTe, GruposECampos) {
     const std::vector<std::string> grupos = ListaGruposCartaCorrecaoCTe();
@@ -661,6 +869,187 @@ TEST_F(EnvioConhecimentoTeste, CartaCorrecaoNumeradaEnviadaERegistrada) {
     dm->Atualizar();
     EXPECT_EQ(Erro([&] { dm->EnviarCartaCorrecao(); }), "Nota não processada. Falta chave da NF-e");
 }
+
+#ifdef QUARV_TESTE_QT
+// The register's window from the main menu, in a real (offscreen) Qt window.
+class JanelaConhecimentoTeste : public EnvioConhecimentoTeste {
+protected:
+    TUsuario antes;
+    void SetUp() override {
+        EnvioConhecimentoTeste::SetUp();
+        static int argc = 1;
+        static char nome[] = "quarv_transport_test";
+        static char* argv[] = {nome, nullptr};
+        ui::qt::InstallQtBackend(argc, argv);
+        ui::Application().SetInteraction(dialogs);
+        RegistrarBancoPrincipal([b = &bd] { return b; });
+        antes = Usuario;
+        Usuario.Codigo = 1;
+        Usuario.Master = 1;
+    }
+    void TearDown() override {
+        RegistrarBancoPrincipal({});
+        Usuario = antes;
+        EnvioConhecimentoTeste::TearDown();
+    }
+    void foto(ui::TCustomForm& f, const std::string& nome) {
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(f), std::vector<std::string>{}) << nome;
+        EXPECT_TRUE(ui::qt::SaveScreenshot(f, ui::qt::QtUiTest::OutputDir() + "/" + nome + ".png")) << nome;
+    }
+    template <class T = ui::TDBEdit>
+    T& controle(ui::TComponent& f, const char* nome) {
+        auto* c = dynamic_cast<T*>(f.FindComponent(nome));
+        if (!c) throw std::runtime_error(std::string("no control ") + nome);
+        return *c;
+    }
+    void digitar(ui::TComponent& f, const char* nome, const std::string& texto) {
+        ui::TDBEdit& e = controle(f, nome);
+        e.SetText(texto);
+        e.UpdateRecord();
+    }
+};
+
+// A road CT-e typed in the window (the sender by its code, the recipient by
+// CPF, the CFOP, the value), saved with its next number, issued from
+// "Imprimir"; each page's picture; the rules of the model, the purpose and
+// the letters' buttons.
+TEST_F(JanelaConhecimentoTeste, RodoviarioDigitadoGravadoEEmitidoPelaJanela) {
+    auto* menu = NovoMenuPrincipal([] { RegistrarTelasConhecimento(); });
+    menu->Item("ConhecimentodeTransporte1")->Click();
+    auto* f = ui::Screen().FindForm<TFormConhecimento>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Caption(), "Conhecimento de Transporte");
+    ASSERT_EQ(f->PCEdicao->PageCount(), 7);
+    TDMConhecimento& m = f->DMConhecimento();
+    apontar(m);
+    const int proximo = m.NumeroConfigurado("57", "1");
+    f->BtNovo->Click();
+    ASSERT_EQ(m.TabelaPrincipal.State(), db::TDataSetState::dsInsert);
+    db::TDataSet& t = m.TabelaPrincipal;
+    f->tsPessoas->SetTabIndex(1);
+    digitar(*f, "edCODIRemetente170", "9401");
+    EXPECT_EQ(t.FieldByName("NOME_REMETENTE")->AsString(), "REMETENTE INDUSTRIA SA");
+    f->tsPessoas->SetTabIndex(0);
+    digitar(*f, "edCPFCNPJ", "11144477735");
+    EXPECT_EQ(t.FieldByName("CODIGO_DESTINATARIO")->AsInteger(), 9402);
+    EXPECT_EQ(t.FieldByName("CPFCNPJ_DESTINATARIO")->AsString(), "111.444.777-35");
+    f->FrameCFOP->edCodigo->SetText("6353");
+    f->FrameCFOP->edCodigo->UpdateRecord();
+    EXPECT_EQ(t.FieldByName("NATUREZA_OPERACAO")->AsString(), "PRESTACAO DE SERVICO DE TRANSPORTE");
+    digitar(*f, "edPrestacaoValor", "1234,50");
+    digitar(*f, "edPrestacaoValorReceber", "1234,50");
+    t.FieldByName("TIPO_IE_TOMADOR")->SetAsInteger(9);
+    t.FieldByName("CIDADE_TERMINO")->SetAsString(rj);
+    t.FieldByName("UF_TERMINO")->SetAsString("RJ");
+    t.FieldByName("ICMS_CST")->SetAsString("00");
+    t.FieldByName("ICMS_BC")->SetAsCurrency(rtl::Currency::FromDouble(1234.5));
+    t.FieldByName("ICMS")->SetAsFloat(12);
+    t.FieldByName("ICMS_VALOR")->SetAsCurrency(rtl::Currency::FromDouble(148.14));
+    t.FieldByName("CARGA_PROD_PREDOM")->SetAsString("PECAS AUTOMOTIVAS");
+    t.FieldByName("RNTRC")->SetAsString("12345678");
+    m.dstComponente.Append();
+    m.dstComponente.FieldByName("NOME")->SetAsString("FRETE PESO");
+    m.dstComponente.FieldByName("VALOR")->SetAsCurrency(rtl::Currency::FromDouble(1234.5));
+    m.dstComponente.Post();
+    m.dstCarga.Append();
+    m.dstCarga.FieldByName("UNIDADE")->SetAsString("01");
+    m.dstCarga.FieldByName("TIPO")->SetAsString("PESO BRUTO");
+    m.dstCarga.FieldByName("QUANTIDADE")->SetAsFloat(1234.5);
+    m.dstCarga.Post();
+    for (int k = 1; k <= 2; ++k) {
+        m.TabelaDetalhe.Append();
+        m.TabelaDetalhe.FieldByName("NFE_CHAVE")->SetAsString(cte::teste::ChaveNFe(k));
+        m.TabelaDetalhe.Post();
+    }
+    const char* nomes[] = {"Principal", "Documentos", "Carga", "Cobranca", "Locais", "Transporte", "CartaCorrecao"};
+    for (int i = 0; i < 7; ++i) {
+        f->PCEdicao->SetActivePageIndex(i);
+        foto(*f, std::string("FormConhecimento_") + nomes[i]);
+    }
+    f->PCEdicao->SetActivePageIndex(0);
+    f->BtGravar->Click();
+    ASSERT_EQ(t.State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(t.FieldByName("NUMERO")->AsInteger(), proximo);
+    EXPECT_EQ(t.FieldByName("SITUACAO")->AsInteger(), 4);
+    EXPECT_TRUE(f->btnImprimir->Enabled());
+    EXPECT_TRUE(f->BtAlterar->Enabled());
+
+    // "Imprimir": built, sent, saved and its DACTE shown.
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    f->btnImprimir->Click();
+    semErros();
+    EXPECT_EQ(t.FieldByName("SITUACAO")->AsInteger(), 0);
+    const std::string chave = rtl::Trim(t.FieldByName("CTE_CHAVE")->AsString());
+    ASSERT_EQ(chave.size(), 44u);
+    EXPECT_EQ(t.FieldByName("CTE_PROTOCOLO_AUTORIZACAO")->AsString(), autoridade.ProtocoloDe(chave));
+    ASSERT_EQ(previstas.size(), 1u);
+    EXPECT_FALSE(f->BtAlterar->Enabled()) << "an issued CT-e is not edited";
+    EXPECT_FALSE(f->BtExcluir->Enabled());
+    EXPECT_EQ(f->edChave->Text(), chave);
+    f->PCEdicao->SetActivePageIndex(6);
+    EXPECT_TRUE(f->btnCCNovo->Enabled());
+    EXPECT_FALSE(f->btnCCEnviar->Enabled());
+    EXPECT_FALSE(f->btnCCImprimir->Enabled());
+    f->PCEdicao->SetActivePageIndex(0);
+    foto(*f, "FormConhecimento_Autorizado");
+
+    // A CT-e OS: what only a CT-e carries is off, the payer's group shows.
+    f->BtNovo->Click();
+    t.FieldByName("MODELO")->SetAsString("67");
+    EXPECT_FALSE(f->cbGlobalizado->Enabled());
+    EXPECT_EQ(f->cbGlobalizado->Text(), "Não");
+    EXPECT_FALSE(f->cbTomador->Enabled());
+    EXPECT_FALSE(f->GrdDetalhe->Enabled());
+    EXPECT_FALSE(f->gbDocAnterior->Enabled());
+    EXPECT_TRUE(f->edServicoDescricao->Enabled());
+    EXPECT_FALSE(f->tsPessoas->Visible());
+    EXPECT_TRUE(f->gbPessoa[2]->Visible());
+    EXPECT_EQ(f->gbPessoa[2]->Caption(), "Tomador");
+    foto(*f, "FormConhecimento_CTeOS");
+    // The purpose moves the key edit from column to column.
+    for (const auto& [item, campo] : {std::pair{1, "CHAVE_CTE_COMPLEMENTADO"}, std::pair{2, "CHAVE_CTE_ANULADO"},
+                                      std::pair{3, "CHAVE_CTE_SUBSTITUIDO"}, std::pair{0, "CHAVE_CTE_SUBSTITUIDO"}}) {
+        f->cbFinalidade->UserSelect(item);
+        EXPECT_EQ(f->edChvCteSubstituidoAnuladoComplementado->DataField(), campo) << item;
+    }
+    EXPECT_FALSE(f->chkAlteracaoTomador->Visible());
+    f->cbFinalidade->UserSelect(3);
+    EXPECT_TRUE(f->chkAlteracaoTomador->Visible());
+    EXPECT_TRUE(f->cbTipoDocTomador->Visible());
+    f->BtDesistir->Click();
+    ui::Free(f);
+}
+
+// Three files chosen in "Importar CT-e": the second fails and the user goes
+// on, the summary counts the others; "No" ends the loop with no summary.
+TEST_F(JanelaConhecimentoTeste, ImportacaoDeVariosArquivos) {
+    emitirRodoviario();
+    const std::string original = C("CTE_XML").AsString();
+    const std::string a = pastas.raiz + "/a-cte.xml", b = pastas.raiz + "/b-cte.xml", c = pastas.raiz + "/c-cte.xml";
+    rtl::WriteFileBytes(a, original);
+    rtl::WriteFileBytes(b, "<x/>");
+    rtl::WriteFileBytes(c, original);
+    Executar(bd, {"delete from CONHECIMENTO"});
+    auto* menu = NovoMenuPrincipal([] { RegistrarTelasConhecimento(); });
+    menu->Item("ConhecimentodeTransporte1")->Click();
+    auto* f = ui::Screen().FindForm<TFormConhecimento>();
+    ASSERT_NE(f, nullptr);
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, {a, b, c})
+        .ExpectMessage("Ocorreu um erro ao carregar o arquivo " + b + "\r\rMensagem: Este não é um arquivo de CT-e "
+                       "válido\r\rContinuar para o próximo arquivo?",
+                       ui::mrYes)
+        .ExpectMessage("já está cadastrada", ui::mrYes)
+        .ExpectMessage("Importação concluída. 1 registros importados", ui::mrOk);
+    f->btnImportarNFe->Click();
+    EXPECT_EQ(Valor(bd, "select count(*) from CONHECIMENTO"), "1");
+    EXPECT_FALSE(f->BtAlterar->Enabled()) << "the imported CT-e has its XML";
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, {b, a}).ExpectMessage("Continuar para o próximo arquivo?", ui::mrNo);
+    f->btnImportarNFe->Click();
+    EXPECT_EQ(Valor(bd, "select count(*) from CONHECIMENTO"), "1");
+    ui::Free(f);
+}
+#endif
 
 }  // namespace
 }  // namespace quarv::teste

@@ -13,6 +13,7 @@
 #include "fiscal/cte/REZoCTeWebServices.h"
 #include "fiscal/cte/pcteEventoCTe.h"
 #include "fiscal/transport/ConhecimentoDados.h"
+#include "fiscal/transport/RegrasDesligadas.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
@@ -164,26 +165,7 @@ void TDMConhecimento::Duplicar() {
     db::TDataSet& n = TabelaPrincipal;
     // The copied values are taken as they are: the look-ups and the
     // recalculations stay off until the copy ends, however it ends.
-    struct TRegrasDesligadas {
-        struct TGuardada {
-            db::TField* f;
-            bool validar, mudar;
-            db::TFieldNotifyEvent v, m;
-        };
-        std::vector<TGuardada> guardadas;
-        void desligar(db::TField* f, bool validar, bool mudar) {
-            guardadas.push_back({f, validar, mudar, validar ? std::move(f->OnValidate) : nullptr,
-                                 mudar ? std::move(f->OnChange) : nullptr});
-            if (validar) f->OnValidate = nullptr;
-            if (mudar) f->OnChange = nullptr;
-        }
-        ~TRegrasDesligadas() {
-            for (auto& g : guardadas) {
-                if (g.validar) g.f->OnValidate = std::move(g.v);
-                if (g.mudar) g.f->OnChange = std::move(g.m);
-            }
-        }
-    } desligadas;
+    TRegrasDesligadas desligadas;
     for (const char* c : {"CFOP", "ICMS_CBENEF"}) desligadas.desligar(n.FieldByName(c), true, false);
     for (const char* p : {"REMETENTE", "DESTINATARIO", "TOMADOR", "EXPEDIDOR", "RECEBEDOR", "COLETA", "ENTREGA"}) {
         desligadas.desligar(n.FieldByName(std::string("CPFCNPJ_") + p), true, false);

@@ -313,6 +313,10 @@ TValorExato TDMConhecimento::valorEscolhido() {
 
 void TDMConhecimento::atualizarBases() {
     AtualizarBaseICMS();
+    atualizarBasesPISCOFINS();
+}
+
+void TDMConhecimento::atualizarBasesPISCOFINS() {
     const Currency b = cur(valorEscolhido());
     for (const char* c : {"PIS_BC", "COFINS_BC"})
         if (valorMoeda(TabelaPrincipal, c) != b) TabelaPrincipal.FieldByName(c)->SetAsCurrency(b);

@@ -1,0 +1,176 @@
+#pragma once
+// TDMManifesto: the register of the electronic cargo manifests the company
+// issues (MDF-e, model "58"). It holds the manifest (MANIFESTO) and its
+// detail tables in cached data sets saved together in one transaction,
+// keeps them on the current manifest, numbers new manifests (checked again
+// at save against other stations) and their detail lines, and clears at
+// save what the chosen mode of transport does not use.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/DadosMCadastro1xNQUARV.h"
+#include "platform/db/DBClient.h"
+#include "platform/db/IBCustomDataSet.h"
+
+namespace rtl {
+class TStringList;
+}
+
+namespace quarv {
+
+class TDMNotaFiscal;
+class TDMTransportadores;
+class TDMBancos;
+class TDMCidades;
+class TDMNCM;
+class TDMProdutos;
+
+class TDMManifesto : public TDMCadastro1xNQUARV {
+public:
+    explicit TDMManifesto(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    ~TDMManifesto() override;
+
+    // ---- Detail data sets (TabelaDetalhe holds the documents carried) ----
+    db::TIBDataSet dstCarregamento, dstDescarregamento, dstVeiculos, dstMotoristas, dstLacres, dstPercurso,
+        dstValePedagio, dstSeguro, dstAverbacao, dstCIOT, dstContratantes, dstPagamento, dstComponentePagamento,
+        dstParcelasPagamento, dstBancoPagamento, dstAquaviario;
+    // Read only: the access-key code of the current number.
+    db::TIBDataSet dstNFECodigo;
+    // In memory: the documents to include by event, and the payment typed
+    // for the payment event with its components, instalments and bank data
+    // (their columns labelled, formatted and masked as their twins').
+    db::TClientDataSet cdsInclusaoDFe, cdsPagamento, cdsComponentePagamento, cdsParcelaPagamento, cdsBancoPagamento;
+
+    // ---- Register ----
+    std::string GetSQLPrincipal() override;
+    void GetDataSets(TADataSets& DataSets) override;
+    void AoAlterarBancoDados() override;
+    void DataModuleCreate() override;
+    void AntesGravar(bool& Cancelar) override;
+    void AntesConfirmar() override;
+    void AposGravar() override;
+    void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
+    void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
+    void TabelaDetalheNewRecord(db::TDataSet& DataSet) override;
+    void TabelaDetalheAfterScroll(db::TDataSet& DataSet) override;
+
+    // ---- Numbering ----
+    // The change handler of MODELO and SERIE: while a new manifest is
+    // inserted with both, NUMERO := the next free number.
+    void GetProximoNumero(db::TField& Campo);
+    // The lowest number at or above Inicio - 1 whose successor is free, plus
+    // one; never below Inicio.
+    int BuscarProximoNumero(const std::string& Modelo, const std::string& Serie, int Inicio);
+    // The stored next number of the model and series (1 when none).
+    int NumeroConfigurado(const std::string& Modelo, const std::string& Serie);
+    // Runs once the save holds the next-number row (where a test plays
+    // another station).
+    std::function<void()> AoBloquearNumero;
+
+    // ---- Details ----
+    // The value of the column in the data set's last row (0 when none).
+    int LerUltimoItem(db::TDataSet& DataSet, const std::string& Coluna);
+    void AbrirAquaviario();
+    // The waterway row of the current manifest in edit (appended when none).
+    void PrepararAquaviario();
+    // The line counter of a numbered list.
+    int Contador(const db::TDataSet& DataSet) const;
+    // The data source's set in edit while the manifest is edited.
+    void EditarDetalhe(db::TDataSource& Fonte);
+    void EditarSeguro();
+    // The data source's current row deleted (with SoEditando, only while the
+    // manifest is edited).
+    void ExcluirDetalhe(db::TDataSource& Fonte, bool SoEditando);
+    void ExcluirSeguro();
+
+    // ---- Copy ----
+    // The current manifest copied, after the question, into a new unsaved
+    // one (its number from the numbering rule; keys, XML, protocols, events
+    // and the waterway row left out).
+    void DuplicarMDFe();
+
+    // ---- Field rules ----
+    // "CPF inválido" for a driver's CPF that is not 11 digits with right
+    // check digits (empty accepted).
+    static void CPFValidate(db::TField& Campo);
+    // Typed text stored as its digits; empty text clears.
+    static void CNPJSetText(db::TField& Campo, const std::string& Texto);
+    // "CNPJ inválido" for a value that is not 14 digits with right check
+    // digits (empty accepted).
+    static void CNPJValidate(db::TField& Campo);
+    // The key of a carried document: valid ("Chave '%s' inválida!"), its
+    // model taken from it, agreeing with the issuer type.
+    void DFeChaveValidate(db::TField& Campo);
+    // The issuer types as the pick list shows them ("1 - ..."; the two
+    // others for a manifest issued from 1 June 2017), the caller owns the
+    // list.
+    std::unique_ptr<rtl::TStringList> TiposEmitente();
+    static std::unique_ptr<rtl::TStringList> TiposComponentePagamento();
+    // The manifest's vehicles and drivers replaced by those picked of a
+    // carrier (only while the manifest is edited).
+    void ImportarTransportador();
+    // A bank picked in the banks register into the data source's row (with
+    // SoEditando, only while the manifest is edited).
+    void PesquisarBanco(db::TDataSource& Fonte, bool SoEditando);
+    // The NCM code, and the predominant product with its GTIN and NCM,
+    // picked in their registers (only while the manifest is edited).
+    void PesquisarNCM();
+    void PesquisarProdutoPredominante();
+    // A document of the kind picked in its register into the current
+    // document line (0 received documents, 1 the company's fiscal notes, 2
+    // its CT-e, 3 its manifests), with its recipient's city for 1 and 2.
+    void PesquisarDocumento(int Tipo);
+    // A city picked in the cities register into the DF-e inclusion line.
+    void PesquisarMunicipioInclusao();
+    // The description of an issuer type (values other than 2 and 3 are 1).
+    static std::string DescricaoTipoEmitente(int Tipo);
+
+private:
+    // A loading (Tipo 0) or unloading (1) city typed by its code: its name
+    // and state, the manifest's state of that side agreeing or taken.
+    void cidadeValidate(db::TField& Campo, int Tipo);
+    // A document's unloading city by its code (with the unloading list
+    // offered to take it while the manifest is being edited).
+    void cidadeDocumentoValidate(db::TField& Campo);
+    void ligarRegras();
+    struct TNumerado {
+        db::TIBDataSet* DataSet;
+        const char* Coluna;
+        int Contador = 0;
+    };
+    TNumerado* numerado(const db::TDataSet& DataSet);
+    const TNumerado* numerado(const db::TDataSet& DataSet) const;
+    void recarregar(TNumerado& n);
+    void reabrir(db::TIBDataSet& DataSet, int Id);
+    void filtrarSeguro();
+    void filtrarPagamento();
+    void filtrarPagamentoMemoria();
+    void criarMemoria();
+    // What a mode other than road does not use, and the waterway row of
+    // another mode (at save).
+    void limparModal();
+    TDMNotaFiscal& numeracao();
+
+    TDMTransportadores* FTransportadores = nullptr;
+    TDMBancos* FBancos = nullptr;
+    TDMNCM* FNCM = nullptr;
+    TDMProdutos* FProdutos = nullptr;
+    std::string FNomeBanco;   // the bank pair's last valid name
+    // The last valid names of the city pairs: loading, unloading, the
+    // document line's, the inclusion line's.
+    std::string FNomeCarregamento, FNomeDescarregamento, FNomeCidadeDocumento, FNomeInclusao;
+    TDMCidades* FCidades = nullptr;
+    std::string& nomeLembrado(const db::TDataSet& DataSet);
+    void nomeCidadeValidate(db::TField& Campo);
+    void nomeCidadeChange(db::TField& Campo);
+    void numBancoValidate(db::TField& Campo);
+    void nomeBancoValidate(db::TField& Campo);
+    std::vector<TNumerado> FNumerados;
+    std::unique_ptr<TDMNotaFiscal> FNumeracao;
+    bool FNovoGravando = false;
+    int FNumeroCorrigido = 0;
+};
+
+}  // namespace quarv
