@@ -365,7 +365,7 @@ TEST_F(FormVendasJanela, Screenshots) {
     dm->GerarParcelas(5, 201, false, "", "", "DUPLICATAS", "");
     ui::Application().ProcessMessages();
     EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormVendas.png"));
-    // Every other tab but the service order's (which needs its row), and the
+    // Every other tab but the service order's (a sale's has no row), and the
     // quotation and service-order kinds.
     for (int aba = 1; aba + 1 < form->tsItens->PageCount(); ++aba) {
         form->tsItens->SetActivePageIndex(aba);
@@ -397,6 +397,13 @@ TEST_F(FormVendasJanela, Screenshots) {
         dm->Cab("TIPO").SetAsString(tipo);
         ui::Application().ProcessMessages();
         EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormVendas_" + tipo + ".png"));
+        if (std::string(tipo) != "S") continue;
+        // The service order's own tab.
+        form->tsItens->SetActivePageIndex(6);
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(form->tsItens->ActivePageIndex(), 6);
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormVendas_S_ordem.png"));
+        form->tsItens->SetActivePageIndex(0);
     }
     auto* fechar = ui::New<TFormFecharVenda>(nullptr, *dm);
     fechar->pcPagamentos->SetActivePage(fechar->tsAPrazo);

@@ -105,6 +105,14 @@ void TDMVendas::AntesGravar(bool& Cancelar) {
         Cancelar = true;
         return;
     }
+    try {
+        ValidarAberturaOS();
+    } catch (const rtl::Exception& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+        Cancelar = true;
+        return;
+    }
+    AtualizarSituacaoOS();
     if (Entrada() > Cab("VALORTOTAL").AsCurrency()) {
         ui::MessageDlg("Valor da Entrada não pode ser superior ao Total Geral da venda", ui::mtError, ui::mbOK);
         FecharVenda();
@@ -167,6 +175,7 @@ void TDMVendas::AntesGravar(bool& Cancelar) {
     }
     ExcluirComissoesMarcadas();
     LancarComissaoPagar();
+    GravarObjetosOS();
     if (tipo == "V" && dstAVista.Active() && db::InEditModes(dstAVista.State())) dstAVista.Post();
     if (tipo != "V") Atribuir(Cab("PV_FATURADOPOR"), rtl::Variant());
     if (dstIndicacao.Active()) {
