@@ -41,6 +41,9 @@
 #include "platform/ui/StockGlyphs.h"
 #include "platform/ui/StdCtrls.h"
 
+#include "business/sales/GerarReceituarioAgronomicoDialog.h"
+#include "business/sales/ReceituarioAgronomicoDados.h"
+
 namespace quarv {
 
 namespace {
@@ -604,6 +607,8 @@ void RegistrarTelasVendas() {
     RegistrarRelatoriosComprovante();
     OfertasAposVenda().ImprimirDocumentos = MostrarImpressaoRapida;
     OfertasAposVenda().LancarCheques = LancarChequesDaVenda;
+    OfertasAposVenda().GerarReceituario = [](int Numero, int Item) { GerarReceituarioDaVenda(Numero, Item); };
+    RegistrarDialogoReceituario();
     RegistrarFecharVendaForm();
     RegistrarServicosVendasModulo();
 }

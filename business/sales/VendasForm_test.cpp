@@ -4,6 +4,8 @@
 
 #include "business/sales/ExcluirOrcamentosDialog.h"
 #include "business/sales/FecharVendaForm.h"
+#include "business/sales/GerarReceituarioAgronomicoDialog.h"
+#include "business/sales/ReceituarioAgronomicoDados.h"
 #include "common/Parametro.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/FiltroCampoEstrangeiro.h"
@@ -417,6 +419,23 @@ TEST_F(FormVendasJanela, Screenshots) {
     EXPECT_TRUE(ui::qt::SaveScreenshot(*fechar, OutputDir() + "/FormFecharVenda_AVista.png"));
     EXPECT_TRUE(std::filesystem::exists(OutputDir() + "/FormFecharVenda.png"));
     ui::Free(fechar);
+    // The prescription dialog of an agrochemical item, on each of its pages.
+    auto* receituario = ui::New<TDMReceituarioAgronomico>(nullptr);
+    receituario->SetBancoDados(&bd);
+    receituario->Novo();
+    receituario->TabelaPrincipal.FieldByName("ITEM")->SetAsInteger(2);
+    receituario->TabelaPrincipal.FieldByName("NOME_PRODUTOR")->SetAsString("FAZENDA BOA VISTA LTDA");
+    auto* gerar = ui::New<TdlgGerarReceituarioAgronomico>(nullptr, *receituario);
+    gerar->Show();
+    for (int pagina = 0; pagina < gerar->pcDados->PageCount(); ++pagina) {
+        gerar->pcDados->SetActivePageIndex(pagina);
+        ui::Application().ProcessMessages();
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*gerar, OutputDir() + "/dlgGerarReceituarioAgronomico" +
+                                                       std::to_string(pagina) + ".png"));
+    }
+    ui::Free(gerar);
+    receituario->Desistir();
+    ui::Free(receituario);
     dm->Desistir();
     ui::Free(form);
     ui::Free(dm);
