@@ -1,5 +1,7 @@
 #include "business/products/ServicosProdutos.h"
 
+#include "business/products/ConsultaPrecos.h"
+
 #include "business/products/AtualizarCargaTributariaProdutosForm.h"
 #include "business/products/MovimentacaoSeriacao.h"
 #include "business/products/MovimentoEstoqueSelecao.h"
@@ -105,6 +107,7 @@ void RegistrarCadastrosProdutos() {
     RegistrarSugestaoProducao();
     RegistrarEtiquetas();
     RegistrarTransformacao();
+    RegistrarConsultaPrecos();
 }
 
 }  // namespace quarv
