@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "business/products/EstoqueFiliais.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
@@ -192,8 +193,15 @@ TFormConsultaPrecos::TFormConsultaPrecos(ui::TComponent* AOwner, db::TIBDatabase
     Consultarestoquedasfiliais1 = new ui::TMenuItem(this);
     Consultarestoquedasfiliais1->SetName("Consultarestoquedasfiliais1");
     Consultarestoquedasfiliais1->SetCaption("Consultar estoque das filiais...");
-    Consultarestoquedasfiliais1->OnClick = [](ui::TObject*) {
-        ui::MessageDlg(MsgTelaIndisponivel, ui::mtInformation, ui::mbOK);
+    Consultarestoquedasfiliais1->OnClick = [this](ui::TObject*) {
+        if (!qryConsulta.Active() || qryConsulta.IsEmpty()) return;
+        try {
+            TDMEstoqueFiliais::ConsultarEstoqueFiliais(rtl::Trim(qryConsulta.FieldByName("CODIGO")->AsString()),
+                                                       rtl::Trim(qryConsulta.FieldByName("CODIGO_BARRAS")->AsString()),
+                                                       FBancoDados, FAPI);
+        } catch (const std::exception& e) {
+            ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+        }
     };
     MenuGrade->Items().Add(Consultarestoquedasfiliais1);
     grdProdutos->SetPopupMenu(MenuGrade);

@@ -26,6 +26,8 @@ class TPopupMenu;
 
 namespace quarv {
 
+class TQUARVAPIWS;
+
 // The lookup's select: the products and the additional units, one column
 // "PRECO_<code>" per price table, the brand with Marca; ordered by the
 // description (its last line).
@@ -61,6 +63,8 @@ public:
     std::string TextoPromocao();
     std::string TextoProximaEntrada();
     std::string TextoEstoqueBaixo();
+    // The maker's API the branch stock asks (the process's when null).
+    TQUARVAPIWS* FAPI = nullptr;
 
 private:
     void pesquisar();

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "business/products/EstoqueFiliais.h"
 #include "business/products/ProdutosTeste.h"
+#include "common/Parametro.h"
+#include "common/QUARVAPIWS.h"
+#include "platform/net/testing/TestServer.h"
 #include "common/MenuPrincipal.h"
 #include "common/MenuPrincipalTeste.h"
 #include "platform/rtl/Format.h"
@@ -130,6 +134,97 @@ TEST_F(ConsultaPrecos, FromTheMenuSearchesColoursAndHints) {
     LimparRegistrosMenu();
 }
 
+net::teste::TRespostaTeste Json(std::string corpo, int status = 200) {
+    net::teste::TRespostaTeste r;
+    r.Status = status;
+    r.Corpo = std::move(corpo);
+    r.ContentType = "application/json";
+    return r;
+}
+
+// The branches' stock from the lookup's grid menu, asked of a fake of the
+// maker's API on loopback.
+TEST_F(ConsultaPrecos, BranchStockFromTheMakersAPI) {
+    net::teste::TServidorTeste servidor;
+    std::string versao = "1.2.0.29", resposta, pedido;
+    servidor.Rota("POST", "/login", [](const net::teste::TRequisicaoTeste&) {
+        return Json(R"({"sucess":true,"message":"ok","empresa":7,"codigoUsuario":3,"token":"t"})");
+    });
+    servidor.Rota("GET", "/api-version", [&](const net::teste::TRequisicaoTeste&) {
+        return Json("{\"api-version\":\"" + versao + "\"}");
+    });
+    servidor.Rota("PATCH", "/produtos/7/estoquefiliais", [&](const net::teste::TRequisicaoTeste& r) {
+        pedido = r.Corpo;
+        return Json(resposta);
+    });
+    TQUARVAPIWS api;
+    api.AdicionarAutoridades(net::teste::TServidorTeste::Autoridade().CertPem);
+    api.SetBaseURL(servidor.Url("/"));
+    ASSERT_TRUE(api.Login("QUARV", "1", "1", "1"));
+    // A branch kept formatted and unlinked, one kept as digits that supplies
+    // the product under two codes, and a number that is no one's.
+    Executar(*bd, {"update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, SITUACAO) values "
+                   "(8801, 'FILIAL NORTE', '22.333.444/0001-41', 0) matching (CODIGO)",
+                   "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, SITUACAO) values "
+                   "(8802, 'FILIAL SUL', '33444555000100', 0) matching (CODIGO)",
+                   "insert into PRODUTOS_FORNECEDORES (FORNECEDOR, CODIGO, PRODUTO) values (8802, 'S-1', 'PZ-1')",
+                   "insert into PRODUTOS_FORNECEDORES (FORNECEDOR, CODIGO, PRODUTO) values (8802, 'S-2', 'PZ-1')"});
+    GravarConfiguracao("parametros.filiais_quarv_api", TipoConfigTexto,
+                       rtl::Variant(std::string("22333444000141; 99.888.777/0001-01;33.444.555/0001-00")), bd);
+    const std::vector<TFilialRequisicao> filiais = FiliaisDoProduto("PZ-1", bd);
+    ASSERT_EQ(filiais.size(), 2u);
+    EXPECT_EQ(filiais[0].CNPJ, "22.333.444/0001-41");
+    EXPECT_EQ(filiais[0].Produtos, std::vector<std::string>{""}) << "unlinked: an empty code list";
+    EXPECT_EQ(filiais[1].CNPJ, "33444555000100");
+    EXPECT_EQ(filiais[1].Produtos, (std::vector<std::string>{"S-1", "S-2"}));
+
+    resposta = R"({"22.333.444/0001-41":[{"CNPJ":"22.333.444/0001-41","CODIGO_EMPRESA":2,"RAZAOSOCIAL":"Filial Norte",)"
+               R"("CODIGO":"PZ-1","CODIGO_BARRAS":"7891000000010","DESCRICAO":"ARROZ","ESTOQUEC":12.5,"UNIDADE":"UN",)"
+               R"("PVISTA":20.9,"REFERENCIAS":""}]})";
+    dialogs->ExpectModal("FormConsultaPrecos", [&](ui::TCustomForm& janela) {
+        auto& f = dynamic_cast<TFormConsultaPrecos&>(janela);
+        f.FAPI = &api;
+        Buscar(f, "PZ-1");
+        dialogs->ExpectModal("FormEstoqueFiliais", [](ui::TCustomForm& e) {
+            auto& filiais = dynamic_cast<TFormEstoqueFiliais&>(e);
+            db::TDataSet& d = *filiais.dsInfoProduto.DataSet();
+            EXPECT_EQ(d.RecordCount(), 1);
+            EXPECT_EQ(d.FieldByName("RAZAOSOCIAL")->AsString(), "Filial Norte");
+            EXPECT_EQ(d.FieldByName("ESTOQUEC")->DisplayText(), "12,5");
+            EXPECT_EQ(d.FieldByName("PVISTA")->DisplayText(), "20,90");
+            e.Close();
+        });
+        f.Consultarestoquedasfiliais1->Click();
+        EXPECT_NE(pedido.find(R"({"CNPJ":"22.333.444/0001-41","PRODUTO":[]})"), std::string::npos) << pedido;
+        EXPECT_NE(pedido.find(R"({"CNPJ":"33444555000100","PRODUTO":["S-1","S-2"]})"), std::string::npos) << pedido;
+        resposta = "{}";
+        dialogs->ExpectMessage("Nenhum registro selecionado", ui::mrOk, ui::mtError);
+        f.Consultarestoquedasfiliais1->Click();
+        janela.Close();
+    });
+    auto* menu = teste::NovoMenuPrincipal([this] {
+        RegistrarTela("ConsultadePreos1",
+                      TTela{&typeid(TFormConsultaPrecos),
+                            [this](ui::TComponent* dono) -> ui::TCustomForm* {
+                                return ui::New<TFormConsultaPrecos>(dono, bd);
+                            },
+                            {}});
+    });
+    menu->Item("ConsultadePreos1")->Click();
+    LimparRegistrosMenu();
+    // An API older than the lookup needs.
+    versao = "1.2.0.28";
+    ASSERT_TRUE(api.Login("QUARV", "1", "1", "1"));
+    try {
+        TDMEstoqueFiliais::ConsultarEstoqueFiliais("PZ-1", "", bd, &api);
+        ADD_FAILURE() << "an old API answered";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Função não disponível. Versão da API muita antiga");
+    }
+    Executar(*bd, {"delete from PESSOAS where CODIGO in (8801, 8802)",
+                   "delete from CONFIGURACAO where NOME = 'parametros.filiais_quarv_api'"});
+}
+
 }  // namespace
 
 #ifdef QUARV_TESTE_QT
@@ -155,6 +250,19 @@ TEST_F(ConsultaPrecosJanela, Screenshot) {
     EXPECT_FALSE(f->qryConsulta.IsEmpty());
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormConsultaPrecos.png"));
     ui::Free(f);
+    // "Estoque de filiais" with a branch's answer.
+    TDMEstoqueFiliais dm;
+    dm.cdsInfoProduto.Append();
+    dm.cdsInfoProduto.FieldByName("CODIGO_EMPRESA")->SetAsInteger(2);
+    dm.cdsInfoProduto.FieldByName("RAZAOSOCIAL")->SetAsString("FILIAL NORTE");
+    dm.cdsInfoProduto.FieldByName("ESTOQUEC")->SetAsFloat(12.5);
+    dm.cdsInfoProduto.Post();
+    auto* filiais = ui::New<TFormEstoqueFiliais>(nullptr);
+    filiais->SetDMEstoqueFiliais(dm);
+    filiais->Show();
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*filiais, OutputDir() + "/FormEstoqueFiliais.png"));
+    ui::Free(filiais);
     Executar(bd, {"delete from PRODUTOS where CODIGO = 'PZJ-1'"});
 }
 

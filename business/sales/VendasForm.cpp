@@ -41,6 +41,7 @@
 #include "platform/ui/StockGlyphs.h"
 #include "platform/ui/StdCtrls.h"
 
+#include "business/products/EstoqueFiliais.h"
 #include "business/sales/GerarReceituarioAgronomicoDialog.h"
 #include "business/sales/ReceituarioAgronomicoDados.h"
 
@@ -294,6 +295,21 @@ void TFormVendas::montar() {
         }
     };
     MenuGrid->Items().Add(Removerpacote1);
+    // The current item's product at the other branches.
+    Consultarestoquedefiliais1 = new ui::TMenuItem(this);
+    Consultarestoquedefiliais1->SetName("Consultarestoquedefiliais1");
+    Consultarestoquedefiliais1->SetCaption("Consultar estoque de filiais...");
+    Consultarestoquedefiliais1->OnClick = [this](ui::TObject*) {
+        TDMVendas* d = DMVendas();
+        if (!d || !d->TabelaDetalhe.Active() || d->TabelaDetalhe.IsEmpty()) return;
+        try {
+            TDMEstoqueFiliais::ConsultarEstoqueFiliais(rtl::Trim(d->Item("PRODUTO").AsString()),
+                                                       rtl::Trim(d->Item("CODIGO_BARRAS").AsString()), d->FBancoDados);
+        } catch (const std::exception& e) {
+            ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+        }
+    };
+    MenuGrid->Items().Add(Consultarestoquedefiliais1);
 
     OnKeyDown = [this](ui::TObject*, ui::TKey& tecla, ui::TShiftState estado) {
         if (ActiveControl() == edObjetoOS && TeclaObjeto(tecla, estado)) {

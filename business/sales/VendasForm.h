@@ -72,6 +72,7 @@ public:
     ui::TDBValueComboBox* cbTipoComissao = nullptr;   // "Tipo da comissão"
     ui::TMenuItem* Removeritemporcodigo1 = nullptr;   // "Remover item por código...", Ctrl+D
     ui::TMenuItem* Removerpacote1 = nullptr;          // "Remover &pacote..."
+    ui::TMenuItem* Consultarestoquedefiliais1 = nullptr;   // "Consultar estoque de filiais..."
     ui::TSpeedButton* btnPesquisarCliente = nullptr;    // "Pesquisar cliente"
     ui::TSpeedButton* btnPesquisarEndereco = nullptr;   // "Pesquisar endereço"
     ui::TSpeedButton* btnAdicionarEndereco = nullptr;   // "Adicionar endereço"
