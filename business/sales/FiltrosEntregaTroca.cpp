@@ -1,6 +1,7 @@
 #include "business/sales/FiltrosEntregaTroca.h"
 
 #include "business/sales/EntregasDados.h"
+#include "business/sales/LotesPedidoDados.h"
 #include "business/sales/TrocasDados.h"
 #include "framework/EdicaoNumero.h"
 #include "platform/ui/Buttons.h"
@@ -14,12 +15,12 @@ namespace {
 // The caption, the number edit under it and the search button beside it.
 template <class Frame>
 void montar(Frame& f, const char* nome, const char* rotulo, TEdicaoNumero*& edicao, const char* nomeEdicao,
-            const char* dica) {
+            const char* dica, const char* formato = "0") {
     f.SetName(nome);
     f.SetBounds(0, 0, 150, 40);
     f.lbCaption = ui::Place<ui::TLabel>(&f, &f, "lbCaption", 0, 0, 120, 16, rotulo);
     edicao = ui::Place<TEdicaoNumero>(&f, &f, nomeEdicao, 0, 16, 90, 21);
-    edicao->SetDisplayFormat("0");
+    edicao->SetDisplayFormat(formato);
     f.btnPesquisar = ui::Place<ui::TSpeedButton>(&f, &f, "btnPesquisar", 94, 16, 23, 21);
     f.btnPesquisar->SetHint(dica);
     f.btnPesquisar->ShowHint = true;
@@ -76,6 +77,22 @@ void TFrameFiltroTroca::Pesquisar() {
     TDMTrocas& m = modulo(FDMTrocas, BancoDados);
     if (m.Pesquisar() && m.TabelaPrincipal.Active() && !m.TabelaPrincipal.IsEmpty())
         SetNumero(m.TabelaPrincipal.FieldByName("NUMERO")->AsInteger());
+}
+
+TframeFiltroLotePedidos::TframeFiltroLotePedidos(ui::TComponent* AOwner) : ui::TFrame(AOwner) {
+    montar(*this, "frameFiltroLotePedidos", "Nº Lote:", edLote, "edLote", "Pesquisar", "00000");
+}
+
+TframeFiltroLotePedidos::~TframeFiltroLotePedidos() { ui::Free(FDMLotes); }
+
+int TframeFiltroLotePedidos::GetLote() const { return static_cast<int>(edLote->Valor()); }
+void TframeFiltroLotePedidos::SetLote(int Lote) { escrever(*edLote, Lote); }
+void TframeFiltroLotePedidos::Limpar() { edLote->Limpar(false); }
+
+void TframeFiltroLotePedidos::Pesquisar() {
+    TDMLotesPedido& m = modulo(FDMLotes, BancoDados);
+    if (m.Pesquisar() && m.TabelaPrincipal.Active() && !m.TabelaPrincipal.IsEmpty())
+        SetLote(m.TabelaPrincipal.FieldByName("NUMERO")->AsInteger());
 }
 
 }  // namespace quarv

@@ -1,7 +1,8 @@
 #pragma once
-// The number of a delivery ("Nº Entrega:") or of an exchange ("Nº Troca:")
-// for a dialog or a report selection, with the search of its register (the
-// button or F5); each frame owns the register module it searches with.
+// The number of a delivery ("Nº Entrega:"), an exchange ("Nº Troca:") or an
+// order batch ("Nº Lote:") for a dialog or a report selection, with the
+// search of its register (the button or F5); each frame owns the register
+// module it searches with.
 #include <functional>
 
 #include "platform/db/IBDatabase.h"
@@ -15,6 +16,7 @@ class TSpeedButton;
 namespace quarv {
 
 class TDMEntregas;
+class TDMLotesPedido;
 class TDMTrocas;
 class TEdicaoNumero;
 
@@ -49,6 +51,23 @@ public:
 
 private:
     TDMTrocas* FDMTrocas = nullptr;
+};
+
+class TframeFiltroLotePedidos : public ui::TFrame {
+public:
+    explicit TframeFiltroLotePedidos(ui::TComponent* AOwner = nullptr);
+    ~TframeFiltroLotePedidos() override;
+    ui::TLabel* lbCaption = nullptr;
+    TEdicaoNumero* edLote = nullptr;
+    ui::TSpeedButton* btnPesquisar = nullptr;
+    db::TIBDatabase* BancoDados = nullptr;
+    int GetLote() const;   // 0 when empty
+    void SetLote(int Lote);
+    void Limpar();
+    void Pesquisar();
+
+private:
+    TDMLotesPedido* FDMLotes = nullptr;
 };
 
 }  // namespace quarv

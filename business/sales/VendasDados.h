@@ -139,6 +139,9 @@ struct TPedidoAutorizacao {
 };
 using TDialogoAutorizacao = std::function<bool(const TPedidoAutorizacao&, TUsuario& autorizador, bool& atrasou)>;
 void RegistrarDialogoAutorizacaoVenda(TDialogoAutorizacao dialogo);
+// The supervisor asked through that dialog (the registered one, else the
+// login's) on the connection; who answered goes into autorizador.
+bool PedirAutorizacaoVenda(const TPedidoAutorizacao& pedido, TUsuario& autorizador, db::TIBDatabase* bd);
 
 class TDMVendas;
 

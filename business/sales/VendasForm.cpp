@@ -44,6 +44,7 @@
 #include "business/products/EstoqueFiliais.h"
 #include "business/sales/GerarReceituarioAgronomicoDialog.h"
 #include "business/sales/ReceituarioAgronomicoDados.h"
+#include "business/sales/UnitLotes.h"
 
 namespace quarv {
 
@@ -620,6 +621,7 @@ void RegistrarTelasVendas() {
     RegistrarTelaEntregas();
     RegistrarTelaTrocas();
     RegistrarTelaTransferencias();
+    RegistrarTelasLotes();
     RegistrarRelatoriosComprovante();
     OfertasAposVenda().ImprimirDocumentos = MostrarImpressaoRapida;
     OfertasAposVenda().LancarCheques = LancarChequesDaVenda;

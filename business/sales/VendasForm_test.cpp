@@ -5,6 +5,9 @@
 #include "business/sales/ExcluirOrcamentosDialog.h"
 #include "business/sales/FecharVendaForm.h"
 #include "business/sales/GerarReceituarioAgronomicoDialog.h"
+#include "business/sales/FiltrosEntregaTroca.h"
+#include "business/sales/LotesPedidoDados.h"
+#include "business/sales/UnitLotes.h"
 #include "business/sales/ReceituarioAgronomicoDados.h"
 #include "common/Parametro.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
@@ -436,6 +439,25 @@ TEST_F(FormVendasJanela, Screenshots) {
     ui::Free(gerar);
     receituario->Desistir();
     ui::Free(receituario);
+    // The order batches' window and its report selection by city.
+    auto* lotes = ui::New<TDMLotesPedido>(nullptr);
+    lotes->SetBancoDados(&bd);
+    auto* janelaLotes = ui::New<TFormLotes>(nullptr, lotes, false);
+    janelaLotes->Show();
+    janelaLotes->BtNovo->Click();
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*janelaLotes, OutputDir() + "/FormLotes.png"));
+    auto* porCidade = ui::New<TFormSELotesCidade>(nullptr);
+    porCidade->SetLote(25);
+    porCidade->NovaSelecao();
+    porCidade->Show();
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(porCidade->FrameLote->GetLote(), 25);
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*porCidade, OutputDir() + "/FormSELotesCidade.png"));
+    ui::Free(porCidade);
+    lotes->Desistir();
+    ui::Free(janelaLotes);
+    ui::Free(lotes);
     dm->Desistir();
     ui::Free(form);
     ui::Free(dm);

@@ -41,6 +41,12 @@ bool dialogoPadrao(db::TIBDatabase* bd, const TPedidoAutorizacao& p, TUsuario& a
 
 }  // namespace
 
+bool PedirAutorizacaoVenda(const TPedidoAutorizacao& pedido, TUsuario& autorizador, db::TIBDatabase* bd) {
+    bool atrasou = false;
+    if (DialogoAutorizacaoVenda()) return DialogoAutorizacaoVenda()(pedido, autorizador, atrasou);
+    return dialogoPadrao(bd, pedido, autorizador, atrasou);
+}
+
 bool TDMVendas::Autorizar(const std::string& texto, bool adiavel, const std::function<bool(const TUsuario&)>& permite,
                           bool silenciosa) {
     if (adiavel && FModoAutorizacoesPendentes) {
