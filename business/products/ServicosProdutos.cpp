@@ -1,6 +1,7 @@
 #include "business/products/ServicosProdutos.h"
 
 #include "business/products/ConsultaPrecos.h"
+#include "business/products/TributacoesForm.h"
 
 #include "business/products/AtualizarCargaTributariaProdutosForm.h"
 #include "business/products/MovimentacaoSeriacao.h"
@@ -108,6 +109,7 @@ void RegistrarCadastrosProdutos() {
     RegistrarEtiquetas();
     RegistrarTransformacao();
     RegistrarConsultaPrecos();
+    RegistrarTelaTributacoes();
 }
 
 }  // namespace quarv
