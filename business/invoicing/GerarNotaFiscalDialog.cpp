@@ -19,6 +19,7 @@
 #include "framework/FiltroCampoEstrangeiroCombo.h"
 #include "framework/Interfaces.h"
 #include "framework/UnitMCadastro.h"
+#include "business/sales/FiltrosEntregaTroca.h"
 #include "business/sales/UnitTransf.h"
 #include "business/sales/filtroPedido.h"
 #include "platform/db/IBSQL.h"
@@ -155,8 +156,10 @@ void TdlgGerarNotaFiscal::montar() {
     frameTransferencia->SetName("frameTransferencia");
     seletor(frameTransferencia);
     frameCompra = numero("frameCompra", "Nº Compra:");
-    frameTroca = numero("frameTroca", "Nº Troca:");
-    frameEntrega = numero("frameEntrega", "Nº Entrega:");
+    frameTroca = new TFrameFiltroTroca(this);
+    seletor(frameTroca);
+    frameEntrega = new TFrameFiltroEntrega(this);
+    seletor(frameEntrega);
 
     cbModelo = ListaNota(*this, cab, "cbModelo", "Modelo:", {}, 280, 52, 270);
     for (const char* m : ModelosGeracao) cbModelo->Items().Add(m);
@@ -581,7 +584,7 @@ void TdlgGerarNotaFiscal::FormShow() {
         case 6:
         case 7: frameCompra->SetNumero(FNumeroOrigem); break;
         case 9: frameTroca->SetNumero(FNumeroOrigem); break;
-        case 10: frameEntrega->SetNumero(FNumeroOrigem); break;
+        case 10: frameEntrega->SetEntregaID(FNumeroOrigem); break;
         default: break;
         }
     }
@@ -849,7 +852,7 @@ int TdlgGerarNotaFiscal::numeroOrigem() {
     case 6:
     case 7: return frameCompra->GetNumero();
     case 9: return frameTroca->GetNumero();
-    case 10: return frameEntrega->GetNumero();
+    case 10: return frameEntrega->GetEntregaID();
     default: throw rtl::Exception("Tipo de Nota Fiscal inválido");
     }
 }

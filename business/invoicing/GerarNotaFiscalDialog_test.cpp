@@ -5,6 +5,7 @@
 #include "common/Parametro.h"
 #include "business/invoicing/FiltrosOrigem.h"
 #include "business/invoicing/ProcessosDlg.h"
+#include "business/sales/FiltrosEntregaTroca.h"
 #include "business/sales/UnitTransf.h"
 #include "business/invoicing/TelasNotasTeste.h"
 #include "framework/EdicaoData.h"

@@ -10,6 +10,7 @@
 #include "platform/db/IBQuery.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
 #include "registers/DadosClientes.h"

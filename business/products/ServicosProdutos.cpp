@@ -1,5 +1,8 @@
 #include "business/products/ServicosProdutos.h"
 
+#include "business/products/ConsultaPrecos.h"
+#include "business/products/TributacoesForm.h"
+
 #include "business/products/AtualizarCargaTributariaProdutosForm.h"
 #include "business/products/MovimentacaoSeriacao.h"
 #include "business/products/MovimentoEstoqueSelecao.h"
@@ -105,6 +108,8 @@ void RegistrarCadastrosProdutos() {
     RegistrarSugestaoProducao();
     RegistrarEtiquetas();
     RegistrarTransformacao();
+    RegistrarConsultaPrecos();
+    RegistrarTelaTributacoes();
 }
 
 }  // namespace quarv

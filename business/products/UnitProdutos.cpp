@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "business/products/ValidarInconsistenciasProdutosForm.h"
 #include "business/products/JanelasProduto.h"
 #include "business/products/ProdutosDados.h"
 #include "business/products/TiposProduto.h"
@@ -214,9 +215,12 @@ void TFormProdutos::montar() {
     btnImportarNFe->OnClick = [this](ui::TObject* s) { btnImportarNFeClick(s); };
     btnHistoricoPrecos->OnClick = [this](ui::TObject*) { DM().MostrarHistoricoPrecos(); };
     btnHistoricoEntradas->OnClick = [this](ui::TObject*) { DM().MostrarHistoricoEntradas(); };
-    // The NCM validity check comes with the NCM tools.
-    btnValidarInconsistencias->OnClick = [](ui::TObject*) {
-        ui::MessageDlg(MsgTelaIndisponivel, ui::mtInformation, ui::mbOK);
+    btnValidarInconsistencias->OnClick = [this](ui::TObject*) {
+        try {
+            MostrarValidarInconsistenciasProdutos(FDM ? FDM->FBancoDados : nullptr);
+        } catch (const std::exception& e) {
+            ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+        }
     };
     Movimentodoestoque1 = new ui::TMenuItem(this);
     Movimentodoestoque1->SetName("Movimentodoestoque1");

@@ -238,10 +238,10 @@ TEST_F(FormProdutos, CodeBoxesOpenTheirRegistersAndTheSalesAverageAsksTheDays) {
     EXPECT_TRUE(dm->QyMedia.Active());
     dialogs->ExpectInput("quantidade de dias para média", std::string("0"));
     EXPECT_THROW(f->BitBtn1->Click(), rtl::Exception);
-    // Not yet in this version: the NCM check. The stock-movement report
-    // (offered only by the menu; a user who does not see costs needs a
-    // supervisor first) comes with the product fixed.
-    dialogs->ExpectMessage(MsgTelaIndisponivel, ui::mrOk, ui::mtInformation);
+    // The NCM check opens its window. The stock-movement report (offered
+    // only by the menu; a user who does not see costs needs a supervisor
+    // first) comes with the product fixed.
+    dialogs->ExpectModal("FormValidarInconsistenciasProdutos", [](ui::TCustomForm& j) { j.Close(); });
     f->btnValidarInconsistencias->Click();
     Executar(*bd, {"update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
                    "FORNECEDOR_CUSTO) values ('MOV-1', 'COM MOVIMENTO', 1, 'UN', 1, 7001) matching (CODIGO)"});

@@ -989,6 +989,7 @@ void RegistrarRelatoriosComprovante() {
     TRelatorio("Entregas1", "Formulário - Controle de Entrega", "Entregas1.xml").Registrar();
     TRelatorio("Entregas4", "Controle de Entrega (Gráfico/Bobina)", "Entregas4.xml").Registrar();
     TRelatorio("Contrato1", "Contrato", "Contrato1.xml").Registrar();
+    TRelatorio("ReceituarioAgro", "Receituário Agronômico", "ReceituarioAgro.xml").Registrar();
 }
 
 }  // namespace quarv

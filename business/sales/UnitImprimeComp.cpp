@@ -6,6 +6,7 @@
 #include "business/finance/ImpressaoPromissoria.h"
 #include "business/finance/ImpressaoRecibo.h"
 #include "business/sales/ComprovantePedido.h"
+#include "business/sales/ReceituarioAgronomicoDados.h"
 #include "common/Funcoes.h"
 #include "common/IniComum.h"
 #include "common/Parametro.h"
@@ -35,6 +36,11 @@ void TComprovante::Imprimir(int Numero, bool Visualizar) {
     ImprimirPedido(Numero, formulario, Visualizar, copias);
 }
 
+void TReceituarioAgronomico::Imprimir(int Numero, bool Visualizar) {
+    TDocumento::Imprimir(Numero, Visualizar);
+    if (FImprimir) ImprimirReceituarios(Numero, Visualizar);
+}
+
 void TDemonstrativoColeta::Imprimir(int Numero, bool Visualizar) {
     TDocumento::Imprimir(Numero, Visualizar);
     if (FImprimir) DemonstrativoColeta(Numero, Visualizar);
@@ -61,7 +67,6 @@ std::unique_ptr<TDocumento> CriarDocumentoVenda(const std::string& Legenda, int 
     // and say so when ticked.
     static const std::pair<const char*, const char*> kinds[] = {
         {"Imprimir boleto(s)", "TBoleto"},
-        {"Imprimir receituário(s)", "TReceituarioAgronomico"},
     };
     std::unique_ptr<TDocumento> d;
     if (Legenda == "Imprimir comprovante") d = std::make_unique<TComprovante>();
@@ -69,6 +74,7 @@ std::unique_ptr<TDocumento> CriarDocumentoVenda(const std::string& Legenda, int 
     else if (Legenda == "Imprimir nota(s) fiscal(is)") d = std::make_unique<TNotaFiscal>();
     else if (Legenda == "Imprimir duplicata(s)") d = std::make_unique<TDuplicata>();
     else if (Legenda == "Imprimir contrato") d = std::make_unique<TContrato>();
+    else if (Legenda == "Imprimir receituário(s)") d = std::make_unique<TReceituarioAgronomico>();
     else if (Legenda == "Imprimir carnê") d = std::make_unique<TCarne>();
     else if (Legenda == "Imprimir nota(s) promissória(s)") d = std::make_unique<TNotaPromissoria>();
     else if (Legenda == "Imprimir recibo") {

@@ -34,6 +34,13 @@ public:
     void Imprimir(int Numero, bool Visualizar) override;
 };
 
+// The sale's agronomic prescriptions, the report "ReceituarioAgro".
+class TReceituarioAgronomico : public TDocumento {
+public:
+    std::string NomeClasse() const override { return "TReceituarioAgronomico"; }
+    void Imprimir(int Numero, bool Visualizar) override;
+};
+
 // The collection statement "Coleta1".
 class TDemonstrativoColeta : public TDocumento {
 public:

@@ -34,6 +34,7 @@ void TDMVendas::ligarRegrasCabecalho() {
     Cab("DATA").OnChange = [this](db::TField& f) { cabDataAlterada(f); };
     Cab("CLIENTE").OnValidate = [this](db::TField& f) { cabValidarCliente(f); };
     Cab("CLIENTE").OnChange = [this](db::TField& f) { cabClienteAlterado(f); };
+    Cab("FUNCIONARIO").OnValidate = [this](db::TField&) { ValidarAberturaOS(); };
     Cab("FUNCIONARIO").OnChange = [this](db::TField& f) { cabVendedorAlterado(f); };
     Cab("PRECO").OnValidate = [this](db::TField& f) { cabValidarPreco(f); };
     Cab("PRECO").OnChange = [this](db::TField& f) { cabPrecoAlterado(f); };
@@ -154,13 +155,29 @@ void TDMVendas::cabValidarTipo(db::TField& f) {
             Atribuir(Cab("HORA"), FHoraAnterior);
         }
     }
+    ValidarAberturaOS();
     if (t != anterior && (t == "S" || t == "C")) Atribuir(Cab("PRAZO"), rtl::Variant());
     FTipoAnterior = t;
 }
 
 void TDMVendas::cabTipoAlterado(db::TField&) {
+    if (FCarregando) return;
+    EditarOS();
     if (GetTipo() == "V" && !FTipoCarregado.empty() && FTipoCarregado != "V")
         Atribuir(Cab("PV_FATURADOPOR"), Usuario.Codigo);
+    // The quick bay of a service order, and its opening at the order's date.
+    int box = 0;
+    if (GetTipo() == "S") {
+        const int validar = ConfiguracaoInt("vendas.validar_box_rapido", 0);
+        if (validar == 0) box = 1;
+        else if (validar == 1)
+            box = ui::MessageDlg("Serviço em box rápido?", ui::mtConfirmation, ui::mbYesNo, ui::mbNo) == ui::mrYes;
+        if (dstOS.FieldByName("DATA_ABERTURA")->IsNull()) {
+            dstOS.FieldByName("DATA_ABERTURA")->SetAsVariant(Cab("DATA").AsVariant());
+            dstOS.FieldByName("HORA_ABERTURA")->SetAsVariant(Cab("HORA").AsVariant());
+        }
+    }
+    dstOS.FieldByName("BOX_RAPIDO")->SetAsInteger(box);
 }
 
 // ---- Date ----
@@ -195,6 +212,7 @@ void TDMVendas::cabValidarCliente(db::TField& f) {
     if (f.IsNull()) return;
     if (!LerCliente(f.AsInteger()).Encontrado)
         throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {f.DisplayLabel(), f.AsString()}));
+    ValidarAberturaOS();
 }
 
 void TDMVendas::cabClienteAlterado(db::TField& f) {

@@ -124,6 +124,7 @@ void TDMVendas::AoAlterarBancoDados() {
                                &dstObjetoOS, &dstItensVendaComissao, &TBTrocas, &dstNF})
         if (FBancoDados) ds->SetDatabase(FBancoDados);
     if (FBancoDados) QyEntregas.SetDatabase(FBancoDados);
+    if (FBancoDados) QyPesquisaObjetosOS.SetDatabase(FBancoDados);
     if (FBancoDados) atualizarBancoPesquisas();
     if (FBancoDados) lerConfiguracoesCriacao();
 }
@@ -724,7 +725,7 @@ void TDMVendas::lembrarCabecalho(bool reabrirDetalhes) {
     PrazoAtual();
     if (reabrirDetalhes) AbrirDetalhes();
     else ReconstruirTotaisItens();
-    FTipoAnterior = FTipoCarregado = GetTipo();
+    FTipoAnterior = FTipoCarregado = FTipoAberturaOS = GetTipo();
     FClienteAnterior = Cab("CLIENTE").AsInteger();
     FVendedorAnterior = FVendedorAutorizado = Cab("FUNCIONARIO").AsInteger();
     FPrazoAnterior = FPrazoCredito = Cab("PRAZO").AsInteger();
@@ -751,6 +752,7 @@ void TDMVendas::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     FTipoComAutorizado.clear();
     FPComissaoAplicada = FPComissaoAutorizada = FPDescontoAnterior = 0;
     FTipoCarregado.clear();
+    FTipoAberturaOS.clear();
     FTipoAnterior = FConfig.TipoSaidaPadrao;
     FDataAnterior = rtl::Date();
     FHoraAnterior = rtl::Time();
@@ -798,6 +800,7 @@ void TDMVendas::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     FDataUltimaGeracao = 0;
     if (!FGravando) {
         abrirSetsDoPedido();
+        EditarOS();
         editarIndicacao();
     }
     if (FConfig.ClientePadrao > 0) Cab("CLIENTE").SetAsInteger(FConfig.ClientePadrao);
@@ -819,6 +822,7 @@ void TDMVendas::Alterar() {
     BloquearRegistro(FPedidoBloqueado);
     FTemDocumentoFiscal = TemDocumentoFiscal();
     FTemTrocaOuDevolucao = TemTrocaOuDevolucao();
+    EditarOS();
     editarIndicacao();
     // The totals start from the rows; every cash row takes the current user.
     RecalcularTotais(false);

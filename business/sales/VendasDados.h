@@ -132,6 +132,9 @@ struct TPedidoAutorizacao {
 };
 using TDialogoAutorizacao = std::function<bool(const TPedidoAutorizacao&, TUsuario& autorizador, bool& atrasou)>;
 void RegistrarDialogoAutorizacaoVenda(TDialogoAutorizacao dialogo);
+// The supervisor asked through that dialog (the registered one, else the
+// login's) on the connection; who answered goes into autorizador.
+bool PedirAutorizacaoVenda(const TPedidoAutorizacao& pedido, TUsuario& autorizador, db::TIBDatabase* bd);
 
 class TDMVendas;
 
@@ -533,6 +536,34 @@ public:
     // what was not exchanged or returned of the stored sale.
     void GerarDevolucao();
 
+    // ---- The service order of an order (VendasOS.cpp) ----
+    // The order's service-order row (reopened only for another order) and,
+    // always, its objects.
+    void AbrirOS();
+    // AbrirOS, then the row in insert (none yet) or edit: when an order is
+    // created, put in edit or changes type.
+    void EditarOS();
+    // A new object for the row being edited (its ID into OBJETO_ID).
+    void NovoObjetoOS();
+    // A known object picked in the search window (the client's only with
+    // SomenteCliente) into OBJETO_ID; nothing without a choice.
+    void PesquisarObjetoOS(bool SomenteCliente);
+    // At save: the pending object posted; on a new order the objects left
+    // empty removed (with the row when that holds nothing either); every
+    // object takes the order's client.
+    void GravarObjetosOS();
+    // At save: the row's state when the type went from "S" to "V" or back.
+    void AtualizarSituacaoOS();
+    // Clients refused service orders and the open-order limit per seller;
+    // raises "Usuário sem permissão para esta operação" when not authorised.
+    void ValidarAberturaOS();
+    // Executor, team and next execution of the current item: read-only
+    // unless the item is a service (or executors on products are enabled).
+    void AtualizarCamposExecutor();
+    // The object search (objects with their owner and the last order's
+    // owner, repair responsible and odometer).
+    db::TIBDataSet QyPesquisaObjetosOS;
+
     // ---- Fiscal notes of the sale (VendasNotas.cpp) ----
     // Notes of the sale in state 0 (normal) or 4 (in edition), read on a
     // transaction of its own.
@@ -804,6 +835,13 @@ private:
     // reabrirDetalhes.
     void lembrarCabecalho(bool reabrirDetalhes);
     void editarIndicacao();
+    void criarCamposOS();
+    void dstOSNewRecord(db::TDataSet& DataSet);
+    void dstOSOBJETO_IDValidate(db::TField& Campo);
+    // Runs the object search with a condition of its own (bound values).
+    void abrirPesquisaObjetos(const std::string& condicao, const std::function<void(db::TIBDataSet&)>& parametros);
+    // The type the opening checks last passed (or were authorised for).
+    std::string FTipoAberturaOS;
 
     std::map<std::string, std::unique_ptr<db::TIBSQL>> FConsultas;
     std::unique_ptr<TParametros> FParametrosTemporarios;

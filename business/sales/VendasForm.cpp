@@ -44,6 +44,11 @@
 #include "platform/ui/StockGlyphs.h"
 #include "platform/ui/StdCtrls.h"
 
+#include "business/products/EstoqueFiliais.h"
+#include "business/sales/GerarReceituarioAgronomicoDialog.h"
+#include "business/sales/ReceituarioAgronomicoDados.h"
+#include "business/sales/UnitLotes.h"
+
 namespace quarv {
 
 namespace {
@@ -149,6 +154,13 @@ void TFormVendas::montar() {
     edVComissao = CampoCadastro(*this, SBEdicao, "edVComissao", "Comissão R$", "VCOMISSAO", 762, 180, 90);
     edVComissao->SetReadOnly(true);
 
+    // The rows below the client move down while the object group shows.
+    for (int i = 0; i < SBEdicao->ControlCount(); ++i) {
+        ui::TControl* c = SBEdicao->Controls(i);
+        if (c->Top() >= 136) FAbaixoObjeto.push_back({c, c->Top()});
+    }
+    montarObjetoOS();
+
     // The tab set: the grid on "Itens", a panel on each other tab.
     tsItens = ui::Place<ui::TPageControl>(SBEdicao, this, "tsItens", 8, 224, 856, 276);
     for (const char* aba : Abas) {
@@ -157,8 +169,13 @@ void TFormVendas::montar() {
         p->SetPageControl(tsItens);
     }
     tsItens->OnChanging = [this](ui::TObject*, bool& permitir) {
-        // "Ordem de serviço" needs the sale's service-order row.
+        // "Ordem de serviço" needs the sale's service-order row (silently).
         (void)permitir;
+    };
+    tsItens->OnChange = [this](ui::TObject*) {
+        if (tsItens->ActivePageIndex() == 6 && !TemOS()) tsItens->SetActivePageIndex(0);
+        GrdDetalhe->SetVisible(tsItens->ActivePageIndex() == 0);
+        if (tsItens->ActivePageIndex() == 6 && edAberturaOS->CanFocus()) edAberturaOS->SetFocus();
     };
     GrdDetalhe->SetParent(tsItens->Pages(0));
     GrdDetalhe->SetAlign(ui::alClient);
@@ -177,6 +194,7 @@ void TFormVendas::montar() {
     ui::TScrollBox* sbFaturamento = pagina(5, "SBFaturamento");
     CampoCadastro(*this, sbFaturamento, "edFaturadoPor", "Faturado por:", "PV_FATURADOPOR", 8, 4, 70);
     montarAbasEntregaTrocas();
+    montarAbaOS();
     tsItens->SetActivePageIndex(0);
 
     // Item columns: one identification column by the company's setting.
@@ -281,9 +299,26 @@ void TFormVendas::montar() {
         }
     };
     MenuGrid->Items().Add(Removerpacote1);
+    // The current item's product at the other branches.
+    Consultarestoquedefiliais1 = new ui::TMenuItem(this);
+    Consultarestoquedefiliais1->SetName("Consultarestoquedefiliais1");
+    Consultarestoquedefiliais1->SetCaption("Consultar estoque de filiais...");
+    Consultarestoquedefiliais1->OnClick = [this](ui::TObject*) {
+        TDMVendas* d = DMVendas();
+        if (!d || !d->TabelaDetalhe.Active() || d->TabelaDetalhe.IsEmpty()) return;
+        try {
+            TDMEstoqueFiliais::ConsultarEstoqueFiliais(rtl::Trim(d->Item("PRODUTO").AsString()),
+                                                       rtl::Trim(d->Item("CODIGO_BARRAS").AsString()), d->FBancoDados);
+        } catch (const std::exception& e) {
+            ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+        }
+    };
+    MenuGrid->Items().Add(Consultarestoquedefiliais1);
 
     OnKeyDown = [this](ui::TObject*, ui::TKey& tecla, ui::TShiftState estado) {
-        if (tecla == ui::VK_TAB && (estado & ui::ssCtrl)) {
+        if (ActiveControl() == edObjetoOS && TeclaObjeto(tecla, estado)) {
+            tecla = 0;
+        } else if (tecla == ui::VK_TAB && (estado & ui::ssCtrl)) {
             TrocarAba(!(estado & ui::ssShift));
             tecla = 0;
         } else if (tecla == ui::VK_F5 && !(estado & ui::ssShift) && PesquisarCampo(ActiveControl())) {
@@ -418,7 +453,7 @@ void TFormVendas::TrocarAba(bool proxima) {
     for (int passo = 0; passo < n; ++passo) {
         i = (i + (proxima ? 1 : n - 1)) % n;
         // "Ordem de serviço" is refused while the sale has no service-order row.
-        if (i == 6) continue;
+        if (i == 6 && !TemOS()) continue;
         tsItens->SetActivePageIndex(i);
         GrdDetalhe->SetVisible(i == 0);
         return;
@@ -459,6 +494,18 @@ void TFormVendas::AjustarLayoutTipo() {
         if (tipo == TiposVenda[i][1]) cbTipo->SetItemIndex(i);
     tsItens->Pages(3)->SetCaption(rtl::Trim(d->Cab("OBSERVACOES").AsString()).empty() ? "Observações"
                                                                                         : "Observações *");
+    // A service order (or a sale with an equipment) shows its object above
+    // the seller's row, which moves down with the tabs.
+    db::TField* equipamento = d->TabelaPrincipal.FindField("EQUIPAMENTO");
+    const bool objeto = tipo == "S" || (equipamento && !rtl::Trim(equipamento->AsString()).empty());
+    gbObjetoOS->SetVisible(objeto);
+    const int desce = objeto ? AlturaObjetoOS : 0;
+    for (const auto& [c, topo] : FAbaixoObjeto) c->SetTop(topo + desce);
+    tsItens->SetBounds(tsItens->Left(), 224 + desce, tsItens->Width(), 276 - desce);
+    mmObservacoes->SetHeight(200 - desce);
+    grdTrocas->SetHeight(190 - desce);
+    if (db::TField* f = d->TabelaDetalhe.FindField("DATA_AGENDAMENTO")) f->Visible = objeto;
+    AtualizarCamposObjeto();
 }
 
 void TFormVendas::AoEntrarEdicao() {
@@ -475,6 +522,8 @@ void TFormVendas::AtualizaBotoes() {
     const bool editando = d && d->CabecalhoEmEdicao();
     btnParcelamento->SetEnabled(aberto || editando);
     btnInserirPacote->SetEnabled(editando);
+    btnPesquisarObjeto->SetEnabled(editando);
+    btnNovoObjeto->SetEnabled(editando);
     btnGerarNotaFiscal->SetEnabled(aberto && !editando);
     // Another note is chosen while editing, by the master user or while the
     // order has none yet.
@@ -583,9 +632,12 @@ void RegistrarTelasVendas() {
     RegistrarFormVendasModal([](TDMVendas& Modulo) {
         AbrirFormCadastro(ClasseFormCadastro<TFormVendas>(), &Modulo, true, true, true);
     });
+    RegistrarTelasLotes();
     RegistrarRelatoriosComprovante();
     OfertasAposVenda().ImprimirDocumentos = MostrarImpressaoRapida;
     OfertasAposVenda().LancarCheques = LancarChequesDaVenda;
+    OfertasAposVenda().GerarReceituario = [](int Numero, int Item) { GerarReceituarioDaVenda(Numero, Item); };
+    RegistrarDialogoReceituario();
     RegistrarFecharVendaForm();
     RegistrarServicosVendasModulo();
 }

@@ -5,6 +5,8 @@
 // area between the items and the panels of delivery, exchanges,
 // observations, referral, billing and service order.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/UnitMCadastro1xN.h"
 
@@ -12,7 +14,11 @@ namespace ui {
 class TButton;
 class TComboBox;
 class TControl;
+class TDBCheckBox;
+class TDBComboBox;
 class TDBEdit;
+class TGroupBox;
+class TPopupMenu;
 class TDBGrid;
 class TDBMemo;
 class TDBValueComboBox;
@@ -66,6 +72,7 @@ public:
     ui::TDBValueComboBox* cbTipoComissao = nullptr;   // "Tipo da comissão"
     ui::TMenuItem* Removeritemporcodigo1 = nullptr;   // "Remover item por código...", Ctrl+D
     ui::TMenuItem* Removerpacote1 = nullptr;          // "Remover &pacote..."
+    ui::TMenuItem* Consultarestoquedefiliais1 = nullptr;   // "Consultar estoque de filiais..."
     ui::TSpeedButton* btnPesquisarCliente = nullptr;    // "Pesquisar cliente"
     ui::TSpeedButton* btnPesquisarEndereco = nullptr;   // "Pesquisar endereço"
     ui::TSpeedButton* btnAdicionarEndereco = nullptr;   // "Adicionar endereço"
@@ -98,8 +105,29 @@ public:
     void AtualizaBotoes() override;
     void DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) override;
 
-    // The layout by the sale kind (the object group is a later window).
+    // The layout by the sale kind: the object group for service orders.
     void AjustarLayoutTipo();
+    // The object group: "Objeto" with its search and new-object buttons and
+    // the object's and the order's fields, enabled while the object has a
+    // description.
+    db::TDataSource dsOS, dsObjetoOS;
+    ui::TGroupBox* gbObjetoOS = nullptr;
+    ui::TDBEdit* edObjetoOS = nullptr;
+    ui::TSpeedButton* btnPesquisarObjeto = nullptr;   // "Pesquisar objeto"
+    ui::TSpeedButton* btnNovoObjeto = nullptr;        // "Novo objeto (F2)"
+    ui::TPopupMenu* MenuObjetos = nullptr;
+    ui::TMenuItem* PesquisarObjetosCliente1 = nullptr;   // "F5 Pesquisar objetos do &cliente..."
+    ui::TMenuItem* PesquisarTodosObjetos1 = nullptr;     // "Shift-F5 Pesquisar todos os objetos..."
+    // "Ordem de serviço": opening, closing, state and the quick bay.
+    ui::TDBEdit* edAberturaOS = nullptr;
+    ui::TDBValueComboBox* cbSituacaoOS = nullptr;
+    ui::TDBCheckBox* ckBoxRapido = nullptr;
+    static constexpr int AlturaObjetoOS = 80;
+    void AtualizarCamposObjeto();
+    // The order has its service-order row (the tab may be shown).
+    bool TemOS() const;
+    // F2 / F5 / Shift+F5 in "Objeto"; true when the key was used.
+    bool TeclaObjeto(ui::TKey Tecla, ui::TShiftState Estado);
     // Ctrl+Tab / Ctrl+Shift+Tab: the next / previous tab, wrapping around.
     void TrocarAba(bool proxima);
     // The hint of a grid row: the normal unit price when above the price charged.
@@ -129,6 +157,9 @@ private:
     void abrirProdutoDoItem();
     void montar();
     void montarAbasEntregaTrocas();
+    void montarObjetoOS();
+    void montarAbaOS();
+    std::vector<std::pair<ui::TControl*, int>> FAbaixoObjeto;   // controls below the client, at their own top
     ui::TScrollBox* paginaAba(int Indice, const char* Nome);
     void tipoEscolhido();
 };

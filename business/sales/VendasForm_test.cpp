@@ -4,6 +4,11 @@
 
 #include "business/sales/ExcluirOrcamentosDialog.h"
 #include "business/sales/FecharVendaForm.h"
+#include "business/sales/GerarReceituarioAgronomicoDialog.h"
+#include "business/sales/FiltrosEntregaTroca.h"
+#include "business/sales/LotesPedidoDados.h"
+#include "business/sales/UnitLotes.h"
+#include "business/sales/ReceituarioAgronomicoDados.h"
 #include "common/Parametro.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/FiltroCampoEstrangeiro.h"
@@ -365,7 +370,7 @@ TEST_F(FormVendasJanela, Screenshots) {
     dm->GerarParcelas(5, 201, false, "", "", "DUPLICATAS", "");
     ui::Application().ProcessMessages();
     EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormVendas.png"));
-    // Every other tab but the service order's (which needs its row), and the
+    // Every other tab but the service order's (a sale's has no row), and the
     // quotation and service-order kinds.
     for (int aba = 1; aba + 1 < form->tsItens->PageCount(); ++aba) {
         form->tsItens->SetActivePageIndex(aba);
@@ -397,6 +402,13 @@ TEST_F(FormVendasJanela, Screenshots) {
         dm->Cab("TIPO").SetAsString(tipo);
         ui::Application().ProcessMessages();
         EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormVendas_" + tipo + ".png"));
+        if (std::string(tipo) != "S") continue;
+        // The service order's own tab.
+        form->tsItens->SetActivePageIndex(6);
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(form->tsItens->ActivePageIndex(), 6);
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormVendas_S_ordem.png"));
+        form->tsItens->SetActivePageIndex(0);
     }
     auto* fechar = ui::New<TFormFecharVenda>(nullptr, *dm);
     fechar->pcPagamentos->SetActivePage(fechar->tsAPrazo);
@@ -410,6 +422,42 @@ TEST_F(FormVendasJanela, Screenshots) {
     EXPECT_TRUE(ui::qt::SaveScreenshot(*fechar, OutputDir() + "/FormFecharVenda_AVista.png"));
     EXPECT_TRUE(std::filesystem::exists(OutputDir() + "/FormFecharVenda.png"));
     ui::Free(fechar);
+    // The prescription dialog of an agrochemical item, on each of its pages.
+    auto* receituario = ui::New<TDMReceituarioAgronomico>(nullptr);
+    receituario->SetBancoDados(&bd);
+    receituario->Novo();
+    receituario->TabelaPrincipal.FieldByName("ITEM")->SetAsInteger(2);
+    receituario->TabelaPrincipal.FieldByName("NOME_PRODUTOR")->SetAsString("FAZENDA BOA VISTA LTDA");
+    auto* gerar = ui::New<TdlgGerarReceituarioAgronomico>(nullptr, *receituario);
+    gerar->Show();
+    for (int pagina = 0; pagina < gerar->pcDados->PageCount(); ++pagina) {
+        gerar->pcDados->SetActivePageIndex(pagina);
+        ui::Application().ProcessMessages();
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*gerar, OutputDir() + "/dlgGerarReceituarioAgronomico" +
+                                                       std::to_string(pagina) + ".png"));
+    }
+    ui::Free(gerar);
+    receituario->Desistir();
+    ui::Free(receituario);
+    // The order batches' window and its report selection by city.
+    auto* lotes = ui::New<TDMLotesPedido>(nullptr);
+    lotes->SetBancoDados(&bd);
+    auto* janelaLotes = ui::New<TFormLotes>(nullptr, lotes, false);
+    janelaLotes->Show();
+    janelaLotes->BtNovo->Click();
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*janelaLotes, OutputDir() + "/FormLotes.png"));
+    auto* porCidade = ui::New<TFormSELotesCidade>(nullptr);
+    porCidade->SetLote(25);
+    porCidade->NovaSelecao();
+    porCidade->Show();
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(porCidade->FrameLote->GetLote(), 25);
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*porCidade, OutputDir() + "/FormSELotesCidade.png"));
+    ui::Free(porCidade);
+    lotes->Desistir();
+    ui::Free(janelaLotes);
+    ui::Free(lotes);
     dm->Desistir();
     ui::Free(form);
     ui::Free(dm);

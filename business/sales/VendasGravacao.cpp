@@ -41,6 +41,12 @@ bool dialogoPadrao(db::TIBDatabase* bd, const TPedidoAutorizacao& p, TUsuario& a
 
 }  // namespace
 
+bool PedirAutorizacaoVenda(const TPedidoAutorizacao& pedido, TUsuario& autorizador, db::TIBDatabase* bd) {
+    bool atrasou = false;
+    if (DialogoAutorizacaoVenda()) return DialogoAutorizacaoVenda()(pedido, autorizador, atrasou);
+    return dialogoPadrao(bd, pedido, autorizador, atrasou);
+}
+
 bool TDMVendas::Autorizar(const std::string& texto, bool adiavel, const std::function<bool(const TUsuario&)>& permite,
                           bool silenciosa) {
     if (adiavel && FModoAutorizacoesPendentes) {
@@ -105,6 +111,14 @@ void TDMVendas::AntesGravar(bool& Cancelar) {
         Cancelar = true;
         return;
     }
+    try {
+        ValidarAberturaOS();
+    } catch (const rtl::Exception& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+        Cancelar = true;
+        return;
+    }
+    AtualizarSituacaoOS();
     if (Entrada() > Cab("VALORTOTAL").AsCurrency()) {
         ui::MessageDlg("Valor da Entrada não pode ser superior ao Total Geral da venda", ui::mtError, ui::mbOK);
         FecharVenda();
@@ -167,6 +181,7 @@ void TDMVendas::AntesGravar(bool& Cancelar) {
     }
     ExcluirComissoesMarcadas();
     LancarComissaoPagar();
+    GravarObjetosOS();
     if (tipo == "V" && dstAVista.Active() && db::InEditModes(dstAVista.State())) dstAVista.Post();
     if (tipo != "V") Atribuir(Cab("PV_FATURADOPOR"), rtl::Variant());
     if (dstIndicacao.Active()) {

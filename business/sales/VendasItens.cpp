@@ -115,6 +115,7 @@ void TDMVendas::TabelaDetalheNewRecord(db::TDataSet& DataSet) {
 
 void TDMVendas::TabelaDetalheAfterScroll(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaDetalheAfterScroll(DataSet);
+    AtualizarCamposExecutor();
     if (FCarregando || DataSet.State() == TDataSetState::dsInsert) return;
     FAntes = FAtual = fotografarItem();
     FComissaoAtualItem = Item("COMISSAO").AsFloat();
@@ -142,6 +143,7 @@ void TDMVendas::itemProdutoAlterado(db::TField& f) {
     Atribuir(Item("DESCRICAO"), p.Descricao);
     FAtual.Descricao = p.Descricao;
     Atribuir(Item("TIPO_PRODUTO"), p.Tipo);
+    AtualizarCamposExecutor();
     Atribuir(Item("CUSTO_VARIAVEL"), p.CustoVariavel);
     Atribuir(Item("FATOR_UNIDADE_PRODUTO"), p.Fator);
     Atribuir(Item("PCUSTOG_PRODUTO"), p.PCustoG);

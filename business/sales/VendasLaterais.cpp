@@ -160,6 +160,7 @@ void TDMVendas::criarCamposLaterais() {
         "where exists(select 1 from ITEM_ENTREGA IE where IE.ID = E.ID and IE.NUMERO_VENDA = :NUMERO)\n"
         "order by E.ID");
     criarTrocasVenda();
+    criarCamposOS();
     QyEntregas.AfterOpen = [](db::TDataSet& d) {
         auto texto = [&](const char* campo, std::vector<std::string> textos) {
             if (db::TField* f = d.FindField(campo))
@@ -182,7 +183,8 @@ void TDMVendas::criarCamposLaterais() {
 
 void TDMVendas::abrirLaterais() {
     const int numero = Cab("NUMERO").AsInteger();
-    for (db::TIBDataSet* ds : {&dstAgendaServicos, &dstOS, &dstObjetoOS, &dstItensVendaComissao, &TBTrocas, &dstNF}) {
+    AbrirOS();
+    for (db::TIBDataSet* ds : {&dstAgendaServicos, &dstItensVendaComissao, &TBTrocas, &dstNF}) {
         ds->Close();
         ds->ParamByName("NUMERO")->SetAsInteger(numero);
         ds->Open();

@@ -130,11 +130,15 @@ TEST_F(Executores, AnExecutorOfAServiceGetsItsRateAndOtherItemsNone) {
     NovaVenda(201, 1);
     Item("SERV", "FUNCIONARIO", 101);
     EXPECT_EQ(VendasTeste::Item("COMISSAO_EXECUTOR").AsFloat(), 10) << "the executor's service rate";
-    Item("P1", "FUNCIONARIO", 104);
-    EXPECT_EQ(VendasTeste::Item("COMISSAO_EXECUTOR").AsFloat(), 0) << "not a service";
+    // A product takes no executor unless executors on products are enabled.
+    dm->TabelaDetalhe.Append();
+    VendasTeste::Item("PRODUTO").SetAsString("P1");
+    VendasTeste::Item("QUANT").SetAsFloat(1);
+    EXPECT_THROW(VendasTeste::Item("FUNCIONARIO").SetAsInteger(104), std::exception) << "not a service";
+    dm->TabelaDetalhe.Post();
     ASSERT_TRUE(dm->Gravar());
     const int n = Cab("NUMERO").AsInteger();
-    EXPECT_EQ(Linhas(n), "1:101=10 2:104=0");
+    EXPECT_EQ(Linhas(n), "1:101=10");
 
     // Another executor replaces the row; a removed item takes its rows.
     dm->Alterar();
@@ -171,8 +175,9 @@ TEST_F(ComParametros, SideRowsOpenWithTheOrderAndGoWithIt) {
     NovoItem("SERV", 1);
     ASSERT_TRUE(dm->Gravar());
     const std::string n = Cab("NUMERO").AsString();
+    EXPECT_EQ(Texto("select SITUACAO from ORDSERV where NUMERO = " + n), "0") << "the service order's own row";
     teste::Executar(*bd, {"insert into OBJETO_OS (ID, DESCRICAO, CLIENTE) values (9901, 'TRATOR', 201)",
-                          "insert into ORDSERV (NUMERO, OBJETO_ID, SITUACAO) values (" + n + ", 9901, 1)",
+                          "update ORDSERV set OBJETO_ID = 9901, SITUACAO = 1 where NUMERO = " + n,
                           "insert into ENTREGA (ID, TIPO, SITUACAO, MOTIVO_NAO_ENTREGA) values (9901, 1, 2, 4)",
                           "insert into ITEM_ENTREGA (ID, NUMERO_VENDA, ITEM_VENDA, QUANTIDADE) values (9901, " + n +
                               ", 1, 1)"});

@@ -1,0 +1,133 @@
+// Order batches: the window from the main menu filling a batch from a
+// selection of invoiced orders, its totals and refusals, the deletion right,
+// and "Lotes por cidade" of a batch.
+#include "business/sales/UnitLotes.h"
+
+#include <gtest/gtest.h>
+
+#include "business/sales/FiltrosEntregaTroca.h"
+#include "business/sales/LotesPedidoDados.h"
+#include "business/sales/PreviaTeste.h"
+#include "business/sales/VendasTeste.h"
+#include "common/PastasTeste.h"
+#include "framework/EdicaoNumero.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "registers/CidadesDados.h"
+
+using namespace quarv;
+
+namespace {
+
+class Lotes : public teste::VendasTeste {
+protected:
+    void SetUp() override {
+        VendasTeste::SetUp();
+        const std::string campinas = std::to_string(CodigoCidade("Campinas", "SP", bd)),
+                          santos = std::to_string(CodigoCidade("Santos", "SP", bd));
+        teste::Executar(*bd, {
+            "delete from LOTE_VENDA", "delete from LOTES",
+            "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, CEP, CIDADE) values (-8851, 'RUA A', '1', "
+            "'13.010-000', " + campinas + ") matching (ID)",
+            "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, CEP, CIDADE) values (-8852, 'RUA B', '2', "
+            "'11.010-000', " + santos + ") matching (ID)",
+            "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, APELIDO_FANTASIA, TIPO_PESSOA, ENDERECO, SITUACAO) "
+            "values (8851, 'MERCADO CAMPINEIRO LTDA', 'MERCADINHO', 'J', -8851, 0) matching (CODIGO)",
+            "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, TIPO_PESSOA, ENDERECO, SITUACAO) "
+            "values (8852, 'JOSE DE SANTOS', 'F', -8852, 0) matching (CODIGO)",
+            "update or insert into CLIENTES (CODIGO, SITUACAO, LIMITE) values (8851, 'P', 0) matching (CODIGO)",
+            "update or insert into CLIENTES (CODIGO, SITUACAO, LIMITE) values (8852, 'P', 0) matching (CODIGO)",
+        });
+        for (auto [numero, cliente, tipo, total] : {std::tuple{9851, 8851, "V", 100}, std::tuple{9852, 8851, "V", 50},
+                                                    std::tuple{9853, 8852, "V", 30}, std::tuple{9854, 8852, "O", 70}})
+            teste::Executar(*bd, {rtl::Format("insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) "
+                                              "values (%d, '%s', current_date, %d, 101, %d)",
+                                              {numero, std::string(tipo), cliente, total})});
+        teste::Executar(*bd, {"insert into RECEBER (NUMDOC, NUMFATURA, NUMPARCELA, CLIENTE, DATAVENCTO, VALOR) values "
+                              "('9851/1', 9851, 1, 8851, '2030-03-10', 100)"});
+    }
+    void TearDown() override {
+        teste::Executar(*bd, {"delete from LOTE_VENDA", "delete from LOTES", "delete from RECEBER where NUMFATURA = 9851",
+                              "delete from VENDAS where NUMERO between 9851 and 9854"});
+        LimparRegistrosMenu();
+        VendasTeste::TearDown();
+    }
+};
+
+TEST_F(Lotes, ABatchFilledFromTheWindowAndItsReportByCity) {
+    auto* lotes = ui::New<TDMLotesPedido>(nullptr);
+    lotes->SetBancoDados(bd);
+    auto* menu = teste::NovoMenuPrincipal([&] { teste::TelaNoModulo<TFormLotes>("LotesdePedidos1", lotes); });
+    menu->Item("LotesdePedidos1")->Click();
+    auto* f = ui::Screen().FindForm<TFormLotes>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->btnAdicionar->Enabled());
+    f->BtNovo->Click();
+    EXPECT_TRUE(f->btnAdicionar->Enabled());
+    f->edPedidoInicial->SetValor(9851, false);
+    f->edPedidoFinal->SetValor(0, false);
+    f->btnAdicionarClick();
+    db::TDataSet& d = lotes->TabelaDetalhe;
+    EXPECT_EQ(d.RecordCount(), 3) << "the quotation is not invoiced";
+    EXPECT_EQ(lotes->TabelaPrincipal.FieldByName("VALORTOTAL")->AsCurrency(), teste::Reais(180));
+    f->edPedidoInicial->SetValor(9851, false);
+    f->btnAdicionarClick();
+    EXPECT_EQ(d.RecordCount(), 3) << "an order already in the batch is not added again";
+    // Typed by hand: a quotation is refused.
+    d.Append();
+    EXPECT_THROW(d.FieldByName("VENDA")->SetAsInteger(9854), rtl::Exception);
+    d.Cancel();
+    f->BtGravar->Click();
+    const int lote = lotes->TabelaPrincipal.FieldByName("NUMERO")->AsInteger();
+    ASSERT_GT(lote, 0);
+    EXPECT_EQ(teste::Valor(*bd, "select count(*) || ' ' || sum(L.VALORTOTAL) from LOTE_VENDA LV join LOTES L on "
+                                "L.NUMERO = LV.LOTE"),
+              "3 540.0000") << "three orders of a batch of 180";
+
+    // Another batch cannot take an order of the first.
+    lotes->Novo();
+    d.Append();
+    try {
+        d.FieldByName("VENDA")->SetAsInteger(9852);
+        ADD_FAILURE() << "an order of another batch was taken";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(std::string(e.what()), rtl::Format("Pedido nº '9852' já está relacionado no lote nº %5.5d", {lote}));
+    }
+    d.Cancel();
+    lotes->Desistir();
+
+    // "Por cidade..." from the batch: its number in the selection, grouped by city.
+    ASSERT_TRUE(lotes->Localizar("NUMERO", std::to_string(lote)));
+    teste::TPastasTemporarias pastas;
+    dialogs->ExpectModal("FormSELotesCidade", [&](ui::TCustomForm& janela) {
+        auto& s = dynamic_cast<TFormSELotesCidade&>(janela);
+        EXPECT_EQ(s.FrameLote->GetLote(), lote);
+        const std::string texto = teste::TextoDaPrevia(*dialogs, *bd, pastas.raiz, "lotes", "LotesCidade1",
+                                                       [&] { s.BtVisualizar->Click(); });
+        for (const char* esperado : {"Lotes por Cidade", "Cidade: Campinas", "Cidade: Santos",
+                                     "MERCADO CAMPINEIRO LTDA (MERCADINHO)", "10/03/2030", "150,00", "30,00",
+                                     "Total Geral", "180,00"})
+            EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+        janela.Close();
+    });
+    f->PorCidade1->Click();
+
+    // A user without the right whose supervisor has it deletes the batch.
+    UsuarioComum();
+    TUsuario sem = SemDireitos();
+    Autoriza(sem);
+    dialogs->ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk, ui::mtInformation);
+    EXPECT_FALSE(lotes->Excluir());
+    TUsuario liberador = SemDireitos();
+    liberador.ExcluirLotePed = true;
+    Autoriza(liberador);
+    EXPECT_TRUE(lotes->Excluir());
+    EXPECT_EQ(teste::Valor(*bd, "select count(*) from LOTES"), "0");
+    EXPECT_EQ(teste::Valor(*bd, "select count(*) from LOTE_VENDA"), "0");
+    EXPECT_EQ(teste::Valor(*bd, "select SUPERVISOR from LOG_TABELAS where TABELA = 'LOTES' and TIPO = 'E'"), "103")
+        << "the supervisor in the audit row";
+    ui::Free(f);
+    ui::Free(lotes);
+}
+
+}  // namespace
