@@ -6,7 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/DB.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/ui/Forms.h"
+
+namespace db {
+class TIBDatabase;
+}
 
 namespace ui {
 class TButton;
