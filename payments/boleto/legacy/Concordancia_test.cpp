@@ -517,7 +517,7 @@ std::vector<TGerado> BoletosSoDoMotor() {
 // Legacy units whose boletos no other path is compared with.
 std::vector<TGerado> BoletosSoDoLegado() {
     legado::RegistrarUnidadesLeg();
-    const char* const bancos[] = {"353", "356", "275", "033", "038"};
+    const char* const bancos[] = {"353", "356", "275", "033", "038", "021", "244"};
     std::vector<TGerado> r;
     for (const char* banco : bancos) {
         legado::TLegTitulo l;
@@ -615,6 +615,45 @@ std::vector<TGerado> BoletosItauBradesco() {
     return r;
 }
 
+// Banestes through the engine and the legacy unit: the bar code agrees for
+// the engine's modality 2 (the legacy key always carries "2"); the nosso-
+// número digit does not (the engine gives two digits with weights up to 13,
+// the legacy unit one, of modulo 11 over the number and its base-9 digit).
+std::vector<TGerado> BoletosBanestes() {
+    boleto::RegistrarLayoutsBoleto();
+    legado::RegistrarUnidadesLeg();
+    std::vector<TGerado> r;
+    for (const char* nn : {"1", "9", "16", "273", "12345678"}) {
+        boleto::TREZoBoleto b;
+        b.Banco.SetTipoCobranca(boleto::cobBanestes);
+        b.Cedente.SetAgencia("123");
+        b.Cedente.SetConta("12345678901");
+        b.Cedente.Modalidade = "2";
+        boleto::TREZoTitulo& t = b.AdicionarTitulo();
+        t.SetCarteira("11");
+        t.SetNossoNumero(nn);
+        t.SetVencimento(EncodeDate(2030, 1, 15));
+        t.SetValorDocumento(rtl::StrToCurr("1234,56"));
+        const std::string cb = b.Banco.MontarCodigoBarras(t);
+        legado::TLegTitulo l;
+        l.Cedente.ContaBancaria.Banco.SetCodigo("021");
+        l.Cedente.ContaBancaria.NumeroConta = "12345678901";
+        l.NossoNumero = nn;
+        l.DataVencimento = t.GetVencimento();
+        l.ValorDocumento = t.GetValorDocumento();
+        legado::TLegCobCodBar& lcb = l.GerarCodigoBarra();
+        const std::string origem = std::string("Banestes ") + nn;
+        EXPECT_EQ(lcb.Codigo, cb) << origem;
+        EXPECT_EQ(lcb.LinhaDigitavel(), b.Banco.MontarLinhaDigitavel(cb, t)) << origem;
+        EXPECT_EQ(l.CalcularDigitoNossoNumero().size(), 1u) << origem;
+        EXPECT_EQ(b.Banco.CalcularDigitoNossoNumero(t).size(), 2u) << origem;
+        r.push_back({lcb.LinhaDigitavel(), cb, origem});
+    }
+    return r;
+}
+
+TEST(Concordancia, MotorELegadoDoBanestes) { EXPECT_EQ(BoletosBanestes().size(), 5u); }
+
 TEST(Concordancia, MotorEImpressaoDoBancoDoBrasil) {
     const auto r = BoletosBancoDoBrasil();
     EXPECT_EQ(r.size(), 8u);
@@ -674,6 +713,7 @@ TEST(Concordancia, ValidadorIndependenteAceitaLinhasECodigos) {
     for (auto& g : BoletosCredisisImpressaoELegado()) todos.push_back(g);
     for (auto& g : BoletosItauBradesco()) todos.push_back(g);
     for (auto& g : BoletosSoDoLegado()) todos.push_back(g);
+    for (auto& g : BoletosBanestes()) todos.push_back(g);
     std::vector<std::pair<std::string, std::string>> pares;
     for (const auto& g : todos) pares.emplace_back(g.linha, g.codigo);
     const std::string saida = teste::ValidarBoletosNpm(pares);

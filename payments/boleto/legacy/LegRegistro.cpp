@@ -5,10 +5,12 @@
 
 #include "payments/boleto/legacy/LegCob001.h"
 #include "payments/boleto/legacy/LegCob003.h"
+#include "payments/boleto/legacy/LegCob021.h"
 #include "payments/boleto/legacy/LegCob097.h"
 #include "payments/boleto/legacy/LegCob033.h"
 #include "payments/boleto/legacy/LegCob104.h"
 #include "payments/boleto/legacy/LegCob237.h"
+#include "payments/boleto/legacy/LegCob244.h"
 #include "payments/boleto/legacy/LegCob341.h"
 #include "payments/boleto/legacy/LegCob347.h"
 #include "payments/boleto/legacy/LegCob353.h"
@@ -51,9 +53,6 @@ std::unique_ptr<TLegBancoUnidade> CriarPendente() {
 #define QUARV_PENDENTE(cod, nome)        \
     constexpr char kCod##cod[] = #cod;   \
     constexpr char kNome##cod[] = nome;
-QUARV_PENDENTE(021, "BANESTES")
-QUARV_PENDENTE(151, "Nossa Caixa")
-QUARV_PENDENTE(244, "Banco Cidade")
 QUARV_PENDENTE(389, "Banco Mercantil Brasil")
 QUARV_PENDENTE(399, "HSBC")
 QUARV_PENDENTE(422, "Banco Safra")
@@ -67,11 +66,14 @@ void RegistrarUnidadesLeg() {
     std::call_once(uma, [] {
         RegistrarClasseLeg("TLegBanco001", Criar<TLegBanco001>);
         RegistrarClasseLeg("TLegBanco003", Criar<TLegBanco003>);
+        RegistrarClasseLeg("TLegBanco021", Criar<TLegBanco021>);
         RegistrarClasseLeg("TLegBanco033", Criar<TLegBanco033>);
         RegistrarClasseLeg("TLegBanco038", Criar<TLegBanco038>);
         RegistrarClasseLeg("TLegBanco097", Criar<TLegBanco097>);
         RegistrarClasseLeg("TLegBanco104", Criar<TLegBanco104>);
+        RegistrarClasseLeg("TLegBanco151", Criar<TLegBanco151>);
         RegistrarClasseLeg("TLegBanco237", Criar<TLegBanco237>);
+        RegistrarClasseLeg("TLegBanco244", Criar<TLegBanco244>);
         RegistrarClasseLeg("TLegBanco275", Criar<TLegBanco275>);
         RegistrarClasseLeg("TLegBanco291", Criar<TLegBanco291>);
         RegistrarClasseLeg("TLegBanco320", Criar<TLegBanco320>);
@@ -84,9 +86,7 @@ void RegistrarUnidadesLeg() {
         RegistrarClasseLeg("TLegBanco479", Criar<TLegBanco479>);
         RegistrarClasseLeg("TLegBanco756", Criar<TLegBanco756>);
 #define QUARV_REGISTRAR(cod) RegistrarClasseLeg(std::string("TLegBanco") + kCod##cod, CriarPendente<kCod##cod, kNome##cod>);
-        QUARV_REGISTRAR(021) QUARV_REGISTRAR(151)
-        QUARV_REGISTRAR(244) QUARV_REGISTRAR(389)
-        QUARV_REGISTRAR(399) QUARV_REGISTRAR(422) QUARV_REGISTRAR(745)
+        QUARV_REGISTRAR(389) QUARV_REGISTRAR(399) QUARV_REGISTRAR(422) QUARV_REGISTRAR(745)
 #undef QUARV_REGISTRAR
     });
 }
