@@ -21,6 +21,7 @@
 #include "payments/boleto/banks/REZoBancoCredisis.h"
 #include "payments/boleto/banks/REZoBancoCresol.h"
 #include "payments/boleto/banks/REZoBancoDaycoval.h"
+#include "payments/boleto/banks/REZoBancoHSBC.h"
 #include "payments/boleto/banks/REZoBancoNordeste.h"
 #include "payments/boleto/banks/REZoCaixaSicob.h"
 #include "payments/boleto/banks/REZoBancoSantander.h"
@@ -51,7 +52,6 @@ namespace {
     };
 
 QUARV_LAYOUT(TREZoBancoMercantil, TREZoBancoClass, 389, 1, "Banco Mercantil", 0, 6)
-QUARV_LAYOUT(TREZoBancoHSBC, TREZoBancoClass, 399, 9, "HSBC", 0, 13)
 QUARV_LAYOUT(TREZoBancoSafra, TREZoBancoClass, 422, 7, "Banco Safra", 0, 9)
 QUARV_LAYOUT(TREZoBancoSafraBradesco, TREZoBancoClass, 237, 2, "Banco Safra", 422, 9)
 QUARV_LAYOUT(TREZoBancoAilos, TREZoBancoClass, 85, 1, "AILOS", 0, 17)

@@ -652,6 +652,60 @@ std::vector<TGerado> BoletosBanestes() {
     return r;
 }
 
+// HSBC's CSB titles through the engine and the print model: the bar code
+// agrees when the print model's ten-digit beneficiary code and its digit are
+// the engine's agency, account and two-digit account digit, and its
+// ten-digit nosso número the engine's convênio and number. The engine
+// prints the nosso número with its digit joined ("00123000455"), the print
+// model with a blank between ("0012300045 5"). CNR titles (the engine only)
+// go to the validator too.
+std::vector<TGerado> BoletosHSBC() {
+    boleto::RegistrarLayoutsBoleto();
+    impboleto::RegistrarBancosImpressao();
+    std::vector<TGerado> r;
+    for (const char* nn : {"45", "1", "99999"}) {
+        boleto::TREZoBoleto b;
+        b.Banco.SetTipoCobranca(boleto::cobHSBC);
+        b.Cedente.SetAgencia("1234");
+        b.Cedente.SetConta("12345");
+        b.Cedente.ContaDigito = "67";
+        b.Cedente.Convenio = "123";
+        boleto::TREZoTitulo& t = b.AdicionarTitulo();
+        t.SetCarteira("CSB");
+        t.SetNossoNumero(nn);
+        t.SetVencimento(EncodeDate(2030, 1, 15));
+        t.SetValorDocumento(rtl::StrToCurr("1234,56"));
+        const std::string cb = b.Banco.MontarCodigoBarras(t);
+        impboleto::TImpBoleto p;
+        p.Cedente.CodigoBanco = "399";
+        p.Cedente.Agencia = "1234";
+        p.Cedente.DigitoAgencia = '0';
+        p.Cedente.CodigoCedente = "1234123456";
+        p.Cedente.DigitoCodigoCedente = '7';
+        p.Carteira = "CSB";
+        p.NossoNumero = "00123" + std::string(5 - std::string(nn).size(), '0') + nn;
+        p.Vencimento = t.GetVencimento();
+        p.Valor = t.GetValorDocumento();
+        p.GerarDados();
+        const std::string origem = std::string("HSBC CSB ") + nn;
+        EXPECT_EQ(p.DadosGerados().CodigoBarras, cb) << origem;
+        const std::string impresso = b.Banco.MontarCampoNossoNumero(t);
+        EXPECT_EQ(p.DadosGerados().NumeroBancario, impresso.substr(0, 10) + " " + impresso.substr(10)) << origem;
+        r.push_back({b.Banco.MontarLinhaDigitavel(cb, t), cb, origem});
+        boleto::TREZoTitulo& n = b.AdicionarTitulo();
+        n.SetCarteira("CNR");
+        n.SetNossoNumero(std::string("00000000") + nn);
+        n.SetVencimento(t.GetVencimento());
+        n.SetValorDocumento(t.GetValorDocumento());
+        b.Cedente.CodigoCedente = "1234567";
+        const std::string cnr = b.Banco.MontarCodigoBarras(n);
+        r.push_back({b.Banco.MontarLinhaDigitavel(cnr, n), cnr, std::string("HSBC CNR ") + nn});
+    }
+    return r;
+}
+
+TEST(Concordancia, MotorEImpressaoDoHSBC) { EXPECT_EQ(BoletosHSBC().size(), 6u); }
+
 TEST(Concordancia, MotorELegadoDoBanestes) { EXPECT_EQ(BoletosBanestes().size(), 5u); }
 
 TEST(Concordancia, MotorEImpressaoDoBancoDoBrasil) {
@@ -714,6 +768,7 @@ TEST(Concordancia, ValidadorIndependenteAceitaLinhasECodigos) {
     for (auto& g : BoletosItauBradesco()) todos.push_back(g);
     for (auto& g : BoletosSoDoLegado()) todos.push_back(g);
     for (auto& g : BoletosBanestes()) todos.push_back(g);
+    for (auto& g : BoletosHSBC()) todos.push_back(g);
     std::vector<std::pair<std::string, std::string>> pares;
     for (const auto& g : todos) pares.emplace_back(g.linha, g.codigo);
     const std::string saida = teste::ValidarBoletosNpm(pares);
