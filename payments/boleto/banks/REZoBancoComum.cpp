@@ -280,6 +280,19 @@ void LerSegmentosTU(TREZoBoleto& b, const TLinhasRetorno& linhas, const TLerSegm
     }
 }
 
+void CedenteDoRetorno240(TREZoCedente& c, const std::string& nome, const std::string& documento,
+                         const std::string& agencia, const std::string& conta, const std::string& contaDigito,
+                         std::string_view tipo) {
+    c.Nome = nome;
+    c.SetCNPJCPF(documento);
+    c.SetAgencia(agencia);
+    c.AgenciaDigito = "0";
+    c.SetConta(conta);
+    c.ContaDigito = contaDigito;
+    c.CodigoCedente = conta + contaDigito;
+    c.SetTipoInscricao(tipo == "1" ? pFisica : pJuridica);
+}
+
 void LerDatasSegmentoU(TREZoTitulo& t, std::string_view l) {
     if (const rtl::TDateTime d = LerDataCNAB(Campo(l, 138, 145), false); d > 0) t.DataOcorrencia = d;
     if (const rtl::TDateTime d = LerDataCNAB(Campo(l, 146, 153), false); d > 0) t.DataCredito = d;

@@ -75,6 +75,14 @@ void LerValoresSegmentoU(TREZoTitulo& t, std::string_view linha);
 using TLerSegmento = std::function<void(TREZoTitulo&, std::string_view)>;
 void LerSegmentosTU(TREZoBoleto& b, const TLinhasRetorno& linhas, const TLerSegmento& lerT, const TLerSegmento& lerU);
 
+// The beneficiary a CNAB 240 return's headers give, taken when the
+// component reads it from the file: name, document, agency (digit "0"),
+// account and digit (also its code), and the kind from the batch header's
+// position 18 ("1" a person).
+void CedenteDoRetorno240(TREZoCedente& c, const std::string& nome, const std::string& documento,
+                         const std::string& agencia, const std::string& conta, const std::string& contaDigito,
+                         std::string_view tipo);
+
 // The occurrence and credit dates of a segment U (positions 138 to 153), each
 // kept only when it is a date.
 void LerDatasSegmentoU(TREZoTitulo& t, std::string_view linha);

@@ -369,16 +369,7 @@ void TREZoBancoHSBC::LerRetorno240(const TLinhasRetorno& linhas) {
     const bool juridica = c.GetTipoInscricao() == pJuridica;
     const std::string documento = Direita(rtl::Trim(juridica ? Sub(l2, 19, 33) : Sub(l2, 23, 33)), juridica ? 14 : 11);
     ValidarDadosRetorno(agencia, conta + contaDigito, documento, true);
-    if (b.LeCedenteRetorno) {
-        c.Nome = nome;
-        c.SetCNPJCPF(documento);
-        c.SetAgencia(agencia);
-        c.AgenciaDigito = "0";
-        c.SetConta(conta);
-        c.ContaDigito = contaDigito;
-        c.CodigoCedente = conta + contaDigito;
-        c.SetTipoInscricao(Sub(l2, 18, 18) == "1" ? pFisica : pJuridica);
-    }
+    if (b.LeCedenteRetorno) CedenteDoRetorno240(c, nome, documento, agencia, conta, contaDigito, Sub(l2, 18, 18));
     b.ListadeBoletos.clear();
     struct Restaurar {
         TREZoBancoHSBC& l;
