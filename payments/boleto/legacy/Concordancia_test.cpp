@@ -16,6 +16,7 @@
 #include "payments/boleto/legacy/LegCob237.h"
 #include "payments/boleto/legacy/LegCob341.h"
 #include "payments/boleto/legacy/LegCob756.h"
+#include "payments/boleto/legacy/LegCob399.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -652,16 +653,18 @@ std::vector<TGerado> BoletosBanestes() {
     return r;
 }
 
-// HSBC's CSB titles through the engine and the print model: the bar code
-// agrees when the print model's ten-digit beneficiary code and its digit are
-// the engine's agency, account and two-digit account digit, and its
+// HSBC's CSB titles through the engine, the print model and the legacy unit:
+// the bar code agrees when the ten-digit beneficiary code and its digit (of
+// the print model and the legacy unit) are
+// the engine's agency, account and two-digit account digit, and their
 // ten-digit nosso número the engine's convênio and number. The engine
 // prints the nosso número with its digit joined ("00123000455"), the print
-// model with a blank between ("0012300045 5"). CNR titles (the engine only)
-// go to the validator too.
+// model with a blank between ("0012300045 5"), the legacy unit with a hyphen.
+// CNR titles (the engine only) go to the validator too.
 std::vector<TGerado> BoletosHSBC() {
     boleto::RegistrarLayoutsBoleto();
     impboleto::RegistrarBancosImpressao();
+    legado::RegistrarUnidadesLeg();
     std::vector<TGerado> r;
     for (const char* nn : {"45", "1", "99999"}) {
         boleto::TREZoBoleto b;
@@ -689,6 +692,14 @@ std::vector<TGerado> BoletosHSBC() {
         p.GerarDados();
         const std::string origem = std::string("HSBC CSB ") + nn;
         EXPECT_EQ(p.DadosGerados().CodigoBarras, cb) << origem;
+        legado::TLegTitulo l;
+        l.Cedente.ContaBancaria.Banco.SetCodigo("399");
+        l.Cedente.CodigoCedente = p.Cedente.CodigoCedente;
+        l.Cedente.DigitoCodigoCedente = "7";
+        l.NossoNumero = p.NossoNumero;
+        l.DataVencimento = t.GetVencimento();
+        l.ValorDocumento = t.GetValorDocumento();
+        EXPECT_EQ(l.GerarCodigoBarra().Codigo, cb) << origem;
         const std::string impresso = b.Banco.MontarCampoNossoNumero(t);
         EXPECT_EQ(p.DadosGerados().NumeroBancario, impresso.substr(0, 10) + " " + impresso.substr(10)) << origem;
         r.push_back({b.Banco.MontarLinhaDigitavel(cb, t), cb, origem});

@@ -16,6 +16,7 @@
 #include "payments/boleto/legacy/LegCob353.h"
 #include "payments/boleto/legacy/LegCob356.h"
 #include "payments/boleto/legacy/LegCob394.h"
+#include "payments/boleto/legacy/LegCob399.h"
 #include "payments/boleto/legacy/LegCob409.h"
 #include "payments/boleto/legacy/LegCob756.h"
 
@@ -54,7 +55,6 @@ std::unique_ptr<TLegBancoUnidade> CriarPendente() {
     constexpr char kCod##cod[] = #cod;   \
     constexpr char kNome##cod[] = nome;
 QUARV_PENDENTE(389, "Banco Mercantil Brasil")
-QUARV_PENDENTE(399, "HSBC")
 QUARV_PENDENTE(422, "Banco Safra")
 QUARV_PENDENTE(745, "CITIBANK")
 #undef QUARV_PENDENTE
@@ -82,11 +82,12 @@ void RegistrarUnidadesLeg() {
         RegistrarClasseLeg("TLegBanco353", Criar<TLegBanco353>);
         RegistrarClasseLeg("TLegBanco356", Criar<TLegBanco356>);
         RegistrarClasseLeg("TLegBanco394", Criar<TLegBanco394>);
+        RegistrarClasseLeg("TLegBanco399", Criar<TLegBanco399>);
         RegistrarClasseLeg("TLegBanco409", Criar<TLegBanco409>);
         RegistrarClasseLeg("TLegBanco479", Criar<TLegBanco479>);
         RegistrarClasseLeg("TLegBanco756", Criar<TLegBanco756>);
 #define QUARV_REGISTRAR(cod) RegistrarClasseLeg(std::string("TLegBanco") + kCod##cod, CriarPendente<kCod##cod, kNome##cod>);
-        QUARV_REGISTRAR(389) QUARV_REGISTRAR(399) QUARV_REGISTRAR(422) QUARV_REGISTRAR(745)
+        QUARV_REGISTRAR(389) QUARV_REGISTRAR(422) QUARV_REGISTRAR(745)
 #undef QUARV_REGISTRAR
     });
 }
