@@ -431,9 +431,7 @@ std::string TREZoBancoHSBC::TipoOcorrenciaToDescricao(TREZoTipoOcorrencia tipo) 
 // Bradesco's reasons in the older words, without its DDA payer reason (76 of
 // a confirmed entry); an unlisted code in the two-digit " - Outros Motivos" form.
 std::string TREZoBancoHSBC::CodMotivoRejeicaoToDescricao(TREZoTipoOcorrencia tipo, int motivo) {
-    const char* t = tipo == oc::toRetornoRegistroConfirmado && motivo == 76
-                        ? nullptr
-                        : TREZoBancoBradesco::TextoMotivoTermosAntigos(tipo, motivo);
+    const char* t = TREZoBancoBradesco::TextoMotivoSemDDA(tipo, motivo);
     return t ? t : ZN(motivo, 2) + " - Outros Motivos";
 }
 

@@ -29,6 +29,7 @@
 #include "payments/boleto/banks/REZoBancoSicoob.h"
 #include "payments/boleto/banks/REZoBancoSicredi.h"
 #include "payments/boleto/banks/REZoBancoSisprime.h"
+#include "payments/boleto/banks/REZoBancoSulcredi.h"
 #include "payments/boleto/banks/REZoBancoSofisaSantander.h"
 #include "payments/boleto/banks/REZoBancoInter.h"
 #include "payments/boleto/banks/REZoBancoItau.h"
@@ -74,7 +75,6 @@ QUARV_LAYOUT(TREZoBancoVotorantim, TREZoBancoClass, 655, 6, "Banco Votorantim", 
 QUARV_LAYOUT(TREZoBancoPefisa, TREZoBancoClass, 174, 0, "PEFISA", 0, 10)
 QUARV_LAYOUT(TREZoBancoFibra, TREZoBancoClass, 224, 0, "FIBRA", 0, 10)
 QUARV_LAYOUT(TREZoBancoIndustrialBrasil, TREZoBancoClass, 604, 1, "BCO INDUSTRIAL", 0, 10)
-QUARV_LAYOUT(TREZoBancoSulcredi, TREZoBancoClass, 322, 0, "SULCREDI", 0, 11)
 
 #undef QUARV_LAYOUT
 
