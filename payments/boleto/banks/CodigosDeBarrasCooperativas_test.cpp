@@ -44,7 +44,10 @@ std::vector<TCodigoGerado> CodigosCooperativas() {
                  {cobBancoSisprime, "09", "10", "1234,56", 2030, 1, 15},
                  {cobUniprimeNortePR, "09", "12345678901", "0,10", 2025, 2, 22},
                  {cobBancoCresolSCRS, "09", "33", "321,09", 2026, 3, 3},
-                 {cobBancoCresol, "09", "123", "15,00", 2027, 7, 7}};
+                 {cobBancoCresol, "09", "123", "15,00", 2027, 7, 7},
+                 {cobBancoSulcredi, "01", "123", "150,75", 2024, 5, 20},
+                 {cobHSBC, "CSB", "45", "1234,56", 2030, 1, 15},
+                 {cobHSBC, "CNR", "1234567890123", "0,01", 2025, 2, 22}};
     std::vector<TCodigoGerado> r;
     for (const auto& c : casos) {
         TREZoBoleto b;
