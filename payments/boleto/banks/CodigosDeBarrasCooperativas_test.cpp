@@ -46,6 +46,8 @@ std::vector<TCodigoGerado> CodigosCooperativas() {
                  {cobBancoCresolSCRS, "09", "33", "321,09", 2026, 3, 3},
                  {cobBancoCresol, "09", "123", "15,00", 2027, 7, 7},
                  {cobBancoSulcredi, "01", "123", "150,75", 2024, 5, 20},
+                 {cobUnicredRS, "9", "123", "150,00", 2024, 5, 20},
+                 {cobUnicredSC, "109", "99999999999", "0,01", 2049, 10, 14},
                  {cobHSBC, "CSB", "45", "1234,56", 2030, 1, 15},
                  {cobHSBC, "CNR", "1234567890123", "0,01", 2025, 2, 22}};
     std::vector<TCodigoGerado> r;

@@ -222,6 +222,8 @@ std::string OutrosMotivos(int codigo) {
     return (codigo >= 0 && codigo < 10 ? "0" : "") + std::to_string(codigo) + " - Outros Motivos";
 }
 
+std::string DigitosZT(std::string_view t, int n) { return ZT(rtl::SomenteNumeros(std::string(t)), n); }
+
 int64_t InteiroDeDigitos(const std::string& s) { return rtl::StrToInt64Def(rtl::SomenteNumeros(s), 0); }
 
 std::string EnderecoCompleto(const std::string& logradouro, const std::string& numero,

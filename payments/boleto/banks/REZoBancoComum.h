@@ -20,6 +20,8 @@ namespace quarv::boleto {
 std::string ZN(int64_t v, int n);
 // A text right-aligned in n characters, padded with `c`, cut to its first n.
 std::string ZT(std::string_view t, int n, char c = '0');
+// The digits of a text right-aligned in n characters, padded with "0", cut to its first n.
+std::string DigitosZT(std::string_view t, int n);
 // A text left-aligned in n characters, filled with "0" on the right.
 std::string EsquerdaZeros(std::string_view t, int n);
 // Positions de..ate (1-based, inclusive) of a line; short lines give what they have.

@@ -74,9 +74,6 @@ std::string EspecieHSBC(const std::string& especie) {
     return especie;
 }
 
-std::string Direita(const std::string& s, size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
-
-std::string Digitos(const std::string& s, int n) { return ZT(rtl::SomenteNumeros(s), n); }
 
 // An amount in cents for a field of n digits, refused when wider.
 std::string ValorNoCampo(rtl::Currency v, int n, TREZoTitulo& t, const char* campo) {
@@ -147,7 +144,7 @@ int TREZoBancoHSBC::CalcularTamanhoMaximoNossoNumero(const std::string& carteira
 // Mode CNR: the modulo-11 digit of the number, the fixed "4", and the digit
 // of the number, the beneficiary code and the due date added together.
 std::string TREZoBancoHSBC::CalcularDigitoNossoNumero(TREZoTitulo& t) {
-    const std::string n = ZT(Direita(t.GetNossoNumero(), 13), 13);
+    const std::string n = ZT(rtl::RightStr(t.GetNossoNumero(), 13), 13);
     const std::string d1 = CalcularDigitoModulo11(n);
     const int64_t soma = rtl::StrToInt64(n + d1 + "4") + rtl::StrToInt64(rtl::Trim(Cedente().CodigoCedente)) +
                          rtl::StrToInt64(DataCNAB(t.GetVencimento(), false));
@@ -157,13 +154,13 @@ std::string TREZoBancoHSBC::CalcularDigitoNossoNumero(TREZoTitulo& t) {
 std::string TREZoBancoHSBC::MontarCampoNossoNumero(TREZoTitulo& t) {
     const std::string nn = t.GetNossoNumero();
     if (!CarteiraCSB(t.GetCarteira())) return nn + "-" + CalcularDigitoNossoNumero(t);
-    const std::string v = nn.size() >= 6 ? Direita(nn, 10)
-                                         : ZT(rtl::LeftStr(rtl::Trim(Cedente().Convenio), 5), 5) + Direita(nn, 5);
+    const std::string v = nn.size() >= 6 ? rtl::RightStr(nn, 10)
+                                         : ZT(rtl::LeftStr(rtl::Trim(Cedente().Convenio), 5), 5) + rtl::RightStr(nn, 5);
     CalcDigito.Reset();
     CalcDigito.MultiplicadorFinal = 7;
     CalcDigito.Documento = v;
     CalcDigito.Calcular();
-    return Direita(v, 10) + std::to_string(CalcDigito.DigitoFinal());
+    return rtl::RightStr(v, 10) + std::to_string(CalcDigito.DigitoFinal());
 }
 
 std::string TREZoBancoHSBC::MontarCampoCodigoCedente(TREZoTitulo& t) {
@@ -175,10 +172,10 @@ std::string TREZoBancoHSBC::MontarCodigoBarras(TREZoTitulo& t) {
     const TREZoCedente& c = Cedente();
     std::string livre;
     if (CarteiraCSB(t.GetCarteira())) {
-        livre = Direita(ZT(MontarCampoNossoNumero(t), 13), 11) + Digitos(c.GetAgencia(), 4) + Digitos(c.GetConta(), 5) +
-                Digitos(c.ContaDigito, 2) + "00" "1";
+        livre = rtl::RightStr(ZT(MontarCampoNossoNumero(t), 13), 11) + DigitosZT(c.GetAgencia(), 4) + DigitosZT(c.GetConta(), 5) +
+                DigitosZT(c.ContaDigito, 2) + "00" "1";
     } else if (CarteiraCNR(t.GetCarteira())) {
-        livre = ZT(rtl::Trim(c.CodigoCedente), 7) + ZT(Direita(t.GetNossoNumero(), 13), 13) +
+        livre = ZT(rtl::Trim(c.CodigoCedente), 7) + ZT(rtl::RightStr(t.GetNossoNumero(), 13), 13) +
                 FormatarDataJuliana(t.GetVencimento()) + "2";
     } else {
         throw rtl::Exception(kCarteiraInvalida);
@@ -192,7 +189,7 @@ std::string TREZoBancoHSBC::MontarCodigoBarras(TREZoTitulo& t) {
 
 void TREZoBancoHSBC::GerarRegistroHeader400(int, TListaRegistros& linhas) {
     const TREZoCedente& c = Cedente();
-    const std::string agencia = Digitos(c.GetAgencia(), 4);
+    const std::string agencia = DigitosZT(c.GetAgencia(), 4);
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).L("0").L(agencia).L("55").L(agencia);
     r.ZT(rtl::SomenteNumeros(c.GetConta()) + c.ContaDigito, 7).Brancos(2).X(c.Nome, 30).L("399").X("HSBC", 15);
@@ -210,7 +207,7 @@ void TREZoBancoHSBC::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& 
     const TREZoCedente& c = Cedente();
     const TREZoSacado& s = t.Sacado();
     const rtl::TDateTime venc = t.GetVencimento();
-    const std::string agencia = Digitos(c.GetAgencia(), 4);
+    const std::string agencia = DigitosZT(c.GetAgencia(), 4);
     const std::string codigo = CodigoRemessaHSBC(t.OcorrenciaOriginal.Tipo);
     const rtl::TDateTime desconto = t.DataDesconto < rtl::EncodeDate(2000, 1, 1) ? 0 : t.DataDesconto;
     const std::string instrucao1 = rtl::Trim(t.Instrucao1);
@@ -242,7 +239,7 @@ void TREZoBancoHSBC::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& 
     const int64_t mora = static_cast<int64_t>(rtl::RoundHalfUp(t.ValorMoraJuros * 100.0));
 
     TRegistroCNAB r(400);
-    r.L("102").L(Digitos(c.GetCNPJCPF(), 14)).L("0").L(agencia).L("55").L(agencia);
+    r.L("102").L(DigitosZT(c.GetCNPJCPF(), 14)).L("0").L(agencia).L("55").L(agencia);
     r.ZT(rtl::SomenteNumeros(c.GetConta()) + c.ContaDigito, 7).Brancos(2).X(t.SeuNumero, 25);
     r.L(rtl::SomenteNumeros(MontarCampoNossoNumero(t))).Data(desconto, false);
     r.L(ValorNoCampo(t.ValorDesconto, 11, t, "desconto")).Data(desconto, false);
@@ -252,9 +249,9 @@ void TREZoBancoHSBC::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& 
     r.ZT(rtl::Trim(t.Instrucao1), 2).ZT(rtl::Trim(t.Instrucao2), 2).L(NumeroNoCampo(mora, 13, t, "juros"));
     r.Data(desconto, false).L(ValorNoCampo(t.ValorDesconto, 13, t, "desconto"));
     r.L(ValorNoCampo(t.ValorIOF, 13, t, "IOF")).L(segundo);
-    r.L(s.Pessoa == pFisica ? "01" : s.Pessoa == pJuridica ? "02" : "99").L(Digitos(s.CNPJCPF, 14));
+    r.L(s.Pessoa == pFisica ? "01" : s.Pessoa == pJuridica ? "02" : "99").L(DigitosZT(s.CNPJCPF, 14));
     r.X(s.NomeSacado, 40).X(s.Logradouro + s.Numero + s.Complemento, 38).Brancos(2).X(s.Bairro, 12);
-    r.L(Digitos(s.CEP, 8)).X(s.Cidade, 15).X(s.UF, 2).X(s.SacadoAvalista().NomeAvalista, 39);
+    r.L(DigitosZT(s.CEP, 8)).X(s.Cidade, 15).X(s.UF, 2).X(s.SacadoAvalista().NomeAvalista, 39);
     r.L(c.ResponEmissao != tbCliEmite ? "S" : " ").L(protesto).L("9");
     r.Z(static_cast<int64_t>(linhas.size()) + 1, 6);
     linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
@@ -367,7 +364,7 @@ void TREZoBancoHSBC::LerRetorno240(const TLinhasRetorno& linhas) {
     b.DataArquivo = LerDataCNAB(Sub(h, 144, 151));
     if (LerNumeroCNAB(Sub(l2, 200, 205)) != 0) b.DataCreditoLanc = LerDataCNAB(Sub(l2, 200, 207));
     const bool juridica = c.GetTipoInscricao() == pJuridica;
-    const std::string documento = Direita(rtl::Trim(juridica ? Sub(l2, 19, 33) : Sub(l2, 23, 33)), juridica ? 14 : 11);
+    const std::string documento = rtl::RightStr(rtl::Trim(juridica ? Sub(l2, 19, 33) : Sub(l2, 23, 33)), juridica ? 14 : 11);
     ValidarDadosRetorno(agencia, conta + contaDigito, documento, true);
     if (b.LeCedenteRetorno) CedenteDoRetorno240(c, nome, documento, agencia, conta, contaDigito, Sub(l2, 18, 18));
     b.ListadeBoletos.clear();

@@ -55,8 +55,6 @@ const TOcorrenciaBanco kOcorrenciasSulcredi[] = {
     {99, 247, nullptr},
 };
 
-std::string Digitos(const std::string& s, int n) { return ZT(rtl::SomenteNumeros(s), n); }
-
 // A date of a return: "00000000" and text that is no date leave it unset.
 void LerDataSulcredi(std::string_view campo, const std::function<void(rtl::TDateTime)>& guardar) {
     if (campo == "00000000") return;
@@ -110,16 +108,16 @@ std::string TREZoBancoSulcredi::ObterFormaCadastramento(TREZoTitulo&) {
 std::string TREZoBancoSulcredi::GerarRegistroHeader240(int numeroRemessa) {
     const TREZoCedente& c = Cedente();
     const std::string inscricao = GetTipoInscricaoCedente(), convenio = ZT(c.Convenio, 20, ' ');
-    const std::string agencia = Digitos(c.GetAgencia(), 5), conta = Digitos(c.GetConta(), 12);
+    const std::string agencia = DigitosZT(c.GetAgencia(), 5), conta = DigitosZT(c.GetConta(), 12);
     const std::string digitos = ZT(c.ContaDigito, 1) + XT(c.DigitoVerificadorAgenciaConta, 1);
     TRegistroCNAB a(240);
-    a.L("322").L("0000").L("0").Brancos(9).L(inscricao).L(Digitos(rtl::Trim(c.GetCNPJCPF()), 14)).L(convenio);
+    a.L("322").L("0000").L("0").Brancos(9).L(inscricao).L(DigitosZT(rtl::Trim(c.GetCNPJCPF()), 14)).L(convenio);
     a.L(agencia).Brancos(1).L(conta).L(digitos).X(c.Nome, 30).X(Nome, 30).Brancos(10).L("1");
     a.L(rtl::FormatDateTime("ddmmyyyy", rtl::Now())).L(rtl::FormatDateTime("hhnnss", rtl::Now()));
     a.Z(numeroRemessa, 6).Z(LayoutVersaoArquivo, 3).ZT(DensidadeGravacao, 5).Brancos(69);
     TRegistroCNAB l(240);
     l.L("322").L("0001").L("1").L("R").L("01").Brancos(2).Z(LayoutVersaoLote, 3).Brancos(1).L(inscricao);
-    l.L(Digitos(rtl::Trim(c.GetCNPJCPF()), 15)).L(convenio).L(agencia).Brancos(1).L(conta).L(digitos);
+    l.L(DigitosZT(rtl::Trim(c.GetCNPJCPF()), 15)).L(convenio).L(agencia).Brancos(1).L(conta).L(digitos);
     l.X(c.Nome, 30).Brancos(80).Z(numeroRemessa, 8).L(rtl::FormatDateTime("ddmmyyyy", rtl::Now()));
     l.L("00000000").Brancos(33);
     return a.Texto() + "\r\n" + l.Texto();
@@ -157,7 +155,7 @@ std::string TREZoBancoSulcredi::GerarRegistroTransacao240(TREZoTitulo& t) {
 
     TRegistroCNAB p(240);
     inicio(p, "P");
-    p.L(Digitos(c.GetAgencia(), 5)).Brancos(1).L(Digitos(c.GetConta(), 12)).ZT(c.ContaDigito, 1);
+    p.L(DigitosZT(c.GetAgencia(), 5)).Brancos(1).L(DigitosZT(c.GetConta(), 12)).ZT(c.ContaDigito, 1);
     p.ZT(c.DigitoVerificadorAgenciaConta, 1, ' ').ZT(nn, 20).L(GetCodigoCaracteristicaTitulo(t));
     p.L(ObterFormaCadastramento(t)).L(GetCodigoTipoDocumento()).L("2").L("2");
     p.X(rtl::LeftStr(t.NumeroDocumento, 15), 15).Data(venc, true);
@@ -172,7 +170,7 @@ std::string TREZoBancoSulcredi::GerarRegistroTransacao240(TREZoTitulo& t) {
     const std::string cep = rtl::SomenteNumeros(s.CEP);
     TRegistroCNAB q(240);
     inicio(q, "Q");
-    q.L(GetTipoInscricaoSacado(t).substr(1, 1)).L(Digitos(rtl::Trim(s.CNPJCPF), 15)).X(rtl::Trim(s.NomeSacado), 40);
+    q.L(GetTipoInscricaoSacado(t).substr(1, 1)).L(DigitosZT(rtl::Trim(s.CNPJCPF), 15)).X(rtl::Trim(s.NomeSacado), 40);
     q.X(s.Logradouro + " " + s.Numero + " " + s.Complemento, 40).X(rtl::Trim(s.Bairro), 15);
     q.ZT(cep.substr(0, 5), 5).ZT(cep.size() > 5 ? cep.substr(5, 3) : std::string(), 3).X(rtl::Trim(s.Cidade), 15);
     q.X(s.UF, 2).L(GetTipoInscricaoAvalista(t)).ZT(s.SacadoAvalista().CNPJCPF, 15);

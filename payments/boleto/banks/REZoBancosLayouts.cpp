@@ -30,6 +30,7 @@
 #include "payments/boleto/banks/REZoBancoSicredi.h"
 #include "payments/boleto/banks/REZoBancoSisprime.h"
 #include "payments/boleto/banks/REZoBancoSulcredi.h"
+#include "payments/boleto/banks/REZoBancoUnicred.h"
 #include "payments/boleto/banks/REZoBancoSofisaSantander.h"
 #include "payments/boleto/banks/REZoBancoInter.h"
 #include "payments/boleto/banks/REZoBancoItau.h"
@@ -56,12 +57,11 @@ QUARV_LAYOUT(TREZoBancoMercantil, TREZoBancoClass, 389, 1, "Banco Mercantil", 0,
 QUARV_LAYOUT(TREZoBancoSafra, TREZoBancoClass, 422, 7, "Banco Safra", 0, 9)
 QUARV_LAYOUT(TREZoBancoSafraBradesco, TREZoBancoClass, 237, 2, "Banco Safra", 422, 9)
 QUARV_LAYOUT(TREZoBancoAilos, TREZoBancoClass, 85, 1, "AILOS", 0, 17)
-QUARV_LAYOUT(TREZoBancoUnicredRS, TREZoBancoClass, 91, 4, "UNICRED", 0, 10)
-QUARV_LAYOUT(TREZoBancoUnicredES, TREZoBancoUnicredRS, 136, 8, "UNICRED DO BRASIL", 0, 10)
+// Unicred ES takes the bank selection's constants only until its own headers and segments are built.
+QUARV_LAYOUT(TREZoBancoUnicredES, TREZoBancoClass, 136, 8, "UNICRED DO BRASIL", 0, 10)
 QUARV_LAYOUT(TREZoBancoCitiBank, TREZoBancoClass, 745, 5, "CITIBANK", 0, 11)
 QUARV_LAYOUT(TREZoBancoPine, TREZoBancoClass, 643, 2, "Pine", 0, 10)
 QUARV_LAYOUT(TREZoBancoPineBradesco, TREZoBancoPine, 237, 2, "Bradesco", 643, 11)
-QUARV_LAYOUT(TREZoBancoUnicredSC, TREZoBancoUnicredRS, 237, 2, "BRADESCO", 0, 11)
 QUARV_LAYOUT(TREZoBancoAlfa, TREZoBancoClass, 25, 2, "BANCO ALFA S.A.", 0, 11, TamanhoAgencia = 5;
              TamanhoConta = 7; TamanhoCarteira = 2; IdentificacaoSistema = "32"; MultiplicadorFinal = 7;)
 QUARV_LAYOUT(TREZoBancoRendimento, TREZoBancoClass, 633, 2, "RENDIMENTO", 0, 11)
