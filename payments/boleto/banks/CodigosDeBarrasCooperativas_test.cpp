@@ -48,6 +48,7 @@ std::vector<TCodigoGerado> CodigosCooperativas() {
                  {cobBancoSulcredi, "01", "123", "150,75", 2024, 5, 20},
                  {cobUnicredRS, "9", "123", "150,00", 2024, 5, 20},
                  {cobUnicredSC, "109", "99999999999", "0,01", 2049, 10, 14},
+                 {cobUnicredES, "09", "123", "1234,56", 2030, 1, 15},
                  {cobHSBC, "CSB", "45", "1234,56", 2030, 1, 15},
                  {cobHSBC, "CNR", "1234567890123", "0,01", 2025, 2, 22}};
     std::vector<TCodigoGerado> r;

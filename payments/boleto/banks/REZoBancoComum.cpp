@@ -295,6 +295,19 @@ void CedenteDoRetorno240(TREZoCedente& c, const std::string& nome, const std::st
     c.SetTipoInscricao(tipo == "1" ? pFisica : pJuridica);
 }
 
+void CedenteDoRetorno400(TREZoCedente& c, const std::string& nome, const std::string& documento,
+                         const std::string& agencia, const std::string& conta, const std::string& contaDigito) {
+    try {
+        c.SetCNPJCPF(documento);
+    } catch (const rtl::Exception&) {
+    }
+    c.Nome = nome;
+    c.SetAgencia(agencia);
+    c.AgenciaDigito = "0";
+    c.SetConta(conta);
+    c.ContaDigito = contaDigito;
+}
+
 void LerDatasSegmentoU(TREZoTitulo& t, std::string_view l) {
     if (const rtl::TDateTime d = LerDataCNAB(Campo(l, 138, 145), false); d > 0) t.DataOcorrencia = d;
     if (const rtl::TDateTime d = LerDataCNAB(Campo(l, 146, 153), false); d > 0) t.DataCredito = d;

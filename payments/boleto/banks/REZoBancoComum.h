@@ -85,6 +85,11 @@ void CedenteDoRetorno240(TREZoCedente& c, const std::string& nome, const std::st
                          const std::string& agencia, const std::string& conta, const std::string& contaDigito,
                          std::string_view tipo);
 
+// The same of a CNAB 400 return: name, document (one the beneficiary
+// refuses is passed over), agency (digit "0"), account and digit.
+void CedenteDoRetorno400(TREZoCedente& c, const std::string& nome, const std::string& documento,
+                         const std::string& agencia, const std::string& conta, const std::string& contaDigito);
+
 // The occurrence and credit dates of a segment U (positions 138 to 153), each
 // kept only when it is a date.
 void LerDatasSegmentoU(TREZoTitulo& t, std::string_view linha);

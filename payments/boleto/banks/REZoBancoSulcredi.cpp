@@ -8,6 +8,7 @@
 #include "payments/boleto/banks/REZoBancoComum.h"
 #include "platform/rtl/CalcDigito.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 
