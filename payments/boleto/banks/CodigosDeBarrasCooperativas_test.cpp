@@ -49,6 +49,8 @@ std::vector<TCodigoGerado> CodigosCooperativas() {
                  {cobUnicredRS, "9", "123", "150,00", 2024, 5, 20},
                  {cobUnicredSC, "109", "99999999999", "0,01", 2049, 10, 14},
                  {cobUnicredES, "09", "123", "1234,56", 2030, 1, 15},
+                 {cobBancoCECRED, "01", "77", "150,00", 2024, 5, 20},
+                 {cobBancoCECRED, "17", "999999999", "99999999,99", 2049, 10, 14},
                  {cobHSBC, "CSB", "45", "1234,56", 2030, 1, 15},
                  {cobHSBC, "CNR", "1234567890123", "0,01", 2025, 2, 22}};
     std::vector<TCodigoGerado> r;
@@ -57,6 +59,7 @@ std::vector<TCodigoGerado> CodigosCooperativas() {
         b.Banco.SetTipoCobranca(c.tipo);
         teste::PreencherBeneficiario(b.Cedente, "0001", "9", "1234567", "8");
         b.Cedente.Operacao = "7654321";
+        if (c.tipo == cobBancoCECRED) b.Cedente.Convenio = "123456";   // Ailos carries the convênio in the free field
         TREZoTitulo& t = b.AdicionarTitulo();
         t.SetCarteira(c.carteira);
         t.SetNossoNumero(c.nn);

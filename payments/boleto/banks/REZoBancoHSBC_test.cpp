@@ -7,9 +7,12 @@
 
 #include "payments/boleto/CNABTeste.h"
 #include "payments/boleto/banks/BancoTeste.h"
+#include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/TempFolderTest.h"
 
 using namespace quarv;

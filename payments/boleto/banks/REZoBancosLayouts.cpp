@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "payments/boleto/banks/REZoBancoABCBrasil.h"
+#include "payments/boleto/banks/REZoBancoAilos.h"
 #include "payments/boleto/banks/REZoBancoAmazonia.h"
 #include "payments/boleto/banks/REZoBancoBocomBBM.h"
 #include "payments/boleto/banks/REZoBancoBrasil.h"
@@ -56,7 +57,6 @@ namespace {
 QUARV_LAYOUT(TREZoBancoMercantil, TREZoBancoClass, 389, 1, "Banco Mercantil", 0, 6)
 QUARV_LAYOUT(TREZoBancoSafra, TREZoBancoClass, 422, 7, "Banco Safra", 0, 9)
 QUARV_LAYOUT(TREZoBancoSafraBradesco, TREZoBancoClass, 237, 2, "Banco Safra", 422, 9)
-QUARV_LAYOUT(TREZoBancoAilos, TREZoBancoClass, 85, 1, "AILOS", 0, 17)
 QUARV_LAYOUT(TREZoBancoCitiBank, TREZoBancoClass, 745, 5, "CITIBANK", 0, 11)
 QUARV_LAYOUT(TREZoBancoPine, TREZoBancoClass, 643, 2, "Pine", 0, 10)
 QUARV_LAYOUT(TREZoBancoPineBradesco, TREZoBancoPine, 237, 2, "Bradesco", 643, 11)
