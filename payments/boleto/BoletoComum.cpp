@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 
 #include "platform/rtl/CalcDigito.h"
 #include "platform/rtl/Encoding.h"
@@ -206,6 +207,23 @@ std::string DataCNAB(rtl::TDateTime d, bool ano4) {
     return std::move(r.Texto());
 }
 
+namespace {
+
+// The current year, read again only when the second changes: a return of
+// thousands of dates asks for it once a second rather than once a date.
+int AnoCorrente() {
+    thread_local std::time_t segundo = -1;
+    thread_local int ano = 0;
+    const std::time_t agora = std::time(nullptr);
+    if (agora != segundo) {
+        segundo = agora;
+        ano = rtl::YearOf(rtl::Date());
+    }
+    return ano;
+}
+
+}  // namespace
+
 rtl::TDateTime LerDataCNAB(std::string_view t, bool seculoLegado) {
     if (t.size() != 6 && t.size() != 8) return 0;
     for (char c : t)
@@ -219,7 +237,7 @@ rtl::TDateTime LerDataCNAB(std::string_view t, bool seculoLegado) {
         if (seculoLegado) {
             ano += ano > 69 ? 1900 : 2000;
         } else {
-            const int base = rtl::YearOf(rtl::Date()) - 50;
+            const int base = AnoCorrente() - 50;
             ano += base / 100 * 100;
             if (ano < base) ano += 100;
         }
