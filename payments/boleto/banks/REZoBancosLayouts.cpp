@@ -35,6 +35,7 @@
 #include "payments/boleto/banks/REZoBancoSofisaSantander.h"
 #include "payments/boleto/banks/REZoBancoInter.h"
 #include "payments/boleto/banks/REZoBancoItau.h"
+#include "payments/boleto/banks/REZoBancoMercantil.h"
 #include "payments/boleto/banks/REZoBancosDerivados.h"
 
 namespace quarv::boleto {
@@ -54,7 +55,6 @@ namespace {
         }                                                                                \
     };
 
-QUARV_LAYOUT(TREZoBancoMercantil, TREZoBancoClass, 389, 1, "Banco Mercantil", 0, 6)
 QUARV_LAYOUT(TREZoBancoSafra, TREZoBancoClass, 422, 7, "Banco Safra", 0, 9)
 QUARV_LAYOUT(TREZoBancoSafraBradesco, TREZoBancoClass, 237, 2, "Banco Safra", 422, 9)
 QUARV_LAYOUT(TREZoBancoCitiBank, TREZoBancoClass, 745, 5, "CITIBANK", 0, 11)
