@@ -14,6 +14,7 @@
 #include "payments/boleto/banks/REZoBancoBic.h"
 #include "payments/boleto/banks/REZoBancoBRB.h"
 #include "payments/boleto/banks/REZoBancoC6.h"
+#include "payments/boleto/banks/REZoBancoCitiBank.h"
 #include "payments/boleto/banks/REZoBancoBradesco.h"
 #include "payments/boleto/banks/REZoBancoBradescoMoneyPlus.h"
 #include "payments/boleto/banks/REZoBancoBradescoSICOOB.h"
@@ -57,7 +58,6 @@ namespace {
 
 QUARV_LAYOUT(TREZoBancoSafra, TREZoBancoClass, 422, 7, "Banco Safra", 0, 9)
 QUARV_LAYOUT(TREZoBancoSafraBradesco, TREZoBancoClass, 237, 2, "Banco Safra", 422, 9)
-QUARV_LAYOUT(TREZoBancoCitiBank, TREZoBancoClass, 745, 5, "CITIBANK", 0, 11)
 QUARV_LAYOUT(TREZoBancoPine, TREZoBancoClass, 643, 2, "Pine", 0, 10)
 QUARV_LAYOUT(TREZoBancoPineBradesco, TREZoBancoPine, 237, 2, "Bradesco", 643, 11)
 QUARV_LAYOUT(TREZoBancoAlfa, TREZoBancoClass, 25, 2, "BANCO ALFA S.A.", 0, 11, TamanhoAgencia = 5;
