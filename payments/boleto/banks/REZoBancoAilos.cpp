@@ -262,13 +262,6 @@ std::span<const TCodigoTipo> OcorrenciasAilos(TREZoLayoutRemessa f) {
 // A number of digits for a field of n, refused when wider.
 std::string NumeroDosDigitos(const std::string& s, int n) { return NumeroEm(std::to_string(rtl::StrToInt64(rtl::SomenteNumeros(s))), n); }
 
-std::string Centavos(rtl::Currency v, int n, TREZoTitulo& t, const char* campo) {
-    return NumeroNoCampo(CentavosBoleto(v), n, t, campo);
-}
-std::string Vezes100(double v, int n, TREZoTitulo& t, const char* campo) {
-    return NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfUp(v * 100.0)), n, t, campo);
-}
-
 }  // namespace
 
 TREZoBancoAilos::TREZoBancoAilos(TREZoBanco* banco) : TREZoBancoClass(banco) {
@@ -393,10 +386,10 @@ void TREZoBancoAilos::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros&
     r.X(c.AgenciaDigito, 1).Z(InteiroDeDigitos(c.GetConta()), 8).X(c.ContaDigito, 1).L(DigitosZT(c.Convenio, 7));
     r.X(t.SeuNumero, 25).L(ComporNossoNumero(t)).L("0000").Brancos(7).Z(InteiroDeDigitos(rtl::Trim(c.Modalidade)), 3);
     r.L("0000000").L(complemento).X(t.GetCarteira(), 2).L(movimento).X(t.NumeroDocumento, 10);
-    r.Data(t.GetVencimento(), false).L(Centavos(t.GetValorDocumento(), 13, t, "documento")).L("085").L("0000");
+    r.Data(t.GetVencimento(), false).L(CentavosNoCampo(t.GetValorDocumento(), 13, t, "documento")).L("085").L("0000");
     r.Brancos(1).L(especie).L(t.Aceite == 0 ? "A" : "N").Data(t.DataDocumento, false).L(instrucao).L("00");
-    r.L(Vezes100(t.ValorMoraJuros, 13, t, "juros")).L("000000").L(Centavos(t.ValorDesconto, 13, t, "desconto"));
-    r.Zeros(13).L(Centavos(t.ValorAbatimento, 13, t, "abatimento")).L(tipoSacado).L(DigitosZT(s.CNPJCPF, 14));
+    r.L(CemVezesNoCampo(t.ValorMoraJuros, 13, t, "juros")).L("000000").L(CentavosNoCampo(t.ValorDesconto, 13, t, "desconto"));
+    r.Zeros(13).L(CentavosNoCampo(t.ValorAbatimento, 13, t, "abatimento")).L(tipoSacado).L(DigitosZT(s.CNPJCPF, 14));
     r.X(s.NomeSacado, 37).Brancos(3).X(rtl::Trim(s.Logradouro) + ", " + rtl::Trim(s.Numero), 40);
     r.X(rtl::Trim(s.Bairro), 12).ZT(rtl::SomenteNumeros(s.CEP), 8, ' ').X(rtl::Trim(s.Cidade), 15).X(s.UF, 2);
     r.X(t.Mensagem().Count() > 0 ? t.Mensagem()[0] : std::string(), 40).L(dias).Brancos(1);
@@ -404,7 +397,7 @@ void TREZoBancoAilos::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros&
     linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
     if (t.PercentualMulta <= 0) return;
     TRegistroCNAB m(400);
-    m.L("5").L("99").L("2").Data(t.DataMoraJuros, false).L(Vezes100(t.PercentualMulta, 12, t, "multa"));
+    m.L("5").L("99").L("2").Data(t.DataMoraJuros, false).L(CemVezesNoCampo(t.PercentualMulta, 12, t, "multa"));
     m.Brancos(372).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
     linhas.push_back(MaiusculasLatin1(std::move(m.Texto())));
 }
@@ -463,7 +456,7 @@ std::string TREZoBancoAilos::GerarRegistroTransacao240(TREZoTitulo& t) {
                                                static_cast<double>(CentavosBoleto(t.GetValorDocumento())) *
                                                t.PercentualMulta / 100.0)),
                                            15, t, "multa")
-                           : Vezes100(t.PercentualMulta, 15, t, "multa");
+                           : CemVezesNoCampo(t.PercentualMulta, 15, t, "multa");
     const char* emissao = c.ResponEmissao == tbCliEmite          ? "22"
                           : c.ResponEmissao == tbBancoEmite      ? "11"
                           : c.ResponEmissao == tbBancoReemite    ? "41"
@@ -486,12 +479,12 @@ std::string TREZoBancoAilos::GerarRegistroTransacao240(TREZoTitulo& t) {
     p.ZT(c.GetAgencia(), 5).X(c.AgenciaDigito.empty() ? "0" : c.AgenciaDigito, 1).ZT(c.GetConta(), 12);
     p.X(c.ContaDigito.empty() ? "0" : c.ContaDigito, 1).Brancos(1).X(ComporNossoNumero(t), 20).L(carteira);
     p.L("1").L("1").L(emissao).X(t.NumeroDocumento, 15).Data(venc, true);
-    p.L(Centavos(t.GetValorDocumento(), 15, t, "documento")).L("00000 ").X(especie, 2);
+    p.L(CentavosNoCampo(t.GetValorDocumento(), 15, t, "documento")).L("00000 ").X(especie, 2);
     p.L(t.Aceite == 0 ? "A" : "N").Data(t.DataDocumento, true).L(codigoMora).L(dataMora);
-    p.L(t.ValorMoraJuros > 0 ? Vezes100(t.ValorMoraJuros, 15, t, "juros") : std::string(15, '0'));
+    p.L(t.ValorMoraJuros > 0 ? CemVezesNoCampo(t.ValorMoraJuros, 15, t, "juros") : std::string(15, '0'));
     p.L(t.TipoDesconto == 1 ? "1" : "0").Data(desconto ? t.DataDesconto : 0, true);
-    p.L(desconto ? Centavos(t.ValorDesconto, 15, t, "desconto") : std::string(15, '0'));
-    p.L(Centavos(t.ValorIOF, 15, t, "IOF")).L(Centavos(t.ValorAbatimento, 15, t, "abatimento"));
+    p.L(desconto ? CentavosNoCampo(t.ValorDesconto, 15, t, "desconto") : std::string(15, '0'));
+    p.L(CentavosNoCampo(t.ValorIOF, 15, t, "IOF")).L(CentavosNoCampo(t.ValorAbatimento, 15, t, "abatimento"));
     p.X(t.SeuNumero, 25).L(GetCodigoProtesto(t)).L(diasCampo).L("2").Brancos(3).L("09").Zeros(10).Brancos(1);
 
     TRegistroCNAB q(240);

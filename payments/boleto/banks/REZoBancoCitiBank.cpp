@@ -13,10 +13,6 @@ namespace {
 
 const TTipoCodigo kMovimentosCiti[] = {{1, "02"}, {3, "04"}, {5, "07"}, {7, "06"}, {9, "09"}, {10, "11"}};
 
-std::string Centavos(rtl::Currency v, int n, TREZoTitulo& t, const char* campo) {
-    return NumeroNoCampo(CentavosBoleto(v), n, t, campo);
-}
-
 std::string TipoPessoaCiti(TREZoPessoa p) { return p == pFisica ? "1" : p == pJuridica ? "2" : "9"; }
 
 }  // namespace
@@ -110,11 +106,11 @@ std::string TREZoBancoCitiBank::GerarRegistroTransacao240(TREZoTitulo& t) {
     p.L("00000").Brancos(1).L(DigitosZT(c.GetConta(), 12)).Brancos(2);
     p.X(t.GetNossoNumero() + CalcularDigitoNossoNumero(t), 12).Brancos(8).X(rtl::LeftStr(c.Modalidade, 1), 1);
     p.L("1").Brancos(1).L(emissao).L(emissao).X(t.NumeroDocumento, 10).Brancos(5).Data(venc, true);
-    p.L(Centavos(t.GetValorDocumento(), 15, t, "documento")).L("00000").Brancos(1).X(especie, 2);
+    p.L(CentavosNoCampo(t.GetValorDocumento(), 15, t, "documento")).L("00000").Brancos(1).X(especie, 2);
     p.L(t.Aceite == 0 ? "A" : "N").Data(t.DataDocumento, true).L("1").L("00000000");
     p.L(NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfUp(t.ValorMoraJuros * 100.0)), 15, t, "juros")).L("1");
-    p.Data(t.ValorDesconto != rtl::Currency() ? venc : 0, true).L(Centavos(t.ValorDesconto, 15, t, "desconto"));
-    p.L(Centavos(t.ValorIOF, 15, t, "IOF")).L(Centavos(t.ValorAbatimento, 15, t, "abatimento"));
+    p.Data(t.ValorDesconto != rtl::Currency() ? venc : 0, true).L(CentavosNoCampo(t.ValorDesconto, 15, t, "desconto"));
+    p.L(CentavosNoCampo(t.ValorIOF, 15, t, "IOF")).L(CentavosNoCampo(t.ValorAbatimento, 15, t, "abatimento"));
     p.X(t.NumeroDocumento, 25).L(protesto ? "1" : "3").L(dias).L(t.DataBaixa > 0 && t.DataBaixa > venc ? "1" : "2");
     p.Brancos(3).L("09").L("0000000000").Brancos(1);
 

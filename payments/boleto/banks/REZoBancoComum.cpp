@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 
 namespace quarv::boleto {
@@ -220,6 +221,14 @@ const TCodigoTipo kTiposRemessaBradescoCorrespondente[9] = {
 
 std::string OutrosMotivos(int codigo) {
     return (codigo >= 0 && codigo < 10 ? "0" : "") + std::to_string(codigo) + " - Outros Motivos";
+}
+
+std::string CentavosNoCampo(rtl::Currency v, int n, TREZoTitulo& t, const char* campo) {
+    return NumeroNoCampo(CentavosBoleto(v), n, t, campo);
+}
+
+std::string CemVezesNoCampo(double v, int n, TREZoTitulo& t, const char* campo) {
+    return NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfUp(v * 100.0)), n, t, campo);
 }
 
 std::string DigitosZT(std::string_view t, int n) { return ZT(rtl::SomenteNumeros(std::string(t)), n); }

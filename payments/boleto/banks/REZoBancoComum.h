@@ -43,6 +43,10 @@ std::string ContagemEm(int64_t v, int n, const std::string& mensagem);
 // A number for a field of n digits; one that does not fit refuses the title
 // ("[nosso número] Valor de <campo> excede o tamanho do campo"), never cut.
 std::string NumeroNoCampo(int64_t v, int n, TREZoTitulo& t, const char* campo);
+// An amount in cents, or a rate or amount times 100 (rounded), for a field
+// of n digits; one that does not fit refuses the title, as NumeroNoCampo.
+std::string CentavosNoCampo(rtl::Currency v, int n, TREZoTitulo& t, const char* campo);
+std::string CemVezesNoCampo(double v, int n, TREZoTitulo& t, const char* campo);
 // A text field of n characters as a record writes it (Latin-1, left-aligned,
 // blank-filled, a longer text cut).
 std::string XT(std::string_view utf8, int n);

@@ -42,10 +42,6 @@ const TCodigoTipo kTiposRemessaMercantil[] = {{2, 1},   {4, 3},   {5, 4},   {6, 
 const TTipoCodigo kMovimentosMercantil[] = {{1, "02"},  {3, "04"},  {4, "05"}, {7, "06"}, {9, "09"},
                                            {11, "18"}, {12, "19"}, {15, "08"}, {16, "31"}};
 
-std::string Centavos(rtl::Currency v, int n, TREZoTitulo& t, const char* campo) {
-    return NumeroNoCampo(CentavosBoleto(v), n, t, campo);
-}
-
 }  // namespace
 
 TREZoBancoMercantil::TREZoBancoMercantil(TREZoBanco* banco) : TREZoBancoClass(banco) {
@@ -109,13 +105,13 @@ void TREZoBancoMercantil::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
     r.L(NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfUp(t.PercentualMulta * 100.0)), 13, t, "multa"));
     r.Data(t.GetVencimento() > 0 ? t.GetVencimento() + 1 : 0, false).Brancos(5).ZT(c.CodigoCedente, 9);
     r.ZT(t.SeuNumero, 25).X(ComporNossoNumeroCompleto(t), 15).Brancos(5).L(DigitosZT(c.GetCNPJCPF(), 15));
-    r.L(Centavos(t.GetValorDocumento(), 10, t, "documento")).L("1");
+    r.L(CentavosNoCampo(t.GetValorDocumento(), 10, t, "documento")).L("1");
     r.L(CodigoDoTipo(kMovimentosMercantil, t.OcorrenciaOriginal.Tipo, "01")).X(t.NumeroDocumento, 10);
-    r.Data(t.GetVencimento(), false).L(Centavos(t.GetValorDocumento(), 13, t, "documento")).L("389").L("00000");
+    r.Data(t.GetVencimento(), false).L(CentavosNoCampo(t.GetValorDocumento(), 13, t, "documento")).L("389").L("00000");
     r.L("01").L(t.Aceite == 0 ? "S" : "N").Data(t.DataDocumento, false);
     r.X(EsquerdaZeros(rtl::Trim(t.Instrucao1), 2), 2).X(EsquerdaZeros(rtl::Trim(t.Instrucao2), 2), 2);
     r.L(NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfUp(t.ValorMoraJuros * 100.0)), 13, t, "juros"));
-    r.Data(t.DataDesconto, false).L(Centavos(t.ValorDesconto, 13, t, "desconto")).Zeros(13).Zeros(13);
+    r.Data(t.DataDesconto, false).L(CentavosNoCampo(t.ValorDesconto, 13, t, "desconto")).Zeros(13).Zeros(13);
     r.L(s.Pessoa == pFisica ? "01" : s.Pessoa == pJuridica ? "02" : "99").L(DigitosZT(s.CNPJCPF, 14));
     r.X(s.NomeSacado, 40).X(s.Logradouro + s.Numero, 40).X(s.Bairro, 12).X(EsquerdaZeros(s.CEP, 8), 8);
     r.X(s.Cidade, 15).X(s.UF, 2).X(s.SacadoAvalista().NomeAvalista, 30).Brancos(12).L("1");

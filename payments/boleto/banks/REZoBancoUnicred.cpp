@@ -100,14 +100,6 @@ const TMotivosOcorrencia kMotivos400[] = {
     {205, 205, kMotivos400Liquidado}, {207, 207, kMotivos400Cartorio},  {246, 246, kMotivos240Confirmado},
     {247, 247, kMotivos400Rejeitado}};
 
-// An amount in cents for a field of n digits, refused when wider.
-std::string Centavos(rtl::Currency v, int n, TREZoTitulo& t, const char* campo) {
-    return NumeroNoCampo(CentavosBoleto(v), n, t, campo);
-}
-std::string Vezes100(double v, int n, TREZoTitulo& t, const char* campo) {
-    return NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfUp(v * 100.0)), n, t, campo);
-}
-
 }  // namespace
 
 TREZoBancoUnicredRS::TREZoBancoUnicredRS(TREZoBanco* banco) : TREZoBancoClass(banco) {
@@ -182,13 +174,13 @@ void TREZoBancoUnicredRS::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
     TRegistroCNAB r(400);
     r.L("1").L(agencia).X(c.AgenciaDigito, 1).L(ZT(conta, 12)).X(c.ContaDigito, 1).L("0");
     r.Z(InteiroDeDigitos(t.GetCarteira()), 3).L(agencia + conta).X(c.ContaDigito, 1).X(t.SeuNumero, 25);
-    r.L("091").L("00").ZT(nn + digito, 15).L(Centavos(t.ValorDescontoPorDia, 10, t, "desconto por dia"));
+    r.L("091").L("00").ZT(nn + digito, 15).L(CentavosNoCampo(t.ValorDescontoPorDia, 10, t, "desconto por dia"));
     r.L("0").Brancos(12).L("0").Brancos(2).L(TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo));
     r.X(t.NumeroDocumento, 10).Data(t.GetVencimento(), false);
-    r.L(Centavos(t.GetValorDocumento(), 13, t, "documento")).Zeros(11).Data(t.DataDocumento, false);
-    r.L(MontarInstrucoesProtesto(t)).L(Vezes100(t.ValorMoraJuros, 13, t, "juros")).Data(t.DataDesconto, false);
-    r.L(Centavos(t.ValorDesconto, 13, t, "desconto")).ZT(nn, 10).X(digito, 1).L("00");
-    r.L(Centavos(t.ValorAbatimento, 13, t, "abatimento")).L(GetTipoInscricaoSacado(t));
+    r.L(CentavosNoCampo(t.GetValorDocumento(), 13, t, "documento")).Zeros(11).Data(t.DataDocumento, false);
+    r.L(MontarInstrucoesProtesto(t)).L(CemVezesNoCampo(t.ValorMoraJuros, 13, t, "juros")).Data(t.DataDesconto, false);
+    r.L(CentavosNoCampo(t.ValorDesconto, 13, t, "desconto")).ZT(nn, 10).X(digito, 1).L("00");
+    r.L(CentavosNoCampo(t.ValorAbatimento, 13, t, "abatimento")).L(GetTipoInscricaoSacado(t));
     r.L(DigitosZT(s.CNPJCPF, 14)).X(s.NomeSacado, 40).X(s.Logradouro + " " + s.Numero, 40).X(s.Bairro, 12);
     r.X(s.CEP, 8).X(s.Cidade, 20).X(s.UF, 2).Brancos(38).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
     AcrescentarDetalhe(t, linhas, std::move(r.Texto()));
@@ -233,12 +225,12 @@ std::string TREZoBancoUnicredRS::SegmentoP240(TREZoTitulo& t, const std::string&
     InicioSegmento240(p, "P", movimento);
     p.ZT(c.GetAgencia(), 5).X(c.AgenciaDigito, 1).ZT(c.GetConta(), 12).ZT(c.ContaDigito, 1).L("0");
     p.L(EsquerdaZeros(nn + digito, 11)).Brancos(8).ZT(CarteiraDois(t), 2).Brancos(4).X(t.NumeroDocumento, 15);
-    p.Data(t.GetVencimento(), true).L(Centavos(t.GetValorDocumento(), 15, t, "documento")).Brancos(6).L("N");
+    p.Data(t.GetVencimento(), true).L(CentavosNoCampo(t.GetValorDocumento(), 15, t, "documento")).Brancos(6).L("N");
     p.Brancos(1).L(GetCodigoAceite(t)).Data(t.DataDocumento, true).L(GetCodigoMora(t)).Brancos(8);
-    p.L(t.ValorMoraJuros > 0 ? Vezes100(t.ValorMoraJuros, 15, t, "juros") : std::string(15, '0'));
+    p.L(t.ValorMoraJuros > 0 ? CemVezesNoCampo(t.ValorMoraJuros, 15, t, "juros") : std::string(15, '0'));
     p.L(GetCodigoDesconto(t)).Data(desconto ? t.DataDesconto : 0, true);
-    p.L(desconto ? Centavos(t.ValorDesconto, 15, t, "desconto") : std::string(15, '0')).Brancos(15);
-    p.L(Centavos(t.ValorAbatimento, 15, t, "abatimento")).X(t.SeuNumero, 25).L(codigoProtesto);
+    p.L(desconto ? CentavosNoCampo(t.ValorDesconto, 15, t, "desconto") : std::string(15, '0')).Brancos(15);
+    p.L(CentavosNoCampo(t.ValorAbatimento, 15, t, "abatimento")).X(t.SeuNumero, 25).L(codigoProtesto);
     p.L(codigoProtesto != "3" ? ContagemEm(t.GetDiasDeProtesto(), 2,
                                            "[" + t.GetNossoNumero() + "] Dias de protesto excedem o campo")
                               : "00");
@@ -260,7 +252,7 @@ std::string TREZoBancoUnicredRS::GerarRegistroTransacao240(TREZoTitulo& t) {
                                   static_cast<double>(CentavosBoleto(t.GetValorDocumento())) * t.PercentualMulta / 100.0)),
                               15, t, "multa");
     else if (codigoMulta == "2")
-        multa = Vezes100(t.PercentualMulta, 15, t, "multa");
+        multa = CemVezesNoCampo(t.PercentualMulta, 15, t, "multa");
     return registros + "\r\n" + SegmentoR240(t, movimento, multa);
 }
 
@@ -342,14 +334,14 @@ void TREZoBancoUnicredSC::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
     TRegistroCNAB r(400);
     r.L("1").Brancos(19).L("0").L("009").L("0").Z(InteiroDeDigitos(c.GetAgencia()), 4);
     r.Z(InteiroDeDigitos(c.GetConta()), 7).X(c.ContaDigito, 1).X(t.SeuNumero, 25).L("000").L(multa ? "2" : "0");
-    r.L(multa ? Vezes100(t.PercentualMulta, 4, t, "multa") : "0000").ZT(nn, 11).X(digito, 1);
-    r.L(Centavos(t.ValorDescontoPorDia, 10, t, "desconto por dia")).L("2").Brancos(12).L("2").Brancos(2);
+    r.L(multa ? CemVezesNoCampo(t.PercentualMulta, 4, t, "multa") : "0000").ZT(nn, 11).X(digito, 1);
+    r.L(CentavosNoCampo(t.ValorDescontoPorDia, 10, t, "desconto por dia")).L("2").Brancos(12).L("2").Brancos(2);
     r.L(TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo)).X(t.NumeroDocumento, 10);
-    r.Data(t.GetVencimento(), false).L(Centavos(t.GetValorDocumento(), 13, t, "documento")).L("000").L("00000");
+    r.Data(t.GetVencimento(), false).L(CentavosNoCampo(t.GetValorDocumento(), 13, t, "documento")).L("000").L("00000");
     r.X(GetCodigoEspecieDocumento(t), 2).L("N").Data(t.DataDocumento, false).L(MontarInstrucoesProtesto(t));
-    r.L(Vezes100(t.ValorMoraJuros, 13, t, "juros")).Data(t.DataDesconto, false);
-    r.L(Centavos(t.ValorDesconto, 13, t, "desconto")).L(Centavos(t.ValorIOF, 13, t, "IOF"));
-    r.L(Centavos(t.ValorAbatimento, 13, t, "abatimento")).L(GetTipoInscricaoSacado(t)).L(DigitosZT(s.CNPJCPF, 14));
+    r.L(CemVezesNoCampo(t.ValorMoraJuros, 13, t, "juros")).Data(t.DataDesconto, false);
+    r.L(CentavosNoCampo(t.ValorDesconto, 13, t, "desconto")).L(CentavosNoCampo(t.ValorIOF, 13, t, "IOF"));
+    r.L(CentavosNoCampo(t.ValorAbatimento, 13, t, "abatimento")).L(GetTipoInscricaoSacado(t)).L(DigitosZT(s.CNPJCPF, 14));
     r.X(s.NomeSacado, 40).X(s.Logradouro + " " + s.Numero, 40);
     r.X(t.Mensagem().Count() > 0 ? t.Mensagem()[0] : std::string(), 12).X(s.CEP, 8).X(s.Bairro, 20);
     r.X(s.Cidade, 38).X(s.UF, 2).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
@@ -505,7 +497,7 @@ std::string TREZoBancoUnicredES::ValorMultaES(TREZoTitulo& t, const std::string&
         return NumeroNoCampo(static_cast<int64_t>(std::floor(static_cast<double>(CentavosBoleto(t.GetValorDocumento())) *
                                                                  t.PercentualMulta / 100.0 + 1e-9)),
                              n, t, "multa");
-    if (codigo == "2") return Vezes100(t.PercentualMulta, n, t, "multa");
+    if (codigo == "2") return CemVezesNoCampo(t.PercentualMulta, n, t, "multa");
     return std::string(static_cast<size_t>(n), '0');
 }
 
@@ -564,14 +556,14 @@ void TREZoBancoUnicredES::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
     r.Z(InteiroDeDigitos(t.GetCarteira()), 3).Zeros(13).X(t.SeuNumero, 25).L("136").L("00").Brancos(25).L("0");
     r.L(t.PercentualMulta > 0 ? codigoMulta : "3").L(ValorMultaES(t, codigoMulta, 10)).L(juros).L("N");
     r.L(TituloCaucionado(t)).Brancos(1).L(movimento).X(rtl::LeftStr(t.SeuNumero, 10), 10);
-    r.Data(t.GetVencimento(), false).L(Centavos(t.GetValorDocumento(), 13, t, "documento")).Zeros(10);
+    r.Data(t.GetVencimento(), false).L(CentavosNoCampo(t.GetValorDocumento(), 13, t, "documento")).Zeros(10);
     r.L(t.TipoDesconto == 1 ? "1" : "0").Data(t.DataDocumento, false).L("0");
     r.L(protesto ? GetCodigoProtesto(t) : "3");
     r.L(protesto ? ContagemEm(t.GetDiasDeProtesto(), 2, "[" + t.GetNossoNumero() + "] Dias de protesto excedem o campo")
                  : "00");
-    r.L(Vezes100(t.ValorMoraJuros, 13, t, "juros")).Data(desconto, false);
-    r.L(Centavos(t.ValorDescontoPorDia, 13, t, "desconto por dia")).ZT(nn + digito, 11).L("00");
-    r.L(movimento == "04" ? Centavos(t.ValorAbatimento, 13, t, "abatimento") : std::string(13, '0'));
+    r.L(CemVezesNoCampo(t.ValorMoraJuros, 13, t, "juros")).Data(desconto, false);
+    r.L(CentavosNoCampo(t.ValorDescontoPorDia, 13, t, "desconto por dia")).ZT(nn + digito, 11).L("00");
+    r.L(movimento == "04" ? CentavosNoCampo(t.ValorAbatimento, 13, t, "abatimento") : std::string(13, '0'));
     r.L(GetTipoInscricaoSacado(t)).L(DigitosZT(s.CNPJCPF, 14)).X(s.NomeSacado, 40);
     r.X(s.Logradouro + " " + s.Numero, 40).X(s.Bairro, 12).X(s.CEP, 8).X(s.Cidade, 20).X(s.UF, 2).Brancos(38);
     r.Z(static_cast<int64_t>(linhas.size()) + 1, 6);
@@ -602,7 +594,7 @@ std::string TREZoBancoUnicredES::GerarRegistroTransacao240(TREZoTitulo& t) {
     Sobrepor(p, 57, ZT(rtl::Trim(t.GetCarteira()), 2));
     Sobrepor(p, 63, documento);
     Sobrepor(p, 108, TituloCaucionado(t));
-    Sobrepor(p, 127, codigoMora != "5" && t.ValorMoraJuros > 0 ? Vezes100(t.ValorMoraJuros, 15, t, "juros")
+    Sobrepor(p, 127, codigoMora != "5" && t.ValorMoraJuros > 0 ? CemVezesNoCampo(t.ValorMoraJuros, 15, t, "juros")
                                                                : std::string(15, '0'));
     Sobrepor(p, 221, protesto + dias);
     std::string registros = p + "\r\n";

@@ -13,6 +13,7 @@
 #include "payments/boleto/banks/REZoBancoBanestes.h"
 #include "payments/boleto/banks/REZoBancoBic.h"
 #include "payments/boleto/banks/REZoBancoBRB.h"
+#include "payments/boleto/banks/REZoBancoBS2.h"
 #include "payments/boleto/banks/REZoBancoC6.h"
 #include "payments/boleto/banks/REZoBancoCitiBank.h"
 #include "payments/boleto/banks/REZoBancoBradesco.h"
@@ -63,8 +64,6 @@ QUARV_LAYOUT(TREZoBancoPineBradesco, TREZoBancoPine, 237, 2, "Bradesco", 643, 11
 QUARV_LAYOUT(TREZoBancoAlfa, TREZoBancoClass, 25, 2, "BANCO ALFA S.A.", 0, 11, TamanhoAgencia = 5;
              TamanhoConta = 7; TamanhoCarteira = 2; IdentificacaoSistema = "32"; MultiplicadorFinal = 7;)
 QUARV_LAYOUT(TREZoBancoRendimento, TREZoBancoClass, 633, 2, "RENDIMENTO", 0, 11)
-QUARV_LAYOUT(TREZoBancoBS2, TREZoBancoClass, 218, 6, "Banco Bs2", 0, 11, TamanhoAgencia = 4; TamanhoConta = 8;
-             TamanhoCarteira = 2; CodigosMoraAceitos = "012"; LayoutVersaoArquivo = 1;)
 QUARV_LAYOUT(TREZoBancoBTGPactual, TREZoBancoClass, 208, 1, "BTG Pactual", 0, 11, TamanhoAgencia = 4;
              TamanhoConta = 7; TamanhoCarteira = 2; TamanhoNumeroDocumento = 20; LayoutVersaoArquivo = 103;
              LayoutVersaoLote = 60; DensidadeGravacao = "01600"; MultiplicadorFinal = 7;)
