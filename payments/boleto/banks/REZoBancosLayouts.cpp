@@ -34,6 +34,7 @@
 #include "payments/boleto/banks/REZoBancoSisprime.h"
 #include "payments/boleto/banks/REZoBancoSulcredi.h"
 #include "payments/boleto/banks/REZoBancoUnicred.h"
+#include "payments/boleto/banks/REZoBancoVotorantim.h"
 #include "payments/boleto/banks/REZoBancoSofisaSantander.h"
 #include "payments/boleto/banks/REZoBancoInter.h"
 #include "payments/boleto/banks/REZoBancoItau.h"
@@ -68,7 +69,6 @@ QUARV_LAYOUT(TREZoBancoBTGPactual, TREZoBancoClass, 208, 1, "BTG Pactual", 0, 11
              TamanhoConta = 7; TamanhoCarteira = 2; TamanhoNumeroDocumento = 20; LayoutVersaoArquivo = 103;
              LayoutVersaoLote = 60; DensidadeGravacao = "01600"; MultiplicadorFinal = 7;)
 QUARV_LAYOUT(TREZoBancoOriginal, TREZoBancoClass, 212, 7, "ORIGINAL", 0, 10)
-QUARV_LAYOUT(TREZoBancoVotorantim, TREZoBancoClass, 655, 6, "Banco Votorantim", 0, 10)
 QUARV_LAYOUT(TREZoBancoPefisa, TREZoBancoClass, 174, 0, "PEFISA", 0, 10)
 QUARV_LAYOUT(TREZoBancoFibra, TREZoBancoClass, 224, 0, "FIBRA", 0, 10)
 QUARV_LAYOUT(TREZoBancoIndustrialBrasil, TREZoBancoClass, 604, 1, "BCO INDUSTRIAL", 0, 10)
