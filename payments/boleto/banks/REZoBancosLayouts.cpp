@@ -5,6 +5,7 @@
 
 #include "payments/boleto/banks/REZoBancoABCBrasil.h"
 #include "payments/boleto/banks/REZoBancoAilos.h"
+#include "payments/boleto/banks/REZoBancoAlfa.h"
 #include "payments/boleto/banks/REZoBancoAmazonia.h"
 #include "payments/boleto/banks/REZoBancoBocomBBM.h"
 #include "payments/boleto/banks/REZoBancoBrasil.h"
@@ -63,8 +64,6 @@ QUARV_LAYOUT(TREZoBancoSafra, TREZoBancoClass, 422, 7, "Banco Safra", 0, 9)
 QUARV_LAYOUT(TREZoBancoSafraBradesco, TREZoBancoClass, 237, 2, "Banco Safra", 422, 9)
 QUARV_LAYOUT(TREZoBancoPine, TREZoBancoClass, 643, 2, "Pine", 0, 10)
 QUARV_LAYOUT(TREZoBancoPineBradesco, TREZoBancoPine, 237, 2, "Bradesco", 643, 11)
-QUARV_LAYOUT(TREZoBancoAlfa, TREZoBancoClass, 25, 2, "BANCO ALFA S.A.", 0, 11, TamanhoAgencia = 5;
-             TamanhoConta = 7; TamanhoCarteira = 2; IdentificacaoSistema = "32"; MultiplicadorFinal = 7;)
 QUARV_LAYOUT(TREZoBancoRendimento, TREZoBancoClass, 633, 2, "RENDIMENTO", 0, 11)
 QUARV_LAYOUT(TREZoBancoBTGPactual, TREZoBancoClass, 208, 1, "BTG Pactual", 0, 11, TamanhoAgencia = 4;
              TamanhoConta = 7; TamanhoCarteira = 2; TamanhoNumeroDocumento = 20; LayoutVersaoArquivo = 103;
