@@ -710,6 +710,98 @@ public:
     std::string GetCarteira(TImpBoleto& b) override { return b.Carteira; }
 };
 
+// ---- 399 ------------------------------------------------------------------------------
+
+// HSBC's registered carteira CSB only: a ten-digit nosso número of the
+// bank's client code and a sequence, and a ten-digit beneficiary code.
+class TImpBanco399 : public TImpClasseBanco {
+public:
+    void InicializaDadosPadroes(TImpBoleto& b) override {
+        if (b.Especie.empty()) b.Especie = "R$";
+        if (b.EspecieDoc.empty()) b.EspecieDoc = "PD";
+        if (b.Aceite.empty()) b.Aceite = "NÃO";
+        if (b.Carteira.empty()) b.Carteira = "CSB";
+    }
+    void ChecarDadosIniciais(TImpBoleto& b) override {
+        TImpClasseBanco::ChecarDadosIniciais(b);
+        const TCedente& c = b.Cedente;
+        if (b.Carteira != "CSB")
+            throw EImpBoleto("Informe a carteira CSB - Cobrança Registrada. Outras carteiras não são suportadas");
+        if (b.NossoNumero.size() != 10)
+            throw EImpBoleto("Informe o Nosso Número com 10 dígitos, no formato CCCCCNNNNN, onde CCCCC é o código de "
+                             "cliente fornecido pelo HSBC e NNNNN é o número sequencial do nosso número");
+        if (c.CodigoCedente.size() != 10) throw EImpBoleto("Informe o código do cedente com 10 dígitos");
+        if (!Informado(c.DigitoCodigoCedente)) throw EImpBoleto("Informe o dígito do código do cedente");
+        if (!Informado(c.DigitoAgencia)) throw EImpBoleto("Informe o dígito da agência da conta do cedente");
+    }
+    std::string GetDigitoNossoNum(TImpBoleto& b) override {
+        const std::string d = CalcularModulo11(b.NossoNumero, 7);
+        return d == "10" ? "0" : d;
+    }
+    std::string GetCampoLivre(TImpBoleto& b) override {
+        return b.NossoNumero + GetDigitoNossoNum(b) + b.Cedente.CodigoCedente +
+               Caractere(b.Cedente.DigitoCodigoCedente) + "00" + "1";
+    }
+    std::string GetNumeroBancario(TImpBoleto& b) override { return b.NossoNumero + " " + GetDigitoNossoNum(b); }
+    std::string FormataAgencCodigoCedente(TImpBoleto& b) override {
+        return b.Cedente.Agencia + "-" + b.Cedente.CodigoCedente + Caractere(b.Cedente.DigitoCodigoCedente);
+    }
+    std::string GetCodigoBanco() override { return "399"; }
+    std::string GetCodigoBancoComDigito() override { return "399-9"; }
+    std::string GetNomeBanco() override { return "HSBC"; }
+    std::string GetCarteira(TImpBoleto& b) override { return b.Carteira; }
+};
+
+// ---- 151 ------------------------------------------------------------------------------
+
+class TImpBanco151 : public TImpClasseBanco {
+public:
+    void InicializaDadosPadroes(TImpBoleto& b) override {
+        if (b.Especie.empty()) b.Especie = "R$";
+        if (b.Aceite.empty()) b.Aceite = "N";
+        if (b.Carteira.empty()) b.Carteira = "CIDENT";
+        const std::string& m = b.Cedente.Banco151.ModalidadeConta;
+        modalidade_ = m.size() == 2 ? m.substr(1, 1) : m.substr(0, 1);
+    }
+    void ChecarDadosIniciais(TImpBoleto& b) override {
+        TImpClasseBanco::ChecarDadosIniciais(b);
+        const TCedente& c = b.Cedente;
+        if (c.Banco151.ModalidadeConta.size() != 2)
+            throw EImpBoleto("Para Nossa Caixa, é necessário informar a Modalidade da Conta com 2 caracteres!");
+        if (rtl::Trim(c.ContaCorrente).empty())
+            throw EImpBoleto("Para Nossa Caixa, é necessário informar a conta corrente!");
+        if (!c.DigitoContaCorrente)
+            throw EImpBoleto("Para Nossa Caixa, é necessário informar o dígito da conta corrente!");
+        PadAte<EImpBoleto>(b.NossoNumero, 7, "O tamanho do NossoNúmero deve ter no máximo 7 caracteres!");
+        if (c.Agencia.empty()) throw EImpBoleto("Defina a agência bancária!");
+    }
+    static std::string N9(const TImpBoleto& b) { return Pad("99" + b.NossoNumero, 9); }
+    std::string GetDigitoNossoNum(TImpBoleto& b) override {
+        const TCedente& c = b.Cedente;
+        return DigitoPesosPosicionais(Pad(c.Agencia, 4) + c.Banco151.ModalidadeConta + Pad(c.ContaCorrente, 7) +
+                                          Caractere(c.DigitoContaCorrente) + N9(b),
+                                      "31973197319731319731973");
+    }
+    std::string GetCampoLivre(TImpBoleto& b) override {
+        const std::string base =
+            "9" + N9(b).substr(1) + Pad(b.Cedente.Agencia, 4) + modalidade_ + Pad(b.Cedente.ContaCorrente, 6) + "151";
+        return base + DigitosD1D2(base);
+    }
+    std::string GetNumeroBancario(TImpBoleto& b) override { return N9(b) + "-" + GetDigitoNossoNum(b); }
+    std::string FormataAgencCodigoCedente(TImpBoleto& b) override {
+        const TCedente& c = b.Cedente;
+        return Agencia4(b) + " " + c.Banco151.ModalidadeConta + " " + Pad(c.ContaCorrente, 7) + " " +
+               Caractere(c.DigitoContaCorrente);
+    }
+    std::string GetCodigoBanco() override { return "151"; }
+    std::string GetCodigoBancoComDigito() override { return "151-1"; }
+    std::string GetNomeBanco() override { return "NossaCaixa"; }
+    std::string GetCarteira(TImpBoleto& b) override { return b.Carteira; }
+
+private:
+    std::string modalidade_;
+};
+
 template <class T>
 std::unique_ptr<TImpClasseBanco> Criar() {
     return std::make_unique<T>();
@@ -737,6 +829,8 @@ void RegistrarBancosImpressao() {
         RegistrarClasseBanco("TImpBanco097", Criar<TImpBanco097>);
         RegistrarClasseBanco("TImpBanco756", Criar<TImpBanco756>);
         RegistrarClasseBanco("TImpBanco748", Criar<TImpBanco748>);
+        RegistrarClasseBanco("TImpBanco399", Criar<TImpBanco399>);
+        RegistrarClasseBanco("TImpBanco151", Criar<TImpBanco151>);
     });
 }
 

@@ -508,3 +508,106 @@ TEST(ImpBoletoBancos, PdfDeSicrediSicoobECredisis) {
     Credisis1(boletos[2]);
     ConferirPdf(boletos, "boletos-sicredi-sicoob-credisis");
 }
+
+namespace {
+
+void Hsbc(TImpBoleto& b) {
+    b.Cedente.CodigoCedente = "1234567890";
+    b.Cedente.DigitoCodigoCedente = '1';
+}
+void NossaCaixa(TImpBoleto& b) { b.Cedente.Banco151.ModalidadeConta = "13"; }
+
+}  // namespace
+
+// HSBC (carteira CSB only) and Nossa Caixa. Expected values worked out apart
+// from the code.
+TEST(ImpBoletoBancos, HsbcENossaCaixa) {
+    struct Caso {
+        const char *banco, *carteira, *nosso;
+        void (*mudar)(TImpBoleto&);
+        const char *campoLivre, *numeroBancario, *agenciaCodigo;
+    } casos[] = {
+        {"399", "CSB", "1234512345", Hsbc, "1234512345612345678901001", "1234512345 6", "57-12345678901"},
+        // Remainder 1 gives "10", written as 0; the default carteira is CSB.
+        {"399", "", "1234500001", Hsbc, "1234500001012345678901001", "1234500001 0", "57-12345678901"},
+        {"151", "", "42", NossaCaixa, "9900000420057301234515119", "990000042-8", "0057 13 0012345 7"},
+        // The second digit's remainder 1 raises the first one.
+        {"151", "", "12", NossaCaixa, "9900000120057301234515158", "990000012-9", "0057 13 0012345 7"},
+    };
+    for (const auto& c : casos) {
+        TImpBoleto b = Boleto(c.banco, c.carteira, c.nosso);
+        c.mudar(b);
+        b.GerarDados();
+        const TDadosGerados& d = b.DadosGerados();
+        EXPECT_EQ(b.CampoLivre(), c.campoLivre) << c.banco << " " << c.nosso;
+        EXPECT_EQ(d.NumeroBancario, c.numeroBancario) << c.banco << " " << c.nosso;
+        EXPECT_EQ(d.AgenciaCodigoCedente, c.agenciaCodigo) << c.banco;
+        EXPECT_EQ(d.CodigoBarras.substr(19), c.campoLivre);
+    }
+    struct Padrao {
+        const char *banco, *especieDoc, *aceite, *carteira, *comDigito, *nome;
+        void (*mudar)(TImpBoleto&);
+    } padroes[] = {{"399", "PD", "NÃO", "CSB", "399-9", "HSBC", Hsbc},
+                   {"151", "", "N", "CIDENT", "151-1", "NossaCaixa", NossaCaixa}};
+    for (const auto& p : padroes) {
+        TImpBoleto b = Boleto(p.banco, "", p.banco == std::string("399") ? "1234512345" : "1");
+        p.mudar(b);
+        b.GerarDados();
+        EXPECT_EQ(b.Especie, "R$");
+        EXPECT_EQ(b.EspecieDoc, p.especieDoc);
+        EXPECT_EQ(b.Aceite, p.aceite);
+        EXPECT_EQ(b.Carteira, p.carteira);
+        EXPECT_EQ(b.DadosGerados().CarteiraImpressa, p.carteira);
+        EXPECT_EQ(b.DadosGerados().CodigoBancoComDigito, p.comDigito);
+        EXPECT_EQ(b.DadosGerados().NomeBanco, p.nome);
+    }
+    // A one-character modality gives its own digit to the free field, but the checks want two.
+    TImpBoleto um = Boleto("151", "", "1");
+    um.Cedente.Banco151.ModalidadeConta = "3";
+    EXPECT_EQ(Erro(um), "Para Nossa Caixa, é necessário informar a Modalidade da Conta com 2 caracteres!");
+
+    struct Recusa {
+        const char *banco, *carteira, *nosso;
+        void (*mudar)(TImpBoleto&);
+        const char* mensagem;
+    } recusas[] = {
+        {"399", "CNR", "1234512345", Hsbc,
+         "Informe a carteira CSB - Cobrança Registrada. Outras carteiras não são suportadas"},
+        {"399", "CSB", "123451234", Hsbc,
+         "Informe o Nosso Número com 10 dígitos, no formato CCCCCNNNNN, onde CCCCC é o código de cliente fornecido "
+         "pelo HSBC e NNNNN é o número sequencial do nosso número"},
+        {"399", "CSB", "1234512345", [](TImpBoleto& b) { Hsbc(b); b.Cedente.CodigoCedente = "123456789"; },
+         "Informe o código do cedente com 10 dígitos"},
+        {"399", "CSB", "1234512345", [](TImpBoleto& b) { Hsbc(b); b.Cedente.DigitoCodigoCedente = ' '; },
+         "Informe o dígito do código do cedente"},
+        {"399", "CSB", "1234512345", [](TImpBoleto& b) { Hsbc(b); b.Cedente.DigitoAgencia = '\0'; },
+         "Informe o dígito da agência da conta do cedente"},
+        {"151", "", "1", [](TImpBoleto&) {},
+         "Para Nossa Caixa, é necessário informar a Modalidade da Conta com 2 caracteres!"},
+        {"151", "", "1", [](TImpBoleto& b) { NossaCaixa(b); b.Cedente.ContaCorrente = "  "; },
+         "Para Nossa Caixa, é necessário informar a conta corrente!"},
+        {"151", "", "1", [](TImpBoleto& b) { NossaCaixa(b); b.Cedente.DigitoContaCorrente = '\0'; },
+         "Para Nossa Caixa, é necessário informar o dígito da conta corrente!"},
+        {"151", "", "12345678", NossaCaixa, "O tamanho do NossoNúmero deve ter no máximo 7 caracteres!"},
+        {"151", "", "1", [](TImpBoleto& b) { NossaCaixa(b); b.Cedente.Agencia.clear(); },
+         "Defina a agência bancária!"},
+    };
+    for (const auto& r : recusas) {
+        TImpBoleto b = Boleto(r.banco, r.carteira, r.nosso);
+        r.mudar(b);
+        try {
+            b.GerarDados();
+            ADD_FAILURE() << r.mensagem;
+        } catch (const EImpBoleto& e) {
+            EXPECT_STREQ(e.what(), r.mensagem);
+        }
+        EXPECT_EQ(b.DadosGerados().CodigoBarras, "");
+    }
+}
+
+TEST(ImpBoletoBancos, PdfDeHsbcENossaCaixa) {
+    TImpBoleto boletos[] = {Boleto("399", "CSB", "1234512345"), Boleto("151", "", "42")};
+    Hsbc(boletos[0]);
+    NossaCaixa(boletos[1]);
+    ConferirPdf(boletos, "boletos-hsbc-nossa-caixa");
+}

@@ -44,13 +44,28 @@ std::vector<TCodigoGerado> CodigosCooperativas() {
                  {cobBancoSisprime, "09", "10", "1234,56", 2030, 1, 15},
                  {cobUniprimeNortePR, "09", "12345678901", "0,10", 2025, 2, 22},
                  {cobBancoCresolSCRS, "09", "33", "321,09", 2026, 3, 3},
-                 {cobBancoCresol, "09", "123", "15,00", 2027, 7, 7}};
+                 {cobBancoCresol, "09", "123", "15,00", 2027, 7, 7},
+                 {cobBancoSulcredi, "01", "123", "150,75", 2024, 5, 20},
+                 {cobUnicredRS, "9", "123", "150,00", 2024, 5, 20},
+                 {cobUnicredSC, "109", "99999999999", "0,01", 2049, 10, 14},
+                 {cobUnicredES, "09", "123", "1234,56", 2030, 1, 15},
+                 {cobBancoCECRED, "01", "77", "150,00", 2024, 5, 20},
+                 {cobBancoMercantil, "09", "345", "150,75", 2024, 5, 20},
+                 {cobCitiBank, "112", "12345", "1234,56", 2030, 1, 15},
+                 {cobBS2, "41", "12345", "150,75", 2024, 5, 20},
+                 {cobBancoVotorantim, "500", "123", "150,75", 2024, 5, 20},
+                 {cobBancoOriginal, "001", "12345", "10,00", 2025, 2, 21},
+                 {cobBancoAlfa, "21", "123", "150,75", 2024, 5, 20},
+                 {cobBancoCECRED, "17", "999999999", "99999999,99", 2049, 10, 14},
+                 {cobHSBC, "CSB", "45", "1234,56", 2030, 1, 15},
+                 {cobHSBC, "CNR", "1234567890123", "0,01", 2025, 2, 22}};
     std::vector<TCodigoGerado> r;
     for (const auto& c : casos) {
         TREZoBoleto b;
         b.Banco.SetTipoCobranca(c.tipo);
         teste::PreencherBeneficiario(b.Cedente, "0001", "9", "1234567", "8");
         b.Cedente.Operacao = "7654321";
+        if (c.tipo == cobBancoCECRED) b.Cedente.Convenio = "123456";   // Ailos carries the convênio in the free field
         TREZoTitulo& t = b.AdicionarTitulo();
         t.SetCarteira(c.carteira);
         t.SetNossoNumero(c.nn);

@@ -419,16 +419,7 @@ void TREZoBancoBanese::LerRetorno240(const TLinhasRetorno& linhas) {
     const size_t n = c.GetTipoInscricao() == pJuridica ? 14 : 11;
     if (documento.size() > n) documento = documento.substr(documento.size() - n);
     ValidarDadosRetorno(agencia, conta + contaDigito, documento, true);
-    if (b.LeCedenteRetorno) {
-        c.Nome = nome;
-        c.SetCNPJCPF(documento);
-        c.SetAgencia(agencia);
-        c.SetConta(conta);
-        c.AgenciaDigito = "0";
-        c.ContaDigito = contaDigito;
-        c.CodigoCedente = conta + contaDigito;
-        c.SetTipoInscricao(Sub(l2, 18, 18) == "1" ? pFisica : pJuridica);
-    }
+    if (b.LeCedenteRetorno) CedenteDoRetorno240(c, nome, documento, agencia, conta, contaDigito, Sub(l2, 18, 18));
     b.ListadeBoletos.clear();
     TREZoTitulo* t = nullptr;
     auto dataU = [](std::string_view campo) { return LerNumeroCNAB(campo.substr(0, 6)) != 0 ? LerDataCNAB(campo) : 0.0; };

@@ -176,9 +176,7 @@ std::string TREZoBancoBic::TipoOcorrenciaToDescricao(TREZoTipoOcorrencia tipo) {
 // Bradesco's reasons in the older words, without the DDA payer reason (76
 // of kind 246).
 std::string TREZoBancoBic::CodMotivoRejeicaoToDescricao(TREZoTipoOcorrencia tipo, int motivo) {
-    const char* t = tipo == oc::toRetornoRegistroConfirmado && motivo == 76
-                        ? nullptr
-                        : TREZoBancoBradesco::TextoMotivoTermosAntigos(tipo, motivo);
+    const char* t = TREZoBancoBradesco::TextoMotivoSemDDA(tipo, motivo);
     return t ? t : OutrosMotivos(motivo);
 }
 

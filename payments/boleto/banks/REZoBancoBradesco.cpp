@@ -734,6 +734,10 @@ const char* TREZoBancoBradesco::TextoMotivo(TREZoTipoOcorrencia tipo, int codigo
     return BuscarMotivo(kMotivos, tipo, codigo);
 }
 
+const char* TREZoBancoBradesco::TextoMotivoSemDDA(TREZoTipoOcorrencia tipo, int codigo) {
+    return tipo == oc::toRetornoRegistroConfirmado && codigo == 76 ? nullptr : TextoMotivoTermosAntigos(tipo, codigo);
+}
+
 const char* TREZoBancoBradesco::TextoMotivoTermosAntigos(TREZoTipoOcorrencia tipo, int codigo) {
     for (const auto& m : kMotivosTermosAntigos)
         if (m.tipo == tipo && m.codigo == codigo) return m.texto;

@@ -22,6 +22,9 @@ public:
     // for payer and guarantor ("sacado", "sacador/avalista"), as the
     // layouts built on its tables give them; null when not listed.
     static const char* TextoMotivoTermosAntigos(TREZoTipoOcorrencia tipo, int codigo);
+    // The same without the DDA payer reason (76 of a confirmed entry): the
+    // reasons of the layouts that follow Bradesco's tables.
+    static const char* TextoMotivoSemDDA(TREZoTipoOcorrencia tipo, int codigo);
     // Bradesco's return codes, which the cooperative banks on its scheme share,
     // and the kind of one of its remittance codes.
     static const TTabelaOcorrencias& TabelaOcorrencias();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 
 namespace quarv::boleto {
@@ -222,6 +223,16 @@ std::string OutrosMotivos(int codigo) {
     return (codigo >= 0 && codigo < 10 ? "0" : "") + std::to_string(codigo) + " - Outros Motivos";
 }
 
+std::string CentavosNoCampo(rtl::Currency v, int n, TREZoTitulo& t, const char* campo) {
+    return NumeroNoCampo(CentavosBoleto(v), n, t, campo);
+}
+
+std::string CemVezesNoCampo(double v, int n, TREZoTitulo& t, const char* campo) {
+    return NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfUp(v * 100.0)), n, t, campo);
+}
+
+std::string DigitosZT(std::string_view t, int n) { return ZT(rtl::SomenteNumeros(std::string(t)), n); }
+
 int64_t InteiroDeDigitos(const std::string& s) { return rtl::StrToInt64Def(rtl::SomenteNumeros(s), 0); }
 
 std::string EnderecoCompleto(const std::string& logradouro, const std::string& numero,
@@ -278,6 +289,32 @@ void LerSegmentosTU(TREZoBoleto& b, const TLinhasRetorno& linhas, const TLerSegm
             lerU(*t, l);
         }
     }
+}
+
+void CedenteDoRetorno240(TREZoCedente& c, const std::string& nome, const std::string& documento,
+                         const std::string& agencia, const std::string& conta, const std::string& contaDigito,
+                         std::string_view tipo) {
+    c.Nome = nome;
+    c.SetCNPJCPF(documento);
+    c.SetAgencia(agencia);
+    c.AgenciaDigito = "0";
+    c.SetConta(conta);
+    c.ContaDigito = contaDigito;
+    c.CodigoCedente = conta + contaDigito;
+    c.SetTipoInscricao(tipo == "1" ? pFisica : pJuridica);
+}
+
+void CedenteDoRetorno400(TREZoCedente& c, const std::string& nome, const std::string& documento,
+                         const std::string& agencia, const std::string& conta, const std::string& contaDigito) {
+    try {
+        c.SetCNPJCPF(documento);
+    } catch (const rtl::Exception&) {
+    }
+    c.Nome = nome;
+    c.SetAgencia(agencia);
+    c.AgenciaDigito = "0";
+    c.SetConta(conta);
+    c.ContaDigito = contaDigito;
 }
 
 void LerDatasSegmentoU(TREZoTitulo& t, std::string_view l) {

@@ -20,6 +20,8 @@ namespace quarv::boleto {
 std::string ZN(int64_t v, int n);
 // A text right-aligned in n characters, padded with `c`, cut to its first n.
 std::string ZT(std::string_view t, int n, char c = '0');
+// The digits of a text right-aligned in n characters, padded with "0", cut to its first n.
+std::string DigitosZT(std::string_view t, int n);
 // A text left-aligned in n characters, filled with "0" on the right.
 std::string EsquerdaZeros(std::string_view t, int n);
 // Positions de..ate (1-based, inclusive) of a line; short lines give what they have.
@@ -41,6 +43,10 @@ std::string ContagemEm(int64_t v, int n, const std::string& mensagem);
 // A number for a field of n digits; one that does not fit refuses the title
 // ("[nosso número] Valor de <campo> excede o tamanho do campo"), never cut.
 std::string NumeroNoCampo(int64_t v, int n, TREZoTitulo& t, const char* campo);
+// An amount in cents, or a rate or amount times 100 (rounded), for a field
+// of n digits; one that does not fit refuses the title, as NumeroNoCampo.
+std::string CentavosNoCampo(rtl::Currency v, int n, TREZoTitulo& t, const char* campo);
+std::string CemVezesNoCampo(double v, int n, TREZoTitulo& t, const char* campo);
 // A text field of n characters as a record writes it (Latin-1, left-aligned,
 // blank-filled, a longer text cut).
 std::string XT(std::string_view utf8, int n);
@@ -74,6 +80,19 @@ void LerValoresSegmentoU(TREZoTitulo& t, std::string_view linha);
 // last "T" (one before any "T" is skipped).
 using TLerSegmento = std::function<void(TREZoTitulo&, std::string_view)>;
 void LerSegmentosTU(TREZoBoleto& b, const TLinhasRetorno& linhas, const TLerSegmento& lerT, const TLerSegmento& lerU);
+
+// The beneficiary a CNAB 240 return's headers give, taken when the
+// component reads it from the file: name, document, agency (digit "0"),
+// account and digit (also its code), and the kind from the batch header's
+// position 18 ("1" a person).
+void CedenteDoRetorno240(TREZoCedente& c, const std::string& nome, const std::string& documento,
+                         const std::string& agencia, const std::string& conta, const std::string& contaDigito,
+                         std::string_view tipo);
+
+// The same of a CNAB 400 return: name, document (one the beneficiary
+// refuses is passed over), agency (digit "0"), account and digit.
+void CedenteDoRetorno400(TREZoCedente& c, const std::string& nome, const std::string& documento,
+                         const std::string& agencia, const std::string& conta, const std::string& contaDigito);
 
 // The occurrence and credit dates of a segment U (positions 138 to 153), each
 // kept only when it is a date.

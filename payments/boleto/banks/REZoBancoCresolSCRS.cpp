@@ -483,17 +483,7 @@ void TREZoBancoCresolSCRS::LerRetorno400(const TLinhasRetorno& linhas) {
     if (!b.LeCedenteRetorno && codigoEmpresa != ZT(rtl::SomenteNumeros(c.Convenio), 20))
         throw rtl::Exception("Código da Empresa do arquivo inválido");
     c.SetTipoInscricao(cpf ? pFisica : pJuridica);
-    if (b.LeCedenteRetorno) {
-        try {
-            c.SetCNPJCPF(documento);
-        } catch (const rtl::Exception&) {
-        }
-        c.Nome = nomeEmpresa;
-        c.SetAgencia(agencia);
-        c.AgenciaDigito = "0";
-        c.SetConta(conta);
-        c.ContaDigito = contaDigito;
-    }
+    if (b.LeCedenteRetorno) CedenteDoRetorno400(c, nomeEmpresa, documento, agencia, conta, contaDigito);
     b.ListadeBoletos.clear();
     for (size_t i = 1; i + 1 < linhas.size(); ++i) {
         const std::string_view l = linhas[i];

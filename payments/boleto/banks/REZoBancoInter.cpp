@@ -568,24 +568,33 @@ TREZoTipoOcorrencia TREZoBancoInter::CodOcorrenciaToTipo(int codigo) {
     return kNenhuma;
 }
 
-std::string TREZoBancoInter::TipoOcorrenciaToCod(TREZoTipoOcorrencia tipo) {
-    return CodigoDoTipo(kCodigosInter, tipo, "02");
-}
+std::string TREZoBancoInter::CodigoDoTipoTabela(TREZoTipoOcorrencia tipo) { return CodigoDoTipo(kCodigosInter, tipo, "02"); }
 
-std::string TREZoBancoInter::TipoOcorrenciaToDescricao(TREZoTipoOcorrencia tipo) {
-    const int codigo = rtl::StrToInt(TipoOcorrenciaToCod(tipo));
+std::string TREZoBancoInter::TextoDoCodigoTabela(int codigo) {
     for (const auto& o : kOcorrenciasInter)
         if (o.codigo == codigo) return o.texto;
     return {};
 }
 
-std::string TREZoBancoInter::CodMotivoRejeicaoToDescricao(TREZoTipoOcorrencia tipo, int motivo) {
+std::string TREZoBancoInter::MotivoTabela(TREZoTipoOcorrencia tipo, int motivo) {
     if (const char* t = BuscarMotivo(kMotivosInter, tipo, motivo)) return t;
     return ZN(motivo, 2) + " - Outros Motivos";
 }
 
-TREZoTipoOcorrencia TREZoBancoInter::CodOcorrenciaRemessaToTipo(int codigo) {
+TREZoTipoOcorrencia TREZoBancoInter::TipoRemessaTabela(int codigo) {
     return TipoDoCodigo(kTiposRemessaInter, codigo, oc::toRemessaRegistrar);
 }
+
+std::string TREZoBancoInter::TipoOcorrenciaToCod(TREZoTipoOcorrencia tipo) { return CodigoDoTipoTabela(tipo); }
+
+std::string TREZoBancoInter::TipoOcorrenciaToDescricao(TREZoTipoOcorrencia tipo) {
+    return TextoDoCodigoTabela(rtl::StrToInt(TipoOcorrenciaToCod(tipo)));
+}
+
+std::string TREZoBancoInter::CodMotivoRejeicaoToDescricao(TREZoTipoOcorrencia tipo, int motivo) {
+    return MotivoTabela(tipo, motivo);
+}
+
+TREZoTipoOcorrencia TREZoBancoInter::CodOcorrenciaRemessaToTipo(int codigo) { return TipoRemessaTabela(codigo); }
 
 }  // namespace quarv::boleto

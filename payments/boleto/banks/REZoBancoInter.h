@@ -34,6 +34,13 @@ public:
     void LerRetorno240(const TLinhasRetorno& linhas) override;
     std::string GetNomeArquivoRemessa() override;
 
+    // The bank's code tables, which BS2's layout shares: the code of a kind,
+    // the text of a code, a reason's text and the kind of a remittance code.
+    static std::string CodigoDoTipoTabela(TREZoTipoOcorrencia tipo);
+    static std::string TextoDoCodigoTabela(int codigo);
+    static std::string MotivoTabela(TREZoTipoOcorrencia tipo, int motivo);
+    static TREZoTipoOcorrencia TipoRemessaTabela(int codigo);
+
 private:
     // The title's nosso número padded to its carteira's size.
     std::string nossoNumeroDoTitulo(TREZoTitulo& t);

@@ -4,6 +4,8 @@
 #include <mutex>
 
 #include "payments/boleto/banks/REZoBancoABCBrasil.h"
+#include "payments/boleto/banks/REZoBancoAilos.h"
+#include "payments/boleto/banks/REZoBancoAlfa.h"
 #include "payments/boleto/banks/REZoBancoAmazonia.h"
 #include "payments/boleto/banks/REZoBancoBocomBBM.h"
 #include "payments/boleto/banks/REZoBancoBrasil.h"
@@ -12,7 +14,9 @@
 #include "payments/boleto/banks/REZoBancoBanestes.h"
 #include "payments/boleto/banks/REZoBancoBic.h"
 #include "payments/boleto/banks/REZoBancoBRB.h"
+#include "payments/boleto/banks/REZoBancoBS2.h"
 #include "payments/boleto/banks/REZoBancoC6.h"
+#include "payments/boleto/banks/REZoBancoCitiBank.h"
 #include "payments/boleto/banks/REZoBancoBradesco.h"
 #include "payments/boleto/banks/REZoBancoBradescoMoneyPlus.h"
 #include "payments/boleto/banks/REZoBancoBradescoSICOOB.h"
@@ -21,16 +25,22 @@
 #include "payments/boleto/banks/REZoBancoCredisis.h"
 #include "payments/boleto/banks/REZoBancoCresol.h"
 #include "payments/boleto/banks/REZoBancoDaycoval.h"
+#include "payments/boleto/banks/REZoBancoHSBC.h"
 #include "payments/boleto/banks/REZoBancoNordeste.h"
+#include "payments/boleto/banks/REZoBancoOriginal.h"
 #include "payments/boleto/banks/REZoCaixaSicob.h"
 #include "payments/boleto/banks/REZoBancoSantander.h"
 #include "payments/boleto/banks/REZoBanrisul.h"
 #include "payments/boleto/banks/REZoBancoSicoob.h"
 #include "payments/boleto/banks/REZoBancoSicredi.h"
 #include "payments/boleto/banks/REZoBancoSisprime.h"
+#include "payments/boleto/banks/REZoBancoSulcredi.h"
+#include "payments/boleto/banks/REZoBancoUnicred.h"
+#include "payments/boleto/banks/REZoBancoVotorantim.h"
 #include "payments/boleto/banks/REZoBancoSofisaSantander.h"
 #include "payments/boleto/banks/REZoBancoInter.h"
 #include "payments/boleto/banks/REZoBancoItau.h"
+#include "payments/boleto/banks/REZoBancoMercantil.h"
 #include "payments/boleto/banks/REZoBancosDerivados.h"
 
 namespace quarv::boleto {
@@ -50,31 +60,17 @@ namespace {
         }                                                                                \
     };
 
-QUARV_LAYOUT(TREZoBancoMercantil, TREZoBancoClass, 389, 1, "Banco Mercantil", 0, 6)
-QUARV_LAYOUT(TREZoBancoHSBC, TREZoBancoClass, 399, 9, "HSBC", 0, 13)
 QUARV_LAYOUT(TREZoBancoSafra, TREZoBancoClass, 422, 7, "Banco Safra", 0, 9)
 QUARV_LAYOUT(TREZoBancoSafraBradesco, TREZoBancoClass, 237, 2, "Banco Safra", 422, 9)
-QUARV_LAYOUT(TREZoBancoAilos, TREZoBancoClass, 85, 1, "AILOS", 0, 17)
-QUARV_LAYOUT(TREZoBancoUnicredRS, TREZoBancoClass, 91, 4, "UNICRED", 0, 10)
-QUARV_LAYOUT(TREZoBancoUnicredES, TREZoBancoUnicredRS, 136, 8, "UNICRED DO BRASIL", 0, 10)
-QUARV_LAYOUT(TREZoBancoCitiBank, TREZoBancoClass, 745, 5, "CITIBANK", 0, 11)
 QUARV_LAYOUT(TREZoBancoPine, TREZoBancoClass, 643, 2, "Pine", 0, 10)
 QUARV_LAYOUT(TREZoBancoPineBradesco, TREZoBancoPine, 237, 2, "Bradesco", 643, 11)
-QUARV_LAYOUT(TREZoBancoUnicredSC, TREZoBancoUnicredRS, 237, 2, "BRADESCO", 0, 11)
-QUARV_LAYOUT(TREZoBancoAlfa, TREZoBancoClass, 25, 2, "BANCO ALFA S.A.", 0, 11, TamanhoAgencia = 5;
-             TamanhoConta = 7; TamanhoCarteira = 2; IdentificacaoSistema = "32"; MultiplicadorFinal = 7;)
 QUARV_LAYOUT(TREZoBancoRendimento, TREZoBancoClass, 633, 2, "RENDIMENTO", 0, 11)
-QUARV_LAYOUT(TREZoBancoBS2, TREZoBancoClass, 218, 6, "Banco Bs2", 0, 11, TamanhoAgencia = 4; TamanhoConta = 8;
-             TamanhoCarteira = 2; CodigosMoraAceitos = "012"; LayoutVersaoArquivo = 1;)
 QUARV_LAYOUT(TREZoBancoBTGPactual, TREZoBancoClass, 208, 1, "BTG Pactual", 0, 11, TamanhoAgencia = 4;
              TamanhoConta = 7; TamanhoCarteira = 2; TamanhoNumeroDocumento = 20; LayoutVersaoArquivo = 103;
              LayoutVersaoLote = 60; DensidadeGravacao = "01600"; MultiplicadorFinal = 7;)
-QUARV_LAYOUT(TREZoBancoOriginal, TREZoBancoClass, 212, 7, "ORIGINAL", 0, 10)
-QUARV_LAYOUT(TREZoBancoVotorantim, TREZoBancoClass, 655, 6, "Banco Votorantim", 0, 10)
 QUARV_LAYOUT(TREZoBancoPefisa, TREZoBancoClass, 174, 0, "PEFISA", 0, 10)
 QUARV_LAYOUT(TREZoBancoFibra, TREZoBancoClass, 224, 0, "FIBRA", 0, 10)
 QUARV_LAYOUT(TREZoBancoIndustrialBrasil, TREZoBancoClass, 604, 1, "BCO INDUSTRIAL", 0, 10)
-QUARV_LAYOUT(TREZoBancoSulcredi, TREZoBancoClass, 322, 0, "SULCREDI", 0, 11)
 
 #undef QUARV_LAYOUT
 

@@ -16,6 +16,7 @@
 #include "payments/boleto/legacy/LegCob237.h"
 #include "payments/boleto/legacy/LegCob341.h"
 #include "payments/boleto/legacy/LegCob756.h"
+#include "payments/boleto/legacy/LegCob399.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -517,7 +518,7 @@ std::vector<TGerado> BoletosSoDoMotor() {
 // Legacy units whose boletos no other path is compared with.
 std::vector<TGerado> BoletosSoDoLegado() {
     legado::RegistrarUnidadesLeg();
-    const char* const bancos[] = {"353", "356", "275", "033", "038"};
+    const char* const bancos[] = {"353", "356", "275", "033", "038", "021", "244"};
     std::vector<TGerado> r;
     for (const char* banco : bancos) {
         legado::TLegTitulo l;
@@ -615,6 +616,109 @@ std::vector<TGerado> BoletosItauBradesco() {
     return r;
 }
 
+// Banestes through the engine and the legacy unit: the bar code agrees for
+// the engine's modality 2 (the legacy key always carries "2"); the nosso-
+// número digit does not (the engine gives two digits with weights up to 13,
+// the legacy unit one, of modulo 11 over the number and its base-9 digit).
+std::vector<TGerado> BoletosBanestes() {
+    boleto::RegistrarLayoutsBoleto();
+    legado::RegistrarUnidadesLeg();
+    std::vector<TGerado> r;
+    for (const char* nn : {"1", "9", "16", "273", "12345678"}) {
+        boleto::TREZoBoleto b;
+        b.Banco.SetTipoCobranca(boleto::cobBanestes);
+        b.Cedente.SetAgencia("123");
+        b.Cedente.SetConta("12345678901");
+        b.Cedente.Modalidade = "2";
+        boleto::TREZoTitulo& t = b.AdicionarTitulo();
+        t.SetCarteira("11");
+        t.SetNossoNumero(nn);
+        t.SetVencimento(EncodeDate(2030, 1, 15));
+        t.SetValorDocumento(rtl::StrToCurr("1234,56"));
+        const std::string cb = b.Banco.MontarCodigoBarras(t);
+        legado::TLegTitulo l;
+        l.Cedente.ContaBancaria.Banco.SetCodigo("021");
+        l.Cedente.ContaBancaria.NumeroConta = "12345678901";
+        l.NossoNumero = nn;
+        l.DataVencimento = t.GetVencimento();
+        l.ValorDocumento = t.GetValorDocumento();
+        legado::TLegCobCodBar& lcb = l.GerarCodigoBarra();
+        const std::string origem = std::string("Banestes ") + nn;
+        EXPECT_EQ(lcb.Codigo, cb) << origem;
+        EXPECT_EQ(lcb.LinhaDigitavel(), b.Banco.MontarLinhaDigitavel(cb, t)) << origem;
+        EXPECT_EQ(l.CalcularDigitoNossoNumero().size(), 1u) << origem;
+        EXPECT_EQ(b.Banco.CalcularDigitoNossoNumero(t).size(), 2u) << origem;
+        r.push_back({lcb.LinhaDigitavel(), cb, origem});
+    }
+    return r;
+}
+
+// HSBC's CSB titles through the engine, the print model and the legacy unit:
+// the bar code agrees when the ten-digit beneficiary code and its digit (of
+// the print model and the legacy unit) are
+// the engine's agency, account and two-digit account digit, and their
+// ten-digit nosso número the engine's convênio and number. The engine
+// prints the nosso número with its digit joined ("00123000455"), the print
+// model with a blank between ("0012300045 5"), the legacy unit with a hyphen.
+// CNR titles (the engine only) go to the validator too.
+std::vector<TGerado> BoletosHSBC() {
+    boleto::RegistrarLayoutsBoleto();
+    impboleto::RegistrarBancosImpressao();
+    legado::RegistrarUnidadesLeg();
+    std::vector<TGerado> r;
+    for (const char* nn : {"45", "1", "99999"}) {
+        boleto::TREZoBoleto b;
+        b.Banco.SetTipoCobranca(boleto::cobHSBC);
+        b.Cedente.SetAgencia("1234");
+        b.Cedente.SetConta("12345");
+        b.Cedente.ContaDigito = "67";
+        b.Cedente.Convenio = "123";
+        boleto::TREZoTitulo& t = b.AdicionarTitulo();
+        t.SetCarteira("CSB");
+        t.SetNossoNumero(nn);
+        t.SetVencimento(EncodeDate(2030, 1, 15));
+        t.SetValorDocumento(rtl::StrToCurr("1234,56"));
+        const std::string cb = b.Banco.MontarCodigoBarras(t);
+        impboleto::TImpBoleto p;
+        p.Cedente.CodigoBanco = "399";
+        p.Cedente.Agencia = "1234";
+        p.Cedente.DigitoAgencia = '0';
+        p.Cedente.CodigoCedente = "1234123456";
+        p.Cedente.DigitoCodigoCedente = '7';
+        p.Carteira = "CSB";
+        p.NossoNumero = "00123" + std::string(5 - std::string(nn).size(), '0') + nn;
+        p.Vencimento = t.GetVencimento();
+        p.Valor = t.GetValorDocumento();
+        p.GerarDados();
+        const std::string origem = std::string("HSBC CSB ") + nn;
+        EXPECT_EQ(p.DadosGerados().CodigoBarras, cb) << origem;
+        legado::TLegTitulo l;
+        l.Cedente.ContaBancaria.Banco.SetCodigo("399");
+        l.Cedente.CodigoCedente = p.Cedente.CodigoCedente;
+        l.Cedente.DigitoCodigoCedente = "7";
+        l.NossoNumero = p.NossoNumero;
+        l.DataVencimento = t.GetVencimento();
+        l.ValorDocumento = t.GetValorDocumento();
+        EXPECT_EQ(l.GerarCodigoBarra().Codigo, cb) << origem;
+        const std::string impresso = b.Banco.MontarCampoNossoNumero(t);
+        EXPECT_EQ(p.DadosGerados().NumeroBancario, impresso.substr(0, 10) + " " + impresso.substr(10)) << origem;
+        r.push_back({b.Banco.MontarLinhaDigitavel(cb, t), cb, origem});
+        boleto::TREZoTitulo& n = b.AdicionarTitulo();
+        n.SetCarteira("CNR");
+        n.SetNossoNumero(std::string("00000000") + nn);
+        n.SetVencimento(t.GetVencimento());
+        n.SetValorDocumento(t.GetValorDocumento());
+        b.Cedente.CodigoCedente = "1234567";
+        const std::string cnr = b.Banco.MontarCodigoBarras(n);
+        r.push_back({b.Banco.MontarLinhaDigitavel(cnr, n), cnr, std::string("HSBC CNR ") + nn});
+    }
+    return r;
+}
+
+TEST(Concordancia, MotorEImpressaoDoHSBC) { EXPECT_EQ(BoletosHSBC().size(), 6u); }
+
+TEST(Concordancia, MotorELegadoDoBanestes) { EXPECT_EQ(BoletosBanestes().size(), 5u); }
+
 TEST(Concordancia, MotorEImpressaoDoBancoDoBrasil) {
     const auto r = BoletosBancoDoBrasil();
     EXPECT_EQ(r.size(), 8u);
@@ -674,6 +778,8 @@ TEST(Concordancia, ValidadorIndependenteAceitaLinhasECodigos) {
     for (auto& g : BoletosCredisisImpressaoELegado()) todos.push_back(g);
     for (auto& g : BoletosItauBradesco()) todos.push_back(g);
     for (auto& g : BoletosSoDoLegado()) todos.push_back(g);
+    for (auto& g : BoletosBanestes()) todos.push_back(g);
+    for (auto& g : BoletosHSBC()) todos.push_back(g);
     std::vector<std::pair<std::string, std::string>> pares;
     for (const auto& g : todos) pares.emplace_back(g.linha, g.codigo);
     const std::string saida = teste::ValidarBoletosNpm(pares);

@@ -41,14 +41,6 @@ protected:
         rtl::WriteFileBytes(c.NomeArquivo, texto);
         ASSERT_TRUE(c.LerRetorno());
     }
-    static std::string Erro(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const ELegCobranca& e) {
-            return e.what();
-        }
-        return "";
-    }
 };
 
 TEST_F(LegAmazonia, CampoLivreTextosEInstrucao) {

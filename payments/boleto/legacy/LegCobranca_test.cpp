@@ -161,14 +161,14 @@ TEST_F(LegCobrancaTest, CodigoDoBancoENomePelaUnidade) {
 
 TEST_F(LegCobrancaTest, DespachoSemClasseOuSemOperacao) {
     TLegTitulo t = Titulo("1");
-    t.Cedente.ContaBancaria.Banco.SetCodigo("021");
+    t.Cedente.ContaBancaria.Banco.SetCodigo("389");
     c.Titulos.Adicionar(t);
     c.NomeArquivo = Path("r.rem");
     try {
         c.GerarRemessa();
         FAIL();
     } catch (const ELegCobranca& e) {
-        EXPECT_STREQ(e.what(), "Geração de arquivo remessa não está disponível para o banco 021 - BANESTES");
+        EXPECT_STREQ(e.what(), "Geração de arquivo remessa não está disponível para o banco 389 - Banco Mercantil Brasil");
     }
     EXPECT_FALSE(rtl::FileExists(c.NomeArquivo));
     EXPECT_THROW(c.Titulos.Items(0).CalcularDigitoNossoNumero(), ELegCobranca);

@@ -5,15 +5,18 @@
 
 #include "payments/boleto/legacy/LegCob001.h"
 #include "payments/boleto/legacy/LegCob003.h"
+#include "payments/boleto/legacy/LegCob021.h"
 #include "payments/boleto/legacy/LegCob097.h"
 #include "payments/boleto/legacy/LegCob033.h"
 #include "payments/boleto/legacy/LegCob104.h"
 #include "payments/boleto/legacy/LegCob237.h"
+#include "payments/boleto/legacy/LegCob244.h"
 #include "payments/boleto/legacy/LegCob341.h"
 #include "payments/boleto/legacy/LegCob347.h"
 #include "payments/boleto/legacy/LegCob353.h"
 #include "payments/boleto/legacy/LegCob356.h"
 #include "payments/boleto/legacy/LegCob394.h"
+#include "payments/boleto/legacy/LegCob399.h"
 #include "payments/boleto/legacy/LegCob409.h"
 #include "payments/boleto/legacy/LegCob756.h"
 
@@ -51,11 +54,7 @@ std::unique_ptr<TLegBancoUnidade> CriarPendente() {
 #define QUARV_PENDENTE(cod, nome)        \
     constexpr char kCod##cod[] = #cod;   \
     constexpr char kNome##cod[] = nome;
-QUARV_PENDENTE(021, "BANESTES")
-QUARV_PENDENTE(151, "Nossa Caixa")
-QUARV_PENDENTE(244, "Banco Cidade")
 QUARV_PENDENTE(389, "Banco Mercantil Brasil")
-QUARV_PENDENTE(399, "HSBC")
 QUARV_PENDENTE(422, "Banco Safra")
 QUARV_PENDENTE(745, "CITIBANK")
 #undef QUARV_PENDENTE
@@ -67,11 +66,14 @@ void RegistrarUnidadesLeg() {
     std::call_once(uma, [] {
         RegistrarClasseLeg("TLegBanco001", Criar<TLegBanco001>);
         RegistrarClasseLeg("TLegBanco003", Criar<TLegBanco003>);
+        RegistrarClasseLeg("TLegBanco021", Criar<TLegBanco021>);
         RegistrarClasseLeg("TLegBanco033", Criar<TLegBanco033>);
         RegistrarClasseLeg("TLegBanco038", Criar<TLegBanco038>);
         RegistrarClasseLeg("TLegBanco097", Criar<TLegBanco097>);
         RegistrarClasseLeg("TLegBanco104", Criar<TLegBanco104>);
+        RegistrarClasseLeg("TLegBanco151", Criar<TLegBanco151>);
         RegistrarClasseLeg("TLegBanco237", Criar<TLegBanco237>);
+        RegistrarClasseLeg("TLegBanco244", Criar<TLegBanco244>);
         RegistrarClasseLeg("TLegBanco275", Criar<TLegBanco275>);
         RegistrarClasseLeg("TLegBanco291", Criar<TLegBanco291>);
         RegistrarClasseLeg("TLegBanco320", Criar<TLegBanco320>);
@@ -80,13 +82,12 @@ void RegistrarUnidadesLeg() {
         RegistrarClasseLeg("TLegBanco353", Criar<TLegBanco353>);
         RegistrarClasseLeg("TLegBanco356", Criar<TLegBanco356>);
         RegistrarClasseLeg("TLegBanco394", Criar<TLegBanco394>);
+        RegistrarClasseLeg("TLegBanco399", Criar<TLegBanco399>);
         RegistrarClasseLeg("TLegBanco409", Criar<TLegBanco409>);
         RegistrarClasseLeg("TLegBanco479", Criar<TLegBanco479>);
         RegistrarClasseLeg("TLegBanco756", Criar<TLegBanco756>);
 #define QUARV_REGISTRAR(cod) RegistrarClasseLeg(std::string("TLegBanco") + kCod##cod, CriarPendente<kCod##cod, kNome##cod>);
-        QUARV_REGISTRAR(021) QUARV_REGISTRAR(151)
-        QUARV_REGISTRAR(244) QUARV_REGISTRAR(389)
-        QUARV_REGISTRAR(399) QUARV_REGISTRAR(422) QUARV_REGISTRAR(745)
+        QUARV_REGISTRAR(389) QUARV_REGISTRAR(422) QUARV_REGISTRAR(745)
 #undef QUARV_REGISTRAR
     });
 }

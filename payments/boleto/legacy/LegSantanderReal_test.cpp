@@ -6,6 +6,7 @@
 #include "payments/boleto/legacy/LegCob353.h"
 #include "payments/boleto/legacy/LegCob356.h"
 #include "payments/boleto/legacy/LegTeste.h"
+#include "platform/rtl/CalcDigito.h"
 
 using namespace quarv;
 using namespace quarv::legado;

@@ -4,6 +4,8 @@
 // a refused remittance's message, and a return file read through the core.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "payments/boleto/CNABTeste.h"
 #include "payments/boleto/legacy/LegUnidade.h"
 #include "platform/rtl/DateTime.h"
@@ -73,6 +75,15 @@ protected:
         EXPECT_TRUE(c.GerarRemessa());
         rtl::teste::GuardarAmostraArquivo("boleto/legado", amostra, c.NomeArquivo);
         return Registros(rtl::ReadFileBytes(c.NomeArquivo));
+    }
+    // The pack's message of a refused call, or empty when nothing is refused.
+    static std::string Erro(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const ELegCobranca& e) {
+            return e.what();
+        }
+        return "";
     }
     std::string ErroDaRemessa() {
         rtl::DeleteFile(c.NomeArquivo);
