@@ -701,6 +701,19 @@ TEST_F(Quitacao, TheSettlementWindow) {
     f->BtAdicionar->Click();
     EXPECT_EQ(f->Modulo().cdsSelecao.RecordCount(), 3);
     EXPECT_EQ(f->FrameDevedor->GetCodigo(), 0) << "filters cleared after adding";
+    // Enter in the grid: from the number to the fine (the next writable
+    // column); from the custody fee, the last one, to the next title.
+    f->GrdQuitacao->SetFocus();
+    EXPECT_EQ(f->GrdQuitacao->SelectedIndex(), 0);
+    db::TDataSet& sel = f->Modulo().cdsSelecao;
+    sel.First();
+    ui::SendKeyPress(f->GrdQuitacao, U'\r');
+    EXPECT_EQ(f->GrdQuitacao->SelectedField()->FieldName(), "VALOR_MULTA");
+    f->GrdQuitacao->SetSelectedField(sel.FieldByName("TAXA_CUSTODIA"));
+    ui::SendKeyPress(f->GrdQuitacao, U'\r');
+    EXPECT_EQ(f->GrdQuitacao->SelectedIndex(), 0);
+    EXPECT_EQ(sel.RecNo(), 2);
+    EXPECT_EQ(sel.RecordCount(), 3);
     // 10, 20 and 30 days late: 2,00 of fine each, 1,00 / 2,00 / 3,00 of interest.
     EXPECT_EQ(f->edValorRecebido->Text(), "R$ 312,00");
     EXPECT_EQ(f->edTotalJuros->Text(), "R$ 6,00");

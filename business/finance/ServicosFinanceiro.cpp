@@ -16,6 +16,8 @@
 #include "business/finance/UnitSEPromissoria.h"
 #include "business/finance/ConfirmacaoRecebimentos.h"
 #include "business/finance/UnitQtReceber.h"
+#include "business/finance/AgendaCobrancaForm.h"
+#include "business/finance/UnitCobranca.h"
 #include "business/finance/UnitSECobranca.h"
 #include "business/finance/UnitClassesCli.h"
 #include "business/finance/UnitHistoricoCli.h"
@@ -103,6 +105,8 @@ void RegistrarFinanceiro() {
     RegistrarSelecaoCobranca();
     RegistrarQuitacaoReceber();
     RegistrarConfirmacaoRecebimentos();
+    RegistrarAgendaCobranca();
+    RegistrarTelaCobranca();
     RegistrarClassesCli();
     RegistrarHistoricoCli();
     // The windows the modules open on a record of theirs.
