@@ -73,6 +73,13 @@ ui::TDBCheckBox* MarcaCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const
 // The grid's columns over these fields, in order, each at its width (the
 // width a user saved for the window replaces it when the window opens).
 void ColunasCadastro(ui::TDBGrid& Grade, std::initializer_list<std::pair<const char*, int>> Colunas);
+// An editable grid worked from the keyboard: entering it turns the window's
+// key preview off (back on when leaving), selects the first column and
+// appends a row to an empty set when Editavel says rows may be added; Enter
+// moves to the next writable column, and from the last posts the row and goes
+// to the next (a new one at the end while Editavel); "," and "." type the
+// decimal separator in a number.
+void NavegacaoGradeEdicao(ui::TDBGrid& Grade, std::function<bool()> Editavel);
 // A window's operation: its refusal shown in an error box, nothing else done.
 void MostrandoErro(const std::function<void()>& Operacao);
 // A label at the place.

@@ -10,6 +10,7 @@
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
 #include "platform/db/IBError.h"
+#include "registers/Pessoas2Dados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -63,9 +64,17 @@ TDMCompensacaoContas::TDMCompensacaoContas(ui::TComponent* AOwner, bool ModoInte
     t.GeneratorField.Field = "ID";
     t.GeneratorField.ApplyEvent = db::TIBGeneratorApplyEvent::gaeOnNewRecord;
     prepararLinhas();
+    FDMPessoas = ui::New<TDMPessoas2>(this, true);
+    FDMPessoas->SetMostrarInativos(false);
 }
 
 TDMCompensacaoContas::~TDMCompensacaoContas() = default;
+
+void TDMCompensacaoContas::PesquisarPessoa() {
+    if (!PessoaEditavel()) return;
+    if (FDMPessoas->Pesquisar())
+        TabelaPrincipal.FieldByName("PESSOA")->SetAsInteger(FDMPessoas->TabelaPrincipal.FieldByName("CODIGO")->AsInteger());
+}
 
 void TDMCompensacaoContas::prepararLinhas() {
     // The receivables of the offset.
@@ -199,6 +208,7 @@ void TDMCompensacaoContas::AoAlterarBancoDados() {
     TDMCadastroQUARV::AoAlterarBancoDados();
     QyFiltroPagar.reset();
     QyFiltroReceber.reset();
+    if (FDMPessoas) FDMPessoas->SetBancoDados(FBancoDados);
     for (db::TIBDataSet* d : {&dstPagamento, &dstCompensacaoPagar, &dstRecebimento, &dstCompensacaoReceber}) {
         if (d->Active()) d->Close();
         d->SetDatabase(FBancoDados);

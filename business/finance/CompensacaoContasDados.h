@@ -19,6 +19,8 @@ class TIBSQL;
 
 namespace quarv {
 
+class TDMPessoas2;
+
 // The windows that show an offset read its totals again.
 class IObservadorCompensacao {
 public:
@@ -54,6 +56,8 @@ public:
     int ProximoNumeroRecebimento(const std::string& NumDoc);
     // While a new offset has no line, its person may change.
     bool PessoaEditavel();
+    // The people search (active people); the one chosen becomes the person.
+    void PesquisarPessoa();
 
     std::string GetSQLPrincipal() override;
     std::string GetTabelaLog() override;
@@ -99,6 +103,7 @@ private:
     std::string FNomePessoa;
     std::set<std::string> FPagarListados, FReceberListados;   // the titles on the lines
     std::unique_ptr<db::TIBSQL> QyFiltroPagar, QyFiltroReceber;
+    TDMPessoas2* FDMPessoas = nullptr;
 };
 
 }  // namespace quarv

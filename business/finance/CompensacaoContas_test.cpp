@@ -4,7 +4,13 @@
 
 #include <cstdio>
 
+#include "business/finance/CompensacaoContas.h"
 #include "business/finance/FinanceiroTeste.h"
+#include "common/MenuPrincipalTeste.h"
+#include "common/PastasTeste.h"
+#include "common/UnitDados.h"
+#include "framework/EdicaoCampoEstrangeiroLabelTop.h"
+#include "platform/ui/Buttons.h"
 #include "business/finance/PagarDados.h"
 #include "business/finance/ReceberDados.h"
 #include "common/Senhas.h"
@@ -15,6 +21,10 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/StdCtrls.h"
+
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtUiTest.h"
+#endif
 
 using namespace quarv;
 using quarv::teste::Erro;
@@ -259,4 +269,80 @@ TEST_F(Compensacao, TypedTitlesAndTheirRules) {
     Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'compensacao.'"});
 }
 
+// The window from the main menu: the note settings' boxes stored as they
+// are clicked; receivables alone, then both sides; the person fixed once a
+// title is listed; balanced and saved with the totals shown.
+TEST_F(Compensacao, TheWindow) {
+    RegistrarBancoPrincipal([this] { return bd; });
+    auto* menu = teste::NovoMenuPrincipal([this] {
+        RegistrarTela("CompensaodeContas1", TTela{&typeid(TFormCompensacaoContas),
+                                                  [this](ui::TComponent* dono) -> ui::TCustomForm* {
+                                                      return ui::New<TFormCompensacaoContas>(dono, dm.get(), false);
+                                                  },
+                                                  {}});
+    });
+    Usuario.Master = 1;
+    menu->Item("CompensaodeContas1")->Click();
+    auto* f = ui::Screen().FindForm<TFormCompensacaoContas>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Caption(), "Compensação de contas");
+    EXPECT_TRUE(f->chkAddContasSemNF->Checked());
+    f->chkAddContasSemNF->SetChecked(false);
+    EXPECT_EQ(Texto("select VALOR from CONFIGURACAO where NOME = 'compensacao.adicionar.contas_sem_nota_fiscal'"), "0");
+    EXPECT_FALSE(f->chkAddContasAvulsas->Enabled());
+    EXPECT_FALSE(f->chkAddContasAvulsas->Checked());
+    f->chkAddContasSemNF->SetChecked(true);
+    f->chkAddContasAvulsas->SetChecked(true);
+    EXPECT_TRUE(f->chkAddContasAvulsas->Enabled());
+    EXPECT_FALSE(f->BtAlterar->Enabled());
+
+    f->BtNovo->Click();
+    TDMCompensacaoContas& dm = *f->DMCompensacao();
+    dm.TabelaPrincipal.FieldByName("PESSOA")->SetAsInteger(501);
+    EXPECT_EQ(dm.TabelaPrincipal.FieldByName("NOME_RAZAOSOCIAL")->AsString(), "CLIENTE UM");
+    EXPECT_TRUE(f->FramePessoa->Enabled());
+    f->cbTipoDocumento->SetItemIndex(2);
+    f->btnAdicionar->Click();
+    EXPECT_EQ(dm.dstCompensacaoReceber.RecordCount(), 1);
+    EXPECT_EQ(dm.dstCompensacaoPagar.RecordCount(), 0);
+    EXPECT_EQ(f->cbTipoDocumento->ItemIndex(), 0);
+    EXPECT_FALSE(f->FramePessoa->Enabled()) << "the person is fixed once a title is listed";
+    EXPECT_FALSE(f->btnConciliarContas->Enabled());
+    f->btnAdicionar->Click();
+    EXPECT_EQ(dm.dstCompensacaoPagar.RecordCount(), 2);
+    EXPECT_EQ(f->edTotalPagar->Text() + " " + f->edTotalReceber->Text(), "R$ 130,00 R$ 80,00");
+    ASSERT_TRUE(f->btnConciliarContas->Enabled());
+    f->btnConciliarContas->Click();
+    EXPECT_EQ(f->edTotalPagar->Text(), "R$ 80,00");
+    f->BtGravar->Click();
+    EXPECT_FALSE(dm.EmEdicao());
+    EXPECT_EQ(Texto("select count(*) from COMPENSACAO_CONTAS"), "1");
+    f->Close();
+    ui::Application().ProcessMessages();
+    LimparRegistrosMenu();
+    ui::Free(&menu->Form());
+    RegistrarBancoPrincipal({});
+    Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'compensacao.'"});
+}
+
 }  // namespace teste_compensacao
+
+#ifdef QUARV_TESTE_QT
+namespace teste_compensacao {
+
+class CompensacaoJanela : public ui::qt::QtUiTest {};
+
+TEST_F(CompensacaoJanela, Screenshot) {
+    teste::TPastasTemporarias pastas;
+    RegistrarBancoPrincipal([] { return &teste::BaseFinanceiro(); });
+    auto* f = ui::New<TFormCompensacaoContas>(nullptr);
+    f->Show();
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(ui::qt::UnknownLayoutFaults(*f), std::vector<std::string>{});
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormCompensacaoContas.png"));
+    ui::Free(f);
+    RegistrarBancoPrincipal({});
+}
+
+}  // namespace teste_compensacao
+#endif

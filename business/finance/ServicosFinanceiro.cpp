@@ -17,6 +17,7 @@
 #include "business/finance/ConfirmacaoRecebimentos.h"
 #include "business/finance/UnitQtReceber.h"
 #include "business/finance/AgendaCobrancaForm.h"
+#include "business/finance/CompensacaoContas.h"
 #include "business/finance/UnitCobranca.h"
 #include "business/finance/UnitSECobranca.h"
 #include "business/finance/UnitClassesCli.h"
@@ -107,6 +108,7 @@ void RegistrarFinanceiro() {
     RegistrarConfirmacaoRecebimentos();
     RegistrarAgendaCobranca();
     RegistrarTelaCobranca();
+    RegistrarCompensacaoContas();
     RegistrarClassesCli();
     RegistrarHistoricoCli();
     // The windows the modules open on a record of theirs.

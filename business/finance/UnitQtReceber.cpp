@@ -504,34 +504,7 @@ void TFormQtReceber::gravarOpcoesImpressao() {
 }
 
 void PrepararGradeQuitacao(ui::TDBGrid& Grade, TDMQuitacaoReceber& DM) {
-    Grade.OnEnter = [&Grade, &DM](ui::TObject*) {
-        Grade.SetSelectedIndex(0);
-        if (DM.cdsSelecao.Active() && DM.cdsSelecao.IsEmpty()) DM.cdsSelecao.Append();
-    };
-    Grade.OnKeyPress = [&Grade, &DM](ui::TObject*, char32_t& k) {
-        db::TField* f = Grade.SelectedField();
-        if (k == U',' || k == U'.') {
-            using T = db::TFieldType;
-            if (f && (f->DataType() == T::ftBCD || f->DataType() == T::ftFloat || f->DataType() == T::ftCurrency))
-                k = static_cast<char32_t>(rtl::FormatSettings().DecimalSeparator);
-            return;
-        }
-        if (k != U'\r') return;
-        k = 0;
-        Grade.UpdateCell();
-        for (int i = Grade.SelectedIndex() + 1; i < Grade.Columns().Count(); ++i) {
-            const ui::TColumn* c = Grade.Columns()[i];
-            if (!c->ReadOnly && c->Visible() && c->Field() && !c->Field()->ReadOnly) {
-                Grade.SetSelectedIndex(i);
-                return;
-            }
-        }
-        db::TDataSet& d = DM.cdsSelecao;
-        if (db::InEditModes(d.State())) d.Post();
-        d.Next();
-        if (d.Eof()) d.Append();
-        Grade.SetSelectedIndex(0);
-    };
+    NavegacaoGradeEdicao(Grade, [] { return true; });
     Grade.OnGetCellColors = [&DM](ui::TObject*, ui::TColumn*, ui::TGridDrawState estado, ui::TColor& fundo,
                                   ui::TFont& fonte) {
         if ((estado & ui::gdFocused) && (estado & ui::gdSelected)) fundo = DM.CorTitulo();
