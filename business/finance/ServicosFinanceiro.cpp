@@ -18,6 +18,7 @@
 #include "business/finance/UnitQtReceber.h"
 #include "business/finance/AgendaCobrancaForm.h"
 #include "business/finance/CompensacaoContas.h"
+#include "business/finance/UnitFichaPessoa.h"
 #include "business/finance/UnitCobranca.h"
 #include "business/finance/UnitSECobranca.h"
 #include "business/finance/UnitClassesCli.h"
@@ -109,6 +110,7 @@ void RegistrarFinanceiro() {
     RegistrarAgendaCobranca();
     RegistrarTelaCobranca();
     RegistrarCompensacaoContas();
+    RegistrarFichaPessoa();
     RegistrarClassesCli();
     RegistrarHistoricoCli();
     // The windows the modules open on a record of theirs.

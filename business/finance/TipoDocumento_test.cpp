@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "business/finance/FinanceiroTeste.h"
+#include "business/finance/UnitFichaPessoa.h"
 #include "business/finance/UnitTipoDocumento.h"
 #include "common/PastasTeste.h"
 #include "common/UnitDados.h"
@@ -127,12 +128,15 @@ class TipoDocumentoJanela : public ui::qt::QtUiTest {};
 TEST_F(TipoDocumentoJanela, Screenshot) {
     teste::TPastasTemporarias pastas;
     RegistrarBancoPrincipal([] { return &teste::BaseFinanceiro(); });
-    auto* f = ui::New<TFormTipoDocumento>(nullptr);
-    f->Show();
-    ui::Application().ProcessMessages();
-    EXPECT_EQ(ui::qt::UnknownLayoutFaults(*f), std::vector<std::string>{});
-    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormTipoDocumento.png"));
-    ui::Free(f);
+    auto foto = [&](ui::TCustomForm* f, const std::string& nome) {
+        f->Show();
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(*f), std::vector<std::string>{}) << nome;
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/" + nome + ".png"));
+        ui::Free(f);
+    };
+    foto(ui::New<TFormTipoDocumento>(nullptr), "FormTipoDocumento");
+    foto(ui::New<TFormFichaPessoa>(nullptr), "FormFichaPessoa");
     RegistrarBancoPrincipal({});
 }
 
