@@ -457,16 +457,9 @@ class AgendaJanelas : public ui::qt::QtUiTest {};
 TEST_F(AgendaJanelas, Screenshots) {
     teste::TPastasTemporarias pastas;
     RegistrarBancoPrincipal([] { return &teste::BaseFinanceiro(); });
-    auto foto = [&](ui::TCustomForm* f, const std::string& nome) {
-        f->Show();
-        ui::Application().ProcessMessages();
-        EXPECT_EQ(ui::qt::UnknownLayoutFaults(*f), std::vector<std::string>{}) << nome;
-        EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/" + nome + ".png"));
-        ui::Free(f);
-    };
-    foto(ui::New<TFormAgendaCobranca>(nullptr), "FormAgendaCobranca");
-    foto(ui::New<TFormAgendamentoCobranca>(nullptr), "FormAgendamentoCobranca");
-    foto(ui::New<TFormCobranca>(nullptr), "FormCobranca");
+    MostrarConferirELiberar(ui::New<TFormAgendaCobranca>(nullptr), "FormAgendaCobranca");
+    MostrarConferirELiberar(ui::New<TFormAgendamentoCobranca>(nullptr), "FormAgendamentoCobranca");
+    MostrarConferirELiberar(ui::New<TFormCobranca>(nullptr), "FormCobranca");
     RegistrarBancoPrincipal({});
 }
 

@@ -335,12 +335,7 @@ class CompensacaoJanela : public ui::qt::QtUiTest {};
 TEST_F(CompensacaoJanela, Screenshot) {
     teste::TPastasTemporarias pastas;
     RegistrarBancoPrincipal([] { return &teste::BaseFinanceiro(); });
-    auto* f = ui::New<TFormCompensacaoContas>(nullptr);
-    f->Show();
-    ui::Application().ProcessMessages();
-    EXPECT_EQ(ui::qt::UnknownLayoutFaults(*f), std::vector<std::string>{});
-    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormCompensacaoContas.png"));
-    ui::Free(f);
+    MostrarConferirELiberar(ui::New<TFormCompensacaoContas>(nullptr), "FormCompensacaoContas");
     RegistrarBancoPrincipal({});
 }
 

@@ -128,15 +128,8 @@ class TipoDocumentoJanela : public ui::qt::QtUiTest {};
 TEST_F(TipoDocumentoJanela, Screenshot) {
     teste::TPastasTemporarias pastas;
     RegistrarBancoPrincipal([] { return &teste::BaseFinanceiro(); });
-    auto foto = [&](ui::TCustomForm* f, const std::string& nome) {
-        f->Show();
-        ui::Application().ProcessMessages();
-        EXPECT_EQ(ui::qt::UnknownLayoutFaults(*f), std::vector<std::string>{}) << nome;
-        EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/" + nome + ".png"));
-        ui::Free(f);
-    };
-    foto(ui::New<TFormTipoDocumento>(nullptr), "FormTipoDocumento");
-    foto(ui::New<TFormFichaPessoa>(nullptr), "FormFichaPessoa");
+    MostrarConferirELiberar(ui::New<TFormTipoDocumento>(nullptr), "FormTipoDocumento");
+    MostrarConferirELiberar(ui::New<TFormFichaPessoa>(nullptr), "FormFichaPessoa");
     RegistrarBancoPrincipal({});
 }
 
