@@ -130,6 +130,7 @@ TEST_F(TipoDocumentoJanela, Screenshot) {
     RegistrarBancoPrincipal([] { return &teste::BaseFinanceiro(); });
     MostrarConferirELiberar(ui::New<TFormTipoDocumento>(nullptr), "FormTipoDocumento");
     MostrarConferirELiberar(ui::New<TFormFichaPessoa>(nullptr), "FormFichaPessoa");
+    MostrarConferirELiberar(ui::New<TFormFichaPessoaSelecao>(nullptr), "FormFichaPessoaSelecao");
     RegistrarBancoPrincipal({});
 }
 

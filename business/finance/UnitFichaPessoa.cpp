@@ -3,13 +3,20 @@
 #include "business/finance/FichaPessoaDados.h"
 #include "business/finance/UnitContas.h"
 #include "business/finance/UnitTipoDocumento.h"
+#include "common/UnitDados.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/Usuario.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/EdicaoConta.h"
+#include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/Interfaces.h"
+#include "framework/RelatorioCatalogo.h"
+#include "framework/RelatorioDados.h"
+#include "framework/filtroDataIniFin.h"
+#include "platform/ui/Menus.h"
+#include "registers/Pessoas2Dados.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
@@ -63,6 +70,18 @@ void TFormFichaPessoa::montar() {
     chkEmitirCheque->OnClick = [this](ui::TObject*) {
         if (TDMFichaPessoa* dm = DMFichaPessoa()) dm->SetEmitirCheque(chkEmitirCheque->Checked());
     };
+    Comprovante1 = new ui::TMenuItem(this);
+    Comprovante1->SetName("Comprovante1");
+    Comprovante1->SetCaption("&Comprovante...");
+    Comprovante1->OnClick = [this](ui::TObject*) { MostrandoErro([this] { ImprimirComprovante(); }); };
+    MenuRelatorios->Items().Add(Comprovante1);
+}
+
+void TFormFichaPessoa::ImprimirComprovante() {
+    TDMFichaPessoa* dm = DMFichaPessoa();
+    if (!dm || !dm->TabelaPrincipal.Active() || dm->TabelaPrincipal.IsEmpty()) return;
+    DMRelatorio().Executar("FichaPessoa1", {{"NUMLANCTO", dm->TabelaPrincipal.FieldByName("NUMLANCTO")->AsVariant()}},
+                           true, 1, false, TZoomRelatorio::PaginaInteira);
 }
 
 void TFormFichaPessoa::FormCreate(ui::TObject* Sender) {
@@ -148,6 +167,68 @@ void TFormFichaPessoa::FrameContaChange() {
     pnlContaBanco->SetVisible(numero != "CAIXA");
 }
 
-void RegistrarFichaPessoa() { RegistrarTela<TFormFichaPessoa>("LanamentoemFicha1"); }
+// ---- The report selection ------------------------------------------------------------------
+
+TFormFichaPessoaSelecao::TFormFichaPessoaSelecao(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
+    SetName("FormFichaPessoaSelecao");
+    SetCaption("Lançamentos em ficha - Seleção");
+    SetClientWidth(560);
+    SetClientHeight(300);
+    auto* sb = SbSelecao;
+    FramePeriodo = ColocarFrame<TframeFiltroDataIniFin>(sb, this, "FramePeriodo", 8, 8);
+    FramePeriodo->SetPermitirVazio(true);
+    FramePeriodo->DataInicial = &FDataInicial;
+    FramePeriodo->DataFinal = &FDataFinal;
+    FrameTipoDocumento = ColocarFrame<TFrameFiltroTipoDocumento>(sb, this, "FrameTipoDocumento", 8,
+                                                                  16 + FramePeriodo->Height());
+    FDMPessoas = ui::New<TDMPessoas2>(nullptr, true);
+    FDMPessoas->SetBancoDados(GetBancoDados());
+    FramePessoa = new TFrameFiltroCampoEstrangeiro(this);
+    FramePessoa->Dispor(sb, "FramePessoa", 8, FrameTipoDocumento->Top() + FrameTipoDocumento->Height() + 8, 400);
+    FramePessoa->Inicializar("Pessoa", FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000", ClasseFormDoMenu("Pessoas1"));
+    const int y = FramePessoa->Top() + FramePessoa->Height() + 8;
+    chkAgruparTipoDocumento =
+        ui::Place<ui::TCheckBox>(sb, this, "chkAgruparTipoDocumento", 8, y, 260, 17, "Agrupar por tipo de documento");
+    chkAgruparPessoa = ui::Place<ui::TCheckBox>(sb, this, "chkAgruparPessoa", 8, y + 22, 260, 17, "Agrupar por pessoa");
+    NovaSelecao();
+}
+
+TFormFichaPessoaSelecao::~TFormFichaPessoaSelecao() { ui::Free(FDMPessoas); }
+
+void TFormFichaPessoaSelecao::NovaSelecao() {
+    FramePeriodo->Limpar();
+    FrameTipoDocumento->Limpar();
+    FramePessoa->Limpar();
+    chkAgruparTipoDocumento->SetChecked(false);
+    chkAgruparPessoa->SetChecked(false);
+    if (FramePeriodo->CanFocus()) FramePeriodo->SetFocus();
+    TFormMSelecRel::NovaSelecao();
+}
+
+// The document type goes as a bound text (an empty one for any type).
+void TFormFichaPessoaSelecao::VisualizaImprime(ui::TObject* Sender) {
+    if (!FramePeriodo->Validar(false, true)) return;
+    auto marca = [](const ui::TCheckBox* c) { return rtl::Variant(c->Checked() ? 1 : 0); };
+    TParametroArray p;
+    AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(FramePeriodo->GetDataInicial()));
+    AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(FramePeriodo->GetDataFinal()));
+    AdicionarParametro(p, "TIPO_DOCUMENTO", rtl::Variant(FrameTipoDocumento->GetPrefixo()));
+    AdicionarParametro(p, "AGRUPAR_TIPO_DOCUMENTO", marca(chkAgruparTipoDocumento));
+    AdicionarParametro(p, "PESSOA", rtl::Variant(FramePessoa->GetCodigo()));
+    AdicionarParametro(p, "AGRUPAR_PESSOA", marca(chkAgruparPessoa));
+    ExecutarRelatorio(Sender, "FichaPessoa2", p);
+    TFormMSelecRel::VisualizaImprime(Sender);
+}
+
+void RegistrarFichaPessoa() {
+    RegistrarTela<TFormFichaPessoa>("LanamentoemFicha1");
+    RegistrarTela<TFormFichaPessoaSelecao>("Lanamentosemficha1");
+    static const bool catalogados = [] {
+        TRelatorio("FichaPessoa1", "Comprovante de lançamento em ficha", "FichaPessoa1.xml").Registrar();
+        TRelatorio("FichaPessoa2", "Lançamentos em ficha", "FichaPessoa2.xml").Registrar();
+        return true;
+    }();
+    (void)catalogados;
+}
 
 }  // namespace quarv

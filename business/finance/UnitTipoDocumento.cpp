@@ -9,6 +9,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/StockGlyphs.h"
 
 namespace quarv {
 
@@ -59,7 +60,9 @@ TFrameFiltroTipoDocumento::TFrameFiltroTipoDocumento(ui::TComponent* AOwner) : u
     edDescricao->SetReadOnly(true);
     edDescricao->TabStop = false;
     btnPesquisar = ui::Place<ui::TSpeedButton>(this, this, "btnPesquisar", 304, 16, 23, 21);
+    btnPesquisar->Flat = true;
     btnPesquisar->SetHint("Pesquisar (F5)");
+    ui::LoadStockGlyph(btnPesquisar->Glyph(), "search");
     btnPesquisar->ShowHint = true;
     btnPesquisar->OnClick = [this](ui::TObject*) { MostrandoErro([this] { Pesquisar(); }); };
     edPrefixo->OnChange = [this](ui::TObject*) { prefixoAlterado(); };
