@@ -19,6 +19,7 @@
 #include "business/finance/AgendaCobrancaForm.h"
 #include "business/finance/CompensacaoContas.h"
 #include "business/finance/UnitFichaPessoa.h"
+#include "business/finance/UnitSEHistoricoReceber.h"
 #include "business/finance/UnitCobranca.h"
 #include "business/finance/UnitSECobranca.h"
 #include "business/finance/UnitClassesCli.h"
@@ -111,6 +112,7 @@ void RegistrarFinanceiro() {
     RegistrarTelaCobranca();
     RegistrarCompensacaoContas();
     RegistrarFichaPessoa();
+    RegistrarSelecaoHistoricoReceber();
     RegistrarClassesCli();
     RegistrarHistoricoCli();
     // The windows the modules open on a record of theirs.

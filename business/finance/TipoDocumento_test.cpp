@@ -4,6 +4,7 @@
 
 #include "business/finance/FinanceiroTeste.h"
 #include "business/finance/UnitFichaPessoa.h"
+#include "business/finance/UnitSEHistoricoReceber.h"
 #include "business/finance/UnitTipoDocumento.h"
 #include "common/PastasTeste.h"
 #include "common/UnitDados.h"
@@ -131,6 +132,7 @@ TEST_F(TipoDocumentoJanela, Screenshot) {
     MostrarConferirELiberar(ui::New<TFormTipoDocumento>(nullptr), "FormTipoDocumento");
     MostrarConferirELiberar(ui::New<TFormFichaPessoa>(nullptr), "FormFichaPessoa");
     MostrarConferirELiberar(ui::New<TFormFichaPessoaSelecao>(nullptr), "FormFichaPessoaSelecao");
+    MostrarConferirELiberar(ui::New<TFormSEHistoricoReceber>(nullptr), "FormSEHistoricoReceber");
     RegistrarBancoPrincipal({});
 }
 

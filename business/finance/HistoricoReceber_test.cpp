@@ -1,0 +1,99 @@
+#include "business/finance/UnitSEHistoricoReceber.h"
+
+#include <gtest/gtest.h>
+
+#include "business/finance/FinanceiroTeste.h"
+#include "common/UnitDados.h"
+#include "framework/FiltroCampoEstrangeiro.h"
+#include "framework/filtroCampo.h"
+#include "framework/filtroDataIniFin.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+using namespace quarv;
+using quarv::teste::Executar;
+
+namespace teste_historico_receber {
+
+// Receipts of two debtors under two revenues, one with an apostrophe; the
+// two templates in the store.
+class HistoricoReceber : public teste::TTesteModelosFinanceiro {
+protected:
+    void SetUp() override {
+        TTesteModelosFinanceiro::SetUp();
+        RegistrarSelecaoHistoricoReceber();
+        ImportarModelos({"Receber5", "Receber7"});
+        Executar(*bd, {"delete from RECEBIMENTOS", "delete from RECEBER",
+                       "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, SITUACAO, RECEITA, GRUPO) "
+                       "values ('H1', 501, '2026-02-01', '2026-03-01', 100, 0, 'VENDAS', 'BALCAO')",
+                       "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, SITUACAO, RECEITA, GRUPO) "
+                       "values ('H2', 502, '2026-02-01', '2026-03-01', 50, 0, 'D''AGUA', 'ALUGUEL')",
+                       "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA, CONFIRMADO) "
+                       "values ('H1', 1, '2026-03-03', 60, 1, 99999, 1)",
+                       "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA, CONFIRMADO) "
+                       "values ('H1', 2, '2026-04-03', 40, 1, 99999, 1)",
+                       "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA, CONFIRMADO) "
+                       "values ('H2', 1, '2026-03-10', 50, 1, 99999, 1)"});
+        RegistrarBancoPrincipal([this] { return bd; });
+    }
+    void TearDown() override {
+        RegistrarBancoPrincipal({});
+        Executar(*bd, {"delete from MOVCONTAS where TIPOLANCTO = 'RC'", "delete from RECEBIMENTOS",
+                       "delete from RECEBER", "delete from SITUACAO_RECEBER"});
+        TTesteModelosFinanceiro::TearDown();
+    }
+};
+
+// Each selection by what it prints: the groupings exclusive (both off
+// groups by revenue and group), the revenue as a bound text (an apostrophe
+// selects its rows), empty dates as no limit, the simplified template's
+// totals; an invalid period runs nothing.
+TEST_F(HistoricoReceber, TheSelection) {
+    auto* f = ui::New<TFormSEHistoricoReceber>(nullptr);
+    EXPECT_EQ(f->Caption(), "Histórico de contas a receber");
+    EXPECT_TRUE(f->chkAgruparDevedor->Checked());
+    f->chkAgruparReceitaGrupo->SetChecked(true);
+    EXPECT_FALSE(f->chkAgruparDevedor->Checked());
+    f->chkAgruparDevedor->SetChecked(true);
+    EXPECT_FALSE(f->chkAgruparReceitaGrupo->Checked());
+    struct Caso {
+        int de, ate;   // days of March 2026 (0: empty)
+        int devedor;
+        const char* receita;
+        bool porDevedor, porReceita, simplificado;
+        std::vector<std::string> tem, naoTem;
+        const char* amostra;
+    } const casos[] = {
+        {0, 0, 0, "", true, false, false, {"00501-CLIENTEUM", "00502-FORNECEDORDOIS", "Totaldoperíodo0,000,00150,00"}, {},
+         "historico-receber-todos"},
+        {1, 31, 0, "D'AGUA", true, false, false, {"H2", "50,00"}, {"H1"}, "historico-receber-apostrofo"},
+        {1, 31, 0, "", false, false, false, {"VENDAS/BALCAO", "D'AGUA/ALUGUEL"}, {"00501-"}, "historico-receber-sem-grupos"},
+        {1, 31, 501, "", false, true, true, {"VENDAS/BALCAO0,000,0060,00"}, {"H1", "D'AGUA"},
+         "historico-receber-simplificado"},
+    };
+    for (const Caso& c : casos) {
+        f->NovaSelecao();
+        if (c.de) f->FramePeriodo->SetDataInicial(rtl::EncodeDate(2026, 3, c.de));
+        if (c.ate) f->FramePeriodo->SetDataFinal(rtl::EncodeDate(2026, 3, c.ate));
+        if (c.devedor) f->FrameDevedor->SetCodigo(c.devedor);
+        f->FrameReceita->cbCampo->SetText(c.receita);
+        f->chkAgruparDevedor->SetChecked(c.porDevedor);
+        f->chkAgruparReceitaGrupo->SetChecked(c.porReceita);
+        f->rgTipoRelatorio->SetItemIndex(c.simplificado ? 1 : 0);
+        f->BtImprimir->Click();
+        const std::string texto = ImpressoComoAmostra("financeiro", c.amostra);
+        EXPECT_NE(texto.find("Históricodecontasareceber"), std::string::npos) << texto;
+        for (const std::string& t : c.tem) EXPECT_NE(texto.find(t), std::string::npos) << c.amostra << ": " << t << "\n" << texto;
+        for (const std::string& t : c.naoTem) EXPECT_EQ(texto.find(t), std::string::npos) << c.amostra << ": " << t;
+    }
+    const size_t trabalhos = spooler.trabalhos.size();
+    f->FramePeriodo->SetDataInicial(rtl::EncodeDate(2026, 3, 10));
+    f->FramePeriodo->SetDataFinal(rtl::EncodeDate(2026, 3, 1));
+    dialogs->ExpectMessage("", ui::mrOk);
+    f->BtImprimir->Click();
+    EXPECT_EQ(spooler.trabalhos.size(), trabalhos);
+    ui::Free(f);
+}
+
+}  // namespace teste_historico_receber
