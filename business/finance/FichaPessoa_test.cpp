@@ -74,18 +74,9 @@ TEST_F(FichaPessoaRelatorios, TheSelection) {
         f->chkAgruparTipoDocumento->SetChecked(c.agruparTipo);
         f->chkAgruparPessoa->SetChecked(c.agruparPessoa);
         f->BtImprimir->Click();
-        const std::string texto = ImpressoComoAmostra("financeiro", c.amostra);
-        EXPECT_NE(texto.find("Lançamentosemficha"), std::string::npos) << texto;
-        for (const std::string& t : c.tem) EXPECT_NE(texto.find(t), std::string::npos) << c.amostra << ": " << t << "\n" << texto;
-        for (const std::string& t : c.naoTem) EXPECT_EQ(texto.find(t), std::string::npos) << c.amostra << ": " << t;
+        Conferir(c.amostra, "Lançamentosemficha", c.tem, c.naoTem);
     }
-    // The end before the start: nothing runs.
-    const size_t trabalhos = spooler.trabalhos.size();
-    f->FramePeriodo->SetDataInicial(rtl::EncodeDate(2026, 3, 10));
-    f->FramePeriodo->SetDataFinal(rtl::EncodeDate(2026, 3, 1));
-    dialogs->ExpectMessage("", ui::mrOk);
-    f->BtImprimir->Click();
-    EXPECT_EQ(spooler.trabalhos.size(), trabalhos);
+    PeriodoInvalidoNaoImprime(*f);
     ui::Free(f);
 }
 

@@ -82,17 +82,9 @@ TEST_F(HistoricoReceber, TheSelection) {
         f->chkAgruparReceitaGrupo->SetChecked(c.porReceita);
         f->rgTipoRelatorio->SetItemIndex(c.simplificado ? 1 : 0);
         f->BtImprimir->Click();
-        const std::string texto = ImpressoComoAmostra("financeiro", c.amostra);
-        EXPECT_NE(texto.find("Históricodecontasareceber"), std::string::npos) << texto;
-        for (const std::string& t : c.tem) EXPECT_NE(texto.find(t), std::string::npos) << c.amostra << ": " << t << "\n" << texto;
-        for (const std::string& t : c.naoTem) EXPECT_EQ(texto.find(t), std::string::npos) << c.amostra << ": " << t;
+        Conferir(c.amostra, "Históricodecontasareceber", c.tem, c.naoTem);
     }
-    const size_t trabalhos = spooler.trabalhos.size();
-    f->FramePeriodo->SetDataInicial(rtl::EncodeDate(2026, 3, 10));
-    f->FramePeriodo->SetDataFinal(rtl::EncodeDate(2026, 3, 1));
-    dialogs->ExpectMessage("", ui::mrOk);
-    f->BtImprimir->Click();
-    EXPECT_EQ(spooler.trabalhos.size(), trabalhos);
+    PeriodoInvalidoNaoImprime(*f);
     ui::Free(f);
 }
 
