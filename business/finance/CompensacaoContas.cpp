@@ -1,5 +1,6 @@
 #include "business/finance/CompensacaoContas.h"
 
+#include "business/finance/CompensacaoContasSelecao.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "framework/ControlesCadastro.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace quarv {
@@ -92,6 +94,17 @@ void TFormCompensacaoContas::montar() {
         e->SetReadOnly(true);
         e->TabStop = false;
     }
+    Demonstrativo1 = new ui::TMenuItem(this);
+    Demonstrativo1->SetName("Demonstrativo1");
+    Demonstrativo1->SetCaption("&Demonstrativo");
+    Demonstrativo1->OnClick = [this](ui::TObject*) {
+        MostrandoErro([this] {
+            TDMCompensacaoContas* dm = DMCompensacao();
+            if (dm && dm->TabelaPrincipal.Active() && !dm->TabelaPrincipal.IsEmpty())
+                ImprimirDemonstrativoCompensacao(dm->TabelaPrincipal.FieldByName("ID")->AsInteger());
+        });
+    };
+    MenuRelatorios->Items().Add(Demonstrativo1);
 }
 
 void TFormCompensacaoContas::FormCreate(ui::TObject* Sender) {

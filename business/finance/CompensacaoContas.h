@@ -17,6 +17,7 @@ class TDBMemo;
 class TEdit;
 class TGroupBox;
 class TLabel;
+class TMenuItem;
 }  // namespace ui
 
 namespace quarv {
@@ -48,6 +49,7 @@ public:
     ui::TEdit* edTotalReceber = nullptr;
     ui::TEdit* edTotalPagar = nullptr;
     db::TDataSource dsCompensacaoReceber, dsCompensacaoPagar;
+    ui::TMenuItem* Demonstrativo1 = nullptr;   // "&Demonstrativo" of the current offset
 
     TDMCompensacaoContas* DMCompensacao() const;
     TDMCadastro* CriarDM() override;

@@ -5,6 +5,9 @@
 #include <cstdio>
 
 #include "business/finance/CompensacaoContas.h"
+#include "business/finance/CompensacaoContasSelecao.h"
+#include "framework/FiltroCampoEstrangeiro.h"
+#include "framework/filtroDataIniFin.h"
 #include "business/finance/FinanceiroTeste.h"
 #include "common/MenuPrincipalTeste.h"
 #include "common/PastasTeste.h"
@@ -325,6 +328,66 @@ TEST_F(Compensacao, TheWindow) {
     Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'compensacao.'"});
 }
 
+// The demonstrative of the offsets: by ID from the offsetting window's
+// "&Demonstrativo", and from the selection by period and person; an
+// invalid period runs nothing.
+class CompensacaoRelatorio : public teste::TTesteModelosFinanceiro {
+protected:
+    void SetUp() override {
+        TTesteModelosFinanceiro::SetUp();
+        RegistrarSelecaoCompensacao();
+        ImportarModelos({"CompensacaoContas1"});
+        RegistrarBancoPrincipal([this] { return bd; });
+    }
+    void TearDown() override {
+        RegistrarBancoPrincipal({});
+        Executar(*bd, {"delete from COMPENSACAO_PAGAMENTOS", "delete from COMPENSACAO_RECEBIMENTOS",
+                       "delete from COMPENSACAO_CONTAS", "delete from MOVCONTAS where TIPOLANCTO in ('RC', 'PG')",
+                       "delete from RECEBIMENTOS", "delete from PAGAMENTOS", "delete from PAGAR", "delete from RECEBER",
+                       "delete from SITUACAO_RECEBER"});
+        TTesteModelosFinanceiro::TearDown();
+    }
+};
+
+TEST_F(CompensacaoRelatorio, TheDemonstrative) {
+    const TUsuario antes = Usuario;
+    Usuario.Codigo = 7;
+    Usuario.ManterCaixa = true;
+    Executar(*bd, {"delete from PAGAMENTOS", "delete from PAGAR", "delete from RECEBIMENTOS", "delete from RECEBER",
+                   "insert into PAGAR (ID, NUMERO_DOCUMENTO, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR, FORNECEDOR) "
+                   "values (9201, 'NF 77', '2026-02-01', '2026-02-01', '2026-03-01', 100, 501)",
+                   "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, SITUACAO, FORMAPAGTO) "
+                   "values ('RX1', 501, '2026-02-01', '2026-03-02', 60, 0, 5)"});
+    auto dm = teste::NovoModulo<TDMCompensacaoContas>(*bd);
+    dm->Novo();
+    dm->TabelaPrincipal.FieldByName("PESSOA")->SetAsInteger(501);
+    dm->TabelaPrincipal.FieldByName("DATA")->SetAsDateTime(rtl::EncodeDate(2026, 3, 5));
+    dm->AdicionarContas(0, 0, 0);
+    dm->ConciliarContas();
+    ASSERT_TRUE(dm->Gravar());
+    const std::string id = rtl::FormatFloat("00000", dm->TabelaPrincipal.FieldByName("ID")->AsInteger());
+    auto* janela = ui::New<TFormCompensacaoContas>(nullptr, dm.get(), false);
+    dialogs->ExpectModal("FormVisualizaRelatorio", [](ui::TCustomForm& p) { p.Close(); });
+    janela->Demonstrativo1->Click();
+    Conferir("compensacao-demonstrativo", "CompensaçãodeContas-Demonstrativo",
+             {"Compensaçãonº" + id + "de05/03/2026-00501CLIENTEUM", "ContaareceberRX11", "ContaapagarNF771",
+              "Totais60,0060,00"},
+             {});
+    ui::Free(janela);
+
+    auto* f = ui::New<TFormCompensacaoContasSelecao>(nullptr);
+    EXPECT_EQ(f->Caption(), "Compensação de Contas - Seleção");
+    f->FramePeriodo->SetDataInicial(rtl::EncodeDate(2026, 3, 6));
+    f->BtImprimir->Click();
+    Conferir("compensacao-depois-do-dia-5", "CompensaçãodeContas-Demonstrativo", {}, {"RX1"});
+    f->FramePessoa->SetCodigo(501);
+    f->BtImprimir->Click();
+    Conferir("compensacao-da-pessoa", "CompensaçãodeContas-Demonstrativo", {"ContaareceberRX1"}, {});
+    PeriodoInvalidoNaoImprime(*f);
+    ui::Free(f);
+    Usuario = antes;
+}
+
 }  // namespace teste_compensacao
 
 #ifdef QUARV_TESTE_QT
@@ -336,6 +399,7 @@ TEST_F(CompensacaoJanela, Screenshot) {
     teste::TPastasTemporarias pastas;
     RegistrarBancoPrincipal([] { return &teste::BaseFinanceiro(); });
     MostrarConferirELiberar(ui::New<TFormCompensacaoContas>(nullptr), "FormCompensacaoContas");
+    MostrarConferirELiberar(ui::New<TFormCompensacaoContasSelecao>(nullptr), "FormCompensacaoContasSelecao");
     RegistrarBancoPrincipal({});
 }
 

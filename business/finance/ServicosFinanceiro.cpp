@@ -18,6 +18,7 @@
 #include "business/finance/UnitQtReceber.h"
 #include "business/finance/AgendaCobrancaForm.h"
 #include "business/finance/CompensacaoContas.h"
+#include "business/finance/CompensacaoContasSelecao.h"
 #include "business/finance/UnitFichaPessoa.h"
 #include "business/finance/UnitSEHistoricoReceber.h"
 #include "business/finance/UnitCobranca.h"
@@ -113,6 +114,7 @@ void RegistrarFinanceiro() {
     RegistrarCompensacaoContas();
     RegistrarFichaPessoa();
     RegistrarSelecaoHistoricoReceber();
+    RegistrarSelecaoCompensacao();
     RegistrarClassesCli();
     RegistrarHistoricoCli();
     // The windows the modules open on a record of theirs.
