@@ -50,7 +50,6 @@ TFormCompensacaoContasSelecao::TFormCompensacaoContasSelecao(ui::TComponent* AOw
     ui::LoadStockGlyph(btnPesquisarID->Glyph(), "search");
     btnPesquisarID->OnClick = [this](ui::TObject*) { MostrandoErro([this] { PesquisarID(); }); };
     FramePeriodo = QuadroPeriodo(this, sb, "FramePeriodo", 8, 54, &FDataInicial, &FDataFinal);
-    FramePeriodo->SetPermitirVazio(true);
     FDMPessoas = ui::New<TDMPessoas2>(nullptr, true);
     FDMPessoas->SetBancoDados(GetBancoDados());
     FramePessoa = new TFrameFiltroCampoEstrangeiro(this);
@@ -85,8 +84,8 @@ void TFormCompensacaoContasSelecao::VisualizaImprime(ui::TObject* Sender) {
     if (!FramePeriodo->Validar(false, true)) return;
     const bool visualizar = Sender == BtVisualizar;
     DMRelatorio().Executar("CompensacaoContas1",
-                           parametros(static_cast<int>(edID->Valor()), FramePeriodo->GetDataInicial(),
-                                      FramePeriodo->GetDataFinal(), FramePessoa->GetCodigo()),
+                           parametros(static_cast<int>(edID->Valor()), FDataInicial,
+                                      FDataFinal, FramePessoa->GetCodigo()),
                            visualizar, 1, false, TZoomRelatorio::LarguraPagina);
     TFormMSelecRel::VisualizaImprime(Sender);
 }

@@ -1,4 +1,6 @@
 #include "business/finance/UnitSEHistoricoReceber.h"
+#include "business/finance/UnitSEReceberRelatorios.h"
+#include "business/finance/filtroConta.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +88,57 @@ TEST_F(HistoricoReceber, TheSelection) {
     }
     PeriodoInvalidoNaoImprime(*f);
     ui::Free(f);
+}
+
+}  // namespace teste_historico_receber
+
+namespace teste_historico_receber {
+
+// Receivables by situation and receipts in a bank wallet, by what they
+// select: the situation's code (none: any), the groupings, the wallet's
+// pending, confirmed or all receipts.
+class RelatoriosReceber : public HistoricoReceber {
+protected:
+    void SetUp() override {
+        HistoricoReceber::SetUp();
+        RegistrarSelecoesReceber();
+        ImportarModelos({"Receber3", "Receber4"});
+        Executar(*bd, {"update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMBANCO) values "
+                       "(8, 1, 'B', '9876-5', '001') matching (CODIGO)",
+                       "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, SITUACAO) "
+                       "values ('H3', 502, '2026-02-01', '2026-03-20', 100, 0)",
+                       "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA, CONFIRMADO, "
+                       "CARTEIRA) values ('H3', 1, '2026-03-21', 10, 9, 8, 0, '1')",
+                       "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA, CONFIRMADO, "
+                       "DATA_CONFIRMACAO, CARTEIRA) values ('H3', 2, '2026-03-22', 20, 9, 8, 1, '2026-03-24', '1')",
+                       "update RECEBER set SITUACAO = 6 where NUMDOC = 'H3'"});
+    }
+};
+
+TEST_F(RelatoriosReceber, BySituationAndInTheWallet) {
+    auto* s = ui::New<TFormSEReceberSituacao>(nullptr);
+    EXPECT_EQ(s->Caption(), "Contas a receber por situação - Seleção");
+    EXPECT_EQ(s->cbSituacao->ItemIndex(), -1);
+    s->BtImprimir->Click();
+    Conferir("receber-situacao-todas", "ContasaReceberporSituação", {"H1", "H2", "H3"}, {});
+    s->cbSituacao->SetItemIndex(3);   // "Em Carteira": code 6
+    s->chkAgruparDevedor->SetChecked(true);
+    s->BtImprimir->Click();
+    Conferir("receber-situacao-em-carteira", "ContasaReceberporSituação", {"00502-FORNECEDORDOIS", "H3", "Total100,0030,0070,00"},
+             {"H1", "H2"});
+    ui::Free(s);
+
+    auto* c = ui::New<TFormSEReceberEmCarteira>(nullptr);
+    EXPECT_EQ(c->Caption(), "Contas recebidas em carteira - Seleção");
+    EXPECT_EQ(c->cbSituacao->Text(), "Pendente");
+    c->BtImprimir->Click();
+    Conferir("receber-carteira-pendentes", "ContasRecebidasemCarteira", {"H3", "Pendente", "10,00"}, {"24/03/2026", "H1"});
+    c->cbSituacao->SetItemIndex(0);
+    c->FrameConta->SetConta(8);
+    c->cbCarteira->SetText("1");
+    c->BtImprimir->Click();
+    Conferir("receber-carteira-todas", "ContasRecebidasemCarteira", {"Pendente", "24/03/2026", "Total30,00"}, {"H1"});
+    ui::Free(c);
 }
 
 }  // namespace teste_historico_receber

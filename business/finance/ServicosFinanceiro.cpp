@@ -21,6 +21,7 @@
 #include "business/finance/CompensacaoContasSelecao.h"
 #include "business/finance/UnitFichaPessoa.h"
 #include "business/finance/UnitSEHistoricoReceber.h"
+#include "business/finance/UnitSEReceberRelatorios.h"
 #include "business/finance/UnitCobranca.h"
 #include "business/finance/UnitSECobranca.h"
 #include "business/finance/UnitClassesCli.h"
@@ -115,6 +116,7 @@ void RegistrarFinanceiro() {
     RegistrarFichaPessoa();
     RegistrarSelecaoHistoricoReceber();
     RegistrarSelecaoCompensacao();
+    RegistrarSelecoesReceber();
     RegistrarClassesCli();
     RegistrarHistoricoCli();
     // The windows the modules open on a record of theirs.

@@ -5,6 +5,7 @@
 #include "business/finance/FinanceiroTeste.h"
 #include "business/finance/UnitFichaPessoa.h"
 #include "business/finance/UnitSEHistoricoReceber.h"
+#include "business/finance/UnitSEReceberRelatorios.h"
 #include "business/finance/UnitTipoDocumento.h"
 #include "common/PastasTeste.h"
 #include "common/UnitDados.h"
@@ -133,6 +134,8 @@ TEST_F(TipoDocumentoJanela, Screenshot) {
     MostrarConferirELiberar(ui::New<TFormFichaPessoa>(nullptr), "FormFichaPessoa");
     MostrarConferirELiberar(ui::New<TFormFichaPessoaSelecao>(nullptr), "FormFichaPessoaSelecao");
     MostrarConferirELiberar(ui::New<TFormSEHistoricoReceber>(nullptr), "FormSEHistoricoReceber");
+    MostrarConferirELiberar(ui::New<TFormSEReceberSituacao>(nullptr), "FormSEReceberSituacao");
+    MostrarConferirELiberar(ui::New<TFormSEReceberEmCarteira>(nullptr), "FormSEReceberEmCarteira");
     RegistrarBancoPrincipal({});
 }
 

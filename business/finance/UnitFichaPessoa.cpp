@@ -176,7 +176,6 @@ TFormFichaPessoaSelecao::TFormFichaPessoaSelecao(ui::TComponent* AOwner) : TForm
     SetClientHeight(300);
     auto* sb = SbSelecao;
     FramePeriodo = ColocarFrame<TframeFiltroDataIniFin>(sb, this, "FramePeriodo", 8, 8);
-    FramePeriodo->SetPermitirVazio(true);
     FramePeriodo->DataInicial = &FDataInicial;
     FramePeriodo->DataFinal = &FDataFinal;
     FrameTipoDocumento = ColocarFrame<TFrameFiltroTipoDocumento>(sb, this, "FrameTipoDocumento", 8,
@@ -210,8 +209,8 @@ void TFormFichaPessoaSelecao::VisualizaImprime(ui::TObject* Sender) {
     if (!FramePeriodo->Validar(false, true)) return;
     auto marca = [](const ui::TCheckBox* c) { return rtl::Variant(c->Checked() ? 1 : 0); };
     TParametroArray p;
-    AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(FramePeriodo->GetDataInicial()));
-    AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(FramePeriodo->GetDataFinal()));
+    AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(FDataInicial));
+    AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(FDataFinal));
     AdicionarParametro(p, "TIPO_DOCUMENTO", rtl::Variant(FrameTipoDocumento->GetPrefixo()));
     AdicionarParametro(p, "AGRUPAR_TIPO_DOCUMENTO", marca(chkAgruparTipoDocumento));
     AdicionarParametro(p, "PESSOA", rtl::Variant(FramePessoa->GetCodigo()));

@@ -22,7 +22,6 @@ TFormSEHistoricoReceber::TFormSEHistoricoReceber(ui::TComponent* AOwner) : TForm
     SetClientHeight(340);
     auto* sb = SbSelecao;
     FramePeriodo = QuadroPeriodo(this, sb, "FramePeriodo", 8, 4, &FDataInicial, &FDataFinal);
-    FramePeriodo->SetPermitirVazio(true);
     int y = FramePeriodo->Top() + FramePeriodo->Height() + 6;
     FDMPessoas = ui::New<TDMPessoas2>(nullptr, true);
     FDMPessoas->SetBancoDados(GetBancoDados());
@@ -79,8 +78,8 @@ void TFormSEHistoricoReceber::chkAgruparReceitaGrupoClick() {
 void TFormSEHistoricoReceber::VisualizaImprime(ui::TObject* Sender) {
     if (!FramePeriodo->Validar(false, true)) return;
     TParametroArray p;
-    AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(FramePeriodo->GetDataInicial()));
-    AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(FramePeriodo->GetDataFinal()));
+    AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(FDataInicial));
+    AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(FDataFinal));
     AdicionarParametro(p, "TIPO", rtl::Variant(chkAgruparDevedor->Checked() ? 0 : 1));
     AdicionarParametro(p, "DEVEDOR", rtl::Variant(FrameDevedor->GetCodigo()));
     AdicionarParametro(p, "RECEITA", rtl::Variant(rtl::Trim(FrameReceita->Text())));
