@@ -1,3 +1,4 @@
+#include "business/finance/UnitSEHistoricoPagar.h"
 #include "business/finance/UnitSEHistoricoReceber.h"
 #include "business/finance/UnitSEReceberRelatorios.h"
 #include "business/finance/filtroConta.h"
@@ -139,6 +140,68 @@ TEST_F(RelatoriosReceber, BySituationAndInTheWallet) {
     c->BtImprimir->Click();
     Conferir("receber-carteira-todas", "ContasRecebidasemCarteira", {"Pendente", "24/03/2026", "Total30,00"}, {"H1"});
     ui::Free(c);
+}
+
+}  // namespace teste_historico_receber
+
+namespace teste_historico_receber {
+
+// The history of payables: a registered creditor disables the typed name;
+// the groupings are opposite; a typed name with an apostrophe selects its
+// payables; the kinds of creditor; the row kind and date base come back as
+// the next defaults.
+class HistoricoPagar : public teste::TTesteModelosFinanceiro {
+protected:
+    void SetUp() override {
+        TTesteModelosFinanceiro::SetUp();
+        RegistrarSelecaoHistoricoPagar();
+        ImportarModelos({"Pagar3"});
+        Executar(*bd, {"delete from PAGAMENTOS", "delete from PAGAR",
+                       "delete from CONFIGURACAO where NOME starting with 'financeiro.historico_pagar.'",
+                       "insert into PAGAR (ID, NUMERO_DOCUMENTO, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR, FORNECEDOR, "
+                       "DESPESA) values (9301, 'LUZ', '2026-03-02', '2026-03-02', '2026-03-10', 80, 502, 'ENERGIA')",
+                       "insert into PAGAR (ID, NUMERO_DOCUMENTO, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR, NOME_CREDOR, "
+                       "DESPESA) values (9302, 'FRETE', '2026-03-03', '2026-03-04', '2026-03-12', 25, 'JOANA D''ARC', "
+                       "'FRETES')",
+                       "insert into PAGAMENTOS (ID, NUMPAG, DATAPAGTO, JUROPAGO, VALORPAGO, DESCONTO, FORMA_PAGAMENTO, "
+                       "CONTA) values (9301, 1, '2026-03-10', 2, 82, 0, 1, 99999)"});
+        RegistrarBancoPrincipal([this] { return bd; });
+    }
+    void TearDown() override {
+        RegistrarBancoPrincipal({});
+        Executar(*bd, {"delete from MOVCONTAS where TIPOLANCTO = 'PG'", "delete from PAGAMENTOS", "delete from PAGAR",
+                       "delete from CONFIGURACAO where NOME starting with 'financeiro.historico_pagar.'"});
+        TTesteModelosFinanceiro::TearDown();
+    }
+};
+
+TEST_F(HistoricoPagar, TheSelection) {
+    auto* f = ui::New<TFormSEHistoricoPagar>(nullptr);
+    EXPECT_EQ(f->Caption(), "Histórico de contas a pagar - Seleção");
+    f->FrameCredor1->SetCodigo(502);
+    EXPECT_FALSE(f->FrameCredor2->Enabled());
+    f->FrameCredor1->SetCodigo(0);
+    EXPECT_TRUE(f->FrameCredor2->Enabled());
+    f->chkAgruparCredor->SetChecked(false);
+    EXPECT_TRUE(f->chkAgruparDespesaGrupo->Checked());
+    f->BtImprimir->Click();
+    Conferir("pagar-historico-despesa", "HistóricodeContasaPagar", {"ENERGIA/(semgrupo)", "FRETES/(semgrupo)",
+             "Totaldoperíodo105,002,000,0082,00"}, {});
+    f->FrameCredor2->cbCampo->SetText("JOANA D'ARC");
+    f->BtImprimir->Click();
+    Conferir("pagar-historico-nome-credor", "HistóricodeContasaPagar", {"JOANAD'ARC", "FRETE"}, {"LUZ"});
+    f->chkAvulso->SetChecked(false);
+    f->cbTipo->SetItemIndex(2);   // JUROS
+    f->rgTipoData->SetItemIndex(1);
+    f->BtImprimir->Click();
+    Conferir("pagar-historico-juros", "HistóricodeContasaPagar", {"Lançamento:", "00502-FORNECEDORDOIS", "LUZ"},
+             {"FRETE"});
+    ui::Free(f);
+    auto* outra = ui::New<TFormSEHistoricoPagar>(nullptr);
+    EXPECT_EQ(outra->cbTipo->ItemIndex(), 2);
+    EXPECT_EQ(outra->rgTipoData->ItemIndex(), 1);
+    PeriodoInvalidoNaoImprime(*outra);
+    ui::Free(outra);
 }
 
 }  // namespace teste_historico_receber

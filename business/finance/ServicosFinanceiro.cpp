@@ -20,6 +20,7 @@
 #include "business/finance/CompensacaoContas.h"
 #include "business/finance/CompensacaoContasSelecao.h"
 #include "business/finance/UnitFichaPessoa.h"
+#include "business/finance/UnitSEHistoricoPagar.h"
 #include "business/finance/UnitSEHistoricoReceber.h"
 #include "business/finance/UnitSEReceberRelatorios.h"
 #include "business/finance/UnitCobranca.h"
@@ -117,6 +118,7 @@ void RegistrarFinanceiro() {
     RegistrarSelecaoHistoricoReceber();
     RegistrarSelecaoCompensacao();
     RegistrarSelecoesReceber();
+    RegistrarSelecaoHistoricoPagar();
     RegistrarClassesCli();
     RegistrarHistoricoCli();
     // The windows the modules open on a record of theirs.

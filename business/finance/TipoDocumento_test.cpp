@@ -4,6 +4,7 @@
 
 #include "business/finance/FinanceiroTeste.h"
 #include "business/finance/UnitFichaPessoa.h"
+#include "business/finance/UnitSEHistoricoPagar.h"
 #include "business/finance/UnitSEHistoricoReceber.h"
 #include "business/finance/UnitSEReceberRelatorios.h"
 #include "business/finance/UnitTipoDocumento.h"
@@ -136,6 +137,7 @@ TEST_F(TipoDocumentoJanela, Screenshot) {
     MostrarConferirELiberar(ui::New<TFormSEHistoricoReceber>(nullptr), "FormSEHistoricoReceber");
     MostrarConferirELiberar(ui::New<TFormSEReceberSituacao>(nullptr), "FormSEReceberSituacao");
     MostrarConferirELiberar(ui::New<TFormSEReceberEmCarteira>(nullptr), "FormSEReceberEmCarteira");
+    MostrarConferirELiberar(ui::New<TFormSEHistoricoPagar>(nullptr), "FormSEHistoricoPagar");
     RegistrarBancoPrincipal({});
 }
 
