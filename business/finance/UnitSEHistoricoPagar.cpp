@@ -41,12 +41,7 @@ TFormSEHistoricoPagar::TFormSEHistoricoPagar(ui::TComponent* AOwner) : TFormMSel
     FrameCredor1->Inicializar("Credor", FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000", ClasseFormDoMenu("Pessoas1"));
     y += FrameCredor1->Height() + 6;
     auto filtro = [&](const char* nome, const char* titulo, const char* campo, int x, int largura) {
-        auto* f = new TframeFiltroCampo(this);
-        f->SetName(nome);
-        f->SetParent(sb);
-        f->SetBounds(x, y, largura, f->Height());
-        f->Inicializar(titulo, "PAGAR", campo, 300);
-        return f;
+        return QuadroFiltroCampo(this, sb, nome, titulo, "PAGAR", campo, x, y, largura);
     };
     FrameCredor2 = filtro("FrameCredor2", "Nome do credor", "NOME_CREDOR", 8, 400);
     y += FrameCredor2->Height() + 6;

@@ -30,12 +30,7 @@ TFormSEHistoricoReceber::TFormSEHistoricoReceber(ui::TComponent* AOwner) : TForm
     FrameDevedor->Inicializar("Devedor", FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000", ClasseFormDoMenu("Pessoas1"));
     y += FrameDevedor->Height() + 6;
     auto filtro = [&](const char* nome, const char* titulo, const char* campo, int x) {
-        auto* f = new TframeFiltroCampo(this);
-        f->SetName(nome);
-        f->SetParent(sb);
-        f->SetBounds(x, y, 200, f->Height());
-        f->Inicializar(titulo, "RECEBER", campo, 300);
-        return f;
+        return QuadroFiltroCampo(this, sb, nome, titulo, "RECEBER", campo, x, y, 200);
     };
     FrameReceita = filtro("FrameReceita", "Receita", "RECEITA", 8);
     FrameGrupo = filtro("FrameGrupo", "Grupo", "GRUPO", 216);
