@@ -1,3 +1,4 @@
+#include "business/finance/UnitSEBoletos.h"
 #include "business/finance/UnitSEHistoricoPagar.h"
 #include "business/finance/UnitSEHistoricoReceber.h"
 #include "business/finance/UnitSEReceberRelatorios.h"
@@ -7,7 +8,9 @@
 
 #include "business/finance/FinanceiroTeste.h"
 #include "common/UnitDados.h"
+#include "framework/EdicaoNumero.h"
 #include "framework/FiltroCampoEstrangeiro.h"
+#include "platform/rtl/Exception.h"
 #include "framework/filtroCampo.h"
 #include "framework/filtroDataIniFin.h"
 #include "platform/rtl/DateTime.h"
@@ -202,6 +205,69 @@ TEST_F(HistoricoPagar, TheSelection) {
     EXPECT_EQ(outra->rgTipoData->ItemIndex(), 1);
     PeriodoInvalidoNaoImprime(*outra);
     ui::Free(outra);
+}
+
+}  // namespace teste_historico_receber
+
+namespace teste_historico_receber {
+
+// The boleto report: linked and stand-alone boletos, a wallet typed as a
+// bound text, the nosso número range, the linked titles shown; both list
+// options off refused with nothing run.
+class RelatorioBoletos : public teste::TTesteModelosFinanceiro {
+protected:
+    void SetUp() override {
+        TTesteModelosFinanceiro::SetUp();
+        RegistrarSelecaoBoletos();
+        ImportarModelos({"Boletos1"});
+        Executar(*bd, {"delete from BOLETOS_RECEBER", "delete from BOLETOS_BANCARIOS",
+                       "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMBANCO) values "
+                       "(8, 1, 'B', '9876-5', '001') matching (CODIGO)",
+                       "insert into BOLETOS_BANCARIOS (ID, DATA_VENCIMENTO, DATA_DOCUMENTO, NUMERO_DOCUMENTO, "
+                       "NOSSO_NUMERO, CONTA, CARTEIRA, SACADO, LOCAL_PAGAMENTO, VALOR_DOCUMENTO) values (9401, "
+                       "'2026-03-10', '2026-03-01', 'BL-1', 101, 8, '17', 501, 'QUALQUER BANCO', 100)",
+                       "insert into BOLETOS_BANCARIOS (ID, DATA_VENCIMENTO, DATA_DOCUMENTO, NUMERO_DOCUMENTO, "
+                       "NOSSO_NUMERO, CONTA, CARTEIRA, SACADO, LOCAL_PAGAMENTO, VALOR_DOCUMENTO) values (9402, "
+                       "'2026-03-20', '2026-03-01', 'BL-2', 205, 8, '18', 502, 'QUALQUER BANCO', 40)",
+                       "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, SITUACAO) "
+                       "values ('BT1', 501, '2026-03-01', '2026-03-10', 100, 0)",
+                       "insert into BOLETOS_RECEBER (BOLETOS_BANCARIOS_ID, RECEBER_NUMDOC, VALOR) values (9401, 'BT1', 100)"});
+        RegistrarBancoPrincipal([this] { return bd; });
+    }
+    void TearDown() override {
+        RegistrarBancoPrincipal({});
+        Executar(*bd, {"delete from BOLETOS_RECEBER", "delete from BOLETOS_BANCARIOS", "delete from RECEBER"});
+        TTesteModelosFinanceiro::TearDown();
+    }
+};
+
+TEST_F(RelatorioBoletos, TheSelection) {
+    auto* f = ui::New<TFormSEBoletos>(nullptr);
+    EXPECT_EQ(f->Caption(), "Boletos - Seleção");
+    f->chkMostrarTitulosVinculados->SetChecked(true);
+    f->BtImprimir->Click();
+    Conferir("boletos-todos", "RelatóriodeBoletos", {"BL-1", "BL-2", "Títulos:BT1", "Total140,00"}, {});
+    f->chkMostrarVinculados->SetChecked(false);
+    f->BtImprimir->Click();
+    Conferir("boletos-avulsos", "RelatóriodeBoletos", {"BL-2"}, {"BL-1"});
+    f->cbCarteira->SetText("17");
+    f->BtImprimir->Click();
+    Conferir("boletos-carteira", "RelatóriodeBoletos", {"BL-1"}, {"BL-2"});
+    f->edNossoNumeroInicial->SetValor(200);
+    f->chkAgruparPagador->SetChecked(true);
+    f->BtImprimir->Click();
+    Conferir("boletos-nosso-numero", "RelatóriodeBoletos", {"00502-FORNECEDORDOIS", "BL-2"}, {"BL-1"});
+    const size_t trabalhos = spooler.trabalhos.size();
+    f->chkMostrarVinculados->SetChecked(false);
+    f->chkMostrarAvulsos->SetChecked(false);
+    try {
+        f->BtImprimir->Click();
+        ADD_FAILURE() << "ran without a list option";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Selecione ao menos uma opção no quadro Vinculados / Avulsos");
+    }
+    EXPECT_EQ(spooler.trabalhos.size(), trabalhos);
+    ui::Free(f);
 }
 
 }  // namespace teste_historico_receber

@@ -20,6 +20,7 @@
 #include "business/finance/CompensacaoContas.h"
 #include "business/finance/CompensacaoContasSelecao.h"
 #include "business/finance/UnitFichaPessoa.h"
+#include "business/finance/UnitSEBoletos.h"
 #include "business/finance/UnitSEHistoricoPagar.h"
 #include "business/finance/UnitSEHistoricoReceber.h"
 #include "business/finance/UnitSEReceberRelatorios.h"
@@ -119,6 +120,7 @@ void RegistrarFinanceiro() {
     RegistrarSelecaoCompensacao();
     RegistrarSelecoesReceber();
     RegistrarSelecaoHistoricoPagar();
+    RegistrarSelecaoBoletos();
     RegistrarClassesCli();
     RegistrarHistoricoCli();
     // The windows the modules open on a record of theirs.

@@ -4,6 +4,7 @@
 
 #include "business/finance/FinanceiroTeste.h"
 #include "business/finance/UnitFichaPessoa.h"
+#include "business/finance/UnitSEBoletos.h"
 #include "business/finance/UnitSEHistoricoPagar.h"
 #include "business/finance/UnitSEHistoricoReceber.h"
 #include "business/finance/UnitSEReceberRelatorios.h"
@@ -138,6 +139,7 @@ TEST_F(TipoDocumentoJanela, Screenshot) {
     MostrarConferirELiberar(ui::New<TFormSEReceberSituacao>(nullptr), "FormSEReceberSituacao");
     MostrarConferirELiberar(ui::New<TFormSEReceberEmCarteira>(nullptr), "FormSEReceberEmCarteira");
     MostrarConferirELiberar(ui::New<TFormSEHistoricoPagar>(nullptr), "FormSEHistoricoPagar");
+    MostrarConferirELiberar(ui::New<TFormSEBoletos>(nullptr), "FormSEBoletos");
     RegistrarBancoPrincipal({});
 }
 
