@@ -57,7 +57,8 @@ TDMCompensacaoContas::TDMCompensacaoContas(ui::TComponent* AOwner, bool ModoInte
     AdicionarCampo(t, "DATA", TFieldType::ftDate, 0, "Data", 0, true)->OnChange = [this](db::TField&) { mudouData(); };
     AdicionarCampo(t, "PESSOA", TFieldType::ftInteger, 0, "Código", 0, true)->OnValidate =
         [this](db::TField& f) { mudouPessoa(f); };
-    AdicionarCampo(t, "NOME_RAZAOSOCIAL", TFieldType::ftString, 120, "Nome / Razão Social", 0, true);
+    AdicionarCampo(t, "NOME_RAZAOSOCIAL", TFieldType::ftString, 120, "Nome / Razão Social", 0, true)->OnChange =
+        [this](db::TField& f) { mudouNome(f); };
     AdicionarCampo(t, "OBSERVACOES", TFieldType::ftMemo, 0, "Observações");
     DefinirSQLAtualizacao(t, "COMPENSACAO_CONTAS", {"DATA", "ID", "OBSERVACOES", "PESSOA"}, {"ID"});
     t.GeneratorField.Generator = "GEN_COMPENSACAO_ID";
@@ -282,7 +283,7 @@ bool TDMCompensacaoContas::PessoaEditavel() {
 void TDMCompensacaoContas::mudouPessoa(db::TField& Campo) {
     if (Campo.IsNull()) {
         FNomePessoa.clear();
-        TabelaPrincipal.FieldByName("NOME_RAZAOSOCIAL")->Clear();
+        definirNome("");
         return;
     }
     std::string nome;
@@ -297,7 +298,29 @@ void TDMCompensacaoContas::mudouPessoa(db::TField& Campo) {
         FBancoDados);
     if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {Campo.DisplayLabel(), Campo.AsString()}));
     FNomePessoa = nome;
-    TabelaPrincipal.FieldByName("NOME_RAZAOSOCIAL")->SetAsString(nome);
+    definirNome(nome);
+}
+
+void TDMCompensacaoContas::definirNome(const std::string& Nome) {
+    FNomeInterno = true;
+    try {
+        TabelaPrincipal.FieldByName("NOME_RAZAOSOCIAL")->SetAsString(Nome);
+    } catch (...) {
+        FNomeInterno = false;
+        throw;
+    }
+    FNomeInterno = false;
+}
+
+// A typed name searches the people whose names begin with it; whatever
+// happens, the name shown is the one of the person whose code is set.
+void TDMCompensacaoContas::mudouNome(db::TField& Campo) {
+    if (FNomeInterno) return;
+    const std::string texto = rtl::Trim(Campo.AsString());
+    if (!texto.empty() && !rtl::SameText(texto, FNomePessoa) && PessoaEditavel() &&
+        FDMPessoas->Localizar("NOME_RAZAOSOCIAL", texto, 2, true))
+        TabelaPrincipal.FieldByName("PESSOA")->SetAsInteger(FDMPessoas->TabelaPrincipal.FieldByName("CODIGO")->AsInteger());
+    if (!rtl::SameText(Campo.AsString(), FNomePessoa)) definirNome(FNomePessoa);
 }
 
 // ---- Observers ----------------------------------------------------------------------------

@@ -90,6 +90,8 @@ private:
     void excluirRecebimento(db::TDataSet& Linha);
     void mudouData();
     void mudouPessoa(db::TField& Campo);
+    void mudouNome(db::TField& Campo);
+    void definirNome(const std::string& Nome);
     void notificar();
     void recusarRepetido(db::TField& Campo, bool Listado);
     void lembrarListados();
@@ -100,6 +102,7 @@ private:
     std::vector<IObservadorCompensacao*> FObservadores;
     bool FAtualizando = false;
     bool FFiltrando = false;
+    bool FNomeInterno = false;   // the module sets the person's name itself
     std::string FNomePessoa;
     std::set<std::string> FPagarListados, FReceberListados;   // the titles on the lines
     std::unique_ptr<db::TIBSQL> QyFiltroPagar, QyFiltroReceber;

@@ -12,6 +12,7 @@
 #include "common/MenuPrincipalTeste.h"
 #include "common/PastasTeste.h"
 #include "common/UnitDados.h"
+#include "framework/UnitPesquisar.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "platform/ui/Buttons.h"
 #include "business/finance/PagarDados.h"
@@ -217,6 +218,31 @@ TEST_F(Compensacao, ReversalAsksASupervisor) {
     ASSERT_TRUE(dm->Excluir());
     EXPECT_EQ(Texto("select count(*) from PAGAMENTOS"), "0");
     EXPECT_EQ(Texto("select SUPERVISOR from LOG_TABELAS where TABELA = 'COMPENSACAO_CONTAS' and TIPO = 'E'"), "990600");
+}
+
+// The person by a typed name: the people search on names beginning with
+// it; a name nobody was chosen for goes back to the person's own.
+TEST_F(Compensacao, ThePersonByName) {
+    Usuario.Master = 1;   // sees every person
+    dm->Novo();
+    db::TField& nome = *dm->TabelaPrincipal.FieldByName("NOME_RAZAOSOCIAL");
+    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& form) {
+        auto& p = dynamic_cast<TFormPesquisar&>(form);
+        p.Pesquisar();
+        ASSERT_TRUE(p.QyPesquisa().Locate("CODIGO", rtl::Variant(501)));
+        p.BtnOKClick();
+    });
+    nome.SetAsString("CLIENTE");
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("PESSOA")->AsInteger(), 501);
+    EXPECT_EQ(nome.AsString(), "CLIENTE UM");
+    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& form) { form.SetModalResult(ui::mrCancel); });
+    nome.SetAsString("NINGUEM");
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("PESSOA")->AsInteger(), 501);
+    EXPECT_EQ(nome.AsString(), "CLIENTE UM");
+    nome.SetAsString("cliente um");
+    EXPECT_EQ(dialogs->Pending(), 0u) << "the same name in other case searches nothing";
+    dm->Desistir();
 }
 
 // Typed titles: only the person's open ones, once each; the numbers of a
