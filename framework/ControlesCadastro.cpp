@@ -5,6 +5,7 @@
 #include "framework/DadosMCadastro.h"
 #include "framework/UnitMCadastro.h"
 #include "platform/db/IBSQL.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
@@ -192,6 +193,46 @@ void MostrandoErro(const std::function<void()>& Operacao) {
     } catch (const std::exception& e) {
         ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
     }
+}
+
+void NavegacaoGradeEdicao(ui::TDBGrid& Grade, std::function<bool()> Editavel) {
+    auto conjunto = [&Grade]() -> db::TDataSet* {
+        return Grade.DataSource() ? Grade.DataSource()->DataSet() : nullptr;
+    };
+    Grade.OnEnter = [&Grade, conjunto, Editavel](ui::TObject*) {
+        if (ui::TCustomForm* f = Grade.ParentForm()) f->KeyPreview = false;
+        Grade.SetSelectedIndex(0);
+        db::TDataSet* d = conjunto();
+        if (d && d->Active() && d->IsEmpty() && Editavel()) d->Append();
+    };
+    Grade.OnExit = [&Grade](ui::TObject*) {
+        if (ui::TCustomForm* f = Grade.ParentForm()) f->KeyPreview = true;
+    };
+    Grade.OnKeyPress = [&Grade, conjunto, Editavel](ui::TObject*, char32_t& k) {
+        db::TField* f = Grade.SelectedField();
+        if (k == U',' || k == U'.') {
+            using T = db::TFieldType;
+            if (f && (f->DataType() == T::ftBCD || f->DataType() == T::ftFloat || f->DataType() == T::ftCurrency))
+                k = static_cast<char32_t>(rtl::FormatSettings().DecimalSeparator);
+            return;
+        }
+        if (k != U'\r') return;
+        k = 0;
+        Grade.UpdateCell();
+        for (int i = Grade.SelectedIndex() + 1; i < Grade.Columns().Count(); ++i) {
+            const ui::TColumn* c = Grade.Columns()[i];
+            if (!c->ReadOnly && c->Visible() && c->Field() && !c->Field()->ReadOnly) {
+                Grade.SetSelectedIndex(i);
+                return;
+            }
+        }
+        db::TDataSet* d = conjunto();
+        if (!d || !d->Active()) return;
+        if (db::InEditModes(d->State())) d->Post();
+        d->Next();
+        if (d->Eof() && Editavel()) d->Append();
+        Grade.SetSelectedIndex(0);
+    };
 }
 
 }  // namespace quarv

@@ -86,6 +86,13 @@ ui::TDBGrid* GradeCadastro(ui::TComponent& Dono, ui::TWinControl* Pai, const std
 // A panel without caption or bevel, placed on Pai.
 ui::TPanel* PainelCadastro(ui::TComponent& Dono, ui::TWinControl* Pai, const std::string& Nome, int X, int Y,
                            int Largura, int Altura);
+// An editable grid worked from the keyboard: entering it turns the window's
+// key preview off (back on when leaving), selects the first column and
+// appends a row to an empty set when Editavel says rows may be added; Enter
+// moves to the next writable column, and from the last posts the row and goes
+// to the next (a new one at the end while Editavel); "," and "." type the
+// decimal separator in a number.
+void NavegacaoGradeEdicao(ui::TDBGrid& Grade, std::function<bool()> Editavel);
 // A window's operation: its refusal shown in an error box, nothing else done.
 void MostrandoErro(const std::function<void()>& Operacao);
 // A label at the place.

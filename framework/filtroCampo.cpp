@@ -169,4 +169,15 @@ void TframeFiltroCampo::EditarListaExclusao() {
     dlg->ShowModal();
 }
 
+TframeFiltroCampo* QuadroFiltroCampo(ui::TComponent* Dono, ui::TWinControl* Pai, const char* Nome,
+                                     std::string_view Caption, std::string_view Tabela, std::string_view Campo, int X,
+                                     int Y, int Largura, int LarguraLista) {
+    auto* f = new TframeFiltroCampo(Dono);
+    f->SetName(Nome);
+    f->SetParent(Pai);
+    f->SetBounds(X, Y, Largura, f->Height());
+    f->Inicializar(Caption, Tabela, Campo, LarguraLista);
+    return f;
+}
+
 }  // namespace quarv

@@ -74,6 +74,12 @@ private:
 // first, then letters, digits, "_" or "$"; at most 63 characters.
 bool IdentificadorValido(std::string_view nome);
 
+// A frame named Nome on Pai at (X, Y), Largura wide, over the values of
+// Tabela.Campo (the combo at most LarguraLista wide).
+TframeFiltroCampo* QuadroFiltroCampo(ui::TComponent* Dono, ui::TWinControl* Pai, const char* Nome,
+                                     std::string_view Caption, std::string_view Tabela, std::string_view Campo, int X,
+                                     int Y, int Largura, int LarguraLista = 300);
+
 // Replaces the lines of para by those of de (the list's own change handler stays).
 void CopiarLista(const rtl::TStringList& de, rtl::TStringList& para);
 

@@ -20,6 +20,10 @@
 #include "business/finance/LeitoraCheques.h"
 #include "business/finance/UnitCheques.h"
 #include "business/finance/UnitEmitentes.h"
+#include "business/finance/UnitFichaPessoa.h"
+#include "business/finance/UnitTipoDocumento.h"
+#include "framework/EdicaoCampoEstrangeiroLabelTop.h"
+#include "platform/ui/ExtCtrls.h"
 #include "framework/AbrirCadastro.h"
 #include "framework/UnitMCadastro.h"
 #include "business/finance/UnitSEImpCheques.h"
@@ -381,6 +385,65 @@ TEST_F(Cheques, APersonAccountDebitIssuesACheque) {
     dm->Desistir();
     Executar(*bd, {"drop trigger TESTE_FICHA_FALHA", "drop exception E_TESTE_FICHA"});
     EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+}
+
+// "&Lançamento em ficha..." from the main menu: "Emitir cheque" only for a
+// new debit beside a bank account, gone beside the cash account; the
+// responsible employee fixed for a user without full access; a fixed person
+// keeps its frame disabled; F6 of "Tipo Doc." opens the document types.
+TEST_F(Cheques, TheAccountSheetWindow) {
+    Executar(*bd, {"delete from FICHA_PESSOA",
+                   "update or insert into TIPO_DOCUMENTO (PREFIXO, DESCRICAO, DC, CONTA) values ('ADI', "
+                   "'ADIANTAMENTO', 'D', 70) matching (PREFIXO)",
+                   "update or insert into TIPO_DOCUMENTO (PREFIXO, DESCRICAO, DC, CONTA) values ('CRE', "
+                   "'CREDITO', 'C', 70) matching (PREFIXO)"});
+    RegistrarBancoPrincipal([this] { return bd; });
+    auto dm = teste::NovoModulo<TDMFichaPessoa>(*bd);
+    LimparRegistrosMenu();
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    auto* menu = new TMenuPrincipal(*principal);
+    RegistrarTela("LanamentoemFicha1", TTela{&typeid(TFormFichaPessoa), [&dm](ui::TComponent* dono) -> ui::TCustomForm* {
+                                                 return ui::New<TFormFichaPessoa>(dono, dm.get(), false);
+                                             }, {}});
+    Usuario.Master = 0;
+    menu->Item("LanamentoemFicha1")->Click();
+    auto* f = ui::Screen().FindForm<TFormFichaPessoa>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Caption(), "Lançamento em Ficha");
+    EXPECT_FALSE(f->FrameResponsavel->Enabled()) << "no full access";
+    f->BtNovo->Click();
+    EXPECT_TRUE(f->edData->Focused());
+    EXPECT_TRUE(f->frameEdicaoPessoa->Enabled());
+    auto& t = dm->TabelaPrincipal;
+    t.FieldByName("TIPO")->SetAsString("ADI");
+    EXPECT_TRUE(f->pnlContaBanco->Visible());
+    EXPECT_TRUE(f->chkEmitirCheque->Visible());
+    EXPECT_TRUE(f->chkEmitirCheque->Enabled()) << "a debit on a bank account";
+    t.FieldByName("CONTA")->SetAsInteger(99999);
+    EXPECT_FALSE(f->pnlContaBanco->Visible()) << "the cash account";
+    t.FieldByName("TIPO")->SetAsString("CRE");
+    t.FieldByName("CONTA")->SetAsInteger(70);
+    EXPECT_TRUE(f->pnlContaBanco->Visible());
+    EXPECT_FALSE(f->chkEmitirCheque->Enabled()) << "a credit";
+    f->BtDesistir->Click();
+    EXPECT_FALSE(f->chkEmitirCheque->Visible()) << "only while a new entry is inserted";
+    dm->SetPessoaFixa(502);
+    f->BtNovo->Click();
+    EXPECT_FALSE(f->frameEdicaoPessoa->Enabled()) << "the person is fixed";
+    f->BtDesistir->Click();
+    dm->SetPessoaFixa(0);
+    f->FrameTipoDocumento->AbrirFormRelacionado();
+    auto* tipos = ui::Screen().FindForm<TFormTipoDocumento>();
+    ASSERT_NE(tipos, nullptr);
+    EXPECT_EQ(tipos->Caption(), "Tipos de Documento");
+    tipos->Close();
+    f->Close();
+    ui::Application().ProcessMessages();
+    LimparRegistrosMenu();
+    ui::Free(principal);
+    RegistrarBancoPrincipal({});
 }
 
 // A missing issuer is registered on the spot with the cheque's account; the

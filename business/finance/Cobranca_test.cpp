@@ -2,10 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "business/finance/FinanceiroTeste.h"
+#include "business/finance/AgendaCobrancaForm.h"
+#include "business/finance/AgendamentoCobrancaForm.h"
+#include "business/finance/QuitacaoReceberDados.h"
 #include "business/finance/ReceberDados.h"
+#include "business/finance/UnitCobranca.h"
+#include "business/finance/UnitQtReceber.h"
+#include "common/MenuPrincipalTeste.h"
+#include "common/PastasTeste.h"
+#include "common/UnitDados.h"
+#include "framework/EdicaoData.h"
+#include "framework/filtroCliente.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/StdCtrls.h"
 #include "common/Parametro.h"
 #include "common/Usuario.h"
 #include "framework/VariantesTeste.h"
@@ -13,6 +27,10 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
+
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtUiTest.h"
+#endif
 
 using namespace quarv;
 using quarv::teste::Erro;
@@ -286,4 +304,164 @@ TEST_F(Cobranca, TheCollectionAgenda) {
     nota->Desistir();
 }
 
+// The agenda window from the main menu: titles of two debtors scheduled
+// through "&Novo agendamento"; the refused reschedulings; "&Emitir
+// Cobrança" with nothing marked opening a note of the whole day whose
+// discount is spread without passing it; a rescheduling to the next day
+// found by "Próximo agendamento"; "&Quitar" settling them there, and
+// refused without the settlement in the user's menu.
+TEST_F(Cobranca, TheAgendaWindows) {
+    const rtl::TDateTime hoje = rtl::Date();
+    Titulo("H1", 100, -30);
+    Titulo("H2", 100, -20);
+    Titulo("H3", 100, -10, 539);
+    RegistrarBancoPrincipal([this] { return bd; });
+    auto* menu = teste::NovoMenuPrincipal([] {
+        RegistrarAgendaCobranca();
+        RegistrarTelaCobranca();
+        RegistrarQuitacaoReceber();
+    });
+    menu->Item("AgendadeCobrana1")->Click();
+    auto* f = ui::Screen().FindForm<TFormAgendaCobranca>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Caption(), "Agenda de Cobrança");
+    EXPECT_EQ(f->Data(), std::floor(hoje));
+    f->Modulo().QyAgenda.FetchAll();
+    EXPECT_EQ(f->Modulo().QyAgenda.RecordCount(), 0);
+
+    dialogs->ExpectModal("FormAgendamentoCobranca", [&](ui::TCustomForm& form) {
+        auto& a = dynamic_cast<TFormAgendamentoCobranca&>(form);
+        EXPECT_EQ(a.Caption(), "Agenda de Cobrança - Agendamento");
+        // No date: nothing added.
+        a.FrameDevedor->SetCodigo(531);
+        EXPECT_EQ(Erro([&] { a.BtAdicionar->Click(); }), "Informe a data de agendamento");
+        EXPECT_TRUE(a.Modulo().cdsSelecao.IsEmpty());
+        a.edData->SetData(hoje);
+        a.edHora->SetText("14:30");
+        a.edDataHoraChange();
+        EXPECT_EQ(a.edHora->Text(), "14:30");
+        a.BtAdicionar->Click();
+        EXPECT_EQ(a.FrameDevedor->GetCodigo(), 0) << "filters cleared";
+        a.FrameDevedor->SetCodigo(539);
+        a.BtAdicionar->Click();
+        EXPECT_EQ(a.Modulo().cdsSelecao.RecordCount(), 3);
+        a.mmObservacoes->SetText("LEVAR OS CARNÊS");
+        a.BtOk->Click();
+        EXPECT_EQ(a.ModalResult(), ui::mrOk);
+    });
+    f->btnNovoAgendamento->Click();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    db::TIBQuery& agenda = f->Modulo().QyAgenda;
+    agenda.FetchAll();
+    ASSERT_EQ(agenda.RecordCount(), 2);
+    agenda.First();
+    EXPECT_EQ(agenda.FieldByName("HORA")->AsString() + " " + agenda.FieldByName("CLIENTE")->AsString() + " " +
+                  agenda.FieldByName("OBSERVACOES")->AsString(),
+              "14:30 539 LEVAR OS CARNÊS");
+    for (int devedor : {531, 539}) {
+        std::string obs;
+        LerConfiguracao("receber.agenda_cobranca." + std::to_string(devedor) + "." +
+                            rtl::FormatDateTime("yyyymmdd", hoje) + ".observacoes",
+                        "", false, obs, bd);
+        EXPECT_EQ(obs, "LEVAR OS CARNÊS") << devedor;
+    }
+
+    // Rescheduling refused: cancelled, not a date, the same day.
+    dialogs->ExpectInput("Informe a data para reagendamento:", std::nullopt);
+    f->btnReagendar->Click();
+    dialogs->ExpectInput("Informe a data para reagendamento:", std::string("31/02/2026"));
+    EXPECT_EQ(Erro([&] { f->btnReagendar->Click(); }), "Data inválida");
+    dialogs->ExpectInput("Informe a data para reagendamento:", rtl::FormatDateTime("dd/mm/yyyy", hoje));
+    EXPECT_EQ(Erro([&] { f->btnReagendar->Click(); }),
+              "Data para reagendamento deve ser diferente da data de agendamento atual");
+
+    // A note of the whole day: 0,02 of discount over three items.
+    dialogs->ExpectModal("FormCobranca", [&](ui::TCustomForm& form) {
+        auto& c = dynamic_cast<TFormCobranca&>(form);
+        TDMCobranca& nota = *c.DMCobranca();
+        EXPECT_EQ(Itens(nota, "VALORDEVIDO"), "H3:100.00 H1:100.00 H2:100.00");
+        nota.TabelaPrincipal.FieldByName("TOTAL_DESCONTO")->SetAsCurrency(Currency::FromDouble(0.02));
+        EXPECT_EQ(Itens(nota, "DESCONTO"), "H3:0.01 H1:0.01 H2:0.00");
+        nota.TabelaPrincipal.FieldByName("COBRADOR")->SetAsInteger(990500);
+        c.BtGravar->Click();
+        c.Close();
+    });
+    f->btnEmitirCobrancaClick();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    EXPECT_EQ(Texto("select count(*) || ':' || cast(sum(I.DESCONTO) * 100 as integer) from COBRANCA C "
+                    "join ITCOBRANCA I on I.NUMERO = C.NUMERO"),
+              "3:2");
+
+    // Rescheduled to tomorrow with the two titles of debtor 531 marked.
+    agenda.Last();
+    f->GrdAgenda->SelectedRows().SetCurrentRowSelected(true);
+    db::TIBQuery& titulos = f->Modulo().QyTitulosAgendados;
+    for (titulos.First(); !titulos.Eof(); titulos.Next()) f->GrdTitulos->SelectedRows().SetCurrentRowSelected(true);
+    ASSERT_EQ(f->TitulosMarcados(), (std::vector<std::string>{"H1", "H2"}));
+    dialogs->ExpectInput("Informe a data para reagendamento:", rtl::FormatDateTime("dd/mm/yyyy", hoje + 1));
+    dialogs->ExpectModal("FormAgendamentoCobranca", [&](ui::TCustomForm& form) {
+        auto& a = dynamic_cast<TFormAgendamentoCobranca&>(form);
+        EXPECT_EQ(a.edData->Data(), std::floor(hoje + 1));
+        EXPECT_EQ(a.Modulo().cdsSelecao.RecordCount(), 2);
+        a.edHora->SetText("09:00");
+        a.edDataHoraChange();
+        a.BtOk->Click();
+    });
+    f->btnReagendarClick();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    agenda.FetchAll();
+    EXPECT_EQ(agenda.RecordCount(), 1) << "debtor 531 left the day";
+    f->btnProximoClick();
+    EXPECT_EQ(f->Data(), std::floor(hoje + 1));
+    dialogs->ExpectMessage("Não há agendamento posterior", ui::mrOk, ui::mtInformation);
+    f->btnProximoClick();
+    f->btnAnteriorClick();
+    EXPECT_EQ(f->Data(), std::floor(hoje));
+    f->btnProximoClick();
+
+    // Settled from the agenda, nothing marked: every title of the day.
+    dialogs->ExpectModal("FormQtReceber", [&](ui::TCustomForm& form) {
+        auto& q = dynamic_cast<TFormQtReceber&>(form);
+        EXPECT_EQ(q.Modulo().cdsSelecao.RecordCount(), 2);
+        q.edDataQuitacao->SetData(hoje);
+        q.edDataQuitacaoChange();
+        q.chkImprimirListagem->SetChecked(false);
+        q.chkImprimirRecibos->SetChecked(false);
+        q.BtQuitar->Click();
+        q.Close();
+    });
+    f->btnQuitarClick();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    EXPECT_EQ(Texto("select list(NUMDOC || ':' || SITUACAO, ' ') from (select * from RECEBER order by NUMDOC)"),
+              "H1:1 H2:1 H3:0");
+    f->Modulo().QyAgenda.FetchAll();
+    EXPECT_EQ(f->Modulo().QyAgenda.RecordCount(), 0);
+
+    // Without the settlement or the notes in the user's menu.
+    LimparRegistrosMenu();
+    EXPECT_EQ(Erro([&] { f->btnQuitarClick(); }), "Usuário sem permissão para esta operação");
+    EXPECT_EQ(Erro([&] { f->btnEmitirCobrancaClick(); }), "Usuário sem permissão para esta operação");
+    f->Close();
+    ui::Application().ProcessMessages();
+    ui::Free(&menu->Form());
+    RegistrarBancoPrincipal({});
+}
+
 }  // namespace teste_cobranca
+
+#ifdef QUARV_TESTE_QT
+namespace teste_cobranca {
+
+class AgendaJanelas : public ui::qt::QtUiTest {};
+
+TEST_F(AgendaJanelas, Screenshots) {
+    teste::TPastasTemporarias pastas;
+    RegistrarBancoPrincipal([] { return &teste::BaseFinanceiro(); });
+    MostrarConferirELiberar(ui::New<TFormAgendaCobranca>(nullptr), "FormAgendaCobranca");
+    MostrarConferirELiberar(ui::New<TFormAgendamentoCobranca>(nullptr), "FormAgendamentoCobranca");
+    MostrarConferirELiberar(ui::New<TFormCobranca>(nullptr), "FormCobranca");
+    RegistrarBancoPrincipal({});
+}
+
+}  // namespace teste_cobranca
+#endif

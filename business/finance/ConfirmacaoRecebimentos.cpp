@@ -96,13 +96,7 @@ void TFormConfirmacaoRecebimentos::LimparFiltros() {
 }
 
 void TFormConfirmacaoRecebimentos::CodigoContaChange() {
-    const std::string digitada = rtl::Trim(cbCarteira->Text());
-    cbCarteira->Items().Clear();
-    if (FrameConta->CodigoConta > 0) {
-        auto lista = CarteirasBancarias(FrameConta->CodigoConta, GetBancoDados());
-        for (int i = 0; i < lista->Count(); ++i) cbCarteira->Items().Add((*lista)[i]);
-    }
-    if (cbCarteira->Items().IndexOf(digitada) < 0) cbCarteira->SetText("");
+    ListarCarteirasConta(*cbCarteira, FrameConta->CodigoConta, GetBancoDados());
 }
 
 void TFormConfirmacaoRecebimentos::btnAdicionarClick() {

@@ -38,6 +38,7 @@ public:
     void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
 
     void SetPessoaFixa(int Codigo) { FPessoaFixa = Codigo; }
+    int PessoaFixa() const { return FPessoaFixa; }
     void SetEmitirCheque(bool Valor) { FEmitirCheque = Valor; }
     void PesquisarCentroCusto();
     void PesquisarConta();

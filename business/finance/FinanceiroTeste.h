@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "framework/PaginaTexto.h"
 #include "platform/rtl/Strings.h"
@@ -11,6 +12,7 @@
 #include "framework/CadastroTeste.h"
 #include "framework/RelatorioCatalogo.h"
 #include "framework/SelecaoTeste.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/UiTest.h"
 
@@ -103,6 +105,27 @@ protected:
         bd = &Banco();
         CopiarModelos("business/finance/Relatorios", nomes);
         EXPECT_GE(ImportarRelatoriosPasta(bd), static_cast<int>(nomes.size()));
+    }
+    // The report made now, kept as a sample of the finance area, holds
+    // the title and every text of Tem and none of NaoTem (pdftotext's text
+    // without blanks).
+    void Conferir(const std::string& Amostra, const std::string& Titulo, const std::vector<std::string>& Tem,
+                  const std::vector<std::string>& NaoTem) {
+        const std::string texto = ImpressoComoAmostra("financeiro", Amostra);
+        EXPECT_NE(texto.find(Titulo), std::string::npos) << Amostra << "\n" << texto;
+        for (const std::string& t : Tem) EXPECT_NE(texto.find(t), std::string::npos) << Amostra << ": " << t << "\n" << texto;
+        for (const std::string& t : NaoTem) EXPECT_EQ(texto.find(t), std::string::npos) << Amostra << ": " << t;
+    }
+    // Printing with the end of the period before its start is refused and
+    // prints nothing.
+    template <class Selecao>
+    void PeriodoInvalidoNaoImprime(Selecao& f) {
+        const size_t trabalhos = spooler.trabalhos.size();
+        f.FramePeriodo->SetDataInicial(rtl::EncodeDate(2026, 3, 10));
+        f.FramePeriodo->SetDataFinal(rtl::EncodeDate(2026, 3, 1));
+        dialogs->ExpectMessage("", ui::mrOk);
+        f.BtImprimir->Click();
+        EXPECT_EQ(spooler.trabalhos.size(), trabalhos);
     }
     db::TIBDatabase* bd = nullptr;
 };

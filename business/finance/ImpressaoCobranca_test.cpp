@@ -10,6 +10,7 @@
 #include "business/finance/UnitSECobranca.h"
 #include "common/Funcoes.h"
 #include "common/MenuPrincipal.h"
+#include "platform/ui/Menus.h"
 #include "common/MenuPrincipalTeste.h"
 #include "common/PastasTeste.h"
 #include "common/UnitDados.h"

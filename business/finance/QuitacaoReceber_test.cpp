@@ -44,6 +44,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/StdCtrls.h"
+#include "schema/EsquemaTeste.h"
 
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtUiTest.h"
@@ -701,6 +702,19 @@ TEST_F(Quitacao, TheSettlementWindow) {
     f->BtAdicionar->Click();
     EXPECT_EQ(f->Modulo().cdsSelecao.RecordCount(), 3);
     EXPECT_EQ(f->FrameDevedor->GetCodigo(), 0) << "filters cleared after adding";
+    // Enter in the grid: from the number to the fine (the next writable
+    // column); from the custody fee, the last one, to the next title.
+    f->GrdQuitacao->SetFocus();
+    EXPECT_EQ(f->GrdQuitacao->SelectedIndex(), 0);
+    db::TDataSet& sel = f->Modulo().cdsSelecao;
+    sel.First();
+    ui::SendKeyPress(f->GrdQuitacao, U'\r');
+    EXPECT_EQ(f->GrdQuitacao->SelectedField()->FieldName(), "VALOR_MULTA");
+    f->GrdQuitacao->SetSelectedField(sel.FieldByName("TAXA_CUSTODIA"));
+    ui::SendKeyPress(f->GrdQuitacao, U'\r');
+    EXPECT_EQ(f->GrdQuitacao->SelectedIndex(), 0);
+    EXPECT_EQ(sel.RecNo(), 2);
+    EXPECT_EQ(sel.RecordCount(), 3);
     // 10, 20 and 30 days late: 2,00 of fine each, 1,00 / 2,00 / 3,00 of interest.
     EXPECT_EQ(f->edValorRecebido->Text(), "R$ 312,00");
     EXPECT_EQ(f->edTotalJuros->Text(), "R$ 6,00");
@@ -738,6 +752,79 @@ TEST_F(Quitacao, TheSettlementWindow) {
     LimparRegistrosMenu();
     ui::Free(&menu->Form());
     RegistrarBancoPrincipal({});
+}
+
+// Two stations on the test server with one title in their lists: the
+// first posts it; the second, whose list was valued before, is refused with
+// the title named and writes nothing; while another station holds the
+// title, a posting is refused the same way.
+class QuitacaoDuasEstacoes : public ui::UiTest, public teste::TPastasTemporarias {
+protected:
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        if (!teste::BaseNoServidor("quitacao.fdb", {&bdA, &bdB}))
+            GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
+        teste::CadastrosFinanceiro(bdA);
+        Executar(bdA, {"insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, SITUACAO, FORMAPAGTO) "
+                       "values ('00000001', 501, current_date - 5, current_date + 10, 100, 0, 5)"});
+        usuarioAntes = Usuario;
+        Usuario.Codigo = 7;
+        Usuario.Master = 1;
+    }
+    void TearDown() override {
+        if (bdB.Connected()) bdB.Close();
+        if (bdA.Connected()) bdA.DropDatabase();
+        Usuario = usuarioAntes;
+        ui::UiTest::TearDown();
+    }
+    static std::unique_ptr<TDMQuitacaoReceber> Estacao(db::TIBDatabase& bd) {
+        auto dm = std::make_unique<TDMQuitacaoReceber>(nullptr, &bd);
+        dm->NovaQuitacao();
+        dm->ValidarDataQuitacao(rtl::Date());
+        dm->AdicionarTitulo("00000001");
+        return dm;
+    }
+    static std::string Recusa(TDMQuitacaoReceber& dm) {
+        try {
+            dm.Executar(1, 99999, 7, "", false, false);
+        } catch (const rtl::Exception& e) {
+            return e.Message().substr(0, e.Message().find('.') + 1);
+        }
+        return "posted";
+    }
+    TUsuario usuarioAntes;
+    db::TIBDatabase bdA, bdB;
+};
+
+TEST_F(QuitacaoDuasEstacoes, OnePostsTheOtherIsRefused) {
+    auto a = Estacao(bdA);
+    auto b = Estacao(bdB);
+    // Held by a third station: refused, nothing written.
+    {
+        db::TIBDatabase outra;
+        outra.DatabaseName = bdA.DatabaseName;
+        TOpcoesBaseDados o;
+        auto s = db::test::ServerSettings();
+        o.Usuario = s["QUARV_FB_USER"];
+        o.Senha = s["QUARV_FB_PASSWORD"];
+        o.GravacaoForcada = false;
+        AplicarOpcoes(outra, o);
+        outra.Open();
+        auto tr = NovaTransacao(&outra);
+        db::TIBSQL q(&outra, tr.get());
+        q.SQL().SetText("update RECEBER set HISTORICO = 'OUTRA' where NUMDOC = '00000001'");
+        tr->StartTransaction();
+        q.ExecQuery();
+        EXPECT_EQ(Recusa(*a), "Erro na baixa do documento Nº '00000001'.");
+        tr->Rollback();
+        outra.Close();
+    }
+    EXPECT_EQ(teste::Valor(bdA, "select count(*) from RECEBIMENTOS"), "0");
+    a->Executar(1, 99999, 7, "", false, false);
+    EXPECT_EQ(Recusa(*b), "Erro na baixa do documento Nº '00000001'.");
+    EXPECT_EQ(b->cdsSelecao.RecordCount(), 1) << "the list is kept";
+    EXPECT_EQ(teste::Valor(bdB, "select count(*) || ':' || sum(VALORREC) from RECEBIMENTOS"), "1:100.0000");
+    EXPECT_EQ(teste::Valor(bdB, "select SITUACAO || ':' || VALORREC from RECEBER"), "1:100.0000");
 }
 
 }  // namespace teste_quitacao

@@ -16,6 +16,15 @@
 #include "business/finance/UnitSEPromissoria.h"
 #include "business/finance/ConfirmacaoRecebimentos.h"
 #include "business/finance/UnitQtReceber.h"
+#include "business/finance/AgendaCobrancaForm.h"
+#include "business/finance/CompensacaoContas.h"
+#include "business/finance/CompensacaoContasSelecao.h"
+#include "business/finance/UnitFichaPessoa.h"
+#include "business/finance/UnitSEBoletos.h"
+#include "business/finance/UnitSEHistoricoPagar.h"
+#include "business/finance/UnitSEHistoricoReceber.h"
+#include "business/finance/UnitSEReceberRelatorios.h"
+#include "business/finance/UnitCobranca.h"
 #include "business/finance/UnitSECobranca.h"
 #include "business/finance/UnitClassesCli.h"
 #include "business/finance/UnitHistoricoCli.h"
@@ -103,6 +112,15 @@ void RegistrarFinanceiro() {
     RegistrarSelecaoCobranca();
     RegistrarQuitacaoReceber();
     RegistrarConfirmacaoRecebimentos();
+    RegistrarAgendaCobranca();
+    RegistrarTelaCobranca();
+    RegistrarCompensacaoContas();
+    RegistrarFichaPessoa();
+    RegistrarSelecaoHistoricoReceber();
+    RegistrarSelecaoCompensacao();
+    RegistrarSelecoesReceber();
+    RegistrarSelecaoHistoricoPagar();
+    RegistrarSelecaoBoletos();
     RegistrarClassesCli();
     RegistrarHistoricoCli();
     // The windows the modules open on a record of theirs.

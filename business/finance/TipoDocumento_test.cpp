@@ -3,8 +3,23 @@
 #include <gtest/gtest.h>
 
 #include "business/finance/FinanceiroTeste.h"
+#include "business/finance/UnitFichaPessoa.h"
+#include "business/finance/UnitSEBoletos.h"
+#include "business/finance/UnitSEHistoricoPagar.h"
+#include "business/finance/UnitSEHistoricoReceber.h"
+#include "business/finance/UnitSEReceberRelatorios.h"
+#include "business/finance/UnitTipoDocumento.h"
+#include "common/PastasTeste.h"
+#include "common/UnitDados.h"
+#include "framework/EdicaoConta.h"
 #include "framework/VariantesTeste.h"
 #include "platform/rtl/Exception.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtUiTest.h"
+#endif
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -64,3 +79,69 @@ TEST_F(TiposDocumento, TheAccountByCodeOrNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+// The filter frame shows a description only for a whole existing prefix
+// and tells its owner of every change; the window edits a type with its
+// side and account.
+TEST_F(TiposDocumento, TheFilterFrameAndTheWindow) {
+    Executar(*bd, {"insert into TIPO_DOCUMENTO (PREFIXO, DESCRICAO, DC, CONTA) values ('DUP', 'DUPLICATA', 'D', 8)",
+                   "insert into TIPO_DOCUMENTO (PREFIXO, DESCRICAO, DC, CONTA) values ('DUA', 'DUAS VIAS', 'C', 9)"});
+    RegistrarBancoPrincipal([this] { return bd; });
+    {
+        TFrameFiltroTipoDocumento quadro;
+        int avisos = 0;
+        quadro.OnAlterar = [&](ui::TObject*) { ++avisos; };
+        std::string vistos;
+        for (const char* t : {"D", "DU", "DUP"}) {
+            quadro.edPrefixo->SetText(t);
+            vistos += "[" + quadro.edDescricao->Text() + "]";
+        }
+        EXPECT_EQ(vistos, "[][][DUPLICATA]");
+        EXPECT_EQ(avisos, 3);
+        EXPECT_EQ(quadro.GetPrefixo(), "DUP");
+        quadro.Limpar();
+        EXPECT_EQ(quadro.GetPrefixo() + quadro.edDescricao->Text(), "");
+    }
+    auto dm = teste::NovoModulo<TDMTipoDocumento>(*bd);
+    auto* f = static_cast<TFormTipoDocumento*>(AbrirFormCadastro(ClasseFormTipoDocumento(), dm.get()));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Caption(), "Tipos de Documento");
+    f->BtNovo->Click();
+    EXPECT_TRUE(f->edPrefixo->Focused());
+    dm->TabelaPrincipal.FieldByName("PREFIXO")->SetAsString("ADI");
+    dm->TabelaPrincipal.FieldByName("DESCRICAO")->SetAsString("ADIANTAMENTO");
+    f->rgDC->SetItemIndex(1);
+    dm->TabelaPrincipal.FieldByName("CONTA")->SetAsInteger(9);
+    EXPECT_EQ(f->FrameConta->edNumeroConta->Text(), "1111-1");
+    f->BtGravar->Click();
+    EXPECT_EQ(Valor(*bd, "select DC || ':' || CONTA from TIPO_DOCUMENTO where PREFIXO = 'ADI'"), "C:9");
+    f->Close();
+    ui::Application().ProcessMessages();
+    RegistrarBancoPrincipal({});
+}
+
+}  // namespace
+
+#ifdef QUARV_TESTE_QT
+namespace {
+
+class TipoDocumentoJanela : public ui::qt::QtUiTest {};
+
+TEST_F(TipoDocumentoJanela, Screenshot) {
+    teste::TPastasTemporarias pastas;
+    RegistrarBancoPrincipal([] { return &teste::BaseFinanceiro(); });
+    MostrarConferirELiberar(ui::New<TFormTipoDocumento>(nullptr), "FormTipoDocumento");
+    MostrarConferirELiberar(ui::New<TFormFichaPessoa>(nullptr), "FormFichaPessoa");
+    MostrarConferirELiberar(ui::New<TFormFichaPessoaSelecao>(nullptr), "FormFichaPessoaSelecao");
+    MostrarConferirELiberar(ui::New<TFormSEHistoricoReceber>(nullptr), "FormSEHistoricoReceber");
+    MostrarConferirELiberar(ui::New<TFormSEReceberSituacao>(nullptr), "FormSEReceberSituacao");
+    MostrarConferirELiberar(ui::New<TFormSEReceberEmCarteira>(nullptr), "FormSEReceberEmCarteira");
+    MostrarConferirELiberar(ui::New<TFormSEHistoricoPagar>(nullptr), "FormSEHistoricoPagar");
+    MostrarConferirELiberar(ui::New<TFormSEBoletos>(nullptr), "FormSEBoletos");
+    RegistrarBancoPrincipal({});
+}
+
+}  // namespace
+#endif

@@ -83,6 +83,8 @@ TFormQtReceber::TFormQtReceber(ui::TComponent* AOwner, TDMQuitacaoReceber* Modul
         NovaQuitacao();
     } else {
         edDataQuitacao->SetData(0);
+        FrameFP->SetCodigo(1);
+        FrameFPChange();
         chkImprimirListagem->SetChecked(false);
         chkImprimirRecibos->SetChecked(false);
         carregarTaxas();
@@ -194,11 +196,7 @@ void TFormQtReceber::montar() {
                       n == "DATA_EMISSAO" || n == "VALOR" || n == "NUMERO_AUTORIZACAO" || n == "TOTAL_RECEBIDO" ||
                       n == "NOME_CLIENTE" || n == "NOME_COBRADOR";
     }
-    GrdQuitacao->OnGetCellColors = [this](ui::TObject*, ui::TColumn*, ui::TGridDrawState estado, ui::TColor& fundo,
-                                          ui::TFont& fonte) {
-        if ((estado & ui::gdFocused) && (estado & ui::gdSelected)) fundo = FDM->CorTitulo();
-        else fonte.Color = FDM->CorTitulo();
-    };
+    PrepararGradeQuitacao(*GrdQuitacao, *FDM);
     GrdQuitacao->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState s) {
         if (k != ui::VK_F4 || (s & ui::ssShift)) return;
         db::TField* c = GrdQuitacao->SelectedField();
@@ -503,6 +501,15 @@ void TFormQtReceber::gravarOpcoesImpressao() {
     usuario.WriteBool(Name(), "ImprimirRecibos", chkImprimirRecibos->Checked());
     usuario.WriteBool(Name(), "ImprimirListagem", chkImprimirListagem->Checked());
     usuario.UpdateFile();
+}
+
+void PrepararGradeQuitacao(ui::TDBGrid& Grade, TDMQuitacaoReceber& DM) {
+    NavegacaoGradeEdicao(Grade, [] { return true; });
+    Grade.OnGetCellColors = [&DM](ui::TObject*, ui::TColumn*, ui::TGridDrawState estado, ui::TColor& fundo,
+                                  ui::TFont& fonte) {
+        if ((estado & ui::gdFocused) && (estado & ui::gdSelected)) fundo = DM.CorTitulo();
+        else fonte.Color = DM.CorTitulo();
+    };
 }
 
 void RegistrarQuitacaoReceber() { RegistrarTela<TFormQtReceber>("Quitao2"); }

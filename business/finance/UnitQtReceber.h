@@ -122,6 +122,12 @@ private:
     bool FProximoDiaUtil = false;
 };
 
+// A grid over the settlement list: entered on its first column (a new row
+// when the list is empty); Enter moves to the next writable column, and from
+// the last posts the row and goes to the next (a new one at the end); "," and
+// "." type the decimal separator in a number; each title drawn in its
+// colour, as the background of the focused cell, the text of the others.
+void PrepararGradeQuitacao(ui::TDBGrid& Grade, TDMQuitacaoReceber& DM);
 void RegistrarQuitacaoReceber();
 
 }  // namespace quarv

@@ -42,12 +42,7 @@ TFormSECaixa::TFormSECaixa(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
     FramePeriodo = QuadroPeriodo(this, sb, "FramePeriodo", 8, 4, &FInicial, &FFinal);
     int y = FramePeriodo->Top() + FramePeriodo->Height() + 4;
     auto filtro = [&](const char* nome, const char* titulo, const char* tabela, int x) {
-        auto* f = new TframeFiltroCampo(this);
-        f->SetName(nome);
-        f->SetParent(sb);
-        f->SetBounds(x, y, 210, f->Height());
-        f->Inicializar(titulo, tabela, "DESCRICAO", 300);
-        return f;
+        return QuadroFiltroCampo(this, sb, nome, titulo, tabela, "DESCRICAO", x, y, 210);
     };
     FrameDespesa = filtro("FrameDespesa", "Despesa:", "DESPESA", 8);
     FrameGrupo = filtro("FrameGrupo", "Grupo:", "GRUPO", 226);

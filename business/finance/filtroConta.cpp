@@ -139,4 +139,14 @@ void TframeFiltroConta::btnPesqContaClick() {
     if (!numero.empty()) edNumConta->SetText(numero);
 }
 
+void ListarCarteirasConta(ui::TComboBox& Carteira, int Conta, db::TIBDatabase* BancoDados) {
+    const std::string digitada = rtl::Trim(Carteira.Text());
+    Carteira.Items().Clear();
+    if (Conta > 0) {
+        auto lista = CarteirasBancarias(Conta, BancoDados);
+        for (int i = 0; i < lista->Count(); ++i) Carteira.Items().Add((*lista)[i]);
+    }
+    if (Carteira.Items().IndexOf(digitada) < 0) Carteira.SetText("");
+}
+
 }  // namespace quarv

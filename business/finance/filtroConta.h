@@ -11,6 +11,7 @@ namespace db {
 class TIBDatabase;
 }
 namespace ui {
+class TComboBox;
 class TEdit;
 class TLabel;
 class TSpeedButton;
@@ -45,5 +46,9 @@ public:
     // search window); "" when there is no row.
     std::string ConsultarConta(const std::string& Campo, const std::string& CampoFiltro, const std::string& Valor);
 };
+
+// The wallets of the account (none for 0) as the combo's list; a typed
+// wallet not among them is cleared.
+void ListarCarteirasConta(ui::TComboBox& Carteira, int Conta, db::TIBDatabase* BancoDados);
 
 }  // namespace quarv

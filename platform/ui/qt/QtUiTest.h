@@ -129,6 +129,15 @@ public:
         std::filesystem::create_directories(dir);
         return dir;
     }
+    // The window shown, its layout checked and its picture saved as
+    // "<Nome>.png" in OutputDir(); then freed.
+    static void MostrarConferirELiberar(TCustomForm* form, const std::string& nome) {
+        form->Show();
+        Application().ProcessMessages();
+        EXPECT_EQ(UnknownLayoutFaults(*form), std::vector<std::string>{}) << nome;
+        EXPECT_TRUE(SaveScreenshot(*form, OutputDir() + "/" + nome + ".png")) << nome;
+        Free(form);
+    }
 
 protected:
     void SetUp() override {
