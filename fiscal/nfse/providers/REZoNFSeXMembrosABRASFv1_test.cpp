@@ -137,6 +137,7 @@ struct TCaso {
     std::string RaizEnvio = "EnviarLoteRpsResposta";   // the root of the batch answer
     std::string SoapEnvio = "x", SoapCancela = "x";    // the SOAP body's element around the answer
     bool CancelaSemRaiz = false;             // the cancellation's answer is the content of Resultado
+    bool RpsAssinado = false;                // each RPS is signed, the batch not
 };
 
 class Envelopes : public Grupo, public ::testing::WithParamInterface<TCaso> {};
@@ -193,6 +194,10 @@ TEST_P(Envelopes, BatchAndCancellation) {
     if (c.Assinado) {
         const std::string id = std::string(" --id-attr:") + c.IdAttr;
         EXPECT_TRUE(Executa("xmlsec1 --verify" + id + " LoteRps" + id + " InfRps --node-xpath \"/*/*[local-name()="
+                            "'Signature']\" --trusted-pem '" + a.Pasta + "/ca.pem' '" + msg + "'"));
+    } else if (c.RpsAssinado) {
+        const std::string id = std::string(" --id-attr:") + c.IdAttr + " InfRps";
+        EXPECT_TRUE(Executa("xmlsec1 --verify" + id + " --node-xpath \"//*[local-name()='Rps']/*[local-name()="
                             "'Signature']\" --trusted-pem '" + a.Pasta + "/ca.pem' '" + msg + "'"));
     } else {
         EXPECT_FALSE(Contem(e.ArquivoEnvio, "<Signature"));
@@ -289,7 +294,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"&gt;&lt;versaoDados&gt;1&lt;/versaoDados&gt;&lt;/cabecalho&gt;</nfseCabecMsg><nfseDadosMsg>"
                   "&lt;EnviarLoteRpsEnvio xmlns=\"" + NsV1 + "\"&gt;&lt;LoteRps Id=\"Lote_10\"&gt;",
               "", "<wsn:CancelarNfseRequest><nfseCabecMsg>&lt;cabecalho", "outputXML", true,
-              {"<BaseCalculo>0.00</BaseCalculo>", "<ItemListaServico>01.07</ItemListaServico>"}, true}),
+              {"<BaseCalculo>0.00</BaseCalculo>", "<ItemListaServico>01.07</ItemListaServico>"}, true},
+        TCaso{"Kalana", "", "<wsn:EnviarLoteRpsEnvio><Chave></Chave><LoteRps Id=\"Lote_10\"><NumeroLote>10",
+              "", "<wsn:CancelarNfseRequest><nfseCabecMsg>&lt;cabecalho versao=\"1.00\" xmlns=\"" + NsV1 + "\"&gt;",
+              "", true, {"<ItemListaServico>0107</ItemListaServico>"}, false, "Id", "outputXML"},
+        TCaso{"GovBr", "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps",
+              "<tem:RecepcionarLoteRps><tem:xmlEnvio>&lt;EnviarLoteRpsEnvio xmlns=\"" + NsV1 +
+                  "\"&gt;&lt;LoteRps id=\"Lote_10\"&gt;",
+              "http://tempuri.org/INFSEGeracao/CancelarNfse", "<tem:CancelarNfse><tem:xmlEnvio>&lt;CancelarNfseEnvio",
+              "outputXML", true, {"<Aliquota>5.0000</Aliquota>", "<InfRps id=\"Rps_15A\">"}, false,
+              "id", {}, false, "EnviarLoteRpsResposta", "x", "x", false, true},
+        TCaso{"geNFe", "urn:NFSE#RecepcionarLoteRPS",
+              "<ns1:RecepcionarLoteRPSRequest xmlns:ns1=\"urn:NFSE\"><inputXML>&lt;EnviarLoteRpsEnvio xmlns=\"" + NsV1 +
+                  "\"&gt;&lt;LoteRps id=\"Lote_10\"&gt;",
+              "urn:NFSE#CancelarNfse", "<ns1:CancelarNfseRequest xmlns:ns1=\"urn:NFSE\"><inputXML>&lt;CancelarNfseEnvio",
+              "outputXML", true, {"<ItemListaServico>01.07</ItemListaServico>"}, true, "id"}),
     [](const auto& i) { return std::string(i.param.Provedor); });
 
 // ---------------------------------------------------------------------------
@@ -955,7 +974,7 @@ TEST_F(Grupo, CapitalsLineBreaks) {
 TEST_F(Grupo, MissingAddressSendsNothing) {
     for (const char* p : {"ISSIntel", "CIGA", "FISSLex", "Horus", "SpeedGov", "Publica", "MetropolisWeb", "Lexsom", "DBSeller",
                           "Contass", "Tiplan", "SilTecnologia", "ISSRio", "ISSRecife", "BHISS", "ISSSalvador", "ISSNatal",
-                          "ISSCuritiba"}) {
+                          "ISSCuritiba", "Kalana", "GovBr", "geNFe"}) {
         Cidade(p, {}, false);
         a.Componente.NotasFiscais().Clear();
         Nota();
@@ -967,6 +986,76 @@ TEST_F(Grupo, MissingAddressSendsNothing) {
             << p << ": " << e.Erros.Texto();
     }
     EXPECT_TRUE(s.Recebidas().empty());
+}
+
+// ---------------------------------------------------------------------------
+// Kalana and GovBr
+
+// Kalana's key beside the content of the message's root: after it in the
+// batch situation, before it elsewhere; masked in the saved request.
+TEST_F(Grupo, KalanaAccessKey) {
+    Cidade("Kalana");
+    a.Componente.Configuracoes().Geral().Emitente.WSChaveAcesso = "K&9";
+    a.Componente.Configuracoes().WebServices().Salvar = true;
+    Responder([](const TRequisicaoTeste& q) {
+        if (Contem(q.Corpo, "ConsultarSituacao"))
+            return std::string("<ConsultarSituacaoLoteRpsResposta><NumeroLote>10</NumeroLote><Situacao>4</Situacao>"
+                               "</ConsultarSituacaoLoteRpsResposta>");
+        if (Contem(q.Corpo, "ConsultarNfseRequest"))
+            return "<x><outputXML>" + xml::EscapeText("<ConsultarNfseResposta><ListaNfse>" + CompNfse("903", "17") +
+                                                      "</ListaNfse></ConsultarNfseResposta>") + "</outputXML></x>";
+        return "<ConsultarNfsePorRpsResposta>" + CompNfse("902", "17") + "</ConsultarNfsePorRpsResposta>";
+    });
+    a.Componente.ConsultarSituacao("P1", "10");
+    EXPECT_EQ(a.Componente.WebService().ConsultaSituacao.Situacao, "4");
+    a.Componente.ConsultarPorRps("17", "A", "1");
+    EXPECT_TRUE(a.Componente.WebService().ConsultaNFSeporRps.Sucesso)
+        << a.Componente.WebService().ConsultaNFSeporRps.Erros.Texto();
+    a.Componente.ConsultarPorNumero("903");
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 3u);
+    EXPECT_EQ(Corpo(q[0]), "<wsn:ConsultarSituacaoLoteRpsEnvio><Prestador><Cnpj>12345678000195</Cnpj>"
+                           "<InscricaoMunicipal>123</InscricaoMunicipal></Prestador><Protocolo>P1</Protocolo>"
+                           "<Chave>K&amp;9</Chave></wsn:ConsultarSituacaoLoteRpsEnvio>");
+    EXPECT_EQ(Corpo(q[1]).rfind("<wsn:ConsultarNfsePorRpsEnvio><Chave>K&amp;9</Chave><IdentificacaoRps>", 0), 0u)
+        << Corpo(q[1]);
+    EXPECT_EQ(Corpo(q[2]).rfind("<wsn:ConsultarNfseRequest><nfseCabecMsg>&lt;cabecalho", 0), 0u) << Corpo(q[2]);
+    EXPECT_TRUE(Contem(Corpo(q[2]), "</nfseCabecMsg><nfseDadosMsg>&lt;ConsultarNfseEnvio")) << Corpo(q[2]);
+    for (const auto& r : q) {
+        EXPECT_EQ(TServidorCidade::AcaoDe(r), "");
+        EXPECT_TRUE(Contem(r.Corpo, "xmlns:wsn=\"" + NsCidade + "\"")) << r.Corpo.substr(0, 300);
+    }
+    Amostra("Kalana", "consulta-situacao-soap.xml", q[0].Corpo);
+    Amostra("Kalana", "consulta-nfse-soap.xml", q[2].Corpo);
+    // The saved requests hold no key.
+    const auto salvos = a.Arquivos("-soap.xml");
+    EXPECT_FALSE(salvos.empty());
+    for (const std::string& f : salvos) EXPECT_FALSE(Contem(rtl::ReadFileBytes(f), "K&amp;9")) << f;
+
+    // Without the two query addresses, the production text; nothing sent.
+    a.UsarCidade(2707701, "[Kalana]\nProRecepcionar=" + s.Url("/ws") + "\nProConsultarNFSe=\nProCancelarNFSe=\n"
+                          "[2707701]\nNome=Rio Largo\nUF=AL\nProvedor=Kalana\n");
+    a.Componente.Configuracoes().WebServices().Ambiente = taProducao;
+    a.Componente.ConsultarPorNumero("903");
+    EXPECT_TRUE(Contem(a.Componente.WebService().ConsultaNFSe.Erros.Texto(), "Não informado a URL de Produção"))
+        << a.Componente.WebService().ConsultaNFSe.Erros.Texto();
+    EXPECT_EQ(s.Recebidas().size(), 3u);
+}
+
+// GovBr writes the retained ISS after the net value, never after the ISS,
+// and the rate always.
+TEST_F(Grupo, GovBrRetainedIss) {
+    Cidade("GovBr");
+    TNFSe& n = Nota();
+    n.Servico.Valores.Aliquota = 0;
+    std::string x = a.Escrever(n);
+    EXPECT_FALSE(Contem(x, "ValorIssRetido")) << x;
+    EXPECT_TRUE(Contem(x, "<Aliquota>")) << x;
+    n.Servico.Valores.ValorIssRetido = 5;
+    n.Servico.Valores.ValorLiquidoNfse = 95;
+    x = a.Escrever(n);
+    EXPECT_TRUE(Contem(x, "<ValorLiquidoNfse>95.00</ValorLiquidoNfse><ValorIssRetido>5.00</ValorIssRetido>")) << x;
+    EXPECT_FALSE(Contem(x, "</ValorIss><ValorIssRetido>")) << x;
 }
 
 }  // namespace

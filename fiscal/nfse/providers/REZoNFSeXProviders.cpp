@@ -52,6 +52,7 @@ void RegistrarNFSeBrasil();
 void RegistrarDBSeller();
 void RegistrarTiplan();
 void RegistrarCapitais();
+void RegistrarKalana();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -100,6 +101,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarDBSeller();
     membros::RegistrarTiplan();
     membros::RegistrarCapitais();
+    membros::RegistrarKalana();
 }
 
 }  // namespace quarv::nfse
