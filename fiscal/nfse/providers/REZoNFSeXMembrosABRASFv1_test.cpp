@@ -308,7 +308,14 @@ INSTANTIATE_TEST_SUITE_P(
               "<ns1:RecepcionarLoteRPSRequest xmlns:ns1=\"urn:NFSE\"><inputXML>&lt;EnviarLoteRpsEnvio xmlns=\"" + NsV1 +
                   "\"&gt;&lt;LoteRps id=\"Lote_10\"&gt;",
               "urn:NFSE#CancelarNfse", "<ns1:CancelarNfseRequest xmlns:ns1=\"urn:NFSE\"><inputXML>&lt;CancelarNfseEnvio",
-              "outputXML", true, {"<ItemListaServico>01.07</ItemListaServico>"}, true, "id"}),
+              "outputXML", true, {"<ItemListaServico>01.07</ItemListaServico>"}, true, "id"},
+        TCaso{"Abaco", NsCidade + "action/ARECEPCIONARLOTERPS.Execute",
+              "<e:RecepcionarLoteRPS.Execute><e:Nfsecabecmsg>&lt;cabecalho versao=\"201001\" xmlns=\"" + NsCidade +
+                  "\"&gt;&lt;versaoDados&gt;V2010&lt;/versaoDados&gt;&lt;/cabecalho&gt;</e:Nfsecabecmsg><e:Nfsedadosmsg>"
+                  "&lt;EnviarLoteRpsEnvio xmlns=\"" + NsCidade + "\"&gt;&lt;LoteRps id=\"L10\"&gt;",
+              NsCidade + "action/ACANCELARNFSE.Execute", "<e:CancelarNfse.Execute><e:Nfsecabecmsg>&lt;cabecalho",
+              "Outputxml", true, {"<InfRps id=\"15A\">", "<ItemListaServico>107</ItemListaServico>",
+                                  "<Aliquota>0.0500</Aliquota>"}, true, "id"}),
     [](const auto& i) { return std::string(i.param.Provedor); });
 
 // ---------------------------------------------------------------------------
@@ -974,7 +981,7 @@ TEST_F(Grupo, CapitalsLineBreaks) {
 TEST_F(Grupo, MissingAddressSendsNothing) {
     for (const char* p : {"ISSIntel", "CIGA", "FISSLex", "Horus", "SpeedGov", "Publica", "MetropolisWeb", "Lexsom", "DBSeller",
                           "Contass", "Tiplan", "SilTecnologia", "ISSRio", "ISSRecife", "BHISS", "ISSSalvador", "ISSNatal",
-                          "ISSCuritiba", "Kalana", "GovBr", "geNFe"}) {
+                          "ISSCuritiba", "Kalana", "GovBr", "geNFe", "Abaco"}) {
         Cidade(p, {}, false);
         a.Componente.NotasFiscais().Clear();
         Nota();
@@ -1040,6 +1047,94 @@ TEST_F(Grupo, KalanaAccessKey) {
     EXPECT_TRUE(Contem(a.Componente.WebService().ConsultaNFSe.Erros.Texto(), "Não informado a URL de Produção"))
         << a.Componente.WebService().ConsultaNFSe.Erros.Texto();
     EXPECT_EQ(s.Recebidas().size(), 3u);
+}
+
+// ---------------------------------------------------------------------------
+// Abaco
+
+// 1.01: the messages in no namespace, the header still in the service's;
+// the rate kept whole with "NaoDividir100"; the answer's blanks and line
+// breaks around tags dropped.
+TEST_F(Grupo, Abaco101) {
+    Cidade("Abaco", "NaoDividir100:", true, "1.01");
+    TNFSe& n = Nota("A-12");
+    n.IdentificacaoRps.Serie = "1";
+    n.Servico.ItemListaServico = "01.05";
+    n.Servico.Valores.Aliquota = 0.05;
+    n.Tomador.Endereco.CodigoPais = 1058;
+    Responder([](const TRequisicaoTeste&) {
+        return "<e:RecepcionarLoteRPS.ExecuteResponse xmlns:e=\"" + NsCidade + "\"><Outputxml>" +
+               xml::EscapeText("<EnviarLoteRpsResposta>\r\n  <NumeroLote>10</NumeroLote>\n  <Protocolo>P1</Protocolo>"
+                               "\n</EnviarLoteRpsResposta>") +
+               "</Outputxml></e:RecepcionarLoteRPS.ExecuteResponse>";
+    });
+    a.Componente.EmitirLote("15");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "P1");
+    EXPECT_EQ(e.ArquivoEnvio.rfind("<EnviarLoteRpsEnvio><LoteRps id=\"L15\">", 0), 0u) << e.ArquivoEnvio;
+    EXPECT_TRUE(Contem(e.ArquivoEnvio, "<InfRps id=\"121\">")) << e.ArquivoEnvio;
+    EXPECT_TRUE(Contem(e.ArquivoEnvio, "<ItemListaServico>105</ItemListaServico>")) << e.ArquivoEnvio;
+    EXPECT_TRUE(Contem(e.ArquivoEnvio, "<Aliquota>5.0000</Aliquota>")) << e.ArquivoEnvio;
+    EXPECT_FALSE(Contem(e.ArquivoEnvio, "CodigoPais")) << e.ArquivoEnvio;
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_TRUE(Contem(Corpo(q[0]), "<e:Nfsecabecmsg>&lt;cabecalho versao=\"201001\" xmlns=\"" + NsCidade + "\"&gt;"))
+        << Corpo(q[0]);
+    EXPECT_TRUE(Contem(q[0].Corpo, "xmlns:e=\"" + NsCidade + "\""));
+    Amostra("Abaco", "lote-101.xml", e.ArquivoEnvio);
+}
+
+// 2.04: the batch by default, each RPS signed and the batch not; no single
+// emission nor synchronous batch; the range always closed.
+TEST_F(Grupo, Abaco204) {
+    Cidade("Abaco", {}, true, "2.04");
+    Nota();
+    Responder([](const TRequisicaoTeste& q) {
+        if (Contem(q.Corpo, "Faixa"))
+            return "<r><Outputxml>" + xml::EscapeText("<ConsultarNfsePorFaixaResposta><ListaNfse>" +
+                                                      std::string("</ListaNfse></ConsultarNfsePorFaixaResposta>")) +
+                   "</Outputxml></r>";
+        return std::string("<r><Outputxml>&lt;EnviarLoteRpsResposta&gt;&lt;Protocolo&gt;P1&lt;/Protocolo&gt;"
+                           "&lt;ListaMensagemAlertaRetorno&gt;&lt;MensagemRetorno&gt;&lt;Codigo&gt;A1&lt;/Codigo&gt;"
+                           "&lt;Mensagem&gt;um<br>dois&#13;&lt;/Mensagem&gt;&lt;/MensagemRetorno&gt;"
+                           "&lt;/ListaMensagemAlertaRetorno&gt;&lt;/EnviarLoteRpsResposta&gt;</Outputxml></r>");
+    });
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_EQ(e.Protocolo, "P1") << e.Erros.Texto() << e.ArquivoRetorno;
+    ASSERT_GE(e.Alertas.Count(), 1) << e.ArquivoRetorno;
+    EXPECT_EQ(e.Alertas[0].Descricao, "um;dois");
+    auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), NsCidade + "action/AA24_RECEPCIONARLOTERPS.Execute");
+    EXPECT_EQ(Corpo(q[0]).rfind("<e:A24_RecepcionarLoteRPS.Execute><e:Nfsecabecmsg>&lt;cabecalho versao=\"201001\" "
+                                "xmlns=\"" + NsV2 + "\"&gt;&lt;versaoDados&gt;2.04&lt;/versaoDados&gt;",
+                                0),
+              0u)
+        << Corpo(q[0]);
+    EXPECT_TRUE(Contem(e.ArquivoEnvio, "<Prestador><CpfCnpj><Cnpj>12345678000195</Cnpj></CpfCnpj>")) << e.ArquivoEnvio;
+    EXPECT_TRUE(Contem(e.ArquivoEnvio, "<TomadorServico>")) << e.ArquivoEnvio;
+    const std::string msg = Amostra("Abaco", "lote-204.xml", e.ArquivoEnvio);
+    EXPECT_TRUE(Executa("xmlsec1 --verify --id-attr:Id InfDeclaracaoPrestacaoServico --node-xpath \"//*[local-name()="
+                        "'Rps']/*[local-name()='Signature']\" --trusted-pem '" + a.Pasta + "/ca.pem' '" + msg + "'"));
+    EXPECT_FALSE(Contem(e.ArquivoEnvio.substr(e.ArquivoEnvio.rfind("</ListaRps>")), "<Signature"));
+    for (TModoEnvio m : {mdGerarNFSe, mdLoteSincrono}) {
+        a.Componente.EmitirLote("11", m);
+        EXPECT_TRUE(Contem(e.Erros.Texto(), "Serviço não implementado para este provedor.")) << e.Erros.Texto();
+    }
+    EXPECT_EQ(s.Recebidas().size(), 1u);
+
+    TNFSeConsultaNFSeResponse& c = a.Componente.WebService().ConsultaNFSe;
+    c.Clear();
+    c.InfConsultaNFSe->tpConsulta = tcPorFaixa;
+    c.InfConsultaNFSe->NumeroIniNFSe = "10";
+    c.InfConsultaNFSe->NumeroFinNFSe = "10";
+    a.Componente.ConsultarComFiltro();
+    EXPECT_TRUE(Contem(c.ArquivoEnvio, "<NumeroNfseFinal>10</NumeroNfseFinal>")) << c.ArquivoEnvio;
+    q = s.Recebidas();
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[1]), NsCidade + "action/AA24_CONSULTARNFSEPORFAIXA.Execute");
 }
 
 // GovBr writes the retained ISS after the net value, never after the ISS,

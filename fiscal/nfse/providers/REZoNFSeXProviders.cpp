@@ -53,6 +53,7 @@ void RegistrarDBSeller();
 void RegistrarTiplan();
 void RegistrarCapitais();
 void RegistrarKalana();
+void RegistrarAbaco();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -102,6 +103,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarTiplan();
     membros::RegistrarCapitais();
     membros::RegistrarKalana();
+    membros::RegistrarAbaco();
 }
 
 }  // namespace quarv::nfse
