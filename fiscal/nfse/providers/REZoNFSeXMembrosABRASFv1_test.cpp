@@ -1310,3 +1310,204 @@ TEST_F(NFSeBrasil, LimitsTestModeAndPlainErrors) {
 
 }  // namespace
 }  // namespace quarv::nfse::membros_v1
+
+// ---------------------------------------------------------------------------
+// NFEletronica: five operations of "ws" parameters and one result element
+
+namespace quarv::nfse::membros_v1 {
+namespace {
+
+const std::string NsNFEletronica = NsCidade + "/ws_nf/WS_NF_Serv.asmx";
+
+class NFEletronica : public Grupo {
+protected:
+    void SetUp() override {
+        Grupo::SetUp();
+        Cidade("NFEletronica");
+        TEmitenteConfNFSe& e = a.Componente.Configuracoes().Geral().Emitente;
+        e.WSChaveAcesso = "nick";
+        e.WSChaveAutoriz = "p&ss";
+        a.Componente.Configuracoes().WebServices().Salvar = true;
+    }
+    // The operation answers its result element holding resultado (escaped as a SOAP text).
+    void Rota(const std::string& operacao, std::string resultado) {
+        s.RotaAcao(NsNFEletronica + "/" + operacao, [operacao, resultado](const TRequisicaoTeste&) {
+            return TServidorCidade::Soap11("<" + operacao + "Response xmlns=\"" + NsNFEletronica + "\"><" + operacao +
+                                           "Result>" + resultado + "</" + operacao + "Result></" + operacao +
+                                           "Response>");
+        });
+    }
+};
+
+TEST_F(NFEletronica, BatchAndItsResults) {
+    TNFSe& n = Nota("A-15");
+    n.Tomador.IdentificacaoTomador.CpfCnpj = "123.456.789-09";
+    n.Tomador.Endereco.Endereco = "Rua Um";
+    n.Tomador.Endereco.UF = "SP";
+    n.Servico.Valores.ValorIr = rtl::Currency::FromDouble(1.5);
+    n.Servico.Discriminacao = "linha 1;linha 2";
+    Nota("16");
+    struct {
+        std::string Resultado;
+        bool Sucesso;
+        std::string Numero;
+    } casos[] = {{"12345", true, "12345"}, {"Arquivo inv&#225;lido &amp; recusado", false, "0"}, {"-5", false, "0"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Resultado);
+        Rota("UploadArquivo", c.Resultado);
+        a.Componente.EmitirLote("10");
+        const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+        EXPECT_EQ(e.Sucesso, c.Sucesso) << e.Erros.Texto();
+        EXPECT_EQ(e.NumeroNota, c.Numero);
+        if (!c.Sucesso) {
+            ASSERT_EQ(e.Erros.Count(), 1);
+            EXPECT_EQ(e.Erros[0].Codigo, "");
+        }
+    }
+    EXPECT_EQ(a.Componente.WebService().Emite.Erros[0].Descricao, "-5");
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 3u);
+    const std::string corpo = Corpo(q[0]);
+    EXPECT_EQ(corpo.rfind("<ws:UploadArquivo><ws:doc><EnviarLoteRpsEnvio xmlns=\"" + NsCidade + "/nfse\"><LoteRps "
+                          "Id=\"10\"><NumeroLote>10</NumeroLote>", 0),
+              0u)
+        << corpo;
+    EXPECT_TRUE(Contem(corpo, "</EnviarLoteRpsEnvio></ws:doc><ws:token_nick>nick</ws:token_nick><ws:token_pass>p&amp;ss"
+                              "</ws:token_pass></ws:UploadArquivo>"))
+        << corpo;
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), NsNFEletronica + "/UploadArquivo");
+    const std::string& lote = a.Componente.WebService().Emite.ArquivoEnvio;
+    for (const std::string& parte :
+         {std::string("<InfRps Id=\"15A\">"), std::string("<DataEmissao>2024-03-02</DataEmissao>"),
+          std::string("<Servico><Valores><ValorServicos>100.00</ValorServicos><IssRetido>0.00</IssRetido><ValorIR>1.50"
+                      "</ValorIR><ValorPis>0.00</ValorPis><ValorCofins>0.00</ValorCofins><ValorCsll>0.00</ValorCsll>"
+                      "<ValorINSS>0.00</ValorINSS><ValorIss>5.00</ValorIss><BaseCalculo>0.00</BaseCalculo><Aliquota>"
+                      "0.0500</Aliquota><ValorLiquidoNfse>0.00</ValorLiquidoNfse></Valores><ItemListaServico>1.07"
+                      "</ItemListaServico><CodigoCnae/><Discriminacao>linha 1;linha 2</Discriminacao><CodigoMunicipio>"
+                      "4204202</CodigoMunicipio></Servico>"),
+          std::string("<IdentificacaoTomador><CpfCnpj><Cnpj>12345678909</Cnpj></CpfCnpj><InscricaoMunicipal/>"
+                      "<InscricaoEstadual/></IdentificacaoTomador>"),
+          std::string("<Endereco><Logradouro>Rua Um</Logradouro><Numero/><Bairro/><CodigoMunicipio/><Uf>SP</Uf><Cep/>"
+                      "</Endereco><CondicaoPagamento><DataVencimento/><InstrucaoPagamento/><CodigoVencimento>"),
+          std::string("<OutrasInformacoes/>")})
+        EXPECT_TRUE(Contem(lote, parte)) << parte << "\n" << lote;
+    Amostra("NFEletronica", "lote.xml", lote);
+    Amostra("NFEletronica", "envio-soap.xml", q[0].Corpo);
+    // The tokens are masked in the saved envelopes.
+    for (const std::string& f : a.Arquivos("-soap.xml")) EXPECT_FALSE(Contem(rtl::ReadFileBytes(f), "p&amp;ss")) << f;
+}
+
+TEST_F(NFEletronica, QueriesLinkAndCancellation) {
+    // By RPS: a status text with "EMITIDA" is the note's number.
+    Rota("Consulta_Ref_Detalhe", "NFS-e 321 EMITIDA");
+    a.Componente.ConsultarPorRps("15", "A", "1");
+    const TNFSeConsultaNFSeporRpsResponse& r = a.Componente.WebService().ConsultaNFSeporRps;
+    EXPECT_TRUE(r.Sucesso) << r.Erros.Texto();
+    EXPECT_EQ(r.NumeroNota, "321");
+    EXPECT_EQ(r.Situacao, "NFS-e 321 EMITIDA");
+    Rota("Consulta_Ref_Detalhe", "RPS n&#227;o encontrado");
+    a.Componente.ConsultarPorRps("15", "A", "1");
+    ASSERT_EQ(r.Erros.Count(), 1);
+    EXPECT_EQ(r.Erros[0].Descricao, "RPS não encontrado");
+
+    // The link: the service's host, digits, or an error still copied.
+    TNFSeConsultaLinkNFSeResponse& l = a.Componente.WebService().ConsultaLinkNFSe;
+    struct {
+        std::string Resultado, Link;
+        bool Sucesso;
+    } links[] = {{"https://www.nfeletronica.com.br/nota?a=1&amp;b=2", "https://www.nfeletronica.com.br/nota?a=1&b=2", true},
+                 {"Protocolo 77", "Protocolo 77", true},
+                 {"Nota inexistente", "Nota inexistente", false}};
+    for (const auto& c : links) {
+        Rota("Consulta_Link", c.Resultado);
+        l.Clear();
+        l.InfConsultaLinkNFSe->NumeroNFSe = "900";
+        l.InfConsultaLinkNFSe->NumeroRps = 15;
+        a.Componente.Provider()->ExecutarConsultaLinkNFSe();
+        EXPECT_EQ(l.Sucesso, c.Sucesso) << c.Resultado << l.Erros.Texto();
+        EXPECT_EQ(l.Link, c.Link);
+    }
+    auto q = s.Recebidas();
+    EXPECT_EQ(Corpo(q.back()), "<ws:Consulta_Link><ws:referencia>15</ws:referencia><ws:num_NF>900</ws:num_NF><ws:token_nick>"
+                               "nick</ws:token_nick><ws:token_pass>p&amp;ss</ws:token_pass></ws:Consulta_Link>");
+    l.Clear();
+    l.InfConsultaLinkNFSe->NumeroNFSe = "900";
+    a.Componente.Provider()->ExecutarConsultaLinkNFSe();
+    EXPECT_TRUE(Contem(l.Erros.Texto(), "X102"));
+
+    // The cancellation: any plain text is an error, an empty one none.
+    Rota("Cancela_NFe", "Nota ja cancelada");
+    EXPECT_FALSE(Cancelar("900").Sucesso);
+    Rota("Cancela_NFe", "");
+    const TNFSeCancelaNFSeResponse& k = Cancelar("900");
+    EXPECT_TRUE(k.Sucesso) << k.Erros.Texto();
+    q = s.Recebidas();
+    EXPECT_EQ(Corpo(q.back()), "<ws:Cancela_NFe><ws:nNF>900</ws:nNF><ws:motivo>Erro de digitacao</ws:motivo><ws:token_nick>"
+                               "nick</ws:token_nick><ws:token_pass>p&amp;ss</ws:token_pass></ws:Cancela_NFe>");
+    Amostra("NFEletronica", "cancelamento-soap.xml", q.back().Corpo);
+    EXPECT_EQ(q.size(), 7u);
+}
+
+TEST_F(NFEletronica, NoteQueryReadsTheOwnLayout) {
+    const auto nfse = [](const std::string& numero, const std::string& extra) {
+        return "<NFSE><NF><Numero>" + numero + "</Numero><Data_Emissao>2024-03-05</Data_Emissao><Referencia>15"
+               "</Referencia><codigo_servico>0107</codigo_servico></NF><Totais><Valor_Total>200,00</Valor_Total>"
+               "<Deducao_Base>10,00</Deducao_Base><ISS_incluso>9,50</ISS_incluso></Totais><aliq_iss>5,00</aliq_iss>" +
+               extra + "<Prestador><Nome>Prestadora</Nome><CNPJ>12345678000195</CNPJ><Numero>10</Numero></Prestador>"
+               "<Tomador><Nome>Cliente &amp; Filho</Nome><numero>20</numero><email_tomador>c@x.br</email_tomador>"
+               "</Tomador><servico><item><qtde>2</qtde><unid>H</unid><descricao>um;dois</descricao><valor_unit>100,00"
+               "</valor_unit><valor>200,00</valor></item></servico></NFSE>";
+    };
+    std::string resultado = "<XML>" + nfse("900", "<Retencao><IRRF>1,5</IRRF><INSS>11</INSS></Retencao>") + nfse("901", "") +
+                            "</XML>";
+    s.RotaAcao(NsNFEletronica + "/ConsultaXmlNota", [&](const TRequisicaoTeste&) {
+        return TServidorCidade::Soap11("<ConsultaXmlNotaResponse xmlns=\"" + NsNFEletronica + "\"><ConsultaXmlNotaResult>" +
+                                       xml::EscapeText(resultado) + "</ConsultaXmlNotaResult></ConsultaXmlNotaResponse>");
+    });
+    a.Componente.ConsultarPorNumero("N-900");
+    const TNFSeConsultaNFSeResponse& c = a.Componente.WebService().ConsultaNFSe;
+    EXPECT_TRUE(c.Sucesso) << c.Erros.Texto() << c.ArquivoRetorno;
+    auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(Corpo(q[0]), "<ws:ConsultaXmlNota><ws:token_nick>nick</ws:token_nick><ws:token_pass>p&amp;ss</ws:token_pass>"
+                           "<ws:numNota>900</ws:numNota></ws:ConsultaXmlNota>");
+    ASSERT_EQ(a.Componente.NotasFiscais().Count(), 2);
+    const TNFSe& n = a.Componente.NotasFiscais()[0].NFSe();
+    EXPECT_EQ(n.Numero, "900");
+    EXPECT_EQ(n.DataEmissao, rtl::EncodeDate(2024, 3, 5));
+    EXPECT_EQ(n.IdentificacaoRps.Numero, "15");
+    EXPECT_EQ(n.Servico.ItemListaServico, "01.07");
+    EXPECT_EQ(n.Servico.Valores.ValorServicos, rtl::Currency(200));
+    EXPECT_EQ(n.Servico.Valores.ValorLiquidoNfse, rtl::Currency(190));
+    EXPECT_DOUBLE_EQ(n.Servico.Valores.Aliquota, 5);
+    EXPECT_DOUBLE_EQ(n.Servico.Valores.AliquotaInss, 11);
+    EXPECT_DOUBLE_EQ(n.Servico.Valores.AliquotaIr, 1.5);
+    EXPECT_EQ(n.Tomador.RazaoSocial, "Cliente & Filho");
+    EXPECT_EQ(n.Tomador.Endereco.Numero, "20");
+    EXPECT_EQ(n.Prestador.Endereco.Numero, "10");
+    ASSERT_EQ(n.Servico.ItemServico.Count(), 1);
+    EXPECT_EQ(n.Servico.ItemServico[0].Descricao, "um\r\ndois");
+    EXPECT_EQ(n.Servico.ItemServico[0].ValorTotal, rtl::Currency(200));
+    Amostra("NFEletronica", "nfse.xml", a.Componente.NotasFiscais()[0].GetXmlNfse());
+
+    // Read again into the same note: what the second text lacks is kept, its item list replaces the first.
+    a.Componente.NotasFiscais()[0].NFSe().Servico.Discriminacao = "mantida";
+    resultado = "<XML><NFSE><NF><Numero>900</Numero></NF><servico><item><descricao>novo</descricao></item><item>"
+                "<descricao>outro</descricao></item></servico></NFSE></XML>";
+    a.Componente.ConsultarPorNumero("900");
+    ASSERT_EQ(a.Componente.NotasFiscais().Count(), 2);
+    const TNFSe& m = a.Componente.NotasFiscais()[0].NFSe();
+    EXPECT_EQ(m.Tomador.RazaoSocial, "Cliente & Filho");
+    EXPECT_EQ(m.Servico.Discriminacao, "mantida");
+    ASSERT_EQ(m.Servico.ItemServico.Count(), 2);
+    EXPECT_EQ(m.Servico.ItemServico[0].Descricao, "novo");
+
+    // No note in the answer.
+    resultado = "<XML></XML>";
+    a.Componente.ConsultarPorNumero("900");
+    ASSERT_EQ(c.Erros.Count(), 1);
+    EXPECT_EQ(c.Erros[0].Codigo, "X203");
+}
+
+}  // namespace
+}  // namespace quarv::nfse::membros_v1

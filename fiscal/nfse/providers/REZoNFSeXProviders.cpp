@@ -54,6 +54,7 @@ void RegistrarTiplan();
 void RegistrarCapitais();
 void RegistrarKalana();
 void RegistrarAbaco();
+void RegistrarNFEletronica();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -104,6 +105,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarCapitais();
     membros::RegistrarKalana();
     membros::RegistrarAbaco();
+    membros::RegistrarNFEletronica();
 }
 
 }  // namespace quarv::nfse
