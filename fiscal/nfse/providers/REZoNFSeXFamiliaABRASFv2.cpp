@@ -676,4 +676,37 @@ bool AmbienteHomologacao(const TREZoNFSeXProvider& provedor) {
     return provedor.Componente().Configuracoes().WebServices().AmbienteCodigo() == 2;
 }
 
+namespace {
+
+// The start of the first start (or end) tag named nome at or after de,
+// case ignored, with or without a prefix; npos when there is none.
+size_t AcharTag(std::string_view texto, std::string_view nome, bool fecho, size_t de) {
+    const std::string alvo = rtl::LowerCase(std::string(nome));
+    for (size_t i = texto.find('<', de); i != std::string_view::npos; i = texto.find('<', i + 1)) {
+        size_t j = i + 1;
+        if (fecho != (j < texto.size() && texto[j] == '/')) continue;
+        if (fecho) ++j;
+        size_t k = j;
+        while (k < texto.size() && texto[k] != '>' && texto[k] != '/' && texto[k] != ' ' && texto[k] != '\t' &&
+               texto[k] != '\r' && texto[k] != '\n')
+            ++k;
+        std::string_view nomeTag = texto.substr(j, k - j);
+        if (const size_t dp = nomeTag.find(':'); dp != std::string_view::npos) nomeTag.remove_prefix(dp + 1);
+        if (rtl::LowerCase(std::string(nomeTag)) == alvo) return i;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+std::string ConteudoDoElemento(std::string_view texto, std::string_view nome) {
+    const size_t ini = AcharTag(texto, nome, false, 0);
+    if (ini == std::string_view::npos) return {};
+    const size_t fimIni = texto.find('>', ini);
+    if (fimIni == std::string_view::npos || texto[fimIni - 1] == '/') return {};
+    const size_t fim = AcharTag(texto, nome, true, fimIni);
+    if (fim == std::string_view::npos) return {};
+    return std::string(texto.substr(fimIni + 1, fim - fimIni - 1));
+}
+
 }  // namespace quarv::nfse

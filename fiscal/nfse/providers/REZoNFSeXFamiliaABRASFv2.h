@@ -268,6 +268,11 @@ public:
 // one), the reception date, the protocol and the notes (LerNotasGeradas).
 void LerEmissaoComNotas(TREZoNFSeProviderABRASFv1& provedor, const xml::TXmlNode& raiz, TNFSeEmiteResponse& r);
 
+// The content of the first element named nome (its name compared without
+// regard to case, with or without a prefix): the text between the end of its
+// start tag and its end tag; "" when it is not there or empty.
+std::string ConteudoDoElemento(std::string_view texto, std::string_view nome);
+
 // Whether the provider's component works in the test environment.
 bool AmbienteHomologacao(const TREZoNFSeXProvider& provedor);
 

@@ -64,37 +64,6 @@ constexpr std::array<TOperacaoGovBr, 6> OperacoesGovBr{{
      "CancelarNfseResposta"},
 }};
 
-// The start of the first tag named nome (case ignored, with or without a
-// prefix) at or after de; npos when there is none.
-size_t AcharTag(std::string_view texto, std::string_view nome, bool fecho, size_t de) {
-    const std::string alvo = rtl::LowerCase(std::string(nome));
-    for (size_t i = texto.find('<', de); i != std::string_view::npos; i = texto.find('<', i + 1)) {
-        size_t j = i + 1;
-        if (fecho != (j < texto.size() && texto[j] == '/')) continue;
-        if (fecho) ++j;
-        size_t k = j;
-        while (k < texto.size() && texto[k] != '>' && texto[k] != '/' && texto[k] != ' ' && texto[k] != '\t' &&
-               texto[k] != '\r' && texto[k] != '\n')
-            ++k;
-        std::string_view nomeTag = texto.substr(j, k - j);
-        if (const size_t dp = nomeTag.find(':'); dp != std::string_view::npos) nomeTag.remove_prefix(dp + 1);
-        if (rtl::LowerCase(std::string(nomeTag)) == alvo) return i;
-    }
-    return std::string_view::npos;
-}
-
-// The content of the message's root element raiz: between the end of its
-// start tag and its end tag ("" when the element is not there or empty).
-std::string ConteudoDaRaiz(std::string_view mensagem, std::string_view raiz) {
-    const size_t ini = AcharTag(mensagem, raiz, false, 0);
-    if (ini == std::string_view::npos) return {};
-    const size_t fimIni = mensagem.find('>', ini);
-    if (fimIni == std::string_view::npos || mensagem[fimIni - 1] == '/') return {};
-    const size_t fim = AcharTag(mensagem, raiz, true, fimIni);
-    if (fim == std::string_view::npos) return {};
-    return std::string(mensagem.substr(fimIni + 1, fim - fimIni - 1));
-}
-
 }  // namespace
 
 // The answer document, escaped in "outputXML" or bare in the body, decoded
@@ -140,7 +109,7 @@ protected:
                                                 Elemento("nfseDadosMsg", Carregar(msg, cgEscapado)));
             c.Respostas = {"outputXML", std::string(o->Resposta)};
         } else {
-            const std::string m = ConteudoDaRaiz(msg, o->Raiz);
+            const std::string m = ConteudoDoElemento(msg, o->Raiz);
             c.Corpo = Elemento(o->Elemento, s == svConsultarSituacao ? m + chave : chave + m);
             c.Respostas = {std::string(o->Resposta)};
         }

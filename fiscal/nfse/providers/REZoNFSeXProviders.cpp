@@ -55,6 +55,7 @@ void RegistrarCapitais();
 void RegistrarKalana();
 void RegistrarAbaco();
 void RegistrarNFEletronica();
+void RegistrarAssessorPublico();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -106,6 +107,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarKalana();
     membros::RegistrarAbaco();
     membros::RegistrarNFEletronica();
+    membros::RegistrarAssessorPublico();
 }
 
 }  // namespace quarv::nfse
