@@ -56,6 +56,7 @@ void RegistrarKalana();
 void RegistrarAbaco();
 void RegistrarNFEletronica();
 void RegistrarAssessorPublico();
+void RegistrarBauhaus();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -108,6 +109,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarAbaco();
     membros::RegistrarNFEletronica();
     membros::RegistrarAssessorPublico();
+    membros::RegistrarBauhaus();
 }
 
 }  // namespace quarv::nfse
