@@ -475,6 +475,7 @@ QUARV_OPERACAO_FAMILIA(GerarNFSe, svGerarNFSe)
 QUARV_OPERACAO_FAMILIA(ConsultarLote, svConsultarLote)
 QUARV_OPERACAO_FAMILIA(ConsultarNFSeRps, svConsultarNFSeRps)
 QUARV_OPERACAO_FAMILIA(ConsultarNFSePorFaixa, svConsultarNFSePorFaixa)
+QUARV_OPERACAO_FAMILIA(ConsultarNFSePorChave, svConsultarNFSePorChave)
 QUARV_OPERACAO_FAMILIA(ConsultarNFSeServicoPrestado, svConsultarNFSeServicoPrestado)
 QUARV_OPERACAO_FAMILIA(ConsultarNFSeServicoTomado, svConsultarNFSeServicoTomado)
 QUARV_OPERACAO_FAMILIA(ConsultarLinkNFSe, svConsultarLinkNFSe)
@@ -698,6 +699,10 @@ size_t AcharTag(std::string_view texto, std::string_view nome, bool fecho, size_
 }
 
 }  // namespace
+
+std::string EntidadesDeDocumento(std::string texto) {
+    return texto.find("&lt;") == std::string::npos ? texto : Entidades(std::move(texto));
+}
 
 std::string ConteudoDoElemento(std::string_view texto, std::string_view nome) {
     const size_t ini = AcharTag(texto, nome, false, 0);

@@ -97,6 +97,9 @@ using TPassoRetorno = std::string (*)(std::string);
 std::string Corpo(std::string texto);
 // The entities of markup and of accented letters decoded (UTF-8 in, UTF-8 out).
 std::string Entidades(std::string texto);
+// The entities decoded only when the text carries an escaped document
+// ("&lt;"): a plain text's "&amp;" is left to the parser.
+std::string EntidadesDeDocumento(std::string texto);
 // The first XML declaration removed.
 std::string Declaracao(std::string texto);
 // Every XML declaration removed.
@@ -153,6 +156,7 @@ public:
     QUARV_OPERACAO_FAMILIA(ConsultarLote)
     QUARV_OPERACAO_FAMILIA(ConsultarNFSeRps)
     QUARV_OPERACAO_FAMILIA(ConsultarNFSePorFaixa)
+    QUARV_OPERACAO_FAMILIA(ConsultarNFSePorChave)
     QUARV_OPERACAO_FAMILIA(ConsultarNFSeServicoPrestado)
     QUARV_OPERACAO_FAMILIA(ConsultarNFSeServicoTomado)
     QUARV_OPERACAO_FAMILIA(ConsultarLinkNFSe)

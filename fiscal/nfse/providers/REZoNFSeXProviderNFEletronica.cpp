@@ -269,10 +269,7 @@ public:
 
     // An escaped document of the result made elements; a plain text left to
     // the parser, so that an "&" of it stays an entity.
-    std::string TratarXmlRetornado(const std::string& r) override {
-        std::string t = Corpo(r);
-        return t.find("&lt;") == std::string::npos ? t : Entidades(std::move(t));
-    }
+    std::string TratarXmlRetornado(const std::string& r) override { return TratarRetorno(r, {Corpo, EntidadesDeDocumento}); }
 
 protected:
     bool MontarChamada(TServicoNFSe s, const std::string&, const std::string& msg, TChamadaSoap& c) override {

@@ -57,6 +57,7 @@ void RegistrarAbaco();
 void RegistrarNFEletronica();
 void RegistrarAssessorPublico();
 void RegistrarBauhaus();
+void RegistrarInfisc();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -110,6 +111,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarNFEletronica();
     membros::RegistrarAssessorPublico();
     membros::RegistrarBauhaus();
+    membros::RegistrarInfisc();
 }
 
 }  // namespace quarv::nfse
