@@ -12,6 +12,7 @@
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXLerXml.h"
 #include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
+#include "platform/rtl/Segredos.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -713,5 +714,12 @@ std::string ConteudoDoElemento(std::string_view texto, std::string_view nome) {
     if (fim == std::string_view::npos) return {};
     return std::string(texto.substr(fimIni + 1, fim - fimIni - 1));
 }
+
+template <class T>
+std::string TComSegredoDerivado<T>::Mascarar(std::string texto) const {
+    if (!T::REZoNFSe()) return texto;
+    return rtl::MascararSegredos(std::move(texto), {SegredoDerivado()});
+}
+template class TComSegredoDerivado<TREZoNFSeXWebserviceABRASFv2>;
 
 }  // namespace quarv::nfse

@@ -189,6 +189,25 @@ private:
     std::string Chamar(TServicoNFSe servico, const std::string& cabecalho, const std::string& mensagem);
 };
 
+// A transport whose body carries a secret derived from the issuer's
+// credentials (a digest of the password): masked, like the credentials, in
+// the saved envelopes and the log.
+template <class T>
+class TComSegredoDerivado : public T {
+public:
+    using T::T;
+    void ArquivarEnvio(const std::string& envio, const std::string& dados) override {
+        T::ArquivarEnvio(Mascarar(envio), dados);
+    }
+    void FazerLog(std::string_view texto, bool mostrar) override { T::FazerLog(Mascarar(std::string(texto)), mostrar); }
+
+protected:
+    virtual std::string SegredoDerivado() const = 0;
+
+private:
+    std::string Mascarar(std::string texto) const;
+};
+
 // The WS-Security 1.0 header of a UsernameToken with a PasswordText
 // password, for the SOAP header of a call: user and password escaped; the
 // nonce (Base64) and the creation time only when given.

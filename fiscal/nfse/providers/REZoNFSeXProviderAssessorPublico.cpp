@@ -317,20 +317,12 @@ private:
 // ---------------------------------------------------------------------------
 // The transport
 
-class TREZoNFSeXWebserviceAssessorPublico : public TREZoNFSeXWebserviceABRASFv2 {
+class TREZoNFSeXWebserviceAssessorPublico : public TComSegredoDerivado<TREZoNFSeXWebserviceABRASFv2> {
 public:
-    using TREZoNFSeXWebserviceABRASFv2::TREZoNFSeXWebserviceABRASFv2;
+    using TComSegredoDerivado::TComSegredoDerivado;
 
     std::string TratarXmlRetornado(const std::string& r) override {
         return TratarRetorno(r, {Corpo, Entidades, Declaracao, Quebras});
-    }
-
-    // The password's digest is a credential too.
-    void ArquivarEnvio(const std::string& envio, const std::string& dados) override {
-        TREZoNFSeXWebserviceABRASFv2::ArquivarEnvio(MascararDigest(envio), dados);
-    }
-    void FazerLog(std::string_view texto, bool mostrar) override {
-        TREZoNFSeXWebserviceABRASFv2::FazerLog(MascararDigest(std::string(texto)), mostrar);
     }
 
 protected:
@@ -358,11 +350,8 @@ private:
         const TEmitenteConfNFSe& e = FREZoNFSe->Configuracoes().Geral().Emitente;
         return CampoAssessor("nfse:Usuario", e.WSUser) + Elemento("nfse:Senha", SenhaMD5(e.WSSenha));
     }
-    std::string MascararDigest(std::string texto) const {
-        if (!FREZoNFSe) return texto;
-        const std::string md5 = SenhaMD5(FREZoNFSe->Configuracoes().Geral().Emitente.WSSenha);
-        return rtl::MascararSegredos(std::move(texto), {md5});
-    }
+    // The password's digest is a credential too.
+    std::string SegredoDerivado() const override { return SenhaMD5(FREZoNFSe->Configuracoes().Geral().Emitente.WSSenha); }
 };
 
 // ---------------------------------------------------------------------------

@@ -58,6 +58,7 @@ void RegistrarNFEletronica();
 void RegistrarAssessorPublico();
 void RegistrarBauhaus();
 void RegistrarInfisc();
+void RegistrarSmarAPD();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -112,6 +113,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarAssessorPublico();
     membros::RegistrarBauhaus();
     membros::RegistrarInfisc();
+    membros::RegistrarSmarAPD();
 }
 
 }  // namespace quarv::nfse
