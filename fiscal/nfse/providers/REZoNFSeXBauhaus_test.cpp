@@ -1,6 +1,7 @@
-// Bauhaus against the fake city server: the note posted as JSON, the
-// queries by GET with the query in the address, the cancellation and the
-// substitution, the authorisation key in the header, and its readers.
+// Bauhaus and Aspec against the fake city server: the note posted as JSON,
+// the queries by GET with the query in the address, the cancellation and
+// the substitution, Bauhaus' authorisation key in the header, and the
+// readers.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -75,7 +76,7 @@ protected:
         s.Rota(metodo, "*", [json](const TRequisicaoTeste&) { return TServidorCidade::Json(json); });
     }
     std::string Amostra(const std::string& nome, const std::string& texto) {
-        const std::string f = rtl::teste::GuardarAmostra("nfse/Bauhaus", nome, texto);
+        const std::string f = rtl::teste::GuardarAmostra(PastaAmostras, nome, texto);
         EXPECT_EQ(std::system(("python3 -c \"import json,sys; json.load(open(sys.argv[1]))\" '" + f + "'").c_str()), 0)
             << f;
         return f;
@@ -83,6 +84,7 @@ protected:
 
     TServidorCidade s;
     TAmbienteNFSe a{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    std::string PastaAmostras = "nfse/Bauhaus";
 };
 
 // Issues, queries by GET, cancels and substitutes; each answer lands in the notes.
@@ -266,6 +268,88 @@ TEST_F(Bauhaus, ReadsNotesAndRps) {
     EXPECT_EQ(lido->Servico.Valores.IssRetido, stRetencao);
     EXPECT_EQ(lido->Servico.Valores.ValorServicos, rtl::Currency(100));
     EXPECT_ANY_THROW(a.Ler(""));
+}
+
+// ---------------------------------------------------------------------------
+// Aspec: the RPS as an array of one object, every address but the emission's
+// the batch one.
+
+class Aspec : public Bauhaus {
+protected:
+    void SetUp() override {
+        RegistrarProvedoresNFSe();
+        PastaAmostras = "nfse/Aspec";
+        TGeralConfNFSe& g = a.Componente.Configuracoes().Geral();
+        g.Emitente.CNPJ = "12345678000195";
+        g.Emitente.InscMun = "12.3";
+        g.Emitente.WSChaveAcesso = "token-1";
+        a.UsarCidade(4204202, "[4204202]\nNome=Chapecó\nUF=SC\nProvedor=Aspec\nProRecepcionar=" + s.Url("/api") +
+                                  "\nHomRecepcionar=" + s.Url("/api") + "\nProGerarNFSe=" + s.Url("/api/gerar") +
+                                  "\nHomGerarNFSe=" + s.Url("/api/gerar") + "\n");
+        ASSERT_NE(a.Componente.Provider(), nullptr);
+    }
+};
+
+TEST_F(Aspec, IssueAndQuery) {
+    TNFSe& n = Nota();
+    n.Tomador.IdentificacaoTomador.CpfCnpj = "123.456.789-09";
+    n.Tomador.Contato.Telefone = "49912345678";
+    n.Prestador.IdentificacaoPrestador.CpfCnpj = "12345678000195";
+    n.Tomador.Endereco.CodigoMunicipio = "4204202";
+    struct {
+        const char* Nome;
+        std::string Resposta;
+        bool Sucesso;
+        std::string Numero, Erro;
+    } casos[] = {
+        {"nota", "{\"numeroNFSe\":15,\"codigoVerificacao\":\"CV15\",\"msg\":\"ok\"}", true, "15", ""},
+        {"teste", "{\"numeroNFSe\":15,\"msg\":\"AMBIENTE DE TESTE\",\"Mensagem\":\"Nota de teste\"}", false, "",
+         "Nota de teste"},
+        {"recusa", "[{\"msg\":\"CPF inv\\u00e1lido\"}]", false, "", "CPF inválido"},
+        {"html", "<html>manutencao</html>", false, "", "Erro de Conexão: a resposta do serviço não é um objeto JSON."},
+        {"quebrado", "{\"numeroNFSe\":", false, "", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        Responder("POST", c.Resposta);
+        a.Componente.EmitirLote("1");
+        const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+        EXPECT_EQ(e.Sucesso, c.Sucesso) << e.Erros.Texto();
+        EXPECT_EQ(e.NumeroNota, c.Numero);
+        if (!c.Erro.empty()) {
+            ASSERT_EQ(e.Erros.Count(), 1) << e.Erros.Texto();
+            EXPECT_EQ(e.Erros[0].Descricao, c.Erro);
+        }
+    }
+    auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 5u);
+    EXPECT_EQ(q[0].Caminho, "/api/gerar");
+    EXPECT_EQ(q[0].Cabecalho("Authorization"), "");
+    const std::string& corpo = q[0].Corpo;
+    ASSERT_EQ(corpo.front(), '[');
+    const json::TJSONObject o = json::TJSONObject::Parse(corpo.substr(1, corpo.size() - 2));
+    EXPECT_EQ(o.GetString("cnpjPessoaPrestador"), "12345678000195");
+    EXPECT_EQ(o.GetString("cpfPessoaTomador"), "123.456.789-09");
+    EXPECT_EQ(o.GetString("dddFixoTomador"), "499");
+    EXPECT_EQ(o.GetString("telefoneFixoTomador"), "912345678");
+    EXPECT_EQ(o.GetString("emailTomador"), "");
+    EXPECT_EQ(o.GetObject("localPrestacaoServico")->GetInt("codIBGE"), 4204202);
+    EXPECT_EQ(o.GetInt("rpsNumero"), 15);
+    EXPECT_EQ(o.GetString("tokenRPS"), "token-1");
+    EXPECT_EQ(o.GetString("issRetidoPeloTomador"), "NAO");
+    Amostra("gerar.json", corpo);
+
+    Responder("GET", Nota900);
+    a.Componente.ConsultarPorRps("10", "1", "1");
+    EXPECT_TRUE(a.Componente.WebService().ConsultaNFSeporRps.Sucesso)
+        << a.Componente.WebService().ConsultaNFSeporRps.Erros.Texto();
+    a.Componente.ConsultarPorRps("", "1", "1");
+    EXPECT_TRUE(Contem(a.Componente.WebService().ConsultaNFSeporRps.Erros.Texto(), "X102"));
+    q = s.Recebidas();
+    ASSERT_EQ(q.size(), 6u);
+    EXPECT_EQ(q[5].Metodo, "GET");
+    EXPECT_EQ(q[5].Caminho, "/api");
+    EXPECT_EQ(q[5].Parametro("NumeroRps"), "10");
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 // issuer's authorisation key in the "Authorization" header. The answers are
 // "DadosNfse" or one error in "Message". JSON is written and read by the
 // json layer, and the files are saved as ".json".
+//
+// Aspec speaks the same answers and the same cancellation, reads its notes
+// with the same reader and writes its RPS as a JSON array of one object; it
+// sends no authorisation header and has no substitution of its own.
 #include <charconv>
 #include <cmath>
 
@@ -398,8 +402,12 @@ public:
     std::unique_ptr<TREZoNFSeXWebservice> NovoWebservice(TServicoNFSe servico) override {
         std::string url = GetURLServico(servico);
         if (url.empty()) LevantarSemURL(*this);
-        return std::make_unique<TREZoNFSeXWebserviceBauhaus>(&Componente(), "application/json", FMetodo,
-                                                             url + FSufixoURL, servico);
+        return NovoTransporte(url + FSufixoURL, servico);
+    }
+
+    virtual std::unique_ptr<TREZoNFSeXWebservice> NovoTransporte(std::string url, TServicoNFSe servico) {
+        return std::make_unique<TREZoNFSeXWebserviceBauhaus>(&Componente(), "application/json", FMetodo, std::move(url),
+                                                             servico);
     }
 
     std::string PrepararRpsLote(std::string_view x) override { return std::string(x); }
@@ -483,7 +491,7 @@ public:
     }
     void LerRespostaSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override { LerCancelamento(r); }
 
-private:
+protected:
     void Requisicao(std::string metodo, std::string sufixo = {}) {
         FMetodo = std::move(metodo);
         FSufixoURL = std::move(sufixo);
@@ -571,8 +579,150 @@ private:
     std::string FSufixoURL;
 };
 
+// ---------------------------------------------------------------------------
+// Aspec
+
+class TNFSeW_Aspec : public TNFSeWClass {
+public:
+    using TNFSeWClass::TNFSeWClass;
+    std::string NomeClasse() const override { return "TNFSeW_Aspec"; }
+
+    bool GerarXml() override {
+        Configuracao();
+        FAlertas.clear();
+        LimparDocumento();
+        const TNFSe& n = *FNFSe;
+        const TDadosTomador& t = n.Tomador;
+        const TValores& v = n.Servico.Valores;
+        const auto apar = [](std::string_view x) { return std::string(rtl::Trim(x)); };
+        TJSONObject o;
+        const std::string& prestador = n.Prestador.IdentificacaoPrestador.CpfCnpj;
+        o.AddPair(rtl::SomenteNumeros(prestador).size() == 11 ? "cpfPessoaPrestador" : "cnpjPessoaPrestador", prestador);
+        const std::string& tomador = t.IdentificacaoTomador.CpfCnpj;
+        o.AddPair(rtl::SomenteNumeros(tomador).size() == 11 ? "cpfPessoaTomador" : "cnpjPessoaTomador", tomador);
+        o.AddPair("nomePessoaTomador", apar(t.RazaoSocial));
+        o.AddPair("razaoSocialPessoaTomador", apar(t.RazaoSocial));
+        o.AddPair("nomeFantasiaTomador", apar(t.NomeFantasia));
+        o.AddPair("bairroId", t.Endereco.CodigoMunicipio);
+        o.AddPair("logradouroId", t.Endereco.CodigoMunicipio);
+        o.AddPair("bairroEnderecoTomador", apar(t.Endereco.Bairro));
+        o.AddPair("logradouroEnderecoTomador", apar(t.Endereco.Endereco));
+        o.AddPair("numeroEnderecoTomador", t.Endereco.Numero);
+        o.AddPair("complementoEnderecoTomador", apar(t.Endereco.Complemento));
+        o.AddPair("inscricaoEstadualTomador", t.IdentificacaoTomador.InscricaoEstadual);
+        o.AddPair("inscricaoMunicipalTomador", t.IdentificacaoTomador.InscricaoMunicipal);
+        const std::string& fone = t.Contato.Telefone;
+        o.AddPair("dddFixoTomador", fone.substr(0, 3));
+        o.AddPair("telefoneFixoTomador", fone.size() > 2 ? fone.substr(2, 11) : std::string());
+        o.AddPair("emailTomador", apar(t.Contato.Email));
+        o.AddObject("paisLocalPrestacaoServico").AddPair("codigoBacen", t.Endereco.CodigoPais);
+        o.AddObject("localPrestacaoServico").AddPair("codIBGE", InteiroJ(t.Endereco.CodigoMunicipio));
+        o.AddObject("servico").AddPair("codigo", n.Servico.ItemListaServico);
+        o.AddPair("aliquota", v.Aliquota);
+        o.AddPair("issRetidoPeloTomador", v.IssRetido == stRetencao ? "SIM" : "NAO");
+        o.AddPair("discriminacaoServico", n.Servico.Discriminacao);
+        auto valor = [&](std::string_view chave, rtl::Currency x) { o.AddPair(chave, x.ToDouble()); };
+        valor("valorTotal", v.ValorServicos);
+        valor("valorDeducoes", v.ValorDeducoes);
+        valor("descontoCondicionado", v.DescontoCondicionado);
+        valor("descontoIncondicionado", v.DescontoIncondicionado);
+        valor("valorBaseCalculo", v.BaseCalculo);
+        valor("cofins", v.ValorCofins);
+        valor("csll", v.ValorCsll);
+        valor("inss", v.ValorInss);
+        valor("irrf", v.ValorIr);
+        valor("pisPasep", v.ValorPis);
+        o.AddPair("rpsDataEmissaoStr", n.DataEmissaoRps == 0 ? std::string() : rtl::FormatDateTime("dd/mm/yyyy", n.DataEmissaoRps));
+        o.AddPair("rpsSerie", n.IdentificacaoRps.Serie);
+        o.AddPair("rpsNumero", InteiroJ(n.IdentificacaoRps.Numero));
+        o.AddPair("tokenRPS", ChaveAcesso);
+        ConteudoTxt.Clear();
+        ConteudoTxt.Add("[" + o.ToJSON() + "]");
+        return true;
+    }
+};
+
+class TNFSeR_Aspec : public TNFSeR_Bauhaus {
+public:
+    using TNFSeR_Bauhaus::TNFSeR_Bauhaus;
+    std::string NomeClasse() const override { return "TNFSeR_Aspec"; }
+};
+
+// No authorisation header.
+class TREZoNFSeXWebserviceAspec : public TREZoNFSeXWebserviceBauhaus {
+public:
+    using TREZoNFSeXWebserviceBauhaus::TREZoNFSeXWebserviceBauhaus;
+    void DefinirCabecalhos(net::THttpHeaders& h) override { TREZoNFSeXWebserviceRest::DefinirCabecalhos(h); }
+};
+
+class TREZoNFSeProviderAspec : public TREZoNFSeProviderBauhaus {
+public:
+    using TREZoNFSeProviderBauhaus::TREZoNFSeProviderBauhaus;
+
+    std::unique_ptr<TNFSeWClass> NovoEscritorXml(TNFSe& nfse) override {
+        return TNFSeWClass::Criar<TNFSeW_Aspec>(*this, nfse);
+    }
+    std::unique_ptr<TNFSeRClass> NovoLeitorXml(TNFSe& nfse) override {
+        return TNFSeRClass::Criar<TNFSeR_Aspec>(*this, nfse);
+    }
+    std::unique_ptr<TREZoNFSeXWebservice> NovoTransporte(std::string url, TServicoNFSe servico) override {
+        return std::make_unique<TREZoNFSeXWebserviceAspec>(&Componente(), "application/json", FMetodo, std::move(url),
+                                                           servico);
+    }
+
+    // The reply of an emission: an array holding the refusal's "msg", or the
+    // object of the note; any other text is an error too.
+    void LerRespostaEmite(TNFSeEmiteResponse& r) override {
+        std::string t(rtl::Trim(r.ArquivoRetorno));
+        if (t.empty()) {
+            r.Erros.Adicionar(erros::XmlVazio);
+            return;
+        }
+        if (t.front() == '[') {
+            if (t.back() == ']') t = t.substr(1, t.size() - 2);
+            try {
+                r.Erros.Adicionar("", TextoJ(TJSONObject::Parse(t), "msg"), "");
+            } catch (const std::exception&) {
+                r.Erros.Adicionar("", r.ArquivoRetorno, "");
+            }
+            DefinirSucessoProprio(false);
+            return;
+        }
+        if (t.front() != '{') {
+            r.Erros.Adicionar("X999", "Erro de Conexão: a resposta do serviço não é um objeto JSON.");
+            return;
+        }
+        try {
+            const TJSONObject raiz = TJSONObject::Parse(t);
+            ProcessarMensagemErros(raiz, r);
+            r.Sucesso = r.Erros.Empty();
+            if (!r.Erros.Empty()) return;
+            r.NumeroNota = TextoJ(raiz, "numeroNFSe");
+            r.CodigoVerificacao = TextoJ(raiz, "codigoVerificacao");
+            if (TextoJ(raiz, "msg").find("AMBIENTE DE TESTE") == std::string::npos) return;
+            r.NumeroNota.clear();
+            r.DescSituacao = "ATENÇÃO! AMBIENTE DE TESTE PARA VALIDAÇÃO DE INTEGRAÇÃO.";
+            r.Erros.Adicionar("X999", TextoJ(raiz, "Mensagem"),
+                              "ENTRAR EM CONTATO COM A PREFEITURA PARA PEDIR A MUDANÇA PARA AMBIENTE EM PRODUÇÃO DO "
+                              "CNPJ DO EMISSOR");
+            DefinirSucessoProprio(false);
+        } catch (const std::exception& e) {
+            r.Sucesso = false;
+            r.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + e.what());
+        }
+    }
+
+    // The substitution is offered but not built by the service's own steps.
+    void MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override {
+        TREZoNFSeProviderProprio::MontarPedidoSubstituiNFSe(r);
+    }
+};
+
 namespace membros {
-void RegistrarBauhaus() { RegistrarClasseProvedor<TREZoNFSeProviderBauhaus>("TREZoNFSeProviderBauhaus"); }
+void RegistrarBauhaus() {
+    RegistrarClasseProvedor<TREZoNFSeProviderBauhaus>("TREZoNFSeProviderBauhaus");
+    RegistrarClasseProvedor<TREZoNFSeProviderAspec>("TREZoNFSeProviderAspec");
+}
 }  // namespace membros
 
 }  // namespace quarv::nfse
