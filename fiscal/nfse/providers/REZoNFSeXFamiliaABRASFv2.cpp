@@ -701,6 +701,14 @@ size_t AcharTag(std::string_view texto, std::string_view nome, bool fecho, size_
 
 }  // namespace
 
+std::string EspacosTodos(std::string texto) {
+    for (;;) {
+        std::string t = Espacos(texto);
+        if (t == texto) return t;
+        texto = std::move(t);
+    }
+}
+
 std::string EntidadesDeDocumento(std::string texto) {
     return texto.find("&lt;") == std::string::npos ? texto : Entidades(std::move(texto));
 }

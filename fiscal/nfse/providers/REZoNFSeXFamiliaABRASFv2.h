@@ -106,6 +106,8 @@ std::string Declaracao(std::string texto);
 std::string DeclaracaoTodas(std::string texto);
 // Line breaks removed, and every blank that touches a tag ("> x", "x <").
 std::string Espacos(std::string texto);
+// Espacos repeated until the text no longer changes.
+std::string EspacosTodos(std::string texto);
 // Line breaks, tabs and their escapes removed, "<br>" and "<br >" made ";".
 std::string Quebras(std::string texto);
 // The prefixes ns1: to ns5:, tc:, ii:, p1:, nfse: and m: taken off the tags.

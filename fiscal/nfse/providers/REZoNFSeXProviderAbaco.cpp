@@ -61,15 +61,6 @@ std::string NameSpaceAbaco(const TConfigWebServices& w, bool homologacao) {
     return ns;
 }
 
-// Line breaks removed, and the blanks that touch a tag, until none is left.
-std::string SemEspacos(std::string texto) {
-    for (;;) {
-        std::string t = Espacos(texto);
-        if (t == texto) return t;
-        texto = std::move(t);
-    }
-}
-
 template <size_t N>
 bool ChamadaAbaco(const std::array<TOperacaoMembro, N>& tabela, const std::string& ns, TServicoNFSe s,
                   const std::string& cabecalho, const std::string& msg, TChamadaSoap& c) {
@@ -116,7 +107,7 @@ public:
     using TREZoNFSeXWebserviceABRASFv2::TREZoNFSeXWebserviceABRASFv2;
 
     std::string TratarXmlRetornado(const std::string& r) override {
-        return SemEspacos(TratarRetorno(r, {Corpo, Entidades}));
+        return EspacosTodos(TratarRetorno(r, {Corpo, Entidades}));
     }
 
 protected:
@@ -183,7 +174,7 @@ public:
     using TREZoNFSeXWebserviceAbaco::TREZoNFSeXWebserviceAbaco;
 
     std::string TratarXmlRetornado(const std::string& r) override {
-        return SemEspacos(TratarRetorno(r, {Corpo, Quebras, Entidades}));
+        return EspacosTodos(TratarRetorno(r, {Corpo, Quebras, Entidades}));
     }
 
 protected:

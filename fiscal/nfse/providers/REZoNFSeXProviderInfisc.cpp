@@ -9,6 +9,7 @@
 // the note was accepted ("100").
 #include <array>
 #include <charconv>
+#include <cmath>
 
 #include "fiscal/dfe/REZoException.h"
 #include "fiscal/dfe/pcnConversao.h"
@@ -42,15 +43,6 @@ std::string Preencher(std::string t, size_t n) {
 }
 
 std::string CampoInfisc(std::string_view nome, std::string_view valor) { return Elemento(nome, xml::EscapeText(valor)); }
-
-// Line breaks removed, then the blanks that touch a tag, until none is left.
-std::string SemEspacosInfisc(std::string t) {
-    for (;;) {
-        std::string u = Espacos(t);
-        if (u == t) return u;
-        t = std::move(u);
-    }
-}
 
 }  // namespace
 
@@ -708,7 +700,7 @@ public:
     using TREZoNFSeXWebserviceABRASFv2::TREZoNFSeXWebserviceABRASFv2;
 
     std::string TratarXmlRetornado(const std::string& r) override {
-        return SemEspacosInfisc(TratarRetorno(r, {Corpo, EntidadesDeDocumento, Declaracao}));
+        return EspacosTodos(TratarRetorno(r, {Corpo, EntidadesDeDocumento, Declaracao}));
     }
 
 protected:

@@ -50,16 +50,8 @@ std::string HashSenha(const std::string& senha) {
     return rtl::Base64Encode(rtl::HashBytes(rtl::THashAlgorithm::SHA1, s));
 }
 
-std::string SemEspacosSmar(std::string t) {
-    for (;;) {
-        std::string u = Substituir(Substituir(t, " <", "<"), "> ", ">");
-        if (u == t) return u;
-        t = std::move(u);
-    }
-}
-
 std::string TratarRetornoSmar(const std::string& r) {
-    return SemEspacosSmar(TratarRetorno(r, {Corpo, Quebras, EntidadesDeDocumento, Declaracao}));
+    return EspacosTodos(TratarRetorno(r, {Corpo, Quebras, EntidadesDeDocumento, Declaracao}));
 }
 
 // The trimmed text between de (0-based) and ate (excluded).

@@ -59,6 +59,7 @@ void RegistrarAssessorPublico();
 void RegistrarBauhaus();
 void RegistrarInfisc();
 void RegistrarSmarAPD();
+void RegistrarConam();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -114,6 +115,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarBauhaus();
     membros::RegistrarInfisc();
     membros::RegistrarSmarAPD();
+    membros::RegistrarConam();
 }
 
 }  // namespace quarv::nfse
