@@ -1,4 +1,4 @@
-// Bauhaus and Aspec against the fake city server: the note posted as JSON,
+// Bauhaus, Aspec and XTRTecnologia against the fake city server: the note posted as JSON,
 // the queries by GET with the query in the address, the cancellation and
 // the substitution, Bauhaus' authorisation key in the header, and the
 // readers.
@@ -350,6 +350,94 @@ TEST_F(Aspec, IssueAndQuery) {
     EXPECT_EQ(q[5].Metodo, "GET");
     EXPECT_EQ(q[5].Caminho, "/api");
     EXPECT_EQ(q[5].Parametro("NumeroRps"), "10");
+}
+
+// ---------------------------------------------------------------------------
+// XTRTecnologia: one flat object per RPS, the environment in "token", the
+// errors in "message" and "dados".
+
+class XTRTecnologia : public Bauhaus {
+protected:
+    void SetUp() override {
+        RegistrarProvedoresNFSe();
+        PastaAmostras = "nfse/XTRTecnologia";
+        TGeralConfNFSe& g = a.Componente.Configuracoes().Geral();
+        g.Emitente.CNPJ = "12345678000195";
+        g.Emitente.InscMun = "12.3";
+        g.Emitente.WSUser = "usuario";
+        g.Emitente.WSChaveAcesso = "chave-acesso";
+        g.Emitente.WSChaveAutoriz = "autoriz-1";
+        a.UsarCidade(4204202, "[4204202]\nNome=Chapecó\nUF=SC\nProvedor=XTRTecnologia\nProRecepcionar=" +
+                                  s.Url("/xtr") + "\nHomRecepcionar=" + s.Url("/xtr") + "\n");
+        ASSERT_NE(a.Componente.Provider(), nullptr);
+    }
+};
+
+TEST_F(XTRTecnologia, IssueQueryAndCancel) {
+    TNFSe& n = Nota();
+    n.Competencia = rtl::EncodeDate(2024, 3, 1);
+    n.TipoTributacaoRPS = ttTribforaMun;
+    n.Servico.ItemListaServico = "01.07";
+    n.Servico.ItemServico.New().Descricao = "Suporte";
+    struct {
+        const char* Nome;
+        std::string Resposta;
+        bool Sucesso;
+        std::string Codigo;
+    } casos[] = {
+        {"nota", "{\"message\":\"\",\"DadosNfse\":{\"Numero\":900}}", true, ""},
+        {"erro", "{\"message\":\" E12 \",\"dados\":\" RPS duplicado \"}", false, "E12"},
+        {"teste", "{\"DadosNfse\":{\"Numero\":900,\"Mensagem\":\"AMBIENTE DE TESTE\"}\"}", false, "X999"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        Responder("POST", c.Resposta);
+        a.Componente.EmitirLote("1");
+        const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+        EXPECT_EQ(e.Sucesso, c.Sucesso) << e.Erros.Texto();
+        if (!c.Codigo.empty()) {
+            ASSERT_EQ(e.Erros.Count(), 1) << e.Erros.Texto();
+            EXPECT_EQ(e.Erros[0].Codigo, c.Codigo);
+        } else {
+            EXPECT_EQ(e.NumeroNota, "900");
+        }
+    }
+    EXPECT_EQ(a.Componente.WebService().Emite.Erros[0].Descricao, "AMBIENTE DE TESTE");
+    auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 3u);
+    EXPECT_EQ(q[0].Cabecalho("Authorization"), "autoriz-1");
+    const json::TJSONObject o = json::TJSONObject::Parse(q[0].Corpo);
+    EXPECT_EQ(o.GetString("token"), "homologacao");
+    EXPECT_EQ(o.GetString("userid"), "usuario");
+    EXPECT_EQ(o.GetInt("ano"), 2024);
+    EXPECT_EQ(o.GetInt("mes"), 3);
+    EXPECT_EQ(o.GetString("modalidade"), "2");
+    EXPECT_EQ(o.GetString("cod_issqn"), "0107");
+    EXPECT_EQ(o.GetInt("nrrps"), 15);
+    EXPECT_EQ(o.GetArray("itens")->Count(), 1);
+    Amostra("gerar.json", q[0].Corpo);
+
+    // In production the access key is the token.
+    a.Componente.Configuracoes().WebServices().Ambiente = taProducao;
+    Responder("POST", "{\"DadosNfse\":{\"Numero\":901}}");
+    a.Componente.EmitirLote("2");
+    EXPECT_EQ(json::TJSONObject::Parse(s.Recebidas().back().Corpo).GetString("token"), "chave-acesso");
+
+    Responder("GET", Nota900);
+    a.Componente.ConsultarPorNumero("900");
+    EXPECT_TRUE(a.Componente.WebService().ConsultaNFSe.Sucesso) << a.Componente.WebService().ConsultaNFSe.Erros.Texto();
+    q = s.Recebidas();
+    EXPECT_EQ(q.back().Metodo, "GET");
+    EXPECT_EQ(q.back().Parametro("NumeroNfse"), "900");
+
+    Responder("POST", "{\"DadosNfse\":{\"Numero\":900,\"DataCancelamento\":\"2024-03-06\"}}");
+    TInfCancelamento k;
+    k.NumeroNFSe = "900";
+    k.MotCancelamento = "Erro";
+    a.Componente.SolicitarCancelamento(k);
+    EXPECT_TRUE(a.Componente.WebService().CancelaNFSe.Sucesso) << a.Componente.WebService().CancelaNFSe.Erros.Texto();
+    EXPECT_EQ(a.Componente.WebService().CancelaNFSe.DataCanc, rtl::EncodeDate(2024, 3, 6));
+    Amostra("cancelamento.json", s.Recebidas().back().Corpo);
 }
 
 }  // namespace

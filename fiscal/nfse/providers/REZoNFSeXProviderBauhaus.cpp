@@ -8,6 +8,8 @@
 // Aspec speaks the same answers and the same cancellation, reads its notes
 // with the same reader and writes its RPS as a JSON array of one object; it
 // sends no authorisation header and has no substitution of its own.
+// XTRTecnologia reads the same notes and answers, with its errors in
+// "message" and "dados", and writes its RPS as one flat object.
 #include <charconv>
 #include <cmath>
 
@@ -509,7 +511,7 @@ protected:
     }
 
     // The one error of a "Message" object.
-    static void ProcessarMensagemErros(const TJSONObject& raiz, TNFSeWebserviceResponse& r) {
+    virtual void ProcessarMensagemErros(const TJSONObject& raiz, TNFSeWebserviceResponse& r) const {
         const TJSONObject* m = raiz.GetObject("Message");
         if (!m) return;
         const auto aparar = [](std::string t) {
@@ -718,10 +720,155 @@ public:
     }
 };
 
+// ---------------------------------------------------------------------------
+// XTRTecnologia
+
+class TNFSeW_XTRTecnologia : public TNFSeWClass {
+public:
+    using TNFSeWClass::TNFSeWClass;
+    std::string NomeClasse() const override { return "TNFSeW_XTRTecnologia"; }
+
+    bool GerarXml() override {
+        Configuracao();
+        FAlertas.clear();
+        LimparDocumento();
+        const TNFSe& n = *FNFSe;
+        const TDadosTomador& t = n.Tomador;
+        const TValores& v = n.Servico.Valores;
+        int ano = 0, mes = 0, dia = 0;
+        if (n.Competencia != 0) rtl::DecodeDate(n.Competencia, ano, mes, dia);
+        TJSONObject o;
+        o.AddPair("userid", Usuario);
+        // The environment travels in the token.
+        o.AddPair("token", Ambiente == 1 ? std::string("homologacao") : ChaveAcesso);
+        o.AddPair("id", 0);
+        o.AddPair("nr_nota", 0);
+        o.AddPair("ano", ano);
+        o.AddPair("mes", mes);
+        o.AddPair("data_emissao", n.DataEmissao == 0 ? std::string() : rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", n.DataEmissao));
+        auto valor = [&](std::string_view chave, rtl::Currency x) { o.AddPair(chave, x.ToDouble()); };
+        valor("valor_nota", v.ValorServicos);
+        o.AddPair("obs", n.OutrasInformacoes);
+        o.AddPair("cod_issqn", rtl::SomenteNumeros(n.Servico.ItemListaServico));
+        o.AddPair("cod_cnae", n.Servico.CodigoCnae);
+        o.AddPair("modalidade", FProvedor->TipoTributacaoRPSToStr(n.TipoTributacaoRPS));
+        o.AddPair("nrrps", InteiroJ(n.IdentificacaoRps.Numero));
+        o.AddPair("nrnotasub", "");
+        o.AddPair("local", n.Servico.MunicipioPrestacaoServico);
+        o.AddPair("nome_tomador", t.RazaoSocial);
+        o.AddPair("tinscricao", t.IdentificacaoTomador.InscricaoMunicipal);
+        o.AddPair("tcnpjcpf", t.IdentificacaoTomador.CpfCnpj);
+        o.AddPair("tlogradouro", t.Endereco.Endereco);
+        o.AddPair("tnumero", t.Endereco.Numero);
+        o.AddPair("tcomplemento", t.Endereco.Complemento);
+        o.AddPair("tbairro", t.Endereco.Bairro);
+        o.AddPair("tcidade", t.Endereco.xMunicipio);
+        o.AddPair("tuf", t.Endereco.UF);
+        o.AddPair("tcep", InteiroJ(t.Endereco.CEP));
+        o.AddPair("temail", t.Contato.Email);
+        o.AddPair("tfone", t.Contato.Telefone);
+        valor("valor_base", v.BaseCalculo);
+        // The note's two discounts (the names say so).
+        valor("valor_desc", v.DescontoCondicionado);
+        valor("valor_desci", v.DescontoIncondicionado);
+        o.AddPair("aliquota_iss", v.Aliquota);
+        valor("valor_iss", v.ValorIss);
+        valor("valor_outros", v.ValorDeducoes);
+        valor("valor_inss", v.ValorInss);
+        valor("valor_ir", v.ValorIr);
+        valor("valor_pis", v.ValorPis);
+        valor("valor_cofins", v.ValorCofins);
+        valor("valor_csll", v.ValorCsll);
+        o.AddPair("valor_materiais", 0);
+        o.AddPair("codigo_obra", n.ConstrucaoCivil.CodigoObra);
+        o.AddPair("nr_art", n.ConstrucaoCivil.Art);
+        o.AddPair("motivo_canc", "");
+        TJSONArray& itens = o.AddArray("itens");
+        int k = 0;
+        for (const TItemServicoCollectionItem& i : n.Servico.ItemServico) {
+            TJSONObject& x = itens.AddObject();
+            x.AddPair("item", ++k);
+            x.AddPair("descricao", i.Descricao);
+            x.AddPair("valor_total", i.ValorTotal.ToDouble());
+            x.AddPair("tributavel", i.Tributavel == snSim ? "S" : "N");
+        }
+        ConteudoTxt.Clear();
+        ConteudoTxt.Add(o.ToJSON());
+        return true;
+    }
+};
+
+class TNFSeR_XTRTecnologia : public TNFSeR_Bauhaus {
+public:
+    using TNFSeR_Bauhaus::TNFSeR_Bauhaus;
+    std::string NomeClasse() const override { return "TNFSeR_XTRTecnologia"; }
+};
+
+class TREZoNFSeXWebserviceXTRTecnologia : public TREZoNFSeXWebserviceBauhaus {
+public:
+    using TREZoNFSeXWebserviceBauhaus::TREZoNFSeXWebserviceBauhaus;
+};
+
+class TREZoNFSeProviderXTRTecnologia : public TREZoNFSeProviderBauhaus {
+public:
+    using TREZoNFSeProviderBauhaus::TREZoNFSeProviderBauhaus;
+
+    void Configuracao() override {
+        TREZoNFSeProviderBauhaus::Configuracao();
+        TConfigGeral& g = FConfigGeral;
+        g.DetalharServico = true;
+        g.Autenticacao.RequerChaveAutorizacao = false;
+        g.Autenticacao.RequerChaveAcesso = true;
+        g.ServicosDisponibilizados.SubstituirNfse = false;
+        g.Particularidades.PermiteMaisDeUmServico = g.Particularidades.PermiteTagOutrasInformacoes = true;
+    }
+    std::unique_ptr<TNFSeWClass> NovoEscritorXml(TNFSe& nfse) override {
+        return TNFSeWClass::Criar<TNFSeW_XTRTecnologia>(*this, nfse);
+    }
+    std::unique_ptr<TNFSeRClass> NovoLeitorXml(TNFSe& nfse) override {
+        return TNFSeRClass::Criar<TNFSeR_XTRTecnologia>(*this, nfse);
+    }
+    std::unique_ptr<TREZoNFSeXWebservice> NovoTransporte(std::string url, TServicoNFSe servico) override {
+        return std::make_unique<TREZoNFSeXWebserviceXTRTecnologia>(&Componente(), "application/json", FMetodo,
+                                                                   std::move(url), servico);
+    }
+
+    std::string TipoTributacaoRPSToStr(TTipoTributacaoRPS v) override {
+        switch (v) {
+            case ttTribnoMun: return "1";
+            case ttTribforaMun: return "2";
+            case ttTribnoMunIsento: return "3";
+            case ttTribforaMunIsento: return "4";
+            default: return {};
+        }
+    }
+    TTipoTributacaoRPS StrToTipoTributacaoRPS(bool& ok, std::string_view s) override {
+        ok = true;
+        if (s == "2") return ttTribforaMun;
+        if (s == "3") return ttTribnoMunIsento;
+        if (s == "4") return ttTribforaMunIsento;
+        ok = s == "1";
+        return ttTribnoMun;
+    }
+
+    // The substitution is not offered.
+    void MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override {
+        TREZoNFSeProviderProprio::MontarPedidoSubstituiNFSe(r);
+    }
+
+protected:
+    // The error of "message", its text in "dados".
+    void ProcessarMensagemErros(const TJSONObject& raiz, TNFSeWebserviceResponse& r) const override {
+        const std::string m(rtl::Trim(TextoJ(raiz, "message")));
+        if (!m.empty()) r.Erros.Adicionar(m, std::string(rtl::Trim(TextoJ(raiz, "dados"))), "");
+    }
+};
+
 namespace membros {
 void RegistrarBauhaus() {
     RegistrarClasseProvedor<TREZoNFSeProviderBauhaus>("TREZoNFSeProviderBauhaus");
     RegistrarClasseProvedor<TREZoNFSeProviderAspec>("TREZoNFSeProviderAspec");
+    RegistrarClasseProvedor<TREZoNFSeProviderXTRTecnologia>("TREZoNFSeProviderXTRTecnologia");
 }
 }  // namespace membros
 
