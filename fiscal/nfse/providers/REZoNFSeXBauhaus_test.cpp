@@ -1,4 +1,4 @@
-// Bauhaus, Aspec and XTRTecnologia against the fake city server: the note posted as JSON,
+// Bauhaus, Aspec, XTRTecnologia and eISS against the fake city server: the note posted as JSON,
 // the queries by GET with the query in the address, the cancellation and
 // the substitution, Bauhaus' authorisation key in the header, and the
 // readers.
@@ -13,6 +13,7 @@
 #include "fiscal/nfse/testing/AmbienteNFSe.h"
 #include "fiscal/nfse/testing/ServidorCidade.h"
 #include "platform/json/Json.h"
+#include "platform/rtl/Codec.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
@@ -438,6 +439,78 @@ TEST_F(XTRTecnologia, IssueQueryAndCancel) {
     EXPECT_TRUE(a.Componente.WebService().CancelaNFSe.Sucesso) << a.Componente.WebService().CancelaNFSe.Erros.Texto();
     EXPECT_EQ(a.Componente.WebService().CancelaNFSe.DataCanc, rtl::EncodeDate(2024, 3, 6));
     Amostra("cancelamento.json", s.Recebidas().back().Corpo);
+}
+
+// ---------------------------------------------------------------------------
+// eISS: the token first, then the Base64 batch with it as "Bearer".
+
+class eISS : public Bauhaus {
+protected:
+    void SetUp() override {
+        RegistrarProvedoresNFSe();
+        PastaAmostras = "nfse/eISS";
+        TGeralConfNFSe& g = a.Componente.Configuracoes().Geral();
+        g.Emitente.CNPJ = "12.345.678/0001-95";
+        g.Emitente.WSChaveAcesso = "chave\"1";
+        a.UsarCidade(4204202, "[4204202]\nNome=Chapecó\nUF=SC\nProvedor=eISS\nProRecepcionar=" + s.Url("/e") +
+                                  "\nHomRecepcionar=" + s.Url("/e") + "\n");
+        ASSERT_NE(a.Componente.Provider(), nullptr);
+    }
+};
+
+TEST_F(eISS, TokenThenBatch) {
+    TNFSe& n = Nota("15");
+    n.Servico.ItemServico.New().Descricao = "Manutenção elétrica";
+    n.Tomador.Endereco.CodigoMunicipio = "4205407";
+    n.Prestador.Endereco.CodigoMunicipio = "4204202";
+    Nota("16");
+    // Without a token nothing is sent.
+    a.Componente.EmitirLote("10");
+    EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(), "Token de acesso")) << a.Componente.WebService().Emite.Erros.Texto();
+    EXPECT_TRUE(s.Recebidas().empty());
+
+    s.Rota("POST", "/e/Api/Integracao/Token", [](const TRequisicaoTeste&) {
+        teste::TRespostaTeste r;
+        r.Status = 200;
+        r.ContentType = "text/plain";
+        r.Corpo = "tok-123";
+        return r;
+    });
+    s.Rota("POST", "/e/Api/Importacao/NotaFiscal/Prestador", [](const TRequisicaoTeste& q) {
+        return TServidorCidade::Json(q.Cabecalho("Authorization") == "Bearer tok-123" ? "{\"message\":\"\"}"
+                                                                                         : "{\"message\":\"401\"}");
+    });
+    a.Componente.Provider()->ExecutarGerarToken();
+    EXPECT_EQ(a.Componente.WebService().GerarToken.Token, "tok-123");
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(q[0].Cabecalho("Authorization"), "");
+    const json::TJSONObject t = json::TJSONObject::Parse(q[0].Corpo);
+    EXPECT_EQ(t.GetString("AccessKey"), "chave\"1");
+    EXPECT_EQ(t.GetString("Documento"), "12.345.678/0001-95");
+    EXPECT_EQ(t.GetString("CodigoCidade"), "4204202");
+    EXPECT_EQ(q[1].Cabecalho("Authorization"), "Bearer tok-123");
+    const std::string lote = rtl::Base64Decode(q[1].Corpo);
+    const json::TJSONObject o = json::TJSONObject::Parse(lote);
+    ASSERT_NE(o.GetArray("Notas"), nullptr) << lote;
+    ASSERT_EQ(o.GetArray("Notas")->Count(), 2);
+    const json::TJSONObject& nota = *(*o.GetArray("Notas"))[0].AsObject().GetObject("NotaFiscal");
+    EXPECT_TRUE(nota.GetBoolean("ForaDoMunicipio"));
+    EXPECT_EQ(nota.GetArray("Itens")->Count(), 1);
+    EXPECT_EQ((*nota.GetArray("Itens"))[0].AsObject().GetString("Descricao"), "Manutencao eletrica");
+    Amostra("lote.json", lote);
+    Amostra("token.json", q[0].Corpo);
+
+    // A JSON "message" is the error; a plain answer is a success.
+    s.Rota("POST", "/e/Api/Importacao/NotaFiscal/Prestador",
+           [](const TRequisicaoTeste&) { return TServidorCidade::Json("{\"message\":\"Lote recusado\"}"); });
+    a.Componente.EmitirLote("11");
+    ASSERT_EQ(e.Erros.Count(), 1);
+    EXPECT_EQ(e.Erros[0].Codigo, "X999");
+    EXPECT_EQ(e.Erros[0].Descricao, "Lote recusado");
 }
 
 }  // namespace

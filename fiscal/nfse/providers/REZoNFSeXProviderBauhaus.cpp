@@ -9,7 +9,9 @@
 // with the same reader and writes its RPS as a JSON array of one object; it
 // sends no authorisation header and has no substitution of its own.
 // XTRTecnologia reads the same notes and answers, with its errors in
-// "message" and "dados", and writes its RPS as one flat object.
+// "message" and "dados", and writes its RPS as one flat object. eISS reads
+// the same notes; it asks for a token, then sends its notes as a Base64
+// batch with the token as "Bearer" (no batch is sent without one).
 #include <charconv>
 #include <cmath>
 
@@ -24,6 +26,7 @@
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/json/Json.h"
 #include "platform/net/Http.h"
+#include "platform/rtl/Codec.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -864,11 +867,212 @@ protected:
     }
 };
 
+// ---------------------------------------------------------------------------
+// eISS
+
+class TNFSeW_eISS : public TNFSeWClass {
+public:
+    using TNFSeWClass::TNFSeWClass;
+    std::string NomeClasse() const override { return "TNFSeW_eISS"; }
+
+    bool GerarXml() override {
+        Configuracao();
+        FAlertas.clear();
+        LimparDocumento();
+        const TNFSe& n = *FNFSe;
+        const TDadosTomador& t = n.Tomador;
+        const TValores& v = n.Servico.Valores;
+        int ano = 0, mes = 0, dia = 0;
+        if (n.DataEmissao != 0) rtl::DecodeDate(n.DataEmissao, ano, mes, dia);
+        TJSONObject raiz;
+        TJSONObject& o = raiz.AddObject("NotaFiscal");
+        o.AddPair("MesPrestacao", mes);
+        o.AddPair("AnoPrestacao", ano);
+        o.AddPair("CodigoServico", n.Servico.ItemListaServico);
+        o.AddPair("CodigoIbgeMunicipioPrestacao", InteiroJ(n.Prestador.Endereco.CodigoMunicipio));
+        o.AddPair("Vencimento", n.DataEmissao == 0 ? std::string() : rtl::FormatDateTime("dd/mm/yyyy", n.DataEmissao));
+        o.AddPair("ForaDoMunicipio", t.Endereco.CodigoMunicipio != n.Prestador.Endereco.CodigoMunicipio);
+        auto valor = [&](std::string_view chave, rtl::Currency x) { o.AddPair(chave, x.ToDouble()); };
+        valor("Valor", v.ValorServicos);
+        valor("ValorDeducao", v.ValorDeducoes);
+        valor("ValorDescontoCondicional", v.DescontoCondicionado);
+        valor("ValorDescontoIncondicional", v.DescontoIncondicionado);
+        valor("ValorPis", v.ValorPis);
+        valor("ValorCofins", v.ValorCofins);
+        valor("ValorIrrf", v.ValorIr);
+        valor("ValorInss", v.ValorInss);
+        valor("ValorCsll", v.ValorCsll);
+        valor("ValorOutrasRetencoes", v.OutrasRetencoes);
+        o.AddPair("Aliquota", v.Aliquota);
+        o.AddPair("Tributacao", FProvedor->TributacaoToStr(n.Servico.Tributacao));
+        o.AddPair("PercentualIbpt", 0);
+        o.AddPair("Observacoes", n.OutrasInformacoes);
+        o.AddPair("PaisPrestacao", n.Servico.CodigoPais);
+        o.AddPair("CodigoArt", n.ConstrucaoCivil.Art);
+        o.AddPair("MatriculaCei", n.ConstrucaoCivil.NumeroCei);
+        o.AddPair("Correlacao", n.IdentificacaoRps.Numero);
+        TJSONObject& tomador = o.AddObject("Tomador");
+        tomador.AddPair("Ccm", t.IdentificacaoTomador.InscricaoMunicipal);
+        TJSONObject& doc = tomador.AddObject("Documento");
+        const int tipo = static_cast<int>(t.IdentificacaoTomador.Tipo);
+        doc.AddPair("Tipo", tipo == 1 ? "1" : tipo == 4 ? "3" : "2");
+        doc.AddPair("Valor", t.IdentificacaoTomador.CpfCnpj);
+        tomador.AddPair("Nome", t.RazaoSocial);
+        tomador.AddPair("RgIe", t.IdentificacaoTomador.InscricaoEstadual);
+        tomador.AddPair("Telefone", t.Contato.Telefone);
+        tomador.AddPair("Email", t.Contato.Email);
+        TJSONObject& end = tomador.AddObject("Endereco");
+        end.AddPair("Logradouro", t.Endereco.Endereco);
+        end.AddPair("Numero", t.Endereco.Numero);
+        end.AddPair("Complemento", t.Endereco.Complemento);
+        end.AddPair("Bairro", t.Endereco.Bairro);
+        end.AddPair("Cep", InteiroJ(t.Endereco.CEP));
+        end.AddPair("Cidade", t.Endereco.xMunicipio);
+        end.AddPair("Estado", t.Endereco.UF);
+        end.AddPair("Pais", t.Endereco.xPais);
+        o.AddPair("TomadorPais", t.Endereco.xPais);
+        TJSONArray& itens = o.AddArray("Itens");
+        for (const TItemServicoCollectionItem& i : n.Servico.ItemServico) {
+            TJSONObject& x = itens.AddObject();
+            x.AddPair("Quantidade", i.Quantidade);
+            x.AddPair("ValorUnitario", i.ValorUnitario.ToDouble());
+            x.AddPair("Descricao", i.Descricao);
+        }
+        ConteudoTxt.Clear();
+        ConteudoTxt.Add(Normalizar(raiz.ToJSON()));
+        return true;
+    }
+};
+
+class TNFSeR_eISS : public TNFSeR_Bauhaus {
+public:
+    using TNFSeR_Bauhaus::TNFSeR_Bauhaus;
+    std::string NomeClasse() const override { return "TNFSeR_eISS"; }
+};
+
+class TREZoNFSeXWebserviceeISS : public TREZoNFSeXWebserviceRest {
+public:
+    using TREZoNFSeXWebserviceRest::TREZoNFSeXWebserviceRest;
+
+    void DefinirCabecalhos(net::THttpHeaders& h) override {
+        TREZoNFSeXWebserviceRest::DefinirCabecalhos(h);
+        if (FToken) return;
+        h.Set("Authorization", "Bearer " + FREZoNFSe->WebService().GerarToken.Token);
+        h.Set("Connection", "keep-alive");
+        h.Set("Accept", "*/*");
+    }
+    std::string GerarToken(const std::string&, const std::string& m) override {
+        FToken = true;
+        return Executar("", m, {}, {});
+    }
+    std::string Recepcionar(const std::string&, const std::string& m) override {
+        FToken = false;
+        return Executar("", m, {}, {});
+    }
+    std::string TratarXmlRetornado(const std::string& r) override {
+        return Substituir(TratarRetorno(r, {Corpo, Declaracao, Quebras}), "\"}\"}", "\"}}");
+    }
+
+private:
+    bool FToken = false;
+};
+
+class TREZoNFSeProvidereISS : public TREZoNFSeProviderProprio {
+public:
+    using TREZoNFSeProviderProprio::TREZoNFSeProviderProprio;
+
+    void Configuracao() override {
+        TREZoNFSeProviderProprio::Configuracao();
+        TConfigGeral& g = FConfigGeral;
+        g.UseCertificateHTTP = false;
+        g.ModoEnvio = mdLoteAssincrono;
+        g.ConsultaNFSeAposCancelar = false;
+        // The service offers no query of the batch to follow it.
+        g.ConsultaLoteRpsAposEnvio = false;
+        g.FormatoArqEnvio = g.FormatoArqRetorno = g.FormatoArqEnvioSoap = g.FormatoArqRetornoSoap = 1;
+        g.FormatoArqRps = g.FormatoArqNFSe = 1;
+        g.Autenticacao.RequerCertificado = false;
+        g.Autenticacao.RequerChaveAcesso = true;
+        g.ServicosDisponibilizados.EnviarLoteAssincrono = g.ServicosDisponibilizados.GerarToken = true;
+        SetXmlNameSpace("");
+        FConfigSchemas.Validar = false;
+        SchemasDisponiveis = false;
+    }
+    std::unique_ptr<TNFSeWClass> NovoEscritorXml(TNFSe& nfse) override {
+        return TNFSeWClass::Criar<TNFSeW_eISS>(*this, nfse);
+    }
+    std::unique_ptr<TNFSeRClass> NovoLeitorXml(TNFSe& nfse) override {
+        return TNFSeRClass::Criar<TNFSeR_eISS>(*this, nfse);
+    }
+    std::unique_ptr<TREZoNFSeXWebservice> NovoWebservice(TServicoNFSe servico) override {
+        const std::string url = GetURLServico(servico);
+        if (url.empty()) LevantarSemURL(*this);
+        return std::make_unique<TREZoNFSeXWebserviceeISS>(&Componente(), "application/json", "POST", url + FCaminho,
+                                                          servico);
+    }
+
+    std::string PrepararRpsLote(std::string_view x) override { return std::string(x) + ","; }
+    void MontarPedidoEmite(TNFSeEmiteResponse& r) override {
+        // No batch goes out with an empty bearer.
+        if (FAOwner->WebService().GerarToken.Token.empty()) {
+            r.Erros.Adicionar("X999", "Token de acesso não obtido: gere o token (GerarToken) antes de enviar o lote.");
+            return;
+        }
+        TREZoNFSeProviderProprio::MontarPedidoEmite(r);
+    }
+    void MontarMensagemEmite(TNFSeEmiteResponse& r, TNFSeParamsResponse& p) override {
+        std::string notas = p.Xml;
+        if (!notas.empty()) notas.pop_back();
+        r.ArquivoEnvio = rtl::Base64Encode(AjustarQuebrasLinha("{\"Notas\":[" + notas + "]}", ""));
+        FCaminho = "/Api/Importacao/NotaFiscal/Prestador";
+    }
+    void LerRespostaEmite(TNFSeEmiteResponse& r) override { LerMensagem(r); }
+
+    void MontarPedidoGerarToken(TNFSeGerarTokenResponse& r) override {
+        const TGeralConfNFSe& g = FAOwner->Configuracoes().Geral();
+        TJSONObject o;
+        o.AddPair("AccessKey", g.Emitente.WSChaveAcesso);
+        o.AddPair("Documento", g.Emitente.CNPJ);
+        o.AddPair("CodigoCidade", std::to_string(g.CodigoMunicipio()));
+        r.ArquivoEnvio = o.ToJSON();
+        FCaminho = "/Api/Integracao/Token";
+    }
+    void MontarMensagemGerarToken(TNFSeGerarTokenResponse&, TNFSeParamsResponse&) override {}
+    void LerRespostaGerarToken(TNFSeGerarTokenResponse& r) override {
+        const std::string t(rtl::Trim(r.ArquivoRetorno));
+        if (!t.empty() && t.front() != '{') {
+            r.Token = t;
+            return;
+        }
+        LerMensagem(r);
+    }
+
+private:
+    // A JSON answer's "message" is the one error.
+    static void LerMensagem(TNFSeWebserviceResponse& r) {
+        const std::string t(rtl::Trim(r.ArquivoRetorno));
+        if (t.empty()) {
+            if (dynamic_cast<TNFSeGerarTokenResponse*>(&r) == nullptr) r.Erros.Adicionar(erros::XmlVazio);
+            return;
+        }
+        if (t.front() != '{') return;
+        try {
+            const std::string m = TextoJ(TJSONObject::Parse(t), "message");
+            if (!m.empty()) r.Erros.Adicionar("X999", m, "");
+        } catch (const std::exception& e) {
+            r.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + e.what());
+        }
+    }
+
+    std::string FCaminho;
+};
+
 namespace membros {
 void RegistrarBauhaus() {
     RegistrarClasseProvedor<TREZoNFSeProviderBauhaus>("TREZoNFSeProviderBauhaus");
     RegistrarClasseProvedor<TREZoNFSeProviderAspec>("TREZoNFSeProviderAspec");
     RegistrarClasseProvedor<TREZoNFSeProviderXTRTecnologia>("TREZoNFSeProviderXTRTecnologia");
+    RegistrarClasseProvedor<TREZoNFSeProvidereISS>("TREZoNFSeProvidereISS");
 }
 }  // namespace membros
 
