@@ -701,6 +701,22 @@ size_t AcharTag(std::string_view texto, std::string_view nome, bool fecho, size_
 
 }  // namespace
 
+std::string CodificarParaUrl(std::string_view t) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string r;
+    r.reserve(t.size());
+    for (unsigned char c : t) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            r += static_cast<char>(c);
+        } else {
+            r += '%';
+            r += Hex[c >> 4];
+            r += Hex[c & 15];
+        }
+    }
+    return r;
+}
+
 std::string EspacosTodos(std::string texto) {
     for (;;) {
         std::string t = Espacos(texto);
@@ -726,8 +742,10 @@ std::string ConteudoDoElemento(std::string_view texto, std::string_view nome) {
 template <class T>
 std::string TComSegredoDerivado<T>::Mascarar(std::string texto) const {
     if (!T::REZoNFSe()) return texto;
-    return rtl::MascararSegredos(std::move(texto), {SegredoDerivado()});
+    const std::vector<std::string> segredos = SegredosDerivados();
+    return rtl::MascararSegredos(std::move(texto), std::vector<std::string_view>(segredos.begin(), segredos.end()));
 }
 template class TComSegredoDerivado<TREZoNFSeXWebserviceABRASFv2>;
+template class TComSegredoDerivado<TREZoNFSeXWebserviceRest>;
 
 }  // namespace quarv::nfse

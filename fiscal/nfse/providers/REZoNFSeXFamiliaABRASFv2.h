@@ -22,6 +22,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv1.h"
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv2.h"
@@ -106,6 +107,8 @@ std::string Declaracao(std::string texto);
 std::string DeclaracaoTodas(std::string texto);
 // Line breaks removed, and every blank that touches a tag ("> x", "x <").
 std::string Espacos(std::string texto);
+// Every byte outside the unreserved set of an address as %XX.
+std::string CodificarParaUrl(std::string_view texto);
 // Espacos repeated until the text no longer changes.
 std::string EspacosTodos(std::string texto);
 // Line breaks, tabs and their escapes removed, "<br>" and "<br >" made ";".
@@ -191,9 +194,9 @@ private:
     std::string Chamar(TServicoNFSe servico, const std::string& cabecalho, const std::string& mensagem);
 };
 
-// A transport whose body carries a secret derived from the issuer's
-// credentials (a digest of the password): masked, like the credentials, in
-// the saved envelopes and the log.
+// A transport whose requests carry secrets derived from the issuer's
+// credentials (a digest of the password, their encoded forms, a token):
+// masked, like the credentials, in the saved envelopes and the log.
 template <class T>
 class TComSegredoDerivado : public T {
 public:
@@ -204,7 +207,7 @@ public:
     void FazerLog(std::string_view texto, bool mostrar) override { T::FazerLog(Mascarar(std::string(texto)), mostrar); }
 
 protected:
-    virtual std::string SegredoDerivado() const = 0;
+    virtual std::vector<std::string> SegredosDerivados() const = 0;
 
 private:
     std::string Mascarar(std::string texto) const;

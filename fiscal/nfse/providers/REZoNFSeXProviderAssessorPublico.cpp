@@ -351,7 +351,9 @@ private:
         return CampoAssessor("nfse:Usuario", e.WSUser) + Elemento("nfse:Senha", SenhaMD5(e.WSSenha));
     }
     // The password's digest is a credential too.
-    std::string SegredoDerivado() const override { return SenhaMD5(FREZoNFSe->Configuracoes().Geral().Emitente.WSSenha); }
+    std::vector<std::string> SegredosDerivados() const override {
+        return {SenhaMD5(FREZoNFSe->Configuracoes().Geral().Emitente.WSSenha)};
+    }
 };
 
 // ---------------------------------------------------------------------------

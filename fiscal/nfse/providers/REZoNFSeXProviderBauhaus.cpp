@@ -48,22 +48,6 @@ int64_t InteiroJ(std::string_view t) {
 
 std::string DataJ(rtl::TDateTime d) { return d == 0 ? std::string() : rtl::FormatDateTime("yyyy-mm-dd", d); }
 
-// Every byte outside the unreserved set of an address as %XX.
-std::string PercentEncode(std::string_view t) {
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    std::string r;
-    for (unsigned char c : t) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            r += static_cast<char>(c);
-        } else {
-            r += '%';
-            r += Hex[c >> 4];
-            r += Hex[c & 15];
-        }
-    }
-    return r;
-}
-
 // The accented Latin letters (UTF-8, U+00C0 to U+00FF) as their plain letter;
 // every other character that is neither printable ASCII nor BS, LF, CR a blank.
 std::string Normalizar(std::string_view t) {
@@ -439,7 +423,7 @@ public:
             r.Erros.Adicionar(erros::NumeroRps);
             return;
         }
-        r.ArquivoEnvio = "?NumeroRps=" + PercentEncode(r.NumeroRps);
+        r.ArquivoEnvio = "?NumeroRps=" + CodificarParaUrl(r.NumeroRps);
         Requisicao("GET", r.ArquivoEnvio);
     }
     void LerRespostaConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override { LerConsulta(r); }
@@ -451,7 +435,7 @@ public:
             return;
         }
         r.Metodo = svConsultarNFSe;
-        r.ArquivoEnvio = "?NumeroNfse=" + PercentEncode(numero);
+        r.ArquivoEnvio = "?NumeroNfse=" + CodificarParaUrl(numero);
         Requisicao("GET", r.ArquivoEnvio);
     }
     void LerRespostaConsultaNFSePorNumero(TNFSeConsultaNFSeResponse& r) override {

@@ -383,7 +383,9 @@ public:
     std::string TratarXmlRetornado(const std::string& r) override { return TratarRetornoSmar(r); }
 
 protected:
-    std::string SegredoDerivado() const override { return HashSenha(FREZoNFSe->Configuracoes().Geral().Emitente.WSSenha); }
+    std::vector<std::string> SegredosDerivados() const override {
+        return {HashSenha(FREZoNFSe->Configuracoes().Geral().Emitente.WSSenha)};
+    }
 
     bool MontarChamada(TServicoNFSe s, const std::string&, const std::string& msg, TChamadaSoap& c) override {
         const TEmitenteConfNFSe& e = FREZoNFSe->Configuracoes().Geral().Emitente;

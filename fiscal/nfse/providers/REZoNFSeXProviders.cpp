@@ -60,6 +60,7 @@ void RegistrarBauhaus();
 void RegistrarInfisc();
 void RegistrarSmarAPD();
 void RegistrarConam();
+void RegistrarSoftPlan();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -116,6 +117,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarInfisc();
     membros::RegistrarSmarAPD();
     membros::RegistrarConam();
+    membros::RegistrarSoftPlan();
 }
 
 }  // namespace quarv::nfse
