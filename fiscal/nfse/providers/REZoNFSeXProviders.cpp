@@ -61,6 +61,7 @@ void RegistrarInfisc();
 void RegistrarSmarAPD();
 void RegistrarConam();
 void RegistrarSoftPlan();
+void RegistrarSigISSWeb();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -118,6 +119,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarSmarAPD();
     membros::RegistrarConam();
     membros::RegistrarSoftPlan();
+    membros::RegistrarSigISSWeb();
 }
 
 }  // namespace quarv::nfse
