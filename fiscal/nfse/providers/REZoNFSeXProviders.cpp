@@ -62,6 +62,7 @@ void RegistrarSmarAPD();
 void RegistrarConam();
 void RegistrarSoftPlan();
 void RegistrarSigISSWeb();
+void RegistrarGiap();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -120,6 +121,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarConam();
     membros::RegistrarSoftPlan();
     membros::RegistrarSigISSWeb();
+    membros::RegistrarGiap();
 }
 
 }  // namespace quarv::nfse
