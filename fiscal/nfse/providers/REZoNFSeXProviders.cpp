@@ -63,6 +63,7 @@ void RegistrarConam();
 void RegistrarSoftPlan();
 void RegistrarSigISSWeb();
 void RegistrarGiap();
+void RegistrarCTA();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -122,6 +123,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarSoftPlan();
     membros::RegistrarSigISSWeb();
     membros::RegistrarGiap();
+    membros::RegistrarCTA();
 }
 
 }  // namespace quarv::nfse
