@@ -45,14 +45,6 @@ std::string Entre(const std::string& t, const std::string& a, const std::string&
     return t.substr(i + a.size(), j - i - a.size());
 }
 
-TRespostaTeste Xml(const std::string& corpo) {
-    TRespostaTeste r;
-    r.Status = 200;
-    r.ContentType = "text/xml";
-    r.Corpo = corpo;
-    return r;
-}
-
 class CTA : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -87,10 +79,10 @@ TEST_F(CTA, BatchAndCancellationAsFiles) {
     Nota("15");
     s.Rota("POST", "/cta", [](const TRequisicaoTeste& q) {
         if (!q.Partes.empty() && Contem(q.Partes[0].Conteudo, "<CancelaNfse"))
-            return Xml("<GerarNfseResposta><nfse><rps><nro_recibo_provisorio>15</nro_recibo_provisorio></rps><nf>"
+            return TServidorCidade::Texto("<GerarNfseResposta><nfse><rps><nro_recibo_provisorio>15</nro_recibo_provisorio></rps><nf>"
                        "<numero_nfse>900</numero_nfse><situacao_codigo_nfse>2</situacao_codigo_nfse><link_nfse>"
                        "https://cta.teste/n?a=1&amp;b=2</link_nfse></nf></nfse></GerarNfseResposta>");
-        return Xml("<Informacoes><Rps><NumeroRPS>15</NumeroRPS><EstadoDoRPS>Recebido</EstadoDoRPS></Rps></Informacoes>");
+        return TServidorCidade::Texto("<Informacoes><Rps><NumeroRPS>15</NumeroRPS><EstadoDoRPS>Recebido</EstadoDoRPS></Rps></Informacoes>");
     });
     a.Componente.EmitirLote("10");
     const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
@@ -140,7 +132,7 @@ TEST_F(CTA, BatchAndCancellationAsFiles) {
 
 TEST_F(CTA, PlainTextAnswerIsOneMessage) {
     Nota("15");
-    s.Rota("POST", "/cta", [](const TRequisicaoTeste&) { return Xml("Chave de seguranca invalida"); });
+    s.Rota("POST", "/cta", [](const TRequisicaoTeste&) { return TServidorCidade::Texto("Chave de seguranca invalida"); });
     a.Componente.EmitirLote("10");
     const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
     ASSERT_EQ(e.Erros.Count(), 1) << e.Erros.Texto();

@@ -25,14 +25,6 @@ using teste::TServidorCidade;
 
 bool Contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
 
-TRespostaTeste Resposta(const std::string& corpo) {
-    TRespostaTeste r;
-    r.Status = 200;
-    r.ContentType = "application/xml";
-    r.Corpo = corpo;
-    return r;
-}
-
 class Giap : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
@@ -60,7 +52,7 @@ protected:
         return n;
     }
     void Responder(const std::string& corpo) {
-        s.Rota("POST", "/nfe", [corpo](const TRequisicaoTeste&) { return Resposta(corpo); });
+        s.Rota("POST", "/nfe", [corpo](const TRequisicaoTeste&) { return TServidorCidade::Texto(corpo); });
     }
 
     TServidorCidade s;

@@ -26,14 +26,6 @@ using teste::TServidorCidade;
 
 bool Contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
 
-TRespostaTeste Texto(const std::string& corpo, const std::string& tipo = "application/xml") {
-    TRespostaTeste r;
-    r.Status = 200;
-    r.ContentType = tipo;
-    r.Corpo = corpo;
-    return r;
-}
-
 class SigISSWeb : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,15 +67,15 @@ TEST_F(SigISSWeb, LoginIssueAndCancel) {
     EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(), "Token de acesso"));
     EXPECT_TRUE(s.Recebidas().empty());
 
-    s.Rota("POST", "/rest/login", [](const TRequisicaoTeste&) { return Texto("Bearer abc.def", "text/plain"); });
+    s.Rota("POST", "/rest/login", [](const TRequisicaoTeste&) { return TServidorCidade::Texto("Bearer abc.def", "text/plain"); });
     s.Rota("POST", "/rest/nfes", [](const TRequisicaoTeste& q) {
-        if (q.Cabecalho("Authorization") != "Bearer abc.def") return Texto("Acesso negado", "text/plain");
-        return Texto("<retorno><codigo>CV1</codigo><numero_nf>900</numero_nf><serie>E</serie><rps>15</rps>"
+        if (q.Cabecalho("Authorization") != "Bearer abc.def") return TServidorCidade::Texto("Acesso negado", "text/plain");
+        return TServidorCidade::Texto("<retorno><codigo>CV1</codigo><numero_nf>900</numero_nf><serie>E</serie><rps>15</rps>"
                      "<serie_rps>1</serie_rps><data_emissao>05/03/2024</data_emissao><erros><erro><codigo>0</codigo>"
                      "<descricao>Operação concluída com sucesso</descricao></erro></erros></retorno>");
     });
     s.Rota("GET", "*", [](const TRequisicaoTeste& q) {
-        return Texto("<retorno><protocolo>PC" + std::to_string(q.Caminho.size()) + "</protocolo><codigoStatus>200"
+        return TServidorCidade::Texto("<retorno><protocolo>PC" + std::to_string(q.Caminho.size()) + "</protocolo><codigoStatus>200"
                      "</codigoStatus></retorno>");
     });
     a.Componente.Provider()->ExecutarGerarToken();
@@ -143,7 +135,7 @@ TEST_F(SigISSWeb, ServiceMessagesAreErrors) {
     EXPECT_TRUE(Contem(a.Componente.WebService().GerarToken.Erros.Texto(), "X120"));
     a.Componente.Configuracoes().Geral().Emitente.WSSenha = "x";
     s.Rota("POST", "/rest/login", [](const TRequisicaoTeste&) {
-        return Texto("<r><erros><erro><codigo>E1</codigo><descricao>Usuário inválido</descricao></erro></erros></r>");
+        return TServidorCidade::Texto("<r><erros><erro><codigo>E1</codigo><descricao>Usuário inválido</descricao></erro></erros></r>");
     });
     a.Componente.Provider()->ExecutarGerarToken();
     const TNFSeGerarTokenResponse& t = a.Componente.WebService().GerarToken;

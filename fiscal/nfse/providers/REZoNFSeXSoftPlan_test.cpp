@@ -26,14 +26,6 @@ using teste::TServidorCidade;
 
 bool Contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
 
-TRespostaTeste Xml(const std::string& corpo) {
-    TRespostaTeste r;
-    r.Status = 200;
-    r.ContentType = "application/xml";
-    r.Corpo = corpo;
-    return r;
-}
-
 const std::string Nfpse = "<xmlNfpse><numeroSerie>900</numeroSerie><codigoVerificacao>CV9</codigoVerificacao>"
                           "<dataEmissao>2024-03-05</dataEmissao><identificacao>15</identificacao><valorTotalServicos>"
                           "100.00</valorTotalServicos><valorISSQN>5.00</valorISSQN><razaoSocialTomador>A &amp; B"
@@ -71,12 +63,12 @@ protected:
                 return f();
             };
         };
-        s.Rota("POST", "/api/processamento/notas/processa", bearer([] { return Xml(Nfpse); }));
+        s.Rota("POST", "/api/processamento/notas/processa", bearer([] { return TServidorCidade::Texto(Nfpse); }));
         s.Rota("GET", "/api/consultas/notas/numero/900",
                bearer([] { return TServidorCidade::Json("{\"notas\":[{\"id\":55,\"numero\":900,\"cdVerificacao\":\"CV9\"}]}"); }));
-        s.Rota("GET", "/api/consultas/notas/xml/55/123", bearer([] { return Xml(Nfpse); }));
+        s.Rota("GET", "/api/consultas/notas/xml/55/123", bearer([] { return TServidorCidade::Texto(Nfpse); }));
         s.Rota("POST", "/api/cancelamento/notas/cancela", bearer([] {
-                   return Xml("<xmlNfpse><identificacao>15</identificacao><numeroSerie>900</numeroSerie>"
+                   return TServidorCidade::Texto("<xmlNfpse><identificacao>15</identificacao><numeroSerie>900</numeroSerie>"
                               "<dataCancelamento>2024-03-06</dataCancelamento></xmlNfpse>");
                }));
     }
