@@ -63,10 +63,46 @@ std::string TextoData(rtl::TDateTime d, TTipoCampoNFSe tipo) {
     }
 }
 
+// Whether v has more than casas places (beyond the noise of binary arithmetic).
+bool CasasExcedidas(double v, int casas) {
+    if (!std::isfinite(v)) return false;
+    static constexpr double Potencias[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    const double escala = casas >= 0 && casas <= 10 ? Potencias[casas] : std::pow(10.0, casas);
+    const double x = v * escala;
+    return std::fabs(x - std::round(x)) > 1e-6 * std::max(1.0, std::fabs(x));
+}
+
 // Fixed decimals, halves away from zero on the decimal value.
 std::string TextoDecimal(double v, int casas, std::string_view separador, bool suprimir) {
     if (!std::isfinite(v)) v = 0;
-    const double r = rtl::SimpleRoundTo(v, -casas);
+    // A value a hair from its places needs no decimal rounding: the fixed
+    // conversion below gives the same digits.
+    double r = v;
+    if (casas < 0 || casas > 10) {
+        r = rtl::SimpleRoundTo(v, -casas);
+    } else {
+        static constexpr double Potencias[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+        const double x = v * Potencias[casas];
+        if (!(std::fabs(x - std::round(x)) <= 1e-6)) {
+            r = rtl::SimpleRoundTo(v, -casas);
+        } else if (!suprimir && std::fabs(x) < 9e15) {
+            // The digits of the whole number of places, the point put in.
+            const long long n = std::llround(x);
+            char buf[32];
+            auto res = std::to_chars(buf, buf + sizeof buf, n < 0 ? -n : n);
+            std::string d(buf, res.ptr);
+            if (d.size() <= static_cast<size_t>(casas)) d.insert(0, static_cast<size_t>(casas) + 1 - d.size(), '0');
+            std::string t;
+            t.reserve(d.size() + 3);
+            if (n < 0) t += '-';
+            t.append(d, 0, d.size() - static_cast<size_t>(casas));
+            if (casas > 0) {
+                t += separador;
+                t.append(d, d.size() - static_cast<size_t>(casas));
+            }
+            return t;
+        }
+    }
     if (suprimir && r == std::trunc(r)) {
         char buf[32];
         auto res = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(r));
@@ -83,12 +119,6 @@ std::string TextoDecimal(double v, int casas, std::string_view separador, bool s
     return t;
 }
 
-bool CasasExcedidas(double v, int casas) {
-    if (!std::isfinite(v)) return false;
-    const double escala = std::pow(10.0, casas);
-    const double x = v * escala;
-    return std::fabs(x - std::round(x)) > 1e-6 * std::max(1.0, std::fabs(x));
-}
 
 }  // namespace
 
@@ -163,8 +193,8 @@ xml::TXmlElementoPtr TNFSeWClass::Campo(TTipoCampoNFSe tipo, std::string_view id
                                         int max, int ocorrencia, std::string texto, bool vazio,
                                         std::string_view original, std::string_view descricao, bool tratar,
                                         std::string_view atributo) {
-    const std::string n = rtl::Trim(nome);
-    const std::string i = rtl::Trim(id);
+    const std::string_view n = rtl::TrimView(nome);
+    const std::string_view i = rtl::TrimView(id);
     if (CasasDecimais(tipo) >= 0 && !FOpcoes.SuprimirDecimais) {
         ++min;
         ++max;
@@ -184,7 +214,10 @@ xml::TXmlElementoPtr TNFSeWClass::Campo(TTipoCampoNFSe tipo, std::string_view id
     }
     if (!msg.empty()) {
         if (comValor)
-            AdicionarAlerta(i, n, descricao, std::string(msg) + " [" + std::string(original) + "]");
+            AdicionarAlerta(i, n, descricao,
+                            std::string(msg) + " [" +
+                                (original.empty() && FValorAlerta ? NumeroCurto(*FValorAlerta) : std::string(original)) +
+                                "]");
         else
             AdicionarAlerta(i, n, descricao, msg);
     }
@@ -290,8 +323,11 @@ xml::TXmlElementoPtr TNFSeWClass::AdicionarCampo(TTipoCampoNFSe tipo, std::strin
         AdicionarAlerta(id, nome, descricao, "Numero máximo de casas decimais permitidas " + std::to_string(casas));
     std::string texto = TextoDecimal(valor, casas, FOpcoes.SeparadorDecimal, FOpcoes.SuprimirDecimais);
     texto = Zeros(texto, min + (FOpcoes.SuprimirDecimais ? 0 : 1));
-    return Campo(tipo, id, nome, min, max, ocorrencia, texto, valor == 0 && ocorrencia == 0, NumeroCurto(valor),
-                 descricao, false, atributo);
+    FValorAlerta = &valor;
+    xml::TXmlElementoPtr r =
+        Campo(tipo, id, nome, min, max, ocorrencia, texto, valor == 0 && ocorrencia == 0, {}, descricao, false, atributo);
+    FValorAlerta = nullptr;
+    return r;
 }
 
 xml::TXmlElementoPtr TNFSeWClass::AdicionarCampo(TTipoCampoNFSe tipo, std::string_view id, std::string_view nome,

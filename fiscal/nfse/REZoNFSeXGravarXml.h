@@ -199,6 +199,8 @@ protected:
     IREZoNFSeXProvider* FProvedor;
     TXmlWriterOptions FOpcoes;
     std::vector<std::string> FAlertas;
+    // The number of the decimal being written: its text is made only for an alert.
+    const double* FValorAlerta = nullptr;
     xml::TXmlElementoPtr FDocumento;
 
 private:

@@ -14,6 +14,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/xml/Xml.h"
+#include "platform/rtl/Strings.h"
 
 namespace quarv::nfse {
 namespace equiplano_teste {

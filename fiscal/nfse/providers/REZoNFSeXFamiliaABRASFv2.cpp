@@ -12,6 +12,7 @@
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXLerXml.h"
 #include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
+#include "platform/rtl/Segredos.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -475,6 +476,7 @@ QUARV_OPERACAO_FAMILIA(GerarNFSe, svGerarNFSe)
 QUARV_OPERACAO_FAMILIA(ConsultarLote, svConsultarLote)
 QUARV_OPERACAO_FAMILIA(ConsultarNFSeRps, svConsultarNFSeRps)
 QUARV_OPERACAO_FAMILIA(ConsultarNFSePorFaixa, svConsultarNFSePorFaixa)
+QUARV_OPERACAO_FAMILIA(ConsultarNFSePorChave, svConsultarNFSePorChave)
 QUARV_OPERACAO_FAMILIA(ConsultarNFSeServicoPrestado, svConsultarNFSeServicoPrestado)
 QUARV_OPERACAO_FAMILIA(ConsultarNFSeServicoTomado, svConsultarNFSeServicoTomado)
 QUARV_OPERACAO_FAMILIA(ConsultarLinkNFSe, svConsultarLinkNFSe)
@@ -675,5 +677,75 @@ void LerEmissaoComNotas(TREZoNFSeProviderABRASFv1& provedor, const xml::TXmlNode
 bool AmbienteHomologacao(const TREZoNFSeXProvider& provedor) {
     return provedor.Componente().Configuracoes().WebServices().AmbienteCodigo() == 2;
 }
+
+namespace {
+
+// The start of the first start (or end) tag named nome at or after de,
+// case ignored, with or without a prefix; npos when there is none.
+size_t AcharTag(std::string_view texto, std::string_view nome, bool fecho, size_t de) {
+    const std::string alvo = rtl::LowerCase(std::string(nome));
+    for (size_t i = texto.find('<', de); i != std::string_view::npos; i = texto.find('<', i + 1)) {
+        size_t j = i + 1;
+        if (fecho != (j < texto.size() && texto[j] == '/')) continue;
+        if (fecho) ++j;
+        size_t k = j;
+        while (k < texto.size() && texto[k] != '>' && texto[k] != '/' && texto[k] != ' ' && texto[k] != '\t' &&
+               texto[k] != '\r' && texto[k] != '\n')
+            ++k;
+        std::string_view nomeTag = texto.substr(j, k - j);
+        if (const size_t dp = nomeTag.find(':'); dp != std::string_view::npos) nomeTag.remove_prefix(dp + 1);
+        if (rtl::LowerCase(std::string(nomeTag)) == alvo) return i;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+std::string CodificarParaUrl(std::string_view t) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string r;
+    r.reserve(t.size());
+    for (unsigned char c : t) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            r += static_cast<char>(c);
+        } else {
+            r += '%';
+            r += Hex[c >> 4];
+            r += Hex[c & 15];
+        }
+    }
+    return r;
+}
+
+std::string EspacosTodos(std::string texto) {
+    for (;;) {
+        std::string t = Espacos(texto);
+        if (t == texto) return t;
+        texto = std::move(t);
+    }
+}
+
+std::string EntidadesDeDocumento(std::string texto) {
+    return texto.find("&lt;") == std::string::npos ? texto : Entidades(std::move(texto));
+}
+
+std::string ConteudoDoElemento(std::string_view texto, std::string_view nome) {
+    const size_t ini = AcharTag(texto, nome, false, 0);
+    if (ini == std::string_view::npos) return {};
+    const size_t fimIni = texto.find('>', ini);
+    if (fimIni == std::string_view::npos || texto[fimIni - 1] == '/') return {};
+    const size_t fim = AcharTag(texto, nome, true, fimIni);
+    if (fim == std::string_view::npos) return {};
+    return std::string(texto.substr(fimIni + 1, fim - fimIni - 1));
+}
+
+template <class T>
+std::string TComSegredoDerivado<T>::Mascarar(std::string texto) const {
+    if (!T::REZoNFSe()) return texto;
+    const std::vector<std::string> segredos = SegredosDerivados();
+    return rtl::MascararSegredos(std::move(texto), std::vector<std::string_view>(segredos.begin(), segredos.end()));
+}
+template class TComSegredoDerivado<TREZoNFSeXWebserviceABRASFv2>;
+template class TComSegredoDerivado<TREZoNFSeXWebserviceRest>;
 
 }  // namespace quarv::nfse

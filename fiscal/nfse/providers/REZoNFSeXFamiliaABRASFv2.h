@@ -22,6 +22,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv1.h"
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv2.h"
@@ -97,12 +98,19 @@ using TPassoRetorno = std::string (*)(std::string);
 std::string Corpo(std::string texto);
 // The entities of markup and of accented letters decoded (UTF-8 in, UTF-8 out).
 std::string Entidades(std::string texto);
+// The entities decoded only when the text carries an escaped document
+// ("&lt;"): a plain text's "&amp;" is left to the parser.
+std::string EntidadesDeDocumento(std::string texto);
 // The first XML declaration removed.
 std::string Declaracao(std::string texto);
 // Every XML declaration removed.
 std::string DeclaracaoTodas(std::string texto);
 // Line breaks removed, and every blank that touches a tag ("> x", "x <").
 std::string Espacos(std::string texto);
+// Every byte outside the unreserved set of an address as %XX.
+std::string CodificarParaUrl(std::string_view texto);
+// Espacos repeated until the text no longer changes.
+std::string EspacosTodos(std::string texto);
 // Line breaks, tabs and their escapes removed, "<br>" and "<br >" made ";".
 std::string Quebras(std::string texto);
 // The prefixes ns1: to ns5:, tc:, ii:, p1:, nfse: and m: taken off the tags.
@@ -153,6 +161,7 @@ public:
     QUARV_OPERACAO_FAMILIA(ConsultarLote)
     QUARV_OPERACAO_FAMILIA(ConsultarNFSeRps)
     QUARV_OPERACAO_FAMILIA(ConsultarNFSePorFaixa)
+    QUARV_OPERACAO_FAMILIA(ConsultarNFSePorChave)
     QUARV_OPERACAO_FAMILIA(ConsultarNFSeServicoPrestado)
     QUARV_OPERACAO_FAMILIA(ConsultarNFSeServicoTomado)
     QUARV_OPERACAO_FAMILIA(ConsultarLinkNFSe)
@@ -183,6 +192,25 @@ protected:
 
 private:
     std::string Chamar(TServicoNFSe servico, const std::string& cabecalho, const std::string& mensagem);
+};
+
+// A transport whose requests carry secrets derived from the issuer's
+// credentials (a digest of the password, their encoded forms, a token):
+// masked, like the credentials, in the saved envelopes and the log.
+template <class T>
+class TComSegredoDerivado : public T {
+public:
+    using T::T;
+    void ArquivarEnvio(const std::string& envio, const std::string& dados) override {
+        T::ArquivarEnvio(Mascarar(envio), dados);
+    }
+    void FazerLog(std::string_view texto, bool mostrar) override { T::FazerLog(Mascarar(std::string(texto)), mostrar); }
+
+protected:
+    virtual std::vector<std::string> SegredosDerivados() const = 0;
+
+private:
+    std::string Mascarar(std::string texto) const;
 };
 
 // The WS-Security 1.0 header of a UsernameToken with a PasswordText
@@ -267,6 +295,11 @@ public:
 // messages (of the batch's own list too, when it comes beside the general
 // one), the reception date, the protocol and the notes (LerNotasGeradas).
 void LerEmissaoComNotas(TREZoNFSeProviderABRASFv1& provedor, const xml::TXmlNode& raiz, TNFSeEmiteResponse& r);
+
+// The content of the first element named nome (its name compared without
+// regard to case, with or without a prefix): the text between the end of its
+// start tag and its end tag; "" when it is not there or empty.
+std::string ConteudoDoElemento(std::string_view texto, std::string_view nome);
 
 // Whether the provider's component works in the test environment.
 bool AmbienteHomologacao(const TREZoNFSeXProvider& provedor);

@@ -137,6 +137,7 @@ struct TCaso {
     std::string RaizEnvio = "EnviarLoteRpsResposta";   // the root of the batch answer
     std::string SoapEnvio = "x", SoapCancela = "x";    // the SOAP body's element around the answer
     bool CancelaSemRaiz = false;             // the cancellation's answer is the content of Resultado
+    bool RpsAssinado = false;                // each RPS is signed, the batch not
 };
 
 class Envelopes : public Grupo, public ::testing::WithParamInterface<TCaso> {};
@@ -193,6 +194,10 @@ TEST_P(Envelopes, BatchAndCancellation) {
     if (c.Assinado) {
         const std::string id = std::string(" --id-attr:") + c.IdAttr;
         EXPECT_TRUE(Executa("xmlsec1 --verify" + id + " LoteRps" + id + " InfRps --node-xpath \"/*/*[local-name()="
+                            "'Signature']\" --trusted-pem '" + a.Pasta + "/ca.pem' '" + msg + "'"));
+    } else if (c.RpsAssinado) {
+        const std::string id = std::string(" --id-attr:") + c.IdAttr + " InfRps";
+        EXPECT_TRUE(Executa("xmlsec1 --verify" + id + " --node-xpath \"//*[local-name()='Rps']/*[local-name()="
                             "'Signature']\" --trusted-pem '" + a.Pasta + "/ca.pem' '" + msg + "'"));
     } else {
         EXPECT_FALSE(Contem(e.ArquivoEnvio, "<Signature"));
@@ -289,7 +294,28 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"&gt;&lt;versaoDados&gt;1&lt;/versaoDados&gt;&lt;/cabecalho&gt;</nfseCabecMsg><nfseDadosMsg>"
                   "&lt;EnviarLoteRpsEnvio xmlns=\"" + NsV1 + "\"&gt;&lt;LoteRps Id=\"Lote_10\"&gt;",
               "", "<wsn:CancelarNfseRequest><nfseCabecMsg>&lt;cabecalho", "outputXML", true,
-              {"<BaseCalculo>0.00</BaseCalculo>", "<ItemListaServico>01.07</ItemListaServico>"}, true}),
+              {"<BaseCalculo>0.00</BaseCalculo>", "<ItemListaServico>01.07</ItemListaServico>"}, true},
+        TCaso{"Kalana", "", "<wsn:EnviarLoteRpsEnvio><Chave></Chave><LoteRps Id=\"Lote_10\"><NumeroLote>10",
+              "", "<wsn:CancelarNfseRequest><nfseCabecMsg>&lt;cabecalho versao=\"1.00\" xmlns=\"" + NsV1 + "\"&gt;",
+              "", true, {"<ItemListaServico>0107</ItemListaServico>"}, false, "Id", "outputXML"},
+        TCaso{"GovBr", "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps",
+              "<tem:RecepcionarLoteRps><tem:xmlEnvio>&lt;EnviarLoteRpsEnvio xmlns=\"" + NsV1 +
+                  "\"&gt;&lt;LoteRps id=\"Lote_10\"&gt;",
+              "http://tempuri.org/INFSEGeracao/CancelarNfse", "<tem:CancelarNfse><tem:xmlEnvio>&lt;CancelarNfseEnvio",
+              "outputXML", true, {"<Aliquota>5.0000</Aliquota>", "<InfRps id=\"Rps_15A\">"}, false,
+              "id", {}, false, "EnviarLoteRpsResposta", "x", "x", false, true},
+        TCaso{"geNFe", "urn:NFSE#RecepcionarLoteRPS",
+              "<ns1:RecepcionarLoteRPSRequest xmlns:ns1=\"urn:NFSE\"><inputXML>&lt;EnviarLoteRpsEnvio xmlns=\"" + NsV1 +
+                  "\"&gt;&lt;LoteRps id=\"Lote_10\"&gt;",
+              "urn:NFSE#CancelarNfse", "<ns1:CancelarNfseRequest xmlns:ns1=\"urn:NFSE\"><inputXML>&lt;CancelarNfseEnvio",
+              "outputXML", true, {"<ItemListaServico>01.07</ItemListaServico>"}, true, "id"},
+        TCaso{"Abaco", NsCidade + "action/ARECEPCIONARLOTERPS.Execute",
+              "<e:RecepcionarLoteRPS.Execute><e:Nfsecabecmsg>&lt;cabecalho versao=\"201001\" xmlns=\"" + NsCidade +
+                  "\"&gt;&lt;versaoDados&gt;V2010&lt;/versaoDados&gt;&lt;/cabecalho&gt;</e:Nfsecabecmsg><e:Nfsedadosmsg>"
+                  "&lt;EnviarLoteRpsEnvio xmlns=\"" + NsCidade + "\"&gt;&lt;LoteRps id=\"L10\"&gt;",
+              NsCidade + "action/ACANCELARNFSE.Execute", "<e:CancelarNfse.Execute><e:Nfsecabecmsg>&lt;cabecalho",
+              "Outputxml", true, {"<InfRps id=\"15A\">", "<ItemListaServico>107</ItemListaServico>",
+                                  "<Aliquota>0.0500</Aliquota>"}, true, "id"}),
     [](const auto& i) { return std::string(i.param.Provedor); });
 
 // ---------------------------------------------------------------------------
@@ -955,7 +981,7 @@ TEST_F(Grupo, CapitalsLineBreaks) {
 TEST_F(Grupo, MissingAddressSendsNothing) {
     for (const char* p : {"ISSIntel", "CIGA", "FISSLex", "Horus", "SpeedGov", "Publica", "MetropolisWeb", "Lexsom", "DBSeller",
                           "Contass", "Tiplan", "SilTecnologia", "ISSRio", "ISSRecife", "BHISS", "ISSSalvador", "ISSNatal",
-                          "ISSCuritiba"}) {
+                          "ISSCuritiba", "Kalana", "GovBr", "geNFe", "Abaco"}) {
         Cidade(p, {}, false);
         a.Componente.NotasFiscais().Clear();
         Nota();
@@ -967,6 +993,164 @@ TEST_F(Grupo, MissingAddressSendsNothing) {
             << p << ": " << e.Erros.Texto();
     }
     EXPECT_TRUE(s.Recebidas().empty());
+}
+
+// ---------------------------------------------------------------------------
+// Kalana and GovBr
+
+// Kalana's key beside the content of the message's root: after it in the
+// batch situation, before it elsewhere; masked in the saved request.
+TEST_F(Grupo, KalanaAccessKey) {
+    Cidade("Kalana");
+    a.Componente.Configuracoes().Geral().Emitente.WSChaveAcesso = "K&9";
+    a.Componente.Configuracoes().WebServices().Salvar = true;
+    Responder([](const TRequisicaoTeste& q) {
+        if (Contem(q.Corpo, "ConsultarSituacao"))
+            return std::string("<ConsultarSituacaoLoteRpsResposta><NumeroLote>10</NumeroLote><Situacao>4</Situacao>"
+                               "</ConsultarSituacaoLoteRpsResposta>");
+        if (Contem(q.Corpo, "ConsultarNfseRequest"))
+            return "<x><outputXML>" + xml::EscapeText("<ConsultarNfseResposta><ListaNfse>" + CompNfse("903", "17") +
+                                                      "</ListaNfse></ConsultarNfseResposta>") + "</outputXML></x>";
+        return "<ConsultarNfsePorRpsResposta>" + CompNfse("902", "17") + "</ConsultarNfsePorRpsResposta>";
+    });
+    a.Componente.ConsultarSituacao("P1", "10");
+    EXPECT_EQ(a.Componente.WebService().ConsultaSituacao.Situacao, "4");
+    a.Componente.ConsultarPorRps("17", "A", "1");
+    EXPECT_TRUE(a.Componente.WebService().ConsultaNFSeporRps.Sucesso)
+        << a.Componente.WebService().ConsultaNFSeporRps.Erros.Texto();
+    a.Componente.ConsultarPorNumero("903");
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 3u);
+    EXPECT_EQ(Corpo(q[0]), "<wsn:ConsultarSituacaoLoteRpsEnvio><Prestador><Cnpj>12345678000195</Cnpj>"
+                           "<InscricaoMunicipal>123</InscricaoMunicipal></Prestador><Protocolo>P1</Protocolo>"
+                           "<Chave>K&amp;9</Chave></wsn:ConsultarSituacaoLoteRpsEnvio>");
+    EXPECT_EQ(Corpo(q[1]).rfind("<wsn:ConsultarNfsePorRpsEnvio><Chave>K&amp;9</Chave><IdentificacaoRps>", 0), 0u)
+        << Corpo(q[1]);
+    EXPECT_EQ(Corpo(q[2]).rfind("<wsn:ConsultarNfseRequest><nfseCabecMsg>&lt;cabecalho", 0), 0u) << Corpo(q[2]);
+    EXPECT_TRUE(Contem(Corpo(q[2]), "</nfseCabecMsg><nfseDadosMsg>&lt;ConsultarNfseEnvio")) << Corpo(q[2]);
+    for (const auto& r : q) {
+        EXPECT_EQ(TServidorCidade::AcaoDe(r), "");
+        EXPECT_TRUE(Contem(r.Corpo, "xmlns:wsn=\"" + NsCidade + "\"")) << r.Corpo.substr(0, 300);
+    }
+    Amostra("Kalana", "consulta-situacao-soap.xml", q[0].Corpo);
+    Amostra("Kalana", "consulta-nfse-soap.xml", q[2].Corpo);
+    // The saved requests hold no key.
+    const auto salvos = a.Arquivos("-soap.xml");
+    EXPECT_FALSE(salvos.empty());
+    for (const std::string& f : salvos) EXPECT_FALSE(Contem(rtl::ReadFileBytes(f), "K&amp;9")) << f;
+
+    // Without the two query addresses, the production text; nothing sent.
+    a.UsarCidade(2707701, "[Kalana]\nProRecepcionar=" + s.Url("/ws") + "\nProConsultarNFSe=\nProCancelarNFSe=\n"
+                          "[2707701]\nNome=Rio Largo\nUF=AL\nProvedor=Kalana\n");
+    a.Componente.Configuracoes().WebServices().Ambiente = taProducao;
+    a.Componente.ConsultarPorNumero("903");
+    EXPECT_TRUE(Contem(a.Componente.WebService().ConsultaNFSe.Erros.Texto(), "Não informado a URL de Produção"))
+        << a.Componente.WebService().ConsultaNFSe.Erros.Texto();
+    EXPECT_EQ(s.Recebidas().size(), 3u);
+}
+
+// ---------------------------------------------------------------------------
+// Abaco
+
+// 1.01: the messages in no namespace, the header still in the service's;
+// the rate kept whole with "NaoDividir100"; the answer's blanks and line
+// breaks around tags dropped.
+TEST_F(Grupo, Abaco101) {
+    Cidade("Abaco", "NaoDividir100:", true, "1.01");
+    TNFSe& n = Nota("A-12");
+    n.IdentificacaoRps.Serie = "1";
+    n.Servico.ItemListaServico = "01.05";
+    n.Servico.Valores.Aliquota = 0.05;
+    n.Tomador.Endereco.CodigoPais = 1058;
+    Responder([](const TRequisicaoTeste&) {
+        return "<e:RecepcionarLoteRPS.ExecuteResponse xmlns:e=\"" + NsCidade + "\"><Outputxml>" +
+               xml::EscapeText("<EnviarLoteRpsResposta>\r\n  <NumeroLote>10</NumeroLote>\n  <Protocolo>P1</Protocolo>"
+                               "\n</EnviarLoteRpsResposta>") +
+               "</Outputxml></e:RecepcionarLoteRPS.ExecuteResponse>";
+    });
+    a.Componente.EmitirLote("15");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "P1");
+    EXPECT_EQ(e.ArquivoEnvio.rfind("<EnviarLoteRpsEnvio><LoteRps id=\"L15\">", 0), 0u) << e.ArquivoEnvio;
+    EXPECT_TRUE(Contem(e.ArquivoEnvio, "<InfRps id=\"121\">")) << e.ArquivoEnvio;
+    EXPECT_TRUE(Contem(e.ArquivoEnvio, "<ItemListaServico>105</ItemListaServico>")) << e.ArquivoEnvio;
+    EXPECT_TRUE(Contem(e.ArquivoEnvio, "<Aliquota>5.0000</Aliquota>")) << e.ArquivoEnvio;
+    EXPECT_FALSE(Contem(e.ArquivoEnvio, "CodigoPais")) << e.ArquivoEnvio;
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_TRUE(Contem(Corpo(q[0]), "<e:Nfsecabecmsg>&lt;cabecalho versao=\"201001\" xmlns=\"" + NsCidade + "\"&gt;"))
+        << Corpo(q[0]);
+    EXPECT_TRUE(Contem(q[0].Corpo, "xmlns:e=\"" + NsCidade + "\""));
+    Amostra("Abaco", "lote-101.xml", e.ArquivoEnvio);
+}
+
+// 2.04: the batch by default, each RPS signed and the batch not; no single
+// emission nor synchronous batch; the range always closed.
+TEST_F(Grupo, Abaco204) {
+    Cidade("Abaco", {}, true, "2.04");
+    Nota();
+    Responder([](const TRequisicaoTeste& q) {
+        if (Contem(q.Corpo, "Faixa"))
+            return "<r><Outputxml>" + xml::EscapeText("<ConsultarNfsePorFaixaResposta><ListaNfse>" +
+                                                      std::string("</ListaNfse></ConsultarNfsePorFaixaResposta>")) +
+                   "</Outputxml></r>";
+        return std::string("<r><Outputxml>&lt;EnviarLoteRpsResposta&gt;&lt;Protocolo&gt;P1&lt;/Protocolo&gt;"
+                           "&lt;ListaMensagemAlertaRetorno&gt;&lt;MensagemRetorno&gt;&lt;Codigo&gt;A1&lt;/Codigo&gt;"
+                           "&lt;Mensagem&gt;um<br>dois&#13;&lt;/Mensagem&gt;&lt;/MensagemRetorno&gt;"
+                           "&lt;/ListaMensagemAlertaRetorno&gt;&lt;/EnviarLoteRpsResposta&gt;</Outputxml></r>");
+    });
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_EQ(e.Protocolo, "P1") << e.Erros.Texto() << e.ArquivoRetorno;
+    ASSERT_GE(e.Alertas.Count(), 1) << e.ArquivoRetorno;
+    EXPECT_EQ(e.Alertas[0].Descricao, "um;dois");
+    auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), NsCidade + "action/AA24_RECEPCIONARLOTERPS.Execute");
+    EXPECT_EQ(Corpo(q[0]).rfind("<e:A24_RecepcionarLoteRPS.Execute><e:Nfsecabecmsg>&lt;cabecalho versao=\"201001\" "
+                                "xmlns=\"" + NsV2 + "\"&gt;&lt;versaoDados&gt;2.04&lt;/versaoDados&gt;",
+                                0),
+              0u)
+        << Corpo(q[0]);
+    EXPECT_TRUE(Contem(e.ArquivoEnvio, "<Prestador><CpfCnpj><Cnpj>12345678000195</Cnpj></CpfCnpj>")) << e.ArquivoEnvio;
+    EXPECT_TRUE(Contem(e.ArquivoEnvio, "<TomadorServico>")) << e.ArquivoEnvio;
+    const std::string msg = Amostra("Abaco", "lote-204.xml", e.ArquivoEnvio);
+    EXPECT_TRUE(Executa("xmlsec1 --verify --id-attr:Id InfDeclaracaoPrestacaoServico --node-xpath \"//*[local-name()="
+                        "'Rps']/*[local-name()='Signature']\" --trusted-pem '" + a.Pasta + "/ca.pem' '" + msg + "'"));
+    EXPECT_FALSE(Contem(e.ArquivoEnvio.substr(e.ArquivoEnvio.rfind("</ListaRps>")), "<Signature"));
+    for (TModoEnvio m : {mdGerarNFSe, mdLoteSincrono}) {
+        a.Componente.EmitirLote("11", m);
+        EXPECT_TRUE(Contem(e.Erros.Texto(), "Serviço não implementado para este provedor.")) << e.Erros.Texto();
+    }
+    EXPECT_EQ(s.Recebidas().size(), 1u);
+
+    TNFSeConsultaNFSeResponse& c = a.Componente.WebService().ConsultaNFSe;
+    c.Clear();
+    c.InfConsultaNFSe->tpConsulta = tcPorFaixa;
+    c.InfConsultaNFSe->NumeroIniNFSe = "10";
+    c.InfConsultaNFSe->NumeroFinNFSe = "10";
+    a.Componente.ConsultarComFiltro();
+    EXPECT_TRUE(Contem(c.ArquivoEnvio, "<NumeroNfseFinal>10</NumeroNfseFinal>")) << c.ArquivoEnvio;
+    q = s.Recebidas();
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[1]), NsCidade + "action/AA24_CONSULTARNFSEPORFAIXA.Execute");
+}
+
+// GovBr writes the retained ISS after the net value, never after the ISS,
+// and the rate always.
+TEST_F(Grupo, GovBrRetainedIss) {
+    Cidade("GovBr");
+    TNFSe& n = Nota();
+    n.Servico.Valores.Aliquota = 0;
+    std::string x = a.Escrever(n);
+    EXPECT_FALSE(Contem(x, "ValorIssRetido")) << x;
+    EXPECT_TRUE(Contem(x, "<Aliquota>")) << x;
+    n.Servico.Valores.ValorIssRetido = 5;
+    n.Servico.Valores.ValorLiquidoNfse = 95;
+    x = a.Escrever(n);
+    EXPECT_TRUE(Contem(x, "<ValorLiquidoNfse>95.00</ValorLiquidoNfse><ValorIssRetido>5.00</ValorIssRetido>")) << x;
+    EXPECT_FALSE(Contem(x, "</ValorIss><ValorIssRetido>")) << x;
 }
 
 }  // namespace
@@ -1122,6 +1306,207 @@ TEST_F(NFSeBrasil, LimitsTestModeAndPlainErrors) {
     EXPECT_EQ(l.Erros[0].Codigo, "");
     EXPECT_EQ(l.Erros[0].Descricao, "Protocolo inexistente & inválido");
     EXPECT_EQ(l.Erros[1].Codigo, "X202");
+}
+
+}  // namespace
+}  // namespace quarv::nfse::membros_v1
+
+// ---------------------------------------------------------------------------
+// NFEletronica: five operations of "ws" parameters and one result element
+
+namespace quarv::nfse::membros_v1 {
+namespace {
+
+const std::string NsNFEletronica = NsCidade + "/ws_nf/WS_NF_Serv.asmx";
+
+class NFEletronica : public Grupo {
+protected:
+    void SetUp() override {
+        Grupo::SetUp();
+        Cidade("NFEletronica");
+        TEmitenteConfNFSe& e = a.Componente.Configuracoes().Geral().Emitente;
+        e.WSChaveAcesso = "nick";
+        e.WSChaveAutoriz = "p&ss";
+        a.Componente.Configuracoes().WebServices().Salvar = true;
+    }
+    // The operation answers its result element holding resultado (escaped as a SOAP text).
+    void Rota(const std::string& operacao, std::string resultado) {
+        s.RotaAcao(NsNFEletronica + "/" + operacao, [operacao, resultado](const TRequisicaoTeste&) {
+            return TServidorCidade::Soap11("<" + operacao + "Response xmlns=\"" + NsNFEletronica + "\"><" + operacao +
+                                           "Result>" + resultado + "</" + operacao + "Result></" + operacao +
+                                           "Response>");
+        });
+    }
+};
+
+TEST_F(NFEletronica, BatchAndItsResults) {
+    TNFSe& n = Nota("A-15");
+    n.Tomador.IdentificacaoTomador.CpfCnpj = "123.456.789-09";
+    n.Tomador.Endereco.Endereco = "Rua Um";
+    n.Tomador.Endereco.UF = "SP";
+    n.Servico.Valores.ValorIr = rtl::Currency::FromDouble(1.5);
+    n.Servico.Discriminacao = "linha 1;linha 2";
+    Nota("16");
+    struct {
+        std::string Resultado;
+        bool Sucesso;
+        std::string Numero;
+    } casos[] = {{"12345", true, "12345"}, {"Arquivo inv&#225;lido &amp; recusado", false, "0"}, {"-5", false, "0"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Resultado);
+        Rota("UploadArquivo", c.Resultado);
+        a.Componente.EmitirLote("10");
+        const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+        EXPECT_EQ(e.Sucesso, c.Sucesso) << e.Erros.Texto();
+        EXPECT_EQ(e.NumeroNota, c.Numero);
+        if (!c.Sucesso) {
+            ASSERT_EQ(e.Erros.Count(), 1);
+            EXPECT_EQ(e.Erros[0].Codigo, "");
+        }
+    }
+    EXPECT_EQ(a.Componente.WebService().Emite.Erros[0].Descricao, "-5");
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 3u);
+    const std::string corpo = Corpo(q[0]);
+    EXPECT_EQ(corpo.rfind("<ws:UploadArquivo><ws:doc><EnviarLoteRpsEnvio xmlns=\"" + NsCidade + "/nfse\"><LoteRps "
+                          "Id=\"10\"><NumeroLote>10</NumeroLote>", 0),
+              0u)
+        << corpo;
+    EXPECT_TRUE(Contem(corpo, "</EnviarLoteRpsEnvio></ws:doc><ws:token_nick>nick</ws:token_nick><ws:token_pass>p&amp;ss"
+                              "</ws:token_pass></ws:UploadArquivo>"))
+        << corpo;
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), NsNFEletronica + "/UploadArquivo");
+    const std::string& lote = a.Componente.WebService().Emite.ArquivoEnvio;
+    for (const std::string& parte :
+         {std::string("<InfRps Id=\"15A\">"), std::string("<DataEmissao>2024-03-02</DataEmissao>"),
+          std::string("<Servico><Valores><ValorServicos>100.00</ValorServicos><IssRetido>0.00</IssRetido><ValorIR>1.50"
+                      "</ValorIR><ValorPis>0.00</ValorPis><ValorCofins>0.00</ValorCofins><ValorCsll>0.00</ValorCsll>"
+                      "<ValorINSS>0.00</ValorINSS><ValorIss>5.00</ValorIss><BaseCalculo>0.00</BaseCalculo><Aliquota>"
+                      "0.0500</Aliquota><ValorLiquidoNfse>0.00</ValorLiquidoNfse></Valores><ItemListaServico>1.07"
+                      "</ItemListaServico><CodigoCnae/><Discriminacao>linha 1;linha 2</Discriminacao><CodigoMunicipio>"
+                      "4204202</CodigoMunicipio></Servico>"),
+          std::string("<IdentificacaoTomador><CpfCnpj><Cnpj>12345678909</Cnpj></CpfCnpj><InscricaoMunicipal/>"
+                      "<InscricaoEstadual/></IdentificacaoTomador>"),
+          std::string("<Endereco><Logradouro>Rua Um</Logradouro><Numero/><Bairro/><CodigoMunicipio/><Uf>SP</Uf><Cep/>"
+                      "</Endereco><CondicaoPagamento><DataVencimento/><InstrucaoPagamento/><CodigoVencimento>"),
+          std::string("<OutrasInformacoes/>")})
+        EXPECT_TRUE(Contem(lote, parte)) << parte << "\n" << lote;
+    Amostra("NFEletronica", "lote.xml", lote);
+    Amostra("NFEletronica", "envio-soap.xml", q[0].Corpo);
+    // The tokens are masked in the saved envelopes.
+    for (const std::string& f : a.Arquivos("-soap.xml")) EXPECT_FALSE(Contem(rtl::ReadFileBytes(f), "p&amp;ss")) << f;
+}
+
+TEST_F(NFEletronica, QueriesLinkAndCancellation) {
+    // By RPS: a status text with "EMITIDA" is the note's number.
+    Rota("Consulta_Ref_Detalhe", "NFS-e 321 EMITIDA");
+    a.Componente.ConsultarPorRps("15", "A", "1");
+    const TNFSeConsultaNFSeporRpsResponse& r = a.Componente.WebService().ConsultaNFSeporRps;
+    EXPECT_TRUE(r.Sucesso) << r.Erros.Texto();
+    EXPECT_EQ(r.NumeroNota, "321");
+    EXPECT_EQ(r.Situacao, "NFS-e 321 EMITIDA");
+    Rota("Consulta_Ref_Detalhe", "RPS n&#227;o encontrado");
+    a.Componente.ConsultarPorRps("15", "A", "1");
+    ASSERT_EQ(r.Erros.Count(), 1);
+    EXPECT_EQ(r.Erros[0].Descricao, "RPS não encontrado");
+
+    // The link: the service's host, digits, or an error still copied.
+    TNFSeConsultaLinkNFSeResponse& l = a.Componente.WebService().ConsultaLinkNFSe;
+    struct {
+        std::string Resultado, Link;
+        bool Sucesso;
+    } links[] = {{"https://www.nfeletronica.com.br/nota?a=1&amp;b=2", "https://www.nfeletronica.com.br/nota?a=1&b=2", true},
+                 {"Protocolo 77", "Protocolo 77", true},
+                 {"Nota inexistente", "Nota inexistente", false}};
+    for (const auto& c : links) {
+        Rota("Consulta_Link", c.Resultado);
+        l.Clear();
+        l.InfConsultaLinkNFSe->NumeroNFSe = "900";
+        l.InfConsultaLinkNFSe->NumeroRps = 15;
+        a.Componente.Provider()->ExecutarConsultaLinkNFSe();
+        EXPECT_EQ(l.Sucesso, c.Sucesso) << c.Resultado << l.Erros.Texto();
+        EXPECT_EQ(l.Link, c.Link);
+    }
+    auto q = s.Recebidas();
+    EXPECT_EQ(Corpo(q.back()), "<ws:Consulta_Link><ws:referencia>15</ws:referencia><ws:num_NF>900</ws:num_NF><ws:token_nick>"
+                               "nick</ws:token_nick><ws:token_pass>p&amp;ss</ws:token_pass></ws:Consulta_Link>");
+    l.Clear();
+    l.InfConsultaLinkNFSe->NumeroNFSe = "900";
+    a.Componente.Provider()->ExecutarConsultaLinkNFSe();
+    EXPECT_TRUE(Contem(l.Erros.Texto(), "X102"));
+
+    // The cancellation: any plain text is an error, an empty one none.
+    Rota("Cancela_NFe", "Nota ja cancelada");
+    EXPECT_FALSE(Cancelar("900").Sucesso);
+    Rota("Cancela_NFe", "");
+    const TNFSeCancelaNFSeResponse& k = Cancelar("900");
+    EXPECT_TRUE(k.Sucesso) << k.Erros.Texto();
+    q = s.Recebidas();
+    EXPECT_EQ(Corpo(q.back()), "<ws:Cancela_NFe><ws:nNF>900</ws:nNF><ws:motivo>Erro de digitacao</ws:motivo><ws:token_nick>"
+                               "nick</ws:token_nick><ws:token_pass>p&amp;ss</ws:token_pass></ws:Cancela_NFe>");
+    Amostra("NFEletronica", "cancelamento-soap.xml", q.back().Corpo);
+    EXPECT_EQ(q.size(), 7u);
+}
+
+TEST_F(NFEletronica, NoteQueryReadsTheOwnLayout) {
+    const auto nfse = [](const std::string& numero, const std::string& extra) {
+        return "<NFSE><NF><Numero>" + numero + "</Numero><Data_Emissao>2024-03-05</Data_Emissao><Referencia>15"
+               "</Referencia><codigo_servico>0107</codigo_servico></NF><Totais><Valor_Total>200,00</Valor_Total>"
+               "<Deducao_Base>10,00</Deducao_Base><ISS_incluso>9,50</ISS_incluso></Totais><aliq_iss>5,00</aliq_iss>" +
+               extra + "<Prestador><Nome>Prestadora</Nome><CNPJ>12345678000195</CNPJ><Numero>10</Numero></Prestador>"
+               "<Tomador><Nome>Cliente &amp; Filho</Nome><numero>20</numero><email_tomador>c@x.br</email_tomador>"
+               "</Tomador><servico><item><qtde>2</qtde><unid>H</unid><descricao>um;dois</descricao><valor_unit>100,00"
+               "</valor_unit><valor>200,00</valor></item></servico></NFSE>";
+    };
+    std::string resultado = "<XML>" + nfse("900", "<Retencao><IRRF>1,5</IRRF><INSS>11</INSS></Retencao>") + nfse("901", "") +
+                            "</XML>";
+    s.RotaAcao(NsNFEletronica + "/ConsultaXmlNota", [&](const TRequisicaoTeste&) {
+        return TServidorCidade::Soap11("<ConsultaXmlNotaResponse xmlns=\"" + NsNFEletronica + "\"><ConsultaXmlNotaResult>" +
+                                       xml::EscapeText(resultado) + "</ConsultaXmlNotaResult></ConsultaXmlNotaResponse>");
+    });
+    a.Componente.ConsultarPorNumero("N-900");
+    const TNFSeConsultaNFSeResponse& c = a.Componente.WebService().ConsultaNFSe;
+    EXPECT_TRUE(c.Sucesso) << c.Erros.Texto() << c.ArquivoRetorno;
+    auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(Corpo(q[0]), "<ws:ConsultaXmlNota><ws:token_nick>nick</ws:token_nick><ws:token_pass>p&amp;ss</ws:token_pass>"
+                           "<ws:numNota>900</ws:numNota></ws:ConsultaXmlNota>");
+    ASSERT_EQ(a.Componente.NotasFiscais().Count(), 2);
+    const TNFSe& n = a.Componente.NotasFiscais()[0].NFSe();
+    EXPECT_EQ(n.Numero, "900");
+    EXPECT_EQ(n.DataEmissao, rtl::EncodeDate(2024, 3, 5));
+    EXPECT_EQ(n.IdentificacaoRps.Numero, "15");
+    EXPECT_EQ(n.Servico.ItemListaServico, "01.07");
+    EXPECT_EQ(n.Servico.Valores.ValorServicos, rtl::Currency(200));
+    EXPECT_EQ(n.Servico.Valores.ValorLiquidoNfse, rtl::Currency(190));
+    EXPECT_DOUBLE_EQ(n.Servico.Valores.Aliquota, 5);
+    EXPECT_DOUBLE_EQ(n.Servico.Valores.AliquotaInss, 11);
+    EXPECT_DOUBLE_EQ(n.Servico.Valores.AliquotaIr, 1.5);
+    EXPECT_EQ(n.Tomador.RazaoSocial, "Cliente & Filho");
+    EXPECT_EQ(n.Tomador.Endereco.Numero, "20");
+    EXPECT_EQ(n.Prestador.Endereco.Numero, "10");
+    ASSERT_EQ(n.Servico.ItemServico.Count(), 1);
+    EXPECT_EQ(n.Servico.ItemServico[0].Descricao, "um\r\ndois");
+    EXPECT_EQ(n.Servico.ItemServico[0].ValorTotal, rtl::Currency(200));
+    Amostra("NFEletronica", "nfse.xml", a.Componente.NotasFiscais()[0].GetXmlNfse());
+
+    // Read again into the same note: what the second text lacks is kept, its item list replaces the first.
+    a.Componente.NotasFiscais()[0].NFSe().Servico.Discriminacao = "mantida";
+    resultado = "<XML><NFSE><NF><Numero>900</Numero></NF><servico><item><descricao>novo</descricao></item><item>"
+                "<descricao>outro</descricao></item></servico></NFSE></XML>";
+    a.Componente.ConsultarPorNumero("900");
+    ASSERT_EQ(a.Componente.NotasFiscais().Count(), 2);
+    const TNFSe& m = a.Componente.NotasFiscais()[0].NFSe();
+    EXPECT_EQ(m.Tomador.RazaoSocial, "Cliente & Filho");
+    EXPECT_EQ(m.Servico.Discriminacao, "mantida");
+    ASSERT_EQ(m.Servico.ItemServico.Count(), 2);
+    EXPECT_EQ(m.Servico.ItemServico[0].Descricao, "novo");
+
+    // No note in the answer.
+    resultado = "<XML></XML>";
+    a.Componente.ConsultarPorNumero("900");
+    ASSERT_EQ(c.Erros.Count(), 1);
+    EXPECT_EQ(c.Erros[0].Codigo, "X203");
 }
 
 }  // namespace

@@ -52,6 +52,18 @@ void RegistrarNFSeBrasil();
 void RegistrarDBSeller();
 void RegistrarTiplan();
 void RegistrarCapitais();
+void RegistrarKalana();
+void RegistrarAbaco();
+void RegistrarNFEletronica();
+void RegistrarAssessorPublico();
+void RegistrarBauhaus();
+void RegistrarInfisc();
+void RegistrarSmarAPD();
+void RegistrarConam();
+void RegistrarSoftPlan();
+void RegistrarSigISSWeb();
+void RegistrarGiap();
+void RegistrarCTA();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -100,6 +112,18 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarDBSeller();
     membros::RegistrarTiplan();
     membros::RegistrarCapitais();
+    membros::RegistrarKalana();
+    membros::RegistrarAbaco();
+    membros::RegistrarNFEletronica();
+    membros::RegistrarAssessorPublico();
+    membros::RegistrarBauhaus();
+    membros::RegistrarInfisc();
+    membros::RegistrarSmarAPD();
+    membros::RegistrarConam();
+    membros::RegistrarSoftPlan();
+    membros::RegistrarSigISSWeb();
+    membros::RegistrarGiap();
+    membros::RegistrarCTA();
 }
 
 }  // namespace quarv::nfse

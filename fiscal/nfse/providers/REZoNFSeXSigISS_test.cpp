@@ -10,6 +10,7 @@
 #include "fiscal/nfse/testing/AmbienteNFSe.h"
 #include "fiscal/nfse/testing/ServidorCidade.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
 
 namespace quarv::nfse {

@@ -83,10 +83,12 @@ TRespostaTeste TServidorCidade::FalhaSoap12(const std::string& codigo, const std
     return a;
 }
 
-TRespostaTeste TServidorCidade::Json(const std::string& corpo, int status) {
+TRespostaTeste TServidorCidade::Json(const std::string& corpo, int status) { return Texto(corpo, "application/json", status); }
+
+TRespostaTeste TServidorCidade::Texto(const std::string& corpo, const std::string& tipo, int status) {
     TRespostaTeste a;
     a.Status = status;
-    a.ContentType = "application/json";
+    a.ContentType = tipo;
     a.Corpo = corpo;
     return a;
 }

@@ -37,6 +37,8 @@ public:
     static TRespostaTeste FalhaSoap11(const std::string& codigo, const std::string& texto, int status = 500);
     static TRespostaTeste FalhaSoap12(const std::string& codigo, const std::string& texto, int status = 500);
     static TRespostaTeste Json(const std::string& corpo, int status = 200);
+    // A body of any content type (plain XML by default).
+    static TRespostaTeste Texto(const std::string& corpo, const std::string& tipo = "application/xml", int status = 200);
 
 private:
     TRespostaTeste Responder(const TRequisicaoTeste& q);

@@ -1,0 +1,328 @@
+// Infisc against the fake city server: the "NFS-e" documents of layouts
+// 1.00 and 1.01 (writer and reader), their batch, queries and cancellation,
+// and the 2.01 and 2.03 layouts on the ABRASF 2.0x base.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "fiscal/nfse/REZoNFSeX.h"
+#include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
+#include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
+#include "fiscal/nfse/providers/REZoNFSeXProviders.h"
+#include "fiscal/nfse/testing/AmbienteNFSe.h"
+#include "fiscal/nfse/testing/ServidorCidade.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "platform/xml/Xml.h"
+
+namespace quarv::nfse::infisc {
+namespace {
+
+using teste::TAmbienteNFSe;
+using teste::TRequisicaoTeste;
+using teste::TServidorCidade;
+
+bool Contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
+size_t Conta(const std::string& texto, const std::string& parte) {
+    size_t n = 0;
+    for (size_t p = texto.find(parte); p != std::string::npos; p = texto.find(parte, p + 1)) ++n;
+    return n;
+}
+
+class Infisc : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegistrarProvedoresNFSe();
+        TGeralConfNFSe& g = a.Componente.Configuracoes().Geral();
+        g.Emitente.CNPJ = "12.345.678/0001-95";
+        g.Emitente.InscMun = "123";
+        g.ConsultaLoteAposEnvio = false;
+        g.ConsultaAposCancelar = false;
+        a.UsarCertificado();
+    }
+    void Cidade(const std::string& versao) {
+        a.UsarCidade(4204202, "[4204202]\nNome=Chapecó\nUF=SC\nProvedor=Infisc\nVersao=" + versao + "\nProRecepcionar=" +
+                                  s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") + "\n");
+        ASSERT_NE(a.Componente.Provider(), nullptr) << versao;
+    }
+    TNFSe& Nota(const std::string& numero = "15") {
+        TNFSe& n = a.Componente.NotasFiscais().New().NFSe();
+        n.IdentificacaoRps.Numero = n.Numero = numero;
+        n.IdentificacaoRps.Serie = "1";
+        n.cNFSe = 77;
+        n.ModeloNFSe = "98";
+        n.SeriePrestacao = "s";
+        n.DataEmissao = rtl::EncodeDate(2024, 5, 10) + rtl::EncodeTime(14, 35, 0, 0);
+        n.RegimeEspecialTributacao = retMicroempresarioEmpresaPP;
+        n.Prestador.IdentificacaoPrestador.CpfCnpj = "12345678000195";
+        n.Prestador.RazaoSocial = "Prestadora & Cia";
+        n.Prestador.Endereco.UF = "SC";
+        n.Tomador.IdentificacaoTomador.CpfCnpj = "12345678909";
+        n.Tomador.RazaoSocial = "Cliente <VIP>";
+        n.Servico.MunicipioIncidencia = 4204202;
+        n.Servico.Valores.ValorServicos = 300;
+        n.Servico.Valores.ValorLiquidoNfse = 300;
+        for (int i = 0; i < 2; ++i) {
+            TItemServicoCollectionItem& it = n.Servico.ItemServico.New();
+            it.CodigoServicoMunicipal = "7";
+            it.Descricao = "Item " + std::to_string(i);
+            it.ItemListaServico = "01.07";
+            it.Quantidade = 1;
+            it.ValorUnitario = it.ValorTotal = it.BaseCalculo = 150;
+            it.Aliquota = 5;
+            it.ValorISS = rtl::Currency::FromDouble(7.5);
+        }
+        return n;
+    }
+    void Responder(std::function<std::string(const TRequisicaoTeste&)> corpo) {
+        s.Rota("POST", "/ws", [corpo](const TRequisicaoTeste& q) { return TServidorCidade::Soap11(corpo(q)); });
+    }
+    std::string Amostra(const std::string& nome, const std::string& texto) {
+        const std::string f = rtl::teste::GuardarAmostra("nfse/Infisc", nome, texto);
+        EXPECT_EQ(std::system(("xmllint --noout '" + f + "' >/dev/null 2>&1").c_str()), 0) << f;
+        return f;
+    }
+
+    TServidorCidade s;
+    TAmbienteNFSe a{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+};
+
+// What each layout writes and leaves out.
+TEST_F(Infisc, LayoutsWriteTheirOwnElements) {
+    struct {
+        const char* Versao;
+        std::vector<std::string> Tem, NaoTem;
+    } casos[] = {
+        {"1.00",
+         {"<infNFSe versao=\"1.00\">", "<emit>", "<natOp>1</natOp>", "<cMunFG", "<anulada>N</anulada>", "<vReemb>0.00</vReemb>",
+          "<vUnit>150.000</vUnit>", "<Praca>Chapeco-SC</Praca>", "<regimeTrib>2</regimeTrib>", "<CPF>12345678909</CPF>",
+          "<Observacoes><xinf>"},
+         {"<prest>", "cancelada", "infAdic", "localTributacao", "cLCServ", "faturas"}},
+        {"1.01",
+         {"<infNFSe versao=\"1.1\">", "<prest>", "<cancelada>N</cancelada>", "<canhoto>0</canhoto>",
+          "<ambienteEmi>1</ambienteEmi>", "<formaEmi>2</formaEmi>", "<empreitadaGlobal>2</empreitadaGlobal>", "<cLCServ/>",
+          "<localTributacao>4204202</localTributacao>", "<vUnit>150.0000</vUnit>", "<infAdicLT>4204202</infAdicLT>",
+          "<faturas><fat><nItem>1</nItem><nFat>1</nFat><dVenc>2024-06-10</dVenc><vFat>300.00</vFat></fat></faturas>"},
+         {"<emit>", "natOp", "anulada", "vReemb", "Praca", "Observacoes", "<cobr>", "dadosDaObra", "transportadora", "despesas"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Versao);
+        Cidade(c.Versao);
+        a.Componente.NotasFiscais().Clear();
+        TNFSe& n = Nota();
+        n.OutrasInformacoes = std::string(600, 'x');
+        TParcelasCollectionItem& p = n.CondicaoPagamento.Parcelas.New();
+        p.Parcela = "1";
+        p.DataVencimento = rtl::EncodeDate(2024, 6, 10);
+        p.Valor = 300;
+        const std::string x = a.Escrever(n);
+        for (const std::string& t : c.Tem) EXPECT_TRUE(Contem(x, t)) << t << "\n" << x;
+        for (const std::string& t : c.NaoTem) EXPECT_FALSE(Contem(x, t)) << t;
+        // The running totals of the items.
+        EXPECT_TRUE(Contem(x, "<ISS><vBCISS>300.00</vBCISS><vISS>15.00</vISS></ISS>")) << x;
+        EXPECT_TRUE(Contem(x, "<refNF>42123456780001959800S000000015000000077</refNF>")) << x;
+        EXPECT_EQ(Conta(x, "<infAdic>"), std::string(c.Versao) == "1.01" ? 3u : 0u);
+        EXPECT_TRUE(Contem(x, "<xNome>Cliente &lt;VIP&gt;</xNome>")) << x;
+        Amostra("nfse-" + std::string(c.Versao) + ".xml", x);
+    }
+
+    // A provider abroad, a CNPJ taker, an ISS-ST item and the ISS substitution.
+    TNFSe& n = a.Componente.NotasFiscais()[0].NFSe();
+    n.Prestador.Endereco.UF = "XX";
+    n.Tomador.IdentificacaoTomador.CpfCnpj = "11222333000181";
+    n.Servico.ItemServico[0].ValorISSST = 3;
+    n.Servico.Valores.IssRetido = stSubstituicao;
+    n.OutrasInformacoes = std::string(250, 'y');
+    const std::string x = a.Escrever(n);
+    EXPECT_TRUE(Contem(x, "<refNF>-1")) << x;
+    EXPECT_TRUE(Contem(x, "<CNPJ>11222333000181</CNPJ>")) << x;
+    EXPECT_EQ(Conta(x, "<vBCISS>"), 1u) << x;
+    EXPECT_TRUE(Contem(x, "<ISSST><vRedBCST>0.00</vRedBCST><vBCST>150.00</vBCST><vISSST>3.00</vISSST></ISSST>")) << x;
+    EXPECT_TRUE(Contem(x, "<ISS/>") || Contem(x, "<ISS></ISS>")) << x;
+    EXPECT_EQ(Conta(x, "<infAdic>"), 1u);
+}
+
+TEST_F(Infisc, ReaderFillsTheNote) {
+    Cidade("1.01");
+    TNFSe& n = Nota();
+    n.Prestador.Endereco.CodigoMunicipio = "4204202";
+    n.Servico.Valores.ValorIssRetido = 4;
+    n.Servico.Valores.IssRetido = stRetencao;
+    n.Tomador.Endereco.Endereco = "Rua A";
+    n.Tomador.Endereco.CodigoMunicipio = "4204202";
+    n.OutrasInformacoes = "um;dois";
+    const std::unique_ptr<TNFSe> l = a.Ler(a.Escrever(n));
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->tpXML, txmlNFSe);
+    EXPECT_EQ(l->Numero, "15");
+    EXPECT_EQ(l->cNFSe, 77);
+    EXPECT_EQ(l->CodigoVerificacao, "77");
+    EXPECT_EQ(l->DataEmissao, rtl::EncodeDate(2024, 5, 10) + rtl::EncodeTime(14, 35, 0, 0));
+    EXPECT_EQ(l->RegimeEspecialTributacao, retMicroempresarioEmpresaPP);
+    EXPECT_EQ(l->Prestador.RazaoSocial, "Prestadora & Cia");
+    EXPECT_EQ(l->Prestador.Endereco.xMunicipio, "Chapecó");
+    EXPECT_EQ(l->Tomador.IdentificacaoTomador.CpfCnpj, "12345678909");
+    ASSERT_EQ(l->Servico.ItemServico.Count(), 2);
+    EXPECT_EQ(l->Servico.ItemServico[0].Descricao, "7 - Item 0 (Class.: 01.07)");
+    EXPECT_EQ(l->Servico.ItemServico[0].ValorISS, rtl::Currency::FromDouble(7.5));
+    EXPECT_EQ(l->Servico.Valores.ValorIssRetido, rtl::Currency(4));
+    EXPECT_EQ(l->Servico.Valores.IssRetido, stRetencao);
+    EXPECT_EQ(l->Servico.MunicipioIncidencia, 4204202);
+    EXPECT_EQ(l->OutrasInformacoes, "um\r\ndois");
+
+    struct {
+        std::string Regime;
+        TnfseRegimeEspecialTributacao Esperado;
+    } regimes[] = {{"<regimeTrib>2</regimeTrib>", retMicroempresarioEmpresaPP},
+                   {"<regimeTrib>3</regimeTrib>", retLucroReal},
+                   {"", retSimplesNacional}};
+    for (const auto& r : regimes) {
+        const std::unique_ptr<TNFSe> m = a.Ler("<NFS-e><infNFSe><prest><xNome>P</xNome>" + r.Regime +
+                                               "</prest><det><nItem>1</nItem></det></infNFSe></NFS-e>");
+        EXPECT_EQ(m->RegimeEspecialTributacao, r.Esperado) << r.Regime;
+        EXPECT_EQ(m->Servico.ItemServico.Count(), 0);
+    }
+}
+
+// 1.01: the batch signed in "envioLote", its answer's messages errors until
+// the batch query accepts the note; the queries and the cancellation.
+TEST_F(Infisc, Layout101Services) {
+    Cidade("1.01");
+    Nota("15");
+    Nota("16");
+    Responder([](const TRequisicaoTeste& q) -> std::string {
+        if (Contem(q.Corpo, "enviarLoteNotasRequest"))
+            return "<confirmaLote><cLote>10</cLote><sit>200</sit><dhRecbto>2024-05-10T14:40:00</dhRecbto><motivos><mot>"
+                   "Falta &amp; sobra</mot></motivos></confirmaLote>";
+        if (Contem(q.Corpo, "obterCriticaLoteRequest"))
+            return "<resultadoLote><cLote>10</cLote><sit>100</sit><NFS-e><chvAcessoNFSe>CH1</chvAcessoNFSe><sit>100</sit>"
+                   "<motivos><mot>Aceita com ressalva</mot></motivos></NFS-e></resultadoLote>";
+        if (Contem(q.Corpo, "obterNotaFiscalRequest"))
+            return "<resPedidoNFSe><NFS-e><infNFSe versao=\"1.1\"><Id><cNFS-e>9</cNFS-e><nNFS-e>900</nNFS-e><dEmi>"
+                   "2024-05-10</dEmi><hEmi>14:35</hEmi></Id></infNFSe></NFS-e></resPedidoNFSe>";
+        return "<resCancelaNFSe><sit>100</sit><nProt>PR1</nProt><dhRecbto>2024-05-11T08:00:00</dhRecbto></resCancelaNFSe>";
+    });
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_FALSE(e.Sucesso);
+    EXPECT_EQ(e.Situacao, "200");
+    ASSERT_EQ(e.Erros.Count(), 1) << e.Erros.Texto();
+    EXPECT_EQ(e.Erros[0].Descricao, "Falta & sobra");
+    auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), "");
+    EXPECT_TRUE(Contem(q[0].Corpo, "<enviarLoteNotasRequest><envioLote versao=\"1.0\"><CNPJ>12345678000195</CNPJ><dhTrans>"))
+        << q[0].Corpo.substr(0, 600);
+    EXPECT_EQ(Conta(e.ArquivoEnvio, "<NFS-e>"), 2u);
+    EXPECT_FALSE(Contem(e.ArquivoEnvio, "<NFS-e "));
+    const std::string lote = Amostra("lote-101.xml", e.ArquivoEnvio);
+    EXPECT_EQ(std::system(("xmlsec1 --verify --node-xpath \"/*/*[local-name()='Signature']\" --trusted-pem '" + a.Pasta +
+                           "/ca.pem' '" + lote + "' >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    Amostra("envio-soap.xml", q[0].Corpo);
+
+    a.Componente.ConsultarLoteRps("", "10");
+    const TNFSeConsultaLoteRpsResponse& l = a.Componente.WebService().ConsultaLoteRps;
+    EXPECT_TRUE(l.Sucesso) << l.Erros.Texto();
+    ASSERT_EQ(l.Alertas.Count(), 1);
+    EXPECT_EQ(l.Resumos.Count(), 1);
+    EXPECT_EQ(l.idNota, "CH1");
+
+    TNFSeConsultaNFSeResponse& c = a.Componente.WebService().ConsultaNFSe;
+    c.Clear();
+    c.InfConsultaNFSe->tpConsulta = tcPorChave;
+    a.Componente.ConsultarComFiltro();
+    EXPECT_TRUE(Contem(c.Erros.Texto(), "X118"));
+    c.Clear();
+    c.InfConsultaNFSe->tpConsulta = tcPorChave;
+    c.InfConsultaNFSe->ChaveNFSe = "CH1";
+    a.Componente.ConsultarComFiltro();
+    EXPECT_TRUE(c.Sucesso) << c.Erros.Texto();
+    EXPECT_NE(a.Componente.NotasFiscais().FindByNFSe("900"), nullptr);
+
+    TInfCancelamento k;
+    k.ChaveNFSe = "CH1";
+    a.Componente.SolicitarCancelamento(k);
+    const TNFSeCancelaNFSeResponse& r = a.Componente.WebService().CancelaNFSe;
+    EXPECT_TRUE(Contem(r.Erros.Texto(), "X109")) << r.Erros.Texto();
+    k.CodCancelamento = "Erro & outro";
+    a.Componente.SolicitarCancelamento(k);
+    EXPECT_TRUE(r.Sucesso) << r.Erros.Texto();
+    EXPECT_EQ(r.DescSituacao, "NFS-e Cancelada");
+    EXPECT_EQ(r.Protocolo, "PR1");
+    q = s.Recebidas();
+    ASSERT_EQ(q.size(), 4u);
+    EXPECT_TRUE(Contem(q[2].Corpo, "<obterNotaFiscalRequest><pedidoNFSe versao=\"1.0\"><CNPJ>12345678000195</CNPJ>"
+                                   "<chvAcessoNFS-e>CH1</chvAcessoNFS-e>"));
+    EXPECT_TRUE(Contem(q[3].Corpo, "<motivo>Erro &amp; outro</motivo>")) << q[3].Corpo;
+    Amostra("cancelamento-soap.xml", q[3].Corpo);
+
+    // 51 notes are refused before anything is sent.
+    a.Componente.NotasFiscais().Clear();
+    for (int i = 0; i < 51; ++i) Nota(std::to_string(i + 1));
+    a.Componente.EmitirLote("11");
+    EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(), "X003"));
+    EXPECT_EQ(s.Recebidas().size(), 4u);
+}
+
+TEST_F(Infisc, Layout100RangeQuery) {
+    Cidade("1.00");
+    Responder([](const TRequisicaoTeste&) { return std::string("<resPedidoLoteNFSe></resPedidoLoteNFSe>"); });
+    TNFSeConsultaNFSeResponse& c = a.Componente.WebService().ConsultaNFSe;
+    c.Clear();
+    c.InfConsultaNFSe->tpConsulta = tcPorPeriodo;
+    c.InfConsultaNFSe->DataInicial = rtl::EncodeDate(2024, 5, 1);
+    c.InfConsultaNFSe->DataFinal = rtl::EncodeDate(2024, 5, 31);
+    a.Componente.ConsultarComFiltro();
+    EXPECT_TRUE(Contem(c.Erros.Texto(), "X203")) << c.Erros.Texto();
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_TRUE(Contem(q[0].Corpo, "<obterLoteNotaFiscalRequest><pedidoLoteNFSe versao=\"1.0\"><CNPJ>12345678000195"
+                                   "</CNPJ><emissaoInicial>2024-05-01</emissaoInicial><emissaoFinal>2024-05-31"
+                                   "</emissaoFinal></pedidoLoteNFSe>"))
+        << q[0].Corpo;
+    EXPECT_TRUE(Contem(q[0].Corpo, "xmlns=\"http://ws.pc.gif.com.br/\""));
+}
+
+TEST_F(Infisc, AbrasfLayouts) {
+    Cidade("2.03");
+    TInfCancelamento k;
+    k.NumeroNFSe = "900";
+    k.CodCancelamento = "1";
+    a.Componente.SolicitarCancelamento(k);
+    EXPECT_TRUE(Contem(a.Componente.WebService().CancelaNFSe.Erros.Texto(), "X112"))
+        << a.Componente.WebService().CancelaNFSe.Erros.Texto();
+    EXPECT_TRUE(s.Recebidas().empty());
+
+    Cidade("2.01");
+    Nota();
+    Responder([](const TRequisicaoTeste&) {
+        return std::string("<EnviarLoteRpsSincronoResposta><Protocolo>P1</Protocolo></EnviarLoteRpsSincronoResposta>");
+    });
+    a.Componente.EmitirLote("10");
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_TRUE(Contem(q[0].Corpo, "<RecepcionarLoteRpsSincrono><nfseCabecMsg><cabecalho versao=\"2.01\"><versaoDados>"
+                                   "2.01</versaoDados></cabecalho></nfseCabecMsg><nfseDadosMsg>"))
+        << q[0].Corpo.substr(0, 800);
+    EXPECT_TRUE(Contem(q[0].Corpo, "xmlns=\"http://nfse.abrasf.org.br\""));
+    EXPECT_TRUE(Contem(a.Componente.NotasFiscais()[0].XmlRps, "<Rps><InfDeclaracaoPrestacaoServico"));
+    Amostra("lote-201-soap.xml", q[0].Corpo);
+}
+
+TEST_F(Infisc, MissingAddressSendsNothing) {
+    for (const char* v : {"1.00", "1.01", "2.01", "2.03"}) {
+        a.UsarCidade(4204202, "[4204202]\nNome=Chapecó\nUF=SC\nProvedor=Infisc\nVersao=" + std::string(v) + "\n");
+        a.Componente.NotasFiscais().Clear();
+        Nota();
+        a.Componente.EmitirLote("10");
+        EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(), "Não informado a URL de Homologação")) << v;
+    }
+    EXPECT_TRUE(s.Recebidas().empty());
+}
+
+}  // namespace
+}  // namespace quarv::nfse::infisc
