@@ -39,6 +39,8 @@ std::string codigosPitch(int cpi, unsigned estilo) {
     r += largo ? "\x1bW\x01" : "\x1bW";
     if (!largo) r += '\0';
     r += (estilo & etNegrito) ? "\x1b" "E" : "\x1b" "F";
+    r += (estilo & etItalico) ? "\x1b" "4" : "\x1b" "5";
+    r += (estilo & etSublinhado) ? std::string("\x1b-\x01") : std::string("\x1b-\0", 3);
     return r;
 }
 
@@ -122,7 +124,8 @@ std::string codigosPCL(int cpi, unsigned estilo) {
     const bool largo = (estilo & etExpandido) || cpi == 5;
     std::string pitch = efetivo == 17 ? "16.67" : rtl::IntToStr(cpi == 5 ? 10 : efetivo);
     if (largo) pitch = efetivo == 17 ? "8.33" : rtl::FormatFloat("0.##", (cpi == 5 ? 10 : efetivo) / 2.0);
-    return "\x1b(s" + pitch + "H" + ((estilo & etNegrito) ? "\x1b(s3B" : "\x1b(s0B");
+    return "\x1b(s" + pitch + "H" + ((estilo & etNegrito) ? "\x1b(s3B" : "\x1b(s0B") +
+           ((estilo & etItalico) ? "\x1b(s1S" : "\x1b(s0S") + ((estilo & etSublinhado) ? "\x1b&d0D" : "\x1b&d@");
 }
 
 }  // namespace
@@ -229,12 +232,23 @@ report::TPreparedReport TPaginaTexto::Relatorio(const std::string& Titulo) const
                 x.Font.Family = "DejaVu Sans Mono";
                 x.Font.Size = 12.0 * largura;
                 x.Font.Bold = (t.Estilo & etNegrito) != 0;
+                x.Font.Italic = (t.Estilo & etItalico) != 0;
                 x.X = margem + (t.Coluna - 1) * coluna;
                 x.Y = margem + static_cast<double>(n) * linha;
                 // To the paper's edge: a full line of 80 columns fills the width
                 // between the margins exactly and must not wrap.
                 x.W = p.Width - x.X;
                 x.H = std::max(linha, x.Font.Size * 25.4 / 72 * 1.2);
+                if (t.Estilo & etSublinhado) {
+                    // A rule under the write, as wide as its characters.
+                    report::TPrimitive s;
+                    s.kind = report::TPrimitive::Kind::Line;
+                    s.X = x.X;
+                    s.Y = x.Y + linha * 0.85;
+                    s.W = static_cast<double>(rtl::ToUtf32(t.Texto).size()) * largura * 2.54;
+                    s.H = 0;
+                    p.Items.push_back(std::move(s));
+                }
                 p.Items.push_back(std::move(x));
             }
         r.Pages.push_back(std::move(p));
