@@ -10,6 +10,13 @@
 
 #include "business/invoicing/ImpressaoNotaFiscalData.h"
 #include "business/invoicing/ModeloNotaFiscal.h"
+#include "business/invoicing/NotaFiscalSelecao.h"
+#include "business/invoicing/NotasFiscais.h"
+#include "common/MenuPrincipal.h"
+#include "common/Parametro.h"
+#include "framework/EdicaoNumero.h"
+#include "framework/ModeloDFFrame.h"
+#include "platform/ui/StdCtrls.h"
 #include "business/invoicing/TelasNotasTeste.h"
 #include "framework/PaginaTexto.h"
 #include "platform/os/Folders.h"
@@ -441,6 +448,78 @@ TEST_F(NotaPapelBanco, ATemplateOfOursGivesItsVariablesAndAForeignOneIsRefused) 
     } catch (const rtl::Exception& e) {
         EXPECT_NE(e.Message().find("não está no formato de relatório do sistema"), std::string::npos) << e.Message();
     }
+}
+
+TEST_F(NotaPapelBanco, TheSelectionFromTheMenuPrintsPaperNotesAndRemembersItsChoices) {
+    nota("01", 701, "CLIENTE SELECAO");
+    nota("01", 702, "CLIENTE FORA");
+    LimparRegistrosMenu();
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    auto* menu = new TMenuPrincipal(*principal);
+    RegistrarTelasNotasFiscais();
+    menu->Executar("NotaFiscal1");
+    TFormSENotaFiscal* f = nullptr;
+    for (int i = 0; i < ui::Screen().FormCount() && !f; ++i) f = dynamic_cast<TFormSENotaFiscal*>(ui::Screen().Forms(i));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Caption(), "Nota fiscal - Seleção");
+    // An NF-e by default: no paper controls; it needs an id.
+    EXPECT_EQ(f->FrameModeloDF->GetModelo(), "55");
+    EXPECT_FALSE(f->cbLayoutNF->Visible());
+    auto falha = [&](const std::string& mensagem) {
+        try {
+            f->BtVisualizar->Click();
+            ADD_FAILURE() << "no error: " << mensagem;
+        } catch (const rtl::Exception& e) {
+            EXPECT_NE(e.Message().find(mensagem), std::string::npos) << e.Message();
+        }
+        EXPECT_TRUE(f->BtVisualizar->Enabled());
+    };
+    falha("Informe a ID da nota fiscal");
+
+    f->FrameModeloDF->SetModelo("01");
+    f->FrameModeloDFChange();
+    EXPECT_TRUE(f->cbLayoutNF->Visible());
+    EXPECT_EQ(f->cbLayoutNF->ItemIndex(), 0);
+    EXPECT_FALSE(f->edLayoutNF->Enabled());
+    f->cbLayoutNF->SetItemIndex(1);
+    f->cbLayoutNFChange();
+    f->edNotaInicial->SetValor(701);
+    f->edNotaFinal->SetValor(701);
+    f->Show();
+    ui::Application().ProcessMessages();
+    f->BtVisualizar->Click();
+    EXPECT_TRUE(visualizou);
+    EXPECT_EQ(paginas, 1);
+    EXPECT_NE(texto.find("CLIENTE SELECAO"), std::string::npos);
+    EXPECT_EQ(texto.find("CLIENTE FORA"), std::string::npos);
+    // Cleared, and the choices back from the user's file.
+    EXPECT_EQ(f->edNotaInicial->Valor(), 0);
+    EXPECT_EQ(f->FrameModeloDF->GetModelo(), "01");
+    EXPECT_EQ(f->cbLayoutNF->ItemIndex(), 1);
+    EXPECT_EQ(GetIniFile().ReadString("FormSENotaFiscal", "cbLayoutNF", ""), "1");
+
+    // A custom layout whose file is gone: all defaults, nothing positioned.
+    f->cbLayoutNF->SetItemIndex(4);
+    f->cbLayoutNFChange();
+    EXPECT_TRUE(f->edLayoutNF->Enabled());
+    f->edLayoutNF->SetText(pasta() + "/sumiu.lnf");
+    texto = "?";
+    f->BtImprimir->Click();
+    EXPECT_FALSE(visualizou);
+    EXPECT_EQ(paginas, 2);   // both paper notes, no range given
+    EXPECT_EQ(texto, "\f");
+    EXPECT_EQ(GetIniFile().ReadString("FormSENotaFiscal", "edLayoutNF", ""), pasta() + "/sumiu.lnf");
+
+    // A remembered index outside the list is refused.
+    GetIniFile().WriteInteger("FormSENotaFiscal", "cbLayoutNF", 7);
+    f->NovaSelecao();
+    EXPECT_EQ(f->cbLayoutNF->ItemIndex(), -1);
+    falha("Selecione o modelo de layout");
+    ui::Free(f);
+    ui::Free(principal);
+    LimparRegistrosMenu();
 }
 
 }  // namespace
