@@ -40,6 +40,32 @@ TFonteNF fonte(uint8_t elemento) {
 
 const TFonteNF comp17{etNormal, 17};
 
+// Money with the mask ",0.00" (thousands "." and decimals ","), as the mask
+// formatter gives it, without its general machinery: the cents rounded
+// halves away from zero.
+std::string reais(rtl::Currency v) {
+    const int64_t raw = v.Raw();
+    if (raw < 0 && raw > -50) return rtl::FormatCurr(",0.00", v);   // "-0,00" is the formatter's
+    const uint64_t abs = raw < 0 ? static_cast<uint64_t>(-(raw + 1)) + 1 : static_cast<uint64_t>(raw);
+    const uint64_t centavos = (abs + 50) / 100;
+    std::string inteiro = std::to_string(centavos / 100);
+    std::string r;
+    if (raw < 0) r += '-';
+    const size_t n = inteiro.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i && (n - i) % 3 == 0) r += '.';
+        r += inteiro[i];
+    }
+    r += ',';
+    r += static_cast<char>('0' + centavos % 100 / 10);
+    r += static_cast<char>('0' + centavos % 10);
+    return r;
+}
+
+std::string formatarDinheiro(const std::string& mascara, rtl::Currency v) {
+    return mascara == ",0.00" ? reais(v) : rtl::FormatCurr(mascara, v);
+}
+
 class TImpressor {
 public:
     TImpressor(TPaginaTexto& pg, const TNotaPapel& n, const TModeloNF& m, rtl::TDateTime hora)
@@ -77,7 +103,10 @@ private:
         else if (n_.Tipo == "E" && !m_.Entrada.Inexistente) por(m_.Entrada, "X");
         por(m_.NaturezaOperacao, n_.NaturezaOperacao);
         std::string cfops;
+        int anterior = -1;
         for (const TItemNotaPapel& i : n_.Itens) {
+            if (i.CFOP == anterior) continue;   // the same text again
+            anterior = i.CFOP;
             const std::string c = rtl::FormatFloat("0,000", i.CFOP);
             if (cfops.find(c) == std::string::npos) cfops += (cfops.empty() ? "" : "/") + c;
         }
@@ -107,7 +136,7 @@ private:
                 const int desloc = c * p.TamanhoColuna;
                 por(l, std::max(p.Numero.Y, 1) + desloc, CompletarDireita(rtl::IntToStr(x.Numero), p.Numero.Tamanho),
                     comp17);
-                por(l, std::max(p.Valor.Y, 1) + desloc, AlinharDireita(rtl::FormatCurr(",0.00", x.Valor), 8), comp17);
+                por(l, std::max(p.Valor.Y, 1) + desloc, AlinharDireita(reais(x.Valor), 8), comp17);
                 por(l, std::max(p.Vencimento.Y, 1) + desloc, rtl::FormatDateTime("dd/mm/yy", x.Vencimento), comp17);
             }
         rtl::Currency soma;
@@ -118,10 +147,19 @@ private:
 
     // A number with the column's mask, right-justified to its width.
     static std::string numero(const TCampoNF& c, double v) { return AlinharDireita(rtl::FormatFloat(c.Mascara, v), c.Tamanho); }
+    static std::string numero(const TCampoNF& c, rtl::Currency v) {
+        return AlinharDireita(formatarDinheiro(c.Mascara, v), c.Tamanho);
+    }
 
     static void coluna(std::string& linha, const TCampoNF& c, const std::string& valor) {
         if (c.Inexistente) return;
-        linha += CompletarDireita(valor, c.Tamanho);
+        const size_t largura = static_cast<size_t>(std::max(c.Tamanho, 0));
+        if (std::all_of(valor.begin(), valor.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+            linha.append(valor, 0, std::min(valor.size(), largura));
+            if (valor.size() < largura) linha.append(largura - valor.size(), ' ');
+        } else {
+            linha += CompletarDireita(valor, c.Tamanho);
+        }
         linha.append(static_cast<size_t>(std::max(c.EspacamentoApos, 0)), ' ');
     }
 
@@ -155,13 +193,13 @@ private:
             coluna(s, ci.CST, i.CST);
             coluna(s, ci.Unidade, i.Unidade);
             coluna(s, ci.Quantidade, numero(ci.Quantidade, i.Quantidade));
-            coluna(s, ci.ValorUnitario, numero(ci.ValorUnitario, i.ValorUnitario.ToDouble()));
-            coluna(s, ci.Desconto, numero(ci.Desconto, i.ValorDesconto.ToDouble()));
-            coluna(s, ci.ValorTotal, numero(ci.ValorTotal, total(i).ToDouble()));
+            coluna(s, ci.ValorUnitario, numero(ci.ValorUnitario, i.ValorUnitario));
+            coluna(s, ci.Desconto, numero(ci.Desconto, i.ValorDesconto));
+            coluna(s, ci.ValorTotal, numero(ci.ValorTotal, total(i)));
             coluna(s, ci.ICMS, rtl::FormatFloat(ci.ICMS.Mascara, i.ICMSBase != rtl::Currency() ? i.ICMS : 0.0));
             coluna(s, ci.IPI, rtl::FormatFloat(ci.IPI.Mascara, i.IPI));
             const rtl::Currency ipi = (i.ValorTotal - i.ValorDesconto) * i.IPI / 100;
-            coluna(s, ci.ValorIPI, rtl::FormatCurr(ci.ValorIPI.Mascara, ipi));
+            coluna(s, ci.ValorIPI, formatarDinheiro(ci.ValorIPI.Mascara, ipi));
             return s;
         });
         const TServicosNF& cs = m_.ServicosNota;
@@ -171,9 +209,9 @@ private:
             coluna(s, cs.Descricao, i.Descricao);
             coluna(s, cs.Unidade, i.Unidade);
             coluna(s, cs.Quantidade, numero(cs.Quantidade, i.Quantidade));
-            coluna(s, cs.ValorUnitario, numero(cs.ValorUnitario, i.ValorUnitario.ToDouble()));
-            coluna(s, cs.Desconto, numero(cs.Desconto, i.ValorDesconto.ToDouble()));
-            coluna(s, cs.ValorTotal, numero(cs.ValorTotal, total(i).ToDouble()));
+            coluna(s, cs.ValorUnitario, numero(cs.ValorUnitario, i.ValorUnitario));
+            coluna(s, cs.Desconto, numero(cs.Desconto, i.ValorDesconto));
+            coluna(s, cs.ValorTotal, numero(cs.ValorTotal, total(i)));
             coluna(s, cs.ISS, rtl::FormatFloat(cs.ISS.Mascara, i.ISS));
             return s;
         });
@@ -192,7 +230,7 @@ private:
             {&m_.ValorTotalServicos, n_.ValorTotalServicos},
         };
         for (const auto& [c, v] : totais)
-            if (!c->Inexistente) justificado(*c, fim ? rtl::FormatCurr(",0.00", v) : std::string("**********"));
+            if (!c->Inexistente) justificado(*c, fim ? reais(v) : std::string("**********"));
     }
 
     // Right-justified (never cut) with alignment 1, else cut to the width.

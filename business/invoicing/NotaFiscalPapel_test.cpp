@@ -284,10 +284,10 @@ TEST(NotaFiscalPapel, FontElementsGoOutAsPrinterCodes) {
     TPaginaTexto pg = PaginaNotaPapel(m);
     MontarNotaPapel(pg, notaExemplo(), m, 0);
     const std::string bytes = pg.DadosImpressora(liEscP);
-    EXPECT_NE(bytes.find("\x1b" "E\x1b" "5\x1b-" + std::string(1, '\0') + "0000123"), std::string::npos);
-    EXPECT_NE(bytes.find("\x1b" "4" "\x1b-" + std::string(1, '\0') + "JOSE DA SILVA"), std::string::npos);
-    EXPECT_NE(bytes.find("\x1b" "5" "\x1b-\x01" "12.345.678"), std::string::npos);
-    EXPECT_NE(bytes.find("\x1bW\x01" "\x1b" "F\x1b" "5\x1b-" + std::string(1, '\0') + "VENDA"), std::string::npos);
+    EXPECT_NE(bytes.find("\x1b" "E0000123"), std::string::npos);
+    EXPECT_NE(bytes.find("\x1b" "F\x1b" "4JOSE DA SILVA COMERCIO LTDA\x1b" "5"), std::string::npos);
+    EXPECT_NE(bytes.find("\x1b" "F\x1b-\x01" "12.345.678/0001-95\x1b-" + std::string(1, '\0')), std::string::npos);
+    EXPECT_NE(bytes.find("\x1bW\x01" "\x1b" "FVENDA"), std::string::npos);
     EXPECT_NE(bytes.find("\x1bM\x0f"), std::string::npos);
     EXPECT_EQ(bytes.substr(0, 5), std::string("\x1b@\x1b" "0\x1b" "C", 5));   // 8 lines an inch
     const report::TPreparedReport r = pg.Relatorio("Nota Fiscal");
@@ -319,6 +319,18 @@ TEST(NotaFiscalPapel, TransportStopsAtAFieldWithoutPositionAndTotalsFollowTheirW
     EXPECT_EQ(texto.find("TRANSPORTES"), std::string::npos);
     EXPECT_EQ(texto.find("CAIXA"), std::string::npos);
     EXPECT_EQ(texto.find("12,50kg"), std::string::npos);
+}
+
+TEST(NotaFiscalPapel, MoneyIsPrintedAsTheMaskFormatterGivesIt) {
+    const TModeloNF m = ModeloNFPadrao(1);   // the note total ends at column 76 of line 58
+    for (int64_t raw : {0LL, 4LL, 49LL, 50LL, 12345LL, 1234567895LL, 10000000000LL, 9999995LL, -1LL, -49LL, -50LL,
+                        -12345678950LL}) {
+        TNotaPapel n = notaExemplo();
+        n.ValorTotalNota = rtl::Currency::FromRaw(raw);
+        const std::string linha = linhasDaPagina(montar(n, m), 1)[58];
+        EXPECT_EQ(rtl::Trim(linha), rtl::FormatCurr(",0.00", n.ValorTotalNota)) << raw;
+        EXPECT_EQ(linha.size(), 76u) << raw;
+    }
 }
 
 // ---------------------------------------------------------------- with the database
