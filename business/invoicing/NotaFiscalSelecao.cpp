@@ -66,7 +66,7 @@ TFormSENotaFiscal::TFormSENotaFiscal(ui::TComponent* AOwner) : TFormMSelecRel(AO
     FrameModeloDF = new TFrameModeloDF(this);
     FrameModeloDF->SetName("FrameModeloDF");
     FrameModeloDF->SetParent(sb);
-    FrameModeloDF->SetBounds(8, y, FrameModeloDF->Width(), FrameModeloDF->Height());
+    FrameModeloDF->SetBounds(8, y, 390, FrameModeloDF->Height());
     FrameModeloDF->SetOnAlterar([this](ui::TObject*) { FrameModeloDFChange(); });
     y += FrameModeloDF->Height() + 6;
     lbSerie = ui::Place<ui::TLabel>(sb, this, "lbSerie", 8, y + 4, 40, 15, "Série:");
@@ -87,14 +87,14 @@ TFormSENotaFiscal::TFormSENotaFiscal(ui::TComponent* AOwner) : TFormMSelecRel(AO
     cbLayoutNF->OnChange = [this](ui::TObject*) { cbLayoutNFChange(); };
     y += 28;
     lbArquivoLayout = ui::Place<ui::TLabel>(sb, this, "lbArquivoLayout", 8, y + 4, 76, 15, "Layout:");
-    edLayoutNF = ui::Place<ui::TEdit>(sb, this, "edLayoutNF", 88, y, 380, 21);
+    edLayoutNF = ui::Place<ui::TEdit>(sb, this, "edLayoutNF", 88, y, 280, 21);
     edLayoutNF->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
         if (k == ui::VK_RETURN) {
             k = 0;
             SelectNext(edLayoutNF, true, true);
         }
     };
-    btnLayoutNF = ui::Place<ui::TSpeedButton>(sb, this, "btnLayoutNF", 472, y, 23, 21, "...");
+    btnLayoutNF = ui::Place<ui::TSpeedButton>(sb, this, "btnLayoutNF", 372, y, 23, 21, "...");
     btnLayoutNF->OnClick = [this](ui::TObject*) {
         ui::TOpenDialog d(this);
         d.DefaultExt = "lnf";
