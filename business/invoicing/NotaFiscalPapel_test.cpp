@@ -489,6 +489,18 @@ TEST_F(NotaPapelBanco, TheSelectionFromTheMenuPrintsPaperNotesAndRemembersItsCho
         EXPECT_TRUE(f->BtVisualizar->Enabled());
     };
     falha("Informe a ID da nota fiscal");
+    // The note filter looks its note up and searches the register.
+    const int id = std::stoi(Valor(*bd, "select ID_NOTAFISCAL from NOTASFISCAIS where NUMERO = 701"));
+    f->FrameNF->SetIDNotaFiscal(id);
+    EXPECT_EQ(f->FrameNF->Descricao(), "CLIENTE SELECAO");
+    bool pesquisou = false;
+    dialogs->ExpectModal("", [&](ui::TCustomForm& p) {
+        pesquisou = true;
+        p.SetModalResult(ui::mrCancel);
+    });
+    f->FrameNF->Pesquisar();
+    EXPECT_TRUE(pesquisou);
+    f->FrameNF->Clear();
 
     f->FrameModeloDF->SetModelo("01");
     f->FrameModeloDFChange();

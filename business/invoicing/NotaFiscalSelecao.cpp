@@ -1,6 +1,8 @@
 #include "business/invoicing/NotaFiscalSelecao.h"
 
 #include "business/invoicing/GerarNotaFiscalDialog.h"
+#include "business/issuing/NotasFiscaisDados.h"
+#include "common/UnitDados.h"
 #include "business/invoicing/NotaFiscalPapel.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
@@ -22,7 +24,10 @@ namespace quarv {
 // ---------------------------------------------------------------- the note filter
 
 TframeFiltroNotaFiscal::TframeFiltroNotaFiscal(ui::TComponent* AOwner) : TFrameFiltroCampoEstrangeiro(AOwner) {
-    Inicializar("Nota Fiscal", nullptr, "ID_NOTAFISCAL", "NOME_DESTINATARIO", "00000");
+    // The register's module for its search window.
+    auto* dm = ui::New<TDMNotasFiscais>(this);
+    dm->SetBancoDados(GetBancoDados());
+    Inicializar("Nota Fiscal", dm, "ID_NOTAFISCAL", "NOME_DESTINATARIO", "00000");
     edDescricao->SetReadOnly(true);
     edDescricao->SetColor(ui::clBtnFace);
     btnPesquisar->SetHint("Pesquisar");
