@@ -14,6 +14,7 @@
 #include "fiscal/printouts/ImpressaoDANFEDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -145,7 +146,7 @@ void TFormSENotaFiscal::NovaSelecao() {
     cbLayoutNF->SetItemIndex(indice >= 0 && indice <= 4 ? indice : -1);
     cbLayoutNFChange();
     if (edLayoutNF->Enabled()) {
-        std::string arquivo = PastaAplicacao() + "MODELO001.LNF";
+        std::string arquivo = rtl::IncludeTrailingPathDelimiter(PastaLayoutsNF()) + "Modelo001.lnf";
         arquivo = maquina.ReadString("Padrao", "LayoutNF", arquivo);
         arquivo = usuario.ReadString("Padrao", "LayoutNF", arquivo);
         edLayoutNF->SetText(usuario.ReadString(Secao, "edLayoutNF", arquivo));

@@ -14,6 +14,7 @@
 #include "business/invoicing/UnidadeTributavelNotaFiscalDialogo.h"
 #include "framework/UnitMDialogo.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/DBCtrls.h"
@@ -35,7 +36,8 @@ std::string modeloNota(TDMNotasFiscais& d) {
 void imprimirPreImpresso(TDMNotasFiscais& d, bool visualizar) {
     int indice = GetIniFile2().ReadInteger("Padrao", "ModeloFormNF", 0);
     indice = GetIniFile().ReadInteger("Padrao", "ModeloFormNF", indice);
-    std::string layout = GetIniFile2().ReadString("Padrao", "LayoutNF", PastaAplicacao() + "MODELO001.LNF");
+    std::string layout = rtl::IncludeTrailingPathDelimiter(PastaLayoutsNF()) + "Modelo001.lnf";
+    layout = GetIniFile2().ReadString("Padrao", "LayoutNF", layout);
     layout = GetIniFile().ReadString("Padrao", "LayoutNF", layout);
     if (indice < 0 || indice > 4) throw rtl::Exception(rtl::Format("Modelo de formulário de nota fiscal inválido: %d", {indice}));
     const int id = d.TabelaPrincipal.FieldByName("ID_NOTAFISCAL")->AsInteger();
