@@ -4,7 +4,7 @@
 // absolute positions into one buffer. Goal: within twice the plain loop.
 //
 // Number voiding: the gap list of a month in a series of 100,000 notes
-// (about 8,300 notes in the month, every 97th number missing, every 50th
+// (about 8,900 notes in the month, every 97th number missing, every 50th
 // never sent) through ListarNumerosInutilizar against the same four
 // queries run plain with a loop over the numbers. Goal: within 1.5 times.
 #include <benchmark/benchmark.h>

@@ -17,9 +17,6 @@
 
 namespace quarv {
 
-std::string SQLItensNotaPapel();
-std::string SQLServicosNotaPapel();
-
 namespace {
 
 std::string primeiro(const std::string& s) { return s.substr(0, 1); }

@@ -73,6 +73,11 @@ void MontarNotaPapel(TPaginaTexto& Pagina, const TNotaPapel& Nota, const TModelo
 std::vector<TNotaPapel> LerNotasPapel(int IdNotaFiscal, const std::string& Modelo, const std::string& Serie,
                                       int NumeroInicial, int NumeroFinal, db::TIBDatabase* BancoDados = nullptr);
 
+// The product and service items of a note (parameter ID_NOTAFISCAL), by ITEM,
+// with their tax burden in money (VALOR_TRIBUTOS): the template's data sets.
+std::string SQLItensNotaPapel();
+std::string SQLServicosNotaPapel();
+
 // Prints (or previews) the selected notes with a layout; a layout whose file
 // name ends in ".fr3" is a report template, each note its own run.
 void ImprimirNotasFiscais(int IdNotaFiscal, const std::string& Modelo, const std::string& Serie, int NumeroInicial,
