@@ -408,6 +408,8 @@ TEST_F(NotaPapelBanco, BuiltInLayoutWritesItsFileAndPrintsEachPaperNoteOnce) {
     EXPECT_EQ(paginas, 1);
     EXPECT_EQ(linhasDaPagina(texto, 1)[3].find("0000501"), 59u);
     rtl::teste::GuardarAmostra(Area, "personalizado-previa.txt", texto);
+    rtl::teste::GuardarAmostra(Area, "personalizado-impressora.prn", bytes);
+    EXPECT_EQ(texto, rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR) + "/business/invoicing/testdata/NotaPersonalizada.txt"));
 
     // A range of another model prints nothing on paper.
     texto = "?";
