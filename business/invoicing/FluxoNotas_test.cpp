@@ -186,18 +186,23 @@ void FluxoNotas::GerarImprimirDaVenda(const TFotos& foto) {
     }
     foto(*notas, "FormNotasFiscais_Autorizada");
 
-    // Printed after the sale: its authorised NF-e's DANFE.
+    // The window of the print after the sale: its authorised NF-e's DANFE.
     {
-        TNotaFiscal documento;
-        documento.SetImprimir(true);
+        auto* rapida = ui::New<TFormImpressaoRapida>(nullptr);
+        rapida->SetNumero(venda);
+        rapida->AdicionarDocumento("Imprimir nota(s) fiscal(is)", CriarDocumentoVenda("Imprimir nota(s) fiscal(is)", 0));
+        rapida->Documento(0).SetImprimir(true);
+        rapida->FormShow();
+        rapida->Show();
         std::string danfe;
         dialogs->ExpectModal("FormVisualizaRelatorio", [&](ui::TCustomForm& f) {
             danfe = report::teste::TextosDasPaginas(dynamic_cast<report::TFormVisualizaRelatorio&>(f).Relatorio());
             f.SetModalResult(ui::mrOk);
         });
-        documento.Imprimir(venda, true);
+        rapida->btnVisualizar->Click();
         EXPECT_EQ(dialogs->Pending(), 0u);
         EXPECT_NE(danfe.find(protocolo), std::string::npos) << danfe.substr(0, 400);
+        ui::Free(rapida);
     }
 
     // A second note for the same sale is refused while this one stands.
