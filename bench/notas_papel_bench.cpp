@@ -186,7 +186,7 @@ void BM_NotasPapel(benchmark::State& state) {
     size_t bytes = 0;
     for (auto _ : state)
         bench::LadoALado(
-            state, 9, "modulo",
+            state, 21, "modulo",
             [&](int) { return bench::Medir([&] { bytes = porModulo(ns, m); }); }, "snprintf",
             [&](int) { return bench::Medir([&] { benchmark::DoNotOptimize(porSnprintf(ns, m)); }); });
     state.counters["bytes"] = static_cast<double>(bytes);
