@@ -24,22 +24,35 @@ TSaidaPaginaTexto& saida() {
 
 bool pitchValido(int cpi) { return cpi == 5 || cpi == 10 || cpi == 12 || cpi == 15 || cpi == 17 || cpi == 20; }
 
-// The pitch and double-width codes of a write.
-std::string codigosPitch(int cpi, unsigned estilo) {
-    std::string r;
+// The pitch, double-width and style codes of a write, appended.
+void codigosPitch(std::string& r, int cpi, unsigned estilo) {
     if (estilo & etCondensado) cpi = cpi <= 10 ? 17 : 20;
     switch (cpi) {
-    case 12: r = "\x12\x1bM"; break;
-    case 15: r = "\x12\x1bg"; break;
-    case 17: r = "\x1bP\x0f"; break;
-    case 20: r = "\x1bM\x0f"; break;
-    default: r = "\x12\x1bP"; break;   // 10, and 5 as double-width 10
+    case 12: r += "\x12\x1bM"; break;
+    case 15: r += "\x12\x1bg"; break;
+    case 17: r += "\x1bP\x0f"; break;
+    case 20: r += "\x1bM\x0f"; break;
+    default: r += "\x12\x1bP"; break;   // 10, and 5 as double-width 10
     }
     const bool largo = (estilo & etExpandido) || cpi == 5;
-    r += largo ? "\x1bW\x01" : "\x1bW";
-    if (!largo) r += '\0';
+    r += "\x1bW";
+    r += largo ? '\x01' : '\0';
     r += (estilo & etNegrito) ? "\x1b" "E" : "\x1b" "F";
-    return r;
+    // Italic and underline only around the writes that have them.
+    if (estilo & etItalico) r += "\x1b" "4";
+    if (estilo & etSublinhado) r += "\x1b-\x01";
+}
+
+// Italic and underline off after a write that had them.
+void fimEstilo(std::string& r, unsigned estilo, bool pcl) {
+    if (estilo & etItalico) r += pcl ? "\x1b(s0S" : "\x1b" "5";
+    if (estilo & etSublinhado) {
+        if (pcl) r += "\x1b&d@";
+        else {
+            r += "\x1b-";
+            r += '\0';
+        }
+    }
 }
 
 int larguraCaractere(int cpi, unsigned estilo) { return (estilo & etExpandido) || cpi == 5 ? 2 : 1; }
@@ -66,7 +79,8 @@ void TPaginaTexto::Escrever(int Linha, int Coluna, const std::string& Texto, uns
     // narrower pitch, or condensed, fits more characters in them).
     const int pitch = (estilo & etCondensado) ? (cpi <= 10 ? 17 : 20) : cpi;
     const int cabem = (colunas_ - Coluna + 1) * std::max(pitch, cpi_) / cpi_ / larguraCaractere(cpi, estilo);
-    t = rtl::Copy(t, 1, std::max(cabem, 0));
+    // A text of no more bytes than fit has no more characters either.
+    if (static_cast<int>(t.size()) > cabem) t = rtl::Copy(t, 1, std::max(cabem, 0));
     TLinha& l = paginas_.back()[static_cast<size_t>(Linha - 1)];
     auto pos = std::find_if(l.begin(), l.end(), [&](const TTrecho& x) { return x.Coluna > Coluna; });
     l.insert(pos, TTrecho{Coluna, std::move(t), estilo, cpi});
@@ -112,7 +126,12 @@ int colunasOcupadas(const std::string& texto, int cpiPagina, int cpi, unsigned e
     return (n * cpiPagina + efetivo - 1) / efetivo;
 }
 
+bool ascii(const std::string& texto) {
+    return std::all_of(texto.begin(), texto.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 std::string paraImpressora(const std::string& texto) {
+    if (ascii(texto)) return texto;
     return rtl::FromUtf8(rtl::RemoveAccents(texto), rtl::TEncoding::CP850, rtl::Unmappable::Replace);
 }
 
@@ -122,7 +141,8 @@ std::string codigosPCL(int cpi, unsigned estilo) {
     const bool largo = (estilo & etExpandido) || cpi == 5;
     std::string pitch = efetivo == 17 ? "16.67" : rtl::IntToStr(cpi == 5 ? 10 : efetivo);
     if (largo) pitch = efetivo == 17 ? "8.33" : rtl::FormatFloat("0.##", (cpi == 5 ? 10 : efetivo) / 2.0);
-    return "\x1b(s" + pitch + "H" + ((estilo & etNegrito) ? "\x1b(s3B" : "\x1b(s0B");
+    return "\x1b(s" + pitch + "H" + ((estilo & etNegrito) ? "\x1b(s3B" : "\x1b(s0B") +
+           ((estilo & etItalico) ? "\x1b(s1S" : "") + ((estilo & etSublinhado) ? "\x1b&d0D" : "");
 }
 
 }  // namespace
@@ -166,6 +186,13 @@ std::string TPaginaTexto::DadosImpressora(TLinguagemImpressora Linguagem) const 
     }
     const bool pcl = Linguagem == liPCL;
     std::string r;
+    size_t tamanho = 0;
+    for (const auto& pagina : paginas_)
+        for (const TLinha& l : pagina) {
+            tamanho += 2;
+            for (const TTrecho& t : l) tamanho += t.Texto.size() + 24;
+        }
+    r.reserve(tamanho + 16);
     if (pcl) {
         r = "\x1b" "E\x1b(12U\x1b(s0P\x1b&l0E";
         r += lpp_ == 8 ? "\x1b&l8D" : "\x1b&l6D";
@@ -186,11 +213,11 @@ std::string TPaginaTexto::DadosImpressora(TLinguagemImpressora Linguagem) const 
                     r += codigosPCL(t.Cpi, t.Estilo);
                 } else if (Linguagem == liRima) {
                     if (t.Coluna > coluna) {
-                        r += codigosPitch(cpi_, etNormal);
+                        codigosPitch(r, cpi_, etNormal);
                         r += std::string(static_cast<size_t>(t.Coluna - coluna), ' ');
                         coluna = t.Coluna;
                     }
-                    r += codigosPitch(t.Cpi, t.Estilo);
+                    codigosPitch(r, t.Cpi, t.Estilo);
                     coluna += colunasOcupadas(t.Texto, cpi_, t.Cpi, t.Estilo);
                 } else {
                     // The absolute position in 1/60 inch.
@@ -198,9 +225,11 @@ std::string TPaginaTexto::DadosImpressora(TLinguagemImpressora Linguagem) const 
                     r += "\x1b$";
                     r += static_cast<char>(pos & 0xFF);
                     r += static_cast<char>(pos >> 8);
-                    r += codigosPitch(t.Cpi, t.Estilo);
+                    codigosPitch(r, t.Cpi, t.Estilo);
                 }
-                r += paraImpressora(t.Texto);
+                if (ascii(t.Texto)) r += t.Texto;
+                else r += paraImpressora(t.Texto);
+                fimEstilo(r, t.Estilo, pcl);
             }
             r += "\r\n";
         }
@@ -229,12 +258,23 @@ report::TPreparedReport TPaginaTexto::Relatorio(const std::string& Titulo) const
                 x.Font.Family = "DejaVu Sans Mono";
                 x.Font.Size = 12.0 * largura;
                 x.Font.Bold = (t.Estilo & etNegrito) != 0;
+                x.Font.Italic = (t.Estilo & etItalico) != 0;
                 x.X = margem + (t.Coluna - 1) * coluna;
                 x.Y = margem + static_cast<double>(n) * linha;
                 // To the paper's edge: a full line of 80 columns fills the width
                 // between the margins exactly and must not wrap.
                 x.W = p.Width - x.X;
                 x.H = std::max(linha, x.Font.Size * 25.4 / 72 * 1.2);
+                if (t.Estilo & etSublinhado) {
+                    // A rule under the write, as wide as its characters.
+                    report::TPrimitive s;
+                    s.kind = report::TPrimitive::Kind::Line;
+                    s.X = x.X;
+                    s.Y = x.Y + linha * 0.85;
+                    s.W = static_cast<double>(rtl::ToUtf32(t.Texto).size()) * largura * 2.54;
+                    s.H = 0;
+                    p.Items.push_back(std::move(s));
+                }
                 p.Items.push_back(std::move(x));
             }
         r.Pages.push_back(std::move(p));

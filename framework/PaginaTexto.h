@@ -2,7 +2,7 @@
 // The text pages of the dot-matrix printouts (vouchers, cheques, promissory
 // notes, receipts on forms): lines and columns filled by position, 6 or 8
 // lines per inch, 5, 10, 12, 15, 17 or 20 characters per inch, and bold,
-// double width and condensed per write. They go to the printer in the
+// italic, underlined, double width and condensed per write. They go to the printer in the
 // language of its model (accents transliterated) or to the preview
 // "Visualizar Impressão" as monospaced pages, whose e-mail button sends
 // them as a PDF.
@@ -15,7 +15,9 @@
 
 namespace quarv {
 
-enum TEstiloTexto : unsigned { etNormal = 0, etNegrito = 1, etExpandido = 2, etCondensado = 4 };
+enum TEstiloTexto : unsigned {
+    etNormal = 0, etNegrito = 1, etExpandido = 2, etCondensado = 4, etItalico = 8, etSublinhado = 16
+};
 
 // What a text printer understands: ESC/P (the Epson line); the ESC/P of the
 // Rima and Emilia printers, whose columns are reached with blanks; PCL (the

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "business/sales/VendasDados.h"
+#include "business/sales/UnitImprimeComp.h"
 #include "business/sales/VendasForm.h"
 #include "common/MenuPrincipal.h"
 #include "business/issuing/EmissaoTeste.h"
@@ -21,6 +22,7 @@
 #include "business/sales/filtroPedido.h"
 #include "platform/net/testing/SmtpServer.h"
 #include "platform/report/Preview.h"
+#include "platform/report/ReportTest.h"
 #include "platform/rtl/Files.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
@@ -183,6 +185,25 @@ void FluxoNotas::GerarImprimirDaVenda(const TFotos& foto) {
         EXPECT_NE(texto.find(protocolo), std::string::npos);
     }
     foto(*notas, "FormNotasFiscais_Autorizada");
+
+    // The window of the print after the sale: its authorised NF-e's DANFE.
+    {
+        auto* rapida = ui::New<TFormImpressaoRapida>(nullptr);
+        rapida->SetNumero(venda);
+        rapida->AdicionarDocumento("Imprimir nota(s) fiscal(is)", CriarDocumentoVenda("Imprimir nota(s) fiscal(is)", 0));
+        rapida->Documento(0).SetImprimir(true);
+        rapida->FormShow();
+        rapida->Show();
+        std::string danfe;
+        dialogs->ExpectModal("FormVisualizaRelatorio", [&](ui::TCustomForm& f) {
+            danfe = report::teste::TextosDasPaginas(dynamic_cast<report::TFormVisualizaRelatorio&>(f).Relatorio());
+            f.SetModalResult(ui::mrOk);
+        });
+        rapida->btnVisualizar->Click();
+        EXPECT_EQ(dialogs->Pending(), 0u);
+        EXPECT_NE(danfe.find(protocolo), std::string::npos) << danfe.substr(0, 400);
+        ui::Free(rapida);
+    }
 
     // A second note for the same sale is refused while this one stands.
     dialogs->ExpectModal("dlgGerarNotaFiscal", [&](ui::TCustomForm& f) {

@@ -7,10 +7,14 @@
 #include "business/issuing/NotasFiscaisDados.h"
 #include "business/invoicing/InutilizarNfeDialog.h"
 #include "business/invoicing/GerarNotaFiscalDialog.h"
+#include "business/invoicing/NotaFiscalPapel.h"
 #include "business/invoicing/NotasFiscais.h"
+#include "common/Funcoes.h"
+#include "platform/rtl/IniFile.h"
 #include "business/invoicing/UnidadeTributavelNotaFiscalDialogo.h"
 #include "framework/UnitMDialogo.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/DBCtrls.h"
@@ -25,6 +29,20 @@ namespace {
 
 std::string modeloNota(TDMNotasFiscais& d) {
     return d.TabelaPrincipal.Active() ? rtl::Trim(d.TabelaPrincipal.FieldByName("MODELO")->AsString()) : "";
+}
+
+// The current note on its pre-printed form: the form model and the layout
+// file of "Padrao" (machine-wide, then the user's).
+void imprimirPreImpresso(TDMNotasFiscais& d, bool visualizar) {
+    int indice = GetIniFile2().ReadInteger("Padrao", "ModeloFormNF", 0);
+    indice = GetIniFile().ReadInteger("Padrao", "ModeloFormNF", indice);
+    std::string layout = rtl::IncludeTrailingPathDelimiter(PastaLayoutsNF()) + "Modelo001.lnf";
+    layout = GetIniFile2().ReadString("Padrao", "LayoutNF", layout);
+    layout = GetIniFile().ReadString("Padrao", "LayoutNF", layout);
+    if (indice < 0 || indice > 4) throw rtl::Exception(rtl::Format("Modelo de formulário de nota fiscal inválido: %d", {indice}));
+    const int id = d.TabelaPrincipal.FieldByName("ID_NOTAFISCAL")->AsInteger();
+    if (indice > 3) ImprimirNotaFiscalModelo(id, "", "", 0, 0, layout, visualizar);
+    else ImprimirNotaFiscalLayout(id, "", "", 0, 0, indice, visualizar);
 }
 
 // The memo editor of an item's additional information.
@@ -68,7 +86,8 @@ void TFormNotasFiscais::ImprimirClick() {
     const std::string m = modeloNota(d);
     if (m == "55") d.EmitirImprimirNFe(true);
     else if (m == "65") d.EmitirImprimirNFe(Parametros().GetINF_ImpressoraGrafico().empty());
-    else indisponivel();   // NFS-e models and the pre-printed forms
+    else if (m == "3E" || m == "3R") indisponivel();   // the NFS-e print
+    else imprimirPreImpresso(d, false);
     AtualizaBotoes();
     AtualizarBotoesCC();
 }
@@ -77,7 +96,7 @@ void TFormNotasFiscais::VisualizarClick() {
     const std::string m = modeloNota(DMNotas());
     if (m == "55" || m == "65") DMNotas().VisualizarDANFE();
     else if (m == "3E" || m == "3R") DMNotas().VisualizarDANFSe();
-    else indisponivel();
+    else imprimirPreImpresso(DMNotas(), true);
 }
 
 void TFormNotasFiscais::ConsultarClick() {

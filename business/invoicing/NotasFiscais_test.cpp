@@ -17,6 +17,9 @@
 #include "platform/report/ReportTest.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "framework/PaginaTexto.h"
+#include "common/Parametro.h"
+#include "platform/rtl/Format.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/StdCtrls.h"
@@ -265,10 +268,27 @@ TEST_F(FormNotas, GridColumnsShowColumnsOfTheirSets) {
 // What the register does not offer yet says so.
 TEST_F(FormNotas, ScreensNotBuiltSaySo) {
     Nota("01", 7406, 1);
-    for (ui::TButton* b : {form->btnImportarXML, form->btnImprimir}) {
-        dialogs->ExpectMessage("Esta tela não está disponível nesta versão.", ui::mrOk);
-        b->Click();
-    }
+    dialogs->ExpectMessage("Esta tela não está disponível nesta versão.", ui::mrOk);
+    form->btnImportarXML->Click();
+}
+
+// A paper note prints and previews on its pre-printed form: the form model
+// of "Padrao" (built-in 2 here), the note alone.
+TEST_F(FormNotas, PaperNotePrintsOnItsForm) {
+    Nota("01", 7407, 1);
+    const int id = Nota("01", 7408, 2);
+    GetIniFile().WriteInteger("Padrao", "ModeloFormNF", 1);
+    std::vector<std::pair<std::string, bool>> impressos;
+    RegistrarSaidaPaginaTexto({[&](const TPaginaTexto& p, const std::string&, bool v) { impressos.emplace_back(p.Texto(), v); }});
+    form->btnImprimir->Click();
+    form->btnVisualizar->Click();
+    RegistrarSaidaPaginaTexto({});
+    ASSERT_EQ(impressos.size(), 2u);
+    EXPECT_FALSE(impressos[0].second);
+    EXPECT_TRUE(impressos[1].second);
+    const std::string numero = rtl::Format("%7.7d", {std::stoi(Valor(*bd, "select NUMERO from NOTASFISCAIS where ID_NOTAFISCAL = " + std::to_string(id)))});
+    EXPECT_EQ(impressos[1].first.find(numero), 72u) << impressos[1].first;   // line 3, column 71 of layout 2
+    EXPECT_EQ(impressos[1].first.find('\f'), std::string::npos);
 }
 
 // A stored NFS-e of São Paulo's provider, the city table naming it, the

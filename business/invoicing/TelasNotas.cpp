@@ -9,6 +9,7 @@
 #include "business/issuing/NotasFiscaisDados.h"
 #include "business/invoicing/InutilizacoesSelecao.h"
 #include "business/invoicing/MonitorNFeForm.h"
+#include "business/invoicing/NotaFiscalSelecao.h"
 #include "business/invoicing/EmitirNFCeForm.h"
 #include "business/invoicing/GerarNotaFiscalDialog.h"
 #include "business/invoicing/NotasFiscais.h"
@@ -55,6 +56,7 @@ void RegistrarTelasNotasFiscais() {
     RegistrarTela<TFormEmitirNFCe>("EmitirNFCe1");
     RegistrarTela<TFormInutilizacoesSelecao>("Inutilizaes1");
     RegistrarTela<TFormMonitorNFe>("MonitorNFCe1");
+    RegistrarTela<TFormSENotaFiscal>("NotaFiscal1");
     RegistrarGeracaoNotaVenda(std::make_shared<TGeracaoNotaVendaTelas>());
 }
 

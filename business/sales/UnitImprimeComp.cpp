@@ -11,6 +11,7 @@
 #include "common/IniComum.h"
 #include "common/Parametro.h"
 #include "framework/CadastrosBasicos.h"
+#include "fiscal/nfse/printouts/ImpressaoDANFSEDados.h"
 #include "fiscal/printouts/ImpressaoDANFEDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Format.h"
@@ -49,16 +50,23 @@ void TDemonstrativoColeta::Imprimir(int Numero, bool Visualizar) {
 void TNotaFiscal::Imprimir(int Numero, bool Visualizar) {
     TDocumento::Imprimir(Numero, Visualizar);
     if (!FImprimir) return;
-    std::vector<int> notas;
+    std::vector<std::pair<int, std::string>> notas;
     ConsultarLinhas(
-        "select VN.ID_NOTAFISCAL from VENDAS_NOTASFISCAIS VN\n"
+        "select VN.ID_NOTAFISCAL, N.MODELO, N.SERIE, N.NUMERO from VENDAS_NOTASFISCAIS VN\n"
         "join NOTASFISCAIS N on N.ID_NOTAFISCAL = VN.ID_NOTAFISCAL\n"
-        "where VN.NUMERO = :NUMERO and N.SITUACAO = 0 order by VN.ID_NOTAFISCAL",
-        [&](db::TIBSQL& q) { q.ParamByName("NUMERO")->SetAsInteger(Numero); },
-        [&](db::TIBSQL& q) { notas.push_back(q.Fields(0)->AsInteger()); });
-    for (int id : notas) {
-        if (Visualizar) ImpressaoDANFE().Visualizar(id);
-        else ImpressaoDANFE().Imprimir(id, false);
+        "where VN.NUMERO = :NUMERO and N.SITUACAO = :SITUACAO_NORMAL order by VN.ID_NOTAFISCAL",
+        [&](db::TIBSQL& q) {
+            q.ParamByName("NUMERO")->SetAsInteger(Numero);
+            q.ParamByName("SITUACAO_NORMAL")->SetAsInteger(0);
+        },
+        [&](db::TIBSQL& q) { notas.emplace_back(q.Fields(0)->AsInteger(), rtl::Trim(q.Fields(1)->AsString())); });
+    for (const auto& [id, modelo] : notas) {
+        if (modelo == "55" || modelo == "65") {
+            if (Visualizar) ImpressaoDANFE().Visualizar(id);
+            else ImpressaoDANFE().Imprimir(id, false);
+        } else if (modelo == "3E") {
+            ImpressaoDANFSE().Imprimir(id, Visualizar);
+        }
     }
 }
 

@@ -48,7 +48,8 @@ public:
     void Imprimir(int Numero, bool Visualizar) override;
 };
 
-// The sale's fiscal notes in the normal state, each through its DANFE.
+// The sale's fiscal notes in the normal state: the DANFE of its NF-e and
+// NFC-e, the DANFSe of its service note.
 class TNotaFiscal : public TDocumento {
 public:
     std::string NomeClasse() const override { return "TNotaFiscal"; }
