@@ -180,7 +180,7 @@ TEST_F(Inutilizacao, RefusedRangesRecordNothing) {
         Configurar(bd, "notasfiscais.bloquear_inutilizacao_nfce_edicao", c.bloquear ? "1" : "0", 1);
         if (c.cStat) autoridade.Roteiro({"NFeInutilizacao4", teste::TAutoridadeFalsa::TFalha::Nenhuma, c.cStat});
         int ok = -1, falhas = -1;
-        inutilizar(c.lista, ok, falhas, false, c.modelo);
+        inutilizar(c.lista, ok, falhas, c.cStat != 0, c.modelo);   // the authority's refusal printed
         EXPECT_EQ(ok, 0);
         EXPECT_EQ(falhas, static_cast<int>(c.lista.size()));
         ASSERT_EQ(dm->LinhasInutilizacao().size(), 1u);
@@ -188,6 +188,11 @@ TEST_F(Inutilizacao, RefusedRangesRecordNothing) {
         EXPECT_NE(dm->LinhasInutilizacao()[0].find(c.mensagem), std::string::npos) << dm->LinhasInutilizacao()[0];
         EXPECT_EQ(faixas(), "");
     }
+    // The refusal's line in the report.
+    ASSERT_EQ(paginas.size(), 1u);
+    EXPECT_NE(paginas[0].second.find("000000030 a 000000030 Falha"), std::string::npos) << paginas[0].second;
+    EXPECT_NE(paginas[0].second.find("Rejeicao: scripted 241"), std::string::npos);
+    rtl::teste::GuardarAmostra("inutilizacao", "relatorio-recusa.txt", paginas[0].second);
     EXPECT_EQ(Valor(bd, "select SITUACAO from NOTASFISCAIS where NUMERO = 21"), "4");
     // Without the setting the NFC-e in edition is voided with its number.
     Configurar(bd, "notasfiscais.bloquear_inutilizacao_nfce_edicao", "0", 1);
