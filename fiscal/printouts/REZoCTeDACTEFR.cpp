@@ -11,6 +11,7 @@
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnMensagensDFe.h"
 #include "fiscal/printouts/ConjuntosImpressao.h"
+#include "fiscal/printouts/SaidaImpressao.h"
 #include "platform/db/DBClient.h"
 #include "platform/report/Barcode.h"
 #include "platform/report/Preview.h"
@@ -1073,16 +1074,8 @@ void TREZoCTeDACTEFR::CarregarModelo(TTipoModelo tipo) {
         FReport->LoadFromFile(caminho);
         return;
     }
-    const std::string qual = tipo == TTipoModelo::DACTE ? "DACTE" : "EVENTO";
-    if (nome.empty()) throw EREZoCTeDACTEFR("Caminho do arquivo de impressão do " + qual + " não assinalado.");
-    if (rtl::UpperCase(rtl::Copy(nome, rtl::Length(nome) - 3, 4)) != ".FR3") {
-        FReport->LoadFromString(t);
-        return;
-    }
-    std::string caminho = rtl::StringReplace(nome, "\\", "/", rtl::rfReplaceAll);
-    if (!rtl::FileExists(caminho))
-        throw EREZoCTeDACTEFR(rtl::Format("Caminho do arquivo de impressão do %s \"%s\" inválido.", {qual, t}));
-    FReport->LoadFromFile(caminho);
+    impressao::CarregarModelo(*FReport, t, tipo == TTipoModelo::DACTE ? "DACTE" : "EVENTO",
+                              [](const std::string& m) { throw EREZoCTeDACTEFR(m); });
 }
 
 void TREZoCTeDACTEFR::AplicaMargens() {
@@ -1189,22 +1182,7 @@ void TREZoCTeDACTEFR::frxReportBeforePrint(report::TBeforePrintItem& item) {
 // Preview, printing and PDF
 
 void TREZoCTeDACTEFR::VisualizarOuImprimir() {
-    if (!FPreparouPaginas) return;
-    report::TPrintJob job;
-    job.Printer = Impressora;
-    job.Copies = NumCopias() < 1 ? 1 : NumCopias();
-    job.Title = NomeDocumento().empty() ? FPaginas.Title : NomeDocumento();
-    if (MostraPreview) {
-        auto paginas = std::make_shared<report::TPreparedReport>(FPaginas);
-        auto* f = ui::New<report::TFormVisualizaRelatorio>(nullptr, paginas);
-        f->Trabalho = job;
-        f->Spooler = Spooler;
-        if (MostrarPreview) MostrarPreview(*f);
-        else f->ShowModal();
-        delete f;
-        return;
-    }
-    report::PrintReport(FPaginas, job, Spooler ? *Spooler : report::DefaultSpooler());
+    if (FPreparouPaginas) impressao::VisualizarOuImprimir(*this, FPaginas, Spooler, MostrarPreview);
 }
 
 void TREZoCTeDACTEFR::ImprimirDACTE(cte::TCTe* CTE) {
@@ -1220,18 +1198,7 @@ void TREZoCTeDACTEFR::ImprimirINUTILIZACAO(cte::TCTe*) {
 }
 
 void TREZoCTeDACTEFR::ExportarPDF(const std::string& titulo, const std::string& padrao) {
-    std::string nome = rtl::Trim(NomeDocumento());
-    std::string pasta = rtl::Trim(PathPDF());
-    if (!pasta.empty() && pasta.back() != '/' && pasta.back() != '\\') pasta += "/";
-    const std::string arquivo = rtl::StringReplace(pasta + (nome.empty() ? padrao : nome), "\\", "/", rtl::rfReplaceAll);
-    ArquivoPDF = arquivo;
-    report::TPdfInfo info;
-    info.Author = info.Creator = info.Producer = Sistema;
-    info.Title = info.Subject = info.Keywords = titulo;
-    std::string pdf = report::RenderPdf(FPaginas, info);
-    std::string dir = rtl::ExtractFilePath(arquivo);
-    if (!dir.empty()) rtl::ForceDirectories(dir);
-    rtl::WriteFileBytes(arquivo, pdf, true);
+    impressao::GravarPDF(*this, FPaginas, titulo, padrao);
 }
 
 void TREZoCTeDACTEFR::ImprimirDACTEPDF(cte::TCTe* CTE) {

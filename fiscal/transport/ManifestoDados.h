@@ -91,6 +91,15 @@ public:
     // and the waterway row left out).
     void DuplicarMDFe();
 
+    // Editing an issued manifest: only one without XML, or one signed in
+    // contingency that has no authorisation yet (the edit drops its XML, so
+    // the next issue signs a new one, after a warning).
+    void Alterar() override;
+    bool PodeAlterar();
+    void AvisarEdicaoContingencia();
+    // The stored XML of the current manifest written to the file.
+    void SalvarXML(const std::string& Arquivo);
+
     // ---- Field rules ----
     // "CPF inválido" for a driver's CPF that is not 11 digits with right
     // check digits (empty accepted).

@@ -13,6 +13,8 @@
 #include "framework/FiltrosTeste.h"
 #include "framework/UnitPesquisar.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
 #include "registers/ServicosPessoas.h"
 #include "fiscal/cte/testing/CTeTeste.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
@@ -507,6 +509,46 @@ TEST_F(ManifestoTeste, CopiaDoManifesto) {
                         "MANIFESTO_PAGAMENTO_COMPONENTE where ID = " + id + " order by ITEM, SUBITEM)"),
               "1:1,2:1,2:2");
     EXPECT_EQ(Valor(bd, "select MODELO from MANIFESTO_DFE where ID = " + id), "55");
+}
+
+
+// Which issued manifests may be edited, the contingency warning of the edit
+// and the stored XML written to a file.
+TEST_F(ManifestoTeste, EdicaoDeManifestoEmitidoPorSituacao) {
+    dm->Novo();
+    ASSERT_TRUE(dm->Gravar());
+    const std::string id = C("ID").AsString();
+    EXPECT_THROW(dm->SalvarXML(pastas.raiz + "/x.xml"), rtl::Exception);   // "MDF-e não foi gerado"
+    struct {
+        const char* xml;
+        const char* protocolo;
+        int emissao;
+        bool pode;
+        bool aviso;
+    } casos[] = {
+        {nullptr, nullptr, 1, true, false},          // not issued
+        {nullptr, nullptr, 2, true, false},          // contingency not yet issued: no warning
+        {"<mdfe/>", nullptr, 2, true, true},         // signed in contingency: the edit drops the XML
+        {"<mdfe/>", "935240000000001", 2, false, false},   // authorised after contingency
+        {"<mdfe/>", nullptr, 1, false, false},       // normal with XML
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(std::to_string(k.emissao) + (k.xml ? " xml" : "") + (k.protocolo ? " prot" : ""));
+        Executar(bd, {"update MANIFESTO set TIPO_EMISSAO = " + std::to_string(k.emissao) +
+                      ", MDFE_XML = " + (k.xml ? "'" + std::string(k.xml) + "'" : std::string("null")) +
+                      ", MDFE_PROTOCOLO_AUTORIZACAO = " +
+                      (k.protocolo ? "'" + std::string(k.protocolo) + "'" : std::string("null")) + " where ID = " + id});
+        dm->Atualizar();
+        EXPECT_EQ(dm->PodeAlterar(), k.pode);
+        if (k.aviso) dialogs->ExpectMessage("Você está alterando um MDF-e emitido em contingência", ui::mrOk);
+        dm->Alterar();
+        EXPECT_EQ(C("MDFE_XML").IsNull(), k.xml == nullptr || k.aviso);
+        dm->TabelaPrincipal.Cancel();
+    }
+    Executar(bd, {"update MANIFESTO set MDFE_XML = '<mdfeProc/>' where ID = " + id});
+    dm->Atualizar();
+    dm->SalvarXML(pastas.raiz + "/m-mdfe.xml");
+    EXPECT_EQ(rtl::ReadFileBytes(pastas.raiz + "/m-mdfe.xml"), "<mdfeProc/>");
 }
 
 }  // namespace
