@@ -64,6 +64,7 @@ void RegistrarSoftPlan();
 void RegistrarSigISSWeb();
 void RegistrarGiap();
 void RegistrarCTA();
+void RegistrarISSMap();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -124,6 +125,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarSigISSWeb();
     membros::RegistrarGiap();
     membros::RegistrarCTA();
+    membros::RegistrarISSMap();
 }
 
 }  // namespace quarv::nfse
