@@ -237,7 +237,7 @@ TEST_F(ISSMap, QueryByRpsAndCancellationLetter) {
     a.Componente.SolicitarCancelamento(k);
     EXPECT_TRUE(r.Sucesso) << r.Erros.Texto();
     const std::string carta = s.Recebidas().back().Corpo;
-    rtl::teste::GuardarAmostra("nfse/ISSMap", "cancelamento.xml", carta);
+    EXPECT_TRUE(teste::XmlBemFormado(rtl::teste::GuardarAmostra("nfse/ISSMap", "cancelamento.xml", carta)));
     const xml::TXmlDocument d = xml::TXmlDocument::Parse(carta);
     const xml::TXmlNode x = d.Root();
     EXPECT_EQ(x.Name(), "cartaCancelamento");

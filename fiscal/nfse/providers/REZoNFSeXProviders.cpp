@@ -65,6 +65,7 @@ void RegistrarSigISSWeb();
 void RegistrarGiap();
 void RegistrarCTA();
 void RegistrarISSMap();
+void RegistrarSimple();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -126,6 +127,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarGiap();
     membros::RegistrarCTA();
     membros::RegistrarISSMap();
+    membros::RegistrarSimple();
 }
 
 }  // namespace quarv::nfse
