@@ -64,6 +64,8 @@ void RegistrarSoftPlan();
 void RegistrarSigISSWeb();
 void RegistrarGiap();
 void RegistrarCTA();
+void RegistrarISSMap();
+void RegistrarSimple();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -124,6 +126,8 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarSigISSWeb();
     membros::RegistrarGiap();
     membros::RegistrarCTA();
+    membros::RegistrarISSMap();
+    membros::RegistrarSimple();
 }
 
 }  // namespace quarv::nfse

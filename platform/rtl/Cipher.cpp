@@ -1,0 +1,66 @@
+#include "platform/rtl/Cipher.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+#include <climits>
+
+#include "platform/rtl/Exception.h"
+
+namespace rtl {
+
+namespace {
+
+[[noreturn]] void CipherFailure() { throw Exception("Falha na cifra AES"); }
+
+struct Contexto {
+    EVP_CIPHER_CTX* c = EVP_CIPHER_CTX_new();
+    ~Contexto() { EVP_CIPHER_CTX_free(c); }
+};
+
+const EVP_CIPHER* Cifra(int bits) {
+    return bits == 256 ? EVP_aes_256_ecb() : bits == 192 ? EVP_aes_192_ecb() : EVP_aes_128_ecb();
+}
+
+std::string Aplicar(const std::string& key, int bits, std::string_view blocos, bool cifrar) {
+    if (blocos.empty()) return {};
+    if (blocos.size() % 16 != 0 || blocos.size() > static_cast<size_t>(INT_MAX - 16)) CipherFailure();
+    Contexto ctx;
+    const auto* k = reinterpret_cast<const unsigned char*>(key.data());
+    if (!ctx.c || EVP_CipherInit_ex(ctx.c, Cifra(bits), nullptr, k, nullptr, cifrar ? 1 : 0) != 1 ||
+        EVP_CIPHER_CTX_set_padding(ctx.c, 0) != 1)
+        CipherFailure();
+    std::string saida(blocos.size() + 16, '\0');
+    int n = 0, fim = 0;
+    auto* o = reinterpret_cast<unsigned char*>(saida.data());
+    if (EVP_CipherUpdate(ctx.c, o, &n, reinterpret_cast<const unsigned char*>(blocos.data()),
+                         static_cast<int>(blocos.size())) != 1 ||
+        EVP_CipherFinal_ex(ctx.c, o + n, &fim) != 1)
+        CipherFailure();
+    saida.resize(static_cast<size_t>(n + fim));
+    return saida;
+}
+
+}  // namespace
+
+TAesEcb::TAesEcb(std::string_view key) {
+    const std::string_view k = key.substr(0, 32);
+    bits_ = k.size() <= 16 ? 128 : k.size() <= 24 ? 192 : 256;
+    key_.assign(k);
+    key_.resize(static_cast<size_t>(bits_ / 8), '\0');
+}
+
+TAesEcb::~TAesEcb() {
+    OPENSSL_cleanse(key_.data(), key_.size());
+}
+
+std::string TAesEcb::EncryptZeroPadded(std::string_view data) const {
+    if (data.empty()) return {};
+    std::string blocos(data);
+    blocos.resize((data.size() + 15) / 16 * 16, '\0');
+    return Aplicar(key_, bits_, blocos, true);
+}
+
+std::string TAesEcb::Decrypt(std::string_view data) const { return Aplicar(key_, bits_, data, false); }
+
+}  // namespace rtl
