@@ -54,6 +54,7 @@ std::vector<TCodigoGerado> CodigosCooperativas() {
                  {cobCitiBank, "112", "12345", "1234,56", 2030, 1, 15},
                  {cobBS2, "41", "12345", "150,75", 2024, 5, 20},
                  {cobBancoVotorantim, "500", "123", "150,75", 2024, 5, 20},
+                 {cobBancoRendimento, "12", "124", "150,75", 2024, 5, 20},
                  {cobBancoOriginal, "001", "12345", "10,00", 2025, 2, 21},
                  {cobBancoAlfa, "21", "123", "150,75", 2024, 5, 20},
                  {cobBancoCECRED, "17", "999999999", "99999999,99", 2049, 10, 14},
