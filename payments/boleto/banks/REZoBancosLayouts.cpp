@@ -30,6 +30,7 @@
 #include "payments/boleto/banks/REZoBancoOriginal.h"
 #include "payments/boleto/banks/REZoBancoPefisa.h"
 #include "payments/boleto/banks/REZoBancoRendimento.h"
+#include "payments/boleto/banks/REZoBancoSafra.h"
 #include "payments/boleto/banks/REZoCaixaSicob.h"
 #include "payments/boleto/banks/REZoBancoSantander.h"
 #include "payments/boleto/banks/REZoBanrisul.h"
@@ -62,7 +63,6 @@ namespace {
         }                                                                                \
     };
 
-QUARV_LAYOUT(TREZoBancoSafra, TREZoBancoClass, 422, 7, "Banco Safra", 0, 9)
 QUARV_LAYOUT(TREZoBancoSafraBradesco, TREZoBancoClass, 237, 2, "Banco Safra", 422, 9)
 QUARV_LAYOUT(TREZoBancoPine, TREZoBancoClass, 643, 2, "Pine", 0, 10)
 QUARV_LAYOUT(TREZoBancoPineBradesco, TREZoBancoPine, 237, 2, "Bradesco", 643, 11)
