@@ -1,5 +1,7 @@
 #include "payments/boleto/banks/REZoBancoSafra.h"
 
+#include <algorithm>
+
 #include "payments/boleto/BoletoComum.h"
 #include "payments/boleto/banks/REZoBancoComum.h"
 #include "platform/rtl/DateTime.h"
@@ -325,6 +327,111 @@ std::string TREZoBancoSafra::GerarRegistroTrailler240(TListaRegistros&) {
     TRegistroCNAB a(240);
     a.L("422").L("9999").L("9").Brancos(9).L("000001").Z(QtdeRegistrosLote + 4, 6).L("000000").Brancos(205);
     return l.Texto() + "\r\n" + a.Texto();
+}
+
+// ---- Returns -------------------------------------------------------------------------------
+
+// The checks come before anything of the beneficiary changes.
+void TREZoBancoSafra::LerRetorno400(const TLinhasRetorno& linhas) {
+    TREZoBoleto& b = Boleto();
+    TREZoCedente& c = Cedente();
+    const std::string_view h = linhas.empty() ? std::string_view() : linhas[0];
+    if (NumeroOu(Sub(h, 77, 79), -1) != Numero)
+        throw rtl::Exception(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+    const std::string codigo = rtl::Trim(Sub(h, 27, 40));
+    const std::string nome = DeLatin1(rtl::Trim(Sub(h, 47, 76)));
+    const std::string_view d1 = linhas.size() > 1 ? linhas[1] : std::string_view();
+    const std::string agencia = rtl::Trim(Sub(d1, 18, 22)), agenciaDigito = rtl::Trim(Sub(d1, 22, 22));
+    const std::string conta = rtl::Trim(Sub(d1, 23, 22 + TamanhoConta)), contaDigito = Sub(d1, 31, 31);
+    ValidarDadosRetorno(agencia, conta);
+    if (!b.LeCedenteRetorno && codigo != ZT(c.CodigoCedente, 14))
+        throw rtl::Exception("Código da Empresa do arquivo inválido");
+    b.DataArquivo = LerDataCNAB(Sub(h, 95, 100));
+    b.NumeroArquivo = NumeroOu(Sub(h, 392, 394), 0);
+    c.SetTipoInscricao(NumeroOu(Sub(d1, 2, 3), 0) == 1 ? pFisica : pJuridica);
+    if (b.LeCedenteRetorno) {
+        try {
+            c.SetCNPJCPF(Sub(d1, 4, 17));
+        } catch (const rtl::Exception&) {
+        }
+        c.CodigoCedente = codigo;
+        c.Nome = nome;
+        c.SetAgencia(agencia);
+        c.AgenciaDigito = agenciaDigito;
+        c.SetConta(conta);
+        c.ContaDigito = contaDigito;
+    }
+    b.ListadeBoletos.clear();
+    for (size_t i = 1; i + 1 < linhas.size(); ++i) {
+        const std::string_view l = linhas[i];
+        if (Campo(l, 1, 1) != "1") continue;
+        TREZoTitulo& t = b.AdicionarTitulo();
+        t.SeuNumero = DeLatin1(Campo(l, 38, 62));
+        t.SetNossoNumero(Campo(l, 63, 71));
+        const int ocorrencia = NumeroOu(Campo(l, 109, 110), 0);
+        t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ocorrencia);
+        if (ocorrencia == 3) {
+            const std::string motivo(Campo(l, 105, 107));
+            t.MotivoRejeicaoComando().Add(motivo);
+            t.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(247, NumeroOu(motivo, 0)));
+        }
+        t.SetCarteira(Campo(l, 108, 108));
+        t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116));
+        t.NumeroDocumento = DeLatin1(Campo(l, 117, 126));
+        if (Campo(l, 147, 148) != "00") t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
+        t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
+        t.EspecieDoc = std::string(Campo(l, 174, 175));
+        t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
+        t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 189, 201));
+        t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
+        LerValoresRetorno400(t, l);
+        if (Campo(l, 296, 297) != "00") t.DataCredito = LerDataCNAB(Campo(l, 296, 301));
+    }
+}
+
+void TREZoBancoSafra::LerRetorno240(const TLinhasRetorno& linhas) {
+    TREZoBoleto& b = Boleto();
+    TREZoCedente& c = Cedente();
+    const std::string_view h = linhas.empty() ? std::string_view() : linhas[0];
+    if (NumeroOu(Sub(h, 1, 3), -1) != Numero)
+        throw rtl::Exception(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+    const std::string documento = rtl::SomenteNumeros(Sub(h, 19, 32));
+    ValidarDadosRetorno({}, {}, documento);
+    b.DataArquivo = LerDataCNAB(Sub(h, 144, 151));
+    b.NumeroArquivo = NumeroOu(Sub(h, 158, 163), 0);
+    if (b.LeCedenteRetorno) {
+        std::string convenio = rtl::Trim(Sub(h, 33, 41));
+        convenio.erase(0, std::min(convenio.find_first_not_of('0'), convenio.size()));
+        c.SetTipoInscricao(Sub(h, 18, 18) == "1" ? pFisica : pJuridica);
+        c.Nome = DeLatin1(rtl::Trim(Sub(h, 73, 102)));
+        try {
+            c.SetCNPJCPF(documento);
+        } catch (const rtl::Exception&) {
+        }
+        c.Convenio = convenio;
+        c.SetAgencia(rtl::Trim(Sub(h, 53, 57)));
+        c.AgenciaDigito = rtl::Trim(Sub(h, 58, 58));
+        c.SetConta(rtl::Trim(Sub(h, 59, 70)));
+        c.ContaDigito = rtl::Trim(Sub(h, 71, 71));
+    }
+    b.ListadeBoletos.clear();
+    LerSegmentosTU(
+        b, linhas,
+        [this](TREZoTitulo& t, std::string_view l) {
+            t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 16, 17), 0));
+            t.SetNossoNumero(Campo(l, 38, 37 + TamanhoMaximoNossoNum));
+            t.SetCarteira(Campo(l, 58, 58));
+            t.NumeroDocumento = DeLatin1(Campo(l, 59, 73));
+            if (LerNumeroCNAB(Campo(l, 74, 81)) != 0) t.SetVencimento(LerDataCNAB(Campo(l, 74, 81)));
+            t.SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));
+            t.SeuNumero = DeLatin1(Campo(l, 106, 130));
+            t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 199, 213));
+            LerMotivosSegmentoT(*this, t, l, 214);
+        },
+        [](TREZoTitulo& t, std::string_view l) {
+            LerValoresSegmentoU(t, l);
+            LerDatasSegmentoU(t, l);
+        });
 }
 
 // ---- Code tables ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 // The Safra layout (bank 422): nosso-número digit, bar code, printed fields,
-// the CNAB 400 and CNAB 240 remittances and the bank's code tables. The
+// the CNAB 400 and CNAB 240 remittances and returns and the bank's code
+// tables. The
 // CNAB 400 count and total belong to the layout object and each header
 // clears them.
 #include <cstdint>
@@ -28,6 +29,8 @@ public:
     std::string GerarRegistroTransacao240(TREZoTitulo& t) override;
     void GerarRegistroTrailler400(TListaRegistros& linhas) override;
     std::string GerarRegistroTrailler240(TListaRegistros& linhas) override;
+    void LerRetorno400(const TLinhasRetorno& linhas) override;
+    void LerRetorno240(const TLinhasRetorno& linhas) override;
 
     int NumeroRemessaAtual = 0;
     int QtdeRegistrosLote = 0;

@@ -155,6 +155,58 @@ TEST_F(Safra, Remessa240SegmentosEContagem) {
               "Espécie de documento informada incorretamente!");
 }
 
+TEST_F(Safra, Retornos) {
+    Linha h(400);
+    h.Em(1, "02RETORNO01COBRANCA").Em(27, "00000000998877").Em(47, E("EMPRESA X", 30)).Em(77, "422");
+    h.Em(95, "210524").Em(392, "042");
+    Linha d(400, '0');
+    d.Em(1, "102").Em(4, "11222333000181").Em(18, "12345").Em(23, "01234567").Em(31, "8").Em(38, E("SEU-1", 25));
+    d.Em(63, "000000123").Em(105, "050").Em(108, "1").Em(109, "03").Em(111, "210524").Em(117, E("NF123", 10));
+    d.Em(147, "00").Em(153, D("15075", 13)).Em(174, "01").Em(254, D("15075", 13)).Em(296, "220524");
+    const std::string trailer400 = Linha(400).Em(1, "9").s + "\r\n";
+    LerRetornoTexto(b, h.s + "\r\n" + d.s + "\r\n" + trailer400);
+    EXPECT_EQ(b.NumeroArquivo, 42);
+    ASSERT_EQ(b.ListadeBoletos.size(), 1u);
+    TREZoTitulo& t = *b.ListadeBoletos[0];
+    EXPECT_EQ(t.OcorrenciaOriginal.Tipo, 247);
+    EXPECT_EQ(t.GetVencimento(), 0);
+    EXPECT_EQ(t.ValorRecebido, rtl::StrToCurr("150,75"));
+    EXPECT_EQ(t.DataCredito, EncodeDate(2024, 5, 22));
+    EXPECT_EQ(t.MotivoRejeicaoComando()[0], "050");
+    EXPECT_EQ(t.DescricaoMotivoRejeicaoComando()[0], "050 - ABATIMENTO COM VALOR PARA OPERAÇÃO \"01\" (Entrada de Título)");
+    b.Cedente.CodigoCedente = "111";
+    EXPECT_EQ(MensagemDoErro([&] { LerRetornoTexto(b, h.s + "\r\n" + d.s + "\r\n" + trailer400); }),
+              "Código da Empresa do arquivo inválido");
+    b.Cedente.CodigoCedente = "998877";
+
+    Linha a(240);
+    a.Em(1, "42200000").Em(18, "2").Em(19, "11222333000181").Em(53, "12345").Em(59, "000001234567").Em(71, "8");
+    a.Em(73, E("EMPRESA X", 30)).Em(143, "2").Em(144, "21052024").Em(158, "000042");
+    Linha lote(240);
+    lote.Em(1, "42200011T01");
+    Linha tt(240, '0');
+    tt.Em(1, "4220001300001T 06").Em(38, "000000123").Em(58, "1").Em(59, E("NF123", 15)).Em(74, "00000000");
+    tt.Em(82, D("15075", 15)).Em(106, E("SEU-1", 25)).Em(214, "  00" "      ");
+    Linha uu(240, '0');
+    uu.Em(1, "4220001300002U 06").Em(78, D("15075", 15)).Em(138, "21052024").Em(146, "22052024");
+    const std::string fim = Linha(240).Em(1, "42200015").s + "\r\n" + Linha(240).Em(1, "42299999").s + "\r\n";
+    LerRetornoTexto(b, a.s + "\r\n" + lote.s + "\r\n" + tt.s + "\r\n" + uu.s + "\r\n" + fim);
+    ASSERT_EQ(b.ListadeBoletos.size(), 1u);
+    TREZoTitulo& u = *b.ListadeBoletos[0];
+    EXPECT_EQ(u.OcorrenciaOriginal.Tipo, 205);
+    EXPECT_EQ(u.GetNossoNumero(), "000000123");
+    EXPECT_EQ(u.GetVencimento(), 0);
+    EXPECT_EQ(u.ValorPago, rtl::StrToCurr("150,75"));
+    EXPECT_EQ(u.DataCredito, EncodeDate(2024, 5, 22));
+    // A blank reason adds nothing; "00" is added, with no text outside kind 247.
+    ASSERT_EQ(u.MotivoRejeicaoComando().Count(), 1);
+    EXPECT_EQ(u.MotivoRejeicaoComando()[0], "00");
+    EXPECT_EQ(u.DescricaoMotivoRejeicaoComando()[0], "");
+    Linha outro = a;
+    outro.Em(19, "99999999000199");
+    EXPECT_NE(MensagemDoErro([&] { LerRetornoTexto(b, outro.s + "\r\n" + lote.s + "\r\n" + fim); }), "sem erro");
+}
+
 TEST_F(Safra, Tabelas) {
     auto& l = b.Banco.Layout();
     EXPECT_EQ(l.CodOcorrenciaToTipo(77), 229);
