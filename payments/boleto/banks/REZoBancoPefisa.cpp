@@ -91,7 +91,19 @@ std::string DataOuVazio(rtl::TDateTime d, char vazio) {
     return d >= rtl::EncodeDate(2000, 1, 1) ? DataCNAB(d, false) : std::string(6, vazio);
 }
 
-std::string TextoPefisa(const std::string& utf8, int n) { return XT(SemAcentos(utf8), n); }
+// A whole record made plain once written: accents removed, anything else
+// outside printable ASCII a blank, upper case.
+std::string RegistroPlano(std::string_view latin1) {
+    std::string s = RemoverAcentosLatin1(latin1);
+    for (char& c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u > 0x7E)
+            c = ' ';
+        else if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return s;
+}
 
 const char* CodigoTipoPagamento(uint8_t tipo) { return tipo == 0 ? "1" : tipo == 1 ? "2" : tipo == 3 ? "4" : "3"; }
 
@@ -147,9 +159,9 @@ std::string TREZoBancoPefisa::MontarCampoCodigoCedente(TREZoTitulo&) {
 void TREZoBancoPefisa::GerarRegistroHeader400(int numeroRemessa, TListaRegistros& linhas) {
     const TREZoCedente& c = Cedente();
     TRegistroCNAB r(400);
-    r.L("01REMESSA01").L("COBRANCA").Brancos(7).ZT(c.CodigoCedente, 12).Brancos(8).L(TextoPefisa(c.Nome, 30));
+    r.L("01REMESSA01").L("COBRANCA").Brancos(7).ZT(c.CodigoCedente, 12).Brancos(8).X(c.Nome, 30);
     r.L("174").Brancos(15).Data(rtl::Now(), false).Brancos(286).Z(numeroRemessa, 8).L("000001");
-    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
+    linhas.push_back(RegistroPlano(r.Texto()));
 }
 
 std::string TREZoBancoPefisa::GerarRegistroHeader240(int) { throw rtl::Exception("Não implementado CNAB240"); }
@@ -178,26 +190,26 @@ void TREZoBancoPefisa::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros
     const bool divergente = t.ValorMinPagamento != rtl::Currency() && t.ValorMaxPagamento != rtl::Currency();
 
     TRegistroCNAB r(710);
-    r.L("1").L(inscricao).L(documento).L(TextoPefisa(c.CodigoTransmissao, 12)).Brancos(8);
-    r.L(TextoPefisa(seu, 25)).L(TextoPefisa("0" + t.GetNossoNumero() + CalcularDigitoNossoNumero(t), 12)).Brancos(32);
-    r.ZT(t.GetCarteira(), 2).L(TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo)).L(TextoPefisa(numeroDoc, 10));
+    r.L("1").L(inscricao).L(documento).X(c.CodigoTransmissao, 12).Brancos(8);
+    r.X(seu, 25).X("0" + t.GetNossoNumero() + CalcularDigitoNossoNumero(t), 12).Brancos(32);
+    r.ZT(t.GetCarteira(), 2).L(TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo)).X(numeroDoc, 10);
     r.Data(t.GetVencimento(), false).L(CentavosNoCampo(t.GetValorDocumento(), 13, t, "documento")).Brancos(8);
-    r.L(TextoPefisa(GetCodigoEspecieDocumento(t), 2)).L(GetCodigoAceite(t)).Data(t.DataDocumento, false);
-    r.L(TextoPefisa(MontarInstrucoesProtesto(t), 4)).L(CemVezesNoCampo(juros, 13, t, "juros"));
+    r.X(GetCodigoEspecieDocumento(t), 2).L(GetCodigoAceite(t)).Data(t.DataDocumento, false);
+    r.X(MontarInstrucoesProtesto(t), 4).L(CemVezesNoCampo(juros, 13, t, "juros"));
     r.L(DataOuVazio(t.DataDesconto, '0')).L(CentavosNoCampo(t.ValorDesconto, 13, t, "desconto"));
     r.L(DataOuVazio(t.DataMulta, '0')).Brancos(7).L(CentavosNoCampo(t.ValorAbatimento, 13, t, "abatimento"));
-    r.L(GetTipoInscricaoSacado(t)).L(DigitosZT(s.CNPJCPF, 14)).L(TextoPefisa(s.NomeSacado, 40));
-    r.L(TextoPefisa(s.Logradouro + " " + s.Numero + " " + s.Complemento, 40)).L(TextoPefisa(s.Bairro, 12));
-    r.L(TextoPefisa(rtl::SomenteNumeros(s.CEP), 8)).L(TextoPefisa(s.Cidade, 15)).L(TextoPefisa(s.UF, 2)).Brancos(30);
+    r.L(GetTipoInscricaoSacado(t)).L(DigitosZT(s.CNPJCPF, 14)).X(s.NomeSacado, 40);
+    r.X(s.Logradouro + " " + s.Numero + " " + s.Complemento, 40).X(s.Bairro, 12);
+    r.X(rtl::SomenteNumeros(s.CEP), 8).X(s.Cidade, 15).X(s.UF, 2).Brancos(30);
     r.L(t.PercentualMulta > 0 ? "2" : "0")
         .L(NumeroNoCampo(static_cast<int64_t>(std::llround(multa)), 2, t, "multa"))
         .Brancos(1);
     r.L(DataOuVazio(t.DataMoraJuros, '0'))
         .L(ContagemEm(t.GetDiasDeProtesto(), 2, "[" + t.GetNossoNumero() + "] Dias de protesto excedem o campo"));
     r.Brancos(1).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
-    r.L(inscricao).L(documento).L(TextoPefisa(c.Nome, 40));
-    r.L(TextoPefisa(c.Logradouro + " " + c.NumeroRes + " " + c.Complemento, 40)).L(TextoPefisa(c.Cidade, 15));
-    r.L(TextoPefisa(c.UF, 2)).L(TextoPefisa(rtl::SomenteNumeros(c.CEP), 8)).L(TextoPefisa(s.Email, 120));
+    r.L(inscricao).L(documento).X(c.Nome, 40);
+    r.X(c.Logradouro + " " + c.NumeroRes + " " + c.Complemento, 40).X(c.Cidade, 15);
+    r.X(c.UF, 2).X(rtl::SomenteNumeros(c.CEP), 8).X(s.Email, 120);
     r.L(DataOuVazio(t.DataDesconto2, ' ')).L(valorOuBrancos(t.ValorDesconto2, "desconto 2"));
     r.L(DataOuVazio(t.DataDesconto3, ' ')).L(valorOuBrancos(t.ValorDesconto3, "desconto 3"));
     r.L(CodigoTipoPagamento(t.TipoPagamento)).L(!divergente ? " " : t.PercentualMinPagamento > rtl::Currency() ? "P" : "V");
@@ -206,8 +218,8 @@ void TREZoBancoPefisa::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros
                                                              "[" + t.GetNossoNumero() + "] Quantidade de pagamentos parciais excede o campo")
                                                : std::string(2, ' '));
     std::string mensagem = GerarRegistroMensagens400(t, static_cast<int>(linhas.size()) + 1);
-    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
-    if (!mensagem.empty()) linhas.push_back(MaiusculasLatin1(std::move(mensagem)));
+    linhas.push_back(RegistroPlano(r.Texto()));
+    if (!mensagem.empty()) linhas.push_back(RegistroPlano(mensagem));
 }
 
 std::string TREZoBancoPefisa::GerarRegistroMensagens400(TREZoTitulo& t, int numeroRegistro) {
@@ -216,8 +228,8 @@ std::string TREZoBancoPefisa::GerarRegistroMensagens400(TREZoTitulo& t, int nume
     const std::string& numeroDoc = rtl::Trim(t.NumeroDocumento).empty() ? t.SeuNumero : t.NumeroDocumento;
     TRegistroCNAB r(400);
     r.L("2");
-    for (int i = 1; i <= 4; ++i) r.L(TextoPefisa(i < m.Count() ? m[i] : std::string(), 80));
-    r.Brancos(44).L(TextoPefisa(numeroDoc, 10)).Data(t.GetVencimento(), false);
+    for (int i = 1; i <= 4; ++i) r.X(i < m.Count() ? m[i] : std::string(), 80);
+    r.Brancos(44).X(numeroDoc, 10).Data(t.GetVencimento(), false);
     r.L(CentavosNoCampo(t.GetValorDocumento(), 13, t, "documento")).Z(numeroRegistro + 1, 6);
     return std::move(r.Texto());
 }
