@@ -57,6 +57,7 @@ std::vector<TCodigoGerado> CodigosCooperativas() {
                  {cobBancoRendimento, "12", "124", "150,75", 2024, 5, 20},
                  {cobBancoPefisa, "09", "123", "150,75", 2024, 5, 20},
                  {cobBancoSafra, "1", "123", "150,75", 2024, 5, 20},
+                 {cobSafraBradesco, "09", "123", "150,75", 2024, 5, 20},
                  {cobBancoOriginal, "001", "12345", "10,00", 2025, 2, 21},
                  {cobBancoAlfa, "21", "123", "150,75", 2024, 5, 20},
                  {cobBancoCECRED, "17", "999999999", "99999999,99", 2049, 10, 14},

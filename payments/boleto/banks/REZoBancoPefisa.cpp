@@ -323,23 +323,12 @@ void TREZoBancoPefisa::LerRetorno400(const TLinhasRetorno& linhas) {
 
 // ---- Code tables ---------------------------------------------------------------------------
 
-TREZoTipoOcorrencia TREZoBancoPefisa::CodOcorrenciaToTipo(int codigo) {
-    for (const auto& o : kOcorrenciasPefisa)
-        if (o.codigo == codigo) return o.tipo;
-    return oc::toRetornoOutrasOcorrencias;
-}
+TREZoTipoOcorrencia TREZoBancoPefisa::CodOcorrenciaToTipo(int codigo) { return TipoDaOcorrencia(kOcorrenciasPefisa, codigo); }
 
-std::string TREZoBancoPefisa::TipoOcorrenciaToCod(TREZoTipoOcorrencia tipo) {
-    for (const auto& o : kOcorrenciasPefisa)
-        if (o.tipo == tipo) return ZN(o.codigo, 2);
-    return "02";
-}
+std::string TREZoBancoPefisa::TipoOcorrenciaToCod(TREZoTipoOcorrencia tipo) { return CodigoDaOcorrencia(kOcorrenciasPefisa, tipo); }
 
 std::string TREZoBancoPefisa::TipoOcorrenciaToDescricao(TREZoTipoOcorrencia tipo) {
-    const int codigo = NumeroOu(TipoOcorrenciaToCod(tipo), 0);
-    for (const auto& o : kOcorrenciasPefisa)
-        if (o.codigo == codigo) return o.texto;
-    return {};
+    return DescricaoDaOcorrencia(kOcorrenciasPefisa, tipo);
 }
 
 std::string TREZoBancoPefisa::CodMotivoRejeicaoToDescricao(TREZoTipoOcorrencia tipo, int motivo) {

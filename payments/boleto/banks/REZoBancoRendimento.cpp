@@ -280,23 +280,12 @@ void TREZoBancoRendimento::LerRetorno400(const TLinhasRetorno& linhas) {
 
 // ---- Code tables ---------------------------------------------------------------------------
 
-TREZoTipoOcorrencia TREZoBancoRendimento::CodOcorrenciaToTipo(int codigo) {
-    for (const auto& o : kOcorrenciasRendimento)
-        if (o.codigo == codigo) return o.tipo;
-    return oc::toRetornoOutrasOcorrencias;
-}
+TREZoTipoOcorrencia TREZoBancoRendimento::CodOcorrenciaToTipo(int codigo) { return TipoDaOcorrencia(kOcorrenciasRendimento, codigo); }
 
-std::string TREZoBancoRendimento::TipoOcorrenciaToCod(TREZoTipoOcorrencia tipo) {
-    for (const auto& o : kOcorrenciasRendimento)
-        if (o.tipo == tipo) return ZN(o.codigo, 2);
-    return "02";
-}
+std::string TREZoBancoRendimento::TipoOcorrenciaToCod(TREZoTipoOcorrencia tipo) { return CodigoDaOcorrencia(kOcorrenciasRendimento, tipo); }
 
 std::string TREZoBancoRendimento::TipoOcorrenciaToDescricao(TREZoTipoOcorrencia tipo) {
-    const int codigo = NumeroOu(TipoOcorrenciaToCod(tipo), 0);
-    for (const auto& o : kOcorrenciasRendimento)
-        if (o.codigo == codigo) return o.texto ? o.texto : "";
-    return {};
+    return DescricaoDaOcorrencia(kOcorrenciasRendimento, tipo);
 }
 
 std::string TREZoBancoRendimento::CodMotivoRejeicaoToDescricao(TREZoTipoOcorrencia tipo, int motivo) {

@@ -199,11 +199,15 @@ void TREZoBancoSafra::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros&
     ValorTotalRemessa += t.GetValorDocumento();
 }
 
-void TREZoBancoSafra::GerarRegistroTrailler400(TListaRegistros& linhas) {
+void TraillerSafra400(int qtdeTitulos, rtl::Currency valorTotal, int numeroRemessa, TListaRegistros& linhas) {
     TRegistroCNAB r(400);
-    r.L("9").Brancos(367).Z(QtdeTitulosRemessa, 8).Valor(ValorTotalRemessa, 15).Z(NumeroRemessaAtual, 3);
+    r.L("9").Brancos(367).Z(qtdeTitulos, 8).Valor(valorTotal, 15).Z(numeroRemessa, 3);
     r.Z(static_cast<int64_t>(linhas.size()) + 1, 6);
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    linhas.push_back(std::move(r.Texto()));
+}
+
+void TREZoBancoSafra::GerarRegistroTrailler400(TListaRegistros& linhas) {
+    TraillerSafra400(QtdeTitulosRemessa, ValorTotalRemessa, NumeroRemessaAtual, linhas);
 }
 
 // ---- CNAB 240 ------------------------------------------------------------------------------
@@ -436,23 +440,12 @@ void TREZoBancoSafra::LerRetorno240(const TLinhasRetorno& linhas) {
 
 // ---- Code tables ---------------------------------------------------------------------------
 
-TREZoTipoOcorrencia TREZoBancoSafra::CodOcorrenciaToTipo(int codigo) {
-    for (const auto& o : kOcorrenciasSafra)
-        if (o.codigo == codigo) return o.tipo;
-    return oc::toRetornoOutrasOcorrencias;
-}
+TREZoTipoOcorrencia TREZoBancoSafra::CodOcorrenciaToTipo(int codigo) { return TipoDaOcorrencia(kOcorrenciasSafra, codigo); }
 
-std::string TREZoBancoSafra::TipoOcorrenciaToCod(TREZoTipoOcorrencia tipo) {
-    for (const auto& o : kOcorrenciasSafra)
-        if (o.tipo == tipo) return ZN(o.codigo, 2);
-    return "02";
-}
+std::string TREZoBancoSafra::TipoOcorrenciaToCod(TREZoTipoOcorrencia tipo) { return CodigoDaOcorrencia(kOcorrenciasSafra, tipo); }
 
 std::string TREZoBancoSafra::TipoOcorrenciaToDescricao(TREZoTipoOcorrencia tipo) {
-    const int codigo = NumeroOu(TipoOcorrenciaToCod(tipo), 0);
-    for (const auto& o : kOcorrenciasSafra)
-        if (o.codigo == codigo) return o.texto;
-    return {};
+    return DescricaoDaOcorrencia(kOcorrenciasSafra, tipo);
 }
 
 std::string TREZoBancoSafra::CodMotivoRejeicaoToDescricao(TREZoTipoOcorrencia tipo, int motivo) {

@@ -10,6 +10,10 @@
 
 namespace quarv::boleto {
 
+// The CNAB 400 trailer both Safra layouts write: the file's count of titles,
+// their total and the remittance number.
+void TraillerSafra400(int qtdeTitulos, rtl::Currency valorTotal, int numeroRemessa, TListaRegistros& linhas);
+
 class TREZoBancoSafra : public TREZoBancoClass {
 public:
     explicit TREZoBancoSafra(TREZoBanco* banco);

@@ -31,6 +31,7 @@
 #include "payments/boleto/banks/REZoBancoPefisa.h"
 #include "payments/boleto/banks/REZoBancoRendimento.h"
 #include "payments/boleto/banks/REZoBancoSafra.h"
+#include "payments/boleto/banks/REZoBancoSafraBradesco.h"
 #include "payments/boleto/banks/REZoCaixaSicob.h"
 #include "payments/boleto/banks/REZoBancoSantander.h"
 #include "payments/boleto/banks/REZoBanrisul.h"
@@ -63,7 +64,6 @@ namespace {
         }                                                                                \
     };
 
-QUARV_LAYOUT(TREZoBancoSafraBradesco, TREZoBancoClass, 237, 2, "Banco Safra", 422, 9)
 QUARV_LAYOUT(TREZoBancoPine, TREZoBancoClass, 643, 2, "Pine", 0, 10)
 QUARV_LAYOUT(TREZoBancoPineBradesco, TREZoBancoPine, 237, 2, "Bradesco", 643, 11)
 QUARV_LAYOUT(TREZoBancoBTGPactual, TREZoBancoClass, 208, 1, "BTG Pactual", 0, 11, TamanhoAgencia = 4;
