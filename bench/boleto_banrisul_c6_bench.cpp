@@ -1,7 +1,8 @@
 // Remittances of 10,000 titles: Banrisul's CNAB 240 (segments P, Q and R
 // whose sequence placeholders the trailer fills in one pass, 30,004 lines)
-// and CNAB 400 (10,002 lines), and C6's CNAB 400 with its 710-character
-// details (10,002 lines), each beside a plain loop that formats records of
+// and CNAB 400 (10,002 lines), C6's and Pefisa's CNAB 400 with their
+// 710-character details (10,002 lines) and Safra's CNAB 240 (segments P, Q
+// and R, 30,004 lines), each beside a plain loop that formats records of
 // the same size and fields with snprintf (razao: ours over plain).
 #include <benchmark/benchmark.h>
 
@@ -52,6 +53,24 @@ TREZoBoleto& Banrisul() {
 }
 TREZoBoleto& C6() {
     static TREZoBoleto* b = NovoComponente(cobBancoC6, "20");
+    return *b;
+}
+
+TREZoBoleto& Pefisa() {
+    static TREZoBoleto* b = [] {
+        TREZoBoleto* c = NovoComponente(cobBancoPefisa, "09");
+        c->Cedente.CodigoTransmissao = "900015046";
+        for (auto& t : c->ListadeBoletos) t->ValorMinPagamento = rtl::Currency(50);
+        return c;
+    }();
+    return *b;
+}
+TREZoBoleto& Safra() {
+    static TREZoBoleto* b = [] {
+        TREZoBoleto* c = NovoComponente(cobBancoSafra, "1");
+        for (auto& t : c->ListadeBoletos) t->EspecieDoc = "DM";
+        return c;
+    }();
     return *b;
 }
 
@@ -165,6 +184,20 @@ void BM_Remessa400C6LadoALado(benchmark::State& state) {
         size_t(kTitulos + 2), "a remittance without 10,002 lines");
 }
 BENCHMARK(BM_Remessa400C6LadoALado)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Remessa400PefisaLadoALado(benchmark::State& state) {
+    bench::ContagemLadoALado(
+        state, "motor", [] { return Remessa(Pefisa(), c400); }, "snprintf", [] { return Plana400(710); },
+        size_t(kTitulos + 2), "a remittance without 10,002 lines");
+}
+BENCHMARK(BM_Remessa400PefisaLadoALado)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Remessa240SafraLadoALado(benchmark::State& state) {
+    bench::ContagemLadoALado(
+        state, "motor", [] { return Remessa(Safra(), c240); }, "snprintf", Plana240, size_t(3 * kTitulos + 4),
+        "a remittance without 30,004 lines");
+}
+BENCHMARK(BM_Remessa240SafraLadoALado)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -445,6 +445,25 @@ const char* BuscarMotivo(std::span<const TMotivosOcorrencia> tabela, TREZoTipoOc
     return nullptr;
 }
 
+TREZoTipoOcorrencia TipoDaOcorrencia(std::span<const TOcorrenciaBanco> lista, int codigo) {
+    for (const auto& o : lista)
+        if (o.codigo == codigo) return o.tipo;
+    return oc::toRetornoOutrasOcorrencias;
+}
+
+std::string CodigoDaOcorrencia(std::span<const TOcorrenciaBanco> lista, TREZoTipoOcorrencia tipo) {
+    for (const auto& o : lista)
+        if (o.tipo == tipo) return ZN(o.codigo, 2);
+    return "02";
+}
+
+std::string DescricaoDaOcorrencia(std::span<const TOcorrenciaBanco> lista, TREZoTipoOcorrencia tipo) {
+    const int codigo = NumeroOu(CodigoDaOcorrencia(lista, tipo), 0);
+    for (const auto& o : lista)
+        if (o.codigo == codigo) return o.texto ? o.texto : "";
+    return {};
+}
+
 const char* CodigoDoTipo(std::span<const TTipoCodigo> lista, TREZoTipoOcorrencia tipo, const char* senao) {
     for (const auto& e : lista)
         if (e.tipo == tipo) return e.codigo;

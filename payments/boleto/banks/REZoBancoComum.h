@@ -157,6 +157,14 @@ private:
     std::span<const TOcorrenciaBanco> comuns_, de240_, de400_;
 };
 
+// A bank's single list of return codes: the kind of a code (218, other
+// occurrences, for one not listed), the code of a kind ("02" for one not
+// listed) and the description of a kind, the text of that code (empty for a
+// code without one).
+TREZoTipoOcorrencia TipoDaOcorrencia(std::span<const TOcorrenciaBanco> lista, int codigo);
+std::string CodigoDaOcorrencia(std::span<const TOcorrenciaBanco> lista, TREZoTipoOcorrencia tipo);
+std::string DescricaoDaOcorrencia(std::span<const TOcorrenciaBanco> lista, TREZoTipoOcorrencia tipo);
+
 // The collection tariffs 01 to 20 that several banks give as the reasons of a
 // tariff debit ("01-Tarifa de Extrato de Posição" …).
 extern const TCodigoTexto kMotivosTarifasCobranca[20];

@@ -28,6 +28,10 @@
 #include "payments/boleto/banks/REZoBancoHSBC.h"
 #include "payments/boleto/banks/REZoBancoNordeste.h"
 #include "payments/boleto/banks/REZoBancoOriginal.h"
+#include "payments/boleto/banks/REZoBancoPefisa.h"
+#include "payments/boleto/banks/REZoBancoRendimento.h"
+#include "payments/boleto/banks/REZoBancoSafra.h"
+#include "payments/boleto/banks/REZoBancoSafraBradesco.h"
 #include "payments/boleto/banks/REZoCaixaSicob.h"
 #include "payments/boleto/banks/REZoBancoSantander.h"
 #include "payments/boleto/banks/REZoBanrisul.h"
@@ -60,15 +64,11 @@ namespace {
         }                                                                                \
     };
 
-QUARV_LAYOUT(TREZoBancoSafra, TREZoBancoClass, 422, 7, "Banco Safra", 0, 9)
-QUARV_LAYOUT(TREZoBancoSafraBradesco, TREZoBancoClass, 237, 2, "Banco Safra", 422, 9)
 QUARV_LAYOUT(TREZoBancoPine, TREZoBancoClass, 643, 2, "Pine", 0, 10)
 QUARV_LAYOUT(TREZoBancoPineBradesco, TREZoBancoPine, 237, 2, "Bradesco", 643, 11)
-QUARV_LAYOUT(TREZoBancoRendimento, TREZoBancoClass, 633, 2, "RENDIMENTO", 0, 11)
 QUARV_LAYOUT(TREZoBancoBTGPactual, TREZoBancoClass, 208, 1, "BTG Pactual", 0, 11, TamanhoAgencia = 4;
              TamanhoConta = 7; TamanhoCarteira = 2; TamanhoNumeroDocumento = 20; LayoutVersaoArquivo = 103;
              LayoutVersaoLote = 60; DensidadeGravacao = "01600"; MultiplicadorFinal = 7;)
-QUARV_LAYOUT(TREZoBancoPefisa, TREZoBancoClass, 174, 0, "PEFISA", 0, 10)
 QUARV_LAYOUT(TREZoBancoFibra, TREZoBancoClass, 224, 0, "FIBRA", 0, 10)
 QUARV_LAYOUT(TREZoBancoIndustrialBrasil, TREZoBancoClass, 604, 1, "BCO INDUSTRIAL", 0, 10)
 
