@@ -104,29 +104,29 @@ void TDMFluxoCaixa::SetContasExcluidas(const std::vector<std::string>& v) {
     FContasExcluidas = std::move(codigos);
 }
 
-void TDMFluxoCaixa::calcularPeriodo() {
-    if (FAno < 1000) return;
-    switch (FTipo) {
+void PeriodoFluxoCaixa(int Tipo, int Ano, int Mes, int Semana, rtl::TDateTime& Inicial, rtl::TDateTime& Final) {
+    if (Ano < 1000) return;
+    switch (Tipo) {
         case 0:
-            FDataInicial = rtl::EncodeDate(FAno, 1, 1);
-            FDataFinal = rtl::EncodeDate(FAno + 1, 1, 1) - 1;
+            Inicial = rtl::EncodeDate(Ano, 1, 1);
+            Final = rtl::EncodeDate(Ano + 1, 1, 1) - 1;
             break;
         case 1:
-            if (FMes < 1 || FMes > 12) return;
-            FDataInicial = rtl::EncodeDate(FAno, FMes, 1);
-            FDataFinal = rtl::IncMonth(FDataInicial) - 1;
+            if (Mes < 1 || Mes > 12) return;
+            Inicial = rtl::EncodeDate(Ano, Mes, 1);
+            Final = rtl::IncMonth(Inicial) - 1;
             break;
-        case 2: {
-            if (FMes < 1 || FMes > 12 || FSemana < 1 || FSemana > 56) return;
-            const int ano = FMes == 12 && FSemana == 1 ? FAno + 1 : FAno;
-            FDataInicial = SegundaSemanaISO(ano, FSemana);
-            FDataFinal = FDataInicial + 6;
+        case 2:
+            if (Mes < 1 || Mes > 12 || Semana < 1 || Semana > 56) return;
+            Inicial = SegundaSemanaISO(Mes == 12 && Semana == 1 ? Ano + 1 : Ano, Semana);
+            Final = Inicial + 6;
             break;
-        }
         default:
             break;
     }
 }
+
+void TDMFluxoCaixa::calcularPeriodo() { PeriodoFluxoCaixa(FTipo, FAno, FMes, FSemana, FDataInicial, FDataFinal); }
 
 void TDMFluxoCaixa::montarColunas() {
     FColunas.clear();
@@ -240,9 +240,8 @@ std::string TDMFluxoCaixa::SQLMovimentos() const {
            "where X.PREVISTO between maxvalue(cast(:INICIAL as date), cast(:ATUAL as date)) and cast(:FINAL as date)\n" + ficha + centro + agrupar;
 }
 
-rtl::Currency TDMFluxoCaixa::SaldoInicial() {
-    const std::string sql =
-        "select\n"
+std::string TDMFluxoCaixa::SQLSaldoInicial() const {
+    return "select\n"
         "  (select coalesce(sum(M.VALOR), 0) from MOVCONTAS M where M.CONTA_CREDITO is not null and M.DATA < cast(:INICIAL as date)\n"
         "    and " + regraConta("M.CONTA_CREDITO") + ")\n"
         "  - (select coalesce(sum(M.VALOR), 0) from MOVCONTAS M where M.CONTA_DEBITO is not null and M.DATA < cast(:INICIAL as date)\n"
@@ -255,9 +254,12 @@ rtl::Currency TDMFluxoCaixa::SaldoInicial() {
         "    - (select coalesce(sum(X.DEVIDO), 0) from (select " + kPrevistoPagar + " as PREVISTO, P.DEVIDO\n"
         "        from PAGAR P where P.DEVIDO > 0) X where X.PREVISTO >= cast(:ATUAL as date) and X.PREVISTO < cast(:INICIAL as date)), 0)\n"
         "from RDB$DATABASE";
+}
+
+rtl::Currency TDMFluxoCaixa::SaldoInicial() {
     rtl::Currency saldo;
     ConsultarLinhas(
-        sql,
+        SQLSaldoInicial(),
         [&](db::TIBSQL& q) {
             q.ParamByName("INICIAL")->SetAsDate(rtl::DateOf(FDataInicial));
             q.ParamByName("ATUAL")->SetAsDate(FDataAtual);

@@ -36,6 +36,11 @@ enum TLinhaFluxoCaixa {
 int SemanaISO(rtl::TDateTime d);
 rtl::TDateTime SegundaSemanaISO(int ano, int semana);
 
+// The period of a yearly (0), monthly (1) or weekly (2) projection; the
+// dates keep their values for a year below 1000, a month or week out of
+// range, or a free period (3). A December week 1 is the next year's.
+void PeriodoFluxoCaixa(int Tipo, int Ano, int Mes, int Semana, rtl::TDateTime& Inicial, rtl::TDateTime& Final);
+
 // A column of the projection: its field name and its caption.
 struct TColunaFluxoCaixa {
     std::string Nome;
@@ -84,8 +89,9 @@ public:
 
     // The opening balance of the period alone (one query).
     rtl::Currency SaldoInicial();
-    // The text of the query of the amounts as Atualizar runs it.
+    // The texts of the two queries as Atualizar runs them.
     std::string SQLMovimentos() const;
+    std::string SQLSaldoInicial() const;
 
     db::TClientDataSet cdsFluxoCaixa;
 

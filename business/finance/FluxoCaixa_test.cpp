@@ -11,6 +11,24 @@
 #include <vector>
 
 #include "business/finance/FinanceiroTeste.h"
+#include "business/finance/FluxoCaixaForm.h"
+#include "business/finance/filtroConta.h"
+#include "business/finance/filtroContaExclusao.h"
+#include "common/MenuPrincipal.h"
+#include "common/MenuPrincipalTeste.h"
+#include "common/PastasTeste.h"
+#include "common/UnitDados.h"
+#include "framework/filtroDataIniFin.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include <sys/stat.h>
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtUiTest.h"
+#endif
 #include "common/Parametro.h"
 #include "framework/ExportarDados.h"
 #include "platform/rtl/Exception.h"
@@ -384,4 +402,123 @@ for m in months:
     EXPECT_EQ(lido, rtl::Format("%d 14 janeiro SALDO FINAL\n", {dm.cdsFluxoCaixa.RecordCount() + 1}));
 }
 
+// The window from the main menu: the choices enabled by the type, a year
+// refreshed with the current column, the exclusion list kept in the user's
+// INI, the print page private and removed on close, the export.
+TEST_F(FluxoCaixa, TheWindow) {
+    teste::TPastasTemporarias pastas;
+    RegistrarBancoPrincipal([this] { return bd; });
+    const int ano = rtl::YearOf(rtl::Date());
+    Movimento(rtl::Format("%4.4d-01-10", {ano}), "null", "99999", "120", "VENDAS");
+    Movimento(rtl::Format("%4.4d-01-11", {ano}), "null", "9", "500", "APLICACAO");
+    auto* menu = teste::NovoMenuPrincipal([] { RegistrarFluxoCaixa(); });
+    menu->Item("Fluxodecaixa1")->Click();
+    auto* f = ui::Screen().FindForm<TFormFluxoCaixa>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Caption(), "Fluxo de caixa");
+    EXPECT_EQ(f->rgTipoFluxoCaixa->ItemIndex(), 2) << "weekly by default";
+    EXPECT_TRUE(f->cbSemana->Enabled());
+    EXPECT_FALSE(f->FramePeriodo->Enabled());
+    EXPECT_TRUE(f->chkIgnorarTransferencias->Checked());
+    EXPECT_TRUE(f->rbDetalhado->Checked());
+    EXPECT_EQ(f->cbAno->Items().Count(), 100);
+    EXPECT_EQ(f->cbAno->Items()[0], rtl::IntToStr(ano + 79));
+    EXPECT_EQ(f->lblDataPrevisaoReceitas->Caption(), "Data de previsão de receitas: D+0");
+    EXPECT_EQ(f->cbSemana->Text(), rtl::IntToStr(SemanaISO(rtl::Date())));
+    EXPECT_FALSE(f->btnImprimir->Enabled());
+
+    f->rgTipoFluxoCaixa->SetItemIndex(3);
+    EXPECT_FALSE(f->cbAno->Enabled());
+    EXPECT_EQ(f->cbAno->Text(), "");
+    EXPECT_TRUE(f->FramePeriodo->Enabled());
+    f->rgTipoFluxoCaixa->SetItemIndex(0);
+    EXPECT_FALSE(f->cbMes->Enabled());
+    EXPECT_EQ(f->cbAno->Text(), rtl::IntToStr(ano));
+    EXPECT_EQ(f->FramePeriodo->GetDataInicial(), EncodeDate(ano, 1, 1));
+    EXPECT_EQ(f->FramePeriodo->GetDataFinal(), EncodeDate(ano, 12, 31));
+
+    // The exclusion list: the dialog shows the account, refuses it twice.
+    dialogs->ExpectModal("FiltroContaExclusaoDialog", [this](ui::TCustomForm& form) {
+        auto& d = dynamic_cast<TFiltroContaExclusaoDialog&>(form);
+        d.FrameConta->SetConta(9);
+        d.btnAdicionar->Click();
+        ASSERT_EQ(d.lbContas->Items().Count(), 1);
+        EXPECT_EQ(d.lbContas->Items()[0], "00009 - 1111-1");
+        d.FrameConta->SetConta(9);
+        try {
+            d.btnAdicionar->Click();
+            ADD_FAILURE() << "an account listed twice";
+        } catch (const rtl::Exception& e) {
+            EXPECT_STREQ(e.what(), "Item já está adicionado à lista");
+        }
+        EXPECT_EQ(d.Contas, std::vector<std::string>{"9"});
+        d.btnFechar->Click();
+    });
+    f->btnListaExclusao->Click();
+    EXPECT_EQ(f->ContasExcluidas, std::vector<std::string>{"9"});
+    f->btnAtualizar->Click();
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    EXPECT_EQ(f->Modulo().IndiceColunaAtual(), rtl::MonthOf(rtl::Date()) + 1);
+    EXPECT_EQ(f->grdFluxoCaixa->SelectedField()->FieldName(), rtl::Format("%2.2d", {rtl::MonthOf(rtl::Date())}));
+    EXPECT_TRUE(f->btnImprimir->Enabled());
+    EXPECT_TRUE(f->btnExportar->Enabled());
+    Currency v;
+    EXPECT_TRUE(Valor(f->Modulo(), lfcReceita, "VENDAS", "01", v));
+    EXPECT_EQ(v, Currency(120));
+    EXPECT_FALSE(Valor(f->Modulo(), lfcReceita, "APLICACAO", "01", v)) << "the excluded account left out";
+    EXPECT_EQ(GetIniFile().ReadString("TFormFluxoCaixa", "FrameConta-Exclusao", "?"), "9");
+    EXPECT_EQ(GetIniFile().ReadInteger("TFormFluxoCaixa", "rgTipoFluxoCaixa", -1), 0);
+
+    ::setenv("QUARV_OPENER", "/bin/true", 1);
+    f->btnImprimir->Click();
+    ::unsetenv("QUARV_OPENER");
+    const std::string pagina = f->ArquivoTemporario();
+    ASSERT_TRUE(rtl::FileExists(pagina));
+    struct stat st {};
+    ASSERT_EQ(::stat(pagina.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(std::filesystem::path(pagina).parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_NE(rtl::ReadFileBytes(pagina).find("<title>Fluxo de caixa</title>"), std::string::npos);
+
+    const std::string planilha = rtl::teste::PastaAmostras("financeiro") + "/FluxoCaixa-janela.xls";
+    dialogs->ExpectFile(ui::TDialogKind::SaveFile, {planilha});
+    f->btnExportar->Click();
+    EXPECT_EQ(std::system(("xmllint --noout '" + planilha + "'").c_str()), 0);
+    EXPECT_NE(rtl::ReadFileBytes(planilha).find("SALDO FINAL"), std::string::npos);
+
+    // A later window reads the choices back.
+    f->Close();
+    ui::Application().ProcessMessages();
+    EXPECT_FALSE(rtl::FileExists(pagina)) << "the print page removed on close";
+    menu->Item("Fluxodecaixa1")->Click();
+    f = ui::Screen().FindForm<TFormFluxoCaixa>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->rgTipoFluxoCaixa->ItemIndex(), 0);
+    EXPECT_EQ(f->ContasExcluidas, std::vector<std::string>{"9"});
+    f->Close();
+    ui::Application().ProcessMessages();
+    ui::Free(&menu->Form());
+    RegistrarBancoPrincipal({});
+}
+
 }  // namespace
+
+#ifdef QUARV_TESTE_QT
+namespace {
+
+class FluxoCaixaJanela : public ui::qt::QtUiTest {};
+
+TEST_F(FluxoCaixaJanela, Screenshots) {
+    teste::TPastasTemporarias pastas;
+    RegistrarBancoPrincipal([] { return &teste::BaseFinanceiro(); });
+    auto* f = ui::New<TFormFluxoCaixa>(nullptr);
+    f->rgTipoFluxoCaixa->SetItemIndex(1);
+    f->btnAtualizar->Click();
+    MostrarConferirELiberar(f, "FormFluxoCaixa");
+    MostrarConferirELiberar(ui::New<TFiltroContaExclusaoDialog>(nullptr), "FiltroContaExclusaoDialog");
+    RegistrarBancoPrincipal({});
+}
+
+}  // namespace
+#endif
