@@ -108,7 +108,8 @@ TFormatoExportacao FormatoPorIndiceFiltro(int indice) {
 }
 
 std::string ExportarDadosTexto(db::TDataSet& dados, const std::vector<TColunaExportacao>& colunas,
-                               TFormatoExportacao formato, const TProgressoExportacao& progresso) {
+                               TFormatoExportacao formato, const TProgressoExportacao& progresso,
+                               const std::string& tituloDocumento) {
     const TCampos cs = Resolver(dados, colunas);
     TLeituraLinhas linhas(dados);
     const int n = linhas.Count();
@@ -127,7 +128,8 @@ std::string ExportarDadosTexto(db::TDataSet& dados, const std::vector<TColunaExp
         out += "</Row>\n";
         break;
     case TFormatoExportacao::Html:
-        out += "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Dados</title></head><body>\n"
+        out += "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + xml::EscapeText(tituloDocumento) +
+               "</title></head><body>\n"
                "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n<thead><tr>";
         for (const auto& t : cs.titulos) out += "<th>" + xml::EscapeText(t) + "</th>";
         out += "</tr></thead>\n<tbody>\n";
@@ -195,8 +197,9 @@ std::string ExportarDadosTexto(db::TDataSet& dados, const std::vector<TColunaExp
 }
 
 void ExportarDados(db::TDataSet& dados, const std::vector<TColunaExportacao>& colunas, TFormatoExportacao formato,
-                   const std::string& arquivo, const TProgressoExportacao& progresso) {
-    rtl::WriteFileBytes(arquivo, ExportarDadosTexto(dados, colunas, formato, progresso), true);
+                   const std::string& arquivo, const TProgressoExportacao& progresso,
+                   const std::string& tituloDocumento) {
+    rtl::WriteFileBytes(arquivo, ExportarDadosTexto(dados, colunas, formato, progresso, tituloDocumento), true);
 }
 
 }  // namespace quarv

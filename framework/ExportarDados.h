@@ -31,12 +31,14 @@ TFormatoExportacao FormatoPorIndiceFiltro(int indice);
 
 // Writes every row of the open data set (all rows fetched first) into the
 // file, replacing it; raises rtl::EInOutError when the file cannot be written.
+// The HTML page takes the document title.
 void ExportarDados(db::TDataSet& dados, const std::vector<TColunaExportacao>& colunas,
                    TFormatoExportacao formato, const std::string& arquivo,
-                   const TProgressoExportacao& progresso = {});
+                   const TProgressoExportacao& progresso = {}, const std::string& tituloDocumento = "Dados");
 
 // The same into a text (for tests and for callers that send it elsewhere).
 std::string ExportarDadosTexto(db::TDataSet& dados, const std::vector<TColunaExportacao>& colunas,
-                               TFormatoExportacao formato, const TProgressoExportacao& progresso = {});
+                               TFormatoExportacao formato, const TProgressoExportacao& progresso = {},
+                               const std::string& tituloDocumento = "Dados");
 
 }  // namespace quarv

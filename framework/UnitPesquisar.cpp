@@ -283,12 +283,43 @@ void TFormPesquisar::criarControles() {
     };
     GrdPesquisa->SetPopupMenu(MenuGrid);
 
-    SaveDialog1 = new ui::TSaveDialog(this);
-    SaveDialog1->SetName("SaveDialog1");
-    SaveDialog1->Title = "Escolha local e formato";
-    SaveDialog1->SetOverwritePrompt(true);
-    SaveDialog1->Filter =
+    SaveDialog1 = NovoDialogoExportacao(this);
+}
+
+ui::TSaveDialog* NovoDialogoExportacao(ui::TComponent* Dono) {
+    auto* d = new ui::TSaveDialog(Dono);
+    d->SetName("SaveDialog1");
+    d->Title = "Escolha local e formato";
+    d->SetOverwritePrompt(true);
+    d->Filter =
         "MS Excel (*.xls)|*.xls|HTML (*.htm;*.html)|*.htm;*.html|CSV (*.csv;*.txt)|*.csv;*.txt|XML files (*.xml)|*.xml";
+    return d;
+}
+
+void ExportarGrade(ui::TDBGrid& Grade, db::TDataSet& Dados, const ui::TSaveDialog& Dialogo) {
+    const TFormatoExportacao formato = FormatoPorIndiceFiltro(Dialogo.FilterIndex);
+    std::string arquivo = Dialogo.FileName;
+    if (rtl::ExtractFileExt(arquivo).empty()) {
+        static const char* const extensoes[] = {".xls", ".html", ".csv", ".xml"};
+        arquivo += extensoes[static_cast<int>(formato)];
+    }
+    std::vector<TColunaExportacao> colunas;
+    for (int i = 0; i < Grade.Columns().Count(); ++i) {
+        ui::TColumn* c = Grade.Columns()[i];
+        if (c->Visible() && c->Field()) colunas.push_back({c->FieldName(), c->TitleCaption()});
+    }
+    TFProgresso* progresso = TFProgresso::Inicializar(rtl::Format("Exportando (%d%%)", {0}), 100, false);
+    progresso->SetCaption("Exportar");
+    try {
+        ExportarDados(Dados, colunas, formato, arquivo, [progresso](int p) {
+            progresso->SetProgresso(p);
+            progresso->SetStatus(rtl::Format("Exportando (%d%%)", {p}));
+        });
+    } catch (...) {
+        ui::Free(progresso);
+        throw;
+    }
+    ui::Free(progresso);
 }
 
 void TFormPesquisar::Configurar(db::TDataSet* tabela, const std::string& sqlPesquisa, bool multipla,
@@ -699,29 +730,7 @@ void TFormPesquisar::DestacarColuna() {
 
 void TFormPesquisar::Exportar() {
     if (!qy_->Active() || !SaveDialog1->Execute()) return;
-    const TFormatoExportacao formato = FormatoPorIndiceFiltro(SaveDialog1->FilterIndex);
-    std::string arquivo = SaveDialog1->FileName;
-    if (rtl::ExtractFileExt(arquivo).empty()) {
-        static const char* const extensoes[] = {".xls", ".html", ".csv", ".xml"};
-        arquivo += extensoes[static_cast<int>(formato)];
-    }
-    std::vector<TColunaExportacao> colunas;
-    for (int i = 0; i < GrdPesquisa->Columns().Count(); ++i) {
-        ui::TColumn* c = GrdPesquisa->Columns()[i];
-        if (c->Visible() && c->Field()) colunas.push_back({c->FieldName(), c->TitleCaption()});
-    }
-    TFProgresso* progresso = TFProgresso::Inicializar(rtl::Format("Exportando (%d%%)", {0}), 100, false);
-    progresso->SetCaption("Exportar");
-    try {
-        ExportarDados(*qy_, colunas, formato, arquivo, [progresso](int p) {
-            progresso->SetProgresso(p);
-            progresso->SetStatus(rtl::Format("Exportando (%d%%)", {p}));
-        });
-    } catch (...) {
-        ui::Free(progresso);
-        throw;
-    }
-    ui::Free(progresso);
+    ExportarGrade(*GrdPesquisa, *qy_, *SaveDialog1);
 }
 
 // ---- Confirming and closing -------------------------------------------------------

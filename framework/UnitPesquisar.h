@@ -157,4 +157,12 @@ bool PesquisarSelecao(db::TIBQuery& Consulta, db::TIBTransaction& Transacao, con
                       const std::vector<TRegistroDestacado>& Regras, const std::string& Titulo,
                       const std::string& Ordem, const std::string& NomeTela);
 
+// The save dialog of a grid's export: "Escolha local e formato", the
+// spreadsheet, HTML, CSV and XML formats, the overwrite prompt.
+ui::TSaveDialog* NovoDialogoExportacao(ui::TComponent* Dono);
+// Writes the grid's visible columns of every row of the set in the format
+// chosen in the dialog (its extension added to a name without one), showing
+// "Exportando (%d%%)".
+void ExportarGrade(ui::TDBGrid& Grade, db::TDataSet& Dados, const ui::TSaveDialog& Dialogo);
+
 }  // namespace quarv

@@ -23,6 +23,8 @@
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/filtroCliente.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/ExtCtrls.h"
 #include "common/ContasIntegracao.h"
 #include "payments/pix/IntegracaoPIXDados.h"

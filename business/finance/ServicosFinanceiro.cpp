@@ -18,6 +18,7 @@
 #include "business/finance/UnitQtReceber.h"
 #include "business/finance/AgendaCobrancaForm.h"
 #include "business/finance/CompensacaoContas.h"
+#include "business/finance/FluxoCaixaForm.h"
 #include "business/finance/CompensacaoContasSelecao.h"
 #include "business/finance/UnitFichaPessoa.h"
 #include "business/finance/UnitSEBoletos.h"
@@ -115,6 +116,7 @@ void RegistrarFinanceiro() {
     RegistrarAgendaCobranca();
     RegistrarTelaCobranca();
     RegistrarCompensacaoContas();
+    RegistrarFluxoCaixa();
     RegistrarFichaPessoa();
     RegistrarSelecaoHistoricoReceber();
     RegistrarSelecaoCompensacao();
