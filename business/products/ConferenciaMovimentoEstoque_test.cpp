@@ -1,0 +1,176 @@
+// Stock-movement checking: the readings spread over the movement's lines,
+// the refusal of another checker, closing and cancelling.
+#include <gtest/gtest.h>
+
+#include "business/products/ConferenciaMovimentoEstoqueDados.h"
+#include "business/products/ProdutosDados.h"
+#include "business/products/ProdutosTeste.h"
+#include "common/UnitDados.h"
+#include "framework/CadastroTeste.h"
+#include "platform/rtl/Exception.h"
+
+using namespace quarv;
+
+namespace {
+
+class Conferencia : public teste::TesteProdutos {
+protected:
+    void SetUp() override {
+        teste::TesteProdutos::SetUp();
+        RegistrarBancoPrincipal([this] { return bd; });
+        teste::Executar(*bd, {
+            "delete from TOTAIS_CONFERENCIA_MOV_ESTOQUE", "delete from ITEM_CONFERENCIA_MOV_ESTOQUE",
+            "delete from CONFERENCIA_MOV_ESTOQUE",
+            "delete from CONFIGURACAO where NOME starting with 'conferencia_movimento_estoque.'",
+            "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (56, 'CONFERENTE UM', 0) "
+            "matching (CODIGO)",
+            "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (57, 'CONFERENTE DOIS', 0) "
+            "matching (CODIGO)",
+            "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PVISTA, "
+            "CODIGO_BARRAS) values ('CF-1', 'ARRUELA LISA', 1, 'UN', 1, 7001, 1, '7890000000116') matching (CODIGO)",
+            "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PVISTA) values "
+            "('CF-2', 'PORCA BORBOLETA', 1, 'UN', 1, 7001, 1) matching (CODIGO)",
+            "delete from ITVENDA where NUMERO = -910", "delete from VENDAS where NUMERO = -910",
+            "insert into VENDAS (NUMERO, TIPO, DATA, HORA, CLIENTE, FUNCIONARIO, TOTALGERAL, TIPO_ENTREGA) values "
+            "(-910, 'V', current_date, '10:30', 56, 56, 15, 0)",
+            "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (-910, 1, 'CF-1', 10, "
+            "'UN', 1)",
+            "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (-910, 2, 'CF-1', 5, "
+            "'UN', 1)",
+        });
+        Usuario.Codigo = 56;
+        Usuario.Master = 0;
+    }
+    void TearDown() override {
+        RegistrarAutorizacaoProdutos(nullptr);
+        RegistrarBancoPrincipal({});
+        teste::TesteProdutos::TearDown();
+    }
+    std::unique_ptr<TDMConferenciaMovimentoEstoque> Modulo() {
+        auto dm = std::make_unique<TDMConferenciaMovimentoEstoque>(bd);
+        dm->Confirmar = [](const std::string&) { return true; };
+        return dm;
+    }
+    static std::string Aferidas(const TDMConferenciaMovimentoEstoque& dm) {
+        std::string s;
+        for (const TLinhaConferencia& l : dm.Linhas()) s += (s.empty() ? "" : " ") + rtl::FloatToStr(l.Aferida);
+        return s;
+    }
+    std::string Texto(const std::string& sql) { return teste::Valor(*bd, sql); }
+};
+
+TEST_F(Conferencia, LeiturasEspalhadasPelasLinhasDaVenda) {
+    auto dm = Modulo();
+    std::string pergunta;
+    dm->Confirmar = [&](const std::string& t) {
+        pergunta = t;
+        return true;
+    };
+    ASSERT_TRUE(dm->IniciarConferencia(tmcVenda, -910));
+    EXPECT_NE(pergunta.find("Origem: VENDA\r\nNúmero: -910"), std::string::npos) << pergunta;
+    EXPECT_NE(pergunta.find("Destinatário: 00056 - CONFERENTE UM"), std::string::npos) << pergunta;
+    ASSERT_EQ(dm->Linhas().size(), 2u);
+    dm->RegistrarLeitura("12*CF-1", false);
+    EXPECT_EQ(Aferidas(*dm), "10 2");
+    dm->RegistrarLeitura("5*7890000000116", false);
+    EXPECT_EQ(Aferidas(*dm), "12 5");
+    dm->RegistrarLeitura("3*CF-1", true);
+    EXPECT_EQ(Aferidas(*dm), "9 5");
+    // Bad readings change nothing.
+    for (const auto& [texto, remover, erro] :
+         {std::tuple{"20*CF-1", true, "Não é possível remover além da quantidade atual"},
+          std::tuple{"CF-2", false, "Produto 'CF-2' não encontrado"},
+          std::tuple{"x*CF-1", false, "Quantidade inválida"}}) {
+        EXPECT_EQ(teste::Erro([&] { dm->RegistrarLeitura(texto, remover); }), erro) << texto;
+        EXPECT_EQ(Aferidas(*dm), "9 5") << texto;
+    }
+    // Each reading was committed: a new module resumes the check as it is.
+    auto outro = Modulo();
+    ASSERT_TRUE(outro->IniciarConferencia(tmcVenda, -910));
+    EXPECT_EQ(outro->ID(), dm->ID());
+    EXPECT_EQ(Aferidas(*outro), "9 5");
+    ASSERT_EQ(outro->Totais().size(), 1u);
+    EXPECT_DOUBLE_EQ(outro->Totais()[0].Prevista, 15);
+    EXPECT_DOUBLE_EQ(outro->Totais()[0].Aferida, 14);
+}
+
+TEST_F(Conferencia, ProdutoForaDoMovimentoAdicionadoQuandoPermitidoERemovidoApaga) {
+    teste::Executar(*bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                          "('conferencia_movimento_estoque.permitir_adicionar', 1, '1') matching (NOME)"});
+    auto dm = Modulo();
+    ASSERT_TRUE(dm->IniciarConferencia(tmcVenda, -910));
+    dm->RegistrarLeitura("2*CF-2", false);
+    ASSERT_EQ(dm->Linhas().size(), 3u);
+    EXPECT_EQ(dm->Linhas()[2].Item, 3);
+    EXPECT_DOUBLE_EQ(dm->Linhas()[2].Prevista, 0);
+    dm->RegistrarLeitura("2*CF-2", true);
+    EXPECT_EQ(dm->Linhas().size(), 2u);
+}
+
+TEST_F(Conferencia, OutroConferenteRecusadoEConfirmacaoNegadaNadaGrava) {
+    auto dm = Modulo();
+    dm->Confirmar = [](const std::string&) { return false; };
+    EXPECT_FALSE(dm->IniciarConferencia(tmcVenda, -910));
+    EXPECT_EQ(Texto("select count(*) from CONFERENCIA_MOV_ESTOQUE"), "0");
+    dm = Modulo();
+    ASSERT_TRUE(dm->IniciarConferencia(tmcVenda, -910));
+    Usuario.Codigo = 57;
+    auto outro = Modulo();
+    EXPECT_EQ(teste::Erro([&] { outro->IniciarConferencia(tmcVenda, -910); }),
+              "Conferência já iniciada pelo usuário 00056:CONFERENTE UM");
+}
+
+TEST_F(Conferencia, EncerrarPedeVolumesEAutorizacaoDaDiferenca) {
+    auto dm = Modulo();
+    ASSERT_TRUE(dm->IniciarConferencia(tmcVenda, -910));
+    dm->RegistrarLeitura("14*CF-1", false);
+    EXPECT_EQ(teste::Erro([&] { dm->FinalizarConferencia(); }), "Informe a quantidade de volumes");
+    dm->SetQuantidadeVolumes(2);
+    bool pode = false;
+    std::string pedido;
+    RegistrarAutorizacaoProdutos([&](const std::string& d, const std::string&, TUsuario& a) {
+        pedido = d;
+        a.Codigo = 9;
+        a.LiberarSEst = pode;
+        return 9;
+    });
+    dialogs->ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk);
+    EXPECT_FALSE(dm->FinalizarConferencia());
+    EXPECT_EQ(pedido, "Conferência de movimento de estoque " + std::to_string(dm->ID()) + " com diferença");
+    EXPECT_TRUE(dm->ConferenciaAberta());
+    pode = true;
+    EXPECT_TRUE(dm->FinalizarConferencia());
+    const std::string id = std::to_string(dm->ID());
+    EXPECT_EQ(Texto("select SITUACAO || '/' || QUANT_VOLUMES from CONFERENCIA_MOV_ESTOQUE where ID = " + id), "1/2");
+    // A closed check is the one found again; a cancelled one is not.
+    auto outro = Modulo();
+    ASSERT_TRUE(outro->IniciarConferencia(tmcVenda, -910));
+    EXPECT_EQ(outro->ID(), dm->ID());
+    EXPECT_FALSE(outro->ConferenciaAberta());
+    EXPECT_TRUE(outro->CancelarConferencia());
+    EXPECT_EQ(teste::Erro([&] { outro->CancelarConferencia(); }), "Conferência atual já está cancelada");
+    EXPECT_EQ(outro->LocalizarConferencia(tmcVenda, -910), 0);
+}
+
+TEST_F(Conferencia, RemessaEEntradaDVDoMesmoNumeroTemConferenciasProprias) {
+    teste::Executar(*bd, {
+        "delete from ITTRANSF where NUMERO = -911", "delete from TRANSFERENCIA where NUMERO = -911",
+        "delete from ITCOMPRA where NUMPEDIDO = -911", "delete from COMPRAS where NUMPEDIDO = -911",
+        "insert into TRANSFERENCIA (NUMERO, TIPO, DATA_ENTRADA_SAIDA, PESSOA) values (-911, 'R', current_date, 56)",
+        "insert into ITTRANSF (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (-911, 1, 'CF-1', 3, "
+        "'UN', 1)",
+        "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA) values (-911, 'DV', 7001, current_date)",
+        "insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (-911, 1, 'CF-2', 4, "
+        "'UN', 1)",
+    });
+    auto remessa = Modulo();
+    ASSERT_TRUE(remessa->IniciarConferencia(tmcRemessa, -911));
+    auto entrada = Modulo();
+    ASSERT_TRUE(entrada->IniciarConferencia(tmcEntradaDV, -911));
+    EXPECT_NE(remessa->ID(), entrada->ID());
+    ASSERT_EQ(entrada->Linhas().size(), 1u);
+    EXPECT_EQ(entrada->Linhas()[0].Produto, "CF-2");
+    EXPECT_EQ(remessa->Linhas()[0].Produto, "CF-1");
+}
+
+}  // namespace
