@@ -7,6 +7,7 @@
 #include "business/products/ProdutosTeste.h"
 #include "common/UnitDados.h"
 #include "framework/CadastroTeste.h"
+#include "schema/EsquemaTeste.h"
 #include "platform/rtl/Exception.h"
 
 using namespace quarv;
@@ -46,8 +47,8 @@ protected:
         RegistrarBancoPrincipal({});
         teste::TesteProdutos::TearDown();
     }
-    std::unique_ptr<TDMConferenciaMovimentoEstoque> Modulo() {
-        auto dm = std::make_unique<TDMConferenciaMovimentoEstoque>(bd);
+    std::unique_ptr<TDMConferenciaMovimentoEstoque> Modulo(db::TIBDatabase* banco = nullptr) {
+        auto dm = std::make_unique<TDMConferenciaMovimentoEstoque>(banco ? banco : bd);
         dm->Confirmar = [](const std::string&) { return true; };
         return dm;
     }
@@ -171,6 +172,38 @@ TEST_F(Conferencia, RemessaEEntradaDVDoMesmoNumeroTemConferenciasProprias) {
     ASSERT_EQ(entrada->Linhas().size(), 1u);
     EXPECT_EQ(entrada->Linhas()[0].Produto, "CF-2");
     EXPECT_EQ(remessa->Linhas()[0].Produto, "CF-1");
+}
+
+// Two stations on the test server: the second, of another user, is refused
+// the check the first has open, and the refusal names its checker.
+TEST_F(Conferencia, SegundaEstacaoRecusadaNaConferenciaAberta) {
+    db::TIBDatabase bdA, bdB;
+    if (!teste::BaseNoServidor("conferencia.fdb", {&bdA, &bdB}))
+        GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
+    teste::Executar(bdA, {
+        "insert into SECOES (CODIGO, DESCRICAO) values (1, 'GERAL')",
+        "insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('UN', 'UNIDADE', 1)",
+        "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (7001, 'FORNECEDOR UM', 0)",
+        "insert into FORNECEDORES (CODIGO) values (7001)",
+        "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (56, 'CONFERENTE UM', 0)",
+        "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PVISTA) values "
+        "('CF-1', 'ARRUELA LISA', 1, 'UN', 1, 7001, 1)",
+        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TOTALGERAL, TIPO_ENTREGA) values "
+        "(5, 'V', current_date, 56, 56, 10, 0)",
+        "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (5, 1, 'CF-1', 10, 'UN', 1)",
+    });
+    {
+        auto a = Modulo(&bdA);
+        ASSERT_TRUE(a->IniciarConferencia(tmcVenda, 5));
+        a->RegistrarLeitura("4*CF-1", false);
+        Usuario.Codigo = 57;
+        auto b = Modulo(&bdB);
+        EXPECT_EQ(teste::Erro([&] { b->IniciarConferencia(tmcVenda, 5); }),
+                  "Conferência já iniciada pelo usuário 00056:CONFERENTE UM");
+        EXPECT_EQ(teste::Valor(bdB, "select sum(QUANT_AFERIDA) from ITEM_CONFERENCIA_MOV_ESTOQUE"), "4");
+    }
+    bdB.Close();
+    bdA.DropDatabase();
 }
 
 }  // namespace
