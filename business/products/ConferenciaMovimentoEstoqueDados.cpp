@@ -131,6 +131,120 @@ std::string OrigemMovimentoConferencia(int Tipo) {
     }
 }
 
+namespace {
+
+// The kinds' movements as rows of (TIPO_MOVIMENTO, ORIGEM, NUMERO, DATA, HORA,
+// CLIENTE, NOME, ENDERECO_ID, VALOR_TOTAL), each kind only when shown; DATA
+// compared by Comparacao (":DATA" the parameter).
+std::string uniaoMovimentos(const TFiltroPendentes& f, const std::string& Comparacao) {
+    std::vector<std::string> partes;
+    const std::string pessoa = " left join PESSOAS PE on PE.CODIGO = ";
+    if (f.Venda)
+        partes.push_back("select 6, 'VENDA', V.NUMERO, V.DATA, V.HORA, V.CLIENTE, PE.NOME_RAZAOSOCIAL, PE.ENDERECO, "
+                         "V.TOTALGERAL from VENDAS V" + pessoa + "V.CLIENTE where V.TIPO = 'V' and "
+                         "coalesce(V.TIPO_ENTREGA, 0) = 0 and V.DATA " + Comparacao);
+    if (f.Transferencia)
+        partes.push_back("select iif(T.TIPO = 'S', 9, 15), iif(T.TIPO = 'S', 'TRANSFERENCIA', 'REMESSA'), T.NUMERO, "
+                         "T.DATA_ENTRADA_SAIDA, cast(null as time), T.PESSOA, PE.NOME_RAZAOSOCIAL, PE.ENDERECO, "
+                         "T.VALORTOTAL from TRANSFERENCIA T" + pessoa + "T.PESSOA where T.TIPO in ('S', 'R') and "
+                         "T.DATA_ENTRADA_SAIDA " + Comparacao);
+    if (f.Devolucao)
+        // The movement's VALOR_TOTAL is already net of its discount.
+        partes.push_back("select 7, 'DEVOLUCAO', D.ID, D.DATA, cast(null as time), D.FORNECEDOR, PE.NOME_RAZAOSOCIAL, "
+                         "PE.ENDERECO, (select sum(M.VALOR_TOTAL) from ITEM_DEVOLUCAO_FORNECEDOR I join "
+                         "MOVIMENTO_PRODUTO M on M.ID = I.MOVIMENTO_ID where I.DEVOLUCAO_ID = D.ID) from "
+                         "DEVOLUCAO_FORNECEDOR D" + pessoa + "D.FORNECEDOR where D.TIPO = 7 and D.DATA " + Comparacao);
+    if (f.Entrega)
+        partes.push_back("select 16, 'ENTREGA', E.ID, cast(E.DATAHORA_EMISSAO as date), cast(E.DATAHORA_EMISSAO as "
+                         "time), E.DESTINATARIO, coalesce(E.NOME_DESTINATARIO, PE.NOME_RAZAOSOCIAL), E.ENDERECO, "
+                         "(select sum(I.VALORTOTAL - I.VDESCONTO - coalesce(V.CREDITOTROCAS, 0) / "
+                         "iif(coalesce(V.SUBTOTAL, 0) = 0, 1, V.SUBTOTAL) * I.VALORTOTAL) from ITEM_ENTREGA IE join "
+                         "ITVENDA I on I.NUMERO = IE.NUMERO_VENDA and I.ITEM = IE.ITEM_VENDA join VENDAS V on V.NUMERO "
+                         "= I.NUMERO where IE.ID = E.ID) from ENTREGA E" + pessoa + "E.DESTINATARIO where E.SITUACAO = "
+                         "0 and cast(E.DATAHORA_EMISSAO as date) " + Comparacao);
+    if (f.Entrada)
+        partes.push_back("select decode(C.TIPO, 'CP', 1, 'RD', 2, 'ET', 8, 17), 'ENTRADA', C.NUMPEDIDO, C.DATAENTRADA, "
+                         "cast(null as time), C.FORNECEDOR, PE.NOME_RAZAOSOCIAL, PE.ENDERECO, C.TOTAL_NOTA from "
+                         "COMPRAS C" + pessoa + "C.FORNECEDOR where C.TIPO in ('CP', 'RD', 'ET', 'DV') and "
+                         "C.DATAENTRADA " + Comparacao);
+    std::string sql;
+    for (const std::string& p : partes) sql += (sql.empty() ? "" : "\nunion all\n") + p;
+    return sql;
+}
+
+double dataPendente(const TFiltroPendentes& f, double Data, bool Posterior, db::TIBDatabase* bd) {
+    const std::string uniao = uniaoMovimentos(f, Posterior ? "> :DATA" : "< :DATA");
+    double r = 0;
+    if (!uniao.empty())
+        ConsultarLinhas(
+            std::string("select ") + (Posterior ? "min" : "max") + "(X.DATA) from (" + uniao +
+                ") X (TIPO_MOVIMENTO, ORIGEM, NUMERO, DATA, HORA, CLIENTE, NOME, ENDERECO_ID, VALOR_TOTAL)",
+            [&](db::TIBSQL& q) { q.ParamByName("DATA")->SetAsDateTime(std::floor(Data)); },
+            [&](db::TIBSQL& q) {
+                if (!q.Fields(0)->IsNull()) r = q.Fields(0)->AsDateTime();
+            },
+            bd);
+    if (r == 0)
+        throw rtl::Exception(Posterior ? "Não há movimento pendente posterior" : "Não há movimento pendente anterior");
+    return r;
+}
+
+}  // namespace
+
+std::vector<TMovimentoPendente> MovimentosPendentes(const TFiltroPendentes& f, db::TIBDatabase* bd) {
+    std::vector<TMovimentoPendente> r;
+    const std::string uniao = uniaoMovimentos(f, "= :DATA");
+    if (uniao.empty()) return r;
+    // The latest check of the movement: the one of the highest ID among the
+    // lines of its kind and number.
+    const std::string situacao =
+        "coalesce((select first 1 C.SITUACAO from ITEM_CONFERENCIA_MOV_ESTOQUE I join CONFERENCIA_MOV_ESTOQUE C on "
+        "C.ID = I.ID and C.EMPRESA_ID = 1 where I.TIPO = X.TIPO_MOVIMENTO and I.CHAVE = cast(X.NUMERO as "
+        "varchar(20)) order by C.ID desc), -1)";
+    ConsultarLinhas(
+        "select X.TIPO_MOVIMENTO, X.ORIGEM, X.NUMERO, X.DATA, X.HORA, X.CLIENTE, X.NOME, X.ENDERECO_ID, "
+        "coalesce(X.VALOR_TOTAL, 0), " + situacao + ", EN.LOGRADOURO, EN.NUMERO, EN.BAIRRO, EN.CEP, CI.CIDADE, CI.UF "
+        "from (" + uniao + ") X (TIPO_MOVIMENTO, ORIGEM, NUMERO, DATA, HORA, CLIENTE, NOME, ENDERECO_ID, VALOR_TOTAL) "
+        "left join ENDERECOS EN on EN.ID = X.ENDERECO_ID left join CIDADES CI on CI.CODIGO = EN.CIDADE "
+        "where (:NUMERO = 0 or X.NUMERO = :NUMERO) and (:ENCERRADAS = 1 or " + situacao + " <> 1) "
+        "order by X.DATA, X.HORA, X.TIPO_MOVIMENTO, X.NUMERO",
+        [&](db::TIBSQL& q) {
+            q.ParamByName("DATA")->SetAsDateTime(std::floor(f.Data));
+            q.ParamByName("NUMERO")->SetAsInteger(f.Numero);
+            q.ParamByName("ENCERRADAS")->SetAsInteger(f.Encerradas ? 1 : 0);
+        },
+        [&](db::TIBSQL& q) {
+            TMovimentoPendente m;
+            m.Tipo = q.Fields(0)->AsInteger();
+            m.Origem = rtl::Trim(q.Fields(1)->AsString());
+            m.Numero = q.Fields(2)->AsInteger();
+            m.Data = q.Fields(3)->AsDateTime();
+            m.HoraFmt = q.Fields(4)->IsNull() ? "--:--" : rtl::FormatDateTime("hh:nn", q.Fields(4)->AsDateTime());
+            m.Destinatario = q.Fields(5)->AsInteger();
+            m.Nome = rtl::Trim(q.Fields(6)->AsString());
+            m.Endereco = q.Fields(7)->AsInteger();
+            m.ValorTotal = q.Fields(8)->AsFloat();
+            m.SituacaoConferencia = q.Fields(9)->AsInteger();
+            m.Logradouro = rtl::Trim(q.Fields(10)->AsString());
+            m.NumeroEndereco = rtl::Trim(q.Fields(11)->AsString());
+            m.Bairro = rtl::Trim(q.Fields(12)->AsString());
+            m.CEP = rtl::Trim(q.Fields(13)->AsString());
+            m.Cidade = rtl::Trim(q.Fields(14)->AsString());
+            m.UF = rtl::Trim(q.Fields(15)->AsString());
+            r.push_back(m);
+        },
+        bd ? bd : GetBancoDados());
+    return r;
+}
+
+double DataPendenteAnterior(const TFiltroPendentes& Filtro, double Data, db::TIBDatabase* bd) {
+    return dataPendente(Filtro, Data, false, bd ? bd : GetBancoDados());
+}
+
+double DataPendentePosterior(const TFiltroPendentes& Filtro, double Data, db::TIBDatabase* bd) {
+    return dataPendente(Filtro, Data, true, bd ? bd : GetBancoDados());
+}
+
 TDMConferenciaMovimentoEstoque::TDMConferenciaMovimentoEstoque(db::TIBDatabase* BancoDados)
     : FBancoDados(BancoDados ? BancoDados : GetBancoDados()) {
     const std::string s = "conferencia_movimento_estoque.";

@@ -35,6 +35,30 @@ enum TTipoMovimentoConferencia : int {
 // The list's ORIGEM text of a kind.
 std::string OrigemMovimentoConferencia(int Tipo);
 
+// The list's filters: the date, a number (0 any), the kinds shown and
+// whether closed checks are shown too.
+struct TFiltroPendentes {
+    double Data = 0;
+    int Numero = 0;
+    bool Venda = true, Transferencia = true, Devolucao = true, Entrega = true, Entrada = false;
+    bool Encerradas = false;
+};
+
+// A movement of the list, with the situation of its latest check (-1 none).
+struct TMovimentoPendente {
+    int Tipo = 0, Numero = 0, Destinatario = 0, Endereco = 0, SituacaoConferencia = -1;
+    std::string Origem, Nome, HoraFmt, Logradouro, NumeroEndereco, Bairro, CEP, Cidade, UF;
+    double Data = 0, ValorTotal = 0;
+};
+
+// The movements of the filters' date (and number) whose kind is shown and,
+// unless closed checks are shown, whose latest check is not closed.
+std::vector<TMovimentoPendente> MovimentosPendentes(const TFiltroPendentes& Filtro, db::TIBDatabase* bd = nullptr);
+// The latest date before (Posterior: the earliest after) Data of a movement of
+// a kind shown; "Não há movimento pendente anterior" ("... posterior") when none.
+double DataPendenteAnterior(const TFiltroPendentes& Filtro, double Data, db::TIBDatabase* bd = nullptr);
+double DataPendentePosterior(const TFiltroPendentes& Filtro, double Data, db::TIBDatabase* bd = nullptr);
+
 struct TLinhaConferencia {
     int Item = 0;
     std::string Produto, Descricao, Unidade;

@@ -8,6 +8,7 @@
 #include "common/UnitDados.h"
 #include "framework/CadastroTeste.h"
 #include "schema/EsquemaTeste.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 
 using namespace quarv;
@@ -172,6 +173,39 @@ TEST_F(Conferencia, RemessaEEntradaDVDoMesmoNumeroTemConferenciasProprias) {
     ASSERT_EQ(entrada->Linhas().size(), 1u);
     EXPECT_EQ(entrada->Linhas()[0].Produto, "CF-2");
     EXPECT_EQ(remessa->Linhas()[0].Produto, "CF-1");
+}
+
+TEST_F(Conferencia, ListaDePendentesComSituacaoEDatasVizinhas) {
+    teste::Executar(*bd, {"update VENDAS set TOTALGERAL = 15 where NUMERO = -910",
+                          "delete from ITVENDA where NUMERO = -912", "delete from VENDAS where NUMERO = -912",
+                          "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TOTALGERAL, TIPO_ENTREGA) "
+                          "values (-912, 'V', '2020-01-02', 56, 56, 7, 0)"});
+    TFiltroPendentes f;
+    f.Data = rtl::Date();
+    f.Numero = -910;
+    auto lista = MovimentosPendentes(f, bd);
+    ASSERT_EQ(lista.size(), 1u);
+    EXPECT_EQ(lista[0].Origem, "VENDA");
+    EXPECT_EQ(lista[0].HoraFmt, "10:30");
+    EXPECT_EQ(lista[0].SituacaoConferencia, -1);
+    EXPECT_DOUBLE_EQ(lista[0].ValorTotal, 15);
+    auto dm = Modulo();
+    ASSERT_TRUE(dm->IniciarConferencia(tmcVenda, -910));
+    EXPECT_EQ(MovimentosPendentes(f, bd).at(0).SituacaoConferencia, 0);
+    dm->RegistrarLeitura("15*CF-1", false);
+    dm->SetQuantidadeVolumes(1);
+    ASSERT_TRUE(dm->FinalizarConferencia());
+    // A closed check leaves the list unless closed ones are shown.
+    EXPECT_TRUE(MovimentosPendentes(f, bd).empty());
+    f.Encerradas = true;
+    EXPECT_EQ(MovimentosPendentes(f, bd).at(0).SituacaoConferencia, 1);
+    f.Venda = false;
+    EXPECT_TRUE(MovimentosPendentes(f, bd).empty());
+    f.Venda = true;
+    f.Transferencia = f.Devolucao = f.Entrega = false;
+    EXPECT_DOUBLE_EQ(DataPendentePosterior(f, rtl::EncodeDate(2019, 12, 31), bd), rtl::EncodeDate(2020, 1, 2));
+    EXPECT_EQ(teste::Erro([&] { DataPendenteAnterior(f, rtl::EncodeDate(1990, 1, 1), bd); }),
+              "Não há movimento pendente anterior");
 }
 
 // Two stations on the test server: the second, of another user, is refused
