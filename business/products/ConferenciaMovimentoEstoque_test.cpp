@@ -35,10 +35,10 @@ protected:
             "delete from ITVENDA where NUMERO = -910", "delete from VENDAS where NUMERO = -910",
             "insert into VENDAS (NUMERO, TIPO, DATA, HORA, CLIENTE, FUNCIONARIO, TOTALGERAL, TIPO_ENTREGA) values "
             "(-910, 'V', current_date, '10:30', 56, 56, 15, 0)",
-            "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (-910, 1, 'CF-1', 10, "
-            "'UN', 1)",
-            "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (-910, 2, 'CF-1', 5, "
-            "'UN', 1)",
+            "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) values "
+            "(-910, 1, 'CF-1', 10, 'UN', 1, 1, 10)",
+            "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) values "
+            "(-910, 2, 'CF-1', 5, 'UN', 1, 1, 5)",
         });
         Usuario.Codigo = 56;
         Usuario.Master = 0;
@@ -176,8 +176,7 @@ TEST_F(Conferencia, RemessaEEntradaDVDoMesmoNumeroTemConferenciasProprias) {
 }
 
 TEST_F(Conferencia, ListaDePendentesComSituacaoEDatasVizinhas) {
-    teste::Executar(*bd, {"update VENDAS set TOTALGERAL = 15 where NUMERO = -910",
-                          "delete from ITVENDA where NUMERO = -912", "delete from VENDAS where NUMERO = -912",
+    teste::Executar(*bd, {"delete from ITVENDA where NUMERO = -912", "delete from VENDAS where NUMERO = -912",
                           "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TOTALGERAL, TIPO_ENTREGA) "
                           "values (-912, 'V', '2020-01-02', 56, 56, 7, 0)"});
     TFiltroPendentes f;
@@ -188,7 +187,7 @@ TEST_F(Conferencia, ListaDePendentesComSituacaoEDatasVizinhas) {
     EXPECT_EQ(lista[0].Origem, "VENDA");
     EXPECT_EQ(lista[0].HoraFmt, "10:30");
     EXPECT_EQ(lista[0].SituacaoConferencia, -1);
-    EXPECT_DOUBLE_EQ(lista[0].ValorTotal, 15);
+    EXPECT_DOUBLE_EQ(lista[0].ValorTotal, std::stod(Texto("select TOTALGERAL from VENDAS where NUMERO = -910")));
     auto dm = Modulo();
     ASSERT_TRUE(dm->IniciarConferencia(tmcVenda, -910));
     EXPECT_EQ(MovimentosPendentes(f, bd).at(0).SituacaoConferencia, 0);
