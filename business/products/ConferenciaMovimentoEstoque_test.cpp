@@ -3,6 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "business/products/ConferenciaMovimentoEstoqueDados.h"
+#include "business/products/ConferenciaMovimentoEstoqueLista.h"
+#include "common/MenuPrincipal.h"
+#include "common/MenuPrincipalTeste.h"
+#include "common/Parametro.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
 #include "business/products/ProdutosDados.h"
 #include "business/products/ProdutosTeste.h"
 #include "common/UnitDados.h"
@@ -239,4 +247,58 @@ TEST_F(Conferencia, SegundaEstacaoRecusadaNaConferenciaAberta) {
     bdA.DropDatabase();
 }
 
+// "Conferência..." from the main menu: the day's list with the sale, its
+// timer running, the kinds shown kept for the user and database.
+TEST_F(Conferencia, ListaPeloMenu) {
+    auto* menu = teste::NovoMenuPrincipal([this] {
+        RegistrarTela("Confernciademovimentodeestoque1",
+                      TTela{&typeid(TFormConferenciaMovimentoEstoqueListaPendentes),
+                            [this](ui::TComponent* dono) -> ui::TCustomForm* {
+                                return ui::New<TFormConferenciaMovimentoEstoqueListaPendentes>(dono, bd);
+                            },
+                            {}});
+    });
+    menu->Item("Confernciademovimentodeestoque1")->Click();
+    auto* f = ui::Screen().FindForm<TFormConferenciaMovimentoEstoqueListaPendentes>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Caption(), "Conferência de movimento");
+    f->edNumero->SetText("-910");
+    f->btnAtualizar->Click();
+    ASSERT_EQ(f->cdsPendentes.RecordCount(), 1);
+    EXPECT_EQ(f->cdsPendentes.FieldByName("ORIGEM")->AsString(), "VENDA");
+    EXPECT_TRUE(f->tmrPendentes->Enabled());
+    EXPECT_EQ(f->tmrPendentes->Interval(), 30000u);
+    f->chkVenda->SetChecked(false);
+    f->btnAtualizar->Click();
+    EXPECT_EQ(f->cdsPendentes.RecordCount(), 0);
+    const std::string secao =
+        "TFormConferenciaMovimentoEstoqueListaPendentes." + NomeBaseDadosDe(bd->DatabaseName) + ".";
+    EXPECT_FALSE(GetIniFile().ReadBool(secao, "chkVenda", true));
+    GetIniFile().WriteBool(secao, "chkVenda", true);
+    f->Close();
+    ui::Free(f);
+    LimparRegistrosMenu();
+}
+
 }  // namespace
+
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
+
+namespace {
+
+class ConferenciaJanela : public ui::qt::QtUiTest {};
+
+TEST_F(ConferenciaJanela, Screenshot) {
+    teste::TAmbienteProdutos ambiente;
+    auto* f = ui::New<TFormConferenciaMovimentoEstoqueListaPendentes>(nullptr, &ambiente.bd);
+    f->Show();
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormConferenciaMovimentoEstoqueListaPendentes.png"));
+    f->Close();
+    ui::Free(f);
+}
+
+}  // namespace
+#endif
