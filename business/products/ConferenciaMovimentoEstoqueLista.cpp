@@ -1,5 +1,7 @@
 #include "business/products/ConferenciaMovimentoEstoqueLista.h"
 
+#include <cmath>
+#include <initializer_list>
 #include <utility>
 
 #include "common/MenuPrincipal.h"
@@ -8,12 +10,14 @@
 #include "framework/CadastrosBasicos.h"
 #include "framework/LayoutForm.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace quarv {
@@ -103,6 +107,12 @@ TFormConferenciaMovimentoEstoqueListaPendentes::TFormConferenciaMovimentoEstoque
     };
     btnFechar = ui::Place<ui::TButton>(this, this, "btnFechar", 882, 426, 90, 25, "&Fechar");
     btnFechar->OnClick = [this](ui::TObject*) { Close(); };
+    grdPendentes->OnDblClick = [this](ui::TObject*) { ConferirMovimentoSelecionado(); };
+    grdPendentes->OnKeyDown = [this](ui::TObject*, ui::TKey& tecla, ui::TShiftState) {
+        if (tecla != ui::VK_RETURN) return;
+        tecla = 0;
+        ConferirMovimentoSelecionado();
+    };
     btnAtualizar->OnClick = [this](ui::TObject*) { AtualizarLista(); };
     chkExibirEncerradas->OnClick = [this](ui::TObject*) { AtualizarLista(); };
     btnAnterior->OnClick = [this](ui::TObject*) { MoverData(false); };
@@ -196,6 +206,157 @@ void TFormConferenciaMovimentoEstoqueListaPendentes::MoverData(bool Posterior) {
     const TFiltroPendentes f = filtro();
     edData->SetDate(Posterior ? DataPendentePosterior(f, f.Data, FBancoDados) : DataPendenteAnterior(f, f.Data, FBancoDados));
     AtualizarLista();
+}
+
+void TFormConferenciaMovimentoEstoqueListaPendentes::ConferirMovimentoSelecionado() {
+    if (cdsPendentes.IsEmpty()) return;
+    tmrPendentes->SetEnabled(false);
+    struct Religar {
+        ui::TTimer* t;
+        ~Religar() { t->SetEnabled(true); }
+    } religar{tmrPendentes};
+    const int numero = cdsPendentes.FieldByName("NUMERO")->AsInteger();
+    TDMConferenciaMovimentoEstoque dm(FBancoDados);
+    if (!dm.IniciarConferencia(cdsPendentes.FieldByName("TIPO_MOVIMENTO")->AsInteger(), numero)) return;
+    auto* dlg = ui::New<TdlgConferenciaMovimentoEstoque>(this);
+    dlg->SetDM(dm);
+    dlg->SetNumeroMovimento(numero);
+    dlg->ShowModal();
+    ui::Free(dlg);
+    AtualizarLista();
+}
+
+TdlgConferenciaMovimentoEstoque::TdlgConferenciaMovimentoEstoque(ui::TComponent* AOwner) : ui::TForm(AOwner) {
+    SetName("dlgConferenciaMovimentoEstoque");
+    SetCaption("Conferência de movimento de estoque");
+    SetPosition(ui::poScreenCenter);
+    SetClientWidth(860);
+    SetClientHeight(470);
+    KeyPreview = true;
+    db::TClientDataSet& c = cdsItens;
+    AdicionarCampo(c, "ITEM", TFieldType::ftInteger, 0, "ITEM");
+    AdicionarCampo(c, "PRODUTO", TFieldType::ftString, 16, "CÓDIGO");
+    AdicionarCampo(c, "DESCRICAO", TFieldType::ftString, 120, "DESCRIÇÃO");
+    AdicionarCampo(c, "QUANT_PREVISTA", TFieldType::ftFloat, 0, "QUANTIDADE PREVISTA")->DisplayFormat = ",0.####";
+    AdicionarCampo(c, "UNIDADE", TFieldType::ftString, 6, "UNIDADE");
+    AdicionarCampo(c, "QUANT_AFERIDA", TFieldType::ftFloat, 0, "QUANTIDADE AFERIDA")->DisplayFormat = ",0.####";
+    c.CreateDataSet();
+    dsItens.SetDataSet(&cdsItens);
+    lblID = ui::Place<ui::TLabel>(this, this, "lblID", 8, 10, 200, 16, "");
+    lblPedido = ui::Place<ui::TLabel>(this, this, "lblPedido", 216, 10, 200, 16, "");
+    lblSituacao = ui::Place<ui::TLabel>(this, this, "lblSituacao", 424, 10, 200, 16, "");
+    ui::Place<ui::TLabel>(this, this, "lblVolumes", 632, 10, 120, 16, "Volumes:");
+    edQuantidadeVolumes = ui::Place<ui::TSpinEdit>(this, this, "edQuantidadeVolumes", 760, 6, 90, 23);
+    edQuantidadeVolumes->SetMinValue(0);
+    edQuantidadeVolumes->SetMaxValue(99999);
+    edQuantidadeVolumes->OnChange = [this](ui::TObject*) {
+        if (FDM && FDM->ConferenciaAberta()) FDM->SetQuantidadeVolumes(edQuantidadeVolumes->Value());
+    };
+    grdItens = ui::Place<ui::TDBGrid>(this, this, "grdItens", 8, 36, 844, 300);
+    grdItens->SetDataSource(&dsItens);
+    grdItens->SetReadOnly(true);
+    grdItens->SetOptions((grdItens->Options() | ui::dgRowSelect) & ~ui::dgEditing);
+    for (auto [campo, largura] : {std::pair{"ITEM", 50}, std::pair{"PRODUTO", 100}, std::pair{"DESCRICAO", 300},
+                                  std::pair{"QUANT_PREVISTA", 140}, std::pair{"UNIDADE", 70},
+                                  std::pair{"QUANT_AFERIDA", 140}}) {
+        ui::TColumn* col = grdItens->Columns().Add();
+        col->SetFieldName(campo);
+        col->SetWidth(largura);
+    }
+    // Nothing read olive, as expected green, short red, over navy.
+    grdItens->OnGetCellColors = [this](ui::TObject*, ui::TColumn*, ui::TGridDrawState estado, ui::TColor& fundo,
+                                       ui::TFont& fonte) {
+        if (cdsItens.IsEmpty()) return;
+        const double prevista = cdsItens.FieldByName("QUANT_PREVISTA")->AsFloat();
+        const double aferida = cdsItens.FieldByName("QUANT_AFERIDA")->AsFloat();
+        const ui::TColor cor = aferida == 0 ? ui::clOlive
+                               : std::fabs(aferida - prevista) < 1e-9 ? ui::clGreen
+                               : prevista > aferida ? ui::clRed
+                                                    : ui::clNavy;
+        if (estado & ui::gdSelected) {
+            fonte.Color = ui::clWindow;
+            fundo = cor;
+        } else {
+            fonte.Color = cor;
+        }
+    };
+    lblProduto = ui::Place<ui::TLabel>(this, this, "lblProduto", 8, 346, 600, 16,
+                                       "Informe o item a processar ou leia o código de barras");
+    edProduto = ui::Place<ui::TEdit>(this, this, "edProduto", 8, 366, 600, 30);
+    edProduto->OnKeyPress = [this](ui::TObject*, char32_t& tecla) {
+        if (tecla != 13) return;
+        tecla = 0;
+        LerProduto();
+    };
+    chkRemoverItem = ui::Place<ui::TCheckBox>(this, this, "chkRemoverItem", 620, 372, 140, 17, "&Remover item");
+    btnFinalizar = ui::Place<ui::TButton>(this, this, "btnFinalizar", 8, 434, 160, 25, "Finali&zar conferência");
+    btnFinalizar->OnClick = [this](ui::TObject*) {
+        FDM->FinalizarConferencia();
+        Atualizar();
+    };
+    btnCancelarConferencia =
+        ui::Place<ui::TButton>(this, this, "btnCancelarConferencia", 176, 434, 160, 25, "&Cancelar conferência");
+    btnCancelarConferencia->OnClick = [this](ui::TObject*) {
+        FDM->CancelarConferencia();
+        Atualizar();
+    };
+    btnFechar = ui::Place<ui::TButton>(this, this, "btnFechar", 762, 434, 90, 25, "&Fechar");
+    btnFechar->OnClick = [this](ui::TObject*) { Close(); };
+    OnShow = [this](ui::TObject*) { RestaurarLayoutForm(*this); };
+    OnClose = [this](ui::TObject*, ui::TCloseAction&) { SalvarLayoutForm(*this); };
+}
+
+void TdlgConferenciaMovimentoEstoque::SetDM(TDMConferenciaMovimentoEstoque& DM) {
+    FDM = &DM;
+    Atualizar();
+}
+
+void TdlgConferenciaMovimentoEstoque::SetNumeroMovimento(int Numero) {
+    FNumero = Numero;
+    lblPedido->SetCaption(rtl::Format("PEDIDO Nº %7.7d", {Numero}));
+}
+
+void TdlgConferenciaMovimentoEstoque::Atualizar() {
+    if (!FDM) return;
+    lblID->SetCaption(rtl::Format("ID: %d", {FDM->ID()}));
+    const int s = FDM->Situacao();
+    lblSituacao->SetCaption(std::string("SITUAÇÃO: ") + (s == 0 ? "ABERTA" : s == 1 ? "ENCERRADA" : "CANCELADA"));
+    ui::TFont fonte = lblSituacao->Font();
+    fonte.Color = s == 0 ? ui::clOlive : s == 1 ? ui::clGreen : ui::clGray;
+    lblSituacao->SetFont(fonte);
+    const bool aberta = FDM->ConferenciaAberta();
+    for (ui::TControl* c : std::initializer_list<ui::TControl*>{edQuantidadeVolumes, edProduto, chkRemoverItem, btnFinalizar})
+        c->SetEnabled(aberta);
+    btnCancelarConferencia->SetEnabled(s != 2);
+    const int item = cdsItens.IsEmpty() ? 0 : cdsItens.FieldByName("ITEM")->AsInteger();
+    cdsItens.EmptyDataSet();
+    for (const TLinhaConferencia& l : FDM->Linhas()) {
+        cdsItens.Append();
+        cdsItens.FieldByName("ITEM")->SetAsInteger(l.Item);
+        cdsItens.FieldByName("PRODUTO")->SetAsString(l.Produto);
+        cdsItens.FieldByName("DESCRICAO")->SetAsString(l.Descricao);
+        cdsItens.FieldByName("QUANT_PREVISTA")->SetAsFloat(l.Prevista);
+        cdsItens.FieldByName("UNIDADE")->SetAsString(l.Unidade);
+        cdsItens.FieldByName("QUANT_AFERIDA")->SetAsFloat(l.Aferida);
+        cdsItens.Post();
+    }
+    cdsItens.First();
+    while (!cdsItens.Eof() && cdsItens.FieldByName("ITEM")->AsInteger() != item) cdsItens.Next();
+    if (cdsItens.Eof()) cdsItens.First();
+}
+
+void TdlgConferenciaMovimentoEstoque::LerProduto() {
+    const std::string texto = rtl::Trim(edProduto->Text());
+    struct Limpar {
+        TdlgConferenciaMovimentoEstoque& d;
+        ~Limpar() {
+            d.edProduto->SetText("");
+            d.chkRemoverItem->SetChecked(false);
+            d.Atualizar();
+        }
+    } limpar{*this};
+    if (texto.empty()) return;
+    FDM->RegistrarLeitura(texto, chkRemoverItem->Checked());
 }
 
 void RegistrarConferenciaMovimentoEstoque() {

@@ -15,6 +15,8 @@ class TCheckBox;
 class TDateTimePicker;
 class TDBGrid;
 class TEdit;
+class TLabel;
+class TSpinEdit;
 class TTimer;
 }  // namespace ui
 
@@ -38,11 +40,41 @@ public:
     // Hands the filters to the list, reopens it and keeps the kinds shown.
     void AtualizarLista();
     void MoverData(bool Posterior);
+    // The selected movement's check started or resumed, then its dialog.
+    void ConferirMovimentoSelecionado();
 
 private:
     db::TIBDatabase* FBancoDados;
     TFiltroPendentes filtro() const;
     std::string secaoIni() const;
+};
+
+// "Conferência de movimento de estoque": the check of one movement, its lines
+// read by the barcode reader, the volumes, closing and cancelling.
+class TdlgConferenciaMovimentoEstoque : public ui::TForm {
+public:
+    explicit TdlgConferenciaMovimentoEstoque(ui::TComponent* AOwner = nullptr);
+    void SetDM(TDMConferenciaMovimentoEstoque& DM);
+    void SetNumeroMovimento(int Numero);
+
+    db::TClientDataSet cdsItens;
+    db::TDataSource dsItens;
+    ui::TLabel *lblID = nullptr, *lblPedido = nullptr, *lblSituacao = nullptr;
+    ui::TSpinEdit* edQuantidadeVolumes = nullptr;
+    ui::TDBGrid* grdItens = nullptr;
+    ui::TLabel* lblProduto = nullptr;
+    ui::TEdit* edProduto = nullptr;
+    ui::TCheckBox* chkRemoverItem = nullptr;
+    ui::TButton *btnFinalizar = nullptr, *btnCancelarConferencia = nullptr, *btnFechar = nullptr;
+
+    // The text of edProduto read; cleared and reselected whatever happened.
+    void LerProduto();
+    // Shows the check as it is now and enables what its situation allows.
+    void Atualizar();
+
+private:
+    TDMConferenciaMovimentoEstoque* FDM = nullptr;
+    int FNumero = 0;
 };
 
 void RegistrarConferenciaMovimentoEstoque();

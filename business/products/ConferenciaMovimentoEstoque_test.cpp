@@ -8,6 +8,7 @@
 #include "common/MenuPrincipalTeste.h"
 #include "common/Parametro.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -267,6 +268,25 @@ TEST_F(Conferencia, ListaPeloMenu) {
     ASSERT_EQ(f->cdsPendentes.RecordCount(), 1);
     EXPECT_EQ(f->cdsPendentes.FieldByName("ORIGEM")->AsString(), "VENDA");
     EXPECT_TRUE(f->tmrPendentes->Enabled());
+    // A row opens its check (here resumed) in the check dialog, where a
+    // reading is spread over the lines; the timer waits meanwhile.
+    auto dm = Modulo();
+    ASSERT_TRUE(dm->IniciarConferencia(tmcVenda, -910));
+    dialogs->ExpectModal("dlgConferenciaMovimentoEstoque", [&](ui::TCustomForm& janela) {
+        auto& d = dynamic_cast<TdlgConferenciaMovimentoEstoque&>(janela);
+        EXPECT_FALSE(f->tmrPendentes->Enabled());
+        EXPECT_EQ(d.lblPedido->Caption(), "PEDIDO Nº -0000910");
+        d.edProduto->SetText("12*CF-1");
+        d.LerProduto();
+        EXPECT_EQ(d.edProduto->Text(), "");
+        std::string aferidas;
+        for (d.cdsItens.First(); !d.cdsItens.Eof(); d.cdsItens.Next())
+            aferidas += d.cdsItens.FieldByName("QUANT_AFERIDA")->AsString() + " ";
+        EXPECT_EQ(aferidas, "10 2 ");
+        janela.Close();
+    });
+    f->grdPendentes->OnDblClick(f->grdPendentes);
+    EXPECT_TRUE(f->tmrPendentes->Enabled());
     EXPECT_EQ(f->tmrPendentes->Interval(), 30000u);
     f->chkVenda->SetChecked(false);
     f->btnAtualizar->Click();
@@ -298,6 +318,30 @@ TEST_F(ConferenciaJanela, Screenshot) {
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormConferenciaMovimentoEstoqueListaPendentes.png"));
     f->Close();
     ui::Free(f);
+    // The check dialog on a sale of two lines, one of them read.
+    teste::Executar(ambiente.bd, {
+        "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (56, 'CONFERENTE UM', 0) "
+        "matching (CODIGO)",
+        "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PVISTA) "
+        "values ('CF-1', 'ARRUELA LISA', 1, 'UN', 1, 7001, 1) matching (CODIGO)",
+        "delete from ITVENDA where NUMERO = -913", "delete from VENDAS where NUMERO = -913",
+        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TIPO_ENTREGA) values (-913, 'V', current_date, "
+        "56, 56, 0)",
+        "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (-913, 1, 'CF-1', 10, 'UN', 1)",
+        "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (-913, 2, 'CF-1', 5, 'UN', 1)",
+    });
+    TDMConferenciaMovimentoEstoque dm(&ambiente.bd);
+    dm.Confirmar = [](const std::string&) { return true; };
+    ASSERT_TRUE(dm.IniciarConferencia(tmcVenda, -913));
+    dm.RegistrarLeitura("10*CF-1", false);
+    auto* d = ui::New<TdlgConferenciaMovimentoEstoque>(nullptr);
+    d->SetDM(dm);
+    d->SetNumeroMovimento(913);
+    d->Show();
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*d, OutputDir() + "/dlgConferenciaMovimentoEstoque.png"));
+    d->Close();
+    ui::Free(d);
 }
 
 }  // namespace
