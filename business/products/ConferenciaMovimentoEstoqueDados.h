@@ -107,6 +107,7 @@ public:
     int ID() const { return FID; }
     int Situacao() const { return FSituacao; }
     int Conferente() const { return FConferente; }
+    int Volumes() const { return FVolumes; }
     bool ConferenciaAberta() const { return FID > 0 && FSituacao == 0; }
     const std::vector<TLinhaConferencia>& Linhas() const { return FLinhas; }
     const std::vector<TTotalConferencia>& Totais() const { return FTotais; }

@@ -328,6 +328,7 @@ void TdlgConferenciaMovimentoEstoque::Atualizar() {
     for (ui::TControl* c : std::initializer_list<ui::TControl*>{edQuantidadeVolumes, edProduto, chkRemoverItem, btnFinalizar})
         c->SetEnabled(aberta);
     btnCancelarConferencia->SetEnabled(s != 2);
+    if (edQuantidadeVolumes->Value() != FDM->Volumes()) edQuantidadeVolumes->SetValue(FDM->Volumes());
     const int item = cdsItens.IsEmpty() ? 0 : cdsItens.FieldByName("ITEM")->AsInteger();
     cdsItens.EmptyDataSet();
     for (const TLinhaConferencia& l : FDM->Linhas()) {

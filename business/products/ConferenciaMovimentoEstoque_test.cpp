@@ -283,10 +283,13 @@ TEST_F(Conferencia, ListaPeloMenu) {
         for (d.cdsItens.First(); !d.cdsItens.Eof(); d.cdsItens.Next())
             aferidas += d.cdsItens.FieldByName("QUANT_AFERIDA")->AsString() + " ";
         EXPECT_EQ(aferidas, "10 2 ");
+        d.edQuantidadeVolumes->SetValue(3);
+        EXPECT_EQ(d.lblID->Caption(), "ID: " + std::to_string(dm->ID()));
         janela.Close();
     });
     f->grdPendentes->OnDblClick(f->grdPendentes);
     EXPECT_TRUE(f->tmrPendentes->Enabled());
+    EXPECT_EQ(Texto("select QUANT_VOLUMES from CONFERENCIA_MOV_ESTOQUE where ID = " + std::to_string(dm->ID())), "3");
     EXPECT_EQ(f->tmrPendentes->Interval(), 30000u);
     f->chkVenda->SetChecked(false);
     f->btnAtualizar->Click();
