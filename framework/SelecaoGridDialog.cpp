@@ -65,3 +65,15 @@ void TdlgSelecaoGrid::TitulosMaiusculos() {
 }
 
 }  // namespace quarv
+
+namespace quarv {
+
+bool SelecionarLinhaGrid(db::TDataSet& DataSet) {
+    auto* dlg = ui::New<TdlgSelecaoGrid>(nullptr);
+    dlg->SetDataSet(&DataSet);
+    const bool ok = dlg->ShowModal() == ui::mrOk;
+    ui::Free(dlg);
+    return ok;
+}
+
+}  // namespace quarv

@@ -46,6 +46,43 @@ double quatroCasas(double v) { return rtl::SimpleRoundTo(v, -4); }
 
 }  // namespace
 
+// Active products by code, main barcode, description (its beginning) or
+// reference, and those whose other unit has the barcode (the row gives that
+// unit, its factor and the price in it of the table :TABELA). One select per
+// way, each on its index: a reading looks up a few rows, not the whole
+// table. The section is joined on an expression ("+ 0") so that no select is
+// driven by the section's foreign key, which a database whose index
+// statistics date from an empty table would prefer, reading every product.
+std::string SQLProdutoLido() {
+    const std::string valor =
+        " cast(iif(:TABELA = 0, P.PVISTA, (select PP.VALOR from PRODUTOS_PRECOS PP where PP.PRODUTO = P.CODIGO\n"
+        "   and PP.PRECO = :TABELA)) as numeric(18,4)) VALOR,\n";
+    const std::string colunas =
+        "select P.CODIGO, P.DESCRICAO, P.UNIDADE, S.DESCRICAO DESCSECAO,\n" + valor +
+        " P.NCM, P.FRACIONADO, coalesce(P.FATOR_UNIDADE, 1) FATOR_UNIDADE, coalesce(P.FATOR_UNIDADE, 1) "
+        "FATOR_UNIDADE_PRODUTO\n";
+    const std::string produto = "from PRODUTOS P inner join SECOES S on (S.CODIGO = P.SECAO + 0)\n"
+                                "where coalesce(P.SITUACAO, 'A') = 'A' and ";
+    return colunas + produto + "P.CODIGO = :CODIGO\nunion\n" +
+        colunas + produto + "P.CODIGO_BARRAS = :CODIGO_BARRAS\nunion\n" +
+        colunas + produto +
+        "cast(:DESCRICAO as varchar(60)) <> '' and P.DESCRICAO starting with :DESCRICAO\nunion\n" +
+        colunas +
+        "from REFERENCIAS R inner join PRODUTOS P on (P.CODIGO = R.PRODUTO)\n"
+        "inner join SECOES S on (S.CODIGO = P.SECAO + 0)\n"
+        "where coalesce(P.SITUACAO, 'A') = 'A' and R.REFERENCIA = :REFERENCIA\nunion\n"
+        "select P.CODIGO, P.DESCRICAO, U.UNIDADE, S.DESCRICAO,\n"
+        " cast(iif(:TABELA = 0, P.PVISTA, (select PP.VALOR from PRODUTOS_PRECOS PP where PP.PRODUTO = P.CODIGO\n"
+        "   and PP.PRECO = :TABELA)) / iif(coalesce(P.FATOR_UNIDADE, 0) = 0, 1, P.FATOR_UNIDADE)\n"
+        "   * coalesce(U.FATOR_UNIDADE, 1) as numeric(18,4)),\n"
+        " P.NCM, iif(coalesce(U.FRACIONADO, 1) = 1, 'S', 'N'), coalesce(U.FATOR_UNIDADE, 1), "
+        "coalesce(P.FATOR_UNIDADE, 1)\n"
+        "from PRODUTOS_UNIDADES U inner join PRODUTOS P on (P.CODIGO = U.PRODUTO)\n"
+        "inner join SECOES S on (S.CODIGO = P.SECAO + 0)\n"
+        "where coalesce(P.SITUACAO, 'A') = 'A' and U.CODIGO_BARRAS = :CODIGO_BARRAS\n"
+        "order by 2, 1";
+}
+
 TDMAjuste::TDMAjuste(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
     SetName("DMAjuste");
@@ -176,43 +213,7 @@ TDMAjuste::TDMAjuste(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     TRConsulta.Params().Add("nowait");
     TRConsulta.Params().Add("read");
     qryProduto.SetTransaction(&TRConsulta);
-    // Active products by code, main barcode, description (its beginning) or
-    // reference, and those whose other unit has the barcode (the row gives
-    // that unit, its factor and the price in it). One select per way, each
-    // on its index: a reading looks up a few rows, not the whole table. The
-    // section is joined on an expression ("+ 0") so that no select is driven
-    // by the section's foreign key, which a database whose index statistics
-    // date from an empty table would prefer, reading every product.
-    {
-        const std::string valor =
-            " cast(iif(:TABELA = 0, P.PVISTA, (select PP.VALOR from PRODUTOS_PRECOS PP where PP.PRODUTO = P.CODIGO\n"
-            "   and PP.PRECO = :TABELA)) as numeric(18,4)) VALOR,\n";
-        const std::string colunas =
-            "select P.CODIGO, P.DESCRICAO, P.UNIDADE, S.DESCRICAO DESCSECAO,\n" + valor +
-            " P.NCM, P.FRACIONADO, coalesce(P.FATOR_UNIDADE, 1) FATOR_UNIDADE, coalesce(P.FATOR_UNIDADE, 1) "
-            "FATOR_UNIDADE_PRODUTO\n";
-        const std::string produto = "from PRODUTOS P inner join SECOES S on (S.CODIGO = P.SECAO + 0)\n"
-                                    "where coalesce(P.SITUACAO, 'A') = 'A' and ";
-        qryProduto.SelectSQL().SetText(
-            colunas + produto + "P.CODIGO = :CODIGO\nunion\n" +
-            colunas + produto + "P.CODIGO_BARRAS = :CODIGO_BARRAS\nunion\n" +
-            colunas + produto +
-            "cast(:DESCRICAO as varchar(60)) <> '' and P.DESCRICAO starting with :DESCRICAO\nunion\n" +
-            colunas +
-            "from REFERENCIAS R inner join PRODUTOS P on (P.CODIGO = R.PRODUTO)\n"
-            "inner join SECOES S on (S.CODIGO = P.SECAO + 0)\n"
-            "where coalesce(P.SITUACAO, 'A') = 'A' and R.REFERENCIA = :REFERENCIA\nunion\n"
-            "select P.CODIGO, P.DESCRICAO, U.UNIDADE, S.DESCRICAO,\n"
-            " cast(iif(:TABELA = 0, P.PVISTA, (select PP.VALOR from PRODUTOS_PRECOS PP where PP.PRODUTO = P.CODIGO\n"
-            "   and PP.PRECO = :TABELA)) / iif(coalesce(P.FATOR_UNIDADE, 0) = 0, 1, P.FATOR_UNIDADE)\n"
-            "   * coalesce(U.FATOR_UNIDADE, 1) as numeric(18,4)),\n"
-            " P.NCM, iif(coalesce(U.FRACIONADO, 1) = 1, 'S', 'N'), coalesce(U.FATOR_UNIDADE, 1), "
-            "coalesce(P.FATOR_UNIDADE, 1)\n"
-            "from PRODUTOS_UNIDADES U inner join PRODUTOS P on (P.CODIGO = U.PRODUTO)\n"
-            "inner join SECOES S on (S.CODIGO = P.SECAO + 0)\n"
-            "where coalesce(P.SITUACAO, 'A') = 'A' and U.CODIGO_BARRAS = :CODIGO_BARRAS\n"
-            "order by 2, 1");
-    }
+    qryProduto.SelectSQL().SetText(SQLProdutoLido());
     // The product at the stock date; the second form also gives its stock,
     // read with the row when the item will need it (one statement fewer a
     // reading).

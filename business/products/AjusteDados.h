@@ -142,6 +142,11 @@ private:
 // The adjustment is being inserted and has no items yet.
 bool AjusteNovoSemItens(TDMAjuste& DM);
 
+// The select of a product read (params TABELA, CODIGO, CODIGO_BARRAS,
+// DESCRICAO, REFERENCIA): CODIGO, DESCRICAO, UNIDADE, DESCSECAO, VALOR, NCM,
+// FRACIONADO, FATOR_UNIDADE, FATOR_UNIDADE_PRODUTO.
+std::string SQLProdutoLido();
+
 // Reading "[quantity*]code": the quantity before the first "*" (1 without
 // one; "Quantidade inválida" when it is not a number) and the code after it.
 double ExtrairQtdTexto(const std::string& Texto);

@@ -6,6 +6,7 @@
 #include "business/products/ProdutosDados.h"
 #include "business/products/TiposProduto.h"
 #include "business/tax/TributacoesDados.h"
+#include "common/Global.h"
 #include "common/Funcoes.h"
 #include "common/UnitDados.h"
 #include "framework/CampoEstrangeiroDados.h"

@@ -1,5 +1,6 @@
 #include "business/products/ServicosProdutos.h"
 
+#include "business/products/ConferenciaMovimentoEstoqueLista.h"
 #include "business/products/ConsultaPrecos.h"
 #include "business/products/TributacoesForm.h"
 
@@ -110,6 +111,7 @@ void RegistrarCadastrosProdutos() {
     RegistrarTransformacao();
     RegistrarConsultaPrecos();
     RegistrarTelaTributacoes();
+    RegistrarConferenciaMovimentoEstoque();
 }
 
 }  // namespace quarv

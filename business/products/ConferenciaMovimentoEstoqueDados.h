@@ -1,0 +1,127 @@
+#pragma once
+// Stock-movement checking: a checker reads every product of a movement (a
+// sale without delivery, an outgoing transfer or remittance, a return to a
+// supplier, a pending delivery or a purchase entry) and the check compares
+// what was read with what the movement says. Every reading is committed at
+// once, so a check survives a crash and is resumed by its checker; another
+// user is refused an open check.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/Usuario.h"
+
+namespace db {
+class TIBDatabase;
+}
+
+namespace quarv {
+
+// The movement kinds a check refers to (ITEM_CONFERENCIA_MOV_ESTOQUE.TIPO).
+enum TTipoMovimentoConferencia : int {
+    tmcEntradaCP = 1,
+    tmcEntradaRD = 2,
+    tmcVenda = 6,
+    tmcDevolucaoFornecedor = 7,
+    tmcEntradaET = 8,
+    tmcTransferencia = 9,
+    tmcRemessa = 15,
+    tmcEntrega = 16,
+    // Entries of type "DV": a kind of their own, so that a remittance and an
+    // entry of one number never share a check.
+    tmcEntradaDV = 17,
+};
+
+// The list's ORIGEM text of a kind.
+std::string OrigemMovimentoConferencia(int Tipo);
+
+// The list's filters: the date, a number (0 any), the kinds shown and
+// whether closed checks are shown too.
+struct TFiltroPendentes {
+    double Data = 0;
+    int Numero = 0;
+    bool Venda = true, Transferencia = true, Devolucao = true, Entrega = true, Entrada = false;
+    bool Encerradas = false;
+};
+
+// A movement of the list, with the situation of its latest check (-1 none).
+struct TMovimentoPendente {
+    int Tipo = 0, Numero = 0, Destinatario = 0, Endereco = 0, SituacaoConferencia = -1;
+    std::string Origem, Nome, HoraFmt, Logradouro, NumeroEndereco, Bairro, CEP, Cidade, UF;
+    double Data = 0, ValorTotal = 0;
+};
+
+// The movements of the filters' date (and number) whose kind is shown and,
+// unless closed checks are shown, whose latest check is not closed.
+std::vector<TMovimentoPendente> MovimentosPendentes(const TFiltroPendentes& Filtro, db::TIBDatabase* bd = nullptr);
+// The latest date before (Posterior: the earliest after) Data of a movement of
+// a kind shown; "Não há movimento pendente anterior" ("... posterior") when none.
+double DataPendenteAnterior(const TFiltroPendentes& Filtro, double Data, db::TIBDatabase* bd = nullptr);
+double DataPendentePosterior(const TFiltroPendentes& Filtro, double Data, db::TIBDatabase* bd = nullptr);
+
+struct TLinhaConferencia {
+    int Item = 0;
+    std::string Produto, Descricao, Unidade;
+    double Fator = 1, Prevista = 0, Aferida = 0;
+};
+
+struct TTotalConferencia {
+    std::string Produto, Descricao, Unidade;
+    double Fator = 1, Prevista = 0, Aferida = 0;
+    int Volumes = 0;
+    bool EtiquetaProduto = false, EtiquetaVolume = false;
+};
+
+class TDMConferenciaMovimentoEstoque {
+public:
+    explicit TDMConferenciaMovimentoEstoque(db::TIBDatabase* BancoDados = nullptr);
+
+    struct TConfig {
+        bool PermitirDiferenca = true, PermitirAdicionar = false, HabilitarQuantidade = true;
+    } FConfig;
+
+    // The confirmation of a new check (the text shown); default: the
+    // question, No by default.
+    std::function<bool(const std::string&)> Confirmar;
+
+    // The open check of the movement, else its latest closed one; 0 when
+    // none (cancelled checks are ignored).
+    int LocalizarConferencia(int Tipo, int Numero);
+    // Opens the movement's check, making it (after the confirmation) when
+    // there is none. "Conferência já iniciada pelo usuário %5.5d:%s" when
+    // another user started the open check; false when not confirmed.
+    bool IniciarConferencia(int Tipo, int Numero);
+    // A reading "[quantity*]code" (the quantity before "*" only while the
+    // setting allows it), added or, with Remover, taken away and spread over
+    // the product's lines; committed at once.
+    void RegistrarLeitura(const std::string& Texto, bool Remover, double Quantidade = 1);
+    void SetQuantidadeVolumes(int Volumes);
+    void SetColetador(int Codigo);
+    // Closes the open check: "Informe a quantidade de volumes" without
+    // volumes; a difference needs the setting and a user (or an authoriser)
+    // who is MASTER or holds LIBERASEST. False when not authorised.
+    bool FinalizarConferencia();
+    // Cancels the check after the confirmation; false when not confirmed.
+    bool CancelarConferencia();
+
+    int ID() const { return FID; }
+    int Situacao() const { return FSituacao; }
+    int Conferente() const { return FConferente; }
+    int Volumes() const { return FVolumes; }
+    bool ConferenciaAberta() const { return FID > 0 && FSituacao == 0; }
+    const std::vector<TLinhaConferencia>& Linhas() const { return FLinhas; }
+    const std::vector<TTotalConferencia>& Totais() const { return FTotais; }
+    // Rereads the check's lines and totals.
+    void Recarregar();
+
+private:
+    db::TIBDatabase* FBancoDados;
+    int FID = 0, FSituacao = -1, FConferente = 0, FVolumes = 0, FTipo = 0, FNumero = 0;
+    std::vector<TLinhaConferencia> FLinhas;
+    std::vector<TTotalConferencia> FTotais;
+
+    void abrir(int ID);
+    void criar(int Tipo, int Numero);
+};
+
+}  // namespace quarv

@@ -1,0 +1,351 @@
+// Stock-movement checking: the readings spread over the movement's lines,
+// the refusal of another checker, closing and cancelling.
+#include <gtest/gtest.h>
+
+#include "business/products/ConferenciaMovimentoEstoqueDados.h"
+#include "business/products/ConferenciaMovimentoEstoqueLista.h"
+#include "common/MenuPrincipal.h"
+#include "common/MenuPrincipalTeste.h"
+#include "common/Parametro.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "business/products/ProdutosDados.h"
+#include "business/products/ProdutosTeste.h"
+#include "common/UnitDados.h"
+#include "framework/CadastroTeste.h"
+#include "schema/EsquemaTeste.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
+
+using namespace quarv;
+
+namespace {
+
+class Conferencia : public teste::TesteProdutos {
+protected:
+    void SetUp() override {
+        teste::TesteProdutos::SetUp();
+        RegistrarBancoPrincipal([this] { return bd; });
+        teste::Executar(*bd, {
+            "delete from TOTAIS_CONFERENCIA_MOV_ESTOQUE", "delete from ITEM_CONFERENCIA_MOV_ESTOQUE",
+            "delete from CONFERENCIA_MOV_ESTOQUE",
+            "delete from CONFIGURACAO where NOME starting with 'conferencia_movimento_estoque.'",
+            "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (56, 'CONFERENTE UM', 0) "
+            "matching (CODIGO)",
+            "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (57, 'CONFERENTE DOIS', 0) "
+            "matching (CODIGO)",
+            "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PVISTA, "
+            "CODIGO_BARRAS) values ('CF-1', 'ARRUELA LISA', 1, 'UN', 1, 7001, 1, '7890000000116') matching (CODIGO)",
+            "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PVISTA) values "
+            "('CF-2', 'PORCA BORBOLETA', 1, 'UN', 1, 7001, 1) matching (CODIGO)",
+            "delete from ITVENDA where NUMERO = -910", "delete from VENDAS where NUMERO = -910",
+            "insert into VENDAS (NUMERO, TIPO, DATA, HORA, CLIENTE, FUNCIONARIO, TOTALGERAL, TIPO_ENTREGA) values "
+            "(-910, 'V', current_date, '10:30', 56, 56, 15, 0)",
+            "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) values "
+            "(-910, 1, 'CF-1', 10, 'UN', 1, 1, 10)",
+            "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) values "
+            "(-910, 2, 'CF-1', 5, 'UN', 1, 1, 5)",
+        });
+        Usuario.Codigo = 56;
+        Usuario.Master = 0;
+    }
+    void TearDown() override {
+        RegistrarAutorizacaoProdutos(nullptr);
+        RegistrarBancoPrincipal({});
+        teste::TesteProdutos::TearDown();
+    }
+    std::unique_ptr<TDMConferenciaMovimentoEstoque> Modulo(db::TIBDatabase* banco = nullptr) {
+        auto dm = std::make_unique<TDMConferenciaMovimentoEstoque>(banco ? banco : bd);
+        dm->Confirmar = [](const std::string&) { return true; };
+        return dm;
+    }
+    static std::string Aferidas(const TDMConferenciaMovimentoEstoque& dm) {
+        std::string s;
+        for (const TLinhaConferencia& l : dm.Linhas()) s += (s.empty() ? "" : " ") + rtl::FloatToStr(l.Aferida);
+        return s;
+    }
+    std::string Texto(const std::string& sql) { return teste::Valor(*bd, sql); }
+};
+
+TEST_F(Conferencia, LeiturasEspalhadasPelasLinhasDaVenda) {
+    auto dm = Modulo();
+    std::string pergunta;
+    dm->Confirmar = [&](const std::string& t) {
+        pergunta = t;
+        return true;
+    };
+    ASSERT_TRUE(dm->IniciarConferencia(tmcVenda, -910));
+    EXPECT_NE(pergunta.find("Origem: VENDA\r\nNúmero: -910"), std::string::npos) << pergunta;
+    EXPECT_NE(pergunta.find("Destinatário: 00056 - CONFERENTE UM"), std::string::npos) << pergunta;
+    ASSERT_EQ(dm->Linhas().size(), 2u);
+    dm->RegistrarLeitura("12*CF-1", false);
+    EXPECT_EQ(Aferidas(*dm), "10 2");
+    dm->RegistrarLeitura("5*7890000000116", false);
+    EXPECT_EQ(Aferidas(*dm), "12 5");
+    dm->RegistrarLeitura("3*CF-1", true);
+    EXPECT_EQ(Aferidas(*dm), "9 5");
+    // Bad readings change nothing.
+    for (const auto& [texto, remover, erro] :
+         {std::tuple{"20*CF-1", true, "Não é possível remover além da quantidade atual"},
+          std::tuple{"CF-2", false, "Produto 'CF-2' não encontrado"},
+          std::tuple{"x*CF-1", false, "Quantidade inválida"}}) {
+        EXPECT_EQ(teste::Erro([&] { dm->RegistrarLeitura(texto, remover); }), erro) << texto;
+        EXPECT_EQ(Aferidas(*dm), "9 5") << texto;
+    }
+    // Each reading was committed: a new module resumes the check as it is.
+    auto outro = Modulo();
+    ASSERT_TRUE(outro->IniciarConferencia(tmcVenda, -910));
+    EXPECT_EQ(outro->ID(), dm->ID());
+    EXPECT_EQ(Aferidas(*outro), "9 5");
+    ASSERT_EQ(outro->Totais().size(), 1u);
+    EXPECT_DOUBLE_EQ(outro->Totais()[0].Prevista, 15);
+    EXPECT_DOUBLE_EQ(outro->Totais()[0].Aferida, 14);
+}
+
+TEST_F(Conferencia, ProdutoForaDoMovimentoAdicionadoQuandoPermitidoERemovidoApaga) {
+    teste::Executar(*bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                          "('conferencia_movimento_estoque.permitir_adicionar', 1, '1') matching (NOME)"});
+    auto dm = Modulo();
+    ASSERT_TRUE(dm->IniciarConferencia(tmcVenda, -910));
+    dm->RegistrarLeitura("2*CF-2", false);
+    ASSERT_EQ(dm->Linhas().size(), 3u);
+    EXPECT_EQ(dm->Linhas()[2].Item, 3);
+    EXPECT_DOUBLE_EQ(dm->Linhas()[2].Prevista, 0);
+    dm->RegistrarLeitura("2*CF-2", true);
+    EXPECT_EQ(dm->Linhas().size(), 2u);
+}
+
+TEST_F(Conferencia, OutroConferenteRecusadoEConfirmacaoNegadaNadaGrava) {
+    auto dm = Modulo();
+    dm->Confirmar = [](const std::string&) { return false; };
+    EXPECT_FALSE(dm->IniciarConferencia(tmcVenda, -910));
+    EXPECT_EQ(Texto("select count(*) from CONFERENCIA_MOV_ESTOQUE"), "0");
+    dm = Modulo();
+    ASSERT_TRUE(dm->IniciarConferencia(tmcVenda, -910));
+    Usuario.Codigo = 57;
+    auto outro = Modulo();
+    EXPECT_EQ(teste::Erro([&] { outro->IniciarConferencia(tmcVenda, -910); }),
+              "Conferência já iniciada pelo usuário 00056:CONFERENTE UM");
+}
+
+TEST_F(Conferencia, EncerrarPedeVolumesEAutorizacaoDaDiferenca) {
+    auto dm = Modulo();
+    ASSERT_TRUE(dm->IniciarConferencia(tmcVenda, -910));
+    dm->RegistrarLeitura("14*CF-1", false);
+    EXPECT_EQ(teste::Erro([&] { dm->FinalizarConferencia(); }), "Informe a quantidade de volumes");
+    dm->SetQuantidadeVolumes(2);
+    bool pode = false;
+    std::string pedido;
+    RegistrarAutorizacaoProdutos([&](const std::string& d, const std::string&, TUsuario& a) {
+        pedido = d;
+        a.Codigo = 9;
+        a.LiberarSEst = pode;
+        return 9;
+    });
+    dialogs->ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk);
+    EXPECT_FALSE(dm->FinalizarConferencia());
+    EXPECT_EQ(pedido, "Conferência de movimento de estoque " + std::to_string(dm->ID()) + " com diferença");
+    EXPECT_TRUE(dm->ConferenciaAberta());
+    pode = true;
+    EXPECT_TRUE(dm->FinalizarConferencia());
+    const std::string id = std::to_string(dm->ID());
+    EXPECT_EQ(Texto("select SITUACAO || '/' || QUANT_VOLUMES from CONFERENCIA_MOV_ESTOQUE where ID = " + id), "1/2");
+    // A closed check is the one found again; a cancelled one is not.
+    auto outro = Modulo();
+    ASSERT_TRUE(outro->IniciarConferencia(tmcVenda, -910));
+    EXPECT_EQ(outro->ID(), dm->ID());
+    EXPECT_FALSE(outro->ConferenciaAberta());
+    EXPECT_TRUE(outro->CancelarConferencia());
+    EXPECT_EQ(teste::Erro([&] { outro->CancelarConferencia(); }), "Conferência atual já está cancelada");
+    EXPECT_EQ(outro->LocalizarConferencia(tmcVenda, -910), 0);
+}
+
+TEST_F(Conferencia, RemessaEEntradaDVDoMesmoNumeroTemConferenciasProprias) {
+    teste::Executar(*bd, {
+        "delete from ITTRANSF where NUMERO = -911", "delete from TRANSFERENCIA where NUMERO = -911",
+        "delete from ITCOMPRA where NUMPEDIDO = -911", "delete from COMPRAS where NUMPEDIDO = -911",
+        "insert into TRANSFERENCIA (NUMERO, TIPO, DATA_ENTRADA_SAIDA, PESSOA) values (-911, 'R', current_date, 56)",
+        "insert into ITTRANSF (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (-911, 1, 'CF-1', 3, "
+        "'UN', 1)",
+        "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA) values (-911, 'DV', 7001, current_date)",
+        "insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (-911, 1, 'CF-2', 4, "
+        "'UN', 1)",
+    });
+    auto remessa = Modulo();
+    ASSERT_TRUE(remessa->IniciarConferencia(tmcRemessa, -911));
+    auto entrada = Modulo();
+    ASSERT_TRUE(entrada->IniciarConferencia(tmcEntradaDV, -911));
+    EXPECT_NE(remessa->ID(), entrada->ID());
+    ASSERT_EQ(entrada->Linhas().size(), 1u);
+    EXPECT_EQ(entrada->Linhas()[0].Produto, "CF-2");
+    EXPECT_EQ(remessa->Linhas()[0].Produto, "CF-1");
+}
+
+TEST_F(Conferencia, ListaDePendentesComSituacaoEDatasVizinhas) {
+    teste::Executar(*bd, {"delete from ITVENDA where NUMERO = -912", "delete from VENDAS where NUMERO = -912",
+                          "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TOTALGERAL, TIPO_ENTREGA) "
+                          "values (-912, 'V', '2020-01-02', 56, 56, 7, 0)"});
+    TFiltroPendentes f;
+    f.Data = rtl::Date();
+    f.Numero = -910;
+    auto lista = MovimentosPendentes(f, bd);
+    ASSERT_EQ(lista.size(), 1u);
+    EXPECT_EQ(lista[0].Origem, "VENDA");
+    EXPECT_EQ(lista[0].HoraFmt, "10:30");
+    EXPECT_EQ(lista[0].SituacaoConferencia, -1);
+    EXPECT_DOUBLE_EQ(lista[0].ValorTotal, std::stod(Texto("select TOTALGERAL from VENDAS where NUMERO = -910")));
+    auto dm = Modulo();
+    ASSERT_TRUE(dm->IniciarConferencia(tmcVenda, -910));
+    EXPECT_EQ(MovimentosPendentes(f, bd).at(0).SituacaoConferencia, 0);
+    dm->RegistrarLeitura("15*CF-1", false);
+    dm->SetQuantidadeVolumes(1);
+    ASSERT_TRUE(dm->FinalizarConferencia());
+    // A closed check leaves the list unless closed ones are shown.
+    EXPECT_TRUE(MovimentosPendentes(f, bd).empty());
+    f.Encerradas = true;
+    EXPECT_EQ(MovimentosPendentes(f, bd).at(0).SituacaoConferencia, 1);
+    f.Venda = false;
+    EXPECT_TRUE(MovimentosPendentes(f, bd).empty());
+    f.Venda = true;
+    f.Transferencia = f.Devolucao = f.Entrega = false;
+    EXPECT_DOUBLE_EQ(DataPendentePosterior(f, rtl::EncodeDate(2019, 12, 31), bd), rtl::EncodeDate(2020, 1, 2));
+    EXPECT_EQ(teste::Erro([&] { DataPendenteAnterior(f, rtl::EncodeDate(1990, 1, 1), bd); }),
+              "Não há movimento pendente anterior");
+}
+
+// Two stations on the test server: the second, of another user, is refused
+// the check the first has open, and the refusal names its checker.
+TEST_F(Conferencia, SegundaEstacaoRecusadaNaConferenciaAberta) {
+    db::TIBDatabase bdA, bdB;
+    if (!teste::BaseNoServidor("conferencia.fdb", {&bdA, &bdB}))
+        GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
+    teste::Executar(bdA, {
+        "insert into SECOES (CODIGO, DESCRICAO) values (1, 'GERAL')",
+        "insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('UN', 'UNIDADE', 1)",
+        "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (7001, 'FORNECEDOR UM', 0)",
+        "insert into FORNECEDORES (CODIGO) values (7001)",
+        "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (56, 'CONFERENTE UM', 0)",
+        "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PVISTA) values "
+        "('CF-1', 'ARRUELA LISA', 1, 'UN', 1, 7001, 1)",
+        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TOTALGERAL, TIPO_ENTREGA) values "
+        "(5, 'V', current_date, 56, 56, 10, 0)",
+        "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (5, 1, 'CF-1', 10, 'UN', 1)",
+    });
+    {
+        auto a = Modulo(&bdA);
+        ASSERT_TRUE(a->IniciarConferencia(tmcVenda, 5));
+        a->RegistrarLeitura("4*CF-1", false);
+        Usuario.Codigo = 57;
+        auto b = Modulo(&bdB);
+        EXPECT_EQ(teste::Erro([&] { b->IniciarConferencia(tmcVenda, 5); }),
+                  "Conferência já iniciada pelo usuário 00056:CONFERENTE UM");
+        EXPECT_EQ(teste::Valor(bdB, "select sum(QUANT_AFERIDA) from ITEM_CONFERENCIA_MOV_ESTOQUE"), "4");
+    }
+    bdB.Close();
+    bdA.DropDatabase();
+}
+
+// "Conferência..." from the main menu: the day's list with the sale, its
+// timer running, the kinds shown kept for the user and database.
+TEST_F(Conferencia, ListaPeloMenu) {
+    auto* menu = teste::NovoMenuPrincipal([this] {
+        RegistrarTela("Confernciademovimentodeestoque1",
+                      TTela{&typeid(TFormConferenciaMovimentoEstoqueListaPendentes),
+                            [this](ui::TComponent* dono) -> ui::TCustomForm* {
+                                return ui::New<TFormConferenciaMovimentoEstoqueListaPendentes>(dono, bd);
+                            },
+                            {}});
+    });
+    menu->Item("Confernciademovimentodeestoque1")->Click();
+    auto* f = ui::Screen().FindForm<TFormConferenciaMovimentoEstoqueListaPendentes>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Caption(), "Conferência de movimento");
+    f->edNumero->SetText("-910");
+    f->btnAtualizar->Click();
+    ASSERT_EQ(f->cdsPendentes.RecordCount(), 1);
+    EXPECT_EQ(f->cdsPendentes.FieldByName("ORIGEM")->AsString(), "VENDA");
+    EXPECT_TRUE(f->tmrPendentes->Enabled());
+    // A row opens its check (here resumed) in the check dialog, where a
+    // reading is spread over the lines; the timer waits meanwhile.
+    auto dm = Modulo();
+    ASSERT_TRUE(dm->IniciarConferencia(tmcVenda, -910));
+    dialogs->ExpectModal("dlgConferenciaMovimentoEstoque", [&](ui::TCustomForm& janela) {
+        auto& d = dynamic_cast<TdlgConferenciaMovimentoEstoque&>(janela);
+        EXPECT_FALSE(f->tmrPendentes->Enabled());
+        EXPECT_EQ(d.lblPedido->Caption(), "PEDIDO Nº -0000910");
+        d.edProduto->SetText("12*CF-1");
+        d.LerProduto();
+        EXPECT_EQ(d.edProduto->Text(), "");
+        std::string aferidas;
+        for (d.cdsItens.First(); !d.cdsItens.Eof(); d.cdsItens.Next())
+            aferidas += d.cdsItens.FieldByName("QUANT_AFERIDA")->AsString() + " ";
+        EXPECT_EQ(aferidas, "10 2 ");
+        d.edQuantidadeVolumes->SetValue(3);
+        EXPECT_EQ(d.lblID->Caption(), "ID: " + std::to_string(dm->ID()));
+        janela.Close();
+    });
+    f->grdPendentes->OnDblClick(f->grdPendentes);
+    EXPECT_TRUE(f->tmrPendentes->Enabled());
+    EXPECT_EQ(Texto("select QUANT_VOLUMES from CONFERENCIA_MOV_ESTOQUE where ID = " + std::to_string(dm->ID())), "3");
+    EXPECT_EQ(f->tmrPendentes->Interval(), 30000u);
+    f->chkVenda->SetChecked(false);
+    f->btnAtualizar->Click();
+    EXPECT_EQ(f->cdsPendentes.RecordCount(), 0);
+    const std::string secao =
+        "TFormConferenciaMovimentoEstoqueListaPendentes." + NomeBaseDadosDe(bd->DatabaseName) + ".";
+    EXPECT_FALSE(GetIniFile().ReadBool(secao, "chkVenda", true));
+    GetIniFile().WriteBool(secao, "chkVenda", true);
+    f->Close();
+    ui::Free(f);
+    LimparRegistrosMenu();
+}
+
+}  // namespace
+
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
+
+namespace {
+
+class ConferenciaJanela : public ui::qt::QtUiTest {};
+
+TEST_F(ConferenciaJanela, Screenshot) {
+    teste::TAmbienteProdutos ambiente;
+    auto* f = ui::New<TFormConferenciaMovimentoEstoqueListaPendentes>(nullptr, &ambiente.bd);
+    f->Show();
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormConferenciaMovimentoEstoqueListaPendentes.png"));
+    f->Close();
+    ui::Free(f);
+    // The check dialog on a sale of two lines, one of them read.
+    teste::Executar(ambiente.bd, {
+        "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (56, 'CONFERENTE UM', 0) "
+        "matching (CODIGO)",
+        "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PVISTA) "
+        "values ('CF-1', 'ARRUELA LISA', 1, 'UN', 1, 7001, 1) matching (CODIGO)",
+        "delete from ITVENDA where NUMERO = -913", "delete from VENDAS where NUMERO = -913",
+        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TIPO_ENTREGA) values (-913, 'V', current_date, "
+        "56, 56, 0)",
+        "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (-913, 1, 'CF-1', 10, 'UN', 1)",
+        "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (-913, 2, 'CF-1', 5, 'UN', 1)",
+    });
+    TDMConferenciaMovimentoEstoque dm(&ambiente.bd);
+    dm.Confirmar = [](const std::string&) { return true; };
+    ASSERT_TRUE(dm.IniciarConferencia(tmcVenda, -913));
+    dm.RegistrarLeitura("10*CF-1", false);
+    auto* d = ui::New<TdlgConferenciaMovimentoEstoque>(nullptr);
+    d->SetDM(dm);
+    d->SetNumeroMovimento(913);
+    d->Show();
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*d, OutputDir() + "/dlgConferenciaMovimentoEstoque.png"));
+    d->Close();
+    ui::Free(d);
+}
+
+}  // namespace
+#endif
