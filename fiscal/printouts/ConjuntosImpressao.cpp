@@ -1,5 +1,7 @@
 #include "fiscal/printouts/ConjuntosImpressao.h"
 
+#include "platform/report/Report.h"
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -122,6 +124,32 @@ std::string semAcentosMaiusculas(std::string_view texto, bool apostrofo) {
         r += s;
     }
     return r;
+}
+
+std::vector<std::unique_ptr<TConjuntoImpressao>> CriarConjuntos(std::span<const TDefinicaoConjunto> Catalogo) {
+    std::vector<std::unique_ptr<TConjuntoImpressao>> r;
+    r.reserve(Catalogo.size());
+    for (const TDefinicaoConjunto& d : Catalogo) {
+        auto c = std::make_unique<TConjuntoImpressao>();
+        c->nome = d.nome;
+        c->cds.Name = std::string("cds") + d.nome;
+        definir(c->cds, d.campos);
+        if (*d.campos) c->cds.CreateDataSet();
+        r.push_back(std::move(c));
+    }
+    return r;
+}
+
+db::TClientDataSet* ConjuntoPorNome(const std::vector<std::unique_ptr<TConjuntoImpressao>>& Conjuntos,
+                                    std::string_view Nome) {
+    for (const auto& c : Conjuntos)
+        if (rtl::SameText(c->nome, Nome)) return &c->cds;
+    return nullptr;
+}
+
+void EntregarConjuntos(report::TReport& Relatorio, const std::vector<std::unique_ptr<TConjuntoImpressao>>& Conjuntos) {
+    Relatorio.ClearDataSets();
+    for (const auto& c : Conjuntos) Relatorio.SetDataSet(c->nome, &c->cds);
 }
 
 }  // namespace quarv::impressao

@@ -3,19 +3,46 @@
 // field catalogue of a set, the row writer that cuts texts to their field's
 // size, and the phone mask of the printed forms.
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/db/DBClient.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"
 
+namespace report {
+class TReport;
+}
+
 namespace quarv::impressao {
 
 // The fields of a catalogue "Name:Type[size]" joined by ";" (S text, F float,
 // I integer, D date-time, B boolean, M blob, G picture blob, C currency).
 void definir(db::TClientDataSet& ds, const char* campos);
+
+// One entry of a printout's catalogue of memory data sets, and the set made
+// from it.
+struct TDefinicaoConjunto {
+    const char* nome;
+    const char* campos;
+};
+struct TConjuntoImpressao {
+    std::string nome;
+    db::TClientDataSet cds;
+};
+// The printout's data sets, in the catalogue's order: each named "cds" and
+// its name, with its fields, created empty (one without fields is left to
+// be made by its loader).
+std::vector<std::unique_ptr<TConjuntoImpressao>> CriarConjuntos(std::span<const TDefinicaoConjunto> Catalogo);
+// The set of that name, without regard to case; null when none.
+db::TClientDataSet* ConjuntoPorNome(const std::vector<std::unique_ptr<TConjuntoImpressao>>& Conjuntos,
+                                    std::string_view Nome);
+// The report's data sets replaced by these, each under its name.
+void EntregarConjuntos(report::TReport& Relatorio, const std::vector<std::unique_ptr<TConjuntoImpressao>>& Conjuntos);
 
 // A loader's row: the set re-created empty, values set by name (texts cut
 // to their field's size), posted once.

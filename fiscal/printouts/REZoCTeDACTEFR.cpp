@@ -39,10 +39,7 @@ const char* const kCreditoSistema = "QUARV - sistema de gestão empresarial";
 
 // The thirty data sets in the order of the report's list; "Name:Type[size]"
 // (S text, F float, I integer, D date-time, C currency, M blob).
-struct TDefinicao {
-    const char* nome;
-    const char* campos;
-};
+using TDefinicao = impressao::TDefinicaoConjunto;
 
 #define QUARV_PARTE                                                                                      \
     "CNPJ:S18;XNome:S60;XFant:S60;XLgr:S60;Nro:S60;XCpl:S60;XBairro:S60;CMun:S7;XMun:S60;UF:S2;CEP:S9;" \
@@ -170,22 +167,9 @@ std::string inteiroOuTexto(const std::string& s, int largura) {
 
 std::string RemoverAcentosMaiusculas(const std::string& texto) { return impressao::semAcentosMaiusculas(texto, false); }
 
-struct TREZoCTeDACTEFR::TConjunto {
-    std::string nome;
-    TClientDataSet cds;
-};
-
 TREZoCTeDACTEFR::TREZoCTeDACTEFR() : FReport(std::make_unique<report::TReport>()) {
-    for (const TDefinicao& d : kConjuntos) {
-        auto c = std::make_unique<TConjunto>();
-        c->nome = d.nome;
-        c->cds.Name = std::string("cds") + d.nome;
-        impressao::definir(c->cds, d.campos);
-        c->cds.CreateDataSet();
-        FConjuntos.push_back(std::move(c));
-    }
-    FReport->ClearDataSets();
-    for (auto& c : FConjuntos) FReport->SetDataSet(c->nome, &c->cds);
+    FConjuntos = impressao::CriarConjuntos(kConjuntos);
+    impressao::EntregarConjuntos(*FReport, FConjuntos);
     FReport->SetOnBeforePrint([this](report::TBeforePrintItem& i) { frxReportBeforePrint(i); });
     // LINHAS('Set', 'Field'): a list of one data set inside one text.
     FReport->AddUserFunction(
@@ -200,9 +184,7 @@ TREZoCTeDACTEFR::TREZoCTeDACTEFR() : FReport(std::make_unique<report::TReport>()
 TREZoCTeDACTEFR::~TREZoCTeDACTEFR() = default;
 
 TClientDataSet* TREZoCTeDACTEFR::DataSet(const std::string& nome) const {
-    for (auto& c : FConjuntos)
-        if (rtl::SameText(c->nome, nome)) return &c->cds;
-    return nullptr;
+    return impressao::ConjuntoPorNome(FConjuntos, nome);
 }
 
 void TREZoCTeDACTEFR::LimparDataSets() {

@@ -29,6 +29,10 @@ struct TBeforePrintItem;
 
 namespace quarv {
 
+namespace impressao {
+struct TConjuntoImpressao;
+}
+
 class TRetornoInutilizacao;
 namespace cte {
 class TCTe;
@@ -94,7 +98,6 @@ public:
 
 private:
     enum class TTipoModelo { DACTE, Evento, Inutilizacao };
-    struct TConjunto;
     void CarregarModelo(TTipoModelo tipo);
     void AplicaMargens();
     void Preparar(bool limpar);
@@ -131,7 +134,7 @@ private:
     std::unique_ptr<report::TReport> FReport;
     report::TPreparedReport FPaginas;
     bool FPreparouPaginas = false;
-    std::vector<std::unique_ptr<TConjunto>> FConjuntos;
+    std::vector<std::unique_ptr<impressao::TConjuntoImpressao>> FConjuntos;
 };
 
 // Accent stripping of the printed city names: capitals, accented letters to

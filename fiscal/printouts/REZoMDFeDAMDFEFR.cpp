@@ -34,10 +34,7 @@ const char* const CRLF = "\r\n";
 const char* const kTitulo = "Manifesto de Documento Eletrônico";
 const char* const kTituloEvento = "Manifesto de Documento Eletrônico - Evento";
 
-struct TDefinicao {
-    const char* nome;
-    const char* campos;
-};
+using TDefinicao = impressao::TDefinicaoConjunto;
 
 // The twenty data sets in the order of the report's list; "Name:Type[size]"
 // (S text, I integer, D date-time, C currency, M blob, G picture).
@@ -124,31 +121,16 @@ std::string cidade(const std::string& s) { return impressao::semAcentosMaiuscula
 
 }  // namespace
 
-struct TREZoMDFeDAMDFEFR::TConjunto {
-    std::string nome;
-    TClientDataSet cds;
-};
-
 TREZoMDFeDAMDFEFR::TREZoMDFeDAMDFEFR() : FReport(std::make_unique<report::TReport>()) {
-    for (const TDefinicao& d : kConjuntos) {
-        auto c = std::make_unique<TConjunto>();
-        c->nome = d.nome;
-        c->cds.Name = std::string("cds") + d.nome;
-        impressao::definir(c->cds, d.campos);
-        c->cds.CreateDataSet();
-        FConjuntos.push_back(std::move(c));
-    }
-    FReport->ClearDataSets();
-    for (auto& c : FConjuntos) FReport->SetDataSet(c->nome, &c->cds);
+    FConjuntos = impressao::CriarConjuntos(kConjuntos);
+    impressao::EntregarConjuntos(*FReport, FConjuntos);
     FReport->SetOnBeforePrint([this](report::TBeforePrintItem& i) { frxReportBeforePrint(i); });
 }
 
 TREZoMDFeDAMDFEFR::~TREZoMDFeDAMDFEFR() = default;
 
 TClientDataSet* TREZoMDFeDAMDFEFR::DataSet(const std::string& nome) const {
-    for (auto& c : FConjuntos)
-        if (rtl::SameText(c->nome, nome)) return &c->cds;
-    return nullptr;
+    return impressao::ConjuntoPorNome(FConjuntos, nome);
 }
 
 void TREZoMDFeDAMDFEFR::LimparDataSets() {

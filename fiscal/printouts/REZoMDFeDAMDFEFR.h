@@ -26,6 +26,10 @@ struct TBeforePrintItem;
 
 namespace quarv {
 
+namespace impressao {
+struct TConjuntoImpressao;
+}
+
 namespace mdfe {
 class TMDFe;
 class TEventoMDFe;
@@ -79,7 +83,6 @@ public:
     static std::function<void(report::TFormVisualizaRelatorio&)> MostrarPreview;
 
 private:
-    struct TConjunto;
     void CarregarModelo(bool evento);
     void Preparar(bool limpar);
     void VisualizarOuImprimir();
@@ -98,7 +101,7 @@ private:
     std::unique_ptr<report::TReport> FReport;
     report::TPreparedReport FPaginas;
     bool FPreparouPaginas = false;
-    std::vector<std::unique_ptr<TConjunto>> FConjuntos;
+    std::vector<std::unique_ptr<impressao::TConjuntoImpressao>> FConjuntos;
 };
 
 }  // namespace quarv

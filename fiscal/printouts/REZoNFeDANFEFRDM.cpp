@@ -40,10 +40,7 @@ const char* const kCR = "\r";
 
 // The catalogue: "Name:Type[size]" joined by ";". S text, F float, I integer,
 // D date-time, B boolean, M blob, G picture blob.
-struct TDefinicao {
-    const char* nome;
-    const char* campos;
-};
+using TDefinicao = impressao::TDefinicaoConjunto;
 
 const TDefinicao kConjuntos[] = {
     {"Identificacao",
@@ -159,22 +156,10 @@ std::string campo(TClientDataSet* ds, const char* nome) {
 
 }  // namespace
 
-struct TREZoNFeFRClass::TConjunto {
-    std::string nome;
-    TClientDataSet cds;
-};
-
 TREZoNFeFRClass::TREZoNFeFRClass(TREZoDFeDANFeReport* AOwner) : FDANFEClassOwner(AOwner) {
     if (!AOwner) throw EREZoNFeException("AOwner deve ser do tipo TREZoDFeDANFeReport");
     FfrxReport = std::make_unique<report::TReport>();
-    for (const TDefinicao& d : kConjuntos) {
-        auto c = std::make_unique<TConjunto>();
-        c->nome = d.nome;
-        c->cds.Name = std::string("cds") + d.nome;
-        definir(c->cds, d.campos);
-        if (*d.campos) c->cds.CreateDataSet();
-        FConjuntos.push_back(std::move(c));
-    }
+    FConjuntos = impressao::CriarConjuntos(kConjuntos);
     FfrxReport->SetOnBeforePrint([this](report::TBeforePrintItem& i) { frxReportBeforePrint(i); });
     // Lists of a data set inside one text: DUPLICATAS() the invoice and its
     // instalments, LINHAS('Set', 'Field') the field of every row, one a line.
@@ -213,9 +198,7 @@ std::string TREZoNFeFRClass::Linhas(const std::string& conjunto, const std::stri
 TREZoNFeFRClass::~TREZoNFeFRClass() = default;
 
 TClientDataSet* TREZoNFeFRClass::DataSet(const std::string& nome) const {
-    for (auto& c : FConjuntos)
-        if (rtl::SameText(c->nome, nome)) return &c->cds;
-    return nullptr;
+    return impressao::ConjuntoPorNome(FConjuntos, nome);
 }
 
 TREZoNFeDANFEClass* TREZoNFeFRClass::DANFE() const { return dynamic_cast<TREZoNFeDANFEClass*>(FDANFEClassOwner); }

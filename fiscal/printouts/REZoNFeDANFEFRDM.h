@@ -28,6 +28,10 @@ class TStream;
 
 namespace quarv {
 
+namespace impressao {
+struct TConjuntoImpressao;
+}
+
 class TNFe;
 class TEventoNFe;
 class TRetInutNFe;
@@ -133,8 +137,7 @@ private:
     report::TPreparedReport FPaginas;
     std::string FArquivoPDF;
     bool FPreparouPaginas = false;
-    struct TConjunto;
-    std::vector<std::unique_ptr<TConjunto>> FConjuntos;
+    std::vector<std::unique_ptr<impressao::TConjuntoImpressao>> FConjuntos;
 };
 
 }  // namespace quarv

@@ -26,10 +26,7 @@ std::function<void(report::TFormVisualizaRelatorio&)> TREZoNFSeXDANFSeFR::Mostra
 
 namespace {
 
-struct TDefinicao {
-    const char* nome;
-    const char* campos;
-};
+using TDefinicao = impressao::TDefinicaoConjunto;
 
 // The ten sets in the order the report knows them.
 const TDefinicao kConjuntos[] = {
@@ -166,20 +163,8 @@ std::string FormatarCEPDANFSe(std::string_view cep) {
     return d.substr(0, 5) + "-" + d.substr(5, 3);
 }
 
-struct TREZoNFSeXDANFSeFR::TConjunto {
-    std::string nome;
-    TClientDataSet cds;
-};
-
 TREZoNFSeXDANFSeFR::TREZoNFSeXDANFSeFR() : FReport(std::make_unique<report::TReport>()) {
-    for (const TDefinicao& d : kConjuntos) {
-        auto c = std::make_unique<TConjunto>();
-        c->nome = d.nome;
-        c->cds.Name = std::string("cds") + d.nome;
-        impressao::definir(c->cds, d.campos);
-        c->cds.CreateDataSet();
-        FConjuntos.push_back(std::move(c));
-    }
+    FConjuntos = impressao::CriarConjuntos(kConjuntos);
     FReport->SetOnBeforePrint([this](report::TBeforePrintItem& i) { AntesDeImprimir(i); });
 }
 

@@ -26,6 +26,10 @@ class TFormVisualizaRelatorio;
 struct TBeforePrintItem;
 }  // namespace report
 
+namespace quarv::impressao {
+struct TConjuntoImpressao;
+}
+
 namespace quarv::nfse {
 
 class EREZoNFSeXDANFSeFR : public rtl::Exception {
@@ -88,8 +92,7 @@ private:
     // The template's text, as loaded.
     std::string FModelo;
     bool FRps = false;
-    struct TConjunto;
-    std::vector<std::unique_ptr<TConjunto>> FConjuntos;
+    std::vector<std::unique_ptr<impressao::TConjuntoImpressao>> FConjuntos;
 };
 
 // Texts of the printout: the document number ("0000.00000000123"), a CNPJ
