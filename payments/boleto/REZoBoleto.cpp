@@ -220,6 +220,44 @@ TREZoBoletoPIXQRCode& TREZoTitulo::GetQrCode() {
     return q;
 }
 
+TREZoTitulo::TMotivos& TREZoTitulo::listasMotivos() const {
+    TMotivos& m = motivos_.Obter();
+    if (pendentes_.Existe()) {
+        TMotivosPendentes& p = pendentes_.Obter();
+        for (uint8_t i = 0; i < p.quantidade; ++i) {
+            m.Codigos.Add(std::string(p.itens[i].codigo, p.itens[i].tamanho));
+            m.Descricoes.Add(p.itens[i].texto);
+        }
+        p.quantidade = 0;
+    }
+    return m;
+}
+
+const TREZoTitulo::TMotivos& TREZoTitulo::lerMotivos() const {
+    if (pendentes_.Ler().quantidade > 0) return listasMotivos();
+    return motivos_.Ler();
+}
+
+void TREZoTitulo::AdicionarMotivo(std::string_view codigo, const char* textoFixo) {
+    if (!motivos_.Existe() && codigo.size() <= sizeof(TMotivosPendentes::TMotivo::codigo)) {
+        TMotivosPendentes& p = pendentes_.Obter();
+        if (p.quantidade < std::size(p.itens)) {
+            TMotivosPendentes::TMotivo& e = p.itens[p.quantidade++];
+            std::copy(codigo.begin(), codigo.end(), e.codigo);
+            e.tamanho = static_cast<uint8_t>(codigo.size());
+            e.texto = textoFixo;
+            return;
+        }
+    }
+    AdicionarMotivo(codigo, std::string(textoFixo));
+}
+
+void TREZoTitulo::AdicionarMotivo(std::string_view codigo, std::string texto) {
+    TMotivos& m = listasMotivos();
+    m.Codigos.Add(std::string(codigo));
+    m.Descricoes.Add(std::move(texto));
+}
+
 // ---- TREZoCedente ----------------------------------------------------------------------------
 
 void TREZoCedente::SetCNPJCPF(std::string_view v) {

@@ -5,9 +5,11 @@
 // classes of payments/boleto/banks) compute bar codes and digitable lines,
 // write the CNAB remittance records and read the return files. No database
 // access and no user interface here.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -240,10 +242,17 @@ public:
     const rtl::TStringList& Mensagem() const { return mensagem_.Ler(); }
     rtl::TStringList& Informativo() { return informativo_.Obter(); }
     const rtl::TStringList& Informativo() const { return informativo_.Ler(); }
-    rtl::TStringList& MotivoRejeicaoComando() { return motivos_.Obter().Codigos; }
-    const rtl::TStringList& MotivoRejeicaoComando() const { return motivos_.Ler().Codigos; }
-    rtl::TStringList& DescricaoMotivoRejeicaoComando() { return motivos_.Obter().Descricoes; }
-    const rtl::TStringList& DescricaoMotivoRejeicaoComando() const { return motivos_.Ler().Descricoes; }
+    // The return's reason codes and their texts, line by line. A reader adds
+    // them with AdicionarMotivo; the lists are made when first asked for.
+    rtl::TStringList& MotivoRejeicaoComando() { return listasMotivos().Codigos; }
+    const rtl::TStringList& MotivoRejeicaoComando() const { return lerMotivos().Codigos; }
+    rtl::TStringList& DescricaoMotivoRejeicaoComando() { return listasMotivos().Descricoes; }
+    const rtl::TStringList& DescricaoMotivoRejeicaoComando() const { return lerMotivos().Descricoes; }
+    // A reason and its text. `textoFixo` lives as long as the program (a
+    // bank's table or a literal): a short code with such a text is kept
+    // without a copy of either until the lists are asked for.
+    void AdicionarMotivo(std::string_view codigo, const char* textoFixo);
+    void AdicionarMotivo(std::string_view codigo, std::string texto);
     std::string& Instrucao3() { return raros_.Obter().Instrucao3; }
     const std::string& Instrucao3() const { return raros_.Ler().Instrucao3; }
     std::string& Instrucao4() { return raros_.Obter().Instrucao4; }
@@ -299,8 +308,24 @@ private:
     struct TMotivos {
         rtl::TStringList Codigos, Descricoes;
     };
+    // Reasons waiting for the lists: codes of up to three characters inline
+    // and the bank's own texts, as most return records give them. Only used
+    // while the lists are not made; making them moves these in, in order.
+    struct TMotivosPendentes {
+        struct TMotivo {
+            char codigo[3];
+            uint8_t tamanho;
+            const char* texto;
+        };
+        TMotivo itens[5];
+        uint8_t quantidade = 0;
+    };
+    TMotivos& listasMotivos() const;
+    const TMotivos& lerMotivos() const;
     TSobDemanda<rtl::TStringList> mensagem_, informativo_;
-    TSobDemanda<TMotivos> motivos_;
+    // Made on a const read as well: the lists stand for the pending reasons.
+    mutable TSobDemanda<TMotivos> motivos_;
+    mutable TSobDemanda<TMotivosPendentes> pendentes_;
     TSobDemanda<TREZoBoletoRetornoWS> retornoWeb_;
     TSobDemanda<TREZoBoletoPIXQRCode> qrCode_;
     TSobDemanda<TREZoTituloTextosRaros> raros_;

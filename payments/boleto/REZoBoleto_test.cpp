@@ -137,6 +137,33 @@ TEST_F(BoletoBase, NossoNumeroGuardaOsDigitosNoTamanhoDoBanco) {
     EXPECT_EQ(t.GetNossoNumero(), "777");
 }
 
+// Reasons added by a reader come back in their order whichever way each was
+// kept: short codes with a table text, a long code, a made-up text, more than
+// the few kept inline, and lines added to the lists themselves in between.
+TEST_F(BoletoBase, MotivosDoRetornoNaOrdemEmQueForamLidos) {
+    TREZoTitulo& t = b.AdicionarTitulo();
+    const TREZoTitulo& lido = t;
+    EXPECT_EQ(lido.MotivoRejeicaoComando().Count(), 0);
+    t.AdicionarMotivo("H5", "H5 - Liquidação");
+    t.AdicionarMotivo("A1", std::string("A1 - ") + "feito agora");
+    t.AdicionarMotivo("0001", "0001 - Código longo");
+    EXPECT_EQ(lido.MotivoRejeicaoComando().Count(), 3);
+    EXPECT_EQ(lido.DescricaoMotivoRejeicaoComando()[1], "A1 - feito agora");
+
+    TREZoTitulo& u = b.AdicionarTitulo();
+    for (int i = 0; i < 7; ++i) u.AdicionarMotivo(std::to_string(i), "fixo");
+    u.MotivoRejeicaoComando().Add("X");
+    u.DescricaoMotivoRejeicaoComando().Add("X - da lista");
+    u.AdicionarMotivo("9", "fixo depois");
+    const rtl::TStringList& codigos = u.MotivoRejeicaoComando();
+    ASSERT_EQ(codigos.Count(), 9);
+    EXPECT_EQ(codigos[6], "6");
+    EXPECT_EQ(codigos[7], "X");
+    EXPECT_EQ(codigos[8], "9");
+    EXPECT_EQ(u.DescricaoMotivoRejeicaoComando()[8], "fixo depois");
+    EXPECT_EQ(u.DescricaoMotivoRejeicaoComando().Count(), 9);
+}
+
 TEST_F(BoletoBase, CarteiraNumericaPreenchidaComZerosNoTamanhoDoBanco) {
     b.Banco.Layout().TamanhoCarteira = 3;
     const struct {

@@ -229,6 +229,19 @@ const char* TextoMotivoSicredi(std::span<const TMotivoSicredi> tabela, TREZoTipo
     return nullptr;
 }
 
+bool TipoComMotivos400Sicredi(TREZoTipoOcorrencia tipo) {
+    for (TREZoTipoOcorrencia k : kTiposMotivos400Sicredi)
+        if (k == tipo) return true;
+    return false;
+}
+
+// The table's text of a CNAB 400 reason (trimmed), or null when the text is
+// made from the code: a kind without reasons of its own, or a code not listed.
+const char* TextoMotivo400Sicredi(TREZoTipoOcorrencia tipo, const std::string& m) {
+    if (tipo != 306 && tipo != 308 && !TipoComMotivos400Sicredi(tipo)) return nullptr;
+    return TextoMotivoSicredi(kMotivos400Sicredi, tipo, m);
+}
+
 // ---- Record fields ------------------------------------------------------------------------
 
 int64_t ArredondadoSicredi(double v) { return std::llround(v); }
@@ -445,15 +458,9 @@ std::string TREZoBancoSicredi::CodMotivoToDescricao(TREZoTipoOcorrencia tipo, co
         }
         return CodigoComSicredi(m, " - Outros motivos");
     }
-    if (tipo == 306 || tipo == 308) {
-        const char* t = TextoMotivoSicredi(kMotivos400Sicredi, tipo, m);
-        return t ? t : CodigoComSicredi(m, " - Motivos não identificados");
-    }
-    bool listado = false;
-    for (TREZoTipoOcorrencia k : kTiposMotivos400Sicredi) listado = listado || k == tipo;
-    if (!listado) return CodigoComSicredi(m, " - Motivos não identificados");
-    const char* t = TextoMotivoSicredi(kMotivos400Sicredi, tipo, m);
-    return t ? t : CodigoComSicredi(m, " - Outros Motivos");
+    if (const char* t = TextoMotivo400Sicredi(tipo, m)) return t;
+    const bool listado = tipo != 306 && tipo != 308 && TipoComMotivos400Sicredi(tipo);
+    return CodigoComSicredi(m, listado ? " - Outros Motivos" : " - Motivos não identificados");
 }
 
 // ---- Remittance names ------------------------------------------------------------------------------
@@ -670,16 +677,21 @@ void TREZoBancoSicredi::LerRetorno400(const TLinhasRetorno& linhas) {
         t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116));
         if (ocorrencia == 19) {
             const std::string m = Sub(l, 295, 295);
-            t.MotivoRejeicaoComando().Add(m);
-            t.DescricaoMotivoRejeicaoComando().Add(m == "A" ? "A - Aceito" : "D - Desprezado");
+            t.AdicionarMotivo(m, m == "A" ? "A - Aceito" : "D - Desprezado");
             continue;
         }
         const int motivos = simples ? 5 : 1;
         for (int k = 0; k < motivos; ++k) {
             const std::string m = Sub(l, 319 + 2 * k, 320 + 2 * k);
             if (k > 0 && (m == "00" || rtl::Trim(m).empty())) continue;
-            t.MotivoRejeicaoComando().Add(m);
-            t.DescricaoMotivoRejeicaoComando().Add(CodMotivoToDescricao(t.OcorrenciaOriginal.Tipo, m));
+            // CNAB 400 layouts: a listed code takes the table's text as it is.
+            const char* fixo = Boleto().LayoutRemessa == c240
+                                   ? nullptr
+                                   : TextoMotivo400Sicredi(t.OcorrenciaOriginal.Tipo, rtl::Trim(m));
+            if (fixo)
+                t.AdicionarMotivo(m, fixo);
+            else
+                t.AdicionarMotivo(m, CodMotivoToDescricao(t.OcorrenciaOriginal.Tipo, m));
         }
     }
 }
