@@ -18,7 +18,9 @@
 #include "business/finance/UnitQtReceber.h"
 #include "business/finance/AgendaCobrancaForm.h"
 #include "business/finance/CompensacaoContas.h"
+#include "business/finance/DRESelecaoForm.h"
 #include "business/finance/FluxoCaixaForm.h"
+#include "business/finance/LucroResumoAnualSelecao.h"
 #include "business/finance/CompensacaoContasSelecao.h"
 #include "business/finance/UnitFichaPessoa.h"
 #include "business/finance/UnitSEBoletos.h"
@@ -117,6 +119,8 @@ void RegistrarFinanceiro() {
     RegistrarTelaCobranca();
     RegistrarCompensacaoContas();
     RegistrarFluxoCaixa();
+    RegistrarDRE();
+    RegistrarLucroResumoAnual();
     RegistrarFichaPessoa();
     RegistrarSelecaoHistoricoReceber();
     RegistrarSelecaoCompensacao();
