@@ -20,6 +20,7 @@
 #include "business/finance/CompensacaoContas.h"
 #include "business/finance/DRESelecaoForm.h"
 #include "business/finance/FluxoCaixaForm.h"
+#include "business/finance/IntegracaoPIXCfgDialog.h"
 #include "business/finance/LucroResumoAnualSelecao.h"
 #include "business/finance/CompensacaoContasSelecao.h"
 #include "business/finance/UnitFichaPessoa.h"
@@ -120,6 +121,7 @@ void RegistrarFinanceiro() {
     RegistrarCompensacaoContas();
     RegistrarFluxoCaixa();
     RegistrarDRE();
+    RegistrarIntegracaoContas();
     RegistrarLucroResumoAnual();
     RegistrarFichaPessoa();
     RegistrarSelecaoHistoricoReceber();
