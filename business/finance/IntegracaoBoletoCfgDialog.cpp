@@ -133,6 +133,7 @@ TdlgIntegracaoCfg::TdlgIntegracaoCfg(ui::TComponent* AOwner) : TdlgModelo(AOwner
     edTimeout->SetMinValue(0);
     edTimeout->SetMaxValue(600000);
     edTimeout->SetValue(5000);
+    lbTimeoutUnidade = rotulo(this, p, "lbTimeoutUnidade", "ms", 0, 0, 30);
     gbChavePIX = ui::Place<ui::TGroupBox>(p, this, "gbChavePIX", 0, 0, 10, 76, "Chave PIX do recebedor");
     lbChavePIX = rotulo(this, gbChavePIX, "lbChavePIX", "C&have", 8, 20, 80);
     edChavePIX = ui::Place<ui::TEdit>(gbChavePIX, this, "edChavePIX", 8, 36, 260, 21);
@@ -158,12 +159,13 @@ TdlgIntegracaoCfg::TdlgIntegracaoCfg(ui::TComponent* AOwner) : TdlgModelo(AOwner
         ui::Place<ui::TButton>(p, this, "btnCarregarCertificado", 0, 0, 140, 25, "Carregar certificado");
 }
 
-int TdlgIntegracaoCfg::DisporComuns(int y, bool) {
+int TdlgIntegracaoCfg::DisporComuns(int y) {
     const int largura = pnlDialog->Width() - 16;
     lbVersaoAPI->SetBounds(8, y, 120, 13);
     edVersaoAPI->SetBounds(8, y + 16, 60, 21);
     lbTimeout->SetBounds(140, y, 190, 13);
     edTimeout->SetBounds(140, y + 16, 80, 21);
+    lbTimeoutUnidade->SetBounds(224, y + 20, 30, 13);
     y += 46;
     gbChavePIX->SetBounds(8, y, largura, 76);
     y += 84;
@@ -299,7 +301,7 @@ TdlgIntegracaoBoletoCfg::TdlgIntegracaoBoletoCfg(ui::TComponent* AOwner) : TdlgI
     cbBancoCobranca->OnChange = [this](ui::TObject*) { AtualizarControles(); };
     chkVinculadoPIX = ui::Place<ui::TCheckBox>(p, this, "chkVinculadoPIX", 224, 26, 200, 17, "Vinculado ao PIX");
     chkVinculadoPIX->OnClick = [this](ui::TObject*) { AtualizarControles(); };
-    DisporComuns(54, false);
+    DisporComuns(54);
     btnGerarCertificados->OnClick = [this](ui::TObject*) { MostrandoErro([this] { btnGerarCertificadosClick(); }); };
     btnCarregarCertificado->OnClick = [this](ui::TObject*) {
         MostrandoErro([this] { btnCarregarCertificadoClick(); });

@@ -39,6 +39,7 @@ public:
     ui::TSpinEdit* edVersaoAPI = nullptr;
     ui::TLabel* lbTimeout = nullptr;
     ui::TSpinEdit* edTimeout = nullptr;
+    ui::TLabel* lbTimeoutUnidade = nullptr;
     ui::TGroupBox* gbChavePIX = nullptr;
     ui::TLabel* lbChavePIX = nullptr;
     ui::TEdit* edChavePIX = nullptr;
@@ -98,7 +99,7 @@ protected:
     // false when cancelled.
     static bool CarregarArquivoTexto(const std::string& Titulo, const std::string& Filtro, std::string& Texto);
     // Lays out the shared controls from the top given; returns the next top.
-    int DisporComuns(int Topo, bool ComVersaoNaLinha);
+    int DisporComuns(int Topo);
     bool FAtualizando = false;
 
 private:

@@ -38,8 +38,7 @@ TdlgIntegracaoPIXCfg::TdlgIntegracaoPIXCfg(ui::TComponent* AOwner) : TdlgIntegra
     edExpiracao->SetMaxValue(31536000);
     edExpiracao->SetValue(3600);
     ui::Place<ui::TLabel>(p, this, "lbExpiracaoUnidade", 308, 28, 20, 13, "s");
-    DisporComuns(54, false);
-    ui::Place<ui::TLabel>(p, this, "lbTimeoutUnidade", 224, 74, 30, 13, "ms");
+    DisporComuns(54);
     btnGerarCertificados->OnClick = [this](ui::TObject*) { MostrandoErro([this] { btnGerarCertificadosClick(); }); };
     btnCarregarCertificado->OnClick = [this](ui::TObject*) {
         MostrandoErro([this] { btnCarregarCertificadoClick(); });
