@@ -44,14 +44,14 @@ protected:
         RegistrarBancoPrincipal([this] { return bd; });
         Limpar();
         std::vector<std::string> sql = {
-            "update or insert into SECOES (CODIGO, DESCRICAO) values (1, 'GERAL') matching (CODIGO)",
-            "update or insert into UNIDADES (UNIDADE, DESCRICAO) values ('UN', 'UNIDADE') matching (UNIDADE)",
+            "insert into SECOES (CODIGO, DESCRICAO) values (9801, 'DRE')",
+            "insert into UNIDADES (UNIDADE, DESCRICAO) values ('DREUN', 'UNIDADE')",
             "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, DESCRICAO) values (8, 1, 'B', '1', "
             "'BANCO') matching (CODIGO)",
             "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, TIPO, PCOMPRA, PCUSTOR, PCUSTOG, "
-            "PVISTA, FORNECEDOR_CUSTO) values ('DRE-P1', 'PRODUTO', 1, 'UN', 1, 0, 10, 12, 14, 30, 502)",
+            "PVISTA, FORNECEDOR_CUSTO) values ('DRE-P1', 'PRODUTO', 9801, 'DREUN', 1, 0, 10, 12, 14, 30, 502)",
             "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, TIPO, PCOMPRA, PCUSTOR, PCUSTOG, "
-            "PVISTA, FORNECEDOR_CUSTO) values ('DRE-S1', 'SERVICO', 1, 'UN', 1, 9, 25, 25, 40, 40, 502)",
+            "PVISTA, FORNECEDOR_CUSTO) values ('DRE-S1', 'SERVICO', 9801, 'DREUN', 1, 9, 25, 25, 40, 40, 502)",
             // The costs in force since January; the purchase price raised later
             // (the current costs follow it).
             "update HISTORICO_CUSTO set DATA_HORA = '2026-01-01 08:00', PCUSTOR = iif(PRODUTO = 'DRE-P1', 12, 25), "
@@ -60,9 +60,9 @@ protected:
             "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (9801, 'V', '2026-03-10', 501, 1)",
             "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (9802, 'V', '2026-03-11', 501, 1)",
             "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) "
-            "values (9801, 1, 'DRE-P1', 2, 'UN', 1, 30, 60)",
+            "values (9801, 1, 'DRE-P1', 2, 'DREUN', 1, 30, 60)",
             "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) "
-            "values (9801, 2, 'DRE-S1', 1, 'UN', 1, 40, 40)",
+            "values (9801, 2, 'DRE-S1', 1, 'DREUN', 1, 40, 40)",
             "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, VALOR_TROCO, RECEITA) values "
             "(9801, 1, 'VV', 100, 10, 'DRE VENDAS')",
             "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, RECEITA) values (9802, 1, 'VV', 90, "
@@ -118,7 +118,8 @@ protected:
                        "delete from RECEBIMENTOS where NUMDOC starting with 'DRE-'",
                        "delete from RECEBER where NUMDOC starting with 'DRE-'",
                        "delete from PAGAR where ID between 9801 and 9803", "delete from VENDAS where NUMERO in (9801, 9802)",
-                       "delete from PRODUTOS where CODIGO starting with 'DRE-'",
+                       "delete from PRODUTOS where CODIGO starting with 'DRE-'", "delete from SECOES where CODIGO = 9801",
+                       "delete from UNIDADES where UNIDADE = 'DREUN'",
                        "delete from DESPESA where DESPESA starting with 'DRE '", "delete from CONFIGURACAO where NOME "
                        "starting with 'relatorios.dre.' or NOME = 'dre.grupos'"});
     }

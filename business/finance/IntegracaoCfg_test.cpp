@@ -17,6 +17,7 @@
 #include "common/Usuario.h"
 #include "framework/VariantesTeste.h"
 #include "platform/db/IBDatabase.h"
+#include "platform/db/IBSQL.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -87,6 +88,8 @@ protected:
         TesteFinanceiro::SetUp();
         RegistrarBancoPrincipal([this] { return bd; });
         RegistrarIntegracaoContas();
+        razaoSocial = Texto("select coalesce(RAZAOSOCIAL, '') from PARAMETROS where EMPRESA = 1");
+        email = Texto("select coalesce(EMAIL, '') from PARAMETROS where EMPRESA = 1");
         Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'contas.integracao_'",
                        "delete from BINARIO where DESCRICAO = 'CERT_A1'",
                        "update PARAMETROS set RAZAOSOCIAL = 'Água & Cia. Comércio Ltda', EMAIL = "
@@ -98,6 +101,14 @@ protected:
         Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'contas.integracao_' or NOME = "
                        "'parametros.senhacertificado'",
                        "delete from BINARIO where DESCRICAO = 'CERT_A1'"});
+        auto tr = NovaTransacao(bd);
+        db::TTransactionGuard guarda(*tr);
+        db::TIBSQL q(bd, tr.get());
+        q.SQL().SetText("update PARAMETROS set RAZAOSOCIAL = :R, EMAIL = :E where EMPRESA = 1");
+        q.ParamByName("R")->SetAsString(razaoSocial);
+        q.ParamByName("E")->SetAsString(email);
+        q.ExecQuery();
+        guarda.Commit();
         RegistrarBancoPrincipal({});
         TesteFinanceiro::TearDown();
     }
@@ -106,7 +117,7 @@ protected:
         std::filesystem::create_directories(p);
         return p;
     }
-    std::string pasta;
+    std::string pasta, razaoSocial, email;
     teste::TPastasTemporarias pastas;
 };
 
@@ -440,6 +451,7 @@ TEST_F(IntegracaoCfg, StoredThroughTheAccounts) {
     EXPECT_EQ(pix->ClientSecret, "SEGREDO-PIX-1");
     EXPECT_EQ(pix->AccessKey, "SEGREDO-PIX-2");
     EXPECT_EQ(pix->ChavePIX, "11222333000181");
+    Usuario.Master = 0;
     Executar(*bd, {"delete from CARTEIRAS_BANCARIAS where CODIGO = 7701", "delete from CONTAS where CODIGO = 7701"});
 }
 
