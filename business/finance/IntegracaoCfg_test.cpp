@@ -297,6 +297,25 @@ TEST_F(IntegracaoCfg, SicoobFilesFromTheA1Certificate) {
     d->btnGerarCertificados->Click();
     EXPECT_TRUE(rtl::FindFiles(outra).empty());
 
+    // PIX: Bradesco writes the certificate only (the key stays in the
+    // dialog); Santander takes the certificate without asking for a folder.
+    auto* x = ui::New<TdlgIntegracaoPIXCfg>(nullptr);
+    x->SetPSP(pspBradesco);
+    const std::string bradesco = Pasta("bradesco");
+    dialogs->ExpectFile(ui::TDialogKind::Folder, {bradesco});
+    dialogs->ExpectMessage("Certificados gerados com sucesso", ui::mrOk);
+    x->btnGerarCertificados->Click();
+    EXPECT_EQ(rtl::FindFiles(bradesco), std::vector<std::string>{"BradescoCertificado.pem"});
+    EXPECT_EQ(BlocosPEM(x->ChavePrivada()), chaveOpenssl);
+    x->SetPSP(pspSantander);
+    x->SetCertificado("");
+    x->SetChavePrivada("");
+    dialogs->ExpectMessage("Certificados gerados com sucesso", ui::mrOk);
+    x->btnGerarCertificados->Click();
+    EXPECT_EQ(BlocosPEM(x->Certificado()), certOpenssl);
+    EXPECT_TRUE(x->ChavePrivada().empty());
+    ui::Free(x);
+
     // A wrong password: the certificate layer's message, no file, no folder asked.
     TParametros(bd).SetSenhaCertificado("errada");
     auto* e = ui::New<TdlgIntegracaoBoletoCfg>(nullptr);
