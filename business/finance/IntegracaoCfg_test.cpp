@@ -10,6 +10,7 @@
 
 #include "business/finance/ContasDados.h"
 #include "business/finance/FinanceiroTeste.h"
+#include "business/finance/UnitContas.h"
 #include "common/BinarioDados.h"
 #include "common/ContasIntegracao.h"
 #include "common/Parametro.h"
@@ -433,7 +434,12 @@ TEST_F(IntegracaoCfg, StoredThroughTheAccounts) {
         d.btnOk->Click();
     });
     dialogs->ExpectMessage("Configurações salvas", ui::mrOk, ui::mtInformation);
-    dm->ConfigurarIntegracaoBoleto();
+    // Through the accounts window's button.
+    auto* janela = ui::New<TFormContas>(nullptr, dm.get(), false);
+    janela->Show();
+    ASSERT_TRUE(dm->Localizar("CODIGO", "7701"));
+    janela->btnIntegracaoBoleto->Click();
+    ASSERT_EQ(dialogs->Pending(), 0u);
     EXPECT_EQ(Texto("select VALOR from CONFIGURACAO where NOME = '" + prefixo + "timeout'"), "7000");
     EXPECT_EQ(Texto("select VALOR from CONFIGURACAO where NOME = '" + prefixo + "psp'"), "3");
     EXPECT_EQ(Texto("select count(*) from CONFIGURACAO where VALOR containing 'SEGREDO-CHAVE'"), "0");
@@ -462,7 +468,9 @@ TEST_F(IntegracaoCfg, StoredThroughTheAccounts) {
         d.btnOk->Click();
     });
     dialogs->ExpectMessage("Configurações salvas", ui::mrOk, ui::mtInformation);
-    dm->ConfigurarIntegracaoPIX();
+    janela->btnIntegracaoPIX->Click();
+    ASSERT_EQ(dialogs->Pending(), 0u);
+    ui::Free(janela);
     EXPECT_EQ(Texto("select VALOR from CONFIGURACAO where NOME = 'contas.integracao_pix.7701.psp'"), "1");
     EXPECT_EQ(Texto("select VALOR from CONFIGURACAO where NOME = 'contas.integracao_pix.7701.versao_api'"), "2");
     EXPECT_EQ(Texto("select count(*) from CONFIGURACAO where VALOR containing 'SEGREDO-PIX'"), "0");
