@@ -249,8 +249,11 @@ bool TdlgIntegracaoCfg::GerarChaveCSRSicredi() {
     if (!FCertificadoCSR.empty() && !sobrescrever("Certificado CSR já foi gerado. Deseja sobrescrever?")) return false;
     std::string chave = QuebrasCRLF(rtl::TrimRight(xml::GerarChavePrivadaRSA(2048)));
     TParametros par;
-    std::string email = par.GetEmail();
-    if (!ui::InputQuery("E-mail", "Informe o e-mail do associado a ser gerado no certificado CSR", email)) email.clear();
+    // The box proposes the company's address and gives it back when closed.
+    const std::string proposto = par.GetEmail();
+    std::string email = proposto;
+    if (!ui::InputQuery("E-mail", "Informe o e-mail do associado a ser gerado no certificado CSR", email))
+        email = proposto;
     std::string nome;
     for (char c : RemoverAcentos(par.GetRazaoSocial()))
         if (std::isalnum(static_cast<unsigned char>(c))) nome += c;
