@@ -438,14 +438,25 @@ void TDMContas::PesquisarBanco() { FBanco->Pesquisar(); }
 void TDMContas::PesquisarTitular() { FTitular->Pesquisar(); }
 void TDMContas::PesquisarInstituicao() { FInstituicao->Pesquisar(); }
 
+namespace {
+TDialogosIntegracaoConta& dialogosIntegracao() {
+    static TDialogosIntegracaoConta d;
+    return d;
+}
+}  // namespace
+
+void RegistrarDialogosIntegracaoConta(TDialogosIntegracaoConta Dialogos) { dialogosIntegracao() = std::move(Dialogos); }
+
 void TDMContas::ConfigurarIntegracaoBoleto() {
     if (!Usuario.Master) throw rtl::Exception("Usuário sem permissão para esta operação");
-    throw rtl::Exception("Integração boleto não disponível nesta versão");
+    if (!dialogosIntegracao().Boleto) throw rtl::Exception("Integração boleto não disponível nesta versão");
+    dialogosIntegracao().Boleto(*this);
 }
 
 void TDMContas::ConfigurarIntegracaoPIX() {
     if (!Usuario.Master) throw rtl::Exception("Usuário sem permissão para esta operação");
-    throw rtl::Exception("Integração PIX não disponível nesta versão");
+    if (!dialogosIntegracao().PIX) throw rtl::Exception("Integração PIX não disponível nesta versão");
+    dialogosIntegracao().PIX(*this);
 }
 
 }  // namespace quarv

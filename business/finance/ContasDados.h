@@ -4,6 +4,7 @@
 // may use it (CONTA_GRUPO). Account 99999 is the cash desk, "CAIXA". Every
 // screen that moves money picks one of these accounts through a module of
 // this register, whose options decide which accounts it offers.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -95,6 +96,14 @@ private:
 
 // The wallets and agreements of an account, the variants of a bank and of
 // the bank of an account (new lists, owned by the caller).
+// The online boleto and PIX settings dialogs the register opens (after its
+// full-access check) on its current account and wallet, registered by their
+// windows' unit.
+struct TDialogosIntegracaoConta {
+    std::function<void(TDMContas&)> Boleto, PIX;
+};
+void RegistrarDialogosIntegracaoConta(TDialogosIntegracaoConta Dialogos);
+
 std::unique_ptr<rtl::TStringList> CarteirasBancarias(int Conta, db::TIBDatabase* BancoDados = nullptr);
 std::unique_ptr<rtl::TStringList> ConveniosBancarios(int Conta, db::TIBDatabase* BancoDados = nullptr);
 std::unique_ptr<rtl::TStringList> PadroesCarteira(const std::string& NumBanco);

@@ -9,8 +9,10 @@
 #include "common/Usuario.h"
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/RelatorioDados.h"
+#include "framework/VariantesTeste.h"
 #include "framework/filtroDataIniFin.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 using namespace quarv;

@@ -18,7 +18,10 @@
 #include "business/finance/UnitQtReceber.h"
 #include "business/finance/AgendaCobrancaForm.h"
 #include "business/finance/CompensacaoContas.h"
+#include "business/finance/DRESelecaoForm.h"
 #include "business/finance/FluxoCaixaForm.h"
+#include "business/finance/IntegracaoPIXCfgDialog.h"
+#include "business/finance/LucroResumoAnualSelecao.h"
 #include "business/finance/CompensacaoContasSelecao.h"
 #include "business/finance/UnitFichaPessoa.h"
 #include "business/finance/UnitSEBoletos.h"
@@ -117,6 +120,9 @@ void RegistrarFinanceiro() {
     RegistrarTelaCobranca();
     RegistrarCompensacaoContas();
     RegistrarFluxoCaixa();
+    RegistrarDRE();
+    RegistrarIntegracaoContas();
+    RegistrarLucroResumoAnual();
     RegistrarFichaPessoa();
     RegistrarSelecaoHistoricoReceber();
     RegistrarSelecaoCompensacao();

@@ -22,6 +22,7 @@
 #endif
 
 using namespace quarv;
+using quarv::teste::Valor;
 using quarv::teste::Executar;
 
 namespace {

@@ -5,6 +5,7 @@
 #include "common/Parametro.h"
 #include "platform/os/Version.h"
 #include "platform/json/Json.h"
+#include "platform/rtl/Codec.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
@@ -162,7 +163,12 @@ void TDMIntegracaoPIX::AtualizarConfiguracaoPIX_PSP(TConfiguracaoPIX& c) {
             break;
         case pspGerenciaNet:
             comum(GerenciaNet);
-            GerenciaNet.SetCertificado(c.Certificado);
+            // The provider's PKCS#12 is kept as its bytes in Base64; a PEM
+            // text (as older settings hold) is taken as it is.
+            if (rtl::Trim(c.Certificado).rfind("-----BEGIN", 0) == 0)
+                GerenciaNet.SetCertificado(c.Certificado);
+            else
+                GerenciaNet.SetPFX(rtl::Base64Decode(rtl::Trim(c.Certificado)));
             break;
         case pspBradesco:
             comum(Bradesco);

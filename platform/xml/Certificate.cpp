@@ -265,6 +265,14 @@ std::string TCertificado::PEM() const {
     return BioText(b.get());
 }
 
+std::string TCertificado::ChavePrivadaPEM() const {
+    const Impl& i = Need(impl_);
+    if (!i.key) return {};
+    BioPtr b(BIO_new(BIO_s_mem()));
+    PEM_write_bio_PrivateKey(b.get(), i.key, nullptr, nullptr, 0, nullptr, nullptr);
+    return BioText(b.get());
+}
+
 std::string TCertificado::Assinar(std::string_view dados, TAlgoritmoDigest alg) const {
     const Impl& i = Need(impl_);
     if (!i.key) throw EXmlError("O certificado digital não tem chave privada");

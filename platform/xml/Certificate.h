@@ -53,6 +53,8 @@ public:
     // DER as Base64 without line breaks (the X509Certificate content).
     std::string Base64() const;
     std::string PEM() const;
+    // The private key as unencrypted PEM (PKCS#8); "" without a key.
+    std::string ChavePrivadaPEM() const;
 
     // Signature (RSA PKCS#1 v1.5, or the key's own scheme) of `dados`.
     std::string Assinar(std::string_view dados, TAlgoritmoDigest alg) const;

@@ -4,6 +4,7 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <openssl/rsa.h>
 #include <openssl/x509.h>
 
 #include <memory>
@@ -36,6 +37,24 @@ void Entrada(X509_NAME* nome, const char* campo, const std::string& valor) {
 }
 
 }  // namespace
+
+std::string GerarChavePrivadaRSA(int bits) {
+    std::unique_ptr<EVP_PKEY, Livre> chave(EVP_RSA_gen(static_cast<unsigned>(bits)));
+    if (!chave) {
+        char erro[256] = {};
+        ERR_error_string_n(ERR_get_error(), erro, sizeof erro);
+        ERR_clear_error();
+        throw EXmlError(std::string("Error generating RSA Key\n") + erro);
+    }
+    std::unique_ptr<BIO, Livre> saida(BIO_new(BIO_s_mem()));
+    if (!saida || !PEM_write_bio_PrivateKey(saida.get(), chave.get(), nullptr, nullptr, 0, nullptr, nullptr))
+        throw EXmlError("Falha ao gravar a chave privada");
+    char* dados = nullptr;
+    const long tamanho = BIO_get_mem_data(saida.get(), &dados);
+    std::string pem(dados, static_cast<size_t>(tamanho));
+    OPENSSL_cleanse(dados, static_cast<size_t>(tamanho));
+    return pem;
+}
 
 std::string GerarRequisicaoCertificado(std::string_view chavePem, const TNomeRequisicao& n, TAlgoritmoDigest digest,
                                        std::string_view senha) {

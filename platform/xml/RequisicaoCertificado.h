@@ -12,6 +12,11 @@ struct TNomeRequisicao {
     std::string CommonName, Organizacao, UnidadeOrganizacional, Localidade, Estado, Pais, Email;
 };
 
+// A new RSA key pair (public exponent 65537) as its unencrypted private key
+// in PEM (PKCS#8). Raises EXmlError "Error generating RSA Key" with a line
+// break and the library's error text when the pair cannot be made.
+std::string GerarChavePrivadaRSA(int bits = 2048);
+
 // The request's PEM text. Raises EXmlError "Chave privada inválida" for a
 // key that cannot be read.
 std::string GerarRequisicaoCertificado(std::string_view chavePem, const TNomeRequisicao& nome,
