@@ -118,6 +118,15 @@ void LerTituloRetorno400Bradesco(TREZoTitulo& t, std::string_view linha);
 // "0" for remainder 0 (the calculator is reset first).
 std::string DigitoModulo11Bradesco(rtl::TREZoCalcDigito& calculo, const std::string& documento);
 
+// "1" for a person, "2" for a company, "9" otherwise (a CNAB 240 payer's or guarantor's inscription).
+std::string TipoPessoa240(TREZoPessoa p);
+
+// The batch and file trailers of a one-batch CNAB 240 file that carries the
+// batch's title count (0 for a bank that leaves it zeros) and total: the
+// batch counts its header, `registrosLote` segments and trailer, the file
+// two records more.
+std::string Trailers240ComTotal(const char* banco, int registrosLote, int titulosLote, double total);
+
 // ---- Code tables ---------------------------------------------------------------------
 
 // One return code of a bank with its occurrence kind and the bank's text.
@@ -168,6 +177,11 @@ std::string DescricaoDaOcorrencia(std::span<const TOcorrenciaBanco> lista, TREZo
 // The collection tariffs 01 to 20 that several banks give as the reasons of a
 // tariff debit ("01-Tarifa de Extrato de Posição" …).
 extern const TCodigoTexto kMotivosTarifasCobranca[20];
+// The reasons of a rejected entry, instruction or change of the CNAB 240
+// returns (01 to 95, "01-Código do Banco Inválido" …) and of a payment or
+// write-off (01 to 15 and 30 to 37, "01-Por Saldo" …).
+extern const TCodigoTexto kMotivosRejeicao240[95];
+extern const TCodigoTexto kMotivosLiquidacaoBaixa240[23];
 
 // Of the Banco do Brasil family of CNAB 400 returns: the reasons of a rejected instruction ("01-Identificação inválida" …).
 extern const TCodigoTexto kMotivosRecusaInstrucao[83];
@@ -206,5 +220,9 @@ TREZoTipoOcorrencia TipoDoCodigo(std::span<const TCodigoTipo> lista, int codigo,
 // other kind registers, "01") and the kinds of those codes read back.
 extern const TTipoCodigo kMovimentosBradescoCorrespondente[9];
 extern const TCodigoTipo kTiposRemessaBradescoCorrespondente[9];
+// The CNAB 240 return codes CrediSIS and BTG Pactual share, with their kinds and texts.
+extern const TOcorrenciaBanco kOcorrencias240CrediSISBTG[24];
+// The CNAB 240 movements of Citibank and BTG Pactual (any other kind registers, "01").
+extern const TTipoCodigo kMovimentos240CitiBTG[6];
 
 }  // namespace quarv::boleto
