@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "payments/boleto/BoletoComum.h"
+#include "platform/rtl/CalcDigito.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
@@ -638,6 +639,139 @@ std::string Trailers240ComTotal(const char* banco, int registrosLote, int titulo
     TRegistroCNAB a(240);
     a.L(banco).L("9999").L("9").Brancos(9).L("000001").Z(registrosLote + 4, 6).L("000000").Brancos(205);
     return l.Texto() + "\r\n" + a.Texto();
+}
+
+const TOcorrenciaBanco kOcorrenciasOriginalIndustrial[24] = {
+    {1, 322, "01-Confirma Entrada Título na CIP"},
+    {2, 246, "02–Entrada Confirmada"},
+    {3, 247, "03–Entrada Rejeitada"},
+    {5, 161, "05-Campo Livre Alterado"},
+    {6, 205, "06-Liquidação Normal"},
+    {8, 207, "08-Liquidação em Cartório"},
+    {9, 113, "09-Baixa Automática"},
+    {10, 125, "10-Baixa por ter sido liquidado"},
+    {12, 92, "12-Confirma Abatimento"},
+    {13, 91, "13-Abatimento Cancelado"},
+    {14, 295, "14-Vencimento Alterado"},
+    {15, 126, "15-Baixa Rejeitada"},
+    {16, 202, "16-Instrução Rejeitadas"},
+    {19, 201, "19-Confirma Recebimento de Ordem de Protesto"},
+    {20, 201, "19-Confirma Recebimento de Ordem de Protesto"},
+    {22, 108, "22-Seu número alterado"},
+    {23, 186, "23-Título enviado para cartório"},
+    {24, 240, "24-Confirma recebimento de ordem de não protestar"},
+    {40, 173, "40-Tarifa de Entrada (debitada na Liquidação)"},
+    {43, 124, "43-Baixado por ter sido protestado"},
+    {96, 169, "96, 97 e 98-Tarifas - Mês Anterior"},
+    {97, 169, "96, 97 e 98-Tarifas - Mês Anterior"},
+    {98, 169, "96, 97 e 98-Tarifas - Mês Anterior"},
+    {99, 172, "99-Tarifa Sobre Instruções de Protesto/Sustação – Mês Anterior"},
+};
+
+std::string MotivoDosRecusados(std::span<const TMotivoTipo> tabela, TREZoTipoOcorrencia tipo,
+                               const std::string& motivo) {
+    if (tipo != 126 && tipo != 202 && tipo != 247) return {};
+    const std::string m = rtl::Trim(motivo);
+    const bool numero = !m.empty() && rtl::IsDigits(m);
+    const std::string chave = numero ? ZN(NumeroOu(m, 0), 2) : m;
+    for (const auto& k : tabela)
+        if (k.tipo == tipo && chave == k.codigo) return k.texto;
+    return chave + " - Outros motivos";
+}
+
+std::string DigitoModulo10(const std::string& digitos) {
+    const int r = static_cast<int>(rtl::SomaPonderada(digitos, 2, 1, 2, true) % 10);
+    return std::to_string(r == 0 ? 0 : 10 - r);
+}
+
+// Three NF-e a record; a slot without one is blanks and zeros.
+void RegistrosNFe400(TREZoTitulo& t, TListaRegistros& linhas, bool maiusculas) {
+    const auto& notas = t.ListaDadosNFe;
+    for (size_t i = 0; i < notas.size(); i += 3) {
+        TRegistroCNAB r(400);
+        r.L("4");
+        for (size_t k = i; k < i + 3; ++k) {
+            if (k < notas.size()) {
+                const std::string chave = rtl::SomenteNumeros(notas[k].ChaveNFe);
+                if (chave.size() > 44)
+                    throw EREZoBoleto("[" + t.GetNossoNumero() + "] Valor de ChaveNFe excede o tamanho do campo");
+                r.X(notas[k].NumeroNFe, 15).Valor(notas[k].ValorNFe, 13).Data(notas[k].DataEmissaoNFe, true);
+                r.ZT(chave, 44);
+            } else {
+                r.Brancos(15).Zeros(65);
+            }
+        }
+        r.Brancos(153).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
+        linhas.push_back(maiusculas ? MaiusculasAscii(std::move(r.Texto())) : std::move(r.Texto()));
+    }
+}
+
+std::string Header400Remessa(const std::string& codigo, const std::string& nome, int numero,
+                             const std::string& nomeBanco) {
+    TRegistroCNAB r(400);
+    r.L("01REMESSA01").X("COBRANCA", 15).X(codigo, 20).X(nome, 30).Z(numero, 3).X(nomeBanco, 15);
+    r.Data(rtl::Now(), false).Brancos(294).L("000001");
+    return MaiusculasLatin1(std::move(r.Texto()));
+}
+
+std::string RegistroAvalista400(const TREZoSacadoAvalista& av, const std::string& tipo, int64_t sequencia,
+                                bool semAcentos) {
+    auto texto = [semAcentos](const std::string& s) { return semAcentos ? SemAcentos(s) : s; };
+    TRegistroCNAB r(400);
+    r.L("5").Brancos(120).ZT(tipo, 2).L(DigitosZT(av.CNPJCPF, 14));
+    r.X(texto(EnderecoCompleto(av.Logradouro, av.Numero, av.Complemento)), 40).X(texto(av.Bairro), 12);
+    r.L(DigitosZT(av.CEP, 8)).X(texto(av.Cidade), 15).X(texto(av.UF), 2).Brancos(180).Z(sequencia, 6);
+    return MaiusculasLatin1(std::move(r.Texto()));
+}
+
+TREZoTipoOcorrencia TipoOriginalIndustrial(int codigo) {
+    for (const auto& o : kOcorrenciasOriginalIndustrial)
+        if (o.codigo == codigo) return o.tipo;
+    return oc::toTipoOcorrenciaNenhum;
+}
+
+std::string DescricaoOriginalIndustrial(TREZoTipoOcorrencia tipo) {
+    for (const auto& o : kOcorrenciasOriginalIndustrial)
+        if (o.tipo == tipo) return o.texto;
+    return "Outras ocorrências";
+}
+
+void LerDetalheOriginalIndustrial(TREZoBancoClass& layout, TREZoTitulo& t, std::string_view l, const char* especie99) {
+    const int carac = rtl::StrToInt(Sub(l, 108, 108));
+    if (carac >= 1 && carac <= 4) t.CaracTitulo = static_cast<TREZoCaracTitulo>(carac - 1);
+    t.SetCarteira(Campo(l, 83, 85));
+    t.SetNossoNumero(Campo(l, 63, 62 + layout.TamanhoMaximoNossoNum));
+    t.OcorrenciaOriginal.Tipo = layout.CodOcorrenciaToTipo(NumeroOu(Campo(l, 109, 110), 0));
+    const TREZoTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
+    if (tipo == 126 || tipo == 202 || tipo == 247) {
+        for (int k = 0; k < 3; ++k) {
+            const std::string motivo = Sub(l, 378 + 2 * k, 379 + 2 * k);
+            if (motivo == "00") continue;
+            t.MotivoRejeicaoComando().Add(motivo);
+            t.DescricaoMotivoRejeicaoComando().Add(layout.CodMotivoToDescricao(tipo, motivo));
+        }
+    }
+    t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116));
+    switch (NumeroOu(Campo(l, 174, 175), -1)) {
+    case 1: t.EspecieDoc = "DM"; break;
+    case 2: t.EspecieDoc = "NP"; break;
+    case 3: t.EspecieDoc = "CH"; break;
+    case 4: t.EspecieDoc = "LC"; break;
+    case 5: t.EspecieDoc = "RC"; break;
+    case 8: t.EspecieDoc = "AS"; break;
+    case 12: t.EspecieDoc = "DS"; break;
+    case 31: t.EspecieDoc = "CC"; break;
+    case 99: t.EspecieDoc = especie99; break;
+    default: break;
+    }
+    if (LerNumeroCNAB(Campo(l, 147, 152)) != 0) t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
+    t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
+    t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
+    t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
+    t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
+    t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
+    t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+    if (LerNumeroCNAB(Campo(l, 386, 391)) != 0) t.DataCredito = LerDataCNAB(Campo(l, 386, 391));
 }
 
 }  // namespace quarv::boleto

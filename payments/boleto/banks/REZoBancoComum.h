@@ -127,6 +127,28 @@ std::string TipoPessoa240(TREZoPessoa p);
 // two records more.
 std::string Trailers240ComTotal(const char* banco, int registrosLote, int titulosLote, double total);
 
+// The modulo-10 digit of a digit string, weights 2 and 1 from the right, a
+// product above 9 counted as the sum of its digits ("0" for a sum ending in 0).
+std::string DigitoModulo10(const std::string& digitos);
+
+// The NF-e records "4" of a CNAB 400 detail: three NF-e a record (number,
+// value, issue date, key), a slot without one 15 blanks and 65 zeros;
+// upper-cased when the bank asks for it. A key over 44 digits refuses the title.
+void RegistrosNFe400(TREZoTitulo& t, TListaRegistros& linhas, bool maiusculas = false);
+
+// The CNAB 400 header most banks of the Bradesco scheme's family write:
+// "01REMESSA01", "COBRANCA", the company code (20), the beneficiary's name
+// (30), the bank's number and name (15), today's date (ddmmyy), blanks and
+// the sequence "000001"; upper-cased.
+std::string Header400Remessa(const std::string& codigo, const std::string& nome, int numero,
+                             const std::string& nomeBanco);
+
+// The guarantor record "5" of a CNAB 400 detail: the guarantor's kind as
+// given (2), document (14 digits), address, district, CEP (8 digits), city
+// and state; upper-cased, with the accents removed when asked.
+std::string RegistroAvalista400(const TREZoSacadoAvalista& av, const std::string& tipo, int64_t sequencia,
+                                bool semAcentos);
+
 // ---- Code tables ---------------------------------------------------------------------
 
 // One return code of a bank with its occurrence kind and the bank's text.
@@ -220,6 +242,32 @@ TREZoTipoOcorrencia TipoDoCodigo(std::span<const TCodigoTipo> lista, int codigo,
 // other kind registers, "01") and the kinds of those codes read back.
 extern const TTipoCodigo kMovimentosBradescoCorrespondente[9];
 extern const TCodigoTipo kTiposRemessaBradescoCorrespondente[9];
+// The CNAB 400 return codes Banco Original and Industrial do Brasil share (any
+// other gives kind 302, "Outras ocorrências").
+extern const TOcorrenciaBanco kOcorrenciasOriginalIndustrial[24];
+
+// The kind of such a code (302 for one not listed) and the text of a kind
+// ("Outras ocorrências" for one not listed).
+TREZoTipoOcorrencia TipoOriginalIndustrial(int codigo);
+std::string DescricaoOriginalIndustrial(TREZoTipoOcorrencia tipo);
+// What Original's and Industrial's return details share: the nosso número
+// (63-), carteira (83-85), kind (109-110) with the three reasons at 378-383
+// of a refusal, occurrence date, species (99 is `especie99`), characteristic
+// (108: a character not a digit stops the reading), due date, amounts and
+// credit date.
+void LerDetalheOriginalIndustrial(TREZoBancoClass& layout, TREZoTitulo& t, std::string_view l, const char* especie99);
+
+// A reason text keyed by kind and code.
+struct TMotivoTipo {
+    TREZoTipoOcorrencia tipo;
+    const char *codigo, *texto;
+};
+// The reason of a refused write-off, command or entry (kinds 126, 202, 247;
+// empty for any other kind): a code of digits is matched as two digits, one
+// of letters as it stands; a code not listed gives itself and " - Outros motivos".
+std::string MotivoDosRecusados(std::span<const TMotivoTipo> tabela, TREZoTipoOcorrencia tipo,
+                               const std::string& motivo);
+
 // The CNAB 240 return codes CrediSIS and BTG Pactual share, with their kinds and texts.
 extern const TOcorrenciaBanco kOcorrencias240CrediSISBTG[24];
 // The CNAB 240 movements of Citibank and BTG Pactual (any other kind registers, "01").
