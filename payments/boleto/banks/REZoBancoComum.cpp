@@ -711,7 +711,7 @@ std::string Header400Remessa(const std::string& codigo, const std::string& nome,
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).X(codigo, 20).X(nome, 30).Z(numero, 3).X(nomeBanco, 15);
     r.Data(rtl::Now(), false).Brancos(294).L("000001");
-    return MaiusculasLatin1(std::move(r.Texto()));
+    return std::move(r.Texto());
 }
 
 std::string RegistroAvalista400(const TREZoSacadoAvalista& av, const std::string& tipo, int64_t sequencia,
@@ -721,7 +721,7 @@ std::string RegistroAvalista400(const TREZoSacadoAvalista& av, const std::string
     r.L("5").Brancos(120).ZT(tipo, 2).L(DigitosZT(av.CNPJCPF, 14));
     r.X(texto(EnderecoCompleto(av.Logradouro, av.Numero, av.Complemento)), 40).X(texto(av.Bairro), 12);
     r.L(DigitosZT(av.CEP, 8)).X(texto(av.Cidade), 15).X(texto(av.UF), 2).Brancos(180).Z(sequencia, 6);
-    return MaiusculasLatin1(std::move(r.Texto()));
+    return std::move(r.Texto());
 }
 
 TREZoTipoOcorrencia TipoOriginalIndustrial(int codigo) {

@@ -139,13 +139,13 @@ void RegistrosNFe400(TREZoTitulo& t, TListaRegistros& linhas, bool maiusculas = 
 // The CNAB 400 header most banks of the Bradesco scheme's family write:
 // "01REMESSA01", "COBRANCA", the company code (20), the beneficiary's name
 // (30), the bank's number and name (15), today's date (ddmmyy), blanks and
-// the sequence "000001"; upper-cased.
+// the sequence "000001" (Latin-1; the bank upper-cases it its way).
 std::string Header400Remessa(const std::string& codigo, const std::string& nome, int numero,
                              const std::string& nomeBanco);
 
 // The guarantor record "5" of a CNAB 400 detail: the guarantor's kind as
 // given (2), document (14 digits), address, district, CEP (8 digits), city
-// and state; upper-cased, with the accents removed when asked.
+// and state (Latin-1, the accents removed when asked; the bank upper-cases it).
 std::string RegistroAvalista400(const TREZoSacadoAvalista& av, const std::string& tipo, int64_t sequencia,
                                 bool semAcentos);
 

@@ -222,7 +222,7 @@ std::string TREZoBancoIndustrialBrasil::MontarCampoCodigoCedente(TREZoTitulo&) {
 // ---- CNAB 400 ------------------------------------------------------------------------------
 
 void TREZoBancoIndustrialBrasil::GerarRegistroHeader400(int, TListaRegistros& linhas) {
-    linhas.push_back(Header400Remessa(Cedente().CodigoCedente, Cedente().Nome, 604, Nome));
+    linhas.push_back(MaiusculasLatin1(Header400Remessa(Cedente().CodigoCedente, Cedente().Nome, 604, Nome)));
 }
 
 // Record "1", then the guarantor's "5" and the NF-e "4" records.
@@ -282,8 +282,8 @@ void TREZoBancoIndustrialBrasil::GerarRegistroTransacao400(TREZoTitulo& t, TList
 void TREZoBancoIndustrialBrasil::GerarRegistroTipo5(TREZoTitulo& t, TListaRegistros& linhas) {
     const TREZoSacadoAvalista& av = t.Sacado().SacadoAvalista();
     if (rtl::Trim(av.CNPJCPF).empty()) return;
-    linhas.push_back(RegistroAvalista400(av, av.Pessoa == pFisica ? "03" : "04",
-                                         static_cast<int64_t>(linhas.size()) + 1, true));
+    linhas.push_back(MaiusculasLatin1(
+        RegistroAvalista400(av, av.Pessoa == pFisica ? "03" : "04", static_cast<int64_t>(linhas.size()) + 1, true)));
 }
 
 void TREZoBancoIndustrialBrasil::GerarRegistrosNFe(TREZoTitulo& t, TListaRegistros& linhas) {

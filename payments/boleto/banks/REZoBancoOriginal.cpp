@@ -86,7 +86,7 @@ std::string TREZoBancoOriginal::MontarCodigoBarras(TREZoTitulo& t) {
 // ---- CNAB 400 ------------------------------------------------------------------------------
 
 void TREZoBancoOriginal::GerarRegistroHeader400(int, TListaRegistros& linhas) {
-    linhas.push_back(Header400Remessa(CodigoBeneficiario(), Cedente().Nome, 212, "BANCO ORIGINAL"));
+    linhas.push_back(MaiusculasLatin1(Header400Remessa(CodigoBeneficiario(), Cedente().Nome, 212, "BANCO ORIGINAL")));
 }
 
 // A fixed-amount fine is written with code "1" and its amount in cents.

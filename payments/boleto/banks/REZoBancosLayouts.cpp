@@ -26,6 +26,7 @@
 #include "payments/boleto/banks/REZoBancoCredisis.h"
 #include "payments/boleto/banks/REZoBancoCresol.h"
 #include "payments/boleto/banks/REZoBancoDaycoval.h"
+#include "payments/boleto/banks/REZoBancoFibra.h"
 #include "payments/boleto/banks/REZoBancoHSBC.h"
 #include "payments/boleto/banks/REZoBancoIndustrialBrasil.h"
 #include "payments/boleto/banks/REZoBancoNordeste.h"
@@ -68,7 +69,6 @@ namespace {
 
 QUARV_LAYOUT(TREZoBancoPine, TREZoBancoClass, 643, 2, "Pine", 0, 10)
 QUARV_LAYOUT(TREZoBancoPineBradesco, TREZoBancoPine, 237, 2, "Bradesco", 643, 11)
-QUARV_LAYOUT(TREZoBancoFibra, TREZoBancoClass, 224, 0, "FIBRA", 0, 10)
 
 #undef QUARV_LAYOUT
 
