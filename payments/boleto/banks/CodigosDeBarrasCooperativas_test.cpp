@@ -62,6 +62,8 @@ std::vector<TCodigoGerado> CodigosCooperativas() {
                  {cobBTGPactual, "01", "12384", "150,75", 2024, 5, 20},
                  {cobBancoIndustrialBrasil, "110", "12345", "150,75", 2024, 5, 20},
                  {cobBancoFibra, "D", "12345", "150,75", 2024, 5, 20},
+                 {cobBancoPine, "112", "123", "150,75", 2024, 5, 20},
+                 {cobBancoPineBradesco, "09", "123", "150,75", 2024, 5, 20},
                  {cobBancoAlfa, "21", "123", "150,75", 2024, 5, 20},
                  {cobBancoCECRED, "17", "999999999", "99999999,99", 2049, 10, 14},
                  {cobHSBC, "CSB", "45", "1234,56", 2030, 1, 15},

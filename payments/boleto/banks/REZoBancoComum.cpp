@@ -628,6 +628,9 @@ const TOcorrenciaBanco kOcorrencias240CrediSISBTG[24] = {
     {50, 134, "50 – Título pago com cheque pendente de compensação"},
 };
 
+const TTipoCodigo kMovimentosIndustrialPine[8] = {{1, "02"}, {3, "04"}, {4, "05"},  {7, "06"},
+                                                  {9, "09"}, {10, "18"}, {26, "10"}, {38, "47"}};
+
 const TTipoCodigo kMovimentos240CitiBTG[6] = {{1, "02"}, {3, "04"}, {5, "07"}, {7, "06"}, {9, "09"}, {10, "11"}};
 
 std::string TipoPessoa240(TREZoPessoa p) { return p == pFisica ? "1" : p == pJuridica ? "2" : "9"; }

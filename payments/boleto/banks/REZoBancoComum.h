@@ -270,6 +270,8 @@ std::string MotivoDosRecusados(std::span<const TMotivoTipo> tabela, TREZoTipoOco
 
 // The CNAB 240 return codes CrediSIS and BTG Pactual share, with their kinds and texts.
 extern const TOcorrenciaBanco kOcorrencias240CrediSISBTG[24];
+// The CNAB 400 movements of Industrial do Brasil and Pine (any other kind registers, "01").
+extern const TTipoCodigo kMovimentosIndustrialPine[8];
 // The CNAB 240 movements of Citibank and BTG Pactual (any other kind registers, "01").
 extern const TTipoCodigo kMovimentos240CitiBTG[6];
 

@@ -156,8 +156,6 @@ const TMotivoTipo kMotivosIndustrial[] = {
     {247, "JI", "JI - Espécie de Documento incompatível para produto de Cartão de Crédito"},
 };
 
-const TTipoCodigo kMovimentosIndustrial[] = {{1, "02"}, {3, "04"}, {4, "05"},  {7, "06"},
-                                             {9, "09"}, {10, "18"}, {26, "10"}, {38, "47"}};
 
 const char* EspecieIndustrial(const std::string& e) {
     static const struct {
@@ -255,7 +253,7 @@ void TREZoBancoIndustrialBrasil::GerarRegistroTransacao400(TREZoTitulo& t, TList
     r.L("1").L(inscricao).L(DigitosZT(avalista ? av.CNPJCPF : c.GetCNPJCPF(), 14)).X(c.CodigoCedente, 20);
     r.X(t.SeuNumero, 25).L(NumeroEm(t.GetNossoNumero(), 10)).L(CalcularDigitoNossoNumero(t)).Brancos(13).Brancos(3);
     r.L(codigoMulta).L(valorMulta).L(InteiroDeDigitos(valorMulta) > 0 ? "01" : "00").Brancos(2).L(codigoCarteira);
-    r.L(CodigoDoTipo(kMovimentosIndustrial, t.OcorrenciaOriginal.Tipo, "01")).X(t.NumeroDocumento, 10);
+    r.L(CodigoDoTipo(kMovimentosIndustrialPine, t.OcorrenciaOriginal.Tipo, "01")).X(t.NumeroDocumento, 10);
     r.Data(venc, false).L(CentavosNoCampo(t.GetValorDocumento(), 13, t, "documento")).L("604").L("0000").L("0");
     r.X(especie ? especie : t.EspecieDoc, 2).L(t.Aceite == 0 ? "A" : "N").Data(t.DataDocumento, false);
     r.L(diasProtesto > 0 ? "00" : "10").L("00").L(CemVezesNoCampo(t.ValorMoraJuros, 13, t, "juros"));

@@ -1,6 +1,5 @@
-// The layout classes of the bank selection. Banco do Brasil has its own
-// unit; the other banks' classes carry their constants and the base
-// behaviour until their layouts are built.
+// The layout classes of the bank selection, each bank's collection type
+// tied to the class that builds its layout.
 #include <mutex>
 
 #include "payments/boleto/banks/REZoBancoABCBrasil.h"
@@ -32,6 +31,7 @@
 #include "payments/boleto/banks/REZoBancoNordeste.h"
 #include "payments/boleto/banks/REZoBancoOriginal.h"
 #include "payments/boleto/banks/REZoBancoPefisa.h"
+#include "payments/boleto/banks/REZoBancoPine.h"
 #include "payments/boleto/banks/REZoBancoRendimento.h"
 #include "payments/boleto/banks/REZoBancoSafra.h"
 #include "payments/boleto/banks/REZoBancoSafraBradesco.h"
@@ -53,25 +53,6 @@
 namespace quarv::boleto {
 
 namespace {
-
-#define QUARV_LAYOUT(Classe, Base, numero, digito, nome, correspondente, nossoNumero, ...) \
-    class Classe : public Base {                                                         \
-    public:                                                                              \
-        explicit Classe(TREZoBanco* b) : Base(b) {                                       \
-            Numero = numero;                                                             \
-            Digito = digito;                                                             \
-            Nome = nome;                                                                 \
-            NumeroCorrespondente = correspondente;                                       \
-            TamanhoMaximoNossoNum = nossoNumero;                                         \
-            __VA_ARGS__                                                                  \
-        }                                                                                \
-    };
-
-QUARV_LAYOUT(TREZoBancoPine, TREZoBancoClass, 643, 2, "Pine", 0, 10)
-QUARV_LAYOUT(TREZoBancoPineBradesco, TREZoBancoPine, 237, 2, "Bradesco", 643, 11)
-
-#undef QUARV_LAYOUT
-
 
 template <class T>
 std::unique_ptr<TREZoBancoClass> Criar(TREZoBanco* b) {
