@@ -153,6 +153,14 @@ TEST_F(Pine, BradescoSemAvalistaEBancoEmite) {
     ASSERT_EQ(r.size(), 3u) << "sem registro do avalista";
     ConferirCampos(r[0], {{77, "643BANCO PINE"}}, "cabeçalho");
     ConferirCampos(r[1], {{63, Z(24) + B(3)}, {108, "7"}, {140, "237"}, {352, E("AVALISTA LTDA", 40)}}, "detalhe");
+    // Pine's own, the bank issuing: eleven zeros and sixteen blanks, issuing code "1".
+    b.Banco.SetTipoCobranca(cobBancoPine);
+    TREZoTitulo& p = TituloComSacado(b, "112", "1234567890", "150,00");
+    b.ListadeBoletos.erase(b.ListadeBoletos.begin());
+    ConferirCampos(Registros(RemessaComAmostra(b, "boleto/pine", "pine-banco-emite"))[1],
+                   {{63, Z(11) + B(16)}, {108, "1"}, {140, "643"}},
+                   "detalhe Pine");
+    EXPECT_EQ(p.GetNossoNumero(), "1234567890");
 }
 
 TEST_F(Pine, Retorno400) {
