@@ -179,7 +179,8 @@ public:
 // The texts of a title that few layouts use, kept apart and made on first use.
 class TREZoTituloTextosRaros {
 public:
-    std::string Instrucao3, Instrucao4, Instrucao5, NossoNumeroCorrespondente, EspecieMod, OrgaoNegativador;
+    std::string Instrucao3, Instrucao4, Instrucao5, NossoNumeroCorrespondente, EspecieMod, OrgaoNegativador,
+        IdTituloBanco;
 };
 
 class TREZoTitulo {
@@ -261,6 +262,9 @@ public:
     const std::string& Instrucao5() const { return raros_.Ler().Instrucao5; }
     std::string& NossoNumeroCorrespondente() { return raros_.Obter().NossoNumeroCorrespondente; }
     const std::string& NossoNumeroCorrespondente() const { return raros_.Ler().NossoNumeroCorrespondente; }
+    // The bank's own identifier of the title, as a return gives it.
+    std::string& IdTituloBanco() { return raros_.Obter().IdTituloBanco; }
+    const std::string& IdTituloBanco() const { return raros_.Ler().IdTituloBanco; }
     std::string& EspecieMod() { return raros_.Obter().EspecieMod; }
     const std::string& EspecieMod() const { return raros_.Ler().EspecieMod; }
     std::string& OrgaoNegativador() { return raros_.Obter().OrgaoNegativador; }

@@ -562,7 +562,7 @@ void TREZoBancoABCBrasil::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
     linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
     if (comAvalista) GerarRegistroSacadorAvalista400(t, linhas);
     GerarRegistroLinhasMensagem400(t, linhas);
-    GerarRegistrosNotasFiscais400(t, linhas);
+    RegistrosNFe400(t, linhas);
 }
 
 void TREZoBancoABCBrasil::GerarRegistroSacadorAvalista400(TREZoTitulo& t, TListaRegistros& linhas) {
@@ -585,27 +585,6 @@ void TREZoBancoABCBrasil::GerarRegistroLinhasMensagem400(TREZoTitulo& t, TListaR
     linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
 }
 
-// Three NF-e a record; a slot without one is blanks and zeros.
-void TREZoBancoABCBrasil::GerarRegistrosNotasFiscais400(TREZoTitulo& t, TListaRegistros& linhas) {
-    const auto& notas = t.ListaDadosNFe;
-    for (size_t i = 0; i < notas.size(); i += 3) {
-        TRegistroCNAB r(400);
-        r.L("4");
-        for (size_t k = i; k < i + 3; ++k) {
-            if (k < notas.size()) {
-                const std::string chave = rtl::SomenteNumeros(notas[k].ChaveNFe);
-                if (chave.size() > 44)
-                    throw EREZoBoleto("[" + t.GetNossoNumero() + "] Valor de ChaveNFe excede o tamanho do campo");
-                r.X(notas[k].NumeroNFe, 15).Valor(notas[k].ValorNFe, 13).Data(notas[k].DataEmissaoNFe, true);
-                r.ZT(chave, 44);
-            } else {
-                r.Brancos(15).Zeros(65);
-            }
-        }
-        r.Brancos(153).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
-        linhas.push_back(std::move(r.Texto()));
-    }
-}
 
 void TREZoBancoABCBrasil::GerarRegistroTrailler400(TListaRegistros& linhas) {
     TRegistroCNAB r(400);

@@ -23,7 +23,6 @@ public:
     void LerMotivosRetorno240(TREZoTitulo& t, std::string_view linha);
     void GerarRegistroSacadorAvalista400(TREZoTitulo& t, TListaRegistros& linhas);
     void GerarRegistroLinhasMensagem400(TREZoTitulo& t, TListaRegistros& linhas);
-    void GerarRegistrosNotasFiscais400(TREZoTitulo& t, TListaRegistros& linhas);
 
     std::string GetLocalPagamento() override;
     std::string MontarCampoLivre(TREZoTitulo& t) override;

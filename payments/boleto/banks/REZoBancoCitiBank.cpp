@@ -9,14 +9,6 @@
 
 namespace quarv::boleto {
 
-namespace {
-
-const TTipoCodigo kMovimentosCiti[] = {{1, "02"}, {3, "04"}, {5, "07"}, {7, "06"}, {9, "09"}, {10, "11"}};
-
-std::string TipoPessoaCiti(TREZoPessoa p) { return p == pFisica ? "1" : p == pJuridica ? "2" : "9"; }
-
-}  // namespace
-
 TREZoBancoCitiBank::TREZoBancoCitiBank(TREZoBanco* banco) : TREZoBancoClass(banco) {
     Numero = 745;
     Digito = 5;
@@ -85,7 +77,7 @@ std::string TREZoBancoCitiBank::GerarRegistroTransacao240(TREZoTitulo& t) {
     const TREZoSacado& s = t.Sacado();
     const TREZoSacadoAvalista& av = s.SacadoAvalista();
     const rtl::TDateTime venc = t.GetVencimento();
-    const std::string movimento = CodigoDoTipo(kMovimentosCiti, t.OcorrenciaOriginal.Tipo, "01");
+    const std::string movimento = CodigoDoTipo(kMovimentos240CitiBTG, t.OcorrenciaOriginal.Tipo, "01");
     const std::string especie = rtl::SameText(rtl::Trim(t.EspecieDoc), "DM") || rtl::SameText(rtl::Trim(t.EspecieDoc), "DMI")
                                     ? "03"
                                     : "99";
@@ -119,9 +111,9 @@ std::string TREZoBancoCitiBank::GerarRegistroTransacao240(TREZoTitulo& t) {
     if (!rtl::Trim(s.Numero).empty()) endereco += ", " + s.Numero;
     TRegistroCNAB q(240);
     inicio(q, "Q");
-    q.L(TipoPessoaCiti(s.Pessoa)).L(DigitosZT(s.CNPJCPF, 15)).X(s.NomeSacado, 40).X(rtl::Trim(endereco), 40);
+    q.L(TipoPessoa240(s.Pessoa)).L(DigitosZT(s.CNPJCPF, 15)).X(s.NomeSacado, 40).X(rtl::Trim(endereco), 40);
     q.X(s.Bairro, 15).L(cep.substr(0, 5)).L(cep.substr(5, 3)).X(s.Cidade, 15).X(s.UF, 2);
-    q.L(rtl::Trim(av.CNPJCPF).empty() ? "0" : TipoPessoaCiti(av.Pessoa)).X(EsquerdaZeros(av.CNPJCPF, 15), 15);
+    q.L(rtl::Trim(av.CNPJCPF).empty() ? "0" : TipoPessoa240(av.Pessoa)).X(EsquerdaZeros(av.CNPJCPF, 15), 15);
     q.X(av.NomeAvalista, 40).L("000").L("000").L("000").Brancos(14).Brancos(8);
     std::string registros = p.Texto() + "\r\n";
     registros += q.Texto();
@@ -135,13 +127,7 @@ std::string TREZoBancoCitiBank::GerarRegistroTrailler240(TListaRegistros&) {
         TREZoBancoCitiBank& l;
         ~Zerar() { l.ZerarContadoresLote(); }
     } zerar{*this};
-    TRegistroCNAB l(240);
-    l.L("745").L("0001").L("5").Brancos(9).Z(QtdRegsLote + 2, 6).Z(QtdTitulosLote, 6);
-    l.Z(static_cast<int64_t>(rtl::RoundHalfUp(ValorTotalTitulos * 100.0)), 17).L("000000").Zeros(17).L("000000");
-    l.Zeros(17).L("000000").Zeros(17).Brancos(8).Brancos(117);
-    TRegistroCNAB a(240);
-    a.L("745").L("9999").L("9").Brancos(9).L("000001").Z(QtdRegsLote + 4, 6).L("000000").Brancos(205);
-    return l.Texto() + "\r\n" + a.Texto();
+    return Trailers240ComTotal("745", QtdRegsLote, QtdTitulosLote, ValorTotalTitulos);
 }
 
 // The bank gives no return tables: every return title is "other occurrences",

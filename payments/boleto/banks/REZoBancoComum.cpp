@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "payments/boleto/BoletoComum.h"
+#include "platform/rtl/CalcDigito.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
@@ -410,6 +412,129 @@ const char* TTabelaOcorrencias::Texto(TREZoLayoutRemessa formato, int codigo) co
     return e ? e->texto : nullptr;
 }
 
+const TCodigoTexto kMotivosRejeicao240[95] = {
+    {1, "01-Código do Banco Inválido"},
+    {2, "02-Código do Registro Detalhe Inválido"},
+    {3, "03-Código do Segmento Inválido"},
+    {4, "04-Código de Movimento Não Permitido para Carteira"},
+    {5, "05-Código de Movimento Inválido"},
+    {6, "06-Tipo/Número de Inscrição do Cedente Inválidos"},
+    {7, "07-Agência/Conta/DV Inválido"},
+    {8, "08-Nosso Número Inválido"},
+    {9, "09-Nosso Número Duplicado"},
+    {10, "10-Carteira Inválida"},
+    {11, "11-Forma de Cadastramento do Título Inválido"},
+    {12, "12-Tipo de Documento Inválido"},
+    {13, "13-Identificação da Emissão do Boleto Inválida"},
+    {14, "14-Identificação da Distribuição do Boleto Inválida"},
+    {15, "15-Características da Cobrança Incompatíveis"},
+    {16, "16-Data de Vencimento Inválida"},
+    {17, "17-Data de Vencimento Anterior a Data de Emissão"},
+    {18, "18-Vencimento Fora do Prazo de Operação"},
+    {19, "19-Título a Cargo de Bancos Correspondentes com Vencimento Inferior a XX Dias"},
+    {20, "20-Valor do Título Inválido"},
+    {21, "21-Espécie do Título Inválida"},
+    {22, "22-Espécie do Título Não Permitida para a Carteira"},
+    {23, "23-Aceite Inválido"},
+    {24, "24-Data da Emissão Inválida"},
+    {25, "25-Data da Emissão Posterior a Data de Entrada"},
+    {26, "26-Código de Juros de Mora Inválido"},
+    {27, "27-Valor/Taxa de Juros de Mora Inválido"},
+    {28, "28-Código do Desconto Inválido"},
+    {29, "29-Valor do Desconto Maior ou Igual ao Valor do Título"},
+    {30, "30-Desconto a Conceder Não Confere"},
+    {31, "31-Concessão de Desconto - Já Existe Desconto Anterior"},
+    {32, "32-Valor do IOF Inválido"},
+    {33, "33-Valor do Abatimento Inválido"},
+    {34, "34-Valor do Abatimento Maior ou Igual ao Valor do Título"},
+    {35, "35-Valor a Conceder Não Confere"},
+    {36, "36-Concessão de Abatimento - Já Existe Abatimento Anterior"},
+    {37, "37-Código para Protesto Inválido"},
+    {38, "38-Prazo para Protesto Inválido"},
+    {39, "39-Pedido de Protesto Não Permitido para o Título"},
+    {40, "40-Título com Ordem de Protesto Emitida"},
+    {41, "41-Pedido de Cancelamento/Sustação para Títulos sem Instrução de Protesto"},
+    {42, "42-Código para Baixa/Devolução Inválido"},
+    {43, "43-Prazo para Baixa/Devolução Inválido"},
+    {44, "44-Código da Moeda Inválido"},
+    {45, "45-Nome do Sacado Não Informado"},
+    {46, "46-Tipo/Número de Inscrição do Sacado Inválidos"},
+    {47, "47-Endereço do Sacado Não Informado"},
+    {48, "48-CEP Inválido"},
+    {49, "49-CEP Sem Praça de Cobrança (Não Localizado)"},
+    {50, "50-CEP Referente a um Banco Correspondente"},
+    {51, "51-CEP incompatível com a Unidade da Federação"},
+    {52, "52-Unidade da Federação Inválida"},
+    {53, "53-Tipo/Número de Inscrição do Sacador/Avalista Inválidos"},
+    {54, "54-Sacador/Avalista Não Informado"},
+    {55, "55-Nosso número no Banco Correspondente Não Informado"},
+    {56, "56-Código do Banco Correspondente Não Informado"},
+    {57, "57-Código da Multa Inválido"},
+    {58, "58-Data da Multa Inválida"},
+    {59, "59-Valor/Percentual da Multa Inválido"},
+    {60, "60-Movimento para Título Não Cadastrado"},
+    {61, "61-Alteração da Agência Cobradora/DV Inválida"},
+    {62, "62-Tipo de Impressão Inválido"},
+    {63, "63-Entrada para Título já Cadastrado"},
+    {64, "64-Número da Linha Inválido"},
+    {65, "65-Código do Banco para Débito Inválido"},
+    {66, "66-Agência/Conta/DV para Débito Inválido"},
+    {67, "67-Dados para Débito incompatível com a Identificação da Emissão do Bloqueto"},
+    {68, "68-Débito Automático Agendado"},
+    {69, "69-Débito Não Agendado - Erro nos Dados da Remessa"},
+    {70, "70-Débito Não Agendado - Sacado Não Consta do Cadastro de Autorizante"},
+    {71, "71-Débito Não Agendado - Cedente Não Autorizado pelo Sacado"},
+    {72, "72-Débito Não Agendado - Cedente Não Participa da Modalidade Débito Automático"},
+    {73, "73-Débito Não Agendado - Código de Moeda Diferente de Real (R$)"},
+    {74, "74-Débito Não Agendado - Data Vencimento Inválida"},
+    {75, "75-Débito Não Agendado, Conforme seu Pedido, Título Não Registrado"},
+    {76, "76-Débito Não Agendado, Tipo/Num. Inscrição do Debitado, Inválido"},
+    {77, "77-Transferência para Desconto Não Permitida para a Carteira do Título"},
+    {78, "78-Data Inferior ou Igual ao Vencimento para Débito Automático"},
+    {79, "79-Data Juros de Mora Inválido"},
+    {80, "80-Data do Desconto Inválida"},
+    {81, "81-Tentativas de Débito Esgotadas - Baixado"},
+    {82, "82-Tentativas de Débito Esgotadas - Pendente"},
+    {83, "83-Limite Excedido"},
+    {84, "84-Número Autorização Inexistente"},
+    {85, "85-Título com Pagamento Vinculado"},
+    {86, "86-Seu Número Inválido"},
+    {87, "87-e-mail/SMS enviado"},
+    {88, "88-e-mail Lido"},
+    {89, "89-e-mail/SMS devolvido - endereço de e-mail ou número do celular incorreto"},
+    {90, "90-e-mail devolvido - caixa postal cheia"},
+    {91, "91-e-mail/número do celular do sacado não informado"},
+    {92, "92-Sacado optante por Bloqueto Eletrônico - e-mail não enviado"},
+    {93, "93-Código para emissão de bloqueto não permite envio de e-mail"},
+    {94, "94-Código da Carteira inválido para envio e-mail."},
+    {95, "95-Contrato não permite o envio de e-mail"},
+};
+const TCodigoTexto kMotivosLiquidacaoBaixa240[23] = {
+    {1, "01-Por Saldo"},
+    {2, "02-Por Conta"},
+    {3, "03-Liquidação no Guichê de Caixa em Dinheiro"},
+    {4, "04-Compensação Eletrônica"},
+    {5, "05-Compensação Convencional"},
+    {6, "06-Por Meio Eletrônico"},
+    {7, "07-Após Feriado Local"},
+    {8, "08-Em Cartório"},
+    {9, "09-Comandada Banco"},
+    {10, "10-Comandada Cliente Arquivo"},
+    {11, "11-Comandada Cliente On-line"},
+    {12, "12-Decurso Prazo - Cliente"},
+    {13, "13-Decurso Prazo - Banco"},
+    {14, "14-Protestado"},
+    {15, "15-Título Excluído"},
+    {30, "30-Liquidação no Guichê de Caixa em Cheque"},
+    {31, "31-Liquidação em banco correspondente"},
+    {32, "32-Liquidação Terminal de Auto-Atendimento"},
+    {33, "33-Liquidação na Internet (Home banking)"},
+    {34, "34-Liquidado Office Banking"},
+    {35, "35-Liquidado Correspondente em Dinheiro"},
+    {36, "36-Liquidado Correspondente em Cheque"},
+    {37, "37-Liquidado por meio de Central de Atendimento (Telefone)"},
+};
+
 const TCodigoTexto kMotivosTarifasCobranca[20] = {
     {1, "01-Tarifa de Extrato de Posição"},
     {2, "02-Tarifa de Manutenção de Título Vencido"},
@@ -474,6 +599,182 @@ TREZoTipoOcorrencia TipoDoCodigo(std::span<const TCodigoTipo> lista, int codigo,
     for (const auto& e : lista)
         if (e.codigo == codigo) return e.tipo;
     return senao;
+}
+
+const TOcorrenciaBanco kOcorrencias240CrediSISBTG[24] = {
+    {2, 246, "02 – Entrada confirmada"},
+    {3, 247, "03 – Entrada Rejeitada"},
+    {4, 292, "04 – Transferência de Carteira/Entrada"},
+    {5, 291, "05 – Transferência de Carteira/Baixa"},
+    {6, 205, "06 – Liquidação"},
+    {9, 113, "09 – Baixa"},
+    {11, 284, "11 – Títulos em Carteira (em ser)"},
+    {12, 92, "12 – Confirmação Recebimento Instrução de Abatimento"},
+    {13, 91, "13 – Confirmação Recebimento Instrução de Cancelamento Abatimento"},
+    {14, 295, "14 – Confirmação Recebimento Instrução Alteração de Vencimento"},
+    {15, 117, "15 – Franco de Pagamento"},
+    {17, 211, "17 – Liquidação Após Baixa ou Liquidação Título Não Registrado"},
+    {19, 241, "19 – Confirmação Recebimento Instrução de Protesto"},
+    {20, 242, "20 – Confirmação Recebimento Instrução de Sustação/Cancelamento de Protesto"},
+    {23, 190, "23 – Remessa a Cartório"},
+    {24, 251, "24 – Retirada de Cartório e Manutenção em Carteira"},
+    {25, 124, "25 – Protestado e Baixado"},
+    {26, 202, "26 – Instrução Rejeitada"},
+    {27, 109, "27 – Confirmação do Pedido de Alteração de Outros Dados"},
+    {28, 173, "28 – Débito de Tarifas/Custas"},
+    {29, 217, "29 – Ocorrências do Sacado"},
+    {30, 100, "30 – Alteração de Dados Rejeitada"},
+    {44, 133, "44 – Título pago com cheque devolvido"},
+    {50, 134, "50 – Título pago com cheque pendente de compensação"},
+};
+
+const TTipoCodigo kMovimentosIndustrialPine[8] = {{1, "02"}, {3, "04"}, {4, "05"},  {7, "06"},
+                                                  {9, "09"}, {10, "18"}, {26, "10"}, {38, "47"}};
+
+const TTipoCodigo kMovimentos240CitiBTG[6] = {{1, "02"}, {3, "04"}, {5, "07"}, {7, "06"}, {9, "09"}, {10, "11"}};
+
+std::string TipoPessoa240(TREZoPessoa p) { return p == pFisica ? "1" : p == pJuridica ? "2" : "9"; }
+
+std::string Trailers240ComTotal(const char* banco, int registrosLote, int titulosLote, double total) {
+    TRegistroCNAB l(240);
+    l.L(banco).L("0001").L("5").Brancos(9).Z(registrosLote + 2, 6).Z(titulosLote, 6);
+    l.Z(static_cast<int64_t>(rtl::RoundHalfUp(total * 100.0)), 17).Zeros(69).Brancos(125);
+    TRegistroCNAB a(240);
+    a.L(banco).L("9999").L("9").Brancos(9).L("000001").Z(registrosLote + 4, 6).L("000000").Brancos(205);
+    return l.Texto() + "\r\n" + a.Texto();
+}
+
+const TOcorrenciaBanco kOcorrenciasOriginalIndustrial[24] = {
+    {1, 322, "01-Confirma Entrada Título na CIP"},
+    {2, 246, "02–Entrada Confirmada"},
+    {3, 247, "03–Entrada Rejeitada"},
+    {5, 161, "05-Campo Livre Alterado"},
+    {6, 205, "06-Liquidação Normal"},
+    {8, 207, "08-Liquidação em Cartório"},
+    {9, 113, "09-Baixa Automática"},
+    {10, 125, "10-Baixa por ter sido liquidado"},
+    {12, 92, "12-Confirma Abatimento"},
+    {13, 91, "13-Abatimento Cancelado"},
+    {14, 295, "14-Vencimento Alterado"},
+    {15, 126, "15-Baixa Rejeitada"},
+    {16, 202, "16-Instrução Rejeitadas"},
+    {19, 201, "19-Confirma Recebimento de Ordem de Protesto"},
+    {20, 201, "19-Confirma Recebimento de Ordem de Protesto"},
+    {22, 108, "22-Seu número alterado"},
+    {23, 186, "23-Título enviado para cartório"},
+    {24, 240, "24-Confirma recebimento de ordem de não protestar"},
+    {40, 173, "40-Tarifa de Entrada (debitada na Liquidação)"},
+    {43, 124, "43-Baixado por ter sido protestado"},
+    {96, 169, "96, 97 e 98-Tarifas - Mês Anterior"},
+    {97, 169, "96, 97 e 98-Tarifas - Mês Anterior"},
+    {98, 169, "96, 97 e 98-Tarifas - Mês Anterior"},
+    {99, 172, "99-Tarifa Sobre Instruções de Protesto/Sustação – Mês Anterior"},
+};
+
+std::string MotivoDosRecusados(std::span<const TMotivoTipo> tabela, TREZoTipoOcorrencia tipo,
+                               const std::string& motivo) {
+    if (tipo != 126 && tipo != 202 && tipo != 247) return {};
+    const std::string m = rtl::Trim(motivo);
+    const bool numero = !m.empty() && rtl::IsDigits(m);
+    const std::string chave = numero ? ZN(NumeroOu(m, 0), 2) : m;
+    for (const auto& k : tabela)
+        if (k.tipo == tipo && chave == k.codigo) return k.texto;
+    return chave + " - Outros motivos";
+}
+
+std::string DigitoModulo10(const std::string& digitos) {
+    const int r = static_cast<int>(rtl::SomaPonderada(digitos, 2, 1, 2, true) % 10);
+    return std::to_string(r == 0 ? 0 : 10 - r);
+}
+
+// Three NF-e a record; a slot without one is blanks and zeros.
+void RegistrosNFe400(TREZoTitulo& t, TListaRegistros& linhas, bool maiusculas) {
+    const auto& notas = t.ListaDadosNFe;
+    for (size_t i = 0; i < notas.size(); i += 3) {
+        TRegistroCNAB r(400);
+        r.L("4");
+        for (size_t k = i; k < i + 3; ++k) {
+            if (k < notas.size()) {
+                const std::string chave = rtl::SomenteNumeros(notas[k].ChaveNFe);
+                if (chave.size() > 44)
+                    throw EREZoBoleto("[" + t.GetNossoNumero() + "] Valor de ChaveNFe excede o tamanho do campo");
+                r.X(notas[k].NumeroNFe, 15).Valor(notas[k].ValorNFe, 13).Data(notas[k].DataEmissaoNFe, true);
+                r.ZT(chave, 44);
+            } else {
+                r.Brancos(15).Zeros(65);
+            }
+        }
+        r.Brancos(153).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
+        linhas.push_back(maiusculas ? MaiusculasAscii(std::move(r.Texto())) : std::move(r.Texto()));
+    }
+}
+
+std::string Header400Remessa(const std::string& codigo, const std::string& nome, int numero,
+                             const std::string& nomeBanco) {
+    TRegistroCNAB r(400);
+    r.L("01REMESSA01").X("COBRANCA", 15).X(codigo, 20).X(nome, 30).Z(numero, 3).X(nomeBanco, 15);
+    r.Data(rtl::Now(), false).Brancos(294).L("000001");
+    return std::move(r.Texto());
+}
+
+std::string RegistroAvalista400(const TREZoSacadoAvalista& av, const std::string& tipo, int64_t sequencia,
+                                bool semAcentos) {
+    auto texto = [semAcentos](const std::string& s) { return semAcentos ? SemAcentos(s) : s; };
+    TRegistroCNAB r(400);
+    r.L("5").Brancos(120).ZT(tipo, 2).L(DigitosZT(av.CNPJCPF, 14));
+    r.X(texto(EnderecoCompleto(av.Logradouro, av.Numero, av.Complemento)), 40).X(texto(av.Bairro), 12);
+    r.L(DigitosZT(av.CEP, 8)).X(texto(av.Cidade), 15).X(texto(av.UF), 2).Brancos(180).Z(sequencia, 6);
+    return std::move(r.Texto());
+}
+
+TREZoTipoOcorrencia TipoOriginalIndustrial(int codigo) {
+    for (const auto& o : kOcorrenciasOriginalIndustrial)
+        if (o.codigo == codigo) return o.tipo;
+    return oc::toTipoOcorrenciaNenhum;
+}
+
+std::string DescricaoOriginalIndustrial(TREZoTipoOcorrencia tipo) {
+    for (const auto& o : kOcorrenciasOriginalIndustrial)
+        if (o.tipo == tipo) return o.texto;
+    return "Outras ocorrências";
+}
+
+void LerDetalheOriginalIndustrial(TREZoBancoClass& layout, TREZoTitulo& t, std::string_view l, const char* especie99) {
+    const int carac = rtl::StrToInt(Sub(l, 108, 108));
+    if (carac >= 1 && carac <= 4) t.CaracTitulo = static_cast<TREZoCaracTitulo>(carac - 1);
+    t.SetCarteira(Campo(l, 83, 85));
+    t.SetNossoNumero(Campo(l, 63, 62 + layout.TamanhoMaximoNossoNum));
+    t.OcorrenciaOriginal.Tipo = layout.CodOcorrenciaToTipo(NumeroOu(Campo(l, 109, 110), 0));
+    const TREZoTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
+    if (tipo == 126 || tipo == 202 || tipo == 247) {
+        for (int k = 0; k < 3; ++k) {
+            const std::string motivo = Sub(l, 378 + 2 * k, 379 + 2 * k);
+            if (motivo == "00") continue;
+            t.MotivoRejeicaoComando().Add(motivo);
+            t.DescricaoMotivoRejeicaoComando().Add(layout.CodMotivoToDescricao(tipo, motivo));
+        }
+    }
+    t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116));
+    switch (NumeroOu(Campo(l, 174, 175), -1)) {
+    case 1: t.EspecieDoc = "DM"; break;
+    case 2: t.EspecieDoc = "NP"; break;
+    case 3: t.EspecieDoc = "CH"; break;
+    case 4: t.EspecieDoc = "LC"; break;
+    case 5: t.EspecieDoc = "RC"; break;
+    case 8: t.EspecieDoc = "AS"; break;
+    case 12: t.EspecieDoc = "DS"; break;
+    case 31: t.EspecieDoc = "CC"; break;
+    case 99: t.EspecieDoc = especie99; break;
+    default: break;
+    }
+    if (LerNumeroCNAB(Campo(l, 147, 152)) != 0) t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
+    t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
+    t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
+    t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
+    t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
+    t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
+    t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+    if (LerNumeroCNAB(Campo(l, 386, 391)) != 0) t.DataCredito = LerDataCNAB(Campo(l, 386, 391));
 }
 
 }  // namespace quarv::boleto

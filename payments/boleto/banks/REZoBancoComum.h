@@ -118,6 +118,37 @@ void LerTituloRetorno400Bradesco(TREZoTitulo& t, std::string_view linha);
 // "0" for remainder 0 (the calculator is reset first).
 std::string DigitoModulo11Bradesco(rtl::TREZoCalcDigito& calculo, const std::string& documento);
 
+// "1" for a person, "2" for a company, "9" otherwise (a CNAB 240 payer's or guarantor's inscription).
+std::string TipoPessoa240(TREZoPessoa p);
+
+// The batch and file trailers of a one-batch CNAB 240 file that carries the
+// batch's title count (0 for a bank that leaves it zeros) and total: the
+// batch counts its header, `registrosLote` segments and trailer, the file
+// two records more.
+std::string Trailers240ComTotal(const char* banco, int registrosLote, int titulosLote, double total);
+
+// The modulo-10 digit of a digit string, weights 2 and 1 from the right, a
+// product above 9 counted as the sum of its digits ("0" for a sum ending in 0).
+std::string DigitoModulo10(const std::string& digitos);
+
+// The NF-e records "4" of a CNAB 400 detail: three NF-e a record (number,
+// value, issue date, key), a slot without one 15 blanks and 65 zeros;
+// upper-cased when the bank asks for it. A key over 44 digits refuses the title.
+void RegistrosNFe400(TREZoTitulo& t, TListaRegistros& linhas, bool maiusculas = false);
+
+// The CNAB 400 header most banks of the Bradesco scheme's family write:
+// "01REMESSA01", "COBRANCA", the company code (20), the beneficiary's name
+// (30), the bank's number and name (15), today's date (ddmmyy), blanks and
+// the sequence "000001" (Latin-1; the bank upper-cases it its way).
+std::string Header400Remessa(const std::string& codigo, const std::string& nome, int numero,
+                             const std::string& nomeBanco);
+
+// The guarantor record "5" of a CNAB 400 detail: the guarantor's kind as
+// given (2), document (14 digits), address, district, CEP (8 digits), city
+// and state (Latin-1, the accents removed when asked; the bank upper-cases it).
+std::string RegistroAvalista400(const TREZoSacadoAvalista& av, const std::string& tipo, int64_t sequencia,
+                                bool semAcentos);
+
 // ---- Code tables ---------------------------------------------------------------------
 
 // One return code of a bank with its occurrence kind and the bank's text.
@@ -168,6 +199,11 @@ std::string DescricaoDaOcorrencia(std::span<const TOcorrenciaBanco> lista, TREZo
 // The collection tariffs 01 to 20 that several banks give as the reasons of a
 // tariff debit ("01-Tarifa de Extrato de Posição" …).
 extern const TCodigoTexto kMotivosTarifasCobranca[20];
+// The reasons of a rejected entry, instruction or change of the CNAB 240
+// returns (01 to 95, "01-Código do Banco Inválido" …) and of a payment or
+// write-off (01 to 15 and 30 to 37, "01-Por Saldo" …).
+extern const TCodigoTexto kMotivosRejeicao240[95];
+extern const TCodigoTexto kMotivosLiquidacaoBaixa240[23];
 
 // Of the Banco do Brasil family of CNAB 400 returns: the reasons of a rejected instruction ("01-Identificação inválida" …).
 extern const TCodigoTexto kMotivosRecusaInstrucao[83];
@@ -206,5 +242,37 @@ TREZoTipoOcorrencia TipoDoCodigo(std::span<const TCodigoTipo> lista, int codigo,
 // other kind registers, "01") and the kinds of those codes read back.
 extern const TTipoCodigo kMovimentosBradescoCorrespondente[9];
 extern const TCodigoTipo kTiposRemessaBradescoCorrespondente[9];
+// The CNAB 400 return codes Banco Original and Industrial do Brasil share (any
+// other gives kind 302, "Outras ocorrências").
+extern const TOcorrenciaBanco kOcorrenciasOriginalIndustrial[24];
+
+// The kind of such a code (302 for one not listed) and the text of a kind
+// ("Outras ocorrências" for one not listed).
+TREZoTipoOcorrencia TipoOriginalIndustrial(int codigo);
+std::string DescricaoOriginalIndustrial(TREZoTipoOcorrencia tipo);
+// What Original's and Industrial's return details share: the nosso número
+// (63-), carteira (83-85), kind (109-110) with the three reasons at 378-383
+// of a refusal, occurrence date, species (99 is `especie99`), characteristic
+// (108: a character not a digit stops the reading), due date, amounts and
+// credit date.
+void LerDetalheOriginalIndustrial(TREZoBancoClass& layout, TREZoTitulo& t, std::string_view l, const char* especie99);
+
+// A reason text keyed by kind and code.
+struct TMotivoTipo {
+    TREZoTipoOcorrencia tipo;
+    const char *codigo, *texto;
+};
+// The reason of a refused write-off, command or entry (kinds 126, 202, 247;
+// empty for any other kind): a code of digits is matched as two digits, one
+// of letters as it stands; a code not listed gives itself and " - Outros motivos".
+std::string MotivoDosRecusados(std::span<const TMotivoTipo> tabela, TREZoTipoOcorrencia tipo,
+                               const std::string& motivo);
+
+// The CNAB 240 return codes CrediSIS and BTG Pactual share, with their kinds and texts.
+extern const TOcorrenciaBanco kOcorrencias240CrediSISBTG[24];
+// The CNAB 400 movements of Industrial do Brasil and Pine (any other kind registers, "01").
+extern const TTipoCodigo kMovimentosIndustrialPine[8];
+// The CNAB 240 movements of Citibank and BTG Pactual (any other kind registers, "01").
+extern const TTipoCodigo kMovimentos240CitiBTG[6];
 
 }  // namespace quarv::boleto

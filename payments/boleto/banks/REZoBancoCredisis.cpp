@@ -15,32 +15,6 @@ namespace {
 
 // ---- Return occurrences (each format lists the codes both share too) ---------------------
 
-const TOcorrenciaBanco kOcorrenciasCredisis240[] = {
-    {2, 246, "02 – Entrada confirmada"},
-    {3, 247, "03 – Entrada Rejeitada"},
-    {4, 292, "04 – Transferência de Carteira/Entrada"},
-    {5, 291, "05 – Transferência de Carteira/Baixa"},
-    {6, 205, "06 – Liquidação"},
-    {9, 113, "09 – Baixa"},
-    {11, 284, "11 – Títulos em Carteira (em ser)"},
-    {12, 92, "12 – Confirmação Recebimento Instrução de Abatimento"},
-    {13, 91, "13 – Confirmação Recebimento Instrução de Cancelamento Abatimento"},
-    {14, 295, "14 – Confirmação Recebimento Instrução Alteração de Vencimento"},
-    {15, 117, "15 – Franco de Pagamento"},
-    {17, 211, "17 – Liquidação Após Baixa ou Liquidação Título Não Registrado"},
-    {19, 241, "19 – Confirmação Recebimento Instrução de Protesto"},
-    {20, 242, "20 – Confirmação Recebimento Instrução de Sustação/Cancelamento de Protesto"},
-    {23, 190, "23 – Remessa a Cartório"},
-    {24, 251, "24 – Retirada de Cartório e Manutenção em Carteira"},
-    {25, 124, "25 – Protestado e Baixado"},
-    {26, 202, "26 – Instrução Rejeitada"},
-    {27, 109, "27 – Confirmação do Pedido de Alteração de Outros Dados"},
-    {28, 173, "28 – Débito de Tarifas/Custas"},
-    {29, 217, "29 – Ocorrências do Sacado"},
-    {30, 100, "30 – Alteração de Dados Rejeitada"},
-    {44, 133, "44 – Título pago com cheque devolvido"},
-    {50, 134, "50 – Título pago com cheque pendente de compensação"},
-};
 const TOcorrenciaBanco kOcorrenciasCredisis400[] = {
     {2, 246, "02-Confirmação de Entrada de Título"},
     {3, 137, "03-Comando recusado"},
@@ -82,7 +56,7 @@ const TOcorrenciaBanco kOcorrenciasCredisis400[] = {
 };
 
 std::span<const TOcorrenciaBanco> OcorrenciasCredisis(TREZoLayoutRemessa f) {
-    if (f == c240) return kOcorrenciasCredisis240;
+    if (f == c240) return kOcorrencias240CrediSISBTG;
     return kOcorrenciasCredisis400;
 }
 

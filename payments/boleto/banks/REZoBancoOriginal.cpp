@@ -11,39 +11,9 @@ namespace quarv::boleto {
 
 namespace {
 
-const TOcorrenciaBanco kOcorrenciasOriginal[] = {
-    {1, 322, "01-Confirma Entrada Título na CIP"},
-    {2, 246, "02–Entrada Confirmada"},
-    {3, 247, "03–Entrada Rejeitada"},
-    {5, 161, "05-Campo Livre Alterado"},
-    {6, 205, "06-Liquidação Normal"},
-    {8, 207, "08-Liquidação em Cartório"},
-    {9, 113, "09-Baixa Automática"},
-    {10, 125, "10-Baixa por ter sido liquidado"},
-    {12, 92, "12-Confirma Abatimento"},
-    {13, 91, "13-Abatimento Cancelado"},
-    {14, 295, "14-Vencimento Alterado"},
-    {15, 126, "15-Baixa Rejeitada"},
-    {16, 202, "16-Instrução Rejeitadas"},
-    {19, 201, "19-Confirma Recebimento de Ordem de Protesto"},
-    {20, 201, "19-Confirma Recebimento de Ordem de Protesto"},
-    {22, 108, "22-Seu número alterado"},
-    {23, 186, "23-Título enviado para cartório"},
-    {24, 240, "24-Confirma recebimento de ordem de não protestar"},
-    {40, 173, "40-Tarifa de Entrada (debitada na Liquidação)"},
-    {43, 124, "43-Baixado por ter sido protestado"},
-    {96, 169, "96, 97 e 98-Tarifas - Mês Anterior"},
-    {97, 169, "96, 97 e 98-Tarifas - Mês Anterior"},
-    {98, 169, "96, 97 e 98-Tarifas - Mês Anterior"},
-    {99, 172, "99-Tarifa Sobre Instruções de Protesto/Sustação – Mês Anterior"},
-};
 
 // The reason texts the bank's wording is given for, by kind and code.
-struct TMotivoOriginal {
-    TREZoTipoOcorrencia tipo;
-    const char *codigo, *texto;
-};
-const TMotivoOriginal kMotivosOriginal[] = {
+const TMotivoTipo kMotivosOriginal[] = {
     {126, "05", "05 - Solicitação de baixa para título já baixado ou liquidado"},
     {126, "06", "06 - Solicitação de baixa para título não registrado no sistema"},
     {126, "08", "08 - Solicitação de baixa para título em float"},
@@ -86,9 +56,7 @@ std::string TREZoBancoOriginal::CodigoBeneficiario() const {
 }
 
 std::string TREZoBancoOriginal::CalcularDigitoNossoNumero(TREZoTitulo& t) {
-    const std::string d = Cedente().GetAgencia() + t.GetCarteira() + ZT(t.GetNossoNumero(), 10);
-    const int r = static_cast<int>(rtl::SomaPonderada(d, 2, 1, 2, true) % 10);
-    return std::to_string(r == 0 ? 0 : 10 - r);
+    return DigitoModulo10(Cedente().GetAgencia() + t.GetCarteira() + ZT(t.GetNossoNumero(), 10));
 }
 
 std::string TREZoBancoOriginal::MontarCampoNossoNumero(TREZoTitulo& t) {
@@ -118,10 +86,7 @@ std::string TREZoBancoOriginal::MontarCodigoBarras(TREZoTitulo& t) {
 // ---- CNAB 400 ------------------------------------------------------------------------------
 
 void TREZoBancoOriginal::GerarRegistroHeader400(int, TListaRegistros& linhas) {
-    TRegistroCNAB r(400);
-    r.L("01REMESSA01").X("COBRANCA", 15).X(CodigoBeneficiario(), 20).X(Cedente().Nome, 30).L("212");
-    r.X("BANCO ORIGINAL", 15).Data(rtl::Now(), false).Brancos(294).L("000001");
-    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
+    linhas.push_back(MaiusculasLatin1(Header400Remessa(CodigoBeneficiario(), Cedente().Nome, 212, "BANCO ORIGINAL")));
 }
 
 // A fixed-amount fine is written with code "1" and its amount in cents.
@@ -184,68 +149,23 @@ void TREZoBancoOriginal::LerRetorno400(const TLinhasRetorno& linhas) {
         const std::string_view l = linhas[i];
         if (Campo(l, 1, 1) != "1") continue;
         TREZoTitulo& t = b.AdicionarTitulo();
-        const int carac = rtl::StrToInt(Sub(l, 108, 108));
-        if (carac >= 1 && carac <= 4) t.CaracTitulo = static_cast<TREZoCaracTitulo>(carac - 1);
         t.SeuNumero = DeLatin1(Campo(l, 117, 126));
         t.NumeroDocumento = DeLatin1(Campo(l, 38, 62));
-        t.SetCarteira(Campo(l, 83, 85));
-        t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 109, 110), 0));
-        const TREZoTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
-        if (tipo == 126 || tipo == 202 || tipo == 247) {
-            for (int k = 0; k < 3; ++k) {
-                const std::string motivo = Sub(l, 378 + 2 * k, 379 + 2 * k);
-                if (motivo == "00") continue;
-                t.MotivoRejeicaoComando().Add(motivo);
-                t.DescricaoMotivoRejeicaoComando().Add(CodMotivoToDescricao(tipo, motivo));
-            }
-        }
-        t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116));
-        switch (NumeroOu(Campo(l, 174, 175), -1)) {
-        case 1: t.EspecieDoc = "DM"; break;
-        case 2: t.EspecieDoc = "NP"; break;
-        case 3: t.EspecieDoc = "CH"; break;
-        case 4: t.EspecieDoc = "LC"; break;
-        case 5: t.EspecieDoc = "RC"; break;
-        case 8: t.EspecieDoc = "AS"; break;
-        case 12: t.EspecieDoc = "DS"; break;
-        case 31: t.EspecieDoc = "CC"; break;
-        case 99: t.EspecieDoc = "Outros"; break;
-        default: break;
-        }
-        if (LerNumeroCNAB(Campo(l, 147, 152)) != 0) t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
-        t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
-        t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
-        t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
-        t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
-        t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
-        t.SetNossoNumero(Campo(l, 63, 62 + TamanhoMaximoNossoNum));
-        if (LerNumeroCNAB(Campo(l, 386, 391)) != 0) t.DataCredito = LerDataCNAB(Campo(l, 386, 391));
+        LerDetalheOriginalIndustrial(*this, t, l, "Outros");
     }
 }
 
 // ---- Code tables ---------------------------------------------------------------------------
 
-TREZoTipoOcorrencia TREZoBancoOriginal::CodOcorrenciaToTipo(int codigo) {
-    for (const auto& o : kOcorrenciasOriginal)
-        if (o.codigo == codigo) return o.tipo;
-    return oc::toTipoOcorrenciaNenhum;
-}
+TREZoTipoOcorrencia TREZoBancoOriginal::CodOcorrenciaToTipo(int codigo) { return TipoOriginalIndustrial(codigo); }
 
 std::string TREZoBancoOriginal::TipoOcorrenciaToDescricao(TREZoTipoOcorrencia tipo) {
-    for (const auto& o : kOcorrenciasOriginal)
-        if (o.tipo == tipo) return o.texto;
-    return "Outras ocorrências";
+    return DescricaoOriginalIndustrial(tipo);
 }
 
 // Codes that are numbers are matched by their number, others as letters.
 std::string TREZoBancoOriginal::CodMotivoToDescricao(TREZoTipoOcorrencia tipo, const std::string& motivo) {
-    if (tipo != 126 && tipo != 202 && tipo != 247) return {};
-    const std::string m = rtl::Trim(motivo);
-    const std::string chave = rtl::IsDigits(m) && !m.empty() ? ZN(NumeroOu(m, 0), 2) : m;
-    for (const auto& k : kMotivosOriginal)
-        if (k.tipo == tipo && chave == k.codigo) return k.texto;
-    return (rtl::IsDigits(m) && !m.empty() ? chave : m) + " - Outros motivos";
+    return MotivoDosRecusados(kMotivosOriginal, tipo, motivo);
 }
 
 }  // namespace quarv::boleto

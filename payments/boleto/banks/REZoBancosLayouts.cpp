@@ -1,6 +1,5 @@
-// The layout classes of the bank selection. Banco do Brasil has its own
-// unit; the other banks' classes carry their constants and the base
-// behaviour until their layouts are built.
+// The layout classes of the bank selection, each bank's collection type
+// tied to the class that builds its layout.
 #include <mutex>
 
 #include "payments/boleto/banks/REZoBancoABCBrasil.h"
@@ -15,6 +14,7 @@
 #include "payments/boleto/banks/REZoBancoBic.h"
 #include "payments/boleto/banks/REZoBancoBRB.h"
 #include "payments/boleto/banks/REZoBancoBS2.h"
+#include "payments/boleto/banks/REZoBancoBTGPactual.h"
 #include "payments/boleto/banks/REZoBancoC6.h"
 #include "payments/boleto/banks/REZoBancoCitiBank.h"
 #include "payments/boleto/banks/REZoBancoBradesco.h"
@@ -25,10 +25,13 @@
 #include "payments/boleto/banks/REZoBancoCredisis.h"
 #include "payments/boleto/banks/REZoBancoCresol.h"
 #include "payments/boleto/banks/REZoBancoDaycoval.h"
+#include "payments/boleto/banks/REZoBancoFibra.h"
 #include "payments/boleto/banks/REZoBancoHSBC.h"
+#include "payments/boleto/banks/REZoBancoIndustrialBrasil.h"
 #include "payments/boleto/banks/REZoBancoNordeste.h"
 #include "payments/boleto/banks/REZoBancoOriginal.h"
 #include "payments/boleto/banks/REZoBancoPefisa.h"
+#include "payments/boleto/banks/REZoBancoPine.h"
 #include "payments/boleto/banks/REZoBancoRendimento.h"
 #include "payments/boleto/banks/REZoBancoSafra.h"
 #include "payments/boleto/banks/REZoBancoSafraBradesco.h"
@@ -50,30 +53,6 @@
 namespace quarv::boleto {
 
 namespace {
-
-#define QUARV_LAYOUT(Classe, Base, numero, digito, nome, correspondente, nossoNumero, ...) \
-    class Classe : public Base {                                                         \
-    public:                                                                              \
-        explicit Classe(TREZoBanco* b) : Base(b) {                                       \
-            Numero = numero;                                                             \
-            Digito = digito;                                                             \
-            Nome = nome;                                                                 \
-            NumeroCorrespondente = correspondente;                                       \
-            TamanhoMaximoNossoNum = nossoNumero;                                         \
-            __VA_ARGS__                                                                  \
-        }                                                                                \
-    };
-
-QUARV_LAYOUT(TREZoBancoPine, TREZoBancoClass, 643, 2, "Pine", 0, 10)
-QUARV_LAYOUT(TREZoBancoPineBradesco, TREZoBancoPine, 237, 2, "Bradesco", 643, 11)
-QUARV_LAYOUT(TREZoBancoBTGPactual, TREZoBancoClass, 208, 1, "BTG Pactual", 0, 11, TamanhoAgencia = 4;
-             TamanhoConta = 7; TamanhoCarteira = 2; TamanhoNumeroDocumento = 20; LayoutVersaoArquivo = 103;
-             LayoutVersaoLote = 60; DensidadeGravacao = "01600"; MultiplicadorFinal = 7;)
-QUARV_LAYOUT(TREZoBancoFibra, TREZoBancoClass, 224, 0, "FIBRA", 0, 10)
-QUARV_LAYOUT(TREZoBancoIndustrialBrasil, TREZoBancoClass, 604, 1, "BCO INDUSTRIAL", 0, 10)
-
-#undef QUARV_LAYOUT
-
 
 template <class T>
 std::unique_ptr<TREZoBancoClass> Criar(TREZoBanco* b) {

@@ -30,15 +30,8 @@ protected:
     }
 };
 
-bool TemPrograma(const char* nome) {
-    return os::RunProgram("sh", {"-c", "command -v \"$0\" > /dev/null", nome}, 10000).ExitCode == 0;
-}
-
-// The standard output of a command run on a file (kept beside it).
-std::string SaidaDe(const std::string& comando, const std::string& arquivo, const std::string& saida) {
-    os::RunProgram("sh", {"-c", comando + " > \"$2\" 2>/dev/null", "sh", arquivo, saida}, 60000);
-    return rtl::FileExists(saida) ? rtl::ReadFileBytes(saida) : "";
-}
+using legado::teste::SaidaDe;
+using legado::teste::TemPrograma;
 
 // The texts of a page, by the form's field names as the layout placed them.
 std::vector<const report::TPrimitive*> TextosCom(const report::TPage& p, const std::string& texto) {

@@ -218,6 +218,8 @@ struct TOperacaoLeg {
     std::function<void(TLegTitulo&, std::string&, std::string&, std::string&, std::string&)> Formatar;
     std::function<bool(TLegCobranca&, std::vector<std::string>&)> Remessa;
     std::function<bool(TLegCobranca&, const std::vector<std::string>&)> Retorno;
+    // A code of the bank turned into its text.
+    std::function<std::string(const std::string&)> Texto;
 };
 
 class TLegBancoUnidade {

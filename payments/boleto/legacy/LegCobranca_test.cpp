@@ -159,16 +159,25 @@ TEST_F(LegCobrancaTest, CodigoDoBancoENomePelaUnidade) {
     EXPECT_EQ(b.Nome(), "Caixa Econ. Federal");
 }
 
+// A unit that gives its name and nothing else.
+class TLegBancoSoNome : public unidade::TLegUnidadeBase {
+public:
+    TLegBancoSoNome() { operacoes_["GetNomeBanco"].Nome = [] { return std::string("Banco Só Nome"); }; }
+};
+
 TEST_F(LegCobrancaTest, DespachoSemClasseOuSemOperacao) {
+    RegistrarClasseLeg("TLegBanco990", []() -> std::unique_ptr<TLegBancoUnidade> {
+        return std::make_unique<TLegBancoSoNome>();
+    });
     TLegTitulo t = Titulo("1");
-    t.Cedente.ContaBancaria.Banco.SetCodigo("389");
+    t.Cedente.ContaBancaria.Banco.SetCodigo("990");
     c.Titulos.Adicionar(t);
     c.NomeArquivo = Path("r.rem");
     try {
         c.GerarRemessa();
         FAIL();
     } catch (const ELegCobranca& e) {
-        EXPECT_STREQ(e.what(), "Geração de arquivo remessa não está disponível para o banco 389 - Banco Mercantil Brasil");
+        EXPECT_STREQ(e.what(), "A geração de arquivo remessa para o banco 990 não está disponível");
     }
     EXPECT_FALSE(rtl::FileExists(c.NomeArquivo));
     EXPECT_THROW(c.Titulos.Items(0).CalcularDigitoNossoNumero(), ELegCobranca);

@@ -4,6 +4,7 @@
 
 #include "payments/boleto/legacy/LegCob399.h"
 #include "payments/boleto/legacy/LegTeste.h"
+#include "platform/rtl/Strings.h"
 
 using namespace quarv;
 using namespace quarv::legado;

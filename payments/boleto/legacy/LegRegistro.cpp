@@ -1,6 +1,4 @@
-// The registry of the pack's bank units: the units built, and those still
-// to be built, which give their names and answer that their files are not
-// available.
+// The registry of the pack's bank units.
 #include <mutex>
 
 #include "payments/boleto/legacy/LegCob001.h"
@@ -15,9 +13,11 @@
 #include "payments/boleto/legacy/LegCob347.h"
 #include "payments/boleto/legacy/LegCob353.h"
 #include "payments/boleto/legacy/LegCob356.h"
+#include "payments/boleto/legacy/LegCob389.h"
 #include "payments/boleto/legacy/LegCob394.h"
 #include "payments/boleto/legacy/LegCob399.h"
 #include "payments/boleto/legacy/LegCob409.h"
+#include "payments/boleto/legacy/LegCob745.h"
 #include "payments/boleto/legacy/LegCob756.h"
 
 namespace quarv::legado {
@@ -26,38 +26,10 @@ using namespace unidade;
 
 namespace {
 
-// A unit still to be built: its name, and files that are not available yet.
-class TLegBancoPendente : public TLegUnidadeBase {
-public:
-    TLegBancoPendente(std::string codigo, std::string nome) {
-        const std::string c = codigo, n = nome;
-        operacoes_["GetNomeBanco"].Nome = [n] { return n; };
-        operacoes_["GerarRemessa"].Remessa = [c, n](TLegCobranca&, std::vector<std::string>&) -> bool {
-            throw ELegCobranca(Fmt("Geração de arquivo remessa não está disponível para o banco %s - %s", {c, n}));
-        };
-        operacoes_["LerRetorno"].Retorno = [c, n](TLegCobranca&, const std::vector<std::string>&) -> bool {
-            throw ELegCobranca(Fmt("Processamento de arquivo retorno não está disponível para o banco %s - %s", {c, n}));
-        };
-    }
-};
-
 template <class T>
 std::unique_ptr<TLegBancoUnidade> Criar() {
     return std::make_unique<T>();
 }
-
-template <const char* Codigo, const char* Nome>
-std::unique_ptr<TLegBancoUnidade> CriarPendente() {
-    return std::make_unique<TLegBancoPendente>(Codigo, Nome);
-}
-
-#define QUARV_PENDENTE(cod, nome)        \
-    constexpr char kCod##cod[] = #cod;   \
-    constexpr char kNome##cod[] = nome;
-QUARV_PENDENTE(389, "Banco Mercantil Brasil")
-QUARV_PENDENTE(422, "Banco Safra")
-QUARV_PENDENTE(745, "CITIBANK")
-#undef QUARV_PENDENTE
 
 }  // namespace
 
@@ -81,14 +53,14 @@ void RegistrarUnidadesLeg() {
         RegistrarClasseLeg("TLegBanco347", Criar<TLegBanco347>);
         RegistrarClasseLeg("TLegBanco353", Criar<TLegBanco353>);
         RegistrarClasseLeg("TLegBanco356", Criar<TLegBanco356>);
+        RegistrarClasseLeg("TLegBanco389", Criar<TLegBanco389>);
         RegistrarClasseLeg("TLegBanco394", Criar<TLegBanco394>);
         RegistrarClasseLeg("TLegBanco399", Criar<TLegBanco399>);
         RegistrarClasseLeg("TLegBanco409", Criar<TLegBanco409>);
+        RegistrarClasseLeg("TLegBanco422", Criar<TLegBanco422>);
         RegistrarClasseLeg("TLegBanco479", Criar<TLegBanco479>);
+        RegistrarClasseLeg("TLegBanco745", Criar<TLegBanco745>);
         RegistrarClasseLeg("TLegBanco756", Criar<TLegBanco756>);
-#define QUARV_REGISTRAR(cod) RegistrarClasseLeg(std::string("TLegBanco") + kCod##cod, CriarPendente<kCod##cod, kNome##cod>);
-        QUARV_REGISTRAR(389) QUARV_REGISTRAR(422) QUARV_REGISTRAR(745)
-#undef QUARV_REGISTRAR
     });
 }
 

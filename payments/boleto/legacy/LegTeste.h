@@ -8,6 +8,7 @@
 
 #include "payments/boleto/CNABTeste.h"
 #include "payments/boleto/legacy/LegUnidade.h"
+#include "platform/os/Process.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -23,6 +24,16 @@ inline Linha SegmentoRetorno240(const std::string& banco, char segmento) {
     Linha l(240, '0');
     l.Em(1, banco + "0001").Em(8, "3").Em(14, std::string(1, segmento)).Em(15, " ");
     return l;
+}
+
+inline bool TemPrograma(const char* nome) {
+    return os::RunProgram("sh", {"-c", "command -v \"$0\" > /dev/null", nome}, 10000).ExitCode == 0;
+}
+
+// The standard output of a command run on a file (kept beside it).
+inline std::string SaidaDe(const std::string& comando, const std::string& arquivo, const std::string& saida) {
+    os::RunProgram("sh", {"-c", comando + " > \"$2\" 2>/dev/null", "sh", arquivo, saida}, 60000);
+    return rtl::FileExists(saida) ? rtl::ReadFileBytes(saida) : "";
 }
 
 class LegBancoTeste : public rtl::test::TempFolderTest {

@@ -240,14 +240,16 @@ std::string LerCabecalhoRetorno400(TLegCobranca& c, const std::vector<std::strin
         throw ELegCobranca("Tamanho de registro diferente de 400 bytes. Tamanho = " + std::to_string(h.size()) +
                            " bytes");
     };
-    if (forma.tamanhoPrimeiro) tamanho();
+    if (forma.tamanhoPrimeiro && forma.confereTamanho) tamanho();
     if (Sub(h, 1, 19) != forma.identificacao) throw ELegCobranca(c.NomeArquivo + forma.naoRetorno);
-    tamanho();
-    c.LayoutArquivo = laCNAB400;
+    if (forma.confereTamanho) {
+        tamanho();
+        c.LayoutArquivo = laCNAB400;
+    }
     if (Sub(h, 77, 79) != codigo)
         throw ELegCobranca(Fmt("Este não é um retorno de cobrança do banco %s - %s", {codigo, nome}));
     c.DataArquivo = forma.dataExigida ? DataExigida(Sub(h, 95, 100)) : Data(Sub(h, 95, 100), false);
-    c.NumeroArquivo = static_cast<int32_t>(Numero(Sub(h, forma.numeroDe, forma.numeroAte)));
+    if (forma.numeroDe > 0) c.NumeroArquivo = static_cast<int32_t>(Numero(Sub(h, forma.numeroDe, forma.numeroAte)));
     return rtl::Trim(Sub(h, 47, 76));
 }
 

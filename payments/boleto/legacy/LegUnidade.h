@@ -154,9 +154,10 @@ bool LerRetornoPorTamanho(TLegCobranca& c, const std::vector<std::string>& linha
 struct TCabecalho400 {
     bool tamanhoPrimeiro = false;   // the 400-character check before the identification one
     const char* naoRetorno = " não é um arquivo de retorno de cobrança";   // after the file name
-    int numeroDe = 109, numeroAte = 113;   // the file number
+    int numeroDe = 109, numeroAte = 113;   // the file number (none read from 0)
     bool dataExigida = true;               // a file date of zeros is an error
     const char* identificacao = "02RETORNO01COBRANCA";   // positions 1-19
+    bool confereTamanho = true;   // the 400-character check and the layout it sets
 };
 // Checks the header of a CNAB 400 return of the bank and reads its date and
 // number into the collection; gives the beneficiary name of its titles.
