@@ -331,9 +331,9 @@ TdlgConferenciaMovimentoEstoque::TdlgConferenciaMovimentoEstoque(ui::TComponent*
     grdItens->SetReadOnly(true);
     grdItens->SetOptions((grdItens->Options() | ui::dgRowSelect) & ~ui::dgEditing);
     for (auto [campo, largura] :
-         {std::pair{"ITEM", 44}, std::pair{"PRODUTO", 90}, std::pair{"DESCRICAO", 230}, std::pair{"CODIGO_BARRAS", 110},
-          std::pair{"LOCACAO", 80}, std::pair{"QUANT_PREVISTA", 130}, std::pair{"UNIDADE", 60},
-          std::pair{"QUANT_AFERIDA", 120}}) {
+         {std::pair{"ITEM", 40}, std::pair{"PRODUTO", 80}, std::pair{"DESCRICAO", 196}, std::pair{"CODIGO_BARRAS", 100},
+          std::pair{"LOCACAO", 70}, std::pair{"QUANT_PREVISTA", 152}, std::pair{"UNIDADE", 64},
+          std::pair{"QUANT_AFERIDA", 146}}) {
         ui::TColumn* col = grdItens->Columns().Add();
         col->SetFieldName(campo);
         col->SetWidth(largura);
@@ -606,8 +606,8 @@ TdlgConferenciaMovimentoEstoqueEtiquetas::TdlgConferenciaMovimentoEstoqueEtiquet
     grdTotais->SetDataSource(&dsTotais);
     grdTotais->SetReadOnly(true);
     grdTotais->SetOptions(grdTotais->Options() & ~ui::dgEditing);
-    for (auto [campo, largura] : {std::pair{"PRODUTO", 100}, std::pair{"DESCRICAO", 260}, std::pair{"QUANT_AFERIDA", 130},
-                                  std::pair{"G_ETQ_PRODUTO", 90}, std::pair{"G_ETQ_VOLUME", 90}, std::pair{"UNIDADE", 70}}) {
+    for (auto [campo, largura] : {std::pair{"PRODUTO", 90}, std::pair{"DESCRICAO", 200}, std::pair{"QUANT_AFERIDA", 130},
+                                  std::pair{"G_ETQ_PRODUTO", 90}, std::pair{"G_ETQ_VOLUME", 90}, std::pair{"UNIDADE", 64}}) {
         ui::TColumn* col = grdTotais->Columns().Add();
         col->SetFieldName(campo);
         col->SetWidth(largura);
@@ -622,8 +622,10 @@ TdlgConferenciaMovimentoEstoqueEtiquetas::TdlgConferenciaMovimentoEstoqueEtiquet
     };
     frameEtiquetaProduto = ColocarFrame<TframeFiltroEtiqueta>(this, this, "frameEtiquetaProduto", 8, 318);
     frameEtiquetaProduto->SetCaption("Etiqueta produto");
+    frameEtiquetaProduto->AlargarRotulo(30);
     frameEtiquetaVolume = ColocarFrame<TframeFiltroEtiqueta>(this, this, "frameEtiquetaVolume", 8, 362);
     frameEtiquetaVolume->SetCaption("Etiqueta volume");
+    frameEtiquetaVolume->AlargarRotulo(30);
     btnImprimir = ui::Place<ui::TButton>(this, this, "btnImprimir", 440, 386, 80, 25, "&Imprimir");
     btnImprimir->OnClick = [this](ui::TObject*) {
         try {

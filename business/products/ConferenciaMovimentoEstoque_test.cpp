@@ -538,6 +538,7 @@ class ConferenciaJanela : public ui::qt::QtUiTest {};
 
 TEST_F(ConferenciaJanela, Screenshot) {
     teste::TAmbienteProdutos ambiente;
+    RegistrarCadastrosPessoas();
     auto* f = ui::New<TFormConferenciaMovimentoEstoqueListaPendentes>(nullptr, &ambiente.bd);
     f->Show();
     ui::Application().ProcessMessages();
@@ -555,7 +556,10 @@ TEST_F(ConferenciaJanela, Screenshot) {
         "56, 56, 0)",
         "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (-913, 1, 'CF-1', 10, 'UN', 1)",
         "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (-913, 2, 'CF-1', 5, 'UN', 1)",
+        "update or insert into FUNCIONARIOS (CODIGO) values (56) matching (CODIGO)",
     });
+    const int usuario = Usuario.Codigo;
+    Usuario.Codigo = 56;
     TDMConferenciaMovimentoEstoque dm(&ambiente.bd);
     dm.Confirmar = [](const std::string&) { return true; };
     ASSERT_TRUE(dm.IniciarConferencia(tmcVenda, -913));
@@ -566,8 +570,23 @@ TEST_F(ConferenciaJanela, Screenshot) {
     d->Show();
     ui::Application().ProcessMessages();
     EXPECT_TRUE(ui::qt::SaveScreenshot(*d, OutputDir() + "/dlgConferenciaMovimentoEstoque.png"));
+    // Closed, its labels: the totals with their flags and the two layouts.
+    dm.RegistrarLeitura("5*CF-1", false);
+    dm.SetQuantidadeVolumes(1);
+    ASSERT_TRUE(dm.FinalizarConferencia());
+    d->Atualizar();
+    auto* e = ui::New<TdlgConferenciaMovimentoEstoqueEtiquetas>(d);
+    e->SetDM(dm);
+    e->AlternarMarca("G_ETQ_PRODUTO");
+    e->Show();
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*e, OutputDir() + "/dlgConferenciaMovimentoEstoqueEtiquetas.png"));
+    e->Close();
+    ui::Free(e);
     d->Close();
     ui::Free(d);
+    RegistrarServicosPessoas(nullptr);
+    Usuario.Codigo = usuario;
 }
 
 }  // namespace
