@@ -465,7 +465,8 @@ TEST_F(ConferenciaImpressa, DemonstrativoEEtiquetas) {
         EXPECT_EQ(e.frameEtiquetaProduto->GetEtiqueta(), 0);
         e.frameEtiquetaProduto->SetEtiqueta(9160);
         e.frameEtiquetaVolume->SetEtiqueta(9161);
-        e.AlternarMarca("G_ETQ_PRODUTO");
+        e.grdTotais->CellClick(0, 3);   // the product label's cell
+        EXPECT_EQ(e.cdsTotais.FieldByName("G_ETQ_PRODUTO")->AsInteger(), 1);
         dialogs->ExpectMessage("Confirma a impressão?", ui::mrYes);
         e.btnImprimir->Click();
         ASSERT_EQ(impressora.trabalhos.size(), 2u);
