@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/filtroProduto.h"
+#include "business/products/filtroProdutos.h"
 #include "business/sales/FiltrosEntregaTroca.h"
 #include "business/sales/LotesPedidoDados.h"
 #include "business/sales/PreviaTeste.h"
@@ -48,6 +50,7 @@ protected:
     }
     void TearDown() override {
         teste::Executar(*bd, {"delete from LOTE_VENDA", "delete from LOTES", "delete from RECEBER where NUMFATURA = 9851",
+                              "delete from ITVENDA where NUMERO between 9851 and 9854",
                               "delete from VENDAS where NUMERO between 9851 and 9854"});
         LimparRegistrosMenu();
         VendasTeste::TearDown();
@@ -126,6 +129,55 @@ TEST_F(Lotes, ABatchFilledFromTheWindowAndItsReportByCity) {
     EXPECT_EQ(teste::Valor(*bd, "select count(*) from LOTE_VENDA"), "0");
     EXPECT_EQ(teste::Valor(*bd, "select SUPERVISOR from LOG_TABELAS where TABELA = 'LOTES' and TIPO = 'E'"), "103")
         << "the supervisor in the audit row";
+    ui::Free(f);
+    ui::Free(lotes);
+}
+
+// "Por produto..." from the batch window: the products of the batch's
+// orders only, summed, the batch kept after the run; a product list leaves
+// the others out.
+TEST_F(Lotes, TheBatchProductsReportFromTheWindow) {
+    teste::Executar(*bd, {
+        "insert into LOTES (NUMERO, DATASAIDA) values (25, '2030-03-05')",
+        "insert into LOTE_VENDA (LOTE, VENDA) values (25, 9851)", "insert into LOTE_VENDA (LOTE, VENDA) values (25, 9853)",
+        "insert into LOTES (NUMERO, DATASAIDA) values (26, '2030-03-06')",
+        "insert into LOTE_VENDA (LOTE, VENDA) values (26, 9852)",
+        "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) values "
+        "(9851, 1, 'P1', 2, 'UN', 1, 10, 20)",
+        "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) values "
+        "(9851, 2, 'P2', 1, 'UN', 1, 50, 50)",
+        "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) values "
+        "(9853, 1, 'P1', 3, 'UN', 1, 10, 30)",
+        "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) values "
+        "(9852, 1, 'P3', 7, 'UN', 1, 1, 7)",
+    });
+    auto* lotes = ui::New<TDMLotesPedido>(nullptr);
+    lotes->SetBancoDados(bd);
+    auto* menu = teste::NovoMenuPrincipal([&] { teste::TelaNoModulo<TFormLotes>("LotesdePedidos1", lotes); });
+    menu->Item("LotesdePedidos1")->Click();
+    auto* f = ui::Screen().FindForm<TFormLotes>();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(lotes->Localizar("NUMERO", "25"));
+    teste::TPastasTemporarias pastas;
+    dialogs->ExpectModal("FormSELotesProduto", [&](ui::TCustomForm& janela) {
+        auto& s = dynamic_cast<TFormSELotesProduto&>(janela);
+        EXPECT_EQ(s.FrameLote->GetLote(), 25);
+        std::string texto = teste::TextoDaPrevia(*dialogs, *bd, pastas.raiz, "lotes", "LotesProduto1",
+                                                 [&] { s.BtVisualizar->Click(); });
+        for (const char* esperado : {"Lotes por produto", "Lote nº 00025 - saída 05/03/2030", "CAL HIDRATADA 20KG UN 5",
+                                     "ARGAMASSA UN 1", "Total do lote", "Total Geral", "100,00"})
+            EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+        EXPECT_EQ(texto.find("PREGO"), std::string::npos) << "another batch's order\n" << texto;
+        EXPECT_EQ(s.FrameLote->GetLote(), 25) << "the batch stays for the next run";
+        s.FrameProdutos->frameProduto->SetProduto("P2");
+        s.FrameProdutos->btAddProdutoClick();
+        texto = teste::TextoDaPrevia(*dialogs, *bd, pastas.raiz, "lotes", "LotesProduto1",
+                                     [&] { s.BtVisualizar->Click(); });
+        EXPECT_NE(texto.find("ARGAMASSA"), std::string::npos) << texto;
+        EXPECT_EQ(texto.find("CAL HIDRATADA"), std::string::npos) << texto;
+        janela.Close();
+    });
+    f->PorProduto1->Click();
     ui::Free(f);
     ui::Free(lotes);
 }
