@@ -207,7 +207,7 @@ void TFormSELotesCidade::VisualizaImprime(ui::TObject* Sender) {
 TFormSELotesProduto::TFormSELotesProduto(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
     SetName("FormSELotesProduto");
     SetCaption("Lotes por produto - Seleção");
-    SetClientWidth(500);
+    SetClientWidth(660);
     SetClientHeight(420);
     registrarRelatorios();
     FramePeriodo = ColocarFrame<TframeFiltroDataIniFin>(SbSelecao, this, "FramePeriodo", 8, 8);
