@@ -3,6 +3,7 @@
 #include "business/sales/FiltrosEntregaTroca.h"
 #include "business/products/filtroProdutos.h"
 #include "business/sales/LotesPedidoDados.h"
+#include "business/sales/UnitSERomaneio.h"
 #include "business/sales/filtroPedido.h"
 #include "common/MenuPrincipal.h"
 #include "framework/ControlesCadastro.h"
@@ -109,9 +110,6 @@ void TFormLotes::montar() {
         MenuRelatorios->Items().Add(m);
         return m;
     };
-    // The product reports of a batch come with their own selections.
-    Romaneio1 = relatorio("Romaneio1", "&Romaneio...",
-                          [] { ui::MessageDlg(MsgTelaIndisponivel, ui::mtInformation, ui::mbOK); });
     // A batch report's selection, modal, with the batch shown now.
     auto abrirSelecao = [this]<class F>(F*) {
         TDMLotesPedido* d = DMLotes();
@@ -122,6 +120,8 @@ void TFormLotes::montar() {
         f->ShowModal();
         ui::Free(f);
     };
+    Romaneio1 = relatorio("Romaneio1", "&Romaneio...",
+                          [abrirSelecao] { abrirSelecao(static_cast<TFormSERomaneio*>(nullptr)); });
     PorProduto1 = relatorio("PorProduto1", "Por &produto...",
                             [abrirSelecao] { abrirSelecao(static_cast<TFormSELotesProduto*>(nullptr)); });
     PorCidade1 = relatorio("PorCidade1", "Por &cidade...",
@@ -265,6 +265,7 @@ void RegistrarTelasLotes() {
     RegistrarTela<TFormLotes>("LotesdePedidos1");
     RegistrarTela<TFormSELotesCidade>("PorCidade2");
     RegistrarTela<TFormSELotesProduto>("PorProduto5");
+    RegistrarTela<TFormSERomaneio>("RomaneiodeProdutos1");
 }
 
 }  // namespace quarv
