@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "business/products/AjusteDados.h"
+#include "business/products/ImpEtiquetas.h"
 #include "business/products/ProdutosDados.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/RelatorioDados.h"
 #include "framework/SelecaoGrid.h"
 #include "platform/db/IBCustomDataSet.h"
 #include "platform/db/IBSQL.h"
@@ -251,6 +253,8 @@ TDMConferenciaMovimentoEstoque::TDMConferenciaMovimentoEstoque(db::TIBDatabase* 
     FConfig.PermitirDiferenca = LerConfiguracaoBool(s + "permitir_diferenca", true, false, FBancoDados);
     FConfig.PermitirAdicionar = LerConfiguracaoBool(s + "permitir_adicionar", false, false, FBancoDados);
     FConfig.HabilitarQuantidade = LerConfiguracaoBool(s + "habilitar_quantidade", true, false, FBancoDados);
+    FConfig.EtiquetaProduto = LerConfiguracaoInt(s + "etiqueta_produto", 0, false, FBancoDados);
+    FConfig.EtiquetaVolume = LerConfiguracaoInt(s + "etiqueta_volume", 0, false, FBancoDados);
     Confirmar = [](const std::string& texto) { return quarv::Confirmar(texto, true); };
 }
 
@@ -286,7 +290,52 @@ void TDMConferenciaMovimentoEstoque::abrir(int ID) {
                                                  {FConferente, rtl::Trim(q.Fields(3)->AsString())}));
         },
         FBancoDados);
+    lerCabecalho();
     Recarregar();
+}
+
+void TDMConferenciaMovimentoEstoque::lerCabecalho() {
+    FCabecalho = {};
+    FVendedores.clear();
+    if (FID <= 0) return;
+    ConsultarLinhas(
+        "select C.DATA, C.HORA, coalesce(C.DESTINATARIO, 0), DE.NOME_RAZAOSOCIAL, coalesce(C.COLETADOR, 0), "
+        "COL.NOME_RAZAOSOCIAL, COF.NOME_RAZAOSOCIAL, C.OBSERVACOES, EN.LOGRADOURO, EN.NUMERO, EN.COMPLEMENTO, "
+        "EN.BAIRRO, EN.CEP, CI.CIDADE, CI.UF from CONFERENCIA_MOV_ESTOQUE C left join PESSOAS DE on DE.CODIGO = "
+        "C.DESTINATARIO left join ENDERECOS EN on EN.ID = C.ENDERECO left join CIDADES CI on CI.CODIGO = EN.CIDADE "
+        "left join PESSOAS COL on COL.CODIGO = C.COLETADOR left join PESSOAS COF on COF.CODIGO = C.CONFERENTE "
+        "where C.ID = :ID and C.EMPRESA_ID = 1",
+        [&](db::TIBSQL& q) { q.ParamByName("ID")->SetAsInteger(FID); },
+        [&](db::TIBSQL& q) {
+            TCabecalhoConferencia& c = FCabecalho;
+            c.Data = q.Fields(0)->IsNull() ? 0 : q.Fields(0)->AsDateTime();
+            c.HoraFmt = q.Fields(1)->IsNull() ? "--:--" : rtl::FormatDateTime("hh:nn", q.Fields(1)->AsDateTime());
+            c.Destinatario = q.Fields(2)->AsInteger();
+            c.NomeDestinatario = rtl::Trim(q.Fields(3)->AsString());
+            c.Coletador = q.Fields(4)->AsInteger();
+            c.NomeColetador = rtl::Trim(q.Fields(5)->AsString());
+            c.NomeConferente = rtl::Trim(q.Fields(6)->AsString());
+            c.Observacoes = q.Fields(7)->AsString();
+            c.Logradouro = rtl::Trim(q.Fields(8)->AsString());
+            c.NumeroEndereco = rtl::Trim(q.Fields(9)->AsString());
+            c.Complemento = rtl::Trim(q.Fields(10)->AsString());
+            c.Bairro = rtl::Trim(q.Fields(11)->AsString());
+            c.CEP = rtl::Trim(q.Fields(12)->AsString());
+            c.Cidade = rtl::Trim(q.Fields(13)->AsString());
+            c.UF = rtl::Trim(q.Fields(14)->AsString());
+        },
+        FBancoDados);
+    // The sellers of the sales the check's lines come from.
+    ConsultarLinhas(
+        "select distinct V.FUNCIONARIO, PE.NOME_RAZAOSOCIAL from ITEM_CONFERENCIA_MOV_ESTOQUE I join VENDAS V on "
+        "V.NUMERO = cast(I.CHAVE as integer) left join PESSOAS PE on PE.CODIGO = V.FUNCIONARIO where I.ID = :ID and "
+        "I.TIPO = :TIPO_VENDA and V.FUNCIONARIO is not null order by 1",
+        [&](db::TIBSQL& q) {
+            q.ParamByName("ID")->SetAsInteger(FID);
+            q.ParamByName("TIPO_VENDA")->SetAsInteger(tmcVenda);
+        },
+        [&](db::TIBSQL& q) { FVendedores.push_back({q.Fields(0)->AsInteger(), rtl::Trim(q.Fields(1)->AsString())}); },
+        FBancoDados);
 }
 
 void TDMConferenciaMovimentoEstoque::Recarregar() {
@@ -295,13 +344,14 @@ void TDMConferenciaMovimentoEstoque::Recarregar() {
     if (FID <= 0) return;
     ConsultarLinhas(
         "select I.ITEM, I.PRODUTO, P.DESCRICAO, I.UNIDADE, coalesce(I.FATOR_UNIDADE, 1), I.QUANT_PREVISTA, "
-        "I.QUANT_AFERIDA from ITEM_CONFERENCIA_MOV_ESTOQUE I left join PRODUTOS P on P.CODIGO = I.PRODUTO where "
-        "I.ID = :ID order by I.ITEM",
+        "I.QUANT_AFERIDA, P.CODIGO_BARRAS, P.LOCACAO from ITEM_CONFERENCIA_MOV_ESTOQUE I left join PRODUTOS P on "
+        "P.CODIGO = I.PRODUTO where I.ID = :ID order by I.ITEM",
         [&](db::TIBSQL& q) { q.ParamByName("ID")->SetAsInteger(FID); },
         [&](db::TIBSQL& q) {
             FLinhas.push_back({q.Fields(0)->AsInteger(), q.Fields(1)->AsString(), q.Fields(2)->AsString(),
                                q.Fields(3)->AsString(), q.Fields(4)->AsFloat(), q.Fields(5)->AsFloat(),
-                               q.Fields(6)->AsFloat()});
+                               q.Fields(6)->AsFloat(), rtl::Trim(q.Fields(7)->AsString()),
+                               rtl::Trim(q.Fields(8)->AsString())});
         },
         FBancoDados);
     ConsultarLinhas(
@@ -407,7 +457,7 @@ void TDMConferenciaMovimentoEstoque::criar(int Tipo, int Numero) {
                      s.ParamByName("UNIDADE")->SetAsString(o.Unidade);
                      s.ParamByName("FATOR")->SetAsFloat(o.Fator);
                  });
-        somarTotais(q, id, {item, o.Produto, "", o.Unidade, o.Fator, o.Quant, 0}, o.Quant * o.Fator, 0);
+        somarTotais(q, id, {item, o.Produto, "", o.Unidade, o.Fator, o.Quant, 0, "", ""}, o.Quant * o.Fator, 0);
     }
     q.Close();
     GravarLogTabela(*q.Transaction(), "CONFERENCIA_MOV_ESTOQUE", std::to_string(id), "I", Usuario.Codigo, 0, "");
@@ -440,6 +490,8 @@ void TDMConferenciaMovimentoEstoque::RegistrarLeitura(const std::string& Texto, 
     qry.First();
     if (qry.RecordCount() > 1 && !SelecionarLinhaGrid(qry)) return;
     const std::string produto = qry.FieldByName("CODIGO")->AsString();
+    FProdutoAtual = produto;
+    FDescricaoProdutoAtual = rtl::Trim(qry.FieldByName("DESCRICAO")->AsString());
     const double fatorLido = qry.FieldByName("FATOR_UNIDADE")->AsFloat() > 0 ? qry.FieldByName("FATOR_UNIDADE")->AsFloat() : 1;
     const std::string unidadeLida = qry.FieldByName("UNIDADE")->AsString();
     qry.Close();
@@ -458,7 +510,7 @@ void TDMConferenciaMovimentoEstoque::RegistrarLeitura(const std::string& Texto, 
         if (Remover || !FConfig.PermitirAdicionar) throw rtl::Exception(naoEncontrado);
         int maior = 0;
         for (const TLinhaConferencia& l : FLinhas) maior = std::max(maior, l.Item);
-        novas.push_back({maior + 1, produto, "", unidadeLida, fatorLido, 0, Quantidade});
+        novas.push_back({maior + 1, produto, "", unidadeLida, fatorLido, 0, Quantidade, "", ""});
     } else if (Remover) {
         if (resto > aferidaBase + Tolerancia) throw rtl::Exception("Não é possível remover além da quantidade atual");
         while (resto > Tolerancia) {
@@ -583,6 +635,91 @@ void TDMConferenciaMovimentoEstoque::SetColetador(int Codigo) {
                              else s.ParamByName("COLETADOR")->Clear();
                          },
                          "", 0);
+    lerCabecalho();
+}
+
+void TDMConferenciaMovimentoEstoque::SetObservacoes(const std::string& Texto) {
+    if (!ConferenciaAberta() || Texto == FCabecalho.Observacoes) return;
+    atualizarConferencia(FBancoDados, FID, "OBSERVACOES = :OBSERVACOES",
+                         [&](db::TIBSQL& s) {
+                             if (Texto.empty()) s.ParamByName("OBSERVACOES")->Clear();
+                             else s.ParamByName("OBSERVACOES")->SetAsString(Texto);
+                         },
+                         "", 0);
+    FCabecalho.Observacoes = Texto;
+}
+
+void TDMConferenciaMovimentoEstoque::ImprimirDemonstrativo(bool Visualizar) {
+    if (FID <= 0) throw rtl::Exception("Nenhum registro selecionado");
+    TParametroArray p;
+    AdicionarParametro(p, "ID", rtl::Variant(FID));
+    DMRelatorio().Executar("ConfMovEstoque1", p, Visualizar);
+}
+
+bool TDMConferenciaMovimentoEstoque::AutorizarReimpressaoEtiquetas() {
+    if (FID <= 0 || FTotais.empty()) throw rtl::Exception("Nenhum registro selecionado");
+    const bool impressas = std::any_of(FTotais.begin(), FTotais.end(), [](const TTotalConferencia& t) {
+        return t.EtiquetaProduto || t.EtiquetaVolume;
+    });
+    if (!impressas) return true;
+    return AutorizarProdutos(rtl::Format("Reimpressão de etiquetas do movimento de estoque %d", {FID}),
+                             [](const TUsuario& u) { return u.Master != 0; });
+}
+
+void TDMConferenciaMovimentoEstoque::ConsolidarEtiquetasGeradas(const std::vector<TTotalConferencia>& Novos) {
+    if (FID <= 0) throw rtl::Exception("Nenhum registro selecionado");
+    db::TIBSQL q;
+    db::TTransactionGuard guarda(*CriarTransacaoBD(q, FBancoDados));
+    // A flag set before stays set, whatever the dialog left.
+    for (const TTotalConferencia& n : Novos) {
+        if (!n.EtiquetaProduto && !n.EtiquetaVolume) continue;
+        executar(q,
+                 "update TOTAIS_CONFERENCIA_MOV_ESTOQUE set G_ETQ_PRODUTO = maxvalue(coalesce(G_ETQ_PRODUTO, 0), "
+                 ":PRODUTO_ETQ), G_ETQ_VOLUME = maxvalue(coalesce(G_ETQ_VOLUME, 0), :VOLUME_ETQ) where ID = :ID and "
+                 "PRODUTO = :PRODUTO and upper(UNIDADE) = upper(:UNIDADE)",
+                 [&](db::TIBSQL& s) {
+                     s.ParamByName("PRODUTO_ETQ")->SetAsInteger(n.EtiquetaProduto ? 1 : 0);
+                     s.ParamByName("VOLUME_ETQ")->SetAsInteger(n.EtiquetaVolume ? 1 : 0);
+                     s.ParamByName("ID")->SetAsInteger(FID);
+                     s.ParamByName("PRODUTO")->SetAsString(n.Produto);
+                     s.ParamByName("UNIDADE")->SetAsString(n.Unidade);
+                 });
+    }
+    q.Close();
+    guarda.Commit();
+    Recarregar();
+}
+
+void TDMConferenciaMovimentoEstoque::ImprimirEtiquetasConferencia(const std::vector<TTotalConferencia>& Totais,
+                                                                  int EtiquetaProduto, int MedidasProduto,
+                                                                  int EtiquetaVolume) {
+    if (FID <= 0) throw rtl::Exception("Nenhum registro selecionado");
+    const std::string s = "conferencia_movimento_estoque.";
+    GravarConfiguracao(s + "etiqueta_produto", TipoConfigInteiro, rtl::Variant(EtiquetaProduto), FBancoDados);
+    GravarConfiguracao(s + "etiqueta_volume", TipoConfigInteiro, rtl::Variant(EtiquetaVolume), FBancoDados);
+    FConfig.EtiquetaProduto = EtiquetaProduto;
+    FConfig.EtiquetaVolume = EtiquetaVolume;
+    if (EtiquetaProduto > 0) {
+        TItemEtiquetaArray itens;
+        for (const TTotalConferencia& t : Totais)
+            if (t.EtiquetaProduto) itens.push_back({t.Produto, static_cast<int>(std::lround(t.Aferida))});
+        if (!itens.empty()) ImprimirEtiquetasProdutos(false, itens, 1, 1, EtiquetaProduto, MedidasProduto, false, "", false);
+    }
+    if (EtiquetaVolume > 0) {
+        std::string relatorio;
+        ConsultarLinhas(
+            "select NOME_RELATORIO from ETIQ_RELATORIO where CODIGO = :CODIGO",
+            [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(EtiquetaVolume); },
+            [&](db::TIBSQL& q) { relatorio = rtl::Trim(q.Fields(0)->AsString()); }, FBancoDados);
+        if (!relatorio.empty()) {
+            TParametroArray p;
+            AdicionarParametro(p, "EMPRESA_ATUAL", rtl::Variant(1));
+            AdicionarParametro(p, "ID", rtl::Variant(FID));
+            AdicionarParametro(p, "LINHA", rtl::Variant(1));
+            AdicionarParametro(p, "COLUNA", rtl::Variant(1));
+            DMRelatorio().Executar(relatorio, p, false);
+        }
+    }
 }
 
 bool TDMConferenciaMovimentoEstoque::FinalizarConferencia() {

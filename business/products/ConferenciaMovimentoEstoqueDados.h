@@ -63,6 +63,7 @@ struct TLinhaConferencia {
     int Item = 0;
     std::string Produto, Descricao, Unidade;
     double Fator = 1, Prevista = 0, Aferida = 0;
+    std::string CodigoBarras, Locacao;
 };
 
 struct TTotalConferencia {
@@ -72,12 +73,27 @@ struct TTotalConferencia {
     bool EtiquetaProduto = false, EtiquetaVolume = false;
 };
 
+// The check's header as the dialog shows it.
+struct TCabecalhoConferencia {
+    double Data = 0;
+    std::string HoraFmt, NomeDestinatario, NomeColetador, NomeConferente, Observacoes;
+    int Destinatario = 0, Coletador = 0;
+    std::string Logradouro, NumeroEndereco, Complemento, Bairro, CEP, Cidade, UF;
+};
+
+struct TVendedorConferencia {
+    int Codigo = 0;
+    std::string Nome;
+};
+
 class TDMConferenciaMovimentoEstoque {
 public:
     explicit TDMConferenciaMovimentoEstoque(db::TIBDatabase* BancoDados = nullptr);
 
     struct TConfig {
         bool PermitirDiferenca = true, PermitirAdicionar = false, HabilitarQuantidade = true;
+        // The label layouts last used.
+        int EtiquetaProduto = 0, EtiquetaVolume = 0;
     } FConfig;
 
     // The confirmation of a new check (the text shown); default: the
@@ -96,7 +112,24 @@ public:
     // the product's lines; committed at once.
     void RegistrarLeitura(const std::string& Texto, bool Remover, double Quantidade = 1);
     void SetQuantidadeVolumes(int Volumes);
+    // The collector by code ("Coletador '%s' não encontrado" when no
+    // employee has it; 0 clears it).
     void SetColetador(int Codigo);
+    void SetObservacoes(const std::string& Texto);
+    // Previews (or prints) the statement "ConfMovEstoque1" of the check.
+    void ImprimirDemonstrativo(bool Visualizar = true);
+    // Before labels are printed again: "Nenhum registro selecionado" without
+    // totals; a user who is not MASTER needs a MASTER authoriser once any
+    // label of the check was printed. False when not authorised.
+    bool AutorizarReimpressaoEtiquetas();
+    // The label flags of the totals as the label dialog left them, each kept
+    // set when it was set before; committed.
+    void ConsolidarEtiquetasGeradas(const std::vector<TTotalConferencia>& Novos);
+    // The labels of the totals: product labels of the rows marked with the
+    // product layout, and the volume layout's report of the check. Both
+    // layouts are kept as the last used.
+    void ImprimirEtiquetasConferencia(const std::vector<TTotalConferencia>& Totais, int EtiquetaProduto,
+                                      int MedidasProduto, int EtiquetaVolume);
     // Closes the open check: "Informe a quantidade de volumes" without
     // volumes; a difference needs the setting and a user (or an authoriser)
     // who is MASTER or holds LIBERASEST. False when not authorised.
@@ -104,6 +137,7 @@ public:
     // Cancels the check after the confirmation; false when not confirmed.
     bool CancelarConferencia();
 
+    db::TIBDatabase* BancoDados() const { return FBancoDados; }
     int ID() const { return FID; }
     int Situacao() const { return FSituacao; }
     int Conferente() const { return FConferente; }
@@ -111,6 +145,12 @@ public:
     bool ConferenciaAberta() const { return FID > 0 && FSituacao == 0; }
     const std::vector<TLinhaConferencia>& Linhas() const { return FLinhas; }
     const std::vector<TTotalConferencia>& Totais() const { return FTotais; }
+    const TCabecalhoConferencia& Cabecalho() const { return FCabecalho; }
+    // The product of the last reading (code and description).
+    const std::string& ProdutoAtual() const { return FProdutoAtual; }
+    const std::string& DescricaoProdutoAtual() const { return FDescricaoProdutoAtual; }
+    // The sellers of the check's sales.
+    const std::vector<TVendedorConferencia>& Vendedores() const { return FVendedores; }
     // Rereads the check's lines and totals.
     void Recarregar();
 
@@ -119,7 +159,11 @@ private:
     int FID = 0, FSituacao = -1, FConferente = 0, FVolumes = 0, FTipo = 0, FNumero = 0;
     std::vector<TLinhaConferencia> FLinhas;
     std::vector<TTotalConferencia> FTotais;
+    TCabecalhoConferencia FCabecalho;
+    std::string FProdutoAtual, FDescricaoProdutoAtual;
+    std::vector<TVendedorConferencia> FVendedores;
 
+    void lerCabecalho();
     void abrir(int ID);
     void criar(int Tipo, int Numero);
 };

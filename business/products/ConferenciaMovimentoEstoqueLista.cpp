@@ -4,10 +4,18 @@
 #include <initializer_list>
 #include <utility>
 
+#include "business/products/AjusteDados.h"
+#include "business/products/filtroEtiqueta.h"
+#include "common/Funcoes.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/ControlesCadastro.h"
+#include "framework/DadosMCadastro.h"
+#include "framework/DialogosEdicao.h"
+#include "framework/RelatorioCatalogo.h"
+#include "framework/filtroFuncionario.h"
 #include "framework/LayoutForm.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
@@ -226,39 +234,106 @@ void TFormConferenciaMovimentoEstoqueListaPendentes::ConferirMovimentoSelecionad
     AtualizarLista();
 }
 
+namespace {
+
+ui::TLabel* rotulo(ui::TWinControl* pai, ui::TComponent* dono, const char* nome, int x, int y, int w,
+                   const std::string& texto = "") {
+    return ui::Place<ui::TLabel>(pai, dono, nome, x, y, w, 16, texto);
+}
+
+TFrameFiltroFuncionario* funcionario(ui::TForm* dono, const char* nome, const char* titulo, int x, int y, int w) {
+    auto* f = new TFrameFiltroFuncionario(dono);
+    f->SetLiberado(true);
+    f->Dispor(dono, nome, x, y, w);
+    f->SetCaption(titulo);
+    return f;
+}
+
+// A frame that only shows: greyed, its code set without a search.
+void somenteLeitura(TFrameFiltroFuncionario& f, int codigo) {
+    f.SetEnabled(false);
+    f.edCodigo->SetColor(ui::clBtnFace);
+    f.edDescricao->SetColor(ui::clBtnFace);
+    if (codigo > 0) f.SetCodigo(codigo);
+    else f.Limpar();
+}
+
+}  // namespace
+
 TdlgConferenciaMovimentoEstoque::TdlgConferenciaMovimentoEstoque(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     SetName("dlgConferenciaMovimentoEstoque");
     SetCaption("Conferência de movimento de estoque");
     SetPosition(ui::poScreenCenter);
-    SetClientWidth(860);
-    SetClientHeight(470);
+    SetClientWidth(900);
+    SetClientHeight(620);
     KeyPreview = true;
     db::TClientDataSet& c = cdsItens;
     AdicionarCampo(c, "ITEM", TFieldType::ftInteger, 0, "ITEM");
     AdicionarCampo(c, "PRODUTO", TFieldType::ftString, 16, "CÓDIGO");
     AdicionarCampo(c, "DESCRICAO", TFieldType::ftString, 120, "DESCRIÇÃO");
+    AdicionarCampo(c, "CODIGO_BARRAS", TFieldType::ftString, 14, "CÓD. BARRAS");
+    AdicionarCampo(c, "LOCACAO", TFieldType::ftString, 20, "LOCAÇÃO");
     AdicionarCampo(c, "QUANT_PREVISTA", TFieldType::ftFloat, 0, "QUANTIDADE PREVISTA")->DisplayFormat = ",0.####";
     AdicionarCampo(c, "UNIDADE", TFieldType::ftString, 6, "UNIDADE");
     AdicionarCampo(c, "QUANT_AFERIDA", TFieldType::ftFloat, 0, "QUANTIDADE AFERIDA")->DisplayFormat = ",0.####";
     c.CreateDataSet();
     dsItens.SetDataSet(&cdsItens);
-    lblID = ui::Place<ui::TLabel>(this, this, "lblID", 8, 10, 200, 16, "");
-    lblPedido = ui::Place<ui::TLabel>(this, this, "lblPedido", 216, 10, 200, 16, "");
-    lblSituacao = ui::Place<ui::TLabel>(this, this, "lblSituacao", 424, 10, 200, 16, "");
-    ui::Place<ui::TLabel>(this, this, "lblVolumes", 632, 10, 120, 16, "Volumes:");
-    edQuantidadeVolumes = ui::Place<ui::TSpinEdit>(this, this, "edQuantidadeVolumes", 760, 6, 90, 23);
+
+    lblID = rotulo(this, this, "lblID", 8, 8, 110);
+    lblData = rotulo(this, this, "lblData", 124, 8, 180);
+    lblPedido = rotulo(this, this, "lblPedido", 310, 8, 190);
+    lblSituacao = rotulo(this, this, "lblSituacao", 506, 8, 220);
+    ui::TFont negrito = lblSituacao->Font();
+    negrito.Style |= ui::fsBold;
+    lblSituacao->SetFont(negrito);
+    lblDestinatario = rotulo(this, this, "lblDestinatario", 8, 30, 884);
+
+    gbEndereco = ui::Place<ui::TGroupBox>(this, this, "gbEndereco", 8, 52, 440, 90, "ENDEREÇO");
+    lblLogradouro = rotulo(gbEndereco, this, "lblLogradouro", 8, 18, 424);
+    lblBairro = rotulo(gbEndereco, this, "lblBairro", 8, 37, 424);
+    lblCidade = rotulo(gbEndereco, this, "lblCidade", 8, 56, 424);
+
+    frameVendedor = funcionario(this, "frameVendedor", "Vendedor", 456, 52, 436);
+    frameColetador = funcionario(this, "frameColetador", "Coletado por", 456, 96, 436);
+    frameConferente = funcionario(this, "frameConferente", "Conferido por", 456, 140, 436);
+    frameColetador->SetOnAlterar([this](ui::TObject*) {
+        if (FAtualizando || !FDM || !FDM->ConferenciaAberta()) return;
+        try {
+            FDM->SetColetador(frameColetador->GetCodigo());
+        } catch (const std::exception& e) {
+            frameColetador->SetCodigo(FDM->Cabecalho().Coletador);
+            ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+        }
+    });
+
+    rotulo(this, this, "lblObservacoes", 8, 146, 200, "OBSERVAÇÕES:");
+    memObservacoes = ui::Place<ui::TMemo>(this, this, "memObservacoes", 8, 164, 440, 40);
+    memObservacoes->ScrollBars = ui::ssVertical;
+    memObservacoes->OnExit = [this](ui::TObject*) {
+        if (FDM && FDM->ConferenciaAberta()) FDM->SetObservacoes(memObservacoes->Text());
+    };
+    rotulo(this, this, "lblVolumes", 456, 186, 70, "Volumes:");
+    edQuantidadeVolumes = ui::Place<ui::TSpinEdit>(this, this, "edQuantidadeVolumes", 530, 182, 90, 23);
     edQuantidadeVolumes->SetMinValue(0);
     edQuantidadeVolumes->SetMaxValue(99999);
     edQuantidadeVolumes->OnChange = [this](ui::TObject*) {
-        if (FDM && FDM->ConferenciaAberta()) FDM->SetQuantidadeVolumes(edQuantidadeVolumes->Value());
+        if (!FAtualizando && FDM && FDM->ConferenciaAberta()) FDM->SetQuantidadeVolumes(edQuantidadeVolumes->Value());
     };
-    grdItens = ui::Place<ui::TDBGrid>(this, this, "grdItens", 8, 36, 844, 300);
+
+    rotulo(this, this, "lblCodigoTitulo", 8, 212, 60, "CÓDIGO:");
+    lblCodigoAtual = rotulo(this, this, "lblCodigoAtual", 72, 212, 140);
+    rotulo(this, this, "lblDescricaoTitulo", 220, 212, 80, "DESCRIÇÃO:");
+    lblDescricaoAtual = rotulo(this, this, "lblDescricaoAtual", 304, 212, 588);
+    for (ui::TLabel* l : {lblCodigoAtual, lblDescricaoAtual}) l->SetFont(negrito);
+
+    grdItens = ui::Place<ui::TDBGrid>(this, this, "grdItens", 8, 232, 884, 240);
     grdItens->SetDataSource(&dsItens);
     grdItens->SetReadOnly(true);
     grdItens->SetOptions((grdItens->Options() | ui::dgRowSelect) & ~ui::dgEditing);
-    for (auto [campo, largura] : {std::pair{"ITEM", 50}, std::pair{"PRODUTO", 100}, std::pair{"DESCRICAO", 300},
-                                  std::pair{"QUANT_PREVISTA", 140}, std::pair{"UNIDADE", 70},
-                                  std::pair{"QUANT_AFERIDA", 140}}) {
+    for (auto [campo, largura] :
+         {std::pair{"ITEM", 40}, std::pair{"PRODUTO", 80}, std::pair{"DESCRICAO", 196}, std::pair{"CODIGO_BARRAS", 100},
+          std::pair{"LOCACAO", 70}, std::pair{"QUANT_PREVISTA", 152}, std::pair{"UNIDADE", 64},
+          std::pair{"QUANT_AFERIDA", 146}}) {
         ui::TColumn* col = grdItens->Columns().Add();
         col->SetFieldName(campo);
         col->SetWidth(largura);
@@ -280,34 +355,88 @@ TdlgConferenciaMovimentoEstoque::TdlgConferenciaMovimentoEstoque(ui::TComponent*
             fonte.Color = cor;
         }
     };
-    lblProduto = ui::Place<ui::TLabel>(this, this, "lblProduto", 8, 346, 600, 16,
-                                       "Informe o item a processar ou leia o código de barras");
-    edProduto = ui::Place<ui::TEdit>(this, this, "edProduto", 8, 366, 600, 30);
+    lblProduto = rotulo(this, this, "lblProduto", 8, 482, 560);
+    lblMultiplicador = rotulo(this, this, "lblMultiplicador", 576, 482, 120);
+    ui::TFont vermelho = lblMultiplicador->Font();
+    vermelho.Color = ui::clRed;
+    vermelho.Style |= ui::fsBold;
+    lblMultiplicador->SetFont(vermelho);
+    edProduto = ui::Place<ui::TEdit>(this, this, "edProduto", 8, 502, 688, 34);
+    ui::TFont grande = edProduto->Font();
+    grande.Size = 16;
+    edProduto->SetFont(grande);
     edProduto->OnKeyPress = [this](ui::TObject*, char32_t& tecla) {
-        if (tecla != 13) return;
+        if (tecla == U'\n') {
+            tecla = 0;
+            return;
+        }
+        if (tecla != U'\r') return;
         tecla = 0;
+        if (rtl::Trim(edProduto->Text()).empty()) {
+            SelectNext(edProduto, true, true);
+            return;
+        }
         LerProduto();
     };
-    chkRemoverItem = ui::Place<ui::TCheckBox>(this, this, "chkRemoverItem", 620, 372, 140, 17, "&Remover item");
-    btnFinalizar = ui::Place<ui::TButton>(this, this, "btnFinalizar", 8, 434, 160, 25, "Finali&zar conferência");
+    edProduto->OnKeyDown = [this](ui::TObject*, ui::TKey& tecla, ui::TShiftState) {
+        if (tecla != ui::VK_F3) return;
+        tecla = 0;
+        InformarMultiplicador();
+    };
+    chkRemoverItem = ui::Place<ui::TCheckBox>(this, this, "chkRemoverItem", 708, 510, 140, 17, "&Remover item");
+    chkRemoverItem->OnClick = [this](ui::TObject*) {
+        AtualizarLabelProduto();
+        if (edProduto->CanFocus()) edProduto->SetFocus();
+    };
+    btnFinalizar = ui::Place<ui::TButton>(this, this, "btnFinalizar", 8, 584, 160, 25, "Finali&zar conferência");
     btnFinalizar->OnClick = [this](ui::TObject*) {
-        FDM->FinalizarConferencia();
+        try {
+            FDM->SetObservacoes(memObservacoes->Text());
+            FDM->FinalizarConferencia();
+        } catch (const std::exception& e) {
+            ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+        }
         Atualizar();
     };
+    btnVisualizar = ui::Place<ui::TButton>(this, this, "btnVisualizar", 176, 584, 150, 25, "&Visualizar impressão");
+    btnVisualizar->OnClick = [this](ui::TObject*) {
+        try {
+            if (FDM->ConferenciaAberta()) FDM->SetObservacoes(memObservacoes->Text());
+            FDM->ImprimirDemonstrativo(true);
+        } catch (const std::exception& e) {
+            ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+        }
+    };
+    btnImprimirEtiquetas =
+        ui::Place<ui::TButton>(this, this, "btnImprimirEtiquetas", 334, 584, 140, 25, "&Imprimir etiquetas");
+    btnImprimirEtiquetas->OnClick = [this](ui::TObject*) { ImprimirEtiquetas(); };
     btnCancelarConferencia =
-        ui::Place<ui::TButton>(this, this, "btnCancelarConferencia", 176, 434, 160, 25, "&Cancelar conferência");
+        ui::Place<ui::TButton>(this, this, "btnCancelarConferencia", 482, 584, 160, 25, "&Cancelar conferência");
     btnCancelarConferencia->OnClick = [this](ui::TObject*) {
-        FDM->CancelarConferencia();
+        try {
+            FDM->CancelarConferencia();
+        } catch (const std::exception& e) {
+            ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+        }
         Atualizar();
     };
-    btnFechar = ui::Place<ui::TButton>(this, this, "btnFechar", 762, 434, 90, 25, "&Fechar");
+    btnFechar = ui::Place<ui::TButton>(this, this, "btnFechar", 802, 584, 90, 25, "&Fechar");
     btnFechar->OnClick = [this](ui::TObject*) { Close(); };
-    OnShow = [this](ui::TObject*) { RestaurarLayoutForm(*this); };
-    OnClose = [this](ui::TObject*, ui::TCloseAction&) { SalvarLayoutForm(*this); };
+    OnShow = [this](ui::TObject*) {
+        RestaurarLayoutForm(*this);
+        if (edProduto->CanFocus()) edProduto->SetFocus();
+    };
+    OnClose = [this](ui::TObject*, ui::TCloseAction&) {
+        if (FDM && FDM->ConferenciaAberta()) FDM->SetObservacoes(memObservacoes->Text());
+        SalvarLayoutForm(*this);
+    };
+    AtualizarLabelProduto();
 }
 
 void TdlgConferenciaMovimentoEstoque::SetDM(TDMConferenciaMovimentoEstoque& DM) {
     FDM = &DM;
+    for (TFrameFiltroFuncionario* f : {frameVendedor, frameColetador, frameConferente})
+        if (f->DataModule()) f->DataModule()->SetBancoDados(DM.BancoDados());
     Atualizar();
 }
 
@@ -316,18 +445,83 @@ void TdlgConferenciaMovimentoEstoque::SetNumeroMovimento(int Numero) {
     lblPedido->SetCaption(rtl::Format("PEDIDO Nº %7.7d", {Numero}));
 }
 
+void TdlgConferenciaMovimentoEstoque::AtualizarLabelProduto() {
+    const bool remover = chkRemoverItem->Checked();
+    lblProduto->SetCaption(std::string("Informe o item a ") + (remover ? "REMOVER" : "processar") +
+                           " ou leia o código de barras");
+    ui::TFont f = lblProduto->Font();
+    if (remover) f.Style |= ui::fsBold;
+    else f.Style &= ~ui::fsBold;
+    lblProduto->SetFont(f);
+    edProduto->SetColor(remover ? ui::clRed : ui::clWindow);
+    ui::TFont fe = edProduto->Font();
+    fe.Color = remover ? ui::clWhite : ui::clWindowText;
+    edProduto->SetFont(fe);
+}
+
+void TdlgConferenciaMovimentoEstoque::SetMultiplicador(double Valor) {
+    FMultiplicador = Valor > 0 ? Valor : 1;
+    lblMultiplicador->SetCaption(std::fabs(FMultiplicador - 1) < 1e-9 ? ""
+                                                                       : "x " + rtl::FormatFloat(",0.####", FMultiplicador));
+}
+
+void TdlgConferenciaMovimentoEstoque::InformarMultiplicador() {
+    auto* dlg = ui::New<TFormQuant>(this);
+    dlg->SetQuantidade(FMultiplicador);
+    const bool ok = dlg->ShowModal() == ui::mrOk;
+    const double q = dlg->GetQuantidade();
+    ui::Free(dlg);
+    if (ok) {
+        if (!(q > 0)) {
+            ui::MessageDlg(MsgQuantidadeInvalida, ui::mtError, ui::mbOK);
+            return;
+        }
+        SetMultiplicador(q);
+    }
+    if (edProduto->CanFocus()) edProduto->SetFocus();
+}
+
 void TdlgConferenciaMovimentoEstoque::Atualizar() {
     if (!FDM) return;
+    FAtualizando = true;
+    struct Fim {
+        bool& b;
+        ~Fim() { b = false; }
+    } fim{FAtualizando};
+    const TCabecalhoConferencia& cab = FDM->Cabecalho();
     lblID->SetCaption(rtl::Format("ID: %d", {FDM->ID()}));
+    lblData->SetCaption("DATA: " + (cab.Data > 0 ? rtl::FormatDateTime("dd/mm/yyyy", cab.Data) : std::string()) + " " +
+                        cab.HoraFmt);
+    lblDestinatario->SetCaption(rtl::Format("DESTINATÁRIO: %5.5d - %s", {cab.Destinatario, cab.NomeDestinatario}));
+    std::string logradouro = cab.Logradouro;
+    if (!cab.NumeroEndereco.empty()) logradouro += ", " + cab.NumeroEndereco;
+    if (!cab.Complemento.empty()) logradouro += " - " + cab.Complemento;
+    lblLogradouro->SetCaption(logradouro);
+    lblBairro->SetCaption(cab.Bairro);
+    lblCidade->SetCaption((cab.CEP.empty() ? "" : "CEP " + cab.CEP + " - ") + cab.Cidade +
+                          (cab.UF.empty() ? "" : "/" + cab.UF));
+    somenteLeitura(*frameVendedor, FDM->Vendedores().empty() ? 0 : FDM->Vendedores().front().Codigo);
+    somenteLeitura(*frameConferente, FDM->Conferente());
+    if (frameColetador->GetCodigo() != cab.Coletador) {
+        if (cab.Coletador > 0) frameColetador->SetCodigo(cab.Coletador);
+        else frameColetador->Limpar();
+    }
+    if (memObservacoes->Text() != cab.Observacoes) memObservacoes->SetText(cab.Observacoes);
+    lblCodigoAtual->SetCaption(FDM->ProdutoAtual());
+    lblDescricaoAtual->SetCaption(FDM->DescricaoProdutoAtual());
+
     const int s = FDM->Situacao();
     lblSituacao->SetCaption(std::string("SITUAÇÃO: ") + (s == 0 ? "ABERTA" : s == 1 ? "ENCERRADA" : "CANCELADA"));
     ui::TFont fonte = lblSituacao->Font();
     fonte.Color = s == 0 ? ui::clOlive : s == 1 ? ui::clGreen : ui::clGray;
     lblSituacao->SetFont(fonte);
     const bool aberta = FDM->ConferenciaAberta();
-    for (ui::TControl* c : std::initializer_list<ui::TControl*>{edQuantidadeVolumes, edProduto, chkRemoverItem, btnFinalizar})
+    for (ui::TControl* c : std::initializer_list<ui::TControl*>{edQuantidadeVolumes, edProduto, chkRemoverItem,
+                                                                memObservacoes, btnFinalizar})
         c->SetEnabled(aberta);
+    frameColetador->SetEnabled(aberta);
     btnCancelarConferencia->SetEnabled(s != 2);
+    btnImprimirEtiquetas->SetEnabled(s == 1);
     if (edQuantidadeVolumes->Value() != FDM->Volumes()) edQuantidadeVolumes->SetValue(FDM->Volumes());
     const int item = cdsItens.IsEmpty() ? 0 : cdsItens.FieldByName("ITEM")->AsInteger();
     cdsItens.EmptyDataSet();
@@ -336,6 +530,8 @@ void TdlgConferenciaMovimentoEstoque::Atualizar() {
         cdsItens.FieldByName("ITEM")->SetAsInteger(l.Item);
         cdsItens.FieldByName("PRODUTO")->SetAsString(l.Produto);
         cdsItens.FieldByName("DESCRICAO")->SetAsString(l.Descricao);
+        cdsItens.FieldByName("CODIGO_BARRAS")->SetAsString(l.CodigoBarras);
+        cdsItens.FieldByName("LOCACAO")->SetAsString(l.Locacao);
         cdsItens.FieldByName("QUANT_PREVISTA")->SetAsFloat(l.Prevista);
         cdsItens.FieldByName("UNIDADE")->SetAsString(l.Unidade);
         cdsItens.FieldByName("QUANT_AFERIDA")->SetAsFloat(l.Aferida);
@@ -353,15 +549,163 @@ void TdlgConferenciaMovimentoEstoque::LerProduto() {
         ~Limpar() {
             d.edProduto->SetText("");
             d.chkRemoverItem->SetChecked(false);
+            d.AtualizarLabelProduto();
+            d.SetMultiplicador(1);
             d.Atualizar();
+            if (d.edProduto->CanFocus()) {
+                d.edProduto->SetFocus();
+                d.edProduto->SelectAll();
+            }
         }
     } limpar{*this};
     if (texto.empty()) return;
-    FDM->RegistrarLeitura(texto, chkRemoverItem->Checked());
+    try {
+        FDM->RegistrarLeitura(texto, chkRemoverItem->Checked(), FMultiplicador);
+    } catch (const rtl::EAbort&) {
+    } catch (const std::exception& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+    }
+}
+
+void TdlgConferenciaMovimentoEstoque::ImprimirEtiquetas() {
+    try {
+        if (!FDM->AutorizarReimpressaoEtiquetas()) return;
+        auto* dlg = ui::New<TdlgConferenciaMovimentoEstoqueEtiquetas>(this);
+        try {
+            dlg->SetDM(*FDM);
+            dlg->ShowModal();
+        } catch (...) {
+            ui::Free(dlg);
+            throw;
+        }
+        ui::Free(dlg);
+    } catch (const std::exception& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+    }
+    Atualizar();
+}
+
+TdlgConferenciaMovimentoEstoqueEtiquetas::TdlgConferenciaMovimentoEstoqueEtiquetas(ui::TComponent* AOwner)
+    : ui::TForm(AOwner) {
+    SetName("dlgConferenciaMovimentoEstoqueEtiquetas");
+    SetCaption("Imprimir etiquetas");
+    SetPosition(ui::poScreenCenter);
+    SetClientWidth(700);
+    SetClientHeight(420);
+    KeyPreview = true;
+    db::TClientDataSet& c = cdsTotais;
+    AdicionarCampo(c, "PRODUTO", TFieldType::ftString, 16, "CÓDIGO");
+    AdicionarCampo(c, "DESCRICAO", TFieldType::ftString, 120, "DESCRIÇÃO");
+    AdicionarCampo(c, "QUANT_AFERIDA", TFieldType::ftFloat, 0, "QUANTIDADE AFERIDA")->DisplayFormat = ",0.####";
+    AdicionarCampo(c, "G_ETQ_PRODUTO", TFieldType::ftInteger, 0, "ETQ. PRODUTO");
+    AdicionarCampo(c, "G_ETQ_VOLUME", TFieldType::ftInteger, 0, "ETQ. VOLUME");
+    AdicionarCampo(c, "UNIDADE", TFieldType::ftString, 6, "UNIDADE");
+    c.CreateDataSet();
+    dsTotais.SetDataSet(&cdsTotais);
+    grdTotais = ui::Place<ui::TDBGrid>(this, this, "grdTotais", 8, 8, 684, 300);
+    grdTotais->SetDataSource(&dsTotais);
+    grdTotais->SetReadOnly(true);
+    grdTotais->SetOptions(grdTotais->Options() & ~ui::dgEditing);
+    for (auto [campo, largura] : {std::pair{"PRODUTO", 90}, std::pair{"DESCRICAO", 200}, std::pair{"QUANT_AFERIDA", 130},
+                                  std::pair{"G_ETQ_PRODUTO", 90}, std::pair{"G_ETQ_VOLUME", 90}, std::pair{"UNIDADE", 64}}) {
+        ui::TColumn* col = grdTotais->Columns().Add();
+        col->SetFieldName(campo);
+        col->SetWidth(largura);
+        if (std::string(campo).rfind("G_ETQ_", 0) == 0) {
+            col->CheckBox = true;
+            col->ValueChecked = "1";
+            col->ValueUnchecked = "0";
+        }
+    }
+    grdTotais->OnCellClick = [this](ui::TObject*, ui::TColumn* coluna) {
+        if (coluna && coluna->FieldName().rfind("G_ETQ_", 0) == 0) AlternarMarca(coluna->FieldName());
+    };
+    frameEtiquetaProduto = ColocarFrame<TframeFiltroEtiqueta>(this, this, "frameEtiquetaProduto", 8, 318);
+    frameEtiquetaProduto->SetCaption("Etiqueta produto");
+    frameEtiquetaProduto->AlargarRotulo(30);
+    frameEtiquetaVolume = ColocarFrame<TframeFiltroEtiqueta>(this, this, "frameEtiquetaVolume", 8, 362);
+    frameEtiquetaVolume->SetCaption("Etiqueta volume");
+    frameEtiquetaVolume->AlargarRotulo(30);
+    btnImprimir = ui::Place<ui::TButton>(this, this, "btnImprimir", 440, 386, 80, 25, "&Imprimir");
+    btnImprimir->OnClick = [this](ui::TObject*) {
+        try {
+            Imprimir();
+        } catch (const std::exception& e) {
+            ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+        }
+    };
+    btnOk = ui::Place<ui::TButton>(this, this, "btnOk", 528, 386, 80, 25, "OK");
+    btnOk->OnClick = [this](ui::TObject*) {
+        if (cdsTotais.State() != db::TDataSetState::dsBrowse) cdsTotais.Post();
+        FDM->ConsolidarEtiquetasGeradas(Totais());
+        SetModalResult(ui::mrOk);
+    };
+    btnCancelar = ui::Place<ui::TButton>(this, this, "btnCancelar", 612, 386, 80, 25, "Cancelar");
+    btnCancelar->Cancel = true;
+    btnCancelar->OnClick = [this](ui::TObject*) { SetModalResult(ui::mrCancel); };
+}
+
+void TdlgConferenciaMovimentoEstoqueEtiquetas::SetDM(TDMConferenciaMovimentoEstoque& DM) {
+    FDM = &DM;
+    for (TframeFiltroEtiqueta* f : {frameEtiquetaProduto, frameEtiquetaVolume})
+        if (f->DataModule()) f->DataModule()->SetBancoDados(DM.BancoDados());
+    FDM->Recarregar();
+    cdsTotais.EmptyDataSet();
+    for (const TTotalConferencia& t : FDM->Totais()) {
+        cdsTotais.Append();
+        cdsTotais.FieldByName("PRODUTO")->SetAsString(t.Produto);
+        cdsTotais.FieldByName("DESCRICAO")->SetAsString(t.Descricao);
+        cdsTotais.FieldByName("QUANT_AFERIDA")->SetAsFloat(t.Aferida);
+        cdsTotais.FieldByName("G_ETQ_PRODUTO")->SetAsInteger(t.EtiquetaProduto ? 1 : 0);
+        cdsTotais.FieldByName("G_ETQ_VOLUME")->SetAsInteger(t.EtiquetaVolume ? 1 : 0);
+        cdsTotais.FieldByName("UNIDADE")->SetAsString(t.Unidade);
+        cdsTotais.Post();
+    }
+    cdsTotais.First();
+    if (FDM->FConfig.EtiquetaProduto > 0) frameEtiquetaProduto->SetEtiqueta(FDM->FConfig.EtiquetaProduto);
+    if (FDM->FConfig.EtiquetaVolume > 0) frameEtiquetaVolume->SetEtiqueta(FDM->FConfig.EtiquetaVolume);
+}
+
+void TdlgConferenciaMovimentoEstoqueEtiquetas::AlternarMarca(const std::string& Campo) {
+    if (cdsTotais.IsEmpty()) return;
+    db::TField* f = cdsTotais.FieldByName(Campo);
+    cdsTotais.Edit();
+    f->SetAsInteger(f->AsInteger() != 0 ? 0 : 1);
+    cdsTotais.Post();
+}
+
+std::vector<TTotalConferencia> TdlgConferenciaMovimentoEstoqueEtiquetas::Totais() const {
+    std::vector<TTotalConferencia> r;
+    auto& c = const_cast<db::TClientDataSet&>(cdsTotais);
+    const int atual = c.RecNo();
+    for (c.First(); !c.Eof(); c.Next()) {
+        TTotalConferencia t;
+        t.Produto = c.FieldByName("PRODUTO")->AsString();
+        t.Descricao = c.FieldByName("DESCRICAO")->AsString();
+        t.Unidade = c.FieldByName("UNIDADE")->AsString();
+        t.Aferida = c.FieldByName("QUANT_AFERIDA")->AsFloat();
+        t.EtiquetaProduto = c.FieldByName("G_ETQ_PRODUTO")->AsInteger() != 0;
+        t.EtiquetaVolume = c.FieldByName("G_ETQ_VOLUME")->AsInteger() != 0;
+        r.push_back(t);
+    }
+    if (atual > 0) c.SetRecNo(atual);
+    return r;
+}
+
+void TdlgConferenciaMovimentoEstoqueEtiquetas::Imprimir() {
+    if (!Confirmar("Confirma a impressão?", true, this)) return;
+    FDM->ImprimirEtiquetasConferencia(Totais(), frameEtiquetaProduto->GetEtiqueta(), frameEtiquetaProduto->Medidas(),
+                                      frameEtiquetaVolume->GetEtiqueta());
 }
 
 void RegistrarConferenciaMovimentoEstoque() {
     RegistrarTela<TFormConferenciaMovimentoEstoqueListaPendentes>("Confernciademovimentodeestoque1");
+    static const bool catalogado = [] {
+        TRelatorio("ConfMovEstoque1", "Conferência de movimento de estoque", "ConfMovEstoque1.xml").Registrar();
+        TRelatorio("EtiqVolumeConferencia", "Etiquetas de volumes", "EtiqVolumeConferencia.xml").Registrar();
+        return true;
+    }();
+    (void)catalogado;
 }
 
 }  // namespace quarv

@@ -14,6 +14,16 @@
 #include "platform/ui/StdCtrls.h"
 #include "business/products/ProdutosDados.h"
 #include "business/products/ProdutosTeste.h"
+#include "business/products/RelatorioProdutosTeste.h"
+#include "business/products/UnitSEEtiqProdutos.h"
+#include "business/products/filtroEtiqueta.h"
+#include "framework/DialogosEdicao.h"
+#include "framework/InterfacesPessoas.h"
+#include "framework/filtroFuncionario.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "platform/ui/Spin.h"
+#include "registers/ServicosPessoas.h"
 #include "common/UnitDados.h"
 #include "framework/CadastroTeste.h"
 #include "schema/EsquemaTeste.h"
@@ -24,31 +34,44 @@ using namespace quarv;
 
 namespace {
 
+// A sale of two lines of one product (10 and 5), to client 56 (also the
+// seller and an employee, as is 57), with its address.
+void DadosConferencia(db::TIBDatabase& bd) {
+    teste::Executar(bd, {
+        "delete from TOTAIS_CONFERENCIA_MOV_ESTOQUE", "delete from ITEM_CONFERENCIA_MOV_ESTOQUE",
+        "delete from CONFERENCIA_MOV_ESTOQUE",
+        "delete from CONFIGURACAO where NOME starting with 'conferencia_movimento_estoque.'",
+        "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (56, 'CONFERENTE UM', 0) "
+        "matching (CODIGO)",
+        "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (57, 'CONFERENTE DOIS', 0) "
+        "matching (CODIGO)",
+        "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PVISTA, "
+        "CODIGO_BARRAS) values ('CF-1', 'ARRUELA LISA', 1, 'UN', 1, 7001, 1, '7890000000116') matching (CODIGO)",
+        "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PVISTA) values "
+        "('CF-2', 'PORCA BORBOLETA', 1, 'UN', 1, 7001, 1) matching (CODIGO)",
+        "delete from ITVENDA where NUMERO = -910", "delete from VENDAS where NUMERO = -910",
+        "insert into VENDAS (NUMERO, TIPO, DATA, HORA, CLIENTE, FUNCIONARIO, TOTALGERAL, TIPO_ENTREGA) values "
+        "(-910, 'V', current_date, '10:30', 56, 56, 15, 0)",
+        "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) values "
+        "(-910, 1, 'CF-1', 10, 'UN', 1, 1, 10)",
+        "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) values "
+        "(-910, 2, 'CF-1', 5, 'UN', 1, 1, 5)",
+        // The checkers are employees; the client lives in Campinas.
+        "update or insert into FUNCIONARIOS (CODIGO) values (56) matching (CODIGO)",
+        "update or insert into FUNCIONARIOS (CODIGO) values (57) matching (CODIGO)",
+        "update or insert into CIDADES (CODIGO, CIDADE, UF) values (99910, 'CAMPINAS', 'SP') matching (CODIGO)",
+        "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (-910, 'RUA DAS "
+        "FLORES', '12', 'CENTRO', '13010-000', 99910) matching (ID)",
+        "update PESSOAS set ENDERECO = -910 where CODIGO = 56",
+    });
+}
+
 class Conferencia : public teste::TesteProdutos {
 protected:
     void SetUp() override {
         teste::TesteProdutos::SetUp();
         RegistrarBancoPrincipal([this] { return bd; });
-        teste::Executar(*bd, {
-            "delete from TOTAIS_CONFERENCIA_MOV_ESTOQUE", "delete from ITEM_CONFERENCIA_MOV_ESTOQUE",
-            "delete from CONFERENCIA_MOV_ESTOQUE",
-            "delete from CONFIGURACAO where NOME starting with 'conferencia_movimento_estoque.'",
-            "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (56, 'CONFERENTE UM', 0) "
-            "matching (CODIGO)",
-            "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (57, 'CONFERENTE DOIS', 0) "
-            "matching (CODIGO)",
-            "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PVISTA, "
-            "CODIGO_BARRAS) values ('CF-1', 'ARRUELA LISA', 1, 'UN', 1, 7001, 1, '7890000000116') matching (CODIGO)",
-            "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PVISTA) values "
-            "('CF-2', 'PORCA BORBOLETA', 1, 'UN', 1, 7001, 1) matching (CODIGO)",
-            "delete from ITVENDA where NUMERO = -910", "delete from VENDAS where NUMERO = -910",
-            "insert into VENDAS (NUMERO, TIPO, DATA, HORA, CLIENTE, FUNCIONARIO, TOTALGERAL, TIPO_ENTREGA) values "
-            "(-910, 'V', current_date, '10:30', 56, 56, 15, 0)",
-            "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) values "
-            "(-910, 1, 'CF-1', 10, 'UN', 1, 1, 10)",
-            "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) values "
-            "(-910, 2, 'CF-1', 5, 'UN', 1, 1, 5)",
-        });
+        DadosConferencia(*bd);
         Usuario.Codigo = 56;
         Usuario.Master = 0;
     }
@@ -303,6 +326,207 @@ TEST_F(Conferencia, ListaPeloMenu) {
     LimparRegistrosMenu();
 }
 
+// The check dialog: the header with the address, seller and checker, the F3
+// multiplier used once, the removal mode's caption and colours, the
+// collector (an unknown one refused), the notes kept at closing.
+TEST_F(Conferencia, DialogoMultiplicadorRemocaoColetadorENotas) {
+    RegistrarCadastrosPessoas();
+    auto dm = Modulo();
+    ASSERT_TRUE(dm->IniciarConferencia(tmcVenda, -910));
+    auto* d = ui::New<TdlgConferenciaMovimentoEstoque>(nullptr);
+    d->SetDM(*dm);
+    d->SetNumeroMovimento(-910);
+    EXPECT_EQ(d->lblDestinatario->Caption(), "DESTINATÁRIO: 00056 - CONFERENTE UM");
+    EXPECT_EQ(d->lblLogradouro->Caption(), "RUA DAS FLORES, 12");
+    EXPECT_EQ(d->lblCidade->Caption(), "CEP 13010-000 - CAMPINAS/SP");
+    EXPECT_EQ(d->frameVendedor->GetCodigo(), 56);
+    EXPECT_EQ(d->frameVendedor->Descricao(), "CONFERENTE UM");
+    EXPECT_EQ(d->frameConferente->GetCodigo(), 56);
+    EXPECT_FALSE(d->btnImprimirEtiquetas->Enabled()) << "labels only for a closed check";
+
+    dialogs->ExpectModal("FormQuant", [](ui::TCustomForm& q) {
+        dynamic_cast<TFormQuant&>(q).SetQuantidade(3);
+        q.SetModalResult(ui::mrOk);
+    });
+    d->InformarMultiplicador();
+    EXPECT_EQ(d->lblMultiplicador->Caption(), "x 3");
+    d->edProduto->SetText("CF-1");
+    d->LerProduto();
+    EXPECT_EQ(Aferidas(*dm), "3 0");
+    EXPECT_EQ(d->lblMultiplicador->Caption(), "") << "the multiplier serves one reading";
+    EXPECT_EQ(d->lblCodigoAtual->Caption(), "CF-1");
+    EXPECT_EQ(d->lblDescricaoAtual->Caption(), "ARRUELA LISA");
+
+    d->chkRemoverItem->SetChecked(true);
+    EXPECT_EQ(d->lblProduto->Caption(), "Informe o item a REMOVER ou leia o código de barras");
+    EXPECT_EQ(d->edProduto->Color(), ui::clRed);
+    d->edProduto->SetText("CF-1");
+    d->LerProduto();
+    EXPECT_EQ(Aferidas(*dm), "2 0");
+    EXPECT_FALSE(d->chkRemoverItem->Checked());
+    EXPECT_EQ(d->lblProduto->Caption(), "Informe o item a processar ou leia o código de barras");
+    EXPECT_EQ(d->edProduto->Color(), ui::clWindow);
+    // A bad reading shows its message and leaves the edit clean.
+    dialogs->ExpectMessage("Produto 'CF-2' não encontrado", ui::mrOk);
+    d->edProduto->SetText("CF-2");
+    d->LerProduto();
+    EXPECT_EQ(d->edProduto->Text(), "");
+
+    const std::string id = std::to_string(dm->ID());
+    d->frameColetador->SetCodigo(57);
+    EXPECT_EQ(Texto("select COLETADOR from CONFERENCIA_MOV_ESTOQUE where ID = " + id), "57");
+    dialogs->ExpectMessage("Coletador '999' não encontrado", ui::mrOk);
+    d->frameColetador->SetCodigo(999);
+    EXPECT_EQ(d->frameColetador->GetCodigo(), 57);
+    EXPECT_EQ(Texto("select COLETADOR from CONFERENCIA_MOV_ESTOQUE where ID = " + id), "57");
+
+    d->edProduto->SetText("13*CF-1");
+    d->LerProduto();
+    d->edQuantidadeVolumes->SetValue(2);
+    d->memObservacoes->SetText("Caixa frágil");
+    d->btnFinalizar->Click();
+    EXPECT_EQ(Texto("select SITUACAO || ' ' || OBSERVACOES from CONFERENCIA_MOV_ESTOQUE where ID = " + id),
+              "1 Caixa frágil");
+    EXPECT_EQ(d->lblSituacao->Caption(), "SITUAÇÃO: ENCERRADA");
+    EXPECT_FALSE(d->edProduto->Enabled());
+    EXPECT_FALSE(d->frameColetador->Enabled());
+    EXPECT_TRUE(d->btnImprimirEtiquetas->Enabled());
+    ui::Free(d);
+    RegistrarServicosPessoas(nullptr);
+}
+
+// The statement and the labels, through the report store as the program
+// has it: the statement previewed from the check dialog, product and volume
+// labels printed from the label dialog, their reprint authorised by a
+// MASTER only, the flags never cleared.
+class ConferenciaImpressa : public teste::TTesteRelatorioProdutos {
+protected:
+    void SetUp() override {
+        teste::TTesteRelatorioProdutos::SetUp();
+        DadosConferencia(*bd);
+        RegistrarConferenciaMovimentoEstoque();
+        RegistrarEtiquetas();
+        CopiarModelos("business/products/Relatorios", {"ConfMovEstoque1", "EtiqVolumeConferencia", "EtiquetaProdutos1"});
+        EXPECT_GE(ImportarRelatoriosPasta(bd), 3);
+        teste::Executar(*bd, {
+            "delete from ETIQ_RELATORIO where CODIGO in (9160, 9161)", "delete from ETIQUETAS where CODIGO in (9160, 9161)",
+            "insert into ETIQUETAS (CODIGO, DESCRICAO, TIPO, MEDIDAS) values (9160, 'CONF PRODUTO', 'R', 1)",
+            "insert into ETIQ_RELATORIO (CODIGO, NOME_RELATORIO) values (9160, 'EtiquetaProdutos1')",
+            "insert into ETIQUETAS (CODIGO, DESCRICAO, TIPO, MEDIDAS) values (9161, 'CONF VOLUME', 'R', 1)",
+            "insert into ETIQ_RELATORIO (CODIGO, NOME_RELATORIO) values (9161, 'EtiqVolumeConferencia')",
+        });
+        DMRelatorio().SetSpooler(&impressora);
+        Usuario.Codigo = 56;
+        Usuario.Master = 0;
+        Usuario.LiberarSEst = true;
+    }
+    void TearDown() override {
+        RegistrarAutorizacaoProdutos(nullptr);
+        teste::TTesteRelatorioProdutos::TearDown();
+    }
+    struct TImpressora : report::TSpooler {
+        void PrintFile(const report::TPrintJob& job, const std::string& arquivo) override {
+            trabalhos.push_back({job.Title, rtl::ReadFileBytes(arquivo)});
+        }
+        std::vector<std::pair<std::string, std::string>> trabalhos;
+    } impressora;
+};
+
+TEST_F(ConferenciaImpressa, DemonstrativoEEtiquetas) {
+    TDMConferenciaMovimentoEstoque dm(bd);
+    dm.Confirmar = [](const std::string&) { return true; };
+    ASSERT_TRUE(dm.IniciarConferencia(tmcVenda, -910));
+    dm.RegistrarLeitura("14*CF-1", false);
+    dm.SetQuantidadeVolumes(2);
+    dm.SetColetador(57);
+    dm.SetObservacoes("Entregar pela manhã");
+    ASSERT_TRUE(dm.FinalizarConferencia());
+    auto* d = ui::New<TdlgConferenciaMovimentoEstoque>(nullptr);
+    d->SetDM(dm);
+    d->SetNumeroMovimento(-910);
+
+    dialogs->ExpectModal("", [](ui::TCustomForm& previa) { previa.SetModalResult(ui::mrOk); });
+    d->btnVisualizar->Click();
+    const std::string t = ImpressoComoAmostra("conferencia", "ConfMovEstoque1");
+    for (const char* esperado :
+         {"Conferênciademovimentodeestoque", "EMPRESADOTESTE", "Situação:ENCERRADA", "Origem:VENDA", "Pedidonº-0000910",
+          "Destinatário:00056-CONFERENTEUM", "RUADASFLORES,12-CENTRO", "CEP13010-000-CAMPINAS/SP",
+          "Coletadopor:00057-CONFERENTEDOIS", "Conferidopor:00056-CONFERENTEUM", "Volumes:2", "Entregarpelamanhã",
+          "7890000000116", "1linha(s)comdiferença"})
+        EXPECT_NE(t.find(esperado), std::string::npos) << esperado << "\n" << t;
+    EXPECT_NE(t.find("789000000011610UN10"), std::string::npos) << t;
+    EXPECT_NE(t.find("78900000001165UN4"), std::string::npos) << t;
+    EXPECT_NE(t.find("1514"), std::string::npos) << "the totals\n" << t;
+
+    // First labels: nothing printed before, no authorisation asked.
+    dialogs->ExpectModal("dlgConferenciaMovimentoEstoqueEtiquetas", [&](ui::TCustomForm& j) {
+        auto& e = dynamic_cast<TdlgConferenciaMovimentoEstoqueEtiquetas&>(j);
+        ASSERT_EQ(e.cdsTotais.RecordCount(), 1);
+        EXPECT_EQ(e.frameEtiquetaProduto->GetEtiqueta(), 0);
+        e.frameEtiquetaProduto->SetEtiqueta(9160);
+        e.frameEtiquetaVolume->SetEtiqueta(9161);
+        e.grdTotais->CellClick(0, 3);   // the product label's cell
+        EXPECT_EQ(e.cdsTotais.FieldByName("G_ETQ_PRODUTO")->AsInteger(), 1);
+        dialogs->ExpectMessage("Confirma a impressão?", ui::mrYes);
+        e.btnImprimir->Click();
+        ASSERT_EQ(impressora.trabalhos.size(), 2u);
+        rtl::teste::GuardarAmostra("conferencia", "etiquetas-produto.pdf", impressora.trabalhos[0].second);
+        rtl::teste::GuardarAmostra("conferencia", "etiquetas-volume.pdf", impressora.trabalhos[1].second);
+        const std::string produtos = teste::TextoDoPdf(impressora.trabalhos[0].second, pasta);
+        EXPECT_NE(produtos.find("CF-1-ARRUELALISA"), std::string::npos) << produtos;
+        EXPECT_NE(produtos.find("14etiqueta(s)"), std::string::npos) << "the measured quantity\n" << produtos;
+        const std::string volumes = teste::TextoDoPdf(impressora.trabalhos[1].second, pasta);
+        for (const char* esperado : {"Pedidonº-0000910", "CONFERENTEUM", "Volume1de2", "Volume2de2"})
+            EXPECT_NE(volumes.find(esperado), std::string::npos) << esperado << "\n" << volumes;
+        EXPECT_EQ(volumes.find("Volume3"), std::string::npos) << volumes;
+        e.btnOk->Click();
+    });
+    d->btnImprimirEtiquetas->Click();
+    const std::string id = std::to_string(dm.ID());
+    EXPECT_EQ(teste::Valor(*bd, "select G_ETQ_PRODUTO || G_ETQ_VOLUME from TOTAIS_CONFERENCIA_MOV_ESTOQUE where ID = " + id),
+              "10");
+    EXPECT_EQ(LerConfiguracaoInt("conferencia_movimento_estoque.etiqueta_volume", 0, false, bd), 9161);
+
+    // Again: only a MASTER authoriser lets them be printed again.
+    std::string pedido;
+    bool master = false;
+    RegistrarAutorizacaoProdutos([&](const std::string& descricao, const std::string&, TUsuario& a) {
+        pedido = descricao;
+        a.Codigo = 9;
+        a.Master = master ? 1 : 0;
+        a.LiberarSEst = true;
+        return 9;
+    });
+    dialogs->ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk);
+    d->btnImprimirEtiquetas->Click();
+    EXPECT_EQ(pedido, "Reimpressão de etiquetas do movimento de estoque " + id);
+    // Authorised: the layouts last used come back; a flag unticked stays set.
+    master = true;
+    dialogs->ExpectModal("dlgConferenciaMovimentoEstoqueEtiquetas", [&](ui::TCustomForm& j) {
+        auto& e = dynamic_cast<TdlgConferenciaMovimentoEstoqueEtiquetas&>(j);
+        EXPECT_EQ(e.frameEtiquetaProduto->GetEtiqueta(), 9160);
+        EXPECT_EQ(e.frameEtiquetaVolume->GetEtiqueta(), 9161);
+        EXPECT_EQ(e.cdsTotais.FieldByName("G_ETQ_PRODUTO")->AsInteger(), 1);
+        e.AlternarMarca("G_ETQ_PRODUTO");
+        e.AlternarMarca("G_ETQ_VOLUME");
+        e.btnOk->Click();
+    });
+    d->btnImprimirEtiquetas->Click();
+    EXPECT_EQ(teste::Valor(*bd, "select G_ETQ_PRODUTO || G_ETQ_VOLUME from TOTAIS_CONFERENCIA_MOV_ESTOQUE where ID = " + id),
+              "11");
+    // Cancelled, nothing is kept.
+    teste::Executar(*bd, {"update TOTAIS_CONFERENCIA_MOV_ESTOQUE set G_ETQ_VOLUME = 0 where ID = " + id});
+    dialogs->ExpectModal("dlgConferenciaMovimentoEstoqueEtiquetas", [&](ui::TCustomForm& j) {
+        auto& e = dynamic_cast<TdlgConferenciaMovimentoEstoqueEtiquetas&>(j);
+        e.AlternarMarca("G_ETQ_VOLUME");
+        e.btnCancelar->Click();
+    });
+    d->btnImprimirEtiquetas->Click();
+    EXPECT_EQ(teste::Valor(*bd, "select G_ETQ_PRODUTO || G_ETQ_VOLUME from TOTAIS_CONFERENCIA_MOV_ESTOQUE where ID = " + id),
+              "10");
+    ui::Free(d);
+}
+
 }  // namespace
 
 #ifdef QUARV_TESTE_QT
@@ -315,6 +539,7 @@ class ConferenciaJanela : public ui::qt::QtUiTest {};
 
 TEST_F(ConferenciaJanela, Screenshot) {
     teste::TAmbienteProdutos ambiente;
+    RegistrarCadastrosPessoas();
     auto* f = ui::New<TFormConferenciaMovimentoEstoqueListaPendentes>(nullptr, &ambiente.bd);
     f->Show();
     ui::Application().ProcessMessages();
@@ -332,7 +557,10 @@ TEST_F(ConferenciaJanela, Screenshot) {
         "56, 56, 0)",
         "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (-913, 1, 'CF-1', 10, 'UN', 1)",
         "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (-913, 2, 'CF-1', 5, 'UN', 1)",
+        "update or insert into FUNCIONARIOS (CODIGO) values (56) matching (CODIGO)",
     });
+    const int usuario = Usuario.Codigo;
+    Usuario.Codigo = 56;
     TDMConferenciaMovimentoEstoque dm(&ambiente.bd);
     dm.Confirmar = [](const std::string&) { return true; };
     ASSERT_TRUE(dm.IniciarConferencia(tmcVenda, -913));
@@ -343,8 +571,23 @@ TEST_F(ConferenciaJanela, Screenshot) {
     d->Show();
     ui::Application().ProcessMessages();
     EXPECT_TRUE(ui::qt::SaveScreenshot(*d, OutputDir() + "/dlgConferenciaMovimentoEstoque.png"));
+    // Closed, its labels: the totals with their flags and the two layouts.
+    dm.RegistrarLeitura("5*CF-1", false);
+    dm.SetQuantidadeVolumes(1);
+    ASSERT_TRUE(dm.FinalizarConferencia());
+    d->Atualizar();
+    auto* e = ui::New<TdlgConferenciaMovimentoEstoqueEtiquetas>(d);
+    e->SetDM(dm);
+    e->AlternarMarca("G_ETQ_PRODUTO");
+    e->Show();
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*e, OutputDir() + "/dlgConferenciaMovimentoEstoqueEtiquetas.png"));
+    e->Close();
+    ui::Free(e);
     d->Close();
     ui::Free(d);
+    RegistrarServicosPessoas(nullptr);
+    Usuario.Codigo = usuario;
 }
 
 }  // namespace

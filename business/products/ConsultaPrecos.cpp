@@ -166,6 +166,7 @@ TFormConsultaPrecos::TFormConsultaPrecos(ui::TComponent* AOwner, db::TIBDatabase
         for (int i = 0; i < grdProdutos->Columns().Count(); ++i)
             if (grdProdutos->Columns()[i] == c) grdProdutosTitleBtnClick(i);
     };
+    grdProdutos->OnGetCellHint = [this](ui::TObject*, ui::TColumn*) { return DicaAtual(); };
     grdProdutos->OnGetCellColors = [this](ui::TObject*, ui::TColumn*, ui::TGridDrawState estado, ui::TColor& fundo,
                                           ui::TFont& fonte) {
         if (!qryConsulta.Active() || qryConsulta.IsEmpty()) return;
@@ -337,16 +338,11 @@ std::string TFormConsultaPrecos::TextoEstoqueBaixo() {
     return baixo ? "Produto com estoque baixo" : std::string();
 }
 
-std::string TFormConsultaPrecos::DicaLinha(int Linha) {
-    if (!qryConsulta.Active() || Linha < 0 || Linha >= qryConsulta.RecordCount()) return {};
-    const db::TBookmark marca = qryConsulta.GetBookmark();
-    qryConsulta.DisableControls();
-    qryConsulta.SetRecNo(Linha + 1);
+std::string TFormConsultaPrecos::DicaAtual() {
+    if (!qryConsulta.Active() || qryConsulta.IsEmpty()) return {};
     std::string texto;
     for (const std::string& t : {TextoPromocao(), TextoProximaEntrada(), TextoEstoqueBaixo()})
         if (!t.empty()) texto += (texto.empty() ? "" : "\n\n") + t;
-    if (qryConsulta.BookmarkValid(marca)) qryConsulta.GotoBookmark(marca);
-    qryConsulta.EnableControls();
     return texto;
 }
 

@@ -57,8 +57,9 @@ public:
     void btnPesquisarClick();
     // A title clicked: ordered by its column, descending when clicked again.
     void grdProdutosTitleBtnClick(int Coluna);
-    // The hint of a data row (0 the first): promotion, next entry, low stock.
-    std::string DicaLinha(int Linha);
+    // The hint of the row the fields read (the grid's, while the mouse rests
+    // on it): promotion, next entry, low stock.
+    std::string DicaAtual();
     // The texts of the current row.
     std::string TextoPromocao();
     std::string TextoProximaEntrada();

@@ -96,9 +96,12 @@ TEST_F(ConsultaPrecos, FromTheMenuSearchesColoursAndHints) {
         EXPECT_EQ(f.qryConsulta.FieldByName("PRECO_58")->DisplayText(), "18,50");
         // The promotion's hint, and the colours of low stock.
         const int arroz = Linha(f, "PZ-1");
-        EXPECT_NE(f.DicaLinha(arroz).find("Promoção (10%): 17,99"), std::string::npos) << f.DicaLinha(arroz);
+        // The hint of the row the mouse rests on (the current row elsewhere).
+        f.qryConsulta.Last();
+        EXPECT_NE(f.grdProdutos->CellHint(arroz, 1).find("Promoção (10%): 17,99"), std::string::npos)
+            << f.grdProdutos->CellHint(arroz, 1);
         const int feijao = Linha(f, "PZ-2");
-        EXPECT_EQ(f.DicaLinha(feijao), "Produto com estoque baixo");
+        EXPECT_EQ(f.grdProdutos->CellHint(feijao, 1), "Produto com estoque baixo");
         ui::TColor fundo = ui::clWindow;
         ui::TFont fonte;
         f.qryConsulta.First();

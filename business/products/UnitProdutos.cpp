@@ -19,6 +19,7 @@
 #include "framework/DialogosEdicao.h"
 #include "framework/EdicaoCampoEstrangeiro.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
+#include "framework/EdicaoConta.h"
 #include "framework/InterfacesProdutos.h"
 #include "framework/Interfaces.h"
 #include "framework/InterfacesNotasFiscais.h"
@@ -100,6 +101,19 @@ TframeEdicaoCampoEstrangeiroLabelTop* quadro(TFormProdutos& f, ui::TWinControl* 
     q->edNome->SetReadOnly(true);
     q->edNome->SetColor(ui::clBtnFace);
     q->edNome->TabStop = false;
+    return q;
+}
+
+// An account frame with its caption on top: the account number in the
+// place of the code, then the description and the two buttons.
+TFrameEdicaoConta* quadroConta(TFormProdutos& f, ui::TWinControl* pai, const std::string& nome,
+                               const std::string& rotulo, int x, int y) {
+    RotuloCadastro(f, pai, "lb" + nome, rotulo, x, y);
+    auto* q = ui::Place<TFrameEdicaoConta>(pai, &f, nome, x, y + 16, 433, 22);
+    q->SetCaption(rotulo);
+    q->lbCaption->SetVisible(false);
+    q->edNumeroConta->SetBounds(0, 0, 130, 21);
+    q->edNome->SetBounds(134, 0, 247, 21);
     return q;
 }
 
@@ -295,16 +309,16 @@ void TFormProdutos::montarTributacoes() {
 
     RotuloCadastro(*this, tributacoes, "lbContabilidade", "Contabilidade", 8, 350);
     int yConta = 370;
-    for (auto [e, nome, rotulo, sufixo] :
-         {std::tuple{&edContaInventario, "edContaInventario", "Conta inventário (EFD ICMS/IPI)", "INVENTARIO"},
-          std::tuple{&edContaReceitas, "edContaReceitas", "Conta receitas de vendas", "RECEITAS"},
-          std::tuple{&edContaDespesas, "edContaDespesas", "Conta despesas de compras", "DESPESAS"}}) {
-        const std::string s = sufixo;
-        *e = campo(*this, tributacoes, dsContabilidade, nome, rotulo, "CLASSIFICACAO_CC_" + s, 8, yConta, 130);
-        campo(*this, tributacoes, dsContabilidade, std::string("edDesc") + (nome + 2), "", "DESCRICAO_CC_" + s, 230,
-              yConta, 300, true);
+    for (auto [f, nome, rotulo] :
+         {std::tuple{&FrameContaInventario, "FrameContaInventario", "Conta inventário (EFD ICMS/IPI)"},
+          std::tuple{&FrameContaReceitas, "FrameContaReceitas", "Conta receitas de vendas"},
+          std::tuple{&FrameContaDespesas, "FrameContaDespesas", "Conta despesas de compras"}}) {
+        *f = quadroConta(*this, tributacoes, nome, rotulo, 8, yConta);
         yConta += 44;
     }
+    edContaInventario = FrameContaInventario->edNumeroConta;
+    edContaReceitas = FrameContaReceitas->edNumeroConta;
+    edContaDespesas = FrameContaDespesas->edNumeroConta;
     chkServicoUnificador = ui::Place<ui::TCheckBox>(tributacoes, this, "chkServicoUnificador", 8, yConta + 4, 300, 17,
                                                     "Serviço unificador (EFD Contribuições)");
 }
@@ -804,8 +818,8 @@ void TFormProdutos::montarAtivo() {
     campo(*this, ativo, dsProdutoAtivoImob, "edIdBem", "Cód. de identificação", "ID_BEM", 234, 4, 200);
     FrameBemPrincipal = quadro(*this, ativo, "FrameBemPrincipal", 8, 48, 420);
     edBemPrincipal = FrameBemPrincipal->edCodigo;
-    edConta = campo(*this, ativo, dsProdutoAtivoImob, "edConta", "Conta", "CLASS_CONTA", 8, 92, 110);
-    campo(*this, ativo, dsProdutoAtivoImob, "edDescConta", "", "DESCRICAO_CONTA", 122, 92, 294, true);
+    FrameConta = quadroConta(*this, ativo, "FrameConta", "Conta", 8, 92);
+    edConta = FrameConta->edNumeroConta;
     gbUtilizacaoBem = grupo(*this, ativo, "gbUtilizacaoBem", "Utilização do bem", 8, 136, 440, 108);
     campo(*this, gbUtilizacaoBem, dsProdutoAtivoImob, "edVidaUtil", "Vida útil estimada", "VIDA_UTIL", 8, 0, 110);
     campo(*this, gbUtilizacaoBem, dsProdutoAtivoImob, "edFuncao", "Função", "FUNCAO", 126, 0, 300);
@@ -825,11 +839,7 @@ void TFormProdutos::ligarTeclas() {
     };
     for (const TTecla& t :
          {TTecla{edNCM, &TDMProdutos::PesquisarNCM, nullptr}, TTecla{edCEST, &TDMProdutos::PesquisarCEST, nullptr},
-          TTecla{edGenero, &TDMProdutos::PesquisarGenero, nullptr},
-          TTecla{edConta, &TDMProdutos::PesquisarConta, [] { return ClasseFormDoMenu("ContasBancrias1"); }},
-          TTecla{edContaInventario, &TDMProdutos::PesquisarContaContabilInventario, nullptr},
-          TTecla{edContaReceitas, &TDMProdutos::PesquisarContaContabilReceitas, nullptr},
-          TTecla{edContaDespesas, &TDMProdutos::PesquisarContaContabilDespesas, nullptr}}) {
+          TTecla{edGenero, &TDMProdutos::PesquisarGenero, nullptr}}) {
         auto pesquisa = t.Pesquisa;
         auto cadastro = t.Cadastro;
         t.Edit->OnKeyDown = [this, pesquisa, cadastro](ui::TObject*, ui::TKey& k, ui::TShiftState) {
@@ -950,6 +960,20 @@ void TFormProdutos::FormCreate(ui::TObject* Sender) {
     FrameCentroCusto->Inicializar("Centro de Custo", &dsProdutoAtivoImob, "CENTRO_CUSTO", "DESCRICAO_CCUSTO",
                                   pesquisa(&TDMProdutos::PesquisarCentroCusto),
                                   ClasseFormDoMenu("CentrosdeCusto1"));
+    // The accounts: the number typed, the description shown; F5 searches, F6
+    // opens the account register.
+    for (auto [f, ds, codigo, numero, nome, p] :
+         {std::tuple{FrameContaInventario, &dsContabilidade, "CONTA_CONTABIL_INVENTARIO", "CLASSIFICACAO_CC_INVENTARIO",
+                     "DESCRICAO_CC_INVENTARIO", &TDMProdutos::PesquisarContaContabilInventario},
+          std::tuple{FrameContaReceitas, &dsContabilidade, "CONTA_CONTABIL_RECEITAS", "CLASSIFICACAO_CC_RECEITAS",
+                     "DESCRICAO_CC_RECEITAS", &TDMProdutos::PesquisarContaContabilReceitas},
+          std::tuple{FrameContaDespesas, &dsContabilidade, "CONTA_CONTABIL_DESPESAS", "CLASSIFICACAO_CC_DESPESAS",
+                     "DESCRICAO_CC_DESPESAS", &TDMProdutos::PesquisarContaContabilDespesas},
+          std::tuple{FrameConta, &dsProdutoAtivoImob, "CONTA", "CLASS_CONTA", "DESCRICAO_CONTA",
+                     &TDMProdutos::PesquisarConta}}) {
+        const std::string titulo = f->Caption();
+        f->Inicializar(titulo, ds, codigo, numero, nome, pesquisa(p), ClasseFormDoMenu("ContasBancrias1"));
+    }
     FrameCombustivelANP->Inicializar("Código de Combustível (ANP)", &dsProdutoCombustivel, "CODIGO_ANP",
                                      "DESCRICAO_ANP", pesquisa(&TDMProdutos::PesquisarTipoCombustivelANP));
     CBColecao->SetEnabled(Usuario.Master || Usuario.VerColecao);

@@ -30,6 +30,7 @@ namespace quarv {
 
 class TDMProdutos;
 class TframeEdicaoCampoEstrangeiroLabelTop;
+class TFrameEdicaoConta;
 struct TTela;
 
 class TFormProdutos : public TFormMCadastro1xNQUARV {
@@ -54,9 +55,12 @@ public:
                 *edOutros = nullptr, *edDesconto = nullptr, *edPCustoR = nullptr, *edDespOperacionais = nullptr,
                 *edOutrasDespesas = nullptr, *edPCustoG = nullptr, *edCustoVariavel = nullptr, *edPVista = nullptr,
                 *edMLC = nullptr, *edMLV = nullptr, *edMLL = nullptr, *edNCM = nullptr, *edCEST = nullptr;
-    // Accounts and the fixed asset's code boxes.
+    // The accounts' number boxes (of their frames) and the fixed asset's
+    // code boxes.
     ui::TDBEdit *edContaInventario = nullptr, *edContaReceitas = nullptr, *edContaDespesas = nullptr,
                 *edConta = nullptr, *edCentroCusto = nullptr, *edBemPrincipal = nullptr;
+    TFrameEdicaoConta *FrameContaInventario = nullptr, *FrameContaReceitas = nullptr, *FrameContaDespesas = nullptr,
+                      *FrameConta = nullptr;
     // Look-ups of page 1 (edUnidade, edSecao, edTributacao and edFornecedor
     // are their code boxes) and of page 2.
     TframeEdicaoCampoEstrangeiroLabelTop *FrameUnidade = nullptr, *FrameSecao = nullptr, *FrameMarca = nullptr,

@@ -15,6 +15,7 @@
 #include "business/products/ProdutosTeste.h"
 #include "common/Usuario.h"
 #include "framework/DialogosEdicao.h"
+#include "framework/EdicaoConta.h"
 #include "framework/InterfacesNotasFiscais.h"
 #include "framework/InterfacesProdutos.h"
 #include "framework/VariantesTeste.h"
@@ -207,6 +208,32 @@ TEST_F(FormProdutos, TheWindowCreatesAProductTypedIntoItsPages) {
     // Assets and inputs pages follow the type.
     EXPECT_FALSE(f->TSAtivoImobilizado->TabVisible());
     EXPECT_FALSE(f->TSInsumos->TabVisible());
+    ui::Free(f);
+}
+
+// The accounts of the taxes page are account frames: the classification
+// typed brings the account and its description, F5 searches the accounts.
+TEST_F(FormProdutos, TheAccountFramesTakeTheClassificationAndSearch) {
+    Executar(*bd, {"update or insert into CONTAS (CODIGO, TIPO, CLASSIFICACAO, DESCRICAO) values (9201, 'O', "
+                   "'1.1.05', 'MERCADORIAS') matching (CODIGO)"});
+    auto dm = teste::NovoModulo<TDMProdutos>(*bd);
+    auto* f = ui::New<TFormProdutos>(nullptr, dm.get(), false);
+    f->Show();
+    f->BtNovo->Click();
+    f->PCEdicao->SetActivePage(f->TSTributacoes);
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(f->FrameContaInventario->lbCaption->Caption(), "Conta inventário (EFD ICMS/IPI)");
+    Digitar(f->edContaInventario, f->edContaReceitas, "1.1.05");
+    EXPECT_EQ(dm->dstContabilidade.FieldByName("CONTA_CONTABIL_INVENTARIO")->AsInteger(), 9201);
+    EXPECT_EQ(f->FrameContaInventario->edNome->Text(), "MERCADORIAS");
+    bool pesquisou = false;
+    dialogs->ExpectModal("FormPesquisar", [&](ui::TCustomForm& form) {
+        pesquisou = true;
+        form.SetModalResult(ui::mrCancel);
+    });
+    ui::SendKey(f->edContaReceitas, ui::VK_F5);
+    EXPECT_TRUE(pesquisou);
+    dm->Desistir();
     ui::Free(f);
 }
 

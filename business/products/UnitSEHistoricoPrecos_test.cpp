@@ -14,6 +14,7 @@
 #include "framework/SelecaoTeste.h"
 #include "framework/filtroDataIniFin.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"

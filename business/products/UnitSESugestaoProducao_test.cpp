@@ -16,6 +16,7 @@
 #include "framework/filtroProduto.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/StdCtrls.h"
 

@@ -1,7 +1,10 @@
 #include "business/sales/UnitLotes.h"
 
 #include "business/sales/FiltrosEntregaTroca.h"
+#include "business/products/filtroProdutos.h"
 #include "business/sales/LotesPedidoDados.h"
+#include "business/sales/UnitSERomaneio.h"
+#include "business/sales/filtroPedido.h"
 #include "common/MenuPrincipal.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/EdicaoNumero.h"
@@ -35,6 +38,7 @@ void registrarRelatorios() {
     feito = true;
     TRelatorio("LotesCidade1", "Lotes por Cidade", "LotesCidade1.xml").Registrar();
     TRelatorio("LotesCidade2", "Lotes por Cidade (paisagem)", "LotesCidade2.xml").Registrar();
+    TRelatorio("LotesProduto1", "Lotes por produto", "LotesProduto1.xml").Registrar();
 }
 
 }  // namespace
@@ -106,20 +110,22 @@ void TFormLotes::montar() {
         MenuRelatorios->Items().Add(m);
         return m;
     };
-    // The product reports of a batch come with their own selections.
-    Romaneio1 = relatorio("Romaneio1", "&Romaneio...",
-                          [] { ui::MessageDlg(MsgTelaIndisponivel, ui::mtInformation, ui::mbOK); });
-    PorProduto1 = relatorio("PorProduto1", "Por &produto...",
-                            [] { ui::MessageDlg(MsgTelaIndisponivel, ui::mtInformation, ui::mbOK); });
-    PorCidade1 = relatorio("PorCidade1", "Por &cidade...", [this] {
+    // A batch report's selection, modal, with the batch shown now.
+    auto abrirSelecao = [this]<class F>(F*) {
         TDMLotesPedido* d = DMLotes();
-        auto* f = ui::New<TFormSELotesCidade>(nullptr);
+        auto* f = ui::New<F>(nullptr);
         f->SetLote(d && d->TabelaPrincipal.Active() && !d->TabelaPrincipal.IsEmpty()
                        ? d->TabelaPrincipal.FieldByName("NUMERO")->AsInteger()
                        : 0);
         f->ShowModal();
         ui::Free(f);
-    });
+    };
+    Romaneio1 = relatorio("Romaneio1", "&Romaneio...",
+                          [abrirSelecao] { abrirSelecao(static_cast<TFormSERomaneio*>(nullptr)); });
+    PorProduto1 = relatorio("PorProduto1", "Por &produto...",
+                            [abrirSelecao] { abrirSelecao(static_cast<TFormSELotesProduto*>(nullptr)); });
+    PorCidade1 = relatorio("PorCidade1", "Por &cidade...",
+                           [abrirSelecao] { abrirSelecao(static_cast<TFormSELotesCidade*>(nullptr)); });
 }
 
 void TFormLotes::AoEntrarEdicao() {
@@ -196,9 +202,70 @@ void TFormSELotesCidade::VisualizaImprime(ui::TObject* Sender) {
     ExecutarRelatorio(Sender, Orientacao() == 1 ? "LotesCidade2" : "LotesCidade1", p);
 }
 
+// ---- "Lotes por produto - Seleção" ----
+
+TFormSELotesProduto::TFormSELotesProduto(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
+    SetName("FormSELotesProduto");
+    SetCaption("Lotes por produto - Seleção");
+    SetClientWidth(660);
+    SetClientHeight(420);
+    registrarRelatorios();
+    FramePeriodo = ColocarFrame<TframeFiltroDataIniFin>(SbSelecao, this, "FramePeriodo", 8, 8);
+    FramePeriodo->SetCaption("Período");
+    FramePeriodo->DataInicial = &FDataInicial;
+    FramePeriodo->DataFinal = &FDataFinal;
+    int y = FramePeriodo->Top() + FramePeriodo->Height() + 8;
+    FramePedido = ColocarFrame<TframeFiltroPedido>(SbSelecao, this, "FramePedido", 8, y);
+    y += FramePedido->Height() + 8;
+    FrameLote = ColocarFrame<TframeFiltroLotePedidos>(SbSelecao, this, "FrameLote", 8, y);
+    y += FrameLote->Height() + 8;
+    FrameProdutos = ColocarFrame<TframeFiltroProdutos>(SbSelecao, this, "FrameProdutos", 8, y);
+    FrameProdutos->Produtos = &FProdutos;
+    FrameProdutos->SetEnterAdiciona();
+    NovaSelecao();
+}
+
+void TFormSELotesProduto::SetLote(int Lote) {
+    FLote = Lote;
+    FrameLote->SetLote(Lote);
+}
+
+void TFormSELotesProduto::NovaSelecao() {
+    FramePeriodo->Limpar();
+    FrameProdutos->Limpar();
+    FramePedido->Limpar();
+    FrameLote->SetLote(FLote);
+    TFormMSelecRel::NovaSelecao();
+    FramePeriodo->SetFocus();
+}
+
+void TFormSELotesProduto::VisualizaImprime(ui::TObject* Sender) {
+    BtVisualizar->SetEnabled(false);
+    BtImprimir->SetEnabled(false);
+    struct Reabilitar {
+        TFormSELotesProduto& f;
+        ~Reabilitar() {
+            f.BtVisualizar->SetEnabled(true);
+            f.BtImprimir->SetEnabled(true);
+        }
+    } reabilitar{*this};
+    if (!FramePeriodo->Validar(true, true)) return;
+    TParametroArray p;
+    AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(FDataInicial));
+    AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(FDataFinal));
+    AdicionarParametro(p, "LOTE", rtl::Variant(FrameLote->GetLote()));
+    AdicionarParametro(p, "PEDIDO", rtl::Variant(FramePedido->GetNumeroValidado()));
+    // The codes as one bound value, never written into the statement.
+    AdicionarParametro(p, "LISTA_PRODUTOS", rtl::Variant(ListaParametro(FProdutos)));
+    ExecutarRelatorio(Sender, "LotesProduto1", p);
+    TFormMSelecRel::VisualizaImprime(Sender);
+}
+
 void RegistrarTelasLotes() {
     RegistrarTela<TFormLotes>("LotesdePedidos1");
     RegistrarTela<TFormSELotesCidade>("PorCidade2");
+    RegistrarTela<TFormSELotesProduto>("PorProduto5");
+    RegistrarTela<TFormSERomaneio>("RomaneiodeProdutos1");
 }
 
 }  // namespace quarv

@@ -4,6 +4,7 @@
 // (the selection `TFormSELotesCidade` over the templates "LotesCidade1",
 // portrait, and "LotesCidade2", landscape).
 #include <string>
+#include <vector>
 
 #include "framework/UnitMCadastro1xN.h"
 #include "framework/UnitMSelecRel.h"
@@ -22,6 +23,8 @@ class TDMLotesPedido;
 class TEdicaoNumero;
 class TframeFiltroDataIniFin;
 class TframeFiltroLotePedidos;
+class TframeFiltroPedido;
+class TframeFiltroProdutos;
 struct TTela;
 
 class TFormLotes : public TFormMCadastro1xN {
@@ -61,6 +64,26 @@ public:
 private:
     int FLote = 0;
     rtl::TDateTime FDataInicial = 0, FDataFinal = 0;
+};
+
+// "Lotes por produto - Seleção": the products of the batches' orders (the
+// template "LotesProduto1"), by period, order, batch and a product list.
+class TFormSELotesProduto : public TFormMSelecRel {
+public:
+    explicit TFormSELotesProduto(ui::TComponent* AOwner);
+    TframeFiltroDataIniFin* FramePeriodo = nullptr;
+    TframeFiltroPedido* FramePedido = nullptr;
+    TframeFiltroLotePedidos* FrameLote = nullptr;
+    TframeFiltroProdutos* FrameProdutos = nullptr;
+    // The caller's batch (0 from the menu), taken by every new selection.
+    void SetLote(int Lote);
+    void NovaSelecao() override;
+    void VisualizaImprime(ui::TObject* Sender) override;
+
+private:
+    int FLote = 0;
+    rtl::TDateTime FDataInicial = 0, FDataFinal = 0;
+    std::vector<std::string> FProdutos;
 };
 
 void RegistrarTelasLotes();

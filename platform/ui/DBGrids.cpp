@@ -303,6 +303,17 @@ void TDBGrid::CellColors(int row, int col, TColor& background, TFont& font) cons
     paintRow_ = -1;
 }
 
+std::string TDBGrid::CellHint(int row, int col) const {
+    db::TDataSet* ds = DataSet();
+    if (!OnGetCellHint || !ds || row < 0 || row >= RowCount()) return {};
+    TColumn* c = col >= 0 && col < columns_.Count() ? columns_[col] : nullptr;
+    RowReader r(ds, row);
+    paintRow_ = row;
+    std::string dica = OnGetCellHint(const_cast<TDBGrid*>(this), c);
+    paintRow_ = -1;
+    return dica;
+}
+
 TField* TDBGrid::SelectedField() const {
     return selectedIndex_ < columns_.Count() ? columns_[selectedIndex_]->Field() : nullptr;
 }

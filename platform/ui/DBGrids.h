@@ -18,6 +18,8 @@
 //   keeps SelectedRows (bookmarks): Ctrl+click toggles a row, Shift+click
 //   extends from the last clicked row, a plain click selects only that row;
 //   Ctrl+Space toggles the current row.
+// - Cell hints: OnGetCellHint gives the text shown while the mouse rests on
+//   a cell, with the fields reading that cell's row.
 // - Row colours: OnGetCellColors runs for each painted cell with the fields
 //   reading that cell's row (no scrolling); it may change the background and
 //   the font.
@@ -143,6 +145,7 @@ enum TGridDrawFlag : unsigned { gdSelected = 1, gdFocused = 2, gdFixed = 4 };
 using TGridDrawState = unsigned;
 
 using TDBGridColumnEvent = std::function<void(TObject* Sender, TColumn* Column)>;
+using TDBGridCellHintEvent = std::function<std::string(TObject* Sender, TColumn* Column)>;
 using TDBGridCellColorsEvent =
     std::function<void(TObject* Sender, TColumn* Column, TGridDrawState State, TColor& Background, TFont& Font)>;
 
@@ -181,6 +184,9 @@ public:
     std::string CellText(int row, int col) const;
     // Background and font of a cell (OnGetCellColors applied).
     void CellColors(int row, int col, TColor& background, TFont& font) const;
+    // The hint shown while the mouse rests on a cell: OnGetCellHint with the
+    // fields reading that cell's row (no scrolling); empty for none.
+    std::string CellHint(int row, int col) const;
 
     // The cell editor: on while the user types into the current cell.
     bool EditorMode() const { return editorMode_; }
@@ -207,6 +213,7 @@ public:
     TNotifyEvent OnColEnter;
     TNotifyEvent OnColExit;
     TDBGridCellColorsEvent OnGetCellColors;
+    TDBGridCellHintEvent OnGetCellHint;
     // Inside OnGetCellColors: the row whose cell is painted (0 the first).
     int PaintedRow() const { return paintRow_; }
 

@@ -79,6 +79,10 @@ public:
                 col == grid->SelectedIndex())
                 return q(grid->CellText(idx.row(), col)) + QString::fromUtf8(" \u2026");
             return q(grid->CellText(idx.row(), col));
+        case Qt::ToolTipRole: {
+            const std::string dica = grid->CellHint(idx.row(), col);
+            return dica.empty() ? QVariant() : QVariant(q(dica));
+        }
         case Qt::CheckStateRole:
             if (!column->CheckBox) return {};
             return column->Checked(idx.row()) ? Qt::Checked : Qt::Unchecked;

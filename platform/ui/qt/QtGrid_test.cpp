@@ -118,6 +118,14 @@ TEST_F(QtGridTest, GridAndDataAwareEditsInAWindow) {
     EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "Nome");
     EXPECT_EQ(m->data(m->index(1, 1)).toString(), QString::fromUtf8("Feijão"));
     EXPECT_EQ(view->columnWidth(1), 220);
+    // The hint of the cell the mouse rests on reads that cell's row.
+    EXPECT_FALSE(m->data(m->index(1, 1), Qt::ToolTipRole).isValid());
+    f->grid->OnGetCellHint = [this](TObject*, TColumn* c) {
+        return c->FieldName() == "NOME" ? "Produto " + ds.FieldByName("NOME")->AsString() : std::string();
+    };
+    EXPECT_EQ(m->data(m->index(1, 1), Qt::ToolTipRole).toString(), QString::fromUtf8("Produto Feijão"));
+    EXPECT_FALSE(m->data(m->index(1, 0), Qt::ToolTipRole).isValid());
+    EXPECT_EQ(ds.RecNo(), 1) << "no scrolling";
 
     // The cursor moves: the edits and the view's current row follow.
     f->grid->CellClick(3, 1);
