@@ -66,6 +66,7 @@ void RegistrarGiap();
 void RegistrarCTA();
 void RegistrarISSMap();
 void RegistrarSimple();
+void RegistrarGeisWeb();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -128,6 +129,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarCTA();
     membros::RegistrarISSMap();
     membros::RegistrarSimple();
+    membros::RegistrarGeisWeb();
 }
 
 }  // namespace quarv::nfse
