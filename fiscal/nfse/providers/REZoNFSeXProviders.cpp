@@ -67,6 +67,7 @@ void RegistrarCTA();
 void RegistrarISSMap();
 void RegistrarSimple();
 void RegistrarGeisWeb();
+void RegistrarISSLencois();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -130,6 +131,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarISSMap();
     membros::RegistrarSimple();
     membros::RegistrarGeisWeb();
+    membros::RegistrarISSLencois();
 }
 
 }  // namespace quarv::nfse
