@@ -53,6 +53,10 @@ std::string Carregar(std::string_view mensagem, TCarga carga) {
     }
 }
 
+std::string ElementoEscapado(std::string_view nome, std::string_view valor) {
+    return Elemento(nome, xml::EscapeText(valor));
+}
+
 std::string Elemento(std::string_view nome, std::string_view conteudo, std::string_view atributos) {
     std::string r;
     r.reserve(nome.size() * 2 + conteudo.size() + atributos.size() + 5);

@@ -48,6 +48,8 @@ enum TCarga : uint8_t {
 std::string Carregar(std::string_view mensagem, TCarga carga);
 // "<nome atributos>conteudo</nome>".
 std::string Elemento(std::string_view nome, std::string_view conteudo, std::string_view atributos = {});
+// "<nome>valor</nome>" with the value escaped as element text.
+std::string ElementoEscapado(std::string_view nome, std::string_view valor);
 // The ABRASF request pair: "<O><nfseCabecMsg>header</nfseCabecMsg><nfseDadosMsg>message</nfseDadosMsg></O>"
 // (prefixoFilhos before the two inner names).
 std::string CorpoPadraoA(std::string_view operacao, const std::string& cabecalho, const std::string& mensagem,

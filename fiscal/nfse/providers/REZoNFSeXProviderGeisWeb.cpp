@@ -24,9 +24,7 @@ namespace quarv::nfse {
 
 namespace {
 
-constexpr std::string_view NsSoapEncoding = "http://schemas.xmlsoap.org/soap/encoding/";
-constexpr TMensagemErro SemCNPJ{"X130", "Emitente.CNPJ não informado."};
-constexpr TMensagemErro NenhumRpsRetornado{"X208", "Não foi retornado nenhum Rps."};
+constexpr std::string_view NsCodificacaoSoap = "http://schemas.xmlsoap.org/soap/encoding/";
 
 const TCodigoMembro RegimeGeisWeb[] = {
     {retSimplesNacional, "1", "1 - Simples Nacional"},
@@ -35,9 +33,7 @@ const TCodigoMembro RegimeGeisWeb[] = {
     {retOutros, "6", "6 - Outros/Sem Vinculo"},
 };
 
-// Request values are escaped (the service reads the request as XML).
-std::string Campo(std::string_view nome, std::string_view valor) { return Elemento(nome, xml::EscapeText(valor)); }
-std::string Vazio(std::string_view nome) { return "<" + std::string(nome) + "/>"; }
+std::string ElementoCurto(std::string_view nome) { return "<" + std::string(nome) + "/>"; }
 
 // The provider's namespace: the city table's XML namespace, else the one
 // under the host of the service address.
@@ -272,7 +268,7 @@ protected:
         c.Acao = urn + "#" + n;
         // The request is the text of the string part: "&" escaped too, so
         // that the document the service reads is the one that was signed.
-        c.Corpo = "<geis:" + n + " soapenv:encodingStyle=\"" + std::string(NsSoapEncoding) + "\"><" + n +
+        c.Corpo = "<geis:" + n + " soapenv:encodingStyle=\"" + std::string(NsCodificacaoSoap) + "\"><" + n +
                   " xsi:type=\"xsd:string\">" + Carregar(mensagem, cgEscapado) + "</" + n + "></geis:" + n + ">";
         c.Respostas = {n + "Resposta", n + "Resposta"};
         c.NameSpaces = {DeclaracaoNS("xsi", "http://www.w3.org/2001/XMLSchema-instance"),
@@ -336,7 +332,7 @@ public:
     }
     void MontarMensagemEmite(TNFSeEmiteResponse& r, TNFSeParamsResponse& p) override {
         r.ArquivoEnvio = "<EnviaLoteRps xmlns=\"" + xml::EscapeAttribute(FConfigMsgDados.LoteRps.xmlns) + "\">" +
-                         Campo("CnpjCpf", Cnpj()) + Campo("NumeroLote", r.NumeroLote) + RemoverQuebrasLinha(p.Xml) +
+                         ElementoEscapado("CnpjCpf", Cnpj()) + ElementoEscapado("NumeroLote", r.NumeroLote) + RemoverQuebrasLinha(p.Xml) +
                          "</EnviaLoteRps>";
     }
     void LerRespostaEmite(TNFSeEmiteResponse& r) override {
@@ -364,15 +360,15 @@ public:
     // ----- Batch query
     void MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override {
         if (r.NumeroLote.empty()) return void(r.Erros.Adicionar(erros::NumeroLote));
-        r.ArquivoEnvio = "<ConsultaLoteRps>" + Campo("CnpjCpf", Cnpj()) + "<Consulta>" +
-                         Campo("CnpjCpfPrestador", Cnpj()) + Campo("NumeroLote", r.NumeroLote) +
+        r.ArquivoEnvio = "<ConsultaLoteRps>" + ElementoEscapado("CnpjCpf", Cnpj()) + "<Consulta>" +
+                         ElementoEscapado("CnpjCpfPrestador", Cnpj()) + ElementoEscapado("NumeroLote", r.NumeroLote) +
                          "</Consulta></ConsultaLoteRps>";
     }
     void LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override {
         LerRetornoXml(r, [&](const xml::TXmlNode& raiz) {
             Mensagens(raiz, r);
             const auto notas = raiz.Children("Rps");
-            if (notas.empty()) return void(r.Erros.Adicionar(NenhumRpsRetornado));
+            if (notas.empty()) return void(r.Erros.Adicionar(erros::NenhumRpsRetornado));
             for (const xml::TXmlNode& x : notas) {
                 std::string rps = TNFSeRClass::Texto(x.Child("IdentificacaoNfse"), "NumeroRps");
                 if (rps.empty()) rps = TNFSeRClass::Texto(x.Child("IdentificacaoRps"), "NumeroRps");
@@ -391,17 +387,17 @@ public:
         const bool semDatas = i.DataInicial == 0 && i.DataFinal == 0;
         std::string selecao;
         if (!ini.empty() && fim.empty() && semDatas)
-            selecao = Campo("NumeroNfse", ini) + Vazio("DtInicial") + Vazio("DtFinal") + Vazio("NumeroInicial") +
-                      Vazio("NumeroFinal");
+            selecao = ElementoEscapado("NumeroNfse", ini) + ElementoCurto("DtInicial") + ElementoCurto("DtFinal") + ElementoCurto("NumeroInicial") +
+                      ElementoCurto("NumeroFinal");
         else if (!ini.empty() && !fim.empty() && semDatas)
-            selecao = Vazio("NumeroNfse") + Vazio("DtInicial") + Vazio("DtFinal") + Campo("NumeroInicial", ini) +
-                      Campo("NumeroFinal", fim);
+            selecao = ElementoCurto("NumeroNfse") + ElementoCurto("DtInicial") + ElementoCurto("DtFinal") + ElementoEscapado("NumeroInicial", ini) +
+                      ElementoEscapado("NumeroFinal", fim);
         else if (ini.empty() && fim.empty() && i.DataInicial > 0 && i.DataFinal > 0)
-            selecao = Vazio("NumeroNfse") + Campo("DtInicial", rtl::FormatDateTime("yyyy-mm-dd", i.DataInicial)) +
-                      Campo("DtFinal", rtl::FormatDateTime("yyyy-mm-dd", i.DataFinal)) + Vazio("NumeroInicial") +
-                      Vazio("NumeroFinal");
-        r.ArquivoEnvio = "<ConsultaNfse>" + Campo("CnpjCpf", Cnpj()) + "<Consulta>" +
-                         Campo("CnpjCpfPrestador", Cnpj()) + selecao + Campo("Pagina", std::to_string(i.Pagina)) +
+            selecao = ElementoCurto("NumeroNfse") + ElementoEscapado("DtInicial", rtl::FormatDateTime("yyyy-mm-dd", i.DataInicial)) +
+                      ElementoEscapado("DtFinal", rtl::FormatDateTime("yyyy-mm-dd", i.DataFinal)) + ElementoCurto("NumeroInicial") +
+                      ElementoCurto("NumeroFinal");
+        r.ArquivoEnvio = "<ConsultaNfse>" + ElementoEscapado("CnpjCpf", Cnpj()) + "<Consulta>" +
+                         ElementoEscapado("CnpjCpfPrestador", Cnpj()) + selecao + ElementoEscapado("Pagina", std::to_string(i.Pagina)) +
                          "</Consulta></ConsultaNfse>";
     }
     void LerRespostaConsultaNFSePorNumero(TNFSeConsultaNFSeResponse& r) override { LerNotas(r); }
@@ -410,12 +406,12 @@ public:
     void MontarPedidoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) override {
         const TInfConsultaLinkNFSe& i = *r.InfConsultaLinkNFSe;
         const std::string& cnpj = FAOwner->Configuracoes().Geral().Emitente.CNPJ;
-        if (cnpj.empty()) return void(r.Erros.Adicionar(SemCNPJ));
+        if (cnpj.empty()) return void(r.Erros.Adicionar(erros::CNPJEmitente));
         if (i.NumeroNFSe.empty()) return void(r.Erros.Adicionar(erros::NumeroNFSe));
         if (i.CNPJCPFTomador.empty()) return void(r.Erros.Adicionar(erros::CNPJTomador));
         // The CNPJ as configured, punctuation included.
-        r.ArquivoEnvio = "<GeraPDFNFSe>" + Campo("CnpjCpf", cnpj) + "<Baixa>" + Campo("NumeroNfse", i.NumeroNFSe) +
-                         Campo("Tomador", i.CNPJCPFTomador) + "</Baixa></GeraPDFNFSe>";
+        r.ArquivoEnvio = "<GeraPDFNFSe>" + ElementoEscapado("CnpjCpf", cnpj) + "<Baixa>" + ElementoEscapado("NumeroNfse", i.NumeroNFSe) +
+                         ElementoEscapado("Tomador", i.CNPJCPFTomador) + "</Baixa></GeraPDFNFSe>";
     }
     void LerRespostaConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) override {
         LerRetornoXml(r, [&](const xml::TXmlNode& raiz) {
@@ -429,8 +425,8 @@ public:
     void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override {
         const TInfCancelamento& i = *r.InfCancelamento;
         if (i.NumeroNFSe.empty()) return void(r.Erros.Adicionar(erros::NumeroNFSe));
-        r.ArquivoEnvio = "<CancelaNfse>" + Campo("CnpjCpf", Cnpj()) + "<Cancela>" +
-                         Campo("CnpjCpfPrestador", Cnpj()) + Campo("NumeroNfse", i.NumeroNFSe) +
+        r.ArquivoEnvio = "<CancelaNfse>" + ElementoEscapado("CnpjCpf", Cnpj()) + "<Cancela>" +
+                         ElementoEscapado("CnpjCpfPrestador", Cnpj()) + ElementoEscapado("NumeroNfse", i.NumeroNFSe) +
                          "</Cancela></CancelaNfse>";
     }
     void LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& r) override {

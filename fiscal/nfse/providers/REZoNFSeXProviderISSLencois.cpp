@@ -27,7 +27,6 @@ namespace {
 constexpr std::string_view NsGeracao = "NotaFiscal-Geracao.xsd";
 constexpr std::string_view NsCancelamento = "NotaFiscal-Cancelamento.xsd";
 
-std::string Campo(std::string_view nome, std::string_view valor) { return Elemento(nome, xml::EscapeText(valor)); }
 
 std::string SemNameSpaceGeracao(std::string t) {
     return rtl::StringReplace(t, " xmlns=\"" + std::string(NsGeracao) + "\"", "", rtl::rfReplaceAll);
@@ -311,8 +310,8 @@ private:
         const TEmitenteConfNFSe& e = Configuracoes().Geral().Emitente;
         // Every value escaped, "&" of the document too: the service reads
         // back the document that was built.
-        const std::string corpo = "<apl2:" + operacao + ">" + Campo("apl2:" + inscricao, e.InscMun) +
-                                  Campo("apl2:validacao", e.WSSenha) + "<apl2:xml>" + Carregar(m, cgEscapado) +
+        const std::string corpo = "<apl2:" + operacao + ">" + ElementoEscapado("apl2:" + inscricao, e.InscMun) +
+                                  ElementoEscapado("apl2:validacao", e.WSSenha) + "<apl2:xml>" + Carregar(m, cgEscapado) +
                                   "</apl2:xml></apl2:" + operacao + ">";
         return Executar(NameSpace + operacao, corpo, {operacao + "Result"}, {DeclaracaoNS("apl2", NameSpace)});
     }
@@ -393,12 +392,12 @@ public:
         if (i.CodCancelamento.empty()) return void(r.Erros.Adicionar(erros::CodCancelamento));
         if (i.CodVerificacao.empty()) return void(r.Erros.Adicionar(erros::CodVerificacao));
         r.ArquivoEnvio = "<Nota xmlns=\"" + std::string(NsCancelamento) + "\"><Versao>1.1</Versao>" +
-                         Campo("InscricaoMunicipal", rtl::Trim(FAOwner->Configuracoes().Geral().Emitente.InscMun)) +
-                         "<PASNF>" + Campo("Numero", std::to_string(i.NumeroRps)) +
-                         Campo("Data", rtl::FormatDateTime("yyyy-mm-dd", i.DataEmissaoNFSe)) + "</PASNF>" +
-                         Campo("NotaNumero", i.NumeroNFSe) + Campo("CodigoValidacao", i.CodVerificacao) +
-                         Campo("DescricaoCancelamento", i.MotCancelamento) +
-                         Campo("CodigoCancelamento", i.CodCancelamento) + "</Nota>";
+                         ElementoEscapado("InscricaoMunicipal", rtl::Trim(FAOwner->Configuracoes().Geral().Emitente.InscMun)) +
+                         "<PASNF>" + ElementoEscapado("Numero", std::to_string(i.NumeroRps)) +
+                         ElementoEscapado("Data", rtl::FormatDateTime("yyyy-mm-dd", i.DataEmissaoNFSe)) + "</PASNF>" +
+                         ElementoEscapado("NotaNumero", i.NumeroNFSe) + ElementoEscapado("CodigoValidacao", i.CodVerificacao) +
+                         ElementoEscapado("DescricaoCancelamento", i.MotCancelamento) +
+                         ElementoEscapado("CodigoCancelamento", i.CodCancelamento) + "</Nota>";
     }
     void LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& r) override {
         LerResultado(r, [&](const xml::TXmlNode& raiz) {

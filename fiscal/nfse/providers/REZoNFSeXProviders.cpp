@@ -68,6 +68,7 @@ void RegistrarISSMap();
 void RegistrarSimple();
 void RegistrarGeisWeb();
 void RegistrarISSLencois();
+void RegistrarGoverna();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -132,6 +133,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarSimple();
     membros::RegistrarGeisWeb();
     membros::RegistrarISSLencois();
+    membros::RegistrarGoverna();
 }
 
 }  // namespace quarv::nfse
