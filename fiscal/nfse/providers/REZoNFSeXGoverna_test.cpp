@@ -14,6 +14,7 @@
 #include "fiscal/nfse/testing/AmbienteNFSe.h"
 #include "fiscal/nfse/testing/ServidorCidade.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
@@ -50,6 +51,7 @@ protected:
         e.CNPJ = "12345678000195";
         e.InscMun = "123.456";
         e.WSChaveAcesso = "ch&ve";
+        a.Componente.Configuracoes().WebServices().Salvar = true;
         Cidade("1.01");
         s.Rota("POST", "/governa", [this](const TRequisicaoTeste& q) {
             const std::string acao = TServidorCidade::AcaoDe(q);
@@ -126,6 +128,10 @@ TEST_F(Governa, BatchQueryAndCancellation) {
     EXPECT_TRUE(Contem(lote, "<tcItensRps><tcItemRps><tsSeqItem>1</tsSeqItem><tsDesSvc>Suporte</tsDesSvc>"
                              "<tsVlrUnt>100,00</tsVlrUnt></tcItemRps></tcItensRps>"));
     EXPECT_FALSE(Contem(lote, "xmlns"));
+    // The access key, escaped twice in the envelope, is in no saved file.
+    ASSERT_FALSE(a.Arquivos("soap.xml").empty());
+    for (const std::string& f : a.Arquivos())
+        for (const char* forma : {"ch&ve", "ch&amp;ve", "ch&amp;amp;ve"}) EXPECT_FALSE(Contem(rtl::ReadFileBytes(f), forma)) << f;
 
     // A validation message not flagged "V".
     Respostas["RecepcionarLoteRps"] = "<tcRetornoLoteRps><tcValidaLoteRps><tsFlgEtt>X</tsFlgEtt><tsDesOco>Chave"
