@@ -69,6 +69,7 @@ void RegistrarSimple();
 void RegistrarGeisWeb();
 void RegistrarISSLencois();
 void RegistrarGoverna();
+void RegistrarISSCambe();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -134,6 +135,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarGeisWeb();
     membros::RegistrarISSLencois();
     membros::RegistrarGoverna();
+    membros::RegistrarISSCambe();
 }
 
 }  // namespace quarv::nfse
