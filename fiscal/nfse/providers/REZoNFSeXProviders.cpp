@@ -70,6 +70,7 @@ void RegistrarGeisWeb();
 void RegistrarISSLencois();
 void RegistrarGoverna();
 void RegistrarISSCambe();
+void RegistrarCTAConsult();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -136,6 +137,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarISSLencois();
     membros::RegistrarGoverna();
     membros::RegistrarISSCambe();
+    membros::RegistrarCTAConsult();
 }
 
 }  // namespace quarv::nfse
