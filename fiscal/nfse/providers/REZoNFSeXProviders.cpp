@@ -71,6 +71,7 @@ void RegistrarISSLencois();
 void RegistrarGoverna();
 void RegistrarISSCambe();
 void RegistrarCTAConsult();
+void RegistrareGoverneISS();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -138,6 +139,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarGoverna();
     membros::RegistrarISSCambe();
     membros::RegistrarCTAConsult();
+    membros::RegistrareGoverneISS();
 }
 
 }  // namespace quarv::nfse
