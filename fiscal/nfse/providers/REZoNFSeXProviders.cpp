@@ -72,6 +72,7 @@ void RegistrarGoverna();
 void RegistrarISSCambe();
 void RegistrarCTAConsult();
 void RegistrareGoverneISS();
+void RegistrarPrescon();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -140,6 +141,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarISSCambe();
     membros::RegistrarCTAConsult();
     membros::RegistrareGoverneISS();
+    membros::RegistrarPrescon();
 }
 
 }  // namespace quarv::nfse
