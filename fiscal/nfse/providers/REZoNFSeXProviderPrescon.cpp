@@ -329,13 +329,7 @@ public:
 
 private:
     std::string SemToken(std::string t) const {
-        if (Servico() != svGerarToken) return t;
-        for (size_t i = t.find("<retorno"); i != std::string::npos; i = t.find("<retorno", i + 1)) {
-            const size_t a = t.find('>', i), f = t.find("</retorno>", i);
-            if (a == std::string::npos || f == std::string::npos || f < a) break;
-            t.replace(a + 1, f - a - 1, std::string(f - a - 1, '*'));
-        }
-        return t;
+        return Servico() == svGerarToken ? MascararConteudo(std::move(t), "retorno") : t;
     }
     std::string Chamar(const std::string&, const std::string& m) {
         DadosMsg = m;

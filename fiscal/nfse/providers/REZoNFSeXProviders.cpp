@@ -73,6 +73,7 @@ void RegistrarISSCambe();
 void RegistrarCTAConsult();
 void RegistrareGoverneISS();
 void RegistrarPrescon();
+void RegistrarSiappa();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -142,6 +143,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarCTAConsult();
     membros::RegistrareGoverneISS();
     membros::RegistrarPrescon();
+    membros::RegistrarSiappa();
 }
 
 }  // namespace quarv::nfse
