@@ -26,17 +26,7 @@ using teste::TServidorCidade;
 
 bool Contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
 
-std::string Desescapar(std::string t) {
-    for (const auto& [de, para] : {std::pair<const char*, const char*>{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""},
-                                   {"&amp;", "&"}})
-        t = rtl::StringReplace(t, de, para, rtl::rfReplaceAll);
-    return t;
-}
-std::string Arg(const std::string& corpo, const std::string& n) {
-    const size_t i = corpo.find("<" + n + ">"), f = corpo.find("</" + n + ">");
-    return i == std::string::npos || f == std::string::npos ? std::string()
-                                                            : Desescapar(corpo.substr(i + n.size() + 2, f - i - n.size() - 2));
-}
+std::string Arg(const std::string& corpo, const std::string& n) { return teste::TextoEscapado(corpo, "<" + n + ">", n); }
 
 class CTAConsult : public ::testing::Test {
 protected:

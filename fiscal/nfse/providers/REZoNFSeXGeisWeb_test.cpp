@@ -29,19 +29,10 @@ using teste::TServidorCidade;
 
 bool Contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
 
-std::string Desescapar(std::string t) {
-    for (const auto& [de, para] : {std::pair<const char*, const char*>{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""},
-                                   {"&amp;", "&"}})
-        t = rtl::StringReplace(t, de, para, rtl::rfReplaceAll);
-    return t;
-}
 
 // The request document carried in the string part of operation n.
 std::string Documento(const std::string& corpo, const std::string& n) {
-    const std::string a = "<" + n + " xsi:type=\"xsd:string\">";
-    const size_t i = corpo.find(a), f = corpo.find("</" + n + ">");
-    if (i == std::string::npos || f == std::string::npos) return {};
-    return Desescapar(corpo.substr(i + a.size(), f - i - a.size()));
+    return teste::TextoEscapado(corpo, "<" + n + " xsi:type=\"xsd:string\">", n);
 }
 
 class GeisWeb : public ::testing::Test {

@@ -29,17 +29,7 @@ using teste::TServidorCidade;
 
 bool Contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
 
-std::string Desescapar(std::string t) {
-    for (const auto& [de, para] : {std::pair<const char*, const char*>{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""},
-                                   {"&amp;", "&"}})
-        t = rtl::StringReplace(t, de, para, rtl::rfReplaceAll);
-    return t;
-}
-std::string Arquivo(const std::string& corpo) {
-    const std::string a = "<tem:pArquivoXML>";
-    const size_t i = corpo.find(a), f = corpo.find("</tem:pArquivoXML>");
-    return i == std::string::npos || f == std::string::npos ? std::string() : Desescapar(corpo.substr(i + a.size(), f - i - a.size()));
-}
+std::string Arquivo(const std::string& corpo) { return teste::TextoEscapado(corpo, "<tem:pArquivoXML>", "tem:pArquivoXML"); }
 
 const std::string Cabecalho = "<tsCodCadBic>123456</tsCodCadBic><tsVrsArq>3</tsVrsArq><tsChvAcs>ch&amp;ve</tsChvAcs>";
 

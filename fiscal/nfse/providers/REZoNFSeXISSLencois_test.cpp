@@ -33,16 +33,8 @@ bool Contem(const std::string& texto, const std::string& parte) { return texto.f
 
 const std::string Ns = "http://ws.lencois.test/";
 
-std::string Desescapar(std::string t) {
-    for (const auto& [de, para] : {std::pair<const char*, const char*>{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""},
-                                   {"&amp;", "&"}})
-        t = rtl::StringReplace(t, de, para, rtl::rfReplaceAll);
-    return t;
-}
 std::string Parte(const std::string& corpo, const std::string& nome) {
-    const std::string a = "<apl2:" + nome + ">";
-    const size_t i = corpo.find(a), f = corpo.find("</apl2:" + nome + ">");
-    return i == std::string::npos || f == std::string::npos ? std::string() : corpo.substr(i + a.size(), f - i - a.size());
+    return teste::TextoEscapado(corpo, "<apl2:" + nome + ">", "apl2:" + nome);
 }
 
 // A SOAP 1.2 answer: the result document escaped in <op>Result.
@@ -118,8 +110,8 @@ TEST_F(ISSLencois, IssueOverSoap12) {
     EXPECT_TRUE(Contem(q.Corpo, "xmlns:apl2=\"" + Ns + "\""));
     EXPECT_TRUE(teste::XmlBemFormado(rtl::teste::GuardarAmostra("nfse/ISSLencois", "gerar-soap.xml", q.Corpo)));
     EXPECT_EQ(Parte(q.Corpo, "inscricaoMunicipal"), "4321");
-    EXPECT_EQ(Parte(q.Corpo, "validacao"), "s&amp;enha&lt;1&gt;");
-    const std::string rps = Desescapar(Parte(q.Corpo, "xml"));
+    EXPECT_TRUE(Contem(q.Corpo, "<apl2:validacao>s&amp;enha&lt;1&gt;</apl2:validacao>"));
+    const std::string rps = Parte(q.Corpo, "xml");
     EXPECT_TRUE(teste::XmlBemFormado(rtl::teste::GuardarAmostra("nfse/ISSLencois", "rps.xml", rps)));
     EXPECT_EQ(rps.rfind("<Nota xmlns=\"NotaFiscal-Geracao.xsd\"><Versao>1.1</Versao><InscricaoMunicipal>4321"
                         "</InscricaoMunicipal><PASNF><Numero>7</Numero><Data>2024-03-05</Data></PASNF><Tomador>"
@@ -215,7 +207,7 @@ TEST_F(ISSLencois, Cancellation) {
     const TRequisicaoTeste q = s.Recebidas().back();
     EXPECT_TRUE(Contem(q.Cabecalho("Content-Type"), "action=\"" + Ns + "CancelarNotaFiscal\""));
     EXPECT_EQ(Parte(q.Corpo, "inscricao"), "4321");
-    const std::string pedido = Desescapar(Parte(q.Corpo, "xml"));
+    const std::string pedido = Parte(q.Corpo, "xml");
     EXPECT_TRUE(teste::XmlBemFormado(rtl::teste::GuardarAmostra("nfse/ISSLencois", "cancelamento.xml", pedido)));
     EXPECT_EQ(pedido, "<Nota xmlns=\"NotaFiscal-Cancelamento.xsd\"><Versao>1.1</Versao><InscricaoMunicipal>4321"
                       "</InscricaoMunicipal><PASNF><Numero>7</Numero><Data>2024-03-05</Data></PASNF><NotaNumero>55"
