@@ -335,6 +335,7 @@ TEST_F(GeisWeb, BadAnswersKeepTheRequest) {
         {"vazia", TServidorCidade::Soap11(""), "X201"},
         {"html", TServidorCidade::Texto("<html><body>Erro 500</body></html>", "text/html", 500), "X999"},
         {"texto", TServidorCidade::Texto("Servico indisponivel", "text/plain"), "X999"},
+        {"401", TServidorCidade::Texto("Unauthorized", "text/plain", 401), "X999"},
         {"demorada", [] {
              auto r = TServidorCidade::Soap11("<x/>");
              r.AtrasoMs = 3000;

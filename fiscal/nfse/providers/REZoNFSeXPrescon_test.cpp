@@ -195,6 +195,21 @@ TEST_F(Prescon, TokenNextNumberBatchQueryAndCancel) {
     }
 }
 
+TEST_F(Prescon, NoKeyNoLoginSendsNothing) {
+    TEmitenteConfNFSe& e = a.Componente.Configuracoes().Geral().Emitente;
+    e.WSChaveAutoriz.clear();
+    Nota().Numero = "57";
+    a.Componente.EmitirLote("1");
+    EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(), "X125")) << a.Componente.WebService().Emite.Erros.Texto();
+    a.Componente.WebService().ConsultaNFSe.InfConsultaNFSe->tpConsulta = tcPorFaixa;
+    a.Componente.ConsultarComFiltro();
+    EXPECT_TRUE(Contem(a.Componente.WebService().ConsultaNFSe.Erros.Texto(), "X125"));
+    e.InscMun.clear();
+    a.Componente.Provider()->ExecutarGerarToken();
+    EXPECT_TRUE(Contem(a.Componente.WebService().GerarToken.Erros.Texto(), "X129"));
+    EXPECT_TRUE(s.Recebidas().empty());
+}
+
 TEST_F(Prescon, WriterPersonKinds) {
     TNFSe& n = Nota();
     struct {
