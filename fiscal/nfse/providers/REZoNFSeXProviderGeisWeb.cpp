@@ -287,7 +287,7 @@ public:
         g.Identificador.clear();
         g.ModoEnvio = mdLoteSincrono;
         TServicosDispobilizados& s = g.ServicosDisponibilizados;
-        s.EnviarLoteAssincrono = s.EnviarLoteSincrono = s.ConsultarLote = s.ConsultarNfse = s.CancelarNfse = true;
+        s.EnviarLoteAssincrono = s.ConsultarLote = s.ConsultarNfse = s.CancelarNfse = true;
         s.ConsultarLinkNfse = true;
         FConfigAssinar.Rps = true;
         SetXmlNameSpace(NameSpaceGeisWeb(*this, GetURLServico(svRecepcionarSincrono)));
