@@ -1,6 +1,7 @@
 #include "fiscal/nfse/REZoNFSeXWebservice.h"
 
 #include <cctype>
+#include <vector>
 
 #include "fiscal/dfe/REZoException.h"
 #include "fiscal/nfse/REZoNFSeX.h"
@@ -87,7 +88,15 @@ TConfiguracoesNFSe& TREZoNFSeXWebservice::Configuracoes() const { return FREZoNF
 std::string TREZoNFSeXWebservice::MascararCredenciais(std::string texto) const {
     if (!FREZoNFSe) return texto;
     const TEmitenteConfNFSe& e = Configuracoes().Geral().Emitente;
-    return rtl::MascararSegredos(std::move(texto), {e.WSSenha, e.WSFraseSecr, e.WSChaveAcesso, e.WSChaveAutoriz});
+    // A secret inside a request that travels escaped as the text of an
+    // element is escaped twice in the envelope: its escaped form is masked
+    // in its escaped forms too.
+    std::vector<std::string> escapados;
+    for (const std::string* s : {&e.WSSenha, &e.WSFraseSecr, &e.WSChaveAcesso, &e.WSChaveAutoriz})
+        if (!s->empty()) escapados.push_back(xml::EscapeText(*s));
+    std::vector<std::string_view> segredos = {e.WSSenha, e.WSFraseSecr, e.WSChaveAcesso, e.WSChaveAutoriz};
+    segredos.insert(segredos.end(), escapados.begin(), escapados.end());
+    return rtl::MascararSegredos(std::move(texto), segredos);
 }
 
 void TREZoNFSeXWebservice::FazerLog(std::string_view texto, bool /*mostrar*/) {

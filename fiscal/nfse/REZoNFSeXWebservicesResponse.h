@@ -120,6 +120,7 @@ inline constexpr TMensagemErro DataEmissaoNFSe{"X122", "Data Emissão da NFSe n�
 inline constexpr TMensagemErro CodServico{"X123", "Código do Serviço não informado."};
 inline constexpr TMensagemErro ChaveDPS{"X126", "Chave da DPS não informada."};
 inline constexpr TMensagemErro CNPJTomador{"X127", "CNPJ do Tomador não informado."};
+inline constexpr TMensagemErro CNPJEmitente{"X130", "Emitente.CNPJ não informado."};
 inline constexpr TMensagemErro Competencia{"X131", "Data de Competencia não informada."};
 inline constexpr TMensagemErro Pagina{"X132", "Página de retorno da consulta não informada."};
 inline constexpr TMensagemErro NumeroNFSeOuRps{"X134", "Número da NFSe ou RPS não informado."};
@@ -127,6 +128,7 @@ inline constexpr TMensagemErro NumeroNFSeSubst{"X135", "Número da NFSe Substitu
 inline constexpr TMensagemErro XmlVazio{"X201", "WebService retornou um XML vazio."};
 inline constexpr TMensagemErro ListaNfse{"X202", "Lista de NFSe não encontrada! (ListaNfse)"};
 inline constexpr TMensagemErro NenhumaNFSe{"X203", "Não foi retornado nenhuma NFSe."};
+inline constexpr TMensagemErro NenhumRpsRetornado{"X208", "Não foi retornado nenhum Rps."};
 inline constexpr TMensagemErro RetSubstituicao{"X205", "Retorno da Substituição não encontrado."};
 inline constexpr TMensagemErro NfseSubstituida{"X206", "Nfse Substituida não encontrada."};
 inline constexpr TMensagemErro NfseSubstituidora{"X207", "Nfse Substituidora não encontrada."};

@@ -53,6 +53,22 @@ std::string Carregar(std::string_view mensagem, TCarga carga) {
     }
 }
 
+std::string ElementoEscapado(std::string_view nome, std::string_view valor) {
+    return Elemento(nome, xml::EscapeText(valor));
+}
+
+std::string MascararConteudo(std::string t, std::string_view nome) {
+    const std::string abre = "<" + std::string(nome), fecha = "</" + std::string(nome) + ">";
+    for (size_t i = t.find(abre); i != std::string::npos; i = t.find(abre, i + 1)) {
+        const size_t depois = i + abre.size();
+        if (depois >= t.size() || (t[depois] != '>' && t[depois] != ' ')) continue;
+        const size_t a = t.find('>', i), f = t.find(fecha, i);
+        if (a == std::string::npos || f == std::string::npos || f < a) break;
+        t.replace(a + 1, f - a - 1, std::string(f - a - 1, '*'));
+    }
+    return t;
+}
+
 std::string Elemento(std::string_view nome, std::string_view conteudo, std::string_view atributos) {
     std::string r;
     r.reserve(nome.size() * 2 + conteudo.size() + atributos.size() + 5);

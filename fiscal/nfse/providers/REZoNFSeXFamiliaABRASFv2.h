@@ -48,6 +48,11 @@ enum TCarga : uint8_t {
 std::string Carregar(std::string_view mensagem, TCarga carga);
 // "<nome atributos>conteudo</nome>".
 std::string Elemento(std::string_view nome, std::string_view conteudo, std::string_view atributos = {});
+// "<nome>valor</nome>" with the value escaped as element text.
+std::string ElementoEscapado(std::string_view nome, std::string_view valor);
+// The text of every element `nome` (with or without attributes) replaced by
+// as many asterisks: a token an answer returns, in its saved copy.
+std::string MascararConteudo(std::string texto, std::string_view nome);
 // The ABRASF request pair: "<O><nfseCabecMsg>header</nfseCabecMsg><nfseDadosMsg>message</nfseDadosMsg></O>"
 // (prefixoFilhos before the two inner names).
 std::string CorpoPadraoA(std::string_view operacao, const std::string& cabecalho, const std::string& mensagem,

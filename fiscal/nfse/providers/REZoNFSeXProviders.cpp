@@ -66,6 +66,14 @@ void RegistrarGiap();
 void RegistrarCTA();
 void RegistrarISSMap();
 void RegistrarSimple();
+void RegistrarGeisWeb();
+void RegistrarISSLencois();
+void RegistrarGoverna();
+void RegistrarISSCambe();
+void RegistrarCTAConsult();
+void RegistrareGoverneISS();
+void RegistrarPrescon();
+void RegistrarSiappa();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -128,6 +136,14 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarCTA();
     membros::RegistrarISSMap();
     membros::RegistrarSimple();
+    membros::RegistrarGeisWeb();
+    membros::RegistrarISSLencois();
+    membros::RegistrarGoverna();
+    membros::RegistrarISSCambe();
+    membros::RegistrarCTAConsult();
+    membros::RegistrareGoverneISS();
+    membros::RegistrarPrescon();
+    membros::RegistrarSiappa();
 }
 
 }  // namespace quarv::nfse

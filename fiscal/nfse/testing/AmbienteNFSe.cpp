@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
@@ -9,6 +10,7 @@
 #include "fiscal/nfse/testing/ProvedorTeste.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
 
 namespace quarv::nfse::teste {
 
@@ -73,6 +75,19 @@ std::unique_ptr<TNFSe> TAmbienteNFSe::Ler(const std::string& texto) {
     TtpXML tipo;
     Componente.Provider()->InterpretarXml(texto, *n, tratado, tipo);
     return n;
+}
+
+std::string DesescaparXml(std::string t) {
+    for (const auto& [de, para] : {std::pair<const char*, const char*>{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""},
+                                   {"&amp;", "&"}})
+        t = rtl::StringReplace(t, de, para, rtl::rfReplaceAll);
+    return t;
+}
+
+std::string TextoEscapado(const std::string& corpo, const std::string& inicio, const std::string& nome) {
+    const size_t i = corpo.find(inicio), f = corpo.find("</" + nome + ">", i == std::string::npos ? 0 : i);
+    if (i == std::string::npos || f == std::string::npos) return {};
+    return DesescaparXml(corpo.substr(i + inicio.size(), f - i - inicio.size()));
 }
 
 bool XmlBemFormado(const std::string& arquivo) {

@@ -37,5 +37,10 @@ public:
 
 // Whether xmllint finds the file well-formed.
 bool XmlBemFormado(const std::string& arquivo);
+// A request document carried as element text, its markup entities decoded.
+std::string DesescaparXml(std::string texto);
+// The text between the first "<nome>" (or "<nome " + atributos + ">") and
+// the following "</nome>", its entities decoded; "" when absent.
+std::string TextoEscapado(const std::string& corpo, const std::string& inicio, const std::string& nome);
 
 }  // namespace quarv::nfse::teste
