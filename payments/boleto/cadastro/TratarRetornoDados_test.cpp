@@ -14,6 +14,14 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/testing/Amostras.h"
+#include "business/finance/filtroConta.h"
+#include "common/MenuPrincipalTeste.h"
+#include "payments/boleto/cadastro/JanelasTeste.h"
+#include "payments/boleto/cadastro/Remessa.h"
+#include "payments/boleto/cadastro/TratarRetorno.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/StdCtrls.h"
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -124,7 +132,8 @@ public:
         TesteFinanceiro::SetUp();
         RegistrarBancoPrincipal([] { return &teste::BaseFinanceiro(); });
         Executar(*bd,
-                 {"delete from BOLETOS_RECEBER", "delete from BOLETOS_BANCARIOS", "delete from RECEBIMENTOS",
+                 {"delete from REMESSA_BOLETOS", "delete from REMESSA", "delete from BOLETOS_RECEBER",
+                  "delete from BOLETOS_BANCARIOS", "delete from RECEBIMENTOS",
                   "delete from MOVCONTAS", "delete from RECEBER", "delete from CARTEIRAS_BANCARIAS",
                   "delete from CONFIGURACAO where NOME starting with 'retorno.'",
                   "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMERODIGITO, NUMBANCO, AGENCIA, "
@@ -163,8 +172,8 @@ public:
     }
     // Settlement of boleto 1 with 10.00 of interest and 2.50 of tariff, the
     // rejection of boleto 2, and a tariff debit for a title of no boleto.
-    std::string ArquivoBB() {
-        return Arquivo("bb-cnab240.ret", RetornoBB240({{99, "06", "000000000030001", "000000000000250",
+    std::string ArquivoBB(const std::string& nome = "bb-cnab240.ret") {
+        return Arquivo(nome, RetornoBB240({{99, "06", "000000000030001", "000000000000250",
                                                          "000000000001000"},
                                                         {100, "03", "000000000005000", "000000000000000",
                                                          "000000000000000"},
@@ -317,6 +326,63 @@ TEST_F(Retornos, SelecaoETotalSemprePorUltimo) {
     EXPECT_THROW(dm.LerArquivoRetorno(pasta + "outro.ret"), rtl::Exception);
     EXPECT_EQ(s.RecordCount(), 4);
     EXPECT_EQ(dm.QuantidadeTitulos(), 3);
+}
+
+// The window from the menu: "&Abrir" only for an existing file, the file's
+// information and proposed account (changed before "OK"), the totals row
+// never toggled, and "OK" booking to the chosen account, moving the file
+// and clearing the screen.
+TEST_F(Retornos, JanelaPeloMenu) {
+    teste::InstalarJanelasBoleto(dialogs);
+    Executar(*bd, {"update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMBANCO, DESCRICAO) values (11, 1, "
+                   "'B', '11111', '001', 'BB 2') matching (CODIGO)"});
+    auto* menu = teste::NovoMenuPrincipal([] { RegistrarTelasBoleto(); });
+    const std::string arquivo = ArquivoBB("janela.ret");
+    bool vista = false;
+    dialogs->ExpectModal("FormTratarRetorno", [&](ui::TCustomForm& f) {
+        auto& form = dynamic_cast<TFormTratarRetorno&>(f);
+        vista = true;
+        EXPECT_EQ(form.Caption(), "Tratar retorno");
+        EXPECT_FALSE(form.btnAbrir->Enabled());
+        EXPECT_FALSE(form.btnRelatorio->Enabled());
+        form.edArquivoRetorno->SetText(pasta + "nada.ret");
+        EXPECT_FALSE(form.btnAbrir->Enabled());
+        form.edArquivoRetorno->SetText(arquivo);
+        ASSERT_TRUE(form.btnAbrir->Enabled());
+        form.btnAbrir->Click();
+        EXPECT_EQ(form.lbTitulosValor->Caption(), "3");
+        EXPECT_EQ(form.lbBancoValor->Caption(), form.Modulo().DescricaoBanco());
+        EXPECT_EQ(form.frameFiltroConta->CodigoConta, 10);
+        EXPECT_TRUE(form.btnRelatorio->Enabled());
+        EXPECT_TRUE(form.btnOK->Enabled());
+        db::TDataSet& s = form.Modulo().cdsTitulos;
+        s.Last();
+        form.AlternarSelecao();
+        EXPECT_EQ(s.FieldByName("ACAO")->AsInteger(), 0);
+        EXPECT_EQ(s.FieldByName("DOCUMENTO")->AsString(), kLinhaTotal);
+        s.First();
+        s.Next();
+        form.AlternarSelecao();   // the rejection left out
+        s.Last();
+        EXPECT_EQ(s.FieldByName("VALOR_DOCUMENTO")->AsCurrency(), C("300,01"));
+        teste::FotografarJanelaBoleto(form, "FormTratarRetorno");
+        form.frameFiltroConta->SetConta(11);
+        form.btnOK->Click();
+        EXPECT_EQ(form.edArquivoRetorno->Text(), "");
+        EXPECT_EQ(form.lbTitulosValor->Caption(), "");
+        EXPECT_TRUE(s.IsEmpty());
+        form.btnFechar->Click();
+    });
+    menu->Item("ratarRetorno1")->Click();
+    EXPECT_TRUE(vista);
+    // The run books to the account chosen: its tariffs there; the boletos,
+    // which are account 10's, are not matched under account 11.
+    EXPECT_EQ(T("select list(distinct CONTA_DEBITO) from MOVCONTAS where TIPOLANCTO = 'TA'"), "11");
+    EXPECT_EQ(T("select count(*) from RECEBIMENTOS"), "0");
+    EXPECT_EQ(T("select list(ID || ':' || SITUACAO, ' ') from (select * from BOLETOS_BANCARIOS order by ID)"),
+              "1:1 2:0");
+    EXPECT_FALSE(rtl::FileExists(arquivo));
+    LimparRegistrosMenu();
 }
 
 }  // namespace
