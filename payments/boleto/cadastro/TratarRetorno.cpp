@@ -5,6 +5,7 @@
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
+#include "framework/RelatorioCatalogo.h"
 #include "payments/boleto/cadastro/TratarRetornoDados.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -243,6 +244,13 @@ void TFormTratarRetorno::LimparTela() {
     habilitarBotoes();
 }
 
-void RegistrarTelaTratarRetorno() { RegistrarTela<TFormTratarRetorno>("ratarRetorno1"); }
+void RegistrarTelaTratarRetorno() {
+    RegistrarTela<TFormTratarRetorno>("ratarRetorno1");
+    static const bool catalogado = [] {
+        TRelatorio("RetornoCobranca1", "Retorno de Cobrança", "RetornoCobranca1.xml").Registrar();
+        return true;
+    }();
+    (void)catalogado;
+}
 
 }  // namespace quarv

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "business/finance/FinanceiroTeste.h"
+#include "framework/RelatorioCatalogo.h"
+#include "framework/RelatorioDados.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "payments/boleto/CNABTeste.h"
@@ -383,6 +385,37 @@ TEST_F(Retornos, JanelaPeloMenu) {
               "1:1 2:0");
     EXPECT_FALSE(rtl::FileExists(arquivo));
     LimparRegistrosMenu();
+}
+
+// The return report: every title of the file, selected or not, with the
+// bank's reasons under the occurrence, on the file's beneficiary and bank.
+class RetornoRelatorio : public teste::TTesteModelosFinanceiro {
+protected:
+    void SetUp() override {
+        TTesteModelosFinanceiro::SetUp();
+        bd = &Banco();
+        RegistrarBancoPrincipal([this] { return bd; });
+        RegistrarTelaTratarRetorno();
+        CopiarModelos("payments/boleto/cadastro/Relatorios", {"RetornoCobranca1"});
+        EXPECT_GE(ImportarRelatoriosPasta(bd), 1);
+    }
+    void TearDown() override {
+        RegistrarBancoPrincipal({});
+        TTesteModelosFinanceiro::TearDown();
+    }
+};
+
+TEST_F(RetornoRelatorio, TodosOsTitulosDoArquivo) {
+    const std::string caminho = rtl::IncludeTrailingPathDelimiter(pasta) + "relatorio.ret";
+    rtl::WriteFileBytes(caminho, RetornoBB240({{99, "06", "000000000030001", "000000000000250", "000000000001000"},
+                                               {100, "03", "000000000005000", "000000000000000", "000000000000000"}}));
+    TDMTratarRetorno dm(bd);
+    dm.LerArquivoRetorno(caminho);
+    dm.DesmarcarTodos();
+    dm.VisualizarRelatorio(false);
+    Conferir("retorno-cobranca", "RetornodeCobrança",
+             {"0000000099", "0000000100", "300,01", "50,00", "001-BancodoBrasil", "COMERCIOAVILA", "relatorio.ret"},
+             {});
 }
 
 }  // namespace
