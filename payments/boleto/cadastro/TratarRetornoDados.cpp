@@ -18,6 +18,7 @@
 #include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "payments/boleto/legacy/LegCobranca.h"
 #include "payments/boleto/legacy/LegUnidade.h"
+#include "platform/db/ConsultaCacheada.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
@@ -452,32 +453,27 @@ TDMTratarRetorno::TBoletoEncontrado TDMTratarRetorno::localizarBoleto(int Conta,
                                                                       const std::string& Carteira,
                                                                       const std::string& Convenio,
                                                                       int64_t NossoNumero) {
-    auto t = NovaTransacao(FBancoDados);
-    db::TIBSQL q(FBancoDados, t.get());
-    q.SQL().SetText(std::string("select first 1 B.ID, B.NUMERO_DOCUMENTO, B.DATA_VENCIMENTO, PE.NOME_RAZAOSOCIAL\n"
-                                "from BOLETOS_BANCARIOS B\n"
-                                "join CONTAS CT on (CT.CODIGO = B.CONTA)\n"
-                                "left join PESSOAS PE on (PE.CODIGO = B.SACADO)\n"
-                                "where ") +
-                    kCondicoesBoleto);
+    // Prepared once per connection, on a read-committed read transaction of its own.
+    static const std::string sql = std::string(
+                                       "select first 1 B.ID, B.NUMERO_DOCUMENTO, B.DATA_VENCIMENTO, PE.NOME_RAZAOSOCIAL\n"
+                                       "from BOLETOS_BANCARIOS B\n"
+                                       "join CONTAS CT on (CT.CODIGO = B.CONTA)\n"
+                                       "left join PESSOAS PE on (PE.CODIGO = B.SACADO)\n"
+                                       "where ") +
+                                   kCondicoesBoleto;
     TBoletoEncontrado r;
-    t->StartTransaction();
-    try {
-        ParametrosBoleto(q, Conta, UsarCarteira, Carteira, Convenio, NossoNumero);
-        q.ExecQuery();
-        if (!q.Eof()) {
+    db::ConsultarCacheada(
+        *FBancoDados, sql,
+        [&](db::TIBSQL& q) { ParametrosBoleto(q, Conta, UsarCarteira, Carteira, Convenio, NossoNumero); },
+        [&](db::TIBSQL& q) {
+            if (r.Achou) return;
             r.Achou = true;
             r.ID = q.FieldByName("ID")->AsInteger();
             r.NumeroDocumento = q.FieldByName("NUMERO_DOCUMENTO")->AsString();
-            r.Vencimento = q.FieldByName("DATA_VENCIMENTO")->IsNull() ? 0 : q.FieldByName("DATA_VENCIMENTO")->AsDateTime();
+            r.Vencimento =
+                q.FieldByName("DATA_VENCIMENTO")->IsNull() ? 0 : q.FieldByName("DATA_VENCIMENTO")->AsDateTime();
             r.Nome = q.FieldByName("NOME_RAZAOSOCIAL")->AsString();
-        }
-        q.Close();
-        t->Commit();
-    } catch (...) {
-        if (t->InTransaction()) t->Rollback();
-        throw;
-    }
+        });
     return r;
 }
 
@@ -488,6 +484,8 @@ void TDMTratarRetorno::carregarMotor() {
     s.EmptyDataSet();
     const int numeroBanco = FMotor->Banco.Numero();
     const std::string convenio = FMotor->Cedente.Convenio;
+    // The file's account: the same for every title of it.
+    const int conta = LocalizarConta();
     for (const auto& pt : FMotor->ListadeBoletos) {
         boleto::TREZoTitulo& t = *pt;
         std::string nn = t.GetNossoNumero();
@@ -498,7 +496,7 @@ void TDMTratarRetorno::carregarMotor() {
         }
         const int64_t nossoNumero = NossoNumeroInteiro(nn);
         const bool usarCarteira = !carteira.empty() && !semCarteira();
-        const TBoletoEncontrado b = localizarBoleto(LocalizarConta(), usarCarteira, carteira, convenio, nossoNumero);
+        const TBoletoEncontrado b = localizarBoleto(conta, usarCarteira, carteira, convenio, nossoNumero);
         s.Append();
         s.FieldByName("ACAO")->SetAsInteger(1);
         s.FieldByName("BIBLIOTECA")->SetAsInteger(0);
@@ -540,6 +538,7 @@ void TDMTratarRetorno::carregarLegado() {
     s.AfterPost = nullptr;
     s.AfterDelete = nullptr;
     s.EmptyDataSet();
+    const int conta = LocalizarConta();
     for (int i = 0; i < FLegado->Titulos.Count(); ++i) {
         lg::TLegTitulo& t = FLegado->Titulos.Items(i);
         const std::string nn = rtl::Trim(t.NossoNumero);
@@ -548,7 +547,7 @@ void TDMTratarRetorno::carregarLegado() {
         // (the same rule for every row of the file: its bank is the first title's)
         TBoletoEncontrado b;
         if (!nn.empty())
-            b = localizarBoleto(LocalizarConta(), usarCarteira, t.Carteira, t.Cedente.Convenio, NossoNumeroInteiro(nn));
+            b = localizarBoleto(conta, usarCarteira, t.Carteira, t.Cedente.Convenio, NossoNumeroInteiro(nn));
         s.Append();
         s.FieldByName("ACAO")->SetAsInteger(1);
         s.FieldByName("BIBLIOTECA")->SetAsInteger(1);
@@ -657,32 +656,27 @@ void TDMTratarRetorno::LimparTitulos() {
 }
 
 int TDMTratarRetorno::LocalizarConta() {
-    auto t = NovaTransacao(FBancoDados);
-    db::TIBSQL q(FBancoDados, t.get());
     // Codes compared without their leading zeros on both sides.
-    q.SQL().SetText(
+    static const std::string sql =
         "select distinct C.CODIGO from CONTAS C\n"
         "join CARTEIRAS_BANCARIAS CB on (CB.CODIGO = C.CODIGO)\n"
         "where C.NUMBANCO = cast(:BANCO as varchar(10))\n"
         "and (cast(:CEDENTE as varchar(30)) = '' or trim(leading '0' from coalesce(C.CODCEDENTE, '')) = :CEDENTE)\n"
         "and (cast(:NUMERO as varchar(30)) = '' or trim(leading '0' from coalesce(C.NUMERO, '')) = :NUMERO)\n"
         "and (cast(:CONVENIO as varchar(30)) = '' or CB.CONVENIO = :CONVENIO)\n"
-        "order by C.CODIGO");
+        "order by C.CODIGO";
     int conta = 0;
-    t->StartTransaction();
-    try {
-        q.ParamByName("BANCO")->SetAsString(FBanco);
-        q.ParamByName("CEDENTE")->SetAsString(SemZerosAEsquerda(rtl::Trim(FCodigoCedente)));
-        q.ParamByName("NUMERO")->SetAsString(SemZerosAEsquerda(rtl::Trim(FNumeroConta)));
-        q.ParamByName("CONVENIO")->SetAsString(rtl::Trim(FConvenio));
-        q.ExecQuery();
-        if (!q.Eof()) conta = q.Fields(0)->AsInteger();
-        q.Close();
-        t->Commit();
-    } catch (...) {
-        if (t->InTransaction()) t->Rollback();
-        throw;
-    }
+    db::ConsultarCacheada(
+        *FBancoDados, sql,
+        [&](db::TIBSQL& q) {
+            q.ParamByName("BANCO")->SetAsString(FBanco);
+            q.ParamByName("CEDENTE")->SetAsString(SemZerosAEsquerda(rtl::Trim(FCodigoCedente)));
+            q.ParamByName("NUMERO")->SetAsString(SemZerosAEsquerda(rtl::Trim(FNumeroConta)));
+            q.ParamByName("CONVENIO")->SetAsString(rtl::Trim(FConvenio));
+        },
+        [&](db::TIBSQL& q) {
+            if (conta == 0) conta = q.Fields(0)->AsInteger();
+        });
     return conta;
 }
 
@@ -798,10 +792,10 @@ void TDMTratarRetorno::VisualizarRelatorio(bool Visualizar) {
 // ---- Processing -----------------------------------------------------------------------------
 
 void TDMTratarRetorno::atualizarSituacao(db::TIBTransaction& T, int Conta, int Situacao) {
-    db::TIBSQL q(FBancoDados, &T);
-    q.SQL().SetText(std::string("update BOLETOS_BANCARIOS B set B.SITUACAO = :SITUACAO\n"
-                                "where exists(select 1 from CONTAS CT where CT.CODIGO = B.CONTA and ") +
-                    kCondicoesBoleto + ")");
+    static const std::string sql = std::string("update BOLETOS_BANCARIOS B set B.SITUACAO = :SITUACAO\n"
+                                               "where exists(select 1 from CONTAS CT where CT.CODIGO = B.CONTA and ") +
+                                   kCondicoesBoleto + ")";
+    db::TIBSQL& q = db::InstrucaoCacheada(*FBancoDados, T, sql);
     const db::TDataSet& s = cdsTitulos;
     // The lookup's own conditions: a Banco do Brasil CNAB 240 row matched
     // without its carteira is updated without it too.
@@ -814,13 +808,13 @@ void TDMTratarRetorno::atualizarSituacao(db::TIBTransaction& T, int Conta, int S
 
 void TDMTratarRetorno::liquidarTitulo(db::TIBTransaction& T, int Conta) {
     const db::TDataSet& s = cdsTitulos;
-    db::TIBSQL q(FBancoDados, &T);
-    q.SQL().SetText(std::string("select BR.RECEBER_NUMDOC NUMDOC, BR.VALOR VALOR_DOCUMENTO\n"
-                                "from BOLETOS_RECEBER BR\n"
-                                "join BOLETOS_BANCARIOS B on (B.ID = BR.BOLETOS_BANCARIOS_ID)\n"
-                                "join CONTAS CT on (CT.CODIGO = B.CONTA)\n"
-                                "where ") +
-                    kCondicoesBoleto);
+    static const std::string sql = std::string("select BR.RECEBER_NUMDOC NUMDOC, BR.VALOR VALOR_DOCUMENTO\n"
+                                               "from BOLETOS_RECEBER BR\n"
+                                               "join BOLETOS_BANCARIOS B on (B.ID = BR.BOLETOS_BANCARIOS_ID)\n"
+                                               "join CONTAS CT on (CT.CODIGO = B.CONTA)\n"
+                                               "where ") +
+                                   kCondicoesBoleto;
+    db::TIBSQL& q = db::InstrucaoCacheada(*FBancoDados, T, sql);
     const std::string carteira = s.FieldByName("CARTEIRA")->AsString();
     ParametrosBoleto(q, Conta, !carteira.empty() && !semCarteira(), carteira, s.FieldByName("CONVENIO")->AsString(),
                      s.FieldByName("NOSSO_NUMERO")->AsInt64());
@@ -848,14 +842,12 @@ void TDMTratarRetorno::liquidarTitulo(db::TIBTransaction& T, int Conta) {
 
     // The run's own rows count: the checks and the next number read through
     // the run's transaction, so two rows of one receivable book n and n + 1.
-    db::TIBSQL lancado(FBancoDados, &T);
-    lancado.SQL().SetText(
+    db::TIBSQL& lancado = db::InstrucaoCacheada(*FBancoDados, T,
         "select iif(exists(select 1 from RECEBIMENTOS where NUMDOC = :NUMDOC and DATAREC = :DATAREC\n"
         "  and JUROREC = :JUROREC and DESCONTO = :DESCONTO and VALORREC = :VALORREC), 1, 0) from RDB$DATABASE");
-    db::TIBSQL numero(FBancoDados, &T);
-    numero.SQL().SetText("select MAX(NUMREC) from RECEBIMENTOS where NUMDOC = :NUMDOC");
-    db::TIBSQL inserir(FBancoDados, &T);
-    inserir.SQL().SetText(
+    db::TIBSQL& numero =
+        db::InstrucaoCacheada(*FBancoDados, T, "select MAX(NUMREC) from RECEBIMENTOS where NUMDOC = :NUMDOC");
+    db::TIBSQL& inserir = db::InstrucaoCacheada(*FBancoDados, T,
         "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, JUROREC, DESCONTO, VALORREC, RESPONSAVEL, CONTA,\n"
         "  CONFIRMADO, DATA_CONFIRMACAO, FORMA_PAGAMENTO, DIAS_CREDITO)\n"
         "values (:NUMDOC, :NUMREC, :DATAREC, :JUROREC, :DESCONTO, :VALORREC, :RESPONSAVEL, :CONTA,\n"
@@ -906,8 +898,7 @@ void TDMTratarRetorno::lancarTarifa(db::TIBTransaction& T, int Conta) {
     const std::string numdoc = std::to_string(s.FieldByName("NOSSO_NUMERO")->AsInt64());
     const rtl::TDateTime data = s.FieldByName("DATA_CREDITO")->IsNull() ? s.FieldByName("DATA_OCORRENCIA")->AsDateTime()
                                                                         : s.FieldByName("DATA_CREDITO")->AsDateTime();
-    db::TIBSQL existe(FBancoDados, &T);
-    existe.SQL().SetText(
+    db::TIBSQL& existe = db::InstrucaoCacheada(*FBancoDados, T,
         "select iif(exists(select 1 from MOVCONTAS where NUMDOC = :NUMDOC and CONTA_DEBITO = :CONTA\n"
         "  and DATA = :DATA and VALOR = :VALOR), 1, 0) from RDB$DATABASE");
     existe.ParamByName("NUMDOC")->SetAsString(numdoc);
@@ -919,9 +910,12 @@ void TDMTratarRetorno::lancarTarifa(db::TIBTransaction& T, int Conta) {
     existe.Close();
     if (jaLancada) return;
     const std::string formatado = s.FieldByName("NOSSO_NUMERO_FORMATADO")->AsString();
-    const int32_t lancto = GenID("GEN_MOVCONTAS_NUMLANCTO", 1, FBancoDados);
-    db::TIBSQL q(FBancoDados, &T);
-    q.SQL().SetText(
+    db::TIBSQL& gerador =
+        db::InstrucaoCacheada(*FBancoDados, T, "select gen_id(GEN_MOVCONTAS_NUMLANCTO, 1) from RDB$DATABASE");
+    gerador.ExecQuery();
+    const int32_t lancto = gerador.Fields(0)->AsInteger();
+    gerador.Close();
+    db::TIBSQL& q = db::InstrucaoCacheada(*FBancoDados, T,
         "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_DEBITO, CONTA_CREDITO, NUMDOC, DESPESA, GRUPO, CENTRO_CUSTO,\n"
         "  HISTORICO, VALOR, DEBITO_CONCILIADO, CREDITO_CONCILIADO, TIPOLANCTO, RESPONSAVEL)\n"
         "values (:NUMLANCTO, :DATA, :CONTA, null, :NUMDOC, :DESPESA, :GRUPO, :CENTRO_CUSTO, :HISTORICO, :VALOR,\n"
