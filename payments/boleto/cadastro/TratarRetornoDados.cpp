@@ -264,7 +264,7 @@ int64_t NossoNumeroInteiro(const std::string& s) {
 // and the nosso número (Sicoob's standard-0 boletos hold it without its
 // last digit, unless a standard-1 boleto holds the whole number).
 const char* const kCondicoesBoleto =
-    "B.CONTA = :CONTA\n"
+    "B.CONTA = :CONTA and B.NOSSO_NUMERO in (:NOSSO_NUMERO, :NOSSO_NUMERO_SEM_DIGITO)\n"
     "and (:USAR_CARTEIRA = 0 or B.CARTEIRA = cast(:CARTEIRA as varchar(30)))\n"
     "and (:USAR_CONVENIO = 0 or B.CONVENIO = cast(:CONVENIO as varchar(30)))\n"
     "and ((CT.NUMBANCO = '756' and B.PADRAO_CARTEIRA = 0 and B.NOSSO_NUMERO = :NOSSO_NUMERO_SEM_DIGITO\n"
@@ -793,7 +793,8 @@ void TDMTratarRetorno::VisualizarRelatorio(bool Visualizar) {
 
 void TDMTratarRetorno::atualizarSituacao(db::TIBTransaction& T, int Conta, int Situacao) {
     static const std::string sql = std::string("update BOLETOS_BANCARIOS B set B.SITUACAO = :SITUACAO\n"
-                                               "where exists(select 1 from CONTAS CT where CT.CODIGO = B.CONTA and ") +
+                                               "where B.CONTA = :CONTA and B.NOSSO_NUMERO in (:NOSSO_NUMERO, :NOSSO_NUMERO_SEM_DIGITO)\n"
+                                               "and exists(select 1 from CONTAS CT where CT.CODIGO = B.CONTA and ") +
                                    kCondicoesBoleto + ")";
     db::TIBSQL& q = db::InstrucaoCacheada(*FBancoDados, T, sql);
     const db::TDataSet& s = cdsTitulos;

@@ -9,7 +9,7 @@
 #include "framework/RelatorioDados.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
-#include "payments/boleto/CNABTeste.h"
+#include "payments/boleto/cadastro/RetornoTeste.h"
 #include "payments/boleto/REZoBoletoConversao.h"
 #include "payments/boleto/legacy/LegCobranca.h"
 #include "platform/db/IBSQL.h"
@@ -27,6 +27,7 @@
 
 using namespace quarv;
 using quarv::teste::Executar;
+using quarv::teste::RetornoBB240;
 using rtl::Currency;
 
 namespace {
@@ -81,47 +82,6 @@ TEST(RegrasRetorno, LeitorPeloBancoETamanhoEAcoes) {
     EXPECT_EQ(AcaoOcorrenciaLegado(legado::toRetornoBaixaOuLiquidacaoEstornada), 5);
     EXPECT_EQ(DescricaoOcorrenciaLegado(legado::toRetornoLiquidado), "O título foi liquidado");
     EXPECT_EQ(DescricaoOcorrenciaLegado(legado::toRemessaBaixar), "Outra ocorrência não identificada");
-}
-
-// A Banco do Brasil CNAB 240 return: per title a segment T (nosso número,
-// occurrence, face value, tariff) and a segment U (interest, amounts, dates).
-struct TTituloRetorno {
-    int nossoNumero;
-    const char* ocorrencia;
-    const char* valor;    // 15 digits, 2 decimals
-    const char* tarifa;
-    const char* juros;
-};
-
-std::string RetornoBB240(const std::vector<TTituloRetorno>& titulos) {
-    using quarv::teste::Linha;
-    Linha h(240);
-    h.Em(1, "001").Em(8, "0").Em(18, "2").Em(19, "11222333000181").Em(33, "001234567").Em(53, "01234")
-        .Em(58, "5").Em(59, "000000098765").Em(71, "0").Em(73, "COMERCIO AVILA").Em(143, "2")
-        .Em(144, "21052024").Em(158, "000042");
-    std::string r = h.s + "\r\n";
-    Linha lote(240);
-    lote.Em(1, "00100011T01");
-    r += lote.s + "\r\n";
-    int seq = 1;
-    for (const auto& t : titulos) {
-        Linha st(240, '0');
-        char nn[32];
-        std::snprintf(nn, sizeof nn, "1234567%010d   ", t.nossoNumero);
-        st.Em(1, rtl::Format("0010001300%03d", {seq++}) + "T " + t.ocorrencia).Em(18, "012345000000098765 ")
-            .Em(38, nn).Em(58, "7").Em(59, "NF" + std::to_string(t.nossoNumero) + std::string(13, ' '))
-            .Em(74, "20052024").Em(82, t.valor).Em(106, std::string(25, ' ')).Em(199, t.tarifa)
-            .Em(214, "00          ");
-        Linha su(240, '0');
-        su.Em(1, rtl::Format("0010001300%03d", {seq++}) + "U " + t.ocorrencia).Em(18, t.juros)
-            .Em(78, t.valor).Em(93, t.valor).Em(138, "21052024").Em(146, "23052024");
-        r += st.s + "\r\n" + su.s + "\r\n";
-    }
-    Linha tr(240);
-    tr.Em(1, "00100015");
-    Linha ta(240);
-    ta.Em(1, "00199999");
-    return r + tr.s + "\r\n" + ta.s + "\r\n";
 }
 
 // Account 10 of Banco do Brasil (wallet 17, agreement 1234567; the bank's
