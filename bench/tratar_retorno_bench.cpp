@@ -108,13 +108,13 @@ rtl::TDateTime Data(const char* p) {
 
 struct TConsultas {
     TIBTransaction leitura, tr;
-    TIBSQL boleto, receber, lancado, numero, recebimento, log, tarifaExiste, gerador, tarifa, situacao;
+    TIBSQL boleto, boletoRun, receber, lancado, numero, recebimento, log, tarifaExiste, gerador, tarifa, situacao;
     explicit TConsultas(TIBDatabase& bd) {
         leitura.SetDefaultDatabase(&bd);
         tr.SetDefaultDatabase(&bd);
         boleto.SetDatabase(&bd);
         boleto.SetTransaction(&leitura);
-        for (TIBSQL* q : {&receber, &lancado, &numero, &recebimento, &log, &tarifaExiste, &gerador, &tarifa, &situacao}) {
+        for (TIBSQL* q : {&boletoRun, &receber, &lancado, &numero, &recebimento, &log, &tarifaExiste, &gerador, &tarifa, &situacao}) {
             q->SetDatabase(&bd);
             q->SetTransaction(&tr);
         }
@@ -122,10 +122,10 @@ struct TConsultas {
             "select first 1 B.ID, B.NUMERO_DOCUMENTO, B.DATA_VENCIMENTO, PE.NOME_RAZAOSOCIAL from BOLETOS_BANCARIOS B "
             "left join PESSOAS PE on (PE.CODIGO = B.SACADO) where B.CONTA = :CONTA and B.CONVENIO = :CONVENIO and "
             "B.NOSSO_NUMERO = :NOSSO_NUMERO");
-        receber.SQL().SetText(
-            "select BR.RECEBER_NUMDOC, BR.VALOR from BOLETOS_RECEBER BR join BOLETOS_BANCARIOS B on (B.ID = "
-            "BR.BOLETOS_BANCARIOS_ID) where B.CONTA = :CONTA and B.CONVENIO = :CONVENIO and B.NOSSO_NUMERO = "
-            ":NOSSO_NUMERO");
+        boletoRun.SQL().SetText(
+            "select B.ID from BOLETOS_BANCARIOS B where B.CONTA = :CONTA and B.CONVENIO = :CONVENIO and "
+            "B.NOSSO_NUMERO = :NOSSO_NUMERO");
+        receber.SQL().SetText("select RECEBER_NUMDOC, VALOR from BOLETOS_RECEBER where BOLETOS_BANCARIOS_ID = :ID");
         lancado.SQL().SetText(
             "select iif(exists(select 1 from RECEBIMENTOS where NUMDOC = :NUMDOC and DATAREC = :DATAREC and JUROREC = "
             ":JUROREC and DESCONTO = 0 and VALORREC = :VALORREC), 1, 0) from RDB$DATABASE");
@@ -195,13 +195,19 @@ bench::TTempo PorConsultas(TConsultas& c, const std::string& arquivo, int conta)
         // The run.
         c.tr.StartTransaction();
         for (const TTitulo& t : titulos) {
-            c.receber.ParamByName("CONTA")->SetAsInteger(conta);
-            c.receber.ParamByName("CONVENIO")->SetAsString("1234567");
-            c.receber.ParamByName("NOSSO_NUMERO")->SetAsLargeInt(t.nossoNumero);
+            c.boletoRun.ParamByName("CONTA")->SetAsInteger(conta);
+            c.boletoRun.ParamByName("CONVENIO")->SetAsString("1234567");
+            c.boletoRun.ParamByName("NOSSO_NUMERO")->SetAsLargeInt(t.nossoNumero);
+            std::vector<int> ids;
+            for (c.boletoRun.ExecQuery(); !c.boletoRun.Eof(); c.boletoRun.Next()) ids.push_back(c.boletoRun.Fields(0)->AsInteger());
+            c.boletoRun.Close();
             std::vector<std::string> numdocs;
-            for (c.receber.ExecQuery(); !c.receber.Eof(); c.receber.Next())
-                numdocs.push_back(c.receber.Fields(0)->AsString());
-            c.receber.Close();
+            for (int id : ids) {
+                c.receber.ParamByName("ID")->SetAsInteger(id);
+                for (c.receber.ExecQuery(); !c.receber.Eof(); c.receber.Next())
+                    numdocs.push_back(c.receber.Fields(0)->AsString());
+                c.receber.Close();
+            }
             for (const std::string& n : numdocs) {
                 const Currency recebido = t.valor + t.juros;
                 c.lancado.ParamByName("NUMDOC")->SetAsString(n);

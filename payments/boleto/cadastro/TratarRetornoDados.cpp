@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <tuple>
 #include <string_view>
 #include <vector>
 
@@ -261,18 +263,33 @@ int64_t NossoNumeroInteiro(const std::string& s) {
 
 // The boleto lookup's conditions, shared by the lookup, the receivables of a
 // title and the situation update: account, optional carteira and convênio,
-// and the nosso número (Sicoob's standard-0 boletos hold it without its
-// last digit, unless a standard-1 boleto holds the whole number).
-const char* const kCondicoesBoleto =
-    "B.CONTA = :CONTA and B.NOSSO_NUMERO in (:NOSSO_NUMERO, :NOSSO_NUMERO_SEM_DIGITO)\n"
-    "and (:USAR_CARTEIRA = 0 or B.CARTEIRA = cast(:CARTEIRA as varchar(30)))\n"
-    "and (:USAR_CONVENIO = 0 or B.CONVENIO = cast(:CONVENIO as varchar(30)))\n"
-    "and ((CT.NUMBANCO = '756' and B.PADRAO_CARTEIRA = 0 and B.NOSSO_NUMERO = :NOSSO_NUMERO_SEM_DIGITO\n"
-    "      and not exists(select 1 from BOLETOS_BANCARIOS B1 where B1.CONTA = B.CONTA and B1.CARTEIRA = B.CARTEIRA\n"
-    "                     and B1.PADRAO_CARTEIRA = 1 and B1.NOSSO_NUMERO = :NOSSO_NUMERO))\n"
-    "  or (not (CT.NUMBANCO = '756' and B.PADRAO_CARTEIRA = 0) and B.NOSSO_NUMERO = :NOSSO_NUMERO))";
+// and the nosso número. Sicoob's standard-0 boletos (an account of bank
+// 756) hold it without its last digit, unless a standard-1 boleto holds the
+// whole number; every other boleto holds it whole. Each form reaches the
+// boleto by its account and nosso número.
+const char* CondicoesBoleto(bool Sicoob) {
+    return Sicoob ? "B.CONTA = :CONTA and B.NOSSO_NUMERO in (:NOSSO_NUMERO, :NOSSO_NUMERO_SEM_DIGITO)\n"
+                    "and (:USAR_CARTEIRA = 0 or B.CARTEIRA = cast(:CARTEIRA as varchar(30)))\n"
+                    "and (:USAR_CONVENIO = 0 or B.CONVENIO = cast(:CONVENIO as varchar(30)))\n"
+                    "and ((B.PADRAO_CARTEIRA = 0 and B.NOSSO_NUMERO = :NOSSO_NUMERO_SEM_DIGITO\n"
+                    "      and not exists(select 1 from BOLETOS_BANCARIOS B1 where B1.CONTA = B.CONTA\n"
+                    "                     and B1.CARTEIRA = B.CARTEIRA and B1.PADRAO_CARTEIRA = 1\n"
+                    "                     and B1.NOSSO_NUMERO = :NOSSO_NUMERO))\n"
+                    "  or (B.PADRAO_CARTEIRA <> 0 and B.NOSSO_NUMERO = :NOSSO_NUMERO))"
+                  : "B.CONTA = :CONTA and B.NOSSO_NUMERO = :NOSSO_NUMERO\n"
+                    "and (:USAR_CARTEIRA = 0 or B.CARTEIRA = cast(:CARTEIRA as varchar(30)))\n"
+                    "and (:USAR_CONVENIO = 0 or B.CONVENIO = cast(:CONVENIO as varchar(30)))";
+}
 
-void ParametrosBoleto(db::TIBSQL& q, int Conta, bool UsarCarteira, const std::string& Carteira,
+// A statement over the boletos: its text before the conditions and after them.
+const std::string& SqlBoleto(const char* Antes, bool Sicoob, const char* Depois = "") {
+    static std::map<std::tuple<const char*, bool, const char*>, std::string> textos;
+    std::string& t = textos[{Antes, Sicoob, Depois}];
+    if (t.empty()) t = std::string(Antes) + CondicoesBoleto(Sicoob) + Depois;
+    return t;
+}
+
+void ParametrosBoleto(db::TIBSQL& q, bool Sicoob, int Conta, bool UsarCarteira, const std::string& Carteira,
                       const std::string& Convenio, int64_t NossoNumero) {
     q.ParamByName("CONTA")->SetAsInteger(Conta);
     q.ParamByName("USAR_CARTEIRA")->SetAsInteger(UsarCarteira ? 1 : 0);
@@ -280,7 +297,7 @@ void ParametrosBoleto(db::TIBSQL& q, int Conta, bool UsarCarteira, const std::st
     q.ParamByName("USAR_CONVENIO")->SetAsInteger(Convenio.empty() ? 0 : 1);
     q.ParamByName("CONVENIO")->SetAsString(Convenio);
     q.ParamByName("NOSSO_NUMERO")->SetAsLargeInt(NossoNumero);
-    q.ParamByName("NOSSO_NUMERO_SEM_DIGITO")->SetAsLargeInt(NossoNumero / 10);
+    if (Sicoob) q.ParamByName("NOSSO_NUMERO_SEM_DIGITO")->SetAsLargeInt(NossoNumero / 10);
 }
 
 rtl::TDateTime DataOuVazia(rtl::TDateTime d) { return d == 0 ? 0 : d; }
@@ -454,17 +471,16 @@ TDMTratarRetorno::TBoletoEncontrado TDMTratarRetorno::localizarBoleto(int Conta,
                                                                       const std::string& Convenio,
                                                                       int64_t NossoNumero) {
     // Prepared once per connection, on a read-committed read transaction of its own.
-    static const std::string sql = std::string(
-                                       "select first 1 B.ID, B.NUMERO_DOCUMENTO, B.DATA_VENCIMENTO, PE.NOME_RAZAOSOCIAL\n"
+    const bool sicoob = contaSicoob(Conta);
+    const std::string& sql = SqlBoleto("select first 1 B.ID, B.NUMERO_DOCUMENTO, B.DATA_VENCIMENTO, PE.NOME_RAZAOSOCIAL\n"
                                        "from BOLETOS_BANCARIOS B\n"
-                                       "join CONTAS CT on (CT.CODIGO = B.CONTA)\n"
                                        "left join PESSOAS PE on (PE.CODIGO = B.SACADO)\n"
-                                       "where ") +
-                                   kCondicoesBoleto;
+                                       "where ",
+                                       sicoob);
     TBoletoEncontrado r;
     db::ConsultarCacheada(
         *FBancoDados, sql,
-        [&](db::TIBSQL& q) { ParametrosBoleto(q, Conta, UsarCarteira, Carteira, Convenio, NossoNumero); },
+        [&](db::TIBSQL& q) { ParametrosBoleto(q, sicoob, Conta, UsarCarteira, Carteira, Convenio, NossoNumero); },
         [&](db::TIBSQL& q) {
             if (r.Achou) return;
             r.Achou = true;
@@ -789,18 +805,28 @@ void TDMTratarRetorno::VisualizarRelatorio(bool Visualizar) {
     DMRelatorio().ExecutarComDataSets("RetornoCobranca1", p, conjuntos, Visualizar, 1, false);
 }
 
+bool TDMTratarRetorno::contaSicoob(int Conta) {
+    const auto i = FContaSicoob.find(Conta);
+    if (i != FContaSicoob.end()) return i->second;
+    bool sicoob = false;
+    db::ConsultarCacheada(
+        *FBancoDados, "select NUMBANCO from CONTAS where CODIGO = :CODIGO",
+        [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(Conta); },
+        [&](db::TIBSQL& q) { sicoob = rtl::Trim(q.Fields(0)->AsString()) == "756"; });
+    FContaSicoob[Conta] = sicoob;
+    return sicoob;
+}
+
 // ---- Processing -----------------------------------------------------------------------------
 
 void TDMTratarRetorno::atualizarSituacao(db::TIBTransaction& T, int Conta, int Situacao) {
-    static const std::string sql = std::string("update BOLETOS_BANCARIOS B set B.SITUACAO = :SITUACAO\n"
-                                               "where B.CONTA = :CONTA and B.NOSSO_NUMERO in (:NOSSO_NUMERO, :NOSSO_NUMERO_SEM_DIGITO)\n"
-                                               "and exists(select 1 from CONTAS CT where CT.CODIGO = B.CONTA and ") +
-                                   kCondicoesBoleto + ")";
+    const bool sicoob = contaSicoob(Conta);
+    const std::string& sql = SqlBoleto("update BOLETOS_BANCARIOS B set B.SITUACAO = :SITUACAO where ", sicoob);
     db::TIBSQL& q = db::InstrucaoCacheada(*FBancoDados, T, sql);
     const db::TDataSet& s = cdsTitulos;
     // The lookup's own conditions: a Banco do Brasil CNAB 240 row matched
     // without its carteira is updated without it too.
-    ParametrosBoleto(q, Conta, !s.FieldByName("CARTEIRA")->AsString().empty() && !semCarteira(),
+    ParametrosBoleto(q, sicoob, Conta, !s.FieldByName("CARTEIRA")->AsString().empty() && !semCarteira(),
                      s.FieldByName("CARTEIRA")->AsString(), s.FieldByName("CONVENIO")->AsString(),
                      s.FieldByName("NOSSO_NUMERO")->AsInt64());
     q.ParamByName("SITUACAO")->SetAsInteger(Situacao);
@@ -809,24 +835,30 @@ void TDMTratarRetorno::atualizarSituacao(db::TIBTransaction& T, int Conta, int S
 
 void TDMTratarRetorno::liquidarTitulo(db::TIBTransaction& T, int Conta) {
     const db::TDataSet& s = cdsTitulos;
-    static const std::string sql = std::string("select BR.RECEBER_NUMDOC NUMDOC, BR.VALOR VALOR_DOCUMENTO\n"
-                                               "from BOLETOS_RECEBER BR\n"
-                                               "join BOLETOS_BANCARIOS B on (B.ID = BR.BOLETOS_BANCARIOS_ID)\n"
-                                               "join CONTAS CT on (CT.CODIGO = B.CONTA)\n"
-                                               "where ") +
-                                   kCondicoesBoleto;
-    db::TIBSQL& q = db::InstrucaoCacheada(*FBancoDados, T, sql);
+    // The title's boletos, then the receivables of each (by its key).
+    const bool sicoob = contaSicoob(Conta);
+    const std::string& sqlBoletos = SqlBoleto("select B.ID from BOLETOS_BANCARIOS B where ", sicoob);
+    db::TIBSQL& q = db::InstrucaoCacheada(*FBancoDados, T, sqlBoletos);
     const std::string carteira = s.FieldByName("CARTEIRA")->AsString();
-    ParametrosBoleto(q, Conta, !carteira.empty() && !semCarteira(), carteira, s.FieldByName("CONVENIO")->AsString(),
+    ParametrosBoleto(q, sicoob, Conta, !carteira.empty() && !semCarteira(), carteira, s.FieldByName("CONVENIO")->AsString(),
                      s.FieldByName("NOSSO_NUMERO")->AsInt64());
+    std::vector<int> boletos;
+    for (q.ExecQuery(); !q.Eof(); q.Next()) boletos.push_back(q.Fields(0)->AsInteger());
+    q.Close();
     struct TParte {
         std::string numdoc;
         Currency valor;
     };
     std::vector<TParte> partes;
-    for (q.ExecQuery(); !q.Eof(); q.Next())
-        partes.push_back({q.FieldByName("NUMDOC")->AsString(), q.FieldByName("VALOR_DOCUMENTO")->AsCurrency()});
-    q.Close();
+    db::TIBSQL& receber = db::InstrucaoCacheada(
+        *FBancoDados, T,
+        "select RECEBER_NUMDOC, VALOR from BOLETOS_RECEBER where BOLETOS_BANCARIOS_ID = :ID order by RECEBER_NUMDOC");
+    for (int id : boletos) {
+        receber.ParamByName("ID")->SetAsInteger(id);
+        for (receber.ExecQuery(); !receber.Eof(); receber.Next())
+            partes.push_back({receber.Fields(0)->AsString(), receber.Fields(1)->AsCurrency()});
+        receber.Close();
+    }
     if (partes.empty()) return;
 
     const Currency documento = s.FieldByName("VALOR_DOCUMENTO")->AsCurrency();

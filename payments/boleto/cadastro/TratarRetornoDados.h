@@ -9,6 +9,7 @@
 // the legacy boleto pack for every other one.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -122,6 +123,9 @@ private:
     void lancarTarifa(db::TIBTransaction& T, int Conta);
     // Banco do Brasil CNAB 240 titles are matched without their carteira.
     bool semCarteira() const { return FNumeroBanco == 1 && FCnab240; }
+    // Whether the account is of bank 756 (its boletos' numbers follow their standard).
+    bool contaSicoob(int Conta);
+    std::map<int, bool> FContaSicoob;
 
     db::TIBDatabase* FBancoDados;
     std::unique_ptr<boleto::TREZoBoleto> FMotor;
