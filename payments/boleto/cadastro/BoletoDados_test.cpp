@@ -13,6 +13,7 @@
 #include "framework/VariantesTeste.h"
 #include "payments/boleto/CNABTeste.h"
 #include "payments/boleto/cadastro/GerarBoleto.h"
+#include "payments/boleto/cadastro/JanelasTeste.h"
 #include "payments/boleto/cadastro/Remessa.h"
 #include "payments/boleto/cadastro/RemessaDados.h"
 #include "platform/db/IBSQL.h"
@@ -530,30 +531,15 @@ public:
                        "update or insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (77, 'V', "
                        "current_date, 501, 9302) matching (NUMERO)",
                        "update RECEBER set NUMFATURA = 77, DATAEMISSAO = current_date where NUMDOC in ('T1', 'T2')"});
-#ifdef QUARV_TESTE_QT
-        static int argc = 1;
-        static char nome[] = "quarv_boleto_cadastro_test";
-        static char* argv[] = {nome, nullptr};
-        ui::qt::InstallQtBackend(argc, argv);
-        ui::Application().SetInteraction(dialogs);
-#endif
+        teste::InstalarJanelasBoleto(dialogs);
     }
     void TearDown() override {
         Usuario.Master = 0;
         OfertasAposVenda().GerarBoletos = nullptr;
         Boletos::TearDown();
     }
-    // The shown window's picture, its layout checked.
     static void Fotografar(ui::TCustomForm& form, const std::string& nome) {
-#ifdef QUARV_TESTE_QT
-        ui::Application().ProcessMessages();
-        const std::string pasta = rtl::teste::PastaAmostras("boleto/janelas");
-        EXPECT_TRUE(ui::qt::SaveScreenshot(form, pasta + "/" + nome + ".png"));
-        EXPECT_EQ(ui::qt::UnknownLayoutFaults(form), std::vector<std::string>{});
-#else
-        (void)form;
-        (void)nome;
-#endif
+        teste::FotografarJanelaBoleto(form, nome);
     }
 };
 

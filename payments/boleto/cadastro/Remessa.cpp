@@ -17,6 +17,7 @@
 #include "payments/boleto/cadastro/FuncoesCobranca.h"
 #include "payments/boleto/cadastro/GerarBoleto.h"
 #include "payments/boleto/cadastro/RemessaDados.h"
+#include "payments/boleto/cadastro/TratarRetorno.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Buttons.h"
@@ -273,6 +274,7 @@ void TFormRemessa::btnDirRemessaClick() {
 
 void RegistrarTelasBoleto() {
     RegistrarTela<TFormRemessa>("Remessa1");
+    RegistrarTelaTratarRetorno();
     // A sale paid by boleto offers the generation window; the NF-e e-mail
     // carries the note's boletos.
     OfertasAposVenda().GerarBoletos = MostrarGerarBoletoVenda;
