@@ -21,11 +21,13 @@
 
 namespace ui {
 class TComboBox;
+class TProgressBar;
 }
 
 namespace quarv {
 
 class TDMCentroCusto;
+class TDMSintegraR50;
 class TDMCidades;
 class TDMContas;
 class TDMContatos;
@@ -246,6 +248,15 @@ public:
     // "-nfe.xml" in the user's data folder.
     static std::string ArquivoXMLDaChave(const std::string& Chave);
 
+    // ---- Fiscal records of the entry ----
+    // The entry's records (made on first use, on the entry's connection and
+    // transaction; their five data sets are saved first with the entry).
+    TDMSintegraR50& SintegraR50();
+    TDMSintegraR50* SintegraR50Criado() const { return FSintegra; }
+    // "&Recalcular" and "&Limpar" of the fiscal-data page.
+    void RecalcularDadosFiscais(ui::TProgressBar* ProgressBar = nullptr);
+    void LimparDadosFiscais();
+
     // ---- Reports of the entry (preview at the page width) ----
     // An order's "PedCompra1"; nothing for other types.
     void ImprimirPedidoCompra();
@@ -260,6 +271,9 @@ private:
     std::unique_ptr<TParametros> FParametros;
     std::unique_ptr<TREZoNFe> FNFe;
     db::TIBDatabase* FDatabaseInicial = nullptr;
+    TDMSintegraR50* FSintegra = nullptr;
+    // The fiscal records follow a change of the item's CFOP or rates.
+    void atualizarItemFiscal();
 
     // Guard flags (one operation each, cleared on every way out).
     bool FPreenchendoVenda = false;

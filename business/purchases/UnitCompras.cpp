@@ -3,6 +3,7 @@
 #include "business/products/UnitSEHistoricoPrecos.h"
 #include "business/purchases/CFOPEntrada.h"
 #include "business/purchases/ComprasInterno.h"
+#include "business/purchases/DMSintegraR50.h"
 #include "business/purchases/DadosCompras.h"
 #include "common/Parametro.h"
 #include "common/Usuario.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "registers/EdicaoSintegraR50.h"
 
 namespace quarv {
 
@@ -251,6 +253,22 @@ void TFormCompras::montarBotoes() {
 
 // The pages of the import declaration and of the notes.
 void TFormCompras::montarPaginas() {
+    {
+        tsDadosFiscais = new ui::TTabSheet(this);
+        tsDadosFiscais->SetName("tsDadosFiscais");
+        tsDadosFiscais->SetCaption("&2 Dados Fiscais");
+        tsDadosFiscais->SetPageControl(PCEdicao);
+        FrameSintegraR50 = new TframeSintegraR50(this);
+        FrameSintegraR50->SetName("FrameSintegraR50");
+        FrameSintegraR50->SetParent(tsDadosFiscais);
+        FrameSintegraR50->SetAlign(ui::alClient);
+        FrameSintegraR50->btnRecalcular->OnClick = [this](ui::TObject*) {
+            if (TDMCompras* d = DMCompras()) d->RecalcularDadosFiscais(FrameSintegraR50->pbProgresso);
+        };
+        FrameSintegraR50->btnLimpar->OnClick = [this](ui::TObject*) {
+            if (TDMCompras* d = DMCompras()) d->LimparDadosFiscais();
+        };
+    }
     {
         auto* importacao = new ui::TTabSheet(this);
         importacao->SetName("tsImportacao");
@@ -572,6 +590,16 @@ void TFormCompras::FormCreate(ui::TObject* Sender) {
         dsRetencao.SetDataSet(&dm->dstRetencao);
         dsEntradaFrete.SetDataSet(&dm->dstEntradaFrete);
         dsImportacao.SetDataSet(&dm->dstImportacao);
+        TDMSintegraR50& r50 = dm->SintegraR50();
+        FrameSintegraR50->dsSintegraR50M.SetDataSet(&r50.dstR50M);
+        FrameSintegraR50->dsSintegraR50D.SetDataSet(&r50.dstR50D);
+        FrameSintegraR50->dsSintegraR54.SetDataSet(&r50.dstR54);
+        FrameSintegraR50->dsObservacoes.SetDataSet(&r50.dstObservacoes);
+        FrameSintegraR50->dsListaObservacoes.SetDataSet(&r50.qyObservacoes);
+        FrameSintegraR50->dsAjustesBenInc.SetDataSet(&r50.dstAjustesBenInc);
+        FrameSintegraR50->dsClasseConsumo.SetDataSet(&r50.qryClasseConsumo);
+        FrameSintegraR50->dsGrupoTensaoEnergia.SetDataSet(&r50.qryGrupoTensao);
+        FrameSintegraR50->dsTipoAssinanteComunicacao.SetDataSet(&r50.qryTipoAssinante);
         // The credit natures as the table lists them, after an empty one.
         cbNaturezaCredito->Items().Clear();
         cbNaturezaCredito->Items().AddStrings(*dm->ListaNaturezasCredito());
