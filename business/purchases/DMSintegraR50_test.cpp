@@ -7,6 +7,10 @@
 
 #include "business/products/ProdutosTeste.h"
 #include "business/purchases/DadosCompras.h"
+#include "business/purchases/FigurasDialogo.h"
+#include "business/purchases/ICMSDIFALEntradaDialog.h"
+#include "business/purchases/ICMSSTEntradaDialog.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/NumberText.h"
 
@@ -281,6 +285,128 @@ TEST_F(SintegraR50, ClearingUnlinksTheItemsAndAnEntryNotInEditIsRefused) {
     } catch (const rtl::Exception& e) {
         EXPECT_STREQ(e.what(), "Dados não estão em modo de edição");
     }
+}
+
+class PlanilhasEntrada : public ui::UiTest {};
+
+TEST_F(PlanilhasEntrada, DIFALAndICMSSTWorkedAsByHand) {
+    auto* d = ui::New<TdlgICMSDIFALEntrada>(nullptr);
+    d->SetValor(Currency(1000));
+    d->SetValorFrete(Currency());
+    d->SetAliqICMSItem(12);
+    d->SetAliqICMSInterno(18);
+    EXPECT_EQ(d->GetValorICMSItem(), Currency(120));
+    EXPECT_EQ(d->GetBaseCalcICMSInterno(), C("1073.17")) << "880 / 0.82";
+    EXPECT_EQ(d->GetValorICMSInterno(), C("193.17"));
+    EXPECT_EQ(d->GetValorICMSDIFAL(), C("73.17"));
+    // Typed, the rate recomputes; a credit above the debit shows 0.
+    d->edAliqICMSInterno->Edit->SetText("10");
+    EXPECT_EQ(d->GetValorICMSDIFAL(), Currency());
+    // 100 % or more has no base and is refused by OK.
+    d->edAliqICMSInterno->Edit->SetText("100");
+    EXPECT_EQ(d->GetBaseCalcICMSInterno(), Currency());
+    dialogs->ExpectMessage("A alíquota do ICMS interno deve ser menor que 100%", ui::mrOk);
+    d->btnOk->Click();
+    EXPECT_EQ(d->ModalResult(), ui::mrNone);
+    ui::Free(d);
+
+    auto* s = ui::New<TdlgICMSSTEntrada>(nullptr);
+    EXPECT_EQ(s->GetTipoFrete(), tfCIF);
+    s->SetValor(Currency(1000));
+    s->SetTipoFrete(tfFOB);
+    s->SetValorFrete(Currency(100));
+    s->SetMargemICMSST(40);
+    s->SetAliqICMSST(18);
+    s->SetCreditoICMS(Currency(120));
+    struct Esperado {
+        int tipo;
+        const char *total, *margem, *base, *st, *recolher;
+    };
+    for (const Esperado& e : {Esperado{tfFOB, "1100", "440", "1540", "277.20", "157.20"},
+                              Esperado{tfCIF, "1000", "400", "1400", "252", "132"}}) {
+        s->SetTipoFrete(e.tipo);
+        EXPECT_EQ(s->GetValorTotal(), C(e.total)) << e.tipo;
+        EXPECT_EQ(s->GetValorMargemICMSST(), C(e.margem));
+        EXPECT_EQ(s->GetBaseCalcICMSST(), C(e.base));
+        EXPECT_EQ(s->GetValorICMSST(), C(e.st));
+        EXPECT_EQ(s->GetValorICMSRecolher(), C(e.recolher));
+    }
+    // The credit typed above the ST value: a negative amount to pay.
+    s->edCreditoICMS->Edit->SetText("300,00");
+    EXPECT_EQ(s->GetValorICMSRecolher(), C("-48"));
+    ui::Free(s);
+}
+
+TEST_F(SintegraR50, TheWorksheetsOfAnItemAreStoredAndCarriedIntoIt) {
+    Executar(*bd, {"update or insert into PRODUTO_ICMS_ST (EMPRESA_ID, PRODUTO, MARGEM_ICMS_ST, ALIQ_ICMS_ST) "
+                   "values (1, 'R2', 40, 18) matching (EMPRESA_ID, PRODUTO)"});
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    T("NOTAFISCAL").SetAsInteger(882);
+    Item("R2", 10, "100.00", "000", 2102, 12);
+    dm->TabelaDetalhe.Edit();
+    I("ALIQ_ICMS").SetAsFloat(12);
+    I("VALOR_FRETE").SetAsCurrency(Currency(100));
+    dm->TabelaDetalhe.Post();
+
+    // DIFAL: the interstate rate from the item, the internal rate typed.
+    dialogs->ExpectModal("dlgICMSDIFALEntrada", [](ui::TCustomForm& f) {
+        auto& d = dynamic_cast<TdlgICMSDIFALEntrada&>(f);
+        EXPECT_EQ(d.GetValor(), Currency(1000)) << "the freight is not in the note's total";
+        EXPECT_DOUBLE_EQ(d.edAliqICMSFrete->Valor(), 0);
+        d.SetAliqICMSInterno(18);
+        EXPECT_EQ(d.GetBaseCalcICMSInterno(), C("1195.12")) << "(1000 - 120 + 100) / 0.82";
+        d.btnOk->Click();
+    });
+    dm->EditarDIFALItem();
+    EXPECT_EQ(I("VALOR_ICMS_DIFAL").AsCurrency(), C("95.12"));
+
+    // ICMS ST, FOB (the note leaves the freight out): margin and rate of the product.
+    dialogs->ExpectModal("dlgICMSSTEntrada", [](ui::TCustomForm& f) {
+        auto& d = dynamic_cast<TdlgICMSSTEntrada&>(f);
+        EXPECT_EQ(d.GetTipoFrete(), tfFOB);
+        EXPECT_EQ(d.GetCreditoICMS(), Currency(120));
+        EXPECT_EQ(d.GetValorICMSRecolher(), C("157.20"));
+        d.btnOk->Click();
+    });
+    dm->EditarICMSSTItem();
+    EXPECT_EQ(I("VALOR_ICMS_ST").AsCurrency(), C("277.20")) << "an item with an ICMS rate takes the ST value";
+    // Unchanged, the stored figures show without a question.
+    dialogs->ExpectModal("dlgICMSSTEntrada", [](ui::TCustomForm& f) {
+        EXPECT_EQ(dynamic_cast<TdlgICMSSTEntrada&>(f).GetValorICMSST(), C("277.20"));
+        f.SetModalResult(ui::mrCancel);
+    });
+    dm->EditarICMSSTItem();
+    // The item's value changed: asked; kept as stored when not reloaded.
+    dm->TabelaDetalhe.Edit();
+    I("VALORUNIT").SetAsCurrency(C("110.00"));
+    dm->TabelaDetalhe.Post();
+    dialogs->ExpectMessage("Dados alterados desde o último cálculo. Recarregar valores?", ui::mrNo);
+    dialogs->ExpectModal("dlgICMSSTEntrada", [](ui::TCustomForm& f) {
+        EXPECT_EQ(dynamic_cast<TdlgICMSSTEntrada&>(f).GetValor(), Currency(1000));
+        f.SetModalResult(ui::mrCancel);
+    });
+    dm->EditarICMSSTItem();
+    // No ICMS rate: the amount to pay.
+    dm->TabelaDetalhe.Edit();
+    I("ICMS").SetAsFloat(0);
+    EXPECT_EQ(I("VALOR_ICMS_ST").AsCurrency(), C("157.20"));
+    dm->TabelaDetalhe.Post();
+    // With the ICMS ST in the note's total the item keeps its value.
+    T("AD_ICM_TNOTA").SetAsString("S");
+    dialogs->ExpectMessage("Dados alterados desde o último cálculo. Recarregar valores?", ui::mrYes);
+    dialogs->ExpectModal("dlgICMSSTEntrada", [](ui::TCustomForm& f) {
+        auto& d = dynamic_cast<TdlgICMSSTEntrada&>(f);
+        EXPECT_EQ(d.GetValor(), C("1257.20")) << "1100 + the item's ICMS ST";
+        d.btnOk->Click();
+    });
+    dm->EditarICMSSTItem();
+    EXPECT_EQ(I("VALOR_ICMS_ST").AsCurrency(), C("157.20"));
+    dm->GerarParcelas(5, 1, "", "", "COMPRAS", 7001, 30, rtl::EncodeDate(2027, 1, 10));
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto("select VALOR_CONTABIL || '|' || TIPO_FRETE || '|' || VALOR_ICMS_RECOLHER from ITCOMPRA_ICMS_ST "
+                    "where NUMERO = " + T("NUMPEDIDO").AsString() + " and ITEM = 1"),
+              "1257.20|1|342.01") << "FOB: 1357.20 + 40 %, 18 %, no credit without an ICMS rate";
 }
 
 }  // namespace teste_r50

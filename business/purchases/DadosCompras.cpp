@@ -130,6 +130,7 @@ TDMCompras::TDMCompras(ui::TComponent* AOwner, bool ModoInterno, bool Reservado,
     definirItens();
     definirParcelas();
     definirSeriacao();
+    definirICMSST();
     definirLados();
     ligarNomesDigitados();
 }
@@ -405,7 +406,7 @@ void TDMCompras::DataModuleDestroy() {
 void TDMCompras::AoAlterarBancoDados() {
     TDMCadastro1xNQUARV::AoAlterarBancoDados();
     for (db::TIBDataSet* d : {&dstParcelamento, &dstImportacao, &dstEntradaFrete, &dstRetencao, &dstProdutosFornec,
-                              &dstXML, &TBPagar, &dstSeriacao}) {
+                              &dstXML, &TBPagar, &dstSeriacao, &dstICMSST}) {
         if (d->Active()) d->Close();
         d->SetDatabase(FBancoDados);
         d->SetTransaction(&TRLocal);
@@ -455,7 +456,7 @@ void TDMCompras::GetDataSets(TADataSets& DataSets) {
         DataSets = {&FSintegra->dstR50M, &FSintegra->dstR50D, &FSintegra->dstR54, &FSintegra->dstObservacoes,
                     &FSintegra->dstAjustesBenInc};
     DataSets.insert(DataSets.end(), {&TabelaPrincipal, &TabelaDetalhe,   &dstParcelamento,   &dstImportacao,
-                &dstEntradaFrete, &dstProdutosFornec, &dstRetencao,      &dstXML, &dstSeriacao});
+                &dstEntradaFrete, &dstProdutosFornec, &dstRetencao,      &dstXML, &dstSeriacao, &dstICMSST});
 }
 
 TTipoEntrada TDMCompras::GetTipoEntrada() {
@@ -591,6 +592,7 @@ void TDMCompras::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     abrirPorEntrada(static_cast<db::TIBDataSet&>(TabelaDetalhe), false);
     abrirPorEntrada(dstParcelamento, false);
     abrirPorEntrada(dstProdutosFornec, false);
+    AbrirICMSST();
     EditarImportacao();
     EditarFrete();
     EditarRetencao();
@@ -611,6 +613,7 @@ void TDMCompras::TabelaPrincipalAfterScroll(db::TDataSet& DataSet) {
     AbrirProdutosFornecedor();
     abrirPorEntrada(dstEntradaFrete, true);
     AbrirSeriacao();
+    AbrirICMSST();
     SintegraR50().SetDataEntrada(DataSet.FieldByName("DATAENTRADA")->IsNull()
                                      ? rtl::TDateTime(0)
                                      : DataSet.FieldByName("DATAENTRADA")->AsDateTime());

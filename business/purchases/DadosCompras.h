@@ -75,6 +75,8 @@ public:
     // The serial rows of the entry's serialised items and of every serial in
     // stock (cached, on TRLocal, saved with the entry).
     db::TIBDataSet dstSeriacao;
+    // The items' ICMS ST worksheets (ITCOMPRA_ICMS_ST, cached, on TRLocal).
+    db::TIBDataSet dstICMSST;
 
     // Set by a caller that fills items by code: the guard on imported tax
     // data is suspended.
@@ -248,6 +250,22 @@ public:
     // "-nfe.xml" in the user's data folder.
     static std::string ArquivoXMLDaChave(const std::string& Chave);
 
+    // ---- Tax worksheets of the items (ICMSItensCompras.cpp) ----
+    // F4 in VALOR_ICMS_DIFAL: the DIFAL dialog for the current item; on OK
+    // the item takes its DIFAL.
+    void EditarDIFALItem();
+    // F4 in VALOR_ICMS_ST: the ICMS ST dialog, from the item's stored
+    // worksheet (reloaded when the item changed since and the user agrees);
+    // on OK the worksheet is kept and carried into the item.
+    void EditarICMSSTItem();
+    // The item's stored worksheet into its VALOR_ICMS_ST: the ST value when
+    // the item has an ICMS rate and credits are taken off the cost, else the
+    // amount to pay; nothing when the note's total carries the ICMS ST.
+    void AplicarICMSSTItem();
+    void AbrirICMSST();
+    // The product's internal ICMS rate (its taxation in the company's state).
+    double AliquotaInternaProduto(const std::string& Produto);
+
     // ---- Fiscal records of the entry ----
     // The entry's records (made on first use, on the entry's connection and
     // transaction; their five data sets are saved first with the entry).
@@ -293,6 +311,8 @@ private:
     void definirItens();
     void definirParcelas();
     void definirSeriacao();
+    void definirICMSST();
+    bool localizarICMSSTItem();
     void definirLados();
     void rateiar(const TValorRateado& Valor);
     void validarValorAgregado(db::TField& Campo);

@@ -946,9 +946,13 @@ bool TFormCompras::TeclaF4Item(const std::string& Campo) {
         MostrandoErro([dm] { dm->EditarSeriacao(); });
         return true;
     }
-    // The tax worksheets come with their own windows.
-    if (Campo == "VALOR_ICMS_DIFAL" || Campo == "VALOR_ICMS_ST") {
-        ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK);
+    // The tax worksheets.
+    if (Campo == "VALOR_ICMS_DIFAL") {
+        MostrandoErro([dm] { dm->EditarDIFALItem(); });
+        return true;
+    }
+    if (Campo == "VALOR_ICMS_ST") {
+        MostrandoErro([dm] { dm->EditarICMSSTItem(); });
         return true;
     }
     return false;

@@ -7,7 +7,9 @@
 #include "business/finance/ParcelarDialog.h"
 #include "business/products/ProdutosTeste.h"
 #include "business/products/ProdutosDados.h"
+#include "business/purchases/DMSintegraR50.h"
 #include "business/purchases/DadosCompras.h"
+#include "registers/EdicaoSintegraR50.h"
 #include "business/purchases/HistoricoEntradasProdutoForm.h"
 #include "business/purchases/TiposEntrada.h"
 #include "business/purchases/ServicosCompras.h"
@@ -445,6 +447,23 @@ TEST_F(FormComprasJanela, Screenshot) {
     EXPECT_EQ(f->lbDataVencto->Caption(), "Data pagto.");
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormComprasParcelaAVista.png"));
     dm->dstParcelamento.Cancel();
+    // The fiscal records rebuilt from the items.
+    f->PCEdicao->SetActivePage(f->tsDadosFiscais);
+    f->FrameSintegraR50->btnRecalcular->Click();
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(dm->SintegraR50().dstR54.RecordCount(), 2);
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormComprasDadosFiscais.png"));
+    f->PCEdicao->SetActivePage(f->TSPrincipal);
+    // F4 in the DIFAL and ICMS ST columns: the two worksheets.
+    for (auto [campo, janela] : {std::pair{"VALOR_ICMS_DIFAL", "dlgICMSDIFALEntrada"},
+                                 std::pair{"VALOR_ICMS_ST", "dlgICMSSTEntrada"}}) {
+        dialogs->ExpectModal(janela, [this, janela](ui::TCustomForm& d) {
+            ui::Application().ProcessMessages();
+            EXPECT_TRUE(ui::qt::SaveScreenshot(d, OutputDir() + "/" + janela + ".png"));
+            d.SetModalResult(ui::mrCancel);
+        });
+        EXPECT_TRUE(f->TeclaF4Item(campo));
+    }
     // The import page.
     f->PCEdicao->SetActivePage(f->Find<ui::TTabSheet>("tsImportacao"));
     ui::Application().ProcessMessages();
