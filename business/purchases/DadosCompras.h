@@ -266,6 +266,16 @@ public:
     // The product's internal ICMS rate (its taxation in the company's state).
     double AliquotaInternaProduto(const std::string& Produto);
 
+    // ---- Return to the supplier (DevolucaoEntrada.cpp) ----
+    // "Devolução": a new return of the stored entry's supplier and items,
+    // completed and saved in the return window (modal); the user is warned
+    // first of the entry's open payables.
+    void GerarDevolucaoFornecedor();
+    // The warning of the entry's open payables ("compras.gerar_devolucao.
+    // mostrar_contas_pendentes"); raises "Operação cancelada pelo usuário"
+    // unless confirmed.
+    void AvisarContasPendentes();
+
     // ---- Fiscal records of the entry ----
     // The entry's records (made on first use, on the entry's connection and
     // transaction; their five data sets are saved first with the entry).

@@ -228,6 +228,9 @@ void TFormCompras::montarBotoes() {
             y += 30;
         }
         btnManifestarNFe->SetHeight(40);
+        btnDevolucao->OnClick = [this](ui::TObject*) {
+            if (TDMCompras* d = DMCompras()) MostrandoErro([d] { d->GerarDevolucaoFornecedor(); });
+        };
     }
     for (auto [nome, texto] : {std::pair{"PedidodeCompra1", "&Pedido de compra"}, std::pair{"Listagem1", "&Listagem..."},
                                std::pair{"HistoricodePrecos1", "&Histórico de preços..."}}) {
