@@ -6,7 +6,6 @@
 #include "business/products/ProdutosDados.h"
 #include "business/products/SeriacaoDocumento.h"
 #include "business/products/TiposProduto.h"
-#include "business/products/UnitProdutos.h"
 #include "business/purchases/ComprasInterno.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
@@ -15,7 +14,8 @@
 #include "framework/CampoEstrangeiroDados.h"
 #include "framework/InterfacesNotasFiscais.h"
 #include "framework/RelatorioDados.h"
-#include "framework/SelecaoGridDialog.h"
+#include "framework/AbrirCadastro.h"
+#include "framework/SelecaoGrid.h"
 #include "platform/db/DBClient.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
@@ -575,15 +575,8 @@ void TDMDevolucaoFornecedor::validarCodigoBarras(db::TField& Campo) {
     if (opcoes.IsEmpty())
         throw rtl::Exception(rtl::Format("%s '%s' não cadastrado", {Campo.DisplayLabel(), Campo.AsString()}));
     opcoes.First();
-    if (opcoes.RecordCount() > 1) {
-        auto* dlg = ui::New<TdlgSelecaoGrid>(nullptr);
-        struct Liberar {
-            TdlgSelecaoGrid* d;
-            ~Liberar() { ui::Free(d); }
-        } liberar{dlg};
-        dlg->SetDataSet(&opcoes);
-        if (dlg->ShowModal() != ui::mrOk) throw rtl::Exception("Operação cancelada pelo usuário");
-    }
+    if (opcoes.RecordCount() > 1 && !SelecionarLinhaGrid(opcoes))
+        throw rtl::Exception("Operação cancelada pelo usuário");
     const std::string unidade = opcoes.FieldByName("UNIDADE")->AsString();
     d.FieldByName("PRODUTO")->SetAsString(opcoes.FieldByName("PRODUTO")->AsString());
     d.FieldByName("UNIDADE")->SetAsString(unidade);
@@ -661,7 +654,14 @@ void TDMDevolucaoFornecedor::PesquisarProduto() {
 void TDMDevolucaoFornecedor::AbrirCadastroProduto() {
     db::TDataSet& d = TabelaDetalhe;
     const std::string produto = d.Active() && !d.IsEmpty() ? aparar(d.FieldByName("PRODUTO")->AsString()) : "";
-    AbrirProdutoNoCadastro(produto);
+    auto* p = ui::New<TDMProdutos>(nullptr);
+    struct Liberar {
+        TDMProdutos* p;
+        ~Liberar() { ui::Free(p); }
+    } liberar{p};
+    p->SetBancoDados(FBancoDados);
+    if (!produto.empty()) p->Localizar("CODIGO", produto);
+    AbrirCadastroModal("ProdutosServios1", *p, true);
 }
 
 void TDMDevolucaoFornecedor::AplicarPercentualDesconto(double Percentual) {

@@ -14,6 +14,7 @@
 namespace quarv {
 
 class TDMDevolucaoFornecedor;
+struct TTela;
 
 // The note windows of the invoice subsystem as the returns reach them
 // (registered at start-up by that subsystem; until then generating a note

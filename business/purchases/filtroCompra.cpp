@@ -71,7 +71,7 @@ void TFrameFiltroCompra::SetNumero(int Numero) {
 void TFrameFiltroCompra::Limpar() { edNumero->Limpar(false); }
 
 void TFrameFiltroCompra::SetFocus() {
-    ui::TFrame::SetFocus();
+    if (CanFocus()) ui::TFrame::SetFocus();
     if (edNumero->CanFocus()) edNumero->SetFocus();
 }
 
