@@ -63,8 +63,8 @@ void TFormDevolucaoFornecedor::montar() {
           std::tuple{&edDesconto, "edDesconto", "Desc. R$", "VALOR_DESCONTO"},
           std::tuple{&edPercDesconto, "edPercDesconto", "Desc. %", "PERC_DESCONTO"},
           std::tuple{&edTotal, "edTotal", "Total R$", "TOTAL_GERAL"}}) {
-        *e = CampoCadastro(*this, sb, nome, rotulo, campo, x, 4, 90);
-        x += 98;
+        *e = CampoCadastro(*this, sb, nome, rotulo, campo, x, 4, 80);
+        x += 86;
     }
     for (ui::TDBEdit* e : {edNotaFiscal, edQuantidade, edSubTotal, edDesconto, edPercDesconto, edTotal}) {
         e->SetReadOnly(true);

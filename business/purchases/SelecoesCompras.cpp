@@ -142,12 +142,12 @@ TFormHistoricoComprasSelecao::TFormHistoricoComprasSelecao(ui::TComponent* AOwne
         ui::Place<ui::TCheckBox>(sb, this, "chkListarInativos", 8, 164, 260, 17, "Listar fornecedores inativos");
     chkListarSemMovimento = ui::Place<ui::TCheckBox>(sb, this, "chkListarSemMovimento", 8, 186, 320, 17,
                                                      "Listar fornecedores sem compras no período");
-    gbFornecedor = ui::Place<ui::TGroupBox>(sb, this, "gbFornecedor", 8, 210, 260, 46, "Fornecedor");
-    chkCooperado = ui::Place<ui::TCheckBox>(gbFornecedor, this, "chkCooperado", 8, 20, 100, 17, "Cooperado");
-    chkNaoCooperado = ui::Place<ui::TCheckBox>(gbFornecedor, this, "chkNaoCooperado", 120, 20, 120, 17, "Não-cooperado");
-    chkAgruparTipoFornecedor = ui::Place<ui::TCheckBox>(sb, this, "chkAgruparTipoFornecedor", 8, 264, 260, 17,
+    gbFornecedor = ui::Place<ui::TGroupBox>(sb, this, "gbFornecedor", 8, 210, 260, 50, "Fornecedor");
+    chkCooperado = ui::Place<ui::TCheckBox>(gbFornecedor, this, "chkCooperado", 8, 12, 100, 17, "Cooperado");
+    chkNaoCooperado = ui::Place<ui::TCheckBox>(gbFornecedor, this, "chkNaoCooperado", 120, 12, 120, 17, "Não-cooperado");
+    chkAgruparTipoFornecedor = ui::Place<ui::TCheckBox>(sb, this, "chkAgruparTipoFornecedor", 8, 268, 260, 17,
                                                         "Agrupar por tipo de fornecedor");
-    FrameFornecedor = remetente(*this, "FrameFornecedor", "Fornecedor", FDMPessoas, 290);
+    FrameFornecedor = remetente(*this, "FrameFornecedor", "Fornecedor", FDMPessoas, 294);
     AtualizarRelatorio();
     NovaSelecao();
 }
@@ -269,19 +269,20 @@ TFormPedCompraProdutoSelecao::TFormPedCompraProdutoSelecao(ui::TComponent* AOwne
     y += FrameRemetente->Height() + 6;
     FrameVendedor = ColocarFrame<TFrameFiltroVendedor>(sb, this, "FrameVendedor", 8, y);
     FrameVendedor->SetCaption("Responsável");
+    FrameVendedor->AlargarRotulo(30);
     y += FrameVendedor->Height() + 6;
     FramePedido = ColocarFrame<TFrameFiltroCompra>(sb, this, "FramePedido", 8, y);
-    btnAdicionar = ui::Place<ui::TButton>(sb, this, "btnAdicionar", 130, y + 14, 80, 25, "Adicionar");
-    btnRemover = ui::Place<ui::TButton>(sb, this, "btnRemover", 216, y + 14, 80, 25, "Remover");
+    btnAdicionar = ui::Place<ui::TButton>(sb, this, "btnAdicionar", 212, y + 14, 80, 25, "Adicionar");
+    btnRemover = ui::Place<ui::TButton>(sb, this, "btnRemover", 298, y + 14, 80, 25, "Remover");
     btnAdicionar->OnClick = [this](ui::TObject*) { AdicionarPedido(); };
     btnRemover->OnClick = [this](ui::TObject*) { RemoverPedido(); };
     y += FramePedido->Height() + 4;
-    grdPedidos = ui::Place<ui::TStringGrid>(sb, this, "grdPedidos", 8, y, 620, 110);
+    grdPedidos = ui::Place<ui::TStringGrid>(sb, this, "grdPedidos", 8, y, 570, 110);
     grdPedidos->SetColCount(5);
     grdPedidos->SetFixedRows(1);
     grdPedidos->SetRowCount(2);
     for (auto [c, t, w] : {std::tuple{0, "Pedido nº", 80}, std::tuple{1, "Prev. entrada", 90},
-                           std::tuple{2, "Nota fiscal", 80}, std::tuple{3, "Remetente", 250},
+                           std::tuple{2, "Nota fiscal", 80}, std::tuple{3, "Remetente", 200},
                            std::tuple{4, "Total R$", 90}}) {
         grdPedidos->SetCells(c, 0, t);
         grdPedidos->SetColWidths(c, w);
