@@ -142,6 +142,13 @@ void FluxoNotas::DevolucaoSimbolica(const TFotos& foto) {
         EXPECT_EQ(d.cbTipoNF->Items()[d.cbTipoNF->ItemIndex()], "Devolução Simbólica");
         EXPECT_EQ(d.frameDevolucao->GetNumero(), numero);
         foto(d, "dlgGerarNotaFiscal_DevolucaoSimbolica");
+        // The entry kinds show the purchase-entry frame in its place.
+        d.cbTipoNF->UserSelect(5);
+        EXPECT_TRUE(d.frameCompra->Visible());
+        EXPECT_FALSE(d.frameDevolucao->Visible());
+        foto(d, "dlgGerarNotaFiscal_Compra");
+        d.cbTipoNF->UserSelect(2);
+        d.frameDevolucao->SetNumero(numero);
         d.btnGerar->Click();
     });
     dev->GerarNotaFiscal();
