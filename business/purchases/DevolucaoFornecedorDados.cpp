@@ -143,6 +143,27 @@ TDMDevolucaoFornecedor::TDMDevolucaoFornecedor(ui::TComponent* AOwner, bool Modo
                           refresh);
     t.GeneratorField.Generator = "GEN_DEVOLUCAO_FORNECEDOR_ID";
     t.GeneratorField.Field = "ID";
+    // A return deleted takes its items' movements with it (in the deletion's
+    // own transaction, so that a failed deletion leaves them).
+    t.BeforeDelete = [this](db::TDataSet& ds) {
+        if (ds.State() == TDataSetState::dsInsert || !TRLocal.InTransaction()) return;
+        std::vector<int> movimentos;
+        db::TIBSQL q(FBancoDados, &TRLocal);
+        q.SQL().SetText("select MOVIMENTO_ID from ITEM_DEVOLUCAO_FORNECEDOR where DEVOLUCAO_ID = :ID");
+        q.ParamByName("ID")->SetAsInteger(idAtual());
+        for (q.ExecQuery(); !q.Eof(); q.Next()) movimentos.push_back(q.Fields(0)->AsInteger());
+        q.Close();
+        q.SQL().SetText("delete from ITEM_DEVOLUCAO_FORNECEDOR where DEVOLUCAO_ID = :ID");
+        q.ParamByName("ID")->SetAsInteger(idAtual());
+        q.ExecQuery();
+        q.Close();
+        q.SQL().SetText("delete from MOVIMENTO_PRODUTO where ID = :ID");
+        for (int id : movimentos) {
+            q.ParamByName("ID")->SetAsInteger(id);
+            q.ExecQuery();
+            q.Close();
+        }
+    };
     t.AfterPost = [this](db::TDataSet& ds) {
         FNomeFornecedor = ds.FieldByName("NOME_FORNECEDOR")->AsString();
         FNomeTransportador = ds.FieldByName("NOME_TRANSPORTADOR")->AsString();

@@ -117,6 +117,10 @@ TEST_F(DevolucaoFornecedor, ItemsMoveStockOutAndTheSumsFollowThem) {
     ASSERT_TRUE(dm->Gravar());
     EXPECT_EQ(Texto("select count(*) from MOVIMENTO_PRODUTO M where M.PRODUTO = 'D2' and M.TIPO = 7"), "0");
     EXPECT_DOUBLE_EQ(Estoque("D2"), antes2);
+    // The return deleted: its movements go, the stock comes back.
+    ASSERT_TRUE(dm->Excluir());
+    EXPECT_EQ(Texto("select count(*) from MOVIMENTO_PRODUTO M where M.TIPO = 7 and M.PESSOA_CODIGO = 7001"), "0");
+    EXPECT_DOUBLE_EQ(Estoque("D1"), antes1);
 }
 
 TEST_F(DevolucaoFornecedor, BadInputIsRefusedWithItsMessage) {

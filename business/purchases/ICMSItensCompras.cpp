@@ -30,6 +30,13 @@ void TDMCompras::definirICMSST() {
     s.FieldByName("ALIQ_ICMS_ST")->SetDisplayLabel("Alíquota do ICMS-ST");
     s.SelectSQL().SetText("select " + JuntarColunas(escritas) + " from ITCOMPRA_ICMS_ST where NUMERO = :NUMERO");
     DefinirSQLAtualizacao(s, "ITCOMPRA_ICMS_ST", escritas, {"NUMERO", "ITEM"});
+    // A deleted item's worksheet goes with it (a later item of the same
+    // number starts without one).
+    auto antes = TabelaDetalhe.BeforeDelete;
+    TabelaDetalhe.BeforeDelete = [this, antes](db::TDataSet& ds) {
+        if (antes) antes(ds);
+        if (dstICMSST.Active() && dstICMSST.Tag == numeroEntrada() && localizarICMSSTItem()) dstICMSST.Delete();
+    };
 }
 
 void TDMCompras::AbrirICMSST() {
