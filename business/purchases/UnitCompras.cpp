@@ -603,6 +603,12 @@ void TFormCompras::FormCreate(ui::TObject* Sender) {
         FrameSintegraR50->dsClasseConsumo.SetDataSet(&r50.qryClasseConsumo);
         FrameSintegraR50->dsGrupoTensaoEnergia.SetDataSet(&r50.qryGrupoTensao);
         FrameSintegraR50->dsTipoAssinanteComunicacao.SetDataSet(&r50.qryTipoAssinante);
+        // The adjustment codes valid at the entry date, offered as the grid is entered.
+        FrameSintegraR50->grdAjustes->OnEnter = [this, &r50](ui::TObject*) {
+            ui::TColumn* codigo = FrameSintegraR50->grdAjustes->Columns()[0];
+            codigo->PickList.Clear();
+            codigo->PickList.AddStrings(*r50.ListarAjustes());
+        };
         // The credit natures as the table lists them, after an empty one.
         cbNaturezaCredito->Items().Clear();
         cbNaturezaCredito->Items().AddStrings(*dm->ListaNaturezasCredito());
