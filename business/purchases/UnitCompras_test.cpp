@@ -9,6 +9,9 @@
 #include "business/products/ProdutosDados.h"
 #include "business/purchases/DMSintegraR50.h"
 #include "business/purchases/DadosCompras.h"
+#include "business/purchases/DevolucaoFornecedorDados.h"
+#include "business/purchases/DevolucaoFornecedorForm.h"
+#include "common/MenuPrincipalTeste.h"
 #include "registers/EdicaoSintegraR50.h"
 #include "business/purchases/HistoricoEntradasProdutoForm.h"
 #include "business/purchases/TiposEntrada.h"
@@ -602,6 +605,23 @@ TEST_F(FormComprasJanela, APurchaseSavedThroughTheWindow) {
     f->BtDesistir->Click();
     EXPECT_EQ(valor("select count(*) from PCCOMPRA where NUMPEDIDO = " + numero), "2");
     EXPECT_EQ(valor("select count(*) from PAGAR where COMPRA = " + numero), "1");
+    // "Devolução": the open payable is listed first, then the return window
+    // opens on the entry's items.
+    teste::NovoMenuPrincipal([] { RegistrarTelaDevolucaoFornecedor(); });
+    dialogs->ExpectMessage("Há contas a pagar pendentes para esta entrada.", ui::mrOk);
+    dialogs->ExpectModal("FormDevolucaoFornecedor", [&](ui::TCustomForm& d) {
+        auto& janela = dynamic_cast<TFormDevolucaoFornecedor&>(d);
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(janela.DMDevolucao()->TabelaDetalhe.RecordCount(), 2);
+        EXPECT_TRUE(ui::qt::SaveScreenshot(d, OutputDir() + "/FormDevolucaoFornecedorDaEntrada.png"));
+        janela.BtGravar->Click();
+        d.SetModalResult(ui::mrOk);
+    });
+    ASSERT_TRUE(dm->Localizar("NUMPEDIDO", numero));
+    const int devolucoes = std::stoi(valor("select count(*) from DEVOLUCAO_FORNECEDOR"));
+    f->btnDevolucao->Click();
+    EXPECT_EQ(std::stoi(valor("select count(*) from DEVOLUCAO_FORNECEDOR")), devolucoes + 1);
+    LimparRegistrosMenu();
     Executar(bd, {"delete from PAGAMENTOS where ID = " + id});
     ui::Free(f);
     ui::Free(dm);
