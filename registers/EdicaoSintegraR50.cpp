@@ -130,9 +130,9 @@ TframeSintegraR50::TframeSintegraR50(ui::TComponent* AOwner)
     const struct {
         const char* Campo;
         const char* Rotulo;
-    } totais[] = {{"VALOR_TOTAL", "Valor Total"},         {"BASECALC_ICMS", "Base Cálc. ICMS"},
+    } totais[] = {{"VALOR_TOTAL", "Valor Total"},         {"BASECALC_ICMS", "BC ICMS"},
                   {"VALOR_ICMS", "Valor ICMS"},           {"ISENTA_NAOTRIBUTADA", "Isenta/N.T."},
-                  {"OUTRAS", "Outras"},                   {"BASECALC_ICMS_ST", "B. Cálc. ICMS ST"},
+                  {"OUTRAS", "Outras"},                   {"BASECALC_ICMS_ST", "BC ICMS ST"},
                   {"VALOR_ICMS_ST", "Valor ICMS ST"},     {"VALOR_IPI", "Valor do IPI"},
                   {"VALOR_PIS", "Valor do PIS"},          {"VALOR_COFINS", "Valor da COFINS"}};
     int x = 8;
@@ -234,7 +234,7 @@ TframeSintegraR50::TframeSintegraR50(ui::TComponent* AOwner)
 
     auto* gbObs = ui::Place<ui::TGroupBox>(tsObservacoes, this, "gbObservacoes", 4, 4, 728, 150,
                                            "Observações do Lançamento Fiscal");
-    grdObservacoes = ui::Place<ui::TDBGrid>(gbObs, this, "grdObservacoes", 8, 46, 712, 96);
+    grdObservacoes = ui::Place<ui::TDBGrid>(gbObs, this, "grdObservacoes", 8, 46, 712, 80);
     grdObservacoes->SetDataSource(&dsObservacoes);
     grdObservacoes->SetReadOnly(true);
     for (const char* c : {"TITULO", "TX_TEXTO"}) {
@@ -257,8 +257,9 @@ TframeSintegraR50::TframeSintegraR50(ui::TComponent* AOwner)
     grdAjustes = grade(tsObservacoes, "grdAjustes", &dsAjustesBenInc, 176, 120,
                        {"COD_AJUSTE", "ITEM", "DESCRICAO_COMPLEMENTAR", "COD_ITEM", "BASECALC_ICMS", "ALIQ_ICMS",
                         "VALOR_ICMS", "VALOR_OUTROS"});
-    for (auto [i, t] : {std::pair{4, "Base Cálc. ICMS"}, {5, "ICMS"}, {6, "Valor do ICMS"}, {7, "Outros"}})
+    for (auto [i, t] : {std::pair{4, "BC ICMS"}, {5, "ICMS"}, {6, "Valor do ICMS"}, {7, "Outros"}})
         grdAjustes->Columns()[i]->Title.Caption = t;
+    grdAjustes->Columns()[2]->SetWidth(160);
 }
 
 TframeSintegraR50::~TframeSintegraR50() { dsSintegraR50M.RemoveLink(FLigacao.get()); }

@@ -7,6 +7,9 @@
 // are kept under the build folder.
 #include <gtest/gtest.h>
 
+#include "business/purchases/filtroCompra.h"
+#include "business/purchases/filtroDevolucaoFornecedor.h"
+#include "business/purchases/DevolucaoFornecedorDados.h"
 #include "business/sales/VendasDados.h"
 #include "business/sales/UnitImprimeComp.h"
 #include "business/sales/VendasForm.h"
@@ -24,6 +27,7 @@
 #include "platform/report/Preview.h"
 #include "platform/report/ReportTest.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -99,9 +103,73 @@ protected:
         m.ModuloImpressao().Mail.AutoridadesPem = net::teste::TServidorTeste::Autoridade().CertPem;
     }
     void GerarImprimirDaVenda(const TFotos& foto);
+    void DevolucaoSimbolica(const TFotos& foto);
     void EmitirNFCeComCPF(const TFotos& foto);
     void CancelarNFCeEmCadaModo(const TFotos& foto);
 };
+
+// A symbolic return (kind 12) to a supplier: "Gerar Nota Fiscal" of the
+// return offers its origin kind and number, the register opens on the new
+// note, which is issued; the return shows the note's number. The NF-e is
+// kept as a sample.
+void FluxoNotas::DevolucaoSimbolica(const TFotos& foto) {
+    LimparRegistrosMenu();
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    new TMenuPrincipal(*principal);
+    RegistrarTelasNotasFiscais();
+    Executar(bd, {"update or insert into FORNECEDORES (CODIGO) values (9201) matching (CODIGO)"});
+    auto* dev = ui::New<TDMDevolucaoFornecedor>(nullptr);
+    struct Liberar {
+        TDMDevolucaoFornecedor* d;
+        ~Liberar() { ui::Free(d); }
+    } liberar{dev};
+    dev->SetBancoDados(&bd);
+    dev->Novo();
+    dev->TabelaPrincipal.FieldByName("TIPO")->SetAsInteger(12);
+    dev->TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsInteger(9201);
+    dev->TabelaPrincipal.FieldByName("MOTIVO")->SetAsString("MERCADORIA EM CONSIGNACAO");
+    dev->TabelaDetalhe.Append();
+    dev->TabelaDetalhe.FieldByName("PRODUTO")->SetAsString("NF1");
+    dev->TabelaDetalhe.FieldByName("QUANTIDADE")->SetAsFloat(2);
+    dev->TabelaDetalhe.FieldByName("VALOR_UNITARIO")->SetAsCurrency(rtl::Currency(10));
+    dev->TabelaDetalhe.Post();
+    ASSERT_TRUE(dev->Gravar());
+    const int numero = dev->TabelaPrincipal.FieldByName("NUMERO")->AsInteger();
+    dialogs->ExpectModal("dlgGerarNotaFiscal", [&](ui::TCustomForm& f) {
+        auto& d = dynamic_cast<TdlgGerarNotaFiscal&>(f);
+        EXPECT_EQ(d.cbTipoNF->Items()[d.cbTipoNF->ItemIndex()], "Devolução Simbólica");
+        EXPECT_EQ(d.frameDevolucao->GetNumero(), numero);
+        foto(d, "dlgGerarNotaFiscal_DevolucaoSimbolica");
+        // The entry kinds show the purchase-entry frame in its place.
+        d.cbTipoNF->UserSelect(5);
+        EXPECT_TRUE(d.frameCompra->Visible());
+        EXPECT_FALSE(d.frameDevolucao->Visible());
+        foto(d, "dlgGerarNotaFiscal_Compra");
+        d.cbTipoNF->UserSelect(2);
+        d.frameDevolucao->SetNumero(numero);
+        d.btnGerar->Click();
+    });
+    dev->GerarNotaFiscal();
+    TFormNotasFiscais* notas = RegistroAberto();
+    ASSERT_NE(notas, nullptr) << "the register opens on the new note";
+    TDMNotasFiscais& modulo = notas->DMNotas();
+    apontar(modulo);
+    const int id = modulo.GetIDNotaFiscal();
+    EXPECT_EQ(dev->TabelaPrincipal.FieldByName("ID_NOTAFISCAL")->AsInteger(), id);
+    EXPECT_EQ(dev->TabelaPrincipal.FieldByName("NOTA_FISCAL")->AsInteger(), std::stoi(nota(id, "NUMERO")));
+    foto(*notas, "FormNotasFiscais_DevolucaoSimbolica");
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dialogs->ExpectModal("FormVisualizaRelatorio", [&](ui::TCustomForm& f) { f.SetModalResult(ui::mrOk); });
+    notas->btnImprimir->Click();
+    EXPECT_EQ(nota(id, "SITUACAO"), "0");
+    const std::string xml = modulo.GetXMLNota();
+    EXPECT_NE(xml.find("<xProd>"), std::string::npos);
+    rtl::teste::GuardarAmostra("compras", "devolucao-simbolica-nfe.xml", xml);
+    notas->Close();
+    ui::Application().ProcessMessages();
+}
 
 void FluxoNotas::GerarImprimirDaVenda(const TFotos& foto) {
     LimparRegistrosMenu();
@@ -345,6 +413,8 @@ void FluxoNotas::CancelarNFCeEmCadaModo(const TFotos& foto) {
 
 TEST_F(FluxoNotas, FromTheSaleToPrinting) { GerarImprimirDaVenda({}); }
 
+TEST_F(FluxoNotas, ASymbolicReturnToTheSupplierGetsItsNote) { DevolucaoSimbolica({}); }
+
 TEST_F(FluxoNotas, EmitNFCeWithATypedCPF) { EmitirNFCeComCPF({}); }
 
 TEST_F(FluxoNotas, AnEmittedNFCeIsCancelledUnderEachSaleMode) { CancelarNFCeEmCadaModo({}); }
@@ -361,6 +431,8 @@ protected:
 };
 
 TEST_F(FluxoNotasJanela, FromTheSaleToPrinting) { GerarImprimirDaVenda({pasta}); }
+
+TEST_F(FluxoNotasJanela, ASymbolicReturnToTheSupplierGetsItsNote) { DevolucaoSimbolica({pasta}); }
 
 TEST_F(FluxoNotasJanela, EmitNFCeWithATypedCPF) { EmitirNFCeComCPF({pasta}); }
 

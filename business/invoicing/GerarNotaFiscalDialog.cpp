@@ -1,3 +1,5 @@
+#include "business/purchases/filtroCompra.h"
+#include "business/purchases/filtroDevolucaoFornecedor.h"
 #include "business/invoicing/GerarNotaFiscalDialog.h"
 
 #include <algorithm>
@@ -146,16 +148,15 @@ void TdlgGerarNotaFiscal::montar() {
     framePedidos2 = static_cast<TframeFiltroPedidos2*>(seletor(new TframeFiltroPedidos2(this)));
     frameDocumento = static_cast<TframeFiltroDocumento*>(seletor(new TframeFiltroDocumento(this)));
     frameDocumentos = static_cast<TFrameFiltroDocumentos*>(seletor(new TFrameFiltroDocumentos(this)));
-    auto numero = [&](const char* nome, const char* rotulo) {
-        auto* f = new TframeFiltroNumero(this, rotulo);
-        f->SetName(nome);
-        return static_cast<TframeFiltroNumero*>(seletor(f));
-    };
-    frameDevolucao = numero("frameDevolucao", "Nº Devolução:");
+    frameDevolucao = new TFrameFiltroDevolucaoFornecedor(this);
+    frameDevolucao->SetName("frameDevolucao");
+    seletor(frameDevolucao);
     frameTransferencia = new TFrameFiltroTransferencia(this);
     frameTransferencia->SetName("frameTransferencia");
     seletor(frameTransferencia);
-    frameCompra = numero("frameCompra", "Nº Compra:");
+    frameCompra = new TFrameFiltroCompra(this);
+    frameCompra->SetName("frameCompra");
+    seletor(frameCompra);
     frameTroca = new TFrameFiltroTroca(this);
     seletor(frameTroca);
     frameEntrega = new TFrameFiltroEntrega(this);

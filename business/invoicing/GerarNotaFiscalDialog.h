@@ -38,6 +38,8 @@ class TEdicaoData;
 class TEdicaoNumero;
 class TFrameFiltroCampoEstrangeiroCombo;
 class TframeFiltroNumero;
+class TFrameFiltroCompra;
+class TFrameFiltroDevolucaoFornecedor;
 class TFrameFiltroEntrega;
 class TFrameFiltroTroca;
 class TFrameFiltroTransferencia;
@@ -83,9 +85,9 @@ public:
     TFrameFiltroDocumentos* frameDocumentos;
     // The kinds whose own selector is a later screen: returns, transfers,
     // purchases, exchanges, deliveries.
-    TframeFiltroNumero* frameDevolucao;
+    TFrameFiltroDevolucaoFornecedor* frameDevolucao;
     TFrameFiltroTransferencia* frameTransferencia;
-    TframeFiltroNumero* frameCompra;
+    TFrameFiltroCompra* frameCompra;
     TFrameFiltroTroca* frameTroca;
     TFrameFiltroEntrega* frameEntrega;
     ui::TComboBox* cbModelo;

@@ -1,3 +1,5 @@
+#include "business/purchases/filtroCompra.h"
+#include "business/purchases/filtroDevolucaoFornecedor.h"
 #include "business/invoicing/GerarNotaFiscalDialog.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,9 @@
 // "Gerar Nota Fiscal" of the sale, the exchange, the transfer and the delivery.
 #include <memory>
 
+#include "business/purchases/DevolucaoFornecedorDados.h"
 #include "business/sales/VendasDados.h"
+#include "business/sales/filtroPedido.h"
 #include "common/MenuPrincipal.h"
 #include "common/UnitDados.h"
 #include "business/issuing/NotasFiscaisDados.h"
@@ -57,7 +59,20 @@ void RegistrarTelasNotasFiscais() {
     RegistrarTela<TFormInutilizacoesSelecao>("Inutilizaes1");
     RegistrarTela<TFormMonitorNFe>("MonitorNFCe1");
     RegistrarTela<TFormSENotaFiscal>("NotaFiscal1");
-    RegistrarGeracaoNotaVenda(std::make_shared<TGeracaoNotaVendaTelas>());
+    auto geracao = std::make_shared<TGeracaoNotaVendaTelas>();
+    RegistrarGeracaoNotaVenda(geracao);
+    // The returns to suppliers reach the same windows.
+    TNotasDevolucaoFornecedor devolucoes;
+    devolucoes.Gerar = [geracao](int Numero, int TipoOrigem) {
+        TNotaGeradaVenda nota;
+        return geracao->GerarNota(Numero, TipoOrigem, nota) ? nota.IDNotaFiscal : 0;
+    };
+    devolucoes.Abrir = [geracao](int IDNotaFiscal) { geracao->AbrirNota(IDNotaFiscal, -1); };
+    devolucoes.Escolher = [](db::TIBDatabase* BancoDados) {
+        int id = 0;
+        return EscolherNotaFiscal(BancoDados, id) ? id : 0;
+    };
+    RegistrarNotasDevolucaoFornecedor(devolucoes);
 }
 
 }  // namespace quarv

@@ -7,6 +7,7 @@
 #include "business/finance/AutorizacaoFinanceiro.h"
 #include "business/purchases/CFOPEntrada.h"
 #include "business/purchases/ComprasInterno.h"
+#include "business/purchases/DMSintegraR50.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
@@ -129,6 +130,7 @@ TDMCompras::TDMCompras(ui::TComponent* AOwner, bool ModoInterno, bool Reservado,
     definirItens();
     definirParcelas();
     definirSeriacao();
+    definirICMSST();
     definirLados();
     ligarNomesDigitados();
 }
@@ -194,7 +196,10 @@ void TDMCompras::definirCabecalho() {
     campo("CIDADE", TFieldType::ftString, 60, "Cidade do remetente", "CI.CIDADE")->ReadOnly = true;
     campo("UF", TFieldType::ftFixedChar, 2, "UF do remetente", "CI.UF")->ReadOnly = true;
     campo("DATAFATURA", TFieldType::ftDate, 0, "Data de emissão", "CP.DATAFATURA", 0, true);
-    campo("DATAENTRADA", TFieldType::ftDate, 0, "Data de entrada", "CP.DATAENTRADA", 0, true);
+    campo("DATAENTRADA", TFieldType::ftDate, 0, "Data de entrada", "CP.DATAENTRADA", 0, true)->OnChange =
+        [this](db::TField& f) {
+            if (FSintegra) FSintegra->SetDataEntrada(f.IsNull() ? rtl::TDateTime(0) : f.AsDateTime());
+        };
     campo("DESTINO", TFieldType::ftString, 30, "Destino", "CP.DESTINO");
     campo("LOCALPAGTO", TFieldType::ftString, 40, "Local de pagamento", "CP.LOCALPAGTO");
     campo("NATUREZA_BC_CREDITO", TFieldType::ftFixedChar, 2, "Natureza do crédito", "CP.NATUREZA_BC_CREDITO")
@@ -393,6 +398,7 @@ void TDMCompras::DataModuleCreate() {
 
 void TDMCompras::DataModuleDestroy() {
     FNFe.reset();
+    ui::FreeAndNil(FSintegra);
     liberarPesquisas();
     TDMCadastro1xNQUARV::DataModuleDestroy();
 }
@@ -400,18 +406,57 @@ void TDMCompras::DataModuleDestroy() {
 void TDMCompras::AoAlterarBancoDados() {
     TDMCadastro1xNQUARV::AoAlterarBancoDados();
     for (db::TIBDataSet* d : {&dstParcelamento, &dstImportacao, &dstEntradaFrete, &dstRetencao, &dstProdutosFornec,
-                              &dstXML, &TBPagar, &dstSeriacao}) {
+                              &dstXML, &TBPagar, &dstSeriacao, &dstICMSST}) {
         if (d->Active()) d->Close();
         d->SetDatabase(FBancoDados);
         d->SetTransaction(&TRLocal);
     }
     if (FParametros) FParametros->SetDatabase(FBancoDados);
+    if (FSintegra) {
+        FSintegra->SetBancoDados(FBancoDados);
+        FSintegra->SetTransacao(&TRLocal);
+    }
     atualizarBancoPesquisas();
 }
 
+TDMSintegraR50& TDMCompras::SintegraR50() {
+    if (!FSintegra) {
+        FSintegra = new TDMSintegraR50(this, &TabelaDetalhe, &TabelaPrincipal);
+        FSintegra->AplicandoAtualizacoes = [this] { return FGravando; };
+        FSintegra->AntesEditarItem = [this] { lembrarItem(); };
+        FSintegra->SetBancoDados(FBancoDados ? FBancoDados : GetBancoDados());
+        FSintegra->SetTransacao(&TRLocal);
+        if (TabelaPrincipal.Active() && !TabelaPrincipal.IsEmpty()) {
+            db::TField* entrada = TabelaPrincipal.FieldByName("DATAENTRADA");
+            FSintegra->SetDataEntrada(entrada->IsNull() ? rtl::TDateTime(0) : entrada->AsDateTime());
+        }
+    }
+    return *FSintegra;
+}
+
+void TDMCompras::RecalcularDadosFiscais(ui::TProgressBar* ProgressBar) {
+    if (!EmEdicao()) throw rtl::Exception("Dados não estão em modo de edição");
+    percorrerItens([&] { SintegraR50().Recalcular(ProgressBar); });
+}
+
+void TDMCompras::LimparDadosFiscais() {
+    if (!EmEdicao()) throw rtl::Exception("Dados não estão em modo de edição");
+    percorrerItens([&] { SintegraR50().Limpar(); });
+}
+
+void TDMCompras::atualizarItemFiscal() {
+    if (!FSintegra || FRenumerando || !EmEdicao() || FSintegra->Interno()) return;
+    FSintegra->AtualizarItem();
+}
+
 void TDMCompras::GetDataSets(TADataSets& DataSets) {
-    DataSets = {&TabelaPrincipal, &TabelaDetalhe,   &dstParcelamento,   &dstImportacao,
-                &dstEntradaFrete, &dstProdutosFornec, &dstRetencao,      &dstXML, &dstSeriacao};
+    DataSets.clear();
+    // The fiscal records first: the entry and its items point to them.
+    if (FSintegra)
+        DataSets = {&FSintegra->dstR50M, &FSintegra->dstR50D, &FSintegra->dstR54, &FSintegra->dstObservacoes,
+                    &FSintegra->dstAjustesBenInc};
+    DataSets.insert(DataSets.end(), {&TabelaPrincipal, &TabelaDetalhe,   &dstParcelamento,   &dstImportacao,
+                &dstEntradaFrete, &dstProdutosFornec, &dstRetencao,      &dstXML, &dstSeriacao, &dstICMSST});
 }
 
 TTipoEntrada TDMCompras::GetTipoEntrada() {
@@ -547,10 +592,13 @@ void TDMCompras::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     abrirPorEntrada(static_cast<db::TIBDataSet&>(TabelaDetalhe), false);
     abrirPorEntrada(dstParcelamento, false);
     abrirPorEntrada(dstProdutosFornec, false);
+    AbrirICMSST();
     EditarImportacao();
     EditarFrete();
     EditarRetencao();
     EditarXML();
+    SintegraR50().SetDataEntrada(DataSet.FieldByName("DATAENTRADA")->AsDateTime());
+    FSintegra->Editar();
 }
 
 void TDMCompras::TabelaPrincipalAfterScroll(db::TDataSet& DataSet) {
@@ -565,6 +613,11 @@ void TDMCompras::TabelaPrincipalAfterScroll(db::TDataSet& DataSet) {
     AbrirProdutosFornecedor();
     abrirPorEntrada(dstEntradaFrete, true);
     AbrirSeriacao();
+    AbrirICMSST();
+    SintegraR50().SetDataEntrada(DataSet.FieldByName("DATAENTRADA")->IsNull()
+                                     ? rtl::TDateTime(0)
+                                     : DataSet.FieldByName("DATAENTRADA")->AsDateTime());
+    FSintegra->Sincronizar();
 }
 
 void TDMCompras::AbrirItens() {
@@ -933,7 +986,10 @@ void TDMCompras::Alterar() {
     const int supervisor = FSupervisor;
     TDMCadastro1xNQUARV::Alterar();
     if (supervisor) FSupervisor = supervisor;
-    if (EmEdicao()) CarregarNFeEntrada();
+    if (EmEdicao()) {
+        SintegraR50().Editar();
+        CarregarNFeEntrada();
+    }
 }
 
 void TDMCompras::AntesGravar(bool& Cancelar) {
@@ -1060,6 +1116,20 @@ void TDMCompras::AntesGravar(bool& Cancelar) {
             }
         }
     }
+    // The fiscal records: none for an own note, checked for the others.
+    if (t.FieldByName("TIPO_NOTA_FISCAL")->AsInteger() == 0) {
+        if (FSintegra) FSintegra->ExcluirRegistro();
+    } else if (FSintegra) {
+        try {
+            FSintegra->ValidarValores();
+        } catch (const rtl::EAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+            Cancelar = true;
+            return;
+        }
+    }
     // An empty stored-XML row of a new entry writes nothing.
     if (dstXML.Active() && dstXML.State() == TDataSetState::dsInsert && dstXML.FieldByName("XML_DFE")->IsNull())
         dstXML.Cancel();
@@ -1093,7 +1163,15 @@ void TDMCompras::AposGravar() {
 }
 
 void TDMCompras::Desistir(bool Manter) {
+    if (FSintegra)
+        for (db::TIBDataSet* d : {&FSintegra->dstR50M, &FSintegra->dstR50D, &FSintegra->dstR54,
+                                  &FSintegra->dstObservacoes, &FSintegra->dstAjustesBenInc})
+            if (d->Active() && db::InEditModes(d->State())) d->Cancel();
     TDMCadastro1xNQUARV::Desistir(Manter);
+    if (FSintegra) {
+        FSintegra->dstR50M.Tag = -2;
+        if (TabelaPrincipal.Active() && TabelaPrincipal.State() == TDataSetState::dsBrowse) FSintegra->Sincronizar();
+    }
     if (FNFe) NFE().NotasFiscais().Clear();
     FCaminhoXML.clear();
 }

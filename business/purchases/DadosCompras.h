@@ -21,11 +21,13 @@
 
 namespace ui {
 class TComboBox;
+class TProgressBar;
 }
 
 namespace quarv {
 
 class TDMCentroCusto;
+class TDMSintegraR50;
 class TDMCidades;
 class TDMContas;
 class TDMContatos;
@@ -73,6 +75,8 @@ public:
     // The serial rows of the entry's serialised items and of every serial in
     // stock (cached, on TRLocal, saved with the entry).
     db::TIBDataSet dstSeriacao;
+    // The items' ICMS ST worksheets (ITCOMPRA_ICMS_ST, cached, on TRLocal).
+    db::TIBDataSet dstICMSST;
 
     // Set by a caller that fills items by code: the guard on imported tax
     // data is suspended.
@@ -246,6 +250,41 @@ public:
     // "-nfe.xml" in the user's data folder.
     static std::string ArquivoXMLDaChave(const std::string& Chave);
 
+    // ---- Tax worksheets of the items (ICMSItensCompras.cpp) ----
+    // F4 in VALOR_ICMS_DIFAL: the DIFAL dialog for the current item; on OK
+    // the item takes its DIFAL.
+    void EditarDIFALItem();
+    // F4 in VALOR_ICMS_ST: the ICMS ST dialog, from the item's stored
+    // worksheet (reloaded when the item changed since and the user agrees);
+    // on OK the worksheet is kept and carried into the item.
+    void EditarICMSSTItem();
+    // The item's stored worksheet into its VALOR_ICMS_ST: the ST value when
+    // the item has an ICMS rate and credits are taken off the cost, else the
+    // amount to pay; nothing when the note's total carries the ICMS ST.
+    void AplicarICMSSTItem();
+    void AbrirICMSST();
+    // The product's internal ICMS rate (its taxation in the company's state).
+    double AliquotaInternaProduto(const std::string& Produto);
+
+    // ---- Return to the supplier (DevolucaoEntrada.cpp) ----
+    // "Devolução": a new return of the stored entry's supplier and items,
+    // completed and saved in the return window (modal); the user is warned
+    // first of the entry's open payables.
+    void GerarDevolucaoFornecedor();
+    // The warning of the entry's open payables ("compras.gerar_devolucao.
+    // mostrar_contas_pendentes"); raises "Operação cancelada pelo usuário"
+    // unless confirmed.
+    void AvisarContasPendentes();
+
+    // ---- Fiscal records of the entry ----
+    // The entry's records (made on first use, on the entry's connection and
+    // transaction; their five data sets are saved first with the entry).
+    TDMSintegraR50& SintegraR50();
+    TDMSintegraR50* SintegraR50Criado() const { return FSintegra; }
+    // "&Recalcular" and "&Limpar" of the fiscal-data page.
+    void RecalcularDadosFiscais(ui::TProgressBar* ProgressBar = nullptr);
+    void LimparDadosFiscais();
+
     // ---- Reports of the entry (preview at the page width) ----
     // An order's "PedCompra1"; nothing for other types.
     void ImprimirPedidoCompra();
@@ -260,6 +299,9 @@ private:
     std::unique_ptr<TParametros> FParametros;
     std::unique_ptr<TREZoNFe> FNFe;
     db::TIBDatabase* FDatabaseInicial = nullptr;
+    TDMSintegraR50* FSintegra = nullptr;
+    // The fiscal records follow a change of the item's CFOP or rates.
+    void atualizarItemFiscal();
 
     // Guard flags (one operation each, cleared on every way out).
     bool FPreenchendoVenda = false;
@@ -279,6 +321,8 @@ private:
     void definirItens();
     void definirParcelas();
     void definirSeriacao();
+    void definirICMSST();
+    bool localizarICMSSTItem();
     void definirLados();
     void rateiar(const TValorRateado& Valor);
     void validarValorAgregado(db::TField& Campo);

@@ -227,6 +227,14 @@ void TDMCompras::definirItens() {
     };
     campo("PEDIDO_ITEM", TFieldType::ftInteger, 0, "Item")->OnChange = [this](db::TField&) { PreencherItemDevolucao(); };
     campo("COMISSAO", TFieldType::ftFloat, 0, "Comissão %");
+    // The item's fiscal record follows its CFOP and rates.
+    for (const char* n : {"CFOP", "ICMS", "IPI", "PIS", "COFINS"})
+        d.FieldByName(n)->OnChange = [this](db::TField&) { atualizarItemFiscal(); };
+    // The ICMS ST the item carries depends on whether it has an ICMS rate.
+    d.FieldByName("ICMS")->OnChange = [this](db::TField&) {
+        atualizarItemFiscal();
+        if (!PreenchimentoAutomatico && !FRenumerando && EmEdicao()) AplicarICMSSTItem();
+    };
     db::TField* cfem = d.AddField("VALOR_CFEM_RETIDO", TFieldType::ftBCD, 4, db::TFieldKind::fkCalculated);
     cfem->SetDisplayLabel("CFEM Retido R$");
     d.OnCalcFields = [](db::TDataSet& ds) {

@@ -1,6 +1,8 @@
 #include "business/purchases/ServicosCompras.h"
 
 #include "business/purchases/DadosCompras.h"
+#include "business/purchases/DevolucaoFornecedorForm.h"
+#include "business/purchases/SelecoesCompras.h"
 #include "business/purchases/HistoricoEntradasProdutoForm.h"
 #include "business/purchases/TiposEntrada.h"
 #include "business/purchases/UnitCompras.h"
@@ -40,6 +42,8 @@ void RegistrarCompras() {
     RegistrarTiposEntrada();
     RegistrarHistoricoEntradasProduto();
     RegistrarTela<TFormCompras>("EntradasCompras1");
+    RegistrarTelaDevolucaoFornecedor();
+    RegistrarSelecoesCompras();
     // A return entry built by another screen, completed in the window.
     RegistrarCadastroModulo("EntradasCompras1", [](TDMCadastro& dm, bool fechar) {
         AbrirFormCadastro<TFormCompras>(&dm, true, fechar, true);

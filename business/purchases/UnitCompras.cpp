@@ -3,6 +3,7 @@
 #include "business/products/UnitSEHistoricoPrecos.h"
 #include "business/purchases/CFOPEntrada.h"
 #include "business/purchases/ComprasInterno.h"
+#include "business/purchases/DMSintegraR50.h"
 #include "business/purchases/DadosCompras.h"
 #include "common/Parametro.h"
 #include "common/Usuario.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "registers/EdicaoSintegraR50.h"
 
 namespace quarv {
 
@@ -226,6 +228,9 @@ void TFormCompras::montarBotoes() {
             y += 30;
         }
         btnManifestarNFe->SetHeight(40);
+        btnDevolucao->OnClick = [this](ui::TObject*) {
+            if (TDMCompras* d = DMCompras()) MostrandoErro([d] { d->GerarDevolucaoFornecedor(); });
+        };
     }
     for (auto [nome, texto] : {std::pair{"PedidodeCompra1", "&Pedido de compra"}, std::pair{"Listagem1", "&Listagem..."},
                                std::pair{"HistoricodePrecos1", "&Histórico de preços..."}}) {
@@ -251,6 +256,22 @@ void TFormCompras::montarBotoes() {
 
 // The pages of the import declaration and of the notes.
 void TFormCompras::montarPaginas() {
+    {
+        tsDadosFiscais = new ui::TTabSheet(this);
+        tsDadosFiscais->SetName("tsDadosFiscais");
+        tsDadosFiscais->SetCaption("&2 Dados Fiscais");
+        tsDadosFiscais->SetPageControl(PCEdicao);
+        FrameSintegraR50 = new TframeSintegraR50(this);
+        FrameSintegraR50->SetName("FrameSintegraR50");
+        FrameSintegraR50->SetParent(tsDadosFiscais);
+        FrameSintegraR50->SetAlign(ui::alClient);
+        FrameSintegraR50->btnRecalcular->OnClick = [this](ui::TObject*) {
+            if (TDMCompras* d = DMCompras()) d->RecalcularDadosFiscais(FrameSintegraR50->pbProgresso);
+        };
+        FrameSintegraR50->btnLimpar->OnClick = [this](ui::TObject*) {
+            if (TDMCompras* d = DMCompras()) d->LimparDadosFiscais();
+        };
+    }
     {
         auto* importacao = new ui::TTabSheet(this);
         importacao->SetName("tsImportacao");
@@ -572,6 +593,22 @@ void TFormCompras::FormCreate(ui::TObject* Sender) {
         dsRetencao.SetDataSet(&dm->dstRetencao);
         dsEntradaFrete.SetDataSet(&dm->dstEntradaFrete);
         dsImportacao.SetDataSet(&dm->dstImportacao);
+        TDMSintegraR50& r50 = dm->SintegraR50();
+        FrameSintegraR50->dsSintegraR50M.SetDataSet(&r50.dstR50M);
+        FrameSintegraR50->dsSintegraR50D.SetDataSet(&r50.dstR50D);
+        FrameSintegraR50->dsSintegraR54.SetDataSet(&r50.dstR54);
+        FrameSintegraR50->dsObservacoes.SetDataSet(&r50.dstObservacoes);
+        FrameSintegraR50->dsListaObservacoes.SetDataSet(&r50.qyObservacoes);
+        FrameSintegraR50->dsAjustesBenInc.SetDataSet(&r50.dstAjustesBenInc);
+        FrameSintegraR50->dsClasseConsumo.SetDataSet(&r50.qryClasseConsumo);
+        FrameSintegraR50->dsGrupoTensaoEnergia.SetDataSet(&r50.qryGrupoTensao);
+        FrameSintegraR50->dsTipoAssinanteComunicacao.SetDataSet(&r50.qryTipoAssinante);
+        // The adjustment codes valid at the entry date, offered as the grid is entered.
+        FrameSintegraR50->grdAjustes->OnEnter = [this, &r50](ui::TObject*) {
+            ui::TColumn* codigo = FrameSintegraR50->grdAjustes->Columns()[0];
+            codigo->PickList.Clear();
+            codigo->PickList.AddStrings(*r50.ListarAjustes());
+        };
         // The credit natures as the table lists them, after an empty one.
         cbNaturezaCredito->Items().Clear();
         cbNaturezaCredito->Items().AddStrings(*dm->ListaNaturezasCredito());
@@ -918,9 +955,13 @@ bool TFormCompras::TeclaF4Item(const std::string& Campo) {
         MostrandoErro([dm] { dm->EditarSeriacao(); });
         return true;
     }
-    // The tax worksheets come with their own windows.
-    if (Campo == "VALOR_ICMS_DIFAL" || Campo == "VALOR_ICMS_ST") {
-        ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK);
+    // The tax worksheets.
+    if (Campo == "VALOR_ICMS_DIFAL") {
+        MostrandoErro([dm] { dm->EditarDIFALItem(); });
+        return true;
+    }
+    if (Campo == "VALOR_ICMS_ST") {
+        MostrandoErro([dm] { dm->EditarICMSSTItem(); });
         return true;
     }
     return false;

@@ -29,6 +29,7 @@ namespace quarv {
 class TDMCompras;
 class TFrameModeloDFLabelTop;
 class TframeEdicaoCampoEstrangeiroLabelTop;
+class TframeSintegraR50;
 
 class TFormCompras : public TFormMCadastro1xN {
 public:
@@ -62,6 +63,9 @@ public:
     ui::TTabSheet* tsItens = nullptr;
     ui::TTabSheet* tsRetencoes = nullptr;
     ui::TTabSheet* tsParcelamento = nullptr;
+    // "&2 Dados Fiscais": the entry's fiscal records.
+    ui::TTabSheet* tsDadosFiscais = nullptr;
+    TframeSintegraR50* FrameSintegraR50 = nullptr;
     // FUNRURAL, ISSQN and the federal retentions.
     ui::TPanel* pnlRetencao = nullptr;
     ui::TDBGrid* grdParcelamento = nullptr;

@@ -7,7 +7,12 @@
 #include "business/finance/ParcelarDialog.h"
 #include "business/products/ProdutosTeste.h"
 #include "business/products/ProdutosDados.h"
+#include "business/purchases/DMSintegraR50.h"
 #include "business/purchases/DadosCompras.h"
+#include "business/purchases/DevolucaoFornecedorDados.h"
+#include "business/purchases/DevolucaoFornecedorForm.h"
+#include "common/MenuPrincipalTeste.h"
+#include "registers/EdicaoSintegraR50.h"
 #include "business/purchases/HistoricoEntradasProdutoForm.h"
 #include "business/purchases/TiposEntrada.h"
 #include "business/purchases/ServicosCompras.h"
@@ -15,6 +20,7 @@
 #include "common/UnitDados.h"
 #include "framework/InterfacesCompras.h"
 #include "framework/DialogosEdicao.h"
+#include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/ModeloDFFrame.h"
 #include "framework/UnitPesquisar.h"
 #include "platform/rtl/Format.h"
@@ -444,6 +450,23 @@ TEST_F(FormComprasJanela, Screenshot) {
     EXPECT_EQ(f->lbDataVencto->Caption(), "Data pagto.");
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormComprasParcelaAVista.png"));
     dm->dstParcelamento.Cancel();
+    // The fiscal records rebuilt from the items.
+    f->PCEdicao->SetActivePage(f->tsDadosFiscais);
+    f->FrameSintegraR50->btnRecalcular->Click();
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(dm->SintegraR50().dstR54.RecordCount(), 2);
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormComprasDadosFiscais.png"));
+    f->PCEdicao->SetActivePage(f->TSPrincipal);
+    // F4 in the DIFAL and ICMS ST columns: the two worksheets.
+    for (auto [campo, janela] : {std::pair{"VALOR_ICMS_DIFAL", "dlgICMSDIFALEntrada"},
+                                 std::pair{"VALOR_ICMS_ST", "dlgICMSSTEntrada"}}) {
+        dialogs->ExpectModal(janela, [this, janela](ui::TCustomForm& d) {
+            ui::Application().ProcessMessages();
+            EXPECT_TRUE(ui::qt::SaveScreenshot(d, OutputDir() + "/" + janela + ".png"));
+            d.SetModalResult(ui::mrCancel);
+        });
+        EXPECT_TRUE(f->TeclaF4Item(campo));
+    }
     // The import page.
     f->PCEdicao->SetActivePage(f->Find<ui::TTabSheet>("tsImportacao"));
     ui::Application().ProcessMessages();
@@ -582,6 +605,23 @@ TEST_F(FormComprasJanela, APurchaseSavedThroughTheWindow) {
     f->BtDesistir->Click();
     EXPECT_EQ(valor("select count(*) from PCCOMPRA where NUMPEDIDO = " + numero), "2");
     EXPECT_EQ(valor("select count(*) from PAGAR where COMPRA = " + numero), "1");
+    // "Devolução": the open payable is listed first, then the return window
+    // opens on the entry's items.
+    teste::NovoMenuPrincipal([] { RegistrarTelaDevolucaoFornecedor(); });
+    dialogs->ExpectMessage("Há contas a pagar pendentes para esta entrada.", ui::mrOk);
+    dialogs->ExpectModal("FormDevolucaoFornecedor", [&](ui::TCustomForm& d) {
+        auto& janela = dynamic_cast<TFormDevolucaoFornecedor&>(d);
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(janela.DMDevolucao()->TabelaDetalhe.RecordCount(), 2);
+        EXPECT_TRUE(ui::qt::SaveScreenshot(d, OutputDir() + "/FormDevolucaoFornecedorDaEntrada.png"));
+        janela.BtGravar->Click();
+        d.SetModalResult(ui::mrOk);
+    });
+    ASSERT_TRUE(dm->Localizar("NUMPEDIDO", numero));
+    const int devolucoes = std::stoi(valor("select count(*) from DEVOLUCAO_FORNECEDOR"));
+    f->btnDevolucao->Click();
+    EXPECT_EQ(std::stoi(valor("select count(*) from DEVOLUCAO_FORNECEDOR")), devolucoes + 1);
+    LimparRegistrosMenu();
     Executar(bd, {"delete from PAGAMENTOS where ID = " + id});
     ui::Free(f);
     ui::Free(dm);

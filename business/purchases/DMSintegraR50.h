@@ -1,0 +1,139 @@
+#pragma once
+// The fiscal records of a goods entry, in the shape of the Sintegra records
+// 50 and 54: the master row of the document (model, series, key, situation,
+// utility-bill data), the synthetic grid by CFOP and ICMS rate, one
+// analytic row per entry item with its bases and values, the standard texts
+// of the document and the ICMS adjustment lines under them.
+//
+// The entry register owns the module: it hands over its header and item
+// data sets and its transaction, saves the five data sets first in its own
+// save, checks them before saving (ValidarValores) and drops the record of
+// an entry whose note the company issues itself.
+//
+// The grid follows the item rows and the master sums follow the grid, by
+// differences against the values each row had when it became current.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/db/IBCustomDataSet.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/StringList.h"
+#include "platform/ui/Component.h"
+
+namespace db {
+class TIBSQL;
+}
+namespace ui {
+class TProgressBar;
+}
+
+namespace quarv {
+
+// The NF-e access-key check digit of the first 43 digits (modulo 11, weights
+// 2 to 9 from the right; remainders 0 and 1 give 0); -1 when the text is not
+// 43 digits.
+int DigitoChaveR50(const std::string& Digitos43);
+// The short model text: "01" gives "1", "1x" with a digit the model itself,
+// "20" to "26" the model itself, anything else empty.
+std::string DescricaoModeloR50(const std::string& Modelo);
+
+class TDMSintegraR50 : public ui::TComponent {
+public:
+    TDMSintegraR50(ui::TComponent* AOwner, db::TDataSet* Itens, db::TDataSet* Cabecalho);
+    ~TDMSintegraR50() override;
+
+    // The lookups' own read-committed transaction.
+    db::TIBTransaction TRQuery;
+    // The five editable sets (cached updates, on the owner's transaction).
+    db::TIBDataSet dstR50M, dstR50D, dstR54, dstObservacoes, dstAjustesBenInc;
+    // Lookups: the texts offered, the voltage groups, the subscriber types,
+    // the consumption classes of the model and the adjustment codes of the
+    // company's state valid at the entry date.
+    db::TIBDataSet qyObservacoes, qryGrupoTensao, qryTipoAssinante, qryClasseConsumo, tblAjustesICMS;
+
+    // True while the owner applies its updates (the records are not reopened then).
+    std::function<bool()> AplicandoAtualizacoes;
+    // Called before an entry item is put in edit by the module (the owner
+    // takes its snapshot of the item for its header sums).
+    std::function<void()> AntesEditarItem;
+
+    void SetBancoDados(db::TIBDatabase* Database);
+    void SetTransacao(db::TIBTransaction* Transacao);
+    void SetDataEntrada(rtl::TDateTime Data);
+    rtl::TDateTime DataEntrada() const { return FDataEntrada; }
+
+    void Sincronizar();
+    void Editar();
+    void Recalcular(ui::TProgressBar* ProgressBar = nullptr);
+    void Limpar();
+    void AtualizarItem();
+    void ValidarValores();
+    void ExcluirRegistro();
+    std::unique_ptr<rtl::TStringList> ListarAjustes();
+    bool Interno() const { return FInterno; }
+
+    // The ten sums of a grid row and of the master.
+    static const char* const CamposSoma[10];
+
+private:
+    struct TValores {
+        int CFOP = 0;
+        double Aliquota = 0;
+        bool Vazio = true;
+        rtl::Currency Valor[10];   // in the order of CamposSoma
+    };
+    db::TDataSet* FItens;
+    db::TDataSet* FCabecalho;
+    db::TIBDatabase* FBancoDados = nullptr;
+    rtl::TDateTime FDataEntrada = 0;
+    bool FInterno = false;
+    bool FAtualizandoGrade = false;
+    int FMaiorAjuste = 0;
+    TValores FGrade, FItem;
+    std::string FUF;
+    // Settings read at creation.
+    bool FUsarCreditoPISCOFINS = false, FIncluirICMS = false, FIncluirICMSST = true, FIncluirIPI = true,
+         FIncluirDeson = true;
+    int FOrigemBCPISCOFINS = 0;
+    // The CST keys read during one rebuild, and the products' codes.
+    std::map<std::string, std::string> FCSTs;
+    struct TCSTProduto {
+        bool Achou = false;
+        std::string IPI, PIS, COFINS;
+    };
+    std::map<std::string, TCSTProduto> FProdutos;
+
+    void definirMestre();
+    void definirGrade();
+    void definirItens();
+    void definirTextos();
+    void definirConsultas();
+    void lerConfiguracoes();
+    void abrirConsultas();
+    void abrirDetalhes();
+    void abrirClassesConsumo();
+    void filtrarAjustes();
+
+    TValores valoresGrade();
+    TValores valoresItem();
+    void somarGrade(const TValores& Valores, int Sinal);
+    bool localizarGrade(int CFOP, double Aliquota);
+    void excluirTudo();
+    void zerarMestre();
+
+    // The item row's ICMS situation (2nd and 3rd characters of CST_ICMS).
+    std::string situacao();
+    void basesPorSituacao();
+    void baseIPI();
+    void basePISCOFINS(const char* Base, const char* CST);
+    bool posicionarItem();
+    std::string cstEntrada(const char* Imposto, const std::string& CodigoProduto);
+    TCSTProduto cstsProduto(const std::string& Produto);
+};
+
+}  // namespace quarv
