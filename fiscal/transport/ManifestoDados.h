@@ -13,6 +13,7 @@
 #include "framework/DadosMCadastro1xNQUARV.h"
 #include "platform/db/DBClient.h"
 #include "platform/db/IBCustomDataSet.h"
+#include "platform/rtl/DateTime.h"
 
 namespace rtl {
 class TStringList;
@@ -26,6 +27,8 @@ class TDMBancos;
 class TDMCidades;
 class TDMNCM;
 class TDMProdutos;
+class TREZoMDFe;
+class TImpressaoDAMDFE;
 
 class TDMManifesto : public TDMCadastro1xNQUARV {
 public:
@@ -100,6 +103,40 @@ public:
     // The stored XML of the current manifest written to the file.
     void SalvarXML(const std::string& Arquivo);
 
+    // ---- Issuing ----
+    TREZoMDFe& MDFe() { return *FMDFe; }
+    // The print set-up module of this register (made on first use).
+    TImpressaoDAMDFE& ModuloImpressao();
+    // The component set up from the company's settings.
+    void ConfigurarMDFe();
+    // The MDF-e of the current manifest built in the component, its XML
+    // generated (the number's key code made first when it has none).
+    void GerarMDFe();
+    void LocalizarCodigoChave();
+    // Signs, validates and sends (or, in contingency, keeps signed) the
+    // document held by the component, while the manifest is edited.
+    void EnviarMDFe();
+    void AssinarEnviar();
+    // "Imprimir": issues a manifest without XML, saves it whatever
+    // happened, then prints its DAMDFE.
+    void EmitirEImprimir();
+    // "Visualizar": the stored DAMDFE, or one built from the rows as they
+    // are, for checking only.
+    void VisualizarDAMDFE();
+    void ImprimirInclusaoCondutor();
+    void ImprimirInclusaoDFe();
+    void ImprimirPagamento();
+    // A manifest sent whose answer was not recorded (the program stopped,
+    // the connection fell): its key is asked at the authority; an
+    // authorisation is recorded, a manifest the authority does not know is
+    // left to be sent again. True when the manifest is authorised now.
+    bool RetomarEnvio(int Id);
+    // Every such manifest of the database; the number settled.
+    int RetomarEnviosPendentes();
+    // Runs once the document to send is stored, before it goes out (where
+    // a test stops the program).
+    std::function<void()> AntesDeEnviar;
+
     // ---- Field rules ----
     // "CPF inválido" for a driver's CPF that is not 11 digits with right
     // check digits (empty accepted).
@@ -162,6 +199,17 @@ private:
     void limparModal();
     TDMNotaFiscal& numeracao();
 
+    // The sent document kept, on a transaction of its own, until its answer
+    // is recorded; the authorisation recorded the same way as it arrives.
+    void guardarEnvio(const std::string& XML);
+    void descartarEnvio(int Id);
+    void gravarAutorizacao(int Id, const std::string& XML, const std::string& Chave, const std::string& Protocolo,
+                           rtl::TDateTime DataHora);
+    void mostrarAutorizacao(const std::string& XML, const std::string& Chave, const std::string& Protocolo,
+                            rtl::TDateTime DataHora);
+
+    std::unique_ptr<TREZoMDFe> FMDFe;
+    std::shared_ptr<TImpressaoDAMDFE> FImpressao;
     TDMTransportadores* FTransportadores = nullptr;
     TDMBancos* FBancos = nullptr;
     TDMNCM* FNCM = nullptr;

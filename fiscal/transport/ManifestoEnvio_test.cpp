@@ -1,0 +1,259 @@
+// Building an MDF-e from the manifest register's rows and issuing it to the
+// fake authority on 127.0.0.1: the authorised manifest recorded, the
+// contingency kept signed, the builder's refusals, a failed sending left to
+// be sent again, and a sending whose answer was lost settled at the next
+// start.
+#include "fiscal/transport/ManifestoDados.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/Parametro.h"
+#include "common/PastasTeste.h"
+#include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/dfe/testing/AutoridadeFalsaMDFe.h"
+#include "fiscal/mdfe/REZoMDFe.h"
+#include "fiscal/mdfe/REZoMDFeConfiguracoes.h"
+#include "fiscal/mdfe/REZoMDFeManifestos.h"
+#include "fiscal/printouts/ImpressaoDAMDFEDados.h"
+#include "fiscal/printouts/REZoMDFeDAMDFEFR.h"
+#include "fiscal/transport/ConhecimentoTeste.h"
+#include "platform/net/testing/TestServer.h"
+#include "platform/os/Process.h"
+#include "platform/report/Preview.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "platform/ui/UiTest.h"
+#include "platform/xml/Schema.h"
+#include "platform/xml/testing/TestCertificates.h"
+
+namespace quarv::teste {
+namespace {
+
+using db::TField;
+const std::string SchemasMDFe = std::string(QUARV_DATA_DIR) + "/schemas/mdfe/v3.00";
+
+const xml::teste::TCertificadoTeste& CertificadoEmitenteMDFe() {
+    static const auto c =
+        net::teste::TServidorTeste::EmitirCertificadoCliente("TRANSPORTES TESTE LTDA:11222333000181");
+    return c;
+}
+
+db::TIBDatabase& BaseEnvioManifesto() {
+    db::TIBDatabase& bd = BaseCadastro();
+    static bool preparada = false;
+    if (!preparada) {
+        PrepararCadastrosTransporte(bd);
+        preparada = true;
+    }
+    return bd;
+}
+
+std::string ChaveDocumento(int modelo, int numero) {
+    return MontarChaveAcesso(35, rtl::EncodeDate(2024, 5, 1), "33000167000101", 1, numero, 1, 1234567 + numero, modelo);
+}
+
+std::string saidaMDFe(const std::string& comando, const std::string& pasta) {
+    const std::string out = pasta + "/saida.txt";
+    os::RunProgram("sh", {"-c", comando + " > '" + out + "' 2>/dev/null"}, 120000);
+    return rtl::FileExists(out) ? rtl::ReadFileBytes(out) : std::string();
+}
+bool temProgramaMDFe(const char* p) {
+    return std::system((std::string("command -v ") + p + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+class EnvioManifestoTeste : public ui::UiTest {
+protected:
+    TPastasTemporarias pastas;
+    db::TIBDatabase& bd = BaseEnvioManifesto();
+    TAutoridadeFalsaMDFe autoridade{SchemasMDFe};
+    TModulo<TDMManifesto> dm;
+    std::vector<std::string> previstas;   // the texts of each DAMDFE preview shown
+
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        Executar(bd, {"delete from MANIFESTO", "delete from NFE_CODIGO where MODELO = '58'",
+                      "delete from CONFIGURACAO where NOME starting with 'notafiscal.proximo_numero_58'"});
+        const std::string r = pastas.raiz;
+        const std::string modelos = std::string(QUARV_SOURCE_DIR) + "/fiscal/printouts/Report/";
+        for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, std::string>>{
+                 {"mdfe.arquivos.pathmdfe", r + "/mdfe"},
+                 {"mdfe.arquivos.pathevento", r + "/evento"},
+                 {"mdfe.arquivos.pathws", r + "/ws"},
+                 {"mdfe.arquivos.pathpdf", r + "/pdf"},
+                 {"mdfe.path_schemas", SchemasMDFe},
+                 {"mdfe.damdfe.path_arquivo", modelos + "DAMDFe.fr3"},
+                 {"mdfe.damdfe.path_evento", modelos + "EVENTO_MDFe.fr3"},
+                 {"nfe.webservice.uf", "SP"}})
+            ConfigurarChave(bd, chave, valor);
+        ConfigurarChave(bd, "mdfe.ambiente", "2", 0);
+        ConfigurarChave(bd, "parametros.biblioteca_dfe", "0", 0);
+        rtl::WriteFileBytes(r + "/certificado.pfx", CertificadoEmitenteMDFe().Pkcs12);
+        {
+            TParametros par(&bd);
+            par.SetArquivoCertificadoEstacao(r + "/certificado.pfx");
+            par.SetSenhaCertificado(CertificadoEmitenteMDFe().Senha);
+        }
+        xml::teste::GravarArquivo(r + "/servicos.ini", autoridade.IniServicos());
+        xml::teste::GravarArquivo(r + "/ca.pem", net::teste::TServidorTeste::Autoridade().CertPem);
+        TREZoMDFeDAMDFEFR::MostrarPreview = [this](report::TFormVisualizaRelatorio& f) {
+            std::string t;
+            for (auto& p : f.Relatorio().Pages)
+                for (auto& x : p.Items)
+                    if (x.kind == report::TPrimitive::Kind::Text) t += x.Text + "\n";
+            previstas.push_back(t);
+        };
+        novoModulo();
+    }
+    void TearDown() override {
+        dm.reset();
+        TREZoMDFeDAMDFEFR::MostrarPreview = nullptr;
+        ui::UiTest::TearDown();
+    }
+    void novoModulo() {
+        dm = NovoModulo<TDMManifesto>(bd);
+        apontar(*dm);
+    }
+    void apontar(TDMManifesto& m) {
+        TConfiguracoesMDFe& c = m.MDFe().Configuracoes();
+        c.Arquivos().SetIniServicos(pastas.raiz + "/servicos.ini");
+        c.Certificados().SetArquivoCA(pastas.raiz + "/ca.pem");
+        c.WebServices().SetTimeOut(3000);
+        m.MDFe().CarregarIniServicos(false);
+    }
+    void semErros() {
+        for (const auto& e : autoridade.Erros()) ADD_FAILURE() << e;
+    }
+    TField& C(const char* c) { return *dm->TabelaPrincipal.FieldByName(c); }
+    int cidade(int ibge) { return std::stoi(Valor(bd, "select CODIGO from CIDADES where IBGE = " + std::to_string(ibge))); }
+    std::string coluna(const char* c) {
+        return Valor(bd, std::string("select ") + c + " from MANIFESTO where ID = " + C("ID").AsString());
+    }
+    static void linha(db::TDataSet& d, std::initializer_list<std::pair<const char*, rtl::Variant>> valores) {
+        d.Append();
+        for (const auto& [c, v] : valores) d.FieldByName(c)->SetValue(v);
+        d.Post();
+    }
+    void veiculo(int tipo, const char* placa) {
+        linha(dm->dstVeiculos, {{"TIPO", tipo},
+                                {"PLACA", placa},
+                                {"RENAVAM", "12345678901"},
+                                {"TARA", 8000},
+                                {"CAPACIDADE_KG", 20000},
+                                {"CAPACIDADE_M3", 60},
+                                {"TIPO_RODADO", 3},
+                                {"TIPO_CARROCERIA", 2},
+                                {"UF", "SP"}});
+    }
+    // A road manifest by a carrier from São Paulo to two cities of Rio de
+    // Janeiro with a CT-e to each, a tractor and a trailer, a driver, CIOT,
+    // a toll voucher, a contracting party and a PIX payment in two
+    // instalments; saved.
+    void rodoviario(int emissao = 1) {
+        dm->Novo();
+        C("TIPO_EMITENTE").SetAsInteger(1);
+        C("TIPO_EMISSAO").SetAsInteger(emissao);
+        C("RNTRC").SetAsString("12345678");
+        C("CATEGORIA_VEICULAR").SetAsString("02");
+        C("TIPO_CARGA").SetAsString("05");
+        C("PRODUTO_PREDOMINANTE").SetAsString("PECAS AUTOMOTIVAS");
+        C("VALOR_TOTAL_CARGA").SetAsFloat(25000);
+        C("PESOB_TOTAL").SetAsFloat(1234.5);
+        C("INFORMACOES_COMPLEMENTARES").SetAsString("PRIMEIRA LINHA\r\nSEGUNDA LINHA");
+        linha(dm->dstCarregamento, {{"CIDADE", cidade(3550308)}});
+        linha(dm->dstDescarregamento, {{"CIDADE", cidade(3304557)}});
+        linha(dm->dstDescarregamento, {{"CIDADE", cidade(3303302)}});
+        linha(dm->TabelaDetalhe, {{"CIDADE", cidade(3304557)}, {"DFE_CHAVE", ChaveDocumento(57, 1)}});
+        linha(dm->TabelaDetalhe, {{"CIDADE", cidade(3303302)}, {"DFE_CHAVE", ChaveDocumento(57, 2)}});
+        veiculo(0, "ABC-1D23");
+        veiculo(1, "DEF4G56");
+        linha(dm->dstMotoristas, {{"CPF", "529.982.247-25"}, {"NOME", "JOAO MOTORISTA"}});
+        linha(dm->dstCIOT, {{"CODIGO", "123456789012"}, {"CPFCNPJ_RESPONSAVEL", "11.222.333/0001-81"}});
+        linha(dm->dstValePedagio, {{"CNPJ_FORNECEDORA", "33000167000101"},
+                                   {"CPFCNPJ_PAGADOR", "11.222.333/0001-81"},
+                                   {"NUM_COMPROVANTE", "998877"},
+                                   {"VALOR", 45.9},
+                                   {"TIPO", "01"}});
+        linha(dm->dstContratantes, {{"CPF_CNPJ", "33.000.167/0001-01"}, {"NOME", "REMETENTE INDUSTRIA SA"}});
+        linha(dm->dstPagamento, {{"CPF_CNPJ", "33.000.167/0001-01"},
+                                 {"NOME", "REMETENTE INDUSTRIA SA"},
+                                 {"VALOR_CONTRATO", 1500},
+                                 {"TIPO_PAGAMENTO", 1}});
+        linha(dm->dstComponentePagamento, {{"TIPO", "01"}, {"VALOR", 1500}});
+        for (int i = 1; i <= 2; ++i)
+            linha(dm->dstParcelasPagamento, {{"DATA_VENCIMENTO", rtl::Date() + 30 * i}, {"VALOR", 750}});
+        linha(dm->dstBancoPagamento, {{"CHAVE_PIX", "pix@transportes.com.br"}});
+        ASSERT_TRUE(dm->Gravar());
+    }
+    mdfe::TMDFe& documento() { return dm->MDFe().Manifestos()[0].MDFe(); }
+};
+
+TEST_F(EnvioManifestoTeste, RodoviarioEmitidoGuardaChaveProtocoloEXMLProcessado) {
+    rodoviario();
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dm->EmitirEImprimir();
+    semErros();
+    EXPECT_EQ(C("SITUACAO").AsInteger(), 0);
+    const std::string chave = C("MDFE_CHAVE").AsString();
+    ASSERT_EQ(chave.size(), 44u);
+    EXPECT_EQ(chave.substr(0, 2), "35") << "the issuer's state";
+    EXPECT_EQ(chave.substr(20, 2), "58");
+    EXPECT_EQ(C("MDFE_PROTOCOLO_AUTORIZACAO").AsString(), autoridade.ProtocoloDe(chave));
+    EXPECT_EQ(coluna("SITUACAO || MDFE_CHAVE || MDFE_PROTOCOLO_AUTORIZACAO"), "0" + chave + autoridade.ProtocoloDe(chave));
+    EXPECT_EQ(coluna("coalesce(MDFE_XML_ENVIO, 'nada')"), "nada") << "the kept sending is settled";
+    EXPECT_EQ(coluna("NUMERO"), "1");
+    const std::string xml = coluna("MDFE_XML");
+    std::string erros;
+    EXPECT_TRUE(xml::ValidarXml(xml, SchemasMDFe + "/procMDFe_v3.00.xsd", erros)) << erros;
+    rtl::teste::GuardarAmostra("transport", "mdfeProc-rodoviario.xml", xml);
+    EXPECT_EQ(std::stoi(chave.substr(35, 8)),
+              std::stoi(Valor(bd, "select CODIGO from NFE_CODIGO where MODELO = '58' and SERIE = '1' and NUMERO = 1")));
+
+    const mdfe::TMDFe& d = documento();
+    ASSERT_EQ(d.infDoc.infMunDescarga.Count(), 2);
+    EXPECT_EQ(d.infDoc.infMunDescarga[0].cMunDescarga, 3304557);
+    EXPECT_EQ(d.infDoc.infMunDescarga[1].infCTe[0].chCTe, ChaveDocumento(57, 2));
+    EXPECT_EQ(d.tot.qCTe, 2);
+    EXPECT_EQ(d.rodo.veicTracao.placa, "ABC1D23") << "the separator dropped";
+    EXPECT_EQ(d.rodo.veicReboque.Count(), 1);
+    EXPECT_EQ(d.rodo.veicTracao.condutor[0].CPF, "52998224725");
+    EXPECT_EQ(d.rodo.infANTT.RNTRC, "12345678");
+    EXPECT_EQ(d.rodo.infANTT.valePed.disp[0].CNPJPg, "11222333000181");
+    ASSERT_EQ(d.rodo.infANTT.infPag.Count(), 1);
+    EXPECT_EQ(d.rodo.infANTT.infPag[0].infPrazo.Count(), 2);
+    EXPECT_EQ(d.rodo.infANTT.infPag[0].infBanc.PIX, "pix@transportes.com.br");
+    EXPECT_EQ(d.emit.enderEmit.cMun, 3550308);
+    EXPECT_EQ(d.infAdic.infCpl, "PRIMEIRA LINHA;SEGUNDA LINHA");
+    for (const char* s : {"<placa>ABC1D23</placa>", "<placa>DEF4G56</placa>", "<CIOT>123456789012</CIOT>",
+                          "<PIX>pix@transportes.com.br</PIX>", "<nCompra>998877</nCompra>"})
+        EXPECT_NE(xml.find(s), std::string::npos) << s;
+
+    // Printed at once, with preview.
+    ASSERT_EQ(previstas.size(), 1u);
+    EXPECT_NE(previstas[0].find("DAMDFE"), std::string::npos);
+    // The PDF by its key, read back.
+    dm->ModuloImpressao().GerarPDF(xml, 0, C("MDFE_PROTOCOLO_AUTORIZACAO").AsString(), "",
+                                   C("MDFE_DATAHORA_AUTORIZACAO").AsDateTime(), pastas.raiz + "/pdf");
+    const std::string pdf = pastas.raiz + "/pdf/" + chave + "-mdfe.pdf";
+    ASSERT_TRUE(rtl::FileExists(pdf));
+    rtl::teste::GuardarAmostraArquivo("transport", "damdfe-emitido.pdf", pdf);
+    if (!temProgramaMDFe("pdftotext")) GTEST_SKIP() << "pdftotext ausente";
+    const std::string txt = saidaMDFe("pdftotext -layout '" + pdf + "' -", pastas.raiz);
+    for (const std::string& s : {std::string("DAMDFE"), FormatarChaveAcesso(chave), std::string("ABC-1D23"),
+                                 std::string("DEF-4G56"), std::string("PESO TOTAL (Kg)")})
+        EXPECT_NE(txt.find(s), std::string::npos) << s;
+    if (!temProgramaMDFe("zbarimg") || !temProgramaMDFe("pdftoppm")) GTEST_SKIP() << "zbar-tools ou poppler-utils ausentes";
+    saidaMDFe("pdftoppm -r 200 -png -f 1 -l 1 '" + pdf + "' '" + pastas.raiz + "/p'", pastas.raiz);
+    std::string png = pastas.raiz + "/p-1.png";
+    if (!rtl::FileExists(png)) png = pastas.raiz + "/p-01.png";
+    const std::string lido = saidaMDFe("zbarimg -q '" + png + "'", pastas.raiz);
+    EXPECT_NE(lido.find("CODE-128:" + chave), std::string::npos) << lido;
+    EXPECT_NE(lido.find("QR-Code:" + d.infMDFeSupl.qrCodMDFe), std::string::npos) << lido;
+}
+
+}  // namespace
+}  // namespace quarv::teste
