@@ -352,8 +352,11 @@ void TDMManifesto::GerarMDFe() {
         a.tpNav = inteiro(dstAquaviario, "TIPO_NAVEGACAO") == 1 ? tnvCabotagem : tnvInterior;
     }
 
-    // Documents, by unloading city; the totals count what is written.
+    // Documents, by unloading city; the totals count what the document
+    // carries (CT-e for a carrier, NF-e for the other issuer types, MDF-e
+    // only by waterway), so they always agree with its lists.
     int qCTe = 0, qNFe = 0, qMDFe = 0;
+    const bool prestador = ide.tpEmit == emPrestadorServico;
     cadaLinha(dstDescarregamento, [&] {
         TinfMunDescargaCollectionItem& u = d.infDoc.infMunDescarga.New();
         const int cidade = inteiro(dstDescarregamento, "CIDADE");
@@ -371,18 +374,18 @@ void TDMManifesto::GerarMDFe() {
                 n.chNFe = chave;
                 n.SegCodBarra = digitos(texto(l, "SEGCODBARRA_DFE"));
                 n.indReentrega = indReentrega;
-                ++qNFe;
+                qNFe += !prestador;
             } else if (modelo == "57") {
                 TinfCTeCollectionItem& c = u.infCTe.New();
                 c.chCTe = chave;
                 c.SegCodBarra = digitos(texto(l, "SEGCODBARRA_DFE"));
                 c.indReentrega = indReentrega;
-                ++qCTe;
+                qCTe += prestador;
             } else if (modelo == "58") {
                 TinfMDFeTranspCollectionItem& t = u.infMDFeTransp.New();
                 t.chMDFe = chave;
                 t.indReentrega = indReentrega;
-                ++qMDFe;
+                qMDFe += ide.modal == moAquaviario;
             }
         });
     });

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,14 @@
 #include "fiscal/mdfe/REZoMDFe.h"
 #include "fiscal/mdfe/REZoMDFeConfiguracoes.h"
 #include "fiscal/mdfe/REZoMDFeManifestos.h"
+#include "fiscal/mdfe/REZoMDFeWebServices.h"
 #include "fiscal/printouts/ImpressaoDAMDFEDados.h"
 #include "fiscal/printouts/REZoMDFeDAMDFEFR.h"
 #include "fiscal/transport/ConhecimentoTeste.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/os/Process.h"
 #include "platform/report/Preview.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
@@ -253,6 +256,121 @@ TEST_F(EnvioManifestoTeste, RodoviarioEmitidoGuardaChaveProtocoloEXMLProcessado)
     const std::string lido = saidaMDFe("zbarimg -q '" + png + "'", pastas.raiz);
     EXPECT_NE(lido.find("CODE-128:" + chave), std::string::npos) << lido;
     EXPECT_NE(lido.find("QR-Code:" + d.infMDFeSupl.qrCodMDFe), std::string::npos) << lido;
+}
+
+TEST_F(EnvioManifestoTeste, ContingenciaPerguntaEGuardaOXMLAssinadoSemEnviar) {
+    rodoviario(2);
+    dialogs->ExpectMessage("Confirma a emissão?", ui::mrNo);
+    dm->EmitirEImprimir();
+    EXPECT_TRUE(C("MDFE_XML").IsNull()) << "declined: nothing kept";
+    EXPECT_EQ(coluna("coalesce(MDFE_XML, 'nada')"), "nada");
+    EXPECT_TRUE(previstas.empty());
+    dialogs->ExpectMessage("O envio do MDFe emitido em contingência deve ocorrer em até 168 horas", ui::mrYes);
+    dm->EmitirEImprimir();
+    const std::string xml = coluna("MDFE_XML");
+    EXPECT_NE(xml.find("<Signature"), std::string::npos);
+    EXPECT_NE(xml.find("<tpEmis>2</tpEmis>"), std::string::npos);
+    EXPECT_EQ(coluna("trim(coalesce(MDFE_CHAVE, '')) || coalesce(MDFE_PROTOCOLO_AUTORIZACAO, '')"), "");
+    EXPECT_EQ(autoridade.Requisicoes("MDFeRecepcaoSinc"), 0);
+    ASSERT_EQ(previstas.size(), 1u);
+    EXPECT_NE(previstas[0].find("168 horas"), std::string::npos) << previstas[0];
+    EXPECT_TRUE(dm->PodeAlterar()) << "signed in contingency, not authorised";
+}
+
+// What the builder refuses, and an authority's refusal: nothing recorded,
+// the row as it was, to be issued again.
+TEST_F(EnvioManifestoTeste, RecusasDeixamOManifestoComoEstava) {
+    rodoviario();
+    struct Caso {
+        const char* nome;
+        std::function<void()> alterar;
+        const char* erro;
+    };
+    const std::vector<Caso> casos = {
+        {"two tractors", [&] { veiculo(0, "GHI7J89"); }, "Mais de um veículo do tipo \"Tração\" informado"},
+        {"only trailers",
+         [&] {
+             ASSERT_TRUE(dm->dstVeiculos.Locate("TIPO", rtl::Variant(0)));
+             dm->dstVeiculos.Delete();
+         },
+         "Nenhum veículo do tipo \"Tração\" informado"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dm->Alterar();
+        c.alterar();
+        try {
+            dm->EmitirEImprimir();
+            ADD_FAILURE() << "built";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(std::string(e.what()), c.erro);
+        }
+        EXPECT_EQ(coluna("coalesce(MDFE_XML, 'nada')"), "nada");
+        dm->Desistir(true);
+        // The row back as saved.
+        dm->Alterar();
+        for (dm->dstVeiculos.First(); !dm->dstVeiculos.Eof();)
+            dm->dstVeiculos.Delete();
+        veiculo(0, "ABC-1D23");
+        veiculo(1, "DEF4G56");
+        ASSERT_TRUE(dm->Gravar());
+    }
+    EXPECT_EQ(autoridade.Requisicoes("MDFeRecepcaoSinc"), 0);
+    // Refused by the authority: the row as it was, sent again later.
+    autoridade.Roteiro({"MDFeRecepcaoSinc", 539});
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    EXPECT_THROW(dm->EmitirEImprimir(), std::exception);
+    EXPECT_EQ(coluna("coalesce(MDFE_XML, 'nada') || coalesce(MDFE_XML_ENVIO, 'nada') || SITUACAO"), "nadanada0");
+    EXPECT_TRUE(dm->PodeAlterar());
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dm->EmitirEImprimir();
+    EXPECT_EQ(coluna("SITUACAO || MDFE_PROTOCOLO_AUTORIZACAO"), "0" + autoridade.ProtocoloDe(C("MDFE_CHAVE").AsString()));
+    semErros();
+}
+
+// The program stops once the document went out and before its answer was
+// recorded (or before it went out at all): the next start asks the
+// authority and records the authorisation, or leaves the manifest to be
+// sent again; nothing is ever sent twice.
+TEST_F(EnvioManifestoTeste, EnvioSemRespostaGravadaEResolvidoNaProximaPartida) {
+    struct Parada {};
+    for (const bool chegou : {false, true}) {
+        SCOPED_TRACE(chegou ? "reached the authority" : "stopped before sending");
+        rodoviario();
+        const std::string id = C("ID").AsString();
+        dm->AntesDeEnviar = [&] {
+            if (chegou) dm->MDFe().WebServices().Envia(std::stoi(id), true);
+            throw Parada{};
+        };
+        dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+        EXPECT_THROW(dm->EmitirEImprimir(), Parada);
+        EXPECT_NE(Valor(bd, "select coalesce(MDFE_XML_ENVIO, '') from MANIFESTO where ID = " + id), "");
+        // A new start.
+        dm.reset();
+        novoModulo();
+        EXPECT_EQ(dm->RetomarEnviosPendentes(), chegou ? 1 : 0);
+        const std::string guardado =
+            Valor(bd, "select coalesce(MDFE_XML_ENVIO, 'nada') || coalesce(MDFE_PROTOCOLO_AUTORIZACAO, '') from "
+                      "MANIFESTO where ID = " + id);
+        if (chegou) {
+            const std::string chave = Valor(bd, "select MDFE_CHAVE from MANIFESTO where ID = " + id);
+            EXPECT_EQ(guardado, "nada" + autoridade.ProtocoloDe(chave));
+            std::string erros;
+            EXPECT_TRUE(xml::ValidarXml(Valor(bd, "select MDFE_XML from MANIFESTO where ID = " + id),
+                                        SchemasMDFe + "/procMDFe_v3.00.xsd", erros))
+                << erros;
+        } else {
+            EXPECT_EQ(guardado, "nada") << "not at the authority: to be sent again";
+            ASSERT_TRUE(dm->Localizar("ID", id));
+            dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+            dm->EmitirEImprimir();
+            EXPECT_EQ(C("SITUACAO").AsInteger(), 0);
+            EXPECT_FALSE(C("MDFE_PROTOCOLO_AUTORIZACAO").AsString().empty());
+        }
+        dm->Desistir();
+    }
+    EXPECT_EQ(autoridade.Requisicoes("MDFeRecepcaoSinc"), 2) << "each manifest sent once";
+    semErros();
 }
 
 }  // namespace
