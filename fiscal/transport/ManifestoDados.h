@@ -137,6 +137,26 @@ public:
     // a test stops the program).
     std::function<void()> AntesDeEnviar;
 
+    // ---- Events ----
+    // The authority's status of the stored manifest, written on the row;
+    // -1 when there is no row. With CorrigirTipoEmissao, a key the
+    // authority holds under the other emission type is rebuilt once.
+    int ConsultarSituacaoMDFe(bool Visualizar, bool CorrigirTipoEmissao);
+    // Sends a manifest signed in contingency and records the answer.
+    void TransmitirMDFeContingencia();
+    // Every contingency manifest without authorisation: queried, sent.
+    void AutorizarMDFePendentes();
+    void CancelarMDFe();
+    void EncerrarMDFe();
+    // The send steps of a driver, the documents of one inclusion and the
+    // payment recorded for sending by event.
+    void EnviarInclusaoCondutor();
+    void EnviarInclusaoDFe();
+    void EnviarPagamentoMDFe();
+    // The copies of the DAMDFE e-mail (the accountant's, when set).
+    std::unique_ptr<rtl::TStringList> EmailsMDFe();
+    void EnviarEmailMDFe(const std::string& Destinatarios);
+
     // ---- Field rules ----
     // "CPF inválido" for a driver's CPF that is not 11 digits with right
     // check digits (empty accepted).
@@ -207,6 +227,22 @@ private:
                            rtl::TDateTime DataHora);
     void mostrarAutorizacao(const std::string& XML, const std::string& Chave, const std::string& Protocolo,
                             rtl::TDateTime DataHora);
+
+    void carregarXMLArmazenado();
+    // The row in edit without the contingency warning of the user's edit.
+    void editarLinha();
+    // The one event of the component sent; its first result.
+    struct TResultadoEvento;
+    TResultadoEvento enviarEvento(int64_t Lote);
+    // The event's answer written on the row by Gravar; registered at the
+    // authority but not saved: its XML kept in the events folder, and the
+    // error says where.
+    void gravarEvento(const TResultadoEvento& r, const std::string& Nome, const std::function<void()>& Escrever);
+    // The event's XML into the repository and the update, on a transaction
+    // of their own.
+    void gravarEventoDetalhe(const TResultadoEvento& r, const std::string& Nome, const std::string& SQL, int Id,
+                             const int* Sequencial);
+    int64_t loteInclusao(int Sequencial);
 
     std::unique_ptr<TREZoMDFe> FMDFe;
     std::shared_ptr<TImpressaoDAMDFE> FImpressao;

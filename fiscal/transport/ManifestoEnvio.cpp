@@ -25,6 +25,7 @@
 #include "fiscal/printouts/ImpressaoDAMDFEDados.h"
 #include "fiscal/transport/ConhecimentoDados.h"
 #include "fiscal/transport/ManifestoDados.h"
+#include "fiscal/transport/ManifestoPagamentos.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -122,6 +123,50 @@ void proprietario(TDataSet& v, Tprop& p) {
 bool autorizado(int cStat) { return TREZoMDFe::CstatConfirmada(cStat); }
 
 }  // namespace
+
+// The payments of the manifest's rows, each with its components,
+// instalments and bank row (the first, or with UltimoBanco the last, of
+// the payment).
+void LerPagamentosMDFe(TDMManifesto& dm, TinfPagCollection& Pagamentos, bool UltimoBanco) {
+    TDataSet& pg = dm.dstPagamento;
+    cadaLinha(pg, [&] {
+        TinfPagCollectionItem& g = Pagamentos.New();
+        const int item = inteiro(pg, "ITEM");
+        g.xNome = texto(pg, "NOME");
+        g.CNPJCPF = digitos(texto(pg, "CPF_CNPJ"));
+        g.idEstrangeiro = aparado(pg, "DOC_ESTRANGEIRO");
+        g.vContrato = decimal(pg, "VALOR_CONTRATO");
+        g.indAltoDesemp = inteiro(pg, "ALTO_DESEMPENHO") != 0 ? iadSim : iadNao;
+        g.indPag = inteiro(pg, "TIPO_PAGAMENTO") == 1 ? ipPrazo : ipVista;
+        g.vAdiant = decimal(pg, "VALOR_ADIANTAMENTO");
+        TDataSet& comp = dm.dstComponentePagamento;
+        cadaLinha(comp, [&] {
+            if (inteiro(comp, "ITEM") != item) return;
+            TCompCollectionItem& c = g.Comp.New();
+            c.tpComp = codigo(StrToTpCompMDFe, texto(comp, "TIPO"));
+            c.vComp = decimal(comp, "VALOR");
+            c.xComp = texto(comp, "DESCRICAO");
+        });
+        TDataSet& parc = dm.dstParcelasPagamento;
+        cadaLinha(parc, [&] {
+            if (inteiro(parc, "ITEM") != item) return;
+            TInfPrazoCollectionItem& c = g.infPrazo.New();
+            c.nParcela = inteiro(parc, "PARCELA");
+            c.dVenc = parc.FieldByName("DATA_VENCIMENTO")->AsDateTime();
+            c.vParcela = decimal(parc, "VALOR");
+        });
+        TDataSet& banco = dm.dstBancoPagamento;
+        bool lido = false;
+        cadaLinha(banco, [&] {
+            if ((lido && !UltimoBanco) || inteiro(banco, "ITEM") != item) return;
+            lido = true;
+            g.infBanc.codBanco = aparado(banco, "NUMBANCO");
+            g.infBanc.codAgencia = aparado(banco, "AGENCIA");
+            g.infBanc.CNPJIPEF = digitos(texto(banco, "CNPJ_IPEF"));
+            g.infBanc.PIX = aparado(banco, "CHAVE_PIX");
+        });
+    });
+}
 
 // ---- Set-up ----
 
@@ -266,40 +311,7 @@ void TDMManifesto::GerarMDFe() {
         c.xNome = texto(dstContratantes, "NOME");
         c.idEstrangeiro = texto(dstContratantes, "DOC_ESTRANGEIRO");
     });
-    cadaLinha(dstPagamento, [&] {
-        TinfPagCollectionItem& g = antt.infPag.New();
-        const int item = inteiro(dstPagamento, "ITEM");
-        g.xNome = texto(dstPagamento, "NOME");
-        g.CNPJCPF = digitos(texto(dstPagamento, "CPF_CNPJ"));
-        g.idEstrangeiro = aparado(dstPagamento, "DOC_ESTRANGEIRO");
-        g.vContrato = decimal(dstPagamento, "VALOR_CONTRATO");
-        g.indAltoDesemp = inteiro(dstPagamento, "ALTO_DESEMPENHO") != 0 ? iadSim : iadNao;
-        g.indPag = inteiro(dstPagamento, "TIPO_PAGAMENTO") == 1 ? ipPrazo : ipVista;
-        g.vAdiant = decimal(dstPagamento, "VALOR_ADIANTAMENTO");
-        cadaLinha(dstComponentePagamento, [&] {
-            if (inteiro(dstComponentePagamento, "ITEM") != item) return;
-            TCompCollectionItem& c = g.Comp.New();
-            c.tpComp = codigo(StrToTpCompMDFe, texto(dstComponentePagamento, "TIPO"));
-            c.vComp = decimal(dstComponentePagamento, "VALOR");
-            c.xComp = texto(dstComponentePagamento, "DESCRICAO");
-        });
-        cadaLinha(dstParcelasPagamento, [&] {
-            if (inteiro(dstParcelasPagamento, "ITEM") != item) return;
-            TInfPrazoCollectionItem& c = g.infPrazo.New();
-            c.nParcela = inteiro(dstParcelasPagamento, "PARCELA");
-            c.dVenc = dstParcelasPagamento.FieldByName("DATA_VENCIMENTO")->AsDateTime();
-            c.vParcela = decimal(dstParcelasPagamento, "VALOR");
-        });
-        bool banco = false;
-        cadaLinha(dstBancoPagamento, [&] {
-            if (banco || inteiro(dstBancoPagamento, "ITEM") != item) return;
-            banco = true;
-            g.infBanc.codBanco = aparado(dstBancoPagamento, "NUMBANCO");
-            g.infBanc.codAgencia = aparado(dstBancoPagamento, "AGENCIA");
-            g.infBanc.CNPJIPEF = digitos(texto(dstBancoPagamento, "CNPJ_IPEF"));
-            g.infBanc.PIX = aparado(dstBancoPagamento, "CHAVE_PIX");
-        });
-    });
+    LerPagamentosMDFe(*this, antt.infPag, false);
 
     bool tracao = false;
     cadaLinha(dstVeiculos, [&] {
