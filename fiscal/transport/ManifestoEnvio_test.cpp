@@ -373,5 +373,167 @@ TEST_F(EnvioManifestoTeste, EnvioSemRespostaGravadaEResolvidoNaProximaPartida) {
     semErros();
 }
 
+TEST_F(EnvioManifestoTeste, EncerradoECanceladoPorEventoEConsultados) {
+    auto emitido = [&] {
+        rodoviario();
+        dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+        dm->EmitirEImprimir();
+        ASSERT_FALSE(C("MDFE_PROTOCOLO_AUTORIZACAO").AsString().empty());
+    };
+    emitido();
+    // Closing, authorised a moment ago: both questions.
+    dialogs->ExpectMessage("Confirma o encerramento do MDF-e?", ui::mrYes);
+    dialogs->ExpectMessage("MDF-e autorizado há menos de 24 horas", ui::mrYes);
+    dialogs->ExpectMessage("Resultado do processamento do evento obtido:\r\n\r\n135-", ui::mrOk);
+    dm->EncerrarMDFe();
+    EXPECT_EQ(coluna("SITUACAO"), "5");
+    EXPECT_FALSE(coluna("MDFE_PROTOCOLO_ENCERRAMENTO").empty());
+    EXPECT_FALSE(coluna("MDFE_DATAHORA_ENCERRAMENTO").empty());
+    EXPECT_EQ(dm->ConsultarSituacaoMDFe(false, false), 132);
+    EXPECT_EQ(coluna("SITUACAO"), "5");
+    const auto encerramento = autoridade.Pedidos("MDFeRecepcaoEvento").back();
+    EXPECT_NE(encerramento.find("<cMun>3304557</cMun>"), std::string::npos) << "the first unloading city";
+    EXPECT_FALSE(dm->PodeAlterar());
+
+    emitido();
+    const std::string id = C("ID").AsString();
+    // A No at the confirmation sends nothing.
+    dialogs->ExpectInput("Justificativa para o cancelamento:", std::string("MANIFESTO EMITIDO COM ERRO"));
+    dialogs->ExpectMessage("Você informou a justificativa: MANIFESTO EMITIDO COM ERRO", ui::mrNo);
+    const int eventos = autoridade.Requisicoes("MDFeRecepcaoEvento");
+    dm->CancelarMDFe();
+    EXPECT_EQ(autoridade.Requisicoes("MDFeRecepcaoEvento"), eventos);
+    dialogs->ExpectInput("Justificativa para o cancelamento:", std::string("MANIFESTO EMITIDO COM ERRO"));
+    dialogs->ExpectMessage("Confirma o cancelamento do MDF-e?", ui::mrYes);
+    dialogs->ExpectMessage("135-", ui::mrOk);
+    dm->CancelarMDFe();
+    EXPECT_EQ(coluna("SITUACAO"), "1");
+    EXPECT_FALSE(coluna("MDFE_PROTOCOLO_CANCELAMENTO").empty());
+    EXPECT_EQ(dm->ConsultarSituacaoMDFe(false, false), 101);
+    EXPECT_NE(autoridade.Pedidos("MDFeRecepcaoEvento").back().find("MANIFESTO EMITIDO COM ERRO"), std::string::npos);
+    semErros();
+}
+
+TEST_F(EnvioManifestoTeste, SemChaveNaoCancela) {
+    rodoviario(2);
+    dialogs->ExpectMessage("168 horas", ui::mrYes);
+    dm->EmitirEImprimir();
+    // The authority does not know it: the query answers 217 and there is
+    // still no key.
+    dialogs->ExpectMessage("Deseja fazer a consulta da situação do MDF-e?", ui::mrYes);
+    try {
+        dm->CancelarMDFe();
+        ADD_FAILURE() << "cancelled without a key";
+    } catch (const rtl::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("MDF-e sem chave de acesso"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(autoridade.Requisicoes("MDFeRecepcaoEvento"), 0);
+}
+
+// Three manifests signed in contingency: the first authorised, the second
+// refused (an error, not an authorisation), the third authorised; then a
+// run stopped at once by the answer 656.
+TEST_F(EnvioManifestoTeste, PendentesDeContingenciaAutorizadosContandoRecusaComoErro) {
+    std::vector<std::string> ids;
+    for (int i = 0; i < 3; ++i) {
+        rodoviario(2);
+        dialogs->ExpectMessage("168 horas", ui::mrYes);
+        dm->EmitirEImprimir();
+        ids.push_back(C("ID").AsString());
+    }
+    novoModulo();
+    autoridade.Roteiro({"MDFeRecepcaoSinc", 0});
+    autoridade.Roteiro({"MDFeRecepcaoSinc", 539});
+    dialogs->ExpectMessage("2 manifestos autorizados\r\n1 manifestos com erro na autorização", ui::mrOk);
+    dm->AutorizarMDFePendentes();
+    auto situacao = [&](const std::string& id) {
+        return Valor(bd, "select SITUACAO || '/' || coalesce(MDFE_PROTOCOLO_AUTORIZACAO, '') from MANIFESTO where ID = " + id);
+    };
+    EXPECT_EQ(situacao(ids[1]), "0/") << "refused: left to be sent again";
+    for (const std::string& id : {ids[0], ids[2]}) {
+        const std::string chave = rtl::Trim(Valor(bd, "select MDFE_CHAVE from MANIFESTO where ID = " + id));
+        EXPECT_EQ(situacao(id), "0/" + autoridade.ProtocoloDe(chave));
+        std::string erros;
+        EXPECT_TRUE(xml::ValidarXml(Valor(bd, "select MDFE_XML from MANIFESTO where ID = " + id),
+                                    SchemasMDFe + "/procMDFe_v3.00.xsd", erros))
+            << erros;
+    }
+    EXPECT_EQ(autoridade.Requisicoes("MDFeConsulta"), 3) << "each queried before its sending";
+    // 656 stops the run with its message and no summary.
+    novoModulo();
+    autoridade.Roteiro({"MDFeConsulta", 656});
+    try {
+        dm->AutorizarMDFePendentes();
+        ADD_FAILURE() << "went on";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Consumo indevido detectado. Tente novamente em 1 hora");
+    }
+    EXPECT_EQ(situacao(ids[1]), "0/");
+    // Nothing left: said so.
+    novoModulo();
+    Executar(bd, {"update MANIFESTO set SITUACAO = 1 where ID = " + ids[1]});
+    dialogs->ExpectMessage("Nenhum MDF-e pendente de autorização", ui::mrOk);
+    dm->AutorizarMDFePendentes();
+}
+
+// A driver and two documents of one inclusion and a payment, recorded for
+// sending by event, sent (135), their XML in the repository, printed.
+TEST_F(EnvioManifestoTeste, CondutorDocumentosEPagamentoEnviadosPorEvento) {
+    rodoviario();
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dm->EmitirEImprimir();
+    const std::string id = C("ID").AsString();
+    const std::string chave = rtl::Trim(C("MDFE_CHAVE").AsString());
+    // What the record steps leave.
+    const std::string rio = std::to_string(cidade(3304557)), sp = std::to_string(cidade(3550308));
+    Executar(bd, {"insert into MANIFESTO_MOTORISTAS (ID, CPF, NOME, TIPO_ENVIO, SEQUENCIAL_EVENTO) values (" + id +
+                      ", '11144477735', 'SEGUNDO MOTORISTA', 2, 1)",
+                  "insert into MANIFESTO_DFE (ID, DFE_CHAVE, MODELO, CIDADE, TIPO_ENVIO, SEQUENCIAL_EVENTO, "
+                  "CIDADE_CARREGAMENTO) values (" + id + ", '" + ChaveDocumento(55, 7) + "', '55', " + rio + ", 2, 1, " +
+                      sp + ")",
+                  "insert into MANIFESTO_DFE (ID, DFE_CHAVE, MODELO, CIDADE, TIPO_ENVIO, SEQUENCIAL_EVENTO, "
+                  "CIDADE_CARREGAMENTO) values (" + id + ", '" + ChaveDocumento(55, 8) + "', '55', " + rio + ", 2, 1, " +
+                      sp + ")",
+                  "update MANIFESTO set MDFE_TIPO_ENVIO_PAGAMENTO = 2, MDFE_QUANTIDADE_VIAGENS = 1, "
+                  "MDFE_NUMERO_VIAGEM = 1 where ID = " + id});
+    novoModulo();
+    ASSERT_TRUE(dm->Localizar("ID", id));
+    ASSERT_TRUE(dm->dstMotoristas.Locate("CPF", rtl::Variant("11144477735")));
+    dialogs->ExpectMessage("135-", ui::mrOk);
+    dm->EnviarInclusaoCondutor();
+    ASSERT_TRUE(dm->dstMotoristas.Locate("CPF", rtl::Variant("11144477735")));
+    EXPECT_FALSE(dm->dstMotoristas.FieldByName("PROTOCOLO_AUTORIZACAO")->AsString().empty());
+    EXPECT_EQ(autoridade.Pedidos("MDFeRecepcaoEvento").back().find("<idLote>"), std::string::npos);
+    ASSERT_TRUE(dm->TabelaDetalhe.Locate("DFE_CHAVE", rtl::Variant(ChaveDocumento(55, 7))));
+    dialogs->ExpectMessage("135-", ui::mrOk);
+    dm->EnviarInclusaoDFe();
+    const std::string dfe = autoridade.Pedidos("MDFeRecepcaoEvento").back();
+    EXPECT_NE(dfe.find(ChaveDocumento(55, 8)), std::string::npos) << "one event for both documents";
+    EXPECT_EQ(Valor(bd, "select count(distinct PROTOCOLO_AUTORIZACAO) || '/' || count(*) from MANIFESTO_DFE where "
+                        "TIPO_ENVIO = 2 and REPOSITORIO_ID is not null and ID = " + id),
+              "1/2");
+    dialogs->ExpectMessage("135-", ui::mrOk);
+    dm->EnviarPagamentoMDFe();
+    EXPECT_FALSE(coluna("MDFE_PROTOCOLO_PAGAMENTO").empty());
+    EXPECT_NE(autoridade.Pedidos("MDFeRecepcaoEvento").back().find("<PIX>pix@transportes.com.br</PIX>"),
+              std::string::npos);
+    EXPECT_EQ(Valor(bd, "select count(*) from REPOSITORIO_XML r where r.ID in (select REPOSITORIO_ID from "
+                        "MANIFESTO_MOTORISTAS union select REPOSITORIO_ID from MANIFESTO_DFE union select "
+                        "MDFE_PAGAMENTO_XML_ID from MANIFESTO) and r.ARQUIVO_XML containing '" + chave + "'"),
+              "3");
+    semErros();
+    // Printed from the repository.
+    previstas.clear();
+    ASSERT_TRUE(dm->dstMotoristas.Locate("CPF", rtl::Variant("11144477735")));
+    dm->ImprimirInclusaoCondutor();
+    ASSERT_TRUE(dm->TabelaDetalhe.Locate("DFE_CHAVE", rtl::Variant(ChaveDocumento(55, 7))));
+    dm->ImprimirInclusaoDFe();
+    dm->ImprimirPagamento();
+    EXPECT_EQ(previstas.size(), 3u);
+    // A row that travels inside the manifest is no event.
+    ASSERT_TRUE(dm->dstMotoristas.Locate("TIPO_ENVIO", rtl::Variant(1)));
+    EXPECT_THROW(dm->EnviarInclusaoCondutor(), rtl::Exception);
+}
+
 }  // namespace
 }  // namespace quarv::teste

@@ -4,6 +4,7 @@
 // DAMDFE by e-mail.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "business/issuing/DocumentosFiscais.h"
 #include "business/issuing/RepositorioXMLDados.h"
@@ -210,12 +211,19 @@ void TDMManifesto::AutorizarMDFePendentes() {
         FFiltro.Add(l);
     AplicarFiltro();
     if (!m.Active()) m.Open();
-    m.Last();
-    progresso.p->SetMaxValue(m.RecordCount());
+    // The rows to handle, taken first: each save may reload the list.
+    std::vector<int> ids;
+    for (m.First(); !m.Eof(); m.Next()) ids.push_back(m.FieldByName("ID")->AsInteger());
+    progresso.p->SetMaxValue(static_cast<int>(ids.size()));
     progresso.p->SetProgresso(0);
     int autorizados = 0, erros = 0;
-    for (m.First(); !m.Eof() && !progresso.p->Parar();) {
-        const db::TBookmark atual = m.GetBookmark();
+    for (int id : ids) {
+        if (progresso.p->Parar()) break;
+        if (!m.Locate("ID", rtl::Variant(id))) {
+            // A save shows only the row it saved: the list again.
+            AplicarFiltro();
+            if (!m.Active() || !m.Locate("ID", rtl::Variant(id))) continue;
+        }
         const std::string modelo = evCampo(m, "MODELO"), serie = evCampo(m, "SERIE"), numero = evCampo(m, "NUMERO");
         try {
             const int cStat = ConsultarSituacaoMDFe(false, true);
@@ -224,9 +232,11 @@ void TDMManifesto::AutorizarMDFePendentes() {
                 progresso.p->SetParar(true);
                 throw rtl::Exception("Consumo indevido detectado. Tente novamente em 1 hora");
             }
-            if (m.BookmarkValid(atual)) m.GotoBookmark(atual);
-            if (cStat == 124 || cStat == 217) TransmitirMDFeContingencia();
-            if (m.BookmarkValid(atual)) m.GotoBookmark(atual);
+            if (cStat == 124 || cStat == 217) {
+                if (!m.Locate("ID", rtl::Variant(id))) throw rtl::Exception("Manifesto não localizado");
+                TransmitirMDFeContingencia();
+            }
+            if (!m.Locate("ID", rtl::Variant(id))) throw rtl::Exception("Manifesto não localizado");
             // Authorised only when it ends with its protocol.
             const std::string protocolo = evCampo(m, "MDFE_PROTOCOLO_AUTORIZACAO");
             if (protocolo.empty()) throw rtl::Exception(rtl::Format("MDF-e não autorizado (%d)", {cStat}));
@@ -243,9 +253,7 @@ void TDMManifesto::AutorizarMDFePendentes() {
             ++erros;
             progresso.p->SetStatus(rtl::Format("Série: %s Número: %s : Erro na autorização do MDF-e", {serie, numero}));
         }
-        if (m.BookmarkValid(atual)) m.GotoBookmark(atual);
         progresso.p->IncProgresso();
-        m.Next();
     }
     ui::Free(progresso.p);
     progresso.p = nullptr;
