@@ -93,6 +93,12 @@ public:
     // one (its number from the numbering rule; keys, XML, protocols, events
     // and the waterway row left out).
     void DuplicarMDFe();
+    // An MDF-e file written as a new saved manifest (cities it names made on
+    // request); false when the register was in edit, a question was
+    // declined or the save failed.
+    bool ImportarMDFe(const std::string& Arquivo);
+    // The cities register the look-ups and the import use.
+    TDMCidades& RegistroCidades();
 
     // Editing an issued manifest: only one without XML, or one signed in
     // contingency that has no authorisation yet (the edit drops its XML, so
@@ -229,6 +235,8 @@ private:
                             rtl::TDateTime DataHora);
 
     void carregarXMLArmazenado();
+    // The city of an imported manifest by name and state, made on request.
+    int cidadeImportada(const std::string& Nome, const std::string& UF, int IBGE);
     // The row in edit without the contingency warning of the user's edit.
     void editarLinha();
     // The one event of the component sent; its first result.

@@ -535,5 +535,58 @@ TEST_F(EnvioManifestoTeste, CondutorDocumentosEPagamentoEnviadosPorEvento) {
     EXPECT_THROW(dm->EnviarInclusaoCondutor(), rtl::Exception);
 }
 
+// An issued manifest's file imported into a register without it builds the
+// same document again; a stored key, a file that is no MDF-e and a city
+// the user does not register stop the import.
+TEST_F(EnvioManifestoTeste, ImportadoConstroiOMesmoDocumento) {
+    rodoviario();
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dm->EmitirEImprimir();
+    const std::string chave = rtl::Trim(C("MDFE_CHAVE").AsString());
+    const std::string xml = coluna("MDFE_XML");
+    const std::string arquivo = pastas.raiz + "/" + chave + "-mdfe.xml";
+    rtl::WriteFileBytes(arquivo, xml);
+    auto erroDe = [&](const std::string& f) {
+        try {
+            dm->ImportarMDFe(f);
+        } catch (const rtl::Exception& e) {
+            return std::string(e.what());
+        }
+        return std::string("importado");
+    };
+    EXPECT_EQ(erroDe(arquivo), "MDF-e '" + chave + "' já está cadastrada");
+    rtl::WriteFileBytes(pastas.raiz + "/outro.xml", "<nfeProc><NFe/></nfeProc>");
+    EXPECT_EQ(erroDe(pastas.raiz + "/outro.xml"), "Este não é um arquivo de MDF-e válido");
+    EXPECT_EQ(erroDe(pastas.raiz + "/nenhum.xml"), "Arquivo " + pastas.raiz + "/nenhum.xml não existe");
+
+    Executar(bd, {"delete from MANIFESTO", "delete from NFE_CODIGO where MODELO = '58'"});
+    novoModulo();
+    // The second unloading city renamed.
+    std::string outraCidade = xml;
+    const size_t i = outraCidade.find("<xMunDescarga>", outraCidade.find("<xMunDescarga>") + 1) + 14;
+    outraCidade.replace(i, outraCidade.find('<', i) - i, "CIDADE NOVA");
+    rtl::WriteFileBytes(pastas.raiz + "/cidade.xml", outraCidade);
+    dialogs->ExpectMessage("Cidade CIDADE NOVA - RJ não encontrada. Cadastrar agora?", ui::mrNo);
+    EXPECT_EQ(erroDe(pastas.raiz + "/cidade.xml"), "Cidade CIDADE NOVA - RJ não encontrada");
+    EXPECT_EQ(Valor(bd, "select count(*) from MANIFESTO"), "0");
+
+    ASSERT_TRUE(dm->ImportarMDFe(arquivo));
+    EXPECT_EQ(C("SITUACAO").AsInteger(), 0);
+    EXPECT_EQ(rtl::Trim(C("MDFE_CHAVE").AsString()), chave);
+    EXPECT_EQ(coluna("MDFE_PROTOCOLO_AUTORIZACAO"), autoridade.ProtocoloDe(chave));
+    EXPECT_EQ(Valor(bd, "select list(TIPO || ':' || trim(PLACA), ' ') from (select TIPO, PLACA from MANIFESTO_VEICULOS "
+                        "order by ITEM)"),
+              "0:ABC1D23 1:DEF4G56")
+        << "the trailer kept as a trailer";
+    EXPECT_EQ(Valor(bd, "select CHAVE_PIX from MANIFESTO_PAGAMENTO_BANCO"), "pix@transportes.com.br");
+    // Built again from the imported rows: the same manifest, under the same key.
+    dm->GerarMDFe();
+    auto infMDFe = [](const std::string& x) {
+        const size_t i = x.find("<infMDFe");
+        return x.substr(i, x.find("</infMDFe>") + 10 - i);
+    };
+    EXPECT_EQ(infMDFe(dm->MDFe().Manifestos()[0].XMLOriginal()), infMDFe(xml));
+}
+
 }  // namespace
 }  // namespace quarv::teste
