@@ -154,6 +154,12 @@ public:
     void AutorizarMDFePendentes();
     void CancelarMDFe();
     void EncerrarMDFe();
+    // The record steps: a driver, documents or a payment typed in their
+    // dialogs stored on the manifest, to be sent by event.
+    void IncluirCondutor();
+    void IncluirDFe();
+    void GerarPagamentoMDFe();
+    db::TIBDatabase* Banco() const { return FBancoDados; }
     // The send steps of a driver, the documents of one inclusion and the
     // payment recorded for sending by event.
     void EnviarInclusaoCondutor();

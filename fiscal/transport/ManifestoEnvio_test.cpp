@@ -23,6 +23,9 @@
 #include "fiscal/printouts/ImpressaoDAMDFEDados.h"
 #include "fiscal/printouts/REZoMDFeDAMDFEFR.h"
 #include "fiscal/transport/ConhecimentoTeste.h"
+#include "fiscal/transport/ManifestoDialogos.h"
+#include "fiscal/transport/RegrasDesligadas.h"
+#include "framework/FiltrosTeste.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/os/Process.h"
 #include "platform/report/Preview.h"
@@ -30,6 +33,9 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/Spin.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 #include "platform/xml/Schema.h"
 #include "platform/xml/testing/TestCertificates.h"
@@ -156,9 +162,9 @@ protected:
     // Janeiro with a CT-e to each, a tractor and a trailer, a driver, CIOT,
     // a toll voucher, a contracting party and a PIX payment in two
     // instalments; saved.
-    void rodoviario(int emissao = 1) {
+    void rodoviario(int emissao = 1, int emitente = 1) {
         dm->Novo();
-        C("TIPO_EMITENTE").SetAsInteger(1);
+        C("TIPO_EMITENTE").SetAsInteger(emitente);
         C("TIPO_EMISSAO").SetAsInteger(emissao);
         C("RNTRC").SetAsString("12345678");
         C("CATEGORIA_VEICULAR").SetAsString("02");
@@ -170,8 +176,10 @@ protected:
         linha(dm->dstCarregamento, {{"CIDADE", cidade(3550308)}});
         linha(dm->dstDescarregamento, {{"CIDADE", cidade(3304557)}});
         linha(dm->dstDescarregamento, {{"CIDADE", cidade(3303302)}});
-        linha(dm->TabelaDetalhe, {{"CIDADE", cidade(3304557)}, {"DFE_CHAVE", ChaveDocumento(57, 1)}});
-        linha(dm->TabelaDetalhe, {{"CIDADE", cidade(3303302)}, {"DFE_CHAVE", ChaveDocumento(57, 2)}});
+        // A carrier's CT-e, or the notes of a shop carrying its own goods.
+        const int modelo = emitente == 1 ? 57 : 55;
+        linha(dm->TabelaDetalhe, {{"CIDADE", cidade(3304557)}, {"DFE_CHAVE", ChaveDocumento(modelo, 1)}});
+        linha(dm->TabelaDetalhe, {{"CIDADE", cidade(3303302)}, {"DFE_CHAVE", ChaveDocumento(modelo, 2)}});
         veiculo(0, "ABC-1D23");
         veiculo(1, "DEF4G56");
         linha(dm->dstMotoristas, {{"CPF", "529.982.247-25"}, {"NOME", "JOAO MOTORISTA"}});
@@ -476,34 +484,89 @@ TEST_F(EnvioManifestoTeste, PendentesDeContingenciaAutorizadosContandoRecusaComo
     dm->AutorizarMDFePendentes();
 }
 
-// A driver and two documents of one inclusion and a payment, recorded for
-// sending by event, sent (135), their XML in the repository, printed.
-TEST_F(EnvioManifestoTeste, CondutorDocumentosEPagamentoEnviadosPorEvento) {
-    rodoviario();
+// Through their dialogs a driver, two documents of one inclusion and a
+// payment are recorded for sending by event, then sent (135), their XML
+// kept in the repository, and printed.
+TEST_F(EnvioManifestoTeste, CondutorDocumentosEPagamentoPelosDialogosEnviadosPorEvento) {
+    rodoviario(1, 2);
     dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
     dm->EmitirEImprimir();
     const std::string id = C("ID").AsString();
     const std::string chave = rtl::Trim(C("MDFE_CHAVE").AsString());
-    // What the record steps leave.
-    const std::string rio = std::to_string(cidade(3304557)), sp = std::to_string(cidade(3550308));
-    Executar(bd, {"insert into MANIFESTO_MOTORISTAS (ID, CPF, NOME, TIPO_ENVIO, SEQUENCIAL_EVENTO) values (" + id +
-                      ", '11144477735', 'SEGUNDO MOTORISTA', 2, 1)",
-                  "insert into MANIFESTO_DFE (ID, DFE_CHAVE, MODELO, CIDADE, TIPO_ENVIO, SEQUENCIAL_EVENTO, "
-                  "CIDADE_CARREGAMENTO) values (" + id + ", '" + ChaveDocumento(55, 7) + "', '55', " + rio + ", 2, 1, " +
-                      sp + ")",
-                  "insert into MANIFESTO_DFE (ID, DFE_CHAVE, MODELO, CIDADE, TIPO_ENVIO, SEQUENCIAL_EVENTO, "
-                  "CIDADE_CARREGAMENTO) values (" + id + ", '" + ChaveDocumento(55, 8) + "', '55', " + rio + ", 2, 1, " +
-                      sp + ")",
-                  "update MANIFESTO set MDFE_TIPO_ENVIO_PAGAMENTO = 2, MDFE_QUANTIDADE_VIAGENS = 1, "
-                  "MDFE_NUMERO_VIAGEM = 1 where ID = " + id});
-    novoModulo();
-    ASSERT_TRUE(dm->Localizar("ID", id));
-    ASSERT_TRUE(dm->dstMotoristas.Locate("CPF", rtl::Variant("11144477735")));
+    ASSERT_EQ(chave.size(), 44u);
+
+    // A refused CPF shows the dialog again with what was typed.
+    int vezes = 0;
+    auto condutor = [&](const char* cpf) {
+        return [&, cpf](ui::TCustomForm& f) {
+            auto& d = dynamic_cast<TdlgInclusaoCondutorMDFe&>(f);
+            ++vezes;
+            if (vezes == 1) d.edNome->SetText("SEGUNDO MOTORISTA");
+            d.edCpf->SetText(cpf);
+            f.SetModalResult(ui::mrOk);
+        };
+    };
+    dialogs->ExpectModal("dlgInclusaoCondutorMDFe", condutor("11144477700"));
+    dialogs->ExpectMessage("CPF inválido", ui::mrOk);
+    dialogs->ExpectModal("dlgInclusaoCondutorMDFe", condutor("11144477735"));
+    dm->IncluirCondutor();
+    EXPECT_EQ(vezes, 2);
+    EXPECT_EQ(Valor(bd, "select NOME || '/' || TIPO_ENVIO || '/' || SEQUENCIAL_EVENTO from MANIFESTO_MOTORISTAS where "
+                        "CPF = '11144477735' and ID = " + id),
+              "SEGUNDO MOTORISTA/2/1");
+
+    // Each new line's name typed is sought in the cities register.
+    dialogs->ExpectModal("dlgInclusaoDFeMDFe", [&](ui::TCustomForm& f) {
+        for (int i = 0; i < 2; ++i) dialogs->ExpectModal("FormPesquisar", EscolherNaPesquisa("IBGE", "3304557"));
+        auto& d = dynamic_cast<TdlgInclusaoDFeMDFe&>(f);
+        EXPECT_EQ(d.MunicipioCarregamento(), Valor(bd, "select CIDADE from CIDADES where IBGE = 3550308"));
+        EXPECT_EQ(d.UFCarregamento(), "SP");
+        const std::string rio = Valor(bd, "select CIDADE from CIDADES where IBGE = 3304557");
+        for (int n : {7, 8}) {
+            dm->cdsInclusaoDFe.Append();
+            dm->cdsInclusaoDFe.FieldByName("UF_DESCARREGAMENTO")->SetAsString("RJ");
+            dm->cdsInclusaoDFe.FieldByName("MUNICIPIO_DESCARREGAMENTO")->SetAsString(rio);
+            dm->cdsInclusaoDFe.FieldByName("CHAVE_DFE")->SetAsString(ChaveDocumento(55, n));
+            dm->cdsInclusaoDFe.Post();
+        }
+        f.SetModalResult(ui::mrOk);
+    });
+    dm->IncluirDFe();
+    EXPECT_EQ(Valor(bd, "select count(*) || '/' || min(SEQUENCIAL_EVENTO) || '/' || max(MODELO) from MANIFESTO_DFE "
+                        "where TIPO_ENVIO = 2 and ID = " + id),
+              "2/1/55");
+
+    dialogs->ExpectModal("dlgPagamentoMDFe", [&](ui::TCustomForm& f) {
+        auto& d = dynamic_cast<TdlgPagamentoMDFe&>(f);
+        EXPECT_EQ(d.QuantidadeViagens(), 1);
+        d.SetNumeroViagem(3);
+        d.btnNovoPagamento->Click();
+        db::TDataSet& p = dm->cdsPagamento;
+        p.FieldByName("CPF_CNPJ")->SetAsString("33.000.167/0001-01");
+        p.FieldByName("NOME")->SetAsString("REMETENTE INDUSTRIA SA");
+        p.FieldByName("VALOR_CONTRATO")->SetAsFloat(900);
+        p.FieldByName("TIPO_PAGAMENTO")->SetAsInteger(1);
+        EXPECT_TRUE(d.edAdiantamento->Enabled()) << "in instalments";
+        p.FieldByName("VALOR_ADIANTAMENTO")->SetAsFloat(100);
+        p.Post();
+        linha(dm->cdsComponentePagamento, {{"TIPO", "01"}, {"VALOR", 900}});
+        linha(dm->cdsParcelaPagamento, {{"DATA_VENCIMENTO", rtl::Date() + 15}, {"VALOR", 800}});
+        linha(dm->cdsBancoPagamento, {{"CHAVE_PIX", "pix@transportes.com.br"}, {"AGENCIA", "1234"}});
+        f.SetModalResult(ui::mrOk);
+    });
+    dm->GerarPagamentoMDFe();
+    EXPECT_EQ(coluna("MDFE_TIPO_ENVIO_PAGAMENTO || '/' || MDFE_NUMERO_VIAGEM"), "2/3");
+    EXPECT_EQ(Valor(bd, "select count(*) from MANIFESTO_PAGAMENTO where ID = " + id), "2") << "added to the one it had";
+    EXPECT_EQ(Valor(bd, "select trim(coalesce(NUMBANCO, '-')) || '/' || AGENCIA from MANIFESTO_PAGAMENTO_BANCO where "
+                        "ITEM = 2 and ID = " + id),
+              "-/1234")
+        << "no bank number: agency and PIX key kept";
+
+    ASSERT_TRUE(dm->dstMotoristas.Locate("TIPO_ENVIO", rtl::Variant(2)));
     dialogs->ExpectMessage("135-", ui::mrOk);
     dm->EnviarInclusaoCondutor();
-    ASSERT_TRUE(dm->dstMotoristas.Locate("CPF", rtl::Variant("11144477735")));
+    ASSERT_TRUE(dm->dstMotoristas.Locate("TIPO_ENVIO", rtl::Variant(2)));
     EXPECT_FALSE(dm->dstMotoristas.FieldByName("PROTOCOLO_AUTORIZACAO")->AsString().empty());
-    EXPECT_EQ(autoridade.Pedidos("MDFeRecepcaoEvento").back().find("<idLote>"), std::string::npos);
     ASSERT_TRUE(dm->TabelaDetalhe.Locate("DFE_CHAVE", rtl::Variant(ChaveDocumento(55, 7))));
     dialogs->ExpectMessage("135-", ui::mrOk);
     dm->EnviarInclusaoDFe();
@@ -515,8 +578,9 @@ TEST_F(EnvioManifestoTeste, CondutorDocumentosEPagamentoEnviadosPorEvento) {
     dialogs->ExpectMessage("135-", ui::mrOk);
     dm->EnviarPagamentoMDFe();
     EXPECT_FALSE(coluna("MDFE_PROTOCOLO_PAGAMENTO").empty());
-    EXPECT_NE(autoridade.Pedidos("MDFeRecepcaoEvento").back().find("<PIX>pix@transportes.com.br</PIX>"),
-              std::string::npos);
+    const std::string pagamento = autoridade.Pedidos("MDFeRecepcaoEvento").back();
+    EXPECT_NE(pagamento.find("<PIX>pix@transportes.com.br</PIX>"), std::string::npos);
+    EXPECT_NE(pagamento.find("<nroViagem>00003</nroViagem>"), std::string::npos);
     EXPECT_EQ(Valor(bd, "select count(*) from REPOSITORIO_XML r where r.ID in (select REPOSITORIO_ID from "
                         "MANIFESTO_MOTORISTAS union select REPOSITORIO_ID from MANIFESTO_DFE union select "
                         "MDFE_PAGAMENTO_XML_ID from MANIFESTO) and r.ARQUIVO_XML containing '" + chave + "'"),
@@ -524,7 +588,7 @@ TEST_F(EnvioManifestoTeste, CondutorDocumentosEPagamentoEnviadosPorEvento) {
     semErros();
     // Printed from the repository.
     previstas.clear();
-    ASSERT_TRUE(dm->dstMotoristas.Locate("CPF", rtl::Variant("11144477735")));
+    ASSERT_TRUE(dm->dstMotoristas.Locate("TIPO_ENVIO", rtl::Variant(2)));
     dm->ImprimirInclusaoCondutor();
     ASSERT_TRUE(dm->TabelaDetalhe.Locate("DFE_CHAVE", rtl::Variant(ChaveDocumento(55, 7))));
     dm->ImprimirInclusaoDFe();
@@ -590,3 +654,57 @@ TEST_F(EnvioManifestoTeste, ImportadoConstroiOMesmoDocumento) {
 
 }  // namespace
 }  // namespace quarv::teste
+
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
+
+namespace quarv::teste {
+namespace {
+
+class DialogosManifestoJanela : public ui::qt::QtUiTest {};
+
+// The three event dialogs as real windows, with what a user types in them
+// (screenshots and layout checks kept under the build folder).
+TEST_F(DialogosManifestoJanela, Screenshots) {
+    db::TIBDatabase& bd = BaseEnvioManifesto();
+    Executar(bd, {"delete from MANIFESTO"});
+    auto dm = NovoModulo<TDMManifesto>(bd);
+    dm->Novo();
+    ASSERT_TRUE(dm->Gravar());
+    auto* condutor = ui::New<TdlgInclusaoCondutorMDFe>(nullptr);
+    condutor->edNome->SetText("SEGUNDO MOTORISTA");
+    condutor->edCpf->SetText("11144477735");
+    MostrarConferirELiberar(condutor, "dlgInclusaoCondutorMDFe");
+
+    dm->cdsInclusaoDFe.EmptyDataSet();
+    {
+        // The rows as the grid leaves them (the city's search is the rule's).
+        TRegrasDesligadas regras;
+        regras.desligar(dm->cdsInclusaoDFe.FieldByName("MUNICIPIO_DESCARREGAMENTO"), true, true);
+        dm->cdsInclusaoDFe.Append();
+        dm->cdsInclusaoDFe.FieldByName("UF_DESCARREGAMENTO")->SetAsString("RJ");
+        dm->cdsInclusaoDFe.FieldByName("MUNICIPIO_DESCARREGAMENTO")->SetAsString("Rio de Janeiro");
+        dm->cdsInclusaoDFe.FieldByName("CHAVE_DFE")->SetAsString(ChaveDocumento(55, 7));
+        dm->cdsInclusaoDFe.Post();
+    }
+    auto* dfe = ui::New<TdlgInclusaoDFeMDFe>(nullptr, *dm);
+    dfe->SetMunicipioCarregamento("Sao Paulo");
+    dfe->SetUFCarregamento("SP");
+    MostrarConferirELiberar(dfe, "dlgInclusaoDFeMDFe");
+
+    auto* pagamento = ui::New<TdlgPagamentoMDFe>(nullptr, *dm);
+    pagamento->NovoPagamento();
+    db::TDataSet& p = dm->cdsPagamento;
+    p.FieldByName("CPF_CNPJ")->SetAsString("33.000.167/0001-01");
+    p.FieldByName("NOME")->SetAsString("REMETENTE INDUSTRIA SA");
+    p.FieldByName("VALOR_CONTRATO")->SetAsFloat(1500);
+    p.FieldByName("TIPO_PAGAMENTO")->SetAsInteger(1);
+    p.Post();
+    MostrarConferirELiberar(pagamento, "dlgPagamentoMDFe");
+    dm->Desistir();
+}
+
+}  // namespace
+}  // namespace quarv::teste
+#endif

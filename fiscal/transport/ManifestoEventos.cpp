@@ -2,6 +2,7 @@
 // status, the sending of those issued in contingency, cancellation, closing,
 // and the driver, document and payment events recorded for sending; the
 // DAMDFE by e-mail.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "fiscal/mdfe/REZoMDFeWebServices.h"
 #include "fiscal/printouts/ImpressaoDAMDFEDados.h"
 #include "fiscal/transport/ManifestoDados.h"
+#include "fiscal/transport/ManifestoDialogos.h"
 #include "fiscal/transport/ManifestoPagamentos.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "platform/db/IBSQL.h"
@@ -545,6 +547,155 @@ void TDMManifesto::EnviarPagamentoMDFe() {
                             "where ID = :ID",
                             id, nullptr);
     TabelaPrincipal.RefreshRecord();
+}
+
+
+// ---- Record steps ----
+
+namespace {
+// The dialog shown until what it holds is saved: a refused save or an
+// error gives the changes up and shows it again with what was typed.
+template <class D>
+void evGravarPeloDialogo(TDMManifesto& dm, D& dlg, const char* operacao, const std::function<void()>& gravarLinhas,
+                         const std::function<void()>& aposGravar = {}) {
+    for (;;) {
+        if (dlg.ShowModal() != ui::mrOk) return;
+        try {
+            gravarLinhas();
+            if (dm.Gravar()) {
+                if (aposGravar) aposGravar();
+                return;
+            }
+            dm.Desistir(true);
+        } catch (const std::exception& e) {
+            quarv::GravarLog(rtl::Format("[%s] %s.%s: %s", {std::string("E"), dm.Name(), std::string(operacao),
+                                                            std::string(e.what())}));
+            ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+            dm.Desistir(true);
+        }
+    }
+}
+
+int evProximaSequencia(db::TIBDatabase* bd, const char* tabela, int id) {
+    return NaTransacaoPropria(bd, [&](db::TIBSQL& q) {
+        q.SQL().SetText(std::string("select MAX(SEQUENCIAL_EVENTO) from ") + tabela + " where ID = :ID");
+        q.ParamByName("ID")->SetAsInteger(id);
+        q.ExecQuery();
+        return (q.Eof() || q.Fields(0)->IsNull() ? 0 : q.Fields(0)->AsInteger()) + 1;
+    });
+}
+}  // namespace
+
+void TDMManifesto::IncluirCondutor() {
+    TDataSet& m = TabelaPrincipal;
+    if (!evComLinha(m)) return;
+    std::unique_ptr<TdlgInclusaoCondutorMDFe, void (*)(TdlgInclusaoCondutorMDFe*)> dlg(
+        ui::New<TdlgInclusaoCondutorMDFe>(nullptr), [](TdlgInclusaoCondutorMDFe* d) { ui::Free(d); });
+    const int sequencia = evProximaSequencia(FBancoDados, "MANIFESTO_MOTORISTAS", m.FieldByName("ID")->AsInteger());
+    evGravarPeloDialogo(*this, *dlg, "IncluirCondutor", [&] {
+        editarLinha();
+        dstMotoristas.Append();
+        dstMotoristas.FieldByName("CPF")->SetAsString(dlg->CPF());
+        dstMotoristas.FieldByName("NOME")->SetAsString(dlg->Nome());
+        dstMotoristas.FieldByName("TIPO_ENVIO")->SetAsInteger(2);
+        dstMotoristas.FieldByName("SEQUENCIAL_EVENTO")->SetAsInteger(sequencia);
+        dstMotoristas.Post();
+    });
+}
+
+void TDMManifesto::IncluirDFe() {
+    TDataSet& m = TabelaPrincipal;
+    if (!evComLinha(m) || db::InEditModes(m.State())) return;
+    std::unique_ptr<TdlgInclusaoDFeMDFe, void (*)(TdlgInclusaoDFeMDFe*)> dlg(
+        ui::New<TdlgInclusaoDFeMDFe>(nullptr, *this), [](TdlgInclusaoDFeMDFe* d) { ui::Free(d); });
+    cdsInclusaoDFe.EmptyDataSet();
+    if (!cdsInclusaoDFe.Active()) cdsInclusaoDFe.Open();
+    if (evComLinha(dstCarregamento)) {
+        dlg->SetMunicipioCarregamento(dstCarregamento.FieldByName("NOME_CIDADE")->AsString());
+        dlg->SetUFCarregamento(dstCarregamento.FieldByName("UF")->AsString());
+    }
+    const int id = m.FieldByName("ID")->AsInteger();
+    evGravarPeloDialogo(
+        *this, *dlg, "IncluirDFe",
+        [&] {
+            const int sequencia = evProximaSequencia(FBancoDados, "MANIFESTO_DFE", id);
+            if (db::InEditModes(cdsInclusaoDFe.State())) cdsInclusaoDFe.Post();
+            const std::string municipio = dlg->MunicipioCarregamento(), uf = dlg->UFCarregamento();
+            editarLinha();
+            for (cdsInclusaoDFe.First(); !cdsInclusaoDFe.Eof(); cdsInclusaoDFe.Next()) {
+                TDataSet& i = cdsInclusaoDFe;
+                if (rtl::Trim(i.FieldByName("CHAVE_DFE")->AsString()).empty()) continue;
+                TabelaDetalhe.Append();
+                TabelaDetalhe.FieldByName("CIDADE")->SetAsInteger(
+                    CodigoCidade(i.FieldByName("MUNICIPIO_DESCARREGAMENTO")->AsString(),
+                                 i.FieldByName("UF_DESCARREGAMENTO")->AsString(), FBancoDados));
+                TabelaDetalhe.FieldByName("DFE_CHAVE")->SetAsString(rtl::SomenteNumeros(i.FieldByName("CHAVE_DFE")->AsString()));
+                TabelaDetalhe.FieldByName("TIPO_ENVIO")->SetAsInteger(2);
+                TabelaDetalhe.FieldByName("SEQUENCIAL_EVENTO")->SetAsInteger(sequencia);
+                TabelaDetalhe.FieldByName("CIDADE_CARREGAMENTO")->SetAsInteger(CodigoCidade(municipio, uf, FBancoDados));
+                TabelaDetalhe.FieldByName("NOME_CIDADE_CARREGAMENTO")->SetAsString(municipio);
+                TabelaDetalhe.FieldByName("UF_CARREGAMENTO")->SetAsString(uf);
+                TabelaDetalhe.Post();
+            }
+        },
+        [&] {
+            cdsInclusaoDFe.EmptyDataSet();
+            cdsInclusaoDFe.Close();
+        });
+}
+
+void TDMManifesto::GerarPagamentoMDFe() {
+    TDataSet& m = TabelaPrincipal;
+    if (!evComLinha(m)) return;
+    for (db::TClientDataSet* c : {&cdsPagamento, &cdsBancoPagamento, &cdsParcelaPagamento, &cdsComponentePagamento}) {
+        if (!c->Active()) c->Open();
+        c->EmptyDataSet();
+    }
+    std::unique_ptr<TdlgPagamentoMDFe, void (*)(TdlgPagamentoMDFe*)> dlg(
+        ui::New<TdlgPagamentoMDFe>(nullptr, *this), [](TdlgPagamentoMDFe* d) { ui::Free(d); });
+    evGravarPeloDialogo(*this, *dlg, "GerarPagamentoMDFe", [&] {
+        for (db::TClientDataSet* c : {&cdsPagamento, &cdsBancoPagamento, &cdsParcelaPagamento, &cdsComponentePagamento})
+            if (db::InEditModes(c->State())) c->Post();
+        editarLinha();
+        m.FieldByName("MDFE_QUANTIDADE_VIAGENS")->SetAsInteger(dlg->QuantidadeViagens());
+        m.FieldByName("MDFE_NUMERO_VIAGEM")->SetAsInteger(dlg->NumeroViagem());
+        m.FieldByName("MDFE_TIPO_ENVIO_PAGAMENTO")->SetAsInteger(2);
+        auto copiar = [](TDataSet& de, TDataSet& para, std::initializer_list<const char*> colunas) {
+            para.Append();
+            for (const char* c : colunas)
+                if (!de.FieldByName(c)->IsNull()) para.FieldByName(c)->SetAsVariant(de.FieldByName(c)->AsVariant());
+            para.Post();
+        };
+        // The buffers' children unfiltered: each payment takes its own.
+        for (db::TClientDataSet* c : {&cdsBancoPagamento, &cdsParcelaPagamento, &cdsComponentePagamento})
+            c->SetFiltered(false);
+        for (cdsPagamento.First(); !cdsPagamento.Eof(); cdsPagamento.Next()) {
+            copiar(cdsPagamento, dstPagamento,
+                   {"ITEM", "CPF_CNPJ", "NOME", "DOC_ESTRANGEIRO", "VALOR_CONTRATO", "TIPO_PAGAMENTO", "ALTO_DESEMPENHO",
+                    "VALOR_ADIANTAMENTO"});
+            const int item = cdsPagamento.FieldByName("ITEM")->AsInteger();
+            for (cdsBancoPagamento.First(); !cdsBancoPagamento.Eof(); cdsBancoPagamento.Next())
+                if (cdsBancoPagamento.FieldByName("ITEM")->AsInteger() == item) {
+                    const bool banco = !evCampo(cdsBancoPagamento, "NUMBANCO").empty();
+                    dstBancoPagamento.Append();
+                    dstBancoPagamento.FieldByName("ITEM")->SetAsInteger(item);
+                    if (banco) {
+                        dstBancoPagamento.FieldByName("NUMBANCO")->SetAsString(evCampo(cdsBancoPagamento, "NUMBANCO"));
+                        dstBancoPagamento.FieldByName("NOME_BANCO")->SetAsString(
+                            cdsBancoPagamento.FieldByName("NOME_BANCO")->AsString());
+                    }
+                    for (const char* c : {"AGENCIA", "CNPJ_IPEF", "CHAVE_PIX"})
+                        dstBancoPagamento.FieldByName(c)->SetAsString(cdsBancoPagamento.FieldByName(c)->AsString());
+                    dstBancoPagamento.Post();
+                }
+            for (cdsParcelaPagamento.First(); !cdsParcelaPagamento.Eof(); cdsParcelaPagamento.Next())
+                if (cdsParcelaPagamento.FieldByName("ITEM")->AsInteger() == item)
+                    copiar(cdsParcelaPagamento, dstParcelasPagamento, {"PARCELA", "DATA_VENCIMENTO", "VALOR"});
+            for (cdsComponentePagamento.First(); !cdsComponentePagamento.Eof(); cdsComponentePagamento.Next())
+                if (cdsComponentePagamento.FieldByName("ITEM")->AsInteger() == item)
+                    copiar(cdsComponentePagamento, dstComponentePagamento, {"SUBITEM", "TIPO", "DESCRICAO", "VALOR"});
+        }
+    });
 }
 
 // ---- E-mail ----
