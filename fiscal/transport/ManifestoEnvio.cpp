@@ -369,28 +369,40 @@ void TDMManifesto::GerarMDFe() {
     // only by waterway), so they always agree with its lists.
     int qCTe = 0, qNFe = 0, qMDFe = 0;
     const bool prestador = ide.tpEmit == emPrestadorServico;
+    std::map<int, int> descarga;   // city code -> its place in the list
     cadaLinha(dstDescarregamento, [&] {
-        TinfMunDescargaCollectionItem& u = d.infDoc.infMunDescarga.New();
         const int cidade = inteiro(dstDescarregamento, "CIDADE");
+        TinfMunDescargaCollectionItem& u = d.infDoc.infMunDescarga.New();
         u.cMunDescarga = ibge(cidade);
         u.xMunDescarga = texto(dstDescarregamento, "NOME_CIDADE");
-        cadaLinha(TabelaDetalhe, [&] {
-            TDataSet& l = TabelaDetalhe;
-            if (inteiro(l, "CIDADE") != cidade) return;
-            const std::string modelo = aparado(l, "MODELO");
-            const std::string chave = digitos(texto(l, "DFE_CHAVE"));
-            const int reentrega = l.FieldByName("REENTREGA")->IsNull() ? 0 : inteiro(l, "REENTREGA");
+        descarga.emplace(cidade, d.infDoc.infMunDescarga.Count() - 1);
+    });
+    // One pass over the lines, each to its city in list order.
+    TDataSet& l = TabelaDetalhe;
+    if (l.Active() && !descarga.empty()) {
+        db::TField* fCidade = l.FieldByName("CIDADE");
+        db::TField* fModelo = l.FieldByName("MODELO");
+        db::TField* fChave = l.FieldByName("DFE_CHAVE");
+        db::TField* fSeg = l.FieldByName("SEGCODBARRA_DFE");
+        db::TField* fReentrega = l.FieldByName("REENTREGA");
+        cadaLinha(l, [&] {
+            const auto it = descarga.find(fCidade->AsInteger());
+            if (it == descarga.end()) return;
+            TinfMunDescargaCollectionItem& u = d.infDoc.infMunDescarga[it->second];
+            const std::string modelo = rtl::Trim(fModelo->AsString());
+            const std::string chave = digitos(fChave->AsString());
+            const int reentrega = fReentrega->IsNull() ? 0 : fReentrega->AsInteger();
             const std::string indReentrega = reentrega > 0 ? std::to_string(reentrega) : std::string();
             if (modelo == "55") {
                 TinfNFeCollectionItem& n = u.infNFe.New();
                 n.chNFe = chave;
-                n.SegCodBarra = digitos(texto(l, "SEGCODBARRA_DFE"));
+                n.SegCodBarra = digitos(fSeg->AsString());
                 n.indReentrega = indReentrega;
                 qNFe += !prestador;
             } else if (modelo == "57") {
                 TinfCTeCollectionItem& c = u.infCTe.New();
                 c.chCTe = chave;
-                c.SegCodBarra = digitos(texto(l, "SEGCODBARRA_DFE"));
+                c.SegCodBarra = digitos(fSeg->AsString());
                 c.indReentrega = indReentrega;
                 qCTe += prestador;
             } else if (modelo == "58") {
@@ -400,7 +412,7 @@ void TDMManifesto::GerarMDFe() {
                 qMDFe += ide.modal == moAquaviario;
             }
         });
-    });
+    }
 
     // Insurance, each line with its endorsements.
     cadaLinha(dstSeguro, [&] {
