@@ -147,8 +147,9 @@ protected:
         for (const auto& [c, v] : valores) d.FieldByName(c)->SetValue(v);
         d.Post();
     }
-    void veiculo(int tipo, const char* placa) {
-        linha(dm->dstVeiculos, {{"TIPO", tipo},
+    void veiculo(int tipo, const char* placa) { veiculo(*dm, tipo, placa); }
+    static void veiculo(TDMManifesto& m, int tipo, const char* placa) {
+        linha(m.dstVeiculos, {{"TIPO", tipo},
                                 {"PLACA", placa},
                                 {"RENAVAM", "12345678901"},
                                 {"TARA", 8000},
@@ -164,6 +165,12 @@ protected:
     // instalments; saved.
     void rodoviario(int emissao = 1, int emitente = 1) {
         dm->Novo();
+        preencher(*dm, emissao, emitente);
+        ASSERT_TRUE(dm->Gravar());
+    }
+    // What rodoviario() types into the new manifest of the module.
+    void preencher(TDMManifesto& m, int emissao = 1, int emitente = 1) {
+        auto C = [&](const char* c) -> TField& { return *m.TabelaPrincipal.FieldByName(c); };
         C("TIPO_EMITENTE").SetAsInteger(emitente);
         C("TIPO_EMISSAO").SetAsInteger(emissao);
         C("RNTRC").SetAsString("12345678");
@@ -173,32 +180,31 @@ protected:
         C("VALOR_TOTAL_CARGA").SetAsFloat(25000);
         C("PESOB_TOTAL").SetAsFloat(1234.5);
         C("INFORMACOES_COMPLEMENTARES").SetAsString("PRIMEIRA LINHA\r\nSEGUNDA LINHA");
-        linha(dm->dstCarregamento, {{"CIDADE", cidade(3550308)}});
-        linha(dm->dstDescarregamento, {{"CIDADE", cidade(3304557)}});
-        linha(dm->dstDescarregamento, {{"CIDADE", cidade(3303302)}});
+        linha(m.dstCarregamento, {{"CIDADE", cidade(3550308)}});
+        linha(m.dstDescarregamento, {{"CIDADE", cidade(3304557)}});
+        linha(m.dstDescarregamento, {{"CIDADE", cidade(3303302)}});
         // A carrier's CT-e, or the notes of a shop carrying its own goods.
         const int modelo = emitente == 1 ? 57 : 55;
-        linha(dm->TabelaDetalhe, {{"CIDADE", cidade(3304557)}, {"DFE_CHAVE", ChaveDocumento(modelo, 1)}});
-        linha(dm->TabelaDetalhe, {{"CIDADE", cidade(3303302)}, {"DFE_CHAVE", ChaveDocumento(modelo, 2)}});
-        veiculo(0, "ABC-1D23");
-        veiculo(1, "DEF4G56");
-        linha(dm->dstMotoristas, {{"CPF", "529.982.247-25"}, {"NOME", "JOAO MOTORISTA"}});
-        linha(dm->dstCIOT, {{"CODIGO", "123456789012"}, {"CPFCNPJ_RESPONSAVEL", "11.222.333/0001-81"}});
-        linha(dm->dstValePedagio, {{"CNPJ_FORNECEDORA", "33000167000101"},
+        linha(m.TabelaDetalhe, {{"CIDADE", cidade(3304557)}, {"DFE_CHAVE", ChaveDocumento(modelo, 1)}});
+        linha(m.TabelaDetalhe, {{"CIDADE", cidade(3303302)}, {"DFE_CHAVE", ChaveDocumento(modelo, 2)}});
+        veiculo(m, 0, "ABC-1D23");
+        veiculo(m, 1, "DEF4G56");
+        linha(m.dstMotoristas, {{"CPF", "529.982.247-25"}, {"NOME", "JOAO MOTORISTA"}});
+        linha(m.dstCIOT, {{"CODIGO", "123456789012"}, {"CPFCNPJ_RESPONSAVEL", "11.222.333/0001-81"}});
+        linha(m.dstValePedagio, {{"CNPJ_FORNECEDORA", "33000167000101"},
                                    {"CPFCNPJ_PAGADOR", "11.222.333/0001-81"},
                                    {"NUM_COMPROVANTE", "998877"},
                                    {"VALOR", 45.9},
                                    {"TIPO", "01"}});
-        linha(dm->dstContratantes, {{"CPF_CNPJ", "33.000.167/0001-01"}, {"NOME", "REMETENTE INDUSTRIA SA"}});
-        linha(dm->dstPagamento, {{"CPF_CNPJ", "33.000.167/0001-01"},
+        linha(m.dstContratantes, {{"CPF_CNPJ", "33.000.167/0001-01"}, {"NOME", "REMETENTE INDUSTRIA SA"}});
+        linha(m.dstPagamento, {{"CPF_CNPJ", "33.000.167/0001-01"},
                                  {"NOME", "REMETENTE INDUSTRIA SA"},
                                  {"VALOR_CONTRATO", 1500},
                                  {"TIPO_PAGAMENTO", 1}});
-        linha(dm->dstComponentePagamento, {{"TIPO", "01"}, {"VALOR", 1500}});
+        linha(m.dstComponentePagamento, {{"TIPO", "01"}, {"VALOR", 1500}});
         for (int i = 1; i <= 2; ++i)
-            linha(dm->dstParcelasPagamento, {{"DATA_VENCIMENTO", rtl::Date() + 30 * i}, {"VALOR", 750}});
-        linha(dm->dstBancoPagamento, {{"CHAVE_PIX", "pix@transportes.com.br"}});
-        ASSERT_TRUE(dm->Gravar());
+            linha(m.dstParcelasPagamento, {{"DATA_VENCIMENTO", rtl::Date() + 30 * i}, {"VALOR", 750}});
+        linha(m.dstBancoPagamento, {{"CHAVE_PIX", "pix@transportes.com.br"}});
     }
     mdfe::TMDFe& documento() { return dm->MDFe().Manifestos()[0].MDFe(); }
 };
@@ -658,11 +664,120 @@ TEST_F(EnvioManifestoTeste, ImportadoConstroiOMesmoDocumento) {
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtBackend.h"
 #include "platform/ui/qt/QtUiTest.h"
+#include "common/MenuPrincipalTeste.h"
+#include "common/UnitDados.h"
+#include "common/Usuario.h"
+#include "fiscal/transport/ManifestoForm.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Tabs.h"
 
 namespace quarv::teste {
 namespace {
 
 class DialogosManifestoJanela : public ui::qt::QtUiTest {};
+
+// The register's window from the main menu, in a real (offscreen) Qt window.
+class JanelaManifestoTeste : public EnvioManifestoTeste {
+protected:
+    TUsuario antes;
+    void SetUp() override {
+        EnvioManifestoTeste::SetUp();
+        static int argc = 1;
+        static char nome[] = "quarv_transport_test";
+        static char* argv[] = {nome, nullptr};
+        ui::qt::InstallQtBackend(argc, argv);
+        ui::Application().SetInteraction(dialogs);
+        RegistrarBancoPrincipal([b = &bd] { return b; });
+        antes = Usuario;
+        Usuario.Codigo = 1;
+        Usuario.Master = 1;
+    }
+    void TearDown() override {
+        RegistrarBancoPrincipal({});
+        Usuario = antes;
+        EnvioManifestoTeste::TearDown();
+    }
+    void foto(ui::TCustomForm& f, const std::string& nome) {
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(f), std::vector<std::string>{}) << nome;
+        EXPECT_TRUE(ui::qt::SaveScreenshot(f, ui::qt::QtUiTest::OutputDir() + "/" + nome + ".png")) << nome;
+    }
+};
+
+// A road manifest typed in the window, saved with its next number, issued
+// from "Imprimir"; a picture of each page; the rules of the buttons, the
+// modal, the places and the payment.
+TEST_F(JanelaManifestoTeste, RodoviarioGravadoEEmitidoPelaJanela) {
+    auto* menu = NovoMenuPrincipal([] { RegistrarTelasManifesto(); });
+    menu->Item("ManifestodeDocumentosFiscais1")->Click();
+    auto* f = ui::Screen().FindForm<TFormManifesto>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Caption(), "Manifesto de Documentos Fiscais");
+    ASSERT_EQ(f->PCEdicao->PageCount(), 4);
+    TDMManifesto& m = f->DMManifesto();
+    apontar(m);
+    f->BtNovo->Click();
+    db::TDataSet& t = m.TabelaPrincipal;
+    ASSERT_EQ(t.State(), db::TDataSetState::dsInsert);
+    const int numero = t.FieldByName("NUMERO")->AsInteger();
+    preencher(m);
+    // A place by CEP or by coordinates.
+    f->tsCarga->SetTabIndex(1);
+    f->edLatitudeCarregamento->SetText("-23,55");
+    EXPECT_FALSE(f->edCEPCarregamento->Enabled());
+    f->edLatitudeCarregamento->SetText("");
+    EXPECT_TRUE(f->edCEPCarregamento->Enabled());
+    f->edCEPDescarregamento->SetText("20010-000");
+    EXPECT_FALSE(f->edLatitudeDescarregamento->Enabled());
+    EXPECT_FALSE(f->edLongitudeDescarregamento->Enabled());
+    f->edCEPDescarregamento->SetText("");
+    f->tsCarga->SetTabIndex(0);
+    const char* paginas[] = {"Principal", "Transporte", "Seguro", "Pagamento"};
+    for (int i = 0; i < 4; ++i) {
+        f->PCEdicao->SetActivePageIndex(i);
+        foto(*f, std::string("FormManifesto_") + paginas[i]);
+    }
+    // The waterway panel in place of the road one.
+    f->PCEdicao->SetActivePageIndex(1);
+    f->rgModalMDFe->SetItemIndex(1);
+    f->rgModalMDFe->Click();
+    EXPECT_FALSE(f->SBModalRodoviario->Visible());
+    EXPECT_TRUE(f->pnAquaviario->Visible());
+    foto(*f, "FormManifesto_Aquaviario");
+    f->rgModalMDFe->SetItemIndex(0);
+    f->rgModalMDFe->Click();
+    EXPECT_TRUE(f->SBModalRodoviario->Visible());
+    f->PCEdicao->SetActivePageIndex(0);
+    f->BtGravar->Click();
+    ASSERT_EQ(t.State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(t.FieldByName("NUMERO")->AsInteger(), numero);
+    EXPECT_TRUE(f->btnImprimir->Enabled());
+    EXPECT_TRUE(f->BtAlterar->Enabled());
+    EXPECT_TRUE(f->btnGerarPagamento->Enabled()) << "no payment event yet";
+    EXPECT_FALSE(f->btnEnviarPagamento->Enabled());
+    EXPECT_FALSE(f->btnIncluirDFe->Enabled()) << "no later loading";
+
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    f->btnImprimir->Click();
+    semErros();
+    const std::string chave = rtl::Trim(t.FieldByName("MDFE_CHAVE")->AsString());
+    ASSERT_EQ(chave.size(), 44u);
+    EXPECT_EQ(t.FieldByName("MDFE_PROTOCOLO_AUTORIZACAO")->AsString(), autoridade.ProtocoloDe(chave));
+    ASSERT_EQ(previstas.size(), 1u);
+    EXPECT_FALSE(f->BtAlterar->Enabled()) << "an issued manifest is not edited";
+    EXPECT_FALSE(f->BtExcluir->Enabled());
+    EXPECT_EQ(f->edChaveMDFe->Text(), chave);
+    EXPECT_TRUE(f->btnIncluirCondutor->Enabled());
+    foto(*f, "FormManifesto_Autorizado");
+    // The status query from the window.
+    f->btnConsultarNFe->Click();
+    EXPECT_EQ(t.FieldByName("SITUACAO")->AsInteger(), 0);
+    ui::Free(f);
+}
+
+
 
 // The three event dialogs as real windows, with what a user types in them
 // (screenshots and layout checks kept under the build folder).
