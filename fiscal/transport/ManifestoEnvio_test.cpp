@@ -26,6 +26,7 @@
 #include "fiscal/transport/ManifestoDialogos.h"
 #include "fiscal/transport/RegrasDesligadas.h"
 #include "framework/FiltrosTeste.h"
+#include "platform/net/testing/SmtpServer.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/os/Process.h"
 #include "platform/report/Preview.h"
@@ -80,6 +81,7 @@ protected:
     TPastasTemporarias pastas;
     db::TIBDatabase& bd = BaseEnvioManifesto();
     TAutoridadeFalsaMDFe autoridade{SchemasMDFe};
+    net::teste::TServidorSmtpTeste smtp{{net::teste::TModoTlsSmtp::StartTls, "transportes", "segredo"}};
     TModulo<TDMManifesto> dm;
     std::vector<std::string> previstas;   // the texts of each DAMDFE preview shown
 
@@ -97,8 +99,13 @@ protected:
                  {"mdfe.path_schemas", SchemasMDFe},
                  {"mdfe.damdfe.path_arquivo", modelos + "DAMDFe.fr3"},
                  {"mdfe.damdfe.path_evento", modelos + "EVENTO_MDFe.fr3"},
-                 {"nfe.webservice.uf", "SP"}})
+                 {"nfe.webservice.uf", "SP"},
+                 {"email.smtp.servername", "127.0.0.1"},
+                 {"email.smtp.username", "transportes"},
+                 {"email.smtp.email", "mdfe@transportes.com.br"}})
             ConfigurarChave(bd, chave, valor);
+        ConfigurarChave(bd, "email.smtp.port", std::to_string(smtp.Porta()), 0);
+        Executar(bd, {"delete from CONFIGURACAO where NOME in ('parametros.contabilista.incluir_email_dfe')"});
         ConfigurarChave(bd, "mdfe.ambiente", "2", 0);
         ConfigurarChave(bd, "parametros.biblioteca_dfe", "0", 0);
         rtl::WriteFileBytes(r + "/certificado.pfx", CertificadoEmitenteMDFe().Pkcs12);
@@ -656,6 +663,31 @@ TEST_F(EnvioManifestoTeste, ImportadoConstroiOMesmoDocumento) {
         return x.substr(i, x.find("</infMDFe>") + 10 - i);
     };
     EXPECT_EQ(infMDFe(dm->MDFe().Manifestos()[0].XMLOriginal()), infMDFe(xml));
+}
+
+// The DAMDFE by e-mail: the first address the recipient, the next ones
+// copies, a last part without "@" dropped; the XML and the PDF attached.
+TEST_F(EnvioManifestoTeste, EmailComXMLEPDF) {
+    rodoviario();
+    dm->Desistir(true);
+    try {
+        dm->EnviarEmailMDFe("a@b.com.br");
+        ADD_FAILURE() << "sent without XML";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "MDF-e não foi gerado");
+    }
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dm->EmitirEImprimir();
+    const std::string chave = rtl::Trim(C("MDFE_CHAVE").AsString());
+    dialogs->ExpectMessage("copia@cliente.com.br", ui::mrYes).ExpectInput("Senha do SMTP", std::string("segredo"));
+    dm->EnviarEmailMDFe("compras@cliente.com.br; copia@cliente.com.br; obs");
+    const auto recebidos = smtp.Recebidos();
+    ASSERT_EQ(recebidos.size(), 1u);
+    EXPECT_TRUE(recebidos[0].Tls);
+    EXPECT_EQ(recebidos[0].Para, (std::vector<std::string>{"compras@cliente.com.br", "copia@cliente.com.br"}));
+    EXPECT_NE(recebidos[0].Dados.find(chave + "-mdfe.xml"), std::string::npos);
+    EXPECT_NE(recebidos[0].Dados.find(chave + "-mdfe.pdf"), std::string::npos);
+    EXPECT_NE(recebidos[0].Dados.find("MDF-e: " + chave), std::string::npos);
 }
 
 }  // namespace
