@@ -690,6 +690,75 @@ TEST_F(EnvioManifestoTeste, EmailComXMLEPDF) {
     EXPECT_NE(recebidos[0].Dados.find("MDF-e: " + chave), std::string::npos);
 }
 
+// What an imported file's groups become, as a table: the situation by the
+// protocol, a vehicle's owner, insurance by the contracting party, a CEP
+// with a leading zero, a city made on request.
+TEST_F(EnvioManifestoTeste, ImportacaoPorCasos) {
+    rodoviario();
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dm->EmitirEImprimir();
+    const std::string xml = coluna("MDFE_XML");
+    auto trocar = [](std::string x, const std::string& de, const std::string& para) {
+        const size_t i = x.find(de);
+        if (i != std::string::npos) x.replace(i, de.size(), para);
+        return x;
+    };
+    std::string sem = xml;
+    sem.erase(sem.find("<protMDFe"), sem.find("</protMDFe>") + 11 - sem.find("<protMDFe"));
+    std::string rico = trocar(xml, "<condutor>",
+                              "<prop><CNPJ>33000167000101</CNPJ><RNTRC>87654321</RNTRC><xNome>DONO DO CAVALO</xNome>"
+                              "<IE>ISENTO</IE><UF>SP</UF><tpProp>2</tpProp></prop><condutor>");
+    rico = trocar(rico, "<prodPred>",
+                  "<seg><infResp><respSeg>2</respSeg><CNPJ>33000167000101</CNPJ></infResp><infSeg><xSeg>SEGURADORA "
+                  "TESTE</xSeg><CNPJ>33000167000101</CNPJ></infSeg><nApol>APOLICE1</nApol><nAver>AVERB1</nAver></seg>"
+                  "<prodPred>");
+    rico = trocar(rico, "</prodPred>",
+                  "<infLotacao><infLocalCarrega><CEP>01310100</CEP></infLocalCarrega><infLocalDescarrega><CEP>20010000"
+                  "</CEP></infLocalDescarrega></infLotacao></prodPred>");
+    const size_t i = rico.find("<xMunDescarga>", rico.find("<xMunDescarga>") + 1) + 14;
+    rico.replace(i, rico.find('<', i) - i, "CIDADE DO TESTE");
+    rico = trocar(rico, "<cStat>100</cStat><xMotivo>Autorizado", "<cStat>132</cStat><xMotivo>Autorizado");
+    struct Caso {
+        const char* nome;
+        std::string texto;
+        std::vector<std::pair<const char*, ui::TModalResult>> perguntas;
+        const char* situacaoEChave;   // "SITUACAO/key length"
+    };
+    const std::vector<Caso> casos = {
+        {"authorised", xml, {}, "0/44"},
+        {"cancelled", trocar(xml, "<cStat>100</cStat><xMotivo>Autorizado", "<cStat>101</cStat><xMotivo>Autorizado"), {},
+         "1/44"},
+        {"without protocol", sem, {{"Arquivo é um MDF-ee não processado", ui::mrYes}}, "4/0"},
+        {"closed, with owner, insurance, CEPs and a new city", rico,
+         {{"Cidade CIDADE DO TESTE - RJ não encontrada. Cadastrar agora?", ui::mrYes}}, "5/44"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Executar(bd, {"delete from MANIFESTO"});
+        dm.reset();
+        novoModulo();
+        const std::string arquivo = pastas.raiz + "/caso-mdfe.xml";
+        rtl::WriteFileBytes(arquivo, c.texto);
+        for (const auto& [texto, resposta] : c.perguntas) dialogs->ExpectMessage(texto, resposta);
+        ASSERT_TRUE(dm->ImportarMDFe(arquivo));
+        EXPECT_EQ(coluna("SITUACAO || '/' || char_length(trim(coalesce(MDFE_CHAVE, '')))"), c.situacaoEChave);
+    }
+    // The last, rich case.
+    const std::string id = C("ID").AsString();
+    EXPECT_EQ(Valor(bd, "select PROP_EMITENTE || '/' || PROP_CPFCNPJ || '/' || PROP_TIPO || '/' || PROP_NOME from "
+                        "MANIFESTO_VEICULOS where TIPO = 0 and ID = " + id),
+              "0/33.000.167/0001-01/2/DONO DO CAVALO");
+    EXPECT_EQ(Valor(bd, "select PROP_EMITENTE || '/' || coalesce(PROP_CPFCNPJ, '-') from MANIFESTO_VEICULOS where "
+                        "TIPO = 1 and ID = " + id),
+              "1/-");
+    EXPECT_EQ(Valor(bd, "select s.RESPONSAVEL || '/' || a.NUMERO_AVERBACAO from MANIFESTO_SEGURO s join "
+                        "MANIFESTO_SEGURO_AVERBACAO a on a.ID = s.ID and a.SEGURO_ITEM = s.ITEM where s.ID = " + id),
+              "2/AVERB1");
+    EXPECT_EQ(coluna("trim(CEP_CARREGAMENTO) || ' ' || trim(CEP_DESCARREGAMENTO)"), "01.310-100 20.010-000");
+    EXPECT_EQ(Valor(bd, "select PAIS || '/' || IBGE from CIDADES where CIDADE = 'CIDADE DO TESTE'"), "1058/3303302");
+    Executar(bd, {"delete from MANIFESTO", "delete from CIDADES where CIDADE = 'CIDADE DO TESTE'"});
+}
+
 }  // namespace
 }  // namespace quarv::teste
 
