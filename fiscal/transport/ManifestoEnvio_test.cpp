@@ -772,6 +772,7 @@ TEST_F(EnvioManifestoTeste, ImportacaoPorCasos) {
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/Tabs.h"
 
 namespace quarv::teste {
@@ -824,6 +825,19 @@ TEST_F(JanelaManifestoTeste, RodoviarioGravadoEEmitidoPelaJanela) {
     ASSERT_EQ(t.State(), db::TDataSetState::dsInsert);
     const int numero = t.FieldByName("NUMERO")->AsInteger();
     preencher(m);
+    // An issued CT-e of the company picked by its key through the document menu.
+    const std::string cte = ChaveDocumento(57, 90);
+    Executar(bd, {"delete from CONHECIMENTO where NUMERO = 990",
+                  "insert into CONHECIMENTO (ID, MODELO, SERIE, NUMERO, SITUACAO, CTE_CHAVE, CIDADE_TERMINO, UF_TERMINO) "
+                  "values (gen_id(GEN_CONHECIMENTO_ID, 1), '57', '1', 990, 0, '" + cte + "', '" +
+                      Valor(bd, "select CIDADE from CIDADES where IBGE = 3304557") + "', 'RJ')"});
+    const std::string idCTe = Valor(bd, "select ID from CONHECIMENTO where NUMERO = 990");
+    m.TabelaDetalhe.Append();
+    dialogs->ExpectModal("FormPesquisar", EscolherNaPesquisa("ID", idCTe));
+    dynamic_cast<ui::TMenuItem*>(f->FindComponent("mnuDocumento2"))->Click();
+    EXPECT_EQ(m.TabelaDetalhe.FieldByName("DFE_CHAVE")->AsString(), cte);
+    EXPECT_EQ(m.TabelaDetalhe.FieldByName("CIDADE")->AsInteger(), cidade(3304557));
+    m.TabelaDetalhe.Post();
     // A place by CEP or by coordinates.
     f->tsCarga->SetTabIndex(1);
     f->edLatitudeCarregamento->SetText("-23,55");
@@ -866,6 +880,11 @@ TEST_F(JanelaManifestoTeste, RodoviarioGravadoEEmitidoPelaJanela) {
     const std::string chave = rtl::Trim(t.FieldByName("MDFE_CHAVE")->AsString());
     ASSERT_EQ(chave.size(), 44u);
     EXPECT_EQ(t.FieldByName("MDFE_PROTOCOLO_AUTORIZACAO")->AsString(), autoridade.ProtocoloDe(chave));
+    const std::string xml = Valor(bd, "select MDFE_XML from MANIFESTO where ID = " + t.FieldByName("ID")->AsString());
+    std::string erros;
+    EXPECT_TRUE(xml::ValidarXml(xml, SchemasMDFe + "/procMDFe_v3.00.xsd", erros)) << erros;
+    EXPECT_NE(xml.find("<chCTe>" + cte + "</chCTe>"), std::string::npos);
+    EXPECT_EQ(m.MDFe().Manifestos()[0].MDFe().tot.qCTe, 3);
     ASSERT_EQ(previstas.size(), 1u);
     EXPECT_FALSE(f->BtAlterar->Enabled()) << "an issued manifest is not edited";
     EXPECT_FALSE(f->BtExcluir->Enabled());
