@@ -759,6 +759,25 @@ TEST_F(EnvioManifestoTeste, ImportacaoPorCasos) {
     Executar(bd, {"delete from MANIFESTO", "delete from CIDADES where CIDADE = 'CIDADE DO TESTE'"});
 }
 
+// A key the authority holds under the other emission type (216): without
+// the correction nothing changes; with it the type is swapped once, the
+// manifest rebuilt and signed, and queried again without a second swap.
+TEST_F(EnvioManifestoTeste, Consulta216TrocaOTipoDeEmissaoUmaVez) {
+    rodoviario(2);
+    dialogs->ExpectMessage("168 horas", ui::mrYes);
+    dm->EmitirEImprimir();
+    autoridade.Roteiro({"MDFeConsulta", 216});
+    EXPECT_EQ(dm->ConsultarSituacaoMDFe(false, false), 216);
+    EXPECT_EQ(coluna("TIPO_EMISSAO"), "2");
+    autoridade.Roteiro({"MDFeConsulta", 216});
+    autoridade.Roteiro({"MDFeConsulta", 216});
+    EXPECT_EQ(dm->ConsultarSituacaoMDFe(false, true), 216) << "the second answer is taken as it is";
+    EXPECT_EQ(coluna("TIPO_EMISSAO"), "1");
+    EXPECT_NE(coluna("MDFE_XML").find("<tpEmis>1</tpEmis>"), std::string::npos);
+    EXPECT_NE(coluna("MDFE_XML").find("<Signature"), std::string::npos);
+    EXPECT_EQ(autoridade.Requisicoes("MDFeConsulta"), 3);
+}
+
 }  // namespace
 }  // namespace quarv::teste
 
