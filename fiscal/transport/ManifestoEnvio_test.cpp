@@ -7,8 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <fcntl.h>
+
 #include <cstdlib>
+#include <iostream>
+#include <chrono>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -28,6 +37,8 @@
 #include "framework/FiltrosTeste.h"
 #include "platform/net/testing/SmtpServer.h"
 #include "platform/net/testing/TestServer.h"
+#include "platform/db/SharedEngine.h"
+#include "platform/os/Folders.h"
 #include "platform/os/Process.h"
 #include "platform/report/Preview.h"
 #include "platform/rtl/Exception.h"
@@ -41,8 +52,14 @@
 #include "platform/xml/Schema.h"
 #include "platform/xml/testing/TestCertificates.h"
 
+extern char** environ;
+
 namespace quarv::teste {
 namespace {
+
+// The engine shared between processes: the interrupted issuing below runs
+// its starts of the program as child processes on this program's database.
+const bool motorMDFeCompartilhado = db::PrepararMotorEmbarcado();
 
 using db::TField;
 const std::string SchemasMDFe = std::string(QUARV_DATA_DIR) + "/schemas/mdfe/v3.00";
@@ -776,6 +793,132 @@ TEST_F(EnvioManifestoTeste, Consulta216TrocaOTipoDeEmissaoUmaVez) {
     EXPECT_NE(coluna("MDFE_XML").find("<tpEmis>1</tpEmis>"), std::string::npos);
     EXPECT_NE(coluna("MDFE_XML").find("<Signature"), std::string::npos);
     EXPECT_EQ(autoridade.Requisicoes("MDFeConsulta"), 3);
+}
+
+// ---- Issuing killed at any moment ----
+
+// One start of the program ("database|folder|manifest" in
+// QUARV_MDFE_PARTIDA): what an earlier start left is settled, then the
+// manifest is issued, every question answered Yes. Runs only as the child.
+TEST(EmissaoManifestoInterrompida, UmaPartida) {
+    const char* pedido = std::getenv("QUARV_MDFE_PARTIDA");
+    if (!pedido) GTEST_SKIP() << "runs as the child process of the interrupted issuing only";
+    const std::vector<std::string> p = rtl::SplitString(pedido, "|");
+    ASSERT_EQ(p.size(), 3u);
+    class TSim : public ui::IInteraction {
+    public:
+        ui::TModalResult MessageBox(const ui::TMessageRequest& r) override {
+            return (r.Buttons & ui::mbYes) ? ui::mrYes : ui::mrOk;
+        }
+        bool Input(const ui::TInputRequest&, std::string&) override { return false; }
+        bool FileDialog(const ui::TFileRequest&, std::vector<std::string>&) override { return false; }
+        void ModalStarted(ui::TCustomForm&) override {}
+    };
+    ui::ResetApplication();
+    ui::Application().SetInteraction(std::make_shared<TSim>());
+    TREZoMDFeDAMDFEFR::MostrarPreview = [](report::TFormVisualizaRelatorio&) {};
+    db::TIBDatabase banco;
+    banco.DatabaseName = p[0];
+    db::test::SetTestParams(banco);
+    banco.Open();
+    auto m = NovoModulo<TDMManifesto>(banco);
+    TConfiguracoesMDFe& c = m->MDFe().Configuracoes();
+    c.Arquivos().SetIniServicos(p[1] + "/servicos.ini");
+    c.Certificados().SetArquivoCA(p[1] + "/ca.pem");
+    m->MDFe().CarregarIniServicos(false);
+    try {
+        m->RetomarEnviosPendentes();
+        if (m->Localizar("ID", p[2])) m->EmitirEImprimir();
+    } catch (const std::exception&) {
+    }
+}
+
+// Issuing killed at random moments, a new start after each: every manifest
+// ends authorised with the authority's protocol on its row, and none was
+// sent again once the authority held it.
+TEST_F(EnvioManifestoTeste, EmissaoMortaAQualquerMomentoNaoPerdeNada) {
+    ASSERT_TRUE(motorMDFeCompartilhado);
+    const std::string banco = bd.DatabaseName;
+    std::mt19937 sorte(20261219);
+    std::vector<std::string> ids;
+    auto novo = [&] {
+        rodoviario();
+        ids.push_back(C("ID").AsString());
+        dm->Desistir();
+    };
+    auto autorizado = [&](const std::string& id) {
+        return Valor(bd, "select SITUACAO || '/' || coalesce(MDFE_PROTOCOLO_AUTORIZACAO, '') from MANIFESTO where ID = " +
+                             id) != "0/";
+    };
+    // One start, killed (SIGKILL) after the delay when it is not negative;
+    // this process keeps no attachment meanwhile (a child killed inside the
+    // engine's shared lock table would leave it held for an attached one).
+    auto partida = [&](const std::string& id, int matarApos) {
+        dm.reset();
+        bd.Close();
+        const std::string programa = os::ProgramFileName();
+        const std::string env = "QUARV_MDFE_PARTIDA=" + banco + "|" + pastas.raiz + "|" + id;
+        std::vector<std::string> ambiente;
+        for (char** e = environ; *e; ++e) ambiente.emplace_back(*e);
+        ambiente.push_back(env);
+        std::vector<char*> envp;
+        for (auto& a : ambiente) envp.push_back(a.data());
+        envp.push_back(nullptr);
+        std::string filtro = "--gtest_filter=EmissaoManifestoInterrompida.UmaPartida";
+        char* argv[] = {const_cast<char*>(programa.c_str()), filtro.data(), nullptr};
+        posix_spawn_file_actions_t acoes;
+        posix_spawn_file_actions_init(&acoes);
+        posix_spawn_file_actions_addopen(&acoes, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&acoes, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        const int r = posix_spawn(&pid, programa.c_str(), &acoes, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&acoes);
+        const auto inicio = std::chrono::steady_clock::now();
+        int duracao = 0;
+        if (r == 0) {
+            for (int status = 0;;) {
+                if (::waitpid(pid, &status, WNOHANG) == pid) break;
+                duracao = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::steady_clock::now() - inicio)
+                                               .count());
+                if ((matarApos >= 0 && duracao >= matarApos) || duracao > 120000) {
+                    ::kill(pid, SIGKILL);
+                    ::waitpid(pid, &status, 0);
+                    break;
+                }
+                ::usleep(2000);
+            }
+        }
+        bd.Open();
+        novoModulo();
+        return duracao;
+    };
+    novo();
+    // A start left alone shows how long one takes.
+    const int inteira = std::max(partida(ids.back(), -1), 100);
+    ASSERT_TRUE(autorizado(ids.back())) << "a start without a kill issues the manifest";
+    // The kills fall in the later two thirds of a start (the first is the
+    // program starting up).
+    int mortes = 0;
+    for (int rodada = 0; rodada < 14; ++rodada) {
+        if (autorizado(ids.back())) novo();
+        const int momento = inteira / 3 + static_cast<int>(sorte() % static_cast<unsigned>(2 * inteira / 3 + 1));
+        mortes += partida(ids.back(), momento) >= momento;
+    }
+    for (const std::string& id : ids)
+        for (int i = 0; i < 3 && !autorizado(id); ++i) partida(id, -1);
+    for (const std::string& id : ids) {
+        SCOPED_TRACE(id);
+        const std::string chave = rtl::Trim(Valor(bd, "select coalesce(MDFE_CHAVE, '') from MANIFESTO where ID = " + id));
+        ASSERT_EQ(chave.size(), 44u);
+        EXPECT_EQ(Valor(bd, "select SITUACAO || '/' || MDFE_PROTOCOLO_AUTORIZACAO || '/' || coalesce(MDFE_XML_ENVIO, '') "
+                            "from MANIFESTO where ID = " + id),
+                  "0/" + autoridade.ProtocoloDe(chave) + "/");
+    }
+    std::cout << "[ kill loop ] one start " << inteira << " ms, " << mortes << " killed, " << ids.size() << " manifests, "
+              << autoridade.Requisicoes("MDFeRecepcaoSinc") << " sendings, " << autoridade.Requisicoes("MDFeConsulta")
+              << " queries" << std::endl;
+    for (const auto& e : autoridade.Erros()) EXPECT_EQ(e.find("204"), std::string::npos) << e;
 }
 
 }  // namespace
