@@ -187,6 +187,21 @@ void medir(benchmark::State& state, bool Abrir) {
             tr.Commit();
         }).Parede;
     state.counters["select_documentos_ms"] = bruto / 5;
+    double semJuncao = 0;
+    for (int i = 0; i < 5 && !falhou; ++i)
+        semJuncao += bench::Medir([&] {
+            db::TIBTransaction tr(&a.bd);
+            db::TIBSQL q(&a.bd, &tr);
+            tr.StartTransaction();
+            q.SQL().SetText("select md.* from MANIFESTO_DFE md where md.ID = :ID");
+            q.ParamByName("ID")->SetAsInteger(a.id);
+            int n = 0;
+            for (q.ExecQuery(); !q.Eof(); q.Next())
+                for (int c = 0; c < q.FieldCount(); ++c) n += static_cast<int>(q.Fields(c)->AsString().size());
+            benchmark::DoNotOptimize(n);
+            tr.Commit();
+        }).Parede;
+    state.counters["select_sem_juncao_ms"] = semJuncao / 5;
     state.counters["abrir_ms"] = abrir / 5;
     state.counters["gerar_ms"] = gerar / 5;
     state.counters["assinar_ms"] = assinar / 5;
