@@ -121,6 +121,11 @@ void proprietario(TDataSet& v, Tprop& p) {
 }
 
 bool autorizado(int cStat) { return TREZoMDFe::CstatConfirmada(cStat); }
+// The answers under which the authority keeps a document of the key.
+bool registrado(int cStat) {
+    return cStat == 100 || cStat == 150 || cStat == 110 || cStat == 204 || cStat == 301 || cStat == 302 ||
+           cStat == 303;
+}
 
 }  // namespace
 
@@ -500,16 +505,21 @@ void TDMManifesto::AssinarEnviar() {
     if (AntesDeEnviar) AntesDeEnviar();
     TWebServices& ws = FMDFe->WebServices();
     bool enviado = false;
+    // A refusal leaves nothing at the authority: the row is as it was, to be
+    // sent again. With no answer, or an answer under which the authority
+    // keeps the key, the document stays kept for a query.
+    auto recusado = [&] {
+        const int c = ws.Enviar.cStat;
+        return c > 0 && !registrado(c) && !registrado(doc.MDFe().procMDFe.cStat);
+    };
     try {
         enviado = ws.Envia(id, true);
     } catch (...) {
-        // A refusal leaves nothing at the authority: the row is as it was.
-        // With no answer the document stays kept, for a query.
-        if (ws.Enviar.cStat > 0 && ws.Enviar.cStat != 204) descartarEnvio(id);
+        if (recusado()) descartarEnvio(id);
         throw;
     }
     if (!enviado || !autorizado(doc.MDFe().procMDFe.cStat)) {
-        descartarEnvio(id);
+        if (recusado()) descartarEnvio(id);
         if (!enviado) throw rtl::Exception(ws.Enviar.Msg);
         return;
     }
