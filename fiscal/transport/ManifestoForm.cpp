@@ -7,7 +7,9 @@
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "fiscal/transport/ManifestoDados.h"
+#include "framework/BotoesEdicaoPeqFrame.h"
 #include "framework/ControlesCadastro.h"
+#include "framework/EdicaoCampoEstrangeiro.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Tabs.h"
 #include "registers/CidadesDados.h"
+#include "registers/UnitBancos.h"
 
 namespace quarv {
 
@@ -520,14 +523,17 @@ void TFormManifesto::montarSeguro() {
                                {"NUMERO_APOLICE", "Número da apólice", 180}},
                               8, 8, 974, 180);
     grdSeguro->SetReadOnly(true);
-    fmAcao(*this, p, "btnNovoSeguro", "Novo", 8, 194, 75, [this] {
-        TDMManifesto& d = DMManifesto();
-        if (!editando()) return;
-        if (db::InEditModes(d.dstSeguro.State())) d.dstSeguro.Post();
-        d.dstSeguro.Append();
-    });
-    fmAcao(*this, p, "btnAlterarSeguro", "Alterar", 87, 194, 75, [this] { DMManifesto().EditarSeguro(); });
-    fmAcao(*this, p, "btnExcluirSeguro", "Remover", 166, 194, 75, [this] { DMManifesto().ExcluirSeguro(); });
+    BotoesSeguro = ColocarFrame<TFrameBotoesEdicaoPeq>(p, this, "BotoesSeguro", 8, 194);
+    BotoesSeguro->OnNovoClick = [this](ui::TObject*) {
+        MostrandoErro([this] {
+            TDMManifesto& d = DMManifesto();
+            if (!editando()) return;
+            if (db::InEditModes(d.dstSeguro.State())) d.dstSeguro.Post();
+            d.dstSeguro.Append();
+        });
+    };
+    BotoesSeguro->OnAlterarClick = [this](ui::TObject*) { MostrandoErro([this] { DMManifesto().EditarSeguro(); }); };
+    BotoesSeguro->OnExcluirClick = [this](ui::TObject*) { MostrandoErro([this] { DMManifesto().ExcluirSeguro(); }); };
     fmLista(*this, p, "cbResponsavelSeguro", "Responsável pelo seguro:", &dsSeguro, "RESPONSAVEL", FmResponsaveisSeguro,
             8, 224, 440);
     CampoCadastro(*this, p, "edCpfCnpjResponsavel", "CPF/CNPJ do responsável pelo seguro:", &dsSeguro,
@@ -565,15 +571,21 @@ void TFormManifesto::montarPagamento() {
             }
         });
     };
-    fmAcao(*this, p, "btnNovoPagamento", "Novo", 8, 122, 75, [this] {
-        TDMManifesto& d = DMManifesto();
-        if (!editando()) return;
-        if (db::InEditModes(d.dstPagamento.State())) d.dstPagamento.Post();
-        d.dstPagamento.Append();
-    });
-    fmAcao(*this, p, "btnAlterarPagamento", "Alterar", 87, 122, 75, [this] { DMManifesto().EditarDetalhe(dsPagamento); });
-    fmAcao(*this, p, "btnExcluirPagamento", "Remover", 166, 122, 75,
-           [this] { DMManifesto().ExcluirDetalhe(dsPagamento, true); });
+    BotoesPagamento = ColocarFrame<TFrameBotoesEdicaoPeq>(p, this, "BotoesPagamento", 8, 122);
+    BotoesPagamento->OnNovoClick = [this](ui::TObject*) {
+        MostrandoErro([this] {
+            TDMManifesto& d = DMManifesto();
+            if (!editando()) return;
+            if (db::InEditModes(d.dstPagamento.State())) d.dstPagamento.Post();
+            d.dstPagamento.Append();
+        });
+    };
+    BotoesPagamento->OnAlterarClick = [this](ui::TObject*) {
+        MostrandoErro([this] { DMManifesto().EditarDetalhe(dsPagamento); });
+    };
+    BotoesPagamento->OnExcluirClick = [this](ui::TObject*) {
+        MostrandoErro([this] { DMManifesto().ExcluirDetalhe(dsPagamento, true); });
+    };
     auto* g = fmGrupo(*this, p, "gbResponsavelPagamento", "Responsável pelo pagamento", 8, 150, 974, 118);
     CampoCadastro(*this, g, "edNomePagamento", "Nome / razão social", &dsPagamento, "NOME", 8, 16, 380);
     CampoCadastro(*this, g, "edCnpjCpfPagamento", "CNPJ/CPF", &dsPagamento, "CPF_CNPJ", 396, 16, 140);
@@ -604,15 +616,8 @@ void TFormManifesto::montarPagamento() {
     auto* b = fmGrupo(*this, p, "gbBancoPagamento", "Informações bancárias", 8, 402, 974, 80);
     CampoCadastro(*this, b, "edCnpjCpfIPEF", "CNPJ da IPEF", &dsBancoPagamento, "CNPJ_IPEF", 8, 16, 140);
     CampoCadastro(*this, b, "edAgenciaBancoPagamento", "Agência", &dsBancoPagamento, "AGENCIA", 156, 16, 80);
-    ui::TDBEdit* banco = CampoCadastro(*this, b, "edNumBanco", "Banco", &dsBancoPagamento, "NUMBANCO", 244, 16, 50);
-    auto* nome = ui::Place<ui::TDBEdit>(b, this, "edNomeBanco", 300, 32, 300, 21);
-    nome->SetDataSource(&dsBancoPagamento);
-    nome->SetDataField("NOME_BANCO");
-    for (ui::TDBEdit* e : {banco, nome})
-        e->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
-            if (k == fmF5) MostrandoErro([this] { DMManifesto().PesquisarBanco(dsBancoPagamento, true); });
-        };
-    CampoCadastro(*this, b, "edChavePIX", "Chave PIX", &dsBancoPagamento, "CHAVE_PIX", 608, 16, 340);
+    FrameBancoPagamento = ColocarFrame<TframeEdicaoCampoEstrangeiro>(b, this, "FrameBancoPagamento", 244, 32);
+    CampoCadastro(*this, b, "edChavePIX", "Chave PIX", &dsBancoPagamento, "CHAVE_PIX", 684, 16, 270);
     auto* envio = PainelCadastro(*this, p, "pnTipoEnvioPagamento", 8, 488, 974, 30);
     btnGerarPagamento = fmAcao(*this, envio, "btnGerarPagamento", "Gerar pagamento", 0, 2, 130,
                                [this] { DMManifesto().GerarPagamentoMDFe(); });
@@ -671,6 +676,10 @@ void TFormManifesto::FormCreate(ui::TObject* Sender) {
     for (int i = 0; i < ufs->Count(); ++i) grdPercurso->Columns()[1]->PickList.Add((*ufs)[i]);
     const auto tipos = TDMManifesto::TiposComponentePagamento();
     for (int i = 0; i < tipos->Count(); ++i) grdComponentePagamento->Columns()[1]->PickList.Add((*tipos)[i]);
+    FrameBancoPagamento->Inicializar(
+        "Banco", &dsBancoPagamento, "NUMBANCO", "NOME_BANCO",
+        [this](ui::TObject*) { MostrandoErro([this] { DMManifesto().PesquisarBanco(dsBancoPagamento, true); }); },
+        ClasseFormBancos());
     DsDetalhe.OnDataChange = [this](db::TDataSource&, db::TField* f) {
         if (!f) RegraBotoesEventos();
     };
@@ -718,6 +727,10 @@ void TFormManifesto::AtualizaBotoes() {
     }
     btnImprimir->SetEnabled(mostrado);
     btnDuplicar->SetEnabled(mostrado);
+    if (FrameBancoPagamento) {
+        FrameBancoPagamento->SetEnabled(editando());
+        FrameBancoPagamento->AtualizarHabilitacao();
+    }
 }
 
 void TFormManifesto::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) {

@@ -27,6 +27,8 @@ class TTabSheet;
 namespace quarv {
 
 class TDMManifesto;
+class TFrameBotoesEdicaoPeq;
+class TframeEdicaoCampoEstrangeiro;
 
 class TFormManifesto : public TFormMCadastro1xNQUARV {
 public:
@@ -64,6 +66,8 @@ public:
     ui::TDBGrid *grdSeguro = nullptr, *grdAverbacao = nullptr, *grdPagamento = nullptr,
                 *grdComponentePagamento = nullptr, *grdParcelasPagamento = nullptr;
     ui::TDBEdit* edAdiantamento = nullptr;
+    TFrameBotoesEdicaoPeq *BotoesSeguro = nullptr, *BotoesPagamento = nullptr;
+    TframeEdicaoCampoEstrangeiro* FrameBancoPagamento = nullptr;
     ui::TButton *btnGerarPagamento = nullptr, *btnEnviarPagamento = nullptr, *btnImprimirPagamento = nullptr;
     // Actions.
     ui::TButton *btnImprimir = nullptr, *btnVisualizarNFE = nullptr, *btnEnviarNFE = nullptr,
