@@ -1,7 +1,9 @@
 #include "fiscal/transport/ManifestoDialogos.h"
 
 #include "fiscal/transport/ManifestoDados.h"
+#include "framework/BotoesEdicaoPeqFrame.h"
 #include "framework/ControlesCadastro.h"
+#include "framework/EdicaoCampoEstrangeiro.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Buttons.h"
@@ -168,17 +170,15 @@ TdlgPagamentoMDFe::TdlgPagamentoMDFe(ui::TComponent* AOwner, TDMManifesto& DM) :
     grdPagamento->SetOptions(grdPagamento->Options() | ui::dgRowSelect);
     sbPagamento = ui::Place<ui::TScrollBox>(p, this, "sbPagamento", 8, 176, largura, 415);
     ui::TWinControl* s = sbPagamento;
-    btnNovoPagamento = ui::Place<ui::TButton>(s, this, "btnNovoPagamento", 4, 4, 75, 23, "Novo");
-    btnAlterarPagamento = ui::Place<ui::TButton>(s, this, "btnAlterarPagamento", 83, 4, 75, 23, "Alterar");
-    btnExcluirPagamento = ui::Place<ui::TButton>(s, this, "btnExcluirPagamento", 162, 4, 75, 23, "Remover");
-    btnNovoPagamento->OnClick = [this](ui::TObject*) { MostrandoErro([this] { NovoPagamento(); }); };
-    btnAlterarPagamento->OnClick = [this](ui::TObject*) {
+    BotoesPagamento = ColocarFrame<TFrameBotoesEdicaoPeq>(s, this, "BotoesPagamento", 4, 4);
+    BotoesPagamento->OnNovoClick = [this](ui::TObject*) { MostrandoErro([this] { NovoPagamento(); }); };
+    BotoesPagamento->OnAlterarClick = [this](ui::TObject*) {
         MostrandoErro([this] {
             FDM.EditarDetalhe(dsPagamento);
             edCnpjCpfPagamento->SetFocus();
         });
     };
-    btnExcluirPagamento->OnClick = [this](ui::TObject*) {
+    BotoesPagamento->OnExcluirClick = [this](ui::TObject*) {
         MostrandoErro([this] { FDM.ExcluirDetalhe(dsPagamento, false); });
     };
     auto* g = ui::Place<ui::TGroupBox>(s, this, "gbResponsavel", 4, 32, 800, 110, "Responsável pelo pagamento");
@@ -227,13 +227,10 @@ TdlgPagamentoMDFe::TdlgPagamentoMDFe(ui::TComponent* AOwner, TDMManifesto& DM) :
     auto* b = ui::Place<ui::TGroupBox>(s, this, "gbBanco", 4, 292, 800, 118, "Informações bancárias");
     edCnpjCpfIPEF = campo(*this, b, "edCnpjCpfIPEF", "CNPJ da IPEF", &dsBanco, "CNPJ_IPEF", 8, 16, 140);
     edAgenciaBancoPagamento = campo(*this, b, "edAgenciaBancoPagamento", "Agência", &dsBanco, "AGENCIA", 156, 16, 80);
-    edNumBanco = campo(*this, b, "edNumBanco", "Banco", &dsBanco, "NUMBANCO", 244, 16, 50);
-    btnPesquisarBanco = botaoPesquisa(this, b, "btnPesquisarBanco", 296, 31, [this] { FDM.PesquisarBanco(dsBanco, false); });
-    edNomeBanco = ui::Place<ui::TDBEdit>(b, this, "edNomeBanco", 322, 32, 300, 21);
-    edNomeBanco->SetDataSource(&dsBanco);
-    edNomeBanco->SetDataField("NOME_BANCO");
-    comF5(edNumBanco, [this] { FDM.PesquisarBanco(dsBanco, false); });
-    comF5(edNomeBanco, [this] { FDM.PesquisarBanco(dsBanco, false); });
+    FrameBancoPagamento = ColocarFrame<TframeEdicaoCampoEstrangeiro>(b, this, "FrameBancoPagamento", 244, 32);
+    FrameBancoPagamento->Inicializar("Banco", &dsBanco, "NUMBANCO", "NOME_BANCO", [this](ui::TObject*) {
+        MostrandoErro([this] { FDM.PesquisarBanco(dsBanco, false); });
+    });
     edChavePIX = campo(*this, b, "edChavePIX", "Chave PIX", &dsBanco, "CHAVE_PIX", 8, 58, 400);
     dsPagamento.OnDataChange = [this](db::TDataSource&, db::TField* f) {
         if (!f || f->FieldName() == "TIPO_PAGAMENTO") TipoPagamentoAlterado();

@@ -28,6 +28,8 @@ namespace quarv {
 
 class TDMManifesto;
 class TDMCidades;
+class TFrameBotoesEdicaoPeq;
+class TframeEdicaoCampoEstrangeiro;
 
 class TdlgInclusaoCondutorMDFe : public TdlgModelo {
 public:
@@ -68,15 +70,15 @@ public:
     ui::TPanel* pnPagamento;
     ui::TDBGrid* grdPagamento;
     ui::TScrollBox* sbPagamento;
-    ui::TButton *btnNovoPagamento, *btnAlterarPagamento, *btnExcluirPagamento;
+    TFrameBotoesEdicaoPeq* BotoesPagamento;
     ui::TDBEdit *edNomePagamento, *edCnpjCpfPagamento, *edDocEstrangeiroPagamento, *edValorTotalContrato,
         *edAdiantamento;
     ui::TDBValueComboBox* cbTipoPagamento;
     ui::TDBCheckBox* chkAltoDesempenho;
     ui::TDBGrid* grdComponentePagamento;
     ui::TDBGrid* grdParcelasPagamento;
-    ui::TDBEdit *edCnpjCpfIPEF, *edAgenciaBancoPagamento, *edNumBanco, *edNomeBanco, *edChavePIX;
-    ui::TSpeedButton* btnPesquisarBanco;
+    ui::TDBEdit *edCnpjCpfIPEF, *edAgenciaBancoPagamento, *edChavePIX;
+    TframeEdicaoCampoEstrangeiro* FrameBancoPagamento;
     db::TDataSource dsPagamento, dsParcela, dsBanco, dsComponente;
     int QuantidadeViagens() const;
     void SetQuantidadeViagens(int v);

@@ -33,6 +33,7 @@
 #include "fiscal/printouts/REZoMDFeDAMDFEFR.h"
 #include "fiscal/transport/ConhecimentoTeste.h"
 #include "fiscal/transport/ManifestoDialogos.h"
+#include "framework/BotoesEdicaoPeqFrame.h"
 #include "fiscal/transport/RegrasDesligadas.h"
 #include "framework/FiltrosTeste.h"
 #include "platform/net/testing/SmtpServer.h"
@@ -570,7 +571,7 @@ TEST_F(EnvioManifestoTeste, CondutorDocumentosEPagamentoPelosDialogosEnviadosPor
         auto& d = dynamic_cast<TdlgPagamentoMDFe&>(f);
         EXPECT_EQ(d.QuantidadeViagens(), 1);
         d.SetNumeroViagem(3);
-        d.btnNovoPagamento->Click();
+        d.BotoesPagamento->btnNovo->Click();
         db::TDataSet& p = dm->cdsPagamento;
         p.FieldByName("CPF_CNPJ")->SetAsString("33.000.167/0001-01");
         p.FieldByName("NOME")->SetAsString("REMETENTE INDUSTRIA SA");
