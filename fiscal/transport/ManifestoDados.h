@@ -150,7 +150,8 @@ public:
     int ConsultarSituacaoMDFe(bool Visualizar, bool CorrigirTipoEmissao);
     // Sends a manifest signed in contingency and records the answer.
     void TransmitirMDFeContingencia();
-    // Every contingency manifest without authorisation: queried, sent.
+    // Every manifest sent without a recorded answer settled, then every
+    // contingency manifest without authorisation queried and sent.
     void AutorizarMDFePendentes();
     void CancelarMDFe();
     void EncerrarMDFe();

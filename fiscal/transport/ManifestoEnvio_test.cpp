@@ -384,10 +384,15 @@ TEST_F(EnvioManifestoTeste, EnvioSemRespostaGravadaEResolvidoNaProximaPartida) {
         dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
         EXPECT_THROW(dm->EmitirEImprimir(), Parada);
         EXPECT_NE(Valor(bd, "select coalesce(MDFE_XML_ENVIO, '') from MANIFESTO where ID = " + id), "");
-        // A new start.
+        // A new start: "Autorizar pendentes" settles it first.
         dm.reset();
         novoModulo();
-        EXPECT_EQ(dm->RetomarEnviosPendentes(), chegou ? 1 : 0);
+        if (chegou) {
+            dialogs->ExpectMessage("1 manifestos autorizados\r\n0 manifestos com erro", ui::mrOk);
+            dm->AutorizarMDFePendentes();
+        } else {
+            EXPECT_EQ(dm->RetomarEnviosPendentes(), 0);
+        }
         const std::string guardado =
             Valor(bd, "select coalesce(MDFE_XML_ENVIO, 'nada') || coalesce(MDFE_PROTOCOLO_AUTORIZACAO, '') from "
                       "MANIFESTO where ID = " + id);

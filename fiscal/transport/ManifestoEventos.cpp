@@ -207,6 +207,8 @@ void TDMManifesto::AutorizarMDFePendentes() {
         TFProgresso* p;
         ~TLiberar() { ui::Free(p); }
     } progresso{TFProgresso::Inicializar("Autorizando MDF-e's emitidos em contingência", 0, true)};
+    // First the manifests sent whose answer was never recorded.
+    const int retomados = RetomarEnviosPendentes();
     FFiltro.Clear();
     for (const char* l : {"MANIFESTO.MODELO = '58'", "and MANIFESTO.MDFE_XML is not null",
                           "and MANIFESTO.MDFE_PROTOCOLO_AUTORIZACAO is null", "and MANIFESTO.SITUACAO in (0, 4)"})
@@ -218,7 +220,7 @@ void TDMManifesto::AutorizarMDFePendentes() {
     for (m.First(); !m.Eof(); m.Next()) ids.push_back(m.FieldByName("ID")->AsInteger());
     progresso.p->SetMaxValue(static_cast<int>(ids.size()));
     progresso.p->SetProgresso(0);
-    int autorizados = 0, erros = 0;
+    int autorizados = retomados, erros = 0;
     for (int id : ids) {
         if (progresso.p->Parar()) break;
         if (!m.Locate("ID", rtl::Variant(id))) {
