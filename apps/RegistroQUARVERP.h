@@ -14,6 +14,7 @@
 #include "business/issuing/ServicosFiscaisParametros.h"
 #include "business/invoicing/NotasFiscais.h"
 #include "fiscal/transport/Conhecimento.h"
+#include "fiscal/transport/ManifestoForm.h"
 #include "payments/boleto/cadastro/Remessa.h"
 #include "framework/JanelasCadastro.h"
 #include "framework/RelatorioDados.h"
@@ -58,6 +59,7 @@ inline TInicializacao RegistrarQUARVERP() {
     RegistrarTelasVendas();
     RegistrarTelasNotasFiscais();
     RegistrarTelasConhecimento();
+    RegistrarTelasManifesto();
     RegistrarTelasBoleto();
     RegistrarEmissao();
     // The NFS-e providers, for the note module and the parameters window.

@@ -56,22 +56,36 @@ TImpressaoDAMDFE::TImpressaoDAMDFE(db::TIBDatabase* banco) : FBanco(banco) {
 
 TImpressaoDAMDFE::~TImpressaoDAMDFE() { DAMDFe_FR.SetREZoMDFe(nullptr); }
 
-void TImpressaoDAMDFE::CarregarConfiguracoes() {
-    TParametros& p = P();
+void ConfigurarArquivosMDFe(TREZoMDFe& MDFe, db::TIBDatabase* Banco) {
+    TParametros p(Banco);
     auto& ws = MDFe.Configuracoes().WebServices();
-    ws.Ambiente = taProducao;
+    // "1" production (the default), "2" homologation.
+    ws.Ambiente = LerConfiguracaoInt("mdfe.ambiente", 1, true, Banco) == 2 ? taHomologacao : taProducao;
     ws.SetUF(p.GetUFWS());
-    ws.Visualizar = LerConfiguracaoBool("mdfe.webservices.visualizar", true, true, FBanco);
+    ws.Visualizar = LerConfiguracaoBool("mdfe.webservices.visualizar", true, true, Banco);
     // ";" in the additional information starts a new line on the DAMDFE.
     ws.QuebradeLinha = ";";
     auto& a = MDFe.Configuracoes().Arquivos();
-    a.Salvar = LerConfiguracaoBool("mdfe.arquivos.salvar", true, true, FBanco);
-    a.SetSepararPorMes(LerConfiguracaoBool("mdfe.arquivos.pastamensal", true, true, FBanco));
+    a.Salvar = LerConfiguracaoBool("mdfe.arquivos.salvar", true, true, Banco);
+    MDFe.Configuracoes().Geral().Salvar = ws.Salvar = LerConfiguracaoBool("mdfe.webservices.salvar", true, true, Banco);
+    a.OrdenacaoPath.Clear();
+    if (LerConfiguracaoBool("mdfe.arquivos.separar_cnpj", true, true, Banco)) a.OrdenacaoPath.Add(opCNPJ);
+    if (LerConfiguracaoBool("mdfe.arquivos.pastamensal", true, true, Banco)) {
+        a.OrdenacaoPath.Add(opData);
+        a.SetSepararPorMes(true);
+    } else {
+        a.SetSepararPorMes(false);
+    }
     a.EmissaoPathMDFe = true;
-    a.PathMDFe = Caminho("mdfe.arquivos.pathmdfe", "{app}\\ArquivosMDFe\\MDFe", FBanco);
-    a.PathEvento = Caminho("mdfe.arquivos.pathevento", "{app}\\ArquivosMDFe\\Evento", FBanco);
-    a.SetPathSalvar(Caminho("mdfe.arquivos.pathws", "{app}\\ArquivosMDFe\\WS\\{anomes}", FBanco));
-    a.SetPathSchemas(Caminho("mdfe.path_schemas", "{app}\\Schemas\\MDFe", FBanco));
+    a.PathMDFe = Caminho("mdfe.arquivos.pathmdfe", "{app}\\ArquivosMDFe\\MDFe", Banco);
+    a.PathEvento = Caminho("mdfe.arquivos.pathevento", "{app}\\ArquivosMDFe\\Evento", Banco);
+    a.SetPathSalvar(Caminho("mdfe.arquivos.pathws", "{app}\\ArquivosMDFe\\WS\\{anomes}", Banco));
+    a.SetPathSchemas(Caminho("mdfe.path_schemas", "{app}\\Schemas\\MDFe", Banco));
+}
+
+void TImpressaoDAMDFE::CarregarConfiguracoes() {
+    TParametros& p = P();
+    ConfigurarArquivosMDFe(MDFe, FBanco);
     DAMDFe_FR.FastFile = Caminho("mdfe.damdfe.path_arquivo", "{app}\\Report\\DAMDFe.fr3", FBanco);
     DAMDFe_FR.FastFileEvento = Caminho("mdfe.damdfe.path_evento", "{app}\\Report\\EVENTO_MDFe.fr3", FBanco);
     DAMDFe_FR.MostraPreview = DAMDFe_FR.MostraSetup = DAMDFe_FR.MostraStatus = true;

@@ -60,6 +60,10 @@ private:
     std::unique_ptr<TParametros> FParametros;
 };
 
+// The environment, web-service UF, exchanged-message display, line break
+// and file folders of an MDF-e component, from the company's settings.
+void ConfigurarArquivosMDFe(TREZoMDFe& MDFe, db::TIBDatabase* Banco);
+
 // The process's one module, made on first use.
 TImpressaoDAMDFE& ImpressaoDAMDFE();
 // False when freeing it failed.

@@ -7,6 +7,8 @@
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
+#include "fiscal/mdfe/REZoMDFe.h"
+#include "fiscal/printouts/ImpressaoDAMDFEDados.h"
 #include "fiscal/transport/NumeracaoTransporte.h"
 #include "framework/CadastrosBasicos.h"
 #include "platform/rtl/DateTime.h"
@@ -104,7 +106,7 @@ void apagarLinhas(db::TIBDataSet& d) {
 }  // namespace
 
 TDMManifesto::TDMManifesto(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
+    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado), FMDFe(std::make_unique<TREZoMDFe>()) {
     SetName("DMManifesto");
     const std::vector<std::string> colunas = AdicionarCamposLista(TabelaPrincipal, CamposManifesto);
     for (const auto& [campo, rotulo] : std::initializer_list<std::pair<const char*, const char*>>{
@@ -479,6 +481,8 @@ void TDMManifesto::AoAlterarBancoDados() {
         d->SetTransaction(&TRLocal);
     }
     FNumeracao.reset();
+    FImpressao.reset();
+    if (FBancoDados && FBancoDados->Connected()) ConfigurarMDFe();
 }
 
 void TDMManifesto::DataModuleCreate() {

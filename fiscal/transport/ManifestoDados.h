@@ -13,6 +13,7 @@
 #include "framework/DadosMCadastro1xNQUARV.h"
 #include "platform/db/DBClient.h"
 #include "platform/db/IBCustomDataSet.h"
+#include "platform/rtl/DateTime.h"
 
 namespace rtl {
 class TStringList;
@@ -26,6 +27,8 @@ class TDMBancos;
 class TDMCidades;
 class TDMNCM;
 class TDMProdutos;
+class TREZoMDFe;
+class TImpressaoDAMDFE;
 
 class TDMManifesto : public TDMCadastro1xNQUARV {
 public:
@@ -90,6 +93,12 @@ public:
     // one (its number from the numbering rule; keys, XML, protocols, events
     // and the waterway row left out).
     void DuplicarMDFe();
+    // An MDF-e file written as a new saved manifest (cities it names made on
+    // request); false when the register was in edit, a question was
+    // declined or the save failed.
+    bool ImportarMDFe(const std::string& Arquivo);
+    // The cities register the look-ups and the import use.
+    TDMCidades& RegistroCidades();
 
     // Editing an issued manifest: only one without XML, or one signed in
     // contingency that has no authorisation yet (the edit drops its XML, so
@@ -99,6 +108,67 @@ public:
     void AvisarEdicaoContingencia();
     // The stored XML of the current manifest written to the file.
     void SalvarXML(const std::string& Arquivo);
+
+    // ---- Issuing ----
+    TREZoMDFe& MDFe() { return *FMDFe; }
+    // The print set-up module of this register (made on first use).
+    TImpressaoDAMDFE& ModuloImpressao();
+    // The component set up from the company's settings.
+    void ConfigurarMDFe();
+    // The MDF-e of the current manifest built in the component, its XML
+    // generated (the number's key code made first when it has none).
+    void GerarMDFe();
+    void LocalizarCodigoChave();
+    // Signs, validates and sends (or, in contingency, keeps signed) the
+    // document held by the component, while the manifest is edited.
+    void EnviarMDFe();
+    void AssinarEnviar();
+    // "Imprimir": issues a manifest without XML, saves it whatever
+    // happened, then prints its DAMDFE.
+    void EmitirEImprimir();
+    // "Visualizar": the stored DAMDFE, or one built from the rows as they
+    // are, for checking only.
+    void VisualizarDAMDFE();
+    void ImprimirInclusaoCondutor();
+    void ImprimirInclusaoDFe();
+    void ImprimirPagamento();
+    // A manifest sent whose answer was not recorded (the program stopped,
+    // the connection fell): its key is asked at the authority; an
+    // authorisation is recorded, a manifest the authority does not know is
+    // left to be sent again. True when the manifest is authorised now.
+    bool RetomarEnvio(int Id);
+    // Every such manifest of the database; the number settled.
+    int RetomarEnviosPendentes();
+    // Runs once the document to send is stored, before it goes out (where
+    // a test stops the program).
+    std::function<void()> AntesDeEnviar;
+
+    // ---- Events ----
+    // The authority's status of the stored manifest, written on the row;
+    // -1 when there is no row. With CorrigirTipoEmissao, a key the
+    // authority holds under the other emission type is rebuilt once.
+    int ConsultarSituacaoMDFe(bool Visualizar, bool CorrigirTipoEmissao);
+    // Sends a manifest signed in contingency and records the answer.
+    void TransmitirMDFeContingencia();
+    // Every manifest sent without a recorded answer settled, then every
+    // contingency manifest without authorisation queried and sent.
+    void AutorizarMDFePendentes();
+    void CancelarMDFe();
+    void EncerrarMDFe();
+    // The record steps: a driver, documents or a payment typed in their
+    // dialogs stored on the manifest, to be sent by event.
+    void IncluirCondutor();
+    void IncluirDFe();
+    void GerarPagamentoMDFe();
+    db::TIBDatabase* Banco() const { return FBancoDados; }
+    // The send steps of a driver, the documents of one inclusion and the
+    // payment recorded for sending by event.
+    void EnviarInclusaoCondutor();
+    void EnviarInclusaoDFe();
+    void EnviarPagamentoMDFe();
+    // The copies of the DAMDFE e-mail (the accountant's, when set).
+    std::unique_ptr<rtl::TStringList> EmailsMDFe();
+    void EnviarEmailMDFe(const std::string& Destinatarios);
 
     // ---- Field rules ----
     // "CPF inválido" for a driver's CPF that is not 11 digits with right
@@ -162,6 +232,35 @@ private:
     void limparModal();
     TDMNotaFiscal& numeracao();
 
+    // The sent document kept, on a transaction of its own, until its answer
+    // is recorded; the authorisation recorded the same way as it arrives.
+    void guardarEnvio(const std::string& XML);
+    void descartarEnvio(int Id);
+    void gravarAutorizacao(int Id, const std::string& XML, const std::string& Chave, const std::string& Protocolo,
+                           rtl::TDateTime DataHora);
+    void mostrarAutorizacao(const std::string& XML, const std::string& Chave, const std::string& Protocolo,
+                            rtl::TDateTime DataHora);
+
+    void carregarXMLArmazenado();
+    // The city of an imported manifest by name and state, made on request.
+    int cidadeImportada(const std::string& Nome, const std::string& UF, int IBGE);
+    // The row in edit without the contingency warning of the user's edit.
+    void editarLinha();
+    // The one event of the component sent; its first result.
+    struct TResultadoEvento;
+    TResultadoEvento enviarEvento(int64_t Lote);
+    // The event's answer written on the row by Gravar; registered at the
+    // authority but not saved: its XML kept in the events folder, and the
+    // error says where.
+    void gravarEvento(const TResultadoEvento& r, const std::string& Nome, const std::function<void()>& Escrever);
+    // The event's XML into the repository and the update, on a transaction
+    // of their own.
+    void gravarEventoDetalhe(const TResultadoEvento& r, const std::string& Nome, const std::string& SQL, int Id,
+                             const int* Sequencial);
+    int64_t loteInclusao(int Sequencial);
+
+    std::unique_ptr<TREZoMDFe> FMDFe;
+    std::shared_ptr<TImpressaoDAMDFE> FImpressao;
     TDMTransportadores* FTransportadores = nullptr;
     TDMBancos* FBancos = nullptr;
     TDMNCM* FNCM = nullptr;

@@ -88,6 +88,8 @@ bool escolhido(TDMCadastro& m) { return m.TabelaPrincipal.Active() && !m.TabelaP
 
 }  // namespace
 
+TDMCidades& TDMManifesto::RegistroCidades() { return registroAuxiliar(FCidades, *this, FBancoDados); }
+
 void TDMManifesto::CPFValidate(TField& Campo) {
     if (Campo.IsNull() || rtl::Trim(Campo.AsString()).empty()) return;
     const std::string d = rtl::SomenteNumeros(Campo.AsString());

@@ -107,6 +107,9 @@ struct TAutoridadeFalsaMDFe::Impl : TServidorFiscalFalso {
             const std::string chave = CampoMDFe(xml::TXmlDocument::Parse(corpo).Root(), "chMDFe");
             std::string r = "<retConsSitMDFe xmlns=\"" + NSMDFe + "\" versao=\"3.00\">" + cab + "<verAplic>RS-MDFe-FALSA</verAplic>";
             auto it = autorizados.find(chave);
+            if (passo.cStat)
+                return r + "<cStat>" + std::to_string(passo.cStat) + "</cStat><xMotivo>Rejeicao: codigo " +
+                       std::to_string(passo.cStat) + "</xMotivo><cUF>35</cUF></retConsSitMDFe>";
             if (it == autorizados.end())
                 return r + "<cStat>217</cStat><xMotivo>Rejeicao: MDF-e nao consta na base de dados da SEFAZ</xMotivo>"
                            "<cUF>35</cUF></retConsSitMDFe>";
