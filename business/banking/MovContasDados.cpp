@@ -48,10 +48,10 @@ constexpr const char* kColunas =
     "DEBITO_DATA_CONCILIACAO, DESPESA, GRUPO, HISTORICO, NUMDOC, NUMLANCTO, OBSERVACOES, VALOR, RESPONSAVEL, "
     "CENTRO_CUSTO";
 
-// The columns only a typed movement may change.
-constexpr const char* kCamposTravados[] = {"DATA",          "NUMDOC",   "DESPESA", "GRUPO",
-                                           "CENTRO_CUSTO",  "HISTORICO", "CONTA_DEBITO", "CONTA_CREDITO",
-                                           "VALOR",         "RESPONSAVEL"};
+// The columns only a typed movement may change (the responsible of one
+// without any is the user who edits it).
+constexpr const char* kCamposTravados[] = {"DATA",      "NUMDOC",       "DESPESA",       "GRUPO", "CENTRO_CUSTO",
+                                           "HISTORICO", "CONTA_DEBITO", "CONTA_CREDITO", "VALOR"};
 
 
 }  // namespace

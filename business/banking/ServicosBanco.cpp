@@ -1,0 +1,12 @@
+#include "business/banking/ServicosBanco.h"
+
+#include "business/banking/UnitMovContas.h"
+#include "common/MenuPrincipal.h"
+
+namespace quarv {
+
+void RegistrarBanco() {
+    RegistrarTela<TFormMovContas>("ControleBancrio1");
+}
+
+}  // namespace quarv
