@@ -37,6 +37,8 @@ inline db::TIBDatabase& BaseBanco() {
     return bd;
 }
 
+inline rtl::Currency Reais(const char* t) { return rtl::StrToCurr(t); }
+
 inline std::string SqlData(rtl::TDateTime d) { return "'" + rtl::FormatDateTime("yyyy-mm-dd", d) + "'"; }
 
 class TesteBanco : public TesteFinanceiro {

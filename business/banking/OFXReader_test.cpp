@@ -1,5 +1,7 @@
 #include "business/banking/OFXReader.h"
 
+#include "business/banking/BancoTeste.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,8 +24,6 @@ namespace {
 
 const std::string kDados = std::string(QUARV_SOURCE_DIR) + "/business/banking/testdata/";
 
-Currency reais(const char* t) { return rtl::StrToCurr(t); }
-
 std::string extrato(const std::string& transacoes, const std::string& saldo = "<BALAMT>1000.00") {
     return "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX>\n<BANKACCTFROM>\n<BANKID>104\n<ACCTID>000123456\n"
            "<ACCTTYPE>CHECKING\n</BANKACCTFROM>\n<BANKTRANLIST>\n" +
@@ -43,12 +43,12 @@ TEST(OFXReader, AStatementWithItsHeaderBalancesAndLines) {
     EXPECT_EQ(r.Conta, "12345-6");
     EXPECT_EQ(r.TipoConta, "CHECKING");
     ASSERT_EQ(r.Quantidade(), 3);
-    EXPECT_EQ(r.SaldoFinal, reais("1000,00"));
-    EXPECT_EQ(r.SaldoInicial, reais("1150,00"));
+    EXPECT_EQ(r.SaldoFinal, teste::Reais("1000,00"));
+    EXPECT_EQ(r.SaldoInicial, teste::Reais("1150,00"));
     const TOFXItem& cheque = r.Item(0);
     EXPECT_EQ(cheque.Tipo, "CHECK");
     EXPECT_EQ(cheque.Data, EncodeDate(2024, 1, 31));
-    EXPECT_EQ(cheque.Valor, reais("-300,00"));
+    EXPECT_EQ(cheque.Valor, teste::Reais("-300,00"));
     EXPECT_EQ(cheque.Documento, "123");
     EXPECT_EQ(cheque.Identificador, "202401310001");
     EXPECT_EQ(cheque.Historico, "CHEQUE COMPENSADO") << "memo closed by its end tag";
@@ -92,7 +92,7 @@ TEST(OFXReader, Amounts) {
         Currency v;
         EXPECT_EQ(LerValorOFX(c.texto, v), c.le) << c.texto;
         if (c.le) {
-            EXPECT_EQ(v, reais(c.valor)) << c.texto;
+            EXPECT_EQ(v, teste::Reais(c.valor)) << c.texto;
         }
     }
 }
@@ -121,15 +121,15 @@ TEST(OFXReader, ABadStatementChangesNothing) {
         }
         EXPECT_EQ(r.Quantidade(), 2);
         EXPECT_EQ(r.Banco, 104);
-        EXPECT_EQ(r.SaldoFinal, reais("1000,00"));
+        EXPECT_EQ(r.SaldoFinal, teste::Reais("1000,00"));
     }
 }
 
 TEST(OFXReader, BlocksAndBalances) {
     TOFXReader r;
     ASSERT_TRUE(r.LerTexto(extrato(transacao("200.00") + transacao("-50.00", "20240131", "<CHECKNUM>77\n"))));
-    EXPECT_EQ(r.SaldoFinal, reais("1000,00"));
-    EXPECT_EQ(r.SaldoInicial, reais("850,00"));
+    EXPECT_EQ(r.SaldoFinal, teste::Reais("1000,00"));
+    EXPECT_EQ(r.SaldoInicial, teste::Reais("850,00"));
     EXPECT_EQ(r.Item(1).Documento, "77");
     EXPECT_EQ(r.Item(1).Data, EncodeDate(2024, 1, 31));
     // A transaction closed on its own line is empty; tags of that line are
