@@ -16,6 +16,7 @@
 #include "registers/CentroCustoDados.h"
 #include "registers/FuncionariosDados.h"
 #include "registers/GrupoDados.h"
+#include "registers/GruposDados.h"
 
 namespace quarv {
 
@@ -24,7 +25,6 @@ using db::TFieldType;
 
 namespace {
 
-constexpr int kContaCaixa = 99999;
 constexpr const char* kNaoEncontrada = "%s '%s' não encontrada";
 
 std::string selectMovContas() {
@@ -261,8 +261,8 @@ void TDMMovContas::AntesGravar(bool& Cancelar) {
         FocarCampoNaTela(*t.FieldByName("NUMCONTA_DEBITO"));
         throw rtl::Exception("Nenhuma conta informada");
     }
-    if ((debito.IsNull() && credito.AsInteger() == kContaCaixa) ||
-        (credito.IsNull() && debito.AsInteger() == kContaCaixa)) {
+    if ((debito.IsNull() && credito.AsInteger() == ContaCaixa) ||
+        (credito.IsNull() && debito.AsInteger() == ContaCaixa)) {
         FocarCampoNaTela(*t.FieldByName("NUMCONTA_DEBITO"));
         throw rtl::Exception(
             "Movimento CAIXA inválido neste módulo.\r\n\r\nInforme a conta de contrapartida ou use o módulo "

@@ -215,7 +215,7 @@ void TDMQuitacaoPagar::NovaQuitacao() {
     NotificarObservadores();
 }
 
-bool TDMQuitacaoPagar::SelecaoVazia() { return !cdsSelecao.Active() || cdsSelecao.IsEmpty(); }
+bool TDMQuitacaoPagar::SelecaoVazia() { return !cdsSelecao.Active() || cdsClone.IsEmpty(); }
 
 TDMQuitacaoPagar::TValores TDMQuitacaoPagar::valoresSelecao() {
     db::TDataSet& s = cdsSelecao;
