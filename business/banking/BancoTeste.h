@@ -1,6 +1,6 @@
 #pragma once
 // The bank operations' tests: the finance database with three bank
-// accounts (Banco do Brasil 12345, Caixa 12345 and Sicoob 9876), a creditor
+// accounts (Banco do Brasil 12345, Caixa 55555 and Sicoob 9876), a creditor
 // and an employee who logs in.
 #include <string>
 
@@ -18,7 +18,7 @@ inline void CadastrosBanco(db::TIBDatabase& bd) {
                   "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMBANCO, DESCRICAO) values "
                   "(21, 1, 'B', '12345', '001', 'CONTA BB') matching (CODIGO)",
                   "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMBANCO, DESCRICAO) values "
-                  "(22, 1, 'B', '12345', '104', 'CONTA CAIXA') matching (CODIGO)",
+                  "(22, 1, 'B', '55555', '104', 'CONTA CAIXA') matching (CODIGO)",
                   "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMBANCO, DESCRICAO) values "
                   "(23, 1, 'B', '9876', '756', 'CONTA SICOOB') matching (CODIGO)",
                   "update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL) values "

@@ -2,6 +2,7 @@
 // Amounts as the bank operations' windows show and read them.
 #include <string>
 
+#include "platform/db/DB.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/Format.h"
 
@@ -18,5 +19,8 @@ inline rtl::Currency LerMoeda(const std::string& Texto) {
     rtl::Currency v;
     return rtl::TryStrToCurr(s, v) ? v : rtl::Currency();
 }
+
+// A money field's value, 0 when empty.
+inline rtl::Currency MoedaCampo(const db::TField& f) { return f.IsNull() ? rtl::Currency() : f.AsCurrency(); }
 
 }  // namespace quarv
