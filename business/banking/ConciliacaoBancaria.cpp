@@ -84,9 +84,9 @@ void TFormConciliacaoBancaria::montar() {
     btnProcurar = ui::Place<ui::TButton>(this, this, "btnProcurar", x + 368, 22, 90, 25, "Carregar ");
     btnProcurar->OnClick = [this](ui::TObject*) { btnProcurarClick(); };
     FramePeriodoExtrato =
-        periodo(this, this, "FramePeriodoExtrato", "Período do extrato", 8, 56, &FExtratoInicial, &FExtratoFinal);
+        periodo(this, this, "FramePeriodoExtrato", "Extrato", 8, 56, &FExtratoInicial, &FExtratoFinal);
     FramePeriodoExtrato->SetEnabled(false);
-    FramePeriodoMovimento = periodo(this, this, "FramePeriodoMovimento", "Período dos movimentos",
+    FramePeriodoMovimento = periodo(this, this, "FramePeriodoMovimento", "Movimentos",
                                     16 + FramePeriodoExtrato->Width(), 56, &FMovimentoInicial, &FMovimentoFinal);
     FramePeriodoMovimento->SetPermitirVazio(true);
     FramePeriodoMovimento->SetOnChange([this](ui::TObject*) { ContaChange(); });
