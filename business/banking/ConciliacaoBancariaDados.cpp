@@ -1,6 +1,7 @@
 #include "business/banking/ConciliacaoBancariaDados.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <unordered_map>
 
@@ -37,10 +38,13 @@ struct THashChave {
     }
 };
 
-// A document that reads whole as a 64-bit integer.
-bool numeroDocumento(const std::string& texto, int64_t& numero) {
-    const std::string t = rtl::Trim(texto);
-    return !t.empty() && rtl::TryStrToInt64(t, numero) && numero != 0;
+// A document that reads whole (blanks around it aside) as a 64-bit integer.
+bool numeroDocumento(std::string_view texto, int64_t& numero) {
+    while (!texto.empty() && static_cast<unsigned char>(texto.front()) <= ' ') texto.remove_prefix(1);
+    while (!texto.empty() && static_cast<unsigned char>(texto.back()) <= ' ') texto.remove_suffix(1);
+    if (texto.empty()) return false;
+    auto [p, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), numero);
+    return ec == std::errc() && p == texto.data() + texto.size() && numero != 0;
 }
 
 std::string semZeros(const std::string& t) {
@@ -51,22 +55,41 @@ std::string semZeros(const std::string& t) {
 }  // namespace
 
 void ConciliarCheques(const std::vector<TLinhaConciliacao>& Linhas, std::vector<TMovimentoConciliacao>& Movimentos) {
-    // The movements of each cheque and base value, in list order.
-    std::unordered_map<TChave, std::vector<size_t>, THashChave> porCheque;
-    porCheque.reserve(Movimentos.size());
-    for (size_t i = 0; i < Movimentos.size(); ++i)
-        if (Movimentos[i].NumCheque != 0)
-            porCheque[{Movimentos[i].NumCheque, Movimentos[i].ValorBase.Raw()}].push_back(i);
+    // An open-addressing table of the first movement of each cheque and base
+    // value; from each movement the next of the same key, in list order.
+    constexpr size_t kFim = static_cast<size_t>(-1);
+    size_t tamanho = 16;
+    while (tamanho < Movimentos.size() * 2) tamanho *= 2;
+    struct TEntrada {
+        int64_t Cheque = 0, Valor = 0;
+        size_t Primeiro = kFim, Ultimo = kFim;
+    };
+    std::vector<TEntrada> tabela(tamanho);
+    std::vector<size_t> proximo(Movimentos.size(), kFim);
+    const THashChave hash;
+    auto entrada = [&](int64_t cheque, int64_t valor) -> TEntrada& {
+        for (size_t i = hash({cheque, valor}) & (tamanho - 1);; i = (i + 1) & (tamanho - 1)) {
+            TEntrada& e = tabela[i];
+            if (e.Primeiro == kFim || (e.Cheque == cheque && e.Valor == valor)) return e;
+        }
+    };
+    for (size_t i = 0; i < Movimentos.size(); ++i) {
+        if (Movimentos[i].NumCheque == 0) continue;
+        TEntrada& e = entrada(Movimentos[i].NumCheque, Movimentos[i].ValorBase.Raw());
+        if (e.Primeiro == kFim) {
+            e = {Movimentos[i].NumCheque, Movimentos[i].ValorBase.Raw(), i, i};
+        } else {
+            proximo[e.Ultimo] = i;
+            e.Ultimo = i;
+        }
+    }
     for (const TLinhaConciliacao& l : Linhas) {
         int64_t numero = 0;
         if (!numeroDocumento(l.Documento, numero)) continue;
-        auto it = porCheque.find({numero, l.Valor.Raw()});
-        if (it == porCheque.end()) continue;
-        bool primeiro = true;
-        for (size_t i : it->second) {
+        const TEntrada& e = entrada(numero, l.Valor.Raw());
+        for (size_t i = e.Primeiro; i != kFim; i = proximo[i]) {
             TMovimentoConciliacao& m = Movimentos[i];
-            if (!primeiro && m.Conciliado != 0) continue;
-            primeiro = false;
+            if (i != e.Primeiro && m.Conciliado != 0) continue;
             m.Conciliado = 1;
             m.Data = l.Data;
             m.Id = l.Id;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -17,17 +18,70 @@ namespace {
 
 char maiuscula(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Whether the line holds the tag (given in capitals), whatever its case.
-bool temTag(std::string_view linha, std::string_view tag) {
-    if (tag.size() > linha.size()) return false;
-    const size_t fim = linha.size() - tag.size();
-    for (size_t i = 0; i <= fim; ++i) {
-        if (maiuscula(linha[i]) != tag[0]) continue;
-        size_t j = 1;
-        while (j < tag.size() && maiuscula(linha[i + j]) == tag[j]) ++j;
-        if (j == tag.size()) return true;
+// The tags the reader knows, each a bit of a line's set.
+enum TTag : unsigned {
+    tOFX = 1u << 0, tBANKID = 1u << 1, tACCTID = 1u << 2, tACCTTYPE = 1u << 3, tLEDGERBAL = 1u << 4,
+    tFIMLEDGERBAL = 1u << 5, tBALAMT = 1u << 6, tSTMTTRN = 1u << 7, tFIMSTMTTRN = 1u << 8, tTRNTYPE = 1u << 9,
+    tDTPOSTED = 1u << 10, tFITID = 1u << 11, tCHECKNUM = 1u << 12, tMEMO = 1u << 13, tTRNAMT = 1u << 14
+};
+
+struct TNomeTag {
+    const char* nome;
+    unsigned bit;
+};
+// By the name's length (3 to 10).
+constexpr TNomeTag kTags3[] = {{"OFX", tOFX}};
+constexpr TNomeTag kTags4[] = {{"MEMO", tMEMO}};
+constexpr TNomeTag kTags5[] = {{"FITID", tFITID}};
+constexpr TNomeTag kTags6[] = {{"TRNAMT", tTRNAMT}, {"BANKID", tBANKID}, {"ACCTID", tACCTID}, {"BALAMT", tBALAMT}};
+constexpr TNomeTag kTags7[] = {{"STMTTRN", tSTMTTRN}, {"TRNTYPE", tTRNTYPE}};
+constexpr TNomeTag kTags8[] = {
+    {"DTPOSTED", tDTPOSTED}, {"CHECKNUM", tCHECKNUM}, {"/STMTTRN", tFIMSTMTTRN}, {"ACCTTYPE", tACCTTYPE}};
+constexpr TNomeTag kTags9[] = {{"LEDGERBAL", tLEDGERBAL}};
+constexpr TNomeTag kTags10[] = {{"/LEDGERBAL", tFIMLEDGERBAL}};
+
+template <size_t N>
+unsigned bitTag(const char* nome, size_t n, const TNomeTag (&tags)[N]) {
+    for (const TNomeTag& t : tags) {
+        size_t j = 0;
+        while (j < n && maiuscula(nome[j]) == t.nome[j]) ++j;
+        if (j == n) return t.bit;
     }
-    return false;
+    return 0;
+}
+
+// The known tags the line holds anywhere ("<" name ">"), whatever their
+// case, in one pass over it.
+unsigned tagsDaLinha(std::string_view linha) {
+    unsigned tags = 0;
+    const char* p = linha.data();
+    const char* fim = p + linha.size();
+    while (p < fim) {
+        if (*p != '<') {
+            p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(fim - p)));
+            if (!p) break;
+        }
+        const char* nome = p + 1;
+        const char* q = nome;
+        const char* limite = std::min(fim, nome + 11);
+        while (q < limite && *q != '>' && *q != '<') ++q;
+        if (q < fim && *q == '>') {
+            const size_t n = static_cast<size_t>(q - nome);
+            switch (n) {
+                case 3: tags |= bitTag(nome, n, kTags3); break;
+                case 4: tags |= bitTag(nome, n, kTags4); break;
+                case 5: tags |= bitTag(nome, n, kTags5); break;
+                case 6: tags |= bitTag(nome, n, kTags6); break;
+                case 7: tags |= bitTag(nome, n, kTags7); break;
+                case 8: tags |= bitTag(nome, n, kTags8); break;
+                case 9: tags |= bitTag(nome, n, kTags9); break;
+                case 10: tags |= bitTag(nome, n, kTags10); break;
+                default: break;
+            }
+        }
+        p = (q < fim && *q == '<') ? q : q + (q < fim ? 1 : 0);
+    }
+    return tags;
 }
 
 std::string_view aparar(std::string_view s) {
@@ -55,9 +109,22 @@ int inteiro(std::string_view s) {
     return (ec == std::errc() && p == s.data() + s.size()) ? v : 0;
 }
 
+// The statement's lines, read one after the other.
 struct TLeitura {
-    const std::vector<std::string_view>& linhas;
-    size_t atual = 0;
+    std::string_view resto;
+    size_t atual = 0;   // 0-based number of the current line
+
+    bool ler(std::string_view& linha) {
+        if (resto.empty()) return false;
+        const char* p = resto.data();
+        const char* fim = p + resto.size();
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', resto.size()));
+        const char* corte = nl ? nl : fim;
+        linha = std::string_view(p, static_cast<size_t>(corte - p));
+        if (!linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
+        resto = nl ? std::string_view(nl + 1, static_cast<size_t>(fim - nl - 1)) : std::string_view();
+        return true;
+    }
 
     [[noreturn]] void falhar(const char* texto, std::string_view valor) const {
         throw EOFXInvalido(rtl::Format("%s na linha %d do extrato: \"%s\"",
@@ -79,13 +146,25 @@ struct TLeitura {
     }
     // The next line of a block; the end of the file inside it is an error.
     std::string_view proxima(const char* bloco) {
-        if (atual + 1 >= linhas.size()) {
-            atual = linhas.size() - 1;
-            throw EOFXInvalido(rtl::Format("Bloco <%s> sem fim no extrato", {std::string(bloco)}));
-        }
-        return linhas[++atual];
+        std::string_view l;
+        if (!ler(l)) throw EOFXInvalido(rtl::Format("Bloco <%s> sem fim no extrato", {std::string(bloco)}));
+        ++atual;
+        return l;
     }
 };
+
+// Whether every byte is ASCII (eight at a time).
+bool soAscii(std::string_view s) {
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        if (w & 0x8080808080808080ull) return false;
+    }
+    for (; i < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
+    return true;
+}
 
 }  // namespace
 
@@ -138,58 +217,50 @@ bool TOFXReader::LerTexto(const std::string& Conteudo) {
     // single-byte page the banks write.
     std::string convertido;
     const std::string* texto = &Conteudo;
-    if (!rtl::IsValidUtf8(Conteudo)) {
+    if (!soAscii(Conteudo) && !rtl::IsValidUtf8(Conteudo)) {
         convertido = rtl::ToUtf8(Conteudo, rtl::TEncoding::Windows1252);
         texto = &convertido;
     }
-    std::vector<std::string_view> linhas;
-    {
-        std::string_view resto(*texto);
-        linhas.reserve(std::count(resto.begin(), resto.end(), '\n') + 1);
-        while (!resto.empty()) {
-            const size_t nl = resto.find('\n');
-            std::string_view l = resto.substr(0, nl);
-            if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-            linhas.push_back(l);
-            if (nl == std::string_view::npos) break;
-            resto.remove_prefix(nl + 1);
-        }
-    }
 
-    TLeitura r{linhas};
+    TLeitura r{std::string_view(*texto)};
     bool inicio = false;
     int banco = 0;
     std::string conta, tipoConta;
     rtl::Currency saldoFinal, soma;
     std::vector<TOFXItem> itens;
-    for (; r.atual < linhas.size(); ++r.atual) {
-        std::string_view l = linhas[r.atual];
+    itens.reserve(texto->size() / 100 + 1);
+    std::string_view l;
+    for (bool primeira = true; r.ler(l); primeira = false) {
+        if (!primeira) ++r.atual;
+        unsigned tags = tagsDaLinha(l);
         if (!inicio) {
-            inicio = temTag(l, "<OFX>");
+            inicio = tags & tOFX;
             if (!inicio) continue;
         }
-        if (temTag(l, "<BANKID>")) {
+        if (tags & tBANKID) {
             banco = inteiro(valorTag(l));
-        } else if (temTag(l, "<ACCTID>")) {
+        } else if (tags & tACCTID) {
             conta = std::string(aparar(valorTag(l)));
-        } else if (temTag(l, "<ACCTTYPE>")) {
+        } else if (tags & tACCTTYPE) {
             tipoConta = std::string(aparar(valorTag(l)));
-        } else if (temTag(l, "<LEDGERBAL>")) {
+        } else if (tags & tLEDGERBAL) {
             saldoFinal = rtl::Currency();
-            while (!temTag(l, "</LEDGERBAL>")) {
+            while (!(tags & tFIMLEDGERBAL)) {
                 l = r.proxima("LEDGERBAL");
-                if (temTag(l, "<BALAMT>")) saldoFinal = r.valor(l);
+                tags = tagsDaLinha(l);
+                if (tags & tBALAMT) saldoFinal = r.valor(l);
             }
-        } else if (temTag(l, "<STMTTRN>")) {
+        } else if (tags & tSTMTTRN) {
             TOFXItem& item = itens.emplace_back();
-            while (!temTag(l, "</STMTTRN>")) {
+            while (!(tags & tFIMSTMTTRN)) {
                 l = r.proxima("STMTTRN");
-                if (temTag(l, "<TRNTYPE>")) item.Tipo = std::string(aparar(valorTag(l)));
-                else if (temTag(l, "<DTPOSTED>")) item.Data = r.data(l);
-                else if (temTag(l, "<FITID>")) item.Identificador = std::string(aparar(valorTag(l)));
-                else if (temTag(l, "<CHECKNUM>")) item.Documento = std::string(aparar(valorTag(l)));
-                else if (temTag(l, "<MEMO>")) item.Historico = std::string(aparar(valorTag(l)));
-                else if (temTag(l, "<TRNAMT>")) {
+                tags = tagsDaLinha(l);
+                if (tags & tTRNTYPE) item.Tipo = std::string(aparar(valorTag(l)));
+                else if (tags & tDTPOSTED) item.Data = r.data(l);
+                else if (tags & tFITID) item.Identificador = std::string(aparar(valorTag(l)));
+                else if (tags & tCHECKNUM) item.Documento = std::string(aparar(valorTag(l)));
+                else if (tags & tMEMO) item.Historico = std::string(aparar(valorTag(l)));
+                else if (tags & tTRNAMT) {
                     item.Valor = r.valor(l);
                     soma -= item.Valor;
                 }
