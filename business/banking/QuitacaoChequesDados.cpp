@@ -73,6 +73,7 @@ TDMQuitacaoCheques::~TDMQuitacaoCheques() {
 // What is posted stays for the station (until settled or given up).
 void TDMQuitacaoCheques::gravar() {
     if (FTransacao->InTransaction()) FTransacao->CommitRetaining();
+    if (AoAlterar) AoAlterar();
 }
 
 void TDMQuitacaoCheques::preencher(db::TField& Campo) {

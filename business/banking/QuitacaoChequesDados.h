@@ -3,6 +3,8 @@
 // station's own, gathered by due dates, batch or number or typed by entry
 // number, each with its interest and discount, and settled in one
 // transaction with one date, payee and phone: all the cheques or none.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/db/IBCustomDataSet.h"
@@ -46,6 +48,8 @@ public:
     void Quitar(rtl::TDateTime Data, const std::string& Favorecido, const std::string& Telefone,
                 ui::TProgressBar* Barra = nullptr, ui::TLabel* Rotulo = nullptr);
     const std::string& Estacao() const { return FEstacao; }
+    // After each row posted or removed (the window's total).
+    std::function<void()> AoAlterar;
 
 private:
     void preencher(db::TField& Campo);

@@ -1,0 +1,32 @@
+#include "business/banking/UnitSEPrevPagamentos.h"
+
+#include "common/MenuPrincipal.h"
+#include "framework/RelatorioCatalogo.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace quarv {
+
+TFormSEPrevPagamentos::TFormSEPrevPagamentos(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
+    SetName("FormSEPrevPagamentos");
+    SetCaption("Previsão de Pagamentos - Seleção");
+    SetClientWidth(420);
+    SetClientHeight(160);
+    static const bool registrado = (TRelatorio("PrevisaoPagamentos1", "Previsão de Pagamentos",
+                                               "PrevisaoPagamentos1.xml")
+                                        .Registrar(),
+                                    true);
+    (void)registrado;
+    ui::Place<ui::TLabel>(SbSelecao, this, "lbSemFiltros", 8, 8, 380, 13,
+                          "As contas a pagar em aberto, por data de vencimento.");
+}
+
+void TFormSEPrevPagamentos::NovaSelecao() { TFormMSelecRel::NovaSelecao(); }
+
+void TFormSEPrevPagamentos::VisualizaImprime(ui::TObject* Sender) {
+    ExecutarRelatorio(Sender, "PrevisaoPagamentos1", TParametroArray{});
+}
+
+// No menu item names it: it is opened by its class name.
+void RegistrarPrevisaoPagamentos() { RegistrarTela<TFormSEPrevPagamentos>("TFormSEPrevPagamentos"); }
+
+}  // namespace quarv
