@@ -26,12 +26,7 @@ namespace quarv {
 
 namespace {
 
-void registrarRelatorios() {
-    static bool feito = false;
-    if (feito) return;
-    feito = true;
-    TRelatorio("LotesCheques1", "Lotes de Cheques", "LotesCheques1.xml").Registrar();
-}
+void registrarRelatorios() { RegistrarRelatorioLotesCheques(); }
 
 void mostrarStatus(ui::TStatusBar* barra, const std::string& texto) {
     if (barra && barra->PanelCount() > 1) barra->SetPanelText(1, texto);
@@ -354,7 +349,15 @@ void TFormSELotesCheques1::VisualizaImprime(ui::TObject* Sender) {
     ExecutarRelatorio(Sender, "LotesCheques1", p);
 }
 
+void RegistrarRelatorioLotesCheques() {
+    static bool feito = false;
+    if (feito) return;
+    feito = true;
+    TRelatorio("LotesCheques1", "Lotes de Cheques", "LotesCheques1.xml").Registrar();
+}
+
 void RegistrarLotesCheques() {
+    RegistrarRelatorioLotesCheques();
     RegistrarTela<TFormLotesCheques>("LotesdeCheques1");
     RegistrarTela<TFormSELotesCheques1>("LotesdeCheques2");
 }

@@ -117,6 +117,8 @@ private:
     rtl::TDateTime FDataInicial = 0, FDataFinal = 0;
 };
 
+// The template "LotesCheques1" in the report catalogue.
+void RegistrarRelatorioLotesCheques();
 void RegistrarLotesCheques();
 
 }  // namespace quarv

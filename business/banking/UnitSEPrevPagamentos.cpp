@@ -11,11 +11,7 @@ TFormSEPrevPagamentos::TFormSEPrevPagamentos(ui::TComponent* AOwner) : TFormMSel
     SetCaption("Previsão de Pagamentos - Seleção");
     SetClientWidth(420);
     SetClientHeight(160);
-    static const bool registrado = (TRelatorio("PrevisaoPagamentos1", "Previsão de Pagamentos",
-                                               "PrevisaoPagamentos1.xml")
-                                        .Registrar(),
-                                    true);
-    (void)registrado;
+    RegistrarRelatorioPrevisaoPagamentos();
     ui::Place<ui::TLabel>(SbSelecao, this, "lbSemFiltros", 8, 8, 380, 13,
                           "As contas a pagar em aberto, por data de vencimento.");
 }
@@ -26,7 +22,17 @@ void TFormSEPrevPagamentos::VisualizaImprime(ui::TObject* Sender) {
     ExecutarRelatorio(Sender, "PrevisaoPagamentos1", TParametroArray{});
 }
 
+void RegistrarRelatorioPrevisaoPagamentos() {
+    static bool feito = false;
+    if (feito) return;
+    feito = true;
+    TRelatorio("PrevisaoPagamentos1", "Previsão de Pagamentos", "PrevisaoPagamentos1.xml").Registrar();
+}
+
 // No menu item names it: it is opened by its class name.
-void RegistrarPrevisaoPagamentos() { RegistrarTela<TFormSEPrevPagamentos>("TFormSEPrevPagamentos"); }
+void RegistrarPrevisaoPagamentos() {
+    RegistrarRelatorioPrevisaoPagamentos();
+    RegistrarTela<TFormSEPrevPagamentos>("TFormSEPrevPagamentos");
+}
 
 }  // namespace quarv

@@ -12,6 +12,8 @@ public:
     void VisualizaImprime(ui::TObject* Sender) override;
 };
 
+// The template "PrevisaoPagamentos1" in the report catalogue.
+void RegistrarRelatorioPrevisaoPagamentos();
 void RegistrarPrevisaoPagamentos();
 
 }  // namespace quarv
