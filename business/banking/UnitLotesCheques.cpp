@@ -3,6 +3,7 @@
 #include "business/finance/LeitoraCheques.h"
 #include "common/MenuPrincipal.h"
 #include "common/UnitDados.h"
+#include "framework/CadastrosBasicos.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/EdicaoNumero.h"

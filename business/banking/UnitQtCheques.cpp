@@ -68,7 +68,7 @@ void TFormQtCheques::montar() {
     ui::Place<ui::TLabel>(this, this, {}, 424, 8, 100, 13, "Telefone");
     edTelefone = ui::Place<ui::TEdit>(this, this, "edTelefone", 424, 24, 150, 21);
 
-    gbFiltro = ui::Place<ui::TGroupBox>(this, this, "gbFiltro", 8, 54, 704, 84, "Filtro");
+    gbFiltro = ui::Place<ui::TGroupBox>(this, this, "gbFiltro", 8, 54, 704, 104, "Filtro");
     ui::Place<ui::TLabel>(gbFiltro, this, {}, 8, 20, 80, 13, "Cheque:");
     edCheque = ui::Place<ui::TEdit>(gbFiltro, this, "edCheque", 8, 36, 80, 21);
     FrameLote = ColocarFrame<TframeFiltroLoteCheques>(gbFiltro, this, "FrameLote", 96, 20);
@@ -78,11 +78,11 @@ void TFormQtCheques::montar() {
     FramePeriodo->SetPermitirVazio(true);
     FramePeriodo->DataInicial = &FVencimentoInicial;
     FramePeriodo->DataFinal = &FVencimentoFinal;
-    BtAdicionar = ui::Place<ui::TButton>(gbFiltro, this, "BtAdicionar", 600, 44, 90, 27, "Adicionar");
+    BtAdicionar = ui::Place<ui::TButton>(gbFiltro, this, "BtAdicionar", 600, 56, 90, 27, "Adicionar");
     BtAdicionar->OnClick = [this](ui::TObject*) { BtAdicionarClick(); };
 
     FDSCheques.SetDataSet(&FDM->QyQtCheques);
-    GrdCheques = ui::Place<ui::TDBGrid>(this, this, "GrdCheques", 8, 146, 704, 280);
+    GrdCheques = ui::Place<ui::TDBGrid>(this, this, "GrdCheques", 8, 166, 704, 260);
     GrdCheques->SetDataSource(&FDSCheques);
     GrdCheques->SetOptions(GrdCheques->Options() | ui::dgEditing);
     ColunasCadastro(*GrdCheques, {{"NUMLANCTO", 80},
