@@ -58,8 +58,14 @@ unsigned tagsDaLinha(std::string_view linha) {
     const char* fim = p + linha.size();
     while (p < fim) {
         if (*p != '<') {
-            p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(fim - p)));
-            if (!p) break;
+            // Values are short: a plain loop costs less than a call there.
+            if (fim - p < 32) {
+                while (p < fim && *p != '<') ++p;
+                if (p == fim) break;
+            } else {
+                p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(fim - p)));
+                if (!p) break;
+            }
         }
         const char* nome = p + 1;
         const char* q = nome;
