@@ -50,44 +50,36 @@ unsigned bitTag(const char* nome, size_t n, const TNomeTag (&tags)[N]) {
     return 0;
 }
 
-// The known tags the line holds anywhere ("<" name ">"), whatever their
-// case, in one pass over it.
-unsigned tagsDaLinha(std::string_view linha) {
-    unsigned tags = 0;
-    const char* p = linha.data();
-    const char* fim = p + linha.size();
-    while (p < fim) {
-        if (*p != '<') {
-            // Values are short: a plain loop costs less than a call there.
-            if (fim - p < 32) {
-                while (p < fim && *p != '<') ++p;
-                if (p == fim) break;
-            } else {
-                p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(fim - p)));
-                if (!p) break;
-            }
-        }
-        const char* nome = p + 1;
-        const char* q = nome;
-        const char* limite = std::min(fim, nome + 11);
-        while (q < limite && *q != '>' && *q != '<') ++q;
-        if (q < fim && *q == '>') {
-            const size_t n = static_cast<size_t>(q - nome);
-            switch (n) {
-                case 3: tags |= bitTag(nome, n, kTags3); break;
-                case 4: tags |= bitTag(nome, n, kTags4); break;
-                case 5: tags |= bitTag(nome, n, kTags5); break;
-                case 6: tags |= bitTag(nome, n, kTags6); break;
-                case 7: tags |= bitTag(nome, n, kTags7); break;
-                case 8: tags |= bitTag(nome, n, kTags8); break;
-                case 9: tags |= bitTag(nome, n, kTags9); break;
-                case 10: tags |= bitTag(nome, n, kTags10); break;
-                default: break;
-            }
-        }
-        p = (q < fim && *q == '<') ? q : q + (q < fim ? 1 : 0);
+// The next "<", ">" or line break from p (fim when none), eight bytes at a
+// time.
+const char* proximoEspecial(const char* p, const char* fim) {
+    constexpr uint64_t kUns = 0x0101010101010101ull, kAltos = 0x8080808080808080ull;
+    constexpr uint64_t kMenor = kUns * '<', kMaior = kUns * '>', kQuebra = kUns * '\n';
+    auto zero = [](uint64_t x) { return (x - kUns) & ~x & kAltos; };
+    while (fim - p >= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        const uint64_t achou = zero(w ^ kMenor) | zero(w ^ kMaior) | zero(w ^ kQuebra);
+        if (achou) return p + (__builtin_ctzll(achou) >> 3);
+        p += 8;
     }
-    return tags;
+    while (p < fim && *p != '<' && *p != '>' && *p != '\n') ++p;
+    return p;
+}
+
+// The bit of a known tag name (whatever its case), 0 for any other.
+unsigned bitDaTag(const char* nome, size_t n) {
+    switch (n) {
+        case 3: return bitTag(nome, n, kTags3);
+        case 4: return bitTag(nome, n, kTags4);
+        case 5: return bitTag(nome, n, kTags5);
+        case 6: return bitTag(nome, n, kTags6);
+        case 7: return bitTag(nome, n, kTags7);
+        case 8: return bitTag(nome, n, kTags8);
+        case 9: return bitTag(nome, n, kTags9);
+        case 10: return bitTag(nome, n, kTags10);
+        default: return 0;
+    }
 }
 
 std::string_view aparar(std::string_view s) {
@@ -95,17 +87,6 @@ std::string_view aparar(std::string_view s) {
     while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
     while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
     return s.substr(a, b - a);
-}
-
-// The text after the first ">" up to the next "<" (a memo closed by its end
-// tag or not reads the same); empty without ">".
-std::string_view valorTag(std::string_view linha) {
-    linha = aparar(linha);
-    const size_t abre = linha.find('>');
-    if (abre == std::string_view::npos) return {};
-    std::string_view v = linha.substr(abre + 1);
-    const size_t fecha = v.find('<');
-    return fecha == std::string_view::npos ? v : v.substr(0, fecha);
 }
 
 int inteiro(std::string_view s) {
@@ -120,15 +101,55 @@ struct TLeitura {
     std::string_view resto;
     size_t atual = 0;   // 0-based number of the current line
 
-    bool ler(std::string_view& linha) {
+    // The line's text, its known tags and its value (after the first ">"
+    // up to the next "<"), in one pass over its bytes.
+    struct TLinha {
+        std::string_view texto, valor;
+        unsigned tags = 0;
+    };
+    bool ler(TLinha& linha) {
         if (resto.empty()) return false;
-        const char* p = resto.data();
-        const char* fim = p + resto.size();
-        const char* nl = static_cast<const char*>(std::memchr(p, '\n', resto.size()));
-        const char* corte = nl ? nl : fim;
-        linha = std::string_view(p, static_cast<size_t>(corte - p));
-        if (!linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
-        resto = nl ? std::string_view(nl + 1, static_cast<size_t>(fim - nl - 1)) : std::string_view();
+        const char* inicio = resto.data();
+        const char* fim = inicio + resto.size();
+        const char* p = inicio;
+        const char* valor = nullptr;       // after the first ">"
+        const char* fimValor = nullptr;    // the first "<" after it
+        unsigned tags = 0;
+        while (p < fim && *p != '\n') {
+            const char c = *p;
+            if (c == '>') {
+                if (!valor) valor = p + 1;
+                ++p;
+            } else if (c == '<') {
+                if (valor && !fimValor) fimValor = p;
+                const char* nome = p + 1;
+                const char* q = nome;
+                const char* limite = std::min(fim, nome + 11);
+                while (q < limite && *q != '>' && *q != '<' && *q != '\n') ++q;
+                if (q < fim && *q == '>') {
+                    tags |= bitDaTag(nome, static_cast<size_t>(q - nome));
+                    if (!valor) valor = q + 1;
+                    p = q + 1;
+                } else {
+                    p = q;
+                }
+            } else {
+                p = proximoEspecial(p + 1, fim);
+            }
+        }
+        const char* corte = p;
+        resto = p < fim ? std::string_view(p + 1, static_cast<size_t>(fim - p - 1)) : std::string_view();
+        std::string_view texto(inicio, static_cast<size_t>(corte - inicio));
+        if (!texto.empty() && texto.back() == '\r') texto.remove_suffix(1);
+        const char* fimTexto = texto.data() + texto.size();
+        linha.texto = texto;
+        linha.tags = tags;
+        if (!valor || valor > fimTexto) {
+            linha.valor = {};
+        } else {
+            const char* ate = fimValor && fimValor < fimTexto ? fimValor : fimTexto;
+            linha.valor = aparar(std::string_view(valor, static_cast<size_t>(ate - valor)));
+        }
         return true;
     }
 
@@ -136,14 +157,14 @@ struct TLeitura {
         throw EOFXInvalido(rtl::Format("%s na linha %d do extrato: \"%s\"",
                                        {texto, static_cast<int>(atual + 1), std::string(aparar(valor))}));
     }
-    rtl::Currency valor(std::string_view linha) const {
+    rtl::Currency valor(const TLinha& linha) const {
         rtl::Currency v;
-        const std::string_view t = valorTag(linha);
+        const std::string_view t = linha.valor;
         if (!LerValorOFX(t, v)) falhar("Valor inválido", t);
         return v;
     }
-    rtl::TDateTime data(std::string_view linha) const {
-        const std::string_view t = aparar(valorTag(linha));
+    rtl::TDateTime data(const TLinha& linha) const {
+        const std::string_view t = linha.valor;
         rtl::TDateTime d = 0;
         if (t.size() < 8 || !rtl::TryEncodeDate(inteiro(t.substr(0, 4)), inteiro(t.substr(4, 2)),
                                                  inteiro(t.substr(6, 2)), d))
@@ -151,8 +172,8 @@ struct TLeitura {
         return d;
     }
     // The next line of a block; the end of the file inside it is an error.
-    std::string_view proxima(const char* bloco) {
-        std::string_view l;
+    TLinha proxima(const char* bloco) {
+        TLinha l;
         if (!ler(l)) throw EOFXInvalido(rtl::Format("Bloco <%s> sem fim no extrato", {std::string(bloco)}));
         ++atual;
         return l;
@@ -235,37 +256,37 @@ bool TOFXReader::LerTexto(const std::string& Conteudo) {
     rtl::Currency saldoFinal, soma;
     std::vector<TOFXItem> itens;
     itens.reserve(texto->size() / 100 + 1);
-    std::string_view l;
+    TLeitura::TLinha l;
     for (bool primeira = true; r.ler(l); primeira = false) {
         if (!primeira) ++r.atual;
-        unsigned tags = tagsDaLinha(l);
+        unsigned tags = l.tags;
         if (!inicio) {
             inicio = tags & tOFX;
             if (!inicio) continue;
         }
         if (tags & tBANKID) {
-            banco = inteiro(valorTag(l));
+            banco = inteiro(l.valor);
         } else if (tags & tACCTID) {
-            conta = std::string(aparar(valorTag(l)));
+            conta = std::string(l.valor);
         } else if (tags & tACCTTYPE) {
-            tipoConta = std::string(aparar(valorTag(l)));
+            tipoConta = std::string(l.valor);
         } else if (tags & tLEDGERBAL) {
             saldoFinal = rtl::Currency();
             while (!(tags & tFIMLEDGERBAL)) {
                 l = r.proxima("LEDGERBAL");
-                tags = tagsDaLinha(l);
+                tags = l.tags;
                 if (tags & tBALAMT) saldoFinal = r.valor(l);
             }
         } else if (tags & tSTMTTRN) {
             TOFXItem& item = itens.emplace_back();
             while (!(tags & tFIMSTMTTRN)) {
                 l = r.proxima("STMTTRN");
-                tags = tagsDaLinha(l);
-                if (tags & tTRNTYPE) item.Tipo = std::string(aparar(valorTag(l)));
+                tags = l.tags;
+                if (tags & tTRNTYPE) item.Tipo.assign(l.valor);
                 else if (tags & tDTPOSTED) item.Data = r.data(l);
-                else if (tags & tFITID) item.Identificador = std::string(aparar(valorTag(l)));
-                else if (tags & tCHECKNUM) item.Documento = std::string(aparar(valorTag(l)));
-                else if (tags & tMEMO) item.Historico = std::string(aparar(valorTag(l)));
+                else if (tags & tFITID) item.Identificador.assign(l.valor);
+                else if (tags & tCHECKNUM) item.Documento.assign(l.valor);
+                else if (tags & tMEMO) item.Historico.assign(l.valor);
                 else if (tags & tTRNAMT) {
                     item.Valor = r.valor(l);
                     soma -= item.Valor;
