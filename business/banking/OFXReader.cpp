@@ -166,8 +166,15 @@ struct TLeitura {
     rtl::TDateTime data(const TLinha& linha) const {
         const std::string_view t = linha.valor;
         rtl::TDateTime d = 0;
-        if (t.size() < 8 || !rtl::TryEncodeDate(inteiro(t.substr(0, 4)), inteiro(t.substr(4, 2)),
-                                                 inteiro(t.substr(6, 2)), d))
+        auto digitos = [&](size_t de, size_t n) {
+            int v = 0;
+            for (size_t i = de; i < de + n; ++i) {
+                if (t[i] < '0' || t[i] > '9') return 0;
+                v = v * 10 + (t[i] - '0');
+            }
+            return v;
+        };
+        if (t.size() < 8 || !rtl::TryEncodeDate(digitos(0, 4), digitos(4, 2), digitos(6, 2), d))
             falhar("Data inválida", t);
         return d;
     }
