@@ -32,6 +32,8 @@ protected:
         RegistrarBancoPrincipal([this] { return bd; });
         Executar(*bd, {"delete from QTCHEQUES", "delete from ITENSLOTECHQ", "delete from LOTESCHEQUES",
                        "delete from CHEQUE_PAGAMENTO", "delete from CHEQUES",
+                       "update or insert into EMITENTES (CPFCNPJ, NOMERAZAO) values ('111.444.777-35', 'JOSE DA SILVA') "
+                       "matching (CPFCNPJ)",
                        "insert into CHEQUES (NUMLANCTO, TIPO, NUMCHEQUE, DATAEMISSAO, DATAVENCTO, VALOR, SITUACAO) "
                        "values (1, 'R', 301, '2026-01-02', '2026-01-10', 100, 0)",
                        "insert into CHEQUES (NUMLANCTO, TIPO, NUMCHEQUE, DATAEMISSAO, DATAVENCTO, VALOR, SITUACAO) "
@@ -121,8 +123,14 @@ TEST_F(JanelasCheques, BatchesAndForecast) {
     EXPECT_TRUE(f->btnAdicionarCheques->Enabled());
     dialogs->ExpectModal("FormFiltraCheques", [&](ui::TCustomForm& form) {
         auto& d = dynamic_cast<TFormFiltraCheques&>(form);
+        // The issuer's number formatted, with its name from the register.
+        d.edEmitente->SetText("11144477735");
+        d.edEmitenteExit();
+        EXPECT_EQ(d.edEmitente->Text(), "111.444.777-35");
+        EXPECT_EQ(d.lbNomeEmitente->Caption(), "JOSE DA SILVA");
         Fotografar(d, "FormFiltraCheques");
-        d.edBanco->SetText("");
+        d.edEmitente->SetText("");
+        d.edEmitenteExit();
         d.BtOKClick();
     });
     f->btnAdicionarCheques->Click();

@@ -1,6 +1,8 @@
 #include "business/banking/UnitLotesCheques.h"
 
+#include "business/finance/EmitentesDados.h"
 #include "business/finance/LeitoraCheques.h"
+#include "common/Funcoes.h"
 #include "common/MenuPrincipal.h"
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
@@ -231,10 +233,19 @@ TFormFiltraCheques::TFormFiltraCheques(ui::TComponent* AOwner, db::TIBDatabase* 
     ui::Place<ui::TLabel>(this, this, {}, 76, y, 80, 13, "Cheque:");
     edCheque = ui::Place<TEdicaoNumero>(this, this, "edCheque", 76, y + 16, 80, 21);
     edCheque->SetDisplayFormat("000000");
-    ui::Place<ui::TLabel>(this, this, {}, 164, y, 120, 13, "Emitente (CPF/CNPJ):");
+    FBancoDados = BancoDados ? BancoDados : GetBancoDados();
+    ui::Place<ui::TLabel>(this, this, {}, 164, y, 130, 13, "Emitente (CPF/CNPJ):");
     edEmitente = ui::Place<ui::TEdit>(this, this, "edEmitente", 164, y + 16, 150, 21);
-    ui::Place<ui::TLabel>(this, this, {}, 8, y + 44, 120, 13, "Favorecido:");
-    cbFavorecido = ui::Place<ui::TComboBox>(this, this, "cbFavorecido", 8, y + 60, 306, 21);
+    edEmitente->SetMaxLength(18);
+    edEmitente->OnExit = [this](ui::TObject*) { edEmitenteExit(); };
+    btnPesquisarEmitente = ui::Place<ui::TSpeedButton>(this, this, "btnPesquisarEmitente", 318, y + 16, 23, 21);
+    btnPesquisarEmitente->SetHint("Pesquisar emitentes");
+    btnPesquisarEmitente->ShowHint = true;
+    ui::LoadStockGlyph(btnPesquisarEmitente->Glyph(), "search");
+    btnPesquisarEmitente->OnClick = [this](ui::TObject*) { PesquisarEmitente(); };
+    lbNomeEmitente = ui::Place<ui::TLabel>(this, this, "lbNomeEmitente", 164, y + 40, 268, 13, "");
+    ui::Place<ui::TLabel>(this, this, {}, 8, y + 58, 120, 13, "Favorecido:");
+    cbFavorecido = ui::Place<ui::TComboBox>(this, this, "cbFavorecido", 8, y + 74, 306, 21);
     ConsultarLinhas(
         "select distinct FAVORECIDO from CHEQUES where FAVORECIDO is not null order by 1", [](db::TIBSQL&) {},
         [&](db::TIBSQL& q) { cbFavorecido->Items().Add(q.Fields(0)->AsString()); },
@@ -245,6 +256,33 @@ TFormFiltraCheques::TFormFiltraCheques(ui::TComponent* AOwner, db::TIBDatabase* 
     BtOK->OnClick = [this](ui::TObject*) { BtOKClick(); };
     BtCancelar = ui::Place<ui::TButton>(this, this, "BtCancelar", 344, 224, 88, 27, "&Cancelar");
     BtCancelar->OnClick = [this](ui::TObject*) { SetModalResult(ui::mrCancel); };
+}
+
+void TFormFiltraCheques::edEmitenteExit() {
+    const std::string texto = rtl::Trim(edEmitente->Text());
+    lbNomeEmitente->SetCaption("");
+    if (texto.empty()) return;
+    const std::string documento = FormatarCPFCNPJ(texto);
+    edEmitente->SetText(documento);
+    ConsultarLinhas(
+        "select NOMERAZAO from EMITENTES where CPFCNPJ = :CPFCNPJ",
+        [&](db::TIBSQL& q) { q.ParamByName("CPFCNPJ")->SetAsString(documento); },
+        [&](db::TIBSQL& q) { lbNomeEmitente->SetCaption(q.Fields(0)->AsString()); }, FBancoDados);
+}
+
+void TFormFiltraCheques::PesquisarEmitente() {
+    auto* dm = ui::New<TDMEmitentes>(nullptr, true);
+    try {
+        dm->SetBancoDados(FBancoDados);
+        if (dm->Pesquisar() && dm->TabelaPrincipal.Active() && !dm->TabelaPrincipal.IsEmpty()) {
+            edEmitente->SetText(dm->TabelaPrincipal.FieldByName("CPFCNPJ")->AsString());
+            lbNomeEmitente->SetCaption(dm->TabelaPrincipal.FieldByName("NOMERAZAO")->AsString());
+        }
+    } catch (...) {
+        ui::Free(dm);
+        throw;
+    }
+    ui::Free(dm);
 }
 
 void TFormFiltraCheques::BtOKClick() {

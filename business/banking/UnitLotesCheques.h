@@ -73,13 +73,20 @@ public:
     ui::TEdit* edBanco = nullptr;
     TEdicaoNumero* edCheque = nullptr;
     ui::TEdit* edEmitente = nullptr;
+    ui::TSpeedButton* btnPesquisarEmitente = nullptr;
+    ui::TLabel* lbNomeEmitente = nullptr;
     ui::TComboBox* cbFavorecido = nullptr;
     ui::TButton* BtOK = nullptr;
     ui::TButton* BtCancelar = nullptr;
     TFiltroCheques Filtro() const;
     void BtOKClick();
+    // Leaving the issuer's number: formatted, and its name shown from the
+    // issuer register.
+    void edEmitenteExit();
+    void PesquisarEmitente();
 
 private:
+    db::TIBDatabase* FBancoDados = nullptr;
     rtl::TDateTime FEmissaoInicial = 0, FEmissaoFinal = 0, FVencimentoInicial = 0, FVencimentoFinal = 0;
 };
 
