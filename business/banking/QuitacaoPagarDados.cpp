@@ -65,6 +65,27 @@ struct TMarca {
 
 }  // namespace
 
+TMostrarProgresso& mostrarProgresso() {
+    static TMostrarProgresso f;
+    return f;
+}
+
+void RegistrarProgressoQuitacao(TMostrarProgresso Mostrar) { mostrarProgresso() = std::move(Mostrar); }
+
+Currency SaldoCredor(TDMPessoas2& Pessoas, TDateTime Data) {
+    if (Data == 0 || !mostrarProgresso()) return Pessoas.SaldoEm(Data);
+    const std::function<void()> fechar = mostrarProgresso()("Calculando saldo...");
+    Currency saldo;
+    try {
+        saldo = Pessoas.SaldoEm(Data);
+    } catch (...) {
+        if (fechar) fechar();
+        throw;
+    }
+    if (fechar) fechar();
+    return saldo;
+}
+
 const std::vector<TDMQuitacaoPagar*>& TDMQuitacaoPagar::Instancias() { return instancias(); }
 
 TDMQuitacaoPagar::TDMQuitacaoPagar(ui::TComponent* AOwner, db::TIBDatabase* BancoDados)
@@ -505,7 +526,8 @@ bool TDMQuitacaoPagar::VerificarLimiteCredito() {
     if (!FDMPessoas->Localizar("CODIGO", std::to_string(codigo)) || FDMPessoas->TabelaPrincipal.IsEmpty())
         throw rtl::Exception(rtl::Format(MsgNaoEncontrado, {"Fornecedor", std::to_string(codigo)}));
     Currency saldo;
-    saldo = FDMPessoas->SaldoEm(TParametros(FBancoDados).GetValorBaseLimiteCreditoPagamento() == 0 ? FDataQuitacao : 0);
+    saldo = SaldoCredor(*FDMPessoas,
+                        TParametros(FBancoDados).GetValorBaseLimiteCreditoPagamento() == 0 ? FDataQuitacao : 0);
     return !(-limite > saldo - liquido);
 }
 

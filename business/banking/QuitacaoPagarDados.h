@@ -7,6 +7,7 @@
 // that pay them (per payment or per creditor, CHEQUES and their links
 // CHEQUE_PAGAMENTO) and a change-log row for each. A failure writes nothing
 // and keeps the list.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,14 @@ class TDMPagar;
 class TDMPessoas2;
 
 using TItemDocumentoArray = std::vector<TItemDocumento>;
+
+// The progress window of a long step, registered by the windows' unit:
+// shown with the text until the call it returns runs.
+using TMostrarProgresso = std::function<std::function<void()>(const std::string& Texto)>;
+void RegistrarProgressoQuitacao(TMostrarProgresso Mostrar);
+// The balance of a person on a day (0: the current one), under "Calculando
+// saldo..." when it is the statement's.
+rtl::Currency SaldoCredor(TDMPessoas2& Pessoas, rtl::TDateTime Data);
 
 class TDMQuitacaoPagar : public ui::TComponent {
 public:

@@ -11,6 +11,7 @@
 #include "common/Funcoes.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
+#include "common/Progresso.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
@@ -379,7 +380,7 @@ void TFormQtPagar::CredorPeriodoChange() {
     if (!FDMPessoas->Localizar("CODIGO", std::to_string(credor)) || FDMPessoas->TabelaPrincipal.IsEmpty()) return;
     const bool porData =
         TParametros(FDM->BancoDados()).GetValorBaseLimiteCreditoPagamento() == 0 && FramePeriodo->GetDataFinal() > 0;
-    edSaldo->SetText(MoedaTexto(FDMPessoas->SaldoEm(porData ? FramePeriodo->GetDataFinal() : 0)));
+    edSaldo->SetText(MoedaTexto(SaldoCredor(*FDMPessoas, porData ? FramePeriodo->GetDataFinal() : 0)));
 }
 
 void TFormQtPagar::FrameContaCodigoChange() {
@@ -483,6 +484,12 @@ void TFormQtPagar::oferecerRecibos() {
     ImprimirReciboPagamentoItens(0, itens, 0, false, rtl::MaxDateTime, rtl::MinDateTime, "", FDM->BancoDados());
 }
 
-void RegistrarQuitacaoPagar() { RegistrarTela<TFormQtPagar>("Quitao1"); }
+void RegistrarQuitacaoPagar() {
+    RegistrarTela<TFormQtPagar>("Quitao1");
+    RegistrarProgressoQuitacao([](const std::string& texto) -> std::function<void()> {
+        TFProgresso* f = TFProgresso::Inicializar(texto, 0, false);
+        return [f] { ui::Free(f); };
+    });
+}
 
 }  // namespace quarv
