@@ -31,6 +31,25 @@ using rtl::Currency;
 namespace {
 constexpr const char* kSemPermissao = "Usuário sem permissão para esta operação";
 
+// The button off and the hourglass shown while the work runs.
+class TEsperando {
+public:
+    explicit TEsperando(ui::TButton& Botao) : botao_(Botao), antes_(ui::Screen().Cursor()) {
+        botao_.SetEnabled(false);
+        ui::Screen().SetCursor(ui::crHourGlass);
+    }
+    ~TEsperando() {
+        ui::Screen().SetCursor(antes_);
+        botao_.SetEnabled(true);
+    }
+    TEsperando(const TEsperando&) = delete;
+    TEsperando& operator=(const TEsperando&) = delete;
+
+private:
+    ui::TButton& botao_;
+    ui::TCursor antes_;
+};
+
 TframeFiltroDataIniFin* periodo(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, const char* titulo,
                                 int x, int y, rtl::TDateTime* inicial, rtl::TDateTime* final) {
     auto* f = new TframeFiltroDataIniFin(dono);
@@ -204,26 +223,24 @@ void TFormConciliacaoBancaria::CarregarArquivo(const std::string& Arquivo) {
 }
 
 void TFormConciliacaoBancaria::btnConciliarClick() {
-    btnConciliar->SetEnabled(false);
-    try {
-        FDM->Conciliar();
-    } catch (...) {
-        btnConciliar->SetEnabled(true);
-        throw;
-    }
-    btnConciliar->SetEnabled(true);
+    TEsperando esperando(*btnConciliar);
+    FDM->Conciliar();
 }
 
 void TFormConciliacaoBancaria::btnGravarClick() {
-    btnGravar->SetEnabled(false);
-    try {
-        FDM->GravarConciliacao();
-    } catch (const std::exception& e) {
-        btnGravar->SetEnabled(true);
-        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+    std::string erro;
+    {
+        TEsperando esperando(*btnGravar);
+        try {
+            FDM->GravarConciliacao();
+        } catch (const std::exception& e) {
+            erro = e.what();
+        }
+    }
+    if (!erro.empty()) {
+        ui::MessageDlg(erro, ui::mtError, ui::mbOK);
         return;
     }
-    btnGravar->SetEnabled(true);
     FDM->CarregarMovimentos(FrameConta->CodigoConta, false, FramePeriodoMovimento->GetDataFinal(),
                             FramePeriodoMovimento->GetDataInicial());
 }
