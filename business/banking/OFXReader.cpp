@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -56,6 +59,17 @@ const char* proximoEspecial(const char* p, const char* fim) {
     constexpr uint64_t kUns = 0x0101010101010101ull, kAltos = 0x8080808080808080ull;
     constexpr uint64_t kMenor = kUns * '<', kMaior = kUns * '>', kQuebra = kUns * '\n';
     auto zero = [](uint64_t x) { return (x - kUns) & ~x & kAltos; };
+#ifdef __SSE2__
+    const __m128i menor = _mm_set1_epi8('<'), maior = _mm_set1_epi8('>'), quebra = _mm_set1_epi8('\n');
+    while (fim - p >= 16) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, menor), _mm_cmpeq_epi8(w, maior)),
+                                       _mm_cmpeq_epi8(w, quebra));
+        const int bits = _mm_movemask_epi8(m);
+        if (bits) return p + __builtin_ctz(static_cast<unsigned>(bits));
+        p += 16;
+    }
+#endif
     while (fim - p >= 8) {
         uint64_t w;
         std::memcpy(&w, p, 8);
