@@ -204,6 +204,14 @@ struct TLeitura {
 // Whether every byte is ASCII (eight at a time).
 bool soAscii(std::string_view s) {
     size_t i = 0;
+#ifdef __SSE2__
+    for (; i + 64 <= s.size(); i += 64) {
+        const auto* b = reinterpret_cast<const __m128i*>(s.data() + i);
+        const __m128i o = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(b), _mm_loadu_si128(b + 1)),
+                                       _mm_or_si128(_mm_loadu_si128(b + 2), _mm_loadu_si128(b + 3)));
+        if (_mm_movemask_epi8(o)) return false;
+    }
+#endif
     for (; i + 8 <= s.size(); i += 8) {
         uint64_t w;
         std::memcpy(&w, s.data() + i, 8);
