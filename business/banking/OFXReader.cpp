@@ -284,7 +284,7 @@ bool TOFXReader::LerTexto(const std::string& Conteudo) {
     std::string conta, tipoConta;
     rtl::Currency saldoFinal, soma;
     std::vector<TOFXItem> itens;
-    itens.reserve(texto->size() / 100 + 1);
+    itens.reserve(texto->size() / 160 + 1);
     TLeitura::TLinha l;
     for (bool primeira = true; r.ler(l); primeira = false) {
         if (!primeira) ++r.atual;
