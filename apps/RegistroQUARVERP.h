@@ -2,6 +2,7 @@
 // What QUARVERP puts together at start: its start-up (with the report store
 // among the global modules) and every screen and service its subsystems
 // register. The program and the test of its windows start from it alike.
+#include "business/banking/ServicosBanco.h"
 #include "business/finance/PagarDados.h"
 #include "business/finance/ServicosFinanceiro.h"
 #include "business/invoices/CFOP.h"
@@ -44,6 +45,7 @@ inline TInicializacao RegistrarQUARVERP() {
     RegistrarServicosFiscaisDosParametros();
     RegistrarCadastrosPessoas();
     RegistrarFinanceiro();
+    RegistrarBanco();
     RegistrarCentralCaixa();
     // The payables pay by PIX through the PIX window of the point of sale.
     RegistrarPagamentoPIX([](const TPagamentoPIX& p) {

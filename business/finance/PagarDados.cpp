@@ -544,6 +544,11 @@ void RegistrarReciboPagamento(std::function<void(const TReciboPagamento&)> Impre
     impressaoReciboPagamento() = std::move(Impressao);
 }
 
+void MostrarPagamentoPIX(const TPagamentoPIX& Pagamento) {
+    if (!janelaPagamentoPIX()) ServicoIndisponivel("Pagamento com PIX");
+    janelaPagamentoPIX()(Pagamento);
+}
+
 void TDMPagar::PagarComPIX() {
     if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return;
     if (!janelaPagamentoPIX()) ServicoIndisponivel("Pagamento com PIX");

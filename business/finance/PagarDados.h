@@ -49,6 +49,8 @@ struct TReciboPagamento {
 // available in this version.
 void RegistrarPagamentoPIX(std::function<void(const TPagamentoPIX&)> Janela);
 void RegistrarReciboPagamento(std::function<void(const TReciboPagamento&)> Impressao);
+// The registered PIX window on the payment (not available without one).
+void MostrarPagamentoPIX(const TPagamentoPIX& Pagamento);
 
 class TDMPagar : public TDMCadastro1xNQUARV {
 public:

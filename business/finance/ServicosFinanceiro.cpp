@@ -81,17 +81,36 @@ public:
 
 // The collection services the receivables give: the agenda indicator and
 // the collection-note register.
+std::function<void(bool, bool, bool, bool)>& avisoVencimentos() {
+    static std::function<void(bool, bool, bool, bool)> f;
+    return f;
+}
+std::function<void()>& novoUsuario() {
+    static std::function<void()> f;
+    return f;
+}
+
 class TServicosCobrancaReceber : public IServicosCobranca {
 public:
     bool ExisteAgendaCobrancaHoje() override { return quarv::ExisteAgendaCobrancaHoje(); }
-    void AvisarVencimentos(bool, bool, bool, bool) override {}
-    void AplicarNovoUsuario() override {}
+    void AvisarVencimentos(bool pagar, bool receber, bool emitidos, bool recebidos) override {
+        if (avisoVencimentos()) avisoVencimentos()(pagar, receber, emitidos, recebidos);
+    }
+    void AplicarNovoUsuario() override {
+        if (novoUsuario()) novoUsuario()();
+    }
     TDMCadastro* CriarDMCobranca(ui::TComponent* dono, bool modoInterno) override {
         return ui::New<TDMCobranca>(dono, modoInterno);
     }
 };
 
 }  // namespace
+
+void RegistrarAvisoVencimentosCobranca(std::function<void(bool, bool, bool, bool)> Aviso) {
+    avisoVencimentos() = std::move(Aviso);
+}
+
+void RegistrarNovoUsuarioCobranca(std::function<void()> Aplicar) { novoUsuario() = std::move(Aplicar); }
 
 void RegistrarFinanceiro() {
     static TServicosCobrancaReceber cobranca;

@@ -1,0 +1,188 @@
+#include "business/banking/ConciliacaoBancariaDados.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "business/banking/BancoTeste.h"
+#include "business/banking/OFXReader.h"
+#include "platform/rtl/Exception.h"
+
+using namespace quarv;
+using quarv::teste::Executar;
+using rtl::Currency;
+using rtl::EncodeDate;
+
+namespace {
+
+TEST(ContaExtrato, TheAccountNumberByBank) {
+    struct Caso {
+        int banco;
+        const char* conta;
+        const char* numero;
+    };
+    for (const Caso& c : std::initializer_list<Caso>{{1, "12345-6", "12345"},
+                                                     {3, "001234567890", "234567"},
+                                                     {97, "0001/0012345-1", "12345"},
+                                                     {104, "000123456", "12345"},
+                                                     {756, "98765", "9876"},
+                                                     {756, "4321-0", "4321"},
+                                                     {341, "55555-1", "55555-1"}})
+        EXPECT_EQ(NumeroContaExtrato(c.banco, c.conta), c.numero) << c.banco << " " << c.conta;
+}
+
+// One line of a cheque marks every movement of that cheque; documents that
+// are not a number, or 0, never match; values must be equal.
+TEST(ContaExtrato, MatchingCheques) {
+    std::vector<TLinhaConciliacao> linhas = {{"123", Currency(300), EncodeDate(2024, 1, 31), 1},
+                                             {"ABC", Currency(50), EncodeDate(2024, 2, 1), 2},
+                                             {"0", Currency(70), EncodeDate(2024, 2, 1), 3},
+                                             {"124", Currency(99), EncodeDate(2024, 2, 2), 4}};
+    std::vector<TMovimentoConciliacao> m(6);
+    for (int i : {0, 1, 2}) m[i].NumCheque = 123, m[i].ValorBase = Currency(300);
+    m[3].NumCheque = 0, m[3].ValorBase = Currency(50);
+    m[4].NumCheque = 124, m[4].ValorBase = Currency(100);
+    m[5].NumCheque = 0, m[5].ValorBase = Currency(70);
+    ConciliarCheques(linhas, m);
+    for (int i : {0, 1, 2}) {
+        EXPECT_EQ(m[i].Conciliado, 1);
+        EXPECT_EQ(m[i].Id, 1);
+        EXPECT_EQ(m[i].Data, EncodeDate(2024, 1, 31));
+    }
+    for (int i : {3, 4, 5}) EXPECT_FALSE(m[i].Alterado) << i;
+}
+
+class Conciliacao : public teste::TesteBanco {
+protected:
+    void SetUp() override {
+        TesteBanco::SetUp();
+        // Three payables of 100 paid on 30/01/2024 from the BB account with
+        // cheque 123 of 300; an older typed movement left unreconciled; a
+        // reconciled one.
+        Executar(*bd, {"delete from CAIXA where CONTA = 21", "delete from CHEQUE_PAGAMENTO", "delete from CHEQUES",
+                       "delete from MOVCONTAS", "delete from PAGAMENTOS", "delete from PAGAR",
+                       "insert into CHEQUES (NUMLANCTO, TIPO, NUMCHEQUE, CONTA, VALOR, DATAEMISSAO, DATAVENCTO) values "
+                       "(5001, 'E', 123, 21, 300, '2024-01-30', '2024-01-30')"});
+        for (int id : {9201, 9202, 9203})
+            Executar(*bd, {rtl::Format("insert into PAGAR (ID, NUMERO_DOCUMENTO, DATAEMISSAO, DATALANCTO, "
+                                       "DATAVENCTO, VALOR, FORNECEDOR, NOME_CREDOR, QUITADO) values (%d, 'P%d', "
+                                       "'2024-01-01', '2024-01-01', '2024-01-30', 100, 502, 'FORNECEDOR DOIS', 'N')",
+                                       {id, id}),
+                           rtl::Format("insert into PAGAMENTOS (ID, NUMPAG, DATAPAGTO, VALORPAGO, CONTA) values "
+                                       "(%d, 1, '2024-01-30', 100, 21)",
+                                       {id}),
+                           rtl::Format("insert into CHEQUE_PAGAMENTO (CHEQUE_NUMLANCTO, PAGAR_ID, PAGAMENTO_NUMPAG) "
+                                       "values (5001, %d, 1)",
+                                       {id})});
+        Executar(*bd, {"insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, VALOR, HISTORICO) values "
+                       "(gen_id(GEN_MOVCONTAS_NUMLANCTO, 1), '2024-01-10', 21, 25, 'DEPOSITO ANTIGO')",
+                       "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, VALOR, HISTORICO, CREDITO_CONCILIADO, "
+                       "CREDITO_DATA_CONCILIACAO) values (gen_id(GEN_MOVCONTAS_NUMLANCTO, 1), '2024-01-05', 21, 7, "
+                       "'JA CONCILIADO', 1, '2024-01-06')"});
+        dm = ui::New<TDMConciliacaoBancaria>(nullptr, bd);
+    }
+    void TearDown() override {
+        ui::Free(dm);
+        Executar(*bd, {"delete from CAIXA where CONTA = 21"});
+        TesteBanco::TearDown();
+    }
+    TDMConciliacaoBancaria* dm = nullptr;
+};
+
+TEST_F(Conciliacao, AChequeLineReconcilesItsThreeMovements) {
+    EXPECT_EQ(dm->PrimeiraDataNaoConciliada(teste::kContaBB), EncodeDate(2024, 1, 10));
+    EXPECT_EQ(dm->PrimeiraDataNaoConciliada(teste::kContaSicoob), 0.0) << "none unreconciled";
+    dm->CarregarMovimentos(teste::kContaBB, false, EncodeDate(2024, 2, 2), dm->PrimeiraDataNaoConciliada(teste::kContaBB));
+    db::TDataSet& m = dm->cdsMovimento;
+    ASSERT_EQ(m.RecordCount(), 4) << "the reconciled one is not listed";
+    int cheques = 0;
+    for (m.First(); !m.Eof(); m.Next())
+        if (m.FieldByName("NUMCHEQUE")->AsInteger() == 123) {
+            ++cheques;
+            EXPECT_EQ(m.FieldByName("VALOR_BASE")->AsCurrency(), Currency(300));
+            EXPECT_EQ(m.FieldByName("NOME_PESSOA")->AsString(), "FORNECEDOR DOIS");
+            EXPECT_EQ(m.FieldByName("DC")->AsString(), "D");
+        }
+    EXPECT_EQ(cheques, 3);
+    TOFXReader r;
+    r.OFXFile = std::string(QUARV_SOURCE_DIR) + "/business/banking/testdata/extrato_bb.ofx";
+    ASSERT_TRUE(r.Ler());
+    dm->CarregarExtrato(r);
+    dm->Conciliar();
+    EXPECT_EQ(dm->QtdConciliado(), 3);
+    EXPECT_EQ(dm->QtdAConciliar(), 1);
+    EXPECT_EQ(dm->TotalConciliado(), Currency(300));
+    EXPECT_EQ(dm->TotalAConciliar(), Currency(-25));
+
+    // By hand: the deposit with the second line; a second double click
+    // takes the mark off again.
+    ASSERT_TRUE(m.Locate("HISTORICO", std::string("DEPOSITO ANTIGO")));
+    ASSERT_TRUE(dm->cdsExtrato.Locate("LINHA", 2));
+    dm->AlternarConciliacao();
+    EXPECT_EQ(m.FieldByName("ID")->AsInteger(), 2);
+    EXPECT_EQ(m.FieldByName("DATA_CONCILIACAO")->AsDateTime(), EncodeDate(2024, 2, 1));
+    dm->cdsExtrato.First();
+    dm->LocalizarLinhaExtrato();
+    EXPECT_EQ(dm->cdsExtrato.FieldByName("LINHA")->AsInteger(), 2) << "the line of the movement";
+    dm->AlternarConciliacao();
+    EXPECT_EQ(m.FieldByName("CONCILIADO")->AsInteger(), 0);
+    EXPECT_TRUE(m.FieldByName("ID")->IsNull());
+
+    // A statement sorted by value keeps its links.
+    dm->OrdenarExtrato("VALOR");
+    ASSERT_TRUE(m.Locate("NUMCHEQUE", 123));
+    dm->LocalizarLinhaExtrato();
+    EXPECT_EQ(dm->cdsExtrato.FieldByName("NUMDOC")->AsString(), "123");
+
+    dm->GravarConciliacao();
+    EXPECT_EQ(Texto("select count(*) from MOVCONTAS where DEBITO_CONCILIADO = 1 and DEBITO_DATA_CONCILIACAO = "
+                    "'2024-01-31' and PAGAR_ID is not null"),
+              "3");
+    dm->CarregarMovimentos(teste::kContaBB, false, EncodeDate(2024, 2, 2), 0);
+    EXPECT_EQ(m.RecordCount(), 1) << "only the unreconciled one is loaded again";
+}
+
+TEST_F(Conciliacao, AStatementThatDoesNotReadKeepsTheLists) {
+    TOFXReader r;
+    r.OFXFile = std::string(QUARV_SOURCE_DIR) + "/business/banking/testdata/extrato_bb.ofx";
+    ASSERT_TRUE(r.Ler());
+    dm->CarregarExtrato(r);
+    ASSERT_EQ(dm->cdsExtrato.RecordCount(), 3);
+    TOFXReader vazio;
+    ASSERT_TRUE(vazio.LerTexto("<OFX>\n<BANKTRANLIST>\n</BANKTRANLIST>\n</OFX>\n"));
+    try {
+        dm->CarregarExtrato(vazio);
+        ADD_FAILURE() << "an empty statement";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Extrato sem lançamentos");
+    }
+    const std::string ruim = (std::filesystem::temp_directory_path() / "ruim.ofx").string();
+    std::ofstream(ruim) << "<OFX>\n<STMTTRN>\n<TRNAMT>-150\n</STMTTRN>\n";
+    EXPECT_THROW(dm->CarregarExtrato(ruim), EOFXInvalido);
+    EXPECT_EQ(dm->cdsExtrato.RecordCount(), 3);
+}
+
+// A mark the database refuses (a typed movement of a closed day) leaves
+// every other mark unwritten.
+TEST_F(Conciliacao, WritingIsAllOrNothing) {
+    Executar(*bd, {"insert into CAIXA (CONTA, DATA, SITUACAO) values (21, '2024-01-20', 1)"});
+    dm->CarregarMovimentos(teste::kContaBB, false, EncodeDate(2024, 2, 2), 0);
+    TOFXReader r;
+    r.OFXFile = std::string(QUARV_SOURCE_DIR) + "/business/banking/testdata/extrato_bb.ofx";
+    ASSERT_TRUE(r.Ler());
+    dm->CarregarExtrato(r);
+    dm->Conciliar();
+    ASSERT_TRUE(dm->cdsMovimento.Locate("HISTORICO", std::string("DEPOSITO ANTIGO")));
+    dm->AlternarConciliacao();
+    try {
+        dm->GravarConciliacao();
+        ADD_FAILURE() << "a closed day written";
+    } catch (const rtl::Exception& e) {
+        EXPECT_NE(e.Message().find("Movimento do dia já está fechado!"), std::string::npos) << e.Message();
+    }
+    EXPECT_EQ(Texto("select count(*) from MOVCONTAS where DEBITO_CONCILIADO = 1"), "0");
+    EXPECT_EQ(dm->QtdConciliado(), 4) << "the marks stay on the list";
+}
+
+}  // namespace

@@ -1,0 +1,336 @@
+#include "business/banking/OFXReader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+#include "platform/rtl/Encoding.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv {
+
+namespace {
+
+char maiuscula(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The tags the reader knows, each a bit of a line's set.
+enum TTag : unsigned {
+    tOFX = 1u << 0, tBANKID = 1u << 1, tACCTID = 1u << 2, tACCTTYPE = 1u << 3, tLEDGERBAL = 1u << 4,
+    tFIMLEDGERBAL = 1u << 5, tBALAMT = 1u << 6, tSTMTTRN = 1u << 7, tFIMSTMTTRN = 1u << 8, tTRNTYPE = 1u << 9,
+    tDTPOSTED = 1u << 10, tFITID = 1u << 11, tCHECKNUM = 1u << 12, tMEMO = 1u << 13, tTRNAMT = 1u << 14
+};
+
+struct TNomeTag {
+    const char* nome;
+    unsigned bit;
+};
+// By the name's length (3 to 10).
+constexpr TNomeTag kTags3[] = {{"OFX", tOFX}};
+constexpr TNomeTag kTags4[] = {{"MEMO", tMEMO}};
+constexpr TNomeTag kTags5[] = {{"FITID", tFITID}};
+constexpr TNomeTag kTags6[] = {{"TRNAMT", tTRNAMT}, {"BANKID", tBANKID}, {"ACCTID", tACCTID}, {"BALAMT", tBALAMT}};
+constexpr TNomeTag kTags7[] = {{"STMTTRN", tSTMTTRN}, {"TRNTYPE", tTRNTYPE}};
+constexpr TNomeTag kTags8[] = {
+    {"DTPOSTED", tDTPOSTED}, {"CHECKNUM", tCHECKNUM}, {"/STMTTRN", tFIMSTMTTRN}, {"ACCTTYPE", tACCTTYPE}};
+constexpr TNomeTag kTags9[] = {{"LEDGERBAL", tLEDGERBAL}};
+constexpr TNomeTag kTags10[] = {{"/LEDGERBAL", tFIMLEDGERBAL}};
+
+template <size_t N>
+unsigned bitTag(const char* nome, size_t n, const TNomeTag (&tags)[N]) {
+    for (const TNomeTag& t : tags) {
+        size_t j = 0;
+        while (j < n && maiuscula(nome[j]) == t.nome[j]) ++j;
+        if (j == n) return t.bit;
+    }
+    return 0;
+}
+
+// The next "<", ">" or line break from p (fim when none), eight bytes at a
+// time.
+const char* proximoEspecial(const char* p, const char* fim) {
+    constexpr uint64_t kUns = 0x0101010101010101ull, kAltos = 0x8080808080808080ull;
+    constexpr uint64_t kMenor = kUns * '<', kMaior = kUns * '>', kQuebra = kUns * '\n';
+    auto zero = [](uint64_t x) { return (x - kUns) & ~x & kAltos; };
+#ifdef __SSE2__
+    const __m128i menor = _mm_set1_epi8('<'), maior = _mm_set1_epi8('>'), quebra = _mm_set1_epi8('\n');
+    while (fim - p >= 16) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, menor), _mm_cmpeq_epi8(w, maior)),
+                                       _mm_cmpeq_epi8(w, quebra));
+        const int bits = _mm_movemask_epi8(m);
+        if (bits) return p + __builtin_ctz(static_cast<unsigned>(bits));
+        p += 16;
+    }
+#endif
+    while (fim - p >= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        const uint64_t achou = zero(w ^ kMenor) | zero(w ^ kMaior) | zero(w ^ kQuebra);
+        if (achou) return p + (__builtin_ctzll(achou) >> 3);
+        p += 8;
+    }
+    while (p < fim && *p != '<' && *p != '>' && *p != '\n') ++p;
+    return p;
+}
+
+// The bit of a known tag name (whatever its case), 0 for any other.
+unsigned bitDaTag(const char* nome, size_t n) {
+    switch (n) {
+        case 3: return bitTag(nome, n, kTags3);
+        case 4: return bitTag(nome, n, kTags4);
+        case 5: return bitTag(nome, n, kTags5);
+        case 6: return bitTag(nome, n, kTags6);
+        case 7: return bitTag(nome, n, kTags7);
+        case 8: return bitTag(nome, n, kTags8);
+        case 9: return bitTag(nome, n, kTags9);
+        case 10: return bitTag(nome, n, kTags10);
+        default: return 0;
+    }
+}
+
+std::string_view aparar(std::string_view s) {
+    size_t a = 0, b = s.size();
+    while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
+    while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
+    return s.substr(a, b - a);
+}
+
+int inteiro(std::string_view s) {
+    s = aparar(s);
+    int v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return (ec == std::errc() && p == s.data() + s.size()) ? v : 0;
+}
+
+// The statement's lines, read one after the other.
+struct TLeitura {
+    std::string_view resto;
+    size_t atual = 0;   // 0-based number of the current line
+
+    // The line's text, its known tags and its value (after the first ">"
+    // up to the next "<"), in one pass over its bytes.
+    struct TLinha {
+        std::string_view texto, valor;
+        unsigned tags = 0;
+    };
+    bool ler(TLinha& linha) {
+        if (resto.empty()) return false;
+        const char* inicio = resto.data();
+        const char* fim = inicio + resto.size();
+        const char* p = inicio;
+        const char* valor = nullptr;       // after the first ">"
+        const char* fimValor = nullptr;    // the first "<" after it
+        unsigned tags = 0;
+        while (p < fim && *p != '\n') {
+            const char c = *p;
+            if (c == '>') {
+                if (!valor) valor = p + 1;
+                ++p;
+            } else if (c == '<') {
+                if (valor && !fimValor) fimValor = p;
+                const char* nome = p + 1;
+                const char* q = nome;
+                const char* limite = std::min(fim, nome + 11);
+                while (q < limite && *q != '>' && *q != '<' && *q != '\n') ++q;
+                if (q < fim && *q == '>') {
+                    tags |= bitDaTag(nome, static_cast<size_t>(q - nome));
+                    if (!valor) valor = q + 1;
+                    p = q + 1;
+                } else {
+                    p = q;
+                }
+            } else {
+                p = proximoEspecial(p + 1, fim);
+            }
+        }
+        const char* corte = p;
+        resto = p < fim ? std::string_view(p + 1, static_cast<size_t>(fim - p - 1)) : std::string_view();
+        std::string_view texto(inicio, static_cast<size_t>(corte - inicio));
+        if (!texto.empty() && texto.back() == '\r') texto.remove_suffix(1);
+        const char* fimTexto = texto.data() + texto.size();
+        linha.texto = texto;
+        linha.tags = tags;
+        if (!valor || valor > fimTexto) {
+            linha.valor = {};
+        } else {
+            const char* ate = fimValor && fimValor < fimTexto ? fimValor : fimTexto;
+            linha.valor = aparar(std::string_view(valor, static_cast<size_t>(ate - valor)));
+        }
+        return true;
+    }
+
+    [[noreturn]] void falhar(const char* texto, std::string_view valor) const {
+        throw EOFXInvalido(rtl::Format("%s na linha %d do extrato: \"%s\"",
+                                       {texto, static_cast<int>(atual + 1), std::string(aparar(valor))}));
+    }
+    rtl::Currency valor(const TLinha& linha) const {
+        rtl::Currency v;
+        const std::string_view t = linha.valor;
+        if (!LerValorOFX(t, v)) falhar("Valor inválido", t);
+        return v;
+    }
+    rtl::TDateTime data(const TLinha& linha) const {
+        const std::string_view t = linha.valor;
+        rtl::TDateTime d = 0;
+        auto digitos = [&](size_t de, size_t n) {
+            int v = 0;
+            for (size_t i = de; i < de + n; ++i) {
+                if (t[i] < '0' || t[i] > '9') return 0;
+                v = v * 10 + (t[i] - '0');
+            }
+            return v;
+        };
+        if (t.size() < 8 || !rtl::TryEncodeDate(digitos(0, 4), digitos(4, 2), digitos(6, 2), d))
+            falhar("Data inválida", t);
+        return d;
+    }
+    // The next line of a block; the end of the file inside it is an error.
+    TLinha proxima(const char* bloco) {
+        TLinha l;
+        if (!ler(l)) throw EOFXInvalido(rtl::Format("Bloco <%s> sem fim no extrato", {std::string(bloco)}));
+        ++atual;
+        return l;
+    }
+};
+
+// Whether every byte is ASCII (eight at a time).
+bool soAscii(std::string_view s) {
+    size_t i = 0;
+#ifdef __SSE2__
+    for (; i + 64 <= s.size(); i += 64) {
+        const auto* b = reinterpret_cast<const __m128i*>(s.data() + i);
+        const __m128i o = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(b), _mm_loadu_si128(b + 1)),
+                                       _mm_or_si128(_mm_loadu_si128(b + 2), _mm_loadu_si128(b + 3)));
+        if (_mm_movemask_epi8(o)) return false;
+    }
+#endif
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        if (w & 0x8080808080808080ull) return false;
+    }
+    for (; i < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
+bool LerValorOFX(std::string_view Texto, rtl::Currency& Valor) {
+    std::string_view t = aparar(Texto);
+    bool negativo = false;
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
+        negativo = t[0] == '-';
+        t.remove_prefix(1);
+    }
+    // The last separator must be followed by exactly two digits.
+    const size_t sep = t.find_last_of(".,");
+    if (sep == std::string_view::npos || t.size() - sep != 3 || sep == 0) return false;
+    int64_t centavos = 0;
+    int digitos = 0;
+    for (char c : t) {
+        if (c == '.' || c == ',') continue;
+        if (c < '0' || c > '9') return false;
+        if (++digitos > 16) return false;
+        centavos = centavos * 10 + (c - '0');
+    }
+    Valor = rtl::Currency::FromRaw((negativo ? -centavos : centavos) * (rtl::Currency::Scale / 100));
+    return true;
+}
+
+const TOFXItem& TOFXReader::Item(int Indice) const {
+    if (Indice < 0 || Indice >= Quantidade())
+        throw rtl::Exception(rtl::Format("Índice da lista fora dos limites (%d)", {Indice}));
+    return FItens[static_cast<size_t>(Indice)];
+}
+
+void TOFXReader::Limpar() { FItens.clear(); }
+
+void TOFXReader::Excluir(int Indice) {
+    Item(Indice);
+    FItens.erase(FItens.begin() + Indice);
+}
+
+bool TOFXReader::Ler() {
+    std::error_code erro;
+    if (!std::filesystem::is_regular_file(OFXFile, erro)) {
+        Limpar();
+        return false;
+    }
+    return LerTexto(rtl::ReadFileBytes(OFXFile));
+}
+
+bool TOFXReader::LerTexto(const std::string& Conteudo) {
+    // The statement's code page: UTF-8 when it reads as such, else the
+    // single-byte page the banks write.
+    std::string convertido;
+    const std::string* texto = &Conteudo;
+    if (!soAscii(Conteudo) && !rtl::IsValidUtf8(Conteudo)) {
+        convertido = rtl::ToUtf8(Conteudo, rtl::TEncoding::Windows1252);
+        texto = &convertido;
+    }
+
+    TLeitura r{std::string_view(*texto)};
+    bool inicio = false;
+    int banco = 0;
+    std::string conta, tipoConta;
+    rtl::Currency saldoFinal, soma;
+    std::vector<TOFXItem> itens;
+    itens.reserve(texto->size() / 160 + 1);
+    TLeitura::TLinha l;
+    for (bool primeira = true; r.ler(l); primeira = false) {
+        if (!primeira) ++r.atual;
+        unsigned tags = l.tags;
+        if (!inicio) {
+            inicio = tags & tOFX;
+            if (!inicio) continue;
+        }
+        if (tags & tBANKID) {
+            banco = inteiro(l.valor);
+        } else if (tags & tACCTID) {
+            conta = std::string(l.valor);
+        } else if (tags & tACCTTYPE) {
+            tipoConta = std::string(l.valor);
+        } else if (tags & tLEDGERBAL) {
+            saldoFinal = rtl::Currency();
+            while (!(tags & tFIMLEDGERBAL)) {
+                l = r.proxima("LEDGERBAL");
+                tags = l.tags;
+                if (tags & tBALAMT) saldoFinal = r.valor(l);
+            }
+        } else if (tags & tSTMTTRN) {
+            TOFXItem& item = itens.emplace_back();
+            while (!(tags & tFIMSTMTTRN)) {
+                l = r.proxima("STMTTRN");
+                tags = l.tags;
+                if (tags & tTRNTYPE) item.Tipo.assign(l.valor);
+                else if (tags & tDTPOSTED) item.Data = r.data(l);
+                else if (tags & tFITID) item.Identificador.assign(l.valor);
+                else if (tags & tCHECKNUM) item.Documento.assign(l.valor);
+                else if (tags & tMEMO) item.Historico.assign(l.valor);
+                else if (tags & tTRNAMT) {
+                    item.Valor = r.valor(l);
+                    soma -= item.Valor;
+                }
+            }
+        }
+    }
+    // Only a statement read to its end replaces what the reader held.
+    FItens = std::move(itens);
+    Banco = banco;
+    Conta = std::move(conta);
+    TipoConta = std::move(tipoConta);
+    SaldoFinal = saldoFinal;
+    SaldoInicial = saldoFinal + soma;
+    return inicio;
+}
+
+}  // namespace quarv

@@ -1,0 +1,62 @@
+#pragma once
+// A bank statement in OFX (the SGML form, one tag per line): the bank, the
+// account, the ledger balance and the transactions in file order. Only the
+// tags the reconciliation needs are read; no tree is built. A file that
+// does not read (an amount without exactly two decimals, an impossible
+// date, a block left open) raises an error naming the line and leaves what
+// an earlier reading gave.
+#include <string>
+#include <vector>
+
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
+
+namespace quarv {
+
+struct TOFXItem {
+    std::string Tipo;            // <TRNTYPE>, as the bank writes it
+    rtl::TDateTime Data = 0;     // <DTPOSTED>
+    rtl::Currency Valor;         // <TRNAMT>, negative: money out
+    std::string Identificador;   // <FITID>
+    std::string Documento;       // <CHECKNUM>
+    std::string Historico;       // <MEMO>
+};
+
+class EOFXInvalido : public rtl::Exception {
+public:
+    using rtl::Exception::Exception;
+};
+
+class TOFXReader {
+public:
+    std::string OFXFile;
+    int Banco = 0;               // <BANKID>, 0 when not a number
+    std::string Conta;           // <ACCTID>
+    std::string TipoConta;       // <ACCTTYPE>
+    rtl::Currency SaldoFinal;    // <BALAMT> of <LEDGERBAL>
+    rtl::Currency SaldoInicial;  // the final balance less the transactions
+
+    // Reads OFXFile: false (and nothing read) when the file is missing or
+    // has no "<OFX>" line; EOFXInvalido when a line does not read, with the
+    // reader as it was.
+    bool Ler();
+    // The same over a statement already in memory (bytes of the file).
+    bool LerTexto(const std::string& Conteudo);
+    int Quantidade() const { return static_cast<int>(FItens.size()); }
+    // 0-based; outside the list raises the list's index error.
+    const TOFXItem& Item(int Indice) const;
+    void Limpar();
+    void Excluir(int Indice);
+    const std::vector<TOFXItem>& Itens() const { return FItens; }
+
+private:
+    std::vector<TOFXItem> FItens;
+};
+
+// The amount of an OFX value: "." and "," as separators, exactly two
+// decimals ("-1.234,56" and "-1234.56" both -1234.56). False when it does
+// not read so.
+bool LerValorOFX(std::string_view Texto, rtl::Currency& Valor);
+
+}  // namespace quarv
