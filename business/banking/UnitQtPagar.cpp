@@ -7,7 +7,7 @@
 #include "business/finance/ImpressaoRecibo.h"
 #include "business/finance/UnitContas.h"
 #include "business/finance/filtroConta.h"
-#include "business/purchases/FiltroCompra.h"
+#include "business/purchases/filtroCompra.h"
 #include "common/Funcoes.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
@@ -126,7 +126,6 @@ void TFormQtPagar::montar() {
     FramePedido = new TFrameFiltroCompra(this);
     FramePedido->SetName("FramePedido");
     FramePedido->SetParent(gbFiltro);
-    FramePedido->BancoDados = bd;
     FramePedido->SetBounds(416, 86, 140, 40);
     chkCooperado = ui::Place<ui::TCheckBox>(gbFiltro, this, "chkCooperado", 568, 90, 110, 17, "Cooperado");
     chkNaoCooperado = ui::Place<ui::TCheckBox>(gbFiltro, this, "chkNaoCooperado", 568, 110, 110, 17, "Não-cooperado");

@@ -11,7 +11,7 @@
 #include "framework/EdicaoData.h"
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/filtroDataIniFin.h"
-#include "business/purchases/FiltroCompra.h"
+#include "business/purchases/filtroCompra.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBGrids.h"
