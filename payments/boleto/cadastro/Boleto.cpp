@@ -41,7 +41,7 @@ void TFormBoleto::montar() {
     SetName("FormBoleto");
     SetCaption("Boletos bancários");
     SetClientWidth(980);
-    SetClientHeight(720);
+    SetClientHeight(760);
     RestaurarPosicaoForm(*this);
     if (TDMBoleto* dm = DMBoleto()) dm->SetModoCadastro(true);
     auto* sb = SBEdicao;
@@ -106,7 +106,7 @@ void TFormBoleto::montar() {
     campo("edCPFCNPJ", "CNPJ/CPF do pagador", "CPF_CNPJ", 416, 184, 140, true);
     campo("edQrCodePIX", "QrCode PIX (copia e cola)", "QRCODE_PIX", 564, 184, 300, true);
     // The payer's address.
-    gbEndereco = Controle<ui::TGroupBox>(this, sb, "gbEndereco", 8, 228, 856, 84);
+    gbEndereco = Controle<ui::TGroupBox>(this, sb, "gbEndereco", 8, 228, 856, 104);
     gbEndereco->SetCaption("Endereço");
     auto endereco = [&](const char* nome, const char* rotulo, const char* c, int x, int y, int l) {
         ui::TDBEdit* e = CampoCadastro(*this, gbEndereco, nome, rotulo, &DSLocal, c, x, y, l);
@@ -120,15 +120,15 @@ void TFormBoleto::montar() {
     endereco("edCidadeEndereco", "Cidade", "CIDADE", 610, 16, 130);
     endereco("edUF", "UF", "UF", 748, 16, 30);
     endereco("edCEP", "CEP", "CEP", 786, 16, 62);
-    btnPesquisarEndereco = Controle<ui::TButton>(this, gbEndereco, "btnPesquisarEndereco", 8, 52, 140, 25);
+    btnPesquisarEndereco = Controle<ui::TButton>(this, gbEndereco, "btnPesquisarEndereco", 8, 58, 140, 25);
     btnPesquisarEndereco->SetCaption("Pesquisar endereço");
     btnPesquisarEndereco->OnClick = [this](ui::TObject*) { if (TDMBoleto* dm = DMBoleto()) dm->PesquisarEndereco(); };
-    btnAdicionarEndereco = Controle<ui::TButton>(this, gbEndereco, "btnAdicionarEndereco", 156, 52, 140, 25);
+    btnAdicionarEndereco = Controle<ui::TButton>(this, gbEndereco, "btnAdicionarEndereco", 156, 58, 140, 25);
     btnAdicionarEndereco->SetCaption("Adicionar endereço");
     btnAdicionarEndereco->OnClick = [this](ui::TObject*) { if (TDMBoleto* dm = DMBoleto()) dm->NovoEndereco(); };
     // The instructions and the operations.
-    RotuloCadastro(*this, sb, "lbInstrucoes", "Instruções", 8, 318);
-    mmInstrucoes = Controle<ui::TDBMemo>(this, sb, "mmInstrucoes", 8, 334, 420, 96);
+    RotuloCadastro(*this, sb, "lbInstrucoes", "Instruções", 8, 336);
+    mmInstrucoes = Controle<ui::TDBMemo>(this, sb, "mmInstrucoes", 8, 352, 420, 96);
     mmInstrucoes->SetDataSource(&DSLocal);
     mmInstrucoes->SetDataField("INSTRUCOES");
     auto botao = [&](const char* nome, const char* texto, int x, int y, int l, std::function<void()> clique) {
@@ -137,28 +137,28 @@ void TFormBoleto::montar() {
         b->OnClick = [c = std::move(clique)](ui::TObject*) { MostrandoErro(c); };
         return b;
     };
-    btnGerarBoletos = botao("btnGerarBoletos", "Gerar boletos", 440, 334, 130, [this] { btnGerarBoletosClick(); });
-    btnImprimir = botao("btnImprimir", "Imprimir", 578, 334, 100, [this] { btnImprimirClick(); });
-    btnEnviarEmail = botao("btnEnviarEmail", "Enviar boleto por e-mail", 686, 334, 178, [this] { btnEnviarEmailClick(); });
-    btnRegistrarOnline = botao("btnRegistrarOnline", "Registrar / atualizar boleto online", 440, 366, 240,
+    btnGerarBoletos = botao("btnGerarBoletos", "Gerar boletos", 440, 352, 130, [this] { btnGerarBoletosClick(); });
+    btnImprimir = botao("btnImprimir", "Imprimir", 578, 352, 100, [this] { btnImprimirClick(); });
+    btnEnviarEmail = botao("btnEnviarEmail", "Enviar boleto por e-mail", 686, 352, 178, [this] { btnEnviarEmailClick(); });
+    btnRegistrarOnline = botao("btnRegistrarOnline", "Registrar / atualizar boleto online", 440, 384, 240,
                                [this] { DMBoleto()->EnviarBoletoOnline(); });
-    btnConsultarOnline = botao("btnConsultarOnline", "Consultar boleto online", 688, 366, 176,
+    btnConsultarOnline = botao("btnConsultarOnline", "Consultar boleto online", 688, 384, 176,
                                [this] { DMBoleto()->ConsultarBoletoOnline(); });
-    btnBaixarOnline = botao("btnBaixarOnline", "Baixar boleto online", 440, 398, 160,
+    btnBaixarOnline = botao("btnBaixarOnline", "Baixar boleto online", 440, 416, 160,
                             [this] { DMBoleto()->BaixarBoletoOnline(); });
-    btnCopiarQrCode = botao("btnCopiarQrCode", "Copiar QrCode PIX para a área de transferência", 608, 398, 256,
+    btnCopiarQrCode = botao("btnCopiarQrCode", "Copiar QrCode PIX para a área de transferência", 608, 416, 256,
                             [this] { DMBoleto()->CopiarQrCode(); });
     // The linked receivables under their title, with their total.
-    lbTitulosVinculados = RotuloCadastro(*this, sb, "lbTitulosVinculados", "T Í T U L O S   V I N C U L A D O S", 8, 442);
-    lbTotalAmortizacao = RotuloCadastro(*this, sb, "lbTotalAmortizacao", "Valor de amortização total:", 560, 442);
-    edTotalAmortizacao = Controle<ui::TEdit>(this, sb, "edTotalAmortizacao", 740, 438, 124, 21);
+    lbTitulosVinculados = RotuloCadastro(*this, sb, "lbTitulosVinculados", "T Í T U L O S   V I N C U L A D O S", 8, 460);
+    lbTotalAmortizacao = RotuloCadastro(*this, sb, "lbTotalAmortizacao", "Valor de amortização total:", 560, 460);
+    edTotalAmortizacao = Controle<ui::TEdit>(this, sb, "edTotalAmortizacao", 740, 456, 124, 21);
     edTotalAmortizacao->SetReadOnly(true);
 
     ColunasCadastro(*GrdDetalhe, {{"RECEBER_NUMDOC", 100},
                                   {"DATAEMISSAO", 80},
                                   {"NOTAFISCAL", 70},
                                   {"CLIENTE", 60},
-                                  {"NOME_RAZAOSOCIAL", 250},
+                                  {"NOME_RAZAOSOCIAL", 200},
                                   {"DATAVENCTO", 80},
                                   {"VALOR_TITULO", 90},
                                   {"VALOR_DEVIDO", 90},
@@ -200,6 +200,7 @@ void TFormBoleto::AoEntrarEdicao() {
 
 void TFormBoleto::AtualizaBotoes() {
     TFormMCadastro1xNQUARV::AtualizaBotoes();
+    if (!edTotalAmortizacao) return;   // still being built
     TDMBoleto* dm = DMBoleto();
     const bool aberto = dm && dm->TabelaPrincipal.Active();
     const bool editando = aberto && db::InEditModes(dm->TabelaPrincipal.State());
@@ -219,7 +220,7 @@ void TFormBoleto::AtualizaBotoes() {
 void TFormBoleto::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) {
     TFormMCadastro1xNQUARV::DSLocalDataChange(Sender, Field);
     TDMBoleto* dm = DMBoleto();
-    if (!dm || !dm->TabelaPrincipal.Active()) return;
+    if (!dm || !dm->TabelaPrincipal.Active() || !edTotalAmortizacao) return;
     if (!Field || Field->FieldName() == "CONTA") ContaAlterada();
     if (!Field || Field->FieldName() == "VALOR_DOCUMENTO") AtualizarAmortizacao();
     if (!Field || Field->FieldName() == "SITUACAO" || Field->FieldName() == "QRCODE_PIX") AtualizaBotoes();
@@ -248,6 +249,7 @@ void TFormBoleto::ContaAlterada() {
         cbPadrao->Items().Add((*padroes)[i]);
         cbPadrao->Values().Add(std::to_string(i));
     }
+    cbPadrao->SetDataField("PADRAO_CARTEIRA");   // shown again over the new list
     db::TField* padrao = t.FieldByName("PADRAO_CARTEIRA");
     if (padrao->IsNull() && db::InEditModes(t.State()) && padroes->Count() > 0) padrao->SetAsInteger(0);
     auto convenios = ConveniosBancarios(codigo, dm->FBancoDados);
@@ -257,8 +259,17 @@ void TFormBoleto::ContaAlterada() {
 
 void TFormBoleto::AtualizarAmortizacao() {
     TDMBoleto* dm = DMBoleto();
-    if (!dm || !dm->TabelaPrincipal.Active() || !edTotalAmortizacao) return;
-    const rtl::Currency total = dm->TotalAmortizacao();
+    if (!dm || !dm->TabelaPrincipal.Active() || !edTotalAmortizacao || FSomandoAmortizacao) return;
+    // Summing walks the lines, which tells the grid again.
+    FSomandoAmortizacao = true;
+    rtl::Currency total;
+    try {
+        total = dm->TotalAmortizacao();
+    } catch (...) {
+        FSomandoAmortizacao = false;
+        throw;
+    }
+    FSomandoAmortizacao = false;
     edTotalAmortizacao->SetText(rtl::FormatCurr(",0.00", total));
     // Compared as the screen shows them: to the cent.
     const bool confere = dm->TabelaPrincipal.IsEmpty() ||

@@ -67,6 +67,7 @@ public:
 
 private:
     void montar();
+    bool FSomandoAmortizacao = false;
 };
 
 // Prints, while its flag is set, every boleto linked to the receivables of

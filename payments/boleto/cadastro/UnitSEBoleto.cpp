@@ -45,7 +45,8 @@ TSaidaBoletos& saidaBoletos() {
     return saida;
 }
 
-// The conditions of a run, each with its bound value.
+// The conditions of a run, each with its bound value (texts as long as
+// typed: a longer one matches nothing instead of failing).
 struct TCondicoes {
     std::vector<std::string> textos;
     std::vector<std::function<void(db::TIBSQL&)>> valores;
@@ -74,9 +75,9 @@ std::string sqlImpressao(const TImpressaoBoletos& p, TCondicoes& c) {
     c.Periodo("BB.DATA_PROCESSAMENTO", "PROCESSAMENTO_DE", "PROCESSAMENTO_ATE", p.ProcessamentoDe,
               p.ProcessamentoAte);
     if (p.Conta != 0) c.Inteiro("BB.CONTA = :CONTA", "CONTA", p.Conta);
-    if (!p.Carteira.empty()) c.Texto("BB.CARTEIRA = :CARTEIRA", "CARTEIRA", p.Carteira);
+    if (!p.Carteira.empty()) c.Texto("BB.CARTEIRA = cast(:CARTEIRA as varchar(255))", "CARTEIRA", p.Carteira);
     if (p.Padrao >= 0) c.Inteiro("BB.PADRAO_CARTEIRA = :PADRAO", "PADRAO", p.Padrao);
-    if (!p.Convenio.empty()) c.Texto("BB.CONVENIO = :CONVENIO", "CONVENIO", p.Convenio);
+    if (!p.Convenio.empty()) c.Texto("BB.CONVENIO = cast(:CONVENIO as varchar(255))", "CONVENIO", p.Convenio);
     if (p.NossoNumeroDe != 0) c.Inteiro("BB.NOSSO_NUMERO >= :NOSSO_NUMERO_DE", "NOSSO_NUMERO_DE", p.NossoNumeroDe);
     if (p.NossoNumeroAte != 0)
         c.Inteiro("BB.NOSSO_NUMERO <= :NOSSO_NUMERO_ATE", "NOSSO_NUMERO_ATE", p.NossoNumeroAte);
@@ -86,7 +87,7 @@ std::string sqlImpressao(const TImpressaoBoletos& p, TCondicoes& c) {
                   "PEDIDO", p.Pedido);
     if (!rtl::Trim(p.NumDoc).empty())
         c.Texto("exists (select 1 from BOLETOS_RECEBER BR\n"
-                "where BR.BOLETOS_BANCARIOS_ID = BB.ID and BR.RECEBER_NUMDOC = :NUMDOC)",
+                "where BR.BOLETOS_BANCARIOS_ID = BB.ID and BR.RECEBER_NUMDOC = cast(:NUMDOC as varchar(255)))",
                 "NUMDOC", rtl::Trim(p.NumDoc));
     std::string sql = SQLBoletosImpressao();
     for (size_t i = 0; i < c.textos.size(); ++i) sql += (i == 0 ? "where " : "and ") + c.textos[i] + "\n";
@@ -263,8 +264,9 @@ TFormSEBoleto::TFormSEBoleto(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
         k = 0;
         cbPadrao->SetItemIndex(-1);
     };
-    ui::Place<ui::TLabel>(sb, this, "lbConvenio", 450, y + 3, 60, 15, "Convênio:");
-    cbConvenio = Controle<ui::TComboBox>(this, sb, "cbConvenio", 514, y, 100, 21);
+    y += 30;
+    ui::Place<ui::TLabel>(sb, this, "lbConvenio", 8, y + 3, 80, 15, "Convênio:");
+    cbConvenio = Controle<ui::TComboBox>(this, sb, "cbConvenio", 92, y, 100, 21);
     y += 30;
     FramePagador = Quadro<TFrameFiltroCampoEstrangeiro>(this, sb, "FramePagador", 8, y);
     FramePagador->Inicializar("Pagador", FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000");
@@ -279,13 +281,14 @@ TFormSEBoleto::TFormSEBoleto(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
     rgFormulario->SetColumns(3);
     for (const char* f : {"Boleto", "Carnê", "Pré-impresso"}) rgFormulario->Items().Add(f);
     rgFormulario->OnClick = [this](ui::TObject*) { FormularioAlterado(); };
-    rgOrdenacao = Controle<ui::TRadioGroup>(this, sb, "rgOrdenacao", 316, y, 240, 42);
+    y += 50;
+    rgOrdenacao = Controle<ui::TRadioGroup>(this, sb, "rgOrdenacao", 8, y, 300, 42);
     rgOrdenacao->SetCaption("Ordenação");
     rgOrdenacao->SetColumns(2);
     for (const char* o : {"Nosso número", "Vencimento"}) rgOrdenacao->Items().Add(o);
     y += 50;
     FrameMensagem = Quadro<TFrameEdicaoMemoIni>(this, sb, "FrameMensagem", 8, y);
-    FrameMensagem->SetWidth(548);
+    FrameMensagem->SetWidth(500);
     FrameMensagem->SetHeight(110);
     FrameMensagem->Inicializar("Mensagem", "Boleto", SecaoBoletoBase(), "Mensagem");
     rgModelo = Controle<ui::TRadioGroup>(this, sb, "rgModelo", 8, y, 300, 42);
@@ -350,7 +353,7 @@ void TFormSEBoleto::ModeloAlterado() {
 void TFormSEBoleto::NovaSelecao() {
     for (auto* f : {FrameVencimento, FrameEmissao, FrameProcessamento}) f->Limpar();
     FramePagador->Limpar();
-    FrameConta->BancoDados = BancoDados;
+    FrameConta->BancoDados = cobranca::Banco(BancoDados);
     FDMPessoas->SetBancoDados(cobranca::Banco(BancoDados));
     const TConfigBoleto c = LerConfigBoleto();
     if (c.Conta > 0) FrameConta->SetConta(c.Conta);
