@@ -38,11 +38,7 @@ using cobranca::Quadro;
 
 namespace {
 
-int32_t inteiro(const ui::TEdit& e) {
-    const std::string t = rtl::Trim(e.Text());
-    if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos) return 0;
-    return std::stoi(t);
-}
+int32_t inteiro(const ui::TEdit& e) { return static_cast<int32_t>(cobranca::NumeroDigitado(e.Text(), 9)); }
 
 }  // namespace
 

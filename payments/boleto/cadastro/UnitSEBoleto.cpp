@@ -230,11 +230,7 @@ std::string MensagemBoletoPadrao() { return LerLinhasIni("Padrão", "Boleto", Se
 
 namespace {
 
-int64_t numero(const ui::TEdit& e) {
-    const std::string t = rtl::Trim(e.Text());
-    if (t.empty() || t.size() > 18 || t.find_first_not_of("0123456789") != std::string::npos) return 0;
-    return std::stoll(t);
-}
+int64_t numero(const ui::TEdit& e) { return cobranca::NumeroDigitado(e.Text(), 18); }
 
 }  // namespace
 
