@@ -317,8 +317,8 @@ void TDMBoleto::AbrirBoletosGerados(const TCarteiraBoleto& Carteira, int64_t Pri
     const bool convenio = !Carteira.Convenio.empty();
     TabelaPrincipal.Close();
     TabelaPrincipal.SelectSQL().SetText(GetSQLPrincipal() +
-                                        "\nwhere BB.CONTA = :CONTA and BB.CARTEIRA = :CARTEIRA" +
-                                        (convenio ? " and BB.CONVENIO = :CONVENIO" : "") +
+                                        "\nwhere BB.CONTA = :CONTA and BB.CARTEIRA = cast(:CARTEIRA as varchar(255))" +
+                                        (convenio ? " and BB.CONVENIO = cast(:CONVENIO as varchar(255))" : "") +
                                         " and BB.NOSSO_NUMERO between :PRIMEIRO and :ULTIMO\norder by BB.NOSSO_NUMERO, BB.ID");
     TabelaPrincipal.ParamByName("CONTA")->SetAsInteger(Carteira.Conta);
     TabelaPrincipal.ParamByName("CARTEIRA")->SetAsString(Carteira.Carteira);

@@ -1350,6 +1350,12 @@ TEST_F(JanelasBoleto, RegistroDeBoletosPeloMenu) {
     EXPECT_GE(form->cbCarteira->Items().IndexOf("1"), 0);
     EXPECT_EQ(form->cbPadrao->Items().Count(), 3);
     form->BtDesistir->Click();
+    // The boletos of a generation, by bound values: a quote finds nothing.
+    b.AbrirBoletosGerados({10, "17", 1, "1234567"}, 1, 3);
+    b.TabelaPrincipal.Last();
+    EXPECT_EQ(b.TabelaPrincipal.RecordCount(), 3);
+    b.AbrirBoletosGerados({10, "17' or '1'='1", 1, ""}, 1, 3);
+    EXPECT_TRUE(b.TabelaPrincipal.IsEmpty());
     Executar(*bd, {"update BOLETOS_BANCARIOS set SITUACAO = 1 where ID = " + std::to_string(idsBB[0])});
     b.AbrirBoletos({idsBB[0]});
     form->AtualizaBotoes();
@@ -1398,9 +1404,9 @@ TEST_F(JanelasBoleto, SelecaoDeBoletosPeloMenu) {
 // order's document prints the order's boletos only while ticked.
 TEST_F(JanelasBoleto, BoletoDoTituloEDocumentoDoPedido) {
     ASSERT_TRUE(ImpressoesReceber().Boleto);
-    TPedidoBoletoReceber r;
-    r.NumDoc = "T2";
-    ImpressoesReceber().Boleto(r);
+    auto receber = teste::NovoModulo<TDMReceber>(*bd);
+    ASSERT_TRUE(receber->Localizar("NUMDOC", "T2"));
+    receber->ImprimirBoleto();
     ASSERT_EQ(impressos.size(), 1u);
     EXPECT_EQ(impressos[0], Codigo(idsBB[1]));
     Executar(*bd, {"update RECEBER set NUMFATURA = 88 where NUMDOC in ('T1', 'T3')"});
