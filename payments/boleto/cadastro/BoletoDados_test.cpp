@@ -1424,3 +1424,16 @@ TEST_F(JanelasBoleto, BoletoDoTituloEDocumentoDoPedido) {
     d->SetImprimir(false);
     d->Imprimir(88, false);
 }
+
+// A boleto the print model refuses (eight instruction lines with the fine
+// and interest in front) stops the whole run: nothing is printed.
+TEST_F(ImpressaoBoletos, BoletoRecusadoNaoImprimeNenhum) {
+    Executar(*bd, {"update BOLETOS_BANCARIOS set INSTRUCOES = 'L1' || ascii_char(13) || ascii_char(10) || 'L2' || "
+                   "ascii_char(13) || ascii_char(10) || 'L3' || ascii_char(13) || ascii_char(10) || 'L4' || "
+                   "ascii_char(13) || ascii_char(10) || 'L5' || ascii_char(13) || ascii_char(10) || 'L6' where ID = " +
+                   std::to_string(idsBB[2])});
+    TImpressaoBoletos p;
+    p.Conta = 10;
+    EXPECT_THROW(ImprimirBoletos(p), rtl::Exception);
+    EXPECT_EQ(execucoes, 0);
+}
