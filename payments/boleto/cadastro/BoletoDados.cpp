@@ -947,7 +947,9 @@ std::unique_ptr<rtl::TStringList> TDMBoleto::PadroesDaContaAtual() {
 Currency TDMBoleto::TotalAmortizacao() {
     Currency total;
     if (!TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty()) return total;
-    if (db::InEditModes(TabelaDetalhe.State())) TabelaDetalhe.Post();
+    // A line being typed is summed once it is posted (walking the lines
+    // would post it under the user's hands).
+    if (db::InEditModes(TabelaDetalhe.State())) return FTotalAmortizacao;
     const db::TBookmark marca = TabelaDetalhe.GetBookmark();
     TabelaDetalhe.DisableControls();
     TabelaDetalhe.First();

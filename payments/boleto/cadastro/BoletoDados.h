@@ -188,7 +188,7 @@ public:
     // The standards of the current boleto's account ("(nenhum)" without one).
     std::unique_ptr<rtl::TStringList> PadroesDaContaAtual();
     // What the linked receivables amortize together (the lines as they
-    // stand, saved or not).
+    // stand, saved or not; while a line is edited, the total before it).
     rtl::Currency TotalAmortizacao();
     // While the boleto is edited: the payer, the account or the payer's
     // address chosen in their searches, or a new address of the payer.
