@@ -1339,6 +1339,17 @@ TEST_F(JanelasBoleto, RegistroDeBoletosPeloMenu) {
     EXPECT_EQ(form->cbPadrao->Text(), "019");
     form->btnImprimirClick();
     EXPECT_EQ(impressos.size(), 1u);
+    // "Enviar boleto por e-mail": cancelled sends nothing; a bad address is
+    // refused with its message.
+    dialogs->ExpectInput("Informe os e-mails dos destinatários separados por ;", std::nullopt);
+    EXPECT_NO_THROW(form->btnEnviarEmailClick());
+    dialogs->ExpectInput("Informe os e-mails", std::string("sem-arroba"));
+    try {
+        form->btnEnviarEmailClick();
+        ADD_FAILURE() << "no error";
+    } catch (const rtl::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("E-mail 'sem-arroba' inválido"), std::string::npos) << e.what();
+    }
     form->BtAlterar->Click();
     b.TabelaDetalhe.Edit();
     b.TabelaDetalhe.FieldByName("VALOR")->SetAsCurrency(b.TabelaDetalhe.FieldByName("VALOR")->AsCurrency() -
