@@ -212,6 +212,48 @@ void TModeloDuplicata::Salvar(const std::string& Arquivo) const {
     ini.UpdateFile();
 }
 
+// ---- Boletos ----
+
+const std::array<const char*, TModeloBoleto::QtdItens> TModeloBoleto::NomesItens = {
+    "LocalPagamento", "DataDocumento", "NumeroDocumento", "DataVencimento", "Valor",       "Instrucoes",
+    "NomeSacado",     "CPFCNPJSacado", "EnderecoSacado1", "EnderecoSacado2", "NomeSacador"};
+
+void TModeloBoleto::DefinirItem(TItem Item, int X, int Y, int Tamanho, int EspacamentoApos, bool Inexistente,
+                                const std::string& Mascara, uint8_t Alinhamento) {
+    Itens[Item] = TItemModelo{X, Y, Tamanho, Inexistente, EspacamentoApos, Mascara, Alinhamento, 0};
+}
+
+TModeloBoleto TModeloBoleto::Padrao() {
+    TModeloBoleto m;
+    m.Linhas = 32;
+    m.DefinirItem(LocalPagamento, 2, 1, 48);
+    m.DefinirItem(DataVencimento, 2, 50, 10);
+    m.DefinirItem(DataDocumento, 7, 1, 10);
+    m.DefinirItem(NumeroDocumento, 7, 12, 11);
+    m.DefinirItem(Valor, 9, 60, 14, 0, false, ",0.00");
+    m.DefinirItem(Instrucoes, 12, 1, 40);
+    m.DefinirItem(NomeSacado, 21, 1, 40);
+    m.DefinirItem(CPFCNPJSacado, 21, 42, 18);
+    m.DefinirItem(EnderecoSacado1, 22, 1, 60);
+    m.DefinirItem(EnderecoSacado2, 23, 1, 60);
+    m.DefinirItem(NomeSacador, 24, 9, 0, 50);
+    return m;
+}
+
+void TModeloBoleto::Carregar(const std::string& Arquivo) {
+    const rtl::TIniFile ini(Arquivo);
+    Linhas = ini.ReadInteger("Pagina", "Linhas", 24);
+    lerItens(ini, Itens, NomesItens, false, true);
+}
+
+void TModeloBoleto::Salvar(const std::string& Arquivo) const {
+    novoArquivo(Arquivo);
+    rtl::TIniFile ini(Arquivo);
+    ini.WriteInteger("Pagina", "Linhas", Linhas);
+    gravarItens(ini, Itens, NomesItens, false, true);
+    ini.UpdateFile();
+}
+
 std::string ArquivoModeloPadrao(int Modelo, const std::string& Extensao) {
     const std::string pasta =
         rtl::IncludeTrailingPathDelimiter(os::GetSpecialFolder(os::TSpecialFolder::MachineConfig, true)) + "Layouts";

@@ -97,6 +97,29 @@ public:
     bool operator==(const TModeloDuplicata&) const = default;
 };
 
+// The boleto on a pre-printed bank form (".lbo"): X is the line, Y the
+// column; Valor ends at column Y; "Inexistente" items are not printed;
+// Tamanho, EspacamentoApos, Alinhamento and the pictures of the items other
+// than Valor are kept with the file only.
+class TModeloBoleto {
+public:
+    enum TItem { LocalPagamento, DataDocumento, NumeroDocumento, DataVencimento, Valor, Instrucoes, NomeSacado,
+                 CPFCNPJSacado, EnderecoSacado1, EnderecoSacado2, NomeSacador, QtdItens };
+    static const std::array<const char*, QtdItens> NomesItens;
+
+    int Linhas = 24;
+    std::array<TItemModelo, QtdItens> Itens{};
+
+    void DefinirItem(TItem Item, int X, int Y, int Tamanho, int EspacamentoApos = 0, bool Inexistente = false,
+                     const std::string& Mascara = {}, uint8_t Alinhamento = 0);
+    // "Modelo 1": 32 lines.
+    static TModeloBoleto Padrao();
+    // Missing keys, or a missing file, take their defaults.
+    void Carregar(const std::string& Arquivo);
+    void Salvar(const std::string& Arquivo) const;
+    bool operator==(const TModeloBoleto&) const = default;
+};
+
 // The folder "Layouts" beside the program (made when missing) and the file
 // of a built-in model in it: "Modelo" + (Modelo + 1) in three digits + Extensao.
 std::string ArquivoModeloPadrao(int Modelo, const std::string& Extensao);

@@ -70,6 +70,15 @@ void TNotaFiscal::Imprimir(int Numero, bool Visualizar) {
     }
 }
 
+namespace {
+std::function<std::unique_ptr<TDocumento>()>& criarBoleto() {
+    static std::function<std::unique_ptr<TDocumento>()> criar;
+    return criar;
+}
+}  // namespace
+
+void RegistrarDocumentoBoleto(std::function<std::unique_ptr<TDocumento>()> Criar) { criarBoleto() = std::move(Criar); }
+
 std::unique_ptr<TDocumento> CriarDocumentoVenda(const std::string& Legenda, int TipoRecibo) {
     // The kinds whose printouts this version has; the others are listed
     // and say so when ticked.
@@ -79,6 +88,7 @@ std::unique_ptr<TDocumento> CriarDocumentoVenda(const std::string& Legenda, int 
     std::unique_ptr<TDocumento> d;
     if (Legenda == "Imprimir comprovante") d = std::make_unique<TComprovante>();
     else if (Legenda == "Imprimir demonstrativo para coleta") d = std::make_unique<TDemonstrativoColeta>();
+    else if (Legenda == "Imprimir boleto(s)" && criarBoleto()) d = criarBoleto()();
     else if (Legenda == "Imprimir nota(s) fiscal(is)") d = std::make_unique<TNotaFiscal>();
     else if (Legenda == "Imprimir duplicata(s)") d = std::make_unique<TDuplicata>();
     else if (Legenda == "Imprimir contrato") d = std::make_unique<TContrato>();

@@ -6,6 +6,7 @@
 // previews or prints them all in one go. The window knows nothing of the
 // documents: each entry holds a printed-document object, whose flag it
 // toggles, whose place it stores and whose printing it calls.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,9 @@ public:
 // The kind of an entry of the sale's list by its caption; the receipt entry
 // by the sale's receipt kind (0 cash sale, 1 down payment, 2 none). The
 // flag is read.
+// The boletos' document belongs to the boleto register, which registers its
+// maker at start-up; until then it is listed as not available.
+void RegistrarDocumentoBoleto(std::function<std::unique_ptr<TDocumento>()> Criar);
 std::unique_ptr<TDocumento> CriarDocumentoVenda(const std::string& Legenda, int TipoRecibo);
 
 class TFormImpressaoRapida : public ui::TForm {

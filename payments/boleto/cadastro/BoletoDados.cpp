@@ -14,6 +14,12 @@
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/JanelasCadastro.h"
+#include "business/sales/VendasDados.h"
+#include "registers/EnderecoDados.h"
+#include "registers/Pessoas2Dados.h"
+#include "platform/db/IBQuery.h"
+#include "platform/ui/Clipbrd.h"
 #include "payments/boleto/ImpBoleto.h"
 #include "payments/boleto/REZoBoleto.h"
 #include "payments/boleto/ImpressaoBoletoData.h"
@@ -304,6 +310,21 @@ void TDMBoleto::AbrirBoletos(const std::vector<int>& IDs) {
     TabelaPrincipal.Close();
     TabelaPrincipal.SelectSQL().SetText(GetSQLPrincipal() + "\nwhere BB.ID in (" + (lista.empty() ? "-1" : lista) +
                                         ")\norder by BB.ID");
+    TabelaPrincipal.Open();
+}
+
+void TDMBoleto::AbrirBoletosGerados(const TCarteiraBoleto& Carteira, int64_t Primeiro, int64_t Ultimo) {
+    const bool convenio = !Carteira.Convenio.empty();
+    TabelaPrincipal.Close();
+    TabelaPrincipal.SelectSQL().SetText(GetSQLPrincipal() +
+                                        "\nwhere BB.CONTA = :CONTA and BB.CARTEIRA = cast(:CARTEIRA as varchar(255))" +
+                                        (convenio ? " and BB.CONVENIO = cast(:CONVENIO as varchar(255))" : "") +
+                                        " and BB.NOSSO_NUMERO between :PRIMEIRO and :ULTIMO\norder by BB.NOSSO_NUMERO, BB.ID");
+    TabelaPrincipal.ParamByName("CONTA")->SetAsInteger(Carteira.Conta);
+    TabelaPrincipal.ParamByName("CARTEIRA")->SetAsString(Carteira.Carteira);
+    if (convenio) TabelaPrincipal.ParamByName("CONVENIO")->SetAsString(Carteira.Convenio);
+    TabelaPrincipal.ParamByName("PRIMEIRO")->SetAsLargeInt(Primeiro);
+    TabelaPrincipal.ParamByName("ULTIMO")->SetAsLargeInt(Ultimo);
     TabelaPrincipal.Open();
 }
 
@@ -757,16 +778,12 @@ void TDMBoleto::RegistrarBoletos(const TCarteiraBoleto& Carteira) {
 
 // ---- Printout and e-mail ----------------------------------------------------------------------
 
-std::unique_ptr<impboleto::TImpBoleto> TDMBoleto::CriarBoletoImpressao(int ID) {
-    impboleto::RegistrarBancosImpressao();
-    auto b = std::make_unique<impboleto::TImpBoleto>();
-    db::TIBDatabase* bd = cobranca::Banco(FBancoDados);
-    bool achou = false;
-    ConsultarLinhas(
+std::string SQLBoletosImpressao() {
+    return std::string(
         "select BB.LOCAL_PAGAMENTO, BB.INSTRUCOES, BB.MULTA_ATRASO, BB.MORA_DIARIA, BB.VALOR_DESCONTO,\n"
         "BB.DATA_DESCONTO, BB.NUMERO_DOCUMENTO, BB.NOSSO_NUMERO, BB.DATA_DOCUMENTO, BB.DATA_PROCESSAMENTO,\n"
         "BB.DATA_VENCIMENTO, BB.VALOR_DOCUMENTO, BB.ACEITE, BB.ESPECIE_DOCUMENTO, BB.ESPECIE_MOEDA, BB.CARTEIRA,\n"
-        "BB.PADRAO_CARTEIRA, BB.CONVENIO, BB.QRCODE_PIX, BB.CONTA,\n"
+        "BB.PADRAO_CARTEIRA, BB.CONVENIO, BB.QRCODE_PIX, BB.CONTA, BB.VALOR_ABATIMENTO, BB.ID, BB.SACADO,\n"
         "CT.CODCEDENTE, CT.CODCEDENTEDIGITO, CT.NUMERO, CT.NUMERODIGITO, CT.NUMBANCO, CT.AGENCIA, CT.AGENCIADIGITO,\n"
         "TI.NOME_RAZAOSOCIAL NOME_TITULAR, TI.CPF_CNPJ CPF_TITULAR, TE.LOGRADOURO LOG_TITULAR, TE.NUMERO NUM_TITULAR,\n"
         "TE.COMPLEMENTO COMP_TITULAR, TE.BAIRRO BAIRRO_TITULAR, TC.CIDADE CIDADE_TITULAR, TC.UF UF_TITULAR,\n"
@@ -779,86 +796,105 @@ std::unique_ptr<impboleto::TImpBoleto> TDMBoleto::CriarBoletoImpressao(int ID) {
         "left join CIDADES TC on (TC.CODIGO = TE.CIDADE)\n"
         "left join PESSOAS PE on (PE.CODIGO = BB.SACADO)\n"
         "left join ENDERECOS EN on (EN.ID = BB.ENDERECO)\n"
-        "left join CIDADES CI on (CI.CODIGO = EN.CIDADE)\n"
-        "where BB.ID = :ID",
-        [&](db::TIBSQL& q) { q.ParamByName("ID")->SetAsInteger(ID); },
+        "left join CIDADES CI on (CI.CODIGO = EN.CIDADE)\n");
+}
+
+void PreencherBoletoImpressao(db::TIBSQL& q, impboleto::TImpBoleto& b) {
+    auto s = [&](const char* n) { return q.FieldByName(n)->IsNull() ? std::string() : q.FieldByName(n)->AsString(); };
+    auto c = [&](const char* n) { return q.FieldByName(n)->AsCurrency(); };
+    auto dt = [&](const char* n) { return q.FieldByName(n)->IsNull() ? 0.0 : q.FieldByName(n)->AsDateTime(); };
+    if (q.FieldByName("CONTA_EXISTE")->IsNull())
+        throw rtl::Exception(rtl::Format("%s '%s' não encontrada", {"Conta", s("CONTA")}));
+    b.LocalPagamento = s("LOCAL_PAGAMENTO");
+    rtl::TStringList linhas;
+    linhas.SetText(s("INSTRUCOES"));
+    std::vector<std::string> frente;
+    if (c("MULTA_ATRASO") > Currency())
+        frente.push_back("Após o vencimento cobrar multa de R$ " + rtl::FormatCurr(",0.00", c("MULTA_ATRASO")));
+    if (c("MORA_DIARIA") > Currency())
+        frente.push_back("Após o vencimento cobrar mora de R$ " + rtl::FormatCurr(",0.00", c("MORA_DIARIA")) +
+                         " por dia de atraso");
+    if (c("VALOR_DESCONTO") > Currency())
+        frente.push_back("Conceder desconto de R$ " + rtl::FormatCurr(",0.00", c("VALOR_DESCONTO")) +
+                         " para pagamento até " + rtl::FormatDateTime("dd/mm/yyyy", dt("DATA_DESCONTO")));
+    if (c("VALOR_ABATIMENTO") > Currency())
+        frente.push_back("Conceder abatimento de R$ " + rtl::FormatCurr(",0.00", c("VALOR_ABATIMENTO")));
+    for (const auto& l : frente) b.Instrucoes.Add(l);
+    for (int i = 0; i < linhas.Count(); ++i) b.Instrucoes.Add(linhas[i]);
+    b.Documento = s("NUMERO_DOCUMENTO");
+    b.NossoNumero = s("NOSSO_NUMERO");
+    b.DataDocumento = dt("DATA_DOCUMENTO");
+    b.DataProcessamento = dt("DATA_PROCESSAMENTO");
+    b.Vencimento = dt("DATA_VENCIMENTO");
+    b.Valor = c("VALOR_DOCUMENTO");
+    b.Aceite = s("ACEITE");
+    b.EspecieDoc = s("ESPECIE_DOCUMENTO");
+    b.Especie = rtl::Trim(s("ESPECIE_MOEDA"));
+    b.Carteira = s("CARTEIRA");
+    const int padrao = q.FieldByName("PADRAO_CARTEIRA")->AsInteger();
+    b.Cedente.Banco104.PadraoCobranca = static_cast<impboleto::TPadraoCobrancaCEF>(std::clamp(padrao, 0, 2));
+    b.Cedente.Banco097.VersaoLayout = padrao;
+    b.Cedente.Banco756.CalcularDigitoNossoNumero = padrao != 1;
+    TParametros& par = Parametros();
+    const std::string enderecoEmpresa =
+        par.GetEndereco() + " " + par.GetBairro() + " " + par.GetCidade() + "-" + par.GetUF();
+    // An account held by someone else names the holder as the beneficiary
+    // and the company as the guarantor; held by the company itself, the
+    // company alone.
+    if (q.FieldByName("CPF_TITULAR")->IsNull() ||
+        cobranca::Digitos(s("CPF_TITULAR")) == cobranca::Digitos(par.GetCNPJCPF())) {
+        b.Cedente.Nome = par.GetNomeBeneficiario();
+        b.Cedente.Cnpj = par.GetCNPJCPF();
+        b.Cedente.Endereco = enderecoEmpresa;
+    } else {
+        b.Cedente.Nome = s("NOME_TITULAR");
+        b.Cedente.Cnpj = cobranca::LetrasEDigitos(s("CPF_TITULAR"));
+        const std::string numero = s("NUM_TITULAR");
+        b.Cedente.Endereco =
+            cobranca::Juntar({s("LOG_TITULAR"), numero.empty() ? "" : "Nº  " + numero, s("COMP_TITULAR")}, ", ") + " " +
+            s("BAIRRO_TITULAR") + " " + s("CIDADE_TITULAR") + "-" + s("UF_TITULAR");
+        b.SacadorAvalista.Nome = par.GetNomeBeneficiario();
+        b.SacadorAvalista.CNPJ_CPF = par.GetCNPJCPF();
+        b.SacadorAvalista.Endereco = enderecoEmpresa;
+    }
+    auto primeiro = [&](const char* n) {
+        const std::string v = s(n);
+        return v.empty() ? '\0' : v[0];
+    };
+    b.Cedente.CodigoCedente = s("CODCEDENTE");
+    b.Cedente.DigitoCodigoCedente = primeiro("CODCEDENTEDIGITO");
+    b.Cedente.ContaCorrente = s("NUMERO");
+    b.Cedente.DigitoContaCorrente = primeiro("NUMERODIGITO");
+    b.Cedente.CodigoBanco = s("NUMBANCO");
+    b.Cedente.Agencia = s("AGENCIA");
+    b.Cedente.DigitoAgencia = primeiro("AGENCIADIGITO");
+    b.Cedente.Convenio = s("CONVENIO");
+    if (rtl::Trim(s("NUMBANCO")) == "001" && padrao >= 1 && padrao <= 3)
+        b.Variacao = padrao == 1 ? "019" : padrao == 2 ? "027" : "035";
+    const std::string cpf = s("CPF_CNPJ");
+    b.Sacado.Pessoa = cpf.size() >= 15 ? impboleto::TTipoPessoa::pJuridica : impboleto::TTipoPessoa::pFisica;
+    b.Sacado.CNPJ_CPF = FormatarCPFCNPJ(cobranca::Digitos(cpf));
+    b.Sacado.Nome = s("NOME_RAZAOSOCIAL");
+    b.Sacado.Endereco = cobranca::Juntar({s("LOGRADOURO"), s("NUMERO_ENDERECO"), s("COMPLEMENTO")}, ", ");
+    b.Sacado.Bairro = s("BAIRRO");
+    b.Sacado.Cidade = s("CIDADE");
+    b.Sacado.Estado = s("UF");
+    const std::string cep = cobranca::Digitos(s("CEP"));
+    b.Sacado.Cep = cep.size() == 8 ? cep.substr(0, 2) + "." + cep.substr(2, 3) + "-" + cep.substr(5) : cep;
+    b.QrCodePIX = s("QRCODE_PIX");
+}
+
+std::unique_ptr<impboleto::TImpBoleto> TDMBoleto::CriarBoletoImpressao(int ID) {
+    impboleto::RegistrarBancosImpressao();
+    auto b = std::make_unique<impboleto::TImpBoleto>();
+    bool achou = false;
+    ConsultarLinhas(
+        SQLBoletosImpressao() + "where BB.ID = :ID", [&](db::TIBSQL& q) { q.ParamByName("ID")->SetAsInteger(ID); },
         [&](db::TIBSQL& q) {
             achou = true;
-            auto s = [&](const char* n) { return q.FieldByName(n)->IsNull() ? std::string() : q.FieldByName(n)->AsString(); };
-            auto c = [&](const char* n) { return q.FieldByName(n)->AsCurrency(); };
-            auto dt = [&](const char* n) { return q.FieldByName(n)->IsNull() ? 0.0 : q.FieldByName(n)->AsDateTime(); };
-            if (q.FieldByName("CONTA_EXISTE")->IsNull())
-                throw rtl::Exception(rtl::Format("%s '%s' não encontrada", {"Conta", s("CONTA")}));
-            b->LocalPagamento = s("LOCAL_PAGAMENTO");
-            rtl::TStringList linhas;
-            linhas.SetText(s("INSTRUCOES"));
-            std::vector<std::string> frente;
-            if (c("MULTA_ATRASO") > Currency())
-                frente.push_back("Após o vencimento cobrar multa de R$ " + rtl::FormatCurr(",0.00", c("MULTA_ATRASO")));
-            if (c("MORA_DIARIA") > Currency())
-                frente.push_back("Após o vencimento cobrar mora de R$ " + rtl::FormatCurr(",0.00", c("MORA_DIARIA")) +
-                                 " por dia de atraso");
-            if (c("VALOR_DESCONTO") > Currency())
-                frente.push_back("Conceder desconto de R$ " + rtl::FormatCurr(",0.00", c("VALOR_DESCONTO")) +
-                                 " para pagamento até " + rtl::FormatDateTime("dd/mm/yyyy", dt("DATA_DESCONTO")));
-            for (const auto& l : frente) b->Instrucoes.Add(l);
-            for (int i = 0; i < linhas.Count(); ++i) b->Instrucoes.Add(linhas[i]);
-            b->Documento = s("NUMERO_DOCUMENTO");
-            b->NossoNumero = s("NOSSO_NUMERO");
-            b->DataDocumento = dt("DATA_DOCUMENTO");
-            b->DataProcessamento = dt("DATA_PROCESSAMENTO");
-            b->Vencimento = dt("DATA_VENCIMENTO");
-            b->Valor = c("VALOR_DOCUMENTO");
-            b->Aceite = s("ACEITE");
-            b->EspecieDoc = s("ESPECIE_DOCUMENTO");
-            b->Especie = rtl::Trim(s("ESPECIE_MOEDA"));
-            b->Carteira = s("CARTEIRA");
-            const int padrao = q.FieldByName("PADRAO_CARTEIRA")->AsInteger();
-            b->Cedente.Banco104.PadraoCobranca = static_cast<impboleto::TPadraoCobrancaCEF>(std::clamp(padrao, 0, 2));
-            b->Cedente.Banco097.VersaoLayout = padrao;
-            b->Cedente.Banco756.CalcularDigitoNossoNumero = padrao != 1;
-            TParametros& par = Parametros();
-            const std::string enderecoEmpresa =
-                par.GetEndereco() + " " + par.GetBairro() + " " + par.GetCidade() + "-" + par.GetUF();
-            if (s("NOME_TITULAR").empty()) {
-                b->Cedente.Nome = par.GetNomeBeneficiario();
-                b->Cedente.Cnpj = par.GetCNPJCPF();
-                b->Cedente.Endereco = enderecoEmpresa;
-            } else {
-                b->Cedente.Nome = s("NOME_TITULAR");
-                b->Cedente.Cnpj = cobranca::LetrasEDigitos(s("CPF_TITULAR"));
-                const std::string numero = s("NUM_TITULAR");
-                b->Cedente.Endereco = cobranca::Juntar({s("LOG_TITULAR"), numero.empty() ? "" : "Nº  " + numero, s("COMP_TITULAR")},
-                                             ", ") +
-                                      " " + s("BAIRRO_TITULAR") + " " + s("CIDADE_TITULAR") + "-" + s("UF_TITULAR");
-                b->SacadorAvalista.Nome = par.GetNomeBeneficiario();
-                b->SacadorAvalista.CNPJ_CPF = par.GetCNPJCPF();
-                b->SacadorAvalista.Endereco = enderecoEmpresa;
-            }
-            auto primeiro = [&](const char* n) { const std::string v = s(n); return v.empty() ? '\0' : v[0]; };
-            b->Cedente.CodigoCedente = s("CODCEDENTE");
-            b->Cedente.DigitoCodigoCedente = primeiro("CODCEDENTEDIGITO");
-            b->Cedente.ContaCorrente = s("NUMERO");
-            b->Cedente.DigitoContaCorrente = primeiro("NUMERODIGITO");
-            b->Cedente.CodigoBanco = s("NUMBANCO");
-            b->Cedente.Agencia = s("AGENCIA");
-            b->Cedente.DigitoAgencia = primeiro("AGENCIADIGITO");
-            b->Cedente.Convenio = s("CONVENIO");
-            if (rtl::Trim(s("NUMBANCO")) == "001" && padrao >= 1 && padrao <= 3)
-                b->Variacao = padrao == 1 ? "019" : padrao == 2 ? "027" : "035";
-            const std::string cpf = s("CPF_CNPJ");
-            b->Sacado.Pessoa = cpf.size() >= 15 ? impboleto::TTipoPessoa::pJuridica : impboleto::TTipoPessoa::pFisica;
-            b->Sacado.CNPJ_CPF = FormatarCPFCNPJ(cobranca::Digitos(cpf));
-            b->Sacado.Nome = s("NOME_RAZAOSOCIAL");
-            b->Sacado.Endereco = cobranca::Juntar({s("LOGRADOURO"), s("NUMERO_ENDERECO"), s("COMPLEMENTO")}, ", ");
-            b->Sacado.Bairro = s("BAIRRO");
-            b->Sacado.Cidade = s("CIDADE");
-            b->Sacado.Estado = s("UF");
-            const std::string cep = cobranca::Digitos(s("CEP"));
-            b->Sacado.Cep = cep.size() == 8 ? cep.substr(0, 2) + "." + cep.substr(2, 3) + "-" + cep.substr(5) : cep;
-            b->QrCodePIX = s("QRCODE_PIX");
+            PreencherBoletoImpressao(q, *b);
         },
-        bd);
+        cobranca::Banco(FBancoDados));
     if (!achou) throw rtl::Exception(rtl::Format("Boleto %d não encontrado", {ID}));
     b->GerarDados();
     return b;
@@ -899,6 +935,101 @@ bool TDMBoleto::EnviarPorEmail(const std::string& Enderecos) {
     return impboleto::EnviarBoletoEmail(*boleto, destinos.Principal,
                                         ExpandirCaminho(TParametros(cobranca::Banco(FBancoDados)).GetPathLogosBoleto()),
                                         destinos.Copias);
+}
+
+// ---- The register window ------------------------------------------------------------------
+
+std::unique_ptr<rtl::TStringList> TDMBoleto::PadroesDaContaAtual() {
+    db::TField* conta = TabelaPrincipal.Active() ? TabelaPrincipal.FieldByName("CONTA") : nullptr;
+    return PadroesDaConta(conta && !conta->IsNull() ? conta->AsInteger() : 0);
+}
+
+Currency TDMBoleto::TotalAmortizacao() {
+    Currency total;
+    if (!TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty()) return total;
+    // A line being typed is summed once it is posted (walking the lines
+    // would post it under the user's hands).
+    if (db::InEditModes(TabelaDetalhe.State())) return FTotalAmortizacao;
+    const db::TBookmark marca = TabelaDetalhe.GetBookmark();
+    TabelaDetalhe.DisableControls();
+    TabelaDetalhe.First();
+    while (!TabelaDetalhe.Eof()) {
+        total += TabelaDetalhe.FieldByName("VALOR")->AsCurrency();
+        TabelaDetalhe.Next();
+    }
+    TabelaDetalhe.GotoBookmark(marca);
+    TabelaDetalhe.EnableControls();
+    FTotalAmortizacao = total;
+    return total;
+}
+
+void TDMBoleto::PesquisarSacado() {
+    if (!db::InEditModes(TabelaPrincipal.State())) return;
+    if (!FPessoas) {
+        FPessoas = ui::New<TDMPessoas2>(this, true);
+        FPessoas->SetBancoDados(cobranca::Banco(FBancoDados));
+    }
+    FPessoas->SetMostrarInativos(false);
+    if (FPessoas->Pesquisar() && ModuloTemRegistro(FPessoas))
+        TabelaPrincipal.FieldByName("SACADO")->SetAsInteger(FPessoas->TabelaPrincipal.FieldByName("CODIGO")->AsInteger());
+}
+
+void TDMBoleto::PesquisarConta() {
+    if (!db::InEditModes(TabelaPrincipal.State())) return;
+    std::unique_ptr<TDMContas, void (*)(TDMContas*)> contas(ui::New<TDMContas>(nullptr, 1),
+                                                            [](TDMContas* c) { ui::Free(c); });
+    contas->SetBancoDados(cobranca::Banco(FBancoDados));
+    int codigo = -1;
+    std::string numero;
+    if (contas->SelecionarConta(codigo, numero) && codigo > 0) TabelaPrincipal.FieldByName("CONTA")->SetAsInteger(codigo);
+}
+
+void TDMBoleto::PesquisarEndereco() {
+    if (!db::InEditModes(TabelaPrincipal.State())) return;
+    if (!FEnderecos) {
+        FEnderecos = ui::New<TDMEndereco>(this, true);
+        FEnderecos->SetBancoDados(cobranca::Banco(FBancoDados));
+    }
+    FEnderecos->SetPessoa(TabelaPrincipal.FieldByName("SACADO")->AsInteger());
+    if (FEnderecos->Pesquisar() && ModuloTemRegistro(FEnderecos))
+        TabelaPrincipal.FieldByName("ENDERECO")->SetAsInteger(FEnderecos->TabelaPrincipal.FieldByName("ID")->AsInteger());
+}
+
+void TDMBoleto::NovoEndereco() {
+    if (!db::InEditModes(TabelaPrincipal.State())) return;
+    if (const int id = AdicionarEnderecoPessoa(TabelaPrincipal.FieldByName("SACADO")->AsInteger(),
+                                               cobranca::Banco(FBancoDados)))
+        TabelaPrincipal.FieldByName("ENDERECO")->SetAsInteger(id);
+}
+
+void TDMBoleto::PesquisarTitulo() {
+    if (!TabelaDetalhe.Active()) return;
+    if (!FTitulos) FTitulos = std::make_unique<db::TIBQuery>(cobranca::Banco(FBancoDados), &TRLocal);
+    TPedidoPesquisa pedido;
+    pedido.Tabela = FTitulos.get();
+    pedido.SQL =
+        "select R.NUMDOC, R.DATAEMISSAO, R.DATAVENCTO, R.CLIENTE, P.NOME_RAZAOSOCIAL, R.VALOR\n"
+        "from RECEBER R left join PESSOAS P on (P.CODIGO = R.CLIENTE)\n"
+        "where R.SITUACAO = 0";
+    pedido.NomeTela = "Títulos do boleto";
+    pedido.CampoInicial = "NUMDOC";
+    std::string resultado = pedido.SQL;
+    if (!JanelasCadastro().Pesquisar(*this, pedido, resultado)) return;
+    if (FTitulos->Active()) FTitulos->Close();
+    FTitulos->SQL().SetText(resultado);
+    FTitulos->Open();
+    if (FTitulos->IsEmpty()) return;
+    if (!db::InEditModes(TabelaDetalhe.State())) {
+        if (TabelaDetalhe.IsEmpty()) TabelaDetalhe.Append();
+        else TabelaDetalhe.Edit();
+    }
+    TabelaDetalhe.FieldByName("RECEBER_NUMDOC")->SetAsString(FTitulos->FieldByName("NUMDOC")->AsString());
+}
+
+void TDMBoleto::CopiarQrCode() {
+    if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return;
+    const std::string texto = TabelaPrincipal.FieldByName("QRCODE_PIX")->AsString();
+    if (!rtl::Trim(texto).empty()) ui::Clipboard().SetAsText(texto);
 }
 
 void AnexarBoletosDaNota(db::TIBDatabase* BancoDados, int IDNotaFiscal, TAnexosEmail& Anexos) {

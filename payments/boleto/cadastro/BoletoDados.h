@@ -20,6 +20,10 @@
 
 #include "payments/boleto/REZoBoletoConversao.h"
 
+namespace db {
+class TIBQuery;
+class TIBSQL;
+}
 namespace quarv::impboleto {
 class TImpBoleto;
 }
@@ -31,6 +35,8 @@ class TREZoBoletoRetornoWS;
 namespace quarv {
 
 class TConfiguracaoBoleto;
+class TDMEndereco;
+class TDMPessoas2;
 
 // "Não registrado", "Registrado" ... "Negativado" (0 to 7; "" for others).
 std::string NomeSituacaoBoleto(int Situacao);
@@ -113,6 +119,9 @@ public:
 
     void SetModoCadastro(bool Valor) { FModoCadastro = Valor; }
     bool NaoRegistrado();
+    // Opens the register on the boletos of a generation: the wallet's
+    // (the agreement only when one was used) between the two numbers.
+    void AbrirBoletosGerados(const TCarteiraBoleto& Carteira, int64_t Primeiro, int64_t Ultimo);
     // Opens the register on the boletos of these ids.
     void AbrirBoletos(const std::vector<int>& IDs);
 
@@ -175,6 +184,24 @@ public:
     void ConsultarBoletoOnline();
     void BaixarBoletoOnline();
 
+    // ---- The register window ----
+    // The standards of the current boleto's account ("(nenhum)" without one).
+    std::unique_ptr<rtl::TStringList> PadroesDaContaAtual();
+    // What the linked receivables amortize together (the lines as they
+    // stand, saved or not; while a line is edited, the total before it).
+    rtl::Currency TotalAmortizacao();
+    // While the boleto is edited: the payer, the account or the payer's
+    // address chosen in their searches, or a new address of the payer.
+    void PesquisarSacado();
+    void PesquisarConta();
+    void PesquisarEndereco();
+    void NovoEndereco();
+    // The payer's open receivables searched; the chosen one's number goes
+    // into the current line of the linked receivables.
+    void PesquisarTitulo();
+    // The PIX text of the current boleto to the clipboard.
+    void CopiarQrCode();
+
     // The first nosso número the wallet lock found taken (tests and the window).
     int64_t PrimeiroUsado() const { return FPrimeiroUsado; }
 
@@ -205,7 +232,16 @@ private:
     rtl::Currency FTotalAmortizacao;
     std::unique_ptr<boleto::TREZoBoleto> FBoletoWS;
     std::unique_ptr<TConfiguracaoBoleto> FConfiguracaoWS;   // its certificate files live as long
+    TDMPessoas2* FPessoas = nullptr;     // owned, made on first search
+    TDMEndereco* FEnderecos = nullptr;   // owned, made on first search
+    std::unique_ptr<db::TIBQuery> FTitulos;   // the receivables' search
 };
+
+// The printable boletos' select, every column PreencherBoletoImpressao
+// reads, without conditions; and a boleto filled from one of its rows
+// (not generated yet).
+std::string SQLBoletosImpressao();
+void PreencherBoletoImpressao(db::TIBSQL& q, impboleto::TImpBoleto& b);
 
 // The boletos of a note's receivables as PDFs added to the attachments of
 // the note's e-mail (one booklet when "nfe.email.anexar_boletos_vinculados.

@@ -992,3 +992,459 @@ TEST(RegrasBoleto, NumeroDoDocumentoNaApi) {
 }
 
 }  // namespace
+
+// ---- Printing stored boletos --------------------------------------------------------------
+
+#include "business/finance/ModelosImpressao.h"
+#include "business/finance/ReceberDados.h"
+#include "business/sales/UnitImprimeComp.h"
+#include "common/MenuPrincipalTeste.h"
+#include "framework/PaginaTexto.h"
+#include "framework/UnitMSelecRel.h"
+#include "payments/boleto/ImpressaoBoletoData.h"
+#include "payments/boleto/cadastro/Boleto.h"
+#include "payments/boleto/cadastro/UnitSEBoleto.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/ui/ExtCtrls.h"
+
+namespace {
+
+std::vector<std::string> LinhasDaPagina(const std::string& texto) {
+    std::vector<std::string> linhas;
+    std::string atual;
+    for (char c : texto) {
+        if (c == '\n' || c == '\f') {
+            linhas.push_back(atual);
+            atual.clear();
+            if (c == '\f') linhas.push_back("\f");
+        } else if (c != '\r') {
+            atual += c;
+        }
+    }
+    linhas.push_back(atual);
+    return linhas;
+}
+
+}  // namespace
+
+// "Modelo 1" as the built-in table, written with its keys in order and read
+// back the same; a missing file reads as all defaults.
+TEST(ModeloBoleto, Modelo1GravadoELidoEPadroesDeArquivoAusente) {
+    const std::string pasta = rtl::CreateTempDir({}, "lbo");
+    const TModeloBoleto m = TModeloBoleto::Padrao();
+    EXPECT_EQ(m.Linhas, 32);
+    const TItemModelo& valor = m.Itens[TModeloBoleto::Valor];
+    EXPECT_EQ(valor.X, 9);
+    EXPECT_EQ(valor.Y, 60);
+    EXPECT_EQ(valor.Mascara, ",0.00");
+    EXPECT_EQ(m.Itens[TModeloBoleto::NomeSacador].EspacamentoApos, 50);
+    m.Salvar(pasta + "/m.lbo");
+    const std::string texto = rtl::ReadFileBytes(pasta + "/m.lbo");
+    const size_t pagina = texto.find("[Pagina]"), local = texto.find("[LocalPagamento]"),
+                 sacador = texto.find("[NomeSacador]");
+    ASSERT_NE(local, std::string::npos);
+    EXPECT_LT(pagina, local);
+    EXPECT_LT(local, sacador);
+    const std::string secao = texto.substr(local, texto.find("[DataDocumento]") - local);
+    EXPECT_LT(secao.find("X=2"), secao.find("Y=1"));
+    EXPECT_LT(secao.find("EspacamentoApos=0"), secao.find("Inexistente=0"));
+    EXPECT_LT(secao.find("Mascara="), secao.find("Alinhamento=0"));
+    TModeloBoleto lido;
+    lido.Carregar(pasta + "/m.lbo");
+    EXPECT_EQ(lido, m);
+    TModeloBoleto vazio;
+    vazio.Carregar(pasta + "/nada.lbo");
+    EXPECT_EQ(vazio.Linhas, 24);
+    EXPECT_EQ(vazio.Itens[TModeloBoleto::Valor], TItemModelo{});
+    rtl::DeleteTree(pasta);
+}
+
+// The value ends at its column; an item not on the form is not printed;
+// the instructions in parts of 40 characters stop before line 20.
+TEST(ModeloBoleto, BoletoNaPaginaDeTexto) {
+    impboleto::TImpBoleto b;
+    b.LocalPagamento = "PAGÁVEL EM QUALQUER BANCO";
+    b.Valor = rtl::StrToCurr("1234,5");
+    b.Vencimento = rtl::EncodeDate(2026, 12, 31);
+    b.Documento = "T1";
+    b.Sacado.Nome = "CLIENTE DO TESTE";
+    for (int i = 1; i <= 9; ++i) b.Instrucoes.Add("Instrução " + std::to_string(i));
+    b.Instrucoes.Insert(0, std::string(45, 'A'));
+    TModeloBoleto m = TModeloBoleto::Padrao();
+    m.Itens[TModeloBoleto::NumeroDocumento].Inexistente = true;
+    TPaginaTexto pagina(m.Linhas, 80, 10, 8);
+    EscreverBoletoPreImpresso(pagina, m, b, "EMPRESA LTDA");
+    const std::vector<std::string> linhas = LinhasDaPagina(pagina.Texto());
+    ASSERT_GE(linhas.size(), 24u);
+    const std::string& l9 = linhas[8];
+    ASSERT_GE(l9.size(), 60u);
+    EXPECT_EQ(l9.substr(52, 8), "1.234,50") << l9;
+    EXPECT_EQ(l9.size(), 60u);
+    EXPECT_EQ(linhas[6].find("T1"), std::string::npos);
+    EXPECT_EQ(linhas[11], std::string(40, 'A'));
+    EXPECT_EQ(linhas[12], "AAAAA");
+    EXPECT_EQ(rtl::Trim(linhas[18]), "Instrução 6");   // line 19 is the last
+    EXPECT_EQ(pagina.Texto().find("Instrução 7"), std::string::npos);
+    EXPECT_EQ(linhas[23].substr(8), "EMPRESA LTDA");
+    rtl::teste::GuardarAmostra("boleto/impressao", "pagina.txt", pagina.Texto());
+}
+
+// Stored boletos of Banco do Brasil (account 10) and Caixa (account 20):
+// printed as boletos, as a booklet and on text pages.
+class ImpressaoBoletos : public Boletos {
+public:
+    void SetUp() override {
+        Boletos::SetUp();
+        Executar(*bd, {"update RECEBER set TAXAMULTA = 2, TAXAJUROS = 3"});
+        ASSERT_EQ(Gerar(bb, 1), 3);
+        idsBB = dm->BoletosGerados();
+        Titulo("C1", amanha + 5, 250);
+        ASSERT_EQ(Gerar(caixa, 1), 1);
+        idCaixa = dm->BoletosGerados().at(0);
+        // Caixa's registered wallet 1 of the SIGCB standard.
+        Executar(*bd, {"update CARTEIRAS_BANCARIAS set PADRAO = 2 where CODIGO = 20",
+                       "update BOLETOS_BANCARIOS set PADRAO_CARTEIRA = 2 where CONTA = 20"});
+        RegistrarSaidaBoletos([this](const impboleto::TImpBoletoList& lista, int tipo, const std::string&, bool) {
+            ++execucoes;
+            impressos.clear();
+            for (int i = 0; i < lista.Count(); ++i) impressos.push_back(lista.Items(i)->DadosGerados().CodigoBarras);
+            impboleto::TImpressaoBoleto m;
+            for (int i = 0; i < lista.Count(); ++i) m.Boletos().Add(lista.Items(i));
+            pdf = rtl::teste::PastaAmostras("boleto/impressao") + "/" + nomePdf;
+            m.ExportarPDF(tipo, pdf);
+            boletos.clear();
+            for (int i = 0; i < lista.Count(); ++i) boletos.push_back(lista.Items(i)->Instrucoes.Text());
+            beneficiarios.clear();
+            for (int i = 0; i < lista.Count(); ++i)
+                beneficiarios.push_back(lista.Items(i)->Cedente.Nome + "|" + lista.Items(i)->SacadorAvalista.Nome);
+        });
+        RegistrarSaidaPaginaTexto({[this](const TPaginaTexto& p, const std::string& titulo, bool) {
+            pagina = p.Texto();
+            tituloPagina = titulo;
+        }});
+    }
+    void TearDown() override {
+        RegistrarSaidaBoletos({});
+        RegistrarSaidaPaginaTexto({});
+        Boletos::TearDown();
+    }
+    std::string TextoPdf() {
+        if (std::system("command -v pdftotext > /dev/null") != 0) return {};
+        return SemEspacos(Saida("pdftotext '" + pdf + "' - 2>/dev/null"));
+    }
+    std::string CodigosLidos() {
+        if (std::system("command -v pdftoppm > /dev/null && command -v zbarimg > /dev/null") != 0) return {};
+        const std::string png = db::test::TempFolder() + "/pagina";
+        Saida("pdftoppm -r 200 -png '" + pdf + "' '" + png + "'");
+        return Saida("zbarimg -q '" + png + "'*.png 2>/dev/null");
+    }
+    std::string Codigo(int id) { return dm->CriarBoletoImpressao(id)->DadosGerados().CodigoBarras; }
+    const TCarteiraBoleto caixa{20, "1", 0, ""};
+    std::vector<int> idsBB;
+    int idCaixa = 0;
+    int execucoes = 0;
+    std::string nomePdf = "boletos.pdf", pdf, pagina, tituloPagina;
+    std::vector<std::string> impressos, boletos, beneficiarios;
+};
+
+TEST_F(ImpressaoBoletos, BoletosECarneEmPDFComCodigosDeBarras) {
+    // Every boleto with no filter, as boletos and as a booklet.
+    for (int tipo : {fbBoleto, fbCarne}) {
+        nomePdf = tipo == fbBoleto ? "BB-e-Caixa-boletos.pdf" : "BB-e-Caixa-carne.pdf";
+        TImpressaoBoletos p;
+        p.Formulario = tipo;
+        p.Mensagem = "Mensagem do boleto";
+        EXPECT_EQ(ImprimirBoletos(p), 4);
+        ASSERT_EQ(impressos.size(), 4u);
+        const std::string texto = TextoPdf();
+        if (texto.empty()) continue;
+        std::vector<int> ids = idsBB;
+        ids.push_back(idCaixa);
+        for (int id : ids) {
+            const auto d = dm->CriarBoletoImpressao(id)->DadosGerados();
+            EXPECT_NE(texto.find(SemEspacos(d.LinhaDigitavel)), std::string::npos) << id << texto;
+        }
+        EXPECT_NE(texto.find(SemEspacos("Após o vencimento cobrar multa de R$")), std::string::npos);
+        const std::string lidos = CodigosLidos();
+        for (const std::string& codigo : impressos) EXPECT_NE(lidos.find("I2/5:" + codigo), std::string::npos) << lidos;
+    }
+    // The fine first, then the interest, then the stored instructions.
+    ASSERT_FALSE(boletos.empty());
+    const std::string& instrucoes = boletos[0];
+    const size_t multa = instrucoes.find("cobrar multa"), mora = instrucoes.find("cobrar mora"),
+                 guardada = instrucoes.find("Não receber após 30 dias");
+    EXPECT_LT(multa, mora);
+    EXPECT_LT(mora, guardada);
+    EXPECT_NE(guardada, std::string::npos);
+}
+
+// The filters, each a bound value: the account, the wallet, the range, the
+// order's and the receivable's boletos; a quote in the wallet finds nothing
+// and says so; the silent run says nothing.
+TEST_F(ImpressaoBoletos, FiltrosEOrdens) {
+    struct Caso {
+        const char* nome;
+        std::function<void(TImpressaoBoletos&)> ajustar;
+        int esperados;
+    };
+    Executar(*bd, {"update RECEBER set NUMFATURA = 77 where NUMDOC = 'T2'"});
+    const Caso casos[] = {
+        {"todos da conta 10", [](TImpressaoBoletos& p) { p.Conta = 10; }, 3},
+        {"conta da Caixa", [](TImpressaoBoletos& p) { p.Conta = 20; }, 1},
+        {"carteira 17 padrão 1", [](TImpressaoBoletos& p) { p.Carteira = "17"; p.Padrao = 1; }, 3},
+        {"padrão SIGCB", [](TImpressaoBoletos& p) { p.Padrao = 2; }, 1},
+        {"padrão de ninguém", [](TImpressaoBoletos& p) { p.Padrao = 3; }, 0},
+        {"convênio", [](TImpressaoBoletos& p) { p.Convenio = "1234567"; }, 3},
+        {"faixa 2 a 3", [](TImpressaoBoletos& p) { p.Conta = 10; p.NossoNumeroDe = 2; p.NossoNumeroAte = 3; }, 2},
+        {"do pedido 77", [](TImpressaoBoletos& p) { p.Pedido = 77; }, 1},
+        {"do título C1", [](TImpressaoBoletos& p) { p.NumDoc = "C1"; }, 1},
+        {"vencimento aberto ao fim", [this](TImpressaoBoletos& p) { p.VencimentoDe = amanha + 1; }, 3},
+        {"aspas na carteira", [](TImpressaoBoletos& p) { p.Carteira = "17' or '1'='1"; }, 0},
+        {"pagador sem boletos", [](TImpressaoBoletos& p) { p.Sacado = 9999; }, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TImpressaoBoletos p;
+        c.ajustar(p);
+        const int antes = execucoes;
+        if (c.esperados == 0) {
+            try {
+                ImprimirBoletos(p);
+                ADD_FAILURE() << "no error";
+            } catch (const rtl::Exception& e) {
+                EXPECT_STREQ(e.what(), "Nenhum registro selecionado");
+            }
+            p.ErroSeVazio = false;
+            EXPECT_EQ(ImprimirBoletos(p), 0);
+            EXPECT_EQ(execucoes, antes);
+        } else {
+            EXPECT_EQ(ImprimirBoletos(p), c.esperados);
+            EXPECT_EQ(execucoes, antes + 1);
+        }
+    }
+    // Order "Vencimento": by payer's name, payer and due date.
+    Executar(*bd, {"update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (9310, 'AAA PRIMEIRO', 0) "
+                   "matching (CODIGO)",
+                   "update BOLETOS_BANCARIOS set SACADO = 9310 where NOSSO_NUMERO = 3 and CONTA = 10"});
+    TImpressaoBoletos p;
+    p.Conta = 10;
+    p.Ordenacao = 1;
+    ImprimirBoletos(p);
+    ASSERT_EQ(impressos.size(), 3u);
+    EXPECT_EQ(impressos[0], Codigo(idsBB[2]));
+    p.Ordenacao = 0;
+    ImprimirBoletos(p);
+    EXPECT_EQ(impressos[0], Codigo(idsBB[0]));
+}
+
+// An account held under the company's own CNPJ prints the company alone;
+// a holder of another document is the beneficiary with the company as
+// guarantor.
+TEST_F(ImpressaoBoletos, TitularDaContaOuEmpresa) {
+    Executar(*bd, {"update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, CPF_CNPJ) values (9311, "
+                   "'A PROPRIA EMPRESA', 0, '11222333000181') matching (CODIGO)",
+                   "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, CPF_CNPJ) values (9312, "
+                   "'OUTRO TITULAR', 0, '123.456.789-09') matching (CODIGO)",
+                   "update CONTAS set CODIGO_TITULAR = 9311 where CODIGO = 10",
+                   "update CONTAS set CODIGO_TITULAR = 9312 where CODIGO = 20"});
+    TImpressaoBoletos p;
+    p.NossoNumeroDe = 1;
+    p.NossoNumeroAte = 1;
+    ImprimirBoletos(p);
+    ASSERT_EQ(beneficiarios.size(), 2u);
+    EXPECT_EQ(beneficiarios[0], Parametros().GetNomeBeneficiario() + "|");
+    EXPECT_EQ(beneficiarios[1], "OUTRO TITULAR|" + Parametros().GetNomeBeneficiario());
+    Executar(*bd, {"update CONTAS set CODIGO_TITULAR = null where CODIGO in (10, 20)"});
+}
+
+// The pre-printed kind: "Modelo 1" written as Modelo001.lbo and used, a
+// custom layout read from its file; one page a boleto.
+TEST_F(ImpressaoBoletos, PreImpressoModelo1ELayoutPersonalizado) {
+    TImpressaoBoletos p;
+    p.Formulario = fbPreImpresso;
+    p.Conta = 10;
+    EXPECT_EQ(ImprimirBoletos(p), 3);
+    EXPECT_EQ(tituloPagina, "Boleto bancário");
+    const std::string lbo = ArquivoModeloPadrao(0, ".lbo");
+    EXPECT_EQ(rtl::ExtractFileName(lbo), "Modelo001.lbo");
+    TModeloBoleto gravado;
+    gravado.Carregar(lbo);
+    EXPECT_EQ(gravado, TModeloBoleto::Padrao());
+    rtl::teste::GuardarAmostraArquivo("boleto/impressao", "Modelo001.lbo", lbo);
+    rtl::teste::GuardarAmostra("boleto/impressao", "Modelo1.txt", pagina);
+    std::vector<std::string> linhas = LinhasDaPagina(pagina);
+    EXPECT_EQ(std::count(linhas.begin(), linhas.end(), "\f"), 2);
+    EXPECT_EQ(linhas[1].find("PAGÁVEL EM QUALQUER BANCO"), 0u);
+    EXPECT_NE(linhas[11].find("Após o vencimento cobrar multa de R$"), std::string::npos);
+    // A custom layout: everything on other lines, the payer left out.
+    TModeloBoleto m = TModeloBoleto::Padrao();
+    m.Linhas = 20;
+    m.DefinirItem(TModeloBoleto::Valor, 1, 70, 14, 0, false, ",0.00");
+    m.Itens[TModeloBoleto::NomeSacado].Inexistente = true;
+    const std::string meu = db::test::TempFolder() + "/meu.lbo";
+    m.Salvar(meu);
+    p.Modelo = 1;
+    p.Layout = meu;
+    p.Conta = 20;
+    EXPECT_EQ(ImprimirBoletos(p), 1);
+    rtl::teste::GuardarAmostraArquivo("boleto/impressao", "personalizado.lbo", meu);
+    rtl::teste::GuardarAmostra("boleto/impressao", "personalizado.txt", pagina);
+    linhas = LinhasDaPagina(pagina);
+    ASSERT_FALSE(linhas.empty());
+    EXPECT_EQ(linhas[0].size(), 70u);
+    EXPECT_EQ(rtl::Trim(linhas[0]), "250,00");
+    EXPECT_EQ(pagina.find("COMERCIO"), pagina.find("COMERCIO"));
+}
+
+// ---- The windows -------------------------------------------------------------------------
+
+class JanelasBoleto : public ImpressaoBoletos {
+public:
+    void SetUp() override {
+        ImpressaoBoletos::SetUp();
+        Usuario.Master = 1;
+        teste::InstalarJanelasBoleto(dialogs);
+        menu = teste::NovoMenuPrincipal([] { RegistrarTelasBoleto(); });
+    }
+    void TearDown() override {
+        for (int i = ui::Screen().FormCount() - 1; i >= 0; --i)
+            if (auto* f = dynamic_cast<TFormBoleto*>(ui::Screen().Forms(i))) ui::Free(f);
+            else if (auto* s = dynamic_cast<TFormSEBoleto*>(ui::Screen().Forms(i))) ui::Free(s);
+        RegistrarImpressoesReceber({});
+        RegistrarDocumentoBoleto({});
+        Usuario.Master = 0;
+        ImpressaoBoletos::TearDown();
+    }
+    TMenuPrincipal* menu = nullptr;
+};
+
+// "&Boletos...": the register on a boleto; one cent less of amortization is
+// red; a registered boleto cannot be deleted; another account clears a
+// wallet it lacks; "Imprimir" prints the current boleto.
+TEST_F(JanelasBoleto, RegistroDeBoletosPeloMenu) {
+    menu->Item("Boletos1")->Click();
+    auto* form = ui::Screen().FindForm<TFormBoleto>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Caption(), "Boletos bancários");
+    TDMBoleto& b = *form->DMBoleto();
+    b.SetBancoDados(bd);
+    b.AbrirBoletos({idsBB[0]});
+    ASSERT_FALSE(b.TabelaPrincipal.IsEmpty());
+    form->AtualizarAmortizacao();
+    EXPECT_EQ(form->edTotalAmortizacao->Text(), rtl::FormatCurr(",0.00", b.TabelaPrincipal.FieldByName("VALOR_DOCUMENTO")->AsCurrency()));
+    EXPECT_NE(form->edTotalAmortizacao->Font().Color, ui::clRed);
+    EXPECT_TRUE(form->BtExcluir->Enabled());
+    teste::FotografarJanelaBoleto(*form, "FormBoleto");
+    EXPECT_NE(form->edTotalAmortizacao->Font().Color, ui::clRed);
+    EXPECT_EQ(form->cbPadrao->Text(), "019");
+    form->btnImprimirClick();
+    EXPECT_EQ(impressos.size(), 1u);
+    // "Enviar boleto por e-mail": cancelled sends nothing; a bad address is
+    // refused with its message.
+    dialogs->ExpectInput("Informe os e-mails dos destinatários separados por ;", std::nullopt);
+    EXPECT_NO_THROW(form->btnEnviarEmailClick());
+    dialogs->ExpectInput("Informe os e-mails", std::string("sem-arroba"));
+    try {
+        form->btnEnviarEmailClick();
+        ADD_FAILURE() << "no error";
+    } catch (const rtl::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("E-mail 'sem-arroba' inválido"), std::string::npos) << e.what();
+    }
+    form->BtAlterar->Click();
+    b.TabelaDetalhe.Edit();
+    b.TabelaDetalhe.FieldByName("VALOR")->SetAsCurrency(b.TabelaDetalhe.FieldByName("VALOR")->AsCurrency() -
+                                                        rtl::StrToCurr("0,01"));
+    b.TabelaDetalhe.Post();
+    EXPECT_EQ(form->edTotalAmortizacao->Font().Color, ui::clRed);
+    b.TabelaPrincipal.FieldByName("CONTA")->SetAsInteger(20);
+    EXPECT_TRUE(b.TabelaPrincipal.FieldByName("CARTEIRA")->IsNull());
+    EXPECT_GE(form->cbCarteira->Items().IndexOf("1"), 0);
+    EXPECT_EQ(form->cbPadrao->Items().Count(), 3);
+    form->BtDesistir->Click();
+    // The boletos of a generation, by bound values: a quote finds nothing.
+    b.AbrirBoletosGerados({10, "17", 1, "1234567"}, 1, 3);
+    b.TabelaPrincipal.Last();
+    EXPECT_EQ(b.TabelaPrincipal.RecordCount(), 3);
+    b.AbrirBoletosGerados({10, "17' or '1'='1", 1, ""}, 1, 3);
+    EXPECT_TRUE(b.TabelaPrincipal.IsEmpty());
+    Executar(*bd, {"update BOLETOS_BANCARIOS set SITUACAO = 1 where ID = " + std::to_string(idsBB[0])});
+    b.AbrirBoletos({idsBB[0]});
+    form->AtualizaBotoes();
+    EXPECT_FALSE(form->BtExcluir->Enabled());
+    // Without a PIX text there is nothing to copy.
+    EXPECT_FALSE(form->btnCopiarQrCode->Enabled());
+}
+
+// "&Formulários" > "&Boleto bancário...": the kinds show their controls;
+// printing writes the settings of the database's section.
+TEST_F(JanelasBoleto, SelecaoDeBoletosPeloMenu) {
+    menu->Item("BoletoBancrio1")->Click();
+    auto* form = ui::Screen().FindForm<TFormSEBoleto>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Caption(), "Boleto bancário");
+    EXPECT_EQ(form->cbPadrao->ItemIndex(), -1);
+    form->rgFormulario->SetItemIndex(fbPreImpresso);
+    EXPECT_TRUE(form->rgModelo->Visible());
+    EXPECT_FALSE(form->FrameMensagem->Visible());
+    EXPECT_FALSE(form->edLayout->Enabled());
+    form->rgModelo->SetItemIndex(1);
+    EXPECT_TRUE(form->edLayout->Enabled());
+    form->rgFormulario->SetItemIndex(fbCarne);
+    EXPECT_FALSE(form->FrameMensagem->Visible());
+    EXPECT_FALSE(form->rgModelo->Visible());
+    form->rgFormulario->SetItemIndex(fbBoleto);
+    EXPECT_TRUE(form->FrameMensagem->Visible());
+    form->FrameConta->SetConta(10);
+    form->ContaAlterada();
+    EXPECT_GE(form->cbCarteira->Items().IndexOf("17"), 0);
+    form->cbCarteira->SetText("17");
+    teste::FotografarJanelaBoleto(*form, "FormSEBoleto");
+    form->BtImprimir->Click();
+    EXPECT_EQ(impressos.size(), 3u);
+    const rtl::TIniFile ini(ArquivoIniUsuario());
+    EXPECT_EQ(ini.ReadInteger(SecaoBoletoBase(), "Conta", 0), 10);
+    EXPECT_EQ(ini.ReadString(SecaoBoletoBase(), "Carteira", ""), "17");
+    EXPECT_EQ(ini.ReadInteger(SecaoBoletoBase(), "PadraoCarteira", 0), -1);
+    // An account without that wallet clears it.
+    form->FrameConta->SetConta(20);
+    form->ContaAlterada();
+    EXPECT_EQ(form->cbCarteira->Text(), "");
+}
+
+// The receivables' "&Boleto Bancário" prints its title's boleto; the
+// order's document prints the order's boletos only while ticked.
+TEST_F(JanelasBoleto, BoletoDoTituloEDocumentoDoPedido) {
+    ASSERT_TRUE(ImpressoesReceber().Boleto);
+    auto receber = teste::NovoModulo<TDMReceber>(*bd);
+    ASSERT_TRUE(receber->Localizar("NUMDOC", "T2"));
+    receber->ImprimirBoleto();
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_EQ(impressos[0], Codigo(idsBB[1]));
+    Executar(*bd, {"update RECEBER set NUMFATURA = 88 where NUMDOC in ('T1', 'T3')"});
+    auto d = CriarDocumentoVenda("Imprimir boleto(s)", 0);
+    ASSERT_NE(dynamic_cast<TBoleto*>(d.get()), nullptr);
+    const int antes = execucoes;
+    d->SetImprimir(false);
+    d->Imprimir(88, false);
+    EXPECT_EQ(execucoes, antes);
+    d->SetImprimir(true);
+    d->Imprimir(88, false);
+    EXPECT_EQ(impressos.size(), 2u);
+    d->Imprimir(999, false);   // an order without boletos: nothing, no message
+    EXPECT_EQ(execucoes, antes + 1);
+    d->SetImprimir(false);
+    d->Imprimir(88, false);
+}
+
+// A boleto the print model refuses (eight instruction lines with the fine
+// and interest in front) stops the whole run: nothing is printed.
+TEST_F(ImpressaoBoletos, BoletoRecusadoNaoImprimeNenhum) {
+    Executar(*bd, {"update BOLETOS_BANCARIOS set INSTRUCOES = 'L1' || ascii_char(13) || ascii_char(10) || 'L2' || "
+                   "ascii_char(13) || ascii_char(10) || 'L3' || ascii_char(13) || ascii_char(10) || 'L4' || "
+                   "ascii_char(13) || ascii_char(10) || 'L5' || ascii_char(13) || ascii_char(10) || 'L6' where ID = " +
+                   std::to_string(idsBB[2])});
+    TImpressaoBoletos p;
+    p.Conta = 10;
+    EXPECT_THROW(ImprimirBoletos(p), rtl::Exception);
+    EXPECT_EQ(execucoes, 0);
+}

@@ -1,11 +1,13 @@
 #pragma once
 // Small helpers the boleto register and the remittance batches share.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "common/Funcoes.h"
 #include "common/UnitDados.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/Controls.h"
 
 namespace quarv {
@@ -33,6 +35,13 @@ inline std::string Juntar(const std::vector<std::string>& partes, const std::str
     return r;
 }
 
+// A whole number typed in a box: 0 when empty, not only digits or longer
+// than the digits allowed.
+inline int64_t NumeroDigitado(const std::string& texto, size_t maxDigitos) {
+    const std::string t = rtl::Trim(texto);
+    if (t.empty() || t.size() > maxDigitos || t.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return std::stoll(t);
+}
 // A control of the windows placed in its parent.
 template <class T>
 T* Controle(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, int x, int y, int l, int a) {

@@ -594,4 +594,20 @@ void MostrarGerarBoletoVenda(int Numero, int FormaPagamento, rtl::TDateTime Data
     ui::Free(form);
 }
 
+bool MostrarGerarBoleto(TBoletosGerados& Gerados) {
+    auto* form = ui::New<TFormGerarBoleto>(nullptr);
+    int resultado = ui::mrNone;
+    try {
+        resultado = form->ShowModal();
+    } catch (...) {
+        ui::Free(form);
+        throw;
+    }
+    if (resultado == ui::mrOk)
+        Gerados = {form->ResultadoConta, form->ResultadoPadrao, form->ResultadoCarteira, form->ResultadoConvenio,
+                   form->ResultadoPrimeiro, form->ResultadoUltimo};
+    ui::Free(form);
+    return resultado == ui::mrOk;
+}
+
 }  // namespace quarv

@@ -143,4 +143,13 @@ private:
 // presets), modal; the sale's after-sale offer.
 void MostrarGerarBoletoVenda(int Numero, int FormaPagamento, rtl::TDateTime Data);
 
+// The window shown modally on its own: true, with the wallet and the range
+// it generated, when it closed with boletos made.
+struct TBoletosGerados {
+    int Conta = 0, Padrao = 0;
+    std::string Carteira, Convenio;
+    int64_t Primeiro = 0, Ultimo = 0;
+};
+bool MostrarGerarBoleto(TBoletosGerados& Gerados);
+
 }  // namespace quarv

@@ -13,11 +13,13 @@
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/filtroDataIniFinH.h"
+#include "payments/boleto/cadastro/Boleto.h"
 #include "payments/boleto/cadastro/BoletoDados.h"
 #include "payments/boleto/cadastro/FuncoesCobranca.h"
 #include "payments/boleto/cadastro/GerarBoleto.h"
 #include "payments/boleto/cadastro/RemessaDados.h"
 #include "payments/boleto/cadastro/TratarRetorno.h"
+#include "payments/boleto/cadastro/UnitSEBoleto.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Buttons.h"
@@ -36,11 +38,7 @@ using cobranca::Quadro;
 
 namespace {
 
-int32_t inteiro(const ui::TEdit& e) {
-    const std::string t = rtl::Trim(e.Text());
-    if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos) return 0;
-    return std::stoi(t);
-}
+int32_t inteiro(const ui::TEdit& e) { return static_cast<int32_t>(cobranca::NumeroDigitado(e.Text(), 9)); }
 
 }  // namespace
 
@@ -275,6 +273,8 @@ void TFormRemessa::btnDirRemessaClick() {
 void RegistrarTelasBoleto() {
     RegistrarTela<TFormRemessa>("Remessa1");
     RegistrarTelaTratarRetorno();
+    RegistrarTelaBoleto();
+    RegistrarSelecaoBoleto();
     // A sale paid by boleto offers the generation window; the NF-e e-mail
     // carries the note's boletos.
     OfertasAposVenda().GerarBoletos = MostrarGerarBoletoVenda;

@@ -382,6 +382,13 @@ void applyFont(QWidget* w, const TFont& f) {
         pal.setColor(QPalette::Text, qcolor(f.Color));
         pal.setColor(QPalette::ButtonText, qcolor(f.Color));
         w->setPalette(pal);
+    } else if (w->testAttribute(Qt::WA_SetPalette)) {
+        // Back to the default colour after another one was given.
+        QPalette pal = w->palette();
+        const QPalette padrao = QApplication::palette(w);
+        for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            pal.setColor(r, padrao.color(r));
+        w->setPalette(pal);
     }
 }
 
