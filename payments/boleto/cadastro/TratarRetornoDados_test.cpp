@@ -195,6 +195,7 @@ TEST_F(Retornos, BancoDoBrasilListadoProcessadoEDeNovoSemEfeito) {
     EXPECT_EQ(s.FieldByName("VALOR_DOCUMENTO")->AsCurrency(), C("350,01"));
     EXPECT_EQ(s.FieldByName("TARIFA")->AsCurrency(), C("3,50"));
 
+    const int logsAntes = std::stoi(T("select count(*) from LOG_TABELAS where TABELA = 'RECEBER'"));
     std::vector<std::string> progresso;
     dm.SetOnProgresso([&](int total, const std::string& texto, int) {
         EXPECT_EQ(total, 4);
@@ -211,7 +212,7 @@ TEST_F(Retornos, BancoDoBrasilListadoProcessadoEDeNovoSemEfeito) {
     EXPECT_EQ(T("select list(NUMDOC || ':' || VALOR || ':' || HISTORICO || ':' || CONTA_DEBITO, ' ') from "
                 "(select * from MOVCONTAS where TIPOLANCTO = 'TA' order by NUMDOC)"),
               "555:1.0000:TAR. COBRANÇA - 0000000555:10 99:2.5000:TAR. COBRANÇA - 0000000099:10");
-    EXPECT_EQ(T("select count(*) from LOG_TABELAS where TABELA = 'RECEBER'"), "3");
+    EXPECT_EQ(std::stoi(T("select count(*) from LOG_TABELAS where TABELA = 'RECEBER'")) - logsAntes, 3);
 
     // Again: nothing new.
     dm.Processar(10);
