@@ -1,5 +1,6 @@
 #include "business/purchases/ServicosCompras.h"
 
+#include "business/purchases/DFeDestinados.h"
 #include "business/purchases/DadosCompras.h"
 #include "business/purchases/HistoricoEntradasProdutoForm.h"
 #include "business/purchases/TiposEntrada.h"
@@ -17,9 +18,9 @@ namespace {
 // What the other subsystems ask of purchases.
 class TServicosCompras : public IServicosCompras {
 public:
-    // The distribution of the documents addressed to the company is not part
-    // of this version: the background check finds nothing to do.
-    void ConsultarDocumentosDestinados(TDocumentoDestinado, db::TIBDatabase&) override {}
+    void ConsultarDocumentosDestinados(TDocumentoDestinado tipo, db::TIBDatabase& bd) override {
+        ConsultarDFeDestinados(tipo, bd);
+    }
     void AvisarDocumentosNaoManifestados() override {}
     TDMCadastro* CriarDMCompras(ui::TComponent* dono) override { return ui::New<TDMCompras>(dono); }
     ui::TFrame* CriarFrameFiltroFornecedor(ui::TComponent* dono, int* fornecedor) override {

@@ -15,6 +15,7 @@
 #include "common/UnitDados.h"
 #include "framework/InterfacesCompras.h"
 #include "framework/DialogosEdicao.h"
+#include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/ModeloDFFrame.h"
 #include "framework/UnitPesquisar.h"
 #include "platform/rtl/Format.h"

@@ -1,0 +1,476 @@
+#include "business/purchases/DFeDestinados.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <thread>
+
+#include "common/Funcoes.h"
+#include "common/Global.h"
+#include "common/Parametro.h"
+#include "common/Progresso.h"
+#include "common/UnitDados.h"
+#include "fiscal/dfe/pcnDistDFeInt.h"
+#include "fiscal/nfe/CertificadoEmpresa.h"
+#include "fiscal/nfe/ConfiguracaoNFe.h"
+#include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/REZoNFeConfiguracoes.h"
+#include "fiscal/nfe/REZoNFeWebServices.h"
+#include "framework/InterfacesCompras.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
+#include "registers/CidadesDados.h"
+
+namespace quarv {
+
+std::function<void(TREZoNFe&)> TDFeDestinados::AoConfigurarNFe;
+std::function<void(int)> TDFeDestinados::Aguardar = [](int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+};
+
+namespace {
+
+constexpr const char* kModulo = "DMCompras";
+
+// A log line that cannot be written does not stop the distribution.
+void Log(const std::string& linha) {
+    try {
+        GravarLog(linha);
+    } catch (...) {
+    }
+}
+
+// The key suffix of a model's state ("" NF-e, "_cte", "_mdfe").
+std::string Sufixo(int Modelo) {
+    switch (Modelo) {
+        case 57:
+        case 67: return "_cte";
+        case 58: return "_mdfe";
+        default: return "";
+    }
+}
+
+// "manifestacao_destinatario.<nome><sufixo>." + company 1; the message key
+// has its "_msg" after the model's suffix.
+std::string Chave(const char* Nome, int Modelo, const char* Depois = "") {
+    return std::string("manifestacao_destinatario.") + Nome + Sufixo(Modelo) + Depois + ".1";
+}
+
+// The recipient's CNPJ or CPF of an NF-e's text ("" when it has none).
+std::string DocumentoDestinatario(const std::string& xml) {
+    const size_t a = xml.find("<dest>");
+    if (a == std::string::npos) return {};
+    const size_t b = xml.find("</dest>", a);
+    const std::string_view dest = std::string_view(xml).substr(a, b == std::string::npos ? std::string::npos : b - a);
+    for (const char* tag : {"CNPJ", "CPF"}) {
+        const std::string abre = std::string("<") + tag + ">";
+        const size_t i = dest.find(abre);
+        if (i == std::string_view::npos) continue;
+        const size_t f = dest.find('<', i + abre.size());
+        return rtl::SomenteNumeros(dest.substr(i + abre.size(), f - i - abre.size()));
+    }
+    return {};
+}
+
+void Informar(const std::string& texto) { ui::MessageDlg(texto, ui::mtInformation, {ui::mbOK}); }
+void Erro(const std::string& texto) { ui::MessageDlg(texto, ui::mtError, {ui::mbOK}); }
+
+}  // namespace
+
+TDFeDestinados::TDFeDestinados(db::TIBDatabase* bd) : FBancoDados(bd) {
+    FConsumoIndevido = LerConfiguracaoBool("manifestacao_destinatario.download_nsu_consumo_indevido", true, true, bd);
+    FInterromperNaoLocalizado = LerConfiguracaoBool(
+        "manifestacao_destinatario.download_nsu_consumo_indevido.interromper_nao_localizado", true, true, bd);
+}
+
+TDFeDestinados::~TDFeDestinados() = default;
+
+TREZoNFe& TDFeDestinados::NFE() {
+    if (!FNFe) {
+        FNFe = std::make_unique<TREZoNFe>();
+        ConfigurarNFe();
+    }
+    return *FNFe;
+}
+
+void TDFeDestinados::ConfigurarNFe() {
+    if (!FNFe) FNFe = std::make_unique<TREZoNFe>();
+    TParametros par(FBancoDados);
+    db::TIBDatabase* bd = FBancoDados;
+    TConfiguracoesNFe& cfg = FNFe->Configuracoes();
+    ConfigurarCertificadoEmpresa(cfg, par);
+    cfg.WebServices().Ambiente = taProducao;
+    const int ssl = LerConfiguracaoInt("manifestacao_destinatario.nfe.ssl_type", par.GetSSLType(), true, bd);
+    cfg.WebServices().SetSSLType(TipoSSLDaLista(ssl));
+    cfg.WebServices().SetUF(par.GetUFWS());
+    cfg.WebServices().SetTimeOut(par.GetNFeTimeout());
+    cfg.WebServices().QuebradeLinha = ";";
+    cfg.Arquivos().Salvar = par.GetSalvarNFe();
+    cfg.Geral().Salvar = par.GetSalvarNFe();
+    cfg.WebServices().Salvar = par.GetSalvarNFe();
+    ConfigurarOrdenacaoPastasNFe(*FNFe, par);
+    TArquivosConfNFe& arq = cfg.Arquivos();
+    arq.EmissaoPathNFe = true;
+    const std::string pasta = ExpandirCaminho(par.GetPathNFeDestinadas());
+    arq.PathNFe = pasta;
+    arq.DownloadDFe.PathDownload = pasta;
+    arq.DownloadDFe.SepararPorNome = false;
+    arq.PathInu = ExpandirCaminho(par.GetPathInu());
+    arq.PathEvento = ExpandirCaminho(par.GetPathEventoNFeDestinadas());
+    arq.SetPathSalvar(ExpandirCaminho(par.GetPathSalvarNFe()));
+    arq.SetPathSchemas(ExpandirCaminho(par.GetPathSchemasNFe()));
+    cfg.Geral().SetCSC(par.GetNFCeCSC());
+    cfg.Geral().SetIdCSC(par.GetNFCeIdCSC());
+    cfg.Geral().SetModeloDF(moNFe);
+    ConfigurarVersaoNFe(*FNFe, bd);
+    if (AoConfigurarNFe) AoConfigurarNFe(*FNFe);
+}
+
+// ---- State ----------------------------------------------------------------
+
+int64_t TDFeDestinados::GetUltimoNSU(int Modelo) {
+    std::string v;
+    LerConfiguracao(Chave("ultimo_nsu", Modelo), "0", true, v, FBancoDados, TipoConfigInteiro);
+    return rtl::StrToInt64Def(rtl::Trim(v), 0);
+}
+
+void TDFeDestinados::SetUltimoNSU(int Modelo, int64_t NSU) {
+    GravarConfiguracao(Chave("ultimo_nsu", Modelo), TipoConfigInteiro, rtl::Variant(std::to_string(NSU)), FBancoDados);
+}
+
+int TDFeDestinados::GetUltimoCStat(int Modelo) {
+    return LerConfiguracaoInt(Chave("ultimo_cstat", Modelo), 0, true, FBancoDados);
+}
+
+std::string TDFeDestinados::GetUltimoCStatMsg(int Modelo) {
+    std::string v;
+    LerConfiguracao(Chave("ultimo_cstat", Modelo, "_msg"), "", true, v, FBancoDados);
+    return v;
+}
+
+rtl::TDateTime TDFeDestinados::GetDataHoraUltimaPesquisa(int Modelo) {
+    std::string v;
+    LerConfiguracao(Chave("data_hora_ultima_pesquisa", Modelo), "", true, v, FBancoDados);
+    return LerDataHora(v);
+}
+
+void TDFeDestinados::GravarResultado(int Modelo, int CStat, const std::string& Mensagem) {
+    const rtl::TDateTime agora = DataHoraServidor(FBancoDados);
+    GravarConfiguracao(Chave("ultimo_cstat", Modelo), TipoConfigInteiro, rtl::Variant(CStat), FBancoDados);
+    GravarConfiguracao(Chave("ultimo_cstat", Modelo, "_msg"), TipoConfigTexto, rtl::Variant(Mensagem), FBancoDados);
+    GravarConfiguracao(Chave("data_hora_ultima_pesquisa", Modelo), TipoConfigTexto,
+                       rtl::Variant(TextoDataHora(agora)), FBancoDados);
+}
+
+std::string TDFeDestinados::TextoDataHora(rtl::TDateTime Momento) {
+    return rtl::FormatDateTime("yyyy-mm-dd hh:nn:ss", Momento);
+}
+
+rtl::TDateTime TDFeDestinados::LerDataHora(const std::string& Texto) {
+    const std::string t = rtl::Trim(Texto);
+    int a = 0, m = 0, d = 0, h = 0, n = 0, s = 0;
+    char sobra = 0;
+    if (std::sscanf(t.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &a, &m, &d, &h, &n, &s, &sobra) == 6) {
+        rtl::TDateTime r = 0;
+        if (rtl::TryEncodeDate(a, m, d, r) && h < 24 && n < 60 && s < 60)
+            return r + rtl::EncodeTime(h, n, s, 0);
+    }
+    rtl::TDateTime r = 0;
+    return rtl::TryStrToDateTime(t, r) ? r : 0;
+}
+
+int TDFeDestinados::CodigoUFAutor() {
+    TParametros par(FBancoDados);
+    const std::string ibge = IBGEPaisPorNome(par.GetCidade(), par.GetUF(), FBancoDados);
+    int codigo = 0;
+    if (!rtl::TryStrToInt(rtl::Trim(ibge), codigo) || codigo / 100000 < 11 || codigo / 100000 > 99)
+        throw rtl::Exception("Código do IBGE inválido para a cidade da empresa atual");
+    return codigo / 100000;
+}
+
+std::string TDFeDestinados::CNPJEmpresa() {
+    TParametros par(FBancoDados);
+    std::string r;
+    for (char c : par.GetCNPJCPF())
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) r += c;
+    return r;
+}
+
+// ---- Rows and events ---------------------------------------------------------
+
+db::TIBSQL& TDFeDestinados::comando(std::unique_ptr<db::TIBSQL>& q, const char* SQL) {
+    if (!q) {
+        q = std::make_unique<db::TIBSQL>();
+        CriarTransacaoBD(*q, FBancoDados);
+        q->SQL().SetText(SQL);
+        q->Prepare();
+    }
+    return *q;
+}
+
+namespace {
+
+// One statement per XML column: the other column is left as it is, and so
+// is the situation of a row already stored.
+#define QUARV_GRAVAR_DFE(COLUNA, INCLUSAO)                                                                        \
+    "update or insert into DFE_DESTINADOS (EMPRESA_ID, CHAVE_DFE, CNPJ, NOME_RAZAOSOCIAL, IE, DATA_EMISSAO, "     \
+    "TIPO, VALOR_TOTAL, SITUACAO_DFE, NSU, SITUACAO_INCLUSAO, DATAHORA_INCLUSAO, " COLUNA ", TIPO_INTERESSE) "   \
+    "values (1, :CHAVE_DFE, :CNPJ, :NOME, :IE, :DATA_EMISSAO, :TIPO, :VALOR_TOTAL, "                             \
+    "coalesce((select D.SITUACAO_DFE from DFE_DESTINADOS D where D.EMPRESA_ID = 1 and D.CHAVE_DFE = "            \
+    ":CHAVE_DFE), :SITUACAO_DFE), :NSU, " INCLUSAO ", LOCALTIMESTAMP, :XML, :TIPO_INTERESSE) "                   \
+    "matching (EMPRESA_ID, CHAVE_DFE)"
+
+constexpr const char* kGravarCompleto = QUARV_GRAVAR_DFE("XML_DFE", "3");
+constexpr const char* kGravarResumo = QUARV_GRAVAR_DFE("XML_DFE_RESUMO", "0");
+#undef QUARV_GRAVAR_DFE
+
+}  // namespace
+
+bool TDFeDestinados::SalvarDFeDestinado(const TDFeDestinado& D) {
+    try {
+        db::TIBSQL& q = D.XMLCompleto ? comando(FGravarCompleto, kGravarCompleto) : comando(FGravarResumo, kGravarResumo);
+        db::TTransactionGuard guarda(*q.Transaction());
+        q.ParamByName("CHAVE_DFE")->SetAsString(D.Chave);
+        q.ParamByName("CNPJ")->SetAsString(D.CNPJ);
+        q.ParamByName("NOME")->SetAsString(rtl::Copy(D.Nome, 1, 120));
+        q.ParamByName("IE")->SetAsString(D.IE);
+        if (D.Emissao != 0)
+            q.ParamByName("DATA_EMISSAO")->SetAsDate(rtl::DateOf(D.Emissao));
+        else
+            q.ParamByName("DATA_EMISSAO")->Clear();
+        q.ParamByName("TIPO")->SetAsString(D.Tipo == tnEntrada ? "E" : "S");
+        q.ParamByName("VALOR_TOTAL")->SetAsCurrency(D.ValorTotal);
+        q.ParamByName("SITUACAO_DFE")->SetAsInteger(static_cast<int>(D.Situacao));
+        q.ParamByName("NSU")->SetAsLargeInt(D.NSU);
+        q.ParamByName("XML")->SetAsString(D.XML);
+        q.ParamByName("TIPO_INTERESSE")->SetAsInteger(D.TipoInteresse);
+        q.ExecQuery();
+        q.Close();
+        guarda.Commit();
+        return true;
+    } catch (const std::exception& e) {
+        Log(rtl::Format("%s [%s]: %s", {kModulo, D.Chave, e.what()}));
+        return false;
+    }
+}
+
+bool TDFeDestinados::IncluirEventoDFe(const std::string& Chave, TpcnTpEvento Tipo, int64_t NSU,
+                                      rtl::TDateTime Momento) {
+    const std::string codigo = TipoEventoParaStr(Tipo);
+    const std::string momento = rtl::DateTimeToStr(Momento);
+    if (Tipo != teCancelamento) {
+        Log(rtl::Format("[A] DistribuicaoDFe [%s, %s, %s]: Evento não processado: %s",
+                        {Chave, momento, std::to_string(NSU), codigo}));
+        return true;
+    }
+    try {
+        db::TIBSQL& q = comando(FEvento, "update DFE_DESTINADOS set SITUACAO_DFE = 2 "
+                                         "where EMPRESA_ID = 1 and CHAVE_DFE = :CHAVE_DFE");
+        db::TTransactionGuard guarda(*q.Transaction());
+        q.ParamByName("CHAVE_DFE")->SetAsString(Chave);
+        q.ExecQuery();
+        const int alteradas = q.RowsAffected();
+        q.Close();
+        guarda.Commit();
+        if (alteradas == 0)
+            Log(rtl::Format("[A] DistribuicaoDFe [%s, %s, %s]: Evento não processado: %s. Chave de acesso não cadastrada",
+                            {Chave, momento, std::to_string(NSU), codigo}));
+        return true;
+    } catch (const std::exception& e) {
+        Log(rtl::Format("[E] %s [%s, %s]: %s", {"IncluirEventoDFe", codigo, Chave, e.what()}));
+        return false;
+    }
+}
+
+bool TDFeDestinados::ProcessarDocZip(const TdocZipCollection& Pacotes, const std::string& CNPJ) {
+    const std::string documento = rtl::SomenteNumeros(CNPJ);
+    bool ok = true;
+    for (int i = 0; i < Pacotes.Count(); ++i) {
+        const TdocZipCollectionItem& p = Pacotes[i];
+        const int64_t nsu = rtl::StrToInt64Def(rtl::Trim(p.NSU), 0);
+        switch (p.schema) {
+            case schresNFe:
+            case schprocNFe: {
+                const TresDFe& r = p.resDFe;
+                TDFeDestinado d;
+                d.Chave = r.chDFe;
+                d.CNPJ = r.CNPJCPF;
+                d.Nome = r.xNome;
+                d.IE = r.IE;
+                d.Emissao = r.dhEmi;
+                d.Tipo = r.tpNF;
+                d.ValorTotal = r.vNF;
+                d.Situacao = r.cSitDFe;
+                d.NSU = nsu;
+                d.XML = p.XML;
+                d.XMLCompleto = p.schema == schprocNFe;
+                d.TipoInteresse = d.XMLCompleto && DocumentoDestinatario(p.XML) != documento ? 1 : 0;
+                ok = SalvarDFeDestinado(d) && ok;
+                break;
+            }
+            case schresEvento:
+                ok = IncluirEventoDFe(p.resEvento.chDFe, p.resEvento.tpEvento, nsu, p.resEvento.dhEvento) && ok;
+                break;
+            case schprocEventoNFe:
+                ok = IncluirEventoDFe(p.procEvento.chDFe, p.procEvento.tpEvento, nsu, p.procEvento.dhEvento) && ok;
+                break;
+            default: break;
+        }
+    }
+    return ok;
+}
+
+// ---- Queries -----------------------------------------------------------------
+
+void TDFeDestinados::DistribuicaoDFe(int Modelo, bool Interativo) {
+    if (Modelo != 55 && Modelo != 57 && Modelo != 67 && Modelo != 58) return;
+    std::string cnpj;
+    try {
+        cnpj = CNPJEmpresa();
+        if (Modelo != 55)
+            throw rtl::Exception("A distribuição de CT-e e MDF-e destinados não está disponível nesta versão.");
+        distribuicaoNFe(Interativo);
+    } catch (const std::exception& e) {
+        Log(rtl::Format("%s.%s [%s, %s]: %s", {kModulo, "DistribuicaoDFe", cnpj, std::to_string(Modelo), e.what()}));
+        throw;
+    }
+}
+
+void TDFeDestinados::distribuicaoNFe(bool Interativo) {
+    const int uf = CodigoUFAutor();
+    const std::string cnpj = CNPJEmpresa();
+    const int64_t ultimo = GetUltimoNSU(55);
+    TREZoNFe& nfe = NFE();
+    TDistribuicaoDFe& ws = nfe.WebServices().DistribuicaoDFe;
+    try {
+        nfe.DistribuicaoDFePorUltNSU(uf, cnpj, std::to_string(ultimo));
+        TRetDistDFeInt& r = *ws.retDistDFeInt;
+        if (r.cStat == 137) {
+            const std::string texto = "Não foram encontrados novos documentos fiscais de interesse da empresa atual";
+            GravarResultado(55, r.cStat, r.xMotivo);
+            Log(rtl::Format("[i] DistribuicaoDFe [%s, %s]: %s", {cnpj, "55", texto}));
+            if (Interativo) Informar(texto);
+            return;
+        }
+        // Every row is committed before the NSU moves past it; a row that
+        // could not be written keeps the NSU where it was, and the next
+        // query brings the same packages again.
+        const bool gravados = ProcessarDocZip(r.docZip, cnpj);
+        if (gravados) SetUltimoNSU(55, rtl::StrToInt64Def(rtl::Trim(r.ultNSU), 0));
+        GravarResultado(55, r.cStat, r.xMotivo);
+    } catch (const std::exception& e) {
+        const TRetDistDFeInt* r = ws.retDistDFeInt.get();
+        const int cStat = r ? r->cStat : 0;
+        // An answer that says found (138) but could not be read is told by
+        // what went wrong, not by its "Documento localizado".
+        const std::string mensagem = cStat > 0 && cStat != 137 && cStat != 138 ? r->xMotivo : std::string(e.what());
+        Log(rtl::Format("[E] DistribuicaoDFe [%s, %s]: %s", {cnpj, "55", mensagem}));
+        if (cStat == 656) {
+            const int64_t ultNSU = rtl::StrToInt64Def(rtl::Trim(r->ultNSU), 0);
+            if (ultNSU > ultimo) recuperarNSUs(ultimo + 1, ultNSU, Interativo);
+        }
+        GravarResultado(55, cStat, mensagem);
+        if (Interativo) Erro(GetUltimoCStatMsg(55));
+    }
+}
+
+void TDFeDestinados::recuperarNSUs(int64_t Primeiro, int64_t Ultimo, bool Interativo) {
+    if (!FConsumoIndevido || Primeiro > Ultimo) return;
+    const int64_t fim = std::min(Primeiro + 19, Ultimo);
+    const int uf = CodigoUFAutor();
+    const std::string cnpj = CNPJEmpresa();
+    TREZoNFe& nfe = NFE();
+    TDistribuicaoDFe& ws = nfe.WebServices().DistribuicaoDFe;
+    const std::string titulo = "Consulta por terceiros detectada.";
+    std::unique_ptr<TFProgresso> progresso;
+    if (Interativo) progresso.reset(TFProgresso::Inicializar(titulo, static_cast<int>(fim - Primeiro + 1), false));
+    for (int64_t nsu = Primeiro; nsu <= fim; ++nsu) {
+        Aguardar(1000);
+        if (progresso) {
+            progresso->SetStatus(rtl::Format("Consulta por terceiros detectada. Buscando NSU [%s a %s]",
+                                             {std::to_string(nsu), std::to_string(fim)}));
+            progresso->IncProgresso();
+        }
+        try {
+            nfe.DistribuicaoDFePorNSU(uf, cnpj, std::to_string(nsu));
+            TRetDistDFeInt& r = *ws.retDistDFeInt;
+            if (r.cStat == 137) {
+                Log(rtl::Format("[A] DistribuicaoDFePorNSU [%s, %s, %s]: %s",
+                                {cnpj, "55", std::to_string(nsu), r.xMotivo}));
+                if (FInterromperNaoLocalizado) break;
+                SetUltimoNSU(55, nsu);
+                continue;
+            }
+            if (!ProcessarDocZip(r.docZip, cnpj)) break;
+            SetUltimoNSU(55, nsu);
+        } catch (const std::exception& e) {
+            const TRetDistDFeInt* r = ws.retDistDFeInt.get();
+            Log(rtl::Format("[E] DistribuicaoDFePorNSU [%s, %s, %s]: %s",
+                            {cnpj, "55", std::to_string(nsu), r && r->cStat > 0 ? r->xMotivo : std::string(e.what())}));
+            break;
+        }
+    }
+}
+
+void TDFeDestinados::DistribuicaoDFePorChave(const std::string& Chave, bool Interativo) {
+    try {
+        const int uf = CodigoUFAutor();
+        const std::string cnpj = CNPJEmpresa();
+        TREZoNFe& nfe = NFE();
+        nfe.DistribuicaoDFePorChaveNFe(uf, cnpj, Chave);
+        TRetDistDFeInt& r = *nfe.WebServices().DistribuicaoDFe.retDistDFeInt;
+        if (r.cStat == 137) {
+            if (Interativo)
+                Informar(rtl::Format("Chave da NFe %s não foi encontrada no ambiente nacional\rPor favor, tente "
+                                     "novamente mais tarde",
+                                     {Chave}));
+            return;
+        }
+        ProcessarDocZip(r.docZip, cnpj);
+    } catch (const std::exception& e) {
+        Log(rtl::Format("%s.%s: %s", {kModulo, "DistribuicaoDFe", e.what()}));
+        if (Interativo) throw;
+    }
+}
+
+// ---- The background check ------------------------------------------------------
+
+void ConsultarDFeDestinados(TDocumentoDestinado Tipo, db::TIBDatabase& bd) {
+    const int modelo = Tipo == TDocumentoDestinado::NFe ? 55 : Tipo == TDocumentoDestinado::CTe ? 57 : 58;
+    const bool nfeLigada = LerConfiguracaoBool("parametros.procurar_nfe_destinadas", true, true, &bd);
+    const int horasNFe = LerConfiguracaoInt("parametros.procurar_nfe_destinadas.intervalo_horas", 24, true, &bd);
+    bool ligada = nfeLigada;
+    int horas = horasNFe;
+    int minimo = 5;
+    switch (Tipo) {
+        case TDocumentoDestinado::NFe:
+            minimo = LerConfiguracaoInt("parametros.procurar_nfe_destinadas.intervalo_minimo_minutos", 5, true, &bd);
+            break;
+        case TDocumentoDestinado::CTe:
+        case TDocumentoDestinado::MDFe: {
+            const std::string base = Tipo == TDocumentoDestinado::CTe ? "parametros.procurar_cte_destinados"
+                                                                       : "parametros.procurar_mdfe_destinados";
+            ligada = LerConfiguracaoBool(base, nfeLigada, true, &bd);
+            horas = std::max(1, LerConfiguracaoInt(base + ".intervalo_horas", horasNFe, true, &bd));
+            minimo = LerConfiguracaoInt(base + ".intervalo_minimo_minutos", 5, true, &bd);
+            break;
+        }
+    }
+    if (!ligada) return;
+    TDFeDestinados dfe(&bd);
+    const rtl::TDateTime ultima = dfe.GetDataHoraUltimaPesquisa(modelo);
+    const rtl::TDateTime agora = DataHoraServidor(&bd);
+    const int cStat = dfe.GetUltimoCStat(modelo);
+    if (cStat == 137 && rtl::HoursBetween(agora, ultima) < horas) return;
+    if (cStat == 656 && rtl::HoursBetween(agora, ultima) < 2) return;
+    if (rtl::MinutesBetween(agora, ultima) < minimo) return;
+    if (Tipo != TDocumentoDestinado::NFe) return;   // CT-e and MDF-e distribution: not in this version
+    LerConfiguracaoBool("manifestacao_destinatario.ciencia_automatica", false, true, &bd);
+    dfe.DistribuicaoDFe(modelo, false);
+}
+
+}  // namespace quarv

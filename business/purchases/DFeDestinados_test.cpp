@@ -1,0 +1,322 @@
+#include "business/purchases/DFeDestinados.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "business/products/ProdutosTeste.h"
+#include "common/Parametro.h"
+#include "common/UnitDados.h"
+#include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/REZoNFeConfiguracoes.h"
+#include "fiscal/nfe/testing/AutoridadeFalsa.h"
+#include "framework/InterfacesCompras.h"
+#include "platform/db/Conexao.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/net/testing/TestServer.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+#include "platform/xml/testing/TestCertificates.h"
+
+using namespace quarv;
+using quarv::teste::Executar;
+
+namespace {
+
+const std::string Schemas = std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30";
+constexpr const char* CNPJEmpresa = "11222333000181";   // the demonstration company
+constexpr const char* NS = "http://www.portalfiscal.inf.br/nfe";
+
+const xml::teste::TCertificadoTeste& Certificado() {
+    static const auto c = net::teste::TServidorTeste::EmitirCertificadoCliente("EMPRESA DEMONSTRACAO:11222333000181");
+    return c;
+}
+
+std::string ChaveNFe(int n) {
+    return MontarChaveAcesso(35, rtl::EncodeDate(2026, 12, 10), "12345678000195", 1, n, 1, 10000000 + n);
+}
+
+// A supplier's summary (cSitNFe 1 authorised, 3 cancelled).
+std::string ResNFe(int n, const char* situacao = "1") {
+    return std::string("<resNFe xmlns=\"") + NS + "\" versao=\"1.01\"><chNFe>" + ChaveNFe(n) +
+           "</chNFe><CNPJ>12345678000195</CNPJ><xNome>FORNECEDOR " + std::to_string(n) +
+           "</xNome><IE>110042490114</IE><dhEmi>2026-12-10T10:00:00-03:00</dhEmi><tpNF>1</tpNF><vNF>" +
+           std::to_string(n) + ".50</vNF><digVal>AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal><dhRecbto>2026-12-10T10:00:05-03:00"
+           "</dhRecbto><nProt>135260000000001</nProt><cSitNFe>" + situacao + "</cSitNFe></resNFe>";
+}
+
+// The full document, to the company or (outra) to someone else.
+std::string ProcNFe(int n, bool outra = false) {
+    const std::string chave = ChaveNFe(n);
+    return std::string("<nfeProc xmlns=\"") + NS + "\" versao=\"4.00\"><NFe><infNFe Id=\"NFe" + chave +
+           "\" versao=\"4.00\"><ide><dhEmi>2026-12-10T10:00:00-03:00</dhEmi><tpNF>1</tpNF></ide><emit><CNPJ>"
+           "12345678000195</CNPJ><xNome>FORNECEDOR COMPLETO</xNome><IE>110042490114</IE></emit><dest><CNPJ>" +
+           (outra ? "99888777000166" : CNPJEmpresa) + "</CNPJ></dest><total><ICMSTot><vNF>99.90</vNF></ICMSTot>"
+           "</total></infNFe></NFe><protNFe versao=\"4.00\"><infProt><chNFe>" + chave +
+           "</chNFe><dhRecbto>2026-12-10T10:00:05-03:00</dhRecbto><nProt>135260000000002</nProt><digVal>"
+           "AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal><cStat>100</cStat></infProt></protNFe></nfeProc>";
+}
+
+std::string Cancelamento(int n) {
+    const std::string chave = ChaveNFe(n);
+    return std::string("<procEventoNFe xmlns=\"") + NS + "\" versao=\"1.00\"><evento versao=\"1.00\"><infEvento "
+           "Id=\"ID110111" + chave + "01\"><cOrgao>35</cOrgao><tpAmb>1</tpAmb><CNPJ>12345678000195</CNPJ><chNFe>" +
+           chave + "</chNFe><dhEvento>2026-12-11T09:00:00-03:00</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1"
+           "</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Cancelamento</descEvento>"
+           "<nProt>135260000000001</nProt><xJust>Nota emitida por engano</xJust></detEvento></infEvento></evento>"
+           "<retEvento versao=\"1.00\"><infEvento><tpAmb>1</tpAmb><verAplic>AN</verAplic><cOrgao>35</cOrgao><cStat>"
+           "135</cStat><xMotivo>Evento registrado</xMotivo><chNFe>" + chave + "</chNFe><tpEvento>110111</tpEvento>"
+           "<nSeqEvento>1</nSeqEvento><dhRegEvento>2026-12-11T09:00:02-03:00</dhRegEvento><nProt>135260000000003"
+           "</nProt></infEvento></retEvento></procEventoNFe>";
+}
+
+std::string ResEvento(int n, const char* tipo) {
+    return std::string("<resEvento xmlns=\"") + NS + "\" versao=\"1.01\"><cOrgao>35</cOrgao><CNPJ>12345678000195"
+           "</CNPJ><chNFe>" + ChaveNFe(n) + "</chNFe><dhEvento>2026-12-11T09:00:00-03:00</dhEvento><tpEvento>" + tipo +
+           "</tpEvento><nSeqEvento>1</nSeqEvento><xEvento>Evento</xEvento><dhRecbto>2026-12-11T09:00:02-03:00"
+           "</dhRecbto><nProt>135260000000004</nProt></resEvento>";
+}
+
+using TPacotes = std::vector<std::pair<std::string, std::string>>;
+
+// Summaries of the numbers given.
+TPacotes Resumos(int de, int ate) {
+    TPacotes r;
+    for (int n = de; n <= ate; ++n) r.push_back({"resNFe_v1.01.xsd", ResNFe(n)});
+    return r;
+}
+
+class DistribuicaoDFe : public teste::TesteProdutos {
+protected:
+    teste::TAutoridadeFalsa autoridade{Schemas};
+    std::string pasta;
+    std::vector<int> esperas;
+
+    void SetUp() override {
+        TesteProdutos::SetUp();
+        Executar(*bd, {"delete from DFE_DESTINADOS",
+                       "delete from CONFIGURACAO where NOME starting with 'manifestacao_destinatario.'",
+                       "delete from CONFIGURACAO where NOME starting with 'parametros.procurar_'"});
+        pasta = xml::teste::PastaTeste(std::string("dfe/") +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        rtl::ForceDirectories(pasta);
+        xml::teste::GravarArquivo(pasta + "/servicos.ini", autoridade.IniServicos());
+        xml::teste::GravarArquivo(pasta + "/ca.pem", teste::TAutoridadeFalsa::CertificadoAutoridadePem());
+        rtl::WriteFileBytes(pasta + "/certificado.pfx", Certificado().Pkcs12);
+        for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, std::string>>{
+                 {"nfe.arquivos.pathnfedestinadas", pasta + "/destinadas"},
+                 {"nfe.arquivos.pathws", pasta + "/ws"},
+                 {"nfe.path_schemas", Schemas}})
+            GravarConfiguracao(chave, TipoConfigTexto, rtl::Variant(valor), bd);
+        GravarConfiguracao("parametros.biblioteca_dfe", TipoConfigInteiro, rtl::Variant(0), bd);
+        {
+            TParametros par(bd);
+            par.SetArquivoCertificadoEstacao(pasta + "/certificado.pfx");
+            par.SetSenhaCertificado(Certificado().Senha);
+        }
+        TDFeDestinados::AoConfigurarNFe = [this](TREZoNFe& nfe) {
+            nfe.Configuracoes().Arquivos().SetIniServicos(pasta + "/servicos.ini");
+            nfe.Configuracoes().Certificados().SetArquivoCA(pasta + "/ca.pem");
+            nfe.CarregarIniServicos(false);
+        };
+        TDFeDestinados::Aguardar = [this](int ms) { esperas.push_back(ms); };
+    }
+    void TearDown() override {
+        TDFeDestinados::AoConfigurarNFe = nullptr;
+        TDFeDestinados::Aguardar = [](int) {};
+        for (const auto& e : autoridade.Erros()) ADD_FAILURE() << e;
+        TesteProdutos::TearDown();
+    }
+
+    std::string Valor(const std::string& sql) { return teste::Valor(*bd, sql); }
+    int Linhas() { return std::stoi(Valor("select count(*) from DFE_DESTINADOS")); }
+    // The background check on a connection of its own, as the task runs it.
+    void Tarefa() {
+        db::TIBDatabase conexao;
+        db::TConexao::De(*bd).Aplicar(conexao);
+        conexao.Open();
+        ConsultarDFeDestinados(TDocumentoDestinado::NFe, conexao);
+        conexao.Close();
+    }
+    // The last query moved back by so many minutes.
+    void RecuarUltimaPesquisa(int minutos) {
+        TDFeDestinados d(bd);
+        const rtl::TDateTime t = rtl::IncMinute(DataHoraServidor(bd), -minutos);
+        GravarConfiguracao("manifestacao_destinatario.data_hora_ultima_pesquisa.1", TipoConfigTexto,
+                           rtl::Variant(TDFeDestinados::TextoDataHora(t)), bd);
+    }
+    int64_t UltimoNSU() { return TDFeDestinados(bd).GetUltimoNSU(55); }
+};
+
+// 120 packages come over three answers of the background task (each run one
+// query, the minimum spacing let through); the rows, the cancellation and
+// the state keys are stored; a fourth run finds nothing (137), after which
+// the task waits 24 hours.
+TEST_F(DistribuicaoDFe, TheTaskFetchesTheQueueAndThenWaitsAfterNothingFound) {
+    TPacotes fila = Resumos(1, 60);
+    fila.push_back({"procNFe_v4.00.xsd", ProcNFe(61)});
+    fila.push_back({"procNFe_v4.00.xsd", ProcNFe(62, true)});
+    fila.push_back({"procEventoNFe_v1.00.xsd", Cancelamento(5)});
+    fila.push_back({"resEvento_v1.01.xsd", ResEvento(6, "210210")});
+    const TPacotes resto = Resumos(63, 118);
+    fila.insert(fila.end(), resto.begin(), resto.end());
+    ASSERT_EQ(fila.size(), 120u);
+    autoridade.Enfileirar(CNPJEmpresa, fila);
+
+    Tarefa();   // a new database: the keys made with their defaults, NSU 0 asked
+    EXPECT_EQ(Valor("select VALOR from CONFIGURACAO where NOME = 'manifestacao_destinatario.ciencia_automatica'"), "0");
+    EXPECT_EQ(UltimoNSU(), 50);
+    Tarefa();   // within the five minutes: nothing asked
+    EXPECT_EQ(autoridade.PedidosDistribuicao().size(), 1u);
+    for (int i = 0; i < 3; ++i) {
+        RecuarUltimaPesquisa(5);
+        Tarefa();
+    }
+    EXPECT_EQ(autoridade.PedidosDistribuicao(), (std::vector<std::string>{"ult:0", "ult:50", "ult:100", "ult:120"}));
+    EXPECT_EQ(UltimoNSU(), 120);
+    EXPECT_EQ(Linhas(), 118);
+    EXPECT_EQ(Valor("select SITUACAO_DFE from DFE_DESTINADOS where CHAVE_DFE = '" + ChaveNFe(5) + "'"), "2");
+    EXPECT_EQ(Valor("select SITUACAO_DFE from DFE_DESTINADOS where CHAVE_DFE = '" + ChaveNFe(6) + "'"), "0");
+    EXPECT_EQ(Valor("select NOME_RAZAOSOCIAL || '|' || TIPO || '|' || VALOR_TOTAL || '|' || NSU || '|' || "
+                    "SITUACAO_INCLUSAO || '|' || TIPO_INTERESSE || '|' || DATA_EMISSAO from DFE_DESTINADOS "
+                    "where CHAVE_DFE = '" + ChaveNFe(7) + "'"),
+              "FORNECEDOR 7|S|7.50|7|0|0|2026-12-10");
+    EXPECT_EQ(Valor("select SITUACAO_INCLUSAO || '|' || TIPO_INTERESSE || '|' || iif(XML_DFE containing '<dest>', 'S', 'N') "
+                    "from DFE_DESTINADOS where CHAVE_DFE = '" + ChaveNFe(61) + "'"),
+              "3|0|S");
+    EXPECT_EQ(Valor("select TIPO_INTERESSE from DFE_DESTINADOS where CHAVE_DFE = '" + ChaveNFe(62) + "'"), "1");
+    TDFeDestinados estado(bd);
+    EXPECT_EQ(estado.GetUltimoCStat(55), 137);
+    EXPECT_EQ(estado.GetUltimoCStatMsg(55), "Nenhum documento localizado");
+
+    RecuarUltimaPesquisa(23 * 60 + 59);
+    Tarefa();
+    EXPECT_EQ(autoridade.PedidosDistribuicao().size(), 4u) << "less than 24 hours after 137";
+    RecuarUltimaPesquisa(24 * 60);
+    Tarefa();
+    EXPECT_EQ(autoridade.PedidosDistribuicao().size(), 5u);
+
+    // With the hours setting at 0 only the minimum minutes hold it back.
+    GravarConfiguracao("parametros.procurar_nfe_destinadas.intervalo_horas", TipoConfigInteiro, rtl::Variant(0), bd);
+    RecuarUltimaPesquisa(5);
+    Tarefa();
+    EXPECT_EQ(autoridade.PedidosDistribuicao().size(), 6u);
+    // Switched off: nothing asked.
+    GravarConfiguracao("parametros.procurar_nfe_destinadas", TipoConfigBooleano, rtl::Variant(0), bd);
+    RecuarUltimaPesquisa(60);
+    Tarefa();
+    EXPECT_EQ(autoridade.PedidosDistribuicao().size(), 6u);
+}
+
+// A run cut off after its rows were committed and before the NSU was stored
+// asks the same packages again: the rows are the same rows, none twice.
+TEST_F(DistribuicaoDFe, ARunCutOffBeforeTheNSUStoresTheSameRowsAgain) {
+    autoridade.Enfileirar(CNPJEmpresa, Resumos(1, 30));
+    TDFeDestinados dfe(bd);
+    dfe.DistribuicaoDFe(55, false);
+    ASSERT_EQ(Linhas(), 30);
+    dfe.SetUltimoNSU(55, 0);
+    dfe.DistribuicaoDFe(55, false);
+    EXPECT_EQ(Linhas(), 30);
+    EXPECT_EQ(dfe.GetUltimoNSU(55), 30);
+}
+
+// After 656 the task waits two hours; the rejection's ultNSU 45 ahead starts
+// one pass of 20 NSUs asked one second apart, and a 137 in it ends the pass
+// with the last NSU found.
+TEST_F(DistribuicaoDFe, UndueUseCatchesUpTwentyNSUsAndWaitsTwoHours) {
+    TPacotes fila = Resumos(1, 45);
+    autoridade.Enfileirar(CNPJEmpresa, fila);
+    autoridade.ConsumoIndevidoDistribuicao(1);
+    Tarefa();
+    std::vector<std::string> esperados = {"ult:0"};
+    for (int n = 1; n <= 20; ++n) esperados.push_back("nsu:" + std::to_string(n));
+    EXPECT_EQ(autoridade.PedidosDistribuicao(), esperados);
+    EXPECT_EQ(esperas, std::vector<int>(20, 1000));
+    EXPECT_EQ(UltimoNSU(), 20);
+    EXPECT_EQ(Linhas(), 20);
+    TDFeDestinados estado(bd);
+    EXPECT_EQ(estado.GetUltimoCStat(55), 656);
+
+    RecuarUltimaPesquisa(119);
+    Tarefa();
+    EXPECT_EQ(autoridade.PedidosDistribuicao().size(), 21u) << "1 h 59 min after 656";
+    RecuarUltimaPesquisa(120);
+    TREZoNFe::LiberarConsumoIndevido();   // the component's own hour has passed too
+    Tarefa();
+    EXPECT_EQ(autoridade.PedidosDistribuicao().back(), "ult:20");
+    EXPECT_EQ(UltimoNSU(), 45);
+}
+
+TEST_F(DistribuicaoDFe, TheCatchUpStopsAtTheFirstNumberNotFound) {
+    TPacotes fila = Resumos(1, 45);
+    fila[7].first.clear();   // NSU 8 is not answered
+    autoridade.Enfileirar(CNPJEmpresa, fila);
+    autoridade.ConsumoIndevidoDistribuicao(1);
+    TDFeDestinados dfe(bd);
+    dfe.DistribuicaoDFe(55, false);
+    EXPECT_EQ(autoridade.PedidosDistribuicao().back(), "nsu:8");
+    EXPECT_EQ(dfe.GetUltimoNSU(55), 7);
+    EXPECT_EQ(Linhas(), 7);
+}
+
+// A summary after the full document keeps the XML and the situation; an
+// event for a key not received inserts nothing.
+TEST_F(DistribuicaoDFe, ASummaryAfterTheFullDocumentKeepsItsXML) {
+    autoridade.Enfileirar(CNPJEmpresa, {{"procNFe_v4.00.xsd", ProcNFe(1)},
+                                        {"procEventoNFe_v1.00.xsd", Cancelamento(1)},
+                                        {"resNFe_v1.01.xsd", ResNFe(1)},
+                                        {"procEventoNFe_v1.00.xsd", Cancelamento(9)}});
+    TDFeDestinados dfe(bd);
+    dfe.DistribuicaoDFe(55, false);
+    EXPECT_EQ(Linhas(), 1);
+    EXPECT_EQ(Valor("select SITUACAO_DFE || '|' || NSU || '|' || SITUACAO_INCLUSAO || '|' || "
+                    "iif(XML_DFE containing 'nfeProc', 'S', 'N') || '|' || iif(XML_DFE_RESUMO containing 'resNFe', 'S', 'N') from DFE_DESTINADOS"),
+              "2|3|0|S|S");
+    EXPECT_EQ(dfe.GetUltimoNSU(55), 4);
+}
+
+// Bad input: nothing asked or nothing stored, the queue where it was.
+TEST_F(DistribuicaoDFe, BadInputMovesNothing) {
+    TPacotes fila = Resumos(1, 3);
+    fila.push_back({"resNFe_v1.01.xsd", "!bm90IGd6aXA="});   // Base64 of text that is not gzip
+    autoridade.Enfileirar(CNPJEmpresa, fila);
+    TDFeDestinados dfe(bd);
+    dfe.DistribuicaoDFe(55, false);
+    EXPECT_EQ(Linhas(), 0);
+    EXPECT_EQ(dfe.GetUltimoNSU(55), 0);
+    EXPECT_NE(dfe.GetUltimoCStatMsg(55).find("não pôde ser lido"), std::string::npos) << dfe.GetUltimoCStatMsg(55);
+
+    // Models other than 55, 57, 67 and 58 ask nothing.
+    dfe.DistribuicaoDFe(65, false);
+    EXPECT_EQ(autoridade.PedidosDistribuicao().size(), 1u);
+
+    // A company city without IBGE code.
+    Executar(*bd, {"update CIDADES set IBGE = null where CODIGO = (select EN.CIDADE from PARAMETROS PA join "
+                   "ENDERECOS EN on EN.ID = PA.ENDERECO where PA.EMPRESA = 1)"});
+    try {
+        dfe.DistribuicaoDFe(55, false);
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Código do IBGE inválido para a cidade da empresa atual");
+    }
+    Executar(*bd, {"update CIDADES set IBGE = 5300108 where CODIGO = (select EN.CIDADE from PARAMETROS PA join "
+                   "ENDERECOS EN on EN.ID = PA.ENDERECO where PA.EMPRESA = 1)"});
+    EXPECT_EQ(autoridade.PedidosDistribuicao().size(), 1u);
+}
+
+// The last query time is stored in one form; the station's is still read.
+TEST(DFeDestinadosData, TheLastQueryTimeIsReadInBothForms) {
+    const rtl::TDateTime t = rtl::EncodeDate(2026, 12, 19) + rtl::EncodeTime(8, 5, 9, 0);
+    EXPECT_EQ(TDFeDestinados::TextoDataHora(t), "2026-12-19 08:05:09");
+    EXPECT_EQ(TDFeDestinados::LerDataHora("2026-12-19 08:05:09"), t);
+    EXPECT_EQ(TDFeDestinados::LerDataHora("19/12/2026 08:05:09"), t);
+    EXPECT_EQ(TDFeDestinados::LerDataHora(""), 0);
+    EXPECT_EQ(TDFeDestinados::LerDataHora("ontem"), 0);
+}
+
+}  // namespace
