@@ -10,13 +10,16 @@
 #include "common/Global.h"
 #include "common/Parametro.h"
 #include "common/Progresso.h"
+#include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "fiscal/dfe/pcnDistDFeInt.h"
 #include "fiscal/nfe/CertificadoEmpresa.h"
 #include "fiscal/nfe/ConfiguracaoNFe.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeConfiguracoes.h"
+#include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/REZoNFeWebServices.h"
+#include "fiscal/nfe/pcnEventoNFe.h"
 #include "framework/InterfacesCompras.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
@@ -437,6 +440,172 @@ void TDFeDestinados::DistribuicaoDFePorChave(const std::string& Chave, bool Inte
     }
 }
 
+// ---- Manifestation -------------------------------------------------------------
+
+namespace {
+
+TpcnTpEvento EventoDaManifestacao(TManifestacaoDFe t) {
+    switch (t) {
+        case TManifestacaoDFe::Ciencia: return teManifDestCiencia;
+        case TManifestacaoDFe::Confirmacao: return teManifDestConfirmacao;
+        case TManifestacaoDFe::Desconhecimento: return teManifDestDesconhecimento;
+        case TManifestacaoDFe::NaoRealizada: return teManifDestOperNaoRealizada;
+        default: throw rtl::Exception("Tipo de evento inválido");
+    }
+}
+
+bool Definitiva(int situacao) { return situacao >= 2 && situacao <= 4; }
+
+// SITUACAO_INCLUSAO of a manifestation's situation (-1: null).
+int InclusaoDaSituacao(int situacao) {
+    switch (situacao) {
+        case 0: return 0;
+        case 1:
+        case 2: return 1;
+        case 3:
+        case 4:
+        case 5: return 2;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+int TDFeDestinados::ManifestarDFe(const std::string& Chave, TManifestacaoDFe Tipo, const std::string& Texto,
+                                  bool Forcar, bool Mostrar) {
+    if (Tipo == TManifestacaoDFe::Desacordo || Tipo == TManifestacaoDFe::CancelamentoDesacordo)
+        throw rtl::Exception("A manifestação do tomador de CT-e não está disponível nesta versão.");
+    struct {
+        bool achou = false;
+        std::string cnpj, nome;
+        rtl::TDateTime emissao = 0;
+        double valor = 0;
+        int situacao = -1;
+        int64_t nsu = 0;
+    } linha;
+    NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+        q.SQL().SetText("select CNPJ, NOME_RAZAOSOCIAL, DATA_EMISSAO, VALOR_TOTAL, SITUACAO_MANIFESTACAO, NSU "
+                        "from DFE_DESTINADOS where EMPRESA_ID = 1 and CHAVE_DFE = :CHAVE_DFE");
+        q.ParamByName("CHAVE_DFE")->SetAsString(Chave);
+        q.ExecQuery();
+        if (q.Eof()) return;
+        linha.achou = true;
+        linha.cnpj = q.Fields(0)->AsString();
+        linha.nome = q.Fields(1)->AsString();
+        linha.emissao = q.Fields(2)->AsDateTime();
+        linha.valor = q.Fields(3)->AsFloat();
+        linha.situacao = q.Fields(4)->IsNull() ? -1 : q.Fields(4)->AsInteger();
+        linha.nsu = q.Fields(5)->AsLargeInt();
+    });
+    if (!linha.achou) return 0;
+    const int situacao = static_cast<int>(Tipo);
+    if (Definitiva(situacao) && Definitiva(linha.situacao) && linha.situacao != situacao &&
+        !Confirmar(rtl::Format("ATENÇÃO!\r\n\r\nJá existe uma manifestação definitiva registrada para esta NFe.\r\n"
+                               "É permitida a retificação de uma manifestação definitiva uma única vez, caso você "
+                               "confirme o envio de nova manifestação não poderá retificar novamente.\r\n\r\nChave "
+                               "da NFe: %s\r\nEmitente: %s - %s\r\nEmissão: %s\r\nValor R$: %.2f\r\n\r\nConfirma o "
+                               "envio da manifestação?",
+                               {Chave, FormatarCPFCNPJ(linha.cnpj), linha.nome, rtl::DateToStr(linha.emissao),
+                                linha.valor}),
+                   true))
+        return 0;
+    TREZoNFe& nfe = NFE();
+    nfe.NotasFiscais().Clear();
+    TEventoNFe& lote = nfe.EventoNFe();
+    lote.Evento.Clear();
+    TInfEvento& ev = lote.Evento.New().InfEvento;
+    ev.SetcOrgao(91);
+    ev.chNFe = Chave;
+    ev.CNPJ = CNPJEmpresa();
+    ev.dhEvento = DataHoraServidor(FBancoDados);
+    ev.tpEvento = EventoDaManifestacao(Tipo);
+    ev.versaoEvento = "1.00";
+    ev.detEvento.xJust = Texto;
+    nfe.EnviarEvento(linha.nsu);
+    const TRetEventoNFe& ret = *nfe.WebServices().EnvEvento.EventoRetorno;
+    if (ret.retEvento.Count() == 0) return 0;
+    const TRetInfEvento& r = ret.retEvento[0].RetInfEvento;
+    if (!rtl::Trim(r.nProt).empty()) {
+        IncluirManifestacao(Chave, Tipo, r.nProt, r.dhRegEvento);
+        if (LerConfiguracaoBool("manifestacao_destinatario.download_automatico_apos_manifestacao", false, true,
+                                FBancoDados))
+            DistribuicaoDFePorChave(Chave, false);
+    } else if (Mostrar && (Forcar || r.cStat != 573)) {
+        Informar(rtl::Format("Id: %s\r\ntpAmb: %s\r\nverAplic: %s\r\ncOrgao: %s\r\ncStat: %s\r\nxMotivo: %s\r\n"
+                             "chNFe: %s\r\ntpEvento: %s\r\nxEvento: %s\r\nnSeqEvento: %s\r\nCNPJDest: %s\r\n"
+                             "emailDest: %s\r\ndhRegEvento: %s\r\nnProt: %s",
+                             {r.Id, TipoAmbienteParaStr(r.tpAmb), r.verAplic, std::to_string(r.cOrgao), std::to_string(r.cStat),
+                              r.xMotivo, r.chNFe, TipoEventoParaStr(r.tpEvento), r.xEvento,
+                              std::to_string(r.nSeqEvento), r.CNPJDest, r.emailDest, rtl::DateTimeToStr(r.dhRegEvento),
+                              r.nProt}));
+    }
+    if (r.cStat == 573 && (Tipo != TManifestacaoDFe::Ciencia || linha.situacao < 0))
+        AtualizarSituacaoDFeDestinada(Chave, Tipo);
+    return r.cStat;
+}
+
+void TDFeDestinados::IncluirManifestacao(const std::string& Chave, TManifestacaoDFe Tipo, const std::string& Protocolo,
+                                         rtl::TDateTime Registro) {
+    const int situacao = Tipo == TManifestacaoDFe::CancelamentoDesacordo ? 0 : static_cast<int>(Tipo);
+    try {
+        NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+            q.SQL().SetText(
+                "insert into MANIFESTACAO_DFE (EMPRESA_ID, CHAVE_DFE, ITEM, DATA_HORA, TIPO, PROTOCOLO) values (1, "
+                ":CHAVE_DFE, (select coalesce(max(M.ITEM), 0) + 1 from MANIFESTACAO_DFE M where M.EMPRESA_ID = 1 and "
+                "M.CHAVE_DFE = :CHAVE_DFE), :DATA_HORA, :TIPO, :PROTOCOLO)");
+            q.ParamByName("CHAVE_DFE")->SetAsString(Chave);
+            q.ParamByName("DATA_HORA")->SetAsDateTime(Registro);
+            q.ParamByName("TIPO")->SetAsInteger(situacao);
+            q.ParamByName("PROTOCOLO")->SetAsString(Protocolo);
+            q.ExecQuery();
+            atualizarSituacao(q, Chave, situacao);
+        });
+    } catch (const std::exception& e) {
+        Log(rtl::Format("[E] IncluirManifestacao [%s]: %s", {Chave, e.what()}));
+    }
+}
+
+void TDFeDestinados::atualizarSituacao(db::TIBSQL& q, const std::string& Chave, int Situacao) {
+    q.Close();
+    q.SQL().SetText("update DFE_DESTINADOS set SITUACAO_MANIFESTACAO = :SITUACAO, SITUACAO_INCLUSAO = :INCLUSAO, "
+                    "DATAHORA_INCLUSAO = LOCALTIMESTAMP where EMPRESA_ID = 1 and CHAVE_DFE = :CHAVE_DFE and "
+                    "SITUACAO_MANIFESTACAO is distinct from :SITUACAO");
+    q.ParamByName("SITUACAO")->SetAsInteger(Situacao);
+    const int inclusao = InclusaoDaSituacao(Situacao);
+    if (inclusao < 0)
+        q.ParamByName("INCLUSAO")->Clear();
+    else
+        q.ParamByName("INCLUSAO")->SetAsInteger(inclusao);
+    q.ParamByName("CHAVE_DFE")->SetAsString(Chave);
+    q.ExecQuery();
+}
+
+void TDFeDestinados::AtualizarSituacaoDFeDestinada(const std::string& Chave, TManifestacaoDFe Situacao) {
+    try {
+        NaTransacaoPropria(FBancoDados,
+                           [&](db::TIBSQL& q) { atualizarSituacao(q, Chave, static_cast<int>(Situacao)); });
+    } catch (const std::exception& e) {
+        Log(rtl::Format("[E] AtualizarSituacaoDFeDestinada [%s, %s]: %s",
+                        {Chave, std::to_string(static_cast<int>(Situacao)), e.what()}));
+        throw;
+    }
+}
+
+void TDFeDestinados::EnviarCienciaAutomatica(int64_t NSU) {
+    try {
+        const std::string chave = NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+            q.SQL().SetText("select first 1 CHAVE_DFE from DFE_DESTINADOS where EMPRESA_ID = 1 and NSU = :NSU and "
+                            "substring(CHAVE_DFE from 21 for 2) = '55'");
+            q.ParamByName("NSU")->SetAsLargeInt(NSU);
+            q.ExecQuery();
+            return q.Eof() ? std::string() : rtl::Trim(q.Fields(0)->AsString());
+        });
+        if (!chave.empty()) ManifestarDFe(chave, TManifestacaoDFe::Ciencia, "Ciência de emissão automática", false, false);
+    } catch (const std::exception& e) {
+        Log(rtl::Format("[E] EnviarCienciaAutomatica [%s]: %s", {std::to_string(NSU), e.what()}));
+    }
+}
+
 // ---- The background check ------------------------------------------------------
 
 void ConsultarDFeDestinados(TDocumentoDestinado Tipo, db::TIBDatabase& bd) {
@@ -469,8 +638,12 @@ void ConsultarDFeDestinados(TDocumentoDestinado Tipo, db::TIBDatabase& bd) {
     if (cStat == 656 && rtl::HoursBetween(agora, ultima) < 2) return;
     if (rtl::MinutesBetween(agora, ultima) < minimo) return;
     if (Tipo != TDocumentoDestinado::NFe) return;   // CT-e and MDF-e distribution: not in this version
-    LerConfiguracaoBool("manifestacao_destinatario.ciencia_automatica", false, true, &bd);
+    const bool ciencia = LerConfiguracaoBool("manifestacao_destinatario.ciencia_automatica", false, true, &bd);
+    const int64_t anterior = dfe.GetUltimoNSU(modelo);
     dfe.DistribuicaoDFe(modelo, false);
+    if (!ciencia) return;
+    const int64_t ultimo = dfe.GetUltimoNSU(modelo);
+    for (int64_t nsu = anterior + 1; nsu <= ultimo; ++nsu) dfe.EnviarCienciaAutomatica(nsu);
 }
 
 }  // namespace quarv

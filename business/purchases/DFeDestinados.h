@@ -52,6 +52,13 @@ struct TDFeDestinado {
     int TipoInteresse = 0;      // 0 addressed to the company, 1 named in another role
 };
 
+// The recipient's manifestations; the value is the situation the row keeps
+// (SITUACAO_MANIFESTACAO).
+enum class TManifestacaoDFe {
+    Nenhuma = 0, Ciencia = 1, Confirmacao = 2, Desconhecimento = 3, NaoRealizada = 4, Desacordo = 5,
+    CancelamentoDesacordo = 6
+};
+
 class TDFeDestinados {
 public:
     explicit TDFeDestinados(db::TIBDatabase* bd);
@@ -85,6 +92,26 @@ public:
     // False when the write failed.
     bool IncluirEventoDFe(const std::string& Chave, TpcnTpEvento Tipo, int64_t NSU, rtl::TDateTime Momento);
 
+    // ---- Manifestation ----
+    // One event of the kind for the row of the key, sent to the national
+    // environment with the row's NSU as batch number; the event's cStat.
+    // A definitive kind over another definitive one asks first (No ends it,
+    // answering 0). With a protocol the manifestation is recorded; without
+    // one the answer is shown (Mostrar, and Forcar or not 573); a 573 brings
+    // the row to the kind (a Ciência only fills an empty situation).
+    int ManifestarDFe(const std::string& Chave, TManifestacaoDFe Tipo, const std::string& Texto, bool Forcar,
+                      bool Mostrar);
+    // The accepted event's row in MANIFESTACAO_DFE and the document's
+    // situation, together; a failure is logged and rolled back.
+    void IncluirManifestacao(const std::string& Chave, TManifestacaoDFe Tipo, const std::string& Protocolo,
+                             rtl::TDateTime Registro);
+    // The situation (and its inclusion situation) of the key's row, where it
+    // differs; raises after logging a failure.
+    void AtualizarSituacaoDFeDestinada(const std::string& Chave, TManifestacaoDFe Situacao);
+    // "Ciência da operação" for the NF-e of that NSU, when there is one;
+    // errors are logged only.
+    void EnviarCienciaAutomatica(int64_t NSU);
+
     // The distribution state of a model (55; 57 and 67 share one; 58).
     int64_t GetUltimoNSU(int Modelo);
     void SetUltimoNSU(int Modelo, int64_t NSU);
@@ -114,6 +141,8 @@ private:
     // The catch-up by NSU after a 656, from Primeiro to at most Primeiro + 19.
     void recuperarNSUs(int64_t Primeiro, int64_t Ultimo, bool Interativo);
     db::TIBSQL& comando(std::unique_ptr<db::TIBSQL>& q, const char* SQL);
+    // The row's situation where it differs, on the statement's transaction.
+    void atualizarSituacao(db::TIBSQL& q, const std::string& Chave, int Situacao);
 };
 
 // The background check of one kind on the task's connection: the model's

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeConfiguracoes.h"
+#include "fiscal/nfe/REZoNFeWebServices.h"
 #include "fiscal/nfe/testing/AutoridadeFalsa.h"
 #include "framework/InterfacesCompras.h"
 #include "platform/db/Conexao.h"
@@ -25,7 +27,7 @@
 using namespace quarv;
 using quarv::teste::Executar;
 
-namespace {
+namespace teste_dfe_destinados {
 
 const std::string Schemas = std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30";
 constexpr const char* CNPJEmpresa = "11222333000181";   // the demonstration company
@@ -319,4 +321,113 @@ TEST(DFeDestinadosData, TheLastQueryTimeIsReadInBothForms) {
     EXPECT_EQ(TDFeDestinados::LerDataHora("ontem"), 0);
 }
 
-}  // namespace
+}  // namespace teste_dfe_destinados
+
+namespace teste_dfe_destinados {
+
+int Executa(const std::string& comando) { return std::system((comando + " >/dev/null 2>&1").c_str()); }
+
+// The recipient's manifestations against the fake's national environment.
+class ManifestacaoDFe : public DistribuicaoDFe {
+protected:
+    void SetUp() override {
+        DistribuicaoDFe::SetUp();
+        Executar(*bd, {"delete from MANIFESTACAO_DFE"});
+        autoridade.Enfileirar(CNPJEmpresa, Resumos(1, 4));
+        TDFeDestinados(bd).DistribuicaoDFe(55, false);
+    }
+    std::string Situacao(int n) {
+        return Valor("select coalesce(SITUACAO_MANIFESTACAO, -1) || '|' || coalesce(SITUACAO_INCLUSAO, -1) from "
+                     "DFE_DESTINADOS where CHAVE_DFE = '" + ChaveNFe(n) + "'");
+    }
+    int Manifestacoes(int n) {
+        return std::stoi(Valor("select count(*) from MANIFESTACAO_DFE where CHAVE_DFE = '" + ChaveNFe(n) + "'"));
+    }
+    // The batch just sent kept as a sample and checked against the batch's
+    // schema and its detail against the event's.
+    void Amostra(TDFeDestinados& dfe, const std::string& nome, const char* schemaDetalhe) {
+        const std::string envio = dfe.NFE().WebServices().EnvEvento.DadosMsg;
+        const std::string saida = std::string(QUARV_TEST_OUTPUT_DIR) + "/dfe";
+        rtl::ForceDirectories(saida);
+        const std::string arquivo = saida + "/" + nome + ".xml";
+        xml::teste::GravarArquivo(arquivo, envio);
+        ASSERT_EQ(Executa("command -v xmllint"), 0) << "xmllint ausente (pacote libxml2-utils)";
+        EXPECT_EQ(Executa("xmllint --noout --schema '" + Schemas + "/envConfRecebto_v1.00.xsd' '" + arquivo + "'"), 0)
+            << envio;
+        const size_t a = envio.find("<detEvento"), b = envio.find("</detEvento>");
+        ASSERT_NE(a, std::string::npos);
+        std::string detalhe = envio.substr(a, b + 12 - a);
+        if (detalhe.find("xmlns=") == std::string::npos)
+            detalhe.insert(10, std::string(" xmlns=\"") + NS + "\"");
+        const std::string arqDetalhe = saida + "/" + nome + "-detEvento.xml";
+        xml::teste::GravarArquivo(arqDetalhe, detalhe);
+        EXPECT_EQ(Executa("xmllint --noout --schema '" + Schemas + "/" + schemaDetalhe + "' '" + arqDetalhe + "'"), 0)
+            << detalhe;
+    }
+};
+
+TEST_F(ManifestacaoDFe, CienciaOnThreeRowsIsRecordedWithItsProtocol) {
+    TDFeDestinados dfe(bd);
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(dfe.ManifestarDFe(ChaveNFe(n), TManifestacaoDFe::Ciencia, "", true, true), 135);
+    Amostra(dfe, "envEvento-ciencia", "e210210_v1.00.xsd");
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(Situacao(n), "1|1") << n;
+        EXPECT_EQ(Manifestacoes(n), 1) << n;
+    }
+    EXPECT_EQ(Situacao(4), "-1|0");
+    EXPECT_EQ(Valor("select ITEM || '|' || TIPO || '|' || char_length(PROTOCOLO) from MANIFESTACAO_DFE where "
+                    "CHAVE_DFE = '" + ChaveNFe(2) + "'"),
+              "1|1|15");
+}
+
+// A Confirmação over a Desconhecimento asks first; No sends nothing.
+TEST_F(ManifestacaoDFe, ConfirmacaoOverDesconhecimentoAsksFirst) {
+    TDFeDestinados dfe(bd);
+    EXPECT_EQ(dfe.ManifestarDFe(ChaveNFe(1), TManifestacaoDFe::Desconhecimento, "", true, true), 135);
+    dialogs->ExpectMessage("Já existe uma manifestação definitiva registrada para esta NFe", ui::mrNo);
+    EXPECT_EQ(dfe.ManifestarDFe(ChaveNFe(1), TManifestacaoDFe::Confirmacao, "", true, true), 0);
+    EXPECT_EQ(Situacao(1), "3|2");
+    dialogs->ExpectMessage("Emitente: 12.345.678/0001-95 - FORNECEDOR 1", ui::mrYes);
+    EXPECT_EQ(dfe.ManifestarDFe(ChaveNFe(1), TManifestacaoDFe::Confirmacao, "", true, true), 135);
+    Amostra(dfe, "envEvento-confirmacao", "e210200_v1.00.xsd");
+    EXPECT_EQ(Situacao(1), "2|1");
+    EXPECT_EQ(Manifestacoes(1), 2);
+    // The same kind again: no question.
+    EXPECT_EQ(dfe.ManifestarDFe(ChaveNFe(1), TManifestacaoDFe::Confirmacao, "", true, true), 135);
+    EXPECT_EQ(Manifestacoes(1), 3);
+}
+
+// A duplicate event (573) brings the row to the kind without a record; a
+// Ciência only fills an empty situation.
+TEST_F(ManifestacaoDFe, ADuplicateEventSetsTheSituationOnly) {
+    TDFeDestinados dfe(bd);
+    autoridade.Roteiro({"NFeRecepcaoEvento4", teste::TAutoridadeFalsa::TFalha::Nenhuma, 573});
+    EXPECT_EQ(dfe.ManifestarDFe(ChaveNFe(1), TManifestacaoDFe::Confirmacao, "", false, true), 573);
+    EXPECT_EQ(Situacao(1), "2|1");
+    EXPECT_EQ(Manifestacoes(1), 0);
+    autoridade.Roteiro({"NFeRecepcaoEvento4", teste::TAutoridadeFalsa::TFalha::Nenhuma, 573});
+    EXPECT_EQ(dfe.ManifestarDFe(ChaveNFe(1), TManifestacaoDFe::Ciencia, "", false, true), 573);
+    EXPECT_EQ(Situacao(1), "2|1");
+    // Forced, the answer is shown.
+    autoridade.Roteiro({"NFeRecepcaoEvento4", teste::TAutoridadeFalsa::TFalha::Nenhuma, 573});
+    dialogs->ExpectMessage("cStat: 573", ui::mrOk);
+    EXPECT_EQ(dfe.ManifestarDFe(ChaveNFe(2), TManifestacaoDFe::Ciencia, "", true, true), 573);
+    EXPECT_EQ(Situacao(2), "1|1");
+}
+
+// With the automatic ciência on, the background task sends it for every
+// NF-e it has just received.
+TEST_F(ManifestacaoDFe, TheTaskSendsTheAutomaticCiencia) {
+    GravarConfiguracao("manifestacao_destinatario.ciencia_automatica", TipoConfigBooleano, rtl::Variant(1), bd);
+    autoridade.Enfileirar(CNPJEmpresa, Resumos(5, 6));
+    RecuarUltimaPesquisa(5);
+    Tarefa();
+    EXPECT_EQ(UltimoNSU(), 6);
+    EXPECT_EQ(Situacao(4), "-1|0") << "received before";
+    EXPECT_EQ(Situacao(5), "1|1");
+    EXPECT_EQ(Situacao(6), "1|1");
+    EXPECT_EQ(autoridade.Requisicoes("NFeRecepcaoEvento4"), 2);
+}
+
+}  // namespace teste_dfe_destinados

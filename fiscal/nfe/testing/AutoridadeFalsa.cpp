@@ -314,7 +314,10 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
                 const std::string seq = rtl::Trim(inf.ChildText("nSeqEvento"));
                 int cStat = 135;
                 std::string motivo = "Evento registrado e vinculado a NF-e";
-                if (!autorizadas.count(chave)) {
+                // A recipient's manifestation (2102xx, organ 91) is registered
+                // whether or not the note was authorised here.
+                const bool manifestacao = tipo.rfind("2102", 0) == 0;
+                if (!autorizadas.count(chave) && !manifestacao) {
                     cStat = 136;
                     motivo = "Evento registrado, mas nao vinculado a NF-e";
                 }
@@ -323,9 +326,11 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
                     motivo = "Rejeicao: scripted " + std::to_string(cStat);
                 }
                 std::string ret = "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP_EVENTO_FALSO"
-                                  "</verAplic><cOrgao>35</cOrgao><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" +
-                                  motivo + "</xMotivo><chNFe>" + chave + "</chNFe><tpEvento>" + tipo +
-                                  "</tpEvento><xEvento>Cancelamento registrado</xEvento><nSeqEvento>" + seq +
+                                  "</verAplic><cOrgao>" + std::string(manifestacao ? "91" : "35") + "</cOrgao><cStat>" +
+                                  std::to_string(cStat) + "</cStat><xMotivo>" + motivo + "</xMotivo><chNFe>" + chave +
+                                  "</chNFe><tpEvento>" + tipo + "</tpEvento><xEvento>" +
+                                  (manifestacao ? "Manifestacao registrada" : "Cancelamento registrado") +
+                                  "</xEvento><nSeqEvento>" + seq +
                                   "</nSeqEvento><dhRegEvento>" + Agora() + "</dhRegEvento>";
                 if (cStat == 135 || cStat == 136 || cStat == 155) ret += "<nProt>" + Digitos(15, proximoProtocolo++) + "</nProt>";
                 ret += "</infEvento></retEvento>";
