@@ -26,6 +26,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
 #include "registers/CidadesDados.h"
 
 namespace quarv {
@@ -389,7 +390,10 @@ void TDFeDestinados::recuperarNSUs(int64_t Primeiro, int64_t Ultimo, bool Intera
     TREZoNFe& nfe = NFE();
     TDistribuicaoDFe& ws = nfe.WebServices().DistribuicaoDFe;
     const std::string titulo = "Consulta por terceiros detectada.";
-    std::unique_ptr<TFProgresso> progresso;
+    struct Liberar {
+        void operator()(TFProgresso* p) const { ui::Free(p); }
+    };
+    std::unique_ptr<TFProgresso, Liberar> progresso;
     if (Interativo) progresso.reset(TFProgresso::Inicializar(titulo, static_cast<int>(fim - Primeiro + 1), false));
     for (int64_t nsu = Primeiro; nsu <= fim; ++nsu) {
         Aguardar(1000);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "business/products/ProdutosTeste.h"
+#include "business/purchases/DadosCompras.h"
+#include "business/purchases/NFeComprasTeste.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
@@ -428,6 +430,149 @@ TEST_F(ManifestacaoDFe, TheTaskSendsTheAutomaticCiencia) {
     EXPECT_EQ(Situacao(5), "1|1");
     EXPECT_EQ(Situacao(6), "1|1");
     EXPECT_EQ(autoridade.Requisicoes("NFeRecepcaoEvento4"), 2);
+}
+
+}  // namespace teste_dfe_destinados
+
+namespace teste_dfe_destinados {
+
+// Entries launched from received documents and typed keys.
+class EntradaDFe : public DistribuicaoDFe {
+protected:
+    bool fornecedorInserido = false;
+    teste::TModulo<TDMCompras> dm;
+    TNFe nfe;
+    std::string proc, chave;
+
+    void SetUp() override {
+        DistribuicaoDFe::SetUp();
+        Executar(*bd, {"delete from PAGAMENTOS", "delete from PAGAR", "delete from COMPRAS",
+                       "delete from MANIFESTACAO_DFE",
+                       "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
+                       "FORNECEDOR_CUSTO, PCOMPRA, SITUACAO, TIPO, CODIGO_BARRAS) values ('X1', 'ARRUELA', 1, 'UN', 1, "
+                       "7001, 2, 'A', 0, '78912345') matching (CODIGO)"});
+        if (Valor("select count(*) from PESSOAS where CPF_CNPJ = '12.345.678/0001-95'") == "0") {
+            Executar(*bd, {"insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, CPF_CNPJ) values (7391, "
+                           "'EMPRESA TESTE LTDA', 0, '12.345.678/0001-95')",
+                           "insert into FORNECEDORES (CODIGO) values (7391)"});
+            fornecedorInserido = true;
+        }
+        Executar(*bd, {"update PESSOAS set SITUACAO = 0 where CPF_CNPJ = '12.345.678/0001-95'"});
+        teste::Nota(nfe, 4001);
+        proc = teste::NFeProc(nfe, teste::CertificadoFornecedor());
+        chave = nfe.infNFe.ID();
+        dm = teste::NovoModulo<TDMCompras>(*bd);
+        dm->NFE().Configuracoes().Arquivos().SetPathSchemas(Schemas);
+    }
+    void TearDown() override {
+        dm.reset();
+        // The other tests of the program count the entries' change log.
+        Executar(*bd, {"delete from PAGAMENTOS", "delete from PAGAR", "delete from COMPRAS",
+                       "delete from LOG_TABELAS where TABELA = 'COMPRAS'"});
+        if (fornecedorInserido)
+            Executar(*bd, {"delete from FORNECEDORES where CODIGO = 7391", "delete from PESSOAS where CODIGO = 7391"});
+        DistribuicaoDFe::TearDown();
+    }
+    // The summary of the supplier's NF-e.
+    std::string Resumo() {
+        std::string r = ResNFe(1);
+        const std::string outra = ChaveNFe(1);
+        for (size_t p = r.find(outra); p != std::string::npos; p = r.find(outra)) r.replace(p, 44, chave);
+        return r;
+    }
+    db::TField& T(const char* c) { return *dm->TabelaPrincipal.FieldByName(c); }
+    // The items the NF-e left without product take X1; the entry is saved.
+    void Gravar() {
+        for (dm->TabelaDetalhe.First(); !dm->TabelaDetalhe.Eof(); dm->TabelaDetalhe.Next())
+            if (dm->TabelaDetalhe.FieldByName("PRODUTO")->IsNull()) {
+                dm->TabelaDetalhe.Edit();
+                dm->TabelaDetalhe.FieldByName("PRODUTO")->SetAsString("X1");
+                dm->TabelaDetalhe.Post();
+            }
+        ASSERT_TRUE(dm->Gravar());
+    }
+};
+
+// A typed key whose summary only is at hand: Ciência, the wait, the document
+// asked for again and imported; the entry saved with its payables, and
+// opened again from the received document.
+TEST_F(EntradaDFe, ATypedKeyManifestsFetchesAndImports) {
+    autoridade.Enfileirar(CNPJEmpresa, {{"resNFe_v1.01.xsd", Resumo()}});
+    autoridade.AposManifestacao(CNPJEmpresa, chave, {{"procNFe_v4.00.xsd", proc}});
+    dm->Novo();
+    dialogs->ExpectMessage("Deseja fazer o download do documento fiscal?", ui::mrYes)
+        .ExpectMessage("Confirma a importação da NFe?", ui::mrYes);
+    T("CHAVE_DFE").SetAsString(chave);
+    EXPECT_EQ(autoridade.PedidosDistribuicao(), (std::vector<std::string>{"chave:" + chave, "chave:" + chave}));
+    EXPECT_EQ(esperas, std::vector<int>{1000});
+    EXPECT_EQ(autoridade.Requisicoes("NFeRecepcaoEvento4"), 1);
+    EXPECT_EQ(Valor("select SITUACAO_MANIFESTACAO || '|' || SITUACAO_INCLUSAO from DFE_DESTINADOS where CHAVE_DFE = '" +
+                    chave + "'"),
+              "1|3");
+    EXPECT_EQ(T("CHAVE_DFE").AsString(), chave);
+    EXPECT_EQ(T("NOTAFISCAL").AsInteger(), 4001);
+    EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), 2);
+    Gravar();
+    const std::string numero = T("NUMPEDIDO").AsString();
+    EXPECT_EQ(Valor("select count(*) from PAGAR where COMPRA = " + numero), "3");
+
+    // The received document now opens its entry.
+    dm->Novo();
+    dm->Desistir();
+    dm->AbrirEntradaDoDFe(chave);
+    EXPECT_EQ(T("NUMPEDIDO").AsString(), numero);
+}
+
+// Ciência refused as late (596): Confirmação when the setting allows,
+// the refusal otherwise.
+TEST_F(EntradaDFe, ALateCienciaSendsConfirmacaoWhenAllowed) {
+    autoridade.Enfileirar(CNPJEmpresa, {{"resNFe_v1.01.xsd", Resumo()}});
+    autoridade.AposManifestacao(CNPJEmpresa, chave, {{"procNFe_v4.00.xsd", proc}});
+    GravarConfiguracao("manifestacao_destinatario.confirmacao_automatica", TipoConfigBooleano, rtl::Variant(0), bd);
+    autoridade.Roteiro({"NFeRecepcaoEvento4", teste::TAutoridadeFalsa::TFalha::Nenhuma, 596});
+    dm->Novo();
+    try {
+        dm->ImportarNFePorChave(chave);
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("Prazo expirado"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(dm->TabelaDetalhe.IsEmpty());
+    GravarConfiguracao("manifestacao_destinatario.confirmacao_automatica", TipoConfigBooleano, rtl::Variant(1), bd);
+    autoridade.Roteiro({"NFeRecepcaoEvento4", teste::TAutoridadeFalsa::TFalha::Nenhuma, 596});
+    dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes);
+    dm->ImportarNFePorChave(chave);
+    EXPECT_EQ(Valor("select SITUACAO_MANIFESTACAO from DFE_DESTINADOS where CHAVE_DFE = '" + chave + "'"), "2");
+    EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), 2);
+    dm->Desistir();
+
+    // A key with a wrong check digit asks nothing.
+    std::string errada = chave;
+    errada[43] = errada[43] == '9' ? '0' : static_cast<char>(errada[43] + 1);
+    const size_t antes = autoridade.PedidosDistribuicao().size();
+    EXPECT_THROW(dm->ImportarNFePorChave(errada), rtl::Exception);
+    EXPECT_EQ(autoridade.PedidosDistribuicao().size(), antes);
+}
+
+// "Lançar entrada" of a downloaded document: a new entry from its XML, kept
+// with the entry; without the XML, the message.
+TEST_F(EntradaDFe, ADownloadedDocumentBecomesANewEntry) {
+    autoridade.Enfileirar(CNPJEmpresa, {{"procNFe_v4.00.xsd", proc}, {"resNFe_v1.01.xsd", ResNFe(2)}});
+    TDFeDestinados(bd).DistribuicaoDFe(55, false);
+    try {
+        dm->LancarEntradaDFe(ChaveNFe(2), true);
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "XML da NF-e não localizado");
+    }
+    EXPECT_FALSE(dm->EmEdicao());
+    dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes);
+    dm->AbrirEntradaDoDFe(chave);
+    ASSERT_TRUE(dm->EmEdicao());
+    EXPECT_EQ(T("CHAVE_DFE").AsString(), chave);
+    Gravar();
+    EXPECT_NE(Valor("select XML_DFE from COMPRAS where NUMPEDIDO = " + T("NUMPEDIDO").AsString()).find("<nfeProc"),
+              std::string::npos);
 }
 
 }  // namespace teste_dfe_destinados

@@ -6,6 +6,7 @@
 
 #include "business/finance/AutorizacaoFinanceiro.h"
 #include "business/purchases/CFOPEntrada.h"
+#include "business/purchases/DFeDestinados.h"
 #include "business/purchases/ComprasInterno.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
@@ -274,9 +275,11 @@ void TDMCompras::definirCabecalho() {
         if (k == FChaveImportada) return;
         const std::string modelo = k.substr(20, 2);
         const int serie = std::stoi(k.substr(22, 3));
-        if (modelo == "55")
-            ui::MessageDlg("O download do documento fiscal pela chave não está disponível nesta versão.",
-                           ui::mtInformation, ui::mbOK);
+        if (modelo == "55" && ui::MessageDlg("Deseja fazer o download do documento fiscal?", ui::mtConfirmation,
+                                             ui::mbYesNo, ui::mbNo) == ui::mrYes) {
+            ImportarNFePorChave(k);
+            return;
+        }
         // The sender from the key: none for the series 890-899, a CPF for 920-969.
         std::string documento;
         if (serie >= 920 && serie <= 969) documento = k.substr(9, 11);
@@ -393,12 +396,14 @@ void TDMCompras::DataModuleCreate() {
 
 void TDMCompras::DataModuleDestroy() {
     FNFe.reset();
+    FDFeDestinados.reset();
     liberarPesquisas();
     TDMCadastro1xNQUARV::DataModuleDestroy();
 }
 
 void TDMCompras::AoAlterarBancoDados() {
     TDMCadastro1xNQUARV::AoAlterarBancoDados();
+    FDFeDestinados.reset();
     for (db::TIBDataSet* d : {&dstParcelamento, &dstImportacao, &dstEntradaFrete, &dstRetencao, &dstProdutosFornec,
                               &dstXML, &TBPagar, &dstSeriacao}) {
         if (d->Active()) d->Close();

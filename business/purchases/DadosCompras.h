@@ -25,6 +25,7 @@ class TComboBox;
 
 namespace quarv {
 
+class TDFeDestinados;
 class TDMCentroCusto;
 class TDMCidades;
 class TDMContas;
@@ -237,6 +238,8 @@ public:
     // Imports the NF-e of the file into the entry in edit (with ManterXML its
     // text is kept in XML_DFE). Refusals raise before any field changes.
     void ImportarXMLNFe(const std::string& Arquivo, bool ManterXML);
+    // The same from the NF-e's text; Origem names it in the messages.
+    void ImportarTextoNFe(std::string Texto, const std::string& Origem, bool ManterXML);
     // Loads the entry's NF-e (stored XML, else the key's file in the data
     // folder) into the component.
     void CarregarNFeEntrada();
@@ -245,6 +248,22 @@ public:
     // The file an entry's NF-e waits in: the key (44 digits, else empty) +
     // "-nfe.xml" in the user's data folder.
     static std::string ArquivoXMLDaChave(const std::string& Chave);
+
+    // ---- Received fiscal documents (DFeDestinadosCompras.cpp) ----
+    // The distribution and manifestation on the module's connection.
+    TDFeDestinados& DFeDestinados();
+    // The full XML of the received document of the key imported into the
+    // entry in edit (into a new entry with NovaEntrada); from memory, no
+    // file is written. "XML da NF-e não localizado" without it.
+    void LancarEntradaDFe(const std::string& Chave, bool NovaEntrada);
+    // The entry already made from the received document of the key, or a
+    // new one launched from it.
+    void AbrirEntradaDoDFe(const std::string& Chave);
+    // A typed key: the document fetched from the national environment (the
+    // "Ciência" sent first when only its summary is at hand; "Confirmação"
+    // when that is refused as late and the setting allows), then imported
+    // into the entry in edit.
+    void ImportarNFePorChave(const std::string& Chave);
 
     // ---- Reports of the entry (preview at the page width) ----
     // An order's "PedCompra1"; nothing for other types.
@@ -259,6 +278,7 @@ private:
     std::unique_ptr<TItemValores> FSnapshot;
     std::unique_ptr<TParametros> FParametros;
     std::unique_ptr<TREZoNFe> FNFe;
+    std::unique_ptr<TDFeDestinados> FDFeDestinados;
     db::TIBDatabase* FDatabaseInicial = nullptr;
 
     // Guard flags (one operation each, cleared on every way out).

@@ -96,6 +96,11 @@ void TDMCompras::CarregarNFeEntrada() {
 
 void TDMCompras::ImportarXMLNFe(const std::string& Arquivo, bool ManterXML) {
     if (!EmEdicao()) return;
+    ImportarTextoNFe(rtl::ReadFileBytes(Arquivo), Arquivo, ManterXML);
+}
+
+void TDMCompras::ImportarTextoNFe(std::string texto, const std::string& Arquivo, bool ManterXML) {
+    if (!EmEdicao()) return;
     // The NF-e's items keep their numbers: they go into an entry without items.
     if (TabelaDetalhe.Active() && !TabelaDetalhe.IsEmpty())
         throw rtl::Exception("A entrada já possui itens.\r\nA NF-e é importada somente em uma entrada sem itens.");
@@ -103,7 +108,6 @@ void TDMCompras::ImportarXMLNFe(const std::string& Arquivo, bool ManterXML) {
     const bool creditoSN = LerConfiguracaoBool("impostos.usar_creditos_sn", false, true, FBancoDados);
 
     // ---- Checks: nothing of the entry changes before they pass ----
-    std::string texto = rtl::ReadFileBytes(Arquivo);
     if (texto.find("<?xml") == std::string::npos) texto = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + texto;
     TNotasFiscais& notas = NFE().NotasFiscais();
     notas.Clear();

@@ -89,6 +89,20 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
     };
     std::map<std::string, std::vector<TPacote>> filas;   // CNPJ -> packages, NSU 1 first
     int consumoIndevido = 0;
+    // key -> (CNPJ, packages) released by a manifestation on the key
+    std::map<std::string, std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> aposManifestacao;
+    void Enfileirar(const std::string& cnpj, const std::vector<std::pair<std::string, std::string>>& pacotes) {
+        auto& fila = filas[cnpj];
+        for (const auto& [schema, documento] : pacotes) {
+            // The key of the package: the first 44 digits after "chNFe>" or "Id=\"NFe".
+            std::string chave;
+            for (const char* marca : {"<chNFe>", "Id=\"NFe"}) {
+                const size_t i = documento.find(marca);
+                if (i != std::string::npos && chave.empty()) chave = documento.substr(i + std::string(marca).size(), 44);
+            }
+            fila.push_back({schema, documento, chave});
+        }
+    }
     std::vector<std::string> pedidosDistribuicao;
     std::map<std::string, TAutorizada> autorizadas;
     struct TLoteRecebido {
@@ -332,6 +346,13 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
                                   (manifestacao ? "Manifestacao registrada" : "Cancelamento registrado") +
                                   "</xEvento><nSeqEvento>" + seq +
                                   "</nSeqEvento><dhRegEvento>" + Agora() + "</dhRegEvento>";
+                if (manifestacao && cStat == 135) {
+                    auto liberar = aposManifestacao.find(chave);
+                    if (liberar != aposManifestacao.end()) {
+                        Enfileirar(liberar->second.first, liberar->second.second);
+                        aposManifestacao.erase(liberar);
+                    }
+                }
                 if (cStat == 135 || cStat == 136 || cStat == 155) ret += "<nProt>" + Digitos(15, proximoProtocolo++) + "</nProt>";
                 ret += "</infEvento></retEvento>";
                 if ((cStat == 135 || cStat == 155) && tipo == "110111")
@@ -574,16 +595,13 @@ void TAutoridadeFalsa::Distribuicao(std::string docZips) {
 void TAutoridadeFalsa::Enfileirar(const std::string& cnpj,
                                   const std::vector<std::pair<std::string, std::string>>& pacotes) {
     std::lock_guard l(impl_->trava);
-    auto& fila = impl_->filas[cnpj];
-    for (const auto& [schema, documento] : pacotes) {
-        // The key of the package: the first 44 digits after "chNFe>" or "Id=\"NFe".
-        std::string chave;
-        for (const char* marca : {"<chNFe>", "Id=\"NFe"}) {
-            const size_t i = documento.find(marca);
-            if (i != std::string::npos && chave.empty()) chave = documento.substr(i + std::string(marca).size(), 44);
-        }
-        fila.push_back({schema, documento, chave});
-    }
+    impl_->Enfileirar(cnpj, pacotes);
+}
+
+void TAutoridadeFalsa::AposManifestacao(const std::string& cnpj, const std::string& chave,
+                                        const std::vector<std::pair<std::string, std::string>>& pacotes) {
+    std::lock_guard l(impl_->trava);
+    impl_->aposManifestacao[chave] = {cnpj, pacotes};
 }
 
 void TAutoridadeFalsa::ConsumoIndevidoDistribuicao(int vezes) {

@@ -59,6 +59,10 @@ public:
     // rest, not zipped (a docZip that does not unzip); an empty schema name
     // is a number the authority does not answer (137 by NSU).
     void Enfileirar(const std::string& cnpj, const std::vector<std::pair<std::string, std::string>>& pacotes);
+    // Packages the authority hands only once the recipient has manifested
+    // on the key: a manifestation event for it appends them to the queue.
+    void AposManifestacao(const std::string& cnpj, const std::string& chave,
+                          const std::vector<std::pair<std::string, std::string>>& pacotes);
     // The next `vezes` requests of a queue after an ultNSU answer 656 with
     // the queue's last NSU as ultNSU (queries by NSU are still answered).
     void ConsumoIndevidoDistribuicao(int vezes);
