@@ -13,6 +13,10 @@
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "framework/CadastrosBasicos.h"
+#include "platform/rtl/Files.h"
+#include "platform/ui/Clipbrd.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 
 namespace quarv {
@@ -46,7 +50,142 @@ struct LiberarProgressoDFe {
     void operator()(TFProgresso* p) const { ui::Free(p); }
 };
 
+// The texts of the list's codes ("" outside their lists).
+void TextoDoCodigo(db::TField& f, const std::vector<const char*>& textos) {
+    f.OnGetText = [textos](db::TField& c, std::string& texto, bool) {
+        const int v = c.IsNull() ? -1 : c.AsInteger();
+        texto = v >= 0 && v < static_cast<int>(textos.size()) ? textos[static_cast<size_t>(v)] : "";
+    };
+}
+
 }  // namespace
+
+void TDMCompras::definirDFeDestinados() {
+    db::TIBDataSet& q = qryDFeDestinados;
+    q.Name = "qryDFeDestinados";
+    using db::TFieldType;
+    auto campo = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo) {
+        return AdicionarCampo(q, nome, tipo, tamanho, rotulo);
+    };
+    campo("CHAVE_DFE", TFieldType::ftFixedChar, 44, "Chave da NF-e");
+    campo("CNPJ", TFieldType::ftFixedChar, 14, "CNPJ do Emitente")->OnGetText = [](db::TField& c, std::string& t,
+                                                                                    bool) {
+        t = FormatarCPFCNPJ(rtl::Trim(c.AsString()));
+    };
+    campo("NOME_RAZAOSOCIAL", TFieldType::ftString, 120, "Nome do Emitente");
+    campo("IE", TFieldType::ftString, 20, "IE");
+    campo("MODELO", TFieldType::ftString, 2, "Modelo");
+    campo("SERIE", TFieldType::ftInteger, 0, "Série");
+    campo("NUMERO", TFieldType::ftInteger, 0, "Número");
+    campo("DATA_EMISSAO", TFieldType::ftDate, 0, "Emissão");
+    campo("TIPO", TFieldType::ftFixedChar, 1, "Tipo");
+    campo("VALOR_TOTAL", TFieldType::ftBCD, 2, "Valor Total R$");
+    TextoDoCodigo(*campo("SITUACAO_DFE", TFieldType::ftInteger, 0, "Situação"),
+                  {"Autorizado", "Denegado", "Cancelado", "Encerrado"});
+    TextoDoCodigo(*campo("SITUACAO_MANIFESTACAO", TFieldType::ftInteger, 0, "Manifestação"),
+                  {"Sem manifestação", "Ciência", "Confirmação", "Desconhecimento", "Não realizada",
+                   "Serviço em desacordo", "Desacordo cancelado"});
+    campo("DATAHORA_INCLUSAO", TFieldType::ftDateTime, 0, "Inclusão");
+    campo("NSU", TFieldType::ftLargeint, 0, "NSU");
+    TextoDoCodigo(*campo("SITUACAO_INCLUSAO", TFieldType::ftInteger, 0, "Situação da inclusão"),
+                  {"Não manifestado", "Manifestado", "Recusado", "Baixado"});
+    campo("XML_DFE", TFieldType::ftInteger, 0, "XML");
+    campo("NUMPEDIDO", TFieldType::ftInteger, 0, "Pedido Nº")->DisplayFormat = "0000000";
+    campo("TIPO_INTERESSE", TFieldType::ftInteger, 0, "Interesse")->OnGetText = [](db::TField& c, std::string& t,
+                                                                                   bool) {
+        t = c.IsNull() ? "" : c.AsInteger() == 0 ? "Destinada" : c.AsInteger() == 1 ? "Não-destinada" : "(desconhecido)";
+    };
+    q.SelectSQL().SetText(
+        "select DD.CHAVE_DFE, DD.CNPJ, DD.NOME_RAZAOSOCIAL, DD.IE, substring(DD.CHAVE_DFE from 21 for 2) MODELO,\n"
+        "cast(substring(DD.CHAVE_DFE from 23 for 3) as integer) SERIE, cast(substring(DD.CHAVE_DFE from 26 for 9) as "
+        "integer) NUMERO,\nDD.DATA_EMISSAO, DD.TIPO, DD.VALOR_TOTAL, DD.SITUACAO_DFE, DD.SITUACAO_MANIFESTACAO, "
+        "DD.DATAHORA_INCLUSAO, DD.NSU,\nDD.SITUACAO_INCLUSAO, iif(DD.XML_DFE is null, 0, 1) XML_DFE, CP.NUMPEDIDO, "
+        "DD.TIPO_INTERESSE\nfrom DFE_DESTINADOS DD\nleft join COMPRAS CP on (CP.CHAVE_DFE = DD.CHAVE_DFE)\n"
+        "where (:MES = 0 or extract(MONTH from DD.DATA_EMISSAO) = :MES)\n"
+        "and (:ANO = 0 or extract(YEAR from DD.DATA_EMISSAO) = :ANO)\n"
+        "and DD.DATA_EMISSAO = coalesce(:DATA_EMISSAO, DD.DATA_EMISSAO)\n"
+        "and (:temCNPJ_EMITENTE = 0 or DD.CNPJ = :CNPJ_EMITENTE)\n"
+        "and (:temCHAVE_DFE = 0 or DD.CHAVE_DFE = :CHAVE_DFE)\n"
+        "and (:SITUACAO_MANIFESTACAO < 0 or :SITUACAO_MANIFESTACAO > 200 or coalesce(DD.SITUACAO_MANIFESTACAO, 0) = "
+        ":SITUACAO_MANIFESTACAO)\n"
+        "and (:TIPO_INTERESSE < 0 or :TIPO_INTERESSE > 200 or DD.TIPO_INTERESSE = :TIPO_INTERESSE)\n"
+        "and substring(DD.CHAVE_DFE from 21 for 2) = :MODELO\n"
+        "and (:NSU = 0 or DD.NSU = :NSU)\n"
+        "order by DD.NSU desc, DD.DATA_EMISSAO desc, DD.DATAHORA_INCLUSAO desc");
+}
+
+bool TDMCompras::FiltrarDFeDestinados(const std::string& Modelo, int Mes, int Situacao, int Interesse,
+                                      const std::string& CNPJ, rtl::TDateTime Data, int Ano, bool Avisar) {
+    db::TIBDataSet& q = qryDFeDestinados;
+    const std::string atual = ChaveDFeAtual();
+    q.Close();
+    if (q.Database() != FBancoDados || !q.Transaction()) CriarTransacaoBD(q, FBancoDados);
+    q.ParamByName("MES")->SetAsInteger(Mes);
+    q.ParamByName("ANO")->SetAsInteger(Ano);
+    if (Data > 0)
+        q.ParamByName("DATA_EMISSAO")->SetAsDate(Data);
+    else
+        q.ParamByName("DATA_EMISSAO")->Clear();
+    q.ParamByName("temCNPJ_EMITENTE")->SetAsInteger(CNPJ.empty() ? 0 : 1);
+    q.ParamByName("CNPJ_EMITENTE")->SetAsString(CNPJ);
+    q.ParamByName("temCHAVE_DFE")->SetAsInteger(0);
+    q.ParamByName("CHAVE_DFE")->SetAsString("");
+    q.ParamByName("SITUACAO_MANIFESTACAO")->SetAsInteger(Situacao);
+    q.ParamByName("TIPO_INTERESSE")->SetAsInteger(Interesse);
+    q.ParamByName("MODELO")->SetAsString(Modelo);
+    q.ParamByName("NSU")->SetAsInteger(0);
+    q.Open();
+    if (!atual.empty()) q.Locate("CHAVE_DFE", rtl::Variant(atual));
+    if (q.IsEmpty() && Avisar) ui::MessageDlg("Nenhum registro selecionado", ui::mtWarning, ui::mbOK);
+    return !q.IsEmpty();
+}
+
+void TDMCompras::ReabrirDFeDestinados() {
+    db::TIBDataSet& q = qryDFeDestinados;
+    if (!q.Transaction()) return;
+    const std::string atual = ChaveDFeAtual();
+    q.Close();
+    q.Open();
+    if (!atual.empty()) q.Locate("CHAVE_DFE", rtl::Variant(atual));
+}
+
+std::string TDMCompras::ChaveDFeAtual() {
+    db::TIBDataSet& q = qryDFeDestinados;
+    return q.Active() && !q.IsEmpty() ? rtl::Trim(q.FieldByName("CHAVE_DFE")->AsString()) : std::string();
+}
+
+void TDMCompras::ManifestarSelecionados(const std::vector<db::TBookmark>& Linhas, TManifestacaoDFe Tipo,
+                                        const std::string& Texto) {
+    db::TIBDataSet& q = qryDFeDestinados;
+    std::vector<std::string> chaves;
+    for (db::TBookmark b : Linhas)
+        if (q.BookmarkValid(b)) {
+            q.GotoBookmark(b);
+            chaves.push_back(ChaveDFeAtual());
+        }
+    for (const std::string& c : chaves) DFeDestinados().ManifestarDFe(c, Tipo, Texto, true, true);
+    ReabrirDFeDestinados();
+}
+
+std::string TDMCompras::CopiarChaveDFe() {
+    const std::string chave = ChaveDFeAtual();
+    if (!chave.empty()) ui::Clipboard().SetAsText(chave);
+    return chave;
+}
+
+void TDMCompras::ExportarXMLDFe() {
+    const std::string chave = ChaveDFeAtual();
+    const TDFeDaChave d = LerDFeDaChave(FBancoDados, chave);
+    if (rtl::Trim(d.XML).empty()) throw rtl::Exception("XML do documento fiscal não localizado");
+    ui::TSaveDialog dlg;
+    dlg.Title = "Exportar XML";
+    dlg.Filter = "NFe (*-nfe.xml)|*-nfe.xml|Arquivo XML (*.xml)|*.xml|Todos os arquivos|*.*";
+    dlg.DefaultExt = "-nfe.xml";
+    dlg.InitialDir = DFeDestinados().NFE().Configuracoes().Arquivos().DownloadDFe.PathDownload;
+    dlg.FileName = chave + "-nfe.xml";
+    if (!dlg.Execute()) return;
+    rtl::WriteFileBytes(dlg.FileName, d.XML);
+}
 
 TDFeDestinados& TDMCompras::DFeDestinados() {
     if (!FDFeDestinados) FDFeDestinados = std::make_unique<TDFeDestinados>(FBancoDados);

@@ -10,7 +10,11 @@
 
 #include "business/products/ProdutosTeste.h"
 #include "business/purchases/DadosCompras.h"
+#include "business/purchases/ManifestacaoDestinatarioDFeForm.h"
 #include "business/purchases/NFeComprasTeste.h"
+#include "business/purchases/UnitCompras.h"
+#include "common/PastasTeste.h"
+#include "common/Usuario.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
@@ -25,6 +29,14 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/xml/testing/TestCertificates.h"
+#include "platform/ui/Clipbrd.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
+#endif
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -94,14 +106,15 @@ TPacotes Resumos(int de, int ate) {
     return r;
 }
 
-class DistribuicaoDFe : public teste::TesteProdutos {
-protected:
+// The fake authority with its services file, its trust file and the
+// company's certificate in the test's folder; the company's settings and
+// the distribution pointed at them, its waits recorded.
+struct TAmbienteDFe {
     teste::TAutoridadeFalsa autoridade{Schemas};
     std::string pasta;
     std::vector<int> esperas;
 
-    void SetUp() override {
-        TesteProdutos::SetUp();
+    void Preparar(db::TIBDatabase* bd) {
         Executar(*bd, {"delete from DFE_DESTINADOS",
                        "delete from CONFIGURACAO where NOME starting with 'manifestacao_destinatario.'",
                        "delete from CONFIGURACAO where NOME starting with 'parametros.procurar_'"});
@@ -129,10 +142,25 @@ protected:
         };
         TDFeDestinados::Aguardar = [this](int ms) { esperas.push_back(ms); };
     }
-    void TearDown() override {
+    void Liberar() {
         TDFeDestinados::AoConfigurarNFe = nullptr;
         TDFeDestinados::Aguardar = [](int) {};
         for (const auto& e : autoridade.Erros()) ADD_FAILURE() << e;
+    }
+};
+
+class DistribuicaoDFe : public teste::TesteProdutos {
+protected:
+    TAmbienteDFe ambiente;
+    teste::TAutoridadeFalsa& autoridade = ambiente.autoridade;
+    std::vector<int>& esperas = ambiente.esperas;
+
+    void SetUp() override {
+        TesteProdutos::SetUp();
+        ambiente.Preparar(bd);
+    }
+    void TearDown() override {
+        ambiente.Liberar();
         TesteProdutos::TearDown();
     }
 
@@ -576,3 +604,113 @@ TEST_F(EntradaDFe, ADownloadedDocumentBecomesANewEntry) {
 }
 
 }  // namespace teste_dfe_destinados
+
+#ifdef QUARV_TESTE_QT
+namespace teste_dfe_destinados {
+
+// The received-document window as a real window, opened from the entry
+// window's "Manifestar NF-e", on the program's test database.
+class JanelaManifestacao : public ui::qt::QtUiTest {
+protected:
+    std::unique_ptr<teste::TPastasTemporarias> pastas;
+    db::TIBDatabase* bd = nullptr;
+    TUsuario antes;
+    TAmbienteDFe ambiente;
+
+    void SetUp() override {
+        QtUiTest::SetUp();
+        pastas = std::make_unique<teste::TPastasTemporarias>();
+        bd = &teste::BaseVariantes();
+        teste::ReferenciasProdutos(*bd);
+        antes = Usuario;
+        Usuario.Codigo = 1;
+        Usuario.Master = 1;
+        RegistrarBancoPrincipal([b = bd] { return b; });
+        ambiente.Preparar(bd);
+        Executar(*bd, {"delete from MANIFESTACAO_DFE"});
+    }
+    void TearDown() override {
+        ambiente.Liberar();
+        RegistrarBancoPrincipal({});
+        Usuario = antes;
+        pastas.reset();
+        QtUiTest::TearDown();
+    }
+    std::string Valor(const std::string& sql) { return teste::Valor(*bd, sql); }
+    // Documents issued today, the last one with its full XML.
+    void Receber() {
+        const std::string hoje = rtl::FormatDateTime("yyyy-mm-dd", rtl::Date());
+        TPacotes pacotes = Resumos(1, 4);
+        pacotes.push_back({"procNFe_v4.00.xsd", ProcNFe(5)});
+        for (auto& p : pacotes) {
+            const size_t i = p.second.find("2026-12-10T");
+            p.second.replace(i, 10, hoje);
+        }
+        ambiente.autoridade.Enfileirar(CNPJEmpresa, pacotes);
+        TDFeDestinados(bd).DistribuicaoDFe(55, false);
+    }
+    void Conferir(ui::TCustomForm& f, const std::string& nome) {
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(f), std::vector<std::string>{}) << nome;
+        EXPECT_TRUE(ui::qt::SaveScreenshot(f, OutputDir() + "/" + nome + ".png")) << nome;
+    }
+};
+
+TEST_F(JanelaManifestacao, TheWindowManifestsTheSelectedRows) {
+    Receber();
+    auto* dm = ui::New<TDMCompras>(nullptr);
+    dm->SetBancoDados(bd);
+    auto* f = ui::New<TFormCompras>(nullptr, dm, false);
+    f->Show();
+    db::TDataSet& q = dm->qryDFeDestinados;
+    dialogs->ExpectModal("FormManifestacaoDestinatarioDFe", [&](ui::TCustomForm& w) {
+        auto& j = static_cast<TFormManifestacaoDestinatarioDFe&>(w);
+        Conferir(j, "FormManifestacaoDestinatarioDFe-55");
+        ASSERT_EQ(q.RecordCount(), 5);
+        EXPECT_EQ(j.lblUltimoNSU->Caption(), "5");
+        EXPECT_EQ(j.lblUltimoRetorno->Caption(), "138-Documento localizado");
+        // Ciência on three selected rows.
+        q.First();
+        for (int i = 0; i < 3; ++i, q.Next()) j.grdDFe->SelectedRows().SetCurrentRowSelected(true);
+        j.btnCiencia->Click();
+        EXPECT_EQ(Valor("select count(*) from DFE_DESTINADOS where SITUACAO_MANIFESTACAO = 1"), "3");
+        EXPECT_EQ(Valor("select count(*) from MANIFESTACAO_DFE"), "3");
+        // Confirmação over a Desconhecimento asks.
+        ASSERT_TRUE(q.Locate("CHAVE_DFE", rtl::Variant(ChaveNFe(1))));
+        j.btnDesconhecimento->Click();
+        dialogs->ExpectMessage("Já existe uma manifestação definitiva", ui::mrYes);
+        ASSERT_TRUE(q.Locate("CHAVE_DFE", rtl::Variant(ChaveNFe(1))));
+        j.btnConfirmacao->Click();
+        EXPECT_EQ(Valor("select SITUACAO_MANIFESTACAO from DFE_DESTINADOS where CHAVE_DFE = '" + ChaveNFe(1) + "'"),
+                  "2");
+        // A duplicate: the answer shown, the row brought to the kind.
+        ambiente.autoridade.Roteiro({"NFeRecepcaoEvento4", teste::TAutoridadeFalsa::TFalha::Nenhuma, 573});
+        ASSERT_TRUE(q.Locate("CHAVE_DFE", rtl::Variant(ChaveNFe(4))));
+        dialogs->ExpectMessage("cStat: 573", ui::mrOk);
+        j.btnConfirmacao->Click();
+        EXPECT_EQ(Valor("select SITUACAO_MANIFESTACAO from DFE_DESTINADOS where CHAVE_DFE = '" + ChaveNFe(4) + "'"),
+                  "2");
+        // The key copied and the XML exported.
+        ASSERT_TRUE(q.Locate("CHAVE_DFE", rtl::Variant(ChaveNFe(5))));
+        EXPECT_TRUE(j.btnLancarEntrada->Enabled());
+        static_cast<ui::TMenuItem*>(j.FindComponent("miCopiarChave"))->Click();
+        EXPECT_EQ(ui::Clipboard().AsText(), ChaveNFe(5));
+        const std::string exportado = ambiente.pasta + "/exportado-nfe.xml";
+        dialogs->ExpectFile(ui::TDialogKind::SaveFile, {exportado});
+        static_cast<ui::TMenuItem*>(j.FindComponent("miExportarXML"))->Click();
+        EXPECT_NE(rtl::ReadFileBytes(exportado).find("<nfeProc"), std::string::npos);
+        // The MDF-e: none received.
+        dialogs->ExpectMessage("Nenhum registro selecionado", ui::mrOk);
+        j.cbModelo->UserSelect(3);
+        EXPECT_FALSE(j.btnCiencia->Visible());
+        Conferir(j, "FormManifestacaoDestinatarioDFe-58");
+        j.btnFechar->Click();
+    });
+    f->btnManifestarNFe->Click();
+    EXPECT_FALSE(q.Active());
+    ui::Free(f);
+    ui::Free(dm);
+}
+
+}  // namespace teste_dfe_destinados
+#endif

@@ -130,6 +130,7 @@ TDMCompras::TDMCompras(ui::TComponent* AOwner, bool ModoInterno, bool Reservado,
     definirItens();
     definirParcelas();
     definirSeriacao();
+    definirDFeDestinados();
     definirLados();
     ligarNomesDigitados();
 }

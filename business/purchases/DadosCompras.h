@@ -26,6 +26,7 @@ class TComboBox;
 namespace quarv {
 
 class TDFeDestinados;
+enum class TManifestacaoDFe;
 class TDMCentroCusto;
 class TDMCidades;
 class TDMContas;
@@ -264,6 +265,27 @@ public:
     // when that is refused as late and the setting allows), then imported
     // into the entry in edit.
     void ImportarNFePorChave(const std::string& Chave);
+    // The received-document list of the model (the key's 21st and 22nd
+    // characters), narrowed by month and year (0: all), situation and
+    // interest (-1: all), issuer CNPJ and issue date (empty, 0: any); false
+    // (after the warning "Nenhum registro selecionado") when it is empty.
+    db::TIBDataSet qryDFeDestinados;
+    bool FiltrarDFeDestinados(const std::string& Modelo, int Mes, int Situacao, int Interesse,
+                              const std::string& CNPJ, rtl::TDateTime Data, int Ano, bool Avisar = true);
+    // Opened again with the same conditions, on the same row when it is still there.
+    void ReabrirDFeDestinados();
+    // The current row's key ("" with the list closed or empty).
+    std::string ChaveDFeAtual();
+    // The kind sent for each row given, in order; the list reopened afterwards.
+    void ManifestarSelecionados(const std::vector<db::TBookmark>& Linhas, TManifestacaoDFe Tipo,
+                                const std::string& Texto);
+    // The current row's key, now also on the clipboard.
+    std::string CopiarChaveDFe();
+    // The current row's full XML saved where the user chooses.
+    void ExportarXMLDFe();
+    // The received-document window for this module (the current month's
+    // NF-e); closed with OK, the current row's entry is opened or launched.
+    void AbrirManifestacaoDestinatario();
 
     // ---- Reports of the entry (preview at the page width) ----
     // An order's "PedCompra1"; nothing for other types.
@@ -299,6 +321,7 @@ private:
     void definirItens();
     void definirParcelas();
     void definirSeriacao();
+    void definirDFeDestinados();
     void definirLados();
     void rateiar(const TValorRateado& Valor);
     void validarValorAgregado(db::TField& Campo);

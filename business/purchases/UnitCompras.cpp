@@ -226,6 +226,9 @@ void TFormCompras::montarBotoes() {
             y += 30;
         }
         btnManifestarNFe->SetHeight(40);
+        btnManifestarNFe->OnClick = [this](ui::TObject*) {
+            if (TDMCompras* dm = DMCompras()) dm->AbrirManifestacaoDestinatario();
+        };
     }
     for (auto [nome, texto] : {std::pair{"PedidodeCompra1", "&Pedido de compra"}, std::pair{"Listagem1", "&Listagem..."},
                                std::pair{"HistoricodePrecos1", "&Histórico de preços..."}}) {
