@@ -610,6 +610,29 @@ void TDFeDestinados::EnviarCienciaAutomatica(int64_t NSU) {
     }
 }
 
+void NotificarDFeNaoManifestados(db::TIBDatabase* bd) {
+    const int minimo = LerConfiguracaoInt("manifestacao_destinatario.qtd_dias_notificar_nao_manifestados", 7, true, bd);
+    const int maximo =
+        LerConfiguracaoInt("manifestacao_destinatario.qtd_dias_maximo_notificar_nao_manifestados", 180, true, bd);
+    if (maximo < minimo) return;
+    const int quantos = NaTransacaoPropria(bd, [&](db::TIBSQL& q) {
+        q.SQL().SetText("select count(*) from DFE_DESTINADOS dd where dd.EMPRESA_ID = 1 and dd.TIPO_INTERESSE = 0 "
+                        "and substring(dd.CHAVE_DFE from 21 for 2) = '55' and dd.SITUACAO_DFE = 0 "
+                        "and coalesce(dd.SITUACAO_MANIFESTACAO, -1) not in (2, 3, 4) "
+                        "and (current_date - cast(dd.DATA_EMISSAO as DM_DATA)) between :QTD_DIAS and "
+                        ":QTD_DIAS_MAXIMO");
+        q.ParamByName("QTD_DIAS")->SetAsInteger(minimo);
+        q.ParamByName("QTD_DIAS_MAXIMO")->SetAsInteger(maximo);
+        q.ExecQuery();
+        return q.Fields(0)->AsInteger();
+    });
+    if (quantos > 0)
+        ui::MessageDlg(rtl::Format("Dentre os documentos fiscais destinatos à empresa atual emitidos até %d dias atrás, "
+                                   "há %d documentos sem manifestação definitiva há mais de %d dias",
+                                   {maximo, quantos, minimo}),
+                       ui::mtWarning, ui::mbOK);
+}
+
 // ---- The background check ------------------------------------------------------
 
 void ConsultarDFeDestinados(TDocumentoDestinado Tipo, db::TIBDatabase& bd) {

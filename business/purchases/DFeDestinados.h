@@ -145,6 +145,11 @@ private:
     void atualizarSituacao(db::TIBSQL& q, const std::string& Chave, int Situacao);
 };
 
+// The start-up notice of NF-e addressed to the company, authorised, still
+// without a definitive manifestation and issued between the two day settings
+// ago (none when the maximum is below the minimum).
+void NotificarDFeNaoManifestados(db::TIBDatabase* bd = nullptr);
+
 // The background check of one kind on the task's connection: the model's
 // switch, the spacing after 137 (hours setting) and 656 (two hours) and the
 // minimum minutes between queries, then one query.

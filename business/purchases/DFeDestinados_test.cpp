@@ -446,6 +446,23 @@ TEST_F(ManifestacaoDFe, ADuplicateEventSetsTheSituationOnly) {
     EXPECT_EQ(Situacao(2), "1|1");
 }
 
+// The start-up notice: NF-e of 7 to 180 days without a definitive
+// manifestation; none with the maximum below the minimum.
+TEST_F(ManifestacaoDFe, TheStartUpNoticeCountsWhatIsLeftUnmanifested) {
+    Executar(*bd, {"update DFE_DESTINADOS set DATA_EMISSAO = current_date - 10",
+                   "update DFE_DESTINADOS set DATA_EMISSAO = current_date - 3 where CHAVE_DFE = '" + ChaveNFe(4) + "'"});
+    TDFeDestinados dfe(bd);
+    dfe.ManifestarDFe(ChaveNFe(1), TManifestacaoDFe::Confirmacao, "", true, true);
+    dfe.ManifestarDFe(ChaveNFe(2), TManifestacaoDFe::Ciencia, "", true, true);
+    dialogs->ExpectMessage("emitidos até 180 dias atrás, há 2 documentos sem manifestação definitiva há mais de 7 dias",
+                           ui::mrOk);
+    NotificarDFeNaoManifestados(bd);
+    GravarConfiguracao("manifestacao_destinatario.qtd_dias_maximo_notificar_nao_manifestados", TipoConfigInteiro,
+                       rtl::Variant(5), bd);
+    NotificarDFeNaoManifestados(bd);
+    EXPECT_EQ(dialogs->Shown().size(), 1u);
+}
+
 // With the automatic ciência on, the background task sends it for every
 // NF-e it has just received.
 TEST_F(ManifestacaoDFe, TheTaskSendsTheAutomaticCiencia) {

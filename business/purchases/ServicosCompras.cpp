@@ -6,6 +6,7 @@
 #include "business/purchases/TiposEntrada.h"
 #include "business/purchases/UnitCompras.h"
 #include "common/MenuPrincipal.h"
+#include "common/UnitDados.h"
 #include "framework/AbrirCadastro.h"
 #include "framework/InterfacesCompras.h"
 #include "platform/ui/Forms.h"
@@ -21,7 +22,9 @@ public:
     void ConsultarDocumentosDestinados(TDocumentoDestinado tipo, db::TIBDatabase& bd) override {
         ConsultarDFeDestinados(tipo, bd);
     }
-    void AvisarDocumentosNaoManifestados() override {}
+    void AvisarDocumentosNaoManifestados() override {
+        if (DMDados && DMDados->Conectado()) NotificarDFeNaoManifestados(&DMDados->BDDados);
+    }
     TDMCadastro* CriarDMCompras(ui::TComponent* dono) override { return ui::New<TDMCompras>(dono); }
     ui::TFrame* CriarFrameFiltroFornecedor(ui::TComponent* dono, int* fornecedor) override {
         auto* f = new TframeFiltroFornecedor(dono);
