@@ -633,6 +633,34 @@ void NotificarDFeNaoManifestados(db::TIBDatabase* bd) {
                        ui::mtWarning, ui::mbOK);
 }
 
+void TDFeDestinados::AtualizarXMLDFeDestinado(const std::string& Chave, const std::string& XML) {
+    if (XML.empty()) return;
+    try {
+        NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+            q.SQL().SetText("update DFE_DESTINADOS set XML_DFE = :XML, SITUACAO_INCLUSAO = 3 where EMPRESA_ID = 1 and "
+                            "CHAVE_DFE = :CHAVE_DFE");
+            q.ParamByName("XML")->SetAsString(XML);
+            q.ParamByName("CHAVE_DFE")->SetAsString(Chave);
+            q.ExecQuery();
+        });
+    } catch (const std::exception& e) {
+        Log(rtl::Format("%s [%s]: %s", {"AtualizarXMLDFeDestinado", Chave, e.what()}));
+    }
+}
+
+bool TDFeDestinados::BaixarNFe(const std::string& Chave, int& CStat, std::string& Motivo) {
+    const std::string chave = rtl::SomenteNumeros(Chave);
+    TREZoNFe& nfe = NFE();
+    nfe.NotasFiscais().Clear();
+    nfe.DistribuicaoDFePorChaveNFe(CodigoUFAutor(), CNPJEmpresa(), chave);
+    const TRetDistDFeInt& r = *nfe.WebServices().DistribuicaoDFe.retDistDFeInt;
+    CStat = r.cStat;
+    Motivo = r.xMotivo;
+    if (r.cStat != 138 || r.docZip.Count() == 0 || r.docZip[0].schema != schprocNFe) return false;
+    AtualizarXMLDFeDestinado(chave, r.docZip[0].XML);
+    return true;
+}
+
 // ---- The background check ------------------------------------------------------
 
 void ConsultarDFeDestinados(TDocumentoDestinado Tipo, db::TIBDatabase& bd) {

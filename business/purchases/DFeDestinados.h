@@ -92,6 +92,13 @@ public:
     // False when the write failed.
     bool IncluirEventoDFe(const std::string& Chave, TpcnTpEvento Tipo, int64_t NSU, rtl::TDateTime Momento);
 
+    // The full XML of the key's row (the row then "Baixado"); a failure is
+    // logged and rolled back.
+    void AtualizarXMLDFeDestinado(const std::string& Chave, const std::string& XML);
+    // One NF-e by key whose full document comes first in the answer, stored
+    // with the row; false with the answer's code and message otherwise.
+    bool BaixarNFe(const std::string& Chave, int& CStat, std::string& Motivo);
+
     // ---- Manifestation ----
     // One event of the kind for the row of the key, sent to the national
     // environment with the row's NSU as batch number; the event's cStat.

@@ -6,6 +6,8 @@
 
 #include "business/purchases/DFeDestinados.h"
 #include "business/purchases/DadosCompras.h"
+#include "common/Funcoes.h"
+#include "common/Global.h"
 #include "common/Parametro.h"
 #include "common/Progresso.h"
 #include "common/TransacaoPropria.h"
@@ -165,6 +167,57 @@ void TDMCompras::ManifestarSelecionados(const std::vector<db::TBookmark>& Linhas
         }
     for (const std::string& c : chaves) DFeDestinados().ManifestarDFe(c, Tipo, Texto, true, true);
     ReabrirDFeDestinados();
+}
+
+void TDMCompras::DownloadNFe(const std::vector<db::TBookmark>& Linhas) {
+    db::TIBDataSet& q = qryDFeDestinados;
+    if (Linhas.size() >= 2 &&
+        !Confirmar("ATENÇÃO!\r\n\r\nNão é recomendado o uso deste método para download de múltiplos documentos, em "
+                   "virtude de limitação de downloads por hora, por parte do Ambiente Nacional da NFe\r\nPara fazer "
+                   "download de todos os documentos disponíveis use a opção \"Procurar\"\r\nSe você continuar pode ser "
+                   "bloqueado por consumo indevido\r\n\r\nDeseja continuar?",
+                   true))
+        return;
+    struct TLinha {
+        std::string chave, cnpj, nome;
+        rtl::TDateTime emissao = 0;
+        double valor = 0;
+    };
+    std::vector<TLinha> linhas;
+    for (db::TBookmark b : Linhas)
+        if (q.BookmarkValid(b)) {
+            q.GotoBookmark(b);
+            linhas.push_back({ChaveDFeAtual(), FormatarCPFCNPJ(rtl::Trim(q.FieldByName("CNPJ")->AsString())),
+                              q.FieldByName("NOME_RAZAOSOCIAL")->AsString(), q.FieldByName("DATA_EMISSAO")->AsDateTime(),
+                              q.FieldByName("VALOR_TOTAL")->AsFloat()});
+        }
+    int baixadas = 0, erros = 0;
+    for (const TLinha& l : linhas) {
+        try {
+            int cStat = 0;
+            std::string motivo;
+            if (DFeDestinados().BaixarNFe(l.chave, cStat, motivo)) {
+                ++baixadas;
+                continue;
+            }
+            ++erros;
+            ui::MessageDlg(rtl::Format("Download da NFe não pode ser processado\r\rChave da NFe: %s\rEmitente: %s - %s\r"
+                                       "Data de emissão: %s\rValor da Nota R$ %.2f\r\rCódigo de retorno: %d\r"
+                                       "Mensagem: %s",
+                                       {l.chave, l.cnpj, l.nome, rtl::DateToStr(l.emissao), l.valor, cStat, motivo}),
+                           ui::mtError, ui::mbOK);
+        } catch (const std::exception& e) {
+            ++erros;
+            quarv::GravarLog(rtl::Format("[E] DownloadNFe [%s]: %s", {rtl::SomenteNumeros(l.chave), e.what()}));
+        }
+    }
+    ReabrirDFeDestinados();
+    std::string resumo;
+    if (baixadas > 1) resumo += rtl::Format("\r%d notas baixadas", {baixadas});
+    if (erros > 0) resumo += rtl::Format("\r%d notas com erro no download", {erros});
+    if (resumo.empty()) return;
+    ui::MessageDlg("Processo concluído" + resumo,
+                   erros == 0 ? ui::mtInformation : baixadas == 0 ? ui::mtError : ui::mtWarning, ui::mbOK);
 }
 
 std::string TDMCompras::CopiarChaveDFe() {

@@ -463,6 +463,31 @@ TEST_F(ManifestacaoDFe, TheStartUpNoticeCountsWhatIsLeftUnmanifested) {
     EXPECT_EQ(dialogs->Shown().size(), 1u);
 }
 
+// The download by key: a row whose full document comes is stored quietly;
+// one that does not shows the answer and the summary; several rows ask first.
+TEST_F(ManifestacaoDFe, TheDownloadStoresTheFullDocumentsItGets) {
+    autoridade.Enfileirar(CNPJEmpresa, {{"procNFe_v4.00.xsd", ProcNFe(2)}});
+    teste::TModulo<TDMCompras> dm = teste::NovoModulo<TDMCompras>(*bd);
+    ASSERT_TRUE(dm->FiltrarDFeDestinados("55", 0, -1, -1, "", 0, 0));
+    db::TDataSet& q = dm->qryDFeDestinados;
+    auto linha = [&](int n) {
+        EXPECT_TRUE(q.Locate("CHAVE_DFE", rtl::Variant(ChaveNFe(n))));
+        return q.Bookmark();
+    };
+    dm->DownloadNFe({linha(2)});
+    EXPECT_EQ(dialogs->Shown().size(), 0u);
+    EXPECT_EQ(Valor("select SITUACAO_INCLUSAO || '|' || iif(XML_DFE containing 'nfeProc', 'S', 'N') from "
+                    "DFE_DESTINADOS where CHAVE_DFE = '" + ChaveNFe(2) + "'"),
+              "3|S");
+    dialogs->ExpectMessage("Download da NFe não pode ser processado", ui::mrOk, ui::mtError)
+        .ExpectMessage("Processo concluído\r1 notas com erro no download", ui::mrOk, ui::mtError);
+    dm->DownloadNFe({linha(3)});
+    const size_t pedidos = autoridade.PedidosDistribuicao().size();
+    dialogs->ExpectMessage("Não é recomendado o uso deste método", ui::mrNo);
+    dm->DownloadNFe({linha(3), linha(4)});
+    EXPECT_EQ(autoridade.PedidosDistribuicao().size(), pedidos);
+}
+
 // With the automatic ciência on, the background task sends it for every
 // NF-e it has just received.
 TEST_F(ManifestacaoDFe, TheTaskSendsTheAutomaticCiencia) {

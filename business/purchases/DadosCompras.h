@@ -279,6 +279,10 @@ public:
     // The kind sent for each row given, in order; the list reopened afterwards.
     void ManifestarSelecionados(const std::vector<db::TBookmark>& Linhas, TManifestacaoDFe Tipo,
                                 const std::string& Texto);
+    // The full XML of the rows given fetched by key (several rows asked
+    // first: the service limits downloads per hour), the list reopened and
+    // the outcome summed up.
+    void DownloadNFe(const std::vector<db::TBookmark>& Linhas);
     // The current row's key, now also on the clipboard.
     std::string CopiarChaveDFe();
     // The current row's full XML saved where the user chooses.

@@ -112,6 +112,7 @@ TFormManifestacaoDestinatarioDFe::TFormManifestacaoDestinatarioDFe(ui::TComponen
     btnConfirmacao = botao(this, "btnConfirmacao", "Confir&mação", 104, 492, 100);
     btnDesconhecimento = botao(this, "btnDesconhecimento", "Descon&hecimento", 210, 492, 120);
     btnNaoRealizada = botao(this, "btnNaoRealizada", "&Não realizada", 336, 492, 100);
+    btnDownload = botao(this, "btnDownload", "&Download", 442, 492, 90);
     btnLancarEntrada = botao(this, "btnLancarEntrada", "&Lançar entrada", 796, 492, 106);
     btnFechar = botao(this, "btnFechar", "&Fechar", 908, 492, 82);
     btnFechar->Cancel = true;
@@ -131,6 +132,7 @@ TFormManifestacaoDestinatarioDFe::TFormManifestacaoDestinatarioDFe(ui::TComponen
     item("miDesconhecimento", "&Desconhecimento da operação",
          [this] { Manifestar(TManifestacaoDFe::Desconhecimento); });
     item("miNaoRealizada", "Operação &não realizada", [this] { Manifestar(TManifestacaoDFe::NaoRealizada); });
+    item("miDownload", "&Download", [this] { Download(); });
     item("miCopiarChave", "Copiar c&have", [this] { FDM.CopiarChaveDFe(); });
     item("miExportarXML", "Exportar &XML...", [this] { FDM.ExportarXMLDFe(); });
     pmDFe->Rebuild();
@@ -147,6 +149,7 @@ TFormManifestacaoDestinatarioDFe::TFormManifestacaoDestinatarioDFe(ui::TComponen
     btnConfirmacao->OnClick = [this](ui::TObject*) { Manifestar(TManifestacaoDFe::Confirmacao); };
     btnDesconhecimento->OnClick = [this](ui::TObject*) { Manifestar(TManifestacaoDFe::Desconhecimento); };
     btnNaoRealizada->OnClick = [this](ui::TObject*) { Manifestar(TManifestacaoDFe::NaoRealizada); };
+    btnDownload->OnClick = [this](ui::TObject*) { Download(); };
     btnLancarEntrada->OnClick = [this](ui::TObject*) { SetModalResult(ui::mrOk); };
     btnFechar->OnClick = [this](ui::TObject*) { Close(); };
     dsDFe.OnDataChange = [this](db::TDataSource&, db::TField*) { AtualizarBotoes(); };
@@ -178,14 +181,17 @@ void TFormManifestacaoDestinatarioDFe::AtualizarInformacoes() {
 
 void TFormManifestacaoDestinatarioDFe::AtualizarBotoes() {
     const bool nfe = Modelo() == "55";
-    for (ui::TButton* b : {btnCiencia, btnConfirmacao, btnDesconhecimento, btnNaoRealizada, btnLancarEntrada})
+    for (ui::TButton* b : {btnCiencia, btnConfirmacao, btnDesconhecimento, btnNaoRealizada, btnDownload,
+                           btnLancarEntrada})
         b->SetVisible(nfe);
     db::TDataSet& q = FDM.qryDFeDestinados;
     const bool linha = q.Active() && !q.IsEmpty();
     const bool entrada = linha && !q.FieldByName("NUMPEDIDO")->IsNull();
+    const bool completo = linha && q.FieldByName("XML_DFE")->AsInteger() == 1;
+    btnDownload->SetEnabled(linha && !completo);
     btnLancarEntrada->SetCaption(entrada ? "&Abrir entrada" : "&Lançar entrada");
     btnLancarEntrada->SetEnabled(linha && (entrada || q.FieldByName("XML_DFE")->AsInteger() == 1));
-    for (const char* nome : {"miCiencia", "miConfirmacao", "miDesconhecimento", "miNaoRealizada"})
+    for (const char* nome : {"miCiencia", "miConfirmacao", "miDesconhecimento", "miNaoRealizada", "miDownload"})
         if (auto* i = dynamic_cast<ui::TMenuItem*>(FindComponent(nome))) i->SetEnabled(nfe);
     if (auto* i = dynamic_cast<ui::TMenuItem*>(FindComponent("miExportarXML")))
         i->SetEnabled(linha && q.FieldByName("XML_DFE")->AsInteger() == 1);
@@ -244,6 +250,13 @@ void TFormManifestacaoDestinatarioDFe::Manifestar(TManifestacaoDFe Tipo) {
     const std::vector<db::TBookmark> linhas = selecionados();
     grdDFe->SelectedRows().Clear();
     FDM.ManifestarSelecionados(linhas, Tipo, texto);
+}
+
+void TFormManifestacaoDestinatarioDFe::Download() {
+    TOcupado ocupado(btnDownload);
+    const std::vector<db::TBookmark> linhas = selecionados();
+    grdDFe->SelectedRows().Clear();
+    FDM.DownloadNFe(linhas);
 }
 
 void TDMCompras::AbrirManifestacaoDestinatario() {

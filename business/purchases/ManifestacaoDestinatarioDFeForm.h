@@ -33,7 +33,7 @@ public:
     ui::TComboBox *cbModelo = nullptr, *cbMes = nullptr, *cbSituacao = nullptr, *cbInteresse = nullptr;
     ui::TSpinEdit* edAno = nullptr;
     ui::TButton *btnFiltrar = nullptr, *btnProcurar = nullptr, *btnCiencia = nullptr, *btnConfirmacao = nullptr,
-                *btnDesconhecimento = nullptr, *btnNaoRealizada = nullptr, *btnLancarEntrada = nullptr,
+                *btnDesconhecimento = nullptr, *btnNaoRealizada = nullptr, *btnDownload = nullptr, *btnLancarEntrada = nullptr,
                 *btnFechar = nullptr;
     ui::TGroupBox* gbInformacoes = nullptr;
     ui::TLabel *lblUltimoNSU = nullptr, *lblDataUltimaPesquisa = nullptr, *lblUltimoRetorno = nullptr;
@@ -50,6 +50,8 @@ public:
     void Procurar();
     // The kind for the selected rows (the current one when none is).
     void Manifestar(TManifestacaoDFe Tipo);
+    // The full XML of the selected rows (the current one when none is).
+    void Download();
 
 private:
     TDMCompras& FDM;

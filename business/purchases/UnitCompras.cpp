@@ -150,7 +150,12 @@ void TFormCompras::montarCabecalho() {
     edChaveDFe = CampoCadastro(*this, sb, "edChaveDFe", "Chave do DF-e", "CHAVE_DFE", 126, 92, 468);
     btnDownloadXML = botao(this, sb, "btnDownloadXML", "Baixar XML", 602, 107, 76);
     btnDownloadXML->SetHint("Fazer download do arquivo XML");
-    btnDownloadXML->OnClick = [](ui::TObject*) { ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK); };
+    btnDownloadXML->OnClick = [this](ui::TObject*) {
+        TDMCompras* dm = DMCompras();
+        if (!dm || !dm->EmEdicao()) return;
+        dm->ImportarNFePorChave(dm->TabelaPrincipal.FieldByName("CHAVE_DFE")->AsString());
+        tsItensParcelamento->SetActivePage(tsItens);
+    };
     btnAbrirXML = botao(this, sb, "btnAbrirXML", "Abrir XML...", 684, 107, 76);
     btnAbrirXML->SetHint("Abrir arquivo XML");
     btnAbrirXML->OnClick = [this](ui::TObject*) { AbrirArquivoXML(); };

@@ -495,7 +495,8 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
             pedido = "nsu:" + std::to_string(n);
         } else {
             const std::string chave = rtl::Trim(raiz.Child("consChNFe").ChildText("chNFe"));
-            for (long long n = 1; n <= ultimo; ++n)
+            // The document's present state: its last package.
+            for (long long n = ultimo; n >= 1 && nsus.empty(); --n)
                 if (fila[static_cast<size_t>(n - 1)].Chave == chave) nsus.push_back(n);
             ult = ultimo;
             pedido = "chave:" + chave;

@@ -55,7 +55,7 @@ public:
     // the queue's last NSU. After an ultNSU the next 50 at most are answered
     // (137 past the last one), with ultNSU the last answered and maxNSU the
     // queue's last; by NSU that one package (137 when there is none); by key
-    // the packages of the key. A document starting with "!" goes as the
+    // the last package of the key. A document starting with "!" goes as the
     // rest, not zipped (a docZip that does not unzip); an empty schema name
     // is a number the authority does not answer (137 by NSU).
     void Enfileirar(const std::string& cnpj, const std::vector<std::pair<std::string, std::string>>& pacotes);
