@@ -23,6 +23,7 @@
 #include "framework/InterfacesCompras.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -659,6 +660,34 @@ bool TDFeDestinados::BaixarNFe(const std::string& Chave, int& CStat, std::string
     if (r.cStat != 138 || r.docZip.Count() == 0 || r.docZip[0].schema != schprocNFe) return false;
     AtualizarXMLDFeDestinado(chave, r.docZip[0].XML);
     return true;
+}
+
+void TDFeDestinados::ProcessarArquivoDistribuicao(const std::string& Arquivo) {
+    TRetDistDFeInt r("NFe");
+    r.XML = rtl::ReadFileBytes(Arquivo);
+    if (r.XML.find("retDistDFeInt") == std::string::npos)
+        throw rtl::Exception("Arquivo de retorno da distribuição de DF-e inválido: " + Arquivo);
+    try {
+        r.LerXml();
+    } catch (const std::exception& e) {
+        throw rtl::Exception("Arquivo de retorno da distribuição de DF-e inválido: " + Arquivo + "\r\n" + e.what());
+    }
+    TNotasFiscais& notas = NFE().NotasFiscais();
+    for (int i = 0; i < r.docZip.Count(); ++i) {
+        TdocZipCollectionItem& p = r.docZip[i];
+        if (p.schema != schprocNFe) continue;
+        std::string erros;
+        bool assinada = false;
+        notas.Clear();
+        try {
+            assinada = notas.LoadFromString(p.XML) && notas.VerificarAssinatura(erros);
+        } catch (const std::exception&) {
+            assinada = false;
+        }
+        notas.Clear();
+        if (!assinada) p.schema = schresNFe;
+    }
+    ProcessarDocZip(r.docZip, CNPJEmpresa());
 }
 
 // ---- The background check ------------------------------------------------------

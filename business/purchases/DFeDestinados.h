@@ -99,6 +99,13 @@ public:
     // with the row; false with the answer's code and message otherwise.
     bool BaixarNFe(const std::string& Chave, int& CStat, std::string& Motivo);
 
+    // A distribution answer saved to a file: its packages stored as they
+    // would have been when it came (the company's CNPJ); a full document
+    // whose signature does not hold is kept as a summary only, the file not
+    // being the service's own word. A file that is not such an answer, or
+    // whose packages cannot be read, stores nothing.
+    void ProcessarArquivoDistribuicao(const std::string& Arquivo);
+
     // ---- Manifestation ----
     // One event of the kind for the row of the key, sent to the national
     // environment with the row's NSU as batch number; the event's cStat.

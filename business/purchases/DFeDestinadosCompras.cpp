@@ -13,6 +13,7 @@
 #include "common/TransacaoPropria.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "platform/db/IBSQL.h"
+#include "platform/os/Process.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "framework/CadastrosBasicos.h"
@@ -218,6 +219,30 @@ void TDMCompras::DownloadNFe(const std::vector<db::TBookmark>& Linhas) {
     if (resumo.empty()) return;
     ui::MessageDlg("Processo concluído" + resumo,
                    erros == 0 ? ui::mtInformation : baixadas == 0 ? ui::mtError : ui::mtWarning, ui::mbOK);
+}
+
+void TDMCompras::ConsultarChaveWeb() {
+    const std::string chave = rtl::SomenteNumeros(ChaveDFeAtual());
+    if (chave.size() != 44) return;
+    const std::string modelo = chave.substr(20, 2);
+    // The national portals' public complete-consultation pages.
+    std::string endereco;
+    if (modelo == "55")
+        LerConfiguracao("nfe.url_consulta_web",
+                        "https://www.nfe.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=completa&"
+                        "tipoConteudo=7PhJ+gAVw2g=&nfe={chave}",
+                        true, endereco, FBancoDados);
+    else if (modelo == "57" || modelo == "67")
+        LerConfiguracao("cte.url_consulta_web",
+                        "https://www.cte.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=completa&"
+                        "tipoConteudo=mCK/KoCqru0=&cte={chave}",
+                        true, endereco, FBancoDados);
+    else
+        return;
+    endereco = rtl::Trim(endereco);
+    if (rtl::LowerCase(endereco.substr(0, 8)) != "https://")
+        throw rtl::Exception("Endereço de consulta inválido (somente https): " + endereco);
+    os::OpenDocument(rtl::StringReplace(endereco, "{chave}", chave, rtl::rfReplaceAll | rtl::rfIgnoreCase));
 }
 
 std::string TDMCompras::CopiarChaveDFe() {

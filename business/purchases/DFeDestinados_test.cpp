@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -21,6 +23,7 @@
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeConfiguracoes.h"
 #include "fiscal/nfe/REZoNFeWebServices.h"
+#include "fiscal/dfe/testing/ServidorFiscalFalso.h"
 #include "fiscal/nfe/testing/AutoridadeFalsa.h"
 #include "framework/InterfacesCompras.h"
 #include "platform/db/Conexao.h"
@@ -622,6 +625,69 @@ TEST_F(EntradaDFe, ALateCienciaSendsConfirmacaoWhenAllowed) {
     const size_t antes = autoridade.PedidosDistribuicao().size();
     EXPECT_THROW(dm->ImportarNFePorChave(errada), rtl::Exception);
     EXPECT_EQ(autoridade.PedidosDistribuicao().size(), antes);
+}
+
+// A saved distribution answer: the signed document in full, a tampered one
+// as a summary only; a file that is no answer, or whose package does not
+// unzip, stores nothing.
+TEST_F(EntradaDFe, ASavedAnswerKeepsOnlySignedDocumentsInFull) {
+    TNFe outra;
+    teste::Nota(outra, 4002);
+    std::string alterada = teste::NFeProc(outra, teste::CertificadoFornecedor());
+    const size_t i = alterada.find("<xProd>");
+    alterada.insert(i + 7, "X");
+    const std::string arquivo = ambiente.pasta + "/resposta-dist-dfe.xml";
+    xml::teste::GravarArquivo(arquivo, teste::RespostaDistribuicao(NS, {{"procNFe_v4.00.xsd", proc},
+                                                                        {"procNFe_v4.00.xsd", alterada},
+                                                                        {"resNFe_v1.01.xsd", ResNFe(3)}}));
+    dm->DFeDestinados().ProcessarArquivoDistribuicao(arquivo);
+    EXPECT_EQ(Valor("select SITUACAO_INCLUSAO || '|' || iif(XML_DFE is null, 'N', 'S') from DFE_DESTINADOS where "
+                    "CHAVE_DFE = '" + chave + "'"),
+              "3|S");
+    EXPECT_EQ(Valor("select SITUACAO_INCLUSAO || '|' || iif(XML_DFE is null, 'N', 'S') from DFE_DESTINADOS where "
+                    "CHAVE_DFE = '" + outra.infNFe.ID() + "'"),
+              "0|N");
+    EXPECT_EQ(Linhas(), 3);
+
+    Executar(*bd, {"delete from DFE_DESTINADOS"});
+    const std::string ruim = ambiente.pasta + "/ruim-dist-dfe.xml";
+    std::string resposta = teste::RespostaDistribuicao(NS, {{"resNFe_v1.01.xsd", ResNFe(1)}, {"resNFe_v1.01.xsd", ResNFe(2)}});
+    const size_t z = resposta.rfind("\">") + 2;
+    resposta.replace(z, 8, "!!!!!!!!");
+    for (const std::string& texto : {std::string("isto não é XML"), resposta}) {
+        xml::teste::GravarArquivo(ruim, texto);
+        try {
+            dm->DFeDestinados().ProcessarArquivoDistribuicao(ruim);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find("Arquivo de retorno da distribuição de DF-e inválido"),
+                      std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(Linhas(), 0);
+    }
+}
+
+// The portal's page of the key opens (https only, the key in place).
+TEST_F(EntradaDFe, TheKeyOpensThePortalsPage) {
+    autoridade.Enfileirar(CNPJEmpresa, Resumos(1, 1));
+    TDFeDestinados(bd).DistribuicaoDFe(55, false);
+    ASSERT_TRUE(dm->FiltrarDFeDestinados("55", 0, -1, -1, "", 0, 0));
+    const std::string aberto = ambiente.pasta + "/aberto.txt";
+    const std::string script = ambiente.pasta + "/abrir.sh";
+    xml::teste::GravarArquivo(script, "#!/bin/sh\nprintf '%s' \"$1\" > '" + aberto + ".tmp' && mv '" + aberto +
+                                          ".tmp' '" + aberto + "'\n");
+    ASSERT_EQ(std::system(("chmod +x '" + script + "'").c_str()), 0);
+    ::setenv("QUARV_OPENER", script.c_str(), 1);
+    dm->ConsultarChaveWeb();
+    for (int i = 0; i < 200 && !rtl::FileExists(aberto); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(rtl::ReadFileBytes(aberto),
+              "https://www.nfe.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=completa&tipoConteudo="
+              "7PhJ+gAVw2g=&nfe=" + ChaveNFe(1));
+    GravarConfiguracao("nfe.url_consulta_web", TipoConfigTexto, rtl::Variant(std::string("http://outro/{chave}")), bd);
+    EXPECT_THROW(dm->ConsultarChaveWeb(), rtl::Exception);
+    ::unsetenv("QUARV_OPENER");
+    ExcluirConfiguracao("nfe.url_consulta_web", bd);
 }
 
 // "Lançar entrada" of a downloaded document: a new entry from its XML, kept

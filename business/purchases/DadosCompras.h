@@ -283,6 +283,10 @@ public:
     // first: the service limits downloads per hour), the list reopened and
     // the outcome summed up.
     void DownloadNFe(const std::vector<db::TBookmark>& Linhas);
+    // The national portal's consultation page of the current row's key
+    // ("nfe.url_consulta_web" or, for CT-e, "cte.url_consulta_web", with
+    // "{chave}" in place of the key); only an https address is opened.
+    void ConsultarChaveWeb();
     // The current row's key, now also on the clipboard.
     std::string CopiarChaveDFe();
     // The current row's full XML saved where the user chooses.

@@ -134,6 +134,7 @@ TFormManifestacaoDestinatarioDFe::TFormManifestacaoDestinatarioDFe(ui::TComponen
     item("miNaoRealizada", "Operação &não realizada", [this] { Manifestar(TManifestacaoDFe::NaoRealizada); });
     item("miDownload", "&Download", [this] { Download(); });
     item("miCopiarChave", "Copiar c&have", [this] { FDM.CopiarChaveDFe(); });
+    item("miConsultarWeb", "Consultar chave na &web", [this] { FDM.ConsultarChaveWeb(); });
     item("miExportarXML", "Exportar &XML...", [this] { FDM.ExportarXMLDFe(); });
     pmDFe->Rebuild();
     grdDFe->SetPopupMenu(pmDFe);
@@ -153,6 +154,14 @@ TFormManifestacaoDestinatarioDFe::TFormManifestacaoDestinatarioDFe(ui::TComponen
     btnLancarEntrada->OnClick = [this](ui::TObject*) { SetModalResult(ui::mrOk); };
     btnFechar->OnClick = [this](ui::TObject*) { Close(); };
     dsDFe.OnDataChange = [this](db::TDataSource&, db::TField*) { AtualizarBotoes(); };
+    // Ctrl+O: a distribution answer saved to a file (NF-e).
+    KeyPreview = true;
+    OnKeyDown = [this](ui::TObject*, ui::TKey& Key, ui::TShiftState Shift) {
+        if (Key == 'O' && (Shift & ui::ssCtrl) && Modelo() == "55") {
+            Key = 0;
+            AbrirArquivoRetorno();
+        }
+    };
 
     int ano = 0, mes = 0, dia = 0;
     rtl::DecodeDate(rtl::Date(), ano, mes, dia);
@@ -250,6 +259,17 @@ void TFormManifestacaoDestinatarioDFe::Manifestar(TManifestacaoDFe Tipo) {
     const std::vector<db::TBookmark> linhas = selecionados();
     grdDFe->SelectedRows().Clear();
     FDM.ManifestarSelecionados(linhas, Tipo, texto);
+}
+
+void TFormManifestacaoDestinatarioDFe::AbrirArquivoRetorno() {
+    ui::TOpenDialog dlg(this);
+    dlg.Title = "Abrir";
+    dlg.Filter = "Arquivo de retorno *-dist-dfe.xml|*-dist-dfe.xml|Arquivo XML|*.xml|Todos os arquivos|*.*";
+    dlg.DefaultExt = "xml";
+    dlg.FileMustExist = true;
+    if (!dlg.Execute()) return;
+    FDM.DFeDestinados().ProcessarArquivoDistribuicao(dlg.FileName);
+    FDM.ReabrirDFeDestinados();
 }
 
 void TFormManifestacaoDestinatarioDFe::Download() {

@@ -50,6 +50,8 @@ public:
     void Procurar();
     // The kind for the selected rows (the current one when none is).
     void Manifestar(TManifestacaoDFe Tipo);
+    // Ctrl+O: the packages of a saved distribution answer.
+    void AbrirArquivoRetorno();
     // The full XML of the selected rows (the current one when none is).
     void Download();
 
