@@ -12,6 +12,10 @@
 #include "common/Progresso.h"
 #include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
+#include "fiscal/cte/REZoCTe.h"
+#include "fiscal/cte/REZoCTeConfiguracoes.h"
+#include "fiscal/cte/REZoCTeConhecimentos.h"
+#include "fiscal/cte/REZoCTeWebServices.h"
 #include "fiscal/dfe/pcnDistDFeInt.h"
 #include "fiscal/nfe/CertificadoEmpresa.h"
 #include "fiscal/nfe/ConfiguracaoNFe.h"
@@ -33,6 +37,7 @@
 namespace quarv {
 
 std::function<void(TREZoNFe&)> TDFeDestinados::AoConfigurarNFe;
+std::function<void(TREZoCTe&)> TDFeDestinados::AoConfigurarCTe;
 std::function<void(int)> TDFeDestinados::Aguardar = [](int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 };
@@ -133,6 +138,48 @@ void TDFeDestinados::ConfigurarNFe() {
     cfg.Geral().SetModeloDF(moNFe);
     ConfigurarVersaoNFe(*FNFe, bd);
     if (AoConfigurarNFe) AoConfigurarNFe(*FNFe);
+}
+
+TREZoCTe& TDFeDestinados::CTE() {
+    if (!FCTe) ConfigurarCTe();
+    return *FCTe;
+}
+
+void TDFeDestinados::ConfigurarCTe() {
+    if (!FCTe) FCTe = std::make_unique<TREZoCTe>();
+    TParametros par(FBancoDados);
+    db::TIBDatabase* bd = FBancoDados;
+    TConfiguracoesCTe& cfg = FCTe->Configuracoes();
+    ConfigurarCertificadoEmpresa(cfg, par);
+    cfg.WebServices().Ambiente = taProducao;
+    const int ssl = LerConfiguracaoInt("manifestacao_destinatario.cte.ssl_type", par.GetSSLType(), true, bd);
+    cfg.WebServices().SetSSLType(TipoSSLDaLista(ssl));
+    cfg.WebServices().SetUF(par.GetUFWS());
+    cfg.WebServices().SetTimeOut(LerConfiguracaoInt("cte.timeout", 5000, true, bd));
+    cfg.WebServices().QuebradeLinha = ";";
+    TArquivosConfCTe& arq = cfg.Arquivos();
+    arq.Salvar = par.GetSalvarCTe();
+    cfg.Geral().Salvar = par.GetSalvarCTeWS();
+    cfg.WebServices().Salvar = par.GetSalvarCTeWS();
+    arq.OrdenacaoPath.Clear();
+    if (par.GetPastaMensalCTe()) {
+        arq.OrdenacaoPath.Add(opData);
+        arq.SetSepararPorMes(true);
+    }
+    if (par.GetSepararCNPJCTe()) arq.OrdenacaoPath.Add(opCNPJ);
+    if (par.GetSepararModeloCTe()) arq.OrdenacaoPath.Add(opModelo);
+    arq.EmissaoPathCTe = true;
+    arq.PathCTe = ExpandirCaminho(par.GetPathCTe());
+    arq.PathInu = ExpandirCaminho(par.GetPathInuCTe());
+    arq.PathEvento = ExpandirCaminho(par.GetPathEventoCTe());
+    arq.SetPathSalvar(ExpandirCaminho(par.GetPathSalvarCTe()));
+    arq.DownloadDFe.PathDownload = ExpandirCaminho(par.GetPathCTeDestinados());
+    arq.DownloadDFe.SepararPorNome = false;
+    arq.SetPathSchemas(ExpandirCaminho(par.GetPathSchemasCTe()));
+    cfg.Geral().SetVersaoDF(cte::ve400);
+    const int versao = LerConfiguracaoInt("cte.versao_xml", -1, true, bd);
+    if (versao >= cte::ve200 && versao <= cte::ve400) cfg.Geral().SetVersaoDF(static_cast<cte::TVersaoCTe>(versao));
+    if (AoConfigurarCTe) AoConfigurarCTe(*FCTe);
 }
 
 // ---- State ----------------------------------------------------------------
@@ -336,13 +383,23 @@ void TDFeDestinados::DistribuicaoDFe(int Modelo, bool Interativo) {
     std::string cnpj;
     try {
         cnpj = CNPJEmpresa();
-        if (Modelo != 55)
-            throw rtl::Exception("A distribuição de CT-e e MDF-e destinados não está disponível nesta versão.");
-        distribuicaoNFe(Interativo);
+        if (Modelo == 58)
+            throw rtl::Exception("A distribuição de MDF-e destinados não está disponível nesta versão.");
+        if (Modelo == 55)
+            distribuicaoNFe(Interativo);
+        else
+            distribuicaoCTe(Interativo);
     } catch (const std::exception& e) {
         Log(rtl::Format("%s.%s [%s, %s]: %s", {kModulo, "DistribuicaoDFe", cnpj, std::to_string(Modelo), e.what()}));
         throw;
     }
+}
+
+void TDFeDestinados::nadaEncontrado(int Modelo, const std::string& CNPJ, const std::string& Motivo, bool Interativo) {
+    const std::string texto = "Não foram encontrados novos documentos fiscais de interesse da empresa atual";
+    GravarResultado(Modelo, 137, Motivo);
+    Log(rtl::Format("[i] DistribuicaoDFe [%s, %s]: %s", {CNPJ, std::to_string(Modelo), texto}));
+    if (Interativo) Informar(texto);
 }
 
 void TDFeDestinados::distribuicaoNFe(bool Interativo) {
@@ -355,10 +412,7 @@ void TDFeDestinados::distribuicaoNFe(bool Interativo) {
         nfe.DistribuicaoDFePorUltNSU(uf, cnpj, std::to_string(ultimo));
         TRetDistDFeInt& r = *ws.retDistDFeInt;
         if (r.cStat == 137) {
-            const std::string texto = "Não foram encontrados novos documentos fiscais de interesse da empresa atual";
-            GravarResultado(55, r.cStat, r.xMotivo);
-            Log(rtl::Format("[i] DistribuicaoDFe [%s, %s]: %s", {cnpj, "55", texto}));
-            if (Interativo) Informar(texto);
+            nadaEncontrado(55, cnpj, r.xMotivo, Interativo);
             return;
         }
         // Every row is committed before the NSU moves past it; a row that
@@ -380,6 +434,84 @@ void TDFeDestinados::distribuicaoNFe(bool Interativo) {
         }
         GravarResultado(55, cStat, mensagem);
         if (Interativo) Erro(GetUltimoCStatMsg(55));
+    }
+}
+
+namespace {
+
+// Whether the company is the CT-e's issuer or its taker.
+bool CTeDaEmpresa(const cte::TCTe& c, const std::string& cnpj) {
+    const auto igual = [&](const std::string& doc) { return !doc.empty() && rtl::SomenteNumeros(doc) == cnpj; };
+    if (igual(c.emit.CNPJ)) return true;
+    if (!rtl::Trim(c.ide.toma4.CNPJCPF).empty()) return igual(c.ide.toma4.CNPJCPF);
+    switch (c.ide.toma03.toma) {
+        case cte::tmRemetente: return igual(c.rem.CNPJCPF);
+        case cte::tmExpedidor: return igual(c.exped.CNPJCPF);
+        case cte::tmRecebedor: return igual(c.receb.CNPJCPF);
+        case cte::tmDestinatario: return igual(c.dest.CNPJCPF);
+        default: return false;
+    }
+}
+
+}  // namespace
+
+void TDFeDestinados::distribuicaoCTe(bool Interativo) {
+    const int uf = CodigoUFAutor();
+    const std::string cnpj = CNPJEmpresa();
+    const int64_t ultimo = GetUltimoNSU(57);
+    TREZoCTe& cte = CTE();
+    cte::TDistribuicaoDFe& ws = cte.WebServices().DistribuicaoDFe;
+    try {
+        cte.DistribuicaoDFePorUltNSU(uf, cnpj, std::to_string(ultimo));
+        TRetDistDFeInt& r = *ws.retDistDFeInt;
+        if (r.cStat == 137) {
+            nadaEncontrado(57, cnpj, r.xMotivo, Interativo);
+            return;
+        }
+        // As for the NF-e, the NSU moves only after the rows it carried.
+        bool gravados = true;
+        const std::string documento = rtl::SomenteNumeros(cnpj);
+        for (int i = 0; i < r.docZip.Count(); ++i) {
+            const TdocZipCollectionItem& p = r.docZip[i];
+            const int64_t nsu = rtl::StrToInt64Def(rtl::Trim(p.NSU), 0);
+            if (p.schema == schprocCTe || p.schema == schprocCTeOS || p.schema == schprocGTVe) {
+                cte::TConhecimentos& lista = cte.Conhecimentos();
+                lista.Clear();
+                bool daEmpresa = false;
+                try {
+                    if (lista.LoadFromString(p.XML) && lista.Count() > 0) daEmpresa = CTeDaEmpresa(lista[0].CTe(), documento);
+                } catch (const std::exception&) {
+                    daEmpresa = false;
+                }
+                lista.Clear();
+                const TresDFe& res = p.resDFe;
+                TDFeDestinado d;
+                d.Chave = res.chDFe;
+                d.CNPJ = res.CNPJCPF;
+                d.Nome = res.xNome;
+                d.IE = res.IE;
+                d.Emissao = res.dhEmi;
+                d.Tipo = tnSaida;
+                d.ValorTotal = res.vNF;
+                d.Situacao = res.cSitDFe;
+                d.NSU = nsu;
+                d.XML = p.XML;
+                d.XMLCompleto = true;
+                d.TipoInteresse = daEmpresa ? 0 : 1;
+                gravados = SalvarDFeDestinado(d) && gravados;
+            } else if (p.schema == schprocEventoCTe) {
+                gravados = IncluirEventoDFe(p.procEvento.chDFe, p.procEvento.tpEvento, nsu, p.procEvento.dhEvento) &&
+                           gravados;
+            }
+        }
+        if (gravados) SetUltimoNSU(57, rtl::StrToInt64Def(rtl::Trim(r.ultNSU), 0));
+        GravarResultado(57, r.cStat, r.xMotivo);
+    } catch (const std::exception&) {
+        const TRetDistDFeInt* r = ws.retDistDFeInt.get();
+        if (!r || r->cStat != 656) throw;
+        GravarResultado(57, r->cStat, r->xMotivo);
+        Log(rtl::Format("[E] DistribuicaoDFe [%s, %s]: %s", {cnpj, "57", GetUltimoCStatMsg(57)}));
+        if (Interativo) Erro(GetUltimoCStatMsg(57));
     }
 }
 
@@ -721,7 +853,11 @@ void ConsultarDFeDestinados(TDocumentoDestinado Tipo, db::TIBDatabase& bd) {
     if (cStat == 137 && rtl::HoursBetween(agora, ultima) < horas) return;
     if (cStat == 656 && rtl::HoursBetween(agora, ultima) < 2) return;
     if (rtl::MinutesBetween(agora, ultima) < minimo) return;
-    if (Tipo != TDocumentoDestinado::NFe) return;   // CT-e and MDF-e distribution: not in this version
+    if (Tipo == TDocumentoDestinado::MDFe) return;   // MDF-e distribution: not in this version
+    if (Tipo == TDocumentoDestinado::CTe) {
+        dfe.DistribuicaoDFe(modelo, false);
+        return;
+    }
     const bool ciencia = LerConfiguracaoBool("manifestacao_destinatario.ciencia_automatica", false, true, &bd);
     const int64_t anterior = dfe.GetUltimoNSU(modelo);
     dfe.DistribuicaoDFe(modelo, false);

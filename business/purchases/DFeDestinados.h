@@ -29,6 +29,7 @@ class TIBSQL;
 namespace quarv {
 
 class TREZoNFe;
+class TREZoCTe;
 class TRetDistDFeInt;
 class TdocZipCollectionItem;
 template <class T>
@@ -69,6 +70,7 @@ public:
     // Called on every NF-e component this class sets up, after the company's
     // settings (a station's own services table or authority file; tests).
     static std::function<void(TREZoNFe&)> AoConfigurarNFe;
+    static std::function<void(TREZoCTe&)> AoConfigurarCTe;
     // The waits of the catch-up after an undue use (milliseconds; tests run
     // a clock of their own).
     static std::function<void(int)> Aguardar;
@@ -76,9 +78,13 @@ public:
     // The NF-e component set up for the received documents (first use).
     TREZoNFe& NFE();
     void ConfigurarNFe();
+    // The CT-e component set up for the received documents (first use).
+    TREZoCTe& CTE();
+    void ConfigurarCTe();
 
-    // One distribution query of the model: 55 NF-e (57, 67, 58 answer that
-    // they are not available here; any other model asks nothing).
+    // One distribution query of the model: 55 NF-e, 57 or 67 CT-e and CT-e
+    // OS (one queue); 58 answers that it is not available here; any other
+    // model asks nothing.
     // Interactive shows the answers in dialogs and the catch-up's progress.
     void DistribuicaoDFe(int Modelo, bool Interativo);
     // One NF-e by its access key, stored as it comes.
@@ -148,10 +154,14 @@ public:
 private:
     db::TIBDatabase* FBancoDados;
     std::unique_ptr<TREZoNFe> FNFe;
+    std::unique_ptr<TREZoCTe> FCTe;
     std::unique_ptr<db::TIBSQL> FGravarCompleto, FGravarResumo, FEvento;
     bool FConsumoIndevido = true, FInterromperNaoLocalizado = true;
 
     void distribuicaoNFe(bool Interativo);
+    void distribuicaoCTe(bool Interativo);
+    // A 137: stored, logged and, interactive, told.
+    void nadaEncontrado(int Modelo, const std::string& CNPJ, const std::string& Motivo, bool Interativo);
     // The catch-up by NSU after a 656, from Primeiro to at most Primeiro + 19.
     void recuperarNSUs(int64_t Primeiro, int64_t Ultimo, bool Interativo);
     db::TIBSQL& comando(std::unique_ptr<db::TIBSQL>& q, const char* SQL);

@@ -23,6 +23,11 @@
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeConfiguracoes.h"
 #include "fiscal/nfe/REZoNFeWebServices.h"
+#include "fiscal/cte/REZoCTe.h"
+#include "fiscal/cte/REZoCTeConfiguracoes.h"
+#include "fiscal/cte/REZoCTeConhecimentos.h"
+#include "fiscal/cte/testing/CTeTeste.h"
+#include "fiscal/dfe/testing/AutoridadeFalsaTransporte.h"
 #include "fiscal/dfe/testing/ServidorFiscalFalso.h"
 #include "fiscal/nfe/testing/AutoridadeFalsa.h"
 #include "framework/InterfacesCompras.h"
@@ -342,6 +347,49 @@ TEST_F(DistribuicaoDFe, BadInputMovesNothing) {
     Executar(*bd, {"update CIDADES set IBGE = 5300108 where CODIGO = (select EN.CIDADE from PARAMETROS PA join "
                    "ENDERECOS EN on EN.ID = PA.ENDERECO where PA.EMPRESA = 1)"});
     EXPECT_EQ(autoridade.PedidosDistribuicao().size(), 1u);
+}
+
+// The CT-e queue: the CT-e of which the company is the issuer or the taker
+// is addressed to it; the NSU stored after the rows.
+TEST_F(DistribuicaoDFe, TheCTeQueueStoresItsDocuments) {
+    const std::string schemasCTe = std::string(QUARV_DATA_DIR) + "/schemas/cte/v4.00";
+    teste::TAutoridadeFalsaTransporte transporte{schemasCTe};
+    GravarConfiguracao("cte.path_schemas", TipoConfigTexto, rtl::Variant(schemasCTe), bd);
+    xml::teste::GravarArquivo(ambiente.pasta + "/servicos-cte.ini", transporte.IniServicosCTe());
+    TDFeDestinados::AoConfigurarCTe = [this](TREZoCTe& c) {
+        c.Configuracoes().Arquivos().SetIniServicos(ambiente.pasta + "/servicos-cte.ini");
+        c.Configuracoes().Certificados().SetArquivoCA(ambiente.pasta + "/ca.pem");
+        c.CarregarIniServicos(false);
+    };
+    TREZoCTe gerador;
+    auto proc = [&](int numero, const char* emitente) {
+        cte::Conhecimento& d = gerador.Conhecimentos().Add();
+        cte::teste::Rodo(d.CTe());
+        d.CTe().ide.nCT = numero;
+        d.CTe().ide.cCT = 10000000 + numero;
+        d.CTe().emit.CNPJ = emitente;
+        gerador.Conhecimentos().GerarCTe();
+        std::string x = d.XMLOriginal();
+        if (x.rfind("<?xml", 0) == 0) x = x.substr(x.find("?>") + 2);
+        return "<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\">" + x +
+               "<protCTe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><verAplic>SP</verAplic><chCTe>" + d.NumID() +
+               "</chCTe><dhRecbto>2026-12-10T10:00:05-03:00</dhRecbto><nProt>135260000000009</nProt><digVal>"
+               "AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal><cStat>100</cStat><xMotivo>Autorizado</xMotivo></infProt>"
+               "</protCTe></cteProc>";
+    };
+    const std::string propria = proc(1, CNPJEmpresa), alheia = proc(2, "99888777000166");
+    transporte.Distribuicao({{"procCTe_v4.00.xsd", propria}, {"procCTe_v4.00.xsd", alheia}});
+    TDFeDestinados dfe(bd);
+    dfe.DistribuicaoDFe(57, false);
+    EXPECT_EQ(dfe.GetUltimoNSU(57), 2);
+    EXPECT_EQ(dfe.GetUltimoNSU(55), 0);
+    EXPECT_EQ(dfe.GetUltimoCStat(57), 138);
+    EXPECT_EQ(Valor("select list(TIPO || TIPO_INTERESSE || SITUACAO_INCLUSAO, ',') from (select * from DFE_DESTINADOS "
+                    "order by NSU)"),
+              "S03,S13");
+    for (const auto& e : transporte.Erros()) ADD_FAILURE() << e;
+    TDFeDestinados::AoConfigurarCTe = nullptr;
+    ExcluirConfiguracao("cte.path_schemas", bd);
 }
 
 // The last query time is stored in one form; the station's is still read.
