@@ -17,6 +17,10 @@
 #include "fiscal/cte/REZoCTeConhecimentos.h"
 #include "fiscal/cte/REZoCTeWebServices.h"
 #include "fiscal/dfe/pcnDistDFeInt.h"
+#include "fiscal/mdfe/REZoMDFe.h"
+#include "fiscal/mdfe/REZoMDFeConfiguracoes.h"
+#include "fiscal/mdfe/REZoMDFeManifestos.h"
+#include "fiscal/mdfe/REZoMDFeWebServices.h"
 #include "fiscal/nfe/CertificadoEmpresa.h"
 #include "fiscal/nfe/ConfiguracaoNFe.h"
 #include "fiscal/nfe/REZoNFe.h"
@@ -38,6 +42,7 @@ namespace quarv {
 
 std::function<void(TREZoNFe&)> TDFeDestinados::AoConfigurarNFe;
 std::function<void(TREZoCTe&)> TDFeDestinados::AoConfigurarCTe;
+std::function<void(TREZoMDFe&)> TDFeDestinados::AoConfigurarMDFe;
 std::function<void(int)> TDFeDestinados::Aguardar = [](int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 };
@@ -180,6 +185,45 @@ void TDFeDestinados::ConfigurarCTe() {
     const int versao = LerConfiguracaoInt("cte.versao_xml", -1, true, bd);
     if (versao >= cte::ve200 && versao <= cte::ve400) cfg.Geral().SetVersaoDF(static_cast<cte::TVersaoCTe>(versao));
     if (AoConfigurarCTe) AoConfigurarCTe(*FCTe);
+}
+
+TREZoMDFe& TDFeDestinados::MDFE() {
+    if (!FMDFe) ConfigurarMDFe();
+    return *FMDFe;
+}
+
+void TDFeDestinados::ConfigurarMDFe() {
+    if (!FMDFe) FMDFe = std::make_unique<TREZoMDFe>();
+    TParametros par(FBancoDados);
+    db::TIBDatabase* bd = FBancoDados;
+    TConfiguracoesMDFe& cfg = FMDFe->Configuracoes();
+    ConfigurarCertificadoEmpresa(cfg, par);
+    cfg.WebServices().Ambiente = taProducao;
+    const int ssl = LerConfiguracaoInt("manifestacao_destinatario.mdfe.ssl_type", par.GetSSLType(), true, bd);
+    cfg.WebServices().SetSSLType(TipoSSLDaLista(ssl));
+    cfg.WebServices().SetUF(par.GetUFWS());
+    cfg.WebServices().SetTimeOut(LerConfiguracaoInt("mdfe.timeout", 5000, true, bd));
+    cfg.WebServices().QuebradeLinha = ";";
+    TArquivosConfMDFe& arq = cfg.Arquivos();
+    arq.Salvar = par.GetSalvarMDFe();
+    cfg.Geral().Salvar = par.GetSalvarMDFeWS();
+    cfg.WebServices().Salvar = par.GetSalvarMDFeWS();
+    arq.OrdenacaoPath.Clear();
+    if (par.GetPastaMensalMDFe()) {
+        arq.OrdenacaoPath.Add(opData);
+        arq.SetSepararPorMes(true);
+    }
+    if (par.GetSepararCNPJMDFe()) arq.OrdenacaoPath.Add(opCNPJ);
+    arq.EmissaoPathMDFe = true;
+    arq.PathMDFe = ExpandirCaminho(par.GetPathMDFe());
+    arq.PathEvento = ExpandirCaminho(par.GetPathEventoMDFe());
+    arq.SetPathSalvar(ExpandirCaminho(par.GetPathSalvarMDFe()));
+    arq.DownloadDFe.SepararPorNome = false;
+    arq.SetPathSchemas(ExpandirCaminho(par.GetPathSchemasMDFe()));
+    cfg.Geral().SetVersaoDF(mdfe::ve300);
+    const int versao = LerConfiguracaoInt("mdfe.versao_xml", -1, true, bd);
+    if (versao >= mdfe::ve100 && versao <= mdfe::ve300) cfg.Geral().SetVersaoDF(static_cast<mdfe::TVersaoMDFe>(versao));
+    if (AoConfigurarMDFe) AoConfigurarMDFe(*FMDFe);
 }
 
 // ---- State ----------------------------------------------------------------
@@ -383,10 +427,10 @@ void TDFeDestinados::DistribuicaoDFe(int Modelo, bool Interativo) {
     std::string cnpj;
     try {
         cnpj = CNPJEmpresa();
-        if (Modelo == 58)
-            throw rtl::Exception("A distribuição de MDF-e destinados não está disponível nesta versão.");
         if (Modelo == 55)
             distribuicaoNFe(Interativo);
+        else if (Modelo == 58)
+            distribuicaoMDFe(Interativo);
         else
             distribuicaoCTe(Interativo);
     } catch (const std::exception& e) {
@@ -455,6 +499,93 @@ bool CTeDaEmpresa(const cte::TCTe& c, const std::string& cnpj) {
 
 }  // namespace
 
+namespace {
+
+// Whether the company owns the traction vehicle or a trailer, or contracts the transport.
+bool MDFeDaEmpresa(const mdfe::TMDFe& m, const std::string& cnpj) {
+    const auto igual = [&](const std::string& doc) { return !doc.empty() && rtl::SomenteNumeros(doc) == cnpj; };
+    if (igual(m.rodo.veicTracao.prop.CNPJCPF)) return true;
+    for (int i = 0; i < m.rodo.veicReboque.Count(); ++i)
+        if (igual(m.rodo.veicReboque[i].prop.CNPJCPF)) return true;
+    for (int i = 0; i < m.rodo.infANTT.infContratante.Count(); ++i)
+        if (igual(m.rodo.infANTT.infContratante[i].CNPJCPF)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool TDFeDestinados::processarTransporte(const TRetDistDFeInt& r, const std::string& CNPJ, bool MDFe) {
+    bool gravados = true;
+    const std::string documento = rtl::SomenteNumeros(CNPJ);
+    for (int i = 0; i < r.docZip.Count(); ++i) {
+        const TdocZipCollectionItem& p = r.docZip[i];
+        const int64_t nsu = rtl::StrToInt64Def(rtl::Trim(p.NSU), 0);
+        const bool documentoCompleto = MDFe ? p.schema == schprocMDFe
+                                            : p.schema == schprocCTe || p.schema == schprocCTeOS ||
+                                                  p.schema == schprocGTVe;
+        if (documentoCompleto) {
+            bool daEmpresa = false;
+            try {
+                if (MDFe) {
+                    mdfe::TManifestos& lista = MDFE().Manifestos();
+                    lista.Clear();
+                    if (lista.LoadFromString(p.XML) && lista.Count() > 0) daEmpresa = MDFeDaEmpresa(lista[0].MDFe(), documento);
+                    lista.Clear();
+                } else {
+                    cte::TConhecimentos& lista = CTE().Conhecimentos();
+                    lista.Clear();
+                    if (lista.LoadFromString(p.XML) && lista.Count() > 0) daEmpresa = CTeDaEmpresa(lista[0].CTe(), documento);
+                    lista.Clear();
+                }
+            } catch (const std::exception&) {
+                daEmpresa = false;
+            }
+            const TresDFe& res = p.resDFe;
+            TDFeDestinado d;
+            d.Chave = res.chDFe;
+            d.CNPJ = res.CNPJCPF;
+            d.Nome = res.xNome;
+            d.IE = res.IE;
+            d.Emissao = res.dhEmi;
+            d.Tipo = tnSaida;
+            d.ValorTotal = res.vNF;
+            d.Situacao = res.cSitDFe;
+            d.NSU = nsu;
+            d.XML = p.XML;
+            d.XMLCompleto = true;
+            d.TipoInteresse = daEmpresa ? 0 : 1;
+            gravados = SalvarDFeDestinado(d) && gravados;
+        } else if (p.schema == (MDFe ? schprocEventoMDFe : schprocEventoCTe)) {
+            gravados = IncluirEventoDFe(p.procEvento.chDFe, p.procEvento.tpEvento, nsu, p.procEvento.dhEvento) &&
+                       gravados;
+        }
+    }
+    return gravados;
+}
+
+void TDFeDestinados::distribuicaoMDFe(bool Interativo) {
+    const std::string cnpj = CNPJEmpresa();
+    const int64_t ultimo = GetUltimoNSU(58);
+    TREZoMDFe& mdfe = MDFE();
+    mdfe::TDistribuicaoDFe& ws = mdfe.WebServices().DistribuicaoDFe;
+    try {
+        mdfe.DistribuicaoDFePorUltNSU(cnpj, std::to_string(ultimo));
+        TRetDistDFeInt& r = *ws.retDistDFeInt;
+        if (r.cStat == 137) {
+            nadaEncontrado(58, cnpj, r.xMotivo, Interativo);
+            return;
+        }
+        if (processarTransporte(r, cnpj, true)) SetUltimoNSU(58, rtl::StrToInt64Def(rtl::Trim(r.ultNSU), 0));
+        GravarResultado(58, r.cStat, r.xMotivo);
+    } catch (const std::exception&) {
+        const TRetDistDFeInt* r = ws.retDistDFeInt.get();
+        if (!r || r->cStat != 656) throw;
+        GravarResultado(58, r->cStat, r->xMotivo);
+        Log(rtl::Format("[E] DistribuicaoDFe [%s, %s]: %s", {cnpj, "58", GetUltimoCStatMsg(58)}));
+        if (Interativo) Erro(GetUltimoCStatMsg(58));
+    }
+}
+
 void TDFeDestinados::distribuicaoCTe(bool Interativo) {
     const int uf = CodigoUFAutor();
     const std::string cnpj = CNPJEmpresa();
@@ -469,41 +600,7 @@ void TDFeDestinados::distribuicaoCTe(bool Interativo) {
             return;
         }
         // As for the NF-e, the NSU moves only after the rows it carried.
-        bool gravados = true;
-        const std::string documento = rtl::SomenteNumeros(cnpj);
-        for (int i = 0; i < r.docZip.Count(); ++i) {
-            const TdocZipCollectionItem& p = r.docZip[i];
-            const int64_t nsu = rtl::StrToInt64Def(rtl::Trim(p.NSU), 0);
-            if (p.schema == schprocCTe || p.schema == schprocCTeOS || p.schema == schprocGTVe) {
-                cte::TConhecimentos& lista = cte.Conhecimentos();
-                lista.Clear();
-                bool daEmpresa = false;
-                try {
-                    if (lista.LoadFromString(p.XML) && lista.Count() > 0) daEmpresa = CTeDaEmpresa(lista[0].CTe(), documento);
-                } catch (const std::exception&) {
-                    daEmpresa = false;
-                }
-                lista.Clear();
-                const TresDFe& res = p.resDFe;
-                TDFeDestinado d;
-                d.Chave = res.chDFe;
-                d.CNPJ = res.CNPJCPF;
-                d.Nome = res.xNome;
-                d.IE = res.IE;
-                d.Emissao = res.dhEmi;
-                d.Tipo = tnSaida;
-                d.ValorTotal = res.vNF;
-                d.Situacao = res.cSitDFe;
-                d.NSU = nsu;
-                d.XML = p.XML;
-                d.XMLCompleto = true;
-                d.TipoInteresse = daEmpresa ? 0 : 1;
-                gravados = SalvarDFeDestinado(d) && gravados;
-            } else if (p.schema == schprocEventoCTe) {
-                gravados = IncluirEventoDFe(p.procEvento.chDFe, p.procEvento.tpEvento, nsu, p.procEvento.dhEvento) &&
-                           gravados;
-            }
-        }
+        const bool gravados = processarTransporte(r, cnpj, false);
         if (gravados) SetUltimoNSU(57, rtl::StrToInt64Def(rtl::Trim(r.ultNSU), 0));
         GravarResultado(57, r.cStat, r.xMotivo);
     } catch (const std::exception&) {
@@ -853,8 +950,7 @@ void ConsultarDFeDestinados(TDocumentoDestinado Tipo, db::TIBDatabase& bd) {
     if (cStat == 137 && rtl::HoursBetween(agora, ultima) < horas) return;
     if (cStat == 656 && rtl::HoursBetween(agora, ultima) < 2) return;
     if (rtl::MinutesBetween(agora, ultima) < minimo) return;
-    if (Tipo == TDocumentoDestinado::MDFe) return;   // MDF-e distribution: not in this version
-    if (Tipo == TDocumentoDestinado::CTe) {
+    if (Tipo != TDocumentoDestinado::NFe) {
         dfe.DistribuicaoDFe(modelo, false);
         return;
     }

@@ -30,6 +30,7 @@ namespace quarv {
 
 class TREZoNFe;
 class TREZoCTe;
+class TREZoMDFe;
 class TRetDistDFeInt;
 class TdocZipCollectionItem;
 template <class T>
@@ -71,6 +72,7 @@ public:
     // settings (a station's own services table or authority file; tests).
     static std::function<void(TREZoNFe&)> AoConfigurarNFe;
     static std::function<void(TREZoCTe&)> AoConfigurarCTe;
+    static std::function<void(TREZoMDFe&)> AoConfigurarMDFe;
     // The waits of the catch-up after an undue use (milliseconds; tests run
     // a clock of their own).
     static std::function<void(int)> Aguardar;
@@ -81,10 +83,12 @@ public:
     // The CT-e component set up for the received documents (first use).
     TREZoCTe& CTE();
     void ConfigurarCTe();
+    // The MDF-e component set up for the received documents (first use).
+    TREZoMDFe& MDFE();
+    void ConfigurarMDFe();
 
     // One distribution query of the model: 55 NF-e, 57 or 67 CT-e and CT-e
-    // OS (one queue); 58 answers that it is not available here; any other
-    // model asks nothing.
+    // OS (one queue), 58 MDF-e; any other model asks nothing.
     // Interactive shows the answers in dialogs and the catch-up's progress.
     void DistribuicaoDFe(int Modelo, bool Interativo);
     // One NF-e by its access key, stored as it comes.
@@ -155,11 +159,16 @@ private:
     db::TIBDatabase* FBancoDados;
     std::unique_ptr<TREZoNFe> FNFe;
     std::unique_ptr<TREZoCTe> FCTe;
+    std::unique_ptr<TREZoMDFe> FMDFe;
     std::unique_ptr<db::TIBSQL> FGravarCompleto, FGravarResumo, FEvento;
     bool FConsumoIndevido = true, FInterromperNaoLocalizado = true;
 
     void distribuicaoNFe(bool Interativo);
     void distribuicaoCTe(bool Interativo);
+    void distribuicaoMDFe(bool Interativo);
+    // The rows and events of a CT-e or MDF-e answer; false when one could not
+    // be written.
+    bool processarTransporte(const TRetDistDFeInt& r, const std::string& CNPJ, bool MDFe);
     // A 137: stored, logged and, interactive, told.
     void nadaEncontrado(int Modelo, const std::string& CNPJ, const std::string& Motivo, bool Interativo);
     // The catch-up by NSU after a 656, from Primeiro to at most Primeiro + 19.

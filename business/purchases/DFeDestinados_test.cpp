@@ -27,7 +27,12 @@
 #include "fiscal/cte/REZoCTeConfiguracoes.h"
 #include "fiscal/cte/REZoCTeConhecimentos.h"
 #include "fiscal/cte/testing/CTeTeste.h"
+#include "fiscal/dfe/testing/AutoridadeFalsaMDFe.h"
 #include "fiscal/dfe/testing/AutoridadeFalsaTransporte.h"
+#include "fiscal/mdfe/REZoMDFe.h"
+#include "fiscal/mdfe/REZoMDFeConfiguracoes.h"
+#include "fiscal/mdfe/REZoMDFeManifestos.h"
+#include "fiscal/mdfe/testing/MDFeTeste.h"
 #include "fiscal/dfe/testing/ServidorFiscalFalso.h"
 #include "fiscal/nfe/testing/AutoridadeFalsa.h"
 #include "framework/InterfacesCompras.h"
@@ -390,6 +395,48 @@ TEST_F(DistribuicaoDFe, TheCTeQueueStoresItsDocuments) {
     for (const auto& e : transporte.Erros()) ADD_FAILURE() << e;
     TDFeDestinados::AoConfigurarCTe = nullptr;
     ExcluirConfiguracao("cte.path_schemas", bd);
+}
+
+// The MDF-e queue: an MDF-e whose transport the company contracts is
+// addressed to it.
+TEST_F(DistribuicaoDFe, TheMDFeQueueStoresItsDocuments) {
+    const std::string schemasMDFe = std::string(QUARV_DATA_DIR) + "/schemas/mdfe/v3.00";
+    teste::TAutoridadeFalsaMDFe autoridadeMDFe{schemasMDFe};
+    GravarConfiguracao("mdfe.path_schemas", TipoConfigTexto, rtl::Variant(schemasMDFe), bd);
+    xml::teste::GravarArquivo(ambiente.pasta + "/servicos-mdfe.ini", autoridadeMDFe.IniServicos());
+    TDFeDestinados::AoConfigurarMDFe = [this](TREZoMDFe& m) {
+        m.Configuracoes().Arquivos().SetIniServicos(ambiente.pasta + "/servicos-mdfe.ini");
+        m.Configuracoes().Certificados().SetArquivoCA(ambiente.pasta + "/ca.pem");
+        m.CarregarIniServicos(false);
+    };
+    TREZoMDFe gerador;
+    auto proc = [&](int numero, bool contratada) {
+        mdfe::Manifesto& d = gerador.Manifestos().Add();
+        mdfe::teste::Rodo(d.MDFe());
+        d.MDFe().ide.nMDF = numero;
+        d.MDFe().ide.cMDF = 10000000 + numero;
+        if (contratada) d.MDFe().rodo.infANTT.infContratante[0].CNPJCPF = CNPJEmpresa;
+        gerador.Manifestos().GerarMDFe();
+        std::string x = d.XMLOriginal();
+        if (x.rfind("<?xml", 0) == 0) x = x.substr(x.find("?>") + 2);
+        return "<mdfeProc xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\">" + x +
+               "<protMDFe versao=\"3.00\"><infProt><tpAmb>1</tpAmb><verAplic>RS</verAplic><chMDFe>" + d.NumID() +
+               "</chMDFe><dhRecbto>2026-12-10T10:00:05-03:00</dhRecbto><nProt>935260000000009</nProt><digVal>"
+               "AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal><cStat>100</cStat><xMotivo>Autorizado</xMotivo></infProt>"
+               "</protMDFe></mdfeProc>";
+    };
+    const std::string contratada = proc(1, true), alheia = proc(2, false);
+    autoridadeMDFe.Distribuicao({{"procMDFe_v3.00.xsd", contratada}, {"procMDFe_v3.00.xsd", alheia}});
+    TDFeDestinados dfe(bd);
+    dfe.DistribuicaoDFe(58, false);
+    EXPECT_EQ(dfe.GetUltimoNSU(58), 2);
+    EXPECT_EQ(dfe.GetUltimoCStat(58), 138);
+    EXPECT_EQ(Valor("select list(substring(CHAVE_DFE from 21 for 2) || TIPO_INTERESSE || SITUACAO_INCLUSAO, ',') "
+                    "from (select * from DFE_DESTINADOS order by NSU)"),
+              "5803,5813");
+    for (const auto& e : autoridadeMDFe.Erros()) ADD_FAILURE() << e;
+    TDFeDestinados::AoConfigurarMDFe = nullptr;
+    ExcluirConfiguracao("mdfe.path_schemas", bd);
 }
 
 // The last query time is stored in one form; the station's is still read.
