@@ -98,6 +98,15 @@ void TDMCompras::definirDFeDestinados() {
                                                                                    bool) {
         t = c.IsNull() ? "" : c.AsInteger() == 0 ? "Destinada" : c.AsInteger() == 1 ? "Não-destinada" : "(desconhecido)";
     };
+    for (int i = 0; i < q.FieldCount(); ++i) {
+        db::TField& f = *q.Fields()[i];
+        f.Origin = "DD." + f.FieldName();
+    }
+    q.FieldByName("MODELO")->Origin = "substring(DD.CHAVE_DFE from 21 for 2)";
+    q.FieldByName("SERIE")->Origin = "cast(substring(DD.CHAVE_DFE from 23 for 3) as integer)";
+    q.FieldByName("NUMERO")->Origin = "cast(substring(DD.CHAVE_DFE from 26 for 9) as integer)";
+    q.FieldByName("XML_DFE")->Origin = "iif(DD.XML_DFE is null, 0, 1)";
+    q.FieldByName("NUMPEDIDO")->Origin = "CP.NUMPEDIDO";
     q.SelectSQL().SetText(
         "select DD.CHAVE_DFE, DD.CNPJ, DD.NOME_RAZAOSOCIAL, DD.IE, substring(DD.CHAVE_DFE from 21 for 2) MODELO,\n"
         "cast(substring(DD.CHAVE_DFE from 23 for 3) as integer) SERIE, cast(substring(DD.CHAVE_DFE from 26 for 9) as "
@@ -150,6 +159,49 @@ void TDMCompras::ReabrirDFeDestinados() {
     q.Close();
     q.Open();
     if (!atual.empty()) q.Locate("CHAVE_DFE", rtl::Variant(atual));
+}
+
+void TDMCompras::OrdenarDFeDestinados(const std::string& Campo) {
+    db::TIBDataSet& q = qryDFeDestinados;
+    db::TField* f = q.FindField(Campo);
+    if (!f) return;
+    std::string origem = f->Origin;
+    if (const size_t p = origem.find(';'); p != std::string::npos) origem = origem.substr(p + 1);
+    rtl::TStringList& sql = q.SelectSQL();
+    const int ultima = sql.Count() - 1;
+    std::string linha = "order by " + origem;
+    if (rtl::Trim(sql[ultima]) == linha) linha += " desc";
+    sql.SetStrings(ultima, linha);
+    if (q.Transaction()) ReabrirDFeDestinados();
+}
+
+bool TDMCompras::localizarDFeDesde(const std::string& Campo, const std::string& Valor, bool Proximo) {
+    db::TIBDataSet& q = qryDFeDestinados;
+    db::TField* f = q.FindField(Campo);
+    if (!f || !q.Active() || q.IsEmpty()) return false;
+    const bool texto = f->DataType() == db::TFieldType::ftString || f->DataType() == db::TFieldType::ftFixedChar;
+    const std::string procurado = texto ? rtl::UpperCase(rtl::Trim(Valor)) : rtl::Trim(Valor);
+    const db::TBookmark atual = q.Bookmark();
+    auto confere = [&] {
+        const std::string v = texto ? rtl::UpperCase(rtl::Trim(f->AsString())) : rtl::Trim(f->AsString());
+        return texto ? v.rfind(procurado, 0) == 0 : v == procurado;
+    };
+    if (Proximo) q.Next(); else q.First();
+    for (; !q.Eof(); q.Next())
+        if (confere()) return true;
+    q.GotoBookmark(atual);
+    throw rtl::Exception(rtl::Format("%s '%s' não localizado", {f->DisplayLabel(), Valor}));
+}
+
+void TDMCompras::LocalizarDFe(const std::string& Campo, const std::string& Valor) {
+    FLocalizarDFeCampo = Campo;
+    FLocalizarDFeValor = Valor;
+    localizarDFeDesde(Campo, Valor, false);
+}
+
+void TDMCompras::LocalizarProximoDFe() {
+    if (FLocalizarDFeCampo.empty()) return;
+    localizarDFeDesde(FLocalizarDFeCampo, FLocalizarDFeValor, true);
 }
 
 std::string TDMCompras::ChaveDFeAtual() {

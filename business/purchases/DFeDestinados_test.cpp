@@ -586,6 +586,34 @@ TEST_F(ManifestacaoDFe, TheDownloadStoresTheFullDocumentsItGets) {
     EXPECT_EQ(autoridade.PedidosDistribuicao().size(), pedidos);
 }
 
+// The list sorts by a column (again: descending) and finds a row by a
+// column's value.
+TEST_F(ManifestacaoDFe, TheListSortsAndFinds) {
+    teste::TModulo<TDMCompras> dm = teste::NovoModulo<TDMCompras>(*bd);
+    ASSERT_TRUE(dm->FiltrarDFeDestinados("55", 0, -1, -1, "", 0, 0));
+    db::TDataSet& q = dm->qryDFeDestinados;
+    auto numero = [&] { return q.FieldByName("NUMERO")->AsInteger(); };
+    q.First();
+    EXPECT_EQ(numero(), 4) << "the last NSU first";
+    dm->OrdenarDFeDestinados("NUMERO");
+    q.First();
+    EXPECT_EQ(numero(), 1);
+    dm->OrdenarDFeDestinados("NUMERO");
+    q.First();
+    EXPECT_EQ(numero(), 4);
+    dm->LocalizarDFe("NOME_RAZAOSOCIAL", "fornecedor 2");
+    EXPECT_EQ(numero(), 2);
+    try {
+        dm->LocalizarProximoDFe();
+        ADD_FAILURE() << "found again";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Nome do Emitente 'fornecedor 2' não localizado");
+    }
+    EXPECT_EQ(numero(), 2);
+    dm->LocalizarDFe("NUMERO", "3");
+    EXPECT_EQ(numero(), 3);
+}
+
 // With the automatic ciência on, the background task sends it for every
 // NF-e it has just received.
 TEST_F(ManifestacaoDFe, TheTaskSendsTheAutomaticCiencia) {

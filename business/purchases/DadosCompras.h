@@ -274,6 +274,13 @@ public:
                               const std::string& CNPJ, rtl::TDateTime Data, int Ano, bool Avisar = true);
     // Opened again with the same conditions, on the same row when it is still there.
     void ReabrirDFeDestinados();
+    // The list ordered by the field's column (descending when it already was).
+    void OrdenarDFeDestinados(const std::string& Campo);
+    // The first row whose field matches (texts by prefix and in any case,
+    // others exactly), then the next one after the current; "%s '%s' não
+    // localizado" when there is none.
+    void LocalizarDFe(const std::string& Campo, const std::string& Valor);
+    void LocalizarProximoDFe();
     // The current row's key ("" with the list closed or empty).
     std::string ChaveDFeAtual();
     // The kind sent for each row given, in order; the list reopened afterwards.
@@ -330,6 +337,8 @@ private:
     void definirParcelas();
     void definirSeriacao();
     void definirDFeDestinados();
+    bool localizarDFeDesde(const std::string& Campo, const std::string& Valor, bool Proximo);
+    std::string FLocalizarDFeCampo, FLocalizarDFeValor;
     void definirLados();
     void rateiar(const TValorRateado& Valor);
     void validarValorAgregado(db::TField& Campo);

@@ -136,7 +136,38 @@ TFormManifestacaoDestinatarioDFe::TFormManifestacaoDestinatarioDFe(ui::TComponen
     item("miCopiarChave", "Copiar c&have", [this] { FDM.CopiarChaveDFe(); });
     item("miConsultarWeb", "Consultar chave na &web", [this] { FDM.ConsultarChaveWeb(); });
     item("miExportarXML", "Exportar &XML...", [this] { FDM.ExportarXMLDFe(); });
+    item("miLocalizar", "Locali&zar...", [this] { Localizar(); })->SetShortCut(ui::ShortCut('F', ui::ssCtrl));
+    item("miLocalizarProximo", "Localizar &próximo", [this] { FDM.LocalizarProximoDFe(); })
+        ->SetShortCut(ui::ShortCut(ui::VK_F3, 0));
     pmDFe->Rebuild();
+    grdDFe->OnTitleClick = [this](ui::TObject*, ui::TColumn* c) {
+        if (!c) return;
+        FCampoOrdenado = c->FieldName();
+        FDM.OrdenarDFeDestinados(FCampoOrdenado);
+    };
+    // The text colour follows the manifestation; a cancelled document is silver.
+    grdDFe->OnGetCellColors = [this](ui::TObject*, ui::TColumn*, ui::TGridDrawState Estado, ui::TColor& Fundo,
+                                     ui::TFont& Fonte) {
+        db::TDataSet& q = FDM.qryDFeDestinados;
+        if (!q.Active() || q.IsEmpty()) return;
+        ui::TColor cor = ui::clBlack;
+        if (q.FieldByName("SITUACAO_DFE")->AsInteger() == 2)
+            cor = ui::clSilver;
+        else if (!q.FieldByName("SITUACAO_MANIFESTACAO")->IsNull())
+            switch (q.FieldByName("SITUACAO_MANIFESTACAO")->AsInteger()) {
+                case 0: cor = ui::clOlive; break;
+                case 2: cor = ui::clGreen; break;
+                case 3: cor = ui::clRed; break;
+                case 4: cor = ui::clGray; break;
+                default: break;
+            }
+        if (Estado & ui::gdSelected) {
+            Fundo = cor;
+            Fonte.Color = ui::clWhite;
+        } else {
+            Fonte.Color = cor;
+        }
+    };
     grdDFe->SetPopupMenu(pmDFe);
 
     cbModelo->OnChange = [this](ui::TObject*) {
@@ -270,6 +301,20 @@ void TFormManifestacaoDestinatarioDFe::AbrirArquivoRetorno() {
     if (!dlg.Execute()) return;
     FDM.DFeDestinados().ProcessarArquivoDistribuicao(dlg.FileName);
     FDM.ReabrirDFeDestinados();
+}
+
+void TFormManifestacaoDestinatarioDFe::Localizar() {
+    std::string campo = FCampoOrdenado;
+    if (campo.empty()) {
+        campo = grdDFe->SelectedIndex() >= 0 && grdDFe->SelectedIndex() < grdDFe->Columns().Count()
+                    ? grdDFe->Columns()[grdDFe->SelectedIndex()]->FieldName()
+                    : std::string("CHAVE_DFE");
+    }
+    db::TField* f = FDM.qryDFeDestinados.FindField(campo);
+    if (!f) return;
+    std::string valor;
+    if (!ui::InputQuery("Localizar item", f->DisplayLabel(), valor)) return;
+    FDM.LocalizarDFe(campo, valor);
 }
 
 void TFormManifestacaoDestinatarioDFe::Download() {

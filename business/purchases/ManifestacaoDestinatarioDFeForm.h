@@ -50,6 +50,8 @@ public:
     void Procurar();
     // The kind for the selected rows (the current one when none is).
     void Manifestar(TManifestacaoDFe Tipo);
+    // Ctrl+F: a value of the sorted column (else the selected one) looked for.
+    void Localizar();
     // Ctrl+O: the packages of a saved distribution answer.
     void AbrirArquivoRetorno();
     // The full XML of the selected rows (the current one when none is).
@@ -57,6 +59,7 @@ public:
 
 private:
     TDMCompras& FDM;
+    std::string FCampoOrdenado;
     std::vector<db::TBookmark> selecionados();
 };
 
