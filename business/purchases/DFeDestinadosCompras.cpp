@@ -11,7 +11,16 @@
 #include "common/Parametro.h"
 #include "common/Progresso.h"
 #include "common/TransacaoPropria.h"
+#include "fiscal/cte/REZoCTe.h"
+#include "fiscal/cte/REZoCTeConhecimentos.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/mdfe/REZoMDFe.h"
+#include "fiscal/mdfe/REZoMDFeManifestos.h"
+#include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/REZoNFeNotasFiscais.h"
+#include "fiscal/printouts/ImpressaoDACTEDados.h"
+#include "fiscal/printouts/ImpressaoDAMDFEDados.h"
+#include "fiscal/printouts/ImpressaoDANFEDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/os/Process.h"
 #include "platform/rtl/Format.h"
@@ -295,6 +304,34 @@ void TDMCompras::ConsultarChaveWeb() {
     if (rtl::LowerCase(endereco.substr(0, 8)) != "https://")
         throw rtl::Exception("Endereço de consulta inválido (somente https): " + endereco);
     os::OpenDocument(rtl::StringReplace(endereco, "{chave}", chave, rtl::rfReplaceAll | rtl::rfIgnoreCase));
+}
+
+void TDMCompras::VisualizarDocumentoDFe() {
+    const std::string chave = ChaveDFeAtual();
+    const TDFeDaChave d = LerDFeDaChave(FBancoDados, chave);
+    if (rtl::Trim(d.XML).empty()) throw rtl::Exception("XML do documento fiscal não localizado");
+    const bool cancelado = qryDFeDestinados.FieldByName("SITUACAO_DFE")->AsInteger() == 2;
+    const std::string modelo = chave.substr(20, 2);
+    TDFeDestinados& dfe = DFeDestinados();
+    if (modelo == "55") {
+        TREZoNFe& nfe = dfe.NFE();
+        nfe.NotasFiscais().Clear();
+        nfe.NotasFiscais().LoadFromString(d.XML);
+        ImpressaoDANFE().Visualizar(nfe, cancelado, {}, rtl::Currency());
+        nfe.NotasFiscais().Clear();
+    } else if (modelo == "57" || modelo == "67") {
+        TREZoCTe& cte = dfe.CTE();
+        cte.Conhecimentos().Clear();
+        cte.Conhecimentos().LoadFromString(d.XML);
+        ImpressaoDACTE().ImprimirConhecimento(cte, cancelado);
+        cte.Conhecimentos().Clear();
+    } else if (modelo == "58") {
+        TREZoMDFe& mdfe = dfe.MDFE();
+        mdfe.Manifestos().Clear();
+        mdfe.Manifestos().LoadFromString(d.XML);
+        ImpressaoDAMDFE().ImprimirManifesto(mdfe, cancelado);
+        mdfe.Manifestos().Clear();
+    }
 }
 
 std::string TDMCompras::CopiarChaveDFe() {

@@ -40,6 +40,9 @@
 #include "platform/db/IBDatabase.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Render.h"
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/rtl/Files.h"
 #include "platform/xml/testing/TestCertificates.h"
 #include "platform/ui/Clipbrd.h"
@@ -131,7 +134,7 @@ struct TAmbienteDFe {
         Executar(*bd, {"delete from DFE_DESTINADOS",
                        "delete from CONFIGURACAO where NOME starting with 'manifestacao_destinatario.'",
                        "delete from CONFIGURACAO where NOME starting with 'parametros.procurar_'"});
-        pasta = xml::teste::PastaTeste(std::string("dfe/") +
+        pasta = xml::teste::PastaTeste(std::string("dfe-testes/") +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
         rtl::ForceDirectories(pasta);
         xml::teste::GravarArquivo(pasta + "/servicos.ini", autoridade.IniServicos());
@@ -847,6 +850,7 @@ protected:
     db::TIBDatabase* bd = nullptr;
     TUsuario antes;
     TAmbienteDFe ambiente;
+    std::string chaveCompleta;
 
     void SetUp() override {
         QtUiTest::SetUp();
@@ -872,11 +876,14 @@ protected:
     void Receber() {
         const std::string hoje = rtl::FormatDateTime("yyyy-mm-dd", rtl::Date());
         TPacotes pacotes = Resumos(1, 4);
-        pacotes.push_back({"procNFe_v4.00.xsd", ProcNFe(5)});
-        for (auto& p : pacotes) {
-            const size_t i = p.second.find("2026-12-10T");
-            p.second.replace(i, 10, hoje);
-        }
+        TNFe nfe;
+        teste::Nota(nfe, 5005);
+        pacotes.push_back({"procNFe_v4.00.xsd", teste::NFeProc(nfe, teste::CertificadoFornecedor())});
+        chaveCompleta = nfe.infNFe.ID();
+        for (auto& p : pacotes)
+            for (const char* data : {"2026-12-10T", "2026-12-15T"})
+                for (size_t i = p.second.find(data); i != std::string::npos; i = p.second.find(data, i + 1))
+                    p.second.replace(i, 10, hoje);
         ambiente.autoridade.Enfileirar(CNPJEmpresa, pacotes);
         TDFeDestinados(bd).DistribuicaoDFe(55, false);
     }
@@ -922,14 +929,27 @@ TEST_F(JanelaManifestacao, TheWindowManifestsTheSelectedRows) {
         EXPECT_EQ(Valor("select SITUACAO_MANIFESTACAO from DFE_DESTINADOS where CHAVE_DFE = '" + ChaveNFe(4) + "'"),
                   "2");
         // The key copied and the XML exported.
-        ASSERT_TRUE(q.Locate("CHAVE_DFE", rtl::Variant(ChaveNFe(5))));
+        ASSERT_TRUE(q.Locate("CHAVE_DFE", rtl::Variant(chaveCompleta)));
         EXPECT_TRUE(j.btnLancarEntrada->Enabled());
         static_cast<ui::TMenuItem*>(j.FindComponent("miCopiarChave"))->Click();
-        EXPECT_EQ(ui::Clipboard().AsText(), ChaveNFe(5));
+        EXPECT_EQ(ui::Clipboard().AsText(), chaveCompleta);
         const std::string exportado = ambiente.pasta + "/exportado-nfe.xml";
         dialogs->ExpectFile(ui::TDialogKind::SaveFile, {exportado});
         static_cast<ui::TMenuItem*>(j.FindComponent("miExportarXML"))->Click();
         EXPECT_NE(rtl::ReadFileBytes(exportado).find("<nfeProc"), std::string::npos);
+        // The DANFE previewed (its PDF kept as a sample).
+        GravarConfiguracao("danfe.path_fr3", TipoConfigTexto,
+                           rtl::Variant(std::string(QUARV_SOURCE_DIR) + "/fiscal/printouts/Report/DANFE.fr3"), bd);
+        std::string pdf;
+        dialogs->ExpectModal("", [&](ui::TCustomForm& p) {
+            pdf = ambiente.pasta + "/danfe.pdf";
+            report::SavePdf(dynamic_cast<report::TFormVisualizaRelatorio&>(p).Relatorio(), pdf);
+            p.SetModalResult(ui::mrOk);
+        });
+        static_cast<ui::TMenuItem*>(j.FindComponent("miVisualizar"))->Click();
+        ASSERT_FALSE(pdf.empty());
+        EXPECT_TRUE(rtl::FileExists(pdf));
+        rtl::teste::GuardarAmostraArquivo("dfe", "DANFE-recebida.pdf", pdf);
         // The MDF-e: none received.
         dialogs->ExpectMessage("Nenhum registro selecionado", ui::mrOk);
         j.cbModelo->UserSelect(3);

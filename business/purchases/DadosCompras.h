@@ -294,6 +294,9 @@ public:
     // ("nfe.url_consulta_web" or, for CT-e, "cte.url_consulta_web", with
     // "{chave}" in place of the key); only an https address is opened.
     void ConsultarChaveWeb();
+    // The current row's document previewed (DANFE, DACTE or DAMDFE by the
+    // key's model), marked as cancelled when it is.
+    void VisualizarDocumentoDFe();
     // The current row's key, now also on the clipboard.
     std::string CopiarChaveDFe();
     // The current row's full XML saved where the user chooses.

@@ -135,6 +135,7 @@ TFormManifestacaoDestinatarioDFe::TFormManifestacaoDestinatarioDFe(ui::TComponen
     item("miDownload", "&Download", [this] { Download(); });
     item("miCopiarChave", "Copiar c&have", [this] { FDM.CopiarChaveDFe(); });
     item("miConsultarWeb", "Consultar chave na &web", [this] { FDM.ConsultarChaveWeb(); });
+    item("miVisualizar", "Visualizar DANFE", [this] { FDM.VisualizarDocumentoDFe(); });
     item("miExportarXML", "Exportar &XML...", [this] { FDM.ExportarXMLDFe(); });
     item("miLocalizar", "Locali&zar...", [this] { Localizar(); })->SetShortCut(ui::ShortCut('F', ui::ssCtrl));
     item("miLocalizarProximo", "Localizar &próximo", [this] { FDM.LocalizarProximoDFe(); })
@@ -233,8 +234,11 @@ void TFormManifestacaoDestinatarioDFe::AtualizarBotoes() {
     btnLancarEntrada->SetEnabled(linha && (entrada || q.FieldByName("XML_DFE")->AsInteger() == 1));
     for (const char* nome : {"miCiencia", "miConfirmacao", "miDesconhecimento", "miNaoRealizada", "miDownload"})
         if (auto* i = dynamic_cast<ui::TMenuItem*>(FindComponent(nome))) i->SetEnabled(nfe);
-    if (auto* i = dynamic_cast<ui::TMenuItem*>(FindComponent("miExportarXML")))
-        i->SetEnabled(linha && q.FieldByName("XML_DFE")->AsInteger() == 1);
+    for (const char* nome : {"miExportarXML", "miVisualizar"})
+        if (auto* i = dynamic_cast<ui::TMenuItem*>(FindComponent(nome))) i->SetEnabled(completo);
+    if (auto* i = dynamic_cast<ui::TMenuItem*>(FindComponent("miVisualizar")))
+        i->SetCaption(rtl::Format("Visualizar DA%sE", {nfe ? std::string("NF") : Modelo() == "58" ? std::string("MDF")
+                                                                                                   : std::string("CT")}));
 }
 
 bool TFormManifestacaoDestinatarioDFe::Filtrar() {
