@@ -8,7 +8,11 @@
 #include "business/purchases/DadosCompras.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
+#include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
+#include "framework/AbrirCadastro.h"
+#include "framework/Interfaces.h"
+#include "framework/InterfacesVendas.h"
 #include "common/Progresso.h"
 #include "common/TransacaoPropria.h"
 #include "fiscal/cte/REZoCTe.h"
@@ -57,6 +61,10 @@ TDFeDaChave LerDFeDaChave(db::TIBDatabase* bd, const std::string& Chave) {
         return r;
     });
 }
+
+struct LiberarModulo {
+    void operator()(TDMCadastro* m) const { ui::Free(m); }
+};
 
 struct LiberarProgressoDFe {
     void operator()(TFProgresso* p) const { ui::Free(p); }
@@ -352,6 +360,32 @@ void TDMCompras::ExportarXMLDFe() {
     dlg.FileName = chave + "-nfe.xml";
     if (!dlg.Execute()) return;
     rtl::WriteFileBytes(dlg.FileName, d.XML);
+}
+
+void TDMCompras::GerarRepasse() {
+    if (!TabelaPrincipal.Active() || db::InEditModes(TabelaPrincipal.State())) return;
+    if (!ClasseFormDoMenu("SadasVendas1")) throw rtl::Exception(MsgSemPermissao);
+    const bool repetirValor = LerConfiguracaoBool("entradas.gerar_repasse.repetir_valor", false, true, FBancoDados);
+    std::unique_ptr<TDMCadastro, LiberarModulo> modulo(ServicosVendas().CriarDMVendas(nullptr, false));
+    auto* vendas = dynamic_cast<TDMCadastro1xN*>(modulo.get());
+    if (!vendas) throw rtl::Exception(MsgSemPermissao);
+    vendas->SetBancoDados(FBancoDados);
+    vendas->Novo();
+    percorrerItens([&] {
+        for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next()) {
+            db::TDataSet& i = vendas->TabelaDetalhe;
+            i.Append();
+            i.FieldByName("PRODUTO")->SetAsString(TabelaDetalhe.FieldByName("PRODUTO")->AsString());
+            i.FieldByName("QUANT")->SetAsFloat(TabelaDetalhe.FieldByName("QUANT")->AsFloat());
+            i.FieldByName("UNIDADE")->SetAsString(TabelaDetalhe.FieldByName("UNIDADE")->AsString());
+            if (repetirValor) {
+                i.FieldByName("VALORUNIT")->SetAsCurrency(TabelaDetalhe.FieldByName("VALORUNIT")->AsCurrency());
+                i.FieldByName("VDESCONTO")->SetAsCurrency(TabelaDetalhe.FieldByName("VDESCONTO")->AsCurrency());
+            }
+            i.Post();
+        }
+    });
+    AbrirCadastroModal("SadasVendas1", *vendas, false);
 }
 
 TDFeDestinados& TDMCompras::DFeDestinados() {

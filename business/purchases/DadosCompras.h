@@ -305,6 +305,14 @@ public:
     // NF-e); closed with OK, the current row's entry is opened or launched.
     void AbrirManifestacaoDestinatario();
 
+    // ---- Documents from the entry ----
+    // A new sale with the entry's products, quantities and units (with
+    // "entradas.gerar_repasse.repetir_valor" also their unit prices and
+    // discounts) in the sales window; only while browsing an entry, and for
+    // a user who sees that window ("Usuário sem permissão para esta
+    // operação" otherwise).
+    void GerarRepasse();
+
     // ---- Reports of the entry (preview at the page width) ----
     // An order's "PedCompra1"; nothing for other types.
     void ImprimirPedidoCompra();

@@ -231,6 +231,9 @@ void TFormCompras::montarBotoes() {
             y += 30;
         }
         btnManifestarNFe->SetHeight(40);
+        btnRepasse->OnClick = [this](ui::TObject*) {
+            if (TDMCompras* dm = DMCompras()) dm->GerarRepasse();
+        };
         btnManifestarNFe->OnClick = [this](ui::TObject*) {
             if (TDMCompras* dm = DMCompras()) dm->AbrirManifestacaoDestinatario();
         };
