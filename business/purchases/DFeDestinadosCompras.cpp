@@ -12,6 +12,7 @@
 #include "common/Parametro.h"
 #include "framework/AbrirCadastro.h"
 #include "framework/Interfaces.h"
+#include "framework/InterfacesNotasFiscais.h"
 #include "framework/InterfacesVendas.h"
 #include "common/Progresso.h"
 #include "common/TransacaoPropria.h"
@@ -360,6 +361,18 @@ void TDMCompras::ExportarXMLDFe() {
     dlg.FileName = chave + "-nfe.xml";
     if (!dlg.Execute()) return;
     rtl::WriteFileBytes(dlg.FileName, d.XML);
+}
+
+void TDMCompras::GerarNotaFiscal() {
+    db::TIBDataSet& t = TabelaPrincipal;
+    if (!t.Active() || t.IsEmpty() || t.State() != db::TDataSetState::dsBrowse) return;
+    if (!ClasseFormNotasFiscais()) throw rtl::Exception(MsgSemPermissao);
+    const std::string tipo = rtl::Trim(t.FieldByName("TIPO")->AsString());
+    const int origem = tipo == "RR" ? 7 : tipo == "DV" ? 6 : 5;
+    TNotaGeradaVenda nota;
+    if (!GerarNotaOrigem(t.FieldByName("NUMPEDIDO")->AsInteger(), origem, nota)) return;
+    t.RefreshRecord();
+    AbrirNotaGerada(nota);
 }
 
 void TDMCompras::GerarRepasse() {

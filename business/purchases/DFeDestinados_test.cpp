@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "business/purchases/UnitCompras.h"
 #include "common/PastasTeste.h"
 #include "common/Usuario.h"
+#include "common/MenuPrincipal.h"
+#include "common/MenuPrincipalTeste.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
@@ -36,6 +39,7 @@
 #include "fiscal/dfe/testing/ServidorFiscalFalso.h"
 #include "fiscal/nfe/testing/AutoridadeFalsa.h"
 #include "framework/InterfacesCompras.h"
+#include "framework/InterfacesNotasFiscais.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/net/testing/TestServer.h"
@@ -751,6 +755,39 @@ TEST_F(EntradaDFe, ALateCienciaSendsConfirmacaoWhenAllowed) {
     const size_t antes = autoridade.PedidosDistribuicao().size();
     EXPECT_THROW(dm->ImportarNFePorChave(errada), rtl::Exception);
     EXPECT_EQ(autoridade.PedidosDistribuicao().size(), antes);
+}
+
+// "Gerar Nota Fiscal" of an entry: the kind by the entry's type, the note
+// generated opened in its window; a user without the note window is refused.
+TEST_F(EntradaDFe, AnEntrysNoteTakesTheKindOfItsType) {
+    struct TGeracao : TGeracaoNotaVenda {
+        std::vector<std::pair<int, int>> pedidos;
+        std::vector<int> abertas;
+        bool GerarNota(int Numero, int TipoOrigem, TNotaGeradaVenda& Nota) override {
+            pedidos.push_back({Numero, TipoOrigem});
+            Nota.IDNotaFiscal = 800 + TipoOrigem;
+            return true;
+        }
+        void AbrirNota(int IDNotaFiscal, int) override { abertas.push_back(IDNotaFiscal); }
+    };
+    auto geracao = std::make_shared<TGeracao>();
+    RegistrarGeracaoNotaVenda(geracao);
+    Executar(*bd, {"insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA) values (-71, 'DV', 7001, current_date)",
+                   "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA) values (-72, 'RR', 7001, current_date)",
+                   "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA) values (-73, 'CP', 7001, current_date)"});
+    ASSERT_TRUE(dm->Localizar("NUMPEDIDO", "-71"));
+    EXPECT_THROW(dm->GerarNotaFiscal(), rtl::Exception) << "no note window for this user";
+    teste::NovoMenuPrincipal();
+    RegistrarTela("NotasFiscais1",
+                  TTela{&typeid(ui::TForm), [](ui::TComponent*) -> ui::TCustomForm* { return nullptr; }, {}});
+    for (const char* n : {"-71", "-72", "-73"}) {
+        ASSERT_TRUE(dm->Localizar("NUMPEDIDO", n));
+        dm->GerarNotaFiscal();
+    }
+    EXPECT_EQ(geracao->pedidos, (std::vector<std::pair<int, int>>{{-71, 6}, {-72, 7}, {-73, 5}}));
+    EXPECT_EQ(geracao->abertas, (std::vector<int>{806, 807, 805}));
+    RegistrarGeracaoNotaVenda(nullptr);
+    LimparRegistrosMenu();
 }
 
 // A saved distribution answer: the signed document in full, a tampered one

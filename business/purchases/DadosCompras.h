@@ -306,6 +306,10 @@ public:
     void AbrirManifestacaoDestinatario();
 
     // ---- Documents from the entry ----
+    // "Gerar nota fiscal" for the entry browsed (kind 7 for a return of a
+    // remittance, 6 for a returned sale, 5 otherwise); the note generated
+    // opens in its window. For a user who sees the fiscal notes.
+    void GerarNotaFiscal();
     // A new sale with the entry's products, quantities and units (with
     // "entradas.gerar_repasse.repetir_valor" also their unit prices and
     // discounts) in the sales window; only while browsing an entry, and for
