@@ -378,27 +378,40 @@ void TDMCompras::GerarNotaFiscal() {
 void TDMCompras::GerarRepasse() {
     if (!TabelaPrincipal.Active() || db::InEditModes(TabelaPrincipal.State())) return;
     if (!ClasseFormDoMenu("SadasVendas1")) throw rtl::Exception(MsgSemPermissao);
-    const bool repetirValor = LerConfiguracaoBool("entradas.gerar_repasse.repetir_valor", false, true, FBancoDados);
-    std::unique_ptr<TDMCadastro, LiberarModulo> modulo(ServicosVendas().CriarDMVendas(nullptr, false));
-    auto* vendas = dynamic_cast<TDMCadastro1xN*>(modulo.get());
-    if (!vendas) throw rtl::Exception(MsgSemPermissao);
-    vendas->SetBancoDados(FBancoDados);
-    vendas->Novo();
+    gerarDocumentoDosItens("SadasVendas1", ServicosVendas().CriarDMVendas(nullptr, false),
+                           "entradas.gerar_repasse.repetir_valor", "VALORUNIT");
+}
+
+void TDMCompras::GerarTransferencia() {
+    if (!TabelaPrincipal.Active() || db::InEditModes(TabelaPrincipal.State())) return;
+    if (!ClasseFormDoMenu("ransferncias1")) throw rtl::Exception(MsgSemPermissao);
+    gerarDocumentoDosItens("ransferncias1", ServicosVendas().CriarDMTransferencias(nullptr),
+                           "entradas.gerar_transferencia.repetir_valor", "PCUSTO");
+}
+
+void TDMCompras::gerarDocumentoDosItens(const char* Item, TDMCadastro* Modulo, const char* ChaveRepetirValor,
+                                        const char* CampoValor) {
+    std::unique_ptr<TDMCadastro, LiberarModulo> modulo(Modulo);
+    const bool repetirValor = LerConfiguracaoBool(ChaveRepetirValor, false, true, FBancoDados);
+    auto* destino = dynamic_cast<TDMCadastro1xN*>(modulo.get());
+    if (!destino) throw rtl::Exception(MsgSemPermissao);
+    destino->SetBancoDados(FBancoDados);
+    destino->Novo();
     percorrerItens([&] {
         for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next()) {
-            db::TDataSet& i = vendas->TabelaDetalhe;
+            db::TDataSet& i = destino->TabelaDetalhe;
             i.Append();
             i.FieldByName("PRODUTO")->SetAsString(TabelaDetalhe.FieldByName("PRODUTO")->AsString());
             i.FieldByName("QUANT")->SetAsFloat(TabelaDetalhe.FieldByName("QUANT")->AsFloat());
             i.FieldByName("UNIDADE")->SetAsString(TabelaDetalhe.FieldByName("UNIDADE")->AsString());
             if (repetirValor) {
-                i.FieldByName("VALORUNIT")->SetAsCurrency(TabelaDetalhe.FieldByName("VALORUNIT")->AsCurrency());
+                i.FieldByName(CampoValor)->SetAsCurrency(TabelaDetalhe.FieldByName("VALORUNIT")->AsCurrency());
                 i.FieldByName("VDESCONTO")->SetAsCurrency(TabelaDetalhe.FieldByName("VDESCONTO")->AsCurrency());
             }
             i.Post();
         }
     });
-    AbrirCadastroModal("SadasVendas1", *vendas, false);
+    AbrirCadastroModal(Item, *destino, false);
 }
 
 TDFeDestinados& TDMCompras::DFeDestinados() {

@@ -316,6 +316,9 @@ public:
     // a user who sees that window ("Usuário sem permissão para esta
     // operação" otherwise).
     void GerarRepasse();
+    // The same into a new transfer (with "entradas.gerar_transferencia.
+    // repetir_valor" the entry's unit prices as costs, and its discounts).
+    void GerarTransferencia();
 
     // ---- Reports of the entry (preview at the page width) ----
     // An order's "PedCompra1"; nothing for other types.
@@ -352,6 +355,10 @@ private:
     void definirParcelas();
     void definirSeriacao();
     void definirDFeDestinados();
+    // The entry's items copied into a new document of another register,
+    // shown in the window of the menu item.
+    void gerarDocumentoDosItens(const char* Item, TDMCadastro* Modulo, const char* ChaveRepetirValor,
+                                const char* CampoValor);
     bool localizarDFeDesde(const std::string& Campo, const std::string& Valor, bool Proximo);
     std::string FLocalizarDFeCampo, FLocalizarDFeValor;
     void definirLados();

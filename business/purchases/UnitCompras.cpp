@@ -236,6 +236,9 @@ void TFormCompras::montarBotoes() {
         btnRepasse->OnClick = [this](ui::TObject*) {
             if (TDMCompras* dm = DMCompras()) dm->GerarRepasse();
         };
+        btnTransferencia->OnClick = [this](ui::TObject*) {
+            if (TDMCompras* dm = DMCompras()) dm->GerarTransferencia();
+        };
         btnManifestarNFe->OnClick = [this](ui::TObject*) {
             if (TDMCompras* dm = DMCompras()) dm->AbrirManifestacaoDestinatario();
         };

@@ -16,8 +16,8 @@ using quarv::teste::Executar;
 
 namespace {
 
-// The pass-through sale of an entry: a new sale with the entry's products,
-// quantities and units in the sales window.
+// The documents an entry starts in other windows: a new sale or transfer
+// with the entry's products, quantities and units.
 class RepasseEntrada : public teste::VendasTeste {
 protected:
     void SetUp() override {
@@ -28,25 +28,29 @@ protected:
         RegistrarServicosVendas(nullptr);
         LimparRegistrosMenu();
         RegistrarCadastroModulo("SadasVendas1", nullptr);
+        RegistrarCadastroModulo("ransferncias1", nullptr);
         ExcluirConfiguracao("entradas.gerar_repasse.repetir_valor", bd);
         teste::VendasTeste::TearDown();
     }
-    // The items of the sale the window was opened on.
-    std::vector<std::string> Repasse() {
+    // The items of the document the item's window was opened on.
+    std::vector<std::string> Documento(const char* item, bool transferencia = false) {
         std::vector<std::string> itens;
         auto* compras = ui::New<TDMCompras>(nullptr, false, false, bd);
         EXPECT_TRUE(compras->Localizar("NUMPEDIDO", "1"));
-        RegistrarCadastroModulo("SadasVendas1", [&](TDMCadastro& v, bool fechar) {
+        RegistrarCadastroModulo(item, [&](TDMCadastro& v, bool fechar) {
             EXPECT_FALSE(fechar) << "the window stays open after saving";
             EXPECT_TRUE(v.EmEdicao());
             auto& d = dynamic_cast<TDMCadastro1xN&>(v).TabelaDetalhe;
             for (d.First(); !d.Eof(); d.Next())
                 itens.push_back(d.FieldByName("PRODUTO")->AsString() + " " + d.FieldByName("QUANT")->AsString() +
                                 " " + d.FieldByName("UNIDADE")->AsString() + " " +
-                                d.FieldByName("VALORUNIT")->AsString());
+                                d.FieldByName(transferencia ? "PCUSTO" : "VALORUNIT")->AsString());
         });
         try {
-            compras->GerarRepasse();
+            if (transferencia)
+                compras->GerarTransferencia();
+            else
+                compras->GerarRepasse();
         } catch (...) {
             ui::Free(compras);
             throw;
@@ -64,11 +68,24 @@ TEST_F(RepasseEntrada, TheSaleTakesTheEntrysProducts) {
     teste::NovoMenuPrincipal();
     RegistrarTela("SadasVendas1",
                   TTela{&typeid(ui::TForm), [](ui::TComponent*) -> ui::TCustomForm* { return nullptr; }, {}});
-    EXPECT_EQ(Repasse(), (std::vector<std::string>{"P1 10 UN 10", "P2 100 UN 50", "P3 100 UN 33,33"}))
+    EXPECT_EQ(Documento("SadasVendas1"), (std::vector<std::string>{"P1 10 UN 10", "P2 100 UN 50", "P3 100 UN 33,33"}))
         << "the sale's own prices";
     Executar(*bd, {"update ITCOMPRA set VALORUNIT = VALORTOTAL / QUANT where NUMPEDIDO = 1"});
     GravarConfiguracao("entradas.gerar_repasse.repetir_valor", TipoConfigBooleano, rtl::Variant(1), bd);
-    EXPECT_EQ(Repasse(), (std::vector<std::string>{"P1 10 UN 6", "P2 100 UN 30", "P3 100 UN 10"}));
+    EXPECT_EQ(Documento("SadasVendas1"), (std::vector<std::string>{"P1 10 UN 6", "P2 100 UN 30", "P3 100 UN 10"}));
+}
+
+// A transfer from an entry: its products and quantities; the entry's unit
+// prices as costs with the setting.
+TEST_F(RepasseEntrada, TheTransferTakesTheEntrysProducts) {
+    teste::NovoMenuPrincipal();
+    RegistrarTela("ransferncias1",
+                  TTela{&typeid(ui::TForm), [](ui::TComponent*) -> ui::TCustomForm* { return nullptr; }, {}});
+    Executar(*bd, {"update ITCOMPRA set VALORUNIT = VALORTOTAL / QUANT where NUMPEDIDO = 1"});
+    GravarConfiguracao("entradas.gerar_transferencia.repetir_valor", TipoConfigBooleano, rtl::Variant(1), bd);
+    const std::vector<std::string> itens = Documento("ransferncias1", true);
+    ExcluirConfiguracao("entradas.gerar_transferencia.repetir_valor", bd);
+    EXPECT_EQ(itens, (std::vector<std::string>{"P1 10 UN 6", "P2 100 UN 30", "P3 100 UN 10"}));
 }
 
 }  // namespace
