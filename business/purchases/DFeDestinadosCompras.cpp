@@ -22,7 +22,10 @@
 #include "fiscal/mdfe/REZoMDFe.h"
 #include "fiscal/mdfe/REZoMDFeManifestos.h"
 #include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/REZoNFeConfiguracoes.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
+#include "fiscal/nfe/REZoNFeWebServices.h"
+#include "fiscal/nfe/pcnRetConsSitNFe.h"
 #include "fiscal/printouts/ImpressaoDACTEDados.h"
 #include "fiscal/printouts/ImpressaoDAMDFEDados.h"
 #include "fiscal/printouts/ImpressaoDANFEDados.h"
@@ -361,6 +364,25 @@ void TDMCompras::ExportarXMLDFe() {
     dlg.FileName = chave + "-nfe.xml";
     if (!dlg.Execute()) return;
     rtl::WriteFileBytes(dlg.FileName, d.XML);
+}
+
+bool TDMCompras::ConsultarDigestNFe(const std::string& Chave, const std::string& Digest) {
+    TREZoNFe& nfe = DFeDestinados().NFE();
+    TConfiguracoesNFe& cfg = nfe.Configuracoes();
+    struct TRestaurar {
+        TConfiguracoesNFe& c;
+        bool geral, servicos;
+        ~TRestaurar() {
+            c.Geral().Salvar = geral;
+            c.WebServices().Salvar = servicos;
+        }
+    } restaurar{cfg, cfg.Geral().Salvar, cfg.WebServices().Salvar};
+    cfg.Geral().Salvar = false;
+    cfg.WebServices().Salvar = false;
+    nfe.Consultar(rtl::SomenteNumeros(Chave));
+    const auto& r = nfe.WebServices().Consulta.Retorno;
+    return r && !rtl::Trim(r->protNFe.digVal).empty() &&
+           rtl::UpperCase(rtl::Trim(r->protNFe.digVal)) == rtl::UpperCase(rtl::Trim(Digest));
 }
 
 void TDMCompras::GerarNotaFiscal() {

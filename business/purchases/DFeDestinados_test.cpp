@@ -790,6 +790,17 @@ TEST_F(EntradaDFe, AnEntrysNoteTakesTheKindOfItsType) {
     LimparRegistrosMenu();
 }
 
+// The digest check asks the situation of the key without saving files; a
+// key the authority has not authorised confirms nothing.
+TEST_F(EntradaDFe, TheDigestCheckAsksTheAuthority) {
+    auto& cfg = dm->DFeDestinados().NFE().Configuracoes();
+    const bool salvar = cfg.WebServices().Salvar;
+    EXPECT_FALSE(dm->ConsultarDigestNFe(chave, nfe.signature.DigestValue));
+    EXPECT_EQ(autoridade.Requisicoes("NFeConsultaProtocolo4"), 1);
+    EXPECT_EQ(cfg.WebServices().Salvar, salvar);
+    EXPECT_FALSE(rtl::DirectoryExists(ambiente.pasta + "/ws")) << "no service file saved";
+}
+
 // A saved distribution answer: the signed document in full, a tampered one
 // as a summary only; a file that is no answer, or whose package does not
 // unzip, stores nothing.

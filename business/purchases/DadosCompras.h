@@ -305,6 +305,10 @@ public:
     // NF-e); closed with OK, the current row's entry is opened or launched.
     void AbrirManifestacaoDestinatario();
 
+    // Whether the authority's authorisation of the key carries that digest
+    // (any case); its situation query saves no service files.
+    bool ConsultarDigestNFe(const std::string& Chave, const std::string& Digest);
+
     // ---- Documents from the entry ----
     // "Gerar nota fiscal" for the entry browsed (kind 7 for a return of a
     // remittance, 6 for a returned sale, 5 otherwise); the note generated

@@ -101,6 +101,14 @@ void TDMCompras::ImportarXMLNFe(const std::string& Arquivo, bool ManterXML) {
 
 void TDMCompras::ImportarTextoNFe(std::string texto, const std::string& Arquivo, bool ManterXML) {
     if (!EmEdicao()) return;
+    // A query that cannot be made leaves the signature unconfirmed.
+    const auto digestAutorizado = [this](const std::string& Chave, const std::string& Digest) {
+        try {
+            return ConsultarDigestNFe(Chave, Digest);
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
     // The NF-e's items keep their numbers: they go into an entry without items.
     if (TabelaDetalhe.Active() && !TabelaDetalhe.IsEmpty())
         throw rtl::Exception("A entrada já possui itens.\r\nA NF-e é importada somente em uma entrada sem itens.");
@@ -156,8 +164,10 @@ void TDMCompras::ImportarTextoNFe(std::string texto, const std::string& Arquivo,
             !cnpjCertificado.empty() &&
             (emitente == cnpjCertificado ||
              (docChave.size() == 14 && emitente.size() == 14 && emitente.substr(0, 8) == cnpjCertificado.substr(0, 8)) ||
-             // A note of a tax office ("avulsa"): its signer is the office.
-             (!digitos(nfe.Avulsa.CNPJ).empty() && digitos(nfe.Avulsa.CNPJ) == cnpjCertificado));
+             // A note of a tax office ("avulsa"): its signer is the office,
+             // or the authority's authorisation carries its digest.
+             (!digitos(nfe.Avulsa.CNPJ).empty() &&
+              (digitos(nfe.Avulsa.CNPJ) == cnpjCertificado || digestAutorizado(chave, nfe.signature.DigestValue))));
     }
     if (!assinaturaValida) mensagem = rtl::Trim(mensagem) + "\r\n\r\nASSINATURA INVÁLIDA!";
     const int acao = LerConfiguracaoInt("compras.acao_validar_assinatura", 0, true, FBancoDados);
