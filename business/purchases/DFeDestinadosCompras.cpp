@@ -14,6 +14,7 @@
 #include "framework/Interfaces.h"
 #include "framework/InterfacesNotasFiscais.h"
 #include "framework/InterfacesVendas.h"
+#include "framework/UnitPesquisar.h"
 #include "common/Progresso.h"
 #include "common/TransacaoPropria.h"
 #include "fiscal/cte/REZoCTe.h"
@@ -383,6 +384,42 @@ bool TDMCompras::ConsultarDigestNFe(const std::string& Chave, const std::string&
     const auto& r = nfe.WebServices().Consulta.Retorno;
     return r && !rtl::Trim(r->protNFe.digVal).empty() &&
            rtl::UpperCase(rtl::Trim(r->protNFe.digVal)) == rtl::UpperCase(rtl::Trim(Digest));
+}
+
+void TDMCompras::VincularNotaFiscal() {
+    if (!EmEdicao()) return;
+    int id = 0;
+    if (EscolherNotaFiscal(FBancoDados, id)) VincularNotaFiscal(id);
+}
+
+void TDMCompras::VincularNotaFiscal(int IDNotaFiscal) {
+    if (!EmEdicao()) return;
+    abrirPorEntrada(dstNF, true);
+    if (dstNF.IsEmpty()) return;   // the entry is not stored yet
+    struct {
+        bool achou = false;
+        std::string modelo, serie;
+        int numero = 0;
+    } nota;
+    NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+        q.SQL().SetText("select MODELO, SERIE, NUMERO from NOTASFISCAIS where ID_NOTAFISCAL = :ID");
+        q.ParamByName("ID")->SetAsInteger(IDNotaFiscal);
+        q.ExecQuery();
+        if (q.Eof()) return;
+        nota.achou = true;
+        nota.modelo = rtl::Trim(q.Fields(0)->AsString());
+        nota.serie = rtl::Trim(q.Fields(1)->AsString());
+        nota.numero = q.Fields(2)->AsInteger();
+    });
+    if (!nota.achou) throw rtl::Exception("Nenhum registro selecionado");
+    dstNF.Edit();
+    db::TDataSet& t = TabelaPrincipal;
+    t.FieldByName("ID_NOTAFISCAL")->SetAsInteger(IDNotaFiscal);
+    t.FieldByName("MODELO")->SetAsString(nota.modelo);
+    t.FieldByName("SERIE")->SetAsString(nota.serie);
+    t.FieldByName("NOTAFISCAL")->SetAsInteger(nota.numero);
+    dstNF.FieldByName("ID_NOTAFISCAL")->SetAsInteger(IDNotaFiscal);
+    dstNF.Post();
 }
 
 void TDMCompras::GerarNotaFiscal() {

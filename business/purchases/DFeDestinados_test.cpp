@@ -48,6 +48,7 @@
 #include "platform/report/Render.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
 #include "platform/xml/testing/TestCertificates.h"
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/DBGrids.h"
@@ -799,6 +800,29 @@ TEST_F(EntradaDFe, TheDigestCheckAsksTheAuthority) {
     EXPECT_EQ(autoridade.Requisicoes("NFeConsultaProtocolo4"), 1);
     EXPECT_EQ(cfg.WebServices().Salvar, salvar);
     EXPECT_FALSE(rtl::DirectoryExists(ambiente.pasta + "/ws")) << "no service file saved";
+}
+
+// "Atribuir Nota Fiscal": the note linked to a stored entry with its model,
+// series and number, saved with it; a new entry never saved links nothing.
+TEST_F(EntradaDFe, ANoteIsLinkedToAStoredEntry) {
+    Executar(*bd, {"delete from NOTASFISCAIS where ID_NOTAFISCAL = -91",
+                   "insert into NOTASFISCAIS (ID_NOTAFISCAL, MODELO, SERIE, NUMERO) values (-91, '55', '2', 4321)",
+                   "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA) values (-74, 'CP', 7001, current_date)",
+                   "update COMPRAS set DATAFATURA = current_date, DATAPEDIDO = current_date where NUMPEDIDO = -74"});
+    dm->Novo();
+    dm->VincularNotaFiscal(-91);
+    EXPECT_TRUE(T("ID_NOTAFISCAL").IsNull()) << "never saved";
+    dm->Desistir();
+    ASSERT_TRUE(dm->Localizar("NUMPEDIDO", "-74"));
+    dm->Alterar();
+    dm->VincularNotaFiscal(-91);
+    EXPECT_EQ(T("NOTAFISCAL").AsInteger(), 4321);
+    EXPECT_EQ(rtl::Trim(T("MODELO").AsString()), "55");
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Valor("select ID_NOTAFISCAL || '|' || NOTAFISCAL || '|' || trim(SERIE) from COMPRAS where NUMPEDIDO = -74"),
+              "-91|4321|2");
+    Executar(*bd, {"update COMPRAS set ID_NOTAFISCAL = null where NUMPEDIDO = -74",
+                   "delete from NOTASFISCAIS where ID_NOTAFISCAL = -91"});
 }
 
 // A saved distribution answer: the signed document in full, a tampered one

@@ -406,7 +406,7 @@ void TDMCompras::AoAlterarBancoDados() {
     TDMCadastro1xNQUARV::AoAlterarBancoDados();
     FDFeDestinados.reset();
     for (db::TIBDataSet* d : {&dstParcelamento, &dstImportacao, &dstEntradaFrete, &dstRetencao, &dstProdutosFornec,
-                              &dstXML, &TBPagar, &dstSeriacao}) {
+                              &dstXML, &TBPagar, &dstSeriacao, &dstNF}) {
         if (d->Active()) d->Close();
         d->SetDatabase(FBancoDados);
         d->SetTransaction(&TRLocal);
@@ -417,7 +417,7 @@ void TDMCompras::AoAlterarBancoDados() {
 
 void TDMCompras::GetDataSets(TADataSets& DataSets) {
     DataSets = {&TabelaPrincipal, &TabelaDetalhe,   &dstParcelamento,   &dstImportacao,
-                &dstEntradaFrete, &dstProdutosFornec, &dstRetencao,      &dstXML, &dstSeriacao};
+                &dstEntradaFrete, &dstProdutosFornec, &dstRetencao,      &dstXML, &dstSeriacao, &dstNF};
 }
 
 TTipoEntrada TDMCompras::GetTipoEntrada() {
@@ -1092,7 +1092,7 @@ void TDMCompras::AposGravar() {
     FCaminhoXML.clear();
     FDespesaPadrao.clear();
     FGrupoPadrao.clear();
-    for (db::TIBDataSet* d : {&dstImportacao, &dstEntradaFrete, &dstRetencao, &dstXML})
+    for (db::TIBDataSet* d : {&dstImportacao, &dstEntradaFrete, &dstRetencao, &dstXML, &dstNF})
         if (db::InEditModes(d->State())) d->Cancel();
     AbrirItens();
     AbrirParcelas();

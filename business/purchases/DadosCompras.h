@@ -71,6 +71,8 @@ public:
 
     // ---- Side data sets (cached, on TRLocal) and the payables (direct) ----
     db::TIBDataSet dstParcelamento, dstImportacao, dstEntradaFrete, dstRetencao, dstProdutosFornec, dstXML;
+    // The link of a stored entry to the fiscal note issued for it.
+    db::TIBDataSet dstNF;
     db::TIBDataSet TBPagar;
     // The serial rows of the entry's serialised items and of every serial in
     // stock (cached, on TRLocal, saved with the entry).
@@ -310,6 +312,11 @@ public:
     bool ConsultarDigestNFe(const std::string& Chave, const std::string& Digest);
 
     // ---- Documents from the entry ----
+    // "Atribuir Nota Fiscal": the note chosen in the fiscal-note search linked
+    // to the entry in edit (its model, series and number copied); nothing
+    // for an entry never saved.
+    void VincularNotaFiscal();
+    void VincularNotaFiscal(int IDNotaFiscal);
     // "Gerar nota fiscal" for the entry browsed (kind 7 for a return of a
     // remittance, 6 for a returned sale, 5 otherwise); the note generated
     // opens in its window. For a user who sees the fiscal notes.

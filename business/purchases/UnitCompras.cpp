@@ -213,7 +213,9 @@ void TFormCompras::montarValores() {
         if (TDMCompras* dm = DMCompras()) dm->GerarNotaFiscal();
     };
     btnPesquisarNotaFiscal = botao(this, sb, "btnPesquisarNotaFiscal", "Atribuir Nota Fiscal", 842, 215, 124);
-    btnPesquisarNotaFiscal->OnClick = [](ui::TObject*) { ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK); };
+    btnPesquisarNotaFiscal->OnClick = [this](ui::TObject*) {
+        if (TDMCompras* dm = DMCompras()) dm->VincularNotaFiscal();
+    };
 }
 
 // The entry's own operations on the button bar (their windows come later)
