@@ -35,6 +35,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/RelatorioDados.h"
 #include "platform/rtl/Files.h"
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/Dialogs.h"
@@ -172,6 +173,19 @@ bool TDMCompras::FiltrarDFeDestinados(const std::string& Modelo, int Mes, int Si
     if (!atual.empty()) q.Locate("CHAVE_DFE", rtl::Variant(atual));
     if (q.IsEmpty() && Avisar) ui::MessageDlg("Nenhum registro selecionado", ui::mtWarning, ui::mbOK);
     return !q.IsEmpty();
+}
+
+void TDMCompras::ImprimirDFeDestinados(const std::string& Modelo, int Mes, int Situacao, int Interesse,
+                                       const std::string& CNPJ, rtl::TDateTime Data, int Ano) {
+    TParametroArray p;
+    AdicionarParametro(p, "MODELO", rtl::Variant(Modelo));
+    AdicionarParametro(p, "MES", rtl::Variant(Mes));
+    AdicionarParametro(p, "ANO", rtl::Variant(Ano));
+    AdicionarParametro(p, "DATA_EMISSAO", rtl::Variant::FromDate(Data > 0 ? rtl::DateOf(Data) : 0));
+    AdicionarParametro(p, "CNPJCPF_EMITENTE", rtl::Variant(CNPJ));
+    AdicionarParametro(p, "SITUACAO_MANIFESTACAO", rtl::Variant(Situacao));
+    AdicionarParametro(p, "TIPO_INTERESSE", rtl::Variant(Interesse));
+    DMRelatorio().Executar("DFeDestinados1", p, true, 1, false, TZoomRelatorio::LarguraPagina, {});
 }
 
 void TDMCompras::ReabrirDFeDestinados() {

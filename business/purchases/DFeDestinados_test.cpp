@@ -21,6 +21,7 @@
 #include "common/MenuPrincipal.h"
 #include "common/MenuPrincipalTeste.h"
 #include "common/Parametro.h"
+#include "framework/RelatorioDados.h"
 #include "common/UnitDados.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/nfe/REZoNFe.h"
@@ -1022,6 +1023,24 @@ TEST_F(JanelaManifestacao, TheWindowManifestsTheSelectedRows) {
         ASSERT_FALSE(pdf.empty());
         EXPECT_TRUE(rtl::FileExists(pdf));
         rtl::teste::GuardarAmostraArquivo("dfe", "DANFE-recebida.pdf", pdf);
+        // The list printed with the window's filter.
+        LiberarDMRelatorio();
+        DMRelatorio().SetBancoDados(bd);
+        DMRelatorio().ImportarRelatorio("DFeDestinados1", "DFeDestinados1", 0,
+                                        std::string(QUARV_SOURCE_DIR) + "/business/purchases/Relatorios/DFeDestinados1.xml");
+        std::string impresso;
+        dialogs->ExpectModal("", [&](ui::TCustomForm& p) {
+            for (const auto& pagina : dynamic_cast<report::TFormVisualizaRelatorio&>(p).Relatorio().Pages)
+                for (const auto& item : pagina.Items) impresso += item.Text + "|";
+            const std::string arquivo = ambiente.pasta + "/DFeDestinados1.pdf";
+            report::SavePdf(dynamic_cast<report::TFormVisualizaRelatorio&>(p).Relatorio(), arquivo);
+            rtl::teste::GuardarAmostraArquivo("dfe", "DFeDestinados1.pdf", arquivo);
+            p.SetModalResult(ui::mrOk);
+        });
+        j.btnImprimir->Click();
+        EXPECT_NE(impresso.find(ChaveNFe(1)), std::string::npos) << impresso;
+        EXPECT_NE(impresso.find("Confirmação"), std::string::npos) << impresso;
+        LiberarDMRelatorio();
         // The MDF-e: none received.
         dialogs->ExpectMessage("Nenhum registro selecionado", ui::mrOk);
         j.cbModelo->UserSelect(3);

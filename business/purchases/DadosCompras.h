@@ -274,6 +274,9 @@ public:
     db::TIBDataSet qryDFeDestinados;
     bool FiltrarDFeDestinados(const std::string& Modelo, int Mes, int Situacao, int Interesse,
                               const std::string& CNPJ, rtl::TDateTime Data, int Ano, bool Avisar = true);
+    // "DFeDestinados1" previewed with the same filter values.
+    void ImprimirDFeDestinados(const std::string& Modelo, int Mes, int Situacao, int Interesse,
+                               const std::string& CNPJ, rtl::TDateTime Data, int Ano);
     // Opened again with the same conditions, on the same row when it is still there.
     void ReabrirDFeDestinados();
     // The list ordered by the field's column (descending when it already was).

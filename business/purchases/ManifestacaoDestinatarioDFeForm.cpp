@@ -72,10 +72,11 @@ TFormManifestacaoDestinatarioDFe::TFormManifestacaoDestinatarioDFe(ui::TComponen
                           "Serviço em desacordo", "Desacordo cancelado"})
         cbSituacao->Items().Add(s);
     rotulo("lbInteresse", "&Interesse", 700, 8, 100);
-    cbInteresse = combo("cbInteresse", 700, 24, 120);
+    cbInteresse = combo("cbInteresse", 700, 24, 110);
     for (const char* s : {"", "Destinadas", "Não-destinadas"}) cbInteresse->Items().Add(s);
-    btnFiltrar = botao(this, "btnFiltrar", "Fi&ltrar", 828, 22, 78);
-    btnProcurar = botao(this, "btnProcurar", "&Procurar", 912, 22, 78);
+    btnFiltrar = botao(this, "btnFiltrar", "Fi&ltrar", 816, 22, 56);
+    btnImprimir = botao(this, "btnImprimir", "&Imprimir", 876, 22, 56);
+    btnProcurar = botao(this, "btnProcurar", "&Procurar", 936, 22, 56);
 
     gbInformacoes = ui::Place<ui::TGroupBox>(this, this, "gbInformacoes", 8, 52, 982, 60, "Informações");
     auto info = [this](const char* nome, const char* texto, int x, int w) {
@@ -178,6 +179,10 @@ TFormManifestacaoDestinatarioDFe::TFormManifestacaoDestinatarioDFe(ui::TComponen
     };
     btnFiltrar->OnClick = [this](ui::TObject*) { Filtrar(); };
     btnProcurar->OnClick = [this](ui::TObject*) { Procurar(); };
+    btnImprimir->OnClick = [this](ui::TObject*) {
+        FDM.ImprimirDFeDestinados(Modelo(), cbMes->ItemIndex() < 0 ? 0 : cbMes->ItemIndex(),
+                                  cbSituacao->ItemIndex() - 1, cbInteresse->ItemIndex() - 1, "", 0, edAno->Value());
+    };
     btnCiencia->OnClick = [this](ui::TObject*) { Manifestar(TManifestacaoDFe::Ciencia); };
     btnConfirmacao->OnClick = [this](ui::TObject*) { Manifestar(TManifestacaoDFe::Confirmacao); };
     btnDesconhecimento->OnClick = [this](ui::TObject*) { Manifestar(TManifestacaoDFe::Desconhecimento); };
@@ -229,6 +234,7 @@ void TFormManifestacaoDestinatarioDFe::AtualizarBotoes() {
     const bool linha = q.Active() && !q.IsEmpty();
     const bool entrada = linha && !q.FieldByName("NUMPEDIDO")->IsNull();
     const bool completo = linha && q.FieldByName("XML_DFE")->AsInteger() == 1;
+    btnImprimir->SetEnabled(linha);
     btnDownload->SetEnabled(linha && !completo);
     btnLancarEntrada->SetCaption(entrada ? "&Abrir entrada" : "&Lançar entrada");
     btnLancarEntrada->SetEnabled(linha && (entrada || q.FieldByName("XML_DFE")->AsInteger() == 1));

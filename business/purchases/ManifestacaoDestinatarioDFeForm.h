@@ -32,7 +32,7 @@ public:
     db::TDataSource dsDFe;
     ui::TComboBox *cbModelo = nullptr, *cbMes = nullptr, *cbSituacao = nullptr, *cbInteresse = nullptr;
     ui::TSpinEdit* edAno = nullptr;
-    ui::TButton *btnFiltrar = nullptr, *btnProcurar = nullptr, *btnCiencia = nullptr, *btnConfirmacao = nullptr,
+    ui::TButton *btnFiltrar = nullptr, *btnImprimir = nullptr, *btnProcurar = nullptr, *btnCiencia = nullptr, *btnConfirmacao = nullptr,
                 *btnDesconhecimento = nullptr, *btnNaoRealizada = nullptr, *btnDownload = nullptr, *btnLancarEntrada = nullptr,
                 *btnFechar = nullptr;
     ui::TGroupBox* gbInformacoes = nullptr;
