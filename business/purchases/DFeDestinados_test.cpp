@@ -21,6 +21,7 @@
 #include "common/MenuPrincipal.h"
 #include "common/MenuPrincipalTeste.h"
 #include "common/Parametro.h"
+#include "framework/EdicaoData.h"
 #include "framework/RelatorioDados.h"
 #include "common/UnitDados.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
@@ -1041,6 +1042,16 @@ TEST_F(JanelaManifestacao, TheWindowManifestsTheSelectedRows) {
         EXPECT_NE(impresso.find(ChaveNFe(1)), std::string::npos) << impresso;
         EXPECT_NE(impresso.find("Confirmação"), std::string::npos) << impresso;
         LiberarDMRelatorio();
+        // An issue date stands for month and year.
+        j.edEmissao->SetData(rtl::Date());
+        EXPECT_TRUE(j.Filtrar());
+        q.Last();
+        EXPECT_EQ(q.RecordCount(), 5);
+        j.edEmissao->SetData(rtl::Date() - 1);
+        dialogs->ExpectMessage("Nenhum registro selecionado", ui::mrOk);
+        EXPECT_FALSE(j.Filtrar());
+        j.edEmissao->SetData(0);
+        EXPECT_TRUE(j.Filtrar());
         // The MDF-e: none received.
         dialogs->ExpectMessage("Nenhum registro selecionado", ui::mrOk);
         j.cbModelo->UserSelect(3);

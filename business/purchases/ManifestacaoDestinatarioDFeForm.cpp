@@ -4,6 +4,9 @@
 #include "business/purchases/DadosCompras.h"
 #include "common/Funcoes.h"
 #include "common/UnitDados.h"
+#include "framework/EdicaoData.h"
+#include "platform/db/IBSQL.h"
+#include "registers/filtroFornecedor.h"
 #include "platform/os/Locks.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
@@ -78,7 +81,14 @@ TFormManifestacaoDestinatarioDFe::TFormManifestacaoDestinatarioDFe(ui::TComponen
     btnImprimir = botao(this, "btnImprimir", "&Imprimir", 876, 22, 56);
     btnProcurar = botao(this, "btnProcurar", "&Procurar", 936, 22, 56);
 
-    gbInformacoes = ui::Place<ui::TGroupBox>(this, this, "gbInformacoes", 8, 52, 982, 60, "Informações");
+    rotulo("lbEmissao", "&Emissão", 8, 52, 80);
+    edEmissao = ui::Place<TEdicaoData>(this, this, "edEmissao", 8, 68, 90, 21);
+    frameEmitente = new TframeFiltroFornecedor(this);
+    frameEmitente->SetName("frameEmitente");
+    frameEmitente->SetParent(this);
+    frameEmitente->SetBounds(110, 66, frameEmitente->Width(), frameEmitente->Height());
+    frameEmitente->SetVariavel(&FEmitente);
+    gbInformacoes = ui::Place<ui::TGroupBox>(this, this, "gbInformacoes", 8, 100, 982, 60, "Informações");
     auto info = [this](const char* nome, const char* texto, int x, int w) {
         ui::Place<ui::TLabel>(gbInformacoes, this, std::string(nome) + "Rotulo", x, 18, w, 16, texto);
         auto* v = ui::Place<ui::TLabel>(gbInformacoes, this, nome, x + w + 4, 18, 200, 16);
@@ -93,7 +103,7 @@ TFormManifestacaoDestinatarioDFe::TFormManifestacaoDestinatarioDFe(ui::TComponen
     lblUltimoRetorno->SetWidth(220);
 
     dsDFe.SetDataSet(&DM.qryDFeDestinados);
-    grdDFe = ui::Place<ui::TDBGrid>(this, this, "grdDFe", 8, 120, 982, 366);
+    grdDFe = ui::Place<ui::TDBGrid>(this, this, "grdDFe", 8, 168, 982, 318);
     grdDFe->SetReadOnly(true);
     grdDFe->SetOptions((grdDFe->Options() & ~ui::dgEditing) | ui::dgRowSelect | ui::dgMultiSelect);
     grdDFe->SetDataSource(&dsDFe);
@@ -180,8 +190,10 @@ TFormManifestacaoDestinatarioDFe::TFormManifestacaoDestinatarioDFe(ui::TComponen
     btnFiltrar->OnClick = [this](ui::TObject*) { Filtrar(); };
     btnProcurar->OnClick = [this](ui::TObject*) { Procurar(); };
     btnImprimir->OnClick = [this](ui::TObject*) {
-        FDM.ImprimirDFeDestinados(Modelo(), cbMes->ItemIndex() < 0 ? 0 : cbMes->ItemIndex(),
-                                  cbSituacao->ItemIndex() - 1, cbInteresse->ItemIndex() - 1, "", 0, edAno->Value());
+        const rtl::TDateTime data = edEmissao->Vazia() ? 0 : edEmissao->Data();
+        FDM.ImprimirDFeDestinados(Modelo(), data > 0 || cbMes->ItemIndex() < 0 ? 0 : cbMes->ItemIndex(),
+                                  cbSituacao->ItemIndex() - 1, cbInteresse->ItemIndex() - 1, cnpjEmitente(), data,
+                                  data > 0 ? 0 : edAno->Value());
     };
     btnCiencia->OnClick = [this](ui::TObject*) { Manifestar(TManifestacaoDFe::Ciencia); };
     btnConfirmacao->OnClick = [this](ui::TObject*) { Manifestar(TManifestacaoDFe::Confirmacao); };
@@ -247,10 +259,25 @@ void TFormManifestacaoDestinatarioDFe::AtualizarBotoes() {
                                                                                                    : std::string("CT")}));
 }
 
+std::string TFormManifestacaoDestinatarioDFe::cnpjEmitente() {
+    if (FEmitente <= 0) return {};
+    std::string documento;
+    ConsultarLinhas(
+        "select CPF_CNPJ from PESSOAS where CODIGO = :CODIGO",
+        [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(FEmitente); },
+        [&](db::TIBSQL& q) { documento = q.Fields(0)->AsString(); }, FDM.FBancoDados);
+    std::string r;
+    for (char c : documento)
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) r += c;
+    return r;
+}
+
 bool TFormManifestacaoDestinatarioDFe::Filtrar() {
-    const bool linhas = FDM.FiltrarDFeDestinados(Modelo(), cbMes->ItemIndex() < 0 ? 0 : cbMes->ItemIndex(),
-                                                 cbSituacao->ItemIndex() - 1, cbInteresse->ItemIndex() - 1, "", 0,
-                                                 edAno->Value());
+    // A date stands for month and year.
+    const rtl::TDateTime data = edEmissao->Vazia() ? 0 : edEmissao->Data();
+    const bool linhas = FDM.FiltrarDFeDestinados(Modelo(), data > 0 || cbMes->ItemIndex() < 0 ? 0 : cbMes->ItemIndex(),
+                                                 cbSituacao->ItemIndex() - 1, cbInteresse->ItemIndex() - 1,
+                                                 cnpjEmitente(), data, data > 0 ? 0 : edAno->Value());
     AtualizarBotoes();
     return linhas;
 }

@@ -23,6 +23,8 @@ class TSpinEdit;
 namespace quarv {
 
 class TDMCompras;
+class TEdicaoData;
+class TframeFiltroFornecedor;
 enum class TManifestacaoDFe;
 
 class TFormManifestacaoDestinatarioDFe : public ui::TForm {
@@ -32,6 +34,8 @@ public:
     db::TDataSource dsDFe;
     ui::TComboBox *cbModelo = nullptr, *cbMes = nullptr, *cbSituacao = nullptr, *cbInteresse = nullptr;
     ui::TSpinEdit* edAno = nullptr;
+    TEdicaoData* edEmissao = nullptr;
+    TframeFiltroFornecedor* frameEmitente = nullptr;
     ui::TButton *btnFiltrar = nullptr, *btnImprimir = nullptr, *btnProcurar = nullptr, *btnCiencia = nullptr, *btnConfirmacao = nullptr,
                 *btnDesconhecimento = nullptr, *btnNaoRealizada = nullptr, *btnDownload = nullptr, *btnLancarEntrada = nullptr,
                 *btnFechar = nullptr;
@@ -60,6 +64,9 @@ public:
 private:
     TDMCompras& FDM;
     std::string FCampoOrdenado;
+    int FEmitente = 0;
+    // The issuer's CNPJ of the filter (letters and digits; "" for none).
+    std::string cnpjEmitente();
     std::vector<db::TBookmark> selecionados();
 };
 
