@@ -16,6 +16,7 @@
 #include "fiscal/cte/REZoCTeConfiguracoes.h"
 #include "fiscal/cte/REZoCTeConhecimentos.h"
 #include "fiscal/cte/REZoCTeWebServices.h"
+#include "fiscal/cte/pcteEventoCTe.h"
 #include "fiscal/dfe/pcnDistDFeInt.h"
 #include "fiscal/mdfe/REZoMDFe.h"
 #include "fiscal/mdfe/REZoMDFeConfiguracoes.h"
@@ -708,7 +709,7 @@ int InclusaoDaSituacao(int situacao) {
 int TDFeDestinados::ManifestarDFe(const std::string& Chave, TManifestacaoDFe Tipo, const std::string& Texto,
                                   bool Forcar, bool Mostrar) {
     if (Tipo == TManifestacaoDFe::Desacordo || Tipo == TManifestacaoDFe::CancelamentoDesacordo)
-        throw rtl::Exception("A manifestação do tomador de CT-e não está disponível nesta versão.");
+        return EnviarManifestacaoCTe(Chave, Tipo, Texto, Forcar);
     struct {
         bool achou = false;
         std::string cnpj, nome;
@@ -775,6 +776,62 @@ int TDFeDestinados::ManifestarDFe(const std::string& Chave, TManifestacaoDFe Tip
     }
     if (r.cStat == 573 && (Tipo != TManifestacaoDFe::Ciencia || linha.situacao < 0))
         AtualizarSituacaoDFeDestinada(Chave, Tipo);
+    return r.cStat;
+}
+
+int TDFeDestinados::EnviarManifestacaoCTe(const std::string& Chave, TManifestacaoDFe Tipo, const std::string& Texto,
+                                          bool Forcar) {
+    if (Tipo != TManifestacaoDFe::Desacordo && Tipo != TManifestacaoDFe::CancelamentoDesacordo)
+        throw rtl::Exception("Tipo de evento inválido");
+    const int64_t nsu = NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+        q.SQL().SetText("select NSU from DFE_DESTINADOS where EMPRESA_ID = 1 and CHAVE_DFE = :CHAVE_DFE");
+        q.ParamByName("CHAVE_DFE")->SetAsString(Chave);
+        q.ExecQuery();
+        return q.Eof() ? int64_t(-1) : q.Fields(0)->AsLargeInt();
+    });
+    if (nsu < 0) return 0;
+    TREZoCTe& cte = CTE();
+    cte.Conhecimentos().Clear();
+    cte::TEventoCTe& lote = cte.EventoCTe();
+    lote.Evento.Clear();
+    cte::TInfEvento& ev = lote.Evento.New().InfEvento;
+    const int uf = rtl::StrToIntDef(Chave.substr(0, 2), 0);
+    ev.SetcOrgao(uf);
+    ev.chCTe = Chave;
+    ev.CNPJ = CNPJEmpresa();
+    ev.dhEvento = DataHoraServidor(FBancoDados);
+    ev.tpEvento = Tipo == TManifestacaoDFe::Desacordo ? tePrestDesacordo : teCancPrestDesacordo;
+    ev.detEvento.xOBS = Texto;
+    // Sent to the state of the key, the station's state back afterwards.
+    TWebServicesConf& ws = cte.Configuracoes().WebServices();
+    struct TRestaurar {
+        TWebServicesConf& w;
+        std::string uf;
+        ~TRestaurar() { w.SetUF(uf); }
+    } restaurar{ws, ws.UF()};
+    ws.SetUF(CodigoUFParaUF(uf));
+    // A refused event raises; its answer is handled as the accepted one's.
+    try {
+        cte.EnviarEvento(nsu);
+    } catch (const std::exception&) {
+        const auto& e = cte.WebServices().EnvEvento.EventoRetorno;
+        if (!e || e->retEvento.Count() == 0 || e->retEvento[0].RetInfEvento.cStat == 0) throw;
+    }
+    const auto& ret = *cte.WebServices().EnvEvento.EventoRetorno;
+    if (ret.retEvento.Count() == 0) return 0;
+    const auto& r = ret.retEvento[0].RetInfEvento;
+    if (!rtl::Trim(r.nProt).empty()) {
+        IncluirManifestacao(Chave, Tipo, r.nProt, r.dhRegEvento);
+    } else if (Forcar || r.cStat != 573) {
+        Informar(rtl::Format("Id: %s\r\ntpAmb: %s\r\nverAplic: %s\r\ncOrgao: %s\r\ncStat: %s\r\nxMotivo: %s\r\n"
+                             "chCTe: %s\r\ntpEvento: %s\r\nxEvento: %s\r\nnSeqEvento: %s\r\nCNPJDest: %s\r\n"
+                             "emailDest: %s\r\ndhRegEvento: %s\r\nnProt: %s",
+                             {r.Id, TipoAmbienteParaStr(r.tpAmb), r.verAplic, std::to_string(r.cOrgao),
+                              std::to_string(r.cStat), r.xMotivo, r.chCTe, TipoEventoParaStr(r.tpEvento), r.xEvento,
+                              std::to_string(r.nSeqEvento), r.CNPJDest, r.emailDest,
+                              rtl::DateTimeToStr(r.dhRegEvento), r.nProt}));
+    }
+    if (r.cStat == 573) AtualizarSituacaoDFeDestinada(Chave, Tipo);
     return r.cStat;
 }
 

@@ -125,6 +125,10 @@ public:
     // the row to the kind (a Ciência only fills an empty situation).
     int ManifestarDFe(const std::string& Chave, TManifestacaoDFe Tipo, const std::string& Texto, bool Forcar,
                       bool Mostrar);
+    // A CT-e taker's event (service in disagreement, with the taker's
+    // observations, or its cancellation) for the row of the key, sent to the
+    // state of the key; a 573 brings the row to situation 5 or 6.
+    int EnviarManifestacaoCTe(const std::string& Chave, TManifestacaoDFe Tipo, const std::string& Texto, bool Forcar);
     // The accepted event's row in MANIFESTACAO_DFE and the document's
     // situation, together; a failure is logged and rolled back.
     void IncluirManifestacao(const std::string& Chave, TManifestacaoDFe Tipo, const std::string& Protocolo,

@@ -402,6 +402,20 @@ TEST_F(DistribuicaoDFe, TheCTeQueueStoresItsDocuments) {
     EXPECT_EQ(Valor("select list(TIPO || TIPO_INTERESSE || SITUACAO_INCLUSAO, ',') from (select * from DFE_DESTINADOS "
                     "order by NSU)"),
               "S03,S13");
+    // The taker's disagreement, sent to the key's state: a duplicate brings
+    // the row to situation 5; a refusal is shown.
+    const std::string chave = Valor("select CHAVE_DFE from DFE_DESTINADOS where NSU = 1");
+    transporte.Roteiro({"CTeRecepcaoEventoV4", teste::TAutoridadeFalsaTransporte::TFalha::Nenhuma, 573});
+    EXPECT_EQ(dfe.ManifestarDFe(chave, TManifestacaoDFe::Desacordo, "Carga avariada", false, true), 573);
+    EXPECT_EQ(Valor("select SITUACAO_MANIFESTACAO || '|' || SITUACAO_INCLUSAO from DFE_DESTINADOS where NSU = 1"),
+              "5|2");
+    dialogs->ExpectMessage("cStat: 236", ui::mrOk);
+    EXPECT_EQ(dfe.ManifestarDFe(chave, TManifestacaoDFe::CancelamentoDesacordo, "", false, true), 236);
+    EXPECT_EQ(transporte.Requisicoes("CTeRecepcaoEventoV4"), 2);
+    const auto pedidos = transporte.Pedidos("CTeRecepcaoEventoV4");
+    ASSERT_EQ(pedidos.size(), 2u);
+    EXPECT_NE(pedidos[0].find("<tpEvento>610110</tpEvento>"), std::string::npos) << pedidos[0];
+    EXPECT_NE(pedidos[0].find("Carga avariada"), std::string::npos);
     for (const auto& e : transporte.Erros()) ADD_FAILURE() << e;
     TDFeDestinados::AoConfigurarCTe = nullptr;
     ExcluirConfiguracao("cte.path_schemas", bd);

@@ -124,6 +124,8 @@ TFormManifestacaoDestinatarioDFe::TFormManifestacaoDestinatarioDFe(ui::TComponen
     btnDesconhecimento = botao(this, "btnDesconhecimento", "Descon&hecimento", 210, 492, 120);
     btnNaoRealizada = botao(this, "btnNaoRealizada", "&Não realizada", 336, 492, 100);
     btnDownload = botao(this, "btnDownload", "&Download", 442, 492, 90);
+    btnDesacordo = botao(this, "btnDesacordo", "&Serviço em desacordo", 538, 492, 120);
+    btnCancelamentoDesacordo = botao(this, "btnCancelamentoDesacordo", "C&ancelamento do desacordo", 662, 492, 130);
     btnLancarEntrada = botao(this, "btnLancarEntrada", "&Lançar entrada", 796, 492, 106);
     btnFechar = botao(this, "btnFechar", "&Fechar", 908, 492, 82);
     btnFechar->Cancel = true;
@@ -200,6 +202,8 @@ TFormManifestacaoDestinatarioDFe::TFormManifestacaoDestinatarioDFe(ui::TComponen
     btnDesconhecimento->OnClick = [this](ui::TObject*) { Manifestar(TManifestacaoDFe::Desconhecimento); };
     btnNaoRealizada->OnClick = [this](ui::TObject*) { Manifestar(TManifestacaoDFe::NaoRealizada); };
     btnDownload->OnClick = [this](ui::TObject*) { Download(); };
+    btnDesacordo->OnClick = [this](ui::TObject*) { Manifestar(TManifestacaoDFe::Desacordo); };
+    btnCancelamentoDesacordo->OnClick = [this](ui::TObject*) { Manifestar(TManifestacaoDFe::CancelamentoDesacordo); };
     btnLancarEntrada->OnClick = [this](ui::TObject*) { SetModalResult(ui::mrOk); };
     btnFechar->OnClick = [this](ui::TObject*) { Close(); };
     dsDFe.OnDataChange = [this](db::TDataSource&, db::TField*) { AtualizarBotoes(); };
@@ -242,6 +246,9 @@ void TFormManifestacaoDestinatarioDFe::AtualizarBotoes() {
     for (ui::TButton* b : {btnCiencia, btnConfirmacao, btnDesconhecimento, btnNaoRealizada, btnDownload,
                            btnLancarEntrada})
         b->SetVisible(nfe);
+    const bool cte = Modelo() == "57" || Modelo() == "67";
+    btnDesacordo->SetVisible(cte);
+    btnCancelamentoDesacordo->SetVisible(cte);
     db::TDataSet& q = FDM.qryDFeDestinados;
     const bool linha = q.Active() && !q.IsEmpty();
     const bool entrada = linha && !q.FieldByName("NUMPEDIDO")->IsNull();
@@ -322,6 +329,12 @@ void TFormManifestacaoDestinatarioDFe::Manifestar(TManifestacaoDFe Tipo) {
     if (Tipo == TManifestacaoDFe::NaoRealizada &&
         !ui::InputQuery("Manifestação do destinatário",
                         "Informe a justificativa para o tipo de manifestação \"Operação não realizada\"", texto))
+        return;
+    if (Tipo == TManifestacaoDFe::Desacordo &&
+        !ui::InputQuery("Manifestação do tomador",
+                        "Informe as observações do tomador para o tipo de manifestação \"Prestação de serviço em "
+                        "desacordo\"",
+                        texto))
         return;
     TOcupado ocupado(nullptr);
     const std::vector<db::TBookmark> linhas = selecionados();

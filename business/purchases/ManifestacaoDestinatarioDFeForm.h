@@ -37,7 +37,8 @@ public:
     TEdicaoData* edEmissao = nullptr;
     TframeFiltroFornecedor* frameEmitente = nullptr;
     ui::TButton *btnFiltrar = nullptr, *btnImprimir = nullptr, *btnProcurar = nullptr, *btnCiencia = nullptr, *btnConfirmacao = nullptr,
-                *btnDesconhecimento = nullptr, *btnNaoRealizada = nullptr, *btnDownload = nullptr, *btnLancarEntrada = nullptr,
+                *btnDesconhecimento = nullptr, *btnNaoRealizada = nullptr, *btnDownload = nullptr, *btnDesacordo = nullptr,
+                *btnCancelamentoDesacordo = nullptr, *btnLancarEntrada = nullptr,
                 *btnFechar = nullptr;
     ui::TGroupBox* gbInformacoes = nullptr;
     ui::TLabel *lblUltimoNSU = nullptr, *lblDataUltimaPesquisa = nullptr, *lblUltimoRetorno = nullptr;
