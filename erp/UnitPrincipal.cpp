@@ -542,7 +542,7 @@ void TFormPrincipal::FormShow() {
     } catch (const std::exception& e) {
         Logar("FormShow", e.what());
     }
-    ServicosCompras().AvisarDocumentosNaoManifestados();
+    if (visivel("EntradasCompras1")) ServicosCompras().AvisarDocumentosNaoManifestados();
 }
 
 void TFormPrincipal::avisarVencimentosInicio() {

@@ -160,4 +160,26 @@ void RegistrarServicosCobranca(IServicosCobranca* s) { TRegistroCobranca::Regist
 IServicosCobranca& ServicosCobranca() { return TRegistroCobranca::Atual(); }
 bool ServicosCobrancaDisponiveis() { return TRegistroCobranca::Disponivel(); }
 
+namespace {
+
+std::shared_ptr<TGeracaoNotaVenda>& geracao() {
+    static std::shared_ptr<TGeracaoNotaVenda> g;
+    return g;
+}
+
+}  // namespace
+
+void RegistrarGeracaoNotaVenda(std::shared_ptr<TGeracaoNotaVenda> Geracao) { geracao() = std::move(Geracao); }
+
+bool GerarNotaOrigem(int Numero, int TipoOrigem, TNotaGeradaVenda& Nota) {
+    if (!geracao()) throw rtl::Exception("Esta tela não está disponível nesta versão.");
+    return geracao()->GerarNota(Numero, TipoOrigem, Nota);
+}
+
+void AbrirNotaGerada(const TNotaGeradaVenda& Nota) {
+    if (!geracao()) return;
+    const int modo = Nota.TipoOperacao == 0 || Nota.TipoOperacao == 2 ? -1 : 1;
+    geracao()->AbrirNota(Nota.IDNotaFiscal, modo);
+}
+
 }  // namespace quarv

@@ -18,7 +18,8 @@ public:
     // company, on the background task's own connection (not the main one).
     virtual void ConsultarDocumentosDestinados(TDocumentoDestinado tipo, db::TIBDatabase& bd) = 0;
     // The notice of received documents still without a definitive
-    // manifestation (main thread, main connection).
+    // manifestation (main thread, main connection), for a user who sees the
+    // purchase entries.
     virtual void AvisarDocumentosNaoManifestados() = 0;
     // The purchases register module, owned by dono.
     virtual TDMCadastro* CriarDMCompras(ui::TComponent* dono) = 0;

@@ -9,6 +9,7 @@ constexpr const char* kVendas = "Vendas e serviços";
 class TVendasIndisponiveis : public IServicosVendas {
 public:
     TDMCadastro* CriarDMVendas(ui::TComponent*, bool) override { ServicoIndisponivel(kVendas); }
+    TDMCadastro* CriarDMTransferencias(ui::TComponent*) override { ServicoIndisponivel(kVendas); }
     std::vector<TDMCadastro*> ModulosVendasAbertos() override { return {}; }   // none can be open
     void ReafirmarBloqueiosPedidos() override {}
     void AplicarRestricoesVenda() override {}

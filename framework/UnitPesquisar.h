@@ -157,6 +157,9 @@ bool PesquisarSelecao(db::TIBQuery& Consulta, db::TIBTransaction& Transacao, con
                       const std::vector<TRegistroDestacado>& Regras, const std::string& Titulo,
                       const std::string& Ordem, const std::string& NomeTela);
 
+// The fiscal-note search: true with the chosen note's id.
+bool EscolherNotaFiscal(db::TIBDatabase* BancoDados, int& IDNotaFiscal);
+
 // The save dialog of a grid's export: "Escolha local e formato", the
 // spreadsheet, HTML, CSV and XML formats, the overwrite prompt.
 ui::TSaveDialog* NovoDialogoExportacao(ui::TComponent* Dono);

@@ -1,4 +1,4 @@
-#include "business/issuing/ConfiguracaoNFe.h"
+#include "fiscal/nfe/ConfiguracaoNFe.h"
 
 #include <gtest/gtest.h>
 

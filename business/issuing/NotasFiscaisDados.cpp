@@ -15,7 +15,7 @@
 #include "common/UnitDados.h"
 #include "fiscal/dfe/DFeSSL.h"
 #include "fiscal/nfse/ConfiguracaoNFSe.h"
-#include "business/issuing/ConfiguracaoNFe.h"
+#include "fiscal/nfe/ConfiguracaoNFe.h"
 #include "business/issuing/PessoaNota.h"
 #include "business/issuing/ServicosFiscaisParametros.h"
 #include "fiscal/nfe/REZoNFe.h"
@@ -651,16 +651,7 @@ void TDMNotasFiscais::ConfigurarNFe() {
     cfg.Arquivos().Salvar = par.GetSalvarNFe();
     cfg.Geral().Salvar = par.GetSalvarNFeWS();
     cfg.WebServices().Salvar = par.GetSalvarNFeWS();
-    // The folder order: one item per option that is on.
-    TArquivosConfNFe& arq = cfg.Arquivos();
-    arq.OrdenacaoPath.Clear();
-    if (par.GetSepararCNPJNFe()) arq.OrdenacaoPath.Add(opCNPJ);
-    if (par.GetSepararModeloNFe()) arq.OrdenacaoPath.Add(opModelo);
-    if (par.GetPastaMensalNFe()) {
-        arq.OrdenacaoPath.Add(opData);
-        arq.SetSepararPorMes(true);
-    }
-    if (par.GetSepararSerieNFe()) arq.OrdenacaoPath.Add(opSerie);
+    ConfigurarOrdenacaoPastasNFe(*FNFe, par);
     cfg.Arquivos().EmissaoPathNFe = true;
     cfg.Arquivos().PathNFe = ExpandirCaminho(par.GetPathNFe());
     cfg.Arquivos().PathInu = ExpandirCaminho(par.GetPathInu());

@@ -13,7 +13,7 @@
 #include "common/TransacaoPropria.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnConversao.h"
-#include "business/issuing/ConfiguracaoNFe.h"
+#include "fiscal/nfe/ConfiguracaoNFe.h"
 #include "fiscal/dfe/FuncoesEmissao.h"
 #include "business/issuing/IntegracaoSIEG.h"
 #include "business/issuing/CamposNota.h"

@@ -7,7 +7,7 @@
 #include "fiscal/cte/REZoCTeWebServices.h"
 #include "fiscal/dfe/pcnConversao.h"
 #include "fiscal/nfse/ConfiguracaoNFSe.h"
-#include "business/issuing/ConfiguracaoNFe.h"
+#include "fiscal/nfe/ConfiguracaoNFe.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeConfiguracoes.h"
 #include "fiscal/nfe/REZoNFeWebServices.h"

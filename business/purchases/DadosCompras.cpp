@@ -6,6 +6,7 @@
 
 #include "business/finance/AutorizacaoFinanceiro.h"
 #include "business/purchases/CFOPEntrada.h"
+#include "business/purchases/DFeDestinados.h"
 #include "business/purchases/ComprasInterno.h"
 #include "business/purchases/DMSintegraR50.h"
 #include "common/Funcoes.h"
@@ -131,6 +132,7 @@ TDMCompras::TDMCompras(ui::TComponent* AOwner, bool ModoInterno, bool Reservado,
     definirParcelas();
     definirSeriacao();
     definirICMSST();
+    definirDFeDestinados();
     definirLados();
     ligarNomesDigitados();
 }
@@ -279,9 +281,11 @@ void TDMCompras::definirCabecalho() {
         if (k == FChaveImportada) return;
         const std::string modelo = k.substr(20, 2);
         const int serie = std::stoi(k.substr(22, 3));
-        if (modelo == "55")
-            ui::MessageDlg("O download do documento fiscal pela chave não está disponível nesta versão.",
-                           ui::mtInformation, ui::mbOK);
+        if (modelo == "55" && ui::MessageDlg("Deseja fazer o download do documento fiscal?", ui::mtConfirmation,
+                                             ui::mbYesNo, ui::mbNo) == ui::mrYes) {
+            ImportarNFePorChave(k);
+            return;
+        }
         // The sender from the key: none for the series 890-899, a CPF for 920-969.
         std::string documento;
         if (serie >= 920 && serie <= 969) documento = k.substr(9, 11);
@@ -399,14 +403,16 @@ void TDMCompras::DataModuleCreate() {
 void TDMCompras::DataModuleDestroy() {
     FNFe.reset();
     ui::FreeAndNil(FSintegra);
+    FDFeDestinados.reset();
     liberarPesquisas();
     TDMCadastro1xNQUARV::DataModuleDestroy();
 }
 
 void TDMCompras::AoAlterarBancoDados() {
     TDMCadastro1xNQUARV::AoAlterarBancoDados();
+    FDFeDestinados.reset();
     for (db::TIBDataSet* d : {&dstParcelamento, &dstImportacao, &dstEntradaFrete, &dstRetencao, &dstProdutosFornec,
-                              &dstXML, &TBPagar, &dstSeriacao, &dstICMSST}) {
+                              &dstXML, &TBPagar, &dstSeriacao, &dstICMSST, &dstNF}) {
         if (d->Active()) d->Close();
         d->SetDatabase(FBancoDados);
         d->SetTransaction(&TRLocal);
@@ -456,7 +462,7 @@ void TDMCompras::GetDataSets(TADataSets& DataSets) {
         DataSets = {&FSintegra->dstR50M, &FSintegra->dstR50D, &FSintegra->dstR54, &FSintegra->dstObservacoes,
                     &FSintegra->dstAjustesBenInc};
     DataSets.insert(DataSets.end(), {&TabelaPrincipal, &TabelaDetalhe,   &dstParcelamento,   &dstImportacao,
-                &dstEntradaFrete, &dstProdutosFornec, &dstRetencao,      &dstXML, &dstSeriacao, &dstICMSST});
+                &dstEntradaFrete, &dstProdutosFornec, &dstRetencao,      &dstXML, &dstSeriacao, &dstICMSST, &dstNF});
 }
 
 TTipoEntrada TDMCompras::GetTipoEntrada() {
@@ -1156,7 +1162,7 @@ void TDMCompras::AposGravar() {
     FCaminhoXML.clear();
     FDespesaPadrao.clear();
     FGrupoPadrao.clear();
-    for (db::TIBDataSet* d : {&dstImportacao, &dstEntradaFrete, &dstRetencao, &dstXML})
+    for (db::TIBDataSet* d : {&dstImportacao, &dstEntradaFrete, &dstRetencao, &dstXML, &dstNF})
         if (db::InEditModes(d->State())) d->Cancel();
     AbrirItens();
     AbrirParcelas();

@@ -26,6 +26,8 @@ class TProgressBar;
 
 namespace quarv {
 
+class TDFeDestinados;
+enum class TManifestacaoDFe;
 class TDMCentroCusto;
 class TDMSintegraR50;
 class TDMCidades;
@@ -71,6 +73,8 @@ public:
 
     // ---- Side data sets (cached, on TRLocal) and the payables (direct) ----
     db::TIBDataSet dstParcelamento, dstImportacao, dstEntradaFrete, dstRetencao, dstProdutosFornec, dstXML;
+    // The link of a stored entry to the fiscal note issued for it.
+    db::TIBDataSet dstNF;
     db::TIBDataSet TBPagar;
     // The serial rows of the entry's serialised items and of every serial in
     // stock (cached, on TRLocal, saved with the entry).
@@ -241,6 +245,8 @@ public:
     // Imports the NF-e of the file into the entry in edit (with ManterXML its
     // text is kept in XML_DFE). Refusals raise before any field changes.
     void ImportarXMLNFe(const std::string& Arquivo, bool ManterXML);
+    // The same from the NF-e's text; Origem names it in the messages.
+    void ImportarTextoNFe(std::string Texto, const std::string& Origem, bool ManterXML);
     // Loads the entry's NF-e (stored XML, else the key's file in the data
     // folder) into the component.
     void CarregarNFeEntrada();
@@ -284,6 +290,87 @@ public:
     // "&Recalcular" and "&Limpar" of the fiscal-data page.
     void RecalcularDadosFiscais(ui::TProgressBar* ProgressBar = nullptr);
     void LimparDadosFiscais();
+    // ---- Received fiscal documents (DFeDestinadosCompras.cpp) ----
+    // The distribution and manifestation on the module's connection.
+    TDFeDestinados& DFeDestinados();
+    // The full XML of the received document of the key imported into the
+    // entry in edit (into a new entry with NovaEntrada); from memory, no
+    // file is written. "XML da NF-e não localizado" without it.
+    void LancarEntradaDFe(const std::string& Chave, bool NovaEntrada);
+    // The entry already made from the received document of the key, or a
+    // new one launched from it.
+    void AbrirEntradaDoDFe(const std::string& Chave);
+    // A typed key: the document fetched from the national environment (the
+    // "Ciência" sent first when only its summary is at hand; "Confirmação"
+    // when that is refused as late and the setting allows), then imported
+    // into the entry in edit.
+    void ImportarNFePorChave(const std::string& Chave);
+    // The received-document list of the model (the key's 21st and 22nd
+    // characters), narrowed by month and year (0: all), situation and
+    // interest (-1: all), issuer CNPJ and issue date (empty, 0: any); false
+    // (after the warning "Nenhum registro selecionado") when it is empty.
+    db::TIBDataSet qryDFeDestinados;
+    bool FiltrarDFeDestinados(const std::string& Modelo, int Mes, int Situacao, int Interesse,
+                              const std::string& CNPJ, rtl::TDateTime Data, int Ano, bool Avisar = true);
+    // "DFeDestinados1" previewed with the same filter values.
+    void ImprimirDFeDestinados(const std::string& Modelo, int Mes, int Situacao, int Interesse,
+                               const std::string& CNPJ, rtl::TDateTime Data, int Ano);
+    // Opened again with the same conditions, on the same row when it is still there.
+    void ReabrirDFeDestinados();
+    // The list ordered by the field's column (descending when it already was).
+    void OrdenarDFeDestinados(const std::string& Campo);
+    // The first row whose field matches (texts by prefix and in any case,
+    // others exactly), then the next one after the current; "%s '%s' não
+    // localizado" when there is none.
+    void LocalizarDFe(const std::string& Campo, const std::string& Valor);
+    void LocalizarProximoDFe();
+    // The current row's key ("" with the list closed or empty).
+    std::string ChaveDFeAtual();
+    // The kind sent for each row given, in order; the list reopened afterwards.
+    void ManifestarSelecionados(const std::vector<db::TBookmark>& Linhas, TManifestacaoDFe Tipo,
+                                const std::string& Texto);
+    // The full XML of the rows given fetched by key (several rows asked
+    // first: the service limits downloads per hour), the list reopened and
+    // the outcome summed up.
+    void DownloadNFe(const std::vector<db::TBookmark>& Linhas);
+    // The national portal's consultation page of the current row's key
+    // ("nfe.url_consulta_web" or, for CT-e, "cte.url_consulta_web", with
+    // "{chave}" in place of the key); only an https address is opened.
+    void ConsultarChaveWeb();
+    // The current row's document previewed (DANFE, DACTE or DAMDFE by the
+    // key's model), marked as cancelled when it is.
+    void VisualizarDocumentoDFe();
+    // The current row's key, now also on the clipboard.
+    std::string CopiarChaveDFe();
+    // The current row's full XML saved where the user chooses.
+    void ExportarXMLDFe();
+    // The received-document window for this module (the current month's
+    // NF-e); closed with OK, the current row's entry is opened or launched.
+    void AbrirManifestacaoDestinatario();
+
+    // Whether the authority's authorisation of the key carries that digest
+    // (any case); its situation query saves no service files.
+    bool ConsultarDigestNFe(const std::string& Chave, const std::string& Digest);
+
+    // ---- Documents from the entry ----
+    // "Atribuir Nota Fiscal": the note chosen in the fiscal-note search linked
+    // to the entry in edit (its model, series and number copied); nothing
+    // for an entry never saved.
+    void VincularNotaFiscal();
+    void VincularNotaFiscal(int IDNotaFiscal);
+    // "Gerar nota fiscal" for the entry browsed (kind 7 for a return of a
+    // remittance, 6 for a returned sale, 5 otherwise); the note generated
+    // opens in its window. For a user who sees the fiscal notes.
+    void GerarNotaFiscal();
+    // A new sale with the entry's products, quantities and units (with
+    // "entradas.gerar_repasse.repetir_valor" also their unit prices and
+    // discounts) in the sales window; only while browsing an entry, and for
+    // a user who sees that window ("Usuário sem permissão para esta
+    // operação" otherwise).
+    void GerarRepasse();
+    // The same into a new transfer (with "entradas.gerar_transferencia.
+    // repetir_valor" the entry's unit prices as costs, and its discounts).
+    void GerarTransferencia();
 
     // ---- Reports of the entry (preview at the page width) ----
     // An order's "PedCompra1"; nothing for other types.
@@ -298,6 +385,7 @@ private:
     std::unique_ptr<TItemValores> FSnapshot;
     std::unique_ptr<TParametros> FParametros;
     std::unique_ptr<TREZoNFe> FNFe;
+    std::unique_ptr<TDFeDestinados> FDFeDestinados;
     db::TIBDatabase* FDatabaseInicial = nullptr;
     TDMSintegraR50* FSintegra = nullptr;
     // The fiscal records follow a change of the item's CFOP or rates.
@@ -323,6 +411,13 @@ private:
     void definirSeriacao();
     void definirICMSST();
     bool localizarICMSSTItem();
+    void definirDFeDestinados();
+    // The entry's items copied into a new document of another register,
+    // shown in the window of the menu item.
+    void gerarDocumentoDosItens(const char* Item, TDMCadastro* Modulo, const char* ChaveRepetirValor,
+                                const char* CampoValor);
+    bool localizarDFeDesde(const std::string& Campo, const std::string& Valor, bool Proximo);
+    std::string FLocalizarDFeCampo, FLocalizarDFeValor;
     void definirLados();
     void rateiar(const TValorRateado& Valor);
     void validarValorAgregado(db::TField& Campo);

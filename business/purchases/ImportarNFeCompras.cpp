@@ -96,6 +96,19 @@ void TDMCompras::CarregarNFeEntrada() {
 
 void TDMCompras::ImportarXMLNFe(const std::string& Arquivo, bool ManterXML) {
     if (!EmEdicao()) return;
+    ImportarTextoNFe(rtl::ReadFileBytes(Arquivo), Arquivo, ManterXML);
+}
+
+void TDMCompras::ImportarTextoNFe(std::string texto, const std::string& Arquivo, bool ManterXML) {
+    if (!EmEdicao()) return;
+    // A query that cannot be made leaves the signature unconfirmed.
+    const auto digestAutorizado = [this](const std::string& Chave, const std::string& Digest) {
+        try {
+            return ConsultarDigestNFe(Chave, Digest);
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
     // The NF-e's items keep their numbers: they go into an entry without items.
     if (TabelaDetalhe.Active() && !TabelaDetalhe.IsEmpty())
         throw rtl::Exception("A entrada já possui itens.\r\nA NF-e é importada somente em uma entrada sem itens.");
@@ -103,7 +116,6 @@ void TDMCompras::ImportarXMLNFe(const std::string& Arquivo, bool ManterXML) {
     const bool creditoSN = LerConfiguracaoBool("impostos.usar_creditos_sn", false, true, FBancoDados);
 
     // ---- Checks: nothing of the entry changes before they pass ----
-    std::string texto = rtl::ReadFileBytes(Arquivo);
     if (texto.find("<?xml") == std::string::npos) texto = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + texto;
     TNotasFiscais& notas = NFE().NotasFiscais();
     notas.Clear();
@@ -152,8 +164,10 @@ void TDMCompras::ImportarXMLNFe(const std::string& Arquivo, bool ManterXML) {
             !cnpjCertificado.empty() &&
             (emitente == cnpjCertificado ||
              (docChave.size() == 14 && emitente.size() == 14 && emitente.substr(0, 8) == cnpjCertificado.substr(0, 8)) ||
-             // A note of a tax office ("avulsa"): its signer is the office.
-             (!digitos(nfe.Avulsa.CNPJ).empty() && digitos(nfe.Avulsa.CNPJ) == cnpjCertificado));
+             // A note of a tax office ("avulsa"): its signer is the office,
+             // or the authority's authorisation carries its digest.
+             (!digitos(nfe.Avulsa.CNPJ).empty() &&
+              (digitos(nfe.Avulsa.CNPJ) == cnpjCertificado || digestAutorizado(chave, nfe.signature.DigestValue))));
     }
     if (!assinaturaValida) mensagem = rtl::Trim(mensagem) + "\r\n\r\nASSINATURA INVÁLIDA!";
     const int acao = LerConfiguracaoInt("compras.acao_validar_assinatura", 0, true, FBancoDados);

@@ -5,6 +5,7 @@
 #include "business/finance/ParcelarDialog.h"
 #include "business/products/ProdutosTeste.h"
 #include "business/purchases/DadosCompras.h"
+#include "business/purchases/NFeComprasTeste.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/pcnNFeW.h"
 #include "fiscal/nfe/pcnProcNFe.h"
@@ -24,13 +25,11 @@
 using namespace quarv;
 using quarv::teste::Executar;
 using rtl::Currency;
+using teste::CertificadoFornecedor;
+using teste::NFeProc;
+using teste::Nota;
 
 namespace {
-
-const xml::teste::TCertificadoTeste& CertificadoFornecedor() {
-    static const auto c = xml::teste::GerarCertificadoTeste();   // CNPJ 12345678000195, the issuer's
-    return c;
-}
 
 const xml::teste::TCertificadoTeste& CertificadoOutraEmpresa() {
     static const auto c = [] {
@@ -41,48 +40,6 @@ const xml::teste::TCertificadoTeste& CertificadoOutraEmpresa() {
         return xml::teste::GerarCertificadoTeste(o);
     }();
     return c;
-}
-
-// The supplier's NF-e to the demonstration company: two items (the first
-// with a barcode; outros more after it), three duplicates; numero makes
-// another document.
-void Nota(TNFe& nfe, int numero, int outros = 1) {
-    teste::PreencherNFeBase(nfe);
-    nfe.Ide.nNF = numero;
-    nfe.Emit.IE = "110042490114";   // a state registration valid in SP
-    TDetCollectionItem& a = teste::AdicionarItem(nfe);
-    a.Prod.cEAN = a.Prod.cEANTrib = "78912345";
-    for (int i = 0; i < outros; ++i) teste::AdicionarItem(nfe);
-    teste::Totalizar(nfe);
-    const Currency total = nfe.Total.ICMSTot.vNF;
-    nfe.Cobr.Fat.vOrig = nfe.Cobr.Fat.vLiq = total;
-    nfe.Cobr.Dup.Clear();
-    const std::vector<Currency> partes = DividirEmParcelas(total, 3);
-    for (int i = 0; i < 3; ++i) {
-        auto& d = nfe.Cobr.Dup.New();
-        d.nDup = "00" + std::to_string(i + 1);
-        d.dVenc = rtl::EncodeDate(2027, 1 + i, 15);
-        d.vDup = partes[static_cast<size_t>(i)];
-    }
-    for (int i = 0; i < nfe.pag.Count(); ++i) nfe.pag[i].vPag = total;
-}
-
-// Signed, wrapped with its authorisation protocol.
-std::string NFeProc(TNFe& nfe, const xml::teste::TCertificadoTeste& c, bool comProtocolo = true) {
-    TNFeW w(nfe);
-    const std::string assinado =
-        teste::AssinarNota(nfe, w, xml::TCertificado::CarregarDados(c.Pkcs12, c.Senha));
-    if (!comProtocolo) return assinado;
-    TProcNFe p;
-    p.Versao = "4.00";
-    p.XML_NFe = assinado;
-    p.XML_prot = "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>" +
-                 nfe.infNFe.ID() +
-                 "</chNFe><dhRecbto>2026-12-15T10:35:00-03:00</dhRecbto><nProt>135260000000001</nProt><digVal>" +
-                 nfe.signature.DigestValue + "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
-                 "</infProt></protNFe>";
-    EXPECT_TRUE(p.GerarXML());
-    return p.Gerador().ArquivoFormatoXML();
 }
 
 int Executa(const std::string& comando) { return std::system((comando + " >/dev/null 2>&1").c_str()); }

@@ -444,6 +444,15 @@ void TDMCompras::definirLados() {
     dstXML.DeleteSQL().SetText("update COMPRAS set XML_DFE = null where NUMPEDIDO = :OLD_NUMPEDIDO");
     dstXML.OnNewRecord = [this](db::TDataSet& ds) { ds.FieldByName("NUMPEDIDO")->SetAsInteger(numeroEntrada()); };
 
+    // The note issued for the entry: only its link is written.
+    AdicionarCampo(dstNF, "NUMPEDIDO", TFieldType::ftInteger, 0, "Pedido Nº", 0, true);
+    AdicionarCampo(dstNF, "ID_NOTAFISCAL", TFieldType::ftInteger, 0, "ID Nota Fiscal");
+    dstNF.Name = "dstNF";
+    dstNF.SetCachedUpdates(true);
+    dstNF.SelectSQL().SetText("select NUMPEDIDO, ID_NOTAFISCAL from COMPRAS where NUMPEDIDO = :NUMPEDIDO");
+    dstNF.ModifySQL().SetText("update COMPRAS set ID_NOTAFISCAL = :ID_NOTAFISCAL, NUMPEDIDO = :NUMPEDIDO "
+                              "where NUMPEDIDO = :OLD_NUMPEDIDO");
+
     // Payables: every post and delete runs at once in the entry's transaction.
     TBPagar.Name = "TBPagar";
     TBPagar.SetCachedUpdates(false);

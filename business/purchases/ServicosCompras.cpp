@@ -1,5 +1,6 @@
 #include "business/purchases/ServicosCompras.h"
 
+#include "business/purchases/DFeDestinados.h"
 #include "business/purchases/DadosCompras.h"
 #include "business/purchases/DevolucaoFornecedorForm.h"
 #include "business/purchases/SelecoesCompras.h"
@@ -7,6 +8,7 @@
 #include "business/purchases/TiposEntrada.h"
 #include "business/purchases/UnitCompras.h"
 #include "common/MenuPrincipal.h"
+#include "common/UnitDados.h"
 #include "framework/AbrirCadastro.h"
 #include "framework/InterfacesCompras.h"
 #include "platform/ui/Forms.h"
@@ -19,10 +21,12 @@ namespace {
 // What the other subsystems ask of purchases.
 class TServicosCompras : public IServicosCompras {
 public:
-    // The distribution of the documents addressed to the company is not part
-    // of this version: the background check finds nothing to do.
-    void ConsultarDocumentosDestinados(TDocumentoDestinado, db::TIBDatabase&) override {}
-    void AvisarDocumentosNaoManifestados() override {}
+    void ConsultarDocumentosDestinados(TDocumentoDestinado tipo, db::TIBDatabase& bd) override {
+        ConsultarDFeDestinados(tipo, bd);
+    }
+    void AvisarDocumentosNaoManifestados() override {
+        if (DMDados && DMDados->Conectado()) NotificarDFeNaoManifestados(&DMDados->BDDados);
+    }
     TDMCadastro* CriarDMCompras(ui::TComponent* dono) override { return ui::New<TDMCompras>(dono); }
     ui::TFrame* CriarFrameFiltroFornecedor(ui::TComponent* dono, int* fornecedor) override {
         auto* f = new TframeFiltroFornecedor(dono);

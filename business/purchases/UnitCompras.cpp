@@ -152,7 +152,12 @@ void TFormCompras::montarCabecalho() {
     edChaveDFe = CampoCadastro(*this, sb, "edChaveDFe", "Chave do DF-e", "CHAVE_DFE", 126, 92, 468);
     btnDownloadXML = botao(this, sb, "btnDownloadXML", "Baixar XML", 602, 107, 76);
     btnDownloadXML->SetHint("Fazer download do arquivo XML");
-    btnDownloadXML->OnClick = [](ui::TObject*) { ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK); };
+    btnDownloadXML->OnClick = [this](ui::TObject*) {
+        TDMCompras* dm = DMCompras();
+        if (!dm || !dm->EmEdicao()) return;
+        dm->ImportarNFePorChave(dm->TabelaPrincipal.FieldByName("CHAVE_DFE")->AsString());
+        tsItensParcelamento->SetActivePage(tsItens);
+    };
     btnAbrirXML = botao(this, sb, "btnAbrirXML", "Abrir XML...", 684, 107, 76);
     btnAbrirXML->SetHint("Abrir arquivo XML");
     btnAbrirXML->OnClick = [this](ui::TObject*) { AbrirArquivoXML(); };
@@ -206,9 +211,13 @@ void TFormCompras::montarValores() {
         if (TDMCompras* d = DMCompras()) d->CarregarValoresDistintos(*CBDestino, "COMPRAS", "DESTINO");
     };
     btnGerarNotaFiscal = botao(this, sb, "btnGerarNotaFiscal", "Gerar Nota Fiscal", 710, 215, 126);
-    btnGerarNotaFiscal->OnClick = [](ui::TObject*) { ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK); };
+    btnGerarNotaFiscal->OnClick = [this](ui::TObject*) {
+        if (TDMCompras* dm = DMCompras()) dm->GerarNotaFiscal();
+    };
     btnPesquisarNotaFiscal = botao(this, sb, "btnPesquisarNotaFiscal", "Atribuir Nota Fiscal", 842, 215, 124);
-    btnPesquisarNotaFiscal->OnClick = [](ui::TObject*) { ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK); };
+    btnPesquisarNotaFiscal->OnClick = [this](ui::TObject*) {
+        if (TDMCompras* dm = DMCompras()) dm->VincularNotaFiscal();
+    };
 }
 
 // The entry's own operations on the button bar (their windows come later)
@@ -230,6 +239,15 @@ void TFormCompras::montarBotoes() {
         btnManifestarNFe->SetHeight(40);
         btnDevolucao->OnClick = [this](ui::TObject*) {
             if (TDMCompras* d = DMCompras()) MostrandoErro([d] { d->GerarDevolucaoFornecedor(); });
+        };
+        btnRepasse->OnClick = [this](ui::TObject*) {
+            if (TDMCompras* dm = DMCompras()) dm->GerarRepasse();
+        };
+        btnTransferencia->OnClick = [this](ui::TObject*) {
+            if (TDMCompras* dm = DMCompras()) dm->GerarTransferencia();
+        };
+        btnManifestarNFe->OnClick = [this](ui::TObject*) {
+            if (TDMCompras* dm = DMCompras()) dm->AbrirManifestacaoDestinatario();
         };
     }
     for (auto [nome, texto] : {std::pair{"PedidodeCompra1", "&Pedido de compra"}, std::pair{"Listagem1", "&Listagem..."},

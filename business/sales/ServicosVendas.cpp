@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "business/sales/ImpressaoContrato.h"
+#include "business/sales/TransferenciasDados.h"
 #include "business/sales/VendasDados.h"
 #include "common/Usuario.h"
 #include "framework/InterfacesVendas.h"
@@ -18,6 +19,7 @@ public:
     TDMCadastro* CriarDMVendas(ui::TComponent* dono, bool modoInterno) override {
         return ui::New<TDMVendas>(dono, modoInterno);
     }
+    TDMCadastro* CriarDMTransferencias(ui::TComponent* dono) override { return ui::New<TDMTransferencias>(dono); }
     std::vector<TDMCadastro*> ModulosVendasAbertos() override {
         std::vector<TDMCadastro*> r;
         for (TDMVendas* m : ModulosVendas()) r.push_back(m);

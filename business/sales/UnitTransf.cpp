@@ -6,6 +6,7 @@
 #include "common/Progresso.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
+#include "framework/AbrirCadastro.h"
 #include "framework/CampoEstrangeiroDados.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/EdicaoNumero.h"
@@ -341,6 +342,10 @@ void TFormSETransf1::VisualizaImprime(ui::TObject* Sender) {
 
 void RegistrarTelaTransferencias() {
     RegistrarTela<TFormTransferencias>("ransferncias1");
+    // A transfer another register started (from a purchase entry).
+    RegistrarCadastroModulo("ransferncias1", [](TDMCadastro& dm, bool fechar) {
+        AbrirFormCadastro<TFormTransferencias>(&dm, true, fechar, true);
+    });
     RegistrarTela<TFormSETransf1>("PorPerodo5");
 }
 

@@ -25,6 +25,7 @@
 #include "business/sales/ExclusaoVenda.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
+#include "framework/InterfacesNotasFiscais.h"
 #include "framework/DadosMCadastro1xNQUARV.h"
 #include "platform/db/DBClient.h"
 #include "platform/db/IBQuery.h"
@@ -861,33 +862,6 @@ void AbrirFormVendasModal(TDMVendas& Modulo);
 // Registers the sale services with the core (done with the sale screens).
 void RegistrarServicosVendasModulo();
 
-// The fiscal note of a sale, made by the invoice register's windows, which
-// register themselves at start-up; until then "Gerar Nota Fiscal" says the
-// screen is not available.
-struct TNotaGeradaVenda {
-    int IDNotaFiscal = 0;
-    int TipoOperacao = 0;   // the dialog's operation-type item (0 "(automática)", 2 "Interestadual" ...)
-};
-class TGeracaoNotaVenda {
-public:
-    virtual ~TGeracaoNotaVenda() = default;
-    // Shows "Gerar nota fiscal" for the document of the origin kind (0 a
-    // sale, 3 a transfer, 4 a remittance, 9 an exchange, 10 a delivery),
-    // modally; false when cancelled.
-    virtual bool GerarNota(int Numero, int TipoOrigem, TNotaGeradaVenda& Nota) = 0;
-    // Opens the note register on the note, not modal, as a new instance that
-    // stays open after a save; ModoIdDest 1 sets the register module's mode
-    // of determining the destination indicator, -1 keeps the setting's.
-    virtual void AbrirNota(int IDNotaFiscal, int ModoIdDest) = 0;
-};
-void RegistrarGeracaoNotaVenda(std::shared_ptr<TGeracaoNotaVenda> Geracao);
-// The dialog for a document of the kind ("Esta tela não está disponível
-// nesta versão." before the note windows registered); false when cancelled.
-bool GerarNotaOrigem(int Numero, int TipoOrigem, TNotaGeradaVenda& Nota);
-// The note just generated in its register: any operation type other than
-// "(automática)" and "Interestadual" decides the destination indicator by
-// the operation.
-void AbrirNotaGerada(const TNotaGeradaVenda& Nota);
 
 // The windows a stored sale offers, registered by their subsystems.
 struct TOfertasAposVenda {

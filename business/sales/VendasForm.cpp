@@ -632,6 +632,10 @@ void RegistrarTelasVendas() {
     RegistrarFormVendasModal([](TDMVendas& Modulo) {
         AbrirFormCadastro(ClasseFormCadastro<TFormVendas>(), &Modulo, true, true, true);
     });
+    // A sale another register started (the pass-through sale of an entry).
+    RegistrarCadastroModulo("SadasVendas1", [](TDMCadastro& dm, bool fechar) {
+        AbrirFormCadastro<TFormVendas>(&dm, true, fechar, true);
+    });
     RegistrarTelasLotes();
     RegistrarRelatoriosComprovante();
     OfertasAposVenda().ImprimirDocumentos = MostrarImpressaoRapida;

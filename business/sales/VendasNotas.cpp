@@ -18,16 +18,6 @@
 
 namespace quarv {
 
-namespace {
-
-std::shared_ptr<TGeracaoNotaVenda>& geracao() {
-    static std::shared_ptr<TGeracaoNotaVenda> g;
-    return g;
-}
-
-}  // namespace
-
-void RegistrarGeracaoNotaVenda(std::shared_ptr<TGeracaoNotaVenda> Geracao) { geracao() = std::move(Geracao); }
 
 int TDMVendas::QuantidadeNotasFiscais() {
     if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return 0;
@@ -55,16 +45,6 @@ void TDMVendas::GerarNotaFiscal() {
     AbrirNotaGerada(nota);
 }
 
-bool GerarNotaOrigem(int Numero, int TipoOrigem, TNotaGeradaVenda& Nota) {
-    if (!geracao()) throw rtl::Exception("Esta tela não está disponível nesta versão.");
-    return geracao()->GerarNota(Numero, TipoOrigem, Nota);
-}
-
-void AbrirNotaGerada(const TNotaGeradaVenda& Nota) {
-    if (!geracao()) return;
-    const int modo = Nota.TipoOperacao == 0 || Nota.TipoOperacao == 2 ? -1 : 1;
-    geracao()->AbrirNota(Nota.IDNotaFiscal, modo);
-}
 
 namespace {
 

@@ -216,26 +216,5 @@ int TframeFiltroPedido::GetNumeroValidado() {
     return numero;
 }
 
-bool EscolherNotaFiscal(db::TIBDatabase* BancoDados, int& IDNotaFiscal) {
-    db::TIBTransaction tr(BancoDados);
-    db::TIBQuery consulta(BancoDados, &tr);
-    for (const auto& [campo, tipo, tam, rotulo] :
-         {std::tuple{"ID_NOTAFISCAL", db::TFieldType::ftInteger, 0, "ID"},
-          std::tuple{"MODELO", db::TFieldType::ftString, 3, "Modelo"},
-          std::tuple{"SERIE", db::TFieldType::ftString, 4, "Série"},
-          std::tuple{"NUMERO", db::TFieldType::ftInteger, 0, "Número"},
-          std::tuple{"DATAEMISSAO", db::TFieldType::ftDate, 0, "Emissão"},
-          std::tuple{"NOME_DESTINATARIO", db::TFieldType::ftString, 120, "Destinatário"}})
-        AdicionarCampo(consulta, campo, tipo, tam, rotulo)->Origin = std::string("NF.") + campo;
-    consulta.FieldByName("ID_NOTAFISCAL")->Tag = 1;
-    if (!PesquisarSelecao(consulta, tr,
-                          "select NF.ID_NOTAFISCAL, NF.MODELO, NF.SERIE, NF.NUMERO, NF.DATAEMISSAO, NF.NOME_DESTINATARIO\n"
-                          "from NOTASFISCAIS NF",
-                          false, {}, "Notas fiscais", "", "NotasFiscais") ||
-        consulta.IsEmpty())
-        return false;
-    IDNotaFiscal = consulta.FieldByName("ID_NOTAFISCAL")->AsInteger();
-    return true;
-}
 
 }  // namespace quarv

@@ -25,8 +25,6 @@ std::string SQLPedidos(const std::string& Tipos, int Cliente);
 // The search window over that select, titled Titulo; the numbers chosen
 // (several when Multipla), none when cancelled. Regras paint its rows. The
 // search runs on the query's connection (the main one when it has none).
-// The fiscal-note search: true with the chosen note's id.
-bool EscolherNotaFiscal(db::TIBDatabase* BancoDados, int& IDNotaFiscal);
 std::vector<int> PesquisarPedidos(db::TIBQuery& Consulta, db::TIBTransaction& Transacao, const std::string& SQL,
                                   bool Multipla, const std::vector<TRegistroDestacado>& Regras,
                                   const std::string& Titulo = {});

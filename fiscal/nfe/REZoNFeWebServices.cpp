@@ -1080,6 +1080,14 @@ bool TDistribuicaoDFe::TratarResposta() {
     return r.cStat == 137 || r.cStat == 138;
 }
 
+void TDistribuicaoDFe::EnviarDados() {
+    if (!rtl::Trim(NSU).empty()) {
+        TDFeWebService::EnviarDados();
+        return;
+    }
+    TNFeWebService::EnviarDados();
+}
+
 std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {
     return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
 }

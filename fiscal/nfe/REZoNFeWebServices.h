@@ -290,6 +290,9 @@ protected:
     void DefinirDadosMsg() override;
     bool TratarResposta() override;
     std::string GerarMsgErro(const std::exception&) override;
+    // A query by NSU is the catch-up the authority itself asks for after its
+    // 656: it goes out within the hour of the block too.
+    void EnviarDados() override;
 
 private:
     std::string FNomeArq;

@@ -6,7 +6,7 @@
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
-#include "business/issuing/ConfiguracaoNFe.h"
+#include "fiscal/nfe/ConfiguracaoNFe.h"
 #include "fiscal/dfe/FuncoesEmissao.h"
 #include "business/issuing/IntegracaoSIEG.h"
 #include "business/issuing/NotasFiscaisDados.h"

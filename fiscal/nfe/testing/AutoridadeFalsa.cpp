@@ -11,6 +11,7 @@
 #include "platform/net/Soap.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Compress.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Schema.h"
 #include "platform/xml/Signature.h"
@@ -83,6 +84,26 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
     static std::string Numero(const std::string& chave) { return chave.size() == 44 ? chave.substr(6, 28) : chave; }
     std::map<std::string, int> inutilizadas;   // Id -> times asked
     std::string distribuicao;
+    struct TPacote {
+        std::string Schema, Documento, Chave;
+    };
+    std::map<std::string, std::vector<TPacote>> filas;   // CNPJ -> packages, NSU 1 first
+    int consumoIndevido = 0;
+    // key -> (CNPJ, packages) released by a manifestation on the key
+    std::map<std::string, std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> aposManifestacao;
+    void Enfileirar(const std::string& cnpj, const std::vector<std::pair<std::string, std::string>>& pacotes) {
+        auto& fila = filas[cnpj];
+        for (const auto& [schema, documento] : pacotes) {
+            // The key of the package: the first 44 digits after "chNFe>" or "Id=\"NFe".
+            std::string chave;
+            for (const char* marca : {"<chNFe>", "Id=\"NFe"}) {
+                const size_t i = documento.find(marca);
+                if (i != std::string::npos && chave.empty()) chave = documento.substr(i + std::string(marca).size(), 44);
+            }
+            fila.push_back({schema, documento, chave});
+        }
+    }
+    std::vector<std::string> pedidosDistribuicao;
     std::map<std::string, TAutorizada> autorizadas;
     struct TLoteRecebido {
         std::vector<std::pair<std::string, std::string>> notas;   // key, digVal
@@ -307,7 +328,10 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
                 const std::string seq = rtl::Trim(inf.ChildText("nSeqEvento"));
                 int cStat = 135;
                 std::string motivo = "Evento registrado e vinculado a NF-e";
-                if (!autorizadas.count(chave)) {
+                // A recipient's manifestation (2102xx, organ 91) is registered
+                // whether or not the note was authorised here.
+                const bool manifestacao = tipo.rfind("2102", 0) == 0;
+                if (!autorizadas.count(chave) && !manifestacao) {
                     cStat = 136;
                     motivo = "Evento registrado, mas nao vinculado a NF-e";
                 }
@@ -316,10 +340,19 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
                     motivo = "Rejeicao: scripted " + std::to_string(cStat);
                 }
                 std::string ret = "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP_EVENTO_FALSO"
-                                  "</verAplic><cOrgao>35</cOrgao><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" +
-                                  motivo + "</xMotivo><chNFe>" + chave + "</chNFe><tpEvento>" + tipo +
-                                  "</tpEvento><xEvento>Cancelamento registrado</xEvento><nSeqEvento>" + seq +
+                                  "</verAplic><cOrgao>" + std::string(manifestacao ? "91" : "35") + "</cOrgao><cStat>" +
+                                  std::to_string(cStat) + "</cStat><xMotivo>" + motivo + "</xMotivo><chNFe>" + chave +
+                                  "</chNFe><tpEvento>" + tipo + "</tpEvento><xEvento>" +
+                                  (manifestacao ? "Manifestacao registrada" : "Cancelamento registrado") +
+                                  "</xEvento><nSeqEvento>" + seq +
                                   "</nSeqEvento><dhRegEvento>" + Agora() + "</dhRegEvento>";
+                if (manifestacao && cStat == 135) {
+                    auto liberar = aposManifestacao.find(chave);
+                    if (liberar != aposManifestacao.end()) {
+                        Enfileirar(liberar->second.first, liberar->second.second);
+                        aposManifestacao.erase(liberar);
+                    }
+                }
                 if (cStat == 135 || cStat == 136 || cStat == 155) ret += "<nProt>" + Digitos(15, proximoProtocolo++) + "</nProt>";
                 ret += "</infEvento></retEvento>";
                 if ((cStat == 135 || cStat == 155) && tipo == "110111")
@@ -371,6 +404,8 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
                    "</CNPJ><UF>" + uf + "</UF><cSit>1</cSit><indCredNFe>1</indCredNFe><indCredCTe>4</indCredCTe>"
                    "<xNome>EMPRESA TESTE LTDA</xNome></infCad></infCons></retConsCad>";
         }
+        if (nome == "NFeDistribuicaoDFe" && filas.count(rtl::Trim(raiz.ChildText("CNPJ")) + rtl::Trim(raiz.ChildText("CPF"))))
+            return RespostaDaFila(raiz, filas[rtl::Trim(raiz.ChildText("CNPJ")) + rtl::Trim(raiz.ChildText("CPF"))]);
         if (nome == "NFeDistribuicaoDFe") {
             std::string docs = distribuicao;
             // A key asked for: the authorised document with its protocol.
@@ -431,6 +466,60 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
                    "</retConsSitNFe>";
         }
         return {};
+    }
+
+    // A queue's answer to a request by last NSU, by NSU or by key.
+    std::string RespostaDaFila(const xml::TXmlNode& raiz, const std::vector<TPacote>& fila) {
+        const long long ultimo = static_cast<long long>(fila.size());
+        std::vector<long long> nsus;
+        long long ult = 0;
+        std::string pedido;
+        if (const auto dist = raiz.Child("distNSU")) {
+            const long long de = rtl::StrToInt64Def(rtl::Trim(dist.ChildText("ultNSU")), 0);
+            pedido = std::to_string(de);
+            if (consumoIndevido > 0) {
+                --consumoIndevido;
+                pedidosDistribuicao.push_back("ult:" + pedido);
+                return RespostaDistribuicaoFila(656, "Rejeicao: Consumo Indevido (Deve ser utilizado o ultNSU nas "
+                                                     "solicitacoes subsequentes. Tente apos 1 hora)",
+                                                ultimo, ultimo, {}, fila);
+            }
+            for (long long n = de + 1; n <= ultimo && nsus.size() < 50; ++n)
+                if (!fila[static_cast<size_t>(n - 1)].Schema.empty()) nsus.push_back(n);
+            ult = nsus.empty() ? std::min(de, ultimo) : nsus.back();
+            pedido = "ult:" + pedido;
+        } else if (const auto cons = raiz.Child("consNSU")) {
+            const long long n = rtl::StrToInt64Def(rtl::Trim(cons.ChildText("NSU")), 0);
+            if (n >= 1 && n <= ultimo && !fila[static_cast<size_t>(n - 1)].Schema.empty()) nsus.push_back(n);
+            ult = n <= ultimo ? n : ultimo;
+            pedido = "nsu:" + std::to_string(n);
+        } else {
+            const std::string chave = rtl::Trim(raiz.Child("consChNFe").ChildText("chNFe"));
+            // The document's present state: its last package.
+            for (long long n = ultimo; n >= 1 && nsus.empty(); --n)
+                if (fila[static_cast<size_t>(n - 1)].Chave == chave) nsus.push_back(n);
+            ult = ultimo;
+            pedido = "chave:" + chave;
+        }
+        pedidosDistribuicao.push_back(pedido);
+        if (nsus.empty()) return RespostaDistribuicaoFila(137, "Nenhum documento localizado", ult, ultimo, {}, fila);
+        return RespostaDistribuicaoFila(138, "Documento localizado", ult, ultimo, nsus, fila);
+    }
+
+    std::string RespostaDistribuicaoFila(int cStat, const std::string& motivo, long long ult, long long max,
+                                         const std::vector<long long>& nsus, const std::vector<TPacote>& fila) {
+        std::string lote;
+        for (long long n : nsus) {
+            const TPacote& p = fila[static_cast<size_t>(n - 1)];
+            lote += "<docZip NSU=\"" + Digitos(15, n) + "\" schema=\"" + p.Schema + "\">" +
+                    (p.Documento.rfind("!", 0) == 0 ? p.Documento.substr(1)
+                                                    : rtl::Base64Encode(rtl::GzipCompress(p.Documento))) +
+                    "</docZip>";
+        }
+        return "<retDistDFeInt xmlns=\"" + NS + "\" versao=\"1.01\"><tpAmb>1</tpAmb><verAplic>1.7.3</verAplic><cStat>" +
+               std::to_string(cStat) + "</cStat><xMotivo>" + motivo + "</xMotivo><dhResp>" + Agora() +
+               "</dhResp><ultNSU>" + Digitos(15, ult) + "</ultNSU><maxNSU>" + Digitos(15, max) + "</maxNSU>" +
+               (lote.empty() ? std::string() : "<loteDistDFeInt>" + lote + "</loteDistDFeInt>") + "</retDistDFeInt>";
     }
 
     void VerificarAssinaturaEvento(const std::string& texto) {
@@ -502,6 +591,28 @@ void TAutoridadeFalsa::Roteiro(TPasso passo) {
 void TAutoridadeFalsa::Distribuicao(std::string docZips) {
     std::lock_guard l(impl_->trava);
     impl_->distribuicao = std::move(docZips);
+}
+
+void TAutoridadeFalsa::Enfileirar(const std::string& cnpj,
+                                  const std::vector<std::pair<std::string, std::string>>& pacotes) {
+    std::lock_guard l(impl_->trava);
+    impl_->Enfileirar(cnpj, pacotes);
+}
+
+void TAutoridadeFalsa::AposManifestacao(const std::string& cnpj, const std::string& chave,
+                                        const std::vector<std::pair<std::string, std::string>>& pacotes) {
+    std::lock_guard l(impl_->trava);
+    impl_->aposManifestacao[chave] = {cnpj, pacotes};
+}
+
+void TAutoridadeFalsa::ConsumoIndevidoDistribuicao(int vezes) {
+    std::lock_guard l(impl_->trava);
+    impl_->consumoIndevido = vezes;
+}
+
+std::vector<std::string> TAutoridadeFalsa::PedidosDistribuicao() const {
+    std::lock_guard l(impl_->trava);
+    return impl_->pedidosDistribuicao;
 }
 
 void TAutoridadeFalsa::ProcessamentoPendente(int vezes) {

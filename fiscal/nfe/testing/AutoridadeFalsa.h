@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/net/testing/TestServer.h"
@@ -49,6 +50,24 @@ public:
     // The next distribution answers: 138 with these docZip elements (as
     // written), 137 when empty.
     void Distribuicao(std::string docZips);
+    // The distribution queue of a CNPJ (digits), which then answers its
+    // requests: the packages (schema name, document) are numbered on from
+    // the queue's last NSU. After an ultNSU the next 50 at most are answered
+    // (137 past the last one), with ultNSU the last answered and maxNSU the
+    // queue's last; by NSU that one package (137 when there is none); by key
+    // the last package of the key. A document starting with "!" goes as the
+    // rest, not zipped (a docZip that does not unzip); an empty schema name
+    // is a number the authority does not answer (137 by NSU).
+    void Enfileirar(const std::string& cnpj, const std::vector<std::pair<std::string, std::string>>& pacotes);
+    // Packages the authority hands only once the recipient has manifested
+    // on the key: a manifestation event for it appends them to the queue.
+    void AposManifestacao(const std::string& cnpj, const std::string& chave,
+                          const std::vector<std::pair<std::string, std::string>>& pacotes);
+    // The next `vezes` requests of a queue after an ultNSU answer 656 with
+    // the queue's last NSU as ultNSU (queries by NSU are still answered).
+    void ConsumoIndevidoDistribuicao(int vezes);
+    // The NSU (or "chave:<key>") of each distribution request, in order.
+    std::vector<std::string> PedidosDistribuicao() const;
     // The authority's certificate (the client's trusted authority file).
     static std::string CertificadoAutoridadePem();
 

@@ -11,6 +11,7 @@ class TIBDatabase;
 namespace quarv {
 
 class TREZoNFe;
+class TParametros;
 
 // Version 4.00 unless the index names another; an NFC-e at least 3.10; QR
 // code 3 (or the version given) from 4.00 on, else 0. A negative value
@@ -20,5 +21,10 @@ void ConfigurarVersaoNFe(TREZoNFe& nfe, int versaoXml, int versaoQRCode);
 // The same from the two settings, each written with -1 when missing (on
 // the connection, or the main one when null).
 void ConfigurarVersaoNFe(TREZoNFe& nfe, db::TIBDatabase* bd = nullptr);
+
+// The folders' order of the company's settings: one level per option that
+// is on, by CNPJ, model, month (which also makes the monthly folders) and
+// series, in this order.
+void ConfigurarOrdenacaoPastasNFe(TREZoNFe& nfe, TParametros& par);
 
 }  // namespace quarv

@@ -1,7 +1,8 @@
-#include "business/issuing/ConfiguracaoNFe.h"
+#include "fiscal/nfe/ConfiguracaoNFe.h"
 
 #include "common/Parametro.h"
 #include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/REZoNFeConfiguracoes.h"
 
 namespace quarv {
 
@@ -23,6 +24,18 @@ void ConfigurarVersaoNFe(TREZoNFe& nfe, int versaoXml, int versaoQRCode) {
 void ConfigurarVersaoNFe(TREZoNFe& nfe, db::TIBDatabase* bd) {
     ConfigurarVersaoNFe(nfe, LerConfiguracaoInt("nfe.versao_xml", -1, true, bd),
                         LerConfiguracaoInt("nfe.versao_qrcode", -1, true, bd));
+}
+
+void ConfigurarOrdenacaoPastasNFe(TREZoNFe& nfe, TParametros& par) {
+    TArquivosConfNFe& arq = nfe.Configuracoes().Arquivos();
+    arq.OrdenacaoPath.Clear();
+    if (par.GetSepararCNPJNFe()) arq.OrdenacaoPath.Add(opCNPJ);
+    if (par.GetSepararModeloNFe()) arq.OrdenacaoPath.Add(opModelo);
+    if (par.GetPastaMensalNFe()) {
+        arq.OrdenacaoPath.Add(opData);
+        arq.SetSepararPorMes(true);
+    }
+    if (par.GetSepararSerieNFe()) arq.OrdenacaoPath.Add(opSerie);
 }
 
 }  // namespace quarv

@@ -1,0 +1,1083 @@
+#include "business/purchases/DFeDestinados.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "business/products/ProdutosTeste.h"
+#include "business/purchases/DadosCompras.h"
+#include "business/purchases/ManifestacaoDestinatarioDFeForm.h"
+#include "business/purchases/NFeComprasTeste.h"
+#include "business/purchases/UnitCompras.h"
+#include "common/PastasTeste.h"
+#include "common/Usuario.h"
+#include "common/MenuPrincipal.h"
+#include "common/MenuPrincipalTeste.h"
+#include "common/Parametro.h"
+#include "framework/EdicaoData.h"
+#include "framework/RelatorioDados.h"
+#include "common/UnitDados.h"
+#include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/REZoNFeConfiguracoes.h"
+#include "fiscal/nfe/REZoNFeWebServices.h"
+#include "fiscal/cte/REZoCTe.h"
+#include "fiscal/cte/REZoCTeConfiguracoes.h"
+#include "fiscal/cte/REZoCTeConhecimentos.h"
+#include "fiscal/cte/testing/CTeTeste.h"
+#include "fiscal/dfe/testing/AutoridadeFalsaMDFe.h"
+#include "fiscal/dfe/testing/AutoridadeFalsaTransporte.h"
+#include "fiscal/mdfe/REZoMDFe.h"
+#include "fiscal/mdfe/REZoMDFeConfiguracoes.h"
+#include "fiscal/mdfe/REZoMDFeManifestos.h"
+#include "fiscal/mdfe/testing/MDFeTeste.h"
+#include "fiscal/dfe/testing/ServidorFiscalFalso.h"
+#include "fiscal/nfe/testing/AutoridadeFalsa.h"
+#include "framework/InterfacesCompras.h"
+#include "framework/InterfacesNotasFiscais.h"
+#include "platform/db/Conexao.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/net/testing/TestServer.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Render.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
+#include "platform/xml/testing/TestCertificates.h"
+#include "platform/ui/Clipbrd.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
+#endif
+
+using namespace quarv;
+using quarv::teste::Executar;
+
+namespace teste_dfe_destinados {
+
+const std::string Schemas = std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30";
+constexpr const char* CNPJEmpresa = "11222333000181";   // the demonstration company
+constexpr const char* NS = "http://www.portalfiscal.inf.br/nfe";
+
+const xml::teste::TCertificadoTeste& Certificado() {
+    static const auto c = net::teste::TServidorTeste::EmitirCertificadoCliente("EMPRESA DEMONSTRACAO:11222333000181");
+    return c;
+}
+
+std::string ChaveNFe(int n) {
+    return MontarChaveAcesso(35, rtl::EncodeDate(2026, 12, 10), "12345678000195", 1, n, 1, 10000000 + n);
+}
+
+// A supplier's summary (cSitNFe 1 authorised, 3 cancelled).
+std::string ResNFe(int n, const char* situacao = "1") {
+    return std::string("<resNFe xmlns=\"") + NS + "\" versao=\"1.01\"><chNFe>" + ChaveNFe(n) +
+           "</chNFe><CNPJ>12345678000195</CNPJ><xNome>FORNECEDOR " + std::to_string(n) +
+           "</xNome><IE>110042490114</IE><dhEmi>2026-12-10T10:00:00-03:00</dhEmi><tpNF>1</tpNF><vNF>" +
+           std::to_string(n) + ".50</vNF><digVal>AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal><dhRecbto>2026-12-10T10:00:05-03:00"
+           "</dhRecbto><nProt>135260000000001</nProt><cSitNFe>" + situacao + "</cSitNFe></resNFe>";
+}
+
+// The full document, to the company or (outra) to someone else.
+std::string ProcNFe(int n, bool outra = false) {
+    const std::string chave = ChaveNFe(n);
+    return std::string("<nfeProc xmlns=\"") + NS + "\" versao=\"4.00\"><NFe><infNFe Id=\"NFe" + chave +
+           "\" versao=\"4.00\"><ide><dhEmi>2026-12-10T10:00:00-03:00</dhEmi><tpNF>1</tpNF></ide><emit><CNPJ>"
+           "12345678000195</CNPJ><xNome>FORNECEDOR COMPLETO</xNome><IE>110042490114</IE></emit><dest><CNPJ>" +
+           (outra ? "99888777000166" : CNPJEmpresa) + "</CNPJ></dest><total><ICMSTot><vNF>99.90</vNF></ICMSTot>"
+           "</total></infNFe></NFe><protNFe versao=\"4.00\"><infProt><chNFe>" + chave +
+           "</chNFe><dhRecbto>2026-12-10T10:00:05-03:00</dhRecbto><nProt>135260000000002</nProt><digVal>"
+           "AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal><cStat>100</cStat></infProt></protNFe></nfeProc>";
+}
+
+std::string Cancelamento(int n) {
+    const std::string chave = ChaveNFe(n);
+    return std::string("<procEventoNFe xmlns=\"") + NS + "\" versao=\"1.00\"><evento versao=\"1.00\"><infEvento "
+           "Id=\"ID110111" + chave + "01\"><cOrgao>35</cOrgao><tpAmb>1</tpAmb><CNPJ>12345678000195</CNPJ><chNFe>" +
+           chave + "</chNFe><dhEvento>2026-12-11T09:00:00-03:00</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1"
+           "</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Cancelamento</descEvento>"
+           "<nProt>135260000000001</nProt><xJust>Nota emitida por engano</xJust></detEvento></infEvento></evento>"
+           "<retEvento versao=\"1.00\"><infEvento><tpAmb>1</tpAmb><verAplic>AN</verAplic><cOrgao>35</cOrgao><cStat>"
+           "135</cStat><xMotivo>Evento registrado</xMotivo><chNFe>" + chave + "</chNFe><tpEvento>110111</tpEvento>"
+           "<nSeqEvento>1</nSeqEvento><dhRegEvento>2026-12-11T09:00:02-03:00</dhRegEvento><nProt>135260000000003"
+           "</nProt></infEvento></retEvento></procEventoNFe>";
+}
+
+std::string ResEvento(int n, const char* tipo) {
+    return std::string("<resEvento xmlns=\"") + NS + "\" versao=\"1.01\"><cOrgao>35</cOrgao><CNPJ>12345678000195"
+           "</CNPJ><chNFe>" + ChaveNFe(n) + "</chNFe><dhEvento>2026-12-11T09:00:00-03:00</dhEvento><tpEvento>" + tipo +
+           "</tpEvento><nSeqEvento>1</nSeqEvento><xEvento>Evento</xEvento><dhRecbto>2026-12-11T09:00:02-03:00"
+           "</dhRecbto><nProt>135260000000004</nProt></resEvento>";
+}
+
+using TPacotes = std::vector<std::pair<std::string, std::string>>;
+
+// Summaries of the numbers given.
+TPacotes Resumos(int de, int ate) {
+    TPacotes r;
+    for (int n = de; n <= ate; ++n) r.push_back({"resNFe_v1.01.xsd", ResNFe(n)});
+    return r;
+}
+
+// The fake authority with its services file, its trust file and the
+// company's certificate in the test's folder; the company's settings and
+// the distribution pointed at them, its waits recorded.
+struct TAmbienteDFe {
+    teste::TAutoridadeFalsa autoridade{Schemas};
+    std::string pasta;
+    std::vector<int> esperas;
+
+    void Preparar(db::TIBDatabase* bd) {
+        Executar(*bd, {"delete from DFE_DESTINADOS",
+                       "delete from CONFIGURACAO where NOME starting with 'manifestacao_destinatario.'",
+                       "delete from CONFIGURACAO where NOME starting with 'parametros.procurar_'"});
+        pasta = xml::teste::PastaTeste(std::string("dfe-testes/") +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        rtl::ForceDirectories(pasta);
+        xml::teste::GravarArquivo(pasta + "/servicos.ini", autoridade.IniServicos());
+        xml::teste::GravarArquivo(pasta + "/ca.pem", teste::TAutoridadeFalsa::CertificadoAutoridadePem());
+        rtl::WriteFileBytes(pasta + "/certificado.pfx", Certificado().Pkcs12);
+        for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, std::string>>{
+                 {"nfe.arquivos.pathnfedestinadas", pasta + "/destinadas"},
+                 {"nfe.arquivos.pathws", pasta + "/ws"},
+                 {"nfe.path_schemas", Schemas}})
+            GravarConfiguracao(chave, TipoConfigTexto, rtl::Variant(valor), bd);
+        GravarConfiguracao("parametros.biblioteca_dfe", TipoConfigInteiro, rtl::Variant(0), bd);
+        {
+            TParametros par(bd);
+            par.SetArquivoCertificadoEstacao(pasta + "/certificado.pfx");
+            par.SetSenhaCertificado(Certificado().Senha);
+        }
+        TDFeDestinados::AoConfigurarNFe = [this](TREZoNFe& nfe) {
+            nfe.Configuracoes().Arquivos().SetIniServicos(pasta + "/servicos.ini");
+            nfe.Configuracoes().Certificados().SetArquivoCA(pasta + "/ca.pem");
+            nfe.CarregarIniServicos(false);
+        };
+        TDFeDestinados::Aguardar = [this](int ms) { esperas.push_back(ms); };
+    }
+    void Liberar() {
+        TDFeDestinados::AoConfigurarNFe = nullptr;
+        TDFeDestinados::Aguardar = [](int) {};
+        for (const auto& e : autoridade.Erros()) ADD_FAILURE() << e;
+    }
+};
+
+class DistribuicaoDFe : public teste::TesteProdutos {
+protected:
+    TAmbienteDFe ambiente;
+    teste::TAutoridadeFalsa& autoridade = ambiente.autoridade;
+    std::vector<int>& esperas = ambiente.esperas;
+
+    void SetUp() override {
+        TesteProdutos::SetUp();
+        ambiente.Preparar(bd);
+    }
+    void TearDown() override {
+        ambiente.Liberar();
+        TesteProdutos::TearDown();
+    }
+
+    std::string Valor(const std::string& sql) { return teste::Valor(*bd, sql); }
+    int Linhas() { return std::stoi(Valor("select count(*) from DFE_DESTINADOS")); }
+    // The background check on a connection of its own, as the task runs it.
+    void Tarefa() {
+        db::TIBDatabase conexao;
+        db::TConexao::De(*bd).Aplicar(conexao);
+        conexao.Open();
+        ConsultarDFeDestinados(TDocumentoDestinado::NFe, conexao);
+        conexao.Close();
+    }
+    // The last query moved back by so many minutes.
+    void RecuarUltimaPesquisa(int minutos) {
+        TDFeDestinados d(bd);
+        const rtl::TDateTime t = rtl::IncMinute(DataHoraServidor(bd), -minutos);
+        GravarConfiguracao("manifestacao_destinatario.data_hora_ultima_pesquisa.1", TipoConfigTexto,
+                           rtl::Variant(TDFeDestinados::TextoDataHora(t)), bd);
+    }
+    int64_t UltimoNSU() { return TDFeDestinados(bd).GetUltimoNSU(55); }
+};
+
+// 120 packages come over three answers of the background task (each run one
+// query, the minimum spacing let through); the rows, the cancellation and
+// the state keys are stored; a fourth run finds nothing (137), after which
+// the task waits 24 hours.
+TEST_F(DistribuicaoDFe, TheTaskFetchesTheQueueAndThenWaitsAfterNothingFound) {
+    TPacotes fila = Resumos(1, 60);
+    fila.push_back({"procNFe_v4.00.xsd", ProcNFe(61)});
+    fila.push_back({"procNFe_v4.00.xsd", ProcNFe(62, true)});
+    fila.push_back({"procEventoNFe_v1.00.xsd", Cancelamento(5)});
+    fila.push_back({"resEvento_v1.01.xsd", ResEvento(6, "210210")});
+    const TPacotes resto = Resumos(63, 118);
+    fila.insert(fila.end(), resto.begin(), resto.end());
+    ASSERT_EQ(fila.size(), 120u);
+    autoridade.Enfileirar(CNPJEmpresa, fila);
+
+    Tarefa();   // a new database: the keys made with their defaults, NSU 0 asked
+    EXPECT_EQ(Valor("select VALOR from CONFIGURACAO where NOME = 'manifestacao_destinatario.ciencia_automatica'"), "0");
+    EXPECT_EQ(UltimoNSU(), 50);
+    Tarefa();   // within the five minutes: nothing asked
+    EXPECT_EQ(autoridade.PedidosDistribuicao().size(), 1u);
+    for (int i = 0; i < 3; ++i) {
+        RecuarUltimaPesquisa(5);
+        Tarefa();
+    }
+    EXPECT_EQ(autoridade.PedidosDistribuicao(), (std::vector<std::string>{"ult:0", "ult:50", "ult:100", "ult:120"}));
+    EXPECT_EQ(UltimoNSU(), 120);
+    EXPECT_EQ(Linhas(), 118);
+    EXPECT_EQ(Valor("select SITUACAO_DFE from DFE_DESTINADOS where CHAVE_DFE = '" + ChaveNFe(5) + "'"), "2");
+    EXPECT_EQ(Valor("select SITUACAO_DFE from DFE_DESTINADOS where CHAVE_DFE = '" + ChaveNFe(6) + "'"), "0");
+    EXPECT_EQ(Valor("select NOME_RAZAOSOCIAL || '|' || TIPO || '|' || VALOR_TOTAL || '|' || NSU || '|' || "
+                    "SITUACAO_INCLUSAO || '|' || TIPO_INTERESSE || '|' || DATA_EMISSAO from DFE_DESTINADOS "
+                    "where CHAVE_DFE = '" + ChaveNFe(7) + "'"),
+              "FORNECEDOR 7|S|7.50|7|0|0|2026-12-10");
+    EXPECT_EQ(Valor("select SITUACAO_INCLUSAO || '|' || TIPO_INTERESSE || '|' || iif(XML_DFE containing '<dest>', 'S', 'N') "
+                    "from DFE_DESTINADOS where CHAVE_DFE = '" + ChaveNFe(61) + "'"),
+              "3|0|S");
+    EXPECT_EQ(Valor("select TIPO_INTERESSE from DFE_DESTINADOS where CHAVE_DFE = '" + ChaveNFe(62) + "'"), "1");
+    TDFeDestinados estado(bd);
+    EXPECT_EQ(estado.GetUltimoCStat(55), 137);
+    EXPECT_EQ(estado.GetUltimoCStatMsg(55), "Nenhum documento localizado");
+
+    RecuarUltimaPesquisa(23 * 60 + 59);
+    Tarefa();
+    EXPECT_EQ(autoridade.PedidosDistribuicao().size(), 4u) << "less than 24 hours after 137";
+    RecuarUltimaPesquisa(24 * 60);
+    Tarefa();
+    EXPECT_EQ(autoridade.PedidosDistribuicao().size(), 5u);
+
+    // With the hours setting at 0 only the minimum minutes hold it back.
+    GravarConfiguracao("parametros.procurar_nfe_destinadas.intervalo_horas", TipoConfigInteiro, rtl::Variant(0), bd);
+    RecuarUltimaPesquisa(5);
+    Tarefa();
+    EXPECT_EQ(autoridade.PedidosDistribuicao().size(), 6u);
+    // Switched off: nothing asked.
+    GravarConfiguracao("parametros.procurar_nfe_destinadas", TipoConfigBooleano, rtl::Variant(0), bd);
+    RecuarUltimaPesquisa(60);
+    Tarefa();
+    EXPECT_EQ(autoridade.PedidosDistribuicao().size(), 6u);
+}
+
+// A run cut off after its rows were committed and before the NSU was stored
+// asks the same packages again: the rows are the same rows, none twice.
+TEST_F(DistribuicaoDFe, ARunCutOffBeforeTheNSUStoresTheSameRowsAgain) {
+    autoridade.Enfileirar(CNPJEmpresa, Resumos(1, 30));
+    TDFeDestinados dfe(bd);
+    dfe.DistribuicaoDFe(55, false);
+    ASSERT_EQ(Linhas(), 30);
+    dfe.SetUltimoNSU(55, 0);
+    dfe.DistribuicaoDFe(55, false);
+    EXPECT_EQ(Linhas(), 30);
+    EXPECT_EQ(dfe.GetUltimoNSU(55), 30);
+}
+
+// After 656 the task waits two hours; the rejection's ultNSU 45 ahead starts
+// one pass of 20 NSUs asked one second apart, and a 137 in it ends the pass
+// with the last NSU found.
+TEST_F(DistribuicaoDFe, UndueUseCatchesUpTwentyNSUsAndWaitsTwoHours) {
+    TPacotes fila = Resumos(1, 45);
+    autoridade.Enfileirar(CNPJEmpresa, fila);
+    autoridade.ConsumoIndevidoDistribuicao(1);
+    Tarefa();
+    std::vector<std::string> esperados = {"ult:0"};
+    for (int n = 1; n <= 20; ++n) esperados.push_back("nsu:" + std::to_string(n));
+    EXPECT_EQ(autoridade.PedidosDistribuicao(), esperados);
+    EXPECT_EQ(esperas, std::vector<int>(20, 1000));
+    EXPECT_EQ(UltimoNSU(), 20);
+    EXPECT_EQ(Linhas(), 20);
+    TDFeDestinados estado(bd);
+    EXPECT_EQ(estado.GetUltimoCStat(55), 656);
+
+    RecuarUltimaPesquisa(119);
+    Tarefa();
+    EXPECT_EQ(autoridade.PedidosDistribuicao().size(), 21u) << "1 h 59 min after 656";
+    RecuarUltimaPesquisa(120);
+    TREZoNFe::LiberarConsumoIndevido();   // the component's own hour has passed too
+    Tarefa();
+    EXPECT_EQ(autoridade.PedidosDistribuicao().back(), "ult:20");
+    EXPECT_EQ(UltimoNSU(), 45);
+}
+
+TEST_F(DistribuicaoDFe, TheCatchUpStopsAtTheFirstNumberNotFound) {
+    TPacotes fila = Resumos(1, 45);
+    fila[7].first.clear();   // NSU 8 is not answered
+    autoridade.Enfileirar(CNPJEmpresa, fila);
+    autoridade.ConsumoIndevidoDistribuicao(1);
+    TDFeDestinados dfe(bd);
+    dfe.DistribuicaoDFe(55, false);
+    EXPECT_EQ(autoridade.PedidosDistribuicao().back(), "nsu:8");
+    EXPECT_EQ(dfe.GetUltimoNSU(55), 7);
+    EXPECT_EQ(Linhas(), 7);
+}
+
+// A summary after the full document keeps the XML and the situation; an
+// event for a key not received inserts nothing.
+TEST_F(DistribuicaoDFe, ASummaryAfterTheFullDocumentKeepsItsXML) {
+    autoridade.Enfileirar(CNPJEmpresa, {{"procNFe_v4.00.xsd", ProcNFe(1)},
+                                        {"procEventoNFe_v1.00.xsd", Cancelamento(1)},
+                                        {"resNFe_v1.01.xsd", ResNFe(1)},
+                                        {"procEventoNFe_v1.00.xsd", Cancelamento(9)}});
+    TDFeDestinados dfe(bd);
+    dfe.DistribuicaoDFe(55, false);
+    EXPECT_EQ(Linhas(), 1);
+    EXPECT_EQ(Valor("select SITUACAO_DFE || '|' || NSU || '|' || SITUACAO_INCLUSAO || '|' || "
+                    "iif(XML_DFE containing 'nfeProc', 'S', 'N') || '|' || iif(XML_DFE_RESUMO containing 'resNFe', 'S', 'N') from DFE_DESTINADOS"),
+              "2|3|0|S|S");
+    EXPECT_EQ(dfe.GetUltimoNSU(55), 4);
+}
+
+// Bad input: nothing asked or nothing stored, the queue where it was.
+TEST_F(DistribuicaoDFe, BadInputMovesNothing) {
+    TPacotes fila = Resumos(1, 3);
+    fila.push_back({"resNFe_v1.01.xsd", "!bm90IGd6aXA="});   // Base64 of text that is not gzip
+    autoridade.Enfileirar(CNPJEmpresa, fila);
+    TDFeDestinados dfe(bd);
+    dfe.DistribuicaoDFe(55, false);
+    EXPECT_EQ(Linhas(), 0);
+    EXPECT_EQ(dfe.GetUltimoNSU(55), 0);
+    EXPECT_NE(dfe.GetUltimoCStatMsg(55).find("não pôde ser lido"), std::string::npos) << dfe.GetUltimoCStatMsg(55);
+
+    // Models other than 55, 57, 67 and 58 ask nothing.
+    dfe.DistribuicaoDFe(65, false);
+    EXPECT_EQ(autoridade.PedidosDistribuicao().size(), 1u);
+
+    // A company city without IBGE code.
+    Executar(*bd, {"update CIDADES set IBGE = null where CODIGO = (select EN.CIDADE from PARAMETROS PA join "
+                   "ENDERECOS EN on EN.ID = PA.ENDERECO where PA.EMPRESA = 1)"});
+    try {
+        dfe.DistribuicaoDFe(55, false);
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Código do IBGE inválido para a cidade da empresa atual");
+    }
+    Executar(*bd, {"update CIDADES set IBGE = 5300108 where CODIGO = (select EN.CIDADE from PARAMETROS PA join "
+                   "ENDERECOS EN on EN.ID = PA.ENDERECO where PA.EMPRESA = 1)"});
+    EXPECT_EQ(autoridade.PedidosDistribuicao().size(), 1u);
+}
+
+// The CT-e queue: the CT-e of which the company is the issuer or the taker
+// is addressed to it; the NSU stored after the rows.
+TEST_F(DistribuicaoDFe, TheCTeQueueStoresItsDocuments) {
+    const std::string schemasCTe = std::string(QUARV_DATA_DIR) + "/schemas/cte/v4.00";
+    teste::TAutoridadeFalsaTransporte transporte{schemasCTe};
+    GravarConfiguracao("cte.path_schemas", TipoConfigTexto, rtl::Variant(schemasCTe), bd);
+    xml::teste::GravarArquivo(ambiente.pasta + "/servicos-cte.ini", transporte.IniServicosCTe());
+    TDFeDestinados::AoConfigurarCTe = [this](TREZoCTe& c) {
+        c.Configuracoes().Arquivos().SetIniServicos(ambiente.pasta + "/servicos-cte.ini");
+        c.Configuracoes().Certificados().SetArquivoCA(ambiente.pasta + "/ca.pem");
+        c.CarregarIniServicos(false);
+    };
+    TREZoCTe gerador;
+    auto proc = [&](int numero, const char* emitente) {
+        cte::Conhecimento& d = gerador.Conhecimentos().Add();
+        cte::teste::Rodo(d.CTe());
+        d.CTe().ide.nCT = numero;
+        d.CTe().ide.cCT = 10000000 + numero;
+        d.CTe().emit.CNPJ = emitente;
+        gerador.Conhecimentos().GerarCTe();
+        std::string x = d.XMLOriginal();
+        if (x.rfind("<?xml", 0) == 0) x = x.substr(x.find("?>") + 2);
+        return "<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\">" + x +
+               "<protCTe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><verAplic>SP</verAplic><chCTe>" + d.NumID() +
+               "</chCTe><dhRecbto>2026-12-10T10:00:05-03:00</dhRecbto><nProt>135260000000009</nProt><digVal>"
+               "AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal><cStat>100</cStat><xMotivo>Autorizado</xMotivo></infProt>"
+               "</protCTe></cteProc>";
+    };
+    const std::string propria = proc(1, CNPJEmpresa), alheia = proc(2, "99888777000166");
+    transporte.Distribuicao({{"procCTe_v4.00.xsd", propria}, {"procCTe_v4.00.xsd", alheia}});
+    TDFeDestinados dfe(bd);
+    dfe.DistribuicaoDFe(57, false);
+    EXPECT_EQ(dfe.GetUltimoNSU(57), 2);
+    EXPECT_EQ(dfe.GetUltimoNSU(55), 0);
+    EXPECT_EQ(dfe.GetUltimoCStat(57), 138);
+    EXPECT_EQ(Valor("select list(TIPO || TIPO_INTERESSE || SITUACAO_INCLUSAO, ',') from (select * from DFE_DESTINADOS "
+                    "order by NSU)"),
+              "S03,S13");
+    // The taker's disagreement, sent to the key's state: a duplicate brings
+    // the row to situation 5; a refusal is shown.
+    const std::string chave = Valor("select CHAVE_DFE from DFE_DESTINADOS where NSU = 1");
+    transporte.Roteiro({"CTeRecepcaoEventoV4", teste::TAutoridadeFalsaTransporte::TFalha::Nenhuma, 573});
+    EXPECT_EQ(dfe.ManifestarDFe(chave, TManifestacaoDFe::Desacordo, "Carga avariada", false, true), 573);
+    EXPECT_EQ(Valor("select SITUACAO_MANIFESTACAO || '|' || SITUACAO_INCLUSAO from DFE_DESTINADOS where NSU = 1"),
+              "5|2");
+    dialogs->ExpectMessage("cStat: 236", ui::mrOk);
+    EXPECT_EQ(dfe.ManifestarDFe(chave, TManifestacaoDFe::CancelamentoDesacordo, "", false, true), 236);
+    EXPECT_EQ(transporte.Requisicoes("CTeRecepcaoEventoV4"), 2);
+    const auto pedidos = transporte.Pedidos("CTeRecepcaoEventoV4");
+    ASSERT_EQ(pedidos.size(), 2u);
+    EXPECT_NE(pedidos[0].find("<tpEvento>610110</tpEvento>"), std::string::npos) << pedidos[0];
+    EXPECT_NE(pedidos[0].find("Carga avariada"), std::string::npos);
+    for (const auto& e : transporte.Erros()) ADD_FAILURE() << e;
+    TDFeDestinados::AoConfigurarCTe = nullptr;
+    ExcluirConfiguracao("cte.path_schemas", bd);
+}
+
+// The MDF-e queue: an MDF-e whose transport the company contracts is
+// addressed to it.
+TEST_F(DistribuicaoDFe, TheMDFeQueueStoresItsDocuments) {
+    const std::string schemasMDFe = std::string(QUARV_DATA_DIR) + "/schemas/mdfe/v3.00";
+    teste::TAutoridadeFalsaMDFe autoridadeMDFe{schemasMDFe};
+    GravarConfiguracao("mdfe.path_schemas", TipoConfigTexto, rtl::Variant(schemasMDFe), bd);
+    xml::teste::GravarArquivo(ambiente.pasta + "/servicos-mdfe.ini", autoridadeMDFe.IniServicos());
+    TDFeDestinados::AoConfigurarMDFe = [this](TREZoMDFe& m) {
+        m.Configuracoes().Arquivos().SetIniServicos(ambiente.pasta + "/servicos-mdfe.ini");
+        m.Configuracoes().Certificados().SetArquivoCA(ambiente.pasta + "/ca.pem");
+        m.CarregarIniServicos(false);
+    };
+    TREZoMDFe gerador;
+    auto proc = [&](int numero, bool contratada) {
+        mdfe::Manifesto& d = gerador.Manifestos().Add();
+        mdfe::teste::Rodo(d.MDFe());
+        d.MDFe().ide.nMDF = numero;
+        d.MDFe().ide.cMDF = 10000000 + numero;
+        if (contratada) d.MDFe().rodo.infANTT.infContratante[0].CNPJCPF = CNPJEmpresa;
+        gerador.Manifestos().GerarMDFe();
+        std::string x = d.XMLOriginal();
+        if (x.rfind("<?xml", 0) == 0) x = x.substr(x.find("?>") + 2);
+        return "<mdfeProc xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\">" + x +
+               "<protMDFe versao=\"3.00\"><infProt><tpAmb>1</tpAmb><verAplic>RS</verAplic><chMDFe>" + d.NumID() +
+               "</chMDFe><dhRecbto>2026-12-10T10:00:05-03:00</dhRecbto><nProt>935260000000009</nProt><digVal>"
+               "AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal><cStat>100</cStat><xMotivo>Autorizado</xMotivo></infProt>"
+               "</protMDFe></mdfeProc>";
+    };
+    const std::string contratada = proc(1, true), alheia = proc(2, false);
+    autoridadeMDFe.Distribuicao({{"procMDFe_v3.00.xsd", contratada}, {"procMDFe_v3.00.xsd", alheia}});
+    TDFeDestinados dfe(bd);
+    dfe.DistribuicaoDFe(58, false);
+    EXPECT_EQ(dfe.GetUltimoNSU(58), 2);
+    EXPECT_EQ(dfe.GetUltimoCStat(58), 138);
+    EXPECT_EQ(Valor("select list(substring(CHAVE_DFE from 21 for 2) || TIPO_INTERESSE || SITUACAO_INCLUSAO, ',') "
+                    "from (select * from DFE_DESTINADOS order by NSU)"),
+              "5803,5813");
+    for (const auto& e : autoridadeMDFe.Erros()) ADD_FAILURE() << e;
+    TDFeDestinados::AoConfigurarMDFe = nullptr;
+    ExcluirConfiguracao("mdfe.path_schemas", bd);
+}
+
+// The last query time is stored in one form; the station's is still read.
+TEST(DFeDestinadosData, TheLastQueryTimeIsReadInBothForms) {
+    const rtl::TDateTime t = rtl::EncodeDate(2026, 12, 19) + rtl::EncodeTime(8, 5, 9, 0);
+    EXPECT_EQ(TDFeDestinados::TextoDataHora(t), "2026-12-19 08:05:09");
+    EXPECT_EQ(TDFeDestinados::LerDataHora("2026-12-19 08:05:09"), t);
+    EXPECT_EQ(TDFeDestinados::LerDataHora("19/12/2026 08:05:09"), t);
+    EXPECT_EQ(TDFeDestinados::LerDataHora(""), 0);
+    EXPECT_EQ(TDFeDestinados::LerDataHora("ontem"), 0);
+}
+
+}  // namespace teste_dfe_destinados
+
+namespace teste_dfe_destinados {
+
+int Executa(const std::string& comando) { return std::system((comando + " >/dev/null 2>&1").c_str()); }
+
+// The recipient's manifestations against the fake's national environment.
+class ManifestacaoDFe : public DistribuicaoDFe {
+protected:
+    void SetUp() override {
+        DistribuicaoDFe::SetUp();
+        Executar(*bd, {"delete from MANIFESTACAO_DFE"});
+        autoridade.Enfileirar(CNPJEmpresa, Resumos(1, 4));
+        TDFeDestinados(bd).DistribuicaoDFe(55, false);
+    }
+    std::string Situacao(int n) {
+        return Valor("select coalesce(SITUACAO_MANIFESTACAO, -1) || '|' || coalesce(SITUACAO_INCLUSAO, -1) from "
+                     "DFE_DESTINADOS where CHAVE_DFE = '" + ChaveNFe(n) + "'");
+    }
+    int Manifestacoes(int n) {
+        return std::stoi(Valor("select count(*) from MANIFESTACAO_DFE where CHAVE_DFE = '" + ChaveNFe(n) + "'"));
+    }
+    // The batch just sent kept as a sample and checked against the batch's
+    // schema and its detail against the event's.
+    void Amostra(TDFeDestinados& dfe, const std::string& nome, const char* schemaDetalhe) {
+        const std::string envio = dfe.NFE().WebServices().EnvEvento.DadosMsg;
+        const std::string saida = std::string(QUARV_TEST_OUTPUT_DIR) + "/dfe";
+        rtl::ForceDirectories(saida);
+        const std::string arquivo = saida + "/" + nome + ".xml";
+        xml::teste::GravarArquivo(arquivo, envio);
+        ASSERT_EQ(Executa("command -v xmllint"), 0) << "xmllint ausente (pacote libxml2-utils)";
+        EXPECT_EQ(Executa("xmllint --noout --schema '" + Schemas + "/envConfRecebto_v1.00.xsd' '" + arquivo + "'"), 0)
+            << envio;
+        const size_t a = envio.find("<detEvento"), b = envio.find("</detEvento>");
+        ASSERT_NE(a, std::string::npos);
+        std::string detalhe = envio.substr(a, b + 12 - a);
+        if (detalhe.find("xmlns=") == std::string::npos)
+            detalhe.insert(10, std::string(" xmlns=\"") + NS + "\"");
+        const std::string arqDetalhe = saida + "/" + nome + "-detEvento.xml";
+        xml::teste::GravarArquivo(arqDetalhe, detalhe);
+        EXPECT_EQ(Executa("xmllint --noout --schema '" + Schemas + "/" + schemaDetalhe + "' '" + arqDetalhe + "'"), 0)
+            << detalhe;
+    }
+};
+
+TEST_F(ManifestacaoDFe, CienciaOnThreeRowsIsRecordedWithItsProtocol) {
+    TDFeDestinados dfe(bd);
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(dfe.ManifestarDFe(ChaveNFe(n), TManifestacaoDFe::Ciencia, "", true, true), 135);
+    Amostra(dfe, "envEvento-ciencia", "e210210_v1.00.xsd");
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(Situacao(n), "1|1") << n;
+        EXPECT_EQ(Manifestacoes(n), 1) << n;
+    }
+    EXPECT_EQ(Situacao(4), "-1|0");
+    EXPECT_EQ(Valor("select ITEM || '|' || TIPO || '|' || char_length(PROTOCOLO) from MANIFESTACAO_DFE where "
+                    "CHAVE_DFE = '" + ChaveNFe(2) + "'"),
+              "1|1|15");
+}
+
+// A Confirmação over a Desconhecimento asks first; No sends nothing.
+TEST_F(ManifestacaoDFe, ConfirmacaoOverDesconhecimentoAsksFirst) {
+    TDFeDestinados dfe(bd);
+    EXPECT_EQ(dfe.ManifestarDFe(ChaveNFe(1), TManifestacaoDFe::Desconhecimento, "", true, true), 135);
+    dialogs->ExpectMessage("Já existe uma manifestação definitiva registrada para esta NFe", ui::mrNo);
+    EXPECT_EQ(dfe.ManifestarDFe(ChaveNFe(1), TManifestacaoDFe::Confirmacao, "", true, true), 0);
+    EXPECT_EQ(Situacao(1), "3|2");
+    dialogs->ExpectMessage("Emitente: 12.345.678/0001-95 - FORNECEDOR 1", ui::mrYes);
+    EXPECT_EQ(dfe.ManifestarDFe(ChaveNFe(1), TManifestacaoDFe::Confirmacao, "", true, true), 135);
+    Amostra(dfe, "envEvento-confirmacao", "e210200_v1.00.xsd");
+    EXPECT_EQ(Situacao(1), "2|1");
+    EXPECT_EQ(Manifestacoes(1), 2);
+    // The same kind again: no question.
+    EXPECT_EQ(dfe.ManifestarDFe(ChaveNFe(1), TManifestacaoDFe::Confirmacao, "", true, true), 135);
+    EXPECT_EQ(Manifestacoes(1), 3);
+}
+
+// A duplicate event (573) brings the row to the kind without a record; a
+// Ciência only fills an empty situation.
+TEST_F(ManifestacaoDFe, ADuplicateEventSetsTheSituationOnly) {
+    TDFeDestinados dfe(bd);
+    autoridade.Roteiro({"NFeRecepcaoEvento4", teste::TAutoridadeFalsa::TFalha::Nenhuma, 573});
+    EXPECT_EQ(dfe.ManifestarDFe(ChaveNFe(1), TManifestacaoDFe::Confirmacao, "", false, true), 573);
+    EXPECT_EQ(Situacao(1), "2|1");
+    EXPECT_EQ(Manifestacoes(1), 0);
+    autoridade.Roteiro({"NFeRecepcaoEvento4", teste::TAutoridadeFalsa::TFalha::Nenhuma, 573});
+    EXPECT_EQ(dfe.ManifestarDFe(ChaveNFe(1), TManifestacaoDFe::Ciencia, "", false, true), 573);
+    EXPECT_EQ(Situacao(1), "2|1");
+    // Forced, the answer is shown.
+    autoridade.Roteiro({"NFeRecepcaoEvento4", teste::TAutoridadeFalsa::TFalha::Nenhuma, 573});
+    dialogs->ExpectMessage("cStat: 573", ui::mrOk);
+    EXPECT_EQ(dfe.ManifestarDFe(ChaveNFe(2), TManifestacaoDFe::Ciencia, "", true, true), 573);
+    EXPECT_EQ(Situacao(2), "1|1");
+}
+
+// The start-up notice: NF-e of 7 to 180 days without a definitive
+// manifestation; none with the maximum below the minimum.
+TEST_F(ManifestacaoDFe, TheStartUpNoticeCountsWhatIsLeftUnmanifested) {
+    Executar(*bd, {"update DFE_DESTINADOS set DATA_EMISSAO = current_date - 10",
+                   "update DFE_DESTINADOS set DATA_EMISSAO = current_date - 3 where CHAVE_DFE = '" + ChaveNFe(4) + "'"});
+    TDFeDestinados dfe(bd);
+    dfe.ManifestarDFe(ChaveNFe(1), TManifestacaoDFe::Confirmacao, "", true, true);
+    dfe.ManifestarDFe(ChaveNFe(2), TManifestacaoDFe::Ciencia, "", true, true);
+    dialogs->ExpectMessage("emitidos até 180 dias atrás, há 2 documentos sem manifestação definitiva há mais de 7 dias",
+                           ui::mrOk);
+    NotificarDFeNaoManifestados(bd);
+    GravarConfiguracao("manifestacao_destinatario.qtd_dias_maximo_notificar_nao_manifestados", TipoConfigInteiro,
+                       rtl::Variant(5), bd);
+    NotificarDFeNaoManifestados(bd);
+    EXPECT_EQ(dialogs->Shown().size(), 1u);
+}
+
+// The download by key: a row whose full document comes is stored quietly;
+// one that does not shows the answer and the summary; several rows ask first.
+TEST_F(ManifestacaoDFe, TheDownloadStoresTheFullDocumentsItGets) {
+    autoridade.Enfileirar(CNPJEmpresa, {{"procNFe_v4.00.xsd", ProcNFe(2)}});
+    teste::TModulo<TDMCompras> dm = teste::NovoModulo<TDMCompras>(*bd);
+    ASSERT_TRUE(dm->FiltrarDFeDestinados("55", 0, -1, -1, "", 0, 0));
+    db::TDataSet& q = dm->qryDFeDestinados;
+    auto linha = [&](int n) {
+        EXPECT_TRUE(q.Locate("CHAVE_DFE", rtl::Variant(ChaveNFe(n))));
+        return q.Bookmark();
+    };
+    dm->DownloadNFe({linha(2)});
+    EXPECT_EQ(dialogs->Shown().size(), 0u);
+    EXPECT_EQ(Valor("select SITUACAO_INCLUSAO || '|' || iif(XML_DFE containing 'nfeProc', 'S', 'N') from "
+                    "DFE_DESTINADOS where CHAVE_DFE = '" + ChaveNFe(2) + "'"),
+              "3|S");
+    dialogs->ExpectMessage("Download da NFe não pode ser processado", ui::mrOk, ui::mtError)
+        .ExpectMessage("Processo concluído\r1 notas com erro no download", ui::mrOk, ui::mtError);
+    dm->DownloadNFe({linha(3)});
+    const size_t pedidos = autoridade.PedidosDistribuicao().size();
+    dialogs->ExpectMessage("Não é recomendado o uso deste método", ui::mrNo);
+    dm->DownloadNFe({linha(3), linha(4)});
+    EXPECT_EQ(autoridade.PedidosDistribuicao().size(), pedidos);
+}
+
+// The list sorts by a column (again: descending) and finds a row by a
+// column's value.
+TEST_F(ManifestacaoDFe, TheListSortsAndFinds) {
+    teste::TModulo<TDMCompras> dm = teste::NovoModulo<TDMCompras>(*bd);
+    ASSERT_TRUE(dm->FiltrarDFeDestinados("55", 0, -1, -1, "", 0, 0));
+    db::TDataSet& q = dm->qryDFeDestinados;
+    auto numero = [&] { return q.FieldByName("NUMERO")->AsInteger(); };
+    q.First();
+    EXPECT_EQ(numero(), 4) << "the last NSU first";
+    dm->OrdenarDFeDestinados("NUMERO");
+    q.First();
+    EXPECT_EQ(numero(), 1);
+    dm->OrdenarDFeDestinados("NUMERO");
+    q.First();
+    EXPECT_EQ(numero(), 4);
+    dm->LocalizarDFe("NOME_RAZAOSOCIAL", "fornecedor 2");
+    EXPECT_EQ(numero(), 2);
+    try {
+        dm->LocalizarProximoDFe();
+        ADD_FAILURE() << "found again";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Nome do Emitente 'fornecedor 2' não localizado");
+    }
+    EXPECT_EQ(numero(), 2);
+    dm->LocalizarDFe("NUMERO", "3");
+    EXPECT_EQ(numero(), 3);
+}
+
+// With the automatic ciência on, the background task sends it for every
+// NF-e it has just received.
+TEST_F(ManifestacaoDFe, TheTaskSendsTheAutomaticCiencia) {
+    GravarConfiguracao("manifestacao_destinatario.ciencia_automatica", TipoConfigBooleano, rtl::Variant(1), bd);
+    autoridade.Enfileirar(CNPJEmpresa, Resumos(5, 6));
+    RecuarUltimaPesquisa(5);
+    Tarefa();
+    EXPECT_EQ(UltimoNSU(), 6);
+    EXPECT_EQ(Situacao(4), "-1|0") << "received before";
+    EXPECT_EQ(Situacao(5), "1|1");
+    EXPECT_EQ(Situacao(6), "1|1");
+    EXPECT_EQ(autoridade.Requisicoes("NFeRecepcaoEvento4"), 2);
+}
+
+}  // namespace teste_dfe_destinados
+
+namespace teste_dfe_destinados {
+
+// Entries launched from received documents and typed keys.
+class EntradaDFe : public DistribuicaoDFe {
+protected:
+    bool fornecedorInserido = false;
+    teste::TModulo<TDMCompras> dm;
+    TNFe nfe;
+    std::string proc, chave;
+
+    void SetUp() override {
+        DistribuicaoDFe::SetUp();
+        Executar(*bd, {"delete from PAGAMENTOS", "delete from PAGAR", "delete from COMPRAS",
+                       "delete from MANIFESTACAO_DFE",
+                       "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
+                       "FORNECEDOR_CUSTO, PCOMPRA, SITUACAO, TIPO, CODIGO_BARRAS) values ('X1', 'ARRUELA', 1, 'UN', 1, "
+                       "7001, 2, 'A', 0, '78912345') matching (CODIGO)"});
+        if (Valor("select count(*) from PESSOAS where CPF_CNPJ = '12.345.678/0001-95'") == "0") {
+            Executar(*bd, {"insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, CPF_CNPJ) values (7391, "
+                           "'EMPRESA TESTE LTDA', 0, '12.345.678/0001-95')",
+                           "insert into FORNECEDORES (CODIGO) values (7391)"});
+            fornecedorInserido = true;
+        }
+        Executar(*bd, {"update PESSOAS set SITUACAO = 0 where CPF_CNPJ = '12.345.678/0001-95'"});
+        teste::Nota(nfe, 4001);
+        proc = teste::NFeProc(nfe, teste::CertificadoFornecedor());
+        chave = nfe.infNFe.ID();
+        dm = teste::NovoModulo<TDMCompras>(*bd);
+        dm->NFE().Configuracoes().Arquivos().SetPathSchemas(Schemas);
+    }
+    void TearDown() override {
+        dm.reset();
+        // The other tests of the program count the entries' change log.
+        Executar(*bd, {"delete from PAGAMENTOS", "delete from PAGAR", "delete from COMPRAS",
+                       "delete from LOG_TABELAS where TABELA = 'COMPRAS'"});
+        if (fornecedorInserido)
+            Executar(*bd, {"delete from FORNECEDORES where CODIGO = 7391", "delete from PESSOAS where CODIGO = 7391"});
+        DistribuicaoDFe::TearDown();
+    }
+    // The summary of the supplier's NF-e.
+    std::string Resumo() {
+        std::string r = ResNFe(1);
+        const std::string outra = ChaveNFe(1);
+        for (size_t p = r.find(outra); p != std::string::npos; p = r.find(outra)) r.replace(p, 44, chave);
+        return r;
+    }
+    db::TField& T(const char* c) { return *dm->TabelaPrincipal.FieldByName(c); }
+    // The items the NF-e left without product take X1; the entry is saved.
+    void Gravar() {
+        for (dm->TabelaDetalhe.First(); !dm->TabelaDetalhe.Eof(); dm->TabelaDetalhe.Next())
+            if (dm->TabelaDetalhe.FieldByName("PRODUTO")->IsNull()) {
+                dm->TabelaDetalhe.Edit();
+                dm->TabelaDetalhe.FieldByName("PRODUTO")->SetAsString("X1");
+                dm->TabelaDetalhe.Post();
+            }
+        ASSERT_TRUE(dm->Gravar());
+    }
+};
+
+// A typed key whose summary only is at hand: Ciência, the wait, the document
+// asked for again and imported; the entry saved with its payables, and
+// opened again from the received document.
+TEST_F(EntradaDFe, ATypedKeyManifestsFetchesAndImports) {
+    autoridade.Enfileirar(CNPJEmpresa, {{"resNFe_v1.01.xsd", Resumo()}});
+    autoridade.AposManifestacao(CNPJEmpresa, chave, {{"procNFe_v4.00.xsd", proc}});
+    dm->Novo();
+    dialogs->ExpectMessage("Deseja fazer o download do documento fiscal?", ui::mrYes)
+        .ExpectMessage("Confirma a importação da NFe?", ui::mrYes);
+    T("CHAVE_DFE").SetAsString(chave);
+    EXPECT_EQ(autoridade.PedidosDistribuicao(), (std::vector<std::string>{"chave:" + chave, "chave:" + chave}));
+    EXPECT_EQ(esperas, std::vector<int>{1000});
+    EXPECT_EQ(autoridade.Requisicoes("NFeRecepcaoEvento4"), 1);
+    EXPECT_EQ(Valor("select SITUACAO_MANIFESTACAO || '|' || SITUACAO_INCLUSAO from DFE_DESTINADOS where CHAVE_DFE = '" +
+                    chave + "'"),
+              "1|3");
+    EXPECT_EQ(T("CHAVE_DFE").AsString(), chave);
+    EXPECT_EQ(T("NOTAFISCAL").AsInteger(), 4001);
+    EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), 2);
+    Gravar();
+    const std::string numero = T("NUMPEDIDO").AsString();
+    EXPECT_EQ(Valor("select count(*) from PAGAR where COMPRA = " + numero), "3");
+
+    // The received document now opens its entry.
+    dm->Novo();
+    dm->Desistir();
+    dm->AbrirEntradaDoDFe(chave);
+    EXPECT_EQ(T("NUMPEDIDO").AsString(), numero);
+}
+
+// Ciência refused as late (596): Confirmação when the setting allows,
+// the refusal otherwise.
+TEST_F(EntradaDFe, ALateCienciaSendsConfirmacaoWhenAllowed) {
+    autoridade.Enfileirar(CNPJEmpresa, {{"resNFe_v1.01.xsd", Resumo()}});
+    autoridade.AposManifestacao(CNPJEmpresa, chave, {{"procNFe_v4.00.xsd", proc}});
+    GravarConfiguracao("manifestacao_destinatario.confirmacao_automatica", TipoConfigBooleano, rtl::Variant(0), bd);
+    autoridade.Roteiro({"NFeRecepcaoEvento4", teste::TAutoridadeFalsa::TFalha::Nenhuma, 596});
+    dm->Novo();
+    try {
+        dm->ImportarNFePorChave(chave);
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("Prazo expirado"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(dm->TabelaDetalhe.IsEmpty());
+    GravarConfiguracao("manifestacao_destinatario.confirmacao_automatica", TipoConfigBooleano, rtl::Variant(1), bd);
+    autoridade.Roteiro({"NFeRecepcaoEvento4", teste::TAutoridadeFalsa::TFalha::Nenhuma, 596});
+    dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes);
+    dm->ImportarNFePorChave(chave);
+    EXPECT_EQ(Valor("select SITUACAO_MANIFESTACAO from DFE_DESTINADOS where CHAVE_DFE = '" + chave + "'"), "2");
+    EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), 2);
+    dm->Desistir();
+
+    // A key with a wrong check digit asks nothing.
+    std::string errada = chave;
+    errada[43] = errada[43] == '9' ? '0' : static_cast<char>(errada[43] + 1);
+    const size_t antes = autoridade.PedidosDistribuicao().size();
+    EXPECT_THROW(dm->ImportarNFePorChave(errada), rtl::Exception);
+    EXPECT_EQ(autoridade.PedidosDistribuicao().size(), antes);
+}
+
+// "Gerar Nota Fiscal" of an entry: the kind by the entry's type, the note
+// generated opened in its window; a user without the note window is refused.
+TEST_F(EntradaDFe, AnEntrysNoteTakesTheKindOfItsType) {
+    struct TGeracao : TGeracaoNotaVenda {
+        std::vector<std::pair<int, int>> pedidos;
+        std::vector<int> abertas;
+        bool GerarNota(int Numero, int TipoOrigem, TNotaGeradaVenda& Nota) override {
+            pedidos.push_back({Numero, TipoOrigem});
+            Nota.IDNotaFiscal = 800 + TipoOrigem;
+            return true;
+        }
+        void AbrirNota(int IDNotaFiscal, int) override { abertas.push_back(IDNotaFiscal); }
+    };
+    auto geracao = std::make_shared<TGeracao>();
+    RegistrarGeracaoNotaVenda(geracao);
+    Executar(*bd, {"insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA) values (-71, 'DV', 7001, current_date)",
+                   "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA) values (-72, 'RR', 7001, current_date)",
+                   "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA) values (-73, 'CP', 7001, current_date)"});
+    ASSERT_TRUE(dm->Localizar("NUMPEDIDO", "-71"));
+    EXPECT_THROW(dm->GerarNotaFiscal(), rtl::Exception) << "no note window for this user";
+    teste::NovoMenuPrincipal();
+    RegistrarTela("NotasFiscais1",
+                  TTela{&typeid(ui::TForm), [](ui::TComponent*) -> ui::TCustomForm* { return nullptr; }, {}});
+    for (const char* n : {"-71", "-72", "-73"}) {
+        ASSERT_TRUE(dm->Localizar("NUMPEDIDO", n));
+        dm->GerarNotaFiscal();
+    }
+    EXPECT_EQ(geracao->pedidos, (std::vector<std::pair<int, int>>{{-71, 6}, {-72, 7}, {-73, 5}}));
+    EXPECT_EQ(geracao->abertas, (std::vector<int>{806, 807, 805}));
+    RegistrarGeracaoNotaVenda(nullptr);
+    LimparRegistrosMenu();
+}
+
+// The digest check asks the situation of the key without saving files; a
+// key the authority has not authorised confirms nothing.
+TEST_F(EntradaDFe, TheDigestCheckAsksTheAuthority) {
+    auto& cfg = dm->DFeDestinados().NFE().Configuracoes();
+    const bool salvar = cfg.WebServices().Salvar;
+    EXPECT_FALSE(dm->ConsultarDigestNFe(chave, nfe.signature.DigestValue));
+    EXPECT_EQ(autoridade.Requisicoes("NFeConsultaProtocolo4"), 1);
+    EXPECT_EQ(cfg.WebServices().Salvar, salvar);
+    EXPECT_FALSE(rtl::DirectoryExists(ambiente.pasta + "/ws")) << "no service file saved";
+}
+
+// "Atribuir Nota Fiscal": the note linked to a stored entry with its model,
+// series and number, saved with it; a new entry never saved links nothing.
+TEST_F(EntradaDFe, ANoteIsLinkedToAStoredEntry) {
+    Executar(*bd, {"delete from NOTASFISCAIS where ID_NOTAFISCAL = -91",
+                   "insert into NOTASFISCAIS (ID_NOTAFISCAL, MODELO, SERIE, NUMERO) values (-91, '55', '2', 4321)",
+                   "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA) values (-74, 'CP', 7001, current_date)",
+                   "update COMPRAS set DATAFATURA = current_date, DATAPEDIDO = current_date where NUMPEDIDO = -74"});
+    dm->Novo();
+    dm->VincularNotaFiscal(-91);
+    EXPECT_TRUE(T("ID_NOTAFISCAL").IsNull()) << "never saved";
+    dm->Desistir();
+    ASSERT_TRUE(dm->Localizar("NUMPEDIDO", "-74"));
+    dm->Alterar();
+    dm->VincularNotaFiscal(-91);
+    EXPECT_EQ(T("NOTAFISCAL").AsInteger(), 4321);
+    EXPECT_EQ(rtl::Trim(T("MODELO").AsString()), "55");
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Valor("select ID_NOTAFISCAL || '|' || NOTAFISCAL || '|' || trim(SERIE) from COMPRAS where NUMPEDIDO = -74"),
+              "-91|4321|2");
+    Executar(*bd, {"update COMPRAS set ID_NOTAFISCAL = null where NUMPEDIDO = -74",
+                   "delete from NOTASFISCAIS where ID_NOTAFISCAL = -91"});
+}
+
+// A saved distribution answer: the signed document in full, a tampered one
+// as a summary only; a file that is no answer, or whose package does not
+// unzip, stores nothing.
+TEST_F(EntradaDFe, ASavedAnswerKeepsOnlySignedDocumentsInFull) {
+    TNFe outra;
+    teste::Nota(outra, 4002);
+    std::string alterada = teste::NFeProc(outra, teste::CertificadoFornecedor());
+    const size_t i = alterada.find("<xProd>");
+    alterada.insert(i + 7, "X");
+    const std::string arquivo = ambiente.pasta + "/resposta-dist-dfe.xml";
+    xml::teste::GravarArquivo(arquivo, teste::RespostaDistribuicao(NS, {{"procNFe_v4.00.xsd", proc},
+                                                                        {"procNFe_v4.00.xsd", alterada},
+                                                                        {"resNFe_v1.01.xsd", ResNFe(3)}}));
+    dm->DFeDestinados().ProcessarArquivoDistribuicao(arquivo);
+    EXPECT_EQ(Valor("select SITUACAO_INCLUSAO || '|' || iif(XML_DFE is null, 'N', 'S') from DFE_DESTINADOS where "
+                    "CHAVE_DFE = '" + chave + "'"),
+              "3|S");
+    EXPECT_EQ(Valor("select SITUACAO_INCLUSAO || '|' || iif(XML_DFE is null, 'N', 'S') from DFE_DESTINADOS where "
+                    "CHAVE_DFE = '" + outra.infNFe.ID() + "'"),
+              "0|N");
+    EXPECT_EQ(Linhas(), 3);
+
+    Executar(*bd, {"delete from DFE_DESTINADOS"});
+    const std::string ruim = ambiente.pasta + "/ruim-dist-dfe.xml";
+    std::string resposta = teste::RespostaDistribuicao(NS, {{"resNFe_v1.01.xsd", ResNFe(1)}, {"resNFe_v1.01.xsd", ResNFe(2)}});
+    const size_t z = resposta.rfind("\">") + 2;
+    resposta.replace(z, 8, "!!!!!!!!");
+    for (const std::string& texto : {std::string("isto não é XML"), resposta}) {
+        xml::teste::GravarArquivo(ruim, texto);
+        try {
+            dm->DFeDestinados().ProcessarArquivoDistribuicao(ruim);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find("Arquivo de retorno da distribuição de DF-e inválido"),
+                      std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(Linhas(), 0);
+    }
+}
+
+// The portal's page of the key opens (https only, the key in place).
+TEST_F(EntradaDFe, TheKeyOpensThePortalsPage) {
+    autoridade.Enfileirar(CNPJEmpresa, Resumos(1, 1));
+    TDFeDestinados(bd).DistribuicaoDFe(55, false);
+    ASSERT_TRUE(dm->FiltrarDFeDestinados("55", 0, -1, -1, "", 0, 0));
+    const std::string aberto = ambiente.pasta + "/aberto.txt";
+    const std::string script = ambiente.pasta + "/abrir.sh";
+    xml::teste::GravarArquivo(script, "#!/bin/sh\nprintf '%s' \"$1\" > '" + aberto + ".tmp' && mv '" + aberto +
+                                          ".tmp' '" + aberto + "'\n");
+    ASSERT_EQ(std::system(("chmod +x '" + script + "'").c_str()), 0);
+    ::setenv("QUARV_OPENER", script.c_str(), 1);
+    dm->ConsultarChaveWeb();
+    for (int i = 0; i < 200 && !rtl::FileExists(aberto); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(rtl::ReadFileBytes(aberto),
+              "https://www.nfe.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=completa&tipoConteudo="
+              "7PhJ+gAVw2g=&nfe=" + ChaveNFe(1));
+    GravarConfiguracao("nfe.url_consulta_web", TipoConfigTexto, rtl::Variant(std::string("http://outro/{chave}")), bd);
+    EXPECT_THROW(dm->ConsultarChaveWeb(), rtl::Exception);
+    ::unsetenv("QUARV_OPENER");
+    ExcluirConfiguracao("nfe.url_consulta_web", bd);
+}
+
+// "Lançar entrada" of a downloaded document: a new entry from its XML, kept
+// with the entry; without the XML, the message.
+TEST_F(EntradaDFe, ADownloadedDocumentBecomesANewEntry) {
+    autoridade.Enfileirar(CNPJEmpresa, {{"procNFe_v4.00.xsd", proc}, {"resNFe_v1.01.xsd", ResNFe(2)}});
+    TDFeDestinados(bd).DistribuicaoDFe(55, false);
+    try {
+        dm->LancarEntradaDFe(ChaveNFe(2), true);
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "XML da NF-e não localizado");
+    }
+    EXPECT_FALSE(dm->EmEdicao());
+    dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes);
+    dm->AbrirEntradaDoDFe(chave);
+    ASSERT_TRUE(dm->EmEdicao());
+    EXPECT_EQ(T("CHAVE_DFE").AsString(), chave);
+    Gravar();
+    EXPECT_NE(Valor("select XML_DFE from COMPRAS where NUMPEDIDO = " + T("NUMPEDIDO").AsString()).find("<nfeProc"),
+              std::string::npos);
+}
+
+}  // namespace teste_dfe_destinados
+
+#ifdef QUARV_TESTE_QT
+namespace teste_dfe_destinados {
+
+// The received-document window as a real window, opened from the entry
+// window's "Manifestar NF-e", on the program's test database.
+class JanelaManifestacao : public ui::qt::QtUiTest {
+protected:
+    std::unique_ptr<teste::TPastasTemporarias> pastas;
+    db::TIBDatabase* bd = nullptr;
+    TUsuario antes;
+    TAmbienteDFe ambiente;
+    std::string chaveCompleta;
+
+    void SetUp() override {
+        QtUiTest::SetUp();
+        pastas = std::make_unique<teste::TPastasTemporarias>();
+        bd = &teste::BaseVariantes();
+        teste::ReferenciasProdutos(*bd);
+        antes = Usuario;
+        Usuario.Codigo = 1;
+        Usuario.Master = 1;
+        RegistrarBancoPrincipal([b = bd] { return b; });
+        ambiente.Preparar(bd);
+        Executar(*bd, {"delete from MANIFESTACAO_DFE"});
+    }
+    void TearDown() override {
+        ambiente.Liberar();
+        RegistrarBancoPrincipal({});
+        Usuario = antes;
+        pastas.reset();
+        QtUiTest::TearDown();
+    }
+    std::string Valor(const std::string& sql) { return teste::Valor(*bd, sql); }
+    // Documents issued today, the last one with its full XML.
+    void Receber() {
+        const std::string hoje = rtl::FormatDateTime("yyyy-mm-dd", rtl::Date());
+        TPacotes pacotes = Resumos(1, 4);
+        TNFe nfe;
+        teste::Nota(nfe, 5005);
+        pacotes.push_back({"procNFe_v4.00.xsd", teste::NFeProc(nfe, teste::CertificadoFornecedor())});
+        chaveCompleta = nfe.infNFe.ID();
+        for (auto& p : pacotes)
+            for (const char* data : {"2026-12-10T", "2026-12-15T"})
+                for (size_t i = p.second.find(data); i != std::string::npos; i = p.second.find(data, i + 1))
+                    p.second.replace(i, 10, hoje);
+        ambiente.autoridade.Enfileirar(CNPJEmpresa, pacotes);
+        TDFeDestinados(bd).DistribuicaoDFe(55, false);
+    }
+    void Conferir(ui::TCustomForm& f, const std::string& nome) {
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(f), std::vector<std::string>{}) << nome;
+        EXPECT_TRUE(ui::qt::SaveScreenshot(f, OutputDir() + "/" + nome + ".png")) << nome;
+    }
+};
+
+TEST_F(JanelaManifestacao, TheWindowManifestsTheSelectedRows) {
+    Receber();
+    auto* dm = ui::New<TDMCompras>(nullptr);
+    dm->SetBancoDados(bd);
+    auto* f = ui::New<TFormCompras>(nullptr, dm, false);
+    f->Show();
+    db::TDataSet& q = dm->qryDFeDestinados;
+    dialogs->ExpectModal("FormManifestacaoDestinatarioDFe", [&](ui::TCustomForm& w) {
+        auto& j = static_cast<TFormManifestacaoDestinatarioDFe&>(w);
+        Conferir(j, "FormManifestacaoDestinatarioDFe-55");
+        ASSERT_EQ(q.RecordCount(), 5);
+        EXPECT_EQ(j.lblUltimoNSU->Caption(), "5");
+        EXPECT_EQ(j.lblUltimoRetorno->Caption(), "138-Documento localizado");
+        // Ciência on three selected rows.
+        q.First();
+        for (int i = 0; i < 3; ++i, q.Next()) j.grdDFe->SelectedRows().SetCurrentRowSelected(true);
+        j.btnCiencia->Click();
+        EXPECT_EQ(Valor("select count(*) from DFE_DESTINADOS where SITUACAO_MANIFESTACAO = 1"), "3");
+        EXPECT_EQ(Valor("select count(*) from MANIFESTACAO_DFE"), "3");
+        // Confirmação over a Desconhecimento asks.
+        ASSERT_TRUE(q.Locate("CHAVE_DFE", rtl::Variant(ChaveNFe(1))));
+        j.btnDesconhecimento->Click();
+        dialogs->ExpectMessage("Já existe uma manifestação definitiva", ui::mrYes);
+        ASSERT_TRUE(q.Locate("CHAVE_DFE", rtl::Variant(ChaveNFe(1))));
+        j.btnConfirmacao->Click();
+        EXPECT_EQ(Valor("select SITUACAO_MANIFESTACAO from DFE_DESTINADOS where CHAVE_DFE = '" + ChaveNFe(1) + "'"),
+                  "2");
+        // A duplicate: the answer shown, the row brought to the kind.
+        ambiente.autoridade.Roteiro({"NFeRecepcaoEvento4", teste::TAutoridadeFalsa::TFalha::Nenhuma, 573});
+        ASSERT_TRUE(q.Locate("CHAVE_DFE", rtl::Variant(ChaveNFe(4))));
+        dialogs->ExpectMessage("cStat: 573", ui::mrOk);
+        j.btnConfirmacao->Click();
+        EXPECT_EQ(Valor("select SITUACAO_MANIFESTACAO from DFE_DESTINADOS where CHAVE_DFE = '" + ChaveNFe(4) + "'"),
+                  "2");
+        // The key copied and the XML exported.
+        ASSERT_TRUE(q.Locate("CHAVE_DFE", rtl::Variant(chaveCompleta)));
+        EXPECT_TRUE(j.btnLancarEntrada->Enabled());
+        static_cast<ui::TMenuItem*>(j.FindComponent("miCopiarChave"))->Click();
+        EXPECT_EQ(ui::Clipboard().AsText(), chaveCompleta);
+        const std::string exportado = ambiente.pasta + "/exportado-nfe.xml";
+        dialogs->ExpectFile(ui::TDialogKind::SaveFile, {exportado});
+        static_cast<ui::TMenuItem*>(j.FindComponent("miExportarXML"))->Click();
+        EXPECT_NE(rtl::ReadFileBytes(exportado).find("<nfeProc"), std::string::npos);
+        // The DANFE previewed (its PDF kept as a sample).
+        GravarConfiguracao("danfe.path_fr3", TipoConfigTexto,
+                           rtl::Variant(std::string(QUARV_SOURCE_DIR) + "/fiscal/printouts/Report/DANFE.fr3"), bd);
+        std::string pdf;
+        dialogs->ExpectModal("", [&](ui::TCustomForm& p) {
+            pdf = ambiente.pasta + "/danfe.pdf";
+            report::SavePdf(dynamic_cast<report::TFormVisualizaRelatorio&>(p).Relatorio(), pdf);
+            p.SetModalResult(ui::mrOk);
+        });
+        static_cast<ui::TMenuItem*>(j.FindComponent("miVisualizar"))->Click();
+        ASSERT_FALSE(pdf.empty());
+        EXPECT_TRUE(rtl::FileExists(pdf));
+        rtl::teste::GuardarAmostraArquivo("dfe", "DANFE-recebida.pdf", pdf);
+        // The list printed with the window's filter.
+        LiberarDMRelatorio();
+        DMRelatorio().SetBancoDados(bd);
+        DMRelatorio().ImportarRelatorio("DFeDestinados1", "DFeDestinados1", 0,
+                                        std::string(QUARV_SOURCE_DIR) + "/business/purchases/Relatorios/DFeDestinados1.xml");
+        std::string impresso;
+        dialogs->ExpectModal("", [&](ui::TCustomForm& p) {
+            for (const auto& pagina : dynamic_cast<report::TFormVisualizaRelatorio&>(p).Relatorio().Pages)
+                for (const auto& item : pagina.Items) impresso += item.Text + "|";
+            const std::string arquivo = ambiente.pasta + "/DFeDestinados1.pdf";
+            report::SavePdf(dynamic_cast<report::TFormVisualizaRelatorio&>(p).Relatorio(), arquivo);
+            rtl::teste::GuardarAmostraArquivo("dfe", "DFeDestinados1.pdf", arquivo);
+            p.SetModalResult(ui::mrOk);
+        });
+        j.btnImprimir->Click();
+        EXPECT_NE(impresso.find(ChaveNFe(1)), std::string::npos) << impresso;
+        EXPECT_NE(impresso.find("Confirmação"), std::string::npos) << impresso;
+        LiberarDMRelatorio();
+        // An issue date stands for month and year.
+        j.edEmissao->SetData(rtl::Date());
+        EXPECT_TRUE(j.Filtrar());
+        q.Last();
+        EXPECT_EQ(q.RecordCount(), 5);
+        j.edEmissao->SetData(rtl::Date() - 1);
+        dialogs->ExpectMessage("Nenhum registro selecionado", ui::mrOk);
+        EXPECT_FALSE(j.Filtrar());
+        j.edEmissao->SetData(0);
+        EXPECT_TRUE(j.Filtrar());
+        // The MDF-e: none received.
+        dialogs->ExpectMessage("Nenhum registro selecionado", ui::mrOk);
+        j.cbModelo->UserSelect(3);
+        EXPECT_FALSE(j.btnCiencia->Visible());
+        Conferir(j, "FormManifestacaoDestinatarioDFe-58");
+        j.btnFechar->Click();
+    });
+    f->btnManifestarNFe->Click();
+    EXPECT_FALSE(q.Active());
+    ui::Free(f);
+    ui::Free(dm);
+}
+
+}  // namespace teste_dfe_destinados
+#endif
