@@ -18,6 +18,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Certificate.h"
 #include "platform/xml/testing/TestCertificates.h"
+#include "platform/ui/DBCtrls.h"
 #include "registers/CidadesDados.h"
 #include "registers/ContatosDados.h"
 #include "registers/ContatosForm.h"

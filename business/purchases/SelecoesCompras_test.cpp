@@ -17,6 +17,7 @@
 #include "platform/report/Render.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/testing/Amostras.h"
+#include "platform/ui/Grids.h"
 #include "platform/ui/Mask.h"
 
 using namespace quarv;
