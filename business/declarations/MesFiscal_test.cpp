@@ -169,7 +169,7 @@ int NovaCompra(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos, int forn
     T("DATAENTRADA").SetAsDateTime(entrada);
     const std::string chave =
         MontarChaveAcesso(35, emissao, "77889900000166", 1, numero, 1, 10000000 + numero, 55);
-    dialogos.ExpectMessage("O download do documento fiscal pela chave não está disponível", ui::mrOk);
+    dialogos.ExpectMessage("Deseja fazer o download do documento fiscal?", ui::mrNo);
     T("CHAVE_DFE").SetAsString(chave);
     for (const TItemMes& i : itens) {
         dm->TabelaDetalhe.Append();
