@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "fiscal/nfse/REZoNFSeX.h"
@@ -44,7 +45,7 @@ protected:
             const std::string nome = op;
             s.Rota("POST", "/servlet/" + nome, [this, nome](const TRequisicaoTeste&) {
                 const std::string chamada = nome.substr(1) + ".ExecuteResponse";
-                return TServidorCidade::Soap11("<" + chamada + " xmlns=\"issqnwebev3v2\">" + Respostas[nome] + "</" +
+                return TServidorCidade::Soap11("<" + chamada + " xmlns=\"issqnwebev3v2\">" + Resposta(nome) + "</" +
                                                chamada + ">");
             });
         }
@@ -74,7 +75,20 @@ protected:
         return n;
     }
 
-    std::map<std::string, std::string> Respostas;
+    // The answers, read by the server's thread: an answer given while a
+    // late request of a call that timed out is still being served changes
+    // nothing under its reading.
+    void Responder(const std::string& Nome, const std::string& Texto) {
+        std::lock_guard<std::mutex> t(FTravaRespostas);
+        FRespostas[Nome] = Texto;
+    }
+    std::string Resposta(const std::string& Nome) {
+        std::lock_guard<std::mutex> t(FTravaRespostas);
+        const auto i = FRespostas.find(Nome);
+        return i == FRespostas.end() ? std::string() : i->second;
+    }
+    std::mutex FTravaRespostas;
+    std::map<std::string, std::string> FRespostas;
     TServidorCidade s;
     TAmbienteNFSe a{::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
@@ -82,8 +96,8 @@ protected:
 TEST_F(Siappa, TokenIssueQueryAndCancel) {
     // The token: no status but a token is no error; its value is masked in the files.
     const TNFSeGerarTokenResponse& t = a.Componente.WebService().GerarToken;
-    Respostas["aws_gera_token"] = "<Ws_000_out_token>NOVO-TOKEN-77</Ws_000_out_token><Ws_000_out_data_expiracao>"
-                                  "06/03/2024 10:30</Ws_000_out_data_expiracao>";
+    Responder("aws_gera_token", "<Ws_000_out_token>NOVO-TOKEN-77</Ws_000_out_token><Ws_000_out_data_expiracao>"
+                                  "06/03/2024 10:30</Ws_000_out_data_expiracao>");
     a.Componente.Provider()->ExecutarGerarToken();
     EXPECT_TRUE(t.Sucesso) << t.Erros.Texto();
     EXPECT_EQ(t.Token, "NOVO-TOKEN-77");
@@ -92,20 +106,20 @@ TEST_F(Siappa, TokenIssueQueryAndCancel) {
                                                    "123</Ws_000_in_prest_insc_seq><Ws_000_in_prest_cnpj>12345678000195"
                                                    "</Ws_000_in_prest_cnpj><Ws_000_in_prest_ws_senha>s&lt;e&gt;nha"
                                                    "</Ws_000_in_prest_ws_senha><Ws_000_in_opc_execucao>T"));
-    Respostas["aws_gera_token"] = "<Ws_000_out_codigo_retorno>E7</Ws_000_out_codigo_retorno><Ws_000_out_msg_retorno>"
-                                  "Senha inválida</Ws_000_out_msg_retorno>";
+    Responder("aws_gera_token", "<Ws_000_out_codigo_retorno>E7</Ws_000_out_codigo_retorno><Ws_000_out_msg_retorno>"
+                                  "Senha inválida</Ws_000_out_msg_retorno>");
     a.Componente.Provider()->ExecutarGerarToken();
     ASSERT_FALSE(t.Erros.Empty());
     EXPECT_EQ(t.Erros[0].Codigo, "E7");
 
     // The issue: the record with "T" and the line break as a reference.
     Nota();
-    Respostas["aws_gera_nfse_token"] = "<Sdt_ws_001_out_gera_nfse_token><ws_001_out_status_retorno>S"
+    Responder("aws_gera_nfse_token", "<Sdt_ws_001_out_gera_nfse_token><ws_001_out_status_retorno>S"
                                        "</ws_001_out_status_retorno><ws_001_out_nfse_numero>900</ws_001_out_nfse_numero>"
                                        "<ws_001_out_nfse_data_hora>05/03/2024 10:11:12</ws_001_out_nfse_data_hora>"
                                        "<ws_001_out_nfse_cod_validacao>V9</ws_001_out_nfse_cod_validacao>"
                                        "<ws_001_out_nfse_url_emissao>https://s/n</ws_001_out_nfse_url_emissao>"
-                                       "</Sdt_ws_001_out_gera_nfse_token>";
+                                       "</Sdt_ws_001_out_gera_nfse_token>");
     a.Componente.EmitirLote("1");
     const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
     EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
@@ -123,10 +137,10 @@ TEST_F(Siappa, TokenIssueQueryAndCancel) {
     EXPECT_TRUE(Contem(corpo, "<ws_001_in_nfse_local_retencao>N</ws_001_in_nfse_local_retencao>"
                               "<ws_001_in_nfse_aliquota_aplicada>5.00</ws_001_in_nfse_aliquota_aplicada>"));
     EXPECT_TRUE(Contem(corpo, "<ws_001_in_opcao_execucao>T</ws_001_in_opcao_execucao>"));
-    Respostas["aws_gera_nfse_token"] = "<Sdt_ws_001_out_gera_nfse_token><ws_001_out_status_retorno>N"
+    Responder("aws_gera_nfse_token", "<Sdt_ws_001_out_gera_nfse_token><ws_001_out_status_retorno>N"
                                        "</ws_001_out_status_retorno><ws_001_out_codigo_retorno>12"
                                        "</ws_001_out_codigo_retorno><ws_001_out_msg_retorno>Atividade inválida"
-                                       "</ws_001_out_msg_retorno></Sdt_ws_001_out_gera_nfse_token>";
+                                       "</ws_001_out_msg_retorno></Sdt_ws_001_out_gera_nfse_token>");
     a.Componente.EmitirLote("2");
     ASSERT_EQ(e.Erros.Count(), 1);
     EXPECT_EQ(e.Erros[0].Descricao, "Atividade inválida");
@@ -151,7 +165,7 @@ TEST_F(Siappa, TokenIssueQueryAndCancel) {
                "</ws_003_out_nfse_numero><ws_003_out_nfse_url_emissao>https://s/v?n=" + n +
                "&amp;amp;t=1</ws_003_out_nfse_url_emissao></Sdt_ws_003_out_cons_nfse_token>";
     };
-    Respostas["aws_consulta_nfse_token"] = registro("900", "ok") + registro("901", "A nfs-e de teste está cancelada");
+    Responder("aws_consulta_nfse_token", registro("900", "ok") + registro("901", "A nfs-e de teste está cancelada"));
     a.Componente.NotasFiscais().Clear();
     a.Componente.ConsultarComFiltro();
     EXPECT_TRUE(c.Sucesso) << c.Erros.Texto();
@@ -162,7 +176,7 @@ TEST_F(Siappa, TokenIssueQueryAndCancel) {
     EXPECT_EQ(a.Componente.NotasFiscais()[1].NFSe().SituacaoNfse, snCancelado);
     EXPECT_TRUE(Contem(s.Recebidas().back().Corpo, "<ws_003_in_nfse_ano>2024</ws_003_in_nfse_ano><ws_003_in_nfse_mes>03"
                                                    "</ws_003_in_nfse_mes><ws_003_in_nfse_numero>900"));
-    Respostas["aws_consulta_nfse_token"] = "";
+    Responder("aws_consulta_nfse_token", "");
     a.Componente.ConsultarComFiltro();
     EXPECT_TRUE(Contem(c.Erros.Texto(), "Webservice não retornou informações")) << c.Erros.Texto();
 
@@ -176,9 +190,9 @@ TEST_F(Siappa, TokenIssueQueryAndCancel) {
     EXPECT_TRUE(Contem(k.Erros.Texto(), "X122"));
     ic.DataEmissaoNFSe = rtl::EncodeDate(2024, 3, 5);
     ic.MotCancelamento = "Nunca enviado";
-    Respostas["aws_cancela_nfse_token"] = "<Sdt_ws_002_out_canc_nfse_token><ws_002_out_status_retorno>S"
+    Responder("aws_cancela_nfse_token", "<Sdt_ws_002_out_canc_nfse_token><ws_002_out_status_retorno>S"
                                           "</ws_002_out_status_retorno><ws_002_out_msg_retorno>Cancelada"
-                                          "</ws_002_out_msg_retorno></Sdt_ws_002_out_canc_nfse_token>";
+                                          "</ws_002_out_msg_retorno></Sdt_ws_002_out_canc_nfse_token>");
     a.Componente.SolicitarCancelamento(ic);
     EXPECT_TRUE(k.Sucesso) << k.Erros.Texto();
     EXPECT_EQ(k.RetCancelamento->Resposta, "Cancelada");
