@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <map>
 
 #include "fiscal/nfse/REZoNFSeX.h"
@@ -120,6 +121,7 @@ struct TCasoEmissao {
     std::vector<std::string> Tags;   // the answer path, the answer element last
     bool Escapado = false;     // the answer element travels escaped in the last tag but one
     bool TcCompNfse = false;   // the NFS-e inside "tcCompNfse"
+    bool Direto = false;       // the answer element is the whole SOAP body
 };
 
 std::string Resposta(const TCasoEmissao& c, bool sincrono) {
@@ -137,7 +139,7 @@ std::string Resposta(const TCasoEmissao& c, bool sincrono) {
         const bool escapar = c.Escapado && i + 2 == c.Tags.size();
         r = "<" + c.Tags[i] + ">" + (escapar ? xml::EscapeText(r) : r) + "</" + c.Tags[i] + ">";
     }
-    return "<Resposta>" + r + "</Resposta>";
+    return c.Direto ? r : "<Resposta>" + r + "</Resposta>";
 }
 
 class MembroEmissao : public Membro, public ::testing::WithParamInterface<TCasoEmissao> {};
@@ -174,7 +176,9 @@ TEST_P(MembroEmissao, SendsItsEnvelopeAndReadsItsAnswer) {
         {"SSInformatica203", "2.02/nfse_v202.xsd"}, {"Saatri203", "2.02/nfse_v202.xsd"},
         {"SigCorp203", "2.02/nfse_v202.xsd"},       {"SisPMJP202", "2.02/nfse_v202.xsd"},
         {"Sudoeste202", "2.02/nfse_v202.xsd"},      {"SysISS202", "2.02/nfse_v202.xsd"},
-        {"TcheInfo204", "2.02/nfse_v202.xsd"},      {"Virtual202", "2.02/nfse_v202.xsd"}};
+        {"TcheInfo204", "2.02/nfse_v202.xsd"},      {"Virtual202", "2.02/nfse_v202.xsd"},
+        {"ModernizacaoPublica202", "2.02/nfse_v202.xsd"}, {"NEAInformatica200", "2.01/nfse_v201.xsd"},
+        {"PublicSoft203", "2.01/nfse_v201.xsd"},    {"Prodata201", "2.01/nfse_v201.xsd"}};
     rtl::teste::GuardarAmostra(std::string("nfse/") + c.Membro, "mensagem.xml", r.ArquivoEnvio);
     if (const auto e = esquemas.find(c.Membro); e != esquemas.end()) {
         EXPECT_EQ(a.Componente.ValidarXml(r.ArquivoEnvio,
@@ -249,6 +253,34 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoEmissao{"Saatri", "2.03", "", "Saatri203", WsTeste + "/Infse/RecepcionarLoteRpsSincrono",
                      "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\"",
                      {"outputXML", "EnviarLoteRpsSincronoResposta"}}),
+    [](const ::testing::TestParamInfo<TCasoEmissao>& i) { return std::string(i.param.Membro); });
+
+const std::string SoapEncoding = "http://schemas.xmlsoap.org/soap/encoding/";
+
+INSTANTIATE_TEST_SUITE_P(
+    ABRASFv2RaNotas, MembroEmissao,
+    ::testing::Values(
+        TCasoEmissao{"RLZ", "2.03", "", "RLZ203", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\"",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"PublicSoft", "2.03", "", "PublicSoft203",
+                     "urn:index.EnviarLoteRpsSincronoEnvio#EnviarLoteRpsSincronoEnvio",
+                     "<urn:EnviarLoteRpsSincronoEnvio soapenv:encodingStyle=\"" + SoapEncoding +
+                         "\"><xml>&lt;EnviarLoteRpsSincronoEnvio",
+                     {"return", "EnviarLoteRpsResposta"}},
+        TCasoEmissao{"PRODAUB", "2.04", "", "PRODAUB204", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.04\"",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Prodata", "2.01", "", "Prodata201", WsTeste + "/RecepcionarLoteRps",
+                     "<ser:RecepcionarLoteRpsRequest><nfseCabecMsg>&lt;cabecalho", {"outputXML", "EnviarLoteRpsResposta"}},
+        TCasoEmissao{"NotaInteligente", "2.00", "", "NotaInteligente200", "RecepcionarLoteRps",
+                     "<RecepcionarLoteRps><Body>&lt;EnviarLoteRpsEnvio", {"EnviarLoteRpsResposta"}, false, false, true},
+        TCasoEmissao{"NEAInformatica", "2.00", "", "NEAInformatica200", "",
+                     "<nfse:RecepcionarLoteRpsSincrono><EnviarLoteRpsSincronoEnvio><![CDATA[<EnviarLoteRpsSincronoEnvio",
+                     {"outputXML", "RecepcionarLoteRpsSincronoResponse"}},
+        TCasoEmissao{"ModernizacaoPublica", "2.02", "", "ModernizacaoPublica202", "",
+                     "<def:RecepcionarLoteRpsSincrono><Nfsecabecmsg>&lt;cabecalho versao=\"2.02\"",
+                     {"RecepcionarLoteRpsSincronoReturn", "EnviarLoteRpsSincronoResposta"}}),
     [](const ::testing::TestParamInfo<TCasoEmissao>& i) { return std::string(i.param.Membro); });
 
 // ---------------------------------------------------------------------------
@@ -555,6 +587,210 @@ TEST_F(Membro, SiamOffersThreeOperations) {
     EXPECT_NE(r.Erros.Texto().find("Serviço não implementado para este provedor."), std::string::npos)
         << r.Erros.Texto();
     EXPECT_TRUE(s.Recebidas().empty());
+}
+
+// PublicSoft: GerarToken sends the access key; the token it returns goes in
+// every later call of that component, and of no other.
+TEST_F(Membro, PublicSoftTokenThenBatchPerComponent) {
+    Cidade("PublicSoft", "2.03");
+    a.Componente.Configuracoes().Geral().Emitente.WSChaveAcesso = "chave&A";
+    a.Componente.Configuracoes().WebServices().Salvar = true;
+    std::vector<TRequisicaoTeste> pedidos;
+    Responder([&](const TRequisicaoTeste& q) {
+        pedidos.push_back(q);
+        if (TServidorCidade::AcaoDe(q).find("GerarToken") != std::string::npos) {
+            const std::string token = q.Corpo.find("chave&amp;B") != std::string::npos ? "Bearer xyz" : "Bearer abc";
+            return TServidorCidade::Soap11("<GerarTokenResponse><return>" +
+                                           xml::EscapeText("<EnviarLoteRpsResposta><Mensagem>" + token +
+                                                           "</Mensagem></EnviarLoteRpsResposta>") +
+                                           "</return></GerarTokenResponse>");
+        }
+        TRespostaTeste texto;
+        texto.Status = 200;
+        texto.ContentType = "text/plain";
+        texto.Corpo = "Erro interno";
+        return texto;
+    });
+    Provedor().ExecutarGerarToken();
+    const TNFSeGerarTokenResponse& t = a.Componente.WebService().GerarToken;
+    ASSERT_TRUE(t.Sucesso) << t.Erros.Texto();
+    EXPECT_EQ(t.Token, "Bearer abc");
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(pedidos[0]), "urn:index.GerarToken#GerarToken");
+    EXPECT_EQ(CabecalhoSoapDe(pedidos[0]),
+              "<producao xsi:type=\"xsd:boolean\">false</producao><token xsi:type=\"xsd:string\">chave&amp;A</token>"
+              "<codigoCidade xsi:type=\"xsd:string\">s3nh&lt;a&gt;</codigoCidade>");
+    EXPECT_EQ(CorpoDe(pedidos[0]), "<urn:GerarToken soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"/>");
+    rtl::teste::GuardarAmostra("nfse/PublicSoft203", "gerar-token-soap.xml", pedidos[0].Corpo);
+
+    // A second company, its own token.
+    TAmbienteNFSe b("PublicSoftSegundoComponente");
+    b.Componente.Configuracoes().Geral().Emitente = a.Componente.Configuracoes().Geral().Emitente;
+    b.Componente.Configuracoes().Geral().Emitente.WSChaveAcesso = "chave&B";
+    b.UsarCertificado();
+    b.UsarCidade(3550308, "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=PublicSoft\nVersao=2.03\nHomRecepcionar=" +
+                              s.Url("/ws") + "\n");
+    b.Componente.Provider()->ExecutarGerarToken();
+    EXPECT_EQ(b.Componente.WebService().GerarToken.Token, "Bearer xyz");
+
+    // The batch of the first company: its token; the asynchronous batch in
+    // CDATA, the synchronous one escaped; a plain-text answer is one error.
+    Nota("15");
+    a.Componente.EmitirLote("10", mdLoteAssincrono);
+    ASSERT_EQ(pedidos.size(), 3u);
+    EXPECT_NE(CabecalhoSoapDe(pedidos[2]).find("<token xsi:type=\"xsd:string\">Bearer abc</token>"), std::string::npos)
+        << CabecalhoSoapDe(pedidos[2]);
+    EXPECT_NE(CorpoDe(pedidos[2]).find("<xml><![CDATA[<EnviarLoteRpsEnvio"), std::string::npos);
+    const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
+    ASSERT_EQ(r.Erros.Count(), 1) << r.Erros.Texto();
+    EXPECT_EQ(r.Erros[0].Codigo, "");
+    EXPECT_EQ(r.Erros[0].Descricao, "Erro interno");
+    rtl::teste::GuardarAmostra("nfse/PublicSoft203", "envio-lote-soap.xml", pedidos[2].Corpo);
+    // The tokens never reach the saved files.
+    for (const std::string& f : a.Arquivos(".xml")) {
+        const std::string texto = rtl::ReadFileBytes(f);
+        EXPECT_EQ(texto.find("Bearer abc"), std::string::npos) << f;
+    }
+
+    // An error answer to GerarToken: its messages, and no token.
+    Responder([&](const auto&) {
+        return TServidorCidade::Soap11(
+            "<GerarTokenResponse><return>" +
+            xml::EscapeText("<EnviarLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E1</Codigo>"
+                            "<Mensagem>Chave invalida</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
+                            "</EnviarLoteRpsResposta>") +
+            "</return></GerarTokenResponse>");
+    });
+    Provedor().ExecutarGerarToken();
+    EXPECT_FALSE(t.Sucesso);
+    EXPECT_EQ(t.Token, "");
+    ASSERT_EQ(t.Erros.Count(), 1);
+    EXPECT_EQ(t.Erros[0].Codigo, "E1");
+}
+
+TEST_F(Membro, PRODAUBIdentifiers) {
+    Cidade("PRODAUB", "2.04");
+    TNotaFiscal& n = Nota("00010");
+    n.NFSe().IdentificacaoRps.Serie = "1";
+    std::string corpo;
+    Responder([&](const TRequisicaoTeste& q) {
+        corpo = q.Corpo;
+        return TServidorCidade::Soap11("<r/>");
+    });
+    a.Componente.EmitirLote("10");
+    const std::string& rps = n.XmlRps;
+    EXPECT_NE(rps.find("<InfDeclaracaoPrestacaoServico Id=\"ID_0001011\""), std::string::npos) << rps;
+    EXPECT_NE(rps.find("Id=\"ID_ASSINATURA_0001011\""), std::string::npos) << rps;
+    const std::string mensagem = teste::DesescaparXml(corpo.substr(corpo.find("<nfseDadosMsg>") + 14,
+                                                            corpo.find("</nfseDadosMsg>") - corpo.find("<nfseDadosMsg>") - 14));
+    EXPECT_NE(mensagem.find("<Prestador><CpfCnpj><Cnpj>12345678000195</Cnpj></CpfCnpj>"), std::string::npos) << mensagem;
+    EXPECT_NE(mensagem.find("<LoteRps Id=\"Lote_10\" versao=\"2.04\">"), std::string::npos) << mensagem.substr(0, 300);
+    // The RPS signature verifies.
+    const std::string arquivo = rtl::teste::GuardarAmostra("nfse/PRODAUB204", "rps-assinado.xml", RemoverDeclaracaoXml(rps));
+    const std::string comando = "xmlsec1 --verify --id-attr:Id InfDeclaracaoPrestacaoServico --trusted-pem '" +
+                                a.Pasta + "/ca.pem' '" + arquivo + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(comando.c_str()), 0) << comando;
+
+    a.Componente.Configuracoes().Geral().ConsultaAposCancelar = false;
+    TInfCancelamento c;
+    c.NumeroNFSe = "77";
+    c.CodCancelamento = "1";
+    a.Componente.SolicitarCancelamento(c);
+    const std::string canc = teste::DesescaparXml(corpo.substr(corpo.find("<nfseDadosMsg>") + 14,
+                                                        corpo.find("</nfseDadosMsg>") - corpo.find("<nfseDadosMsg>") - 14));
+    EXPECT_NE(canc.find("Id=\"ID_PEDIDO_CANCELAMENTO_77\""), std::string::npos) << canc;
+    EXPECT_NE(canc.find("Id=\"ID_ASSINATURA_PEDIDO_CANCELAMENTO_77\""), std::string::npos) << canc;
+    rtl::teste::GuardarAmostra("nfse/PRODAUB204", "cancelar-soap.xml", corpo);
+}
+
+// The amounts each member writes always or never, and the rate formats.
+TEST_F(Membro, AmountsWrittenAlwaysOrNever) {
+    struct TCaso {
+        const char* Provedor;
+        const char* Versao;
+        std::vector<std::string> Presentes, Ausentes;
+    } casos[] = {
+        {"Prodata", "2.01", {"<ValorPis>0.00</ValorPis>", "<ValorCsll>0.00</ValorCsll>", "<ValorInss>0.00</ValorInss>",
+                             "<ItemListaServico>1.07</ItemListaServico>"}, {"<ValorIss>"}},
+        {"NEAInformatica", "2.00", {"<ValorIss>0.00</ValorIss>", "<ValorIr>0.00</ValorIr>", "<ValorCofins>0.00</ValorCofins>"}, {}},
+        {"ModernizacaoPublica", "2.02", {"<Aliquota>5</Aliquota>", "<Rps Id=\"rps15A1\">"}, {"<ValorIss>"}},
+        {"RLZ", "2.03", {"<Aliquota>5.00</Aliquota>"}, {}},
+        {"NotaInteligente", "2.00", {"<TomadorServico>"}, {"<Tomador>"}},
+        {"PRODAUB", "2.04", {"<TomadorServico>"}, {"<Tomador>"}},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Provedor);
+        Cidade(c.Provedor, c.Versao);
+        TNotaFiscal& n = Nota("15");
+        n.NFSe().Tomador.RazaoSocial = "Cliente";
+        const std::string x = a.Escrever(n.NFSe());
+        for (const std::string& p : c.Presentes) EXPECT_NE(x.find(p), std::string::npos) << p << "\n" << x;
+        for (const std::string& p : c.Ausentes) EXPECT_EQ(x.find(p), std::string::npos) << p << "\n" << x;
+        a.Componente.NotasFiscais().Clear();
+    }
+}
+
+TEST_F(Membro, ModernizacaoPublicaCancellationAndItsErrorList) {
+    Cidade("ModernizacaoPublica", "2.02");
+    a.Componente.Configuracoes().Geral().ConsultaAposCancelar = false;
+    TInfCancelamento c;
+    c.NumeroNFSe = "9";
+    c.CodCancelamento = "1";
+    a.Componente.SolicitarCancelamento(c);
+    const TNFSeCancelaNFSeResponse& r = a.Componente.WebService().CancelaNFSe;
+    ASSERT_EQ(r.Erros.Count(), 1) << r.Erros.Texto();
+    EXPECT_EQ(r.Erros[0].Codigo, "X110");
+    for (const auto& q : s.Recebidas()) ADD_FAILURE() << TServidorCidade::AcaoDe(q) << " " << CorpoDe(q).substr(0, 200);
+
+    const std::string respostas[] = {
+        // Two "Erro" under the root.
+        "<CancelarNfseResposta><Erro><ErroID>E9</ErroID><ErroMensagem>Nota inexistente</ErroMensagem>"
+        "<ErroSolucao>Verifique o numero</ErroSolucao></Erro><Erro><ErroID>E10</ErroID><ErroMensagem>Prazo</ErroMensagem>"
+        "</Erro></CancelarNfseResposta>",
+        // An error told the ABRASF way is still an error.
+        "<CancelarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E160</Codigo><Mensagem>Ja cancelada"
+        "</Mensagem></MensagemRetorno></ListaMensagemRetorno></CancelarNfseResposta>"};
+    const size_t esperados[] = {2, 1};
+    for (size_t i = 0; i < 2; ++i) {
+        Responder([&](const auto&) {
+            return TServidorCidade::Soap11("<CancelarNfseResponse><CancelarNfseReturn>" + xml::EscapeText(respostas[i]) +
+                                           "</CancelarNfseReturn></CancelarNfseResponse>");
+        });
+        c.MotCancelamento = "Erro de digitação";
+        a.Componente.SolicitarCancelamento(c);
+        EXPECT_FALSE(r.Sucesso);
+        // Then the family's own error for the missing cancellation group.
+        ASSERT_EQ(static_cast<size_t>(r.Erros.Count()), esperados[i] + 1) << r.Erros.Texto();
+        if (i == 0) {
+            EXPECT_EQ(r.Erros[1].Codigo, "E10");
+            EXPECT_EQ(r.Erros[0].Codigo, "E9");
+            EXPECT_EQ(r.Erros[0].Descricao, "Nota inexistente");
+            EXPECT_EQ(r.Erros[0].Correcao, "Verifique o numero");
+        }
+    }
+    const auto q = s.Recebidas();
+    ASSERT_FALSE(q.empty());
+    EXPECT_NE(CorpoDe(q[0]).find("MotivoCancelamento&gt;Erro de digita"), std::string::npos) << CorpoDe(q[0]);
+    rtl::teste::GuardarAmostra("nfse/ModernizacaoPublica202", "cancelar-soap.xml", q[0].Corpo);
+}
+
+TEST_F(Membro, NotaInteligenteHomologationNamespaceAndNoQueryAfterCancelling) {
+    Cidade("NotaInteligente", "2.00");
+    a.Componente.Configuracoes().Geral().ConsultaAposCancelar = true;
+    Responder([&](const auto&) {
+        return TServidorCidade::Soap11("<CancelarNfseResposta><RetCancelamento><NfseCancelamento><Confirmacao>"
+                                       "<DataHoraCancelamento>2024-03-02T10:00:00</DataHoraCancelamento></Confirmacao>"
+                                       "</NfseCancelamento></RetCancelamento></CancelarNfseResposta>");
+    });
+    TInfCancelamento c;
+    c.NumeroNFSe = "9";
+    c.CodCancelamento = "1";
+    a.Componente.SolicitarCancelamento(c);
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), "CancelarNfse");
+    EXPECT_NE(q[0].Corpo.find("xmlns=\"" + WsTeste + "\""), std::string::npos) << q[0].Corpo.substr(0, 300);
+    EXPECT_NE(CorpoDe(q[0]).find("<CancelarNfse><Body>&lt;CancelarNfseEnvio"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------

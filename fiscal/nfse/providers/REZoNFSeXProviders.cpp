@@ -74,6 +74,13 @@ void RegistrarCTAConsult();
 void RegistrareGoverneISS();
 void RegistrarPrescon();
 void RegistrarSiappa();
+void RegistrarRLZ();
+void RegistrarPublicSoft();
+void RegistrarPRODAUB();
+void RegistrarProdata();
+void RegistrarNotaInteligente();
+void RegistrarNEAInformatica();
+void RegistrarModernizacaoPublica();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -144,6 +151,13 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrareGoverneISS();
     membros::RegistrarPrescon();
     membros::RegistrarSiappa();
+    membros::RegistrarRLZ();
+    membros::RegistrarPublicSoft();
+    membros::RegistrarPRODAUB();
+    membros::RegistrarProdata();
+    membros::RegistrarNotaInteligente();
+    membros::RegistrarNEAInformatica();
+    membros::RegistrarModernizacaoPublica();
 }
 
 }  // namespace quarv::nfse
