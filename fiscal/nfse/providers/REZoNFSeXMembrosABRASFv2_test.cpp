@@ -280,7 +280,22 @@ INSTANTIATE_TEST_SUITE_P(
                      {"outputXML", "RecepcionarLoteRpsSincronoResponse"}},
         TCasoEmissao{"ModernizacaoPublica", "2.02", "", "ModernizacaoPublica202", "",
                      "<def:RecepcionarLoteRpsSincrono><Nfsecabecmsg>&lt;cabecalho versao=\"2.02\"",
-                     {"RecepcionarLoteRpsSincronoReturn", "EnviarLoteRpsSincronoResposta"}}),
+                     {"RecepcionarLoteRpsSincronoReturn", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Mitra", "2.00", "", "Mitra200", "",
+                     "<ns2:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.00\" xmlns=\"" +
+                         WsTeste + "/cruzeiro/nfse/xsd/rps_importacao_manual.xsd\"",
+                     {"return", "outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"MegaSoft", "1.00", "", "MegaSoft200", WsTeste + "/GerarNfse",
+                     "<ws:GerarNfseRequest><nfseCabecMsg>&lt;cabecalho versao=\"1.00\" xmlns=\"" + WsTeste +
+                         "/xsd/nfse_v01.xsd\"",
+                     {"outputXML", "GerarNfseResposta"}},
+        TCasoEmissao{"Link3", "2.00", "", "Link3200", "recepcionarLoteRpsSincrono",
+                     "<tns:recepcionarLoteRpsSincrono>&lt;EnviarLoteRpsSincronoEnvio",
+                     {"return", "outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Libre", "2.00", "", "Libre204", "",
+                     "<nfse:RecepcionarLoteRps><xml>&lt;EnviarLoteRpsEnvio xmlns=\"http://www.abrasf.org.br/ABRASF/"
+                     "arquivos/nfse.xsd\"&gt;&lt;LoteRps&gt;&lt;NumeroLote&gt;10&lt;/NumeroLote&gt;&lt;Prestador&gt;",
+                     {"return", "EnviarLoteRpsResposta"}}),
     [](const ::testing::TestParamInfo<TCasoEmissao>& i) { return std::string(i.param.Membro); });
 
 // ---------------------------------------------------------------------------
@@ -791,6 +806,80 @@ TEST_F(Membro, NotaInteligenteHomologationNamespaceAndNoQueryAfterCancelling) {
     EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), "CancelarNfse");
     EXPECT_NE(q[0].Corpo.find("xmlns=\"" + WsTeste + "\""), std::string::npos) << q[0].Corpo.substr(0, 300);
     EXPECT_NE(CorpoDe(q[0]).find("<CancelarNfse><Body>&lt;CancelarNfseEnvio"), std::string::npos);
+}
+
+TEST_F(Membro, MegaSoftOffersTheSingleEmissionAndTheQueryByRpsOnly) {
+    Cidade("MegaSoft", "1.00");
+    std::string corpo;
+    Responder([&](const TRequisicaoTeste& q) {
+        corpo = CorpoDe(q);
+        return TServidorCidade::Soap11("<r/>");
+    });
+    // A batch asked for: "X001", nothing sent.
+    Nota("15");
+    a.Componente.EmitirLote("10", mdLoteAssincrono);
+    const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
+    ASSERT_EQ(r.Erros.Count(), 1) << r.Erros.Texto();
+    EXPECT_EQ(r.Erros[0].Codigo, "X001");
+    EXPECT_TRUE(s.Recebidas().empty());
+    // The single emission: a lean RPS with date and time.
+    a.Componente.EmitirLote("11", mdGerarNFSe);
+    const std::string rps = a.Componente.NotasFiscais()[0].XmlRps;
+    for (const char* ausente : {"<Serie>", "<Tipo>", "<Competencia>", "<ItemListaServico>", "<ExigibilidadeISS>",
+                                "<Status>", "<OptanteSimplesNacional>"})
+        EXPECT_EQ(rps.find(ausente), std::string::npos) << ausente << "\n" << rps;
+    EXPECT_NE(rps.find("<DataEmissao>2024-03-02T10:30:00</DataEmissao>"), std::string::npos) << rps;
+    EXPECT_NE(rps.find("<CodigoMunicipio>3550308</CodigoMunicipio><Discriminacao>Suporte</Discriminacao>"),
+              std::string::npos) << rps;
+    // The query by RPS: the number alone.
+    a.Componente.ConsultarPorRps("15", "A", "1");
+    const std::string pedido = teste::DesescaparXml(corpo);
+    EXPECT_NE(pedido.find("<IdentificacaoRps><Numero>15</Numero></IdentificacaoRps><Prestador>"), std::string::npos)
+        << pedido;
+    rtl::teste::GuardarAmostra("nfse/MegaSoft200", "consultar-rps-soap.xml", s.Recebidas().back().Corpo);
+}
+
+TEST_F(Membro, Link3CancellationIsOneElement) {
+    Cidade("Link3", "2.00");
+    a.Componente.Configuracoes().Geral().ConsultaAposCancelar = false;
+    Responder([&](const auto&) { return TServidorCidade::Soap11("<r/>"); });
+    TInfCancelamento c;
+    c.NumeroNFSe = "9";
+    c.CodCancelamento = "1";
+    a.Componente.SolicitarCancelamento(c);
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), "cancelarNfse");
+    const std::string corpo = CorpoDe(q[0]);
+    EXPECT_EQ(corpo.rfind("<tns:cancelarNfse>&lt;CancelarNfseEnvio", 0), 0u) << corpo.substr(0, 200);
+    EXPECT_NE(corpo.find("&lt;/CancelarNfseEnvio&gt;</tns:cancelarNfse>"), std::string::npos) << corpo;
+    rtl::teste::GuardarAmostra("nfse/Link3200", "cancelar-soap.xml", q[0].Corpo);
+}
+
+TEST_F(Membro, LibreOwnErrorAnswerIsOneError) {
+    Cidade("Libre", "2.00");
+    const std::string respostas[] = {
+        "<ErroWebServiceResposta><CodigoErro>E55</CodigoErro><MensagemErro>Lote duplicado</MensagemErro>"
+        "<ListaMensagemRetorno></ListaMensagemRetorno></ErroWebServiceResposta>",
+        "<ErroWebServiceResposta><CodigoErro>E55</CodigoErro><ListaMensagemRetorno><MensagemRetorno><Codigo>E7"
+        "</Codigo><Mensagem>Outro</Mensagem></MensagemRetorno></ListaMensagemRetorno></ErroWebServiceResposta>"};
+    const char* codigos[] = {"E55", "E7"};
+    for (int i = 0; i < 2; ++i) {
+        Responder([&](const auto&) {
+            return TServidorCidade::Soap11("<RecepcionarLoteRpsResponse><return>" + xml::EscapeText(respostas[i]) +
+                                           "</return></RecepcionarLoteRpsResponse>");
+        });
+        a.Componente.NotasFiscais().Clear();
+        Nota("15");
+        a.Componente.EmitirLote(std::to_string(10 + i));
+        const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
+        EXPECT_FALSE(r.Sucesso);
+        ASSERT_EQ(r.Erros.Count(), 1) << r.Erros.Texto();
+        EXPECT_EQ(r.Erros[0].Codigo, codigos[i]);
+        if (i == 0) {
+            EXPECT_EQ(r.Erros[0].Descricao, "Lote duplicado");
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

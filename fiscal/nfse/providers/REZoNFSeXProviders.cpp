@@ -81,6 +81,10 @@ void RegistrarProdata();
 void RegistrarNotaInteligente();
 void RegistrarNEAInformatica();
 void RegistrarModernizacaoPublica();
+void RegistrarMitra();
+void RegistrarMegaSoft();
+void RegistrarLink3();
+void RegistrarLibre();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -158,6 +162,10 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarNotaInteligente();
     membros::RegistrarNEAInformatica();
     membros::RegistrarModernizacaoPublica();
+    membros::RegistrarMitra();
+    membros::RegistrarMegaSoft();
+    membros::RegistrarLink3();
+    membros::RegistrarLibre();
 }
 
 }  // namespace quarv::nfse
