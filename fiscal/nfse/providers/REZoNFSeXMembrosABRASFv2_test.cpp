@@ -178,7 +178,8 @@ TEST_P(MembroEmissao, SendsItsEnvelopeAndReadsItsAnswer) {
         {"Sudoeste202", "2.02/nfse_v202.xsd"},      {"SysISS202", "2.02/nfse_v202.xsd"},
         {"TcheInfo204", "2.02/nfse_v202.xsd"},      {"Virtual202", "2.02/nfse_v202.xsd"},
         {"ModernizacaoPublica202", "2.02/nfse_v202.xsd"}, {"NEAInformatica200", "2.01/nfse_v201.xsd"},
-        {"PublicSoft203", "2.01/nfse_v201.xsd"},    {"Prodata201", "2.01/nfse_v201.xsd"}};
+        {"PublicSoft203", "2.01/nfse_v201.xsd"},    {"Prodata201", "2.01/nfse_v201.xsd"},
+        {"ISSVitoria200", "2.01/nfse_v201.xsd"}};
     rtl::teste::GuardarAmostra(std::string("nfse/") + c.Membro, "mensagem.xml", r.ArquivoEnvio);
     if (const auto e = esquemas.find(c.Membro); e != esquemas.end()) {
         EXPECT_EQ(a.Componente.ValidarXml(r.ArquivoEnvio,
@@ -295,7 +296,20 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoEmissao{"Libre", "2.00", "", "Libre204", "",
                      "<nfse:RecepcionarLoteRps><xml>&lt;EnviarLoteRpsEnvio xmlns=\"http://www.abrasf.org.br/ABRASF/"
                      "arquivos/nfse.xsd\"&gt;&lt;LoteRps&gt;&lt;NumeroLote&gt;10&lt;/NumeroLote&gt;&lt;Prestador&gt;",
-                     {"return", "EnviarLoteRpsResposta"}}),
+                     {"return", "EnviarLoteRpsResposta"}},
+        TCasoEmissao{"ISSVitoria", "2.01", "", "ISSVitoria200", NsAbrasf + "/RecepcionarLoteRpsSincrono",
+                     "<RecepcionarLoteRpsSincrono xmlns=\"" + NsAbrasf +
+                         "\"><mensagemXML>&lt;EnviarLoteRpsSincronoEnvio",
+                     {"RecepcionarLoteRpsSincronoResult", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"ISSPortoVelho", "2.00", "", "ISSPortoVelho200", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.00\"",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"ISSLegal", "2.03", "", "ISSLegal203", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\"",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"ISSJoinville", "2.04", "", "ISSJoinville204", "https://ws.teste/EnviarLoteRpsEnvio",
+                     "<EnviarLoteRpsEnvio xmlns=\"http://ws.teste\"><LoteRps Id=\"Lote_10\" versao=\"2.04\">",
+                     {"EnviarLoteRpsResposta"}}),
     [](const ::testing::TestParamInfo<TCasoEmissao>& i) { return std::string(i.param.Membro); });
 
 // ---------------------------------------------------------------------------
@@ -880,6 +894,110 @@ TEST_F(Membro, LibreOwnErrorAnswerIsOneError) {
             EXPECT_EQ(r.Erros[0].Descricao, "Lote duplicado");
         }
     }
+}
+
+TEST_F(Membro, ISSVitoriaA31IsAnAlert) {
+    Cidade("ISSVitoria", "2.01");
+    auto mensagem = [](const char* codigo) {
+        return std::string("<MensagemRetorno><Codigo>") + codigo + "</Codigo><Mensagem>Aviso " + codigo +
+               "</Mensagem></MensagemRetorno>";
+    };
+    struct TCaso {
+        std::string Lista;
+        int Alertas, Erros;
+    } casos[] = {{mensagem("A31"), 1, 0}, {mensagem("A31") + mensagem("E4"), 1, 1}};
+    for (const TCaso& c : casos) {
+        Responder([&](const auto&) {
+            return TServidorCidade::Soap11(
+                "<ConsultarLoteRpsResponse><ConsultarLoteRpsResult>" +
+                xml::EscapeText("<ConsultarLoteRpsResposta><Situacao>4</Situacao><ListaMensagemRetorno>" + c.Lista +
+                                "</ListaMensagemRetorno><ListaNfse>" + CompNfseTeste("900", "15") +
+                                "</ListaNfse></ConsultarLoteRpsResposta>") +
+                "</ConsultarLoteRpsResult></ConsultarLoteRpsResponse>");
+        });
+        a.Componente.ConsultarLoteRps("P1", "10");
+        const TNFSeConsultaLoteRpsResponse& r = a.Componente.WebService().ConsultaLoteRps;
+        EXPECT_EQ(r.Alertas.Count(), c.Alertas) << r.Alertas.Texto();
+        EXPECT_EQ(r.Erros.Count(), c.Erros) << r.Erros.Texto();
+        EXPECT_EQ(r.Sucesso, c.Erros == 0);
+    }
+    const auto q = s.Recebidas();
+    ASSERT_FALSE(q.empty());
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), NsAbrasf + "/ConsultarLoteRps");
+    EXPECT_EQ(q[0].Corpo.rfind("<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\">", 0), 0u);
+}
+
+TEST_F(Membro, ISSPortoVelhoRegimeCodes) {
+    Cidade("ISSPortoVelho", "2.00");
+    IREZoNFSeXProvider& p = Provedor();
+    EXPECT_EQ(p.RegimeEspecialTributacaoToStr(retMicroempresarioIndividual), "7");
+    EXPECT_EQ(p.RegimeEspecialTributacaoToStr(retMicroempresarioEmpresaPP), "6");
+    EXPECT_EQ(p.RegimeEspecialTributacaoToDescricao(retISSQNSociedade), "9 - ISSQN de Sociedade de Profissionais PJ");
+    bool ok = false;
+    EXPECT_EQ(p.StrToRegimeEspecialTributacao(ok, "1"), retMovimentoMensal);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(p.StrToRegimeEspecialTributacao(ok, "5"), retNenhum);
+    EXPECT_FALSE(ok);
+    TNotaFiscal& n = Nota("15");
+    n.NFSe().RegimeEspecialTributacao = retMicroempresaMunicipal;
+    const std::string x = a.Escrever(n.NFSe());
+    EXPECT_NE(x.find("<RegimeEspecialTributacao"), std::string::npos) << x;
+    EXPECT_EQ(x.find("<RegimeEspecialTributacao>1"), std::string::npos) << x;
+}
+
+TEST_F(Membro, ISSLegalAuthorizationOnEveryRequest) {
+    Cidade("ISSLegal", "2.03");
+    a.Componente.Configuracoes().Geral().Emitente.WSChaveAutoriz = "chave-legal";
+    a.Componente.Configuracoes().WebServices().Salvar = true;
+    Responder([&](const auto&) { return TServidorCidade::Soap11("<r/>"); });
+    a.Componente.ConsultarLoteRps("P1", "10");
+    a.Componente.ConsultarPorRps("15", "A", "1");
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 2u);
+    for (const auto& r : q) EXPECT_EQ(r.Cabecalho("Authorization"), "chave-legal");
+    for (const std::string& f : a.Arquivos(".xml"))
+        EXPECT_EQ(rtl::ReadFileBytes(f).find("chave-legal"), std::string::npos) << f;
+}
+
+TEST_F(Membro, ISSJoinvilleHostsAndBatchQuery) {
+    // The host of each environment, in the message and in the action.
+    auto cidade = [&] {
+        a.UsarCidade(3550308, "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=ISSJoinville\nVersao=2.04\nProRecepcionar=" +
+                                  s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") +
+                                  "\nProNameSpace=https://nfse.prod.teste/\nHomNameSpace=http://nfse.hom.teste\n");
+    };
+    cidade();
+    std::string corpo, acao;
+    auto comp = [](const std::string& numero, const std::string& rps) {
+        return Substituir(CompNfseTeste(numero, rps), "<DeclaracaoPrestacaoServico>",
+                          "<NumeroRps>" + rps + "</NumeroRps><DeclaracaoPrestacaoServico>");
+    };
+    Responder([&](const TRequisicaoTeste& q) {
+        corpo = q.Corpo;
+        acao = TServidorCidade::AcaoDe(q);
+        return TServidorCidade::Soap11("<ConsultarLoteRpsResposta><Situacao>4</Situacao><ListaNfse>" + comp("901", "15") +
+                                       comp("902", "16") + "</ListaNfse></ConsultarLoteRpsResposta>");
+    });
+    Nota("15");
+    Nota("16");
+    a.Componente.ConsultarLoteRps("P1", "10");
+    const TNFSeConsultaLoteRpsResponse& r = a.Componente.WebService().ConsultaLoteRps;
+    EXPECT_TRUE(r.Sucesso) << r.Erros.Texto();
+    EXPECT_EQ(r.Situacao, "4");
+    ASSERT_EQ(a.Componente.NotasFiscais().Count(), 2);
+    EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "901");
+    EXPECT_EQ(a.Componente.NotasFiscais()[1].NFSe().Numero, "902");
+    EXPECT_EQ(acao, "https://nfse.hom.teste/ConsultarLoteRpsEnvio");
+    EXPECT_NE(corpo.find("<soapenv:Body><ConsultarLoteRpsEnvio xmlns=\"http://nfse.hom.teste\">"), std::string::npos)
+        << corpo;
+    rtl::teste::GuardarAmostra("nfse/ISSJoinville204", "consultar-lote-soap.xml", corpo);
+
+    a.Componente.Configuracoes().WebServices().Ambiente = taProducao;
+    cidade();
+    a.Componente.ConsultarLoteRps("P1", "10");
+    EXPECT_EQ(acao, "https://nfse.prod.teste/ConsultarLoteRpsEnvio");
+    EXPECT_NE(corpo.find("<ConsultarLoteRpsEnvio xmlns=\"http://nfse.prod.teste\">"), std::string::npos) << corpo;
+    EXPECT_NE(corpo.find("xmlns=\"https://nfse.prod.teste/\""), std::string::npos) << corpo;
 }
 
 // ---------------------------------------------------------------------------

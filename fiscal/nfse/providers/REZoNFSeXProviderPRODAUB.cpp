@@ -33,17 +33,12 @@ public:
     using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
 };
 
-class TREZoNFSeXWebservicePRODAUB204 : public TREZoNFSeXWebserviceABRASFv2 {
+class TREZoNFSeXWebservicePRODAUB204 : public TREZoNFSeXWebservicePadraoNfse {
 public:
-    using TREZoNFSeXWebserviceABRASFv2::TREZoNFSeXWebserviceABRASFv2;
+    using TREZoNFSeXWebservicePadraoNfse::TREZoNFSeXWebservicePadraoNfse;
 
     std::string TratarXmlRetornado(const std::string& r) override {
         return TratarRetorno(r, {Corpo, Entidades, Declaracao, Prefixos});
-    }
-
-protected:
-    bool MontarChamada(TServicoNFSe s, const std::string& cab, const std::string& msg, TChamadaSoap& c) override {
-        return ChamadaPadraoNfse(s, cab, msg, c, {"outputXML"});
     }
 };
 

@@ -23,18 +23,9 @@ public:
     using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
 };
 
-class TREZoNFSeXWebserviceRLZ203 : public TREZoNFSeXWebserviceABRASFv2 {
+class TREZoNFSeXWebserviceRLZ203 : public TREZoNFSeXWebservicePadraoNfse {
 public:
-    using TREZoNFSeXWebserviceABRASFv2::TREZoNFSeXWebserviceABRASFv2;
-
-    std::string TratarXmlRetornado(const std::string& r) override {
-        return TratarRetorno(r, {Corpo, Entidades, Declaracao});
-    }
-
-protected:
-    bool MontarChamada(TServicoNFSe s, const std::string& cab, const std::string& msg, TChamadaSoap& c) override {
-        return ChamadaPadraoNfse(s, cab, msg, c, {"outputXML"});
-    }
+    using TREZoNFSeXWebservicePadraoNfse::TREZoNFSeXWebservicePadraoNfse;
 };
 
 class TREZoNFSeProviderRLZ203 : public TREZoNFSeProviderABRASFv2 {

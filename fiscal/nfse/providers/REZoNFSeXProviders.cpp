@@ -85,6 +85,9 @@ void RegistrarMitra();
 void RegistrarMegaSoft();
 void RegistrarLink3();
 void RegistrarLibre();
+void RegistrarISSVitoria();
+void RegistrarISSPortoVelho();
+void RegistrarISSJoinville();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -166,6 +169,9 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarMegaSoft();
     membros::RegistrarLink3();
     membros::RegistrarLibre();
+    membros::RegistrarISSVitoria();
+    membros::RegistrarISSPortoVelho();
+    membros::RegistrarISSJoinville();
 }
 
 }  // namespace quarv::nfse
