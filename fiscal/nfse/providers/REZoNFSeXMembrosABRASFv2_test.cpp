@@ -179,7 +179,8 @@ TEST_P(MembroEmissao, SendsItsEnvelopeAndReadsItsAnswer) {
         {"TcheInfo204", "2.02/nfse_v202.xsd"},      {"Virtual202", "2.02/nfse_v202.xsd"},
         {"ModernizacaoPublica202", "2.02/nfse_v202.xsd"}, {"NEAInformatica200", "2.01/nfse_v201.xsd"},
         {"PublicSoft203", "2.01/nfse_v201.xsd"},    {"Prodata201", "2.01/nfse_v201.xsd"},
-        {"ISSVitoria200", "2.01/nfse_v201.xsd"}};
+        {"ISSVitoria200", "2.01/nfse_v201.xsd"},    {"ISSe201", "2.01/nfse_v201.xsd"},
+        {"ISSCamacari201", "2.01/nfse_v201.xsd"}};
     rtl::teste::GuardarAmostra(std::string("nfse/") + c.Membro, "mensagem.xml", r.ArquivoEnvio);
     if (const auto e = esquemas.find(c.Membro); e != esquemas.end()) {
         EXPECT_EQ(a.Componente.ValidarXml(r.ArquivoEnvio,
@@ -309,7 +310,19 @@ INSTANTIATE_TEST_SUITE_P(
                      {"outputXML", "EnviarLoteRpsSincronoResposta"}},
         TCasoEmissao{"ISSJoinville", "2.04", "", "ISSJoinville204", "https://ws.teste/EnviarLoteRpsEnvio",
                      "<EnviarLoteRpsEnvio xmlns=\"http://ws.teste\"><LoteRps Id=\"Lote_10\" versao=\"2.04\">",
-                     {"EnviarLoteRpsResposta"}}),
+                     {"EnviarLoteRpsResposta"}},
+        TCasoEmissao{"ISSe", "2.01", "", "ISSe201", WsTesteAcao + "#EnviarLoteRpsSincrono",
+                     "<ws:EnviarLoteRpsSincrono><xml>&lt;EnviarLoteRpsSincronoEnvio",
+                     {"return", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"ISSDigital", "2.00", "", "ISSDigital200", "",
+                     "<ws:RecepcionarLoteRpsSincrono><xml>&lt;EnviarLoteRpsSincronoEnvio",
+                     {"return", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"ISSCamacari", "2.01", "", "ISSCamacari201", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.01\"",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Isaneto", "2.03", "", "Isaneto203", "",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest><LoteRps Id=\"Lote_10\" versao=\"2.03\">",
+                     {"EnviarLoteRpsSincronoResposta"}, false, false, true}),
     [](const ::testing::TestParamInfo<TCasoEmissao>& i) { return std::string(i.param.Membro); });
 
 // ---------------------------------------------------------------------------
@@ -998,6 +1011,64 @@ TEST_F(Membro, ISSJoinvilleHostsAndBatchQuery) {
     EXPECT_EQ(acao, "https://nfse.prod.teste/ConsultarLoteRpsEnvio");
     EXPECT_NE(corpo.find("<ConsultarLoteRpsEnvio xmlns=\"http://nfse.prod.teste\">"), std::string::npos) << corpo;
     EXPECT_NE(corpo.find("xmlns=\"https://nfse.prod.teste/\""), std::string::npos) << corpo;
+}
+
+TEST_F(Membro, ISSDigitalSecretsInTheProviderIdentification) {
+    Cidade("ISSDigital", "2.00");
+    TEmitenteConfNFSe& e = a.Componente.Configuracoes().Geral().Emitente;
+    e.WSFraseSecr = "frase<secreta>";
+    a.Componente.Configuracoes().WebServices().Salvar = true;
+    std::vector<std::string> corpos;
+    Responder([&](const TRequisicaoTeste& q) {
+        corpos.push_back(CorpoDe(q));
+        EXPECT_EQ(TServidorCidade::AcaoDe(q), "");
+        return TServidorCidade::Soap11("<r/>");
+    });
+    a.Componente.ConsultarLoteRps("P1", "10");
+    a.Componente.Configuracoes().Geral().ConsultaAposCancelar = false;
+    TInfCancelamento c;
+    c.NumeroNFSe = "9";
+    c.CodCancelamento = "1";
+    a.Componente.SolicitarCancelamento(c);
+    ASSERT_EQ(corpos.size(), 2u);
+    const std::string lote = teste::DesescaparXml(corpos[0]);
+    EXPECT_NE(lote.find("<InscricaoMunicipal>123</InscricaoMunicipal><Senha>s3nh&lt;a&gt;</Senha><FraseSecreta>"
+                        "frase&lt;secreta&gt;</FraseSecreta></Prestador>"),
+              std::string::npos)
+        << lote;
+    EXPECT_EQ(teste::DesescaparXml(corpos[1]).find("<Senha>"), std::string::npos);
+    // The RPS carries them too; the saved files do not.
+    TNotaFiscal& n = Nota("15");
+    const std::string x = a.Escrever(n.NFSe());
+    EXPECT_NE(x.find("<Senha>s3nh&lt;a&gt;</Senha>"), std::string::npos) << x;
+    EXPECT_NE(x.find("<Producao>"), std::string::npos) << x;
+    for (const std::string& f : a.Arquivos(".xml")) {
+        const std::string t = rtl::ReadFileBytes(f);
+        EXPECT_EQ(t.find("frase"), std::string::npos) << f;
+        EXPECT_EQ(t.find("s3nh"), std::string::npos) << f;
+    }
+}
+
+TEST_F(Membro, IsanetoRootContentAndPlainLetters) {
+    Cidade("Isaneto", "2.03");
+    a.Componente.Configuracoes().Geral().ConsultaAposCancelar = false;
+    std::string corpo;
+    Responder([&](const TRequisicaoTeste& q) {
+        corpo = q.Corpo;
+        return TServidorCidade::Soap11("<CancelarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E1</Codigo>"
+                                       "<Mensagem>Não há nota é ação</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
+                                       "</CancelarNfseResposta>");
+    });
+    TInfCancelamento c;
+    c.NumeroNFSe = "9";
+    c.CodCancelamento = "1";
+    a.Componente.SolicitarCancelamento(c);
+    const TNFSeCancelaNFSeResponse& r = a.Componente.WebService().CancelaNFSe;
+    ASSERT_GE(r.Erros.Count(), 1);
+    EXPECT_EQ(r.Erros[0].Descricao, "Nao ha nota e acao");
+    EXPECT_NE(corpo.find("<soapenv:Body><nfse:CancelarNfseRequest><Pedido>"), std::string::npos) << corpo;
+    EXPECT_NE(corpo.find("xmlns=\"" + NsAbrasf + "\""), std::string::npos) << corpo.substr(0, 300);
+    rtl::teste::GuardarAmostra("nfse/Isaneto203", "cancelar-soap.xml", corpo);
 }
 
 // ---------------------------------------------------------------------------

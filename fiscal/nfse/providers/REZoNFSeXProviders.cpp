@@ -88,6 +88,10 @@ void RegistrarLibre();
 void RegistrarISSVitoria();
 void RegistrarISSPortoVelho();
 void RegistrarISSJoinville();
+void RegistrarISSe();
+void RegistrarISSDigital();
+void RegistrarISSCamacari();
+void RegistrarIsaneto();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -172,6 +176,10 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarISSVitoria();
     membros::RegistrarISSPortoVelho();
     membros::RegistrarISSJoinville();
+    membros::RegistrarISSe();
+    membros::RegistrarISSDigital();
+    membros::RegistrarISSCamacari();
+    membros::RegistrarIsaneto();
 }
 
 }  // namespace quarv::nfse
