@@ -15,6 +15,7 @@
 #include "fiscal/nfse/providers/REZoNFSeXProviders.h"
 #include "fiscal/nfse/testing/AmbienteNFSe.h"
 #include "fiscal/nfse/testing/ServidorCidade.h"
+#include "platform/rtl/Codec.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -322,7 +323,13 @@ INSTANTIATE_TEST_SUITE_P(
                      {"outputXML", "EnviarLoteRpsSincronoResposta"}},
         TCasoEmissao{"Isaneto", "2.03", "", "Isaneto203", "",
                      "<nfse:RecepcionarLoteRpsSincronoRequest><LoteRps Id=\"Lote_10\" versao=\"2.03\">",
-                     {"EnviarLoteRpsSincronoResposta"}, false, false, true}),
+                     {"EnviarLoteRpsSincronoResposta"}, false, false, true},
+        TCasoEmissao{"GovDigital", "2.00", "", "GovDigital200", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.00\"",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"GovDigital", "2.01", "", "GovDigital201", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.00\"",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}}),
     [](const ::testing::TestParamInfo<TCasoEmissao>& i) { return std::string(i.param.Membro); });
 
 // ---------------------------------------------------------------------------
@@ -1069,6 +1076,93 @@ TEST_F(Membro, IsanetoRootContentAndPlainLetters) {
     EXPECT_NE(corpo.find("<soapenv:Body><nfse:CancelarNfseRequest><Pedido>"), std::string::npos) << corpo;
     EXPECT_NE(corpo.find("xmlns=\"" + NsAbrasf + "\""), std::string::npos) << corpo.substr(0, 300);
     rtl::teste::GuardarAmostra("nfse/Isaneto203", "cancelar-soap.xml", corpo);
+}
+
+TEST_F(Membro, iiBrasilIntegrityRoomsAndItsOwnAnswer) {
+    Cidade("iiBrasil", "2.04");
+    a.Componente.Configuracoes().Geral().Emitente.WSChaveAcesso = "chave-ii";
+    std::string corpo, link = rtl::Base64Encode("https://nfse.teste/nota?n=77&c=AB");
+    Responder([&](const TRequisicaoTeste& q) {
+        corpo = q.Corpo;
+        return TServidorCidade::Soap11("<GerarNfseResponse><outputXML>" +
+                                       xml::EscapeText("<GerarNfseResposta><InformacoesNfse><NumeroNfse>77</NumeroNfse>"
+                                                       "<SerieNfse>1</SerieNfse><CodigoVerificacao>AB</CodigoVerificacao>"
+                                                       "<LinkNfse>" + link + "</LinkNfse></InformacoesNfse>"
+                                                       "</GerarNfseResposta>") +
+                                       "</outputXML></GerarNfseResponse>");
+    });
+    TNotaFiscal& n = Nota("00123");
+    n.NFSe().Tomador.RazaoSocial = "Hóspede";
+    TQuartoCollectionItem& q = n.NFSe().Quartos.New();
+    q.CodigoInternoQuarto = 12;
+    q.QtdHospedes = 2;
+    q.CheckIn = rtl::EncodeDate(2024, 3, 1);
+    q.QtdDiaria = 3;
+    q.ValorDiaria = 150;
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
+    ASSERT_TRUE(r.Sucesso) << r.Erros.Texto();
+    EXPECT_EQ(r.NumeroNota, "77");
+    EXPECT_EQ(r.SerieNota, "1");
+    EXPECT_EQ(r.CodigoVerificacao, "AB");
+    EXPECT_EQ(r.Link, "https://nfse.teste/nota?n=77&c=AB") << r.Alertas.Texto() << link;
+    const std::string mensagem = teste::DesescaparXml(
+        corpo.substr(corpo.find("<nfseDadosMsg>") + 14, corpo.find("</nfseDadosMsg>") - corpo.find("<nfseDadosMsg>") - 14));
+    const size_t i = mensagem.find("<Integridade>");
+    ASSERT_NE(i, std::string::npos) << mensagem;
+    const std::string valor = mensagem.substr(i + 13, 128);
+    EXPECT_EQ(mensagem.substr(i + 13 + 128), "</Integridade></GerarNfseEnvio>");
+    EXPECT_EQ(valor, a.Componente.CalcularIntegridade(ConteudoDoElemento(mensagem.substr(0, i) + "</GerarNfseEnvio>",
+                                                                         "GerarNfseEnvio")));
+    EXPECT_EQ(valor.find_first_not_of("0123456789abcdef"), std::string::npos) << valor;
+    EXPECT_NE(mensagem.find("<Rps Id=\"Rps00123A\">"), std::string::npos) << mensagem;
+    EXPECT_NE(mensagem.find("<Quartos><Quarto><CodigoInternoQuarto>12</CodigoInternoQuarto><QtdHospedes>2</QtdHospedes>"
+                            "<CheckIn>2024-03-01</CheckIn><QtdDiaria>3</QtdDiaria><ValorDiaria>150.00</ValorDiaria>"
+                            "</Quarto></Quartos>"),
+              std::string::npos)
+        << mensagem;
+    EXPECT_NE(mensagem.find("<TomadorServico>"), std::string::npos);
+    rtl::teste::GuardarAmostra("nfse/iiBrasil204", "gerar-nfse-soap.xml", corpo);
+    EXPECT_TRUE(BemFormado(rtl::teste::GuardarAmostra("nfse/iiBrasil204", "gerar-nfse.xml", mensagem)));
+
+    // A link that is not Base64 is an alert; no "InformacoesNfse" is "X202".
+    link = "%%%";
+    a.Componente.EmitirLote("11");
+    EXPECT_EQ(r.Link, "");
+    ASSERT_EQ(r.Alertas.Count(), 1) << r.Alertas.Texto();
+    Responder([&](const auto&) {
+        return TServidorCidade::Soap11("<GerarNfseResponse><outputXML>" +
+                                       xml::EscapeText("<GerarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>"
+                                                       "E1</Codigo><Mensagem>Falhou</Mensagem></MensagemRetorno>"
+                                                       "</ListaMensagemRetorno></GerarNfseResposta>") +
+                                       "</outputXML></GerarNfseResponse>");
+    });
+    a.Componente.EmitirLote("12");
+    ASSERT_EQ(r.Erros.Count(), 2) << r.Erros.Texto();
+    EXPECT_EQ(r.Erros[0].Codigo, "E1");
+    EXPECT_EQ(r.Erros[1].Codigo, "X202");
+    // The batch query carries no integrity value.
+    corpo.clear();
+    Responder([&](const TRequisicaoTeste& x) {
+        corpo = x.Corpo;
+        return TServidorCidade::Soap11("<r/>");
+    });
+    a.Componente.ConsultarLoteRps("P1", "10");
+    EXPECT_NE(corpo.find("ConsultarLoteRpsEnvio"), std::string::npos);
+    EXPECT_EQ(corpo.find("Integridade"), std::string::npos);
+}
+
+TEST_F(Membro, GovDigitalRateAsAFraction) {
+    Cidade("GovDigital", "2.01");
+    EXPECT_NE(a.Escrever(Nota("15").NFSe()).find("<Aliquota>0.0500</Aliquota>"), std::string::npos);
+    TAmbienteNFSe b("GovDigitalNaoDividir");
+    b.UsarCidade(3550308, "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=GovDigital\nVersao=2.00\nParams=NaoDividir100:\n"
+                          "HomRecepcionar=" + s.Url("/ws") + "\n");
+    TNFSe& n = b.Componente.NotasFiscais().New().NFSe();
+    n.Servico.Valores.ValorServicos = 100;
+    n.Servico.Valores.Aliquota = 5;
+    const std::string x = b.Escrever(n);
+    EXPECT_NE(x.find("<Aliquota>5.0000</Aliquota>"), std::string::npos) << x;
 }
 
 // ---------------------------------------------------------------------------

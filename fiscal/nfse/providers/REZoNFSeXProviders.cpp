@@ -92,6 +92,8 @@ void RegistrarISSe();
 void RegistrarISSDigital();
 void RegistrarISSCamacari();
 void RegistrarIsaneto();
+void RegistrariiBrasil();
+void RegistrarGovDigital();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -180,6 +182,8 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarISSDigital();
     membros::RegistrarISSCamacari();
     membros::RegistrarIsaneto();
+    membros::RegistrariiBrasil();
+    membros::RegistrarGovDigital();
 }
 
 }  // namespace quarv::nfse
