@@ -181,7 +181,8 @@ TEST_P(MembroEmissao, SendsItsEnvelopeAndReadsItsAnswer) {
         {"ModernizacaoPublica202", "2.02/nfse_v202.xsd"}, {"NEAInformatica200", "2.01/nfse_v201.xsd"},
         {"PublicSoft203", "2.01/nfse_v201.xsd"},    {"Prodata201", "2.01/nfse_v201.xsd"},
         {"ISSVitoria200", "2.01/nfse_v201.xsd"},    {"ISSe201", "2.01/nfse_v201.xsd"},
-        {"ISSCamacari201", "2.01/nfse_v201.xsd"}};
+        {"ISSCamacari201", "2.01/nfse_v201.xsd"},  {"Futurize202", "2.02/nfse_v202.xsd"},
+        {"Fiorilli200", "2.01/nfse_v201.xsd"}};
     rtl::teste::GuardarAmostra(std::string("nfse/") + c.Membro, "mensagem.xml", r.ArquivoEnvio);
     if (const auto e = esquemas.find(c.Membro); e != esquemas.end()) {
         EXPECT_EQ(a.Componente.ValidarXml(r.ArquivoEnvio,
@@ -329,7 +330,16 @@ INSTANTIATE_TEST_SUITE_P(
                      {"outputXML", "EnviarLoteRpsSincronoResposta"}},
         TCasoEmissao{"GovDigital", "2.01", "", "GovDigital201", WsTeste + "/RecepcionarLoteRpsSincrono",
                      "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.00\"",
-                     {"outputXML", "EnviarLoteRpsSincronoResposta"}}),
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"GestaoISS", "2.02", "", "GestaoISS202", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.02\"",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Futurize", "2.02", "", "Futurize202", WsTeste + "/GerarNfse",
+                     "<nfse:GerarNfseRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.02\"",
+                     {"outputXML", "GerarNfseResposta"}},
+        TCasoEmissao{"Fiorilli", "2.00", "", "Fiorilli200", "recepcionarLoteRpsSincrono",
+                     "<ws:recepcionarLoteRpsSincrono><EnviarLoteRpsSincronoEnvio xmlns=\"" + NsAbrasf + "\">",
+                     {"EnviarLoteRpsSincronoResposta"}}),
     [](const ::testing::TestParamInfo<TCasoEmissao>& i) { return std::string(i.param.Membro); });
 
 // ---------------------------------------------------------------------------
@@ -1163,6 +1173,139 @@ TEST_F(Membro, GovDigitalRateAsAFraction) {
     n.Servico.Valores.Aliquota = 5;
     const std::string x = b.Escrever(n);
     EXPECT_NE(x.find("<Aliquota>5.0000</Aliquota>"), std::string::npos) << x;
+}
+
+// Fisco on SOAP 1.2: the action in the content type, the message in CDATA
+// without the ABRASF default namespace, day-first dates; issue, query and
+// cancellation reach the notes and their files; a SOAP 1.2 fault is the
+// service's text.
+TEST_F(Membro, FiscoSoap12EndToEnd) {
+    Cidade("Fisco", "2.03");
+    a.Componente.Configuracoes().WebServices().Salvar = true;
+    a.Componente.Configuracoes().Geral().ConsultaAposCancelar = false;
+    const std::string base = WsTeste + "/wsnfseabrasf/ServicosNFSEAbrasf.asmx";
+    std::vector<TRequisicaoTeste> pedidos;
+    std::string resposta;
+    Responder([&](const TRequisicaoTeste& q) {
+        pedidos.push_back(q);
+        TRespostaTeste r;
+        r.Status = 200;
+        r.ContentType = "application/soap+xml";
+        r.Corpo = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>" + resposta +
+                  "</soap:Body></soap:Envelope>";
+        return r;
+    });
+    auto comp = [](const std::string& numero, const std::string& rps) {
+        return Substituir(CompNfseTeste(numero, rps), "2024-03-02T10:30:00", "02/03/2024");
+    };
+    resposta = "<recepcionarLoteRpsSincronoResponse><recepcionarLoteRpsSincronoResult>" +
+               xml::EscapeText("<EnviarLoteRpsResposta><NumeroLote>10</NumeroLote><DataRecebimento>05/03/2024"
+                               "</DataRecebimento><Protocolo>P7</Protocolo><ListaNfse>" + comp("900", "15") +
+                               "</ListaNfse></EnviarLoteRpsResposta>") +
+               "</recepcionarLoteRpsSincronoResult></recepcionarLoteRpsSincronoResponse>";
+    Nota("15");
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    ASSERT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "P7");
+    EXPECT_EQ(e.Data, rtl::EncodeDate(2024, 3, 2));   // the note's, read day first
+    EXPECT_EQ(e.NumeroNota, "900");
+    EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "900");
+    EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().DataEmissao, rtl::EncodeDate(2024, 3, 2));
+    ASSERT_EQ(pedidos.size(), 1u);
+    const std::string tipo = pedidos[0].Cabecalho("Content-Type");
+    EXPECT_EQ(tipo.rfind("application/soap+xml", 0), 0u) << tipo;
+    EXPECT_NE(tipo.find("action=\"" + base + "/recepcionarLoteRpsSincrono\""), std::string::npos) << tipo;
+    const std::string corpo = pedidos[0].Corpo;
+    EXPECT_NE(corpo.find("<nfse:recepcionarLoteRpsSincrono><nfse:xml><![CDATA[<EnviarLoteRpsSincronoEnvio>"
+                         "<LoteRps Id=\"Lote_10\" versao=\"2.03\">"),
+              std::string::npos)
+        << corpo.substr(0, 600);
+    EXPECT_EQ(corpo.find("xmlns=\"" + NsAbrasf + "\""), std::string::npos);
+    EXPECT_TRUE(BemFormado(rtl::teste::GuardarAmostra("nfse/Fisco203", "envio-soap12.xml", corpo)));
+    // The saved request is the one sent.
+    bool salvo = false;
+    for (const std::string& f : a.Arquivos("-env-lot-sinc-soap.xml"))
+        salvo = salvo || rtl::ReadFileBytes(f).find("<![CDATA[<EnviarLoteRpsSincronoEnvio><LoteRps") != std::string::npos;
+    EXPECT_TRUE(salvo);
+
+    // The query by RPS.
+    resposta = "<consultarNfsePorRpsResponse><consultarNfsePorRpsResult>" +
+               xml::EscapeText("<ConsultarNfseRpsResposta>" + comp("900", "15") + "</ConsultarNfseRpsResposta>") +
+               "</consultarNfsePorRpsResult></consultarNfsePorRpsResponse>";
+    a.Componente.ConsultarPorRps("15", "A", "1");
+    const TNFSeConsultaNFSeporRpsResponse& c = a.Componente.WebService().ConsultaNFSeporRps;
+    EXPECT_TRUE(c.Sucesso) << c.Erros.Texto();
+    EXPECT_EQ(c.NumeroNota, "900");
+    ASSERT_EQ(pedidos.size(), 2u);
+    EXPECT_NE(pedidos[1].Cabecalho("Content-Type").find("/consultarNfsePorRps\""), std::string::npos);
+
+    // The cancellation, with its day-first date.
+    resposta = "<cancelarNfseResponse><cancelarNfseResult>" +
+               xml::EscapeText("<CancelarNfseResposta><RetCancelamento><NfseCancelamento><Confirmacao><DataHora>"
+                               "06/03/2024</DataHora></Confirmacao></NfseCancelamento></RetCancelamento>"
+                               "</CancelarNfseResposta>") +
+               "</cancelarNfseResult></cancelarNfseResponse>";
+    TInfCancelamento i;
+    i.NumeroNFSe = "900";
+    i.CodCancelamento = "1";
+    a.Componente.SolicitarCancelamento(i);
+    const TNFSeCancelaNFSeResponse& k = a.Componente.WebService().CancelaNFSe;
+    EXPECT_TRUE(k.Sucesso) << k.Erros.Texto();
+    EXPECT_EQ(k.RetCancelamento->DataHora, rtl::EncodeDate(2024, 3, 6));
+    rtl::teste::GuardarAmostra("nfse/Fisco203", "cancelar-soap12.xml", pedidos.back().Corpo);
+
+    // A SOAP 1.2 fault.
+    Responder([&](const auto&) { return TServidorCidade::FalhaSoap12("soap:Receiver", "Servico indisponivel"); });
+    a.Componente.ConsultarPorRps("15", "A", "1");
+    EXPECT_FALSE(c.Sucesso);
+    EXPECT_NE(c.Erros.Texto().find("Servico indisponivel"), std::string::npos) << c.Erros.Texto();
+}
+
+TEST_F(Membro, FiorilliBatchNumberLineBreaksAndSigning) {
+    struct TCaso {
+        const char* Lote;
+        const char* Enviado;   // "" when refused
+    } casos[] = {{" 007 ", "7"}, {"A1", ""}, {"", ""}};
+    Cidade("Fiorilli", "2.00");
+    std::string corpo;
+    Responder([&](const TRequisicaoTeste& q) {
+        corpo = CorpoDe(q);
+        return TServidorCidade::Soap11("<EnviarLoteRpsSincronoResposta><Protocolo>P1</Protocolo>"
+                                       "<ListaMensagemRetorno><MensagemRetorno><Codigo>E1</Codigo><Mensagem>linha 1\n"
+                                       "linha 2</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
+                                       "</EnviarLoteRpsSincronoResposta>");
+    });
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Lote);
+        corpo.clear();
+        a.Componente.NotasFiscais().Clear();
+        Nota("15").NFSe().Servico.Discriminacao = "Primeira|Segunda";
+        a.Componente.EmitirLote(c.Lote);
+        const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
+        if (!*c.Enviado) {
+            ASSERT_EQ(r.Erros.Count(), 1) << r.Erros.Texto();
+            EXPECT_EQ(r.Erros[0].Codigo, "X111");
+            EXPECT_TRUE(corpo.empty());
+            continue;
+        }
+        EXPECT_NE(corpo.find(std::string("<NumeroLote>") + c.Enviado + "</NumeroLote>"), std::string::npos) << corpo;
+        EXPECT_NE(corpo.find("<Discriminacao>Primeira\\s\\nSegunda</Discriminacao>"), std::string::npos) << corpo;
+        EXPECT_NE(corpo.find("<username>usuario&amp;1</username><password>s3nh&lt;a&gt;</password>"
+                             "</ws:recepcionarLoteRpsSincrono>"),
+                  std::string::npos)
+            << corpo;
+        EXPECT_NE(corpo.find("<Signature"), std::string::npos);
+        // A line break inside an answer's text arrives as the mark.
+        ASSERT_GE(r.Erros.Count(), 1);
+        EXPECT_EQ(r.Erros[0].Descricao, "linha 1\\s\\nlinha 2");
+    }
+    // The city says not to sign.
+    Cidade("Fiorilli", "2.00", "Assinar:NaoAssinar");
+    a.Componente.NotasFiscais().Clear();
+    Nota("15");
+    a.Componente.EmitirLote("8");
+    EXPECT_EQ(corpo.find("<Signature"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------

@@ -13,7 +13,7 @@ public:
     std::string NomeClasse() const override { return "TNFSeW_ISSCamacari201"; }
     void Configuracao() override {
         TNFSeW_ABRASFv2::Configuracao();
-        FormatoItemListaServico = 1;
+        FormatoItemListaServico = 4;   // as stored
     }
 };
 

@@ -94,6 +94,10 @@ void RegistrarISSCamacari();
 void RegistrarIsaneto();
 void RegistrariiBrasil();
 void RegistrarGovDigital();
+void RegistrarGestaoISS();
+void RegistrarFuturize();
+void RegistrarFisco();
+void RegistrarFiorilli();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -184,6 +188,10 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarIsaneto();
     membros::RegistrariiBrasil();
     membros::RegistrarGovDigital();
+    membros::RegistrarGestaoISS();
+    membros::RegistrarFuturize();
+    membros::RegistrarFisco();
+    membros::RegistrarFiorilli();
 }
 
 }  // namespace quarv::nfse
