@@ -339,7 +339,16 @@ INSTANTIATE_TEST_SUITE_P(
                      {"outputXML", "GerarNfseResposta"}},
         TCasoEmissao{"Fiorilli", "2.00", "", "Fiorilli200", "recepcionarLoteRpsSincrono",
                      "<ws:recepcionarLoteRpsSincrono><EnviarLoteRpsSincronoEnvio xmlns=\"" + NsAbrasf + "\">",
-                     {"EnviarLoteRpsSincronoResposta"}}),
+                     {"EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Digifred", "2.00", "", "Digifred200", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<ns2:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Desenvolve", "2.03", "", "Desenvolve203", "",
+                     "<tns:enviarLoteRpsSincronoEnvio><xml>&lt;EnviarLoteRpsSincronoEnvio",
+                     {"return", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"DeISS", "2.03", "", "DeISS203", WsTesteAcao + "RecepcionarLoteRpsSincrono",
+                     "<tns:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\"",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}}),
     [](const ::testing::TestParamInfo<TCasoEmissao>& i) { return std::string(i.param.Membro); });
 
 // ---------------------------------------------------------------------------
@@ -1306,6 +1315,48 @@ TEST_F(Membro, FiorilliBatchNumberLineBreaksAndSigning) {
     Nota("15");
     a.Componente.EmitirLote("8");
     EXPECT_EQ(corpo.find("<Signature"), std::string::npos);
+}
+
+// Elements each member writes always or never, by its settings.
+TEST_F(Membro, WriterSettingsOfTheSmallerMembers) {
+    struct TCaso {
+        const char* Provedor;
+        const char* Versao;
+        const char* Params;
+        std::vector<std::string> Presentes, Ausentes;
+    } casos[] = {
+        {"Digifred", "2.00", "", {"<DataEmissao>2024-03-02T10:30:00</DataEmissao>", "<Aliquota>5.00</Aliquota>"}, {}},
+        {"Desenvolve", "2.03", "", {"<CodigoCnae", "<Aliquota>5.00</Aliquota>"}, {}},
+        {"DeISS", "2.03", "", {"<ValorIss>0.00</ValorIss>", "<OutrasRetencoes>0.00</OutrasRetencoes>"}, {}},
+        {"DeISS", "2.03", "NaoGerarTag:ValorIss", {"<ValorPis>0.00</ValorPis>"}, {"<ValorIss>"}},
+        {"GestaoISS", "2.02", "", {"<ItemListaServico>0107</ItemListaServico>"}, {"<Aliquota>"}},
+        {"ISSCamacari", "2.01", "", {"<ItemListaServico>01.07</ItemListaServico>"}, {}},
+        {"ISSe", "2.01", "", {"<ItemListaServico>0107</ItemListaServico>", "<ValorIss>0.00</ValorIss>"}, {}},
+    };
+    int i = 0;
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(std::string(c.Provedor) + " " + c.Params);
+        TAmbienteNFSe b("Escritor" + std::to_string(++i));
+        b.UsarCidade(3550308, std::string("[3550308]\nNome=São Paulo\nUF=SP\nProvedor=") + c.Provedor + "\nVersao=" +
+                                  c.Versao + "\nParams=" + c.Params + "\nHomRecepcionar=" + s.Url("/ws") + "\n");
+        TNFSe& n = b.Componente.NotasFiscais().New().NFSe();
+        n.IdentificacaoRps.Numero = "15";
+        n.DataEmissao = rtl::EncodeDate(2024, 3, 2) + rtl::EncodeTime(10, 30, 0, 0);
+        n.Servico.Valores.ValorServicos = 100;
+        n.Servico.Valores.Aliquota = std::string(c.Provedor) == "GestaoISS" ? 0 : 5;
+        n.Servico.ItemListaServico = "01.07";
+        const std::string x = b.Escrever(n);
+        for (const std::string& p : c.Presentes) EXPECT_NE(x.find(p), std::string::npos) << p << "\n" << x;
+        for (const std::string& p : c.Ausentes) EXPECT_EQ(x.find(p), std::string::npos) << p << "\n" << x;
+    }
+    // A Simples Nacional optant of GestaoISS writes its rate, even zero.
+    TAmbienteNFSe b("EscritorGestaoISSSimples");
+    b.UsarCidade(3550308, "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=GestaoISS\nVersao=2.02\nHomRecepcionar=" +
+                              s.Url("/ws") + "\n");
+    TNFSe& n = b.Componente.NotasFiscais().New().NFSe();
+    n.Servico.Valores.ValorServicos = 100;
+    n.OptanteSimplesNacional = snSim;
+    EXPECT_NE(b.Escrever(n).find("<Aliquota>0.0000</Aliquota>"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------

@@ -98,6 +98,9 @@ void RegistrarGestaoISS();
 void RegistrarFuturize();
 void RegistrarFisco();
 void RegistrarFiorilli();
+void RegistrarDigifred();
+void RegistrarDesenvolve();
+void RegistrarDeISS();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -192,6 +195,9 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarFuturize();
     membros::RegistrarFisco();
     membros::RegistrarFiorilli();
+    membros::RegistrarDigifred();
+    membros::RegistrarDesenvolve();
+    membros::RegistrarDeISS();
 }
 
 }  // namespace quarv::nfse
