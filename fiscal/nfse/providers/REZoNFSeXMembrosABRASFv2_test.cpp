@@ -256,7 +256,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "<nfse:RecepcionarLoteRpsSincronoRequest>", {"outputXML", "EnviarLoteRpsSincronoResposta"}},
         TCasoEmissao{"Saatri", "2.03", "", "Saatri203", WsTeste + "/Infse/RecepcionarLoteRpsSincrono",
                      "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\"",
-                     {"outputXML", "EnviarLoteRpsSincronoResposta"}}),
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Actcon", "2.01", "", "Actcon201", WsTesteAcao + "RecepcionarLoteRps",
+                     "<nfse:RecepcionarLoteRpsRequest xmlns:nfse=\"" + WsTeste +
+                         "\"><nfseCabecMsg>&lt;cabecalho versao=\"1.00\"",
+                     {"outputXML", "EnviarLoteRpsResposta"}},
+        TCasoEmissao{"Actcon", "2.02", "", "Actcon202", WsTesteAcao + "RecepcionarLoteRps",
+                     "<nfse:RecepcionarLoteRpsRequest xmlns:nfse=\"" + WsTeste + "\"><nfseCabecMsg>",
+                     {"outputXML", "EnviarLoteRpsResposta"}},
+        TCasoEmissao{"ABase", "2.01", "", "ABase201", WsTeste + "/NFSeWS/RecepcionarLoteRps",
+                     "<nfs:RecepcionarLoteRps xmlns:nfs=\"" + WsTeste + "/NFSeWS\"><nfs:nfseCabecMsg>&lt;cabecalho",
+                     {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"}}),
     [](const ::testing::TestParamInfo<TCasoEmissao>& i) { return std::string(i.param.Membro); });
 
 const std::string SoapEncoding = "http://schemas.xmlsoap.org/soap/encoding/";
@@ -348,7 +358,17 @@ INSTANTIATE_TEST_SUITE_P(
                      {"return", "EnviarLoteRpsSincronoResposta"}},
         TCasoEmissao{"DeISS", "2.03", "", "DeISS203", WsTesteAcao + "RecepcionarLoteRpsSincrono",
                      "<tns:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\"",
-                     {"outputXML", "EnviarLoteRpsSincronoResposta"}}),
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Actcon", "2.01", "", "Actcon201", WsTesteAcao + "RecepcionarLoteRps",
+                     "<nfse:RecepcionarLoteRpsRequest xmlns:nfse=\"" + WsTeste +
+                         "\"><nfseCabecMsg>&lt;cabecalho versao=\"1.00\"",
+                     {"outputXML", "EnviarLoteRpsResposta"}},
+        TCasoEmissao{"Actcon", "2.02", "", "Actcon202", WsTesteAcao + "RecepcionarLoteRps",
+                     "<nfse:RecepcionarLoteRpsRequest xmlns:nfse=\"" + WsTeste + "\"><nfseCabecMsg>",
+                     {"outputXML", "EnviarLoteRpsResposta"}},
+        TCasoEmissao{"ABase", "2.01", "", "ABase201", WsTeste + "/NFSeWS/RecepcionarLoteRps",
+                     "<nfs:RecepcionarLoteRps xmlns:nfs=\"" + WsTeste + "/NFSeWS\"><nfs:nfseCabecMsg>&lt;cabecalho",
+                     {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"}}),
     [](const ::testing::TestParamInfo<TCasoEmissao>& i) { return std::string(i.param.Membro); });
 
 // ---------------------------------------------------------------------------
@@ -1357,6 +1377,45 @@ TEST_F(Membro, WriterSettingsOfTheSmallerMembers) {
     n.Servico.Valores.ValorServicos = 100;
     n.OptanteSimplesNacional = snSim;
     EXPECT_NE(b.Escrever(n).find("<Aliquota>0.0000</Aliquota>"), std::string::npos);
+}
+
+TEST_F(Membro, AdmKeysInsertedAfterSigning) {
+    Cidade("Adm", "2.01");
+    TEmitenteConfNFSe& e = a.Componente.Configuracoes().Geral().Emitente;
+    a.Componente.Configuracoes().WebServices().Salvar = true;
+    std::string corpo;
+    Responder([&](const TRequisicaoTeste& q) {
+        corpo = CorpoDe(q);
+        return TServidorCidade::Soap11("<r/>");
+    });
+    // Without the access key: "X124", nothing sent.
+    Nota("15");
+    a.Componente.EmitirLote("10");
+    ASSERT_EQ(a.Componente.WebService().Emite.Erros.Count(), 1);
+    EXPECT_EQ(a.Componente.WebService().Emite.Erros[0].Codigo, "X124");
+    EXPECT_TRUE(corpo.empty());
+    e.WSChaveAcesso = "K&1";
+    e.WSChaveAutoriz = "AUT<2>";
+    a.Componente.EmitirLote("11");
+    EXPECT_EQ(corpo.rfind("<nfse:RecepcionarLoteRpsRequest xmlns:nfse=\"" + WsTeste + "\"><nfseCabecMsg>", 0), 0u)
+        << corpo.substr(0, 200);
+    const std::string lote = teste::DesescaparXml(corpo);
+    EXPECT_NE(lote.find("<Key>K&amp;1</Key><Auth>AUT&lt;2&gt;</Auth><RequestId>usuario&amp;1</RequestId>"
+                        "<QuantidadeRps>1</QuantidadeRps><Resposta>1</Resposta><ListaRps>"),
+              std::string::npos)
+        << lote;
+    for (const std::string& f : a.Arquivos("-soap.xml")) {
+        const std::string t = rtl::ReadFileBytes(f);
+        EXPECT_EQ(t.find("AUT"), std::string::npos) << f;
+    }
+    rtl::teste::GuardarAmostra("nfse/Adm201", "envio-lote-soap.xml", corpo);
+    // The cancellation: before the municipality.
+    a.Componente.Configuracoes().Geral().ConsultaAposCancelar = false;
+    TInfCancelamento c;
+    c.NumeroNFSe = "9";
+    c.CodCancelamento = "1";
+    a.Componente.SolicitarCancelamento(c);
+    EXPECT_NE(teste::DesescaparXml(corpo).find("</RequestId><CodigoMunicipio>"), std::string::npos) << corpo;
 }
 
 // ---------------------------------------------------------------------------

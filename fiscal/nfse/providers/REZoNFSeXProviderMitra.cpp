@@ -1,6 +1,7 @@
 // Mitra200: the ABRASF 2.0x messages in Mitra's own namespace, the request
 // pair under the "ns2" prefix bound to it, no SOAP action, a three-level
 // answer path, no client certificate on the connection.
+#include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXGravarXml_ABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXLerXml_ABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"

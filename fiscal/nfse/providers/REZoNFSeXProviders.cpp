@@ -101,6 +101,9 @@ void RegistrarFiorilli();
 void RegistrarDigifred();
 void RegistrarDesenvolve();
 void RegistrarDeISS();
+void RegistrarAdm();
+void RegistrarActcon();
+void RegistrarABase();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -198,6 +201,9 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarDigifred();
     membros::RegistrarDesenvolve();
     membros::RegistrarDeISS();
+    membros::RegistrarAdm();
+    membros::RegistrarActcon();
+    membros::RegistrarABase();
 }
 
 }  // namespace quarv::nfse
