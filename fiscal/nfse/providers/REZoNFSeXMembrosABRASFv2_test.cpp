@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <set>
 
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
 #include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
+#include "fiscal/nfse/REZoNFSeXProviderManager.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "fiscal/nfse/providers/REZoNFSeXProviders.h"
 #include "fiscal/nfse/testing/AmbienteNFSe.h"
@@ -1416,6 +1418,32 @@ TEST_F(Membro, AdmKeysInsertedAfterSigning) {
     c.CodCancelamento = "1";
     a.Componente.SolicitarCancelamento(c);
     EXPECT_NE(teste::DesescaparXml(corpo).find("</RequestId><CodigoMunicipio>"), std::string::npos) << corpo;
+}
+
+// Every (provider, version) row of the factory's table whose class is not
+// registered yet is one of those still to be built; a new row without a
+// class, or a class name mistyped in the table, shows here.
+TEST(NFSeTabelaProvedores, RowsWithoutAClassAreTheKnownOnes) {
+    RegistrarProvedoresNFSe();
+    static const std::set<std::string> faltam = {
+        "TREZoNFSeProviderADPM203",      "TREZoNFSeProviderAEG202",       "TREZoNFSeProviderAsten202",
+        "TREZoNFSeProviderCenti202",     "TREZoNFSeProviderCitta203",     "TREZoNFSeProviderCoplan201",
+        "TREZoNFSeProviderDSF",          "TREZoNFSeProviderDSF200",       "TREZoNFSeProviderDSF203",
+        "TREZoNFSeProviderDataSmart202", "TREZoNFSeProviderElmar202",     "TREZoNFSeProviderEloTech203",
+        "TREZoNFSeProviderEtherium203",  "TREZoNFSeProviderEtherium204",  "TREZoNFSeProviderGiss204",
+        "TREZoNFSeProviderISSGoiania200", "TREZoNFSeProviderRLZ",         "TREZoNFSeProvidereReceita202",
+        "TREZoNFSeProviderfintelISS200", "TREZoNFSeProviderfintelISS202"};
+    std::set<std::string> semClasse;
+    for (int p = 0; p < QuantidadeProvedores; ++p)
+        for (int v = ve100; v <= ve204; ++v) {
+            const std::string c =
+                TREZoNFSeXProviderManager::NomeClasse(static_cast<TnfseProvedor>(p), static_cast<TVersaoNFSe>(v));
+            if (!c.empty() && !TREZoNFSeXProviderManager::ClasseRegistrada(c)) semClasse.insert(c);
+        }
+    std::string inesperadas;
+    for (const std::string& c : semClasse)
+        if (!faltam.count(c)) inesperadas += "\"" + c + "\", ";
+    EXPECT_EQ(inesperadas, "");
 }
 
 // ---------------------------------------------------------------------------
