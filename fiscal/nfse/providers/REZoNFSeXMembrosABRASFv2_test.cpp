@@ -268,7 +268,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {"outputXML", "EnviarLoteRpsResposta"}},
         TCasoEmissao{"ABase", "2.01", "", "ABase201", WsTeste + "/NFSeWS/RecepcionarLoteRps",
                      "<nfs:RecepcionarLoteRps xmlns:nfs=\"" + WsTeste + "/NFSeWS\"><nfs:nfseCabecMsg>&lt;cabecalho",
-                     {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"}}),
+                     {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"}},
+        TCasoEmissao{"Coplan", "2.01", "", "Coplan201", "Tributarioaction/ANFSE_WEB_SERVICE.RECEPCIONARLOTERPSSINCRONO",
+                     "<trib:nfse_web_service.RECEPCIONARLOTERPSSINCRONO><trib:Recepcionarloterpssincronorequest>"
+                     "<trib1:nfseCabecMsg><![CDATA[<cabecalho versao=\"2.01\"",
+                     {"Recepcionarloterpssincronoresponse", "outputXML", "EnviarLoteRpsSincronoResposta"}}),
     [](const ::testing::TestParamInfo<TCasoEmissao>& i) { return std::string(i.param.Membro); });
 
 const std::string SoapEncoding = "http://schemas.xmlsoap.org/soap/encoding/";
@@ -370,7 +374,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {"outputXML", "EnviarLoteRpsResposta"}},
         TCasoEmissao{"ABase", "2.01", "", "ABase201", WsTeste + "/NFSeWS/RecepcionarLoteRps",
                      "<nfs:RecepcionarLoteRps xmlns:nfs=\"" + WsTeste + "/NFSeWS\"><nfs:nfseCabecMsg>&lt;cabecalho",
-                     {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"}}),
+                     {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"}},
+        TCasoEmissao{"Coplan", "2.01", "", "Coplan201", "Tributarioaction/ANFSE_WEB_SERVICE.RECEPCIONARLOTERPSSINCRONO",
+                     "<trib:nfse_web_service.RECEPCIONARLOTERPSSINCRONO><trib:Recepcionarloterpssincronorequest>"
+                     "<trib1:nfseCabecMsg><![CDATA[<cabecalho versao=\"2.01\"",
+                     {"Recepcionarloterpssincronoresponse", "outputXML", "EnviarLoteRpsSincronoResposta"}}),
     [](const ::testing::TestParamInfo<TCasoEmissao>& i) { return std::string(i.param.Membro); });
 
 // ---------------------------------------------------------------------------
@@ -1354,6 +1362,8 @@ TEST_F(Membro, WriterSettingsOfTheSmallerMembers) {
         {"GestaoISS", "2.02", "", {"<ItemListaServico>0107</ItemListaServico>"}, {"<Aliquota>"}},
         {"ISSCamacari", "2.01", "", {"<ItemListaServico>01.07</ItemListaServico>"}, {}},
         {"ISSe", "2.01", "", {"<ItemListaServico>0107</ItemListaServico>", "<ValorIss>0.00</ValorIss>"}, {}},
+        {"Coplan", "2.01", "", {"<ValorIss>0.00</ValorIss>", "<DescontoCondicionado>0.00</DescontoCondicionado>"},
+         {"<ResponsavelRetencao>"}},
     };
     int i = 0;
     for (const TCaso& c : casos) {
@@ -1427,7 +1437,7 @@ TEST(NFSeTabelaProvedores, RowsWithoutAClassAreTheKnownOnes) {
     RegistrarProvedoresNFSe();
     static const std::set<std::string> faltam = {
         "TREZoNFSeProviderADPM203",      "TREZoNFSeProviderAEG202",       "TREZoNFSeProviderAsten202",
-        "TREZoNFSeProviderCenti202",     "TREZoNFSeProviderCitta203",     "TREZoNFSeProviderCoplan201",
+        "TREZoNFSeProviderCenti202",     "TREZoNFSeProviderCitta203",
         "TREZoNFSeProviderDSF",          "TREZoNFSeProviderDSF200",       "TREZoNFSeProviderDSF203",
         "TREZoNFSeProviderDataSmart202", "TREZoNFSeProviderElmar202",     "TREZoNFSeProviderEloTech203",
         "TREZoNFSeProviderEtherium203",  "TREZoNFSeProviderEtherium204",  "TREZoNFSeProviderGiss204",

@@ -104,6 +104,7 @@ void RegistrarDeISS();
 void RegistrarAdm();
 void RegistrarActcon();
 void RegistrarABase();
+void RegistrarCoplan();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -204,6 +205,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarAdm();
     membros::RegistrarActcon();
     membros::RegistrarABase();
+    membros::RegistrarCoplan();
 }
 
 }  // namespace quarv::nfse
