@@ -1456,6 +1456,49 @@ TEST(NFSeTabelaProvedores, RowsWithoutAClassAreTheKnownOnes) {
     EXPECT_EQ(inesperadas, "");
 }
 
+// Broken answers to a batch query: an empty body, plain text (one message for
+// the members that wrap it), a time-out; never a success, the request kept.
+TEST_F(Membro, BrokenAnswersOfTheWrappingMembers) {
+    struct TCaso {
+        const char* Provedor;
+        const char* Versao;
+        bool Envolve;   // a plain-text answer becomes one message of its own
+    } membros[] = {{"PublicSoft", "2.03", true}, {"iiBrasil", "2.04", true}, {"ISSJoinville", "2.04", false},
+                   {"Libre", "2.00", false}};
+    a.Componente.Configuracoes().WebServices().Salvar = true;
+    a.Componente.Configuracoes().WebServices().SetTimeOut(500);
+    const TNFSeConsultaLoteRpsResponse& r = a.Componente.WebService().ConsultaLoteRps;
+    for (const TCaso& m : membros) {
+        SCOPED_TRACE(m.Provedor);
+        Cidade(m.Provedor, m.Versao);
+        Responder([](const auto&) { return TServidorCidade::Soap11(""); });
+        a.Componente.ConsultarLoteRps("P1", "10");
+        EXPECT_FALSE(r.Sucesso);
+        ASSERT_FALSE(r.Erros.Empty());
+        EXPECT_EQ(r.Erros[0].Codigo, "X201") << r.Erros.Texto();
+
+        Responder([](const auto&) { return TServidorCidade::Texto("Servico fora do ar", "text/plain"); });
+        a.Componente.ConsultarLoteRps("P1", "10");
+        EXPECT_FALSE(r.Sucesso);
+        ASSERT_FALSE(r.Erros.Empty());
+        if (m.Envolve) {
+            EXPECT_EQ(r.Erros[0].Codigo, "");
+            EXPECT_EQ(r.Erros[0].Descricao, "Servico fora do ar");
+        }
+
+        Responder([](const auto&) {
+            auto x = TServidorCidade::Soap11("<r/>");
+            x.AtrasoMs = 3000;
+            return x;
+        });
+        a.Componente.ConsultarLoteRps("P1", "10");
+        EXPECT_FALSE(r.Sucesso);
+        ASSERT_FALSE(r.Erros.Empty());
+        EXPECT_EQ(r.Erros[0].Codigo, "X999") << r.Erros.Texto();
+    }
+    EXPECT_FALSE(a.Arquivos("-soap.xml").empty());
+}
+
 // ---------------------------------------------------------------------------
 // The family's building blocks
 
