@@ -272,7 +272,10 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoEmissao{"Coplan", "2.01", "", "Coplan201", "Tributarioaction/ANFSE_WEB_SERVICE.RECEPCIONARLOTERPSSINCRONO",
                      "<trib:nfse_web_service.RECEPCIONARLOTERPSSINCRONO><trib:Recepcionarloterpssincronorequest>"
                      "<trib1:nfseCabecMsg><![CDATA[<cabecalho versao=\"2.01\"",
-                     {"Recepcionarloterpssincronoresponse", "outputXML", "EnviarLoteRpsSincronoResposta"}}),
+                     {"Recepcionarloterpssincronoresponse", "outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"ADPM", "2.03", "", "ADPM203", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\"",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}}),
     [](const ::testing::TestParamInfo<TCasoEmissao>& i) { return std::string(i.param.Membro); });
 
 const std::string SoapEncoding = "http://schemas.xmlsoap.org/soap/encoding/";
@@ -378,7 +381,10 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoEmissao{"Coplan", "2.01", "", "Coplan201", "Tributarioaction/ANFSE_WEB_SERVICE.RECEPCIONARLOTERPSSINCRONO",
                      "<trib:nfse_web_service.RECEPCIONARLOTERPSSINCRONO><trib:Recepcionarloterpssincronorequest>"
                      "<trib1:nfseCabecMsg><![CDATA[<cabecalho versao=\"2.01\"",
-                     {"Recepcionarloterpssincronoresponse", "outputXML", "EnviarLoteRpsSincronoResposta"}}),
+                     {"Recepcionarloterpssincronoresponse", "outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"ADPM", "2.03", "", "ADPM203", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\"",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}}),
     [](const ::testing::TestParamInfo<TCasoEmissao>& i) { return std::string(i.param.Membro); });
 
 // ---------------------------------------------------------------------------
@@ -1014,16 +1020,22 @@ TEST_F(Membro, ISSPortoVelhoRegimeCodes) {
     EXPECT_EQ(x.find("<RegimeEspecialTributacao>1"), std::string::npos) << x;
 }
 
-TEST_F(Membro, ISSLegalAuthorizationOnEveryRequest) {
-    Cidade("ISSLegal", "2.03");
+TEST_F(Membro, ISSLegalAndADPMAuthorizationOnEveryRequest) {
     a.Componente.Configuracoes().Geral().Emitente.WSChaveAutoriz = "chave-legal";
     a.Componente.Configuracoes().WebServices().Salvar = true;
-    Responder([&](const auto&) { return TServidorCidade::Soap11("<r/>"); });
-    a.Componente.ConsultarLoteRps("P1", "10");
-    a.Componente.ConsultarPorRps("15", "A", "1");
-    const auto q = s.Recebidas();
-    ASSERT_EQ(q.size(), 2u);
-    for (const auto& r : q) EXPECT_EQ(r.Cabecalho("Authorization"), "chave-legal");
+    for (const auto& [provedor, versao] : {std::pair{"ISSLegal", "2.03"}, std::pair{"ADPM", "2.03"}}) {
+        SCOPED_TRACE(provedor);
+        TServidorCidade servidor;
+        servidor.Rota("POST", "/ws", [](const auto&) { return TServidorCidade::Soap11("<r/>"); });
+        a.UsarCidade(3550308, std::string("[3550308]\nNome=S\nUF=SP\nProvedor=") + provedor + "\nVersao=" + versao +
+                                  "\nHomRecepcionar=" + servidor.Url("/ws") + "\nHomNameSpace=" + WsTeste + "\n");
+        a.Componente.ConsultarLoteRps("P1", "10");
+        a.Componente.ConsultarPorRps("15", "A", "1");
+        const auto q = servidor.Recebidas();
+        ASSERT_EQ(q.size(), 2u);
+        for (const auto& r : q) EXPECT_EQ(r.Cabecalho("Authorization"), "chave-legal");
+        EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), WsTeste + "/ConsultarLoteRps");
+    }
     for (const std::string& f : a.Arquivos(".xml"))
         EXPECT_EQ(rtl::ReadFileBytes(f).find("chave-legal"), std::string::npos) << f;
 }
@@ -1436,7 +1448,7 @@ TEST_F(Membro, AdmKeysInsertedAfterSigning) {
 TEST(NFSeTabelaProvedores, RowsWithoutAClassAreTheKnownOnes) {
     RegistrarProvedoresNFSe();
     static const std::set<std::string> faltam = {
-        "TREZoNFSeProviderADPM203",      "TREZoNFSeProviderAEG202",       "TREZoNFSeProviderAsten202",
+        "TREZoNFSeProviderAEG202",       "TREZoNFSeProviderAsten202",
         "TREZoNFSeProviderCenti202",     "TREZoNFSeProviderCitta203",
         "TREZoNFSeProviderDSF",          "TREZoNFSeProviderDSF200",       "TREZoNFSeProviderDSF203",
         "TREZoNFSeProviderDataSmart202", "TREZoNFSeProviderElmar202",     "TREZoNFSeProviderEloTech203",

@@ -105,6 +105,7 @@ void RegistrarAdm();
 void RegistrarActcon();
 void RegistrarABase();
 void RegistrarCoplan();
+void RegistrarADPM();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -206,6 +207,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarActcon();
     membros::RegistrarABase();
     membros::RegistrarCoplan();
+    membros::RegistrarADPM();
 }
 
 }  // namespace quarv::nfse
