@@ -384,6 +384,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Recepcionarloterpssincronoresponse", "outputXML", "EnviarLoteRpsSincronoResposta"}},
         TCasoEmissao{"ADPM", "2.03", "", "ADPM203", WsTeste + "/RecepcionarLoteRpsSincrono",
                      "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\"",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"eReceita", "2.02", "", "eReceita202", WsTesteAcao + "RecepcionarLoteRpsSincrono",
+                     "<nfs:RecepcionarLoteRpsSincronoRequest><nfs:nfseCabecMsg>&lt;cabecalho versao=\"2.02\"",
                      {"outputXML", "EnviarLoteRpsSincronoResposta"}}),
     [](const ::testing::TestParamInfo<TCasoEmissao>& i) { return std::string(i.param.Membro); });
 
@@ -1453,7 +1456,7 @@ TEST(NFSeTabelaProvedores, RowsWithoutAClassAreTheKnownOnes) {
         "TREZoNFSeProviderDSF",          "TREZoNFSeProviderDSF200",       "TREZoNFSeProviderDSF203",
         "TREZoNFSeProviderDataSmart202", "TREZoNFSeProviderElmar202",     "TREZoNFSeProviderEloTech203",
         "TREZoNFSeProviderEtherium203",  "TREZoNFSeProviderEtherium204",  "TREZoNFSeProviderGiss204",
-        "TREZoNFSeProviderISSGoiania200", "TREZoNFSeProviderRLZ",         "TREZoNFSeProvidereReceita202",
+        "TREZoNFSeProviderISSGoiania200", "TREZoNFSeProviderRLZ",
         "TREZoNFSeProviderfintelISS200", "TREZoNFSeProviderfintelISS202"};
     std::set<std::string> semClasse;
     for (int p = 0; p < QuantidadeProvedores; ++p)

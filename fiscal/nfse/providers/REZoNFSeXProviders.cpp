@@ -106,6 +106,7 @@ void RegistrarActcon();
 void RegistrarABase();
 void RegistrarCoplan();
 void RegistrarADPM();
+void RegistrareReceita();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -208,6 +209,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarABase();
     membros::RegistrarCoplan();
     membros::RegistrarADPM();
+    membros::RegistrareReceita();
 }
 
 }  // namespace quarv::nfse
