@@ -1451,7 +1451,7 @@ TEST_F(Membro, AdmKeysInsertedAfterSigning) {
 TEST(NFSeTabelaProvedores, RowsWithoutAClassAreTheKnownOnes) {
     RegistrarProvedoresNFSe();
     static const std::set<std::string> faltam = {
-        "TREZoNFSeProviderAEG202",       "TREZoNFSeProviderAsten202",
+        "TREZoNFSeProviderAEG202",
         "TREZoNFSeProviderCenti202",     "TREZoNFSeProviderCitta203",
         "TREZoNFSeProviderDSF",          "TREZoNFSeProviderDSF200",       "TREZoNFSeProviderDSF203",
         "TREZoNFSeProviderDataSmart202", "TREZoNFSeProviderElmar202",     "TREZoNFSeProviderEloTech203",
@@ -1512,6 +1512,37 @@ TEST_F(Membro, BrokenAnswersOfTheWrappingMembers) {
         EXPECT_EQ(r.Erros[0].Codigo, "X999") << r.Erros.Texto();
     }
     EXPECT_FALSE(a.Arquivos("-soap.xml").empty());
+}
+
+TEST_F(Membro, AstenTokenInEveryMessage) {
+    Cidade("Asten", "2.02");
+    a.Componente.Configuracoes().Geral().Emitente.WSChaveAutoriz = "tok<1>";
+    a.Componente.Configuracoes().Geral().ConsultaAposCancelar = false;
+    std::string corpo, acao;
+    Responder([&](const TRequisicaoTeste& q) {
+        corpo = CorpoDe(q);
+        acao = TServidorCidade::AcaoDe(q);
+        return TServidorCidade::Soap11("<r/>");
+    });
+    Nota("15");
+    a.Componente.EmitirLote("10");
+    EXPECT_EQ(acao, WsTeste + "/RecepcionarLoteRpsSincrono");
+    EXPECT_EQ(corpo.rfind("<nfse:RecepcionarLoteRpsSincrono xmlns:nfse=\"" + WsTeste + "/\"><parameters><nfseCabecMsg>", 0), 0u)
+        << corpo.substr(0, 200);
+    const std::string lote = teste::DesescaparXml(corpo);
+    EXPECT_NE(lote.find("</InscricaoMunicipal><Token>tok&lt;1&gt;</Token><QuantidadeRps>"), std::string::npos) << lote;
+    EXPECT_NE(lote.find("</InscricaoMunicipal><Token>tok&lt;1&gt;</Token></Prestador>"), std::string::npos) << lote;
+    rtl::teste::GuardarAmostra("nfse/Asten202", "envio-lote-soap.xml", corpo);
+    a.Componente.ConsultarLoteRps("P1", "10");
+    EXPECT_NE(teste::DesescaparXml(corpo).find("<Token>tok&lt;1&gt;</Token></Prestador>"), std::string::npos);
+    TInfCancelamento c;
+    c.NumeroNFSe = "9";
+    c.CodCancelamento = "1";
+    c.CodMunicipio = 1234567;
+    a.Componente.SolicitarCancelamento(c);
+    EXPECT_NE(teste::DesescaparXml(corpo).find("<Token>tok&lt;1&gt;</Token><CodigoMunicipio>3550308</CodigoMunicipio>"),
+              std::string::npos)
+        << teste::DesescaparXml(corpo);
 }
 
 // ---------------------------------------------------------------------------

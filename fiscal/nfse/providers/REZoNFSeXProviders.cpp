@@ -107,6 +107,7 @@ void RegistrarABase();
 void RegistrarCoplan();
 void RegistrarADPM();
 void RegistrareReceita();
+void RegistrarAsten();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -210,6 +211,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarCoplan();
     membros::RegistrarADPM();
     membros::RegistrareReceita();
+    membros::RegistrarAsten();
 }
 
 }  // namespace quarv::nfse
