@@ -199,6 +199,22 @@ private:
     std::string Chamar(TServicoNFSe servico, const std::string& cabecalho, const std::string& mensagem);
 };
 
+// The plainest member transport: the ABRASF request pair under the "nfse"
+// prefix (ChamadaPadraoNfse with "outputXML" before the answer element) and
+// the answer cleaned by Body, Entities and Declaration.
+class TREZoNFSeXWebservicePadraoNfse : public TREZoNFSeXWebserviceABRASFv2 {
+public:
+    using TREZoNFSeXWebserviceABRASFv2::TREZoNFSeXWebserviceABRASFv2;
+    std::string TratarXmlRetornado(const std::string& r) override {
+        return TratarRetorno(r, {Corpo, Entidades, Declaracao});
+    }
+
+protected:
+    bool MontarChamada(TServicoNFSe s, const std::string& cab, const std::string& msg, TChamadaSoap& c) override {
+        return ChamadaPadraoNfse(s, cab, msg, c, {"outputXML"});
+    }
+};
+
 // A transport whose requests carry secrets derived from the issuer's
 // credentials (a digest of the password, their encoded forms, a token):
 // masked, like the credentials, in the saved envelopes and the log.

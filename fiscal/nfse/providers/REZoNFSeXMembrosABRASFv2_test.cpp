@@ -5,15 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <map>
+#include <set>
 
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
 #include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
+#include "fiscal/nfse/REZoNFSeXProviderManager.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "fiscal/nfse/providers/REZoNFSeXProviders.h"
 #include "fiscal/nfse/testing/AmbienteNFSe.h"
 #include "fiscal/nfse/testing/ServidorCidade.h"
+#include "platform/rtl/Codec.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -120,6 +124,7 @@ struct TCasoEmissao {
     std::vector<std::string> Tags;   // the answer path, the answer element last
     bool Escapado = false;     // the answer element travels escaped in the last tag but one
     bool TcCompNfse = false;   // the NFS-e inside "tcCompNfse"
+    bool Direto = false;       // the answer element is the whole SOAP body
 };
 
 std::string Resposta(const TCasoEmissao& c, bool sincrono) {
@@ -137,7 +142,7 @@ std::string Resposta(const TCasoEmissao& c, bool sincrono) {
         const bool escapar = c.Escapado && i + 2 == c.Tags.size();
         r = "<" + c.Tags[i] + ">" + (escapar ? xml::EscapeText(r) : r) + "</" + c.Tags[i] + ">";
     }
-    return "<Resposta>" + r + "</Resposta>";
+    return c.Direto ? r : "<Resposta>" + r + "</Resposta>";
 }
 
 class MembroEmissao : public Membro, public ::testing::WithParamInterface<TCasoEmissao> {};
@@ -174,7 +179,12 @@ TEST_P(MembroEmissao, SendsItsEnvelopeAndReadsItsAnswer) {
         {"SSInformatica203", "2.02/nfse_v202.xsd"}, {"Saatri203", "2.02/nfse_v202.xsd"},
         {"SigCorp203", "2.02/nfse_v202.xsd"},       {"SisPMJP202", "2.02/nfse_v202.xsd"},
         {"Sudoeste202", "2.02/nfse_v202.xsd"},      {"SysISS202", "2.02/nfse_v202.xsd"},
-        {"TcheInfo204", "2.02/nfse_v202.xsd"},      {"Virtual202", "2.02/nfse_v202.xsd"}};
+        {"TcheInfo204", "2.02/nfse_v202.xsd"},      {"Virtual202", "2.02/nfse_v202.xsd"},
+        {"ModernizacaoPublica202", "2.02/nfse_v202.xsd"}, {"NEAInformatica200", "2.01/nfse_v201.xsd"},
+        {"PublicSoft203", "2.01/nfse_v201.xsd"},    {"Prodata201", "2.01/nfse_v201.xsd"},
+        {"ISSVitoria200", "2.01/nfse_v201.xsd"},    {"ISSe201", "2.01/nfse_v201.xsd"},
+        {"ISSCamacari201", "2.01/nfse_v201.xsd"},  {"Futurize202", "2.02/nfse_v202.xsd"},
+        {"Fiorilli200", "2.01/nfse_v201.xsd"}};
     rtl::teste::GuardarAmostra(std::string("nfse/") + c.Membro, "mensagem.xml", r.ArquivoEnvio);
     if (const auto e = esquemas.find(c.Membro); e != esquemas.end()) {
         EXPECT_EQ(a.Componente.ValidarXml(r.ArquivoEnvio,
@@ -248,6 +258,135 @@ INSTANTIATE_TEST_SUITE_P(
                      "<nfse:RecepcionarLoteRpsSincronoRequest>", {"outputXML", "EnviarLoteRpsSincronoResposta"}},
         TCasoEmissao{"Saatri", "2.03", "", "Saatri203", WsTeste + "/Infse/RecepcionarLoteRpsSincrono",
                      "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\"",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Actcon", "2.01", "", "Actcon201", WsTesteAcao + "RecepcionarLoteRps",
+                     "<nfse:RecepcionarLoteRpsRequest xmlns:nfse=\"" + WsTeste +
+                         "\"><nfseCabecMsg>&lt;cabecalho versao=\"1.00\"",
+                     {"outputXML", "EnviarLoteRpsResposta"}},
+        TCasoEmissao{"Actcon", "2.02", "", "Actcon202", WsTesteAcao + "RecepcionarLoteRps",
+                     "<nfse:RecepcionarLoteRpsRequest xmlns:nfse=\"" + WsTeste + "\"><nfseCabecMsg>",
+                     {"outputXML", "EnviarLoteRpsResposta"}},
+        TCasoEmissao{"ABase", "2.01", "", "ABase201", WsTeste + "/NFSeWS/RecepcionarLoteRps",
+                     "<nfs:RecepcionarLoteRps xmlns:nfs=\"" + WsTeste + "/NFSeWS\"><nfs:nfseCabecMsg>&lt;cabecalho",
+                     {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"}},
+        TCasoEmissao{"Coplan", "2.01", "", "Coplan201", "Tributarioaction/ANFSE_WEB_SERVICE.RECEPCIONARLOTERPSSINCRONO",
+                     "<trib:nfse_web_service.RECEPCIONARLOTERPSSINCRONO><trib:Recepcionarloterpssincronorequest>"
+                     "<trib1:nfseCabecMsg><![CDATA[<cabecalho versao=\"2.01\"",
+                     {"Recepcionarloterpssincronoresponse", "outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"ADPM", "2.03", "", "ADPM203", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\"",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}}),
+    [](const ::testing::TestParamInfo<TCasoEmissao>& i) { return std::string(i.param.Membro); });
+
+const std::string SoapEncoding = "http://schemas.xmlsoap.org/soap/encoding/";
+
+INSTANTIATE_TEST_SUITE_P(
+    ABRASFv2RaNotas, MembroEmissao,
+    ::testing::Values(
+        TCasoEmissao{"RLZ", "2.03", "", "RLZ203", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\"",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"PublicSoft", "2.03", "", "PublicSoft203",
+                     "urn:index.EnviarLoteRpsSincronoEnvio#EnviarLoteRpsSincronoEnvio",
+                     "<urn:EnviarLoteRpsSincronoEnvio soapenv:encodingStyle=\"" + SoapEncoding +
+                         "\"><xml>&lt;EnviarLoteRpsSincronoEnvio",
+                     {"return", "EnviarLoteRpsResposta"}},
+        TCasoEmissao{"PRODAUB", "2.04", "", "PRODAUB204", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.04\"",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Prodata", "2.01", "", "Prodata201", WsTeste + "/RecepcionarLoteRps",
+                     "<ser:RecepcionarLoteRpsRequest><nfseCabecMsg>&lt;cabecalho", {"outputXML", "EnviarLoteRpsResposta"}},
+        TCasoEmissao{"NotaInteligente", "2.00", "", "NotaInteligente200", "RecepcionarLoteRps",
+                     "<RecepcionarLoteRps><Body>&lt;EnviarLoteRpsEnvio", {"EnviarLoteRpsResposta"}, false, false, true},
+        TCasoEmissao{"NEAInformatica", "2.00", "", "NEAInformatica200", "",
+                     "<nfse:RecepcionarLoteRpsSincrono><EnviarLoteRpsSincronoEnvio><![CDATA[<EnviarLoteRpsSincronoEnvio",
+                     {"outputXML", "RecepcionarLoteRpsSincronoResponse"}},
+        TCasoEmissao{"ModernizacaoPublica", "2.02", "", "ModernizacaoPublica202", "",
+                     "<def:RecepcionarLoteRpsSincrono><Nfsecabecmsg>&lt;cabecalho versao=\"2.02\"",
+                     {"RecepcionarLoteRpsSincronoReturn", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Mitra", "2.00", "", "Mitra200", "",
+                     "<ns2:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.00\" xmlns=\"" +
+                         WsTeste + "/cruzeiro/nfse/xsd/rps_importacao_manual.xsd\"",
+                     {"return", "outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"MegaSoft", "1.00", "", "MegaSoft200", WsTeste + "/GerarNfse",
+                     "<ws:GerarNfseRequest><nfseCabecMsg>&lt;cabecalho versao=\"1.00\" xmlns=\"" + WsTeste +
+                         "/xsd/nfse_v01.xsd\"",
+                     {"outputXML", "GerarNfseResposta"}},
+        TCasoEmissao{"Link3", "2.00", "", "Link3200", "recepcionarLoteRpsSincrono",
+                     "<tns:recepcionarLoteRpsSincrono>&lt;EnviarLoteRpsSincronoEnvio",
+                     {"return", "outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Libre", "2.00", "", "Libre204", "",
+                     "<nfse:RecepcionarLoteRps><xml>&lt;EnviarLoteRpsEnvio xmlns=\"http://www.abrasf.org.br/ABRASF/"
+                     "arquivos/nfse.xsd\"&gt;&lt;LoteRps&gt;&lt;NumeroLote&gt;10&lt;/NumeroLote&gt;&lt;Prestador&gt;",
+                     {"return", "EnviarLoteRpsResposta"}},
+        TCasoEmissao{"ISSVitoria", "2.01", "", "ISSVitoria200", NsAbrasf + "/RecepcionarLoteRpsSincrono",
+                     "<RecepcionarLoteRpsSincrono xmlns=\"" + NsAbrasf +
+                         "\"><mensagemXML>&lt;EnviarLoteRpsSincronoEnvio",
+                     {"RecepcionarLoteRpsSincronoResult", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"ISSPortoVelho", "2.00", "", "ISSPortoVelho200", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.00\"",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"ISSLegal", "2.03", "", "ISSLegal203", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\"",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"ISSJoinville", "2.04", "", "ISSJoinville204", "https://ws.teste/EnviarLoteRpsEnvio",
+                     "<EnviarLoteRpsEnvio xmlns=\"http://ws.teste\"><LoteRps Id=\"Lote_10\" versao=\"2.04\">",
+                     {"EnviarLoteRpsResposta"}},
+        TCasoEmissao{"ISSe", "2.01", "", "ISSe201", WsTesteAcao + "#EnviarLoteRpsSincrono",
+                     "<ws:EnviarLoteRpsSincrono><xml>&lt;EnviarLoteRpsSincronoEnvio",
+                     {"return", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"ISSDigital", "2.00", "", "ISSDigital200", "",
+                     "<ws:RecepcionarLoteRpsSincrono><xml>&lt;EnviarLoteRpsSincronoEnvio",
+                     {"return", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"ISSCamacari", "2.01", "", "ISSCamacari201", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.01\"",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Isaneto", "2.03", "", "Isaneto203", "",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest><LoteRps Id=\"Lote_10\" versao=\"2.03\">",
+                     {"EnviarLoteRpsSincronoResposta"}, false, false, true},
+        TCasoEmissao{"GovDigital", "2.00", "", "GovDigital200", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.00\"",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"GovDigital", "2.01", "", "GovDigital201", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.00\"",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"GestaoISS", "2.02", "", "GestaoISS202", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.02\"",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Futurize", "2.02", "", "Futurize202", WsTeste + "/GerarNfse",
+                     "<nfse:GerarNfseRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.02\"",
+                     {"outputXML", "GerarNfseResposta"}},
+        TCasoEmissao{"Fiorilli", "2.00", "", "Fiorilli200", "recepcionarLoteRpsSincrono",
+                     "<ws:recepcionarLoteRpsSincrono><EnviarLoteRpsSincronoEnvio xmlns=\"" + NsAbrasf + "\">",
+                     {"EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Digifred", "2.00", "", "Digifred200", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<ns2:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Desenvolve", "2.03", "", "Desenvolve203", "",
+                     "<tns:enviarLoteRpsSincronoEnvio><xml>&lt;EnviarLoteRpsSincronoEnvio",
+                     {"return", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"DeISS", "2.03", "", "DeISS203", WsTesteAcao + "RecepcionarLoteRpsSincrono",
+                     "<tns:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\"",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Actcon", "2.01", "", "Actcon201", WsTesteAcao + "RecepcionarLoteRps",
+                     "<nfse:RecepcionarLoteRpsRequest xmlns:nfse=\"" + WsTeste +
+                         "\"><nfseCabecMsg>&lt;cabecalho versao=\"1.00\"",
+                     {"outputXML", "EnviarLoteRpsResposta"}},
+        TCasoEmissao{"Actcon", "2.02", "", "Actcon202", WsTesteAcao + "RecepcionarLoteRps",
+                     "<nfse:RecepcionarLoteRpsRequest xmlns:nfse=\"" + WsTeste + "\"><nfseCabecMsg>",
+                     {"outputXML", "EnviarLoteRpsResposta"}},
+        TCasoEmissao{"ABase", "2.01", "", "ABase201", WsTeste + "/NFSeWS/RecepcionarLoteRps",
+                     "<nfs:RecepcionarLoteRps xmlns:nfs=\"" + WsTeste + "/NFSeWS\"><nfs:nfseCabecMsg>&lt;cabecalho",
+                     {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"}},
+        TCasoEmissao{"Coplan", "2.01", "", "Coplan201", "Tributarioaction/ANFSE_WEB_SERVICE.RECEPCIONARLOTERPSSINCRONO",
+                     "<trib:nfse_web_service.RECEPCIONARLOTERPSSINCRONO><trib:Recepcionarloterpssincronorequest>"
+                     "<trib1:nfseCabecMsg><![CDATA[<cabecalho versao=\"2.01\"",
+                     {"Recepcionarloterpssincronoresponse", "outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"ADPM", "2.03", "", "ADPM203", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\"",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"eReceita", "2.02", "", "eReceita202", WsTesteAcao + "RecepcionarLoteRpsSincrono",
+                     "<nfs:RecepcionarLoteRpsSincronoRequest><nfs:nfseCabecMsg>&lt;cabecalho versao=\"2.02\"",
                      {"outputXML", "EnviarLoteRpsSincronoResposta"}}),
     [](const ::testing::TestParamInfo<TCasoEmissao>& i) { return std::string(i.param.Membro); });
 
@@ -555,6 +694,855 @@ TEST_F(Membro, SiamOffersThreeOperations) {
     EXPECT_NE(r.Erros.Texto().find("Serviço não implementado para este provedor."), std::string::npos)
         << r.Erros.Texto();
     EXPECT_TRUE(s.Recebidas().empty());
+}
+
+// PublicSoft: GerarToken sends the access key; the token it returns goes in
+// every later call of that component, and of no other.
+TEST_F(Membro, PublicSoftTokenThenBatchPerComponent) {
+    Cidade("PublicSoft", "2.03");
+    a.Componente.Configuracoes().Geral().Emitente.WSChaveAcesso = "chave&A";
+    a.Componente.Configuracoes().WebServices().Salvar = true;
+    std::vector<TRequisicaoTeste> pedidos;
+    Responder([&](const TRequisicaoTeste& q) {
+        pedidos.push_back(q);
+        if (TServidorCidade::AcaoDe(q).find("GerarToken") != std::string::npos) {
+            const std::string token = q.Corpo.find("chave&amp;B") != std::string::npos ? "Bearer xyz" : "Bearer abc";
+            return TServidorCidade::Soap11("<GerarTokenResponse><return>" +
+                                           xml::EscapeText("<EnviarLoteRpsResposta><Mensagem>" + token +
+                                                           "</Mensagem></EnviarLoteRpsResposta>") +
+                                           "</return></GerarTokenResponse>");
+        }
+        TRespostaTeste texto;
+        texto.Status = 200;
+        texto.ContentType = "text/plain";
+        texto.Corpo = "Erro interno";
+        return texto;
+    });
+    Provedor().ExecutarGerarToken();
+    const TNFSeGerarTokenResponse& t = a.Componente.WebService().GerarToken;
+    ASSERT_TRUE(t.Sucesso) << t.Erros.Texto();
+    EXPECT_EQ(t.Token, "Bearer abc");
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(pedidos[0]), "urn:index.GerarToken#GerarToken");
+    EXPECT_EQ(CabecalhoSoapDe(pedidos[0]),
+              "<producao xsi:type=\"xsd:boolean\">false</producao><token xsi:type=\"xsd:string\">chave&amp;A</token>"
+              "<codigoCidade xsi:type=\"xsd:string\">s3nh&lt;a&gt;</codigoCidade>");
+    EXPECT_EQ(CorpoDe(pedidos[0]), "<urn:GerarToken soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"/>");
+    rtl::teste::GuardarAmostra("nfse/PublicSoft203", "gerar-token-soap.xml", pedidos[0].Corpo);
+
+    // A second company, its own token.
+    TAmbienteNFSe b("PublicSoftSegundoComponente");
+    b.Componente.Configuracoes().Geral().Emitente = a.Componente.Configuracoes().Geral().Emitente;
+    b.Componente.Configuracoes().Geral().Emitente.WSChaveAcesso = "chave&B";
+    b.UsarCertificado();
+    b.UsarCidade(3550308, "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=PublicSoft\nVersao=2.03\nHomRecepcionar=" +
+                              s.Url("/ws") + "\n");
+    b.Componente.Provider()->ExecutarGerarToken();
+    EXPECT_EQ(b.Componente.WebService().GerarToken.Token, "Bearer xyz");
+
+    // The batch of the first company: its token; the asynchronous batch in
+    // CDATA, the synchronous one escaped; a plain-text answer is one error.
+    Nota("15");
+    a.Componente.EmitirLote("10", mdLoteAssincrono);
+    ASSERT_EQ(pedidos.size(), 3u);
+    EXPECT_NE(CabecalhoSoapDe(pedidos[2]).find("<token xsi:type=\"xsd:string\">Bearer abc</token>"), std::string::npos)
+        << CabecalhoSoapDe(pedidos[2]);
+    EXPECT_NE(CorpoDe(pedidos[2]).find("<xml><![CDATA[<EnviarLoteRpsEnvio"), std::string::npos);
+    const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
+    ASSERT_EQ(r.Erros.Count(), 1) << r.Erros.Texto();
+    EXPECT_EQ(r.Erros[0].Codigo, "");
+    EXPECT_EQ(r.Erros[0].Descricao, "Erro interno");
+    rtl::teste::GuardarAmostra("nfse/PublicSoft203", "envio-lote-soap.xml", pedidos[2].Corpo);
+    // The tokens never reach the saved files.
+    for (const std::string& f : a.Arquivos(".xml")) {
+        const std::string texto = rtl::ReadFileBytes(f);
+        EXPECT_EQ(texto.find("Bearer abc"), std::string::npos) << f;
+    }
+
+    // An error answer to GerarToken: its messages, and no token.
+    Responder([&](const auto&) {
+        return TServidorCidade::Soap11(
+            "<GerarTokenResponse><return>" +
+            xml::EscapeText("<EnviarLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E1</Codigo>"
+                            "<Mensagem>Chave invalida</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
+                            "</EnviarLoteRpsResposta>") +
+            "</return></GerarTokenResponse>");
+    });
+    Provedor().ExecutarGerarToken();
+    EXPECT_FALSE(t.Sucesso);
+    EXPECT_EQ(t.Token, "");
+    ASSERT_EQ(t.Erros.Count(), 1);
+    EXPECT_EQ(t.Erros[0].Codigo, "E1");
+}
+
+TEST_F(Membro, PRODAUBIdentifiers) {
+    Cidade("PRODAUB", "2.04");
+    TNotaFiscal& n = Nota("00010");
+    n.NFSe().IdentificacaoRps.Serie = "1";
+    std::string corpo;
+    Responder([&](const TRequisicaoTeste& q) {
+        corpo = q.Corpo;
+        return TServidorCidade::Soap11("<r/>");
+    });
+    a.Componente.EmitirLote("10");
+    const std::string& rps = n.XmlRps;
+    EXPECT_NE(rps.find("<InfDeclaracaoPrestacaoServico Id=\"ID_0001011\""), std::string::npos) << rps;
+    EXPECT_NE(rps.find("Id=\"ID_ASSINATURA_0001011\""), std::string::npos) << rps;
+    const std::string mensagem = teste::DesescaparXml(corpo.substr(corpo.find("<nfseDadosMsg>") + 14,
+                                                            corpo.find("</nfseDadosMsg>") - corpo.find("<nfseDadosMsg>") - 14));
+    EXPECT_NE(mensagem.find("<Prestador><CpfCnpj><Cnpj>12345678000195</Cnpj></CpfCnpj>"), std::string::npos) << mensagem;
+    EXPECT_NE(mensagem.find("<LoteRps Id=\"Lote_10\" versao=\"2.04\">"), std::string::npos) << mensagem.substr(0, 300);
+    // The RPS signature verifies.
+    const std::string arquivo = rtl::teste::GuardarAmostra("nfse/PRODAUB204", "rps-assinado.xml", RemoverDeclaracaoXml(rps));
+    const std::string comando = "xmlsec1 --verify --id-attr:Id InfDeclaracaoPrestacaoServico --trusted-pem '" +
+                                a.Pasta + "/ca.pem' '" + arquivo + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(comando.c_str()), 0) << comando;
+
+    a.Componente.Configuracoes().Geral().ConsultaAposCancelar = false;
+    TInfCancelamento c;
+    c.NumeroNFSe = "77";
+    c.CodCancelamento = "1";
+    a.Componente.SolicitarCancelamento(c);
+    const std::string canc = teste::DesescaparXml(corpo.substr(corpo.find("<nfseDadosMsg>") + 14,
+                                                        corpo.find("</nfseDadosMsg>") - corpo.find("<nfseDadosMsg>") - 14));
+    EXPECT_NE(canc.find("Id=\"ID_PEDIDO_CANCELAMENTO_77\""), std::string::npos) << canc;
+    EXPECT_NE(canc.find("Id=\"ID_ASSINATURA_PEDIDO_CANCELAMENTO_77\""), std::string::npos) << canc;
+    rtl::teste::GuardarAmostra("nfse/PRODAUB204", "cancelar-soap.xml", corpo);
+}
+
+// The amounts each member writes always or never, and the rate formats.
+TEST_F(Membro, AmountsWrittenAlwaysOrNever) {
+    struct TCaso {
+        const char* Provedor;
+        const char* Versao;
+        std::vector<std::string> Presentes, Ausentes;
+    } casos[] = {
+        {"Prodata", "2.01", {"<ValorPis>0.00</ValorPis>", "<ValorCsll>0.00</ValorCsll>", "<ValorInss>0.00</ValorInss>",
+                             "<ItemListaServico>1.07</ItemListaServico>"}, {"<ValorIss>"}},
+        {"NEAInformatica", "2.00", {"<ValorIss>0.00</ValorIss>", "<ValorIr>0.00</ValorIr>", "<ValorCofins>0.00</ValorCofins>"}, {}},
+        {"ModernizacaoPublica", "2.02", {"<Aliquota>5</Aliquota>", "<Rps Id=\"rps15A1\">"}, {"<ValorIss>"}},
+        {"RLZ", "2.03", {"<Aliquota>5.00</Aliquota>"}, {}},
+        {"NotaInteligente", "2.00", {"<TomadorServico>"}, {"<Tomador>"}},
+        {"PRODAUB", "2.04", {"<TomadorServico>"}, {"<Tomador>"}},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Provedor);
+        Cidade(c.Provedor, c.Versao);
+        TNotaFiscal& n = Nota("15");
+        n.NFSe().Tomador.RazaoSocial = "Cliente";
+        const std::string x = a.Escrever(n.NFSe());
+        for (const std::string& p : c.Presentes) EXPECT_NE(x.find(p), std::string::npos) << p << "\n" << x;
+        for (const std::string& p : c.Ausentes) EXPECT_EQ(x.find(p), std::string::npos) << p << "\n" << x;
+        a.Componente.NotasFiscais().Clear();
+    }
+}
+
+TEST_F(Membro, ModernizacaoPublicaCancellationAndItsErrorList) {
+    Cidade("ModernizacaoPublica", "2.02");
+    a.Componente.Configuracoes().Geral().ConsultaAposCancelar = false;
+    TInfCancelamento c;
+    c.NumeroNFSe = "9";
+    c.CodCancelamento = "1";
+    a.Componente.SolicitarCancelamento(c);
+    const TNFSeCancelaNFSeResponse& r = a.Componente.WebService().CancelaNFSe;
+    ASSERT_EQ(r.Erros.Count(), 1) << r.Erros.Texto();
+    EXPECT_EQ(r.Erros[0].Codigo, "X110");
+    for (const auto& q : s.Recebidas()) ADD_FAILURE() << TServidorCidade::AcaoDe(q) << " " << CorpoDe(q).substr(0, 200);
+
+    const std::string respostas[] = {
+        // Two "Erro" under the root.
+        "<CancelarNfseResposta><Erro><ErroID>E9</ErroID><ErroMensagem>Nota inexistente</ErroMensagem>"
+        "<ErroSolucao>Verifique o numero</ErroSolucao></Erro><Erro><ErroID>E10</ErroID><ErroMensagem>Prazo</ErroMensagem>"
+        "</Erro></CancelarNfseResposta>",
+        // An error told the ABRASF way is still an error.
+        "<CancelarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E160</Codigo><Mensagem>Ja cancelada"
+        "</Mensagem></MensagemRetorno></ListaMensagemRetorno></CancelarNfseResposta>"};
+    const size_t esperados[] = {2, 1};
+    for (size_t i = 0; i < 2; ++i) {
+        Responder([&](const auto&) {
+            return TServidorCidade::Soap11("<CancelarNfseResponse><CancelarNfseReturn>" + xml::EscapeText(respostas[i]) +
+                                           "</CancelarNfseReturn></CancelarNfseResponse>");
+        });
+        c.MotCancelamento = "Erro de digitação";
+        a.Componente.SolicitarCancelamento(c);
+        EXPECT_FALSE(r.Sucesso);
+        // Then the family's own error for the missing cancellation group.
+        ASSERT_EQ(static_cast<size_t>(r.Erros.Count()), esperados[i] + 1) << r.Erros.Texto();
+        if (i == 0) {
+            EXPECT_EQ(r.Erros[1].Codigo, "E10");
+            EXPECT_EQ(r.Erros[0].Codigo, "E9");
+            EXPECT_EQ(r.Erros[0].Descricao, "Nota inexistente");
+            EXPECT_EQ(r.Erros[0].Correcao, "Verifique o numero");
+        }
+    }
+    const auto q = s.Recebidas();
+    ASSERT_FALSE(q.empty());
+    EXPECT_NE(CorpoDe(q[0]).find("MotivoCancelamento&gt;Erro de digita"), std::string::npos) << CorpoDe(q[0]);
+    rtl::teste::GuardarAmostra("nfse/ModernizacaoPublica202", "cancelar-soap.xml", q[0].Corpo);
+}
+
+TEST_F(Membro, NotaInteligenteHomologationNamespaceAndNoQueryAfterCancelling) {
+    Cidade("NotaInteligente", "2.00");
+    a.Componente.Configuracoes().Geral().ConsultaAposCancelar = true;
+    Responder([&](const auto&) {
+        return TServidorCidade::Soap11("<CancelarNfseResposta><RetCancelamento><NfseCancelamento><Confirmacao>"
+                                       "<DataHoraCancelamento>2024-03-02T10:00:00</DataHoraCancelamento></Confirmacao>"
+                                       "</NfseCancelamento></RetCancelamento></CancelarNfseResposta>");
+    });
+    TInfCancelamento c;
+    c.NumeroNFSe = "9";
+    c.CodCancelamento = "1";
+    a.Componente.SolicitarCancelamento(c);
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), "CancelarNfse");
+    EXPECT_NE(q[0].Corpo.find("xmlns=\"" + WsTeste + "\""), std::string::npos) << q[0].Corpo.substr(0, 300);
+    EXPECT_NE(CorpoDe(q[0]).find("<CancelarNfse><Body>&lt;CancelarNfseEnvio"), std::string::npos);
+}
+
+TEST_F(Membro, MegaSoftOffersTheSingleEmissionAndTheQueryByRpsOnly) {
+    Cidade("MegaSoft", "1.00");
+    std::string corpo;
+    Responder([&](const TRequisicaoTeste& q) {
+        corpo = CorpoDe(q);
+        return TServidorCidade::Soap11("<r/>");
+    });
+    // A batch asked for: "X001", nothing sent.
+    Nota("15");
+    a.Componente.EmitirLote("10", mdLoteAssincrono);
+    const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
+    ASSERT_EQ(r.Erros.Count(), 1) << r.Erros.Texto();
+    EXPECT_EQ(r.Erros[0].Codigo, "X001");
+    EXPECT_TRUE(s.Recebidas().empty());
+    // The single emission: a lean RPS with date and time.
+    a.Componente.EmitirLote("11", mdGerarNFSe);
+    const std::string rps = a.Componente.NotasFiscais()[0].XmlRps;
+    for (const char* ausente : {"<Serie>", "<Tipo>", "<Competencia>", "<ItemListaServico>", "<ExigibilidadeISS>",
+                                "<Status>", "<OptanteSimplesNacional>"})
+        EXPECT_EQ(rps.find(ausente), std::string::npos) << ausente << "\n" << rps;
+    EXPECT_NE(rps.find("<DataEmissao>2024-03-02T10:30:00</DataEmissao>"), std::string::npos) << rps;
+    EXPECT_NE(rps.find("<CodigoMunicipio>3550308</CodigoMunicipio><Discriminacao>Suporte</Discriminacao>"),
+              std::string::npos) << rps;
+    // The query by RPS: the number alone.
+    a.Componente.ConsultarPorRps("15", "A", "1");
+    const std::string pedido = teste::DesescaparXml(corpo);
+    EXPECT_NE(pedido.find("<IdentificacaoRps><Numero>15</Numero></IdentificacaoRps><Prestador>"), std::string::npos)
+        << pedido;
+    rtl::teste::GuardarAmostra("nfse/MegaSoft200", "consultar-rps-soap.xml", s.Recebidas().back().Corpo);
+}
+
+TEST_F(Membro, Link3CancellationIsOneElement) {
+    Cidade("Link3", "2.00");
+    a.Componente.Configuracoes().Geral().ConsultaAposCancelar = false;
+    Responder([&](const auto&) { return TServidorCidade::Soap11("<r/>"); });
+    TInfCancelamento c;
+    c.NumeroNFSe = "9";
+    c.CodCancelamento = "1";
+    a.Componente.SolicitarCancelamento(c);
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), "cancelarNfse");
+    const std::string corpo = CorpoDe(q[0]);
+    EXPECT_EQ(corpo.rfind("<tns:cancelarNfse>&lt;CancelarNfseEnvio", 0), 0u) << corpo.substr(0, 200);
+    EXPECT_NE(corpo.find("&lt;/CancelarNfseEnvio&gt;</tns:cancelarNfse>"), std::string::npos) << corpo;
+    rtl::teste::GuardarAmostra("nfse/Link3200", "cancelar-soap.xml", q[0].Corpo);
+}
+
+TEST_F(Membro, LibreOwnErrorAnswerIsOneError) {
+    Cidade("Libre", "2.00");
+    const std::string respostas[] = {
+        "<ErroWebServiceResposta><CodigoErro>E55</CodigoErro><MensagemErro>Lote duplicado</MensagemErro>"
+        "<ListaMensagemRetorno></ListaMensagemRetorno></ErroWebServiceResposta>",
+        "<ErroWebServiceResposta><CodigoErro>E55</CodigoErro><ListaMensagemRetorno><MensagemRetorno><Codigo>E7"
+        "</Codigo><Mensagem>Outro</Mensagem></MensagemRetorno></ListaMensagemRetorno></ErroWebServiceResposta>"};
+    const char* codigos[] = {"E55", "E7"};
+    for (int i = 0; i < 2; ++i) {
+        Responder([&](const auto&) {
+            return TServidorCidade::Soap11("<RecepcionarLoteRpsResponse><return>" + xml::EscapeText(respostas[i]) +
+                                           "</return></RecepcionarLoteRpsResponse>");
+        });
+        a.Componente.NotasFiscais().Clear();
+        Nota("15");
+        a.Componente.EmitirLote(std::to_string(10 + i));
+        const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
+        EXPECT_FALSE(r.Sucesso);
+        ASSERT_EQ(r.Erros.Count(), 1) << r.Erros.Texto();
+        EXPECT_EQ(r.Erros[0].Codigo, codigos[i]);
+        if (i == 0) {
+            EXPECT_EQ(r.Erros[0].Descricao, "Lote duplicado");
+        }
+    }
+}
+
+TEST_F(Membro, ISSVitoriaA31IsAnAlert) {
+    Cidade("ISSVitoria", "2.01");
+    auto mensagem = [](const char* codigo) {
+        return std::string("<MensagemRetorno><Codigo>") + codigo + "</Codigo><Mensagem>Aviso " + codigo +
+               "</Mensagem></MensagemRetorno>";
+    };
+    struct TCaso {
+        std::string Lista;
+        int Alertas, Erros;
+    } casos[] = {{mensagem("A31"), 1, 0}, {mensagem("A31") + mensagem("E4"), 1, 1}};
+    for (const TCaso& c : casos) {
+        Responder([&](const auto&) {
+            return TServidorCidade::Soap11(
+                "<ConsultarLoteRpsResponse><ConsultarLoteRpsResult>" +
+                xml::EscapeText("<ConsultarLoteRpsResposta><Situacao>4</Situacao><ListaMensagemRetorno>" + c.Lista +
+                                "</ListaMensagemRetorno><ListaNfse>" + CompNfseTeste("900", "15") +
+                                "</ListaNfse></ConsultarLoteRpsResposta>") +
+                "</ConsultarLoteRpsResult></ConsultarLoteRpsResponse>");
+        });
+        a.Componente.ConsultarLoteRps("P1", "10");
+        const TNFSeConsultaLoteRpsResponse& r = a.Componente.WebService().ConsultaLoteRps;
+        EXPECT_EQ(r.Alertas.Count(), c.Alertas) << r.Alertas.Texto();
+        EXPECT_EQ(r.Erros.Count(), c.Erros) << r.Erros.Texto();
+        EXPECT_EQ(r.Sucesso, c.Erros == 0);
+    }
+    const auto q = s.Recebidas();
+    ASSERT_FALSE(q.empty());
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), NsAbrasf + "/ConsultarLoteRps");
+    EXPECT_EQ(q[0].Corpo.rfind("<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\">", 0), 0u);
+}
+
+TEST_F(Membro, ISSPortoVelhoRegimeCodes) {
+    Cidade("ISSPortoVelho", "2.00");
+    IREZoNFSeXProvider& p = Provedor();
+    EXPECT_EQ(p.RegimeEspecialTributacaoToStr(retMicroempresarioIndividual), "7");
+    EXPECT_EQ(p.RegimeEspecialTributacaoToStr(retMicroempresarioEmpresaPP), "6");
+    EXPECT_EQ(p.RegimeEspecialTributacaoToDescricao(retISSQNSociedade), "9 - ISSQN de Sociedade de Profissionais PJ");
+    bool ok = false;
+    EXPECT_EQ(p.StrToRegimeEspecialTributacao(ok, "1"), retMovimentoMensal);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(p.StrToRegimeEspecialTributacao(ok, "5"), retNenhum);
+    EXPECT_FALSE(ok);
+    TNotaFiscal& n = Nota("15");
+    n.NFSe().RegimeEspecialTributacao = retMicroempresaMunicipal;
+    const std::string x = a.Escrever(n.NFSe());
+    EXPECT_NE(x.find("<RegimeEspecialTributacao"), std::string::npos) << x;
+    EXPECT_EQ(x.find("<RegimeEspecialTributacao>1"), std::string::npos) << x;
+}
+
+TEST_F(Membro, ISSLegalAndADPMAuthorizationOnEveryRequest) {
+    a.Componente.Configuracoes().Geral().Emitente.WSChaveAutoriz = "chave-legal";
+    a.Componente.Configuracoes().WebServices().Salvar = true;
+    for (const auto& [provedor, versao] : {std::pair{"ISSLegal", "2.03"}, std::pair{"ADPM", "2.03"}}) {
+        SCOPED_TRACE(provedor);
+        TServidorCidade servidor;
+        servidor.Rota("POST", "/ws", [](const auto&) { return TServidorCidade::Soap11("<r/>"); });
+        a.UsarCidade(3550308, std::string("[3550308]\nNome=S\nUF=SP\nProvedor=") + provedor + "\nVersao=" + versao +
+                                  "\nHomRecepcionar=" + servidor.Url("/ws") + "\nHomNameSpace=" + WsTeste + "\n");
+        a.Componente.ConsultarLoteRps("P1", "10");
+        a.Componente.ConsultarPorRps("15", "A", "1");
+        const auto q = servidor.Recebidas();
+        ASSERT_EQ(q.size(), 2u);
+        for (const auto& r : q) EXPECT_EQ(r.Cabecalho("Authorization"), "chave-legal");
+        EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), WsTeste + "/ConsultarLoteRps");
+    }
+    for (const std::string& f : a.Arquivos(".xml"))
+        EXPECT_EQ(rtl::ReadFileBytes(f).find("chave-legal"), std::string::npos) << f;
+}
+
+TEST_F(Membro, ISSJoinvilleHostsAndBatchQuery) {
+    // The host of each environment, in the message and in the action.
+    auto cidade = [&] {
+        a.UsarCidade(3550308, "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=ISSJoinville\nVersao=2.04\nProRecepcionar=" +
+                                  s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") +
+                                  "\nProNameSpace=https://nfse.prod.teste/\nHomNameSpace=http://nfse.hom.teste\n");
+    };
+    cidade();
+    std::string corpo, acao;
+    auto comp = [](const std::string& numero, const std::string& rps) {
+        return Substituir(CompNfseTeste(numero, rps), "<DeclaracaoPrestacaoServico>",
+                          "<NumeroRps>" + rps + "</NumeroRps><DeclaracaoPrestacaoServico>");
+    };
+    Responder([&](const TRequisicaoTeste& q) {
+        corpo = q.Corpo;
+        acao = TServidorCidade::AcaoDe(q);
+        return TServidorCidade::Soap11("<ConsultarLoteRpsResposta><Situacao>4</Situacao><ListaNfse>" + comp("901", "15") +
+                                       comp("902", "16") + "</ListaNfse></ConsultarLoteRpsResposta>");
+    });
+    Nota("15");
+    Nota("16");
+    a.Componente.ConsultarLoteRps("P1", "10");
+    const TNFSeConsultaLoteRpsResponse& r = a.Componente.WebService().ConsultaLoteRps;
+    EXPECT_TRUE(r.Sucesso) << r.Erros.Texto();
+    EXPECT_EQ(r.Situacao, "4");
+    ASSERT_EQ(a.Componente.NotasFiscais().Count(), 2);
+    EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "901");
+    EXPECT_EQ(a.Componente.NotasFiscais()[1].NFSe().Numero, "902");
+    EXPECT_EQ(acao, "https://nfse.hom.teste/ConsultarLoteRpsEnvio");
+    EXPECT_NE(corpo.find("<soapenv:Body><ConsultarLoteRpsEnvio xmlns=\"http://nfse.hom.teste\">"), std::string::npos)
+        << corpo;
+    rtl::teste::GuardarAmostra("nfse/ISSJoinville204", "consultar-lote-soap.xml", corpo);
+
+    a.Componente.Configuracoes().WebServices().Ambiente = taProducao;
+    cidade();
+    a.Componente.ConsultarLoteRps("P1", "10");
+    EXPECT_EQ(acao, "https://nfse.prod.teste/ConsultarLoteRpsEnvio");
+    EXPECT_NE(corpo.find("<ConsultarLoteRpsEnvio xmlns=\"http://nfse.prod.teste\">"), std::string::npos) << corpo;
+    EXPECT_NE(corpo.find("xmlns=\"https://nfse.prod.teste/\""), std::string::npos) << corpo;
+}
+
+TEST_F(Membro, ISSDigitalSecretsInTheProviderIdentification) {
+    Cidade("ISSDigital", "2.00");
+    TEmitenteConfNFSe& e = a.Componente.Configuracoes().Geral().Emitente;
+    e.WSFraseSecr = "frase<secreta>";
+    a.Componente.Configuracoes().WebServices().Salvar = true;
+    std::vector<std::string> corpos;
+    Responder([&](const TRequisicaoTeste& q) {
+        corpos.push_back(CorpoDe(q));
+        EXPECT_EQ(TServidorCidade::AcaoDe(q), "");
+        return TServidorCidade::Soap11("<r/>");
+    });
+    a.Componente.ConsultarLoteRps("P1", "10");
+    a.Componente.Configuracoes().Geral().ConsultaAposCancelar = false;
+    TInfCancelamento c;
+    c.NumeroNFSe = "9";
+    c.CodCancelamento = "1";
+    a.Componente.SolicitarCancelamento(c);
+    ASSERT_EQ(corpos.size(), 2u);
+    const std::string lote = teste::DesescaparXml(corpos[0]);
+    EXPECT_NE(lote.find("<InscricaoMunicipal>123</InscricaoMunicipal><Senha>s3nh&lt;a&gt;</Senha><FraseSecreta>"
+                        "frase&lt;secreta&gt;</FraseSecreta></Prestador>"),
+              std::string::npos)
+        << lote;
+    EXPECT_EQ(teste::DesescaparXml(corpos[1]).find("<Senha>"), std::string::npos);
+    // The RPS carries them too; the saved files do not.
+    TNotaFiscal& n = Nota("15");
+    const std::string x = a.Escrever(n.NFSe());
+    EXPECT_NE(x.find("<Senha>s3nh&lt;a&gt;</Senha>"), std::string::npos) << x;
+    EXPECT_NE(x.find("<Producao>"), std::string::npos) << x;
+    for (const std::string& f : a.Arquivos(".xml")) {
+        const std::string t = rtl::ReadFileBytes(f);
+        EXPECT_EQ(t.find("frase"), std::string::npos) << f;
+        EXPECT_EQ(t.find("s3nh"), std::string::npos) << f;
+    }
+}
+
+TEST_F(Membro, IsanetoRootContentAndPlainLetters) {
+    Cidade("Isaneto", "2.03");
+    a.Componente.Configuracoes().Geral().ConsultaAposCancelar = false;
+    std::string corpo;
+    Responder([&](const TRequisicaoTeste& q) {
+        corpo = q.Corpo;
+        return TServidorCidade::Soap11("<CancelarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E1</Codigo>"
+                                       "<Mensagem>Não há nota é ação</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
+                                       "</CancelarNfseResposta>");
+    });
+    TInfCancelamento c;
+    c.NumeroNFSe = "9";
+    c.CodCancelamento = "1";
+    a.Componente.SolicitarCancelamento(c);
+    const TNFSeCancelaNFSeResponse& r = a.Componente.WebService().CancelaNFSe;
+    ASSERT_GE(r.Erros.Count(), 1);
+    EXPECT_EQ(r.Erros[0].Descricao, "Nao ha nota e acao");
+    EXPECT_NE(corpo.find("<soapenv:Body><nfse:CancelarNfseRequest><Pedido>"), std::string::npos) << corpo;
+    EXPECT_NE(corpo.find("xmlns=\"" + NsAbrasf + "\""), std::string::npos) << corpo.substr(0, 300);
+    rtl::teste::GuardarAmostra("nfse/Isaneto203", "cancelar-soap.xml", corpo);
+}
+
+TEST_F(Membro, iiBrasilIntegrityRoomsAndItsOwnAnswer) {
+    Cidade("iiBrasil", "2.04");
+    a.Componente.Configuracoes().Geral().Emitente.WSChaveAcesso = "chave-ii";
+    std::string corpo, link = rtl::Base64Encode("https://nfse.teste/nota?n=77&c=AB");
+    Responder([&](const TRequisicaoTeste& q) {
+        corpo = q.Corpo;
+        return TServidorCidade::Soap11("<GerarNfseResponse><outputXML>" +
+                                       xml::EscapeText("<GerarNfseResposta><InformacoesNfse><NumeroNfse>77</NumeroNfse>"
+                                                       "<SerieNfse>1</SerieNfse><CodigoVerificacao>AB</CodigoVerificacao>"
+                                                       "<LinkNfse>" + link + "</LinkNfse></InformacoesNfse>"
+                                                       "</GerarNfseResposta>") +
+                                       "</outputXML></GerarNfseResponse>");
+    });
+    TNotaFiscal& n = Nota("00123");
+    n.NFSe().Tomador.RazaoSocial = "Hóspede";
+    TQuartoCollectionItem& q = n.NFSe().Quartos.New();
+    q.CodigoInternoQuarto = 12;
+    q.QtdHospedes = 2;
+    q.CheckIn = rtl::EncodeDate(2024, 3, 1);
+    q.QtdDiaria = 3;
+    q.ValorDiaria = 150;
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
+    ASSERT_TRUE(r.Sucesso) << r.Erros.Texto();
+    EXPECT_EQ(r.NumeroNota, "77");
+    EXPECT_EQ(r.SerieNota, "1");
+    EXPECT_EQ(r.CodigoVerificacao, "AB");
+    EXPECT_EQ(r.Link, "https://nfse.teste/nota?n=77&c=AB") << r.Alertas.Texto() << link;
+    const std::string mensagem = teste::DesescaparXml(
+        corpo.substr(corpo.find("<nfseDadosMsg>") + 14, corpo.find("</nfseDadosMsg>") - corpo.find("<nfseDadosMsg>") - 14));
+    const size_t i = mensagem.find("<Integridade>");
+    ASSERT_NE(i, std::string::npos) << mensagem;
+    const std::string valor = mensagem.substr(i + 13, 128);
+    EXPECT_EQ(mensagem.substr(i + 13 + 128), "</Integridade></GerarNfseEnvio>");
+    EXPECT_EQ(valor, a.Componente.CalcularIntegridade(ConteudoDoElemento(mensagem.substr(0, i) + "</GerarNfseEnvio>",
+                                                                         "GerarNfseEnvio")));
+    EXPECT_EQ(valor.find_first_not_of("0123456789abcdef"), std::string::npos) << valor;
+    EXPECT_NE(mensagem.find("<Rps Id=\"Rps00123A\">"), std::string::npos) << mensagem;
+    EXPECT_NE(mensagem.find("<Quartos><Quarto><CodigoInternoQuarto>12</CodigoInternoQuarto><QtdHospedes>2</QtdHospedes>"
+                            "<CheckIn>2024-03-01</CheckIn><QtdDiaria>3</QtdDiaria><ValorDiaria>150.00</ValorDiaria>"
+                            "</Quarto></Quartos>"),
+              std::string::npos)
+        << mensagem;
+    EXPECT_NE(mensagem.find("<TomadorServico>"), std::string::npos);
+    rtl::teste::GuardarAmostra("nfse/iiBrasil204", "gerar-nfse-soap.xml", corpo);
+    EXPECT_TRUE(BemFormado(rtl::teste::GuardarAmostra("nfse/iiBrasil204", "gerar-nfse.xml", mensagem)));
+
+    // A link that is not Base64 is an alert; no "InformacoesNfse" is "X202".
+    link = "%%%";
+    a.Componente.EmitirLote("11");
+    EXPECT_EQ(r.Link, "");
+    ASSERT_EQ(r.Alertas.Count(), 1) << r.Alertas.Texto();
+    Responder([&](const auto&) {
+        return TServidorCidade::Soap11("<GerarNfseResponse><outputXML>" +
+                                       xml::EscapeText("<GerarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>"
+                                                       "E1</Codigo><Mensagem>Falhou</Mensagem></MensagemRetorno>"
+                                                       "</ListaMensagemRetorno></GerarNfseResposta>") +
+                                       "</outputXML></GerarNfseResponse>");
+    });
+    a.Componente.EmitirLote("12");
+    ASSERT_EQ(r.Erros.Count(), 2) << r.Erros.Texto();
+    EXPECT_EQ(r.Erros[0].Codigo, "E1");
+    EXPECT_EQ(r.Erros[1].Codigo, "X202");
+    // The batch query carries no integrity value.
+    corpo.clear();
+    Responder([&](const TRequisicaoTeste& x) {
+        corpo = x.Corpo;
+        return TServidorCidade::Soap11("<r/>");
+    });
+    a.Componente.ConsultarLoteRps("P1", "10");
+    EXPECT_NE(corpo.find("ConsultarLoteRpsEnvio"), std::string::npos);
+    EXPECT_EQ(corpo.find("Integridade"), std::string::npos);
+}
+
+TEST_F(Membro, GovDigitalRateAsAFraction) {
+    Cidade("GovDigital", "2.01");
+    EXPECT_NE(a.Escrever(Nota("15").NFSe()).find("<Aliquota>0.0500</Aliquota>"), std::string::npos);
+    TAmbienteNFSe b("GovDigitalNaoDividir");
+    b.UsarCidade(3550308, "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=GovDigital\nVersao=2.00\nParams=NaoDividir100:\n"
+                          "HomRecepcionar=" + s.Url("/ws") + "\n");
+    TNFSe& n = b.Componente.NotasFiscais().New().NFSe();
+    n.Servico.Valores.ValorServicos = 100;
+    n.Servico.Valores.Aliquota = 5;
+    const std::string x = b.Escrever(n);
+    EXPECT_NE(x.find("<Aliquota>5.0000</Aliquota>"), std::string::npos) << x;
+}
+
+// Fisco on SOAP 1.2: the action in the content type, the message in CDATA
+// without the ABRASF default namespace, day-first dates; issue, query and
+// cancellation reach the notes and their files; a SOAP 1.2 fault is the
+// service's text.
+TEST_F(Membro, FiscoSoap12EndToEnd) {
+    Cidade("Fisco", "2.03");
+    a.Componente.Configuracoes().WebServices().Salvar = true;
+    a.Componente.Configuracoes().Geral().ConsultaAposCancelar = false;
+    const std::string base = WsTeste + "/wsnfseabrasf/ServicosNFSEAbrasf.asmx";
+    std::vector<TRequisicaoTeste> pedidos;
+    std::string resposta;
+    Responder([&](const TRequisicaoTeste& q) {
+        pedidos.push_back(q);
+        TRespostaTeste r;
+        r.Status = 200;
+        r.ContentType = "application/soap+xml";
+        r.Corpo = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>" + resposta +
+                  "</soap:Body></soap:Envelope>";
+        return r;
+    });
+    auto comp = [](const std::string& numero, const std::string& rps) {
+        return Substituir(CompNfseTeste(numero, rps), "2024-03-02T10:30:00", "02/03/2024");
+    };
+    resposta = "<recepcionarLoteRpsSincronoResponse><recepcionarLoteRpsSincronoResult>" +
+               xml::EscapeText("<EnviarLoteRpsResposta><NumeroLote>10</NumeroLote><DataRecebimento>05/03/2024"
+                               "</DataRecebimento><Protocolo>P7</Protocolo><ListaNfse>" + comp("900", "15") +
+                               "</ListaNfse></EnviarLoteRpsResposta>") +
+               "</recepcionarLoteRpsSincronoResult></recepcionarLoteRpsSincronoResponse>";
+    Nota("15");
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    ASSERT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "P7");
+    EXPECT_EQ(e.Data, rtl::EncodeDate(2024, 3, 2));   // the note's, read day first
+    EXPECT_EQ(e.NumeroNota, "900");
+    EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "900");
+    EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().DataEmissao, rtl::EncodeDate(2024, 3, 2));
+    ASSERT_EQ(pedidos.size(), 1u);
+    const std::string tipo = pedidos[0].Cabecalho("Content-Type");
+    EXPECT_EQ(tipo.rfind("application/soap+xml", 0), 0u) << tipo;
+    EXPECT_NE(tipo.find("action=\"" + base + "/recepcionarLoteRpsSincrono\""), std::string::npos) << tipo;
+    const std::string corpo = pedidos[0].Corpo;
+    EXPECT_NE(corpo.find("<nfse:recepcionarLoteRpsSincrono><nfse:xml><![CDATA[<EnviarLoteRpsSincronoEnvio>"
+                         "<LoteRps Id=\"Lote_10\" versao=\"2.03\">"),
+              std::string::npos)
+        << corpo.substr(0, 600);
+    EXPECT_EQ(corpo.find("xmlns=\"" + NsAbrasf + "\""), std::string::npos);
+    EXPECT_TRUE(BemFormado(rtl::teste::GuardarAmostra("nfse/Fisco203", "envio-soap12.xml", corpo)));
+    // The saved request is the one sent.
+    bool salvo = false;
+    for (const std::string& f : a.Arquivos("-env-lot-sinc-soap.xml"))
+        salvo = salvo || rtl::ReadFileBytes(f).find("<![CDATA[<EnviarLoteRpsSincronoEnvio><LoteRps") != std::string::npos;
+    EXPECT_TRUE(salvo);
+
+    // The query by RPS.
+    resposta = "<consultarNfsePorRpsResponse><consultarNfsePorRpsResult>" +
+               xml::EscapeText("<ConsultarNfseRpsResposta>" + comp("900", "15") + "</ConsultarNfseRpsResposta>") +
+               "</consultarNfsePorRpsResult></consultarNfsePorRpsResponse>";
+    a.Componente.ConsultarPorRps("15", "A", "1");
+    const TNFSeConsultaNFSeporRpsResponse& c = a.Componente.WebService().ConsultaNFSeporRps;
+    EXPECT_TRUE(c.Sucesso) << c.Erros.Texto();
+    EXPECT_EQ(c.NumeroNota, "900");
+    ASSERT_EQ(pedidos.size(), 2u);
+    EXPECT_NE(pedidos[1].Cabecalho("Content-Type").find("/consultarNfsePorRps\""), std::string::npos);
+
+    // The cancellation, with its day-first date.
+    resposta = "<cancelarNfseResponse><cancelarNfseResult>" +
+               xml::EscapeText("<CancelarNfseResposta><RetCancelamento><NfseCancelamento><Confirmacao><DataHora>"
+                               "06/03/2024</DataHora></Confirmacao></NfseCancelamento></RetCancelamento>"
+                               "</CancelarNfseResposta>") +
+               "</cancelarNfseResult></cancelarNfseResponse>";
+    TInfCancelamento i;
+    i.NumeroNFSe = "900";
+    i.CodCancelamento = "1";
+    a.Componente.SolicitarCancelamento(i);
+    const TNFSeCancelaNFSeResponse& k = a.Componente.WebService().CancelaNFSe;
+    EXPECT_TRUE(k.Sucesso) << k.Erros.Texto();
+    EXPECT_EQ(k.RetCancelamento->DataHora, rtl::EncodeDate(2024, 3, 6));
+    rtl::teste::GuardarAmostra("nfse/Fisco203", "cancelar-soap12.xml", pedidos.back().Corpo);
+
+    // A SOAP 1.2 fault.
+    Responder([&](const auto&) { return TServidorCidade::FalhaSoap12("soap:Receiver", "Servico indisponivel"); });
+    a.Componente.ConsultarPorRps("15", "A", "1");
+    EXPECT_FALSE(c.Sucesso);
+    EXPECT_NE(c.Erros.Texto().find("Servico indisponivel"), std::string::npos) << c.Erros.Texto();
+}
+
+TEST_F(Membro, FiorilliBatchNumberLineBreaksAndSigning) {
+    struct TCaso {
+        const char* Lote;
+        const char* Enviado;   // "" when refused
+    } casos[] = {{" 007 ", "7"}, {"A1", ""}, {"", ""}};
+    Cidade("Fiorilli", "2.00");
+    std::string corpo;
+    Responder([&](const TRequisicaoTeste& q) {
+        corpo = CorpoDe(q);
+        return TServidorCidade::Soap11("<EnviarLoteRpsSincronoResposta><Protocolo>P1</Protocolo>"
+                                       "<ListaMensagemRetorno><MensagemRetorno><Codigo>E1</Codigo><Mensagem>linha 1\n"
+                                       "linha 2</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
+                                       "</EnviarLoteRpsSincronoResposta>");
+    });
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Lote);
+        corpo.clear();
+        a.Componente.NotasFiscais().Clear();
+        Nota("15").NFSe().Servico.Discriminacao = "Primeira|Segunda";
+        a.Componente.EmitirLote(c.Lote);
+        const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
+        if (!*c.Enviado) {
+            ASSERT_EQ(r.Erros.Count(), 1) << r.Erros.Texto();
+            EXPECT_EQ(r.Erros[0].Codigo, "X111");
+            EXPECT_TRUE(corpo.empty());
+            continue;
+        }
+        EXPECT_NE(corpo.find(std::string("<NumeroLote>") + c.Enviado + "</NumeroLote>"), std::string::npos) << corpo;
+        EXPECT_NE(corpo.find("<Discriminacao>Primeira\\s\\nSegunda</Discriminacao>"), std::string::npos) << corpo;
+        EXPECT_NE(corpo.find("<username>usuario&amp;1</username><password>s3nh&lt;a&gt;</password>"
+                             "</ws:recepcionarLoteRpsSincrono>"),
+                  std::string::npos)
+            << corpo;
+        EXPECT_NE(corpo.find("<Signature"), std::string::npos);
+        // A line break inside an answer's text arrives as the mark.
+        ASSERT_GE(r.Erros.Count(), 1);
+        EXPECT_EQ(r.Erros[0].Descricao, "linha 1\\s\\nlinha 2");
+    }
+    // The city says not to sign.
+    Cidade("Fiorilli", "2.00", "Assinar:NaoAssinar");
+    a.Componente.NotasFiscais().Clear();
+    Nota("15");
+    a.Componente.EmitirLote("8");
+    EXPECT_EQ(corpo.find("<Signature"), std::string::npos);
+}
+
+// Elements each member writes always or never, by its settings.
+TEST_F(Membro, WriterSettingsOfTheSmallerMembers) {
+    struct TCaso {
+        const char* Provedor;
+        const char* Versao;
+        const char* Params;
+        std::vector<std::string> Presentes, Ausentes;
+    } casos[] = {
+        {"Digifred", "2.00", "", {"<DataEmissao>2024-03-02T10:30:00</DataEmissao>", "<Aliquota>5.00</Aliquota>"}, {}},
+        {"Desenvolve", "2.03", "", {"<CodigoCnae", "<Aliquota>5.00</Aliquota>"}, {}},
+        {"DeISS", "2.03", "", {"<ValorIss>0.00</ValorIss>", "<OutrasRetencoes>0.00</OutrasRetencoes>"}, {}},
+        {"DeISS", "2.03", "NaoGerarTag:ValorIss", {"<ValorPis>0.00</ValorPis>"}, {"<ValorIss>"}},
+        {"GestaoISS", "2.02", "", {"<ItemListaServico>0107</ItemListaServico>"}, {"<Aliquota>"}},
+        {"ISSCamacari", "2.01", "", {"<ItemListaServico>01.07</ItemListaServico>"}, {}},
+        {"ISSe", "2.01", "", {"<ItemListaServico>0107</ItemListaServico>", "<ValorIss>0.00</ValorIss>"}, {}},
+        {"Coplan", "2.01", "", {"<ValorIss>0.00</ValorIss>", "<DescontoCondicionado>0.00</DescontoCondicionado>"},
+         {"<ResponsavelRetencao>"}},
+    };
+    int i = 0;
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(std::string(c.Provedor) + " " + c.Params);
+        TAmbienteNFSe b("Escritor" + std::to_string(++i));
+        b.UsarCidade(3550308, std::string("[3550308]\nNome=São Paulo\nUF=SP\nProvedor=") + c.Provedor + "\nVersao=" +
+                                  c.Versao + "\nParams=" + c.Params + "\nHomRecepcionar=" + s.Url("/ws") + "\n");
+        TNFSe& n = b.Componente.NotasFiscais().New().NFSe();
+        n.IdentificacaoRps.Numero = "15";
+        n.DataEmissao = rtl::EncodeDate(2024, 3, 2) + rtl::EncodeTime(10, 30, 0, 0);
+        n.Servico.Valores.ValorServicos = 100;
+        n.Servico.Valores.Aliquota = std::string(c.Provedor) == "GestaoISS" ? 0 : 5;
+        n.Servico.ItemListaServico = "01.07";
+        const std::string x = b.Escrever(n);
+        for (const std::string& p : c.Presentes) EXPECT_NE(x.find(p), std::string::npos) << p << "\n" << x;
+        for (const std::string& p : c.Ausentes) EXPECT_EQ(x.find(p), std::string::npos) << p << "\n" << x;
+    }
+    // A Simples Nacional optant of GestaoISS writes its rate, even zero.
+    TAmbienteNFSe b("EscritorGestaoISSSimples");
+    b.UsarCidade(3550308, "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=GestaoISS\nVersao=2.02\nHomRecepcionar=" +
+                              s.Url("/ws") + "\n");
+    TNFSe& n = b.Componente.NotasFiscais().New().NFSe();
+    n.Servico.Valores.ValorServicos = 100;
+    n.OptanteSimplesNacional = snSim;
+    EXPECT_NE(b.Escrever(n).find("<Aliquota>0.0000</Aliquota>"), std::string::npos);
+}
+
+TEST_F(Membro, AdmKeysInsertedAfterSigning) {
+    Cidade("Adm", "2.01");
+    TEmitenteConfNFSe& e = a.Componente.Configuracoes().Geral().Emitente;
+    a.Componente.Configuracoes().WebServices().Salvar = true;
+    std::string corpo;
+    Responder([&](const TRequisicaoTeste& q) {
+        corpo = CorpoDe(q);
+        return TServidorCidade::Soap11("<r/>");
+    });
+    // Without the access key: "X124", nothing sent.
+    Nota("15");
+    a.Componente.EmitirLote("10");
+    ASSERT_EQ(a.Componente.WebService().Emite.Erros.Count(), 1);
+    EXPECT_EQ(a.Componente.WebService().Emite.Erros[0].Codigo, "X124");
+    EXPECT_TRUE(corpo.empty());
+    e.WSChaveAcesso = "K&1";
+    e.WSChaveAutoriz = "AUT<2>";
+    a.Componente.EmitirLote("11");
+    EXPECT_EQ(corpo.rfind("<nfse:RecepcionarLoteRpsRequest xmlns:nfse=\"" + WsTeste + "\"><nfseCabecMsg>", 0), 0u)
+        << corpo.substr(0, 200);
+    const std::string lote = teste::DesescaparXml(corpo);
+    EXPECT_NE(lote.find("<Key>K&amp;1</Key><Auth>AUT&lt;2&gt;</Auth><RequestId>usuario&amp;1</RequestId>"
+                        "<QuantidadeRps>1</QuantidadeRps><Resposta>1</Resposta><ListaRps>"),
+              std::string::npos)
+        << lote;
+    for (const std::string& f : a.Arquivos("-soap.xml")) {
+        const std::string t = rtl::ReadFileBytes(f);
+        EXPECT_EQ(t.find("AUT"), std::string::npos) << f;
+    }
+    rtl::teste::GuardarAmostra("nfse/Adm201", "envio-lote-soap.xml", corpo);
+    // The cancellation: before the municipality.
+    a.Componente.Configuracoes().Geral().ConsultaAposCancelar = false;
+    TInfCancelamento c;
+    c.NumeroNFSe = "9";
+    c.CodCancelamento = "1";
+    a.Componente.SolicitarCancelamento(c);
+    EXPECT_NE(teste::DesescaparXml(corpo).find("</RequestId><CodigoMunicipio>"), std::string::npos) << corpo;
+}
+
+// Every (provider, version) row of the factory's table whose class is not
+// registered yet is one of those still to be built; a new row without a
+// class, or a class name mistyped in the table, shows here.
+TEST(NFSeTabelaProvedores, RowsWithoutAClassAreTheKnownOnes) {
+    RegistrarProvedoresNFSe();
+    static const std::set<std::string> faltam = {
+        "TREZoNFSeProviderAEG202",
+        "TREZoNFSeProviderCenti202",     "TREZoNFSeProviderCitta203",
+        "TREZoNFSeProviderDSF",          "TREZoNFSeProviderDSF200",       "TREZoNFSeProviderDSF203",
+        "TREZoNFSeProviderDataSmart202", "TREZoNFSeProviderElmar202",     "TREZoNFSeProviderEloTech203",
+        "TREZoNFSeProviderEtherium203",  "TREZoNFSeProviderEtherium204",  "TREZoNFSeProviderGiss204",
+        "TREZoNFSeProviderISSGoiania200", "TREZoNFSeProviderRLZ",
+        "TREZoNFSeProviderfintelISS200", "TREZoNFSeProviderfintelISS202"};
+    std::set<std::string> semClasse;
+    for (int p = 0; p < QuantidadeProvedores; ++p)
+        for (int v = ve100; v <= ve204; ++v) {
+            const std::string c =
+                TREZoNFSeXProviderManager::NomeClasse(static_cast<TnfseProvedor>(p), static_cast<TVersaoNFSe>(v));
+            if (!c.empty() && !TREZoNFSeXProviderManager::ClasseRegistrada(c)) semClasse.insert(c);
+        }
+    std::string inesperadas;
+    for (const std::string& c : semClasse)
+        if (!faltam.count(c)) inesperadas += "\"" + c + "\", ";
+    EXPECT_EQ(inesperadas, "");
+}
+
+// Broken answers to a batch query: an empty body, plain text (one message for
+// the members that wrap it), a time-out; never a success, the request kept.
+TEST_F(Membro, BrokenAnswersOfTheWrappingMembers) {
+    struct TCaso {
+        const char* Provedor;
+        const char* Versao;
+        bool Envolve;   // a plain-text answer becomes one message of its own
+    } membros[] = {{"PublicSoft", "2.03", true}, {"iiBrasil", "2.04", true}, {"ISSJoinville", "2.04", false},
+                   {"Libre", "2.00", false}};
+    a.Componente.Configuracoes().WebServices().Salvar = true;
+    a.Componente.Configuracoes().WebServices().SetTimeOut(500);
+    const TNFSeConsultaLoteRpsResponse& r = a.Componente.WebService().ConsultaLoteRps;
+    for (const TCaso& m : membros) {
+        SCOPED_TRACE(m.Provedor);
+        Cidade(m.Provedor, m.Versao);
+        Responder([](const auto&) { return TServidorCidade::Soap11(""); });
+        a.Componente.ConsultarLoteRps("P1", "10");
+        EXPECT_FALSE(r.Sucesso);
+        ASSERT_FALSE(r.Erros.Empty());
+        EXPECT_EQ(r.Erros[0].Codigo, "X201") << r.Erros.Texto();
+
+        Responder([](const auto&) { return TServidorCidade::Texto("Servico fora do ar", "text/plain"); });
+        a.Componente.ConsultarLoteRps("P1", "10");
+        EXPECT_FALSE(r.Sucesso);
+        ASSERT_FALSE(r.Erros.Empty());
+        if (m.Envolve) {
+            EXPECT_EQ(r.Erros[0].Codigo, "");
+            EXPECT_EQ(r.Erros[0].Descricao, "Servico fora do ar");
+        }
+
+        Responder([](const auto&) {
+            auto x = TServidorCidade::Soap11("<r/>");
+            x.AtrasoMs = 3000;
+            return x;
+        });
+        a.Componente.ConsultarLoteRps("P1", "10");
+        EXPECT_FALSE(r.Sucesso);
+        ASSERT_FALSE(r.Erros.Empty());
+        EXPECT_EQ(r.Erros[0].Codigo, "X999") << r.Erros.Texto();
+    }
+    EXPECT_FALSE(a.Arquivos("-soap.xml").empty());
+}
+
+TEST_F(Membro, AstenTokenInEveryMessage) {
+    Cidade("Asten", "2.02");
+    a.Componente.Configuracoes().Geral().Emitente.WSChaveAutoriz = "tok<1>";
+    a.Componente.Configuracoes().Geral().ConsultaAposCancelar = false;
+    std::string corpo, acao;
+    Responder([&](const TRequisicaoTeste& q) {
+        corpo = CorpoDe(q);
+        acao = TServidorCidade::AcaoDe(q);
+        return TServidorCidade::Soap11("<r/>");
+    });
+    Nota("15");
+    a.Componente.EmitirLote("10");
+    EXPECT_EQ(acao, WsTeste + "/RecepcionarLoteRpsSincrono");
+    EXPECT_EQ(corpo.rfind("<nfse:RecepcionarLoteRpsSincrono xmlns:nfse=\"" + WsTeste + "/\"><parameters><nfseCabecMsg>", 0), 0u)
+        << corpo.substr(0, 200);
+    const std::string lote = teste::DesescaparXml(corpo);
+    EXPECT_NE(lote.find("</InscricaoMunicipal><Token>tok&lt;1&gt;</Token><QuantidadeRps>"), std::string::npos) << lote;
+    EXPECT_NE(lote.find("</InscricaoMunicipal><Token>tok&lt;1&gt;</Token></Prestador>"), std::string::npos) << lote;
+    rtl::teste::GuardarAmostra("nfse/Asten202", "envio-lote-soap.xml", corpo);
+    a.Componente.ConsultarLoteRps("P1", "10");
+    EXPECT_NE(teste::DesescaparXml(corpo).find("<Token>tok&lt;1&gt;</Token></Prestador>"), std::string::npos);
+    TInfCancelamento c;
+    c.NumeroNFSe = "9";
+    c.CodCancelamento = "1";
+    c.CodMunicipio = 1234567;
+    a.Componente.SolicitarCancelamento(c);
+    EXPECT_NE(teste::DesescaparXml(corpo).find("<Token>tok&lt;1&gt;</Token><CodigoMunicipio>3550308</CodigoMunicipio>"),
+              std::string::npos)
+        << teste::DesescaparXml(corpo);
 }
 
 // ---------------------------------------------------------------------------
