@@ -207,7 +207,35 @@ TEST_F(EmissaoNFSe, TheRulesOfTheBuild) {
         EXPECT_NE(e.Message().find("'Cidade Nenhuma/SP' não cadastrada"), std::string::npos) << e.Message();
     }
 }
+// What the company's provider changes in the RPS: Agili sends no
+// service-list code, Ginfes the rate divided by 100, Fiorilli the taker's
+// country only for a city abroad; the national standard six digits.
+TEST_F(EmissaoNFSe, TheRpsFieldsEachProviderChanges) {
+    struct TCaso {
+        nfse::TnfseProvedor provedor;
+        std::string lista;
+        double aliquota;
+        int pais;
+    };
+    for (const TCaso& c : std::vector<TCaso>{{nfse::proAgili, "", 2, 1058},
+                                             {nfse::proGinfes, "01.07", 0.02, 1058},
+                                             {nfse::proFiorilli, "01.07", 2, 0},
+                                             {nfse::proPadraoNacional, "010701", 2, 1058}}) {
+        SCOPED_TRACE(nfse::ProvedorToStr(c.provedor));
+        novoModuloNFSe();
+        AbrirNota(*dm, id);
+        DefinirProvedorNFSe(dm->NFSe(), c.provedor);
+        ASSERT_EQ(dm->NFSe().Configuracoes().Geral().Provedor, c.provedor);
+        dm->GerarNFSe();
+        const nfse::TNFSe& n = dm->NFSe().NotasFiscais()[0].NFSe();
+        EXPECT_EQ(n.Servico.ItemListaServico, c.lista);
+        EXPECT_DOUBLE_EQ(n.Servico.Valores.Aliquota, c.aliquota);
+        EXPECT_EQ(n.Tomador.Endereco.CodigoPais, c.pais);
+    }
+}
+
 }  // namespace
+
 // The answer's text: lines in order, "---------" between errors, raised or
 // shown.
 TEST(RespostaNFSe, TheTextOfEachAnswer) {
