@@ -86,7 +86,7 @@ void TFormNotasFiscais::ImprimirClick() {
     const std::string m = modeloNota(d);
     if (m == "55") d.EmitirImprimirNFe(true);
     else if (m == "65") d.EmitirImprimirNFe(Parametros().GetINF_ImpressoraGrafico().empty());
-    else if (m == "3E" || m == "3R") indisponivel();   // the NFS-e print
+    else if (m == "3E" || m == "3R") d.EmitirImprimirNFSe(true);
     else imprimirPreImpresso(d, false);
     AtualizaBotoes();
     AtualizarBotoesCC();
@@ -106,7 +106,8 @@ void TFormNotasFiscais::ConsultarClick() {
         ~Botoes() { f->AtualizaBotoes(); }
     } botoes{this};
     const std::string m = modeloNota(d);
-    if (m == "3R" || m == "3E") return indisponivel();
+    if (m == "3E") return d.ConsultarNFSe();
+    if (m == "3R") return d.ConsultarRPS();
     const int codigo = d.ConsultarNFe(true, true);
     if (codigo == 217 || codigo == 124) d.AtualizarSituacaoNFCe();
 }
@@ -155,7 +156,7 @@ void TFormNotasFiscais::EmailClick() {
         return;
     const std::string m = modeloNota(d);
     if (m == "55" || m == "65") d.EnviarEmailNFe(enderecos);
-    else if (m == "3E") indisponivel();
+    else if (m == "3E" || m == "3R") d.EnviarEmailNFSe(enderecos);
 }
 
 void TFormNotasFiscais::SalvarXMLClick() {

@@ -311,21 +311,26 @@ void TDMNotasFiscais::EnviarEmailNFe(const std::string& Enderecos) {
     TDataSet& N = TabelaPrincipal;
     if (!N.Active() || N.IsEmpty() || db::InEditModes(N.State())) return;
     if (GetXMLNota().empty()) throw rtl::Exception("NF-e não foi gerada");
+    std::string destinatario;
+    rtl::TStringList lista, cc;
+    destinatariosEmail(Enderecos, destinatario, cc);
+    TAnexosEmail anexos = AnexosEmail();
+    for (const std::string& a : anexos.Arquivos()) lista.Add(a);
+    ModuloImpressao().EnviarEmail(GetIDNotaFiscal(), destinatario, lista, cc);
+}
+
+void TDMNotasFiscais::destinatariosEmail(const std::string& Enderecos, std::string& Destinatario,
+                                         rtl::TStringList& Copias) {
     std::vector<std::string> copias;
     if (const std::string contador = EmailContabilistaDFe(FBancoDados); !contador.empty()) copias.push_back(contador);
-    std::string destinatario;
     std::vector<std::string> outras;
-    SepararDestinatarios(Enderecos, destinatario, outras);
+    SepararDestinatarios(Enderecos, Destinatario, outras);
     // An empty part (";;") is no address to copy.
     std::erase(outras, std::string());
     copias.insert(copias.end(), outras.begin(), outras.end());
     // Every address is checked before a file is made for the message.
-    ValidarEmails(destinatario, copias);
-    TAnexosEmail anexos = AnexosEmail();
-    rtl::TStringList lista, cc;
-    for (const std::string& a : anexos.Arquivos()) lista.Add(a);
-    for (const std::string& c : copias) cc.Add(c);
-    ModuloImpressao().EnviarEmail(GetIDNotaFiscal(), destinatario, lista, cc);
+    ValidarEmails(Destinatario, copias);
+    for (const std::string& c : copias) Copias.Add(c);
 }
 
 // ---- The XML file --------------------------------------------------------------------------------

@@ -34,7 +34,10 @@ void TDMNotasFiscais::CancelarNotaEletronica() {
         CancelarNFe({}, true);
         return;
     }
-    if (modelo == "3E") throw rtl::Exception("Esta tela não está disponível nesta versão.");
+    if (modelo == "3E") {
+        CancelarNFSe();
+        return;
+    }
     throw rtl::Exception(
         "Esta não é uma Nota Fiscal Eletrônica. Cancele alterando o campo 'Situação ' para 'Cancelada'");
 }

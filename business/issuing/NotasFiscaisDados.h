@@ -5,6 +5,7 @@
 // note changes, and owns the NF-e / NFC-e component through which the note
 // becomes an electronic document.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@ namespace quarv {
 class TREZoNFe;
 namespace nfse {
 class TREZoNFSeX;
+class TNotaFiscal;
+class TNFSeWebserviceResponse;
 }
 class TNFe;
 class TImposto;
@@ -104,6 +107,12 @@ struct TConfiguracaoEmissao {
 };
 
 class TPaginaTexto;
+
+// The text of an NFS-e service's answer (method, batch, success, errors and
+// alerts); DescreverRespostaNFSe raises it when the answer failed or has
+// errors, and shows it when it only has alerts.
+std::string TextoRespostaNFSe(const nfse::TNFSeWebserviceResponse& Resposta);
+void DescreverRespostaNFSe(const nfse::TNFSeWebserviceResponse& Resposta);
 
 class TDMNotasFiscais : public TDMCadastro1xNQUARV {
 public:
@@ -477,6 +486,37 @@ public:
     // The DANFSe print module of this module's connection, made on first use.
     TImpressaoDANFSE& ModuloImpressaoNFSe();
 
+    // ---- The NFS-e of a service note (NotasFiscaisNFSe.cpp) ----
+    // The RPS of the current note into the NFS-e component (its list
+    // cleared first); the folders are checked first. Differing service-list
+    // codes, CNAEs, rates or taxation types and a recipient city missing from
+    // the register raise.
+    void GerarNFSe();
+    // The component's file settings; "Sem permissão de escrita no diretório
+    // %s" for a folder that cannot be made.
+    void ConfigurarArquivosNFSe();
+    // The common service-list code of the service rows ("" for none).
+    std::string ItemListaServico();
+    std::string CodigoCNAE();
+    // Asks, sends the RPS and records the NFS-e the city authorised on the
+    // note in edit (the caller saves); false, shown and logged, when it fails
+    // (the batch protocol of a received batch and its RPS stay recorded).
+    bool EnviarNFSe();
+    // The queries and the cancellation of a note shown and not in edit; their
+    // failures are logged and shown, the note unchanged.
+    void ConsultarNFSe();
+    void ConsultarRPS();
+    void CancelarNFSe();
+    // The print road of an NFS-e or RPS: sent when it has no XML (saved at
+    // once when the city authorised it), the vault, the automatic e-mail
+    // ("nfse.email.auto"), the DANFSe.
+    void EmitirImprimirNFSe(bool Opcao);
+    // Addresses as EnviarEmailNFe takes them; "NFS-e não foi gerada" without XML.
+    void EnviarEmailNFSe(const std::string& Enderecos);
+    // The approximate-tax warning, once per process: false when the user
+    // does not go on.
+    static bool AvisoTributosAceito();
+
     // ---- Header rules and lists (NotasFiscaisCabecalho.cpp) ----
     // FATURA_LIQUIDO := FATURA_SUBTOTAL - FATURA_DESCONTO (bound to both).
     void TabelaPrincipalFATURA_SUBTOTALChange(db::TField& Campo);
@@ -712,6 +752,16 @@ private:
     std::string FNomePessoaDF;
 
     bool transmitirSemXML();
+    void registrarNFSe(nfse::TNotaFiscal& nota);
+    void cancelarNFSeNacional(const std::string& Codigo, const std::string& Justificativa);
+    void registrarCancelamentoNFSe(const std::string& Protocolo, rtl::TDateTime Quando);
+    // Runs a step of an NFS-e operation; its error is logged by the format
+    // given (the note's ID, number and, with ComRPS, RPS number, then the
+    // text) and shown, and false returned.
+    bool executarNFSe(const char* Formato, bool ComRPS, const nfse::TNFSeWebserviceResponse& r,
+                      const std::function<void()>& Passo);
+    // The recipient and the copies of a note's e-mail, checked.
+    void destinatariosEmail(const std::string& Enderecos, std::string& Destinatario, rtl::TStringList& Copias);
     // Binds the header handlers of NotasFiscaisCabecalho.cpp.
     void LigarRegrasCabecalho();
     void registrarCancelamento(const TRetornoEvento& r, const std::string& Chave, const std::string& Justificativa,

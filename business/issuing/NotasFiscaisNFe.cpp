@@ -145,6 +145,16 @@ void TDMNotasFiscais::ConfigurarArquivosNFe() {
     configurarArquivosNFe(par);
 }
 
+bool TDMNotasFiscais::AvisoTributosAceito() {
+    if (avisoTributosMostrado.exchange(true)) return true;
+    return ui::MessageDlg("ATENÇÃO\r\rA impressão do valor aproximado dos tributos em documentos fiscais de venda a "
+                          "consumidor final é obrigatória pela Lei Federal nº 12.741/2012.\rO método de cálculo do "
+                          "valor aproximado encontra-se DESATIVADO no sistema.\rAcesse o menu Manutenção -> Parâmetros "
+                          "-> Fiscal e informe o método de cálculo.\rClique em OK para continuar sem a impressão do "
+                          "valor aproximado dos tributos.",
+                          ui::mtWarning, ui::mbOKCancel) == ui::mrOk;
+}
+
 void TDMNotasFiscais::configurarArquivosNFe(TParametros& par) {
     TArquivosConfNFe& arq = FNFe->Configuracoes().Arquivos();
     arq.Salvar = par.GetSalvarNFe();
@@ -215,16 +225,7 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
     }
     // 3. The approximate-tax warning, once per process.
     const int origemTributos = static_cast<int>(par.GetOrigemTributos());
-    if (origemTributos == 0 && (NFCe || inteiro(N, "DESTINACAO_MERCADORIAS") == 0) && !avisoTributosMostrado) {
-        avisoTributosMostrado = true;
-        if (ui::MessageDlg("ATENÇÃO\r\rA impressão do valor aproximado dos tributos em documentos fiscais de venda a "
-                           "consumidor final é obrigatória pela Lei Federal nº 12.741/2012.\rO método de cálculo do "
-                           "valor aproximado encontra-se DESATIVADO no sistema.\rAcesse o menu Manutenção -> Parâmetros "
-                           "-> Fiscal e informe o método de cálculo.\rClique em OK para continuar sem a impressão do "
-                           "valor aproximado dos tributos.",
-                           ui::mtWarning, ui::mbOKCancel) != ui::mrOk)
-            return;
-    }
+    if (origemTributos == 0 && (NFCe || inteiro(N, "DESTINACAO_MERCADORIAS") == 0) && !AvisoTributosAceito()) return;
     // 4. The separator of the texts.
     const std::string sep = FConfig.QuebrarLinhasInfAdicionais ? ";" : "-";
     GarantirCodigoNFe();

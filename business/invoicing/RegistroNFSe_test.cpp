@@ -1,0 +1,93 @@
+// A service note as a user meets it in the note register opened through the
+// menu: "Imprimir" asks, sends the DPS to the fake national service and
+// records the NFS-e; the status query shows it; "Cancelar NF-e" asks the code
+// and the justification and records the cancellation; the e-mail button
+// mails it.
+#include <gtest/gtest.h>
+
+#include "business/invoicing/NotasFiscais.h"
+#include "business/invoicing/TelasNotasTeste.h"
+#include "business/issuing/EmissaoNFSeTeste.h"
+#include "common/MenuPrincipal.h"
+#include "platform/ui/StdCtrls.h"
+
+using namespace quarv;
+using namespace quarv::teste;
+
+namespace {
+
+class RegistroNFSe : public TEmissaoNFSeTeste {
+protected:
+    void SetUp() override {
+        TEmissaoNFSeTeste::SetUp();
+        PrepararTelasNotas(bd);
+    }
+    void TearDown() override {
+        EncerrarTelasNotas();
+        TEmissaoNFSeTeste::TearDown();
+    }
+};
+
+TFormNotasFiscais* RegistroNotasAberto() {
+    for (int i = 0; i < ui::Screen().FormCount(); ++i)
+        if (auto* f = dynamic_cast<TFormNotasFiscais*>(ui::Screen().Forms(i))) return f;
+    return nullptr;
+}
+
+TEST_F(RegistroNFSe, PrintQueryCancelAndMailFromTheRegister) {
+    id = notaServico(9711, 52);
+    LimparRegistrosMenu();
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    auto* menu = new TMenuPrincipal(*principal);
+    RegistrarTelasNotasFiscais();
+    menu->Executar("NotasFiscais1");
+    TFormNotasFiscais* form = RegistroNotasAberto();
+    ASSERT_NE(form, nullptr);
+    TDMNotasFiscais& m = form->DMNotas();
+    ApontarCidadeFalsa(m);
+    ASSERT_TRUE(m.Localizar("ID_NOTAFISCAL", std::to_string(id)));
+
+    // The DANFSe of the NFS-e just authorised comes up in its preview.
+    bool previsto = false;
+    dialogs->ExpectMessage("NFS-e gerada e pronta para o envio.", ui::mrYes)
+        .ExpectModal("FormVisualizaRelatorio", [&](ui::TCustomForm& f) {
+            previsto = true;
+            f.SetModalResult(ui::mrCancel);
+        });
+    form->btnImprimir->Click();
+    EXPECT_TRUE(previsto);
+    EXPECT_EQ(nota(id, "MODELO"), "3E");
+    EXPECT_EQ(nota(id, "NUMERO"), "77");
+    EXPECT_EQ(nota(id, "NFE_CHAVE"), Chave);
+    EXPECT_NE(dpsRecebida.find("<nDPS>52</nDPS>"), std::string::npos);
+
+    dialogs->ExpectMessage("Número da NFSe: 77", ui::mrOk, ui::mtInformation);
+    form->btnConsultar->Click();
+
+    dialogs->ExpectInput("Informe os e-mails dos destinatários", std::string("compras@cliente.com.br"))
+        .ExpectMessage("Confirma o envio?", ui::mrYes)
+        .ExpectInput("Senha do SMTP", std::string("segredo"));
+    form->btnEmail->Click();
+    EXPECT_EQ(smtp.Recebidos().size(), 1u);
+
+    cidade.Rota("POST", "/SefinNacional/nfse/" + Chave + "/eventos", [&](const TRequisicaoTeste& q) {
+        const std::string pedido =
+            TPacote::Desempacotar(json::ParseJSON(q.Corpo).AsObject().GetString("pedidoRegistroEventoXmlGZipB64"));
+        const std::string evento = "<evento versao=\"1.00\" xmlns=\"" + NsNacional + "\"><infEvento Id=\"EVT" + Chave +
+                                   "101101001\"><verAplic>1</verAplic><ambGer>2</ambGer><nSeqEvento>1</nSeqEvento>"
+                                   "<dhProc>2026-03-06T09:00:00-03:00</dhProc><nDFe>9</nDFe>" +
+                                   nfse::RemoverDeclaracaoXml(pedido) + "</infEvento></evento>";
+        return TServidorCidade::Json("{\"eventoXmlGZipB64\":\"" + TPacote::Empacotar(evento) + "\"}", 201);
+    });
+    dialogs->ExpectInput("Informe o código de cancelamento:", std::string("2"))
+        .ExpectInput("Justificativa para o cancelamento:", std::string("Servico nao prestado"))
+        .ExpectMessage("Confirma o cancelamento da NFS-e", ui::mrYes);
+    form->btnCancelarNFe->Click();
+    EXPECT_EQ(nota(id, "SITUACAO"), "1");
+    EXPECT_EQ(nota(id, "NFE_PROTOCOLO_CANCELAMENTO"), Chave + "101101001");
+    ui::Free(form);
+}
+
+}  // namespace
