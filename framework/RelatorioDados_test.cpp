@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "common/ContasIntegracao.h"
 #include "common/Funcoes.h"
@@ -17,6 +18,7 @@
 #include "common/PastasTeste.h"
 #include "framework/SelecaoTeste.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "platform/db/DB.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
@@ -25,6 +27,8 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/UiTest.h"
 #include "schema/Esquema.h"
 
@@ -441,6 +445,115 @@ TEST_F(Relatorios, CatalogoImportaPastaSemPararNoModeloRuim) {
     EXPECT_NE(log.find("[E] ImportarRelatoriosPasta: Ruim.xml"), std::string::npos) << log;
     LiberarCatalogo();
     EXPECT_TRUE(CatalogoRelatorios().empty());
+}
+
+// The delivered catalogue: every file in the folder is imported from the last
+// entry to the first, the folder ends empty, a personalised template keeps the
+// user's version, and the names that no folder of the program delivers yet
+// are listed.
+TEST_F(Relatorios, CatalogoDosModelosEntregues) {
+    const std::string dir = raiz + "/entregues";
+    rtl::ForceDirectories(dir);
+    {
+        rtl::TIniFile ini(ArquivoIniComum());
+        ini.WriteString("Configurações", "DiretórioRelatórios", dir);
+    }
+    LiberarCatalogo();
+    RegistrarRelatoriosPadrao();
+    RegistrarRelatoriosPadrao();   // a second run adds nothing
+    const auto& catalogo = CatalogoRelatorios();
+    ASSERT_EQ(catalogo.size(), 179u);
+    EXPECT_EQ(catalogo.front()->Nome, "RelatorioBase");
+    EXPECT_EQ(catalogo.front()->Arquivo, "RelatorioBase.xml");
+    EXPECT_EQ(catalogo.back()->Nome, "ComissaoIndicacao1");
+    // Names are unique; files are the name + ".xml".
+    std::map<std::string, int> nomes;
+    for (const auto& r : catalogo) {
+        EXPECT_EQ(r->Arquivo, r->Nome + ".xml");
+        EXPECT_EQ(++nomes[r->Nome], 1) << r->Nome;
+    }
+    // A user's version of "Pagar1" stays in force over a newer delivery.
+    DMRelatorio().ImportarRelatorio("Pagar1", "Contas a Pagar", 1, Escrever(pasta, "meu.xml", ModeloSimples("MEU")));
+    for (const auto& r : catalogo) Escrever(dir, r->Arquivo, ModeloSimples(r->Nome.c_str()));
+    std::vector<std::string> avisos;
+    EXPECT_EQ(ImportarRelatoriosPasta(&Base(), [&](const std::string& t) { avisos.push_back(t); }), 179);
+    ASSERT_EQ(avisos.size(), 180u);
+    EXPECT_EQ(avisos.front(), "Carregando relatório 'ComissaoIndicacao1'");
+    EXPECT_EQ(avisos[178], "Carregando relatório 'RelatorioBase'");
+    EXPECT_EQ(avisos.back(), "Aguarde... Carregando...");
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+    const auto& pagar = DMRelatorio().LocalizarRelatorio("Pagar1");
+    EXPECT_EQ(pagar.PERSONALIZADO, 1);
+    EXPECT_NE(pagar.RELATORIO.find("MEU"), std::string::npos);
+    EXPECT_NE(pagar.RELATORIO_ORIGINAL.find("Pagar1"), std::string::npos);
+    // Long titles keep their first 40 characters: the two budget layouts
+    // then share one title.
+    EXPECT_EQ(DMRelatorio().LocalizarRelatorio("OrcamentosFSC1").TITULO, "Orçamentos por fornecedor/seção/cliente ");
+    EXPECT_EQ(DMRelatorio().LocalizarRelatorio("OrcamentosFSC2").TITULO,
+              DMRelatorio().LocalizarRelatorio("OrcamentosFSC1").TITULO);
+    EXPECT_EQ(DMRelatorio().LocalizarRelatorio("RelatorioBase").PERSONALIZADO, 0);
+
+    // What the program's template folders deliver: the base and the
+    // expense hierarchies among them; the rest is listed.
+    const std::filesystem::path raizFontes = std::filesystem::path(QUARV_FRAMEWORK_DIR).parent_path();
+    std::set<std::string> entregues;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(raizFontes)) {
+        if (e.path().extension() != ".xml" || e.path().parent_path().filename() != "Relatorios") continue;
+        if (e.path().string().find("/build") != std::string::npos) continue;
+        entregues.insert(e.path().stem().string());
+    }
+    std::string faltando;
+    for (const auto& r : catalogo)
+        if (!entregues.count(r->Nome)) faltando += r->Nome + " ";
+    std::printf("Modelos ainda não entregues: %s\n", faltando.c_str());
+    for (const char* nome : {"RelatorioBase", "Despesas1", "Despesas2"})
+        EXPECT_TRUE(entregues.count(nome)) << nome;
+    LiberarCatalogo();
+}
+
+// A template built on "RelatorioBase" keeps the base's page header and
+// footer and gives its own data and totals; without the base stored it does
+// not run. The expense hierarchies are such templates.
+TEST_F(Relatorios, ModeloSobreORelatorioBase) {
+    const std::string fontes = std::filesystem::path(QUARV_FRAMEWORK_DIR).parent_path().string();
+    TDMRelatorio& r = DMRelatorio();
+    teste::ExecutarSQL(Base(), {"delete from RELATORIO where NOME = 'RelatorioBase'", "delete from DESPESA", "delete from GRUPO",
+                                "insert into GRUPO (GRUPO, CENTRO_CUSTO) values ('ADMINISTRATIVAS', 'ADM')",
+                                "insert into GRUPO (GRUPO) values ('VAZIO')",
+                                "insert into DESPESA (DESPESA, GRUPO, DESPESA_OPERACIONAL, GRUPO_DRE, SUBGRUPO_DRE) "
+                                "values ('ALUGUEL', 'ADMINISTRATIVAS', 1, 'DESPESAS', 'FIXAS')",
+                                "insert into DESPESA (DESPESA, GRUPO, DESPESA_OPERACIONAL) values ('MULTAS', null, 0)"});
+    r.ImportarRelatorio("Despesas1", "Hierarquia de despesas e receitas", 0, fontes + "/registers/Relatorios/Despesas1.xml");
+    TParametroArray p;
+    AdicionarParametro(p, "INCLUIR_CCUSTO", rtl::Variant(1));
+    try {
+        r.Executar("Despesas1", p, false);
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Relatório 'RelatorioBase' não encontrado.");
+    }
+    r.ImportarRelatorio("RelatorioBase", "Relatório Base", 0, PastaModelos + "RelatorioBase.xml");
+    r.ImportarRelatorio("Despesas2", "Hierarquia de despesas no DRE", 0, fontes + "/registers/Relatorios/Despesas2.xml");
+    r.Executar("Despesas1", p, false);
+    std::string pdf = r.GerarPdf();
+    rtl::teste::GuardarAmostra("relatorios/produtos", "Despesas1.pdf", pdf);
+    std::string texto = TextoPdf(pdf, pasta);
+    for (const char* esperado : {"EMPRESADEMONSTRAÇÃO", "FolhaNº1", "Hierarquiadedespesasereceitas",
+                                 "ADMINISTRATIVAS-Centrodecusto:ADM", "ALUGUELSim", "VAZIO", "(semgrupo)MULTASNão",
+                                 "Total:3linhas", "QUARVERP1.2.3", rtl::DateToStr(rtl::Date()).c_str()})
+        EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+    AdicionarParametro(p, "GRUPOS_DRE", rtl::Variant(rtl::QuotedStr("DESPESAS")));
+    r.Executar("Despesas2", p, false);
+    pdf = r.GerarPdf();
+    rtl::teste::GuardarAmostra("relatorios/produtos", "Despesas2.pdf", pdf);
+    texto = TextoPdf(pdf, pasta);
+    for (const char* esperado : {"FolhaNº1", "HierarquiadedespesasnoDRE", "DESPESASFIXASALUGUELADMINISTRATIVAS",
+                                 "(foradoDRE)(semsub-grupo)MULTAS", "Total:2despesasereceitas"})
+        EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+    // A parent that names itself is refused, not followed for ever.
+    Escrever(pasta, "ciclo.xml", "<report parent=\"Ciclo\"><page/></report>");
+    r.ImportarRelatorio("Ciclo", "Ciclo", 0, pasta + "/ciclo.xml");
+    EXPECT_THROW(r.Executar("Ciclo", {}, false), rtl::Exception);
 }
 
 // ---- Integration records over an in-memory key store --------------------------
