@@ -190,6 +190,8 @@ void TDMRelatorio::CarregarRelatorio(const std::string& nome, bool manterNomeArq
         return l.RELATORIO;
     });
     if (!manterNomeArquivo) nomeArquivo_ = atual_.TITULO;
+    // The title the template prints: its own, else the stored one.
+    tituloModelo_ = motor_->Title().empty() ? atual_.TITULO : motor_->Title();
     if (!atual_.TITULO.empty()) motor_->SetTitle(atual_.TITULO);
 }
 
@@ -205,7 +207,7 @@ void TDMRelatorio::prepararParametros(const std::string& nome, const TParametroA
     motor_->SetVariable("AppName", rtl::Variant(NomeAplicacaoRelatorios()));
     motor_->SetVariable("AppVersion", rtl::Variant(VersaoAplicacaoRelatorios()));
     // The title and the day of the run, for the base's page header and footer.
-    motor_->SetVariable("TituloRelatorio", rtl::Variant(atual_.TITULO));
+    motor_->SetVariable("TituloRelatorio", rtl::Variant(tituloModelo_));
     motor_->SetVariable("Date", rtl::Variant::FromDate(rtl::Date()));
     for (const auto& p : parametros) motor_->SetParameter(p.Nome, p.Valor);
     // The user functions: the amount in words first, then the store's

@@ -1,0 +1,192 @@
+// The stock report window opened from the menu, over products with stock
+// counted and sold: the simple and the grouped templates, a simplified
+// layout, the stock signs, the stored choices and a bad date.
+#include "business/reports/UnitSEEstoque.h"
+
+#include <gtest/gtest.h>
+
+#include "business/products/ProdutosTeste.h"
+#include "common/MenuPrincipalTeste.h"
+#include "common/Parametro.h"
+#include "common/UnitDados.h"
+#include "framework/CadastroTeste.h"
+#include "framework/EdicaoData.h"
+#include "framework/FiltroCampoEstrangeiro.h"
+#include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
+#include "framework/SelecaoTeste.h"
+#include "framework/filtroDataIniFinH.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Render.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+
+using namespace quarv;
+using quarv::teste::Executar;
+
+namespace {
+
+class RelatorioEstoque : public teste::TTesteRelatorio {
+protected:
+    db::TIBDatabase& Banco() override { return teste::BaseVariantes(); }
+    std::string NomeEmpresa() const override { return "EMPRESA DO TESTE"; }
+    void SetUp() override {
+        teste::TTesteRelatorio::SetUp();
+        teste::ReferenciasProdutos(Banco());
+        RegistrarBancoPrincipal([this] { return &Banco(); });
+        RegistrarRelatoriosPadrao();
+        CopiarModelos("framework/Relatorios", {"RelatorioBase"});
+        CopiarModelos("business/reports/Relatorios", {"Estoque1", "Estoque2"});
+        EXPECT_EQ(ImportarRelatoriosPasta(&Banco()), 3);
+        // Section 57: a saw counted 10 at cost 5 and price 9, a file counted
+        // and all sold (zero), a hammer sold without stock (-2); a service
+        // of the section never counts.
+        Executar(Banco(), {
+            "update or insert into SECOES (CODIGO, DESCRICAO) values (57, 'ESTOQUE DO RELATORIO') matching (CODIGO)",
+            "delete from ITAJUSTE where NUMERO = -5701", "delete from AJUSTE where NUMERO = -5701",
+            "delete from ITVENDA where NUMERO = -5701", "delete from VENDAS where NUMERO = -5701",
+            "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, "
+            "PCOMPRA, PVISTA, TAMANHO) values ('RE-1', 'SERROTE', 57, 'UN', 1, 7001, 5, 9, 'G') matching (CODIGO)",
+            "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, "
+            "PCOMPRA, PVISTA) values ('RE-2', 'LIMA', 57, 'UN', 1, 7001, 2, 4) matching (CODIGO)",
+            "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, "
+            "PCOMPRA, PVISTA) values ('RE-3', 'MARTELO', 57, 'UN', 1, 7001, 10, 20) matching (CODIGO)",
+            "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, "
+            "TIPO, PVISTA) values ('RE-9', 'AFIACAO', 57, 'UN', 1, 7001, 9, 15) matching (CODIGO)",
+            "insert into AJUSTE (NUMERO, DATA, DATA_LANCAMENTO) values (-5701, '2026-02-10', '2026-02-10')",
+            "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, ESTOQUEREAL) "
+            "values (-5701, 1, 'RE-1', 'UN', 1, 0, 10)",
+            "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, ESTOQUEREAL) "
+            "values (-5701, 2, 'RE-2', 'UN', 1, 0, 1)",
+            "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (-5701, 'V', '2026-02-12', 1, 1)",
+            "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values "
+            "(-5701, 1, 'RE-2', 1, 'UN', 1)",
+            "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values "
+            "(-5701, 2, 'RE-3', 2, 'UN', 1)"});
+    }
+    void TearDown() override {
+        RegistrarBancoPrincipal({});
+        LimparRegistrosMenu();
+        teste::TTesteRelatorio::TearDown();
+    }
+    TFormSEEstoque* PeloMenu() {
+        auto* menu = teste::NovoMenuPrincipal([] { RegistrarRelatoriosProdutos(); });
+        menu->Item("Estoque1")->Click();
+        auto* f = ui::Screen().FindForm<TFormSEEstoque>();
+        EXPECT_NE(f, nullptr);
+        EXPECT_EQ(f->Caption(), "Estoque - Seleção");
+        return f;
+    }
+    std::string Imprimir(TFormSEEstoque& f, int variante, const std::string& amostra) {
+        f.CBRelatorio->SetItemIndex(variante);
+        f.CBRelatorioChange();
+        f.FrameSecao->SetCodigo(57);
+        if (!TFormSEEstoque::Completo(variante) && variante != 5) {
+            // The simplified layouts, through their preview.
+            std::string pdf;
+            dialogs->ExpectModal("", [&](ui::TCustomForm& janela) {
+                pdf = report::RenderPdf(dynamic_cast<report::TFormVisualizaRelatorio&>(janela).Relatorio());
+                janela.Close();
+            });
+            f.BtVisualizar->Click();
+            rtl::teste::GuardarAmostra("relatorios/produtos", amostra + ".pdf", pdf);
+            return teste::TextoDoPdf(pdf, pasta);
+        }
+        const size_t antes = spooler.trabalhos.size();
+        f.BtImprimir->Click();
+        EXPECT_EQ(spooler.trabalhos.size(), antes + 1) << amostra;
+        return ImpressoComoAmostra("relatorios/produtos", amostra);
+    }
+};
+
+TEST_F(RelatorioEstoque, TemplatesLayoutsESinaisDoEstoque) {
+    TFormSEEstoque* f = PeloMenu();
+    ASSERT_NE(f, nullptr);
+    // The defaults: today, positive stock only, replacement cost.
+    EXPECT_EQ(f->edDataEstoque->Data(), rtl::Date());
+    EXPECT_TRUE(f->chkComEstoque->Checked());
+    EXPECT_EQ(f->rgPreco->ItemIndex(), 1);
+    EXPECT_EQ(f->CBRelatorio->Items().Count(), 11);
+
+    std::string texto = Imprimir(*f, 5, "Estoque1");
+    for (const char* esperado : {"EMPRESADOTESTE", "FolhaNº1", "EstoqueSimples", "RE-1SERROTE10UN5,009,0050,0090,00",
+                                 "TotalGeral1itens1050,0090,00"})
+        EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+    EXPECT_EQ(texto.find("LIMA"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("AFIACAO"), std::string::npos) << "services hold no stock: " << texto;
+    // The choice is kept for the next opening (the filters return to their
+    // defaults after a run).
+    EXPECT_EQ(GetIniFile().ReadInteger("Estoque", "Relatorio", -1), 5);
+    EXPECT_EQ(f->CBRelatorio->ItemIndex(), 5);
+    EXPECT_EQ(f->FrameSecao->GetCodigo(), 0);
+
+    // By section, every sign of stock: zero and negative rows join in.
+    f->chkEstoqueZero->SetChecked(true);
+    f->chkEstoqueNeg->SetChecked(true);
+    texto = Imprimir(*f, 0, "Estoque2-secao");
+    for (const char* esperado : {"Seção:00057-ESTOQUEDORELATORIO", "RE-2LIMA0UN", "RE-3MARTELO-2UN",
+                                 "Totaldogrupo3itens830,0050,00", "TotalGeral3itens"})
+        EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+    // By section and size: the saw's size, the others without one.
+    f->chkEstoqueNeg->SetChecked(true);
+    texto = Imprimir(*f, 6, "Estoque2-secao-tamanho");
+    EXPECT_NE(texto.find("Tamanho:G"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("Tamanho:**Semtamanhoespecificado**"), std::string::npos) << texto;
+
+    // The simplified total of the section (positive stock only).
+    texto = Imprimir(*f, 1, "EstoqueSecao");
+    EXPECT_NE(texto.find("Estoque-" + rtl::DateToStr(rtl::Date()) + "-PorSeção-Simplificado"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("00057ESTOQUEDORELATORIO10"), std::string::npos) << texto;
+    ui::Free(f);
+}
+
+// The enabling rules of the variants.
+TEST_F(RelatorioEstoque, OpcoesPorVariante) {
+    TFormSEEstoque* f = PeloMenu();
+    ASSERT_NE(f, nullptr);
+    struct Caso {
+        int Variante;
+        bool Datas, Marca, Preco, Tamanho, Fornecedor;
+    };
+    for (const Caso& c : std::vector<Caso>{{0, true, true, true, true, true},
+                                           {1, false, false, false, false, false},
+                                           {2, false, false, false, true, true},
+                                           {3, true, false, true, false, true},
+                                           {5, true, true, false, true, true},
+                                           {8, true, true, true, true, true},
+                                           {9, false, false, false, true, true}}) {
+        f->CBRelatorio->SetItemIndex(c.Variante);
+        f->CBRelatorioChange();
+        SCOPED_TRACE(c.Variante);
+        EXPECT_EQ(f->FrameUltimaCompra->Visible(), c.Datas);
+        EXPECT_EQ(f->FrameMarca->Enabled(), c.Marca);
+        EXPECT_EQ(f->rgPreco->Enabled(), c.Preco);
+        EXPECT_EQ(f->edTamINI->Enabled(), c.Tamanho);
+        EXPECT_EQ(f->FrameFornecedor->Enabled(), c.Fornecedor);
+        if (!c.Preco) {
+            EXPECT_EQ(f->rgPreco->ItemIndex(), 1);
+        }
+    }
+    // Average cost: the current price box is off.
+    f->CBRelatorio->SetItemIndex(0);
+    f->CBRelatorioChange();
+    f->rgPreco->SetItemIndex(2);
+    f->rgPrecoClick();
+    EXPECT_FALSE(f->chkUsarPrecoAtual->Enabled());
+    EXPECT_FALSE(f->chkUsarPrecoAtual->Checked());
+    // A date that cannot be read: its message, nothing printed or stored.
+    GetIniFile().WriteInteger("Estoque", "Relatorio", 3);
+    f->FrameUltimaCompra->edDataINI->SetText("31/02/2026");
+    dialogs->ExpectMessage("Data inicial inválida!", ui::mrOk, ui::mtError);
+    f->BtImprimir->Click();
+    EXPECT_TRUE(spooler.trabalhos.empty());
+    EXPECT_EQ(GetIniFile().ReadInteger("Estoque", "Relatorio", -1), 3);
+    ui::Free(f);
+}
+
+}  // namespace
