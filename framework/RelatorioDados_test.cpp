@@ -19,6 +19,8 @@
 #include "framework/SelecaoTeste.h"
 #include "framework/RelatorioCatalogo.h"
 #include "framework/Relatorios.h"
+#include "framework/CarregarRelatorio.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/db/DB.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
@@ -554,6 +556,58 @@ TEST_F(Relatorios, ModeloSobreORelatorioBase) {
     Escrever(pasta, "ciclo.xml", "<report parent=\"Ciclo\"><page/></report>");
     r.ImportarRelatorio("Ciclo", "Ciclo", 0, pasta + "/ciclo.xml");
     EXPECT_THROW(r.Executar("Ciclo", {}, false), rtl::Exception);
+}
+
+// Loading a template file: the title read from the file (UTF-8, or the
+// encoding its declaration names), each empty field named, a missing file
+// refused, and a file stored as the delivered version.
+TEST_F(Relatorios, CarregarRelatorioDeArquivo) {
+    struct Caso {
+        const char* Conteudo;
+        const char* Titulo;
+    };
+    for (const Caso& c : std::vector<Caso>{
+             {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><report ReportOptions.Description.Text=\" Preços à vista \"/>",
+              "Preços à vista"},
+             {"<report ReportOptions.Description.Text=\"Sem declaração\"/>", "Sem declaração"},
+             {"<?xml version=\"1.0\" encoding=\"windows-1252\"?><report ReportOptions.Description.Text=\"Pre\xe7os\"/>",
+              "Preços"},
+             {"<report title=\"Sem descrição\"/>", ""}})
+        EXPECT_EQ(TdlgCarregarRelatorio::LerTitulo(Escrever(pasta, "t.xml", c.Conteudo)), c.Titulo) << c.Conteudo;
+    EXPECT_EQ(TdlgCarregarRelatorio::LerTitulo(pasta + "/nenhum.xml"), "");
+
+    auto* d = ui::New<TdlgCarregarRelatorio>(nullptr);
+    const std::string arquivo = Escrever(pasta, "Carregado1.xml",
+                                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><report title=\"Carregado\" "
+                                         "ReportOptions.Description.Text=\"Relatório carregado à mão\"><page/></report>");
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, {arquivo});
+    d->btnAbrir->Click();
+    EXPECT_EQ(d->edNome->Text(), "Carregado1");
+    EXPECT_EQ(d->edTitulo->Text(), "Relatório carregado à mão");
+    // Each empty field by its caption, in order; nothing is stored.
+    d->edNome->SetText("");
+    d->edTitulo->SetText("");
+    dialogs->ExpectMessage("Informe o valor do campo Nome", ui::mrOk, ui::mtError);
+    EXPECT_FALSE(d->btnOkClick());
+    d->edNome->SetText("Carregado1");
+    dialogs->ExpectMessage("Informe o valor do campo Título do Relatório", ui::mrOk, ui::mtError);
+    EXPECT_FALSE(d->btnOkClick());
+    d->edTitulo->SetText("Carregado à mão");
+    d->edNomeArquivo->SetText(pasta + "/sumiu.xml");
+    try {
+        d->btnOkClick();
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Arquivo " + pasta + "/sumiu.xml inexistente");
+    }
+    EXPECT_FALSE(DMRelatorio().Existe("Carregado1"));
+    d->edNomeArquivo->SetText(arquivo);
+    EXPECT_TRUE(d->btnOkClick());
+    const auto& l = DMRelatorio().LocalizarRelatorio("Carregado1");
+    EXPECT_EQ(l.TITULO, "Carregado à mão");
+    EXPECT_EQ(l.PERSONALIZADO, 0);
+    EXPECT_EQ(l.RELATORIO, l.RELATORIO_ORIGINAL);
+    ui::Free(d);
 }
 
 // ---- Integration records over an in-memory key store --------------------------

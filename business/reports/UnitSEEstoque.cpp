@@ -4,6 +4,7 @@
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
+#include "framework/CarregarRelatorio.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/DadosMCadastro.h"
 #include "framework/EdicaoData.h"
@@ -180,6 +181,12 @@ TframeFiltroDataIniFinH* faixa(TFormMSelecRel& f, const char* nome, const char* 
                                rtl::TDateTime* fim) {
     auto* q = ColocarFrame<TframeFiltroDataIniFinH>(f.SbSelecao, &f, nome, 8, y);
     q->SetCaption(titulo);
+    // Room for the longer captions beside the dates.
+    q->SetBounds(8, y, 320, q->Height());
+    q->lblData->SetBounds(0, 4, 92, 13);
+    q->edDataINI->SetBounds(96, 0, 101, 21);
+    q->lblA->SetBounds(204, 4, 6, 13);
+    q->edDataFIN->SetBounds(218, 0, 101, 21);
     q->DataInicial = ini;
     q->DataFinal = fim;
     return q;
@@ -209,8 +216,8 @@ TFormSEEstoque::TFormSEEstoque(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) 
     ui::Place<ui::TLabel>(SbSelecao, this, "lblDataEstoque", 8, y + 3, 100, 13, "Data do estoque:");
     edDataEstoque = ui::Place<TEdicaoData>(SbSelecao, this, "edDataEstoque", 112, y, 90, 21);
     edDataEstoque->OnChange = [this](ui::TObject*) { edDataEstoqueChange(); };
-    ui::Place<ui::TLabel>(SbSelecao, this, "lblRelatorio", 220, y + 3, 60, 13, "Relatório:");
-    CBRelatorio = ui::Place<ui::TComboBox>(SbSelecao, this, "CBRelatorio", 284, y, 340, 21);
+    ui::Place<ui::TLabel>(SbSelecao, this, "lblRelatorio", 214, y + 3, 60, 13, "Relatório:");
+    CBRelatorio = ui::Place<ui::TComboBox>(SbSelecao, this, "CBRelatorio", 278, y, 256, 21);
     CBRelatorio->SetStyle(ui::csDropDownList);
     for (const char* i : {"Por Seção - Completo", "Por Seção - Simplificado", "Por Fornecedor - Simplificado",
                           "Por Seção/Fornecedor - Completo", "Por Seção/Fornecedor - Simplificado", "Estoque Simples",
@@ -240,9 +247,9 @@ TFormSEEstoque::TFormSEEstoque(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) 
     ui::Place<ui::TLabel>(SbSelecao, this, "lblTamFin", 166, y + 3, 34, 13, "Final:");
     edTamFIN = ui::Place<ui::TEdit>(SbSelecao, this, "edTamFIN", 202, y, 40, 21);
     edTamFIN->SetMaxLength(2);
-    frameFiltroColecaoIniFin =
-        ColocarFrame<TframeFiltroColecaoIniFin>(SbSelecao, this, "frameFiltroColecaoIniFin", 300, y - 6);
-    y += frameFiltroColecaoIniFin->Height() + 2;
+    y += 28;
+    frameFiltroColecaoIniFin = ColocarFrame<TframeFiltroColecaoIniFin>(SbSelecao, this, "frameFiltroColecaoIniFin", 8, y);
+    y += frameFiltroColecaoIniFin->Height() + 4;
     FrameUltimaCompra = faixa(*this, "FrameUltimaCompra", "Última compra:", y, &FCompraIni, &FCompraFin);
     y += FrameUltimaCompra->Height() + 2;
     FrameUltimaVenda = faixa(*this, "FrameUltimaVenda", "Última venda:", y, &FVendaIni, &FVendaFin);
@@ -250,11 +257,11 @@ TFormSEEstoque::TFormSEEstoque(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) 
     FrameValidadeSeriacao = faixa(*this, "FrameValidadeSeriacao", "Validade:", y, &FValidadeIni, &FValidadeFin);
     y += FrameValidadeSeriacao->Height() + 6;
     chkComEstoque = caixa(*this, "chkComEstoque", 8, y, "Produtos com estoque", 220);
-    chkMostrarSeriacao = caixa(*this, "chkMostrarSeriacao", 300, y, "Mostrar detalhes de seriação", 260);
+    chkMostrarSeriacao = caixa(*this, "chkMostrarSeriacao", 280, y, "Mostrar detalhes de seriação", 250);
     chkMostrarSeriacao->OnClick = [this](ui::TObject*) { chkMostrarSeriacaoClick(); };
     y += 22;
     chkEstoqueZero = caixa(*this, "chkEstoqueZero", 8, y, "Produtos com estoque zerado", 220);
-    chkUsarPrecoAtual = caixa(*this, "chkUsarPrecoAtual", 300, y, "Usar preço atual do item", 260);
+    chkUsarPrecoAtual = caixa(*this, "chkUsarPrecoAtual", 280, y, "Usar preço atual do item", 250);
     y += 22;
     chkEstoqueNeg = caixa(*this, "chkEstoqueNeg", 8, y, "Produtos com estoque negativo", 220);
     y += 28;
@@ -265,9 +272,9 @@ TFormSEEstoque::TFormSEEstoque(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) 
     for (int i = 0; i < QuantidadeTiposProduto; ++i) cbTipoProduto->Items().Add(NomeTipoProduto(i));
     cbTipoProduto->OnChange = [this](ui::TObject*) { CBRelatorioChange(); };
     y += 32;
-    rgPreco = ui::Place<ui::TRadioGroup>(SbSelecao, this, "rgPreco", 8, y, 616, 44, "Preço de custo a mostrar");
+    rgPreco = ui::Place<ui::TRadioGroup>(SbSelecao, this, "rgPreco", 8, y, 526, 60, "Preço de custo a mostrar");
     for (const char* i : {"Compra", "Custo de reposição", "Custo médio", "Custo gerencial"}) rgPreco->Items().Add(i);
-    rgPreco->SetColumns(4);
+    rgPreco->SetColumns(2);
     rgPreco->OnClick = [this](ui::TObject*) { rgPrecoClick(); };
     NovaSelecao();
 }
@@ -422,6 +429,7 @@ void TFormSEEstoque::VisualizaImprime(ui::TObject* Sender) {
 void RegistrarRelatoriosProdutos() {
     RegistrarRelatoriosPadrao();
     RegistrarTela<TFormSEEstoque>("Estoque1");
+    RegistrarTela<TdlgCarregarRelatorio>("CarregarRelatrio1");
 }
 
 }  // namespace quarv

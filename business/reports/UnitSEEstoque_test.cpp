@@ -189,4 +189,16 @@ TEST_F(RelatorioEstoque, OpcoesPorVariante) {
     ui::Free(f);
 }
 
+TEST_F(RelatorioEstoque, CarregarRelatorioPeloMenu) {
+    auto* menu = teste::NovoMenuPrincipal([] { RegistrarRelatoriosProdutos(); });
+    bool aberto = false;
+    dialogs->ExpectModal("dlgCarregarRelatorio", [&](ui::TCustomForm& janela) {
+        aberto = true;
+        EXPECT_EQ(janela.Caption(), "Carregar Relatório");
+        janela.Close();
+    });
+    menu->Item("CarregarRelatrio1")->Click();
+    EXPECT_TRUE(aberto);
+}
+
 }  // namespace
