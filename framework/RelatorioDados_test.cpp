@@ -20,6 +20,9 @@
 #include "framework/RelatorioCatalogo.h"
 #include "framework/Relatorios.h"
 #include "framework/CarregarRelatorio.h"
+#include "framework/EditarRelatorio.h"
+#include "framework/HistoricoAlteracoes.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/db/DB.h"
 #include "platform/db/IBSQL.h"
@@ -608,6 +611,68 @@ TEST_F(Relatorios, CarregarRelatorioDeArquivo) {
     EXPECT_EQ(l.PERSONALIZADO, 0);
     EXPECT_EQ(l.RELATORIO, l.RELATORIO_ORIGINAL);
     ui::Free(d);
+}
+
+// The editing window: the filter is a literal text found in the name or the
+// title, an edit makes the row personalised (red), reverting brings the
+// delivered version back, and the history lists the change.
+TEST_F(Relatorios, EditarRelatoriosNaJanela) {
+    TDMRelatorio& r = DMRelatorio();
+    r.ImportarRelatorio("Pagar9", "Contas a pagar da janela", 0, Escrever(pasta, "p.xml", ModeloSimples("ANTES")));
+    r.ImportarRelatorio("Receber9", "Contas a receber da janela", 0, Escrever(pasta, "r.xml", ModeloSimples("R")));
+    const std::string script = Escrever(pasta, "editor.sh", "#!/bin/sh\nsleep 1\nsed -i 's/ANTES/DEPOIS/' \"$1\"\n");
+    ::chmod(script.c_str(), 0700);
+    {
+        rtl::TIniFile ini(ArquivoIniComum());
+        ini.WriteString("Programas", ProgramaEditorTexto, script);
+    }
+    auto* f = ui::New<TFormEditarRelatorio>(nullptr, 1, &Base());
+    f->SetTamanhoMinimoJustificativa(5);
+    f->Show();
+    const auto listados = [f] {
+        std::vector<std::string> nomes;
+        for (f->QyRelatorios.First(); !f->QyRelatorios.Eof(); f->QyRelatorios.Next())
+            nomes.push_back(f->QyRelatorios.FieldByName("NOME")->AsString());
+        f->QyRelatorios.First();
+        return nomes;
+    };
+    f->edtFiltro->SetText("gar9");
+    EXPECT_EQ(listados(), std::vector<std::string>{"Pagar9"});
+    f->edtFiltro->SetText("pag");
+    const auto todos = listados();
+    EXPECT_NE(std::find(todos.begin(), todos.end(), "Pagar9"), todos.end());
+    EXPECT_EQ(std::find(todos.begin(), todos.end(), "Receber9"), todos.end());
+    f->edtFiltro->SetText("RECEBER DA JAN");
+    EXPECT_EQ(listados(), std::vector<std::string>{"Receber9"});
+    f->edtFiltro->SetText("' or ''='");
+    EXPECT_TRUE(listados().empty()) << "the text is matched, never run";
+    f->edtFiltro->SetText("gar9");
+    const auto cor = [f] {
+        ui::TColor fundo = ui::clWindow;
+        ui::TFont fonte;
+        f->GrdRelatorios->OnGetCellColors(f->GrdRelatorios, nullptr, 0, fundo, fonte);
+        return fonte.Color;
+    };
+    EXPECT_NE(cor(), ui::clRed);
+    dialogs->ExpectInput("Informe o motivo da alteração", std::string("novo rodapé"));
+    dialogs->ExpectMessage("Deseja carregar o relatório modificado para o sistema?", ui::mrYes);
+    f->btnEditar->Click();
+    EXPECT_EQ(f->QyRelatorios.FieldByName("NOME")->AsString(), "Pagar9");
+    EXPECT_EQ(f->QyRelatorios.FieldByName("PERSONALIZADO")->AsInteger(), 1);
+    EXPECT_EQ(cor(), ui::clRed);
+    // The history of the row lists the change with its justification.
+    dialogs->ExpectModal("", [](ui::TCustomForm& janela) {
+        auto& h = dynamic_cast<TFormHistoricoAlt&>(janela);
+        EXPECT_FALSE(h.DSHistorico.DataSet()->IsEmpty());
+        janela.Close();
+    });
+    f->Histricodealteraes1->Click();
+    dialogs->ExpectMessage("Deseja reverter este relatório", ui::mrYes);
+    f->Reverter1->Click();
+    EXPECT_EQ(f->QyRelatorios.FieldByName("PERSONALIZADO")->AsInteger(), 0);
+    EXPECT_NE(cor(), ui::clRed);
+    EXPECT_NE(r.LocalizarRelatorio("Pagar9").RELATORIO.find("ANTES"), std::string::npos);
+    ui::Free(f);
 }
 
 // ---- Integration records over an in-memory key store --------------------------

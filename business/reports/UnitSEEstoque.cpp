@@ -6,6 +6,7 @@
 #include "common/UnitDados.h"
 #include "framework/CarregarRelatorio.h"
 #include "framework/ControlesCadastro.h"
+#include "framework/EditarRelatorio.h"
 #include "framework/DadosMCadastro.h"
 #include "framework/EdicaoData.h"
 #include "framework/FiltroCampoEstrangeiro.h"
@@ -430,6 +431,7 @@ void RegistrarRelatoriosProdutos() {
     RegistrarRelatoriosPadrao();
     RegistrarTela<TFormSEEstoque>("Estoque1");
     RegistrarTela<TdlgCarregarRelatorio>("CarregarRelatrio1");
+    RegistrarEdicaoRelatorios();
 }
 
 }  // namespace quarv

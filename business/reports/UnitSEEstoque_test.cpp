@@ -189,7 +189,7 @@ TEST_F(RelatorioEstoque, OpcoesPorVariante) {
     ui::Free(f);
 }
 
-TEST_F(RelatorioEstoque, CarregarRelatorioPeloMenu) {
+TEST_F(RelatorioEstoque, CarregarEEditarRelatoriosPeloMenu) {
     auto* menu = teste::NovoMenuPrincipal([] { RegistrarRelatoriosProdutos(); });
     bool aberto = false;
     dialogs->ExpectModal("dlgCarregarRelatorio", [&](ui::TCustomForm& janela) {
@@ -198,6 +198,14 @@ TEST_F(RelatorioEstoque, CarregarRelatorioPeloMenu) {
         janela.Close();
     });
     menu->Item("CarregarRelatrio1")->Click();
+    EXPECT_TRUE(aberto);
+    aberto = false;
+    dialogs->ExpectModal("FormEditarRelatorio", [&](ui::TCustomForm& janela) {
+        aberto = true;
+        EXPECT_EQ(janela.Caption(), "Editar relatório");
+        janela.Close();
+    });
+    menu->Item("EditarRelatrio1")->Click();
     EXPECT_TRUE(aberto);
 }
 
