@@ -1,6 +1,7 @@
 #include "business/reports/UnitSEEstoque.h"
 
 #include "business/products/TiposProduto.h"
+#include "business/reports/UnitSEProdEstBaixo.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
@@ -430,6 +431,7 @@ void TFormSEEstoque::VisualizaImprime(ui::TObject* Sender) {
 void RegistrarRelatoriosProdutos() {
     RegistrarRelatoriosPadrao();
     RegistrarTela<TFormSEEstoque>("Estoque1");
+    RegistrarTela<TFormSEProdEstBaixo>("ProdutoscomEstoqueBaixo1");
     RegistrarTela<TdlgCarregarRelatorio>("CarregarRelatrio1");
     RegistrarEdicaoRelatorios();
 }

@@ -2,6 +2,7 @@
 // counted and sold: the simple and the grouped templates, a simplified
 // layout, the stock signs, the stored choices and a bad date.
 #include "business/reports/UnitSEEstoque.h"
+#include "business/reports/UnitSEProdEstBaixo.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +42,8 @@ protected:
         RegistrarBancoPrincipal([this] { return &Banco(); });
         RegistrarRelatoriosPadrao();
         CopiarModelos("framework/Relatorios", {"RelatorioBase"});
-        CopiarModelos("business/reports/Relatorios", {"Estoque1", "Estoque2"});
-        EXPECT_EQ(ImportarRelatoriosPasta(&Banco()), 3);
+        CopiarModelos("business/reports/Relatorios", {"Estoque1", "Estoque2", "Estoque3"});
+        EXPECT_EQ(ImportarRelatoriosPasta(&Banco()), 4);
         // Section 57: a saw counted 10 at cost 5 and price 9, a file counted
         // and all sold (zero), a hammer sold without stock (-2); a service
         // of the section never counts.
@@ -58,6 +59,7 @@ protected:
             "PCOMPRA, PVISTA) values ('RE-3', 'MARTELO', 57, 'UN', 1, 7001, 10, 20) matching (CODIGO)",
             "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, "
             "TIPO, PVISTA) values ('RE-9', 'AFIACAO', 57, 'UN', 1, 7001, 9, 15) matching (CODIGO)",
+            "update PRODUTOS set SITUACAO = 'A', ESTOQUEMIN = 0 where CODIGO starting with 'RE-'",
             "insert into AJUSTE (NUMERO, DATA, DATA_LANCAMENTO) values (-5701, '2026-02-10', '2026-02-10')",
             "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, ESTOQUEREAL) "
             "values (-5701, 1, 'RE-1', 'UN', 1, 0, 10)",
@@ -186,6 +188,38 @@ TEST_F(RelatorioEstoque, OpcoesPorVariante) {
     f->BtImprimir->Click();
     EXPECT_TRUE(spooler.trabalhos.empty());
     EXPECT_EQ(GetIniFile().ReadInteger("Estoque", "Relatorio", -1), 3);
+    ui::Free(f);
+}
+
+// Low stock: the saw (10, minimum 12) and the hammer (-2) are low, the file
+// (0) only with zero stock shown; inactive products only when asked.
+TEST_F(RelatorioEstoque, ProdutosComEstoqueBaixo) {
+    Executar(Banco(), {"update PRODUTOS set ESTOQUEMIN = 12 where CODIGO = 'RE-1'",
+                       "update PRODUTOS set ESTOQUEMIN = 0, SITUACAO = 'I' where CODIGO = 'RE-3'"});
+    auto* menu = teste::NovoMenuPrincipal([] { RegistrarRelatoriosProdutos(); });
+    menu->Item("ProdutoscomEstoqueBaixo1")->Click();
+    auto* f = ui::Screen().FindForm<TFormSEProdEstBaixo>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Caption(), "Produtos com estoque baixo - Seleção");
+    EXPECT_TRUE(f->chkExibirZerados->Checked());
+    f->FrameSecao->SetCodigo(57);
+    f->chkAgruparSecao->SetChecked(true);
+    f->BtImprimir->Click();
+    std::string texto = ImpressoComoAmostra("relatorios/produtos", "Estoque3");
+    for (const char* esperado : {"Produtoscomestoquebaixo", "Seção:00057-ESTOQUEDORELATORIO", "RE-1SERROTEUN10122",
+                                 "RE-2LIMAUN00", "2itens", "TotalGeral:2itens"})
+        EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+    EXPECT_EQ(texto.find("MARTELO"), std::string::npos) << "inactive: " << texto;
+    // Without zero stock, with inactive products; the choices are kept.
+    f->FrameSecao->SetCodigo(57);
+    f->chkExibirZerados->SetChecked(false);
+    f->chkExibirInativos->SetChecked(true);
+    f->BtImprimir->Click();
+    texto = ImpressoComoAmostra("relatorios/produtos", "Estoque3-inativos");
+    EXPECT_EQ(texto.find("LIMA"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("RE-3MARTELOUN-202"), std::string::npos) << texto;
+    EXPECT_FALSE(f->chkExibirZerados->Checked());
+    EXPECT_TRUE(f->chkExibirInativos->Checked());
     ui::Free(f);
 }
 
