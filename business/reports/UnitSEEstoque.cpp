@@ -2,6 +2,7 @@
 
 #include "business/products/TiposProduto.h"
 #include "business/reports/UnitSEProdEstBaixo.h"
+#include "business/reports/UnitSEProdutosPeso.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
@@ -432,6 +433,7 @@ void RegistrarRelatoriosProdutos() {
     RegistrarRelatoriosPadrao();
     RegistrarTela<TFormSEEstoque>("Estoque1");
     RegistrarTela<TFormSEProdEstBaixo>("ProdutoscomEstoqueBaixo1");
+    RegistrarTela<TFormSEProdutosPeso>("PesodeProdutos1");
     RegistrarTela<TdlgCarregarRelatorio>("CarregarRelatrio1");
     RegistrarEdicaoRelatorios();
 }

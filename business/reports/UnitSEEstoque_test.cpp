@@ -3,6 +3,8 @@
 // layout, the stock signs, the stored choices and a bad date.
 #include "business/reports/UnitSEEstoque.h"
 #include "business/reports/UnitSEProdEstBaixo.h"
+#include "business/reports/UnitSEProdutosPeso.h"
+#include "business/products/filtroSecao.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +222,38 @@ TEST_F(RelatorioEstoque, ProdutosComEstoqueBaixo) {
     EXPECT_NE(texto.find("RE-3MARTELOUN-202"), std::string::npos) << texto;
     EXPECT_FALSE(f->chkExibirZerados->Checked());
     EXPECT_TRUE(f->chkExibirInativos->Checked());
+    ui::Free(f);
+}
+
+// Weights: net and gross weight of the stock; only those without weight.
+TEST_F(RelatorioEstoque, PesoDeProdutos) {
+    Executar(Banco(), {"update PRODUTOS set PESOLIQ = 0.5, PESOBRUTO = 0.75 where CODIGO = 'RE-1'",
+                       "update PRODUTOS set PESOLIQ = 0, PESOBRUTO = 0 where CODIGO in ('RE-2', 'RE-3')"});
+    auto* menu = teste::NovoMenuPrincipal([] { RegistrarRelatoriosProdutos(); });
+    menu->Item("PesodeProdutos1")->Click();
+    auto* f = ui::Screen().FindForm<TFormSEProdutosPeso>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Caption(), "Peso de Produtos - Seleção");
+    for (bool semPeso : {false, true}) {
+        f->frameFiltroSecao->SetSecao(57);
+        f->chkSemPeso->SetChecked(semPeso);
+        std::string pdf;
+        dialogs->ExpectModal("", [&](ui::TCustomForm& janela) {
+            pdf = report::RenderPdf(dynamic_cast<report::TFormVisualizaRelatorio&>(janela).Relatorio());
+            janela.Close();
+        });
+        f->BtVisualizar->Click();
+        rtl::teste::GuardarAmostra("relatorios/produtos", semPeso ? "ProdutosPeso-sem-peso.pdf" : "ProdutosPeso.pdf", pdf);
+        const std::string texto = teste::TextoDoPdf(pdf, pasta);
+        EXPECT_NE(texto.find("PesodeProdutos"), std::string::npos) << texto;
+        EXPECT_NE(texto.find("RE-2LIMA00"), std::string::npos) << texto;
+        if (semPeso) {
+            EXPECT_EQ(texto.find("SERROTE"), std::string::npos) << texto;
+        } else {
+            EXPECT_NE(texto.find("RE-1SERROTE0,50,7510UN57,5"), std::string::npos) << texto;
+            EXPECT_NE(texto.find("TotalGeral57,5"), std::string::npos) << texto;
+        }
+    }
     ui::Free(f);
 }
 
