@@ -3,6 +3,7 @@
 #include "business/products/TiposProduto.h"
 #include "business/reports/UnitSEProdEstBaixo.h"
 #include "business/reports/UnitSEProdutosPeso.h"
+#include "business/reports/UnitSEProdPromocao.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
@@ -434,6 +435,7 @@ void RegistrarRelatoriosProdutos() {
     RegistrarTela<TFormSEEstoque>("Estoque1");
     RegistrarTela<TFormSEProdEstBaixo>("ProdutoscomEstoqueBaixo1");
     RegistrarTela<TFormSEProdutosPeso>("PesodeProdutos1");
+    RegistrarTela<TFormSEProdPromocao>("ProdutosemPromoo2");
     RegistrarTela<TdlgCarregarRelatorio>("CarregarRelatrio1");
     RegistrarEdicaoRelatorios();
 }

@@ -4,6 +4,7 @@
 #include "business/reports/UnitSEEstoque.h"
 #include "business/reports/UnitSEProdEstBaixo.h"
 #include "business/reports/UnitSEProdutosPeso.h"
+#include "business/reports/UnitSEProdPromocao.h"
 #include "business/products/filtroSecao.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "framework/Relatorios.h"
 #include "framework/SelecaoTeste.h"
 #include "framework/filtroDataIniFinH.h"
+#include "framework/filtroProduto.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
 #include "platform/rtl/DateTime.h"
@@ -254,6 +256,49 @@ TEST_F(RelatorioEstoque, PesoDeProdutos) {
             EXPECT_NE(texto.find("TotalGeral57,5"), std::string::npos) << texto;
         }
     }
+    ui::Free(f);
+}
+
+// Promotions: the level in force that is highest; an expired one and one of
+// no percentage are not listed; a range that ends below its start is refused.
+TEST_F(RelatorioEstoque, ProdutosEmPromocao) {
+    Executar(Banco(), {"delete from PRODUTOS_PROMOCAO where CODIGO starting with 'RE-'",
+                       "insert into PRODUTOS_PROMOCAO (CODIGO, NIVEL, TIPO, PROMG, DATAHORA_INICIO) values "
+                       "('RE-1', 1, '0', 10, '2026-01-01 00:00')",
+                       "insert into PRODUTOS_PROMOCAO (CODIGO, NIVEL, TIPO, PROMV, PROMP, DATAHORA_INICIO, DATAHORA_FIM) "
+                       "values ('RE-1', 2, '1', 5, 3, '2026-01-01 00:00', '2099-12-31 23:59')",
+                       "insert into PRODUTOS_PROMOCAO (CODIGO, NIVEL, TIPO, PROMG, DATAHORA_FIM) values "
+                       "('RE-2', 1, '0', 20, '2026-01-31 23:59')",
+                       "insert into PRODUTOS_PROMOCAO (CODIGO, NIVEL, TIPO, PROMG) values ('RE-3', 1, '0', 0)"});
+    auto* menu = teste::NovoMenuPrincipal([] { RegistrarRelatoriosProdutos(); });
+    menu->Item("ProdutosemPromoo2")->Click();
+    auto* f = ui::Screen().FindForm<TFormSEProdPromocao>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Caption(), "Produtos em Promoção - Seleção");
+    f->FrameProdutoInicial->SetProduto("RE-1");
+    f->FrameProdutoFinal->SetProduto("RE-3");
+    std::string pdf;
+    dialogs->ExpectModal("", [&](ui::TCustomForm& janela) {
+        pdf = report::RenderPdf(dynamic_cast<report::TFormVisualizaRelatorio&>(janela).Relatorio());
+        janela.Close();
+    });
+    f->BtVisualizar->Click();
+    rtl::teste::GuardarAmostra("relatorios/produtos", "ProdPromocao.pdf", pdf);
+    const std::string texto = teste::TextoDoPdf(pdf, pasta);
+    EXPECT_NE(texto.find("ProdutosemPromoção"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("RE-1-SERROTE9,00V/P-5%3%01/01/202600:0031/12/209923:59"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("LIMA"), std::string::npos) << "expired: " << texto;
+    EXPECT_EQ(texto.find("MARTELO"), std::string::npos) << "no percentage: " << texto;
+    EXPECT_NE(texto.find("Quant.:1"), std::string::npos) << texto;
+    f->edPercINI->SetText("50");
+    f->edPercFIN->SetText("10");
+    try {
+        f->VisualizaImprime(f->BtImprimir);
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Percentual Final não pode ser inferior ao Inicial");
+    }
+    EXPECT_TRUE(spooler.trabalhos.empty());
     ui::Free(f);
 }
 
