@@ -4,6 +4,7 @@
 #include "business/reports/UnitSEProdEstBaixo.h"
 #include "business/reports/UnitSEProdutosPeso.h"
 #include "business/reports/UnitSEProdPromocao.h"
+#include "business/reports/UnitSEProdMMVendidos.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
@@ -436,6 +437,7 @@ void RegistrarRelatoriosProdutos() {
     RegistrarTela<TFormSEProdEstBaixo>("ProdutoscomEstoqueBaixo1");
     RegistrarTela<TFormSEProdutosPeso>("PesodeProdutos1");
     RegistrarTela<TFormSEProdPromocao>("ProdutosemPromoo2");
+    RegistrarTela<TFormSEProdMMVendidos>("MaisMenosVendidos1");
     RegistrarTela<TdlgCarregarRelatorio>("CarregarRelatrio1");
     RegistrarEdicaoRelatorios();
 }

@@ -5,6 +5,9 @@
 #include "business/reports/UnitSEProdEstBaixo.h"
 #include "business/reports/UnitSEProdutosPeso.h"
 #include "business/reports/UnitSEProdPromocao.h"
+#include "business/reports/UnitSEProdMMVendidos.h"
+#include "framework/EdicaoNumero.h"
+#include "framework/filtroDataIniFin.h"
 #include "business/products/filtroSecao.h"
 
 #include <gtest/gtest.h>
@@ -46,8 +49,8 @@ protected:
         RegistrarBancoPrincipal([this] { return &Banco(); });
         RegistrarRelatoriosPadrao();
         CopiarModelos("framework/Relatorios", {"RelatorioBase"});
-        CopiarModelos("business/reports/Relatorios", {"Estoque1", "Estoque2", "Estoque3"});
-        EXPECT_EQ(ImportarRelatoriosPasta(&Banco()), 4);
+        CopiarModelos("business/reports/Relatorios", {"Estoque1", "Estoque2", "Estoque3", "VendasProduto1"});
+        EXPECT_EQ(ImportarRelatoriosPasta(&Banco()), 5);
         // Section 57: a saw counted 10 at cost 5 and price 9, a file counted
         // and all sold (zero), a hammer sold without stock (-2); a service
         // of the section never counts.
@@ -299,6 +302,42 @@ TEST_F(RelatorioEstoque, ProdutosEmPromocao) {
         EXPECT_EQ(e.Message(), "Percentual Final não pode ser inferior ao Inicial");
     }
     EXPECT_TRUE(spooler.trabalhos.empty());
+    ui::Free(f);
+}
+
+// Best and least sold of February, by quantity and by value, the first one.
+TEST_F(RelatorioEstoque, MaisEMenosVendidos) {
+    Executar(Banco(), {"update ITVENDA set VALORTOTAL = 50 where NUMERO = -5701 and PRODUTO = 'RE-2'",
+                       "update ITVENDA set VALORTOTAL = 40 where NUMERO = -5701 and PRODUTO = 'RE-3'"});
+    auto* menu = teste::NovoMenuPrincipal([] { RegistrarRelatoriosProdutos(); });
+    menu->Item("MaisMenosVendidos1")->Click();
+    auto* f = ui::Screen().FindForm<TFormSEProdMMVendidos>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->lblDescricaoMMVendidos->Caption(), "itens mais vendidos");
+    EXPECT_EQ(f->edQuantItens->Valor(), 10);
+    struct Caso {
+        int Listar, Tipo;
+        const char* Primeiro;
+        const char* Ausente;
+    };
+    for (const Caso& c : std::vector<Caso>{{0, 0, "1RE-3MARTELOUN240,00", "LIMA"},
+                                           {1, 0, "1RE-2LIMAUN150,00", "MARTELO"},
+                                           {0, 1, "1RE-2LIMAUN150,00", "MARTELO"}}) {
+        f->rgListar->SetItemIndex(c.Listar);
+        f->rgListarClick();
+        f->rgTipoSelecao->SetItemIndex(c.Tipo);
+        f->edQuantItens->SetValor(1, false);
+        f->frameFiltroDataIniFin->SetDataInicial(rtl::StrToDate("01/02/2026"));
+        f->frameFiltroDataIniFin->SetDataFinal(rtl::StrToDate("28/02/2026"));
+        f->BtImprimir->Click();
+        const std::string texto =
+            ImpressoComoAmostra("relatorios/produtos", rtl::Format("VendasProduto1-%d-%d", {c.Listar, c.Tipo}));
+        EXPECT_NE(texto.find(c.Primeiro), std::string::npos) << texto;
+        EXPECT_EQ(texto.find(c.Ausente), std::string::npos) << texto;
+        EXPECT_NE(texto.find("TotalGeral:1itens"), std::string::npos) << texto;
+    }
+    EXPECT_EQ(GetIniFile().ReadInteger("FormSEProdMMVendidos", "QtdItens", 0), 1);
+    EXPECT_EQ(f->edQuantItens->Valor(), 1) << "kept for the next run";
     ui::Free(f);
 }
 
