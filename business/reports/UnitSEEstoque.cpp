@@ -5,6 +5,7 @@
 #include "business/reports/UnitSEProdutosPeso.h"
 #include "business/reports/UnitSEProdPromocao.h"
 #include "business/reports/UnitSEProdMMVendidos.h"
+#include "business/reports/UnitSEPacotes1.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
@@ -438,6 +439,7 @@ void RegistrarRelatoriosProdutos() {
     RegistrarTela<TFormSEProdutosPeso>("PesodeProdutos1");
     RegistrarTela<TFormSEProdPromocao>("ProdutosemPromoo2");
     RegistrarTela<TFormSEProdMMVendidos>("MaisMenosVendidos1");
+    RegistrarTela<TFormSEPacotes1>("ListagemdePacotes1");
     RegistrarTela<TdlgCarregarRelatorio>("CarregarRelatrio1");
     RegistrarEdicaoRelatorios();
 }

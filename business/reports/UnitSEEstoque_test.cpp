@@ -6,6 +6,7 @@
 #include "business/reports/UnitSEProdutosPeso.h"
 #include "business/reports/UnitSEProdPromocao.h"
 #include "business/reports/UnitSEProdMMVendidos.h"
+#include "business/reports/UnitSEPacotes1.h"
 #include "framework/EdicaoNumero.h"
 #include "framework/filtroDataIniFin.h"
 #include "business/products/filtroSecao.h"
@@ -338,6 +339,42 @@ TEST_F(RelatorioEstoque, MaisEMenosVendidos) {
     }
     EXPECT_EQ(GetIniFile().ReadInteger("FormSEProdMMVendidos", "QtdItens", 0), 1);
     EXPECT_EQ(f->edQuantItens->Valor(), 1) << "kept for the next run";
+    ui::Free(f);
+}
+
+// Bundles of a period: items with their totals; a bundle without items
+// still prints with its total; the stored totals sum once each.
+TEST_F(RelatorioEstoque, ListagemDePacotes) {
+    Executar(Banco(), {"delete from PACOTES where CODIGO in (5701, 5702, 5703)",
+                       "insert into PACOTES (CODIGO, DATA, DESCRICAO, VALORTOTAL) values (5701, '2026-02-05', 'KIT MARCENEIRO', 30)",
+                       "insert into PACOTES (CODIGO, DATA, DESCRICAO, VALORTOTAL) values (5702, '2026-02-06', 'KIT VAZIO', 0)",
+                       "insert into PACOTES (CODIGO, DATA, DESCRICAO, VALORTOTAL) values (5703, '2026-03-06', 'KIT DE MARCO', 5)",
+                       "insert into ITPACOTES (CODIGO, ITEM, PRODUTO, QUANTIDADE, UNIDADE, VALORUNIT) values (5701, 1, 'RE-1', 2, 'UN', 9)",
+                       "insert into ITPACOTES (CODIGO, ITEM, PRODUTO, QUANTIDADE, UNIDADE, VALORUNIT) values (5701, 2, 'RE-2', 3, 'UN', 4)"});
+    auto* menu = teste::NovoMenuPrincipal([] { RegistrarRelatoriosProdutos(); });
+    menu->Item("ListagemdePacotes1")->Click();
+    auto* f = ui::Screen().FindForm<TFormSEPacotes1>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Caption(), "Listagem de Pacotes - Seleção");
+    f->FramePeriodo->SetDataInicial(rtl::StrToDate("01/02/2026"));
+    f->FramePeriodo->SetDataFinal(rtl::StrToDate("28/02/2026"));
+    std::string pdf;
+    dialogs->ExpectModal("", [&](ui::TCustomForm& janela) {
+        pdf = report::RenderPdf(dynamic_cast<report::TFormVisualizaRelatorio&>(janela).Relatorio());
+        janela.Close();
+    });
+    f->BtVisualizar->Click();
+    rtl::teste::GuardarAmostra("relatorios/produtos", "Pacotes1.pdf", pdf);
+    const std::string texto = teste::TextoDoPdf(pdf, pasta);
+    for (const char* esperado : {"05701KITMARCENEIRO05/02/2026", "001RE-1SERROTE2UN9,0018,00", "002RE-2LIMA3UN4,0012,00",
+                                 "TotaldoPacote530,00", "05702KITVAZIO06/02/2026", "TotaldoPacote00,00",
+                                 "TotalGeral:30,00"})
+        EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+    EXPECT_EQ(texto.find("MARCO"), std::string::npos) << texto;
+    // A date that cannot be read: its message, nothing shown.
+    f->FramePeriodo->edDataINI->SetText("32/01/2026");
+    dialogs->ExpectMessage("Data inicial inválida!", ui::mrOk, ui::mtError);
+    f->BtVisualizar->Click();
     ui::Free(f);
 }
 
