@@ -6,6 +6,7 @@
 #include "business/reports/UnitSEProdPromocao.h"
 #include "business/reports/UnitSEProdMMVendidos.h"
 #include "business/reports/UnitSEPacotes1.h"
+#include "business/reports/UnitSEListaProdutos.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
@@ -143,7 +144,6 @@ public:
         ColumnHeaderBand1 = {6, titulos + TitulosEstoque};
         DetailBand1 = {5, colunas + ColunasEstoque};
         SummaryBand1 = {8, totais("Total Geral")};
-        if (variante == vSecaoTamFornSimpl) FFornecedoresTamanho = true;
     }
 
     std::string Modelo() const override {
@@ -154,33 +154,15 @@ public:
                      "<text size=\"9\" left=\"0\" top=\"1\" width=\"190\" height=\"5\" bold=\"1\">Seção: "
                      "[FormatFloat('00000', QyRelatorio.SECAO)] - [QyRelatorio.DESCSECAO]</text></header>"
                      "<footer height=\"7\">" + totais("Total da seção") + "</footer></group>";
-        // Under each size, the suppliers with products of that section and size.
-        if (FFornecedoresTamanho)
-            extra += "<detail dataset=\"QyFornecedores\" height=\"5\">"
-                     "<text size=\"8\" left=\"8\" top=\"0\" width=\"100\" height=\"5\">[QyFornecedores.NOME_RAZAOSOCIAL]</text>"
-                     "<text size=\"8\" left=\"110\" top=\"0\" width=\"26\" height=\"5\" align=\"right\" mask=\",0.####\">"
-                     "[QyFornecedores.ESTOQUE]</text>"
-                     "<text size=\"8\" left=\"137\" top=\"0\" width=\"26\" height=\"5\" align=\"right\" mask=\"###,###,##0.00\">"
-                     "[QyFornecedores.ESTCUSTO]</text>"
-                     "<text size=\"8\" left=\"164\" top=\"0\" width=\"26\" height=\"5\" align=\"right\" mask=\"###,###,##0.00\">"
-                     "[QyFornecedores.ESTVENDA]</text></detail>";
         if (extra.empty()) return m;
         const auto mestre = m.find("<master ");
         const auto fim = m.find('>', mestre);
         m.insert(fim + 1, extra);
-        if (FFornecedoresTamanho)
-            m.insert(m.find("<dataset name=\"QyRelatorio\"/>"),
-                     "<dataset name=\"QyFornecedores\"><sql>select P.NOME_RAZAOSOCIAL, E.ESTOQUE, E.ESTCUSTO, "
-                     "E.ESTVENDA from (select distinct PR.FORNECEDOR from PRODUTOS PR where PR.SECAO = :QyRelatorio.SECAO "
-                     "and PR.TAMANHO = :QyRelatorio.TAMANHO) X inner join PESSOAS P on (P.CODIGO = X.FORNECEDOR) "
-                     "left join SP_ESTOQUEPRO('T', :DATA, null, :QyRelatorio.SECAO, X.FORNECEDOR, "
-                     ":QyRelatorio.TAMANHO, :ESTPOS, :ESTZER, :ESTNEG) E on (1 = 1) order by 1</sql></dataset>");
         return m;
     }
 
 private:
     bool FAgrupaSecao;
-    bool FFornecedoresTamanho = false;
 };
 
 TframeFiltroDataIniFinH* faixa(TFormMSelecRel& f, const char* nome, const char* titulo, int y, rtl::TDateTime* ini,
@@ -440,6 +422,7 @@ void RegistrarRelatoriosProdutos() {
     RegistrarTela<TFormSEProdPromocao>("ProdutosemPromoo2");
     RegistrarTela<TFormSEProdMMVendidos>("MaisMenosVendidos1");
     RegistrarTela<TFormSEPacotes1>("ListagemdePacotes1");
+    RegistrarTela<TFormSEListaProdutos>("ListagemdeProdutos1");
     RegistrarTela<TdlgCarregarRelatorio>("CarregarRelatrio1");
     RegistrarEdicaoRelatorios();
 }

@@ -7,6 +7,7 @@
 #include "business/reports/UnitSEProdPromocao.h"
 #include "business/reports/UnitSEProdMMVendidos.h"
 #include "business/reports/UnitSEPacotes1.h"
+#include "business/reports/UnitSEListaProdutos.h"
 #include "framework/EdicaoNumero.h"
 #include "framework/filtroDataIniFin.h"
 #include "business/products/filtroSecao.h"
@@ -50,8 +51,8 @@ protected:
         RegistrarBancoPrincipal([this] { return &Banco(); });
         RegistrarRelatoriosPadrao();
         CopiarModelos("framework/Relatorios", {"RelatorioBase"});
-        CopiarModelos("business/reports/Relatorios", {"Estoque1", "Estoque2", "Estoque3", "VendasProduto1"});
-        EXPECT_EQ(ImportarRelatoriosPasta(&Banco()), 5);
+        CopiarModelos("business/reports/Relatorios", {"Estoque1", "Estoque2", "Estoque3", "VendasProduto1", "ListagemProdutos1"});
+        EXPECT_EQ(ImportarRelatoriosPasta(&Banco()), 6);
         // Section 57: a saw counted 10 at cost 5 and price 9, a file counted
         // and all sold (zero), a hammer sold without stock (-2); a service
         // of the section never counts.
@@ -147,6 +148,11 @@ TEST_F(RelatorioEstoque, TemplatesLayoutsESinaisDoEstoque) {
     texto = Imprimir(*f, 6, "Estoque2-secao-tamanho");
     EXPECT_NE(texto.find("Tamanho:G"), std::string::npos) << texto;
     EXPECT_NE(texto.find("Tamanho:**Semtamanhoespecificado**"), std::string::npos) << texto;
+
+    // By section and size, simplified: the saw's size within its section.
+    texto = Imprimir(*f, 9, "EstoqueSecaoTamForn");
+    EXPECT_NE(texto.find("Seção:00057-ESTOQUEDORELATORIO"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("G1050,0090,00"), std::string::npos) << texto;
 
     // The simplified total of the section (positive stock only).
     texto = Imprimir(*f, 1, "EstoqueSecao");
@@ -375,6 +381,54 @@ TEST_F(RelatorioEstoque, ListagemDePacotes) {
     f->FramePeriodo->edDataINI->SetText("32/01/2026");
     dialogs->ExpectMessage("Data inicial inválida!", ui::mrOk, ui::mtError);
     f->BtVisualizar->Click();
+    ui::Free(f);
+}
+
+// The product listing: margins on cost and on price, their sign and range,
+// the service kind, the products using an input with their inputs listed.
+TEST_F(RelatorioEstoque, ListagemDeProdutos) {
+    Executar(Banco(), {"update PRODUTOS set PVISTA = 9 where CODIGO = 'RE-1'",
+                       "update PRODUTOS set PVISTA = 1 where CODIGO = 'RE-2'",
+                       "delete from PRODUTOS_INSUMOS where CODIGO starting with 'RE-'",
+                       "insert into PRODUTOS_INSUMOS (CODIGO, ITEM, COD_INSUMO, QUANTIDADE) values ('RE-3', 1, 'RE-2', 4)"});
+    auto* menu = teste::NovoMenuPrincipal([] { RegistrarRelatoriosProdutos(); });
+    menu->Item("ListagemdeProdutos1")->Click();
+    auto* f = ui::Screen().FindForm<TFormSEListaProdutos>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Caption(), "Listagem de produtos");
+    // A negative margin typed ticks "Negativa"; zero changes nothing.
+    f->chkMLNeg->SetChecked(false);
+    f->edMargemInicial->SetText("0");
+    EXPECT_FALSE(f->chkMLNeg->Checked());
+    f->edMargemInicial->SetText("-5");
+    EXPECT_TRUE(f->chkMLNeg->Checked());
+    f->edMargemInicial->SetText("0");
+    struct Caso {
+        int TipoML;
+        bool Servicos, SoNegativa;
+        const char* Insumo;
+        std::vector<const char*> Presentes, Ausentes;
+    };
+    for (const Caso& c : std::vector<Caso>{
+             {0, true, false, "", {"RE-1SERROTEUN105,009,0080,00", "RE-2LIMAUN02,001,00-50,00", "AFIACAO", "MLC%"}, {}},
+             {1, false, true, "", {"RE-2LIMAUN02,001,00-100,00", "MLV%", "TotalGeral:1produtos"}, {"SERROTE", "AFIACAO"}},
+             {0, true, false, "RE-2", {"RE-3MARTELO", "RE-2LIMA4UN"}, {"SERROTE"}}}) {
+        f->FrameSecao->SetSecao(57);
+        f->cbTipoMLAExibir->SetItemIndex(c.TipoML);
+        f->chkMostrarServicos->SetChecked(c.Servicos);
+        f->chkSituacaoInativo->SetChecked(true);
+        if (c.SoNegativa) {
+            f->chkMLPos->SetChecked(false);
+            f->chkMLZer->SetChecked(false);
+        }
+        f->FrameInsumo->SetProduto(c.Insumo);
+        f->chkMostrarInsumos->SetChecked(*c.Insumo != 0);
+        f->BtImprimir->Click();
+        const std::string texto = ImpressoComoAmostra("relatorios/produtos", rtl::Format("ListagemProdutos1-%d", {c.TipoML}) + c.Insumo);
+        for (const char* p : c.Presentes) EXPECT_NE(texto.find(p), std::string::npos) << p << "\n" << texto;
+        for (const char* a : c.Ausentes) EXPECT_EQ(texto.find(a), std::string::npos) << a << "\n" << texto;
+    }
+    EXPECT_EQ(GetIniFile().ReadInteger("FormSEListaProdutos", "cbTipoMLAExibir", -1), 0);
     ui::Free(f);
 }
 
