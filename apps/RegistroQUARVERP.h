@@ -9,6 +9,7 @@
 #include "business/invoices/ListasCST.h"
 #include "business/products/ServicosProdutos.h"
 #include "business/purchases/ServicosCompras.h"
+#include "business/reports/UnitSEEstoque.h"
 #include "business/sales/VendasForm.h"
 #include "common/Inicializacao.h"
 #include "business/issuing/NotasFiscaisAcoes.h"
@@ -54,6 +55,7 @@ inline TInicializacao RegistrarQUARVERP() {
     // A sale's cash row charged by PIX follows its charge in the same window.
     RegistrarJanelaCobrancaPIX(pdv::MostrarCobrancaPIX);
     RegistrarCadastrosProdutos();
+    RegistrarRelatoriosProdutos();
     RegistrarListasCSTNotasFiscais();
     RegistrarCFOP();
     RegistrarCompras();

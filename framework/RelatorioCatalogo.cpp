@@ -34,7 +34,8 @@ std::string DiretorioRelatorios() {
         ini.ReadString("Configurações", "DiretórioRelatórios", PastaAplicacao() + "Relatorios"));
 }
 
-int ImportarRelatoriosPasta(db::TIBDatabase* bd) {
+int ImportarRelatoriosPasta(db::TIBDatabase* bd, const TAvisoImportacao& aviso) {
+    const auto avisar = [&aviso](const std::string& texto) { aviso ? aviso(texto) : MensagemSplash(texto); };
     if (!bd) bd = GetBancoDados();
     if (!bd || !bd->Connected()) return 0;
     TDMRelatorio& store = DMRelatorio();
@@ -46,7 +47,7 @@ int ImportarRelatoriosPasta(db::TIBDatabase* bd) {
         const TRelatorio& r = **it;
         const std::string arquivo = pasta + r.Arquivo;
         if (!FileExists(arquivo)) continue;
-        MensagemSplash(Format("Carregando relatório '%s'", {r.Nome}));
+        avisar(Format("Carregando relatório '%s'", {r.Nome}));
         try {
             store.ImportarRelatorio(r.Nome, r.Titulo, 0, arquivo);
         } catch (const Exception& e) {
@@ -61,7 +62,7 @@ int ImportarRelatoriosPasta(db::TIBDatabase* bd) {
         DeleteFile(arquivo);
         ++importados;
     }
-    MensagemSplash("Aguarde... Carregando...");
+    avisar("Aguarde... Carregando...");
     return importados;
 }
 

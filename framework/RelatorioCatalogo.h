@@ -3,6 +3,7 @@
 // which stored report) and their import at start-up: every catalogued
 // template found in the report folder goes into the report store and the
 // file is removed, so that every station uses the stored versions.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +36,9 @@ std::string DiretorioRelatorios();
 // Imports each catalogued file of the report folder (last entry first) as
 // the delivered version and deletes it. A template that fails is logged and
 // its file kept for the next start; the others go on. Nothing without an open
-// connection (null: the main one). Returns the number imported.
-int ImportarRelatoriosPasta(db::TIBDatabase* bd = nullptr);
+// connection (null: the main one). Returns the number imported. Each step
+// is told to `aviso` (default: the splash's status line).
+using TAvisoImportacao = std::function<void(const std::string&)>;
+int ImportarRelatoriosPasta(db::TIBDatabase* bd = nullptr, const TAvisoImportacao& aviso = {});
 
 }  // namespace quarv

@@ -15,6 +15,7 @@
 #include "platform/net/Smtp.h"
 #include "platform/report/Report.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -182,8 +183,15 @@ void TDMRelatorio::CarregarRelatorio(const std::string& nome, bool manterNomeArq
     LocalizarRelatorio(nome);
     motor_ = std::make_unique<report::TReport>();
     motor_->SetDatabase(bd_);
-    motor_->LoadFromString(atual_.RELATORIO);
+    // A template built on a parent takes the parent's stored version.
+    motor_->LoadFromString(atual_.RELATORIO, [this](const std::string& pai) {
+        TLinhaRelatorio l;
+        if (!ler(pai, l)) throw Exception(Format("Relatório '%s' não encontrado.", {pai}));
+        return l.RELATORIO;
+    });
     if (!manterNomeArquivo) nomeArquivo_ = atual_.TITULO;
+    // The title the template prints: its own, else the stored one.
+    tituloModelo_ = motor_->Title().empty() ? atual_.TITULO : motor_->Title();
     if (!atual_.TITULO.empty()) motor_->SetTitle(atual_.TITULO);
 }
 
@@ -198,6 +206,9 @@ void TDMRelatorio::prepararParametros(const std::string& nome, const TParametroA
     motor_->SetVariable("NomeEmpresa", rtl::Variant(nomeEmpresa_));
     motor_->SetVariable("AppName", rtl::Variant(NomeAplicacaoRelatorios()));
     motor_->SetVariable("AppVersion", rtl::Variant(VersaoAplicacaoRelatorios()));
+    // The title and the day of the run, for the base's page header and footer.
+    motor_->SetVariable("TituloRelatorio", rtl::Variant(tituloModelo_));
+    motor_->SetVariable("Date", rtl::Variant::FromDate(rtl::Date()));
     for (const auto& p : parametros) motor_->SetParameter(p.Nome, p.Valor);
     // The user functions: the amount in words first, then the store's
     // callback, then the functions of this run.
@@ -340,8 +351,10 @@ bool TDMRelatorio::ImportarRelatorio(const std::string& nome, const std::string&
     const std::string texto = ReadFileBytes(arquivo);
     // A template the engine cannot read never replaces a working one.
     {
+        // Delivered templates come in before their parent (the base is
+        // imported last), so only the template's own text is checked here.
         report::TReport teste;
-        teste.LoadFromString(texto);
+        teste.LoadFromString(texto, [](const std::string&) { return std::string("<report/>"); });
     }
     TLinhaRelatorio linha;
     const bool novo = !ler(nome, linha);

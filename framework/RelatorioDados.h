@@ -199,6 +199,7 @@ private:
     std::string mensagemEmail_;
     std::string justificativa_;
     std::string nomeArquivo_;
+    std::string tituloModelo_;
     report::TSpooler* spooler_ = nullptr;
     std::unique_ptr<report::TReport> motor_;
     std::shared_ptr<report::TPreparedReport> resultado_;

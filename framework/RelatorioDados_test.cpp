@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "common/ContasIntegracao.h"
 #include "common/Funcoes.h"
@@ -17,6 +18,12 @@
 #include "common/PastasTeste.h"
 #include "framework/SelecaoTeste.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
+#include "framework/CarregarRelatorio.h"
+#include "framework/EditarRelatorio.h"
+#include "framework/HistoricoAlteracoes.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/db/DB.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
@@ -25,6 +32,8 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/UiTest.h"
 #include "schema/Esquema.h"
 
@@ -441,6 +450,230 @@ TEST_F(Relatorios, CatalogoImportaPastaSemPararNoModeloRuim) {
     EXPECT_NE(log.find("[E] ImportarRelatoriosPasta: Ruim.xml"), std::string::npos) << log;
     LiberarCatalogo();
     EXPECT_TRUE(CatalogoRelatorios().empty());
+}
+
+// The delivered catalogue: every file in the folder is imported from the last
+// entry to the first, the folder ends empty, a personalised template keeps the
+// user's version, and the names that no folder of the program delivers yet
+// are listed.
+TEST_F(Relatorios, CatalogoDosModelosEntregues) {
+    const std::string dir = raiz + "/entregues";
+    rtl::ForceDirectories(dir);
+    {
+        rtl::TIniFile ini(ArquivoIniComum());
+        ini.WriteString("Configurações", "DiretórioRelatórios", dir);
+    }
+    LiberarCatalogo();
+    RegistrarRelatoriosPadrao();
+    RegistrarRelatoriosPadrao();   // a second run adds nothing
+    const auto& catalogo = CatalogoRelatorios();
+    ASSERT_EQ(catalogo.size(), 179u);
+    EXPECT_EQ(catalogo.front()->Nome, "RelatorioBase");
+    EXPECT_EQ(catalogo.front()->Arquivo, "RelatorioBase.xml");
+    EXPECT_EQ(catalogo.back()->Nome, "ComissaoIndicacao1");
+    // Names are unique; files are the name + ".xml".
+    std::map<std::string, int> nomes;
+    for (const auto& r : catalogo) {
+        EXPECT_EQ(r->Arquivo, r->Nome + ".xml");
+        EXPECT_EQ(++nomes[r->Nome], 1) << r->Nome;
+    }
+    // A user's version of "Pagar1" stays in force over a newer delivery.
+    DMRelatorio().ImportarRelatorio("Pagar1", "Contas a Pagar", 1, Escrever(pasta, "meu.xml", ModeloSimples("MEU")));
+    for (const auto& r : catalogo) Escrever(dir, r->Arquivo, ModeloSimples(r->Nome.c_str()));
+    std::vector<std::string> avisos;
+    EXPECT_EQ(ImportarRelatoriosPasta(&Base(), [&](const std::string& t) { avisos.push_back(t); }), 179);
+    ASSERT_EQ(avisos.size(), 180u);
+    EXPECT_EQ(avisos.front(), "Carregando relatório 'ComissaoIndicacao1'");
+    EXPECT_EQ(avisos[178], "Carregando relatório 'RelatorioBase'");
+    EXPECT_EQ(avisos.back(), "Aguarde... Carregando...");
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+    const auto& pagar = DMRelatorio().LocalizarRelatorio("Pagar1");
+    EXPECT_EQ(pagar.PERSONALIZADO, 1);
+    EXPECT_NE(pagar.RELATORIO.find("MEU"), std::string::npos);
+    EXPECT_NE(pagar.RELATORIO_ORIGINAL.find("Pagar1"), std::string::npos);
+    // Long titles keep their first 40 characters: the two budget layouts
+    // then share one title.
+    EXPECT_EQ(DMRelatorio().LocalizarRelatorio("OrcamentosFSC1").TITULO, "Orçamentos por fornecedor/seção/cliente ");
+    EXPECT_EQ(DMRelatorio().LocalizarRelatorio("OrcamentosFSC2").TITULO,
+              DMRelatorio().LocalizarRelatorio("OrcamentosFSC1").TITULO);
+    EXPECT_EQ(DMRelatorio().LocalizarRelatorio("RelatorioBase").PERSONALIZADO, 0);
+
+    // What the program's template folders deliver: the base and the
+    // expense hierarchies among them; the rest is listed.
+    const std::filesystem::path raizFontes = std::filesystem::path(QUARV_FRAMEWORK_DIR).parent_path();
+    std::set<std::string> entregues;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(raizFontes)) {
+        if (e.path().extension() != ".xml" || e.path().parent_path().filename() != "Relatorios") continue;
+        if (e.path().string().find("/build") != std::string::npos) continue;
+        entregues.insert(e.path().stem().string());
+    }
+    std::string faltando;
+    for (const auto& r : catalogo)
+        if (!entregues.count(r->Nome)) faltando += r->Nome + " ";
+    std::printf("Modelos ainda não entregues: %s\n", faltando.c_str());
+    for (const char* nome : {"RelatorioBase", "Despesas1", "Despesas2", "Estoque1", "Estoque2", "Estoque3",
+                             "VendasProduto1", "ListagemProdutos1"})
+        EXPECT_TRUE(entregues.count(nome)) << nome;
+    LiberarCatalogo();
+}
+
+// A template built on "RelatorioBase" keeps the base's page header and
+// footer and gives its own data and totals; without the base stored it does
+// not run. The expense hierarchies are such templates.
+TEST_F(Relatorios, ModeloSobreORelatorioBase) {
+    const std::string fontes = std::filesystem::path(QUARV_FRAMEWORK_DIR).parent_path().string();
+    TDMRelatorio& r = DMRelatorio();
+    teste::ExecutarSQL(Base(), {"delete from RELATORIO where NOME = 'RelatorioBase'", "delete from DESPESA", "delete from GRUPO",
+                                "insert into GRUPO (GRUPO, CENTRO_CUSTO) values ('ADMINISTRATIVAS', 'ADM')",
+                                "insert into GRUPO (GRUPO) values ('VAZIO')",
+                                "insert into DESPESA (DESPESA, GRUPO, DESPESA_OPERACIONAL, GRUPO_DRE, SUBGRUPO_DRE) "
+                                "values ('ALUGUEL', 'ADMINISTRATIVAS', 1, 'DESPESAS', 'FIXAS')",
+                                "insert into DESPESA (DESPESA, GRUPO, DESPESA_OPERACIONAL) values ('MULTAS', null, 0)"});
+    r.ImportarRelatorio("Despesas1", "Hierarquia de despesas e receitas", 0, fontes + "/registers/Relatorios/Despesas1.xml");
+    TParametroArray p;
+    AdicionarParametro(p, "INCLUIR_CCUSTO", rtl::Variant(1));
+    try {
+        r.Executar("Despesas1", p, false);
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Relatório 'RelatorioBase' não encontrado.");
+    }
+    r.ImportarRelatorio("RelatorioBase", "Relatório Base", 0, PastaModelos + "RelatorioBase.xml");
+    r.ImportarRelatorio("Despesas2", "Hierarquia de despesas no DRE", 0, fontes + "/registers/Relatorios/Despesas2.xml");
+    r.Executar("Despesas1", p, false);
+    std::string pdf = r.GerarPdf();
+    rtl::teste::GuardarAmostra("relatorios/produtos", "Despesas1.pdf", pdf);
+    std::string texto = TextoPdf(pdf, pasta);
+    for (const char* esperado : {"EMPRESADEMONSTRAÇÃO", "FolhaNº1", "Hierarquiadedespesasereceitas",
+                                 "ADMINISTRATIVAS-Centrodecusto:ADM", "ALUGUELSim", "VAZIO", "(semgrupo)MULTASNão",
+                                 "Total:3linhas", "QUARVERP1.2.3", rtl::DateToStr(rtl::Date()).c_str()})
+        EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+    AdicionarParametro(p, "GRUPOS_DRE", rtl::Variant(rtl::QuotedStr("DESPESAS")));
+    r.Executar("Despesas2", p, false);
+    pdf = r.GerarPdf();
+    rtl::teste::GuardarAmostra("relatorios/produtos", "Despesas2.pdf", pdf);
+    texto = TextoPdf(pdf, pasta);
+    for (const char* esperado : {"FolhaNº1", "HierarquiadedespesasnoDRE", "DESPESASFIXASALUGUELADMINISTRATIVAS",
+                                 "(foradoDRE)(semsub-grupo)MULTAS", "Total:2despesasereceitas"})
+        EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+    // A parent that names itself is refused, not followed for ever.
+    Escrever(pasta, "ciclo.xml", "<report parent=\"Ciclo\"><page/></report>");
+    r.ImportarRelatorio("Ciclo", "Ciclo", 0, pasta + "/ciclo.xml");
+    EXPECT_THROW(r.Executar("Ciclo", {}, false), rtl::Exception);
+}
+
+// Loading a template file: the title read from the file (UTF-8, or the
+// encoding its declaration names), each empty field named, a missing file
+// refused, and a file stored as the delivered version.
+TEST_F(Relatorios, CarregarRelatorioDeArquivo) {
+    struct Caso {
+        const char* Conteudo;
+        const char* Titulo;
+    };
+    for (const Caso& c : std::vector<Caso>{
+             {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><report ReportOptions.Description.Text=\" Preços à vista \"/>",
+              "Preços à vista"},
+             {"<report ReportOptions.Description.Text=\"Sem declaração\"/>", "Sem declaração"},
+             {"<?xml version=\"1.0\" encoding=\"windows-1252\"?><report ReportOptions.Description.Text=\"Pre\xe7os\"/>",
+              "Preços"},
+             {"<report title=\"Sem descrição\"/>", ""}})
+        EXPECT_EQ(TdlgCarregarRelatorio::LerTitulo(Escrever(pasta, "t.xml", c.Conteudo)), c.Titulo) << c.Conteudo;
+    EXPECT_EQ(TdlgCarregarRelatorio::LerTitulo(pasta + "/nenhum.xml"), "");
+
+    auto* d = ui::New<TdlgCarregarRelatorio>(nullptr);
+    const std::string arquivo = Escrever(pasta, "Carregado1.xml",
+                                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><report title=\"Carregado\" "
+                                         "ReportOptions.Description.Text=\"Relatório carregado à mão\"><page/></report>");
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, {arquivo});
+    d->btnAbrir->Click();
+    EXPECT_EQ(d->edNome->Text(), "Carregado1");
+    EXPECT_EQ(d->edTitulo->Text(), "Relatório carregado à mão");
+    // Each empty field by its caption, in order; nothing is stored.
+    d->edNome->SetText("");
+    d->edTitulo->SetText("");
+    dialogs->ExpectMessage("Informe o valor do campo Nome", ui::mrOk, ui::mtError);
+    EXPECT_FALSE(d->btnOkClick());
+    d->edNome->SetText("Carregado1");
+    dialogs->ExpectMessage("Informe o valor do campo Título do Relatório", ui::mrOk, ui::mtError);
+    EXPECT_FALSE(d->btnOkClick());
+    d->edTitulo->SetText("Carregado à mão");
+    d->edNomeArquivo->SetText(pasta + "/sumiu.xml");
+    try {
+        d->btnOkClick();
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Arquivo " + pasta + "/sumiu.xml inexistente");
+    }
+    EXPECT_FALSE(DMRelatorio().Existe("Carregado1"));
+    d->edNomeArquivo->SetText(arquivo);
+    EXPECT_TRUE(d->btnOkClick());
+    const auto& l = DMRelatorio().LocalizarRelatorio("Carregado1");
+    EXPECT_EQ(l.TITULO, "Carregado à mão");
+    EXPECT_EQ(l.PERSONALIZADO, 0);
+    EXPECT_EQ(l.RELATORIO, l.RELATORIO_ORIGINAL);
+    ui::Free(d);
+}
+
+// The editing window: the filter is a literal text found in the name or the
+// title, an edit makes the row personalised (red), reverting brings the
+// delivered version back, and the history lists the change.
+TEST_F(Relatorios, EditarRelatoriosNaJanela) {
+    TDMRelatorio& r = DMRelatorio();
+    r.ImportarRelatorio("Pagar9", "Contas a pagar da janela", 0, Escrever(pasta, "p.xml", ModeloSimples("ANTES")));
+    r.ImportarRelatorio("Receber9", "Contas a receber da janela", 0, Escrever(pasta, "r.xml", ModeloSimples("R")));
+    const std::string script = Escrever(pasta, "editor.sh", "#!/bin/sh\nsleep 1\nsed -i 's/ANTES/DEPOIS/' \"$1\"\n");
+    ::chmod(script.c_str(), 0700);
+    {
+        rtl::TIniFile ini(ArquivoIniComum());
+        ini.WriteString("Programas", ProgramaEditorTexto, script);
+    }
+    auto* f = ui::New<TFormEditarRelatorio>(nullptr, 1, &Base());
+    f->SetTamanhoMinimoJustificativa(5);
+    f->Show();
+    const auto listados = [f] {
+        std::vector<std::string> nomes;
+        for (f->QyRelatorios.First(); !f->QyRelatorios.Eof(); f->QyRelatorios.Next())
+            nomes.push_back(f->QyRelatorios.FieldByName("NOME")->AsString());
+        f->QyRelatorios.First();
+        return nomes;
+    };
+    f->edtFiltro->SetText("gar9");
+    EXPECT_EQ(listados(), std::vector<std::string>{"Pagar9"});
+    f->edtFiltro->SetText("pag");
+    const auto todos = listados();
+    EXPECT_NE(std::find(todos.begin(), todos.end(), "Pagar9"), todos.end());
+    EXPECT_EQ(std::find(todos.begin(), todos.end(), "Receber9"), todos.end());
+    f->edtFiltro->SetText("RECEBER DA JAN");
+    EXPECT_EQ(listados(), std::vector<std::string>{"Receber9"});
+    f->edtFiltro->SetText("' or ''='");
+    EXPECT_TRUE(listados().empty()) << "the text is matched, never run";
+    f->edtFiltro->SetText("gar9");
+    const auto cor = [f] {
+        ui::TColor fundo = ui::clWindow;
+        ui::TFont fonte;
+        f->GrdRelatorios->OnGetCellColors(f->GrdRelatorios, nullptr, 0, fundo, fonte);
+        return fonte.Color;
+    };
+    EXPECT_NE(cor(), ui::clRed);
+    dialogs->ExpectInput("Informe o motivo da alteração", std::string("novo rodapé"));
+    dialogs->ExpectMessage("Deseja carregar o relatório modificado para o sistema?", ui::mrYes);
+    f->btnEditar->Click();
+    EXPECT_EQ(f->QyRelatorios.FieldByName("NOME")->AsString(), "Pagar9");
+    EXPECT_EQ(f->QyRelatorios.FieldByName("PERSONALIZADO")->AsInteger(), 1);
+    EXPECT_EQ(cor(), ui::clRed);
+    // The history of the row lists the change with its justification.
+    dialogs->ExpectModal("", [](ui::TCustomForm& janela) {
+        auto& h = dynamic_cast<TFormHistoricoAlt&>(janela);
+        EXPECT_FALSE(h.DSHistorico.DataSet()->IsEmpty());
+        janela.Close();
+    });
+    f->Histricodealteraes1->Click();
+    dialogs->ExpectMessage("Deseja reverter este relatório", ui::mrYes);
+    f->Reverter1->Click();
+    EXPECT_EQ(f->QyRelatorios.FieldByName("PERSONALIZADO")->AsInteger(), 0);
+    EXPECT_NE(cor(), ui::clRed);
+    EXPECT_NE(r.LocalizarRelatorio("Pagar9").RELATORIO.find("ANTES"), std::string::npos);
+    ui::Free(f);
 }
 
 // ---- Integration records over an in-memory key store --------------------------

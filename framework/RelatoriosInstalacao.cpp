@@ -5,6 +5,7 @@
 #include "common/UnitDados.h"
 #include "framework/RelatorioCatalogo.h"
 #include "framework/RelatorioDados.h"
+#include "framework/Relatorios.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Format.h"
@@ -42,6 +43,7 @@ void ConfigurarRelatoriosAposConexao(db::TIBDatabase& bd) {
 }
 
 void InstalarRelatorios() {
+    RegistrarRelatoriosPadrao();
     const TVersaoArquivo v = LerVersaoArquivo({});
     SetVersaoAplicacao(v.ProductName, v.FileVersion);
     TServicosDados& s = ServicosDados();

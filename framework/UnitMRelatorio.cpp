@@ -151,7 +151,8 @@ std::string TFormMRelatorio::Modelo() const {
     int largura = pg.Largura, comprimento = pg.Comprimento;
     if ((pg.Orientacao == orPaisagem) != (largura > comprimento)) std::swap(largura, comprimento);
     const double util = (largura - pg.MargemEsquerda - pg.MargemDireita) / 10.0;
-    const std::string w = Mm(util), meia = Mm(util / 2);
+    // The page header gives the title all but the room of the sheet number.
+    const std::string w = Mm(util), titulo = Mm(util - 30), folha = Mm(util - 30);
     std::string m = "<report title=\"" + xml::EscapeAttribute(FTitulo) + "\">";
     m += "<page size=\"custom\" width=\"" + Mm(largura) + "\" height=\"" + Mm(comprimento) + "\" left=\"" +
          Mm(pg.MargemEsquerda) + "\" top=\"" + Mm(pg.MargemSuperior) + "\" right=\"" + Mm(pg.MargemDireita) +
@@ -164,8 +165,8 @@ std::string TFormMRelatorio::Modelo() const {
          "<text left=\"0\" top=\"8\" width=\"" + w + "\" height=\"6\" align=\"center\" size=\"11\">"
          "[QyParametros.NOMEEMPRESA]</text></title>";
     m += "<pageheader name=\"PageHeaderBand2\" height=\"7\">"
-         "<text left=\"0\" top=\"0\" width=\"" + meia + "\" height=\"5\" size=\"8\">[TituloRelatorio]</text>"
-         "<text left=\"" + meia + "\" top=\"0\" width=\"" + meia + "\" height=\"5\" size=\"8\" align=\"right\">"
+         "<text left=\"0\" top=\"0\" width=\"" + titulo + "\" height=\"5\" size=\"8\">[TituloRelatorio]</text>"
+         "<text left=\"" + folha + "\" top=\"0\" width=\"30\" height=\"5\" size=\"8\" align=\"right\">"
          "Folha Nº: [Page]</text>"
          "<line left=\"0\" top=\"6\" width=\"" + w + "\" height=\"0\"/></pageheader>";
     m += Banda("columnheader", "ColumnHeaderBand1", ColumnHeaderBand1);

@@ -8,6 +8,7 @@
 #include "common/Funcoes.h"
 #include "common/FuncoesSQL.h"
 #include "common/Progresso.h"
+#include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/CondicaoCampo.h"
 #include "framework/ExportarDados.h"

@@ -4,6 +4,7 @@
 #include "common/UnitDados.h"
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/filtroDataIniFin.h"
 #include "framework/filtroDataIniFinH.h"
 #include "platform/ui/StdCtrls.h"
@@ -126,12 +127,7 @@ void TFormListagemFuncionariosSelecao::VisualizaImprime(ui::TObject* Sender) {
 void RegistrarSelecoesConvenioFuncionarios() {
     RegistrarTela<TFormHistoricoConvenioSelecao>("Histricodeconvnios1");
     RegistrarTela<TFormListagemFuncionariosSelecao>("Listagem2");
-    static const bool catalogados = [] {
-        TRelatorio("HistoricoConvenio1", "Histórico de convênios", "HistoricoConvenio1.xml").Registrar();
-        TRelatorio("ListagemFunc1", "Listagem de funcionários", "ListagemFunc1.xml").Registrar();
-        return true;
-    }();
-    (void)catalogados;
+    RegistrarRelatoriosPadrao();
 }
 
 }  // namespace quarv

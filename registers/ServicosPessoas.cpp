@@ -1,4 +1,5 @@
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "registers/ServicosPessoas.h"
 
 #include "common/MenuPrincipal.h"
@@ -100,12 +101,7 @@ void RegistrarCadastrosPessoas() {
                                       return static_cast<const TFormHistoricoPessoaSelecao&>(f).TipoPessoa() == tipo;
                                   }});
     // The person history reports, complete and simplified.
-    static const bool catalogados = [] {
-        TRelatorio("HistoricoPessoa1", "Histórico de pessoa", "HistoricoPessoa1.xml").Registrar();
-        TRelatorio("HistoricoPessoa2", "Histórico de pessoa - simplificado", "HistoricoPessoa2.xml").Registrar();
-        return true;
-    }();
-    (void)catalogados;
+    RegistrarRelatoriosPadrao();
 }
 
 }  // namespace quarv

@@ -8,6 +8,7 @@
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/Interfaces.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/RelatorioDados.h"
 #include "framework/filtroDataIniFin.h"
 #include "platform/ui/Buttons.h"
@@ -96,11 +97,7 @@ void ImprimirDemonstrativoCompensacao(int ID) {
 
 void RegistrarSelecaoCompensacao() {
     RegistrarTela<TFormCompensacaoContasSelecao>("CompensaodeContas2");
-    static const bool catalogados = [] {
-        TRelatorio("CompensacaoContas1", "Compensação de Contas - Demonstrativo", "CompensacaoContas1.xml").Registrar();
-        return true;
-    }();
-    (void)catalogados;
+    RegistrarRelatoriosPadrao();
 }
 
 }  // namespace quarv

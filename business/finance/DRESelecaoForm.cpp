@@ -10,6 +10,7 @@
 #include "framework/CadastrosBasicos.h"
 #include "framework/Interfaces.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/RelatorioDados.h"
 #include "framework/filtroDataIniFin.h"
 #include "platform/db/DBClient.h"
@@ -390,11 +391,7 @@ void TFormDRESelecao::VisualizaImprime(ui::TObject* Sender) {
 
 void RegistrarDRE() {
     RegistrarTela<TFormDRESelecao>("DRE1");
-    static const bool catalogado = [] {
-        TRelatorio("DRE1", "Demonstrativo do Resultado do Exercício", "DRE1.xml").Registrar();
-        return true;
-    }();
-    (void)catalogado;
+    RegistrarRelatoriosPadrao();
 }
 
 }  // namespace quarv

@@ -13,6 +13,7 @@
 #include "framework/Interfaces.h"
 #include "framework/PaginaTexto.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/RelatorioDados.h"
 #include "common/UnitDados.h"
 #include "platform/db/IBQuery.h"
@@ -424,12 +425,7 @@ void RegistrarImpressaoDuplicata() {
         ImprimirDuplicata(Tipo, true, 0, false, Layout, true, tvValorPrincipal, "", Renegociacao, bd);
     };
     RegistrarImpressoesReceber(std::move(i));
-    static const bool catalogados = [] {
-        TRelatorio("Duplicata1", "Duplicata", "Duplicata1.xml").Registrar();
-        TRelatorio("Duplicata2", "Duplicata (pré-impresso)", "Duplicata2.xml").Registrar();
-        return true;
-    }();
-    (void)catalogados;
+    RegistrarRelatoriosPadrao();
 }
 
 }  // namespace quarv

@@ -12,6 +12,7 @@
 #include "framework/CadastrosBasicos.h"
 #include "framework/PaginaTexto.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/RelatorioDados.h"
 #include "platform/db/IBQuery.h"
 #include "platform/db/IBSQL.h"
@@ -519,15 +520,7 @@ void RegistrarImpressaoPromissoria() {
         ImprimirPromissoria(Formulario, 0, NumDoc, true, true, Layout);
     };
     RegistrarImpressoesReceber(std::move(i));
-    static const bool catalogados = [] {
-        TRelatorio("Promissoria1", "Nota promissória (pré-impresso)", "Promissoria1.xml").Registrar();
-        TRelatorio("Promissoria2", "Nota promissória", "Promissoria2.xml").Registrar();
-        TRelatorio("Carne1", "Carnê (pré-impresso)", "Carne1.xml").Registrar();
-        TRelatorio("Carne2", "Carnê - resumo de vencimentos", "Carne2.xml").Registrar();
-        TRelatorio("Carne3", "Carnê", "Carne3.xml").Registrar();
-        return true;
-    }();
-    (void)catalogados;
+    RegistrarRelatoriosPadrao();
 }
 
 }  // namespace quarv

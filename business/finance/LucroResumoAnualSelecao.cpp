@@ -8,6 +8,7 @@
 #include "framework/ControlesCadastro.h"
 #include "framework/Interfaces.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/RelatorioDados.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/IniFile.h"
@@ -63,11 +64,7 @@ void TLucroResumoAnualSelecaoForm::VisualizaImprime(ui::TObject* Sender) {
 
 void RegistrarLucroResumoAnual() {
     RegistrarTela<TLucroResumoAnualSelecaoForm>("Lucroresumoanual1");
-    static const bool catalogado = [] {
-        TRelatorio("LucroResumoAnual1", "Lucro resumido anual", "LucroResumoAnual1.xml").Registrar();
-        return true;
-    }();
-    (void)catalogado;
+    RegistrarRelatoriosPadrao();
 }
 
 }  // namespace quarv

@@ -11,6 +11,7 @@
 #include "platform/db/IBSQL.h"
 #include "framework/EdicaoData.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/filtroDataIniFin.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
@@ -268,12 +269,7 @@ void RegistrarResumoFinanceiro() {
                                 auto* r = dynamic_cast<const TFormSEResumoFin*>(&f);
                                 return r && r->Modo() == modo;
                             }});
-    static const bool catalogados = [] {
-        TRelatorio("ResumoFinanceiro1", "Resumo financeiro", "ResumoFinanceiro1.xml").Registrar();
-        TRelatorio("ResumoFinanceiro2", "Resumo financeiro por dia ou mês", "ResumoFinanceiro2.xml").Registrar();
-        return true;
-    }();
-    (void)catalogados;
+    RegistrarRelatoriosPadrao();
 }
 
 }  // namespace quarv

@@ -13,6 +13,7 @@
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/Interfaces.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/RelatorioDados.h"
 #include "framework/filtroDataIniFin.h"
 #include "platform/ui/Menus.h"
@@ -222,12 +223,7 @@ void TFormFichaPessoaSelecao::VisualizaImprime(ui::TObject* Sender) {
 void RegistrarFichaPessoa() {
     RegistrarTela<TFormFichaPessoa>("LanamentoemFicha1");
     RegistrarTela<TFormFichaPessoaSelecao>("Lanamentosemficha1");
-    static const bool catalogados = [] {
-        TRelatorio("FichaPessoa1", "Comprovante de lançamento em ficha", "FichaPessoa1.xml").Registrar();
-        TRelatorio("FichaPessoa2", "Lançamentos em ficha", "FichaPessoa2.xml").Registrar();
-        return true;
-    }();
-    (void)catalogados;
+    RegistrarRelatoriosPadrao();
 }
 
 }  // namespace quarv

@@ -7,6 +7,7 @@
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/RelatorioDados.h"
 #include "platform/db/IBError.h"
 #include "platform/db/IBQuery.h"
@@ -226,11 +227,7 @@ void TFormHistoricoCli::Imprimir() {
 }
 
 void RegistrarHistoricoCli() {
-    static const bool catalogado = [] {
-        TRelatorio("HistoricoCliente1", "Histórico do cliente", "HistoricoCliente1.xml").Registrar();
-        return true;
-    }();
-    (void)catalogado;
+    RegistrarRelatoriosPadrao();
 }
 
 }  // namespace quarv

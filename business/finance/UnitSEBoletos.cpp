@@ -11,6 +11,7 @@
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/Interfaces.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/RelatorioDados.h"
 #include "framework/filtroDataIniFin.h"
 #include "platform/rtl/Exception.h"
@@ -144,11 +145,7 @@ void TFormSEBoletos::VisualizaImprime(ui::TObject* Sender) {
 
 void RegistrarSelecaoBoletos() {
     RegistrarTela<TFormSEBoletos>("Boletos2");
-    static const bool catalogados = [] {
-        TRelatorio("Boletos1", "Relatório de Boletos", "Boletos1.xml").Registrar();
-        return true;
-    }();
-    (void)catalogados;
+    RegistrarRelatoriosPadrao();
 }
 
 }  // namespace quarv

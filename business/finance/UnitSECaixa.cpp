@@ -4,6 +4,7 @@
 #include "common/Parametro.h"
 #include "common/Usuario.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/filtroCampo.h"
 #include "framework/filtroDataIniFin.h"
 #include "framework/filtroFuncionario.h"
@@ -166,12 +167,7 @@ void TFormSECaixa::VisualizaImprime(ui::TObject* Sender) {
 
 void RegistrarSelecaoCaixa() {
     RegistrarTela<TFormSECaixa>("MovimentodoCaixa2");
-    static const bool catalogados = [] {
-        TRelatorio("Caixa1", "Movimento do caixa", "Caixa1.xml").Registrar();
-        TRelatorio("MovContas2", "Ficha de Movimentação em Conta", "MovContas2.xml").Registrar();
-        return true;
-    }();
-    (void)catalogados;
+    RegistrarRelatoriosPadrao();
 }
 
 }  // namespace quarv

@@ -6,6 +6,7 @@
 #include "framework/filtroDataIniFin.h"
 #include "framework/filtroFuncionario.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -78,12 +79,7 @@ void TFormSECobranca::VisualizaImprime(ui::TObject* Sender) {
 
 void RegistrarSelecaoCobranca() {
     RegistrarTela<TFormSECobranca>("EmissodeCobrana2");
-    static const bool catalogados = [] {
-        TRelatorio("Cobranca3", "Carta de cobrança", "Cobranca3.xml").Registrar();
-        TRelatorio("Cobranca2", "Recibo de cobrança em 2 vias", "Cobranca2.xml").Registrar();
-        return true;
-    }();
-    (void)catalogados;
+    RegistrarRelatoriosPadrao();
 }
 
 }  // namespace quarv

@@ -8,6 +8,7 @@
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/Interfaces.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/RelatorioDados.h"
 #include "framework/filtroCampo.h"
 #include "framework/filtroDataIniFin.h"
@@ -125,11 +126,7 @@ void TFormSEHistoricoPagar::VisualizaImprime(ui::TObject* Sender) {
 
 void RegistrarSelecaoHistoricoPagar() {
     RegistrarTela<TFormSEHistoricoPagar>("HistricodeContasaPagar1");
-    static const bool catalogados = [] {
-        TRelatorio("Pagar3", "Histórico de Contas a Pagar", "Pagar3.xml").Registrar();
-        return true;
-    }();
-    (void)catalogados;
+    RegistrarRelatoriosPadrao();
 }
 
 }  // namespace quarv

@@ -5,6 +5,7 @@
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/Interfaces.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/RelatorioDados.h"
 #include "framework/filtroCampo.h"
 #include "framework/filtroDataIniFin.h"
@@ -85,12 +86,7 @@ void TFormSEHistoricoReceber::VisualizaImprime(ui::TObject* Sender) {
 
 void RegistrarSelecaoHistoricoReceber() {
     RegistrarTela<TFormSEHistoricoReceber>("HistricodeContasaReceber1");
-    static const bool catalogados = [] {
-        TRelatorio("Receber5", "Histórico de contas a receber", "Receber5.xml").Registrar();
-        TRelatorio("Receber7", "Histórico de contas a receber - simplificado", "Receber7.xml").Registrar();
-        return true;
-    }();
-    (void)catalogados;
+    RegistrarRelatoriosPadrao();
 }
 
 }  // namespace quarv

@@ -4,6 +4,7 @@
 #include "business/finance/filtroConta.h"
 #include "common/MenuPrincipal.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/filtroDataIniFin.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -121,11 +122,7 @@ void TFormSEImpCheques::VisualizaImprime(ui::TObject* Sender) {
 
 void RegistrarImpressaoCheques() {
     RegistrarTela<TFormSEImpCheques>("ImpressodeCheques1");
-    static const bool catalogados = [] {
-        TRelatorio("Cheque1", "Cheques", "Cheque1.xml").Registrar();
-        return true;
-    }();
-    (void)catalogados;
+    RegistrarRelatoriosPadrao();
 }
 
 }  // namespace quarv

@@ -10,6 +10,7 @@
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/Interfaces.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/RelatorioDados.h"
 #include "framework/filtroDataIniFin.h"
 #include "framework/filtroFuncionario.h"
@@ -187,12 +188,7 @@ void TFormSEReceberEmCarteira::VisualizaImprime(ui::TObject* Sender) {
 void RegistrarSelecoesReceber() {
     RegistrarTela<TFormSEReceberSituacao>("ContasPerdidas1");
     RegistrarTela<TFormSEReceberEmCarteira>("ContasRecebidasemCarteira1");
-    static const bool catalogados = [] {
-        TRelatorio("Receber3", "Contas a Receber por Situação", "Receber3.xml").Registrar();
-        TRelatorio("Receber4", "Contas Recebidas em Carteira", "Receber4.xml").Registrar();
-        return true;
-    }();
-    (void)catalogados;
+    RegistrarRelatoriosPadrao();
 }
 
 }  // namespace quarv

@@ -19,6 +19,7 @@
 #include "fiscal/nfse/printouts/ImpressaoDANFSEDados.h"
 #include "fiscal/printouts/ImpressaoDANFEDados.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/RelatorioDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
@@ -45,12 +46,7 @@ bool modeloNFe(const std::string& m) { return m == "55" || m == "65"; }
 }  // namespace
 
 void RegistrarEmissao() {
-    static const bool catalogados = [] {
-        TRelatorio("CartaCorrecao1", "Carta de correção", "CartaCorrecao1.xml").Registrar();
-        TRelatorio("Inutilizacoes1", "Inutilizações", "Inutilizacoes1.xml").Registrar();
-        return true;
-    }();
-    (void)catalogados;
+    RegistrarRelatoriosPadrao();
 }
 
 void EnviarCofreXML(const std::string& XML, const std::string& Modelo, const std::string& Chave) {

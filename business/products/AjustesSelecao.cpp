@@ -5,6 +5,7 @@
 #include "common/UnitDados.h"
 #include "framework/EdicaoNumero.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/filtroDataIniFin.h"
 #include "framework/filtroProduto.h"
 #include "platform/ui/ExtCtrls.h"
@@ -145,12 +146,7 @@ void TFormSEAjustesProduto::VisualizaImprime(ui::TObject* Sender) {
 void RegistrarSelecoesAjuste() {
     RegistrarTela<TFormSEAjuste>("AjustesdeEstoque1");
     RegistrarTela<TFormSEAjustesProduto>("PorProduto4");
-    static const bool catalogados = [] {
-        TRelatorio("AjustesPeriodo1", "Ajustes por período", "AjustesPeriodo1.xml").Registrar();
-        TRelatorio("AjustesProduto1", "Ajustes por produto", "AjustesProduto1.xml").Registrar();
-        return true;
-    }();
-    (void)catalogados;
+    RegistrarRelatoriosPadrao();
 }
 
 }  // namespace quarv

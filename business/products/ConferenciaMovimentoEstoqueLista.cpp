@@ -15,6 +15,7 @@
 #include "framework/DadosMCadastro.h"
 #include "framework/DialogosEdicao.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/filtroFuncionario.h"
 #include "framework/LayoutForm.h"
 #include "platform/rtl/DateTime.h"
@@ -701,7 +702,7 @@ void TdlgConferenciaMovimentoEstoqueEtiquetas::Imprimir() {
 void RegistrarConferenciaMovimentoEstoque() {
     RegistrarTela<TFormConferenciaMovimentoEstoqueListaPendentes>("Confernciademovimentodeestoque1");
     static const bool catalogado = [] {
-        TRelatorio("ConfMovEstoque1", "Conferência de movimento de estoque", "ConfMovEstoque1.xml").Registrar();
+        RegistrarRelatoriosPadrao();
         TRelatorio("EtiqVolumeConferencia", "Etiquetas de volumes", "EtiqVolumeConferencia.xml").Registrar();
         return true;
     }();

@@ -8,6 +8,7 @@
 #include "framework/CadastrosBasicos.h"
 #include "framework/EdicaoNumero.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/RelatorioDados.h"
 #include "framework/filtroDataIniFin.h"
 #include "framework/filtroProduto.h"
@@ -191,11 +192,7 @@ void TFormMovimentacaoSeriacao::btnImprimirEtiquetaClick() {
 
 void RegistrarMovimentacaoSeriacao() {
     RegistrarTela<TFormMovimentacaoSeriacao>("Seriao1");
-    static const bool catalogado = [] {
-        TRelatorio("EtiqSeriacaoVenda", "Etiqueta de seriação da venda", "EtiqSeriacaoVenda.xml").Registrar();
-        return true;
-    }();
-    (void)catalogado;
+    RegistrarRelatoriosPadrao();
 }
 
 }  // namespace quarv

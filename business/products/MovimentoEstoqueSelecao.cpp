@@ -2,6 +2,7 @@
 
 #include "common/MenuPrincipal.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/filtroDataIniFin.h"
 #include "framework/filtroProduto.h"
 
@@ -72,11 +73,7 @@ void TFormMovimentoEstoqueSelecao::VisualizaImprime(ui::TObject* Sender) {
 
 void RegistrarMovimentoEstoque() {
     RegistrarTela<TFormMovimentoEstoqueSelecao>("Movimentodeestoque1");
-    static const bool catalogado = [] {
-        TRelatorio("MovEstoque1", "Movimento do estoque", "MovEstoque1.xml").Registrar();
-        return true;
-    }();
-    (void)catalogado;
+    RegistrarRelatoriosPadrao();
 }
 
 }  // namespace quarv

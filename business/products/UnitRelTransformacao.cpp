@@ -8,6 +8,7 @@
 #include "framework/CadastrosBasicos.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/RelatorioDados.h"
 #include "framework/filtroDataIniFin.h"
 #include "platform/db/IBSQL.h"
@@ -121,12 +122,7 @@ void RegistrarTransformacao() {
     RegistrarDialogoSeriacaoTransformacao(DialogoSeriacaoTransformacao);
     RegistrarTela<TFormSelecaoDemonstrativoTransformacao>("Demonstrativo1");
     RegistrarTela<TFormTransformacaoPeriodoSelecao>("Porperodo9");
-    static const bool catalogado = [] {
-        TRelatorio("Transformacao1", "Demonstrativo da transformação / industrialização", "Transformacao1.xml").Registrar();
-        TRelatorio("Transformacao2", "Transformações/industrializações por período", "Transformacao2.xml").Registrar();
-        return true;
-    }();
-    (void)catalogado;
+    RegistrarRelatoriosPadrao();
 }
 
 }  // namespace quarv

@@ -14,6 +14,7 @@
 #include "framework/ControlesCadastro.h"
 #include "framework/EdicaoMemoIni.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/filtroProduto.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
@@ -225,6 +226,7 @@ void RegistrarEtiquetas() {
     RegistrarTela<TFormEtiquetas>("ConfigurarEtiquetas1");
     RegistrarTela<TFormSEEtiqProdutos>("Produtos2");
     static const bool catalogado = [] {
+        RegistrarRelatoriosPadrao();
         TRelatorio("EtiquetaProdutos1", "Etiquetas de produtos", "EtiquetaProdutos1.xml").Registrar();
         return true;
     }();

@@ -9,6 +9,7 @@
 #include "framework/CadastrosBasicos.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/filtroDataIniFin.h"
 #include "framework/filtroProduto.h"
 #include "platform/db/IBSQL.h"
@@ -177,11 +178,7 @@ void TFormSEHistoricoPrecos::AbrirDaEntrada(int NumPedido) {
 
 void RegistrarHistoricoPrecos() {
     RegistrarTela<TFormSEHistoricoPrecos>("HistricodePreos1");
-    static const bool catalogado = [] {
-        TRelatorio("HistoricoPrecos1", "Histórico de preços", "HistoricoPrecos1.xml").Registrar();
-        return true;
-    }();
-    (void)catalogado;
+    RegistrarRelatoriosPadrao();
 }
 
 void AbrirHistoricoPrecosEntrada(int NumPedido) {

@@ -5,6 +5,7 @@
 #include "common/MenuPrincipal.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/filtroDataIniFin.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/IniFile.h"
@@ -74,11 +75,7 @@ void TFormSESugestaoProducao::VisualizaImprime(ui::TObject* Sender) {
 
 void RegistrarSugestaoProducao() {
     RegistrarTela<TFormSESugestaoProducao>("Sugestodeproduo1");
-    static const bool catalogado = [] {
-        TRelatorio("SugestaoProducao1", "Sugestão de produção", "SugestaoProducao1.xml").Registrar();
-        return true;
-    }();
-    (void)catalogado;
+    RegistrarRelatoriosPadrao();
 }
 
 }  // namespace quarv

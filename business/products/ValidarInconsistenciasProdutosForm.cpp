@@ -9,6 +9,7 @@
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/RelatorioDados.h"
 #include "framework/UnitMCadastro.h"
 #include "platform/db/IBSQL.h"
@@ -29,10 +30,7 @@ namespace {
 constexpr int TipoNCM = 4;
 
 void registrarRelatorio() {
-    static bool feito = false;
-    if (feito) return;
-    feito = true;
-    TRelatorio("RelatorioBase", "Relatório Base", "RelatorioBase.xml").Registrar();
+    RegistrarRelatoriosPadrao();
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ TEST_F(ValidarNCM, ScanFixInBulkAndPrint) {
         TDMRelatorio& r = DMRelatorio();
         r.SetBancoDados(bd);
         r.ImportarRelatorio("RelatorioBase", "RelatorioBase", 0,
-                            std::string(QUARV_SOURCE_DIR) + "/business/products/Relatorios/RelatorioBase.xml");
+                            std::string(QUARV_SOURCE_DIR) + "/framework/Relatorios/RelatorioBase.xml");
         const std::string pdf = pastas->raiz + "/RelatorioBase.pdf";
         dialogs->ExpectModal("", [&](ui::TCustomForm& previa) {
             report::SavePdf(dynamic_cast<report::TFormVisualizaRelatorio&>(previa).Relatorio(), pdf);

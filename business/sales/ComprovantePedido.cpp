@@ -13,6 +13,7 @@
 #include "framework/CadastrosBasicos.h"
 #include "framework/JanelasRelatorio.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/RelatorioDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/devices/PosPrinter.h"
@@ -975,21 +976,7 @@ void DemonstrativoColeta(int Numero, bool Visualizar, db::TIBDatabase* bd) {
 }
 
 void RegistrarRelatoriosComprovante() {
-    static bool feito = false;
-    if (feito) return;
-    feito = true;
-    TRelatorio("Pedido1", "Pedido - Gráfico", "Pedido1.xml").Registrar();
-    TRelatorio("Pedido2", "Pedido - Gráfico (Pré-impresso)", "Pedido2.xml").Registrar();
-    TRelatorio("Pedido3", "Pedido - Gráfico (Mini impressora)", "Pedido3.xml").Registrar();
-    TRelatorio("Coleta1", "Demonstrativo para coleta", "Coleta1.xml").Registrar();
-    TRelatorio("Troca1", "Comprovante de Devolução para Troca", "Troca1.xml").Registrar();
-    TRelatorio("ListagemTransf1", "Listagem da transferência", "ListagemTransf1.xml").Registrar();
-    TRelatorio("Transferencia3", "Demonstrativo para retorno", "Transferencia3.xml").Registrar();
-    TRelatorio("Transferencia1", "Transferências por Período", "Transferencia1.xml").Registrar();
-    TRelatorio("Entregas1", "Formulário - Controle de Entrega", "Entregas1.xml").Registrar();
-    TRelatorio("Entregas4", "Controle de Entrega (Gráfico/Bobina)", "Entregas4.xml").Registrar();
-    TRelatorio("Contrato1", "Contrato", "Contrato1.xml").Registrar();
-    TRelatorio("ReceituarioAgro", "Receituário Agronômico", "ReceituarioAgro.xml").Registrar();
+        RegistrarRelatoriosPadrao();
 }
 
 }  // namespace quarv

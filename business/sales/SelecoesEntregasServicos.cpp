@@ -7,6 +7,7 @@
 #include "common/Parametro.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/filtroCidadeRegiao.h"
 #include "framework/filtroCliente.h"
 #include "framework/filtroDataIniFin.h"
@@ -463,14 +464,7 @@ void RegistrarSelecoesEntregasServicos() {
     RegistrarTela<TFormSelecaoPrevisaoEntregas>("Previsodeentregas1");
     RegistrarTela<TFormServicosExecutadosSelecao>("Serviosexecutados1");
     RegistrarTela<TFormAbatimentosAcrescimosSelecao>("Abatimentosacrscimos1");
-    static const bool catalogados = [] {
-        TRelatorio("Entregas6", "Entregas por transportador", "Entregas6.xml").Registrar();
-        TRelatorio("Entregas5", "Previsão de entregas", "Entregas5.xml").Registrar();
-        TRelatorio("ServicosExecutados1", "Serviços executados", "ServicosExecutados1.xml").Registrar();
-        TRelatorio("AbatAcrescPeriodo1", "Abatimentos/acréscimos por período", "AbatAcrescPeriodo1.xml").Registrar();
-        return true;
-    }();
-    (void)catalogados;
+    RegistrarRelatoriosPadrao();
 }
 
 }  // namespace quarv

@@ -9,6 +9,7 @@
 #include "framework/ControlesCadastro.h"
 #include "framework/EdicaoNumero.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/RelatorioDados.h"
 #include "framework/filtroDataIniFin.h"
 #include "platform/rtl/Format.h"
@@ -36,9 +37,9 @@ void registrarRelatorios() {
     static bool feito = false;
     if (feito) return;
     feito = true;
+    RegistrarRelatoriosPadrao();
     TRelatorio("LotesCidade1", "Lotes por Cidade", "LotesCidade1.xml").Registrar();
     TRelatorio("LotesCidade2", "Lotes por Cidade (paisagem)", "LotesCidade2.xml").Registrar();
-    TRelatorio("LotesProduto1", "Lotes por produto", "LotesProduto1.xml").Registrar();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "common/Funcoes.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/RelatorioDados.h"
 #include "framework/filtroCliente.h"
 #include "framework/filtroDataIniFin.h"
@@ -53,11 +54,7 @@ void TFormSEAgendaServicos::VisualizaImprime(ui::TObject* Sender) {
 void AbrirSelecaoAgendaServicos() { MostrarModalELiberar(ui::New<TFormSEAgendaServicos>(nullptr)); }
 
 void RegistrarSelecaoAgendaServicos() {
-    static const bool catalogado = [] {
-        TRelatorio("AgendaServicos1", "Agenda de Serviços", "AgendaServicos1.xml").Registrar();
-        return true;
-    }();
-    (void)catalogado;
+    RegistrarRelatoriosPadrao();
 }
 
 }  // namespace quarv

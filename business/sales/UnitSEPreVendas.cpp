@@ -6,6 +6,7 @@
 #include "common/MenuPrincipal.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
 #include "framework/filtroCliente.h"
 #include "framework/filtroDataIniFin.h"
 #include "framework/filtroFuncionarios.h"
@@ -173,13 +174,7 @@ void TFormSEPreVendasProduto::VisualizaImprime(ui::TObject* Sender) {
 void RegistrarSelecoesPreVendas() {
     RegistrarTela<TFormSEPreVendas>("PorPerodo8");
     RegistrarTela<TFormSEPreVendasProduto>("PorProduto11");
-    static const bool catalogados = [] {
-        TRelatorio("PreVendasPeriodo1", "Pré-vendas por Período", "PreVendasPeriodo1.xml").Registrar();
-        TRelatorio("PreVendasProduto1", "Pré-vendas por Produto - completo", "PreVendasProduto1.xml").Registrar();
-        TRelatorio("PreVendasProduto2", "Pré-vendas por Produto - simplificado", "PreVendasProduto2.xml").Registrar();
-        return true;
-    }();
-    (void)catalogados;
+    RegistrarRelatoriosPadrao();
 }
 
 }  // namespace quarv

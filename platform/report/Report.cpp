@@ -272,7 +272,7 @@ struct TReport::Impl : TEvalContext {
         return o;
     }
 
-    void parse(std::string_view text) {
+    void parse(std::string_view text, const TReport::TParentLookup& lookup = {}, int depth = 0) {
         xml::TXmlDocument doc;
         try {
             doc = xml::TXmlDocument::Parse(text);
@@ -281,11 +281,26 @@ struct TReport::Impl : TEvalContext {
         }
         xml::TXmlNode r = doc.Root();
         if (r.LocalName() != "report") throw EReportError("Modelo de relatório inválido: <report> esperado");
-        title = r.Attribute("title");
+        if (const std::string pai = r.Attribute("parent"); !pai.empty()) {
+            if (depth >= 8) throw EReportError("Modelo de relatório inválido: herança circular em '" + pai + "'");
+            if (!lookup) throw EReportError("Modelo de relatório inválido: modelo pai '" + pai + "' indisponível");
+            parse(lookup(pai), lookup, depth + 1);
+            if (r.Child("master")) {
+                masterBand.reset();
+                masterDataSet.clear();
+                groups.clear();
+                details.clear();
+            }
+        }
+        if (r.HasAttribute("title") || depth == 0) title = r.Attribute("title");
         for (xml::TXmlNode c = r.FirstChild(); c; c = c.NextSibling()) {
             std::string t = c.LocalName();
             if (t == "page") parsePage(c);
-            else if (t == "dataset") dataDefs.push_back({c.Attribute("name"), rtl::Trim(c.ChildText("sql"))});
+            else if (t == "dataset") {
+                const std::string nome = c.Attribute("name");
+                std::erase_if(dataDefs, [&nome](const TDataDef& d) { return d.name == nome; });
+                dataDefs.push_back({nome, rtl::Trim(c.ChildText("sql"))});
+            }
             else if (t == "title") titleBand = parseBand(c);
             else if (t == "pageheader") pageHeader = parseBand(c);
             else if (t == "pagefooter") pageFooter = parseBand(c);
@@ -734,7 +749,7 @@ struct TReport::Impl : TEvalContext {
 TReport::TReport() : impl_(std::make_unique<Impl>()) {}
 TReport::~TReport() = default;
 
-void TReport::LoadFromString(std::string_view xmlText) {
+void TReport::LoadFromString(std::string_view xmlText, const TParentLookup& parent) {
     auto fresh = std::make_unique<Impl>();
     fresh->database = impl_->database;
     fresh->handed = impl_->handed;
@@ -746,7 +761,7 @@ void TReport::LoadFromString(std::string_view xmlText) {
     fresh->callerMargins = impl_->callerMargins;
     fresh->cLeft = impl_->cLeft, fresh->cTop = impl_->cTop, fresh->cRight = impl_->cRight;
     fresh->cBottom = impl_->cBottom, fresh->paperWidth = impl_->paperWidth;
-    fresh->parse(xmlText);
+    fresh->parse(xmlText, parent);
     impl_ = std::move(fresh);
 }
 

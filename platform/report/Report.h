@@ -62,7 +62,12 @@ public:
     TReport& operator=(const TReport&) = delete;
 
     // Parses and compiles a template; raises EReportError naming the fault.
-    void LoadFromString(std::string_view xml);
+    // A template whose root names a parent (parent="Name") is built on the
+    // parent's text, which `parent` hands over (it raises when there is
+    // none): the child's page, data sets and bands replace the parent's of
+    // the same kind; the parent's others stay.
+    using TParentLookup = std::function<std::string(const std::string& name)>;
+    void LoadFromString(std::string_view xml, const TParentLookup& parent = {});
     void LoadFromFile(const std::string& path);
     const std::string& Title() const;
     void SetTitle(std::string title);
