@@ -6,6 +6,7 @@
 #include "common/MenuPrincipal.h"
 #include "fiscal/transport/CartaCorrecaoCTeFrame.h"
 #include "fiscal/transport/ConhecimentoDados.h"
+#include "fiscal/transport/ArquivosTransporte.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/EdicaoCampoEstrangeiro.h"
 #include "framework/InterfacesNotasFiscais.h"
@@ -921,35 +922,12 @@ void TFormConhecimento::EnviarEmailClick() {
 }
 
 void TFormConhecimento::ExportarClick() {
-    ui::TSaveDialog dlg;
-    dlg.Title = "Salvar XML do CT-e";
-    dlg.Filter = "CT-e|*-cte.xml|Arquivo XML|*.xml|Todos os Arquivos|*.*";
-    dlg.DefaultExt = "xml";
-    dlg.FileName = rtl::Trim(DMConhecimento().TabelaPrincipal.FieldByName("CTE_CHAVE")->AsString()) + "-cte.xml";
-    if (dlg.Execute()) DMConhecimento().ExportarXML(dlg.FileName);
+    ExportarXMLTransporte("CT-e", "cte", rtl::Trim(DMConhecimento().TabelaPrincipal.FieldByName("CTE_CHAVE")->AsString()),
+                          [this](const std::string& f) { DMConhecimento().ExportarXML(f); });
 }
 
 void TFormConhecimento::ImportarClick() {
-    ui::TOpenDialog dlg;
-    dlg.Title = "Importar CT-e";
-    dlg.Filter = "CT-e (*-cte.xml)|*-cte.xml|Arquivo XML (*.xml)|*.xml|Todos os arquivos (*.*)|*.*";
-    dlg.DefaultExt = "-cte.xml";
-    dlg.AllowMultiSelect = true;
-    if (!dlg.Execute()) return;
-    std::vector<std::string> arquivos = dlg.Files;
-    if (arquivos.empty()) arquivos.push_back(dlg.FileName);
-    int importados = 0;
-    for (const std::string& a : arquivos) {
-        try {
-            if (DMConhecimento().ImportarCTE(a)) ++importados;
-        } catch (const std::exception& e) {
-            if (!Confirmar(rtl::Format("Ocorreu um erro ao carregar o arquivo %s\r\rMensagem: %s\r\rContinuar para o "
-                                       "próximo arquivo?",
-                                       {a, e.what()})))
-                return;
-        }
-    }
-    ui::ShowMessage(rtl::Format("Importação concluída. %d registros importados", {importados}));
+    ImportarXMLTransporte("CT-e", "cte", [this](const std::string& a) { return DMConhecimento().ImportarCTE(a); });
 }
 
 void RegistrarTelasConhecimento() { RegistrarTela<TFormConhecimento>("ConhecimentodeTransporte1"); }

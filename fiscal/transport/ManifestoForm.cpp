@@ -7,6 +7,7 @@
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "fiscal/transport/ManifestoDados.h"
+#include "fiscal/transport/ArquivosTransporte.h"
 #include "framework/BotoesEdicaoPeqFrame.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/EdicaoCampoEstrangeiro.h"
@@ -838,35 +839,12 @@ void TFormManifesto::EnviarEmailClick() {
 }
 
 void TFormManifesto::ExportarClick() {
-    ui::TSaveDialog dlg;
-    dlg.Title = "Salvar XML do MDF-e";
-    dlg.Filter = "MDF-e|*-mdfe.xml|Arquivo XML|*.xml|Todos os Arquivos|*.*";
-    dlg.DefaultExt = "xml";
-    dlg.FileName = rtl::Trim(DMManifesto().TabelaPrincipal.FieldByName("MDFE_CHAVE")->AsString()) + "-mdfe.xml";
-    if (dlg.Execute()) DMManifesto().SalvarXML(dlg.FileName);
+    ExportarXMLTransporte("MDF-e", "mdfe", rtl::Trim(DMManifesto().TabelaPrincipal.FieldByName("MDFE_CHAVE")->AsString()),
+                          [this](const std::string& f) { DMManifesto().SalvarXML(f); });
 }
 
 void TFormManifesto::ImportarClick() {
-    ui::TOpenDialog dlg;
-    dlg.Title = "Importar MDF-e";
-    dlg.Filter = "MDF-e (*-mdfe.xml)|*-mdfe.xml|Arquivo XML (*.xml)|*.xml|Todos os arquivos (*.*)|*.*";
-    dlg.DefaultExt = "-mdfe.xml";
-    dlg.AllowMultiSelect = true;
-    if (!dlg.Execute()) return;
-    std::vector<std::string> arquivos = dlg.Files;
-    if (arquivos.empty()) arquivos.push_back(dlg.FileName);
-    int importados = 0;
-    for (const std::string& a : arquivos) {
-        try {
-            if (DMManifesto().ImportarMDFe(a)) ++importados;
-        } catch (const std::exception& e) {
-            if (!Confirmar(rtl::Format("Ocorreu um erro ao carregar o arquivo %s\r\rMensagem: %s\r\rContinuar para o "
-                                       "próximo arquivo?",
-                                       {a, e.what()})))
-                return;
-        }
-    }
-    ui::ShowMessage(rtl::Format("Importação concluída. %d registros importados", {importados}));
+    ImportarXMLTransporte("MDF-e", "mdfe", [this](const std::string& a) { return DMManifesto().ImportarMDFe(a); });
 }
 
 void TFormManifesto::ConsultarClick() {
