@@ -269,16 +269,16 @@ int64_t NossoNumeroInteiro(const std::string& s) {
 // boleto by its account and nosso número.
 const char* CondicoesBoleto(bool Sicoob) {
     return Sicoob ? "B.CONTA = :CONTA and B.NOSSO_NUMERO in (:NOSSO_NUMERO, :NOSSO_NUMERO_SEM_DIGITO)\n"
-                    "and (:USAR_CARTEIRA = 0 or B.CARTEIRA = cast(:CARTEIRA as varchar(30)))\n"
-                    "and (:USAR_CONVENIO = 0 or B.CONVENIO = cast(:CONVENIO as varchar(30)))\n"
+                    "and (:USAR_CARTEIRA = 0 or B.CARTEIRA = cast(:CARTEIRA as varchar(100)))\n"
+                    "and (:USAR_CONVENIO = 0 or B.CONVENIO = cast(:CONVENIO as varchar(100)))\n"
                     "and ((B.PADRAO_CARTEIRA = 0 and B.NOSSO_NUMERO = :NOSSO_NUMERO_SEM_DIGITO\n"
                     "      and not exists(select 1 from BOLETOS_BANCARIOS B1 where B1.CONTA = B.CONTA\n"
                     "                     and B1.CARTEIRA = B.CARTEIRA and B1.PADRAO_CARTEIRA = 1\n"
                     "                     and B1.NOSSO_NUMERO = :NOSSO_NUMERO))\n"
                     "  or (B.PADRAO_CARTEIRA <> 0 and B.NOSSO_NUMERO = :NOSSO_NUMERO))"
                   : "B.CONTA = :CONTA and B.NOSSO_NUMERO = :NOSSO_NUMERO\n"
-                    "and (:USAR_CARTEIRA = 0 or B.CARTEIRA = cast(:CARTEIRA as varchar(30)))\n"
-                    "and (:USAR_CONVENIO = 0 or B.CONVENIO = cast(:CONVENIO as varchar(30)))";
+                    "and (:USAR_CARTEIRA = 0 or B.CARTEIRA = cast(:CARTEIRA as varchar(100)))\n"
+                    "and (:USAR_CONVENIO = 0 or B.CONVENIO = cast(:CONVENIO as varchar(100)))";
 }
 
 // A statement over the boletos: its text before the conditions and after them.
@@ -572,7 +572,14 @@ void TDMTratarRetorno::carregarLegado() {
         s.FieldByName("ACAO_TRATAMENTO")->SetAsInteger(AcaoOcorrenciaLegado(t.TipoOcorrencia));
         if (!nn.empty()) {
             s.FieldByName("NOSSO_NUMERO")->SetAsLargeInt(NossoNumeroInteiro(nn));
-            s.FieldByName("NOSSO_NUMERO_FORMATADO")->SetAsString(t.NossoNumeroFormatado());
+            // The bank unit's display form; a number its form does not take
+            // (too long for it) is shown as read.
+            std::string formatado = nn;
+            try {
+                formatado = t.NossoNumeroFormatado();
+            } catch (const rtl::Exception&) {
+            }
+            s.FieldByName("NOSSO_NUMERO_FORMATADO")->SetAsString(formatado);
         }
         std::string documento = rtl::Trim(t.NumeroDocumento);
         if (documento.empty()) documento = rtl::Trim(t.SeuNumero);
@@ -676,10 +683,12 @@ int TDMTratarRetorno::LocalizarConta() {
     static const std::string sql =
         "select distinct C.CODIGO from CONTAS C\n"
         "join CARTEIRAS_BANCARIAS CB on (CB.CODIGO = C.CODIGO)\n"
-        "where C.NUMBANCO = cast(:BANCO as varchar(10))\n"
-        "and (cast(:CEDENTE as varchar(30)) = '' or trim(leading '0' from coalesce(C.CODCEDENTE, '')) = :CEDENTE)\n"
-        "and (cast(:NUMERO as varchar(30)) = '' or trim(leading '0' from coalesce(C.NUMERO, '')) = :NUMERO)\n"
-        "and (cast(:CONVENIO as varchar(30)) = '' or CB.CONVENIO = :CONVENIO)\n"
+        "where C.NUMBANCO = cast(:BANCO as varchar(100))\n"
+        "and (cast(:CEDENTE as varchar(100)) = ''\n"
+        "     or trim(leading '0' from coalesce(C.CODCEDENTE, '')) = cast(:CEDENTE as varchar(100)))\n"
+        "and (cast(:NUMERO as varchar(100)) = ''\n"
+        "     or trim(leading '0' from coalesce(C.NUMERO, '')) = cast(:NUMERO as varchar(100)))\n"
+        "and (cast(:CONVENIO as varchar(100)) = '' or CB.CONVENIO = cast(:CONVENIO as varchar(100)))\n"
         "order by C.CODIGO";
     int conta = 0;
     db::ConsultarCacheada(
