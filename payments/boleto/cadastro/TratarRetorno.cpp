@@ -110,11 +110,8 @@ TFormTratarRetorno::TFormTratarRetorno(ui::TComponent* AOwner)
     btnFechar = ui::Place<ui::TButton>(this, this, "btnFechar", 892, 498, 80, 25, "&Fechar");
     btnFechar->Cancel = true;
     btnFechar->OnClick = [this](ui::TObject*) { Close(); };
-    for (ui::TButton* b : {btnSelectAll, btnSelectNone, btnRelatorio, btnOK, btnFechar})
-        b->SetAnchors(ui::akRight | ui::akBottom);
-    btnSelectAll->SetAnchors(ui::akLeft | ui::akBottom);
-    btnSelectNone->SetAnchors(ui::akLeft | ui::akBottom);
-    btnRelatorio->SetAnchors(ui::akLeft | ui::akBottom);
+    for (ui::TButton* b : {btnSelectAll, btnSelectNone, btnRelatorio}) b->SetAnchors(ui::akLeft | ui::akBottom);
+    for (ui::TButton* b : {btnOK, btnFechar}) b->SetAnchors(ui::akRight | ui::akBottom);
     pbProgresso = ui::Place<ui::TProgressBar>(this, this, "pbProgresso", 8, 530, 964, 16);
     pbProgresso->SetAnchors(ui::akLeft | ui::akRight | ui::akBottom);
     lbProgresso = ui::Place<ui::TLabel>(this, this, "lbProgresso", 8, 546, 964, 13, "");

@@ -300,7 +300,12 @@ void ParametrosBoleto(db::TIBSQL& q, bool Sicoob, int Conta, bool UsarCarteira, 
     if (Sicoob) q.ParamByName("NOSSO_NUMERO_SEM_DIGITO")->SetAsLargeInt(NossoNumero / 10);
 }
 
-rtl::TDateTime DataOuVazia(rtl::TDateTime d) { return d == 0 ? 0 : d; }
+// The title's document number, else its own number, else the boleto's.
+std::string DocumentoDoTitulo(const std::string& Numero, const std::string& SeuNumero, const std::string& DoBoleto) {
+    std::string d = rtl::Trim(Numero);
+    if (d.empty()) d = rtl::Trim(SeuNumero);
+    return d.empty() ? DoBoleto : d;
+}
 
 void GravarData(db::TField* f, rtl::TDateTime d) {
     if (d == 0)
@@ -390,12 +395,12 @@ void TDMTratarRetorno::LerArquivoRetorno(const std::string& Caminho) {
     else
         throw rtl::Exception("Arquivo de retorno inválido ou vazio");
     if (LeitorRetorno(banco, primeira.size()) == TLeitorRetorno::Motor)
-        lerMotor(Caminho);
+        lerMotor(Caminho, banco);
     else
         lerLegado(Caminho, primeira.size() == 240);
 }
 
-void TDMTratarRetorno::lerMotor(const std::string& Caminho) {
+void TDMTratarRetorno::lerMotor(const std::string& Caminho, int Banco) {
     boleto::RegistrarLayoutsBoleto();
     // A fresh reader: a failed read leaves the last file's titles as they were.
     auto b = std::make_unique<boleto::TREZoBoleto>();
@@ -404,15 +409,7 @@ void TDMTratarRetorno::lerMotor(const std::string& Caminho) {
     b->Cedente.SetTipoInscricao(boleto::pJuridica);
     b->DirArqRetorno = rtl::ExtractFilePath(Caminho);
     b->NomeArqRetorno = rtl::ExtractFileName(Caminho);
-    {
-        // LerNossoNumeroCompleto for Sicredi and Sicoob: the bank is read first.
-        std::ifstream f(Caminho, std::ios::binary);
-        std::string l;
-        std::getline(f, l);
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        const int n = rtl::StrToIntDef(l.size() == 240 ? l.substr(0, 3) : l.substr(76, 3), 0);
-        b->LerNossoNumeroCompleto = n == 748 || n == 756;
-    }
+    b->LerNossoNumeroCompleto = Banco == 748 || Banco == 756;
     b->LerRetorno();
     FMotor = std::move(b);
     FLegado.reset();
@@ -519,17 +516,14 @@ void TDMTratarRetorno::carregarMotor() {
         s.FieldByName("TIPO_OCORRENCIA")->SetAsInteger(t.OcorrenciaOriginal.Tipo);
         s.FieldByName("DESCRICAO_OCORRENCIA")->SetAsString(t.OcorrenciaOriginal.Descricao());
         s.FieldByName("ACAO_TRATAMENTO")->SetAsInteger(AcaoOcorrenciaMotor(t.OcorrenciaOriginal.Tipo));
-        std::string documento = rtl::Trim(t.NumeroDocumento);
-        if (documento.empty()) documento = rtl::Trim(t.SeuNumero);
-        if (documento.empty()) documento = b.NumeroDocumento;
-        s.FieldByName("DOCUMENTO")->SetAsString(documento);
+        s.FieldByName("DOCUMENTO")->SetAsString(DocumentoDoTitulo(t.NumeroDocumento, t.SeuNumero, b.NumeroDocumento));
         s.FieldByName("NOSSO_NUMERO_FORMATADO")->SetAsString(t.GetNossoNumero());
         s.FieldByName("NOSSO_NUMERO")->SetAsLargeInt(nossoNumero);
         GravarData(s.FieldByName("DATA_VENCTO"), b.Vencimento);
         s.FieldByName("NOME_CLIENTE")->SetAsString(b.Nome.substr(0, 40));
         s.FieldByName("ID")->SetAsInteger(b.ID);
         GravarData(s.FieldByName("DATA_OCORRENCIA"), t.DataOcorrencia);
-        GravarData(s.FieldByName("DATA_CREDITO"), DataOuVazia(t.DataCredito));
+        GravarData(s.FieldByName("DATA_CREDITO"), t.DataCredito);
         const Currency valor = t.GetValorDocumento();
         s.FieldByName("VALOR_DOCUMENTO")->SetAsCurrency(valor);
         const double multa =
@@ -581,17 +575,14 @@ void TDMTratarRetorno::carregarLegado() {
             }
             s.FieldByName("NOSSO_NUMERO_FORMATADO")->SetAsString(formatado);
         }
-        std::string documento = rtl::Trim(t.NumeroDocumento);
-        if (documento.empty()) documento = rtl::Trim(t.SeuNumero);
-        if (documento.empty()) documento = b.NumeroDocumento;
-        s.FieldByName("DOCUMENTO")->SetAsString(documento);
+        s.FieldByName("DOCUMENTO")->SetAsString(DocumentoDoTitulo(t.NumeroDocumento, t.SeuNumero, b.NumeroDocumento));
         if (b.Achou) {
             GravarData(s.FieldByName("DATA_VENCTO"), b.Vencimento);
             s.FieldByName("NOME_CLIENTE")->SetAsString(b.Nome.substr(0, 40));
             s.FieldByName("ID")->SetAsInteger(b.ID);
         }
         GravarData(s.FieldByName("DATA_OCORRENCIA"), t.DataOcorrencia);
-        GravarData(s.FieldByName("DATA_CREDITO"), DataOuVazia(t.DataCredito));
+        GravarData(s.FieldByName("DATA_CREDITO"), t.DataCredito);
         s.FieldByName("VALOR_DOCUMENTO")->SetAsCurrency(t.ValorDocumento);
         s.FieldByName("VALOR_ACRESCIMOS")->SetAsCurrency(t.ValorMulta + t.ValorMoraJuros + t.ValorOutrosCreditos);
         s.FieldByName("VALOR_ABATIMENTOS")->SetAsCurrency(t.ValorDesconto + t.ValorAbatimento + t.ValorOutrasDespesas);
@@ -646,31 +637,21 @@ void TDMTratarRetorno::AtualizarTotal() {
     s.EnableControls();
 }
 
-void TDMTratarRetorno::MarcarTodos() {
+void TDMTratarRetorno::marcar(int Acao) {
     db::TClientDataSet& s = cdsTitulos;
     FAtualizandoTotal = true;
     for (s.First(); !s.Eof(); s.Next()) {
         if (s.FieldByName("DOCUMENTO")->AsString() == kLinhaTotal) continue;
         s.Edit();
-        s.FieldByName("ACAO")->SetAsInteger(1);
+        s.FieldByName("ACAO")->SetAsInteger(Acao);
         s.Post();
     }
     FAtualizandoTotal = false;
     AtualizarTotal();
 }
 
-void TDMTratarRetorno::DesmarcarTodos() {
-    db::TClientDataSet& s = cdsTitulos;
-    FAtualizandoTotal = true;
-    for (s.First(); !s.Eof(); s.Next()) {
-        if (s.FieldByName("DOCUMENTO")->AsString() == kLinhaTotal) continue;
-        s.Edit();
-        s.FieldByName("ACAO")->SetAsInteger(0);
-        s.Post();
-    }
-    FAtualizandoTotal = false;
-    AtualizarTotal();
-}
+void TDMTratarRetorno::MarcarTodos() { marcar(1); }
+void TDMTratarRetorno::DesmarcarTodos() { marcar(0); }
 
 void TDMTratarRetorno::LimparTitulos() {
     FAtualizandoTotal = true;
@@ -747,7 +728,7 @@ void TDMTratarRetorno::PreencherDadosRelatorio(db::TClientDataSet& Dados) {
             desc = rtl::Trim(desc);
             s("DescricaoOcorrencia", desc.empty() ? motivos : motivos.empty() ? desc : desc + "\r\n" + motivos);
             s("CodigoOcorrencia", t.OcorrenciaOriginal.CodigoBanco());
-            s("Documento", rtl::Trim(t.NumeroDocumento).empty() ? rtl::Trim(t.SeuNumero) : rtl::Trim(t.NumeroDocumento));
+            s("Documento", DocumentoDoTitulo(t.NumeroDocumento, t.SeuNumero, ""));
             s("NossoNumero", const_cast<boleto::TREZoTitulo&>(t).GetNossoNumero());
             s("Carteira", t.GetCarteira());
             d("DataVencimento", t.GetVencimento());
@@ -774,7 +755,7 @@ void TDMTratarRetorno::PreencherDadosRelatorio(db::TClientDataSet& Dados) {
             Dados.Append();
             s("DescricaoOcorrencia", DescricaoOcorrenciaLegado(t.TipoOcorrencia));
             s("CodigoOcorrencia", t.OcorrenciaOriginal);
-            s("Documento", rtl::Trim(t.NumeroDocumento).empty() ? rtl::Trim(t.SeuNumero) : rtl::Trim(t.NumeroDocumento));
+            s("Documento", DocumentoDoTitulo(t.NumeroDocumento, t.SeuNumero, ""));
             s("NossoNumero", t.NossoNumero);
             s("Carteira", t.Carteira);
             d("DataVencimento", t.DataVencimento);
@@ -987,7 +968,15 @@ void TDMTratarRetorno::Processar(int Conta) {
     s.CheckBrowseMode();
     auto t = NovaTransacao(FBancoDados);
     const int total = s.RecordCount();
-    const db::TBookmark atual = s.IsEmpty() ? db::TBookmark() : s.GetBookmark();
+    // The current row and the controls come back however the run ends.
+    struct TRestaurar {
+        db::TClientDataSet& s;
+        db::TBookmark atual;
+        ~TRestaurar() {
+            if (atual && s.BookmarkValid(atual)) s.GotoBookmark(atual);
+            s.EnableControls();
+        }
+    } restaurar{s, s.IsEmpty() ? db::TBookmark() : s.GetBookmark()};
     s.DisableControls();
     t->StartTransaction();
     try {
@@ -1019,12 +1008,8 @@ void TDMTratarRetorno::Processar(int Conta) {
         t->Commit();
     } catch (...) {
         if (t->InTransaction()) t->Rollback();
-        if (atual && s.BookmarkValid(atual)) s.GotoBookmark(atual);
-        s.EnableControls();
         throw;
     }
-    if (atual && s.BookmarkValid(atual)) s.GotoBookmark(atual);
-    s.EnableControls();
 }
 
 void TDMTratarRetorno::MoverArquivoProcessado(const std::string& Caminho) {

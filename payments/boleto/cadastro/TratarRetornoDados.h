@@ -111,7 +111,8 @@ public:
 private:
     struct TLeitura;
     void criarLista();
-    void lerMotor(const std::string& Caminho);
+    void lerMotor(const std::string& Caminho, int Banco);
+    void marcar(int Acao);
     void lerLegado(const std::string& Caminho, bool Cnab240);
     void carregarMotor();
     void carregarLegado();
