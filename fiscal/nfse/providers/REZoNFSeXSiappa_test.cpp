@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
@@ -197,9 +198,13 @@ TEST_F(Siappa, TokenIssueQueryAndCancel) {
     EXPECT_TRUE(k.Sucesso) << k.Erros.Texto();
     EXPECT_EQ(k.RetCancelamento->Resposta, "Cancelada");
     EXPECT_EQ(k.RetCancelamento->DataHora, rtl::Date());
-    const TRequisicaoTeste q = *std::find_if(s.Recebidas().rbegin(), s.Recebidas().rend(), [](const TRequisicaoTeste& r) {
+    // Recebidas() gives a copy: both ends of the search come from one.
+    const std::vector<TRequisicaoTeste> recebidas = s.Recebidas();
+    const auto achada = std::find_if(recebidas.rbegin(), recebidas.rend(), [](const TRequisicaoTeste& r) {
         return r.Caminho.find("aws_cancela") != std::string::npos;
     });
+    ASSERT_NE(achada, recebidas.rend());
+    const TRequisicaoTeste q = *achada;
     EXPECT_TRUE(teste::XmlBemFormado(rtl::teste::GuardarAmostra("nfse/Siappa", "cancela.xml", q.Corpo)));
     EXPECT_FALSE(Contem(q.Corpo, "Nunca enviado"));
     EXPECT_FALSE(Contem(q.Corpo, "opcao_envio_e_mail"));
