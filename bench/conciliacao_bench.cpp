@@ -4,6 +4,8 @@
 // cheque number and the amount with a hash look-up of the movements.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -67,7 +69,7 @@ int PeloLeitor() {
     linhas.reserve(static_cast<size_t>(r.Quantidade()));
     int n = 0;
     for (const TOFXItem& i : r.Itens())
-        linhas.push_back({i.Documento, i.Valor < rtl::Currency() ? -i.Valor : i.Valor, i.Data, ++n});
+        linhas.push_back({std::string(i.Documento), i.Valor < rtl::Currency() ? -i.Valor : i.Valor, i.Data, ++n});
     std::vector<TMovimentoConciliacao> m = Movimentos();
     ConciliarCheques(linhas, m);
     int marcados = 0;
@@ -134,4 +136,14 @@ BENCHMARK(BM_ConciliarExtratoLadoALado)->Unit(benchmark::kMillisecond)->UseRealT
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Both ways run many rounds in one process: the allocator is kept from
+// giving memory back to the system between rounds, so neither way pays
+// again and again for pages the other way's round happened to release.
+int main(int argc, char** argv) {
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

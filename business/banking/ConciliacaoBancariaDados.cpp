@@ -56,40 +56,36 @@ std::string semZeros(const std::string& t) {
 
 void ConciliarCheques(const std::vector<TLinhaConciliacao>& Linhas, std::vector<TMovimentoConciliacao>& Movimentos) {
     // An open-addressing table of the first movement of each cheque and base
-    // value; from each movement the next of the same key, in list order.
-    constexpr size_t kFim = static_cast<size_t>(-1);
+    // value (its index plus one; 0: free), the key read from the movement;
+    // from each movement the next of the same key, in list order (the list
+    // is walked from its end, each movement put in front of its key's).
+    const uint32_t kFim = 0;
     size_t tamanho = 16;
     while (tamanho < Movimentos.size() * 2) tamanho *= 2;
-    struct TEntrada {
-        int64_t Cheque = 0, Valor = 0;
-        size_t Primeiro = kFim, Ultimo = kFim;
-    };
-    std::vector<TEntrada> tabela(tamanho);
-    std::vector<size_t> proximo(Movimentos.size(), kFim);
+    std::vector<uint32_t> tabela(tamanho, kFim);
+    std::vector<uint32_t> proximo(Movimentos.size(), kFim);
     const THashChave hash;
-    auto entrada = [&](int64_t cheque, int64_t valor) -> TEntrada& {
+    auto posicao = [&](int64_t cheque, int64_t valor) -> uint32_t& {
         for (size_t i = hash({cheque, valor}) & (tamanho - 1);; i = (i + 1) & (tamanho - 1)) {
-            TEntrada& e = tabela[i];
-            if (e.Primeiro == kFim || (e.Cheque == cheque && e.Valor == valor)) return e;
+            uint32_t& e = tabela[i];
+            if (e == kFim) return e;
+            const TMovimentoConciliacao& m = Movimentos[e - 1];
+            if (m.NumCheque == cheque && m.ValorBase.Raw() == valor) return e;
         }
     };
-    for (size_t i = 0; i < Movimentos.size(); ++i) {
+    for (size_t i = Movimentos.size(); i-- > 0;) {
         if (Movimentos[i].NumCheque == 0) continue;
-        TEntrada& e = entrada(Movimentos[i].NumCheque, Movimentos[i].ValorBase.Raw());
-        if (e.Primeiro == kFim) {
-            e = {Movimentos[i].NumCheque, Movimentos[i].ValorBase.Raw(), i, i};
-        } else {
-            proximo[e.Ultimo] = i;
-            e.Ultimo = i;
-        }
+        uint32_t& e = posicao(Movimentos[i].NumCheque, Movimentos[i].ValorBase.Raw());
+        proximo[i] = e;
+        e = static_cast<uint32_t>(i + 1);
     }
     for (const TLinhaConciliacao& l : Linhas) {
         int64_t numero = 0;
         if (!numeroDocumento(l.Documento, numero)) continue;
-        const TEntrada& e = entrada(numero, l.Valor.Raw());
-        for (size_t i = e.Primeiro; i != kFim; i = proximo[i]) {
-            TMovimentoConciliacao& m = Movimentos[i];
-            if (i != e.Primeiro && m.Conciliado != 0) continue;
+        const uint32_t primeiro = posicao(numero, l.Valor.Raw());
+        for (uint32_t i = primeiro; i != kFim; i = proximo[i - 1]) {
+            TMovimentoConciliacao& m = Movimentos[i - 1];
+            if (i != primeiro && m.Conciliado != 0) continue;
             m.Conciliado = 1;
             m.Data = l.Data;
             m.Id = l.Id;
@@ -332,8 +328,8 @@ void TDMConciliacaoBancaria::CarregarExtrato(const TOFXReader& Leitor) {
         e.Append();
         e.FieldByName("LINHA")->SetAsInteger(++linha);
         e.FieldByName("DATA")->SetAsDateTime(item.Data);
-        e.FieldByName("NUMDOC")->SetAsString(item.Documento);
-        e.FieldByName("HISTORICO")->SetAsString(item.Historico);
+        e.FieldByName("NUMDOC")->SetAsString(std::string(item.Documento));
+        e.FieldByName("HISTORICO")->SetAsString(std::string(item.Historico));
         e.FieldByName("DC")->SetAsString(item.Valor >= Currency() ? "C" : "D");
         e.FieldByName("VALOR")->SetAsCurrency(item.Valor >= Currency() ? item.Valor : -item.Valor);
         e.FieldByName("VALOR_DC")->SetAsCurrency(item.Valor);

@@ -19,38 +19,65 @@ namespace quarv {
 
 namespace {
 
-char maiuscula(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The tags the reader knows, each a bit of a line's set.
-enum TTag : unsigned {
-    tOFX = 1u << 0, tBANKID = 1u << 1, tACCTID = 1u << 2, tACCTTYPE = 1u << 3, tLEDGERBAL = 1u << 4,
-    tFIMLEDGERBAL = 1u << 5, tBALAMT = 1u << 6, tSTMTTRN = 1u << 7, tFIMSTMTTRN = 1u << 8, tTRNTYPE = 1u << 9,
-    tDTPOSTED = 1u << 10, tFITID = 1u << 11, tCHECKNUM = 1u << 12, tMEMO = 1u << 13, tTRNAMT = 1u << 14
-};
+constexpr unsigned tOFX = 1u << 0, tBANKID = 1u << 1, tACCTID = 1u << 2, tACCTTYPE = 1u << 3, tLEDGERBAL = 1u << 4,
+                   tFIMLEDGERBAL = 1u << 5, tBALAMT = 1u << 6, tSTMTTRN = 1u << 7, tFIMSTMTTRN = 1u << 8,
+                   tTRNTYPE = 1u << 9, tDTPOSTED = 1u << 10, tFITID = 1u << 11, tCHECKNUM = 1u << 12,
+                   tMEMO = 1u << 13, tTRNAMT = 1u << 14;
 
-struct TNomeTag {
-    const char* nome;
-    unsigned bit;
-};
-// By the name's length (3 to 10).
-constexpr TNomeTag kTags3[] = {{"OFX", tOFX}};
-constexpr TNomeTag kTags4[] = {{"MEMO", tMEMO}};
-constexpr TNomeTag kTags5[] = {{"FITID", tFITID}};
-constexpr TNomeTag kTags6[] = {{"TRNAMT", tTRNAMT}, {"BANKID", tBANKID}, {"ACCTID", tACCTID}, {"BALAMT", tBALAMT}};
-constexpr TNomeTag kTags7[] = {{"STMTTRN", tSTMTTRN}, {"TRNTYPE", tTRNTYPE}};
-constexpr TNomeTag kTags8[] = {
-    {"DTPOSTED", tDTPOSTED}, {"CHECKNUM", tCHECKNUM}, {"/STMTTRN", tFIMSTMTTRN}, {"ACCTTYPE", tACCTTYPE}};
-constexpr TNomeTag kTags9[] = {{"LEDGERBAL", tLEDGERBAL}};
-constexpr TNomeTag kTags10[] = {{"/LEDGERBAL", tFIMLEDGERBAL}};
-
-template <size_t N>
-unsigned bitTag(const char* nome, size_t n, const TNomeTag (&tags)[N]) {
-    for (const TNomeTag& t : tags) {
-        size_t j = 0;
-        while (j < n && maiuscula(nome[j]) == t.nome[j]) ++j;
-        if (j == n) return t.bit;
+// A tag's name (up to eight bytes) in one word with every byte's 0x20 bit
+// set: the known names' letters then match in either case. The only other
+// byte of those names, the leading "/", is checked on its own.
+uint64_t nomeDobrado(const char* nome, size_t n, const char* fim) {
+    uint64_t w = 0;
+    if (fim - nome >= 8) {
+        std::memcpy(&w, nome, 8);
+        if (n < 8) w &= (uint64_t{1} << (8 * n)) - 1;
+    } else {
+        for (size_t i = 0; i < n; ++i) w |= static_cast<uint64_t>(static_cast<unsigned char>(nome[i])) << (8 * i);
     }
-    return 0;
+    return w | (0x2020202020202020ull & ((n >= 8) ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1));
+}
+constexpr uint64_t palavra(const char* s) {
+    uint64_t w = 0;
+    for (size_t i = 0; s[i] && i < 8; ++i) w |= static_cast<uint64_t>(static_cast<unsigned char>(s[i] | 0x20)) << (8 * i);
+    return w;
+}
+
+// The bit of a known tag name (whatever its case), 0 for any other.
+unsigned bitDaTag(const char* nome, size_t n, const char* fim) {
+    if (n < 3 || n > 10) return 0;
+    if (n > 8) {
+        // LEDGERBAL and /LEDGERBAL.
+        const size_t de = n - 9;
+        if (de == 1 && nome[0] != '/') return 0;
+        if (nomeDobrado(nome + de, 8, fim) != palavra("LEDGERBA") || (nome[n - 1] | 0x20) != 'l') return 0;
+        return de ? tFIMLEDGERBAL : tLEDGERBAL;
+    }
+    const uint64_t w = nomeDobrado(nome, n, fim);
+    unsigned bit = 0;
+    switch (n) {
+        case 3: bit = w == palavra("OFX") ? tOFX : 0u; break;
+        case 4: bit = w == palavra("MEMO") ? tMEMO : 0u; break;
+        case 5: bit = w == palavra("FITID") ? tFITID : 0u; break;
+        case 6:
+            bit = w == palavra("TRNAMT")   ? tTRNAMT
+                  : w == palavra("BANKID") ? tBANKID
+                  : w == palavra("ACCTID") ? tACCTID
+                  : w == palavra("BALAMT") ? tBALAMT
+                                           : 0u;
+            break;
+        case 7: bit = w == palavra("STMTTRN") ? tSTMTTRN : w == palavra("TRNTYPE") ? tTRNTYPE : 0u; break;
+        default:
+            if (nome[0] == '/') return w == palavra("/STMTTRN") ? tFIMSTMTTRN : 0u;
+            bit = w == palavra("DTPOSTED")   ? tDTPOSTED
+                  : w == palavra("CHECKNUM") ? tCHECKNUM
+                  : w == palavra("ACCTTYPE") ? tACCTTYPE
+                                             : 0u;
+            break;
+    }
+    return bit;
 }
 
 // The next "<", ">" or line break from p (fim when none), eight bytes at a
@@ -81,19 +108,19 @@ const char* proximoEspecial(const char* p, const char* fim) {
     return p;
 }
 
-// The bit of a known tag name (whatever its case), 0 for any other.
-unsigned bitDaTag(const char* nome, size_t n) {
-    switch (n) {
-        case 3: return bitTag(nome, n, kTags3);
-        case 4: return bitTag(nome, n, kTags4);
-        case 5: return bitTag(nome, n, kTags5);
-        case 6: return bitTag(nome, n, kTags6);
-        case 7: return bitTag(nome, n, kTags7);
-        case 8: return bitTag(nome, n, kTags8);
-        case 9: return bitTag(nome, n, kTags9);
-        case 10: return bitTag(nome, n, kTags10);
-        default: return 0;
+// The end of a tag's name from p: the first "<", ">" or line break in its
+// eleven bytes, or the eleventh byte (fim when nearer).
+const char* fimDoNome(const char* p, const char* fim) {
+#ifdef __SSE2__
+    if (fim - p >= 16) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, _mm_set1_epi8('<')), _mm_cmpeq_epi8(w, _mm_set1_epi8('>'))),
+                                       _mm_cmpeq_epi8(w, _mm_set1_epi8('\n')));
+        const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(m)) & 0x7FFu;
+        return bits ? p + __builtin_ctz(bits) : p + 11;
     }
+#endif
+    return proximoEspecial(p, std::min(fim, p + 11));
 }
 
 std::string_view aparar(std::string_view s) {
@@ -137,11 +164,9 @@ struct TLeitura {
             } else if (c == '<') {
                 if (valor && !fimValor) fimValor = p;
                 const char* nome = p + 1;
-                const char* q = nome;
-                const char* limite = std::min(fim, nome + 11);
-                while (q < limite && *q != '>' && *q != '<' && *q != '\n') ++q;
+                const char* q = fimDoNome(nome, fim);
                 if (q < fim && *q == '>') {
-                    tags |= bitDaTag(nome, static_cast<size_t>(q - nome));
+                    tags |= bitDaTag(nome, static_cast<size_t>(q - nome), fim);
                     if (!valor) valor = q + 1;
                     p = q + 1;
                 } else {
@@ -224,6 +249,29 @@ bool soAscii(std::string_view s) {
 
 }  // namespace
 
+// The items' texts, one after the other in blocks that never move (a new
+// block when the current one is full), so the views stay where they point.
+struct TTextosOFX {
+    static constexpr size_t kBloco = 64 * 1024;
+    std::vector<std::unique_ptr<char[]>> Blocos;
+    char* Livre = nullptr;
+    size_t Resta = 0;
+
+    std::string_view Guardar(std::string_view v) {
+        if (v.size() > Resta) {
+            const size_t n = std::max(kBloco, v.size());
+            Blocos.emplace_back(new char[n]);
+            Livre = Blocos.back().get();
+            Resta = n;
+        }
+        if (!v.empty()) std::memcpy(Livre, v.data(), v.size());
+        const std::string_view guardado(Livre, v.size());
+        Livre += v.size();
+        Resta -= v.size();
+        return guardado;
+    }
+};
+
 bool LerValorOFX(std::string_view Texto, rtl::Currency& Valor) {
     std::string_view t = aparar(Texto);
     bool negativo = false;
@@ -232,8 +280,9 @@ bool LerValorOFX(std::string_view Texto, rtl::Currency& Valor) {
         t.remove_prefix(1);
     }
     // The last separator must be followed by exactly two digits.
-    const size_t sep = t.find_last_of(".,");
-    if (sep == std::string_view::npos || t.size() - sep != 3 || sep == 0) return false;
+    const size_t n = t.size();
+    auto digito = [](char c) { return c >= '0' && c <= '9'; };
+    if (n < 4 || (t[n - 3] != '.' && t[n - 3] != ',') || !digito(t[n - 2]) || !digito(t[n - 1])) return false;
     int64_t centavos = 0;
     int digitos = 0;
     for (char c : t) {
@@ -277,6 +326,8 @@ bool TOFXReader::LerTexto(const std::string& Conteudo) {
         convertido = rtl::ToUtf8(Conteudo, rtl::TEncoding::Windows1252);
         texto = &convertido;
     }
+    auto textos = std::make_shared<TTextosOFX>();
+    auto guardar = [&textos](std::string_view v) { return textos->Guardar(v); };
 
     TLeitura r{std::string_view(*texto)};
     bool inicio = false;
@@ -284,7 +335,7 @@ bool TOFXReader::LerTexto(const std::string& Conteudo) {
     std::string conta, tipoConta;
     rtl::Currency saldoFinal, soma;
     std::vector<TOFXItem> itens;
-    itens.reserve(texto->size() / 160 + 1);
+    itens.reserve(texto->size() / 128 + 1);
     TLeitura::TLinha l;
     for (bool primeira = true; r.ler(l); primeira = false) {
         if (!primeira) ++r.atual;
@@ -311,11 +362,11 @@ bool TOFXReader::LerTexto(const std::string& Conteudo) {
             while (!(tags & tFIMSTMTTRN)) {
                 l = r.proxima("STMTTRN");
                 tags = l.tags;
-                if (tags & tTRNTYPE) item.Tipo.assign(l.valor);
+                if (tags & tTRNTYPE) item.Tipo = guardar(l.valor);
                 else if (tags & tDTPOSTED) item.Data = r.data(l);
-                else if (tags & tFITID) item.Identificador.assign(l.valor);
-                else if (tags & tCHECKNUM) item.Documento.assign(l.valor);
-                else if (tags & tMEMO) item.Historico.assign(l.valor);
+                else if (tags & tFITID) item.Identificador = guardar(l.valor);
+                else if (tags & tCHECKNUM) item.Documento = guardar(l.valor);
+                else if (tags & tMEMO) item.Historico = guardar(l.valor);
                 else if (tags & tTRNAMT) {
                     item.Valor = r.valor(l);
                     soma -= item.Valor;
@@ -325,6 +376,7 @@ bool TOFXReader::LerTexto(const std::string& Conteudo) {
     }
     // Only a statement read to its end replaces what the reader held.
     FItens = std::move(itens);
+    FTextos = std::move(textos);
     Banco = banco;
     Conta = std::move(conta);
     TipoConta = std::move(tipoConta);

@@ -5,7 +5,9 @@
 // does not read (an amount without exactly two decimals, an impossible
 // date, a block left open) raises an error naming the line and leaves what
 // an earlier reading gave.
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/Currency.h"
@@ -14,13 +16,15 @@
 
 namespace quarv {
 
+// The texts (UTF-8) are views of one block the reader keeps for the
+// reading: they stay valid while a reader (or a copy of it) holds it.
 struct TOFXItem {
-    std::string Tipo;            // <TRNTYPE>, as the bank writes it
-    rtl::TDateTime Data = 0;     // <DTPOSTED>
-    rtl::Currency Valor;         // <TRNAMT>, negative: money out
-    std::string Identificador;   // <FITID>
-    std::string Documento;       // <CHECKNUM>
-    std::string Historico;       // <MEMO>
+    std::string_view Tipo;            // <TRNTYPE>, as the bank writes it
+    rtl::TDateTime Data = 0;          // <DTPOSTED>
+    rtl::Currency Valor;              // <TRNAMT>, negative: money out
+    std::string_view Identificador;   // <FITID>
+    std::string_view Documento;       // <CHECKNUM>
+    std::string_view Historico;       // <MEMO>
 };
 
 class EOFXInvalido : public rtl::Exception {
@@ -51,6 +55,7 @@ public:
     const std::vector<TOFXItem>& Itens() const { return FItens; }
 
 private:
+    std::shared_ptr<struct TTextosOFX> FTextos;   // the blocks the items' texts are kept in
     std::vector<TOFXItem> FItens;
 };
 

@@ -146,6 +146,30 @@ TEST(OFXReader, BlocksAndBalances) {
     EXPECT_EQ(r.Item(0).Historico, "DÉBITO");
 }
 
+// Tag names in any case, names that only look like known ones, and the
+// texts kept with the reading: they outlive the statement's text and a
+// reader copied from the first, also past the reader's block size.
+TEST(OFXReader, TagNamesAndTheTextsKept) {
+    TOFXReader r;
+    const std::string longo(70000, 'x');
+    {
+        std::string texto = extrato("<stmttrn>\n<TrnAmt>-1.00\n<memo>Primeiro\n<MEMOS>outro\n<\x0fSTMTTRN>\n"
+                                    "<CheckNum>12\n</StmtTrn>\n" +
+                                    transacao("2.00", "20240131", "<MEMO>" + longo + "\n<FITID>F2\n"));
+        ASSERT_TRUE(r.LerTexto(texto));
+        std::fill(texto.begin(), texto.end(), '?');
+    }
+    const TOFXReader copia = r;
+    r.LerTexto(extrato(""));
+    ASSERT_EQ(copia.Quantidade(), 2);
+    EXPECT_EQ(copia.Item(0).Valor, -Currency(1));
+    EXPECT_EQ(copia.Item(0).Historico, "Primeiro");
+    EXPECT_EQ(copia.Item(0).Documento, "12");
+    EXPECT_EQ(copia.Item(1).Historico, longo);
+    EXPECT_EQ(copia.Item(1).Identificador, "F2");
+    EXPECT_EQ(copia.Item(1).Tipo, "DEBIT");
+}
+
 // What an independent reader (libofx's ofxdump) reads of each fixture: the
 // amounts and dates of every transaction and the ledger balance.
 struct TLidoExterno {
