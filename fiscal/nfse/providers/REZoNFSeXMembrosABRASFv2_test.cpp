@@ -37,6 +37,7 @@ using teste::TServidorCidade;
 const std::string NsAbrasf = "http://www.abrasf.org.br/nfse.xsd";
 // The web-service namespace the test city table gives its providers.
 const std::string WsTeste = "http://ws.teste";
+const std::string NsServicoAbrasf(NameSpaceServicoABRASF);
 
 std::string CompNfseTeste(const std::string& numero, const std::string& rps) {
     return "<CompNfse><Nfse><InfNfse Id=\"N" + numero + "\"><Numero>" + numero +
@@ -359,6 +360,12 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoEmissao{"Fiorilli", "2.00", "", "Fiorilli200", "recepcionarLoteRpsSincrono",
                      "<ws:recepcionarLoteRpsSincrono><EnviarLoteRpsSincronoEnvio xmlns=\"" + NsAbrasf + "\">",
                      {"EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"DSF", "2.00", "", "DSF200", "",
+                     "<nfse:RecepcionarLoteRpsSincrono><EnviarLoteRpsSincronoEnvio><LoteRps Id=\"Lote_10\" versao=\"2.00\">",
+                     {"EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"DSF", "2.03", "", "DSF203", "",
+                     "<nfse:RecepcionarLoteRpsSincrono><EnviarLoteRpsSincronoEnvio><LoteRps Id=\"Lote_10\" versao=\"2.03\">",
+                     {"EnviarLoteRpsSincronoResposta"}},
         TCasoEmissao{"Digifred", "2.00", "", "Digifred200", WsTeste + "/RecepcionarLoteRpsSincrono",
                      "<ns2:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho",
                      {"outputXML", "EnviarLoteRpsSincronoResposta"}},
@@ -382,9 +389,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "<trib:nfse_web_service.RECEPCIONARLOTERPSSINCRONO><trib:Recepcionarloterpssincronorequest>"
                      "<trib1:nfseCabecMsg><![CDATA[<cabecalho versao=\"2.01\"",
                      {"Recepcionarloterpssincronoresponse", "outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Citta", "2.03", "", "Citta203", NsServicoAbrasf + "/RecepcionarLoteRpsSincrono",
+                     "<nfse:RecepcionarLoteRpsSincronoEnvio><LoteRps Id=\"Lote_10\" versao=\"2.03\">",
+                     {"EnviarLoteRpsSincronoResposta"}, false, false, true},
         TCasoEmissao{"ADPM", "2.03", "", "ADPM203", WsTeste + "/RecepcionarLoteRpsSincrono",
                      "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\"",
                      {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"AEG", "2.02", "", "AEG202", "urn:uWSPortalInteg-IWSPortalInteg#RecepcionarLoteRpsSincrono",
+                     "<urn:RecepcionarLoteRpsSincrono xmlns:urn=\"urn:uWSPortalInteg-IWSPortalInteg\"><nfseDadosMsg>"
+                     "&lt;EnviarLoteRpsSincronoEnvio xmlns=\"" + NsAbrasf + "\"&gt;&lt;LoteRps",
+                     {"return", "DocumentElement"}},
         TCasoEmissao{"eReceita", "2.02", "", "eReceita202", WsTesteAcao + "RecepcionarLoteRpsSincrono",
                      "<nfs:RecepcionarLoteRpsSincronoRequest><nfs:nfseCabecMsg>&lt;cabecalho versao=\"2.02\"",
                      {"outputXML", "EnviarLoteRpsSincronoResposta"}}),
@@ -1451,10 +1465,7 @@ TEST_F(Membro, AdmKeysInsertedAfterSigning) {
 TEST(NFSeTabelaProvedores, RowsWithoutAClassAreTheKnownOnes) {
     RegistrarProvedoresNFSe();
     static const std::set<std::string> faltam = {
-        "TREZoNFSeProviderAEG202",
-        "TREZoNFSeProviderCenti202",     "TREZoNFSeProviderCitta203",
-        "TREZoNFSeProviderDSF",          "TREZoNFSeProviderDSF200",       "TREZoNFSeProviderDSF203",
-        "TREZoNFSeProviderDataSmart202", "TREZoNFSeProviderElmar202",     "TREZoNFSeProviderEloTech203",
+        "TREZoNFSeProviderEloTech203",
         "TREZoNFSeProviderEtherium203",  "TREZoNFSeProviderEtherium204",  "TREZoNFSeProviderGiss204",
         "TREZoNFSeProviderISSGoiania200", "TREZoNFSeProviderRLZ",
         "TREZoNFSeProviderfintelISS200", "TREZoNFSeProviderfintelISS202"};
