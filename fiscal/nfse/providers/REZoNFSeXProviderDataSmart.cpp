@@ -57,7 +57,10 @@ void CarregarComp(TREZoNFSeXProvider& p, const TNo& comp, TNFSeWebserviceRespons
     p.SalvarXmlNfse(*nota);
 }
 
-void LerNota(const TNo& comp, TNFSeWebserviceResponse& r) {
+// (The emission's and the RPS query's responses keep the verification code
+// in a member of their own.)
+template <class R>
+void LerNota(const TNo& comp, R& r) {
     const TNo inf = comp.Child("Nfse").Child("InfNfse");
     r.NumeroNota = TNFSeRClass::Texto(inf, "Numero");
     r.CodigoVerificacao = TNFSeRClass::Texto(inf, "CodigoVerificacao");
