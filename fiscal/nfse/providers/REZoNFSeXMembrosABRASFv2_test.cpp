@@ -1557,6 +1557,37 @@ TEST_F(Membro, AstenTokenInEveryMessage) {
         << teste::DesescaparXml(corpo);
 }
 
+// DSF200 and DSF203: the description's line breaks in their marks; the
+// first ABRASF namespace taken off the request also when nothing is
+// validated.
+TEST_F(Membro, DSFLineBreaksAndNamespace) {
+    for (const auto& [versao, quebra] : {std::pair<std::string, std::string>{"2.00", "&amp;#xD;&amp;#xA;"},
+                                         {"2.03", "\\s\\n"}}) {
+        SCOPED_TRACE(versao);
+        Cidade("DSF", versao);
+        Provedor().ConfigSchemas().Validar = false;
+        std::string corpo;
+        Responder([&](const TRequisicaoTeste& q) {
+            corpo = CorpoDe(q);
+            return TServidorCidade::Soap11("<r/>");
+        });
+        a.Componente.NotasFiscais().Clear();
+        Nota("15").NFSe().Servico.Discriminacao = "Primeira|Segunda";
+        a.Componente.EmitirLote("10", mdLoteAssincrono);
+        EXPECT_EQ(corpo.rfind("<nfse:RecepcionarLoteRps><EnviarLoteRpsEnvio><LoteRps", 0), 0u) << corpo.substr(0, 200);
+        EXPECT_EQ(corpo.find("xmlns=\"" + NsAbrasf), std::string::npos) << corpo.substr(0, 300);
+        EXPECT_NE(corpo.find("<Discriminacao>Primeira" + quebra + "Segunda</Discriminacao>"), std::string::npos) << corpo;
+        EXPECT_EQ(a.Componente.WebService().Emite.ArquivoEnvio, corpo.substr(25, corpo.size() - 51));
+        // The RPS signature verifies on the text sent.
+        const std::string arquivo = rtl::teste::GuardarAmostra("nfse/DSF" + rtl::SomenteNumeros(versao), "lote-enviado.xml",
+                                                               a.Componente.WebService().Emite.ArquivoEnvio);
+        const std::string comando = "xmlsec1 --verify --id-attr:Id InfDeclaracaoPrestacaoServico --node-xpath "
+                                    "\"//*[local-name()='Rps']/*[local-name()='Signature']\" --trusted-pem '" +
+                                    a.Pasta + "/ca.pem' '" + arquivo + "' >/dev/null 2>&1";
+        EXPECT_EQ(std::system(comando.c_str()), 0) << comando;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Elmar, DataSmart, Citta, Centi and AEG
 
@@ -1630,6 +1661,7 @@ TEST_F(Membro, ElmarRestPathBearerAndRefusals) {
 TEST_F(Membro, DataSmartLoginBlockAndAnswers) {
     Cidade("DataSmart", "2.02", "AliasCidade:cidade&1");
     a.Componente.Configuracoes().Geral().ConsultaAposCancelar = false;
+    a.Componente.Configuracoes().WebServices().Salvar = true;
     std::string corpo, acao, resposta;
     Responder([&](const TRequisicaoTeste& q) {
         corpo = CorpoDe(q);
@@ -1662,6 +1694,8 @@ TEST_F(Membro, DataSmartLoginBlockAndAnswers) {
     EXPECT_NE(rps.find("<Rps Id=\"Rps_15A\">"), std::string::npos) << rps;
     EXPECT_NE(rps.find("<InfDeclaracaoPrestacaoServico>"), std::string::npos) << rps;
     EXPECT_TRUE(BemFormado(rtl::teste::GuardarAmostra("nfse/DataSmart202", "envio-soap.xml", s.Recebidas()[0].Corpo)));
+    ASSERT_FALSE(a.Arquivos("-soap.xml").empty());
+    for (const std::string& f : a.Arquivos()) EXPECT_EQ(rtl::ReadFileBytes(f).find("s3nh"), std::string::npos) << f;
 
     // In production the city's alias.
     a.Componente.Configuracoes().WebServices().Ambiente = taProducao;
@@ -2030,7 +2064,12 @@ TEST_F(Membro, AEGSecurityBlockAndResults) {
               "</ChaveAutorizacao></Seguranca><Versao><VersaoNumero>2.02</VersaoNumero><VersaoMetodo>EnviarLoteRpsEnvio"
               "</VersaoMetodo></Versao></MetodoInfo></EnviarLoteRpsEnvio>");
     EXPECT_EQ(teste::TextoEscapado(corpo, "<nfseDadosMsg>", "nfseDadosMsg"), m);
-    for (const std::string& f : a.Arquivos("-soap.xml")) EXPECT_EQ(rtl::ReadFileBytes(f).find("au&amp;2"), std::string::npos) << f;
+    // The keys are masked in the saved files, in whatever form they travel.
+    ASSERT_FALSE(a.Arquivos("-soap.xml").empty());
+    for (const std::string& f : a.Arquivos()) {
+        const std::string t = rtl::ReadFileBytes(f);
+        for (const char* chave : {"au&", "ac&", "ac<"}) EXPECT_EQ(t.find(chave), std::string::npos) << chave << " " << f;
+    }
 
     // The range query's filters inside its own root.
     TInfConsultaNFSe& f = *a.Componente.WebService().ConsultaNFSe.InfConsultaNFSe;
