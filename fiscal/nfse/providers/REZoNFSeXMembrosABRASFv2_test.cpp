@@ -2070,6 +2070,10 @@ TEST_F(Membro, AEGSecurityBlockAndResults) {
         const std::string t = rtl::ReadFileBytes(f);
         for (const char* chave : {"au&", "ac&", "ac<"}) EXPECT_EQ(t.find(chave), std::string::npos) << chave << " " << f;
     }
+    // The saved message is the rewritten one, sent.
+    const auto lotes = a.Arquivos("/10-env-lot.xml");
+    ASSERT_EQ(lotes.size(), 1u);
+    EXPECT_NE(rtl::ReadFileBytes(lotes[0]).find("<MetodoInfo><Seguranca><ChaveAcesso>****</ChaveAcesso>"), std::string::npos);
 
     // The range query's filters inside its own root.
     TInfConsultaNFSe& f = *a.Componente.WebService().ConsultaNFSe.InfConsultaNFSe;

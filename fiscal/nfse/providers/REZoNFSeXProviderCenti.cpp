@@ -435,7 +435,7 @@ public:
                 if (inf.IsNull()) continue;
                 r.NumeroNota = TNFSeRClass::Texto(inf, "Numero");
                 r.CodigoVerificacao = TNFSeRClass::Texto(inf, "CodigoVerificacao");
-                Carregar(c, FAOwner->NotasFiscais().FindByRps(TNFSeRClass::Texto(inf, "IdentificacaoRps")));
+                Carregar(c, NotaDoRps(TNFSeRClass::Texto(inf, "IdentificacaoRps")));
             }
         });
     }
@@ -462,7 +462,7 @@ public:
             r.Data = TNFSeRClass::DataHora(inf, "DataEmissao");
             TNotasFiscais& notas = FAOwner->NotasFiscais();
             TNotaFiscal* nota = r.NumeroNota.empty() ? nullptr : notas.FindByNFSe(r.NumeroNota);
-            if (!nota) nota = notas.FindByRps(TNFSeRClass::Texto(inf, "IdentificacaoRps"));
+            if (!nota) nota = NotaDoRps(TNFSeRClass::Texto(inf, "IdentificacaoRps"));
             Carregar(c, nota);
         });
     }
@@ -493,6 +493,10 @@ public:
 
 private:
     void Carregar(const TNo& comp, TNotaFiscal* nota) { SalvarXmlNfse(*CarregarXmlNfse(nota, comp)); }
+    // The component's note of an RPS number (none for an answer without one).
+    TNotaFiscal* NotaDoRps(const std::string& numero) {
+        return numero.empty() ? nullptr : FAOwner->NotasFiscais().FindByRps(numero);
+    }
 };
 
 namespace membros {
