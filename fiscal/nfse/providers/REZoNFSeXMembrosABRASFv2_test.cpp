@@ -1586,6 +1586,9 @@ TEST_F(Membro, DSFLineBreaksAndNamespace) {
                                     a.Pasta + "/ca.pem' '" + arquivo + "' >/dev/null 2>&1";
         EXPECT_EQ(std::system(comando.c_str()), 0) << comando;
     }
+    // A layout DSF has no class for selects no provider.
+    Cidade("DSF", "2.02");
+    EXPECT_EQ(a.Componente.Provider(), nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -1707,6 +1710,20 @@ TEST_F(Membro, DataSmartLoginBlockAndAnswers) {
     EXPECT_EQ(c.NumeroNota, "900");
     EXPECT_NE(corpo.find("<Prefeitura>cidade&amp;1</Prefeitura>"), std::string::npos) << corpo;
     EXPECT_EQ(acao, WsTeste + "ConsultarNfsePorRps");
+
+    // The range query follows two levels further; only the notes are read.
+    resposta = "<gerarNfseResponse><GerarNfseResposta>" + CompNfseTeste("901", "16") + "</GerarNfseResposta></gerarNfseResponse>";
+    TInfConsultaNFSe& f = *a.Componente.WebService().ConsultaNFSe.InfConsultaNFSe;
+    f.tpConsulta = tcPorFaixa;
+    f.NumeroIniNFSe = "901";
+    f.NumeroFinNFSe = "901";
+    a.Componente.ConsultarComFiltro();
+    const TNFSeConsultaNFSeResponse& fx = a.Componente.WebService().ConsultaNFSe;
+    EXPECT_TRUE(fx.Sucesso) << fx.Erros.Texto();
+    EXPECT_EQ(acao, WsTeste + "ConsultarNfseFaixa");
+    ASSERT_EQ(a.Componente.NotasFiscais().Count(), 2);
+    EXPECT_EQ(a.Componente.NotasFiscais()[1].NFSe().Numero, "901");
+    EXPECT_EQ(fx.NumeroNota, "");
 
     // The service's messages.
     resposta = "<gerarNfseResponse><GerarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E1</Codigo>"
