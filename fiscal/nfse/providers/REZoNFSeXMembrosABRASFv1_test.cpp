@@ -29,6 +29,8 @@ using teste::TServidorCidade;
 
 const std::string NsV1(NameSpaceABRASFv1);
 const std::string NsV2(NameSpaceABRASFv2);
+// The form DSF writes it in: one slash after the scheme.
+const std::string NsV2Barra = "http:/www.abrasf.org.br/nfse.xsd";
 const std::string NsServico(NameSpaceServicoABRASF);
 const std::string NsCidade = "http://ws.cidade.teste/nfse";
 const std::string AcaoCidade = "http://ws.cidade.teste/nfse#";
@@ -224,6 +226,13 @@ INSTANTIATE_TEST_SUITE_P(
               "FISS-LEXaction/AWS_CANCELARNFSE.Execute", "<fiss:WS_CancelarNfse.Execute><fiss:Cancelarnfseenvio>&lt;",
               "Enviarloterpsresposta", true, {"<ItemListaServico>01.07</ItemListaServico>"}, true, "id",
               "Cancelarnfseresposta"},
+        TCaso{"DSF", "",
+              "<nfse:RecepcionarLoteRpsV3><arg0><![CDATA[<ns2:cabecalho versao=\"3\" xmlns:ns2=\"" + NsV2Barra +
+                  "\"><versaoDados>3</versaoDados></ns2:cabecalho>]]></arg0><arg1><![CDATA[<EnviarLoteRpsEnvio xmlns=\"" +
+                  NsV2Barra + "\"><LoteRps Id=\"Lote_10\" versao=\"1.00\">",
+              "", "<nfse:CancelarNfseV3><arg0><![CDATA[<ns2:cabecalho", "return", true,
+              {"<ValorPis>0.00</ValorPis>", "<ValorCsll>0.00</ValorCsll>", "<Aliquota>5.0000</Aliquota>"}, true, "Id",
+              {}, true},
         TCaso{"Horus", UriHorusTeste + "#EnviarLoteRpsEnvio",
               "<ser:EnviarLoteRpsEnvio><xml>&lt;EnviarLoteRpsEnvio xmlns=\"" + NsV2 +
                   "\"&gt;&lt;LoteRps Id=\"Lote_10\" versao=\"1.00\"&gt;",
@@ -717,6 +726,70 @@ TEST_F(Grupo, Layouts203SendTheirBatch) {
 
 // ---------------------------------------------------------------------------
 // Horus and the missing address
+
+// DSF: issue, batch query, query by RPS and cancellation through its "V3"
+// calls; the ABRASF 2.0x namespace written with one slash wherever the
+// message holds it; the notes get their NFS-e and its file.
+TEST_F(Grupo, DSFIssueQueryAndCancel) {
+    Cidade("DSF");
+    a.Componente.Configuracoes().WebServices().Salvar = true;
+    std::string resposta;
+    Responder([&](const TRequisicaoTeste&) { return "<ns1:Resposta><return>" + xml::EscapeText(resposta) + "</return></ns1:Resposta>"; });
+    Nota("15").Servico.Discriminacao = "Leiaute em " + NsV2;
+    resposta = "<EnviarLoteRpsResposta xmlns=\"" + NsV1 + "\"><NumeroLote>10</NumeroLote><DataRecebimento>"
+               "2024-03-02T10:31:00</DataRecebimento><Protocolo>P9</Protocolo></EnviarLoteRpsResposta>";
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    ASSERT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "P9");
+    auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u);
+    const std::string arg1 = teste::TextoEscapado(Corpo(q[0]), "<arg1>", "arg1");
+    EXPECT_EQ(arg1.find(NsV2), std::string::npos) << arg1.substr(0, 300);
+    EXPECT_EQ(arg1.rfind("<![CDATA[<EnviarLoteRpsEnvio xmlns=\"" + NsV2Barra + "\">", 0), 0u) << arg1.substr(0, 300);
+    EXPECT_TRUE(Contem(arg1, "<Discriminacao>Leiaute em " + NsV2Barra + "</Discriminacao>")) << arg1;
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), "");
+    // The saved request is the one sent.
+    bool salvo = false;
+    for (const std::string& f : a.Arquivos("-soap.xml"))
+        salvo = salvo || Contem(rtl::ReadFileBytes(f), "<arg1><![CDATA[<EnviarLoteRpsEnvio xmlns=\"" + NsV2Barra);
+    EXPECT_TRUE(salvo);
+
+    // The batch query brings the note.
+    resposta = "<ConsultarLoteRpsResposta xmlns=\"" + NsV1 + "\"><ListaNfse>" + CompNfse("900", "15") +
+               "</ListaNfse></ConsultarLoteRpsResposta>";
+    a.Componente.ConsultarLoteRps("P9", "10");
+    const TNFSeConsultaLoteRpsResponse& l = a.Componente.WebService().ConsultaLoteRps;
+    EXPECT_TRUE(l.Sucesso) << l.Erros.Texto() << l.ArquivoRetorno;
+    ASSERT_EQ(a.Componente.NotasFiscais().Count(), 1);
+    EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "900");
+    q = s.Recebidas();
+    EXPECT_EQ(Corpo(q[1]).rfind("<nfse:ConsultarLoteRpsV3><arg0><![CDATA[<ns2:cabecalho", 0), 0u) << Corpo(q[1]);
+    EXPECT_TRUE(Contem(Corpo(q[1]), "<Protocolo>P9</Protocolo>")) << Corpo(q[1]);
+    Amostra("DSF", "consulta-lote-soap.xml", q[1].Corpo);
+
+    // The query by RPS.
+    resposta = "<ConsultarNfseRpsResposta xmlns=\"" + NsV1 + "\">" + CompNfse("900", "15") + "</ConsultarNfseRpsResposta>";
+    a.Componente.ConsultarPorRps("15", "A", "1");
+    const TNFSeConsultaNFSeporRpsResponse& c = a.Componente.WebService().ConsultaNFSeporRps;
+    EXPECT_TRUE(c.Sucesso) << c.Erros.Texto() << c.ArquivoRetorno;
+    EXPECT_EQ(c.NumeroNota, "900");
+    q = s.Recebidas();
+    EXPECT_EQ(Corpo(q[2]).rfind("<nfse:ConsultarNfsePorRpsV3><arg0>", 0), 0u) << Corpo(q[2]);
+    Amostra("DSF", "consulta-rps-soap.xml", q[2].Corpo);
+    EXPECT_FALSE(a.Arquivos("-nfse.xml").empty());
+
+    // The cancellation, signed.
+    resposta = "<CancelarNfseResposta xmlns=\"" + NsV1 + "\"><Cancelamento><Confirmacao><Pedido><InfPedidoCancelamento>"
+               "<IdentificacaoNfse><Numero>900</Numero></IdentificacaoNfse><CodigoCancelamento>1</CodigoCancelamento>"
+               "</InfPedidoCancelamento></Pedido><DataHoraCancelamento>2024-03-03T09:00:00</DataHoraCancelamento>"
+               "</Confirmacao></Cancelamento></CancelarNfseResposta>";
+    const TNFSeCancelaNFSeResponse& k = Cancelar("900");
+    EXPECT_TRUE(k.Sucesso) << k.Erros.Texto() << k.ArquivoRetorno;
+    EXPECT_TRUE(Contem(k.ArquivoEnvio, "<Signature")) << k.ArquivoEnvio;
+    q = s.Recebidas();
+    EXPECT_TRUE(Contem(Corpo(q[3]), "<arg1><![CDATA[<CancelarNfseEnvio xmlns=\"" + NsV2Barra + "\">")) << Corpo(q[3]);
+}
 
 TEST_F(Grupo, HorusAliasPerEnvironment) {
     Cidade("Horus", "AliasCidade:chapeco");

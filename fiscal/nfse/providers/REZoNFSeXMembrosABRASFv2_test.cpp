@@ -37,6 +37,7 @@ using teste::TServidorCidade;
 const std::string NsAbrasf = "http://www.abrasf.org.br/nfse.xsd";
 // The web-service namespace the test city table gives its providers.
 const std::string WsTeste = "http://ws.teste";
+const std::string NsServicoAbrasf(NameSpaceServicoABRASF);
 
 std::string CompNfseTeste(const std::string& numero, const std::string& rps) {
     return "<CompNfse><Nfse><InfNfse Id=\"N" + numero + "\"><Numero>" + numero +
@@ -359,6 +360,12 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoEmissao{"Fiorilli", "2.00", "", "Fiorilli200", "recepcionarLoteRpsSincrono",
                      "<ws:recepcionarLoteRpsSincrono><EnviarLoteRpsSincronoEnvio xmlns=\"" + NsAbrasf + "\">",
                      {"EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"DSF", "2.00", "", "DSF200", "",
+                     "<nfse:RecepcionarLoteRpsSincrono><EnviarLoteRpsSincronoEnvio><LoteRps Id=\"Lote_10\" versao=\"2.00\">",
+                     {"EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"DSF", "2.03", "", "DSF203", "",
+                     "<nfse:RecepcionarLoteRpsSincrono><EnviarLoteRpsSincronoEnvio><LoteRps Id=\"Lote_10\" versao=\"2.03\">",
+                     {"EnviarLoteRpsSincronoResposta"}},
         TCasoEmissao{"Digifred", "2.00", "", "Digifred200", WsTeste + "/RecepcionarLoteRpsSincrono",
                      "<ns2:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho",
                      {"outputXML", "EnviarLoteRpsSincronoResposta"}},
@@ -382,9 +389,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "<trib:nfse_web_service.RECEPCIONARLOTERPSSINCRONO><trib:Recepcionarloterpssincronorequest>"
                      "<trib1:nfseCabecMsg><![CDATA[<cabecalho versao=\"2.01\"",
                      {"Recepcionarloterpssincronoresponse", "outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Citta", "2.03", "", "Citta203", NsServicoAbrasf + "/RecepcionarLoteRpsSincrono",
+                     "<nfse:RecepcionarLoteRpsSincronoEnvio><LoteRps Id=\"Lote_10\" versao=\"2.03\">",
+                     {"EnviarLoteRpsSincronoResposta"}, false, false, true},
         TCasoEmissao{"ADPM", "2.03", "", "ADPM203", WsTeste + "/RecepcionarLoteRpsSincrono",
                      "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\"",
                      {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"AEG", "2.02", "", "AEG202", "urn:uWSPortalInteg-IWSPortalInteg#RecepcionarLoteRpsSincrono",
+                     "<urn:RecepcionarLoteRpsSincrono xmlns:urn=\"urn:uWSPortalInteg-IWSPortalInteg\"><nfseDadosMsg>"
+                     "&lt;EnviarLoteRpsSincronoEnvio xmlns=\"" + NsAbrasf + "\"&gt;&lt;LoteRps",
+                     {"return", "DocumentElement"}},
         TCasoEmissao{"eReceita", "2.02", "", "eReceita202", WsTesteAcao + "RecepcionarLoteRpsSincrono",
                      "<nfs:RecepcionarLoteRpsSincronoRequest><nfs:nfseCabecMsg>&lt;cabecalho versao=\"2.02\"",
                      {"outputXML", "EnviarLoteRpsSincronoResposta"}}),
@@ -1451,10 +1465,7 @@ TEST_F(Membro, AdmKeysInsertedAfterSigning) {
 TEST(NFSeTabelaProvedores, RowsWithoutAClassAreTheKnownOnes) {
     RegistrarProvedoresNFSe();
     static const std::set<std::string> faltam = {
-        "TREZoNFSeProviderAEG202",
-        "TREZoNFSeProviderCenti202",     "TREZoNFSeProviderCitta203",
-        "TREZoNFSeProviderDSF",          "TREZoNFSeProviderDSF200",       "TREZoNFSeProviderDSF203",
-        "TREZoNFSeProviderDataSmart202", "TREZoNFSeProviderElmar202",     "TREZoNFSeProviderEloTech203",
+        "TREZoNFSeProviderEloTech203",
         "TREZoNFSeProviderEtherium203",  "TREZoNFSeProviderEtherium204",  "TREZoNFSeProviderGiss204",
         "TREZoNFSeProviderISSGoiania200", "TREZoNFSeProviderRLZ",
         "TREZoNFSeProviderfintelISS200", "TREZoNFSeProviderfintelISS202"};
@@ -1479,7 +1490,8 @@ TEST_F(Membro, BrokenAnswersOfTheWrappingMembers) {
         const char* Versao;
         bool Envolve;   // a plain-text answer becomes one message of its own
     } membros[] = {{"PublicSoft", "2.03", true}, {"iiBrasil", "2.04", true}, {"ISSJoinville", "2.04", false},
-                   {"Libre", "2.00", false}};
+                   {"Libre", "2.00", false},      {"DSF", "2.00", false},       {"Citta", "2.03", false},
+                   {"AEG", "2.02", false}};
     a.Componente.Configuracoes().WebServices().Salvar = true;
     a.Componente.Configuracoes().WebServices().SetTimeOut(500);
     const TNFSeConsultaLoteRpsResponse& r = a.Componente.WebService().ConsultaLoteRps;
@@ -1543,6 +1555,569 @@ TEST_F(Membro, AstenTokenInEveryMessage) {
     EXPECT_NE(teste::DesescaparXml(corpo).find("<Token>tok&lt;1&gt;</Token><CodigoMunicipio>3550308</CodigoMunicipio>"),
               std::string::npos)
         << teste::DesescaparXml(corpo);
+}
+
+// DSF200 and DSF203: the description's line breaks in their marks; the
+// first ABRASF namespace taken off the request also when nothing is
+// validated.
+TEST_F(Membro, DSFLineBreaksAndNamespace) {
+    for (const auto& [versao, quebra] : {std::pair<std::string, std::string>{"2.00", "&amp;#xD;&amp;#xA;"},
+                                         {"2.03", "\\s\\n"}}) {
+        SCOPED_TRACE(versao);
+        Cidade("DSF", versao);
+        Provedor().ConfigSchemas().Validar = false;
+        std::string corpo;
+        Responder([&](const TRequisicaoTeste& q) {
+            corpo = CorpoDe(q);
+            return TServidorCidade::Soap11("<r/>");
+        });
+        a.Componente.NotasFiscais().Clear();
+        Nota("15").NFSe().Servico.Discriminacao = "Primeira|Segunda";
+        a.Componente.EmitirLote("10", mdLoteAssincrono);
+        EXPECT_EQ(corpo.rfind("<nfse:RecepcionarLoteRps><EnviarLoteRpsEnvio><LoteRps", 0), 0u) << corpo.substr(0, 200);
+        EXPECT_EQ(corpo.find("xmlns=\"" + NsAbrasf), std::string::npos) << corpo.substr(0, 300);
+        EXPECT_NE(corpo.find("<Discriminacao>Primeira" + quebra + "Segunda</Discriminacao>"), std::string::npos) << corpo;
+        EXPECT_EQ(a.Componente.WebService().Emite.ArquivoEnvio, corpo.substr(25, corpo.size() - 51));
+        // The RPS signature verifies on the text sent.
+        const std::string arquivo = rtl::teste::GuardarAmostra("nfse/DSF" + rtl::SomenteNumeros(versao), "lote-enviado.xml",
+                                                               a.Componente.WebService().Emite.ArquivoEnvio);
+        const std::string comando = "xmlsec1 --verify --id-attr:Id InfDeclaracaoPrestacaoServico --node-xpath "
+                                    "\"//*[local-name()='Rps']/*[local-name()='Signature']\" --trusted-pem '" +
+                                    a.Pasta + "/ca.pem' '" + arquivo + "' >/dev/null 2>&1";
+        EXPECT_EQ(std::system(comando.c_str()), 0) << comando;
+    }
+    // A layout DSF has no class for selects no provider.
+    Cidade("DSF", "2.02");
+    EXPECT_EQ(a.Componente.Provider(), nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Elmar, DataSmart, Citta, Centi and AEG
+
+// Elmar: the emission to its REST path with the bearer key; the batch as the
+// whole body, or inside the ABRASF pair for the synchronous batch; the
+// operations it names no path for are refused before anything is sent.
+TEST_F(Membro, ElmarRestPathBearerAndRefusals) {
+    Cidade("Elmar", "2.02");
+    a.Componente.Configuracoes().Geral().Emitente.WSChaveAcesso = "chave-1";
+    std::vector<TRequisicaoTeste> pedidos;
+    std::string resposta = "<ok/>";
+    s.Rota("POST", "*", [&](const TRequisicaoTeste& q) {
+        pedidos.push_back(q);
+        return TServidorCidade::Texto(resposta);
+    });
+    Nota("15");
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
+    EXPECT_TRUE(r.Sucesso) << r.Erros.Texto();
+    ASSERT_EQ(pedidos.size(), 1u);
+    const TRequisicaoTeste& q = pedidos[0];
+    // (The address carries the user encoded; the server gives the path decoded.)
+    EXPECT_EQ(q.Caminho, "/ws/usuario&1/api/Rps/Xml/12345678000195");
+    EXPECT_EQ(q.Cabecalho("Authorization"), "Bearer chave-1");
+    EXPECT_EQ(q.Cabecalho("Content-Type").rfind("application/xml", 0), 0u) << q.Cabecalho("Content-Type");
+    EXPECT_EQ(q.Cabecalho("SOAPAction"), "");
+    // The header keeps the family's version.
+    EXPECT_EQ(q.Corpo.rfind("<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.00\"", 0), 0u)
+        << q.Corpo.substr(0, 200);
+    EXPECT_EQ(teste::TextoEscapado(q.Corpo, "<nfseDadosMsg>", "nfseDadosMsg").rfind("<LoteRps><Rps>", 0), 0u);
+    rtl::teste::GuardarAmostra("nfse/Elmar202", "envio-sincrono.xml", q.Corpo);
+
+    for (const TModoEnvio modo : {mdLoteAssincrono, mdGerarNFSe}) {
+        a.Componente.EmitirLote("11", modo);
+        EXPECT_TRUE(r.Sucesso) << r.Erros.Texto();
+        ASSERT_FALSE(pedidos.empty());
+        EXPECT_EQ(pedidos.back().Corpo.rfind("<LoteRps><Rps><InfDeclaracaoPrestacaoServico", 0), 0u)
+            << pedidos.back().Corpo.substr(0, 200);
+        EXPECT_EQ(pedidos.back().Corpo.substr(pedidos.back().Corpo.size() - 16), "</Rps></LoteRps>");
+    }
+    EXPECT_TRUE(BemFormado(rtl::teste::GuardarAmostra("nfse/Elmar202", "envio-lote.xml", pedidos.back().Corpo)));
+    // An answer that tells an error is not a success.
+    resposta = "<EnviarLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E10</Codigo><Mensagem>RPS "
+               "invalido</Mensagem></MensagemRetorno></ListaMensagemRetorno></EnviarLoteRpsResposta>";
+    a.Componente.EmitirLote("12", mdLoteAssincrono);
+    EXPECT_FALSE(r.Sucesso);
+    ASSERT_EQ(r.Erros.Count(), 1) << r.Erros.Texto();
+    EXPECT_EQ(r.Erros[0].Codigo, "E10");
+    // The test mode has no call of its own.
+    a.Componente.EmitirLote("13", mdTesteEnvio);
+    ASSERT_FALSE(r.Erros.Empty());
+    EXPECT_EQ(r.Erros[0].Codigo, "X999");
+
+    const size_t enviados = pedidos.size();
+    a.Componente.ConsultarLoteRps("P1", "10");
+    const TNFSeConsultaLoteRpsResponse& l = a.Componente.WebService().ConsultaLoteRps;
+    ASSERT_EQ(l.Erros.Count(), 1) << l.Erros.Texto();
+    EXPECT_EQ(l.Erros[0].Codigo, "X001");
+    a.Componente.Configuracoes().Geral().ConsultaAposCancelar = false;
+    TInfCancelamento c;
+    c.NumeroNFSe = "9";
+    c.CodCancelamento = "1";
+    a.Componente.SolicitarCancelamento(c);
+    ASSERT_FALSE(a.Componente.WebService().CancelaNFSe.Erros.Empty());
+    EXPECT_EQ(a.Componente.WebService().CancelaNFSe.Erros[0].Codigo, "X001");
+    EXPECT_EQ(pedidos.size(), enviados);
+}
+
+// DataSmart: one NFS-e per call, the operation element beside the message
+// element with the login block; its own answer paths.
+TEST_F(Membro, DataSmartLoginBlockAndAnswers) {
+    Cidade("DataSmart", "2.02", "AliasCidade:cidade&1");
+    a.Componente.Configuracoes().Geral().ConsultaAposCancelar = false;
+    a.Componente.Configuracoes().WebServices().Salvar = true;
+    std::string corpo, acao, resposta;
+    Responder([&](const TRequisicaoTeste& q) {
+        corpo = CorpoDe(q);
+        acao = TServidorCidade::AcaoDe(q);
+        return TServidorCidade::Soap11("<ns:Resposta><return><outputXML>" + resposta + "</outputXML></return></ns:Resposta>");
+    });
+    const std::string comp = Substituir(CompNfseTeste("900", "15"), "</Nfse></CompNfse>",
+                                        "</Nfse><NfseCancelamento/></CompNfse>");
+    resposta = CompNfseTeste("900", "15");
+    Nota("15");
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    ASSERT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.NumeroNota, "900");
+    EXPECT_EQ(e.CodigoVerificacao, "CV900");
+    EXPECT_EQ(e.Data, rtl::EncodeDate(2024, 3, 2));
+    EXPECT_EQ(a.Componente.NotasFiscais().Count(), 1);
+    EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "900");
+    EXPECT_EQ(acao, WsTeste + "GerarNfse");
+    EXPECT_EQ(corpo.rfind("<dat:GerarNfse><parameters href=\"#1\"/></dat:GerarNfse><nfse:GerarNfseEnvio id=\"1\">"
+                          "<nfseCabecMsg>&lt;cabecalho versao=\"2.02\"",
+                          0),
+              0u)
+        << corpo.substr(0, 300);
+    EXPECT_NE(corpo.find("</nfseDadosMsg><Username>usuario&amp;1</Username><Password>s3nh&lt;a&gt;</Password>"
+                         "<Prefeitura>BANCO_DEMONSTRACAO</Prefeitura></nfse:GerarNfseEnvio>"),
+              std::string::npos)
+        << corpo;
+    const std::string rps = teste::TextoEscapado(corpo, "<nfseDadosMsg>", "nfseDadosMsg");
+    EXPECT_NE(rps.find("<Rps Id=\"Rps_15A\">"), std::string::npos) << rps;
+    EXPECT_NE(rps.find("<InfDeclaracaoPrestacaoServico>"), std::string::npos) << rps;
+    EXPECT_TRUE(BemFormado(rtl::teste::GuardarAmostra("nfse/DataSmart202", "envio-soap.xml", s.Recebidas()[0].Corpo)));
+    ASSERT_FALSE(a.Arquivos("-soap.xml").empty());
+    for (const std::string& f : a.Arquivos()) EXPECT_EQ(rtl::ReadFileBytes(f).find("s3nh"), std::string::npos) << f;
+
+    // In production the city's alias.
+    a.Componente.Configuracoes().WebServices().Ambiente = taProducao;
+    resposta = comp;
+    a.Componente.ConsultarPorRps("15", "A", "1");
+    const TNFSeConsultaNFSeporRpsResponse& c = a.Componente.WebService().ConsultaNFSeporRps;
+    EXPECT_TRUE(c.Sucesso) << c.Erros.Texto();
+    EXPECT_EQ(c.DescSituacao, "Nota Cancelada");
+    EXPECT_EQ(c.NumeroNota, "900");
+    EXPECT_NE(corpo.find("<Prefeitura>cidade&amp;1</Prefeitura>"), std::string::npos) << corpo;
+    EXPECT_EQ(acao, WsTeste + "ConsultarNfsePorRps");
+
+    // The range query follows two levels further; only the notes are read.
+    resposta = "<gerarNfseResponse><GerarNfseResposta>" + CompNfseTeste("901", "16") + "</GerarNfseResposta></gerarNfseResponse>";
+    TInfConsultaNFSe& f = *a.Componente.WebService().ConsultaNFSe.InfConsultaNFSe;
+    f.tpConsulta = tcPorFaixa;
+    f.NumeroIniNFSe = "901";
+    f.NumeroFinNFSe = "901";
+    a.Componente.ConsultarComFiltro();
+    const TNFSeConsultaNFSeResponse& fx = a.Componente.WebService().ConsultaNFSe;
+    EXPECT_TRUE(fx.Sucesso) << fx.Erros.Texto();
+    EXPECT_EQ(acao, WsTeste + "ConsultarNfseFaixa");
+    ASSERT_EQ(a.Componente.NotasFiscais().Count(), 2);
+    EXPECT_EQ(a.Componente.NotasFiscais()[1].NFSe().Numero, "901");
+    EXPECT_EQ(fx.NumeroNota, "");
+
+    // The service's messages.
+    resposta = "<gerarNfseResponse><GerarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E1</Codigo>"
+               "<Mensagem>RPS nao encontrado</Mensagem></MensagemRetorno></ListaMensagemRetorno></GerarNfseResposta>"
+               "</gerarNfseResponse>";
+    a.Componente.ConsultarPorRps("15", "A", "1");
+    EXPECT_FALSE(c.Sucesso);
+    ASSERT_EQ(c.Erros.Count(), 1);
+    EXPECT_EQ(c.Erros[0].Codigo, "E1");
+
+    // The cancellation and its three errors.
+    const TNFSeCancelaNFSeResponse& k = a.Componente.WebService().CancelaNFSe;
+    TInfCancelamento i;
+    i.NumeroNFSe = "900";
+    i.CodCancelamento = "2";
+    const struct {
+        std::string Resposta;
+        const char* Codigo;
+    } cancelamentos[] = {
+        {"<x/>", "X209"},
+        {"<cancelarNfseResponse><CancelarNfseResposta/></cancelarNfseResponse>", "X210"},
+        {"<cancelarNfseResponse><CancelarNfseResposta><RetCancelamento><NfseCancelamento/></RetCancelamento>"
+         "</CancelarNfseResposta></cancelarNfseResponse>",
+         "X204"},
+        {"<cancelarNfseResponse><CancelarNfseResposta><RetCancelamento><NfseCancelamento><Confirmacao><Pedido>"
+         "<InfPedidoCancelamento><IdentificacaoNfse><Numero>900</Numero><CpfCnpj><Cpf>12345678909</Cpf></CpfCnpj>"
+         "<InscricaoMunicipal>123</InscricaoMunicipal><CodigoMunicipio>3550308</CodigoMunicipio></IdentificacaoNfse>"
+         "<CodigoCancelamento>2</CodigoCancelamento></InfPedidoCancelamento></Pedido><DataHora>2024-03-03T09:00:00"
+         "</DataHora></Confirmacao></NfseCancelamento></RetCancelamento></CancelarNfseResposta></cancelarNfseResponse>",
+         ""},
+    };
+    for (const auto& x : cancelamentos) {
+        SCOPED_TRACE(x.Resposta);
+        resposta = x.Resposta;
+        a.Componente.SolicitarCancelamento(i);
+        if (*x.Codigo) {
+            EXPECT_FALSE(k.Sucesso);
+            ASSERT_EQ(k.Erros.Count(), 1) << k.Erros.Texto();
+            EXPECT_EQ(k.Erros[0].Codigo, x.Codigo);
+        } else {
+            ASSERT_TRUE(k.Sucesso) << k.Erros.Texto();
+            EXPECT_EQ(k.RetCancelamento->DataHora, rtl::EncodeDate(2024, 3, 3) + rtl::EncodeTime(9, 0, 0, 0));
+            EXPECT_EQ(k.RetCancelamento->Pedido.CodigoCancelamento, "2");
+            EXPECT_EQ(k.RetCancelamento->Pedido.IdentificacaoNfse.Cnpj, "12345678909");
+            EXPECT_EQ(k.RetCancelamento->Pedido.IdentificacaoNfse.CodigoMunicipio, "3550308");
+        }
+    }
+    EXPECT_EQ(acao, WsTeste + "CancelarNfse");
+    EXPECT_NE(corpo.find("<nfse:CancelarNfseEnvio id=\"1\">"), std::string::npos);
+}
+
+// Citta: each root renamed to its operation, the range query with "Por";
+// its withheld-ISS codes.
+TEST_F(Membro, CittaRenamedRootsAndCodes) {
+    Cidade("Citta", "2.03");
+    std::string corpo, acao;
+    Responder([&](const TRequisicaoTeste& q) {
+        corpo = CorpoDe(q);
+        acao = TServidorCidade::AcaoDe(q);
+        return TServidorCidade::Soap11("<r/>");
+    });
+    Nota("15");
+    Nota("16");
+    a.Componente.EmitirLote("10", mdLoteAssincrono);
+    EXPECT_EQ(acao, NsServicoAbrasf + "/RecepcionarLoteRps");
+    EXPECT_EQ(corpo.rfind("<nfse:RecepcionarLoteRpsEnvio><LoteRps", 0), 0u) << corpo.substr(0, 200);
+    EXPECT_EQ(corpo.substr(corpo.size() - 31), "</nfse:RecepcionarLoteRpsEnvio>") << corpo;
+    EXPECT_EQ(corpo.find("xmlns=\"" + NsAbrasf + "\""), std::string::npos);
+    size_t rps = 0;
+    for (size_t p = corpo.find("<rps><InfDeclaracaoPrestacaoServico"); p != std::string::npos;
+         p = corpo.find("<rps><InfDeclaracaoPrestacaoServico", p + 1))
+        ++rps;
+    EXPECT_EQ(rps, 2u);
+    EXPECT_EQ(corpo.find("</Rps></ListaRps>"), std::string::npos);
+    // The text sent is the text saved in the response.
+    EXPECT_EQ(a.Componente.WebService().Emite.ArquivoEnvio, corpo);
+
+    TInfConsultaNFSe& f = *a.Componente.WebService().ConsultaNFSe.InfConsultaNFSe;
+    f.tpConsulta = tcPorFaixa;
+    f.NumeroIniNFSe = "1";
+    f.NumeroFinNFSe = "5";
+    a.Componente.ConsultarComFiltro();
+    EXPECT_EQ(acao, NsServicoAbrasf + "/ConsultarNfsePorFaixa");
+    EXPECT_EQ(corpo.rfind("<nfse:ConsultarNfsePorFaixaEnvio>", 0), 0u) << corpo.substr(0, 200);
+
+    bool ok = true;
+    EXPECT_EQ(Provedor().StrToIssRetido(ok, "0"), stNormal);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(Provedor().StrToIssRetido(ok, "1"), stRetencao);
+    EXPECT_EQ(Provedor().StrToIssRetido(ok, ""), stNenhum);
+    EXPECT_EQ(Provedor().StrToIssRetido(ok, "3"), stRetencao);
+    EXPECT_FALSE(ok);
+}
+
+// Centi: the JSON service end to end: the single emission, the query by RPS
+// and the cancellation reach the notes and their files; the answers read by
+// its own readers.
+TEST_F(Membro, CentiJsonEndToEnd) {
+    Cidade("Centi", "2.02", "", "ProSoapAction=http://acao.teste\nHomSoapAction=http://acao.teste\n");
+    a.Componente.Configuracoes().WebServices().Salvar = true;
+    std::vector<TRequisicaoTeste> pedidos;
+    std::string resposta;
+    Responder([&](const TRequisicaoTeste& q) {
+        pedidos.push_back(q);
+        return TServidorCidade::Texto(resposta);
+    });
+    const std::string inf =
+        "<InfNfse Id=\"N900\"><Numero>900</Numero><CodigoVerificacao>CV9</CodigoVerificacao><DataEmissao>"
+        "2024-03-02T10:30:00</DataEmissao><IdentificacaoRps>15</IdentificacaoRps><IssRetido>1</IssRetido>"
+        "<Observacao>Obs</Observacao><Status>1</Status><ValoresNfse><BaseCalculo>100.00</BaseCalculo><Aliquota>5.0000"
+        "</Aliquota><ValorIss>5.00</ValorIss><ValorLiquidoNfse>95.00</ValorLiquidoNfse></ValoresNfse>"
+        "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>15</Numero><Serie>A"
+        "</Serie><Tipo>1</Tipo></IdentificacaoRps></Rps><Servico><Valores><ValorServicos>100.00</ValorServicos>"
+        "</Valores><ItemListaServico>0107</ItemListaServico><Discriminacao>x</Discriminacao></Servico>"
+        "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse>";
+    resposta = "<GerarNfseResposta><DataRecebimento>2024-03-02T10:31:00</DataRecebimento><Protocolo>P5</Protocolo>"
+               "<ListaNfse><CompNfse><Nfse>" + inf + "</Nfse></CompNfse></ListaNfse></GerarNfseResposta>";
+    Nota("15");
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    ASSERT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.NumeroNota, "900");
+    EXPECT_EQ(e.CodigoVerificacao, "CV9");
+    EXPECT_EQ(e.Protocolo, "P5");
+    ASSERT_EQ(a.Componente.NotasFiscais().Count(), 1);
+    const TNFSe& n = a.Componente.NotasFiscais()[0].NFSe();
+    EXPECT_EQ(n.Numero, "900");
+    EXPECT_EQ(n.InformacoesComplementares, "Obs");
+    EXPECT_EQ(n.Servico.Valores.IssRetido, stRetencao);
+    EXPECT_EQ(n.Servico.Valores.ValorIssRetido, rtl::Currency(5));
+    EXPECT_EQ(n.Servico.Valores.ValorLiquidoNfse, rtl::Currency(95));
+    EXPECT_FALSE(a.Arquivos("-nfse.xml").empty());
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].Cabecalho("Content-Type").rfind("application/json", 0), 0u);
+    // The body read back by a JSON reader of its own: the three names, the
+    // RPS signed and declared in the service's namespace.
+    const std::string json = rtl::teste::GuardarAmostra("nfse/Centi202", "envio.json", pedidos[0].Corpo);
+    const std::string rps = a.Pasta + "/rps.xml";
+    const std::string comando =
+        "python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); assert sorted(d)==[\"senha\",\"usuario\",\"xml\"]; "
+        "assert d[\"usuario\"]==\"usuario&1\" and d[\"senha\"]==\"s3nh<a>\"; "
+        "assert d[\"xml\"].startswith(\"<GerarNfseEnvio xmlns=\\\"http://ws.teste/files/nfse.xsd\\\"><Rps>\"); "
+        "open(sys.argv[2],\"w\").write(d[\"xml\"])' '" + json + "' '" + rps + "'";
+    ASSERT_EQ(std::system(comando.c_str()), 0) << pedidos[0].Corpo;
+    const std::string verificar = "xmlsec1 --verify --id-attr:Id InfDeclaracaoPrestacaoServico --trusted-pem '" +
+                                  a.Pasta + "/ca.pem' '" + rps + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(verificar.c_str()), 0) << verificar;
+    // The password is masked in the saved files.
+    for (const std::string& f : a.Arquivos())
+        EXPECT_EQ(rtl::ReadFileBytes(f).find("s3nh"), std::string::npos) << f;
+
+    // The query by RPS: a cancelled note.
+    resposta = "<ConsultarNfseRpsResposta><ListaNfse><CompNfse><Nfse>" + inf + "</Nfse><NfseCancelamento><Confirmacao>"
+               "<DataHora>2024-03-04T08:00:00</DataHora></Confirmacao></NfseCancelamento></CompNfse></ListaNfse>"
+               "</ConsultarNfseRpsResposta>";
+    a.Componente.ConsultarPorRps("15", "A", "1");
+    const TNFSeConsultaNFSeporRpsResponse& c = a.Componente.WebService().ConsultaNFSeporRps;
+    EXPECT_TRUE(c.Sucesso) << c.Erros.Texto();
+    EXPECT_EQ(c.NumeroNota, "900");
+    EXPECT_EQ(c.DescSituacao, "Nota Cancelada");
+    EXPECT_EQ(c.DataCanc, rtl::EncodeDate(2024, 3, 4) + rtl::EncodeTime(8, 0, 0, 0));
+    EXPECT_EQ(a.Componente.NotasFiscais().Count(), 1);
+    ASSERT_EQ(pedidos.size(), 2u);
+    EXPECT_NE(pedidos[1].Corpo.find("ConsultarNfseRpsEnvio"), std::string::npos);
+
+    // The cancellation: the verification code first, nothing sent without it.
+    const TNFSeCancelaNFSeResponse& k = a.Componente.WebService().CancelaNFSe;
+    TInfCancelamento i;
+    i.NumeroNFSe = "900";
+    i.CodCancelamento = "1";
+    i.ChaveNFSe = "K1";
+    a.Componente.SolicitarCancelamento(i);
+    ASSERT_EQ(k.Erros.Count(), 1);
+    EXPECT_EQ(k.Erros[0].Codigo, "X117");
+    EXPECT_EQ(pedidos.size(), 2u);
+    i.CodVerificacao = " CV9 ";
+    i.MotCancelamento = "  Erro de valor  ";
+    i.CodMunicipio = 1234567;
+    auto cancelamento = [&](const std::string& status) {
+        return "<CancelarNfseResposta><ListaNfse><CompNfse><Nfse><InfNfse><Numero>900</Numero><Status>" + status +
+               "</Status></InfNfse></Nfse></CompNfse></ListaNfse></CancelarNfseResposta>";
+    };
+    resposta = cancelamento("3");
+    a.Componente.SolicitarCancelamento(i);
+    EXPECT_TRUE(k.Sucesso) << k.Erros.Texto();
+    EXPECT_EQ(pedidos.size(), 3u);
+    EXPECT_EQ(k.ArquivoEnvio.rfind("<CancelarNfseEnvio xmlns=\"http://ws.teste/files/nfse.xsd\"><Pedido>"
+                                   "<InfPedidoCancelamento><IdentificacaoNfse><Numero>900</Numero><CpfCnpj><Cnpj>"
+                                   "12345678000195</Cnpj></CpfCnpj><InscricaoMunicipal>123</InscricaoMunicipal>"
+                                   "<CodigoMunicipio>3550308</CodigoMunicipio><CodigoVerificacao>CV9</CodigoVerificacao>"
+                                   "<DescricaoCancelamento>Erro de valor</DescricaoCancelamento><Id>K1</Id>"
+                                   "</IdentificacaoNfse><CodigoCancelamento>1</CodigoCancelamento>"
+                                   "</InfPedidoCancelamento>",
+                                   0),
+              0u)
+        << k.ArquivoEnvio;
+    rtl::teste::GuardarAmostra("nfse/Centi202", "cancelamento.json", pedidos.back().Corpo);
+    i.MotCancelamento.clear();
+    resposta = cancelamento("2");
+    a.Componente.SolicitarCancelamento(i);
+    EXPECT_FALSE(k.Sucesso);
+    ASSERT_EQ(k.Erros.Count(), 1) << k.Erros.Texto();
+    EXPECT_EQ(k.Erros[0].Codigo, "X204");
+    EXPECT_EQ(k.ArquivoEnvio.find("DescricaoCancelamento"), std::string::npos);
+
+    // Emission answers without notes.
+    for (const auto& [texto, codigo] : {std::pair<std::string, std::string>{"<GerarNfseResposta/>", "X202"},
+                                        {"<GerarNfseResposta><ListaNfse/></GerarNfseResposta>", "X203"},
+                                        {"", "WebService retornou um XML vazio."}}) {
+        resposta = texto;
+        a.Componente.EmitirLote("11");
+        EXPECT_FALSE(e.Sucesso);
+        ASSERT_FALSE(e.Erros.Empty());
+        EXPECT_TRUE(e.Erros[0].Codigo == codigo || e.Erros.Texto().find(codigo) != std::string::npos) << e.Erros.Texto();
+    }
+    // Two RPS exceed the single emission; the batch query is not offered.
+    Nota("16");
+    a.Componente.EmitirLote("12");
+    ASSERT_FALSE(e.Erros.Empty());
+    EXPECT_EQ(e.Erros[0].Codigo, "X003");
+    const size_t enviados = pedidos.size();
+    a.Componente.ConsultarLoteRps("P5", "10");
+    const TNFSeConsultaLoteRpsResponse& l = a.Componente.WebService().ConsultaLoteRps;
+    ASSERT_EQ(l.Erros.Count(), 1);
+    EXPECT_EQ(l.Erros[0].Descricao, "Erro de Conexão: Serviço não implementado para este provedor.");
+    EXPECT_EQ(pedidos.size(), enviados);
+}
+
+// Centi's actions reach the transmission hook, "Homologacao" added in the
+// test environment; its user is required; its codes.
+TEST_F(Membro, CentiActionsUserAndCodes) {
+    Cidade("Centi", "2.02", "", "ProSoapAction=http://acao.teste\nHomSoapAction=http://acao.teste\n");
+    std::vector<std::string> acoes;
+    a.Componente.OnTransmit = [&](const std::string&, const std::string&, const std::string& acao, const std::string&,
+                                  std::string& resposta, int& http, int&) {
+        acoes.push_back(acao);
+        resposta = "<GerarNfseResposta/>";
+        http = 200;
+    };
+    Nota("15");
+    a.Componente.EmitirLote("10");
+    a.Componente.Configuracoes().WebServices().Ambiente = taProducao;
+    a.Componente.EmitirLote("11");
+    EXPECT_EQ(acoes, (std::vector<std::string>{"http://acao.teste/IServiceNfse/GerarNfseHomologacao",
+                                               "http://acao.teste/IServiceNfse/GerarNfse"}));
+    a.Componente.Configuracoes().Geral().Emitente.WSUser.clear();
+    a.Componente.EmitirLote("12");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    ASSERT_EQ(e.Erros.Count(), 1);
+    EXPECT_EQ(e.Erros[0].Codigo, "X999");
+    EXPECT_NE(e.Erros[0].Descricao.find("Emitente.WSUser"), std::string::npos) << e.Erros[0].Descricao;
+
+    // The writer: withheld ISS "1", not withheld "2", substitution not written.
+    TNFSe& n = a.Componente.NotasFiscais()[0].NFSe();
+    n.Servico.Valores.IssRetido = stRetencao;
+    EXPECT_NE(a.Escrever(n).find("<IssRetido>1</IssRetido>"), std::string::npos);
+    n.Servico.Valores.IssRetido = stSubstituicao;
+    const std::string x = a.Escrever(n);
+    EXPECT_EQ(x.find("<IssRetido>"), std::string::npos) << x;
+    EXPECT_EQ(x.find("<Competencia>"), std::string::npos) << x;
+    EXPECT_NE(x.find("<ItemListaServico>107</ItemListaServico>"), std::string::npos) << x;
+    EXPECT_NE(x.find("<DataEmissao>2024-03-02T10:30:00</DataEmissao>"), std::string::npos) << x;
+
+    IREZoNFSeXProvider& p = Provedor();
+    bool ok = true;
+    EXPECT_EQ(p.StrToSimNao(ok, "s"), snSim);
+    EXPECT_EQ(p.StrToSimNao(ok, ""), snNao);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(p.StrToSimNao(ok, "1"), snSim);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(p.StrToIssRetido(ok, "0"), stNormal);
+    EXPECT_EQ(p.StrToIssRetido(ok, ""), stNenhum);
+    EXPECT_EQ(p.StrToIssRetido(ok, "9"), stNormal);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(p.IssRetidoToDescricao(stNormal), "0 - Não");
+    EXPECT_EQ(p.IssRetidoToDescricao(stNenhum), "");
+}
+
+// Centi's NFS-e reader.
+TEST_F(Membro, CentiReaderCompletesTheNoteAmounts) {
+    Cidade("Centi", "2.02");
+    auto nfse = [](const std::string& dentro) { return "<CompNfse><Nfse><InfNfse>" + dentro + "</InfNfse></Nfse></CompNfse>"; };
+    auto declaracao = [](const std::string& dentro) {
+        return "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico>" + dentro +
+               "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico>";
+    };
+    {
+        // The NFS-e's own RPS number and amounts, the declaration's completing them.
+        const auto n = a.Ler(nfse("<Numero>7</Numero><IdentificacaoRps>12</IdentificacaoRps><IssRetido>1</IssRetido>"
+                                  "<OutrasInformacoes>linha 1;linha 2</OutrasInformacoes><ValoresNfse><ValorPis>3.00"
+                                  "</ValorPis><ValorIss>10.00</ValorIss></ValoresNfse>" +
+                                  declaracao("<Servico><Valores><ValorServicos>100.00</ValorServicos><ValorPis>5.00"
+                                             "</ValorPis><DescontoCondicionado>2.00</DescontoCondicionado></Valores>"
+                                             "</Servico><Prestador><RazaoSocial>A &amp;amp; B</RazaoSocial></Prestador>")));
+        EXPECT_EQ(n->tpXML, txmlNFSe);
+        EXPECT_EQ(n->Numero, "7");
+        EXPECT_EQ(n->IdentificacaoRps.Numero, "12");
+        EXPECT_EQ(n->OutrasInformacoes, "linha 1\r\nlinha 2");
+        const TValores& v = n->Servico.Valores;
+        EXPECT_EQ(v.ValorPis, rtl::Currency(3));
+        EXPECT_EQ(v.DescontoCondicionado, rtl::Currency(2));
+        EXPECT_EQ(v.ValorIssRetido, rtl::Currency(10));
+        EXPECT_EQ(v.ValorLiquidoNfse, rtl::Currency(100 - 3 - 10 - 2));
+        EXPECT_EQ(n->Servico.ResponsavelRetencao, rtNenhum);
+        EXPECT_EQ(n->Prestador.RazaoSocial, "A & B");
+    }
+    {
+        // The root "Nfse" itself; the services amount from the net amount;
+        // ISS not withheld; the declaration's RPS number wins.
+        const auto n = a.Ler("<Nfse><InfNfse><Numero>8</Numero><IdentificacaoRps>12</IdentificacaoRps><IssRetido>0"
+                             "</IssRetido><ValoresNfse><ValorServicos>0</ValorServicos><ValorLiquidoNfse>100.00"
+                             "</ValorLiquidoNfse><ValorIss>5.00</ValorIss></ValoresNfse>" +
+                             declaracao("<Rps><IdentificacaoRps><Numero>15</Numero></IdentificacaoRps></Rps><Servico>"
+                                        "<Valores/><ResponsavelRetencao>1</ResponsavelRetencao></Servico>") +
+                             "</InfNfse></Nfse>");
+        EXPECT_EQ(n->Numero, "8");
+        EXPECT_EQ(n->IdentificacaoRps.Numero, "15");
+        EXPECT_EQ(n->Servico.Valores.ValorServicos, rtl::Currency(100));
+        EXPECT_EQ(n->Servico.Valores.ValorIssRetido, rtl::Currency(0));
+        EXPECT_EQ(n->Servico.Valores.ValorLiquidoNfse, rtl::Currency(100));
+        EXPECT_EQ(n->Servico.ResponsavelRetencao, rtTomador);
+    }
+    {
+        // A cancelled RPS.
+        const auto n = a.Ler("<Rps><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>15</Numero>"
+                             "</IdentificacaoRps><Status>2</Status></Rps></InfDeclaracaoPrestacaoServico></Rps>");
+        EXPECT_EQ(n->tpXML, txmlRPS);
+        EXPECT_EQ(n->StatusRps, srCancelado);
+        EXPECT_EQ(n->SituacaoNfse, snCancelado);
+    }
+}
+
+// AEG: the message wrapped again with its security block once validated;
+// every "Resultado" an error.
+TEST_F(Membro, AEGSecurityBlockAndResults) {
+    Cidade("AEG", "2.02");
+    TEmitenteConfNFSe& em = a.Componente.Configuracoes().Geral().Emitente;
+    em.WSChaveAcesso = "ac<1>";
+    em.WSChaveAutoriz = "au&2";
+    a.Componente.Configuracoes().WebServices().Salvar = true;
+    std::string corpo, acao, resposta = "<r/>";
+    Responder([&](const TRequisicaoTeste& q) {
+        corpo = CorpoDe(q);
+        acao = TServidorCidade::AcaoDe(q);
+        return TServidorCidade::Soap11("<ns:R><return>" + resposta + "</return></ns:R>");
+    });
+    Nota("15");
+    a.Componente.EmitirLote("10", mdLoteAssincrono);
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_EQ(acao, "urn:uWSPortalInteg-IWSPortalInteg#RecepcionarLoteRps");
+    const std::string m = e.ArquivoEnvio;
+    EXPECT_EQ(m.rfind("<EnviarLoteRpsEnvio xmlns=\"" + NsAbrasf + "\"><LoteRps xmlns=\"" + NsAbrasf + "\"", 0), 0u) << m;
+    EXPECT_EQ(m.substr(m.find("</LoteRps>")),
+              "</LoteRps><MetodoInfo><Seguranca><ChaveAcesso>ac&lt;1&gt;</ChaveAcesso><ChaveAutorizacao>au&amp;2"
+              "</ChaveAutorizacao></Seguranca><Versao><VersaoNumero>2.02</VersaoNumero><VersaoMetodo>EnviarLoteRpsEnvio"
+              "</VersaoMetodo></Versao></MetodoInfo></EnviarLoteRpsEnvio>");
+    EXPECT_EQ(teste::TextoEscapado(corpo, "<nfseDadosMsg>", "nfseDadosMsg"), m);
+    // The keys are masked in the saved files, in whatever form they travel.
+    ASSERT_FALSE(a.Arquivos("-soap.xml").empty());
+    for (const std::string& f : a.Arquivos()) {
+        const std::string t = rtl::ReadFileBytes(f);
+        for (const char* chave : {"au&", "ac&", "ac<"}) EXPECT_EQ(t.find(chave), std::string::npos) << chave << " " << f;
+    }
+    // The saved message is the rewritten one, sent.
+    const auto lotes = a.Arquivos("/10-env-lot.xml");
+    ASSERT_EQ(lotes.size(), 1u);
+    EXPECT_NE(rtl::ReadFileBytes(lotes[0]).find("<MetodoInfo><Seguranca><ChaveAcesso>****</ChaveAcesso>"), std::string::npos);
+
+    // The range query's filters inside its own root.
+    TInfConsultaNFSe& f = *a.Componente.WebService().ConsultaNFSe.InfConsultaNFSe;
+    f.tpConsulta = tcPorFaixa;
+    f.NumeroIniNFSe = "1";
+    f.NumeroFinNFSe = "5";
+    a.Componente.ConsultarComFiltro();
+    const std::string faixa = a.Componente.WebService().ConsultaNFSe.ArquivoEnvio;
+    EXPECT_EQ(faixa.rfind("<ConsultarNfsePorFaixaEnvio xmlns=\"" + NsAbrasf + "\"><Prestador>", 0), 0u) << faixa;
+    EXPECT_NE(faixa.find("<NumeroNfseInicial>1</NumeroNfseInicial>"), std::string::npos) << faixa;
+    EXPECT_NE(faixa.find("<VersaoMetodo>ConsultarNfsePorFaixaEnvio</VersaoMetodo>"), std::string::npos) << faixa;
+    EXPECT_EQ(acao, "urn:uWSPortalInteg-IWSPortalInteg#ConsultarNfsePorFaixa");
+    rtl::teste::GuardarAmostra("nfse/AEG202", "consulta-faixa-soap.xml", s.Recebidas().back().Corpo);
+
+    // Two results, two errors in their order.
+    resposta = "<DocumentElement><Resultado><ResultadoCodigo>10</ResultadoCodigo><ResultadoErro>Chave invalida"
+               "</ResultadoErro></Resultado><Resultado><ResultadoCodigo>20</ResultadoCodigo><ResultadoErro>Lote vazio"
+               "</ResultadoErro></Resultado></DocumentElement>";
+    a.Componente.ConsultarLoteRps("P1", "10");
+    const TNFSeConsultaLoteRpsResponse& l = a.Componente.WebService().ConsultaLoteRps;
+    EXPECT_FALSE(l.Sucesso);
+    // (The family's reading then misses the note list.)
+    ASSERT_GE(l.Erros.Count(), 2) << l.Erros.Texto();
+    EXPECT_EQ(l.Erros[0].Codigo, "10");
+    EXPECT_EQ(l.Erros[0].Descricao, "Chave invalida");
+    EXPECT_EQ(l.Erros[1].Codigo, "20");
+    EXPECT_TRUE(l.Alertas.Empty());
 }
 
 // ---------------------------------------------------------------------------
