@@ -197,6 +197,7 @@ std::shared_ptr<report::TPreparedReport> TFormMRelatorio::Preparar() {
     r.SetDataSet("QyParametros", &QyParametros);
     r.SetVariable("TituloRelatorio", rtl::Variant(FTitulo));
     r.SetVariable("TextoRodape", rtl::Variant(FRodape));
+    r.SetOnBeforePrint([this](report::TBeforePrintItem& item) { AntesImprimir(item); });
     auto paginas = std::make_shared<report::TPreparedReport>(r.Prepare());
     paginas->Title = FTitulo;
     return paginas;

@@ -34,6 +34,7 @@
 
 namespace report {
 class TFormVisualizaRelatorio;
+struct TBeforePrintItem;
 }
 
 namespace quarv {
@@ -83,6 +84,10 @@ public:
     std::shared_ptr<report::TPreparedReport> Preparar();
     // The template of the layout (the standard bands and the layout's own).
     virtual std::string Modelo() const;
+    // Called before each named band or object prints (the current row is
+    // QyRelatorio's): it may hide the band or object, or change its look.
+    // Totals and counts take every row, printed or not.
+    virtual void AntesImprimir(report::TBeforePrintItem&) {}
 
     // Page settings (millimetres), each followed by FOnAlterarPagina.
     void SetMargemEsquerda(double mm);

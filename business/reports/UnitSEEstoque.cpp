@@ -7,6 +7,7 @@
 #include "business/reports/UnitSEProdMMVendidos.h"
 #include "business/reports/UnitSEPacotes1.h"
 #include "business/reports/UnitSEListaProdutos.h"
+#include "business/reports/UnitSEMovProdutos.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
@@ -423,6 +424,7 @@ void RegistrarRelatoriosProdutos() {
     RegistrarTela<TFormSEProdMMVendidos>("MaisMenosVendidos1");
     RegistrarTela<TFormSEPacotes1>("ListagemdePacotes1");
     RegistrarTela<TFormSEListaProdutos>("ListagemdeProdutos1");
+    RegistrarTela<TFormSEMovProdutos>("MovimentaodeProdutos1");
     RegistrarTela<TdlgCarregarRelatorio>("CarregarRelatrio1");
     RegistrarEdicaoRelatorios();
 }

@@ -1,0 +1,421 @@
+// The product movement report opened from the menu, over a section whose
+// products moved by every kind of movement: the layout variants as PDFs,
+// the filters and options as cases, the stored choices and bad input.
+#include "business/reports/UnitSEMovProdutos.h"
+
+#include <gtest/gtest.h>
+
+#include "business/products/ProdutosTeste.h"
+#include "business/products/filtroSecao.h"
+#include "business/reports/UnitREMovProdutos.h"
+#include "business/reports/UnitSEEstoque.h"
+#include "common/MenuPrincipalTeste.h"
+#include "common/Parametro.h"
+#include "common/UnitDados.h"
+#include "framework/RelatorioCatalogo.h"
+#include "framework/Relatorios.h"
+#include "framework/SelecaoTeste.h"
+#include "framework/filtroColecaoIniFin.h"
+#include "framework/filtroCampo.h"
+#include "framework/filtroDataIniFin.h"
+#include "framework/filtroProduto.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Render.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "registers/filtroFornecedor.h"
+
+using namespace quarv;
+using quarv::teste::Executar;
+
+namespace {
+
+// Section 58, period 05/03/2026 to 31/03/2026:
+// - MP-1 PARAFUSO (size P, collection VERAO, supplier 7001): 100 counted on
+//   01/03 and 5 sold on 02/03 (opening 95); in the period purchases 10, a
+//   returned return 2, a sale return 1, a transfer in 3 and a remittance
+//   back 1, sales 4 and a conditional 1, a service order 1, an adjustment
+//   of -1, a transfer out 2, an exchange giving back 2, a production run
+//   consuming 6 and making 2, a return to the supplier of 8; a purchase
+//   order and a quotation move nothing. Closing 93 = current stock.
+// - MP-2 ARRUELA (size G, collection INVERNO, supplier 7002): 20 counted
+//   before, 5 bought in the period, 3 sold after it: closing 25, current 22.
+// - MP-3 PORCA (size G, no collection, supplier 7001): never moved.
+// - MP-4 PREGO, inactive, 7 counted in the period; MP-9 MONTAGEM, a service.
+void Movimentos(db::TIBDatabase& bd) {
+    static bool feitos = false;
+    if (feitos) return;
+    feitos = true;
+    auto produto = [](const char* codigo, const char* descricao, const char* extra) {
+        return std::string("insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, "
+                           "TAMANHO, COLECAO, TIPO, SITUACAO) values ('") +
+               codigo + "', '" + descricao + "', 58, 'UN', 1, " + extra + ")";
+    };
+    auto compra = [](int n, const char* tipo, const char* data, const char* prod, int quant) {
+        return std::vector<std::string>{
+            "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA) values (" + std::to_string(n) + ", '" +
+                tipo + "', 7001, '" + data + "')",
+            "insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORTOTAL) values (" +
+                std::to_string(n) + ", 1, '" + prod + "', " + std::to_string(quant) + ", 'UN', 1, 0)"};
+    };
+    auto venda = [](int n, const char* tipo, const char* data, const char* prod, int quant) {
+        return std::vector<std::string>{
+            "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (" + std::to_string(n) + ", '" +
+                tipo + "', '" + data + "', 1, 1)",
+            "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (" +
+                std::to_string(n) + ", 1, '" + prod + "', " + std::to_string(quant) + ", 'UN', 1)"};
+    };
+    auto ajuste = [](int n, const char* data, const char* prod, int atual, int real) {
+        return std::vector<std::string>{
+            "insert into AJUSTE (NUMERO, DATA, DATA_LANCAMENTO) values (" + std::to_string(n) + ", '" + data + "', '" +
+                data + "')",
+            "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, ESTOQUEREAL) values (" +
+                std::to_string(n) + ", 1, '" + prod + "', 'UN', 1, " + std::to_string(atual) + ", " +
+                std::to_string(real) + ")"};
+    };
+    std::vector<std::string> sql = {
+        "insert into SECOES (CODIGO, DESCRICAO) values (58, 'MOVIMENTO')",
+        "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (7002, 'FORNECEDOR DOIS', 0)",
+        "insert into FORNECEDORES (CODIGO) values (7002)",
+        produto("MP-1", "PARAFUSO", "7001, 'P', 'VERAO', 0, 'A'"),
+        produto("MP-2", "ARRUELA", "7002, 'G', 'INVERNO', 0, 'A'"),
+        produto("MP-3", "PORCA", "7001, 'G', null, 0, 'A'"),
+        produto("MP-4", "PREGO", "7001, 'G', null, 0, 'I'"),
+        produto("MP-9", "MONTAGEM", "7001, null, null, 9, 'A'")};
+    auto mais = [&](std::vector<std::string> v) { sql.insert(sql.end(), v.begin(), v.end()); };
+    mais(ajuste(-5801, "2026-03-01", "MP-1", 0, 100));
+    mais(venda(-5801, "V", "2026-03-02", "MP-1", 5));
+    mais(compra(-5801, "CP", "2026-03-10", "MP-1", 10));
+    mais(compra(-5802, "RD", "2026-03-10", "MP-1", 2));
+    mais(compra(-5803, "DV", "2026-03-10", "MP-1", 1));
+    mais(compra(-5804, "ET", "2026-03-10", "MP-1", 3));
+    mais(compra(-5805, "RR", "2026-03-10", "MP-1", 1));
+    mais(compra(-5806, "PC", "2026-03-10", "MP-1", 50));
+    mais(venda(-5802, "V", "2026-03-11", "MP-1", 4));
+    mais(venda(-5803, "C", "2026-03-11", "MP-1", 1));
+    mais(venda(-5804, "S", "2026-03-11", "MP-1", 1));
+    mais(venda(-5805, "O", "2026-03-11", "MP-1", 9));
+    mais(ajuste(-5802, "2026-03-12", "MP-1", 10, 9));
+    mais({"insert into TRANSFERENCIA (NUMERO, TIPO, DATA_ENTRADA_SAIDA) values (-5801, 'S', '2026-03-13')",
+          "insert into ITTRANSF (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (-5801, 1, 'MP-1', 2, "
+          "'UN', 1)",
+          "insert into TROCAS (NUMERO, DATA, CLIENTE, FUNCIONARIO, SITUACAO, VALORTOTAL, TOTALCOMISSAO) values "
+          "(-5801, '2026-03-14', 1, 1, 'P', 0, 0)",
+          "insert into ITTROCA (NUMERO, PEDIDO, ITEM, QUANTIDADE, UNIDADE, FATOR_UNIDADE) values (-5801, -5801, 1, 2, "
+          "'UN', 1)",
+          "insert into TRANSFORMACAO (ID, DATA_INICIAL, DATA_FINAL) values (-5801, '2026-03-15', '2026-03-16')",
+          "insert into MOVIMENTO_PRODUTO (ID, TIPO, PRODUTO, QUANTIDADE, UNIDADE, MULTIPLICADOR_UNIDADE) values "
+          "(-5801, 13, 'MP-1', 6, 'UN', 1)",
+          "insert into MOVIMENTO_PRODUTO (ID, TIPO, PRODUTO, QUANTIDADE, UNIDADE, MULTIPLICADOR_UNIDADE) values "
+          "(-5802, 14, 'MP-1', 2, 'UN', 1)",
+          "insert into TRANSFORMACAO_SAIDA (TRANSFORMACAO_ID, ITEM, MOVIMENTO_ID, DATA) values (-5801, 1, -5801, "
+          "'2026-03-15')",
+          "insert into TRANSFORMACAO_ENTRADA (TRANSFORMACAO_ID, ITEM, MOVIMENTO_ID) values (-5801, 1, -5802)",
+          "insert into MOVIMENTO_PRODUTO (ID, TIPO, PRODUTO, QUANTIDADE, UNIDADE, MULTIPLICADOR_UNIDADE) values "
+          "(-5803, 7, 'MP-1', 8, 'UN', 1)",
+          "insert into DEVOLUCAO_FORNECEDOR (ID, NUMERO, DATA, TIPO) values (-5801, -5801, '2026-03-17', 7)",
+          "insert into ITEM_DEVOLUCAO_FORNECEDOR (DEVOLUCAO_ID, MOVIMENTO_ID, ITEM) values (-5801, -5803, 1)"});
+    mais(ajuste(-5803, "2026-03-01", "MP-2", 0, 20));
+    mais(compra(-5807, "CP", "2026-03-12", "MP-2", 5));
+    mais(venda(-5806, "V", "2026-04-02", "MP-2", 3));
+    mais(ajuste(-5804, "2026-03-20", "MP-4", 0, 7));
+    mais(venda(-5807, "V", "2026-03-20", "MP-9", 2));
+    Executar(bd, sql);
+}
+
+class RelatorioMovimentacao : public teste::TTesteRelatorio {
+protected:
+    db::TIBDatabase& Banco() override { return teste::BaseVariantes(); }
+    std::string NomeEmpresa() const override { return "EMPRESA DO TESTE"; }
+    void SetUp() override {
+        teste::TTesteRelatorio::SetUp();
+        teste::ReferenciasProdutos(Banco());
+        Movimentos(Banco());
+        RegistrarBancoPrincipal([this] { return &Banco(); });
+        RegistrarRelatoriosPadrao();
+        GetIniFile().EraseSection("FormSEMovProdutos");
+        for (const char* chave : {"relatorios.mov_produtos.mostrar_itens_sem_movimento",
+                                  "movimentacao_produtos.mostrar_giro", "movimentacao_produtos.tipo_calculo_giro"})
+            ExcluirConfiguracao(chave, &Banco());
+    }
+    void TearDown() override {
+        RegistrarBancoPrincipal({});
+        LimparRegistrosMenu();
+        teste::TTesteRelatorio::TearDown();
+    }
+    TFormSEMovProdutos* PeloMenu() {
+        auto* menu = teste::NovoMenuPrincipal([] { RegistrarRelatoriosProdutos(); });
+        EXPECT_EQ(menu->Item("MovimentaodeProdutos1")->Caption(), "&Movimentação de produtos...");
+        menu->Item("MovimentaodeProdutos1")->Click();
+        auto* f = ui::Screen().FindForm<TFormSEMovProdutos>();
+        EXPECT_NE(f, nullptr);
+        EXPECT_EQ(f->Caption(), "Movimentação de produtos - Seleção");
+        return f;
+    }
+    static void Periodo(TFormSEMovProdutos& f, const char* ini = "05/03/2026", const char* fim = "31/03/2026") {
+        f.frameFiltroData->edDataINI->SetText(ini);
+        f.frameFiltroData->edDataFIN->SetText(fim);
+        f.FrameSecao->SetCodigo(58);
+    }
+    // The report previewed as text, its PDF kept as a sample.
+    std::string Visualizar(TFormSEMovProdutos& f, int variante, const std::string& amostra) {
+        f.CBRelatorio->SetItemIndex(variante);
+        f.CBRelatorioChange();
+        std::string pdf;
+        dialogs->ExpectModal("", [&](ui::TCustomForm& janela) {
+            pdf = report::RenderPdf(dynamic_cast<report::TFormVisualizaRelatorio&>(janela).Relatorio());
+            janela.Close();
+        });
+        f.BtVisualizar->Click();
+        EXPECT_FALSE(pdf.empty()) << amostra;
+        rtl::teste::GuardarAmostra("relatorios/produtos", amostra + ".pdf", pdf);
+        return teste::TextoDoPdf(pdf, pasta);
+    }
+};
+
+// Opening: 95; purchases and returned returns 12; sales 5; service order 1;
+// supplier return 8; exchanges and sale returns 3; transfers 3 + 1 - 2;
+// production -6 + 2; adjustment -1; closing 93, as the current stock.
+constexpr const char* LinhaParafuso = "MP-1PARAFUSO951251832-4-19393";
+constexpr const char* LinhaArruela = "MP-2ARRUELA20500000002522";
+constexpr const char* LinhaPorca = "MP-3PORCA00000000000";
+constexpr const char* TotalSecao = "3itens1151751832-4-1118115";
+
+TEST_F(RelatorioMovimentacao, VariantesDoLayoutComGruposETotais) {
+    TFormSEMovProdutos* f = PeloMenu();
+    ASSERT_NE(f, nullptr);
+    // The defaults of a new database.
+    EXPECT_TRUE(f->chkMostrarProdutosSemMovimentacao->Checked());
+    EXPECT_FALSE(f->chkMostrarPercGiro->Checked());
+    EXPECT_FALSE(f->cbTipoCalculoGiro->Enabled());
+    EXPECT_EQ(f->CBRelatorio->ItemIndex(), 0);
+    EXPECT_EQ(f->CBRelatorio->Items().Count(), 10);
+
+    struct Caso {
+        int Variante;
+        const char* Amostra;
+        std::vector<std::string> Presentes, Ausentes;
+    };
+    const std::vector<Caso> casos = {
+        {0, "MovProdutos-Listagem",
+         {"Movimentaçãodeprodutos-Listagem-05/03/2026a31/03/2026", "EMPRESADEMONSTRAÇÃO", "FolhaNº:1",
+          std::string(LinhaArruela) + LinhaParafuso + LinhaPorca,
+          std::string("TotalGeral:") + TotalSecao},
+         {"MONTAGEM", "PREGO", "Seção:"}},
+        {1, "MovProdutos-SecaoTamanho",
+         {"Seção:00058MOVIMENTO", std::string("Tamanho:G") + LinhaArruela + LinhaPorca + "Total:2itens20500000002522",
+          std::string("Tamanho:P") + LinhaParafuso + "Total:1itens951251832-4-19393",
+          std::string("Total:") + TotalSecao, std::string("TotalGeral:") + TotalSecao},
+         {}},
+        {2, "MovProdutos-SecaoTamanhoSimplificado",
+         {"Tamanho:GTotal:2itens", "Tamanho:PTotal:1itens951251832-4-19393", std::string("TotalGeral:") + TotalSecao},
+         {"PARAFUSO", "ARRUELA"}},
+        {3, "MovProdutos-Fornecedor",
+         {std::string("Fornecedor:07002FORNECEDORDOIS") + LinhaArruela + "Total:1itens",
+          std::string("Fornecedor:07001FORNECEDORUM") + LinhaParafuso + LinhaPorca + "Total:2itens95125183"},
+         {}},
+        {4, "MovProdutos-FornecedorSimplificado",
+         {"Fornecedor:07002FORNECEDORDOISTotal:1itens", "Fornecedor:07001FORNECEDORUMTotal:2itens"}, {"PORCA"}},
+        {5, "MovProdutos-ColecaoFornecedor",
+         {std::string("Coleção:Fornecedor:07001FORNECEDORUM") + LinhaPorca,
+          std::string("Coleção:INVERNOFornecedor:07002FORNECEDORDOIS") + LinhaArruela,
+          std::string("Coleção:VERAOFornecedor:07001FORNECEDORUM") + LinhaParafuso},
+         {}},
+        {6, "MovProdutos-ColecaoFornecedorSimplificado",
+         {"Coleção:VERAOFornecedor:07001FORNECEDORUMTotal:1itens", std::string("TotalGeral:") + TotalSecao},
+         {"PARAFUSO"}},
+    };
+    for (const Caso& c : casos) {
+        Periodo(*f);
+        const std::string texto = Visualizar(*f, c.Variante, c.Amostra);
+        for (const std::string& s : c.Presentes) EXPECT_NE(texto.find(s), std::string::npos) << c.Amostra << ": " << s << "\n" << texto;
+        for (const std::string& s : c.Ausentes) EXPECT_EQ(texto.find(s), std::string::npos) << c.Amostra << ": " << s << "\n" << texto;
+        // After each run the filters are empty again; the variant stays.
+        EXPECT_EQ(f->frameFiltroData->edDataINI->Text().find_first_of("0123456789"), std::string::npos);
+        EXPECT_EQ(f->FSecao, 0);
+        EXPECT_EQ(f->CBRelatorio->ItemIndex(), c.Variante);
+        EXPECT_EQ(GetIniFile().ReadInteger("FormSEMovProdutos", "CBRelatorio", -1), c.Variante);
+    }
+    ui::Free(f);
+}
+
+// The options as cases over the listing.
+TEST_F(RelatorioMovimentacao, FiltrosEOpcoes) {
+    TFormSEMovProdutos* f = PeloMenu();
+    ASSERT_NE(f, nullptr);
+    struct Caso {
+        const char* Nome;
+        std::function<void(TFormSEMovProdutos&)> Preparar;
+        std::vector<std::string> Presentes, Ausentes;
+    };
+    const std::vector<Caso> casos = {
+        // Only the arruela differs, but the totals take every row.
+        {"diferenca", [](TFormSEMovProdutos& f) { f.chkDiferenca->SetChecked(true); },
+         {std::string(LinhaArruela) + "TotalGeral:" + TotalSecao}, {"PARAFUSO", "PORCA"}},
+        {"inativos e servicos",
+         [](TFormSEMovProdutos& f) {
+             f.chkInativos->SetChecked(true);
+             f.chkServicos->SetChecked(true);
+         },
+         // A service closes at 0 whatever it moved; the inactive nail counted 7.
+         {"MP-9MONTAGEM00000000000", "MP-4PREGO00000000777", "5itens"}, {}},
+        {"lista de produtos",
+         [](TFormSEMovProdutos& f) {
+             f.FrameProdutos->Produto = "MP-2";
+             f.FrameProdutos->frameProduto->SetProduto("MP-2");
+             f.FrameProdutos->btAddProdutoClick();
+         },
+         {std::string(LinhaArruela) + "TotalGeral:1itens"}, {"PARAFUSO"}},
+        {"fornecedor", [](TFormSEMovProdutos& f) { f.frameFiltroFornecedor->SetCodigo(7002); },
+         {std::string(LinhaArruela) + "TotalGeral:1itens"}, {"PORCA"}},
+        // Only the initial collection: the title ends in " a ".
+        {"colecao",
+         [](TFormSEMovProdutos& f) { f.FrameFiltroColecaoIniFin1->frameInicial->SetText("VERAO"); },
+         {"Listagem-05/03/2026a31/03/2026-Coleção:VERAOa", std::string(LinhaParafuso) + "TotalGeral:1itens"},
+         {"ARRUELA"}},
+        // Turnover over the outputs: 19 / 17; over the sales: 5 / 3.
+        {"giro saidas",
+         [](TFormSEMovProdutos& f) {
+             f.FrameFiltroColecaoIniFin1->frameInicial->SetText("VERAO");
+             f.chkMostrarPercGiro->SetChecked(true);
+         },
+         {"Giro(saídas):111,76%"}, {}},
+        {"giro vendas",
+         [](TFormSEMovProdutos& f) {
+             f.FrameFiltroColecaoIniFin1->frameInicial->SetText("VERAO");
+             f.chkMostrarPercGiro->SetChecked(true);
+             f.cbTipoCalculoGiro->SetItemIndex(1);
+         },
+         {"Giro(vendas):166,67%"}, {}},
+        // No entries: 0.
+        {"giro sem entradas",
+         [](TFormSEMovProdutos& f) {
+             f.chkMostrarPercGiro->SetChecked(true);
+             f.cbTipoCalculoGiro->SetItemIndex(0);
+             f.FrameProdutos->Produto = "MP-3";
+             f.FrameProdutos->frameProduto->SetProduto("MP-3");
+             f.FrameProdutos->btAddProdutoClick();
+         },
+         {"Giro(saídas):0%"}, {}},
+        // Stored at once: the next runs keep it.
+        {"sem movimento",
+         [](TFormSEMovProdutos& f) { f.chkMostrarProdutosSemMovimentacao->SetChecked(false); },
+         {std::string(LinhaArruela) + LinhaParafuso + "TotalGeral:" + TotalSecao}, {"PORCA"}},
+    };
+    for (const Caso& c : casos) {
+        Periodo(*f);
+        c.Preparar(*f);
+        const std::string texto = Visualizar(*f, 0, std::string("MovProdutos-") + c.Nome);
+        for (const std::string& s : c.Presentes) EXPECT_NE(texto.find(s), std::string::npos) << c.Nome << ": " << s << "\n" << texto;
+        for (const std::string& s : c.Ausentes) EXPECT_EQ(texto.find(s), std::string::npos) << c.Nome << ": " << s << "\n" << texto;
+    }
+    // The turnover and "sem movimentação" options were kept.
+    EXPECT_TRUE(f->chkMostrarPercGiro->Checked());
+    EXPECT_TRUE(f->cbTipoCalculoGiro->Enabled());
+    EXPECT_TRUE(LerConfiguracaoBool("movimentacao_produtos.mostrar_giro", false, false, &Banco()));
+    EXPECT_FALSE(f->chkMostrarProdutosSemMovimentacao->Checked());
+    EXPECT_EQ(LerConfiguracaoInt("relatorios.mov_produtos.mostrar_itens_sem_movimento", -1, false, &Banco()), 0);
+
+    // Both dates empty: no period in the title, opening stock at 29/12/1899
+    // (none), every movement counted.
+    f->FrameSecao->SetCodigo(58);
+    std::string texto = Visualizar(*f, 0, "MovProdutos-SemPeriodo");
+    EXPECT_NE(texto.find("Movimentaçãodeprodutos-ListagemFolha"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("MP-2ARRUELA05300000202222MP-1PARAFUSO012101832-4999393"), std::string::npos)
+        << "the earlier and later movements count: " << texto;
+    ui::Free(f);
+}
+
+// The turnover prints white when not asked for; the detail rule to 4 decimals.
+TEST_F(RelatorioMovimentacao, GiroBrancoERegraDoDetalhe) {
+    TFormSEMovProdutos* f = PeloMenu();
+    ASSERT_NE(f, nullptr);
+    Periodo(*f);
+    f->frameFiltroData->Validar(false, true);
+    for (bool giro : {false, true}) {
+        f->chkMostrarPercGiro->SetChecked(giro);
+        TFormREMovProdutos* r = f->CriarLayout(1);
+        auto paginas = r->Preparar();
+        int giros = 0;
+        for (const report::TPage& p : paginas->Pages)
+            for (const report::TPrimitive& t : p.Items)
+                if (t.Text.starts_with("Giro (saídas): ")) {
+                    ++giros;
+                    EXPECT_EQ(t.Font.Color, giro ? 0x000000u : 0xFFFFFFu) << t.Text;
+                }
+        EXPECT_EQ(giros, 4) << "two sizes, the section and the summary";
+        ui::Free(r);
+    }
+    ui::Free(f);
+}
+
+TEST_F(RelatorioMovimentacao, OpcoesDeDivergenciaEEscolhasGuardadas) {
+    TFormSEMovProdutos* f = PeloMenu();
+    ASSERT_NE(f, nullptr);
+    f->CBRelatorio->SetItemIndex(9);
+    f->CBRelatorioChange();
+    EXPECT_TRUE(f->chkUsarCustoAtual->Enabled());
+    EXPECT_FALSE(f->chkConsiderarDivergenciaValor->Enabled());
+    f->chkDiferenca->SetChecked(true);
+    EXPECT_TRUE(f->chkConsiderarDivergenciaValor->Enabled());
+    f->chkConsiderarDivergenciaValor->SetChecked(true);
+    f->chkUsarCustoAtual->SetChecked(true);
+    EXPECT_FALSE(f->chkConsiderarDivergenciaValor->Enabled());
+    EXPECT_FALSE(f->chkConsiderarDivergenciaValor->Checked());
+    // Away from 9 both are off; the exclusion list only for 7 and 8.
+    f->CBRelatorio->SetItemIndex(7);
+    f->CBRelatorioChange();
+    EXPECT_FALSE(f->chkUsarCustoAtual->Enabled());
+    EXPECT_FALSE(f->chkUsarCustoAtual->Checked());
+    EXPECT_TRUE(f->FrameSecao->PermitirExclusao());
+    f->CBRelatorio->SetItemIndex(9);
+    f->CBRelatorioChange();
+    EXPECT_FALSE(f->FrameSecao->PermitirExclusao());
+
+    // Unchecking "sem movimentação" is stored at once.
+    f->chkMostrarProdutosSemMovimentacao->SetChecked(false);
+    EXPECT_FALSE(LerConfiguracaoBool("relatorios.mov_produtos.mostrar_itens_sem_movimento", true, false, &Banco()));
+
+    // An undelivered template: its message, and nothing of the run stored.
+    f->CBRelatorio->SetItemIndex(7);
+    f->chkMostrarPercGiro->SetChecked(true);
+    try {
+        f->VisualizaImprime(f->BtImprimir);
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Relatório 'MovProdutos1' não encontrado.");
+    }
+    EXPECT_FALSE(LerConfiguracaoBool("movimentacao_produtos.mostrar_giro", false, false, &Banco()));
+    EXPECT_TRUE(f->BtImprimir->Enabled());
+
+    // Bad dates: the frame's message, nothing run or stored.
+    for (const auto& [ini, fim, mensagem] :
+         std::vector<std::tuple<const char*, const char*, const char*>>{
+             {"31/02/2026", "", "Data inicial inválida!"},
+             {"01/03/2026", "99/99/2026", "Data final inválida!"},
+             {"10/03/2026", "01/03/2026", "Data final não pode ser inferior à data inicial"}}) {
+        f->CBRelatorio->SetItemIndex(0);
+        Periodo(*f, ini, fim);
+        dialogs->ExpectMessage(mensagem, ui::mrOk);
+        f->VisualizaImprime(f->BtVisualizar);
+        EXPECT_EQ(dialogs->Pending(), 0u) << mensagem;
+    }
+    EXPECT_EQ(GetIniFile().ReadInteger("FormSEMovProdutos", "CBRelatorio", -1), -1);
+
+    // A stored variant beyond the items: none chosen; a run prints nothing
+    // but stores the choices and resets the window.
+    GetIniFile().WriteInteger("FormSEMovProdutos", "CBRelatorio", 12);
+    f->NovaSelecao();
+    EXPECT_EQ(f->CBRelatorio->ItemIndex(), -1);
+    Periodo(*f);
+    f->chkMostrarPercGiro->SetChecked(true);
+    f->VisualizaImprime(f->BtImprimir);
+    EXPECT_TRUE(spooler.trabalhos.empty());
+    EXPECT_TRUE(LerConfiguracaoBool("movimentacao_produtos.mostrar_giro", false, false, &Banco()));
+    EXPECT_EQ(f->FSecao, 0);
+    ui::Free(f);
+}
+
+}  // namespace
