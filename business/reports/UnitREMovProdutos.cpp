@@ -37,7 +37,7 @@ double Arred4Mov(double v) { return std::round(v * 10000) / 10000; }
 
 }  // namespace
 
-TFormREMovProdutos::TFormREMovProdutos(ui::TComponent* AOwner) : TFormMRelatorio(AOwner) {
+TFormREMovProdutos::TFormREMovProdutos(ui::TComponent* AOwner, db::TIBDatabase* bd) : TFormMRelatorio(AOwner, bd) {
     SetName("FormREMovProdutos");
     SetTamanhoPapel(tpA4);
     SetMargemDireita(10);

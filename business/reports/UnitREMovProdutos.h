@@ -12,7 +12,8 @@ namespace quarv {
 
 class TFormREMovProdutos : public TFormMRelatorio {
 public:
-    explicit TFormREMovProdutos(ui::TComponent* AOwner);
+    // bd: the connection of the queries (null: the main one).
+    explicit TFormREMovProdutos(ui::TComponent* AOwner, db::TIBDatabase* bd = nullptr);
 
     // The opening stock of each row, at the day before "DATAINI".
     db::TIBQuery QyEstInicial;

@@ -49,7 +49,7 @@ ui::TCheckBox* caixaMov(TFormMSelecRel& f, const char* nome, int x, int y, const
 TFormSEMovProdutos::TFormSEMovProdutos(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
     SetName("FormSEMovProdutos");
     SetCaption("Movimentação de produtos - Seleção");
-    SetClientWidth(620);
+    SetClientWidth(680);
     SetClientHeight(640);
     int y = 8;
     frameFiltroData = ColocarFrame<TframeFiltroDataIniFin>(SbSelecao, this, "frameFiltroData", 8, y);
@@ -85,12 +85,12 @@ TFormSEMovProdutos::TFormSEMovProdutos(ui::TComponent* AOwner) : TFormMSelecRel(
     chkMostrarPercGiro = caixaMov(*this, "chkMostrarPercGiro", 8, y, "Mostrar percentual de giro");
     chkMostrarPercGiro->OnClick = [this](ui::TObject*) { chkMostrarPercGiroClick(); };
     y += 24;
-    gbGiro = ui::Place<ui::TGroupBox>(SbSelecao, this, "gbGiro", 8, y, 300, 50, "Percentual de giro");
-    ui::Place<ui::TLabel>(gbGiro, this, "lblTipoCalculoGiro", 10, 23, 90, 13, "Tipo de cálculo:");
-    cbTipoCalculoGiro = ui::Place<ui::TComboBox>(gbGiro, this, "cbTipoCalculoGiro", 104, 19, 180, 21);
+    gbGiro = ui::Place<ui::TGroupBox>(SbSelecao, this, "gbGiro", 8, y, 300, 54, "Percentual de giro");
+    ui::Place<ui::TLabel>(gbGiro, this, "lblTipoCalculoGiro", 10, 8, 90, 13, "Tipo de cálculo:");
+    cbTipoCalculoGiro = ui::Place<ui::TComboBox>(gbGiro, this, "cbTipoCalculoGiro", 104, 4, 180, 21);
     cbTipoCalculoGiro->SetStyle(ui::csDropDownList);
     for (const char* i : {"Por Saídas", "Por Vendas"}) cbTipoCalculoGiro->Items().Add(i);
-    y += 58;
+    y += 62;
     ui::Place<ui::TLabel>(SbSelecao, this, "lblRelatorio", 8, y + 3, 60, 13, "Relatório:");
     CBRelatorio = ui::Place<ui::TComboBox>(SbSelecao, this, "CBRelatorio", 72, y, 300, 21);
     CBRelatorio->SetStyle(ui::csDropDownList);
