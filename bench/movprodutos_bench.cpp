@@ -14,6 +14,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/report/Pages.h"
+#include "platform/rtl/DateTime.h"
 
 using namespace db;
 using namespace quarv;
@@ -22,8 +23,7 @@ namespace {
 
 constexpr int kProdutos = 20000;
 constexpr int kMovimentos = 200000;   // 40 % sale items, 30 % entry items, 30 % adjustment items
-const char* const kInicio = "2025-04-01";
-const char* const kFim = "2025-09-30";
+const rtl::TDateTime kInicio = rtl::EncodeDate(2025, 4, 1), kFim = rtl::EncodeDate(2025, 9, 30);
 
 void executar(TIBDatabase& bd, const std::string& texto) { test::ExecuteStatements(bd, {texto}); }
 
@@ -100,8 +100,8 @@ TIBDatabase& Base() {
 bench::TTempo Layout(TIBDatabase& bd, size_t& paginas) {
     auto* r = ui::New<TFormREMovProdutos>(nullptr, &bd);
     r->FMostrarGiro = true;
-    r->SetParamString("DATAINI", kInicio);
-    r->SetParamString("DATAFIN", kFim);
+    r->SetParamValor("DATAINI", db::TFieldType::ftDate, rtl::Variant::FromDate(kInicio));
+    r->SetParamValor("DATAFIN", db::TFieldType::ftDate, rtl::Variant::FromDate(kFim));
     r->SetParamString("LISTA_PRODUTOS", "");
     r->SetParamInteger("SECAO", 0);
     r->SetParamInteger("FORNECEDOR", 0);
@@ -136,8 +136,8 @@ bench::TTempo Laco(TIBDatabase& bd, int& linhas) {
     tr.StartTransaction();
     double soma = 0;
     const bench::TTempo t = bench::Medir([&] {
-        q.ParamByName("DATAINI")->SetAsString(kInicio);
-        q.ParamByName("DATAFIN")->SetAsString(kFim);
+        q.ParamByName("DATAINI")->SetAsDate(kInicio);
+        q.ParamByName("DATAFIN")->SetAsDate(kFim);
         q.ParamByName("LISTA_PRODUTOS")->SetAsString("");
         q.ParamByName("SECAO")->SetAsInteger(0);
         q.ParamByName("FORNECEDOR")->SetAsInteger(0);
@@ -148,7 +148,7 @@ bench::TTempo Laco(TIBDatabase& bd, int& linhas) {
         q.ExecQuery();
         linhas = 0;
         while (!q.Eof()) {
-            estoque.ParamByName("DATA")->SetAsString("2025-03-31");
+            estoque.ParamByName("DATA")->SetAsDate(kInicio - 1);
             estoque.ParamByName("PRODUTO")->SetAsString(q.FieldByName("PRODUTO")->AsString());
             estoque.ExecQuery();
             soma += estoque.Fields(0)->AsFloat();

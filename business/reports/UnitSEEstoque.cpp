@@ -8,6 +8,7 @@
 #include "business/reports/UnitSEPacotes1.h"
 #include "business/reports/UnitSEListaProdutos.h"
 #include "business/reports/UnitSEMovProdutos.h"
+#include "business/reports/UnitSEProdTributacao.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
@@ -425,6 +426,7 @@ void RegistrarRelatoriosProdutos() {
     RegistrarTela<TFormSEPacotes1>("ListagemdePacotes1");
     RegistrarTela<TFormSEListaProdutos>("ListagemdeProdutos1");
     RegistrarTela<TFormSEMovProdutos>("MovimentaodeProdutos1");
+    RegistrarTela<TFormSEProdTributacao>("ProdutosporTributao1");
     RegistrarTela<TdlgCarregarRelatorio>("CarregarRelatrio1");
     RegistrarEdicaoRelatorios();
 }
