@@ -7,6 +7,7 @@
 #include "business/reports/UnitSEProdMMVendidos.h"
 #include "business/reports/UnitSEPacotes1.h"
 #include "business/reports/UnitSEListaProdutos.h"
+#include "business/reports/UnitSEGiroProdutos.h"
 #include "business/reports/UnitSEMovProdutos.h"
 #include "business/reports/UnitSEProdTributacao.h"
 #include "common/MenuPrincipal.h"
@@ -427,6 +428,7 @@ void RegistrarRelatoriosProdutos() {
     RegistrarTela<TFormSEListaProdutos>("ListagemdeProdutos1");
     RegistrarTela<TFormSEMovProdutos>("MovimentaodeProdutos1");
     RegistrarTela<TFormSEProdTributacao>("ProdutosporTributao1");
+    RegistrarTela<TFormSEGiroProdutos>("GirodeProdutos1");
     RegistrarTela<TdlgCarregarRelatorio>("CarregarRelatrio1");
     RegistrarEdicaoRelatorios();
 }
