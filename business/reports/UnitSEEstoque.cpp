@@ -8,6 +8,7 @@
 #include "business/reports/UnitSEPacotes1.h"
 #include "business/reports/UnitSEListaProdutos.h"
 #include "business/reports/UnitSEGiroProdutos.h"
+#include "business/reports/UnitSEInventario.h"
 #include "business/reports/UnitSEListaPrecos.h"
 #include "business/reports/UnitSEMovProdutos.h"
 #include "business/reports/UnitSEProdTributacao.h"
@@ -431,6 +432,7 @@ void RegistrarRelatoriosProdutos() {
     RegistrarTela<TFormSEProdTributacao>("ProdutosporTributao1");
     RegistrarTela<TFormSEGiroProdutos>("GirodeProdutos1");
     RegistrarTela<TFormSEListaPrecos>("ListadePreos1");
+    RegistrarTela<TFormSEInventario>("Inventrio1");
     RegistrarTela<TdlgCarregarRelatorio>("CarregarRelatrio1");
     RegistrarEdicaoRelatorios();
 }
