@@ -286,7 +286,9 @@ TEST_F(RelatorioMovimentacao, OpcoesDeDivergenciaEEscolhasGuardadas) {
     f->chkMostrarProdutosSemMovimentacao->SetChecked(false);
     EXPECT_FALSE(LerConfiguracaoBool("relatorios.mov_produtos.mostrar_itens_sem_movimento", true, false, &Banco()));
 
-    // An undelivered template: its message, and nothing of the run stored.
+    // A template missing from the store: its message, and nothing of the
+    // run stored.
+    Executar(Banco(), {"delete from RELATORIO where NOME = 'MovProdutos1'"});
     f->CBRelatorio->SetItemIndex(7);
     f->chkMostrarPercGiro->SetChecked(true);
     try {
@@ -323,6 +325,38 @@ TEST_F(RelatorioMovimentacao, OpcoesDeDivergenciaEEscolhasGuardadas) {
     EXPECT_TRUE(spooler.trabalhos.empty());
     EXPECT_TRUE(LerConfiguracaoBool("movimentacao_produtos.mostrar_giro", false, false, &Banco()));
     EXPECT_EQ(f->FSecao, 0);
+    ui::Free(f);
+}
+
+// The simplified variants and the divergence run their templates.
+TEST_F(RelatorioMovimentacao, ModelosSimplificadosEDivergencia) {
+    CopiarModelos("framework/Relatorios", {"RelatorioBase"});
+    CopiarModelos("business/reports/Relatorios", {"MovProdutos1", "MovProdutos2"});
+    ImportarRelatoriosPasta(&Banco());
+    TFormSEMovProdutos* f = PeloMenu();
+    ASSERT_NE(f, nullptr);
+    struct Caso {
+        int Variante;
+        const char* Amostra;
+        std::vector<std::string> Presentes;
+    };
+    for (const Caso& c : std::vector<Caso>{
+             {7, "MovProdutos1-Secao", {"Seção", "00058MOVIMENTO31151751832-4-1118115", "TotalGeral:3itens"}},
+             {8, "MovProdutos1-Tipo", {"Tipo00", "TotalGeral:3itens1151751832-4-1118115"}},
+             {9, "MovProdutos2", {"Seção:00058-MOVIMENTO", "MP-2ARRUELA202522-3", "Total:1itens-3"}}}) {
+        Periodo(*f);
+        f->CBRelatorio->SetItemIndex(c.Variante);
+        f->CBRelatorioChange();
+        if (c.Variante == 9) f->chkDiferenca->SetChecked(true);
+        const size_t antes = spooler.trabalhos.size();
+        f->BtImprimir->Click();
+        EXPECT_EQ(spooler.trabalhos.size(), antes + 1) << c.Amostra;
+        const std::string texto = ImpressoComoAmostra("relatorios/produtos", c.Amostra);
+        for (const std::string& s : c.Presentes) EXPECT_NE(texto.find(s), std::string::npos) << s << "\n" << texto;
+        if (c.Variante == 9) {
+            EXPECT_EQ(texto.find("PARAFUSO"), std::string::npos) << texto;
+        }
+    }
     ui::Free(f);
 }
 
