@@ -23,6 +23,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBQuery.h"
@@ -88,6 +90,9 @@ public:
     // QyRelatorio's): it may hide the band or object, or change its look.
     // Totals and counts take every row, printed or not.
     virtual void AntesImprimir(report::TBeforePrintItem&) {}
+    // A further data set of the layout (a detail band's), handed to the
+    // report under its name (not owned); the layout's Modelo declares it.
+    void AdicionarDataSet(const std::string& nome, db::TDataSet* dataSet);
 
     // Page settings (millimetres), each followed by FOnAlterarPagina.
     void SetMargemEsquerda(double mm);
@@ -119,6 +124,7 @@ private:
     void alterarMargem(int& margem, double mm);
     void abrirParametros();
     void abrirConsultas();
+    std::vector<std::pair<std::string, db::TDataSet*>> FDataSets;
     std::string FTitulo = "Relatório";
     std::string FRodape;
     TPaginaLayout FPagina;

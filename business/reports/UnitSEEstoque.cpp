@@ -82,7 +82,8 @@ std::string totais(const char* rotulo) {
 class TFormREEstoqueSimplificado : public TFormMRelatorio {
 public:
     TFormREEstoqueSimplificado(ui::TComponent* AOwner, int variante, bool comTamanhoIni, bool comTamanhoFin)
-        : TFormMRelatorio(AOwner), FAgrupaSecao(em(variante, {vSecaoFornSimpl, vSecaoTamSimpl, vSecaoTamFornSimpl})) {
+        : TFormMRelatorio(AOwner), FAgrupaSecao(em(variante, {vSecaoFornSimpl, vSecaoTamSimpl, vSecaoTamFornSimpl})),
+          FComFornecedores(variante == vSecaoTamFornSimpl) {
         SetName("FormREEstoqueSimplificado");
         // The stock of the row, by the kind of total the procedure makes.
         std::string sql, colunas, titulos;
@@ -146,6 +147,23 @@ public:
         }
         // Rows without stock print only when zero stock is asked for.
         QyRelatorio.SQL().SetText("select * from (\n" + sql + "\n) R where (R.ESTOQUE <> 0 or :ESTZER = 'S')");
+        if (FComFornecedores) {
+            // Under each section and size, the suppliers with products of
+            // them, each with its own stock figures (a row without size lists
+            // none).
+            QyFornecedores.SetDatabase(TRRelatorio.DefaultDatabase());
+            QyFornecedores.SetTransaction(&TRRelatorio);
+            QyFornecedores.SQL().SetText(
+                "select X.SECAO, X.TAMANHO, X.FORNECEDOR, X.NOME_RAZAOSOCIAL, E.ESTOQUE, E.ESTCUSTO, E.ESTVENDA from (\n"
+                "  select distinct PR.SECAO, PR.TAMANHO, PR.FORNECEDOR, P.NOME_RAZAOSOCIAL\n"
+                "  from PRODUTOS PR inner join FORNECEDORES F on (F.CODIGO = PR.FORNECEDOR)\n"
+                "  inner join PESSOAS P on (P.CODIGO = F.CODIGO)\n"
+                "  where PR.TAMANHO is not null and (PR.SECAO = :SECAO or :SECAO = 0)\n"
+                "    and (PR.FORNECEDOR = :FORNECEDOR or :FORNECEDOR = 0)\n" + tamanhos + ") X\n"
+                "left join SP_ESTOQUEPRO('T', :DATA, null, X.SECAO, X.FORNECEDOR, X.TAMANHO, " + flags + ") E on (1 = 1)\n"
+                "order by X.SECAO, X.TAMANHO, X.NOME_RAZAOSOCIAL, X.FORNECEDOR");
+            AdicionarDataSet("QyFornecedores", &QyFornecedores);
+        }
         ColumnHeaderBand1 = {6, titulos + TitulosEstoque};
         DetailBand1 = {5, colunas + ColunasEstoque};
         SummaryBand1 = {8, totais("Total Geral")};
@@ -159,6 +177,19 @@ public:
                      "<text size=\"9\" left=\"0\" top=\"1\" width=\"190\" height=\"5\" bold=\"1\">Seção: "
                      "[FormatFloat('00000', QyRelatorio.SECAO)] - [QyRelatorio.DESCSECAO]</text></header>"
                      "<footer height=\"7\">" + totais("Total da seção") + "</footer></group>";
+        if (FComFornecedores) {
+            m.insert(m.find("<dataset name=\"QyParametros\"/>"), "<dataset name=\"QyFornecedores\"/>");
+            extra += "<detail dataset=\"QyFornecedores\" height=\"4.5\" filter=\"QyFornecedores.SECAO = QyRelatorio.SECAO "
+                     "and QyFornecedores.TAMANHO = QyRelatorio.TAMANHO\">"
+                     "<text size=\"7\" left=\"6\" top=\"0\" width=\"102\" height=\"4\">"
+                     "[FormatFloat('00000', QyFornecedores.FORNECEDOR)] - [QyFornecedores.NOME_RAZAOSOCIAL]</text>"
+                     "<text size=\"7\" left=\"110\" top=\"0\" width=\"26\" height=\"4\" align=\"right\" mask=\",0.####\">"
+                     "[QyFornecedores.ESTOQUE]</text>"
+                     "<text size=\"7\" left=\"137\" top=\"0\" width=\"26\" height=\"4\" align=\"right\" mask=\"###,###,##0.00\">"
+                     "[QyFornecedores.ESTCUSTO]</text>"
+                     "<text size=\"7\" left=\"164\" top=\"0\" width=\"26\" height=\"4\" align=\"right\" mask=\"###,###,##0.00\">"
+                     "[QyFornecedores.ESTVENDA]</text></detail>";
+        }
         if (extra.empty()) return m;
         const auto mestre = m.find("<master ");
         const auto fim = m.find('>', mestre);
@@ -166,8 +197,20 @@ public:
         return m;
     }
 
+    db::TIBQuery QyFornecedores;
+
+    // The supplier list reads the row query's filters.
+    void CopiarParametros() {
+        if (!FComFornecedores) return;
+        for (int i = 0; i < QyFornecedores.Params().Count(); ++i) {
+            db::TParam* p = QyFornecedores.Params()[i];
+            p->AssignParam(*QyRelatorio.ParamByName(p->Name()));
+        }
+    }
+
 private:
     bool FAgrupaSecao;
+    bool FComFornecedores;
 };
 
 TframeFiltroDataIniFinH* faixa(TFormMSelecRel& f, const char* nome, const char* titulo, int y, rtl::TDateTime* ini,
@@ -364,6 +407,7 @@ void TFormSEEstoque::executarSimplificado(ui::TObject* Sender, int v, const std:
         if (v != vSecaoSimpl) r->SetParamInteger("FORNECEDOR", FrameFornecedor->GetCodigo());
         if (porTamanho && !tamIni.empty()) r->SetParamString("TAMANHO_INICIAL", tamIni);
         if (porTamanho && !tamFin.empty()) r->SetParamString("TAMANHO_FINAL", tamFin);
+        r->CopiarParametros();
         r->Executar(Visualizando(Sender), true);
     } catch (...) {
         ui::Free(r);
