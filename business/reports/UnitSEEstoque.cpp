@@ -7,6 +7,7 @@
 #include "business/reports/UnitSEProdMMVendidos.h"
 #include "business/reports/UnitSEPacotes1.h"
 #include "business/reports/UnitSEListaProdutos.h"
+#include "business/reports/UnitREEstoque.h"
 #include "business/reports/UnitSEGiroProdutos.h"
 #include "business/reports/UnitSEInventario.h"
 #include "business/reports/UnitSEListaPrecos.h"
@@ -312,6 +313,10 @@ TFormSEEstoque::TFormSEEstoque(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) 
     for (const char* i : {"Compra", "Custo de reposição", "Custo médio", "Custo gerencial"}) rgPreco->Items().Add(i);
     rgPreco->SetColumns(2);
     rgPreco->OnClick = [this](ui::TObject*) { rgPrecoClick(); };
+    y += 66;
+    chkUsarModeloAntigo = caixa(*this, "chkUsarModeloAntigo", 8, y, "Usar modelo antigo", 220);
+    chkUsarModeloAntigo->SetVisible(LerConfiguracaoBool("relatorios.habilitar_modelos_antigos", false, true));
+    chkUsarModeloAntigo->OnClick = [this](ui::TObject*) { chkUsarModeloAntigoClick(); };
     NovaSelecao();
 }
 
@@ -327,8 +332,17 @@ void TFormSEEstoque::rgPrecoClick() {
     if (!chkUsarPrecoAtual->Enabled()) chkUsarPrecoAtual->SetChecked(!medio);
 }
 
+bool TFormSEEstoque::ModeloAntigo() const { return chkUsarModeloAntigo->Visible() && chkUsarModeloAntigo->Checked(); }
+
 void TFormSEEstoque::chkMostrarSeriacaoClick() {
-    FrameValidadeSeriacao->SetEnabled(chkMostrarSeriacao->Checked());
+    FrameValidadeSeriacao->SetEnabled(chkMostrarSeriacao->Checked() && !ModeloAntigo());
+}
+
+void TFormSEEstoque::chkUsarModeloAntigoClick() {
+    // The old layout knows no product type.
+    cbTipoProduto->SetEnabled(!ModeloAntigo());
+    if (ModeloAntigo()) cbTipoProduto->SetItemIndex(0);
+    chkMostrarSeriacaoClick();
 }
 
 void TFormSEEstoque::edDataEstoqueChange() {
@@ -360,6 +374,8 @@ void TFormSEEstoque::CBRelatorioChange() {
     if (v == vSecaoSimpl) FrameFornecedor->Limpar();
     FrameFornecedor->SetEnabled(v != vSecaoSimpl);
     rgPrecoClick();
+    chkUsarModeloAntigo->SetEnabled(completo);
+    if (!chkUsarModeloAntigo->Visible() || !chkUsarModeloAntigo->Enabled()) chkUsarModeloAntigo->SetChecked(false);
     if (!chkMostrarSeriacao->Enabled()) chkMostrarSeriacao->SetChecked(false);
     chkMostrarSeriacaoClick();
 }
@@ -384,11 +400,53 @@ void TFormSEEstoque::NovaSelecao() {
     const int preco = ini.ReadInteger(Secao, "Preco", 1);
     rgPreco->SetItemIndex(preco >= 0 && preco < 4 ? preco : 1);
     chkUsarPrecoAtual->SetChecked(ini.ReadBool(Secao, "UsarPrecoAtual", false));
+    if (chkUsarModeloAntigo->Visible()) {
+        chkUsarModeloAntigo->SetChecked(ini.ReadBool(Secao, "UsarModeloAntigo", false));
+        chkUsarModeloAntigoClick();
+    }
     const int relatorio = ini.ReadInteger(Secao, "Relatorio", 0);
     CBRelatorio->SetItemIndex(relatorio >= 0 && relatorio < CBRelatorio->Items().Count() ? relatorio : 0);
     CBRelatorioChange();
     TFormMSelecRel::NovaSelecao();
     if (FrameSecao->CanFocus()) FrameSecao->SetFocus();
+}
+
+void TFormSEEstoque::executarAntigo(ui::TObject* Sender, int v, const std::string& pos, const std::string& zer,
+                                    const std::string& neg) {
+    auto* r = ui::New<TFormREEstoque>(this);
+    try {
+        r->SetComEstoque(chkComEstoque->Checked());
+        r->SetEstoqueZero(chkEstoqueZero->Checked());
+        r->SetEstoqueNeg(chkEstoqueNeg->Checked());
+        r->SetMostrarSeriacao(chkMostrarSeriacao->Checked());
+        r->SetFaixas(FCompraIni, FCompraFin, FVendaIni, FVendaFin);
+        const std::string tamIni = rtl::Trim(edTamINI->Text()), tamFin = rtl::Trim(edTamFIN->Text());
+        const std::string colIni = frameFiltroColecaoIniFin->GetColecaoInicial(),
+                          colFin = frameFiltroColecaoIniFin->GetColecaoFinal();
+        r->SetVariante(v);
+        r->SetParamInteger("temTAMANHO_INICIAL", tamIni.empty() ? 0 : 1);
+        r->SetParamString("TAMANHO_INICIAL", tamIni);
+        r->SetParamInteger("temTAMANHO_FINAL", tamFin.empty() ? 0 : 1);
+        r->SetParamString("TAMANHO_FINAL", tamFin);
+        r->SetParamInteger("temCOLECAO_INICIAL", colIni.empty() ? 0 : 1);
+        r->SetParamString("COLECAO_INICIAL", colIni);
+        r->SetParamInteger("temCOLECAO_FINAL", colFin.empty() ? 0 : 1);
+        r->SetParamString("COLECAO_FINAL", colFin);
+        r->SetParamValor("DATA", db::TFieldType::ftDate, rtl::Variant::FromDate(edDataEstoque->Data()));
+        r->SetParamInteger("USAR_PRECO_ATUAL", Marcado(chkUsarPrecoAtual));
+        r->SetParamString("ESTPOS", pos);
+        r->SetParamString("ESTZER", zer);
+        r->SetParamString("ESTNEG", neg);
+        r->SetTitulo("Estoque - " + edDataEstoque->TextoData() + " - " + CBRelatorio->Text());
+        r->SetParamInteger("SECAO", FrameSecao->GetCodigo());
+        r->SetParamInteger("FORNECEDOR", FrameFornecedor->GetCodigo());
+        r->SetParamInteger("MARCA", FrameMarca->GetCodigo());
+        r->Executar(Visualizando(Sender), true);
+    } catch (...) {
+        ui::Free(r);
+        throw;
+    }
+    ui::Free(r);
 }
 
 void TFormSEEstoque::executarSimplificado(ui::TObject* Sender, int v, const std::string& pos, const std::string& zer,
@@ -428,10 +486,14 @@ void TFormSEEstoque::VisualizaImprime(ui::TObject* Sender) {
     ini.WriteInteger(Secao, "Relatorio", v);
     if (rgPreco->Enabled()) ini.WriteInteger(Secao, "Preco", rgPreco->ItemIndex());
     if (chkUsarPrecoAtual->Enabled()) ini.WriteBool(Secao, "UsarPrecoAtual", chkUsarPrecoAtual->Checked());
+    if (chkUsarModeloAntigo->Visible() && chkUsarModeloAntigo->Enabled())
+        ini.WriteBool(Secao, "UsarModeloAntigo", chkUsarModeloAntigo->Checked());
     ini.UpdateFile();
     const std::string pos = chkComEstoque->Checked() ? "S" : "N", zer = chkEstoqueZero->Checked() ? "S" : "N",
                       neg = chkEstoqueNeg->Checked() ? "S" : "N";
-    if (v == vSimples || Completo(v)) {
+    if (Completo(v) && ModeloAntigo()) {
+        ExecutarRelatorio(Sender, [&](bool) { executarAntigo(Sender, v, pos, zer, neg); });
+    } else if (v == vSimples || Completo(v)) {
         const int tipo = cbTipoProduto->ItemIndex() >= 1 ? ValorDoTipoProduto(cbTipoProduto->ItemIndex() - 1) : -1;
         TParametroArray p;
         AdicionarParametro(p, "TIPO_RELATORIO", rtl::Variant(v));
