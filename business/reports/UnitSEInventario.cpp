@@ -4,6 +4,7 @@
 
 #include "business/products/TiposProduto.h"
 #include "business/products/filtroSecao.h"
+#include "business/reports/UnitREInventario.h"
 #include "common/Parametro.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/EdicaoData.h"
@@ -28,6 +29,7 @@ constexpr const char* ChaveSeriacao = "relatorios.inventario.mostrar_detalhes_se
 constexpr const char* ChaveOrigemValor = "sped.inventario.origem_valor";
 constexpr const char* ChaveCustoAtual = "sped.inventario.usar_custo_atual";
 constexpr const char* SecaoInventario = "TFormSEInventario";
+constexpr const char* ChaveModeloAntigo = "relatorios.inventario.usar_modelo_antigo";
 constexpr int CustoMedio = 2;
 
 ui::TCheckBox* caixaInv(TFormMSelecRel& f, const char* nome, int x, int y, const char* texto, int largura = 300) {
@@ -124,6 +126,13 @@ TFormSEInventario::TFormSEInventario(ui::TComponent* AOwner) : TFormMSelecRel(AO
     edCasasDecimaisValorUnit = ui::Place<ui::TSpinEdit>(gb, this, "edCasasDecimaisValorUnit", 238, 4, 50, 21);
     edCasasDecimaisValorUnit->SetMinValue(2);
     edCasasDecimaisValorUnit->SetMaxValue(4);
+    chkUsarModeloAntigo = caixaInv(*this, "chkUsarModeloAntigo", 370, y + 16, "Usar modelo antigo", 200);
+    chkUsarModeloAntigo->SetVisible(LerConfiguracaoBool("relatorios.habilitar_modelos_antigos", false, true));
+    chkUsarModeloAntigo->OnClick = [this](ui::TObject*) {
+        GravarConfiguracao(ChaveModeloAntigo, TipoConfigBooleano, rtl::Variant(Marcado(chkUsarModeloAntigo)), nullptr,
+                           false, rtl::Variant(0));
+        chkUsarModeloAntigoClick();
+    };
     NovaSelecao();
 }
 
@@ -152,11 +161,30 @@ void TFormSEInventario::rgPrecoClick() {
     if (medio) chkUsarCustoAtual->SetChecked(false);
 }
 
+bool TFormSEInventario::ModeloAntigo() const {
+    return chkUsarModeloAntigo->Visible() && chkUsarModeloAntigo->Checked();
+}
+
 void TFormSEInventario::AtualizarCST() {
+    const bool antigo = ModeloAntigo();
+    // The old layout groups by the ICMS rule only.
+    cbImpostoCST->SetEnabled(!antigo);
+    if (antigo) cbImpostoCST->SetItemIndex(1);
     const bool imposto = cbImpostoCST->ItemIndex() > 0;
-    edCodCST->SetEnabled(imposto);
-    chkAgruparCST->SetEnabled(imposto);
-    if (!imposto) chkAgruparCST->SetChecked(false);
+    edCodCST->SetEnabled(imposto && !antigo);
+    chkAgruparCST->SetEnabled(antigo || imposto);
+    if (!chkAgruparCST->Enabled()) chkAgruparCST->SetChecked(false);
+}
+
+void TFormSEInventario::chkUsarModeloAntigoClick() {
+    AtualizarCST();
+    const bool antigo = ModeloAntigo();
+    FrameUltVenda->SetEnabled(!antigo);
+    if (antigo) FrameUltVenda->Limpar();
+    for (ui::TCheckBox* c : {chkIgnorarInativos, chkMostrarDetalhesSeriacao}) {
+        c->SetEnabled(!antigo);
+        if (antigo) c->SetChecked(false);
+    }
 }
 
 void TFormSEInventario::NovaSelecao() {
@@ -186,6 +214,10 @@ void TFormSEInventario::NovaSelecao() {
     edCasasDecimaisQtd->SetValue(ini.ReadInteger(SecaoInventario, "edCasasDecimaisQtd", 3));
     edCasasDecimaisValorUnit->SetValue(ini.ReadInteger(SecaoInventario, "edCasasDecimaisValorUnit", 2));
     if (cbImpostoCST->ItemIndex() < 0) cbImpostoCST->SetItemIndex(0);
+    if (chkUsarModeloAntigo->Visible()) {
+        chkUsarModeloAntigo->SetChecked(LerConfiguracaoBool(ChaveModeloAntigo, false, true));
+        chkUsarModeloAntigoClick();
+    }
     AtualizarCST();
     TFormMSelecRel::NovaSelecao();
     FrameProdutos->SetFocus();
@@ -226,14 +258,53 @@ TParametroArray TFormSEInventario::ParametrosRelatorio() const {
     return p;
 }
 
+void TFormSEInventario::executarAntigo(bool visualizar) {
+    auto* r = ui::New<TFormREInventario>(this);
+    try {
+        r->FConferencia = chkConferencia->Checked();
+        r->FMostrarEstoqueAtual = chkMostrarEstoqueAtual->Checked();
+        r->FDataEstoque = edDataEstoque->Data();
+        r->FMostrarZeradoNegativo = chkMostrarZeradoNegativo->Checked();
+        r->FMostrarZeradoNegativoInativo = chkMostrarZeradoNegativoInativo->Checked();
+        r->FPreco = rgPreco->ItemIndex();
+        r->SetAgruparLocacao(chkAgruparLocacao->Checked());
+        r->SetAgruparCST(chkAgruparCST->Checked());
+        r->SetAgruparSecao(chkAgruparSecao->Checked());
+        r->SetOrdenacao(rgOrdenacao->ItemIndex());
+        const std::string locIni = rtl::Trim(frameFiltroLocacaoIni->Text()), locFin = rtl::Trim(frameFiltroLocacaoFin->Text());
+        r->SetParamInteger("SECAO", FSecao);
+        r->SetParamInteger("FORNECEDOR", FFornecedor);
+        r->SetParamString("LOCACAO_INICIAL", locIni);
+        r->SetParamInteger("temLOCACAO_INICIAL", locIni.empty() ? 0 : 1);
+        r->SetParamString("LOCACAO_FINAL", locFin);
+        r->SetParamInteger("temLOCACAO_FINAL", locFin.empty() ? 0 : 1);
+        r->SetParamInteger("MOSTRAR_USO_CONSUMO", Marcado(chkMostrarUsoConsumo));
+        r->SetParamInteger("MOSTRAR_ATIVO_IMOBILIZADO", Marcado(chkMostrarAtivoImobilizado));
+        r->SetParamValor("DATA_ESTOQUE", db::TFieldType::ftDate, rtl::Variant::FromDate(edDataEstoque->Data()));
+        r->SetParamInteger("USAR_CUSTO_ATUAL", Marcado(chkUsarCustoAtual));
+        // The products listed are values matched one by one.
+        r->SetParamString("LISTA_PRODUTOS", ListaParametro(FProdutos));
+        r->Executar(visualizar, true);
+    } catch (...) {
+        ui::Free(r);
+        throw;
+    }
+    ui::Free(r);
+}
+
 void TFormSEInventario::VisualizaImprime(ui::TObject* Sender) {
-    if (!FrameUltVenda->Validar(true, true)) return;
+    const bool antigo = ModeloAntigo();
+    if (!antigo && !FrameUltVenda->Validar(true, true)) return;
     if (edDataEstoque->Data() <= 0) {
         edDataEstoque->SetFocus();
         throw rtl::Exception("Data do estoque inválida");
     }
     const TParametroArray p = ParametrosRelatorio();
     ExecutarRelatorio(Sender, [&](bool visualizar) {
+        if (antigo) {
+            executarAntigo(visualizar);
+            return;
+        }
         TFuncaoArray funcoes;
         AdicionarFuncao(funcoes, "SimpleRoundTo", arredondar);
         DMRelatorio().SetOnUserFunction(arredondar);

@@ -44,6 +44,8 @@ public:
                   *chkMostrarZeradoNegativoInativo = nullptr, *chkMostrarUsoConsumo = nullptr,
                   *chkMostrarAtivoImobilizado = nullptr, *chkMostrarDetalhesSeriacao = nullptr;
     ui::TSpinEdit *edCasasDecimaisQtd = nullptr, *edCasasDecimaisValorUnit = nullptr;
+    // Shown only where the older layouts are enabled.
+    ui::TCheckBox* chkUsarModeloAntigo = nullptr;
 
     TStr16Array FProdutos;
     int FSecao = 0, FFornecedor = 0;
@@ -55,9 +57,14 @@ public:
     void AtualizarInativos();
     void rgPrecoClick();
     void AtualizarCST();
+    void chkUsarModeloAntigoClick();
+    bool ModeloAntigo() const;
 
     // The parameters of a run as the controls stand.
     TParametroArray ParametrosRelatorio() const;
+
+private:
+    void executarAntigo(bool visualizar);
 };
 
 }  // namespace quarv

@@ -17,7 +17,10 @@
 #include "framework/Relatorios.h"
 #include "framework/SelecaoTeste.h"
 #include "framework/filtroDataIniFinH.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Render.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
@@ -69,7 +72,7 @@ protected:
         RegistrarBancoPrincipal([this] { return &Banco(); });
         RegistrarRelatoriosPadrao();
         for (const char* chave : {"sped.inventario.origem_valor", "sped.inventario.usar_custo_atual",
-                                  "relatorios.inventario.mostrar_uso_consumo"})
+                                  "relatorios.inventario.mostrar_uso_consumo", "relatorios.inventario.usar_modelo_antigo"})
             ExcluirConfiguracao(chave, &Banco());
         CopiarModelos("framework/Relatorios", {"RelatorioBase"});
         CopiarModelos("business/reports/Relatorios", {"Inventario1"});
@@ -88,6 +91,18 @@ protected:
     }
     std::string Guardado(const std::string& chave) {
         return teste::Valor(Banco(), "select VALOR from CONFIGURACAO where NOME = '" + chave + "'");
+    }
+    // The older layout, through its preview.
+    std::string Visualizar(TFormSEInventario& f, const std::string& amostra) {
+        f.FrameFiltroSecao->SetCodigo(62);
+        std::string pdf;
+        dialogs->ExpectModal("", [&](ui::TCustomForm& janela) {
+            pdf = report::RenderPdf(dynamic_cast<report::TFormVisualizaRelatorio&>(janela).Relatorio());
+            janela.Close();
+        });
+        f.BtVisualizar->Click();
+        rtl::teste::GuardarAmostra("relatorios/produtos", amostra + ".pdf", pdf);
+        return teste::TextoDoPdf(pdf, pasta);
     }
     std::string Imprimir(TFormSEInventario& f, const std::string& amostra) {
         f.FrameFiltroSecao->SetCodigo(62);
@@ -188,6 +203,43 @@ TEST_F(RelatorioInventario, ModeloValoradoEConferencia) {
     EXPECT_EQ(texto.find("Total R$"), std::string::npos) << texto;
     EXPECT_EQ(texto.find("Estoque:"), std::string::npos) << texto;
     ui::Free(f);
+}
+
+// Where the older layouts are enabled: the old layout at a past date, by
+// section, then as a count sheet with the stock beside the count.
+TEST_F(RelatorioInventario, ModeloAntigo) {
+    GravarConfiguracao("relatorios.habilitar_modelos_antigos", TipoConfigBooleano, rtl::Variant(1), &Banco());
+    TFormSEInventario* f = PeloMenu();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->chkUsarModeloAntigo->Visible());
+    f->chkMostrarDetalhesSeriacao->SetChecked(true);
+    f->chkUsarModeloAntigo->SetChecked(true);
+    EXPECT_EQ(Guardado("relatorios.inventario.usar_modelo_antigo"), "1") << "stored at the click";
+    EXPECT_FALSE(f->cbImpostoCST->Enabled());
+    EXPECT_EQ(f->cbImpostoCST->ItemIndex(), 1);
+    EXPECT_TRUE(f->chkAgruparCST->Enabled());
+    EXPECT_FALSE(f->FrameUltVenda->Enabled());
+    EXPECT_FALSE(f->chkMostrarDetalhesSeriacao->Checked());
+    f->rgPreco->SetItemIndex(0);
+    f->rgPrecoClick();
+    f->chkAgruparSecao->SetChecked(true);
+    f->edDataEstoque->SetData(rtl::EncodeDate(2026, 2, 10));
+    std::string texto = Visualizar(*f, "InventarioModeloAntigo");
+    for (const char* s : {"Inventário-Posiçãoem10/02/2026", "Seção:00062INVENTARIO", "3UNIV-2FURADEIRA100,00300,00",
+                          "10UNIV-1MARTELO10,00100,00", "2UNIV-4SERRA30,0060,00", "TotalGeralÍtens:3Estoque:15460,00"})
+        EXPECT_NE(texto.find(s), std::string::npos) << s << "\n" << texto;
+    EXPECT_EQ(texto.find("FORMAO"), std::string::npos) << texto;
+    // The choice returns with the window; the count sheet lists the empty
+    // chisel too, no values.
+    EXPECT_TRUE(f->chkUsarModeloAntigo->Checked());
+    f->chkConferencia->SetChecked(true);
+    f->chkMostrarEstoqueAtual->SetChecked(true);
+    texto = Visualizar(*f, "InventarioModeloAntigo-Conferencia");
+    for (const char* s : {"Quant.ContagemUn.ProdutoDescriçãoReferência", "0________UNIV-3FORMAO", "TotalGeralÍtens:4"})
+        EXPECT_NE(texto.find(s), std::string::npos) << s << "\n" << texto;
+    EXPECT_EQ(texto.find("Total R$"), std::string::npos) << texto;
+    ui::Free(f);
+    GravarConfiguracao("relatorios.habilitar_modelos_antigos", TipoConfigBooleano, rtl::Variant(0), &Banco());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "business/invoices/ListasCST.h"
 #include "business/tax/TributacoesDados.h"
 #include "common/Parametro.h"
+#include "common/UnitDados.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/DadosMCadastro.h"
 #include "framework/FiltroCampoEstrangeiro.h"
