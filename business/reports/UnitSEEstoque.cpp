@@ -164,6 +164,11 @@ public:
                 "left join SP_ESTOQUEPRO('T', :DATA, null, X.SECAO, X.FORNECEDOR, X.TAMANHO, " + flags + ") E on (1 = 1)\n"
                 "order by X.SECAO, X.TAMANHO, X.NOME_RAZAOSOCIAL, X.FORNECEDOR");
             AdicionarDataSet("QyFornecedores", &QyFornecedores);
+            // After the list, the row's own figures again.
+            QyRodapes.SetDatabase(TRRelatorio.DefaultDatabase());
+            QyRodapes.SetTransaction(&TRRelatorio);
+            QyRodapes.SQL().SetText(QyRelatorio.SQL().Text());
+            AdicionarDataSet("QyRodapes", &QyRodapes);
         }
         ColumnHeaderBand1 = {6, titulos + TitulosEstoque};
         DetailBand1 = {5, colunas + ColunasEstoque};
@@ -179,7 +184,8 @@ public:
                      "[FormatFloat('00000', QyRelatorio.SECAO)] - [QyRelatorio.DESCSECAO]</text></header>"
                      "<footer height=\"7\">" + totais("Total da seção") + "</footer></group>";
         if (FComFornecedores) {
-            m.insert(m.find("<dataset name=\"QyParametros\"/>"), "<dataset name=\"QyFornecedores\"/>");
+            m.insert(m.find("<dataset name=\"QyParametros\"/>"),
+                     "<dataset name=\"QyFornecedores\"/><dataset name=\"QyRodapes\"/>");
             extra += "<detail dataset=\"QyFornecedores\" height=\"4.5\" filter=\"QyFornecedores.SECAO = QyRelatorio.SECAO "
                      "and QyFornecedores.TAMANHO = QyRelatorio.TAMANHO\">"
                      "<text size=\"7\" left=\"6\" top=\"0\" width=\"102\" height=\"4\">"
@@ -189,7 +195,18 @@ public:
                      "<text size=\"7\" left=\"137\" top=\"0\" width=\"26\" height=\"4\" align=\"right\" mask=\"###,###,##0.00\">"
                      "[QyFornecedores.ESTCUSTO]</text>"
                      "<text size=\"7\" left=\"164\" top=\"0\" width=\"26\" height=\"4\" align=\"right\" mask=\"###,###,##0.00\">"
-                     "[QyFornecedores.ESTVENDA]</text></detail>";
+                     "[QyFornecedores.ESTVENDA]</text></detail>"
+                     "<detail dataset=\"QyRodapes\" height=\"5\" filter=\"QyRodapes.SECAO = QyRelatorio.SECAO "
+                     "and QyRodapes.TAMANHO = QyRelatorio.TAMANHO\">"
+                     "<line left=\"110\" top=\"0.3\" width=\"80\" height=\"0\"/>"
+                     "<text size=\"7\" left=\"6\" top=\"0.5\" width=\"102\" height=\"4\">Total do tamanho "
+                     "[QyRodapes.TAMANHO]</text>"
+                     "<text size=\"7\" left=\"110\" top=\"0.5\" width=\"26\" height=\"4\" align=\"right\" mask=\",0.####\">"
+                     "[QyRodapes.ESTOQUE]</text>"
+                     "<text size=\"7\" left=\"137\" top=\"0.5\" width=\"26\" height=\"4\" align=\"right\" mask=\"###,###,##0.00\">"
+                     "[QyRodapes.ESTCUSTO]</text>"
+                     "<text size=\"7\" left=\"164\" top=\"0.5\" width=\"26\" height=\"4\" align=\"right\" mask=\"###,###,##0.00\">"
+                     "[QyRodapes.ESTVENDA]</text></detail>";
         }
         if (extra.empty()) return m;
         const auto mestre = m.find("<master ");
@@ -198,15 +215,16 @@ public:
         return m;
     }
 
-    db::TIBQuery QyFornecedores;
+    db::TIBQuery QyFornecedores, QyRodapes;
 
-    // The supplier list reads the row query's filters.
+    // The supplier list and the footers read the row query's filters.
     void CopiarParametros() {
         if (!FComFornecedores) return;
-        for (int i = 0; i < QyFornecedores.Params().Count(); ++i) {
-            db::TParam* p = QyFornecedores.Params()[i];
-            p->AssignParam(*QyRelatorio.ParamByName(p->Name()));
-        }
+        for (db::TIBQuery* q : {&QyFornecedores, &QyRodapes})
+            for (int i = 0; i < q->Params().Count(); ++i) {
+                db::TParam* p = q->Params()[i];
+                p->AssignParam(*QyRelatorio.ParamByName(p->Name()));
+            }
     }
 
 private:

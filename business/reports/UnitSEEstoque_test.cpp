@@ -153,7 +153,8 @@ TEST_F(RelatorioEstoque, TemplatesLayoutsESinaisDoEstoque) {
     texto = Imprimir(*f, 9, "EstoqueSecaoTamForn");
     EXPECT_NE(texto.find("Seção:00057-ESTOQUEDORELATORIO"), std::string::npos) << texto;
     // The size's suppliers under it, each with its own figures.
-    EXPECT_NE(texto.find("G1050,0090,0007001-FORNECEDORUM1050,0090,00"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("G1050,0090,0007001-FORNECEDORUM1050,0090,00TotaldotamanhoG1050,0090,00"), std::string::npos)
+        << texto;
 
     // The simplified total of the section (positive stock only).
     texto = Imprimir(*f, 1, "EstoqueSecao");
