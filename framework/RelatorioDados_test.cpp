@@ -512,7 +512,9 @@ TEST_F(Relatorios, CatalogoDosModelosEntregues) {
         if (!entregues.count(r->Nome)) faltando += r->Nome + " ";
     std::printf("Modelos ainda não entregues: %s\n", faltando.c_str());
     for (const char* nome : {"RelatorioBase", "Despesas1", "Despesas2", "Estoque1", "Estoque2", "Estoque3",
-                             "VendasProduto1", "ListagemProdutos1"})
+                             "VendasProduto1", "ListagemProdutos1", "ProdTributacao1",
+                             "GiroProdutos1", "GiroProdutos2", "ListaPrecos1", "Inventario1",
+                             "MovProdutos1", "MovProdutos2"})
         EXPECT_TRUE(entregues.count(nome)) << nome;
     LiberarCatalogo();
 }

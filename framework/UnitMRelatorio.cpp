@@ -189,14 +189,20 @@ void TFormMRelatorio::abrirConsultas() {
     QyRelatorio.Open();
 }
 
+void TFormMRelatorio::AdicionarDataSet(const std::string& nome, db::TDataSet* dataSet) {
+    FDataSets.emplace_back(nome, dataSet);
+}
+
 std::shared_ptr<report::TPreparedReport> TFormMRelatorio::Preparar() {
     abrirConsultas();
     report::TReport r;
     r.LoadFromString(Modelo());
     r.SetDataSet("QyRelatorio", &QyRelatorio);
     r.SetDataSet("QyParametros", &QyParametros);
+    for (const auto& [nome, ds] : FDataSets) r.SetDataSet(nome, ds);
     r.SetVariable("TituloRelatorio", rtl::Variant(FTitulo));
     r.SetVariable("TextoRodape", rtl::Variant(FRodape));
+    r.SetOnBeforePrint([this](report::TBeforePrintItem& item) { AntesImprimir(item); });
     auto paginas = std::make_shared<report::TPreparedReport>(r.Prepare());
     paginas->Title = FTitulo;
     return paginas;

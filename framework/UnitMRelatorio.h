@@ -23,6 +23,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBQuery.h"
@@ -34,6 +36,7 @@
 
 namespace report {
 class TFormVisualizaRelatorio;
+struct TBeforePrintItem;
 }
 
 namespace quarv {
@@ -83,6 +86,13 @@ public:
     std::shared_ptr<report::TPreparedReport> Preparar();
     // The template of the layout (the standard bands and the layout's own).
     virtual std::string Modelo() const;
+    // Called before each named band or object prints (the current row is
+    // QyRelatorio's): it may hide the band or object, or change its look.
+    // Totals and counts take every row, printed or not.
+    virtual void AntesImprimir(report::TBeforePrintItem&) {}
+    // A further data set of the layout (a detail band's), handed to the
+    // report under its name (not owned); the layout's Modelo declares it.
+    void AdicionarDataSet(const std::string& nome, db::TDataSet* dataSet);
 
     // Page settings (millimetres), each followed by FOnAlterarPagina.
     void SetMargemEsquerda(double mm);
@@ -114,6 +124,7 @@ private:
     void alterarMargem(int& margem, double mm);
     void abrirParametros();
     void abrirConsultas();
+    std::vector<std::pair<std::string, db::TDataSet*>> FDataSets;
     std::string FTitulo = "Relatório";
     std::string FRodape;
     TPaginaLayout FPagina;

@@ -17,9 +17,13 @@ public:
     ui::TMaskEdit* edHoraINI;
     ui::TMaskEdit* edHoraFIN;
 
-    // The dates as the base validates them, then the hours: "Hora inicial
-    // inválida!", "Hora final inválida!", and an end before the start.
+    // The dates as typed (none filled, an empty one 0, whatever the flags),
+    // then the hours added to them, the start's from its first second, the
+    // end's to its last: "Hora inicial inválida", "Hora final inválida" (a
+    // box with blanks too), and "Hora final não pode ser inferior a data
+    // inicial".
     bool Validar(bool PreencherVazias = false, bool NaoExigir = false) override;
+    // Both dates emptied, the hours "00:00" and "23:59".
     void Limpar() override;
 
     // Date and hour of each end (0 when its date is empty).
@@ -29,8 +33,9 @@ public:
     void SetDataHoraFinal(rtl::TDateTime d);
 
 private:
-    // The hour typed; false when it is no hour (an empty box gives padrao).
-    static bool hora(const ui::TMaskEdit& e, rtl::TDateTime padrao, rtl::TDateTime& out);
+    // The hour typed with the seconds given; false when it is no hour.
+    static bool hora(const ui::TMaskEdit& e, const char* segundos, rtl::TDateTime& out);
+    rtl::TDateTime horaInicialPropria_ = 0, horaFinalPropria_ = 0;
 };
 
 }  // namespace quarv

@@ -7,6 +7,12 @@
 #include "business/reports/UnitSEProdMMVendidos.h"
 #include "business/reports/UnitSEPacotes1.h"
 #include "business/reports/UnitSEListaProdutos.h"
+#include "business/reports/UnitREEstoque.h"
+#include "business/reports/UnitSEGiroProdutos.h"
+#include "business/reports/UnitSEInventario.h"
+#include "business/reports/UnitSEListaPrecos.h"
+#include "business/reports/UnitSEMovProdutos.h"
+#include "business/reports/UnitSEProdTributacao.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
@@ -77,7 +83,8 @@ std::string totais(const char* rotulo) {
 class TFormREEstoqueSimplificado : public TFormMRelatorio {
 public:
     TFormREEstoqueSimplificado(ui::TComponent* AOwner, int variante, bool comTamanhoIni, bool comTamanhoFin)
-        : TFormMRelatorio(AOwner), FAgrupaSecao(em(variante, {vSecaoFornSimpl, vSecaoTamSimpl, vSecaoTamFornSimpl})) {
+        : TFormMRelatorio(AOwner), FAgrupaSecao(em(variante, {vSecaoFornSimpl, vSecaoTamSimpl, vSecaoTamFornSimpl})),
+          FComFornecedores(variante == vSecaoTamFornSimpl) {
         SetName("FormREEstoqueSimplificado");
         // The stock of the row, by the kind of total the procedure makes.
         std::string sql, colunas, titulos;
@@ -141,6 +148,28 @@ public:
         }
         // Rows without stock print only when zero stock is asked for.
         QyRelatorio.SQL().SetText("select * from (\n" + sql + "\n) R where (R.ESTOQUE <> 0 or :ESTZER = 'S')");
+        if (FComFornecedores) {
+            // Under each section and size, the suppliers with products of
+            // them, each with its own stock figures (a row without size lists
+            // none).
+            QyFornecedores.SetDatabase(TRRelatorio.DefaultDatabase());
+            QyFornecedores.SetTransaction(&TRRelatorio);
+            QyFornecedores.SQL().SetText(
+                "select X.SECAO, X.TAMANHO, X.FORNECEDOR, X.NOME_RAZAOSOCIAL, E.ESTOQUE, E.ESTCUSTO, E.ESTVENDA from (\n"
+                "  select distinct PR.SECAO, PR.TAMANHO, PR.FORNECEDOR, P.NOME_RAZAOSOCIAL\n"
+                "  from PRODUTOS PR inner join FORNECEDORES F on (F.CODIGO = PR.FORNECEDOR)\n"
+                "  inner join PESSOAS P on (P.CODIGO = F.CODIGO)\n"
+                "  where PR.TAMANHO is not null and (PR.SECAO = :SECAO or :SECAO = 0)\n"
+                "    and (PR.FORNECEDOR = :FORNECEDOR or :FORNECEDOR = 0)\n" + tamanhos + ") X\n"
+                "left join SP_ESTOQUEPRO('T', :DATA, null, X.SECAO, X.FORNECEDOR, X.TAMANHO, " + flags + ") E on (1 = 1)\n"
+                "order by X.SECAO, X.TAMANHO, X.NOME_RAZAOSOCIAL, X.FORNECEDOR");
+            AdicionarDataSet("QyFornecedores", &QyFornecedores);
+            // After the list, the row's own figures again.
+            QyRodapes.SetDatabase(TRRelatorio.DefaultDatabase());
+            QyRodapes.SetTransaction(&TRRelatorio);
+            QyRodapes.SQL().SetText(QyRelatorio.SQL().Text());
+            AdicionarDataSet("QyRodapes", &QyRodapes);
+        }
         ColumnHeaderBand1 = {6, titulos + TitulosEstoque};
         DetailBand1 = {5, colunas + ColunasEstoque};
         SummaryBand1 = {8, totais("Total Geral")};
@@ -154,6 +183,31 @@ public:
                      "<text size=\"9\" left=\"0\" top=\"1\" width=\"190\" height=\"5\" bold=\"1\">Seção: "
                      "[FormatFloat('00000', QyRelatorio.SECAO)] - [QyRelatorio.DESCSECAO]</text></header>"
                      "<footer height=\"7\">" + totais("Total da seção") + "</footer></group>";
+        if (FComFornecedores) {
+            m.insert(m.find("<dataset name=\"QyParametros\"/>"),
+                     "<dataset name=\"QyFornecedores\"/><dataset name=\"QyRodapes\"/>");
+            extra += "<detail dataset=\"QyFornecedores\" height=\"4.5\" filter=\"QyFornecedores.SECAO = QyRelatorio.SECAO "
+                     "and QyFornecedores.TAMANHO = QyRelatorio.TAMANHO\">"
+                     "<text size=\"7\" left=\"6\" top=\"0\" width=\"102\" height=\"4\">"
+                     "[FormatFloat('00000', QyFornecedores.FORNECEDOR)] - [QyFornecedores.NOME_RAZAOSOCIAL]</text>"
+                     "<text size=\"7\" left=\"110\" top=\"0\" width=\"26\" height=\"4\" align=\"right\" mask=\",0.####\">"
+                     "[QyFornecedores.ESTOQUE]</text>"
+                     "<text size=\"7\" left=\"137\" top=\"0\" width=\"26\" height=\"4\" align=\"right\" mask=\"###,###,##0.00\">"
+                     "[QyFornecedores.ESTCUSTO]</text>"
+                     "<text size=\"7\" left=\"164\" top=\"0\" width=\"26\" height=\"4\" align=\"right\" mask=\"###,###,##0.00\">"
+                     "[QyFornecedores.ESTVENDA]</text></detail>"
+                     "<detail dataset=\"QyRodapes\" height=\"5\" filter=\"QyRodapes.SECAO = QyRelatorio.SECAO "
+                     "and QyRodapes.TAMANHO = QyRelatorio.TAMANHO\">"
+                     "<line left=\"110\" top=\"0.3\" width=\"80\" height=\"0\"/>"
+                     "<text size=\"7\" left=\"6\" top=\"0.5\" width=\"102\" height=\"4\">Total do tamanho "
+                     "[QyRodapes.TAMANHO]</text>"
+                     "<text size=\"7\" left=\"110\" top=\"0.5\" width=\"26\" height=\"4\" align=\"right\" mask=\",0.####\">"
+                     "[QyRodapes.ESTOQUE]</text>"
+                     "<text size=\"7\" left=\"137\" top=\"0.5\" width=\"26\" height=\"4\" align=\"right\" mask=\"###,###,##0.00\">"
+                     "[QyRodapes.ESTCUSTO]</text>"
+                     "<text size=\"7\" left=\"164\" top=\"0.5\" width=\"26\" height=\"4\" align=\"right\" mask=\"###,###,##0.00\">"
+                     "[QyRodapes.ESTVENDA]</text></detail>";
+        }
         if (extra.empty()) return m;
         const auto mestre = m.find("<master ");
         const auto fim = m.find('>', mestre);
@@ -161,8 +215,21 @@ public:
         return m;
     }
 
+    db::TIBQuery QyFornecedores, QyRodapes;
+
+    // The supplier list and the footers read the row query's filters.
+    void CopiarParametros() {
+        if (!FComFornecedores) return;
+        for (db::TIBQuery* q : {&QyFornecedores, &QyRodapes})
+            for (int i = 0; i < q->Params().Count(); ++i) {
+                db::TParam* p = q->Params()[i];
+                p->AssignParam(*QyRelatorio.ParamByName(p->Name()));
+            }
+    }
+
 private:
     bool FAgrupaSecao;
+    bool FComFornecedores;
 };
 
 TframeFiltroDataIniFinH* faixa(TFormMSelecRel& f, const char* nome, const char* titulo, int y, rtl::TDateTime* ini,
@@ -264,6 +331,10 @@ TFormSEEstoque::TFormSEEstoque(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) 
     for (const char* i : {"Compra", "Custo de reposição", "Custo médio", "Custo gerencial"}) rgPreco->Items().Add(i);
     rgPreco->SetColumns(2);
     rgPreco->OnClick = [this](ui::TObject*) { rgPrecoClick(); };
+    y += 66;
+    chkUsarModeloAntigo = caixa(*this, "chkUsarModeloAntigo", 8, y, "Usar modelo antigo", 220);
+    chkUsarModeloAntigo->SetVisible(LerConfiguracaoBool("relatorios.habilitar_modelos_antigos", false, true));
+    chkUsarModeloAntigo->OnClick = [this](ui::TObject*) { chkUsarModeloAntigoClick(); };
     NovaSelecao();
 }
 
@@ -279,8 +350,17 @@ void TFormSEEstoque::rgPrecoClick() {
     if (!chkUsarPrecoAtual->Enabled()) chkUsarPrecoAtual->SetChecked(!medio);
 }
 
+bool TFormSEEstoque::ModeloAntigo() const { return chkUsarModeloAntigo->Visible() && chkUsarModeloAntigo->Checked(); }
+
 void TFormSEEstoque::chkMostrarSeriacaoClick() {
-    FrameValidadeSeriacao->SetEnabled(chkMostrarSeriacao->Checked());
+    FrameValidadeSeriacao->SetEnabled(chkMostrarSeriacao->Checked() && !ModeloAntigo());
+}
+
+void TFormSEEstoque::chkUsarModeloAntigoClick() {
+    // The old layout knows no product type.
+    cbTipoProduto->SetEnabled(!ModeloAntigo());
+    if (ModeloAntigo()) cbTipoProduto->SetItemIndex(0);
+    chkMostrarSeriacaoClick();
 }
 
 void TFormSEEstoque::edDataEstoqueChange() {
@@ -312,6 +392,8 @@ void TFormSEEstoque::CBRelatorioChange() {
     if (v == vSecaoSimpl) FrameFornecedor->Limpar();
     FrameFornecedor->SetEnabled(v != vSecaoSimpl);
     rgPrecoClick();
+    chkUsarModeloAntigo->SetEnabled(completo);
+    if (!chkUsarModeloAntigo->Visible() || !chkUsarModeloAntigo->Enabled()) chkUsarModeloAntigo->SetChecked(false);
     if (!chkMostrarSeriacao->Enabled()) chkMostrarSeriacao->SetChecked(false);
     chkMostrarSeriacaoClick();
 }
@@ -336,11 +418,53 @@ void TFormSEEstoque::NovaSelecao() {
     const int preco = ini.ReadInteger(Secao, "Preco", 1);
     rgPreco->SetItemIndex(preco >= 0 && preco < 4 ? preco : 1);
     chkUsarPrecoAtual->SetChecked(ini.ReadBool(Secao, "UsarPrecoAtual", false));
+    if (chkUsarModeloAntigo->Visible()) {
+        chkUsarModeloAntigo->SetChecked(ini.ReadBool(Secao, "UsarModeloAntigo", false));
+        chkUsarModeloAntigoClick();
+    }
     const int relatorio = ini.ReadInteger(Secao, "Relatorio", 0);
     CBRelatorio->SetItemIndex(relatorio >= 0 && relatorio < CBRelatorio->Items().Count() ? relatorio : 0);
     CBRelatorioChange();
     TFormMSelecRel::NovaSelecao();
     if (FrameSecao->CanFocus()) FrameSecao->SetFocus();
+}
+
+void TFormSEEstoque::executarAntigo(ui::TObject* Sender, int v, const std::string& pos, const std::string& zer,
+                                    const std::string& neg) {
+    auto* r = ui::New<TFormREEstoque>(this);
+    try {
+        r->SetComEstoque(chkComEstoque->Checked());
+        r->SetEstoqueZero(chkEstoqueZero->Checked());
+        r->SetEstoqueNeg(chkEstoqueNeg->Checked());
+        r->SetMostrarSeriacao(chkMostrarSeriacao->Checked());
+        r->SetFaixas(FCompraIni, FCompraFin, FVendaIni, FVendaFin);
+        const std::string tamIni = rtl::Trim(edTamINI->Text()), tamFin = rtl::Trim(edTamFIN->Text());
+        const std::string colIni = frameFiltroColecaoIniFin->GetColecaoInicial(),
+                          colFin = frameFiltroColecaoIniFin->GetColecaoFinal();
+        r->SetVariante(v);
+        r->SetParamInteger("temTAMANHO_INICIAL", tamIni.empty() ? 0 : 1);
+        r->SetParamString("TAMANHO_INICIAL", tamIni);
+        r->SetParamInteger("temTAMANHO_FINAL", tamFin.empty() ? 0 : 1);
+        r->SetParamString("TAMANHO_FINAL", tamFin);
+        r->SetParamInteger("temCOLECAO_INICIAL", colIni.empty() ? 0 : 1);
+        r->SetParamString("COLECAO_INICIAL", colIni);
+        r->SetParamInteger("temCOLECAO_FINAL", colFin.empty() ? 0 : 1);
+        r->SetParamString("COLECAO_FINAL", colFin);
+        r->SetParamValor("DATA", db::TFieldType::ftDate, rtl::Variant::FromDate(edDataEstoque->Data()));
+        r->SetParamInteger("USAR_PRECO_ATUAL", Marcado(chkUsarPrecoAtual));
+        r->SetParamString("ESTPOS", pos);
+        r->SetParamString("ESTZER", zer);
+        r->SetParamString("ESTNEG", neg);
+        r->SetTitulo("Estoque - " + edDataEstoque->TextoData() + " - " + CBRelatorio->Text());
+        r->SetParamInteger("SECAO", FrameSecao->GetCodigo());
+        r->SetParamInteger("FORNECEDOR", FrameFornecedor->GetCodigo());
+        r->SetParamInteger("MARCA", FrameMarca->GetCodigo());
+        r->Executar(Visualizando(Sender), true);
+    } catch (...) {
+        ui::Free(r);
+        throw;
+    }
+    ui::Free(r);
 }
 
 void TFormSEEstoque::executarSimplificado(ui::TObject* Sender, int v, const std::string& pos, const std::string& zer,
@@ -359,6 +483,7 @@ void TFormSEEstoque::executarSimplificado(ui::TObject* Sender, int v, const std:
         if (v != vSecaoSimpl) r->SetParamInteger("FORNECEDOR", FrameFornecedor->GetCodigo());
         if (porTamanho && !tamIni.empty()) r->SetParamString("TAMANHO_INICIAL", tamIni);
         if (porTamanho && !tamFin.empty()) r->SetParamString("TAMANHO_FINAL", tamFin);
+        r->CopiarParametros();
         r->Executar(Visualizando(Sender), true);
     } catch (...) {
         ui::Free(r);
@@ -379,10 +504,14 @@ void TFormSEEstoque::VisualizaImprime(ui::TObject* Sender) {
     ini.WriteInteger(Secao, "Relatorio", v);
     if (rgPreco->Enabled()) ini.WriteInteger(Secao, "Preco", rgPreco->ItemIndex());
     if (chkUsarPrecoAtual->Enabled()) ini.WriteBool(Secao, "UsarPrecoAtual", chkUsarPrecoAtual->Checked());
+    if (chkUsarModeloAntigo->Visible() && chkUsarModeloAntigo->Enabled())
+        ini.WriteBool(Secao, "UsarModeloAntigo", chkUsarModeloAntigo->Checked());
     ini.UpdateFile();
     const std::string pos = chkComEstoque->Checked() ? "S" : "N", zer = chkEstoqueZero->Checked() ? "S" : "N",
                       neg = chkEstoqueNeg->Checked() ? "S" : "N";
-    if (v == vSimples || Completo(v)) {
+    if (Completo(v) && ModeloAntigo()) {
+        ExecutarRelatorio(Sender, [&](bool) { executarAntigo(Sender, v, pos, zer, neg); });
+    } else if (v == vSimples || Completo(v)) {
         const int tipo = cbTipoProduto->ItemIndex() >= 1 ? ValorDoTipoProduto(cbTipoProduto->ItemIndex() - 1) : -1;
         TParametroArray p;
         AdicionarParametro(p, "TIPO_RELATORIO", rtl::Variant(v));
@@ -423,6 +552,11 @@ void RegistrarRelatoriosProdutos() {
     RegistrarTela<TFormSEProdMMVendidos>("MaisMenosVendidos1");
     RegistrarTela<TFormSEPacotes1>("ListagemdePacotes1");
     RegistrarTela<TFormSEListaProdutos>("ListagemdeProdutos1");
+    RegistrarTela<TFormSEMovProdutos>("MovimentaodeProdutos1");
+    RegistrarTela<TFormSEProdTributacao>("ProdutosporTributao1");
+    RegistrarTela<TFormSEGiroProdutos>("GirodeProdutos1");
+    RegistrarTela<TFormSEListaPrecos>("ListadePreos1");
+    RegistrarTela<TFormSEInventario>("Inventrio1");
     RegistrarTela<TdlgCarregarRelatorio>("CarregarRelatrio1");
     RegistrarEdicaoRelatorios();
 }

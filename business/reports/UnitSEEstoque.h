@@ -38,6 +38,8 @@ public:
                             *FrameValidadeSeriacao = nullptr;
     ui::TCheckBox *chkComEstoque = nullptr, *chkEstoqueZero = nullptr, *chkEstoqueNeg = nullptr,
                   *chkMostrarSeriacao = nullptr, *chkUsarPrecoAtual = nullptr;
+    // Shown only where the older layouts are enabled.
+    ui::TCheckBox* chkUsarModeloAntigo = nullptr;
     ui::TComboBox* cbTipoProduto = nullptr;
     ui::TRadioGroup* rgPreco = nullptr;
 
@@ -48,6 +50,9 @@ public:
     void rgPrecoClick();
     void chkMostrarSeriacaoClick();
     void edDataEstoqueChange();
+    void chkUsarModeloAntigoClick();
+    // The old layout is chosen (its box shown and ticked).
+    bool ModeloAntigo() const;
 
     // The variants that list product by product (0, 3, 6, 8, 10).
     static bool Completo(int variante);
@@ -56,6 +61,8 @@ private:
     TDMCadastro *FDMSecoes = nullptr, *FDMFornecedores = nullptr, *FDMMarcas = nullptr;
     rtl::TDateTime FCompraIni = 0, FCompraFin = 0, FVendaIni = 0, FVendaFin = 0, FValidadeIni = 0,
                    FValidadeFin = 0;
+    void executarAntigo(ui::TObject* Sender, int variante, const std::string& pos, const std::string& zer,
+                        const std::string& neg);
     void executarSimplificado(ui::TObject* Sender, int variante, const std::string& pos, const std::string& zer,
                               const std::string& neg);
 };

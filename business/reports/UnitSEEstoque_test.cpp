@@ -152,13 +152,63 @@ TEST_F(RelatorioEstoque, TemplatesLayoutsESinaisDoEstoque) {
     // By section and size, simplified: the saw's size within its section.
     texto = Imprimir(*f, 9, "EstoqueSecaoTamForn");
     EXPECT_NE(texto.find("Seção:00057-ESTOQUEDORELATORIO"), std::string::npos) << texto;
-    EXPECT_NE(texto.find("G1050,0090,00"), std::string::npos) << texto;
+    // The size's suppliers under it, each with its own figures.
+    EXPECT_NE(texto.find("G1050,0090,0007001-FORNECEDORUM1050,0090,00TotaldotamanhoG1050,0090,00"), std::string::npos)
+        << texto;
 
     // The simplified total of the section (positive stock only).
     texto = Imprimir(*f, 1, "EstoqueSecao");
     EXPECT_NE(texto.find("Estoque-" + rtl::DateToStr(rtl::Date()) + "-PorSeção-Simplificado"), std::string::npos) << texto;
     EXPECT_NE(texto.find("00057ESTOQUEDORELATORIO10"), std::string::npos) << texto;
     ui::Free(f);
+}
+
+// Where the older layouts are enabled, the complete variants can run the
+// old product-by-product layout, with the units of serial products.
+TEST_F(RelatorioEstoque, ModeloAntigo) {
+    GravarConfiguracao("relatorios.habilitar_modelos_antigos", TipoConfigBooleano, rtl::Variant(1), &Banco());
+    Executar(Banco(), {"update PRODUTOS set SERIACAO = 1 where CODIGO = 'RE-1'",
+                       "update or insert into SERIACAO (CODIGO, NUMERO_SERIE) values ('RE-1', 'SN-0001') matching (CODIGO, NUMERO_SERIE)"});
+    TFormSEEstoque* f = PeloMenu();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->chkUsarModeloAntigo->Visible());
+    f->CBRelatorio->SetItemIndex(1);
+    f->CBRelatorioChange();
+    EXPECT_FALSE(f->chkUsarModeloAntigo->Enabled()) << "only the complete variants";
+    f->CBRelatorio->SetItemIndex(0);
+    f->CBRelatorioChange();
+    f->chkUsarModeloAntigo->SetChecked(true);
+    EXPECT_FALSE(f->cbTipoProduto->Enabled());
+    f->chkMostrarSeriacao->SetChecked(true);
+    f->FrameSecao->SetCodigo(57);
+    std::string pdf;
+    auto visualizar = [&](const char* amostra) {
+        dialogs->ExpectModal("", [&](ui::TCustomForm& janela) {
+            pdf = report::RenderPdf(dynamic_cast<report::TFormVisualizaRelatorio&>(janela).Relatorio());
+            janela.Close();
+        });
+        f->BtVisualizar->Click();
+        rtl::teste::GuardarAmostra("relatorios/produtos", std::string(amostra) + ".pdf", pdf);
+        return teste::TextoDoPdf(pdf, pasta);
+    };
+    std::string texto = visualizar("EstoqueModeloAntigo");
+    for (const char* s : {"Estoque-" , "Seção:00057-ESTOQUEDORELATORIO", "RE-1SERROTE10UN5,009,0050,0090,00SN-00010",
+                          "Total1itens1050,0090,00", "TotalGeral1itens1050,0090,00"})
+        EXPECT_NE(texto.find(s), std::string::npos) << s << "\n" << texto;
+    EXPECT_TRUE(GetIniFile().ReadBool("Estoque", "UsarModeloAntigo", false));
+    // The choice returns; sold in February, negative stock: the filter line.
+    EXPECT_TRUE(f->chkUsarModeloAntigo->Checked());
+    f->chkEstoqueNeg->SetChecked(true);
+    f->FrameSecao->SetCodigo(57);
+    f->FrameUltimaVenda->edDataINI->SetText("01/02/2026");
+    f->FrameUltimaVenda->edDataFIN->SetText("28/02/2026");
+    texto = visualizar("EstoqueModeloAntigo-UltimaVenda");
+    for (const char* s : {"ÚltimaVenda:01/02/2026a28/02/2026", "RE-3MARTELO-2UN", "TotalGeral1itens-2"})
+        EXPECT_NE(texto.find(s), std::string::npos) << s << "\n" << texto;
+    EXPECT_EQ(texto.find("SERROTE"), std::string::npos) << texto;
+    ui::Free(f);
+    Executar(Banco(), {"delete from SERIACAO where CODIGO = 'RE-1'", "update PRODUTOS set SERIACAO = 0 where CODIGO = 'RE-1'"});
+    GravarConfiguracao("relatorios.habilitar_modelos_antigos", TipoConfigBooleano, rtl::Variant(0), &Banco());
 }
 
 // The enabling rules of the variants.

@@ -1,0 +1,245 @@
+// The inventory window opened from the menu: the dependencies between its
+// options, the parameters, the two keys shared with the tax files, and the
+// "Inventario1" template over products with stock counted, valued at the
+// costs of a past date and as a count sheet.
+#include "business/reports/UnitSEInventario.h"
+
+#include <gtest/gtest.h>
+
+#include "business/products/ProdutosTeste.h"
+#include "business/products/filtroSecao.h"
+#include "business/reports/UnitSEEstoque.h"
+#include "common/MenuPrincipalTeste.h"
+#include "common/Parametro.h"
+#include "common/UnitDados.h"
+#include "framework/CadastroTeste.h"
+#include "framework/EdicaoData.h"
+#include "framework/Relatorios.h"
+#include "framework/SelecaoTeste.h"
+#include "framework/filtroDataIniFinH.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Render.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Spin.h"
+#include "platform/ui/StdCtrls.h"
+
+using namespace quarv;
+using quarv::teste::Executar;
+
+namespace {
+
+// Section 62: a hammer counted 10 on 01/02/2026 whose replacement cost went
+// from 10 to 12 on 15/02/2026 (today 12); a drill counted 3 at 100; an
+// empty chisel; an inactive saw with 2; a consumption item with 5.
+void Inventario(db::TIBDatabase& bd) {
+    static bool feito = false;
+    if (feito) return;
+    feito = true;
+    auto produto = [](const char* codigo, const char* descricao, const char* custo, int tipo, const char* situacao) {
+        return "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PCOMPRA, "
+               "TIPO, SITUACAO) values ('" + std::string(codigo) + "', '" + descricao + "', 62, 'UN', 1, 7001, " + custo +
+               ", " + std::to_string(tipo) + ", '" + situacao + "')";
+    };
+    Executar(bd, {"insert into SECOES (CODIGO, DESCRICAO) values (62, 'INVENTARIO')", produto("IV-1", "MARTELO", "10", 0, "A"),
+                  produto("IV-2", "FURADEIRA", "100", 0, "A"), produto("IV-3", "FORMAO", "7", 0, "A"),
+                  produto("IV-4", "SERRA", "30", 0, "I"), produto("IV-7", "DETERGENTE", "4", 7, "A"),
+                  "update HISTORICO_CUSTO set DATA_HORA = '2026-01-20 10:00' where PRODUTO starting with 'IV-'",
+                  "update PRODUTOS set PCOMPRA = 12 where CODIGO = 'IV-1'",
+                  "update HISTORICO_CUSTO set DATA_HORA = '2026-02-15 10:00' where PRODUTO = 'IV-1' and PCOMPRA = 12",
+                  "insert into AJUSTE (NUMERO, DATA, DATA_LANCAMENTO) values (-6201, '2026-02-01', '2026-02-01')",
+                  "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, ESTOQUEREAL) "
+                  "values (-6201, 1, 'IV-1', 'UN', 1, 0, 10)",
+                  "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, ESTOQUEREAL) "
+                  "values (-6201, 2, 'IV-2', 'UN', 1, 0, 3)",
+                  "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, ESTOQUEREAL) "
+                  "values (-6201, 3, 'IV-4', 'UN', 1, 0, 2)",
+                  "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, ESTOQUEREAL) "
+                  "values (-6201, 4, 'IV-7', 'UN', 1, 0, 5)"});
+}
+
+class RelatorioInventario : public teste::TTesteRelatorio {
+protected:
+    db::TIBDatabase& Banco() override { return teste::BaseVariantes(); }
+    std::string NomeEmpresa() const override { return "EMPRESA DO TESTE"; }
+    void SetUp() override {
+        teste::TTesteRelatorio::SetUp();
+        teste::ReferenciasProdutos(Banco());
+        Inventario(Banco());
+        RegistrarBancoPrincipal([this] { return &Banco(); });
+        RegistrarRelatoriosPadrao();
+        for (const char* chave : {"sped.inventario.origem_valor", "sped.inventario.usar_custo_atual",
+                                  "relatorios.inventario.mostrar_uso_consumo", "relatorios.inventario.usar_modelo_antigo"})
+            ExcluirConfiguracao(chave, &Banco());
+        CopiarModelos("framework/Relatorios", {"RelatorioBase"});
+        CopiarModelos("business/reports/Relatorios", {"Inventario1"});
+        ImportarRelatoriosPasta(&Banco());
+    }
+    void TearDown() override {
+        RegistrarBancoPrincipal({});
+        LimparRegistrosMenu();
+        teste::TTesteRelatorio::TearDown();
+    }
+    TFormSEInventario* PeloMenu() {
+        auto* menu = teste::NovoMenuPrincipal([] { RegistrarRelatoriosProdutos(); });
+        EXPECT_EQ(menu->Item("Inventrio1")->Caption(), "&Inventário...");
+        menu->Item("Inventrio1")->Click();
+        return ui::Screen().FindForm<TFormSEInventario>();
+    }
+    std::string Guardado(const std::string& chave) {
+        return teste::Valor(Banco(), "select VALOR from CONFIGURACAO where NOME = '" + chave + "'");
+    }
+    // The older layout, through its preview.
+    std::string Visualizar(TFormSEInventario& f, const std::string& amostra) {
+        f.FrameFiltroSecao->SetCodigo(62);
+        std::string pdf;
+        dialogs->ExpectModal("", [&](ui::TCustomForm& janela) {
+            pdf = report::RenderPdf(dynamic_cast<report::TFormVisualizaRelatorio&>(janela).Relatorio());
+            janela.Close();
+        });
+        f.BtVisualizar->Click();
+        rtl::teste::GuardarAmostra("relatorios/produtos", amostra + ".pdf", pdf);
+        return teste::TextoDoPdf(pdf, pasta);
+    }
+    std::string Imprimir(TFormSEInventario& f, const std::string& amostra) {
+        f.FrameFiltroSecao->SetCodigo(62);
+        f.BtImprimir->Click();
+        return ImpressoComoAmostra("relatorios/produtos", amostra);
+    }
+};
+
+TEST_F(RelatorioInventario, OpcoesEParametros) {
+    TFormSEInventario* f = PeloMenu();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Caption(), "Inventário - Seleção");
+    // The keys shared with the tax files, made with their defaults.
+    EXPECT_EQ(f->rgPreco->ItemIndex(), 1);
+    EXPECT_EQ(Guardado("sped.inventario.origem_valor"), "1");
+    EXPECT_EQ(Guardado("sped.inventario.usar_custo_atual"), "0");
+    EXPECT_EQ(f->edDataEstoque->Data(), rtl::Date());
+    EXPECT_EQ(f->edCasasDecimaisQtd->Value(), 3);
+    // The average cost takes no current price.
+    f->chkUsarCustoAtual->SetChecked(true);
+    f->rgPreco->SetItemIndex(2);
+    f->rgPrecoClick();
+    EXPECT_FALSE(f->chkUsarCustoAtual->Enabled());
+    EXPECT_FALSE(f->chkUsarCustoAtual->Checked());
+    // The count sheet forces zero and negative stock, today and no price.
+    f->edDataEstoque->SetData(rtl::EncodeDate(2026, 1, 1));
+    f->chkConferencia->SetChecked(true);
+    EXPECT_TRUE(f->chkMostrarEstoqueAtual->Enabled());
+    EXPECT_TRUE(f->chkMostrarZeradoNegativo->Checked());
+    EXPECT_FALSE(f->chkMostrarZeradoNegativo->Enabled());
+    EXPECT_FALSE(f->rgPreco->Enabled());
+    EXPECT_EQ(f->edDataEstoque->Data(), rtl::Date());
+    // Zero or negative inactive: only with zero or negative and inactive shown.
+    EXPECT_TRUE(f->chkMostrarZeradoNegativoInativo->Enabled());
+    f->chkIgnorarInativos->SetChecked(true);
+    EXPECT_FALSE(f->chkMostrarZeradoNegativoInativo->Enabled());
+    // The CST: only with a tax.
+    EXPECT_FALSE(f->edCodCST->Enabled());
+    EXPECT_FALSE(f->chkAgruparCST->Enabled());
+    TParametroArray p = f->ParametrosRelatorio();
+    ASSERT_EQ(p.size(), 29u);
+    auto valor = [&](const char* nome) {
+        for (const TParametro& x : p)
+            if (x.Nome == nome) return x.Valor.AsString();
+        return std::string("?");
+    };
+    EXPECT_EQ(valor("IMPOSTO"), "-1");
+    EXPECT_EQ(valor("MOSTRAR_ESTOQUE_ATUAL"), "0");
+    EXPECT_EQ(valor("TIPO_MATERIAL_USO_CONSUMO"), "7");
+    EXPECT_EQ(valor("TIPO_ATIVO_IMOBILIZADO"), "8");
+    EXPECT_EQ(valor("TIPO_SERVICO"), "9");
+    f->cbImpostoCST->SetItemIndex(3);
+    f->AtualizarCST();
+    EXPECT_TRUE(f->edCodCST->Enabled());
+    f->chkConferencia->SetChecked(false);
+    p = f->ParametrosRelatorio();
+    EXPECT_EQ(valor("IMPOSTO"), "2");
+    EXPECT_EQ(valor("MOSTRAR_ESTOQUE_ATUAL"), "1") << "always outside the count sheet";
+
+    // A bad last-sale date: its message, nothing run or stored.
+    f->FrameUltVenda->edDataINI->SetText("31/13/2026");
+    dialogs->ExpectMessage("Data inicial inválida!", ui::mrOk);
+    f->VisualizaImprime(f->BtImprimir);
+    EXPECT_TRUE(spooler.trabalhos.empty());
+    EXPECT_EQ(Guardado("sped.inventario.origem_valor"), "1");
+    ui::Free(f);
+}
+
+TEST_F(RelatorioInventario, ModeloValoradoEConferencia) {
+    TFormSEInventario* f = PeloMenu();
+    ASSERT_NE(f, nullptr);
+    // At 10/02/2026 the hammer cost 10; purchase price chosen.
+    f->rgPreco->SetItemIndex(0);
+    f->rgPrecoClick();
+    f->edDataEstoque->SetData(rtl::EncodeDate(2026, 2, 10));
+    std::string texto = Imprimir(*f, "Inventario1");
+    for (const char* s : {"Inventário", "FolhaNº1", "3,000UNIV-2FURADEIRA100,00300,00", "10,000UNIV-1MARTELO10,00100,00",
+                          "2,000UNIV-4SERRA30,0060,00", "TotalGeral-Ítens:3Estoque:15460,00"})
+        EXPECT_NE(texto.find(s), std::string::npos) << s << "\n" << texto;
+    for (const char* s : {"FORMAO", "DETERGENTE"}) EXPECT_EQ(texto.find(s), std::string::npos) << s << "\n" << texto;
+    EXPECT_EQ(Guardado("sped.inventario.origem_valor"), "0") << "the choice shared with the tax files";
+
+    // Today's costs, by section, with consumption items.
+    f->chkAgruparSecao->SetChecked(true);
+    f->chkMostrarUsoConsumo->SetChecked(true);
+    f->edDataEstoque->SetData(rtl::Date());
+    texto = Imprimir(*f, "Inventario1-Secao");
+    for (const char* s : {"Seção:00062-INVENTARIO", "5,000UNIV-7DETERGENTE4,0020,00", "10,000UNIV-1MARTELO12,00120,00",
+                          "Total-Ítens:4"})
+        EXPECT_NE(texto.find(s), std::string::npos) << s << "\n" << texto;
+    EXPECT_EQ(Guardado("relatorios.inventario.mostrar_uso_consumo"), "1");
+
+    // The count sheet: every product, a line to write on, no values.
+    f->chkConferencia->SetChecked(true);
+    texto = Imprimir(*f, "Inventario1-Conferencia");
+    for (const char* s : {"ContagemUn.ProdutoDescriçãoReferência", "__________UNIV-3FORMAO", "TotalGeral-Ítens:5"})
+        EXPECT_NE(texto.find(s), std::string::npos) << s << "\n" << texto;
+    EXPECT_EQ(texto.find("Total R$"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("Estoque:"), std::string::npos) << texto;
+    ui::Free(f);
+}
+
+// Where the older layouts are enabled: the old layout at a past date, by
+// section, then as a count sheet with the stock beside the count.
+TEST_F(RelatorioInventario, ModeloAntigo) {
+    GravarConfiguracao("relatorios.habilitar_modelos_antigos", TipoConfigBooleano, rtl::Variant(1), &Banco());
+    TFormSEInventario* f = PeloMenu();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->chkUsarModeloAntigo->Visible());
+    f->chkMostrarDetalhesSeriacao->SetChecked(true);
+    f->chkUsarModeloAntigo->SetChecked(true);
+    EXPECT_EQ(Guardado("relatorios.inventario.usar_modelo_antigo"), "1") << "stored at the click";
+    EXPECT_FALSE(f->cbImpostoCST->Enabled());
+    EXPECT_EQ(f->cbImpostoCST->ItemIndex(), 1);
+    EXPECT_TRUE(f->chkAgruparCST->Enabled());
+    EXPECT_FALSE(f->FrameUltVenda->Enabled());
+    EXPECT_FALSE(f->chkMostrarDetalhesSeriacao->Checked());
+    f->rgPreco->SetItemIndex(0);
+    f->rgPrecoClick();
+    f->chkAgruparSecao->SetChecked(true);
+    f->edDataEstoque->SetData(rtl::EncodeDate(2026, 2, 10));
+    std::string texto = Visualizar(*f, "InventarioModeloAntigo");
+    for (const char* s : {"Inventário-Posiçãoem10/02/2026", "Seção:00062INVENTARIO", "3UNIV-2FURADEIRA100,00300,00",
+                          "10UNIV-1MARTELO10,00100,00", "2UNIV-4SERRA30,0060,00", "TotalGeralÍtens:3Estoque:15460,00"})
+        EXPECT_NE(texto.find(s), std::string::npos) << s << "\n" << texto;
+    EXPECT_EQ(texto.find("FORMAO"), std::string::npos) << texto;
+    // The choice returns with the window; the count sheet lists the empty
+    // chisel too, no values.
+    EXPECT_TRUE(f->chkUsarModeloAntigo->Checked());
+    f->chkConferencia->SetChecked(true);
+    f->chkMostrarEstoqueAtual->SetChecked(true);
+    texto = Visualizar(*f, "InventarioModeloAntigo-Conferencia");
+    for (const char* s : {"Quant.ContagemUn.ProdutoDescriçãoReferência", "0________UNIV-3FORMAO", "TotalGeralÍtens:4"})
+        EXPECT_NE(texto.find(s), std::string::npos) << s << "\n" << texto;
+    EXPECT_EQ(texto.find("Total R$"), std::string::npos) << texto;
+    ui::Free(f);
+    GravarConfiguracao("relatorios.habilitar_modelos_antigos", TipoConfigBooleano, rtl::Variant(0), &Banco());
+}
+
+}  // namespace
