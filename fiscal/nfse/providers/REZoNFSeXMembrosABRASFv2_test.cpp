@@ -332,6 +332,9 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoEmissao{"ISSJoinville", "2.04", "", "ISSJoinville204", "https://ws.teste/EnviarLoteRpsEnvio",
                      "<EnviarLoteRpsEnvio xmlns=\"http://ws.teste\"><LoteRps Id=\"Lote_10\" versao=\"2.04\">",
                      {"EnviarLoteRpsResposta"}},
+        TCasoEmissao{"ISSGoiania", "2.00", "", "ISSGoiania200", WsTeste + "/ws/GerarNfse",
+                     "<ws:GerarNfse><ws:ArquivoXML>&lt;GerarNfseEnvio xmlns=\"" + WsTeste + "/xsd/nfse_gyn_v02.xsd\"",
+                     {"GerarNfseResult", "GerarNfseResposta"}},
         TCasoEmissao{"ISSe", "2.01", "", "ISSe201", WsTesteAcao + "#EnviarLoteRpsSincrono",
                      "<ws:EnviarLoteRpsSincrono><xml>&lt;EnviarLoteRpsSincronoEnvio",
                      {"return", "EnviarLoteRpsSincronoResposta"}},
@@ -350,6 +353,10 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoEmissao{"GovDigital", "2.01", "", "GovDigital201", WsTeste + "/RecepcionarLoteRpsSincrono",
                      "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.00\"",
                      {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Giss", "2.04", "", "Giss204", WsTeste + "/RecepcionarLoteRps",
+                     "<nfse:RecepcionarLoteRpsRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.04\" xmlns=\"" + WsTeste +
+                         "/cabecalho-v2_04.xsd\"",
+                     {"outputXML", "EnviarLoteRpsResposta"}},
         TCasoEmissao{"GestaoISS", "2.02", "", "GestaoISS202", WsTeste + "/RecepcionarLoteRpsSincrono",
                      "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.02\"",
                      {"outputXML", "EnviarLoteRpsSincronoResposta"}},
@@ -359,6 +366,20 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoEmissao{"Fiorilli", "2.00", "", "Fiorilli200", "recepcionarLoteRpsSincrono",
                      "<ws:recepcionarLoteRpsSincrono><EnviarLoteRpsSincronoEnvio xmlns=\"" + NsAbrasf + "\">",
                      {"EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"fintelISS", "2.00", "", "fintelISS200", WsTeste + "/WebService/RecepcionarLoteRpsSincrono",
+                     "<web:RecepcionarLoteRpsSincrono><web:cabecalho>&lt;cabecalho versao=\"2.02\"",
+                     {"RecepcionarLoteRpsSincronoResult", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"fintelISS", "2.02", "", "fintelISS202", WsTeste + "/WebService/RecepcionarLoteRpsSincrono",
+                     "<web:RecepcionarLoteRpsSincrono><web:cabecalho>&lt;cabecalho versao=\"2.02\" xmlns=\"" + WsTeste +
+                         "\"",
+                     {"RecepcionarLoteRpsSincronoResult", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Etherium", "2.03", "", "Etherium203", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<RecepcionarLoteRpsSincrono><nfseCabecMsg>&lt;cabecalho versao=\"2.03\" xmlns=\"" + WsTeste +
+                         "/\"",
+                     {"RecepcionarLoteRpsSincronoResult", "EnviarLoteRpsResposta"}},
+        TCasoEmissao{"Etherium", "2.04", "", "Etherium204", WsTeste + "#RecepcionarLoteRpsSincrono",
+                     "<ws:RecepcionarLoteRpsSincrono><xml>&lt;EnviarLoteRpsSincronoEnvio xmlns=\"" + NsAbrasf + "\"",
+                     {"RecepcionarLoteRpsSincronoResult", "EnviarLoteRpsSincronoResposta"}},
         TCasoEmissao{"Digifred", "2.00", "", "Digifred200", WsTeste + "/RecepcionarLoteRpsSincrono",
                      "<ns2:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho",
                      {"outputXML", "EnviarLoteRpsSincronoResposta"}},
@@ -387,7 +408,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {"outputXML", "EnviarLoteRpsSincronoResposta"}},
         TCasoEmissao{"eReceita", "2.02", "", "eReceita202", WsTesteAcao + "RecepcionarLoteRpsSincrono",
                      "<nfs:RecepcionarLoteRpsSincronoRequest><nfs:nfseCabecMsg>&lt;cabecalho versao=\"2.02\"",
-                     {"outputXML", "EnviarLoteRpsSincronoResposta"}}),
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"EloTech", "2.03", "", "EloTech203", "",
+                     "<EnviarLoteRpsSincronoEnvio xmlns=\"" + WsTeste +
+                         "/schemas/iss/nfse_v2_03.xsd\"><IdentificacaoRequerente><CpfCnpj><Cnpj>12345678000195</Cnpj>",
+                     {"EnviarLoteRpsSincronoResposta"}, false, false, true}),
     [](const ::testing::TestParamInfo<TCasoEmissao>& i) { return std::string(i.param.Membro); });
 
 // ---------------------------------------------------------------------------
@@ -1454,10 +1479,7 @@ TEST(NFSeTabelaProvedores, RowsWithoutAClassAreTheKnownOnes) {
         "TREZoNFSeProviderAEG202",
         "TREZoNFSeProviderCenti202",     "TREZoNFSeProviderCitta203",
         "TREZoNFSeProviderDSF",          "TREZoNFSeProviderDSF200",       "TREZoNFSeProviderDSF203",
-        "TREZoNFSeProviderDataSmart202", "TREZoNFSeProviderElmar202",     "TREZoNFSeProviderEloTech203",
-        "TREZoNFSeProviderEtherium203",  "TREZoNFSeProviderEtherium204",  "TREZoNFSeProviderGiss204",
-        "TREZoNFSeProviderISSGoiania200", "TREZoNFSeProviderRLZ",
-        "TREZoNFSeProviderfintelISS200", "TREZoNFSeProviderfintelISS202"};
+        "TREZoNFSeProviderDataSmart202", "TREZoNFSeProviderElmar202"};
     std::set<std::string> semClasse;
     for (int p = 0; p < QuantidadeProvedores; ++p)
         for (int v = ve100; v <= ve204; ++v) {

@@ -88,16 +88,20 @@ void RegistrarLibre();
 void RegistrarISSVitoria();
 void RegistrarISSPortoVelho();
 void RegistrarISSJoinville();
+void RegistrarISSGoiania();
 void RegistrarISSe();
 void RegistrarISSDigital();
 void RegistrarISSCamacari();
 void RegistrarIsaneto();
 void RegistrariiBrasil();
 void RegistrarGovDigital();
+void RegistrarGiss();
 void RegistrarGestaoISS();
 void RegistrarFuturize();
 void RegistrarFisco();
 void RegistrarFiorilli();
+void RegistrarfintelISS();
+void RegistrarEtherium();
 void RegistrarDigifred();
 void RegistrarDesenvolve();
 void RegistrarDeISS();
@@ -107,6 +111,7 @@ void RegistrarABase();
 void RegistrarCoplan();
 void RegistrarADPM();
 void RegistrareReceita();
+void RegistrarEloTech();
 void RegistrarAsten();
 }  // namespace membros
 
@@ -192,16 +197,20 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarISSVitoria();
     membros::RegistrarISSPortoVelho();
     membros::RegistrarISSJoinville();
+    membros::RegistrarISSGoiania();
     membros::RegistrarISSe();
     membros::RegistrarISSDigital();
     membros::RegistrarISSCamacari();
     membros::RegistrarIsaneto();
     membros::RegistrariiBrasil();
     membros::RegistrarGovDigital();
+    membros::RegistrarGiss();
     membros::RegistrarGestaoISS();
     membros::RegistrarFuturize();
     membros::RegistrarFisco();
     membros::RegistrarFiorilli();
+    membros::RegistrarfintelISS();
+    membros::RegistrarEtherium();
     membros::RegistrarDigifred();
     membros::RegistrarDesenvolve();
     membros::RegistrarDeISS();
@@ -211,6 +220,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarCoplan();
     membros::RegistrarADPM();
     membros::RegistrareReceita();
+    membros::RegistrarEloTech();
     membros::RegistrarAsten();
 }
 
