@@ -185,7 +185,8 @@ TEST_P(MembroEmissao, SendsItsEnvelopeAndReadsItsAnswer) {
         {"PublicSoft203", "2.01/nfse_v201.xsd"},    {"Prodata201", "2.01/nfse_v201.xsd"},
         {"ISSVitoria200", "2.01/nfse_v201.xsd"},    {"ISSe201", "2.01/nfse_v201.xsd"},
         {"ISSCamacari201", "2.01/nfse_v201.xsd"},  {"Futurize202", "2.02/nfse_v202.xsd"},
-        {"Fiorilli200", "2.01/nfse_v201.xsd"}};
+        {"Fiorilli200", "2.01/nfse_v201.xsd"},      {"fintelISS200", "2.02/nfse_v202.xsd"},
+        {"Etherium203", "2.02/nfse_v202.xsd"}};
     rtl::teste::GuardarAmostra(std::string("nfse/") + c.Membro, "mensagem.xml", r.ArquivoEnvio);
     if (const auto e = esquemas.find(c.Membro); e != esquemas.end()) {
         EXPECT_EQ(a.Componente.ValidarXml(r.ArquivoEnvio,
@@ -1471,6 +1472,14 @@ TEST_F(Membro, ISSGoianiaSignatureInsideTheRpsAndItsOwnReadings) {
     lido = a.Ler(nota + "MT" + fim);
     EXPECT_EQ(lido->Prestador.Endereco.xMunicipio, "Goiania");
     EXPECT_EQ(lido->Prestador.Endereco.UF, "MT");
+#ifdef QUARV_PASTA_PROGRAMAS
+    // The file the programs ship.
+    rtl::WriteFileBytes(pasta + "CidadesISSGoiania.txt",
+                        rtl::ReadFileBytes(std::string(QUARV_PASTA_PROGRAMAS) + "/CidadesISSGoiania.txt"));
+    lido = a.Ler(nota + fim);
+    EXPECT_EQ(lido->Prestador.Endereco.xMunicipio, "Goiânia");
+    EXPECT_EQ(lido->Prestador.Endereco.UF, "GO");
+#endif
 }
 
 // Giss: each operation with its own prefixes; the batch's type elements in
@@ -1899,7 +1908,7 @@ TEST_F(Membro, BrokenAnswersOfTheWrappingMembers) {
         const char* Versao;
         bool Envolve;   // a plain-text answer becomes one message of its own
     } membros[] = {{"PublicSoft", "2.03", true}, {"iiBrasil", "2.04", true}, {"ISSJoinville", "2.04", false},
-                   {"Libre", "2.00", false}};
+                   {"Libre", "2.00", false}, {"EloTech", "2.03", false}, {"Giss", "2.04", false}};
     a.Componente.Configuracoes().WebServices().Salvar = true;
     a.Componente.Configuracoes().WebServices().SetTimeOut(500);
     const TNFSeConsultaLoteRpsResponse& r = a.Componente.WebService().ConsultaLoteRps;
