@@ -64,6 +64,15 @@ bool BemFormado(const std::string& arquivo) {
     return std::system(("xmllint --noout '" + arquivo + "' 2>/dev/null").c_str()) == 0;
 }
 
+// Whether the last signature of the document (the batch's, after those of
+// its RPS) verifies against the test authority of the folder (the Id
+// attribute of `elemento`).
+bool UltimaAssinaturaConfere(const std::string& pasta, const std::string& arquivo, const std::string& elemento) {
+    const std::string comando = "xmlsec1 --verify --node-xpath \"(//*[local-name()='Signature'])[last()]\" --id-attr:Id " +
+                                elemento + " --trusted-pem '" + pasta + "/ca.pem' '" + arquivo + "' >/dev/null 2>&1";
+    return std::system(comando.c_str()) == 0;
+}
+
 // A component in São Paulo whose city section names the provider, its
 // version and parameters, the test server's address for both environments
 // and the web-service namespace WsTeste.
@@ -1531,6 +1540,8 @@ TEST_F(Membro, GissPrefixesPerOperationCountriesAndCancellation) {
     EXPECT_NE(lote.find("<QuantidadeRps xmlns=\"" + ns + "tipos-v2_04.xsd\">1</QuantidadeRps>"), std::string::npos)
         << lote;
     EXPECT_NE(lote.find("</LoteRps><Signature"), std::string::npos) << lote;
+    EXPECT_TRUE(UltimaAssinaturaConfere(a.Pasta, rtl::teste::GuardarAmostra("nfse/Giss204", "lote-assinado.xml", lote),
+                                        "LoteRps"));
 
     // A note of another municipality is cancelled in the configured one.
     TInfCancelamento c;
@@ -1548,6 +1559,8 @@ TEST_F(Membro, GissPrefixesPerOperationCountriesAndCancellation) {
         << canc;
     EXPECT_NE(canc.find("<ns4:CodigoMunicipio>3550308</ns4:CodigoMunicipio>"), std::string::npos) << canc;
     rtl::teste::GuardarAmostra("nfse/Giss204", "cancelar-soap.xml", corpo);
+    EXPECT_TRUE(UltimaAssinaturaConfere(
+        a.Pasta, rtl::teste::GuardarAmostra("nfse/Giss204", "cancelar-assinado.xml", canc), "InfPedidoCancelamento"));
 
     // BACEN 1058 travels as ISO 76 and is read back as 1058.
     n.NFSe().Servico.CodigoPais = 1058;
@@ -1619,7 +1632,8 @@ TEST_F(Membro, fintelISSSchemaFolderAndListOfServices) {
     EXPECT_NE(lote.find("<LoteRps Id=\"Lote_11\"><NumeroLote>"), std::string::npos) << lote;
     EXPECT_EQ(n.XmlRps.find("<Signature"), std::string::npos);
     EXPECT_NE(lote.find("</LoteRps><Signature"), std::string::npos) << lote;
-    rtl::teste::GuardarAmostra("nfse/fintelISS202", "lote-tres-servicos.xml", lote);
+    EXPECT_TRUE(UltimaAssinaturaConfere(
+        a.Pasta, rtl::teste::GuardarAmostra("nfse/fintelISS202", "lote-tres-servicos.xml", lote), "LoteRps"));
 }
 
 // Etherium: 2.03 reads its dates month first and writes items as NN.NN

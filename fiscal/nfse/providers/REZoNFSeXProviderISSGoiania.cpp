@@ -90,30 +90,14 @@ public:
         const TNo g = e.Child(nome);
         if (g.IsNull()) return;
         TEndereco& a = FNFSe->Prestador.Endereco;
-        a.Endereco = Texto(g, "Endereco");
-        a.Numero = Texto(g, "Numero");
-        a.Complemento = Texto(g, "Complemento");
-        a.Bairro = Texto(g, "Bairro");
-        a.CodigoMunicipio = Texto(g, "CodigoMunicipio");
-        a.UF = Texto(g, "Uf");
+        LerEndereco(g, a);
         a.CodigoPais = Inteiro(g, "CodigoPais");
-        a.CEP = Texto(g, "Cep");
-        NomearMunicipio(a);
     }
 
     void ExtrairEnderecoTomador(const TNo& e) override {
         TEndereco& a = FNFSe->Tomador.Endereco;
         const TNo g = e.Child("Endereco");
-        if (!g.IsNull()) {
-            a.Endereco = Texto(g, "Endereco");
-            a.Numero = Texto(g, "Numero");
-            a.Complemento = Texto(g, "Complemento");
-            a.Bairro = Texto(g, "Bairro");
-            a.CodigoMunicipio = Texto(g, "CodigoMunicipio");
-            a.UF = Texto(g, "Uf");
-            a.CEP = Texto(g, "Cep");
-            NomearMunicipio(a);
-        }
+        if (!g.IsNull()) LerEndereco(g, a);
         const TNo x = e.Child("EnderecoExterior");
         if (!x.IsNull()) {
             const std::string completo = Texto(x, "EnderecoCompletoExterior");
@@ -124,7 +108,16 @@ public:
     }
 
 private:
-    static void NomearMunicipio(TEndereco& a) {
+    // The street from "Endereco" only; the municipality named by the file,
+    // whose state fills an empty "Uf".
+    static void LerEndereco(const TNo& g, TEndereco& a) {
+        a.Endereco = Texto(g, "Endereco");
+        a.Numero = Texto(g, "Numero");
+        a.Complemento = Texto(g, "Complemento");
+        a.Bairro = Texto(g, "Bairro");
+        a.CodigoMunicipio = Texto(g, "CodigoMunicipio");
+        a.UF = Texto(g, "Uf");
+        a.CEP = Texto(g, "Cep");
         std::string uf;
         ObterMunicipioArquivoISSGoiania(ArquivoCidadesISSGoiania(), a.CodigoMunicipio, uf, a.xMunicipio);
         if (a.UF.empty()) a.UF = uf;
