@@ -1575,6 +1575,8 @@ TEST_F(Membro, GissPrefixesPerOperationCountriesAndCancellation) {
 // fintelISS: the schema folder of the municipality, the answer's xsi:nil
 // taken off; 2.02's list of services and totals.
 TEST_F(Membro, fintelISSSchemaFolderAndListOfServices) {
+    Cidade("fintelISS", "2.01");
+    EXPECT_EQ(a.Componente.Provider(), nullptr);
     Cidade("fintelISS", "2.00");
     const std::string pasta = Provedor().ObterPastaSchemas();
     EXPECT_EQ(pasta.substr(pasta.size() - 24), "/fintelISS/2.00/3550308/") << pasta;
@@ -1639,6 +1641,8 @@ TEST_F(Membro, fintelISSSchemaFolderAndListOfServices) {
 // Etherium: 2.03 reads its dates month first and writes items as NN.NN
 // whatever the city says; 2.04 takes its namespace per environment.
 TEST_F(Membro, EtheriumDatesItemCodesAndNamespaces) {
+    Cidade("Etherium", "2.02");
+    EXPECT_EQ(a.Componente.Provider(), nullptr);
     Cidade("Etherium", "2.03", "NaoFormatarItemServico");
     TNotaFiscal& n = Nota("15");
     const std::string x = a.Escrever(n.NFSe());

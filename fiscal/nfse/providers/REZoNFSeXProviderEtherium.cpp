@@ -111,7 +111,9 @@ public:
         a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
         DefinirVersoes(*this, "2.03", "2.03", false);
         // The header in the transport's namespace, not the ABRASF one.
-        FConfigMsgDados.DadosCabecalho = GetCabecalho(FConfigWebServices.Producao.NameSpace + "/");
+        const TConfigWebServices& w = FConfigWebServices;
+        FConfigMsgDados.DadosCabecalho =
+            GetCabecalho((AmbienteHomologacao(*this) ? w.Homologacao.NameSpace : w.Producao.NameSpace) + "/");
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_Etherium203, TNFSeR_Etherium203, TREZoNFSeXWebserviceEtherium203)
 };

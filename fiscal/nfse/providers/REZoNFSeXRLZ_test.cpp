@@ -130,6 +130,10 @@ TEST_F(RLZ, IssueOneNotaAndReadItsAnswer) {
     const std::string amostra = rtl::teste::GuardarAmostra("nfse/RLZ100", "gravaNotaXML-soap.xml", corpo);
     EXPECT_TRUE(teste::XmlBemFormado(amostra));
     EXPECT_TRUE(teste::XmlBemFormado(rtl::teste::GuardarAmostra("nfse/RLZ100", "nota.xml", m)));
+
+    // Versions other than 1.00 and 2.03 select no provider.
+    a.UsarCidade(3550308, "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=RLZ\nVersao=2.00\n");
+    EXPECT_EQ(a.Componente.Provider(), nullptr);
 }
 
 TEST_F(RLZ, RefusalsOfTheIssue) {
