@@ -20,11 +20,6 @@ namespace quarv::nfse {
 
 namespace {
 
-std::string Elem(const std::string& nome, const std::string& conteudo, const std::string& atributos = {}) {
-    return "<" + nome + atributos + ">" + conteudo + "</" + nome + ">";
-}
-std::string Txt(std::string_view v) { return xml::EscapeText(v); }
-
 constexpr std::array<TCodigoMembro, 7> CodigosRegimeEloTech{{
     {retMicroempresaMunicipal, "1", "1 - Microempresa municipal"},
     {retEstimativa, "2", "2 - Estimativa"},
@@ -215,25 +210,25 @@ public:
         const std::string& P = p.Prefixo;
         const std::string& T = p.Prefixo2;
         if (r.ModoEnvio != mdLoteAssincrono && r.ModoEnvio != mdLoteSincrono) {
-            r.ArquivoEnvio = Elem(P + p.TagEnvio, p.Xml, p.NameSpace);
+            r.ArquivoEnvio = Elemento(P + p.TagEnvio, p.Xml, p.NameSpace);
             return;
         }
-        const std::string lote = Elem(T + "NumeroLote", Txt(r.NumeroLote)) + IdentificacaoEmitente(T) +
-                                 Elem(T + "QuantidadeRps", std::to_string(FAOwner->NotasFiscais().Count())) +
-                                 Elem(T + "ListaRps", p.Xml);
-        r.ArquivoEnvio = Elem(P + p.TagEnvio,
-                              Requerente() + Elem(P + "LoteRps", lote, p.NameSpace2 + p.IdAttr + p.Versao), p.NameSpace);
+        const std::string lote = Elemento(T + "NumeroLote", xml::EscapeText(r.NumeroLote)) + IdentificacaoEmitente(T) +
+                                 Elemento(T + "QuantidadeRps", std::to_string(FAOwner->NotasFiscais().Count())) +
+                                 Elemento(T + "ListaRps", p.Xml);
+        r.ArquivoEnvio = Elemento(P + p.TagEnvio,
+                              Requerente() + Elemento(P + "LoteRps", lote, p.NameSpace2 + p.IdAttr + p.Versao), p.NameSpace);
     }
     void MontarMensagemConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r, TNFSeParamsResponse& p) override {
-        r.ArquivoEnvio = Elem(p.Prefixo + p.TagEnvio, Requerente() + Elem(p.Prefixo + "NumeroLote", Txt(r.NumeroLote)),
+        r.ArquivoEnvio = Elemento(p.Prefixo + p.TagEnvio, Requerente() + Elemento(p.Prefixo + "NumeroLote", xml::EscapeText(r.NumeroLote)),
                               p.NameSpace);
     }
     void MontarMensagemConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r, TNFSeParamsResponse& p) override {
         const std::string& T = p.Prefixo2;
-        const std::string ident = Elem(T + "Numero", Txt(r.NumeroRps)) + Elem(T + "Serie", Txt(r.SerieRps)) +
-                                  Elem(T + "Tipo", Txt(r.TipoRps));
+        const std::string ident = Elemento(T + "Numero", xml::EscapeText(r.NumeroRps)) + Elemento(T + "Serie", xml::EscapeText(r.SerieRps)) +
+                                  Elemento(T + "Tipo", xml::EscapeText(r.TipoRps));
         r.ArquivoEnvio =
-            Elem(p.Prefixo + p.TagEnvio, Elem(p.Prefixo + "IdentificacaoRps", ident) + Requerente(), p.NameSpace);
+            Elemento(p.Prefixo + p.TagEnvio, Elemento(p.Prefixo + "IdentificacaoRps", ident) + Requerente(), p.NameSpace);
     }
     void MontarMensagemConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& r, TNFSeParamsResponse& p) override {
         MensagemConsulta(r, p, "ConsultarNfseFaixaEnvio");
@@ -249,16 +244,16 @@ public:
         const TInfCancelamento& i = *r.InfCancelamento;
         const TEmitenteConfNFSe& emit = FAOwner->Configuracoes().Geral().Emitente;
         const std::string ident =
-            Elem(T + "Numero", Txt(i.NumeroNFSe)) + p.Serie + Elem(T + "CpfCnpj", GetCpfCnpj(emit.CNPJ, T)) +
+            Elemento(T + "Numero", xml::EscapeText(i.NumeroNFSe)) + p.Serie + Elemento(T + "CpfCnpj", GetCpfCnpj(emit.CNPJ, T)) +
             GetInscMunic(emit.InscMun, T) +
-            Elem(T + "CodigoMunicipio", std::to_string(FAOwner->Configuracoes().Geral().CodigoMunicipio()));
-        const std::string inf = Elem(T + "InfPedidoCancelamento",
-                                     Elem(T + "IdentificacaoNfse", ident) +
-                                         Elem("ChaveAcesso", Txt(rtl::Trim(i.ChaveNFSe))) +
-                                         Elem(T + "CodigoCancelamento", Txt(i.CodCancelamento)) + p.Motivo,
+            Elemento(T + "CodigoMunicipio", std::to_string(FAOwner->Configuracoes().Geral().CodigoMunicipio()));
+        const std::string inf = Elemento(T + "InfPedidoCancelamento",
+                                     Elemento(T + "IdentificacaoNfse", ident) +
+                                         Elemento("ChaveAcesso", xml::EscapeText(rtl::Trim(i.ChaveNFSe))) +
+                                         Elemento(T + "CodigoCancelamento", xml::EscapeText(i.CodCancelamento)) + p.Motivo,
                                      p.IdAttr + p.NameSpace2);
         r.ArquivoEnvio =
-            Elem(p.Prefixo + "CancelarNfseEnvio", Requerente() + Elem(T + "Pedido", inf), p.NameSpace);
+            Elemento(p.Prefixo + "CancelarNfseEnvio", Requerente() + Elemento(T + "Pedido", inf), p.NameSpace);
     }
     void MontarMensagemSubstituiNFSe(TNFSeSubstituiNFSeResponse& r, TNFSeParamsResponse& p) override {
         const size_t a = r.PedCanc.find("<Pedido>");
@@ -266,7 +261,7 @@ public:
         const std::string pedido =
             a == std::string::npos ? std::string() : r.PedCanc.substr(a, b == std::string::npos ? b : b + 9 - a);
         r.ArquivoEnvio =
-            Elem(p.Prefixo + p.TagEnvio, Requerente() + Elem(p.Prefixo + "SubstituicaoNfse", pedido + p.Xml, p.IdAttr),
+            Elemento(p.Prefixo + p.TagEnvio, Requerente() + Elemento(p.Prefixo + "SubstituicaoNfse", pedido + p.Xml, p.IdAttr),
                  p.NameSpace);
     }
 
@@ -303,14 +298,14 @@ public:
 private:
     std::string Requerente() const {
         const TEmitenteConfNFSe& e = FAOwner->Configuracoes().Geral().Emitente;
-        return Elem("IdentificacaoRequerente", Elem("CpfCnpj", Elem("Cnpj", Txt(e.CNPJ))) +
-                                                   Elem("InscricaoMunicipal", Txt(e.InscMun)) +
-                                                   Elem("Senha", Txt(e.WSSenha)) +
-                                                   Elem("Homologa", AmbienteHomologacao(*this) ? "true" : "false"));
+        return Elemento("IdentificacaoRequerente", Elemento("CpfCnpj", Elemento("Cnpj", xml::EscapeText(e.CNPJ))) +
+                                                   Elemento("InscricaoMunicipal", xml::EscapeText(e.InscMun)) +
+                                                   Elemento("Senha", xml::EscapeText(e.WSSenha)) +
+                                                   Elemento("Homologa", AmbienteHomologacao(*this) ? "true" : "false"));
     }
     void MensagemConsulta(TNFSeConsultaNFSeResponse& r, const TNFSeParamsResponse& p, const std::string& raiz) {
-        r.ArquivoEnvio = Elem(p.Prefixo + raiz,
-                              Requerente() + p.Xml + Elem(p.Prefixo + "Pagina", std::to_string(r.InfConsultaNFSe->Pagina)),
+        r.ArquivoEnvio = Elemento(p.Prefixo + raiz,
+                              Requerente() + p.Xml + Elemento(p.Prefixo + "Pagina", std::to_string(r.InfConsultaNFSe->Pagina)),
                               p.NameSpace);
     }
 };

@@ -20,14 +20,6 @@
 
 namespace quarv::nfse {
 
-namespace {
-
-std::string Elem(const std::string& nome, const std::string& conteudo, const std::string& atributos = {}) {
-    return "<" + nome + atributos + ">" + conteudo + "</" + nome + ">";
-}
-
-}  // namespace
-
 class TNFSeW_Giss204 : public TNFSeW_ABRASFv2 {
 public:
     using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
@@ -126,12 +118,12 @@ public:
         const std::string& P = p.Prefixo;
         const std::string& T = p.Prefixo2;
         const std::string tipos = DeclaracaoPadrao(FConfigMsgDados.XmlRps.xmlns);
-        std::string lote = Elem(T + "NumeroLote", xml::EscapeText(r.NumeroLote), tipos);
-        lote += Elem(T + "Prestador", IdentificacaoEmitente(T), tipos);
-        lote += Elem(T + "QuantidadeRps", std::to_string(FAOwner->NotasFiscais().Count()), tipos);
-        lote += Elem(T + "ListaRps", p.Xml, tipos);
+        std::string lote = Elemento(T + "NumeroLote", xml::EscapeText(r.NumeroLote), tipos);
+        lote += Elemento(T + "Prestador", IdentificacaoEmitente(T), tipos);
+        lote += Elemento(T + "QuantidadeRps", std::to_string(FAOwner->NotasFiscais().Count()), tipos);
+        lote += Elemento(T + "ListaRps", p.Xml, tipos);
         r.ArquivoEnvio =
-            Elem(P + p.TagEnvio, Elem(P + "LoteRps", lote, p.NameSpace2 + p.IdAttr + p.Versao), p.NameSpace);
+            Elemento(P + p.TagEnvio, Elemento(P + "LoteRps", lote, p.NameSpace2 + p.IdAttr + p.Versao), p.NameSpace);
     }
 
     void MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override {
@@ -175,15 +167,15 @@ public:
         const TInfCancelamento& i = *r.InfCancelamento;
         const TEmitenteConfNFSe& emit = FAOwner->Configuracoes().Geral().Emitente;
         const std::string ident =
-            Elem(T + "Numero", xml::EscapeText(i.NumeroNFSe)) + p.Serie + Elem(T + "CpfCnpj", GetCpfCnpj(emit.CNPJ, T)) +
+            Elemento(T + "Numero", xml::EscapeText(i.NumeroNFSe)) + p.Serie + Elemento(T + "CpfCnpj", GetCpfCnpj(emit.CNPJ, T)) +
             GetInscMunic(emit.InscMun, T) +
-            Elem(T + "CodigoMunicipio", std::to_string(FAOwner->Configuracoes().Geral().CodigoMunicipio())) +
+            Elemento(T + "CodigoMunicipio", std::to_string(FAOwner->Configuracoes().Geral().CodigoMunicipio())) +
             p.CodigoVerificacao;
-        const std::string inf = Elem(T + "InfPedidoCancelamento",
-                                     Elem(T + "IdentificacaoNfse", ident) +
-                                         Elem(T + "CodigoCancelamento", xml::EscapeText(i.CodCancelamento)) + p.Motivo,
+        const std::string inf = Elemento(T + "InfPedidoCancelamento",
+                                     Elemento(T + "IdentificacaoNfse", ident) +
+                                         Elemento(T + "CodigoCancelamento", xml::EscapeText(i.CodCancelamento)) + p.Motivo,
                                      p.IdAttr);
-        r.ArquivoEnvio = Elem(P + "CancelarNfseEnvio", Elem(P + "Pedido", inf), p.NameSpace);
+        r.ArquivoEnvio = Elemento(P + "CancelarNfseEnvio", Elemento(P + "Pedido", inf), p.NameSpace);
     }
     void AssinarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override {
         AssinarPedido(r, FConfigAssinar.CancelarNFSe, FConfigMsgDados.CancelarNFSe,

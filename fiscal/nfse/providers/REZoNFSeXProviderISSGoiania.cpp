@@ -57,8 +57,6 @@ constexpr std::array<TOperacaoMembro, 2> OperacoesISSGoiania{{
     {svConsultarNFSeRps, "ConsultarNfseRps", "ConsultarNfseRpsResult", "ConsultarNfseRpsResposta"},
 }};
 
-std::string TextoDe(const xml::TXmlNode& pai, std::string_view nome) { return TNFSeRClass::Texto(pai, nome); }
-
 }  // namespace
 
 class TNFSeW_ISSGoiania200 : public TNFSeW_ABRASFv2 {
@@ -193,7 +191,7 @@ public:
         LerRetornoXml(r, [&](const xml::TXmlNode& raiz) {
             LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
             r.Data = TNFSeRClass::DataPorTipo(raiz, "DataRecebimento", fkDatHor);
-            r.Protocolo = TextoDe(raiz, "Protocolo");
+            r.Protocolo = TNFSeRClass::Texto(raiz, "Protocolo");
             if (r.ModoEnvio != mdLoteSincrono && r.ModoEnvio != mdGerarNFSe) return;
             const xml::TXmlNode lista = raiz.Child("ListaNfse");
             if (lista.IsNull()) return void(r.Erros.Adicionar(erros::ListaNfse));
@@ -203,8 +201,8 @@ public:
             for (const xml::TXmlNode& comp : comps) {
                 const xml::TXmlNode inf = comp.Child("Nfse").Child("InfNfse");
                 if (inf.IsNull()) return;
-                r.NumeroNota = TextoDe(inf, "Numero");
-                r.CodigoVerificacao = TextoDe(inf, "CodigoVerificacao");
+                r.NumeroNota = TNFSeRClass::Texto(inf, "Numero");
+                r.CodigoVerificacao = TNFSeRClass::Texto(inf, "CodigoVerificacao");
                 // The RPS directly under the declaration (no Rps level).
                 const xml::TXmlNode numeroRps =
                     inf.Child("DeclaracaoPrestacaoServico").Child("IdentificacaoRps").Child("Numero");
@@ -230,8 +228,8 @@ public:
             const xml::TXmlNode nfse = comp.Child("Nfse");
             if (nfse.IsNull()) return void(r.Erros.Adicionar(erros::NenhumaNFSe));
             const xml::TXmlNode inf = nfse.Child("InfNfse");
-            r.NumeroNota = TextoDe(inf, "Numero");
-            r.CodigoVerificacao = TextoDe(inf, "CodigoVerificacao");
+            r.NumeroNota = TNFSeRClass::Texto(inf, "Numero");
+            r.CodigoVerificacao = TNFSeRClass::Texto(inf, "CodigoVerificacao");
             r.Data = TNFSeRClass::DataPorTipo(inf, "DataEmissao", fkDatHor);
             TNotasFiscais& notas = FAOwner->NotasFiscais();
             TNotaFiscal* nota = notas.FindByNFSe(r.NumeroNota);

@@ -34,7 +34,7 @@ constexpr std::array<TOperacaoMembro, 10> OperacoesfintelISS{{
 }};
 
 // Only "<" and ">" escaped.
-std::string EscaparColchetes(const std::string& t) {
+std::string ColchetesEscapadosfintelISS(const std::string& t) {
     return Substituir(Substituir(t, "<", "&lt;"), ">", "&gt;");
 }
 
@@ -75,8 +75,8 @@ protected:
         const std::string ns = NameSpaceCidade() + "/WebService";
         const std::string op(o->Elemento);
         c.Acao = ns + "/" + op;
-        c.Corpo = Elemento("web:" + op, Elemento("web:cabecalho", EscaparColchetes(cab)) +
-                                            Elemento("web:xml", EscaparColchetes(msg)));
+        c.Corpo = Elemento("web:" + op, Elemento("web:cabecalho", ColchetesEscapadosfintelISS(cab)) +
+                                            Elemento("web:xml", ColchetesEscapadosfintelISS(msg)));
         c.Respostas = {op + "Result", std::string(o->Resposta)};
         c.NameSpaces = {DeclaracaoNS("web", xml::EscapeAttribute(ns))};
         return true;
