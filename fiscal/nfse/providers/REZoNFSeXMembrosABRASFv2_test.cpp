@@ -1703,6 +1703,7 @@ TEST_F(Membro, EtheriumDatesItemCodesAndNamespaces) {
 TEST_F(Membro, EloTechRequesterCodesItemsAndCancellation) {
     Cidade("EloTech", "2.03");
     a.Componente.Configuracoes().Geral().ConsultaAposCancelar = false;
+    a.Componente.Configuracoes().WebServices().Salvar = true;
     std::string corpo, resposta = "<r/>";
     Responder([&](const TRequisicaoTeste& q) {
         corpo = q.Corpo;
@@ -1721,6 +1722,10 @@ TEST_F(Membro, EloTechRequesterCodesItemsAndCancellation) {
     a.Componente.ConsultarPorRps("15", "A", "1");
     EXPECT_NE(corpo.find("</IdentificacaoRps>" + requerente + "false</Homologa>"), std::string::npos) << corpo;
     rtl::teste::GuardarAmostra("nfse/EloTech203", "consultar-rps-soap.xml", corpo);
+    // The password travels in the request, never into a saved file.
+    const std::vector<std::string> salvos = a.Arquivos(".xml");
+    EXPECT_FALSE(salvos.empty());
+    for (const std::string& f : salvos) EXPECT_EQ(rtl::ReadFileBytes(f).find("s3nh"), std::string::npos) << f;
 
     // The single emission is not offered: its bare message, not sent.
     TNotaFiscal& n = Nota("15");
