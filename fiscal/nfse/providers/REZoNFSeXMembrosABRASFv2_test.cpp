@@ -1659,6 +1659,8 @@ TEST_F(Membro, EtheriumDatesItemCodesAndNamespaces) {
     const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
     EXPECT_EQ(r.Protocolo, "P1") << r.Erros.Texto();
     EXPECT_EQ(r.Data, rtl::EncodeDate(2024, 3, 5));
+    EXPECT_TRUE(UltimaAssinaturaConfere(
+        a.Pasta, rtl::teste::GuardarAmostra("nfse/Etherium203", "lote-assinado.xml", r.ArquivoEnvio), "LoteRps"));
     TInfConsultaNFSe& i = *a.Componente.WebService().ConsultaNFSe.InfConsultaNFSe;
     i.tpConsulta = tcServicoTomado;
     const size_t antes = s.Recebidas().size();
@@ -1694,6 +1696,11 @@ TEST_F(Membro, EtheriumDatesItemCodesAndNamespaces) {
     t.CodigoPais = 105;
     const std::string y = a.Escrever(n.NFSe());
     EXPECT_NE(y.find("<TomadorServico>"), std::string::npos) << y;
+    a.Componente.EmitirLote("12");
+    const std::string lote = teste::TextoEscapado(corpo, "<xml>", "xml");
+    EXPECT_NE(lote.find("<Prestador><CpfCnpj>"), std::string::npos) << lote;
+    EXPECT_TRUE(UltimaAssinaturaConfere(
+        a.Pasta, rtl::teste::GuardarAmostra("nfse/Etherium204", "lote-assinado.xml", lote), "LoteRps"));
     EXPECT_NE(y.find("<Uf>MT</Uf><Cep"), std::string::npos) << y;
     EXPECT_EQ(y.find("<CodigoPais>105"), std::string::npos) << y;
 }
