@@ -1489,6 +1489,7 @@ TEST_F(Membro, ISSGoianiaSignatureInsideTheRpsAndItsOwnReadings) {
     EXPECT_EQ(lido->Prestador.Endereco.xMunicipio, "Goiânia");
     EXPECT_EQ(lido->Prestador.Endereco.UF, "GO");
 #endif
+    rtl::DeleteFile(pasta + "CidadesISSGoiania.txt");
 }
 
 // Giss: each operation with its own prefixes; the batch's type elements in
