@@ -173,6 +173,9 @@ public:
     }
 
     static std::string MoverAssinaturaParaRps(std::string m) {
+        static constexpr std::string_view Fim = "</InfDeclaracaoPrestacaoServico>";
+        // A message without the declaration is sent as it was built.
+        if (m.find(Fim) == std::string::npos) return m;
         const size_t a = m.find("<Signature");
         std::string s;
         if (a != std::string::npos) {
@@ -180,10 +183,7 @@ public:
             s = m.substr(a, b == std::string::npos ? std::string::npos : b + 12 - a);
             m = Substituir(std::move(m), s, "");
         }
-        static constexpr std::string_view Fim = "</InfDeclaracaoPrestacaoServico>";
-        const size_t f = m.find(Fim);
-        if (f == std::string::npos) return m;
-        m.resize(f + Fim.size());
+        m.resize(m.find(Fim) + Fim.size());
         return m + s + "</Rps></GerarNfseEnvio>";
     }
 
