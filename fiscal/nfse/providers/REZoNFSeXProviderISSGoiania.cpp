@@ -80,42 +80,13 @@ public:
     }
 };
 
-class TNFSeR_ISSGoiania200 : public TNFSeR_ABRASFv2 {
+class TNFSeR_ISSGoiania200 : public TNFSeR_EnderecoMunicipioProprio {
 public:
-    using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+    using TNFSeR_EnderecoMunicipioProprio::TNFSeR_EnderecoMunicipioProprio;
 
-    void ExtrairEnderecoPrestador(const TNo& e, std::string_view nome) override {
-        const TNo g = e.Child(nome);
-        if (g.IsNull()) return;
-        TEndereco& a = FNFSe->Prestador.Endereco;
-        LerEndereco(g, a);
-        a.CodigoPais = Inteiro(g, "CodigoPais");
-    }
-
-    void ExtrairEnderecoTomador(const TNo& e) override {
-        TEndereco& a = FNFSe->Tomador.Endereco;
-        const TNo g = e.Child("Endereco");
-        if (!g.IsNull()) LerEndereco(g, a);
-        const TNo x = e.Child("EnderecoExterior");
-        if (!x.IsNull()) {
-            const std::string completo = Texto(x, "EnderecoCompletoExterior");
-            if (!completo.empty()) a.Endereco = completo;
-            a.CodigoPais = Inteiro(x, "CodigoPais");
-            if (a.CodigoPais > 0 && a.CodigoPais != 1058) a.UF = "EX";
-        }
-    }
-
-private:
-    // The street from "Endereco" only; the municipality named by the file,
-    // whose state fills an empty "Uf".
-    static void LerEndereco(const TNo& g, TEndereco& a) {
-        a.Endereco = Texto(g, "Endereco");
-        a.Numero = Texto(g, "Numero");
-        a.Complemento = Texto(g, "Complemento");
-        a.Bairro = Texto(g, "Bairro");
-        a.CodigoMunicipio = Texto(g, "CodigoMunicipio");
-        a.UF = Texto(g, "Uf");
-        a.CEP = Texto(g, "Cep");
+protected:
+    // Named by the file beside the program, not by the municipality table.
+    void NomearMunicipio(TEndereco& a) override {
         std::string uf;
         ObterMunicipioArquivoISSGoiania(ArquivoCidadesISSGoiania(), a.CodigoMunicipio, uf, a.xMunicipio);
         if (a.UF.empty()) a.UF = uf;
