@@ -89,8 +89,8 @@ private:
                 g->Adicionar(AdicionarCampo(fkStr, "#", "Cnpj", 14, 14, 1, doc, "CNPJ(MF)"));
             else
                 g->Adicionar(AdicionarCampo(fkStr, "#", "Cpf", 11, 11, 1, doc, "CPF"));
-            g->Adicionar(AdicionarCampo(fkStr, "#", "NumeroNotaFiscalReferencia", 1, 15, 0,
-                                        d.NumeroNotaFiscalReferencia, ""));
+            g->Adicionar(
+                AdicionarCampo(fkStr, "#", "NumeroNotaFiscalReferencia", 1, 15, 0, d.NumeroNotaFiscalReferencia, ""));
             g->Adicionar(AdicionarCampo(fkDe2, "#", "ValorTotalNotaFiscal", 1, 15, 1, d.ValorTotalNotaFiscal, ""));
             g->Adicionar(AdicionarCampo(fkDe2, "#", "PercentualADeduzir", 1, 15, 0, d.PercentualADeduzir, ""));
             g->Adicionar(AdicionarCampo(fkDe2, "#", "ValorADeduzir", 1, 15, 0, d.ValorADeduzir, ""));
@@ -154,15 +154,17 @@ protected:
             case svConsultarNFSeServicoPrestado:
             case svConsultarNFSeServicoTomado:
             case svCancelarNFSe:
-            case svSubstituirNFSe: break;
-            default: return false;
+            case svSubstituirNFSe:
+                break;
+            default:
+                return false;
         }
         c.Acao.clear();
         c.Corpo = msg;
         c.Respostas.clear();
-        c.NameSpaces = {DeclaracaoNS("nfse", xml::EscapeAttribute(XmlNameSpaceCidade(
-                                                 FREZoNFSe->Provider()->ConfigWebServices(), Homologacao()) +
-                                             "/schemas/iss/nfse_v2_03.xsd"))};
+        c.NameSpaces = {DeclaracaoNS(
+            "nfse", xml::EscapeAttribute(XmlNameSpaceCidade(FREZoNFSe->Provider()->ConfigWebServices(), Homologacao()) +
+                                         "/schemas/iss/nfse_v2_03.xsd"))};
         return true;
     }
 };
@@ -216,19 +218,22 @@ public:
         const std::string lote = Elemento(T + "NumeroLote", xml::EscapeText(r.NumeroLote)) + IdentificacaoEmitente(T) +
                                  Elemento(T + "QuantidadeRps", std::to_string(FAOwner->NotasFiscais().Count())) +
                                  Elemento(T + "ListaRps", p.Xml);
-        r.ArquivoEnvio = Elemento(P + p.TagEnvio,
-                              Requerente() + Elemento(P + "LoteRps", lote, p.NameSpace2 + p.IdAttr + p.Versao), p.NameSpace);
+        r.ArquivoEnvio =
+            Elemento(P + p.TagEnvio, Requerente() + Elemento(P + "LoteRps", lote, p.NameSpace2 + p.IdAttr + p.Versao),
+                     p.NameSpace);
     }
     void MontarMensagemConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r, TNFSeParamsResponse& p) override {
-        r.ArquivoEnvio = Elemento(p.Prefixo + p.TagEnvio, Requerente() + Elemento(p.Prefixo + "NumeroLote", xml::EscapeText(r.NumeroLote)),
-                              p.NameSpace);
+        r.ArquivoEnvio =
+            Elemento(p.Prefixo + p.TagEnvio,
+                     Requerente() + Elemento(p.Prefixo + "NumeroLote", xml::EscapeText(r.NumeroLote)), p.NameSpace);
     }
     void MontarMensagemConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r, TNFSeParamsResponse& p) override {
         const std::string& T = p.Prefixo2;
-        const std::string ident = Elemento(T + "Numero", xml::EscapeText(r.NumeroRps)) + Elemento(T + "Serie", xml::EscapeText(r.SerieRps)) +
+        const std::string ident = Elemento(T + "Numero", xml::EscapeText(r.NumeroRps)) +
+                                  Elemento(T + "Serie", xml::EscapeText(r.SerieRps)) +
                                   Elemento(T + "Tipo", xml::EscapeText(r.TipoRps));
-        r.ArquivoEnvio =
-            Elemento(p.Prefixo + p.TagEnvio, Elemento(p.Prefixo + "IdentificacaoRps", ident) + Requerente(), p.NameSpace);
+        r.ArquivoEnvio = Elemento(p.Prefixo + p.TagEnvio,
+                                  Elemento(p.Prefixo + "IdentificacaoRps", ident) + Requerente(), p.NameSpace);
     }
     void MontarMensagemConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& r, TNFSeParamsResponse& p) override {
         MensagemConsulta(r, p, "ConsultarNfseFaixaEnvio");
@@ -244,14 +249,15 @@ public:
         const TInfCancelamento& i = *r.InfCancelamento;
         const TEmitenteConfNFSe& emit = FAOwner->Configuracoes().Geral().Emitente;
         const std::string ident =
-            Elemento(T + "Numero", xml::EscapeText(i.NumeroNFSe)) + p.Serie + Elemento(T + "CpfCnpj", GetCpfCnpj(emit.CNPJ, T)) +
-            GetInscMunic(emit.InscMun, T) +
+            Elemento(T + "Numero", xml::EscapeText(i.NumeroNFSe)) + p.Serie +
+            Elemento(T + "CpfCnpj", GetCpfCnpj(emit.CNPJ, T)) + GetInscMunic(emit.InscMun, T) +
             Elemento(T + "CodigoMunicipio", std::to_string(FAOwner->Configuracoes().Geral().CodigoMunicipio()));
-        const std::string inf = Elemento(T + "InfPedidoCancelamento",
-                                     Elemento(T + "IdentificacaoNfse", ident) +
-                                         Elemento("ChaveAcesso", xml::EscapeText(rtl::Trim(i.ChaveNFSe))) +
-                                         Elemento(T + "CodigoCancelamento", xml::EscapeText(i.CodCancelamento)) + p.Motivo,
-                                     p.IdAttr + p.NameSpace2);
+        const std::string inf =
+            Elemento(T + "InfPedidoCancelamento",
+                     Elemento(T + "IdentificacaoNfse", ident) +
+                         Elemento("ChaveAcesso", xml::EscapeText(rtl::Trim(i.ChaveNFSe))) +
+                         Elemento(T + "CodigoCancelamento", xml::EscapeText(i.CodCancelamento)) + p.Motivo,
+                     p.IdAttr + p.NameSpace2);
         r.ArquivoEnvio =
             Elemento(p.Prefixo + "CancelarNfseEnvio", Requerente() + Elemento(T + "Pedido", inf), p.NameSpace);
     }
@@ -261,8 +267,8 @@ public:
         const std::string pedido =
             a == std::string::npos ? std::string() : r.PedCanc.substr(a, b == std::string::npos ? b : b + 9 - a);
         r.ArquivoEnvio =
-            Elemento(p.Prefixo + p.TagEnvio, Requerente() + Elemento(p.Prefixo + "SubstituicaoNfse", pedido + p.Xml, p.IdAttr),
-                 p.NameSpace);
+            Elemento(p.Prefixo + p.TagEnvio,
+                     Requerente() + Elemento(p.Prefixo + "SubstituicaoNfse", pedido + p.Xml, p.IdAttr), p.NameSpace);
     }
 
     void LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& r) override {
@@ -298,15 +304,17 @@ public:
 private:
     std::string Requerente() const {
         const TEmitenteConfNFSe& e = FAOwner->Configuracoes().Geral().Emitente;
-        return Elemento("IdentificacaoRequerente", Elemento("CpfCnpj", Elemento("Cnpj", xml::EscapeText(e.CNPJ))) +
-                                                   Elemento("InscricaoMunicipal", xml::EscapeText(e.InscMun)) +
-                                                   Elemento("Senha", xml::EscapeText(e.WSSenha)) +
-                                                   Elemento("Homologa", AmbienteHomologacao(*this) ? "true" : "false"));
+        return Elemento("IdentificacaoRequerente",
+                        Elemento("CpfCnpj", Elemento("Cnpj", xml::EscapeText(e.CNPJ))) +
+                            Elemento("InscricaoMunicipal", xml::EscapeText(e.InscMun)) +
+                            Elemento("Senha", xml::EscapeText(e.WSSenha)) +
+                            Elemento("Homologa", AmbienteHomologacao(*this) ? "true" : "false"));
     }
     void MensagemConsulta(TNFSeConsultaNFSeResponse& r, const TNFSeParamsResponse& p, const std::string& raiz) {
-        r.ArquivoEnvio = Elemento(p.Prefixo + raiz,
-                              Requerente() + p.Xml + Elemento(p.Prefixo + "Pagina", std::to_string(r.InfConsultaNFSe->Pagina)),
-                              p.NameSpace);
+        r.ArquivoEnvio =
+            Elemento(p.Prefixo + raiz,
+                     Requerente() + p.Xml + Elemento(p.Prefixo + "Pagina", std::to_string(r.InfConsultaNFSe->Pagina)),
+                     p.NameSpace);
     }
 };
 

@@ -107,10 +107,6 @@ public:
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_Giss204, TNFSeR_Giss204, TREZoNFSeXWebserviceGiss204)
 
-    void MontarPedidoEmite(TNFSeEmiteResponse& r) override {
-        Prefixos("", "");
-        TREZoNFSeProviderABRASFv2::MontarPedidoEmite(r);
-    }
     // The batch modes declare the types' namespace on the four type elements.
     void MontarMensagemEmite(TNFSeEmiteResponse& r, TNFSeParamsResponse& p) override {
         if (r.ModoEnvio != mdLoteAssincrono && r.ModoEnvio != mdLoteSincrono && r.ModoEnvio != mdTesteEnvio)
@@ -126,38 +122,25 @@ public:
             Elemento(P + p.TagEnvio, Elemento(P + "LoteRps", lote, p.NameSpace2 + p.IdAttr + p.Versao), p.NameSpace);
     }
 
-    void MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override {
-        Prefixos("ns3", "ns4");
-        TREZoNFSeProviderABRASFv2::MontarPedidoConsultaLoteRps(r);
+    // Each operation's own prefixes, set before the family builds it.
+#define QUARV_GISS_PREFIXOS(op, R, mensagem, tipos)     \
+    void MontarPedido##op(R& r) override {              \
+        Prefixos(mensagem, tipos);                      \
+        TREZoNFSeProviderABRASFv2::MontarPedido##op(r); \
     }
-    void MontarPedidoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override {
-        Prefixos("ns3", "ns4");
-        TREZoNFSeProviderABRASFv2::MontarPedidoConsultaNFSeporRps(r);
-    }
-    void MontarPedidoConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& r) override {
-        Prefixos("ns3", "ns4");
-        TREZoNFSeProviderABRASFv2::MontarPedidoConsultaNFSePorFaixa(r);
-    }
+    QUARV_GISS_PREFIXOS(Emite, TNFSeEmiteResponse, "", "")
+    QUARV_GISS_PREFIXOS(ConsultaLoteRps, TNFSeConsultaLoteRpsResponse, "ns3", "ns4")
+    QUARV_GISS_PREFIXOS(ConsultaNFSeporRps, TNFSeConsultaNFSeporRpsResponse, "ns3", "ns4")
+    QUARV_GISS_PREFIXOS(ConsultaNFSePorFaixa, TNFSeConsultaNFSeResponse, "ns3", "ns4")
+    QUARV_GISS_PREFIXOS(CancelaNFSe, TNFSeCancelaNFSeResponse, "ns3", "ns4")
+    QUARV_GISS_PREFIXOS(ConsultaNFSeServicoPrestado, TNFSeConsultaNFSeResponse, "", "")
+    QUARV_GISS_PREFIXOS(ConsultaNFSeServicoTomado, TNFSeConsultaNFSeResponse, "", "")
+    QUARV_GISS_PREFIXOS(SubstituiNFSe, TNFSeSubstituiNFSeResponse, "", "")
+#undef QUARV_GISS_PREFIXOS
+
     void MontarMensagemConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& r, TNFSeParamsResponse& p) override {
         p.Xml = Substituir(std::move(p.Xml), "ns4", "ns3");
         TREZoNFSeProviderABRASFv2::MontarMensagemConsultaNFSePorFaixa(r, p);
-    }
-    void MontarPedidoConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& r) override {
-        Prefixos("", "");
-        TREZoNFSeProviderABRASFv2::MontarPedidoConsultaNFSeServicoPrestado(r);
-    }
-    void MontarPedidoConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& r) override {
-        Prefixos("", "");
-        TREZoNFSeProviderABRASFv2::MontarPedidoConsultaNFSeServicoTomado(r);
-    }
-    void MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override {
-        Prefixos("", "");
-        TREZoNFSeProviderABRASFv2::MontarPedidoSubstituiNFSe(r);
-    }
-
-    void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override {
-        Prefixos("ns3", "ns4");
-        TREZoNFSeProviderABRASFv2::MontarPedidoCancelaNFSe(r);
     }
     // "Pedido" under the message prefix, the Id but no second declaration on
     // "InfPedidoCancelamento", the configured municipality.
@@ -167,14 +150,15 @@ public:
         const TInfCancelamento& i = *r.InfCancelamento;
         const TEmitenteConfNFSe& emit = FAOwner->Configuracoes().Geral().Emitente;
         const std::string ident =
-            Elemento(T + "Numero", xml::EscapeText(i.NumeroNFSe)) + p.Serie + Elemento(T + "CpfCnpj", GetCpfCnpj(emit.CNPJ, T)) +
-            GetInscMunic(emit.InscMun, T) +
+            Elemento(T + "Numero", xml::EscapeText(i.NumeroNFSe)) + p.Serie +
+            Elemento(T + "CpfCnpj", GetCpfCnpj(emit.CNPJ, T)) + GetInscMunic(emit.InscMun, T) +
             Elemento(T + "CodigoMunicipio", std::to_string(FAOwner->Configuracoes().Geral().CodigoMunicipio())) +
             p.CodigoVerificacao;
-        const std::string inf = Elemento(T + "InfPedidoCancelamento",
-                                     Elemento(T + "IdentificacaoNfse", ident) +
-                                         Elemento(T + "CodigoCancelamento", xml::EscapeText(i.CodCancelamento)) + p.Motivo,
-                                     p.IdAttr);
+        const std::string inf =
+            Elemento(T + "InfPedidoCancelamento",
+                     Elemento(T + "IdentificacaoNfse", ident) +
+                         Elemento(T + "CodigoCancelamento", xml::EscapeText(i.CodCancelamento)) + p.Motivo,
+                     p.IdAttr);
         r.ArquivoEnvio = Elemento(P + "CancelarNfseEnvio", Elemento(P + "Pedido", inf), p.NameSpace);
     }
     void AssinarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override {

@@ -147,7 +147,8 @@ private:
                 it.ValorINSS = Moeda(s, "inss");
                 it.ValorTotal = Moeda(s, "total");
             }
-        LerParte(r.Child("prestador"), n.Prestador.Endereco, n.Prestador.RazaoSocial, n.Prestador.IdentificacaoPrestador);
+        LerParte(r.Child("prestador"), n.Prestador.Endereco, n.Prestador.RazaoSocial,
+                 n.Prestador.IdentificacaoPrestador);
         LerParte(r.Child("tomador"), n.Tomador.Endereco, n.Tomador.RazaoSocial, n.Tomador.IdentificacaoTomador);
     }
 
@@ -176,9 +177,7 @@ public:
     using TREZoNFSeXWebserviceSoap11::TREZoNFSeXWebserviceSoap11;
 
     std::string GerarNFSe(const std::string&, const std::string& m) override { return Chamar("gravaNotaXML", m); }
-    std::string ConsultarNFSe(const std::string&, const std::string& m) override {
-        return Chamar("listarNotasXML", m);
-    }
+    std::string ConsultarNFSe(const std::string&, const std::string& m) override { return Chamar("listarNotasXML", m); }
     std::string TratarXmlRetornado(const std::string& r) override {
         return TratarRetorno(r, {Corpo, Entidades, Declaracao});
     }
@@ -268,8 +267,8 @@ public:
         const TEmitenteConfNFSe& e = FAOwner->Configuracoes().Geral().Emitente;
         r.ArquivoEnvio = "<notas>" + Elemento("ano", std::to_string(ano)) + Elemento("mes", std::to_string(mes)) +
                          Elemento("cpfcnpj", rtl::SomenteNumeros(e.CNPJ)) +
-                         Elemento("inscricao", rtl::SomenteNumeros(e.InscMun)) + ElementoEscapado("chave", e.WSChaveAcesso) +
-                         "</notas>";
+                         Elemento("inscricao", rtl::SomenteNumeros(e.InscMun)) +
+                         ElementoEscapado("chave", e.WSChaveAcesso) + "</notas>";
     }
 
     void LerRespostaConsultaNFSePorNumero(TNFSeConsultaNFSeResponse& r) override {

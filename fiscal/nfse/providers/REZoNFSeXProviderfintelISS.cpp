@@ -224,8 +224,8 @@ public:
         FConfigMsgDados.DadosCabecalho = GetCabecalho(ns);
         SetSchemas("nfseV202.xsd");
         SchemasDisponiveis = false;
-        FConfigGeral.Particularidades.PermiteMaisDeUmServico = FConfigGeral.Particularidades.PermiteTagOutrasInformacoes =
-            true;
+        FConfigGeral.Particularidades.PermiteMaisDeUmServico =
+            FConfigGeral.Particularidades.PermiteTagOutrasInformacoes = true;
     }
     std::unique_ptr<TNFSeWClass> NovoEscritorXml(TNFSe& nfse) override {
         return TNFSeWClass::Criar<TNFSeW_fintelISS202>(*this, nfse);

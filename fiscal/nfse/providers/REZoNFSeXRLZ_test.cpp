@@ -110,9 +110,10 @@ TEST_F(RLZ, IssueOneNotaAndReadItsAnswer) {
                       0),
               0u)
         << m;
-    EXPECT_TRUE(Contem(m, "<tomador><endereco>Rua A</endereco><bairro>Centro</bairro><cep>01001000</cep>"
-                          "<cidade>Sao Paulo</cidade><uf>SP</uf><nome>Cliente</nome><cpfcnpj>12345678909</cpfcnpj>"
-                          "</tomador></nota>"))
+    EXPECT_TRUE(Contem(m,
+                       "<tomador><endereco>Rua A</endereco><bairro>Centro</bairro><cep>01001000</cep>"
+                       "<cidade>Sao Paulo</cidade><uf>SP</uf><nome>Cliente</nome><cpfcnpj>12345678909</cpfcnpj>"
+                       "</tomador></nota>"))
         << m;
     EXPECT_FALSE(Contem(corpo, "<?xml version")) << corpo;
     EXPECT_FALSE(Contem(m, "<fatura>"));
@@ -144,8 +145,7 @@ TEST_F(RLZ, RefusalsOfTheIssue) {
     a.Componente.EmitirLote("1");
     ASSERT_EQ(r.Erros.Count(), 1);
     EXPECT_EQ(r.Erros[0].Codigo, "X003");
-    EXPECT_EQ(r.Erros[0].Descricao,
-              "Conjunto de RPS transmitidos (máximo de 1 RPS) excedido. Quantidade atual: 2");
+    EXPECT_EQ(r.Erros[0].Descricao, "Conjunto de RPS transmitidos (máximo de 1 RPS) excedido. Quantidade atual: 2");
     EXPECT_TRUE(corpo.empty());
     // The service's own refusal, then no note: two errors.
     a.Componente.NotasFiscais().Clear();
@@ -188,14 +188,16 @@ TEST_F(RLZ, MonthlyListing) {
 
     i.DataInicial = rtl::EncodeDate(2024, 3, 15);
     i.NumeroIniNFSe = "5";
-    resposta = xml::EscapeText("<notas><nota><codigo>1</codigo><numero>900</numero></nota>"
-                               "<nota><codigo>1</codigo><numero>901</numero><situacao>Emitida</situacao></nota>"
-                               "</notas>");
+    resposta = xml::EscapeText(
+        "<notas><nota><codigo>1</codigo><numero>900</numero></nota>"
+        "<nota><codigo>1</codigo><numero>901</numero><situacao>Emitida</situacao></nota>"
+        "</notas>");
     a.Componente.ConsultarComFiltro();
     EXPECT_TRUE(c.Sucesso) << c.Erros.Texto();
     EXPECT_EQ(acao, "urn:server.issqn#listarNotasXML");
-    EXPECT_EQ(Mensagem(), "<notas><ano>2024</ano><mes>3</mes><cpfcnpj>12345678000195</cpfcnpj><inscricao>123"
-                          "</inscricao><chave>ch&lt;a&gt;ve</chave></notas>");
+    EXPECT_EQ(Mensagem(),
+              "<notas><ano>2024</ano><mes>3</mes><cpfcnpj>12345678000195</cpfcnpj><inscricao>123"
+              "</inscricao><chave>ch&lt;a&gt;ve</chave></notas>");
     ASSERT_EQ(a.Componente.NotasFiscais().Count(), 2);
     EXPECT_EQ(a.Componente.NotasFiscais()[1].NFSe().Numero, "901");
     rtl::teste::GuardarAmostra("nfse/RLZ100", "listarNotasXML-soap.xml", corpo);
@@ -224,9 +226,10 @@ TEST_F(RLZ, WriterLimitsAndReaderCodes) {
     EXPECT_TRUE(Contem(x, "<optante>Nao</optante>")) << x;
 
     // "optantesimples" in its codes; "cidade" read as a code: a name is no code.
-    auto lido = a.Ler("<nota><numero>5</numero><optantesimples>2</optantesimples><servicos><servico>"
-                      "<atividade>a|b</atividade><quantidade>1.5</quantidade></servico></servicos>"
-                      "<tomador><cidade>Goiania</cidade><uf>GO</uf></tomador></nota>");
+    auto lido = a.Ler(
+        "<nota><numero>5</numero><optantesimples>2</optantesimples><servicos><servico>"
+        "<atividade>a|b</atividade><quantidade>1.5</quantidade></servico></servicos>"
+        "<tomador><cidade>Goiania</cidade><uf>GO</uf></tomador></nota>");
     ASSERT_TRUE(lido);
     EXPECT_EQ(lido->OptanteSimplesNacional, snNao);
     ASSERT_EQ(lido->Servico.ItemServico.Count(), 1);
