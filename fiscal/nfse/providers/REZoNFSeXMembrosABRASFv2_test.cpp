@@ -1466,6 +1466,14 @@ TEST_F(Membro, ISSGoianiaSignatureInsideTheRpsAndItsOwnReadings) {
     a.Componente.ConsultarPorRps("12", "A1", "1");
     ASSERT_FALSE(c.Erros.Empty());
     EXPECT_EQ(c.Erros[0].Codigo, "X203");
+    // The other operations reach the transport, which offers none of them.
+    const size_t antes = s.Recebidas().size();
+    a.Componente.ConsultarLoteRps("P1", "1");
+    const TNFSeConsultaLoteRpsResponse& l = a.Componente.WebService().ConsultaLoteRps;
+    ASSERT_FALSE(l.Erros.Empty());
+    EXPECT_EQ(l.Erros[0].Codigo, "X999");
+    EXPECT_NE(l.Erros[0].Descricao.find("Serviço não implementado para este provedor."), std::string::npos);
+    EXPECT_EQ(s.Recebidas().size(), antes);
 
     // The municipality of an address from the file beside the program.
     const std::string nota = "<CompNfse><Nfse><InfNfse><Numero>1</Numero><PrestadorServico><Endereco><Endereco>Rua"
