@@ -117,7 +117,8 @@ TEST(NFSeConversao, GeneratedTablesMatchTheirSources) {
                                 std::string(QUARV_DATA_DIR) + "' '" + saida + "'";
     ASSERT_EQ(std::system(comando.c_str()), 0) << comando;
     for (const char* arquivo :
-         {"REZoNFSeXTabelaTOM.inc", "REZoNFSeXTabelaPaises.inc", "data/REZoNFSeXServicos.ini", "data/TabServicos.ini"})
+         {"REZoNFSeXTabelaTOM.inc", "REZoNFSeXTabelaPaises.inc", "data/REZoNFSeXServicos.ini", "data/TabServicos.ini",
+          "data/CidadesISSGoiania.txt"})
         EXPECT_TRUE(rtl::ReadFileBytes(saida + "/" + arquivo) ==
                     rtl::ReadFileBytes(fonte + "/fiscal/nfse/" + arquivo))
             << arquivo << " differs from what the generator writes";

@@ -619,6 +619,37 @@ std::string XmlNameSpaceCidade(const TConfigWebServices& w, bool homologacao) {
     return ns.empty() ? w.Producao.XMLNameSpace : ns;
 }
 
+void TNFSeR_EnderecoMunicipioProprio::LerEndereco(const TNo& g, TEndereco& a) {
+    a.Endereco = Texto(g, "Endereco");
+    a.Numero = Texto(g, "Numero");
+    a.Complemento = Texto(g, "Complemento");
+    a.Bairro = Texto(g, "Bairro");
+    a.CodigoMunicipio = Texto(g, "CodigoMunicipio");
+    a.UF = Texto(g, "Uf");
+    a.CEP = Texto(g, "Cep");
+    NomearMunicipio(a);
+}
+
+void TNFSeR_EnderecoMunicipioProprio::ExtrairEnderecoPrestador(const TNo& e, std::string_view nome) {
+    const TNo g = e.Child(nome);
+    if (g.IsNull()) return;
+    TEndereco& a = FNFSe->Prestador.Endereco;
+    LerEndereco(g, a);
+    a.CodigoPais = Inteiro(g, "CodigoPais");
+}
+
+void TNFSeR_EnderecoMunicipioProprio::ExtrairEnderecoTomador(const TNo& e) {
+    TEndereco& a = FNFSe->Tomador.Endereco;
+    const TNo g = e.Child("Endereco");
+    if (!g.IsNull()) LerEndereco(g, a);
+    const TNo x = e.Child("EnderecoExterior");
+    if (x.IsNull()) return;
+    const std::string completo = Texto(x, "EnderecoCompletoExterior");
+    if (!completo.empty()) a.Endereco = completo;
+    a.CodigoPais = Inteiro(x, "CodigoPais");
+    if (a.CodigoPais > 0 && a.CodigoPais != 1058) a.UF = "EX";
+}
+
 void LerCancelamentoConfirmado(const xml::TXmlNode& e, TNFSeWebserviceResponse& r, uint8_t tipo) {
     const xml::TXmlNode canc = e.Child("NfseCancelamento");
     if (canc.IsNull()) return;

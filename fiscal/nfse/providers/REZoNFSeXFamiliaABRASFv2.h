@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fiscal/nfse/REZoNFSeXLerXml_ABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv1.h"
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXWebservice.h"
@@ -267,6 +268,24 @@ std::unique_ptr<TREZoNFSeXWebservice> NovoWebserviceMembro(TREZoNFSeXProvider& p
     std::unique_ptr<TREZoNFSeXWebservice> NovoWebservice(TServicoNFSe servico) override {       \
         return NovoWebserviceMembro<T>(*this, servico);                                         \
     }
+
+// The reader of a member whose national addresses name their municipality
+// their own way: the provider's group and the taker's "Endereco" read
+// alike (the street from "Endereco" only, the provider's country after it),
+// then NomearMunicipio; the taker's address abroad as the family reads it.
+class TNFSeR_EnderecoMunicipioProprio : public TNFSeR_ABRASFv2 {
+public:
+    using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+    void ExtrairEnderecoPrestador(const TNo& e, std::string_view nome) override;
+    void ExtrairEnderecoTomador(const TNo& e) override;
+
+protected:
+    // The municipality's code, name and (when "Uf" was empty) state.
+    virtual void NomearMunicipio(TEndereco& a) = 0;
+
+private:
+    void LerEndereco(const TNo& g, TEndereco& a);
+};
 
 // A code table of a member's own: value, code, description.
 struct TCodigoMembro {

@@ -17,6 +17,7 @@
 #include "fiscal/nfse/providers/REZoNFSeXProviders.h"
 #include "fiscal/nfse/testing/AmbienteNFSe.h"
 #include "fiscal/nfse/testing/ServidorCidade.h"
+#include "platform/os/Folders.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
@@ -62,6 +63,15 @@ std::string CabecalhoSoapDe(const TRequisicaoTeste& q) {
 
 bool BemFormado(const std::string& arquivo) {
     return std::system(("xmllint --noout '" + arquivo + "' 2>/dev/null").c_str()) == 0;
+}
+
+// Whether the last signature of the document (the batch's, after those of
+// its RPS) verifies against the test authority of the folder (the Id
+// attribute of `elemento`).
+bool UltimaAssinaturaConfere(const std::string& pasta, const std::string& arquivo, const std::string& elemento) {
+    const std::string comando = "xmlsec1 --verify --node-xpath \"(//*[local-name()='Signature'])[last()]\" --id-attr:Id " +
+                                elemento + " --trusted-pem '" + pasta + "/ca.pem' '" + arquivo + "' >/dev/null 2>&1";
+    return std::system(comando.c_str()) == 0;
 }
 
 // A component in São Paulo whose city section names the provider, its
@@ -185,7 +195,8 @@ TEST_P(MembroEmissao, SendsItsEnvelopeAndReadsItsAnswer) {
         {"PublicSoft203", "2.01/nfse_v201.xsd"},    {"Prodata201", "2.01/nfse_v201.xsd"},
         {"ISSVitoria200", "2.01/nfse_v201.xsd"},    {"ISSe201", "2.01/nfse_v201.xsd"},
         {"ISSCamacari201", "2.01/nfse_v201.xsd"},  {"Futurize202", "2.02/nfse_v202.xsd"},
-        {"Fiorilli200", "2.01/nfse_v201.xsd"}};
+        {"Fiorilli200", "2.01/nfse_v201.xsd"},      {"fintelISS200", "2.02/nfse_v202.xsd"},
+        {"Etherium203", "2.02/nfse_v202.xsd"}};
     rtl::teste::GuardarAmostra(std::string("nfse/") + c.Membro, "mensagem.xml", r.ArquivoEnvio);
     if (const auto e = esquemas.find(c.Membro); e != esquemas.end()) {
         EXPECT_EQ(a.Componente.ValidarXml(r.ArquivoEnvio,
@@ -333,6 +344,9 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoEmissao{"ISSJoinville", "2.04", "", "ISSJoinville204", "https://ws.teste/EnviarLoteRpsEnvio",
                      "<EnviarLoteRpsEnvio xmlns=\"http://ws.teste\"><LoteRps Id=\"Lote_10\" versao=\"2.04\">",
                      {"EnviarLoteRpsResposta"}},
+        TCasoEmissao{"ISSGoiania", "2.00", "", "ISSGoiania200", WsTeste + "/ws/GerarNfse",
+                     "<ws:GerarNfse><ws:ArquivoXML>&lt;GerarNfseEnvio xmlns=\"" + WsTeste + "/xsd/nfse_gyn_v02.xsd\"",
+                     {"GerarNfseResult", "GerarNfseResposta"}},
         TCasoEmissao{"ISSe", "2.01", "", "ISSe201", WsTesteAcao + "#EnviarLoteRpsSincrono",
                      "<ws:EnviarLoteRpsSincrono><xml>&lt;EnviarLoteRpsSincronoEnvio",
                      {"return", "EnviarLoteRpsSincronoResposta"}},
@@ -351,6 +365,10 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoEmissao{"GovDigital", "2.01", "", "GovDigital201", WsTeste + "/RecepcionarLoteRpsSincrono",
                      "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.00\"",
                      {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Giss", "2.04", "", "Giss204", WsTeste + "/RecepcionarLoteRps",
+                     "<nfse:RecepcionarLoteRpsRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.04\" xmlns=\"" + WsTeste +
+                         "/cabecalho-v2_04.xsd\"",
+                     {"outputXML", "EnviarLoteRpsResposta"}},
         TCasoEmissao{"GestaoISS", "2.02", "", "GestaoISS202", WsTeste + "/RecepcionarLoteRpsSincrono",
                      "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.02\"",
                      {"outputXML", "EnviarLoteRpsSincronoResposta"}},
@@ -366,6 +384,20 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoEmissao{"DSF", "2.03", "", "DSF203", "",
                      "<nfse:RecepcionarLoteRpsSincrono><EnviarLoteRpsSincronoEnvio><LoteRps Id=\"Lote_10\" versao=\"2.03\">",
                      {"EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"fintelISS", "2.00", "", "fintelISS200", WsTeste + "/WebService/RecepcionarLoteRpsSincrono",
+                     "<web:RecepcionarLoteRpsSincrono><web:cabecalho>&lt;cabecalho versao=\"2.02\"",
+                     {"RecepcionarLoteRpsSincronoResult", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"fintelISS", "2.02", "", "fintelISS202", WsTeste + "/WebService/RecepcionarLoteRpsSincrono",
+                     "<web:RecepcionarLoteRpsSincrono><web:cabecalho>&lt;cabecalho versao=\"2.02\" xmlns=\"" + WsTeste +
+                         "\"",
+                     {"RecepcionarLoteRpsSincronoResult", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Etherium", "2.03", "", "Etherium203", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<RecepcionarLoteRpsSincrono><nfseCabecMsg>&lt;cabecalho versao=\"2.03\" xmlns=\"" + WsTeste +
+                         "/\"",
+                     {"RecepcionarLoteRpsSincronoResult", "EnviarLoteRpsResposta"}},
+        TCasoEmissao{"Etherium", "2.04", "", "Etherium204", WsTeste + "#RecepcionarLoteRpsSincrono",
+                     "<ws:RecepcionarLoteRpsSincrono><xml>&lt;EnviarLoteRpsSincronoEnvio xmlns=\"" + NsAbrasf + "\"",
+                     {"RecepcionarLoteRpsSincronoResult", "EnviarLoteRpsSincronoResposta"}},
         TCasoEmissao{"Digifred", "2.00", "", "Digifred200", WsTeste + "/RecepcionarLoteRpsSincrono",
                      "<ns2:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho",
                      {"outputXML", "EnviarLoteRpsSincronoResposta"}},
@@ -401,7 +433,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {"return", "DocumentElement"}},
         TCasoEmissao{"eReceita", "2.02", "", "eReceita202", WsTesteAcao + "RecepcionarLoteRpsSincrono",
                      "<nfs:RecepcionarLoteRpsSincronoRequest><nfs:nfseCabecMsg>&lt;cabecalho versao=\"2.02\"",
-                     {"outputXML", "EnviarLoteRpsSincronoResposta"}}),
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"EloTech", "2.03", "", "EloTech203", "",
+                     "<EnviarLoteRpsSincronoEnvio xmlns=\"" + WsTeste +
+                         "/schemas/iss/nfse_v2_03.xsd\"><IdentificacaoRequerente><CpfCnpj><Cnpj>12345678000195</Cnpj>",
+                     {"EnviarLoteRpsSincronoResposta"}, false, false, true}),
     [](const ::testing::TestParamInfo<TCasoEmissao>& i) { return std::string(i.param.Membro); });
 
 // ---------------------------------------------------------------------------
@@ -1376,6 +1412,441 @@ TEST_F(Membro, FiorilliBatchNumberLineBreaksAndSigning) {
     EXPECT_EQ(corpo.find("<Signature"), std::string::npos);
 }
 
+// ISSGoiania: the whole message signed, the signature moved into the RPS
+// (still verifying); its own answer paths; "L000" always an alert; the
+// municipality names of its own file.
+TEST_F(Membro, ISSGoianiaSignatureInsideTheRpsAndItsOwnReadings) {
+    Cidade("ISSGoiania", "2.00");
+    a.Componente.Configuracoes().WebServices().Salvar = true;
+    std::string corpo, resposta;
+    Responder([&](const TRequisicaoTeste& q) {
+        corpo = q.Corpo;
+        return TServidorCidade::Soap11(resposta);
+    });
+    auto embrulhar = [](const std::string& op, const std::string& x) {
+        return "<" + op + "Response><" + op + "Result>" + xml::EscapeText(x) + "</" + op + "Result></" + op + "Response>";
+    };
+    TNotaFiscal& n = Nota("12");
+    n.NFSe().IdentificacaoRps.Serie = "A1";
+    // The family's answer layout (the RPS under InfDeclaracaoPrestacaoServico/Rps): no note stored.
+    resposta = embrulhar("GerarNfse", "<GerarNfseResposta><ListaNfse>" + CompNfseTeste("900", "12") +
+                                          "</ListaNfse></GerarNfseResposta>");
+    a.Componente.EmitirLote("1");
+    const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
+    EXPECT_TRUE(r.Sucesso) << r.Erros.Texto();
+    EXPECT_EQ(r.NumeroNota, "900");
+    EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "");
+    EXPECT_EQ(TServidorCidade::AcaoDe(s.Recebidas().back()), WsTeste + "/ws/GerarNfse");
+
+    const std::string m = teste::TextoEscapado(corpo, "<ws:ArquivoXML>", "ws:ArquivoXML");
+    EXPECT_EQ(m, r.ArquivoEnvio);
+    EXPECT_NE(m.find("<InfDeclaracaoPrestacaoServico><Rps Id=\"rps12A1\">"), std::string::npos) << m;
+    EXPECT_NE(m.find("</InfDeclaracaoPrestacaoServico><Signature"), std::string::npos) << m;
+    EXPECT_EQ(m.size() - m.rfind("</Signature></Rps></GerarNfseEnvio>"), 35u) << m;
+    EXPECT_EQ(m.find("<ItemListaServico>"), std::string::npos);
+    EXPECT_EQ(m.find("<Competencia>"), std::string::npos);
+    const std::string arquivo = rtl::teste::GuardarAmostra("nfse/ISSGoiania200", "gerar-assinado.xml", m);
+    const std::string comando =
+        "xmlsec1 --verify --trusted-pem '" + a.Pasta + "/ca.pem' '" + arquivo + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(comando.c_str()), 0) << comando;
+
+    // Its own layout: the RPS directly under the declaration.
+    const std::string comp =
+        "<CompNfse><Nfse><InfNfse><Numero>901</Numero><CodigoVerificacao>CV</CodigoVerificacao><DataEmissao>"
+        "2024-03-04T08:00:00</DataEmissao><DeclaracaoPrestacaoServico><IdentificacaoRps><Numero>12</Numero>"
+        "</IdentificacaoRps></DeclaracaoPrestacaoServico></InfNfse></Nfse>";
+    resposta = embrulhar("GerarNfse", "<GerarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>L000"
+                                      "</Codigo></MensagemRetorno></ListaMensagemRetorno><ListaNfse>" +
+                                          comp + "</CompNfse></ListaNfse></GerarNfseResposta>");
+    a.Componente.EmitirLote("2");
+    EXPECT_TRUE(r.Sucesso) << r.Erros.Texto();
+    EXPECT_EQ(r.Alertas.Count(), 1);
+    EXPECT_EQ(a.Componente.NotasFiscais().Count(), 1);
+    EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "901");
+
+    // The query by RPS: CompNfse at the top, the cancellation read inline.
+    resposta = embrulhar("ConsultarNfseRps",
+                         "<ConsultarNfseRpsResposta>" + comp +
+                             "<NfseCancelamento><Confirmacao><DataHora>2024-03-05T09:00:00</DataHora></Confirmacao>"
+                             "</NfseCancelamento></CompNfse></ConsultarNfseRpsResposta>");
+    a.Componente.ConsultarPorRps("12", "A1", "1");
+    const TNFSeConsultaNFSeporRpsResponse& c = a.Componente.WebService().ConsultaNFSeporRps;
+    EXPECT_TRUE(c.Sucesso) << c.Erros.Texto();
+    EXPECT_EQ(c.DescSituacao, "Nota Cancelada");
+    EXPECT_EQ(c.Data, rtl::EncodeDate(2024, 3, 4) + rtl::EncodeTime(8, 0, 0, 0));
+    EXPECT_EQ(TServidorCidade::AcaoDe(s.Recebidas().back()), WsTeste + "/ws/ConsultarNfseRps");
+    rtl::teste::GuardarAmostra("nfse/ISSGoiania200", "consultar-rps-soap.xml", corpo);
+    resposta = embrulhar("ConsultarNfseRps", "<ConsultarNfseRpsResposta/>");
+    a.Componente.ConsultarPorRps("12", "A1", "1");
+    ASSERT_FALSE(c.Erros.Empty());
+    EXPECT_EQ(c.Erros[0].Codigo, "X203");
+    // The other operations reach the transport, which offers none of them.
+    const size_t antes = s.Recebidas().size();
+    a.Componente.ConsultarLoteRps("P1", "1");
+    const TNFSeConsultaLoteRpsResponse& l = a.Componente.WebService().ConsultaLoteRps;
+    ASSERT_FALSE(l.Erros.Empty());
+    EXPECT_EQ(l.Erros[0].Codigo, "X999");
+    EXPECT_NE(l.Erros[0].Descricao.find("Serviço não implementado para este provedor."), std::string::npos);
+    EXPECT_EQ(s.Recebidas().size(), antes);
+
+    // The municipality of an address from the file beside the program.
+    const std::string nota = "<CompNfse><Nfse><InfNfse><Numero>1</Numero><PrestadorServico><Endereco><Endereco>Rua"
+                             "</Endereco><CodigoMunicipio>5208707</CodigoMunicipio><Uf>";
+    const std::string fim = "</Uf></Endereco></PrestadorServico></InfNfse></Nfse></CompNfse>";
+    auto lido = a.Ler(nota + fim);
+    EXPECT_EQ(lido->Prestador.Endereco.xMunicipio, "");
+    const std::string pasta = rtl::IncludeTrailingPathDelimiter(os::GetSpecialFolder(os::TSpecialFolder::Program));
+    rtl::WriteFileBytes(pasta + "CidadesISSGoiania.txt", "100000;Outra;XX\r\n208707; Goiania ; GO\r\n");
+    lido = a.Ler(nota + fim);
+    EXPECT_EQ(lido->Prestador.Endereco.xMunicipio, "Goiania");
+    EXPECT_EQ(lido->Prestador.Endereco.UF, "GO");
+    lido = a.Ler(nota + "MT" + fim);
+    EXPECT_EQ(lido->Prestador.Endereco.xMunicipio, "Goiania");
+    EXPECT_EQ(lido->Prestador.Endereco.UF, "MT");
+#ifdef QUARV_PASTA_PROGRAMAS
+    // The file the programs ship.
+    rtl::WriteFileBytes(pasta + "CidadesISSGoiania.txt",
+                        rtl::ReadFileBytes(std::string(QUARV_PASTA_PROGRAMAS) + "/CidadesISSGoiania.txt"));
+    lido = a.Ler(nota + fim);
+    EXPECT_EQ(lido->Prestador.Endereco.xMunicipio, "Goiânia");
+    EXPECT_EQ(lido->Prestador.Endereco.UF, "GO");
+#endif
+    rtl::DeleteFile(pasta + "CidadesISSGoiania.txt");
+}
+
+// Giss: each operation with its own prefixes; the batch's type elements in
+// the types' namespace; the cancellation's municipality; ISO countries.
+TEST_F(Membro, GissPrefixesPerOperationCountriesAndCancellation) {
+    Cidade("Giss", "2.04");
+    a.Componente.Configuracoes().Geral().ConsultaAposCancelar = false;
+    std::string corpo;
+    Responder([&](const TRequisicaoTeste& q) {
+        corpo = q.Corpo;
+        return TServidorCidade::Soap11("<r/>");
+    });
+    auto mensagem = [&] { return teste::TextoEscapado(corpo, "<nfseDadosMsg>", "nfseDadosMsg"); };
+    const std::string ns = WsTeste + "/";
+    TInfConsultaNFSe& i = *a.Componente.WebService().ConsultaNFSe.InfConsultaNFSe;
+    i.tpConsulta = tcServicoPrestado;
+    i.NumeroIniNFSe = i.NumeroFinNFSe = "5";
+    const std::string prestado = "<ConsultarNfseServicoPrestadoEnvio xmlns=\"" + ns +
+                                 "consultar-nfse-servico-prestado-envio-v2_04.xsd\"><Prestador><CpfCnpj>";
+    a.Componente.ConsultarComFiltro();
+    EXPECT_EQ(mensagem().rfind(prestado, 0), 0u) << mensagem();
+
+    a.Componente.ConsultarLoteRps("P1", "10");
+    EXPECT_EQ(mensagem().rfind("<ns3:ConsultarLoteRpsEnvio xmlns:ns3=\"" + ns + "consultar-lote-rps-envio-v2_04.xsd\" "
+                               "xmlns:ns4=\"" + ns + "tipos-v2_04.xsd\"><ns3:Prestador><ns4:CpfCnpj><ns4:Cnpj>",
+                               0),
+              0u)
+        << mensagem();
+    EXPECT_NE(mensagem().find("<Signature"), std::string::npos);
+    rtl::teste::GuardarAmostra("nfse/Giss204", "consultar-lote-soap.xml", corpo);
+    // The services query keeps its own (no) prefixes after the batch query.
+    a.Componente.ConsultarComFiltro();
+    EXPECT_EQ(mensagem().rfind(prestado, 0), 0u) << mensagem();
+
+    i.tpConsulta = tcPorFaixa;
+    a.Componente.ConsultarComFiltro();
+    EXPECT_NE(mensagem().find("<ns3:Faixa><ns3:NumeroNfseInicial>5</ns3:NumeroNfseInicial><ns3:NumeroNfseFinal>5"
+                              "</ns3:NumeroNfseFinal></ns3:Faixa><ns3:Pagina>1</ns3:Pagina>"),
+              std::string::npos)
+        << mensagem();
+    EXPECT_EQ(mensagem().find("ns4:Faixa"), std::string::npos);
+
+    // The emission after the queries: no prefixes.
+    TNotaFiscal& n = Nota("15");
+    a.Componente.EmitirLote("10");
+    const std::string lote = mensagem();
+    EXPECT_EQ(lote.find("ns3:"), std::string::npos) << lote;
+    EXPECT_EQ(lote.find("ns4:"), std::string::npos) << lote;
+    EXPECT_NE(lote.find("<QuantidadeRps xmlns=\"" + ns + "tipos-v2_04.xsd\">1</QuantidadeRps>"), std::string::npos)
+        << lote;
+    EXPECT_NE(lote.find("</LoteRps><Signature"), std::string::npos) << lote;
+    EXPECT_TRUE(UltimaAssinaturaConfere(a.Pasta, rtl::teste::GuardarAmostra("nfse/Giss204", "lote-assinado.xml", lote),
+                                        "LoteRps"));
+
+    // A note of another municipality is cancelled in the configured one.
+    TInfCancelamento c;
+    c.NumeroNFSe = "77";
+    c.CodCancelamento = "1";
+    c.CodMunicipio = 4106902;
+    a.Componente.SolicitarCancelamento(c);
+    const TNFSeCancelaNFSeResponse& k = a.Componente.WebService().CancelaNFSe;
+    EXPECT_EQ(k.Erros.Texto().find("X801"), std::string::npos) << k.Erros.Texto();
+    const std::string canc = mensagem();
+    EXPECT_EQ(canc.rfind("<ns3:CancelarNfseEnvio xmlns:ns3=\"" + ns + "cancelar-nfse-envio-v2_04.xsd\" xmlns:ns4=\"" +
+                             ns + "tipos-v2_04.xsd\"><ns3:Pedido><ns4:InfPedidoCancelamento Id=",
+                         0),
+              0u)
+        << canc;
+    EXPECT_NE(canc.find("<ns4:CodigoMunicipio>3550308</ns4:CodigoMunicipio>"), std::string::npos) << canc;
+    rtl::teste::GuardarAmostra("nfse/Giss204", "cancelar-soap.xml", corpo);
+    EXPECT_TRUE(UltimaAssinaturaConfere(
+        a.Pasta, rtl::teste::GuardarAmostra("nfse/Giss204", "cancelar-assinado.xml", canc), "InfPedidoCancelamento"));
+
+    // BACEN 1058 travels as ISO 76 and is read back as 1058.
+    n.NFSe().Servico.CodigoPais = 1058;
+    EXPECT_NE(a.Escrever(n.NFSe()).find("<CodigoPais>0076</CodigoPais>"), std::string::npos);
+    auto lido = a.Ler("<CompNfse><Nfse><InfNfse><Numero>1</Numero><DeclaracaoPrestacaoServico>"
+                      "<InfDeclaracaoPrestacaoServico><Servico><Valores><ValorServicos>1</ValorServicos></Valores>"
+                      "<CodigoPais>76</CodigoPais></Servico></InfDeclaracaoPrestacaoServico>"
+                      "</DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>");
+    EXPECT_EQ(lido->Servico.CodigoPais, 1058);
+}
+
+// fintelISS: the schema folder of the municipality, the answer's xsi:nil
+// taken off; 2.02's list of services and totals.
+TEST_F(Membro, fintelISSSchemaFolderAndListOfServices) {
+    Cidade("fintelISS", "2.01");
+    EXPECT_EQ(a.Componente.Provider(), nullptr);
+    Cidade("fintelISS", "2.00");
+    const std::string pasta = Provedor().ObterPastaSchemas();
+    EXPECT_EQ(pasta.substr(pasta.size() - 24), "/fintelISS/2.00/3550308/") << pasta;
+    // An empty element marked nil, its prefix declared nowhere, reads.
+    Responder([](const auto&) {
+        return TServidorCidade::Soap11(
+            "<RecepcionarLoteRpsSincronoResponse><RecepcionarLoteRpsSincronoResult>" +
+            xml::EscapeText("<EnviarLoteRpsSincronoResposta><Protocolo>P1</Protocolo><NumeroLote xsi:nil=\"true\"/>"
+                            "<ListaNfse>" + CompNfseTeste("900", "15") + "</ListaNfse></EnviarLoteRpsSincronoResposta>") +
+            "</RecepcionarLoteRpsSincronoResult></RecepcionarLoteRpsSincronoResponse>");
+    });
+    Nota("15");
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
+    EXPECT_TRUE(r.Sucesso) << r.Erros.Texto();
+    EXPECT_EQ(r.Protocolo, "P1");
+
+    Cidade("fintelISS", "2.02");
+    a.Componente.NotasFiscais().Clear();
+    TNotaFiscal& n = Nota("0012");
+    n.NFSe().IdentificacaoRps.Serie = "B";
+    EXPECT_NE(a.Escrever(n.NFSe()).find("</Rps><ListaServicos/><Competencia>"), std::string::npos);
+    for (int k = 1; k <= 3; ++k) {
+        TItemServicoCollectionItem& it = n.NFSe().Servico.ItemServico.New();
+        it.Descricao = "Item " + std::to_string(k);
+        it.ValorTotal = 10 * k;
+        it.Aliquota = 5;
+    }
+    const std::string x = a.Escrever(n.NFSe());
+    EXPECT_NE(x.find("<Rps Id=\"rps0012B\">"), std::string::npos) << x;
+    EXPECT_EQ(x.find("<InfDeclaracaoPrestacaoServico Id"), std::string::npos) << x;
+    EXPECT_NE(x.find("<ListaServicos><Servico><Valores><ValorServicos>10.00</ValorServicos><ValorDeducoes>0.00"
+                     "</ValorDeducoes><ValorIss>0.00</ValorIss><Aliquota>5.0000</Aliquota><BaseCalculo>0.00"
+                     "</BaseCalculo></Valores><IssRetido>2</IssRetido><ItemListaServico>01.07</ItemListaServico>"
+                     "<Discriminacao>Item 1</Discriminacao><CodigoMunicipio>3550308</CodigoMunicipio>"),
+              std::string::npos)
+        << x;
+    size_t servicos = 0;
+    for (size_t p = x.find("<ItemListaServico>01.07"); p != std::string::npos; p = x.find("<ItemListaServico>01.07", p + 1))
+        ++servicos;
+    EXPECT_EQ(servicos, 3u);
+    EXPECT_NE(x.find("<Discriminacao>Item 3</Discriminacao>"), std::string::npos);
+    EXPECT_NE(x.find("<ValorLiquidoNfse>0.00</ValorLiquidoNfse><ValorServicos>100.00</ValorServicos></ValoresServico>"
+                     "</InfDeclaracaoPrestacaoServico>"),
+              std::string::npos)
+        << x;
+    // The batch without a version attribute, signed; the RPS unsigned.
+    std::string corpo;
+    Responder([&](const TRequisicaoTeste& q) {
+        corpo = q.Corpo;
+        return TServidorCidade::Soap11("<r/>");
+    });
+    a.Componente.EmitirLote("11");
+    const std::string lote = teste::TextoEscapado(corpo, "<web:xml>", "web:xml");
+    EXPECT_NE(lote.find("<LoteRps Id=\"Lote_11\"><NumeroLote>"), std::string::npos) << lote;
+    EXPECT_EQ(n.XmlRps.find("<Signature"), std::string::npos);
+    EXPECT_NE(lote.find("</LoteRps><Signature"), std::string::npos) << lote;
+    EXPECT_TRUE(UltimaAssinaturaConfere(
+        a.Pasta, rtl::teste::GuardarAmostra("nfse/fintelISS202", "lote-tres-servicos.xml", lote), "LoteRps"));
+}
+
+// Etherium: 2.03 reads its dates month first and writes items as NN.NN
+// whatever the city says; 2.04 takes its namespace per environment.
+TEST_F(Membro, EtheriumDatesItemCodesAndNamespaces) {
+    Cidade("Etherium", "2.02");
+    EXPECT_EQ(a.Componente.Provider(), nullptr);
+    Cidade("Etherium", "2.03", "NaoFormatarItemServico");
+    TNotaFiscal& n = Nota("15");
+    const std::string x = a.Escrever(n.NFSe());
+    EXPECT_NE(x.find("<ItemListaServico>01.07</ItemListaServico>"), std::string::npos) << x;
+    EXPECT_NE(x.find("<Aliquota>5.00</Aliquota>"), std::string::npos) << x;
+    Responder([](const auto&) {
+        return TServidorCidade::Soap11(
+            "<RecepcionarLoteRpsSincronoResponse><RecepcionarLoteRpsSincronoResult>" +
+            xml::EscapeText("<EnviarLoteRpsResposta><DataRecebimento>03/05/2024</DataRecebimento><Protocolo>P1"
+                            "</Protocolo></EnviarLoteRpsResposta>") +
+            "</RecepcionarLoteRpsSincronoResult></RecepcionarLoteRpsSincronoResponse>");
+    });
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
+    EXPECT_EQ(r.Protocolo, "P1") << r.Erros.Texto();
+    EXPECT_EQ(r.Data, rtl::EncodeDate(2024, 3, 5));
+    EXPECT_TRUE(UltimaAssinaturaConfere(
+        a.Pasta, rtl::teste::GuardarAmostra("nfse/Etherium203", "lote-assinado.xml", r.ArquivoEnvio), "LoteRps"));
+    TInfConsultaNFSe& i = *a.Componente.WebService().ConsultaNFSe.InfConsultaNFSe;
+    i.tpConsulta = tcServicoTomado;
+    const size_t antes = s.Recebidas().size();
+    a.Componente.ConsultarComFiltro();
+    EXPECT_NE(a.Componente.WebService().ConsultaNFSe.Erros.Texto().find("Serviço não implementado para este provedor."),
+              std::string::npos)
+        << a.Componente.WebService().ConsultaNFSe.Erros.Texto();
+    EXPECT_EQ(s.Recebidas().size(), antes);
+
+    // 2.04: the namespace of the environment; a taker abroad without its country.
+    a.UsarCidade(3550308, "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=Etherium\nVersao=2.04\nProRecepcionar=" +
+                              s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") +
+                              "\nProNameSpace=http://pro.teste\nHomNameSpace=http://hom.teste\n");
+    std::string corpo;
+    Responder([&](const TRequisicaoTeste& q) {
+        corpo = q.Corpo;
+        return TServidorCidade::Soap11("<r/>");
+    });
+    a.Componente.ConsultarLoteRps("P1", "10");
+    EXPECT_EQ(TServidorCidade::AcaoDe(s.Recebidas().back()), "http://hom.teste#ConsultarLoteRps");
+    EXPECT_NE(corpo.find("xmlns:ws=\"http://hom.teste\""), std::string::npos) << corpo;
+    a.Componente.Configuracoes().WebServices().Ambiente = taProducao;
+    a.Componente.ConsultarLoteRps("P1", "10");
+    EXPECT_EQ(TServidorCidade::AcaoDe(s.Recebidas().back()), "http://pro.teste#ConsultarLoteRps");
+    EXPECT_EQ(corpo.find("<soapenv:Header/><soapenv:Body><ws:ConsultarLoteRps><xml>&lt;ConsultarLoteRpsEnvio"),
+              corpo.find("<soapenv:Header/>"))
+        << corpo;
+    TEndereco& t = n.NFSe().Tomador.Endereco;
+    n.NFSe().Tomador.RazaoSocial = "Cliente";
+    t.Endereco = "Rua";
+    t.CodigoMunicipio = "9999999";
+    t.UF = "MT";
+    t.CodigoPais = 105;
+    const std::string y = a.Escrever(n.NFSe());
+    EXPECT_NE(y.find("<TomadorServico>"), std::string::npos) << y;
+    a.Componente.EmitirLote("12");
+    const std::string lote = teste::TextoEscapado(corpo, "<xml>", "xml");
+    EXPECT_NE(lote.find("<Prestador><CpfCnpj>"), std::string::npos) << lote;
+    EXPECT_TRUE(UltimaAssinaturaConfere(
+        a.Pasta, rtl::teste::GuardarAmostra("nfse/Etherium204", "lote-assinado.xml", lote), "LoteRps"));
+    EXPECT_NE(y.find("<Uf>MT</Uf><Cep"), std::string::npos) << y;
+    EXPECT_EQ(y.find("<CodigoPais>105"), std::string::npos) << y;
+}
+
+// EloTech: the requester in every message, its environment flag and
+// password; its codes, items and deductions; its cancellation answer.
+TEST_F(Membro, EloTechRequesterCodesItemsAndCancellation) {
+    Cidade("EloTech", "2.03");
+    a.Componente.Configuracoes().Geral().ConsultaAposCancelar = false;
+    a.Componente.Configuracoes().WebServices().Salvar = true;
+    std::string corpo, resposta = "<r/>";
+    Responder([&](const TRequisicaoTeste& q) {
+        corpo = q.Corpo;
+        return TServidorCidade::Soap11(resposta);
+    });
+    const std::string requerente = "<IdentificacaoRequerente><CpfCnpj><Cnpj>12345678000195</Cnpj></CpfCnpj>"
+                                   "<InscricaoMunicipal>123</InscricaoMunicipal><Senha>s3nh&lt;a&gt;</Senha><Homologa>";
+    a.Componente.ConsultarLoteRps("P1", "10");
+    EXPECT_NE(corpo.find("<soapenv:Body><ConsultarLoteRpsEnvio xmlns=\"" + WsTeste + "/schemas/iss/nfse_v2_03.xsd\">" +
+                         requerente + "true</Homologa></IdentificacaoRequerente><NumeroLote>10</NumeroLote>"
+                         "</ConsultarLoteRpsEnvio></soapenv:Body>"),
+              std::string::npos)
+        << corpo;
+    EXPECT_EQ(TServidorCidade::AcaoDe(s.Recebidas().back()), "");
+    a.Componente.Configuracoes().WebServices().Ambiente = taProducao;
+    a.Componente.ConsultarPorRps("15", "A", "1");
+    EXPECT_NE(corpo.find("</IdentificacaoRps>" + requerente + "false</Homologa>"), std::string::npos) << corpo;
+    rtl::teste::GuardarAmostra("nfse/EloTech203", "consultar-rps-soap.xml", corpo);
+    // The password travels in the request, never into a saved file.
+    const std::vector<std::string> salvos = a.Arquivos(".xml");
+    EXPECT_FALSE(salvos.empty());
+    for (const std::string& f : salvos) EXPECT_EQ(rtl::ReadFileBytes(f).find("s3nh"), std::string::npos) << f;
+
+    // The single emission is not offered: its bare message, not sent.
+    TNotaFiscal& n = Nota("15");
+    const size_t antes = s.Recebidas().size();
+    a.Componente.EmitirLote("1", mdGerarNFSe);
+    const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
+    EXPECT_NE(r.Erros.Texto().find("Serviço não implementado para este provedor."), std::string::npos)
+        << r.Erros.Texto();
+    EXPECT_EQ(r.ArquivoEnvio.find("IdentificacaoRequerente"), std::string::npos);
+    EXPECT_EQ(s.Recebidas().size(), antes);
+
+    // Codes of its own.
+    IREZoNFSeXProvider& p = Provedor();
+    bool ok = false;
+    EXPECT_EQ(p.RegimeEspecialTributacaoToStr(retSimplesNacional), "7");
+    EXPECT_EQ(p.StrToRegimeEspecialTributacao(ok, "7"), retSimplesNacional);
+    EXPECT_EQ(p.StrToRegimeEspecialTributacao(ok, "8"), retNenhum);
+    EXPECT_EQ(p.RegimeEspecialTributacaoToDescricao(retSimplesNacional), "7 - Optante pelo Simples Nacional");
+    EXPECT_EQ(p.TipoDeducaoToStr(tdAlimentacao), "E");
+    EXPECT_EQ(p.StrToTipoDeducao(ok, "Z"), tdMateriais);
+
+    // Eleven items: all written, one alert; deductions by document length.
+    TDadosServico& sv = n.NFSe().Servico;
+    for (int k = 0; k < 11; ++k) {
+        TItemServicoCollectionItem& it = sv.ItemServico.New();
+        it.ItemListaServico = "01.07";
+        it.Quantidade = 2;
+        it.ValorUnitario = 5;
+        it.ValorTotal = 10;
+    }
+    sv.ItemServico[1].DadosDeducao.TipoDeducao = tdMateriais;
+    sv.ItemServico[1].DadosDeducao.CpfCnpj = "123.456.789-09";
+    sv.ItemServico[2].DadosDeducao.TipoDeducao = tdSubEmpreitada;
+    sv.ItemServico[2].DadosDeducao.CpfCnpj = "12.345.678/0001-95";
+    std::string alertas;
+    const std::string x = a.Escrever(n.NFSe(), &alertas);
+    size_t itens = 0;
+    for (size_t q = x.find("<ItemServico>"); q != std::string::npos; q = x.find("<ItemServico>", q + 1)) ++itens;
+    EXPECT_EQ(itens, 11u);
+    EXPECT_NE(alertas.find("Máximo 10"), std::string::npos) << alertas;
+    EXPECT_NE(x.find("<ListaItensServico><ItemServico><ItemListaServico>0107</ItemListaServico><Tributavel>1"
+                     "</Tributavel><Quantidade>2.00000</Quantidade><ValorUnitario>5.00000</ValorUnitario>"
+                     "<ValorDesconto>0.00</ValorDesconto><ValorLiquido>10.00</ValorLiquido></ItemServico>"),
+              std::string::npos)
+        << x;
+    EXPECT_NE(x.find("<DadosDeducao><TipoDeducao>M</TipoDeducao><Cpf>12345678909</Cpf>"), std::string::npos) << x;
+    EXPECT_NE(x.find("<DadosDeducao><TipoDeducao>S</TipoDeducao><Cnpj>12345678000195</Cnpj>"), std::string::npos);
+    size_t deducoes = 0;
+    for (size_t q = x.find("<DadosDeducao>"); q != std::string::npos; q = x.find("<DadosDeducao>", q + 1)) ++deducoes;
+    EXPECT_EQ(deducoes, 2u);
+    auto lido = a.Ler(x);
+    ASSERT_EQ(lido->Servico.ItemServico.Count(), 11);
+    EXPECT_EQ(lido->Servico.ItemServico[2].DadosDeducao.TipoDeducao, tdSubEmpreitada);
+    EXPECT_EQ(lido->Servico.ItemServico[2].DadosDeducao.CpfCnpj, "12345678000195");
+    EXPECT_DOUBLE_EQ(lido->Servico.ItemServico[0].Quantidade, 2);
+
+    // The cancellation: the verification code required though not sent.
+    TInfCancelamento c;
+    c.NumeroNFSe = "77";
+    c.CodCancelamento = "1";
+    c.CodMunicipio = 4106902;
+    c.ChaveNFSe = " K1 ";
+    a.Componente.SolicitarCancelamento(c);
+    const TNFSeCancelaNFSeResponse& k = a.Componente.WebService().CancelaNFSe;
+    ASSERT_FALSE(k.Erros.Empty());
+    EXPECT_EQ(k.Erros[0].Codigo, "X117");
+    c.CodVerificacao = "CV";
+    a.Componente.SolicitarCancelamento(c);
+    ASSERT_EQ(k.Erros.Count(), 1) << k.Erros.Texto();
+    EXPECT_EQ(k.Erros[0].Codigo, "X209");
+    EXPECT_NE(corpo.find("<CancelarNfseEnvio xmlns=\"" + WsTeste + "/schemas/iss/nfse_v2_03.xsd\">" + requerente +
+                         "false</Homologa></IdentificacaoRequerente><Pedido><InfPedidoCancelamento xmlns=\"" + WsTeste +
+                         "/schemas/iss/nfse_v2_03.xsd\"><IdentificacaoNfse>"
+                         "<Numero>77</Numero><CpfCnpj><Cnpj>12345678000195</Cnpj></CpfCnpj><InscricaoMunicipal>123"
+                         "</InscricaoMunicipal><CodigoMunicipio>3550308</CodigoMunicipio></IdentificacaoNfse>"
+                         "<ChaveAcesso>K1</ChaveAcesso><CodigoCancelamento>1</CodigoCancelamento>"),
+              std::string::npos)
+        << corpo;
+    rtl::teste::GuardarAmostra("nfse/EloTech203", "cancelar-soap.xml", corpo);
+    resposta = "<CancelarNfseResposta><tcRetCancelamento><NfseCancelamento><ConfirmacaoCancelamento><Pedido>"
+               "<InfPedidoCancelamento><IdentificacaoNfse><Numero>77</Numero><CpfCnpj><Cpf>12345678909</Cpf></CpfCnpj>"
+               "<CodigoMunicipio>3550308</CodigoMunicipio></IdentificacaoNfse><CodigoCancelamento>1"
+               "</CodigoCancelamento></InfPedidoCancelamento></Pedido><DataHora>2024-03-06T10:00:00</DataHora>"
+               "</ConfirmacaoCancelamento></NfseCancelamento></tcRetCancelamento></CancelarNfseResposta>";
+    a.Componente.SolicitarCancelamento(c);
+    EXPECT_TRUE(k.Sucesso) << k.Erros.Texto();
+    EXPECT_EQ(k.RetCancelamento->DataHora, rtl::EncodeDate(2024, 3, 6) + rtl::EncodeTime(10, 0, 0, 0));
+    EXPECT_EQ(k.RetCancelamento->Pedido.IdentificacaoNfse.Cnpj, "12345678909");
+    EXPECT_EQ(k.RetCancelamento->Pedido.CodigoCancelamento, "1");
+}
+
 // Elements each member writes always or never, by its settings.
 TEST_F(Membro, WriterSettingsOfTheSmallerMembers) {
     struct TCaso {
@@ -1459,16 +1930,12 @@ TEST_F(Membro, AdmKeysInsertedAfterSigning) {
     EXPECT_NE(teste::DesescaparXml(corpo).find("</RequestId><CodigoMunicipio>"), std::string::npos) << corpo;
 }
 
-// Every (provider, version) row of the factory's table whose class is not
-// registered yet is one of those still to be built; a new row without a
-// class, or a class name mistyped in the table, shows here.
+// Every (provider, version) row of the factory's table has its class
+// registered: a new row without a class, or a class name mistyped in the
+// table, shows here (the set names any still to be built).
 TEST(NFSeTabelaProvedores, RowsWithoutAClassAreTheKnownOnes) {
     RegistrarProvedoresNFSe();
-    static const std::set<std::string> faltam = {
-        "TREZoNFSeProviderEloTech203",
-        "TREZoNFSeProviderEtherium203",  "TREZoNFSeProviderEtherium204",  "TREZoNFSeProviderGiss204",
-        "TREZoNFSeProviderISSGoiania200", "TREZoNFSeProviderRLZ",
-        "TREZoNFSeProviderfintelISS200", "TREZoNFSeProviderfintelISS202"};
+    static const std::set<std::string> faltam = {};
     std::set<std::string> semClasse;
     for (int p = 0; p < QuantidadeProvedores; ++p)
         for (int v = ve100; v <= ve204; ++v) {
@@ -1491,7 +1958,7 @@ TEST_F(Membro, BrokenAnswersOfTheWrappingMembers) {
         bool Envolve;   // a plain-text answer becomes one message of its own
     } membros[] = {{"PublicSoft", "2.03", true}, {"iiBrasil", "2.04", true}, {"ISSJoinville", "2.04", false},
                    {"Libre", "2.00", false},      {"DSF", "2.00", false},       {"Citta", "2.03", false},
-                   {"AEG", "2.02", false}};
+                   {"AEG", "2.02", false},        {"EloTech", "2.03", false},   {"Giss", "2.04", false}};
     a.Componente.Configuracoes().WebServices().Salvar = true;
     a.Componente.Configuracoes().WebServices().SetTimeOut(500);
     const TNFSeConsultaLoteRpsResponse& r = a.Componente.WebService().ConsultaLoteRps;

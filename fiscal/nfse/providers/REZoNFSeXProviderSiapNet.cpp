@@ -19,30 +19,9 @@ public:
     std::string NomeClasse() const override { return "TNFSeW_SiapNet200"; }
 };
 
-class TNFSeR_SiapNet200 : public TNFSeR_ABRASFv2 {
+class TNFSeR_SiapNet200 : public TNFSeR_EnderecoMunicipioProprio {
 public:
-    using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-
-    void ExtrairEnderecoPrestador(const TNo& e, std::string_view nome) override {
-        const TNo g = e.Child(nome);
-        if (g.IsNull()) return;
-        TEndereco& a = FNFSe->Prestador.Endereco;
-        LerEndereco(g, a);
-        a.CodigoPais = Inteiro(g, "CodigoPais");
-    }
-
-    void ExtrairEnderecoTomador(const TNo& e) override {
-        TEndereco& a = FNFSe->Tomador.Endereco;
-        const TNo g = e.Child("Endereco");
-        if (!g.IsNull()) LerEndereco(g, a);
-        const TNo x = e.Child("EnderecoExterior");
-        if (!x.IsNull()) {
-            const std::string completo = Texto(x, "EnderecoCompletoExterior");
-            if (!completo.empty()) a.Endereco = completo;
-            a.CodigoPais = Inteiro(x, "CodigoPais");
-            if (a.CodigoPais > 0 && a.CodigoPais != 1058) a.UF = "EX";
-        }
-    }
+    using TNFSeR_EnderecoMunicipioProprio::TNFSeR_EnderecoMunicipioProprio;
 
     void ExtrairServico(const TNo& e) override {
         const TNo s = e.Child("Servico");
@@ -79,15 +58,10 @@ private:
         return codigo.empty() ? codigo : CompletarCodigoMunicipio(codigo);
     }
 
-    // The street from "Endereco" only, the code completed.
-    void LerEndereco(const TNo& g, TEndereco& a) {
-        a.Endereco = Texto(g, "Endereco");
-        a.Numero = Texto(g, "Numero");
-        a.Complemento = Texto(g, "Complemento");
-        a.Bairro = Texto(g, "Bairro");
-        a.CodigoMunicipio = Completar(Texto(g, "CodigoMunicipio"));
-        a.UF = Texto(g, "Uf");
-        a.CEP = Texto(g, "Cep");
+protected:
+    // The code completed, then named by the municipality table.
+    void NomearMunicipio(TEndereco& a) override {
+        a.CodigoMunicipio = Completar(a.CodigoMunicipio);
         std::string uf;
         ObterNomeMunicipio(rtl::StrToIntDef(a.CodigoMunicipio, 0), uf, a.xMunicipio);
         if (a.UF.empty()) a.UF = uf;

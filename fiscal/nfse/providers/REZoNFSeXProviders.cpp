@@ -88,18 +88,22 @@ void RegistrarLibre();
 void RegistrarISSVitoria();
 void RegistrarISSPortoVelho();
 void RegistrarISSJoinville();
+void RegistrarISSGoiania();
 void RegistrarISSe();
 void RegistrarISSDigital();
 void RegistrarISSCamacari();
 void RegistrarIsaneto();
 void RegistrariiBrasil();
 void RegistrarGovDigital();
+void RegistrarGiss();
 void RegistrarGestaoISS();
 void RegistrarFuturize();
 void RegistrarFisco();
 void RegistrarFiorilli();
 void RegistrarElmar();
 void RegistrarDSF();
+void RegistrarfintelISS();
+void RegistrarEtherium();
 void RegistrarDigifred();
 void RegistrarDesenvolve();
 void RegistrarDeISS();
@@ -113,6 +117,7 @@ void RegistrarCenti();
 void RegistrarADPM();
 void RegistrarAEG();
 void RegistrareReceita();
+void RegistrarEloTech();
 void RegistrarAsten();
 }  // namespace membros
 
@@ -198,18 +203,22 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarISSVitoria();
     membros::RegistrarISSPortoVelho();
     membros::RegistrarISSJoinville();
+    membros::RegistrarISSGoiania();
     membros::RegistrarISSe();
     membros::RegistrarISSDigital();
     membros::RegistrarISSCamacari();
     membros::RegistrarIsaneto();
     membros::RegistrariiBrasil();
     membros::RegistrarGovDigital();
+    membros::RegistrarGiss();
     membros::RegistrarGestaoISS();
     membros::RegistrarFuturize();
     membros::RegistrarFisco();
     membros::RegistrarFiorilli();
     membros::RegistrarElmar();
     membros::RegistrarDSF();
+    membros::RegistrarfintelISS();
+    membros::RegistrarEtherium();
     membros::RegistrarDigifred();
     membros::RegistrarDesenvolve();
     membros::RegistrarDeISS();
@@ -223,6 +232,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarADPM();
     membros::RegistrarAEG();
     membros::RegistrareReceita();
+    membros::RegistrarEloTech();
     membros::RegistrarAsten();
 }
 

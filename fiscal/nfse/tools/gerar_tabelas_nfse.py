@@ -37,6 +37,13 @@ From <data folder>/referencia/lista-servicos-lc116.csv ("item;descricao"):
                                     in parentheses left out, vetoed items
                                     left out
 
+From the same municipalities:
+
+  <output>/data/CidadesISSGoiania.txt  one municipality a line, "code
+                                    without its first digit;name;UF", in
+                                    IBGE order (the names one provider's
+                                    reader takes, shipped beside the programs)
+
 It prints the counts. The outputs are committed; a test runs this script
 again and compares.
 """
@@ -160,6 +167,10 @@ def ler_municipios(pasta_dados):
     if not all(0 <= t <= 9997 for t in toms):
         raise SystemExit("codigo TOM fora de 0..9997")
     return municipios
+
+
+def tabela_cidades_issgoiania(municipios):
+    return "".join("%s;%s;%s\r\n" % (str(ibge)[1:], nome, uf) for ibge, _, nome, uf in municipios)
 
 
 def escrever(caminho, texto):
@@ -353,6 +364,7 @@ def main():
     escrever(os.path.join(pasta_saida, "data", "REZoNFSeXServicos.ini"), tabela_cidades(municipios, cidades, enderecos))
     escrever(os.path.join(pasta_saida, "REZoNFSeXTabelaPaises.inc"), tabela_paises(bacen, caminho_iso))
     escrever(os.path.join(pasta_saida, "data", "TabServicos.ini"), servicos)
+    escrever(os.path.join(pasta_saida, "data", "CidadesISSGoiania.txt"), tabela_cidades_issgoiania(municipios))
     for nome, n in contagens_cidades(municipios, cidades, enderecos) + [("paises", len(ORDEM_PAISES)), ("itens de servico", itens)]:
         print("%s: %d" % (nome, n))
 
