@@ -11,6 +11,7 @@
 #include "business/invoices/NotaFiscalDados.h"
 #include "business/issuing/CarregamentoNFSe.h"
 #include "business/issuing/NotasFiscaisDados.h"
+#include "business/issuing/PessoaNota.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/TransacaoPropria.h"
@@ -268,11 +269,10 @@ namespace {
 
 // The recipient positioned on the people register: by document, else by
 // name (the search window offered); 0 when the document is "no recipient".
-int localizarDestinatario(TDMPessoas2& pessoas, const std::string& Documento, const std::string& Nome,
-                          const std::function<bool()>& Cadastrar) {
+int localizarDestinatario(db::TIBDatabase* bd, TDMPessoas2& pessoas, const std::string& Documento,
+                          const std::string& Nome, const std::function<bool()>& Cadastrar) {
     if (!Documento.empty()) {
-        if (pessoas.Localizar("CPF_CNPJ", Documento) && !pessoas.TabelaPrincipal.IsEmpty())
-            return pessoas.TabelaPrincipal.FieldByName("CODIGO")->AsInteger();
+        if (const TPessoaNota p = PessoaPorDocumento(bd, Documento); p.Achou) return p.Codigo;
         if (!Cadastrar())
             throw rtl::Exception(rtl::Format("%s '%s' não cadastrado", {std::string("CPF/CNPJ"), Documento + " - " + Nome}));
         return pessoas.TabelaPrincipal.FieldByName("CODIGO")->AsInteger();
@@ -386,7 +386,7 @@ bool TDMNotasFiscais::ImportarXMLNFe(const std::string& FileName, bool Cadastrar
     const bool semDocumento = docDest.empty() || docDest == "00000000000000";
     int destinatario = 0;
     if (!semDocumento || modelo != "65")
-        destinatario = localizarDestinatario(pessoas(), semDocumento ? std::string() : documento, nfe.Dest.xNome,
+        destinatario = localizarDestinatario(FBancoDados, pessoas(), semDocumento ? std::string() : documento, nfe.Dest.xNome,
                                              [&] { return CadastrarDestinatarioNFe(nfe, CadastrarAutomaticamente); });
 
     TEventosDesligados eventos;
@@ -919,6 +919,347 @@ void TDMNotasFiscais::importarServico(TDetCollectionItem& det, int Posicao) {
     // No rates of these withholdings on a service of an NF-e.
     for (const char* c : {"VALOR_INSS", "VALOR_IR", "VALOR_CSLL"}) valor(d, c, Currency());
     d.Post();
+}
+
+}  // namespace quarv
+
+// ---- NFS-e import --------------------------------------------------------------------------
+
+namespace quarv {
+
+namespace {
+
+std::string juntarAparado(const std::string& a, const std::string& b) { return rtl::Trim(a + " " + b); }
+
+// A rate setting ("impostos.pis") as a number; 0 when unreadable.
+double taxaConfiguracao(const char* Chave, db::TIBDatabase* bd) {
+    std::string t;
+    LerConfiguracao(Chave, "0", false, t, bd);
+    try {
+        return TextoConfiguracaoParaDecimal(rtl::Trim(t).empty() ? "0" : rtl::Trim(t));
+    } catch (const rtl::Exception&) {
+        return 0;
+    }
+}
+
+// The PIS and COFINS of a service row: withheld at the company's rates when
+// the value is above 0, otherwise CST 99 and nothing (the rate cleared, or 0
+// with ZerarTaxa).
+void pisCofinsServico(TDataSet& d, Currency Base, Currency PIS, Currency COFINS, double TaxaPIS, double TaxaCOFINS,
+                      bool ZerarTaxa) {
+    auto um = [&](Currency v, double taxa, const char* t, const char* cst, const char* base, const char* valorCol) {
+        if (v > Currency()) {
+            d.FieldByName("PISCOFINS_TIPOTRIB")->SetAsInteger(1);
+            d.FieldByName(t)->SetAsFloat(taxa);
+            d.FieldByName(cst)->SetAsString("01");
+            valor(d, base, Base);
+            valor(d, valorCol, v);
+        } else {
+            if (ZerarTaxa) d.FieldByName(t)->SetAsFloat(0);
+            else d.FieldByName(t)->Clear();
+            d.FieldByName(cst)->SetAsString("99");
+            valor(d, base, Currency());
+            valor(d, valorCol, Currency());
+        }
+    };
+    um(PIS, TaxaPIS, "PIS", "PIS_CST", "PIS_BASECALC", "VALOR_PIS");
+    um(COFINS, TaxaCOFINS, "COFINS", "COFINS_CST", "COFINS_BASECALC", "VALOR_COFINS");
+}
+
+}  // namespace
+
+int TDMNotasFiscais::LocalizarNotaRPS(const std::string& Serie, int Numero) {
+    if (Numero == 0) return 0;
+    int id = 0;
+    ConsultarLinhas(
+        "select n.ID_NOTAFISCAL\nfrom NOTASFISCAIS n\nwhere n.MODELO = :MODELO\nand n.SERIE = :SERIE\nand n.NUMERO = "
+        ":NUMERO",
+        [&](db::TIBSQL& q) {
+            q.ParamByName("MODELO")->SetAsString("3R");
+            q.ParamByName("SERIE")->SetAsString(Serie);
+            q.ParamByName("NUMERO")->SetAsInteger(Numero);
+        },
+        [&](db::TIBSQL& q) {
+            if (id == 0) id = q.Fields(0)->AsInteger();
+        },
+        FBancoDados);
+    return id;
+}
+
+bool TDMNotasFiscais::CadastrarTomadorNFSe(const nfse::TNFSe& n) {
+    const nfse::TDadosTomador& t = n.Tomador;
+    TNovaPessoa p;
+    p.Documento = FormatarCPFCNPJ(digitos(t.IdentificacaoTomador.CpfCnpj));
+    p.Nome = t.RazaoSocial;
+    p.IE = t.IdentificacaoTomador.InscricaoEstadual;
+    p.Telefone = t.Contato.Telefone;
+    p.Email = t.Contato.Email;
+    p.Logradouro = juntarAparado(t.Endereco.TipoLogradouro, t.Endereco.Endereco);
+    p.Numero = t.Endereco.Numero;
+    p.Complemento = t.Endereco.Complemento;
+    p.Bairro = t.Endereco.Bairro;
+    if (!digitos(t.Endereco.CEP).empty()) p.CEP = ui::FormatMaskText("99.999-999;0", digitos(t.Endereco.CEP));
+    const std::string municipio = t.Endereco.xMunicipio;
+    p.Cidade = rtl::Trim(municipio.substr(0, municipio.find('/')));
+    p.UF = t.Endereco.UF;
+    p.IBGE = rtl::StrToIntDef(digitos(t.Endereco.CodigoMunicipio), 0);
+    p.Pais = t.Endereco.CodigoPais > 0 ? t.Endereco.CodigoPais : 1058;
+    p.PorIBGE = true;
+    return cadastrarPessoaImportada(*this, FBancoDados, pessoas(), p, false, true);
+}
+
+bool TDMNotasFiscais::ImportarXMLNFSe(const std::string& FileName, int Provedor) {
+    if (!rtl::FileExists(FileName)) throw rtl::Exception(rtl::Format("Arquivo '%s' não encontrado.", {FileName}));
+    TDataSet& N = TabelaPrincipal;
+    if (db::InEditModes(N.State())) return false;
+    nfse::TREZoNFSeX& comp = NFSe();
+    comp.NotasFiscais().Clear();
+    const std::string xml = rtl::ReadFileBytes(FileName);
+    try {
+        if (Provedor != 0) CarregarNFSeComProvedor(comp, xml, static_cast<nfse::TnfseProvedor>(Provedor));
+        else comp.NotasFiscais().LoadFromString(xml);
+    } catch (const std::exception&) {
+        comp.NotasFiscais().Clear();
+    }
+    if (comp.NotasFiscais().Count() == 0 || rtl::Trim(comp.NotasFiscais().GetItem(0).NFSe().Numero).empty())
+        throw rtl::Exception("Este não é um arquivo de NFS-e válido");
+    const nfse::TNFSe& n = comp.NotasFiscais().GetItem(0).NFSe();
+    if (rtl::Trim(n.Servico.Discriminacao).empty() && n.Servico.ItemServico.Count() == 0 &&
+        !Confirmar("Nenhum serviço localizado no arquivo. O arquivo da NFSe pode estar em padrão diferente do "
+                   "selecionado.\r\n\r\nDeseja continuar a importação mesmo assim?",
+                   true))
+        return false;
+    TParametros par(FBancoDados);
+    const std::string prestador = FormatarCPFCNPJ(digitos(n.Prestador.IdentificacaoPrestador.CpfCnpj));
+    if (rtl::UpperCase(prestador) != rtl::UpperCase(par.GetCNPJCPF()) &&
+        !Confirmar(rtl::Format("CNPJ do Emitente da NF-e (%s) é diferente da empresa atual (%s).\r\rImportar mesmo "
+                               "assim?",
+                               {prestador + " - " + n.Prestador.RazaoSocial,
+                                par.GetCNPJCPF() + " - " + par.GetParametro("RAZAOSOCIAL")}),
+                   true))
+        return false;
+    // The same NFS-e recorded before (its number and verification code).
+    const int numero = rtl::StrToIntDef(rtl::Trim(n.Numero), 0);
+    bool duplicada = false;
+    ConsultarLinhas(
+        "select first 1 1 from NOTASFISCAIS where MODELO = '3E' and NUMERO = :NUMERO and NFE_CHAVE = :CODIGO",
+        [&](db::TIBSQL& q) {
+            q.ParamByName("NUMERO")->SetAsInteger(numero);
+            q.ParamByName("CODIGO")->SetAsString(n.CodigoVerificacao);
+        },
+        [&](db::TIBSQL&) { duplicada = true; }, FBancoDados);
+    if (duplicada) throw rtl::Exception(rtl::Format("%s '%s' já está cadastrada", {std::string("NFS-e"), rtl::Trim(n.Numero)}));
+
+    // The service taker.
+    const std::string docTomador = digitos(n.Tomador.IdentificacaoTomador.CpfCnpj);
+    const int tomador = localizarDestinatario(FBancoDados, pessoas(), docTomador.empty() ? std::string() : FormatarCPFCNPJ(docTomador),
+                                              n.Tomador.RazaoSocial, [&] { return CadastrarTomadorNFSe(n); });
+
+    TEventosDesligados eventos;
+    TMarca importando(FImportandoXML);
+    TControlesDesligados controles({&N, &TabelaDetalhe, &dstServicos, &dstParcelas, &dstNFProcessos, &dstNFNFe});
+    desligarRegrasImportacao(*this, eventos);
+    try {
+        // The RPS recorded before becomes the NFS-e.
+        const int rps = LocalizarNotaRPS(n.IdentificacaoRps.Serie, rtl::StrToIntDef(rtl::Trim(n.IdentificacaoRps.Numero), 0));
+        if (rps > 0) {
+            if (!Localizar("ID_NOTAFISCAL", std::to_string(rps)) || N.IsEmpty() ||
+                N.FieldByName("ID_NOTAFISCAL")->AsInteger() != rps)
+                return false;
+            Alterar();
+            while (!dstServicos.IsEmpty()) dstServicos.Delete();
+        } else {
+            Novo();
+        }
+        preencherNFSeImportada(n, FileName, docTomador.empty() ? 0 : tomador);
+    } catch (...) {
+        eventos.Religar();
+        desistirImportacao();
+        throw;
+    }
+    eventos.Religar();
+    if (!Gravar()) {
+        desistirImportacao();
+        return false;
+    }
+    return true;
+}
+
+void TDMNotasFiscais::preencherNFSeImportada(const nfse::TNFSe& n, const std::string& FileName, int Tomador) {
+    TDataSet& N = TabelaPrincipal;
+    const nfse::TValores& v = n.Servico.Valores;
+    const nfse::TDadosTomador& t = n.Tomador;
+    N.FieldByName("NUMERO")->SetAsInteger(rtl::StrToIntDef(rtl::Trim(n.Numero), 0));
+    N.FieldByName("MODELO")->SetAsString("3E");
+    N.FieldByName("SERIE")->SetAsString(" ");
+    N.FieldByName("TIPO")->SetAsString("S");
+    N.FieldByName("DESTINACAO_MERCADORIAS")->SetAsInteger(0);
+    N.FieldByName("SITUACAO")->SetAsInteger(n.SituacaoNfse == nfse::snCancelado ? 1 : 0);
+    if (n.DataEmissao > 0) N.FieldByName("DATAEMISSAO")->SetAsDateTime(std::floor(n.DataEmissao));
+    N.FieldByName("NATUREZA_OPERACAO")->SetAsString("PRESTAÇÃO DE SERVIÇOS");
+    N.FieldByName("CRT")->SetAsString(n.OptanteSimplesNacional == nfse::snSim ? "1" : "3");
+    N.FieldByName("NFE_FINALIDADE")->SetAsString("1");
+    N.FieldByName("NFE_TIPO_EMISSAO")->SetAsString("1");
+    // The national access key has 50 digits: not cut to the old width.
+    N.FieldByName("NFE_CHAVE")->SetAsString(n.CodigoVerificacao);
+    CarregarXMLDeArquivo(FileName);
+    N.FieldByName("NFE_PROTOCOLO_AUTORIZACAO")->Clear();
+    N.FieldByName("NFE_DATAHORA_AUTORIZACAO")->Clear();
+    texto(N, "RPS_SERIE", n.IdentificacaoRps.Serie);
+    N.FieldByName("RPS_NUMERO")->SetAsInteger(rtl::StrToIntDef(rtl::Trim(n.IdentificacaoRps.Numero), 0));
+    if (Tomador > 0) N.FieldByName("CODIGO_DESTINATARIO")->SetAsInteger(Tomador);
+    texto(N, "NOME_DESTINATARIO", t.RazaoSocial);
+    {
+        TEventosDesligados e;
+        e.Desligar(N.FieldByName("CPFCNPJ_DESTINATARIO")->OnValidate);
+        const std::string doc = digitos(t.IdentificacaoTomador.CpfCnpj);
+        N.FieldByName("CPFCNPJ_DESTINATARIO")->SetAsString(doc.empty() ? std::string() : FormatarCPFCNPJ(doc));
+    }
+    texto(N, "IE_DESTINATARIO", t.IdentificacaoTomador.InscricaoEstadual);
+    N.FieldByName("TIPO_IE_DESTINATARIO")->SetAsString("9");
+    texto(N, "DOC_ESTRANGEIRO_DESTINATARIO", t.IdentificacaoTomador.DocEstrangeiro);
+    texto(N, "TELEFONE_DESTINATARIO", t.Contato.Telefone);
+    texto(N, "LOGRADOURO_DESTINATARIO", juntarAparado(t.Endereco.TipoLogradouro, t.Endereco.Endereco));
+    texto(N, "NUMERO_DESTINATARIO", t.Endereco.Numero);
+    texto(N, "COMPLEMENTO_DESTINATARIO", t.Endereco.Complemento);
+    texto(N, "BAIRRO_DESTINATARIO", t.Endereco.Bairro);
+    texto(N, "CEP_DESTINATARIO", t.Endereco.CEP);
+    std::string cidade, uf;
+    if (!cidadePorIBGE(FBancoDados, rtl::StrToIntDef(digitos(t.Endereco.CodigoMunicipio), 0), cidade, uf)) {
+        cidade = t.Endereco.xMunicipio;
+        uf = t.Endereco.UF;
+    }
+    texto(N, "MUNICIPIO_DESTINATARIO", cidade);
+    texto(N, "UF_DESTINATARIO", uf);
+    for (const char* c : {"BASECALC_ICMS", "VALOR_ICMS", "BASECALC_ICMS_SUBST", "VALOR_ICMS_SUBST", "VALOR_TOTAL_PRODUTOS",
+                          "VALOR_FCP_UF_DEST", "VALOR_ICMS_UF_DEST", "VALOR_ICMS_UF_REM", "VALOR_FRETE", "VALOR_SEGURO",
+                          "VALOR_TOTAL_IPI", "VALOR_TOTAL_IPI_DEVOLUCAO", "VALOR_TOTAL_II", "VALOR_ICMS_DESON",
+                          "VALOR_TOTAL_CREDITO_SN", "FATURA_SUBTOTAL", "FATURA_DESCONTO"})
+        valor(N, c, Currency());
+    valor(N, "VALOR_TOTAL_SERVICOS", v.ValorServicos);
+    const Currency desconto = v.DescontoCondicionado + v.DescontoIncondicionado;
+    valor(N, "VALOR_DESCONTO", desconto);
+    valor(N, "DESPESAS_ACESSORIAS", v.ValorDeducoes);
+    valor(N, "VALOR_TOTAL_ISSQN", v.ValorIss);
+    valor(N, "VALOR_TOTAL_PIS", v.ValorPis);
+    valor(N, "VALOR_TOTAL_COFINS", v.ValorCofins);
+    valor(N, "VALOR_TOTAL_NOTA", v.ValorLiquidoNfse);
+    N.FieldByName("FATURA_NUMERO")->SetAsString("");
+    N.FieldByName("FRETE_POR_CONTA")->SetAsInteger(9);
+    const nfse::TCondicaoPag condicao = n.CondicaoPagamento.Condicao;
+    if (condicao == nfse::cpAPrazo) N.FieldByName("TIPO_PAGAMENTO")->SetAsString("1");
+    else N.FieldByName("TIPO_PAGAMENTO")->SetAsString("0");
+    texto(N, "DADOS_ADICIONAIS", n.OutrasInformacoes);
+
+    // Instalments of a payment by term.
+    if (condicao == nfse::cpAPrazo) {
+        TEventosDesligados e;
+        e.Desligar(dstParcelas.BeforeInsert);
+        while (!dstParcelas.IsEmpty()) dstParcelas.Delete();
+        for (int i = 0; i < n.CondicaoPagamento.Parcelas.Count(); ++i) {
+            const nfse::TParcelasCollectionItem& p = n.CondicaoPagamento.Parcelas[i];
+            dstParcelas.Append();
+            dstParcelas.FieldByName("NUM_PARCELA")->SetAsInteger(rtl::StrToIntDef(rtl::Trim(p.Parcela), i + 1));
+            dstParcelas.FieldByName("DATA_VENCTO")->SetAsDateTime(p.DataVencimento);
+            valor(dstParcelas, "VALOR", p.Valor);
+            dstParcelas.Post();
+        }
+    }
+
+    // The service rows.
+    const int cfop = LerConfiguracaoInt("notafiscal.cfop_servicos", 5933, true, FBancoDados);
+    const double taxaPIS = taxaConfiguracao("impostos.pis", FBancoDados),
+                 taxaCOFINS = taxaConfiguracao("impostos.cofins", FBancoDados);
+    const bool retido = v.IssRetido == nfse::stRetencao;
+    std::string cidadeServico, ufServico;
+    const bool temCidadeServico =
+        cidadePorIBGE(FBancoDados, rtl::StrToIntDef(digitos(n.Servico.CodigoMunicipio), 0), cidadeServico, ufServico);
+    const std::string cnae = digitos(n.Servico.CodigoCnae);
+    // The national standard's service code is the list item's four digits
+    // and a two-digit breakdown: the register keeps the list item.
+    const bool nacional = NFSe().Configuracoes().Geral().Provedor == nfse::proPadraoNacional;
+    auto itemLista = [&](const std::string& codigo) {
+        const std::string d = digitos(codigo);
+        return nacional && d.size() == 6 ? d.substr(0, 4) : d;
+    };
+    auto comuns = [&](TDataSet& d) {
+        d.FieldByName("NCM")->SetAsString("");
+        d.FieldByName("UNIDADE")->SetAsString("UN");
+        d.FieldByName("CFOP")->SetAsInteger(cfop);
+        if (temCidadeServico) {
+            texto(d, "CIDADE_OCORRENCIA", cidadeServico);
+            texto(d, "UF_OCORRENCIA", ufServico);
+        }
+        texto(d, "CNAE_LST", cnae);
+        d.FieldByName("SOMAR_TOTAL")->SetAsInteger(1);
+    };
+    TDataSet& d = dstServicos;
+    for (int i = 0; i < n.Servico.ItemServico.Count(); ++i) {
+        const nfse::TItemServicoCollectionItem& s = n.Servico.ItemServico[i];
+        d.Append();
+        d.FieldByName("ITEM")->SetAsInteger(i + 1);
+        std::string codigo = rtl::Trim(s.CodigoServicoMunicipal.empty() ? s.CodServ : s.CodigoServicoMunicipal);
+        std::string descricao = rtl::Trim(s.Descricao);
+        const size_t fecha = descricao.find(']');
+        if (codigo.empty() && descricao.rfind("[", 0) == 0 && fecha != std::string::npos && fecha - 1 <= 16) {
+            codigo = descricao.substr(1, fecha - 1);
+            descricao = rtl::Trim(descricao.substr(fecha + 1));
+        }
+        texto(d, "COD_ITEM", codigo);
+        texto(d, "DESCRICAO", descricao);
+        comuns(d);
+        numero(d, "QUANTIDADE", s.Quantidade);
+        valor(d, "VALOR_UNITARIO", s.ValorUnitario);
+        valor(d, "VALOR_TOTAL", s.ValorTotal);
+        valor(d, "VALOR_DESCONTO", s.DescontoCondicionado + s.DescontoIncondicionado);
+        d.FieldByName("ISS")->SetAsFloat(s.Aliquota);
+        valor(d, "BASE_CALCULO", s.BaseCalculo);
+        valor(d, "VALOR_ISS", s.ValorISS);
+        d.FieldByName("ISSQN_TIPOTRIB")->SetAsInteger(retido ? 2 : 1);
+        const std::string lst = itemLista(s.ItemListaServico.empty() ? n.Servico.ItemListaServico : s.ItemListaServico);
+        if (!lst.empty()) d.FieldByName("TIPO_SERVICO")->SetAsString(lst);
+        texto(d, "CNAE_LST", cnae);
+        d.FieldByName("INFORMACOES_ADICIONAIS")->SetAsString("");
+        for (const char* c : {"VALOR_FRETE", "VALOR_SEGURO", "VALOR_DESPESAS"}) valor(d, c, Currency());
+        pisCofinsServico(d, s.BaseCalculo, s.ValorPIS, s.ValorCOFINS, taxaPIS, taxaCOFINS, false);
+        for (const char* c : {"VALOR_INSS", "VALOR_IR", "VALOR_CSLL"}) valor(d, c, Currency());
+        d.Post();
+    }
+    if (d.IsEmpty()) {
+        // The unified service line.
+        d.Append();
+        d.FieldByName("ITEM")->SetAsInteger(1);
+        d.FieldByName("COD_ITEM")->Clear();
+        d.FieldByName("DESCRICAO")->SetAsString("[SERVICO UNIFICADO]");
+        comuns(d);
+        numero(d, "QUANTIDADE", 1);
+        valor(d, "VALOR_UNITARIO", v.ValorServicos);
+        valor(d, "VALOR_TOTAL", v.ValorServicos);
+        valor(d, "VALOR_DESCONTO", desconto);
+        d.FieldByName("ISS")->SetAsFloat(v.Aliquota);
+        valor(d, "BASE_CALCULO", v.BaseCalculo);
+        d.FieldByName("ISSQN_TIPOTRIB")->SetAsInteger(retido ? 2 : 1);
+        valor(d, "VALOR_ISS", retido ? v.ValorIssRetido : v.ValorIss);
+        const std::string lst = itemLista(n.Servico.ItemListaServico);
+        if (!lst.empty()) d.FieldByName("TIPO_SERVICO")->SetAsString(lst);
+        texto(d, "CNAE_LST", cnae);
+        pisCofinsServico(d, v.BaseCalculo, v.ValorPis, v.ValorCofins, taxaPIS, taxaCOFINS, true);
+        const double servicos = v.ValorServicos.ToDouble();
+        auto taxa = [&](Currency x) { return servicos > 0 ? x.ToDouble() / servicos * 100 : 0.0; };
+        d.FieldByName("IR")->SetAsFloat(taxa(v.ValorIr));
+        d.FieldByName("CSLL")->SetAsFloat(taxa(v.ValorCsll));
+        d.FieldByName("INSS")->SetAsFloat(taxa(v.ValorInss));
+        valor(d, "VALOR_IR", v.ValorIr);
+        valor(d, "VALOR_CSLL", v.ValorCsll);
+        valor(d, "VALOR_INSS", v.ValorInss);
+        d.FieldByName("INFORMACOES_ADICIONAIS")
+            ->SetAsString(rtl::StringReplace(n.Servico.Discriminacao, ";", "\r\n", rtl::rfReplaceAll));
+        for (const char* c : {"VALOR_FRETE", "VALOR_SEGURO", "VALOR_DESPESAS"}) valor(d, c, Currency());
+        d.Post();
+    }
+    FMaiorItemServico = MaiorItem(dstServicos);
+    texto(N, "RPS_SERIE", n.IdentificacaoRps.Serie);
+    N.FieldByName("RPS_NUMERO")->SetAsInteger(rtl::StrToIntDef(rtl::Trim(n.IdentificacaoRps.Numero), 0));
 }
 
 }  // namespace quarv
