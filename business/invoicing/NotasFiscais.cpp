@@ -1,4 +1,5 @@
 #include "business/invoicing/NotasFiscais.h"
+#include "platform/ui/Menus.h"
 
 #include <tuple>
 
@@ -618,6 +619,18 @@ void TFormNotasFiscais::montarAcoes() {
     acao(btnEmail, "btnEmail", "Enviar NF-e por e-mail", 132, [this] { EmailClick(); });
     acao(btnSalvarXML, "btnSalvarXML", "Salvar XML da NF-e", 120, [this] { SalvarXMLClick(); });
     acao(btnImportarXML, "btnImportarXML", "Importar XML de Nota Fiscal", 164, [this] { ImportarXMLClick(); });
+    MenuImportarXML = new ui::TPopupMenu(this);
+    MenuImportarXML->SetName("MenuImportarXML");
+    const std::pair<const char*, std::function<void()>> itens[] = {
+        {"Nota Fiscal Eletrônica (NF-e) e Nota Fiscal de Consumidor Eletrônica (NFC-e)...", [this] { ImportarNFeClick(); }},
+        {"Nota Fiscal de Serviços Eletrônica (NFS-e) - Padrão atual...", [this] { ImportarNFSeClick(0); }},
+        {"Nota Fiscal de Serviços Eletrônica (NFS-e) - Padrão Agili...", [this] { ImportarNFSeClick(8); }}};
+    for (const auto& [texto, acaoItem] : itens) {
+        auto* it = new ui::TMenuItem(this);
+        it->SetCaption(texto);
+        it->OnClick = [f = acaoItem](ui::TObject*) { f(); };
+        MenuImportarXML->Items().Add(it);
+    }
 }
 
 void TFormNotasFiscais::FormCreate(ui::TObject* Sender) {

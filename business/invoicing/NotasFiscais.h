@@ -132,6 +132,9 @@ public:
     ui::TButton* btnEmail = nullptr;
     ui::TButton* btnSalvarXML = nullptr;
     ui::TButton* btnImportarXML = nullptr;
+    // The import menu of "Importar XML de Nota Fiscal": NF-e / NFC-e, NFS-e
+    // of the company's provider, NFS-e of the Agili layout.
+    ui::TPopupMenu* MenuImportarXML = nullptr;
 
     TDMNotasFiscais& DMNotas() const;
     TDMCadastro* CriarDM() override;
@@ -160,6 +163,8 @@ public:
     void EmailClick();
     void SalvarXMLClick();
     void ImportarXMLClick();
+    void ImportarNFeClick();
+    void ImportarNFSeClick(int Provedor);
     void NovaCartaCorrecaoClick();
     void EditarCartaCorrecaoClick();
     void EnviarCCClick();
