@@ -18,10 +18,18 @@ struct TNFeImportacao {
     std::string Destinatario = "33000167000101";   // "" for none
     std::string Referenciada = "35260311444777000161550010000012341000012349";
     bool ItemRepetido = false;   // the second product numbered 1 as well
+    int ItensExtras = 0;         // more products like the second, numbered from 4
 
     std::string Chave() const {
         return "352603" + Emitente + std::to_string(Modelo) + "001" + rtl::Format("%.9d", {Numero}) + "1" +
                rtl::Format("%.8d", {Numero}) + "7";
+    }
+
+    std::string extras(const std::string& modelo) const {
+        std::string r;
+        const std::string de = "<det nItem=\"" + std::string(ItemRepetido ? "1" : "2") + "\">";
+        for (int i = 0; i < ItensExtras; ++i) r += "<det nItem=\"" + std::to_string(4 + i) + "\">" + modelo.substr(de.size());
+        return r;
     }
 
     std::string XML() const {
@@ -84,7 +92,7 @@ struct TNFeImportacao {
             "CENTRO</xBairro><cMun>3550308</cMun><xMun>SAO PAULO</xMun><UF>SP</UF><CEP>01001000</CEP><cPais>1058"
             "</cPais><xPais>BRASIL</xPais></enderEmit><IE>110042490114</IE><IEST>123456789</IEST><CRT>3</CRT>"
             "</emit>" +
-            dest + item1 + item2 + servico +
+            dest + item1 + item2 + servico + extras(item2) +
             "<total><ICMSTot><vBC>180.00</vBC><vICMS>28.80</vICMS><vICMSDeson>0.00</vICMSDeson><vFCP>0.00</vFCP>"
             "<vBCST>999.99</vBCST><vST>77.77</vST><vFCPST>0.00</vFCPST><vFCPSTRet>0.00</vFCPSTRet><vProd>186.00"
             "</vProd><vFrete>5.00</vFrete><vSeg>1.00</vSeg><vDesc>6.00</vDesc><vII>0.00</vII><vIPI>6.00</vIPI>"

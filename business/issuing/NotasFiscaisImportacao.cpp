@@ -332,6 +332,10 @@ void desligarRegrasImportacao(TDMNotasFiscais& m, TEventosDesligados& e) {
     e.Desligar(m.TabelaDetalhe.AfterPost);
     // A service row's post recomputes the header totals from the rows.
     e.Desligar(m.dstServicos.AfterPost);
+    // The shown-only sums of a row, worked out again on every assignment:
+    // the rows are read back after the save.
+    e.Desligar(m.TabelaDetalhe.OnCalcFields);
+    e.Desligar(m.dstServicos.OnCalcFields);
 }
 
 }  // namespace
@@ -372,8 +376,15 @@ bool TDMNotasFiscais::ImportarXMLNFe(const std::string& FileName, bool Cadastrar
                                {emitente + " - " + nfe.Emit.xNome, par.GetCNPJCPF() + " - " + par.GetParametro("RAZAOSOCIAL")}),
                    true))
         return false;
-    // The register's selection is left on the note found.
-    if (!chave.empty() && Localizar("NFE_CHAVE", chave) && N.Active() && !N.IsEmpty() &&
+    // The register's selection is left on the note found (looked for only
+    // when the key is recorded: a search of the register reloads it).
+    bool registrada = false;
+    if (!chave.empty())
+        ConsultarLinhas(
+            "select first 1 1 from NOTASFISCAIS where NFE_CHAVE = :CHAVE",
+            [&](db::TIBSQL& q) { q.ParamByName("CHAVE")->SetAsString(chave); }, [&](db::TIBSQL&) { registrada = true; },
+            FBancoDados);
+    if (registrada && Localizar("NFE_CHAVE", chave) && N.Active() && !N.IsEmpty() &&
         N.FieldByName("NFE_CHAVE")->AsString() == chave) {
         if (IgnorarDuplicados) return false;
         throw rtl::Exception(rtl::Format("%s '%s' já está cadastrada", {std::string("NF-e"), chave}));
@@ -769,15 +780,6 @@ void TDMNotasFiscais::importarItem(TDetCollectionItem& det, int Posicao, bool Si
              {"ICMS_BASECALC_FCP_ST", icms.vBCFCPST + icms.vBCFCPSTRet},
              {"ICMS_FCP_ST", icms.pFCPST + icms.pFCPSTRet},
              {"VALOR_ICMS_FCP_ST", icms.vFCPST},
-             {"ICMS_BASECALC_UF_DEST", imp.ICMSUFDest.vBCUFDest},
-             {"ICMS_BASECALC_FCP_UF_DEST", imp.ICMSUFDest.vBCFCPUFDest},
-             {"ICMS_FCP_UF_DEST", imp.ICMSUFDest.pFCPUFDest},
-             {"ICMS_UF_DEST", imp.ICMSUFDest.pICMSUFDest},
-             {"ICMS_INTERESTADUAL", imp.ICMSUFDest.pICMSInter},
-             {"ICMS_PART_UF_DEST", imp.ICMSUFDest.pICMSInterPart},
-             {"VALOR_FCP_UF_DEST", imp.ICMSUFDest.vFCPUFDest},
-             {"VALOR_ICMS_UF_DEST", imp.ICMSUFDest.vICMSUFDest},
-             {"VALOR_ICMS_UF_REM", imp.ICMSUFDest.vICMSUFRemet},
              {"ICMS_BASECALC_QTD_MONO", icms.qBCMono},
              {"ICMS_ADREM", icms.adRemICMS},
              {"VALOR_ICMS_MONO_OP", icms.vICMSMonoOp},
@@ -801,6 +803,22 @@ void TDMNotasFiscais::importarItem(TDetCollectionItem& det, int Posicao, bool Si
              {"II_BASECALC", imp.II.vBc},
              {"VALOR_II", imp.II.vII}})
         valor(d, c, v);
+    // The destination state's share, kept in its side row, only when the
+    // file gives the group.
+    const TICMSUFDest& ud = imp.ICMSUFDest;
+    if (ud.vBCUFDest != Currency() || ud.vICMSUFDest != Currency() || ud.vICMSUFRemet != Currency() ||
+        ud.vFCPUFDest != Currency() || ud.pICMSUFDest != Currency())
+        for (const auto& [c, v] : std::initializer_list<std::pair<const char*, Currency>>{
+                 {"ICMS_BASECALC_UF_DEST", imp.ICMSUFDest.vBCUFDest},
+                 {"ICMS_BASECALC_FCP_UF_DEST", imp.ICMSUFDest.vBCFCPUFDest},
+                 {"ICMS_FCP_UF_DEST", imp.ICMSUFDest.pFCPUFDest},
+                 {"ICMS_UF_DEST", imp.ICMSUFDest.pICMSUFDest},
+                 {"ICMS_INTERESTADUAL", imp.ICMSUFDest.pICMSInter},
+                 {"ICMS_PART_UF_DEST", imp.ICMSUFDest.pICMSInterPart},
+                 {"VALOR_FCP_UF_DEST", imp.ICMSUFDest.vFCPUFDest},
+                 {"VALOR_ICMS_UF_DEST", imp.ICMSUFDest.vICMSUFDest},
+                 {"VALOR_ICMS_UF_REM", imp.ICMSUFDest.vICMSUFRemet}})
+            valor(d, c, v);
     if (icms.motDesICMS != mdiNenhum)
         d.FieldByName("ICMS_MOTIVO_DESON")->SetAsString(MotivoDesoneracaoParaStr(icms.motDesICMS));
     if (icms.motDesICMSST != mdiNenhum)
