@@ -387,6 +387,19 @@ public:
     // The ID of the note "3R" of the RPS; 0 for RPS number 0 or none.
     int LocalizarNotaRPS(const std::string& Serie, int Numero);
 
+    // ---- Transporters (NotasFiscaisTransportadores.cpp) ----
+    // The note in edit: a transporter of the register into the current
+    // transporter row, with the vehicles the user ticks (the first tractor
+    // and two trailers; the RNTRC the transporter's, or the owner's for a
+    // vehicle of another owner).
+    void PesquisarTransportador();
+    // The interested transporter's dialog until a row is saved (TIPO_ENVIO
+    // 2, the next event sequence) or the dialog is cancelled.
+    void IncluirAutorizacaoTransportador();
+    // The event "Ator interessado na NF-e" of the current transporter row
+    // (TIPO_ENVIO 2); its protocol and XML recorded on the row.
+    void EnviarEventoAtorInteressado();
+
     // ---- Side rows (open for the current note, locate the current item) ----
     void AbrirTransportador();
     void AbrirIntermediador();
