@@ -502,12 +502,37 @@ void TFormNotasFiscais::montarFrete() {
     CampoCadastro(*this, sb, "edLocalDespacho", "Local de despacho (recinto alfandegado)", "LOCAL_DESPACHO", 364, 268,
                   300);
     gbTransportador = ui::Place<ui::TGroupBox>(sb, this, "gbTransportador", 8, 312, 600, 100, "Transportador");
-    CampoCadastro(*this, gbTransportador, "edNomeTransportador", "Nome", &dsTransportador, "NOME", 8, 14, 300);
+    ui::TDBEdit* edNomeTransportador =
+        CampoCadastro(*this, gbTransportador, "edNomeTransportador", "Nome", &dsTransportador, "NOME", 8, 14, 300);
+    edNomeTransportador->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+        if (k != ui::VK_F5) return;
+        k = 0;
+        DMNotas().PesquisarTransportador();
+    };
     CampoCadastro(*this, gbTransportador, "edCPFCNPJTransportador", "CPF/CNPJ", &dsTransportador, "CPF_CNPJ", 316, 14,
                   140);
     CampoCadastro(*this, gbTransportador, "edIETransportador", "IE", &dsTransportador, "IE", 464, 14, 120);
     auto* gi = ui::Place<ui::TGroupBox>(sb, this, "gbIntermediador", 616, 312, 248, 100, "Intermediador");
     CampoCadastro(*this, gi, "edCNPJIntermediador", "CNPJ", &dsIntermediador, "CNPJ", 8, 14, 120);
+    // The transporters an authorised NF-e names by event.
+    auto* ga = ui::Place<ui::TGroupBox>(sb, this, "gbTransportadoresInteressados", 8, 420, 856, 126,
+                                        "Transportadores interessados");
+    grdTransportadores = grade(*this, ga, "grdTransportadores", &dsTransportador,
+                               {{"SEQUENCIAL_EVENTO", "Evento", 50},
+                                {"NOME", "Nome", 200},
+                                {"CPF_CNPJ", "CPF/CNPJ", 120},
+                                {"PROTOCOLO_AUTORIZACAO", "Protocolo", 120}},
+                               8, 18, 530, 98);
+    btnIncluirAutorizacaoTransportador =
+        botao(*this, ga, "btnIncluirAutorizacaoTransportador", "Incluir autorização de transportador interessado", 546,
+              18, 302, [this] { IncluirAutorizacaoTransportadorClick(); });
+    btnEnviarAutorizacaoTransportador =
+        botao(*this, ga, "btnEnviarAutorizacaoTransportador", "Enviar autorização de transportador interessado", 546, 48,
+              302, [this] { DMNotas().EnviarEventoAtorInteressado(); });
+    btnImprimirAutorizacaoTransportador =
+        botao(*this, ga, "btnImprimirAutorizacaoTransportador",
+              "Visualizar impressão da autorização de transportador interessado", 546, 78, 302,
+              [this] { DMNotas().ImprimirEventoTransportador(); });
 }
 
 void TFormNotasFiscais::montarObservacoes() {

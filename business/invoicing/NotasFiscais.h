@@ -96,6 +96,10 @@ public:
     ui::TDBEdit* edDescricaoTipoFatura = nullptr;
     ui::TDBGrid* grdPagamentos = nullptr;
     ui::TGroupBox* gbTransportador = nullptr;
+    ui::TDBGrid* grdTransportadores = nullptr;
+    ui::TButton* btnIncluirAutorizacaoTransportador = nullptr;
+    ui::TButton* btnEnviarAutorizacaoTransportador = nullptr;
+    ui::TButton* btnImprimirAutorizacaoTransportador = nullptr;
 
     // ---- Observations ----
     ui::TDBGrid* grdObservacoes = nullptr;
@@ -164,6 +168,7 @@ public:
     void SalvarXMLClick();
     void ImportarXMLClick();
     void ImportarNFeClick();
+    void IncluirAutorizacaoTransportadorClick();
     void ImportarNFSeClick(int Provedor);
     void NovaCartaCorrecaoClick();
     void EditarCartaCorrecaoClick();

@@ -197,6 +197,13 @@ std::vector<std::string> arquivosEscolhidos(ui::TOpenDialog& dlg) {
 
 }  // namespace
 
+void TFormNotasFiscais::IncluirAutorizacaoTransportadorClick() {
+    TDMNotasFiscais& d = DMNotas();
+    if (modeloNota(d) != "55" || rtl::Trim(d.TabelaPrincipal.FieldByName("NFE_CHAVE")->AsString()).empty())
+        throw rtl::Exception("Nota fiscal não processada. Falta chave da NF-e");
+    d.IncluirAutorizacaoTransportador();
+}
+
 void TFormNotasFiscais::ImportarNFeClick() {
     ui::TOpenDialog dlg(this);
     dlg.Title = "Importar NF-e";
