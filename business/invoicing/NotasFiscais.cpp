@@ -515,23 +515,23 @@ void TFormNotasFiscais::montarFrete() {
     auto* gi = ui::Place<ui::TGroupBox>(sb, this, "gbIntermediador", 616, 312, 248, 100, "Intermediador");
     CampoCadastro(*this, gi, "edCNPJIntermediador", "CNPJ", &dsIntermediador, "CNPJ", 8, 14, 120);
     // The transporters an authorised NF-e names by event.
-    auto* ga = ui::Place<ui::TGroupBox>(sb, this, "gbTransportadoresInteressados", 8, 420, 856, 126,
+    auto* ga = ui::Place<ui::TGroupBox>(sb, this, "gbTransportadoresInteressados", 8, 420, 856, 150,
                                         "Transportadores interessados");
     grdTransportadores = grade(*this, ga, "grdTransportadores", &dsTransportador,
                                {{"SEQUENCIAL_EVENTO", "Evento", 50},
                                 {"NOME", "Nome", 200},
                                 {"CPF_CNPJ", "CPF/CNPJ", 120},
                                 {"PROTOCOLO_AUTORIZACAO", "Protocolo", 120}},
-                               8, 18, 530, 98);
+                               8, 18, 500, 98);
     btnIncluirAutorizacaoTransportador =
-        botao(*this, ga, "btnIncluirAutorizacaoTransportador", "Incluir autorização de transportador interessado", 546,
-              18, 302, [this] { IncluirAutorizacaoTransportadorClick(); });
+        botao(*this, ga, "btnIncluirAutorizacaoTransportador", "Incluir autorização de transportador interessado", 516,
+              18, 332, [this] { IncluirAutorizacaoTransportadorClick(); });
     btnEnviarAutorizacaoTransportador =
-        botao(*this, ga, "btnEnviarAutorizacaoTransportador", "Enviar autorização de transportador interessado", 546, 48,
-              302, [this] { DMNotas().EnviarEventoAtorInteressado(); });
+        botao(*this, ga, "btnEnviarAutorizacaoTransportador", "Enviar autorização de transportador interessado", 516, 48,
+              332, [this] { DMNotas().EnviarEventoAtorInteressado(); });
     btnImprimirAutorizacaoTransportador =
         botao(*this, ga, "btnImprimirAutorizacaoTransportador",
-              "Visualizar impressão da autorização de transportador interessado", 546, 78, 302,
+              "Visualizar impressão da autorização de transportador interessado", 516, 78, 332,
               [this] { DMNotas().ImprimirEventoTransportador(); });
 }
 

@@ -77,12 +77,12 @@ void TFormDeclaracaoExportacao::montar() {
     cbTipo = lista(*this, p, "cbTipo", "Tipo", &DSLocal, "TIPO",
                    {"0-Declaração de Exportação", "1-Declaração Simplificada de Exportação",
                     "2-Declaração Única de Exportação"},
-                   76, 4, 260);
-    edNumero = CampoCadastro(*this, p, "edNumero", "Número da Declaração", "NUMERO", 344, 4, 150);
-    edData = CampoCadastro(*this, p, "edData", "Data", "DATA", 502, 4, 96);
+                   76, 4, 250);
+    edNumero = CampoCadastro(*this, p, "edNumero", "Número da Declaração", "NUMERO", 334, 4, 140);
+    edData = CampoCadastro(*this, p, "edData", "Data", "DATA", 482, 4, 96);
     cbNatureza = lista(*this, p, "cbNatureza", "Natureza", &DSLocal, "NATUREZA",
-                       {"0-Exportação Direta", "1-Exportação Indireta"}, 606, 4, 160);
-    edDataAverbacao = CampoCadastro(*this, p, "edDataAverbacao", "Data da averbação", "DATA_AVERBACAO", 774, 4, 110);
+                       {"0-Exportação Direta", "1-Exportação Indireta"}, 586, 4, 180);
+    edDataAverbacao = CampoCadastro(*this, p, "edDataAverbacao", "Data da averbação", "DATA_AVERBACAO", 456, 48, 110);
     framePais = QuadroLabelTop(this, p, "framePais", 8, 48, 440);
     framePais->Inicializar(
         "País de destino", &DSLocal, "PAIS", "NOME_PAIS",
@@ -94,14 +94,14 @@ void TFormDeclaracaoExportacao::montar() {
         ClasseFormPaises());
 
     // The registration being typed, with its buttons.
-    auto* gb = ui::Place<ui::TGroupBox>(p, this, "gbRegistro", 8, 96, 876, 100, "Registro de Exportação");
+    auto* gb = ui::Place<ui::TGroupBox>(p, this, "gbRegistro", 8, 96, 768, 130, "Registro de Exportação");
     edNumeroRE = CampoCadastro(*this, gb, "edNumeroRE", "Número do Registro de Exportação:", &DsDetalhe, "NUMERO", 8,
-                               16, 210);
-    edDataRE = CampoCadastro(*this, gb, "edDataRE", "Data:", &DsDetalhe, "DATA", 226, 16, 90);
+                               16, 190);
+    edDataRE = CampoCadastro(*this, gb, "edDataRE", "Data:", &DsDetalhe, "DATA", 206, 16, 90);
     edNumeroCHC = CampoCadastro(*this, gb, "edNumeroCHC", "Número do Conhecimento de Embarque:", &DsDetalhe,
-                                "NUMERO_CHC", 324, 16, 230);
+                                "NUMERO_CHC", 304, 16, 220);
     edDataCHC = CampoCadastro(*this, gb, "edDataCHC", "Data do Conhecimento de Embarque:", &DsDetalhe, "DATA_CHC",
-                              562, 16, 220);
+                              532, 16, 220);
     RotuloCadastro(*this, gb, "lbTipoConhecimento", "Tipo do Conhecimento de Embarque:", 8, 56);
     cbTipoConhecimento = ui::Place<ui::TDBValueComboBox>(gb, this, "cbTipoConhecimento", 8, 72, 260, 21);
     cbTipoConhecimento->SetDataSource(&DsDetalhe);
@@ -127,7 +127,7 @@ void TFormDeclaracaoExportacao::montar() {
 
     GrdDetalhe->SetParent(p);
     GrdDetalhe->SetAlign(ui::alNone);
-    GrdDetalhe->SetBounds(8, 204, 876, 130);
+    GrdDetalhe->SetBounds(8, 234, 768, 120);
     ColunasCadastro(*GrdDetalhe,
                     {{"ITEM", 40}, {"NUMERO", 120}, {"DATA", 80}, {"NUMERO_CHC", 160}, {"DATA_CHC", 80}, {"TIPO_CHC", 120}});
     GrdDetalhe->OnDblClick = [this](ui::TObject*) { btnAlterarRE->Click(); };
@@ -141,7 +141,7 @@ void TFormDeclaracaoExportacao::montar() {
                                           {"DATA_EMISSAO", "Emissão", 80},
                                           {"COD_ITEM", "Cód. Item", 100},
                                           {"DESCRICAO", "Descrição", 190}},
-                                         8, 342, 876, 200);
+                                         8, 362, 768, 180);
     grdDocumentosIndiretos = GradeCadastro(*this, p, "grdDocumentosIndiretos", &dsDocumentosIndiretos,
                                            {{"ITEM", "Item", 40},
                                             {"DFE_CHAVE", "Chave do DF-e", 300},
@@ -154,7 +154,7 @@ void TFormDeclaracaoExportacao::montar() {
                                             {"NUMERO_MEMO", "Núm. Memorando", 100},
                                             {"QUANTIDADE", "Quantidade", 80},
                                             {"UNIDADE", "Un.", 40}},
-                                           8, 342, 876, 200);
+                                           8, 362, 768, 180);
     auto teclas = [this](ui::TDBGrid* g, const char* a, const char* b, bool pessoa) {
         g->OnKeyDown = [this, g, a, b, pessoa](ui::TObject*, ui::TKey& k, ui::TShiftState) {
             if (k != ui::VK_F5 && k != ui::VK_F6) return;
