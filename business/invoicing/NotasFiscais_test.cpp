@@ -473,6 +473,21 @@ TEST_F(FormNotasJanela, VoidingDialogPictured) {
     form->btnInutilizar->Click();
 }
 
+// The interested transporter's dialog of an issued NF-e, as it opens.
+TEST_F(FormNotasJanela, InterestedTransporterDialogPictured) {
+    const int id = Nota("55", 7412, 1);
+    Executar(*bd, {"update NOTASFISCAIS set NFE_CHAVE = '35260311222333000181550010000000011000000017' where "
+                   "ID_NOTAFISCAL = " + std::to_string(id)});
+    teste::AbrirNota(*dm, id);
+    dialogs->ExpectModal("dlgInclusaoAutorizacaoTransportadorNFe", [&](ui::TCustomForm& f) {
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(f), std::vector<std::string>{});
+        EXPECT_TRUE(ui::qt::SaveScreenshot(f, ui::qt::TestOutputDir() + "/notas/dlgInclusaoAutorizacaoTransportadorNFe.png"));
+        f.SetModalResult(ui::mrCancel);
+    });
+    form->btnIncluirAutorizacaoTransportador->Click();
+}
+
 TEST_F(FormNotasJanela, ItemGridOpensTheTaxableUnit) {
     AbrirUnidadeTributavelComF4([this] { EXPECT_TRUE(ui::qt::PressFunctionKey(*form->GrdDetalhe, 4)); });
 }
