@@ -45,6 +45,9 @@ def main():
     n("NFE_PRESENCA", t(ide, "n:indPres"))
     cstat = int(t(prot, "n:cStat", "0") or 0)
     n("SITUACAO", {100: 0, 150: 0, 101: 1, 151: 1, 110: 3, 301: 3, 302: 3, 303: 3}.get(cstat, 4))
+    for col, tag in [("DATAEMISSAO", "n:dhEmi"), ("DATASAIDA", "n:dhSaiEnt")]:
+        d = t(ide, tag)[:10]
+        n(col, "%s/%s/%s" % (d[8:10], d[5:7], d[0:4]) if d else "")
     n("NATUREZA_OPERACAO", t(ide, "n:natOp"))
     n("IE_SUBST_TRIBUTARIO", t(emit, "n:IEST"))
     n("CRT", t(emit, "n:CRT"))
@@ -53,6 +56,12 @@ def main():
     n("NFE_CHAVE", t(prot, "n:chNFe"))
     n("NFE_PROTOCOLO_AUTORIZACAO", t(prot, "n:nProt"))
     n("NOME_DESTINATARIO", t(dest, "n:xNome"))
+    doc = t(dest, "n:CNPJ") or t(dest, "n:CPF")
+    if len(doc) == 14:
+        doc = "%s.%s.%s/%s-%s" % (doc[:2], doc[2:5], doc[5:8], doc[8:12], doc[12:])
+    elif len(doc) == 11:
+        doc = "%s.%s.%s-%s" % (doc[:3], doc[3:6], doc[6:9], doc[9:])
+    n("CPFCNPJ_DESTINATARIO", doc)
     n("IE_DESTINATARIO", t(dest, "n:IE"))
     n("TIPO_IE_DESTINATARIO", t(dest, "n:indIEDest"))
     n("TELEFONE_DESTINATARIO", t(end, "n:fone"))
