@@ -113,7 +113,8 @@ struct TNFeImportacao {
             "<pag><detPag><indPag>1</indPag><tPag>03</tPag><vPag>372.27</vPag><card><tpIntegra>2</tpIntegra>"
             "<CNPJ>11444777000161</CNPJ><tBand>01</tBand><cAut>AUT123</cAut></card></detPag></pag>"
             "<infAdic><infAdFisco>ICMS ST RETIDO</infAdFisco><infCpl>PEDIDO 9 - ENTREGAR PELA MANHA</infCpl>"
-            "<procRef><nProc>PROC-77</nProc><indProc>0</indProc></procRef></infAdic></infNFe></NFe>";
+            "<procRef><nProc>PROC-77</nProc><indProc>0</indProc></procRef></infAdic><exporta><UFSaidaPais>SP"
+            "</UFSaidaPais><xLocExporta>PORTO DE SANTOS</xLocExporta></exporta></infNFe></NFe>";
         if (Status == 0) return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + nfe;
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\" "
                "xmlns=\"http://www.portalfiscal.inf.br/nfe\">" +

@@ -672,6 +672,13 @@ void TDMNotasFiscais::preencherNotaImportada(TNFe& nfe, const std::string& FileN
 
     texto(N, "DADOS_ADICIONAIS", nfe.InfAdic.infCpl);
     texto(N, "MENSAGEM_CORPONOTA", nfe.InfAdic.infAdFisco);
+    // The place of shipment of an export: the 2.00 layout's pair, else the
+    // later layouts' (which the building writes from the same columns).
+    const TExporta& ex = nfe.exporta;
+    const std::string local = !ex.xLocEmbarq.empty() ? ex.xLocEmbarq : ex.xLocExporta;
+    const std::string ufEmbarque = !ex.UFembarq.empty() ? ex.UFembarq : ex.UFSaidaPais;
+    if (!local.empty()) texto(N, "LOCAL_EMBARQUE", local);
+    if (!ufEmbarque.empty()) texto(N, "UF_EMBARQUE", ufEmbarque);
     for (int i = 0; i < nfe.InfAdic.procRef.Count(); ++i) {
         TDataSet& d = dstNFProcessos;
         if (!d.Active()) abrirPorNota(dstNFProcessos, false);

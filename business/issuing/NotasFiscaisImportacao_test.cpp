@@ -90,6 +90,7 @@ TEST_F(ImportacaoNFe, EveryColumnIsWhatTheFileSays) {
     // What the tables give beyond the columns read above.
     EXPECT_EQ(nota("CEP_DESTINATARIO"), "01.310-100");
     EXPECT_EQ(nota("FRETE_POR_CONTA"), "0");   // modFrete 2, third party
+    EXPECT_EQ(nota("LOCAL_EMBARQUE || '/' || UF_EMBARQUE"), "PORTO DE SANTOS/SP");
     const std::string pessoa = Valor(bd, "select CODIGO from PESSOAS where CPF_CNPJ = '33.000.167/0001-01'");
     ASSERT_FALSE(pessoa.empty());
     EXPECT_EQ(nota("CODIGO_DESTINATARIO"), pessoa);
