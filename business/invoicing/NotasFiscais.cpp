@@ -1,4 +1,5 @@
 #include "business/invoicing/NotasFiscais.h"
+#include "platform/ui/Menus.h"
 
 #include <tuple>
 
@@ -501,12 +502,37 @@ void TFormNotasFiscais::montarFrete() {
     CampoCadastro(*this, sb, "edLocalDespacho", "Local de despacho (recinto alfandegado)", "LOCAL_DESPACHO", 364, 268,
                   300);
     gbTransportador = ui::Place<ui::TGroupBox>(sb, this, "gbTransportador", 8, 312, 600, 100, "Transportador");
-    CampoCadastro(*this, gbTransportador, "edNomeTransportador", "Nome", &dsTransportador, "NOME", 8, 14, 300);
+    ui::TDBEdit* edNomeTransportador =
+        CampoCadastro(*this, gbTransportador, "edNomeTransportador", "Nome", &dsTransportador, "NOME", 8, 14, 300);
+    edNomeTransportador->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+        if (k != ui::VK_F5) return;
+        k = 0;
+        DMNotas().PesquisarTransportador();
+    };
     CampoCadastro(*this, gbTransportador, "edCPFCNPJTransportador", "CPF/CNPJ", &dsTransportador, "CPF_CNPJ", 316, 14,
                   140);
     CampoCadastro(*this, gbTransportador, "edIETransportador", "IE", &dsTransportador, "IE", 464, 14, 120);
     auto* gi = ui::Place<ui::TGroupBox>(sb, this, "gbIntermediador", 616, 312, 248, 100, "Intermediador");
     CampoCadastro(*this, gi, "edCNPJIntermediador", "CNPJ", &dsIntermediador, "CNPJ", 8, 14, 120);
+    // The transporters an authorised NF-e names by event.
+    auto* ga = ui::Place<ui::TGroupBox>(sb, this, "gbTransportadoresInteressados", 8, 420, 856, 150,
+                                        "Transportadores interessados");
+    grdTransportadores = grade(*this, ga, "grdTransportadores", &dsTransportador,
+                               {{"SEQUENCIAL_EVENTO", "Evento", 50},
+                                {"NOME", "Nome", 200},
+                                {"CPF_CNPJ", "CPF/CNPJ", 120},
+                                {"PROTOCOLO_AUTORIZACAO", "Protocolo", 120}},
+                               8, 18, 500, 98);
+    btnIncluirAutorizacaoTransportador =
+        botao(*this, ga, "btnIncluirAutorizacaoTransportador", "Incluir autorização de transportador interessado", 516,
+              18, 332, [this] { IncluirAutorizacaoTransportadorClick(); });
+    btnEnviarAutorizacaoTransportador =
+        botao(*this, ga, "btnEnviarAutorizacaoTransportador", "Enviar autorização de transportador interessado", 516, 48,
+              332, [this] { DMNotas().EnviarEventoAtorInteressado(); });
+    btnImprimirAutorizacaoTransportador =
+        botao(*this, ga, "btnImprimirAutorizacaoTransportador",
+              "Visualizar impressão da autorização de transportador interessado", 516, 78, 332,
+              [this] { DMNotas().ImprimirEventoTransportador(); });
 }
 
 void TFormNotasFiscais::montarObservacoes() {
@@ -618,6 +644,18 @@ void TFormNotasFiscais::montarAcoes() {
     acao(btnEmail, "btnEmail", "Enviar NF-e por e-mail", 132, [this] { EmailClick(); });
     acao(btnSalvarXML, "btnSalvarXML", "Salvar XML da NF-e", 120, [this] { SalvarXMLClick(); });
     acao(btnImportarXML, "btnImportarXML", "Importar XML de Nota Fiscal", 164, [this] { ImportarXMLClick(); });
+    MenuImportarXML = new ui::TPopupMenu(this);
+    MenuImportarXML->SetName("MenuImportarXML");
+    const std::pair<const char*, std::function<void()>> itens[] = {
+        {"Nota Fiscal Eletrônica (NF-e) e Nota Fiscal de Consumidor Eletrônica (NFC-e)...", [this] { ImportarNFeClick(); }},
+        {"Nota Fiscal de Serviços Eletrônica (NFS-e) - Padrão atual...", [this] { ImportarNFSeClick(0); }},
+        {"Nota Fiscal de Serviços Eletrônica (NFS-e) - Padrão Agili...", [this] { ImportarNFSeClick(8); }}};
+    for (const auto& [texto, acaoItem] : itens) {
+        auto* it = new ui::TMenuItem(this);
+        it->SetCaption(texto);
+        it->OnClick = [f = acaoItem](ui::TObject*) { f(); };
+        MenuImportarXML->Items().Add(it);
+    }
 }
 
 void TFormNotasFiscais::FormCreate(ui::TObject* Sender) {

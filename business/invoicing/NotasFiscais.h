@@ -96,6 +96,10 @@ public:
     ui::TDBEdit* edDescricaoTipoFatura = nullptr;
     ui::TDBGrid* grdPagamentos = nullptr;
     ui::TGroupBox* gbTransportador = nullptr;
+    ui::TDBGrid* grdTransportadores = nullptr;
+    ui::TButton* btnIncluirAutorizacaoTransportador = nullptr;
+    ui::TButton* btnEnviarAutorizacaoTransportador = nullptr;
+    ui::TButton* btnImprimirAutorizacaoTransportador = nullptr;
 
     // ---- Observations ----
     ui::TDBGrid* grdObservacoes = nullptr;
@@ -132,6 +136,9 @@ public:
     ui::TButton* btnEmail = nullptr;
     ui::TButton* btnSalvarXML = nullptr;
     ui::TButton* btnImportarXML = nullptr;
+    // The import menu of "Importar XML de Nota Fiscal": NF-e / NFC-e, NFS-e
+    // of the company's provider, NFS-e of the Agili layout.
+    ui::TPopupMenu* MenuImportarXML = nullptr;
 
     TDMNotasFiscais& DMNotas() const;
     TDMCadastro* CriarDM() override;
@@ -160,6 +167,9 @@ public:
     void EmailClick();
     void SalvarXMLClick();
     void ImportarXMLClick();
+    void ImportarNFeClick();
+    void IncluirAutorizacaoTransportadorClick();
+    void ImportarNFSeClick(int Provedor);
     void NovaCartaCorrecaoClick();
     void EditarCartaCorrecaoClick();
     void EnviarCCClick();

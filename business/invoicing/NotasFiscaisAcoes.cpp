@@ -1,6 +1,8 @@
 // The buttons of the fiscal-note register: each control's call into the
 // issuing module, by the note's model and state.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
@@ -10,6 +12,11 @@
 #include "business/invoicing/NotaFiscalPapel.h"
 #include "business/invoicing/NotasFiscais.h"
 #include "common/Funcoes.h"
+#include "common/ImportacaoArquivos.h"
+#include "common/Progresso.h"
+#include "fiscal/nfse/REZoNFSeX.h"
+#include "fiscal/nfse/REZoNFSeXConversao.h"
+#include "platform/ui/Menus.h"
 #include "platform/rtl/IniFile.h"
 #include "business/invoicing/UnidadeTributavelNotaFiscalDialogo.h"
 #include "framework/UnitMDialogo.h"
@@ -170,7 +177,67 @@ void TFormNotasFiscais::SalvarXMLClick() {
     if (dlg.Execute()) d.ExportarXML(dlg.FileName);
 }
 
-void TFormNotasFiscais::ImportarXMLClick() { indisponivel(); }
+void TFormNotasFiscais::ImportarXMLClick() {
+    // The current provider's name on its item.
+    const std::string provedor = nfse::ProvedorToStr(DMNotas().NFSe().Configuracoes().Geral().Provedor);
+    MenuImportarXML->Items().Items(1)->SetCaption("Nota Fiscal de Serviços Eletrônica (NFS-e) - Padrão atual (" +
+                                                  provedor + ")...");
+    MenuImportarXML->Popup(btnImportarXML->Left(), btnImportarXML->Top() + btnImportarXML->Height());
+}
+
+namespace {
+
+struct TLiberarProgressoImportacao {
+    void operator()(TFProgresso* p) const { ui::Free(p); }
+};
+
+std::vector<std::string> arquivosEscolhidos(ui::TOpenDialog& dlg) {
+    return dlg.Files.empty() ? std::vector<std::string>{dlg.FileName} : dlg.Files;
+}
+
+}  // namespace
+
+void TFormNotasFiscais::IncluirAutorizacaoTransportadorClick() {
+    TDMNotasFiscais& d = DMNotas();
+    if (modeloNota(d) != "55" || rtl::Trim(d.TabelaPrincipal.FieldByName("NFE_CHAVE")->AsString()).empty())
+        throw rtl::Exception("Nota fiscal não processada. Falta chave da NF-e");
+    d.IncluirAutorizacaoTransportador();
+}
+
+void TFormNotasFiscais::ImportarNFeClick() {
+    ui::TOpenDialog dlg(this);
+    dlg.Title = "Importar NF-e";
+    dlg.Filter = "NF-e (*-nfe.xml)|*-nfe.xml|Arquivo XML (*.xml)|*.xml|Todos os arquivos (*.*)|*.*";
+    dlg.AllowMultiSelect = true;
+    if (!dlg.Execute()) return;
+    const std::vector<std::string> arquivos = arquivosEscolhidos(dlg);
+    bool cadastrar = false, ignorar = false;
+    if (arquivos.size() >= 11) {
+        cadastrar = Confirmar("Cadastrar novos remetentes e destinatários automaticamente?");
+        ignorar = Confirmar("Ignorar XML já cadastrado?");
+    }
+    std::unique_ptr<TFProgresso, TLiberarProgressoImportacao> progresso;
+    if (cadastrar)
+        progresso.reset(TFProgresso::Inicializar("Importando XML de NF-e / NFC-e", static_cast<int>(arquivos.size()), false));
+    TDMNotasFiscais& d = DMNotas();
+    ImportarArquivos(
+        arquivos, [&](const std::string& a) { return d.ImportarXMLNFe(a, cadastrar, ignorar); },
+        [&](int i, int total) {
+            if (!progresso) return;
+            progresso->SetStatus(rtl::Format("Importando XML de NF-e / NFC-e [%d de %d]", {i, total}));
+            progresso->SetProgresso(i);
+        });
+}
+
+void TFormNotasFiscais::ImportarNFSeClick(int Provedor) {
+    ui::TOpenDialog dlg(this);
+    dlg.Title = "Importar NSF-e / RPS";
+    dlg.Filter = "NFS-e (*-NFSe.xml)|*-NFSe.xml|RPS (*-rps.xml)|*-rps.xml|XML (*.xml)|*.xml|Todos os arquivos (*.*)|*.*";
+    dlg.AllowMultiSelect = true;
+    if (!dlg.Execute()) return;
+    TDMNotasFiscais& d = DMNotas();
+    ImportarArquivos(arquivosEscolhidos(dlg), [&](const std::string& a) { return d.ImportarXMLNFSe(a, Provedor); });
+}
 
 void TFormNotasFiscais::NovaCartaCorrecaoClick() {
     DMNotas().NovaCartaCorrecao();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/Menus.h"
+
 #include <tuple>
 
 #include <functional>
@@ -265,11 +267,16 @@ TEST_F(FormNotas, GridColumnsShowColumnsOfTheirSets) {
     EXPECT_GE(grades, 10);
 }
 
-// What the register does not offer yet says so.
-TEST_F(FormNotas, ScreensNotBuiltSaySo) {
+// "Importar XML de Nota Fiscal" offers the three kinds of file, the NFS-e of
+// the company's provider by its name.
+TEST_F(FormNotas, TheImportMenuOffersTheThreeKinds) {
     Nota("01", 7406, 1);
-    dialogs->ExpectMessage("Esta tela não está disponível nesta versão.", ui::mrOk);
     form->btnImportarXML->Click();
+    ui::TMenuItem& raiz = form->MenuImportarXML->Items();
+    ASSERT_EQ(raiz.Count(), 3);
+    EXPECT_EQ(raiz.Items(0)->Caption(), "Nota Fiscal Eletrônica (NF-e) e Nota Fiscal de Consumidor Eletrônica (NFC-e)...");
+    EXPECT_EQ(raiz.Items(1)->Caption().rfind("Nota Fiscal de Serviços Eletrônica (NFS-e) - Padrão atual (", 0), 0u);
+    EXPECT_EQ(raiz.Items(2)->Caption(), "Nota Fiscal de Serviços Eletrônica (NFS-e) - Padrão Agili...");
 }
 
 // A paper note prints and previews on its pre-printed form: the form model
@@ -464,6 +471,21 @@ TEST_F(FormNotasJanela, VoidingDialogPictured) {
         f.SetModalResult(ui::mrCancel);
     });
     form->btnInutilizar->Click();
+}
+
+// The interested transporter's dialog of an issued NF-e, as it opens.
+TEST_F(FormNotasJanela, InterestedTransporterDialogPictured) {
+    const int id = Nota("55", 7412, 1);
+    Executar(*bd, {"update NOTASFISCAIS set NFE_CHAVE = '35260311222333000181550010000000011000000017' where "
+                   "ID_NOTAFISCAL = " + std::to_string(id)});
+    teste::AbrirNota(*dm, id);
+    dialogs->ExpectModal("dlgInclusaoAutorizacaoTransportadorNFe", [&](ui::TCustomForm& f) {
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(f), std::vector<std::string>{});
+        EXPECT_TRUE(ui::qt::SaveScreenshot(f, ui::qt::TestOutputDir() + "/notas/dlgInclusaoAutorizacaoTransportadorNFe.png"));
+        f.SetModalResult(ui::mrCancel);
+    });
+    form->btnIncluirAutorizacaoTransportador->Click();
 }
 
 TEST_F(FormNotasJanela, ItemGridOpensTheTaxableUnit) {

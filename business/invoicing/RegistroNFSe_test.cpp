@@ -9,6 +9,9 @@
 #include "business/invoicing/TelasNotasTeste.h"
 #include "business/issuing/EmissaoNFSeTeste.h"
 #include "common/MenuPrincipal.h"
+#include "business/issuing/RepositorioXMLDados.h"
+#include "platform/rtl/Files.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 using namespace quarv;
@@ -28,22 +31,9 @@ protected:
     }
 };
 
-TFormNotasFiscais* RegistroNotasAberto() {
-    for (int i = 0; i < ui::Screen().FormCount(); ++i)
-        if (auto* f = dynamic_cast<TFormNotasFiscais*>(ui::Screen().Forms(i))) return f;
-    return nullptr;
-}
-
 TEST_F(RegistroNFSe, PrintQueryCancelAndMailFromTheRegister) {
     id = notaServico(9711, 52);
-    LimparRegistrosMenu();
-    ui::TForm* principal = nullptr;
-    ui::Application().CreateForm(principal);
-    principal->SetName("FormPrincipal");
-    auto* menu = new TMenuPrincipal(*principal);
-    RegistrarTelasNotasFiscais();
-    menu->Executar("NotasFiscais1");
-    TFormNotasFiscais* form = RegistroNotasAberto();
+    TFormNotasFiscais* form = AbrirTelaNotasPeloMenu<TFormNotasFiscais>("NotasFiscais1");
     ASSERT_NE(form, nullptr);
     TDMNotasFiscais& m = form->DMNotas();
     ApontarCidadeFalsa(m);
@@ -87,6 +77,26 @@ TEST_F(RegistroNFSe, PrintQueryCancelAndMailFromTheRegister) {
     form->btnCancelarNFe->Click();
     EXPECT_EQ(nota(id, "SITUACAO"), "1");
     EXPECT_EQ(nota(id, "NFE_PROTOCOLO_CANCELAMENTO"), Chave + "101101001");
+    ui::Free(form);
+}
+
+// The NFS-e the city authorised, imported from the register's menu into a
+// database without it, comes back as the service note.
+TEST_F(RegistroNFSe, AnNFSeFileImportsFromTheRegistersMenu) {
+    id = notaServico(9712, 53);
+    ASSERT_EQ(emitida(), "3E");
+    const std::string arquivo = pastas.raiz + "/77-nfse.xml";
+    rtl::WriteFileBytes(arquivo, TDMRepositorioXML::LerXML(std::stoi(nota(id, "REPOSITORIO_ID")), &bd));
+    Executar(bd, {"delete from NOTASFISCAIS"});
+    TFormNotasFiscais* form = AbrirTelaNotasPeloMenu<TFormNotasFiscais>("NotasFiscais1");
+    ASSERT_NE(form, nullptr);
+    form->btnImportarXML->Click();
+    EXPECT_EQ(form->MenuImportarXML->Items().Items(1)->Caption(),
+              "Nota Fiscal de Serviços Eletrônica (NFS-e) - Padrão atual (PadraoNacional)...");
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, {arquivo})
+        .ExpectMessage("Importação concluída. 1 registros importados", ui::mrOk);
+    form->MenuImportarXML->Items().Items(1)->Click();
+    EXPECT_EQ(Valor(bd, "select MODELO || '/' || NUMERO from NOTASFISCAIS"), "3E/77");
     ui::Free(form);
 }
 

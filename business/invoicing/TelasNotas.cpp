@@ -8,6 +8,7 @@
 #include "business/sales/filtroPedido.h"
 #include "common/MenuPrincipal.h"
 #include "common/UnitDados.h"
+#include "business/issuing/DeclaracaoExportacaoForm.h"
 #include "business/issuing/NotasFiscaisDados.h"
 #include "business/invoicing/InutilizacoesSelecao.h"
 #include "business/invoicing/MonitorNFeForm.h"
@@ -55,6 +56,7 @@ public:
 
 void RegistrarTelasNotasFiscais() {
     RegistrarTela<TFormNotasFiscais>("NotasFiscais1");
+    RegistrarTelaDeclaracaoExportacao();
     RegistrarTela<TFormEmitirNFCe>("EmitirNFCe1");
     RegistrarTela<TFormInutilizacoesSelecao>("Inutilizaes1");
     RegistrarTela<TFormMonitorNFe>("MonitorNFCe1");

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "business/invoicing/NotasFiscais.h"
+#include "common/MenuPrincipal.h"
 #include "common/PastasTeste.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
@@ -27,6 +29,22 @@ inline void PrepararTelasNotas(db::TIBDatabase& bd) {
     Usuario.Codigo = 9902;
     Usuario.Nome = "ANA VENDEDORA";
     Usuario.Master = 1;
+}
+
+// The window of type T that the main menu's item opens, as a user opens it:
+// a main form with the program's menu and the notes' windows registered.
+template <class T>
+T* AbrirTelaNotasPeloMenu(const std::string& Item) {
+    LimparRegistrosMenu();
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    auto* menu = new TMenuPrincipal(*principal);
+    RegistrarTelasNotasFiscais();
+    menu->Executar(Item);
+    for (int i = 0; i < ui::Screen().FormCount(); ++i)
+        if (auto* f = dynamic_cast<T*>(ui::Screen().Forms(i))) return f;
+    return nullptr;
 }
 
 inline void EncerrarTelasNotas() {

@@ -28,6 +28,7 @@ class TREZoNFe;
 namespace nfse {
 class TREZoNFSeX;
 class TNotaFiscal;
+class TNFSe;
 class TNFSeWebserviceResponse;
 }
 class TNFe;
@@ -367,6 +368,37 @@ public:
     bool FVerificarNumero = false;
     // Set by the XML import while it adds items (the screen cannot).
     bool FImportandoXML = false;
+
+    // ---- XML import (NotasFiscaisImportacao.cpp) ----
+    // The NF-e / NFC-e of the file (NFe or nfeProc) recorded as a new note;
+    // true when saved. False when the register is in edit, the user declined
+    // or the file is a duplicate skipped (IgnorarDuplicados); the checks and
+    // a failing fill raise, the new note given up.
+    bool ImportarXMLNFe(const std::string& FileName, bool CadastrarAutomaticamente, bool IgnorarDuplicados);
+    // The NF-e's recipient added to the people register (asked, and shown
+    // in the people window, unless CadastrarAutomaticamente); the module's
+    // people register positioned on it. False when not saved.
+    bool CadastrarDestinatarioNFe(const TNFe& nfe, bool CadastrarAutomaticamente);
+    // The NFS-e of the file recorded as a note "3E" (the RPS "3R" of the
+    // same series and number becoming it); Provedor 0 reads the file with
+    // the company's provider, another value with that provider.
+    bool ImportarXMLNFSe(const std::string& FileName, int Provedor);
+    bool CadastrarTomadorNFSe(const nfse::TNFSe& NFSe);
+    // The ID of the note "3R" of the RPS; 0 for RPS number 0 or none.
+    int LocalizarNotaRPS(const std::string& Serie, int Numero);
+
+    // ---- Transporters (NotasFiscaisTransportadores.cpp) ----
+    // The note in edit: a transporter of the register into the current
+    // transporter row, with the vehicles the user ticks (the first tractor
+    // and two trailers; the RNTRC the transporter's, or the owner's for a
+    // vehicle of another owner).
+    void PesquisarTransportador();
+    // The interested transporter's dialog until a row is saved (TIPO_ENVIO
+    // 2, the next event sequence) or the dialog is cancelled.
+    void IncluirAutorizacaoTransportador();
+    // The event "Ator interessado na NF-e" of the current transporter row
+    // (TIPO_ENVIO 2); its protocol and XML recorded on the row.
+    void EnviarEventoAtorInteressado();
 
     // ---- Side rows (open for the current note, locate the current item) ----
     void AbrirTransportador();
@@ -750,6 +782,14 @@ private:
     TDMNCM* FDMNCM = nullptr;
     // The name of the referenced document's person, as last set from its code.
     std::string FNomePessoaDF;
+
+    // The import's fill of the new note.
+    void preencherNotaImportada(TNFe& nfe, const std::string& FileName, int Destinatario, bool SemDestinatario);
+    void importarItem(TDetCollectionItem& det, int Posicao, bool Simples);
+    void importarServico(TDetCollectionItem& det, int Posicao);
+    void preencherNFSeImportada(const nfse::TNFSe& n, const std::string& FileName, int Tomador);
+    // The new note of a failed import given up.
+    void desistirImportacao();
 
     bool transmitirSemXML();
     void registrarNFSe(nfse::TNotaFiscal& nota);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/Funcoes.h"
+#include "common/ImportacaoArquivos.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/Dialogs.h"
 
@@ -30,18 +31,7 @@ void ImportarXMLTransporte(const std::string& Sigla, const std::string& Sufixo,
     if (!dlg.Execute()) return;
     std::vector<std::string> arquivos = dlg.Files;
     if (arquivos.empty()) arquivos.push_back(dlg.FileName);
-    int importados = 0;
-    for (const std::string& a : arquivos) {
-        try {
-            if (Importar(a)) ++importados;
-        } catch (const std::exception& e) {
-            if (!Confirmar(rtl::Format("Ocorreu um erro ao carregar o arquivo %s\r\rMensagem: %s\r\rContinuar para o "
-                                       "próximo arquivo?",
-                                       {a, e.what()})))
-                return;
-        }
-    }
-    ui::ShowMessage(rtl::Format("Importação concluída. %d registros importados", {importados}));
+    ImportarArquivos(arquivos, Importar);
 }
 
 }  // namespace quarv
