@@ -2,6 +2,9 @@
 
 #include "common/Parametro.h"
 #include "common/Progresso.h"
+#include "common/UnitDados.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBSQL.h"
 #include "business/declarations/DeclaracaoSPED.h"
 #include "business/declarations/TiposSPEDFiscal.h"
 #include "registers/CidadesDados.h"
@@ -94,12 +97,47 @@ TDMSPED::~TDMSPED() = default;
 
 TParametros& TDMSPED::Parametros() const { return FParametros ? *FParametros : quarv::Parametros(); }
 
-void TDMSPED::GerarArquivo() {
+db::TIBDatabase* TDMSPED::banco() const { return FBanco ? FBanco : GetBancoDados(); }
+
+std::unique_ptr<db::TIBSQL> TDMSPED::Consulta(const std::string& SQL) {
+    if (!FTransacao) FTransacao = NovaTransacao(FBanco);
+    if (!FTransacao->InTransaction()) FTransacao->StartTransaction();
+    auto q = std::make_unique<db::TIBSQL>(banco(), FTransacao.get());
+    q->SQL().SetText(SQL);
+    return q;
+}
+
+void TDMSPED::Progredir(const char* Status, int Maximo) {
+    if (!FProgresso) return;
+    FProgresso->SetStatus(Status);
+    FProgresso->SetProgresso(0);
+    FProgresso->SetMaxValue(Maximo);
+}
+
+void TDMSPED::Avancar() {
+    if (FProgresso) FProgresso->SetProgresso(FProgresso->Progresso() + 1);
+}
+
+int TDMSPED::ParametroInventario() const {
+    int ano, mes, dia;
+    DecodeDate(FDataInicial, ano, mes, dia);
+    return FGerarInventario || mes == 2 || FGerarBlocoK ? 1 : 0;
+}
+
+bool TDMSPED::GerarArquivo() {
     Registrar("--- GERAÇÃO INICIADA EM " + Agora());
     const std::string versao = VersaoLeiauteSPED(FDataInicial);
     if (versao.empty()) throw Exception(mensagemLeiaute);
     TotalDebitosICMS = Currency();
     TotalCreditosICMS = Currency();
+    FContasAnaliticas.clear();
+    // Every read of the run sees one state of the database.
+    struct TEncerrarLeitura {
+        std::unique_ptr<db::TIBTransaction>& t;
+        ~TEncerrarLeitura() {
+            if (t && t->InTransaction()) t->Rollback();
+        }
+    } encerrarLeitura{FTransacao};
     std::shared_ptr<TDeclaracaoSPED> d = TDeclaracaoSPED::Create();
 
     {
@@ -188,7 +226,7 @@ void TDMSPED::GerarArquivo() {
                 "Erro na gravação do arquivo\r\rMensagem: " + e.Message() + "\r\rTentar novamente?";
             if (ui::MessageDlg(texto, ui::mtError, ui::mbYesNo) != ui::mrYes) {
                 Registrar("--- GERAÇÃO CANCELADA");
-                return;
+                return false;
             }
         }
     }
@@ -197,6 +235,7 @@ void TDMSPED::GerarArquivo() {
     Registrar("");
     Registrar("");
     Registrar("");
+    return true;
 }
 
 // ---- Block 0 --------------------------------------------------------------------
@@ -226,15 +265,6 @@ void TDMSPED::GerarRegistro0000(TDeclaracaoSPED& Declaracao, TDateTime DataFinal
 // The register groups below belong to the block writers that come with the
 // registers they read; until then each writes nothing.
 void TDMSPED::Validar() {}
-void TDMSPED::AtualizarInventario() {}
-void TDMSPED::AtualizarEstoqueEscriturado() {}
-void TDMSPED::GerarRegistros0005_0100(TDeclaracaoSPED&) {}
-void TDMSPED::GerarRegistros0150_0175(TDeclaracaoSPED&) {}
-void TDMSPED::GerarRegistros0190_0200(TDeclaracaoSPED&) {}
-void TDMSPED::GerarRegistros0300_0305(TDeclaracaoSPED&) {}
-void TDMSPED::GerarRegistros0400_0450_0460(TDeclaracaoSPED&) {}
-void TDMSPED::GerarRegistros0500_0600(TDeclaracaoSPED&) {}
-void TDMSPED::GerarRegistrosC100(TDeclaracaoSPED&) {}
 void TDMSPED::GerarRegistrosC300(TDeclaracaoSPED&) {}
 void TDMSPED::GerarRegistrosC400(TDeclaracaoSPED&) {}
 void TDMSPED::GerarRegistrosC500(TDeclaracaoSPED&) {}
@@ -250,6 +280,5 @@ void TDMSPED::GerarRegistrosK000(TDeclaracaoSPED&) {}
 void TDMSPED::GerarRegistro1010(TDeclaracaoSPED&) {}
 void TDMSPED::GerarRegistros1100(TDeclaracaoSPED&) {}
 void TDMSPED::GerarRegistro1601(TDeclaracaoSPED&) {}
-int TDMSPED::HaDeclaracoesExportacao() { return 0; }
 
 }  // namespace quarv

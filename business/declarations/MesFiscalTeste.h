@@ -7,6 +7,7 @@
 // it from the database; include only from *_test.cpp files.
 //
 // What it holds:
+// - the company's accountant (CPF 529.982.247-25, CRC DF-012345, Brasília);
 // - participants: supplier 77.889.900/0001-66 in São Paulo SP (IE
 //   110042490114), contributor client 33.445.566/0001-86 in Brasília DF (IE
 //   0741234500168), contributor client 55.667.788/0001-86 in Goiânia GO (IE

@@ -22,6 +22,7 @@
 #include "platform/ui/UiTest.h"
 #include "registers/CidadesDados.h"
 #include "registers/ContatosDados.h"
+#include "registers/ProfissionaisDados.h"
 
 using namespace quarv;
 using rtl::Currency;
@@ -115,6 +116,26 @@ int NovaPessoa(db::TIBDatabase& bd, const TPessoaMes& p) {
     return t.FieldByName("CODIGO")->AsInteger();
 }
 
+// The company's accountant, entered as the parameters window's accountant
+// page does: the people register's accountant of company 1.
+void NovoContabilista(db::TIBDatabase& bd) {
+    auto dm = NovoModulo<TDMContabilista>(bd);
+    dm->Alterar();
+    db::TDataSet& t = dm->TabelaPrincipal;
+    t.FieldByName("NOME_RAZAOSOCIAL")->SetAsString("MARIA CONTADORA DE OLIVEIRA");
+    t.FieldByName("CPF_CNPJ")->SetAsString("529.982.247-25");
+    t.FieldByName("CRC")->SetAsString("DF-012345");
+    t.FieldByName("TELEFONE")->SetAsString("(61) 3322-4455");
+    t.FieldByName("EMAIL")->SetAsString("contabil@escritorio.test");
+    db::TDataSet& e = dm->dstPessoaEndereco;
+    e.FieldByName("LOGRADOURO")->SetAsString("SCS QUADRA 7");
+    e.FieldByName("NUMERO")->SetAsString("20");
+    e.FieldByName("BAIRRO")->SetAsString("ASA SUL");
+    e.FieldByName("CEP")->SetAsString("70307-000");
+    e.FieldByName("CIDADE")->SetAsInteger(CodigoCidade("Brasília", "DF", &bd));
+    if (!dm->Gravar()) throw rtl::Exception("O contabilista não foi gravado");
+}
+
 struct TProdutoMes {
     const char* Codigo;
     const char* Descricao;
@@ -179,10 +200,16 @@ int NovaCompra(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos, int forn
         I("CFOP").SetAsInteger(2102);
         I("CST_ICMS").SetAsString("000");
         I("BASECALC_ICMS").SetAsCurrency(I("VALORTOTAL").AsCurrency());
+        I("ICMS").SetAsFloat(12);
         I("ALIQ_ICMS").SetAsFloat(12);
         I("VALOR_ICMS").SetAsCurrency(rtl::RoundCurrHalfUp(I("VALORTOTAL").AsCurrency() * 0.12, 2));
         dm->TabelaDetalhe.Post();
     }
+    // "&2 Dados Fiscais" > "&Recalcular": the entry's fiscal records.
+    dm->TabelaPrincipal.FieldByName("MODELO")->SetAsString("55");
+    dm->TabelaPrincipal.FieldByName("SERIE")->SetAsString("1");
+    dm->TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(numero);
+    dm->RecalcularDadosFiscais(nullptr);
     if (parcelas == 0) dm->GerarParcelas(1, 1, "", "", "COMPRAS", 0, 0, entrada);
     else dm->GerarParcelas(5, parcelas, "", "", "COMPRAS", 0, 30, rtl::IncDay(entrada, 30));
     if (!dm->Gravar()) throw rtl::Exception(rtl::Format("A compra da nota %d não foi gravada", {numero}));
@@ -260,6 +287,7 @@ TMesFiscal EntrarMes(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos) {
         ~TRestaurar() { Usuario = u; }
     } restaurar{antes};
 
+    NovoContabilista(bd);
     m.Fornecedor = NovaPessoa(bd, {"DISTRIBUIDORA PAULISTA DE ALIMENTOS LTDA", 'J', "77.889.900/0001-66",
                                    "110042490114", "RUA DOS ATACADISTAS", "BRAS", "03001-000", "São Paulo", "SP",
                                    true});
