@@ -24,16 +24,6 @@ using rtl::EncodeDate;
 
 namespace {
 
-std::string Executar(const std::string& comando, int& codigo) {
-    std::string saida;
-    FILE* p = ::popen((comando + " 2>&1").c_str(), "r");
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) saida.append(buf, n);
-    codigo = ::pclose(p);
-    return saida;
-}
-
 class GeracaoSPED : public ui::UiTest {
 protected:
     void SetUp() override {
@@ -85,11 +75,7 @@ TEST_F(GeracaoSPED, TheFixtureMonthGivesAFileTheCheckerAccepts) {
     EXPECT_NE(bytes.find("\r\n|K001|1|\r\n|K990|2|\r\n|1001|1|\r\n|1990|2|\r\n|9001|0|"), std::string::npos)
         << "block K before block 1, block 1 before block 9";
 
-    auto verificar = [](const std::string& caminho, int& codigo) {
-        return Executar(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR "/tools/verificar_sped.py '" +
-                            caminho + "' " QUARV_DECLARATIONS_DIR "/data/SPEDFiscal.tsv",
-                        codigo);
-    };
+    auto verificar = [](const std::string& caminho, int& codigo) { return teste::VerificarSPED(caminho, codigo); };
     int codigo = 0;
     const std::string saida = verificar(arquivo, codigo);
     EXPECT_EQ(codigo, 0) << saida;
@@ -102,6 +88,17 @@ TEST_F(GeracaoSPED, TheFixtureMonthGivesAFileTheCheckerAccepts) {
     EXPECT_NE(codigo, 0);
     EXPECT_NE(queixa.find("bloco B: |B990|3| mas o bloco tem 2 linhas"), std::string::npos) << queixa;
     EXPECT_NE(queixa.find("quebra de linha que não é CR LF"), std::string::npos) << queixa;
+    // And what the practical guide asks of the registers' contents.
+    std::string guia = bytes;
+    guia.replace(guia.find("|C190|000|2102|12|2900|2900|348|"), 32, "|C190|000|2102|12|2900|2900|349|");
+    const size_t fornecedor = guia.find("|0150|" + std::to_string(mes.Fornecedor) + "|");
+    guia.replace(fornecedor, 6 + std::to_string(mes.Fornecedor).size(), "|0150|99999");
+    rtl::WriteFileBytes(pasta + "/errado.txt", guia);
+    const std::string guiaQueixa = verificar(pasta + "/errado.txt", codigo);
+    EXPECT_NE(guiaQueixa.find("C190 VL_ICMS 349 mas os C170 somam 348.00"), std::string::npos) << guiaQueixa;
+    EXPECT_NE(guiaQueixa.find("C100 usa participante '" + std::to_string(mes.Fornecedor) + "'"), std::string::npos)
+        << guiaQueixa;
+    EXPECT_EQ(dm->TotalCreditosICMS, rtl::Currency::FromDouble(631.80));
     rtl::DeleteFile(pasta + "/errado.txt");
 
     const auto log = Log();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "business/invoices/NotaFiscalDados.h"
 #include "business/products/ProdutosDados.h"
 #include "business/purchases/DadosCompras.h"
@@ -313,6 +315,10 @@ TMesFiscal EntrarMes(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos) {
     m.Compras.push_back(NovaCompra(bd, dialogos, m.Fornecedor, 3102, EncodeDate(2025, 1, 7), EncodeDate(2025, 1, 8),
                                    {{"1003", 300, "4.80"}, {"1001", 50, "18.50"}}, 2));
 
+    // December's purchase: the stock of 31 December that a February file lists.
+    m.Compras.push_back(NovaCompra(bd, dialogos, m.Fornecedor, 3099, EncodeDate(2024, 12, 18), EncodeDate(2024, 12, 20),
+                                   {{"1001", 10, "17.50"}}, 0));
+
     m.Vendas.push_back(NovaVenda(bd, m.ClienteDF, 1, EncodeDate(2025, 1, 10),
                                  {{"1001", 20, ""}, {"1002", 40, ""}}));
     m.Vendas.push_back(NovaVenda(bd, m.ClienteGO, 2, EncodeDate(2025, 1, 15),
@@ -326,6 +332,22 @@ TMesFiscal EntrarMes(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos) {
 }
 
 }  // namespace
+
+std::string ExecutarComando(const std::string& Comando, int& Codigo) {
+    std::string saida;
+    FILE* p = ::popen((Comando + " 2>&1").c_str(), "r");
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) saida.append(buf, n);
+    Codigo = ::pclose(p);
+    return saida;
+}
+
+std::string VerificarSPED(const std::string& Arquivo, int& Codigo) {
+    return ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR "/tools/verificar_sped.py '" +
+                               Arquivo + "' " QUARV_DECLARATIONS_DIR "/data/SPEDFiscal.tsv",
+                           Codigo);
+}
 
 db::TIBDatabase& BaseEmpresaSPED() {
     db::TIBDatabase& bd = BaseParametros();
@@ -371,7 +393,7 @@ TEST_F(MesFiscalTeste, TheMonthHoldsItsParticipantsDocumentsAndAuthorisedNotes) 
     // The purchases moved the stock in, the sales out.
     EXPECT_EQ(Valor(bd, "select list(L, ' ') from (select CODIGO || '=' || cast(ESTOQUEC as integer) L from PRODUTOS "
                         "where CODIGO in ('1001', '1002', '1003') order by CODIGO)"),
-              "1001=100 1002=160 1003=198");
+              "1001=110 1002=160 1003=198");
     EXPECT_EQ(Valor(bd, "select count(*) || ' ' || sum(VALOR) from PAGAR where COMPRA = " + std::to_string(m.Compras[1])),
               "2 2365.0000");
     EXPECT_EQ(Valor(bd, "select count(*) from RECEBER where NUMFATURA = " + std::to_string(m.Vendas[1])), "2");
