@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <functional>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "common/Progresso.h"
 #include "business/declarations/DeclaracaoSPED.h"
@@ -16,6 +18,8 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/NumberText.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/UiTest.h"
 
@@ -168,6 +172,157 @@ TEST_F(GeracaoSPED, AFailedSaveAsksAgainAndNoGivesUp) {
     EXPECT_EQ(log.back(), "--- GERAÇÃO CANCELADA");
     for (const auto& l : log) EXPECT_EQ(l.find("SaveToFile"), std::string::npos);
     EXPECT_TRUE(rtl::FindFiles(pasta).empty());
+}
+
+}  // namespace
+
+namespace {
+
+using quarv::teste::Executar;
+
+// Booked purchases of March 2025 written straight into the tables, one per
+// rule of the received documents; each case checks its C100 group.
+struct TItemCaso {
+    const char* CST;
+    int CFOP;
+    double Aliquota;
+    const char* Valor;
+    const char* Base;
+    const char* ICMS;
+};
+struct TCompraCaso {
+    const char* nome;
+    int Numero;
+    int Situacao;            // of the fiscal entry
+    const char* Extemporanea;   // booking date, or null
+    const char* Serie;
+    const char* AdDesconto;
+    const char* Desconto;
+    const char* Frete;
+    std::vector<TItemCaso> Itens;
+    std::vector<std::string> esperado;   // the group's lines, "{F}" the supplier, "{K}" the key
+};
+
+std::string Chave(int numero) { return "3525037788990000016655" + rtl::Format("%.3d%.9d", {1, numero}) + "1234567890"; }
+
+void GravarCompra(db::TIBDatabase& bd, int fornecedor, const TCompraCaso& c) {
+    const std::string n = std::to_string(c.Numero);
+    double subtotal = 0;
+    for (const auto& i : c.Itens) subtotal += rtl::TextToNumber(i.Valor);
+    const std::string extemp = c.Extemporanea ? std::string("'") + c.Extemporanea + "'" : "null";
+    std::vector<std::string> sql = {
+        "insert into SINTEGRA_R50M (ID_R50M, MODELO, SERIE, SITUACAO, DATA_ESCRITURACAO_EXTEMPORANEA, CHAVE_NFE) "
+        "values (" + n + ", '55', '" + c.Serie + "', " + std::to_string(c.Situacao) + ", " + extemp + ", '" +
+            Chave(c.Numero) + "')",
+        "insert into COMPRAS (NUMPEDIDO, TIPO, TIPO_NOTA_FISCAL, MODELO, SERIE, NOTAFISCAL, FORNECEDOR, DATAFATURA, "
+        "DATAENTRADA, SUBTOTAL, DESCONTO, FRETE, AD_DSC_TNOTA, ID_R50M, CHAVE_DFE) values (" + n + ", 'CP', 1, '55', '" +
+            c.Serie + "', " + n + ", " + std::to_string(fornecedor) + ", '2025-03-02', '" +
+            (c.Extemporanea ? "2025-02-27" : "2025-03-05") + "', " + rtl::NumberToText(subtotal) + ", " + c.Desconto +
+            ", " + c.Frete + ", '" + c.AdDesconto + "', " + n + ", '" + Chave(c.Numero) + "')"};
+    int item = 0;
+    for (const auto& i : c.Itens) {
+        ++item;
+        const std::string r54 = std::to_string(c.Numero * 10 + item);
+        sql.push_back("insert into SINTEGRA_R54 (ID_R54, ID_R50M, CFOP, ALIQUOTA, VALOR_TOTAL, BASECALC_ICMS, "
+                      "VALOR_ICMS) values (" + r54 + ", " + n + ", " + std::to_string(i.CFOP) + ", " +
+                      rtl::NumberToText(i.Aliquota) + ", " + i.Valor + ", " + i.Base + ", " + i.ICMS + ")");
+        sql.push_back("insert into SINTEGRA_R50D (ID_R50M, CFOP, ALIQUOTA, VALOR_TOTAL, BASECALC_ICMS, VALOR_ICMS) "
+                      "values (" + n + ", " + std::to_string(i.CFOP) + ", " + rtl::NumberToText(i.Aliquota) + ", " +
+                      i.Valor + ", " + i.Base + ", " + i.ICMS + ") matching (ID_R50M, CFOP, ALIQUOTA)");
+        sql.back().replace(0, 6, "update or insert");
+        sql.push_back("insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, VALORUNIT, VALORTOTAL, CFOP, "
+                      "CST_ICMS, ICMS, ID_R54) values (" + n + ", " + std::to_string(item) + ", '1001', 1, 'UN', " +
+                      i.Valor + ", " + i.Valor + ", " + std::to_string(i.CFOP) + ", '" + i.CST + "', " +
+                      rtl::NumberToText(i.Aliquota) + ", " + r54 + ")");
+    }
+    Executar(bd, sql);
+}
+
+std::vector<std::string> GrupoC100(const std::string& arquivo, int numero) {
+    std::vector<std::string> grupo;
+    const std::string marca = rtl::Format("|%.9d|", {numero});
+    size_t i = 0, j;
+    bool dentro = false;
+    while ((j = arquivo.find("\r\n", i)) != std::string::npos) {
+        const std::string l = arquivo.substr(i, j - i);
+        i = j + 2;
+        if (l.rfind("|C100|", 0) == 0) dentro = l.find(marca) != std::string::npos;
+        else if (l.rfind("|C1", 0) != 0) dentro = false;
+        if (dentro) grupo.push_back(l);
+    }
+    return grupo;
+}
+
+TEST_F(GeracaoSPED, TheReceivedDocumentsFollowTheirRules) {
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::vector<TCompraCaso> casos = {
+        {"a cancelled NF-e keeps its identification and key, no children", 9101, 1, nullptr, "1", "S", "0", "0",
+         {{"000", 2102, 12, "100", "100", "12"}},
+         {"|C100|0|1||55|02|1|000009101|{K}" + std::string(21, '|')}},
+        {"cancelled and booked late: 03", 9102, 1, "2025-03-10", "1", "S", "0", "0",
+         {{"000", 2102, 12, "100", "100", "12"}},
+         {"|C100|0|1||55|03|1|000009102|{K}" + std::string(21, '|')}},
+        {"series 890: 08", 9103, 0, nullptr, "890", "S", "0", "0", {{"000", 2102, 12, "100", "100", "12"}},
+         {"|C100|0|1|{F}|55|08|890|000009103|{K}|02032025|05032025|100|2|0|0|100|0|0|0|0|100|12|0|0|0|0|0|0|0|"}},
+        {"series 889 and a discount not in the note: 00, discount 0 everywhere", 9104, 0, nullptr, "889", "N", "10",
+         "5", {{"000", 2102, 12, "100", "100", "12"}},
+         {"|C100|0|1|{F}|55|00|889|000009104|{K}|02032025|05032025|100|2|0|0|100|1|0|0|0|100|12|0|0|0|0|0|0|0|",
+          "|C170|1|1001||1|UN|100|0|0|000|2102||100|12|12|0|0|0|0|||0|0|0||0|0|0|0|0||0|0|0|0|0||0|",
+          "|C190|000|2102|12|100|100|12|0|0|0|0||"}},
+        {"rates 12 and 18 in first-item order, a CST 020 reduction, CFOP 1605 no credit", 9105, 0, nullptr, "1", "S",
+         "0", "0",
+         {{"000", 2102, 18, "50", "50", "9"}, {"020", 2102, 12, "1000", "600", "72"}, {"000", 2102, 18, "50", "50",
+                                                                                          "9"},
+          {"000", 1605, 0, "10", "0", "0"}},
+         {"", "", "", "", "", "|C190|000|2102|18|100|100|18|0|0|0|0||", "|C190|020|2102|12|1000|600|72|0|0|400|0||",
+          "|C190|000|1605|0|10|0|0|0|0|0|0||"}},
+    };
+    auto limpar = [&] {
+        Executar(bd, {"delete from ITCOMPRA where NUMPEDIDO between 9101 and 9105",
+                      "delete from COMPRAS where NUMPEDIDO between 9101 and 9105",
+                      "delete from SINTEGRA_R50M where ID_R50M between 9101 and 9105"});
+    };
+    struct TLimpar {
+        std::function<void()> f;
+        ~TLimpar() { f(); }
+    } limpeza{limpar};
+    limpar();
+    for (const auto& c : casos) GravarCompra(bd, mes.Fornecedor, c);
+    dm->SetDataInicial(EncodeDate(2025, 3, 1));
+    dm->SetDataFinal(EncodeDate(2025, 3, 31));
+    arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, EncodeDate(2025, 3, 1));
+    dm->SetNomeArquivo(arquivo);
+    ASSERT_TRUE(dm->GerarArquivo());
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    int codigo = 0;
+    const std::string saida = teste::VerificarSPED(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const auto grupo = GrupoC100(bytes, c.Numero);
+        ASSERT_GE(grupo.size(), c.esperado.size());
+        if (c.Situacao != 0) {
+            EXPECT_EQ(grupo.size(), 1u) << "no children";
+        }
+        for (size_t k = 0; k < c.esperado.size(); ++k) {
+            if (c.esperado[k].empty()) continue;
+            std::string e = c.esperado[k];
+            for (auto [de, para] : {std::pair<std::string, std::string>{"{F}", std::to_string(mes.Fornecedor)},
+                                    {"{K}", Chave(c.Numero)}})
+                for (size_t p; (p = e.find(de)) != std::string::npos;) e.replace(p, de.size(), para);
+            EXPECT_EQ(grupo[k], e);
+        }
+    }
+    // Credits: 12 and 12, then 9 + 72 + 9; the cancelled ones and CFOP 1605 add nothing.
+    EXPECT_EQ(dm->TotalCreditosICMS, rtl::Currency(114));
+
+    // Profile C: no C170, the C190 still.
+    dm->SetPerfil('C');
+    ASSERT_TRUE(dm->GerarArquivo());
+    const auto perfilC = GrupoC100(rtl::ReadFileBytes(arquivo), 9104);
+    EXPECT_EQ(perfilC.size(), 2u);
+    EXPECT_EQ(perfilC.back(), "|C190|000|2102|12|100|100|12|0|0|0|0||");
 }
 
 }  // namespace
