@@ -189,6 +189,9 @@ struct TItemCaso {
     const char* Valor;
     const char* Base;
     const char* ICMS;
+    const char* Produto = "1001";
+    const char* Unidade = "UN";
+    double Fator = 1;
 };
 struct TCompraCaso {
     const char* nome;
@@ -205,7 +208,7 @@ struct TCompraCaso {
 
 std::string Chave(int numero) { return "3525037788990000016655" + rtl::Format("%.3d%.9d", {1, numero}) + "1234567890"; }
 
-void GravarCompra(db::TIBDatabase& bd, int fornecedor, const TCompraCaso& c) {
+void GravarCompra(db::TIBDatabase& bd, int fornecedor, const TCompraCaso& c, const char* entrada = "2025-03-05") {
     const std::string n = std::to_string(c.Numero);
     double subtotal = 0;
     for (const auto& i : c.Itens) subtotal += rtl::TextToNumber(i.Valor);
@@ -217,7 +220,7 @@ void GravarCompra(db::TIBDatabase& bd, int fornecedor, const TCompraCaso& c) {
         "insert into COMPRAS (NUMPEDIDO, TIPO, TIPO_NOTA_FISCAL, MODELO, SERIE, NOTAFISCAL, FORNECEDOR, DATAFATURA, "
         "DATAENTRADA, SUBTOTAL, DESCONTO, FRETE, AD_DSC_TNOTA, ID_R50M, CHAVE_DFE) values (" + n + ", 'CP', 1, '55', '" +
             c.Serie + "', " + n + ", " + std::to_string(fornecedor) + ", '2025-03-02', '" +
-            (c.Extemporanea ? "2025-02-27" : "2025-03-05") + "', " + rtl::NumberToText(subtotal) + ", " + c.Desconto +
+            (c.Extemporanea ? "2025-02-27" : entrada) + "', " + rtl::NumberToText(subtotal) + ", " + c.Desconto +
             ", " + c.Frete + ", '" + c.AdDesconto + "', " + n + ", '" + Chave(c.Numero) + "')"};
     int item = 0;
     for (const auto& i : c.Itens) {
@@ -230,10 +233,11 @@ void GravarCompra(db::TIBDatabase& bd, int fornecedor, const TCompraCaso& c) {
                       "values (" + n + ", " + std::to_string(i.CFOP) + ", " + rtl::NumberToText(i.Aliquota) + ", " +
                       i.Valor + ", " + i.Base + ", " + i.ICMS + ") matching (ID_R50M, CFOP, ALIQUOTA)");
         sql.back().replace(0, 6, "update or insert");
-        sql.push_back("insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, VALORUNIT, VALORTOTAL, CFOP, "
-                      "CST_ICMS, ICMS, ID_R54) values (" + n + ", " + std::to_string(item) + ", '1001', 1, 'UN', " +
-                      i.Valor + ", " + i.Valor + ", " + std::to_string(i.CFOP) + ", '" + i.CST + "', " +
-                      rtl::NumberToText(i.Aliquota) + ", " + r54 + ")");
+        sql.push_back("insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, "
+                      "VALORTOTAL, CFOP, CST_ICMS, ICMS, ID_R54) values (" + n + ", " + std::to_string(item) + ", '" +
+                      i.Produto + "', 1, '" + i.Unidade + "', " + rtl::NumberToText(i.Fator) + ", " + i.Valor + ", " +
+                      i.Valor + ", " + std::to_string(i.CFOP) + ", '" + i.CST + "', " + rtl::NumberToText(i.Aliquota) +
+                      ", " + r54 + ")");
     }
     Executar(bd, sql);
 }
@@ -323,6 +327,84 @@ TEST_F(GeracaoSPED, TheReceivedDocumentsFollowTheirRules) {
     const auto perfilC = GrupoC100(rtl::ReadFileBytes(arquivo), 9104);
     EXPECT_EQ(perfilC.size(), 2u);
     EXPECT_EQ(perfilC.back(), "|C190|000|2102|12|100|100|12|0|0|0|0||");
+}
+
+TEST_F(GeracaoSPED, BlockZeroDeclaresWhatTheDocumentsUse) {
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    auto limpar = [&] {
+        Executar(bd, {"delete from ITCOMPRA where NUMPEDIDO between 9201 and 9203",
+                      "delete from COMPRAS where NUMPEDIDO between 9201 and 9203",
+                      "delete from SINTEGRA_R50M where ID_R50M between 9201 and 9203",
+                      "delete from PRODUTOS_UNIDADES where PRODUTO in ('2101', '2102')",
+                      "delete from PRODUTOS_TRIBUTACOES where PRODUTO in ('2101', '2102')",
+                      "delete from PRODUTOS where CODIGO in ('2101', '2102')",
+                      "delete from PESSOAS where CODIGO in (9201, 9202)",
+                      "delete from ENDERECOS where ID in (9201, 9202)", "delete from CIDADES where CODIGO = 9201"});
+    };
+    struct TLimpar {
+        std::function<void()> f;
+        ~TLimpar() { f(); }
+    } limpeza{limpar};
+    limpar();
+    Executar(bd, {
+        "update or insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('CX', 'CAIXA', 1) matching (UNIDADE)",
+        "update or insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('PC', 'PECA', 1) matching (UNIDADE)",
+        "update or insert into TRIBUTACOES (CODIGO, INCIDENCIA, ICMS_ORIGEM, ICMS_TIPO, ALIQUOTA, ALIQUOTA_ADREM) "
+        "values (3, '1', '0', '02', 20, 1.5) matching (CODIGO)",
+        // A barcode with a wrong check digit, a 7-digit NCM and a CEST of zeros.
+        "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, NCM, CEST, CODIGO_BARRAS, TIPO, "
+        "FORNECEDOR_CUSTO) values ('2101', 'CAFE MOIDO 500G', 1, 'UN', 1, '9999999', '0000000', '7891234567891', 0, " +
+            std::to_string(mes.Fornecedor) + ")",
+        "insert into PRODUTOS_UNIDADES (PRODUTO, UNIDADE, FATOR_UNIDADE, CODIGO_BARRAS) values ('2101', 'CX', 12, "
+        "'7891234567891')",
+        "insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA) values ('2101', 'DF', 1)",
+        // Single-phase fuel: the ad rem rate.
+        "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, NCM, TIPO, FORNECEDOR_CUSTO) values "
+        "('2102', 'GASOLINA C', 1, 'UN', 1, '27101259', 0, " + std::to_string(mes.Fornecedor) + ")",
+        "insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA) values ('2102', 'DF', 3)",
+        // A foreign supplier and one whose IE reads " isento ".
+        "insert into CIDADES (CODIGO, CIDADE, UF, IBGE, PAIS) values (9201, 'MIAMI', 'EX', 9999999, 2496)",
+        "insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9201, 'OCEAN DRIVE', '1', "
+        "'SOUTH BEACH', '00000-000', 9201)",
+        "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ, RG_IE, SUFRAMA, ENDERECO) values (9201, "
+        "'J', 'FLORIDA FOODS INC', '11.222.333/0001-81', '123', '123456789', 9201)",
+        "insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9202, 'RUA DO COMERCIO', '5', "
+        "'CENTRO', '70000-000', (select first 1 CODIGO from CIDADES where UF = 'DF' and IBGE = 5300108))",
+        "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ, RG_IE, ENDERECO) values (9202, 'J', "
+        "'ATACADO ISENTO LTDA', '11.444.777/0001-61', ' isento ', 9202)",
+    });
+    const TCompraCaso cafe{"", 9201, 0, nullptr, "1", "S", "0", "0",
+                           {{"000", 2102, 12, "120", "120", "14.4", "2101", "CX", 12}, {"000", 2102, 12, "10", "10",
+                                                                                          "1.2", "2102", "PC", 1.0 / 3}},
+                           {}};
+    const TCompraCaso isento{"", 9202, 0, nullptr, "1", "S", "0", "0", {{"000", 2102, 12, "10", "10", "1.2", "2101",
+                                                                         "UN", 1}},
+                             {}};
+    GravarCompra(bd, 9201, cafe, "2025-04-05");
+    GravarCompra(bd, 9202, isento, "2025-04-06");
+    dm->SetDataInicial(EncodeDate(2025, 4, 1));
+    dm->SetDataFinal(EncodeDate(2025, 4, 30));
+    arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, EncodeDate(2025, 4, 1));
+    dm->SetNomeArquivo(arquivo);
+    ASSERT_TRUE(dm->GerarArquivo());
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    rtl::teste::GuardarAmostra("sped", rtl::ExtractFileName(arquivo), bytes);
+    int codigo = 0;
+    const std::string saida = teste::VerificarSPED(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    const std::vector<std::pair<const char*, std::string>> casos = {
+        {"a foreign participant keeps name, country and address only",
+         "|0150|9201|FLORIDA FOODS INC|02496||||||OCEAN DRIVE|1||SOUTH BEACH|"},
+        {"an IE of isento is left empty", "|0150|9202|ATACADO ISENTO LTDA|01058|11444777000161|||5300108||RUA DO COMERCIO|5||CENTRO|"},
+        {"wrong barcode, 7-digit NCM and zero CEST stay empty", "|0200|2101|CAFE MOIDO 500G|||UN|00|||||20||"},
+        {"one 0220 per unit, the product's barcode kept", "|0220|CX|12|7891234567891|"},
+        {"the ad rem rate of a single-phase fuel", "|0200|2102|GASOLINA C|||UN|00|27101259||||1,5||"},
+        {"a factor of 1/3 to six decimals", "|0220|PC|0,333333||"},
+        {"the units of the documents", "|0190|CX|CAIXA|"},
+    };
+    for (const auto& [nome, linha] : casos) EXPECT_NE(bytes.find("\r\n" + linha + "\r\n"), std::string::npos) << nome;
+    EXPECT_EQ(bytes.find("|0220|CX|12||"), std::string::npos) << "the purchase's CX is the same unit";
 }
 
 }  // namespace
