@@ -4,6 +4,7 @@
 // register. The program and the test of its windows start from it alike.
 #include "business/banking/ServicosBanco.h"
 #include "business/declarations/ArquivosFiscaisDialog.h"
+#include "business/tax/ModeloDF.h"
 #include "business/finance/PagarDados.h"
 #include "business/finance/ServicosFinanceiro.h"
 #include "business/invoices/CFOP.h"
@@ -68,6 +69,7 @@ inline TInicializacao RegistrarQUARVERP() {
     RegistrarTelasBoleto();
     RegistrarEmissao();
     RegistrarArquivosFiscais();
+    RegistrarTelasTributos();
     // The NFS-e providers, for the note module and the parameters window.
     nfse::RegistrarProvedoresNFSe();
     return inicializacao;

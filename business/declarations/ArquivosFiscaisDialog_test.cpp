@@ -381,3 +381,52 @@ TEST(SPEDConsultas, TheLookupsAndTexts) {
 }
 
 }  // namespace
+
+#include "business/tax/ModeloDF.h"
+#include "business/tax/TipoAjusteICMSDados.h"
+#include "framework/VariantesTeste.h"
+
+namespace {
+
+template <class T>
+int Abertas() {
+    int n = 0;
+    for (int i = 0; i < ui::Screen().FormCount(); ++i)
+        if (dynamic_cast<T*>(ui::Screen().Forms(i))) ++n;
+    return n;
+}
+
+TEST_F(ArquivosFiscais, TheDocumentModelsOpenFromTheMenuAndShiftGivesASecondWindow) {
+    menu = teste::NovoMenuPrincipal([] { RegistrarTelasTributos(); });
+    bool shift = false;
+    menu->ShiftPressionado = [&] { return shift; };
+    menu->Executar("ModelosdeDocumentosFiscais1");
+    ui::Application().ProcessMessages();
+    menu->Executar("ModelosdeDocumentosFiscais1");
+    EXPECT_EQ(Abertas<TFormModeloDF>(), 1) << "the open window comes forward";
+    shift = true;
+    menu->Executar("ModelosdeDocumentosFiscais1");
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(Abertas<TFormModeloDF>(), 2);
+    auto* f = ui::Screen().FindForm<TFormModeloDF>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Caption(), "Modelos de Documentos Fiscais");
+    while (auto* aberta = ui::Screen().FindForm<TFormModeloDF>()) ui::Free(aberta);
+    LimparRegistrosMenu();
+}
+
+TEST_F(ArquivosFiscais, TheAdjustmentCodesAreTheCompanysStates) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    Executar(bd, {"delete from TIPO_AJUSTE_ICMS where CODIGO starting with 'DF99' or CODIGO starting with 'GO99'",
+                  "insert into TIPO_AJUSTE_ICMS (CODIGO, DESCRICAO, UF, DATA_FINAL) values ('DF990001', 'VENCIDO', "
+                  "'DF', current_date - 1)",
+                  "insert into TIPO_AJUSTE_ICMS (CODIGO, DESCRICAO, UF) values ('DF990002', 'ABERTO', 'DF')",
+                  "insert into TIPO_AJUSTE_ICMS (CODIGO, DESCRICAO, UF) values ('GO990001', 'OUTRO ESTADO', 'GO')"});
+    auto dm = teste::NovoModulo<TDMTipoAjusteICMS>(bd);
+    EXPECT_TRUE(dm->Localizar("CODIGO", "DF990001")) << "expired codes are listed (in silver)";
+    EXPECT_TRUE(dm->Localizar("CODIGO", "DF990002"));
+    EXPECT_FALSE(dm->Localizar("CODIGO", "GO990001")) << "codes of other states never appear";
+    Executar(bd, {"delete from TIPO_AJUSTE_ICMS where CODIGO starting with 'DF99' or CODIGO starting with 'GO99'"});
+}
+
+}  // namespace
