@@ -213,7 +213,8 @@ std::string Moeda(db::TField* f) {
         }
         linha(std::snprintf(l, sizeof l, "|0990|%d|\r\n", linhas + 1));
         linha(std::snprintf(l, sizeof l, "|C001|0|\r\n"));
-        db::TIBSQL c(&bd, &tr), i(&bd, &tr);
+        db::TIBSQL c(&bd, &tr), i(&bd, &tr), conta(&bd, &tr);
+        conta.SQL().SetText(sped::SQLContaContabilProduto);
         c.SQL().SetText(sped::SQLComprasC100());
         i.SQL().SetText(sped::SQLItensComprasC100());
         periodo(c);
@@ -242,6 +243,11 @@ std::string Moeda(db::TField* f) {
                                     i.Fields(6)->AsString().c_str(), i.Fields(7)->AsInteger(),
                                     Moeda(i.Fields(15)).c_str(), i.Fields(13)->AsFloat(),
                                     Moeda(i.Fields(16)).c_str()));
+                // The item's account, as the module asks it.
+                conta.ParamByName("CODIGO")->SetAsString(i.Fields(2)->AsString());
+                conta.ExecQuery();
+                benchmark::DoNotOptimize(conta.Eof());
+                conta.Close();
                 valor += i.Fields(14)->AsFloat();
                 base += i.Fields(15)->AsFloat();
                 icms += i.Fields(16)->AsFloat();

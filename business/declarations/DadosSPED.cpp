@@ -107,6 +107,12 @@ std::unique_ptr<db::TIBSQL> TDMSPED::Consulta(const std::string& SQL) {
     return q;
 }
 
+db::TIBSQL& TDMSPED::Preparada(std::unique_ptr<db::TIBSQL>& Consulta_, const char* SQL) {
+    if (!Consulta_) return *(Consulta_ = Consulta(SQL));
+    if (!FTransacao->InTransaction()) FTransacao->StartTransaction();
+    return *Consulta_;
+}
+
 void TDMSPED::Progredir(const char* Status, int Maximo) {
     if (!FProgresso) return;
     FProgresso->SetStatus(Status);

@@ -257,6 +257,8 @@ private:
     db::TIBDatabase* banco() const;
     // A statement on the run's read transaction (started on first use).
     std::unique_ptr<db::TIBSQL> Consulta(const std::string& SQL);
+    // A statement kept for the run, made on first use.
+    db::TIBSQL& Preparada(std::unique_ptr<db::TIBSQL>& Consulta_, const char* SQL);
     // The progress window's status, position 0 and maximum (no window: nothing).
     void Progredir(const char* Status, int Maximo);
     void Avancar();
@@ -268,6 +270,7 @@ private:
     std::unique_ptr<db::TIBTransaction> FTransacao;
     std::vector<TContaAnalitica> FContasAnaliticas;
     std::vector<TContaAnaliticaCFOP> FContasCFOP;
+    std::unique_ptr<db::TIBSQL> FContaProduto, FContaCFOP;   // after FTransacao: freed before it
     std::unique_ptr<TParametros> FParametros;   // when a connection was given
 
     rtl::TDateTime FDataInicial = 0;

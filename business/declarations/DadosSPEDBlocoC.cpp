@@ -87,7 +87,11 @@ void TDMSPED::GerarRegistrosC100Compras(TDeclaracaoSPED& Declaracao) {
     itens->ParamByName("DATA_INICIAL")->SetAsDateTime(FDataInicial);
     itens->ParamByName("DATA_FINAL")->SetAsDateTime(FDataFinal);
     itens->ExecQuery();
-    std::unique_ptr<db::TIBSQL> vendas, parcelas, importacao, observacoes, ajustes;
+    auto observacoes = Consulta(sped::SQLObservacoesComprasC100());
+    observacoes->ParamByName("DATA_INICIAL")->SetAsDateTime(FDataInicial);
+    observacoes->ParamByName("DATA_FINAL")->SetAsDateTime(FDataFinal);
+    observacoes->ExecQuery();
+    std::unique_ptr<db::TIBSQL> vendas, parcelas, importacao, ajustes;
     const bool comItens = FForcarGeracaoRegistros || FPerfil != 'C';
     std::vector<TItemCompra> doc;
 
@@ -375,19 +379,14 @@ void TDMSPED::GerarRegistrosC100Compras(TDeclaracaoSPED& Declaracao) {
         }
 
         // Fiscal observations and their adjustments.
-        if (!observacoes) {
-            observacoes = Consulta(
-                "select ST.TEXTO from SINTEGRA_TEXTOS ST join TEXTOS T on T.CODIGO = ST.TEXTO where ST.ID_R50M = "
-                ":ID_R50M and T.TIPO = 1 order by ST.TEXTO");
+        std::vector<int> codigos;
+        while (!observacoes->Eof() && observacoes->Fields(0)->AsInteger() < numero) observacoes->Next();
+        for (; !observacoes->Eof() && observacoes->Fields(0)->AsInteger() == numero; observacoes->Next())
+            codigos.push_back(observacoes->Fields(1)->AsInteger());
+        if (!codigos.empty() && !ajustes)
             ajustes = Consulta(
                 "select TEXTO, COD_AJUSTE, DESCRICAO_COMPLEMENTAR, COD_ITEM, BASECALC_ICMS, ALIQ_ICMS, VALOR_ICMS, "
                 "VALOR_OUTROS from SINTEGRA_TEXTOS_AJUSTES where ID_R50M = :ID_R50M order by ITEM, TEXTO");
-        }
-        observacoes->ParamByName("ID_R50M")->SetAsInteger(idR50M);
-        observacoes->ExecQuery();
-        std::vector<int> codigos;
-        for (; !observacoes->Eof(); observacoes->Next()) codigos.push_back(observacoes->Fields(0)->AsInteger());
-        observacoes->Close();
         if (!codigos.empty()) {
             ajustes->ParamByName("ID_R50M")->SetAsInteger(idR50M);
             ajustes->ExecQuery();
@@ -429,6 +428,7 @@ void TDMSPED::GerarRegistrosC100Compras(TDeclaracaoSPED& Declaracao) {
     }
     compras->Close();
     itens->Close();
+    observacoes->Close();
 }
 
 }  // namespace quarv

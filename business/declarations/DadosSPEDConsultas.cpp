@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "business/declarations/DadosSPED.h"
+#include "business/declarations/SelecoesSPED.h"
 #include "common/Parametro.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
@@ -157,7 +158,8 @@ std::string TDMSPED::ContaAnaliticaCFOP(int CFOP) {
     for (const auto& c : FContasCFOP)
         if (c.CFOP == CFOP) return c.Conta;
     TContaAnaliticaCFOP nova{CFOP, {}};
-    auto q = Consulta(
+    db::TIBSQL* q = &Preparada(
+        FContaCFOP,
         "select (select C.CODIGO_CONTABIL from CONTAS C where C.CODIGO = CC.CONTA_CONTABIL_EFD_CONTRIB) "
         "CODIGO_CONTABIL_EFD_CONTRIB from CFOP_CONTABIL CC where CC.CFOP = :CFOP");
     q->ParamByName("CFOP")->SetAsInteger(CFOP);
@@ -172,10 +174,7 @@ std::string TDMSPED::ContaContabilProduto(const std::string& Produto, const std:
     if (Produto.empty()) return {};
     const char d = Direcao.empty() ? '\0' : Direcao[0];
     if (d != 'E' && d != 'S') return {};
-    auto q = Consulta(
-        "select (select C.CODIGO_CONTABIL from CONTAS C where C.CODIGO = PC.CONTA_CONTABIL_RECEITAS) "
-        "CODIGO_CONTABIL_RECEITAS, (select C.CODIGO_CONTABIL from CONTAS C where C.CODIGO = "
-        "PC.CONTA_CONTABIL_DESPESAS) CODIGO_CONTABIL_DESPESAS from PRODUTOS_CONTABIL PC where PC.CODIGO = :CODIGO");
+    db::TIBSQL* q = &Preparada(FContaProduto, sped::SQLContaContabilProduto);
     q->ParamByName("CODIGO")->SetAsString(Produto);
     q->ExecQuery();
     std::string conta;

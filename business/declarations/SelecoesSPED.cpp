@@ -224,4 +224,13 @@ const std::string& SQLItensComprasC100() {
     return sql;
 }
 
+const std::string& SQLObservacoesComprasC100() {
+    static const std::string sql =
+        "select CP.NUMPEDIDO, ST.TEXTO from COMPRAS CP join SINTEGRA_R50M R on R.ID_R50M = CP.ID_R50M join "
+        "SINTEGRA_TEXTOS ST on ST.ID_R50M = R.ID_R50M join TEXTOS T on T.CODIGO = ST.TEXTO where T.TIPO = 1 and " +
+        CondicaoEntradas() + " and R.SITUACAO = 0 and R.MODELO in ('01', '1B', '04', '55') order by CP.NUMPEDIDO, "
+        "ST.TEXTO";
+    return sql;
+}
+
 }  // namespace quarv::sped

@@ -41,10 +41,18 @@ const std::string& SQLRegistro0300();
 const std::string& SQLRegistro0450_0460();
 const std::string& SQLRegistro0600();
 
+// The accounting codes of a product's revenue and expense accounts: :CODIGO.
+inline const char* const SQLContaContabilProduto =
+    "select (select C.CODIGO_CONTABIL from CONTAS C where C.CODIGO = PC.CONTA_CONTABIL_RECEITAS) "
+    "CODIGO_CONTABIL_RECEITAS, (select C.CODIGO_CONTABIL from CONTAS C where C.CODIGO = "
+    "PC.CONTA_CONTABIL_DESPESAS) CODIGO_CONTABIL_DESPESAS from PRODUTOS_CONTABIL PC where PC.CODIGO = :CODIGO";
+
 // The booked purchases of models 01, 1B, 04 and 55 with their fiscal entry,
 // ordered by NUMPEDIDO; and their items with the fiscal items, in the same
 // order.
 const std::string& SQLComprasC100();
 const std::string& SQLItensComprasC100();
+// The fiscal observations (texts of type 1) of those purchases, by NUMPEDIDO.
+const std::string& SQLObservacoesComprasC100();
 
 }  // namespace quarv::sped
