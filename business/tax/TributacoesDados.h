@@ -16,6 +16,14 @@ public:
 
     // The link of the rule to its observation text (at most one row).
     db::TIBDataSet dstObsFiscal;
+    // The index of the rule in each fiscal printer (IMPFISCAL_TRIBUTACOES).
+    db::TIBDataSet TabelaDetalhe;
+    // The ICMS adjustment codes offered to the rule (read only).
+    db::TIBDataSet tblAjustesICMS;
+
+    // The adjustment codes of the company's state valid today, and the
+    // rule's own code even when it no longer is.
+    void FiltrarAjustesICMS();
 
     std::string GetSQLPrincipal() override;
     void GetDataSets(TADataSets& DataSets) override;
@@ -26,6 +34,7 @@ public:
     TTipoImposto GetTipoImposto();
 
 private:
+    void abrirDetalhes(int Codigo);
     void textoValidate(db::TField& Campo);
     std::string FTitulo;   // the title of the rule's observation text
 };

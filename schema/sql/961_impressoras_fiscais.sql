@@ -32,6 +32,7 @@ create table IMPFISCAL_TRIBUTACOES (
   constraint FK_IMPFISCAL_TRIB_IMPFISCAIS foreign key (IMPFISCAL_ID) references IMPFISCAIS (IMPFISCAL_ID)
     on delete cascade,
   constraint FK_IMPFISCAL_TRIB_TRIBUTACOES foreign key (TRIBUTACAO) references TRIBUTACOES (CODIGO)
+    on delete cascade
 );
 
 create table IMPFISCAL_FORMASPAGTO (
