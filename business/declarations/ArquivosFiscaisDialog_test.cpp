@@ -174,22 +174,19 @@ TEST_F(ArquivosFiscais, NoFileAndTheOldOneKeptWhenTheGenerationFails) {
         int codigo;
         ~TRestaurar() { Executar(bd, {"update PESSOAS set SUFRAMA = null where CODIGO = " + std::to_string(codigo)}); }
     } restaurar{bd, mes->Fornecedor};
-    gerar(pasta, {}, "Campo numérico \"Suframa\" contém caracteres inválidos");
+    gerar(pasta, {}, "Registro tipo '0150'\rCampo numérico \"Suframa\" contém caracteres inválidos");
     Executar(bd, {"update PESSOAS set SUFRAMA = null where CODIGO = " + std::to_string(mes->Fornecedor)});
     EXPECT_EQ(rtl::ReadFileBytes(arquivo), "antigo");
     // A missing folder answered No.
     gerar(pasta + "/falta", {{"Diretório '" + pasta + "/falta' não existe. Deseja criá-lo agora?", ui::mrNo}},
           "Operação cancelada pelo usuário");
     EXPECT_FALSE(rtl::DirectoryExists(pasta + "/falta"));
-    // A save that fails, retry declined: nothing written, no success box.
-    rtl::ForceDirectories(pasta + "/ro");
-    rtl::WriteFileBytes(pasta + "/ro/" + rtl::ExtractFileName(arquivo), "antigo");
-    ::chmod((pasta + "/ro").c_str(), 0500);
-    if (::access((pasta + "/ro/x").c_str(), F_OK) != 0 && ::geteuid() != 0) {
-        gerar(pasta + "/ro", {{"Tentar novamente?", ui::mrNo}}, "");
-        EXPECT_EQ(rtl::ReadFileBytes(pasta + "/ro/" + rtl::ExtractFileName(arquivo)), "antigo");
-    }
-    ::chmod((pasta + "/ro").c_str(), 0700);
+    // A save that fails (a folder where the file goes), retry declined:
+    // nothing written, no success box.
+    const std::string ocupado = pasta + "/ocupado/" + rtl::ExtractFileName(arquivo);
+    rtl::ForceDirectories(ocupado);
+    gerar(pasta + "/ocupado", {{"Tentar novamente?", ui::mrNo}}, "");
+    EXPECT_TRUE(rtl::DirectoryExists(ocupado));
     EXPECT_EQ(rtl::ReadFileBytes(arquivo), "antigo");
 }
 

@@ -1,5 +1,7 @@
 #include "business/declarations/DadosSPED.h"
 
+#include <functional>
+
 #include "common/Parametro.h"
 #include "common/Progresso.h"
 #include "common/UnitDados.h"
@@ -169,6 +171,20 @@ bool TDMSPED::GerarArquivo() {
         };
         TDeclaracaoSPED& D = *d;
 
+        // A field's error names the register whose line was being written.
+        struct TRegistroDoErro {
+            TDeclaracaoSPED& d;
+            void operator()(const std::function<void()>& passos) const {
+                try {
+                    passos();
+                } catch (const EDeclaracao& e) {
+                    const std::string registro = d.LerCampo(1).AsString();
+                    if (registro.empty() || StartsStr("Registro tipo", e.Message())) throw;
+                    throw EDeclaracao("Registro tipo '" + registro + "'\r" + e.Message());
+                }
+            }
+        } comRegistro{D};
+        comRegistro([&] {
         cronometrado(" - Validação", [&] { Validar(); });
         cronometrado(" - AtualizarInventario", [&] { AtualizarInventario(); });
         cronometrado(" - AtualizarEstoqueEscriturado", [&] { AtualizarEstoqueEscriturado(); });
@@ -220,6 +236,7 @@ bool TDMSPED::GerarArquivo() {
         GerarRegistro1601(D);
         D.FecharBloco();
         cronometrado(" - FecharArquivo", [&] { D.GerarBloco9(); });
+        });
     }
 
     TDeclaracaoSPED::IniciarCronometro();
