@@ -427,3 +427,50 @@ TEST_F(ArquivosFiscais, TheAdjustmentCodesAreTheCompanysStates) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SPEDConsultas, StockCorrectionsAreNettedPerMonthEnd) {
+    std::vector<TCorrecaoApontamentoEstoqueEscriturado> c;
+    c.push_back({"1001", EncodeDate(2025, 3, 31), 0, 0});
+    EXPECT_EQ(LocalizarCorrecaoEstoque(c, "1001", EncodeDate(2025, 3, 31) + 0.5), 0);
+    EXPECT_EQ(LocalizarCorrecaoEstoque(c, "1001", EncodeDate(2025, 4, 30)), -1);
+    const struct {
+        double positiva, negativa, p, n;
+    } casos[] = {{5, 0, 5, 0}, {5, 3, 2, 0}, {3, 5, 0, 2}, {4, 4, 0, 0}};
+    for (const auto& k : casos) {
+        TCorrecaoApontamentoEstoqueEscriturado e{"X", 0, k.positiva, k.negativa};
+        CompensarCorrecaoEstoque(e);
+        EXPECT_EQ(e.Positiva, k.p);
+        EXPECT_EQ(e.Negativa, k.n);
+    }
+}
+
+// An adjustment dated in March and posted in June corrects the month ends of
+// March, April and May; one dated in the period corrects nothing.
+TEST_F(ArquivosFiscais, AdjustmentsOfEarlierMonthsCorrectTheirMonthEnds) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    Executar(bd, {"delete from AJUSTE where NUMERO in (9301, 9302)",
+                  "insert into AJUSTE (NUMERO, DATA_LANCAMENTO, DATA) values (9301, '2025-06-10', '2025-03-15')",
+                  "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, ESTOQUEREAL) "
+                  "values (9301, 1, '1002', 'UN', 1, 10, 7)",
+                  "insert into AJUSTE (NUMERO, DATA_LANCAMENTO, DATA) values (9302, '2025-06-11', '2025-06-05')",
+                  "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, ESTOQUEREAL) "
+                  "values (9302, 1, '1003', 'UN', 1, 1, 5)"});
+    TDMSPED dm(nullptr, &bd);
+    dm.SetDataInicial(EncodeDate(2025, 6, 1));
+    dm.SetDataFinal(EncodeDate(2025, 6, 30));
+    dm.SetGerarBlocoK(true);
+    dm.AtualizarEstoqueEscriturado();
+    ASSERT_EQ(dm.CorrecoesEstoque.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(dm.CorrecoesEstoque[i].Produto, "1002");
+        EXPECT_EQ(dm.CorrecoesEstoque[i].Negativa, 3);
+    }
+    EXPECT_EQ(dm.CorrecoesEstoque[2].Data, EncodeDate(2025, 5, 31));
+    EXPECT_EQ(dm.RegistroK280_Itens.RecordCount(), 1);
+    EXPECT_FALSE(dm.RegistroK200.IsEmpty()) << "the stock at the period end";
+    Executar(bd, {"delete from AJUSTE where NUMERO in (9301, 9302)"});
+}
+
+}  // namespace

@@ -93,6 +93,18 @@ struct TRegistroAnaliticoDiarioCF {
     double Aliquota = 0;
     rtl::Currency ValorOperacao, BaseCalcICMS, ValorICMS;
 };
+// A correction of the stock on record at a month end (block K), from stock
+// adjustments posted later: the positive and negative quantities, netted.
+struct TCorrecaoApontamentoEstoqueEscriturado {
+    std::string Produto;
+    rtl::TDateTime Data = 0;   // the last day of a month
+    double Positiva = 0, Negativa = 0;
+};
+int LocalizarCorrecaoEstoque(const std::vector<TCorrecaoApontamentoEstoqueEscriturado>& Correcoes,
+                             std::string_view Produto, rtl::TDateTime Data);
+// Nets the entry: the larger quantity less the smaller, the smaller 0.
+void CompensarCorrecaoEstoque(TCorrecaoApontamentoEstoqueEscriturado& Correcao);
+
 struct TContaAnalitica {
     std::string Registro, Qualificador, Conta;
 };
@@ -201,6 +213,8 @@ public:
 
     // The analytic totals of the current document.
     std::vector<TRegistroAnalitico> RegistrosAnaliticos;
+    // The corrections of the stock on record of earlier months (block K).
+    std::vector<TCorrecaoApontamentoEstoqueEscriturado> CorrecoesEstoque;
 
     // ---- The run ----
     // True when the file was saved; false when its save failed and the user

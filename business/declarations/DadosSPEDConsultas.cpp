@@ -109,6 +109,24 @@ int LocalizarRegistroAnaliticoDiarioCF(const std::vector<TRegistroAnaliticoDiari
     return -1;
 }
 
+int LocalizarCorrecaoEstoque(const std::vector<TCorrecaoApontamentoEstoqueEscriturado>& Correcoes,
+                             std::string_view Produto, TDateTime Data) {
+    for (size_t i = 0; i < Correcoes.size(); ++i)
+        if (SameText(Correcoes[i].Produto, Produto) && MesmoDia(Correcoes[i].Data, Data)) return static_cast<int>(i);
+    return -1;
+}
+
+void CompensarCorrecaoEstoque(TCorrecaoApontamentoEstoqueEscriturado& c) {
+    if (c.Positiva == 0 || c.Negativa == 0) return;
+    if (c.Positiva >= c.Negativa) {
+        c.Positiva -= c.Negativa;
+        c.Negativa = 0;
+    } else {
+        c.Negativa -= c.Positiva;
+        c.Positiva = 0;
+    }
+}
+
 void OrdenarNumeros(TNumeracaoNFVC& Numeracao) { std::stable_sort(Numeracao.Numeros.begin(), Numeracao.Numeros.end()); }
 
 std::string GetMemoString(std::string_view Texto, int Maximo) {

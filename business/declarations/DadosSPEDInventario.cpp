@@ -234,23 +234,45 @@ void TDMSPED::AtualizarEstoqueEscriturado() {
         Avancar();
     }
     produtos->Close();
-    // The corrections of earlier months belong to block K's writer, which
-    // nets them per month end; here only the products they concern.
+    // Adjustments posted in the period for earlier days correct every month
+    // end from their month to the one before the period.
     auto correcoes = Consulta(
-        "select I.PRODUTO, P.UNIDADE, sum(I.ESTOQUEREAL - I.ESTOQUEATUAL) from AJUSTE A join ITAJUSTE I on I.NUMERO = "
-        "A.NUMERO join PRODUTOS P on P.CODIGO = I.PRODUTO where A.DATA_LANCAMENTO between :DATA_INICIAL and "
-        ":DATA_FINAL and A.DATA < :DATA_INICIAL group by I.PRODUTO, P.UNIDADE, extract(year from A.DATA), "
+        "select I.PRODUTO, P.UNIDADE, extract(year from A.DATA), extract(month from A.DATA), "
+        "sum((I.ESTOQUEREAL - I.ESTOQUEATUAL) * I.FATOR_UNIDADE / P.FATOR_UNIDADE) from AJUSTE A join ITAJUSTE I on "
+        "I.NUMERO = A.NUMERO join PRODUTOS P on P.CODIGO = I.PRODUTO where A.DATA_LANCAMENTO between :DATA_INICIAL "
+        "and :DATA_FINAL and A.DATA < :DATA_INICIAL group by I.PRODUTO, P.UNIDADE, extract(year from A.DATA), "
         "extract(month from A.DATA) having sum(I.ESTOQUEREAL - I.ESTOQUEATUAL) <> 0");
     correcoes->ParamByName("DATA_INICIAL")->SetAsDateTime(FDataInicial);
     correcoes->ParamByName("DATA_FINAL")->SetAsDateTime(FDataFinal);
     correcoes->ExecQuery();
     for (; !correcoes->Eof(); correcoes->Next()) {
         const std::string codigo = Trim(correcoes->Fields(0)->AsString());
-        if (RegistroK280_Itens.Locate("CODIGO", Variant(codigo))) continue;
-        RegistroK280_Itens.Append();
-        RegistroK280_Itens.FieldByName("CODIGO")->SetAsString(codigo);
-        RegistroK280_Itens.FieldByName("UNIDADE")->SetAsString(Trim(correcoes->Fields(1)->AsString()));
-        RegistroK280_Itens.Post();
+        const int ano = correcoes->Fields(2)->AsInteger(), mes = correcoes->Fields(3)->AsInteger();
+        const double quantidade = correcoes->Fields(4)->AsFloat();
+        TDateTime d = EncodeDate(ano, mes, DaysInAMonth(ano, mes));
+        bool primeira = true;
+        while (d < FDataInicial) {
+            if (primeira && !RegistroK280_Itens.Locate("CODIGO", Variant(codigo))) {
+                RegistroK280_Itens.Append();
+                RegistroK280_Itens.FieldByName("CODIGO")->SetAsString(codigo);
+                RegistroK280_Itens.FieldByName("UNIDADE")->SetAsString(Trim(correcoes->Fields(1)->AsString()));
+                RegistroK280_Itens.Post();
+            }
+            primeira = false;
+            int i = LocalizarCorrecaoEstoque(CorrecoesEstoque, codigo, d);
+            if (i < 0) {
+                CorrecoesEstoque.push_back({codigo, d, 0, 0});
+                i = static_cast<int>(CorrecoesEstoque.size()) - 1;
+            }
+            TCorrecaoApontamentoEstoqueEscriturado& c = CorrecoesEstoque[static_cast<size_t>(i)];
+            if (quantidade > 0) c.Positiva += quantidade;
+            else c.Negativa += -quantidade;
+            CompensarCorrecaoEstoque(c);
+            int a, m, dia;
+            DecodeDate(d, a, m, dia);
+            if (++m > 12) m = 1, ++a;
+            d = EncodeDate(a, m, DaysInAMonth(a, m));
+        }
     }
     correcoes->Close();
 }
