@@ -2,6 +2,7 @@
 
 #include "common/Parametro.h"
 #include "framework/CadastrosBasicos.h"
+#include "registers/PequenosCadastrosDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -163,6 +164,18 @@ void TDMTributacoes::FiltrarAjustesICMS() {
     tblAjustesICMS.ParamByName("COD_AJUSTE")->SetAsString(
         TabelaPrincipal.Active() ? rtl::Trim(TabelaPrincipal.FieldByName("COD_AJUSTE")->AsString()) : std::string());
     tblAjustesICMS.Open();
+}
+
+void TDMTributacoes::PesquisarObservacaoFiscal() {
+    if (!FTextos) {
+        FTextos = ui::New<TDMTextos>(this, true);
+        FTextos->FMostrarInativos = false;
+        if (FBancoDados) FTextos->SetBancoDados(FBancoDados);
+    }
+    FTextos->Pesquisar();
+    if (!FTextos->TabelaPrincipal.Active() || FTextos->TabelaPrincipal.IsEmpty()) return;
+    if (!db::InEditModes(TabelaPrincipal.State())) return;
+    TabelaPrincipal.FieldByName("TEXTO")->SetAsInteger(FTextos->TabelaPrincipal.FieldByName("CODIGO")->AsInteger());
 }
 
 void TDMTributacoes::abrirDetalhes(int Codigo) {

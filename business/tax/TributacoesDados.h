@@ -8,6 +8,8 @@
 
 namespace quarv {
 
+class TDMTextos;
+
 enum TTipoImposto { tiICMS = 0, tiISS = 1 };
 
 class TDMTributacoes : public TDMCadastro {
@@ -24,6 +26,9 @@ public:
     // The adjustment codes of the company's state valid today, and the
     // rule's own code even when it no longer is.
     void FiltrarAjustesICMS();
+    // The texts' search window; the rule being edited takes the chosen
+    // text as its observation.
+    void PesquisarObservacaoFiscal();
 
     std::string GetSQLPrincipal() override;
     void GetDataSets(TADataSets& DataSets) override;
@@ -35,6 +40,7 @@ public:
 
 private:
     void abrirDetalhes(int Codigo);
+    TDMTextos* FTextos = nullptr;   // made on first search, owned by the module
     void textoValidate(db::TField& Campo);
     std::string FTitulo;   // the title of the rule's observation text
 };

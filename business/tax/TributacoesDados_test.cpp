@@ -4,6 +4,7 @@
 
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
+#include "framework/FiltrosTeste.h"
 #include "framework/VariantesTeste.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/UiTest.h"
@@ -90,6 +91,26 @@ TEST_F(Tributacoes, ANewRuleIsIndexedInEveryPrinterAndOffersItsAdjustmentCodes) 
     EXPECT_EQ(oferecidos, (std::vector<std::string>{"ZZ000001", "ZZ000003"}));
     Executar(bd, {"delete from TRIBUTACOES where CODIGO = " + codigo, "delete from IMPFISCAIS",
                   "delete from TIPO_AJUSTE_ICMS where CODIGO starting with 'ZZ'"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Tributacoes, TheObservationIsPickedInTheTextsSearch) {
+    db::TIBDatabase& bd = teste::BaseVariantes();
+    Executar(bd, {"update or insert into TEXTOS (CODIGO, TIPO, TITULO, TEXTO, SITUACAO) values (802, 1, 'ISENCAO', "
+                  "'Isento conforme regulamento', 1) matching (CODIGO)"});
+    auto dm = teste::NovoModulo<TDMTributacoes>(bd);
+    dm->Novo();
+    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& f) { f.SetModalResult(ui::mrCancel); });
+    dm->PesquisarObservacaoFiscal();
+    EXPECT_TRUE(dm->TabelaPrincipal.FieldByName("TEXTO")->IsNull()) << "cancelled: nothing chosen";
+    dialogs->ExpectModal("FormPesquisar", teste::EscolherNaPesquisa("CODIGO", "802"));
+    dm->PesquisarObservacaoFiscal();
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("TEXTO")->AsInteger(), 802);
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("TITULO")->AsString(), "ISENCAO");
+    dm->Desistir();
 }
 
 }  // namespace
