@@ -180,6 +180,8 @@ std::string Moeda(db::TField* f) {
             q.ParamByName("PERFIL")->SetAsString("A");
             q.ParamByName("INVENTARIO")->SetAsInteger(0);
             q.ParamByName("FORCAR")->SetAsInteger(0);
+            q.ParamByName("BLOCOK")->SetAsInteger(0);
+            q.ParamByName("LEIAUTEK")->SetAsInteger(0);
             db::TIBSQL u(&bd, &tr);
             u.SQL().SetText(sped::SQLRegistro0220());
             for (q.ExecQuery(); !q.Eof(); q.Next()) {

@@ -147,6 +147,8 @@ void TDMSPED::GerarRegistros0190_0200(TDeclaracaoSPED& Declaracao) {
         q->ParamByName("PERFIL")->SetAsString(perfil);
         q->ParamByName("INVENTARIO")->SetAsInteger(inventario);
         q->ParamByName("FORCAR")->SetAsInteger(forcar);
+        q->ParamByName("BLOCOK")->SetAsInteger(FGerarBlocoK ? 1 : 0);
+        q->ParamByName("LEIAUTEK")->SetAsInteger(FLeiauteBlocoK);
         q->ExecQuery();
         for (; !q->Eof(); q->Next()) {
             const std::string unidade = Texto(*q, "UNIDADE");
@@ -166,6 +168,8 @@ void TDMSPED::GerarRegistros0190_0200(TDeclaracaoSPED& Declaracao) {
     q->ParamByName("PERFIL")->SetAsString(perfil);
     q->ParamByName("INVENTARIO")->SetAsInteger(inventario);
     q->ParamByName("FORCAR")->SetAsInteger(forcar);
+    q->ParamByName("BLOCOK")->SetAsInteger(FGerarBlocoK ? 1 : 0);
+    q->ParamByName("LEIAUTEK")->SetAsInteger(FLeiauteBlocoK);
     q->ExecQuery();
     if (FProgresso) Progredir("Processando registros 0200: Cadastro de produtos e serviços", q->RecordCount());
     auto conversoes = Consulta(sped::SQLRegistro0220());

@@ -407,4 +407,20 @@ TEST_F(GeracaoSPED, BlockZeroDeclaresWhatTheDocumentsUse) {
     EXPECT_EQ(bytes.find("|0220|CX|12||"), std::string::npos) << "the purchase's CX is the same unit";
 }
 
+// With block K on, the stock on record lists its items (all with stock at
+// the period end) and the file still holds only declared codes.
+TEST_F(GeracaoSPED, BlockKOnListsTheStockOnRecord) {
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    dm->SetGerarBlocoK(true);
+    dm->SetLeiauteBlocoK(1);
+    arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, mes.DataInicial);
+    dm->SetNomeArquivo(arquivo);
+    ASSERT_TRUE(dm->GerarArquivo());
+    EXPECT_FALSE(dm->RegistroK200.IsEmpty());
+    int codigo = 0;
+    const std::string saida = teste::VerificarSPED(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    EXPECT_NE(rtl::ReadFileBytes(arquivo).find("|0200|1003|"), std::string::npos);
+}
+
 }  // namespace

@@ -33,6 +33,30 @@ std::string EntradasComItens(const char* juncao = "") {
            " and (:PERFIL <> 'C' or :FORCAR = 1)";
 }
 
+// The transformations of the period (alias T).
+std::string Transformacoes() {
+    return "T.TIPO in (0, 1) and (T.DATA_INICIAL between :DATA_INICIAL and :DATA_FINAL or T.DATA_FINAL between "
+           ":DATA_INICIAL and :DATA_FINAL or T.DATA_FINAL is null)";
+}
+
+// The inputs (E, movement ME, product PE) of the period's transformations
+// whose product is a raw material or packaging (types 03, 04).
+std::string EntradasTransformacao() {
+    return "from TRANSFORMACAO T join TRANSFORMACAO_ENTRADA E on E.TRANSFORMACAO_ID = T.ID join MOVIMENTO_PRODUTO ME "
+           "on ME.ID = E.MOVIMENTO_ID join PRODUTOS PE on PE.CODIGO = ME.PRODUTO where " + Transformacoes() +
+           " and PE.TIPO in (3, 4) and :BLOCOK = 1";
+}
+
+// The outputs (S, movement MS, product PS) dated in the period, with their
+// input (E2, PE2) when they have one.
+std::string SaidasTransformacao() {
+    return "from TRANSFORMACAO T join TRANSFORMACAO_SAIDA S on S.TRANSFORMACAO_ID = T.ID join MOVIMENTO_PRODUTO MS on "
+           "MS.ID = S.MOVIMENTO_ID join PRODUTOS PS on PS.CODIGO = MS.PRODUTO left join TRANSFORMACAO_ENTRADA E2 on "
+           "(E2.TRANSFORMACAO_ID = S.ENTRADA_ID and E2.ITEM = S.ENTRADA_ITEM) left join MOVIMENTO_PRODUTO ME2 on "
+           "ME2.ID = E2.MOVIMENTO_ID left join PRODUTOS PE2 on PE2.CODIGO = ME2.PRODUTO where " + Transformacoes() +
+           " and S.DATA between :DATA_INICIAL and :DATA_FINAL and PS.TIPO in (0, 1, 2, 3, 4, 5, 10) and :BLOCOK = 1";
+}
+
 }  // namespace
 
 std::string CondicaoEntradas() {
@@ -94,6 +118,12 @@ const std::string& SQLRegistro0190() {
         "\nunion select EI.UNIDADE, cast(null as varchar(16)) from DECLARACAO_EXPORTACAO D join "
         "DECLARACAO_EXPORTACAO_EI EI on EI.ID = D.ID where D.DATA_AVERBACAO between :DATA_INICIAL and :DATA_FINAL "
         "and EI.MODELO in " + std::string(modelosA) +
+        // Block K: the inputs of the transformations and their outputs.
+        "\nunion select ME.UNIDADE, ME.PRODUTO " + EntradasTransformacao() + " and :LEIAUTEK in (0, 1)" +
+        "\nunion select MS.UNIDADE, cast(null as varchar(16)) " + SaidasTransformacao() +
+        " and PE2.TIPO in (3, 4) and :LEIAUTEK in (0, 1)" +
+        "\nunion select cast(null as varchar(6)), MS.PRODUTO " + SaidasTransformacao() +
+        " and PE2.TIPO in (3, 4) and :LEIAUTEK = 1" +
         "\n), U0 (UNIDADE) as (\n"
         "select M.UNIDADE from M where M.UNIDADE is not null"
         "\nunion select PR.UNIDADE from M join PRODUTOS PR on PR.CODIGO = M.PRODUTO"
@@ -126,7 +156,10 @@ const std::string& SQLRegistro0200() {
         "\nunion select DF.CODIGO_ITEM from MOVIMENTACAO_CIAP_DF DF join APURACAO_ICMS A on A.ID = DF.ID where "
         "A.DATA_INICIAL = :DATA_INICIAL and A.DATA_FINAL = :DATA_FINAL and :PERFIL <> 'C'"
         "\nunion select D2.COD_ITEM from DECLARACAO_EXPORTACAO D join DECLARACAO_EXPORTACAO_DF D2 on D2.ID = D.ID "
-        "where D.DATA_AVERBACAO between :DATA_INICIAL and :DATA_FINAL and D2.MODELO in ('01', '55')\n)\n"
+        "where D.DATA_AVERBACAO between :DATA_INICIAL and :DATA_FINAL and D2.MODELO in ('01', '55')"
+        "\nunion select ME.PRODUTO " + EntradasTransformacao() + " and :LEIAUTEK in (0, 1)" +
+        "\nunion select MS.PRODUTO " + SaidasTransformacao() +
+        " and (E2.TRANSFORMACAO_ID is null or PE2.TIPO in (3, 4)) and :LEIAUTEK = 1\n)\n"
         "select COD_ITEM, DESCRICAO, CODIGO_BARRAS, UNIDADE, TIPO, NCM, CEST, EX_IPI, GENERO, LST, ICMS_TIPO, "
         "ALIQUOTA, ALIQUOTA_ADREM, CODIGO_COMBUSTIVEL, min(FLAG) FLAG from (\n"
         "select " + colunas + ", 0 FLAG from M join PRODUTOS PR on PR.CODIGO = M.COD_ITEM" + juncoes +

@@ -29,10 +29,10 @@ std::string CondicaoEntradas();
 // The participants: :NFREF.
 const std::string& SQLRegistro0150();
 // Units with FLAG 0 (in movement) or 1 (every unit, for the stock lists):
-// :PERFIL, :INVENTARIO, :FORCAR.
+// :PERFIL, :INVENTARIO, :FORCAR, :BLOCOK (block K written, 0 or 1), :LEIAUTEK.
 const std::string& SQLRegistro0190();
 // Items with FLAG 0 or 1 and their product data: :UF, :PERFIL, :INVENTARIO,
-// :FORCAR.
+// :FORCAR, :BLOCOK, :LEIAUTEK.
 const std::string& SQLRegistro0200();
 // The conversion units of :PRODUTO (the product's units first): :PERFIL.
 const std::string& SQLRegistro0220();
