@@ -164,6 +164,7 @@ std::string Moeda(db::TField* f) {
             q.SQL().SetText(sped::SQLRegistro0150());
             periodo(q);
             q.ParamByName("NFREF")->SetAsInteger(1);
+            q.ParamByName("G1601")->SetAsInteger(0);
             for (q.ExecQuery(); !q.Eof(); q.Next())
                 linha(std::snprintf(l, sizeof l, "|0150|%s|%s|01058|%s||%s|%s||%s|%s|%s|%s|\r\n",
                                     q.Fields(0)->AsString().c_str(), q.Fields(1)->AsString().c_str(),

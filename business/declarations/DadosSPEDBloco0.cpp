@@ -97,6 +97,7 @@ void TDMSPED::GerarRegistros0150_0175(TDeclaracaoSPED& Declaracao) {
     auto q = Consulta(sped::SQLRegistro0150());
     LigarPeriodo(*q, FDataInicial, FDataFinal);
     q->ParamByName("NFREF")->SetAsInteger(FInformarNFRef ? 1 : 0);
+    q->ParamByName("G1601")->SetAsInteger(FGerarRegistro1601 ? 1 : 0);
     q->ExecQuery();
     if (FProgresso) Progredir("Processando registros 0150: Cadastro de participante", q->RecordCount());
     for (; !q->Eof(); q->Next()) {

@@ -423,4 +423,36 @@ TEST_F(GeracaoSPED, BlockKOnListsTheStockOnRecord) {
     EXPECT_NE(rtl::ReadFileBytes(arquivo).find("|0200|1003|"), std::string::npos);
 }
 
+// Register 1601: the person an account names receives the sale's PIX and
+// is a participant of the file.
+TEST_F(GeracaoSPED, TheReceiverOfAnElectronicPaymentIsAParticipant) {
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string venda = std::to_string(mes.Vendas[0]);
+    const std::string forma = quarv::teste::Valor(bd, "select first 1 FORMA_PAGAMENTO from VENDA_AVISTA where NUMERO = " + venda);
+    const std::string conta = quarv::teste::Valor(bd, "select first 1 coalesce(CONTA, 0) from VENDA_AVISTA where NUMERO = " + venda);
+    const std::string tipo = quarv::teste::Valor(bd, "select TIPO_NFCE from FORMA_PAGAMENTO where CODIGO = " + forma);
+    ASSERT_FALSE(forma.empty());
+    auto restaurar = [&] {
+        Executar(bd, {"update FORMA_PAGAMENTO set TIPO_NFCE = '" + tipo + "' where CODIGO = " + forma,
+                      "delete from CONFIGURACAO where NOME = 'contas." + conta + ".pessoa'",
+                      "delete from PESSOAS where CODIGO = 9401"});
+    };
+    struct TFim {
+        std::function<void()> f;
+        ~TFim() { f(); }
+    } fim{restaurar};
+    Executar(bd, {"update FORMA_PAGAMENTO set TIPO_NFCE = '17' where CODIGO = " + forma,
+                  "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ) values (9401, 'J', "
+                  "'INSTITUICAO DE PAGAMENTO SA', '11.222.333/0001-81')",
+                  "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('contas." + conta +
+                      ".pessoa', 4, '9401') matching (NOME)"});
+    dm->SetGerarRegistro1601(true);
+    ASSERT_TRUE(dm->GerarArquivo());
+    EXPECT_NE(rtl::ReadFileBytes(arquivo).find("|0150|9401|INSTITUICAO DE PAGAMENTO SA|"), std::string::npos);
+    dm->SetGerarRegistro1601(false);
+    ASSERT_TRUE(dm->GerarArquivo());
+    EXPECT_EQ(rtl::ReadFileBytes(arquivo).find("|0150|9401|"), std::string::npos);
+}
+
 }  // namespace

@@ -57,6 +57,23 @@ std::string SaidasTransformacao() {
            " and S.DATA between :DATA_INICIAL and :DATA_FINAL and PS.TIPO in (0, 1, 2, 3, 4, 5, 10) and :BLOCOK = 1";
 }
 
+// Register 1601: the sale (alias V) has a note in force.
+std::string VendaComNota(const char* venda) {
+    return std::string("exists (select 1 from VENDAS_NOTASFISCAIS VN join NOTASFISCAIS NV on NV.ID_NOTAFISCAL = "
+                       "VN.ID_NOTAFISCAL where VN.NUMERO = ") + venda + " and NV.SITUACAO = 0)";
+}
+
+// The person a bank or card account names in its setting "contas.<account>.pessoa".
+std::string PessoaDaConta(const char* conta) {
+    return std::string("(select first 1 PC.CODIGO from CONFIGURACAO CF join PESSOAS PC on cast(PC.CODIGO as "
+                       "varchar(20)) = trim(CF.VALOR) where CF.NOME = 'contas.' || ") + conta + " || '.pessoa')";
+}
+
+// The electronic payment means of register 1601 (card, PIX, transfer,
+// deposit; boleto for receipts).
+const char* const meiosVenda = "('04', '03', '17', '18', '16')";
+const char* const meiosRecebimento = "('04', '03', '17', '18', '16', '15')";
+
 }  // namespace
 
 std::string CondicaoEntradas() {
@@ -96,6 +113,30 @@ const std::string& SQLRegistro0150() {
         "NV.ID_NOTAFISCAL = VN.ID_NOTAFISCAL where " + CondicaoEntradas() + " and R.SITUACAO = 0 and R.MODELO in " +
         modelosA + " and CP.TIPO = 'DV' and NV.SITUACAO = 0 and substring(coalesce(NV.NFE_CHAVE, '') from 21 for 2) "
         "<> '65' and :NFREF = 1"
+        // Register 1601: who received the electronic payments and the sales' intermediaries.
+        "\nunion select " + PessoaDaConta("VA.CONTA") + " from VENDA_AVISTA VA join VENDAS V on V.NUMERO = "
+        "VA.NUMERO join FORMA_PAGAMENTO F on F.CODIGO = VA.FORMA_PAGAMENTO where V.DATA between :DATA_INICIAL and "
+        ":DATA_FINAL and F.TIPO_NFCE in " + meiosVenda + " and " + VendaComNota("V.NUMERO") + " and :G1601 = 1" +
+        "\nunion select V.FUNCIONARIO from VENDA_AVISTA VA join VENDAS V on V.NUMERO = VA.NUMERO join "
+        "FORMA_PAGAMENTO F on F.CODIGO = VA.FORMA_PAGAMENTO join FUNCIONARIOS FU on FU.CODIGO = V.FUNCIONARIO where "
+        "V.DATA between :DATA_INICIAL and :DATA_FINAL and F.TIPO_NFCE in " + meiosVenda + " and " +
+        VendaComNota("V.NUMERO") + " and FU.INTERMEDIADOR = 1 and :G1601 = 1" +
+        "\nunion select PV.PESSOA from PCVENDA PV join VENDAS V on V.NUMERO = PV.NUMERO join FORMA_PAGAMENTO F on "
+        "F.CODIGO = PV.FORMA_PAGAMENTO where V.DATA between :DATA_INICIAL and :DATA_FINAL and F.TIPO_NFCE = '03' and " +
+        VendaComNota("V.NUMERO") + " and :G1601 = 1" +
+        "\nunion select V.FUNCIONARIO from PCVENDA PV join VENDAS V on V.NUMERO = PV.NUMERO join FORMA_PAGAMENTO F on "
+        "F.CODIGO = PV.FORMA_PAGAMENTO join FUNCIONARIOS FU on FU.CODIGO = V.FUNCIONARIO where V.DATA between "
+        ":DATA_INICIAL and :DATA_FINAL and F.TIPO_NFCE = '03' and " + VendaComNota("V.NUMERO") +
+        " and FU.INTERMEDIADOR = 1 and :G1601 = 1" +
+        "\nunion select " + PessoaDaConta("RR.CONTA") + " from RECEBIMENTOS RR join RECEBER RC on RC.NUMDOC = "
+        "RR.NUMDOC join FORMA_PAGAMENTO F on F.CODIGO = RR.FORMA_PAGAMENTO where RR.DATAREC between :DATA_INICIAL and "
+        ":DATA_FINAL and F.TIPO_NFCE in " + meiosRecebimento + " and exists (select 1 from RECEBER RD where "
+        "RD.NUMDOC = RC.NUMDOC and (" + VendaComNota("RD.NUMFATURA") + " or exists (select 1 from NOTASFISCAIS NR "
+        "where NR.ID_NOTAFISCAL = RD.ID_NOTAFISCAL and NR.SITUACAO = 0))) and :G1601 = 1" +
+        "\nunion select V.FUNCIONARIO from RECEBIMENTOS RR join RECEBER RC on RC.NUMDOC = RR.NUMDOC join VENDAS V on "
+        "V.NUMERO = RC.NUMFATURA join FUNCIONARIOS FU on FU.CODIGO = V.FUNCIONARIO join FORMA_PAGAMENTO F on "
+        "F.CODIGO = RR.FORMA_PAGAMENTO where RR.DATAREC between :DATA_INICIAL and :DATA_FINAL and F.TIPO_NFCE in " +
+        meiosRecebimento + " and " + VendaComNota("V.NUMERO") + " and FU.INTERMEDIADOR = 1 and :G1601 = 1" +
         "\n) X join PESSOAS P on P.CODIGO = X.CODIGO left join ENDERECOS E on E.ID = P.ENDERECO "
         "left join CIDADES CI on CI.CODIGO = E.CIDADE order by P.CODIGO";
     return sql;

@@ -26,7 +26,7 @@ std::string Texto(db::TIBSQL& q, const char* campo);
 // else the entry date) in the period, the fiscal entry normal.
 std::string CondicaoEntradas();
 
-// The participants: :NFREF.
+// The participants: :NFREF, :G1601 (register 1601 written, 0 or 1).
 const std::string& SQLRegistro0150();
 // Units with FLAG 0 (in movement) or 1 (every unit, for the stock lists):
 // :PERFIL, :INVENTARIO, :FORCAR, :BLOCOK (block K written, 0 or 1), :LEIAUTEK.
