@@ -324,10 +324,26 @@ TEST_F(ArquivosFiscais, ThePickerGivesTheFrameItsProducts) {
         ASSERT_TRUE(f.btnSelecionarItensInventario->Enabled());
         dialogs->ExpectModal("dlgSelecionarProdutos", [&](ui::TCustomForm& p) {
             auto& s = dynamic_cast<TdlgSelecionarProdutos&>(p);
+            // Typed in the grid: entering it starts a row, Enter posts it.
+            s.grdProdutosEnter();
+            EXPECT_EQ(s.cdsProdutos.State(), db::TDataSetState::dsInsert);
+            try {
+                s.cdsProdutos.FieldByName("CODIGO")->SetAsString("XYZ");
+                ADD_FAILURE();
+            } catch (const rtl::Exception& e) {
+                EXPECT_EQ(e.Message(), "Produto 'XYZ' não encontrado");
+            }
+            s.cdsProdutos.FieldByName("CODIGO")->SetAsString("1002");
+            EXPECT_EQ(s.cdsProdutos.FieldByName("DESCRICAO")->AsString(), "FEIJAO CARIOCA 1KG");
+            char32_t enter = '\r';
+            s.grdProdutosKeyPress(enter);
+            EXPECT_EQ(s.cdsProdutos.RecordCount(), 1);
+            s.cdsProdutos.Cancel();
+            s.grdProdutosExit();
             // No filter: asked first; the NCM range alone adds without asking.
             dialogs->ExpectMessage("Você está prestes a adicionar TODOS os produtos. Continua?", ui::mrNo);
             s.BitBtn1Click();
-            EXPECT_EQ(s.cdsProdutos.RecordCount(), 0);
+            EXPECT_EQ(s.cdsProdutos.RecordCount(), 1);
             s.edNCMInicial->SetText("9999.00.00");
             EXPECT_THROW(s.BitBtn1Click(), rtl::Exception);
             s.edNCMInicial->SetText("0000.00.00");
@@ -340,7 +356,7 @@ TEST_F(ArquivosFiscais, ThePickerGivesTheFrameItsProducts) {
             s.btnOkClick();
         });
         f.btnSelecionarItensInventarioClick();
-        EXPECT_EQ(f.ItensInventario, (TListaProdutos{"1001", "1002", "1003"}));
+        EXPECT_EQ(f.ItensInventario, (TListaProdutos{"1002", "1001", "1003"})) << "in grid order";
         EXPECT_EQ(f.lblItensSelecionados->Caption(), "3 itens selecionados");
         // Cancel keeps the list given.
         dialogs->ExpectModal("dlgSelecionarProdutos", [](ui::TCustomForm& p) { p.SetModalResult(ui::mrCancel); });

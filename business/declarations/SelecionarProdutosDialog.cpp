@@ -1,6 +1,7 @@
 #include "business/declarations/SelecionarProdutosDialog.h"
 
 #include "business/products/filtroSecao.h"
+#include "framework/filtroProduto.h"
 #include "common/Funcoes.h"
 #include "common/UnitDados.h"
 #include "framework/ControlesCadastro.h"
@@ -37,15 +38,22 @@ TdlgSelecionarProdutos::TdlgSelecionarProdutos(ui::TComponent* AOwner, const TLi
     btnOk->OnClick = [this](ui::TObject*) { btnOkClick(); };
     btnCancelar->SetBounds(557, 397, 75, 25);
 
-    FrameSecao = ColocarFrame<TframeFiltroSecao>(pnlDialog, this, "FrameSecao", 10, 10);
+    FrameProdutoInicial = ColocarFrame<TframeFiltroProduto>(pnlDialog, this, "FrameProdutoInicial", 10, 6);
+    FrameProdutoInicial->SetCaption("Produto");
+    FrameProdutoInicial->Produto = &FProdutoInicial;
+    FrameProdutoFinal = ColocarFrame<TframeFiltroProduto>(pnlDialog, this, "FrameProdutoFinal", 10, 34);
+    FrameProdutoFinal->SetCaption("até");
+    FrameProdutoFinal->Produto = &FProdutoFinal;
+    FrameProdutoInicial->SetFrameFinal(FrameProdutoFinal);
+    FrameSecao = ColocarFrame<TframeFiltroSecao>(pnlDialog, this, "FrameSecao", 10, 62);
     FrameSecao->SetVariavel(&FSecao);
-    FrameFornecedor = ColocarFrame<TframeFiltroFornecedor>(pnlDialog, this, "FrameFornecedor", 10, 38);
+    FrameFornecedor = ColocarFrame<TframeFiltroFornecedor>(pnlDialog, this, "FrameFornecedor", 10, 90);
     FrameFornecedor->SetVariavel(&FFornecedor);
-    ui::Place<ui::TLabel>(pnlDialog, this, "lbNCM", 10, 72, 40, 13, "NCM:");
-    edNCMInicial = ui::Place<ui::TEdit>(pnlDialog, this, "edNCMInicial", 56, 68, 90, 21);
-    ui::Place<ui::TLabel>(pnlDialog, this, "lbNCMa", 154, 72, 12, 13, "a");
-    edNCMFinal = ui::Place<ui::TEdit>(pnlDialog, this, "edNCMFinal", 172, 68, 90, 21);
-    BitBtn1 = ui::Place<ui::TButton>(pnlDialog, this, "BitBtn1", 280, 66, 90, 25, "Adicionar");
+    ui::Place<ui::TLabel>(pnlDialog, this, "lbNCM", 10, 124, 40, 13, "NCM:");
+    edNCMInicial = ui::Place<ui::TEdit>(pnlDialog, this, "edNCMInicial", 56, 120, 90, 21);
+    ui::Place<ui::TLabel>(pnlDialog, this, "lbNCMa", 154, 124, 12, 13, "a");
+    edNCMFinal = ui::Place<ui::TEdit>(pnlDialog, this, "edNCMFinal", 172, 120, 90, 21);
+    BitBtn1 = ui::Place<ui::TButton>(pnlDialog, this, "BitBtn1", 280, 118, 90, 25, "Adicionar");
     BitBtn1->OnClick = [this](ui::TObject*) { BitBtn1Click(); };
 
     using db::TFieldType;
@@ -62,7 +70,10 @@ TdlgSelecionarProdutos::TdlgSelecionarProdutos(ui::TComponent* AOwner, const TLi
     }
     cdsProdutos.FieldByName("CODIGO")->OnValidate = [this](db::TField& f) { cdsProdutosCODIGOValidate(f); };
     dsProdutos = std::make_unique<db::TDataSource>(&cdsProdutos);
-    grdProdutos = ui::Place<ui::TDBGrid>(pnlDialog, this, "grdProdutos", 10, 100, 604, 268);
+    grdProdutos = ui::Place<ui::TDBGrid>(pnlDialog, this, "grdProdutos", 10, 152, 604, 216);
+    grdProdutos->OnEnter = [this](ui::TObject*) { grdProdutosEnter(); };
+    grdProdutos->OnExit = [this](ui::TObject*) { grdProdutosExit(); };
+    grdProdutos->OnKeyPress = [this](ui::TObject*, char32_t& k) { grdProdutosKeyPress(k); };
     grdProdutos->SetDataSource(dsProdutos.get());
     // Only the code is typed; the rest comes with it.
     const char* campos[] = {"CODIGO", "DESCRICAO", "SECAO", "FORNECEDOR", "NCM"};
@@ -150,8 +161,30 @@ void TdlgSelecionarProdutos::BitBtn1Click() {
     edNCMFinal->SetText("");
 }
 
-void TdlgSelecionarProdutos::btnOkClick() {
+void TdlgSelecionarProdutos::grdProdutosEnter() {
+    KeyPreview = false;
+    grdProdutos->SetSelectedIndex(0);
+    if (!grdProdutos->ReadOnly() && cdsProdutos.IsEmpty()) cdsProdutos.Append();
+}
+
+void TdlgSelecionarProdutos::grdProdutosExit() { KeyPreview = true; }
+
+void TdlgSelecionarProdutos::grdProdutosKeyPress(char32_t& Key) {
+    if (Key != '\r') return;
+    Key = 0;
+    // Only the code is typed: Enter posts the row and goes to the next one.
     if (db::InEditModes(cdsProdutos.State())) cdsProdutos.Post();
+    cdsProdutos.Next();
+    if (cdsProdutos.Eof() && !grdProdutos->ReadOnly()) cdsProdutos.Append();
+    grdProdutos->SetSelectedIndex(0);
+}
+
+void TdlgSelecionarProdutos::btnOkClick() {
+    if (db::InEditModes(cdsProdutos.State())) {
+        // An empty row started for typing is not a product.
+        if (Trim(cdsProdutos.FieldByName("CODIGO")->AsString()).empty()) cdsProdutos.Cancel();
+        else cdsProdutos.Post();
+    }
     Lista.clear();
     for (cdsProdutos.First(); !cdsProdutos.Eof(); cdsProdutos.Next()) {
         const std::string c = Trim(cdsProdutos.FieldByName("CODIGO")->AsString());

@@ -20,6 +20,7 @@ class TEdit;
 namespace quarv {
 
 class TframeFiltroFornecedor;
+class TframeFiltroProduto;
 class TframeFiltroSecao;
 
 class TdlgSelecionarProdutos : public TdlgModelo {
@@ -31,6 +32,8 @@ public:
     db::TClientDataSet cdsProdutos;
     std::unique_ptr<db::TDataSource> dsProdutos;
     ui::TDBGrid* grdProdutos;
+    TframeFiltroProduto* FrameProdutoInicial;
+    TframeFiltroProduto* FrameProdutoFinal;
     TframeFiltroSecao* FrameSecao;
     TframeFiltroFornecedor* FrameFornecedor;
     ui::TEdit* edNCMInicial;
@@ -41,9 +44,15 @@ public:
     void btnOkClick();
     // Fills the row of the code typed; raises when no product has it.
     void cdsProdutosCODIGOValidate(db::TField& Campo);
+    // The grid: entering it on an empty list starts a row; Enter moves to the
+    // next column, and from the last one posts and goes to the next row.
+    void grdProdutosEnter();
+    void grdProdutosExit();
+    void grdProdutosKeyPress(char32_t& Key);
 
 private:
     int FSecao = 0, FFornecedor = 0;
+    std::string FProdutoInicial, FProdutoFinal;   // kept as typed; "Adicionar" does not use them
 };
 
 }  // namespace quarv
