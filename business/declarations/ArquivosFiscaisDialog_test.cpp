@@ -490,3 +490,29 @@ TEST_F(ArquivosFiscais, AdjustmentsOfEarlierMonthsCorrectTheirMonthEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The period inventory: monthly at the period end with the stock of the
+// day; reason 02 with automatic selection and no changed taxation refuses.
+TEST_F(ArquivosFiscais, ThePeriodInventoryAndItsAutomaticSelection) {
+    TDMSPED dm(nullptr, &teste::BaseEmpresaSPED());
+    dm.SetDataInicial(EncodeDate(2025, 1, 1));
+    dm.SetDataFinal(EncodeDate(2025, 1, 31));
+    dm.SetGerarInventario(true);
+    dm.SetTipoInventario(0);
+    dm.AtualizarInventario();
+    EXPECT_GE(dm.RegistroH010_Periodo.RecordCount(), 3) << "1001 to 1003 have stock on 31 January";
+    EXPECT_TRUE(dm.RegistroH010_Balanco.IsEmpty()) << "not a February file";
+    dm.SetTipoInventario(1);
+    dm.SetMotivoInventario("02");
+    dm.SetSelecaoInventario(0);
+    try {
+        dm.AtualizarInventario();
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Seleção automática do inventário não retornou nenhum registro");
+    }
+}
+
+}  // namespace
