@@ -3,6 +3,8 @@
 // among the global modules) and every screen and service its subsystems
 // register. The program and the test of its windows start from it alike.
 #include "business/banking/ServicosBanco.h"
+#include "business/declarations/ArquivosFiscaisDialog.h"
+#include "business/tax/ModeloDF.h"
 #include "business/finance/PagarDados.h"
 #include "business/finance/ServicosFinanceiro.h"
 #include "business/invoices/CFOP.h"
@@ -66,6 +68,8 @@ inline TInicializacao RegistrarQUARVERP() {
     RegistrarTelasManifesto();
     RegistrarTelasBoleto();
     RegistrarEmissao();
+    RegistrarArquivosFiscais();
+    RegistrarTelasTributos();
     // The NFS-e providers, for the note module and the parameters window.
     nfse::RegistrarProvedoresNFSe();
     return inicializacao;

@@ -1,5 +1,7 @@
 #include "common/Progresso.h"
 
+#include "platform/ui/StockGlyphs.h"
+
 #include "platform/ui/Graphics.h"
 
 namespace quarv {
@@ -35,6 +37,7 @@ TFProgresso::TFProgresso(ui::TComponent* AOwner, std::string_view AStatus) : ui:
     btnParar->SetParent(this);
     btnParar->SetBounds(320, 32, 22, 22);
     btnParar->SetHint("Parar");
+    ui::LoadStockGlyph(btnParar->Glyph(), "clear");
     btnParar->ShowHint = true;
     btnParar->SetVisible(false);
     btnParar->OnClick = [this](ui::TObject*) { btnPararClick(); };

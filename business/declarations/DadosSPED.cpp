@@ -1,7 +1,12 @@
 #include "business/declarations/DadosSPED.h"
 
+#include <functional>
+
 #include "common/Parametro.h"
 #include "common/Progresso.h"
+#include "common/UnitDados.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBSQL.h"
 #include "business/declarations/DeclaracaoSPED.h"
 #include "business/declarations/TiposSPEDFiscal.h"
 #include "registers/CidadesDados.h"
@@ -94,12 +99,53 @@ TDMSPED::~TDMSPED() = default;
 
 TParametros& TDMSPED::Parametros() const { return FParametros ? *FParametros : quarv::Parametros(); }
 
-void TDMSPED::GerarArquivo() {
+db::TIBDatabase* TDMSPED::banco() const { return FBanco ? FBanco : GetBancoDados(); }
+
+std::unique_ptr<db::TIBSQL> TDMSPED::Consulta(const std::string& SQL) {
+    if (!FTransacao) FTransacao = NovaTransacao(FBanco);
+    if (!FTransacao->InTransaction()) FTransacao->StartTransaction();
+    auto q = std::make_unique<db::TIBSQL>(banco(), FTransacao.get());
+    q->SQL().SetText(SQL);
+    return q;
+}
+
+db::TIBSQL& TDMSPED::Preparada(std::unique_ptr<db::TIBSQL>& Consulta_, const char* SQL) {
+    if (!Consulta_) return *(Consulta_ = Consulta(SQL));
+    if (!FTransacao->InTransaction()) FTransacao->StartTransaction();
+    return *Consulta_;
+}
+
+void TDMSPED::Progredir(const char* Status, int Maximo) {
+    if (!FProgresso) return;
+    FProgresso->SetStatus(Status);
+    FProgresso->SetProgresso(0);
+    FProgresso->SetMaxValue(Maximo);
+}
+
+void TDMSPED::Avancar() {
+    if (FProgresso) FProgresso->SetProgresso(FProgresso->Progresso() + 1);
+}
+
+int TDMSPED::ParametroInventario() const {
+    int ano, mes, dia;
+    DecodeDate(FDataInicial, ano, mes, dia);
+    return FGerarInventario || mes == 2 || FGerarBlocoK ? 1 : 0;
+}
+
+bool TDMSPED::GerarArquivo() {
     Registrar("--- GERAÇÃO INICIADA EM " + Agora());
     const std::string versao = VersaoLeiauteSPED(FDataInicial);
     if (versao.empty()) throw Exception(mensagemLeiaute);
     TotalDebitosICMS = Currency();
     TotalCreditosICMS = Currency();
+    FContasAnaliticas.clear();
+    // Every read of the run sees one state of the database.
+    struct TEncerrarLeitura {
+        std::unique_ptr<db::TIBTransaction>& t;
+        ~TEncerrarLeitura() {
+            if (t && t->InTransaction()) t->Rollback();
+        }
+    } encerrarLeitura{FTransacao};
     std::shared_ptr<TDeclaracaoSPED> d = TDeclaracaoSPED::Create();
 
     {
@@ -125,6 +171,20 @@ void TDMSPED::GerarArquivo() {
         };
         TDeclaracaoSPED& D = *d;
 
+        // A field's error names the register whose line was being written.
+        struct TRegistroDoErro {
+            TDeclaracaoSPED& d;
+            void operator()(const std::function<void()>& passos) const {
+                try {
+                    passos();
+                } catch (const EDeclaracao& e) {
+                    const std::string registro = d.LerCampo(1).AsString();
+                    if (registro.empty() || StartsStr("Registro tipo", e.Message())) throw;
+                    throw EDeclaracao("Registro tipo '" + registro + "'\r" + e.Message());
+                }
+            }
+        } comRegistro{D};
+        comRegistro([&] {
         cronometrado(" - Validação", [&] { Validar(); });
         cronometrado(" - AtualizarInventario", [&] { AtualizarInventario(); });
         cronometrado(" - AtualizarEstoqueEscriturado", [&] { AtualizarEstoqueEscriturado(); });
@@ -176,6 +236,7 @@ void TDMSPED::GerarArquivo() {
         GerarRegistro1601(D);
         D.FecharBloco();
         cronometrado(" - FecharArquivo", [&] { D.GerarBloco9(); });
+        });
     }
 
     TDeclaracaoSPED::IniciarCronometro();
@@ -188,7 +249,7 @@ void TDMSPED::GerarArquivo() {
                 "Erro na gravação do arquivo\r\rMensagem: " + e.Message() + "\r\rTentar novamente?";
             if (ui::MessageDlg(texto, ui::mtError, ui::mbYesNo) != ui::mrYes) {
                 Registrar("--- GERAÇÃO CANCELADA");
-                return;
+                return false;
             }
         }
     }
@@ -197,6 +258,7 @@ void TDMSPED::GerarArquivo() {
     Registrar("");
     Registrar("");
     Registrar("");
+    return true;
 }
 
 // ---- Block 0 --------------------------------------------------------------------
@@ -226,15 +288,6 @@ void TDMSPED::GerarRegistro0000(TDeclaracaoSPED& Declaracao, TDateTime DataFinal
 // The register groups below belong to the block writers that come with the
 // registers they read; until then each writes nothing.
 void TDMSPED::Validar() {}
-void TDMSPED::AtualizarInventario() {}
-void TDMSPED::AtualizarEstoqueEscriturado() {}
-void TDMSPED::GerarRegistros0005_0100(TDeclaracaoSPED&) {}
-void TDMSPED::GerarRegistros0150_0175(TDeclaracaoSPED&) {}
-void TDMSPED::GerarRegistros0190_0200(TDeclaracaoSPED&) {}
-void TDMSPED::GerarRegistros0300_0305(TDeclaracaoSPED&) {}
-void TDMSPED::GerarRegistros0400_0450_0460(TDeclaracaoSPED&) {}
-void TDMSPED::GerarRegistros0500_0600(TDeclaracaoSPED&) {}
-void TDMSPED::GerarRegistrosC100(TDeclaracaoSPED&) {}
 void TDMSPED::GerarRegistrosC300(TDeclaracaoSPED&) {}
 void TDMSPED::GerarRegistrosC400(TDeclaracaoSPED&) {}
 void TDMSPED::GerarRegistrosC500(TDeclaracaoSPED&) {}
@@ -250,6 +303,5 @@ void TDMSPED::GerarRegistrosK000(TDeclaracaoSPED&) {}
 void TDMSPED::GerarRegistro1010(TDeclaracaoSPED&) {}
 void TDMSPED::GerarRegistros1100(TDeclaracaoSPED&) {}
 void TDMSPED::GerarRegistro1601(TDeclaracaoSPED&) {}
-int TDMSPED::HaDeclaracoesExportacao() { return 0; }
 
 }  // namespace quarv

@@ -10,6 +10,7 @@
 // only its opening and closing lines.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/db/DBClient.h"
@@ -19,7 +20,9 @@
 
 namespace db {
 class TIBDatabase;
-}
+class TIBSQL;
+class TIBTransaction;
+}  // namespace db
 
 namespace quarv {
 
@@ -31,6 +34,117 @@ class TDeclaracaoSPED;
 
 // Product codes picked for a manual inventory; empty means all products.
 using TListaProdutos = std::vector<std::string>;
+
+// The analytic total of a document by ICMS CST, CFOP and rate (C190, C590,
+// D190, D590).
+struct TRegistroAnalitico {
+    std::string CST;
+    int CFOP = 0;
+    double Aliquota = 0;
+    rtl::Currency ValorOperacao, BaseCalcICMS, ValorICMS, BaseCalcICMSSubst, ValorICMSSubst, ValorReducaoBC, ValorIPI;
+};
+// The numbering of the consumer notes of one day, model and series (C300).
+struct TNumeracaoNFVC {
+    std::string Modelo, Serie, Subserie;
+    rtl::TDateTime Emissao = 0;
+    std::vector<int> Numeros;
+};
+struct TResumoDiarioNFVC {
+    std::string Modelo, Serie, Subserie;
+    int NumeroInicial = 0, NumeroFinal = 0;
+    rtl::TDateTime Emissao = 0;
+    rtl::Currency Valor, ValorPIS, ValorCOFINS;
+};
+struct TItemResumoDiarioNFVC {
+    std::string Modelo, Serie, Subserie;
+    rtl::TDateTime Emissao = 0;
+    int NumeroInicial = 0, NumeroFinal = 0;
+    std::string CST;
+    int CFOP = 0;
+    double Aliquota = 0;
+    std::string CodItem;
+    double Quantidade = 0;
+    std::string Unidade;
+    rtl::Currency Valor, Desconto, BaseCalcICMS, ValorICMS, ValorPIS, ValorCOFINS;
+};
+struct TRegistroAnaliticoDiarioNFVC {
+    std::string Modelo, Serie, Subserie;
+    rtl::TDateTime Emissao = 0;
+    int NumeroInicial = 0, NumeroFinal = 0;
+    std::string CST;
+    int CFOP = 0;
+    double Aliquota = 0;
+    rtl::Currency ValorOperacao, BaseCalcICMS, ValorICMS, ValorReducaoBC;
+};
+struct TItemResumoDiarioCF {
+    int ImpFiscal = 0;
+    rtl::TDateTime DataMovimento = 0;
+    std::string CodItem, CodigoTotalizador;
+    int NumeroTotalizador = 0;
+    double Quantidade = 0;
+    std::string Unidade;
+    rtl::Currency Valor, ValorPIS, ValorCOFINS;
+};
+struct TRegistroAnaliticoDiarioCF {
+    int ImpFiscal = 0;
+    rtl::TDateTime DataMovimento = 0;
+    std::string CST;
+    int CFOP = 0;
+    double Aliquota = 0;
+    rtl::Currency ValorOperacao, BaseCalcICMS, ValorICMS;
+};
+// A correction of the stock on record at a month end (block K), from stock
+// adjustments posted later: the positive and negative quantities, netted.
+struct TCorrecaoApontamentoEstoqueEscriturado {
+    std::string Produto;
+    rtl::TDateTime Data = 0;   // the last day of a month
+    double Positiva = 0, Negativa = 0;
+};
+int LocalizarCorrecaoEstoque(const std::vector<TCorrecaoApontamentoEstoqueEscriturado>& Correcoes,
+                             std::string_view Produto, rtl::TDateTime Data);
+// Nets the entry: the larger quantity less the smaller, the smaller 0.
+void CompensarCorrecaoEstoque(TCorrecaoApontamentoEstoqueEscriturado& Correcao);
+
+struct TContaAnalitica {
+    std::string Registro, Qualificador, Conta;
+};
+struct TContaAnaliticaCFOP {
+    int CFOP = 0;
+    std::string Conta;
+};
+
+// The lookups of the summaries: the index of the first entry matching every
+// key, or -1. Texts compare without regard to case (the sub-series of the
+// daily summaries exactly), dates by day, rates within 1E-12 of the smaller.
+bool AliquotasIguais(double a, double b);
+int LocalizarRegistroAnalitico(const std::vector<TRegistroAnalitico>& Registros, std::string_view CST, int CFOP,
+                               double Aliquota);
+int LocalizarNumeracaoNFVC(const std::vector<TNumeracaoNFVC>& Numeracao, std::string_view Modelo,
+                           rtl::TDateTime Emissao, std::string_view Serie, std::string_view Subserie);
+int LocalizarResumoDiarioNFVC(const std::vector<TResumoDiarioNFVC>& Resumos, std::string_view Modelo,
+                              std::string_view Serie, std::string_view Subserie, rtl::TDateTime Emissao, int Numero);
+int LocalizarItemResumoDiarioNFVC(const std::vector<TItemResumoDiarioNFVC>& Itens, std::string_view Modelo,
+                                  std::string_view Serie, std::string_view Subserie, rtl::TDateTime Emissao,
+                                  int NumeroInicial, int NumeroFinal, std::string_view CST, int CFOP,
+                                  double Aliquota, std::string_view CodItem);
+int LocalizarRegistroAnaliticoDiarioNFVC(const std::vector<TRegistroAnaliticoDiarioNFVC>& Registros,
+                                         std::string_view Modelo, std::string_view Serie, std::string_view Subserie,
+                                         rtl::TDateTime Emissao, int NumeroInicial, int NumeroFinal,
+                                         std::string_view CST, int CFOP, double Aliquota);
+int LocalizarItemResumoDiarioCF(const std::vector<TItemResumoDiarioCF>& Itens, int ImpFiscal,
+                                rtl::TDateTime DataMovimento, std::string_view CodItem,
+                                std::string_view CodigoTotalizador, int NumeroTotalizador);
+int LocalizarRegistroAnaliticoDiarioCF(const std::vector<TRegistroAnaliticoDiarioCF>& Registros, int ImpFiscal,
+                                       rtl::TDateTime DataMovimento, std::string_view CST, int CFOP, double Aliquota);
+// Sorts the note numbers ascending in place.
+void OrdenarNumeros(TNumeracaoNFVC& Numeracao);
+// The text on one line (CR LF, CR and LF each one blank), at most Maximo
+// characters.
+std::string GetMemoString(std::string_view Texto, int Maximo);
+// Drops every "0" in front of the last character.
+std::string RemoverZerosEsquerda(std::string Texto);
+// 31 December of the year before DataFinal's.
+rtl::TDateTime DataInventarioAnual(rtl::TDateTime DataFinal);
 
 // The layout version code of a period ("019", "020"), or empty when this
 // program has no layout for it.
@@ -97,10 +211,16 @@ public:
     // The run's progress window while it runs (none otherwise).
     TFProgresso* Progresso() const { return FProgresso; }
 
+    // The analytic totals of the current document.
+    std::vector<TRegistroAnalitico> RegistrosAnaliticos;
+    // The corrections of the stock on record of earlier months (block K).
+    std::vector<TCorrecaoApontamentoEstoqueEscriturado> CorrecoesEstoque;
+
     // ---- The run ----
-    // Returns when the file was saved or the user gave up saving it; any
-    // other failure raises and writes no file.
-    void GerarArquivo();
+    // True when the file was saved; false when its save failed and the user
+    // declined to try again (nothing written). Any other failure raises and
+    // writes no file.
+    bool GerarArquivo();
 
     // ---- Steps ----
     void Validar();
@@ -133,9 +253,38 @@ public:
     // 1 when an export declaration has its endorsement in the period.
     int HaDeclaracoesExportacao();
 
+    // ---- Accounts ----
+    std::string ContaAnalitica(const std::string& Registro, const std::string& Qualificador);
+    std::string ContaAnaliticaCFOP(int CFOP);
+    std::string ContaContabilProduto(const std::string& Produto, const std::string& Direcao);
+    std::string ContaContabilItem(const std::string& Produto, int CFOP, const std::string& Direcao,
+                                  const std::string& Registro);
+    // The analytic totals of one booked purchase from its fiscal items, the
+    // ICMS credits added to TotalCreditosICMS. Each item is (CST of the
+    // purchase item, CFOP, rate, value, base, ICMS, ST base, ST, IPI).
+    void SomarItemAnalitico(const std::string& CST, int CFOP, double Aliquota, rtl::Currency Valor,
+                            rtl::Currency BaseCalcICMS, rtl::Currency ValorICMS, rtl::Currency BaseCalcICMSSubst,
+                            rtl::Currency ValorICMSSubst, rtl::Currency ValorIPI);
+
 private:
     TParametros& Parametros() const;
+    db::TIBDatabase* banco() const;
+    // A statement on the run's read transaction (started on first use).
+    std::unique_ptr<db::TIBSQL> Consulta(const std::string& SQL);
+    // A statement kept for the run, made on first use.
+    db::TIBSQL& Preparada(std::unique_ptr<db::TIBSQL>& Consulta_, const char* SQL);
+    // The progress window's status, position 0 and maximum (no window: nothing).
+    void Progredir(const char* Status, int Maximo);
+    void Avancar();
+    // 1 when the items without movement are listed (the inventory, a
+    // February file or block K).
+    int ParametroInventario() const;
+    void GerarRegistrosC100Compras(spedfiscal::TDeclaracaoSPED& Declaracao);
     db::TIBDatabase* FBanco;
+    std::unique_ptr<db::TIBTransaction> FTransacao;
+    std::vector<TContaAnalitica> FContasAnaliticas;
+    std::vector<TContaAnaliticaCFOP> FContasCFOP;
+    std::unique_ptr<db::TIBSQL> FContaProduto, FContaCFOP;   // after FTransacao: freed before it
     std::unique_ptr<TParametros> FParametros;   // when a connection was given
 
     rtl::TDateTime FDataInicial = 0;

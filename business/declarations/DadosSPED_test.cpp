@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <functional>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "common/Progresso.h"
 #include "business/declarations/DeclaracaoSPED.h"
@@ -16,6 +18,8 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/NumberText.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/UiTest.h"
 
@@ -23,16 +27,6 @@ using namespace quarv;
 using rtl::EncodeDate;
 
 namespace {
-
-std::string Executar(const std::string& comando, int& codigo) {
-    std::string saida;
-    FILE* p = ::popen((comando + " 2>&1").c_str(), "r");
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) saida.append(buf, n);
-    codigo = ::pclose(p);
-    return saida;
-}
 
 class GeracaoSPED : public ui::UiTest {
 protected:
@@ -85,11 +79,7 @@ TEST_F(GeracaoSPED, TheFixtureMonthGivesAFileTheCheckerAccepts) {
     EXPECT_NE(bytes.find("\r\n|K001|1|\r\n|K990|2|\r\n|1001|1|\r\n|1990|2|\r\n|9001|0|"), std::string::npos)
         << "block K before block 1, block 1 before block 9";
 
-    auto verificar = [](const std::string& caminho, int& codigo) {
-        return Executar(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR "/tools/verificar_sped.py '" +
-                            caminho + "' " QUARV_DECLARATIONS_DIR "/data/SPEDFiscal.tsv",
-                        codigo);
-    };
+    auto verificar = [](const std::string& caminho, int& codigo) { return teste::VerificarSPED(caminho, codigo); };
     int codigo = 0;
     const std::string saida = verificar(arquivo, codigo);
     EXPECT_EQ(codigo, 0) << saida;
@@ -102,6 +92,17 @@ TEST_F(GeracaoSPED, TheFixtureMonthGivesAFileTheCheckerAccepts) {
     EXPECT_NE(codigo, 0);
     EXPECT_NE(queixa.find("bloco B: |B990|3| mas o bloco tem 2 linhas"), std::string::npos) << queixa;
     EXPECT_NE(queixa.find("quebra de linha que não é CR LF"), std::string::npos) << queixa;
+    // And what the practical guide asks of the registers' contents.
+    std::string guia = bytes;
+    guia.replace(guia.find("|C190|000|2102|12|2900|2900|348|"), 32, "|C190|000|2102|12|2900|2900|349|");
+    const size_t fornecedor = guia.find("|0150|" + std::to_string(mes.Fornecedor) + "|");
+    guia.replace(fornecedor, 6 + std::to_string(mes.Fornecedor).size(), "|0150|99999");
+    rtl::WriteFileBytes(pasta + "/errado.txt", guia);
+    const std::string guiaQueixa = verificar(pasta + "/errado.txt", codigo);
+    EXPECT_NE(guiaQueixa.find("C190 VL_ICMS 349 mas os C170 somam 348.00"), std::string::npos) << guiaQueixa;
+    EXPECT_NE(guiaQueixa.find("C100 usa participante '" + std::to_string(mes.Fornecedor) + "'"), std::string::npos)
+        << guiaQueixa;
+    EXPECT_EQ(dm->TotalCreditosICMS, rtl::Currency::FromDouble(631.80));
     rtl::DeleteFile(pasta + "/errado.txt");
 
     const auto log = Log();
@@ -171,6 +172,287 @@ TEST_F(GeracaoSPED, AFailedSaveAsksAgainAndNoGivesUp) {
     EXPECT_EQ(log.back(), "--- GERAÇÃO CANCELADA");
     for (const auto& l : log) EXPECT_EQ(l.find("SaveToFile"), std::string::npos);
     EXPECT_TRUE(rtl::FindFiles(pasta).empty());
+}
+
+}  // namespace
+
+namespace {
+
+using quarv::teste::Executar;
+
+// Booked purchases of March 2025 written straight into the tables, one per
+// rule of the received documents; each case checks its C100 group.
+struct TItemCaso {
+    const char* CST;
+    int CFOP;
+    double Aliquota;
+    const char* Valor;
+    const char* Base;
+    const char* ICMS;
+    const char* Produto = "1001";
+    const char* Unidade = "UN";
+    double Fator = 1;
+};
+struct TCompraCaso {
+    const char* nome;
+    int Numero;
+    int Situacao;            // of the fiscal entry
+    const char* Extemporanea;   // booking date, or null
+    const char* Serie;
+    const char* AdDesconto;
+    const char* Desconto;
+    const char* Frete;
+    std::vector<TItemCaso> Itens;
+    std::vector<std::string> esperado;   // the group's lines, "{F}" the supplier, "{K}" the key
+};
+
+std::string Chave(int numero) { return "3525037788990000016655" + rtl::Format("%.3d%.9d", {1, numero}) + "1234567890"; }
+
+void GravarCompra(db::TIBDatabase& bd, int fornecedor, const TCompraCaso& c, const char* entrada = "2025-03-05") {
+    const std::string n = std::to_string(c.Numero);
+    double subtotal = 0;
+    for (const auto& i : c.Itens) subtotal += rtl::TextToNumber(i.Valor);
+    const std::string extemp = c.Extemporanea ? std::string("'") + c.Extemporanea + "'" : "null";
+    std::vector<std::string> sql = {
+        "insert into SINTEGRA_R50M (ID_R50M, MODELO, SERIE, SITUACAO, DATA_ESCRITURACAO_EXTEMPORANEA, CHAVE_NFE) "
+        "values (" + n + ", '55', '" + c.Serie + "', " + std::to_string(c.Situacao) + ", " + extemp + ", '" +
+            Chave(c.Numero) + "')",
+        "insert into COMPRAS (NUMPEDIDO, TIPO, TIPO_NOTA_FISCAL, MODELO, SERIE, NOTAFISCAL, FORNECEDOR, DATAFATURA, "
+        "DATAENTRADA, SUBTOTAL, DESCONTO, FRETE, AD_DSC_TNOTA, ID_R50M, CHAVE_DFE) values (" + n + ", 'CP', 1, '55', '" +
+            c.Serie + "', " + n + ", " + std::to_string(fornecedor) + ", '2025-03-02', '" +
+            (c.Extemporanea ? "2025-02-27" : entrada) + "', " + rtl::NumberToText(subtotal) + ", " + c.Desconto +
+            ", " + c.Frete + ", '" + c.AdDesconto + "', " + n + ", '" + Chave(c.Numero) + "')"};
+    int item = 0;
+    for (const auto& i : c.Itens) {
+        ++item;
+        const std::string r54 = std::to_string(c.Numero * 10 + item);
+        sql.push_back("insert into SINTEGRA_R54 (ID_R54, ID_R50M, CFOP, ALIQUOTA, VALOR_TOTAL, BASECALC_ICMS, "
+                      "VALOR_ICMS) values (" + r54 + ", " + n + ", " + std::to_string(i.CFOP) + ", " +
+                      rtl::NumberToText(i.Aliquota) + ", " + i.Valor + ", " + i.Base + ", " + i.ICMS + ")");
+        sql.push_back("insert into SINTEGRA_R50D (ID_R50M, CFOP, ALIQUOTA, VALOR_TOTAL, BASECALC_ICMS, VALOR_ICMS) "
+                      "values (" + n + ", " + std::to_string(i.CFOP) + ", " + rtl::NumberToText(i.Aliquota) + ", " +
+                      i.Valor + ", " + i.Base + ", " + i.ICMS + ") matching (ID_R50M, CFOP, ALIQUOTA)");
+        sql.back().replace(0, 6, "update or insert");
+        sql.push_back("insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, "
+                      "VALORTOTAL, CFOP, CST_ICMS, ICMS, ID_R54) values (" + n + ", " + std::to_string(item) + ", '" +
+                      i.Produto + "', 1, '" + i.Unidade + "', " + rtl::NumberToText(i.Fator) + ", " + i.Valor + ", " +
+                      i.Valor + ", " + std::to_string(i.CFOP) + ", '" + i.CST + "', " + rtl::NumberToText(i.Aliquota) +
+                      ", " + r54 + ")");
+    }
+    Executar(bd, sql);
+}
+
+std::vector<std::string> GrupoC100(const std::string& arquivo, int numero) {
+    std::vector<std::string> grupo;
+    const std::string marca = rtl::Format("|%.9d|", {numero});
+    size_t i = 0, j;
+    bool dentro = false;
+    while ((j = arquivo.find("\r\n", i)) != std::string::npos) {
+        const std::string l = arquivo.substr(i, j - i);
+        i = j + 2;
+        if (l.rfind("|C100|", 0) == 0) dentro = l.find(marca) != std::string::npos;
+        else if (l.rfind("|C1", 0) != 0) dentro = false;
+        if (dentro) grupo.push_back(l);
+    }
+    return grupo;
+}
+
+TEST_F(GeracaoSPED, TheReceivedDocumentsFollowTheirRules) {
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::vector<TCompraCaso> casos = {
+        {"a cancelled NF-e keeps its identification and key, no children", 9101, 1, nullptr, "1", "S", "0", "0",
+         {{"000", 2102, 12, "100", "100", "12"}},
+         {"|C100|0|1||55|02|1|000009101|{K}" + std::string(21, '|')}},
+        {"cancelled and booked late: 03", 9102, 1, "2025-03-10", "1", "S", "0", "0",
+         {{"000", 2102, 12, "100", "100", "12"}},
+         {"|C100|0|1||55|03|1|000009102|{K}" + std::string(21, '|')}},
+        {"series 890: 08", 9103, 0, nullptr, "890", "S", "0", "0", {{"000", 2102, 12, "100", "100", "12"}},
+         {"|C100|0|1|{F}|55|08|890|000009103|{K}|02032025|05032025|100|2|0|0|100|0|0|0|0|100|12|0|0|0|0|0|0|0|"}},
+        {"series 889 and a discount not in the note: 00, discount 0 everywhere", 9104, 0, nullptr, "889", "N", "10",
+         "5", {{"000", 2102, 12, "100", "100", "12"}},
+         {"|C100|0|1|{F}|55|00|889|000009104|{K}|02032025|05032025|100|2|0|0|100|1|0|0|0|100|12|0|0|0|0|0|0|0|",
+          "|C170|1|1001||1|UN|100|0|0|000|2102||100|12|12|0|0|0|0|||0|0|0||0|0|0|0|0||0|0|0|0|0||0|",
+          "|C190|000|2102|12|100|100|12|0|0|0|0||"}},
+        {"rates 12 and 18 in first-item order, a CST 020 reduction, CFOP 1605 no credit", 9105, 0, nullptr, "1", "S",
+         "0", "0",
+         {{"000", 2102, 18, "50", "50", "9"}, {"020", 2102, 12, "1000", "600", "72"}, {"000", 2102, 18, "50", "50",
+                                                                                          "9"},
+          {"000", 1605, 0, "10", "0", "0"}},
+         {"", "", "", "", "", "|C190|000|2102|18|100|100|18|0|0|0|0||", "|C190|020|2102|12|1000|600|72|0|0|400|0||",
+          "|C190|000|1605|0|10|0|0|0|0|0|0||"}},
+    };
+    auto limpar = [&] {
+        Executar(bd, {"delete from ITCOMPRA where NUMPEDIDO between 9101 and 9105",
+                      "delete from COMPRAS where NUMPEDIDO between 9101 and 9105",
+                      "delete from SINTEGRA_R50M where ID_R50M between 9101 and 9105"});
+    };
+    struct TLimpar {
+        std::function<void()> f;
+        ~TLimpar() { f(); }
+    } limpeza{limpar};
+    limpar();
+    for (const auto& c : casos) GravarCompra(bd, mes.Fornecedor, c);
+    dm->SetDataInicial(EncodeDate(2025, 3, 1));
+    dm->SetDataFinal(EncodeDate(2025, 3, 31));
+    arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, EncodeDate(2025, 3, 1));
+    dm->SetNomeArquivo(arquivo);
+    ASSERT_TRUE(dm->GerarArquivo());
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    int codigo = 0;
+    const std::string saida = teste::VerificarSPED(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const auto grupo = GrupoC100(bytes, c.Numero);
+        ASSERT_GE(grupo.size(), c.esperado.size());
+        if (c.Situacao != 0) {
+            EXPECT_EQ(grupo.size(), 1u) << "no children";
+        }
+        for (size_t k = 0; k < c.esperado.size(); ++k) {
+            if (c.esperado[k].empty()) continue;
+            std::string e = c.esperado[k];
+            for (auto [de, para] : {std::pair<std::string, std::string>{"{F}", std::to_string(mes.Fornecedor)},
+                                    {"{K}", Chave(c.Numero)}})
+                for (size_t p; (p = e.find(de)) != std::string::npos;) e.replace(p, de.size(), para);
+            EXPECT_EQ(grupo[k], e);
+        }
+    }
+    // Credits: 12 and 12, then 9 + 72 + 9; the cancelled ones and CFOP 1605 add nothing.
+    EXPECT_EQ(dm->TotalCreditosICMS, rtl::Currency(114));
+
+    // Profile C: no C170, the C190 still.
+    dm->SetPerfil('C');
+    ASSERT_TRUE(dm->GerarArquivo());
+    const auto perfilC = GrupoC100(rtl::ReadFileBytes(arquivo), 9104);
+    EXPECT_EQ(perfilC.size(), 2u);
+    EXPECT_EQ(perfilC.back(), "|C190|000|2102|12|100|100|12|0|0|0|0||");
+}
+
+TEST_F(GeracaoSPED, BlockZeroDeclaresWhatTheDocumentsUse) {
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    auto limpar = [&] {
+        Executar(bd, {"delete from ITCOMPRA where NUMPEDIDO between 9201 and 9203",
+                      "delete from COMPRAS where NUMPEDIDO between 9201 and 9203",
+                      "delete from SINTEGRA_R50M where ID_R50M between 9201 and 9203",
+                      "delete from PRODUTOS_UNIDADES where PRODUTO in ('2101', '2102')",
+                      "delete from PRODUTOS_TRIBUTACOES where PRODUTO in ('2101', '2102')",
+                      "delete from PRODUTOS where CODIGO in ('2101', '2102')",
+                      "delete from PESSOAS where CODIGO in (9201, 9202)",
+                      "delete from ENDERECOS where ID in (9201, 9202)", "delete from CIDADES where CODIGO = 9201"});
+    };
+    struct TLimpar {
+        std::function<void()> f;
+        ~TLimpar() { f(); }
+    } limpeza{limpar};
+    limpar();
+    Executar(bd, {
+        "update or insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('CX', 'CAIXA', 1) matching (UNIDADE)",
+        "update or insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('PC', 'PECA', 1) matching (UNIDADE)",
+        "update or insert into TRIBUTACOES (CODIGO, INCIDENCIA, ICMS_ORIGEM, ICMS_TIPO, ALIQUOTA, ALIQUOTA_ADREM) "
+        "values (3, '1', '0', '02', 20, 1.5) matching (CODIGO)",
+        // A barcode with a wrong check digit, a 7-digit NCM and a CEST of zeros.
+        "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, NCM, CEST, CODIGO_BARRAS, TIPO, "
+        "FORNECEDOR_CUSTO) values ('2101', 'CAFE MOIDO 500G', 1, 'UN', 1, '9999999', '0000000', '7891234567891', 0, " +
+            std::to_string(mes.Fornecedor) + ")",
+        "insert into PRODUTOS_UNIDADES (PRODUTO, UNIDADE, FATOR_UNIDADE, CODIGO_BARRAS) values ('2101', 'CX', 12, "
+        "'7891234567891')",
+        "insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA) values ('2101', 'DF', 1)",
+        // Single-phase fuel: the ad rem rate.
+        "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, NCM, TIPO, FORNECEDOR_CUSTO) values "
+        "('2102', 'GASOLINA C', 1, 'UN', 1, '27101259', 0, " + std::to_string(mes.Fornecedor) + ")",
+        "insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA) values ('2102', 'DF', 3)",
+        // A foreign supplier and one whose IE reads " isento ".
+        "insert into CIDADES (CODIGO, CIDADE, UF, IBGE, PAIS) values (9201, 'MIAMI', 'EX', 9999999, 2496)",
+        "insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9201, 'OCEAN DRIVE', '1', "
+        "'SOUTH BEACH', '00000-000', 9201)",
+        "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ, RG_IE, SUFRAMA, ENDERECO) values (9201, "
+        "'J', 'FLORIDA FOODS INC', '11.222.333/0001-81', '123', '123456789', 9201)",
+        "insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9202, 'RUA DO COMERCIO', '5', "
+        "'CENTRO', '70000-000', (select first 1 CODIGO from CIDADES where UF = 'DF' and IBGE = 5300108))",
+        "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ, RG_IE, ENDERECO) values (9202, 'J', "
+        "'ATACADO ISENTO LTDA', '11.444.777/0001-61', ' isento ', 9202)",
+    });
+    const TCompraCaso cafe{"", 9201, 0, nullptr, "1", "S", "0", "0",
+                           {{"000", 2102, 12, "120", "120", "14.4", "2101", "CX", 12}, {"000", 2102, 12, "10", "10",
+                                                                                          "1.2", "2102", "PC", 1.0 / 3}},
+                           {}};
+    const TCompraCaso isento{"", 9202, 0, nullptr, "1", "S", "0", "0", {{"000", 2102, 12, "10", "10", "1.2", "2101",
+                                                                         "UN", 1}},
+                             {}};
+    GravarCompra(bd, 9201, cafe, "2025-04-05");
+    GravarCompra(bd, 9202, isento, "2025-04-06");
+    dm->SetDataInicial(EncodeDate(2025, 4, 1));
+    dm->SetDataFinal(EncodeDate(2025, 4, 30));
+    arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, EncodeDate(2025, 4, 1));
+    dm->SetNomeArquivo(arquivo);
+    ASSERT_TRUE(dm->GerarArquivo());
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    rtl::teste::GuardarAmostra("sped", rtl::ExtractFileName(arquivo), bytes);
+    int codigo = 0;
+    const std::string saida = teste::VerificarSPED(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    const std::vector<std::pair<const char*, std::string>> casos = {
+        {"a foreign participant keeps name, country and address only",
+         "|0150|9201|FLORIDA FOODS INC|02496||||||OCEAN DRIVE|1||SOUTH BEACH|"},
+        {"an IE of isento is left empty", "|0150|9202|ATACADO ISENTO LTDA|01058|11444777000161|||5300108||RUA DO COMERCIO|5||CENTRO|"},
+        {"wrong barcode, 7-digit NCM and zero CEST stay empty", "|0200|2101|CAFE MOIDO 500G|||UN|00|||||20||"},
+        {"one 0220 per unit, the product's barcode kept", "|0220|CX|12|7891234567891|"},
+        {"the ad rem rate of a single-phase fuel", "|0200|2102|GASOLINA C|||UN|00|27101259||||1,5||"},
+        {"a factor of 1/3 to six decimals", "|0220|PC|0,333333||"},
+        {"the units of the documents", "|0190|CX|CAIXA|"},
+    };
+    for (const auto& [nome, linha] : casos) EXPECT_NE(bytes.find("\r\n" + linha + "\r\n"), std::string::npos) << nome;
+    EXPECT_EQ(bytes.find("|0220|CX|12||"), std::string::npos) << "the purchase's CX is the same unit";
+}
+
+// With block K on, the stock on record lists its items (all with stock at
+// the period end) and the file still holds only declared codes.
+TEST_F(GeracaoSPED, BlockKOnListsTheStockOnRecord) {
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    dm->SetGerarBlocoK(true);
+    dm->SetLeiauteBlocoK(1);
+    arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, mes.DataInicial);
+    dm->SetNomeArquivo(arquivo);
+    ASSERT_TRUE(dm->GerarArquivo());
+    EXPECT_FALSE(dm->RegistroK200.IsEmpty());
+    int codigo = 0;
+    const std::string saida = teste::VerificarSPED(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    EXPECT_NE(rtl::ReadFileBytes(arquivo).find("|0200|1003|"), std::string::npos);
+}
+
+// Register 1601: the person an account names receives the sale's PIX and
+// is a participant of the file.
+TEST_F(GeracaoSPED, TheReceiverOfAnElectronicPaymentIsAParticipant) {
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string venda = std::to_string(mes.Vendas[0]);
+    const std::string forma = quarv::teste::Valor(bd, "select first 1 FORMA_PAGAMENTO from VENDA_AVISTA where NUMERO = " + venda);
+    const std::string conta = quarv::teste::Valor(bd, "select first 1 coalesce(CONTA, 0) from VENDA_AVISTA where NUMERO = " + venda);
+    const std::string tipo = quarv::teste::Valor(bd, "select TIPO_NFCE from FORMA_PAGAMENTO where CODIGO = " + forma);
+    ASSERT_FALSE(forma.empty());
+    auto restaurar = [&] {
+        Executar(bd, {"update FORMA_PAGAMENTO set TIPO_NFCE = '" + tipo + "' where CODIGO = " + forma,
+                      "delete from CONFIGURACAO where NOME = 'contas." + conta + ".pessoa'",
+                      "delete from PESSOAS where CODIGO = 9401"});
+    };
+    struct TFim {
+        std::function<void()> f;
+        ~TFim() { f(); }
+    } fim{restaurar};
+    Executar(bd, {"update FORMA_PAGAMENTO set TIPO_NFCE = '17' where CODIGO = " + forma,
+                  "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ) values (9401, 'J', "
+                  "'INSTITUICAO DE PAGAMENTO SA', '11.222.333/0001-81')",
+                  "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('contas." + conta +
+                      ".pessoa', 4, '9401') matching (NOME)"});
+    dm->SetGerarRegistro1601(true);
+    ASSERT_TRUE(dm->GerarArquivo());
+    EXPECT_NE(rtl::ReadFileBytes(arquivo).find("|0150|9401|INSTITUICAO DE PAGAMENTO SA|"), std::string::npos);
+    dm->SetGerarRegistro1601(false);
+    ASSERT_TRUE(dm->GerarArquivo());
+    EXPECT_EQ(rtl::ReadFileBytes(arquivo).find("|0150|9401|"), std::string::npos);
 }
 
 }  // namespace

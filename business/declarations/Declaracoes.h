@@ -365,6 +365,8 @@ public:
     rtl::Variant GetCampo(int Indice) const { return FDeclaracao->LerCampo(Indice); }
     void SetCampo(int Indice, const rtl::Variant& Valor) { FDeclaracao->SetCampo(Indice, Valor); }
     void Gravar() { FDeclaracao->Gravar(); }
+    // Empties the listed fields of the current line.
+    void LimparCampos(const std::vector<int>& Indices) { FDeclaracao->LimparCampos(Indices); }
     // Starts a fresh line of this register in the declaration.
     void Inicializar() { FDeclaracao->NovoRegistro(FCodigo); }
 

@@ -7,6 +7,7 @@
 // it from the database; include only from *_test.cpp files.
 //
 // What it holds:
+// - the company's accountant (CPF 529.982.247-25, CRC DF-012345, Brasília);
 // - participants: supplier 77.889.900/0001-66 in São Paulo SP (IE
 //   110042490114), contributor client 33.445.566/0001-86 in Brasília DF (IE
 //   0741234500168), contributor client 55.667.788/0001-86 in Goiânia GO (IE
@@ -15,7 +16,8 @@
 //   interstate 12 % to GO, PIS and COFINS CST 01;
 // - two purchase entries (CP) of the supplier's NF-e of 6 and 8 January, model
 //   55 series 1 numbers 3101 and 3102, with their access keys and ICMS of
-//   12 %, the second with two instalments;
+//   12 %, the second with two instalments; and one of 10 × 1001 on 20
+//   December 2024 (number 3099), the stock of 31 December;
 // - three sales: 10 January in cash to the DF client, 15 January on 30/60 to
 //   the GO client, 20 January in cash to the consumer;
 // - their notes: NF-e 1 and 2 (model 55 series 1) and NFC-e 1 (model 65
@@ -38,10 +40,15 @@ struct TMesFiscal {
     std::string CNPJ;                              // the company's, as stored
     int Fornecedor = 0, ClienteDF = 0, ClienteGO = 0, Consumidor = 0;
     std::vector<std::string> Produtos;             // 1001, 1002, 1003
-    std::vector<int> Compras;                      // NUMPEDIDO of the entries
+    std::vector<int> Compras;                      // NUMPEDIDO: 3101, 3102, then December's 3099
     std::vector<int> Vendas;                       // NUMERO of the sales
     std::vector<int> Notas;                        // ID_NOTAFISCAL: NF-e 1, NF-e 2, NFC-e 1
 };
+
+// Runs a command and gives its output (stdout and stderr) and status.
+std::string ExecutarComando(const std::string& Comando, int& Codigo);
+// The SPED Fiscal file checker (tools/verificar_sped.py) on a file.
+std::string VerificarSPED(const std::string& Arquivo, int& Codigo);
 
 // The schema database of the test program with the company's CNPJ and state
 // registration set (no documents).

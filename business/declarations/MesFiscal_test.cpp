@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "business/invoices/NotaFiscalDados.h"
 #include "business/products/ProdutosDados.h"
 #include "business/purchases/DadosCompras.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/UiTest.h"
 #include "registers/CidadesDados.h"
 #include "registers/ContatosDados.h"
+#include "registers/ProfissionaisDados.h"
 
 using namespace quarv;
 using rtl::Currency;
@@ -115,6 +118,26 @@ int NovaPessoa(db::TIBDatabase& bd, const TPessoaMes& p) {
     return t.FieldByName("CODIGO")->AsInteger();
 }
 
+// The company's accountant, entered as the parameters window's accountant
+// page does: the people register's accountant of company 1.
+void NovoContabilista(db::TIBDatabase& bd) {
+    auto dm = NovoModulo<TDMContabilista>(bd);
+    dm->Alterar();
+    db::TDataSet& t = dm->TabelaPrincipal;
+    t.FieldByName("NOME_RAZAOSOCIAL")->SetAsString("MARIA CONTADORA DE OLIVEIRA");
+    t.FieldByName("CPF_CNPJ")->SetAsString("529.982.247-25");
+    t.FieldByName("CRC")->SetAsString("DF-012345");
+    t.FieldByName("TELEFONE")->SetAsString("(61) 3322-4455");
+    t.FieldByName("EMAIL")->SetAsString("contabil@escritorio.test");
+    db::TDataSet& e = dm->dstPessoaEndereco;
+    e.FieldByName("LOGRADOURO")->SetAsString("SCS QUADRA 7");
+    e.FieldByName("NUMERO")->SetAsString("20");
+    e.FieldByName("BAIRRO")->SetAsString("ASA SUL");
+    e.FieldByName("CEP")->SetAsString("70307-000");
+    e.FieldByName("CIDADE")->SetAsInteger(CodigoCidade("Brasília", "DF", &bd));
+    if (!dm->Gravar()) throw rtl::Exception("O contabilista não foi gravado");
+}
+
 struct TProdutoMes {
     const char* Codigo;
     const char* Descricao;
@@ -179,10 +202,16 @@ int NovaCompra(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos, int forn
         I("CFOP").SetAsInteger(2102);
         I("CST_ICMS").SetAsString("000");
         I("BASECALC_ICMS").SetAsCurrency(I("VALORTOTAL").AsCurrency());
+        I("ICMS").SetAsFloat(12);
         I("ALIQ_ICMS").SetAsFloat(12);
         I("VALOR_ICMS").SetAsCurrency(rtl::RoundCurrHalfUp(I("VALORTOTAL").AsCurrency() * 0.12, 2));
         dm->TabelaDetalhe.Post();
     }
+    // "&2 Dados Fiscais" > "&Recalcular": the entry's fiscal records.
+    dm->TabelaPrincipal.FieldByName("MODELO")->SetAsString("55");
+    dm->TabelaPrincipal.FieldByName("SERIE")->SetAsString("1");
+    dm->TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(numero);
+    dm->RecalcularDadosFiscais(nullptr);
     if (parcelas == 0) dm->GerarParcelas(1, 1, "", "", "COMPRAS", 0, 0, entrada);
     else dm->GerarParcelas(5, parcelas, "", "", "COMPRAS", 0, 30, rtl::IncDay(entrada, 30));
     if (!dm->Gravar()) throw rtl::Exception(rtl::Format("A compra da nota %d não foi gravada", {numero}));
@@ -260,6 +289,7 @@ TMesFiscal EntrarMes(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos) {
         ~TRestaurar() { Usuario = u; }
     } restaurar{antes};
 
+    NovoContabilista(bd);
     m.Fornecedor = NovaPessoa(bd, {"DISTRIBUIDORA PAULISTA DE ALIMENTOS LTDA", 'J', "77.889.900/0001-66",
                                    "110042490114", "RUA DOS ATACADISTAS", "BRAS", "03001-000", "São Paulo", "SP",
                                    true});
@@ -285,6 +315,10 @@ TMesFiscal EntrarMes(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos) {
     m.Compras.push_back(NovaCompra(bd, dialogos, m.Fornecedor, 3102, EncodeDate(2025, 1, 7), EncodeDate(2025, 1, 8),
                                    {{"1003", 300, "4.80"}, {"1001", 50, "18.50"}}, 2));
 
+    // December's purchase: the stock of 31 December that a February file lists.
+    m.Compras.push_back(NovaCompra(bd, dialogos, m.Fornecedor, 3099, EncodeDate(2024, 12, 18), EncodeDate(2024, 12, 20),
+                                   {{"1001", 10, "17.50"}}, 0));
+
     m.Vendas.push_back(NovaVenda(bd, m.ClienteDF, 1, EncodeDate(2025, 1, 10),
                                  {{"1001", 20, ""}, {"1002", 40, ""}}));
     m.Vendas.push_back(NovaVenda(bd, m.ClienteGO, 2, EncodeDate(2025, 1, 15),
@@ -298,6 +332,22 @@ TMesFiscal EntrarMes(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos) {
 }
 
 }  // namespace
+
+std::string ExecutarComando(const std::string& Comando, int& Codigo) {
+    std::string saida;
+    FILE* p = ::popen((Comando + " 2>&1").c_str(), "r");
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) saida.append(buf, n);
+    Codigo = ::pclose(p);
+    return saida;
+}
+
+std::string VerificarSPED(const std::string& Arquivo, int& Codigo) {
+    return ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR "/tools/verificar_sped.py '" +
+                               Arquivo + "' " QUARV_DECLARATIONS_DIR "/data/SPEDFiscal.tsv",
+                           Codigo);
+}
 
 db::TIBDatabase& BaseEmpresaSPED() {
     db::TIBDatabase& bd = BaseParametros();
@@ -343,7 +393,7 @@ TEST_F(MesFiscalTeste, TheMonthHoldsItsParticipantsDocumentsAndAuthorisedNotes) 
     // The purchases moved the stock in, the sales out.
     EXPECT_EQ(Valor(bd, "select list(L, ' ') from (select CODIGO || '=' || cast(ESTOQUEC as integer) L from PRODUTOS "
                         "where CODIGO in ('1001', '1002', '1003') order by CODIGO)"),
-              "1001=100 1002=160 1003=198");
+              "1001=110 1002=160 1003=198");
     EXPECT_EQ(Valor(bd, "select count(*) || ' ' || sum(VALOR) from PAGAR where COMPRA = " + std::to_string(m.Compras[1])),
               "2 2365.0000");
     EXPECT_EQ(Valor(bd, "select count(*) from RECEBER where NUMFATURA = " + std::to_string(m.Vendas[1])), "2");

@@ -70,3 +70,49 @@ TEST(ImpFiscais, DestinationRatesOfAProduct) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new printer comes with one index per taxed rule and one row per payment
+// form; those rows are edited, never added or removed.
+TEST(ImpFiscais, ANewPrinterGetsItsIndicesAndPaymentForms) {
+    teste::TPastasTemporarias pastas;
+    db::TIBDatabase& bd = teste::BaseVariantes();
+    Executar(bd, {"delete from IMPFISCAIS",
+                  "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA) values (901, 'DINHEIRO ECF', 'DIN') "
+                  "matching (CODIGO)"});
+    const int taxadas = std::stoi(Valor(bd, "select count(*) from TRIBUTACOES where ST = 'T'"));
+    const int formas = std::stoi(Valor(bd, "select count(*) from FORMA_PAGAMENTO"));
+    auto dm = teste::NovoModulo<TDMImpFiscais>(bd);
+    dm->Novo();
+    db::TDataSet& t = dm->TabelaPrincipal;
+    t.FieldByName("MODELO")->SetText("Elgin MFD");
+    EXPECT_EQ(t.FieldByName("MODELO")->AsInteger(), 7);
+    t.FieldByName("MODELO")->SetText("Desconhecida");
+    EXPECT_EQ(t.FieldByName("MODELO")->AsInteger(), 0);
+    EXPECT_EQ(t.FieldByName("MODELO")->Text(), "-");
+    t.FieldByName("MODELO")->SetText("Daruma");
+    t.FieldByName("DESCRICAO")->SetAsString("CAIXA 1");
+    EXPECT_EQ(t.FieldByName("NR_CAIXA")->AsInteger(), 1);
+    ASSERT_EQ(dm->TabelaDetalhe.RecordCount(), taxadas);
+    int esperada = 0;
+    for (dm->TabelaDetalhe.First(); !dm->TabelaDetalhe.Eof(); dm->TabelaDetalhe.Next())
+        EXPECT_EQ(dm->TabelaDetalhe.FieldByName("SEQUENCIA")->AsInteger(), ++esperada);
+    db::TIBDataSet& fp = dm->dstImpFiscal_FormasPagto;
+    ASSERT_EQ(fp.RecordCount(), formas);
+    ASSERT_TRUE(fp.Locate("FORMAPAGTO", rtl::Variant(901)));
+    EXPECT_EQ(fp.FieldByName("INDICE")->AsInteger(), 901);
+    EXPECT_THROW(fp.Append(), rtl::EAbort);
+    EXPECT_THROW(fp.Delete(), rtl::EAbort);
+    EXPECT_EQ(fp.RecordCount(), formas);
+    ASSERT_TRUE(dm->Gravar());
+    const int id = t.FieldByName("IMPFISCAL_ID")->AsInteger();
+    EXPECT_EQ(ModeloECF(id, &bd), meDaruma);
+    EXPECT_EQ(Valor(bd, "select count(*) from IMPFISCAL_FORMASPAGTO where IMPFISCAL_ID = " + std::to_string(id)),
+              std::to_string(formas));
+    EXPECT_EQ(Valor(bd, "select count(*) from IMPFISCAL_TRIBUTACOES where IMPFISCAL_ID = " + std::to_string(id)),
+              std::to_string(taxadas));
+    EXPECT_LT(ModeloECF(-5, &bd), 0) << "an unknown printer";
+}
+
+}  // namespace

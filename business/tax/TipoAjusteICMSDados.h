@@ -1,6 +1,8 @@
 #pragma once
-// The ICMS adjustment, benefit and incentive codes of each state
-// (TIPO_AJUSTE_ICMS), for the documents that name a tax-benefit code.
+// The ICMS adjustment, benefit and incentive codes of the company's state
+// (TIPO_AJUSTE_ICMS), for the documents that name a tax-benefit code: the
+// expired ones listed too, in silver ("Expirado"). The ICMS obligation types
+// (TIPO_OBRIGACAO_ICMS), read-only, for the assessment's obligation codes.
 #include <string>
 
 #include "framework/DadosMCadastro.h"
@@ -10,6 +12,13 @@ namespace quarv {
 class TDMTipoAjusteICMS : public TDMCadastro {
 public:
     explicit TDMTipoAjusteICMS(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    std::string GetSQLPrincipal() override;
+    void DataModuleCreate() override;
+};
+
+class TDMObrigacaoICMS : public TDMCadastro {
+public:
+    explicit TDMObrigacaoICMS(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
     std::string GetSQLPrincipal() override;
 };
 

@@ -1,6 +1,8 @@
 #include "business/tax/TributacoesDados.h"
 
+#include "common/Parametro.h"
 #include "framework/CadastrosBasicos.h"
+#include "registers/PequenosCadastrosDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -97,6 +99,92 @@ TDMTributacoes::TDMTributacoes(ui::TComponent* AOwner, bool ModoInterno, bool Re
     dstObsFiscal.BeforePost = [this](TDataSet& d) {
         d.FieldByName("CODIGO")->SetAsInteger(TabelaPrincipal.FieldByName("CODIGO")->AsInteger());
     };
+
+    TabelaDetalhe.Name = "TabelaDetalhe";
+    TabelaDetalhe.SetTransaction(&TRLocal);
+    TabelaDetalhe.SetCachedUpdates(true);
+    AdicionarCampo(TabelaDetalhe, "TRIBUTACAO", TFieldType::ftInteger, 0, "Cód. Tributação", 1);
+    TField* ecf = AdicionarCampo(TabelaDetalhe, "IMPFISCAL_ID", TFieldType::ftInteger, 0, "# ECF", 1, true);
+    ecf->OnValidate = [this](TField& f) {
+        bool achou = false;
+        ConsultarLinhas(
+            "select DESCRICAO, NR_SERIE, NR_CAIXA from IMPFISCAIS where IMPFISCAL_ID = :ID",
+            [&](db::TIBSQL& q) { q.ParamByName("ID")->SetAsInteger(f.AsInteger()); },
+            [&](db::TIBSQL& q) {
+                achou = true;
+                TabelaDetalhe.FieldByName("DESCRICAO")->SetAsString(q.Fields(0)->AsString());
+                TabelaDetalhe.FieldByName("NR_SERIE")->SetAsString(q.Fields(1)->AsString());
+                TabelaDetalhe.FieldByName("NR_CAIXA")->SetAsInteger(q.Fields(2)->AsInteger());
+            },
+            FBancoDados);
+        if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {f.DisplayLabel(), f.AsString()}));
+    };
+    AdicionarCampo(TabelaDetalhe, "DESCRICAO", TFieldType::ftString, 40, "Descrição");
+    AdicionarCampo(TabelaDetalhe, "NR_SERIE", TFieldType::ftString, 40, "Núm. Fabricação");
+    AdicionarCampo(TabelaDetalhe, "NR_CAIXA", TFieldType::ftInteger, 0, "Núm. ECF")->DisplayFormat = "0000";
+    AdicionarCampo(TabelaDetalhe, "SEQUENCIA", TFieldType::ftInteger, 0, "Seq / Índice", 0, true);
+    TabelaDetalhe.SelectSQL().SetText(
+        "select IFT.TRIBUTACAO, IFT.IMPFISCAL_ID, ECF.DESCRICAO, ECF.NR_SERIE, ECF.NR_CAIXA, IFT.SEQUENCIA from "
+        "IMPFISCAL_TRIBUTACOES IFT join IMPFISCAIS ECF on ECF.IMPFISCAL_ID = IFT.IMPFISCAL_ID where IFT.TRIBUTACAO = "
+        ":TRIBUTACAO order by IFT.IMPFISCAL_ID");
+    DefinirSQLAtualizacao(TabelaDetalhe, "IMPFISCAL_TRIBUTACOES", {"IMPFISCAL_ID", "TRIBUTACAO", "SEQUENCIA"},
+                          {"IMPFISCAL_ID", "TRIBUTACAO"});
+    TabelaDetalhe.OnNewRecord = [this](TDataSet& d) {
+        d.FieldByName("TRIBUTACAO")->SetAsInteger(TabelaPrincipal.FieldByName("CODIGO")->AsInteger());
+    };
+    TabelaDetalhe.AfterOpen = [this](TDataSet& d) {
+        if (TabelaPrincipal.State() != db::TDataSetState::dsInsert) return;
+        // A new rule: index 1 in every printer.
+        std::vector<int> impressoras;
+        ConsultarLinhas(
+            "select IMPFISCAL_ID from IMPFISCAIS order by IMPFISCAL_ID", [](db::TIBSQL&) {},
+            [&](db::TIBSQL& q) { impressoras.push_back(q.Fields(0)->AsInteger()); }, FBancoDados);
+        for (int i : impressoras) {
+            d.Append();
+            d.FieldByName("IMPFISCAL_ID")->SetAsInteger(i);
+            d.FieldByName("SEQUENCIA")->SetAsInteger(1);
+            d.Post();
+        }
+    };
+
+    tblAjustesICMS.Name = "tblAjustesICMS";
+    tblAjustesICMS.SetTransaction(&TRLocal);
+    AdicionarCampo(tblAjustesICMS, "CODIGO", TFieldType::ftFixedChar, 10, "Código");
+    AdicionarCampo(tblAjustesICMS, "DESCRICAO", TFieldType::ftString, 340, "Descrição");
+    tblAjustesICMS.SelectSQL().SetText(
+        "select CODIGO, DESCRICAO from TIPO_AJUSTE_ICMS where UF = :UF and (CODIGO = :COD_AJUSTE or "
+        "((coalesce(DATA_INICIAL, current_date) <= current_date) and (coalesce(DATA_FINAL, current_date) >= "
+        "current_date))) order by CODIGO");
+}
+
+void TDMTributacoes::FiltrarAjustesICMS() {
+    tblAjustesICMS.Close();
+    TParametros parametros(FBancoDados);
+    tblAjustesICMS.ParamByName("UF")->SetAsString(parametros.GetUF());
+    tblAjustesICMS.ParamByName("COD_AJUSTE")->SetAsString(
+        TabelaPrincipal.Active() ? rtl::Trim(TabelaPrincipal.FieldByName("COD_AJUSTE")->AsString()) : std::string());
+    tblAjustesICMS.Open();
+}
+
+void TDMTributacoes::PesquisarObservacaoFiscal() {
+    if (!FTextos) {
+        FTextos = ui::New<TDMTextos>(this, true);
+        FTextos->FMostrarInativos = false;
+        if (FBancoDados) FTextos->SetBancoDados(FBancoDados);
+    }
+    FTextos->Pesquisar();
+    if (!FTextos->TabelaPrincipal.Active() || FTextos->TabelaPrincipal.IsEmpty()) return;
+    if (!db::InEditModes(TabelaPrincipal.State())) return;
+    TabelaPrincipal.FieldByName("TEXTO")->SetAsInteger(FTextos->TabelaPrincipal.FieldByName("CODIGO")->AsInteger());
+}
+
+void TDMTributacoes::abrirDetalhes(int Codigo) {
+    dstObsFiscal.Close();
+    dstObsFiscal.ParamByName("CODIGO")->SetAsInteger(Codigo);
+    dstObsFiscal.Open();
+    TabelaDetalhe.Close();
+    TabelaDetalhe.ParamByName("TRIBUTACAO")->SetAsInteger(Codigo);
+    TabelaDetalhe.Open();
 }
 
 std::string TDMTributacoes::GetSQLPrincipal() {
@@ -108,7 +196,9 @@ std::string TDMTributacoes::GetSQLPrincipal() {
            "left join TEXTOS TE on (TE.CODIGO = TRO.TEXTO)";
 }
 
-void TDMTributacoes::GetDataSets(TADataSets& DataSets) { DataSets = {&TabelaPrincipal, &dstObsFiscal}; }
+void TDMTributacoes::GetDataSets(TADataSets& DataSets) {
+    DataSets = {&TabelaPrincipal, &dstObsFiscal, &TabelaDetalhe};
+}
 
 void TDMTributacoes::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMCadastro::TabelaPrincipalNewRecord(DataSet);
@@ -123,18 +213,15 @@ void TDMTributacoes::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     }
     DataSet.FieldByName("ICMS_MOTIVO_RED_ALIQ_ADREM")->SetAsInteger(0);
     FTitulo.clear();
-    dstObsFiscal.Close();
-    dstObsFiscal.ParamByName("CODIGO")->SetAsInteger(DataSet.FieldByName("CODIGO")->AsInteger());
-    dstObsFiscal.Open();
+    abrirDetalhes(DataSet.FieldByName("CODIGO")->AsInteger());
 }
 
 void TDMTributacoes::TabelaPrincipalAfterScroll(db::TDataSet& DataSet) {
     TDMCadastro::TabelaPrincipalAfterScroll(DataSet);
     if (FGravando) return;
-    dstObsFiscal.Close();
-    dstObsFiscal.ParamByName("CODIGO")->SetAsInteger(DataSet.FieldByName("CODIGO")->AsInteger());
-    dstObsFiscal.Open();
+    abrirDetalhes(DataSet.FieldByName("CODIGO")->AsInteger());
     FTitulo = DataSet.FieldByName("TITULO")->AsString();
+    FiltrarAjustesICMS();
 }
 
 void TDMTributacoes::textoValidate(db::TField& Campo) {

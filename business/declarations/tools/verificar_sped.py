@@ -10,15 +10,156 @@ fields of digits within their size, "D" fields valid ddmmyyyy dates, "$"
 fields with at most two decimals after a comma; each block framed by its
 x001 and x990 lines with x990 equal to the block's lines and the x001
 indicator matching; 9900 equal to the lines of each type, 9990 and 9999
-right. Prints one line per fault and exits 1 when there is any.
+right. From the practical guide as well: every participant, item, unit and
+text code a register uses is declared once in block 0 (0150, 0200, 0190,
+0450, 0460); every child register follows its parent; the 0000 period and
+CNPJ match the file name "SPEDFISCAL_<CNPJ>_<yyyymm>.txt" (when it has that
+form); each C190 equals the sums of its document's C170 with the same CST,
+CFOP and rate (bases, ICMS, ST and IPI; the operation value too when the
+document has no freight, insurance or other charges). Prints one line per
+fault and exits 1 when there is any.
 """
 import collections
 import datetime
+import os
 import re
 import subprocess
 import sys
 
 BLOCOS = ["0", "B", "C", "D", "E", "G", "H", "K", "1", "9"]
+
+# Where block 0 declares each kind of code: register and field (REG is 1).
+DECLARACOES = {"participante": ("0150", 2), "item": ("0200", 2), "unidade": ("0190", 2),
+               "informação complementar": ("0450", 2), "observação": ("0460", 2)}
+# The fields that use those codes, by register.
+USOS = {
+    "0200": [(6, "unidade")],
+    "0220": [(2, "unidade")],
+    "C100": [(4, "participante")],
+    "C110": [(2, "informação complementar")],
+    "C113": [(4, "participante")],
+    "C170": [(3, "item"), (6, "unidade")],
+    "C190": [(12, "observação")],
+    "C195": [(2, "observação")],
+    "C197": [(4, "item")],
+    "C500": [(4, "participante")],
+    "D100": [(4, "participante")],
+    "D190": [(12, "observação")],
+    "D500": [(4, "participante")],
+    "H010": [(2, "item"), (3, "unidade"), (10, "participante")],
+    "K200": [(3, "item"), (6, "participante")],
+}
+# The parent of each child register (the guide's hierarchy; a register of
+# level 2 is a child of its block's opening).
+PAIS = {
+    "0005": "0001", "0015": "0001", "0100": "0001", "0150": "0001", "0175": "0150", "0190": "0001",
+    "0200": "0001", "0205": "0200", "0206": "0200", "0210": "0200", "0220": "0200", "0221": "0220",
+    "0300": "0001", "0305": "0300", "0400": "0001", "0450": "0001", "0460": "0001", "0500": "0001",
+    "0600": "0001",
+    "C100": "C001", "C101": "C100", "C105": "C100", "C110": "C100", "C111": "C110", "C112": "C110", "C113": "C110",
+    "C114": "C110", "C115": "C110", "C116": "C110", "C120": "C100", "C130": "C100", "C140": "C100",
+    "C141": "C140", "C160": "C100", "C165": "C100", "C170": "C100", "C171": "C170", "C172": "C170",
+    "C173": "C170", "C174": "C170", "C175": "C170", "C176": "C170", "C177": "C170", "C178": "C170",
+    "C179": "C170", "C180": "C170", "C181": "C170", "C185": "C100", "C186": "C100", "C190": "C100",
+    "C191": "C190", "C195": "C100", "C197": "C195",
+    "D100": "D001", "D101": "D100", "D110": "D100", "D120": "D110", "D130": "D100", "D140": "D100", "D150": "D100",
+    "D160": "D100", "D161": "D160", "D162": "D160", "D170": "D100", "D180": "D100", "D190": "D100",
+    "D195": "D100", "D197": "D195",
+    "H005": "H001", "H010": "H005", "H020": "H010",
+}
+
+
+def numero(valor):
+    return float(valor.replace(",", ".")) if valor else 0.0
+
+
+def verificar_guia(linhas, nome_arquivo, erros):
+    registros = []
+    for n, linha in enumerate(linhas, 1):
+        if linha.startswith("|") and linha.endswith("|"):
+            registros.append((n, linha[1:-1].split("|")))
+    # Codes declared once, codes used declared.
+    declarados = {k: collections.Counter() for k in DECLARACOES}
+    for n, campos in registros:
+        for tipo, (reg, campo) in DECLARACOES.items():
+            if campos[0] == reg and len(campos) >= campo:
+                declarados[tipo][campos[campo - 1]] += 1
+    for tipo, contagem in declarados.items():
+        for codigo, vezes in contagem.items():
+            if vezes > 1:
+                erros.append(f"{tipo} {codigo!r} declarado {vezes} vezes em {DECLARACOES[tipo][0]}")
+    for n, campos in registros:
+        for campo, tipo in USOS.get(campos[0], []):
+            if len(campos) >= campo and campos[campo - 1] and campos[campo - 1] not in declarados[tipo]:
+                erros.append(f"linha {n}: {campos[0]} usa {tipo} {campos[campo - 1]!r}, "
+                             f"que o registro {DECLARACOES[tipo][0]} não declara")
+    # Children after their parent.
+    cadeia = []
+    for n, campos in registros:
+        reg = campos[0]
+        pai = PAIS.get(reg)
+        if pai is None:
+            cadeia = [reg]
+            continue
+        antes = list(cadeia)
+        while cadeia and cadeia[-1] != pai:
+            cadeia.pop()
+        if not cadeia:
+            erros.append(f"linha {n}: {reg} fora de um registro {pai}")
+            cadeia = antes
+            continue
+        cadeia.append(reg)
+    # The period and CNPJ of 0000 against the file name.
+    m = re.fullmatch(r"SPEDFISCAL_(\w+)_(\d{4})(\d{2})\.txt", nome_arquivo)
+    if m and registros and registros[0][1][0] == "0000":
+        c = registros[0][1]
+        ano, mes = int(m.group(2)), int(m.group(3))
+        ultimo = (datetime.date(ano + mes // 12, mes % 12 + 1, 1) - datetime.timedelta(days=1)).day
+        if c[3] != f"01{mes:02d}{ano}" or c[4] != f"{ultimo:02d}{mes:02d}{ano}":
+            erros.append(f"0000: período {c[3]} a {c[4]} não é o do nome do arquivo ({mes:02d}/{ano})")
+        if c[6] != m.group(1):
+            erros.append(f"0000: CNPJ {c[6]!r} não é o do nome do arquivo ({m.group(1)})")
+    # C190 against the C170 of its document.
+    def fechar(c100, itens, analiticos):
+        if c100 is None or not itens:
+            return
+        somas = collections.defaultdict(lambda: [0.0] * 6)
+        for c in itens:
+            chave = (c[9], c[10], numero(c[13]))
+            s = somas[chave]
+            s[0] += numero(c[6]) - numero(c[7]) + numero(c[17]) + numero(c[23])
+            s[1] += numero(c[12]); s[2] += numero(c[14]); s[3] += numero(c[15]); s[4] += numero(c[17])
+            s[5] += numero(c[23])
+        sem_despesas = all(numero(c100[k]) == 0 for k in (17, 18, 19)) if len(c100) >= 20 else True
+        vistos = set()
+        for n, c in analiticos:
+            chave = (c[1], c[2], numero(c[3]))
+            vistos.add(chave)
+            if chave not in somas:
+                erros.append(f"linha {n}: C190 {c[1]}/{c[2]}/{c[3]} sem C170 com esse CST, CFOP e alíquota")
+                continue
+            s = somas[chave]
+            esperado = [(5, "VL_BC_ICMS", s[1]), (6, "VL_ICMS", s[2]), (7, "VL_BC_ICMS_ST", s[3]),
+                        (8, "VL_ICMS_ST", s[4]), (10, "VL_IPI", s[5])]
+            if sem_despesas:
+                esperado.insert(0, (4, "VL_OPR", s[0]))
+            for k, nome, valor in esperado:
+                if abs(numero(c[k]) - valor) > 0.005:
+                    erros.append(f"linha {n}: C190 {nome} {c[k]} mas os C170 somam {valor:.2f}")
+        for chave in somas:
+            if chave not in vistos:
+                erros.append(f"C100 {c100[7]}: C170 de {chave[0]}/{chave[1]}/{chave[2]:g} sem o C190")
+    c100, itens, analiticos = None, [], []
+    for n, campos in registros:
+        reg = campos[0]
+        if reg == "C170":
+            itens.append(campos)
+        elif reg == "C190":
+            analiticos.append((n, campos))
+        elif reg == "C100" or not reg.startswith("C1"):
+            fechar(c100, itens, analiticos)
+            c100, itens, analiticos = (campos if reg == "C100" else None), [], []
+    fechar(c100, itens, analiticos)
 
 
 def ler_layout(caminho):
@@ -131,6 +272,7 @@ def main():
             erros.append(f"9999 com {fim[1][1]}, o arquivo tem {len(linhas)} linhas")
         if linhas[-1][1:5] != "9999":
             erros.append("a última linha não é 9999")
+    verificar_guia(linhas, os.path.basename(arquivo), erros)
     for e in erros:
         print(e)
     if not erros:

@@ -1,0 +1,312 @@
+#include "business/declarations/ArquivosFiscaisDialog.h"
+
+#include <map>
+
+#include "business/declarations/DadosSPED.h"
+#include "business/declarations/SPEDFiscal0000Frame.h"
+#include "common/Funcoes.h"
+#include "common/MenuPrincipal.h"
+#include "common/Parametro.h"
+#include "common/UnitDados.h"
+#include "platform/db/IBQuery.h"
+#include "platform/os/Folders.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EditButtons.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Spin.h"
+#include "platform/ui/StdCtrls.h"
+
+using namespace rtl;
+
+namespace quarv {
+
+namespace {
+
+enum { layoutSintegra = 0, layoutSPEDFiscal = 1, layoutEFDContribuicoes = 2 };
+const char* const secao = "ArquivosFiscais";
+const char* const layouts[] = {"Sintegra", "EFD ICMS/IPI (SPED Fiscal)", "EFD Contribuições"};
+const char* const meses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
+                             "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+const char* const cancelada = "Operação cancelada pelo usuário";
+
+std::map<int, TGeradorArquivoFiscal>& Geradores() {
+    static std::map<int, TGeradorArquivoFiscal> g;
+    return g;
+}
+
+// The folder a layout proposes before the user chose one: the user's documents.
+std::string PastaPadrao() {
+    return IncludeTrailingPathDelimiter(os::GetSpecialFolder(os::TSpecialFolder::Documents));
+}
+
+}  // namespace
+
+void RegistrarGeradorArquivoFiscal(int Layout, TGeradorArquivoFiscal Gerador) {
+    if (Gerador) Geradores()[Layout] = std::move(Gerador);
+    else Geradores().erase(Layout);
+}
+
+std::string NomeArquivoFiscal(int Layout, const std::string& Pasta, const std::string& CNPJ, TDateTime DataInicial) {
+    const std::string pasta = Pasta.empty() ? Pasta : IncludeTrailingPathDelimiter(Pasta);
+    const std::string numeros = SomenteNumeros(CNPJ);
+    switch (Layout) {
+    case layoutSintegra: return pasta + "SINTEGRA_" + numeros + "_" + FormatDateTime("mmyyyy", DataInicial) + ".txt";
+    case layoutEFDContribuicoes:
+        return pasta + "EFDCONTRIBUICOES_" + numeros + "_" + FormatDateTime("yyyymm", DataInicial) + ".txt";
+    default: return pasta + "SPEDFISCAL_" + numeros + "_" + FormatDateTime("yyyymm", DataInicial) + ".txt";
+    }
+}
+
+TdlgArquivosFiscais::TdlgArquivosFiscais(ui::TComponent* AOwner) : ui::TForm(AOwner) {
+    SetName("dlgArquivosFiscais");
+    SetCaption("Arquivos Fiscais (Sintegra, SPED)");
+    SetBorderStyle(ui::bsDialog);
+    SetPosition(ui::poScreenCenter);
+    KeyPreview = true;
+    EnterAsTab = true;
+    SetClientWidth(592);
+    SetClientHeight(686);
+
+    ui::Place<ui::TLabel>(this, this, "lbArquivoFiscal", 8, 8, 200, 13, "Arquivo fiscal:");
+    cbArquivoFiscal = ui::Place<ui::TComboBox>(this, this, "cbArquivoFiscal", 8, 24, 260, 21);
+    cbArquivoFiscal->SetStyle(ui::csDropDownList);
+    for (const char* l : layouts) cbArquivoFiscal->Items().Add(l);
+    ui::Place<ui::TLabel>(this, this, "lbMes", 280, 8, 100, 13, "Mês:");
+    cbMes = ui::Place<ui::TComboBox>(this, this, "cbMes", 280, 24, 140, 21);
+    cbMes->SetStyle(ui::csDropDownList);
+    ui::Place<ui::TLabel>(this, this, "lbAno", 430, 8, 60, 13, "Ano:");
+    seAno = ui::Place<ui::TSpinEdit>(this, this, "seAno", 430, 24, 80, 21);
+    seAno->SetMinValue(1900);
+    seAno->SetMaxValue(9999);
+
+    pnlArquivoFiscal = ui::Place<ui::TPanel>(this, this, "pnlArquivoFiscal", 8, 54, 576, 486);
+    pnlArquivoFiscal->SetCaption("");
+    pnlArquivoFiscal->SetAnchors(ui::akLeft | ui::akTop | ui::akRight | ui::akBottom);
+    nbArquivoFiscal = ui::Place<ui::TPanel>(pnlArquivoFiscal, this, "nbArquivoFiscal", 2, 2, 572, 482);
+    nbArquivoFiscal->SetCaption("");
+    nbArquivoFiscal->SetBevelOuter(ui::bvNone);
+    nbArquivoFiscal->SetAlign(ui::alClient);
+    const char* nomes[] = {"Sintegra", "SPEDFiscal", "EFDContribuicoes"};
+    for (int i = 0; i < 3; ++i) {
+        ui::TPanel* p = ui::Place<ui::TPanel>(nbArquivoFiscal, this, nomes[i], 0, 0, 572, 482);
+        p->SetCaption("");
+        p->SetBevelOuter(ui::bvNone);
+        p->SetAlign(ui::alClient);
+        Paginas[i] = p;
+        if (i == layoutSPEDFiscal) {
+            FrameSPEDFiscal0000 = new TFrameSPEDFiscal0000(this);
+            FrameSPEDFiscal0000->SetParent(p);
+            FrameSPEDFiscal0000->SetBounds(4, 2, 560, 476);
+        } else {
+            ui::Place<ui::TLabel>(p, this, std::string("lbIndisponivel") + nomes[i], 12, 16, 540, 13,
+                                  "Este leiaute não está disponível nesta versão.");
+        }
+    }
+
+    auto* lbDestino = ui::Place<ui::TLabel>(this, this, "lbDestino", 8, 548, 400, 13,
+                                            "Localização do arquivo a ser gerado:");
+    lbDestino->SetAnchors(ui::akLeft | ui::akBottom);
+    edDestino = ui::Place<ui::TDirectoryEdit>(this, this, "edDestino", 8, 564, 576, 21);
+    edDestino->SetAnchors(ui::akLeft | ui::akRight | ui::akBottom);
+    btnGerar = ui::Place<ui::TButton>(this, this, "btnGerar", 428, 653, 75, 25, "&Gerar");
+    btnGerar->SetAnchors(ui::akRight | ui::akBottom);
+    btnGerar->OnClick = [this](ui::TObject*) { btnGerarClick(); };
+    btnFechar = ui::Place<ui::TButton>(this, this, "btnFechar", 509, 653, 75, 25, "&Fechar");
+    btnFechar->SetAnchors(ui::akRight | ui::akBottom);
+    btnFechar->ModalResult = ui::mrCancel;
+    btnFechar->Cancel = true;
+
+    cdsSelecao.FieldDefs().Add("COD_AJUSTE_ICMS", db::TFieldType::ftString, 10);
+    qryTipoAjusteICMS = std::make_unique<db::TIBQuery>();
+    qryTipoAjusteICMS->SQL().SetText(
+        "select trim(CODIGO) CODIGO, DESCRICAO from TIPO_AJUSTE_ICMS where UF = :UF and (DATA_INICIAL is null or "
+        "DATA_INICIAL <= :DATA_INICIAL) and (DATA_FINAL is null or DATA_FINAL >= :DATA_FINAL) order by CODIGO");
+
+    // FormCreate: the month before the current one.
+    for (const char* m : meses) cbMes->Items().Add(m);
+    int ano, mes, dia;
+    DecodeDate(Date(), ano, mes, dia);
+    if (mes == 1) {
+        cbMes->SetItemIndex(11);
+        seAno->SetValue(ano - 1);
+    } else {
+        cbMes->SetItemIndex(mes - 2);
+        seAno->SetValue(ano);
+    }
+    AtualizarTiposAjusteICMS();
+    {
+        TIniFile ini(ArquivoIniUsuario());
+        const int layout = ini.ReadInteger(secao, "ArquivoFiscal", 0);
+        cbArquivoFiscal->SetItemIndex(layout >= 0 && layout < 3 ? layout : 0);
+    }
+    SelecionarArquivoFiscal();
+    FrameSPEDFiscal0000->SetConsultaAjustes(qryTipoAjusteICMS.get());
+    FrameSPEDFiscal0000->SetSelecao(&cdsSelecao);
+
+    cbArquivoFiscal->OnChange = [this](ui::TObject*) { cbArquivoFiscalChange(); };
+    cbMes->OnChange = [this](ui::TObject*) { cbMesChange(); };
+    seAno->OnChange = [this](ui::TObject*) { seAnoChange(); };
+    OnClose = [this](ui::TObject*, ui::TCloseAction&) { FormClose(); };
+}
+
+TdlgArquivosFiscais::~TdlgArquivosFiscais() = default;
+
+bool TdlgArquivosFiscais::periodo(TDateTime& DataInicial, TDateTime& DataFinal) const {
+    const int mes = cbMes->ItemIndex() + 1;
+    const int ano = seAno->Value();
+    if (mes < 1 || mes > 12) return false;
+    if (!TryEncodeDate(ano, mes, 1, DataInicial)) return false;
+    DataFinal = EncodeDate(ano, mes, DaysInAMonth(ano, mes));
+    return true;
+}
+
+std::string TdlgArquivosFiscais::pasta() const { return Trim(edDestino->Text()); }
+
+void TdlgArquivosFiscais::cbArquivoFiscalChange() { SelecionarArquivoFiscal(); }
+
+void TdlgArquivosFiscais::SelecionarArquivoFiscal() {
+    const int layout = cbArquivoFiscal->ItemIndex() < 0 ? 0 : cbArquivoFiscal->ItemIndex();
+    for (int i = 0; i < 3; ++i) Paginas[i]->SetVisible(i == layout);
+    TIniFile ini(ArquivoIniUsuario());
+    edDestino->SetText(ini.ReadString(secao, "Destino" + IntToStr(layout), PastaPadrao()));
+    SetClientHeight(layout == layoutSPEDFiscal ? 686 : layout == layoutEFDContribuicoes ? 359 : 282);
+}
+
+void TdlgArquivosFiscais::AtualizarTiposAjusteICMS() {
+    TDateTime inicio, fim;
+    if (!periodo(inicio, fim)) return;
+    if (!qryTipoAjusteICMS->Transaction()) {
+        qryTipoAjusteICMS->SetDatabase(GetBancoDados());
+        CriarTransacao(*qryTipoAjusteICMS);
+    }
+    qryTipoAjusteICMS->Close();
+    qryTipoAjusteICMS->ParamByName("UF")->SetAsString(Parametros().GetUF());
+    qryTipoAjusteICMS->ParamByName("DATA_INICIAL")->SetAsDateTime(inicio);
+    qryTipoAjusteICMS->ParamByName("DATA_FINAL")->SetAsDateTime(fim);
+    qryTipoAjusteICMS->Open();
+    if (!cdsSelecao.Active()) {
+        cdsSelecao.CreateDataSet();
+        cdsSelecao.Append();
+        std::string codigo;
+        LerConfiguracao("efd_icms_ipi.cod_ajuste_estorno_debito_nfe_vinculada_cf", "", true, codigo);
+        cdsSelecao.FieldByName("COD_AJUSTE_ICMS")->SetAsString(codigo);
+        cdsSelecao.Post();
+    }
+    if (FrameSPEDFiscal0000) FrameSPEDFiscal0000->SetConsultaAjustes(qryTipoAjusteICMS.get());
+}
+
+void TdlgArquivosFiscais::btnGerarClick() {
+    const int layout = cbArquivoFiscal->ItemIndex() < 0 ? 0 : cbArquivoFiscal->ItemIndex();
+    const std::string texto =
+        Format("Layout: %s\r\rMês: %s\rAno: %s\r\rDestino: %s\r\rConfirma a geração do arquivo?",
+               {cbArquivoFiscal->Text(), cbMes->Text(), seAno->Text(), edDestino->Text()});
+    if (!Confirmar(texto, true)) return;
+    TDateTime inicio, fim;
+    if (!periodo(inicio, fim)) throw Exception("Informe o mês e o ano do arquivo");
+
+    btnGerar->SetEnabled(false);
+    btnFechar->SetEnabled(false);
+    const ui::TCursor cursor = ui::Screen().Cursor();
+    ui::Screen().SetCursor(ui::crHourGlass);
+    struct TRestaurar {
+        TdlgArquivosFiscais& d;
+        ui::TCursor c;
+        ~TRestaurar() {
+            ui::Screen().SetCursor(c);
+            d.btnGerar->SetEnabled(true);
+            d.btnFechar->SetEnabled(true);
+        }
+    } restaurar{*this, cursor};
+
+    FrameSPEDFiscal0000->GravarConfiguracoes();
+    {
+        TIniFile ini(ArquivoIniUsuario());
+        ini.WriteInteger(secao, "ArquivoFiscal", layout);
+        ini.WriteString(secao, "Destino" + IntToStr(layout), edDestino->Text());
+        ini.UpdateFile();
+    }
+    bool gerado = true;
+    switch (layout) {
+    case layoutSintegra: GerarSintegra(inicio, fim); break;
+    case layoutSPEDFiscal: gerado = GerarSPEDFiscal(inicio, fim); break;
+    default: GerarEFDContribuicoes(inicio, fim); break;
+    }
+    // A save the user gave up on wrote nothing: no success to report.
+    if (!gerado) return;
+    ui::MessageDlg("Arquivo fiscal gerado com sucesso!", ui::mtInformation, ui::mbOK);
+    cbArquivoFiscal->SetFocus();
+}
+
+void TdlgArquivosFiscais::GerarSintegra(TDateTime DataInicial, TDateTime DataFinal) {
+    auto g = Geradores().find(layoutSintegra);
+    if (g == Geradores().end()) throw Exception("O leiaute Sintegra não está disponível nesta versão.");
+    g->second(DataInicial, DataFinal,
+              NomeArquivoFiscal(layoutSintegra, pasta(), Parametros().GetCNPJCPF(), DataInicial));
+}
+
+void TdlgArquivosFiscais::GerarEFDContribuicoes(TDateTime DataInicial, TDateTime DataFinal) {
+    auto g = Geradores().find(layoutEFDContribuicoes);
+    if (g == Geradores().end()) throw Exception("O leiaute EFD Contribuições não está disponível nesta versão.");
+    g->second(DataInicial, DataFinal,
+              NomeArquivoFiscal(layoutEFDContribuicoes, pasta(), Parametros().GetCNPJCPF(), DataInicial));
+}
+
+bool TdlgArquivosFiscais::GerarSPEDFiscal(TDateTime DataInicial, TDateTime DataFinal) {
+    TDMSPED dm(nullptr);
+    TFrameSPEDFiscal0000& f = *FrameSPEDFiscal0000;
+    dm.SetFinalidade(f.GetFinalidade());
+    dm.SetPerfil(f.GetPerfil()[0]);
+    dm.SetDataInicial(DataInicial);
+    dm.SetDataFinal(DataFinal);
+    dm.SetGerarInventario(f.GetGerarInventario());
+    dm.SetTipoInventario(f.GetTipoInventario());
+    dm.SetMotivoInventario(f.GetMotivoInventario());
+    dm.SetSelecaoInventario(f.GetSelecaoInventario());
+    dm.SetItensInventario(f.ItensInventario);
+    dm.SetGerarBlocoK(f.GetGerarBlocoK());
+    dm.SetLeiauteBlocoK(f.GetLeiauteBlocoK());
+    dm.SetGerarRegistro1601(f.GetGerarRegistro1601());
+    dm.SetForcarGeracaoRegistros(f.GetForcarGeracaoRegistros());
+    dm.SetContabilizarDebitos5929(f.GetContabilizarDebitos5929());
+    const std::string arquivo =
+        NomeArquivoFiscal(layoutSPEDFiscal, pasta(), Parametros().GetCNPJCPF(), DataInicial);
+    dm.SetNomeArquivo(arquivo);
+    const std::string pastaArquivo = ExtractFileDir(arquivo);
+    if (!pastaArquivo.empty() && !DirectoryExists(pastaArquivo)) {
+        if (ui::MessageDlg(Format("Diretório '%s' não existe. Deseja criá-lo agora?", {pastaArquivo}),
+                           ui::mtConfirmation, ui::mbYesNo, ui::mbYes) != ui::mrYes)
+            throw Exception(cancelada);
+        if (!ForceDirectories(pastaArquivo))
+            throw Exception(Format("Não foi possível criar o diretório '%s'", {pastaArquivo}));
+    }
+    int ano, mes, dia;
+    DecodeDate(DataInicial, ano, mes, dia);
+    if (f.GetGerarInventario() || mes == 2) ConfirmarInventario();
+    return dm.GerarArquivo();
+}
+
+void TdlgArquivosFiscais::ConfirmarInventario() {
+    const std::string texto =
+        "ATENÇÃO!\r\n\r\nO QUARV, a partir da versão 2.19.1.2397, de 24/12/2022, passou a considerar os itens "
+        "inativos no inventário, desde que tenham estoque no dia.\r\n\r\nEssa alteração pode levar a diferenças entre "
+        "o inventário informado por versões anteriores e esta versão.\r\n\r\nÉ recomendada a conferência do "
+        "inventário de estoque na data informada emitindo o relatório do inventário pela opção de menu "
+        "\"Relatórios\" -> \"Produtos\" -> \"Inventário\".\r\n\r\nClique em OK para continuar a geração ou Cancelar "
+        "para interromper.";
+    if (ui::MessageDlg(texto, ui::mtWarning, ui::mbOKCancel) != ui::mrOk) throw Exception(cancelada);
+}
+
+void TdlgArquivosFiscais::FormClose() {
+    if (cdsSelecao.Active() && db::InEditModes(cdsSelecao.State())) cdsSelecao.Cancel();
+    cdsSelecao.Close();
+    qryTipoAjusteICMS->Close();
+}
+
+void RegistrarArquivosFiscais() { RegistrarTela<TdlgArquivosFiscais>("Gerararquivofiscal1"); }
+
+}  // namespace quarv

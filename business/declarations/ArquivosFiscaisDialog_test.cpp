@@ -1,0 +1,518 @@
+// The fiscal files dialog from the main menu, its SPED Fiscal options and the
+// inventory's product picker, on the fixture month.
+#include "business/declarations/ArquivosFiscaisDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "business/declarations/DadosSPED.h"
+#include "business/declarations/MesFiscalTeste.h"
+#include "business/declarations/SPEDFiscal0000Frame.h"
+#include "business/declarations/SelecionarProdutosDialog.h"
+#include "common/MenuPrincipalTeste.h"
+#include "common/Parametro.h"
+#include "common/UnitDados.h"
+#include "framework/CadastroTeste.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/EditButtons.h"
+#include "platform/ui/ScriptedInteraction.h"
+#include "platform/ui/Spin.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/UiTest.h"
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtUiTest.h"
+#endif
+
+using namespace quarv;
+using quarv::teste::Executar;
+using quarv::teste::Valor;
+using rtl::EncodeDate;
+
+namespace {
+
+std::string Verificar(const std::string& arquivo, int& codigo) { return teste::VerificarSPED(arquivo, codigo); }
+
+// The lines of a file whose register is one of the codes.
+std::vector<std::string> Linhas(const std::string& texto, std::initializer_list<const char*> registros) {
+    std::vector<std::string> r;
+    size_t i = 0, j;
+    while ((j = texto.find("\r\n", i)) != std::string::npos) {
+        const std::string l = texto.substr(i, j - i);
+        for (const char* reg : registros)
+            if (l.rfind(std::string("|") + reg + "|", 0) == 0) r.push_back(l);
+        i = j + 2;
+    }
+    return r;
+}
+
+class ArquivosFiscais : public ui::UiTest {
+protected:
+    void SetUp() override {
+        ui::UiTest::SetUp();
+#ifdef QUARV_TESTE_QT
+        ui::qt::InstallForTest(dialogs, "sped");
+#endif
+        mes = &teste::MesFiscal(*dialogs);
+        RegistrarBancoPrincipal([] { return &teste::BaseEmpresaSPED(); });
+        LiberarParametros();
+        pasta = rtl::CreateTempDir({}, "quarv-arquivos-fiscais-");
+        ::setenv("QUARV_USER_DATA_DIR", (pasta + "/dados").c_str(), 1);
+    }
+    void TearDown() override {
+        LiberarParametros();
+        RegistrarBancoPrincipal({});
+        rtl::DeleteTree(pasta);
+        ::unsetenv("QUARV_USER_DATA_DIR");
+        ui::UiTest::TearDown();
+    }
+    // The dialog as the menu opens it; Agir works on it while it is modal.
+    void PeloMenu(const std::function<void(TdlgArquivosFiscais&)>& Agir) {
+        if (!menu) menu = teste::NovoMenuPrincipal();
+        RegistrarArquivosFiscais();
+        dialogs->ExpectModal("dlgArquivosFiscais", [&](ui::TCustomForm& f) {
+            Agir(dynamic_cast<TdlgArquivosFiscais&>(f));
+            f.SetModalResult(ui::mrCancel);
+        });
+        menu->Executar("Gerararquivofiscal1");
+        LimparRegistrosMenu();
+    }
+    // SPED Fiscal of the month into the folder, confirmed.
+    static void Escolher(TdlgArquivosFiscais& d, int mes, int ano, const std::string& destino) {
+        d.cbArquivoFiscal->SetItemIndex(1);
+        d.cbArquivoFiscalChange();
+        d.cbMes->SetItemIndex(mes - 1);
+        d.seAno->SetValue(ano);
+        d.edDestino->SetText(destino);
+    }
+    std::string Arquivo(int mes_, int ano) const {
+        return pasta + "/" + NomeArquivoSPEDFiscal(mes->CNPJ, EncodeDate(ano, mes_, 1));
+    }
+    const teste::TMesFiscal* mes = nullptr;
+    TMenuPrincipal* menu = nullptr;
+    std::string pasta;
+};
+
+TEST_F(ArquivosFiscais, JanuaryFromTheMenuGivesTheFileOfTheMonth) {
+    PeloMenu([&](TdlgArquivosFiscais& d) {
+        EXPECT_EQ(d.Caption(), "Arquivos Fiscais (Sintegra, SPED)");
+        Escolher(d, 1, 2025, pasta);
+        EXPECT_EQ(d.ClientHeight(), 686);
+        dialogs->ExpectMessage("Layout: EFD ICMS/IPI (SPED Fiscal)\r\rMês: Janeiro\rAno: 2025\r\rDestino: " + pasta +
+                                   "\r\rConfirma a geração do arquivo?",
+                               ui::mrYes);
+        dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
+        d.btnGerarClick();
+    });
+    const std::string arquivo = Arquivo(1, 2025);
+    EXPECT_EQ(rtl::ExtractFileName(arquivo), "SPEDFISCAL_12345678000195_202501.txt");
+    ASSERT_TRUE(rtl::FileExists(arquivo));
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    rtl::teste::GuardarAmostra("sped", rtl::ExtractFileName(arquivo), bytes);
+    int codigo = 0;
+    const std::string saida = Verificar(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+
+    // The supplier and the two NF-e recipients; not the consumer of the NFC-e.
+    const auto participantes = Linhas(bytes, {"0150"});
+    ASSERT_EQ(participantes.size(), 3u);
+    EXPECT_EQ(participantes[0], "|0150|" + std::to_string(mes->Fornecedor) +
+                                    "|DISTRIBUIDORA PAULISTA DE ALIMENTOS LTDA|01058|77889900000166||110042490114|"
+                                    "3550308||RUA DOS ATACADISTAS|100||BRAS|");
+    for (const auto& l : participantes)
+        EXPECT_EQ(l.find("|" + std::to_string(mes->Consumidor) + "|"), std::string::npos) << l;
+    EXPECT_EQ(Linhas(bytes, {"0190"}), (std::vector<std::string>{"|0190|UN|UNIDADE|"}));
+    const auto itens = Linhas(bytes, {"0200"});
+    ASSERT_EQ(itens.size(), 3u);
+    EXPECT_EQ(itens[0], "|0200|1001|ARROZ TIPO 1 5KG|||UN|00|10063021||10||20||");
+    EXPECT_EQ(Linhas(bytes, {"0100"}),
+              (std::vector<std::string>{"|0100|MARIA CONTADORA DE OLIVEIRA|52998224725|DF-012345||70307000|SCS QUADRA "
+                                        "7|20||ASA SUL|06133224455||contabil@escritorio.test|5300108|"}));
+    const auto documentos = Linhas(bytes, {"C100", "C170", "C190"});
+    ASSERT_EQ(documentos.size(), 8u);
+    EXPECT_EQ(documentos[3], "|C190|000|2102|12|2900|2900|348|0|0|0|0||");
+    EXPECT_EQ(documentos[7], "|C190|000|2102|12|2365|2365|283,8|0|0|0|0||");
+    EXPECT_EQ(documentos[4].substr(0, 30), "|C100|0|1|" + std::to_string(mes->Fornecedor) + "|55|00|1|000003102|");
+}
+
+TEST_F(ArquivosFiscais, NoFileAndTheOldOneKeptWhenTheGenerationFails) {
+    const std::string arquivo = Arquivo(1, 2025);
+    auto gerar = [&](const std::string& destino, const std::vector<std::pair<std::string, ui::TModalResult>>& extra,
+                     const std::string& erro) {
+        PeloMenu([&](TdlgArquivosFiscais& d) {
+            Escolher(d, 1, 2025, destino);
+            dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
+            for (const auto& [texto, resposta] : extra) dialogs->ExpectMessage(texto, resposta);
+            if (erro.empty()) {
+                d.btnGerarClick();   // no success box is expected
+            } else {
+                try {
+                    d.btnGerarClick();
+                    ADD_FAILURE() << "no error: " << erro;
+                } catch (const rtl::Exception& e) {
+                    EXPECT_NE(e.Message().find(erro), std::string::npos) << e.Message();
+                }
+            }
+            EXPECT_TRUE(d.btnGerar->Enabled());
+            EXPECT_TRUE(d.btnFechar->Enabled());
+        });
+    };
+    rtl::WriteFileBytes(arquivo, "antigo");
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    // No accountant.
+    Executar(bd, {"update CONTABILISTA set EMPRESA = 2"});
+    gerar(pasta, {}, "Contabilista não cadastrado");
+    Executar(bd, {"update CONTABILISTA set EMPRESA = 1"});
+    // A supplier's SUFRAMA with letters: the field's error.
+    Executar(bd, {"update PESSOAS set SUFRAMA = '12AB' where CODIGO = " + std::to_string(mes->Fornecedor)});
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        int codigo;
+        ~TRestaurar() { Executar(bd, {"update PESSOAS set SUFRAMA = null where CODIGO = " + std::to_string(codigo)}); }
+    } restaurar{bd, mes->Fornecedor};
+    gerar(pasta, {}, "Registro tipo '0150'\rCampo numérico \"Suframa\" contém caracteres inválidos");
+    Executar(bd, {"update PESSOAS set SUFRAMA = null where CODIGO = " + std::to_string(mes->Fornecedor)});
+    EXPECT_EQ(rtl::ReadFileBytes(arquivo), "antigo");
+    // A missing folder answered No.
+    gerar(pasta + "/falta", {{"Diretório '" + pasta + "/falta' não existe. Deseja criá-lo agora?", ui::mrNo}},
+          "Operação cancelada pelo usuário");
+    EXPECT_FALSE(rtl::DirectoryExists(pasta + "/falta"));
+    // A save that fails (a folder where the file goes), retry declined:
+    // nothing written, no success box.
+    const std::string ocupado = pasta + "/ocupado/" + rtl::ExtractFileName(arquivo);
+    rtl::ForceDirectories(ocupado);
+    gerar(pasta + "/ocupado", {{"Tentar novamente?", ui::mrNo}}, "");
+    EXPECT_TRUE(rtl::DirectoryExists(ocupado));
+    EXPECT_EQ(rtl::ReadFileBytes(arquivo), "antigo");
+}
+
+TEST_F(ArquivosFiscais, FebruaryListsTheYearEndStockAfterItsWarning) {
+    const std::string aviso = "Clique em OK para continuar a geração ou Cancelar para interromper.";
+    const std::string arquivo = Arquivo(2, 2025);
+    PeloMenu([&](TdlgArquivosFiscais& d) {
+        Escolher(d, 2, 2025, pasta);
+        dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
+        dialogs->ExpectMessage(aviso, ui::mrCancel, ui::mtWarning);
+        try {
+            d.btnGerarClick();
+            ADD_FAILURE();
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), "Operação cancelada pelo usuário");
+        }
+        EXPECT_FALSE(rtl::FileExists(arquivo));
+        dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
+        dialogs->ExpectMessage(aviso, ui::mrOk, ui::mtWarning);
+        dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
+        d.btnGerarClick();
+    });
+    ASSERT_TRUE(rtl::FileExists(arquivo));
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    int codigo = 0;
+    EXPECT_EQ(Verificar(arquivo, codigo), "ok: " + std::to_string(std::count(bytes.begin(), bytes.end(), '\n')) +
+                                              " linhas\n");
+    // Only 1001 had stock on 31 December 2024; nothing moved in February.
+    EXPECT_EQ(Linhas(bytes, {"0200"}), (std::vector<std::string>{"|0200|1001|ARROZ TIPO 1 5KG|||UN|00|10063021||10||20||"}));
+    EXPECT_EQ(Linhas(bytes, {"0190"}), (std::vector<std::string>{"|0190|UN|UNIDADE|"}));
+    EXPECT_TRUE(Linhas(bytes, {"C100"}).empty());
+
+    // The tables themselves.
+    TDMSPED dm(nullptr, &teste::BaseEmpresaSPED());
+    dm.SetDataInicial(EncodeDate(2025, 2, 1));
+    dm.SetDataFinal(EncodeDate(2025, 2, 28));
+    dm.AtualizarInventario();
+    EXPECT_TRUE(dm.RegistroH010_Periodo.IsEmpty());
+    ASSERT_EQ(dm.RegistroH010_Balanco.RecordCount(), 1);
+    EXPECT_EQ(dm.RegistroH010_Balanco.FieldByName("CODIGO")->AsString(), "1001");
+    EXPECT_DOUBLE_EQ(dm.RegistroH010_Balanco.FieldByName("ESTOQUE")->AsFloat(), 10);
+}
+
+TEST_F(ArquivosFiscais, TheOptionsComeBackAsSaved) {
+    struct TCaso {
+        const char* nome;
+        std::function<void(TFrameSPEDFiscal0000&)> mudar;
+        std::function<void(TFrameSPEDFiscal0000&)> conferir;
+    };
+    const std::vector<TCaso> casos = {
+        {"defaults of a new database",
+         [](TFrameSPEDFiscal0000&) {},
+         [](TFrameSPEDFiscal0000& f) {
+             EXPECT_EQ(f.GetPerfil(), "A");
+             EXPECT_FALSE(f.GetGerarInventario());
+             EXPECT_EQ(f.GetMotivoInventario(), "01");
+             EXPECT_EQ(f.GetSelecaoInventario(), 1);
+             EXPECT_FALSE(f.cbSelecaoInventario->Enabled());
+             EXPECT_FALSE(f.GetGerarBlocoK()) << "a retail company";
+             EXPECT_EQ(f.GetLeiauteBlocoK(), 0);
+             EXPECT_TRUE(f.GetGerarRegistro1601());
+             EXPECT_FALSE(f.GetContabilizarDebitos5929());
+             EXPECT_FALSE(f.GetForcarGeracaoRegistros());
+             EXPECT_EQ(f.lblItensSelecionados->Caption(), "(todos)");
+         }},
+        {"automatic selection with reason 02",
+         [](TFrameSPEDFiscal0000& f) {
+             f.cbCampo14->SetItemIndex(2);
+             f.chkInventario->SetChecked(true);
+             f.cbMotivoInventario->SetItemIndex(1);
+             f.cbMotivoInventarioChange();
+             f.cbSelecaoInventario->SetItemIndex(0);
+             f.cbSelecaoInventarioChange();
+             f.cbTipoInventario->SetItemIndex(1);
+             f.chkGerarBlocoK->SetChecked(true);
+             f.cbTipoLeiauteBlocoK->SetItemIndex(2);
+             f.edContaInventario->SetText("1.1.3");
+         },
+         [](TFrameSPEDFiscal0000& f) {
+             EXPECT_EQ(f.GetPerfil(), "C");
+             EXPECT_TRUE(f.GetGerarInventario());
+             EXPECT_EQ(f.GetMotivoInventario(), "02");
+             EXPECT_EQ(f.GetSelecaoInventario(), 0);
+             EXPECT_TRUE(f.cbSelecaoInventario->Enabled());
+             EXPECT_FALSE(f.btnSelecionarItensInventario->Enabled());
+             EXPECT_EQ(f.GetTipoInventario(), 1);
+             EXPECT_TRUE(f.GetGerarBlocoK());
+             EXPECT_EQ(f.GetLeiauteBlocoK(), 2);
+             EXPECT_EQ(f.edContaInventario->Text(), "1.1.3");
+         }},
+        {"another reason shows manual, disabled",
+         [](TFrameSPEDFiscal0000& f) {
+             f.cbMotivoInventario->SetItemIndex(3);
+             f.cbMotivoInventarioChange();
+         },
+         [](TFrameSPEDFiscal0000& f) {
+             EXPECT_EQ(f.GetMotivoInventario(), "04");
+             EXPECT_EQ(f.GetSelecaoInventario(), 1);
+             EXPECT_FALSE(f.cbSelecaoInventario->Enabled());
+             EXPECT_TRUE(f.btnSelecionarItensInventario->Enabled());
+         }},
+        {"a stored adjustment code ticks the debit box",
+         [](TFrameSPEDFiscal0000&) {
+             GravarConfiguracao("efd_icms_ipi.cod_ajuste_estorno_debito_nfe_vinculada_cf", TipoConfigTexto,
+                                rtl::Variant(std::string("DF010001")));
+             GravarConfiguracao("sped.contabilizar_5929", TipoConfigBooleano, rtl::Variant(0));
+         },
+         [](TFrameSPEDFiscal0000& f) {
+             EXPECT_TRUE(f.GetContabilizarDebitos5929());
+             EXPECT_TRUE(f.edCodAjusteEstornoDebito->Enabled());
+         }},
+    };
+    Executar(teste::BaseEmpresaSPED(),
+             {"delete from CONFIGURACAO where NOME starting with 'sped.' or NOME starting with 'efd_icms_ipi.'"});
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        {
+            TFrameSPEDFiscal0000 f(nullptr);
+            c.mudar(f);
+            // The stored adjustment code of the last case is written outside the frame.
+            if (std::string(c.nome).find("stored adjustment") == std::string::npos) f.GravarConfiguracoes();
+        }
+        TFrameSPEDFiscal0000 f(nullptr);
+        c.conferir(f);
+    }
+    Executar(teste::BaseEmpresaSPED(),
+             {"delete from CONFIGURACAO where NOME starting with 'sped.' or NOME starting with 'efd_icms_ipi.'"});
+}
+
+TEST_F(ArquivosFiscais, ThePickerGivesTheFrameItsProducts) {
+    PeloMenu([&](TdlgArquivosFiscais& d) {
+        TFrameSPEDFiscal0000& f = *d.FrameSPEDFiscal0000;
+        Escolher(d, 1, 2025, pasta);
+        f.chkInventario->SetChecked(true);
+        ASSERT_TRUE(f.btnSelecionarItensInventario->Enabled());
+        dialogs->ExpectModal("dlgSelecionarProdutos", [&](ui::TCustomForm& p) {
+            auto& s = dynamic_cast<TdlgSelecionarProdutos&>(p);
+            // Typed in the grid: entering it starts a row, Enter posts it.
+            s.grdProdutosEnter();
+            EXPECT_EQ(s.cdsProdutos.State(), db::TDataSetState::dsInsert);
+            try {
+                s.cdsProdutos.FieldByName("CODIGO")->SetAsString("XYZ");
+                ADD_FAILURE();
+            } catch (const rtl::Exception& e) {
+                EXPECT_EQ(e.Message(), "Produto 'XYZ' não encontrado");
+            }
+            s.cdsProdutos.FieldByName("CODIGO")->SetAsString("1002");
+            EXPECT_EQ(s.cdsProdutos.FieldByName("DESCRICAO")->AsString(), "FEIJAO CARIOCA 1KG");
+            char32_t enter = '\r';
+            s.grdProdutosKeyPress(enter);
+            EXPECT_EQ(s.cdsProdutos.RecordCount(), 1);
+            s.cdsProdutos.Cancel();
+            s.grdProdutosExit();
+            // No filter: asked first; the NCM range alone adds without asking.
+            dialogs->ExpectMessage("Você está prestes a adicionar TODOS os produtos. Continua?", ui::mrNo);
+            s.BitBtn1Click();
+            EXPECT_EQ(s.cdsProdutos.RecordCount(), 1);
+            s.edNCMInicial->SetText("9999.00.00");
+            EXPECT_THROW(s.BitBtn1Click(), rtl::Exception);
+            s.edNCMInicial->SetText("0000.00.00");
+            s.edNCMFinal->SetText("9999.99.99");
+            s.BitBtn1Click();
+            s.edNCMInicial->SetText("1006.30.21");
+            s.edNCMFinal->SetText("1006.30.21");
+            s.BitBtn1Click();   // 1001 again: not twice
+            EXPECT_EQ(s.cdsProdutos.RecordCount(), 3);
+            s.btnOkClick();
+        });
+        f.btnSelecionarItensInventarioClick();
+        EXPECT_EQ(f.ItensInventario, (TListaProdutos{"1002", "1001", "1003"})) << "in grid order";
+        EXPECT_EQ(f.lblItensSelecionados->Caption(), "3 itens selecionados");
+        // Cancel keeps the list given.
+        dialogs->ExpectModal("dlgSelecionarProdutos", [](ui::TCustomForm& p) { p.SetModalResult(ui::mrCancel); });
+        f.btnSelecionarItensInventarioClick();
+        EXPECT_EQ(f.ItensInventario.size(), 3u);
+    });
+}
+
+TEST(SPEDConsultas, TheLookupsAndTexts) {
+    EXPECT_EQ(GetMemoString("a\r\nb", 255), "a b");
+    EXPECT_EQ(GetMemoString("a\r\nb", 2), "a ");
+    EXPECT_EQ(GetMemoString("a\rb\nc", 255), "a b c");
+    for (auto [de, para] : std::vector<std::pair<std::string, std::string>>{{"000", "0"}, {"0123", "123"}, {"", ""}})
+        EXPECT_EQ(RemoverZerosEsquerda(de), para);
+    EXPECT_EQ(DataInventarioAnual(EncodeDate(2024, 2, 29)), EncodeDate(2023, 12, 31));
+    std::vector<TRegistroAnalitico> vazio;
+    EXPECT_EQ(LocalizarRegistroAnalitico(vazio, "000", 2102, 12), -1);
+    std::vector<TRegistroAnalitico> r(2);
+    r[0].CST = r[1].CST = "000";
+    r[0].CFOP = r[1].CFOP = 2102;
+    r[0].Aliquota = 12;
+    r[1].Aliquota = 18;
+    EXPECT_EQ(LocalizarRegistroAnalitico(r, "000", 2102, 18.0 + 1e-14), 1);
+    EXPECT_EQ(LocalizarRegistroAnalitico(r, "000", 2102, 12.5), -1);
+    std::vector<TResumoDiarioNFVC> resumos(2);
+    for (auto& x : resumos) x.Modelo = "02", x.Serie = "1", x.Emissao = EncodeDate(2025, 1, 5);
+    resumos[0].NumeroInicial = 100001, resumos[0].NumeroFinal = 100002;
+    resumos[1].NumeroInicial = 101, resumos[1].NumeroFinal = 105;
+    EXPECT_EQ(LocalizarResumoDiarioNFVC(resumos, "02", "1", "", EncodeDate(2025, 1, 5), 103), 1);
+    EXPECT_EQ(LocalizarResumoDiarioNFVC(resumos, "02", "1", "", EncodeDate(2025, 1, 5), 106), -1);
+    TNumeracaoNFVC n;
+    n.Numeros = {5, 3, 3, 1};
+    OrdenarNumeros(n);
+    EXPECT_EQ(n.Numeros, (std::vector<int>{1, 3, 3, 5}));
+}
+
+}  // namespace
+
+#include "business/tax/ModeloDF.h"
+#include "business/tax/TipoAjusteICMSDados.h"
+#include "framework/VariantesTeste.h"
+
+namespace {
+
+template <class T>
+int Abertas() {
+    int n = 0;
+    for (int i = 0; i < ui::Screen().FormCount(); ++i)
+        if (dynamic_cast<T*>(ui::Screen().Forms(i))) ++n;
+    return n;
+}
+
+TEST_F(ArquivosFiscais, TheDocumentModelsOpenFromTheMenuAndShiftGivesASecondWindow) {
+    menu = teste::NovoMenuPrincipal([] { RegistrarTelasTributos(); });
+    bool shift = false;
+    menu->ShiftPressionado = [&] { return shift; };
+    menu->Executar("ModelosdeDocumentosFiscais1");
+    ui::Application().ProcessMessages();
+    menu->Executar("ModelosdeDocumentosFiscais1");
+    EXPECT_EQ(Abertas<TFormModeloDF>(), 1) << "the open window comes forward";
+    shift = true;
+    menu->Executar("ModelosdeDocumentosFiscais1");
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(Abertas<TFormModeloDF>(), 2);
+    auto* f = ui::Screen().FindForm<TFormModeloDF>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Caption(), "Modelos de Documentos Fiscais");
+    while (auto* aberta = ui::Screen().FindForm<TFormModeloDF>()) ui::Free(aberta);
+    LimparRegistrosMenu();
+}
+
+TEST_F(ArquivosFiscais, TheAdjustmentCodesAreTheCompanysStates) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    Executar(bd, {"delete from TIPO_AJUSTE_ICMS where CODIGO starting with 'DF99' or CODIGO starting with 'GO99'",
+                  "insert into TIPO_AJUSTE_ICMS (CODIGO, DESCRICAO, UF, DATA_FINAL) values ('DF990001', 'VENCIDO', "
+                  "'DF', current_date - 1)",
+                  "insert into TIPO_AJUSTE_ICMS (CODIGO, DESCRICAO, UF) values ('DF990002', 'ABERTO', 'DF')",
+                  "insert into TIPO_AJUSTE_ICMS (CODIGO, DESCRICAO, UF) values ('GO990001', 'OUTRO ESTADO', 'GO')"});
+    auto dm = teste::NovoModulo<TDMTipoAjusteICMS>(bd);
+    EXPECT_TRUE(dm->Localizar("CODIGO", "DF990001")) << "expired codes are listed (in silver)";
+    EXPECT_TRUE(dm->Localizar("CODIGO", "DF990002"));
+    EXPECT_FALSE(dm->Localizar("CODIGO", "GO990001")) << "codes of other states never appear";
+    Executar(bd, {"delete from TIPO_AJUSTE_ICMS where CODIGO starting with 'DF99' or CODIGO starting with 'GO99'"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SPEDConsultas, StockCorrectionsAreNettedPerMonthEnd) {
+    std::vector<TCorrecaoApontamentoEstoqueEscriturado> c;
+    c.push_back({"1001", EncodeDate(2025, 3, 31), 0, 0});
+    EXPECT_EQ(LocalizarCorrecaoEstoque(c, "1001", EncodeDate(2025, 3, 31) + 0.5), 0);
+    EXPECT_EQ(LocalizarCorrecaoEstoque(c, "1001", EncodeDate(2025, 4, 30)), -1);
+    const struct {
+        double positiva, negativa, p, n;
+    } casos[] = {{5, 0, 5, 0}, {5, 3, 2, 0}, {3, 5, 0, 2}, {4, 4, 0, 0}};
+    for (const auto& k : casos) {
+        TCorrecaoApontamentoEstoqueEscriturado e{"X", 0, k.positiva, k.negativa};
+        CompensarCorrecaoEstoque(e);
+        EXPECT_EQ(e.Positiva, k.p);
+        EXPECT_EQ(e.Negativa, k.n);
+    }
+}
+
+// An adjustment dated in March and posted in June corrects the month ends of
+// March, April and May; one dated in the period corrects nothing.
+TEST_F(ArquivosFiscais, AdjustmentsOfEarlierMonthsCorrectTheirMonthEnds) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    Executar(bd, {"delete from AJUSTE where NUMERO in (9301, 9302)",
+                  "insert into AJUSTE (NUMERO, DATA_LANCAMENTO, DATA) values (9301, '2025-06-10', '2025-03-15')",
+                  "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, ESTOQUEREAL) "
+                  "values (9301, 1, '1002', 'UN', 1, 10, 7)",
+                  "insert into AJUSTE (NUMERO, DATA_LANCAMENTO, DATA) values (9302, '2025-06-11', '2025-06-05')",
+                  "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, ESTOQUEREAL) "
+                  "values (9302, 1, '1003', 'UN', 1, 1, 5)"});
+    TDMSPED dm(nullptr, &bd);
+    dm.SetDataInicial(EncodeDate(2025, 6, 1));
+    dm.SetDataFinal(EncodeDate(2025, 6, 30));
+    dm.SetGerarBlocoK(true);
+    dm.AtualizarEstoqueEscriturado();
+    ASSERT_EQ(dm.CorrecoesEstoque.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(dm.CorrecoesEstoque[i].Produto, "1002");
+        EXPECT_EQ(dm.CorrecoesEstoque[i].Negativa, 3);
+    }
+    EXPECT_EQ(dm.CorrecoesEstoque[2].Data, EncodeDate(2025, 5, 31));
+    EXPECT_EQ(dm.RegistroK280_Itens.RecordCount(), 1);
+    EXPECT_FALSE(dm.RegistroK200.IsEmpty()) << "the stock at the period end";
+    Executar(bd, {"delete from AJUSTE where NUMERO in (9301, 9302)"});
+}
+
+}  // namespace
+
+namespace {
+
+// The period inventory: monthly at the period end with the stock of the
+// day; reason 02 with automatic selection and no changed taxation refuses.
+TEST_F(ArquivosFiscais, ThePeriodInventoryAndItsAutomaticSelection) {
+    TDMSPED dm(nullptr, &teste::BaseEmpresaSPED());
+    dm.SetDataInicial(EncodeDate(2025, 1, 1));
+    dm.SetDataFinal(EncodeDate(2025, 1, 31));
+    dm.SetGerarInventario(true);
+    dm.SetTipoInventario(0);
+    dm.AtualizarInventario();
+    EXPECT_GE(dm.RegistroH010_Periodo.RecordCount(), 3) << "1001 to 1003 have stock on 31 January";
+    EXPECT_TRUE(dm.RegistroH010_Balanco.IsEmpty()) << "not a February file";
+    dm.SetTipoInventario(1);
+    dm.SetMotivoInventario("02");
+    dm.SetSelecaoInventario(0);
+    try {
+        dm.AtualizarInventario();
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Seleção automática do inventário não retornou nenhum registro");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,434 @@
+// Block C of the SPED Fiscal file: the goods documents the company received
+// and booked as purchases (C100 with C110, C113, C120, C140, C141, C170,
+// C190, C195 and C197).
+#include <map>
+
+#include "business/declarations/DadosSPED.h"
+#include "business/declarations/DeclaracaoSPED.h"
+#include "business/declarations/SelecoesSPED.h"
+#include "business/declarations/TiposSPEDFiscal.h"
+#include "fiscal/dfe/REZoDFeUtil.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/Strings.h"
+
+using namespace rtl;
+using namespace quarv::spedfiscal;
+using quarv::sped::SeHouver;
+
+namespace quarv {
+
+namespace {
+
+using sped::Texto;
+Currency Moeda(db::TIBSQL& q, const char* campo) {
+    db::TField* f = q.FieldByName(campo);
+    return f->IsNull() ? Currency() : f->AsCurrency();
+}
+double Numero(db::TIBSQL& q, const char* campo) {
+    db::TField* f = q.FieldByName(campo);
+    return f->IsNull() ? 0.0 : f->AsFloat();
+}
+bool Sim(db::TIBSQL& q, const char* campo) { return Trim(Texto(q, campo)) == "S"; }
+Currency Centavos(Currency v) { return RoundCurrHalfUp(v, 2); }
+
+// An item of a booked purchase with its fiscal item, as read.
+struct TItemCompra {
+    int Item = 0;
+    std::string Produto, Unidade, CST, CSTIPI, CSTPIS, CSTCOFINS;
+    double Quantidade = 0, AliquotaIPI = 0, AliquotaPIS = 0, AliquotaCOFINS = 0, Aliquota = 0;
+    int CFOP = 0, CFOPFiscal = 0;
+    Currency ValorTotal, DesonICMS, ValorFiscal, BaseICMS, ICMS, BaseST, ST, BaseIPI, IPI, BasePIS, PIS, BaseCOFINS,
+        COFINS;
+};
+
+}  // namespace
+
+void TDMSPED::SomarItemAnalitico(const std::string& CST, int CFOP, double Aliquota, Currency Valor,
+                                 Currency BaseCalcICMS, Currency ValorICMS, Currency BaseCalcICMSSubst,
+                                 Currency ValorICMSSubst, Currency ValorIPI) {
+    int i = LocalizarRegistroAnalitico(RegistrosAnaliticos, CST, CFOP, Aliquota);
+    if (i < 0) {
+        TRegistroAnalitico novo;
+        novo.CST = CST;
+        novo.CFOP = CFOP;
+        novo.Aliquota = Aliquota;
+        RegistrosAnaliticos.push_back(novo);
+        i = static_cast<int>(RegistrosAnaliticos.size()) - 1;
+    }
+    TRegistroAnalitico& r = RegistrosAnaliticos[i];
+    r.ValorOperacao += Valor;
+    r.BaseCalcICMS += BaseCalcICMS;
+    r.ValorICMS += ValorICMS;
+    r.BaseCalcICMSSubst += BaseCalcICMSSubst;
+    r.ValorICMSSubst += ValorICMSSubst;
+    r.ValorIPI += ValorIPI;
+    // CST 20 and 70: the part of the value outside the reduced base.
+    const std::string situacao = Copy(r.CST, 2, 2);
+    if ((situacao == "20" || situacao == "70") && Valor - BaseCalcICMS > Currency()) r.ValorReducaoBC += Valor - BaseCalcICMS;
+    const std::string cfop = std::to_string(CFOP);
+    if ((!cfop.empty() && (cfop[0] == '1' || cfop[0] == '2' || cfop[0] == '3') && cfop != "1605") || cfop == "5605")
+        TotalCreditosICMS += ValorICMS;
+}
+
+void TDMSPED::GerarRegistrosC100(TDeclaracaoSPED& Declaracao) {
+    GerarRegistrosC100Compras(Declaracao);
+    // The notes the company issued come with their own writer.
+}
+
+void TDMSPED::GerarRegistrosC100Compras(TDeclaracaoSPED& Declaracao) {
+    Progredir("Processando registros C100: Entradas/Compras", 0);
+    auto compras = Consulta(sped::SQLComprasC100());
+    compras->ParamByName("DATA_INICIAL")->SetAsDateTime(FDataInicial);
+    compras->ParamByName("DATA_FINAL")->SetAsDateTime(FDataFinal);
+    compras->ExecQuery();
+    if (FProgresso) Progredir("Processando registros C100: Entradas/Compras", compras->RecordCount());
+    auto itens = Consulta(sped::SQLItensComprasC100());
+    itens->ParamByName("DATA_INICIAL")->SetAsDateTime(FDataInicial);
+    itens->ParamByName("DATA_FINAL")->SetAsDateTime(FDataFinal);
+    itens->ExecQuery();
+    auto observacoes = Consulta(sped::SQLObservacoesComprasC100());
+    observacoes->ParamByName("DATA_INICIAL")->SetAsDateTime(FDataInicial);
+    observacoes->ParamByName("DATA_FINAL")->SetAsDateTime(FDataFinal);
+    observacoes->ExecQuery();
+    std::unique_ptr<db::TIBSQL> vendas, parcelas, importacao, ajustes;
+    const bool comItens = FForcarGeracaoRegistros || FPerfil != 'C';
+    std::vector<TItemCompra> doc;
+
+    for (; !compras->Eof(); compras->Next()) {
+        const int numero = compras->FieldByName("NUMPEDIDO")->AsInteger();
+        // The items of this purchase (both selections go by NUMPEDIDO).
+        doc.clear();
+        while (!itens->Eof() && itens->FieldByName("NUMPEDIDO")->AsInteger() < numero) itens->Next();
+        for (; !itens->Eof() && itens->FieldByName("NUMPEDIDO")->AsInteger() == numero; itens->Next()) {
+            TItemCompra i;
+            db::TIBSQL& q = *itens;
+            i.Item = q.FieldByName("ITEM")->AsInteger();
+            i.Produto = Texto(q, "PRODUTO");
+            i.Quantidade = Numero(q, "QUANT");
+            i.Unidade = Texto(q, "UNIDADE");
+            i.ValorTotal = Moeda(q, "VALORTOTAL");
+            i.CST = Trim(Texto(q, "CST_ICMS"));
+            i.CFOP = q.FieldByName("CFOP")->IsNull() ? 0 : q.FieldByName("CFOP")->AsInteger();
+            i.AliquotaIPI = Numero(q, "IPI");
+            i.AliquotaPIS = Numero(q, "PIS");
+            i.AliquotaCOFINS = Numero(q, "COFINS");
+            i.DesonICMS = Moeda(q, "VALOR_DESON_ICMS");
+            i.CFOPFiscal = q.FieldByName("R54_CFOP")->IsNull() ? 0 : q.FieldByName("R54_CFOP")->AsInteger();
+            i.Aliquota = Numero(q, "ALIQUOTA");
+            i.ValorFiscal = Moeda(q, "VALOR_TOTAL");
+            i.BaseICMS = Moeda(q, "BASECALC_ICMS");
+            i.ICMS = Moeda(q, "VALOR_ICMS");
+            i.BaseST = Moeda(q, "BASECALC_ICMS_SUBST");
+            i.ST = Moeda(q, "VALOR_ICMS_SUBST");
+            i.CSTIPI = Trim(Texto(q, "CST_IPI"));
+            i.BaseIPI = Moeda(q, "BASECALC_IPI");
+            i.IPI = Moeda(q, "VALOR_IPI");
+            i.CSTPIS = Trim(Texto(q, "CST_PIS"));
+            i.BasePIS = Moeda(q, "BASECALC_PIS");
+            i.PIS = Moeda(q, "VALOR_PIS");
+            i.CSTCOFINS = Trim(Texto(q, "CST_COFINS"));
+            i.BaseCOFINS = Moeda(q, "BASECALC_COFINS");
+            i.COFINS = Moeda(q, "VALOR_COFINS");
+            doc.push_back(std::move(i));
+        }
+
+        db::TIBSQL& c = *compras;
+        const std::string modelo = Trim(Texto(c, "MODELO"));
+        const std::string serie = Trim(Texto(c, "SERIE"));
+        const bool cancelada = c.FieldByName("SITUACAO")->AsInteger() != 0;
+        const bool extemporanea = !c.FieldByName("DATA_ESCRITURACAO_EXTEMPORANEA")->IsNull();
+        std::string situacao;
+        if (cancelada) {
+            situacao = extemporanea ? "03" : "02";
+        } else {
+            int numeroSerie = 0;
+            if (!TryStrToInt(serie, numeroSerie)) numeroSerie = 0;
+            if (modelo == "55" && numeroSerie >= 890 && numeroSerie <= 899) situacao = "08";
+            else situacao = extemporanea ? "01" : "00";
+        }
+        const Currency subtotal = Moeda(c, "SUBTOTAL");
+        const Currency desconto = Moeda(c, "DESCONTO");
+        const bool descontoNaNota = Sim(c, "AD_DSC_TNOTA");
+        const bool desonNaNota = Sim(c, "AD_DESON_ICMS_TNOTA");
+        auto se = [&](const char* flag, const char* campo) { return Sim(c, flag) ? Moeda(c, campo) : Currency(); };
+        // The note total as the purchase entry computes it.
+        const Currency totalNota =
+            Centavos(subtotal + se("AD_ICM_TNOTA", "VALOR_ICMS") + se("AD_FRT_TNOTA", "FRETE") +
+                     se("AD_OUT_TNOTA", "OUTROS") - se("AD_DSC_TNOTA", "DESCONTO") + se("AD_IPI_TNOTA", "VALOR_IPI") +
+                     se("AD_SEG_TNOTA", "SEGURO") + se("AD_DSP_TNOTA", "DESPESAS") -
+                     se("AD_DESON_ICMS_TNOTA", "DESON_ICMS") - Moeda(c, "RETENCAO"));
+
+        auto r = Declaracao.RegistroC100();
+
+        r.SetTipo("C100");
+        r.SetOperacao("0");
+        r.SetEmissao("1");
+        SeHouver(r, &TRegistroC100::SetCodParticipante, Texto(c, "FORNECEDOR"));
+        r.SetModelo(modelo);
+        r.SetSerie(serie);
+        r.SetSituacao(situacao);
+        SeHouver(r, &TRegistroC100::SetNumero, Texto(c, "NOTAFISCAL"));
+        r.SetChaveNFe(Trim(Texto(c, "CHAVE_NFE")));
+        if (!c.FieldByName("DATAFATURA")->IsNull()) r.SetDataEmissao(c.FieldByName("DATAFATURA")->AsDateTime());
+        r.SetDataEntradaSaida(c.FieldByName("DATAENTRADA")->AsDateTime());
+        r.SetValorTotal(totalNota);
+        const int tipoPagamento = c.FieldByName("TIPO_PAGAMENTO")->IsNull() ? 3 : c.FieldByName("TIPO_PAGAMENTO")->AsInteger();
+        if (tipoPagamento == 0) r.SetTipoPagamento("0");
+        else if (tipoPagamento == 1) r.SetTipoPagamento("1");
+        else if (tipoPagamento == 2 || tipoPagamento == 3) r.SetTipoPagamento("2");
+        r.SetValorDesconto(descontoNaNota ? Centavos(desconto) : Currency());
+        r.SetValorAbatimento(desonNaNota ? Moeda(c, "DESON_ICMS") : Currency());
+        r.SetValorMercadorias(Centavos(subtotal));
+        r.SetTipoFrete(Moeda(c, "FRETE") > Currency() ? "1" : "0");
+        r.SetValorFrete(se("AD_FRT_TNOTA", "FRETE"));
+        r.SetValorSeguro(se("AD_SEG_TNOTA", "SEGURO"));
+        r.SetValorOutrasDespesas(se("AD_OUT_TNOTA", "OUTROS"));
+        r.SetBaseCalcICMS(Moeda(c, "R50_BASECALC_ICMS"));
+        r.SetValorICMS(Moeda(c, "R50_VALOR_ICMS"));
+        r.SetBaseCalcICMSSubst(Moeda(c, "R50_BASECALC_ICMS_ST"));
+        r.SetValorICMSSubst(Moeda(c, "R50_VALOR_ICMS_ST"));
+        r.SetValorIPI(Moeda(c, "R50_VALOR_IPI"));
+        r.SetValorPIS(Moeda(c, "R50_VALOR_PIS"));
+        r.SetValorCOFINS(Moeda(c, "R50_VALOR_COFINS"));
+        r.SetValorPISSubst(Currency());
+        r.SetValorCOFINSSubst(Currency());
+        if (cancelada) {
+            // A cancelled document keeps its identification; an NF-e also its
+            // key, as the practical guide asks.
+            r.LimparCampos({4, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29});
+            if (modelo != "55") r.LimparCampos({9});
+            r.Gravar();
+            Avancar();
+            continue;
+        }
+        r.Gravar();
+        const int idR50M = c.FieldByName("ID_R50M")->AsInteger();
+        const std::string tipo = Trim(Texto(c, "TIPO"));
+
+        // The sale notes a returned sale refers to.
+        if (FInformarNFRef && tipo == "DV" && c.FieldByName("TIPO_NOTA_FISCAL")->AsInteger() == 1) {
+            if (!vendas)
+                vendas = Consulta(
+                    "select distinct cp.DATAENTRADA, n.NFE_CHAVE, n.TIPO, n.MODELO, n.SERIE, n.NUMERO, "
+                    "n.CODIGO_DESTINATARIO, n.DATAEMISSAO\nfrom COMPRAS cp\ninner join ITCOMPRA itc on (itc.numpedido "
+                    "= cp.numpedido)\ninner join ITVENDA itv on (itv.NUMERO = itc.PEDIDO_NUMERO and itv.ITEM = "
+                    "itc.PEDIDO_ITEM)\ninner join VENDAS vd on (vd.NUMERO = itv.NUMERO)\ninner join "
+                    "VENDAS_NOTASFISCAIS vn on (vn.NUMERO = vd.NUMERO)\ninner join NOTASFISCAIS n on "
+                    "(n.ID_NOTAFISCAL = vn.ID_NOTAFISCAL)\nwhere cp.NUMPEDIDO = :NUMPEDIDO\nand n.SITUACAO = :SITUACAO");
+            vendas->ParamByName("NUMPEDIDO")->SetAsInteger(numero);
+            vendas->ParamByName("SITUACAO")->SetAsInteger(0);
+            vendas->ExecQuery();
+            if (!vendas->Eof()) {
+                auto i = Declaracao.RegistroC110();
+                i.SetTipo("C110");
+                i.SetCodInformacaoComplementar("NFRefT");
+                i.SetDescricaoAdicional("");
+                i.Gravar();
+            }
+            for (; !vendas->Eof(); vendas->Next()) {
+                const std::string chave = Trim(Texto(*vendas, "NFE_CHAVE"));
+                auto d = Declaracao.RegistroC113();
+                d.SetTipo("C113");
+                d.SetOperacao(Trim(Texto(*vendas, "TIPO")) == "E" ? "0" : "1");
+                d.SetEmissao("0");
+                if (ExtrairModeloChave(chave) != "65")
+                    SeHouver(d, &TRegistroC113::SetCodParticipante, Texto(*vendas, "CODIGO_DESTINATARIO"));
+                d.SetModelo(Trim(Texto(*vendas, "MODELO")));
+                d.SetSerie(Trim(Texto(*vendas, "SERIE")));
+                d.SetSubserie("");
+                SeHouver(d, &TRegistroC113::SetNumero, Texto(*vendas, "NUMERO"));
+                if (!vendas->FieldByName("DATAEMISSAO")->IsNull())
+                    d.SetDataEmissao(vendas->FieldByName("DATAEMISSAO")->AsDateTime());
+                d.SetChaveDFe(chave);
+                d.Gravar();
+            }
+            vendas->Close();
+        }
+
+        // Import (model 01).
+        if (modelo == "01" && !c.FieldByName("DI_TIPO")->IsNull()) {
+            if (!importacao)
+                importacao = Consulta(
+                    "select TIPO, NUMERO, VALOR_PIS, VALOR_COFINS, NUM_ACDRAW from DOC_IMPORTACAO where NUMPEDIDO = "
+                    ":NUMPEDIDO");
+            importacao->ParamByName("NUMPEDIDO")->SetAsInteger(numero);
+            importacao->ExecQuery();
+            if (!importacao->Eof()) {
+                auto d = Declaracao.RegistroC120();
+                d.SetTipo("C120");
+                SeHouver(d, &TRegistroC120::SetTipoDocumento, Trim(Texto(*importacao, "TIPO")));
+                d.SetNumero(Trim(Texto(*importacao, "NUMERO")));
+                d.SetValorPIS(Moeda(*importacao, "VALOR_PIS"));
+                d.SetValorCOFINS(Moeda(*importacao, "VALOR_COFINS"));
+                d.SetNumACDRAW(Trim(Texto(*importacao, "NUM_ACDRAW")));
+                d.Gravar();
+            }
+            importacao->Close();
+        }
+
+        // The bill and its instalments.
+        const std::string controle = Trim(Texto(c, "NUMCTRLFORN"));
+        if ((FForcarGeracaoRegistros || modelo == "01") && (tipo == "CP" || tipo == "CM" || tipo == "CC") &&
+            !controle.empty()) {
+            if (!parcelas)
+                parcelas = Consulta(
+                    "select PARCELA, DATAVENCTO, coalesce(VALOR, 0) - coalesce(VALOR_RETENCAO, 0) VALOR_LIQUIDO "
+                    "from PCCOMPRA where NUMPEDIDO = :NUMPEDIDO order by PARCELA");
+            parcelas->ParamByName("NUMPEDIDO")->SetAsInteger(numero);
+            parcelas->ExecQuery();
+            struct TParcela {
+                std::string Parcela;
+                TDateTime Vencimento;
+                bool TemVencimento;
+                Currency Valor;
+            };
+            std::vector<TParcela> lista;
+            for (; !parcelas->Eof(); parcelas->Next())
+                lista.push_back({Texto(*parcelas, "PARCELA"),
+                                 parcelas->FieldByName("DATAVENCTO")->IsNull() ? 0.0
+                                                                               : parcelas->FieldByName("DATAVENCTO")->AsDateTime(),
+                                 !parcelas->FieldByName("DATAVENCTO")->IsNull(), Moeda(*parcelas, "VALOR_LIQUIDO")});
+            parcelas->Close();
+            auto f = Declaracao.RegistroC140();
+            f.SetTipo("C140");
+            f.SetEmissao("1");
+            f.SetTipoTitulo("99");
+            f.SetDescricao(Texto(c, "LOCALPAGTO"));
+            f.SetNumero(controle);
+            f.SetQtdParcelas(std::to_string(lista.size()));
+            f.SetValor(totalNota);
+            f.Gravar();
+            for (const TParcela& p : lista) {
+                auto d = Declaracao.RegistroC141();
+                d.SetTipo("C141");
+                SeHouver(d, &TRegistroC141::SetParcela, p.Parcela);
+                if (p.TemVencimento) d.SetDataVencimento(p.Vencimento);
+                d.SetValor(p.Valor);
+                d.Gravar();
+            }
+        }
+
+        // Items.
+        if (comItens) {
+            for (const TItemCompra& i : doc) {
+                auto d = Declaracao.RegistroC170();
+                d.SetTipo("C170");
+                d.SetItem(std::to_string(i.Item));
+                d.SetCodItem(i.Produto);
+                d.SetDescricaoComplementar("");
+                d.SetQuantidade(i.Quantidade);
+                d.SetUnidade(i.Unidade);
+                d.SetValorTotal(i.ValorTotal);
+                Currency rateio;
+                if (!subtotal.IsZero() && descontoNaNota) rateio = Centavos(i.ValorTotal * desconto / subtotal);
+                d.SetDesconto(rateio);
+                d.SetMovimentacao("0");
+                SeHouver(d, &TRegistroC170::SetCST_ICMS, i.CST);
+                if (i.CFOP) d.SetCFOP(std::to_string(i.CFOP));
+                d.SetNatOperacao("");
+                d.SetBaseCalcICMS(i.BaseICMS);
+                d.SetAliquotaICMS(Currency::FromDouble(i.Aliquota));
+                d.SetValorICMS(i.ICMS);
+                d.SetBaseCalcICMSSubst(i.BaseST);
+                d.SetAliquotaICMSSubst(i.BaseST > Currency() ? Currency::FromDouble(i.Aliquota) : Currency());
+                d.SetValorICMSSubst(i.ST);
+                d.SetApuracaoIPI("0");
+                d.SetCST_IPI(i.CSTIPI);
+                d.SetEnquadramentoIPI("");
+                d.SetBaseCalcIPI(i.BaseIPI);
+                d.SetAliquotaIPI(Currency::FromDouble(i.AliquotaIPI));
+                d.SetValorIPI(i.IPI);
+                d.SetCST_PIS(i.CSTPIS);
+                d.SetBaseCalcPIS(i.BasePIS);
+                d.SetAliquotaPIS(Currency::FromDouble(i.AliquotaPIS));
+                d.SetQuantidadeBaseCalcPIS(0);
+                d.SetValorAliquotaPIS(Currency());
+                d.SetValorPIS(i.PIS);
+                d.SetCST_COFINS(i.CSTCOFINS);
+                d.SetBaseCalcCOFINS(i.BaseCOFINS);
+                d.SetAliquotaCOFINS(Currency::FromDouble(i.AliquotaCOFINS));
+                d.SetQuantidadeBaseCalcCOFINS(0);
+                d.SetValorAliquotaCOFINS(Currency());
+                d.SetValorCOFINS(i.COFINS);
+                d.SetCodConta(ContaContabilItem(i.Produto, i.CFOP, "E", "C170"));
+                d.SetValorAbatimento(desonNaNota ? i.DesonICMS : Currency());
+                d.Gravar();
+            }
+        }
+
+        // Analytic totals, in the order of their first items.
+        RegistrosAnaliticos.clear();
+        for (const TItemCompra& i : doc)
+            SomarItemAnalitico(i.CST, i.CFOPFiscal, i.Aliquota, i.ValorFiscal, i.BaseICMS, i.ICMS, i.BaseST, i.ST, i.IPI);
+        for (const TRegistroAnalitico& a : RegistrosAnaliticos) {
+            auto d = Declaracao.RegistroC190();
+            d.SetTipo("C190");
+            SeHouver(d, &TRegistroC190::SetCST, a.CST);
+            d.SetCFOP(std::to_string(a.CFOP));
+            d.SetAliquota(Currency::FromDouble(a.Aliquota));
+            d.SetValor(a.ValorOperacao);
+            d.SetBaseCalcICMS(a.BaseCalcICMS);
+            d.SetValorICMS(a.ValorICMS);
+            d.SetBaseCalcICMSSubst(a.BaseCalcICMSSubst);
+            d.SetValorICMSSubst(a.ValorICMSSubst);
+            d.SetValorReducaoBC(a.ValorReducaoBC);
+            d.SetValorIPI(a.ValorIPI);
+            d.SetCodObservacao("");
+            d.Gravar();
+        }
+
+        // Fiscal observations and their adjustments.
+        std::vector<int> codigos;
+        while (!observacoes->Eof() && observacoes->Fields(0)->AsInteger() < numero) observacoes->Next();
+        for (; !observacoes->Eof() && observacoes->Fields(0)->AsInteger() == numero; observacoes->Next())
+            codigos.push_back(observacoes->Fields(1)->AsInteger());
+        if (!codigos.empty() && !ajustes)
+            ajustes = Consulta(
+                "select TEXTO, COD_AJUSTE, DESCRICAO_COMPLEMENTAR, COD_ITEM, BASECALC_ICMS, ALIQ_ICMS, VALOR_ICMS, "
+                "VALOR_OUTROS from SINTEGRA_TEXTOS_AJUSTES where ID_R50M = :ID_R50M order by ITEM, TEXTO");
+        if (!codigos.empty()) {
+            ajustes->ParamByName("ID_R50M")->SetAsInteger(idR50M);
+            ajustes->ExecQuery();
+            struct TAjuste {
+                int Texto;
+                std::string Codigo, Descricao, Item;
+                Currency Base, ICMS, Outros;
+                double Aliquota;
+            };
+            std::vector<TAjuste> lista;
+            for (; !ajustes->Eof(); ajustes->Next())
+                lista.push_back({ajustes->FieldByName("TEXTO")->AsInteger(), Trim(Texto(*ajustes, "COD_AJUSTE")),
+                                 Texto(*ajustes, "DESCRICAO_COMPLEMENTAR"), Texto(*ajustes, "COD_ITEM"),
+                                 Moeda(*ajustes, "BASECALC_ICMS"), Moeda(*ajustes, "VALOR_ICMS"),
+                                 Moeda(*ajustes, "VALOR_OUTROS"), Numero(*ajustes, "ALIQ_ICMS")});
+            ajustes->Close();
+            for (int codigo : codigos) {
+                auto o = Declaracao.RegistroC195();
+                o.SetTipo("C195");
+                o.SetObsFiscal(std::to_string(codigo));
+                o.SetTextoComplementar("");
+                o.Gravar();
+                for (const TAjuste& a : lista) {
+                    if (a.Texto != codigo) continue;
+                    auto d = Declaracao.RegistroC197();
+                    d.SetTipo("C197");
+                    d.SetCodigo(a.Codigo);
+                    d.SetDescricaoComplementar(a.Descricao);
+                    d.SetCodItem(a.Item);
+                    d.SetBaseCalculo(a.Base);
+                    d.SetAliquota(Currency::FromDouble(SimpleRoundTo(a.Aliquota, -2)));
+                    d.SetValorICMS(a.ICMS);
+                    d.SetOutros(a.Outros);
+                    d.Gravar();
+                }
+            }
+        }
+        Avancar();
+    }
+    compras->Close();
+    itens->Close();
+    observacoes->Close();
+}
+
+}  // namespace quarv

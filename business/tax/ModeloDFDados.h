@@ -1,0 +1,16 @@
+#pragma once
+// The fiscal document models (TIPO_DF): the official model codes with their
+// abbreviation, description and the code the accounting export gives them.
+#include <string>
+
+#include "framework/DadosMCadastro.h"
+
+namespace quarv {
+
+class TDMModeloDF : public TDMCadastro {
+public:
+    explicit TDMModeloDF(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    std::string GetSQLPrincipal() override;
+};
+
+}  // namespace quarv
