@@ -1,7 +1,7 @@
 /* What the SPED Fiscal file reads besides the documents and registers
    already here: the ICMS obligation types, the fiscal printers' coupons and
-   their items, the export declarations with their registrations and
-   documents, and the ICMS assessment's head row with its CIAP summary,
+   their items, an index of the export declarations, and the ICMS
+   assessment's head row with its CIAP summary,
    asset movements and their documents. Their screens come later; the file
    reads them as they are (empty on a new database). */
 create table TIPO_OBRIGACAO_ICMS (
@@ -73,61 +73,9 @@ create table ITEM_CUPOMFISCAL (
     on delete cascade
 );
 
-create table DECLARACAO_EXPORTACAO (
-  ID integer not null,
-  TIPO integer,
-  NUMERO varchar(20),
-  DATA date,
-  NATUREZA integer,
-  DATA_AVERBACAO date,
-  PAIS integer,
-  constraint PK_DECLARACAO_EXPORTACAO primary key (ID)
-);
-create generator GEN_DECLARACAO_EXPORTACAO_ID;
+/* The export declarations (step 935) are read by the export-control
+   records by their registration date. */
 create index IX_DECLARACAO_EXPORTACAO_AVERB on DECLARACAO_EXPORTACAO (DATA_AVERBACAO);
-
-create table DECLARACAO_EXPORTACAO_RE (
-  ID integer not null,
-  ITEM integer not null,
-  NUMERO varchar(12),
-  DATA date,
-  NUMERO_CHC varchar(20),
-  DATA_CHC date,
-  TIPO_CHC char(2),
-  constraint PK_DECLARACAO_EXPORTACAO_RE primary key (ID, ITEM),
-  constraint FK_DECLARACAO_EXPORTACAO_RE foreign key (ID) references DECLARACAO_EXPORTACAO (ID) on delete cascade
-);
-
-create table DECLARACAO_EXPORTACAO_DF (
-  ID integer not null,
-  RE_ITEM integer not null,
-  ITEM integer not null,
-  DFE_CHAVE char(44),
-  MODELO varchar(4),
-  SERIE varchar(4),
-  NUMERO integer,
-  DATA_EMISSAO date,
-  COD_ITEM varchar(60),
-  constraint PK_DECLARACAO_EXPORTACAO_DF primary key (ID, RE_ITEM, ITEM),
-  constraint FK_DECLARACAO_EXPORTACAO_DF foreign key (ID) references DECLARACAO_EXPORTACAO (ID) on delete cascade
-);
-
-create table DECLARACAO_EXPORTACAO_EI (
-  ID integer not null,
-  RE_ITEM integer not null,
-  ITEM integer not null,
-  DFE_CHAVE char(44),
-  PESSOA integer,
-  MODELO varchar(4),
-  SERIE varchar(4),
-  NUMERO integer,
-  DATA_EMISSAO date,
-  NUMERO_MEMO bigint,
-  QUANTIDADE double precision,
-  UNIDADE varchar(6),
-  constraint PK_DECLARACAO_EXPORTACAO_EI primary key (ID, RE_ITEM, ITEM),
-  constraint FK_DECLARACAO_EXPORTACAO_EI foreign key (ID) references DECLARACAO_EXPORTACAO (ID) on delete cascade
-);
 
 /* TIPO_APURACAO: 0 own operations, 1 DIFAL, 2 FCP, 3 ICMS-ST (1 to 3 carry a
    state). */
