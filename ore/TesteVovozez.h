@@ -1,0 +1,123 @@
+#pragma once
+// For the ore-intake program's tests: its folders in a temporary folder, the
+// business-management database made by the schema (as the business program
+// makes it on first use), the program's own database beside it (as the start
+// script makes it), the settings file naming both for the embedded engine,
+// and one data module over them per test program.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "common/Senhas.h"
+#include "ore/Parametro.h"
+#include "ore/ConfiguracaoBD.h"
+#include "ore/UnitDados.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBSQL.h"
+#include "platform/db/TestDatabase.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/IniFile.h"
+#include "schema/Esquema.h"
+
+namespace quarv::vovozez::teste {
+
+struct TAmbiente {
+    std::string raiz, programa, quarv, vovozez;
+};
+
+struct TLimpeza {
+    std::string raiz;
+    ~TLimpeza() {
+        LiberarParametros();
+        if (!raiz.empty()) rtl::DeleteTree(raiz);
+    }
+};
+
+inline TAmbiente& Ambiente() {
+    static TLimpeza limpeza;
+    static TAmbiente a = [] {
+        TAmbiente r;
+        r.raiz = rtl::CreateTempDir({}, "quarv-vovozez");
+        limpeza.raiz = r.raiz;
+        r.programa = r.raiz + "/programa/";
+        rtl::ForceDirectories(r.programa + "DADOS");
+        ::setenv("QUARV_USER_DIR", (r.raiz + "/usuario").c_str(), 1);
+        ::setenv("QUARV_USER_DATA_DIR", (r.raiz + "/dados").c_str(), 1);
+        ::setenv("QUARV_MACHINE_DIR", (r.raiz + "/maquina").c_str(), 1);
+        ::setenv("QUARV_PROGRAM_DIR", r.programa.c_str(), 1);
+        ::setenv("QUARV_LOCK_DIR", (r.raiz + "/travas").c_str(), 1);
+        DefinirIteracoesSenha(IteracoesSenhaMinimo);
+        r.quarv = r.raiz + "/QUARV.FDB";
+        r.vovozez = r.programa + "DADOS/VOVOZEZ.FDB";
+        TOpcoesBaseDados o;
+        o.GravacaoForcada = false;
+        CriarBaseDados(r.quarv, o);
+        CriarBaseVovozez(r.vovozez, o);
+        rtl::ForceDirectories(rtl::ExtractFilePath(ArquivoIniVovozez()));
+        rtl::TIniFile ini(ArquivoIniVovozez());
+        ini.WriteInteger(SecaoVovozez, "TipoServidor", 0);
+        ini.WriteInteger(SecaoVovozez, "db_ProtocoloFirebird", 0);
+        ini.WriteString(SecaoVovozez, "CaminhoBD", r.vovozez);
+        ini.WriteInteger(SecaoConfiguracoesQuarv, "TipoServidor", 0);
+        ini.WriteInteger(SecaoConfiguracoesQuarv, "db_Protocolo", 0);
+        ini.WriteString(SecaoConfiguracoesQuarv, "CaminhoBD", r.quarv);
+        ini.UpdateFile();
+        return r;
+    }();
+    return a;
+}
+
+// The program's data module over the two databases (made once).
+inline TDMDados& Dados() {
+    (void)Ambiente();
+    static TDMDados* dm = new TDMDados(nullptr);
+    return *dm;
+}
+
+// One statement committed on the connection.
+inline void Executar(db::TIBDatabase& bd, const std::string& sql) {
+    db::TIBTransaction tr(&bd);
+    tr.StartTransaction();
+    db::TIBSQL q(&bd, &tr);
+    q.SQL().SetText(sql);
+    q.ExecQuery();
+    q.Close();
+    tr.Commit();
+}
+
+// The first column of the first row as text ("" without a row).
+inline std::string Valor(db::TIBDatabase& bd, const std::string& sql) {
+    db::TIBTransaction tr(&bd);
+    tr.StartTransaction();
+    db::TIBSQL q(&bd, &tr);
+    q.SQL().SetText(sql);
+    q.ExecQuery();
+    std::string v = q.Eof() || q.Fields(0)->IsNull() ? "" : q.Fields(0)->AsString();
+    q.Close();
+    tr.Commit();
+    return v;
+}
+
+// What isql-fb prints for the query on the database file (the rows as a
+// user of the database reads them).
+inline std::string Isql(const std::string& banco, const std::string& sql) {
+    const std::string arquivo = Ambiente().raiz + "/consulta.sql";
+    {
+        FILE* f = std::fopen(arquivo.c_str(), "w");
+        std::fputs(("set list on;\n" + sql + "\n").c_str(), f);
+        std::fclose(f);
+    }
+    const std::string cmd = "isql-fb -user SYSDBA -ch UTF8 -i '" + arquivo + "' '" + banco + "' 2>&1";
+    std::string saida;
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p)) saida += buf;
+        ::pclose(p);
+    }
+    return saida;
+}
+
+}  // namespace quarv::vovozez::teste
