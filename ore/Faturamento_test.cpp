@@ -1,0 +1,349 @@
+// Billing lots into the business-management database, on the two databases
+// a new installation has, read back as a user of the database reads them.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/Usuario.h"
+#include "ore/EntradaVovozezDados.h"
+#include "ore/LacreDados.h"
+#include "ore/TesteVovozez.h"
+#include "platform/db/SharedEngine.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/ScriptedInteraction.h"
+
+using namespace quarv;
+using namespace quarv::vovozez;
+using namespace quarv::vovozez::teste;
+
+namespace {
+
+// isql-fb reads the files the test has open: the engine in its multi-process
+// mode, as the programs run it (before any connection of this program).
+const bool motorCompartilhado = db::PrepararMotorEmbarcado();
+
+class Faturamento : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        TDMDados& d = Dados();
+        ASSERT_TRUE(d.bdDados.Connected());
+        ASSERT_TRUE(d.bdQuarv.Connected());
+    ASSERT_TRUE(motorCompartilhado);
+        // The member, the ore product (2 % CFEM), the LME and dollar
+        // quotations, the LME table and the penalty parameters.
+        for (const char* sql : {
+                 "update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, SITUACAO) values "
+                 "(501, 'F', 'JOSE DA MINA', 0) matching (CODIGO)",
+                 "update or insert into FORNECEDORES (CODIGO) values (501) matching (CODIGO)",
+                 "update or insert into COOPERADOS (CODIGO, MATRICULA) values (501, '57') matching (CODIGO)",
+                 "update or insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('KG', 'QUILOGRAMA', 1) "
+                 "matching (UNIDADE)",
+                 "update or insert into SECOES (CODIGO, DESCRICAO) values (1, 'MINERIO') matching (CODIGO)",
+                 "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, CEFEM, NCM) "
+                 "values ('CAS', 'CASSITERITA', 1, 'KG', 1, 501, 2, '26090000') matching (CODIGO)",
+                 "update or insert into INDICES (ID, SIGLA, INDICE) values (901, 'LME', 'LME SN') matching (ID)",
+                 "update or insert into INDICES (ID, SIGLA, INDICE) values (902, 'USD', 'DOLAR') matching (ID)",
+                 "update or insert into VARIACAO_INDICES (ID, DATA, INDICE_ID, VALOR) values "
+                 "(9001, current_date - 1, 901, 19000) matching (ID)",
+                 "update or insert into VARIACAO_INDICES (ID, DATA, INDICE_ID, VALOR) values "
+                 "(9002, current_date, 901, 19500) matching (ID)",
+                 "update or insert into VARIACAO_INDICES (ID, DATA, INDICE_ID, VALOR) values "
+                 "(9003, current_date, 901, 20000) matching (ID)",
+                 "update or insert into VARIACAO_INDICES (ID, DATA, INDICE_ID, VALOR) values "
+                 "(9004, current_date - 3, 902, 5) matching (ID)",
+                 "update or insert into VARIACAO_INDICES (ID, DATA, INDICE_ID, VALOR) values "
+                 "(9005, current_date + 1, 902, 6) matching (ID)",
+                 "update PARAMETROS set LANCAR_COMPRAS_CPAGAR = 'S' where EMPRESA = 1"})
+            Executar(d.bdQuarv, sql);
+        for (const char* sql : {
+                 "update or insert into PARAMETROS (EMPRESA, LME_ID, DOLAR_ID, PRODUTO) values (1, 1, 1, 'CAS') "
+                 "matching (EMPRESA)",
+                 "update or insert into TABELA_LME (EMPRESA, SN_CONTIDO, LME_PRAZO, LME_VISTA) values (1, 50, 80, 85) "
+                 "matching (EMPRESA, SN_CONTIDO)",
+                 "update or insert into TABELA_LME (EMPRESA, SN_CONTIDO, LME_PRAZO, LME_VISTA) values (1, 65, 90, 95) "
+                 "matching (EMPRESA, SN_CONTIDO)"})
+            Executar(d.bdDados, sql);
+        Parametros().SetTaxaLME(2);
+        Parametros().SetTeorFerroPenalidade(2);
+        Parametros().SetDescTeor(0, 0.2);
+        Parametros().SetValorPenalPorcTeor(0, rtl::Currency(12));
+        NumeroAcesso = 77;
+    }
+
+    void SetUp() override {
+        dialogos = std::make_shared<ui::TScriptedInteraction>();
+        ui::Application().SetInteraction(dialogos);
+    }
+    void TearDown() override {
+        EXPECT_EQ(dialogos->Pending(), 0u) << dialogos->PendingDescription();
+        EXPECT_TRUE(dialogos->Failures().empty());
+    }
+
+    // An analysed lot of the worked example.
+    static void NovoLote(int id, int numero, const std::string& data = "current_date - 2") {
+        Executar(Dados().bdDados, "delete from ENTRADA where ID = " + std::to_string(id));
+        Executar(Dados().bdDados,
+                 "insert into ENTRADA (ID, NUMERO_LOTE, SITUACAO, DATA, COOPERADO, NOME_COOPERADO, PRODUTO, "
+                 "PESO_UMIDO, PERC_UMIDADE, TEOR_ESTANHO, TEOR_FERRO, TEOR_ARSENIO, TEOR_ZINCO) values (" +
+                     std::to_string(id) + ", " + std::to_string(numero) + ", 1, " + data +
+                     ", 501, 'JOSE DA MINA', 'CAS', 1000, 5, 60, 3, 0.5, 0.1)");
+    }
+    static std::string Quarv(const std::string& sql) { return Valor(Dados().bdQuarv, sql); }
+    static std::string Proprio(const std::string& sql) { return Valor(Dados().bdDados, sql); }
+    static int Compras(int id) {
+        return std::stoi(Quarv("select count(*) from COMPRAS where MODULO_ORIGEM = 'VOVOZEZ' and LANCAMENTO_ORIGEM = '" +
+                               std::to_string(id) + "'"));
+    }
+
+    std::shared_ptr<ui::TScriptedInteraction> dialogos;
+};
+
+TEST_F(Faturamento, PrimeiroFaturamentoGravaCompraParcelaContaEAuditoria) {
+    NovoLote(57, 57);
+    TDMEntradaVovozez dm;
+    dm.CodigoUsuario = 3;
+    ASSERT_TRUE(dm.Abrir(57));
+    dm.Alterar();
+    EXPECT_EQ(dm.Lote.Situacao, slFaturado);
+    EXPECT_DOUBLE_EQ(dm.Lote.ValorLME, 20000);   // today's, the higher ID of two
+    EXPECT_DOUBLE_EQ(dm.Lote.ValorDolar, 5);     // the latest on or before today
+    EXPECT_DOUBLE_EQ(dm.Lote.PercLMEBase, 80);
+    EXPECT_DOUBLE_EQ(dm.Lote.PercRetencao, 2);
+    EXPECT_EQ(dm.Lote.ValorLote, rtl::Currency::FromDouble(44294.70));
+    // The lot is locked by this session meanwhile.
+    EXPECT_EQ(Proprio("select VALOR from CONFIGURACAO where NOME = 'entradas.edicao_lote.57'"), "77");
+    dm.Gravar();
+    EXPECT_EQ(Proprio("select count(*) from CONFIGURACAO where NOME = 'entradas.edicao_lote.57'"), "0");
+
+    const std::string numero = Proprio("select NUMPEDIDO from ENTRADA where ID = 57");
+    ASSERT_FALSE(numero.empty());
+    const std::string n7 = rtl::Format("%7.7d", {std::stoi(numero)});
+    const std::string banco = Ambiente().quarv;
+    const std::string compra = Isql(banco, "select TIPO, SUBTOTAL, FORNECEDOR, NUMCTRLFORN, MODULO_ORIGEM, "
+                                           "LANCAMENTO_ORIGEM from COMPRAS where NUMPEDIDO = " + numero + ";");
+    EXPECT_NE(compra.find("CP"), std::string::npos) << compra;
+    EXPECT_NE(compra.find("44294.70"), std::string::npos) << compra;
+    EXPECT_NE(compra.find("VOVOZEZ"), std::string::npos) << compra;
+    const std::string item = Isql(banco, "select ITEM, PRODUTO, QUANT, UNIDADE, VALORTOTAL, CEFEM_RETIDO, CST_ICMS "
+                                         "from ITCOMPRA where NUMPEDIDO = " + numero + ";");
+    EXPECT_NE(item.find("CAS"), std::string::npos) << item;
+    EXPECT_NE(item.find("1000"), std::string::npos) << item;
+    EXPECT_NE(item.find("051"), std::string::npos) << item;
+    const std::string parcela = Isql(banco, "select PARCELA, VALOR, VALOR_RETENCAO, FORMA_PAGAMENTO, DESPESA, "
+                                            "DATAVENCTO - current_date as DIAS from PCCOMPRA where NUMPEDIDO = " +
+                                                numero + ";");
+    EXPECT_NE(parcela.find("44294.70"), std::string::npos) << parcela;
+    EXPECT_NE(parcela.find("885.89"), std::string::npos) << parcela;
+    EXPECT_NE(parcela.find("COMPRAS"), std::string::npos) << parcela;
+    const std::string pagar = Isql(banco, "select NUMERO_DOCUMENTO, VALOR, HISTORICO, NOME_CREDOR from PAGAR "
+                                          "where COMPRA = " + numero + ";");
+    EXPECT_NE(pagar.find(n7 + "/01"), std::string::npos) << pagar;
+    EXPECT_NE(pagar.find("43408.81"), std::string::npos) << pagar;
+    EXPECT_NE(pagar.find("PED. " + n7 + ", CTRL 57, 1/1"), std::string::npos) << pagar;
+    EXPECT_NE(pagar.find("JOSE DA MINA"), std::string::npos) << pagar;
+    EXPECT_EQ(Quarv("select count(*) from PAGAR where COMPRA = " + numero), "1");
+    EXPECT_EQ(Quarv("select count(*) from LOG_TABELAS where TABELA = 'COMPRAS' and TIPO = 'I' and CHAVE = '" +
+                    numero + "' and USUARIO = 3"),
+              "1");
+    EXPECT_EQ(Quarv("select count(*) from LOG_TABELAS where TABELA = 'PAGAR' and TIPO = 'I' and CHAVE = (select "
+                    "cast(ID as varchar(20)) from PAGAR where COMPRA = " + numero + ")"),
+              "1");
+    // The lot keeps what billing computed, the iron penalty and dry weight too.
+    EXPECT_EQ(Proprio("select SITUACAO from ENTRADA where ID = 57"), "2");
+    EXPECT_EQ(Proprio("select VALOR_A_RECEBER from ENTRADA where ID = 57"), "43408,81");
+    EXPECT_EQ(Proprio("select PERC_PENAL_FERRO from ENTRADA where ID = 57"), "0,2");
+    EXPECT_EQ(Proprio("select PESO_SECO from ENTRADA where ID = 57"), "950");
+
+    // Saved again with a new value: the same purchase and payable, changed.
+    dm.Alterar();
+    dm.Lote.PercLMEMulta = 1;
+    dm.CalcularValores();
+    dm.Gravar();
+    EXPECT_EQ(Proprio("select NUMPEDIDO from ENTRADA where ID = 57"), numero);
+    EXPECT_EQ(Compras(57), 1);
+    EXPECT_EQ(Quarv("select count(*) from PAGAR where COMPRA = " + numero), "1");
+    EXPECT_EQ(Quarv("select count(*) from LOG_TABELAS where TABELA = 'COMPRAS' and TIPO = 'A' and CHAVE = '" +
+                    numero + "'"),
+              "1");
+    EXPECT_EQ(Quarv("select cast(cast(SUBTOTAL as numeric(18,2)) as varchar(20)) from COMPRAS where NUMPEDIDO = " + numero),
+              rtl::FormatFloat("0.00", dm.Lote.ValorLote.ToDouble(), rtl::InvariantFormatSettings()));
+}
+
+TEST_F(Faturamento, NumeroDaCompraQueNaoFicouNoLoteNaoDuplicaACompra) {
+    NovoLote(58, 58);
+    TDMEntradaVovozez dm;
+    dm.AntesAtualizarNumPedido = [] { throw rtl::Exception("falha forçada"); };
+    ASSERT_TRUE(dm.Abrir(58));
+    dm.Alterar();
+    dm.Gravar();   // the purchase is written, its number is not kept (logged)
+    EXPECT_EQ(Proprio("select NUMPEDIDO from ENTRADA where ID = 58"), "");
+    EXPECT_EQ(Compras(58), 1);
+    dm.AntesAtualizarNumPedido = nullptr;
+    dm.Alterar();
+    dm.Gravar();
+    EXPECT_EQ(Compras(58), 1);
+    EXPECT_FALSE(Proprio("select NUMPEDIDO from ENTRADA where ID = 58").empty());
+    EXPECT_EQ(Quarv("select count(*) from PAGAR PG join COMPRAS CO on CO.NUMPEDIDO = PG.COMPRA where "
+                    "CO.LANCAMENTO_ORIGEM = '58'"),
+              "1");
+}
+
+TEST_F(Faturamento, ParcelaAdicionalSoSaiComConfirmacao) {
+    NovoLote(59, 59);
+    TDMEntradaVovozez dm;
+    ASSERT_TRUE(dm.Abrir(59));
+    dm.Alterar();
+    dm.Gravar();
+    const std::string numero = Proprio("select NUMPEDIDO from ENTRADA where ID = 59");
+    // The business program added a second instalment.
+    Executar(Dados().bdQuarv, "insert into PCCOMPRA (NUMPEDIDO, PARCELA, TIPO, DATAVENCTO, VALOR, VALOR_RETENCAO) "
+                              "values (" + numero + ", 2, 1, current_date + 30, 100, 0)");
+    dm.ConfirmarExclusaoParcelas = [] { return false; };
+    dm.Alterar();
+    dm.Lote.PercLMEMulta = 3;
+    dm.CalcularValores();
+    dialogos->ExpectMessage(MsgInterrompido, ui::mrOk, ui::mtError);
+    EXPECT_THROW(dm.Gravar(), rtl::Exception);
+    // The lot is saved, the purchase is as it was.
+    EXPECT_EQ(Proprio("select PERC_LME_MULTA from ENTRADA where ID = 59"), "3");
+    EXPECT_EQ(Quarv("select count(*) from PCCOMPRA where NUMPEDIDO = " + numero), "2");
+    EXPECT_EQ(Quarv("select cast(cast(SUBTOTAL as numeric(18,2)) as varchar(20)) from COMPRAS where NUMPEDIDO = " + numero), "44294.70");
+    // Yes: the extra instalment and its payable go.
+    dm.ConfirmarExclusaoParcelas = [] { return true; };
+    dm.Alterar();
+    dm.Gravar();
+    EXPECT_EQ(Quarv("select count(*) from PCCOMPRA where NUMPEDIDO = " + numero), "1");
+    EXPECT_EQ(Quarv("select count(*) from PAGAR where COMPRA = " + numero), "1");
+}
+
+TEST_F(Faturamento, EstornoRecusadoComPagamentoOuNotaAtiva) {
+    NovoLote(60, 60);
+    TDMEntradaVovozez dm;
+    ASSERT_TRUE(dm.Abrir(60));
+    dm.Alterar();
+    dm.Gravar();
+    const std::string numero = Proprio("select NUMPEDIDO from ENTRADA where ID = 60");
+    const std::string pagar = Quarv("select ID from PAGAR where COMPRA = " + numero);
+    Executar(Dados().bdQuarv, "insert into PAGAMENTOS (ID, NUMPAG, DATAPAGTO, VALORPAGO, CONTA) values (" + pagar +
+                                  ", 1, current_date, 100, 1)");
+    dialogos->ExpectMessage(MsgEstornoPagamentos, ui::mrOk, ui::mtError);
+    EXPECT_THROW(dm.Excluir(), rtl::Exception);
+    EXPECT_EQ(Compras(60), 1);
+    EXPECT_EQ(Proprio("select SITUACAO from ENTRADA where ID = 60"), "2");
+    // A save never sweeps away a paid payable either.
+    Executar(Dados().bdQuarv, "update PAGAR set PARCELA = 9, NUMERO_DOCUMENTO = 'X' where ID = " + pagar);
+    dm.Alterar();
+    dialogos->ExpectMessage(MsgEstornoPagamentos, ui::mrOk, ui::mtError);
+    EXPECT_THROW(dm.Gravar(), rtl::Exception);
+    EXPECT_EQ(Quarv("select count(*) from PAGAR where ID = " + pagar), "1");
+    Executar(Dados().bdQuarv, "update PAGAR set PARCELA = 1, NUMERO_DOCUMENTO = null where ID = " + pagar);
+    Executar(Dados().bdQuarv, "delete from PAGAMENTOS where ID = " + pagar);
+    // An active note refuses; a cancelled one does not.
+    Executar(Dados().bdQuarv, "update or insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SITUACAO) values (7060, 60, 0) "
+                              "matching (ID_NOTAFISCAL)");
+    Executar(Dados().bdQuarv, "update COMPRAS set ID_NOTAFISCAL = 7060 where NUMPEDIDO = " + numero);
+    dialogos->ExpectMessage(MsgEstornoNotaFiscal, ui::mrOk, ui::mtError);
+    EXPECT_THROW(dm.Excluir(), rtl::Exception);
+    EXPECT_EQ(Compras(60), 1);
+    Executar(Dados().bdQuarv, "update NOTASFISCAIS set SITUACAO = 2 where ID_NOTAFISCAL = 7060");
+    Executar(Dados().bdDados, "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('entrada.x.60', 4, 'a') "
+                              "matching (NOME)");
+    EXPECT_TRUE(dm.Excluir());
+    EXPECT_EQ(Compras(60), 0);
+    EXPECT_EQ(Quarv("select count(*) from PAGAR where COMPRA = " + numero), "0");
+    EXPECT_EQ(Quarv("select count(*) from LOG_TABELAS where TABELA = 'COMPRAS' and TIPO = 'E' and CHAVE = '" +
+                    numero + "'"),
+              "1");
+    EXPECT_EQ(Proprio("select SITUACAO || '/' || coalesce(NUMPEDIDO, 0) || '/' || VALOR_LOTE from ENTRADA where ID = 60"),
+              "1/0/0.00");
+    EXPECT_EQ(Proprio("select count(*) from CONFIGURACAO where NOME = 'entrada.x.60'"), "0");
+}
+
+TEST_F(Faturamento, EstornoPelaSituacaoLimpaONumero) {
+    NovoLote(61, 61);
+    TDMEntradaVovozez dm;
+    ASSERT_TRUE(dm.Abrir(61));
+    dm.Alterar();
+    dm.Gravar();
+    dm.Alterar();
+    dm.Lote.Situacao = slEstornado;
+    dm.Gravar();
+    EXPECT_EQ(Compras(61), 0);
+    EXPECT_EQ(Proprio("select SITUACAO || '/' || coalesce(NUMPEDIDO, 0) from ENTRADA where ID = 61"), "5/0");
+}
+
+TEST_F(Faturamento, EntradasRecusadasNaoGravamNada) {
+    // Not analysed.
+    NovoLote(62, 62);
+    Executar(Dados().bdDados, "update ENTRADA set SITUACAO = 0 where ID = 62");
+    TDMEntradaVovozez dm;
+    EXPECT_FALSE(dm.Abrir(62));   // the billing window lists analysed lots only
+    dm.Lote.ID = 62;
+    EXPECT_THROW(
+        {
+            try {
+                dm.Alterar();
+            } catch (const rtl::Exception& e) {
+                EXPECT_EQ(e.Message(), MsgEntradaNaoEncontrada);
+                throw;
+            }
+        },
+        rtl::Exception);
+    // A situation below "Faturado", a billing date before the intake, and a
+    // computed lot without quotations: refused, nothing written.
+    NovoLote(63, 63);
+    ASSERT_TRUE(dm.Abrir(63));
+    dm.Alterar();
+    dm.Lote.Situacao = slAnalisado;
+    try {
+        dm.Gravar();
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), MsgSituacaoInvalida);
+    }
+    dm.Lote.Situacao = slFaturado;
+    try {
+        dm.SetDataFaturamento(dm.Lote.Data - 1);
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), MsgDataFaturamento);
+    }
+    dm.Lote.ValorLME = 0;
+    try {
+        dm.Gravar();
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_NE(e.Message().find("Não há cotação do LME e do dólar para o dia"), std::string::npos) << e.Message();
+    }
+    dm.Desistir();
+    EXPECT_EQ(Proprio("select SITUACAO from ENTRADA where ID = 63"), "1");
+    EXPECT_EQ(Compras(63), 0);
+    EXPECT_EQ(Proprio("select count(*) from CONFIGURACAO where NOME = 'entradas.edicao_lote.63'"), "0");
+}
+
+TEST_F(Faturamento, TravaDeOutraSessaoERestoDeInstanciaEncerrada) {
+    NovoLote(64, 64);
+    // A lock left by a session that ended does not block: it is cleaned
+    // before the check and nobody writes it again.
+    Executar(Dados().bdDados, "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values "
+                              "('entradas.edicao_lote.64', 0, '555', '0') matching (NOME)");
+    TDMEntradaVovozez dm;
+    ASSERT_TRUE(dm.Abrir(64));
+    dm.Alterar();
+    dm.Desistir();
+    // A station still holding the record writes it again on "sessao".
+    NumeroAcesso = 555;
+    BloquearRegistro(64);
+    TRegistroBloqueado outro([] { return 64; });
+    NumeroAcesso = 77;
+    // Here the other "station" answers through this process's own event.
+    const int64_t antes = NumeroAcesso;
+    NumeroAcesso = 555;
+    ReafirmarBloqueios();
+    NumeroAcesso = antes;
+    EXPECT_EQ(Proprio("select VALOR from CONFIGURACAO where NOME = 'entradas.edicao_lote.64'"), "555");
+}
+
+}  // namespace
