@@ -1,6 +1,8 @@
 #include "ore/EntradaVovozezDados.h"
 
 #include <cmath>
+#include <map>
+#include <memory>
 #include <set>
 
 #include "business/purchases/DadosCompras.h"
@@ -417,9 +419,16 @@ void TDMEntradaVovozez::Gravar() {
 }
 
 void TDMEntradaVovozez::GravarLogQuarvAvulso(const std::string& tabela, const std::string& chave, char tipo) {
-    auto tr = Transacao(quarv_);
-    GravarLogQuarv(*tr, tabela, chave, tipo);
-    tr->Commit();
+    TIBTransaction& tr = trQuarvUpd();
+    if (tr.InTransaction()) tr.Rollback();
+    tr.StartTransaction();
+    try {
+        GravarLogQuarv(tr, tabela, chave, tipo);
+        tr.Commit();
+    } catch (...) {
+        if (tr.InTransaction()) tr.Rollback();
+        throw;
+    }
 }
 
 bool TDMEntradaVovozez::Excluir() {
@@ -452,44 +461,86 @@ bool TDMEntradaVovozez::Excluir() {
 }
 
 // ---- The purchase ---------------------------------------------------------------------
+//
+// Every statement of billing is prepared once per module and run again with
+// new values: a shipment or a day's billing saves many lots in a row.
+
+TIBSQL& TDMEntradaVovozez::Instrucao(TIBDatabase& bd, TIBTransaction& tr, const char* sql) {
+    auto& q = instrucoes_[{&bd, sql}];
+    if (!q) {
+        q = std::make_unique<TIBSQL>(&bd, &tr);
+        q->SQL().SetText(sql);
+    }
+    q->Close();
+    q->SetTransaction(&tr);
+    return *q;
+}
+
+TIBTransaction& TDMEntradaVovozez::trQuarvUpd() {
+    if (!trQuarvUpd_) trQuarvUpd_ = Transacao(quarv_);
+    return *trQuarvUpd_;
+}
+
+TIBTransaction& TDMEntradaVovozez::trDados() {
+    if (!trDados_) trDados_ = Transacao(dados_);
+    return *trDados_;
+}
+
+namespace {
+// Runs a read on a transaction of the module that ends with it.
+template <class F>
+auto Lendo(TIBTransaction& tr, F f) {
+    const bool propria = !tr.InTransaction();
+    if (propria) tr.StartTransaction();
+    try {
+        auto r = f();
+        if (propria) tr.Commit();
+        return r;
+    } catch (...) {
+        if (propria && tr.InTransaction()) tr.Rollback();
+        throw;
+    }
+}
+}  // namespace
 
 int TDMEntradaVovozez::NumPedidoEntrada(int id) {
-    auto tr = Transacao(dados_);
-    TIBSQL q(&dados_, tr.get());
-    q.SQL().SetText("select NUMPEDIDO from ENTRADA where ID = :ID");
-    q.ParamByName("ID")->SetAsInteger(id);
-    q.ExecQuery();
-    const int n = q.Eof() || q.Fields(0)->IsNull() ? 0 : q.Fields(0)->AsInteger();
-    q.Close();
-    tr->Commit();
-    return n;
+    return Lendo(trDados(), [&] {
+        TIBSQL& q = Instrucao(dados_, trDados(), "select NUMPEDIDO from ENTRADA where ID = :ID");
+        q.ParamByName("ID")->SetAsInteger(id);
+        q.ExecQuery();
+        const int n = q.Eof() || q.Fields(0)->IsNull() ? 0 : q.Fields(0)->AsInteger();
+        q.Close();
+        return n;
+    });
 }
 
 // The lot's purchase: under the number the lot holds, else the one made for
 // it (by origin), so that a number the lot failed to keep never leads to a
 // second purchase. 0 when there is none.
 int TDMEntradaVovozez::compraDoLote(TIBTransaction& tr, int id) {
-    TIBSQL q(&quarv_, &tr);
     const int numero = NumPedidoEntrada(id);
     if (numero > 0) {
-        q.SQL().SetText("select NUMPEDIDO from COMPRAS where NUMPEDIDO = :NUMPEDIDO");
+        TIBSQL& q = Instrucao(quarv_, tr, "select NUMPEDIDO from COMPRAS where NUMPEDIDO = :NUMPEDIDO");
         q.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
         q.ExecQuery();
-        if (!q.Eof()) return numero;
+        const bool existe = !q.Eof();
         q.Close();
+        if (existe) return numero;
     }
-    q.SQL().SetText(
-        "select first 1 NUMPEDIDO from COMPRAS where MODULO_ORIGEM = 'VOVOZEZ' and LANCAMENTO_ORIGEM = :ORIGEM "
-        "order by NUMPEDIDO");
+    TIBSQL& q = Instrucao(quarv_, tr,
+                          "select first 1 NUMPEDIDO from COMPRAS where MODULO_ORIGEM = 'VOVOZEZ' and "
+                          "LANCAMENTO_ORIGEM = :ORIGEM order by NUMPEDIDO");
     q.ParamByName("ORIGEM")->SetAsString(std::to_string(id));
     q.ExecQuery();
-    return q.Eof() ? 0 : q.Fields(0)->AsInteger();
+    const int r = q.Eof() ? 0 : q.Fields(0)->AsInteger();
+    q.Close();
+    return r;
 }
 
 void TDMEntradaVovozez::GravarLogQuarv(TIBTransaction& tr, const std::string& tabela, const std::string& chave,
                                        char tipo) {
-    TIBSQL q(&quarv_, &tr);
-    q.SQL().SetText(
+    TIBSQL& q = Instrucao(
+        quarv_, tr,
         "insert into LOG_TABELAS (TABELA, CHAVE, ID, TIPO, DATAHORA, USUARIO, SUPERVISOR, TERMINAL) values "
         "(:TABELA, :CHAVE, gen_id(GEN_LOGTABELAS, 1), :TIPO, localtimestamp, :USUARIO, :SUPERVISOR, :TERMINAL)");
     q.ParamByName("TABELA")->SetAsString(tabela);
@@ -498,48 +549,70 @@ void TDMEntradaVovozez::GravarLogQuarv(TIBTransaction& tr, const std::string& ta
     q.ParamByName("USUARIO")->SetAsInteger(CodigoUsuario);
     if (CodigoSupervisor > 0) q.ParamByName("SUPERVISOR")->SetAsInteger(CodigoSupervisor);
     else q.ParamByName("SUPERVISOR")->Clear();
-    q.ParamByName("TERMINAL")->SetAsString(NomeComputador());
+    if (terminal_.empty()) terminal_ = NomeComputador();
+    q.ParamByName("TERMINAL")->SetAsString(terminal_);
     q.ExecQuery();
 }
 
+std::string TDMEntradaVovozez::lerConfiguracaoQuarv(TIBTransaction& tr, const std::string& chave,
+                                                    const std::string& padrao) {
+    TIBSQL& q = Instrucao(quarv_, tr, "select VALOR from CONFIGURACAO where NOME = :NOME");
+    q.ParamByName("NOME")->SetAsString(chave);
+    q.ExecQuery();
+    std::string r = q.Eof() ? padrao : q.Fields(0)->AsString();
+    q.Close();
+    return r;
+}
+
+std::string TDMEntradaVovozez::produtoTexto(TIBTransaction& tr, const char* sql, const std::string& produto) {
+    TIBSQL& q = Instrucao(quarv_, tr, sql);
+    q.ParamByName("CODIGO")->SetAsString(produto);
+    q.ExecQuery();
+    std::string r = q.Eof() || q.Fields(0)->IsNull() ? "" : rtl::Trim(q.Fields(0)->AsString());
+    q.Close();
+    return r;
+}
+
 bool TDMEntradaVovozez::LancarComprasContasPagar() {
-    auto tr = Transacao(quarv_);
-    TIBSQL q(&quarv_, tr.get());
-    q.SQL().SetText("select LANCAR_COMPRAS_CPAGAR from PARAMETROS where EMPRESA = 1");
+    return Lendo(trQuarvUpd(), [&] { return lancarContasPagar(trQuarvUpd()); });
+}
+
+bool TDMEntradaVovozez::lancarContasPagar(TIBTransaction& tr) {
+    TIBSQL& q = Instrucao(quarv_, tr, "select LANCAR_COMPRAS_CPAGAR from PARAMETROS where EMPRESA = 1");
     q.ExecQuery();
     const bool r = !q.Eof() && rtl::Trim(q.Fields(0)->AsString()) == "S";
     q.Close();
-    tr->Commit();
     return r;
 }
 
 std::string TDMEntradaVovozez::NomeFornecedor(int codigo) {
-    auto tr = Transacao(quarv_);
-    TIBSQL q(&quarv_, tr.get());
-    q.SQL().SetText(
-        "select PE.NOME_RAZAOSOCIAL from FORNECEDORES FO inner join PESSOAS PE on (PE.CODIGO = FO.CODIGO) "
-        "where FO.CODIGO = :CODIGO");
+    return Lendo(trQuarvUpd(), [&] { return nomeFornecedor(trQuarvUpd(), codigo); });
+}
+
+std::string TDMEntradaVovozez::nomeFornecedor(TIBTransaction& tr, int codigo) {
+    TIBSQL& q = Instrucao(quarv_, tr,
+                          "select PE.NOME_RAZAOSOCIAL from FORNECEDORES FO inner join PESSOAS PE on "
+                          "(PE.CODIGO = FO.CODIGO) where FO.CODIGO = :CODIGO");
     q.ParamByName("CODIGO")->SetAsInteger(codigo);
     q.ExecQuery();
     std::string r = q.Eof() ? "" : rtl::Trim(q.Fields(0)->AsString());
     q.Close();
-    tr->Commit();
     return r;
 }
 
 void TDMEntradaVovozez::AtualizarNumPedido(int id, int numPedido) {
-    auto tr = Transacao(dados_);
+    TIBTransaction& tr = trDados();
     try {
         if (AntesAtualizarNumPedido) AntesAtualizarNumPedido();
-        TIBSQL q(&dados_, tr.get());
-        q.SQL().SetText(numPedido ? "update ENTRADA set NUMPEDIDO = :NUMPEDIDO where ID = :ID"
-                                  : "update ENTRADA set NUMPEDIDO = null where ID = :ID");
+        tr.StartTransaction();
+        TIBSQL& q = numPedido ? Instrucao(dados_, tr, "update ENTRADA set NUMPEDIDO = :NUMPEDIDO where ID = :ID")
+                              : Instrucao(dados_, tr, "update ENTRADA set NUMPEDIDO = null where ID = :ID");
         if (numPedido) q.ParamByName("NUMPEDIDO")->SetAsInteger(numPedido);
         q.ParamByName("ID")->SetAsInteger(id);
         q.ExecQuery();
-        tr->Commit();
+        tr.Commit();
     } catch (const std::exception& e) {
-        if (tr->InTransaction()) tr->Rollback();
+        if (tr.InTransaction()) tr.Rollback();
         GravarLog(rtl::Format("[%s] %s.%s [%d, %d]: %s",
                               {"E", "TDMEntradaVovozez", "AtualizarNumPedido", id, numPedido, std::string(e.what())}));
     }
@@ -547,104 +620,117 @@ void TDMEntradaVovozez::AtualizarNumPedido(int id, int numPedido) {
 
 void TDMEntradaVovozez::GerarCompra() {
     if (Lote.Situacao == slEstornado) return;
-    auto tr = Transacao(quarv_);
+    TIBTransaction& tr = trQuarvUpd();
+    if (tr.InTransaction()) tr.Rollback();
     int numero = 0;
     try {
-        tr->StartTransaction();
-        numero = compraDoLote(*tr, Lote.ID);
+        tr.StartTransaction();
+        numero = compraDoLote(tr, Lote.ID);
         const char tipo = numero ? 'A' : 'I';
-        TIBSQL q(&quarv_, tr.get());
         if (!numero) {
-            q.SQL().SetText("select gen_id(GEN_COMPRA_NUMPEDIDO, 1) from RDB$DATABASE");
-            q.ExecQuery();
-            numero = q.Fields(0)->AsInteger();
-            q.Close();
-            q.SQL().SetText(
-                "insert into COMPRAS (NUMPEDIDO, TIPO, DATAENTRADA, FORNECEDOR) values (:NUMPEDIDO, 'CP', :DATA, "
-                ":FORNECEDOR)");
-            q.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
-            q.ParamByName("DATA")->SetAsDateTime(std::floor(Lote.Data));
-            q.ParamByName("FORNECEDOR")->SetAsInteger(Lote.Cooperado);
-            q.ExecQuery();
+            TIBSQL& g = Instrucao(quarv_, tr, "select gen_id(GEN_COMPRA_NUMPEDIDO, 1) from RDB$DATABASE");
+            g.ExecQuery();
+            numero = g.Fields(0)->AsInteger();
+            g.Close();
+            TIBSQL& n = Instrucao(quarv_, tr,
+                                  "insert into COMPRAS (NUMPEDIDO, TIPO, DATAENTRADA, FORNECEDOR) values "
+                                  "(:NUMPEDIDO, 'CP', :DATA, :FORNECEDOR)");
+            n.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
+            n.ParamByName("DATA")->SetAsDateTime(std::floor(Lote.Data));
+            n.ParamByName("FORNECEDOR")->SetAsInteger(Lote.Cooperado);
+            n.ExecQuery();
         }
         // The header.
-        q.SQL().SetText(
-            "update COMPRAS set TIPO = 'CP', TIPO_DEVOLUCAO = 1, DATAPEDIDO = :DATA, DATAENTRADA = :DATA, "
-            "DATAFATURA = :DATAFATURA, FORNECEDOR = :FORNECEDOR, TIPO_NOTA_FISCAL = 0, NUMCTRLFORN = :NUMCTRLFORN, "
-            "AD_DSC_TNOTA = 'S', AD_FRT_TNOTA = 'N', AD_SEG_TNOTA = 'N', AD_DSP_TNOTA = 'N', AD_OUT_TNOTA = 'N', "
-            "AD_ICM_TNOTA = 'N', AD_IPI_TNOTA = 'N', AD_DESON_ICMS_TNOTA = 'S', SUBTOTAL = :SUBTOTAL, "
-            "VALOR_ICMS = 0, VALOR_IPI = 0, FRETE = 0, SEGURO = 0, DESPESAS = 0, OUTROS = 0, DESCONTO = 0, "
-            "DESON_ICMS = 0, VALOR_ICMS_DIFAL = 0, TOTAL_NOTA = :SUBTOTAL, MODULO_ORIGEM = 'VOVOZEZ', "
-            "LANCAMENTO_ORIGEM = :ORIGEM where NUMPEDIDO = :NUMPEDIDO");
-        q.ParamByName("DATA")->SetAsDateTime(std::floor(Lote.Data));
-        q.ParamByName("DATAFATURA")->SetAsDateTime(std::floor(Lote.DataFaturamento));
-        q.ParamByName("FORNECEDOR")->SetAsInteger(Lote.Cooperado);
-        q.ParamByName("NUMCTRLFORN")->SetAsInteger(Lote.NumeroLote);
-        q.ParamByName("SUBTOTAL")->SetAsCurrency(Lote.ValorLote);
-        q.ParamByName("ORIGEM")->SetAsString(std::to_string(Lote.ID));
-        q.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
-        q.ExecQuery();
-        // The one item.
-        if (Lote.PesoUmido == 0) throw rtl::Exception("Peso úmido do lote igual a zero: preço unitário indefinido");
-        q.SQL().SetText("delete from ITCOMPRA where NUMPEDIDO = :NUMPEDIDO");
-        q.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
-        q.ExecQuery();
-        q.SQL().SetText(
-            "insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, NCM, CEST, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, "
-            "VALORTOTAL, TIPO, VDESCONTO, CEFEM_RETIDO, CFOP, CST_ICMS, PIS, COFINS, COD_ITEM, VALOR_FRETE, "
-            "VALOR_SEGURO, VALOR_DESPESAS, VALOR_OUTROS, VALOR_DESON_ICMS, VALOR_ICMS_DIFAL, CST_IPI, CST_PIS, "
-            "CST_COFINS, BASECALC_IPI, VALOR_IPI, BASECALC_ICMS, VALOR_ICMS, BASECALC_ICMS_ST, VALOR_ICMS_ST, "
-            "BASECALC_PIS, VALOR_PIS, BASECALC_COFINS, VALOR_COFINS, ALIQ_IPI, ALIQ_ICMS, ALIQ_ICMS_ST, ALIQ_PIS, "
-            "ALIQ_COFINS) values (:NUMPEDIDO, 1, :PRODUTO, :NCM, :CEST, :QUANT, 'KG', 1, :VALORUNIT, :VALORTOTAL, "
-            "'CP', 0, :CEFEM_RETIDO, 0, '051', 0, 0, null, 0, 0, 0, 0, 0, 0, '', '', '', 0, 0, 0, 0, 0, 0, 0, 0, "
-            "0, 0, null, null, null, null, null)");
-        q.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
-        q.ParamByName("PRODUTO")->SetAsString(Lote.Produto);
-        q.ParamByName("NCM")->SetAsString(ValorCampoProdutoTexto("NCM", Lote.Produto));
-        q.ParamByName("CEST")->SetAsString(ValorCampoProdutoTexto("CEST", Lote.Produto));
-        q.ParamByName("QUANT")->SetAsFloat(Lote.PesoUmido);
-        q.ParamByName("VALORUNIT")->SetAsCurrency(Currency::FromDouble(Lote.ValorLote.ToDouble() / Lote.PesoUmido));
-        q.ParamByName("VALORTOTAL")->SetAsCurrency(Lote.ValorLote);
-        q.ParamByName("CEFEM_RETIDO")->SetAsFloat(Lote.PercRetencao);
-        q.ExecQuery();
-        // Instalments: only the first stays.
-        q.SQL().SetText("select count(*) from PCCOMPRA where NUMPEDIDO = :NUMPEDIDO and PARCELA >= 2");
-        q.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
-        q.ExecQuery();
-        const bool adicionais = q.Fields(0)->AsInteger() > 0;
-        q.Close();
-        if (adicionais) {
-            if (!(ConfirmarExclusaoParcelas && ConfirmarExclusaoParcelas())) throw rtl::Exception(MsgInterrompido);
-            q.SQL().SetText("delete from PCCOMPRA where NUMPEDIDO = :NUMPEDIDO and PARCELA >= 2");
+        {
+            TIBSQL& q = Instrucao(
+                quarv_, tr,
+                "update COMPRAS set TIPO = 'CP', TIPO_DEVOLUCAO = 1, DATAPEDIDO = :DATA, DATAENTRADA = :DATA, "
+                "DATAFATURA = :DATAFATURA, FORNECEDOR = :FORNECEDOR, TIPO_NOTA_FISCAL = 0, NUMCTRLFORN = :NUMCTRLFORN, "
+                "AD_DSC_TNOTA = 'S', AD_FRT_TNOTA = 'N', AD_SEG_TNOTA = 'N', AD_DSP_TNOTA = 'N', AD_OUT_TNOTA = 'N', "
+                "AD_ICM_TNOTA = 'N', AD_IPI_TNOTA = 'N', AD_DESON_ICMS_TNOTA = 'S', SUBTOTAL = :SUBTOTAL, "
+                "VALOR_ICMS = 0, VALOR_IPI = 0, FRETE = 0, SEGURO = 0, DESPESAS = 0, OUTROS = 0, DESCONTO = 0, "
+                "DESON_ICMS = 0, VALOR_ICMS_DIFAL = 0, TOTAL_NOTA = :SUBTOTAL, MODULO_ORIGEM = 'VOVOZEZ', "
+                "LANCAMENTO_ORIGEM = :ORIGEM where NUMPEDIDO = :NUMPEDIDO");
+            q.ParamByName("DATA")->SetAsDateTime(std::floor(Lote.Data));
+            q.ParamByName("DATAFATURA")->SetAsDateTime(std::floor(Lote.DataFaturamento));
+            q.ParamByName("FORNECEDOR")->SetAsInteger(Lote.Cooperado);
+            q.ParamByName("NUMCTRLFORN")->SetAsInteger(Lote.NumeroLote);
+            q.ParamByName("SUBTOTAL")->SetAsCurrency(Lote.ValorLote);
+            q.ParamByName("ORIGEM")->SetAsString(std::to_string(Lote.ID));
             q.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
             q.ExecQuery();
         }
-        const std::string despesa = LerConfiguracao(quarv_, "vovozez.entrada.despesa_padrao", "COMPRAS");
-        const std::string grupo = LerConfiguracao(quarv_, "vovozez.entrada.grupo_padrao", "");
-        const std::string ccusto = LerConfiguracao(quarv_, "vovozez.entrada.ccusto_padrao", "");
-        q.SQL().SetText(
-            "update or insert into PCCOMPRA (NUMPEDIDO, PARCELA, TIPO, DATAVENCTO, VALOR, VALOR_RETENCAO, "
-            "FORMA_PAGAMENTO, NUMERO_DOC, CONVENIO, DESPESA, GRUPO, CENTRO_CUSTO) values (:NUMPEDIDO, 1, 1, "
-            ":DATAVENCTO, :VALOR, :VALOR_RETENCAO, 5, '', :CONVENIO, :DESPESA, :GRUPO, :CENTRO_CUSTO) "
-            "matching (NUMPEDIDO, PARCELA)");
-        q.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
-        q.ParamByName("DATAVENCTO")->SetAsDateTime(std::floor(Lote.DataFaturamento));
-        q.ParamByName("VALOR")->SetAsCurrency(Lote.ValorLote);
-        q.ParamByName("VALOR_RETENCAO")->SetAsCurrency(Lote.ValorRetencao);
-        q.ParamByName("CONVENIO")->SetAsInteger(Lote.Cooperado);
-        q.ParamByName("DESPESA")->SetAsString(despesa);
-        q.ParamByName("GRUPO")->SetAsString(grupo);
-        if (ccusto.empty()) q.ParamByName("CENTRO_CUSTO")->Clear();
-        else q.ParamByName("CENTRO_CUSTO")->SetAsString(ccusto);
-        q.ExecQuery();
-        LancarContasPagar(*tr, numero);
-        q.SQL().SetText("execute procedure SP_COMPRAS_ATUPRECOS(:NUMPEDIDO)");
-        q.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
-        q.ExecQuery();
-        GravarLogQuarv(*tr, "COMPRAS", std::to_string(numero), tipo);
-        tr->Commit();
+        // The one item.
+        if (Lote.PesoUmido == 0) throw rtl::Exception("Peso úmido do lote igual a zero: preço unitário indefinido");
+        {
+            TIBSQL& d = Instrucao(quarv_, tr, "delete from ITCOMPRA where NUMPEDIDO = :NUMPEDIDO");
+            d.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
+            d.ExecQuery();
+            TIBSQL& q = Instrucao(
+                quarv_, tr,
+                "insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, NCM, CEST, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, "
+                "VALORTOTAL, TIPO, VDESCONTO, CEFEM_RETIDO, CFOP, CST_ICMS, PIS, COFINS, COD_ITEM, VALOR_FRETE, "
+                "VALOR_SEGURO, VALOR_DESPESAS, VALOR_OUTROS, VALOR_DESON_ICMS, VALOR_ICMS_DIFAL, CST_IPI, CST_PIS, "
+                "CST_COFINS, BASECALC_IPI, VALOR_IPI, BASECALC_ICMS, VALOR_ICMS, BASECALC_ICMS_ST, VALOR_ICMS_ST, "
+                "BASECALC_PIS, VALOR_PIS, BASECALC_COFINS, VALOR_COFINS, ALIQ_IPI, ALIQ_ICMS, ALIQ_ICMS_ST, ALIQ_PIS, "
+                "ALIQ_COFINS) values (:NUMPEDIDO, 1, :PRODUTO, :NCM, :CEST, :QUANT, 'KG', 1, :VALORUNIT, "
+                ":VALORTOTAL, 'CP', 0, :CEFEM_RETIDO, 0, '051', 0, 0, null, 0, 0, 0, 0, 0, 0, '', '', '', 0, 0, 0, 0, "
+                "0, 0, 0, 0, 0, 0, null, null, null, null, null)");
+            q.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
+            q.ParamByName("PRODUTO")->SetAsString(Lote.Produto);
+            q.ParamByName("NCM")->SetAsString(produtoTexto(tr, "select NCM from PRODUTOS where CODIGO = :CODIGO", Lote.Produto));
+            q.ParamByName("CEST")->SetAsString(
+                produtoTexto(tr, "select CEST from PRODUTOS where CODIGO = :CODIGO", Lote.Produto));
+            q.ParamByName("QUANT")->SetAsFloat(Lote.PesoUmido);
+            q.ParamByName("VALORUNIT")->SetAsCurrency(Currency::FromDouble(Lote.ValorLote.ToDouble() / Lote.PesoUmido));
+            q.ParamByName("VALORTOTAL")->SetAsCurrency(Lote.ValorLote);
+            q.ParamByName("CEFEM_RETIDO")->SetAsFloat(Lote.PercRetencao);
+            q.ExecQuery();
+        }
+        // Instalments: only the first stays.
+        {
+            TIBSQL& c = Instrucao(quarv_, tr,
+                                  "select count(*) from PCCOMPRA where NUMPEDIDO = :NUMPEDIDO and PARCELA >= 2");
+            c.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
+            c.ExecQuery();
+            const bool adicionais = c.Fields(0)->AsInteger() > 0;
+            c.Close();
+            if (adicionais) {
+                if (!(ConfirmarExclusaoParcelas && ConfirmarExclusaoParcelas())) throw rtl::Exception(MsgInterrompido);
+                TIBSQL& d = Instrucao(quarv_, tr, "delete from PCCOMPRA where NUMPEDIDO = :NUMPEDIDO and PARCELA >= 2");
+                d.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
+                d.ExecQuery();
+            }
+            const std::string despesa = lerConfiguracaoQuarv(tr, "vovozez.entrada.despesa_padrao", "COMPRAS");
+            const std::string grupo = lerConfiguracaoQuarv(tr, "vovozez.entrada.grupo_padrao", "");
+            const std::string ccusto = lerConfiguracaoQuarv(tr, "vovozez.entrada.ccusto_padrao", "");
+            TIBSQL& q = Instrucao(
+                quarv_, tr,
+                "update or insert into PCCOMPRA (NUMPEDIDO, PARCELA, TIPO, DATAVENCTO, VALOR, VALOR_RETENCAO, "
+                "FORMA_PAGAMENTO, NUMERO_DOC, CONVENIO, DESPESA, GRUPO, CENTRO_CUSTO) values (:NUMPEDIDO, 1, 1, "
+                ":DATAVENCTO, :VALOR, :VALOR_RETENCAO, 5, '', :CONVENIO, :DESPESA, :GRUPO, :CENTRO_CUSTO) "
+                "matching (NUMPEDIDO, PARCELA)");
+            q.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
+            q.ParamByName("DATAVENCTO")->SetAsDateTime(std::floor(Lote.DataFaturamento));
+            q.ParamByName("VALOR")->SetAsCurrency(Lote.ValorLote);
+            q.ParamByName("VALOR_RETENCAO")->SetAsCurrency(Lote.ValorRetencao);
+            q.ParamByName("CONVENIO")->SetAsInteger(Lote.Cooperado);
+            q.ParamByName("DESPESA")->SetAsString(despesa);
+            q.ParamByName("GRUPO")->SetAsString(grupo);
+            if (ccusto.empty()) q.ParamByName("CENTRO_CUSTO")->Clear();
+            else q.ParamByName("CENTRO_CUSTO")->SetAsString(ccusto);
+            q.ExecQuery();
+        }
+        LancarContasPagar(tr, numero);
+        {
+            TIBSQL& q = Instrucao(quarv_, tr, "execute procedure SP_COMPRAS_ATUPRECOS(:NUMPEDIDO)");
+            q.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
+            q.ExecQuery();
+        }
+        GravarLogQuarv(tr, "COMPRAS", std::to_string(numero), tipo);
+        tr.Commit();
     } catch (const std::exception& e) {
-        if (tr->InTransaction()) tr->Rollback();
+        if (tr.InTransaction()) tr.Rollback();
         ui::MessageBox("", MsgErroGeracao + std::string(e.what()), ui::mtError, ui::mbOK);
         throw;
     }
@@ -653,21 +739,20 @@ void TDMEntradaVovozez::GerarCompra() {
 }
 
 void TDMEntradaVovozez::LancarContasPagar(TIBTransaction& tr, int numero) {
-    if (!LancarComprasContasPagar()) return;
-    TIBSQL q(&quarv_, &tr);
-    q.SQL().SetText(
-        "select TIPO, SUBTOTAL, DATAFATURA, DATAENTRADA, FORNECEDOR, NOTAFISCAL, NUMCTRLFORN from COMPRAS "
-        "where NUMPEDIDO = :NUMPEDIDO");
-    q.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
-    q.ExecQuery();
-    const std::string tipo = rtl::Trim(q.FieldByName("TIPO")->AsString());
-    const Currency subtotal = q.FieldByName("SUBTOTAL")->AsCurrency();
-    const rtl::TDateTime fatura = q.FieldByName("DATAFATURA")->AsDateTime();
-    const rtl::TDateTime entrada = q.FieldByName("DATAENTRADA")->AsDateTime();
-    const int fornecedor = q.FieldByName("FORNECEDOR")->AsInteger();
-    const int notaFiscal = q.FieldByName("NOTAFISCAL")->IsNull() ? 0 : q.FieldByName("NOTAFISCAL")->AsInteger();
-    const int ctrl = q.FieldByName("NUMCTRLFORN")->IsNull() ? 0 : q.FieldByName("NUMCTRLFORN")->AsInteger();
-    q.Close();
+    if (!lancarContasPagar(tr)) return;
+    TIBSQL& c = Instrucao(quarv_, tr,
+                          "select TIPO, SUBTOTAL, DATAFATURA, DATAENTRADA, FORNECEDOR, NOTAFISCAL, NUMCTRLFORN from "
+                          "COMPRAS where NUMPEDIDO = :NUMPEDIDO");
+    c.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
+    c.ExecQuery();
+    const std::string tipo = rtl::Trim(c.FieldByName("TIPO")->AsString());
+    const Currency subtotal = c.FieldByName("SUBTOTAL")->AsCurrency();
+    const rtl::TDateTime fatura = c.FieldByName("DATAFATURA")->AsDateTime();
+    const rtl::TDateTime entrada = c.FieldByName("DATAENTRADA")->AsDateTime();
+    const int fornecedor = c.FieldByName("FORNECEDOR")->AsInteger();
+    const int notaFiscal = c.FieldByName("NOTAFISCAL")->IsNull() ? 0 : c.FieldByName("NOTAFISCAL")->AsInteger();
+    const int ctrl = c.FieldByName("NUMCTRLFORN")->IsNull() ? 0 : c.FieldByName("NUMCTRLFORN")->AsInteger();
+    c.Close();
     if (subtotal > Currency() && (tipo == "CV" || tipo == "CP")) {
         struct TParcela {
             int numero;
@@ -676,46 +761,56 @@ void TDMEntradaVovozez::LancarContasPagar(TIBTransaction& tr, int numero) {
             std::string despesa, grupo, ccusto;
         };
         std::vector<TParcela> parcelas;
-        q.SQL().SetText(
-            "select PARCELA, DATAVENCTO, VALOR, VALOR_RETENCAO, DESPESA, GRUPO, CENTRO_CUSTO from PCCOMPRA "
-            "where NUMPEDIDO = :NUMPEDIDO order by PARCELA");
-        q.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
-        for (q.ExecQuery(); !q.Eof(); q.Next())
-            parcelas.push_back({q.Fields(0)->AsInteger(), q.Fields(1)->AsDateTime(),
-                                q.Fields(2)->AsCurrency() - q.Fields(3)->AsCurrency(), q.Fields(4)->AsString(),
-                                q.Fields(5)->AsString(), rtl::Trim(q.Fields(6)->AsString())});
-        q.Close();
-        const std::string credor = NomeFornecedor(fornecedor);
-        TIBSQL busca(&quarv_, &tr);
-        busca.SQL().SetText(TDMCompras::SQLContasPagar() +
-                            "\nwhere PG.COMPRA = :COMPRA\nand ( \n  PG.PARCELA = :PARCELA\n  or (\n"
-                            "    PG.PARCELA is null\n    and cast(lpad(cast(:COMPRA as DM_NUMERO), 7, '0') || '/' || "
-                            "lpad(cast(:PARCELA as DM_NUMERO_PARCELA), 2, '0') as CHAR(10)) = PG.NUMERO_DOCUMENTO\n"
-                            "  )\n)");
+        TIBSQL& p = Instrucao(quarv_, tr,
+                              "select PARCELA, DATAVENCTO, VALOR, VALOR_RETENCAO, DESPESA, GRUPO, CENTRO_CUSTO from "
+                              "PCCOMPRA where NUMPEDIDO = :NUMPEDIDO order by PARCELA");
+        p.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
+        for (p.ExecQuery(); !p.Eof(); p.Next())
+            parcelas.push_back({p.Fields(0)->AsInteger(), p.Fields(1)->AsDateTime(),
+                                p.Fields(2)->AsCurrency() - p.Fields(3)->AsCurrency(), p.Fields(4)->AsString(),
+                                p.Fields(5)->AsString(), rtl::Trim(p.Fields(6)->AsString())});
+        p.Close();
+        const std::string credor = nomeFornecedor(tr, fornecedor);
+        // An instalment's payable by its number, or a legacy one without it
+        // whose document is the formatted pair.
+        static const std::string busca =
+            TDMCompras::SQLContasPagar() +
+            "\nwhere PG.COMPRA = :COMPRA\nand ( \n  PG.PARCELA = :PARCELA\n  or (\n    PG.PARCELA is null\n"
+            "    and cast(lpad(cast(:COMPRA as DM_NUMERO), 7, '0') || '/' || lpad(cast(:PARCELA as "
+            "DM_NUMERO_PARCELA), 2, '0') as CHAR(10)) = PG.NUMERO_DOCUMENTO\n  )\n)";
         for (const TParcela& pc : parcelas) {
-            busca.ParamByName("COMPRA")->SetAsInteger(numero);
-            busca.ParamByName("PARCELA")->SetAsInteger(pc.numero);
-            busca.ExecQuery();
-            int id = busca.Eof() ? 0 : busca.FieldByName("ID")->AsInteger();
-            busca.Close();
+            TIBSQL& b = Instrucao(quarv_, tr, busca.c_str());
+            b.ParamByName("COMPRA")->SetAsInteger(numero);
+            b.ParamByName("PARCELA")->SetAsInteger(pc.numero);
+            b.ExecQuery();
+            int id = b.Eof() ? 0 : b.FieldByName("ID")->AsInteger();
+            b.Close();
             const char auditoria = id ? 'A' : 'I';
-            if (!id) id = static_cast<int>(GenID("GEN_PAGAR_ID", 1, &quarv_));
+            if (!id) {
+                TIBSQL& g = Instrucao(quarv_, tr, "select gen_id(GEN_PAGAR_ID, 1) from RDB$DATABASE");
+                g.ExecQuery();
+                id = g.Fields(0)->AsInteger();
+                g.Close();
+            }
             std::string historico = "PED. " + Numero7(numero);
             if (notaFiscal > 0) historico += ", NF " + Numero7(notaFiscal);
             if (ctrl > 0) historico += ", CTRL " + std::to_string(ctrl);
             historico += ", " + std::to_string(pc.numero) + "/" + std::to_string(parcelas.size());
-            q.SQL().SetText(
-                auditoria == 'I'
-                    ? "insert into PAGAR (ID, EMPRESA, NUMERO_DOCUMENTO, DATAEMISSAO, DATALANCTO, DESPESA, GRUPO, "
-                      "CENTRO_CUSTO, HISTORICO, FORNECEDOR, NOME_CREDOR, DATAVENCTO, VALOR, JUROS, DESCONTO, "
-                      "VALORPAGO, EXCLUIR, COMPRA, PARCELA) values (:ID, 1, :NUMERO_DOCUMENTO, :DATAEMISSAO, "
-                      ":DATALANCTO, :DESPESA, :GRUPO, :CENTRO_CUSTO, :HISTORICO, :FORNECEDOR, :NOME_CREDOR, "
-                      ":DATAVENCTO, :VALOR, 0, 0, 0, 'N', :COMPRA, :PARCELA)"
-                    : "update PAGAR set EMPRESA = 1, NUMERO_DOCUMENTO = :NUMERO_DOCUMENTO, DATAEMISSAO = :DATAEMISSAO, "
-                      "DATALANCTO = :DATALANCTO, DESPESA = :DESPESA, GRUPO = :GRUPO, CENTRO_CUSTO = :CENTRO_CUSTO, "
-                      "HISTORICO = :HISTORICO, FORNECEDOR = :FORNECEDOR, NOME_CREDOR = :NOME_CREDOR, "
-                      "DATAVENCTO = :DATAVENCTO, VALOR = :VALOR, EXCLUIR = 'N', COMPRA = :COMPRA, "
-                      "PARCELA = :PARCELA where ID = :ID");
+            TIBSQL& q = auditoria == 'I'
+                            ? Instrucao(quarv_, tr,
+                                        "insert into PAGAR (ID, EMPRESA, NUMERO_DOCUMENTO, DATAEMISSAO, DATALANCTO, "
+                                        "DESPESA, GRUPO, CENTRO_CUSTO, HISTORICO, FORNECEDOR, NOME_CREDOR, DATAVENCTO, "
+                                        "VALOR, JUROS, DESCONTO, VALORPAGO, EXCLUIR, COMPRA, PARCELA) values (:ID, 1, "
+                                        ":NUMERO_DOCUMENTO, :DATAEMISSAO, :DATALANCTO, :DESPESA, :GRUPO, "
+                                        ":CENTRO_CUSTO, :HISTORICO, :FORNECEDOR, :NOME_CREDOR, :DATAVENCTO, :VALOR, "
+                                        "0, 0, 0, 'N', :COMPRA, :PARCELA)")
+                            : Instrucao(quarv_, tr,
+                                        "update PAGAR set EMPRESA = 1, NUMERO_DOCUMENTO = :NUMERO_DOCUMENTO, "
+                                        "DATAEMISSAO = :DATAEMISSAO, DATALANCTO = :DATALANCTO, DESPESA = :DESPESA, "
+                                        "GRUPO = :GRUPO, CENTRO_CUSTO = :CENTRO_CUSTO, HISTORICO = :HISTORICO, "
+                                        "FORNECEDOR = :FORNECEDOR, NOME_CREDOR = :NOME_CREDOR, DATAVENCTO = "
+                                        ":DATAVENCTO, VALOR = :VALOR, EXCLUIR = 'N', COMPRA = :COMPRA, PARCELA = "
+                                        ":PARCELA where ID = :ID");
             q.ParamByName("ID")->SetAsInteger(id);
             q.ParamByName("NUMERO_DOCUMENTO")->SetAsString(Numero7(numero) + "/" + rtl::Format("%2.2d", {pc.numero}));
             q.ParamByName("DATAEMISSAO")->SetAsDateTime(fatura);
@@ -738,36 +833,39 @@ void TDMEntradaVovozez::LancarContasPagar(TIBTransaction& tr, int numero) {
     // The sweep: payables no instalment claimed go; a paid one is never
     // deleted (the save stops instead).
     std::vector<int> sobras;
-    q.SQL().SetText(
-        "select PG.ID, (select count(*) from PAGAMENTOS PM where PM.ID = PG.ID) from PAGAR PG "
-        "where PG.COMPRA = :COMPRA and PG.EXCLUIR is distinct from 'N'");
-    q.ParamByName("COMPRA")->SetAsInteger(numero);
-    for (q.ExecQuery(); !q.Eof(); q.Next()) {
-        if (q.Fields(1)->AsInteger() > 0) throw rtl::Exception(MsgEstornoPagamentos);
-        sobras.push_back(q.Fields(0)->AsInteger());
+    {
+        TIBSQL& q = Instrucao(quarv_, tr,
+                              "select PG.ID, (select count(*) from PAGAMENTOS PM where PM.ID = PG.ID) from PAGAR PG "
+                              "where PG.COMPRA = :COMPRA and PG.EXCLUIR is distinct from 'N'");
+        q.ParamByName("COMPRA")->SetAsInteger(numero);
+        for (q.ExecQuery(); !q.Eof(); q.Next()) {
+            if (q.Fields(1)->AsInteger() > 0) throw rtl::Exception(MsgEstornoPagamentos);
+            sobras.push_back(q.Fields(0)->AsInteger());
+        }
+        q.Close();
     }
-    q.Close();
     for (int id : sobras) {
-        q.SQL().SetText("delete from PAGAR where ID = :ID");
+        TIBSQL& q = Instrucao(quarv_, tr, "delete from PAGAR where ID = :ID");
         q.ParamByName("ID")->SetAsInteger(id);
         q.ExecQuery();
         GravarLogQuarv(tr, "PAGAR", std::to_string(id), 'E');
     }
-    q.SQL().SetText("update PAGAR set EXCLUIR = '' where COMPRA = :COMPRA");
+    TIBSQL& q = Instrucao(quarv_, tr, "update PAGAR set EXCLUIR = '' where COMPRA = :COMPRA and EXCLUIR = 'N'");
     q.ParamByName("COMPRA")->SetAsInteger(numero);
     q.ExecQuery();
 }
 
 void TDMEntradaVovozez::ExcluirContasPagar(TIBTransaction& tr, int numero) {
-    TIBSQL q(&quarv_, &tr);
     std::vector<int> ids;
-    q.SQL().SetText("select ID from PAGAR where COMPRA = :COMPRA");
-    q.ParamByName("COMPRA")->SetAsInteger(numero);
-    for (q.ExecQuery(); !q.Eof(); q.Next()) ids.push_back(q.Fields(0)->AsInteger());
-    q.Close();
+    {
+        TIBSQL& q = Instrucao(quarv_, tr, "select ID from PAGAR where COMPRA = :COMPRA");
+        q.ParamByName("COMPRA")->SetAsInteger(numero);
+        for (q.ExecQuery(); !q.Eof(); q.Next()) ids.push_back(q.Fields(0)->AsInteger());
+        q.Close();
+    }
     for (int id : ids) {
         GravarLogQuarv(tr, "PAGAR", std::to_string(id), 'E');
-        q.SQL().SetText("delete from PAGAR where ID = :ID");
+        TIBSQL& q = Instrucao(quarv_, tr, "delete from PAGAR where ID = :ID");
         q.ParamByName("ID")->SetAsInteger(id);
         q.ExecQuery();
     }
@@ -775,33 +873,35 @@ void TDMEntradaVovozez::ExcluirContasPagar(TIBTransaction& tr, int numero) {
 
 void TDMEntradaVovozez::EstornarCompra() {
     if (Lote.ID <= 0) return;
-    auto tr = Transacao(quarv_);
+    TIBTransaction& tr = trQuarvUpd();
+    if (tr.InTransaction()) tr.Rollback();
     int numero = 0;
     try {
-        tr->StartTransaction();
-        numero = compraDoLote(*tr, Lote.ID);
+        tr.StartTransaction();
+        numero = compraDoLote(tr, Lote.ID);
         if (numero) {
-            TIBSQL q(&quarv_, tr.get());
-            q.SQL().SetText(
-                "select NF.SITUACAO, (select count(*) from PAGAMENTOS PM inner join PAGAR PG on (PG.ID = PM.ID) "
-                "where PG.COMPRA = CO.NUMPEDIDO) from COMPRAS CO left join NOTASFISCAIS NF on "
-                "(NF.ID_NOTAFISCAL = CO.ID_NOTAFISCAL) where CO.NUMPEDIDO = :NUMPEDIDO");
+            TIBSQL& q = Instrucao(quarv_, tr,
+                                  "select NF.SITUACAO, (select count(*) from PAGAMENTOS PM inner join PAGAR PG on "
+                                  "(PG.ID = PM.ID) where PG.COMPRA = CO.NUMPEDIDO) from COMPRAS CO left join "
+                                  "NOTASFISCAIS NF on (NF.ID_NOTAFISCAL = CO.ID_NOTAFISCAL) where CO.NUMPEDIDO = "
+                                  ":NUMPEDIDO");
             q.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
             q.ExecQuery();
-            const bool notaAtiva = !q.Fields(0)->IsNull() && (q.Fields(0)->AsInteger() == 0 || q.Fields(0)->AsInteger() == 4);
+            const bool notaAtiva =
+                !q.Fields(0)->IsNull() && (q.Fields(0)->AsInteger() == 0 || q.Fields(0)->AsInteger() == 4);
             const bool pagamento = q.Fields(1)->AsInteger() != 0;
             q.Close();
             if (notaAtiva) throw rtl::Exception(MsgEstornoNotaFiscal);
             if (pagamento) throw rtl::Exception(MsgEstornoPagamentos);
-            q.SQL().SetText("delete from COMPRAS where NUMPEDIDO = :NUMPEDIDO");
-            q.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
-            q.ExecQuery();
-            GravarLogQuarv(*tr, "COMPRAS", std::to_string(numero), 'E');
-            ExcluirContasPagar(*tr, numero);
+            TIBSQL& d = Instrucao(quarv_, tr, "delete from COMPRAS where NUMPEDIDO = :NUMPEDIDO");
+            d.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
+            d.ExecQuery();
+            GravarLogQuarv(tr, "COMPRAS", std::to_string(numero), 'E');
+            ExcluirContasPagar(tr, numero);
         }
-        tr->Commit();
+        tr.Commit();
     } catch (const std::exception& e) {
-        if (tr->InTransaction()) tr->Rollback();
+        if (tr.InTransaction()) tr.Rollback();
         ui::MessageBox("", MsgErroExclusao + std::string(e.what()), ui::mtError, ui::mbOK);
         throw;
     }

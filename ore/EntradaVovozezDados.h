@@ -5,7 +5,10 @@
 // purchase, item, instalment and payable it becomes in the business-
 // management database, with their audit rows; the reversal that removes them.
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/Currency.h"
@@ -13,6 +16,7 @@
 
 namespace db {
 class TIBDatabase;
+class TIBSQL;
 class TIBTransaction;
 }  // namespace db
 
@@ -166,6 +170,14 @@ public:
     void GravarLogQuarvAvulso(const std::string& tabela, const std::string& chave, char tipo);
 
 private:
+    // The statement of the text on the connection, prepared once.
+    db::TIBSQL& Instrucao(db::TIBDatabase& bd, db::TIBTransaction& tr, const char* sql);
+    db::TIBTransaction& trQuarvUpd();
+    db::TIBTransaction& trDados();
+    std::string lerConfiguracaoQuarv(db::TIBTransaction& tr, const std::string& chave, const std::string& padrao);
+    std::string produtoTexto(db::TIBTransaction& tr, const char* sql, const std::string& produto);
+    bool lancarContasPagar(db::TIBTransaction& tr);
+    std::string nomeFornecedor(db::TIBTransaction& tr, int codigo);
     void gravarLote();
     void antesGravar();
     int compraDoLote(db::TIBTransaction& tr, int id);
@@ -173,6 +185,9 @@ private:
     db::TIBDatabase& quarv_;
     bool emEdicao_ = false;
     bool calculando_ = false;
+    std::string terminal_;
+    std::unique_ptr<db::TIBTransaction> trQuarvUpd_, trDados_;
+    std::map<std::pair<const db::TIBDatabase*, std::string>, std::unique_ptr<db::TIBSQL>> instrucoes_;
 };
 
 }  // namespace quarv::vovozez

@@ -70,11 +70,28 @@ inline TAmbiente& Ambiente() {
     return a;
 }
 
-// The program's data module over the two databases (made once).
+// The program's data module over the two databases (made once, freed when
+// the tests end, before the process's statics go: its event listener runs
+// a thread of its own).
+inline TDMDados*& ModuloDados() {
+    static TDMDados* dm = nullptr;
+    return dm;
+}
+class TLiberarModuloDados : public ::testing::Environment {
+public:
+    void TearDown() override {
+        delete ModuloDados();
+        ModuloDados() = nullptr;
+    }
+};
 inline TDMDados& Dados() {
     (void)Ambiente();
-    static TDMDados* dm = new TDMDados(nullptr);
-    return *dm;
+    if (!ModuloDados()) {
+        ModuloDados() = new TDMDados(nullptr);
+        static const bool registrado = (::testing::AddGlobalTestEnvironment(new TLiberarModuloDados), true);
+        (void)registrado;
+    }
+    return *ModuloDados();
 }
 
 // One statement committed on the connection.
