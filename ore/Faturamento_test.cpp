@@ -27,49 +27,8 @@ const bool motorCompartilhado = db::PrepararMotorEmbarcado();
 class Faturamento : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        TDMDados& d = Dados();
-        ASSERT_TRUE(d.bdDados.Connected());
-        ASSERT_TRUE(d.bdQuarv.Connected());
-    ASSERT_TRUE(motorCompartilhado);
-        // The member, the ore product (2 % CFEM), the LME and dollar
-        // quotations, the LME table and the penalty parameters.
-        for (const char* sql : {
-                 "update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, SITUACAO) values "
-                 "(501, 'F', 'JOSE DA MINA', 0) matching (CODIGO)",
-                 "update or insert into FORNECEDORES (CODIGO) values (501) matching (CODIGO)",
-                 "update or insert into COOPERADOS (CODIGO, MATRICULA) values (501, '57') matching (CODIGO)",
-                 "update or insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('KG', 'QUILOGRAMA', 1) "
-                 "matching (UNIDADE)",
-                 "update or insert into SECOES (CODIGO, DESCRICAO) values (1, 'MINERIO') matching (CODIGO)",
-                 "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, CEFEM, NCM) "
-                 "values ('CAS', 'CASSITERITA', 1, 'KG', 1, 501, 2, '26090000') matching (CODIGO)",
-                 "update or insert into INDICES (ID, SIGLA, INDICE) values (901, 'LME', 'LME SN') matching (ID)",
-                 "update or insert into INDICES (ID, SIGLA, INDICE) values (902, 'USD', 'DOLAR') matching (ID)",
-                 "update or insert into VARIACAO_INDICES (ID, DATA, INDICE_ID, VALOR) values "
-                 "(9001, current_date - 1, 901, 19000) matching (ID)",
-                 "update or insert into VARIACAO_INDICES (ID, DATA, INDICE_ID, VALOR) values "
-                 "(9002, current_date, 901, 19500) matching (ID)",
-                 "update or insert into VARIACAO_INDICES (ID, DATA, INDICE_ID, VALOR) values "
-                 "(9003, current_date, 901, 20000) matching (ID)",
-                 "update or insert into VARIACAO_INDICES (ID, DATA, INDICE_ID, VALOR) values "
-                 "(9004, current_date - 3, 902, 5) matching (ID)",
-                 "update or insert into VARIACAO_INDICES (ID, DATA, INDICE_ID, VALOR) values "
-                 "(9005, current_date + 1, 902, 6) matching (ID)",
-                 "update PARAMETROS set LANCAR_COMPRAS_CPAGAR = 'S' where EMPRESA = 1"})
-            Executar(d.bdQuarv, sql);
-        for (const char* sql : {
-                 "update or insert into PARAMETROS (EMPRESA, LME_ID, DOLAR_ID, PRODUTO) values (1, 1, 1, 'CAS') "
-                 "matching (EMPRESA)",
-                 "update or insert into TABELA_LME (EMPRESA, SN_CONTIDO, LME_PRAZO, LME_VISTA) values (1, 50, 80, 85) "
-                 "matching (EMPRESA, SN_CONTIDO)",
-                 "update or insert into TABELA_LME (EMPRESA, SN_CONTIDO, LME_PRAZO, LME_VISTA) values (1, 65, 90, 95) "
-                 "matching (EMPRESA, SN_CONTIDO)"})
-            Executar(d.bdDados, sql);
-        Parametros().SetTaxaLME(2);
-        Parametros().SetTeorFerroPenalidade(2);
-        Parametros().SetDescTeor(0, 0.2);
-        Parametros().SetValorPenalPorcTeor(0, rtl::Currency(12));
-        NumeroAcesso = 77;
+        ASSERT_TRUE(motorCompartilhado);
+        PrepararFaturamento();
     }
 
     void SetUp() override {
@@ -81,15 +40,6 @@ protected:
         EXPECT_TRUE(dialogos->Failures().empty());
     }
 
-    // An analysed lot of the worked example.
-    static void NovoLote(int id, int numero, const std::string& data = "current_date - 2") {
-        Executar(Dados().bdDados, "delete from ENTRADA where ID = " + std::to_string(id));
-        Executar(Dados().bdDados,
-                 "insert into ENTRADA (ID, NUMERO_LOTE, SITUACAO, DATA, COOPERADO, NOME_COOPERADO, PRODUTO, "
-                 "PESO_UMIDO, PERC_UMIDADE, TEOR_ESTANHO, TEOR_FERRO, TEOR_ARSENIO, TEOR_ZINCO) values (" +
-                     std::to_string(id) + ", " + std::to_string(numero) + ", 1, " + data +
-                     ", 501, 'JOSE DA MINA', 'CAS', 1000, 5, 60, 3, 0.5, 0.1)");
-    }
     static std::string Quarv(const std::string& sql) { return Valor(Dados().bdQuarv, sql); }
     static std::string Proprio(const std::string& sql) { return Valor(Dados().bdDados, sql); }
     static int Compras(int id) {

@@ -10,6 +10,8 @@
 #include "common/Usuario.h"
 #include "ore/Parametro.h"
 #include "ore/UnitDados.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Forms.h"
 
@@ -41,6 +43,22 @@ void VerificarBloqueio(int id) {
     int64_t sessao = 0;
     if (!rtl::TryStrToInt64(rtl::Trim(LerConfiguracao(BancoDados(), ChaveBloqueio(id), "0")), sessao)) sessao = 0;
     if (sessao > 0 && sessao != NumeroAcesso) throw rtl::Exception(MsgRegistroEmEdicao);
+}
+
+std::string TextoLacres(int entradaId) {
+    db::TIBDatabase& bd = BancoDados();
+    auto tr = CriarTransacaoQuarv(bd);
+    db::TIBSQL q(&bd, tr.get());
+    q.SQL().SetText(
+        "select L.NUMERO_LACRE, L.NUMERO_BIG_BAG from ENTRADA_LACRE EL inner join LACRE L on (L.ID = EL.LACRE_ID) "
+        "where EL.ENTRADA_ID = :ENTRADA_ID order by EL.LACRE_ID");
+    q.ParamByName("ENTRADA_ID")->SetAsInteger(entradaId);
+    std::string r;
+    for (q.ExecQuery(); !q.Eof(); q.Next())
+        r += (r.empty() ? "" : " ") + rtl::Format("%7.7d (%7.7d)", {q.Fields(0)->AsInteger(), q.Fields(1)->AsInteger()});
+    q.Close();
+    tr->Commit();
+    return r;
 }
 
 namespace {

@@ -18,6 +18,10 @@ void DesbloquearRegistro(int id);
 // reads the key again: held by another session raises MsgRegistroEmEdicao.
 void VerificarBloqueio(int id);
 
+// The seals of a lot: "%7.7d (%7.7d)" of seal and big-bag number, joined by
+// one blank, in the order of the links.
+std::string TextoLacres(int entradaId);
+
 // The records this station holds in edit, written again on "sessao".
 class TRegistroBloqueado {
 public:

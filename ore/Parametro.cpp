@@ -84,6 +84,17 @@ double TextoParaDecimal(const std::string& texto) {
     }
 }
 
+double NumeroDigitado(std::string t, const std::string& campo) {
+    t = rtl::Trim(t);
+    if (t.empty()) return 0;
+    if (t.find(',') != std::string::npos) t = rtl::StringReplace(t, ".", "", rtl::rfReplaceAll);
+    try {
+        return TextoConfiguracaoParaDecimal(t);
+    } catch (const rtl::Exception&) {
+        throw rtl::Exception("Valor inválido em '" + campo + "': " + t);
+    }
+}
+
 std::string ChaveImpureza(int i) { return rtl::LowerCase(Impurezas[i]); }
 
 namespace {

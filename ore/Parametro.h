@@ -34,6 +34,12 @@ double TextoParaDecimal(const std::string& texto);
 
 // The seven impurities in the order every calculation visits them.
 inline constexpr const char* Impurezas[7] = {"ARSENIO", "ZINCO", "ENXOFRE", "COBRE", "FLUOR", "BISMUTO", "ANTIMONIO"};
+// Their names as the windows show them ("Arsênio (As)").
+inline constexpr const char* NomesImpurezas[7] = {"Arsênio (As)", "Zinco (Zn)",   "Enxofre (S)",   "Cobre (Cu)",
+                                                   "Flúor (F)",    "Bismuto (Bi)", "Antimônio (Sb)"};
+// A number as a user types it ("44.294,70", "2,5" or "2.5"; empty is 0);
+// anything else is refused naming the field.
+double NumeroDigitado(std::string texto, const std::string& campo);
 // The lower-case key word of an impurity ("arsenio").
 std::string ChaveImpureza(int i);
 

@@ -18,24 +18,12 @@
 namespace quarv::vovozez {
 
 namespace {
-const char* const kElementos[7] = {"Arsênio (As)", "Zinco (Zn)",    "Enxofre (S)",   "Cobre (Cu)",
-                                   "Flúor (F)",    "Bismuto (Bi)", "Antimônio (Sb)"};
 
 ui::TLabel* Rotulo(ui::TWinControl* pai, const std::string& nome, const std::string& texto, int x, int y, int w = 0) {
     auto* l = ui::Place<ui::TLabel>(pai, nome, x, y, w ? w : 120, 16, texto);
     return l;
 }
 
-// A number typed in the fixed Brazilian form ("2,5"; "." read too).
-double Numero(const ui::TEdit* ed, const std::string& campo) {
-    const std::string t = rtl::Trim(ed->Text());
-    if (t.empty()) return 0;
-    try {
-        return TextoConfiguracaoParaDecimal(t);
-    } catch (const rtl::Exception&) {
-        throw rtl::Exception("Valor inválido em '" + campo + "': " + t);
-    }
-}
 
 std::string Texto(double v) { return DecimalParaTexto(v); }
 }  // namespace
@@ -66,7 +54,7 @@ TFormParametro::TFormParametro(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     for (int i = 0; i < 7; ++i) {
         const int y = 40 + i * 34;
         const std::string x = Impurezas[i];
-        Rotulo(grupo, "lbl" + x, kElementos[i], 12, y + 3, 124);
+        Rotulo(grupo, "lbl" + x, NomesImpurezas[i], 12, y + 3, 124);
         edDescTeor[i] = ui::Place<ui::TEdit>(grupo, "edDescTeor" + x, 140, y, 100, 22);
         edValorPenal[i] = ui::Place<ui::TEdit>(grupo, "edValorPenal" + x, 250, y, 110, 22);
     }
@@ -160,9 +148,9 @@ void TFormParametro::AtualizarDescricaoProduto() {
 }
 
 void TFormParametro::AdicionarLinhaLME() {
-    const double sn = Numero(edSnContido, "% Sn");
-    const double prazo = Numero(edLMEPrazo, "% LME a prazo");
-    const double vista = Numero(edLMEVista, "% LME à vista");
+    const double sn = NumeroDigitado(edSnContido->Text(), "% Sn");
+    const double prazo = NumeroDigitado(edLMEPrazo->Text(), "% LME a prazo");
+    const double vista = NumeroDigitado(edLMEVista->Text(), "% LME à vista");
     int linha = 1;
     const int n = grdTabelaLME->RowCount();
     // One row per grade: the same grade replaces its row.
@@ -190,11 +178,11 @@ void TFormParametro::Gravar() {
     // Everything is read (and refused) before anything is written.
     double desc[7], penal[7];
     for (int i = 0; i < 7; ++i) {
-        desc[i] = Numero(edDescTeor[i], std::string("Desc. Teor ") + kElementos[i]);
-        penal[i] = Numero(edValorPenal[i], std::string("Penal. ") + kElementos[i]);
+        desc[i] = NumeroDigitado(edDescTeor[i]->Text(), std::string("Desc. Teor ") + NomesImpurezas[i]);
+        penal[i] = NumeroDigitado(edValorPenal[i]->Text(), std::string("Penal. ") + NomesImpurezas[i]);
     }
-    const double ferro = Numero(edTeorFerroPenalidade, "Fe");
-    const double taxa = Numero(edTaxaLME, "Taxa LME");
+    const double ferro = NumeroDigitado(edTeorFerroPenalidade->Text(), "Fe");
+    const double taxa = NumeroDigitado(edTaxaLME->Text(), "Taxa LME");
     std::vector<TLinhaLME> tabela;
     for (int l = 1; l < grdTabelaLME->RowCount(); ++l) {
         if (rtl::Trim(grdTabelaLME->Cells(0, l)).empty()) continue;

@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 
 #include "common/Usuario.h"
+#include "ore/EntradaVovozez.h"
+#include "ore/EntradaVovozezDados.h"
+#include "ore/Programa.h"
 #include "ore/TesteVovozez.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Grids.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtBackend.h"
@@ -188,6 +193,43 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
         f->Executar(i.item);
         EXPECT_TRUE(aberta) << i.item;
     }
+    // "Faturamento...": the billing window, a lot with two seals billed in it.
+    RegistrarJanelas();
+    PrepararFaturamento();
+    NovoLote(90, 90);
+    Executar(Dados().bdDados, "delete from ENTRADA_LACRE where ENTRADA_ID = 90");
+    for (int k : {1, 2}) {
+        Executar(Dados().bdDados, "update or insert into LACRE (ID, NUMERO_LACRE, NUMERO_BIG_BAG) values (" +
+                                      std::to_string(900 + k) + ", " + std::to_string(1233 + k) + ", " +
+                                      std::to_string(55 + k) + ") matching (ID)");
+        Executar(Dados().bdDados, "insert into ENTRADA_LACRE (ENTRADA_ID, LACRE_ID) values (90, " +
+                                      std::to_string(900 + k) + ")");
+    }
+    f->Executar("VovozezFaturamento1");
+    TFormEntradaVovozez* fat = nullptr;
+    for (int i = 0; i < ui::Screen().FormCount(); ++i)
+        if (auto* j = dynamic_cast<TFormEntradaVovozez*>(ui::Screen().Forms(i))) fat = j;
+    ASSERT_NE(fat, nullptr);
+    f->Executar("VovozezFaturamento1");   // the open one comes forward
+    int abertas = 0;
+    for (int i = 0; i < ui::Screen().FormCount(); ++i) abertas += dynamic_cast<TFormEntradaVovozez*>(ui::Screen().Forms(i)) != nullptr;
+    EXPECT_EQ(abertas, 1);
+    EXPECT_EQ(fat->DM().Lote.ID, 90);   // the highest lot number first
+    EXPECT_EQ(fat->edLacre->Text(), "0001234 (0000056) 0001235 (0000057)");
+    fat->btnAlterar->Click();
+    EXPECT_EQ(fat->Campo("VALOR_LOTE")->Text(), "44.294,70");
+    EXPECT_TRUE(fat->Campo("VALOR_LOTE")->ReadOnly());
+    EXPECT_FALSE(fat->Campo("PERC_LME_MULTA")->ReadOnly());
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(ui::qt::UnknownLayoutFaults(*fat), std::vector<std::string>{});
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*fat, saida + "/FormEntradaVovozez.png"));
+    fat->Campo("PROCESSO_DNPM")->SetText("123.456/2026");
+    fat->btnGravar->Click();
+    EXPECT_FALSE(fat->DM().EmEdicao());
+    EXPECT_EQ(Valor(Dados().bdDados, "select PROCESSO_DNPM from ENTRADA where ID = 90"), "1234562026");
+    EXPECT_FALSE(Valor(Dados().bdDados, "select NUMPEDIDO from ENTRADA where ID = 90").empty());
+    EXPECT_FALSE(fat->Campo("NUMPEDIDO")->Text().empty());
+    ui::Free(fat);
     ui::Free(f);
     LimparUsuario(Usuario);
 }

@@ -4,6 +4,7 @@
 #include "framework/JanelasCadastro.h"
 #include "framework/RelatorioCatalogo.h"
 #include "framework/RelatorioDados.h"
+#include "ore/EntradaVovozez.h"
 #include "ore/Parametro.h"
 #include "ore/PrincipalForm.h"
 #include "ore/UnitDados.h"
@@ -40,8 +41,11 @@ void RegistrarRelatorios() {
     (void)feito;
 }
 
+void RegistrarJanelas() { RegistrarJanelaMenu<TFormEntradaVovozez>("VovozezFaturamento1", true); }
+
 int ExecutarVOVOZEZ(const std::function<void()>& instalarInterface) {
     RegistrarRelatorios();
+    RegistrarJanelas();
     InstalarJanelasCadastro();
     if (instalarInterface) instalarInterface();
     auto& app = ui::Application();

@@ -8,6 +8,9 @@ namespace quarv::vovozez {
 // The sixteen templates of the program's report store, in their order.
 void RegistrarRelatorios();
 
+// The windows of the menu's items that this build has.
+void RegistrarJanelas();
+
 // Runs the program: the exit code. instalarInterface puts up the window
 // system.
 int ExecutarVOVOZEZ(const std::function<void()>& instalarInterface);
