@@ -9,7 +9,13 @@
 namespace quarv::vovozez {
 
 std::string SubstituirNomePrograma(const std::string& caminho) {
-    return rtl::StringReplace(caminho, "Vovozez", "QUARV", rtl::rfReplaceAll | rtl::rfIgnoreCase);
+    // Only below the maker's folder (the program's folder and file): the
+    // folders above it (a home folder named after the program) stay.
+    const std::string fabricante = std::string("/") + PastaFabricante + "/";
+    const size_t i = caminho.rfind(fabricante);
+    const size_t inicio = i == std::string::npos ? 0 : i + fabricante.size();
+    return caminho.substr(0, inicio) +
+           rtl::StringReplace(caminho.substr(inicio), "Vovozez", "QUARV", rtl::rfReplaceAll | rtl::rfIgnoreCase);
 }
 std::string ArquivoIniVovozez() { return SubstituirNomePrograma(ArquivoIniComum()); }
 std::string ArquivoIniVovozezUsuario() { return SubstituirNomePrograma(ArquivoIniComumUsuario()); }

@@ -17,7 +17,8 @@ inline constexpr const char* MsgAcessoMultiplo =
     "Módulo incompatível com acesso múltiplo a banco de dados. Verifique a configuração.";
 
 // The program's settings file: its machine-wide INI path (and the user's
-// layer over it) with every "Vovozez" replaced by "QUARV", ignoring case.
+// layer over it) with every "Vovozez" below the maker's folder replaced by
+// "QUARV", ignoring case.
 std::string SubstituirNomePrograma(const std::string& caminho);
 std::string ArquivoIniVovozez();
 std::string ArquivoIniVovozezUsuario();
