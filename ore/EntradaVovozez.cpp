@@ -22,13 +22,6 @@ namespace quarv::vovozez {
 
 using rtl::Currency;
 
-namespace {
-
-std::string Decimal(double v, const char* mascara = "#,##0.00##") { return rtl::FormatFloat(mascara, v); }
-std::string Moeda(Currency v) { return rtl::FormatFloat("#,##0.00", v.ToDouble()); }
-std::string Data(rtl::TDateTime d) { return d == 0 ? std::string() : rtl::FormatDateTime("dd/mm/yyyy", d); }
-}  // namespace
-
 struct TFormEntradaVovozez::TCampo {
     std::string coluna;
     ui::TEdit* edit = nullptr;
@@ -63,14 +56,14 @@ TFormEntradaVovozez::TFormEntradaVovozez(ui::TComponent* AOwner)
 
     using L = TLote;
     auto d = [](double L::*m, const char* mascara = "#,##0.00##") {
-        return std::function<std::string(const TLote&)>([m, mascara](const TLote& l) { return Decimal(l.*m, mascara); });
+        return std::function<std::string(const TLote&)>([m, mascara](const TLote& l) { return TextoNumero(l.*m, mascara); });
     };
     auto gd = [](double L::*m, const char* nome) {
         return std::function<void(TLote&, const std::string&)>(
             [m, nome](TLote& l, const std::string& t) { l.*m = NumeroDigitado(t, nome); });
     };
     auto c = [](Currency L::*m) {
-        return std::function<std::string(const TLote&)>([m](const TLote& l) { return Moeda(l.*m); });
+        return std::function<std::string(const TLote&)>([m](const TLote& l) { return TextoMoeda(l.*m); });
     };
     auto gc = [](Currency L::*m, const char* nome) {
         return std::function<void(TLote&, const std::string&)>(
@@ -88,7 +81,7 @@ TFormEntradaVovozez::TFormEntradaVovozez(ui::TComponent* AOwner)
         {"ID", "ID", 8, 166, 60, false, false, [](const L& l) { return rtl::Format("%5.5d", {l.ID}); }, {}},
         {"NUMERO_LOTE", "Lote nº", 76, 166, 60, false, false,
          [](const L& l) { return rtl::Format("%5.5d", {l.NumeroLote}); }, {}},
-        {"DATA", "Data", 144, 166, 84, false, false, [](const L& l) { return Data(l.Data); }, {}},
+        {"DATA", "Data", 144, 166, 84, false, false, [](const L& l) { return TextoData(l.Data); }, {}},
         {"NUMPEDIDO", "Entrada nº", 236, 166, 84, false, false,
          [](const L& l) { return l.NumPedido ? rtl::Format("%7.7d", {l.NumPedido}) : std::string(); }, {}},
         {"COOPERADO", "Cooperado", 328, 166, 60, false, false,
@@ -126,7 +119,7 @@ TFormEntradaVovozez::TFormEntradaVovozez(ui::TComponent* AOwner)
          gc(&L::ValorAReceber, "Valor a receber R$")},
         {"VALOR_TAXA", "Valor da taxa R$:", 128, 298, 100, false, false, c(&L::ValorTaxa), {}},
         {"VALOR_PENAL_TOTAL", "Penal. impurezas R$", 236, 298, 116, false, false,
-         [](const L& l) { return Moeda(l.ValorPenalTotal()); }, {}},
+         [](const L& l) { return TextoMoeda(l.ValorPenalTotal()); }, {}},
         {"PROCESSO_DNPM", "Processo DNPM", 360, 298, 96, true, false,
          [](const L& l) {
              const std::string p = l.ProcessoDNPM;
@@ -142,7 +135,7 @@ TFormEntradaVovozez::TFormEntradaVovozez(ui::TComponent* AOwner)
          }},
         {"NUMERO_EMBARQUE", "Embarque nº:", 700, 298, 84, false, false,
          [](const L& l) { return l.NumeroEmbarque ? rtl::Format("%5.5d", {l.NumeroEmbarque}) : std::string(); }, {}},
-        {"DATA_FATURAMENTO", "Faturado em:", 8, 342, 96, true, false, [](const L& l) { return Data(l.DataFaturamento); },
+        {"DATA_FATURAMENTO", "Faturado em:", 8, 342, 96, true, false, [](const L& l) { return TextoData(l.DataFaturamento); },
          {}},
     };
     for (const TDef& def : defs) {
@@ -195,19 +188,19 @@ TFormEntradaVovozez::TFormEntradaVovozez(ui::TComponent* AOwner)
             campo->editavel = imp[k].editavel;
             campo->edit = ui::Place<ui::TEdit>(grupo, "ed" + campo->coluna, 140 + k * 124, y, 118, 20);
             switch (k) {
-                case 0: campo->ler = [i](const L& l) { return Decimal(l.Teor[i], "0.####"); }; break;
+                case 0: campo->ler = [i](const L& l) { return TextoNumero(l.Teor[i], "0.####"); }; break;
                 case 1:
-                    campo->ler = [i](const L& l) { return Decimal(l.DescTeor[i], "0.####"); };
+                    campo->ler = [i](const L& l) { return TextoNumero(l.DescTeor[i], "0.####"); };
                     campo->gravar = [i](L& l, const std::string& t) { l.DescTeor[i] = NumeroDigitado(t, "Desc. Teor"); };
                     break;
-                case 2: campo->ler = [i](const L& l) { return Decimal(l.PenalTeor[i], "0.####"); }; break;
+                case 2: campo->ler = [i](const L& l) { return TextoNumero(l.PenalTeor[i], "0.####"); }; break;
                 case 3:
-                    campo->ler = [i](const L& l) { return Moeda(l.ValorPenalPorcTeor[i]); };
+                    campo->ler = [i](const L& l) { return TextoMoeda(l.ValorPenalPorcTeor[i]); };
                     campo->gravar = [i](L& l, const std::string& t) {
                         l.ValorPenalPorcTeor[i] = Currency::FromDouble(NumeroDigitado(t, "Penal. US$/%"));
                     };
                     break;
-                default: campo->ler = [i](const L& l) { return Moeda(l.ValorPenalTeor[i]); };
+                default: campo->ler = [i](const L& l) { return TextoMoeda(l.ValorPenalTeor[i]); };
             }
             const std::string coluna = campo->coluna;
             campo->edit->OnExit = [this, coluna](ui::TObject*) { CampoAlterado(coluna); };
@@ -283,11 +276,11 @@ void TFormEntradaVovozez::Listar() {
         ids_.push_back(q.Fields(0)->AsInteger());
         grdEntradas->SetCells(0, linha, rtl::Format("%5.5d", {q.Fields(0)->AsInteger()}));
         grdEntradas->SetCells(1, linha, rtl::Format("%5.5d", {q.Fields(1)->AsInteger()}));
-        grdEntradas->SetCells(2, linha, q.Fields(2)->IsNull() ? "" : Data(q.Fields(2)->AsDateTime()));
+        grdEntradas->SetCells(2, linha, q.Fields(2)->IsNull() ? "" : TextoData(q.Fields(2)->AsDateTime()));
         grdEntradas->SetCells(3, linha, q.Fields(3)->AsString());
         const int s = q.Fields(4)->AsInteger();
         grdEntradas->SetCells(4, linha, std::to_string(s) + "-" + TextoSituacao(s));
-        grdEntradas->SetCells(5, linha, Moeda(q.Fields(5)->AsCurrency()));
+        grdEntradas->SetCells(5, linha, TextoMoeda(q.Fields(5)->AsCurrency()));
     }
     q.Close();
     tr->Commit();

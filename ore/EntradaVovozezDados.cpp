@@ -123,7 +123,7 @@ const char* const SQLEntrada =
     "select EN.*, EM.NUMERO_EMBARQUE from ENTRADA EN\n"
     "left join EMBARQUE_ENTRADA EE on (EE.ENTRADA_ID = EN.ID)\n"
     "left join EMBARQUE EM on (EM.ID = EE.EMBARQUE_ID)\n"
-    "where EN.SITUACAO > 0 and EN.ID = :ID";
+    "where EN.ID = :ID";
 
 void LerLote(TIBSQL& q, TLote& l) {
     auto f = [&](const char* n) { return q.FieldByName(n); };
@@ -134,6 +134,9 @@ void LerLote(TIBSQL& q, TLote& l) {
     l.Situacao = f("SITUACAO")->AsInteger();
     l.Data = f("DATA")->IsNull() ? 0 : f("DATA")->AsDateTime();
     l.DataFaturamento = f("DATA_FATURAMENTO")->IsNull() ? 0 : f("DATA_FATURAMENTO")->AsDateTime();
+    l.DataAnalise = f("DATA_ANALISE")->IsNull() ? 0 : f("DATA_ANALISE")->AsDateTime();
+    l.Destinatario = f("DESTINATARIO")->IsNull() ? 0 : f("DESTINATARIO")->AsInteger();
+    l.NomeDestinatario = f("NOME_DESTINATARIO")->AsString();
     l.Cooperado = f("COOPERADO")->AsInteger();
     l.NomeCooperado = f("NOME_COOPERADO")->AsString();
     l.Produto = rtl::Trim(f("PRODUTO")->AsString());
@@ -172,18 +175,39 @@ void LerLote(TIBSQL& q, TLote& l) {
 }
 }  // namespace
 
-bool TDMEntradaVovozez::Abrir(int id) {
-    auto tr = Transacao(dados_);
-    TIBSQL q(&dados_, tr.get());
+bool LerEntrada(TIBDatabase& bd, int id, TLote& lote, int situacaoMinima, int situacaoMaxima) {
+    auto tr = Transacao(bd);
+    TIBSQL q(&bd, tr.get());
     q.SQL().SetText(SQLEntrada);
     q.ParamByName("ID")->SetAsInteger(id);
     q.ExecQuery();
-    const bool achou = !q.Eof();
-    if (achou) LerLote(q, Lote);
+    bool achou = !q.Eof();
+    if (achou) {
+        TLote l;
+        LerLote(q, l);
+        achou = l.Situacao >= situacaoMinima && l.Situacao <= situacaoMaxima;
+        if (achou) lote = l;
+    }
     q.Close();
     tr->Commit();
     return achou;
 }
+
+void GravarLogEntrada(TIBDatabase& quarv, int id, char tipo, int usuario) {
+    auto tr = Transacao(quarv);
+    TIBSQL q(&quarv, tr.get());
+    q.SQL().SetText(
+        "insert into LOG_TABELAS (TABELA, CHAVE, ID, TIPO, DATAHORA, USUARIO, TERMINAL) values ('ENTRADA_VOVOZEZ', "
+        ":CHAVE, gen_id(GEN_LOGTABELAS, 1), :TIPO, localtimestamp, :USUARIO, :TERMINAL)");
+    q.ParamByName("CHAVE")->SetAsString(std::to_string(id));
+    q.ParamByName("TIPO")->SetAsString(std::string(1, tipo));
+    q.ParamByName("USUARIO")->SetAsInteger(usuario);
+    q.ParamByName("TERMINAL")->SetAsString(NomeComputador());
+    q.ExecQuery();
+    tr->Commit();
+}
+
+bool TDMEntradaVovozez::Abrir(int id) { return LerEntrada(dados_, id, Lote, slAnalisado, slEstornado); }
 
 void TDMEntradaVovozez::Refresh() {
     if (!Abrir(Lote.ID)) throw rtl::Exception(MsgEntradaNaoEncontrada);
@@ -411,24 +435,11 @@ void TDMEntradaVovozez::Gravar() {
     antesGravar();
     if (Lote.Situacao == slEstornado) EstornarCompra();
     gravarLote();
-    GravarLogQuarvAvulso("ENTRADA_VOVOZEZ", std::to_string(Lote.ID), 'A');
+    GravarLogEntrada(quarv_, Lote.ID, 'A', CodigoUsuario);
     emEdicao_ = false;
     DesbloquearRegistro(Lote.ID);
     GerarCompra();
     Refresh();
-}
-
-void TDMEntradaVovozez::GravarLogQuarvAvulso(const std::string& tabela, const std::string& chave, char tipo) {
-    TIBTransaction& tr = trQuarvUpd();
-    if (tr.InTransaction()) tr.Rollback();
-    tr.StartTransaction();
-    try {
-        GravarLogQuarv(tr, tabela, chave, tipo);
-        tr.Commit();
-    } catch (...) {
-        if (tr.InTransaction()) tr.Rollback();
-        throw;
-    }
 }
 
 bool TDMEntradaVovozez::Excluir() {
@@ -455,7 +466,7 @@ bool TDMEntradaVovozez::Excluir() {
         q.ExecQuery();
         tr->Commit();
     }
-    GravarLogQuarvAvulso("ENTRADA_VOVOZEZ", std::to_string(Lote.ID), 'E');
+    GravarLogEntrada(quarv_, Lote.ID, 'E', CodigoUsuario);
     Refresh();
     return true;
 }

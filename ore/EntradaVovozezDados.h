@@ -48,8 +48,11 @@ struct TLote {
     int Situacao = 0;
     rtl::TDateTime Data = 0;
     rtl::TDateTime DataFaturamento = 0;   // 0: none
+    rtl::TDateTime DataAnalise = 0;       // 0: none
     int Cooperado = 0;
     std::string NomeCooperado;
+    int Destinatario = 0;
+    std::string NomeDestinatario;
     std::string Produto;
     std::string ProcessoDNPM;
     int CondicaoPagamento = 1;
@@ -105,6 +108,13 @@ struct TDadosFaturamento {
 void IniciarFaturamento(TLote& lote, const TDadosFaturamento& dados);
 
 // ---- On the databases ---------------------------------------------------------------
+
+// Reads the lot (with its shipment number) when its situation is within the
+// bounds; false otherwise, the record left as it was.
+bool LerEntrada(db::TIBDatabase& bd, int id, TLote& lote, int situacaoMinima, int situacaoMaxima);
+// One change-log row of a lot (table "ENTRADA_VOVOZEZ") on the business
+// database, committed.
+void GravarLogEntrada(db::TIBDatabase& quarv, int id, char tipo, int usuario);
 
 // The billing data module: the current lot of the own database and its
 // purchase in the business-management one. Each purchase run (GerarCompra,
@@ -166,8 +176,6 @@ public:
     void AtualizarNumPedido(int id, int numPedido);
     void GravarLogQuarv(db::TIBTransaction& tr, const std::string& tabela, const std::string& chave, char tipo);
     std::string NomeFornecedor(int codigo);
-    // One audit row committed on its own.
-    void GravarLogQuarvAvulso(const std::string& tabela, const std::string& chave, char tipo);
 
 private:
     // The statement of the text on the connection, prepared once.

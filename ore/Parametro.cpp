@@ -95,6 +95,10 @@ double NumeroDigitado(std::string t, const std::string& campo) {
     }
 }
 
+std::string TextoData(rtl::TDateTime d) { return d == 0 ? std::string() : rtl::FormatDateTime("dd/mm/yyyy", d); }
+std::string TextoNumero(double v, const char* mascara) { return rtl::FormatFloat(mascara, v); }
+std::string TextoMoeda(rtl::Currency v) { return rtl::FormatFloat("#,##0.00", v.ToDouble()); }
+
 std::string ChaveImpureza(int i) { return rtl::LowerCase(Impurezas[i]); }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/IniFile.h"
 
 namespace db {
@@ -40,6 +41,11 @@ inline constexpr const char* NomesImpurezas[7] = {"Arsênio (As)", "Zinco (Zn)",
 // A number as a user types it ("44.294,70", "2,5" or "2.5"; empty is 0);
 // anything else is refused naming the field.
 double NumeroDigitado(std::string texto, const std::string& campo);
+// How the windows show values: a date "dd/mm/yyyy" (empty for none), a
+// number by its mask, money "#,##0.00".
+std::string TextoData(rtl::TDateTime data);
+std::string TextoNumero(double valor, const char* mascara = "#,##0.00##");
+std::string TextoMoeda(rtl::Currency valor);
 // The lower-case key word of an impurity ("arsenio").
 std::string ChaveImpureza(int i);
 

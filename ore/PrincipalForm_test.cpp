@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Usuario.h"
+#include "ore/AnaliseForm.h"
 #include "ore/EntradaVovozez.h"
 #include "ore/EntradaVovozezDados.h"
 #include "ore/Programa.h"
@@ -230,6 +231,16 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     EXPECT_FALSE(Valor(Dados().bdDados, "select NUMPEDIDO from ENTRADA where ID = 90").empty());
     EXPECT_FALSE(fat->Campo("NUMPEDIDO")->Text().empty());
     ui::Free(fat);
+    // "Análise...": the analysis window.
+    f->Executar("VovozezAnalise1");
+    TFormAnalise* analise = nullptr;
+    for (int i = 0; i < ui::Screen().FormCount(); ++i)
+        if (auto* j = dynamic_cast<TFormAnalise*>(ui::Screen().Forms(i))) analise = j;
+    ASSERT_NE(analise, nullptr);
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(ui::qt::UnknownLayoutFaults(*analise), std::vector<std::string>{});
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*analise, saida + "/FormAnalise.png"));
+    ui::Free(analise);
     ui::Free(f);
     LimparUsuario(Usuario);
 }

@@ -4,6 +4,7 @@
 #include "framework/JanelasCadastro.h"
 #include "framework/RelatorioCatalogo.h"
 #include "framework/RelatorioDados.h"
+#include "ore/AnaliseForm.h"
 #include "ore/EntradaVovozez.h"
 #include "ore/Parametro.h"
 #include "ore/PrincipalForm.h"
@@ -41,7 +42,10 @@ void RegistrarRelatorios() {
     (void)feito;
 }
 
-void RegistrarJanelas() { RegistrarJanelaMenu<TFormEntradaVovozez>("VovozezFaturamento1", true); }
+void RegistrarJanelas() {
+    RegistrarJanelaMenu<TFormAnalise>("VovozezAnalise1", true);
+    RegistrarJanelaMenu<TFormEntradaVovozez>("VovozezFaturamento1", true);
+}
 
 int ExecutarVOVOZEZ(const std::function<void()>& instalarInterface) {
     RegistrarRelatorios();
