@@ -3,6 +3,7 @@
 #include "common/Funcoes.h"
 #include "common/Usuario.h"
 #include "ore/AnaliseDados.h"
+#include "ore/JanelasMinerio.h"
 #include "ore/LacreDados.h"
 #include "ore/Parametro.h"
 #include "ore/UnitDados.h"
@@ -16,15 +17,6 @@
 #include "platform/ui/StdCtrls.h"
 
 namespace quarv::vovozez {
-
-namespace {
-ui::TEdit* Campo(ui::TWinControl* pai, const std::string& nome, const std::string& rotulo, int x, int y, int w) {
-    auto* l = ui::Place<ui::TLabel>(pai, "lbl" + nome.substr(2), x, y, w, 16, rotulo);
-    auto* e = ui::Place<ui::TEdit>(pai, nome, x, y + 16, w, 22);
-    l->FocusControl = e;
-    return e;
-}
-}  // namespace
 
 TFormAnalise::TFormAnalise(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(std::make_unique<TDMAnalise>()) {
     SetName("FormAnalise");
@@ -47,17 +39,17 @@ TFormAnalise::TFormAnalise(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(std:
         const int l = grdEntradas->Row() - 1;
         if (l >= 0 && l < static_cast<int>(ids_.size()) && dm_->Abrir(ids_[static_cast<size_t>(l)])) Mostrar();
     };
-    edData = Campo(this, "edData", "Data:", 8, 166, 90);
-    edLote = Campo(this, "edLote", "Lote nº:", 106, 166, 70);
-    edProduto = Campo(this, "edProduto", "Produto", 184, 166, 110);
-    edDestinatario = Campo(this, "edDestinatario", "Destinatário", 302, 166, 250);
-    edDataAnalise = Campo(this, "edDataAnalise", "Analisado em:", 560, 166, 112);
-    edPesoUmido = Campo(this, "edPesoUmido", "Peso Úmido:", 8, 210, 100);
-    edUmidade = Campo(this, "edUmidade", "% Umid.:", 116, 210, 80);
-    edTeorFerro = Campo(this, "edTeorFerro", "Teor de Ferro:", 204, 210, 96);
-    edTeorEstanho = Campo(this, "edTeorEstanho", "% Sn:", 308, 210, 80);
-    edPesoSeco = Campo(this, "edPesoSeco", "Peso Seco:", 396, 210, 100);
-    edEstanhoContido = Campo(this, "edEstanhoContido", "Sn contido:", 504, 210, 100);
+    edData = CampoRotulado(this, "edData", "Data:", 8, 166, 90);
+    edLote = CampoRotulado(this, "edLote", "Lote nº:", 106, 166, 70);
+    edProduto = CampoRotulado(this, "edProduto", "Produto", 184, 166, 110);
+    edDestinatario = CampoRotulado(this, "edDestinatario", "Destinatário", 302, 166, 250);
+    edDataAnalise = CampoRotulado(this, "edDataAnalise", "Analisado em:", 560, 166, 112);
+    edPesoUmido = CampoRotulado(this, "edPesoUmido", "Peso Úmido:", 8, 210, 100);
+    edUmidade = CampoRotulado(this, "edUmidade", "% Umid.:", 116, 210, 80);
+    edTeorFerro = CampoRotulado(this, "edTeorFerro", "Teor de Ferro:", 204, 210, 96);
+    edTeorEstanho = CampoRotulado(this, "edTeorEstanho", "% Sn:", 308, 210, 80);
+    edPesoSeco = CampoRotulado(this, "edPesoSeco", "Peso Seco:", 396, 210, 100);
+    edEstanhoContido = CampoRotulado(this, "edEstanhoContido", "Sn contido:", 504, 210, 100);
     ui::Place<ui::TLabel>(this, "lblLacre", 8, 254, 120, 16, "Lacre(s) nº:");
     edLacre = ui::Place<ui::TMemo>(this, "edLacre", 8, 270, 664, 36);
     edLacre->SetReadOnly(true);
@@ -97,13 +89,7 @@ TFormAnalise::TFormAnalise(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(std:
         }
         Mostrar();
     };
-    OnShow = [this](ui::TObject*) {
-        try {
-            Listar();
-        } catch (const rtl::Exception& e) {
-            ui::Application().ShowException(e);
-        }
-    };
+    OnShow = Protegido([this] { Listar(); });
     OnCloseQuery = [this](ui::TObject*, bool& pode) {
         dm_->Desistir();
         pode = true;

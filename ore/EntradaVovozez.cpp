@@ -6,6 +6,7 @@
 #include "common/Parametro.h"
 #include "common/Usuario.h"
 #include "ore/EntradaVovozezDados.h"
+#include "ore/JanelasMinerio.h"
 #include "ore/LacreDados.h"
 #include "ore/Parametro.h"
 #include "ore/UnitDados.h"
@@ -213,27 +214,12 @@ TFormEntradaVovozez::TFormEntradaVovozez(ui::TComponent* AOwner)
     btnDesistir = ui::Place<ui::TButton>(this, "btnDesistir", 190, 606, 85, 27, "&Desistir");
     btnExcluir = ui::Place<ui::TButton>(this, "btnExcluir", 281, 606, 85, 27, "&Excluir");
     btnFechar = ui::Place<ui::TButton>(this, "btnFechar", 699, 606, 85, 27, "Fe&char");
-    auto protegido = [this](void (TFormEntradaVovozez::*f)()) {
-        return [this, f](ui::TObject*) {
-            try {
-                (this->*f)();
-            } catch (const rtl::Exception& e) {
-                ui::Application().ShowException(e);
-            }
-        };
-    };
-    btnAlterar->OnClick = protegido(&TFormEntradaVovozez::Alterar);
-    btnGravar->OnClick = protegido(&TFormEntradaVovozez::Gravar);
-    btnDesistir->OnClick = protegido(&TFormEntradaVovozez::Desistir);
-    btnExcluir->OnClick = protegido(&TFormEntradaVovozez::Excluir);
+    btnAlterar->OnClick = Protegido([this] { Alterar(); });
+    btnGravar->OnClick = Protegido([this] { Gravar(); });
+    btnDesistir->OnClick = Protegido([this] { Desistir(); });
+    btnExcluir->OnClick = Protegido([this] { Excluir(); });
     btnFechar->OnClick = [this](ui::TObject*) { Close(); };
-    OnShow = [this](ui::TObject*) {
-        try {
-            Listar();
-        } catch (const rtl::Exception& e) {
-            ui::Application().ShowException(e);
-        }
-    };
+    OnShow = Protegido([this] { Listar(); });
     OnCloseQuery = [this](ui::TObject*, bool& pode) {
         if (dm_->EmEdicao()) dm_->Desistir();
         pode = true;
@@ -248,9 +234,7 @@ void TFormEntradaVovozez::criar(const std::string& coluna, const std::string& ro
     auto campo = std::make_unique<TCampo>();
     campo->coluna = coluna;
     campo->editavel = editavel;
-    auto* l = ui::Place<ui::TLabel>(pai, "lbl" + coluna, x, y, w, 16, rotulo);
-    campo->edit = ui::Place<ui::TEdit>(pai, "ed" + coluna, x, y + 16, w, 22);
-    l->FocusControl = campo->edit;
+    campo->edit = CampoRotulado(pai, "ed" + coluna, rotulo, x, y, w);
     campo->edit->OnExit = [this, coluna](ui::TObject*) { CampoAlterado(coluna); };
     campos_.push_back(std::move(campo));
 }

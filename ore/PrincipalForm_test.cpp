@@ -7,6 +7,8 @@
 
 #include "common/Usuario.h"
 #include "ore/AnaliseForm.h"
+#include "ore/PesagemDados.h"
+#include "ore/PesagemForm.h"
 #include "ore/EntradaVovozez.h"
 #include "ore/EntradaVovozezDados.h"
 #include "ore/Programa.h"
@@ -241,6 +243,40 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     EXPECT_EQ(ui::qt::UnknownLayoutFaults(*analise), std::vector<std::string>{});
     EXPECT_TRUE(ui::qt::SaveScreenshot(*analise, saida + "/FormAnalise.png"));
     ui::Free(analise);
+    // "&Pesagem...": a new lot weighed with a seal typed in "&Lacres".
+    Executar(Dados().bdQuarv, "update or insert into COOPERADOS (CODIGO) values (501) matching (CODIGO)");
+    f->Executar("VovozezPesagem1");
+    TFormPesagem* pesagem = nullptr;
+    for (int i = 0; i < ui::Screen().FormCount(); ++i)
+        if (auto* j = dynamic_cast<TFormPesagem*>(ui::Screen().Forms(i))) pesagem = j;
+    ASSERT_NE(pesagem, nullptr);
+    pesagem->btnNovo->Click();
+    pesagem->edCooperado->SetText("501");
+    pesagem->CampoAlterado(pesagem->edCooperado);
+    pesagem->edPesoUmido->SetText("1.500,25");
+    pesagem->CampoAlterado(pesagem->edPesoUmido);
+    dialogs->ExpectModal("FormLacres", [&](ui::TCustomForm& j) {
+        auto& l = static_cast<TFormLacres&>(j);
+        l.btnNovo->Click();
+        l.edLacre->SetText("777");
+        l.edBigBag->SetText("12");
+        l.btnConfirmar->Click();
+        EXPECT_EQ(l.Estado(), 1);   // a blank new seal follows
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(j), std::vector<std::string>{});
+        EXPECT_TRUE(ui::qt::SaveScreenshot(j, saida + "/FormLacres.png"));
+        l.btnFechar->Click();
+        j.SetModalResult(ui::mrOk);
+    });
+    pesagem->btnLacre->Click();
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(ui::qt::UnknownLayoutFaults(*pesagem), std::vector<std::string>{});
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*pesagem, saida + "/FormPesagem.png"));
+    pesagem->btnGravar->Click();
+    EXPECT_FALSE(pesagem->DM().EmEdicao());
+    EXPECT_EQ(pesagem->edLacre->Text(), "0000777 (0000012)");
+    EXPECT_EQ(pesagem->DM().Lote.PesoUmido, 1500.25);
+    ui::Free(pesagem);
     ui::Free(f);
     LimparUsuario(Usuario);
 }

@@ -7,6 +7,7 @@
 #include "ore/AnaliseForm.h"
 #include "ore/EntradaVovozez.h"
 #include "ore/Parametro.h"
+#include "ore/PesagemForm.h"
 #include "ore/PrincipalForm.h"
 #include "ore/UnitDados.h"
 #include "platform/os/Folders.h"
@@ -43,6 +44,7 @@ void RegistrarRelatorios() {
 }
 
 void RegistrarJanelas() {
+    RegistrarJanelaMenu<TFormPesagem>("VovozezPesagem1", true);
     RegistrarJanelaMenu<TFormAnalise>("VovozezAnalise1", true);
     RegistrarJanelaMenu<TFormEntradaVovozez>("VovozezFaturamento1", true);
 }
