@@ -111,3 +111,78 @@ TEST(Embarque, SemLotesTudoZeradoSemAviso) {
 }
 
 }  // namespace
+
+// ---- The register on the databases ------------------------------------------------------
+
+#include "ore/TesteVovozez.h"
+#include "platform/ui/UiTest.h"
+
+namespace {
+
+using namespace quarv::vovozez::teste;
+
+class RegistroEmbarque : public ui::UiTest {
+protected:
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        PrepararFaturamento();
+        for (int id : {81, 82, 83}) {
+            NovoLote(id, id);
+            Executar(Dados().bdDados, "update ENTRADA set SITUACAO = 2, PESO_SECO = 950, ESTANHO_CONTIDO = 570, "
+                                      "VALOR_LME = 20000, VALOR_DOLAR = 5, PERC_LME_BASE = 80 where ID = " +
+                                          std::to_string(id));
+        }
+        Executar(Dados().bdDados, "update ENTRADA set SITUACAO = 1 where ID = 83");
+    }
+    static std::string Situacoes() {
+        return Valor(Dados().bdDados,
+                     "select list(SITUACAO, '') from (select SITUACAO from ENTRADA where ID in (81, 82, 83) order by ID)");
+    }
+};
+
+TEST_F(RegistroEmbarque, LotesEmbarcadosDesembarcadosEExcluidos) {
+    TDMEmbarque dm;
+    dm.Novo();
+    dm.NumeroEmbarque = 5;
+    dm.AdicionarLote(81);
+    dm.AdicionarLote(82);
+    EXPECT_THROW(dm.AdicionarLote(83), rtl::Exception);   // analysed, not billed
+    EXPECT_EQ(dm.Recalcular(), "");
+    EXPECT_DOUBLE_EQ(dm.Valores.PesoUmido, 2000);
+    dm.Lacres = {{0, 10, 1}};
+    dm.Gravar();
+    ASSERT_GT(dm.ID, 0);
+    EXPECT_EQ(Situacoes(), "441");
+    EXPECT_EQ(dm.Lotes.size(), 2u);
+    // Another shipment cannot take a shipped lot.
+    TDMEmbarque outro;
+    outro.Novo();
+    try {
+        outro.AdicionarLote(81);
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), MsgEntradaNaoEncontrada);
+    }
+    outro.Desistir();
+    // A lot taken out is billed again.
+    dm.Alterar();
+    dm.AdicionarLote(81);   // already in it: nothing
+    dm.RemoverLote(1);
+    dm.Gravar();
+    EXPECT_EQ(Situacoes(), "421");
+    // Deleted: its lots back to billed, its links and seals gone.
+    const std::string id = std::to_string(dm.ID);
+    dm.Excluir();
+    EXPECT_EQ(Situacoes(), "221");
+    EXPECT_EQ(Valor(Dados().bdDados, "select count(*) from EMBARQUE_ENTRADA where EMBARQUE_ID = " + id), "0");
+    EXPECT_EQ(Valor(Dados().bdDados, "select count(*) from EMBARQUE_LACRE where EMBARQUE_ID = " + id), "0");
+    EXPECT_EQ(Valor(Dados().bdDados, "select count(*) from EMBARQUE where ID = " + id), "0");
+    try {
+        dm.SetCliente(987654);
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), MsgClienteNaoEncontrado);
+    }
+}
+
+}  // namespace

@@ -194,11 +194,16 @@ bool LerEntrada(TIBDatabase& bd, int id, TLote& lote, int situacaoMinima, int si
 }
 
 void GravarLogEntrada(TIBDatabase& quarv, int id, char tipo, int usuario) {
+    GravarLogEntradaTabela(quarv, "ENTRADA_VOVOZEZ", id, tipo, usuario);
+}
+
+void GravarLogEntradaTabela(TIBDatabase& quarv, const std::string& tabela, int id, char tipo, int usuario) {
     auto tr = Transacao(quarv);
     TIBSQL q(&quarv, tr.get());
     q.SQL().SetText(
-        "insert into LOG_TABELAS (TABELA, CHAVE, ID, TIPO, DATAHORA, USUARIO, TERMINAL) values ('ENTRADA_VOVOZEZ', "
+        "insert into LOG_TABELAS (TABELA, CHAVE, ID, TIPO, DATAHORA, USUARIO, TERMINAL) values (:TABELA, "
         ":CHAVE, gen_id(GEN_LOGTABELAS, 1), :TIPO, localtimestamp, :USUARIO, :TERMINAL)");
+    q.ParamByName("TABELA")->SetAsString(tabela);
     q.ParamByName("CHAVE")->SetAsString(std::to_string(id));
     q.ParamByName("TIPO")->SetAsString(std::string(1, tipo));
     q.ParamByName("USUARIO")->SetAsInteger(usuario);

@@ -115,6 +115,8 @@ bool LerEntrada(db::TIBDatabase& bd, int id, TLote& lote, int situacaoMinima, in
 // One change-log row of a lot (table "ENTRADA_VOVOZEZ") on the business
 // database, committed.
 void GravarLogEntrada(db::TIBDatabase& quarv, int id, char tipo, int usuario);
+// The same for another register's table ("EMBARQUE_VOVOZEZ").
+void GravarLogEntradaTabela(db::TIBDatabase& quarv, const std::string& tabela, int id, char tipo, int usuario);
 
 // The billing data module: the current lot of the own database and its
 // purchase in the business-management one. Each purchase run (GerarCompra,
