@@ -1,5 +1,7 @@
 #include "ore/PesagemForm.h"
 
+#include <cmath>
+
 #include "common/Funcoes.h"
 #include "common/Usuario.h"
 #include "ore/JanelasMinerio.h"

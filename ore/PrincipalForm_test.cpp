@@ -7,6 +7,8 @@
 
 #include "common/Usuario.h"
 #include "ore/AnaliseForm.h"
+#include "ore/EmbarqueDados.h"
+#include "ore/EmbarqueForm.h"
 #include "ore/PesagemDados.h"
 #include "ore/PesagemForm.h"
 #include "ore/EntradaVovozez.h"
@@ -277,6 +279,35 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     EXPECT_EQ(pesagem->edLacre->Text(), "0000777 (0000012)");
     EXPECT_EQ(pesagem->DM().Lote.PesoUmido, 1500.25);
     ui::Free(pesagem);
+    // "&Embarque...": a shipment with the billed lot 90 chosen in its selection.
+    f->Executar("VovozezEmbarque1");
+    TFormEmbarque* embarque = nullptr;
+    for (int i = 0; i < ui::Screen().FormCount(); ++i)
+        if (auto* j = dynamic_cast<TFormEmbarque*>(ui::Screen().Forms(i))) embarque = j;
+    ASSERT_NE(embarque, nullptr);
+    embarque->btnNovo->Click();
+    embarque->edNumero->SetText("5");
+    dialogs->ExpectModal("FormSelecaoEntradas", [&](ui::TCustomForm& j) {
+        auto& s = static_cast<TFormSelecaoEntradas&>(j);
+        s.MarcarTodos(false);
+        for (int r = 1; r < s.grdEntrada->RowCount(); ++r)
+            if (s.grdEntrada->Cells(1, r) == "00090") s.grdEntrada->SetCells(0, r, "1");
+        s.Totalizar();
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(j), std::vector<std::string>{});
+        EXPECT_TRUE(ui::qt::SaveScreenshot(j, saida + "/FormSelecaoEntradas.png"));
+        j.SetModalResult(ui::mrOk);
+    });
+    embarque->btnAdicionar->Click();
+    ASSERT_EQ(embarque->DM().Lotes.size(), 1u);
+    embarque->btnRecalcular->Click();
+    embarque->btnGravar->Click();
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(ui::qt::UnknownLayoutFaults(*embarque), std::vector<std::string>{});
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*embarque, saida + "/FormEmbarque.png"));
+    EXPECT_EQ(Valor(Dados().bdDados, "select SITUACAO from ENTRADA where ID = 90"), "4");
+    EXPECT_EQ(embarque->DM().NumeroEmbarque, 5);
+    ui::Free(embarque);
     ui::Free(f);
     LimparUsuario(Usuario);
 }

@@ -5,6 +5,7 @@
 #include "framework/RelatorioCatalogo.h"
 #include "framework/RelatorioDados.h"
 #include "ore/AnaliseForm.h"
+#include "ore/EmbarqueForm.h"
 #include "ore/EntradaVovozez.h"
 #include "ore/Parametro.h"
 #include "ore/PesagemForm.h"
@@ -47,6 +48,7 @@ void RegistrarJanelas() {
     RegistrarJanelaMenu<TFormPesagem>("VovozezPesagem1", true);
     RegistrarJanelaMenu<TFormAnalise>("VovozezAnalise1", true);
     RegistrarJanelaMenu<TFormEntradaVovozez>("VovozezFaturamento1", true);
+    RegistrarJanelaMenu<TFormEmbarque>("VovozezEmbarque1", true);
 }
 
 int ExecutarVOVOZEZ(const std::function<void()>& instalarInterface) {
