@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ore/TesteVovozez.h"
 #include "platform/rtl/Exception.h"
+#include "platform/ui/UiTest.h"
 
 using namespace quarv::vovozez;
 using rtl::Currency;
@@ -113,9 +115,6 @@ TEST(Embarque, SemLotesTudoZeradoSemAviso) {
 }  // namespace
 
 // ---- The register on the databases ------------------------------------------------------
-
-#include "ore/TesteVovozez.h"
-#include "platform/ui/UiTest.h"
 
 namespace {
 

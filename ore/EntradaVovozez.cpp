@@ -214,6 +214,11 @@ TFormEntradaVovozez::TFormEntradaVovozez(ui::TComponent* AOwner)
     btnDesistir = ui::Place<ui::TButton>(this, "btnDesistir", 190, 606, 85, 27, "&Desistir");
     btnExcluir = ui::Place<ui::TButton>(this, "btnExcluir", 281, 606, 85, 27, "&Excluir");
     btnFechar = ui::Place<ui::TButton>(this, "btnFechar", 699, 606, 85, 27, "Fe&char");
+    btnDemonstrativo = ui::Place<ui::TButton>(this, "btnDemonstrativo", 386, 606, 150, 27, "Demonstrativo de Entrega...");
+    btnDemonstrativoLacres =
+        ui::Place<ui::TButton>(this, "btnDemonstrativoLacres", 542, 606, 150, 27, "Demonstrativo - Lacres...");
+    btnDemonstrativo->OnClick = Protegido([this] { dm_->ImprimirDemonstrativo("EntradaVovozez"); });
+    btnDemonstrativoLacres->OnClick = Protegido([this] { dm_->ImprimirDemonstrativo("DemonstrativoLacres"); });
     btnAlterar->OnClick = Protegido([this] { Alterar(); });
     btnGravar->OnClick = Protegido([this] { Gravar(); });
     btnDesistir->OnClick = Protegido([this] { Desistir(); });

@@ -36,6 +36,7 @@ public:
     ui::TComboBox* cbSituacao;
     ui::TMemo* edLacre;
     ui::TButton *btnAlterar, *btnGravar, *btnDesistir, *btnExcluir, *btnFechar;
+    ui::TButton *btnDemonstrativo, *btnDemonstrativoLacres;
     // The field edits by column name ("VALOR_LME", "DESC_TEOR_ARSENIO").
     ui::TEdit* Campo(const std::string& coluna) const;
 

@@ -8,6 +8,7 @@
 #include "business/purchases/DadosCompras.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
+#include "framework/RelatorioDados.h"
 #include "ore/LacreDados.h"
 #include "ore/Parametro.h"
 #include "ore/UnitDados.h"
@@ -474,6 +475,13 @@ bool TDMEntradaVovozez::Excluir() {
     GravarLogEntrada(quarv_, Lote.ID, 'E', CodigoUsuario);
     Refresh();
     return true;
+}
+
+void TDMEntradaVovozez::ImprimirDemonstrativo(const std::string& relatorio) {
+    if (Lote.ID <= 0) return;
+    TParametroArray parametros;
+    AdicionarParametro(parametros, "ID", rtl::Variant(Lote.ID));
+    DMRelatorio().Executar(relatorio, parametros, true, 1, false, TZoomRelatorio::LarguraPagina);
 }
 
 // ---- The purchase ---------------------------------------------------------------------

@@ -178,6 +178,9 @@ public:
     void AtualizarNumPedido(int id, int numPedido);
     void GravarLogQuarv(db::TIBTransaction& tr, const std::string& tabela, const std::string& chave, char tipo);
     std::string NomeFornecedor(int codigo);
+    // The lot's template ("EntradaVovozez", "DemonstrativoLacres") with the
+    // parameter "ID", previewed at the page's width; nothing without a lot.
+    void ImprimirDemonstrativo(const std::string& relatorio);
 
 private:
     // The statement of the text on the connection, prepared once.

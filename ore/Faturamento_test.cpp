@@ -5,8 +5,12 @@
 #include <memory>
 
 #include "common/Usuario.h"
+#include "framework/RelatorioCatalogo.h"
+#include "framework/RelatorioDados.h"
+#include "framework/SelecaoTeste.h"
 #include "ore/EntradaVovozezDados.h"
 #include "ore/LacreDados.h"
+#include "ore/Programa.h"
 #include "ore/TesteVovozez.h"
 #include "platform/db/SharedEngine.h"
 #include "platform/rtl/Exception.h"
@@ -294,6 +298,50 @@ TEST_F(Faturamento, TravaDeOutraSessaoERestoDeInstanciaEncerrada) {
     ReafirmarBloqueios();
     NumeroAcesso = antes;
     EXPECT_EQ(Proprio("select VALOR from CONFIGURACAO where NOME = 'entradas.edicao_lote.64'"), "555");
+}
+
+}  // namespace
+
+// ---- The lot's printouts ---------------------------------------------------------------
+
+namespace {
+
+TEST_F(Faturamento, DemonstrativosDoLoteEmPDF) {
+    // The delivered templates as the start imports them into the own store.
+    const std::string pasta = DiretorioRelatorios();
+    rtl::ForceDirectories(pasta);
+    for (const char* f : {"EntradaVovozez.xml", "DemonstrativoLacres.xml"})
+        rtl::WriteFileBytes(pasta + f, rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR "/ore/Relatorios/") + f));
+    RegistrarRelatorios();
+    EXPECT_EQ(ImportarRelatoriosPasta(&Dados().bdDados, [](const std::string&) {}), 2);
+    NovoLote(66, 66);
+    Executar(Dados().bdDados, "update or insert into LACRE (ID, NUMERO_LACRE, NUMERO_BIG_BAG) values (966, 1234, 56) "
+                              "matching (ID)");
+    Executar(Dados().bdDados, "update or insert into ENTRADA_LACRE (ENTRADA_ID, LACRE_ID) values (66, 966) "
+                              "matching (ENTRADA_ID, LACRE_ID)");
+    TDMEntradaVovozez dm;
+    ASSERT_TRUE(dm.Abrir(66));
+    dm.Alterar();
+    dm.Gravar();
+    const std::string saida = std::string(QUARV_TEST_OUTPUT_DIR) + "/vovozez";
+    rtl::ForceDirectories(saida);
+    TDMRelatorio& r = DMRelatorio();
+    r.SetBancoDados(&Dados().bdDados);
+    struct {
+        const char* relatorio;
+        std::vector<const char*> textos;
+    } casos[] = {{"EntradaVovozez", {"DemonstrativodeEntradadeMinério", "JOSEDAMINA", "00066", "44.294,70", "885,89",
+                                     "43.408,81"}},
+                 {"DemonstrativoLacres", {"DemonstrativodeEntrada-Lacres", "0001234", "0000056"}}};
+    for (const auto& c : casos) {
+        TParametroArray p;
+        AdicionarParametro(p, "ID", rtl::Variant(66));
+        ASSERT_TRUE(r.Preparar(c.relatorio, p)) << c.relatorio;
+        const std::string pdf = r.GerarPdf();
+        rtl::WriteFileBytes(saida + "/" + c.relatorio + ".pdf", pdf);
+        const std::string texto = quarv::teste::TextoDoPdf(pdf, Ambiente().raiz);
+        for (const char* t : c.textos) EXPECT_NE(texto.find(t), std::string::npos) << c.relatorio << ": " << t << "\n" << texto;
+    }
 }
 
 }  // namespace
