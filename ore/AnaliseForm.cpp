@@ -6,6 +6,7 @@
 #include "ore/JanelasMinerio.h"
 #include "ore/LacreDados.h"
 #include "ore/Parametro.h"
+#include "ore/SelecoesLote.h"
 #include "ore/UnitDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
@@ -14,6 +15,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grids.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace quarv::vovozez {
@@ -75,6 +77,19 @@ TFormAnalise::TFormAnalise(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(std:
                 Mostrar();
             }
         };
+    };
+    btnRelatorios = ui::Place<ui::TButton>(this, "btnRelatorios", 372, 436, 90, 27, "Relatórios");
+    MenuRelatorios = new ui::TPopupMenu(this);
+    MenuRelatorios->SetName("MenuRelatorios");
+    BoletimAnalise1 = new ui::TMenuItem(this);
+    BoletimAnalise1->SetName("BoletimAnalise1");
+    BoletimAnalise1->SetCaption("&Boletim de Análise...");
+    BoletimAnalise1->OnClick = Protegido([] { AbrirFormulario<TFormBoletimAnaliseSelecao>(); });
+    MenuRelatorios->Items().Add(BoletimAnalise1);
+    btnRelatorios->OnClick = [this](ui::TObject*) {
+        int x = 0, y = 0;
+        btnRelatorios->FormOrigin(x, y);
+        MenuRelatorios->Popup(Left() + x, Top() + y + btnRelatorios->Height());
     };
     btnAlterar->OnClick = protegido(&TFormAnalise::Alterar);
     btnGravar->OnClick = protegido(&TFormAnalise::Gravar);

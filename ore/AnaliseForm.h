@@ -10,6 +10,8 @@ namespace ui {
 class TButton;
 class TEdit;
 class TMemo;
+class TMenuItem;
+class TPopupMenu;
 class TStringGrid;
 }  // namespace ui
 
@@ -29,6 +31,10 @@ public:
     ui::TEdit* edTeor[7];
     ui::TMemo* edLacre;
     ui::TButton *btnAlterar, *btnGravar, *btnDesistir, *btnExcluir, *btnFechar;
+    // "Relatórios": "&Boletim de Análise...".
+    ui::TButton* btnRelatorios;
+    ui::TPopupMenu* MenuRelatorios;
+    ui::TMenuItem* BoletimAnalise1;
 
     void Listar();
     void Mostrar();

@@ -310,10 +310,11 @@ TEST_F(Faturamento, DemonstrativosDoLoteEmPDF) {
     // The delivered templates as the start imports them into the own store.
     const std::string pasta = DiretorioRelatorios();
     rtl::ForceDirectories(pasta);
-    for (const char* f : {"EntradaVovozez.xml", "DemonstrativoLacres.xml"})
+    for (const char* f : {"EntradaVovozez.xml", "DemonstrativoLacres.xml", "BoletimAnaliseMin1.xml",
+                          "ReciboDestinatario1.xml", "EtiquetaPesagemMin1.xml"})
         rtl::WriteFileBytes(pasta + f, rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR "/ore/Relatorios/") + f));
     RegistrarRelatorios();
-    EXPECT_EQ(ImportarRelatoriosPasta(&Dados().bdDados, [](const std::string&) {}), 2);
+    EXPECT_EQ(ImportarRelatoriosPasta(&Dados().bdDados, [](const std::string&) {}), 5);
     NovoLote(66, 66);
     Executar(Dados().bdDados, "update or insert into LACRE (ID, NUMERO_LACRE, NUMERO_BIG_BAG) values (966, 1234, 56) "
                               "matching (ID)");
@@ -332,10 +333,19 @@ TEST_F(Faturamento, DemonstrativosDoLoteEmPDF) {
         std::vector<const char*> textos;
     } casos[] = {{"EntradaVovozez", {"DemonstrativodeEntradadeMinério", "JOSEDAMINA", "00066", "44.294,70", "885,89",
                                      "43.408,81"}},
-                 {"DemonstrativoLacres", {"DemonstrativodeEntrada-Lacres", "0001234", "0000056"}}};
+                 {"DemonstrativoLacres", {"DemonstrativodeEntrada-Lacres", "0001234", "0000056"}},
+                 {"BoletimAnaliseMin1", {"BoletimdeAnálise", "00066", "JOSEDAMINA", "950,00"}},
+                 {"ReciboDestinatario1", {"RecibodeEntrega", "00066"}},
+                 {"EtiquetaPesagemMin1", {"Lote", "00066", "JOSEDAMINA", "1.000,00"}}};
     for (const auto& c : casos) {
         TParametroArray p;
         AdicionarParametro(p, "ID", rtl::Variant(66));
+        AdicionarParametro(p, "DATA", rtl::Variant::FromDate(rtl::Date()));
+        AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(0));
+        AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(0));
+        AdicionarParametro(p, "LOTE_INICIAL", rtl::Variant(66));
+        AdicionarParametro(p, "LOTE_FINAL", rtl::Variant(66));
+        AdicionarParametro(p, "DESTINATARIO", rtl::Variant(0));
         ASSERT_TRUE(r.Preparar(c.relatorio, p)) << c.relatorio;
         const std::string pdf = r.GerarPdf();
         rtl::WriteFileBytes(saida + "/" + c.relatorio + ".pdf", pdf);

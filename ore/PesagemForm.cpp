@@ -8,6 +8,7 @@
 #include "ore/LacreDados.h"
 #include "ore/Parametro.h"
 #include "ore/PesagemDados.h"
+#include "ore/SelecoesLote.h"
 #include "ore/UnitDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
@@ -16,6 +17,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grids.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace quarv::vovozez {
@@ -185,6 +187,24 @@ TFormPesagem::TFormPesagem(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(std:
     btnDesistir = ui::Place<ui::TButton>(this, "btnDesistir", 266, 382, 80, 27, "&Desistir");
     btnExcluir = ui::Place<ui::TButton>(this, "btnExcluir", 352, 382, 80, 27, "&Excluir");
     btnFechar = ui::Place<ui::TButton>(this, "btnFechar", 592, 382, 80, 27, "Fe&char");
+    btnRelatorios = ui::Place<ui::TButton>(this, "btnRelatorios", 440, 382, 90, 27, "Relatórios");
+    MenuRelatorios = new ui::TPopupMenu(this);
+    MenuRelatorios->SetName("MenuRelatorios");
+    ReciboDestinatario1 = new ui::TMenuItem(this);
+    ReciboDestinatario1->SetName("ReciboDestinatario1");
+    ReciboDestinatario1->SetCaption("R&ecibo - Destinatário...");
+    ReciboDestinatario1->OnClick = Protegido([] { AbrirFormulario<TFormReciboDestinatarioSelecao>(); });
+    Etiquetas1 = new ui::TMenuItem(this);
+    Etiquetas1->SetName("Etiquetas1");
+    Etiquetas1->SetCaption("&Etiquetas...");
+    Etiquetas1->OnClick = Protegido([] { AbrirFormulario<TFormEtiquetasPesagemSelecao>(); });
+    MenuRelatorios->Items().Add(ReciboDestinatario1);
+    MenuRelatorios->Items().Add(Etiquetas1);
+    btnRelatorios->OnClick = [this](ui::TObject*) {
+        int x = 0, y = 0;
+        btnRelatorios->FormOrigin(x, y);
+        MenuRelatorios->Popup(Left() + x, Top() + y + btnRelatorios->Height());
+    };
     btnLacre->OnClick = Protegido([this] { Lacres(); });
     btnNovo->OnClick = Protegido([this] { Novo(); });
     btnAlterar->OnClick = Protegido([this] { Alterar(); });

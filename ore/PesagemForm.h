@@ -11,6 +11,8 @@ namespace ui {
 class TButton;
 class TEdit;
 class TLabel;
+class TMenuItem;
+class TPopupMenu;
 class TMemo;
 class TStringGrid;
 }  // namespace ui
@@ -53,6 +55,10 @@ public:
     ui::TLabel* lblDescricaoProduto;
     ui::TMemo* edLacre;
     ui::TButton *btnLacre, *btnNovo, *btnAlterar, *btnGravar, *btnDesistir, *btnExcluir, *btnFechar;
+    // "Relatórios": "R&ecibo - Destinatário...", "&Etiquetas...".
+    ui::TButton* btnRelatorios;
+    ui::TPopupMenu* MenuRelatorios;
+    ui::TMenuItem *ReciboDestinatario1, *Etiquetas1;
 
     void Listar();
     void Mostrar();

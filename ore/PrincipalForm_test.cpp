@@ -244,7 +244,18 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     ui::Application().ProcessMessages();
     EXPECT_EQ(ui::qt::UnknownLayoutFaults(*analise), std::vector<std::string>{});
     EXPECT_TRUE(ui::qt::SaveScreenshot(*analise, saida + "/FormAnalise.png"));
+    analise->BoletimAnalise1->Click();
     ui::Free(analise);
+    {
+        ui::TCustomForm* j = nullptr;
+        for (int i = 0; i < ui::Screen().FormCount(); ++i)
+            if (ui::Screen().Forms(i)->Name() == "FormBoletimAnaliseSelecao") j = ui::Screen().Forms(i);
+        ASSERT_NE(j, nullptr);
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(*j), std::vector<std::string>{});
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*j, saida + "/FormBoletimAnaliseSelecao.png"));
+        ui::Free(j);
+    }
     // "&Pesagem...": a new lot weighed with a seal typed in "&Lacres".
     Executar(Dados().bdQuarv, "update or insert into COOPERADOS (CODIGO) values (501) matching (CODIGO)");
     f->Executar("VovozezPesagem1");
@@ -275,10 +286,22 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     EXPECT_EQ(ui::qt::UnknownLayoutFaults(*pesagem), std::vector<std::string>{});
     EXPECT_TRUE(ui::qt::SaveScreenshot(*pesagem, saida + "/FormPesagem.png"));
     pesagem->btnGravar->Click();
+    // Its report menu's windows (and the analysis window's bulletin).
+    for (ui::TMenuItem* item : {pesagem->ReciboDestinatario1, pesagem->Etiquetas1}) item->Click();
     EXPECT_FALSE(pesagem->DM().EmEdicao());
     EXPECT_EQ(pesagem->edLacre->Text(), "0000777 (0000012)");
     EXPECT_EQ(pesagem->DM().Lote.PesoUmido, 1500.25);
     ui::Free(pesagem);
+    for (const char* nome : {"FormReciboDestinatarioSelecao", "FormEtiquetasPesagemSelecao"}) {
+        ui::TCustomForm* j = nullptr;
+        for (int i = 0; i < ui::Screen().FormCount(); ++i)
+            if (ui::Screen().Forms(i)->Name() == nome) j = ui::Screen().Forms(i);
+        ASSERT_NE(j, nullptr) << nome;
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(*j), std::vector<std::string>{}) << nome;
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*j, saida + "/" + nome + ".png"));
+        ui::Free(j);
+    }
     // "&Embarque...": a shipment with the billed lot 90 chosen in its selection.
     f->Executar("VovozezEmbarque1");
     TFormEmbarque* embarque = nullptr;
