@@ -311,10 +311,14 @@ TEST_F(Faturamento, DemonstrativosDoLoteEmPDF) {
     const std::string pasta = DiretorioRelatorios();
     rtl::ForceDirectories(pasta);
     for (const char* f : {"EntradaVovozez.xml", "DemonstrativoLacres.xml", "BoletimAnaliseMin1.xml",
-                          "ReciboDestinatario1.xml", "EtiquetaPesagemMin1.xml"})
+                          "ReciboDestinatario1.xml", "EtiquetaPesagemMin1.xml", "EmbarqueVovozez1.xml",
+                          "EmbarqueVovozez2.xml"})
         rtl::WriteFileBytes(pasta + f, rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR "/ore/Relatorios/") + f));
     RegistrarRelatorios();
-    EXPECT_EQ(ImportarRelatoriosPasta(&Dados().bdDados, [](const std::string&) {}), 5);
+    EXPECT_EQ(ImportarRelatoriosPasta(&Dados().bdDados, [](const std::string&) {}), 7);
+    Executar(Dados().bdDados, "update or insert into EMBARQUE (ID, DATA, NUMERO_EMBARQUE, NOME_CLIENTE, PESO_UMIDO, "
+                              "TEOR_ESTANHO, VALOR_EMBARQUE, VALOR_NF) values (966, current_date, 777, 'FUNDICAO SUL', "
+                              "2000, 60, 88000, 90000) matching (ID)");
     NovoLote(66, 66);
     Executar(Dados().bdDados, "update or insert into LACRE (ID, NUMERO_LACRE, NUMERO_BIG_BAG) values (966, 1234, 56) "
                               "matching (ID)");
@@ -336,7 +340,9 @@ TEST_F(Faturamento, DemonstrativosDoLoteEmPDF) {
                  {"DemonstrativoLacres", {"DemonstrativodeEntrada-Lacres", "0001234", "0000056"}},
                  {"BoletimAnaliseMin1", {"BoletimdeAnálise", "00066", "JOSEDAMINA", "950,00"}},
                  {"ReciboDestinatario1", {"RecibodeEntrega", "00066"}},
-                 {"EtiquetaPesagemMin1", {"Lote", "00066", "JOSEDAMINA", "1.000,00"}}};
+                 {"EtiquetaPesagemMin1", {"Lote", "00066", "JOSEDAMINA", "1.000,00"}},
+                 {"EmbarqueVovozez1", {"ListagemdeEmbarques", "00777", "FUNDICAOSUL", "88.000,00"}},
+                 {"EmbarqueVovozez2", {"SpreaddeEmbarques", "00777", "650,00"}}};
     for (const auto& c : casos) {
         TParametroArray p;
         AdicionarParametro(p, "ID", rtl::Variant(66));
@@ -346,6 +352,10 @@ TEST_F(Faturamento, DemonstrativosDoLoteEmPDF) {
         AdicionarParametro(p, "LOTE_INICIAL", rtl::Variant(66));
         AdicionarParametro(p, "LOTE_FINAL", rtl::Variant(66));
         AdicionarParametro(p, "DESTINATARIO", rtl::Variant(0));
+        AdicionarParametro(p, "CLIENTE", rtl::Variant(0));
+        AdicionarParametro(p, "PROCESSO", rtl::Variant(std::string()));
+        AdicionarParametro(p, "AGRUPAR_PROCESSO", rtl::Variant(0));
+        AdicionarParametro(p, "TAXA_ADM", rtl::Variant(0.015));
         ASSERT_TRUE(r.Preparar(c.relatorio, p)) << c.relatorio;
         const std::string pdf = r.GerarPdf();
         rtl::WriteFileBytes(saida + "/" + c.relatorio + ".pdf", pdf);

@@ -331,6 +331,20 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     EXPECT_EQ(Valor(Dados().bdDados, "select SITUACAO from ENTRADA where ID = 90"), "4");
     EXPECT_EQ(embarque->DM().NumeroEmbarque, 5);
     ui::Free(embarque);
+    // "&Relatórios": the shipment listing and spread.
+    for (const char* item : {"ListagemdeEmbarque1", "SpreaddeEmbarque1"}) {
+        f->Executar(item);
+        const char* nome = std::string(item) == "ListagemdeEmbarque1" ? "FormSelecaoListagemEmbarque"
+                                                                        : "FormSelecaoSpreadEmbarque";
+        ui::TCustomForm* j = nullptr;
+        for (int i = 0; i < ui::Screen().FormCount(); ++i)
+            if (ui::Screen().Forms(i)->Name() == nome) j = ui::Screen().Forms(i);
+        ASSERT_NE(j, nullptr) << nome;
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(*j), std::vector<std::string>{}) << nome;
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*j, saida + "/" + nome + ".png"));
+        ui::Free(j);
+    }
     ui::Free(f);
     LimparUsuario(Usuario);
 }

@@ -9,6 +9,7 @@
 #include "ore/EntradaVovozez.h"
 #include "ore/Parametro.h"
 #include "ore/PesagemForm.h"
+#include "ore/SelecoesEmbarque.h"
 #include "ore/PrincipalForm.h"
 #include "ore/UnitDados.h"
 #include "platform/os/Folders.h"
@@ -49,6 +50,8 @@ void RegistrarJanelas() {
     RegistrarJanelaMenu<TFormAnalise>("VovozezAnalise1", true);
     RegistrarJanelaMenu<TFormEntradaVovozez>("VovozezFaturamento1", true);
     RegistrarJanelaMenu<TFormEmbarque>("VovozezEmbarque1", true);
+    RegistrarJanelaMenu<TFormSelecaoListagemEmbarque>("ListagemdeEmbarque1", false);
+    RegistrarJanelaMenu<TFormSelecaoSpreadEmbarque>("SpreaddeEmbarque1", false);
 }
 
 int ExecutarVOVOZEZ(const std::function<void()>& instalarInterface) {
