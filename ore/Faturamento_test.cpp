@@ -312,10 +312,10 @@ TEST_F(Faturamento, DemonstrativosDoLoteEmPDF) {
     rtl::ForceDirectories(pasta);
     for (const char* f : {"EntradaVovozez.xml", "DemonstrativoLacres.xml", "BoletimAnaliseMin1.xml",
                           "ReciboDestinatario1.xml", "EtiquetaPesagemMin1.xml", "EmbarqueVovozez1.xml",
-                          "EmbarqueVovozez2.xml"})
+                          "EmbarqueVovozez2.xml", "EntradaVovozez1.xml", "EntradaVovozez2.xml", "EntradaVovozez4.xml"})
         rtl::WriteFileBytes(pasta + f, rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR "/ore/Relatorios/") + f));
     RegistrarRelatorios();
-    EXPECT_EQ(ImportarRelatoriosPasta(&Dados().bdDados, [](const std::string&) {}), 7);
+    EXPECT_EQ(ImportarRelatoriosPasta(&Dados().bdDados, [](const std::string&) {}), 10);
     Executar(Dados().bdDados, "update or insert into EMBARQUE (ID, DATA, NUMERO_EMBARQUE, NOME_CLIENTE, PESO_UMIDO, "
                               "TEOR_ESTANHO, VALOR_EMBARQUE, VALOR_NF) values (966, current_date, 777, 'FUNDICAO SUL', "
                               "2000, 60, 88000, 90000) matching (ID)");
@@ -342,7 +342,10 @@ TEST_F(Faturamento, DemonstrativosDoLoteEmPDF) {
                  {"ReciboDestinatario1", {"RecibodeEntrega", "00066"}},
                  {"EtiquetaPesagemMin1", {"Lote", "00066", "JOSEDAMINA", "1.000,00"}},
                  {"EmbarqueVovozez1", {"ListagemdeEmbarques", "00777", "FUNDICAOSUL", "88.000,00"}},
-                 {"EmbarqueVovozez2", {"SpreaddeEmbarques", "00777", "650,00"}}};
+                 {"EmbarqueVovozez2", {"SpreaddeEmbarques", "00777", "650,00"}},
+                 {"EntradaVovozez1", {"EntradadeMinério-Simplificado", "00066", "44.294,70"}},
+                 {"EntradaVovozez2", {"EntradadeMinério-Detalhado", "00066", "570,0"}},
+                 {"EntradaVovozez4", {"EntradadeMinério-SimplificadoporCooperado", "00066"}}};
     for (const auto& c : casos) {
         TParametroArray p;
         AdicionarParametro(p, "ID", rtl::Variant(66));
@@ -356,6 +359,10 @@ TEST_F(Faturamento, DemonstrativosDoLoteEmPDF) {
         AdicionarParametro(p, "PROCESSO", rtl::Variant(std::string()));
         AdicionarParametro(p, "AGRUPAR_PROCESSO", rtl::Variant(0));
         AdicionarParametro(p, "TAXA_ADM", rtl::Variant(0.015));
+        AdicionarParametro(p, "SITUACAO", rtl::Variant(2));
+        AdicionarParametro(p, "CONDICAO_PAGAMENTO", rtl::Variant(-1));
+        AdicionarParametro(p, "NUMERO_EMBARQUE", rtl::Variant(0));
+        AdicionarParametro(p, "LISTA_COOPERADO", rtl::Variant(std::string("7, 501")));
         ASSERT_TRUE(r.Preparar(c.relatorio, p)) << c.relatorio;
         const std::string pdf = r.GerarPdf();
         rtl::WriteFileBytes(saida + "/" + c.relatorio + ".pdf", pdf);

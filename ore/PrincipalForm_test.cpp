@@ -9,6 +9,7 @@
 #include "ore/AnaliseForm.h"
 #include "ore/EmbarqueDados.h"
 #include "ore/EmbarqueForm.h"
+#include "ore/ListagemEntradaSelecao.h"
 #include "ore/PesagemDados.h"
 #include "ore/PesagemForm.h"
 #include "ore/EntradaVovozez.h"
@@ -332,10 +333,12 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     EXPECT_EQ(embarque->DM().NumeroEmbarque, 5);
     ui::Free(embarque);
     // "&Relatórios": the shipment listing and spread.
-    for (const char* item : {"ListagemdeEmbarque1", "SpreaddeEmbarque1"}) {
+    const std::pair<const char*, const char*> relatorios[] = {
+        {"ListagemdeEmbarque1", "FormSelecaoListagemEmbarque"},
+        {"SpreaddeEmbarque1", "FormSelecaoSpreadEmbarque"},
+        {"VovozezListagem1", "FormListagemEntradaSelecao"}};
+    for (const auto& [item, nome] : relatorios) {
         f->Executar(item);
-        const char* nome = std::string(item) == "ListagemdeEmbarque1" ? "FormSelecaoListagemEmbarque"
-                                                                        : "FormSelecaoSpreadEmbarque";
         ui::TCustomForm* j = nullptr;
         for (int i = 0; i < ui::Screen().FormCount(); ++i)
             if (ui::Screen().Forms(i)->Name() == nome) j = ui::Screen().Forms(i);
@@ -343,6 +346,18 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
         ui::Application().ProcessMessages();
         EXPECT_EQ(ui::qt::UnknownLayoutFaults(*j), std::vector<std::string>{}) << nome;
         EXPECT_TRUE(ui::qt::SaveScreenshot(*j, saida + "/" + nome + ".png"));
+        if (auto* l = dynamic_cast<TFormListagemEntradaSelecao*>(j)) {
+            // The choices: simplified by member, the members' list, the situation grouping.
+            EXPECT_EQ(l->Relatorio(), "EntradaVovozez2");
+            l->chkAgruparCooperado->SetChecked(true);
+            l->chkSimplificadoCooperado->SetChecked(true);
+            EXPECT_EQ(l->Relatorio(), "EntradaVovozez4");
+            l->edCooperados->SetText("7, 12");
+            EXPECT_EQ(l->ListaCooperados(), "7, 12");
+            l->cbSituacao->SetItemIndex(0);
+            l->cbSituacao->OnChange(l->cbSituacao);
+            EXPECT_FALSE(l->chkAgruparSituacao->Enabled());
+        }
         ui::Free(j);
     }
     ui::Free(f);

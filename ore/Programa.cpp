@@ -7,6 +7,7 @@
 #include "ore/AnaliseForm.h"
 #include "ore/EmbarqueForm.h"
 #include "ore/EntradaVovozez.h"
+#include "ore/ListagemEntradaSelecao.h"
 #include "ore/Parametro.h"
 #include "ore/PesagemForm.h"
 #include "ore/SelecoesEmbarque.h"
@@ -50,6 +51,7 @@ void RegistrarJanelas() {
     RegistrarJanelaMenu<TFormAnalise>("VovozezAnalise1", true);
     RegistrarJanelaMenu<TFormEntradaVovozez>("VovozezFaturamento1", true);
     RegistrarJanelaMenu<TFormEmbarque>("VovozezEmbarque1", true);
+    RegistrarJanelaMenu<TFormListagemEntradaSelecao>("VovozezListagem1", false);
     RegistrarJanelaMenu<TFormSelecaoListagemEmbarque>("ListagemdeEmbarque1", false);
     RegistrarJanelaMenu<TFormSelecaoSpreadEmbarque>("SpreaddeEmbarque1", false);
 }
