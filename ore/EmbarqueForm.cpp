@@ -3,7 +3,10 @@
 #include "common/Funcoes.h"
 #include "common/Usuario.h"
 #include "ore/EmbarqueDados.h"
+#include "framework/RelatorioDados.h"
 #include "ore/JanelasMinerio.h"
+#include "ore/ListagemEntradaSelecao.h"
+#include "ore/SelecoesEmbarque.h"
 #include "ore/Parametro.h"
 #include "ore/UnitDados.h"
 #include "platform/db/IBSQL.h"
@@ -13,6 +16,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grids.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace quarv::vovozez {
@@ -173,6 +177,33 @@ TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(st
     btnDesistir = ui::Place<ui::TButton>(this, "btnDesistir", 266, 524, 80, 27, "De&sistir");
     btnExcluir = ui::Place<ui::TButton>(this, "btnExcluir", 352, 524, 80, 27, "&Excluir");
     btnFechar = ui::Place<ui::TButton>(this, "btnFechar", 632, 524, 80, 27, "Fe&char");
+    btnRelatorios = ui::Place<ui::TButton>(this, "btnRelatorios", 438, 524, 90, 27, "Relatórios");
+    MenuRelatorios = new ui::TPopupMenu(this);
+    MenuRelatorios->SetName("MenuRelatorios");
+    auto item = [this](const char* nome, const char* caption, std::function<void()> f) {
+        auto* i = new ui::TMenuItem(this);
+        i->SetName(nome);
+        i->SetCaption(caption);
+        i->OnClick = Protegido(std::move(f));
+        MenuRelatorios->Items().Add(i);
+    };
+    item("DemonstrativoEmbarque1", "&Demonstrativo de embarque", [this] { ImprimirRelatorio("EmbarqueVovozez"); });
+    item("DemonstrativoLacres1", "Demonstrativo - &Lacres...", [this] { ImprimirRelatorio("DemonstrativoLacres3"); });
+    item("DemonstrativoLacresEntrada1", "Demonstrativo - Lacres de &Entrada...",
+         [this] { ImprimirRelatorio("DemonstrativoLacres2"); });
+    item("ListagemLotesEmbarque1", "Listagem de lotes do embarque...", [this] {
+        TFormListagemEntradaSelecao f(this);
+        f.SetNumeroEmbarque(dm_->NumeroEmbarque);
+        f.NovaSelecao();
+        f.ShowModal();
+    });
+    item("ListagemEmbarque1", "&Listagem de embarque...", [] { AbrirFormulario<TFormSelecaoListagemEmbarque>(); });
+    item("SpreadEmbarque1", "&Spread do embarque...", [] { AbrirFormulario<TFormSelecaoSpreadEmbarque>(); });
+    btnRelatorios->OnClick = [this](ui::TObject*) {
+        int x = 0, y = 0;
+        btnRelatorios->FormOrigin(x, y);
+        MenuRelatorios->Popup(Left() + x, Top() + y + btnRelatorios->Height());
+    };
     btnAdicionar->OnClick = Protegido([this] { Adicionar(); });
     btnLimpar->OnClick = Protegido([this] {
         lerCampos();
@@ -330,6 +361,13 @@ void TFormEmbarque::Recalcular() {
     const std::string aviso = dm_->Recalcular();
     if (!aviso.empty()) ui::MessageBox("", aviso, ui::mtWarning, ui::mbOK);
     Mostrar();
+}
+
+void TFormEmbarque::ImprimirRelatorio(const std::string& relatorio) {
+    if (dm_->ID <= 0) return;
+    TParametroArray p;
+    AdicionarParametro(p, "ID", rtl::Variant(dm_->ID));
+    DMRelatorio().Executar(relatorio, p, true, 1, false, TZoomRelatorio::LarguraPagina);
 }
 
 void TFormEmbarque::Gravar() {

@@ -13,6 +13,8 @@ class TCheckBox;
 class TEdit;
 class TLabel;
 class TMemo;
+class TMenuItem;
+class TPopupMenu;
 class TStringGrid;
 }  // namespace ui
 
@@ -54,6 +56,11 @@ public:
     ui::TLabel* lblTotais;
     ui::TButton *btnAdicionar, *btnLimpar, *btnRecalcular;
     ui::TButton *btnNovo, *btnAlterar, *btnGravar, *btnDesistir, *btnExcluir, *btnFechar;
+    // "Relatórios": the shipment's statements and listings.
+    ui::TButton* btnRelatorios;
+    ui::TPopupMenu* MenuRelatorios;
+    // Runs a template of the shipment (parameter "ID"); nothing without one.
+    void ImprimirRelatorio(const std::string& relatorio);
 
     void Listar();
     void Mostrar();

@@ -312,10 +312,11 @@ TEST_F(Faturamento, DemonstrativosDoLoteEmPDF) {
     rtl::ForceDirectories(pasta);
     for (const char* f : {"EntradaVovozez.xml", "DemonstrativoLacres.xml", "BoletimAnaliseMin1.xml",
                           "ReciboDestinatario1.xml", "EtiquetaPesagemMin1.xml", "EmbarqueVovozez1.xml",
-                          "EmbarqueVovozez2.xml", "EntradaVovozez1.xml", "EntradaVovozez2.xml", "EntradaVovozez4.xml"})
+                          "EmbarqueVovozez2.xml", "EntradaVovozez1.xml", "EntradaVovozez2.xml", "EntradaVovozez4.xml",
+                          "EmbarqueVovozez.xml", "DemonstrativoLacres2.xml", "DemonstrativoLacres3.xml"})
         rtl::WriteFileBytes(pasta + f, rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR "/ore/Relatorios/") + f));
     RegistrarRelatorios();
-    EXPECT_EQ(ImportarRelatoriosPasta(&Dados().bdDados, [](const std::string&) {}), 10);
+    EXPECT_EQ(ImportarRelatoriosPasta(&Dados().bdDados, [](const std::string&) {}), 13);
     Executar(Dados().bdDados, "update or insert into EMBARQUE (ID, DATA, NUMERO_EMBARQUE, NOME_CLIENTE, PESO_UMIDO, "
                               "TEOR_ESTANHO, VALOR_EMBARQUE, VALOR_NF) values (966, current_date, 777, 'FUNDICAO SUL', "
                               "2000, 60, 88000, 90000) matching (ID)");
@@ -332,9 +333,12 @@ TEST_F(Faturamento, DemonstrativosDoLoteEmPDF) {
     rtl::ForceDirectories(saida);
     TDMRelatorio& r = DMRelatorio();
     r.SetBancoDados(&Dados().bdDados);
+    Executar(Dados().bdDados, "update or insert into EMBARQUE_ENTRADA (EMBARQUE_ID, ENTRADA_ID) values (966, 66) "
+                              "matching (EMBARQUE_ID, ENTRADA_ID)");
     struct {
         const char* relatorio;
         std::vector<const char*> textos;
+        int id = 66;
     } casos[] = {{"EntradaVovozez", {"DemonstrativodeEntradadeMinério", "JOSEDAMINA", "00066", "44.294,70", "885,89",
                                      "43.408,81"}},
                  {"DemonstrativoLacres", {"DemonstrativodeEntrada-Lacres", "0001234", "0000056"}},
@@ -345,10 +349,13 @@ TEST_F(Faturamento, DemonstrativosDoLoteEmPDF) {
                  {"EmbarqueVovozez2", {"SpreaddeEmbarques", "00777", "650,00"}},
                  {"EntradaVovozez1", {"EntradadeMinério-Simplificado", "00066", "44.294,70"}},
                  {"EntradaVovozez2", {"EntradadeMinério-Detalhado", "00066", "570,0"}},
-                 {"EntradaVovozez4", {"EntradadeMinério-SimplificadoporCooperado", "00066"}}};
+                 {"EntradaVovozez4", {"EntradadeMinério-SimplificadoporCooperado", "00066"}},
+                 {"EmbarqueVovozez", {"DemonstrativodeEmbarque", "00777", "FUNDICAOSUL", "88.000,00", "90.000,00"}, 966},
+                 {"DemonstrativoLacres2", {"EmbarquedeMinério-LacresdeEntrada", "00777", "0001234"}, 966},
+                 {"DemonstrativoLacres3", {"EmbarquedeMinério-Lacres", "00777"}, 966}};
     for (const auto& c : casos) {
         TParametroArray p;
-        AdicionarParametro(p, "ID", rtl::Variant(66));
+        AdicionarParametro(p, "ID", rtl::Variant(c.id));
         AdicionarParametro(p, "DATA", rtl::Variant::FromDate(rtl::Date()));
         AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(0));
         AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(0));
