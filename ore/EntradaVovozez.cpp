@@ -6,7 +6,9 @@
 #include "common/Parametro.h"
 #include "common/Usuario.h"
 #include "ore/EntradaVovozezDados.h"
+#include "framework/UnitMSelecRel.h"
 #include "ore/JanelasMinerio.h"
+#include "ore/ListagemEntradaSelecao.h"
 #include "ore/LacreDados.h"
 #include "ore/Parametro.h"
 #include "ore/UnitDados.h"
@@ -37,7 +39,7 @@ TFormEntradaVovozez::TFormEntradaVovozez(ui::TComponent* AOwner)
     SetName("FormEntradaVovozez");
     SetCaption("Entrada de Minério");
     SetClientWidth(792);
-    SetClientHeight(641);
+    SetClientHeight(676);
     KeyPreview = true;
     dm_->CodigoUsuario = Usuario.Codigo;
 
@@ -214,9 +216,11 @@ TFormEntradaVovozez::TFormEntradaVovozez(ui::TComponent* AOwner)
     btnDesistir = ui::Place<ui::TButton>(this, "btnDesistir", 190, 606, 85, 27, "&Desistir");
     btnExcluir = ui::Place<ui::TButton>(this, "btnExcluir", 281, 606, 85, 27, "&Excluir");
     btnFechar = ui::Place<ui::TButton>(this, "btnFechar", 699, 606, 85, 27, "Fe&char");
-    btnDemonstrativo = ui::Place<ui::TButton>(this, "btnDemonstrativo", 386, 606, 150, 27, "Demonstrativo de Entrega...");
+    btnDemonstrativo = ui::Place<ui::TButton>(this, "btnDemonstrativo", 8, 641, 170, 27, "Demonstrativo de Entrega...");
     btnDemonstrativoLacres =
-        ui::Place<ui::TButton>(this, "btnDemonstrativoLacres", 542, 606, 150, 27, "Demonstrativo - Lacres...");
+        ui::Place<ui::TButton>(this, "btnDemonstrativoLacres", 184, 641, 170, 27, "Demonstrativo - Lacres...");
+    btnListagem = ui::Place<ui::TButton>(this, "btnListagem", 360, 641, 100, 27, "&Listagem...");
+    btnListagem->OnClick = Protegido([] { AbrirFormulario<TFormListagemEntradaSelecao>(); });
     btnDemonstrativo->OnClick = Protegido([this] { dm_->ImprimirDemonstrativo("EntradaVovozez"); });
     btnDemonstrativoLacres->OnClick = Protegido([this] { dm_->ImprimirDemonstrativo("DemonstrativoLacres"); });
     btnAlterar->OnClick = Protegido([this] { Alterar(); });

@@ -37,6 +37,7 @@ public:
     ui::TMemo* edLacre;
     ui::TButton *btnAlterar, *btnGravar, *btnDesistir, *btnExcluir, *btnFechar;
     ui::TButton *btnDemonstrativo, *btnDemonstrativoLacres;
+    ui::TButton* btnListagem;   // "&Listagem..."
     // The field edits by column name ("VALOR_LME", "DESC_TEOR_ARSENIO").
     ui::TEdit* Campo(const std::string& coluna) const;
 

@@ -313,10 +313,11 @@ TEST_F(Faturamento, DemonstrativosDoLoteEmPDF) {
     for (const char* f : {"EntradaVovozez.xml", "DemonstrativoLacres.xml", "BoletimAnaliseMin1.xml",
                           "ReciboDestinatario1.xml", "EtiquetaPesagemMin1.xml", "EmbarqueVovozez1.xml",
                           "EmbarqueVovozez2.xml", "EntradaVovozez1.xml", "EntradaVovozez2.xml", "EntradaVovozez4.xml",
-                          "EmbarqueVovozez.xml", "DemonstrativoLacres2.xml", "DemonstrativoLacres3.xml"})
+                          "EmbarqueVovozez.xml", "DemonstrativoLacres2.xml", "DemonstrativoLacres3.xml",
+                          "ReciboVovozez1.xml"})
         rtl::WriteFileBytes(pasta + f, rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR "/ore/Relatorios/") + f));
     RegistrarRelatorios();
-    EXPECT_EQ(ImportarRelatoriosPasta(&Dados().bdDados, [](const std::string&) {}), 13);
+    EXPECT_EQ(ImportarRelatoriosPasta(&Dados().bdDados, [](const std::string&) {}), 14);
     Executar(Dados().bdDados, "update or insert into EMBARQUE (ID, DATA, NUMERO_EMBARQUE, NOME_CLIENTE, PESO_UMIDO, "
                               "TEOR_ESTANHO, VALOR_EMBARQUE, VALOR_NF) values (966, current_date, 777, 'FUNDICAO SUL', "
                               "2000, 60, 88000, 90000) matching (ID)");
@@ -352,7 +353,8 @@ TEST_F(Faturamento, DemonstrativosDoLoteEmPDF) {
                  {"EntradaVovozez4", {"EntradadeMinério-SimplificadoporCooperado", "00066"}},
                  {"EmbarqueVovozez", {"DemonstrativodeEmbarque", "00777", "FUNDICAOSUL", "88.000,00", "90.000,00"}, 966},
                  {"DemonstrativoLacres2", {"EmbarquedeMinério-LacresdeEntrada", "00777", "0001234"}, 966},
-                 {"DemonstrativoLacres3", {"EmbarquedeMinério-Lacres", "00777"}, 966}};
+                 {"DemonstrativoLacres3", {"EmbarquedeMinério-Lacres", "00777"}, 966},
+                 {"ReciboVovozez1", {"RecibodeEntregadeMinério", "00066", "1.000,00kgúmidos", "0001234"}}};
     for (const auto& c : casos) {
         TParametroArray p;
         AdicionarParametro(p, "ID", rtl::Variant(c.id));

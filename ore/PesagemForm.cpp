@@ -4,6 +4,7 @@
 
 #include "common/Funcoes.h"
 #include "common/Usuario.h"
+#include "framework/RelatorioDados.h"
 #include "ore/JanelasMinerio.h"
 #include "ore/LacreDados.h"
 #include "ore/Parametro.h"
@@ -190,6 +191,16 @@ TFormPesagem::TFormPesagem(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(std:
     btnRelatorios = ui::Place<ui::TButton>(this, "btnRelatorios", 440, 382, 90, 27, "Relatórios");
     MenuRelatorios = new ui::TPopupMenu(this);
     MenuRelatorios->SetName("MenuRelatorios");
+    ReciboCooperado1 = new ui::TMenuItem(this);
+    ReciboCooperado1->SetName("ReciboCooperado1");
+    ReciboCooperado1->SetCaption("&Recibo - Cooperado");
+    // Run whatever is shown (an empty list gives the lot 0).
+    ReciboCooperado1->OnClick = Protegido([this] {
+        TParametroArray p;
+        AdicionarParametro(p, "ID", rtl::Variant(dm_->Lote.ID));
+        DMRelatorio().Executar("ReciboVovozez1", p, true, 1, false, TZoomRelatorio::LarguraPagina);
+    });
+    MenuRelatorios->Items().Add(ReciboCooperado1);
     ReciboDestinatario1 = new ui::TMenuItem(this);
     ReciboDestinatario1->SetName("ReciboDestinatario1");
     ReciboDestinatario1->SetCaption("R&ecibo - Destinatário...");

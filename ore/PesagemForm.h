@@ -55,10 +55,10 @@ public:
     ui::TLabel* lblDescricaoProduto;
     ui::TMemo* edLacre;
     ui::TButton *btnLacre, *btnNovo, *btnAlterar, *btnGravar, *btnDesistir, *btnExcluir, *btnFechar;
-    // "Relatórios": "R&ecibo - Destinatário...", "&Etiquetas...".
+    // "Relatórios": "&Recibo - Cooperado", "R&ecibo - Destinatário...", "&Etiquetas...".
     ui::TButton* btnRelatorios;
     ui::TPopupMenu* MenuRelatorios;
-    ui::TMenuItem *ReciboDestinatario1, *Etiquetas1;
+    ui::TMenuItem *ReciboCooperado1, *ReciboDestinatario1, *Etiquetas1;
 
     void Listar();
     void Mostrar();
