@@ -191,6 +191,12 @@ TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(st
     item("DemonstrativoLacres1", "Demonstrativo - &Lacres...", [this] { ImprimirRelatorio("DemonstrativoLacres3"); });
     item("DemonstrativoLacresEntrada1", "Demonstrativo - Lacres de &Entrada...",
          [this] { ImprimirRelatorio("DemonstrativoLacres2"); });
+    item("LotesEmbarque1", "Lotes do embarque...", [this] {
+        TFormLotesEmbarqueSelecao f(nullptr);
+        f.SetIdEmbarque(dm_->ID);
+        f.NovaSelecao();
+        f.ShowModal();
+    });
     item("ListagemLotesEmbarque1", "Listagem de lotes do embarque...", [this] {
         TFormListagemEntradaSelecao f(this);
         f.SetNumeroEmbarque(dm_->NumeroEmbarque);

@@ -314,10 +314,10 @@ TEST_F(Faturamento, DemonstrativosDoLoteEmPDF) {
                           "ReciboDestinatario1.xml", "EtiquetaPesagemMin1.xml", "EmbarqueVovozez1.xml",
                           "EmbarqueVovozez2.xml", "EntradaVovozez1.xml", "EntradaVovozez2.xml", "EntradaVovozez4.xml",
                           "EmbarqueVovozez.xml", "DemonstrativoLacres2.xml", "DemonstrativoLacres3.xml",
-                          "ReciboVovozez1.xml"})
+                          "ReciboVovozez1.xml", "EntradaVovozez3.xml"})
         rtl::WriteFileBytes(pasta + f, rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR "/ore/Relatorios/") + f));
     RegistrarRelatorios();
-    EXPECT_EQ(ImportarRelatoriosPasta(&Dados().bdDados, [](const std::string&) {}), 14);
+    EXPECT_EQ(ImportarRelatoriosPasta(&Dados().bdDados, [](const std::string&) {}), 15);
     Executar(Dados().bdDados, "update or insert into EMBARQUE (ID, DATA, NUMERO_EMBARQUE, NOME_CLIENTE, PESO_UMIDO, "
                               "TEOR_ESTANHO, VALOR_EMBARQUE, VALOR_NF) values (966, current_date, 777, 'FUNDICAO SUL', "
                               "2000, 60, 88000, 90000) matching (ID)");
@@ -354,6 +354,7 @@ TEST_F(Faturamento, DemonstrativosDoLoteEmPDF) {
                  {"EmbarqueVovozez", {"DemonstrativodeEmbarque", "00777", "FUNDICAOSUL", "88.000,00", "90.000,00"}, 966},
                  {"DemonstrativoLacres2", {"EmbarquedeMinério-LacresdeEntrada", "00777", "0001234"}, 966},
                  {"DemonstrativoLacres3", {"EmbarquedeMinério-Lacres", "00777"}, 966},
+                 {"EntradaVovozez3", {"Entradasporembarque", "00066", "44.294,70"}, 966},
                  {"ReciboVovozez1", {"RecibodeEntregadeMinério", "00066", "1.000,00kgúmidos", "0001234"}}};
     for (const auto& c : casos) {
         TParametroArray p;

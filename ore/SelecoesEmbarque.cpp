@@ -103,4 +103,35 @@ void TFormSelecaoSpreadEmbarque::VisualizaImprime(ui::TObject* Sender) {
     TFormMSelecRel::VisualizaImprime(Sender);
 }
 
+TFormLotesEmbarqueSelecao::TFormLotesEmbarqueSelecao(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
+    SetName("FormLotesEmbarqueSelecao");
+    SetCaption("Lotes do Embarque - Seleção");
+    SetClientWidth(440);
+    SetClientHeight(200);
+    const int y = Periodo(*this, FramePeriodo, &DataInicial, &DataFinal, edCliente);
+    ui::Place<ui::TLabel>(SbSelecao, this, "lblEmbarque", 8, y + 3, 80, 16, "Embarque #");
+    edEmbarque = ui::Place<ui::TEdit>(SbSelecao, this, "edEmbarque", 96, y, 80, 22);
+    NovaSelecao();
+}
+
+void TFormLotesEmbarqueSelecao::NovaSelecao() {
+    FramePeriodo->Limpar();
+    edCliente->SetText("");
+    edEmbarque->SetText(idEmbarque_ > 0 ? std::to_string(idEmbarque_) : std::string());
+    idEmbarque_ = 0;
+    TFormMSelecRel::NovaSelecao();
+}
+
+void TFormLotesEmbarqueSelecao::VisualizaImprime(ui::TObject* Sender) {
+    if (!FramePeriodo->Validar(false, true)) return;
+    TParametroArray p;
+    AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(DataInicial));
+    AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(DataFinal));
+    AdicionarParametro(p, "CLIENTE", rtl::Variant(Codigo(edCliente, "Cliente")));
+    AdicionarParametro(p, "ID", rtl::Variant(Codigo(edEmbarque, "Embarque #")));
+    // "&Imprimir" previews too.
+    DMRelatorio().Executar("EntradaVovozez3", p, true, 1, false, TZoomRelatorio::LarguraPagina);
+    TFormMSelecRel::VisualizaImprime(Sender);
+}
+
 }  // namespace quarv::vovozez
