@@ -192,9 +192,9 @@ TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(st
     item("DemonstrativoLacresEntrada1", "Demonstrativo - Lacres de &Entrada...",
          [this] { ImprimirRelatorio("DemonstrativoLacres2"); });
     item("LotesEmbarque1", "Lotes do embarque...", [this] {
+        // The preset is taken by the reset the window makes on showing.
         TFormLotesEmbarqueSelecao f(nullptr);
         f.SetIdEmbarque(dm_->ID);
-        f.NovaSelecao();
         f.ShowModal();
     });
     item("ListagemLotesEmbarque1", "Listagem de lotes do embarque...", [this] {

@@ -221,8 +221,12 @@ void TDMEntradaVovozez::Refresh() {
 
 void TDMEntradaVovozez::Alterar() {
     if (emEdicao_) return;
-    Refresh();
-    if (Lote.Situacao == slPesado) throw rtl::Exception(MsgLoteNaoAnalisado);
+    // Read again whatever its situation now: a lot taken back to weighed
+    // meanwhile is refused as such.
+    TLote atual;
+    if (!LerEntrada(dados_, Lote.ID, atual, slPesado, slEstornado)) throw rtl::Exception(MsgEntradaNaoEncontrada);
+    if (atual.Situacao == slPesado) throw rtl::Exception(MsgLoteNaoAnalisado);
+    Lote = atual;
     VerificarBloqueio(Lote.ID);
     BloquearRegistro(Lote.ID);
     emEdicao_ = true;

@@ -229,22 +229,22 @@ TEST_F(Faturamento, EstornoPelaSituacaoLimpaONumero) {
 }
 
 TEST_F(Faturamento, EntradasRecusadasNaoGravamNada) {
-    // Not analysed.
+    // Not analysed (taken back to weighed while shown), and no such lot.
     NovoLote(62, 62);
-    Executar(Dados().bdDados, "update ENTRADA set SITUACAO = 0 where ID = 62");
     TDMEntradaVovozez dm;
-    EXPECT_FALSE(dm.Abrir(62));   // the billing window lists analysed lots only
-    dm.Lote.ID = 62;
-    EXPECT_THROW(
-        {
-            try {
-                dm.Alterar();
-            } catch (const rtl::Exception& e) {
-                EXPECT_EQ(e.Message(), MsgEntradaNaoEncontrada);
-                throw;
-            }
-        },
-        rtl::Exception);
+    ASSERT_TRUE(dm.Abrir(62));
+    Executar(Dados().bdDados, "update ENTRADA set SITUACAO = 0 where ID = 62");
+    EXPECT_FALSE(TDMEntradaVovozez().Abrir(62));   // the billing window lists analysed lots only
+    for (const auto& [id, mensagem] : {std::pair{62, MsgLoteNaoAnalisado}, std::pair{99999, MsgEntradaNaoEncontrada}}) {
+        dm.Lote.ID = id;
+        try {
+            dm.Alterar();
+            ADD_FAILURE() << id;
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), mensagem);
+        }
+    }
+    EXPECT_EQ(Proprio("select count(*) from CONFIGURACAO where NOME = 'entradas.edicao_lote.62'"), "0");
     // A situation below "Faturado", a billing date before the intake, and a
     // computed lot without quotations: refused, nothing written.
     NovoLote(63, 63);

@@ -10,6 +10,7 @@
 #include "ore/EmbarqueDados.h"
 #include "ore/EmbarqueForm.h"
 #include "ore/ListagemEntradaSelecao.h"
+#include "ore/SelecoesEmbarque.h"
 #include "ore/PesagemDados.h"
 #include "ore/PesagemForm.h"
 #include "ore/EntradaVovozez.h"
@@ -331,6 +332,16 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     EXPECT_TRUE(ui::qt::SaveScreenshot(*embarque, saida + "/FormEmbarque.png"));
     EXPECT_EQ(Valor(Dados().bdDados, "select SITUACAO from ENTRADA where ID = 90"), "4");
     EXPECT_EQ(embarque->DM().NumeroEmbarque, 5);
+    // Its report menu: the lots of the shipment, preset with it.
+    dialogs->ExpectModal("FormLotesEmbarqueSelecao", [&](ui::TCustomForm& j) {
+        EXPECT_EQ(static_cast<TFormLotesEmbarqueSelecao&>(j).edEmbarque->Text(), std::to_string(embarque->DM().ID));
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(j), std::vector<std::string>{});
+        EXPECT_TRUE(ui::qt::SaveScreenshot(j, saida + "/FormLotesEmbarqueSelecao.png"));
+        j.SetModalResult(ui::mrCancel);
+    });
+    ASSERT_NE(embarque->FindComponent("LotesEmbarque1"), nullptr);
+    static_cast<ui::TMenuItem*>(embarque->FindComponent("LotesEmbarque1"))->Click();
     ui::Free(embarque);
     // "&Relatórios": the shipment listing and spread.
     const std::pair<const char*, const char*> relatorios[] = {
