@@ -6,6 +6,7 @@
 #include "framework/RelatorioDados.h"
 #include "ore/JanelasMinerio.h"
 #include "ore/ListagemEntradaSelecao.h"
+#include "ore/PesagemForm.h"
 #include "ore/SelecoesEmbarque.h"
 #include "ore/Parametro.h"
 #include "ore/UnitDados.h"
@@ -158,7 +159,16 @@ TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(st
     edNomeCliente = CampoRotulado(this, "edNomeCliente", "Nome do Cliente", 366, 136, 346);
     edProcessos = CampoRotulado(this, "edProcessos", "Processo(s):", 8, 180, 704);
     ui::Place<ui::TLabel>(this, "lblObservacoes", 8, 224, 120, 16, "Observações");
-    mmObservacoes = ui::Place<ui::TMemo>(this, "mmObservacoes", 8, 240, 704, 40);
+    mmObservacoes = ui::Place<ui::TMemo>(this, "mmObservacoes", 8, 240, 344, 40);
+    ui::Place<ui::TLabel>(this, "lblLacre", 360, 224, 120, 16, "Lacre(s) Nº:");
+    edLacre = ui::Place<ui::TMemo>(this, "edLacre", 360, 240, 260, 40);
+    edLacre->SetReadOnly(true);
+    btnLacre = ui::Place<ui::TButton>(this, "btnLacre", 626, 240, 86, 27, "&Lacres");
+    btnLacre->OnClick = Protegido([this] {
+        TFormLacres f(nullptr, dm_->Lacres, dm_->EmEdicao(), dm_->ID, "Embarque #");
+        f.ShowModal();
+        Mostrar();
+    });
     ui::Place<ui::TLabel>(this, "lblLotes", 8, 288, 120, 16, "Lotes");
     GrdDetalhe = ui::Place<ui::TStringGrid>(this, "GrdDetalhe", 8, 304, 704, 130);
     GrdDetalhe->SetColCount(6);
@@ -297,6 +307,10 @@ void TFormEmbarque::Mostrar() {
     texto(edNomeCliente, d.NomeCliente);
     texto(edProcessos, d.ProcessosDNPM);
     mmObservacoes->SetText(tem ? d.Observacoes : std::string());
+    std::string lacres;
+    for (const TLacre& l : d.Lacres)
+        lacres += (lacres.empty() ? "" : " ") + rtl::Format("%7.7d (%7.7d)", {l.NumeroLacre, l.NumeroBigBag});
+    edLacre->SetText(tem ? lacres : std::string());
     GrdDetalhe->ClearBody();
     GrdDetalhe->SetRowCount(static_cast<int>(d.Lotes.size()) + 1);
     for (size_t i = 0; i < d.Lotes.size(); ++i) {

@@ -52,6 +52,8 @@ public:
     ui::TStringGrid* grdEmbarques;
     ui::TEdit *edID, *edData, *edNumero, *edCliente, *edNomeCliente, *edProcessos;
     ui::TMemo* mmObservacoes;
+    ui::TMemo* edLacre;
+    ui::TButton* btnLacre;   // "&Lacres"
     ui::TStringGrid* GrdDetalhe;
     ui::TLabel* lblTotais;
     ui::TButton *btnAdicionar, *btnLimpar, *btnRecalcular;

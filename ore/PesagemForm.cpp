@@ -34,17 +34,19 @@ int Inteiro(const std::string& t, const char* campo) {
 
 // ---- Seals ---------------------------------------------------------------------------
 
-TFormLacres::TFormLacres(ui::TComponent* AOwner, TDMPesagem& dm) : ui::TForm(AOwner), dm_(dm) {
+TFormLacres::TFormLacres(ui::TComponent* AOwner, std::vector<TLacre>& lacres, bool emEdicao, int id,
+                         const std::string& rotulo)
+    : ui::TForm(AOwner), lacres_(lacres), emEdicao_(emEdicao) {
     SetName("FormLacres");
     SetCaption("Lacres");
     SetClientWidth(360);
     SetClientHeight(330);
     SetPosition(ui::poScreenCenter);
     SetBorderStyle(ui::bsDialog);
-    ui::Place<ui::TLabel>(this, "lblEntradaEmbarque", 8, 12, 70, 16, "Entrada #");
+    ui::Place<ui::TLabel>(this, "lblEntradaEmbarque", 8, 12, 70, 16, rotulo);
     edEntradaID = ui::Place<ui::TEdit>(this, "edEntradaID", 84, 8, 80, 22);
     edEntradaID->SetReadOnly(true);
-    edEntradaID->SetText(dm.Lote.ID ? rtl::Format("%6.6d", {dm.Lote.ID}) : std::string());
+    edEntradaID->SetText(id ? rtl::Format("%6.6d", {id}) : std::string());
     grdLacres = ui::Place<ui::TStringGrid>(this, "grdLacres", 8, 38, 344, 180);
     grdLacres->SetColCount(2);
     grdLacres->SetCells(0, 0, "Lacre Nº");
@@ -75,7 +77,7 @@ TFormLacres::TFormLacres(ui::TComponent* AOwner, TDMPesagem& dm) : ui::TForm(AOw
 }
 
 void TFormLacres::mostrar() {
-    const auto& l = dm_.Lacres;
+    const auto& l = lacres_;
     grdLacres->ClearBody();
     grdLacres->SetRowCount(static_cast<int>(l.size()) + 1);
     for (size_t i = 0; i < l.size(); ++i) {
@@ -98,13 +100,13 @@ void TFormLacres::mostrar() {
 
 void TFormLacres::Novo() {
     // Seals are typed only while the lot is in edit.
-    estado_ = dm_.EmEdicao() ? 1 : 0;
+    estado_ = emEdicao_ ? 1 : 0;
     mostrar();
     SetActiveControl(edLacre);
 }
 
 void TFormLacres::AlterarAtual() {
-    if (!dm_.EmEdicao() || dm_.Lacres.empty()) return;
+    if (!emEdicao_ || lacres_.empty()) return;
     estado_ = 2;
     mostrar();
     SetActiveControl(edLacre);
@@ -113,7 +115,7 @@ void TFormLacres::AlterarAtual() {
 void TFormLacres::Confirmar() {
     if (estado_ == 0) return;
     const int lacre = Inteiro(edLacre->Text(), "Lacre"), bag = Inteiro(edBigBag->Text(), "Big Bag");
-    auto& l = dm_.Lacres;
+    auto& l = lacres_;
     if (estado_ == 1) {
         l.push_back({0, lacre, bag});
         grdLacres->SetRowCount(static_cast<int>(l.size()) + 1);
@@ -136,9 +138,9 @@ void TFormLacres::Cancelar() {
 }
 
 void TFormLacres::Remover() {
-    auto& l = dm_.Lacres;
+    auto& l = lacres_;
     const int i = grdLacres->Row() - 1;
-    if (!dm_.EmEdicao() || i < 0 || i >= static_cast<int>(l.size())) return;
+    if (!emEdicao_ || i < 0 || i >= static_cast<int>(l.size())) return;
     l.erase(l.begin() + i);
     estado_ = 0;
     mostrar();
@@ -380,7 +382,7 @@ void TFormPesagem::Excluir() {
 }
 
 void TFormPesagem::Lacres() {
-    TFormLacres f(nullptr, *dm_);
+    TFormLacres f(nullptr, dm_->Lacres, dm_->EmEdicao(), dm_->Lote.ID);
     f.ShowModal();
     Mostrar();
 }

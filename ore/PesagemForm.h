@@ -20,10 +20,14 @@ class TStringGrid;
 namespace quarv::vovozez {
 
 class TDMPesagem;
+struct TLacre;
 
+// The seals of a lot or a shipment (its list, typed only while its owner
+// is in edit; the owner's key shown under "Entrada #" or "Embarque #").
 class TFormLacres : public ui::TForm {
 public:
-    TFormLacres(ui::TComponent* AOwner, TDMPesagem& dm);
+    TFormLacres(ui::TComponent* AOwner, std::vector<TLacre>& lacres, bool emEdicao, int id,
+                const std::string& rotulo = "Entrada #");
     ui::TEdit* edEntradaID;
     ui::TStringGrid* grdLacres;
     ui::TEdit* edLacre;
@@ -39,7 +43,8 @@ public:
 
 private:
     void mostrar();
-    TDMPesagem& dm_;
+    std::vector<TLacre>& lacres_;
+    bool emEdicao_;
     int estado_ = 0;
 };
 

@@ -326,7 +326,18 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     embarque->btnAdicionar->Click();
     ASSERT_EQ(embarque->DM().Lotes.size(), 1u);
     embarque->btnRecalcular->Click();
+    // Its own seals, typed in its "&Lacres".
+    dialogs->ExpectModal("FormLacres", [&](ui::TCustomForm& j) {
+        auto& l = static_cast<TFormLacres&>(j);
+        l.btnNovo->Click();
+        l.edLacre->SetText("5001");
+        l.edBigBag->SetText("1");
+        l.btnConfirmar->Click();
+        j.SetModalResult(ui::mrOk);
+    });
+    embarque->btnLacre->Click();
     embarque->btnGravar->Click();
+    EXPECT_EQ(embarque->edLacre->Text(), "0005001 (0000001)");
     ui::Application().ProcessMessages();
     EXPECT_EQ(ui::qt::UnknownLayoutFaults(*embarque), std::vector<std::string>{});
     EXPECT_TRUE(ui::qt::SaveScreenshot(*embarque, saida + "/FormEmbarque.png"));
