@@ -235,18 +235,11 @@ std::map<std::string, std::string> definicoesExecutadas(TIBDatabase& bd) {
 }
 }  // namespace
 
-const std::vector<TPassoEsquema>& PassosEsquema() {
-    // Each file's name starts with its step number (checked when building).
-    static const std::vector<TPassoEsquema> passos = [] {
-        std::vector<TPassoEsquema> r;
-        for (const auto& [nome, texto] : TextosEsquema())
-            r.push_back({std::stoi(std::string(nome)), std::string(nome), texto});
-        return r;
-    }();
-    return passos;
-}
-
-int AtualizarBaseDados(TIBDatabase& bd) {
+namespace {
+// Runs the steps a database lacks, then the definitions whose text changed,
+// and stamps the version.
+int atualizarCom(TIBDatabase& bd, const std::vector<TPassoEsquema>& passos,
+                 const std::vector<std::pair<std::string_view, std::string_view>>& definicoes) {
     bd.CheckActive();
     std::string versaoBanco = LerVersaoBanco(bd);
     if (!versaoBanco.empty() && CompararVersoes(versaoBanco, VersaoPrograma()) > 0)
@@ -258,7 +251,7 @@ int AtualizarBaseDados(TIBDatabase& bd) {
     // step existed still gets it.
     const std::set<int> feitos = passosExecutados(bd);
     int executados = 0;
-    for (const TPassoEsquema& passo : PassosEsquema()) {
+    for (const TPassoEsquema& passo : passos) {
         if (feitos.count(passo.Numero)) continue;
         executarRegistrando(
             bd, passo.Script,
@@ -275,24 +268,26 @@ int AtualizarBaseDados(TIBDatabase& bd) {
         ++executados;
     }
     // Then the definitions whose text is not the one they last ran in.
-    garantirRegistroDefinicoes(bd);
-    const std::map<std::string, std::string> definidas = definicoesExecutadas(bd);
-    for (const auto& [nome, texto] : TextosDefinicoes()) {
-        const std::string hash = rtl::SHA256Hex(texto);
-        const auto feita = definidas.find(std::string(nome));
-        if (feita != definidas.end() && feita->second == hash) continue;
-        executarRegistrando(
-            bd, texto,
-            [&](TIBTransaction& tr) {
-                TIBSQL reg(&bd, &tr);
-                reg.SQL().SetText(
-                    "update or insert into GERAL_DEFINICOES (NOME, HASH, DATAHORA) "
-                    "values (:NOME, :HASH, localtimestamp) matching (NOME)");
-                reg.ParamByName("NOME")->SetAsString(std::string(nome));
-                reg.ParamByName("HASH")->SetAsString(hash);
-                reg.ExecQuery();
-            },
-            "nas definições " + std::string(nome));
+    if (!definicoes.empty()) {
+        garantirRegistroDefinicoes(bd);
+        const std::map<std::string, std::string> definidas = definicoesExecutadas(bd);
+        for (const auto& [nome, texto] : definicoes) {
+            const std::string hash = rtl::SHA256Hex(texto);
+            const auto feita = definidas.find(std::string(nome));
+            if (feita != definidas.end() && feita->second == hash) continue;
+            executarRegistrando(
+                bd, texto,
+                [&](TIBTransaction& tr) {
+                    TIBSQL reg(&bd, &tr);
+                    reg.SQL().SetText(
+                        "update or insert into GERAL_DEFINICOES (NOME, HASH, DATAHORA) "
+                        "values (:NOME, :HASH, localtimestamp) matching (NOME)");
+                    reg.ParamByName("NOME")->SetAsString(std::string(nome));
+                    reg.ParamByName("HASH")->SetAsString(hash);
+                    reg.ExecQuery();
+                },
+                "nas definições " + std::string(nome));
+        }
     }
     TIBTransaction tr(&bd);
     paramsPadrao(tr);
@@ -301,6 +296,28 @@ int AtualizarBaseDados(TIBDatabase& bd) {
     return executados;
 }
 
+std::vector<TPassoEsquema> passosDe(const std::vector<std::pair<std::string_view, std::string_view>>& textos) {
+    std::vector<TPassoEsquema> r;
+    for (const auto& [nome, texto] : textos) r.push_back({std::stoi(std::string(nome)), std::string(nome), texto});
+    return r;
+}
+}  // namespace
+
+const std::vector<TPassoEsquema>& PassosEsquema() {
+    // Each file's name starts with its step number (checked when building).
+    static const std::vector<TPassoEsquema> passos = passosDe(TextosEsquema());
+    return passos;
+}
+
+int AtualizarBaseDados(TIBDatabase& bd) { return atualizarCom(bd, PassosEsquema(), TextosDefinicoes()); }
+
+const std::vector<TPassoEsquema>& PassosEsquemaVovozez() {
+    static const std::vector<TPassoEsquema> passos = passosDe(TextosEsquemaVovozez());
+    return passos;
+}
+
+int AtualizarBaseVovozez(TIBDatabase& bd) { return atualizarCom(bd, PassosEsquemaVovozez(), {}); }
+
 namespace {
 // A database on this machine (a path without a host) is made under a name of
 // its own beside the final one and takes its name only when it is whole, so a
@@ -308,14 +325,9 @@ namespace {
 // start would take for a ready one; that leftover is removed and made again.
 std::string caminhoEmConstrucao(const std::string& caminho) { return caminho + ".criando"; }
 
-void preencherBaseNova(TIBDatabase& bd, const TOpcoesBaseDados& opcoes) {
+void preencherBaseNova(TIBDatabase& bd, const std::function<void(TIBDatabase&)>& preencher) {
     try {
-        AtualizarBaseDados(bd);
-        TIBTransaction tr(&bd);
-        paramsPadrao(tr);
-        if (opcoes.EmpresaDemonstracao) inserirEmpresa(bd, tr);
-        inserirUsuario(bd, tr, opcoes);
-        tr.Commit();
+        preencher(bd);
     } catch (...) {
         // A half-made database is not left behind.
         try {
@@ -326,9 +338,9 @@ void preencherBaseNova(TIBDatabase& bd, const TOpcoesBaseDados& opcoes) {
     }
     bd.Close();
 }
-}  // namespace
 
-void CriarBaseDados(const std::string& caminho, const TOpcoesBaseDados& opcoes) {
+void criarBase(const std::string& caminho, const TOpcoesBaseDados& opcoes,
+               const std::function<void(TIBDatabase&)>& preencher) {
     const bool local = db::TConexao::Ler(caminho).Local();
     if (local && rtl::FileExists(caminho))
         throw EEsquema("O banco de dados " + caminho + " já existe. Nada foi alterado.");
@@ -343,7 +355,7 @@ void CriarBaseDados(const std::string& caminho, const TOpcoesBaseDados& opcoes) 
     // forced writes asked for are switched on once the database is whole.
     bd.Params().Add("force_write=0");
     bd.CreateDatabase();
-    preencherBaseNova(bd, opcoes);
+    preencherBaseNova(bd, preencher);
     if (opcoes.GravacaoForcada) {
         TIBDatabase f;
         f.DatabaseName = destino;
@@ -358,6 +370,22 @@ void CriarBaseDados(const std::string& caminho, const TOpcoesBaseDados& opcoes) 
         throw EEsquema("Não foi possível dar ao banco de dados o nome " + caminho + ": " +
                        rtl::SysErrorMessage(erro));
     }
+}
+}  // namespace
+
+void CriarBaseDados(const std::string& caminho, const TOpcoesBaseDados& opcoes) {
+    criarBase(caminho, opcoes, [&](TIBDatabase& bd) {
+        AtualizarBaseDados(bd);
+        TIBTransaction tr(&bd);
+        paramsPadrao(tr);
+        if (opcoes.EmpresaDemonstracao) inserirEmpresa(bd, tr);
+        inserirUsuario(bd, tr, opcoes);
+        tr.Commit();
+    });
+}
+
+void CriarBaseVovozez(const std::string& caminho, const TOpcoesBaseDados& opcoes) {
+    criarBase(caminho, opcoes, [](TIBDatabase& bd) { AtualizarBaseVovozez(bd); });
 }
 
 const char* NomeArquivoBaseLocal(TBaseLocal base) {

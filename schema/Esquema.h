@@ -86,6 +86,18 @@ void CriarBaseLocal(TBaseLocal base, const std::string& caminho, const TOpcoesBa
 // Creates, in the folder, each of the two files that is missing; returns the
 // names of those made.
 std::vector<std::string> CriarBasesLocais(const std::string& pasta, const TOpcoesBaseDados& opcoes);
+// ---- The ore-intake program's own database ------------------------------------
+// "VOVOZEZ.FDB" (DADOS/ beside the ore-intake program): lots, seals, shipments,
+// its parameters and its report store. Its steps (vovozez/, numbered in the
+// ore-intake range) run and are recorded as the shared database's are, and it
+// is stamped with the same version, which the program compares with the
+// shared database's at start.
+const std::vector<std::pair<std::string_view, std::string_view>>& TextosEsquemaVovozez();
+const std::vector<TPassoEsquema>& PassosEsquemaVovozez();
+// Creates the database (which must not exist) with every step.
+void CriarBaseVovozez(const std::string& caminho, const TOpcoesBaseDados& opcoes);
+// On a connected database: the steps it lacks, then the version stamp.
+int AtualizarBaseVovozez(db::TIBDatabase& bd);
 // Dotted versions compared number by number ("1.10" > "1.9"); -1, 0 or 1.
 int CompararVersoes(const std::string& a, const std::string& b);
 

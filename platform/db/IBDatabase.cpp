@@ -171,6 +171,11 @@ void TIBDatabase::CheckActive() const {
     if (!att_) throw EDatabaseError("Banco de dados não conectado");
 }
 
+void TIBDatabase::GarantirConectado() {
+    if (!att_ && ConectarSobDemanda && !DatabaseName.empty()) Open();
+    CheckActive();
+}
+
 void TIBDatabase::Close() {
     if (!att_) return;
     if (BeforeDisconnect) BeforeDisconnect(*this);
@@ -270,7 +275,7 @@ TDatabaseInfo TIBDatabase::GetInfo() {
 namespace {
 // The first column of every row of a query on a read-only transaction of its own.
 std::vector<std::string> readColumn(TIBDatabase* db, const std::string& sql, const std::string* param) {
-    db->CheckActive();
+    db->GarantirConectado();
     TIBTransaction tr(db);
     for (const char* p : {"read_committed", "rec_version", "nowait", "read"}) tr.Params().Add(p);
     TIBSQL q(db, &tr);
@@ -360,7 +365,7 @@ std::vector<unsigned char> TIBTransaction::buildTpb() const {
 
 void TIBTransaction::StartTransaction() {
     if (!db_) throw EDatabaseError("Transação sem banco de dados");
-    db_->CheckActive();
+    db_->GarantirConectado();
     if (tra_) throw EDatabaseError("A transação já está ativa");
     std::vector<unsigned char> tpb = buildTpb();
     fb::Status st;

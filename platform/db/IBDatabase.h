@@ -82,6 +82,12 @@ public:
     void DropDatabase();
     // Raises unless connected.
     void CheckActive() const;
+    // A connection that opens on demand: a statement, transaction or query
+    // on it while it is closed first opens it with the name and parameters
+    // it holds (raising the connection's error when that fails).
+    bool ConectarSobDemanda = false;
+    // Opens it when closed and on demand; then raises unless connected.
+    void GarantirConectado();
 
     TIBDatabaseEvent BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
 

@@ -997,7 +997,7 @@ void TIBCustomDataSet::Prepare() {
     if (impl_->stmt) return;
     TIBDatabase* db = Database();
     if (!db) throw EDatabaseError("Banco de dados não atribuído" + (Name.empty() ? std::string() : " (" + Name + ")"));
-    db->CheckActive();
+    db->GarantirConectado();
     TIBTransaction* tr = Transaction();
     if (!tr) throw EDatabaseError("Transação não atribuída" + (Name.empty() ? std::string() : " (" + Name + ")"));
     if (tr->DefaultDatabase() == nullptr) tr->SetDefaultDatabase(db);

@@ -85,7 +85,7 @@ std::vector<std::string> TIBScript::SplitStatements(std::string_view text) {
 
 void TIBScript::ExecuteScript() {
     if (!db_) throw EDatabaseError("Script sem banco de dados");
-    db_->CheckActive();
+    db_->GarantirConectado();
     TIBTransaction* tr = tr_ ? tr_ : db_->DefaultTransaction;
     if (!tr) throw EDatabaseError("Script sem transação");
     tr->EnsureStarted();

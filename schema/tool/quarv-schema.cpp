@@ -4,9 +4,12 @@
 //   quarv-schema atualizar <banco>
 //   quarv-schema versao <banco>
 //   quarv-schema local <pasta>
+//   quarv-schema vovozez <banco>
 //
 // "local" makes, in the point of sale's folder, each of its two local files
 // (DADOS.FDB and PDVQUARV.FDB) that is missing.
+// "vovozez" creates the ore-intake program's own database, or brings an
+// existing one up to date.
 // <banco> is a local path (embedded engine) or "host[/port]:path". The
 // database user and password come from ISC_USER and ISC_PASSWORD, the first
 // user's password from QUARV_SENHA_INICIAL (no user is made without it).
@@ -15,8 +18,10 @@
 #include <iostream>
 #include <string>
 
+#include "platform/db/Conexao.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/SharedEngine.h"
+#include "platform/rtl/Files.h"
 #include "schema/Esquema.h"
 
 namespace {
@@ -27,7 +32,7 @@ std::string env(const char* name) {
 }
 
 int usage() {
-    std::cerr << "Uso: quarv-schema criar|atualizar|versao <banco> | local <pasta> [--matricula M] [--sem-empresa] [--win1252]\n";
+    std::cerr << "Uso: quarv-schema criar|atualizar|versao <banco> | local <pasta> | vovozez <banco> [--matricula M] [--sem-empresa] [--win1252]\n";
     return 2;
 }
 
@@ -53,6 +58,21 @@ int main(int argc, char** argv) {
         if (cmd == "local") {
             for (const std::string& f : quarv::CriarBasesLocais(banco, o))
                 std::cout << "Banco de dados local criado: " << f << "\n";
+            return 0;
+        }
+        if (cmd == "vovozez") {
+            if (db::TConexao::Ler(banco).Local() && !rtl::FileExists(banco)) {
+                quarv::CriarBaseVovozez(banco, o);
+                std::cout << "Banco de dados criado: " << banco << " (versão " << quarv::VersaoPrograma() << ")\n";
+                return 0;
+            }
+            db::TIBDatabase bd;
+            bd.DatabaseName = banco;
+            quarv::AplicarOpcoes(bd, o);
+            bd.Open();
+            int n = quarv::AtualizarBaseVovozez(bd);
+            std::cout << n << " passo(s) executado(s); versão " << quarv::LerVersaoBanco(bd) << "\n";
+            bd.Close();
             return 0;
         }
         if (cmd == "criar") {

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The first start of VOVOZEZ on an account where QUARVERP has just made its
+# database: ./scripts/run-vovozez.sh makes the program's own database and
+# fills its settings; with no employee registered the program says
+# "Nenhum usuário cadastrado" and offers only its fixed entries; once an
+# employee (a master) is registered its login opens on the business database
+# and the main window shows the whole menu. Each program runs offscreen as a
+# second process driven by a step file (QUARV_ROTEIRO); the scripts do not
+# build (QUARV_SEM_COMPILAR). The pictures and step logs stay in
+# build/test-output/vovozez-primeiro-uso. Run by CTest through
+# cmake/pastas-teste.sh.
+set -u
+fonte="$1"
+quarverp="$2"
+if [ "$(realpath "$fonte/build/apps/QUARVERP" 2>/dev/null)" != "$(realpath "$quarverp")" ]; then
+  echo "the start scripts run $fonte/build, not this build: skipped"
+  exit 77
+fi
+saida="${QUARV_TEST_OUTPUT_DIR:-/nonexistent}/vovozez-primeiro-uso"
+raiz="$(mktemp -d /tmp/quarv-vovozez.XXXXXX)"   # (a folder named after the program) || exit 1
+pid=""
+trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$raiz"' EXIT
+guardar() {
+  [ -d "${QUARV_TEST_OUTPUT_DIR:-}" ] || return 0
+  rm -rf "$saida"
+  mkdir -p "$saida"
+  cp "$raiz"/fotos/* "$raiz"/*.log "$saida"/ 2>/dev/null
+  return 0
+}
+falha() {
+  echo "FALHA: $*"
+  for f in "$raiz"/*.log "$raiz"/*.saida; do [ -f "$f" ] && { echo "== $f"; tail -20 "$f"; }; done
+  guardar
+  exit 1
+}
+mkdir -p "$raiz"/{casa,execucao,temp,fotos,programa,maquina}
+chmod 700 "$raiz/execucao"
+ambiente=(env -i PATH="/usr/local/bin:/usr/bin:/bin" HOME="$raiz/casa" LANG="${LANG:-pt_BR.UTF-8}"
+  ${LC_ALL:+LC_ALL="$LC_ALL"} ${LOCPATH:+LOCPATH="$LOCPATH"}
+  XDG_RUNTIME_DIR="$raiz/execucao" XDG_CONFIG_DIRS="$raiz/maquina" TMPDIR="$raiz/temp"
+  QUARV_PROGRAM_DIR="$raiz/programa" QUARV_SCREENSHOT_DIR="$raiz/fotos" QT_QPA_PLATFORM=offscreen
+  QUARV_SEM_COMPILAR=1)
+
+# Runs a start script with the step file read from the input until its end;
+# $1 the name of the run, $2 the script.
+executar() {
+  local nome="$1" script="$2"
+  cat > "$raiz/$nome.roteiro"
+  : > "$raiz/$nome.log"
+  "${ambiente[@]}" QUARV_ROTEIRO="$raiz/$nome.roteiro" QUARV_ROTEIRO_LOG="$raiz/$nome.log" \
+    "$fonte/scripts/$script" >"$raiz/$nome.saida" 2>&1 &
+  pid=$!
+  for _ in $(seq 1 1800); do
+    grep -q "^ok fim$" "$raiz/$nome.log" && break
+    grep -q "^FALHA" "$raiz/$nome.log" && falha "$nome: $(grep "^FALHA" "$raiz/$nome.log")"
+    kill -0 "$pid" 2>/dev/null || falha "$nome: the program ended before its steps did"
+    sleep 0.1
+  done
+  grep -q "^ok fim$" "$raiz/$nome.log" || falha "$nome: the steps did not end within three minutes"
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  pid=""
+}
+menu() { sed -n '/^Menu/,$p' "$raiz/fotos/$1.txt"; }
+
+executar quarverp run-quarverp.sh <<'PASSOS'
+janela FormPrincipal
+fim
+PASSOS
+banco="$raiz/casa/.local/share/Teralim Rudaziza/QUARVERP/DADOS/QUARV.FDB"
+[ -f "$banco" ] || falha "QUARVERP made no database"
+
+# No employee yet: the message and the fixed entries.
+executar sem-funcionario run-vovozez.sh <<'PASSOS'
+janela FormPrincipal
+foto 1-sem-funcionario.png
+fim
+PASSOS
+[ -f "$raiz/programa/DADOS/VOVOZEZ.FDB" ] || falha "the program's own database was not made"
+grep -q "^mensagem: Nenhum usuário cadastrado" "$raiz/sem-funcionario.log" || falha "no 'Nenhum usuário cadastrado'"
+cp "$raiz/fotos/FormPrincipal.txt" "$raiz/fotos/sem-funcionario.txt"
+grep -q "&Trocar usuário" "$raiz/fotos/sem-funcionario.txt" || falha "the fixed entries are not shown"
+if grep -q "&Pesagem\|Manu&tenção" "$raiz/fotos/sem-funcionario.txt"; then falha "more than the fixed entries"; fi
+
+# The first employee, as the business program registers one (a master).
+sql() {
+  printf '%s\n' "$1" | "${ambiente[@]}" FIREBIRD="$raiz/execucao/firebird-compartilhado" \
+    FIREBIRD_LOCK="$raiz/execucao/firebird" isql-fb -q -user SYSDBA "$banco" 2>&1
+}
+senha="$(printf '%s' 'minerio-1' | md5sum | cut -d' ' -f1)"
+sql "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, SITUACAO) values (9001, 'F', 'ANA BALANCEIRA', 0);
+insert into FUNCIONARIOS (CODIGO, MATRICULA, SENHA, USUARIO, MASTER, VENDEDOR) values (9001, 'ANA', '$senha', 'S', 1, 'N');
+commit;" | grep -i "error\|erro" && falha "the employee was not registered"
+
+executar login run-vovozez.sh <<'PASSOS'
+janela FormAcesso
+foto 2-FormAcesso.png
+texto edMatricula ANA
+texto edSenha minerio-1
+clique BtOK
+janela FormPrincipal
+espera 300
+foto 3-FormPrincipal.png
+fim
+PASSOS
+if sed '/^ok fim$/q' "$raiz/login.log" | grep "^mensagem:"; then falha "a message came up on the way"; fi
+janela="$raiz/fotos/FormPrincipal.txt"
+grep -q "Caption: EMPRESA DEMONSTRAÇÃO - Teralim QUARV Minério" "$janela" || falha "not the business database's company"
+for item in "&Minério" "&Pesagem..." "Análise..." "Faturamento..." "&Embarque..." "&Relatórios" \
+            "&Listagem de Entrada..." "Manu&tenção" "&Define Acesso..." "&Parâmetros..." "&Editar Relatório..." \
+            "A&juda" "&Sobre"; do
+  grep -qF "$item" "$janela" || falha "the menu lacks $item"
+done
+guardar
+echo "ok"

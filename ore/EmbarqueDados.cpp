@@ -1,0 +1,475 @@
+#include "ore/EmbarqueDados.h"
+
+#include <cmath>
+
+#include "ore/LacreDados.h"
+#include "ore/Parametro.h"
+#include "ore/UnitDados.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv::vovozez {
+
+using rtl::Currency;
+
+Currency TEmbarque::ValorPenalTotal() const {
+    Currency t;
+    for (const Currency& v : ValorPenalTeor) t += v;
+    return t;
+}
+
+namespace {
+Currency Centavos(double v) { return Currency::FromDouble(Arredondar2(v)); }
+}  // namespace
+
+void CalcularValores(TEmbarque& e) {
+    e.PesoSeco = (100 - e.PercUmidade) * e.PesoUmido / 100;
+    const double dolar = Currency::FromDouble(e.ValorDolar).ToDouble();
+    for (int i = 0; i < 7; ++i) {
+        const double p = e.Teor[i] - e.DescTeor[i];
+        e.PenalTeor[i] = p >= 0 ? p : 0;
+        e.ValorPenalTeor[i] = Centavos(e.ValorPenalPorcTeor[i].ToDouble() * dolar * e.PenalTeor[i] * e.PesoSeco / 1000);
+    }
+    const Currency total = e.ValorPenalTotal();
+    const Currency pk = e.PesoSeco > 0 ? Centavos(total.ToDouble() / e.PesoSeco) : Currency();
+    e.EstanhoContido = e.TeorEstanho * e.PesoSeco / 100;
+    if (e.SobreporIndexadores != 0) {
+        e.ValorKg = Centavos(e.ValorLME / 1000 * e.ValorDolar * e.PercLME / 100 * e.TeorEstanho / 100) - pk;
+        e.ValorEmbarque = Centavos(e.ValorLME / 1000 * e.ValorDolar * e.PercLME / 100 * e.EstanhoContido) - total;
+    }
+    if (e.ICMS == 0 && e.CFEM != 0) {
+        const Currency base = Centavos(e.ValorEmbarque.ToDouble() / (e.CFEM / 100 + 1));
+        e.ValorCFEM = e.ValorEmbarque - base;
+        e.ValorNF = e.ValorEmbarque - e.ValorCFEM;
+        e.ValorKgNF = e.PesoUmido != 0 ? e.ValorNF.ToDouble() / e.PesoUmido : 0;
+        e.ValorICMS = Currency();
+    } else {
+        // The price per wet kilogram that gives the value after ICMS, up to
+        // the next whole cent (the quotient first brought to 1e-9 so that a
+        // binary remainder does not raise an exact cent).
+        if (e.PesoUmido != 0) {
+            const double centavos = e.ValorEmbarque.ToDouble() / ((100 - e.ICMS) / 100) / e.PesoUmido * 100;
+            e.ValorKgNF = Arredondar2(std::ceil(std::round(centavos * 1e9) / 1e9) / 100);
+        } else {
+            e.ValorKgNF = 0;
+        }
+        e.ValorNF = Centavos(Currency::FromDouble(e.ValorKgNF).ToDouble() * e.PesoUmido);
+        e.ValorICMS = Centavos(e.ICMS * e.ValorNF.ToDouble() / 100);
+        e.ValorCFEM = Currency();
+    }
+}
+
+std::string TotalizarLotes(TEmbarque& e, const std::vector<TLote>& lotes) {
+    double su = 0, ss = 0, ssn = 0, sfe = 0, st[7] = {}, sd[7] = {}, sp[7] = {};
+    Currency sr[7] = {}, sv[7] = {}, penalidades, valor;
+    Currency refLME, refDolar;
+    bool lmeDiferente = false, dolarDiferente = false;
+    auto conferir = [](Currency v, Currency& ref, bool& diferente) {
+        if (diferente) return;
+        if (ref == Currency()) ref = v;
+        else if (v != ref) diferente = true;
+    };
+    for (const TLote& l : lotes) {
+        su += l.PesoUmido;
+        ss += l.PesoSeco;
+        ssn += l.EstanhoContido;
+        sfe += l.TeorFerro * l.PesoUmido / 100;
+        Currency pl;
+        for (int i = 0; i < 7; ++i) {
+            st[i] += l.Teor[i] * l.PesoSeco / 100;
+            sd[i] += l.DescTeor[i] * l.PesoSeco / 100;
+            sp[i] += l.PenalTeor[i] * l.PesoSeco / 100;
+            sr[i] += l.ValorPenalPorcTeor[i];
+            sv[i] += l.ValorPenalTeor[i];
+            pl += l.ValorPenalTeor[i];
+        }
+        penalidades += pl;
+        valor += Centavos(l.ValorLME / 1000 * l.ValorDolar * l.PercLMEBase / 100 * l.EstanhoContido) - pl;
+        conferir(Currency::FromDouble(l.ValorLME), refLME, lmeDiferente);
+        conferir(Currency::FromDouble(l.ValorDolar), refDolar, dolarDiferente);
+    }
+    const int n = static_cast<int>(lotes.size());
+    const bool sobrepor = e.SobreporIndexadores != 0;
+    if (!sobrepor) e.ValorEmbarque = valor;
+    e.TeorFerro = su == 0 ? 0 : sfe / su * 100;
+    e.PesoUmido = su;
+    if (ss == 0) {
+        e.PercUmidade = 0;
+        e.TeorEstanho = 0;
+        for (int i = 0; i < 7; ++i) {
+            e.Teor[i] = e.DescTeor[i] = e.PenalTeor[i] = 0;
+            e.ValorPenalPorcTeor[i] = e.ValorPenalTeor[i] = Currency();
+        }
+        if (!sobrepor) e.ValorKg = Currency();
+    } else {
+        e.PercUmidade = (su - ss) / su * 100;
+        e.TeorEstanho = ssn / ss * 100;
+        for (int i = 0; i < 7; ++i) {
+            e.Teor[i] = st[i] / ss * 100;
+            e.DescTeor[i] = sd[i] / ss * 100;
+            e.PenalTeor[i] = sp[i] / ss * 100;
+            e.ValorPenalPorcTeor[i] = n ? Currency::FromDouble(sr[i].ToDouble() / n) : Currency();
+            e.ValorPenalTeor[i] = sv[i];
+        }
+        if (!sobrepor) e.ValorKg = Centavos(valor.ToDouble() / ss);
+    }
+    if (!sobrepor) {
+        if (lmeDiferente) e.SobreporIndexadores = 1;
+        e.ValorLME = lmeDiferente ? 0 : refLME.ToDouble();
+        if (dolarDiferente) e.SobreporIndexadores = 1;
+        e.ValorDolar = dolarDiferente ? 0 : refDolar.ToDouble();
+        if (lmeDiferente || dolarDiferente || ssn == 0 || refLME == Currency() || refDolar == Currency())
+            e.PercLME = 0;
+        else
+            e.PercLME = (valor + penalidades).ToDouble() / ssn / (refLME.ToDouble() * refDolar.ToDouble() / 1000) * 100;
+    }
+    // Every figure of the shipment follows its new fields (each of the
+    // seven penalties included).
+    CalcularValores(e);
+    std::string aviso;
+    if (lmeDiferente) aviso += MsgLMEDiferentes;
+    if (dolarDiferente) aviso += std::string(aviso.empty() ? "" : "\n") + MsgDolarDiferentes;
+    return aviso;
+}
+
+void ValidarICMS(const TEmbarque& e, double icms) {
+    if (icms < 0 || icms >= 100) throw rtl::Exception(MsgICMSInvalido);
+    if (icms > 0 && e.CFEM > 0) throw rtl::Exception(MsgICMSeCFEM);
+}
+
+void ValidarCFEM(const TEmbarque& e, double cfem) {
+    if (cfem < 0 || cfem > 100) throw rtl::Exception(MsgCFEMInvalido);
+    if (cfem > 0 && e.ICMS > 0) throw rtl::Exception(MsgICMSeCFEM);
+}
+
+}  // namespace quarv::vovozez
+
+// ---- The register ----------------------------------------------------------------------
+
+namespace quarv::vovozez {
+
+using db::TIBSQL;
+
+namespace {
+// The columns of EMBARQUE the register writes besides its key.
+std::vector<std::string> ColunasEmbarque() {
+    std::vector<std::string> c = {"DATA", "NUMERO_EMBARQUE", "CLIENTE", "NOME_CLIENTE", "PROCESSOS_DNPM",
+                                  "SOBREPOR_INDEXADORES", "VALOR_LME", "VALOR_DOLAR", "PERC_LME", "TEOR_FERRO"};
+    for (const char* x : Impurezas)
+        for (const char* p : {"TEOR_", "DESC_TEOR_", "PENAL_TEOR_", "VALOR_PENAL_PORC_TEOR_", "VALOR_PENAL_TEOR_"})
+            c.push_back(std::string(p) + x);
+    for (const char* n : {"PESO_UMIDO", "PERC_UMIDADE", "PESO_SECO", "TEOR_ESTANHO", "ESTANHO_CONTIDO", "VALOR_KG",
+                          "VALOR_EMBARQUE", "VALOR_KG_NF", "VALOR_NF", "ICMS", "VALOR_ICMS", "CFEM", "VALOR_CFEM",
+                          "OBSERVACOES"})
+        c.push_back(n);
+    return c;
+}
+}  // namespace
+
+TDMEmbarque::TDMEmbarque(db::TIBDatabase* dados, db::TIBDatabase* quarv)
+    : dados_(dados ? *dados : BancoDados()), quarv_(quarv ? *quarv : BancoQuarv()) {}
+
+TDMEmbarque::~TDMEmbarque() {
+    if (emEdicao_ && !inserindo_) DesbloquearRegistro(ID);
+}
+
+bool TDMEmbarque::Abrir(int id) {
+    auto tr = CriarTransacaoQuarv(dados_);
+    TIBSQL q(&dados_, tr.get());
+    q.SQL().SetText("select * from EMBARQUE where ID = :ID");
+    q.ParamByName("ID")->SetAsInteger(id);
+    q.ExecQuery();
+    if (q.Eof()) return false;
+    auto f = [&](const std::string& n) { return q.FieldByName(n); };
+    auto d = [&](const std::string& n) { return f(n)->IsNull() ? 0.0 : f(n)->AsFloat(); };
+    ID = id;
+    Data = f("DATA")->IsNull() ? 0 : f("DATA")->AsDateTime();
+    NumeroEmbarque = f("NUMERO_EMBARQUE")->AsInteger();
+    Cliente = f("CLIENTE")->AsInteger();
+    NomeCliente = f("NOME_CLIENTE")->AsString();
+    ProcessosDNPM = f("PROCESSOS_DNPM")->AsString();
+    Observacoes = f("OBSERVACOES")->AsString();
+    TEmbarque& e = Valores;
+    e = TEmbarque();
+    // Shipments saved before the override existed count as overridden.
+    e.SobreporIndexadores = f("SOBREPOR_INDEXADORES")->IsNull() ? 1 : f("SOBREPOR_INDEXADORES")->AsInteger();
+    e.ValorLME = d("VALOR_LME");
+    e.ValorDolar = d("VALOR_DOLAR");
+    e.PercLME = d("PERC_LME");
+    e.TeorFerro = d("TEOR_FERRO");
+    for (int i = 0; i < 7; ++i) {
+        const std::string x = Impurezas[i];
+        e.Teor[i] = d("TEOR_" + x);
+        e.DescTeor[i] = d("DESC_TEOR_" + x);
+        e.PenalTeor[i] = d("PENAL_TEOR_" + x);
+        e.ValorPenalPorcTeor[i] = f("VALOR_PENAL_PORC_TEOR_" + x)->AsCurrency();
+        e.ValorPenalTeor[i] = f("VALOR_PENAL_TEOR_" + x)->AsCurrency();
+    }
+    e.PesoUmido = d("PESO_UMIDO");
+    e.PercUmidade = d("PERC_UMIDADE");
+    e.PesoSeco = d("PESO_SECO");
+    e.TeorEstanho = d("TEOR_ESTANHO");
+    e.EstanhoContido = d("ESTANHO_CONTIDO");
+    e.ValorKg = f("VALOR_KG")->AsCurrency();
+    e.ValorEmbarque = f("VALOR_EMBARQUE")->AsCurrency();
+    e.ValorKgNF = d("VALOR_KG_NF");
+    e.ValorNF = f("VALOR_NF")->AsCurrency();
+    e.ICMS = d("ICMS");
+    e.ValorICMS = f("VALOR_ICMS")->AsCurrency();
+    e.CFEM = d("CFEM");
+    e.ValorCFEM = f("VALOR_CFEM")->AsCurrency();
+    q.Close();
+    Lotes.clear();
+    std::vector<int> ids;
+    q.SQL().SetText("select ENTRADA_ID from EMBARQUE_ENTRADA where EMBARQUE_ID = :ID order by ENTRADA_ID");
+    q.ParamByName("ID")->SetAsInteger(id);
+    for (q.ExecQuery(); !q.Eof(); q.Next()) ids.push_back(q.Fields(0)->AsInteger());
+    q.Close();
+    Lacres.clear();
+    q.SQL().SetText(
+        "select L.ID, L.NUMERO_LACRE, L.NUMERO_BIG_BAG from EMBARQUE_LACRE EL inner join LACRE L on "
+        "(L.ID = EL.LACRE_ID) where EL.EMBARQUE_ID = :ID order by EL.LACRE_ID");
+    q.ParamByName("ID")->SetAsInteger(id);
+    for (q.ExecQuery(); !q.Eof(); q.Next())
+        Lacres.push_back({q.Fields(0)->AsInteger(), q.Fields(1)->AsInteger(), q.Fields(2)->AsInteger()});
+    q.Close();
+    tr->Commit();
+    for (int e2 : ids) {
+        TLote l;
+        if (LerEntrada(dados_, e2, l, slAnalisado, slEstornado)) Lotes.push_back(l);
+    }
+    return true;
+}
+
+void TDMEmbarque::Novo() {
+    Desistir();
+    ID = 0;
+    Data = rtl::Date();
+    NumeroEmbarque = Cliente = 0;
+    NomeCliente.clear();
+    ProcessosDNPM.clear();
+    Observacoes.clear();
+    Valores = TEmbarque();
+    Valores.ICMS = AliquotaICMSCliente();
+    Lotes.clear();
+    Lacres.clear();
+    emEdicao_ = inserindo_ = true;
+}
+
+void TDMEmbarque::Alterar() {
+    if (emEdicao_) return;
+    VerificarBloqueio(ID);
+    if (!Abrir(ID)) throw rtl::Exception("Embarque não encontrado");
+    BloquearRegistro(ID);
+    emEdicao_ = true;
+}
+
+void TDMEmbarque::Desistir() {
+    if (!emEdicao_) return;
+    const bool novo = inserindo_;
+    emEdicao_ = inserindo_ = false;
+    if (novo) return;
+    DesbloquearRegistro(ID);
+    Abrir(ID);
+}
+
+void TDMEmbarque::AdicionarLote(int entradaId) {
+    if (!emEdicao_) return;
+    for (const TLote& l : Lotes)
+        if (l.ID == entradaId) return;
+    TLote l;
+    // Billed or reserved, or shipped here already.
+    bool achou = LerEntrada(dados_, entradaId, l, slFaturado, slEmbarcado);
+    if (achou && l.Situacao == slEmbarcado) {
+        auto tr = CriarTransacaoQuarv(dados_);
+        TIBSQL q(&dados_, tr.get());
+        q.SQL().SetText("select EMBARQUE_ID from EMBARQUE_ENTRADA where ENTRADA_ID = :ENTRADA_ID");
+        q.ParamByName("ENTRADA_ID")->SetAsInteger(entradaId);
+        q.ExecQuery();
+        achou = !q.Eof() && q.Fields(0)->AsInteger() == ID && ID != 0;
+        q.Close();
+        tr->Commit();
+    }
+    if (!achou) throw rtl::Exception(MsgEntradaNaoEncontrada);
+    Lotes.push_back(l);
+}
+
+void TDMEmbarque::RemoverLote(size_t i) {
+    if (emEdicao_ && i < Lotes.size()) Lotes.erase(Lotes.begin() + static_cast<long>(i));
+}
+
+double TDMEmbarque::AliquotaICMSCliente() {
+    if (Cliente == 0) return 0;
+    auto tr = CriarTransacaoQuarv(quarv_);
+    TIBSQL q(&quarv_, tr.get());
+    q.SQL().SetText(
+        "select CI.UF from CLIENTES CL inner join PESSOAS PE on (PE.CODIGO = CL.CODIGO) left join ENDERECOS EN on "
+        "(EN.ID = PE.ENDERECO) left join CIDADES CI on (CI.CODIGO = EN.CIDADE) where CL.CODIGO = :CODIGO");
+    q.ParamByName("CODIGO")->SetAsInteger(Cliente);
+    q.ExecQuery();
+    if (q.Eof()) return 0;
+    const std::string uf = rtl::Trim(q.Fields(0)->AsString());
+    q.Close();
+    q.SQL().SetText(
+        "select TR.ALIQUOTA from TRIBUTACOES TR inner join PRODUTOS_TRIBUTACOES PT on (PT.UF = :UF and "
+        "PT.TRIB_ENTRADA = TR.CODIGO) where PT.PRODUTO = :PRODUTO");
+    q.ParamByName("UF")->SetAsString(uf);
+    q.ParamByName("PRODUTO")->SetAsString(Parametros().Produto());
+    q.ExecQuery();
+    const double r = q.Eof() ? 0 : q.Fields(0)->AsFloat();
+    q.Close();
+    tr->Commit();
+    return r;
+}
+
+void TDMEmbarque::SetCliente(int codigo) {
+    auto tr = CriarTransacaoQuarv(quarv_);
+    TIBSQL q(&quarv_, tr.get());
+    q.SQL().SetText(
+        "select PE.NOME_RAZAOSOCIAL from CLIENTES CL inner join PESSOAS PE on (PE.CODIGO = CL.CODIGO) where "
+        "CL.CODIGO = :CODIGO and coalesce(PE.SITUACAO, 0) <> 1");
+    q.ParamByName("CODIGO")->SetAsInteger(codigo);
+    q.ExecQuery();
+    if (q.Eof()) throw rtl::Exception(MsgClienteNaoEncontrado);
+    Cliente = codigo;
+    NomeCliente = rtl::Trim(q.Fields(0)->AsString());
+    q.Close();
+    tr->Commit();
+    const double icms = AliquotaICMSCliente();
+    ValidarICMS(Valores, icms);
+    Valores.ICMS = icms;
+    CalcularValores(Valores);
+}
+
+void TDMEmbarque::Gravar() {
+    if (!emEdicao_) return;
+    auto tr = CriarTransacaoQuarv(dados_);
+    tr->StartTransaction();
+    try {
+        TIBSQL q(&dados_, tr.get());
+        const bool novo = inserindo_;
+        if (novo) ID = static_cast<int>(GenID("GEN_EMBARQUE_ID", 1, &dados_));
+        const std::vector<std::string> colunas = ColunasEmbarque();
+        std::string sql = "update or insert into EMBARQUE (ID", valores = ") values (:ID";
+        for (const std::string& c : colunas) {
+            sql += ", " + c;
+            valores += ", :" + c;
+        }
+        q.SQL().SetText(sql + valores + ") matching (ID)");
+        const TEmbarque& e = Valores;
+        auto p = [&](const std::string& n) { return q.ParamByName(n); };
+        p("ID")->SetAsInteger(ID);
+        p("DATA")->SetAsDateTime(Data);
+        p("NUMERO_EMBARQUE")->SetAsInteger(NumeroEmbarque);
+        p("CLIENTE")->SetAsInteger(Cliente);
+        p("NOME_CLIENTE")->SetAsString(NomeCliente);
+        p("PROCESSOS_DNPM")->SetAsString(ProcessosDNPM);
+        p("SOBREPOR_INDEXADORES")->SetAsInteger(e.SobreporIndexadores);
+        p("VALOR_LME")->SetAsFloat(e.ValorLME);
+        p("VALOR_DOLAR")->SetAsFloat(e.ValorDolar);
+        p("PERC_LME")->SetAsFloat(e.PercLME);
+        p("TEOR_FERRO")->SetAsFloat(e.TeorFerro);
+        for (int i = 0; i < 7; ++i) {
+            const std::string x = Impurezas[i];
+            p("TEOR_" + x)->SetAsFloat(e.Teor[i]);
+            p("DESC_TEOR_" + x)->SetAsFloat(e.DescTeor[i]);
+            p("PENAL_TEOR_" + x)->SetAsFloat(e.PenalTeor[i]);
+            p("VALOR_PENAL_PORC_TEOR_" + x)->SetAsCurrency(e.ValorPenalPorcTeor[i]);
+            p("VALOR_PENAL_TEOR_" + x)->SetAsCurrency(e.ValorPenalTeor[i]);
+        }
+        p("PESO_UMIDO")->SetAsFloat(e.PesoUmido);
+        p("PERC_UMIDADE")->SetAsFloat(e.PercUmidade);
+        p("PESO_SECO")->SetAsFloat(e.PesoSeco);
+        p("TEOR_ESTANHO")->SetAsFloat(e.TeorEstanho);
+        p("ESTANHO_CONTIDO")->SetAsFloat(e.EstanhoContido);
+        p("VALOR_KG")->SetAsCurrency(e.ValorKg);
+        p("VALOR_EMBARQUE")->SetAsCurrency(e.ValorEmbarque);
+        p("VALOR_KG_NF")->SetAsFloat(e.ValorKgNF);
+        p("VALOR_NF")->SetAsCurrency(e.ValorNF);
+        p("ICMS")->SetAsFloat(e.ICMS);
+        p("VALOR_ICMS")->SetAsCurrency(e.ValorICMS);
+        p("CFEM")->SetAsFloat(e.CFEM);
+        p("VALOR_CFEM")->SetAsCurrency(e.ValorCFEM);
+        p("OBSERVACOES")->SetAsString(Observacoes);
+        q.ExecQuery();
+        // The lots: taken out go back to billed, the listed ones are shipped.
+        q.SQL().SetText(
+            "update ENTRADA set SITUACAO = 2 where SITUACAO = 4 and ID in (select ENTRADA_ID from EMBARQUE_ENTRADA "
+            "where EMBARQUE_ID = :ID)");
+        q.ParamByName("ID")->SetAsInteger(ID);
+        q.ExecQuery();
+        q.SQL().SetText("delete from EMBARQUE_ENTRADA where EMBARQUE_ID = :ID");
+        q.ParamByName("ID")->SetAsInteger(ID);
+        q.ExecQuery();
+        for (const TLote& l : Lotes) {
+            q.SQL().SetText("insert into EMBARQUE_ENTRADA (EMBARQUE_ID, ENTRADA_ID) values (:ID, :ENTRADA_ID)");
+            q.ParamByName("ID")->SetAsInteger(ID);
+            q.ParamByName("ENTRADA_ID")->SetAsInteger(l.ID);
+            q.ExecQuery();
+            q.SQL().SetText("update ENTRADA set SITUACAO = 4 where ID = :ENTRADA_ID and SITUACAO in (2, 3, 4)");
+            q.ParamByName("ENTRADA_ID")->SetAsInteger(l.ID);
+            q.ExecQuery();
+            if (q.RowsAffected() != 1) throw rtl::Exception(MsgEntradaNaoEncontrada);
+        }
+        // The seals.
+        q.SQL().SetText(
+            "delete from LACRE where ID in (select LACRE_ID from EMBARQUE_LACRE where EMBARQUE_ID = :ID)");
+        q.ParamByName("ID")->SetAsInteger(ID);
+        q.ExecQuery();
+        q.SQL().SetText("delete from EMBARQUE_LACRE where EMBARQUE_ID = :ID");
+        q.ParamByName("ID")->SetAsInteger(ID);
+        q.ExecQuery();
+        for (TLacre& l : Lacres) {
+            l.Id = static_cast<int>(GenID("GEN_LACRE_ID", 1, &dados_));
+            q.SQL().SetText("insert into LACRE (ID, NUMERO_BIG_BAG, NUMERO_LACRE) values (:ID, :B, :L)");
+            q.ParamByName("ID")->SetAsInteger(l.Id);
+            q.ParamByName("B")->SetAsInteger(l.NumeroBigBag);
+            q.ParamByName("L")->SetAsInteger(l.NumeroLacre);
+            q.ExecQuery();
+            q.SQL().SetText("insert into EMBARQUE_LACRE (EMBARQUE_ID, LACRE_ID) values (:E, :L)");
+            q.ParamByName("E")->SetAsInteger(ID);
+            q.ParamByName("L")->SetAsInteger(l.Id);
+            q.ExecQuery();
+        }
+        tr->Commit();
+        if (!novo) DesbloquearRegistro(ID);
+        emEdicao_ = inserindo_ = false;
+        GravarLogEntradaTabela(quarv_, "EMBARQUE_VOVOZEZ", ID, novo ? 'I' : 'A', CodigoUsuario);
+    } catch (...) {
+        if (tr->InTransaction()) tr->Rollback();
+        if (inserindo_) ID = 0;
+        throw;
+    }
+    Abrir(ID);
+}
+
+void TDMEmbarque::Excluir() {
+    if (ID <= 0) return;
+    VerificarBloqueio(ID);
+    auto tr = CriarTransacaoQuarv(dados_);
+    tr->StartTransaction();
+    try {
+        TIBSQL q(&dados_, tr.get());
+        for (const char* sql :
+             {"update ENTRADA set SITUACAO = 2 where SITUACAO = 4 and ID in (select ENTRADA_ID from "
+              "EMBARQUE_ENTRADA where EMBARQUE_ID = :ID)",
+              "delete from EMBARQUE_ENTRADA where EMBARQUE_ID = :ID",
+              "delete from LACRE where ID in (select LACRE_ID from EMBARQUE_LACRE where EMBARQUE_ID = :ID)",
+              "delete from EMBARQUE_LACRE where EMBARQUE_ID = :ID", "delete from EMBARQUE where ID = :ID"}) {
+            q.SQL().SetText(sql);
+            q.ParamByName("ID")->SetAsInteger(ID);
+            q.ExecQuery();
+        }
+        tr->Commit();
+    } catch (...) {
+        if (tr->InTransaction()) tr->Rollback();
+        throw;
+    }
+    GravarLogEntradaTabela(quarv_, "EMBARQUE_VOVOZEZ", ID, 'E', CodigoUsuario);
+    ID = 0;
+    Lotes.clear();
+    Lacres.clear();
+}
+
+}  // namespace quarv::vovozez

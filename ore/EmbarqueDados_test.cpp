@@ -1,0 +1,187 @@
+#include "ore/EmbarqueDados.h"
+
+#include <gtest/gtest.h>
+
+#include "ore/TesteVovozez.h"
+#include "platform/rtl/Exception.h"
+#include "platform/ui/UiTest.h"
+
+using namespace quarv::vovozez;
+using rtl::Currency;
+
+namespace {
+
+TLote Lote(double umido, double umidade, double sn, double lme, double dolar, double base) {
+    TLote l;
+    l.PesoUmido = umido;
+    l.PercUmidade = umidade;
+    l.TeorEstanho = sn;
+    l.PesoSeco = (100 - umidade) * umido / 100;
+    l.EstanhoContido = sn * l.PesoSeco / 100;
+    l.ValorLME = lme;
+    l.ValorDolar = dolar;
+    l.PercLMEBase = base;
+    return l;
+}
+
+TEST(Embarque, UmLoteTotalizado) {
+    TEmbarque e;
+    EXPECT_EQ(TotalizarLotes(e, {Lote(10000, 8, 60, 25000, 5, 90)}), "");
+    EXPECT_DOUBLE_EQ(e.PesoSeco, 9200);
+    EXPECT_DOUBLE_EQ(e.EstanhoContido, 5520);
+    EXPECT_EQ(e.ValorEmbarque, Currency(621000));
+    EXPECT_EQ(e.ValorKg, Currency::FromDouble(67.50));
+    EXPECT_NEAR(e.PercLME, 90, 1e-9);
+    EXPECT_DOUBLE_EQ(e.ValorLME, 25000);
+    EXPECT_DOUBLE_EQ(e.ValorDolar, 5);
+    EXPECT_EQ(e.SobreporIndexadores, 0);
+}
+
+TEST(Embarque, LotesComLMEDiferentes) {
+    TEmbarque e;
+    TLote a = Lote(1000, 5, 60, 25000, 5, 90), b = Lote(1000, 5, 60, 25100, 5, 90);
+    a.Teor[0] = 0.5;
+    a.DescTeor[0] = 0.2;
+    a.ValorPenalPorcTeor[0] = Currency(12);
+    const std::string aviso = TotalizarLotes(e, {a, b});
+    EXPECT_EQ(aviso, MsgLMEDiferentes);
+    EXPECT_EQ(e.SobreporIndexadores, 1);
+    EXPECT_EQ(e.ValorLME, 0);
+    EXPECT_EQ(e.PercLME, 0);
+    // Until the user types an LME: minus the penalties, the antimony's too.
+    EXPECT_EQ(e.ValorEmbarque, -e.ValorPenalTotal());
+    EXPECT_GT(e.ValorPenalTotal(), Currency());
+}
+
+TEST(Embarque, NotaComICMSOuCFEM) {
+    TEmbarque e;
+    e.PesoUmido = 100;
+    e.PercUmidade = 0;
+    e.ValorEmbarque = Currency(1000);
+    e.ICMS = 12;
+    CalcularValores(e);
+    EXPECT_DOUBLE_EQ(e.ValorKgNF, 11.37);
+    EXPECT_EQ(e.ValorNF, Currency(1137));
+    EXPECT_EQ(e.ValorICMS, Currency::FromDouble(136.44));
+    EXPECT_EQ(e.ValorCFEM, Currency());
+    // An exact cent stays that cent.
+    e.ICMS = 0;
+    CalcularValores(e);
+    EXPECT_DOUBLE_EQ(e.ValorKgNF, 10.00);
+    EXPECT_EQ(e.ValorNF, Currency(1000));
+    e.ValorEmbarque = Currency(1020);
+    e.CFEM = 2;
+    CalcularValores(e);
+    EXPECT_EQ(e.ValorCFEM, Currency(20));
+    EXPECT_EQ(e.ValorNF, Currency(1000));
+    EXPECT_EQ(e.ValorICMS, Currency());
+    EXPECT_DOUBLE_EQ(e.ValorKgNF, 10);
+}
+
+TEST(Embarque, ICMSeCFEMValidados) {
+    TEmbarque e;
+    e.ICMS = 12;
+    EXPECT_THROW(ValidarCFEM(e, 2), rtl::Exception);
+    e.ICMS = 0;
+    EXPECT_NO_THROW(ValidarCFEM(e, 2));
+    EXPECT_NO_THROW(ValidarCFEM(e, 100));
+    EXPECT_THROW(ValidarCFEM(e, 100.01), rtl::Exception);
+    EXPECT_THROW(ValidarICMS(e, 100), rtl::Exception);
+    EXPECT_THROW(ValidarICMS(e, -1), rtl::Exception);
+    e.CFEM = 2;
+    try {
+        ValidarICMS(e, 12);
+        ADD_FAILURE();
+    } catch (const rtl::Exception& ex) {
+        EXPECT_EQ(ex.Message(), MsgICMSeCFEM);
+    }
+}
+
+TEST(Embarque, SemLotesTudoZeradoSemAviso) {
+    TEmbarque e;
+    e.PesoUmido = 50;
+    e.ValorLME = 20000;
+    e.ValorEmbarque = Currency(10);
+    EXPECT_EQ(TotalizarLotes(e, {}), "");
+    EXPECT_EQ(e.PesoUmido, 0);
+    EXPECT_EQ(e.TeorFerro, 0);
+    EXPECT_EQ(e.ValorEmbarque, Currency());
+    EXPECT_EQ(e.ValorKg, Currency());
+    EXPECT_EQ(e.ValorLME, 0);
+    EXPECT_EQ(e.ValorDolar, 0);
+    EXPECT_EQ(e.PercLME, 0);
+}
+
+}  // namespace
+
+// ---- The register on the databases ------------------------------------------------------
+
+namespace {
+
+using namespace quarv::vovozez::teste;
+
+class RegistroEmbarque : public ui::UiTest {
+protected:
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        PrepararFaturamento();
+        for (int id : {81, 82, 83}) {
+            NovoLote(id, id);
+            Executar(Dados().bdDados, "update ENTRADA set SITUACAO = 2, PESO_SECO = 950, ESTANHO_CONTIDO = 570, "
+                                      "VALOR_LME = 20000, VALOR_DOLAR = 5, PERC_LME_BASE = 80 where ID = " +
+                                          std::to_string(id));
+        }
+        Executar(Dados().bdDados, "update ENTRADA set SITUACAO = 1 where ID = 83");
+    }
+    static std::string Situacoes() {
+        return Valor(Dados().bdDados,
+                     "select list(SITUACAO, '') from (select SITUACAO from ENTRADA where ID in (81, 82, 83) order by ID)");
+    }
+};
+
+TEST_F(RegistroEmbarque, LotesEmbarcadosDesembarcadosEExcluidos) {
+    TDMEmbarque dm;
+    dm.Novo();
+    dm.NumeroEmbarque = 5;
+    dm.AdicionarLote(81);
+    dm.AdicionarLote(82);
+    EXPECT_THROW(dm.AdicionarLote(83), rtl::Exception);   // analysed, not billed
+    EXPECT_EQ(dm.Recalcular(), "");
+    EXPECT_DOUBLE_EQ(dm.Valores.PesoUmido, 2000);
+    dm.Lacres = {{0, 10, 1}};
+    dm.Gravar();
+    ASSERT_GT(dm.ID, 0);
+    EXPECT_EQ(Situacoes(), "441");
+    EXPECT_EQ(dm.Lotes.size(), 2u);
+    // Another shipment cannot take a shipped lot.
+    TDMEmbarque outro;
+    outro.Novo();
+    try {
+        outro.AdicionarLote(81);
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), MsgEntradaNaoEncontrada);
+    }
+    outro.Desistir();
+    // A lot taken out is billed again.
+    dm.Alterar();
+    dm.AdicionarLote(81);   // already in it: nothing
+    dm.RemoverLote(1);
+    dm.Gravar();
+    EXPECT_EQ(Situacoes(), "421");
+    // Deleted: its lots back to billed, its links and seals gone.
+    const std::string id = std::to_string(dm.ID);
+    dm.Excluir();
+    EXPECT_EQ(Situacoes(), "221");
+    EXPECT_EQ(Valor(Dados().bdDados, "select count(*) from EMBARQUE_ENTRADA where EMBARQUE_ID = " + id), "0");
+    EXPECT_EQ(Valor(Dados().bdDados, "select count(*) from EMBARQUE_LACRE where EMBARQUE_ID = " + id), "0");
+    EXPECT_EQ(Valor(Dados().bdDados, "select count(*) from EMBARQUE where ID = " + id), "0");
+    try {
+        dm.SetCliente(987654);
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), MsgClienteNaoEncontrado);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,399 @@
+#include "ore/EmbarqueForm.h"
+
+#include "common/Funcoes.h"
+#include "common/Usuario.h"
+#include "ore/EmbarqueDados.h"
+#include "framework/RelatorioDados.h"
+#include "ore/JanelasMinerio.h"
+#include "ore/ListagemEntradaSelecao.h"
+#include "ore/PesagemForm.h"
+#include "ore/SelecoesEmbarque.h"
+#include "ore/Parametro.h"
+#include "ore/UnitDados.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grids.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace quarv::vovozez {
+
+// ---- Lot selection ----------------------------------------------------------------------
+
+TFormSelecaoEntradas::TFormSelecaoEntradas(TDMEmbarque& dm) : ui::TForm(nullptr), dm_(dm) {
+    SetName("FormSelecaoEntradas");
+    SetCaption("Selecionar Entradas");
+    SetClientWidth(700);
+    SetClientHeight(420);
+    SetPosition(ui::poScreenCenter);
+    ui::Place<ui::TLabel>(this, "lblInstrucao", 8, 8, 300, 16, "Selecione as entradas a adicionar.");
+    chkReservadas = ui::Place<ui::TCheckBox>(this, "chkReservadas", 8, 30, 300, 20, "Mostrar apenas entradas &reservadas");
+    btnFiltrar = ui::Place<ui::TButton>(this, "btnFiltrar", 316, 26, 85, 27, "&Filtrar");
+    grdEntrada = ui::Place<ui::TStringGrid>(this, "grdEntrada", 8, 60, 684, 260);
+    grdEntrada->SetColCount(7);
+    const char* titulos[] = {"*", "Lote", "Data", "Nome do Cooperado", "Peso Úmido", "Peso Seco", "% Sn"};
+    const int larguras[] = {26, 70, 90, 250, 90, 90, 60};
+    for (int c = 0; c < 7; ++c) {
+        grdEntrada->SetCells(c, 0, titulos[c]);
+        grdEntrada->SetColWidths(c, larguras[c]);
+    }
+    grdEntrada->SetCheckColumn(0, true);
+    grdEntrada->OnSelectCell = [this](ui::TObject*) { Totalizar(); };
+    lblTotais = ui::Place<ui::TLabel>(this, "lblTotais", 8, 328, 684, 16);
+    btnMarcarTodos = ui::Place<ui::TButton>(this, "btnMarcarTodos", 8, 352, 120, 27, "&Marcar todos");
+    btnDesmarcarTodos = ui::Place<ui::TButton>(this, "btnDesmarcarTodos", 134, 352, 120, 27, "&Desmarcar todos");
+    btnReservar = ui::Place<ui::TButton>(this, "btnReservar", 260, 352, 100, 27, "&Reservar");
+    btnOk = ui::Place<ui::TButton>(this, "btnOk", 516, 386, 85, 27, "&Ok");
+    btnOk->ModalResult = ui::mrOk;
+    btnCancelar = ui::Place<ui::TButton>(this, "btnCancelar", 607, 386, 85, 27, "&Cancelar");
+    btnCancelar->Cancel = true;
+    btnCancelar->ModalResult = ui::mrCancel;
+    btnFiltrar->OnClick = Protegido([this] { Filtrar(); });
+    btnMarcarTodos->OnClick = [this](ui::TObject*) { MarcarTodos(true); };
+    btnDesmarcarTodos->OnClick = [this](ui::TObject*) { MarcarTodos(false); };
+    btnReservar->OnClick = Protegido([this] { Reservar(); });
+    Filtrar();
+}
+
+void TFormSelecaoEntradas::Filtrar() {
+    db::TIBDatabase& bd = BancoDados();
+    auto tr = CriarTransacaoQuarv(bd);
+    db::TIBSQL q(&bd, tr.get());
+    q.SQL().SetText(
+        "select ID, NUMERO_LOTE, DATA, NOME_COOPERADO, PESO_UMIDO, PESO_SECO, TEOR_ESTANHO from ENTRADA where "
+        "SITUACAO = :SITUACAO order by NUMERO_LOTE");
+    q.ParamByName("SITUACAO")->SetAsInteger(chkReservadas->Checked() ? slReservado : slFaturado);
+    ids_.clear();
+    grdEntrada->ClearBody();
+    int linha = 1;
+    for (q.ExecQuery(); !q.Eof(); q.Next()) {
+        const int id = q.Fields(0)->AsInteger();
+        bool noEmbarque = false;
+        for (const TLote& l : dm_.Lotes) noEmbarque = noEmbarque || l.ID == id;
+        if (noEmbarque) continue;
+        grdEntrada->SetRowCount(linha + 1);
+        ids_.push_back(id);
+        grdEntrada->SetCells(0, linha, "0");
+        grdEntrada->SetCells(1, linha, rtl::Format("%5.5d", {q.Fields(1)->AsInteger()}));
+        grdEntrada->SetCells(2, linha, q.Fields(2)->IsNull() ? "" : TextoData(q.Fields(2)->AsDateTime()));
+        grdEntrada->SetCells(3, linha, q.Fields(3)->AsString());
+        grdEntrada->SetCells(4, linha, TextoNumero(q.Fields(4)->AsFloat(), "#,##0.00"));
+        grdEntrada->SetCells(5, linha, TextoNumero(q.Fields(5)->AsFloat(), "#,##0.00"));
+        grdEntrada->SetCells(6, linha, TextoNumero(q.Fields(6)->AsFloat(), "0.00"));
+        ++linha;
+    }
+    q.Close();
+    tr->Commit();
+    Totalizar();
+}
+
+std::vector<int> TFormSelecaoEntradas::Marcados() const {
+    std::vector<int> r;
+    for (size_t i = 0; i < ids_.size(); ++i)
+        if (grdEntrada->CellChecked(0, static_cast<int>(i) + 1)) r.push_back(ids_[i]);
+    return r;
+}
+
+void TFormSelecaoEntradas::MarcarTodos(bool marcar) {
+    for (size_t i = 0; i < ids_.size(); ++i) grdEntrada->SetCells(0, static_cast<int>(i) + 1, marcar ? "1" : "0");
+    Totalizar();
+}
+
+void TFormSelecaoEntradas::Totalizar() {
+    int n = 0;
+    double umido = 0, seco = 0;
+    for (size_t i = 0; i < ids_.size(); ++i) {
+        const int l = static_cast<int>(i) + 1;
+        if (!grdEntrada->CellChecked(0, l)) continue;
+        ++n;
+        umido += NumeroDigitado(grdEntrada->Cells(4, l), "Peso Úmido");
+        seco += NumeroDigitado(grdEntrada->Cells(5, l), "Peso Seco");
+    }
+    lblTotais->SetCaption("Quant.: " + std::to_string(n) + "    Peso úmido: " + TextoNumero(umido, "#,##0.00") +
+                          "    Peso seco: " + TextoNumero(seco, "#,##0.00"));
+}
+
+void TFormSelecaoEntradas::Reservar() {
+    db::TIBDatabase& bd = BancoDados();
+    auto tr = CriarTransacaoQuarv(bd);
+    tr->StartTransaction();
+    db::TIBSQL q(&bd, tr.get());
+    q.SQL().SetText("update ENTRADA set SITUACAO = 3 where ID = :ID and SITUACAO = 2");
+    for (int id : Marcados()) {
+        q.ParamByName("ID")->SetAsInteger(id);
+        q.ExecQuery();
+    }
+    tr->Commit();
+    Filtrar();
+}
+
+// ---- Shipments ------------------------------------------------------------------------------
+
+TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(std::make_unique<TDMEmbarque>()) {
+    SetName("FormEmbarque");
+    SetCaption("Embarque");
+    SetClientWidth(720);
+    SetClientHeight(560);
+    dm_->CodigoUsuario = Usuario.Codigo;
+    grdEmbarques = ui::Place<ui::TStringGrid>(this, "grdEmbarques", 8, 8, 704, 120);
+    grdEmbarques->SetColCount(5);
+    const char* titulos[] = {"ID", "Embarque Nº", "Data", "Nome do Cliente", "Valor do Embarque R$"};
+    const int larguras[] = {60, 90, 90, 300, 140};
+    for (int c = 0; c < 5; ++c) {
+        grdEmbarques->SetCells(c, 0, titulos[c]);
+        grdEmbarques->SetColWidths(c, larguras[c]);
+    }
+    grdEmbarques->OnSelectCell = [this](ui::TObject*) {
+        if (dm_->EmEdicao()) return;
+        const int l = grdEmbarques->Row() - 1;
+        if (l >= 0 && l < static_cast<int>(ids_.size()) && dm_->Abrir(ids_[static_cast<size_t>(l)])) Mostrar();
+    };
+    edID = CampoRotulado(this, "edID", "ID:", 8, 136, 70);
+    edData = CampoRotulado(this, "edData", "Data:", 86, 136, 96);
+    edNumero = CampoRotulado(this, "edNumero", "Embarque Nº:", 190, 136, 90);
+    edCliente = CampoRotulado(this, "edCliente", "Cliente", 288, 136, 70);
+    edNomeCliente = CampoRotulado(this, "edNomeCliente", "Nome do Cliente", 366, 136, 346);
+    edProcessos = CampoRotulado(this, "edProcessos", "Processo(s):", 8, 180, 704);
+    ui::Place<ui::TLabel>(this, "lblObservacoes", 8, 224, 120, 16, "Observações");
+    mmObservacoes = ui::Place<ui::TMemo>(this, "mmObservacoes", 8, 240, 344, 40);
+    ui::Place<ui::TLabel>(this, "lblLacre", 360, 224, 120, 16, "Lacre(s) Nº:");
+    edLacre = ui::Place<ui::TMemo>(this, "edLacre", 360, 240, 260, 40);
+    edLacre->SetReadOnly(true);
+    btnLacre = ui::Place<ui::TButton>(this, "btnLacre", 626, 240, 86, 27, "&Lacres");
+    btnLacre->OnClick = Protegido([this] {
+        TFormLacres f(nullptr, dm_->Lacres, dm_->EmEdicao(), dm_->ID, "Embarque #");
+        f.ShowModal();
+        Mostrar();
+    });
+    ui::Place<ui::TLabel>(this, "lblLotes", 8, 288, 120, 16, "Lotes");
+    GrdDetalhe = ui::Place<ui::TStringGrid>(this, "GrdDetalhe", 8, 304, 704, 130);
+    GrdDetalhe->SetColCount(6);
+    const char* colunas[] = {"Entrada #", "Lote", "Peso Úmido", "Peso Seco", "% Sn", "Sn"};
+    for (int c = 0; c < 6; ++c) {
+        GrdDetalhe->SetCells(c, 0, colunas[c]);
+        GrdDetalhe->SetColWidths(c, 110);
+    }
+    lblTotais = ui::Place<ui::TLabel>(this, "lblTotais", 8, 442, 704, 32);
+    btnAdicionar = ui::Place<ui::TButton>(this, "btnAdicionar", 8, 482, 90, 27, "A&dicionar");
+    btnLimpar = ui::Place<ui::TButton>(this, "btnLimpar", 104, 482, 90, 27, "&Limpar");
+    btnRecalcular = ui::Place<ui::TButton>(this, "btnRecalcular", 200, 482, 90, 27, "&Recalcular");
+    btnNovo = ui::Place<ui::TButton>(this, "btnNovo", 8, 524, 80, 27, "&Novo");
+    btnAlterar = ui::Place<ui::TButton>(this, "btnAlterar", 94, 524, 80, 27, "Al&terar");
+    btnGravar = ui::Place<ui::TButton>(this, "btnGravar", 180, 524, 80, 27, "&Gravar");
+    btnDesistir = ui::Place<ui::TButton>(this, "btnDesistir", 266, 524, 80, 27, "De&sistir");
+    btnExcluir = ui::Place<ui::TButton>(this, "btnExcluir", 352, 524, 80, 27, "&Excluir");
+    btnFechar = ui::Place<ui::TButton>(this, "btnFechar", 632, 524, 80, 27, "Fe&char");
+    btnRelatorios = ui::Place<ui::TButton>(this, "btnRelatorios", 438, 524, 90, 27, "Relatórios");
+    MenuRelatorios = new ui::TPopupMenu(this);
+    MenuRelatorios->SetName("MenuRelatorios");
+    auto item = [this](const char* nome, const char* caption, std::function<void()> f) {
+        auto* i = new ui::TMenuItem(this);
+        i->SetName(nome);
+        i->SetCaption(caption);
+        i->OnClick = Protegido(std::move(f));
+        MenuRelatorios->Items().Add(i);
+    };
+    item("DemonstrativoEmbarque1", "&Demonstrativo de embarque", [this] { ImprimirRelatorio("EmbarqueVovozez"); });
+    item("DemonstrativoLacres1", "Demonstrativo - &Lacres...", [this] { ImprimirRelatorio("DemonstrativoLacres3"); });
+    item("DemonstrativoLacresEntrada1", "Demonstrativo - Lacres de &Entrada...",
+         [this] { ImprimirRelatorio("DemonstrativoLacres2"); });
+    item("LotesEmbarque1", "Lotes do embarque...", [this] {
+        // The preset is taken by the reset the window makes on showing.
+        TFormLotesEmbarqueSelecao f(nullptr);
+        f.SetIdEmbarque(dm_->ID);
+        f.ShowModal();
+    });
+    item("ListagemLotesEmbarque1", "Listagem de lotes do embarque...", [this] {
+        TFormListagemEntradaSelecao f(this);
+        f.SetNumeroEmbarque(dm_->NumeroEmbarque);
+        f.NovaSelecao();
+        f.ShowModal();
+    });
+    item("ListagemEmbarque1", "&Listagem de embarque...", [] { AbrirFormulario<TFormSelecaoListagemEmbarque>(); });
+    item("SpreadEmbarque1", "&Spread do embarque...", [] { AbrirFormulario<TFormSelecaoSpreadEmbarque>(); });
+    btnRelatorios->OnClick = [this](ui::TObject*) {
+        int x = 0, y = 0;
+        btnRelatorios->FormOrigin(x, y);
+        MenuRelatorios->Popup(Left() + x, Top() + y + btnRelatorios->Height());
+    };
+    btnAdicionar->OnClick = Protegido([this] { Adicionar(); });
+    btnLimpar->OnClick = Protegido([this] {
+        lerCampos();
+        dm_->Lotes.clear();
+        Mostrar();
+    });
+    btnRecalcular->OnClick = Protegido([this] { Recalcular(); });
+    btnNovo->OnClick = Protegido([this] {
+        dm_->Novo();
+        Mostrar();
+    });
+    btnAlterar->OnClick = Protegido([this] {
+        dm_->Alterar();
+        Mostrar();
+    });
+    btnGravar->OnClick = Protegido([this] { Gravar(); });
+    btnDesistir->OnClick = Protegido([this] {
+        dm_->Desistir();
+        Listar();
+    });
+    btnExcluir->OnClick = Protegido([this] {
+        if (dm_->ID > 0 && Confirmar("Confirma a exclusão do registro?")) {
+            dm_->Excluir();
+            Listar();
+        }
+    });
+    btnFechar->OnClick = [this](ui::TObject*) { Close(); };
+    edCliente->OnExit = Protegido([this] {
+        if (!dm_->EmEdicao()) return;
+        int c = 0;
+        if (rtl::TryStrToInt(rtl::Trim(edCliente->Text()), c) && c != dm_->Cliente) dm_->SetCliente(c);
+        Mostrar();
+    });
+    OnShow = Protegido([this] { Listar(); });
+    OnCloseQuery = [this](ui::TObject*, bool& pode) {
+        dm_->Desistir();
+        pode = true;
+    };
+    estados();
+}
+
+TFormEmbarque::~TFormEmbarque() = default;
+
+void TFormEmbarque::Listar() {
+    db::TIBDatabase& bd = BancoDados();
+    auto tr = CriarTransacaoQuarv(bd);
+    db::TIBSQL q(&bd, tr.get());
+    q.SQL().SetText("select ID, NUMERO_EMBARQUE, DATA, NOME_CLIENTE, VALOR_EMBARQUE from EMBARQUE order by ID desc");
+    ids_.clear();
+    grdEmbarques->ClearBody();
+    int linha = 1;
+    for (q.ExecQuery(); !q.Eof(); q.Next(), ++linha) {
+        grdEmbarques->SetRowCount(linha + 1);
+        ids_.push_back(q.Fields(0)->AsInteger());
+        grdEmbarques->SetCells(0, linha, rtl::Format("%6.6d", {q.Fields(0)->AsInteger()}));
+        grdEmbarques->SetCells(1, linha, rtl::Format("%5.5d", {q.Fields(1)->AsInteger()}));
+        grdEmbarques->SetCells(2, linha, q.Fields(2)->IsNull() ? "" : TextoData(q.Fields(2)->AsDateTime()));
+        grdEmbarques->SetCells(3, linha, q.Fields(3)->AsString());
+        grdEmbarques->SetCells(4, linha, TextoMoeda(q.Fields(4)->AsCurrency()));
+    }
+    q.Close();
+    tr->Commit();
+    if (!ids_.empty()) {
+        size_t k = 0;
+        for (; k < ids_.size() && ids_[k] != dm_->ID; ++k) {
+        }
+        if (k == ids_.size()) k = 0;
+        grdEmbarques->SetRow(static_cast<int>(k) + 1);
+        dm_->Abrir(ids_[k]);
+    } else {
+        dm_->ID = 0;
+        dm_->Lotes.clear();
+    }
+    Mostrar();
+}
+
+void TFormEmbarque::Mostrar() {
+    const TDMEmbarque& d = *dm_;
+    const bool tem = d.ID > 0 || d.EmEdicao();
+    auto texto = [&](ui::TEdit* e, const std::string& t) { e->SetText(tem ? t : std::string()); };
+    texto(edID, d.ID ? rtl::Format("%6.6d", {d.ID}) : std::string());
+    texto(edData, TextoData(d.Data));
+    texto(edNumero, d.NumeroEmbarque ? rtl::Format("%5.5d", {d.NumeroEmbarque}) : std::string());
+    texto(edCliente, d.Cliente ? rtl::Format("%5.5d", {d.Cliente}) : std::string());
+    texto(edNomeCliente, d.NomeCliente);
+    texto(edProcessos, d.ProcessosDNPM);
+    mmObservacoes->SetText(tem ? d.Observacoes : std::string());
+    std::string lacres;
+    for (const TLacre& l : d.Lacres)
+        lacres += (lacres.empty() ? "" : " ") + rtl::Format("%7.7d (%7.7d)", {l.NumeroLacre, l.NumeroBigBag});
+    edLacre->SetText(tem ? lacres : std::string());
+    GrdDetalhe->ClearBody();
+    GrdDetalhe->SetRowCount(static_cast<int>(d.Lotes.size()) + 1);
+    for (size_t i = 0; i < d.Lotes.size(); ++i) {
+        const TLote& l = d.Lotes[i];
+        const int r = static_cast<int>(i) + 1;
+        GrdDetalhe->SetCells(0, r, rtl::Format("%6.6d", {l.ID}));
+        GrdDetalhe->SetCells(1, r, rtl::Format("%5.5d", {l.NumeroLote}));
+        GrdDetalhe->SetCells(2, r, TextoNumero(l.PesoUmido, "#,##0.00"));
+        GrdDetalhe->SetCells(3, r, TextoNumero(l.PesoSeco, "#,##0.00"));
+        GrdDetalhe->SetCells(4, r, TextoNumero(l.TeorEstanho, "0.00"));
+        GrdDetalhe->SetCells(5, r, TextoNumero(l.EstanhoContido, "#,##0.00"));
+    }
+    const TEmbarque& e = d.Valores;
+    lblTotais->SetCaption(tem ? "Peso Úmido: " + TextoNumero(e.PesoUmido, "#,##0.00") + "   % Sn: " +
+                                    TextoNumero(e.TeorEstanho, "0.00") + "   LME: " + TextoNumero(e.ValorLME) +
+                                    "   Valor do Embarque R$: " + TextoMoeda(e.ValorEmbarque) + "   Valor da NF: " +
+                                    TextoMoeda(e.ValorNF)
+                              : std::string());
+    estados();
+}
+
+void TFormEmbarque::estados() {
+    const bool edicao = dm_->EmEdicao();
+    for (ui::TEdit* e : {edData, edNumero, edCliente, edProcessos}) {
+        e->SetReadOnly(!edicao);
+        e->SetColor(edicao ? ui::clWindow : ui::clBtnFace);
+    }
+    for (ui::TEdit* e : {edID, edNomeCliente}) {
+        e->SetReadOnly(true);
+        e->SetColor(ui::clBtnFace);
+    }
+    mmObservacoes->SetReadOnly(!edicao);
+    grdEmbarques->SetEnabled(!edicao);
+    btnAdicionar->SetEnabled(edicao);
+    btnLimpar->SetEnabled(edicao);
+    btnRecalcular->SetEnabled(edicao);
+    btnNovo->SetEnabled(!edicao);
+    btnAlterar->SetEnabled(!edicao && dm_->ID > 0);
+    btnExcluir->SetEnabled(!edicao && dm_->ID > 0);
+    btnGravar->SetEnabled(edicao);
+    btnDesistir->SetEnabled(edicao);
+}
+
+void TFormEmbarque::lerCampos() {
+    TDMEmbarque& d = *dm_;
+    rtl::TDateTime data = 0;
+    if (!rtl::TryStrToDate(edData->Text(), data)) throw rtl::Exception("Data inválida: " + edData->Text());
+    d.Data = data;
+    int n = 0;
+    if (!rtl::Trim(edNumero->Text()).empty() && !rtl::TryStrToInt(rtl::Trim(edNumero->Text()), n))
+        throw rtl::Exception("Valor inválido em 'Embarque Nº': " + edNumero->Text());
+    d.NumeroEmbarque = n;
+    d.ProcessosDNPM = rtl::Trim(edProcessos->Text());
+    d.Observacoes = mmObservacoes->Text();
+}
+
+void TFormEmbarque::Adicionar() {
+    if (!dm_->EmEdicao()) return;
+    lerCampos();
+    TFormSelecaoEntradas f(*dm_);
+    if (f.ShowModal() != ui::mrOk) return;
+    for (int id : f.Marcados()) dm_->AdicionarLote(id);
+    Mostrar();
+}
+
+void TFormEmbarque::Recalcular() {
+    if (dm_->EmEdicao()) lerCampos();
+    const std::string aviso = dm_->Recalcular();
+    if (!aviso.empty()) ui::MessageBox("", aviso, ui::mtWarning, ui::mbOK);
+    Mostrar();
+}
+
+void TFormEmbarque::ImprimirRelatorio(const std::string& relatorio) {
+    if (dm_->ID <= 0) return;
+    TParametroArray p;
+    AdicionarParametro(p, "ID", rtl::Variant(dm_->ID));
+    DMRelatorio().Executar(relatorio, p, true, 1, false, TZoomRelatorio::LarguraPagina);
+}
+
+void TFormEmbarque::Gravar() {
+    lerCampos();
+    dm_->Gravar();
+    Listar();
+}
+
+}  // namespace quarv::vovozez

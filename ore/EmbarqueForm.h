@@ -1,0 +1,80 @@
+#pragma once
+// "Embarque": the shipments, each with its lots, seals, totals and invoice
+// figures; and "Selecionar Entradas", the billed lots to add to one.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Forms.h"
+
+namespace ui {
+class TButton;
+class TCheckBox;
+class TEdit;
+class TLabel;
+class TMemo;
+class TMenuItem;
+class TPopupMenu;
+class TStringGrid;
+}  // namespace ui
+
+namespace quarv::vovozez {
+
+class TDMEmbarque;
+
+class TFormSelecaoEntradas : public ui::TForm {
+public:
+    explicit TFormSelecaoEntradas(TDMEmbarque& dm);
+    ui::TCheckBox* chkReservadas;
+    ui::TButton* btnFiltrar;
+    ui::TStringGrid* grdEntrada;
+    ui::TLabel* lblTotais;
+    ui::TButton *btnMarcarTodos, *btnDesmarcarTodos, *btnReservar, *btnOk, *btnCancelar;
+    // The billed lots (or only the reserved ones), unmarked.
+    void Filtrar();
+    void MarcarTodos(bool marcar);
+    // The marked lots reserved for a later shipment (situation 3).
+    void Reservar();
+    void Totalizar();
+    std::vector<int> Marcados() const;
+
+private:
+    TDMEmbarque& dm_;
+    std::vector<int> ids_;
+};
+
+class TFormEmbarque : public ui::TForm {
+public:
+    explicit TFormEmbarque(ui::TComponent* AOwner);
+    ~TFormEmbarque() override;
+    TDMEmbarque& DM() { return *dm_; }
+
+    ui::TStringGrid* grdEmbarques;
+    ui::TEdit *edID, *edData, *edNumero, *edCliente, *edNomeCliente, *edProcessos;
+    ui::TMemo* mmObservacoes;
+    ui::TMemo* edLacre;
+    ui::TButton* btnLacre;   // "&Lacres"
+    ui::TStringGrid* GrdDetalhe;
+    ui::TLabel* lblTotais;
+    ui::TButton *btnAdicionar, *btnLimpar, *btnRecalcular;
+    ui::TButton *btnNovo, *btnAlterar, *btnGravar, *btnDesistir, *btnExcluir, *btnFechar;
+    // "Relatórios": the shipment's statements and listings.
+    ui::TButton* btnRelatorios;
+    ui::TPopupMenu* MenuRelatorios;
+    // Runs a template of the shipment (parameter "ID"); nothing without one.
+    void ImprimirRelatorio(const std::string& relatorio);
+
+    void Listar();
+    void Mostrar();
+    void Adicionar();
+    void Recalcular();
+    void Gravar();
+
+private:
+    void lerCampos();
+    void estados();
+    std::unique_ptr<TDMEmbarque> dm_;
+    std::vector<int> ids_;
+};
+
+}  // namespace quarv::vovozez

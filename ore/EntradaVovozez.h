@@ -1,0 +1,64 @@
+#pragma once
+// "Entrada de Minério": billing the analysed lots. The lots listed above,
+// the current one below with its valuation; "&Alterar" opens it for billing
+// (an analysed lot takes the day's quotations and parameters), "&Gravar"
+// saves it and writes its purchase and payable, "&Excluir" reverses the
+// billing.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Forms.h"
+
+namespace ui {
+class TButton;
+class TCheckBox;
+class TComboBox;
+class TEdit;
+class TMemo;
+class TStringGrid;
+}  // namespace ui
+
+namespace quarv::vovozez {
+
+class TDMEntradaVovozez;
+struct TLote;
+
+class TFormEntradaVovozez : public ui::TForm {
+public:
+    explicit TFormEntradaVovozez(ui::TComponent* AOwner);
+    ~TFormEntradaVovozez() override;
+
+    TDMEntradaVovozez& DM() { return *dm_; }
+    ui::TStringGrid* grdEntradas;
+    ui::TCheckBox* chkCalcular;
+    ui::TComboBox* cbCondicaoPagamento;
+    ui::TComboBox* cbSituacao;
+    ui::TMemo* edLacre;
+    ui::TButton *btnAlterar, *btnGravar, *btnDesistir, *btnExcluir, *btnFechar;
+    ui::TButton *btnDemonstrativo, *btnDemonstrativoLacres;
+    ui::TButton* btnListagem;   // "&Listagem..."
+    // The field edits by column name ("VALOR_LME", "DESC_TEOR_ARSENIO").
+    ui::TEdit* Campo(const std::string& coluna) const;
+
+    // The lots in the list (analysed and later), the current one shown.
+    void Listar();
+    void Mostrar();
+    void Alterar();
+    void Gravar();
+    void Desistir();
+    void Excluir();
+    // A typed value goes into the lot and the valuation runs again.
+    void CampoAlterado(const std::string& coluna);
+
+private:
+    struct TCampo;
+    void criar(const std::string& coluna, const std::string& rotulo, int x, int y, int w, bool editavel,
+               ui::TWinControl* pai);
+    void estados();
+    std::unique_ptr<TDMEntradaVovozez> dm_;
+    std::vector<std::unique_ptr<TCampo>> campos_;
+    std::vector<int> ids_;
+};
+
+}  // namespace quarv::vovozez

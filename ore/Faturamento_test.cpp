@@ -1,0 +1,384 @@
+// Billing lots into the business-management database, on the two databases
+// a new installation has, read back as a user of the database reads them.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/Usuario.h"
+#include "framework/RelatorioCatalogo.h"
+#include "framework/RelatorioDados.h"
+#include "framework/SelecaoTeste.h"
+#include "ore/EntradaVovozezDados.h"
+#include "ore/LacreDados.h"
+#include "ore/Programa.h"
+#include "ore/TesteVovozez.h"
+#include "platform/db/SharedEngine.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/ScriptedInteraction.h"
+
+using namespace quarv;
+using namespace quarv::vovozez;
+using namespace quarv::vovozez::teste;
+
+namespace {
+
+// isql-fb reads the files the test has open: the engine in its multi-process
+// mode, as the programs run it (before any connection of this program).
+const bool motorCompartilhado = db::PrepararMotorEmbarcado();
+
+class Faturamento : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(motorCompartilhado);
+        PrepararFaturamento();
+    }
+
+    void SetUp() override {
+        dialogos = std::make_shared<ui::TScriptedInteraction>();
+        ui::Application().SetInteraction(dialogos);
+    }
+    void TearDown() override {
+        EXPECT_EQ(dialogos->Pending(), 0u) << dialogos->PendingDescription();
+        EXPECT_TRUE(dialogos->Failures().empty());
+    }
+
+    static std::string Quarv(const std::string& sql) { return Valor(Dados().bdQuarv, sql); }
+    static std::string Proprio(const std::string& sql) { return Valor(Dados().bdDados, sql); }
+    static int Compras(int id) {
+        return std::stoi(Quarv("select count(*) from COMPRAS where MODULO_ORIGEM = 'VOVOZEZ' and LANCAMENTO_ORIGEM = '" +
+                               std::to_string(id) + "'"));
+    }
+
+    std::shared_ptr<ui::TScriptedInteraction> dialogos;
+};
+
+TEST_F(Faturamento, PrimeiroFaturamentoGravaCompraParcelaContaEAuditoria) {
+    NovoLote(57, 57);
+    TDMEntradaVovozez dm;
+    dm.CodigoUsuario = 3;
+    ASSERT_TRUE(dm.Abrir(57));
+    dm.Alterar();
+    EXPECT_EQ(dm.Lote.Situacao, slFaturado);
+    EXPECT_DOUBLE_EQ(dm.Lote.ValorLME, 20000);   // today's, the higher ID of two
+    EXPECT_DOUBLE_EQ(dm.Lote.ValorDolar, 5);     // the latest on or before today
+    EXPECT_DOUBLE_EQ(dm.Lote.PercLMEBase, 80);
+    EXPECT_DOUBLE_EQ(dm.Lote.PercRetencao, 2);
+    EXPECT_EQ(dm.Lote.ValorLote, rtl::Currency::FromDouble(44294.70));
+    // The lot is locked by this session meanwhile.
+    EXPECT_EQ(Proprio("select VALOR from CONFIGURACAO where NOME = 'entradas.edicao_lote.57'"), "77");
+    dm.Gravar();
+    EXPECT_EQ(Proprio("select count(*) from CONFIGURACAO where NOME = 'entradas.edicao_lote.57'"), "0");
+
+    const std::string numero = Proprio("select NUMPEDIDO from ENTRADA where ID = 57");
+    ASSERT_FALSE(numero.empty());
+    const std::string n7 = rtl::Format("%7.7d", {std::stoi(numero)});
+    const std::string banco = Ambiente().quarv;
+    const std::string compra = Isql(banco, "select TIPO, SUBTOTAL, FORNECEDOR, NUMCTRLFORN, MODULO_ORIGEM, "
+                                           "LANCAMENTO_ORIGEM from COMPRAS where NUMPEDIDO = " + numero + ";");
+    EXPECT_NE(compra.find("CP"), std::string::npos) << compra;
+    EXPECT_NE(compra.find("44294.70"), std::string::npos) << compra;
+    EXPECT_NE(compra.find("VOVOZEZ"), std::string::npos) << compra;
+    const std::string item = Isql(banco, "select ITEM, PRODUTO, QUANT, UNIDADE, VALORTOTAL, CEFEM_RETIDO, CST_ICMS "
+                                         "from ITCOMPRA where NUMPEDIDO = " + numero + ";");
+    EXPECT_NE(item.find("CAS"), std::string::npos) << item;
+    EXPECT_NE(item.find("1000"), std::string::npos) << item;
+    EXPECT_NE(item.find("051"), std::string::npos) << item;
+    const std::string parcela = Isql(banco, "select PARCELA, VALOR, VALOR_RETENCAO, FORMA_PAGAMENTO, DESPESA, "
+                                            "DATAVENCTO - current_date as DIAS from PCCOMPRA where NUMPEDIDO = " +
+                                                numero + ";");
+    EXPECT_NE(parcela.find("44294.70"), std::string::npos) << parcela;
+    EXPECT_NE(parcela.find("885.89"), std::string::npos) << parcela;
+    EXPECT_NE(parcela.find("COMPRAS"), std::string::npos) << parcela;
+    const std::string pagar = Isql(banco, "select NUMERO_DOCUMENTO, VALOR, HISTORICO, NOME_CREDOR from PAGAR "
+                                          "where COMPRA = " + numero + ";");
+    EXPECT_NE(pagar.find(n7 + "/01"), std::string::npos) << pagar;
+    EXPECT_NE(pagar.find("43408.81"), std::string::npos) << pagar;
+    EXPECT_NE(pagar.find("PED. " + n7 + ", CTRL 57, 1/1"), std::string::npos) << pagar;
+    EXPECT_NE(pagar.find("JOSE DA MINA"), std::string::npos) << pagar;
+    EXPECT_EQ(Quarv("select count(*) from PAGAR where COMPRA = " + numero), "1");
+    EXPECT_EQ(Quarv("select count(*) from LOG_TABELAS where TABELA = 'COMPRAS' and TIPO = 'I' and CHAVE = '" +
+                    numero + "' and USUARIO = 3"),
+              "1");
+    EXPECT_EQ(Quarv("select count(*) from LOG_TABELAS where TABELA = 'PAGAR' and TIPO = 'I' and CHAVE = (select "
+                    "cast(ID as varchar(20)) from PAGAR where COMPRA = " + numero + ")"),
+              "1");
+    // The lot keeps what billing computed, the iron penalty and dry weight too.
+    EXPECT_EQ(Proprio("select SITUACAO from ENTRADA where ID = 57"), "2");
+    EXPECT_EQ(Proprio("select VALOR_A_RECEBER from ENTRADA where ID = 57"), "43408,81");
+    EXPECT_EQ(Proprio("select PERC_PENAL_FERRO from ENTRADA where ID = 57"), "0,2");
+    EXPECT_EQ(Proprio("select PESO_SECO from ENTRADA where ID = 57"), "950");
+
+    // Saved again with a new value: the same purchase and payable, changed.
+    dm.Alterar();
+    dm.Lote.PercLMEMulta = 1;
+    dm.CalcularValores();
+    dm.Gravar();
+    EXPECT_EQ(Proprio("select NUMPEDIDO from ENTRADA where ID = 57"), numero);
+    EXPECT_EQ(Compras(57), 1);
+    EXPECT_EQ(Quarv("select count(*) from PAGAR where COMPRA = " + numero), "1");
+    EXPECT_EQ(Quarv("select count(*) from LOG_TABELAS where TABELA = 'COMPRAS' and TIPO = 'A' and CHAVE = '" +
+                    numero + "'"),
+              "1");
+    EXPECT_EQ(Quarv("select cast(cast(SUBTOTAL as numeric(18,2)) as varchar(20)) from COMPRAS where NUMPEDIDO = " + numero),
+              rtl::FormatFloat("0.00", dm.Lote.ValorLote.ToDouble(), rtl::InvariantFormatSettings()));
+}
+
+TEST_F(Faturamento, NumeroDaCompraQueNaoFicouNoLoteNaoDuplicaACompra) {
+    NovoLote(58, 58);
+    TDMEntradaVovozez dm;
+    dm.AntesAtualizarNumPedido = [] { throw rtl::Exception("falha forçada"); };
+    ASSERT_TRUE(dm.Abrir(58));
+    dm.Alterar();
+    dm.Gravar();   // the purchase is written, its number is not kept (logged)
+    EXPECT_EQ(Proprio("select NUMPEDIDO from ENTRADA where ID = 58"), "");
+    EXPECT_EQ(Compras(58), 1);
+    dm.AntesAtualizarNumPedido = nullptr;
+    dm.Alterar();
+    dm.Gravar();
+    EXPECT_EQ(Compras(58), 1);
+    EXPECT_FALSE(Proprio("select NUMPEDIDO from ENTRADA where ID = 58").empty());
+    EXPECT_EQ(Quarv("select count(*) from PAGAR PG join COMPRAS CO on CO.NUMPEDIDO = PG.COMPRA where "
+                    "CO.LANCAMENTO_ORIGEM = '58'"),
+              "1");
+}
+
+TEST_F(Faturamento, ParcelaAdicionalSoSaiComConfirmacao) {
+    NovoLote(59, 59);
+    TDMEntradaVovozez dm;
+    ASSERT_TRUE(dm.Abrir(59));
+    dm.Alterar();
+    dm.Gravar();
+    const std::string numero = Proprio("select NUMPEDIDO from ENTRADA where ID = 59");
+    // The business program added a second instalment.
+    Executar(Dados().bdQuarv, "insert into PCCOMPRA (NUMPEDIDO, PARCELA, TIPO, DATAVENCTO, VALOR, VALOR_RETENCAO) "
+                              "values (" + numero + ", 2, 1, current_date + 30, 100, 0)");
+    dm.ConfirmarExclusaoParcelas = [] { return false; };
+    dm.Alterar();
+    dm.Lote.PercLMEMulta = 3;
+    dm.CalcularValores();
+    dialogos->ExpectMessage(MsgInterrompido, ui::mrOk, ui::mtError);
+    EXPECT_THROW(dm.Gravar(), rtl::Exception);
+    // The lot is saved, the purchase is as it was.
+    EXPECT_EQ(Proprio("select PERC_LME_MULTA from ENTRADA where ID = 59"), "3");
+    EXPECT_EQ(Quarv("select count(*) from PCCOMPRA where NUMPEDIDO = " + numero), "2");
+    EXPECT_EQ(Quarv("select cast(cast(SUBTOTAL as numeric(18,2)) as varchar(20)) from COMPRAS where NUMPEDIDO = " + numero), "44294.70");
+    // Yes: the extra instalment and its payable go.
+    dm.ConfirmarExclusaoParcelas = [] { return true; };
+    dm.Alterar();
+    dm.Gravar();
+    EXPECT_EQ(Quarv("select count(*) from PCCOMPRA where NUMPEDIDO = " + numero), "1");
+    EXPECT_EQ(Quarv("select count(*) from PAGAR where COMPRA = " + numero), "1");
+}
+
+TEST_F(Faturamento, EstornoRecusadoComPagamentoOuNotaAtiva) {
+    NovoLote(60, 60);
+    TDMEntradaVovozez dm;
+    ASSERT_TRUE(dm.Abrir(60));
+    dm.Alterar();
+    dm.Gravar();
+    const std::string numero = Proprio("select NUMPEDIDO from ENTRADA where ID = 60");
+    const std::string pagar = Quarv("select ID from PAGAR where COMPRA = " + numero);
+    Executar(Dados().bdQuarv, "insert into PAGAMENTOS (ID, NUMPAG, DATAPAGTO, VALORPAGO, CONTA) values (" + pagar +
+                                  ", 1, current_date, 100, 1)");
+    dialogos->ExpectMessage(MsgEstornoPagamentos, ui::mrOk, ui::mtError);
+    EXPECT_THROW(dm.Excluir(), rtl::Exception);
+    EXPECT_EQ(Compras(60), 1);
+    EXPECT_EQ(Proprio("select SITUACAO from ENTRADA where ID = 60"), "2");
+    // A save never sweeps away a paid payable either.
+    Executar(Dados().bdQuarv, "update PAGAR set PARCELA = 9, NUMERO_DOCUMENTO = 'X' where ID = " + pagar);
+    dm.Alterar();
+    dialogos->ExpectMessage(MsgEstornoPagamentos, ui::mrOk, ui::mtError);
+    EXPECT_THROW(dm.Gravar(), rtl::Exception);
+    EXPECT_EQ(Quarv("select count(*) from PAGAR where ID = " + pagar), "1");
+    Executar(Dados().bdQuarv, "update PAGAR set PARCELA = 1, NUMERO_DOCUMENTO = null where ID = " + pagar);
+    Executar(Dados().bdQuarv, "delete from PAGAMENTOS where ID = " + pagar);
+    // An active note refuses; a cancelled one does not.
+    Executar(Dados().bdQuarv, "update or insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SITUACAO) values (7060, 60, 0) "
+                              "matching (ID_NOTAFISCAL)");
+    Executar(Dados().bdQuarv, "update COMPRAS set ID_NOTAFISCAL = 7060 where NUMPEDIDO = " + numero);
+    dialogos->ExpectMessage(MsgEstornoNotaFiscal, ui::mrOk, ui::mtError);
+    EXPECT_THROW(dm.Excluir(), rtl::Exception);
+    EXPECT_EQ(Compras(60), 1);
+    Executar(Dados().bdQuarv, "update NOTASFISCAIS set SITUACAO = 2 where ID_NOTAFISCAL = 7060");
+    Executar(Dados().bdDados, "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('entrada.x.60', 4, 'a') "
+                              "matching (NOME)");
+    EXPECT_TRUE(dm.Excluir());
+    EXPECT_EQ(Compras(60), 0);
+    EXPECT_EQ(Quarv("select count(*) from PAGAR where COMPRA = " + numero), "0");
+    EXPECT_EQ(Quarv("select count(*) from LOG_TABELAS where TABELA = 'COMPRAS' and TIPO = 'E' and CHAVE = '" +
+                    numero + "'"),
+              "1");
+    EXPECT_EQ(Proprio("select SITUACAO || '/' || coalesce(NUMPEDIDO, 0) || '/' || VALOR_LOTE from ENTRADA where ID = 60"),
+              "1/0/0.00");
+    EXPECT_EQ(Proprio("select count(*) from CONFIGURACAO where NOME = 'entrada.x.60'"), "0");
+}
+
+TEST_F(Faturamento, EstornoPelaSituacaoLimpaONumero) {
+    NovoLote(61, 61);
+    TDMEntradaVovozez dm;
+    ASSERT_TRUE(dm.Abrir(61));
+    dm.Alterar();
+    dm.Gravar();
+    dm.Alterar();
+    dm.Lote.Situacao = slEstornado;
+    dm.Gravar();
+    EXPECT_EQ(Compras(61), 0);
+    EXPECT_EQ(Proprio("select SITUACAO || '/' || coalesce(NUMPEDIDO, 0) from ENTRADA where ID = 61"), "5/0");
+}
+
+TEST_F(Faturamento, EntradasRecusadasNaoGravamNada) {
+    // Not analysed (taken back to weighed while shown), and no such lot.
+    NovoLote(62, 62);
+    TDMEntradaVovozez dm;
+    ASSERT_TRUE(dm.Abrir(62));
+    Executar(Dados().bdDados, "update ENTRADA set SITUACAO = 0 where ID = 62");
+    EXPECT_FALSE(TDMEntradaVovozez().Abrir(62));   // the billing window lists analysed lots only
+    for (const auto& [id, mensagem] : {std::pair{62, MsgLoteNaoAnalisado}, std::pair{99999, MsgEntradaNaoEncontrada}}) {
+        dm.Lote.ID = id;
+        try {
+            dm.Alterar();
+            ADD_FAILURE() << id;
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), mensagem);
+        }
+    }
+    EXPECT_EQ(Proprio("select count(*) from CONFIGURACAO where NOME = 'entradas.edicao_lote.62'"), "0");
+    // A situation below "Faturado", a billing date before the intake, and a
+    // computed lot without quotations: refused, nothing written.
+    NovoLote(63, 63);
+    ASSERT_TRUE(dm.Abrir(63));
+    dm.Alterar();
+    dm.Lote.Situacao = slAnalisado;
+    try {
+        dm.Gravar();
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), MsgSituacaoInvalida);
+    }
+    dm.Lote.Situacao = slFaturado;
+    try {
+        dm.SetDataFaturamento(dm.Lote.Data - 1);
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), MsgDataFaturamento);
+    }
+    dm.Lote.ValorLME = 0;
+    try {
+        dm.Gravar();
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_NE(e.Message().find("Não há cotação do LME e do dólar para o dia"), std::string::npos) << e.Message();
+    }
+    dm.Desistir();
+    EXPECT_EQ(Proprio("select SITUACAO from ENTRADA where ID = 63"), "1");
+    EXPECT_EQ(Compras(63), 0);
+    EXPECT_EQ(Proprio("select count(*) from CONFIGURACAO where NOME = 'entradas.edicao_lote.63'"), "0");
+}
+
+TEST_F(Faturamento, TravaDeOutraSessaoERestoDeInstanciaEncerrada) {
+    NovoLote(64, 64);
+    // A lock left by a session that ended does not block: it is cleaned
+    // before the check and nobody writes it again.
+    Executar(Dados().bdDados, "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values "
+                              "('entradas.edicao_lote.64', 0, '555', '0') matching (NOME)");
+    TDMEntradaVovozez dm;
+    ASSERT_TRUE(dm.Abrir(64));
+    dm.Alterar();
+    dm.Desistir();
+    // A station still holding the record writes it again on "sessao".
+    NumeroAcesso = 555;
+    BloquearRegistro(64);
+    TRegistroBloqueado outro([] { return 64; });
+    NumeroAcesso = 77;
+    // Here the other "station" answers through this process's own event.
+    const int64_t antes = NumeroAcesso;
+    NumeroAcesso = 555;
+    ReafirmarBloqueios();
+    NumeroAcesso = antes;
+    EXPECT_EQ(Proprio("select VALOR from CONFIGURACAO where NOME = 'entradas.edicao_lote.64'"), "555");
+}
+
+}  // namespace
+
+// ---- The lot's printouts ---------------------------------------------------------------
+
+namespace {
+
+TEST_F(Faturamento, DemonstrativosDoLoteEmPDF) {
+    // The delivered templates as the start imports them into the own store.
+    const std::string pasta = DiretorioRelatorios();
+    rtl::ForceDirectories(pasta);
+    for (const char* f : {"EntradaVovozez.xml", "DemonstrativoLacres.xml", "BoletimAnaliseMin1.xml",
+                          "ReciboDestinatario1.xml", "EtiquetaPesagemMin1.xml", "EmbarqueVovozez1.xml",
+                          "EmbarqueVovozez2.xml", "EntradaVovozez1.xml", "EntradaVovozez2.xml", "EntradaVovozez4.xml",
+                          "EmbarqueVovozez.xml", "DemonstrativoLacres2.xml", "DemonstrativoLacres3.xml",
+                          "ReciboVovozez1.xml", "EntradaVovozez3.xml"})
+        rtl::WriteFileBytes(pasta + f, rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR "/ore/Relatorios/") + f));
+    RegistrarRelatorios();
+    EXPECT_EQ(ImportarRelatoriosPasta(&Dados().bdDados, [](const std::string&) {}), 15);
+    Executar(Dados().bdDados, "update or insert into EMBARQUE (ID, DATA, NUMERO_EMBARQUE, NOME_CLIENTE, PESO_UMIDO, "
+                              "TEOR_ESTANHO, VALOR_EMBARQUE, VALOR_NF) values (966, current_date, 777, 'FUNDICAO SUL', "
+                              "2000, 60, 88000, 90000) matching (ID)");
+    NovoLote(66, 66);
+    Executar(Dados().bdDados, "update or insert into LACRE (ID, NUMERO_LACRE, NUMERO_BIG_BAG) values (966, 1234, 56) "
+                              "matching (ID)");
+    Executar(Dados().bdDados, "update or insert into ENTRADA_LACRE (ENTRADA_ID, LACRE_ID) values (66, 966) "
+                              "matching (ENTRADA_ID, LACRE_ID)");
+    TDMEntradaVovozez dm;
+    ASSERT_TRUE(dm.Abrir(66));
+    dm.Alterar();
+    dm.Gravar();
+    const std::string saida = std::string(QUARV_TEST_OUTPUT_DIR) + "/vovozez";
+    rtl::ForceDirectories(saida);
+    TDMRelatorio& r = DMRelatorio();
+    r.SetBancoDados(&Dados().bdDados);
+    Executar(Dados().bdDados, "update or insert into EMBARQUE_ENTRADA (EMBARQUE_ID, ENTRADA_ID) values (966, 66) "
+                              "matching (EMBARQUE_ID, ENTRADA_ID)");
+    struct {
+        const char* relatorio;
+        std::vector<const char*> textos;
+        int id = 66;
+    } casos[] = {{"EntradaVovozez", {"DemonstrativodeEntradadeMinério", "JOSEDAMINA", "00066", "44.294,70", "885,89",
+                                     "43.408,81"}},
+                 {"DemonstrativoLacres", {"DemonstrativodeEntrada-Lacres", "0001234", "0000056"}},
+                 {"BoletimAnaliseMin1", {"BoletimdeAnálise", "00066", "JOSEDAMINA", "950,00"}},
+                 {"ReciboDestinatario1", {"RecibodeEntrega", "00066"}},
+                 {"EtiquetaPesagemMin1", {"Lote", "00066", "JOSEDAMINA", "1.000,00"}},
+                 {"EmbarqueVovozez1", {"ListagemdeEmbarques", "00777", "FUNDICAOSUL", "88.000,00"}},
+                 {"EmbarqueVovozez2", {"SpreaddeEmbarques", "00777", "650,00"}},
+                 {"EntradaVovozez1", {"EntradadeMinério-Simplificado", "00066", "44.294,70"}},
+                 {"EntradaVovozez2", {"EntradadeMinério-Detalhado", "00066", "570,0"}},
+                 {"EntradaVovozez4", {"EntradadeMinério-SimplificadoporCooperado", "00066"}},
+                 {"EmbarqueVovozez", {"DemonstrativodeEmbarque", "00777", "FUNDICAOSUL", "88.000,00", "90.000,00"}, 966},
+                 {"DemonstrativoLacres2", {"EmbarquedeMinério-LacresdeEntrada", "00777", "0001234"}, 966},
+                 {"DemonstrativoLacres3", {"EmbarquedeMinério-Lacres", "00777"}, 966},
+                 {"EntradaVovozez3", {"Entradasporembarque", "00066", "44.294,70"}, 966},
+                 {"ReciboVovozez1", {"RecibodeEntregadeMinério", "00066", "1.000,00kgúmidos", "0001234"}}};
+    for (const auto& c : casos) {
+        TParametroArray p;
+        AdicionarParametro(p, "ID", rtl::Variant(c.id));
+        AdicionarParametro(p, "DATA", rtl::Variant::FromDate(rtl::Date()));
+        AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(0));
+        AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(0));
+        AdicionarParametro(p, "LOTE_INICIAL", rtl::Variant(66));
+        AdicionarParametro(p, "LOTE_FINAL", rtl::Variant(66));
+        AdicionarParametro(p, "DESTINATARIO", rtl::Variant(0));
+        AdicionarParametro(p, "CLIENTE", rtl::Variant(0));
+        AdicionarParametro(p, "PROCESSO", rtl::Variant(std::string()));
+        AdicionarParametro(p, "AGRUPAR_PROCESSO", rtl::Variant(0));
+        AdicionarParametro(p, "TAXA_ADM", rtl::Variant(0.015));
+        AdicionarParametro(p, "SITUACAO", rtl::Variant(2));
+        AdicionarParametro(p, "CONDICAO_PAGAMENTO", rtl::Variant(-1));
+        AdicionarParametro(p, "NUMERO_EMBARQUE", rtl::Variant(0));
+        AdicionarParametro(p, "LISTA_COOPERADO", rtl::Variant(std::string("7, 501")));
+        ASSERT_TRUE(r.Preparar(c.relatorio, p)) << c.relatorio;
+        const std::string pdf = r.GerarPdf();
+        rtl::WriteFileBytes(saida + "/" + c.relatorio + ".pdf", pdf);
+        const std::string texto = quarv::teste::TextoDoPdf(pdf, Ambiente().raiz);
+        for (const char* t : c.textos) EXPECT_NE(texto.find(t), std::string::npos) << c.relatorio << ": " << t << "\n" << texto;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include "ore/ListagemEntradaSelecao.h"
+
+#include "framework/ControlesCadastro.h"
+#include "framework/RelatorioDados.h"
+#include "framework/filtroDataIniFinH.h"
+#include "ore/Parametro.h"
+#include "ore/UnitDados.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace quarv::vovozez {
+
+TFormListagemEntradaSelecao::TFormListagemEntradaSelecao(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
+    SetName("FormListagemEntradaSelecao");
+    SetCaption("Entrada de minério - Seleção");
+    SetClientWidth(640);
+    SetClientHeight(380);
+    auto* s = SbSelecao;
+    FramePeriodo = ColocarFrame<TframeFiltroDataIniFinH>(s, this, "FramePeriodo", 8, 8);
+    FramePeriodo->DataInicial = &DataInicial;
+    FramePeriodo->DataFinal = &DataFinal;
+    int y = 8 + FramePeriodo->Height() + 8;
+    ui::Place<ui::TLabel>(s, this, "lblCooperados", 8, y + 3, 90, 16, "Cooperado");
+    edCooperados = ui::Place<ui::TEdit>(s, this, "edCooperados", 110, y, 200, 22);
+    chkAgruparCooperado = ui::Place<ui::TCheckBox>(s, this, "chkAgruparCooperado", 318, y, 180, 20, "Agrupar por cooperado");
+    y += 26;
+    chkSimplificadoCooperado = ui::Place<ui::TCheckBox>(s, this, "chkSimplificadoCooperado", 318, y, 120, 20, "Simplificado");
+    y += 28;
+    ui::Place<ui::TLabel>(s, this, "lblProcesso", 8, y + 3, 90, 16, "&Processo:");
+    edProcesso = ui::Place<ui::TEdit>(s, this, "edProcesso", 110, y, 110, 22);
+    chkAgruparProcesso = ui::Place<ui::TCheckBox>(s, this, "chkAgruparProcesso", 318, y, 180, 20, "Agrupar por processo");
+    y += 30;
+    ui::Place<ui::TLabel>(s, this, "lblNumeroEmbarque", 8, y + 3, 96, 16, "&Embarque nº");
+    edNumeroEmbarque = ui::Place<ui::TEdit>(s, this, "edNumeroEmbarque", 110, y, 70, 22);
+    edNomeCliente = ui::Place<ui::TEdit>(s, this, "edNomeCliente", 186, y, 124, 22);
+    edNomeCliente->SetReadOnly(true);
+    chkAgruparEmbarque = ui::Place<ui::TCheckBox>(s, this, "chkAgruparEmbarque", 318, y, 180, 20, "Agrupar por embarque");
+    y += 30;
+    ui::Place<ui::TLabel>(s, this, "lblCondicaoPagamento", 8, y + 3, 160, 16, "Condição de &pagamento:");
+    cbCondicaoPagamento = ui::Place<ui::TComboBox>(s, this, "cbCondicaoPagamento", 170, y, 140, 22);
+    cbCondicaoPagamento->SetStyle(ui::csDropDownList);
+    for (const char* t : {"(todos)", "À vista", "A prazo"}) cbCondicaoPagamento->Items().Add(t);
+    y += 30;
+    ui::Place<ui::TLabel>(s, this, "lblSituacao", 8, y + 3, 90, 16, "&Situação:");
+    cbSituacao = ui::Place<ui::TComboBox>(s, this, "cbSituacao", 110, y, 140, 22);
+    cbSituacao->SetStyle(ui::csDropDownList);
+    for (const char* t : {"(todos)", "Pesado", "Analisado", "Faturado", "Reservado", "Embarcado", "Estornado"})
+        cbSituacao->Items().Add(t);
+    chkAgruparSituacao = ui::Place<ui::TCheckBox>(s, this, "chkAgruparSituacao", 318, y, 180, 20, "Agrupar por situação");
+    y += 30;
+    rgTipoRelatorio = ui::Place<ui::TRadioGroup>(s, this, "rgTipoRelatorio", 8, y, 300, 44, "Tipo");
+    rgTipoRelatorio->Items().Add("Resumido");
+    rgTipoRelatorio->Items().Add("Detalhado");
+    rgTipoRelatorio->SetColumns(2);
+    chkAgruparCooperado->OnClick = [this](ui::TObject*) {
+        if (chkAgruparCooperado->Checked()) chkAgruparSituacao->SetChecked(false);
+        regras();
+    };
+    chkSimplificadoCooperado->OnClick = [this](ui::TObject*) { regras(); };
+    chkAgruparSituacao->OnClick = [this](ui::TObject*) { regras(); };
+    cbSituacao->OnChange = [this](ui::TObject*) { regras(); };
+    edNumeroEmbarque->OnChange = [this](ui::TObject*) { AtualizarCliente(); };
+    NovaSelecao();
+}
+
+void TFormListagemEntradaSelecao::regras() {
+    // "Simplificado" only with the member grouping; it hides the type.
+    chkSimplificadoCooperado->SetEnabled(chkAgruparCooperado->Checked());
+    if (!chkAgruparCooperado->Checked()) chkSimplificadoCooperado->SetChecked(false);
+    rgTipoRelatorio->SetEnabled(!chkSimplificadoCooperado->Checked());
+    // The situation grouping only for billed lots; it excludes the member one.
+    const bool faturado = cbSituacao->ItemIndex() == 3;
+    chkAgruparSituacao->SetEnabled(faturado);
+    if (!faturado) chkAgruparSituacao->SetChecked(false);
+    chkAgruparCooperado->SetEnabled(!chkAgruparSituacao->Checked());
+}
+
+void TFormListagemEntradaSelecao::AtualizarCliente() {
+    edNomeCliente->SetText("");
+    int numero = 0;
+    if (!rtl::TryStrToInt(rtl::Trim(edNumeroEmbarque->Text()), numero) || numero <= 0 || !DMDados) return;
+    db::TIBDatabase& bd = BancoDados();
+    auto tr = CriarTransacaoQuarv(bd);
+    db::TIBSQL q(&bd, tr.get());
+    q.SQL().SetText("select first 1 NOME_CLIENTE from EMBARQUE where NUMERO_EMBARQUE = :N order by ID");
+    q.ParamByName("N")->SetAsInteger(numero);
+    q.ExecQuery();
+    if (!q.Eof()) edNomeCliente->SetText(q.Fields(0)->AsString());
+    q.Close();
+    tr->Commit();
+}
+
+void TFormListagemEntradaSelecao::NovaSelecao() {
+    FramePeriodo->Limpar();
+    rgTipoRelatorio->SetItemIndex(1);
+    edCooperados->SetText("");
+    chkAgruparCooperado->SetChecked(false);
+    chkSimplificadoCooperado->SetChecked(false);
+    cbSituacao->SetItemIndex(3);
+    chkAgruparSituacao->SetChecked(false);
+    edProcesso->SetText("");
+    chkAgruparProcesso->SetChecked(false);
+    edNumeroEmbarque->SetText(numeroEmbarque_ > 0 ? std::to_string(numeroEmbarque_) : std::string());
+    AtualizarCliente();
+    chkAgruparEmbarque->SetChecked(numeroEmbarque_ > 0);
+    cbCondicaoPagamento->SetItemIndex(0);
+    regras();
+    TFormMSelecRel::NovaSelecao();
+}
+
+std::string TFormListagemEntradaSelecao::ListaCooperados() const {
+    std::string r;
+    for (std::string parte : rtl::SplitString(edCooperados->Text(), ",")) {
+        parte = rtl::Trim(parte);
+        if (parte.empty()) continue;
+        int codigo = 0;
+        if (!rtl::TryStrToInt(parte, codigo)) throw rtl::Exception("Cooperado inválido: " + parte);
+        r += (r.empty() ? "" : ", ") + std::to_string(codigo);
+    }
+    return r;
+}
+
+std::string TFormListagemEntradaSelecao::Relatorio() const {
+    if (chkAgruparCooperado->Checked() && chkSimplificadoCooperado->Checked()) return "EntradaVovozez4";
+    return rgTipoRelatorio->ItemIndex() == 0 ? "EntradaVovozez1" : "EntradaVovozez2";
+}
+
+void TFormListagemEntradaSelecao::VisualizaImprime(ui::TObject* Sender) {
+    if (!FramePeriodo->Validar(false, true)) return;
+    try {
+        std::string processo;
+        for (char c : edProcesso->Text())
+            if (c >= '0' && c <= '9') processo += c;
+        int embarque = 0;
+        if (!rtl::Trim(edNumeroEmbarque->Text()).empty() &&
+            !rtl::TryStrToInt(rtl::Trim(edNumeroEmbarque->Text()), embarque))
+            throw rtl::Exception("Valor inválido em 'Embarque nº': " + edNumeroEmbarque->Text());
+        // Values the engine binds, as they are (no quotes).
+        TParametroArray p;
+        AdicionarParametro(p, "LISTA_COOPERADO", rtl::Variant(ListaCooperados()));
+        AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(DataInicial));
+        AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(DataFinal));
+        AdicionarParametro(p, "NUMERO_LOTE", rtl::Variant(0));
+        AdicionarParametro(p, "SITUACAO", rtl::Variant(cbSituacao->ItemIndex() - 1));
+        AdicionarParametro(p, "AGRUPAR_SITUACAO", rtl::Variant(Marcado(chkAgruparSituacao)));
+        AdicionarParametro(p, "AGRUPAR_COOPERADO", rtl::Variant(Marcado(chkAgruparCooperado)));
+        AdicionarParametro(p, "PROCESSO", rtl::Variant(processo));
+        AdicionarParametro(p, "AGRUPAR_PROCESSO", rtl::Variant(Marcado(chkAgruparProcesso)));
+        AdicionarParametro(p, "NUMERO_EMBARQUE", rtl::Variant(embarque));
+        AdicionarParametro(p, "AGRUPAR_EMBARQUE", rtl::Variant(Marcado(chkAgruparEmbarque)));
+        AdicionarParametro(p, "CONDICAO_PAGAMENTO", rtl::Variant(cbCondicaoPagamento->ItemIndex() - 1));
+        ExecutarRelatorio(Sender, Relatorio(), p);
+    } catch (...) {
+        numeroEmbarque_ = 0;
+        TFormMSelecRel::VisualizaImprime(Sender);
+        throw;
+    }
+    numeroEmbarque_ = 0;
+    TFormMSelecRel::VisualizaImprime(Sender);
+}
+
+}  // namespace quarv::vovozez

@@ -1,0 +1,390 @@
+// The main window of VOVOZEZ on the two databases of a new installation:
+// the login check, the menu each user sees, the version check, and (in Qt)
+// the window and those its maintenance menu opens.
+#include "ore/PrincipalForm.h"
+
+#include <gtest/gtest.h>
+
+#include "common/Usuario.h"
+#include "ore/AnaliseForm.h"
+#include "ore/EmbarqueDados.h"
+#include "ore/EmbarqueForm.h"
+#include "ore/ListagemEntradaSelecao.h"
+#include "ore/SelecoesEmbarque.h"
+#include "ore/PesagemDados.h"
+#include "ore/PesagemForm.h"
+#include "ore/EntradaVovozez.h"
+#include "ore/EntradaVovozezDados.h"
+#include "ore/Programa.h"
+#include "ore/TesteVovozez.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Grids.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/UiTest.h"
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
+#endif
+
+using namespace quarv;
+using namespace quarv::vovozez;
+using namespace quarv::vovozez::teste;
+
+namespace {
+
+class JanelaPrincipal : public ui::UiTest {
+protected:
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        (void)Dados();
+    }
+    // The visible items, each with its parents' names ("Minrio1/N3").
+    static std::vector<std::string> Visiveis(TFormPrincipal& f) {
+        std::vector<std::string> r;
+        std::function<void(ui::TMenuItem&, const std::string&)> andar = [&](ui::TMenuItem& i, const std::string& p) {
+            for (int k = 0; k < i.Count(); ++k) {
+                ui::TMenuItem& c = *i.Items(k);
+                if (!c.Visible()) continue;
+                r.push_back(p + c.Name());
+                andar(c, p + c.Name() + "/");
+            }
+        };
+        andar(f.MenuPrincipal->Items(), "");
+        return r;
+    }
+    static std::vector<std::string> BotoesVisiveis(TFormPrincipal& f) {
+        std::vector<std::string> r;
+        for (const auto& b : f.Botoes())
+            if (b.Botao->Visible()) r.push_back(b.Botao->Name());
+        return r;
+    }
+    static const std::vector<std::string>& Fixos() {
+        static const std::vector<std::string> f = {"Minrio1", "Minrio1/N4", "Minrio1/N3",
+                                                   "Minrio1/VovozezTrocarUsuario1", "Minrio1/VovozezSair1",
+                                                   "Ajuda1", "Ajuda1/VovozezSobre"};
+        return f;
+    }
+};
+
+TEST_F(JanelaPrincipal, SemFuncionarioSoAsEntradasFixas) {
+    Executar(Dados().bdQuarv, "delete from FUNCIONARIOS");
+    dialogs->ExpectMessage(MsgNenhumUsuario, ui::mrOk, ui::mtError);
+    auto* f = ui::New<TFormPrincipal>(nullptr);
+    EXPECT_EQ(Usuario.Codigo, 0);
+    EXPECT_FALSE(ui::Application().Terminated());
+    f->FormShow();
+    EXPECT_EQ(Visiveis(*f), Fixos());
+    EXPECT_EQ(BotoesVisiveis(*f), std::vector<std::string>{"btnSair"});
+    ui::Free(f);
+}
+
+TEST_F(JanelaPrincipal, MenuDeCadaUsuario) {
+    Executar(Dados().bdQuarv,
+             "update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, SITUACAO) values "
+             "(701, 'F', 'MARIA DA BALANCA', 0) matching (CODIGO)");
+    Executar(Dados().bdQuarv, "update or insert into FUNCIONARIOS (CODIGO, MATRICULA, USUARIO) values (701, 'MARIA', 'S') "
+                              "matching (CODIGO)");
+    Executar(Dados().bdQuarv, "update or insert into GRUPOS (CODIGO, DESCRICAO) values ('F', 'FATURAMENTO') "
+                              "matching (CODIGO)");
+    Executar(Dados().bdQuarv, "delete from FUNCIONARIO_GRUPO where FUNCIONARIO = 701");
+    Executar(Dados().bdQuarv, "delete from ACESSO where GRUPO = 'F'");
+    TFormPrincipal f(nullptr);
+    LimparUsuario(Usuario);
+    Usuario.Codigo = 701;
+    Usuario.Nome = "MARIA DA BALANCA";
+    // No rights: the fixed entries, the tool bar hidden.
+    f.AplicarPermissoesMenu();
+    EXPECT_EQ(Visiveis(f), Fixos());
+    EXPECT_FALSE(f.ToolBar1->Visible());
+    // Only billing: its parent, the fixed entries and two buttons.
+    Executar(Dados().bdQuarv, "insert into FUNCIONARIO_GRUPO (FUNCIONARIO, GRUPO) values (701, 'F')");
+    Executar(Dados().bdQuarv, "insert into ACESSO (GRUPO, ITEMMENU, NIVEL) values ('F', 'VovozezFaturamento1', 1)");
+    Executar(Dados().bdQuarv, "insert into ACESSO (GRUPO, ITEMMENU, NIVEL) values ('F', 'ItemQueNaoExiste', 1)");
+    f.AplicarPermissoesMenu();
+    EXPECT_EQ(Visiveis(f), (std::vector<std::string>{"Minrio1", "Minrio1/VovozezFaturamento1", "Minrio1/N4",
+                                                     "Minrio1/N3", "Minrio1/VovozezTrocarUsuario1",
+                                                     "Minrio1/VovozezSair1", "Ajuda1", "Ajuda1/VovozezSobre"}));
+    EXPECT_EQ(BotoesVisiveis(f), (std::vector<std::string>{"btUnidades", "btnSair"}));
+    EXPECT_TRUE(f.ToolBar1->Visible());
+    // The master sees everything.
+    Usuario.Master = 1;
+    f.AplicarPermissoesMenu();
+    EXPECT_EQ(Visiveis(f).size(), 25u);
+    EXPECT_EQ(BotoesVisiveis(f).size(), 6u);
+    // The status bar: the program, its database, the user's first name.
+    f.AtualizarBarraStatus();
+    EXPECT_EQ(f.sbPrincipal->Panels(2).Text, "VOVOZEZ");
+    EXPECT_EQ(f.sbPrincipal->Panels(3).Text, Dados().CaminhoBDDados());
+    EXPECT_EQ(f.sbPrincipal->Panels(4).Text, "MARIA");
+    EXPECT_EQ(NomeBarraStatus("JO SILVA SANTOS"), "JO SILVA");
+    EXPECT_EQ(NomeBarraStatus("ANA"), "ANA");
+    LimparUsuario(Usuario);
+}
+
+TEST_F(JanelaPrincipal, VersaoDiferenteFechaAsDuasConexoes) {
+    Executar(Dados().bdDados, "update GERAL set VERSAO_BANCO = '0.9.1'");
+    TFormPrincipal f(nullptr);
+    dialogs->ExpectMessage("Versão do Banco de Dados: 0.9.1", ui::mrOk, ui::mtError);
+    f.VerificarVersaoBanco();
+    EXPECT_FALSE(Dados().bdDados.Connected());
+    EXPECT_FALSE(Dados().bdQuarv.Connected());
+    // Disconnected: the maintenance entries to correct the paths.
+    LimparUsuario(Usuario);
+    f.EfetuarLogin();
+    EXPECT_EQ(Usuario.Codigo, -1);
+    EXPECT_EQ(Usuario.Nome, "DESCONECTADO");
+    f.AplicarPermissoesMenu();
+    EXPECT_EQ(Visiveis(f), (std::vector<std::string>{"Minrio1", "Minrio1/VovozezTrocarUsuario1", "Minrio1/VovozezSair1",
+                                                     "Manutencao1", "Manutencao1/VovozezCaminhoBD1",
+                                                     "Manutencao1/VovozezCaminhoBD2", "Ajuda1",
+                                                     "Ajuda1/VovozezSobre"}));
+    // A query on a closed connection opens it first.
+    Executar(Dados().bdDados, "update GERAL set VERSAO_BANCO = '" + VersaoPrograma() + "'");
+    EXPECT_TRUE(Dados().bdDados.Connected());
+    EXPECT_EQ(Dados().VersaoBancoQuarv(), "");   // tests the state, does not connect
+    Dados().bdQuarv.Open();
+    f.VerificarVersaoBanco();
+    EXPECT_TRUE(Dados().bdQuarv.Connected());
+}
+
+#ifdef QUARV_TESTE_QT
+// In Qt: the main window and every window of its maintenance and help menus,
+// opened through the menu.
+TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
+    const std::string saida = ui::qt::InstallForTest(dialogs, "vovozez");
+    LimparUsuario(Usuario);
+    Usuario.Codigo = 701;
+    Usuario.Nome = "MARIA DA BALANCA";
+    Usuario.Master = 1;
+    // The login on the business database (the user it gives).
+    dialogs->ExpectModal("FormAcesso", [&](ui::TCustomForm& j) {
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(j), std::vector<std::string>{});
+        EXPECT_TRUE(ui::qt::SaveScreenshot(j, saida + "/FormAcesso.png"));
+        Usuario.Codigo = 701;
+        Usuario.Nome = "MARIA DA BALANCA";
+        Usuario.Master = 1;
+        j.SetModalResult(ui::mrOk);
+    });
+    auto* f = ui::New<TFormPrincipal>(nullptr);
+    EXPECT_EQ(f->Caption(), Dados().NomeEmpresa() + " - Teralim QUARV Minério");
+    // Widened as on a station's screen: the status bar's path panel fills it.
+    f->SetClientWidth(900);
+    f->Show();
+    f->AplicarPermissoesMenu();
+    f->AtualizarBarraStatus();
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(ui::qt::UnknownLayoutFaults(*f), std::vector<std::string>{});
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, saida + "/FormPrincipal.png"));
+    const struct {
+        const char* item;
+        const char* janela;
+    } itens[] = {
+        {"VovozezParametros1", "FormParametro"},   {"VovozezCaminhoBD1", "FormCaminhoBD"},
+        {"VovozezCaminhoBD2", "FormCaminhoBDQuarv"}, {"VovozezAtualizador", ""},
+        {"VovozezCarregarRelatorio1", ""},          {"VovozezEditarRelatorio1", ""},
+        {"VovozezSobre", ""},                        {"VovozezDefineAcesso", ""},
+    };
+    for (const auto& i : itens) {
+        bool aberta = false;
+        dialogs->ExpectModal(i.janela, [&](ui::TCustomForm& j) {
+            aberta = true;
+            ui::Application().ProcessMessages();
+            EXPECT_EQ(ui::qt::UnknownLayoutFaults(j), std::vector<std::string>{}) << i.item;
+            EXPECT_TRUE(ui::qt::SaveScreenshot(j, saida + "/" + j.Name() + ".png")) << i.item;
+            j.SetModalResult(ui::mrCancel);
+        });
+        f->Executar(i.item);
+        EXPECT_TRUE(aberta) << i.item;
+    }
+    // "Faturamento...": the billing window, a lot with two seals billed in it.
+    RegistrarJanelas();
+    PrepararFaturamento();
+    NovoLote(90, 90);
+    Executar(Dados().bdDados, "delete from ENTRADA_LACRE where ENTRADA_ID = 90");
+    for (int k : {1, 2}) {
+        Executar(Dados().bdDados, "update or insert into LACRE (ID, NUMERO_LACRE, NUMERO_BIG_BAG) values (" +
+                                      std::to_string(900 + k) + ", " + std::to_string(1233 + k) + ", " +
+                                      std::to_string(55 + k) + ") matching (ID)");
+        Executar(Dados().bdDados, "insert into ENTRADA_LACRE (ENTRADA_ID, LACRE_ID) values (90, " +
+                                      std::to_string(900 + k) + ")");
+    }
+    f->Executar("VovozezFaturamento1");
+    TFormEntradaVovozez* fat = nullptr;
+    for (int i = 0; i < ui::Screen().FormCount(); ++i)
+        if (auto* j = dynamic_cast<TFormEntradaVovozez*>(ui::Screen().Forms(i))) fat = j;
+    ASSERT_NE(fat, nullptr);
+    f->Executar("VovozezFaturamento1");   // the open one comes forward
+    int abertas = 0;
+    for (int i = 0; i < ui::Screen().FormCount(); ++i) abertas += dynamic_cast<TFormEntradaVovozez*>(ui::Screen().Forms(i)) != nullptr;
+    EXPECT_EQ(abertas, 1);
+    EXPECT_EQ(fat->DM().Lote.ID, 90);   // the highest lot number first
+    EXPECT_EQ(fat->edLacre->Text(), "0001234 (0000056) 0001235 (0000057)");
+    fat->btnAlterar->Click();
+    EXPECT_EQ(fat->Campo("VALOR_LOTE")->Text(), "44.294,70");
+    EXPECT_TRUE(fat->Campo("VALOR_LOTE")->ReadOnly());
+    EXPECT_FALSE(fat->Campo("PERC_LME_MULTA")->ReadOnly());
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(ui::qt::UnknownLayoutFaults(*fat), std::vector<std::string>{});
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*fat, saida + "/FormEntradaVovozez.png"));
+    fat->Campo("PROCESSO_DNPM")->SetText("123.456/2026");
+    fat->btnGravar->Click();
+    EXPECT_FALSE(fat->DM().EmEdicao());
+    EXPECT_EQ(Valor(Dados().bdDados, "select PROCESSO_DNPM from ENTRADA where ID = 90"), "1234562026");
+    EXPECT_FALSE(Valor(Dados().bdDados, "select NUMPEDIDO from ENTRADA where ID = 90").empty());
+    EXPECT_FALSE(fat->Campo("NUMPEDIDO")->Text().empty());
+    ui::Free(fat);
+    // "Análise...": the analysis window.
+    f->Executar("VovozezAnalise1");
+    TFormAnalise* analise = nullptr;
+    for (int i = 0; i < ui::Screen().FormCount(); ++i)
+        if (auto* j = dynamic_cast<TFormAnalise*>(ui::Screen().Forms(i))) analise = j;
+    ASSERT_NE(analise, nullptr);
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(ui::qt::UnknownLayoutFaults(*analise), std::vector<std::string>{});
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*analise, saida + "/FormAnalise.png"));
+    analise->BoletimAnalise1->Click();
+    ui::Free(analise);
+    {
+        ui::TCustomForm* j = nullptr;
+        for (int i = 0; i < ui::Screen().FormCount(); ++i)
+            if (ui::Screen().Forms(i)->Name() == "FormBoletimAnaliseSelecao") j = ui::Screen().Forms(i);
+        ASSERT_NE(j, nullptr);
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(*j), std::vector<std::string>{});
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*j, saida + "/FormBoletimAnaliseSelecao.png"));
+        ui::Free(j);
+    }
+    // "&Pesagem...": a new lot weighed with a seal typed in "&Lacres".
+    Executar(Dados().bdQuarv, "update or insert into COOPERADOS (CODIGO) values (501) matching (CODIGO)");
+    f->Executar("VovozezPesagem1");
+    TFormPesagem* pesagem = nullptr;
+    for (int i = 0; i < ui::Screen().FormCount(); ++i)
+        if (auto* j = dynamic_cast<TFormPesagem*>(ui::Screen().Forms(i))) pesagem = j;
+    ASSERT_NE(pesagem, nullptr);
+    pesagem->btnNovo->Click();
+    pesagem->edCooperado->SetText("501");
+    pesagem->CampoAlterado(pesagem->edCooperado);
+    pesagem->edPesoUmido->SetText("1.500,25");
+    pesagem->CampoAlterado(pesagem->edPesoUmido);
+    dialogs->ExpectModal("FormLacres", [&](ui::TCustomForm& j) {
+        auto& l = static_cast<TFormLacres&>(j);
+        l.btnNovo->Click();
+        l.edLacre->SetText("777");
+        l.edBigBag->SetText("12");
+        l.btnConfirmar->Click();
+        EXPECT_EQ(l.Estado(), 1);   // a blank new seal follows
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(j), std::vector<std::string>{});
+        EXPECT_TRUE(ui::qt::SaveScreenshot(j, saida + "/FormLacres.png"));
+        l.btnFechar->Click();
+        j.SetModalResult(ui::mrOk);
+    });
+    pesagem->btnLacre->Click();
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(ui::qt::UnknownLayoutFaults(*pesagem), std::vector<std::string>{});
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*pesagem, saida + "/FormPesagem.png"));
+    pesagem->btnGravar->Click();
+    // Its report menu's windows (and the analysis window's bulletin).
+    for (ui::TMenuItem* item : {pesagem->ReciboDestinatario1, pesagem->Etiquetas1}) item->Click();
+    EXPECT_FALSE(pesagem->DM().EmEdicao());
+    EXPECT_EQ(pesagem->edLacre->Text(), "0000777 (0000012)");
+    EXPECT_EQ(pesagem->DM().Lote.PesoUmido, 1500.25);
+    ui::Free(pesagem);
+    for (const char* nome : {"FormReciboDestinatarioSelecao", "FormEtiquetasPesagemSelecao"}) {
+        ui::TCustomForm* j = nullptr;
+        for (int i = 0; i < ui::Screen().FormCount(); ++i)
+            if (ui::Screen().Forms(i)->Name() == nome) j = ui::Screen().Forms(i);
+        ASSERT_NE(j, nullptr) << nome;
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(*j), std::vector<std::string>{}) << nome;
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*j, saida + "/" + nome + ".png"));
+        ui::Free(j);
+    }
+    // "&Embarque...": a shipment with the billed lot 90 chosen in its selection.
+    f->Executar("VovozezEmbarque1");
+    TFormEmbarque* embarque = nullptr;
+    for (int i = 0; i < ui::Screen().FormCount(); ++i)
+        if (auto* j = dynamic_cast<TFormEmbarque*>(ui::Screen().Forms(i))) embarque = j;
+    ASSERT_NE(embarque, nullptr);
+    embarque->btnNovo->Click();
+    embarque->edNumero->SetText("5");
+    dialogs->ExpectModal("FormSelecaoEntradas", [&](ui::TCustomForm& j) {
+        auto& s = static_cast<TFormSelecaoEntradas&>(j);
+        s.MarcarTodos(false);
+        for (int r = 1; r < s.grdEntrada->RowCount(); ++r)
+            if (s.grdEntrada->Cells(1, r) == "00090") s.grdEntrada->SetCells(0, r, "1");
+        s.Totalizar();
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(j), std::vector<std::string>{});
+        EXPECT_TRUE(ui::qt::SaveScreenshot(j, saida + "/FormSelecaoEntradas.png"));
+        j.SetModalResult(ui::mrOk);
+    });
+    embarque->btnAdicionar->Click();
+    ASSERT_EQ(embarque->DM().Lotes.size(), 1u);
+    embarque->btnRecalcular->Click();
+    // Its own seals, typed in its "&Lacres".
+    dialogs->ExpectModal("FormLacres", [&](ui::TCustomForm& j) {
+        auto& l = static_cast<TFormLacres&>(j);
+        l.btnNovo->Click();
+        l.edLacre->SetText("5001");
+        l.edBigBag->SetText("1");
+        l.btnConfirmar->Click();
+        j.SetModalResult(ui::mrOk);
+    });
+    embarque->btnLacre->Click();
+    embarque->btnGravar->Click();
+    EXPECT_EQ(embarque->edLacre->Text(), "0005001 (0000001)");
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(ui::qt::UnknownLayoutFaults(*embarque), std::vector<std::string>{});
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*embarque, saida + "/FormEmbarque.png"));
+    EXPECT_EQ(Valor(Dados().bdDados, "select SITUACAO from ENTRADA where ID = 90"), "4");
+    EXPECT_EQ(embarque->DM().NumeroEmbarque, 5);
+    // Its report menu: the lots of the shipment, preset with it.
+    dialogs->ExpectModal("FormLotesEmbarqueSelecao", [&](ui::TCustomForm& j) {
+        EXPECT_EQ(static_cast<TFormLotesEmbarqueSelecao&>(j).edEmbarque->Text(), std::to_string(embarque->DM().ID));
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(j), std::vector<std::string>{});
+        EXPECT_TRUE(ui::qt::SaveScreenshot(j, saida + "/FormLotesEmbarqueSelecao.png"));
+        j.SetModalResult(ui::mrCancel);
+    });
+    ASSERT_NE(embarque->FindComponent("LotesEmbarque1"), nullptr);
+    static_cast<ui::TMenuItem*>(embarque->FindComponent("LotesEmbarque1"))->Click();
+    ui::Free(embarque);
+    // "&Relatórios": the shipment listing and spread.
+    const std::pair<const char*, const char*> relatorios[] = {
+        {"ListagemdeEmbarque1", "FormSelecaoListagemEmbarque"},
+        {"SpreaddeEmbarque1", "FormSelecaoSpreadEmbarque"},
+        {"VovozezListagem1", "FormListagemEntradaSelecao"}};
+    for (const auto& [item, nome] : relatorios) {
+        f->Executar(item);
+        ui::TCustomForm* j = nullptr;
+        for (int i = 0; i < ui::Screen().FormCount(); ++i)
+            if (ui::Screen().Forms(i)->Name() == nome) j = ui::Screen().Forms(i);
+        ASSERT_NE(j, nullptr) << nome;
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(*j), std::vector<std::string>{}) << nome;
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*j, saida + "/" + nome + ".png"));
+        if (auto* l = dynamic_cast<TFormListagemEntradaSelecao*>(j)) {
+            // The choices: simplified by member, the members' list, the situation grouping.
+            EXPECT_EQ(l->Relatorio(), "EntradaVovozez2");
+            l->chkAgruparCooperado->SetChecked(true);
+            l->chkSimplificadoCooperado->SetChecked(true);
+            EXPECT_EQ(l->Relatorio(), "EntradaVovozez4");
+            l->edCooperados->SetText("7, 12");
+            EXPECT_EQ(l->ListaCooperados(), "7, 12");
+            l->cbSituacao->SetItemIndex(0);
+            l->cbSituacao->OnChange(l->cbSituacao);
+            EXPECT_FALSE(l->chkAgruparSituacao->Enabled());
+        }
+        ui::Free(j);
+    }
+    ui::Free(f);
+    LimparUsuario(Usuario);
+}
+#endif
+
+}  // namespace

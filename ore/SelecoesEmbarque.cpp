@@ -1,0 +1,137 @@
+#include "ore/SelecoesEmbarque.h"
+
+#include "framework/ControlesCadastro.h"
+#include "framework/RelatorioDados.h"
+#include "framework/filtroDataIniFinH.h"
+#include "ore/Parametro.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace quarv::vovozez {
+
+namespace {
+int Codigo(const ui::TEdit* e, const char* campo) {
+    const std::string t = rtl::Trim(e->Text());
+    int v = 0;
+    if (!t.empty() && !rtl::TryStrToInt(t, v)) throw rtl::Exception(std::string("Valor inválido em '") + campo + "': " + t);
+    return v;
+}
+
+// The period frame and the client code below it; the y after them.
+int Periodo(TFormMSelecRel& f, TframeFiltroDataIniFinH*& frame, rtl::TDateTime* ini, rtl::TDateTime* fim,
+            ui::TEdit*& cliente) {
+    frame = ColocarFrame<TframeFiltroDataIniFinH>(f.SbSelecao, &f, "FramePeriodo", 8, 8);
+    frame->DataInicial = ini;
+    frame->DataFinal = fim;
+    const int y = 8 + frame->Height() + 8;
+    ui::Place<ui::TLabel>(f.SbSelecao, &f, "lblCliente", 8, y + 3, 80, 16, "Cliente");
+    cliente = ui::Place<ui::TEdit>(f.SbSelecao, &f, "edCliente", 96, y, 80, 22);
+    return y + 30;
+}
+}  // namespace
+
+TFormSelecaoListagemEmbarque::TFormSelecaoListagemEmbarque(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
+    SetName("FormSelecaoListagemEmbarque");
+    SetCaption("Listagem de Embarques - Seleção");
+    SetClientWidth(440);
+    SetClientHeight(230);
+    const int y = Periodo(*this, FramePeriodo, &DataInicial, &DataFinal, edCliente);
+    ui::Place<ui::TLabel>(SbSelecao, this, "lblProcesso", 8, y + 3, 80, 16, "&Processo:");
+    edProcesso = ui::Place<ui::TEdit>(SbSelecao, this, "edProcesso", 96, y, 110, 22);
+    chkAgruparProcesso =
+        ui::Place<ui::TCheckBox>(SbSelecao, this, "chkAgruparProcesso", 8, y + 30, 220, 20, "Agrupar por processo");
+    NovaSelecao();
+}
+
+void TFormSelecaoListagemEmbarque::NovaSelecao() {
+    FramePeriodo->Limpar();
+    edCliente->SetText("");
+    edProcesso->SetText("");
+    chkAgruparProcesso->SetChecked(false);
+    TFormMSelecRel::NovaSelecao();
+}
+
+void TFormSelecaoListagemEmbarque::VisualizaImprime(ui::TObject* Sender) {
+    if (!FramePeriodo->Validar(false, true)) return;
+    std::string processo;
+    for (char c : edProcesso->Text())
+        if (c >= '0' && c <= '9') processo += c;
+    TParametroArray p;
+    AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(DataInicial));
+    AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(DataFinal));
+    AdicionarParametro(p, "CLIENTE", rtl::Variant(Codigo(edCliente, "Cliente")));
+    // A value the engine binds: the process digits as they are.
+    AdicionarParametro(p, "PROCESSO", rtl::Variant(processo));
+    AdicionarParametro(p, "AGRUPAR_PROCESSO", rtl::Variant(Marcado(chkAgruparProcesso)));
+    ExecutarRelatorio(Sender, "EmbarqueVovozez1", p);
+    TFormMSelecRel::VisualizaImprime(Sender);
+}
+
+TFormSelecaoSpreadEmbarque::TFormSelecaoSpreadEmbarque(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
+    SetName("FormSelecaoSpreadEmbarque");
+    SetCaption("Listagem de Embarques - Seleção");
+    SetClientWidth(440);
+    SetClientHeight(200);
+    const int y = Periodo(*this, FramePeriodo, &DataInicial, &DataFinal, edCliente);
+    ui::Place<ui::TLabel>(SbSelecao, this, "lblTaxaAdm", 8, y + 3, 80, 16, "Taxa Adm.:");
+    edTaxaAdm = ui::Place<ui::TEdit>(SbSelecao, this, "edTaxaAdm", 96, y, 80, 22);
+    NovaSelecao();
+}
+
+void TFormSelecaoSpreadEmbarque::NovaSelecao() {
+    FramePeriodo->Limpar();
+    edCliente->SetText("");
+    edTaxaAdm->SetText(TextoNumero(TextoParaDecimal(GetIniFile2().ReadString("ListagemSpread", "TaxaAdm", "0")),
+                                   "0.###"));
+    TFormMSelecRel::NovaSelecao();
+}
+
+void TFormSelecaoSpreadEmbarque::VisualizaImprime(ui::TObject* Sender) {
+    if (!FramePeriodo->Validar(false, true)) return;
+    const double taxa = NumeroDigitado(edTaxaAdm->Text(), "Taxa Adm.");
+    TParametroArray p;
+    AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(DataInicial));
+    AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(DataFinal));
+    AdicionarParametro(p, "CLIENTE", rtl::Variant(Codigo(edCliente, "Cliente")));
+    AdicionarParametro(p, "TAXA_ADM", rtl::Variant(taxa / 100));
+    ExecutarRelatorio(Sender, "EmbarqueVovozez2", p);
+    GetIniFile2().WriteString("ListagemSpread", "TaxaAdm", DecimalParaTexto(taxa));
+    GetIniFile2().UpdateFile();
+    TFormMSelecRel::VisualizaImprime(Sender);
+}
+
+TFormLotesEmbarqueSelecao::TFormLotesEmbarqueSelecao(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
+    SetName("FormLotesEmbarqueSelecao");
+    SetCaption("Lotes do Embarque - Seleção");
+    SetClientWidth(440);
+    SetClientHeight(200);
+    const int y = Periodo(*this, FramePeriodo, &DataInicial, &DataFinal, edCliente);
+    ui::Place<ui::TLabel>(SbSelecao, this, "lblEmbarque", 8, y + 3, 80, 16, "Embarque #");
+    edEmbarque = ui::Place<ui::TEdit>(SbSelecao, this, "edEmbarque", 96, y, 80, 22);
+    NovaSelecao();
+}
+
+void TFormLotesEmbarqueSelecao::NovaSelecao() {
+    FramePeriodo->Limpar();
+    edCliente->SetText("");
+    edEmbarque->SetText(idEmbarque_ > 0 ? std::to_string(idEmbarque_) : std::string());
+    idEmbarque_ = 0;
+    TFormMSelecRel::NovaSelecao();
+}
+
+void TFormLotesEmbarqueSelecao::VisualizaImprime(ui::TObject* Sender) {
+    if (!FramePeriodo->Validar(false, true)) return;
+    TParametroArray p;
+    AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(DataInicial));
+    AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(DataFinal));
+    AdicionarParametro(p, "CLIENTE", rtl::Variant(Codigo(edCliente, "Cliente")));
+    AdicionarParametro(p, "ID", rtl::Variant(Codigo(edEmbarque, "Embarque #")));
+    // "&Imprimir" previews too.
+    DMRelatorio().Executar("EntradaVovozez3", p, true, 1, false, TZoomRelatorio::LarguraPagina);
+    TFormMSelecRel::VisualizaImprime(Sender);
+}
+
+}  // namespace quarv::vovozez

@@ -1,0 +1,148 @@
+// The edit lock between two stations on the test server (two processes of
+// this program on one own database): a lot held in edit at one station is
+// refused to the other, a shipment and a lot of the same number share one
+// lock, and the lock of a station that ended without cleaning up does not
+// block.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "common/Global.h"
+#include "common/Usuario.h"
+#include "ore/ConfiguracaoBD.h"
+#include "ore/LacreDados.h"
+#include "ore/Parametro.h"
+#include "ore/TesteVovozez.h"
+#include "ore/UnitDados.h"
+#include "platform/rtl/Files.h"
+#include "platform/ui/Forms.h"
+#include "schema/EsquemaTeste.h"
+
+using namespace quarv;
+using namespace quarv::vovozez;
+
+namespace {
+
+std::string Ler(const std::string& arquivo) {
+    std::ifstream in(arquivo);
+    std::string s;
+    std::getline(in, s);
+    return s;
+}
+
+bool Esperar(const std::function<bool()>& pronto, int segundos) {
+    const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(segundos);
+    while (std::chrono::steady_clock::now() < fim) {
+        if (pronto()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return pronto();
+}
+
+// A station of the test: its settings naming the two databases on the server.
+void ConfigurarEstacao() {
+    auto s = db::test::ServerSettings();
+    const std::string servidor = s["QUARV_FB_SERVER"];   // "127.0.0.1/port"
+    const std::string host = servidor.substr(0, servidor.find('/'));
+    const std::string porta = servidor.find('/') == std::string::npos ? "3050" : servidor.substr(servidor.find('/') + 1);
+    (void)vovozez::teste::Ambiente();
+    rtl::TIniFile ini(ArquivoIniVovozez());
+    TConfiguracaoBDVovozez proprio(ini);
+    proprio.SetTipoServidor(tsRemoto);
+    proprio.SetProtocolo(pbTCPIP);
+    proprio.SetNomeServidor(host);
+    proprio.SetPorta(porta);
+    proprio.SetCaminhoBD(std::getenv("QUARV_VZ_PROPRIO"));
+    proprio.SetUsername(s["QUARV_FB_USER"]);
+    proprio.SetPassword(s["QUARV_FB_PASSWORD"]);
+    ini.WriteInteger(SecaoConfiguracoesQuarv, "TipoServidor", tsRemoto);
+    ini.WriteInteger(SecaoConfiguracoesQuarv, "db_Protocolo", pbTCPIP);
+    ini.WriteString(SecaoConfiguracoesQuarv, "NomeServidor", host);
+    ini.WriteString(SecaoConfiguracoesQuarv, "db_Porta", porta);
+    ini.WriteString(SecaoConfiguracoesQuarv, "CaminhoBD", std::getenv("QUARV_VZ_QUARV"));
+    ini.WriteString(SecaoConfiguracoesQuarv, "db_Username", s["QUARV_FB_USER"]);
+    ini.WriteString(SecaoConfiguracoesQuarv, "db_Password", CodificarTexto(s["QUARV_FB_PASSWORD"]));
+    ini.UpdateFile();
+}
+
+}  // namespace
+
+// Runs only inside a second process: "segurar" holds lot 12 and shipment 5
+// in edit until told to stop; "verificar" checks them from another station.
+TEST(TravaServidor, Estacao) {
+    const char* papel = std::getenv("QUARV_VZ_PAPEL");
+    if (!papel) GTEST_SKIP() << "runs as a station of TravaServidor.DuasEstacoes only";
+    ConfigurarEstacao();
+    TDMDados dm(nullptr);
+    ASSERT_TRUE(dm.bdDados.Connected());
+    const std::string sinal = std::getenv("QUARV_VZ_SINAL");
+    if (std::string(papel) == "segurar") {
+        NumeroAcesso = 888;
+        BloquearRegistro(12);
+        BloquearRegistro(5);   // a shipment 5
+        TRegistroBloqueado lote([] { return 12; }), embarque([] { return 5; });
+        std::ofstream(sinal) << "pronto\n";
+        // The station's loop: it answers "sessao" until told to end.
+        Esperar(
+            [&] {
+                ui::Application().ProcessMessages();
+                return Ler(sinal) == "fim";
+            },
+            60);
+        DesbloquearRegistro(12);
+        DesbloquearRegistro(5);
+        return;
+    }
+    NumeroAcesso = 999;
+    for (int id : {12, 5}) {
+        try {
+            VerificarBloqueio(id);
+            ADD_FAILURE() << id << " was not refused";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), MsgRegistroEmEdicao);
+        }
+    }
+    // The lock a station left when it ended: cleaned, not written again.
+    GravarConfiguracao(dm.bdDados, ChaveBloqueio(40), 0, "0", "555");
+    EXPECT_NO_THROW(VerificarBloqueio(40));
+}
+
+TEST(TravaServidor, DuasEstacoes) {
+    auto s = db::test::ServerSettings();
+    if (s.count("QUARV_FB_SERVER") == 0)
+        GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
+    const std::string dados = s["QUARV_FB_DATA"];
+    TOpcoesBaseDados o;
+    o.Usuario = s["QUARV_FB_USER"];
+    o.Senha = s["QUARV_FB_PASSWORD"];
+    o.GravacaoForcada = false;
+    for (const char* f : {"/vovozez-quarv.fdb", "/vovozez-proprio.fdb"}) std::filesystem::remove(dados + f);
+    CriarBaseDados(s["QUARV_FB_SERVER"] + ":" + dados + "/vovozez-quarv.fdb", o);
+    CriarBaseVovozez(s["QUARV_FB_SERVER"] + ":" + dados + "/vovozez-proprio.fdb", o);
+    const std::string sinal = vovozez::teste::Ambiente().raiz + "/estacao.sinal";
+    std::filesystem::remove(sinal);
+    const std::vector<std::string> comum = {"QUARV_VZ_QUARV=" + dados + "/vovozez-quarv.fdb",
+                                            "QUARV_VZ_PROPRIO=" + dados + "/vovozez-proprio.fdb",
+                                            "QUARV_VZ_SINAL=" + sinal};
+    auto ambiente = [&](const char* papel) {
+        std::vector<std::string> a = comum;
+        a.push_back(std::string("QUARV_VZ_PAPEL=") + papel);
+        return a;
+    };
+    const pid_t segurar = quarv::teste::IniciarOutraEstacao("TravaServidor.Estacao", ambiente("segurar"));
+    ASSERT_GT(segurar, 0);
+    EXPECT_TRUE(Esperar([&] { return Ler(sinal) == "pronto"; }, 60));
+    const pid_t verificar = quarv::teste::IniciarOutraEstacao("TravaServidor.Estacao", ambiente("verificar"));
+    ASSERT_GT(verificar, 0);
+    int status = -1;
+    waitpid(verificar, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the checking station failed";
+    std::ofstream(sinal) << "fim\n";
+    waitpid(segurar, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the holding station failed";
+}

@@ -1,0 +1,286 @@
+#include "ore/UnitDados.h"
+
+#include <algorithm>
+#include <cctype>
+#include <thread>
+
+#include "common/ErrosFirebird.h"
+#include "common/Funcoes.h"
+#include "common/Global.h"
+#include "common/UnitDados.h"
+#include "common/Usuario.h"
+#include "framework/RelatorioCatalogo.h"
+#include "framework/RelatorioDados.h"
+#include "ore/ConfiguracaoBD.h"
+#include "ore/LacreDados.h"
+#include "ore/Parametro.h"
+#include "platform/db/Conexao.h"
+#include "platform/db/IBError.h"
+#include "platform/db/IBScript.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Encoding.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
+
+namespace quarv::vovozez {
+
+using db::TIBDatabase;
+using db::TIBSQL;
+using db::TIBTransaction;
+
+TDMDados* DMDados = nullptr;
+
+// ---- The data module -----------------------------------------------------------------
+
+std::function<bool(std::string&, std::string&)>& TDMDados::EscolherBaseDados() {
+    static std::function<bool(std::string&, std::string&)> f;
+    return f;
+}
+
+namespace {
+void AplicarCredenciais(TIBDatabase& bd, const std::string& usuario, const std::string& senha) {
+    bd.Params().Clear();
+    bd.Params().Add("user_name=" + usuario);
+    bd.Params().Add("password=" + senha);
+    bd.Params().Add("lc_ctype=ISO8859_1");
+}
+
+// A path without a host reaches the embedded engine in the system's form.
+std::string NomeBanco(const std::string& caminho) {
+    return db::TConexao::Ler(caminho).Local() ? rtl::ToNativePath(caminho) : caminho;
+}
+
+void MostrarErroConexao(const rtl::Exception& e) {
+    if (auto* fb = dynamic_cast<const db::EIBError*>(&e)) MostrarErroFirebird(*fb);
+    else ui::MessageBox("", "Erro ao conectar-se à base de dados.\r\rMensagem: " + e.Message(), ui::mtError, ui::mbOK);
+}
+}  // namespace
+
+TDMDados::TDMDados(ui::TComponent* AOwner) : ui::TComponent(AOwner), EventosBD(&bdDados) {
+    SetName("DMDados");
+    bdDados.Name = "bdDados";
+    bdQuarv.Name = "bdQuarv";
+    // Both open on demand: a query on a closed one connects it first.
+    bdDados.ConectarSobDemanda = true;
+    bdQuarv.ConectarSobDemanda = true;
+    EventosBD.Name = "EventosBD";
+    EventosBD.OnEventAlert = [this](db::TIBEvents&, const std::string& nome, int) { EventosBDEventAlert(nome); };
+    bdDados.AfterConnect = [this](TIBDatabase&) { RegistrarEventos(); };
+    if (!DMDados) DMDados = this;
+    // The system's shared routines (login, sessions, change log) work on
+    // the business-management database.
+    RegistrarBancoPrincipal([this]() -> TIBDatabase* { return &bdQuarv; });
+    DataModuleCreate();
+}
+
+TDMDados::~TDMDados() {
+    try {
+        if (EventosBD.Registered()) EventosBD.UnRegisterEvents();
+    } catch (...) {
+    }
+    for (TIBDatabase* bd : {&bdDados, &bdQuarv}) {
+        try {
+            if (bd->Connected()) bd->Close();
+        } catch (const std::exception& e) {
+            GravarLog(std::string("[E] DMDados: ") + e.what());
+        }
+    }
+    if (DMDados == this) {
+        DMDados = nullptr;
+        RegistrarBancoPrincipal({});
+        LiberarParametros();
+    }
+}
+
+void TDMDados::DataModuleCreate() {
+    TConfiguracaoBDVovozez proprio(GetIniFile());
+    // 1, 2: the own database name, else one chosen from the list.
+    std::string nome = proprio.GetStringConnection();
+    if (nome.empty()) {
+        nomeBaseSelecionada_.clear();
+        std::string escolhido, caminho;
+        if (EscolherBaseDados() && EscolherBaseDados()(escolhido, caminho)) {
+            nomeBaseSelecionada_ = escolhido;
+            nome = caminho;
+        }
+    }
+    // 3, 4.
+    AplicarCredenciais(bdDados, proprio.GetUsername(), proprio.GetPassword());
+    if (nome.empty()) return;
+    caminhoDados_ = nome;
+    // 5.
+    bdDados.Close();
+    bdDados.DatabaseName = NomeBanco(nome);
+    try {
+        bdDados.Open();
+    } catch (const rtl::Exception& e) {
+        MostrarErroConexao(e);
+    }
+    try {
+        // 6, 7.
+        TConfiguracaoBDQuarv quarv(GetIniFile(), nomeBaseSelecionada_);
+        const std::string nomeQuarv = quarv.GetStringConnection();
+        AplicarCredenciais(bdQuarv, quarv.GetUsername(), quarv.GetPassword());
+        bdQuarv.DatabaseName = NomeBanco(nomeQuarv);
+        if (bdDados.Connected() && !nomeQuarv.empty()) bdQuarv.Open();
+        // 8, 9: the delivered templates into the own report store.
+        if (bdDados.Connected()) {
+            DMRelatorio().SetBancoDados(&bdDados);
+            ImportarRelatoriosPasta(&bdDados, [](const std::string&) {});
+            DMRelatorio().SetNomeEmpresa(NomeEmpresa());
+        }
+        // 10, 11: for the own database's templates (on demand on both).
+        if (!bdQuarv.DatabaseName.empty()) {
+            GravarConfiguracao(bdDados, "parametros.cnpj", 4, "", CNPJEmpresa());
+            GravarConfiguracao(bdDados, "parametros.endereco", 4, "", EnderecoEmpresa());
+        }
+    } catch (const rtl::Exception& e) {
+        ui::Application().ShowException(e);
+    }
+}
+
+std::string TDMDados::NomeBaseDados() const { return NomeBaseDadosDe(caminhoDados_); }
+
+namespace {
+// The first row's columns of a query on a transaction of its own.
+std::vector<std::string> PrimeiraLinha(TIBDatabase& bd, const std::string& sql) {
+    auto tr = CriarTransacaoQuarv(bd);
+    TIBSQL q(&bd, tr.get());
+    q.SQL().SetText(sql);
+    q.ExecQuery();
+    std::vector<std::string> r;
+    if (!q.Eof())
+        for (int i = 0; i < q.FieldCount(); ++i) r.push_back(q.Fields(i)->IsNull() ? "" : q.Fields(i)->AsString());
+    q.Close();
+    tr->Commit();
+    return r;
+}
+}  // namespace
+
+std::string TDMDados::NomeEmpresa() {
+    if (!bdQuarv.Connected()) return "";
+    auto r = PrimeiraLinha(bdQuarv, "select NOMEEMPRESA from PARAMETROS where EMPRESA = 1");
+    return r.empty() ? "" : rtl::Trim(r[0]);
+}
+
+std::string TDMDados::CNPJEmpresa() {
+    auto r = PrimeiraLinha(bdQuarv, "select CNPJ from PARAMETROS where EMPRESA = 1");
+    return r.empty() ? "" : rtl::Trim(r[0]);
+}
+
+std::string TDMDados::EnderecoEmpresa() {
+    auto r = PrimeiraLinha(bdQuarv,
+                           "select EN.BAIRRO, CI.CIDADE, CI.UF from PARAMETROS PA "
+                           "left join ENDERECOS EN on (EN.ID = PA.ENDERECO) "
+                           "left join CIDADES CI on (CI.CODIGO = EN.CIDADE) where PA.EMPRESA = 1");
+    for (auto& v : r) v = rtl::Trim(v);
+    return Concatenar(r, " - ");
+}
+
+std::string TDMDados::VersaoBancoDados() { return LerVersaoBanco(bdDados); }
+std::string TDMDados::VersaoBancoQuarv() { return LerVersaoBanco(bdQuarv); }
+
+std::string TDMDados::LerVersaoBanco(TIBDatabase& bd) {
+    if (!bd.Connected()) return "";
+    try {
+        auto r = PrimeiraLinha(bd, "select VERSAO_BANCO from GERAL");
+        return r.empty() ? "" : rtl::Trim(r[0]);
+    } catch (const rtl::Exception& e) {
+        ui::MessageBox("", "Ocorreu um erro inesperado.\r\rMensagem: \r\r" + e.Message(), ui::mtError, ui::mbOK);
+        return "";
+    }
+}
+
+void TDMDados::RegistrarEventos() {
+    if (EventosBD.Registered()) EventosBD.UnRegisterEvents();
+    EventosBD.Events().Clear();
+    EventosBD.Events().Add(EventoSessao);
+    EventosBD.RegisterEvents();
+}
+
+void TDMDados::EventosBDEventAlert(const std::string& evento) {
+    if (evento != EventoSessao) return;
+    // The session marked active (1) while the business-management
+    // database is open; a failure is only logged.
+    if (bdQuarv.Connected() && NumeroAcesso > 0) {
+        try {
+            auto tr = CriarTransacaoQuarv(bdQuarv);
+            TIBSQL q(&bdQuarv, tr.get());
+            q.SQL().SetText("update LOG_ACESSO set STATUS = :STATUS where ID_ACESSO = :ID_ACESSO");
+            q.ParamByName("STATUS")->SetAsInteger(1);
+            q.ParamByName("ID_ACESSO")->SetAsInteger(NumeroAcesso);
+            q.ExecQuery();
+            tr->Commit();
+        } catch (const std::exception& e) {
+            GravarLog(std::string("[E] AtualizarStatusSessao: ") + e.what());
+        }
+    }
+    ReafirmarBloqueios();
+}
+
+void TDMDados::GerarEvento(const std::string& evento) {
+    try {
+        auto tr = CriarTransacao();
+        db::TIBScript script(&bdDados, tr.get());
+        script.Script().SetText("set term ^ ;\nexecute block as begin\npost_event " + rtl::QuotedStr(evento) +
+                                ";\nend^\nset term ; ^\n");
+        script.ExecuteScript();
+        tr->Commit();
+    } catch (const std::exception& e) {
+        GravarLog(rtl::Format("[E] GerarEvento [%s] : %s", {evento, std::string(e.what())}));
+    }
+}
+
+// ---- Free routines ----------------------------------------------------------------------
+
+namespace {
+std::unique_ptr<TIBTransaction> NovaTransacao(TIBDatabase& bd) {
+    auto tr = std::make_unique<TIBTransaction>(&bd);
+    for (const char* p : {"read_committed", "rec_version", "nowait"}) tr->Params().Add(p);
+    return tr;
+}
+}  // namespace
+
+db::TIBDatabase& BancoDados() {
+    if (!DMDados) throw rtl::Exception("Módulo de dados não criado");
+    return DMDados->bdDados;
+}
+db::TIBDatabase& BancoQuarv() {
+    if (!DMDados) throw rtl::Exception("Módulo de dados não criado");
+    return DMDados->bdQuarv;
+}
+
+std::unique_ptr<TIBTransaction> CriarTransacao() { return NovaTransacao(BancoDados()); }
+std::unique_ptr<TIBTransaction> CriarTransacaoQuarv(TIBDatabase& bd) { return NovaTransacao(bd); }
+
+rtl::TDateTime DataHoraServidor() {
+    auto tr = CriarTransacao();
+    TIBSQL q(&BancoDados(), tr.get());
+    q.SQL().SetText("select LOCALTIMESTAMP from RDB$DATABASE");
+    q.ExecQuery();
+    const rtl::TDateTime r = q.Fields(0)->AsDateTime();
+    q.Close();
+    tr->Commit();
+    return r;
+}
+
+int64_t GenID(const std::string& gerador, int incremento, TIBDatabase* bd) {
+    const bool valido = !gerador.empty() && std::all_of(gerador.begin(), gerador.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '_' || c == '$';
+    });
+    if (!valido) throw rtl::Exception("Gerador inválido: " + gerador);
+    TIBDatabase& banco = bd ? *bd : BancoQuarv();
+    auto tr = CriarTransacaoQuarv(banco);
+    TIBSQL q(&banco, tr.get());
+    q.SQL().SetText("select gen_id(" + gerador + ", " + std::to_string(incremento) + ") from RDB$DATABASE");
+    q.ExecQuery();
+    const int64_t r = q.Fields(0)->AsInt64();
+    q.Close();
+    tr->Commit();
+    return r;
+}
+
+}  // namespace quarv::vovozez

@@ -1,0 +1,76 @@
+#pragma once
+// The ore-intake program's data module: its own database (lots, seals,
+// shipments, its parameters and report store) and the business-management
+// database (users and rights, members, products, indices, purchases and
+// payables), both opened at start and again on demand; the "sessao" event of
+// the edit lock; the settings of both connections in the program's INI file.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBEvents.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/ui/Component.h"
+
+namespace quarv::vovozez {
+
+class TDMDados : public ui::TComponent {
+public:
+    // Runs the start-up sequence: both connections opened from the settings
+    // (a failure is shown and leaves that connection closed), the delivered
+    // report templates imported, the company keys written.
+    explicit TDMDados(ui::TComponent* AOwner = nullptr);
+    ~TDMDados() override;
+
+    db::TIBDatabase bdDados;   // own database
+    db::TIBDatabase bdQuarv;   // business-management database
+    db::TIBEvents EventosBD;   // "sessao" on bdDados
+
+    bool Conectado() const { return bdQuarv.Connected(); }
+    db::TIBDatabase& BDQuarv() { return bdQuarv; }
+    std::string CaminhoBDDados() const { return caminhoDados_; }
+    std::string NomeBaseDados() const;
+    std::string NomeEmpresa();
+    std::string CNPJEmpresa();
+    std::string EnderecoEmpresa();
+    std::string VersaoBancoDados();
+    std::string VersaoBancoQuarv();
+    std::string LerVersaoBanco(db::TIBDatabase& bd);
+    void RegistrarEventos();
+    void EventosBDEventAlert(const std::string& evento);
+    // Posts the event on the own database; a failure is only logged.
+    void GerarEvento(const std::string& evento);
+    // The database name chosen in the database list at start (empty when the
+    // list was not used).
+    const std::string& GetNomeBaseSelecionada() const { return nomeBaseSelecionada_; }
+
+    // Chooses a database from the list when the own settings name none:
+    // (chosen name, path); false when cancelled. Unset: none is chosen.
+    static std::function<bool(std::string& nome, std::string& caminho)>& EscolherBaseDados();
+
+private:
+    void DataModuleCreate();
+    std::string caminhoDados_;
+    std::string nomeBaseSelecionada_;
+};
+
+// The one instance (null before creation and after freeing).
+extern TDMDados* DMDados;
+
+// A transaction ("read_committed", "rec_version", "nowait") on the own
+// database, or on the connection given.
+std::unique_ptr<db::TIBTransaction> CriarTransacao();
+std::unique_ptr<db::TIBTransaction> CriarTransacaoQuarv(db::TIBDatabase& bd);
+rtl::TDateTime DataHoraServidor();
+// "select gen_id(<gerador>, <incremento>)" on the connection (the
+// business-management one when null); the generator name must be a plain
+// identifier.
+int64_t GenID(const std::string& gerador, int incremento, db::TIBDatabase* bd = nullptr);
+// The own and business-management connection of the running program.
+db::TIBDatabase& BancoDados();
+db::TIBDatabase& BancoQuarv();
+
+}  // namespace quarv::vovozez
