@@ -18,6 +18,7 @@
 #include "fiscal/transport/Conhecimento.h"
 #include "fiscal/transport/ManifestoForm.h"
 #include "payments/boleto/cadastro/Remessa.h"
+#include "payments/boleto/webservices/REZoBoletoWS.h"
 #include "framework/JanelasCadastro.h"
 #include "framework/RelatorioDados.h"
 #include "registers/parameters/UnitParametros.h"
@@ -65,6 +66,8 @@ inline TInicializacao RegistrarQUARVERP() {
     RegistrarTelasConhecimento();
     RegistrarTelasManifesto();
     RegistrarTelasBoleto();
+    // Boletos registered, changed and written off at the banks' APIs.
+    boleto::RegistrarServicosWebBoleto();
     RegistrarEmissao();
     // The NFS-e providers, for the note module and the parameters window.
     nfse::RegistrarProvedoresNFSe();

@@ -8,6 +8,7 @@
 
 #include "business/finance/FinanceiroTeste.h"
 #include "business/issuing/NotasFiscaisAcoes.h"
+#include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "framework/VariantesTeste.h"
@@ -29,6 +30,9 @@
 #include "framework/EdicaoMemoIni.h"
 #include "payments/boleto/ImpBoleto.h"
 #include "payments/boleto/REZoBoleto.h"
+#include "payments/boleto/webservices/REZoBoletoWBancoBrasilAPI.h"
+#include "payments/boleto/webservices/testing/BancoFalso.h"
+#include "platform/rtl/IniFile.h"
 #include "common/ContasIntegracao.h"
 #include "schema/EsquemaTeste.h"
 #include "platform/net/testing/SmtpServer.h"
@@ -775,7 +779,7 @@ public:
                                  t->PercentualMulta, t->MultaValorFixo, t->GetVencimento()});
             t->RetornoWeb() = {};
             t->RetornoWeb().HTTPResultCode = 200;
-            t->RetornoWeb().StatusText = "OK";
+            t->RetornoWeb().JSON = "OK";
             if (f_.Responder) f_.Responder(t->RetornoWeb(), op);
         }
         return true;
@@ -825,7 +829,7 @@ TEST_F(Online, RegistrarAposGerarPelaApiDoBanco) {
     ApiBancoDoBrasil();
     banco.Responder = [](boleto::TREZoBoletoRetornoWS& r, boleto::TOperacao) {
         r.HTTPResultCode = 201;
-        r.TituloRet.EMV = "00020101PIX";
+        r.DadosRet.TituloRet.EMV = "00020101PIX";
     };
     ASSERT_EQ(Gerar(bb, 1), 3);
     dm->RegistrarBoletos(bb);
@@ -837,6 +841,41 @@ TEST_F(Online, RegistrarAposGerarPelaApiDoBanco) {
     EXPECT_DOUBLE_EQ(banco.Envios[0].PercentualMulta, 2.0);
     EXPECT_EQ(Situacoes(), "1:00020101PIX,1:00020101PIX,1:00020101PIX");
     EXPECT_EQ(T("select count(*) from REMESSA"), "0") << "no batch for an online wallet";
+}
+
+// The real web-service front against the fake bank on loopback: the hosts
+// and the test authority from the administrator's file, the boletos
+// registered after generation with one token request, each marked
+// registered with its PIX code.
+TEST_F(Online, RegistrarNoBancoFalsoComUmToken) {
+    boleto::RegistrarServicosWebBoleto();
+    boleto::testews::TBancoFalso falso;
+    const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-bancos.pem";
+    rtl::WriteFileBytes(autoridade, boleto::testews::TBancoFalso::AutoridadePem());
+    {
+        rtl::TIniFile ini(ArquivoIniComum());
+        for (const char* k : {boleto::kBBApiProducao, boleto::kBBTokenProducao})
+            ini.WriteString("BoletoOnline", k, falso.Host());
+        ini.WriteString("BoletoOnline", "Autoridades", autoridade);
+    }
+    TConfiguracaoBoleto c;
+    c.BancoCobranca = bcoBancoBrasil;
+    c.ClientID = falso.ClientID;
+    c.ClientSecret = falso.ClientSecret;
+    c.AccessKey = falso.ChaveApp;
+    c.VinculadoPIX = true;
+    c.Gravar(10, "17", 1, "1234567", bd);
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    dm->RegistrarBoletos(bb);
+    EXPECT_EQ(falso.TokensEmitidos(), 1);
+    const auto chamadas = falso.Chamadas();
+    ASSERT_EQ(chamadas.size(), 3u);
+    for (const auto& ch : chamadas) rtl::teste::GuardarAmostra("boletos-online/bancobrasil", "registro-" + std::to_string(&ch - &chamadas[0] + 1) + ".json", ch.Corpo);
+    const std::string s = Situacoes();
+    EXPECT_EQ(s.substr(0, 8), "1:000201") << s;
+    EXPECT_EQ(std::count(s.begin(), s.end(), ','), 2);
+    EXPECT_EQ(s.find(":-"), std::string::npos) << s;
+    EXPECT_EQ(falso.Boletos().size(), 3u);
 }
 
 // The bank's refusals: nothing recorded; a wallet without API cannot send.
@@ -851,7 +890,7 @@ TEST_F(Online, RecusasDoBancoNaoMudamOBoleto) {
         std::function<void(boleto::TREZoBoletoRetornoWS&)> resposta;
         const char* erro;
     } casos[] = {
-        {"status", [](auto& r) { r.HTTPResultCode = 400; r.StatusText = "Bad Request"; }, "400 Bad Request"},
+        {"status", [](auto& r) { r.HTTPResultCode = 400; r.JSON = "Bad Request"; }, "400 Bad Request"},
         {"rejeicoes",
          [](auto& r) {
              auto& j = r.CriarRejeicaoLista();
@@ -886,12 +925,12 @@ TEST_F(Online, AlterarConsultarEBaixar) {
     const rtl::TDateTime antigo = f("DATA_VENCIMENTO").AsDateTime();
     // The bank holds the title as stored, but for a due date one day earlier.
     banco.Responder = [&](boleto::TREZoBoletoRetornoWS& r, boleto::TOperacao) {
-        r.TituloRet.SeuNumero = FormatarNumeroDocumentoWS(f("NUMERO_DOCUMENTO").AsString(), true);
-        r.TituloRet.EspecieDoc = "DM";
-        r.TituloRet.Vencimento = antigo - 1;
-        r.TituloRet.ValorMoraJuros = f("MORA_DIARIA").AsCurrency();
-        r.TituloRet.ValorMulta = f("MULTA_ATRASO").AsCurrency();
-        r.TituloRet.EstadoTituloCobranca = "7";
+        r.DadosRet.TituloRet.SeuNumero = FormatarNumeroDocumentoWS(f("NUMERO_DOCUMENTO").AsString(), true);
+        r.DadosRet.TituloRet.EspecieDoc = "DM";
+        r.DadosRet.TituloRet.Vencimento = antigo - 1;
+        r.DadosRet.TituloRet.ValorMoraJuros = f("MORA_DIARIA").AsCurrency();
+        r.DadosRet.TituloRet.ValorMulta = f("MULTA_ATRASO").AsCurrency();
+        r.DadosRet.TituloRet.CodigoEstadoTituloCobranca = "7";
     };
     c->AlterarBoletoOnline();
     std::string tipos;
@@ -922,7 +961,7 @@ TEST_F(Online, AlterarConsultarEBaixar) {
     c->BaixarBoletoOnline();
     EXPECT_TRUE(banco.Envios.empty());
     banco.Responder = [&](boleto::TREZoBoletoRetornoWS& r, boleto::TOperacao op) {
-        if (op == boleto::tpConsultaDetalhe) r.TituloRet.DataBaixa = rtl::Date();
+        if (op == boleto::tpConsultaDetalhe) r.DadosRet.TituloRet.DataBaixa = rtl::Date();
     };
     dialogs->ExpectMessage("Confirma o envio da solicitação de baixa do boleto online?", ui::mrYes);
     c->BaixarBoletoOnline();

@@ -1,0 +1,16 @@
+// Every bank client and the front as the engine's web-service factory.
+#include "payments/boleto/webservices/REZoBoletoWBancoBrasilAPI.h"
+#include "payments/boleto/webservices/REZoBoletoWS.h"
+
+namespace quarv::boleto {
+
+void RegistrarServicosWebBoleto() {
+    static const bool clientes = [] {
+        RegistrarBancoBrasilAPI();
+        return true;
+    }();
+    (void)clientes;
+    RegistrarBoletoWS([](TREZoBoleto& b) { return std::make_unique<TBoletoWS>(b); });
+}
+
+}  // namespace quarv::boleto

@@ -1,0 +1,609 @@
+#include "payments/boleto/webservices/REZoBoletoWS.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "payments/boleto/banks/BancoTeste.h"
+#include "payments/boleto/banks/REZoBancoBrasil.h"
+#include "payments/boleto/webservices/REZoBoletoWBancoBrasilAPI.h"
+#include "payments/boleto/webservices/testing/BancoFalso.h"
+#include "platform/json/Json.h"
+#include "platform/rtl/Codec.h"
+#include "platform/rtl/Compress.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/TempFolderTest.h"
+#include "platform/rtl/testing/Amostras.h"
+
+using namespace quarv;
+using namespace quarv::boleto;
+using net::teste::TRespostaTeste;
+
+namespace {
+
+constexpr const char* kAmostrasBB = "boletos-online/bancobrasil";
+
+std::string lerArquivo(const std::string& p) { return rtl::FileExists(p) ? rtl::ReadFileBytes(p) : std::string(); }
+
+// CRC16-CCITT (initial FFFF) of a BR Code up to its CRC field's value.
+std::string crcBRCode(std::string_view texto) {
+    unsigned crc = 0xFFFF;
+    for (unsigned char c : texto) {
+        crc ^= static_cast<unsigned>(c) << 8;
+        for (int i = 0; i < 8; ++i) crc = (crc & 0x8000) ? ((crc << 1) ^ 0x1021) : (crc << 1);
+        crc &= 0xFFFF;
+    }
+    char b[8];
+    std::snprintf(b, sizeof b, "%04X", crc);
+    return b;
+}
+
+TRespostaTeste respostaJSON(int status, std::string corpo) {
+    TRespostaTeste r;
+    r.Status = status;
+    r.Corpo = std::move(corpo);
+    r.ContentType = "application/json";
+    return r;
+}
+
+// ---- Result model ----------------------------------------------------------------------
+
+TEST(ResultadoWS, NovoVazioEAssignAcrescentaRejeicoes) {
+    TREZoBoletoRetornoWS r;
+    EXPECT_EQ(r.HTTPResultCode, 0);
+    EXPECT_TRUE(r.ListaRejeicao.empty());
+    EXPECT_FALSE(r.IndicadorContinuidade);
+    EXPECT_EQ(r.DadosRet.TituloRet.DataBaixa, 0);
+    r.Header.SetAgencia("1234");
+    r.Header.SetAgencia("");
+    EXPECT_EQ(r.Header.Agencia(), "1234");
+
+    TREZoBoletoRetornoWS origem;
+    for (const char* c : {"A1", "B2"}) {
+        TREZoBoletoRejeicao& j = origem.CriarRejeicaoLista();
+        j.Campo = j.Mensagem = j.Valor = j.Codigo = j.Versao = j.Ocorrencia = c;
+    }
+    origem.DadosRet.TituloRet.Mensagem.Add("linha 1");
+    origem.HTTPResultCode = 201;
+    TREZoBoletoRetornoWS destino;
+    destino.CriarRejeicaoLista().Codigo = "própria";
+    destino.Header.SetConta("999");
+    destino.Assign(origem);
+    ASSERT_EQ(destino.ListaRejeicao.size(), 3u);
+    EXPECT_EQ(destino.ListaRejeicao[0].Codigo, "própria");
+    EXPECT_EQ(destino.ListaRejeicao[2].Ocorrencia, "B2");
+    EXPECT_EQ(destino.ListaRejeicao[2].Campo, "B2");
+    EXPECT_EQ(destino.Header.Conta(), "999");
+    EXPECT_EQ(destino.HTTPResultCode, 201);
+    origem.DadosRet.TituloRet.Mensagem.Add("linha 2");
+    EXPECT_EQ(destino.DadosRet.TituloRet.Mensagem.Count(), 1);
+}
+
+// ---- Front: dispatch, pauses, log -------------------------------------------------------------
+
+TEST(FrenteWS, VersaoDasConfiguracoes) {
+    const struct {
+        const char* texto;
+        int versao;
+    } casos[] = {{"V2", 2}, {"v2", 2}, {"2", 2}, {"02", 2}, {"V02", 0}, {"2.0", 0}, {"", 0},
+                 {"V3", 3}, {"3", 3},  {"1", 1}, {"V1", 1}, {"4", 0},   {"x", 0}};
+    for (const auto& c : casos) EXPECT_EQ(VersaoWS(c.texto), c.versao) << c.texto;
+}
+
+// A client that answers every title at once, counting what it is asked.
+class TClienteContador : public TBoletoWSClass {
+public:
+    using TBoletoWSClass::TBoletoWSClass;
+    std::string GerarRemessa() override { return "corpo"; }
+    bool Enviar() override {
+        RetornoWS = "  ok  ";
+        return true;
+    }
+};
+class TLeitorContador : public TRetornoEnvioClass {
+public:
+    using TRetornoEnvioClass::TRetornoEnvioClass;
+    bool RetornoEnvio(int indice) override {
+        REZoBoleto->ListadeBoletos[static_cast<size_t>(indice)]->RetornoWeb().DadosEnviados = DadosEnviados + "|" + RetWS;
+        return true;
+    }
+};
+
+class Frente : public rtl::test::TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        RegistrarLayoutsBoleto();
+        b.Banco.SetTipoCobranca(cobBancoCora);
+        teste::PreencherBeneficiario(b.Cedente, "1234", "5", "98765", "0");
+        b.Configuracoes.Arquivos.PathGravarRegistro = Path("log/novo");
+        b.Configuracoes.Arquivos.LogNivel = logParanoico;
+    }
+    TREZoBoleto b;
+};
+
+TEST_F(Frente, PausaDepoisDeCadaLoteDeTitulos) {
+    RegistrarClientesWS(cobBancoCora, [](TBoletoWS& f, int versao) {
+        TParClientesWS p;
+        p.Requisicao = std::make_unique<TClienteContador>(&f);
+        p.Requisicao->LoteRequisicoes = versao == 0 ? 2 : 0;
+        p.Requisicao->IntervaloLote = 1000;
+        p.Retorno = std::make_unique<TLeitorContador>(f.REZoBoleto);
+        return p;
+    });
+    for (int i = 0; i < 5; ++i) teste::TituloComSacado(b, "1", std::to_string(i + 1), "10,00");
+    TBoletoWS front(b);
+    std::vector<std::string> eventos;
+    front.Pausar = [&](int ms) { eventos.push_back("pausa " + std::to_string(ms)); };
+    // Each title's answer is read before the pause that follows it.
+    for (auto& t : b.ListadeBoletos) t->RetornoWeb().DadosEnviados.clear();
+    EXPECT_TRUE(front.Enviar());
+    EXPECT_EQ(eventos, (std::vector<std::string>{"pausa 1000", "pausa 1000"}));
+    EXPECT_EQ(b.ListadeBoletos[4]->RetornoWeb().DadosEnviados, "corpo|ok");
+    // Version 1 asks for no pause.
+    b.Configuracoes.WebService.VersaoDF = "V1";
+    TBoletoWS outra(b);
+    eventos.clear();
+    outra.Pausar = [&](int) { eventos.push_back("pausa"); };
+    outra.Enviar();
+    EXPECT_TRUE(eventos.empty());
+    RegistrarClientesWS(cobBancoCora, nullptr);
+}
+
+TEST_F(Frente, TipoSemClienteEIntegradoraNaoImplementados) {
+    RegistrarServicosWebBoleto();
+    teste::TituloComSacado(b, "1", "1", "10,00");
+    b.Banco.SetTipoCobranca(cobBancoAilos);
+    try {
+        b.Enviar();
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_EQ(e.Message(), "Erro: TBoletoWSClassMetodo Gerar Remessa nao Implementado ");
+    }
+    b.Banco.SetTipoCobranca(cobBancoDoBrasilAPI);
+    b.Cedente.IntegradoraBoleto = tibKobana;
+    EXPECT_THROW(b.Enviar(), EREZoBoleto);
+    const std::string log = lerArquivo(Path("log/novo/ArqBoletoWS.log"));
+    EXPECT_NE(log.find(" - Falha Envio: TBoletoWSClassMetodo Gerar Remessa nao Implementado "), std::string::npos) << log;
+    EXPECT_EQ(b.Configuracoes.Arquivos.NomeArquivoLog, "ArqBoletoWS.log");
+    // An empty list with another operation than the list query is refused by the engine.
+    b.ListadeBoletos.clear();
+    EXPECT_THROW(b.Enviar(), EREZoBoleto);
+}
+
+TEST_F(Frente, NiveisDoLogEMascaraDeCredenciais) {
+    b.Cedente.CedenteWS.ClientSecret = "segredo-do-cliente";
+    struct Caso {
+        TNivelLog nivel;
+        bool tratar;
+        bool nivel1, nivel4;
+    } casos[] = {{logNenhum, false, false, false},
+                 {logSimples, false, true, false},
+                 {logParanoico, false, true, true},
+                 {logNenhum, true, true, true}};
+    int n = 0;
+    for (const Caso& c : casos) {
+        b.Configuracoes.Arquivos.LogNivel = c.nivel;
+        b.Configuracoes.Arquivos.PathGravarRegistro = Path("niveis");
+        b.Configuracoes.Arquivos.NomeArquivoLog = "caso" + std::to_string(++n) + ".log";
+        std::vector<std::string> vistas;
+        b.Configuracoes.Arquivos.OnGravarLog = [&](const std::string& l, bool& tratado) {
+            vistas.push_back(l);
+            tratado = c.tratar;
+        };
+        rtl::ForceDirectories(Path("niveis"));
+        TBoletoWS front(b);
+        front.GravarLog("linha um", 1);
+        front.GravarLog("Authorization: Bearer abc.def\r\nbody client_secret=xyz&password=p1 segredo-do-cliente", 4);
+        front.GravarLog("nada", 0);
+        const std::string log = lerArquivo(front.ArquivoLog());
+        EXPECT_EQ(log.find("linha um") != std::string::npos, c.nivel1) << n;
+        EXPECT_EQ(log.find("Authorization") != std::string::npos, c.nivel4) << n;
+        EXPECT_EQ(log.find("nada"), std::string::npos);
+        ASSERT_EQ(vistas.size(), 2u);
+        EXPECT_EQ(vistas[1], "Authorization: Bearer ********\r\nbody client_secret=********&password=******** ********");
+        if (!log.empty()) {
+            struct stat st{};
+            ASSERT_EQ(::stat(front.ArquivoLog().c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u);
+            // "dd/mm/yy hh:nn:ss:zzz -03:00 - text"
+            EXPECT_EQ(log[2], '/');
+            EXPECT_EQ(log.substr(21, 1), " ");
+            EXPECT_EQ(log.substr(28, 3), " - ");
+        }
+    }
+}
+
+TEST_F(Frente, PastaDoLogCriadaSoComNivel) {
+    b.Configuracoes.Arquivos.LogNivel = logNenhum;
+    b.Configuracoes.Arquivos.PathGravarRegistro = Path("naocriada");
+    b.Configuracoes.Arquivos.NomeArquivoLog = "";
+    TBoletoWS a(b);
+    EXPECT_FALSE(rtl::DirectoryExists(Path("naocriada")));
+    EXPECT_EQ(a.ArquivoLog(), "ArqBoletoWS.log");
+    b.Configuracoes.Arquivos.LogNivel = logSimples;
+    TBoletoWS c(b);
+    EXPECT_TRUE(rtl::DirectoryExists(Path("naocriada")));
+    EXPECT_EQ(c.ArquivoLog(), Path("naocriada") + "/ArqBoletoWS.log");
+}
+
+TEST(RespostaWS, CompactadaDentroDoLimite) {
+    EXPECT_EQ(DescompactarRespostaWS(rtl::GzipCompress("{\"a\":1}")), "{\"a\":1}");
+    EXPECT_EQ(DescompactarRespostaWS(rtl::Deflate("texto", rtl::TZFormat::Zlib)), "texto");
+    EXPECT_EQ(DescompactarRespostaWS("texto simples"), "texto simples");
+    const std::string quebrado = std::string("\x1f\x8b\x08", 3) + "lixo";
+    EXPECT_EQ(DescompactarRespostaWS(quebrado), quebrado);
+    const std::string bomba = rtl::GzipCompress(std::string(kLimiteRespostaBoletoWS + 1, '0'), 9);
+    EXPECT_THROW(DescompactarRespostaWS(bomba), EREZoBoletoWSException);
+}
+
+// ---- JWT -----------------------------------------------------------------------------------------------
+
+TEST(AssinadorJWT, TokenVerificadoPeloPyJWTEAssinaturaDeterministica) {
+    const auto& cert = testews::TBancoFalso::CertificadoCliente();
+    std::string crlf = rtl::StringReplace(cert.KeyPem, "\n", "\r\n", rtl::rfReplaceAll);
+    TREZoJWTAuth a(cert.KeyPem), b(crlf);
+    const std::string claims = R"({"aud":"https://banco.exemplo/token","sub":"cliente","iat":1700000000,"jti":"x1"})";
+    const std::string jwt = a.GerarJWT(claims);
+    EXPECT_EQ(jwt, b.GerarJWT(claims));
+    const std::vector<std::string> partes = rtl::SplitString(jwt, ".");
+    ASSERT_EQ(partes.size(), 3u);
+    EXPECT_EQ(partes[0], TREZoJWTAuth::Base64URL(R"({"alg": "RS256","typ": "JWT"})", true));
+    EXPECT_EQ(jwt.find_first_of("=+/ \r\n"), std::string::npos);
+    EXPECT_EQ(TREZoJWTAuth::Base64URL("ab", true), "YWI");
+    EXPECT_THROW(TREZoJWTAuth("não é chave").Assinar("x"), rtl::Exception);
+
+    const std::string pasta = rtl::teste::PastaAmostras("boletos-online/jwt");
+    std::ofstream(pasta + "/cert.pem") << cert.CertPem;
+    std::ofstream(pasta + "/token.jwt") << jwt;
+    const std::string script =
+        "import jwt,sys\n"
+        "from cryptography.x509 import load_pem_x509_certificate\n"
+        "c=load_pem_x509_certificate(open(sys.argv[1],'rb').read())\n"
+        "d=jwt.decode(open(sys.argv[2]).read(),c.public_key(),algorithms=['RS256'],audience='https://banco.exemplo/token')\n"
+        "sys.exit(0 if d['sub']=='cliente' else 3)\n";
+    std::ofstream(pasta + "/verificar.py") << script;
+    const std::string cmd = "/usr/bin/python3 '" + pasta + "/verificar.py' '" + pasta + "/cert.pem' '" + pasta + "/token.jwt'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+}
+
+// ---- Banco do Brasil -------------------------------------------------------------------------------------
+
+class BancoBrasilAPI : public rtl::test::TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        RegistrarLayoutsBoleto();
+        RegistrarServicosWebBoleto();
+        b.Banco.SetTipoCobranca(cobBancoDoBrasilAPI);
+        teste::PreencherBeneficiario(b.Cedente, "1234", "5", "98765", "0");
+        b.Cedente.Convenio = "1234567";
+        b.Cedente.Modalidade = "35";
+        b.Cedente.Cidade = "São Paulo";
+        b.Cedente.CEP = "01310-100";
+        b.Cedente.CedenteWS.IndicadorPix = true;
+        banco.ConfigurarBancoBrasil(b);
+        b.Configuracoes.WebService.TimeOut = 20000;
+        b.Configuracoes.Arquivos.PathGravarRegistro = Path("log");
+        b.Configuracoes.Arquivos.NomeArquivoLog = "bb.log";
+        b.Configuracoes.Arquivos.LogNivel = logParanoico;
+    }
+    TREZoTitulo& Titulo(const std::string& nn) {
+        TREZoTitulo& t = teste::TituloComSacado(b, "17", nn, "150,00");
+        t.EspecieDoc = "DM";
+        return t;
+    }
+    bool Enviar(TOperacao op) {
+        b.Configuracoes.WebService.Operacao = op;
+        return b.Enviar();
+    }
+    std::string Log() const { return lerArquivo(Path("log/bb.log")); }
+    void GuardarCorpos(const std::string& nome) {
+        int i = 0;
+        for (const auto& r : banco.Chamadas()) {
+            ++i;
+            rtl::teste::GuardarAmostra(kAmostrasBB, nome + "-" + std::to_string(i) + ".txt",
+                                       r.Metodo + " " + r.Caminho + "\n\n" + r.Corpo);
+        }
+        rtl::teste::GuardarAmostra(kAmostrasBB, nome + ".log", Log());
+    }
+    testews::TBancoFalso banco;
+    TREZoBoleto b;
+};
+
+TEST_F(BancoBrasilAPI, CorpoDoRegistroIgualAoEsperado) {
+    TREZoTitulo& t = Titulo("1");
+    t.CodigoMoraJuros = VALOR_POR_DIA;
+    t.ValorMoraJuros = 0.5;
+    t.DataMulta = t.GetVencimento() + 1;
+    t.PercentualMulta = 2;
+    t.MultaValorFixo = false;
+    t.TipoDesconto = 1;
+    t.ValorDesconto = rtl::StrToCurr("5,25");
+    t.DataDesconto = t.GetVencimento() - 5;
+    t.NumeroDocumento = "nf/123-ç";
+    t.SeuNumero.clear();
+    TBoletoWS front(b);
+    b.Configuracoes.WebService.Operacao = tpInclui;
+    front.DefinirClasseWS(cobBancoDoBrasilAPI);
+    front.BancoWS->Titulo = &t;
+    const std::string corpo = front.BancoWS->GerarRemessa();
+    rtl::teste::GuardarAmostra(kAmostrasBB, "registro.json", corpo);
+    EXPECT_EQ(corpo,
+              R"({"numeroConvenio":1234567,"numeroCarteira":17,"numeroVariacaoCarteira":35,"codigoModalidade":1,)"
+              R"("dataEmissao":"01.05.2024","dataVencimento":"20.05.2024","valorOriginal":150,"valorAbatimento":0,)"
+              R"("quantidadeDiasProtesto":0,"codigoAceite":"N","codigoTipoTitulo":2,"descricaoTipoTitulo":"DM",)"
+              R"("indicadorPermissaoRecebimentoParcial":"S","campoUtilizacaoBeneficiario":"NF123-",)"
+              R"("numeroTituloBeneficiario":"NF/123-Ç","numeroTituloCliente":"00012345670000000001",)"
+              R"("mensagemBloquetoOcorrencia":"","desconto":{"tipo":1,"dataExpiracao":"15.05.2024","valor":5.25},)"
+              R"("jurosMora":{"tipo":1,"valor":0.5},"multa":{"tipo":2,"data":"21.05.2024","porcentagem":2},)"
+              R"("pagador":{"tipoInscricao":1,"numeroInscricao":12345678909,"nome":"José da Silva",)"
+              R"("endereco":"Rua A 10","cep":88000100,"cidade":"Florianópolis","bairro":"Centro","uf":"SC"},)"
+              R"("indicadorPix":"S"})");
+}
+
+TEST_F(BancoBrasilAPI, CorposDasAlteracoesPorTipo) {
+    TREZoTitulo& t = Titulo("1");
+    t.ValorMoraJuros = 1.5;
+    t.DataMulta = t.GetVencimento() + 1;
+    t.PercentualMulta = 3.2;
+    t.MultaValorFixo = true;
+    TBoletoWS front(b);
+    b.Configuracoes.WebService.Operacao = tpAltera;
+    front.DefinirClasseWS(cobBancoDoBrasilAPI);
+    front.BancoWS->Titulo = &t;
+    const struct {
+        TREZoTipoOcorrencia tipo;
+        const char* corpo;
+    } casos[] = {
+        {7, R"({"numeroConvenio":1234567,"indicadorNovaDataVencimento":"S","alteracaoData":{"novaDataVencimento":"20.05.2024"}})"},
+        {37, R"({"numeroConvenio":1234567,"indicadorCobrarJuros":"S","juros":{"tipoJuros":3}})"},
+        {50, R"({"numeroConvenio":1234567,"indicadorCobrarMulta":"S","multa":{"tipoMulta":1,"dataInicioMulta":"21.05.2024","valorMulta":3.2}})"},
+        {18, R"({"numeroConvenio":1234567,"indicadorAlterarSeuNumero":"S","alteracaoSeuNumero":{"codigoSeuNumero":"SEU-1"}})"},
+        {54, R"({"numeroConvenio":1234567,"indicadorAlterarAbatimento":"S"})"},
+        {64, R"({"numeroConvenio":1234567})"},
+        {52, R"({"numeroConvenio":1234567,"indicadorAlterarDesconto":"S","alteracaoDesconto":{"tipoPrimeiroDesconto":2,)"
+             R"("novoPercentualPrimeiroDesconto":3,"novaDataLimitePrimeiroDesconto":"18.05.2024"}})"},
+    };
+    for (const auto& c : casos) {
+        if (c.tipo == 52) {
+            t.TipoDesconto = 2;
+            t.ValorDesconto = rtl::Currency(3);
+            t.DataDesconto = t.GetVencimento() - 2;
+        }
+        t.OcorrenciaOriginal.Tipo = c.tipo;
+        const std::string corpo = front.BancoWS->GerarRemessa();
+        EXPECT_EQ(corpo, c.corpo) << c.tipo;
+        rtl::teste::GuardarAmostra(kAmostrasBB, "alteracao-" + std::to_string(c.tipo) + ".json", corpo);
+    }
+    b.Configuracoes.WebService.Operacao = tpCancelar;
+    try {
+        front.BancoWS->GerarRemessa();
+        FAIL();
+    } catch (const EREZoBoletoWSException& e) {
+        EXPECT_EQ(e.Message(), "TBoletoW_BancoBrasil_APIOperação CANCELAR_BOLETO nao Implementado para este Banco");
+    }
+}
+
+TEST_F(BancoBrasilAPI, DoisBoletosComUmTokenEPIX) {
+    b.KeySoftwareHouse = "12345678000199";
+    Titulo("1");
+    Titulo("2");
+    EXPECT_TRUE(Enviar(tpInclui));
+    EXPECT_EQ(banco.TokensEmitidos(), 1);
+    const auto chamadas = banco.Chamadas();
+    ASSERT_EQ(chamadas.size(), 2u);
+    for (const auto& c : chamadas) {
+        EXPECT_EQ(c.Metodo, "POST");
+        EXPECT_EQ(c.Caminho, "/cobrancas/v2/boletos");
+        EXPECT_EQ(c.Parametro("gw-dev-app-key"), "chave-app-bb-3141");
+        EXPECT_EQ(c.Cabecalho("x-bb-portal-devx-cnpj-parceiro"), "12345678000199");
+        EXPECT_EQ(c.Cabecalho("Accept"), "application/json");
+    }
+    EXPECT_EQ(chamadas[0].Cabecalho("Authorization"), chamadas[1].Cabecalho("Authorization"));
+    for (int i = 0; i < 2; ++i) {
+        TREZoTitulo& t = *b.ListadeBoletos[static_cast<size_t>(i)];
+        const TREZoBoletoRetornoWS& r = t.RetornoWeb();
+        EXPECT_EQ(r.HTTPResultCode, 201);
+        EXPECT_TRUE(r.ListaRejeicao.empty());
+        EXPECT_EQ(r.DadosRet.TituloRet.NossoNumero, "0001234567000000000" + std::to_string(i + 1));
+        EXPECT_EQ(r.DadosRet.TituloRet.IdTituloBanco, std::to_string(i + 1));
+        EXPECT_EQ(r.DadosRet.TituloRet.Contrato, "19581316");
+        EXPECT_EQ(r.Header.Operacao, tpInclui);
+        EXPECT_EQ(r.DadosEnviados, chamadas[static_cast<size_t>(i)].Corpo);
+        // The BR Code's CRC checks out and the title carries it.
+        const std::string& emv = r.DadosRet.TituloRet.EMV;
+        ASSERT_GT(emv.size(), 8u);
+        EXPECT_EQ(emv.substr(emv.size() - 8, 4), "6304");
+        EXPECT_EQ(emv.substr(emv.size() - 4), crcBRCode(emv.substr(0, emv.size() - 4)));
+        EXPECT_EQ(t.GetQrCode().EMV(), emv);
+    }
+    GuardarCorpos("registro-dois");
+    const std::string log = Log();
+    const std::vector<std::string> segredos = {banco.ClientSecret, banco.ChaveApp, "tokbb-1-x9f3k2",
+                                               rtl::Base64Encode(banco.ClientID + ":" + banco.ClientSecret)};
+    for (const std::string& s : segredos)
+        EXPECT_EQ(log.find(s), std::string::npos) << s;
+    EXPECT_NE(log.find("Authorization: Bearer ********"), std::string::npos);
+    EXPECT_NE(log.find("José da Silva"), std::string::npos);
+}
+
+TEST_F(BancoBrasilAPI, AlteracaoConsultaEBaixa) {
+    Titulo("7");
+    ASSERT_TRUE(Enviar(tpInclui));
+    TREZoTitulo& t = *b.ListadeBoletos[0];
+    t.SetVencimento(t.GetVencimento() + 10);
+    t.OcorrenciaOriginal.Tipo = 7;
+    ASSERT_TRUE(Enviar(tpAltera));
+    EXPECT_EQ(banco.Boletos().at("00012345670000000007").Vencimento, "30.05.2024");
+    EXPECT_GT(t.RetornoWeb().DadosRet.Comprovante.Data, 0);
+    const std::string id = "00012345670000000007";
+    banco.AlterarBoleto(id, 6, 31);
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    const TREZoBoletoTituloRet& r = t.RetornoWeb().DadosRet.TituloRet;
+    EXPECT_EQ(r.CodigoEstadoTituloCobranca, "6");
+    EXPECT_EQ(r.EstadoTituloCobranca, "LIQUIDADO ANTERIORMENTE");
+    EXPECT_EQ(r.ValorDocumento, rtl::Currency(150));
+    EXPECT_EQ(r.CodigoMulta, 2);
+    EXPECT_GT(r.DataBaixa, 0);
+    banco.AlterarBoleto(id, 1, 0);
+    ASSERT_TRUE(Enviar(tpBaixa));
+    EXPECT_GT(t.RetornoWeb().DadosRet.TituloRet.DataBaixa, 0);
+    EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.HoraBaixa, "10:11:12");
+    EXPECT_EQ(banco.Boletos().at(id).Estado, 7);
+    const auto chamadas = banco.Chamadas();
+    ASSERT_EQ(chamadas.size(), 4u);
+    EXPECT_EQ(chamadas[1].Metodo, "PATCH");
+    EXPECT_EQ(chamadas[1].Caminho, "/cobrancas/v2/boletos/" + id);
+    EXPECT_EQ(chamadas[2].Metodo, "GET");
+    EXPECT_EQ(chamadas[2].Parametro("numeroConvenio"), "1234567");
+    EXPECT_TRUE(chamadas[2].Corpo.empty());
+    EXPECT_EQ(chamadas[3].Corpo, R"({"numeroConvenio":1234567})");
+    EXPECT_EQ(chamadas[3].Caminho, "/cobrancas/v2/boletos/" + id + "/baixar");
+    // Each send asks for a token of its own.
+    EXPECT_EQ(banco.TokensEmitidos(), 4);
+    GuardarCorpos("alteracao-consulta-baixa");
+}
+
+TEST_F(BancoBrasilAPI, RejeicoesEAnswersVazias) {
+    Titulo("1");
+    banco.Proxima(respostaJSON(400, R"({"erros":[{"codigo":"4874915","versao":"1","mensagem":"Nosso número já existe",)"
+                                    R"("ocorrencia":"CBR0001"},{"codigoMensagem":"22","versaoMensagem":"2","textoMensagem":"Outro"}]})"));
+    EXPECT_FALSE(Enviar(tpInclui));
+    const TREZoBoletoRetornoWS& r = b.ListadeBoletos[0]->RetornoWeb();
+    EXPECT_EQ(r.HTTPResultCode, 400);
+    ASSERT_EQ(r.ListaRejeicao.size(), 2u);
+    EXPECT_EQ(r.ListaRejeicao[0].Codigo, "4874915");
+    EXPECT_EQ(r.ListaRejeicao[0].Ocorrencia, "CBR0001");
+    EXPECT_EQ(r.ListaRejeicao[1].Mensagem, "Outro");
+    EXPECT_NE(r.JSON.find("Nosso número já existe"), std::string::npos);
+
+    const struct {
+        int status;
+        size_t rejeicoes;
+        const char* codigo;
+    } vazias[] = {{404, 1, "404"}, {503, 1, "503"}, {500, 0, ""}};
+    for (const auto& c : vazias) {
+        b.ListadeBoletos[0]->RetornoWeb() = {};
+        banco.Proxima(respostaJSON(c.status, ""));
+        EXPECT_FALSE(Enviar(tpConsultaDetalhe));
+        const TREZoBoletoRetornoWS& v = b.ListadeBoletos[0]->RetornoWeb();
+        EXPECT_EQ(v.HTTPResultCode, c.status);
+        ASSERT_EQ(v.ListaRejeicao.size(), c.rejeicoes) << c.status;
+        if (c.rejeicoes) {
+            EXPECT_EQ(v.ListaRejeicao[0].Codigo, c.codigo);
+        }
+    }
+    // A compressed answer is inflated before it is read.
+    banco.SetGzip(true);
+    b.ListadeBoletos[0]->RetornoWeb() = {};
+    EXPECT_TRUE(Enviar(tpInclui));
+    EXPECT_EQ(b.ListadeBoletos[0]->RetornoWeb().DadosRet.TituloRet.Contrato, "19581316");
+}
+
+TEST_F(BancoBrasilAPI, FalhasDeTokenTransporteECertificado) {
+    Titulo("1");
+    b.Cedente.CedenteWS.ClientSecret = "errado-segredo";
+    try {
+        Enviar(tpInclui);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_EQ(e.Message(), "Erro: Falha na Autenticação: HTTP_Code=401 Erro=Credenciais do cliente inválidas");
+    }
+    EXPECT_TRUE(banco.Chamadas().empty());
+    b.Cedente.CedenteWS.ClientSecret = banco.ClientSecret;
+    // A token answer without a token stops the send: no request with an empty bearer.
+    banco.TokenSemAccessToken = true;
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+    EXPECT_TRUE(banco.Chamadas().empty());
+    banco.TokenSemAccessToken = false;
+    // Time-out.
+    TRespostaTeste lenta = respostaJSON(201, "{}");
+    lenta.AtrasoMs = 3000;
+    banco.Proxima(lenta);
+    b.Configuracoes.WebService.TimeOut = 300;
+    try {
+        Enviar(tpInclui);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_TRUE(rtl::StartsStr("Erro: ", e.Message())) << e.Message();
+        EXPECT_NE(e.Message().find("HTTP_Code=0"), std::string::npos) << e.Message();
+    }
+    EXPECT_TRUE(b.ListadeBoletos[0]->RetornoWeb().DadosRet.TituloRet.NossoNumero.empty());
+    // A server whose certificate no trusted authority issued.
+    b.Configuracoes.WebService.TimeOut = 20000;
+    b.Configuracoes.WebService.AutoridadesConfiaveis.clear();
+    try {
+        Enviar(tpInclui);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_NE(e.Message().find("Falha na Autenticação"), std::string::npos) << e.Message();
+    }
+    EXPECT_TRUE(b.ListadeBoletos[0]->RetornoWeb().DadosRet.TituloRet.NossoNumero.empty());
+    EXPECT_TRUE(banco.Boletos().empty());
+}
+
+TEST_F(BancoBrasilAPI, TokenNaURLEmProducao) {
+    b.Configuracoes.WebService.Ambiente = tawsProducao;
+    Titulo("1");
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto todas = banco.Recebidas();
+    ASSERT_FALSE(todas.empty());
+    const auto& token = todas.front();
+    EXPECT_EQ(token.Caminho, "/oauth/token");
+    EXPECT_TRUE(token.Corpo.empty());
+    EXPECT_EQ(token.Parametro("grant_type"), "client_credentials");
+    EXPECT_EQ(token.Parametro("scope"), "cobrancas.boletos-info cobrancas.boletos-requisicao");
+    const std::string log = Log();
+    EXPECT_NE(log.find("URL: [POST] " + banco.Host() +
+                       "/oauth/token?grant_type=client_credentials&scope=cobrancas.boletos-info%20cobrancas.boletos-requisicao"),
+              std::string::npos)
+        << log;
+}
+
+TEST_F(BancoBrasilAPI, ConsultaDeListaComFiltroEPaginas) {
+    TREZoBoletoWSFiltroConsulta& f = b.Configuracoes.WebService.Filtro;
+    try {
+        Enviar(tpConsulta);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_EQ(e.Message(),
+                  "Erro: TBoletoW_BancoBrasil_API Obrigatório informar o indicadorSituacao diferente de isbNenhum. ");
+    }
+    f.IndicadorSituacao = 1;
+    f.CNPJCPFPagador = "123.456.789-09";
+    f.DataVencimento.DataFinal = rtl::EncodeDate(2024, 6, 30);
+    f.IndiceContinuidade = 300;
+    banco.Proxima(respostaJSON(
+        200, R"({"indicadorContinuidade":"S","proximoIndice":600,"boletos":[)"
+             R"({"numeroBoletoBB":"00012345670000000001","dataVencimento":"20.05.2024","valorOriginal":150.5,"codigoEstadoTituloCobranca":1,"estadoTituloCobranca":"Normal"},)"
+             R"({"numeroBoletoBB":"00012345670000000002","dataVencimento":"21.05.2024","valorOriginal":10},)"
+             R"({"numeroBoletoBB":"00012345670000000003","dataVencimento":"22.05.2024","valorOriginal":1}]})"));
+    EXPECT_TRUE(Enviar(tpConsulta));
+    const auto chamadas = banco.Chamadas();
+    ASSERT_EQ(chamadas.size(), 1u);
+    EXPECT_EQ(chamadas[0].Metodo, "GET");
+    EXPECT_EQ(chamadas[0].Parametro("indicadorSituacao"), "A");
+    EXPECT_EQ(chamadas[0].Parametro("indice"), "300");
+    // The keys in their order, as logged (the application key masked).
+    EXPECT_NE(Log().find("/cobrancas/v2/boletos?gw-dev-app-key=********&indicadorSituacao=A&agenciaBeneficiario=1234&"
+                         "contaBeneficiario=000000098765&cpfPagador=123456789&digitoCPFPagador=09&"
+                         "dataFimVencimento=30.06.2024&indice=300"),
+              std::string::npos)
+        << Log();
+    ASSERT_EQ(b.ListaRetornoWeb.size(), 3u);
+    for (const auto& r : b.ListaRetornoWeb) {
+        EXPECT_TRUE(r->IndicadorContinuidade);
+        EXPECT_EQ(r->ProximoIndice, 600);
+    }
+    EXPECT_EQ(b.ListaRetornoWeb[0]->DadosRet.TituloRet.ValorDocumento, rtl::StrToCurr("150,5"));
+    EXPECT_EQ(b.ListaRetornoWeb[2]->DadosRet.TituloRet.NossoNumero, "00012345670000000003");
+    EXPECT_EQ(b.ListaRetornoWeb[0]->DadosRet.TituloRet.Vencimento, rtl::EncodeDate(2024, 5, 20));
+    GuardarCorpos("consulta-lista");
+}
+
+}  // namespace

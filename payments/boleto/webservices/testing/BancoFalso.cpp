@@ -1,0 +1,286 @@
+#include "payments/boleto/webservices/testing/BancoFalso.h"
+
+#include <ctime>
+
+#include "payments/boleto/REZoBoleto.h"
+#include "payments/boleto/webservices/REZoBoletoWBancoBrasilAPI.h"
+#include "payments/pix/REZoPIXBRCode.h"
+#include "platform/json/Json.h"
+#include "platform/rtl/Codec.h"
+#include "platform/rtl/Compress.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv::boleto::testews {
+
+using net::teste::TRequisicaoTeste;
+using net::teste::TRespostaTeste;
+
+namespace {
+
+constexpr const char* kBaseBB = "/cobrancas/v2/boletos";
+
+std::string hoje() {
+    const std::time_t t = std::time(nullptr);
+    std::tm l{};
+    localtime_r(&t, &l);
+    char b[16];
+    std::strftime(b, sizeof b, "%d.%m.%Y", &l);
+    return b;
+}
+
+std::string erroBB(const std::string& mensagem) {
+    json::TJSONObject o;
+    json::TJSONObject& e = o.AddArray("erros").AddObject();
+    e.AddPair("codigo", "4678420");
+    e.AddPair("versao", "1");
+    e.AddPair("mensagem", mensagem);
+    e.AddPair("ocorrencia", "CBR00001");
+    return o.ToJSON();
+}
+
+bool dataBB(const std::string& s) {
+    return s.size() == 10 && s[2] == '.' && s[5] == '.' && rtl::IsDigits(s.substr(0, 2) + s.substr(3, 2) + s.substr(6));
+}
+
+std::string emvFalso(const std::string& id) {
+    TREZoPIXQRCodeDinamico qr;
+    qr.SetIgnoreErrors(true);
+    qr.SetMerchantName("EMPRESA TESTE");
+    qr.SetMerchantCity("SAO PAULO");
+    qr.SetPostalCode("01310100");
+    qr.SetURL("qrcodepix.bb.com.br/pix/v2/" + id);
+    return qr.AsString();
+}
+
+}  // namespace
+
+TBancoFalso::TBancoFalso(TOpcoesBancoFalso opcoes) {
+    net::teste::TOpcoesServidorTeste o;
+    o.ExigirCertificadoCliente = opcoes.ExigirCertificadoCliente;
+    servidor_ = std::make_unique<net::teste::TServidorTeste>(o);
+    for (const char* m : {"GET", "POST", "PATCH", "PUT", "DELETE"})
+        servidor_->Rota(m, "*", [this](const TRequisicaoTeste& r) { return apiBB(r); });
+    servidor_->Rota("POST", "/oauth/token", [this](const TRequisicaoTeste& r) { return tokenBB(r); });
+}
+
+TBancoFalso::~TBancoFalso() = default;
+
+std::string TBancoFalso::Host() const {
+    std::string u = servidor_->Url("/");
+    if (!u.empty() && u.back() == '/') u.pop_back();
+    return u;
+}
+
+const std::string& TBancoFalso::AutoridadePem() { return net::teste::TServidorTeste::Autoridade().CertPem; }
+
+const xml::teste::TCertificadoTeste& TBancoFalso::CertificadoCliente() {
+    static const xml::teste::TCertificadoTeste c = net::teste::TServidorTeste::EmitirCertificadoCliente("quarv-boletos");
+    return c;
+}
+
+void TBancoFalso::ConfigurarBancoBrasil(TREZoBoleto& b) const {
+    TREZoWebService& w = b.Configuracoes.WebService;
+    for (const char* k : {kBBApiProducao, kBBApiHomologacao, kBBTokenProducao, kBBTokenSandbox}) w.Enderecos[k] = Host();
+    w.AutoridadesConfiaveis = AutoridadePem();
+    TREZoCedenteWS& c = b.Cedente.CedenteWS;
+    c.ClientID = ClientID;
+    c.ClientSecret = ClientSecret;
+    c.KeyUser = ChaveApp;
+    c.Scope = "cobrancas.boletos-info%20cobrancas.boletos-requisicao";
+}
+
+void TBancoFalso::Proxima(TRespostaTeste resposta) {
+    std::lock_guard<std::mutex> l(mutex_);
+    proximas_.push_back(std::move(resposta));
+}
+
+void TBancoFalso::RevogarTokens() {
+    std::lock_guard<std::mutex> l(mutex_);
+    tokens_.clear();
+}
+
+int TBancoFalso::TokensEmitidos() const {
+    std::lock_guard<std::mutex> l(mutex_);
+    return emitidos_;
+}
+
+void TBancoFalso::SetGzip(bool gzip) {
+    std::lock_guard<std::mutex> l(mutex_);
+    gzip_ = gzip;
+}
+
+std::vector<TRequisicaoTeste> TBancoFalso::Chamadas() const {
+    std::vector<TRequisicaoTeste> r;
+    for (TRequisicaoTeste& q : servidor_->Recebidas())
+        if (!rtl::StartsStr("/oauth/", q.Caminho)) r.push_back(std::move(q));
+    return r;
+}
+
+std::map<std::string, TBoletoFalso> TBancoFalso::Boletos() const {
+    std::lock_guard<std::mutex> l(mutex_);
+    return boletos_;
+}
+
+void TBancoFalso::AlterarBoleto(const std::string& id, int estado, int tipoBaixa) {
+    std::lock_guard<std::mutex> l(mutex_);
+    TBoletoFalso& b = boletos_[id];
+    b.Id = id;
+    b.Estado = estado;
+    b.TipoBaixa = tipoBaixa;
+    if (estado == 6) b.RecebidoEm = hoje();
+}
+
+TRespostaTeste TBancoFalso::json(int status, const std::string& corpo) const {
+    TRespostaTeste r;
+    r.Status = status;
+    r.ContentType = "application/json";
+    if (gzip_ && !corpo.empty()) {
+        r.Corpo = rtl::GzipCompress(corpo);
+        r.Cabecalhos.emplace_back("Content-Encoding", "gzip");
+    } else {
+        r.Corpo = corpo;
+    }
+    return r;
+}
+
+TRespostaTeste TBancoFalso::tokenBB(const TRequisicaoTeste& r) {
+    std::lock_guard<std::mutex> l(mutex_);
+    const std::string esperado = "Basic " + rtl::Base64Encode(ClientID + ":" + ClientSecret);
+    if (r.Cabecalho("Authorization") != esperado) {
+        return json(401, R"({"error":"invalid_client","error_description":"Credenciais do cliente inválidas"})");
+    }
+    if (r.Parametro("grant_type") != "client_credentials" || r.Parametro("scope") != Escopo)
+        return json(400, R"({"error":"invalid_request","error_description":"grant_type ou scope inválido"})");
+    ++emitidos_;
+    const std::string token = "tokbb-" + std::to_string(emitidos_) + "-x9f3k2";
+    tokens_.push_back(token);
+    json::TJSONObject o;
+    if (!TokenSemAccessToken) o.AddPair("access_token", token);
+    o.AddPair("token_type", "Bearer");
+    o.AddPair("expires_in", ExpiresIn);
+    return json(201, o.ToJSON());
+}
+
+TRespostaTeste TBancoFalso::apiBB(const TRequisicaoTeste& r) {
+    std::lock_guard<std::mutex> l(mutex_);
+    std::string caminho = r.Caminho;
+    if (size_t q = caminho.find('?'); q != std::string::npos) caminho.resize(q);
+    if (!proximas_.empty()) {
+        TRespostaTeste p = std::move(proximas_.front());
+        proximas_.pop_front();
+        return p;
+    }
+    if (!rtl::StartsStr(kBaseBB, caminho)) return json(404, "");
+    const std::string auth = r.Cabecalho("Authorization");
+    bool valido = false;
+    for (const std::string& t : tokens_)
+        if (auth == "Bearer " + t) valido = true;
+    if (!valido) return json(401, R"({"statusCode":401,"error":"Unauthorized","message":"Token inválido"})");
+    if (r.Parametro("gw-dev-app-key") != ChaveApp)
+        return json(401, R"({"statusCode":401,"error":"Unauthorized","message":"gw-dev-app-key inválida"})");
+    std::string resto = caminho.substr(std::string(kBaseBB).size());
+    if (!resto.empty() && resto[0] == '/') resto.erase(0, 1);
+    const std::vector<std::string> partes = rtl::SplitString(resto, "/");
+    const std::string id = partes.empty() ? std::string() : partes[0];
+    const std::string acao = partes.size() > 1 ? partes[1] : std::string();
+    json::TJSONObject corpo;
+    if (!r.Corpo.empty()) {
+        if (!rtl::StartsText("application/json", r.Cabecalho("Content-Type")))
+            return json(415, erroBB("Content-Type deve ser application/json"));
+        try {
+            corpo = json::TJSONObject::Parse(r.Corpo);
+        } catch (const std::exception&) {
+            return json(400, erroBB("JSON inválido"));
+        }
+    }
+    if (r.Metodo == "POST" && id.empty()) {
+        const std::string numero = corpo.GetString("numeroTituloCliente");
+        const json::TJSONObject* pagador = corpo.GetObject("pagador");
+        if (numero.size() != 20 || !rtl::StartsStr("000", numero) || !rtl::IsDigits(numero))
+            return json(400, erroBB("numeroTituloCliente inválido"));
+        if (!corpo.Find("numeroConvenio") || !corpo.Get("numeroConvenio").IsNumber() || corpo.GetInt64("numeroConvenio") <= 0)
+            return json(400, erroBB("numeroConvenio inválido"));
+        if (!dataBB(corpo.GetString("dataVencimento")) || !dataBB(corpo.GetString("dataEmissao")))
+            return json(400, erroBB("Data em formato inválido"));
+        if (!corpo.Find("valorOriginal") || !corpo.Get("valorOriginal").IsNumber() || corpo.GetDouble("valorOriginal") <= 0)
+            return json(400, erroBB("valorOriginal inválido"));
+        if (!pagador || !pagador->Find("numeroInscricao") || pagador->GetString("nome").empty())
+            return json(400, erroBB("Pagador inválido"));
+        if (boletos_.count(numero)) return json(400, erroBB("Título já registrado"));
+        TBoletoFalso& b = boletos_[numero];
+        b.Id = numero;
+        b.Corpo = r.Corpo;
+        b.Vencimento = corpo.GetString("dataVencimento");
+        b.Valor = corpo.GetDouble("valorOriginal");
+        json::TJSONObject o;
+        o.AddPair("numero", numero);
+        o.AddPair("numeroCarteira", corpo.GetInt("numeroCarteira"));
+        o.AddPair("numeroVariacaoCarteira", corpo.GetInt("numeroVariacaoCarteira"));
+        o.AddPair("codigoCliente", 704950054);
+        o.AddPair("linhaDigitavel", "00190000090" + numero.substr(3, 7) + "0" + numero.substr(10) + "17800000" + "15000");
+        o.AddPair("codigoBarraNumerico", "0019" + std::string(40, '0'));
+        o.AddPair("numeroContratoCobranca", 19581316);
+        if (corpo.GetString("indicadorPix") == "S") {
+            json::TJSONObject& q = o.AddObject("qrCode");
+            q.AddPair("url", "qrcodepix.bb.com.br/pix/v2/" + numero);
+            q.AddPair("txId", "BOLETO" + numero);
+            q.AddPair("emv", emvFalso(numero));
+        }
+        return json(201, o.ToJSON());
+    }
+    auto it = boletos_.find(id);
+    if (it == boletos_.end()) return json(404, "");
+    TBoletoFalso& b = it->second;
+    if (corpo.Count() > 0 && (!corpo.Find("numeroConvenio") || !corpo.Get("numeroConvenio").IsNumber()))
+        return json(400, erroBB("numeroConvenio inválido"));
+    if (r.Metodo == "PATCH" && acao.empty()) {
+        if (const json::TJSONObject* d = corpo.GetObject("alteracaoData")) b.Vencimento = d->GetString("novaDataVencimento");
+        json::TJSONObject o;
+        o.AddPair("numeroContratoCobranca", 19581316);
+        o.AddPair("dataAtualizacao", hoje());
+        o.AddPair("horarioAtualizacao", "10:11:12");
+        return json(200, o.ToJSON());
+    }
+    if (r.Metodo == "POST" && acao == "baixar") {
+        b.Estado = 7;
+        b.TipoBaixa = 11;
+        json::TJSONObject o;
+        o.AddPair("numeroContratoCobranca", 19581316);
+        o.AddPair("dataBaixa", hoje());
+        o.AddPair("horarioBaixa", "10:11:12");
+        return json(200, o.ToJSON());
+    }
+    if (r.Metodo == "GET" && acao.empty()) {
+        if (r.Parametro("numeroConvenio").empty()) return json(400, erroBB("numeroConvenio obrigatório"));
+        json::TJSONObject o;
+        o.AddPair("codigoLinhaDigitavel", "00190000090" + id.substr(3, 7) + "0" + id.substr(10) + "17800000" + "15000");
+        o.AddPair("textoCodigoBarrasTituloCobranca", "0019" + std::string(40, '0'));
+        o.AddPair("numeroCarteiraCobranca", 17);
+        o.AddPair("numeroVariacaoCarteiraCobranca", 35);
+        o.AddPair("numeroContratoCobranca", 19581316);
+        o.AddPair("dataRegistroTituloCobranca", hoje());
+        o.AddPair("dataVencimentoTituloCobranca", b.Vencimento);
+        o.AddPair("valorOriginalTituloCobranca", b.Valor);
+        o.AddPair("codigoEstadoTituloCobranca", b.Estado);
+        o.AddPair("codigoTipoBaixaTitulo", b.TipoBaixa);
+        o.AddPair("dataRecebimentoTitulo", b.Estado == 7 || b.Estado == 6 ? (b.RecebidoEm.empty() ? hoje() : b.RecebidoEm) : "");
+        o.AddPair("codigoTipoJuroMora", 0);
+        o.AddPair("codigoTipoMulta", 0);
+        o.AddPair("codigoOcorrenciaCartorio", 0);
+        return json(200, o.ToJSON());
+    }
+    if (r.Metodo == "GET" && acao == "pix") {
+        json::TJSONObject o;
+        o.AddPair("id", id);
+        o.AddPair("valorOriginalTituloCobranca", b.Valor);
+        o.AddPair("dataRegistroTituloCobranca", hoje());
+        json::TJSONObject& q = o.AddObject("qrCode");
+        q.AddPair("url", "qrcodepix.bb.com.br/pix/v2/" + id);
+        q.AddPair("txId", "BOLETO" + id);
+        q.AddPair("emv", emvFalso(id));
+        return json(200, o.ToJSON());
+    }
+    return json(404, "");
+}
+
+}  // namespace quarv::boleto::testews

@@ -1,0 +1,86 @@
+#pragma once
+// A fake bank on the loopback HTTPS server for the boleto web services:
+// each bank's token service and collection routes, as the banks' APIs
+// describe them. It checks the credentials, the token, the headers and the
+// bodies it is sent, keeps the boletos it registered, records every request
+// and lets a test script the next answers (status, body, gzip, delay) and
+// revoke the tokens it issued.
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/net/testing/TestServer.h"
+
+namespace quarv::boleto {
+class TREZoBoleto;
+}
+
+namespace quarv::boleto::testews {
+
+struct TBoletoFalso {
+    std::string Id;           // the bank's key of the title (the 20 digits of Banco do Brasil)
+    std::string Corpo;        // the registration body as received
+    int Estado = 1;           // the bank's state code
+    int TipoBaixa = 0;        // write-off kind (0: none)
+    std::string Vencimento;   // as the bank writes it
+    double Valor = 0;
+    std::string RecebidoEm;   // payment date, when paid
+};
+
+struct TOpcoesBancoFalso {
+    bool ExigirCertificadoCliente = false;  // mutual TLS
+};
+
+class TBancoFalso {
+public:
+    explicit TBancoFalso(TOpcoesBancoFalso opcoes = {});
+    ~TBancoFalso();
+
+    std::string Host() const;
+    static const std::string& AutoridadePem();
+    static const xml::teste::TCertificadoTeste& CertificadoCliente();
+
+    // Banco do Brasil's credentials.
+    std::string ClientID = "quarv-bb-cliente";
+    std::string ClientSecret = "Segredo-BB-Muito-Secreto-77";
+    std::string ChaveApp = "chave-app-bb-3141";
+    std::string Escopo = "cobrancas.boletos-info cobrancas.boletos-requisicao";
+    int ExpiresIn = 600;
+    bool TokenSemAccessToken = false;
+
+    // Points a component's Banco do Brasil settings here: hosts, credentials,
+    // the test authority, homologation.
+    void ConfigurarBancoBrasil(TREZoBoleto& b) const;
+
+    // The next answer to an API call (not the token service), used once.
+    void Proxima(net::teste::TRespostaTeste resposta);
+    void RevogarTokens();
+    int TokensEmitidos() const;
+    // Answers compressed with gzip from now on.
+    void SetGzip(bool gzip);
+
+    std::vector<net::teste::TRequisicaoTeste> Recebidas() const { return servidor_->Recebidas(); }
+    // The calls of the API alone (token requests left out).
+    std::vector<net::teste::TRequisicaoTeste> Chamadas() const;
+    // The boletos held, by id.
+    std::map<std::string, TBoletoFalso> Boletos() const;
+    void AlterarBoleto(const std::string& id, int estado, int tipoBaixa = 0);
+
+private:
+    net::teste::TRespostaTeste tokenBB(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste apiBB(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste json(int status, const std::string& corpo) const;
+
+    std::unique_ptr<net::teste::TServidorTeste> servidor_;
+    mutable std::mutex mutex_;
+    std::deque<net::teste::TRespostaTeste> proximas_;
+    std::vector<std::string> tokens_;
+    std::map<std::string, TBoletoFalso> boletos_;
+    int emitidos_ = 0;
+    bool gzip_ = false;
+};
+
+}  // namespace quarv::boleto::testews
