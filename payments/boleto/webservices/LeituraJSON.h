@@ -19,6 +19,9 @@ int Inteiro(const json::TJSONObject& o, std::string_view chave);
 double Numero(const json::TJSONObject& o, std::string_view chave);
 // An amount, to the nearest ten-thousandth.
 rtl::Currency Valor(const json::TJSONObject& o, std::string_view chave);
+// An amount as a JSON number (reais, not cents).
+inline json::TJSONValue Quantia(rtl::Currency c) { return json::TJSONValue(c.ToDouble()); }
+
 const json::TJSONObject* Objeto(const json::TJSONObject& o, std::string_view chave);
 const json::TJSONArray* Lista(const json::TJSONObject& o, std::string_view chave);
 

@@ -32,8 +32,6 @@ int inteiro(const std::string& s, int padrao = 0) {
     return rtl::TryStrToInt(rtl::Trim(s), v) ? v : padrao;
 }
 
-TJSONValue valor(rtl::Currency c) { return TJSONValue(c.ToDouble()); }
-
 // Upper case, keeping blanks, "-", ".", digits, A-Z and the accented
 // capitals the bank accepts; first `n` characters, trimmed.
 std::string campoBB(const std::string& texto, size_t n) {
@@ -264,8 +262,8 @@ std::string TBoletoW_BancoBrasil_API::requisicaoIncluir() {
     o.AddPair("codigoModalidade", c.CaracTitulo == tcVinculada ? 4 : 1);
     o.AddPair("dataEmissao", DataParaBB(t.DataDocumento));
     o.AddPair("dataVencimento", DataParaBB(t.GetVencimento()));
-    o.AddPair("valorOriginal", valor(t.GetValorDocumento()));
-    o.AddPair("valorAbatimento", valor(t.ValorAbatimento));
+    o.AddPair("valorOriginal", ws::Quantia(t.GetValorDocumento()));
+    o.AddPair("valorAbatimento", ws::Quantia(t.ValorAbatimento));
     o.AddPair("quantidadeDiasProtesto",
               t.GetDataProtesto() > 0 ? static_cast<int>(std::trunc(t.GetDataProtesto() - t.GetVencimento())) : 0);
     if (t.DataLimitePagamento > 0) {
@@ -296,8 +294,8 @@ std::string TBoletoW_BancoBrasil_API::requisicaoIncluir() {
         TJSONObject& x = o.AddObject(d.chave);
         x.AddPair("tipo", static_cast<int>(d.tipo));
         x.AddPair("dataExpiracao", DataParaBB(d.data));
-        if (d.tipo == 1) x.AddPair("valor", valor(d.valor));
-        else if (d.tipo == 2) x.AddPair("porcentagem", valor(d.valor));
+        if (d.tipo == 1) x.AddPair("valor", ws::Quantia(d.valor));
+        else if (d.tipo == 2) x.AddPair("porcentagem", ws::Quantia(d.valor));
     }
     if (t.ValorMoraJuros > 0) {
         if (t.GetCodigoMora().empty())
@@ -366,21 +364,21 @@ std::string TBoletoW_BancoBrasil_API::requisicaoAlterar() {
             if (d.valor <= rtl::Currency()) continue;
             const std::string n = std::string(d.nome) + "Desconto";
             x.AddPair("tipo" + n, static_cast<int>(d.tipo));
-            if (d.tipo == 1) x.AddPair(valor_ + n, valor(d.valor));
-            else if (d.tipo == 2) x.AddPair(percentual + n, valor(d.valor));
+            if (d.tipo == 1) x.AddPair(valor_ + n, ws::Quantia(d.valor));
+            else if (d.tipo == 2) x.AddPair(percentual + n, ws::Quantia(d.valor));
             x.AddPair(data + n, DataParaBB(d.data));
         }
     };
     switch (t.OcorrenciaOriginal.Tipo) {
     case 3:
         o.AddPair("indicadorIncluirAbatimento", "S");
-        if (t.ValorAbatimento > rtl::Currency()) o.AddObject("abatimento").AddPair("valorAbatimento", valor(t.ValorAbatimento));
+        if (t.ValorAbatimento > rtl::Currency()) o.AddObject("abatimento").AddPair("valorAbatimento", ws::Quantia(t.ValorAbatimento));
         break;
     case 4:
     case 54:
         o.AddPair("indicadorAlterarAbatimento", "S");
         if (t.ValorAbatimento > rtl::Currency())
-            o.AddObject("alteracaoAbatimento").AddPair("novoValorAbatimento", valor(t.ValorAbatimento));
+            o.AddObject("alteracaoAbatimento").AddPair("novoValorAbatimento", ws::Quantia(t.ValorAbatimento));
         break;
     case 5:
         o.AddPair("indicadorAtribuirDesconto", "S");
@@ -464,7 +462,7 @@ std::string TBoletoW_BancoBrasil_API::requisicaoAlterar() {
         o.AddPair("indicadorNovoValorNominal", "S");
         if (t.GetValorDocumento() != rtl::Currency()) {
             TJSONObject& x = o.AddObject("alteracaoValor");
-            if (t.GetValorDocumento() > rtl::Currency()) x.AddPair("novoValorNominal", valor(t.GetValorDocumento()));
+            if (t.GetValorDocumento() > rtl::Currency()) x.AddPair("novoValorNominal", ws::Quantia(t.GetValorDocumento()));
         }
         break;
     default: break;

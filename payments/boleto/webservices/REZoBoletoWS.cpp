@@ -286,7 +286,7 @@ const std::string& TOAuth::GetClientID() const {
     return ClientID;
 }
 std::string TOAuth::GetClientSecret() const {
-    if (!ClientSecretObrigatorio) return ClientSecret;
+    if (!ClientSecretObrigatorio) return {};
     if (ClientSecret.empty()) throw rtl::Exception("Client_Secret não Informado");
     return ClientSecret;
 }

@@ -1,12 +1,14 @@
 // Every bank client and the front as the engine's web-service factory.
 #include "payments/boleto/webservices/REZoBoletoWBancoBrasilAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWS.h"
+#include "payments/boleto/webservices/REZoBoletoWSicoobV3.h"
 
 namespace quarv::boleto {
 
 void RegistrarServicosWebBoleto() {
     static const bool clientes = [] {
         RegistrarBancoBrasilAPI();
+        RegistrarSicoobV3();
         return true;
     }();
     (void)clientes;

@@ -10,6 +10,7 @@
 #include "payments/boleto/banks/BancoTeste.h"
 #include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "payments/boleto/webservices/REZoBoletoWBancoBrasilAPI.h"
+#include "payments/boleto/webservices/REZoBoletoWSicoobV3.h"
 #include "payments/boleto/webservices/testing/BancoFalso.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Codec.h"
@@ -604,6 +605,169 @@ TEST_F(BancoBrasilAPI, ConsultaDeListaComFiltroEPaginas) {
     EXPECT_EQ(b.ListaRetornoWeb[2]->DadosRet.TituloRet.NossoNumero, "00012345670000000003");
     EXPECT_EQ(b.ListaRetornoWeb[0]->DadosRet.TituloRet.Vencimento, rtl::EncodeDate(2024, 5, 20));
     GuardarCorpos("consulta-lista");
+}
+
+}  // namespace
+
+// ---- Sicoob, version 3 ------------------------------------------------------------------------------
+
+namespace {
+
+class SicoobV3 : public rtl::test::TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        RegistrarLayoutsBoleto();
+        RegistrarServicosWebBoleto();
+        b.Banco.SetTipoCobranca(cobBancoob);
+        teste::PreencherBeneficiario(b.Cedente, "4321", "0", "12345", "6");
+        b.Cedente.CodigoCedente = "123456";
+        b.Cedente.Modalidade = "1";
+        b.Cedente.CedenteWS.IndicadorPix = true;
+        banco.ConfigurarSicoob(b);
+        b.Configuracoes.WebService.Ambiente = tawsProducao;
+        b.Configuracoes.Arquivos.PathGravarRegistro = Path("log");
+        b.Configuracoes.Arquivos.NomeArquivoLog = "sicoob.log";
+        b.Configuracoes.Arquivos.LogNivel = logParanoico;
+    }
+    TREZoTitulo& Titulo(const std::string& nn) {
+        TREZoTitulo& t = teste::TituloComSacado(b, "1", nn, "150,00");
+        t.EspecieDoc = "DM";
+        return t;
+    }
+    bool Enviar(TOperacao op) {
+        b.Configuracoes.WebService.Operacao = op;
+        return b.Enviar();
+    }
+    void Guardar(const std::string& nome) {
+        int i = 0;
+        for (const auto& r : banco.Chamadas())
+            rtl::teste::GuardarAmostra("boletos-online/sicoob", nome + "-" + std::to_string(++i) + ".txt",
+                                       r.Metodo + " " + r.Caminho + "\n\n" + r.Corpo);
+        rtl::teste::GuardarAmostra("boletos-online/sicoob", nome + ".log", lerArquivo(Path("log/sicoob.log")));
+    }
+    testews::TBancoFalso banco{testews::TOpcoesBancoFalso{true}};
+    TREZoBoleto b;
+};
+
+TEST_F(SicoobV3, RegistroComTokenDoClienteECertificado) {
+    Titulo("7");
+    Titulo("8").Instrucao1 = "Não receber após 30 dias";
+    ASSERT_TRUE(Enviar(tpInclui));
+    EXPECT_EQ(banco.TokensEmitidos(), 1);
+    const auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 3u);
+    EXPECT_EQ(todas[0].Caminho, "/auth/realms/cooperado/protocol/openid-connect/token");
+    EXPECT_EQ(todas[0].Corpo,
+              "client_id=quarv-sicoob-cliente&scope=boletos_consulta+boletos_alteracao+boletos_inclusao&"
+              "grant_type=client_credentials");
+    for (const auto& r : todas) EXPECT_EQ(r.CertificadoCliente, "quarv-boletos");
+    const auto chamadas = banco.Chamadas();
+    EXPECT_EQ(chamadas[0].Caminho, "/cobranca-bancaria/v3/boletos");
+    EXPECT_EQ(chamadas[0].Cabecalho("client_id"), "quarv-sicoob-cliente");
+    const json::TJSONObject corpo = json::TJSONObject::Parse(chamadas[0].Corpo);
+    const std::vector<std::string> chaves = {
+        "numeroCliente", "codigoModalidade", "numeroContaCorrente", "codigoEspecieDocumento", "dataEmissao",
+        "nossoNumero", "seuNumero", "identificacaoBoletoEmpresa", "identificacaoEmissaoBoleto",
+        "identificacaoDistribuicaoBoleto", "valor", "dataVencimento", "numeroParcela", "aceite", "tipoDesconto",
+        "tipoJurosMora", "dataJurosMora", "valorJurosMora", "tipoMulta", "valorMulta", "pagador", "gerarPdf", "codigoCadastrarPIX"};
+    std::vector<std::string> lidas;
+    for (const auto& [k, v] : corpo) lidas.push_back(k);
+    EXPECT_EQ(lidas, chaves);
+    EXPECT_EQ(corpo.GetString("dataVencimento"), "2024-05-20");
+    EXPECT_EQ(corpo.GetString("seuNumero"), "NF123");
+    EXPECT_EQ(corpo.GetString("identificacaoBoletoEmpresa"), "SEU-1");
+    // Interest of the default kind (an amount per day): code 1.
+    EXPECT_EQ(corpo.GetInt("tipoJurosMora"), 1);
+    EXPECT_EQ(json::TJSONObject::Parse(chamadas[1].Corpo).GetArray("mensagensInstrucao")->Count(), 1);
+    const TREZoBoletoRetornoWS& r = b.ListadeBoletos[0]->RetornoWeb();
+    EXPECT_EQ(r.HTTPResultCode, 200);
+    EXPECT_EQ(r.DadosRet.TituloRet.SeuNumero, "SEU-1");
+    EXPECT_EQ(r.DadosRet.TituloRet.Vencimento, rtl::EncodeDate(2024, 5, 20));
+    EXPECT_FALSE(r.DadosRet.TituloRet.EMV.empty());
+    EXPECT_EQ(b.ListadeBoletos[0]->GetQrCode().EMV(), r.DadosRet.TituloRet.EMV);
+    Guardar("registro");
+    const std::string log = lerArquivo(Path("log/sicoob.log"));
+    EXPECT_EQ(log.find("toksicoob-1-q7w1"), std::string::npos);
+    EXPECT_EQ(log.find(banco.ClientIDSicoob), std::string::npos);
+}
+
+TEST_F(SicoobV3, SandboxComTokenFixoSemPedirToken) {
+    b.Configuracoes.WebService.Ambiente = tawsHomologacao;
+    Titulo("7");
+    ASSERT_TRUE(Enviar(tpInclui));
+    EXPECT_EQ(banco.TokensEmitidos(), 0);
+    const auto chamadas = banco.Chamadas();
+    ASSERT_EQ(chamadas.size(), 1u);
+    EXPECT_EQ(chamadas[0].Caminho, "/sicoob/sandbox/cobranca-bancaria/v3/boletos");
+    EXPECT_EQ(chamadas[0].Cabecalho("Authorization"), "Bearer " + banco.TokenSandboxSicoob);
+}
+
+TEST_F(SicoobV3, ConsultaAlteracoesEOrdemDaLista) {
+    TREZoTitulo& t = Titulo("7");
+    ASSERT_TRUE(Enviar(tpInclui));
+    TBoletoWS front(b);
+    front.DefinirClasseWS(cobBancoob);
+    auto& cliente = dynamic_cast<TBoletoW_Sicoob_V3&>(*front.BancoWS);
+    cliente.Titulo = &t;
+    const std::string chave = cliente.ChaveTitulo();
+    EXPECT_FALSE(chave.empty());
+    EXPECT_NE(chave[0], '0');
+    EXPECT_EQ(chave.substr(0, 1), "7");
+    ASSERT_EQ(banco.Boletos().count(chave), 1u) << chave;
+
+    banco.AlterarBoleto(chave, 6);
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    const TREZoBoletoTituloRet& r = t.RetornoWeb().DadosRet.TituloRet;
+    EXPECT_EQ(r.CodigoEstadoTituloCobranca, "6");
+    EXPECT_EQ(r.ValorPago, rtl::StrToCurr("1234,56"));
+    EXPECT_EQ(r.DataBaixa, rtl::EncodeDate(2024, 5, 21));
+
+    const struct {
+        TREZoTipoOcorrencia tipo;
+        const char* metodo;
+        const char* fim;
+    } casos[] = {{71, "POST", "/negativacoes"}, {70, "DELETE", "/negativacoes"}, {7, "PATCH", ""}, {9, "POST", "/protestos"}};
+    for (const auto& c : casos) {
+        t.OcorrenciaOriginal.Tipo = c.tipo;
+        EXPECT_TRUE(Enviar(tpAltera)) << c.tipo;
+        const auto ultima = banco.Chamadas().back();
+        EXPECT_EQ(ultima.Metodo, c.metodo) << c.tipo;
+        EXPECT_EQ(ultima.Caminho, "/cobranca-bancaria/v3/boletos/" + chave + c.fim);
+        if (c.tipo == 71) {
+            EXPECT_EQ(ultima.Corpo, R"({"numeroCliente":123456,"codigoModalidade":1})");
+        }
+    }
+    EXPECT_EQ(banco.Boletos().at(chave).Vencimento, "2024-05-20");
+
+    // An unknown title: 204 becomes a rejection.
+    t.SetNossoNumero("99");
+    Enviar(tpConsultaDetalhe);
+    ASSERT_FALSE(t.RetornoWeb().ListaRejeicao.empty());
+    EXPECT_EQ(t.RetornoWeb().ListaRejeicao.back().Ocorrencia, "204");
+    EXPECT_EQ(t.RetornoWeb().HTTPResultCode, 400);
+
+    // The movement query in its order: a file id without a request code is refused before any call.
+    const size_t antes = banco.Chamadas().size();
+    b.ListadeBoletos.clear();
+    b.Configuracoes.WebService.Filtro.IdArquivo = "17";
+    try {
+        Enviar(tpConsulta);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_EQ(e.Message(), "Erro: Para sicoob seguir a ordem para o processo de consulta em lista");
+    }
+    EXPECT_EQ(banco.Chamadas().size(), antes);
+    Guardar("consulta-alteracoes");
+}
+
+TEST_F(SicoobV3, SemCertificadoDoClienteORegistroFalha) {
+    b.Configuracoes.WebService.SetCertificado("");
+    b.Configuracoes.WebService.SetChavePrivada("");
+    Titulo("7");
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+    EXPECT_TRUE(banco.Boletos().empty());
+    EXPECT_EQ(b.ListadeBoletos[0]->RetornoWeb().HTTPResultCode, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "payments/boleto/REZoBoleto.h"
 #include "payments/boleto/webservices/REZoBoletoWBancoBrasilAPI.h"
+#include "payments/boleto/webservices/REZoBoletoWSicoobV3.h"
 #include "payments/pix/REZoPIXBRCode.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Codec.h"
@@ -61,6 +62,8 @@ TBancoFalso::TBancoFalso(TOpcoesBancoFalso opcoes) {
     for (const char* m : {"GET", "POST", "PATCH", "PUT", "DELETE"})
         servidor_->Rota(m, "*", [this](const TRequisicaoTeste& r) { return apiBB(r); });
     servidor_->Rota("POST", "/oauth/token", [this](const TRequisicaoTeste& r) { return tokenBB(r); });
+    servidor_->Rota("POST", "/auth/realms/cooperado/protocol/openid-connect/token",
+                    [this](const TRequisicaoTeste& r) { return tokenSicoob(r); });
 }
 
 TBancoFalso::~TBancoFalso() = default;
@@ -89,6 +92,20 @@ void TBancoFalso::ConfigurarBancoBrasil(TREZoBoleto& b) const {
     c.Scope = "cobrancas.boletos-info%20cobrancas.boletos-requisicao";
 }
 
+void TBancoFalso::ConfigurarSicoob(TREZoBoleto& b) const {
+    TREZoWebService& w = b.Configuracoes.WebService;
+    for (const char* k : {kSicoobApiProducao, kSicoobApiSandbox, kSicoobToken}) w.Enderecos[k] = Host();
+    w.AutoridadesConfiaveis = AutoridadePem();
+    w.UseCertificateHTTP = true;
+    w.SetCertificado(CertificadoCliente().CertPem);
+    w.SetChavePrivada(CertificadoCliente().KeyPem);
+    w.VersaoDF = "V3";
+    TREZoCedenteWS& c = b.Cedente.CedenteWS;
+    c.ClientID = ClientIDSicoob;
+    c.ClientSecret = ClientIDSicoob;
+    c.Scope = EscopoSicoob;
+}
+
 void TBancoFalso::Proxima(TRespostaTeste resposta) {
     std::lock_guard<std::mutex> l(mutex_);
     proximas_.push_back(std::move(resposta));
@@ -112,7 +129,7 @@ void TBancoFalso::SetGzip(bool gzip) {
 std::vector<TRequisicaoTeste> TBancoFalso::Chamadas() const {
     std::vector<TRequisicaoTeste> r;
     for (TRequisicaoTeste& q : servidor_->Recebidas())
-        if (!rtl::StartsStr("/oauth/", q.Caminho)) r.push_back(std::move(q));
+        if (!rtl::EndsStr("/token", q.Caminho)) r.push_back(std::move(q));
     return r;
 }
 
@@ -161,6 +178,113 @@ TRespostaTeste TBancoFalso::tokenBB(const TRequisicaoTeste& r) {
     return json(201, o.ToJSON());
 }
 
+TRespostaTeste TBancoFalso::tokenSicoob(const TRequisicaoTeste& r) {
+    std::lock_guard<std::mutex> l(mutex_);
+    if (r.Cabecalho("Authorization") != "Basic " + rtl::Base64Encode(ClientIDSicoob + ":") ||
+        r.Parametro("client_id") != ClientIDSicoob)
+        return json(401, R"({"error":"unauthorized_client","error_description":"Cliente inválido"})");
+    if (r.Parametro("grant_type") != "client_credentials" || r.Parametro("scope") != EscopoSicoob)
+        return json(400, R"({"error":"invalid_scope","error_description":"Escopo inválido"})");
+    ++emitidos_;
+    const std::string token = "toksicoob-" + std::to_string(emitidos_) + "-q7w1";
+    tokens_.push_back(token);
+    json::TJSONObject o;
+    o.AddPair("access_token", token);
+    o.AddPair("expires_in", ExpiresIn);
+    return json(200, o.ToJSON());
+}
+
+// Sicoob's collection API (the caller holds the lock).
+TRespostaTeste TBancoFalso::apiSicoob(const TRequisicaoTeste& r, const std::string& caminho) {
+    auto mensagem = [&](int status, const std::string& m) {
+        json::TJSONObject o;
+        json::TJSONObject& e = o.AddArray("mensagens").AddObject();
+        e.AddPair("mensagem", m);
+        e.AddPair("codigo", "5001");
+        return json(status, o.ToJSON());
+    };
+    const bool sandbox = rtl::StartsStr("/sicoob/", r.Caminho);
+    const std::string auth = r.Cabecalho("Authorization");
+    bool valido = sandbox ? auth == "Bearer " + TokenSandboxSicoob : false;
+    if (!sandbox)
+        for (const std::string& t : tokens_)
+            if (auth == "Bearer " + t) valido = true;
+    if (!valido) return mensagem(401, "Token inválido");
+    if (r.Cabecalho("client_id") != ClientIDSicoob) return mensagem(401, "client_id ausente");
+    json::TJSONObject corpo;
+    if (!r.Corpo.empty()) {
+        try {
+            corpo = json::TJSONObject::Parse(r.Corpo);
+        } catch (const std::exception&) {
+            return mensagem(400, "JSON inválido");
+        }
+        if (!corpo.Find("numeroCliente") || !corpo.Get("numeroCliente").IsNumber() || !corpo.Find("codigoModalidade"))
+            return mensagem(400, "numeroCliente e codigoModalidade obrigatórios");
+    }
+    if (r.Metodo == "POST" && caminho == "/boletos") {
+        const json::TJSONObject* p = corpo.GetObject("pagador");
+        if (!p || p->GetString("numeroCpfCnpj").empty() || corpo.GetString("dataVencimento").size() != 10 ||
+            !corpo.Find("numeroContaCorrente"))
+            return mensagem(400, "Dados do boleto inválidos");
+        const std::string nn = std::to_string(corpo.GetInt64("nossoNumero"));
+        if (boletos_.count(nn)) return mensagem(400, "Nosso número já registrado");
+        TBoletoFalso& b = boletos_[nn];
+        b.Id = nn;
+        b.Corpo = r.Corpo;
+        b.Vencimento = corpo.GetString("dataVencimento");
+        b.Valor = corpo.GetDouble("valor");
+        json::TJSONObject o;
+        json::TJSONObject& x = o.AddObject("resultado");
+        x.AddPair("numeroCliente", corpo.GetInt64("numeroCliente"));
+        x.AddPair("codigoModalidade", 1);
+        x.AddPair("nossoNumero", corpo.GetInt64("nossoNumero"));
+        x.AddPair("codigoBarras", "7569" + std::string(40, '1'));
+        x.AddPair("linhaDigitavel", "75691" + std::string(42, '2'));
+        x.AddPair("seuNumero", corpo.GetString("seuNumero"));
+        x.AddPair("identificacaoBoletoEmpresa", corpo.GetString("identificacaoBoletoEmpresa") + "   ");
+        x.AddPair("valor", b.Valor);
+        x.AddPair("dataVencimento", b.Vencimento + "T00:00:00-03:00");
+        x.AddPair("dataEmissao", corpo.GetString("dataEmissao") + "T00:00:00-03:00");
+        x.AddPair("codigoEspecieDocumento", corpo.GetString("codigoEspecieDocumento"));
+        if (corpo.GetInt("codigoCadastrarPIX") == 1) x.AddPair("qrCode", emvFalso(nn));
+        return json(200, o.ToJSON());
+    }
+    if (r.Metodo == "GET" && caminho == "/boletos") {
+        auto it = boletos_.find(r.Parametro("nossoNumero"));
+        if (it == boletos_.end() || r.Parametro("numeroCliente").empty()) return json(204, "");
+        static const char* situacoes[] = {"", "Em Aberto", "", "", "", "", "Liquidado", "Baixado"};
+        json::TJSONObject o;
+        json::TJSONObject& x = o.AddObject("resultado");
+        x.AddPair("nossoNumero", std::stoll(it->first));
+        x.AddPair("valor", it->second.Valor);
+        x.AddPair("dataVencimento", it->second.Vencimento + "T00:00:00-03:00");
+        x.AddPair("situacaoBoleto", situacoes[it->second.Estado >= 0 && it->second.Estado <= 7 ? it->second.Estado : 1]);
+        x.AddPair("tipoMulta", 3);
+        x.AddPair("tipoJurosMora", 3);
+        x.AddPair("valorJurosMora", 0);
+        if (it->second.Estado == 6) {
+            json::TJSONObject& h = x.AddArray("listaHistorico").AddObject();
+            h.AddPair("tipoHistorico", 6);
+            h.AddPair("dataHistorico", "2024-05-21T10:00:00-03:00");
+            h.AddPair("descricaoHistorico", "Liquidação R$ 1.234,56");
+        }
+        return json(200, o.ToJSON());
+    }
+    const std::vector<std::string> partes = rtl::SplitString(caminho, "/");
+    // "", "boletos", key[, action]
+    if (partes.size() >= 3 && partes[1] == "boletos") {
+        auto it = boletos_.find(partes[2]);
+        if (it == boletos_.end()) return mensagem(404, "Boleto não encontrado");
+        const std::string acao = partes.size() > 3 ? partes[3] : std::string();
+        if (acao == "baixar" && r.Metodo == "POST") it->second.Estado = 7;
+        if (acao.empty() && r.Metodo == "PATCH")
+            if (const json::TJSONObject* v = corpo.GetObject("prorrogacaoVencimento"))
+                it->second.Vencimento = v->GetString("dataVencimento");
+        return json(204, "");
+    }
+    return mensagem(404, "Caminho desconhecido");
+}
+
 TRespostaTeste TBancoFalso::apiBB(const TRequisicaoTeste& r) {
     std::lock_guard<std::mutex> l(mutex_);
     std::string caminho = r.Caminho;
@@ -170,6 +294,8 @@ TRespostaTeste TBancoFalso::apiBB(const TRequisicaoTeste& r) {
         proximas_.pop_front();
         return p;
     }
+    for (const char* b : {"/cobranca-bancaria/v3", "/sicoob/sandbox/cobranca-bancaria/v3"})
+        if (rtl::StartsStr(b, caminho)) return apiSicoob(r, caminho.substr(std::string(b).size()));
     if (!rtl::StartsStr(kBaseBB, caminho)) return json(404, "");
     const std::string auth = r.Cabecalho("Authorization");
     bool valido = false;

@@ -51,6 +51,15 @@ public:
     int ExpiresIn = 600;
     bool TokenSemAccessToken = false;
 
+    // Sicoob's credentials (the token asks for the client id alone).
+    std::string ClientIDSicoob = "quarv-sicoob-cliente";
+    std::string EscopoSicoob = "boletos_consulta boletos_alteracao boletos_inclusao";
+    std::string TokenSandboxSicoob = "7d2a90e4-b15c-4f07-8e3b-2c94a6d051f8";
+
+    // Points a component's Sicoob settings here (hosts, client id, scope,
+    // the client certificate and the test authority).
+    void ConfigurarSicoob(TREZoBoleto& b) const;
+
     // Points a component's Banco do Brasil settings here: hosts, credentials,
     // the test authority, homologation.
     void ConfigurarBancoBrasil(TREZoBoleto& b) const;
@@ -72,6 +81,8 @@ public:
 private:
     net::teste::TRespostaTeste tokenBB(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste apiBB(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste tokenSicoob(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste apiSicoob(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
     net::teste::TRespostaTeste json(int status, const std::string& corpo) const;
 
     std::unique_ptr<net::teste::TServidorTeste> servidor_;
