@@ -792,10 +792,7 @@ bool TRetornoEnvio_BancoBrasil_API::LerListaRetorno() {
 
 void RegistrarBancoBrasilAPI() {
     RegistrarClientesWS(cobBancoDoBrasilAPI, [](TBoletoWS& front, int) {
-        TParClientesWS p;
-        p.Requisicao = std::make_unique<TBoletoW_BancoBrasil_API>(&front);
-        p.Retorno = std::make_unique<TRetornoEnvio_BancoBrasil_API>(front.REZoBoleto);
-        return p;
+        return CriarClientesWS<TBoletoW_BancoBrasil_API, TRetornoEnvio_BancoBrasil_API>(front);
     });
 }
 

@@ -240,6 +240,9 @@ struct TParClientesWS {
 // settings name ("V2", "2", "02": 2).
 using TFabricaClientesWS = std::function<TParClientesWS(TBoletoWS& front, int versao)>;
 void RegistrarClientesWS(TREZoTipoCobranca tipo, TFabricaClientesWS fabrica);
+// The pair of a request class and its reader for a front.
+template <class Requisicao, class Retorno>
+TParClientesWS CriarClientesWS(TBoletoWS& front);
 
 // The API version the settings' text names: "Vn" (any case) or a whole
 // number n, for n from 1 to 3; 0 for any other text.
@@ -275,6 +278,14 @@ public:
 private:
     TLogBoletoWS log_;
 };
+
+template <class Requisicao, class Retorno>
+TParClientesWS CriarClientesWS(TBoletoWS& front) {
+    TParClientesWS p;
+    p.Requisicao = std::make_unique<Requisicao>(&front);
+    p.Retorno = std::make_unique<Retorno>(front.REZoBoleto);
+    return p;
+}
 
 // The front as the engine's web-service factory, with every bank client.
 void RegistrarServicosWebBoleto();

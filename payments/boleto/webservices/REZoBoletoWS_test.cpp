@@ -274,12 +274,50 @@ TEST(AssinadorJWT, TokenVerificadoPeloPyJWTEAssinaturaDeterministica) {
 
 // ---- Banco do Brasil -------------------------------------------------------------------------------------
 
-class BancoBrasilAPI : public rtl::test::TempFolderTest {
+// A client against the fake bank: the component, the log at its most
+// detailed level, titles of a carteira, one send per operation, and the
+// requests and the log kept as samples of the bank's area.
+class ClienteWS : public rtl::test::TempFolderTest {
 protected:
+    ClienteWS(std::string area, std::string carteira, testews::TOpcoesBancoFalso opcoes = {})
+        : banco(opcoes), area_(std::move(area)), carteira_(std::move(carteira)) {}
     void SetUp() override {
         TempFolderTest::SetUp();
         RegistrarLayoutsBoleto();
         RegistrarServicosWebBoleto();
+        b.Configuracoes.Arquivos.PathGravarRegistro = Path("log");
+        b.Configuracoes.Arquivos.NomeArquivoLog = "ws.log";
+        b.Configuracoes.Arquivos.LogNivel = logParanoico;
+    }
+    TREZoTitulo& Titulo(const std::string& nn) {
+        TREZoTitulo& t = teste::TituloComSacado(b, carteira_, nn, "150,00");
+        t.EspecieDoc = "DM";
+        return t;
+    }
+    bool Enviar(TOperacao op) {
+        b.Configuracoes.WebService.Operacao = op;
+        return b.Enviar();
+    }
+    std::string Log() const { return lerArquivo(Path("log/ws.log")); }
+    void GuardarCorpos(const std::string& nome) {
+        int i = 0;
+        for (const auto& r : banco.Chamadas())
+            rtl::teste::GuardarAmostra(area_, nome + "-" + std::to_string(++i) + ".txt",
+                                       r.Metodo + " " + r.Caminho + "\n\n" + r.Corpo);
+        rtl::teste::GuardarAmostra(area_, nome + ".log", Log());
+    }
+    testews::TBancoFalso banco;
+    TREZoBoleto b;
+
+private:
+    std::string area_, carteira_;
+};
+
+class BancoBrasilAPI : public ClienteWS {
+protected:
+    BancoBrasilAPI() : ClienteWS(kAmostrasBB, "17") {}
+    void SetUp() override {
+        ClienteWS::SetUp();
         b.Banco.SetTipoCobranca(cobBancoDoBrasilAPI);
         teste::PreencherBeneficiario(b.Cedente, "1234", "5", "98765", "0");
         b.Cedente.Convenio = "1234567";
@@ -289,31 +327,7 @@ protected:
         b.Cedente.CedenteWS.IndicadorPix = true;
         banco.ConfigurarBancoBrasil(b);
         b.Configuracoes.WebService.TimeOut = 20000;
-        b.Configuracoes.Arquivos.PathGravarRegistro = Path("log");
-        b.Configuracoes.Arquivos.NomeArquivoLog = "bb.log";
-        b.Configuracoes.Arquivos.LogNivel = logParanoico;
     }
-    TREZoTitulo& Titulo(const std::string& nn) {
-        TREZoTitulo& t = teste::TituloComSacado(b, "17", nn, "150,00");
-        t.EspecieDoc = "DM";
-        return t;
-    }
-    bool Enviar(TOperacao op) {
-        b.Configuracoes.WebService.Operacao = op;
-        return b.Enviar();
-    }
-    std::string Log() const { return lerArquivo(Path("log/bb.log")); }
-    void GuardarCorpos(const std::string& nome) {
-        int i = 0;
-        for (const auto& r : banco.Chamadas()) {
-            ++i;
-            rtl::teste::GuardarAmostra(kAmostrasBB, nome + "-" + std::to_string(i) + ".txt",
-                                       r.Metodo + " " + r.Caminho + "\n\n" + r.Corpo);
-        }
-        rtl::teste::GuardarAmostra(kAmostrasBB, nome + ".log", Log());
-    }
-    testews::TBancoFalso banco;
-    TREZoBoleto b;
 };
 
 TEST_F(BancoBrasilAPI, CorpoDoRegistroIgualAoEsperado) {
@@ -613,12 +627,11 @@ TEST_F(BancoBrasilAPI, ConsultaDeListaComFiltroEPaginas) {
 
 namespace {
 
-class SicoobV3 : public rtl::test::TempFolderTest {
+class SicoobV3 : public ClienteWS {
 protected:
+    SicoobV3() : ClienteWS("boletos-online/sicoob", "1", testews::TOpcoesBancoFalso{true}) {}
     void SetUp() override {
-        TempFolderTest::SetUp();
-        RegistrarLayoutsBoleto();
-        RegistrarServicosWebBoleto();
+        ClienteWS::SetUp();
         b.Banco.SetTipoCobranca(cobBancoob);
         teste::PreencherBeneficiario(b.Cedente, "4321", "0", "12345", "6");
         b.Cedente.CodigoCedente = "123456";
@@ -626,28 +639,7 @@ protected:
         b.Cedente.CedenteWS.IndicadorPix = true;
         banco.ConfigurarSicoob(b);
         b.Configuracoes.WebService.Ambiente = tawsProducao;
-        b.Configuracoes.Arquivos.PathGravarRegistro = Path("log");
-        b.Configuracoes.Arquivos.NomeArquivoLog = "sicoob.log";
-        b.Configuracoes.Arquivos.LogNivel = logParanoico;
     }
-    TREZoTitulo& Titulo(const std::string& nn) {
-        TREZoTitulo& t = teste::TituloComSacado(b, "1", nn, "150,00");
-        t.EspecieDoc = "DM";
-        return t;
-    }
-    bool Enviar(TOperacao op) {
-        b.Configuracoes.WebService.Operacao = op;
-        return b.Enviar();
-    }
-    void Guardar(const std::string& nome) {
-        int i = 0;
-        for (const auto& r : banco.Chamadas())
-            rtl::teste::GuardarAmostra("boletos-online/sicoob", nome + "-" + std::to_string(++i) + ".txt",
-                                       r.Metodo + " " + r.Caminho + "\n\n" + r.Corpo);
-        rtl::teste::GuardarAmostra("boletos-online/sicoob", nome + ".log", lerArquivo(Path("log/sicoob.log")));
-    }
-    testews::TBancoFalso banco{testews::TOpcoesBancoFalso{true}};
-    TREZoBoleto b;
 };
 
 TEST_F(SicoobV3, RegistroComTokenDoClienteECertificado) {
@@ -686,8 +678,8 @@ TEST_F(SicoobV3, RegistroComTokenDoClienteECertificado) {
     EXPECT_EQ(r.DadosRet.TituloRet.Vencimento, rtl::EncodeDate(2024, 5, 20));
     EXPECT_FALSE(r.DadosRet.TituloRet.EMV.empty());
     EXPECT_EQ(b.ListadeBoletos[0]->GetQrCode().EMV(), r.DadosRet.TituloRet.EMV);
-    Guardar("registro");
-    const std::string log = lerArquivo(Path("log/sicoob.log"));
+    GuardarCorpos("registro");
+    const std::string log = Log();
     EXPECT_EQ(log.find("toksicoob-1-q7w1"), std::string::npos);
     EXPECT_EQ(log.find(banco.ClientIDSicoob), std::string::npos);
 }
@@ -758,7 +750,7 @@ TEST_F(SicoobV3, ConsultaAlteracoesEOrdemDaLista) {
         EXPECT_EQ(e.Message(), "Erro: Para sicoob seguir a ordem para o processo de consulta em lista");
     }
     EXPECT_EQ(banco.Chamadas().size(), antes);
-    Guardar("consulta-alteracoes");
+    GuardarCorpos("consulta-alteracoes");
 }
 
 TEST_F(SicoobV3, SemCertificadoDoClienteORegistroFalha) {

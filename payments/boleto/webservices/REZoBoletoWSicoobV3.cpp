@@ -606,13 +606,9 @@ bool TRetornoEnvio_Sicoob_V3::LerListaRetorno() {
 }
 
 void RegistrarSicoobV3() {
+    // Other versions go to the older Sicoob service.
     auto fabrica = [](TBoletoWS& front, int versao) {
-        TParClientesWS p;
-        if (versao == 3) {
-            p.Requisicao = std::make_unique<TBoletoW_Sicoob_V3>(&front);
-            p.Retorno = std::make_unique<TRetornoEnvio_Sicoob_V3>(front.REZoBoleto);
-        }
-        return p;
+        return versao == 3 ? CriarClientesWS<TBoletoW_Sicoob_V3, TRetornoEnvio_Sicoob_V3>(front) : TParClientesWS{};
     };
     RegistrarClientesWS(cobBancoob, fabrica);
     RegistrarClientesWS(cobBancoSicoob, fabrica);
