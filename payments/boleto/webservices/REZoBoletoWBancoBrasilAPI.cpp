@@ -298,8 +298,7 @@ std::string TBoletoW_BancoBrasil_API::requisicaoIncluir() {
         else if (d.tipo == 2) x.AddPair("porcentagem", ws::Quantia(d.valor));
     }
     if (t.ValorMoraJuros > 0) {
-        if (t.GetCodigoMora().empty())
-            t.SetCodigoMora(t.CodigoMoraJuros == VALOR_POR_DIA ? "1" : t.CodigoMoraJuros == TAXA_MENSAL ? "2" : "3");
+        CodigoMoraPadraoWS(t);
         const int tipo = inteiro(t.GetCodigoMora(), 3);
         TJSONObject& x = o.AddObject("jurosMora");
         x.AddPair("tipo", tipo);

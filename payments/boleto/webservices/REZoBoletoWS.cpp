@@ -14,6 +14,7 @@
 #include "platform/rtl/Cipher.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Compress.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -133,6 +134,21 @@ std::string MascararCredenciais(std::string t, const std::vector<std::string>& s
     for (const char* k : {"client_secret", "password", "assertion"}) mascararCampoForm(t, k);
     for (const char* k : {"access_token", "client_secret", "refresh_token"}) mascararCampoJSON(t, k);
     return t;
+}
+
+void CodigoMoraPadraoWS(TREZoTitulo& t) {
+    if (t.GetCodigoMora().empty())
+        t.SetCodigoMora(t.CodigoMoraJuros == VALOR_POR_DIA ? "1" : t.CodigoMoraJuros == TAXA_MENSAL ? "2" : "3");
+}
+
+rtl::TDateTime DataISOWS(const std::string& t) {
+    if (t.size() < 10) return 0;
+    int a = 0, m = 0, d = 0;
+    if (!rtl::TryStrToInt(t.substr(0, 4), a) || !rtl::TryStrToInt(t.substr(5, 2), m) ||
+        !rtl::TryStrToInt(t.substr(8, 2), d))
+        return 0;
+    rtl::TDateTime r = 0;
+    return rtl::TryEncodeDate(a, m, d, r) ? r : 0;
 }
 
 std::string NumeroTexto(double v) {
@@ -343,7 +359,8 @@ bool TOAuth::enviarRequisicao(const std::string& autorizacao) {
         TREZoJWTAuth jwt(chaveJWT_);
         // The key signs the assertion only: no client certificate then.
         if (w && !w->UseCertificateHTTP) http_->ClearClientCertificate();
-        Payload = "grant_type=" + grantType_ + "&assertion=" + jwt.GerarJWT(Payload);
+        Payload = "grant_type=" + rtl::UrlEncode(grantType_, rtl::TUrlEncoding::Form) +
+                  "&assertion=" + jwt.GerarJWT(Payload);
     }
     for (const auto& [n, v] : ParamsHeader) req.Headers.Add(n, v);
     req.ContentType = GetContentType();

@@ -1,5 +1,6 @@
 // Every bank client and the front as the engine's web-service factory.
 #include "payments/boleto/webservices/REZoBoletoWBancoBrasilAPI.h"
+#include "payments/boleto/webservices/REZoBoletoWBradesco.h"
 #include "payments/boleto/webservices/REZoBoletoWS.h"
 #include "payments/boleto/webservices/REZoBoletoWSicoobV3.h"
 
@@ -9,6 +10,7 @@ void RegistrarServicosWebBoleto() {
     static const bool clientes = [] {
         RegistrarBancoBrasilAPI();
         RegistrarSicoobV3();
+        RegistrarBradesco();
         return true;
     }();
     (void)clientes;

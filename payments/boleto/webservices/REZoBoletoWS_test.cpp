@@ -11,6 +11,7 @@
 #include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "payments/boleto/webservices/REZoBoletoWBancoBrasilAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWSicoobV3.h"
+#include "payments/boleto/webservices/REZoBoletoWBradesco.h"
 #include "payments/boleto/webservices/testing/BancoFalso.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Codec.h"
@@ -242,6 +243,32 @@ TEST(RespostaWS, CompactadaDentroDoLimite) {
     EXPECT_THROW(DescompactarRespostaWS(bomba), EREZoBoletoWSException);
 }
 
+// PyJWT's check of a token signed with the test client's key, for an audience and subject.
+bool JWTValidoNoPyJWT(const std::string& jwt, const std::string& aud, const std::string& sub) {
+    const std::string pasta = rtl::teste::PastaAmostras("boletos-online/jwt");
+    std::ofstream(pasta + "/cert.pem") << testews::TBancoFalso::CertificadoCliente().CertPem;
+    std::ofstream(pasta + "/token.jwt") << jwt;
+    std::ofstream(pasta + "/verificar.py")
+        << "import jwt,sys\n"
+           "from cryptography.x509 import load_pem_x509_certificate\n"
+           "c=load_pem_x509_certificate(open(sys.argv[1],'rb').read())\n"
+           "d=jwt.decode(open(sys.argv[2]).read(),c.public_key(),algorithms=['RS256'],audience=sys.argv[3])\n"
+           "sys.exit(0 if d['sub']==sys.argv[4] else 3)\n";
+    const std::string cmd = "/usr/bin/python3 '" + pasta + "/verificar.py' '" + pasta + "/cert.pem' '" + pasta +
+                            "/token.jwt' '" + aud + "' '" + sub + "'";
+    return std::system(cmd.c_str()) == 0;
+}
+
+// openssl's check of an RS256 signature (base64url) of a text with the test client's key.
+bool AssinaturaValidaNoOpenSSL(const std::string& texto, const std::string& assinatura, const std::string& pasta) {
+    std::ofstream(pasta + "/cert.pem") << testews::TBancoFalso::CertificadoCliente().CertPem;
+    std::ofstream(pasta + "/canonico.txt", std::ios::binary) << texto;
+    std::ofstream(pasta + "/assinatura.bin", std::ios::binary) << rtl::Base64UrlDecode(assinatura);
+    const std::string cmd = "cd '" + pasta + "' && openssl x509 -pubkey -noout -in cert.pem > pub.pem && "
+                            "openssl dgst -sha256 -verify pub.pem -signature assinatura.bin canonico.txt > /dev/null";
+    return std::system(cmd.c_str()) == 0;
+}
+
 // ---- JWT -----------------------------------------------------------------------------------------------
 
 TEST(AssinadorJWT, TokenVerificadoPeloPyJWTEAssinaturaDeterministica) {
@@ -258,18 +285,7 @@ TEST(AssinadorJWT, TokenVerificadoPeloPyJWTEAssinaturaDeterministica) {
     EXPECT_EQ(TREZoJWTAuth::Base64URL("ab", true), "YWI");
     EXPECT_THROW(TREZoJWTAuth("não é chave").Assinar("x"), rtl::Exception);
 
-    const std::string pasta = rtl::teste::PastaAmostras("boletos-online/jwt");
-    std::ofstream(pasta + "/cert.pem") << cert.CertPem;
-    std::ofstream(pasta + "/token.jwt") << jwt;
-    const std::string script =
-        "import jwt,sys\n"
-        "from cryptography.x509 import load_pem_x509_certificate\n"
-        "c=load_pem_x509_certificate(open(sys.argv[1],'rb').read())\n"
-        "d=jwt.decode(open(sys.argv[2]).read(),c.public_key(),algorithms=['RS256'],audience='https://banco.exemplo/token')\n"
-        "sys.exit(0 if d['sub']=='cliente' else 3)\n";
-    std::ofstream(pasta + "/verificar.py") << script;
-    const std::string cmd = "/usr/bin/python3 '" + pasta + "/verificar.py' '" + pasta + "/cert.pem' '" + pasta + "/token.jwt'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    EXPECT_TRUE(JWTValidoNoPyJWT(jwt, "https://banco.exemplo/token", "cliente"));
 }
 
 // ---- Banco do Brasil -------------------------------------------------------------------------------------
@@ -760,6 +776,93 @@ TEST_F(SicoobV3, SemCertificadoDoClienteORegistroFalha) {
     EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
     EXPECT_TRUE(banco.Boletos().empty());
     EXPECT_EQ(b.ListadeBoletos[0]->RetornoWeb().HTTPResultCode, 0);
+}
+
+}  // namespace
+
+// ---- Bradesco ------------------------------------------------------------------------------------------
+
+namespace {
+
+class Bradesco : public ClienteWS {
+protected:
+    Bradesco() : ClienteWS("boletos-online/bradesco", "09") {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobBradesco);
+        teste::PreencherBeneficiario(b.Cedente, "1234", "5", "0005678", "9");
+        b.Cedente.CodigoCedente = "5678";
+        b.Cedente.Modalidade = "09";
+        rtl::WriteFileBytes(Path("bradesco.key"), testews::TBancoFalso::CertificadoCliente().KeyPem);
+        banco.ConfigurarBradesco(b, Path("bradesco.key"));
+    }
+};
+
+TEST_F(Bradesco, RegistroComAsserçãoEAssinaturaVerificadas) {
+    TREZoTitulo& t = Titulo("1");
+    t.Sacado().NomeSacado = "José Ávila da Conceição";
+    ASSERT_TRUE(Enviar(tpInclui));
+    EXPECT_EQ(banco.TokensEmitidos(), 1);
+    const auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 2u);
+    EXPECT_EQ(todas[0].Caminho, "/auth/server/v1.2/token");
+    EXPECT_TRUE(JWTValidoNoPyJWT(todas[0].Parametro("assertion"), banco.Host() + "/auth/server/v1.2/token",
+                                 banco.ClientIDBradesco));
+    const auto& api = todas[1];
+    EXPECT_EQ(api.Caminho, "/v1/boleto-hibrido/registrar-boleto");
+    EXPECT_EQ(api.Cabecalho("cpf-cnpj"), "11222333000181");
+    const auto canonicos = banco.CanonicosBradesco();
+    ASSERT_EQ(canonicos.size(), 1u);
+    EXPECT_TRUE(AssinaturaValidaNoOpenSSL(canonicos[0], api.Cabecalho("X-Brad-Signature"),
+                                          rtl::teste::PastaAmostras("boletos-online/bradesco")));
+    const json::TJSONObject corpo = json::TJSONObject::Parse(api.Corpo);
+    EXPECT_EQ(corpo.GetString("nroCpfCnpjBenef"), "11222333");
+    EXPECT_EQ(corpo.GetString("filCpfCnpjBenef"), "0001");
+    EXPECT_EQ(corpo.GetString("digCpfCnpjBenef"), "81");
+    EXPECT_EQ(corpo.GetString("cnegocCobr"), "123400000000005678");
+    EXPECT_EQ(corpo.GetString("cidtfdProdCobr"), "9");
+    EXPECT_EQ(corpo.GetInt64("vnmnalTitloCobr"), 15000);
+    EXPECT_EQ(corpo.GetString("isacdoTitloCobr"), "Jose Avila da Conceicao");
+    EXPECT_EQ(corpo.GetString("ccepSacdoTitlo"), "88000");
+    EXPECT_EQ(corpo.GetString("ccomplCepSacdo"), "100");
+    EXPECT_EQ(corpo.GetString("dvctoTitloCobr"), "20.05.2024");
+    EXPECT_EQ(corpo.GetInt("cespceTitloCobr"), 2);
+    EXPECT_EQ(corpo[0].first, "registrarTitulo");
+    EXPECT_EQ(corpo[corpo.Count() - 1].first, "filler4");
+    const TREZoBoletoTituloRet& r = t.RetornoWeb().DadosRet.TituloRet;
+    EXPECT_EQ(r.CodigoEstadoTituloCobranca, "01");
+    EXPECT_EQ(r.Vencimento, rtl::EncodeDate(2024, 5, 20));
+    EXPECT_FALSE(r.EMV.empty());
+    EXPECT_EQ(r.TxId.substr(0, 4), "BRAD");
+    GuardarCorpos("registro");
+    const std::string log = Log();
+    EXPECT_EQ(log.find("tokbrad-1-zz81"), std::string::npos);
+    EXPECT_EQ(log.find(todas[0].Parametro("assertion")), std::string::npos);
+}
+
+TEST_F(Bradesco, AlteracaoDeVencimentoERecusaDuplicada) {
+    TREZoTitulo& t = Titulo("1");
+    ASSERT_TRUE(Enviar(tpInclui));
+    t.OcorrenciaOriginal.Tipo = 7;
+    ASSERT_TRUE(Enviar(tpAltera));
+    const auto ultima = banco.Chamadas().back();
+    EXPECT_EQ(ultima.Metodo, "PATCH");
+    EXPECT_EQ(ultima.Caminho, "/v1/boleto/alterar-titulo");
+    const json::TJSONArray corpo = json::TJSONArray::Parse(ultima.Corpo);
+    ASSERT_EQ(corpo.Count(), 1);
+    EXPECT_EQ(corpo[0].AsObject().GetString("dataVencimento"), "20.05.2024");
+    EXPECT_EQ(corpo[0].AsObject().GetString("numeroContrato"), "5678");
+    // The same title again: the bank's details become the rejections.
+    EXPECT_FALSE(Enviar(tpInclui));
+    ASSERT_EQ(t.RetornoWeb().ListaRejeicao.size(), 1u);
+    EXPECT_EQ(t.RetornoWeb().ListaRejeicao[0].Codigo, "ctitloCobrCdent");
+    EXPECT_EQ(t.RetornoWeb().ListaRejeicao[0].Mensagem, "Título já registrado");
+    // An unknown discount kind stops the send before anything goes out.
+    const size_t antes = banco.Chamadas().size();
+    t.TipoDesconto = 7;
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+    EXPECT_EQ(banco.Chamadas().size(), antes);
+    GuardarCorpos("alteracao");
 }
 
 }  // namespace

@@ -34,15 +34,7 @@ int inteiroOu(const std::string& s, int padrao) {
 
 }  // namespace
 
-rtl::TDateTime DataSicoob(const std::string& t) {
-    if (t.size() < 10) return 0;
-    int a = 0, m = 0, d = 0;
-    if (!rtl::TryStrToInt(t.substr(0, 4), a) || !rtl::TryStrToInt(t.substr(5, 2), m) ||
-        !rtl::TryStrToInt(t.substr(8, 2), d))
-        return 0;
-    rtl::TDateTime r = 0;
-    return rtl::TryEncodeDate(a, m, d, r) ? r : 0;
-}
+rtl::TDateTime DataSicoob(const std::string& t) { return DataISOWS(t); }
 
 // ---- Request ------------------------------------------------------------------------------------
 
@@ -238,8 +230,7 @@ void descontos(TJSONObject& o, const TREZoTitulo& t, bool alteracao) {
 }
 
 void juros(TJSONObject& o, TREZoTitulo& t) {
-    if (t.GetCodigoMora().empty())
-        t.SetCodigoMora(t.CodigoMoraJuros == VALOR_POR_DIA ? "1" : t.CodigoMoraJuros == TAXA_MENSAL ? "2" : "3");
+    CodigoMoraPadraoWS(t);
     const int c = inteiroOu(t.GetCodigoMora(), 0);
     if (c == 0 || c == 3) {
         o.AddPair("tipoJurosMora", 3);

@@ -4,7 +4,9 @@
 
 #include "payments/boleto/REZoBoleto.h"
 #include "payments/boleto/webservices/REZoBoletoWBancoBrasilAPI.h"
+#include "payments/boleto/webservices/REZoBoletoWBradesco.h"
 #include "payments/boleto/webservices/REZoBoletoWSicoobV3.h"
+#include "platform/xml/Certificate.h"
 #include "payments/pix/REZoPIXBRCode.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Codec.h"
@@ -62,6 +64,8 @@ TBancoFalso::TBancoFalso(TOpcoesBancoFalso opcoes) {
     for (const char* m : {"GET", "POST", "PATCH", "PUT", "DELETE"})
         servidor_->Rota(m, "*", [this](const TRequisicaoTeste& r) { return apiBB(r); });
     servidor_->Rota("POST", "/oauth/token", [this](const TRequisicaoTeste& r) { return tokenBB(r); });
+    for (const char* v : {"/auth/server/v1.1/token", "/auth/server/v1.2/token"})
+        servidor_->Rota("POST", v, [this](const TRequisicaoTeste& r) { return tokenBradesco(r); });
     servidor_->Rota("POST", "/auth/realms/cooperado/protocol/openid-connect/token",
                     [this](const TRequisicaoTeste& r) { return tokenSicoob(r); });
 }
@@ -104,6 +108,22 @@ void TBancoFalso::ConfigurarSicoob(TREZoBoleto& b) const {
     c.ClientID = ClientIDSicoob;
     c.ClientSecret = ClientIDSicoob;
     c.Scope = EscopoSicoob;
+}
+
+void TBancoFalso::ConfigurarBradesco(TREZoBoleto& b, const std::string& arquivoChave) const {
+    TREZoWebService& w = b.Configuracoes.WebService;
+    for (const char* k : {kBradescoApiProducao, kBradescoApiSandbox}) w.Enderecos[k] = Host();
+    w.AutoridadesConfiaveis = AutoridadePem();
+    w.UseCertificateHTTP = false;
+    w.ArquivoKEY = arquivoChave;
+    TREZoCedenteWS& c = b.Cedente.CedenteWS;
+    c.ClientID = ClientIDBradesco;
+    c.ClientSecret = ClientIDBradesco;
+}
+
+std::vector<std::string> TBancoFalso::CanonicosBradesco() const {
+    std::lock_guard<std::mutex> l(mutex_);
+    return canonicos_;
 }
 
 void TBancoFalso::Proxima(TRespostaTeste resposta) {
@@ -176,6 +196,116 @@ TRespostaTeste TBancoFalso::tokenBB(const TRequisicaoTeste& r) {
     o.AddPair("token_type", "Bearer");
     o.AddPair("expires_in", ExpiresIn);
     return json(201, o.ToJSON());
+}
+
+namespace {
+
+bool assinaturaValida(const std::string& texto, const std::string& assinaturaB64Url) {
+    try {
+        const xml::TCertificado c = xml::TCertificado::CarregarPublico(TBancoFalso::CertificadoCliente().CertPem);
+        return c.VerificarAssinatura(texto, rtl::Base64UrlDecode(assinaturaB64Url), xml::TAlgoritmoDigest::SHA256);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+TRespostaTeste TBancoFalso::tokenBradesco(const TRequisicaoTeste& r) {
+    std::lock_guard<std::mutex> l(mutex_);
+    auto erro = [&](const char* m) {
+        return json(401, std::string(R"({"error":"invalid_grant","error_description":")") + m + "\"}");
+    };
+    if (r.Parametro("grant_type") != "urn:ietf:params:oauth:grant-type:jwt-bearer") return erro("grant_type inválido");
+    const std::vector<std::string> p = rtl::SplitString(r.Parametro("assertion"), ".");
+    if (p.size() != 3 || !assinaturaValida(p[0] + "." + p[1], p[2])) return erro("Assinatura inválida");
+    json::TJSONObject claims;
+    try {
+        claims = json::TJSONObject::Parse(rtl::Base64UrlDecode(p[1]));
+    } catch (const std::exception&) {
+        return erro("Claims ilegíveis");
+    }
+    if (claims.GetString("sub") != ClientIDBradesco) return erro("Cliente desconhecido");
+    if (claims.GetString("aud") != servidor_->Url(r.Caminho)) return erro("aud inválido");
+    if (claims.GetInt64("jti") != claims.GetInt64("iat") * 1000 + 3600000) return erro("jti inválido");
+    ++emitidos_;
+    const std::string token = "tokbrad-" + std::to_string(emitidos_) + "-zz81";
+    tokens_.push_back(token);
+    json::TJSONObject o;
+    o.AddPair("access_token", token);
+    o.AddPair("token_type", "Bearer");
+    o.AddPair("expires_in", ExpiresIn);
+    return json(200, o.ToJSON());
+}
+
+// Bradesco's API (the caller holds the lock): the bearer, the client id and
+// the request signature over the canonical text.
+TRespostaTeste TBancoFalso::apiBradesco(const TRequisicaoTeste& r, const std::string& caminho) {
+    auto erro = [&](int status, const std::string& m) {
+        json::TJSONObject o;
+        o.AddPair("code", std::to_string(status));
+        o.AddPair("message", m);
+        o.AddArray("details");
+        return json(status, o.ToJSON());
+    };
+    const std::string auth = r.Cabecalho("Authorization");
+    std::string token;
+    for (const std::string& t : tokens_)
+        if (auth == "Bearer " + t) token = t;
+    if (token.empty()) return erro(401, "Token inválido");
+    if (r.Cabecalho("acess-token") != ClientIDBradesco) return erro(401, "acess-token inválido");
+    const std::string canonico = r.Metodo + "\n" + caminho + "\n\n" + rtl::Trim(r.Corpo) + "\n" + token + "\n" +
+                                 r.Cabecalho("X-Brad-Nonce") + "\n" + r.Cabecalho("X-Brad-Timestamp") + "\nSHA256";
+    canonicos_.push_back(canonico);
+    if (r.Cabecalho("X-Brad-Algorithm") != "SHA256" || !assinaturaValida(canonico, r.Cabecalho("X-Brad-Signature")))
+        return erro(400, "Assinatura da requisição inválida");
+    json::TJSONObject corpo;
+    try {
+        // The changes come as an array of one object.
+        if (rtl::StartsStr("[", rtl::Trim(r.Corpo))) {
+            const json::TJSONArray a = json::TJSONArray::Parse(r.Corpo);
+            if (a.Count() != 1 || !a[0].IsObject()) return erro(400, "Alteração sem título");
+            corpo = a[0].AsObject();
+            if (corpo.GetString("nossoNumero").empty()) return erro(400, "nossoNumero obrigatório");
+        } else {
+            corpo = json::TJSONObject::Parse(r.Corpo);
+        }
+    } catch (const std::exception&) {
+        return erro(400, "JSON inválido");
+    }
+    if (caminho == "/v1/boleto-hibrido/registrar-boleto") {
+        const std::string nn = corpo.GetString("ctitloCobrCdent");
+        if (nn.empty() || corpo.GetString("nroCpfCnpjBenef").size() != 8 || corpo.GetInt("codigoBanco") != 237)
+            return erro(400, "Dados do beneficiário inválidos");
+        if (boletos_.count(nn)) {
+            json::TJSONObject o;
+            o.AddPair("code", "400");
+            o.AddPair("message", "Erro de validação");
+            json::TJSONObject& d = o.AddArray("details").AddObject();
+            d.AddPair("name", "ctitloCobrCdent");
+            d.AddPair("value", "Título já registrado");
+            return json(400, o.ToJSON());
+        }
+        TBoletoFalso& b = boletos_[nn];
+        b.Id = nn;
+        b.Corpo = r.Corpo;
+        b.Vencimento = corpo.GetString("dvctoTitloCobr");
+        b.Valor = corpo.GetDouble("vnmnalTitloCobr") / 100;
+        json::TJSONObject o;
+        o.AddPair("ctitloCobrCdent", nn);
+        o.AddPair("codBarras10", "2379" + std::string(40, '3'));
+        o.AddPair("linhaDig10", "23790" + std::string(42, '4'));
+        o.AddPair("codStatus10", "01");
+        o.AddPair("snumero10", corpo.GetString("ctitloCliCdent"));
+        o.AddPair("dataReg10", "2024-05-01");
+        o.AddPair("dataEmis10", "2024-05-01");
+        o.AddPair("valMoeda10", b.Valor);
+        o.AddPair("dataVencto10", "2024-05-20");
+        o.AddPair("iconcPgtoSpi", "BRAD" + nn);
+        o.AddPair("wqrcdPdraoMercd", emvFalso(nn));
+        return json(200, o.ToJSON());
+    }
+    return json(200, R"({"status":200,"mensagem":"Processado"})");
 }
 
 TRespostaTeste TBancoFalso::tokenSicoob(const TRequisicaoTeste& r) {
@@ -294,6 +424,7 @@ TRespostaTeste TBancoFalso::apiBB(const TRequisicaoTeste& r) {
         proximas_.pop_front();
         return p;
     }
+    if (rtl::StartsStr("/v1/boleto", caminho)) return apiBradesco(r, caminho);
     for (const char* b : {"/cobranca-bancaria/v3", "/sicoob/sandbox/cobranca-bancaria/v3"})
         if (rtl::StartsStr(b, caminho)) return apiSicoob(r, caminho.substr(std::string(b).size()));
     if (!rtl::StartsStr(kBaseBB, caminho)) return json(404, "");

@@ -60,6 +60,13 @@ public:
     // the client certificate and the test authority).
     void ConfigurarSicoob(TREZoBoleto& b) const;
 
+    // Bradesco's client id; the token's assertion and every request's
+    // signature are checked with the client certificate's public key.
+    std::string ClientIDBradesco = "quarv-bradesco-cliente";
+    // The canonical texts of the signed requests received, in order.
+    std::vector<std::string> CanonicosBradesco() const;
+    void ConfigurarBradesco(TREZoBoleto& b, const std::string& arquivoChave) const;
+
     // Points a component's Banco do Brasil settings here: hosts, credentials,
     // the test authority, homologation.
     void ConfigurarBancoBrasil(TREZoBoleto& b) const;
@@ -81,6 +88,8 @@ public:
 private:
     net::teste::TRespostaTeste tokenBB(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste apiBB(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste tokenBradesco(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste apiBradesco(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
     net::teste::TRespostaTeste tokenSicoob(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste apiSicoob(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
     net::teste::TRespostaTeste json(int status, const std::string& corpo) const;
@@ -91,6 +100,7 @@ private:
     std::vector<std::string> tokens_;
     std::map<std::string, TBoletoFalso> boletos_;
     int emitidos_ = 0;
+    std::vector<std::string> canonicos_;
     bool gzip_ = false;
 };
 
