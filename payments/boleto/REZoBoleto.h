@@ -174,8 +174,9 @@ public:
     uint8_t CodigoMulta = 0;
     rtl::Currency ValorPago;
     uint8_t TipoPagamento = 0;
-    int QtdePagamentoParcial = 0, QtdeParcelas = 0;
+    int QtdePagamentoParcial = 0, QtdeParcelas = 0, Parcela = 0;
     rtl::Currency ValorMinPagamento, ValorMaxPagamento, PercentualMinPagamento, PercentualMaxPagamento;
+    rtl::TDateTime DataLimitePagto = 0;
     int VariacaoCarteira = 0;
     double CodigoCliente = 0;
     rtl::TDateTime DataRegistro = 0;

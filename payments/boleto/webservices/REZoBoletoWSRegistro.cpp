@@ -1,6 +1,7 @@
 // Every bank client and the front as the engine's web-service factory.
 #include "payments/boleto/webservices/REZoBoletoWBancoBrasilAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWBradesco.h"
+#include "payments/boleto/webservices/REZoBoletoWCredisis.h"
 #include "payments/boleto/webservices/REZoBoletoWS.h"
 #include "payments/boleto/webservices/REZoBoletoWSicoobV3.h"
 
@@ -11,6 +12,7 @@ void RegistrarServicosWebBoleto() {
         RegistrarBancoBrasilAPI();
         RegistrarSicoobV3();
         RegistrarBradesco();
+        RegistrarCredisis();
         return true;
     }();
     (void)clientes;

@@ -12,6 +12,7 @@
 #include "payments/boleto/webservices/REZoBoletoWBancoBrasilAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWSicoobV3.h"
 #include "payments/boleto/webservices/REZoBoletoWBradesco.h"
+#include "payments/boleto/webservices/REZoBoletoWCredisis.h"
 #include "payments/boleto/webservices/testing/BancoFalso.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Codec.h"
@@ -863,6 +864,70 @@ TEST_F(Bradesco, AlteracaoDeVencimentoERecusaDuplicada) {
     EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
     EXPECT_EQ(banco.Chamadas().size(), antes);
     GuardarCorpos("alteracao");
+}
+
+}  // namespace
+
+// ---- Credisis -------------------------------------------------------------------------------------------
+
+namespace {
+
+class Credisis : public ClienteWS {
+protected:
+    Credisis() : ClienteWS("boletos-online/credisis", "1") {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobCrediSIS);
+        teste::PreencherBeneficiario(b.Cedente, "12", "0", "98765", "1");
+        banco.ConfigurarCredisis(b);
+    }
+};
+
+TEST_F(Credisis, RegistroNoServicoSOAP) {
+    TREZoTitulo& t = Titulo("77");
+    t.Sacado().NomeSacado = "A & B <Ltda>";
+    t.EspecieDoc = "NP";
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto chamadas = banco.Chamadas();
+    ASSERT_EQ(chamadas.size(), 1u);
+    const std::string& env = chamadas[0].Corpo;
+    EXPECT_EQ(chamadas[0].Cabecalho("SOAPAction"), "\"INCLUSAO\"");
+    EXPECT_NE(env.find("<token>chave-credisis-&lt;&amp;&gt;-55</token>"), std::string::npos) << env;
+    EXPECT_NE(env.find("<nome>A &amp; B &lt;Ltda&gt;</nome>"), std::string::npos) << env;
+    EXPECT_NE(env.find("<dataLimitePagamento/>"), std::string::npos);
+    EXPECT_NE(env.find("<codigoEspecie>12</codigoEspecie>"), std::string::npos);
+    EXPECT_NE(env.find("<valor>150.00</valor>"), std::string::npos);
+    const std::string nn = "097" + DigitoDocumentoCredisis("11222333000181") + "0012" + "000345" + "000077";
+    EXPECT_NE(env.find("<nossonumero>" + nn + "</nossonumero>"), std::string::npos) << env;
+    const TREZoBoletoRetornoWS& r = t.RetornoWeb();
+    EXPECT_EQ(r.HTTPResultCode, 200);
+    EXPECT_EQ(r.DadosRet.IDBoleto.NossoNum, nn);               // read inside the escaped XML, in upper case
+    EXPECT_EQ(r.DadosRet.ControleNegocial.NSU, "1");
+    EXPECT_EQ(r.DadosRet.Excecao, "Boleto de A & B <Ltda> registrado");
+    EXPECT_EQ(r.CodRetorno, "0");
+    EXPECT_EQ(r.DadosRet.TituloRet.DataLimitePagto, rtl::EncodeDate(2024, 5, 20));
+    GuardarCorpos("registro");
+}
+
+TEST_F(Credisis, SoRegistroEDigitoDoDocumento) {
+    Titulo("1");
+    try {
+        Enviar(tpBaixa);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_EQ(e.Message(), "Erro: TREZoTituloOperação BAIXA_BOLETO nao Implementado para este Banco");
+    }
+    EXPECT_TRUE(banco.Chamadas().empty());
+    // Remainders 0, 1 and 10 give "1"; 4 gives "7".
+    EXPECT_EQ(DigitoDocumentoCredisis("0"), "1");
+    EXPECT_EQ(DigitoDocumentoCredisis("5"), "1");   // 10 % 11 = 10
+    EXPECT_EQ(DigitoDocumentoCredisis("2"), "7");   // 4
+    // A fault answered with 500 is the transport's error.
+    Titulo("2");
+    b.ListadeBoletos.erase(b.ListadeBoletos.begin());
+    b.Cedente.CedenteWS.ClientSecret = "outra";
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+    EXPECT_TRUE(banco.Boletos().empty());
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "payments/boleto/REZoBoleto.h"
 #include "payments/boleto/webservices/REZoBoletoWBancoBrasilAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWBradesco.h"
+#include "payments/boleto/webservices/REZoBoletoWCredisis.h"
+#include "platform/xml/Xml.h"
 #include "payments/boleto/webservices/REZoBoletoWSicoobV3.h"
 #include "platform/xml/Certificate.h"
 #include "payments/pix/REZoPIXBRCode.h"
@@ -66,6 +68,7 @@ TBancoFalso::TBancoFalso(TOpcoesBancoFalso opcoes) {
     servidor_->Rota("POST", "/oauth/token", [this](const TRequisicaoTeste& r) { return tokenBB(r); });
     for (const char* v : {"/auth/server/v1.1/token", "/auth/server/v1.2/token"})
         servidor_->Rota("POST", v, [this](const TRequisicaoTeste& r) { return tokenBradesco(r); });
+    servidor_->Rota("POST", "/v2/ws", [this](const TRequisicaoTeste& r) { return soapCredisis(r); });
     servidor_->Rota("POST", "/auth/realms/cooperado/protocol/openid-connect/token",
                     [this](const TRequisicaoTeste& r) { return tokenSicoob(r); });
 }
@@ -124,6 +127,16 @@ void TBancoFalso::ConfigurarBradesco(TREZoBoleto& b, const std::string& arquivoC
 std::vector<std::string> TBancoFalso::CanonicosBradesco() const {
     std::lock_guard<std::mutex> l(mutex_);
     return canonicos_;
+}
+
+void TBancoFalso::ConfigurarCredisis(TREZoBoleto& b) const {
+    TREZoWebService& w = b.Configuracoes.WebService;
+    w.Enderecos[kCredisisWS] = Host();
+    w.AutoridadesConfiaveis = AutoridadePem();
+    w.UseCertificateHTTP = false;
+    b.Cedente.CedenteWS.ClientSecret = ChaveCredisis;
+    b.Cedente.CedenteWS.KeyUser = ChaveCredisis;
+    b.Cedente.Convenio = ConvenioCredisis;
 }
 
 void TBancoFalso::Proxima(TRespostaTeste resposta) {
@@ -306,6 +319,69 @@ TRespostaTeste TBancoFalso::apiBradesco(const TRequisicaoTeste& r, const std::st
         return json(200, o.ToJSON());
     }
     return json(200, R"({"status":200,"mensagem":"Processado"})");
+}
+
+namespace {
+
+std::string escapar(const std::string& s) {
+    std::string r;
+    for (char c : s) r += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+    return r;
+}
+
+TRespostaTeste soap(int status, const std::string& corpo) {
+    TRespostaTeste r;
+    r.Status = status;
+    r.ContentType = "text/xml; charset=utf-8";
+    r.Corpo = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope "
+              "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+              "xmlns:ns1=\"urn:CredisisBoletoInterface-CredisisWebService\"><SOAP-ENV:Body>" +
+              corpo + "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+    return r;
+}
+
+}  // namespace
+
+// Credisis's SOAP service: the action, the key and agreement of the header,
+// one boleto with its composed nosso número; the answer carries part of its
+// data as escaped XML and the payer's name as the bank read it.
+TRespostaTeste TBancoFalso::soapCredisis(const TRequisicaoTeste& r) {
+    std::lock_guard<std::mutex> l(mutex_);
+    auto falha = [&](const std::string& m) {
+        return soap(500, "<SOAP-ENV:Fault><faultcode>SOAP-ENV:Client</faultcode><faultstring>" + escapar(m) +
+                             "</faultstring></SOAP-ENV:Fault>");
+    };
+    if (r.Cabecalho("SOAPAction") != "\"INCLUSAO\"") return falha("SOAPAction inválida");
+    if (r.Parametro("wsdl").empty() && r.Parametros.empty()) return falha("Endereço sem wsdl");
+    xml::TXmlDocument d;
+    try {
+        d = xml::TXmlDocument::Parse(r.Corpo);
+    } catch (const std::exception&) {
+        return falha("Envelope ilegível");
+    }
+    const xml::TXmlNode raiz = d.Root();
+    const xml::TXmlNode chave = raiz.Find("Chave");
+    if (!chave || chave.ChildText("token") != ChaveCredisis || chave.ChildText("convenio") != ConvenioCredisis)
+        return falha("Chave inválida");
+    const xml::TXmlNode boleto = raiz.Find("boleto");
+    if (!boleto) return falha("Sem boleto");
+    const std::string nn = boleto.ChildText("nossonumero");
+    const xml::TXmlNode pagador = boleto.Child("pagador");
+    if (nn.size() != 20 || !rtl::StartsStr("097", nn) || !pagador || pagador.ChildText("nome").empty())
+        return falha("Boleto inválido");
+    if (boletos_.count(nn)) return falha("Nosso número já registrado");
+    TBoletoFalso& b = boletos_[nn];
+    b.Id = nn;
+    b.Corpo = r.Corpo;
+    b.Vencimento = boleto.ChildText("dataVencimento");
+    const std::string interno = "<dados><idWeb>WEB" + nn.substr(14) + "</idWeb><numeroSequencial>" +
+                                std::to_string(boletos_.size()) + "</numeroSequencial><NOSSONUMERO>" + nn +
+                                "</NOSSONUMERO></dados>";
+    return soap(200, "<ns1:gerarBoletosResponse><retorno>" + escapar(interno) + "</retorno><linhaDigitavel>09790" +
+                         std::string(42, '5') + "</linhaDigitavel><codigoBarras>0979" + std::string(40, '6') +
+                         "</codigoBarras><dataLimitePagamento>" + b.Vencimento + "</dataLimitePagamento><code>0</code>"
+                         "<message>Boleto de " + escapar(pagador.ChildText("nome")) +
+                         " registrado</message></ns1:gerarBoletosResponse>");
 }
 
 TRespostaTeste TBancoFalso::tokenSicoob(const TRequisicaoTeste& r) {

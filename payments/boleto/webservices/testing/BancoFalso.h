@@ -67,6 +67,11 @@ public:
     std::vector<std::string> CanonicosBradesco() const;
     void ConfigurarBradesco(TREZoBoleto& b, const std::string& arquivoChave) const;
 
+    // Credisis's key and agreement, checked in the envelope's header.
+    std::string ChaveCredisis = "chave-credisis-<&>-55";
+    std::string ConvenioCredisis = "345";
+    void ConfigurarCredisis(TREZoBoleto& b) const;
+
     // Points a component's Banco do Brasil settings here: hosts, credentials,
     // the test authority, homologation.
     void ConfigurarBancoBrasil(TREZoBoleto& b) const;
@@ -90,6 +95,7 @@ private:
     net::teste::TRespostaTeste apiBB(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste tokenBradesco(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste apiBradesco(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
+    net::teste::TRespostaTeste soapCredisis(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste tokenSicoob(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste apiSicoob(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
     net::teste::TRespostaTeste json(int status, const std::string& corpo) const;
