@@ -94,6 +94,8 @@ private:
 class TREZoBoletoRejeicao {
 public:
     std::string Campo, Mensagem, Valor, Codigo, Versao, Ocorrencia;
+    // The parameter or error name some services give.
+    std::string Parametro;
 };
 
 class TREZoBoletoHeader {

@@ -4,6 +4,7 @@
 #include "payments/boleto/webservices/REZoBoletoWCredisis.h"
 #include "payments/boleto/webservices/REZoBoletoWS.h"
 #include "payments/boleto/webservices/REZoBoletoWSicoobV3.h"
+#include "payments/boleto/webservices/REZoBoletoWSicrediAPIV2.h"
 
 namespace quarv::boleto {
 
@@ -13,6 +14,7 @@ void RegistrarServicosWebBoleto() {
         RegistrarSicoobV3();
         RegistrarBradesco();
         RegistrarCredisis();
+        RegistrarSicrediAPIV2();
         return true;
     }();
     (void)clientes;

@@ -931,3 +931,84 @@ TEST_F(Credisis, SoRegistroEDigitoDoDocumento) {
 }
 
 }  // namespace
+
+// ---- Sicredi API V2 -----------------------------------------------------------------------------------
+
+namespace {
+
+class SicrediV2 : public ClienteWS {
+protected:
+    SicrediV2() : ClienteWS("boletos-online/sicredi", "1") {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobSicred);
+        teste::PreencherBeneficiario(b.Cedente, "0710", "09", "12345", "6");
+        b.Cedente.CodigoCedente = "12345";
+        b.Cedente.CedenteWS.IndicadorPix = true;
+        banco.ConfigurarSicredi(b);
+    }
+};
+
+TEST_F(SicrediV2, RegistroComSenhaEChaveDaAPI) {
+    TREZoTitulo& t = Titulo("1");
+    t.Mensagem().Add("  Não receber após o vencimento, nem com juros: uma linha bem longa que passa de oitenta caracteres  ");
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 2u);
+    EXPECT_EQ(todas[0].Caminho, "/sb/auth/openapi/token");
+    EXPECT_EQ(todas[0].Parametro("password"), banco.SenhaSicredi);   // "&" and "=" survive the form
+    const auto& api = todas[1];
+    EXPECT_EQ(api.Caminho, "/sb/cobranca/boleto/v1/boletos");
+    EXPECT_EQ(api.Cabecalho("posto"), "09");
+    EXPECT_EQ(api.Cabecalho("cooperativa"), "0710");
+    const json::TJSONObject corpo = json::TJSONObject::Parse(api.Corpo);
+    EXPECT_EQ(corpo.GetString("tipoCobranca"), "HIBRIDO");
+    EXPECT_EQ(corpo.GetString("especieDocumento"), "DUPLICATA_MERCANTIL_INDICACAO");
+    EXPECT_EQ(corpo.GetString("dataVencimento"), "2024-05-20");
+    EXPECT_EQ(corpo.GetObject("pagador")->GetString("tipoPessoa"), "PESSOA_FISICA");
+    ASSERT_NE(corpo.GetArray("mensagens"), nullptr);
+    const std::string linha = (*corpo.GetArray("mensagens"))[0].AsString();
+    EXPECT_EQ(rtl::Length(linha), 80);
+    EXPECT_EQ(linha.substr(0, 4), "Não");
+    const TREZoBoletoRetornoWS& r = t.RetornoWeb();
+    EXPECT_EQ(r.HTTPResultCode, 201);
+    EXPECT_FALSE(r.DadosRet.TituloRet.EMV.empty());
+    EXPECT_EQ(r.DadosRet.TituloRet.TxId.substr(0, 7), "SICREDI");
+    const std::string log = Log();
+    for (const std::string& s : {banco.SenhaSicredi, banco.ChaveAppSicredi, std::string("toksicredi-1-k4")})
+        EXPECT_EQ(log.find(s), std::string::npos) << s;
+    GuardarCorpos("registro");
+}
+
+TEST_F(SicrediV2, AlteracaoBaixaConsultaEPosto) {
+    TREZoTitulo& t = Titulo("1");
+    ASSERT_TRUE(Enviar(tpInclui));
+    t.OcorrenciaOriginal.Tipo = 7;
+    t.SetVencimento(rtl::EncodeDate(2024, 6, 1));
+    ASSERT_TRUE(Enviar(tpAltera));
+    const std::string nn = banco.Boletos().begin()->first;
+    EXPECT_EQ(banco.Boletos().at(nn).Vencimento, "2024-06-01");
+    EXPECT_EQ(banco.Chamadas().back().Caminho, "/sb/cobranca/boleto/v1/boletos/" + nn + "/data-vencimento");
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.CodigoEstadoTituloCobranca, "1");
+    ASSERT_TRUE(Enviar(tpBaixa));
+    EXPECT_EQ(banco.Chamadas().back().Corpo, "{}");
+    EXPECT_EQ(banco.Chamadas().back().Cabecalho("codigoBeneficiario"), "12345");
+    EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.HoraBaixa, "10:00:00");
+    // A discount change without a discount is refused before the send; so is a one-digit "posto".
+    t.OcorrenciaOriginal.Tipo = 43;
+    t.OcorrenciaOriginal.TipoAlteracao = 0;
+    const size_t antes = banco.Chamadas().size();
+    EXPECT_THROW(Enviar(tpAltera), EREZoBoleto);
+    b.Cedente.AgenciaDigito = "9";
+    try {
+        Enviar(tpConsultaDetalhe);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_EQ(e.Message(), "Erro: Agência necessidade de dois digitos!");
+    }
+    EXPECT_EQ(banco.Chamadas().size(), antes);
+    GuardarCorpos("alteracao-baixa");
+}
+
+}  // namespace

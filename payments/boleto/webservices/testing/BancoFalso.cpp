@@ -8,6 +8,7 @@
 #include "payments/boleto/webservices/REZoBoletoWCredisis.h"
 #include "platform/xml/Xml.h"
 #include "payments/boleto/webservices/REZoBoletoWSicoobV3.h"
+#include "payments/boleto/webservices/REZoBoletoWSicrediAPIV2.h"
 #include "platform/xml/Certificate.h"
 #include "payments/pix/REZoPIXBRCode.h"
 #include "platform/json/Json.h"
@@ -68,6 +69,8 @@ TBancoFalso::TBancoFalso(TOpcoesBancoFalso opcoes) {
     servidor_->Rota("POST", "/oauth/token", [this](const TRequisicaoTeste& r) { return tokenBB(r); });
     for (const char* v : {"/auth/server/v1.1/token", "/auth/server/v1.2/token"})
         servidor_->Rota("POST", v, [this](const TRequisicaoTeste& r) { return tokenBradesco(r); });
+    for (const char* v : {"/auth/openapi/token", "/sb/auth/openapi/token"})
+        servidor_->Rota("POST", v, [this](const TRequisicaoTeste& r) { return tokenSicredi(r); });
     servidor_->Rota("POST", "/v2/ws", [this](const TRequisicaoTeste& r) { return soapCredisis(r); });
     servidor_->Rota("POST", "/auth/realms/cooperado/protocol/openid-connect/token",
                     [this](const TRequisicaoTeste& r) { return tokenSicoob(r); });
@@ -137,6 +140,19 @@ void TBancoFalso::ConfigurarCredisis(TREZoBoleto& b) const {
     b.Cedente.CedenteWS.ClientSecret = ChaveCredisis;
     b.Cedente.CedenteWS.KeyUser = ChaveCredisis;
     b.Cedente.Convenio = ConvenioCredisis;
+}
+
+void TBancoFalso::ConfigurarSicredi(TREZoBoleto& b) const {
+    TREZoWebService& w = b.Configuracoes.WebService;
+    w.Enderecos[kSicrediApi] = Host();
+    w.AutoridadesConfiaveis = AutoridadePem();
+    w.UseCertificateHTTP = false;
+    w.VersaoDF = "V2";
+    TREZoCedenteWS& c = b.Cedente.CedenteWS;
+    c.ClientID = UsuarioSicredi;
+    c.ClientSecret = SenhaSicredi;
+    c.KeyUser = ChaveAppSicredi;
+    c.Scope = "cobranca";
 }
 
 void TBancoFalso::Proxima(TRespostaTeste resposta) {
@@ -384,6 +400,105 @@ TRespostaTeste TBancoFalso::soapCredisis(const TRequisicaoTeste& r) {
                          " registrado</message></ns1:gerarBoletosResponse>");
 }
 
+TRespostaTeste TBancoFalso::tokenSicredi(const TRequisicaoTeste& r) {
+    std::lock_guard<std::mutex> l(mutex_);
+    if (!r.Cabecalho("Authorization").empty() || r.Cabecalho("context") != "COBRANCA" ||
+        r.Cabecalho("x-api-key") != ChaveAppSicredi)
+        return json(401, R"({"error":"unauthorized","error_description":"Cabeçalhos inválidos"})");
+    if (r.Parametro("grant_type") != "password" || r.Parametro("username") != UsuarioSicredi ||
+        r.Parametro("password") != SenhaSicredi || r.Parametro("scope") != "cobranca")
+        return json(401, R"({"error":"invalid_grant","error_description":"Usuário ou senha inválidos"})");
+    ++emitidos_;
+    const std::string token = "toksicredi-" + std::to_string(emitidos_) + "-k4";
+    tokens_.push_back(token);
+    json::TJSONObject o;
+    o.AddPair("access_token", token);
+    o.AddPair("expires_in", ExpiresIn);
+    o.AddPair("refresh_token", "refresh-" + token);
+    return json(200, o.ToJSON());
+}
+
+// Sicredi's partner API (the caller holds the lock).
+TRespostaTeste TBancoFalso::apiSicredi(const TRequisicaoTeste& r, const std::string& caminho) {
+    auto erro = [&](int status, const std::string& m) {
+        json::TJSONObject o;
+        o.AddPair("status", status);
+        o.AddPair("error", "Bad Request");
+        o.AddPair("message", m);
+        return json(status, o.ToJSON());
+    };
+    bool valido = false;
+    for (const std::string& t : tokens_)
+        if (r.Cabecalho("Authorization") == "Bearer " + t) valido = true;
+    if (!valido) return erro(401, "Token inválido");
+    if (r.Cabecalho("x-api-key") != ChaveAppSicredi || r.Cabecalho("posto").size() != 2 || r.Cabecalho("cooperativa").empty())
+        return erro(400, "Cabeçalhos de cooperativa e posto obrigatórios");
+    json::TJSONObject corpo;
+    if (!r.Corpo.empty()) {
+        try {
+            corpo = json::TJSONObject::Parse(r.Corpo);
+        } catch (const std::exception&) {
+            return erro(400, "JSON inválido");
+        }
+    }
+    if (r.Metodo == "POST" && caminho == "/boletos") {
+        const std::string nn = corpo.GetString("nossoNumero");
+        const json::TJSONObject* p = corpo.GetObject("pagador");
+        if (nn.empty() || !p || p->GetString("documento").empty() || corpo.GetString("codigoBeneficiario").empty())
+            return erro(400, "Boleto inválido");
+        if (boletos_.count(nn)) return erro(422, "Nosso número já registrado");
+        TBoletoFalso& b = boletos_[nn];
+        b.Id = nn;
+        b.Corpo = r.Corpo;
+        b.Vencimento = corpo.GetString("dataVencimento");
+        b.Valor = corpo.GetDouble("valor");
+        json::TJSONObject o;
+        o.AddPair("linhaDigitavel", "74891" + std::string(42, '7'));
+        o.AddPair("codigoBarras", "7489" + std::string(40, '8'));
+        o.AddPair("nossoNumero", nn);
+        if (corpo.GetString("tipoCobranca") == "HIBRIDO") {
+            o.AddPair("txid", "SICREDI" + nn);
+            o.AddPair("qrCode", emvFalso(nn));
+        }
+        return json(201, o.ToJSON());
+    }
+    if (r.Metodo == "GET" && caminho == "/boletos") {
+        auto it = boletos_.find(r.Parametro("nossoNumero"));
+        if (it == boletos_.end() || r.Parametro("codigoBeneficiario").empty()) return json(404, "");
+        static const char* situacoes[] = {"", "EM CARTEIRA", "", "", "", "", "LIQUIDADO", "BAIXADO POR SOLICITACAO"};
+        json::TJSONObject o;
+        o.AddPair("nossoNumero", it->first);
+        o.AddPair("dataVencimento", it->second.Vencimento);
+        o.AddPair("valorNominal", it->second.Valor);
+        o.AddPair("situacao", situacoes[it->second.Estado >= 0 && it->second.Estado <= 7 ? it->second.Estado : 1]);
+        if (it->second.Estado == 6) {
+            json::TJSONObject& d = o.AddObject("dadosLiquidacao");
+            d.AddPair("valor", it->second.Valor);
+            d.AddPair("data", "2024-05-21T09:30:00");
+        }
+        return json(200, o.ToJSON());
+    }
+    const std::vector<std::string> partes = rtl::SplitString(caminho, "/");
+    if (r.Metodo == "PATCH" && partes.size() == 4 && partes[1] == "boletos") {
+        auto it = boletos_.find(partes[2]);
+        if (it == boletos_.end()) return erro(404, "Boleto não encontrado");
+        if (r.Cabecalho("codigoBeneficiario").empty()) return erro(400, "codigoBeneficiario obrigatório");
+        json::TJSONObject o;
+        o.AddPair("nossoNumero", it->first);
+        if (partes[3] == "baixa") {
+            it->second.Estado = 7;
+            o.AddPair("statusComando", "MOVIMENTO_ENVIADO");
+            o.AddPair("transactionId", "tx-" + it->first);
+            o.AddPair("tipoMensagem", "BAIXA");
+        } else if (partes[3] == "data-vencimento") {
+            it->second.Vencimento = corpo.GetString("dataVencimento");
+        }
+        o.AddPair("dataMovimento", "2024-05-10T10:00:00");
+        return json(202, o.ToJSON());
+    }
+    return erro(404, "Caminho desconhecido");
+}
+
 TRespostaTeste TBancoFalso::tokenSicoob(const TRequisicaoTeste& r) {
     std::lock_guard<std::mutex> l(mutex_);
     if (r.Cabecalho("Authorization") != "Basic " + rtl::Base64Encode(ClientIDSicoob + ":") ||
@@ -501,6 +616,8 @@ TRespostaTeste TBancoFalso::apiBB(const TRequisicaoTeste& r) {
         return p;
     }
     if (rtl::StartsStr("/v1/boleto", caminho)) return apiBradesco(r, caminho);
+    for (const char* b : {"/cobranca/boleto/v1", "/sb/cobranca/boleto/v1"})
+        if (rtl::StartsStr(b, caminho)) return apiSicredi(r, caminho.substr(std::string(b).size()));
     for (const char* b : {"/cobranca-bancaria/v3", "/sicoob/sandbox/cobranca-bancaria/v3"})
         if (rtl::StartsStr(b, caminho)) return apiSicoob(r, caminho.substr(std::string(b).size()));
     if (!rtl::StartsStr(kBaseBB, caminho)) return json(404, "");

@@ -72,6 +72,12 @@ public:
     std::string ConvenioCredisis = "345";
     void ConfigurarCredisis(TREZoBoleto& b) const;
 
+    // Sicredi's partner API: the user, password and application key.
+    std::string UsuarioSicredi = "123456789";
+    std::string SenhaSicredi = "senha&sicredi=1";
+    std::string ChaveAppSicredi = "chave-api-sicredi-6f2";
+    void ConfigurarSicredi(TREZoBoleto& b) const;
+
     // Points a component's Banco do Brasil settings here: hosts, credentials,
     // the test authority, homologation.
     void ConfigurarBancoBrasil(TREZoBoleto& b) const;
@@ -96,6 +102,8 @@ private:
     net::teste::TRespostaTeste tokenBradesco(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste apiBradesco(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
     net::teste::TRespostaTeste soapCredisis(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste tokenSicredi(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste apiSicredi(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
     net::teste::TRespostaTeste tokenSicoob(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste apiSicoob(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
     net::teste::TRespostaTeste json(int status, const std::string& corpo) const;
