@@ -770,6 +770,38 @@ TEST_F(SicoobV3, ConsultaAlteracoesEOrdemDaLista) {
     GuardarCorpos("consulta-alteracoes");
 }
 
+// Version 2, in the sandbox: the fixed token, bodies of one-title arrays, date-times.
+TEST_F(SicoobV3, VersaoDoisNoSandbox) {
+    b.Configuracoes.WebService.VersaoDF = "2";
+    b.Configuracoes.WebService.Ambiente = tawsSandBox;
+    TREZoTitulo& t = Titulo("7");
+    t.Sacado().Email = "jose@exemplo.com.br";
+    ASSERT_TRUE(Enviar(tpInclui));
+    EXPECT_EQ(banco.TokensEmitidos(), 0);
+    auto chamadas = banco.Chamadas();
+    ASSERT_EQ(chamadas.size(), 1u);
+    EXPECT_EQ(chamadas[0].Caminho, "/sicoob/sandbox/cobranca-bancaria/v2/boletos");
+    const json::TJSONArray corpo = json::TJSONArray::Parse(chamadas[0].Corpo);
+    ASSERT_EQ(corpo.Count(), 1);
+    const json::TJSONObject& o = corpo[0].AsObject();
+    EXPECT_EQ(o[0].first, "numeroContrato");
+    EXPECT_EQ(o.GetString("dataVencimento").substr(0, 19), "2024-05-20T00:00:00");
+    EXPECT_TRUE(o.GetObject("pagador")->GetArray("email") != nullptr);
+    EXPECT_EQ(t.RetornoWeb().HTTPResultCode, 207);
+    EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.Vencimento, rtl::EncodeDate(2024, 5, 20));
+    t.OcorrenciaOriginal.Tipo = 7;
+    t.SetVencimento(rtl::EncodeDate(2024, 5, 31));
+    ASSERT_TRUE(Enviar(tpAltera));
+    chamadas = banco.Chamadas();
+    EXPECT_EQ(chamadas.back().Caminho, "/sicoob/sandbox/cobranca-bancaria/v2/boletos/prorrogacoes/data-vencimento");
+    EXPECT_EQ(banco.Boletos().begin()->second.Vencimento.substr(0, 10), "2024-05-31");
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.CodigoEstadoTituloCobranca, "1");
+    EXPECT_EQ(t.RetornoWeb().Header.Conta(), "123456");
+    EXPECT_THROW(Enviar(tpConsulta), EREZoBoleto);
+    GuardarCorpos("v2-sandbox");
+}
+
 TEST_F(SicoobV3, SemCertificadoDoClienteORegistroFalha) {
     b.Configuracoes.WebService.SetCertificado("");
     b.Configuracoes.WebService.SetChavePrivada("");

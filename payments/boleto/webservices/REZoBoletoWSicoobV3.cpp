@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <ctime>
 
 #include "payments/boleto/webservices/LeituraJSON.h"
 #include "platform/json/Json.h"
@@ -19,6 +20,24 @@ using json::TJSONValue;
 namespace {
 
 std::string dataSicoob(rtl::TDateTime d) { return d > 0 ? rtl::FormatDateTime("yyyy\"-\"mm\"-\"dd", d) : std::string(); }
+
+// Version 2's date-time: the date at midnight with the machine's offset ("2024-05-31T00:00:00-03:00").
+std::string dataHoraSicoob(rtl::TDateTime d) {
+    if (d <= 0) return {};
+    int a = 0, m = 0, dia = 0;
+    rtl::DecodeDate(d, a, m, dia);
+    std::tm l{};
+    l.tm_year = a - 1900;
+    l.tm_mon = m - 1;
+    l.tm_mday = dia;
+    l.tm_isdst = -1;
+    std::mktime(&l);
+    const long off = l.tm_gmtoff / 60;
+    char b[48];
+    std::snprintf(b, sizeof b, "%04d-%02d-%02dT00:00:00%c%02d:%02d", a, m, dia, off < 0 ? '-' : '+',
+                  static_cast<int>(std::labs(off) / 60 % 24), static_cast<int>(std::labs(off) % 60));
+    return b;
+}
 
 int64_t inteiro64(const std::string& s, const char* campo) {
     int64_t v = 0;
@@ -202,7 +221,9 @@ void TBoletoW_Sicoob_V3::GerarDados() {
 
 namespace {
 
-void descontos(TJSONObject& o, const TREZoTitulo& t, bool alteracao) {
+using TFormatoData = std::string (*)(rtl::TDateTime);
+
+void descontos(TJSONObject& o, const TREZoTitulo& t, bool alteracao, TFormatoData dataSicoob) {
     if (!alteracao) {
         o.AddPair("tipoDesconto", static_cast<int>(t.TipoDesconto));
         if (t.TipoDesconto == 0) return;
@@ -229,7 +250,7 @@ void descontos(TJSONObject& o, const TREZoTitulo& t, bool alteracao) {
     }
 }
 
-void juros(TJSONObject& o, TREZoTitulo& t) {
+void juros(TJSONObject& o, TREZoTitulo& t, TFormatoData dataSicoob) {
     CodigoMoraPadraoWS(t);
     const int c = inteiroOu(t.GetCodigoMora(), 0);
     if (c == 0 || c == 3) {
@@ -242,7 +263,7 @@ void juros(TJSONObject& o, TREZoTitulo& t) {
     }
 }
 
-void multa(TJSONObject& o, const TREZoTitulo& t) {
+void multa(TJSONObject& o, const TREZoTitulo& t, TFormatoData dataSicoob) {
     if (t.PercentualMulta > 0) {
         o.AddPair("tipoMulta", t.MultaValorFixo ? 1 : 2);
         o.AddPair("dataMulta", dataSicoob(t.DataMulta > 0 ? t.DataMulta : t.DataMoraJuros));
@@ -258,12 +279,15 @@ void multa(TJSONObject& o, const TREZoTitulo& t) {
 std::string TBoletoW_Sicoob_V3::registro() {
     TREZoTitulo& t = *Titulo;
     const TREZoCedente& c = REZoBoleto->Cedente;
+    // Version 2 names the contract and modality otherwise, writes date-times and wraps the object in an array.
+    const bool v2 = versao2_;
+    const TFormatoData data = v2 ? dataHoraSicoob : dataSicoob;
     TJSONObject o;
-    o.AddPair("numeroCliente", inteiroOu(c.CodigoCedente, 0));
-    o.AddPair("codigoModalidade", inteiroOu(c.Modalidade, 1));
+    o.AddPair(v2 ? "numeroContrato" : "numeroCliente", inteiroOu(c.CodigoCedente, 0));
+    o.AddPair(v2 ? "modalidade" : "codigoModalidade", inteiroOu(c.Modalidade, 1));
     o.AddPair("numeroContaCorrente", inteiro64(c.GetConta() + c.ContaDigito, "numeroContaCorrente"));
-    o.AddPair("codigoEspecieDocumento", t.EspecieDoc);
-    o.AddPair("dataEmissao", dataSicoob(t.DataDocumento));
+    o.AddPair(v2 ? "especieDocumento" : "codigoEspecieDocumento", t.EspecieDoc);
+    o.AddPair("dataEmissao", data(t.DataDocumento));
     const std::string nn = rtl::SomenteNumeros(t.GetNossoNumero());
     if (!nn.empty() && inteiro64(nn, "nossoNumero") > 0) {
         const std::string impresso = nossoNumeroImpresso();
@@ -275,8 +299,8 @@ std::string TBoletoW_Sicoob_V3::registro() {
     o.AddPair("identificacaoEmissaoBoleto", c.ResponEmissao == tbBancoEmite ? 1 : 2);
     o.AddPair("identificacaoDistribuicaoBoleto", c.ResponEmissao == tbBancoEmite ? 1 : 2);
     o.AddPair("valor", ws::Quantia(t.GetValorDocumento()));
-    o.AddPair("dataVencimento", dataSicoob(t.GetVencimento()));
-    if (t.DataLimitePagamento != 0) o.AddPair("dataLimitePagamento", dataSicoob(t.DataLimitePagamento));
+    o.AddPair("dataVencimento", data(t.GetVencimento()));
+    if (t.DataLimitePagamento != 0) o.AddPair("dataLimitePagamento", data(t.DataLimitePagamento));
     o.AddPair("numeroParcela", std::max(1, t.GetParcela()));
     o.AddPair("aceite", t.Aceite == 0);
     if (t.GetDataProtesto() > 0) {
@@ -287,9 +311,10 @@ std::string TBoletoW_Sicoob_V3::registro() {
         o.AddPair("codigoNegativacao", 2);
         o.AddPair("numeroDiasNegativacao", t.GetDiasDeNegativacao());
     }
-    descontos(o, t, false);
-    juros(o, t);
-    multa(o, t);
+    descontos(o, t, false, data);
+    if (v2 && t.ValorAbatimento != rtl::Currency()) o.AddPair("valorAbatimento", ws::Quantia(t.ValorAbatimento));
+    juros(o, t, data);
+    multa(o, t, data);
     const TREZoSacado& s = t.Sacado();
     TJSONObject& p = o.AddObject("pagador");
     p.AddPair("numeroCpfCnpj", rtl::SomenteNumeros(s.CNPJCPF));
@@ -299,7 +324,10 @@ std::string TBoletoW_Sicoob_V3::registro() {
     p.AddPair("cidade", s.Cidade);
     p.AddPair("cep", rtl::SomenteNumeros(s.CEP));
     p.AddPair("uf", s.UF);
-    if (!s.Email.empty()) p.AddPair("email", s.Email);
+    if (!s.Email.empty()) {
+        if (v2) p.AddArray("email").Add(s.Email);
+        else p.AddPair("email", s.Email);
+    }
     const TREZoSacadoAvalista& a = s.SacadoAvalista();
     if (!a.CNPJCPF.empty()) {
         TJSONObject& b = o.AddObject("beneficiarioFinal");
@@ -307,13 +335,20 @@ std::string TBoletoW_Sicoob_V3::registro() {
         b.AddPair("numeroCpfCnpj", rtl::SomenteNumeros(a.CNPJCPF));
     }
     if (!t.Instrucao1.empty()) {
-        json::TJSONArray& m = o.AddArray("mensagensInstrucao");
+        json::TJSONArray* m = nullptr;
+        if (v2) {
+            TJSONObject& x = o.AddObject("mensagensInstrucao");
+            x.AddPair("tipoInstrucao", 1);
+            m = &x.AddArray("mensagens");
+        } else {
+            m = &o.AddArray("mensagensInstrucao");
+        }
         for (const std::string* i : {&t.Instrucao1, &t.Instrucao2, &t.Instrucao3(), &t.Instrucao4(), &t.Instrucao5()})
-            if (!i->empty()) m.Add(*i);
+            if (!i->empty()) m->Add(*i);
     }
     o.AddPair("gerarPdf", false);
     o.AddPair("codigoCadastrarPIX", c.CedenteWS.IndicadorPix ? 1 : 0);
-    return o.ToJSON();
+    return v2 ? "[" + o.ToJSON() + "]" : o.ToJSON();
 }
 
 std::string TBoletoW_Sicoob_V3::alteracao() {
@@ -323,7 +358,7 @@ std::string TBoletoW_Sicoob_V3::alteracao() {
     o.AddPair("codigoModalidade", inteiroOu(REZoBoleto->Cedente.Modalidade, 1));
     switch (t.OcorrenciaOriginal.Tipo) {
     case 5:
-    case 52: descontos(o.AddObject("desconto"), t, true); break;
+    case 52: descontos(o.AddObject("desconto"), t, true, dataSicoob); break;
     case 7:
         if (t.GetVencimento() != 0) o.AddObject("prorrogacaoVencimento").AddPair("dataVencimento", dataSicoob(t.GetVencimento()));
         break;
@@ -334,8 +369,8 @@ std::string TBoletoW_Sicoob_V3::alteracao() {
         break;
     }
     case 37:
-    case 49: juros(o.AddObject("jurosMora"), t); break;
-    case 50: multa(o.AddObject("multa"), t); break;
+    case 49: juros(o.AddObject("jurosMora"), t, dataSicoob); break;
+    case 50: multa(o.AddObject("multa"), t, dataSicoob); break;
     case 54:
         if (t.ValorAbatimento != rtl::Currency()) o.AddObject("abatimento").AddPair("valorAbatimento", ws::Quantia(t.ValorAbatimento));
         break;
@@ -390,113 +425,125 @@ bool TRetornoEnvio_Sicoob_V3::LerRetorno(TREZoBoletoRetornoWS& r) {
         if (!r.ListaRejeicao.empty()) return resultado;
         const TJSONObject* res = ws::Objeto(o, "resultado");
         if (!res || (op != tpInclui && op != tpConsultaDetalhe)) return resultado;
-        TREZoBoletoIDBoleto& id = r.DadosRet.IDBoleto;
+        if (op == tpInclui) lerInclusao(*res, r);
+        else lerDetalhe(*res, r);
+        return resultado;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TRetornoEnvio_Sicoob_V3::lerInclusao(const TJSONObject& res_, TREZoBoletoRetornoWS& r) {
+    const TJSONObject* res = &res_;
+    TREZoBoletoIDBoleto& id = r.DadosRet.IDBoleto;
         TREZoBoletoTituloRet& t = r.DadosRet.TituloRet;
         id.CodBarras = ws::Texto(*res, "codigoBarras");
         id.LinhaDig = ws::Texto(*res, "linhaDigitavel");
         id.NossoNum = ws::Texto(*res, "nossoNumero");
-        if (op == tpInclui) {
             id.URLPDF = ws::Texto(*res, "pdfBoleto");
             t.CodBarras = id.CodBarras;
             t.LinhaDig = id.LinhaDig;
             t.NossoNumero = id.NossoNum;
             if (id.NossoNum.empty() && Titulo) id.NossoNum = Titulo->GetNossoNumero();
-            t.Contrato = ws::Texto(*res, "numeroCliente");
+            t.Contrato = ws::Texto(*res, ws::Tem(*res, "numeroCliente") ? "numeroCliente" : "numeroContrato");
             t.EMV = t.URLPix = ws::Texto(*res, "qrCode");
             t.Vencimento = DataSicoob(ws::Texto(*res, "dataVencimento"));
             t.NossoNumero = ws::Texto(*res, "nossoNumero");
-            t.EspecieDoc = ws::Texto(*res, "codigoEspecieDocumento");
+            t.EspecieDoc = ws::Texto(*res, ws::Tem(*res, "codigoEspecieDocumento") ? "codigoEspecieDocumento" : "especieDocumento");
             t.DataDocumento = DataSicoob(ws::Texto(*res, "dataEmissao"));
             t.ValorDocumento = ws::Valor(*res, "valor");
             t.ValorDesconto = ws::Valor(*res, "valorPrimeiroDesconto");
             t.NumeroDocumento = ws::Texto(*res, "seuNumero");
             t.SeuNumero = rtl::Trim(ws::Texto(*res, "identificacaoBoletoEmpresa"));
-            return resultado;
-        }
-        r.IndicadorContinuidade = false;
-        t.NossoNumero = id.NossoNum;
-        t.Vencimento = DataSicoob(ws::Texto(*res, "dataVencimento"));
-        t.ValorDocumento = ws::Valor(*res, "valor");
-        t.EspecieDoc = ws::Texto(*res, "codigoEspecieDocumento");
-        t.Contrato = ws::Texto(*res, "numeroCliente");
-        if (id.NossoNum.empty() && Titulo) id.NossoNum = Titulo->GetNossoNumero();
-        switch (ws::Inteiro(*res, "tipoMulta")) {
-        case 1:
-            t.CodigoMulta = 0;
-            t.PercentualMulta = ws::Numero(*res, "valorMulta");
-            t.MultaValorFixo = true;
-            t.DataMulta = DataSicoob(ws::Texto(*res, "dataMulta"));
-            break;
-        case 2:
-            t.CodigoMulta = 1;
-            t.PercentualMulta = ws::Numero(*res, "valorMulta");
-            t.MultaValorFixo = false;
-            t.DataMulta = DataSicoob(ws::Texto(*res, "dataMulta"));
-            break;
-        case 3:
-            t.CodigoMulta = 2;
-            t.PercentualMulta = 0;
-            break;
-        default: break;
-        }
-        t.ValorMulta = rtl::Currency::FromDoubleHalfUp(t.PercentualMulta);
-        const int jm = ws::Inteiro(*res, "tipoJurosMora");
-        if (jm >= 1 && jm <= 3) {
-            t.CodigoMoraJuros = static_cast<uint8_t>(jm - 1);
-            t.ValorMoraJuros = ws::Valor(*res, "valorJurosMora");
-            if (jm != 3) t.DataMoraJuros = DataSicoob(ws::Texto(*res, "dataJurosMora"));
-        }
-        t.CodBarras = id.CodBarras;
-        t.LinhaDig = id.LinhaDig;
-        t.NossoNumero = id.NossoNum;
-        t.NumeroDocumento = ws::Texto(*res, "seuNumero");
-        t.SeuNumero = rtl::Trim(ws::Texto(*res, "identificacaoBoletoEmpresa"));
-        t.DataRegistro = DataSicoob(ws::Texto(*res, "dataEmissao"));
-        const std::string situacao = ws::Texto(*res, "situacaoBoleto");
-        t.EstadoTituloCobranca = situacao;
-        const std::string u = rtl::AnsiUpperCase(situacao);
-        if (u == "EM ABERTO") t.CodigoEstadoTituloCobranca = "1";
-        else if (u == "BAIXADO" || u == "CANCELADO") t.CodigoEstadoTituloCobranca = "7";
-        else if (u == "LIQUIDADO") t.CodigoEstadoTituloCobranca = "6";
-        t.URLPix = t.EMV = ws::Texto(*res, "qrCode");
-        if (const TJSONObject* p = ws::Objeto(*res, "pagador")) {
-            t.Sacado.NomeSacado = ws::Texto(*p, "nome");
-            t.Sacado.Cidade = ws::Texto(*p, "cidade");
-            t.Sacado.UF = ws::Texto(*p, "uf");
-            t.Sacado.Bairro = ws::Texto(*p, "bairro");
-            t.Sacado.CEP = ws::Texto(*p, "cep");
-            t.Sacado.Numero = ws::Texto(*p, "numero");
-            t.Sacado.Logradouro = ws::Texto(*p, "endereco");
-            t.Sacado.CNPJCPF = ws::Texto(*p, "numeroCpfCnpj");
-        }
-        if (situacao == "Liquidado")
-            if (const json::TJSONArray* h = ws::Lista(*res, "listaHistorico"))
-                for (const TJSONValue& v : *h) {
-                    if (!v.IsObject() || ws::Inteiro(v.AsObject(), "tipoHistorico") != 6) continue;
-                    t.DataBaixa = DataSicoob(ws::Texto(v.AsObject(), "dataHistorico"));
-                    t.ValorPago = rtl::Currency();
-                    const std::string d = ws::Texto(v.AsObject(), "descricaoHistorico");
-                    const size_t rs = d.find("R$");
-                    if (rs != std::string::npos) {
-                        std::string n = rtl::Trim(d.substr(rs + 2));
-                        size_t fim = 0;
-                        while (fim < n.size() && (std::isdigit(static_cast<unsigned char>(n[fim])) || n[fim] == ',' || n[fim] == '.')) ++fim;
-                        n = n.substr(0, fim);
-                        // "1.234,56" or "1234.56": the last separator is the decimal one.
-                        const size_t sep = n.find_last_of(",.");
-                        std::string inteira = sep == std::string::npos ? n : n.substr(0, sep);
-                        const std::string frac = sep == std::string::npos ? std::string() : n.substr(sep + 1);
-                        inteira = rtl::SomenteNumeros(inteira);
-                        double x = 0;
-                        const std::string numero = (inteira.empty() ? "0" : inteira) + (frac.empty() ? "" : "." + frac);
-                        std::from_chars(numero.data(), numero.data() + numero.size(), x);
-                        t.ValorPago = rtl::Currency::FromDoubleHalfUp(x);
-                    }
-                }
-        return resultado;
-    } catch (const std::exception&) {
-        return false;
+}
+
+void TRetornoEnvio_Sicoob_V3::lerDetalhe(const TJSONObject& res_, TREZoBoletoRetornoWS& r) {
+    const TJSONObject* res = &res_;
+    TREZoBoletoIDBoleto& id = r.DadosRet.IDBoleto;
+    TREZoBoletoTituloRet& t = r.DadosRet.TituloRet;
+    id.CodBarras = ws::Texto(*res, "codigoBarras");
+    id.LinhaDig = ws::Texto(*res, "linhaDigitavel");
+    id.NossoNum = ws::Texto(*res, "nossoNumero");
+    r.IndicadorContinuidade = false;
+    t.NossoNumero = id.NossoNum;
+    t.Vencimento = DataSicoob(ws::Texto(*res, "dataVencimento"));
+    t.ValorDocumento = ws::Valor(*res, "valor");
+    t.EspecieDoc = ws::Texto(*res, ws::Tem(*res, "codigoEspecieDocumento") ? "codigoEspecieDocumento" : "especieDocumento");
+    t.Contrato = ws::Texto(*res, ws::Tem(*res, "numeroCliente") ? "numeroCliente" : "numeroContrato");
+    if (id.NossoNum.empty() && Titulo) id.NossoNum = Titulo->GetNossoNumero();
+    switch (ws::Inteiro(*res, "tipoMulta")) {
+    case 1:
+        t.CodigoMulta = 0;
+        t.PercentualMulta = ws::Numero(*res, "valorMulta");
+        t.MultaValorFixo = true;
+        t.DataMulta = DataSicoob(ws::Texto(*res, "dataMulta"));
+        break;
+    case 2:
+        t.CodigoMulta = 1;
+        t.PercentualMulta = ws::Numero(*res, "valorMulta");
+        t.MultaValorFixo = false;
+        t.DataMulta = DataSicoob(ws::Texto(*res, "dataMulta"));
+        break;
+    case 3:
+        t.CodigoMulta = 2;
+        t.PercentualMulta = 0;
+        break;
+    default: break;
     }
+    t.ValorMulta = rtl::Currency::FromDoubleHalfUp(t.PercentualMulta);
+    const int jm = ws::Inteiro(*res, "tipoJurosMora");
+    if (jm >= 1 && jm <= 3) {
+        t.CodigoMoraJuros = static_cast<uint8_t>(jm - 1);
+        t.ValorMoraJuros = ws::Valor(*res, "valorJurosMora");
+        if (jm != 3) t.DataMoraJuros = DataSicoob(ws::Texto(*res, "dataJurosMora"));
+    }
+    t.CodBarras = id.CodBarras;
+    t.LinhaDig = id.LinhaDig;
+    t.NossoNumero = id.NossoNum;
+    t.NumeroDocumento = ws::Texto(*res, "seuNumero");
+    t.SeuNumero = rtl::Trim(ws::Texto(*res, "identificacaoBoletoEmpresa"));
+    t.DataRegistro = DataSicoob(ws::Texto(*res, "dataEmissao"));
+    const std::string situacao = ws::Texto(*res, "situacaoBoleto");
+    t.EstadoTituloCobranca = situacao;
+    const std::string u = rtl::AnsiUpperCase(situacao);
+    if (u == "EM ABERTO") t.CodigoEstadoTituloCobranca = "1";
+    else if (u == "BAIXADO" || u == "CANCELADO") t.CodigoEstadoTituloCobranca = "7";
+    else if (u == "LIQUIDADO") t.CodigoEstadoTituloCobranca = "6";
+    t.URLPix = t.EMV = ws::Texto(*res, "qrCode");
+    if (const TJSONObject* p = ws::Objeto(*res, "pagador")) {
+        t.Sacado.NomeSacado = ws::Texto(*p, "nome");
+        t.Sacado.Cidade = ws::Texto(*p, "cidade");
+        t.Sacado.UF = ws::Texto(*p, "uf");
+        t.Sacado.Bairro = ws::Texto(*p, "bairro");
+        t.Sacado.CEP = ws::Texto(*p, "cep");
+        t.Sacado.Numero = ws::Texto(*p, "numero");
+        t.Sacado.Logradouro = ws::Texto(*p, "endereco");
+        t.Sacado.CNPJCPF = ws::Texto(*p, "numeroCpfCnpj");
+    }
+    if (situacao == "Liquidado")
+        if (const json::TJSONArray* h = ws::Lista(*res, "listaHistorico"))
+            for (const TJSONValue& v : *h) {
+                if (!v.IsObject() || ws::Inteiro(v.AsObject(), "tipoHistorico") != 6) continue;
+                t.DataBaixa = DataSicoob(ws::Texto(v.AsObject(), "dataHistorico"));
+                t.ValorPago = rtl::Currency();
+                const std::string d = ws::Texto(v.AsObject(), "descricaoHistorico");
+                const size_t rs = d.find("R$");
+                if (rs != std::string::npos) {
+                    std::string n = rtl::Trim(d.substr(rs + 2));
+                    size_t fim = 0;
+                    while (fim < n.size() && (std::isdigit(static_cast<unsigned char>(n[fim])) || n[fim] == ',' || n[fim] == '.')) ++fim;
+                    n = n.substr(0, fim);
+                    // "1.234,56" or "1234.56": the last separator is the decimal one.
+                    const size_t sep = n.find_last_of(",.");
+                    std::string inteira = sep == std::string::npos ? n : n.substr(0, sep);
+                    const std::string frac = sep == std::string::npos ? std::string() : n.substr(sep + 1);
+                    inteira = rtl::SomenteNumeros(inteira);
+                    double x = 0;
+                    const std::string numero = (inteira.empty() ? "0" : inteira) + (frac.empty() ? "" : "." + frac);
+                    std::from_chars(numero.data(), numero.data() + numero.size(), x);
+                    t.ValorPago = rtl::Currency::FromDoubleHalfUp(x);
+                }
+            }
 }
 
 bool TRetornoEnvio_Sicoob_V3::LerListaRetorno() {
@@ -596,10 +643,199 @@ bool TRetornoEnvio_Sicoob_V3::LerListaRetorno() {
     }
 }
 
+// ---- Version 2 ------------------------------------------------------------------------------------------
+
+TBoletoW_Sicoob::TBoletoW_Sicoob(TBoletoWS* front) : TBoletoW_Sicoob_V3(front) { versao2_ = true; }
+
+bool TBoletoW_Sicoob::Enviar() {
+    DefinirCertificado();
+    return TBoletoWSREST::Enviar();
+}
+
+void TBoletoW_Sicoob::DefinirAuthorization() {
+    if (REZoBoleto->Configuracoes.WebService.Ambiente == tawsProducao)
+        Authorization = "Authorization: Bearer " + GerarTokenAutenticacao();
+    else
+        Authorization = "Authorization: Bearer " + EnderecoWS(*REZoBoleto, kSicoobV2TokenSandbox, kSicoobV2TokenSandboxPadrao);
+}
+
+std::string TBoletoW_Sicoob::baseV2() const {
+    return REZoBoleto->Configuracoes.WebService.Ambiente == tawsProducao
+               ? EnderecoWS(*REZoBoleto, kSicoobApiProducao, "https://api.sicoob.com.br") + "/cobranca-bancaria/v2"
+               : EnderecoWS(*REZoBoleto, kSicoobApiSandbox, "https://sandbox.sicoob.com.br") +
+                     "/sicoob/sandbox/cobranca-bancaria/v2";
+}
+
+// The path and method of a change by the title's occurrence.
+TMetodoHTTP TBoletoW_Sicoob::alteracaoV2(std::string& caminho) const {
+    switch (Titulo ? Titulo->OcorrenciaOriginal.Tipo : 0) {
+    case 1: caminho = "/boletos/baixa"; return htPATCH;
+    case 18: caminho = "/boletos/seu-numero"; return htPATCH;
+    case 5:
+    case 52: caminho = "/boletos/descontos"; return htPATCH;
+    case 7: caminho = "/boletos/prorrogacoes/data-vencimento"; return htPATCH;
+    case 9: caminho = "/boletos/protestos"; return htPOST;
+    case 10: caminho = "/boletos/protestos"; return htDELETE;
+    case 37:
+    case 49: caminho = "/boletos/encargos/juros-mora"; return htPATCH;
+    case 50: caminho = "/boletos/encargos/multas"; return htPATCH;
+    case 54: caminho = "/boletos/abatimentos"; return htPATCH;
+    case 64: caminho = "/boletos/especie-documento"; return htPATCH;
+    case 70: caminho = "/boletos/negativacoes"; return htDELETE;
+    case 71: caminho = "/boletos/negativacoes"; return htPOST;
+    case 72: caminho = "/boletos/negativacoes"; return htPATCH;
+    default: caminho.clear(); return htPATCH;
+    }
+}
+
+void TBoletoW_Sicoob::DefinirURL() {
+    const TREZoWebService& w = REZoBoleto->Configuracoes.WebService;
+    switch (w.Operacao) {
+    case tpInclui: URL = baseV2() + "/boletos"; break;
+    case tpAltera: {
+        std::string c;
+        alteracaoV2(c);
+        URL = baseV2() + c;
+        break;
+    }
+    case tpBaixa: URL = baseV2() + "/boletos/baixa"; break;
+    case tpConsultaDetalhe:
+        URL = baseV2() + "/boletos?numeroContrato=" + rtl::UrlEncode(rtl::SomenteNumeros(REZoBoleto->Cedente.CodigoCedente)) +
+              "&modalidade=1&nossoNumero=" + rtl::UrlEncode(ChaveTitulo());
+        break;
+    default: operacaoNaoImplementada(w.Operacao);
+    }
+}
+
+void TBoletoW_Sicoob::GerarDados() {
+    DefinirURL();
+    const TOperacao op = REZoBoleto->Configuracoes.WebService.Operacao;
+    DadosEnvio.clear();
+    const TREZoCedente& c = REZoBoleto->Cedente;
+    auto cabeca = [&](TJSONObject& o) {
+        o.AddPair("numeroContrato", inteiroOu(c.CodigoCedente, 0));
+        o.AddPair("modalidade", inteiroOu(c.Modalidade, 1));
+        int64_t n = 0;
+        o.AddPair("nossoNumero", rtl::TryStrToInt64(nossoNumeroImpresso(), n) ? n : 0);
+    };
+    auto seuNumeroBaixa = [&] {
+        const TREZoTitulo& t = *Titulo;
+        return rtl::Trim(!t.SeuNumero.empty() ? t.SeuNumero : !t.NumeroDocumento.empty() ? t.NumeroDocumento
+                                                                                            : nossoNumeroImpresso());
+    };
+    switch (op) {
+    case tpInclui:
+        MetodoHTTP = htPOST;
+        if (Titulo) DadosEnvio = registro();
+        break;
+    case tpBaixa: {
+        MetodoHTTP = htPATCH;
+        if (!Titulo) break;
+        TJSONObject o;
+        cabeca(o);
+        o.AddPair("seuNumero", seuNumeroBaixa());
+        DadosEnvio = "[" + o.ToJSON() + "]";
+        break;
+    }
+    case tpAltera: {
+        std::string caminho;
+        MetodoHTTP = alteracaoV2(caminho);
+        if (!Titulo) break;
+        TREZoTitulo& t = *Titulo;
+        TJSONObject o;
+        cabeca(o);
+        switch (t.OcorrenciaOriginal.Tipo) {
+        case 1:
+        case 18: o.AddPair("seuNumero", seuNumeroBaixa()); break;
+        case 5:
+        case 52: descontos(o, t, false, dataHoraSicoob); break;
+        case 7:
+            if (t.GetVencimento() != 0) o.AddPair("dataVencimento", dataHoraSicoob(t.GetVencimento()));
+            break;
+        case 37:
+        case 49: juros(o, t, dataHoraSicoob); break;
+        case 50: multa(o, t, dataHoraSicoob); break;
+        case 54:
+            if (t.ValorAbatimento != rtl::Currency()) o.AddPair("valorAbatimento", ws::Quantia(t.ValorAbatimento));
+            break;
+        case 64:
+            if (!t.EspecieDoc.empty()) o.AddPair("especieDocumento", t.EspecieDoc);
+            break;
+        default: break;
+        }
+        DadosEnvio = "[" + o.ToJSON() + "]";
+        break;
+    }
+    case tpConsultaDetalhe: MetodoHTTP = htGET; break;
+    default: operacaoNaoImplementada(op);
+    }
+}
+
+bool TRetornoEnvio_Sicoob::LerRetorno(TREZoBoletoRetornoWS& r) {
+    try {
+        const TOperacao op = REZoBoleto->Configuracoes.WebService.Operacao;
+        r.HTTPResultCode = HTTPResultCode;
+        r.DadosEnviados = DadosEnviados;
+        r.Header.Operacao = op;
+        if (HTTPResultCode == 204 && op == tpConsultaDetalhe) {
+            HTTPResultCode = 400;
+            r.HTTPResultCode = 400;
+            TREZoBoletoRejeicao& j = r.CriarRejeicaoLista();
+            j.Codigo = "400";
+            j.Ocorrencia = "204";
+            j.Mensagem = "A requisição foi processada com êxito e não está retornando conteúdo.";
+            return false;
+        }
+        if (RetWS.empty()) return true;
+        const TJSONObject o = TJSONObject::Parse(RetWS);
+        r.JSON = o.ToJSON();
+        if (const json::TJSONArray* res = ws::Lista(o, "resultado"))
+            for (const TJSONValue& v : *res) {
+                if (!v.IsObject()) continue;
+                const TJSONObject* st = ws::Objeto(v.AsObject(), "status");
+                if (!st) continue;
+                const TJSONValue* cod = ws::Achar(*st, "codigo");
+                if (cod && cod->IsNumber() && cod->AsInt() > 299) {
+                    TREZoBoletoRejeicao& j = r.CriarRejeicaoLista();
+                    j.Codigo = std::to_string(cod->AsInt());
+                    j.Mensagem = ws::Texto(*st, "mensagem");
+                }
+            }
+        if (const TJSONValue* h = ws::Achar(o, "httpCode"); h && !h->IsNull()) {
+            TREZoBoletoRejeicao& j = r.CriarRejeicaoLista();
+            j.Codigo = ws::Texto(o, "httpCode");
+            j.Mensagem = ws::Texto(o, "httpMessage") + ". " + ws::Texto(o, "moreInformation");
+            r.MsgRetorno = j.Mensagem;
+        }
+        if (const json::TJSONArray* m = ws::Lista(o, "mensagens"))
+            for (const TJSONValue& v : *m) {
+                if (!v.IsObject()) continue;
+                TREZoBoletoRejeicao& j = r.CriarRejeicaoLista();
+                j.Codigo = ws::Texto(v.AsObject(), "codigo");
+                j.Mensagem = ws::Texto(v.AsObject(), "mensagem");
+            }
+        if (!r.ListaRejeicao.empty()) return true;
+        if (op == tpInclui) {
+            const json::TJSONArray* res = ws::Lista(o, "resultado");
+            if (!res || res->Count() == 0 || !(*res)[0].IsObject()) return true;
+            if (const TJSONObject* b = ws::Objeto((*res)[0].AsObject(), "boleto")) lerInclusao(*b, r);
+        } else if (op == tpConsultaDetalhe) {
+            if (const TJSONObject* res = ws::Objeto(o, "resultado")) {
+                r.Header.SetConta(ws::Texto(*res, "numeroContaCorrente"));
+                lerDetalhe(*res, r);
+            }
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void RegistrarSicoobV3() {
     // Other versions go to the older Sicoob service.
     auto fabrica = [](TBoletoWS& front, int versao) {
-        return versao == 3 ? CriarClientesWS<TBoletoW_Sicoob_V3, TRetornoEnvio_Sicoob_V3>(front) : TParClientesWS{};
+        return versao == 3 ? CriarClientesWS<TBoletoW_Sicoob_V3, TRetornoEnvio_Sicoob_V3>(front)
+                           : CriarClientesWS<TBoletoW_Sicoob, TRetornoEnvio_Sicoob>(front);
     };
     RegistrarClientesWS(cobBancoob, fabrica);
     RegistrarClientesWS(cobBancoSicoob, fabrica);

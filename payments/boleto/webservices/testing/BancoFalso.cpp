@@ -499,6 +499,87 @@ TRespostaTeste TBancoFalso::apiSicredi(const TRequisicaoTeste& r, const std::str
     return erro(404, "Caminho desconhecido");
 }
 
+// Sicoob's API version 2 (the caller holds the lock): bodies are arrays of one title.
+TRespostaTeste TBancoFalso::apiSicoobV2(const TRequisicaoTeste& r, const std::string& caminho) {
+    auto erro = [&](int status, const std::string& m) {
+        json::TJSONObject o;
+        o.AddPair("httpCode", std::to_string(status));
+        o.AddPair("httpMessage", "Erro");
+        o.AddPair("moreInformation", m);
+        return json(status, o.ToJSON());
+    };
+    const bool sandbox = rtl::StartsStr("/sicoob/", r.Caminho);
+    bool valido = sandbox && r.Cabecalho("Authorization") == "Bearer " + TokenSandboxSicoobV2;
+    if (!sandbox)
+        for (const std::string& t : tokens_)
+            if (r.Cabecalho("Authorization") == "Bearer " + t) valido = true;
+    if (!valido) return erro(401, "Token inválido");
+    if (r.Cabecalho("client_id") != ClientIDSicoob) return erro(401, "client_id ausente");
+    json::TJSONObject corpo;
+    if (!r.Corpo.empty()) {
+        try {
+            const json::TJSONArray a = json::TJSONArray::Parse(r.Corpo);
+            if (a.Count() != 1 || !a[0].IsObject()) return erro(400, "Corpo deve ser uma lista de um título");
+            corpo = a[0].AsObject();
+        } catch (const std::exception&) {
+            return erro(400, "JSON inválido");
+        }
+        if (!corpo.Find("numeroContrato") || !corpo.Get("numeroContrato").IsNumber() || !corpo.Find("modalidade"))
+            return erro(400, "numeroContrato e modalidade obrigatórios");
+    }
+    if (r.Metodo == "POST" && caminho == "/boletos") {
+        const std::string venc = corpo.GetString("dataVencimento");
+        if (venc.size() != 25 || venc[10] != 'T') return erro(400, "dataVencimento deve ser data e hora");
+        const std::string nn = std::to_string(corpo.GetInt64("nossoNumero"));
+        TBoletoFalso& b = boletos_[nn];
+        b.Id = nn;
+        b.Corpo = r.Corpo;
+        b.Vencimento = venc;
+        b.Valor = corpo.GetDouble("valor");
+        json::TJSONObject o;
+        json::TJSONObject& item = o.AddArray("resultado").AddObject();
+        json::TJSONObject& st = item.AddObject("status");
+        st.AddPair("codigo", 200);
+        st.AddPair("mensagem", "Boleto registrado");
+        json::TJSONObject& x = item.AddObject("boleto");
+        x.AddPair("numeroContrato", corpo.GetInt64("numeroContrato"));
+        x.AddPair("nossoNumero", corpo.GetInt64("nossoNumero"));
+        x.AddPair("codigoBarras", "7569" + std::string(40, '1'));
+        x.AddPair("linhaDigitavel", "75691" + std::string(42, '2'));
+        x.AddPair("dataVencimento", venc);
+        x.AddPair("especieDocumento", corpo.GetString("especieDocumento"));
+        x.AddPair("valor", b.Valor);
+        x.AddPair("identificacaoBoletoEmpresa", corpo.GetString("identificacaoBoletoEmpresa"));
+        return json(207, o.ToJSON());
+    }
+    if (r.Metodo == "GET" && caminho == "/boletos") {
+        auto it = boletos_.find(r.Parametro("nossoNumero"));
+        if (it == boletos_.end() || r.Parametro("numeroContrato").empty() || r.Parametro("modalidade") != "1")
+            return json(204, "");
+        json::TJSONObject o;
+        json::TJSONObject& x = o.AddObject("resultado");
+        x.AddPair("numeroContaCorrente", "123456");
+        x.AddPair("nossoNumero", std::stoll(it->first));
+        x.AddPair("dataVencimento", it->second.Vencimento);
+        x.AddPair("valor", it->second.Valor);
+        x.AddPair("situacaoBoleto", it->second.Estado == 7 ? "Baixado" : "Em Aberto");
+        return json(200, o.ToJSON());
+    }
+    if (r.Metodo == "PATCH" && caminho == "/boletos/prorrogacoes/data-vencimento") {
+        auto it = boletos_.find(std::to_string(corpo.GetInt64("nossoNumero")));
+        if (it == boletos_.end()) return erro(404, "Boleto não encontrado");
+        it->second.Vencimento = corpo.GetString("dataVencimento");
+        return json(204, "");
+    }
+    if (caminho == "/boletos/baixa" && r.Metodo == "PATCH") {
+        auto it = boletos_.find(std::to_string(corpo.GetInt64("nossoNumero")));
+        if (it == boletos_.end()) return erro(404, "Boleto não encontrado");
+        it->second.Estado = 7;
+        return json(204, "");
+    }
+    return erro(404, "Caminho desconhecido");
+}
+
 TRespostaTeste TBancoFalso::tokenSicoob(const TRequisicaoTeste& r) {
     std::lock_guard<std::mutex> l(mutex_);
     if (r.Cabecalho("Authorization") != "Basic " + rtl::Base64Encode(ClientIDSicoob + ":") ||
@@ -618,6 +699,8 @@ TRespostaTeste TBancoFalso::apiBB(const TRequisicaoTeste& r) {
     if (rtl::StartsStr("/v1/boleto", caminho)) return apiBradesco(r, caminho);
     for (const char* b : {"/cobranca/boleto/v1", "/sb/cobranca/boleto/v1"})
         if (rtl::StartsStr(b, caminho)) return apiSicredi(r, caminho.substr(std::string(b).size()));
+    for (const char* b : {"/cobranca-bancaria/v2", "/sicoob/sandbox/cobranca-bancaria/v2"})
+        if (rtl::StartsStr(b, caminho)) return apiSicoobV2(r, caminho.substr(std::string(b).size()));
     for (const char* b : {"/cobranca-bancaria/v3", "/sicoob/sandbox/cobranca-bancaria/v3"})
         if (rtl::StartsStr(b, caminho)) return apiSicoob(r, caminho.substr(std::string(b).size()));
     if (!rtl::StartsStr(kBaseBB, caminho)) return json(404, "");

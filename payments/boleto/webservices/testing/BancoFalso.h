@@ -55,6 +55,7 @@ public:
     std::string ClientIDSicoob = "quarv-sicoob-cliente";
     std::string EscopoSicoob = "boletos_consulta boletos_alteracao boletos_inclusao";
     std::string TokenSandboxSicoob = "7d2a90e4-b15c-4f07-8e3b-2c94a6d051f8";
+    std::string TokenSandboxSicoobV2 = "7e2a90d4-5b1f-4c8e-a3d6-0f9b27c41e58";
 
     // Points a component's Sicoob settings here (hosts, client id, scope,
     // the client certificate and the test authority).
@@ -104,6 +105,7 @@ private:
     net::teste::TRespostaTeste soapCredisis(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste tokenSicredi(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste apiSicredi(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
+    net::teste::TRespostaTeste apiSicoobV2(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
     net::teste::TRespostaTeste tokenSicoob(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste apiSicoob(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
     net::teste::TRespostaTeste json(int status, const std::string& corpo) const;
