@@ -132,7 +132,7 @@ std::string MascararCredenciais(std::string t, const std::vector<std::string>& s
         p = ini;
     }
     for (const char* k : {"client_secret", "password", "assertion"}) mascararCampoForm(t, k);
-    for (const char* k : {"access_token", "client_secret", "refresh_token"}) mascararCampoJSON(t, k);
+    for (const char* k : {"access_token", "client_secret", "refresh_token", "chaveTransacao"}) mascararCampoJSON(t, k);
     return t;
 }
 

@@ -31,8 +31,8 @@ class TRetornoEnvioClass;
 
 // Credentials of a log line replaced by asterisks: the value of every
 // "Authorization:" line after its scheme word, the form keys "client_secret",
-// "password" and "assertion", the JSON keys "access_token" and
-// "client_secret", and every occurrence of the given values (empty ones are
+// "password" and "assertion", the JSON keys "access_token", "refresh_token",
+// "client_secret" and "chaveTransacao", and every occurrence of the given values (empty ones are
 // not searched for).
 std::string MascararCredenciais(std::string texto, const std::vector<std::string>& segredos);
 

@@ -1044,3 +1044,60 @@ TEST_F(SicrediV2, AlteracaoBaixaConsultaEPosto) {
 }
 
 }  // namespace
+
+// ---- Sicredi e-commerce ---------------------------------------------------------------------------------
+
+namespace {
+
+class SicrediECommerce : public ClienteWS {
+protected:
+    SicrediECommerce() : ClienteWS("boletos-online/sicredi-ecommerce", "1", testews::TOpcoesBancoFalso{true}) {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobSicred);
+        teste::PreencherBeneficiario(b.Cedente, "0710", "09", "12345", "6");
+        b.Cedente.CodigoCedente = "12345";
+        banco.ConfigurarSicrediECommerce(b);
+    }
+};
+
+TEST_F(SicrediECommerce, UmaChavePorRequisicao) {
+    TREZoTitulo& t = Titulo("1");
+    Titulo("2");
+    ASSERT_TRUE(Enviar(tpInclui));
+    EXPECT_EQ(banco.ChavesECommerce(), 2);
+    auto chamadas = banco.Chamadas();
+    ASSERT_EQ(chamadas.size(), 4u);
+    EXPECT_EQ(chamadas[1].Caminho, "/sicredi-cobranca-ws-ecomm-api/ecomm/v1/boleto/emissao");
+    EXPECT_EQ(chamadas[1].Cabecalho("token"), "chave-1-e7");
+    EXPECT_EQ(chamadas[3].Cabecalho("token"), "chave-2-e7");
+    const json::TJSONObject corpo = json::TJSONObject::Parse(chamadas[1].Corpo);
+    EXPECT_EQ(corpo.GetString("dataVencimento"), "20/05/2024");
+    EXPECT_EQ(corpo.GetString("telefone"), "0");
+    EXPECT_EQ(corpo.GetString("especieDocumento"), "A");
+    EXPECT_EQ(t.RetornoWeb().HTTPResultCode, 201);
+    EXPECT_FALSE(t.RetornoWeb().DadosRet.TituloRet.LinhaDig.empty());
+    b.ListadeBoletos.pop_back();
+    t.OcorrenciaOriginal.Tipo = 7;
+    t.SetVencimento(rtl::EncodeDate(2024, 6, 3));
+    ASSERT_TRUE(Enviar(tpAltera));
+    chamadas = banco.Chamadas();
+    const json::TJSONObject instr = json::TJSONObject::Parse(chamadas.back().Corpo);
+    EXPECT_EQ(instr.GetString("instrucaoComando"), "ALTERACAO_VENCIMENTO");
+    EXPECT_TRUE(instr.Get("complementoInstrucao").IsNull());
+    EXPECT_EQ(instr.GetString("data1"), "03/06/2024");
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.EstadoTituloCobranca, "EM CARTEIRA");
+    EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.Vencimento, rtl::EncodeDate(2024, 6, 3));
+    const std::string log = Log();
+    EXPECT_EQ(log.find("chave-1-e7"), std::string::npos);
+    EXPECT_EQ(log.find(banco.TokenECommerce), std::string::npos);
+    GuardarCorpos("registro-alteracao");
+    // A refused key stops the send before the boleto's request.
+    b.Cedente.CedenteWS.ClientID = "outro";
+    const size_t antes = banco.Chamadas().size();
+    EXPECT_THROW(Enviar(tpBaixa), EREZoBoleto);
+    EXPECT_EQ(banco.Chamadas().size(), antes + 1);
+}
+
+}  // namespace

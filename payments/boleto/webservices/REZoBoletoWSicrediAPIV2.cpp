@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "payments/boleto/webservices/LeituraJSON.h"
+#include "payments/boleto/webservices/REZoBoletoWSicrediECommerce.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/DateTime.h"
@@ -479,7 +480,7 @@ void RegistrarSicrediAPIV2() {
     RegistrarClientesWS(cobSicred, [](TBoletoWS& front, int versao) {
         // Other versions go to the e-commerce API.
         return versao == 2 ? CriarClientesWS<TBoletoW_Sicredi_APIV2, TRetornoEnvio_Sicredi_APIV2>(front)
-                           : TParClientesWS{};
+                           : CriarClientesWS<TBoletoW_Sicredi_APIECOMM, TRetornoEnvio_Sicredi_APIECOMM>(front);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "payments/boleto/webservices/testing/BancoFalso.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "payments/boleto/REZoBoleto.h"
@@ -9,6 +10,7 @@
 #include "platform/xml/Xml.h"
 #include "payments/boleto/webservices/REZoBoletoWSicoobV3.h"
 #include "payments/boleto/webservices/REZoBoletoWSicrediAPIV2.h"
+#include "payments/boleto/webservices/REZoBoletoWSicrediECommerce.h"
 #include "platform/xml/Certificate.h"
 #include "payments/pix/REZoPIXBRCode.h"
 #include "platform/json/Json.h"
@@ -153,6 +155,22 @@ void TBancoFalso::ConfigurarSicredi(TREZoBoleto& b) const {
     c.ClientSecret = SenhaSicredi;
     c.KeyUser = ChaveAppSicredi;
     c.Scope = "cobranca";
+}
+
+void TBancoFalso::ConfigurarSicrediECommerce(TREZoBoleto& b) const {
+    TREZoWebService& w = b.Configuracoes.WebService;
+    w.Enderecos[kSicrediECommerce] = Host();
+    w.AutoridadesConfiaveis = AutoridadePem();
+    w.VersaoDF = "";
+    w.UseCertificateHTTP = true;
+    w.SetCertificado(CertificadoCliente().CertPem);
+    w.SetChavePrivada(CertificadoCliente().KeyPem);
+    b.Cedente.CedenteWS.ClientID = TokenECommerce;
+}
+
+int TBancoFalso::ChavesECommerce() const {
+    std::lock_guard<std::mutex> l(mutex_);
+    return chavesEmitidas_;
 }
 
 void TBancoFalso::Proxima(TRespostaTeste resposta) {
@@ -580,6 +598,75 @@ TRespostaTeste TBancoFalso::apiSicoobV2(const TRequisicaoTeste& r, const std::st
     return erro(404, "Caminho desconhecido");
 }
 
+// Sicredi's e-commerce API (the caller holds the lock): a key for each request, used once.
+TRespostaTeste TBancoFalso::apiECommerce(const TRequisicaoTeste& r, const std::string& caminho) {
+    auto erro = [&](int status, const std::string& codigo, const std::string& m) {
+        json::TJSONObject o;
+        o.AddPair("codigo", codigo);
+        o.AddPair("mensagem", m);
+        o.AddPair("parametro", "token");
+        return json(status, o.ToJSON());
+    };
+    if (caminho == "/autenticacao" && r.Metodo == "POST") {
+        if (r.Cabecalho("token") != TokenECommerce) return erro(401, "E0001", "Token inválido");
+        const std::string chave = "chave-" + std::to_string(++chavesEmitidas_) + "-e7";
+        chavesECommerce_.push_back(chave);
+        json::TJSONObject o;
+        o.AddPair("chaveTransacao", chave);
+        o.AddPair("dataExpiracao", "2030-01-01T00:00:00");
+        return json(200, o.ToJSON());
+    }
+    auto k = std::find(chavesECommerce_.begin(), chavesECommerce_.end(), r.Cabecalho("token"));
+    if (k == chavesECommerce_.end()) return erro(401, "E0002", "Chave de transação inválida ou já usada");
+    chavesECommerce_.erase(k);
+    json::TJSONObject corpo;
+    if (!r.Corpo.empty()) {
+        try {
+            corpo = json::TJSONObject::Parse(r.Corpo);
+        } catch (const std::exception&) {
+            return erro(400, "E0003", "JSON inválido");
+        }
+        if (corpo.GetString("agencia").empty() || corpo.GetString("posto").empty() || corpo.GetString("cedente").empty())
+            return erro(400, "E0004", "agencia, posto e cedente obrigatórios");
+    }
+    if (caminho == "/emissao") {
+        const std::string nn = corpo.GetString("nossoNumero");
+        if (nn.empty() || corpo.GetString("dataVencimento").size() != 10 || corpo.GetString("dataVencimento")[2] != '/')
+            return erro(400, "E0005", "Dados do boleto inválidos");
+        TBoletoFalso& b = boletos_[nn];
+        b.Id = nn;
+        b.Corpo = r.Corpo;
+        b.Vencimento = corpo.GetString("dataVencimento");
+        b.Valor = corpo.GetDouble("valor");
+        json::TJSONObject o;
+        o.AddPair("linhaDigitavel", "74891" + std::string(42, '9'));
+        o.AddPair("codigoBarra", "7489" + std::string(40, '0'));
+        o.AddPair("nossoNumero", nn);
+        return json(201, o.ToJSON());
+    }
+    if (caminho == "/comandoInstrucao") {
+        auto it = boletos_.find(corpo.GetString("nossoNumero"));
+        if (it == boletos_.end()) return erro(404, "E0006", "Título não encontrado");
+        const std::string comando = corpo.GetString("instrucaoComando");
+        if (comando == "PEDIDO_BAIXA") it->second.Estado = 7;
+        if (comando == "ALTERACAO_VENCIMENTO") it->second.Vencimento = corpo.GetString("data1");
+        return json(200, R"({"transactionId":"x","dataHoraRegistro":"2024-05-10T10:00:00"})");
+    }
+    if (caminho == "/consulta" && r.Metodo == "GET") {
+        json::TJSONArray a;
+        for (const auto& [nn, b] : boletos_) {
+            if (!r.Parametro("nossoNumero").empty() && r.Parametro("nossoNumero") != nn) continue;
+            json::TJSONObject& o = a.AddObject();
+            o.AddPair("nossoNumero", nn);
+            o.AddPair("dataVencimento", b.Vencimento.substr(6, 4) + "-" + b.Vencimento.substr(3, 2) + "-" + b.Vencimento.substr(0, 2));
+            o.AddPair("valor", b.Valor);
+            o.AddPair("situacao", b.Estado == 7 ? "BAIXADO POR SOLICITACAO" : "EM CARTEIRA");
+        }
+        return json(200, a.ToJSON());
+    }
+    return erro(404, "E0404", "Caminho desconhecido");
+}
+
 TRespostaTeste TBancoFalso::tokenSicoob(const TRequisicaoTeste& r) {
     std::lock_guard<std::mutex> l(mutex_);
     if (r.Cabecalho("Authorization") != "Basic " + rtl::Base64Encode(ClientIDSicoob + ":") ||
@@ -697,6 +784,8 @@ TRespostaTeste TBancoFalso::apiBB(const TRequisicaoTeste& r) {
         return p;
     }
     if (rtl::StartsStr("/v1/boleto", caminho)) return apiBradesco(r, caminho);
+    if (rtl::StartsStr("/sicredi-cobranca-ws-ecomm-api/ecomm/v1/boleto", caminho))
+        return apiECommerce(r, caminho.substr(std::string("/sicredi-cobranca-ws-ecomm-api/ecomm/v1/boleto").size()));
     for (const char* b : {"/cobranca/boleto/v1", "/sb/cobranca/boleto/v1"})
         if (rtl::StartsStr(b, caminho)) return apiSicredi(r, caminho.substr(std::string(b).size()));
     for (const char* b : {"/cobranca-bancaria/v2", "/sicoob/sandbox/cobranca-bancaria/v2"})

@@ -79,6 +79,11 @@ public:
     std::string ChaveAppSicredi = "chave-api-sicredi-6f2";
     void ConfigurarSicredi(TREZoBoleto& b) const;
 
+    // Sicredi's e-commerce API: the client's token, one transaction key per request.
+    std::string TokenECommerce = "token-ecomm-sicredi-31";
+    int ChavesECommerce() const;
+    void ConfigurarSicrediECommerce(TREZoBoleto& b) const;
+
     // Points a component's Banco do Brasil settings here: hosts, credentials,
     // the test authority, homologation.
     void ConfigurarBancoBrasil(TREZoBoleto& b) const;
@@ -106,6 +111,7 @@ private:
     net::teste::TRespostaTeste tokenSicredi(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste apiSicredi(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
     net::teste::TRespostaTeste apiSicoobV2(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
+    net::teste::TRespostaTeste apiECommerce(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
     net::teste::TRespostaTeste tokenSicoob(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste apiSicoob(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
     net::teste::TRespostaTeste json(int status, const std::string& corpo) const;
@@ -117,6 +123,8 @@ private:
     std::map<std::string, TBoletoFalso> boletos_;
     int emitidos_ = 0;
     std::vector<std::string> canonicos_;
+    std::vector<std::string> chavesECommerce_;
+    int chavesEmitidas_ = 0;
     bool gzip_ = false;
 };
 
