@@ -515,9 +515,7 @@ std::string TBoletoW_BancoBrasil_API::MontarFiltroConsulta() const {
 // ---- Answers ------------------------------------------------------------------------------------------
 
 void TRetornoEnvio_BancoBrasil_API::inicio(TREZoBoletoRetornoWS& r) {
-    r.HTTPResultCode = HTTPResultCode;
-    r.DadosEnviados = DadosEnviados;
-    r.Header.Operacao = REZoBoleto->Configuracoes.WebService.Operacao;
+    IniciarRetorno(r);
     if (Titulo) r.DadosRet.IDBoleto.NossoNum = Titulo->GetNossoNumero();
 }
 

@@ -412,9 +412,7 @@ std::string TBoletoW_Bradesco::baixaOuConsulta(bool consulta) const {
 
 bool TRetornoEnvio_Bradesco::LerRetorno(TREZoBoletoRetornoWS& r) {
     try {
-        r.DadosEnviados = DadosEnviados;
-        r.HTTPResultCode = HTTPResultCode;
-        r.Header.Operacao = REZoBoleto->Configuracoes.WebService.Operacao;
+        IniciarRetorno(r);
         if (RetWS.empty()) return true;
         const TJSONObject o = TJSONObject::Parse(RetWS);
         r.JSON = o.ToJSON();

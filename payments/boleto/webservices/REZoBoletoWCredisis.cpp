@@ -221,9 +221,7 @@ bool TRetornoEnvio_Credisis::RetornoEnvio(int indice) {
 
 bool TRetornoEnvio_Credisis::LerRetorno(TREZoBoletoRetornoWS& r) {
     try {
-        r.HTTPResultCode = HTTPResultCode;
-        r.DadosEnviados = DadosEnviados;
-        r.Header.Operacao = REZoBoleto->Configuracoes.WebService.Operacao;
+        IniciarRetorno(r);
         const xml::TXmlNode raiz = Leitor.Root();
         std::vector<xml::TXmlDocument> docs;
         xml::TXmlNode corpo = AcharElementoWS(raiz, "Body", true, docs);

@@ -464,6 +464,18 @@ bool TBoletoWSClass::Enviar() { naoImplementado("Enviar"); }
 void TRetornoEnvioClass::naoImplementado(const char* metodo) const {
     throw EREZoBoletoWSException(NomeClasse() + rtl::Format("Metodo %s nao Implementado ", {metodo}));
 }
+void TRetornoEnvioClass::IniciarRetorno(TREZoBoletoRetornoWS& r) const {
+    r.HTTPResultCode = HTTPResultCode;
+    r.DadosEnviados = DadosEnviados;
+    if (REZoBoleto) r.Header.Operacao = REZoBoleto->Configuracoes.WebService.Operacao;
+}
+
+TREZoBoletoRetornoWS& TRetornoEnvioClass::NovoRetornoLista() const {
+    TREZoBoletoRetornoWS& r = REZoBoleto->AdicionarRetornoWeb();
+    IniciarRetorno(r);
+    return r;
+}
+
 bool TRetornoEnvioClass::LerListaRetorno() { naoImplementado("LerListaRetorno"); }
 bool TRetornoEnvioClass::LerRetorno(TREZoBoletoRetornoWS&) { naoImplementado("LerRetorno"); }
 bool TRetornoEnvioClass::RetornoEnvio(int indice) {

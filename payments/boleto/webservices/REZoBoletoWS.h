@@ -162,6 +162,10 @@ public:
     virtual bool RetornoEnvio(int indice);
     virtual std::string NomeClasse() const { return "TRetornoEnvioClass"; }
     void SetRetWS(std::string_view v) { RetWS = rtl::Trim(v); }
+    // What every reading starts with: the status, the body sent and the operation.
+    void IniciarRetorno(TREZoBoletoRetornoWS& r) const;
+    // A new result of a list answer, started so.
+    TREZoBoletoRetornoWS& NovoRetornoLista() const;
 
     TREZoBoleto* REZoBoleto;
     TREZoTitulo* Titulo = nullptr;

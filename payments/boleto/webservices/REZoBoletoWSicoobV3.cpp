@@ -398,9 +398,7 @@ std::string TBoletoW_Sicoob_V3::movimentacao() const {
 bool TRetornoEnvio_Sicoob_V3::LerRetorno(TREZoBoletoRetornoWS& r) {
     try {
         const TOperacao op = REZoBoleto->Configuracoes.WebService.Operacao;
-        r.HTTPResultCode = HTTPResultCode;
-        r.DadosEnviados = DadosEnviados;
-        r.Header.Operacao = op;
+        IniciarRetorno(r);
         if (Titulo) r.DadosRet.IDBoleto.NossoNum = Titulo->GetNossoNumero();
         bool resultado = true;
         if (HTTPResultCode == 204 && op == tpConsultaDetalhe) {
@@ -547,12 +545,9 @@ void TRetornoEnvio_Sicoob_V3::lerDetalhe(const TJSONObject& res_, TREZoBoletoRet
 }
 
 bool TRetornoEnvio_Sicoob_V3::LerListaRetorno() {
-    TREZoBoletoRetornoWS* r = &REZoBoleto->AdicionarRetornoWeb();
+    TREZoBoletoRetornoWS* r = &NovoRetornoLista();
     try {
         const TREZoWebService& w = REZoBoleto->Configuracoes.WebService;
-        r->HTTPResultCode = HTTPResultCode;
-        r->DadosEnviados = DadosEnviados;
-        r->Header.Operacao = w.Operacao;
         if (Titulo) r->DadosRet.IDBoleto.NossoNum = Titulo->GetNossoNumero();
         if (RetWS.empty()) return true;
         const TJSONObject o = TJSONObject::Parse(RetWS);
@@ -774,9 +769,7 @@ void TBoletoW_Sicoob::GerarDados() {
 bool TRetornoEnvio_Sicoob::LerRetorno(TREZoBoletoRetornoWS& r) {
     try {
         const TOperacao op = REZoBoleto->Configuracoes.WebService.Operacao;
-        r.HTTPResultCode = HTTPResultCode;
-        r.DadosEnviados = DadosEnviados;
-        r.Header.Operacao = op;
+        IniciarRetorno(r);
         if (HTTPResultCode == 204 && op == tpConsultaDetalhe) {
             HTTPResultCode = 400;
             r.HTTPResultCode = 400;

@@ -328,9 +328,7 @@ std::string TBoletoW_Sicredi_APIV2::registro() {
 bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TREZoBoletoRetornoWS& r) {
     try {
         const TOperacao op = REZoBoleto->Configuracoes.WebService.Operacao;
-        r.DadosEnviados = DadosEnviados;
-        r.HTTPResultCode = HTTPResultCode;
-        r.Header.Operacao = op;
+        IniciarRetorno(r);
         if (RetWS.empty()) {
             rejeicoesVaziasSicredi(r, HTTPResultCode);
             return true;
@@ -421,11 +419,8 @@ bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TREZoBoletoRetornoWS& r) {
 }
 
 bool TRetornoEnvio_Sicredi_APIV2::LerListaRetorno() {
-    TREZoBoletoRetornoWS* r = &REZoBoleto->AdicionarRetornoWeb();
+    TREZoBoletoRetornoWS* r = &NovoRetornoLista();
     try {
-        r->HTTPResultCode = HTTPResultCode;
-        r->DadosEnviados = DadosEnviados;
-        r->Header.Operacao = REZoBoleto->Configuracoes.WebService.Operacao;
         if (RetWS.empty()) {
             if (HTTPResultCode == 400) {
                 TREZoBoletoRejeicao& j = r->CriarRejeicaoLista();

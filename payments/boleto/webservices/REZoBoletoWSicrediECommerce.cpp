@@ -266,9 +266,7 @@ std::string TBoletoW_Sicredi_APIECOMM::instrucao() const {
 bool TRetornoEnvio_Sicredi_APIECOMM::LerRetorno(TREZoBoletoRetornoWS& r) {
     try {
         const TOperacao op = REZoBoleto->Configuracoes.WebService.Operacao;
-        r.Header.Operacao = op;
-        r.HTTPResultCode = HTTPResultCode;
-        r.DadosEnviados = DadosEnviados;
+        IniciarRetorno(r);
         if (RetWS.empty()) return true;
         const bool lista = RetWS[0] == '[';
         r.JSON = lista ? json::TJSONArray::Parse(RetWS).ToJSON() : TJSONObject::Parse(RetWS).ToJSON();
@@ -294,11 +292,8 @@ bool TRetornoEnvio_Sicredi_APIECOMM::LerRetorno(TREZoBoletoRetornoWS& r) {
 }
 
 bool TRetornoEnvio_Sicredi_APIECOMM::LerListaRetorno() {
-    TREZoBoletoRetornoWS* r = &REZoBoleto->AdicionarRetornoWeb();
+    TREZoBoletoRetornoWS* r = &NovoRetornoLista();
     try {
-        r->HTTPResultCode = HTTPResultCode;
-        r->DadosEnviados = DadosEnviados;
-        r->Header.Operacao = REZoBoleto->Configuracoes.WebService.Operacao;
         if (RetWS.empty()) return true;
         r->JSON = RetWS;
         if (RetWS[0] != '[') rejeicao(RetWS, HTTPResultCode, *r);
