@@ -31,6 +31,10 @@
 #include "payments/boleto/ImpBoleto.h"
 #include "payments/boleto/REZoBoleto.h"
 #include "payments/boleto/webservices/REZoBoletoWBancoBrasilAPI.h"
+#include "payments/boleto/webservices/REZoBoletoWBradesco.h"
+#include "payments/boleto/webservices/REZoBoletoWCredisis.h"
+#include "payments/boleto/webservices/REZoBoletoWSicoobV3.h"
+#include "payments/boleto/webservices/REZoBoletoWSicrediAPIV2.h"
 #include "payments/boleto/webservices/testing/BancoFalso.h"
 #include "platform/rtl/IniFile.h"
 #include "common/ContasIntegracao.h"
@@ -876,6 +880,66 @@ TEST_F(Online, RegistrarNoBancoFalsoComUmToken) {
     EXPECT_EQ(std::count(s.begin(), s.end(), ','), 2);
     EXPECT_EQ(s.find(":-"), std::string::npos) << s;
     EXPECT_EQ(falso.Boletos().size(), 3u);
+}
+
+// The other banks' APIs through the real front, each against its routes of
+// the fake bank (Sicoob's over mutual TLS): one boleto registered by each.
+TEST_F(Online, RegistrarNasApisDosOutrosBancos) {
+    boleto::RegistrarServicosWebBoleto();
+    boleto::testews::TBancoFalso falso;
+    boleto::testews::TBancoFalso falsoMtls{boleto::testews::TOpcoesBancoFalso{true}};
+    const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-bancos.pem";
+    rtl::WriteFileBytes(autoridade, boleto::testews::TBancoFalso::AutoridadePem());
+    {
+        rtl::TIniFile ini(ArquivoIniComum());
+        for (const char* k : {boleto::kCredisisWS, boleto::kSicrediApi, boleto::kBradescoApiProducao})
+            ini.WriteString("BoletoOnline", k, falso.Host());
+        for (const char* k : {boleto::kSicoobApiProducao, boleto::kSicoobToken})
+            ini.WriteString("BoletoOnline", k, falsoMtls.Host());
+        ini.WriteString("BoletoOnline", "Autoridades", autoridade);
+    }
+    falso.ChaveCredisis = "chave-credisis";
+    falso.ConvenioCredisis = "1234567";
+    falsoMtls.ClientIDSicoob = "cliente-sicoob";
+    falso.UsuarioSicredi = "usuario-sicredi";
+    falso.ClientIDBradesco = "cliente-bradesco";
+    const auto& cert = boleto::testews::TBancoFalso::CertificadoCliente();
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    const std::vector<int> ids = dm->BoletosGerados();
+    Executar(*bd, {"update CONTAS set AGENCIA = '123456' where CODIGO = 10"});
+    struct Caso {
+        TBancoCobranca banco;
+        int versao;
+        std::string id, segredo, chave;
+        boleto::testews::TBancoFalso* servidor;
+    } casos[] = {
+        {bcoCrediSis, 1, "", "", "chave-credisis", &falso},
+        {bcoSicoob, 3, "cliente-sicoob", "", "", &falsoMtls},
+        {bcoSicredi, 2, "usuario-sicredi", falso.SenhaSicredi, falso.ChaveAppSicredi, &falso},
+        {bcoBradesco, 1, "cliente-bradesco", "", "", &falso},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(static_cast<int>(c.banco));
+        TConfiguracaoBoleto cfg;
+        cfg.BancoCobranca = c.banco;
+        cfg.VersaoAPI = c.versao;
+        cfg.ClientID = c.id;
+        cfg.ClientSecret = c.segredo;
+        cfg.AccessKey = c.chave;
+        cfg.Certificado = cert.CertPem;
+        cfg.ChavePrivada = cert.KeyPem;
+        cfg.Gravar(10, "17", 1, "1234567", bd);
+        const int id = ids[static_cast<size_t>(n++ % 3)];
+        Executar(*bd, {"update BOLETOS_BANCARIOS set SITUACAO = 0 where ID = " + std::to_string(id)});
+        const size_t antes = c.servidor->Boletos().size();
+        dm->AbrirBoletos({id});
+        dm->RegistrarBoletoOnline();
+        EXPECT_EQ(T("select SITUACAO from BOLETOS_BANCARIOS where ID = " + std::to_string(id)), "1");
+        EXPECT_EQ(c.servidor->Boletos().size(), antes + 1);
+    }
+    EXPECT_EQ(falsoMtls.Recebidas().back().CertificadoCliente, "quarv-boletos");
+    Executar(*bd, {"update CONTAS set AGENCIA = '1234' where CODIGO = 10"});
 }
 
 // The bank's refusals: nothing recorded; a wallet without API cannot send.

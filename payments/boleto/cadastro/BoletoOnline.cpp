@@ -178,6 +178,9 @@ void TDMBoleto::ConfigurarBoletoWS() {
         c.Telefone.clear();
     }
     TREZoWebService& w = ws.Configuracoes.WebService;
+    // No TLS identity of an earlier bank's configuration carries over (its files go with it).
+    w.SetCertificado("");
+    w.SetChavePrivada("");
     w.Ambiente = tawsProducao;
     w.UseCertificateHTTP = banco == bcoSicoob || banco == bcoSicredi;
     w.TimeOut = cfg.Timeout;
