@@ -437,6 +437,9 @@ TEST_F(BancoBrasilAPI, DoisBoletosComUmTokenEPIX) {
         EXPECT_EQ(c.Cabecalho("Accept"), "application/json");
     }
     EXPECT_EQ(chamadas[0].Cabecalho("Authorization"), chamadas[1].Cabecalho("Authorization"));
+    // One connection for the token and both titles.
+    EXPECT_EQ(chamadas[0].PortaCliente, chamadas[1].PortaCliente);
+    EXPECT_EQ(banco.Recebidas()[0].PortaCliente, chamadas[0].PortaCliente);
     for (int i = 0; i < 2; ++i) {
         TREZoTitulo& t = *b.ListadeBoletos[static_cast<size_t>(i)];
         const TREZoBoletoRetornoWS& r = t.RetornoWeb();

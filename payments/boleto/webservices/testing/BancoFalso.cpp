@@ -828,7 +828,7 @@ TRespostaTeste TBancoFalso::apiBB(const TRequisicaoTeste& r) {
             return json(400, erroBB("valorOriginal inválido"));
         if (!pagador || !pagador->Find("numeroInscricao") || pagador->GetString("nome").empty())
             return json(400, erroBB("Pagador inválido"));
-        if (boletos_.count(numero)) return json(400, erroBB("Título já registrado"));
+        if (boletos_.count(numero) && !PermitirRepeticao) return json(400, erroBB("Título já registrado"));
         TBoletoFalso& b = boletos_[numero];
         b.Id = numero;
         b.Corpo = r.Corpo;

@@ -50,6 +50,8 @@ public:
     std::string Escopo = "cobrancas.boletos-info cobrancas.boletos-requisicao";
     int ExpiresIn = 600;
     bool TokenSemAccessToken = false;
+    // A title registered again replaces the first (for repeated runs).
+    bool PermitirRepeticao = false;
 
     // Sicoob's credentials (the token asks for the client id alone).
     std::string ClientIDSicoob = "quarv-sicoob-cliente";
