@@ -223,8 +223,14 @@ TLogBoletoWS::TLogBoletoWS(TREZoBoleto* boleto) : boleto_(boleto) {
         arquivoLog_ = a.NomeArquivoLog;
 }
 
+bool TLogBoletoWS::Registra(int nivel) const {
+    if (nivel <= 0 || !boleto_) return false;
+    const TREZoArquivos& a = boleto_->Configuracoes.Arquivos;
+    return a.OnGravarLog || static_cast<int>(a.LogNivel) >= nivel;
+}
+
 void TLogBoletoWS::GravarLog(std::string_view texto, int nivel, const std::vector<std::string>& segredos) const {
-    if (nivel <= 0 || !boleto_) return;
+    if (!Registra(nivel)) return;
     const std::string linha = MascararCredenciais(std::string(texto), segredos);
     const TREZoArquivos& a = boleto_->Configuracoes.Arquivos;
     bool tratado = false;
@@ -657,7 +663,9 @@ std::vector<std::string> TBoletoWS::Segredos() const {
     return s;
 }
 
-void TBoletoWS::GravarLog(std::string_view texto, int nivel) const { log_.GravarLog(texto, nivel, Segredos()); }
+void TBoletoWS::GravarLog(std::string_view texto, int nivel) const {
+    if (log_.Registra(nivel)) log_.GravarLog(texto, nivel, Segredos());
+}
 
 void TBoletoWS::DefinirClasseWS(TREZoTipoCobranca tipo) {
     if (tipo == TipoCobrancaAtual) return;

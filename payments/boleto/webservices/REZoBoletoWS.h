@@ -47,6 +47,8 @@ public:
     // configured level reaches this one.
     void GravarLog(std::string_view texto, int nivel, const std::vector<std::string>& segredos) const;
     void EscreverLog(std::string_view linha) const;
+    // Whether a line of this level goes anywhere (a handler, or the configured level).
+    bool Registra(int nivel) const;
     const std::string& ArquivoLog() const { return arquivoLog_; }
 
 private:
