@@ -1421,6 +1421,78 @@ public:
     TMenuPrincipal* menu = nullptr;
 };
 
+// The register's online buttons against the fake bank's Banco do Brasil API:
+// registration stores state 1 and the PIX code; a due date changed by hand
+// sends exactly one kind-7 alteration; the bank's state 6 of an unregistered
+// boleto asks before marking it settled; the write-off gives state 5.
+TEST_F(JanelasBoleto, BotoesOnlineNoBancoFalso) {
+    boleto::RegistrarServicosWebBoleto();
+    boleto::testews::TBancoFalso falso;
+    const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-bancos.pem";
+    rtl::WriteFileBytes(autoridade, boleto::testews::TBancoFalso::AutoridadePem());
+    {
+        rtl::TIniFile ini(ArquivoIniComum());
+        for (const char* k : {boleto::kBBApiProducao, boleto::kBBTokenProducao})
+            ini.WriteString("BoletoOnline", k, falso.Host());
+        ini.WriteString("BoletoOnline", "Autoridades", autoridade);
+    }
+    Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'contas.integracao_boleto.'",
+                   "update or insert into BINARIO (ID, DESCRICAO, ARQUIVO) values (9001, 'CERT_A1', 'pfx') matching (ID)"});
+    TConfiguracaoBoleto c;
+    c.BancoCobranca = bcoBancoBrasil;
+    c.ClientID = falso.ClientID;
+    c.ClientSecret = falso.ClientSecret;
+    c.AccessKey = falso.ChaveApp;
+    c.VinculadoPIX = true;
+    c.Gravar(10, "17", 1, "1234567", bd);
+    menu->Item("Boletos1")->Click();
+    auto* form = ui::Screen().FindForm<TFormBoleto>();
+    ASSERT_NE(form, nullptr);
+    TDMBoleto& b = *form->DMBoleto();
+    b.SetBancoDados(bd);
+    b.AbrirBoletos({idsBB[0]});
+    auto f = [&](const char* n) -> db::TField& { return *b.TabelaPrincipal.FieldByName(n); };
+    ASSERT_TRUE(form->btnRegistrarOnline->Enabled());
+    b.EnviarBoletoOnline();
+    EXPECT_EQ(f("SITUACAO").AsInteger(), 1);
+    EXPECT_EQ(f("QRCODE_PIX").AsString().substr(0, 6), "000201");
+    teste::FotografarJanelaBoleto(*form, "FormBoletoRegistradoOnline");
+
+    form->BtAlterar->Click();
+    f("DATA_VENCIMENTO").SetAsDateTime(f("DATA_VENCIMENTO").AsDateTime() + 10);
+    form->BtGravar->Click();
+    EXPECT_EQ(f("SITUACAO").AsInteger(), 3);
+    const size_t antes = falso.Chamadas().size();
+    b.EnviarBoletoOnline();
+    EXPECT_EQ(f("SITUACAO").AsInteger(), 1);
+    int alteracoes = 0;
+    const auto chamadas = falso.Chamadas();
+    for (size_t i = antes; i < chamadas.size(); ++i)
+        if (chamadas[i].Metodo == "PATCH") {
+            ++alteracoes;
+            EXPECT_NE(chamadas[i].Corpo.find("\"indicadorNovaDataVencimento\":\"S\""), std::string::npos);
+        }
+    EXPECT_EQ(alteracoes, 1);
+
+    // Not registered here, settled at the bank: the question, then state 4.
+    b.AbrirBoletos({idsBB[1]});
+    falso.AlterarBoleto("0001234567" + rtl::PadLeft(f("NOSSO_NUMERO").AsString(), 10, '0'), 6);
+    form->BtAlterar->Click();
+    dialogs->ExpectMessage("Boleto consta como liquidado no banco.", ui::mrYes);
+    ASSERT_TRUE(form->btnConsultarOnline->Enabled());
+    b.ConsultarBoletoOnline();
+    EXPECT_EQ(f("SITUACAO").AsInteger(), 4);
+    form->BtDesistir->Click();
+
+    b.AbrirBoletos({idsBB[0]});
+    dialogs->ExpectMessage("Confirma o envio da solicitação de baixa do boleto online?", ui::mrYes);
+    ASSERT_TRUE(form->btnBaixarOnline->Enabled());
+    b.BaixarBoletoOnline();
+    EXPECT_EQ(f("SITUACAO").AsInteger(), 5);
+    teste::FotografarJanelaBoleto(*form, "FormBoletoBaixadoOnline");
+    Executar(*bd, {"delete from BINARIO where ID = 9001"});
+}
+
 // "&Boletos...": the register on a boleto; one cent less of amortization is
 // red; a registered boleto cannot be deleted; another account clears a
 // wallet it lacks; "Imprimir" prints the current boleto.

@@ -886,8 +886,26 @@ TRespostaTeste TBancoFalso::apiBB(const TRequisicaoTeste& r) {
         o.AddPair("codigoEstadoTituloCobranca", b.Estado);
         o.AddPair("codigoTipoBaixaTitulo", b.TipoBaixa);
         o.AddPair("dataRecebimentoTitulo", b.Estado == 7 || b.Estado == 6 ? (b.RecebidoEm.empty() ? hoje() : b.RecebidoEm) : "");
-        o.AddPair("codigoTipoJuroMora", 0);
-        o.AddPair("codigoTipoMulta", 0);
+        // What the registration and the later changes said.
+        json::TJSONObject reg;
+        try {
+            reg = json::TJSONObject::Parse(b.Corpo);
+        } catch (const std::exception&) {
+        }
+        o.AddPair("numeroTituloCedenteCobranca", reg.GetString("numeroTituloBeneficiario"));
+        o.AddPair("textoCampoUtilizacaoCedente", reg.GetString("campoUtilizacaoBeneficiario"));
+        o.AddPair("valorAbatimentoTituloCobranca", reg.GetDouble("valorAbatimento"));
+        const json::TJSONObject* juros = reg.GetObject("jurosMora");
+        o.AddPair("codigoTipoJuroMora", juros ? juros->GetInt("tipo") : 0);
+        if (juros) o.AddPair("valorJuroMoraTitulo", juros->GetDouble("valor"));
+        const json::TJSONObject* multa = reg.GetObject("multa");
+        o.AddPair("codigoTipoMulta", multa ? multa->GetInt("tipo") : 0);
+        if (multa) o.AddPair("valorMultaTituloCobranca", multa->GetDouble("valor"));
+        if (const json::TJSONObject* d = reg.GetObject("desconto")) {
+            o.AddPair("codigoDescontoTitulo", d->GetInt("tipo"));
+            o.AddPair("valorDescontoTitulo", d->GetDouble("valor"));
+            o.AddPair("dataDescontoTitulo", d->GetString("dataExpiracao"));
+        }
         o.AddPair("codigoOcorrenciaCartorio", 0);
         return json(200, o.ToJSON());
     }
