@@ -677,6 +677,15 @@ TEST_F(SicoobV3, RegistroComTokenDoClienteECertificado) {
     const auto chamadas = banco.Chamadas();
     EXPECT_EQ(chamadas[0].Caminho, "/cobranca-bancaria/v3/boletos");
     EXPECT_EQ(chamadas[0].Cabecalho("client_id"), "quarv-sicoob-cliente");
+    // The default title (an amount per day of interest, with no amount, and no fine or discount).
+    EXPECT_EQ(chamadas[0].Corpo,
+              R"({"numeroCliente":123456,"codigoModalidade":1,"numeroContaCorrente":123456,"codigoEspecieDocumento":"DM",)"
+              R"("dataEmissao":"2024-05-01","nossoNumero":71,"seuNumero":"NF123","identificacaoBoletoEmpresa":"SEU-1",)"
+              R"("identificacaoEmissaoBoleto":2,"identificacaoDistribuicaoBoleto":2,"valor":150,)"
+              R"("dataVencimento":"2024-05-20","numeroParcela":1,"aceite":false,"tipoDesconto":0,"tipoJurosMora":1,)"
+              R"("dataJurosMora":"","valorJurosMora":0,"tipoMulta":0,"valorMulta":0,"pagador":{"numeroCpfCnpj":)"
+              R"("12345678909","nome":"José da Silva","endereco":"Rua A 10","bairro":"Centro","cidade":"Florianópolis",)"
+              R"("cep":"88000100","uf":"SC"},"gerarPdf":false,"codigoCadastrarPIX":1})");
     const json::TJSONObject corpo = json::TJSONObject::Parse(chamadas[0].Corpo);
     const std::vector<std::string> chaves = {
         "numeroCliente", "codigoModalidade", "numeroContaCorrente", "codigoEspecieDocumento", "dataEmissao",
@@ -876,6 +885,23 @@ TEST_F(Bradesco, RegistroComAsserçãoEAssinaturaVerificadas) {
     EXPECT_EQ(log.find(todas[0].Parametro("assertion")), std::string::npos);
 }
 
+TEST_F(Bradesco, CorposDaBaixaEDaConsulta) {
+    Titulo("1");
+    ASSERT_TRUE(Enviar(tpBaixa));
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    const auto chamadas = banco.Chamadas();
+    ASSERT_EQ(chamadas.size(), 2u);
+    EXPECT_EQ(chamadas[0].Caminho, "/v1/boleto/titulo-baixar");
+    EXPECT_EQ(chamadas[0].Corpo, R"({"cpfCnpj":{"cpfCnpj":"11222333","filial":"0001","controle":"81"},"produto":"9",)"
+                                 R"("negociacao":"12340005678","nossoNumero":"00000000001","sequencia":"0","codigoBaixa":"57"})");
+    EXPECT_EQ(chamadas[1].Caminho, "/v1/boleto/titulo-consultar");
+    EXPECT_EQ(chamadas[1].Corpo, R"({"cpfCnpj":{"cpfCnpj":"11222333","filial":"0001","controle":"81"},"produto":"9",)"
+                                 R"("negociacao":"12340005678","nossoNumero":"00000000001","sequencia":"0","status":0})");
+    // Each send asks for its token (no host keeps it here).
+    EXPECT_EQ(banco.TokensEmitidos(), 2);
+    GuardarCorpos("baixa-consulta");
+}
+
 TEST_F(Bradesco, AlteracaoDeVencimentoERecusaDuplicada) {
     TREZoTitulo& t = Titulo("1");
     ASSERT_TRUE(Enviar(tpInclui));
@@ -933,6 +959,15 @@ TEST_F(Credisis, RegistroNoServicoSOAP) {
     EXPECT_NE(env.find("<codigoEspecie>12</codigoEspecie>"), std::string::npos);
     EXPECT_NE(env.find("<valor>150.00</valor>"), std::string::npos);
     const std::string nn = "097" + DigitoDocumentoCredisis("11222333000181") + "0012" + "000345" + "000077";
+    EXPECT_NE(env.find("<boletos><boleto><pagador><nome>A &amp; B &lt;Ltda&gt;</nome><cpfCnpj>123.456.789-09</cpfCnpj>"
+                       "<endereco><endereco>Rua A</endereco><bairro>Centro</bairro><cep>88000-100</cep><cidade>"
+                       "Florianopolis</cidade><uf>SC</uf><numero>10</numero></endereco></pagador><documento>NF123"
+                       "</documento><dataEmissao>2024-05-01</dataEmissao><dataVencimento>2024-05-20</dataVencimento>"
+                       "<dataLimitePagamento/><valor>150.00</valor><nossonumero>" + nn + "</nossonumero>"
+                       "<quantidadeParcelas>0</quantidadeParcelas><intervaloParcela>0</intervaloParcela><codigoEspecie>12"
+                       "</codigoEspecie><protesto><tipo>1</tipo><dias>0</dias></protesto><instrucao/></boleto></boletos>"),
+              std::string::npos)
+        << env;
     EXPECT_NE(env.find("<nossonumero>" + nn + "</nossonumero>"), std::string::npos) << env;
     const TREZoBoletoRetornoWS& r = t.RetornoWeb();
     EXPECT_EQ(r.HTTPResultCode, 200);
@@ -996,6 +1031,13 @@ TEST_F(SicrediV2, RegistroComSenhaEChaveDaAPI) {
     EXPECT_EQ(api.Caminho, "/sb/cobranca/boleto/v1/boletos");
     EXPECT_EQ(api.Cabecalho("posto"), "09");
     EXPECT_EQ(api.Cabecalho("cooperativa"), "0710");
+    EXPECT_EQ(api.Corpo,
+              R"({"tipoCobranca":"HIBRIDO","codigoBeneficiario":"12345","especieDocumento":)"
+              R"("DUPLICATA_MERCANTIL_INDICACAO","nossoNumero":"242000017","seuNumero":"SEU-1",)"
+              R"("dataVencimento":"2024-05-20","valor":150,"pagador":{"tipoPessoa":"PESSOA_FISICA","documento":)"
+              R"("12345678909","nome":"José da Silva","endereco":"Rua A 10","cidade":"Florianópolis","uf":"SC",)"
+              R"("cep":"88000100"},"mensagens":["Não receber após o vencimento, nem com juros: uma linha bem longa )"
+              R"(que passa de o"]})");
     const json::TJSONObject corpo = json::TJSONObject::Parse(api.Corpo);
     EXPECT_EQ(corpo.GetString("tipoCobranca"), "HIBRIDO");
     EXPECT_EQ(corpo.GetString("especieDocumento"), "DUPLICATA_MERCANTIL_INDICACAO");
