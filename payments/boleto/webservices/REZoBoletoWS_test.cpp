@@ -713,6 +713,40 @@ TEST_F(SicoobV3, RegistroComTokenDoClienteECertificado) {
     EXPECT_EQ(log.find(banco.ClientIDSicoob), std::string::npos);
 }
 
+// The movements of a period in the bank's three calls, each taking the codes of the one before.
+TEST_F(SicoobV3, MovimentacoesEmTresChamadas) {
+    TREZoBoletoWSFiltroConsulta& f = b.Configuracoes.WebService.Filtro;
+    f.IndicadorSituacao = 2;
+    f.DataMovimento.DataInicio = rtl::EncodeDate(2024, 5, 1);
+    f.DataMovimento.DataFinal = rtl::EncodeDate(2024, 5, 31);
+    ASSERT_TRUE(Enviar(tpConsulta));
+    auto chamadas = banco.Chamadas();
+    ASSERT_EQ(chamadas.size(), 1u);
+    EXPECT_EQ(chamadas[0].Corpo, R"({"numeroCliente":123456,"tipoMovimento":5,"dataInicial":"2024-05-01","dataFinal":"2024-05-31"})");
+    ASSERT_EQ(b.ListaRetornoWeb.size(), 1u);
+    f.CodigoSolicitacao = std::stoi(b.ListaRetornoWeb[0]->DadosRet.TituloRet.IdTituloBanco);
+    EXPECT_EQ(f.CodigoSolicitacao, 4242);
+    ASSERT_TRUE(Enviar(tpConsulta));
+    ASSERT_EQ(b.ListaRetornoWeb.size(), 2u);
+    EXPECT_EQ(b.ListaRetornoWeb[0]->DadosRet.TituloRet.IdTituloBanco, "901");
+    EXPECT_EQ(b.ListaRetornoWeb[1]->DadosRet.TituloRet.IdTituloBanco, "902");
+    EXPECT_EQ(b.ListaRetornoWeb[0]->DetalheRetorno, "Pronto-Quantidade de arquivos :2");
+    f.IdArquivo = b.ListaRetornoWeb[0]->DadosRet.TituloRet.IdTituloBanco;
+    ASSERT_TRUE(Enviar(tpConsulta));
+    ASSERT_EQ(b.ListaRetornoWeb.size(), 2u);
+    const TREZoBoletoTituloRet& liq = b.ListaRetornoWeb[0]->DadosRet.TituloRet;
+    EXPECT_EQ(liq.EstadoTituloCobranca, "Liquidado");
+    EXPECT_EQ(liq.CodigoEstadoTituloCobranca, "05");
+    EXPECT_EQ(liq.ValorPago, rtl::StrToCurr("148,5"));
+    EXPECT_EQ(liq.DataBaixa, rtl::EncodeDate(2024, 5, 21));
+    EXPECT_EQ(b.ListaRetornoWeb[0]->Header.Conta(), "123456");
+    EXPECT_EQ(b.ListaRetornoWeb[1]->DadosRet.TituloRet.EstadoTituloCobranca, "Baixado");
+    chamadas = banco.Chamadas();
+    EXPECT_EQ(chamadas[2].Caminho, "/cobranca-bancaria/v3/boletos/movimentacoes/download");
+    EXPECT_EQ(chamadas[2].Parametro("idArquivo"), "901");
+    GuardarCorpos("movimentacoes");
+}
+
 TEST_F(SicoobV3, SandboxComTokenFixoSemPedirToken) {
     b.Configuracoes.WebService.Ambiente = tawsHomologacao;
     Titulo("7");

@@ -707,8 +707,29 @@ TRespostaTeste TBancoFalso::apiSicoob(const TRequisicaoTeste& r, const std::stri
         } catch (const std::exception&) {
             return mensagem(400, "JSON inválido");
         }
-        if (!corpo.Find("numeroCliente") || !corpo.Get("numeroCliente").IsNumber() || !corpo.Find("codigoModalidade"))
+        if (!corpo.Find("numeroCliente") || !corpo.Get("numeroCliente").IsNumber() ||
+            (!corpo.Find("codigoModalidade") && caminho != "/boletos/movimentacoes"))
             return mensagem(400, "numeroCliente e codigoModalidade obrigatórios");
+    }
+    // The movements of a period, in three calls: the request, its files, a file.
+    if (caminho == "/boletos/movimentacoes" && r.Metodo == "POST") {
+        if (!corpo.Find("tipoMovimento") || corpo.GetString("dataInicial").size() != 10)
+            return mensagem(400, "Período ou tipo de movimento inválido");
+        return json(200, R"({"resultado":{"mensagem":"Solicitação recebida","codigoSolicitacao":4242}})");
+    }
+    if (caminho == "/boletos/movimentacoes" && r.Metodo == "GET") {
+        if (r.Parametro("codigoSolicitacao") != "4242") return mensagem(404, "Solicitação desconhecida");
+        return json(200, R"({"resultado":{"mensagem":"Pronto","quantidadeArquivo":2,"idArquivos":[901,902]}})");
+    }
+    if (caminho == "/boletos/movimentacoes/download" && r.Metodo == "GET") {
+        if (r.Parametro("idArquivo") != "901") return mensagem(404, "Arquivo desconhecido");
+        const std::string movimentos =
+            R"([{"numeroContaCorrente":"123456","numeroTitulo":"71","siglaMovimento":"LIQUI","tipoOpFinanceira":"05",)"
+            R"("valorTitulo":150.0,"valorLiquido":148.5,"dataLiquidacao":"2024-05-21T00:00:00-03:00"},)"
+            R"({"numeroTitulo":"81","siglaMovimento":"BAIX","tipoOpFinanceira":"09","valorTitulo":10}])";
+        json::TJSONObject o;
+        o.AddObject("resultado").AddPair("arquivo", rtl::Base64Encode(rtl::GzipCompress(movimentos)));
+        return json(200, o.ToJSON());
     }
     if (r.Metodo == "POST" && caminho == "/boletos") {
         const json::TJSONObject* p = corpo.GetObject("pagador");
