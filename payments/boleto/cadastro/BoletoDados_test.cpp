@@ -942,6 +942,57 @@ TEST_F(Online, RegistrarNasApisDosOutrosBancos) {
     Executar(*bd, {"update CONTAS set AGENCIA = '1234' where CODIGO = 10"});
 }
 
+// The real front's failures at the register: each its message, the row unchanged.
+TEST_F(Online, FalhasDoBancoFalsoNaoMudamOBoleto) {
+    boleto::RegistrarServicosWebBoleto();
+    boleto::testews::TBancoFalso falso;
+    const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-bancos.pem";
+    rtl::WriteFileBytes(autoridade, boleto::testews::TBancoFalso::AutoridadePem());
+    auto hosts = [&](bool comAutoridade) {
+        rtl::TIniFile ini(ArquivoIniComum());
+        for (const char* k : {boleto::kBBApiProducao, boleto::kBBTokenProducao})
+            ini.WriteString("BoletoOnline", k, falso.Host());
+        ini.WriteString("BoletoOnline", "Autoridades", comAutoridade ? autoridade : std::string());
+    };
+    hosts(true);
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    const int id = dm->BoletosGerados()[0];
+    dm->AbrirBoletos({id});
+    auto configurar = [&](const std::string& segredo, int timeout) {
+        TConfiguracaoBoleto c;
+        c.BancoCobranca = bcoBancoBrasil;
+        c.ClientID = falso.ClientID;
+        c.ClientSecret = segredo;
+        c.AccessKey = falso.ChaveApp;
+        c.Timeout = timeout;
+        c.Gravar(10, "17", 1, "1234567", bd);
+    };
+    auto situacao = [&] { return T("select SITUACAO from BOLETOS_BANCARIOS where ID = " + std::to_string(id)); };
+    configurar("errado", 20000);
+    EXPECT_EQ(teste::Erro([&] { dm->RegistrarBoletoOnline(); }),
+              "Erro: Falha na Autenticação: HTTP_Code=401 Erro=Credenciais do cliente inválidas");
+    EXPECT_EQ(situacao(), "0");
+    configurar(falso.ClientSecret, 20000);
+    falso.Proxima({400, R"({"erros":[{"codigo":"4874915","versao":"1","mensagem":"Convênio encerrado","ocorrencia":"X1"}]})",
+                   "application/json", {}, 0});
+    const std::string recusa = teste::Erro([&] { dm->RegistrarBoletoOnline(); });
+    EXPECT_EQ(recusa.substr(0, 4), "400 ") << recusa;
+    EXPECT_NE(recusa.find("Convênio encerrado"), std::string::npos) << recusa;
+    EXPECT_EQ(situacao(), "0");
+    configurar(falso.ClientSecret, 300);
+    falso.Proxima({201, "{}", "application/json", {}, 3000});
+    EXPECT_NE(teste::Erro([&] { dm->RegistrarBoletoOnline(); }).find("HTTP_Code=0"), std::string::npos);
+    EXPECT_EQ(situacao(), "0");
+    configurar(falso.ClientSecret, 20000);
+    hosts(false);
+    // The token kept from before skips the token service: the boleto's request meets the unknown certificate.
+    const std::string certificado = teste::Erro([&] { dm->RegistrarBoletoOnline(); });
+    EXPECT_NE(certificado.find("HTTP_Code=0"), std::string::npos) << certificado;
+    EXPECT_NE(rtl::LowerCase(certificado).find("certifica"), std::string::npos) << certificado;
+    EXPECT_EQ(situacao(), "0");
+    EXPECT_TRUE(falso.Boletos().empty());
+}
+
 // The bank's refusals: nothing recorded; a wallet without API cannot send.
 TEST_F(Online, RecusasDoBancoNaoMudamOBoleto) {
     ASSERT_EQ(Gerar(bb, 1), 3);
