@@ -1180,3 +1180,142 @@ TEST_F(SicrediECommerce, UmaChavePorRequisicao) {
 }
 
 }  // namespace
+
+// ---- Change bodies of the cooperatives' APIs ---------------------------------------------------------------
+
+namespace {
+
+// Each change kind's path, method and whole body, built by the client alone.
+TEST_F(SicoobV3, CorposDasAlteracoes) {
+    TREZoTitulo& t = Titulo("7");
+    t.ValorMoraJuros = 1.5;
+    t.DataMoraJuros = t.GetVencimento() + 1;
+    t.PercentualMulta = 2;
+    t.DataMulta = t.GetVencimento() + 1;
+    t.TipoDesconto = 1;
+    t.ValorDesconto = rtl::Currency(5);
+    t.DataDesconto = t.GetVencimento() - 5;
+    t.ValorAbatimento = rtl::Currency(3);
+    TBoletoWS front(b);
+    b.Configuracoes.WebService.Operacao = tpAltera;
+    front.DefinirClasseWS(cobBancoob);
+    auto& c = dynamic_cast<TBoletoWSREST&>(*front.BancoWS);
+    c.Titulo = &t;
+    const std::string k = dynamic_cast<TBoletoW_Sicoob_V3&>(c).ChaveTitulo();
+    const struct {
+        TREZoTipoOcorrencia tipo;
+        const char* metodo;
+        std::string fim;
+        const char* corpo;
+    } casos[] = {
+        {7, "PATCH", "", R"({"numeroCliente":123456,"codigoModalidade":1,"prorrogacaoVencimento":{"dataVencimento":"2024-05-20"}})"},
+        {18, "PATCH", "", R"({"numeroCliente":123456,"codigoModalidade":1,"seuNumero":{"seuNumero":"NF123","identificacaoBoletoEmpresa":"SEU-1"}})"},
+        {5, "PATCH", "", R"({"numeroCliente":123456,"codigoModalidade":1,"desconto":{"tipoDesconto":1,"dataPrimeiroDesconto":"2024-05-15","valorPrimeiroDesconto":5}})"},
+        {49, "PATCH", "", R"({"numeroCliente":123456,"codigoModalidade":1,"jurosMora":{"tipoJurosMora":1,"dataJurosMora":"2024-05-21","valorJurosMora":1.5}})"},
+        {50, "PATCH", "", R"({"numeroCliente":123456,"codigoModalidade":1,"multa":{"tipoMulta":2,"dataMulta":"2024-05-21","valorMulta":2}})"},
+        {54, "PATCH", "", R"({"numeroCliente":123456,"codigoModalidade":1,"abatimento":{"valorAbatimento":3}})"},
+        {72, "PATCH", "/negativacoes", R"({"numeroCliente":123456,"codigoModalidade":1})"},
+        {10, "PATCH", "/protestos", R"({"numeroCliente":123456,"codigoModalidade":1})"},
+        {1, "POST", "/baixar", R"({"numeroCliente":123456,"codigoModalidade":1})"},
+    };
+    for (const auto& x : casos) {
+        t.OcorrenciaOriginal.Tipo = x.tipo;
+        EXPECT_EQ(c.GerarRemessa(), x.corpo) << x.tipo;
+        EXPECT_EQ(TextoMetodoHTTP(c.MetodoHTTP), std::string(x.metodo)) << x.tipo;
+        EXPECT_EQ(c.URL, banco.Host() + "/cobranca-bancaria/v3/boletos/" + k + x.fim) << x.tipo;
+        rtl::teste::GuardarAmostra("boletos-online/sicoob", "alteracao-" + std::to_string(x.tipo) + ".json", x.corpo);
+    }
+    b.Configuracoes.WebService.Operacao = tpPIXCriar;
+    EXPECT_THROW(c.GerarRemessa(), EREZoBoletoWSException);
+}
+
+TEST_F(SicrediV2, CorposDasAlteracoes) {
+    TREZoTitulo& t = Titulo("1");
+    t.ValorMoraJuros = 1.5;
+    t.ValorDesconto = rtl::Currency(5);
+    t.DataDesconto = t.GetVencimento() - 5;
+    t.ValorAbatimento = rtl::Currency(3);
+    TBoletoWS front(b);
+    b.Configuracoes.WebService.Operacao = tpAltera;
+    front.DefinirClasseWS(cobSicred);
+    auto& c = dynamic_cast<TBoletoWSREST&>(*front.BancoWS);
+    c.Titulo = &t;
+    const struct {
+        TREZoTipoOcorrencia tipo;
+        uint8_t alteracao;
+        const char* fim;
+        const char* corpo;
+    } casos[] = {
+        {3, 0, "/conceder-abatimento", R"({"valorAbatimento":3})"},
+        {7, 0, "/data-vencimento", R"({"dataVencimento":"2024-05-20"})"},
+        {43, 0, "/desconto", R"({"valorDesconto1":5})"},
+        {43, 1, "/juros", R"({"valorOuPercentual":1.5})"},
+        {43, 3, "/data-desconto", R"({"data1":"2024-05-15"})"},
+    };
+    for (const auto& x : casos) {
+        t.OcorrenciaOriginal.Tipo = x.tipo;
+        t.OcorrenciaOriginal.TipoAlteracao = x.alteracao;
+        EXPECT_EQ(c.GerarRemessa(), x.corpo) << x.tipo;
+        c.DefinirURL();
+        EXPECT_TRUE(rtl::EndsStr(x.fim, c.URL)) << c.URL;
+        EXPECT_EQ(c.MetodoHTTP, htPATCH);
+        rtl::teste::GuardarAmostra("boletos-online/sicredi",
+                                   "alteracao-" + std::to_string(x.tipo) + "-" + std::to_string(x.alteracao) + ".json", x.corpo);
+    }
+    t.OcorrenciaOriginal.Tipo = 18;
+    try {
+        c.GerarRemessa();
+        FAIL();
+    } catch (const EREZoBoletoWSException& e) {
+        EXPECT_EQ(e.Message(), "TBoletoW_Sicredi_APIV2Operação  RequisicaoAltera/Operação/tpAltera para ocorrência 18 "
+                               "nao Implementado para este Banco");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Bradesco, CorposDasAlteracoes) {
+    TREZoTitulo& t = Titulo("1");
+    t.ValorMoraJuros = 1.5;
+    t.DataMoraJuros = t.GetVencimento() + 1;
+    t.PercentualMulta = 2;
+    t.DataMulta = t.GetVencimento() + 1;
+    t.ValorAbatimento = rtl::Currency(3);
+    TBoletoWS front(b);
+    b.Configuracoes.WebService.Operacao = tpAltera;
+    front.DefinirClasseWS(cobBradesco);
+    auto& c = dynamic_cast<TBoletoWSREST&>(*front.BancoWS);
+    c.Titulo = &t;
+    const std::string cabeca = R"([{"numeroContrato":"5678","modalidade":"09","nossoNumero":")" +
+                               rtl::SomenteNumeros(b.Banco.MontarCampoNossoNumero(t)) + "\"";
+    const struct {
+        TREZoTipoOcorrencia tipo;
+        const char* metodo;
+        const char* caminho;
+        const char* resto;
+    } casos[] = {
+        {1, "PATCH", "/v1/boleto/titulo-baixar", R"(,"seuNumero":"SEU-1"}])"},
+        {7, "PATCH", "/v1/boleto/alterar-titulo", R"(,"dataVencimento":"20.05.2024"}])"},
+        {37, "PATCH", "", R"(,"vdiaJuroMora":150,"qdiaInicJuro":1}])"},
+        {50, "PATCH", "", R"(,"pmultaAplicVcto":2,"qdiaInicMulta":1}])"},
+        {54, "PATCH", "", R"(,"valorAbatimento":3}])"},
+        {64, "PATCH", "", R"(,"especieDocumento":2}])"},
+        {9, "POST", "", "}]"},
+        {10, "DELETE", "", "}]"},
+    };
+    for (const auto& x : casos) {
+        t.OcorrenciaOriginal.Tipo = x.tipo;
+        EXPECT_EQ(c.GerarRemessa(), cabeca + x.resto) << x.tipo;
+        EXPECT_EQ(TextoMetodoHTTP(c.MetodoHTTP), std::string(x.metodo)) << x.tipo;
+        EXPECT_EQ(c.URL, banco.Host() + x.caminho) << x.tipo;
+        rtl::teste::GuardarAmostra("boletos-online/bradesco", "alteracao-" + std::to_string(x.tipo) + ".json",
+                                   cabeca + x.resto);
+    }
+    // Signed with the body: the headers of the last one carry its signature.
+    EXPECT_FALSE(c.HeaderParams.empty());
+    EXPECT_EQ(c.HeaderParams[0].first, "X-Brad-Signature");
+}
+
+}  // namespace
