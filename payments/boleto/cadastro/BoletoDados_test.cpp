@@ -1504,7 +1504,7 @@ TEST_F(JanelasBoleto, BotoesOnlineNoBancoFalso) {
     b.AbrirBoletos({idsBB[0]});
     auto f = [&](const char* n) -> db::TField& { return *b.TabelaPrincipal.FieldByName(n); };
     ASSERT_TRUE(form->btnRegistrarOnline->Enabled());
-    b.EnviarBoletoOnline();
+    form->btnRegistrarOnline->Click();
     EXPECT_EQ(f("SITUACAO").AsInteger(), 1);
     EXPECT_EQ(f("QRCODE_PIX").AsString().substr(0, 6), "000201");
     teste::FotografarJanelaBoleto(*form, "FormBoletoRegistradoOnline");
@@ -1514,7 +1514,7 @@ TEST_F(JanelasBoleto, BotoesOnlineNoBancoFalso) {
     form->BtGravar->Click();
     EXPECT_EQ(f("SITUACAO").AsInteger(), 3);
     const size_t antes = falso.Chamadas().size();
-    b.EnviarBoletoOnline();
+    form->btnRegistrarOnline->Click();
     EXPECT_EQ(f("SITUACAO").AsInteger(), 1);
     int alteracoes = 0;
     const auto chamadas = falso.Chamadas();
@@ -1531,14 +1531,14 @@ TEST_F(JanelasBoleto, BotoesOnlineNoBancoFalso) {
     form->BtAlterar->Click();
     dialogs->ExpectMessage("Boleto consta como liquidado no banco.", ui::mrYes);
     ASSERT_TRUE(form->btnConsultarOnline->Enabled());
-    b.ConsultarBoletoOnline();
+    form->btnConsultarOnline->Click();
     EXPECT_EQ(f("SITUACAO").AsInteger(), 4);
     form->BtDesistir->Click();
 
     b.AbrirBoletos({idsBB[0]});
     dialogs->ExpectMessage("Confirma o envio da solicitação de baixa do boleto online?", ui::mrYes);
     ASSERT_TRUE(form->btnBaixarOnline->Enabled());
-    b.BaixarBoletoOnline();
+    form->btnBaixarOnline->Click();
     EXPECT_EQ(f("SITUACAO").AsInteger(), 5);
     teste::FotografarJanelaBoleto(*form, "FormBoletoBaixadoOnline");
     Executar(*bd, {"delete from BINARIO where ID = 9001"});
