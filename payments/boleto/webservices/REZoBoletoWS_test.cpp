@@ -827,6 +827,19 @@ TEST_F(SicoobV3, VersaoDoisNoSandbox) {
     auto chamadas = banco.Chamadas();
     ASSERT_EQ(chamadas.size(), 1u);
     EXPECT_EQ(chamadas[0].Caminho, "/sicoob/sandbox/cobranca-bancaria/v2/boletos");
+    // The machine's offset in the date-times, whatever the zone.
+    std::string texto = chamadas[0].Corpo;
+    for (size_t p = 0; (p = texto.find("T00:00:00", p)) != std::string::npos; p += 10)
+        texto.replace(p + 9, 6, "Z");
+    EXPECT_EQ(texto,
+              R"([{"numeroContrato":123456,"modalidade":1,"numeroContaCorrente":123456,"especieDocumento":"DM",)"
+              R"("dataEmissao":"2024-05-01T00:00:00Z","nossoNumero":71,"seuNumero":"NF123",)"
+              R"("identificacaoBoletoEmpresa":"SEU-1","identificacaoEmissaoBoleto":2,"identificacaoDistribuicaoBoleto":2,)"
+              R"("valor":150,"dataVencimento":"2024-05-20T00:00:00Z","numeroParcela":1,"aceite":false,"tipoDesconto":0,)"
+              R"("tipoJurosMora":1,"dataJurosMora":"","valorJurosMora":0,"tipoMulta":0,"valorMulta":0,"pagador":)"
+              R"({"numeroCpfCnpj":"12345678909","nome":"José da Silva","endereco":"Rua A 10","bairro":"Centro",)"
+              R"("cidade":"Florianópolis","cep":"88000100","uf":"SC","email":["jose@exemplo.com.br"]},"gerarPdf":false,)"
+              R"("codigoCadastrarPIX":1}])");
     const json::TJSONArray corpo = json::TJSONArray::Parse(chamadas[0].Corpo);
     ASSERT_EQ(corpo.Count(), 1);
     const json::TJSONObject& o = corpo[0].AsObject();
@@ -908,6 +921,27 @@ TEST_F(Bradesco, RegistroComAsserçãoEAssinaturaVerificadas) {
     EXPECT_EQ(corpo.GetInt("cespceTitloCobr"), 2);
     EXPECT_EQ(corpo[0].first, "registrarTitulo");
     EXPECT_EQ(corpo[corpo.Count() - 1].first, "filler4");
+    EXPECT_EQ(api.Corpo,
+              R"({"registrarTitulo":1,"codUsuario":"APISERVIC","nroCpfCnpjBenef":"11222333","filCpfCnpjBenef":"0001",)"
+              R"("digCpfCnpjBenef":"81","tipoAcesso":2,"cpssoaJuridContr":0,"ctpoContrNegoc":0,"nseqContrNegoc":0,)"
+              R"("cidtfdProdCobr":"9","cnegocCobr":"123400000000005678","codigoBanco":237,"filler":"","eNseqContrNegoc":0,)"
+              R"("tipoRegistro":1,"cprodtServcOper":0,"ctitloCobrCdent":"00000000001","ctitloCliCdent":"NF123",)"
+              R"("demisTitloCobr":"01.05.2024","dvctoTitloCobr":"20.05.2024","cidtfdTpoVcto":0,"cindcdEconmMoeda":"00006",)"
+              R"("vnmnalTitloCobr":15000,"qmoedaNegocTitlo":0,"cespceTitloCobr":2,"cindcdAceitSacdo":"N",)"
+              R"("cctrlPartcTitlo":0,"cformaEmisPplta":2,"cindcdPgtoParcial":"N","qtdePgtoParcial":0,"filler1":"",)"
+              R"("vdiaJuroMora":0,"pmultaAplicVcto":0,"vmultaAtrsoPgto":0,"qdiaInicMulta":0,"pdescBonifPgto01":0,)"
+              R"("vdescBonifPgto01":0,"dlimDescBonif1":"","pdescBonifPgto02":0,"vdescBonifPgto02":0,"dlimDescBonif2":"",)"
+              R"("pdescBonifPgto03":0,"vdescBonifPgto03":0,"dlimDescBonif3":"","vabtmtTitloCobr":0,"viofPgtoTitlo":0,)"
+              R"("filler2":"","isacdoTitloCobr":"Jose Avila da Conceicao","elogdrSacdoTitlo":"Rua A","enroLogdrSacdo":"10",)"
+              R"("ecomplLogdrSacdo":"ap 1","ccepSacdoTitlo":"88000","ccomplCepSacdo":"100","ebairoLogdrSacdo":"Centro",)"
+              R"("imunSacdoTitlo":"Florianopolis","csglUfSacdo":"SC","indCpfCnpjSacdo":"1","nroCpfCnpjSacdo":"12345678909",)"
+              R"("renderEletrSacdo":"","cdddFoneSacdo":"","cfoneSacdoTitlo":"","bancoDeb":0,"agenciaDeb":0,"agenciaDebDv":0,)"
+              R"("contaDeb":0,"bancoCentProt":0,"agenciaDvCentPr":0,"isacdrAvalsTitlo":"","nroCpfCnpjSacdr":"",)"
+              R"("ccepSacdrTitlo":"","ccomplCepSacdr":"","elogdrSacdrAvals":"","enroLogdrSacdr":"","ecomplLogdrSacdr":"",)"
+              R"("ebairoLogdrSacdr":"","imunSacdrAvals":"","csglUfSacdr":"","indCpfCnpjSacdr":"1","renderEletrSacdr":"",)"
+              R"("cdddFoneSacdr":"","cfoneSacdrTitlo":"","filler3":"","fase":1,"cindcdCobrMisto":"S","ialiasAdsaoCta":"",)"
+              R"("iconcPgtoSpi":"","caliasAdsaoCta":"","ilinkGeracQrcd":"","wqrcdPdraoMercd":"","validadeAposVencimento":"",)"
+              R"("filler4":""})");
     const TREZoBoletoTituloRet& r = t.RetornoWeb().DadosRet.TituloRet;
     EXPECT_EQ(r.CodigoEstadoTituloCobranca, "01");
     EXPECT_EQ(r.Vencimento, rtl::EncodeDate(2024, 5, 20));
@@ -1150,6 +1184,12 @@ TEST_F(SicrediECommerce, UmaChavePorRequisicao) {
     EXPECT_EQ(chamadas[1].Caminho, "/sicredi-cobranca-ws-ecomm-api/ecomm/v1/boleto/emissao");
     EXPECT_EQ(chamadas[1].Cabecalho("token"), "chave-1-e7");
     EXPECT_EQ(chamadas[3].Cabecalho("token"), "chave-2-e7");
+    EXPECT_EQ(chamadas[1].Corpo,
+              R"({"agencia":"0710","posto":"09","cedente":"12345","especieDocumento":"A","dataVencimento":"20/05/2024",)"
+              R"("valor":150,"mensagem":"","descontoAntecipado":0,"tipoDesconto":"B","tipoJuros":"","juros":0,)"
+              R"("tipoPessoa":1,"cpfCnpj":"12345678909","nome":"José da Silva","endereco":"Rua A 10","cep":"88000100",)"
+              R"("cidade":"Florianópolis","uf":"SC","telefone":"0","email":"","seuNumero":"00001",)"
+              R"("nossoNumero":"242000017"})");
     const json::TJSONObject corpo = json::TJSONObject::Parse(chamadas[1].Corpo);
     EXPECT_EQ(corpo.GetString("dataVencimento"), "20/05/2024");
     EXPECT_EQ(corpo.GetString("telefone"), "0");
@@ -1161,6 +1201,9 @@ TEST_F(SicrediECommerce, UmaChavePorRequisicao) {
     t.SetVencimento(rtl::EncodeDate(2024, 6, 3));
     ASSERT_TRUE(Enviar(tpAltera));
     chamadas = banco.Chamadas();
+    EXPECT_EQ(chamadas.back().Corpo,
+              R"({"agencia":"0710","posto":"09","cedente":"12345","nossoNumero":"242000017","instrucaoComando":)"
+              R"("ALTERACAO_VENCIMENTO","complementoInstrucao":null,"tipoVencimento":"DATA_ESPECIFICA","data1":"03/06/2024"})");
     const json::TJSONObject instr = json::TJSONObject::Parse(chamadas.back().Corpo);
     EXPECT_EQ(instr.GetString("instrucaoComando"), "ALTERACAO_VENCIMENTO");
     EXPECT_TRUE(instr.Get("complementoInstrucao").IsNull());
