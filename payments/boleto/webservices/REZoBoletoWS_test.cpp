@@ -857,6 +857,12 @@ TEST_F(SicoobV3, VersaoDoisNoSandbox) {
     ASSERT_TRUE(Enviar(tpConsultaDetalhe));
     EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.CodigoEstadoTituloCobranca, "1");
     EXPECT_EQ(t.RetornoWeb().Header.Conta(), "123456");
+    std::string mudanca = chamadas.back().Corpo;
+    mudanca.replace(mudanca.find("T00:00:00") + 9, 6, "Z");
+    EXPECT_EQ(mudanca, R"([{"numeroContrato":123456,"modalidade":1,"nossoNumero":71,"dataVencimento":"2024-05-31T00:00:00Z"}])");
+    ASSERT_TRUE(Enviar(tpBaixa));
+    EXPECT_EQ(banco.Chamadas().back().Caminho, "/sicoob/sandbox/cobranca-bancaria/v2/boletos/baixa");
+    EXPECT_EQ(banco.Chamadas().back().Corpo, R"([{"numeroContrato":123456,"modalidade":1,"nossoNumero":71,"seuNumero":"SEU-1"}])");
     EXPECT_THROW(Enviar(tpConsulta), EREZoBoleto);
     GuardarCorpos("v2-sandbox");
 }
@@ -1209,7 +1215,12 @@ TEST_F(SicrediECommerce, UmaChavePorRequisicao) {
     EXPECT_TRUE(instr.Get("complementoInstrucao").IsNull());
     EXPECT_EQ(instr.GetString("data1"), "03/06/2024");
     ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    EXPECT_EQ(banco.Chamadas().back().Parametro("nossoNumero"), "242000017");
     EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.EstadoTituloCobranca, "EM CARTEIRA");
+    ASSERT_TRUE(Enviar(tpBaixa));
+    EXPECT_EQ(banco.Chamadas().back().Corpo,
+              R"({"agencia":"0710","posto":"09","cedente":"12345","nossoNumero":"242000017","instrucaoComando":)"
+              R"("PEDIDO_BAIXA","complementoInstrucao":null})");
     EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.Vencimento, rtl::EncodeDate(2024, 6, 3));
     const std::string log = Log();
     EXPECT_EQ(log.find("chave-1-e7"), std::string::npos);
