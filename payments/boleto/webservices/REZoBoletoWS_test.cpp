@@ -504,6 +504,38 @@ TEST_F(BancoBrasilAPI, AlteracaoConsultaEBaixa) {
     GuardarCorpos("alteracao-consulta-baixa");
 }
 
+// The PIX charge of a registered boleto: made, consulted and cancelled.
+TEST_F(BancoBrasilAPI, PIXDoBoleto) {
+    b.Cedente.CedenteWS.IndicadorPix = false;
+    TREZoTitulo& t = Titulo("3");
+    ASSERT_TRUE(Enviar(tpInclui));
+    EXPECT_TRUE(t.RetornoWeb().DadosRet.TituloRet.EMV.empty());
+    const std::string id = "00012345670000000003";
+    const struct {
+        TOperacao op;
+        const char* metodo;
+        std::string caminho;
+        const char* corpo;
+    } casos[] = {{tpPIXCriar, "POST", "/cobrancas/v2/boletos/" + id + "/gerar-pix", R"({"numeroConvenio":1234567})"},
+                 {tpPIXConsultar, "GET", "/cobrancas/v2/boletos/" + id + "/pix", ""},
+                 {tpPIXCancelar, "POST", "/cobrancas/v2/boletos/" + id + "/cancelar-pix", R"({"numeroConvenio":1234567})"}};
+    for (const auto& c : casos) {
+        ASSERT_TRUE(Enviar(c.op)) << c.caminho;
+        const auto r = banco.Chamadas().back();
+        EXPECT_EQ(r.Metodo, c.metodo);
+        EXPECT_EQ(r.Caminho, c.caminho);
+        EXPECT_EQ(r.Corpo, c.corpo);
+        if (c.op == tpPIXConsultar) {
+            EXPECT_EQ(r.Parametro("numeroConvenio"), "1234567");
+            EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.NossoNumero, id);
+            EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.TxId, "BOLETO" + id);
+        }
+    }
+    EXPECT_FALSE(t.GetQrCode().EMV().empty()) << "the code made first stays with the title";
+    EXPECT_TRUE(t.RetornoWeb().DadosRet.TituloRet.EMV.empty()) << "the cancellation's empty code";
+    GuardarCorpos("pix");
+}
+
 TEST_F(BancoBrasilAPI, RejeicoesEAnswersVazias) {
     Titulo("1");
     banco.Proxima(respostaJSON(400, R"({"erros":[{"codigo":"4874915","versao":"1","mensagem":"Nosso número já existe",)"
@@ -1226,6 +1258,23 @@ TEST_F(SicrediECommerce, UmaChavePorRequisicao) {
     EXPECT_EQ(log.find("chave-1-e7"), std::string::npos);
     EXPECT_EQ(log.find(banco.TokenECommerce), std::string::npos);
     GuardarCorpos("registro-alteracao");
+    // The list of a due-date period.
+    b.ListadeBoletos.clear();
+    TREZoBoletoWSFiltroConsulta& f = b.Configuracoes.WebService.Filtro;
+    f.IndicadorSituacao = 1;
+    f.DataVencimento.DataInicio = rtl::EncodeDate(2024, 6, 1);
+    f.DataVencimento.DataFinal = rtl::EncodeDate(2024, 6, 30);
+    ASSERT_TRUE(Enviar(tpConsulta));
+    const auto lista = banco.Chamadas().back();
+    EXPECT_EQ(lista.Caminho, "/sicredi-cobranca-ws-ecomm-api/ecomm/v1/boleto/consulta");
+    EXPECT_EQ(lista.Parametro("tipoData"), "DATA_VENCIMENTO");
+    EXPECT_EQ(lista.Parametro("dataInicio"), "01/06/2024");
+    EXPECT_EQ(lista.Parametro("agencia"), "0710");
+    // Both registered titles, one result each.
+    ASSERT_EQ(b.ListaRetornoWeb.size(), 2u);
+    EXPECT_EQ(b.ListaRetornoWeb[0]->DadosRet.TituloRet.NossoNumero, "242000017");
+    EXPECT_EQ(b.ListaRetornoWeb[0]->DadosRet.TituloRet.Vencimento, rtl::EncodeDate(2024, 6, 3));
+    Titulo("1");
     // A refused key stops the send before the boleto's request.
     b.Cedente.CedenteWS.ClientID = "outro";
     const size_t antes = banco.Chamadas().size();

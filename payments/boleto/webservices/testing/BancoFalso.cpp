@@ -930,6 +930,14 @@ TRespostaTeste TBancoFalso::apiBB(const TRequisicaoTeste& r) {
         o.AddPair("codigoOcorrenciaCartorio", 0);
         return json(200, o.ToJSON());
     }
+    if (r.Metodo == "POST" && (acao == "gerar-pix" || acao == "cancelar-pix")) {
+        json::TJSONObject o;
+        json::TJSONObject& q = o.AddObject("qrCode");
+        q.AddPair("url", acao == "gerar-pix" ? "qrcodepix.bb.com.br/pix/v2/" + id : "");
+        q.AddPair("txId", acao == "gerar-pix" ? "BOLETO" + id : "");
+        q.AddPair("emv", acao == "gerar-pix" ? emvFalso(id) : "");
+        return json(200, o.ToJSON());
+    }
     if (r.Metodo == "GET" && acao == "pix") {
         json::TJSONObject o;
         o.AddPair("id", id);
