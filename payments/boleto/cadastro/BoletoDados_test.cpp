@@ -583,52 +583,6 @@ TEST_F(JanelaGerar, AVendaAbreAJanelaComSeusTitulos) {
     EXPECT_EQ(T("select count(*) from BOLETOS_BANCARIOS"), "0");
 }
 
-// "Gerar boleto bancário" with "Registrar boletos após a geração" on a wallet
-// with the Banco do Brasil API (the fake bank): every boleto registered with
-// one token request, each with state 1 and its PIX code.
-TEST_F(JanelaGerar, RegistrarAposAGeracaoNoBancoFalso) {
-    boleto::RegistrarServicosWebBoleto();
-    boleto::testews::TBancoFalso falso;
-    const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-bancos.pem";
-    rtl::WriteFileBytes(autoridade, boleto::testews::TBancoFalso::AutoridadePem());
-    {
-        rtl::TIniFile ini(ArquivoIniComum());
-        for (const char* k : {boleto::kBBApiProducao, boleto::kBBTokenProducao})
-            ini.WriteString("BoletoOnline", k, falso.Host());
-        ini.WriteString("BoletoOnline", "Autoridades", autoridade);
-    }
-    Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'contas.integracao_boleto.'",
-                   "update or insert into BINARIO (ID, DESCRICAO, ARQUIVO) values (9001, 'CERT_A1', 'pfx') matching (ID)"});
-    TConfiguracaoBoleto c;
-    c.BancoCobranca = bcoBancoBrasil;
-    c.ClientID = falso.ClientID;
-    c.ClientSecret = falso.ClientSecret;
-    c.AccessKey = falso.ChaveApp;
-    c.VinculadoPIX = true;
-    c.Gravar(10, "17", 1, "1234567", bd);
-    auto* form = ui::New<TFormGerarBoleto>(nullptr);
-    form->Show();
-    form->btnAdicionarClick();
-    form->FrameConta->SetConta(10);
-    form->cbCarteira->SetText("17");
-    form->cbConvenio->SetText("1234567");
-    form->cbPadrao->SetItemIndex(1);
-    form->cbCarteiraChange();
-    form->chkRegistrarAutomatico->SetChecked(true);
-    Fotografar(*form, "FormGerarBoletoRegistrarOnline");
-    dialogs->ExpectMessage("Conta: 98765 - ", ui::mrYes);
-    form->btnGerarClick();
-    EXPECT_EQ(form->ModalResult(), ui::mrOk);
-    ui::Free(form);
-    const std::string s = T("select list(SITUACAO || ':' || substring(coalesce(QRCODE_PIX, '-') from 1 for 6), ',') "
-                            "from BOLETOS_BANCARIOS");
-    EXPECT_EQ(s, "1:000201,1:000201,1:000201");
-    EXPECT_EQ(falso.TokensEmitidos(), 1);
-    EXPECT_EQ(falso.Boletos().size(), 3u);
-    EXPECT_EQ(T("select count(*) from REMESSA"), "0") << "no batch for an online wallet";
-    Executar(*bd, {"delete from BINARIO where ID = 9001"});
-}
-
 // The account's wallets, agreements and standards fill the combos (a text
 // the new account lacks is cleared), the wallet's next number and defaults
 // follow; the checks before generating; generating grouped, registering
@@ -694,6 +648,56 @@ TEST_F(JanelaGerar, ContaCarteiraGeracaoEPreferencias) {
     EXPECT_TRUE(outra->chkRegistrarAutomatico->Checked());
     ui::Free(outra);
 }
+
+// "Gerar boleto bancário" with "Registrar boletos após a geração" on a wallet
+// with the Banco do Brasil API (the fake bank): every boleto registered with
+// one token request, each with state 1 and its PIX code.
+// (After the test of a fresh window: generating remembers the account.)
+TEST_F(JanelaGerar, RegistrarAposAGeracaoNoBancoFalso) {
+    boleto::RegistrarServicosWebBoleto();
+    boleto::testews::TBancoFalso falso;
+    const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-bancos.pem";
+    rtl::WriteFileBytes(autoridade, boleto::testews::TBancoFalso::AutoridadePem());
+    {
+        rtl::TIniFile ini(ArquivoIniComum());
+        for (const char* k : {boleto::kBBApiProducao, boleto::kBBTokenProducao})
+            ini.WriteString("BoletoOnline", k, falso.Host());
+        ini.WriteString("BoletoOnline", "Autoridades", autoridade);
+    }
+    Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'contas.integracao_boleto.'",
+                   "update or insert into BINARIO (ID, DESCRICAO, ARQUIVO) values (9001, 'CERT_A1', 'pfx') matching (ID)"});
+    TConfiguracaoBoleto c;
+    c.BancoCobranca = bcoBancoBrasil;
+    c.ClientID = falso.ClientID;
+    c.ClientSecret = falso.ClientSecret;
+    c.AccessKey = falso.ChaveApp;
+    c.VinculadoPIX = true;
+    c.Gravar(10, "17", 1, "1234567", bd);
+    auto* form = ui::New<TFormGerarBoleto>(nullptr);
+    form->Show();
+    form->btnAdicionarClick();
+    form->FrameConta->SetConta(10);
+    form->cbCarteira->SetText("17");
+    form->cbConvenio->SetText("1234567");
+    form->cbPadrao->SetItemIndex(1);
+    form->cbCarteiraChange();
+    form->chkRegistrarAutomatico->SetChecked(true);
+    Fotografar(*form, "FormGerarBoletoRegistrarOnline");
+    dialogs->ExpectMessage("Conta: 98765 - ", ui::mrYes);
+    form->btnGerarClick();
+    EXPECT_EQ(form->ModalResult(), ui::mrOk);
+    ui::Free(form);
+    const std::string s = T("select list(SITUACAO || ':' || substring(coalesce(QRCODE_PIX, '-') from 1 for 6), ',') "
+                            "from BOLETOS_BANCARIOS");
+    EXPECT_EQ(s, "1:000201,1:000201,1:000201");
+    EXPECT_EQ(falso.TokensEmitidos(), 1);
+    EXPECT_EQ(falso.Boletos().size(), 3u);
+    EXPECT_EQ(T("select count(*) from REMESSA"), "0") << "no batch for an online wallet";
+    // The wallet back to its files for the tests that follow.
+    Executar(*bd, {"delete from BINARIO where ID = 9001",
+                   "delete from CONFIGURACAO where NOME starting with 'contas.integracao_boleto.'"});
+}
+
 
 TEST(RegrasBoleto, ChavesECasasDecimais) {
     EXPECT_EQ(ChaveBoletoCarteira(12, "17"), "boleto.12.17");
@@ -1587,7 +1591,8 @@ TEST_F(JanelasBoleto, BotoesOnlineNoBancoFalso) {
     form->btnBaixarOnline->Click();
     EXPECT_EQ(f("SITUACAO").AsInteger(), 5);
     teste::FotografarJanelaBoleto(*form, "FormBoletoBaixadoOnline");
-    Executar(*bd, {"delete from BINARIO where ID = 9001"});
+    Executar(*bd, {"delete from BINARIO where ID = 9001",
+                   "delete from CONFIGURACAO where NOME starting with 'contas.integracao_boleto.'"});
 }
 
 // "&Boletos...": the register on a boleto; one cent less of amortization is
