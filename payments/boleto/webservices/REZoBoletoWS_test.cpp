@@ -221,6 +221,40 @@ TEST_F(Frente, NiveisDoLogEMascaraDeCredenciais) {
     }
 }
 
+TEST_F(Frente, TabelaDeClientesPorCobrancaEVersao) {
+    RegistrarServicosWebBoleto();
+    const struct {
+        TREZoTipoCobranca tipo;
+        const char* versao;
+        TREZoIntegradoraBoleto integradora;
+        const char* requisicao;
+        const char* retorno;
+    } casos[] = {
+        {cobBancoDoBrasilAPI, "V3", tibNenhum, "TBoletoW_BancoBrasil_API", "TRetornoEnvio_BancoBrasil_API"},
+        {cobBancoob, "V3", tibNenhum, "TBoletoW_Sicoob_V3", "TRetornoEnvio_Sicoob_V3"},
+        {cobBancoSicoob, "3", tibNenhum, "TBoletoW_Sicoob_V3", "TRetornoEnvio_Sicoob_V3"},
+        {cobBancoob, "V2", tibNenhum, "TBoletoW_Sicoob", "TRetornoEnvio_Sicoob"},
+        {cobBancoSicoob, "", tibNenhum, "TBoletoW_Sicoob", "TRetornoEnvio_Sicoob"},
+        {cobSicred, "v2", tibNenhum, "TBoletoW_Sicredi_APIV2", "TRetornoEnvio_Sicredi_APIV2"},
+        {cobSicred, "02", tibNenhum, "TBoletoW_Sicredi_APIV2", "TRetornoEnvio_Sicredi_APIV2"},
+        {cobSicred, "V02", tibNenhum, "TBoletoW_Sicredi_APIECOMM", "TRetornoEnvio_Sicredi_APIECOMM"},
+        {cobSicred, "2.0", tibNenhum, "TBoletoW_Sicredi_APIECOMM", "TRetornoEnvio_Sicredi_APIECOMM"},
+        {cobBradesco, "", tibNenhum, "TBoletoW_Bradesco", "TRetornoEnvio_Bradesco"},
+        {cobCrediSIS, "", tibNenhum, "TBoletoW_Credisis", "TRetornoEnvio_Credisis"},
+        {cobBancoAilos, "", tibNenhum, "TBoletoWSClass", "TRetornoEnvioClass"},
+        {cobBancoDoBrasilAPI, "", tibKobana, "TBoletoWSClass", "TRetornoEnvioClass"},
+    };
+    for (const auto& c : casos) {
+        b.Configuracoes.WebService.VersaoDF = c.versao;
+        b.Cedente.IntegradoraBoleto = c.integradora;
+        TBoletoWS front(b);
+        front.DefinirClasseWS(c.tipo);
+        EXPECT_EQ(front.BancoWS->NomeClasse(), c.requisicao) << c.tipo << " " << c.versao;
+        EXPECT_EQ(front.RetornoBancoWS->NomeClasse(), c.retorno) << c.tipo << " " << c.versao;
+    }
+    b.Cedente.IntegradoraBoleto = tibNenhum;
+}
+
 TEST_F(Frente, PastaDoLogCriadaSoComNivel) {
     b.Configuracoes.Arquivos.LogNivel = logNenhum;
     b.Configuracoes.Arquivos.PathGravarRegistro = Path("naocriada");
