@@ -20,6 +20,7 @@
 #include "fiscal/transport/Conhecimento.h"
 #include "fiscal/transport/ManifestoForm.h"
 #include "payments/boleto/cadastro/Remessa.h"
+#include "payments/boleto/webservices/REZoBoletoWS.h"
 #include "framework/JanelasCadastro.h"
 #include "framework/RelatorioDados.h"
 #include "registers/parameters/UnitParametros.h"
@@ -67,6 +68,8 @@ inline TInicializacao RegistrarQUARVERP() {
     RegistrarTelasConhecimento();
     RegistrarTelasManifesto();
     RegistrarTelasBoleto();
+    // Boletos registered, changed and written off at the banks' APIs.
+    boleto::RegistrarServicosWebBoleto();
     RegistrarEmissao();
     RegistrarArquivosFiscais();
     RegistrarTelasTributos();

@@ -107,6 +107,29 @@ void RegistrarLayoutBoleto(TREZoTipoCobranca tipo, TFabricaLayout fabrica) {
 
 void RegistrarBoletoWS(TFabricaBoletoWS fabrica) { FabricaWS() = std::move(fabrica); }
 
+// ---- TREZoBoletoRetornoWS ----------------------------------------------------------------
+
+void TREZoBoletoRetornoWS::Assign(const TREZoBoletoRetornoWS& o) {
+    if (this == &o) return;
+    TREZoBoletoListaRejeicao proprias = std::move(ListaRejeicao);
+    const std::string agencia = Header.Agencia(), conta = Header.Conta();
+    Header = o.Header;
+    // The branch and account go through their setters: an empty one keeps ours.
+    if (o.Header.Agencia().empty()) Header.SetAgencia(agencia);
+    if (o.Header.Conta().empty()) Header.SetConta(conta);
+    CodRetorno = o.CodRetorno;
+    MsgRetorno = o.MsgRetorno;
+    DetalheRetorno = o.DetalheRetorno;
+    DadosRet = o.DadosRet;
+    HTTPResultCode = o.HTTPResultCode;
+    JSON = o.JSON;
+    DadosEnviados = o.DadosEnviados;
+    IndicadorContinuidade = o.IndicadorContinuidade;
+    ProximoIndice = o.ProximoIndice;
+    ListaRejeicao = std::move(proprias);
+    for (const TREZoBoletoRejeicao& r : o.ListaRejeicao) ListaRejeicao.push_back(r);
+}
+
 // ---- TREZoOcorrencia -------------------------------------------------------------------
 
 std::string TREZoOcorrencia::CodigoBanco() const {
@@ -134,7 +157,7 @@ TREZoTitulo::TREZoTitulo(TREZoBoleto* boleto) : boleto_(boleto) {
 }
 
 std::string TREZoTitulo::GetNossoNumero() {
-    const std::string& web = retornoWeb_.Ler().TituloRet.NossoNumero;
+    const std::string& web = retornoWeb_.Ler().DadosRet.TituloRet.NossoNumero;
     if (!web.empty() && !nossoNumero_.empty() && nossoNumero_.find_first_not_of('0') == std::string::npos)
         nossoNumero_ = web;
     return nossoNumero_;
@@ -212,9 +235,9 @@ void TREZoTitulo::SetTotalParcelas(int v) {
 TREZoBoletoPIXQRCode& TREZoTitulo::GetQrCode() {
     TREZoBoletoPIXQRCode& q = qrCode_.Obter();
     if (q.EMV().empty()) {
-        const TREZoBoletoTituloRet& r = retornoWeb_.Ler().TituloRet;
+        const TREZoBoletoTituloRet& r = retornoWeb_.Ler().DadosRet.TituloRet;
         q.SetEMV(r.EMV);
-        q.SetUrl(r.UrlPix);
+        q.SetUrl(r.URLPix.empty() ? r.URL : r.URLPix);
         q.SetTxId(r.TxId);
     }
     return q;

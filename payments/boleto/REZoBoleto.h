@@ -6,7 +6,9 @@
 // write the CNAB remittance records and read the return files. No database
 // access and no user interface here.
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,27 +87,137 @@ private:
 };
 
 // ---- Web-service answer and PIX data of a title ----------------------------------
+// The result of one call of a bank's online service for one title: what the
+// service's reader took from the answer. Each title owns one; list answers
+// add results of their own to the component's ListaRetornoWeb.
 
 class TREZoBoletoRejeicao {
 public:
     std::string Campo, Mensagem, Valor, Codigo, Versao, Ocorrencia;
+    // The parameter or error name some services give.
+    std::string Parametro;
+};
+
+class TREZoBoletoHeader {
+public:
+    std::string Versao, Autenticacao, UsuarioServico, Usuario;
+    TOperacao Operacao = tpInclui;
+    int Indice = 0;
+    std::string SistemaOrigem, IdentificadorOrigem, IdProcesso;
+    rtl::TDateTime DataHora = 0;
+    const std::string& Agencia() const { return agencia_; }
+    const std::string& Conta() const { return conta_; }
+    // An empty or equal text leaves the stored one.
+    void SetAgencia(std::string_view v) {
+        if (!v.empty() && v != agencia_) agencia_ = std::string(v);
+    }
+    void SetConta(std::string_view v) {
+        if (!v.empty() && v != conta_) conta_ = std::string(v);
+    }
+
+private:
+    std::string agencia_, conta_;
+};
+
+class TREZoBoletoControleNegocial {
+public:
+    std::string OrigemRetorno, CodRetorno, NSU, Retorno;
+};
+
+class TREZoBoletoComprovante {
+public:
+    std::string Hora;
+    rtl::TDateTime Data = 0;
+};
+
+class TREZoBoletoIDBoleto {
+public:
+    std::string CodBarras, LinhaDig, NossoNum, URL, Id, URLPDF;
+};
+
+class TREZoBoletoSacadoRet {
+public:
+    TREZoPessoa Pessoa = pNenhum;
+    std::string NomeSacado, CNPJCPF, Logradouro, Numero, Complemento, Bairro, Cidade, UF, CEP, Email;
+};
+
+class TREZoBoletoSacadoAvalistaRet {
+public:
+    TREZoPessoa Pessoa = pNenhum;
+    std::string NomeAvalista, CNPJCPF;
 };
 
 class TREZoBoletoTituloRet {
 public:
-    std::string NossoNumero, NumeroDocumento, SeuNumero, UsoEmpresa, EspecieDoc, CodigoMora, CodigoMulta,
-        TipoDesconto, EstadoTituloCobranca, EMV, UrlPix, TxId;
-    rtl::TDateTime Vencimento = 0, DataMoraJuros = 0, DataMulta = 0, DataDesconto = 0, DataBaixa = 0;
-    rtl::Currency ValorMoraJuros, ValorMulta, ValorAbatimento, ValorDesconto;
+    std::string CodBarras, LinhaDig, URL, MensagemRecibo1, MensagemRecibo2, MensagemRecibo3;
+    double PercentualMulta = 0;
+    bool MultaValorFixo = false;
+    std::string SeuNumero;
+    double ValorEncargos = 0;
+    rtl::TDateTime Vencimento = 0, DataDocumento = 0;
+    std::string NumeroDocumento, EspecieDoc;
+    uint8_t Aceite = 0;
+    rtl::TDateTime DataProcessamento = 0;
+    std::string NossoNumero, UsoBanco, Carteira, CodigoMoeda;
+    rtl::Currency ValorDocumento;
+    rtl::TStringList Mensagem, Informativo;
+    TREZoBoletoSacadoRet Sacado;
+    TREZoBoletoSacadoAvalistaRet SacadoAvalista;
+    rtl::TDateTime DataCredito = 0, DataDesconto = 0, DataDesconto2 = 0, DataDesconto3 = 0, DataMoraJuros = 0,
+                   DataMulta = 0, DataProtesto = 0;
+    int DiasDeProtesto = 0;
+    // Above 0: the bank took the title as settled or written off.
+    rtl::TDateTime DataBaixa = 0;
+    std::string HoraBaixa;
+    rtl::Currency ValorOutrasDeducoes, ValorAbatimento, ValorDesconto, ValorDesconto2, ValorDesconto3, ValorMoraJuros,
+        ValorMulta, ValorIOF, ValorDespesaCobranca, ValorOutrosCreditos, ValorRecebido;
+    uint8_t CodigoNegativacao = 0, CodigoDesconto = 0, CodigoMoraJuros = 0;
+    // 0 fixed value, 1 percentage, 2 none.
+    uint8_t CodigoMulta = 0;
+    rtl::Currency ValorPago;
+    uint8_t TipoPagamento = 0;
+    int QtdePagamentoParcial = 0, QtdeParcelas = 0, Parcela = 0;
+    rtl::Currency ValorMinPagamento, ValorMaxPagamento, PercentualMinPagamento, PercentualMaxPagamento;
+    rtl::TDateTime DataLimitePagto = 0;
+    int VariacaoCarteira = 0;
+    double CodigoCliente = 0;
+    rtl::TDateTime DataRegistro = 0;
+    double ValorAtual = 0;
+    std::string Contrato;
+    // "1" open, "6" paid, "7" written off or cancelled where a service
+    // translates a text; otherwise the service's own code.
+    std::string CodigoEstadoTituloCobranca, EstadoTituloCobranca;
+    rtl::TDateTime DataMovimento = 0;
+    std::string EMV, URLPix, TxId, CodigoOcorrenciaCartorio, CodigoCanalPagamento, IdTituloBanco;
+    bool IndicadorEsquemaCobranca = false;
 };
+
+class TREZoBoletoDadosRet {
+public:
+    TREZoBoletoControleNegocial ControleNegocial;
+    TREZoBoletoComprovante Comprovante;
+    std::string Excecao;
+    TREZoBoletoIDBoleto IDBoleto;
+    TREZoBoletoTituloRet TituloRet;
+};
+
+// Rejections keep their place as more are added (a reader fills the one it
+// just made).
+using TREZoBoletoListaRejeicao = std::deque<TREZoBoletoRejeicao>;
 
 class TREZoBoletoRetornoWS {
 public:
+    TREZoBoletoHeader Header;
+    std::string CodRetorno, MsgRetorno, DetalheRetorno;
+    TREZoBoletoDadosRet DadosRet;
+    TREZoBoletoListaRejeicao ListaRejeicao;
     int HTTPResultCode = 0;
-    std::string StatusText;
-    std::vector<TREZoBoletoRejeicao> ListaRejeicao;
-    TREZoBoletoTituloRet TituloRet;
+    std::string JSON, DadosEnviados;
+    bool IndicadorContinuidade = false;
+    int ProximoIndice = 0;
     TREZoBoletoRejeicao& CriarRejeicaoLista() { return ListaRejeicao.emplace_back(); }
+    // Every field of the source; its rejections are appended to these.
+    void Assign(const TREZoBoletoRetornoWS& o);
 };
 
 class TREZoBoletoPIXQRCode {
@@ -601,12 +713,29 @@ public:
     }
 };
 
+// A period of a list query; a bound of 0 is not sent.
+class TREZoDataPeriodo {
+public:
+    rtl::TDateTime DataInicio = 0, DataFinal = 0;
+};
+
+// The filter of the banks' list queries; every field starts unset.
 class TREZoBoletoWSFiltroConsulta {
 public:
-    rtl::TDateTime DataVencimentoInicio = 0, DataVencimentoFinal = 0, DataRegistroInicio = 0,
-                   DataRegistroFinal = 0, DataMovimentoInicio = 0, DataMovimentoFinal = 0;
-    int IndicadorSituacao = 0;
-    std::string ContaCaucao, CnpjCpfPagador, IndiceContinuidade;
+    int ContaCaucao = 0;
+    std::string CNPJCPFPagador;
+    TREZoDataPeriodo DataVencimento, DataRegistro, DataPagamento, DataMovimento;
+    // 0 none chosen; 1 open, 2 settled or written off, 3 written off (as each bank reads them).
+    uint8_t IndicadorSituacao = 0;
+    // 0 all, 1 not yet due, 2 overdue.
+    uint8_t SituacaoVencimento = 0;
+    int CodigoEstadoTituloCobranca = 0;
+    // 0 no restriction, 2 overdue only, another value not overdue.
+    uint8_t BoletoVencido = 0;
+    double IndiceContinuidade = 0;
+    int ModalidadeCobranca = 0, CarteiraConvenio = 0, VariacaoCarteiraConvenio = 0, CodigoSolicitacao = 0;
+    std::string IdArquivo;
+    void SetIndicadorSituacao(uint8_t v) { IndicadorSituacao = v; }
 };
 
 class TREZoWebService {
@@ -621,6 +750,11 @@ public:
     bool UseCertificateHTTP = true;
     std::string ProxyHost, ProxyPort, ProxyUser, ProxyPass;
     TREZoBoletoWSFiltroConsulta Filtro;
+    // Hosts of the banks' APIs and token services by key (the clients'
+    // defaults come from the banks' developer documentation).
+    std::map<std::string, std::string> Enderecos;
+    // Authorities (PEM) trusted for the banks' servers besides the system's.
+    std::string AutoridadesConfiaveis;
     const std::string& GetCertificado() const { return certificado_; }
     void SetCertificado(std::string v) {
         certificado_ = std::move(v);
@@ -682,6 +816,10 @@ public:
     bool LerNossoNumeroCompleto = false;
     TConfiguracoes Configuracoes;
     std::string KeySoftwareHouse;
+    // Before a token is asked for, the host may hand one it kept (and its
+    // validity); afterwards it is told the token in use.
+    std::function<void(std::string& token, rtl::TDateTime& validade)> OnAntesAutenticar;
+    std::function<void(const std::string& token, rtl::TDateTime validade)> OnDepoisAutenticar;
 
     std::vector<std::unique_ptr<TREZoTitulo>> ListadeBoletos;
     std::vector<std::unique_ptr<TREZoBoletoRetornoWS>> ListaRetornoWeb;

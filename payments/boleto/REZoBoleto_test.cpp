@@ -133,7 +133,7 @@ TEST_F(BoletoBase, NossoNumeroGuardaOsDigitosNoTamanhoDoBanco) {
     }
     EXPECT_EQ(t.GetNossoNumero(), "00001234");
     t.SetNossoNumero("0");
-    t.RetornoWeb().TituloRet.NossoNumero = "777";
+    t.RetornoWeb().DadosRet.TituloRet.NossoNumero = "777";
     EXPECT_EQ(t.GetNossoNumero(), "777");
 }
 

@@ -1,7 +1,10 @@
 #include "platform/rtl/Cipher.h"
 
 #include <openssl/crypto.h>
+#include <openssl/bio.h>
+#include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 
 #include <climits>
 
@@ -62,5 +65,37 @@ std::string TAesEcb::EncryptZeroPadded(std::string_view data) const {
 }
 
 std::string TAesEcb::Decrypt(std::string_view data) const { return Aplicar(key_, bits_, data, false); }
+
+std::string AssinarRSASHA256(std::string_view chavePem, std::string_view dados) {
+    ERR_clear_error();
+    BIO* bio = BIO_new_mem_buf(chavePem.data(), static_cast<int>(chavePem.size()));
+    EVP_PKEY* chave = bio ? PEM_read_bio_PrivateKey(bio, nullptr, nullptr, const_cast<char*>("")) : nullptr;
+    BIO_free(bio);
+    if (!chave) {
+        char texto[256] = {};
+        ERR_error_string_n(ERR_get_error(), texto, sizeof texto);
+        ERR_clear_error();
+        throw Exception(std::string("Error loading Private Key\r\n") + texto);
+    }
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    std::string assinatura;
+    size_t tamanho = 0;
+    bool ok = ctx && EVP_DigestSignInit(ctx, nullptr, EVP_sha256(), nullptr, chave) == 1 &&
+              EVP_DigestSign(ctx, nullptr, &tamanho, reinterpret_cast<const unsigned char*>(dados.data()),
+                             dados.size()) == 1;
+    if (ok) {
+        assinatura.resize(tamanho);
+        ok = EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(assinatura.data()), &tamanho,
+                            reinterpret_cast<const unsigned char*>(dados.data()), dados.size()) == 1;
+        assinatura.resize(tamanho);
+    }
+    EVP_MD_CTX_free(ctx);
+    EVP_PKEY_free(chave);
+    if (!ok) {
+        ERR_clear_error();
+        throw Exception("Falha na assinatura RSA");
+    }
+    return assinatura;
+}
 
 }  // namespace rtl

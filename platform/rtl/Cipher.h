@@ -33,4 +33,10 @@ private:
     int bits_ = 128;
 };
 
+// The RSASSA-PKCS1-v1_5 signature of the SHA-256 digest of the data, with an
+// RSA private key given as PEM text without a password (no certificate
+// needed). A key that does not load raises Exception "Error loading Private
+// Key" with the library's reason on a second line.
+std::string AssinarRSASHA256(std::string_view chavePem, std::string_view dados);
+
 }  // namespace rtl

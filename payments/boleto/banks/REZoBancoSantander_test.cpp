@@ -100,7 +100,7 @@ TEST_F(Santander, Remessa400CampoACampo) {
     a.DataDesconto = EncodeDate(2024, 5, 15);
     a.DataAbatimento = EncodeDate(1999, 1, 1);
     a.QtdeParcelas = 1;
-    a.RetornoWeb().TituloRet.TxId = "TX123";
+    a.RetornoWeb().DadosRet.TituloRet.TxId = "TX123";
     for (const char* m : {"Linha um", "Não receber após", "três", "quatro"}) a.Mensagem().Add(m);
     TREZoTitulo& c = Titulo("7");
     c.SetCarteira("201");
@@ -174,7 +174,7 @@ TEST_F(Santander, Remessa240CampoACampo) {
     a.DataDesconto2 = EncodeDate(2024, 5, 18);
     a.Sacado().CEP = "01310-100";
     for (const char* m : {"um", "dois", "tres"}) a.Mensagem().Add(m);
-    a.RetornoWeb().TituloRet.TxId = "TX1";
+    a.RetornoWeb().DadosRet.TituloRet.TxId = "TX1";
     TREZoTitulo& c = Titulo("7");
     c.EspecieDoc = "NP";
     TREZoTitulo& d = Titulo("8");

@@ -90,7 +90,7 @@ protected:
         a.Cidade = "Joinville";
         a.UF = "SC";
         a.CEP = "89200-000";
-        t.RetornoWeb().TituloRet.TxId = "txid123abc";
+        t.RetornoWeb().DadosRet.TituloRet.TxId = "txid123abc";
         return t;
     }
     TREZoBoleto b;
@@ -363,8 +363,8 @@ TEST_F(Sicredi, Remessa240HibridoMantemACaixa) {
     b.LayoutRemessa = c240;
     b.Cedente.PIX.Chave = "chave@pix.com";
     TREZoTitulo& a = Titulo();
-    a.RetornoWeb().TituloRet.TxId = "txidMinusculo01";
-    Titulo("00018").RetornoWeb().TituloRet.TxId = "txid2";
+    a.RetornoWeb().DadosRet.TituloRet.TxId = "txidMinusculo01";
+    Titulo("00018").RetornoWeb().DadosRet.TituloRet.TxId = "txid2";
     const auto r = Registros(Remessa("hibrido"));
     ASSERT_EQ(r.size(), 12u);
     ConferirLayout(r[5], {{1, 8, "74800013"}, {9, 5, "00004"}, {14, 1, "Y"}, {15, 1, " "}, {16, 2, "01"},

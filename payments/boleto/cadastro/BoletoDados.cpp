@@ -360,6 +360,13 @@ void TDMBoleto::AntesGravar(bool& Cancelar) {
     Currency total;
     int linhas = 0;
     if (TabelaDetalhe.Active()) {
+        // Walked with the controls off: a window summing the lines on each
+        // move would bring the cursor back and the walk would never end.
+        TabelaDetalhe.DisableControls();
+        struct TReativar {
+            db::TDataSet& d;
+            ~TReativar() { d.EnableControls(); }
+        } reativar{TabelaDetalhe};
         TabelaDetalhe.First();
         while (!TabelaDetalhe.Eof()) {
             total += TabelaDetalhe.FieldByName("VALOR")->AsCurrency();

@@ -232,6 +232,9 @@ private:
     rtl::Currency FTotalAmortizacao;
     std::unique_ptr<boleto::TREZoBoleto> FBoletoWS;
     std::unique_ptr<TConfiguracaoBoleto> FConfiguracaoWS;   // its certificate files live as long
+    // The bank's last token (in memory only), reused by the sends that follow while valid.
+    std::string FTokenWS, FClienteTokenWS;
+    rtl::TDateTime FValidadeTokenWS = 0;
     TDMPessoas2* FPessoas = nullptr;     // owned, made on first search
     TDMEndereco* FEnderecos = nullptr;   // owned, made on first search
     std::unique_ptr<db::TIBQuery> FTitulos;   // the receivables' search

@@ -8,6 +8,7 @@
 
 #include "business/finance/FinanceiroTeste.h"
 #include "business/issuing/NotasFiscaisAcoes.h"
+#include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "framework/VariantesTeste.h"
@@ -29,6 +30,13 @@
 #include "framework/EdicaoMemoIni.h"
 #include "payments/boleto/ImpBoleto.h"
 #include "payments/boleto/REZoBoleto.h"
+#include "payments/boleto/webservices/REZoBoletoWBancoBrasilAPI.h"
+#include "payments/boleto/webservices/REZoBoletoWBradesco.h"
+#include "payments/boleto/webservices/REZoBoletoWCredisis.h"
+#include "payments/boleto/webservices/REZoBoletoWSicoobV3.h"
+#include "payments/boleto/webservices/REZoBoletoWSicrediAPIV2.h"
+#include "payments/boleto/webservices/testing/BancoFalso.h"
+#include "platform/rtl/IniFile.h"
 #include "common/ContasIntegracao.h"
 #include "schema/EsquemaTeste.h"
 #include "platform/net/testing/SmtpServer.h"
@@ -641,6 +649,56 @@ TEST_F(JanelaGerar, ContaCarteiraGeracaoEPreferencias) {
     ui::Free(outra);
 }
 
+// "Gerar boleto bancário" with "Registrar boletos após a geração" on a wallet
+// with the Banco do Brasil API (the fake bank): every boleto registered with
+// one token request, each with state 1 and its PIX code.
+// (After the test of a fresh window: generating remembers the account.)
+TEST_F(JanelaGerar, RegistrarAposAGeracaoNoBancoFalso) {
+    boleto::RegistrarServicosWebBoleto();
+    boleto::testews::TBancoFalso falso;
+    const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-bancos.pem";
+    rtl::WriteFileBytes(autoridade, boleto::testews::TBancoFalso::AutoridadePem());
+    {
+        rtl::TIniFile ini(ArquivoIniComum());
+        for (const char* k : {boleto::kBBApiProducao, boleto::kBBTokenProducao})
+            ini.WriteString("BoletoOnline", k, falso.Host());
+        ini.WriteString("BoletoOnline", "Autoridades", autoridade);
+    }
+    Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'contas.integracao_boleto.'",
+                   "update or insert into BINARIO (ID, DESCRICAO, ARQUIVO) values (9001, 'CERT_A1', 'pfx') matching (ID)"});
+    TConfiguracaoBoleto c;
+    c.BancoCobranca = bcoBancoBrasil;
+    c.ClientID = falso.ClientID;
+    c.ClientSecret = falso.ClientSecret;
+    c.AccessKey = falso.ChaveApp;
+    c.VinculadoPIX = true;
+    c.Gravar(10, "17", 1, "1234567", bd);
+    auto* form = ui::New<TFormGerarBoleto>(nullptr);
+    form->Show();
+    form->btnAdicionarClick();
+    form->FrameConta->SetConta(10);
+    form->cbCarteira->SetText("17");
+    form->cbConvenio->SetText("1234567");
+    form->cbPadrao->SetItemIndex(1);
+    form->cbCarteiraChange();
+    form->chkRegistrarAutomatico->SetChecked(true);
+    Fotografar(*form, "FormGerarBoletoRegistrarOnline");
+    dialogs->ExpectMessage("Conta: 98765 - ", ui::mrYes);
+    form->btnGerarClick();
+    EXPECT_EQ(form->ModalResult(), ui::mrOk);
+    ui::Free(form);
+    const std::string s = T("select list(SITUACAO || ':' || substring(coalesce(QRCODE_PIX, '-') from 1 for 6), ',') "
+                            "from BOLETOS_BANCARIOS");
+    EXPECT_EQ(s, "1:000201,1:000201,1:000201");
+    EXPECT_EQ(falso.TokensEmitidos(), 1);
+    EXPECT_EQ(falso.Boletos().size(), 3u);
+    EXPECT_EQ(T("select count(*) from REMESSA"), "0") << "no batch for an online wallet";
+    // The wallet back to its files for the tests that follow.
+    Executar(*bd, {"delete from BINARIO where ID = 9001",
+                   "delete from CONFIGURACAO where NOME starting with 'contas.integracao_boleto.'"});
+}
+
+
 TEST(RegrasBoleto, ChavesECasasDecimais) {
     EXPECT_EQ(ChaveBoletoCarteira(12, "17"), "boleto.12.17");
     EXPECT_EQ(ChaveBoletoConvenio(12, "17", 0, "1234567"), "boleto.12.17.0.1234567");
@@ -775,7 +833,7 @@ public:
                                  t->PercentualMulta, t->MultaValorFixo, t->GetVencimento()});
             t->RetornoWeb() = {};
             t->RetornoWeb().HTTPResultCode = 200;
-            t->RetornoWeb().StatusText = "OK";
+            t->RetornoWeb().JSON = "OK";
             if (f_.Responder) f_.Responder(t->RetornoWeb(), op);
         }
         return true;
@@ -825,7 +883,7 @@ TEST_F(Online, RegistrarAposGerarPelaApiDoBanco) {
     ApiBancoDoBrasil();
     banco.Responder = [](boleto::TREZoBoletoRetornoWS& r, boleto::TOperacao) {
         r.HTTPResultCode = 201;
-        r.TituloRet.EMV = "00020101PIX";
+        r.DadosRet.TituloRet.EMV = "00020101PIX";
     };
     ASSERT_EQ(Gerar(bb, 1), 3);
     dm->RegistrarBoletos(bb);
@@ -837,6 +895,152 @@ TEST_F(Online, RegistrarAposGerarPelaApiDoBanco) {
     EXPECT_DOUBLE_EQ(banco.Envios[0].PercentualMulta, 2.0);
     EXPECT_EQ(Situacoes(), "1:00020101PIX,1:00020101PIX,1:00020101PIX");
     EXPECT_EQ(T("select count(*) from REMESSA"), "0") << "no batch for an online wallet";
+}
+
+// The real web-service front against the fake bank on loopback: the hosts
+// and the test authority from the administrator's file, the boletos
+// registered after generation with one token request, each marked
+// registered with its PIX code.
+TEST_F(Online, RegistrarNoBancoFalsoComUmToken) {
+    boleto::RegistrarServicosWebBoleto();
+    boleto::testews::TBancoFalso falso;
+    const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-bancos.pem";
+    rtl::WriteFileBytes(autoridade, boleto::testews::TBancoFalso::AutoridadePem());
+    {
+        rtl::TIniFile ini(ArquivoIniComum());
+        for (const char* k : {boleto::kBBApiProducao, boleto::kBBTokenProducao})
+            ini.WriteString("BoletoOnline", k, falso.Host());
+        ini.WriteString("BoletoOnline", "Autoridades", autoridade);
+    }
+    TConfiguracaoBoleto c;
+    c.BancoCobranca = bcoBancoBrasil;
+    c.ClientID = falso.ClientID;
+    c.ClientSecret = falso.ClientSecret;
+    c.AccessKey = falso.ChaveApp;
+    c.VinculadoPIX = true;
+    c.Gravar(10, "17", 1, "1234567", bd);
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    dm->RegistrarBoletos(bb);
+    EXPECT_EQ(falso.TokensEmitidos(), 1);
+    const auto chamadas = falso.Chamadas();
+    ASSERT_EQ(chamadas.size(), 3u);
+    for (const auto& ch : chamadas) rtl::teste::GuardarAmostra("boletos-online/bancobrasil", "registro-" + std::to_string(&ch - &chamadas[0] + 1) + ".json", ch.Corpo);
+    const std::string s = Situacoes();
+    EXPECT_EQ(s.substr(0, 8), "1:000201") << s;
+    EXPECT_EQ(std::count(s.begin(), s.end(), ','), 2);
+    EXPECT_EQ(s.find(":-"), std::string::npos) << s;
+    EXPECT_EQ(falso.Boletos().size(), 3u);
+}
+
+// The other banks' APIs through the real front, each against its routes of
+// the fake bank (Sicoob's over mutual TLS): one boleto registered by each.
+TEST_F(Online, RegistrarNasApisDosOutrosBancos) {
+    boleto::RegistrarServicosWebBoleto();
+    boleto::testews::TBancoFalso falso;
+    boleto::testews::TBancoFalso falsoMtls{boleto::testews::TOpcoesBancoFalso{true}};
+    const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-bancos.pem";
+    rtl::WriteFileBytes(autoridade, boleto::testews::TBancoFalso::AutoridadePem());
+    {
+        rtl::TIniFile ini(ArquivoIniComum());
+        for (const char* k : {boleto::kCredisisWS, boleto::kSicrediApi, boleto::kBradescoApiProducao})
+            ini.WriteString("BoletoOnline", k, falso.Host());
+        for (const char* k : {boleto::kSicoobApiProducao, boleto::kSicoobToken})
+            ini.WriteString("BoletoOnline", k, falsoMtls.Host());
+        ini.WriteString("BoletoOnline", "Autoridades", autoridade);
+    }
+    falso.ChaveCredisis = "chave-credisis";
+    falso.ConvenioCredisis = "1234567";
+    falsoMtls.ClientIDSicoob = "cliente-sicoob";
+    falso.UsuarioSicredi = "usuario-sicredi";
+    falso.ClientIDBradesco = "cliente-bradesco";
+    const auto& cert = boleto::testews::TBancoFalso::CertificadoCliente();
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    const std::vector<int> ids = dm->BoletosGerados();
+    Executar(*bd, {"update CONTAS set AGENCIA = '123456' where CODIGO = 10"});
+    struct Caso {
+        TBancoCobranca banco;
+        int versao;
+        std::string id, segredo, chave;
+        boleto::testews::TBancoFalso* servidor;
+    } casos[] = {
+        {bcoCrediSis, 1, "", "", "chave-credisis", &falso},
+        {bcoSicoob, 3, "cliente-sicoob", "", "", &falsoMtls},
+        {bcoSicredi, 2, "usuario-sicredi", falso.SenhaSicredi, falso.ChaveAppSicredi, &falso},
+        {bcoBradesco, 1, "cliente-bradesco", "", "", &falso},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(static_cast<int>(c.banco));
+        TConfiguracaoBoleto cfg;
+        cfg.BancoCobranca = c.banco;
+        cfg.VersaoAPI = c.versao;
+        cfg.ClientID = c.id;
+        cfg.ClientSecret = c.segredo;
+        cfg.AccessKey = c.chave;
+        cfg.Certificado = cert.CertPem;
+        cfg.ChavePrivada = cert.KeyPem;
+        cfg.Gravar(10, "17", 1, "1234567", bd);
+        const int id = ids[static_cast<size_t>(n++ % 3)];
+        Executar(*bd, {"update BOLETOS_BANCARIOS set SITUACAO = 0 where ID = " + std::to_string(id)});
+        const size_t antes = c.servidor->Boletos().size();
+        dm->AbrirBoletos({id});
+        dm->RegistrarBoletoOnline();
+        EXPECT_EQ(T("select SITUACAO from BOLETOS_BANCARIOS where ID = " + std::to_string(id)), "1");
+        EXPECT_EQ(c.servidor->Boletos().size(), antes + 1);
+    }
+    EXPECT_EQ(falsoMtls.Recebidas().back().CertificadoCliente, "quarv-boletos");
+    Executar(*bd, {"update CONTAS set AGENCIA = '1234' where CODIGO = 10"});
+}
+
+// The real front's failures at the register: each its message, the row unchanged.
+TEST_F(Online, FalhasDoBancoFalsoNaoMudamOBoleto) {
+    boleto::RegistrarServicosWebBoleto();
+    boleto::testews::TBancoFalso falso;
+    const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-bancos.pem";
+    rtl::WriteFileBytes(autoridade, boleto::testews::TBancoFalso::AutoridadePem());
+    auto hosts = [&](bool comAutoridade) {
+        rtl::TIniFile ini(ArquivoIniComum());
+        for (const char* k : {boleto::kBBApiProducao, boleto::kBBTokenProducao})
+            ini.WriteString("BoletoOnline", k, falso.Host());
+        ini.WriteString("BoletoOnline", "Autoridades", comAutoridade ? autoridade : std::string());
+    };
+    hosts(true);
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    const int id = dm->BoletosGerados()[0];
+    dm->AbrirBoletos({id});
+    auto configurar = [&](const std::string& segredo, int timeout) {
+        TConfiguracaoBoleto c;
+        c.BancoCobranca = bcoBancoBrasil;
+        c.ClientID = falso.ClientID;
+        c.ClientSecret = segredo;
+        c.AccessKey = falso.ChaveApp;
+        c.Timeout = timeout;
+        c.Gravar(10, "17", 1, "1234567", bd);
+    };
+    auto situacao = [&] { return T("select SITUACAO from BOLETOS_BANCARIOS where ID = " + std::to_string(id)); };
+    configurar("errado", 20000);
+    EXPECT_EQ(teste::Erro([&] { dm->RegistrarBoletoOnline(); }),
+              "Erro: Falha na Autenticação: HTTP_Code=401 Erro=Credenciais do cliente inválidas");
+    EXPECT_EQ(situacao(), "0");
+    configurar(falso.ClientSecret, 20000);
+    falso.Proxima({400, R"({"erros":[{"codigo":"4874915","versao":"1","mensagem":"Convênio encerrado","ocorrencia":"X1"}]})",
+                   "application/json", {}, 0});
+    const std::string recusa = teste::Erro([&] { dm->RegistrarBoletoOnline(); });
+    EXPECT_EQ(recusa.substr(0, 4), "400 ") << recusa;
+    EXPECT_NE(recusa.find("Convênio encerrado"), std::string::npos) << recusa;
+    EXPECT_EQ(situacao(), "0");
+    configurar(falso.ClientSecret, 300);
+    falso.Proxima({201, "{}", "application/json", {}, 3000});
+    EXPECT_NE(teste::Erro([&] { dm->RegistrarBoletoOnline(); }).find("HTTP_Code=0"), std::string::npos);
+    EXPECT_EQ(situacao(), "0");
+    configurar(falso.ClientSecret, 20000);
+    hosts(false);
+    // The token kept from before skips the token service: the boleto's request meets the unknown certificate.
+    const std::string certificado = teste::Erro([&] { dm->RegistrarBoletoOnline(); });
+    EXPECT_NE(certificado.find("HTTP_Code=0"), std::string::npos) << certificado;
+    EXPECT_NE(rtl::LowerCase(certificado).find("certifica"), std::string::npos) << certificado;
+    EXPECT_EQ(situacao(), "0");
+    EXPECT_TRUE(falso.Boletos().empty());
 }
 
 // The bank's refusals: nothing recorded; a wallet without API cannot send.
@@ -851,7 +1055,7 @@ TEST_F(Online, RecusasDoBancoNaoMudamOBoleto) {
         std::function<void(boleto::TREZoBoletoRetornoWS&)> resposta;
         const char* erro;
     } casos[] = {
-        {"status", [](auto& r) { r.HTTPResultCode = 400; r.StatusText = "Bad Request"; }, "400 Bad Request"},
+        {"status", [](auto& r) { r.HTTPResultCode = 400; r.JSON = "Bad Request"; }, "400 Bad Request"},
         {"rejeicoes",
          [](auto& r) {
              auto& j = r.CriarRejeicaoLista();
@@ -886,12 +1090,12 @@ TEST_F(Online, AlterarConsultarEBaixar) {
     const rtl::TDateTime antigo = f("DATA_VENCIMENTO").AsDateTime();
     // The bank holds the title as stored, but for a due date one day earlier.
     banco.Responder = [&](boleto::TREZoBoletoRetornoWS& r, boleto::TOperacao) {
-        r.TituloRet.SeuNumero = FormatarNumeroDocumentoWS(f("NUMERO_DOCUMENTO").AsString(), true);
-        r.TituloRet.EspecieDoc = "DM";
-        r.TituloRet.Vencimento = antigo - 1;
-        r.TituloRet.ValorMoraJuros = f("MORA_DIARIA").AsCurrency();
-        r.TituloRet.ValorMulta = f("MULTA_ATRASO").AsCurrency();
-        r.TituloRet.EstadoTituloCobranca = "7";
+        r.DadosRet.TituloRet.SeuNumero = FormatarNumeroDocumentoWS(f("NUMERO_DOCUMENTO").AsString(), true);
+        r.DadosRet.TituloRet.EspecieDoc = "DM";
+        r.DadosRet.TituloRet.Vencimento = antigo - 1;
+        r.DadosRet.TituloRet.ValorMoraJuros = f("MORA_DIARIA").AsCurrency();
+        r.DadosRet.TituloRet.ValorMulta = f("MULTA_ATRASO").AsCurrency();
+        r.DadosRet.TituloRet.CodigoEstadoTituloCobranca = "7";
     };
     c->AlterarBoletoOnline();
     std::string tipos;
@@ -922,7 +1126,7 @@ TEST_F(Online, AlterarConsultarEBaixar) {
     c->BaixarBoletoOnline();
     EXPECT_TRUE(banco.Envios.empty());
     banco.Responder = [&](boleto::TREZoBoletoRetornoWS& r, boleto::TOperacao op) {
-        if (op == boleto::tpConsultaDetalhe) r.TituloRet.DataBaixa = rtl::Date();
+        if (op == boleto::tpConsultaDetalhe) r.DadosRet.TituloRet.DataBaixa = rtl::Date();
     };
     dialogs->ExpectMessage("Confirma o envio da solicitação de baixa do boleto online?", ui::mrYes);
     c->BaixarBoletoOnline();
@@ -1317,6 +1521,79 @@ public:
     }
     TMenuPrincipal* menu = nullptr;
 };
+
+// The register's online buttons against the fake bank's Banco do Brasil API:
+// registration stores state 1 and the PIX code; a due date changed by hand
+// sends exactly one kind-7 alteration; the bank's state 6 of an unregistered
+// boleto asks before marking it settled; the write-off gives state 5.
+TEST_F(JanelasBoleto, BotoesOnlineNoBancoFalso) {
+    boleto::RegistrarServicosWebBoleto();
+    boleto::testews::TBancoFalso falso;
+    const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-bancos.pem";
+    rtl::WriteFileBytes(autoridade, boleto::testews::TBancoFalso::AutoridadePem());
+    {
+        rtl::TIniFile ini(ArquivoIniComum());
+        for (const char* k : {boleto::kBBApiProducao, boleto::kBBTokenProducao})
+            ini.WriteString("BoletoOnline", k, falso.Host());
+        ini.WriteString("BoletoOnline", "Autoridades", autoridade);
+    }
+    Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'contas.integracao_boleto.'",
+                   "update or insert into BINARIO (ID, DESCRICAO, ARQUIVO) values (9001, 'CERT_A1', 'pfx') matching (ID)"});
+    TConfiguracaoBoleto c;
+    c.BancoCobranca = bcoBancoBrasil;
+    c.ClientID = falso.ClientID;
+    c.ClientSecret = falso.ClientSecret;
+    c.AccessKey = falso.ChaveApp;
+    c.VinculadoPIX = true;
+    c.Gravar(10, "17", 1, "1234567", bd);
+    menu->Item("Boletos1")->Click();
+    auto* form = ui::Screen().FindForm<TFormBoleto>();
+    ASSERT_NE(form, nullptr);
+    TDMBoleto& b = *form->DMBoleto();
+    b.SetBancoDados(bd);
+    b.AbrirBoletos({idsBB[0]});
+    auto f = [&](const char* n) -> db::TField& { return *b.TabelaPrincipal.FieldByName(n); };
+    ASSERT_TRUE(form->btnRegistrarOnline->Enabled());
+    form->btnRegistrarOnline->Click();
+    EXPECT_EQ(f("SITUACAO").AsInteger(), 1);
+    EXPECT_EQ(f("QRCODE_PIX").AsString().substr(0, 6), "000201");
+    teste::FotografarJanelaBoleto(*form, "FormBoletoRegistradoOnline");
+
+    form->BtAlterar->Click();
+    f("DATA_VENCIMENTO").SetAsDateTime(f("DATA_VENCIMENTO").AsDateTime() + 10);
+    form->BtGravar->Click();
+    EXPECT_EQ(f("SITUACAO").AsInteger(), 3);
+    const size_t antes = falso.Chamadas().size();
+    form->btnRegistrarOnline->Click();
+    EXPECT_EQ(f("SITUACAO").AsInteger(), 1);
+    int alteracoes = 0;
+    const auto chamadas = falso.Chamadas();
+    for (size_t i = antes; i < chamadas.size(); ++i)
+        if (chamadas[i].Metodo == "PATCH") {
+            ++alteracoes;
+            EXPECT_NE(chamadas[i].Corpo.find("\"indicadorNovaDataVencimento\":\"S\""), std::string::npos);
+        }
+    EXPECT_EQ(alteracoes, 1);
+
+    // Not registered here, settled at the bank: the question, then state 4.
+    b.AbrirBoletos({idsBB[1]});
+    falso.AlterarBoleto("0001234567" + rtl::PadLeft(f("NOSSO_NUMERO").AsString(), 10, '0'), 6);
+    form->BtAlterar->Click();
+    dialogs->ExpectMessage("Boleto consta como liquidado no banco.", ui::mrYes);
+    ASSERT_TRUE(form->btnConsultarOnline->Enabled());
+    form->btnConsultarOnline->Click();
+    EXPECT_EQ(f("SITUACAO").AsInteger(), 4);
+    form->BtDesistir->Click();
+
+    b.AbrirBoletos({idsBB[0]});
+    dialogs->ExpectMessage("Confirma o envio da solicitação de baixa do boleto online?", ui::mrYes);
+    ASSERT_TRUE(form->btnBaixarOnline->Enabled());
+    form->btnBaixarOnline->Click();
+    EXPECT_EQ(f("SITUACAO").AsInteger(), 5);
+    teste::FotografarJanelaBoleto(*form, "FormBoletoBaixadoOnline");
+    Executar(*bd, {"delete from BINARIO where ID = 9001",
+                   "delete from CONFIGURACAO where NOME starting with 'contas.integracao_boleto.'"});
+}
 
 // "&Boletos...": the register on a boleto; one cent less of amortization is
 // red; a registered boleto cannot be deleted; another account clears a

@@ -18,6 +18,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 
@@ -87,7 +88,7 @@ std::string TextoRejeicoesBoleto(const TREZoBoletoRetornoWS& Retorno) {
 
 void VerificarRetornoBoleto(const TREZoBoletoRetornoWS& Retorno) {
     if (Retorno.HTTPResultCode < 200 || Retorno.HTTPResultCode > 207)
-        throw rtl::Exception(rtl::Format("%d %s", {Retorno.HTTPResultCode, Retorno.StatusText}));
+        throw rtl::Exception(rtl::Format("%d %s", {Retorno.HTTPResultCode, Retorno.JSON}));
 }
 
 std::string FormatarNumeroDocumentoWS(const std::string& Numero, bool BancoDoBrasilAPI) {
@@ -177,6 +178,9 @@ void TDMBoleto::ConfigurarBoletoWS() {
         c.Telefone.clear();
     }
     TREZoWebService& w = ws.Configuracoes.WebService;
+    // No TLS identity of an earlier bank's configuration carries over (its files go with it).
+    w.SetCertificado("");
+    w.SetChavePrivada("");
     w.Ambiente = tawsProducao;
     w.UseCertificateHTTP = banco == bcoSicoob || banco == bcoSicredi;
     w.TimeOut = cfg.Timeout;
@@ -233,6 +237,32 @@ void TDMBoleto::ConfigurarBoletoWS() {
         break;
     default: throw rtl::Exception("Banco inválido. Verifique a a configuração de boleto da conta");
     }
+    // The banks' hosts (defaults in each client) and any further authority
+    // trusted for their servers come from the administrator's file alone.
+    const rtl::TIniFile ini(ArquivoIniComum());
+    rtl::TStringList chaves;
+    ini.ReadSection("BoletoOnline", chaves);
+    w.Enderecos.clear();
+    w.AutoridadesConfiaveis.clear();
+    for (int i = 0; i < chaves.Count(); ++i) {
+        const std::string valor = rtl::Trim(ini.ReadString("BoletoOnline", chaves[i], ""));
+        if (rtl::SameText(chaves[i], "Autoridades")) {
+            if (!valor.empty() && rtl::FileExists(valor)) w.AutoridadesConfiaveis = rtl::ReadFileBytes(valor);
+        } else if (!valor.empty()) {
+            w.Enderecos[chaves[i]] = valor;
+        }
+    }
+    // A token the bank gave serves the boletos sent after it while it is valid.
+    ws.OnAntesAutenticar = [this, id = cws.ClientID](std::string& token, rtl::TDateTime& validade) {
+        if (FClienteTokenWS != id) return;
+        token = FTokenWS;
+        validade = FValidadeTokenWS;
+    };
+    ws.OnDepoisAutenticar = [this, id = cws.ClientID](const std::string& token, rtl::TDateTime validade) {
+        FClienteTokenWS = id;
+        FTokenWS = token;
+        FValidadeTokenWS = validade;
+    };
     ws.Banco.SetLocalPagamento("");
     TREZoArquivos& arq = ws.Configuracoes.Arquivos;
     arq.PathGravarRegistro = rtl::IncludeTrailingPathDelimiter(PastaAplicacao()) + "Log";
@@ -404,7 +434,7 @@ void TDMBoleto::RegistrarBoletoOnline() {
     TREZoBoletoRetornoWS& r = enviarWS(tpInclui, "Ocorreu um erro ao registrar boleto");
     if (!r.ListaRejeicao.empty())
         throw rtl::Exception("Ocorreram erros ao registrar boleto: \r\n\r\n" + TextoRejeicoesBoleto(r));
-    gravarSituacao(1, r.TituloRet.EMV);
+    gravarSituacao(1, r.DadosRet.TituloRet.EMV);
 }
 
 void TDMBoleto::enviarAlteracao(TREZoTipoOcorrencia Tipo) {
@@ -428,15 +458,15 @@ void TDMBoleto::AlterarBoletoOnline() {
     } limpar{this};
     MostrarStatus("Consultando dados do boleto");
     TREZoBoletoRetornoWS atual = enviarWS(tpConsultaDetalhe, "Ocorreu um erro ao registrar boleto");
-    TREZoBoletoTituloRet& ret = atual.TituloRet;
+    TREZoBoletoTituloRet& ret = atual.DadosRet.TituloRet;
     TREZoTitulo& t = *BoletoWS().ListadeBoletos.front();
     const bool bbAPI = BoletoWS().Banco.GetTipoCobranca() == cobBancoDoBrasilAPI;
     const std::string documento = FormatarNumeroDocumentoWS(f("NUMERO_DOCUMENTO").AsString(), bbAPI);
-    const std::string numeroBanco = ret.SeuNumero.empty() ? ret.UsoEmpresa : ret.SeuNumero;
+    const std::string numeroBanco = ret.SeuNumero.empty() ? ret.NumeroDocumento : ret.SeuNumero;
     const rtl::TDateTime vencimento = dt("DATA_VENCIMENTO");
     if (!rtl::SameText(numeroBanco, documento)) {
         MostrarStatus("Atualizando número do documento...");
-        ret.SeuNumero = ret.UsoEmpresa = f("NUMERO_DOCUMENTO").AsString();
+        ret.SeuNumero = ret.NumeroDocumento = f("NUMERO_DOCUMENTO").AsString();
         enviarAlteracao(AlterarSeuNumero);
     }
     if (BoletoWS().Banco.Numero() != 1 && !rtl::SameText(ret.EspecieDoc, f("ESPECIE_DOCUMENTO").AsString())) {
@@ -454,14 +484,14 @@ void TDMBoleto::AlterarBoletoOnline() {
         ret.DataMoraJuros = t.DataMoraJuros = vencimento + dias;
         ret.ValorMoraJuros = f("MORA_DIARIA").AsCurrency();
         t.ValorMoraJuros = ret.ValorMoraJuros.ToDouble();
-        ret.CodigoMora = "0";
+        ret.CodigoMoraJuros = 0;
         t.CodigoMoraJuros = 0;
         enviarAlteracao(AlterarJurosMora);
     }
     if (ret.ValorMulta != f("MULTA_ATRASO").AsCurrency()) {
         MostrarStatus("Atualizando multa...");
         ret.DataMulta = t.DataMulta = vencimento + dias;
-        ret.CodigoMulta = "0";
+        ret.CodigoMulta = 0;
         ret.ValorMulta = f("MULTA_ATRASO").AsCurrency();
         enviarAlteracao(AlterarMulta);
     }
@@ -474,7 +504,7 @@ void TDMBoleto::AlterarBoletoOnline() {
     if (ret.ValorDesconto != desconto ||
         (desconto > Currency() && std::floor(ret.DataDesconto) != std::floor(dt("DATA_DESCONTO")))) {
         MostrarStatus("Atualizando desconto...");
-        ret.TipoDesconto = "1";
+        ret.CodigoDesconto = 1;
         ret.DataDesconto = t.DataDesconto = dt("DATA_DESCONTO");
         ret.ValorDesconto = t.ValorDesconto = desconto;
         t.TipoDesconto = 1;
@@ -500,7 +530,7 @@ void TDMBoleto::ConsultarBoletoOnline() {
         if (BoletoWS().Banco.GetTipoCobranca() == cobBancoDoBrasilAPI) {
             db::TField* situacao = TabelaPrincipal.FieldByName("SITUACAO");
             int estado = 0;
-            if (situacao->AsInteger() == 0 && rtl::TryStrToInt(rtl::Trim(r.TituloRet.EstadoTituloCobranca), estado)) {
+            if (situacao->AsInteger() == 0 && rtl::TryStrToInt(rtl::Trim(r.DadosRet.TituloRet.CodigoEstadoTituloCobranca), estado)) {
                 if (estado == 1) situacao->SetAsInteger(1);
                 else if (estado == 3 || estado == 5 || estado == 9) situacao->SetAsInteger(6);
                 else if (estado == 6) {
@@ -514,7 +544,7 @@ void TDMBoleto::ConsultarBoletoOnline() {
             }
             r = enviarWS(tpPIXConsultar, "Ocorreu um erro ao registrar boleto");
         }
-        if (!r.TituloRet.EMV.empty()) TabelaPrincipal.FieldByName("QRCODE_PIX")->SetAsString(r.TituloRet.EMV);
+        if (!r.DadosRet.TituloRet.EMV.empty()) TabelaPrincipal.FieldByName("QRCODE_PIX")->SetAsString(r.DadosRet.TituloRet.EMV);
     } catch (...) {
         LimparTitulosWS();
         throw;
@@ -539,7 +569,7 @@ void TDMBoleto::BaixarBoletoOnline() {
         throw rtl::Exception("Ocorreram erros ao baixar boleto: \r\n\r\n" + TextoRejeicoesBoleto(r));
     MostrarStatus("Consultando dados do boleto");
     const TREZoBoletoRetornoWS consulta = enviarWS(tpConsultaDetalhe, "Ocorreu um erro ao registrar boleto");
-    if (consulta.TituloRet.DataBaixa > 0) {
+    if (consulta.DadosRet.TituloRet.DataBaixa > 0) {
         MostrarStatus("Finalizando");
         gravarSituacao(5, "");
     }

@@ -1,0 +1,265 @@
+#include "payments/boleto/webservices/REZoBoletoWCredisis.h"
+
+#include <cmath>
+
+#include "platform/net/Soap.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv::boleto {
+
+namespace {
+
+// Accents removed, runs of blanks and line breaks collapsed, trimmed.
+std::string textoCredisis(const std::string& s) {
+    std::string r;
+    for (char c : rtl::RemoveAccents(s)) {
+        const char x = (c == '\r' || c == '\n' || c == '\t') ? ' ' : c;
+        if (x == ' ' && (r.empty() || r.back() == ' ')) continue;
+        r += x;
+    }
+    return rtl::Trim(r);
+}
+
+std::string dataCredisis(rtl::TDateTime d) { return d > 0 ? rtl::FormatDateTime("yyyy\"-\"mm\"-\"dd", d) : std::string(); }
+
+std::string decimal2(double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.2f", v);
+    std::string s = b;
+    for (char& c : s)
+        if (c == ',') c = '.';
+    return s;
+}
+
+std::string preencher(const std::string& s, size_t n) {
+    return s.size() >= n ? s.substr(0, n) : std::string(n - s.size(), '0') + s;
+}
+
+int diasEntre(rtl::TDateTime a, rtl::TDateTime b) { return static_cast<int>(std::fabs(std::trunc(a) - std::trunc(b))); }
+
+std::string escaparXml(const std::string& s) {
+    std::string r;
+    for (char c : s) {
+        switch (c) {
+        case '&': r += "&amp;"; break;
+        case '<': r += "&lt;"; break;
+        case '>': r += "&gt;"; break;
+        case '"': r += "&quot;"; break;
+        case '\'': r += "&apos;"; break;
+        default: r += c;
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+std::string DigitoDocumentoCredisis(const std::string& documento) {
+    const std::string d = rtl::SomenteNumeros(documento);
+    int soma = 0, peso = 2;
+    for (auto it = d.rbegin(); it != d.rend(); ++it) {
+        soma += (*it - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int r = soma % 11;
+    return r == 0 || r == 1 || r == 10 ? "1" : std::to_string(11 - r);
+}
+
+TBoletoW_Credisis::TBoletoW_Credisis(TBoletoWS* front) : TBoletoWSSOAP(front) { Iniciar(); }
+
+std::string TBoletoW_Credisis::DefinirNamespace() {
+    return "xmlns:soapenv=\"" + std::string(net::NamespaceSoap(net::TVersaoSoap::Soap11)) +
+           "\" xmlns:urn=\"urn:CredisisBoletoInterface\" xmlns:urn1=\"urn:CredisisBoletoInterface-CredisisWebService\"";
+}
+
+void TBoletoW_Credisis::DefinirURL() {
+    URL.clear();
+    DefinirServicoEAction();
+}
+
+void TBoletoW_Credisis::DefinirServicoEAction() {
+    URL = EnderecoWS(*REZoBoleto, kCredisisWS, "https://ws.credisis.com.br") + "/v2/ws?wsdl";
+    const TOperacao op = REZoBoleto->Configuracoes.WebService.Operacao;
+    if (op != tpInclui) operacaoNaoImplementada(op);
+    SoapAction = "INCLUSAO";
+}
+
+void TBoletoW_Credisis::DefinirRootElement() {
+    RootElement.clear();
+    FechaRootElement.clear();
+}
+
+std::string TBoletoW_Credisis::NossoNumeroComposto() const {
+    const TREZoCedente& c = REZoBoleto->Cedente;
+    return "097" + DigitoDocumentoCredisis(c.GetCNPJCPF()) + preencher(c.GetAgencia(), 4) + preencher(c.Convenio, 6) +
+           preencher(Titulo->GetNossoNumero(), 6);
+}
+
+void TBoletoW_Credisis::GerarDados() {
+    if (!Titulo) return;
+    const TOperacao op = REZoBoleto->Configuracoes.WebService.Operacao;
+    if (op != tpInclui)
+        throw EREZoBoletoWSException("TREZoTitulo" +
+                                     rtl::Format("Operação %s nao Implementado para este Banco", {TipoOperacaoToStr(op)}));
+    TREZoTitulo& t = *Titulo;
+    xml::TXmlWriter& g = Gerador;
+    auto campo = [&](const char* nome, const std::string& valor) {
+        if (valor.empty()) g.EmptyElement(nome);
+        else g.Element(nome, valor);
+    };
+    auto texto = [&](const char* nome, const std::string& valor) { campo(nome, textoCredisis(valor)); };
+    g.StartElement("boletos");
+    g.StartElement("boleto");
+    const TREZoSacado& s = t.Sacado();
+    const TREZoSacadoAvalista& a = s.SacadoAvalista();
+    if (!a.CNPJCPF.empty()) {
+        g.StartElement("avalista");
+        texto("nome", a.NomeAvalista);
+        const std::string d = rtl::SomenteNumeros(a.CNPJCPF);
+        if (d.size() > 11 || d.empty()) campo("CNPJ", preencher(d, 14));
+        else campo("CPF", preencher(d, 11));
+        g.EndElement();
+    }
+    g.StartElement("pagador");
+    texto("nome", s.NomeSacado);
+    if (s.Pessoa == pJuridica) texto("nomeFantasia", s.NomeSacado);
+    texto("cpfCnpj", s.CNPJCPF);
+    g.StartElement("endereco");
+    texto("endereco", s.Logradouro);
+    texto("bairro", s.Bairro);
+    texto("cep", s.CEP);
+    texto("cidade", s.Cidade);
+    texto("uf", s.UF);
+    texto("numero", s.Numero);
+    g.EndElement();
+    if (!s.Fone.empty()) {
+        g.StartElement("contatos");
+        g.StartElement("item");
+        texto("contato", s.Fone);
+        campo("tipoContato", "1");
+        g.EndElement();
+        g.EndElement();
+    }
+    g.EndElement();
+    texto("documento", t.NumeroDocumento);
+    campo("dataEmissao", dataCredisis(t.DataDocumento));
+    campo("dataVencimento", dataCredisis(t.GetVencimento()));
+    campo("dataLimitePagamento", dataCredisis(t.DataLimitePagamento));
+    campo("valor", decimal2(t.GetValorDocumento().ToDouble()));
+    campo("nossonumero", NossoNumeroComposto());
+    campo("quantidadeParcelas", std::to_string(t.GetParcela()));
+    campo("intervaloParcela", std::to_string(t.GetTotalParcelas()));
+    static const struct {
+        const char* especie;
+        const char* codigo;
+    } especies[] = {{"DMI", "03"}, {"DSI", "05"}, {"NP", "12"}, {"RC", "17"}, {"AP", "20"}, {"ME", "21"}, {"NF", "23"}};
+    for (const auto& e : especies)
+        if (t.EspecieDoc == e.especie) campo("codigoEspecie", e.codigo);
+    g.StartElement("protesto");
+    campo("tipo", t.CodigoNegativacao == 1 ? "2" : t.CodigoNegativacao <= 6 ? "1" : "0");
+    campo("dias", std::to_string(t.GetDiasDeProtesto()));
+    g.EndElement();
+    std::string instrucao;
+    for (int i = 0; i < t.Mensagem().Count(); ++i) instrucao += t.Mensagem()[i];
+    texto("instrucao", instrucao);
+    auto encargo = [&](const char* grupo, double valor, rtl::TDateTime data, int tipo) {
+        g.StartElement(grupo);
+        campo("valor", decimal2(valor));
+        g.StartElement("carencia");
+        campo("dias", std::to_string(diasEntre(data, t.GetVencimento())));
+        campo("tipo", std::to_string(tipo));
+        g.EndElement();
+        campo("tipo", std::to_string(tipo));
+        g.EndElement();
+    };
+    if (t.PercentualMulta > 0 && t.DataMulta > 0)
+        encargo("multa", t.PercentualMulta, t.DataMulta,
+                t.CodigoMulta == 0 ? 1 : t.CodigoMulta == 1 ? 2 : t.CodigoMulta == 2 ? 3 : 0);
+    if (t.ValorMoraJuros > 0 && t.DataMoraJuros > 0) {
+        const uint8_t c = t.CodigoMoraJuros;
+        encargo("juros", t.ValorMoraJuros, t.DataMoraJuros, c == 0 || c == 3 ? 1 : c == 1 || c == 4 ? 2 : c == 2 ? 3 : 0);
+    }
+    const std::string tipoDesconto = std::to_string(t.TipoDesconto == 0 ? 3 : t.TipoDesconto == 1 ? 2 : 1);
+    const struct {
+        const char* grupo;
+        rtl::Currency valor;
+        rtl::TDateTime data;
+    } descontos[] = {{"desconto1", t.ValorDesconto, t.DataDesconto},
+                     {"desconto2", t.ValorDesconto2, t.DataDesconto2},
+                     {"desconto3", t.ValorDesconto3, t.DataDesconto3}};
+    for (const auto& d : descontos) {
+        if (d.valor <= rtl::Currency()) continue;
+        g.StartElement(d.grupo);
+        campo("valor", decimal2(d.valor.ToDouble()));
+        campo("data", dataCredisis(d.data));
+        campo("tipo", tipoDesconto);
+        g.EndElement();
+    }
+    g.EndElement();
+    g.EndElement();
+}
+
+void TBoletoW_Credisis::DefinirEnvelopeSoap() {
+    std::string dados = DadosEnvio;
+    if (rtl::StartsStr("<?xml", dados)) dados = dados.substr(dados.find("?>") + 2);
+    const TREZoCedente& c = REZoBoleto->Cedente;
+    // The key and the agreement are escaped: no text of the settings changes the envelope.
+    Envelope = "<" + PrefixoEnvelope + ":Envelope " + NamespaceEnvelope + ">" + "  <" + PrefixoEnvelope + ":Header>" +
+               "    <urn:Chave>" + "      <token>" + escaparXml(c.CedenteWS.ClientSecret) + "</token>" +
+               "      <convenio>" + escaparXml(c.Convenio) + "</convenio>" + "    </urn:Chave>" +
+               "  </soapenv:Header>" + "<" + PrefixoEnvelope + ":Body>" + "  <urn1:gerarBoletos>" +
+               "     <layout>default</layout>" + dados + "  </urn1:gerarBoletos>" + "</" + PrefixoEnvelope + ":Body>" +
+               "</" + PrefixoEnvelope + ":Envelope>";
+    MimeType.clear();
+}
+
+bool TRetornoEnvio_Credisis::RetornoEnvio(int indice) {
+    // The answer whole: its Body is found by the reader.
+    return TRetornoEnvioSOAP::RetornoEnvio(indice);
+}
+
+bool TRetornoEnvio_Credisis::LerRetorno(TREZoBoletoRetornoWS& r) {
+    try {
+        IniciarRetorno(r);
+        const xml::TXmlNode raiz = Leitor.Root();
+        std::vector<xml::TXmlDocument> docs;
+        xml::TXmlNode corpo = AcharElementoWS(raiz, "Body", true, docs);
+        if (!corpo) corpo = raiz;
+        auto texto = [&](const xml::TXmlNode& g, const char* nome) {
+            const xml::TXmlNode n = AcharElementoWS(g, nome, true, docs);
+            return n ? rtl::Trim(n.Text()) : std::string();
+        };
+        if (xml::TXmlNode g = AcharElementoWS(corpo, "gerarBoletosResponse", false, docs)) {
+            r.DadosRet.ControleNegocial.OrigemRetorno = texto(g, "idWeb");
+            r.DadosRet.ControleNegocial.NSU = texto(g, "numeroSequencial");
+            r.DadosRet.IDBoleto.NossoNum = texto(g, "nossonumero");
+            r.DadosRet.IDBoleto.LinhaDig = texto(g, "linhaDigitavel");
+            r.DadosRet.IDBoleto.CodBarras = texto(g, "codigoBarras");
+            r.DadosRet.TituloRet.DataLimitePagto = DataISOWS(texto(g, "dataLimitePagamento"));
+            r.CodRetorno = texto(g, "code");
+            r.DadosRet.Excecao = texto(g, "message");
+        } else if (xml::TXmlNode b = AcharElementoWS(corpo, "buscarBoletosResponse", false, docs)) {
+            if (xml::TXmlNode i = AcharElementoWS(b, "item", false, docs)) {
+                r.DadosRet.ControleNegocial.OrigemRetorno = texto(i, "idWeb");
+                r.DadosRet.TituloRet.Sacado.CNPJCPF = texto(i, "cpfCnpj");
+                r.DadosRet.IDBoleto.NossoNum = texto(i, "nossonumero");
+                r.DadosRet.TituloRet.NumeroDocumento = texto(i, "documento");
+                int parcela = 0;
+                rtl::TryStrToInt(rtl::SomenteNumeros(texto(i, "parcela")), parcela);
+                r.DadosRet.TituloRet.Parcela = parcela;
+            }
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void RegistrarCredisis() {
+    RegistrarClientesWS(cobCrediSIS, [](TBoletoWS& front, int) {
+        return CriarClientesWS<TBoletoW_Credisis, TRetornoEnvio_Credisis>(front);
+    });
+}
+
+}  // namespace quarv::boleto

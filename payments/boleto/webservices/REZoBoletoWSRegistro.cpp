@@ -1,0 +1,24 @@
+// Every bank client and the front as the engine's web-service factory.
+#include "payments/boleto/webservices/REZoBoletoWBancoBrasilAPI.h"
+#include "payments/boleto/webservices/REZoBoletoWBradesco.h"
+#include "payments/boleto/webservices/REZoBoletoWCredisis.h"
+#include "payments/boleto/webservices/REZoBoletoWS.h"
+#include "payments/boleto/webservices/REZoBoletoWSicoobV3.h"
+#include "payments/boleto/webservices/REZoBoletoWSicrediAPIV2.h"
+
+namespace quarv::boleto {
+
+void RegistrarServicosWebBoleto() {
+    static const bool clientes = [] {
+        RegistrarBancoBrasilAPI();
+        RegistrarSicoobV3();
+        RegistrarBradesco();
+        RegistrarCredisis();
+        RegistrarSicrediAPIV2();
+        return true;
+    }();
+    (void)clientes;
+    RegistrarBoletoWS([](TREZoBoleto& b) { return std::make_unique<TBoletoWS>(b); });
+}
+
+}  // namespace quarv::boleto

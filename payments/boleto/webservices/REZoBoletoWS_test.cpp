@@ -1,0 +1,1458 @@
+#include "payments/boleto/webservices/REZoBoletoWS.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "payments/boleto/banks/BancoTeste.h"
+#include "payments/boleto/banks/REZoBancoBrasil.h"
+#include "payments/boleto/webservices/REZoBoletoWBancoBrasilAPI.h"
+#include "payments/boleto/webservices/REZoBoletoWSicoobV3.h"
+#include "payments/boleto/webservices/REZoBoletoWBradesco.h"
+#include "payments/boleto/webservices/REZoBoletoWCredisis.h"
+#include "payments/boleto/webservices/testing/BancoFalso.h"
+#include "platform/json/Json.h"
+#include "platform/rtl/Codec.h"
+#include "platform/rtl/Compress.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/TempFolderTest.h"
+#include "platform/rtl/testing/Amostras.h"
+
+using namespace quarv;
+using namespace quarv::boleto;
+using net::teste::TRespostaTeste;
+
+namespace {
+
+constexpr const char* kAmostrasBB = "boletos-online/bancobrasil";
+
+std::string lerArquivo(const std::string& p) { return rtl::FileExists(p) ? rtl::ReadFileBytes(p) : std::string(); }
+
+// CRC16-CCITT (initial FFFF) of a BR Code up to its CRC field's value.
+std::string crcBRCode(std::string_view texto) {
+    unsigned crc = 0xFFFF;
+    for (unsigned char c : texto) {
+        crc ^= static_cast<unsigned>(c) << 8;
+        for (int i = 0; i < 8; ++i) crc = (crc & 0x8000) ? ((crc << 1) ^ 0x1021) : (crc << 1);
+        crc &= 0xFFFF;
+    }
+    char b[8];
+    std::snprintf(b, sizeof b, "%04X", crc);
+    return b;
+}
+
+TRespostaTeste respostaJSON(int status, std::string corpo) {
+    TRespostaTeste r;
+    r.Status = status;
+    r.Corpo = std::move(corpo);
+    r.ContentType = "application/json";
+    return r;
+}
+
+// ---- Result model ----------------------------------------------------------------------
+
+TEST(ResultadoWS, NovoVazioEAssignAcrescentaRejeicoes) {
+    TREZoBoletoRetornoWS r;
+    EXPECT_EQ(r.HTTPResultCode, 0);
+    EXPECT_TRUE(r.ListaRejeicao.empty());
+    EXPECT_FALSE(r.IndicadorContinuidade);
+    EXPECT_EQ(r.DadosRet.TituloRet.DataBaixa, 0);
+    r.Header.SetAgencia("1234");
+    r.Header.SetAgencia("");
+    EXPECT_EQ(r.Header.Agencia(), "1234");
+
+    TREZoBoletoRetornoWS origem;
+    for (const char* c : {"A1", "B2"}) {
+        TREZoBoletoRejeicao& j = origem.CriarRejeicaoLista();
+        j.Campo = j.Mensagem = j.Valor = j.Codigo = j.Versao = j.Ocorrencia = c;
+    }
+    origem.DadosRet.TituloRet.Mensagem.Add("linha 1");
+    origem.HTTPResultCode = 201;
+    TREZoBoletoRetornoWS destino;
+    destino.CriarRejeicaoLista().Codigo = "própria";
+    destino.Header.SetConta("999");
+    destino.Assign(origem);
+    ASSERT_EQ(destino.ListaRejeicao.size(), 3u);
+    EXPECT_EQ(destino.ListaRejeicao[0].Codigo, "própria");
+    EXPECT_EQ(destino.ListaRejeicao[2].Ocorrencia, "B2");
+    EXPECT_EQ(destino.ListaRejeicao[2].Campo, "B2");
+    EXPECT_EQ(destino.Header.Conta(), "999");
+    EXPECT_EQ(destino.HTTPResultCode, 201);
+    origem.DadosRet.TituloRet.Mensagem.Add("linha 2");
+    EXPECT_EQ(destino.DadosRet.TituloRet.Mensagem.Count(), 1);
+}
+
+// ---- Front: dispatch, pauses, log -------------------------------------------------------------
+
+TEST(FrenteWS, VersaoDasConfiguracoes) {
+    const struct {
+        const char* texto;
+        int versao;
+    } casos[] = {{"V2", 2}, {"v2", 2}, {"2", 2}, {"02", 2}, {"V02", 0}, {"2.0", 0}, {"", 0},
+                 {"V3", 3}, {"3", 3},  {"1", 1}, {"V1", 1}, {"4", 0},   {"x", 0}};
+    for (const auto& c : casos) EXPECT_EQ(VersaoWS(c.texto), c.versao) << c.texto;
+}
+
+// A client that answers every title at once, counting what it is asked.
+class TClienteContador : public TBoletoWSClass {
+public:
+    using TBoletoWSClass::TBoletoWSClass;
+    std::string GerarRemessa() override { return "corpo"; }
+    bool Enviar() override {
+        RetornoWS = "  ok  ";
+        return true;
+    }
+};
+class TLeitorContador : public TRetornoEnvioClass {
+public:
+    using TRetornoEnvioClass::TRetornoEnvioClass;
+    bool RetornoEnvio(int indice) override {
+        REZoBoleto->ListadeBoletos[static_cast<size_t>(indice)]->RetornoWeb().DadosEnviados = DadosEnviados + "|" + RetWS;
+        return true;
+    }
+};
+
+class Frente : public rtl::test::TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        RegistrarLayoutsBoleto();
+        b.Banco.SetTipoCobranca(cobBancoCora);
+        teste::PreencherBeneficiario(b.Cedente, "1234", "5", "98765", "0");
+        b.Configuracoes.Arquivos.PathGravarRegistro = Path("log/novo");
+        b.Configuracoes.Arquivos.LogNivel = logParanoico;
+    }
+    TREZoBoleto b;
+};
+
+TEST_F(Frente, PausaDepoisDeCadaLoteDeTitulos) {
+    RegistrarClientesWS(cobBancoCora, [](TBoletoWS& f, int versao) {
+        TParClientesWS p;
+        p.Requisicao = std::make_unique<TClienteContador>(&f);
+        p.Requisicao->LoteRequisicoes = versao == 0 ? 2 : 0;
+        p.Requisicao->IntervaloLote = 1000;
+        p.Retorno = std::make_unique<TLeitorContador>(f.REZoBoleto);
+        return p;
+    });
+    for (int i = 0; i < 5; ++i) teste::TituloComSacado(b, "1", std::to_string(i + 1), "10,00");
+    TBoletoWS front(b);
+    std::vector<std::string> eventos;
+    front.Pausar = [&](int ms) { eventos.push_back("pausa " + std::to_string(ms)); };
+    // Each title's answer is read before the pause that follows it.
+    for (auto& t : b.ListadeBoletos) t->RetornoWeb().DadosEnviados.clear();
+    EXPECT_TRUE(front.Enviar());
+    EXPECT_EQ(eventos, (std::vector<std::string>{"pausa 1000", "pausa 1000"}));
+    EXPECT_EQ(b.ListadeBoletos[4]->RetornoWeb().DadosEnviados, "corpo|ok");
+    // Version 1 asks for no pause.
+    b.Configuracoes.WebService.VersaoDF = "V1";
+    TBoletoWS outra(b);
+    eventos.clear();
+    outra.Pausar = [&](int) { eventos.push_back("pausa"); };
+    outra.Enviar();
+    EXPECT_TRUE(eventos.empty());
+    RegistrarClientesWS(cobBancoCora, nullptr);
+}
+
+TEST_F(Frente, TipoSemClienteEIntegradoraNaoImplementados) {
+    RegistrarServicosWebBoleto();
+    teste::TituloComSacado(b, "1", "1", "10,00");
+    b.Banco.SetTipoCobranca(cobBancoAilos);
+    try {
+        b.Enviar();
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_EQ(e.Message(), "Erro: TBoletoWSClassMetodo Gerar Remessa nao Implementado ");
+    }
+    b.Banco.SetTipoCobranca(cobBancoDoBrasilAPI);
+    b.Cedente.IntegradoraBoleto = tibKobana;
+    EXPECT_THROW(b.Enviar(), EREZoBoleto);
+    const std::string log = lerArquivo(Path("log/novo/ArqBoletoWS.log"));
+    EXPECT_NE(log.find(" - Falha Envio: TBoletoWSClassMetodo Gerar Remessa nao Implementado "), std::string::npos) << log;
+    EXPECT_EQ(b.Configuracoes.Arquivos.NomeArquivoLog, "ArqBoletoWS.log");
+    // An empty list with another operation than the list query is refused by the engine.
+    b.ListadeBoletos.clear();
+    EXPECT_THROW(b.Enviar(), EREZoBoleto);
+}
+
+TEST_F(Frente, NiveisDoLogEMascaraDeCredenciais) {
+    b.Cedente.CedenteWS.ClientSecret = "segredo-do-cliente";
+    struct Caso {
+        TNivelLog nivel;
+        bool tratar;
+        bool nivel1, nivel4;
+    } casos[] = {{logNenhum, false, false, false},
+                 {logSimples, false, true, false},
+                 {logParanoico, false, true, true},
+                 {logNenhum, true, true, true}};
+    int n = 0;
+    for (const Caso& c : casos) {
+        b.Configuracoes.Arquivos.LogNivel = c.nivel;
+        b.Configuracoes.Arquivos.PathGravarRegistro = Path("niveis");
+        b.Configuracoes.Arquivos.NomeArquivoLog = "caso" + std::to_string(++n) + ".log";
+        std::vector<std::string> vistas;
+        b.Configuracoes.Arquivos.OnGravarLog = [&](const std::string& l, bool& tratado) {
+            vistas.push_back(l);
+            tratado = c.tratar;
+        };
+        rtl::ForceDirectories(Path("niveis"));
+        TBoletoWS front(b);
+        front.GravarLog("linha um", 1);
+        front.GravarLog("Authorization: Bearer abc.def\r\nbody client_secret=xyz&password=p1 segredo-do-cliente", 4);
+        front.GravarLog("nada", 0);
+        const std::string log = lerArquivo(front.ArquivoLog());
+        EXPECT_EQ(log.find("linha um") != std::string::npos, c.nivel1) << n;
+        EXPECT_EQ(log.find("Authorization") != std::string::npos, c.nivel4) << n;
+        EXPECT_EQ(log.find("nada"), std::string::npos);
+        ASSERT_EQ(vistas.size(), 2u);
+        EXPECT_EQ(vistas[1], "Authorization: Bearer ********\r\nbody client_secret=********&password=******** ********");
+        if (!log.empty()) {
+            struct stat st{};
+            ASSERT_EQ(::stat(front.ArquivoLog().c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u);
+            // "dd/mm/yy hh:nn:ss:zzz -03:00 - text"
+            EXPECT_EQ(log[2], '/');
+            EXPECT_EQ(log.substr(21, 1), " ");
+            EXPECT_EQ(log.substr(28, 3), " - ");
+        }
+    }
+}
+
+TEST_F(Frente, TabelaDeClientesPorCobrancaEVersao) {
+    RegistrarServicosWebBoleto();
+    const struct {
+        TREZoTipoCobranca tipo;
+        const char* versao;
+        TREZoIntegradoraBoleto integradora;
+        const char* requisicao;
+        const char* retorno;
+    } casos[] = {
+        {cobBancoDoBrasilAPI, "V3", tibNenhum, "TBoletoW_BancoBrasil_API", "TRetornoEnvio_BancoBrasil_API"},
+        {cobBancoob, "V3", tibNenhum, "TBoletoW_Sicoob_V3", "TRetornoEnvio_Sicoob_V3"},
+        {cobBancoSicoob, "3", tibNenhum, "TBoletoW_Sicoob_V3", "TRetornoEnvio_Sicoob_V3"},
+        {cobBancoob, "V2", tibNenhum, "TBoletoW_Sicoob", "TRetornoEnvio_Sicoob"},
+        {cobBancoSicoob, "", tibNenhum, "TBoletoW_Sicoob", "TRetornoEnvio_Sicoob"},
+        {cobSicred, "v2", tibNenhum, "TBoletoW_Sicredi_APIV2", "TRetornoEnvio_Sicredi_APIV2"},
+        {cobSicred, "02", tibNenhum, "TBoletoW_Sicredi_APIV2", "TRetornoEnvio_Sicredi_APIV2"},
+        {cobSicred, "V02", tibNenhum, "TBoletoW_Sicredi_APIECOMM", "TRetornoEnvio_Sicredi_APIECOMM"},
+        {cobSicred, "2.0", tibNenhum, "TBoletoW_Sicredi_APIECOMM", "TRetornoEnvio_Sicredi_APIECOMM"},
+        {cobBradesco, "", tibNenhum, "TBoletoW_Bradesco", "TRetornoEnvio_Bradesco"},
+        {cobCrediSIS, "", tibNenhum, "TBoletoW_Credisis", "TRetornoEnvio_Credisis"},
+        {cobBancoAilos, "", tibNenhum, "TBoletoWSClass", "TRetornoEnvioClass"},
+        {cobBancoDoBrasilAPI, "", tibKobana, "TBoletoWSClass", "TRetornoEnvioClass"},
+    };
+    for (const auto& c : casos) {
+        b.Configuracoes.WebService.VersaoDF = c.versao;
+        b.Cedente.IntegradoraBoleto = c.integradora;
+        TBoletoWS front(b);
+        front.DefinirClasseWS(c.tipo);
+        EXPECT_EQ(front.BancoWS->NomeClasse(), c.requisicao) << c.tipo << " " << c.versao;
+        EXPECT_EQ(front.RetornoBancoWS->NomeClasse(), c.retorno) << c.tipo << " " << c.versao;
+    }
+    b.Cedente.IntegradoraBoleto = tibNenhum;
+}
+
+TEST_F(Frente, PastaDoLogCriadaSoComNivel) {
+    b.Configuracoes.Arquivos.LogNivel = logNenhum;
+    b.Configuracoes.Arquivos.PathGravarRegistro = Path("naocriada");
+    b.Configuracoes.Arquivos.NomeArquivoLog = "";
+    TBoletoWS a(b);
+    EXPECT_FALSE(rtl::DirectoryExists(Path("naocriada")));
+    EXPECT_EQ(a.ArquivoLog(), "ArqBoletoWS.log");
+    b.Configuracoes.Arquivos.LogNivel = logSimples;
+    TBoletoWS c(b);
+    EXPECT_TRUE(rtl::DirectoryExists(Path("naocriada")));
+    EXPECT_EQ(c.ArquivoLog(), Path("naocriada") + "/ArqBoletoWS.log");
+}
+
+TEST(RespostaWS, CompactadaDentroDoLimite) {
+    EXPECT_EQ(DescompactarRespostaWS(rtl::GzipCompress("{\"a\":1}")), "{\"a\":1}");
+    EXPECT_EQ(DescompactarRespostaWS(rtl::Deflate("texto", rtl::TZFormat::Zlib)), "texto");
+    EXPECT_EQ(DescompactarRespostaWS("texto simples"), "texto simples");
+    const std::string quebrado = std::string("\x1f\x8b\x08", 3) + "lixo";
+    EXPECT_EQ(DescompactarRespostaWS(quebrado), quebrado);
+    const std::string bomba = rtl::GzipCompress(std::string(kLimiteRespostaBoletoWS + 1, '0'), 9);
+    EXPECT_THROW(DescompactarRespostaWS(bomba), EREZoBoletoWSException);
+}
+
+// PyJWT's check of a token signed with the test client's key, for an audience and subject.
+bool JWTValidoNoPyJWT(const std::string& jwt, const std::string& aud, const std::string& sub) {
+    const std::string pasta = rtl::teste::PastaAmostras("boletos-online/jwt");
+    std::ofstream(pasta + "/cert.pem") << testews::TBancoFalso::CertificadoCliente().CertPem;
+    std::ofstream(pasta + "/token.jwt") << jwt;
+    std::ofstream(pasta + "/verificar.py")
+        << "import jwt,sys\n"
+           "from cryptography.x509 import load_pem_x509_certificate\n"
+           "c=load_pem_x509_certificate(open(sys.argv[1],'rb').read())\n"
+           "d=jwt.decode(open(sys.argv[2]).read(),c.public_key(),algorithms=['RS256'],audience=sys.argv[3])\n"
+           "sys.exit(0 if d['sub']==sys.argv[4] else 3)\n";
+    const std::string cmd = "/usr/bin/python3 '" + pasta + "/verificar.py' '" + pasta + "/cert.pem' '" + pasta +
+                            "/token.jwt' '" + aud + "' '" + sub + "'";
+    return std::system(cmd.c_str()) == 0;
+}
+
+// openssl's check of an RS256 signature (base64url) of a text with the test client's key.
+bool AssinaturaValidaNoOpenSSL(const std::string& texto, const std::string& assinatura, const std::string& pasta) {
+    std::ofstream(pasta + "/cert.pem") << testews::TBancoFalso::CertificadoCliente().CertPem;
+    std::ofstream(pasta + "/canonico.txt", std::ios::binary) << texto;
+    std::ofstream(pasta + "/assinatura.bin", std::ios::binary) << rtl::Base64UrlDecode(assinatura);
+    const std::string cmd = "cd '" + pasta + "' && openssl x509 -pubkey -noout -in cert.pem > pub.pem && "
+                            "openssl dgst -sha256 -verify pub.pem -signature assinatura.bin canonico.txt > /dev/null";
+    return std::system(cmd.c_str()) == 0;
+}
+
+// ---- JWT -----------------------------------------------------------------------------------------------
+
+TEST(AssinadorJWT, TokenVerificadoPeloPyJWTEAssinaturaDeterministica) {
+    const auto& cert = testews::TBancoFalso::CertificadoCliente();
+    std::string crlf = rtl::StringReplace(cert.KeyPem, "\n", "\r\n", rtl::rfReplaceAll);
+    TREZoJWTAuth a(cert.KeyPem), b(crlf);
+    const std::string claims = R"({"aud":"https://banco.exemplo/token","sub":"cliente","iat":1700000000,"jti":"x1"})";
+    const std::string jwt = a.GerarJWT(claims);
+    EXPECT_EQ(jwt, b.GerarJWT(claims));
+    const std::vector<std::string> partes = rtl::SplitString(jwt, ".");
+    ASSERT_EQ(partes.size(), 3u);
+    EXPECT_EQ(partes[0], TREZoJWTAuth::Base64URL(R"({"alg": "RS256","typ": "JWT"})", true));
+    EXPECT_EQ(jwt.find_first_of("=+/ \r\n"), std::string::npos);
+    EXPECT_EQ(TREZoJWTAuth::Base64URL("ab", true), "YWI");
+    EXPECT_THROW(TREZoJWTAuth("não é chave").Assinar("x"), rtl::Exception);
+
+    EXPECT_TRUE(JWTValidoNoPyJWT(jwt, "https://banco.exemplo/token", "cliente"));
+}
+
+// ---- Banco do Brasil -------------------------------------------------------------------------------------
+
+// A client against the fake bank: the component, the log at its most
+// detailed level, titles of a carteira, one send per operation, and the
+// requests and the log kept as samples of the bank's area.
+class ClienteWS : public rtl::test::TempFolderTest {
+protected:
+    ClienteWS(std::string area, std::string carteira, testews::TOpcoesBancoFalso opcoes = {})
+        : banco(opcoes), area_(std::move(area)), carteira_(std::move(carteira)) {}
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        RegistrarLayoutsBoleto();
+        RegistrarServicosWebBoleto();
+        b.Configuracoes.Arquivos.PathGravarRegistro = Path("log");
+        b.Configuracoes.Arquivos.NomeArquivoLog = "ws.log";
+        b.Configuracoes.Arquivos.LogNivel = logParanoico;
+    }
+    TREZoTitulo& Titulo(const std::string& nn) {
+        TREZoTitulo& t = teste::TituloComSacado(b, carteira_, nn, "150,00");
+        t.EspecieDoc = "DM";
+        return t;
+    }
+    bool Enviar(TOperacao op) {
+        b.Configuracoes.WebService.Operacao = op;
+        return b.Enviar();
+    }
+    std::string Log() const { return lerArquivo(Path("log/ws.log")); }
+    void GuardarCorpos(const std::string& nome) {
+        int i = 0;
+        for (const auto& r : banco.Chamadas())
+            rtl::teste::GuardarAmostra(area_, nome + "-" + std::to_string(++i) + ".txt",
+                                       r.Metodo + " " + r.Caminho + "\n\n" + r.Corpo);
+        rtl::teste::GuardarAmostra(area_, nome + ".log", Log());
+    }
+    testews::TBancoFalso banco;
+    TREZoBoleto b;
+
+private:
+    std::string area_, carteira_;
+};
+
+class BancoBrasilAPI : public ClienteWS {
+protected:
+    BancoBrasilAPI() : ClienteWS(kAmostrasBB, "17") {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobBancoDoBrasilAPI);
+        teste::PreencherBeneficiario(b.Cedente, "1234", "5", "98765", "0");
+        b.Cedente.Convenio = "1234567";
+        b.Cedente.Modalidade = "35";
+        b.Cedente.Cidade = "São Paulo";
+        b.Cedente.CEP = "01310-100";
+        b.Cedente.CedenteWS.IndicadorPix = true;
+        banco.ConfigurarBancoBrasil(b);
+        b.Configuracoes.WebService.TimeOut = 20000;
+    }
+};
+
+TEST_F(BancoBrasilAPI, CorpoDoRegistroIgualAoEsperado) {
+    TREZoTitulo& t = Titulo("1");
+    t.CodigoMoraJuros = VALOR_POR_DIA;
+    t.ValorMoraJuros = 0.5;
+    t.DataMulta = t.GetVencimento() + 1;
+    t.PercentualMulta = 2;
+    t.MultaValorFixo = false;
+    t.TipoDesconto = 1;
+    t.ValorDesconto = rtl::StrToCurr("5,25");
+    t.DataDesconto = t.GetVencimento() - 5;
+    t.NumeroDocumento = "nf/123-ç";
+    t.SeuNumero.clear();
+    TBoletoWS front(b);
+    b.Configuracoes.WebService.Operacao = tpInclui;
+    front.DefinirClasseWS(cobBancoDoBrasilAPI);
+    front.BancoWS->Titulo = &t;
+    const std::string corpo = front.BancoWS->GerarRemessa();
+    rtl::teste::GuardarAmostra(kAmostrasBB, "registro.json", corpo);
+    EXPECT_EQ(corpo,
+              R"({"numeroConvenio":1234567,"numeroCarteira":17,"numeroVariacaoCarteira":35,"codigoModalidade":1,)"
+              R"("dataEmissao":"01.05.2024","dataVencimento":"20.05.2024","valorOriginal":150,"valorAbatimento":0,)"
+              R"("quantidadeDiasProtesto":0,"codigoAceite":"N","codigoTipoTitulo":2,"descricaoTipoTitulo":"DM",)"
+              R"("indicadorPermissaoRecebimentoParcial":"S","campoUtilizacaoBeneficiario":"NF123-",)"
+              R"("numeroTituloBeneficiario":"NF/123-Ç","numeroTituloCliente":"00012345670000000001",)"
+              R"("mensagemBloquetoOcorrencia":"","desconto":{"tipo":1,"dataExpiracao":"15.05.2024","valor":5.25},)"
+              R"("jurosMora":{"tipo":1,"valor":0.5},"multa":{"tipo":2,"data":"21.05.2024","porcentagem":2},)"
+              R"("pagador":{"tipoInscricao":1,"numeroInscricao":12345678909,"nome":"José da Silva",)"
+              R"("endereco":"Rua A 10","cep":88000100,"cidade":"Florianópolis","bairro":"Centro","uf":"SC"},)"
+              R"("indicadorPix":"S"})");
+}
+
+TEST_F(BancoBrasilAPI, CorposDasAlteracoesPorTipo) {
+    TREZoTitulo& t = Titulo("1");
+    t.ValorMoraJuros = 1.5;
+    t.DataMulta = t.GetVencimento() + 1;
+    t.PercentualMulta = 3.2;
+    t.MultaValorFixo = true;
+    TBoletoWS front(b);
+    b.Configuracoes.WebService.Operacao = tpAltera;
+    front.DefinirClasseWS(cobBancoDoBrasilAPI);
+    front.BancoWS->Titulo = &t;
+    const struct {
+        TREZoTipoOcorrencia tipo;
+        const char* corpo;
+    } casos[] = {
+        {7, R"({"numeroConvenio":1234567,"indicadorNovaDataVencimento":"S","alteracaoData":{"novaDataVencimento":"20.05.2024"}})"},
+        {37, R"({"numeroConvenio":1234567,"indicadorCobrarJuros":"S","juros":{"tipoJuros":3}})"},
+        {50, R"({"numeroConvenio":1234567,"indicadorCobrarMulta":"S","multa":{"tipoMulta":1,"dataInicioMulta":"21.05.2024","valorMulta":3.2}})"},
+        {18, R"({"numeroConvenio":1234567,"indicadorAlterarSeuNumero":"S","alteracaoSeuNumero":{"codigoSeuNumero":"SEU-1"}})"},
+        {54, R"({"numeroConvenio":1234567,"indicadorAlterarAbatimento":"S"})"},
+        {64, R"({"numeroConvenio":1234567})"},
+        {52, R"({"numeroConvenio":1234567,"indicadorAlterarDesconto":"S","alteracaoDesconto":{"tipoPrimeiroDesconto":2,)"
+             R"("novoPercentualPrimeiroDesconto":3,"novaDataLimitePrimeiroDesconto":"18.05.2024"}})"},
+    };
+    for (const auto& c : casos) {
+        if (c.tipo == 52) {
+            t.TipoDesconto = 2;
+            t.ValorDesconto = rtl::Currency(3);
+            t.DataDesconto = t.GetVencimento() - 2;
+        }
+        t.OcorrenciaOriginal.Tipo = c.tipo;
+        const std::string corpo = front.BancoWS->GerarRemessa();
+        EXPECT_EQ(corpo, c.corpo) << c.tipo;
+        rtl::teste::GuardarAmostra(kAmostrasBB, "alteracao-" + std::to_string(c.tipo) + ".json", corpo);
+    }
+    b.Configuracoes.WebService.Operacao = tpCancelar;
+    try {
+        front.BancoWS->GerarRemessa();
+        FAIL();
+    } catch (const EREZoBoletoWSException& e) {
+        EXPECT_EQ(e.Message(), "TBoletoW_BancoBrasil_APIOperação CANCELAR_BOLETO nao Implementado para este Banco");
+    }
+}
+
+TEST_F(BancoBrasilAPI, DoisBoletosComUmTokenEPIX) {
+    b.KeySoftwareHouse = "12345678000199";
+    Titulo("1");
+    Titulo("2");
+    EXPECT_TRUE(Enviar(tpInclui));
+    EXPECT_EQ(banco.TokensEmitidos(), 1);
+    const auto chamadas = banco.Chamadas();
+    ASSERT_EQ(chamadas.size(), 2u);
+    for (const auto& c : chamadas) {
+        EXPECT_EQ(c.Metodo, "POST");
+        EXPECT_EQ(c.Caminho, "/cobrancas/v2/boletos");
+        EXPECT_EQ(c.Parametro("gw-dev-app-key"), "chave-app-bb-3141");
+        EXPECT_EQ(c.Cabecalho("x-bb-portal-devx-cnpj-parceiro"), "12345678000199");
+        EXPECT_EQ(c.Cabecalho("Accept"), "application/json");
+    }
+    EXPECT_EQ(chamadas[0].Cabecalho("Authorization"), chamadas[1].Cabecalho("Authorization"));
+    // One connection for the token and both titles.
+    EXPECT_EQ(chamadas[0].PortaCliente, chamadas[1].PortaCliente);
+    EXPECT_EQ(banco.Recebidas()[0].PortaCliente, chamadas[0].PortaCliente);
+    for (int i = 0; i < 2; ++i) {
+        TREZoTitulo& t = *b.ListadeBoletos[static_cast<size_t>(i)];
+        const TREZoBoletoRetornoWS& r = t.RetornoWeb();
+        EXPECT_EQ(r.HTTPResultCode, 201);
+        EXPECT_TRUE(r.ListaRejeicao.empty());
+        EXPECT_EQ(r.DadosRet.TituloRet.NossoNumero, "0001234567000000000" + std::to_string(i + 1));
+        EXPECT_EQ(r.DadosRet.TituloRet.IdTituloBanco, std::to_string(i + 1));
+        EXPECT_EQ(r.DadosRet.TituloRet.Contrato, "19581316");
+        EXPECT_EQ(r.Header.Operacao, tpInclui);
+        EXPECT_EQ(r.DadosEnviados, chamadas[static_cast<size_t>(i)].Corpo);
+        // The BR Code's CRC checks out and the title carries it.
+        const std::string& emv = r.DadosRet.TituloRet.EMV;
+        ASSERT_GT(emv.size(), 8u);
+        EXPECT_EQ(emv.substr(emv.size() - 8, 4), "6304");
+        EXPECT_EQ(emv.substr(emv.size() - 4), crcBRCode(emv.substr(0, emv.size() - 4)));
+        EXPECT_EQ(t.GetQrCode().EMV(), emv);
+    }
+    GuardarCorpos("registro-dois");
+    const std::string log = Log();
+    const std::vector<std::string> segredos = {banco.ClientSecret, banco.ChaveApp, "tokbb-1-x9f3k2",
+                                               rtl::Base64Encode(banco.ClientID + ":" + banco.ClientSecret)};
+    for (const std::string& s : segredos)
+        EXPECT_EQ(log.find(s), std::string::npos) << s;
+    EXPECT_NE(log.find("Authorization: Bearer ********"), std::string::npos);
+    EXPECT_NE(log.find("José da Silva"), std::string::npos);
+}
+
+TEST_F(BancoBrasilAPI, AlteracaoConsultaEBaixa) {
+    Titulo("7");
+    ASSERT_TRUE(Enviar(tpInclui));
+    TREZoTitulo& t = *b.ListadeBoletos[0];
+    t.SetVencimento(t.GetVencimento() + 10);
+    t.OcorrenciaOriginal.Tipo = 7;
+    ASSERT_TRUE(Enviar(tpAltera));
+    EXPECT_EQ(banco.Boletos().at("00012345670000000007").Vencimento, "30.05.2024");
+    EXPECT_GT(t.RetornoWeb().DadosRet.Comprovante.Data, 0);
+    const std::string id = "00012345670000000007";
+    banco.AlterarBoleto(id, 6, 31);
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    const TREZoBoletoTituloRet& r = t.RetornoWeb().DadosRet.TituloRet;
+    EXPECT_EQ(r.CodigoEstadoTituloCobranca, "6");
+    EXPECT_EQ(r.EstadoTituloCobranca, "LIQUIDADO ANTERIORMENTE");
+    EXPECT_EQ(r.ValorDocumento, rtl::Currency(150));
+    EXPECT_EQ(r.CodigoMulta, 2);
+    EXPECT_GT(r.DataBaixa, 0);
+    banco.AlterarBoleto(id, 1, 0);
+    ASSERT_TRUE(Enviar(tpBaixa));
+    EXPECT_GT(t.RetornoWeb().DadosRet.TituloRet.DataBaixa, 0);
+    EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.HoraBaixa, "10:11:12");
+    EXPECT_EQ(banco.Boletos().at(id).Estado, 7);
+    const auto chamadas = banco.Chamadas();
+    ASSERT_EQ(chamadas.size(), 4u);
+    EXPECT_EQ(chamadas[1].Metodo, "PATCH");
+    EXPECT_EQ(chamadas[1].Caminho, "/cobrancas/v2/boletos/" + id);
+    EXPECT_EQ(chamadas[2].Metodo, "GET");
+    EXPECT_EQ(chamadas[2].Parametro("numeroConvenio"), "1234567");
+    EXPECT_TRUE(chamadas[2].Corpo.empty());
+    EXPECT_EQ(chamadas[3].Corpo, R"({"numeroConvenio":1234567})");
+    EXPECT_EQ(chamadas[3].Caminho, "/cobrancas/v2/boletos/" + id + "/baixar");
+    // Each send asks for a token of its own.
+    EXPECT_EQ(banco.TokensEmitidos(), 4);
+    GuardarCorpos("alteracao-consulta-baixa");
+}
+
+// The PIX charge of a registered boleto: made, consulted and cancelled.
+TEST_F(BancoBrasilAPI, PIXDoBoleto) {
+    b.Cedente.CedenteWS.IndicadorPix = false;
+    TREZoTitulo& t = Titulo("3");
+    ASSERT_TRUE(Enviar(tpInclui));
+    EXPECT_TRUE(t.RetornoWeb().DadosRet.TituloRet.EMV.empty());
+    const std::string id = "00012345670000000003";
+    const struct {
+        TOperacao op;
+        const char* metodo;
+        std::string caminho;
+        const char* corpo;
+    } casos[] = {{tpPIXCriar, "POST", "/cobrancas/v2/boletos/" + id + "/gerar-pix", R"({"numeroConvenio":1234567})"},
+                 {tpPIXConsultar, "GET", "/cobrancas/v2/boletos/" + id + "/pix", ""},
+                 {tpPIXCancelar, "POST", "/cobrancas/v2/boletos/" + id + "/cancelar-pix", R"({"numeroConvenio":1234567})"}};
+    for (const auto& c : casos) {
+        ASSERT_TRUE(Enviar(c.op)) << c.caminho;
+        const auto r = banco.Chamadas().back();
+        EXPECT_EQ(r.Metodo, c.metodo);
+        EXPECT_EQ(r.Caminho, c.caminho);
+        EXPECT_EQ(r.Corpo, c.corpo);
+        if (c.op == tpPIXConsultar) {
+            EXPECT_EQ(r.Parametro("numeroConvenio"), "1234567");
+            EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.NossoNumero, id);
+            EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.TxId, "BOLETO" + id);
+        }
+    }
+    EXPECT_FALSE(t.GetQrCode().EMV().empty()) << "the code made first stays with the title";
+    EXPECT_TRUE(t.RetornoWeb().DadosRet.TituloRet.EMV.empty()) << "the cancellation's empty code";
+    GuardarCorpos("pix");
+}
+
+TEST_F(BancoBrasilAPI, RejeicoesEAnswersVazias) {
+    Titulo("1");
+    banco.Proxima(respostaJSON(400, R"({"erros":[{"codigo":"4874915","versao":"1","mensagem":"Nosso número já existe",)"
+                                    R"("ocorrencia":"CBR0001"},{"codigoMensagem":"22","versaoMensagem":"2","textoMensagem":"Outro"}]})"));
+    EXPECT_FALSE(Enviar(tpInclui));
+    const TREZoBoletoRetornoWS& r = b.ListadeBoletos[0]->RetornoWeb();
+    EXPECT_EQ(r.HTTPResultCode, 400);
+    ASSERT_EQ(r.ListaRejeicao.size(), 2u);
+    EXPECT_EQ(r.ListaRejeicao[0].Codigo, "4874915");
+    EXPECT_EQ(r.ListaRejeicao[0].Ocorrencia, "CBR0001");
+    EXPECT_EQ(r.ListaRejeicao[1].Mensagem, "Outro");
+    EXPECT_NE(r.JSON.find("Nosso número já existe"), std::string::npos);
+
+    const struct {
+        int status;
+        size_t rejeicoes;
+        const char* codigo;
+    } vazias[] = {{404, 1, "404"}, {503, 1, "503"}, {500, 0, ""}};
+    for (const auto& c : vazias) {
+        b.ListadeBoletos[0]->RetornoWeb() = {};
+        banco.Proxima(respostaJSON(c.status, ""));
+        EXPECT_FALSE(Enviar(tpConsultaDetalhe));
+        const TREZoBoletoRetornoWS& v = b.ListadeBoletos[0]->RetornoWeb();
+        EXPECT_EQ(v.HTTPResultCode, c.status);
+        ASSERT_EQ(v.ListaRejeicao.size(), c.rejeicoes) << c.status;
+        if (c.rejeicoes) {
+            EXPECT_EQ(v.ListaRejeicao[0].Codigo, c.codigo);
+        }
+    }
+    // A compressed answer is inflated before it is read.
+    banco.SetGzip(true);
+    b.ListadeBoletos[0]->RetornoWeb() = {};
+    EXPECT_TRUE(Enviar(tpInclui));
+    EXPECT_EQ(b.ListadeBoletos[0]->RetornoWeb().DadosRet.TituloRet.Contrato, "19581316");
+}
+
+TEST_F(BancoBrasilAPI, FalhasDeTokenTransporteECertificado) {
+    Titulo("1");
+    b.Cedente.CedenteWS.ClientSecret = "errado-segredo";
+    try {
+        Enviar(tpInclui);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_EQ(e.Message(), "Erro: Falha na Autenticação: HTTP_Code=401 Erro=Credenciais do cliente inválidas");
+    }
+    EXPECT_TRUE(banco.Chamadas().empty());
+    b.Cedente.CedenteWS.ClientSecret = banco.ClientSecret;
+    // A token answer without a token stops the send: no request with an empty bearer.
+    banco.TokenSemAccessToken = true;
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+    EXPECT_TRUE(banco.Chamadas().empty());
+    banco.TokenSemAccessToken = false;
+    // Time-out.
+    TRespostaTeste lenta = respostaJSON(201, "{}");
+    lenta.AtrasoMs = 3000;
+    banco.Proxima(lenta);
+    b.Configuracoes.WebService.TimeOut = 300;
+    try {
+        Enviar(tpInclui);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_TRUE(rtl::StartsStr("Erro: ", e.Message())) << e.Message();
+        EXPECT_NE(e.Message().find("HTTP_Code=0"), std::string::npos) << e.Message();
+    }
+    EXPECT_TRUE(b.ListadeBoletos[0]->RetornoWeb().DadosRet.TituloRet.NossoNumero.empty());
+    // A server whose certificate no trusted authority issued.
+    b.Configuracoes.WebService.TimeOut = 20000;
+    b.Configuracoes.WebService.AutoridadesConfiaveis.clear();
+    try {
+        Enviar(tpInclui);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_NE(e.Message().find("Falha na Autenticação"), std::string::npos) << e.Message();
+    }
+    EXPECT_TRUE(b.ListadeBoletos[0]->RetornoWeb().DadosRet.TituloRet.NossoNumero.empty());
+    EXPECT_TRUE(banco.Boletos().empty());
+}
+
+TEST_F(BancoBrasilAPI, TokenNaURLEmProducao) {
+    b.Configuracoes.WebService.Ambiente = tawsProducao;
+    Titulo("1");
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto todas = banco.Recebidas();
+    ASSERT_FALSE(todas.empty());
+    const auto& token = todas.front();
+    EXPECT_EQ(token.Caminho, "/oauth/token");
+    EXPECT_TRUE(token.Corpo.empty());
+    EXPECT_EQ(token.Parametro("grant_type"), "client_credentials");
+    EXPECT_EQ(token.Parametro("scope"), "cobrancas.boletos-info cobrancas.boletos-requisicao");
+    const std::string log = Log();
+    EXPECT_NE(log.find("URL: [POST] " + banco.Host() +
+                       "/oauth/token?grant_type=client_credentials&scope=cobrancas.boletos-info%20cobrancas.boletos-requisicao"),
+              std::string::npos)
+        << log;
+}
+
+TEST_F(BancoBrasilAPI, ConsultaDeListaComFiltroEPaginas) {
+    TREZoBoletoWSFiltroConsulta& f = b.Configuracoes.WebService.Filtro;
+    try {
+        Enviar(tpConsulta);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_EQ(e.Message(),
+                  "Erro: TBoletoW_BancoBrasil_API Obrigatório informar o indicadorSituacao diferente de isbNenhum. ");
+    }
+    f.IndicadorSituacao = 1;
+    f.CNPJCPFPagador = "123.456.789-09";
+    f.DataVencimento.DataFinal = rtl::EncodeDate(2024, 6, 30);
+    f.IndiceContinuidade = 300;
+    banco.Proxima(respostaJSON(
+        200, R"({"indicadorContinuidade":"S","proximoIndice":600,"boletos":[)"
+             R"({"numeroBoletoBB":"00012345670000000001","dataVencimento":"20.05.2024","valorOriginal":150.5,"codigoEstadoTituloCobranca":1,"estadoTituloCobranca":"Normal"},)"
+             R"({"numeroBoletoBB":"00012345670000000002","dataVencimento":"21.05.2024","valorOriginal":10},)"
+             R"({"numeroBoletoBB":"00012345670000000003","dataVencimento":"22.05.2024","valorOriginal":1}]})"));
+    EXPECT_TRUE(Enviar(tpConsulta));
+    const auto chamadas = banco.Chamadas();
+    ASSERT_EQ(chamadas.size(), 1u);
+    EXPECT_EQ(chamadas[0].Metodo, "GET");
+    EXPECT_EQ(chamadas[0].Parametro("indicadorSituacao"), "A");
+    EXPECT_EQ(chamadas[0].Parametro("indice"), "300");
+    // The keys in their order, as logged (the application key masked).
+    EXPECT_NE(Log().find("/cobrancas/v2/boletos?gw-dev-app-key=********&indicadorSituacao=A&agenciaBeneficiario=1234&"
+                         "contaBeneficiario=000000098765&cpfPagador=123456789&digitoCPFPagador=09&"
+                         "dataFimVencimento=30.06.2024&indice=300"),
+              std::string::npos)
+        << Log();
+    ASSERT_EQ(b.ListaRetornoWeb.size(), 3u);
+    for (const auto& r : b.ListaRetornoWeb) {
+        EXPECT_TRUE(r->IndicadorContinuidade);
+        EXPECT_EQ(r->ProximoIndice, 600);
+    }
+    EXPECT_EQ(b.ListaRetornoWeb[0]->DadosRet.TituloRet.ValorDocumento, rtl::StrToCurr("150,5"));
+    EXPECT_EQ(b.ListaRetornoWeb[2]->DadosRet.TituloRet.NossoNumero, "00012345670000000003");
+    EXPECT_EQ(b.ListaRetornoWeb[0]->DadosRet.TituloRet.Vencimento, rtl::EncodeDate(2024, 5, 20));
+    GuardarCorpos("consulta-lista");
+}
+
+}  // namespace
+
+// ---- Sicoob, version 3 ------------------------------------------------------------------------------
+
+namespace {
+
+class SicoobV3 : public ClienteWS {
+protected:
+    SicoobV3() : ClienteWS("boletos-online/sicoob", "1", testews::TOpcoesBancoFalso{true}) {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobBancoob);
+        teste::PreencherBeneficiario(b.Cedente, "4321", "0", "12345", "6");
+        b.Cedente.CodigoCedente = "123456";
+        b.Cedente.Modalidade = "1";
+        b.Cedente.CedenteWS.IndicadorPix = true;
+        banco.ConfigurarSicoob(b);
+        b.Configuracoes.WebService.Ambiente = tawsProducao;
+    }
+};
+
+TEST_F(SicoobV3, RegistroComTokenDoClienteECertificado) {
+    Titulo("7");
+    Titulo("8").Instrucao1 = "Não receber após 30 dias";
+    ASSERT_TRUE(Enviar(tpInclui));
+    EXPECT_EQ(banco.TokensEmitidos(), 1);
+    const auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 3u);
+    EXPECT_EQ(todas[0].Caminho, "/auth/realms/cooperado/protocol/openid-connect/token");
+    EXPECT_EQ(todas[0].Corpo,
+              "client_id=quarv-sicoob-cliente&scope=boletos_consulta+boletos_alteracao+boletos_inclusao&"
+              "grant_type=client_credentials");
+    for (const auto& r : todas) EXPECT_EQ(r.CertificadoCliente, "quarv-boletos");
+    const auto chamadas = banco.Chamadas();
+    EXPECT_EQ(chamadas[0].Caminho, "/cobranca-bancaria/v3/boletos");
+    EXPECT_EQ(chamadas[0].Cabecalho("client_id"), "quarv-sicoob-cliente");
+    // The default title (an amount per day of interest, with no amount, and no fine or discount).
+    EXPECT_EQ(chamadas[0].Corpo,
+              R"({"numeroCliente":123456,"codigoModalidade":1,"numeroContaCorrente":123456,"codigoEspecieDocumento":"DM",)"
+              R"("dataEmissao":"2024-05-01","nossoNumero":71,"seuNumero":"NF123","identificacaoBoletoEmpresa":"SEU-1",)"
+              R"("identificacaoEmissaoBoleto":2,"identificacaoDistribuicaoBoleto":2,"valor":150,)"
+              R"("dataVencimento":"2024-05-20","numeroParcela":1,"aceite":false,"tipoDesconto":0,"tipoJurosMora":1,)"
+              R"("dataJurosMora":"","valorJurosMora":0,"tipoMulta":0,"valorMulta":0,"pagador":{"numeroCpfCnpj":)"
+              R"("12345678909","nome":"José da Silva","endereco":"Rua A 10","bairro":"Centro","cidade":"Florianópolis",)"
+              R"("cep":"88000100","uf":"SC"},"gerarPdf":false,"codigoCadastrarPIX":1})");
+    const json::TJSONObject corpo = json::TJSONObject::Parse(chamadas[0].Corpo);
+    const std::vector<std::string> chaves = {
+        "numeroCliente", "codigoModalidade", "numeroContaCorrente", "codigoEspecieDocumento", "dataEmissao",
+        "nossoNumero", "seuNumero", "identificacaoBoletoEmpresa", "identificacaoEmissaoBoleto",
+        "identificacaoDistribuicaoBoleto", "valor", "dataVencimento", "numeroParcela", "aceite", "tipoDesconto",
+        "tipoJurosMora", "dataJurosMora", "valorJurosMora", "tipoMulta", "valorMulta", "pagador", "gerarPdf", "codigoCadastrarPIX"};
+    std::vector<std::string> lidas;
+    for (const auto& [k, v] : corpo) lidas.push_back(k);
+    EXPECT_EQ(lidas, chaves);
+    EXPECT_EQ(corpo.GetString("dataVencimento"), "2024-05-20");
+    EXPECT_EQ(corpo.GetString("seuNumero"), "NF123");
+    EXPECT_EQ(corpo.GetString("identificacaoBoletoEmpresa"), "SEU-1");
+    // Interest of the default kind (an amount per day): code 1.
+    EXPECT_EQ(corpo.GetInt("tipoJurosMora"), 1);
+    EXPECT_EQ(json::TJSONObject::Parse(chamadas[1].Corpo).GetArray("mensagensInstrucao")->Count(), 1);
+    const TREZoBoletoRetornoWS& r = b.ListadeBoletos[0]->RetornoWeb();
+    EXPECT_EQ(r.HTTPResultCode, 200);
+    EXPECT_EQ(r.DadosRet.TituloRet.SeuNumero, "SEU-1");
+    EXPECT_EQ(r.DadosRet.TituloRet.Vencimento, rtl::EncodeDate(2024, 5, 20));
+    EXPECT_FALSE(r.DadosRet.TituloRet.EMV.empty());
+    EXPECT_EQ(b.ListadeBoletos[0]->GetQrCode().EMV(), r.DadosRet.TituloRet.EMV);
+    GuardarCorpos("registro");
+    const std::string log = Log();
+    EXPECT_EQ(log.find("toksicoob-1-q7w1"), std::string::npos);
+    EXPECT_EQ(log.find(banco.ClientIDSicoob), std::string::npos);
+}
+
+// The movements of a period in the bank's three calls, each taking the codes of the one before.
+TEST_F(SicoobV3, MovimentacoesEmTresChamadas) {
+    TREZoBoletoWSFiltroConsulta& f = b.Configuracoes.WebService.Filtro;
+    f.IndicadorSituacao = 2;
+    f.DataMovimento.DataInicio = rtl::EncodeDate(2024, 5, 1);
+    f.DataMovimento.DataFinal = rtl::EncodeDate(2024, 5, 31);
+    ASSERT_TRUE(Enviar(tpConsulta));
+    auto chamadas = banco.Chamadas();
+    ASSERT_EQ(chamadas.size(), 1u);
+    EXPECT_EQ(chamadas[0].Corpo, R"({"numeroCliente":123456,"tipoMovimento":5,"dataInicial":"2024-05-01","dataFinal":"2024-05-31"})");
+    ASSERT_EQ(b.ListaRetornoWeb.size(), 1u);
+    f.CodigoSolicitacao = std::stoi(b.ListaRetornoWeb[0]->DadosRet.TituloRet.IdTituloBanco);
+    EXPECT_EQ(f.CodigoSolicitacao, 4242);
+    ASSERT_TRUE(Enviar(tpConsulta));
+    ASSERT_EQ(b.ListaRetornoWeb.size(), 2u);
+    EXPECT_EQ(b.ListaRetornoWeb[0]->DadosRet.TituloRet.IdTituloBanco, "901");
+    EXPECT_EQ(b.ListaRetornoWeb[1]->DadosRet.TituloRet.IdTituloBanco, "902");
+    EXPECT_EQ(b.ListaRetornoWeb[0]->DetalheRetorno, "Pronto-Quantidade de arquivos :2");
+    f.IdArquivo = b.ListaRetornoWeb[0]->DadosRet.TituloRet.IdTituloBanco;
+    ASSERT_TRUE(Enviar(tpConsulta));
+    ASSERT_EQ(b.ListaRetornoWeb.size(), 2u);
+    const TREZoBoletoTituloRet& liq = b.ListaRetornoWeb[0]->DadosRet.TituloRet;
+    EXPECT_EQ(liq.EstadoTituloCobranca, "Liquidado");
+    EXPECT_EQ(liq.CodigoEstadoTituloCobranca, "05");
+    EXPECT_EQ(liq.ValorPago, rtl::StrToCurr("148,5"));
+    EXPECT_EQ(liq.DataBaixa, rtl::EncodeDate(2024, 5, 21));
+    EXPECT_EQ(b.ListaRetornoWeb[0]->Header.Conta(), "123456");
+    EXPECT_EQ(b.ListaRetornoWeb[1]->DadosRet.TituloRet.EstadoTituloCobranca, "Baixado");
+    chamadas = banco.Chamadas();
+    EXPECT_EQ(chamadas[2].Caminho, "/cobranca-bancaria/v3/boletos/movimentacoes/download");
+    EXPECT_EQ(chamadas[2].Parametro("idArquivo"), "901");
+    GuardarCorpos("movimentacoes");
+}
+
+TEST_F(SicoobV3, SandboxComTokenFixoSemPedirToken) {
+    b.Configuracoes.WebService.Ambiente = tawsHomologacao;
+    Titulo("7");
+    ASSERT_TRUE(Enviar(tpInclui));
+    EXPECT_EQ(banco.TokensEmitidos(), 0);
+    const auto chamadas = banco.Chamadas();
+    ASSERT_EQ(chamadas.size(), 1u);
+    EXPECT_EQ(chamadas[0].Caminho, "/sicoob/sandbox/cobranca-bancaria/v3/boletos");
+    EXPECT_EQ(chamadas[0].Cabecalho("Authorization"), "Bearer " + banco.TokenSandboxSicoob);
+}
+
+TEST_F(SicoobV3, ConsultaAlteracoesEOrdemDaLista) {
+    TREZoTitulo& t = Titulo("7");
+    ASSERT_TRUE(Enviar(tpInclui));
+    TBoletoWS front(b);
+    front.DefinirClasseWS(cobBancoob);
+    auto& cliente = dynamic_cast<TBoletoW_Sicoob_V3&>(*front.BancoWS);
+    cliente.Titulo = &t;
+    const std::string chave = cliente.ChaveTitulo();
+    EXPECT_FALSE(chave.empty());
+    EXPECT_NE(chave[0], '0');
+    EXPECT_EQ(chave.substr(0, 1), "7");
+    ASSERT_EQ(banco.Boletos().count(chave), 1u) << chave;
+
+    banco.AlterarBoleto(chave, 6);
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    const TREZoBoletoTituloRet& r = t.RetornoWeb().DadosRet.TituloRet;
+    EXPECT_EQ(r.CodigoEstadoTituloCobranca, "6");
+    EXPECT_EQ(r.ValorPago, rtl::StrToCurr("1234,56"));
+    EXPECT_EQ(r.DataBaixa, rtl::EncodeDate(2024, 5, 21));
+
+    const struct {
+        TREZoTipoOcorrencia tipo;
+        const char* metodo;
+        const char* fim;
+    } casos[] = {{71, "POST", "/negativacoes"}, {70, "DELETE", "/negativacoes"}, {7, "PATCH", ""}, {9, "POST", "/protestos"}};
+    for (const auto& c : casos) {
+        t.OcorrenciaOriginal.Tipo = c.tipo;
+        EXPECT_TRUE(Enviar(tpAltera)) << c.tipo;
+        const auto ultima = banco.Chamadas().back();
+        EXPECT_EQ(ultima.Metodo, c.metodo) << c.tipo;
+        EXPECT_EQ(ultima.Caminho, "/cobranca-bancaria/v3/boletos/" + chave + c.fim);
+        if (c.tipo == 71) {
+            EXPECT_EQ(ultima.Corpo, R"({"numeroCliente":123456,"codigoModalidade":1})");
+        }
+    }
+    EXPECT_EQ(banco.Boletos().at(chave).Vencimento, "2024-05-20");
+
+    // An unknown title: 204 becomes a rejection.
+    t.SetNossoNumero("99");
+    Enviar(tpConsultaDetalhe);
+    ASSERT_FALSE(t.RetornoWeb().ListaRejeicao.empty());
+    EXPECT_EQ(t.RetornoWeb().ListaRejeicao.back().Ocorrencia, "204");
+    EXPECT_EQ(t.RetornoWeb().HTTPResultCode, 400);
+
+    // The movement query in its order: a file id without a request code is refused before any call.
+    const size_t antes = banco.Chamadas().size();
+    b.ListadeBoletos.clear();
+    b.Configuracoes.WebService.Filtro.IdArquivo = "17";
+    try {
+        Enviar(tpConsulta);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_EQ(e.Message(), "Erro: Para sicoob seguir a ordem para o processo de consulta em lista");
+    }
+    EXPECT_EQ(banco.Chamadas().size(), antes);
+    GuardarCorpos("consulta-alteracoes");
+}
+
+// Version 2, in the sandbox: the fixed token, bodies of one-title arrays, date-times.
+TEST_F(SicoobV3, VersaoDoisNoSandbox) {
+    b.Configuracoes.WebService.VersaoDF = "2";
+    b.Configuracoes.WebService.Ambiente = tawsSandBox;
+    TREZoTitulo& t = Titulo("7");
+    t.Sacado().Email = "jose@exemplo.com.br";
+    ASSERT_TRUE(Enviar(tpInclui));
+    EXPECT_EQ(banco.TokensEmitidos(), 0);
+    auto chamadas = banco.Chamadas();
+    ASSERT_EQ(chamadas.size(), 1u);
+    EXPECT_EQ(chamadas[0].Caminho, "/sicoob/sandbox/cobranca-bancaria/v2/boletos");
+    // The machine's offset in the date-times, whatever the zone.
+    std::string texto = chamadas[0].Corpo;
+    for (size_t p = 0; (p = texto.find("T00:00:00", p)) != std::string::npos; p += 10)
+        texto.replace(p + 9, 6, "Z");
+    EXPECT_EQ(texto,
+              R"([{"numeroContrato":123456,"modalidade":1,"numeroContaCorrente":123456,"especieDocumento":"DM",)"
+              R"("dataEmissao":"2024-05-01T00:00:00Z","nossoNumero":71,"seuNumero":"NF123",)"
+              R"("identificacaoBoletoEmpresa":"SEU-1","identificacaoEmissaoBoleto":2,"identificacaoDistribuicaoBoleto":2,)"
+              R"("valor":150,"dataVencimento":"2024-05-20T00:00:00Z","numeroParcela":1,"aceite":false,"tipoDesconto":0,)"
+              R"("tipoJurosMora":1,"dataJurosMora":"","valorJurosMora":0,"tipoMulta":0,"valorMulta":0,"pagador":)"
+              R"({"numeroCpfCnpj":"12345678909","nome":"José da Silva","endereco":"Rua A 10","bairro":"Centro",)"
+              R"("cidade":"Florianópolis","cep":"88000100","uf":"SC","email":["jose@exemplo.com.br"]},"gerarPdf":false,)"
+              R"("codigoCadastrarPIX":1}])");
+    const json::TJSONArray corpo = json::TJSONArray::Parse(chamadas[0].Corpo);
+    ASSERT_EQ(corpo.Count(), 1);
+    const json::TJSONObject& o = corpo[0].AsObject();
+    EXPECT_EQ(o[0].first, "numeroContrato");
+    EXPECT_EQ(o.GetString("dataVencimento").substr(0, 19), "2024-05-20T00:00:00");
+    EXPECT_TRUE(o.GetObject("pagador")->GetArray("email") != nullptr);
+    EXPECT_EQ(t.RetornoWeb().HTTPResultCode, 207);
+    EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.Vencimento, rtl::EncodeDate(2024, 5, 20));
+    t.OcorrenciaOriginal.Tipo = 7;
+    t.SetVencimento(rtl::EncodeDate(2024, 5, 31));
+    ASSERT_TRUE(Enviar(tpAltera));
+    chamadas = banco.Chamadas();
+    EXPECT_EQ(chamadas.back().Caminho, "/sicoob/sandbox/cobranca-bancaria/v2/boletos/prorrogacoes/data-vencimento");
+    EXPECT_EQ(banco.Boletos().begin()->second.Vencimento.substr(0, 10), "2024-05-31");
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.CodigoEstadoTituloCobranca, "1");
+    EXPECT_EQ(t.RetornoWeb().Header.Conta(), "123456");
+    std::string mudanca = chamadas.back().Corpo;
+    mudanca.replace(mudanca.find("T00:00:00") + 9, 6, "Z");
+    EXPECT_EQ(mudanca, R"([{"numeroContrato":123456,"modalidade":1,"nossoNumero":71,"dataVencimento":"2024-05-31T00:00:00Z"}])");
+    ASSERT_TRUE(Enviar(tpBaixa));
+    EXPECT_EQ(banco.Chamadas().back().Caminho, "/sicoob/sandbox/cobranca-bancaria/v2/boletos/baixa");
+    EXPECT_EQ(banco.Chamadas().back().Corpo, R"([{"numeroContrato":123456,"modalidade":1,"nossoNumero":71,"seuNumero":"SEU-1"}])");
+    EXPECT_THROW(Enviar(tpConsulta), EREZoBoleto);
+    GuardarCorpos("v2-sandbox");
+}
+
+TEST_F(SicoobV3, SemCertificadoDoClienteORegistroFalha) {
+    b.Configuracoes.WebService.SetCertificado("");
+    b.Configuracoes.WebService.SetChavePrivada("");
+    Titulo("7");
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+    EXPECT_TRUE(banco.Boletos().empty());
+    EXPECT_EQ(b.ListadeBoletos[0]->RetornoWeb().HTTPResultCode, 0);
+}
+
+}  // namespace
+
+// ---- Bradesco ------------------------------------------------------------------------------------------
+
+namespace {
+
+class Bradesco : public ClienteWS {
+protected:
+    Bradesco() : ClienteWS("boletos-online/bradesco", "09") {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobBradesco);
+        teste::PreencherBeneficiario(b.Cedente, "1234", "5", "0005678", "9");
+        b.Cedente.CodigoCedente = "5678";
+        b.Cedente.Modalidade = "09";
+        rtl::WriteFileBytes(Path("bradesco.key"), testews::TBancoFalso::CertificadoCliente().KeyPem);
+        banco.ConfigurarBradesco(b, Path("bradesco.key"));
+    }
+};
+
+TEST_F(Bradesco, RegistroComAsserçãoEAssinaturaVerificadas) {
+    TREZoTitulo& t = Titulo("1");
+    t.Sacado().NomeSacado = "José Ávila da Conceição";
+    ASSERT_TRUE(Enviar(tpInclui));
+    EXPECT_EQ(banco.TokensEmitidos(), 1);
+    const auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 2u);
+    EXPECT_EQ(todas[0].Caminho, "/auth/server/v1.2/token");
+    EXPECT_TRUE(JWTValidoNoPyJWT(todas[0].Parametro("assertion"), banco.Host() + "/auth/server/v1.2/token",
+                                 banco.ClientIDBradesco));
+    const auto& api = todas[1];
+    EXPECT_EQ(api.Caminho, "/v1/boleto-hibrido/registrar-boleto");
+    EXPECT_EQ(api.Cabecalho("cpf-cnpj"), "11222333000181");
+    const auto canonicos = banco.CanonicosBradesco();
+    ASSERT_EQ(canonicos.size(), 1u);
+    EXPECT_TRUE(AssinaturaValidaNoOpenSSL(canonicos[0], api.Cabecalho("X-Brad-Signature"),
+                                          rtl::teste::PastaAmostras("boletos-online/bradesco")));
+    const json::TJSONObject corpo = json::TJSONObject::Parse(api.Corpo);
+    EXPECT_EQ(corpo.GetString("nroCpfCnpjBenef"), "11222333");
+    EXPECT_EQ(corpo.GetString("filCpfCnpjBenef"), "0001");
+    EXPECT_EQ(corpo.GetString("digCpfCnpjBenef"), "81");
+    EXPECT_EQ(corpo.GetString("cnegocCobr"), "123400000000005678");
+    EXPECT_EQ(corpo.GetString("cidtfdProdCobr"), "9");
+    EXPECT_EQ(corpo.GetInt64("vnmnalTitloCobr"), 15000);
+    EXPECT_EQ(corpo.GetString("isacdoTitloCobr"), "Jose Avila da Conceicao");
+    EXPECT_EQ(corpo.GetString("ccepSacdoTitlo"), "88000");
+    EXPECT_EQ(corpo.GetString("ccomplCepSacdo"), "100");
+    EXPECT_EQ(corpo.GetString("dvctoTitloCobr"), "20.05.2024");
+    EXPECT_EQ(corpo.GetInt("cespceTitloCobr"), 2);
+    EXPECT_EQ(corpo[0].first, "registrarTitulo");
+    EXPECT_EQ(corpo[corpo.Count() - 1].first, "filler4");
+    EXPECT_EQ(api.Corpo,
+              R"({"registrarTitulo":1,"codUsuario":"APISERVIC","nroCpfCnpjBenef":"11222333","filCpfCnpjBenef":"0001",)"
+              R"("digCpfCnpjBenef":"81","tipoAcesso":2,"cpssoaJuridContr":0,"ctpoContrNegoc":0,"nseqContrNegoc":0,)"
+              R"("cidtfdProdCobr":"9","cnegocCobr":"123400000000005678","codigoBanco":237,"filler":"","eNseqContrNegoc":0,)"
+              R"("tipoRegistro":1,"cprodtServcOper":0,"ctitloCobrCdent":"00000000001","ctitloCliCdent":"NF123",)"
+              R"("demisTitloCobr":"01.05.2024","dvctoTitloCobr":"20.05.2024","cidtfdTpoVcto":0,"cindcdEconmMoeda":"00006",)"
+              R"("vnmnalTitloCobr":15000,"qmoedaNegocTitlo":0,"cespceTitloCobr":2,"cindcdAceitSacdo":"N",)"
+              R"("cctrlPartcTitlo":0,"cformaEmisPplta":2,"cindcdPgtoParcial":"N","qtdePgtoParcial":0,"filler1":"",)"
+              R"("vdiaJuroMora":0,"pmultaAplicVcto":0,"vmultaAtrsoPgto":0,"qdiaInicMulta":0,"pdescBonifPgto01":0,)"
+              R"("vdescBonifPgto01":0,"dlimDescBonif1":"","pdescBonifPgto02":0,"vdescBonifPgto02":0,"dlimDescBonif2":"",)"
+              R"("pdescBonifPgto03":0,"vdescBonifPgto03":0,"dlimDescBonif3":"","vabtmtTitloCobr":0,"viofPgtoTitlo":0,)"
+              R"("filler2":"","isacdoTitloCobr":"Jose Avila da Conceicao","elogdrSacdoTitlo":"Rua A","enroLogdrSacdo":"10",)"
+              R"("ecomplLogdrSacdo":"ap 1","ccepSacdoTitlo":"88000","ccomplCepSacdo":"100","ebairoLogdrSacdo":"Centro",)"
+              R"("imunSacdoTitlo":"Florianopolis","csglUfSacdo":"SC","indCpfCnpjSacdo":"1","nroCpfCnpjSacdo":"12345678909",)"
+              R"("renderEletrSacdo":"","cdddFoneSacdo":"","cfoneSacdoTitlo":"","bancoDeb":0,"agenciaDeb":0,"agenciaDebDv":0,)"
+              R"("contaDeb":0,"bancoCentProt":0,"agenciaDvCentPr":0,"isacdrAvalsTitlo":"","nroCpfCnpjSacdr":"",)"
+              R"("ccepSacdrTitlo":"","ccomplCepSacdr":"","elogdrSacdrAvals":"","enroLogdrSacdr":"","ecomplLogdrSacdr":"",)"
+              R"("ebairoLogdrSacdr":"","imunSacdrAvals":"","csglUfSacdr":"","indCpfCnpjSacdr":"1","renderEletrSacdr":"",)"
+              R"("cdddFoneSacdr":"","cfoneSacdrTitlo":"","filler3":"","fase":1,"cindcdCobrMisto":"S","ialiasAdsaoCta":"",)"
+              R"("iconcPgtoSpi":"","caliasAdsaoCta":"","ilinkGeracQrcd":"","wqrcdPdraoMercd":"","validadeAposVencimento":"",)"
+              R"("filler4":""})");
+    const TREZoBoletoTituloRet& r = t.RetornoWeb().DadosRet.TituloRet;
+    EXPECT_EQ(r.CodigoEstadoTituloCobranca, "01");
+    EXPECT_EQ(r.Vencimento, rtl::EncodeDate(2024, 5, 20));
+    EXPECT_FALSE(r.EMV.empty());
+    EXPECT_EQ(r.TxId.substr(0, 4), "BRAD");
+    GuardarCorpos("registro");
+    const std::string log = Log();
+    EXPECT_EQ(log.find("tokbrad-1-zz81"), std::string::npos);
+    EXPECT_EQ(log.find(todas[0].Parametro("assertion")), std::string::npos);
+}
+
+TEST_F(Bradesco, CorposDaBaixaEDaConsulta) {
+    Titulo("1");
+    ASSERT_TRUE(Enviar(tpBaixa));
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    const auto chamadas = banco.Chamadas();
+    ASSERT_EQ(chamadas.size(), 2u);
+    EXPECT_EQ(chamadas[0].Caminho, "/v1/boleto/titulo-baixar");
+    EXPECT_EQ(chamadas[0].Corpo, R"({"cpfCnpj":{"cpfCnpj":"11222333","filial":"0001","controle":"81"},"produto":"9",)"
+                                 R"("negociacao":"12340005678","nossoNumero":"00000000001","sequencia":"0","codigoBaixa":"57"})");
+    EXPECT_EQ(chamadas[1].Caminho, "/v1/boleto/titulo-consultar");
+    EXPECT_EQ(chamadas[1].Corpo, R"({"cpfCnpj":{"cpfCnpj":"11222333","filial":"0001","controle":"81"},"produto":"9",)"
+                                 R"("negociacao":"12340005678","nossoNumero":"00000000001","sequencia":"0","status":0})");
+    // Each send asks for its token (no host keeps it here).
+    EXPECT_EQ(banco.TokensEmitidos(), 2);
+    GuardarCorpos("baixa-consulta");
+}
+
+TEST_F(Bradesco, AlteracaoDeVencimentoERecusaDuplicada) {
+    TREZoTitulo& t = Titulo("1");
+    ASSERT_TRUE(Enviar(tpInclui));
+    t.OcorrenciaOriginal.Tipo = 7;
+    ASSERT_TRUE(Enviar(tpAltera));
+    const auto ultima = banco.Chamadas().back();
+    EXPECT_EQ(ultima.Metodo, "PATCH");
+    EXPECT_EQ(ultima.Caminho, "/v1/boleto/alterar-titulo");
+    const json::TJSONArray corpo = json::TJSONArray::Parse(ultima.Corpo);
+    ASSERT_EQ(corpo.Count(), 1);
+    EXPECT_EQ(corpo[0].AsObject().GetString("dataVencimento"), "20.05.2024");
+    EXPECT_EQ(corpo[0].AsObject().GetString("numeroContrato"), "5678");
+    // The same title again: the bank's details become the rejections.
+    EXPECT_FALSE(Enviar(tpInclui));
+    ASSERT_EQ(t.RetornoWeb().ListaRejeicao.size(), 1u);
+    EXPECT_EQ(t.RetornoWeb().ListaRejeicao[0].Codigo, "ctitloCobrCdent");
+    EXPECT_EQ(t.RetornoWeb().ListaRejeicao[0].Mensagem, "Título já registrado");
+    // An unknown discount kind stops the send before anything goes out.
+    const size_t antes = banco.Chamadas().size();
+    t.TipoDesconto = 7;
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+    EXPECT_EQ(banco.Chamadas().size(), antes);
+    GuardarCorpos("alteracao");
+}
+
+}  // namespace
+
+// ---- Credisis -------------------------------------------------------------------------------------------
+
+namespace {
+
+class Credisis : public ClienteWS {
+protected:
+    Credisis() : ClienteWS("boletos-online/credisis", "1") {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobCrediSIS);
+        teste::PreencherBeneficiario(b.Cedente, "12", "0", "98765", "1");
+        banco.ConfigurarCredisis(b);
+    }
+};
+
+TEST_F(Credisis, RegistroNoServicoSOAP) {
+    TREZoTitulo& t = Titulo("77");
+    t.Sacado().NomeSacado = "A & B <Ltda>";
+    t.EspecieDoc = "NP";
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto chamadas = banco.Chamadas();
+    ASSERT_EQ(chamadas.size(), 1u);
+    const std::string& env = chamadas[0].Corpo;
+    EXPECT_EQ(chamadas[0].Cabecalho("SOAPAction"), "\"INCLUSAO\"");
+    EXPECT_NE(env.find("<token>chave-credisis-&lt;&amp;&gt;-55</token>"), std::string::npos) << env;
+    EXPECT_NE(env.find("<nome>A &amp; B &lt;Ltda&gt;</nome>"), std::string::npos) << env;
+    EXPECT_NE(env.find("<dataLimitePagamento/>"), std::string::npos);
+    EXPECT_NE(env.find("<codigoEspecie>12</codigoEspecie>"), std::string::npos);
+    EXPECT_NE(env.find("<valor>150.00</valor>"), std::string::npos);
+    const std::string nn = "097" + DigitoDocumentoCredisis("11222333000181") + "0012" + "000345" + "000077";
+    EXPECT_NE(env.find("<boletos><boleto><pagador><nome>A &amp; B &lt;Ltda&gt;</nome><cpfCnpj>123.456.789-09</cpfCnpj>"
+                       "<endereco><endereco>Rua A</endereco><bairro>Centro</bairro><cep>88000-100</cep><cidade>"
+                       "Florianopolis</cidade><uf>SC</uf><numero>10</numero></endereco></pagador><documento>NF123"
+                       "</documento><dataEmissao>2024-05-01</dataEmissao><dataVencimento>2024-05-20</dataVencimento>"
+                       "<dataLimitePagamento/><valor>150.00</valor><nossonumero>" + nn + "</nossonumero>"
+                       "<quantidadeParcelas>0</quantidadeParcelas><intervaloParcela>0</intervaloParcela><codigoEspecie>12"
+                       "</codigoEspecie><protesto><tipo>1</tipo><dias>0</dias></protesto><instrucao/></boleto></boletos>"),
+              std::string::npos)
+        << env;
+    EXPECT_NE(env.find("<nossonumero>" + nn + "</nossonumero>"), std::string::npos) << env;
+    const TREZoBoletoRetornoWS& r = t.RetornoWeb();
+    EXPECT_EQ(r.HTTPResultCode, 200);
+    EXPECT_EQ(r.DadosRet.IDBoleto.NossoNum, nn);               // read inside the escaped XML, in upper case
+    EXPECT_EQ(r.DadosRet.ControleNegocial.NSU, "1");
+    EXPECT_EQ(r.DadosRet.Excecao, "Boleto de A & B <Ltda> registrado");
+    EXPECT_EQ(r.CodRetorno, "0");
+    EXPECT_EQ(r.DadosRet.TituloRet.DataLimitePagto, rtl::EncodeDate(2024, 5, 20));
+    GuardarCorpos("registro");
+}
+
+TEST_F(Credisis, SoRegistroEDigitoDoDocumento) {
+    Titulo("1");
+    try {
+        Enviar(tpBaixa);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_EQ(e.Message(), "Erro: TREZoTituloOperação BAIXA_BOLETO nao Implementado para este Banco");
+    }
+    EXPECT_TRUE(banco.Chamadas().empty());
+    // Remainders 0, 1 and 10 give "1"; 4 gives "7".
+    EXPECT_EQ(DigitoDocumentoCredisis("0"), "1");
+    EXPECT_EQ(DigitoDocumentoCredisis("5"), "1");   // 10 % 11 = 10
+    EXPECT_EQ(DigitoDocumentoCredisis("2"), "7");   // 4
+    // A fault answered with 500 is the transport's error.
+    Titulo("2");
+    b.ListadeBoletos.erase(b.ListadeBoletos.begin());
+    b.Cedente.CedenteWS.ClientSecret = "outra";
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+    EXPECT_TRUE(banco.Boletos().empty());
+}
+
+}  // namespace
+
+// ---- Sicredi API V2 -----------------------------------------------------------------------------------
+
+namespace {
+
+class SicrediV2 : public ClienteWS {
+protected:
+    SicrediV2() : ClienteWS("boletos-online/sicredi", "1") {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobSicred);
+        teste::PreencherBeneficiario(b.Cedente, "0710", "09", "12345", "6");
+        b.Cedente.CodigoCedente = "12345";
+        b.Cedente.CedenteWS.IndicadorPix = true;
+        banco.ConfigurarSicredi(b);
+    }
+};
+
+TEST_F(SicrediV2, RegistroComSenhaEChaveDaAPI) {
+    TREZoTitulo& t = Titulo("1");
+    t.Mensagem().Add("  Não receber após o vencimento, nem com juros: uma linha bem longa que passa de oitenta caracteres  ");
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 2u);
+    EXPECT_EQ(todas[0].Caminho, "/sb/auth/openapi/token");
+    EXPECT_EQ(todas[0].Parametro("password"), banco.SenhaSicredi);   // "&" and "=" survive the form
+    const auto& api = todas[1];
+    EXPECT_EQ(api.Caminho, "/sb/cobranca/boleto/v1/boletos");
+    EXPECT_EQ(api.Cabecalho("posto"), "09");
+    EXPECT_EQ(api.Cabecalho("cooperativa"), "0710");
+    EXPECT_EQ(api.Corpo,
+              R"({"tipoCobranca":"HIBRIDO","codigoBeneficiario":"12345","especieDocumento":)"
+              R"("DUPLICATA_MERCANTIL_INDICACAO","nossoNumero":"242000017","seuNumero":"SEU-1",)"
+              R"("dataVencimento":"2024-05-20","valor":150,"pagador":{"tipoPessoa":"PESSOA_FISICA","documento":)"
+              R"("12345678909","nome":"José da Silva","endereco":"Rua A 10","cidade":"Florianópolis","uf":"SC",)"
+              R"("cep":"88000100"},"mensagens":["Não receber após o vencimento, nem com juros: uma linha bem longa )"
+              R"(que passa de o"]})");
+    const json::TJSONObject corpo = json::TJSONObject::Parse(api.Corpo);
+    EXPECT_EQ(corpo.GetString("tipoCobranca"), "HIBRIDO");
+    EXPECT_EQ(corpo.GetString("especieDocumento"), "DUPLICATA_MERCANTIL_INDICACAO");
+    EXPECT_EQ(corpo.GetString("dataVencimento"), "2024-05-20");
+    EXPECT_EQ(corpo.GetObject("pagador")->GetString("tipoPessoa"), "PESSOA_FISICA");
+    ASSERT_NE(corpo.GetArray("mensagens"), nullptr);
+    const std::string linha = (*corpo.GetArray("mensagens"))[0].AsString();
+    EXPECT_EQ(rtl::Length(linha), 80);
+    EXPECT_EQ(linha.substr(0, 4), "Não");
+    const TREZoBoletoRetornoWS& r = t.RetornoWeb();
+    EXPECT_EQ(r.HTTPResultCode, 201);
+    EXPECT_FALSE(r.DadosRet.TituloRet.EMV.empty());
+    EXPECT_EQ(r.DadosRet.TituloRet.TxId.substr(0, 7), "SICREDI");
+    const std::string log = Log();
+    for (const std::string& s : {banco.SenhaSicredi, banco.ChaveAppSicredi, std::string("toksicredi-1-k4")})
+        EXPECT_EQ(log.find(s), std::string::npos) << s;
+    GuardarCorpos("registro");
+}
+
+TEST_F(SicrediV2, AlteracaoBaixaConsultaEPosto) {
+    TREZoTitulo& t = Titulo("1");
+    ASSERT_TRUE(Enviar(tpInclui));
+    t.OcorrenciaOriginal.Tipo = 7;
+    t.SetVencimento(rtl::EncodeDate(2024, 6, 1));
+    ASSERT_TRUE(Enviar(tpAltera));
+    const std::string nn = banco.Boletos().begin()->first;
+    EXPECT_EQ(banco.Boletos().at(nn).Vencimento, "2024-06-01");
+    EXPECT_EQ(banco.Chamadas().back().Caminho, "/sb/cobranca/boleto/v1/boletos/" + nn + "/data-vencimento");
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.CodigoEstadoTituloCobranca, "1");
+    ASSERT_TRUE(Enviar(tpBaixa));
+    EXPECT_EQ(banco.Chamadas().back().Corpo, "{}");
+    EXPECT_EQ(banco.Chamadas().back().Cabecalho("codigoBeneficiario"), "12345");
+    EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.HoraBaixa, "10:00:00");
+    // A discount change without a discount is refused before the send; so is a one-digit "posto".
+    t.OcorrenciaOriginal.Tipo = 43;
+    t.OcorrenciaOriginal.TipoAlteracao = 0;
+    const size_t antes = banco.Chamadas().size();
+    EXPECT_THROW(Enviar(tpAltera), EREZoBoleto);
+    b.Cedente.AgenciaDigito = "9";
+    try {
+        Enviar(tpConsultaDetalhe);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_EQ(e.Message(), "Erro: Agência necessidade de dois digitos!");
+    }
+    EXPECT_EQ(banco.Chamadas().size(), antes);
+    GuardarCorpos("alteracao-baixa");
+}
+
+}  // namespace
+
+// ---- Sicredi e-commerce ---------------------------------------------------------------------------------
+
+namespace {
+
+class SicrediECommerce : public ClienteWS {
+protected:
+    SicrediECommerce() : ClienteWS("boletos-online/sicredi-ecommerce", "1", testews::TOpcoesBancoFalso{true}) {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobSicred);
+        teste::PreencherBeneficiario(b.Cedente, "0710", "09", "12345", "6");
+        b.Cedente.CodigoCedente = "12345";
+        banco.ConfigurarSicrediECommerce(b);
+    }
+};
+
+TEST_F(SicrediECommerce, UmaChavePorRequisicao) {
+    TREZoTitulo& t = Titulo("1");
+    Titulo("2");
+    ASSERT_TRUE(Enviar(tpInclui));
+    EXPECT_EQ(banco.ChavesECommerce(), 2);
+    auto chamadas = banco.Chamadas();
+    ASSERT_EQ(chamadas.size(), 4u);
+    EXPECT_EQ(chamadas[1].Caminho, "/sicredi-cobranca-ws-ecomm-api/ecomm/v1/boleto/emissao");
+    EXPECT_EQ(chamadas[1].Cabecalho("token"), "chave-1-e7");
+    EXPECT_EQ(chamadas[3].Cabecalho("token"), "chave-2-e7");
+    EXPECT_EQ(chamadas[1].Corpo,
+              R"({"agencia":"0710","posto":"09","cedente":"12345","especieDocumento":"A","dataVencimento":"20/05/2024",)"
+              R"("valor":150,"mensagem":"","descontoAntecipado":0,"tipoDesconto":"B","tipoJuros":"","juros":0,)"
+              R"("tipoPessoa":1,"cpfCnpj":"12345678909","nome":"José da Silva","endereco":"Rua A 10","cep":"88000100",)"
+              R"("cidade":"Florianópolis","uf":"SC","telefone":"0","email":"","seuNumero":"00001",)"
+              R"("nossoNumero":"242000017"})");
+    const json::TJSONObject corpo = json::TJSONObject::Parse(chamadas[1].Corpo);
+    EXPECT_EQ(corpo.GetString("dataVencimento"), "20/05/2024");
+    EXPECT_EQ(corpo.GetString("telefone"), "0");
+    EXPECT_EQ(corpo.GetString("especieDocumento"), "A");
+    EXPECT_EQ(t.RetornoWeb().HTTPResultCode, 201);
+    EXPECT_FALSE(t.RetornoWeb().DadosRet.TituloRet.LinhaDig.empty());
+    b.ListadeBoletos.pop_back();
+    t.OcorrenciaOriginal.Tipo = 7;
+    t.SetVencimento(rtl::EncodeDate(2024, 6, 3));
+    ASSERT_TRUE(Enviar(tpAltera));
+    chamadas = banco.Chamadas();
+    EXPECT_EQ(chamadas.back().Corpo,
+              R"({"agencia":"0710","posto":"09","cedente":"12345","nossoNumero":"242000017","instrucaoComando":)"
+              R"("ALTERACAO_VENCIMENTO","complementoInstrucao":null,"tipoVencimento":"DATA_ESPECIFICA","data1":"03/06/2024"})");
+    const json::TJSONObject instr = json::TJSONObject::Parse(chamadas.back().Corpo);
+    EXPECT_EQ(instr.GetString("instrucaoComando"), "ALTERACAO_VENCIMENTO");
+    EXPECT_TRUE(instr.Get("complementoInstrucao").IsNull());
+    EXPECT_EQ(instr.GetString("data1"), "03/06/2024");
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    EXPECT_EQ(banco.Chamadas().back().Parametro("nossoNumero"), "242000017");
+    EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.EstadoTituloCobranca, "EM CARTEIRA");
+    ASSERT_TRUE(Enviar(tpBaixa));
+    EXPECT_EQ(banco.Chamadas().back().Corpo,
+              R"({"agencia":"0710","posto":"09","cedente":"12345","nossoNumero":"242000017","instrucaoComando":)"
+              R"("PEDIDO_BAIXA","complementoInstrucao":null})");
+    EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.Vencimento, rtl::EncodeDate(2024, 6, 3));
+    const std::string log = Log();
+    EXPECT_EQ(log.find("chave-1-e7"), std::string::npos);
+    EXPECT_EQ(log.find(banco.TokenECommerce), std::string::npos);
+    GuardarCorpos("registro-alteracao");
+    // The list of a due-date period.
+    b.ListadeBoletos.clear();
+    TREZoBoletoWSFiltroConsulta& f = b.Configuracoes.WebService.Filtro;
+    f.IndicadorSituacao = 1;
+    f.DataVencimento.DataInicio = rtl::EncodeDate(2024, 6, 1);
+    f.DataVencimento.DataFinal = rtl::EncodeDate(2024, 6, 30);
+    ASSERT_TRUE(Enviar(tpConsulta));
+    const auto lista = banco.Chamadas().back();
+    EXPECT_EQ(lista.Caminho, "/sicredi-cobranca-ws-ecomm-api/ecomm/v1/boleto/consulta");
+    EXPECT_EQ(lista.Parametro("tipoData"), "DATA_VENCIMENTO");
+    EXPECT_EQ(lista.Parametro("dataInicio"), "01/06/2024");
+    EXPECT_EQ(lista.Parametro("agencia"), "0710");
+    // Both registered titles, one result each.
+    ASSERT_EQ(b.ListaRetornoWeb.size(), 2u);
+    EXPECT_EQ(b.ListaRetornoWeb[0]->DadosRet.TituloRet.NossoNumero, "242000017");
+    EXPECT_EQ(b.ListaRetornoWeb[0]->DadosRet.TituloRet.Vencimento, rtl::EncodeDate(2024, 6, 3));
+    Titulo("1");
+    // A refused key stops the send before the boleto's request.
+    b.Cedente.CedenteWS.ClientID = "outro";
+    const size_t antes = banco.Chamadas().size();
+    EXPECT_THROW(Enviar(tpBaixa), EREZoBoleto);
+    EXPECT_EQ(banco.Chamadas().size(), antes + 1);
+}
+
+}  // namespace
+
+// ---- Change bodies of the cooperatives' APIs ---------------------------------------------------------------
+
+namespace {
+
+// Each change kind's path, method and whole body, built by the client alone.
+TEST_F(SicoobV3, CorposDasAlteracoes) {
+    TREZoTitulo& t = Titulo("7");
+    t.ValorMoraJuros = 1.5;
+    t.DataMoraJuros = t.GetVencimento() + 1;
+    t.PercentualMulta = 2;
+    t.DataMulta = t.GetVencimento() + 1;
+    t.TipoDesconto = 1;
+    t.ValorDesconto = rtl::Currency(5);
+    t.DataDesconto = t.GetVencimento() - 5;
+    t.ValorAbatimento = rtl::Currency(3);
+    TBoletoWS front(b);
+    b.Configuracoes.WebService.Operacao = tpAltera;
+    front.DefinirClasseWS(cobBancoob);
+    auto& c = dynamic_cast<TBoletoWSREST&>(*front.BancoWS);
+    c.Titulo = &t;
+    const std::string k = dynamic_cast<TBoletoW_Sicoob_V3&>(c).ChaveTitulo();
+    const struct {
+        TREZoTipoOcorrencia tipo;
+        const char* metodo;
+        std::string fim;
+        const char* corpo;
+    } casos[] = {
+        {7, "PATCH", "", R"({"numeroCliente":123456,"codigoModalidade":1,"prorrogacaoVencimento":{"dataVencimento":"2024-05-20"}})"},
+        {18, "PATCH", "", R"({"numeroCliente":123456,"codigoModalidade":1,"seuNumero":{"seuNumero":"NF123","identificacaoBoletoEmpresa":"SEU-1"}})"},
+        {5, "PATCH", "", R"({"numeroCliente":123456,"codigoModalidade":1,"desconto":{"tipoDesconto":1,"dataPrimeiroDesconto":"2024-05-15","valorPrimeiroDesconto":5}})"},
+        {49, "PATCH", "", R"({"numeroCliente":123456,"codigoModalidade":1,"jurosMora":{"tipoJurosMora":1,"dataJurosMora":"2024-05-21","valorJurosMora":1.5}})"},
+        {50, "PATCH", "", R"({"numeroCliente":123456,"codigoModalidade":1,"multa":{"tipoMulta":2,"dataMulta":"2024-05-21","valorMulta":2}})"},
+        {54, "PATCH", "", R"({"numeroCliente":123456,"codigoModalidade":1,"abatimento":{"valorAbatimento":3}})"},
+        {72, "PATCH", "/negativacoes", R"({"numeroCliente":123456,"codigoModalidade":1})"},
+        {10, "PATCH", "/protestos", R"({"numeroCliente":123456,"codigoModalidade":1})"},
+        {1, "POST", "/baixar", R"({"numeroCliente":123456,"codigoModalidade":1})"},
+    };
+    for (const auto& x : casos) {
+        t.OcorrenciaOriginal.Tipo = x.tipo;
+        EXPECT_EQ(c.GerarRemessa(), x.corpo) << x.tipo;
+        EXPECT_EQ(TextoMetodoHTTP(c.MetodoHTTP), std::string(x.metodo)) << x.tipo;
+        EXPECT_EQ(c.URL, banco.Host() + "/cobranca-bancaria/v3/boletos/" + k + x.fim) << x.tipo;
+        rtl::teste::GuardarAmostra("boletos-online/sicoob", "alteracao-" + std::to_string(x.tipo) + ".json", x.corpo);
+    }
+    b.Configuracoes.WebService.Operacao = tpPIXCriar;
+    EXPECT_THROW(c.GerarRemessa(), EREZoBoletoWSException);
+}
+
+TEST_F(SicrediV2, CorposDasAlteracoes) {
+    TREZoTitulo& t = Titulo("1");
+    t.ValorMoraJuros = 1.5;
+    t.ValorDesconto = rtl::Currency(5);
+    t.DataDesconto = t.GetVencimento() - 5;
+    t.ValorAbatimento = rtl::Currency(3);
+    TBoletoWS front(b);
+    b.Configuracoes.WebService.Operacao = tpAltera;
+    front.DefinirClasseWS(cobSicred);
+    auto& c = dynamic_cast<TBoletoWSREST&>(*front.BancoWS);
+    c.Titulo = &t;
+    const struct {
+        TREZoTipoOcorrencia tipo;
+        uint8_t alteracao;
+        const char* fim;
+        const char* corpo;
+    } casos[] = {
+        {3, 0, "/conceder-abatimento", R"({"valorAbatimento":3})"},
+        {7, 0, "/data-vencimento", R"({"dataVencimento":"2024-05-20"})"},
+        {43, 0, "/desconto", R"({"valorDesconto1":5})"},
+        {43, 1, "/juros", R"({"valorOuPercentual":1.5})"},
+        {43, 3, "/data-desconto", R"({"data1":"2024-05-15"})"},
+    };
+    for (const auto& x : casos) {
+        t.OcorrenciaOriginal.Tipo = x.tipo;
+        t.OcorrenciaOriginal.TipoAlteracao = x.alteracao;
+        EXPECT_EQ(c.GerarRemessa(), x.corpo) << x.tipo;
+        c.DefinirURL();
+        EXPECT_TRUE(rtl::EndsStr(x.fim, c.URL)) << c.URL;
+        EXPECT_EQ(c.MetodoHTTP, htPATCH);
+        rtl::teste::GuardarAmostra("boletos-online/sicredi",
+                                   "alteracao-" + std::to_string(x.tipo) + "-" + std::to_string(x.alteracao) + ".json", x.corpo);
+    }
+    t.OcorrenciaOriginal.Tipo = 18;
+    try {
+        c.GerarRemessa();
+        FAIL();
+    } catch (const EREZoBoletoWSException& e) {
+        EXPECT_EQ(e.Message(), "TBoletoW_Sicredi_APIV2Operação  RequisicaoAltera/Operação/tpAltera para ocorrência 18 "
+                               "nao Implementado para este Banco");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Bradesco, CorposDasAlteracoes) {
+    TREZoTitulo& t = Titulo("1");
+    t.ValorMoraJuros = 1.5;
+    t.DataMoraJuros = t.GetVencimento() + 1;
+    t.PercentualMulta = 2;
+    t.DataMulta = t.GetVencimento() + 1;
+    t.ValorAbatimento = rtl::Currency(3);
+    TBoletoWS front(b);
+    b.Configuracoes.WebService.Operacao = tpAltera;
+    front.DefinirClasseWS(cobBradesco);
+    auto& c = dynamic_cast<TBoletoWSREST&>(*front.BancoWS);
+    c.Titulo = &t;
+    const std::string cabeca = R"([{"numeroContrato":"5678","modalidade":"09","nossoNumero":")" +
+                               rtl::SomenteNumeros(b.Banco.MontarCampoNossoNumero(t)) + "\"";
+    const struct {
+        TREZoTipoOcorrencia tipo;
+        const char* metodo;
+        const char* caminho;
+        const char* resto;
+    } casos[] = {
+        {1, "PATCH", "/v1/boleto/titulo-baixar", R"(,"seuNumero":"SEU-1"}])"},
+        {7, "PATCH", "/v1/boleto/alterar-titulo", R"(,"dataVencimento":"20.05.2024"}])"},
+        {37, "PATCH", "", R"(,"vdiaJuroMora":150,"qdiaInicJuro":1}])"},
+        {50, "PATCH", "", R"(,"pmultaAplicVcto":2,"qdiaInicMulta":1}])"},
+        {54, "PATCH", "", R"(,"valorAbatimento":3}])"},
+        {64, "PATCH", "", R"(,"especieDocumento":2}])"},
+        {9, "POST", "", "}]"},
+        {10, "DELETE", "", "}]"},
+    };
+    for (const auto& x : casos) {
+        t.OcorrenciaOriginal.Tipo = x.tipo;
+        EXPECT_EQ(c.GerarRemessa(), cabeca + x.resto) << x.tipo;
+        EXPECT_EQ(TextoMetodoHTTP(c.MetodoHTTP), std::string(x.metodo)) << x.tipo;
+        EXPECT_EQ(c.URL, banco.Host() + x.caminho) << x.tipo;
+        rtl::teste::GuardarAmostra("boletos-online/bradesco", "alteracao-" + std::to_string(x.tipo) + ".json",
+                                   cabeca + x.resto);
+    }
+    // Signed with the body: the headers of the last one carry its signature.
+    EXPECT_FALSE(c.HeaderParams.empty());
+    EXPECT_EQ(c.HeaderParams[0].first, "X-Brad-Signature");
+}
+
+}  // namespace

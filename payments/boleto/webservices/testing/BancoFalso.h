@@ -1,0 +1,133 @@
+#pragma once
+// A fake bank on the loopback HTTPS server for the boleto web services:
+// each bank's token service and collection routes, as the banks' APIs
+// describe them. It checks the credentials, the token, the headers and the
+// bodies it is sent, keeps the boletos it registered, records every request
+// and lets a test script the next answers (status, body, gzip, delay) and
+// revoke the tokens it issued.
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/net/testing/TestServer.h"
+
+namespace quarv::boleto {
+class TREZoBoleto;
+}
+
+namespace quarv::boleto::testews {
+
+struct TBoletoFalso {
+    std::string Id;           // the bank's key of the title (the 20 digits of Banco do Brasil)
+    std::string Corpo;        // the registration body as received
+    int Estado = 1;           // the bank's state code
+    int TipoBaixa = 0;        // write-off kind (0: none)
+    std::string Vencimento;   // as the bank writes it
+    double Valor = 0;
+    std::string RecebidoEm;   // payment date, when paid
+};
+
+struct TOpcoesBancoFalso {
+    bool ExigirCertificadoCliente = false;  // mutual TLS
+};
+
+class TBancoFalso {
+public:
+    explicit TBancoFalso(TOpcoesBancoFalso opcoes = {});
+    ~TBancoFalso();
+
+    std::string Host() const;
+    static const std::string& AutoridadePem();
+    static const xml::teste::TCertificadoTeste& CertificadoCliente();
+
+    // Banco do Brasil's credentials.
+    std::string ClientID = "quarv-bb-cliente";
+    std::string ClientSecret = "Segredo-BB-Muito-Secreto-77";
+    std::string ChaveApp = "chave-app-bb-3141";
+    std::string Escopo = "cobrancas.boletos-info cobrancas.boletos-requisicao";
+    int ExpiresIn = 600;
+    bool TokenSemAccessToken = false;
+    // A title registered again replaces the first (for repeated runs).
+    bool PermitirRepeticao = false;
+
+    // Sicoob's credentials (the token asks for the client id alone).
+    std::string ClientIDSicoob = "quarv-sicoob-cliente";
+    std::string EscopoSicoob = "boletos_consulta boletos_alteracao boletos_inclusao";
+    std::string TokenSandboxSicoob = "7d2a90e4-b15c-4f07-8e3b-2c94a6d051f8";
+    std::string TokenSandboxSicoobV2 = "7e2a90d4-5b1f-4c8e-a3d6-0f9b27c41e58";
+
+    // Points a component's Sicoob settings here (hosts, client id, scope,
+    // the client certificate and the test authority).
+    void ConfigurarSicoob(TREZoBoleto& b) const;
+
+    // Bradesco's client id; the token's assertion and every request's
+    // signature are checked with the client certificate's public key.
+    std::string ClientIDBradesco = "quarv-bradesco-cliente";
+    // The canonical texts of the signed requests received, in order.
+    std::vector<std::string> CanonicosBradesco() const;
+    void ConfigurarBradesco(TREZoBoleto& b, const std::string& arquivoChave) const;
+
+    // Credisis's key and agreement, checked in the envelope's header.
+    std::string ChaveCredisis = "chave-credisis-<&>-55";
+    std::string ConvenioCredisis = "345";
+    void ConfigurarCredisis(TREZoBoleto& b) const;
+
+    // Sicredi's partner API: the user, password and application key.
+    std::string UsuarioSicredi = "123456789";
+    std::string SenhaSicredi = "senha&sicredi=1";
+    std::string ChaveAppSicredi = "chave-api-sicredi-6f2";
+    void ConfigurarSicredi(TREZoBoleto& b) const;
+
+    // Sicredi's e-commerce API: the client's token, one transaction key per request.
+    std::string TokenECommerce = "token-ecomm-sicredi-31";
+    int ChavesECommerce() const;
+    void ConfigurarSicrediECommerce(TREZoBoleto& b) const;
+
+    // Points a component's Banco do Brasil settings here: hosts, credentials,
+    // the test authority, homologation.
+    void ConfigurarBancoBrasil(TREZoBoleto& b) const;
+
+    // The next answer to an API call (not the token service), used once.
+    void Proxima(net::teste::TRespostaTeste resposta);
+    void RevogarTokens();
+    int TokensEmitidos() const;
+    // Answers compressed with gzip from now on.
+    void SetGzip(bool gzip);
+
+    std::vector<net::teste::TRequisicaoTeste> Recebidas() const { return servidor_->Recebidas(); }
+    // The calls of the API alone (token requests left out).
+    std::vector<net::teste::TRequisicaoTeste> Chamadas() const;
+    // The boletos held, by id.
+    std::map<std::string, TBoletoFalso> Boletos() const;
+    void AlterarBoleto(const std::string& id, int estado, int tipoBaixa = 0);
+
+private:
+    net::teste::TRespostaTeste tokenBB(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste apiBB(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste tokenBradesco(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste apiBradesco(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
+    net::teste::TRespostaTeste soapCredisis(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste tokenSicredi(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste apiSicredi(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
+    net::teste::TRespostaTeste apiSicoobV2(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
+    net::teste::TRespostaTeste apiECommerce(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
+    net::teste::TRespostaTeste tokenSicoob(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste apiSicoob(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
+    net::teste::TRespostaTeste json(int status, const std::string& corpo) const;
+
+    std::unique_ptr<net::teste::TServidorTeste> servidor_;
+    mutable std::mutex mutex_;
+    std::deque<net::teste::TRespostaTeste> proximas_;
+    std::vector<std::string> tokens_;
+    std::map<std::string, TBoletoFalso> boletos_;
+    int emitidos_ = 0;
+    std::vector<std::string> canonicos_;
+    std::vector<std::string> chavesECommerce_;
+    int chavesEmitidas_ = 0;
+    bool gzip_ = false;
+};
+
+}  // namespace quarv::boleto::testews
