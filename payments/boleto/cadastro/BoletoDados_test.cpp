@@ -924,7 +924,7 @@ TEST_F(Online, RegistrarNoBancoFalsoComUmToken) {
     EXPECT_EQ(falso.TokensEmitidos(), 1);
     const auto chamadas = falso.Chamadas();
     ASSERT_EQ(chamadas.size(), 3u);
-    for (const auto& ch : chamadas) rtl::teste::GuardarAmostra("boletos-online/bancobrasil", "registro-" + std::to_string(&ch - &chamadas[0] + 1) + ".json", ch.Corpo);
+    for (const auto& ch : chamadas) rtl::teste::GuardarAmostra("boleto/ws/bancobrasil", "registro-" + std::to_string(&ch - &chamadas[0] + 1) + ".json", ch.Corpo);
     const std::string s = Situacoes();
     EXPECT_EQ(s.substr(0, 8), "1:000201") << s;
     EXPECT_EQ(std::count(s.begin(), s.end(), ','), 2);

@@ -28,7 +28,7 @@ using net::teste::TRespostaTeste;
 
 namespace {
 
-constexpr const char* kAmostrasBB = "boletos-online/bancobrasil";
+constexpr const char* kAmostrasBB = "boleto/ws/bancobrasil";
 
 std::string lerArquivo(const std::string& p) { return rtl::FileExists(p) ? rtl::ReadFileBytes(p) : std::string(); }
 
@@ -280,7 +280,7 @@ TEST(RespostaWS, CompactadaDentroDoLimite) {
 
 // PyJWT's check of a token signed with the test client's key, for an audience and subject.
 bool JWTValidoNoPyJWT(const std::string& jwt, const std::string& aud, const std::string& sub) {
-    const std::string pasta = rtl::teste::PastaAmostras("boletos-online/jwt");
+    const std::string pasta = rtl::teste::PastaAmostras("boleto/ws/jwt");
     std::ofstream(pasta + "/cert.pem") << testews::TBancoFalso::CertificadoCliente().CertPem;
     std::ofstream(pasta + "/token.jwt") << jwt;
     std::ofstream(pasta + "/verificar.py")
@@ -715,7 +715,7 @@ namespace {
 
 class SicoobV3 : public ClienteWS {
 protected:
-    SicoobV3() : ClienteWS("boletos-online/sicoob", "1", testews::TOpcoesBancoFalso{true}) {}
+    SicoobV3() : ClienteWS("boleto/ws/sicoob", "1", testews::TOpcoesBancoFalso{true}) {}
     void SetUp() override {
         ClienteWS::SetUp();
         b.Banco.SetTipoCobranca(cobBancoob);
@@ -950,7 +950,7 @@ namespace {
 
 class Bradesco : public ClienteWS {
 protected:
-    Bradesco() : ClienteWS("boletos-online/bradesco", "09") {}
+    Bradesco() : ClienteWS("boleto/ws/bradesco", "09") {}
     void SetUp() override {
         ClienteWS::SetUp();
         b.Banco.SetTipoCobranca(cobBradesco);
@@ -978,7 +978,7 @@ TEST_F(Bradesco, RegistroComAsserçãoEAssinaturaVerificadas) {
     const auto canonicos = banco.CanonicosBradesco();
     ASSERT_EQ(canonicos.size(), 1u);
     EXPECT_TRUE(AssinaturaValidaNoOpenSSL(canonicos[0], api.Cabecalho("X-Brad-Signature"),
-                                          rtl::teste::PastaAmostras("boletos-online/bradesco")));
+                                          rtl::teste::PastaAmostras("boleto/ws/bradesco")));
     const json::TJSONObject corpo = json::TJSONObject::Parse(api.Corpo);
     EXPECT_EQ(corpo.GetString("nroCpfCnpjBenef"), "11222333");
     EXPECT_EQ(corpo.GetString("filCpfCnpjBenef"), "0001");
@@ -1075,7 +1075,7 @@ namespace {
 
 class Credisis : public ClienteWS {
 protected:
-    Credisis() : ClienteWS("boletos-online/credisis", "1") {}
+    Credisis() : ClienteWS("boleto/ws/credisis", "1") {}
     void SetUp() override {
         ClienteWS::SetUp();
         b.Banco.SetTipoCobranca(cobCrediSIS);
@@ -1148,7 +1148,7 @@ namespace {
 
 class SicrediV2 : public ClienteWS {
 protected:
-    SicrediV2() : ClienteWS("boletos-online/sicredi", "1") {}
+    SicrediV2() : ClienteWS("boleto/ws/sicredi", "1") {}
     void SetUp() override {
         ClienteWS::SetUp();
         b.Banco.SetTipoCobranca(cobSicred);
@@ -1236,7 +1236,7 @@ namespace {
 
 class SicrediECommerce : public ClienteWS {
 protected:
-    SicrediECommerce() : ClienteWS("boletos-online/sicredi-ecommerce", "1", testews::TOpcoesBancoFalso{true}) {}
+    SicrediECommerce() : ClienteWS("boleto/ws/sicredi-ecommerce", "1", testews::TOpcoesBancoFalso{true}) {}
     void SetUp() override {
         ClienteWS::SetUp();
         b.Banco.SetTipoCobranca(cobSicred);
@@ -1360,7 +1360,7 @@ TEST_F(SicoobV3, CorposDasAlteracoes) {
         EXPECT_EQ(c.GerarRemessa(), x.corpo) << x.tipo;
         EXPECT_EQ(TextoMetodoHTTP(c.MetodoHTTP), std::string(x.metodo)) << x.tipo;
         EXPECT_EQ(c.URL, banco.Host() + "/cobranca-bancaria/v3/boletos/" + k + x.fim) << x.tipo;
-        rtl::teste::GuardarAmostra("boletos-online/sicoob", "alteracao-" + std::to_string(x.tipo) + ".json", x.corpo);
+        rtl::teste::GuardarAmostra("boleto/ws/sicoob", "alteracao-" + std::to_string(x.tipo) + ".json", x.corpo);
     }
     b.Configuracoes.WebService.Operacao = tpPIXCriar;
     EXPECT_THROW(c.GerarRemessa(), EREZoBoletoWSException);
@@ -1396,7 +1396,7 @@ TEST_F(SicrediV2, CorposDasAlteracoes) {
         c.DefinirURL();
         EXPECT_TRUE(rtl::EndsStr(x.fim, c.URL)) << c.URL;
         EXPECT_EQ(c.MetodoHTTP, htPATCH);
-        rtl::teste::GuardarAmostra("boletos-online/sicredi",
+        rtl::teste::GuardarAmostra("boleto/ws/sicredi",
                                    "alteracao-" + std::to_string(x.tipo) + "-" + std::to_string(x.alteracao) + ".json", x.corpo);
     }
     t.OcorrenciaOriginal.Tipo = 18;
@@ -1447,7 +1447,7 @@ TEST_F(Bradesco, CorposDasAlteracoes) {
         EXPECT_EQ(c.GerarRemessa(), cabeca + x.resto) << x.tipo;
         EXPECT_EQ(TextoMetodoHTTP(c.MetodoHTTP), std::string(x.metodo)) << x.tipo;
         EXPECT_EQ(c.URL, banco.Host() + x.caminho) << x.tipo;
-        rtl::teste::GuardarAmostra("boletos-online/bradesco", "alteracao-" + std::to_string(x.tipo) + ".json",
+        rtl::teste::GuardarAmostra("boleto/ws/bradesco", "alteracao-" + std::to_string(x.tipo) + ".json",
                                    cabeca + x.resto);
     }
     // Signed with the body: the headers of the last one carry its signature.
