@@ -10,6 +10,7 @@
 #include "business/products/ServicosProdutos.h"
 #include "business/purchases/ServicosCompras.h"
 #include "business/reports/UnitSEEstoque.h"
+#include "business/reports/RelatoriosVendas.h"
 #include "business/sales/VendasForm.h"
 #include "common/Inicializacao.h"
 #include "business/issuing/NotasFiscaisAcoes.h"
@@ -56,6 +57,7 @@ inline TInicializacao RegistrarQUARVERP() {
     RegistrarJanelaCobrancaPIX(pdv::MostrarCobrancaPIX);
     RegistrarCadastrosProdutos();
     RegistrarRelatoriosProdutos();
+    RegistrarRelatoriosVendas();
     RegistrarListasCSTNotasFiscais();
     RegistrarCFOP();
     RegistrarCompras();
