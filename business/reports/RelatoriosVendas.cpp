@@ -1,6 +1,7 @@
 #include "business/reports/RelatoriosVendas.h"
 
 #include "business/reports/UnitSEReceber.h"
+#include "business/reports/UnitSEVendasFunc.h"
 #include "common/MenuPrincipal.h"
 #include "framework/Relatorios.h"
 
@@ -9,6 +10,11 @@ namespace quarv {
 void RegistrarRelatoriosVendas() {
     RegistrarRelatoriosPadrao();
     RegistrarTela<TFormSEReceber>("ContasaReceber2");
+    RegistrarTela<TFormSEVendasFunc>("PorFuncionrio1");
+    RegistrarTela<TFormSEVendasFuncPrazo>("PorFuncionrioPrazo1");
+    RegistrarTela<TFormSEVendasFornec>("PorFornecedor2");
+    RegistrarTela<TFormSEVendasSecao>("PorSeo1");
+    RegistrarTela<TFormSEVendasAcimaComissao>("AcimadaComisso1");
 }
 
 }  // namespace quarv

@@ -66,10 +66,11 @@ std::optional<rtl::Variant> ExecutarFuncaoReceberRelatorio(const std::string& No
 TFormSEReceber::TFormSEReceber(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
     SetName("FormSEReceber");
     SetCaption("Contas a receber - Seleção");
-    SetClientWidth(760);
-    SetClientHeight(560);
+    SetClientWidth(1030);
+    SetClientHeight(470);
     auto* sb = SbSelecao;
     db::TIBDatabase* bd = GetBancoDados();
+    // Left: the dates, the debtor and the title's own filters, the sellers.
     FrameVencimento = QuadroPeriodo(this, sb, "FrameVencimento", 8, 4, &FVencIni, &FVencFin);
     FrameVencimento->SetCaption("Vencimento:");
     const int xh = 16 + FrameVencimento->Width();
@@ -83,22 +84,14 @@ TFormSEReceber::TFormSEReceber(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) 
     FrameDevedor = new TFrameFiltroCampoEstrangeiro(this);
     FrameDevedor->Dispor(sb, "FrameDevedor", 8, y, 400);
     FrameDevedor->Inicializar("Devedor", FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000", ClasseFormDoMenu("Pessoas1"));
-    frameFiltroCidadeRegiao = ColocarFrame<TframeFiltroCidadeRegiao>(sb, this, "frameFiltroCidadeRegiao", 420, y);
-    frameFiltroCidadeRegiao->SetBancoDados(bd);
-    y += std::max(FrameDevedor->Height(), frameFiltroCidadeRegiao->Height()) + 6;
-
+    y += FrameDevedor->Height() + 6;
     FDMFormaPagamento = ui::New<TDMFormaPagamento>(this, true);
     FDMFormaPagamento->SetName("DMFormaPagamentoReceber");
     FDMFormaPagamento->SetBancoDados(bd);
     FrameTipoDoc = new TFrameFiltroCampoEstrangeiro(this);
     FrameTipoDoc->Dispor(sb, "FrameTipoDoc", 8, y, 400);
     FrameTipoDoc->Inicializar("Tipo Doc.:", FDMFormaPagamento, "CODIGO", "SIGLA_DESCRICAO", "00000");
-    ui::Place<ui::TLabel>(sb, this, "lblTipoConvenio", 420, y, 80, 13, "Convênio:");
-    cbTipoConvenio = ui::Place<ui::TComboBox>(sb, this, "cbTipoConvenio", 420, y + 16, 160, 21);
-    cbTipoConvenio->SetStyle(ui::csDropDownList);
-    for (const char* i : {"", "Adm. de Cartões", "Outros"}) cbTipoConvenio->Items().Add(i);
     y += FrameTipoDoc->Height() + 6;
-
     FDMClasses = ui::New<TDMClassesCliente>(this, true);
     FDMClasses->SetName("DMClassesReceber");
     FDMClasses->SetBancoDados(bd);
@@ -106,37 +99,45 @@ TFormSEReceber::TFormSEReceber(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) 
     FrameClasseCliente->Dispor(sb, "FrameClasseCliente", 8, y, 400);
     FrameClasseCliente->Inicializar("Classe", FDMClasses, "CODIGO", "DESCRICAO", "00000");
     y += FrameClasseCliente->Height() + 6;
-
-    FrameReceita = QuadroFiltroCampo(this, sb, "FrameReceita", "Receita", "RECEBER", "RECEITA", 8, y, 240);
-    FrameGrupo = QuadroFiltroCampo(this, sb, "FrameGrupo", "Grupo", "RECEBER", "GRUPO", 256, y, 240);
+    FrameReceita = QuadroFiltroCampo(this, sb, "FrameReceita", "Receita", "RECEBER", "RECEITA", 8, y, 220);
+    FrameGrupo = QuadroFiltroCampo(this, sb, "FrameGrupo", "Grupo", "RECEBER", "GRUPO", 236, y, 220);
     y += FrameReceita->Height() + 6;
     FrameCCusto = ColocarFrame<TFrameFiltroCCusto>(sb, this, "FrameCCusto", 8, y);
     y += FrameCCusto->Height() + 8;
-
     FrameVendedores = ColocarFrame<TframeFiltroFuncionarios>(sb, this, "FrameVendedores", 8, y);
     FrameVendedores->Funcionarios = &FVendedores;
     FrameVendedores->SetCaption("Vendedor");
-    y += FrameVendedores->Height() + 8;
 
-    rgJurosCare = ui::Place<ui::TRadioGroup>(sb, this, "rgJurosCare", 8, y, 460, 62, "Juros/carência");
+    // Right: place, agreement, rates, relationships, position and groupings.
+    const int xd = 492;
+    y = 4;
+    frameFiltroCidadeRegiao = ColocarFrame<TframeFiltroCidadeRegiao>(sb, this, "frameFiltroCidadeRegiao", xd, y);
+    frameFiltroCidadeRegiao->SetBancoDados(bd);
+    ui::Place<ui::TLabel>(sb, this, "lblTipoConvenio", xd + 220, y, 80, 13, "Convênio:");
+    cbTipoConvenio = ui::Place<ui::TComboBox>(sb, this, "cbTipoConvenio", xd + 220, y + 16, 160, 21);
+    cbTipoConvenio->SetStyle(ui::csDropDownList);
+    for (const char* i : {"", "Adm. de Cartões", "Outros"}) cbTipoConvenio->Items().Add(i);
+    y += std::max(frameFiltroCidadeRegiao->Height(), 41) + 8;
+
+    rgJurosCare = ui::Place<ui::TRadioGroup>(sb, this, "rgJurosCare", xd, y, 420, 64, "Juros/carência");
     rgJurosCare->Items().Add("Padrão da classe de clientes");
     rgJurosCare->Items().Add("Juros:                         Carência:              dias.");
     rgJurosCare->OnClick = [this](ui::TObject*) { rgJurosCareClick(); };
-    edJuros = ui::Place<ui::TEdit>(rgJurosCare, this, "edJuros", 80, 34, 70, 21);
-    edCarencia = ui::Place<ui::TEdit>(rgJurosCare, this, "edCarencia", 240, 34, 40, 21);
+    edJuros = ui::Place<ui::TEdit>(rgJurosCare, this, "edJuros", 60, 24, 52, 21);
+    edCarencia = ui::Place<ui::TEdit>(rgJurosCare, this, "edCarencia", 168, 24, 40, 21);
     edJuros->OnKeyPress = [](ui::TObject*, char32_t& k) { separadorDecimal(k); };
     edCarencia->OnKeyPress = [](ui::TObject*, char32_t& k) { separadorDecimal(k); };
-    y += 70;
+    y += 72;
 
     gbRelacionamento =
-        ui::Place<ui::TGroupBox>(sb, this, "gbRelacionamento", 8, y, 740, 44, "Tipo de relacionamento do devedor");
+        ui::Place<ui::TGroupBox>(sb, this, "gbRelacionamento", xd, y, 420, 66, "Tipo de relacionamento do devedor");
     const char* relacionamentos[] = {"Cliente", "Fornecedor", "Cooperado", "Funcionário", "Convênio", "Transportador",
                                      "(nenhum)"};
     const char* nomes[] = {"chkRelCliente", "chkRelFornecedor", "chkRelCooperado", "chkRelFuncionario",
                            "chkRelConvenio", "chkRelTransportador", "chkRelNenhum"};
     for (int i = 0; i < 7; ++i)
-        chkRelacionamento.push_back(
-            ui::Place<ui::TCheckBox>(gbRelacionamento, this, nomes[i], 8 + i * 104, 20, 100, 17, relacionamentos[i]));
+        chkRelacionamento.push_back(ui::Place<ui::TCheckBox>(gbRelacionamento, this, nomes[i], 8 + (i % 4) * 102,
+                                                             4 + (i / 4) * 22, 100, 17, relacionamentos[i]));
     auto* menu = new ui::TPopupMenu(this);
     menu->SetName("MenuRelacionamento");
     for (const auto& [nome, titulo, marcar] : {std::tuple{"miMarcarTodos", "&Marcar todos", true},
@@ -149,31 +150,32 @@ TFormSEReceber::TFormSEReceber(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) 
         menu->Items().Add(item);
     }
     gbRelacionamento->SetPopupMenu(menu);
-    y += 52;
+    y += 74;
 
     chkMostrarTituloVinculadoFichaPessoa = ui::Place<ui::TCheckBox>(
-        sb, this, "chkMostrarTituloVinculadoFichaPessoa", 8, y, 340, 17, "Mostrar títulos vinculados a lançamento em ficha");
-    lblDataBase = ui::Place<ui::TLabel>(sb, this, "lblDataBase", 420, y + 2, 70, 13, "&Posição em:");
-    edDataBase = ui::Place<TEdicaoData>(sb, this, "edDataBase", 494, y, 101, 21);
-    y += 28;
+        sb, this, "chkMostrarTituloVinculadoFichaPessoa", xd, y, 340, 17, "Mostrar títulos vinculados a lançamento em ficha");
+    y += 26;
+    lblDataBase = ui::Place<ui::TLabel>(sb, this, "lblDataBase", xd, y + 3, 80, 14, "&Posição em:");
+    edDataBase = ui::Place<TEdicaoData>(sb, this, "edDataBase", xd + 84, y, 101, 21);
+    y += 30;
 
     auto caixa = [&](const char* nome, const char* titulo, int x, int largura) {
         return ui::Place<ui::TCheckBox>(sb, this, nome, x, y, largura, 17, titulo);
     };
-    chkAgruparVencimento = caixa("chkAgruparVencimento", "Agrupar por vencimento", 8, 180);
-    chkAgruparAgendamento = caixa("chkAgruparAgendamento", "Agrupar por agendamento", 196, 190);
-    chkAgruparVendedor = caixa("chkAgruparVendedor", "Agrupar por vendedor", 394, 180);
+    chkAgruparVencimento = caixa("chkAgruparVencimento", "Agrupar por vencimento", xd, 200);
+    chkAgruparVendedor = caixa("chkAgruparVendedor", "Agrupar por vendedor", xd + 210, 200);
     y += 22;
-    chkAgruparCidadeRegiao = caixa("chkAgruparCidadeRegiao", "Agrupar por cidade/região", 8, 190);
-    chkSimplificadoCidadeRegiao = caixa("chkSimplificadoCidadeRegiao", "Simplificado", 206, 110);
+    chkAgruparAgendamento = caixa("chkAgruparAgendamento", "Agrupar por agendamento", xd, 200);
+    chkAgruparCCusto = caixa("chkAgruparCCusto", "Agrupar por centro de custo", xd + 210, 210);
     y += 22;
-    chkAgruparDevedor = caixa("chkAgruparDevedor", "Agrupar por devedor", 8, 190);
-    chkSimplificadoDevedor = caixa("chkSimplificadoDevedor", "Simplificado", 206, 110);
+    chkAgruparCidadeRegiao = caixa("chkAgruparCidadeRegiao", "Agrupar por cidade/região", xd, 200);
+    chkSimplificadoCidadeRegiao = caixa("chkSimplificadoCidadeRegiao", "Simplificado", xd + 210, 110);
     y += 22;
-    chkAgruparReceitaGrupo = caixa("chkAgruparReceitaGrupo", "Agrupar por receita/grupo", 8, 190);
-    chkSimplificadoReceitaGrupo = caixa("chkSimplificadoReceitaGrupo", "Simplificado", 206, 110);
+    chkAgruparDevedor = caixa("chkAgruparDevedor", "Agrupar por devedor", xd, 200);
+    chkSimplificadoDevedor = caixa("chkSimplificadoDevedor", "Simplificado", xd + 210, 110);
     y += 22;
-    chkAgruparCCusto = caixa("chkAgruparCCusto", "Agrupar por centro de custo", 8, 220);
+    chkAgruparReceitaGrupo = caixa("chkAgruparReceitaGrupo", "Agrupar por receita/grupo", xd, 200);
+    chkSimplificadoReceitaGrupo = caixa("chkSimplificadoReceitaGrupo", "Simplificado", xd + 210, 110);
     for (ui::TCheckBox* c : {chkAgruparVencimento, chkAgruparAgendamento, chkAgruparVendedor, chkAgruparCidadeRegiao,
                              chkSimplificadoCidadeRegiao, chkAgruparDevedor, chkSimplificadoDevedor,
                              chkAgruparReceitaGrupo, chkSimplificadoReceitaGrupo, chkAgruparCCusto})

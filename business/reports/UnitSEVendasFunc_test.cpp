@@ -1,0 +1,242 @@
+// The sales reports by seller, payment term, supplier and section and the
+// items sold above the product's commission, opened from the menu over the
+// sales of March 2026 of two sellers (and one of April), with a return.
+#include "business/reports/UnitSEVendasFunc.h"
+
+#include <gtest/gtest.h>
+
+#include "business/finance/FinanceiroTeste.h"
+#include "business/products/ProdutosTeste.h"
+#include "business/products/filtroSecao.h"
+#include "business/reports/RelatoriosVendas.h"
+#include "common/MenuPrincipalTeste.h"
+#include "common/Parametro.h"
+#include "common/Usuario.h"
+#include "framework/Relatorios.h"
+#include "framework/SelecaoTeste.h"
+#include "framework/filtroDataIniFin.h"
+#include "framework/filtroVendedor.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Render.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/ui/StdCtrls.h"
+#include "registers/filtroFornecedor.h"
+
+using namespace quarv;
+using quarv::teste::Executar;
+
+namespace quarv::teste {
+
+// Sellers 5201 ANA and 5202 BETO; products VV-1 and VV-2 of section 58 and
+// supplier 5102 (commission 3 % cash, 4 % term). Sale 91001 (ANA, cash,
+// 05/03): VV-1 2 x 100 at 5 % (above) and VV-2 1 x 100 at 2 %; one VV-1
+// returned on 10/03. Sale 91002 (BETO, 30 days, 20/03): VV-2 1.5 x 100 at
+// 4 % (equal to the term commission). Sale 91003 (ANA, 02/04): VV-1 0.8 x 100.
+inline void VendasDoTeste(db::TIBDatabase& bd) {
+    ReferenciasProdutos(bd);
+    Executar(bd, {
+        "delete from ITTROCA where NUMERO = 91001", "delete from TROCAS where NUMERO = 91001",
+        "delete from ITVENDA where NUMERO between 91001 and 91009", "delete from VENDAS where NUMERO between 91001 and 91009",
+        "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (5101, 'ANTÔNIO DEVEDOR') matching (CODIGO)",
+        "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (5102, 'BRASA FORNECEDORA') matching (CODIGO)",
+        "update or insert into FORNECEDORES (CODIGO) values (5102) matching (CODIGO)",
+        "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (5201, 'ANA VENDEDORA') matching (CODIGO)",
+        "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (5202, 'BETO VENDEDOR') matching (CODIGO)",
+        "update or insert into FUNCIONARIOS (CODIGO, VENDEDOR) values (5201, 'S') matching (CODIGO)",
+        "update or insert into FUNCIONARIOS (CODIGO, VENDEDOR) values (5202, 'S') matching (CODIGO)",
+        "update or insert into PRAZOS (CODIGO, DESCRICAO, TIPOVENDA) values (91, 'A VISTA', 'V') matching (CODIGO)",
+        "update or insert into PRAZOS (CODIGO, DESCRICAO, TIPOVENDA) values (92, '30 DIAS', 'P') matching (CODIGO)",
+        "update or insert into SECOES (CODIGO, DESCRICAO) values (58, 'FERRAGENS') matching (CODIGO)",
+        "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PVISTA, COMISSAO, "
+        "COMISSAOP) values ('VV-1', 'PARAFUSO', 58, 'UN', 1, 5102, 100, 3, 4) matching (CODIGO)",
+        "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PVISTA, COMISSAO, "
+        "COMISSAOP) values ('VV-2', 'PORCA', 58, 'UN', 1, 5102, 100, 3, 4) matching (CODIGO)",
+        "update PARAMETROS set TIPOCOMI = 'P' where EMPRESA = 1",
+        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL, PRAZO, TIPOCOM) values "
+        "(91001, 'V', '2026-03-05', 5101, 5201, 300, 91, 'P')",
+        "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL, COMISSAO) "
+        "values (91001, 1, 'VV-1', 2, 'UN', 1, 100, 200, 5)",
+        "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL, COMISSAO) "
+        "values (91001, 2, 'VV-2', 1, 'UN', 1, 100, 100, 2)",
+        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL, PRAZO, TIPOCOM) values "
+        "(91002, 'V', '2026-03-20', 5101, 5202, 150, 92, 'P')",
+        "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL, COMISSAO) "
+        "values (91002, 1, 'VV-2', 1.5, 'UN', 1, 100, 150, 4)",
+        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL, PRAZO, TIPOCOM) values "
+        "(91003, 'V', '2026-04-02', 5101, 5201, 80, 91, 'P')",
+        "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL, COMISSAO) "
+        "values (91003, 1, 'VV-1', 0.8, 'UN', 1, 100, 80, 9)",
+        "insert into TROCAS (NUMERO, DATA, CLIENTE, FUNCIONARIO, VALORTOTAL, TOTALCOMISSAO, PEDIDO) values "
+        "(91001, '2026-03-10', 5101, 5201, 100, 0, 91001)",
+        "insert into ITTROCA (NUMERO, PEDIDO, ITEM, QUANTIDADE, UNIDADE, FATOR_UNIDADE) values (91001, 91001, 1, 1, 'UN', 1)"});
+}
+
+// The report fixture on the finance database with the sales above and the
+// templates of the sales reports.
+class TTesteRelatoriosVendas : public TTesteModelosFinanceiro {
+protected:
+    void SetUp() override {
+        TTesteModelosFinanceiro::SetUp();
+        antes = Usuario;
+        Usuario.Codigo = 1;
+        Usuario.Master = 1;
+        bd = &Banco();
+        RegistrarBancoPrincipal([this] { return bd; });
+        RegistrarRelatoriosPadrao();
+        CopiarModelos("framework/Relatorios", {"RelatorioBase"});
+        VendasDoTeste(*bd);
+    }
+    void TearDown() override {
+        Executar(*bd, {"update PARAMETROS set TIPOCOMI = 'F' where EMPRESA = 1"});
+        RegistrarBancoPrincipal({});
+        LimparRegistrosMenu();
+        Usuario = antes;
+        TTesteModelosFinanceiro::TearDown();
+    }
+    void Modelos(std::initializer_list<const char*> nomes) {
+        CopiarModelos("business/reports/Relatorios", nomes);
+        EXPECT_EQ(ImportarRelatoriosPasta(bd), static_cast<int>(nomes.size()) + 1);
+    }
+    template <class F>
+    F* PeloMenu(const char* item, const char* titulo) {
+        if (!menu) menu = teste::NovoMenuPrincipal([] { RegistrarRelatoriosVendas(); });
+        menu->Item(item)->Click();
+        F* f = ui::Screen().FindForm<F>();
+        EXPECT_NE(f, nullptr) << item;
+        if (f) {
+            EXPECT_EQ(f->Caption(), titulo);
+        }
+        return f;
+    }
+    // Printed, its PDF kept; the text without blanks.
+    std::string Imprimir(TFormMSelecRel& f, const std::string& amostra) {
+        const size_t n = spooler.trabalhos.size();
+        f.BtImprimir->Click();
+        EXPECT_EQ(spooler.trabalhos.size(), n + 1) << amostra;
+        return ImpressoComoAmostra("relatorios/vendas", amostra);
+    }
+    // A layout run through its preview, its PDF kept.
+    std::string Visualizar(TFormMSelecRel& f, const std::string& amostra) {
+        std::string pdf;
+        dialogs->ExpectModal("", [&](ui::TCustomForm& janela) {
+            pdf = report::RenderPdf(dynamic_cast<report::TFormVisualizaRelatorio&>(janela).Relatorio());
+            janela.Close();
+        });
+        f.BtVisualizar->Click();
+        rtl::teste::GuardarAmostra("relatorios/vendas", amostra + ".pdf", pdf);
+        return TextoDoPdf(pdf, pasta);
+    }
+    static void Conter(const std::string& texto, std::initializer_list<const char*> partes, const char* caso) {
+        for (const char* p : partes) EXPECT_NE(texto.find(p), std::string::npos) << caso << ": " << p << "\n" << texto;
+    }
+    static void Periodo(TframeFiltroDataIniFin& f, int mesIni, int diaIni, int mesFin, int diaFin) {
+        f.SetDataInicial(rtl::EncodeDate(2026, mesIni, diaIni));
+        f.SetDataFinal(rtl::EncodeDate(2026, mesFin, diaFin));
+    }
+    TUsuario antes;
+    TMenuPrincipal* menu = nullptr;
+};
+
+}  // namespace quarv::teste
+
+namespace {
+
+using RelatoriosVendedor = teste::TTesteRelatoriosVendas;
+
+TEST_F(RelatoriosVendedor, PorVendedorQuatroTiposEDevolucoes) {
+    Modelos({"VendasFunc1", "VendasFunc3", "VendasFunc4"});
+    auto* f = PeloMenu<TFormSEVendasFunc>("PorFuncionrio1", "Vendas por vendedor - Seleção");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->cbRelatorio->Text(), "Completo");
+    EXPECT_FALSE(f->chkAbaterDevolucoes->Checked());
+    struct Caso {
+        int tipo;
+        bool abater;
+        int mesFinal, diaFinal;
+        std::vector<const char*> tem, naoTem;
+        const char* amostra;
+    } const casos[] = {
+        {0, false, 3, 31, {"Vendedor:05201-ANAVENDEDORA", "09100105/03/2026ANTÔNIODEVEDOR300,000,00300,00",
+                           "Totaldovendedor-1vendas", "TotalGeral-2vendas450,000,00450,00"}, {"091003"}, "VendasFunc1"},
+        {0, true, 3, 31, {"300,00100,00200,00", "TotalGeral-2vendas450,00100,00350,00"}, {}, "VendasFunc1-devolucoes"},
+        {1, false, 3, 31, {"05201-ANAVENDEDORA-1vendas300,000,00300,00", "05202-BETOVENDEDOR-1vendas150,00"},
+         {"091001"}, "VendasFunc1-simplificado"},
+        {2, false, 4, 30, {"Vendedor:05201-ANAVENDEDORA", "03/20261300,00", "04/2026180,00", "Totaldovendedor2380,00",
+                           "TotalGeral3530,00"}, {}, "VendasFunc4"},
+        {3, false, 4, 30, {"05201-ANAVENDEDORA2380,000,00380,00", "05202-BETOVENDEDOR1150,00"}, {}, "VendasFunc3"},
+    };
+    for (const Caso& c : casos) {
+        f->cbRelatorio->SetItemIndex(c.tipo);
+        f->chkAbaterDevolucoes->SetChecked(c.abater);
+        Periodo(*f->FramePeriodo, 3, 1, c.mesFinal, c.diaFinal);
+        const std::string texto = Imprimir(*f, c.amostra);
+        for (const char* t : c.tem) EXPECT_NE(texto.find(t), std::string::npos) << c.amostra << ": " << t << "\n" << texto;
+        for (const char* t : c.naoTem) EXPECT_EQ(texto.find(t), std::string::npos) << c.amostra << ": " << t;
+        // The return's box is remembered for the Windows user.
+        EXPECT_EQ(GetIniFile().ReadBool("FormSEVendasFunc", "AbaterDevolucoes", !c.abater), c.abater);
+        EXPECT_EQ(f->chkAbaterDevolucoes->Checked(), c.abater);
+    }
+    // One seller; the note column's key is created with its default.
+    f->FrameVendedor->SetCodigo(5202);
+    Periodo(*f->FramePeriodo, 3, 1, 3, 31);
+    const std::string texto = Imprimir(*f, "VendasFunc1-vendedor");
+    EXPECT_EQ(texto.find("ANAVENDEDORA"), std::string::npos) << texto;
+    EXPECT_EQ(teste::Valor(*bd, "select count(*) from CONFIGURACAO where NOME = 'relatorios.vendas_vendedor.exibir_nf'"),
+              "1");
+    // An item outside the list.
+    f->cbRelatorio->SetItemIndex(-1);
+    EXPECT_THROW(f->VisualizaImprime(f->BtImprimir), rtl::Exception);
+    ui::Free(f);
+}
+
+TEST_F(RelatoriosVendedor, PrazoFornecedorESecao) {
+    Modelos({"VendasFuncPrazo1", "VendasFornec1", "VendasSecao1"});
+    auto* p = PeloMenu<TFormSEVendasFuncPrazo>("PorFuncionrioPrazo1", "Vendas por vendedor/prazo - Seleção");
+    ASSERT_NE(p, nullptr);
+    Periodo(*p->FramePeriodo, 3, 1, 3, 31);
+    Conter(Imprimir(*p, "VendasFuncPrazo1"),
+           {"Vendedor:05201-ANAVENDEDORA", "091-AVISTA1300,00", "092-30DIAS1150,00", "TotalGeral-2prazos2450,00"},
+           "prazo");
+    ui::Free(p);
+
+    auto* fo = PeloMenu<TFormSEVendasFornec>("PorFornecedor2", "Vendas por fornecedor - Seleção");
+    ASSERT_NE(fo, nullptr);
+    Periodo(*fo->FramePeriodo, 3, 1, 3, 31);
+    fo->FrameFornecedor->SetCodigo(5102);
+    Conter(Imprimir(*fo, "VendasFornec1"),
+           {"Fornecedor:05102-BRASAFORNECEDORA", "VV-1PARAFUSOUN2200,00", "VV-2PORCAUN2,5250,00",
+            "TotalGeral-2itens4,5450,00"}, "fornecedor");
+    ui::Free(fo);
+
+    auto* s = PeloMenu<TFormSEVendasSecao>("PorSeo1", "Vendas por Seção - Seleção");
+    ASSERT_NE(s, nullptr);
+    // Empty dates: every sale.
+    s->frameFiltroSecao->SetSecao(58);
+    Conter(Imprimir(*s, "VendasSecao1"), {"Seção:00058-FERRAGENS", "VV-1PARAFUSOUN2,8280,00", "TotalGeral-2itens5,3530,00"},
+           "secao");
+    ui::Free(s);
+}
+
+// The layout of the items whose commission exceeds the product's: the cash
+// sale's item at 5 % over 3 %; the term sale's 4 % equals its term
+// commission; the title with the period only when both dates are given.
+TEST_F(RelatoriosVendedor, AcimaDaComissao) {
+    auto* f = PeloMenu<TFormSEVendasAcimaComissao>("AcimadaComisso1", "Vendas Acima da Comissão");
+    ASSERT_NE(f, nullptr);
+    Periodo(*f->FramePeriodo, 3, 1, 3, 31);
+    std::string texto = Visualizar(*f, "VendasAcimaComissao");
+    Conter(texto, {"VendasAcimadaComissão-01/03/2026a31/03/2026", "09100105/03/2026001VV-1PARAFUSO2100,00200,005%",
+                   "TotalGeral2200,00"}, "acima");
+    EXPECT_EQ(texto.find("PORCA"), std::string::npos) << texto;
+    EXPECT_EQ(TituloVendasAcimaComissao(DataMinimaFiltro, rtl::EncodeDate(2026, 3, 31)), "Vendas Acima da Comissão");
+    EXPECT_EQ(TituloVendasAcimaComissao(rtl::EncodeDate(2026, 3, 1), DataMaximaFiltro),
+              "Vendas Acima da Comissão - 01/03/2026 a 31/12/9999");
+    // A date that cannot be read: its message, nothing shown.
+    f->FramePeriodo->edDataINI->SetText("32/01/2026");
+    dialogs->ExpectMessage("Data inicial inválida!", ui::mrOk, ui::mtError);
+    f->BtVisualizar->Click();
+    ui::Free(f);
+}
+
+}  // namespace
