@@ -2,6 +2,7 @@
 
 #include "business/reports/UnitSEReceber.h"
 #include "business/reports/UnitSEVendasFunc.h"
+#include "business/reports/UnitSEVendasProduto.h"
 #include "common/MenuPrincipal.h"
 #include "framework/Relatorios.h"
 
@@ -15,6 +16,8 @@ void RegistrarRelatoriosVendas() {
     RegistrarTela<TFormSEVendasFornec>("PorFornecedor2");
     RegistrarTela<TFormSEVendasSecao>("PorSeo1");
     RegistrarTela<TFormSEVendasAcimaComissao>("AcimadaComisso1");
+    RegistrarTela<TFormSEVendasProduto>("PorProduto2");
+    RegistrarTela<TFormSEVendasPeriodo>("PorPerodo2");
 }
 
 }  // namespace quarv

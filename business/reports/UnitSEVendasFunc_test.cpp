@@ -240,3 +240,87 @@ TEST_F(RelatoriosVendedor, AcimaDaComissao) {
 }
 
 }  // namespace
+
+#include "business/products/filtroProdutos.h"
+#include "business/reports/UnitSEVendasProduto.h"
+#include "framework/FiltroCampoEstrangeiro.h"
+#include "framework/filtroCliente.h"
+#include "framework/filtroFuncionarios.h"
+#include "platform/ui/ExtCtrls.h"
+
+namespace {
+
+// Sales by product, complete and simplified, with the filters of a table of
+// cases (the lists are bound values: a list of one product or one seller);
+// by period with the instalments.
+TEST_F(RelatoriosVendedor, PorProdutoEPorPeriodo) {
+    Modelos({"VendasProduto3", "VendasProduto4", "VendasPeriodo1"});
+    Executar(*bd, {"delete from RECEBER where NUMFATURA = 91002",
+                   "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, NUMFATURA, SITUACAO) values "
+                   "('91002-1', 5101, '2026-03-20', '2026-04-20', 75, 91002, 0)",
+                   "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, NUMFATURA, SITUACAO) values "
+                   "('91002-2', 5101, '2026-03-20', '2026-05-20', 75, 91002, 0)"});
+    auto* f = PeloMenu<TFormSEVendasProduto>("PorProduto2", "Vendas por produto - Seleção");
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->chkMostrarProdutos->Checked());
+    EXPECT_EQ(f->RGTipoVenda->ItemIndex(), -1);
+    f->RGTipoRel->SetItemIndex(1);
+    f->RGTipoRelClick();
+    EXPECT_FALSE(f->edNumeroSerie->Enabled());
+    f->chkAgruparSecao->SetChecked(true);
+    f->chkAgruparCliente->SetChecked(true);
+    EXPECT_FALSE(f->chkAgruparSecao->Checked()) << "one grouping at a time";
+    struct Caso {
+        int tipoRel, tipoVenda;
+        const char* produto;
+        int vendedor;
+        bool abater, agruparSecao, servicos;
+        std::vector<const char*> tem, naoTem;
+        const char* amostra;
+    } const casos[] = {
+        {0, -1, "", 0, false, true, true, {"Seção:00058-FERRAGENS", "VV-1-PARAFUSO(UN)", "09100105/03/2026ANTÔNIODEVEDOR2200,00",
+                                      "Totaldoproduto-1vendas2200,00", "TotalGeral4,5450,00"}, {"091003"}, "VendasProduto3"},
+        {0, -1, "", 0, true, false, true, {"09100105/03/2026ANTÔNIODEVEDOR1100,00", "TotalGeral3,5350,00"}, {}, "VendasProduto3-devolucoes"},
+        {1, 0, "", 0, false, false, true, {"VV-1PARAFUSOUN12200,00", "VV-2PORCAUN11100,00", "TotalGeral-2produtos3300,00"},
+         {"1,5"}, "VendasProduto4-a-vista"},
+        {1, -1, "VV-2", 5202, false, false, true, {"VV-2PORCAUN11,5150,00"}, {"PARAFUSO"}, "VendasProduto4-listas"},
+    };
+    for (const Caso& c : casos) {
+        f->RGTipoRel->SetItemIndex(c.tipoRel);
+        f->RGTipoVenda->SetItemIndex(c.tipoVenda);
+        f->chkAbaterDevolucoes->SetChecked(c.abater);
+        f->chkAgruparSecao->SetChecked(c.agruparSecao);
+        f->chkMostrarServicos->SetChecked(c.servicos);
+        Periodo(*f->FramePeriodo, 3, 1, 3, 31);
+        if (*c.produto) {
+            f->FProdutos.push_back(c.produto);
+            f->FrameProdutos->lbProdutos->Items().Add(c.produto);
+        }
+        if (c.vendedor) {
+            f->FrameVendedores->frameFuncionario->SetCodigo(c.vendedor);
+            f->FrameVendedores->Adicionar();
+        }
+        const std::string texto = Imprimir(*f, c.amostra);
+        for (const char* t : c.tem) EXPECT_NE(texto.find(t), std::string::npos) << c.amostra << ": " << t << "\n" << texto;
+        for (const char* t : c.naoTem) EXPECT_EQ(texto.find(t), std::string::npos) << c.amostra << ": " << t;
+        EXPECT_TRUE(f->FProdutos.empty() && f->FVendedores.empty()) << "the lists are emptied after a run";
+    }
+    ui::Free(f);
+
+    auto* p = PeloMenu<TFormSEVendasPeriodo>("PorPerodo2", "Vendas por período - Seleção");
+    ASSERT_NE(p, nullptr);
+    Periodo(*p->FramePeriodo, 3, 1, 3, 31);
+    p->chkMostrarParcelamento->SetChecked(true);
+    p->chkAbaterDevolucoes->SetChecked(true);
+    Conter(Imprimir(*p, "VendasPeriodo1"),
+           {"Data:05/03/2026", "091001ANTÔNIODEVEDORAVISTA0,00300,00100,00200,00", "Parcela91002-120/04/202675,00",
+            "TotalGeral-2vendas0,00450,00100,00350,00"}, "periodo");
+    Periodo(*p->FramePeriodo, 3, 1, 3, 31);
+    p->RGTipoRel->SetItemIndex(1);
+    const std::string texto = Imprimir(*p, "VendasPeriodo1-simplificado");
+    Conter(texto, {"Totalde05/03/2026-1vendas0,00300,00", "TotalGeral-2vendas"}, "periodo simplificado");
+    EXPECT_EQ(texto.find("091001"), std::string::npos) << texto;
+    ui::Free(p);
+}
+
+}  // namespace
