@@ -1,5 +1,6 @@
 #include "business/reports/RelatoriosVendas.h"
 
+#include "business/reports/UnitSEComissao.h"
 #include "business/reports/UnitSEReceber.h"
 #include "business/reports/UnitSEVendasFunc.h"
 #include "business/reports/UnitSEVendasProduto.h"
@@ -18,6 +19,7 @@ void RegistrarRelatoriosVendas() {
     RegistrarTela<TFormSEVendasAcimaComissao>("AcimadaComisso1");
     RegistrarTela<TFormSEVendasProduto>("PorProduto2");
     RegistrarTela<TFormSEVendasPeriodo>("PorPerodo2");
+    RegistrarTela<TFormSEComissao>("Comisso1");
 }
 
 }  // namespace quarv

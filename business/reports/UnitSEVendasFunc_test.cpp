@@ -324,3 +324,93 @@ TEST_F(RelatoriosVendedor, PorProdutoEPorPeriodo) {
 }
 
 }  // namespace
+
+#include "business/reports/UnitSEComissao.h"
+
+namespace {
+
+// Commissions: ANA's cash sale earns 5 % (15,00) on the sale; BETO's term
+// sale (4 %) earns on its receipt of 77,00 with 2,00 of interest and the
+// collector's 7,70: 2,69 on the principal of 67,30; the collector 5202
+// earns those 7,70 (10 %).
+class RelatoriosComissao : public teste::TTesteRelatoriosVendas {
+protected:
+    void SetUp() override {
+        TTesteRelatoriosVendas::SetUp();
+        Executar(*bd, {"delete from VENDA_INDICACAO where NUMERO = 91001",
+                       "delete from RECEBER where NUMFATURA between 91001 and 91009",
+                       "update VENDAS set PCOMISSAO = 5, VCOMISSAO = 15 where NUMERO = 91001",
+                       "update VENDAS set PCOMISSAO = 4, VCOMISSAO = 6 where NUMERO = 91002",
+                       "update PARAMETROS set VALOR_BASE_COMISSAO_REC = 1 where EMPRESA = 1",
+                       "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, NUMFATURA, SITUACAO) values "
+                       "('91002-1', 5101, '2026-03-20', '2026-03-25', 75, 91002, 0)",
+                       "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, JUROREC, FORMA_PAGAMENTO, CONTA, "
+                       "COBRADOR, PERC_COMISSAO, VALOR_COMISSAO) values ('91002-1', 1, '2026-03-28', 77, 2, 1, 99999, "
+                       "5202, 10, 7.70)",
+                       "insert into VENDA_INDICACAO (NUMERO, PESSOA, COMISSAO, VALOR_COMISSAO) values (91001, 5101, 1, 3)"});
+    }
+    void TearDown() override {
+        Executar(*bd, {"delete from MOVCONTAS where TIPOLANCTO = 'RC'", "delete from RECEBIMENTOS where NUMDOC = '91002-1'",
+                       "delete from RECEBER where NUMFATURA between 91001 and 91009",
+                       "delete from VENDA_INDICACAO where NUMERO = 91001"});
+        TTesteRelatoriosVendas::TearDown();
+    }
+};
+
+TEST_F(RelatoriosComissao, SeisTiposDeComissao) {
+    Modelos({"ComissaoVenda1", "ComissaoRecbto1", "ComissaoServico1", "ComissaoIndicacao1"});
+    auto* f = PeloMenu<TFormSEComissao>("Comisso1", "Comissão - Seleção");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->FValorBaseComissaoRec, 1);
+    // The kinds' rules: the receipt kind has no sale type, the services
+    // enable the team and the order grouping (cleared when leaving them).
+    f->cbTipoRelatorio->SetItemIndex(3);
+    f->cbTipoRelatorioChange();
+    EXPECT_TRUE(f->FrameEquipe->Enabled());
+    f->chkAgruparPedido->SetChecked(true);
+    f->cbTipoRelatorio->SetItemIndex(1);
+    f->cbTipoRelatorioChange();
+    EXPECT_FALSE(f->chkAgruparPedido->Checked());
+    EXPECT_FALSE(f->RGTipoVenda->Enabled());
+    EXPECT_EQ(f->FrameFuncionario->Caption(), "Funcionário");
+    f->cbTipoRelatorio->SetItemIndex(5);
+    f->cbTipoRelatorioChange();
+    EXPECT_EQ(f->FrameFuncionario->Caption(), "Cobrador");
+    f->chkFiltrarComissao->SetChecked(true);
+    EXPECT_TRUE(f->edComIni->Enabled());
+
+    struct Caso {
+        int tipo;
+        bool percentual;
+        std::vector<const char*> tem, naoTem;
+        const char* amostra;
+    } const casos[] = {
+        {0, true, {"Funcionário:05201-ANAVENDEDORA", "009100105/03/2026ANTÔNIODEVEDOR300,0015,005%",
+                   "TotalGeral-2itens450,0021,00"}, {}, "ComissaoVenda1"},
+        {1, false, {"Funcionário:05202-BETOVENDEDOR", "91002-128/03/2026ANTÔNIODEVEDOR67,302,69"}, {"ANAVENDEDORA"},
+         "ComissaoRecbto1"},
+        {2, false, {"ComissãodeVendas-Mista-01/03/2026a31/03/2026", "009100105/03/2026ANTÔNIODEVEDORAVista300,0015,00",
+                    "91002-128/03/2026ANTÔNIODEVEDORRecebto.67,302,69", "TotalGeral367,3017,69Ítens:2"}, {"0091002"},
+         "ComissaoVendaMista"},
+        {4, false, {"Indicador:05101-ANTÔNIODEVEDOR", "009100105/03/2026ANTÔNIODEVEDOR300,003,00"}, {}, "ComissaoIndicacao1"},
+        {5, true, {"Comissão-01/03/2026a31/03/2026", "Cobrador:05202-BETOVENDEDOR",
+                   "91002-128/03/2026ANTÔNIODEVEDOR77,007,7010%25/03/20263"}, {}, "ComissaoCobranca"},
+    };
+    for (const Caso& c : casos) {
+        f->cbTipoRelatorio->SetItemIndex(c.tipo);
+        f->cbTipoRelatorioChange();
+        f->chkPercentual->SetChecked(c.percentual);
+        f->chkFiltrarComissao->SetChecked(false);
+        Periodo(*f->FramePeriodo, 3, 1, 3, 31);
+        const std::string texto = c.tipo == 2 || c.tipo == 5 ? Visualizar(*f, c.amostra) : Imprimir(*f, c.amostra);
+        for (const char* t : c.tem) EXPECT_NE(texto.find(t), std::string::npos) << c.amostra << ": " << t << "\n" << texto;
+        for (const char* t : c.naoTem) EXPECT_EQ(texto.find(t), std::string::npos) << c.amostra << ": " << t;
+        // The percentage box is kept in the database for every station.
+        EXPECT_EQ(f->chkPercentual->Checked(), c.percentual) << c.amostra;
+    }
+    EXPECT_EQ(TituloComissao("Comissão", rtl::EncodeDate(2026, 3, 1), 0, "P  ", true, 2.5, 10),
+              "Comissão - A Prazo - 2,5% a 10%");
+    ui::Free(f);
+}
+
+}  // namespace
