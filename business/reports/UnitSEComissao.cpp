@@ -249,7 +249,7 @@ std::string TituloComissao(const std::string& Titulo, rtl::TDateTime Inicial, rt
 TFormSEComissao::TFormSEComissao(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
     SetName("FormSEComissao");
     SetCaption("Comissão - Seleção");
-    SetClientWidth(880);
+    SetClientWidth(920);
     SetClientHeight(400);
     auto* sb = SbSelecao;
     db::TIBDatabase* bd = GetBancoDados();
@@ -289,7 +289,7 @@ TFormSEComissao::TFormSEComissao(ui::TComponent* AOwner) : TFormMSelecRel(AOwner
 
     const int xd = 440;
     y = 4;
-    auto caixa = [&](const char* nome, const char* titulo, int largura = 400) {
+    auto caixa = [&](const char* nome, const char* titulo, int largura = 320) {
         auto* c = ui::Place<ui::TCheckBox>(sb, this, nome, xd, y, largura, 17, titulo);
         y += 22;
         return c;
