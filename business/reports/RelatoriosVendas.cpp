@@ -1,6 +1,7 @@
 #include "business/reports/RelatoriosVendas.h"
 
 #include "business/reports/UnitSEComissao.h"
+#include "business/reports/UnitSEFiscais.h"
 #include "business/reports/UnitSEReceber.h"
 #include "business/reports/UnitSEVendasFunc.h"
 #include "business/reports/UnitSEVendasProduto.h"
@@ -20,6 +21,9 @@ void RegistrarRelatoriosVendas() {
     RegistrarTela<TFormSEVendasProduto>("PorProduto2");
     RegistrarTela<TFormSEVendasPeriodo>("PorPerodo2");
     RegistrarTela<TFormSEComissao>("Comisso1");
+    RegistrarTela<TFormSENotasFiscais>("NotasFiscais2");
+    RegistrarTela<TFormSEResumoTributario>("ResumoTributrio1");
+    RegistrarTela<TFormSEDadosFiscaisPorCFOP>("PorCFOP1");
 }
 
 }  // namespace quarv
