@@ -3,6 +3,7 @@
 #include "business/reports/UnitSEComissao.h"
 #include "business/reports/UnitSEFiscais.h"
 #include "business/reports/UnitSEReceber.h"
+#include "business/reports/UnitSEVendasCliente.h"
 #include "business/reports/UnitSEVendasFunc.h"
 #include "business/reports/UnitSEVendasProduto.h"
 #include "common/MenuPrincipal.h"
@@ -24,6 +25,9 @@ void RegistrarRelatoriosVendas() {
     RegistrarTela<TFormSENotasFiscais>("NotasFiscais2");
     RegistrarTela<TFormSEResumoTributario>("ResumoTributrio1");
     RegistrarTela<TFormSEDadosFiscaisPorCFOP>("PorCFOP1");
+    RegistrarTela<TFormSEVendasCliente>("PorCliente1");
+    RegistrarTela<TFormSEVendasCidade>("PorCidade1");
+    RegistrarTela<TFormSEDescontosPeriodo>("DescontosporPerodo1");
 }
 
 }  // namespace quarv

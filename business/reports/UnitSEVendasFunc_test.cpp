@@ -414,3 +414,65 @@ TEST_F(RelatoriosComissao, SeisTiposDeComissao) {
 }
 
 }  // namespace
+
+#include "business/reports/UnitSEVendasCliente.h"
+#include "framework/EdicaoNumero.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace {
+
+// By customer with a note list (a note number 0 or repeated is refused and
+// nothing is added), by city for the sellers listed, and the discounts.
+TEST_F(RelatoriosVendedor, PorClienteCidadeEDescontos) {
+    Modelos({"VendasCliente1", "VendasCidade1", "DescontosPeriodo1"});
+    Executar(*bd, {"delete from VENDAS_NOTASFISCAIS where NUMERO between 91001 and 91009",
+                   "delete from NOTASFISCAIS where ID_NOTAFISCAL = 9311",
+                   "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SITUACAO, DATAEMISSAO, TIPO) values "
+                   "(9311, 555, 0, '2026-03-05', 'S')",
+                   "insert into VENDAS_NOTASFISCAIS (NUMERO, ID_NOTAFISCAL) values (91001, 9311)",
+                   "update VENDAS set VDESCONTO = 30, PDESCONTO = 9.091, SUBTOTAL = 330 where NUMERO = 91001"});
+    auto* c = PeloMenu<TFormSEVendasCliente>("PorCliente1", "Vendas por cliente - Seleção");
+    ASSERT_NE(c, nullptr);
+    for (int64_t n : {int64_t(0), int64_t(555), int64_t(555)}) {
+        c->edNumeroNF->SetValor(n);
+        if (n == 0) {
+            EXPECT_THROW(c->btnAddNFClick(), rtl::Exception) << "Informe o número da nota fiscal a adicionar";
+        } else if (c->lbNotas->Items().Count() == 1) {
+            EXPECT_THROW(c->btnAddNFClick(), rtl::Exception) << "Número já adicionado na lista";
+        } else {
+            c->btnAddNFClick();
+            EXPECT_TRUE(c->edNumeroNF->Vazio());
+        }
+    }
+    EXPECT_EQ(c->lbNotas->Items().Count(), 1);
+    c->chkAgruparNF->SetChecked(true);
+    Conter(Imprimir(*c, "VendasCliente1-nota"), {"Cliente:05101-ANTÔNIODEVEDOR", "NF:000555", "09100105/03/2026"},
+           "cliente com nota");
+    EXPECT_EQ(c->lbNotas->Items().Count(), 0) << "the list is emptied after a run";
+    // Every sale (empty dates), a legal person: none is one.
+    c->rgTipoPessoa->SetItemIndex(-1);
+    Conter(Imprimir(*c, "VendasCliente1"), {"TotalGeral-3vendas530,00"}, "cliente");
+    ui::Free(c);
+
+    auto* d = PeloMenu<TFormSEVendasCidade>("PorCidade1", "Vendas por cidade - Seleção");
+    ASSERT_NE(d, nullptr);
+    d->FrameListaVendedor->frameFuncionario->SetCodigo(5202);
+    d->FrameListaVendedor->Adicionar();
+    const std::string cidade = Imprimir(*d, "VendasCidade1");
+    Conter(cidade, {"Cidade:(semcidade)", "091002", "TotalGeral-1vendas150,00"}, "cidade");
+    EXPECT_EQ(cidade.find("091001"), std::string::npos) << cidade;
+    ui::Free(d);
+
+    auto* e = PeloMenu<TFormSEDescontosPeriodo>("DescontosporPerodo1", "Descontos por Período - Seleção");
+    ASSERT_NE(e, nullptr);
+    EXPECT_FALSE(e->chkMediaGeral->Enabled());
+    e->RGTipoRel->SetItemIndex(1);
+    e->RGTipoRelClick();
+    e->chkMediaGeral->SetChecked(true);
+    Periodo(*e->FramePeriodo, 3, 1, 3, 31);
+    Conter(Imprimir(*e, "DescontosPeriodo1"), {"TotalGeral-1vendas330,0030,00300,00", "Descontomédio:9,09%"},
+           "descontos");
+    ui::Free(e);
+}
+
+}  // namespace

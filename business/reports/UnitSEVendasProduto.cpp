@@ -1,6 +1,7 @@
 #include "business/reports/UnitSEVendasProduto.h"
 
 #include "business/products/filtroProdutos.h"
+#include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/FiltroCampoEstrangeiro.h"
