@@ -14,6 +14,7 @@
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/Interfaces.h"
 #include "framework/RelatorioDados.h"
+#include "framework/UnitMRelatorio.h"
 #include "framework/filtroCampo.h"
 #include "framework/filtroCidadeRegiao.h"
 #include "framework/filtroDataIniFin.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/xml/Xml.h"
 #include "registers/ClassesClienteDados.h"
 #include "registers/FiltroCCustoFrame.h"
 #include "registers/Pessoas2Dados.h"
@@ -55,6 +57,190 @@ double numeroDigitado(const ui::TEdit* e) {
         if (const size_t p = t.find(sufixo); p != std::string::npos) t.erase(p);
     return rtl::StrToFloatDef(t, 0);
 }
+
+}  // namespace
+
+namespace {
+
+std::string textoRE(double x, double w, const std::string& t, const char* extra = "") {
+    return "<text size=\"8\" left=\"" + std::to_string(x) + "\" top=\"0.5\" width=\"" + std::to_string(w) +
+           "\" height=\"5\"" + extra + ">" + t + "</text>";
+}
+
+// The older receivables layout: the same figures as "Receber1", worked out
+// here for each row at the machine's date.
+class TFormREReceber : public TFormMRelatorio {
+public:
+    explicit TFormREReceber(ui::TComponent* AOwner) : TFormMRelatorio(AOwner) {
+        SetName("FormREReceber");
+        TParametros par(GetBancoDados());
+        CobrarComissaoCobranca = par.GetCobrarComissaoCobrancaDoCliente();
+        ConcederDescontoAntecipado = par.GetConcederDescontoRecebimentoAntecipado();
+        for (const char* c : {"DEVIDO", "ACRESCIMOS", "CVALORTOTAL"})
+            QyRelatorio.AddField(c, db::TFieldType::ftBCD, 2, db::TFieldKind::fkCalculated);
+        QyRelatorio.OnCalcFields = [this](db::TDataSet& d) { QyRelatorioCalcFields(d); };
+        montarSQL();
+    }
+    bool AgruparCidade = false, AgruparDevedor = false, Simplificado = false, UsarTaxasTitulo = true,
+         CobrarComissaoCobranca = false, ConcederDescontoAntecipado = false, AgruparAgendamento = false,
+         AgruparVencimento = false;
+    int Carencia = 0;
+    double TaxaJuros = 0, TaxaMulta = 0;
+    std::vector<int> Vendedores;
+
+    void SetAgruparCidade(bool v) { AgruparCidade = v, AjustarOrdem(); }
+    void SetAgruparDevedor(bool v) { AgruparDevedor = v, AjustarOrdem(); }
+    void SetAgruparVencimento(bool v) { AgruparVencimento = v, AjustarOrdem(); }
+    void SetAgruparAgendamento(bool v) { AgruparAgendamento = v, AjustarOrdem(); }
+    void SetCarencia(int v) { Carencia = v; }
+    void SetUsarTaxasTitulo(bool v) { UsarTaxasTitulo = v; }
+    void SetSimplificado(bool v) { Simplificado = v; }
+    void SetTaxaJuros(double v) { TaxaJuros = v; }
+    // The sellers' codes are our own integers, written into the filter line.
+    void SetVendedores(const std::vector<int>& v) {
+        Vendedores = v;
+        montarSQL();
+    }
+    void AjustarOrdem() {
+        std::string ordem = "RC.DATAVENCTO, PE.NOME_RAZAOSOCIAL, RC.CLIENTE, RC.DATAEMISSAO, RC.NUMDOC";
+        if (AgruparDevedor) ordem = "PE.NOME_RAZAOSOCIAL, RC.CLIENTE, " + ordem;
+        if (AgruparCidade) ordem = "CI.CIDADE, EN.CIDADE, " + ordem;
+        if (AgruparAgendamento) ordem = "RC.AGENDA_COBRANCA, " + ordem;
+        if (AgruparVencimento) ordem = "RC.DATAVENCTO, " + ordem;
+        rtl::TStringList& sql = QyRelatorio.SQL();
+        sql.SetStrings(sql.Count() - 1, "order by " + ordem);
+    }
+
+    void QyRelatorioCalcFields(db::TDataSet& d) {
+        auto m = [&](const char* c) { return d.FieldByName(c)->AsCurrency(); };
+        auto data = [&](const char* c) { return d.FieldByName(c)->IsNull() ? 0 : d.FieldByName(c)->AsDateTime(); };
+        const rtl::TDateTime hoje = rtl::Date(), venc = data("DATAVENCTO");
+        const int carenciaTitulo = d.FieldByName("CARENCIA")->AsInteger();
+        const double taxaMulta = UsarTaxasTitulo ? d.FieldByName("TAXAMULTA")->AsFloat() : TaxaMulta;
+        const double taxaJuros = UsarTaxasTitulo ? d.FieldByName("TAXAJUROS")->AsFloat() : TaxaJuros;
+        const int carencia = UsarTaxasTitulo ? carenciaTitulo : Carencia;
+        const rtl::Currency devido = CalcularSaldoAtualizado(
+            carenciaTitulo, false, m("VALOR"), m("VALOR_MULTA"), m("JUROS"), m("DESCONTO"), m("PROMOCIONAL"),
+            m("TAXA_COBRANCA"), m("VALOR_COMISSAO"), m("VALORREC"), m("VALOR_RENEGOCIADO"), venc, hoje);
+        const rtl::Currency multa =
+            CalcularMulta(carenciaTitulo, m("VALOR"), devido, venc, hoje, taxaMulta, m("VALOR_MULTA"));
+        const rtl::Currency juros = CalcularJuros(carencia, devido, hoje, venc, data("ULTREC"), taxaJuros);
+        const rtl::Currency desconto =
+            CalcularDescontoAntecipacao(ConcederDescontoAntecipado, devido, hoje, venc, taxaJuros);
+        const rtl::Currency comissao = CalcularPercentualSaldo(CobrarComissaoCobranca, devido, multa, juros, desconto,
+                                                               d.FieldByName("PERC_COMISSAO_ATUAL")->AsFloat());
+        const rtl::Currency acrescimos = (CobrarComissaoCobranca ? comissao : rtl::Currency()) + multa + juros -
+                                         desconto + m("TAXA_COBRANCA_ATUAL");
+        d.FieldByName("DEVIDO")->SetAsCurrency(devido);
+        d.FieldByName("ACRESCIMOS")->SetAsCurrency(acrescimos);
+        d.FieldByName("CVALORTOTAL")->SetAsCurrency(devido + acrescimos);
+    }
+
+    void Montar(const std::string& titulo) {
+        SetTitulo(titulo);
+        constexpr const char* neg = " bold=\"1\"";
+        constexpr const char* dir = " align=\"right\"";
+        constexpr const char* negDir = " bold=\"1\" align=\"right\"";
+        ColumnHeaderBand1 = {6, textoRE(0, 22, "Nº Docto.", neg) + textoRE(23, 18, "NF Nº", neg) +
+                                    textoRE(42, 56, AgruparDevedor ? "Histórico" : "Devedor", neg) +
+                                    textoRE(99, 17, "Vencto.", neg) + textoRE(117, 20, "Devido R$", negDir) +
+                                    textoRE(138, 16, "Acr. R$", negDir) + textoRE(155, 20, "Total R$", negDir) +
+                                    textoRE(176, 8, "Tipo", neg) + "<line left=\"0\" top=\"5.5\" width=\"190\" height=\"0\"/>"};
+        const std::string nf = "[IIF(QyRelatorio.NOTAFISCAL > 0, 'NF ' + FormatFloat('000000', QyRelatorio.NOTAFISCAL), "
+                               "IIF(QyRelatorio.CUPOM_FISCAL > 0, 'CF ' + FormatFloat('000000', QyRelatorio.CUPOM_FISCAL), ''))]";
+        DetailBand1 = {Simplificado && AgruparDevedor ? 0.01 : 5,
+                       Simplificado && AgruparDevedor
+                           ? std::string()
+                           : textoRE(0, 22, "[QyRelatorio.NUMDOC]") + textoRE(23, 18, xml::EscapeText(nf)) +
+                                 textoRE(42, 56, AgruparDevedor ? "[QyRelatorio.HISTORICO]" : "[QyRelatorio.NOME_RAZAOSOCIAL]") +
+                                 textoRE(99, 17, "[DateToStr(QyRelatorio.DATAVENCTO)]") +
+                                 textoRE(117, 20, "[FormatFloat('###,###,##0.00', QyRelatorio.DEVIDO)]", dir) +
+                                 textoRE(138, 16, "[FormatFloat('###,###,##0.00', QyRelatorio.ACRESCIMOS)]", dir) +
+                                 textoRE(155, 20, "[FormatFloat('###,###,##0.00', QyRelatorio.CVALORTOTAL)]", dir) +
+                                 textoRE(176, 8, "[QyRelatorio.SIGLA_FP]")};
+        SummaryBand1 = {7, totais("Total Geral")};
+    }
+    std::string Modelo() const override {
+        std::string m = TFormMRelatorio::Modelo();
+        std::string grupos;
+        if (AgruparVencimento || AgruparAgendamento) {
+            const std::string campo = AgruparVencimento ? "DATAVENCTO" : "AGENDA_COBRANCA";
+            const std::string rotulo = AgruparVencimento ? "Data Vencimento: " : "Data Ag. Cobrança: ";
+            grupos += "<group expression=\"QyRelatorio." + campo + "\"><header height=\"6\">" +
+                      textoRE(0, 190, rotulo + "[FormatDateTime('dd/mm/yyyy', QyRelatorio." + campo + ")]", " bold=\"1\"") +
+                      "</header><footer height=\"7\">" + totais("Total") + "</footer></group>";
+        }
+        if (AgruparCidade)
+            grupos += "<group expression=\"QyRelatorio.CIDADE\"><header height=\"6\">" +
+                      textoRE(0, 190, "Cidade: [QyRelatorio.NOME_CIDADE]   Região: [QyRelatorio.REGIAO]", " bold=\"1\"") +
+                      "</header><footer height=\"7\">" + totais("Total") + "</footer></group>";
+        if (AgruparDevedor)
+            grupos += "<group expression=\"QyRelatorio.CLIENTE\"><header height=\"6\">" +
+                      textoRE(0, 190, "Devedor: [FormatFloat('00000', QyRelatorio.CLIENTE)] - [QyRelatorio.NOME_RAZAOSOCIAL]"
+                                      "   Telefone: [QyRelatorio.TELEFONE]   Contato: [QyRelatorio.CONTATO]", " bold=\"1\"") +
+                      "</header><footer height=\"7\">" + totais("Total") + "</footer></group>";
+        if (grupos.empty()) return m;
+        const auto mestre = m.find("<master ");
+        m.insert(m.find('>', mestre) + 1, grupos);
+        return m;
+    }
+
+private:
+    static std::string totais(const std::string& rotulo) {
+        constexpr const char* negDir = " bold=\"1\" align=\"right\"";
+        return textoRE(0, 80, rotulo, " bold=\"1\"") + textoRE(80, 36, "['Quant.: ' + IntToStr(COUNT())]", " bold=\"1\"") +
+               textoRE(117, 20, "[FormatFloat('###,###,##0.00', SUM(QyRelatorio.DEVIDO))]", negDir) +
+               textoRE(138, 16, "[FormatFloat('###,###,##0.00', SUM(QyRelatorio.ACRESCIMOS))]", negDir) +
+               textoRE(155, 20, "[FormatFloat('###,###,##0.00', SUM(QyRelatorio.CVALORTOTAL))]", negDir);
+    }
+    void montarSQL() {
+        std::string vendedores = "/* filtro por vendedores */";
+        if (!Vendedores.empty()) {
+            vendedores = "and (VD.FUNCIONARIO in (";
+            for (size_t i = 0; i < Vendedores.size(); ++i) vendedores += (i ? ", " : "") + std::to_string(Vendedores[i]);
+            vendedores += "))";
+        }
+        QyRelatorio.SQL().SetText(
+            "select RC.NUMDOC, RC.DATAEMISSAO, RC.HISTORICO, RC.DATAVENCTO, RC.AGENDA_COBRANCA,\n"
+            "  coalesce(RC.VALOR, 0) VALOR, coalesce(RC.VALOR_MULTA, 0) VALOR_MULTA, coalesce(RC.JUROS, 0) JUROS,\n"
+            "  coalesce(RC.DESCONTO, 0) DESCONTO, coalesce(RC.PROMOCIONAL, 0) PROMOCIONAL,\n"
+            "  coalesce(RC.TAXA_COBRANCA, 0) TAXA_COBRANCA, coalesce(RC.VALOR_COMISSAO, 0) VALOR_COMISSAO,\n"
+            "  coalesce(RC.VALORREC, 0) VALORREC, coalesce(RC.VALOR_RENEGOCIADO, 0) VALOR_RENEGOCIADO, RC.CLIENTE,\n"
+            "  PE.NOME_RAZAOSOCIAL, coalesce(PE.CONTATO, '') CONTATO, coalesce(PE.TELEFONE, '') TELEFONE,\n"
+            "  coalesce(RC.TAXAMULTA, 0) TAXAMULTA, coalesce(RC.TAXAJUROS, 0) TAXAJUROS, coalesce(RC.CARENCIA, 0) CARENCIA,\n"
+            "  coalesce(RC.TAXA_COBRANCA_ATUAL, 0) TAXA_COBRANCA_ATUAL, coalesce(RC.PERC_COMISSAO_ATUAL, 0) PERC_COMISSAO_ATUAL,\n"
+            "  RC.ULTREC, RC.FORMAPAGTO, EN.CIDADE, CI.CIDADE NOME_CIDADE, CL.REGIAO, coalesce(NF.NUMERO, 0) NOTAFISCAL,\n"
+            "  coalesce(VD.CUPOM_FISCAL, 0) CUPOM_FISCAL, FP.SIGLA SIGLA_FP\n"
+            "from RECEBER RC\n"
+            "left join VENDAS VD on (VD.NUMERO = RC.NUMFATURA)\n"
+            "left join PESSOAS PE on (PE.CODIGO = RC.CLIENTE)\n"
+            "left join CLIENTES CL on (CL.CODIGO = RC.CLIENTE)\n"
+            "left join ENDERECOS EN on (EN.ID = PE.ENDERECO)\n"
+            "left join CIDADES CI on (CI.CODIGO = EN.CIDADE)\n"
+            "left join NOTASFISCAIS NF on (NF.ID_NOTAFISCAL = RC.ID_NOTAFISCAL)\n"
+            "left join FORMA_PAGAMENTO FP on (FP.CODIGO = RC.FORMAPAGTO)\n"
+            "left join CONVENIO CV on (CV.CODIGO = RC.CLIENTE)\n"
+            "where coalesce(RC.SITUACAO, 0) not in (1, 4)\n"
+            "  and coalesce(CL.NCONTAREC, 'N') in ('N', '')\n"
+            "  and (cast(:EMISSAOINI as timestamp) is null or RC.DATAEMISSAO >= :EMISSAOINI)\n"
+            "  and (cast(:EMISSAOFIN as timestamp) is null or RC.DATAEMISSAO <= :EMISSAOFIN)\n"
+            "  and (cast(:LANCTOINI as timestamp) is null or RC.DATALANCTO >= :LANCTOINI)\n"
+            "  and (cast(:LANCTOFIN as timestamp) is null or RC.DATALANCTO <= :LANCTOFIN)\n"
+            "  and (cast(:VENCTOINI as timestamp) is null or RC.DATAVENCTO >= :VENCTOINI)\n"
+            "  and (cast(:VENCTOFIN as timestamp) is null or RC.DATAVENCTO <= :VENCTOFIN)\n"
+            "  and ((cast(:AGDTOINI as timestamp) is null and cast(:AGDTOFIN as timestamp) is null)\n"
+            "    or ((cast(:AGDTOINI as timestamp) is null or RC.AGENDA_COBRANCA >= :AGDTOINI)\n"
+            "      and (cast(:AGDTOFIN as timestamp) is null or RC.AGENDA_COBRANCA <= :AGDTOFIN)))\n"
+            "  and (:DEVEDOR = 0 or RC.CLIENTE = :DEVEDOR)\n"
+            "  and (:FORMAPAGTO = 0 or RC.FORMAPAGTO = :FORMAPAGTO)\n"
+            "  and (:TIPO_CONVENIO = 0 or CV.TIPO = :TIPO_CONVENIO)\n"
+            "  and (:CLASSE = 0 or CL.CLASSE = :CLASSE)\n"
+            "  and (:temCIDADE = 0 or CI.CIDADE = :CIDADE)\n"
+            "  and (:temREGIAO = 0 or CL.REGIAO = :REGIAO)\n" +
+            vendedores + "\norder by RC.DATAVENCTO");
+        AjustarOrdem();
+    }
+};
 
 }  // namespace
 
@@ -180,6 +366,10 @@ TFormSEReceber::TFormSEReceber(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) 
                              chkSimplificadoCidadeRegiao, chkAgruparDevedor, chkSimplificadoDevedor,
                              chkAgruparReceitaGrupo, chkSimplificadoReceitaGrupo, chkAgruparCCusto})
         c->OnClick = [this, c](ui::TObject*) { opcoesAgrupamento(c); };
+    y += 26;
+    chkUsarModeloAntigo = caixa("chkUsarModeloAntigo", "Usar modelo antigo", xd, 200);
+    chkUsarModeloAntigo->SetVisible(LerConfiguracaoBool("relatorios.habilitar_modelos_antigos", false, true));
+    chkUsarModeloAntigo->OnClick = [this](ui::TObject*) { chkUsarModeloAntigoClick(); };
     NovaSelecao();
 }
 
@@ -189,6 +379,22 @@ void TFormSEReceber::rgJurosCareClick() {
     const bool digitados = rgJurosCare->ItemIndex() == 1;
     edJuros->SetEnabled(digitados);
     edCarencia->SetEnabled(digitados);
+}
+
+bool TFormSEReceber::ModeloAntigo() const { return chkUsarModeloAntigo->Visible() && chkUsarModeloAntigo->Checked(); }
+
+void TFormSEReceber::chkUsarModeloAntigoClick() {
+    const bool antigo = ModeloAntigo();
+    chkMostrarTituloVinculadoFichaPessoa->SetEnabled(!antigo);
+    gbRelacionamento->SetEnabled(!antigo);
+    for (ui::TCheckBox* c : chkRelacionamento) c->SetEnabled(!antigo);
+    if (antigo) {
+        chkMostrarTituloVinculadoFichaPessoa->SetChecked(true);
+        MenuRelacionamentoClick(true);
+        edDataBase->SetData(DataHoraServidor(GetBancoDados()));
+    }
+    edDataBase->SetEnabled(!antigo);
+    lblDataBase->SetEnabled(!antigo);
 }
 
 void TFormSEReceber::MenuRelacionamentoClick(bool marcar) {
@@ -229,7 +435,10 @@ void TFormSEReceber::NovaSelecao() {
     rgJurosCare->SetItemIndex(0);
     rgJurosCareClick();
     chkMostrarTituloVinculadoFichaPessoa->SetChecked(true);
+    if (chkUsarModeloAntigo->Visible())
+        chkUsarModeloAntigo->SetChecked(GetIniFile().ReadBool(Name(), "chkUsarModeloAntigo", false));
     edDataBase->SetData(DataHoraServidor(GetBancoDados()));
+    chkUsarModeloAntigoClick();
     if (FrameVencimento->CanFocus()) FrameVencimento->SetFocus();
 }
 
@@ -290,6 +499,10 @@ void TFormSEReceber::VisualizaImprime(ui::TObject* Sender) {
         if (!f->Validar(false, true)) return;
     const TParametroArray p = Parametros();
     ExecutarRelatorio(Sender, [&](bool visualizar) {
+        if (ModeloAntigo()) {
+            executarModeloAntigo(visualizar);
+            return;
+        }
         // The five functions declared, one handler answering them all; it
         // stays on the store for later runs.
         TFuncaoArray funcoes;
@@ -297,8 +510,54 @@ void TFormSEReceber::VisualizaImprime(ui::TObject* Sender) {
         DMRelatorio().SetOnUserFunction(ExecutarFuncaoReceberRelatorio);
         DMRelatorio().ExecutarComFuncoes("Receber1", p, funcoes, visualizar, 1, false, {});
     });
+    if (chkUsarModeloAntigo->Visible()) GetIniFile().WriteBool(Name(), "chkUsarModeloAntigo", chkUsarModeloAntigo->Checked());
     GetIniFile().UpdateFile();
     TFormMSelecRel::VisualizaImprime(Sender);
+}
+
+void TFormSEReceber::executarModeloAntigo(bool visualizar) {
+    auto* r = ui::New<TFormREReceber>(this);
+    try {
+        r->SetSimplificado(chkSimplificadoDevedor->Checked());
+        r->SetUsarTaxasTitulo(rgJurosCare->ItemIndex() == 0);
+        r->SetTaxaJuros(numeroDigitado(edJuros));
+        r->SetCarencia(static_cast<int>(numeroDigitado(edCarencia)));
+        r->SetAgruparCidade(chkAgruparCidadeRegiao->Checked());
+        r->SetAgruparDevedor(chkAgruparDevedor->Checked());
+        r->SetAgruparAgendamento(chkAgruparAgendamento->Checked());
+        r->SetAgruparVencimento(chkAgruparVencimento->Checked());
+        r->SetVendedores(FVendedores);
+        auto data = [&](const char* nome, rtl::TDateTime d) {
+            r->SetParamValor(nome, db::TFieldType::ftDateTime, rtl::Variant::FromDate(d), true);
+        };
+        data("EMISSAOINI", FEmisIni);
+        data("EMISSAOFIN", FEmisFin);
+        data("LANCTOINI", FLancIni);
+        data("LANCTOFIN", FLancFin);
+        data("VENCTOINI", FVencIni);
+        data("VENCTOFIN", FVencFin);
+        data("AGDTOINI", FAgIni);
+        data("AGDTOFIN", FAgFin > 0 ? FAgFin + 0.99999 : 0);
+        r->SetParamInteger("DEVEDOR", FrameDevedor->GetCodigo());
+        const std::string cidade = frameFiltroCidadeRegiao->GetCidade(), regiao = frameFiltroCidadeRegiao->GetRegiao();
+        r->SetParamString("CIDADE", cidade);
+        r->SetParamInteger("temCIDADE", cidade.empty() ? 0 : 1);
+        r->SetParamString("REGIAO", regiao);
+        r->SetParamInteger("temREGIAO", regiao.empty() ? 0 : 1);
+        r->SetParamInteger("FORMAPAGTO", FrameTipoDoc->GetCodigo());
+        r->SetParamInteger("TIPO_CONVENIO", std::max(0, cbTipoConvenio->ItemIndex()));
+        r->SetParamInteger("CLASSE", FrameClasseCliente->GetCodigo());
+        std::string titulo = "Contas a Receber";
+        if (FVencIni > 0 && FVencFin > 0) titulo += " - " + rtl::DateToStr(FVencIni) + " a " + rtl::DateToStr(FVencFin);
+        if (FAgIni > 0 && FAgFin > 0)
+            titulo += " - Ag. Cobrança: " + rtl::DateToStr(FAgIni) + " a " + rtl::DateToStr(FAgFin);
+        r->Montar(titulo);
+        r->Executar(visualizar);
+    } catch (...) {
+        ui::Free(r);
+        throw;
+    }
+    ui::Free(r);
 }
 
 }  // namespace quarv

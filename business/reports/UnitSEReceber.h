@@ -57,12 +57,16 @@ public:
                   *chkAgruparCidadeRegiao = nullptr, *chkSimplificadoCidadeRegiao = nullptr,
                   *chkAgruparDevedor = nullptr, *chkSimplificadoDevedor = nullptr,
                   *chkAgruparReceitaGrupo = nullptr, *chkSimplificadoReceitaGrupo = nullptr,
-                  *chkAgruparCCusto = nullptr;
+                  *chkAgruparCCusto = nullptr, *chkUsarModeloAntigo = nullptr;
     std::vector<int> FVendedores;
 
     void NovaSelecao() override;
     void VisualizaImprime(ui::TObject* Sender) override;
     void rgJurosCareClick();
+    // The old layout chosen: the filters it ignores are fixed (every
+    // relationship, linked titles, today's position).
+    void chkUsarModeloAntigoClick();
+    bool ModeloAntigo() const;
     // "&Marcar todos" (true) and "&Desmarcar todos" (false).
     void MenuRelacionamentoClick(bool marcar);
     // The parameters of "Receber1" as the filters stand (after Validar).
@@ -70,6 +74,7 @@ public:
 
 private:
     void opcoesAgrupamento(ui::TCheckBox* clicado);
+    void executarModeloAntigo(bool visualizar);
     rtl::TDateTime FVencIni = 0, FVencFin = 0, FEmisIni = 0, FEmisFin = 0, FLancIni = 0, FLancFin = 0,
                    FAgIni = 0, FAgFin = 0;
     TDMPessoas2* FDMPessoas = nullptr;

@@ -218,3 +218,59 @@ TEST_F(RelatorioReceber, DataInvalidaNaoImprime) {
 }
 
 }  // namespace
+
+#include "common/Parametro.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Render.h"
+
+namespace {
+
+// With the old models enabled, the old layout prints the same totals as
+// "Receber1" at today's position, by debtor too; choosing it fixes the
+// relationship boxes and the position date.
+TEST_F(RelatorioReceber, ModeloAntigoComOsMesmosTotais) {
+    GravarConfiguracao("relatorios.habilitar_modelos_antigos", TipoConfigBooleano, rtl::Variant(1), bd);
+    TFormSEReceber* f = PeloMenu();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->chkUsarModeloAntigo->Visible());
+    auto totais = [](const std::string& texto, const std::string& depois) {
+        const size_t p = texto.find(depois);
+        return p == std::string::npos ? std::string() : texto.substr(p + depois.size(), 22);
+    };
+    for (bool devedor : {false, true}) {
+        SCOPED_TRACE(devedor);
+        f->chkAgruparDevedor->SetChecked(devedor);
+        f->BtImprimir->Click();
+        const std::string modelo = ImpressoComoAmostra("relatorios/vendas", devedor ? "Receber1-hoje-devedor" : "Receber1-hoje");
+        f->chkUsarModeloAntigo->SetChecked(true);
+        f->chkUsarModeloAntigoClick();
+        EXPECT_FALSE(f->gbRelacionamento->Enabled());
+        EXPECT_FALSE(f->edDataBase->Enabled());
+        f->chkAgruparDevedor->SetChecked(devedor);
+        std::string pdf;
+        dialogs->ExpectModal("", [&](ui::TCustomForm& janela) {
+            pdf = report::RenderPdf(dynamic_cast<report::TFormVisualizaRelatorio&>(janela).Relatorio());
+            janela.Close();
+        });
+        f->BtVisualizar->Click();
+        rtl::teste::GuardarAmostra("relatorios/vendas", devedor ? "REReceber-devedor.pdf" : "REReceber.pdf", pdf);
+        const std::string antigo = teste::TextoDoPdf(pdf, pasta);
+        const std::string esperado = totais(modelo, "TotalGeral-Quant.:3");
+        ASSERT_FALSE(esperado.empty()) << modelo;
+        EXPECT_NE(antigo.find("ContasaReceber"), std::string::npos) << antigo;
+        EXPECT_NE(antigo.find("TotalGeralQuant.:3" + esperado.substr(0, esperado.find("QUARVERP"))), std::string::npos)
+            << esperado << "\n" << antigo;
+        if (devedor) {
+            EXPECT_NE(antigo.find("Devedor:05101-ANTÔNIODEVEDOR"), std::string::npos) << antigo;
+            EXPECT_NE(antigo.find("RC-1PARCELA1"), std::string::npos) << antigo;
+        }
+        // The choice comes back; the next run of the loop starts with the template.
+        EXPECT_TRUE(f->chkUsarModeloAntigo->Checked());
+        f->chkUsarModeloAntigo->SetChecked(false);
+        f->chkUsarModeloAntigoClick();
+    }
+    GravarConfiguracao("relatorios.habilitar_modelos_antigos", TipoConfigBooleano, rtl::Variant(0), bd);
+    ui::Free(f);
+}
+
+}  // namespace

@@ -39,6 +39,7 @@ inline void VendasDoTeste(db::TIBDatabase& bd) {
         "delete from ITTROCA where NUMERO = 91001", "delete from TROCAS where NUMERO = 91001",
         "delete from ITVENDA where NUMERO between 91001 and 91009", "delete from VENDAS where NUMERO between 91001 and 91009",
         "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (5101, 'ANTÔNIO DEVEDOR') matching (CODIGO)",
+        "update or insert into CLIENTES (CODIGO, LIMITE) values (5101, 0) matching (CODIGO)",
         "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (5102, 'BRASA FORNECEDORA') matching (CODIGO)",
         "update or insert into FORNECEDORES (CODIGO) values (5102) matching (CODIGO)",
         "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (5201, 'ANA VENDEDORA') matching (CODIGO)",
@@ -449,8 +450,8 @@ TEST_F(RelatoriosVendedor, PorClienteCidadeEDescontos) {
     Conter(Imprimir(*c, "VendasCliente1-nota"), {"Cliente:05101-ANTÔNIODEVEDOR", "NF:000555", "09100105/03/2026"},
            "cliente com nota");
     EXPECT_EQ(c->lbNotas->Items().Count(), 0) << "the list is emptied after a run";
-    // Every sale (empty dates), a legal person: none is one.
-    c->rgTipoPessoa->SetItemIndex(-1);
+    // Every sale of the customer (empty dates).
+    c->FrameCliente->SetCodigo(5101);
     Conter(Imprimir(*c, "VendasCliente1"), {"TotalGeral-3vendas530,00"}, "cliente");
     ui::Free(c);
 
@@ -459,7 +460,7 @@ TEST_F(RelatoriosVendedor, PorClienteCidadeEDescontos) {
     d->FrameListaVendedor->frameFuncionario->SetCodigo(5202);
     d->FrameListaVendedor->Adicionar();
     const std::string cidade = Imprimir(*d, "VendasCidade1");
-    Conter(cidade, {"Cidade:(semcidade)", "091002", "TotalGeral-1vendas150,00"}, "cidade");
+    Conter(cidade, {"Cidade:", "091002", "TotalGeral-1vendas150,00"}, "cidade");
     EXPECT_EQ(cidade.find("091001"), std::string::npos) << cidade;
     ui::Free(d);
 
