@@ -2,6 +2,7 @@
 
 #include "business/reports/UnitSEComissao.h"
 #include "business/reports/UnitSEFiscais.h"
+#include "business/reports/UnitSEOrdServ.h"
 #include "business/reports/UnitSEReceber.h"
 #include "business/reports/UnitSEVendasCliente.h"
 #include "business/reports/UnitSEVendasFunc.h"
@@ -28,6 +29,10 @@ void RegistrarRelatoriosVendas() {
     RegistrarTela<TFormSEVendasCliente>("PorCliente1");
     RegistrarTela<TFormSEVendasCidade>("PorCidade1");
     RegistrarTela<TFormSEDescontosPeriodo>("DescontosporPerodo1");
+    RegistrarTela<TFormSEOrdServ>("OrdensdeServio1");
+    RegistrarTela<TFormSEOrdServProd>("PorProduto6");
+    RegistrarTela<TFormSEOrcamentos>("PorPerodo6");
+    RegistrarTela<TFormSEOrcamentosProduto>("PorProduto9");
 }
 
 }  // namespace quarv

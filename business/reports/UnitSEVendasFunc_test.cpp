@@ -477,3 +477,43 @@ TEST_F(RelatoriosVendedor, PorClienteCidadeEDescontos) {
 }
 
 }  // namespace
+
+#include "business/reports/UnitSEOrdServ.h"
+
+namespace {
+
+// Service orders and quotations by period and by product: sale 91002 turned
+// into a service order and 91003 into a quotation.
+TEST_F(RelatoriosVendedor, OrdensDeServicoEOrcamentos) {
+    Modelos({"OrdemServPeriodo1", "OrdemServProduto1", "OrcamentosPeriodo1", "OrcamentosProduto1", "OrcamentosProduto2"});
+    Executar(*bd, {"update VENDAS set TIPO = 'S' where NUMERO = 91002", "update VENDAS set TIPO = 'O' where NUMERO = 91003"});
+    auto* os = PeloMenu<TFormSEOrdServ>("OrdensdeServio1", "Ordens de serviço por período - Seleção");
+    ASSERT_NE(os, nullptr);
+    os->chkAgruparVendedor->SetChecked(true);
+    os->chkAgruparCliente->SetChecked(true);
+    EXPECT_FALSE(os->chkAgruparVendedor->Checked());
+    Conter(Imprimir(*os, "OrdemServPeriodo1"), {"Cliente:05101-ANTÔNIODEVEDOR", "09100220/03/2026", "TotalGeral-1documentos150,00"},
+           "os periodo");
+    ui::Free(os);
+    auto* op = PeloMenu<TFormSEOrdServProd>("PorProduto6", "Ordens de serviço por produto - Seleção");
+    ASSERT_NE(op, nullptr);
+    Conter(Imprimir(*op, "OrdemServProduto1"), {"VV-2-PORCA(UN)", "09100220/03/2026ANTÔNIODEVEDOR1,5150,00", "TotalGeral1,5150,00"},
+           "os produto");
+    ui::Free(op);
+    auto* o = PeloMenu<TFormSEOrcamentos>("PorPerodo6", "Orçamentos - Seleção");
+    ASSERT_NE(o, nullptr);
+    o->chkAgruparVendedor->SetChecked(true);
+    o->chkAgruparCliente->SetChecked(true);
+    Conter(Imprimir(*o, "OrcamentosPeriodo1"), {"Vendedor:05201-ANAVENDEDORACliente:05101-ANTÔNIODEVEDOR", "09100302/04/2026",
+                                                "TotalGeral-1documentos80,00"}, "orcamento periodo");
+    ui::Free(o);
+    auto* q = PeloMenu<TFormSEOrcamentosProduto>("PorProduto9", "Orçamentos por produto - Seleção");
+    ASSERT_NE(q, nullptr);
+    q->rgTipoRelatorio->SetItemIndex(1);
+    q->chkAgruparSecao->SetChecked(true);
+    Conter(Imprimir(*q, "OrcamentosProduto2"), {"Seção:00058-FERRAGENS", "VV-1PARAFUSOUN10,880,00", "TotalGeral0,880,00"},
+           "orcamento produto");
+    ui::Free(q);
+}
+
+}  // namespace
