@@ -3,6 +3,7 @@
 #include "business/reports/UnitSEComissao.h"
 #include "business/reports/UnitSEFiscais.h"
 #include "business/reports/UnitSEOrdServ.h"
+#include "business/reports/UnitSEProdComissao.h"
 #include "business/reports/UnitSEReceber.h"
 #include "business/reports/UnitSEVendasCliente.h"
 #include "business/reports/UnitSEVendasFunc.h"
@@ -33,6 +34,8 @@ void RegistrarRelatoriosVendas() {
     RegistrarTela<TFormSEOrdServProd>("PorProduto6");
     RegistrarTela<TFormSEOrcamentos>("PorPerodo6");
     RegistrarTela<TFormSEOrcamentosProduto>("PorProduto9");
+    RegistrarTela<TFormSEProdComissao>("Comissodeprodutos1");
+    RegistrarTela<TFormSEProdDesconto>("ProdutoscomDesconto1");
 }
 
 }  // namespace quarv

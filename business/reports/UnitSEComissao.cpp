@@ -8,6 +8,7 @@
 #include "framework/filtroCampo.h"
 #include "framework/filtroCliente.h"
 #include "framework/filtroDataIniFin.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/ExtCtrls.h"

@@ -6,6 +6,7 @@
 #include "framework/UnitMRelatorio.h"
 #include "framework/filtroDataIniFin.h"
 #include "framework/filtroVendedor.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/StdCtrls.h"

@@ -517,3 +517,40 @@ TEST_F(RelatoriosVendedor, OrdensDeServicoEOrcamentos) {
 }
 
 }  // namespace
+
+#include "business/reports/UnitSEProdComissao.h"
+#include "framework/filtroProduto.h"
+
+namespace {
+
+// The products' commissions in a range of codes (compared as text) and of
+// percentages; the discount steps, the product named on its first step.
+TEST_F(RelatoriosVendedor, ComissaoEDescontosDeProdutos) {
+    Executar(*bd, {"delete from DESCONTOS where PRODUTO starting with 'VV-'",
+                   "insert into DESCONTOS (PRODUTO, QUANT, PDESCONTO) values ('VV-1', 10, 2)",
+                   "insert into DESCONTOS (PRODUTO, QUANT, PDESCONTO) values ('VV-1', 50, 5)",
+                   "insert into DESCONTOS (PRODUTO, QUANT, PDESCONTO) values ('VV-2', 100, 7.5)"});
+    auto* c = PeloMenu<TFormSEProdComissao>("Comissodeprodutos1", "Comissão de Produtos");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->edComFIN->Text(), "100");
+    c->FrameProdutoIni->SetProduto("VV-1");
+    c->FrameProdutoFin->SetProduto("VV-2");
+    std::string texto = Visualizar(*c, "ProdComissao");
+    Conter(texto, {"ComissãodeProdutos", "VV-1PARAFUSO3%4%", "VV-2PORCA3%4%"}, "comissao");
+    c->FrameProdutoIni->SetProduto("VV-2");
+    c->edComINI->SetText("3,5");
+    texto = Visualizar(*c, "ProdComissao-faixa");
+    EXPECT_EQ(texto.find("PARAFUSO"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("VV-2PORCA"), std::string::npos) << "its term commission of 4 % lies in 3,5..100\n" << texto;
+    ui::Free(c);
+
+    auto* d = PeloMenu<TFormSEProdDesconto>("ProdutoscomDesconto1", "Produtos com Desconto - Seleção");
+    ASSERT_NE(d, nullptr);
+    d->frameFiltroSecao->SetSecao(58);
+    texto = Visualizar(*d, "ProdDesconto");
+    Conter(texto, {"ProdutoscomDesconto", "VV-1PARAFUSO102%505%", "VV-2PORCA1007,5%"}, "desconto");
+    EXPECT_EQ(teste::Ocorrencias(texto, "PARAFUSO"), 1) << texto;
+    ui::Free(d);
+}
+
+}  // namespace
