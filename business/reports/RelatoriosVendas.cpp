@@ -7,6 +7,7 @@
 #include "business/reports/UnitSEReceber.h"
 #include "business/reports/UnitSEVendasCliente.h"
 #include "business/reports/UnitSEVendasFunc.h"
+#include "business/reports/UnitSEVendasFuncProd.h"
 #include "business/reports/UnitSEVendasProduto.h"
 #include "common/MenuPrincipal.h"
 #include "framework/Relatorios.h"
@@ -18,6 +19,7 @@ void RegistrarRelatoriosVendas() {
     RegistrarTela<TFormSEReceber>("ContasaReceber2");
     RegistrarTela<TFormSEVendasFunc>("PorFuncionrio1");
     RegistrarTela<TFormSEVendasFuncPrazo>("PorFuncionrioPrazo1");
+    RegistrarTela<TFormSEVendasFuncProd>("PorFuncionrioProduto1");
     RegistrarTela<TFormSEVendasFornec>("PorFornecedor2");
     RegistrarTela<TFormSEVendasSecao>("PorSeo1");
     RegistrarTela<TFormSEVendasAcimaComissao>("AcimadaComisso1");

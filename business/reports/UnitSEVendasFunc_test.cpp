@@ -554,3 +554,35 @@ TEST_F(RelatoriosVendedor, ComissaoEDescontosDeProdutos) {
 }
 
 }  // namespace
+
+#include "business/reports/UnitSEVendasFuncProd.h"
+#include "framework/filtroDataHoraIniFin.h"
+
+namespace {
+
+// By seller and product: the groupings' rules, the returns taken off, the
+// two choices kept in the database.
+TEST_F(RelatoriosVendedor, PorVendedorEProduto) {
+    Modelos({"VendasFuncProd1"});
+    auto* f = PeloMenu<TFormSEVendasFuncProd>("PorFuncionrioProduto1", "Vendas por vendedor/produto - Seleção");
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->chkMostrarComissao->Checked());
+    EXPECT_FALSE(f->chkSimplificadoColecao->Enabled());
+    f->chkAgruparColecao->SetChecked(true);
+    f->chkSimplificadoColecao->SetChecked(true);
+    f->chkAgruparCidade->SetChecked(true);
+    EXPECT_FALSE(f->chkAgruparColecao->Checked());
+    EXPECT_FALSE(f->chkSimplificadoColecao->Enabled());
+    EXPECT_FALSE(f->chkSimplificadoColecao->Checked());
+    f->chkAgruparCidade->SetChecked(false);
+    f->chkAgruparClick(f->chkAgruparCidade);
+    f->chkAbaterDevolucoes->SetChecked(true);
+    f->FramePeriodo->SetDataInicial(rtl::EncodeDate(2026, 3, 1));
+    f->FramePeriodo->SetDataFinal(rtl::EncodeDate(2026, 3, 31));
+    Conter(Imprimir(*f, "VendasFuncProd1"), {"Vendedor:05201-ANAVENDEDORA", "VV-1PARAFUSOUN1100,00", "VV-2PORCAUN1100,00",
+                                             "Totaldovendedor2200,00", "TotalGeral3,5350,00"}, "vendedor produto");
+    EXPECT_TRUE(f->chkAbaterDevolucoes->Checked()) << "kept in the database";
+    ui::Free(f);
+}
+
+}  // namespace
