@@ -1,5 +1,6 @@
 #include "business/reports/UnitSEComissao.h"
 
+#include "business/reports/FiltrosRelatorios.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "framework/ControlesCadastro.h"
@@ -22,15 +23,6 @@ namespace quarv {
 namespace {
 
 enum { tcVenda, tcRecebimento, tcMisto, tcServicos, tcIndicacao, tcCobranca };
-
-// A percentage typed with either separator ("2,5" or "2.5"); 0 when empty.
-double percentualDigitado(const ui::TEdit* e) {
-    std::string t = rtl::Trim(e->Text());
-    for (char& c : t)
-        if (c == '.') c = ',';
-    if (const size_t p = t.find('%'); p != std::string::npos) t.erase(p);
-    return rtl::StrToFloatDef(rtl::Trim(t), 0);
-}
 
 std::string textoComissao(double x, double w, const std::string& t, const char* extra = "") {
     return "<text size=\"8\" left=\"" + std::to_string(x) + "\" top=\"0.5\" width=\"" + std::to_string(w) +
@@ -406,7 +398,7 @@ void TFormSEComissao::executarLayout(ui::TObject* Sender, int tipo) {
             r->SetQuebrarPagina(chkQuebrarPagina->Checked());
             r->SetAgruparCidade(chkAgruparCidade->Checked());
             const bool filtrar = chkFiltrarComissao->Checked();
-            const double ini = percentualDigitado(edComIni), fin = percentualDigitado(edComFIN);
+            const double ini = NumeroDigitado(edComIni), fin = NumeroDigitado(edComFIN);
             r->SetTitulo(TituloComissao(r->GetTitulo(), FDataInicial, FDataFinal, "", filtrar, ini, fin));
             r->SetParamInteger("FUNCIONARIO", FrameFuncionario->GetCodigo());
             r->SetParamValor("DATAINI", db::TFieldType::ftDateTime, rtl::Variant::FromDate(FDataInicial));
@@ -439,8 +431,8 @@ void TFormSEComissao::VisualizaImprime(ui::TObject* Sender) {
         AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(FDataInicial));
         AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(FDataFinal));
         AdicionarParametro(p, "CLIENTE", rtl::Variant(frameFiltroCliente->GetCodigo()));
-        AdicionarParametro(p, "COMINI", rtl::Variant(percentualDigitado(edComIni)));
-        AdicionarParametro(p, "COMFIN", rtl::Variant(percentualDigitado(edComFIN)));
+        AdicionarParametro(p, "COMINI", rtl::Variant(NumeroDigitado(edComIni)));
+        AdicionarParametro(p, "COMFIN", rtl::Variant(NumeroDigitado(edComFIN)));
         AdicionarParametro(p, "FILTRARCOMISSAO", rtl::Variant(Marcado(chkFiltrarComissao)));
         AdicionarParametro(p, "CIDADE", rtl::Variant(cidade));
         AdicionarParametro(p, "temCIDADE", rtl::Variant(cidade.empty() ? 0 : 1));

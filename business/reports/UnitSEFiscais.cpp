@@ -1,5 +1,6 @@
 #include "business/reports/UnitSEFiscais.h"
 
+#include "business/reports/FiltrosRelatorios.h"
 #include <cmath>
 #include <cstdlib>
 
@@ -51,15 +52,6 @@ ui::TComboBox* lista(ui::TComponent* dono, ui::TWinControl* pai, const char* nom
     c->SetStyle(ui::csDropDownList);
     for (const char* i : itens) c->Items().Add(i);
     return c;
-}
-
-TframeFiltroDataIniFin* faixaH(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, const char* titulo,
-                               int x, int y, rtl::TDateTime* ini, rtl::TDateTime* fin) {
-    auto* f = ColocarFrame<TframeFiltroDataIniFinH>(pai, dono, nome, x, y);
-    f->SetCaption(titulo);
-    f->DataInicial = ini;
-    f->DataFinal = fin;
-    return f;
 }
 
 rtl::Variant flag(const ui::TCheckBox* c) { return rtl::Variant(c->Checked() ? 1 : 0); }
@@ -240,8 +232,8 @@ TFormSENotasFiscais::TFormSENotasFiscais(ui::TComponent* AOwner) : TFormMSelecRe
     SetClientHeight(430);
     auto* sb = SbSelecao;
     db::TIBDatabase* bd = GetBancoDados();
-    FrameEmissao = faixaH(this, sb, "FrameEmissao", "Emissão", 8, 4, &FEmisIni, &FEmisFin);
-    FrameEntradaSaida = faixaH(this, sb, "FrameEntradaSaida", "Ent/Saída", 8, 30, &FESIni, &FESFin);
+    FrameEmissao = FaixaDatas(this, sb, "FrameEmissao", "Emissão", 8, 4, &FEmisIni, &FEmisFin);
+    FrameEntradaSaida = FaixaDatas(this, sb, "FrameEntradaSaida", "Ent/Saída", 8, 30, &FESIni, &FESFin);
     rgTipo = ui::Place<ui::TRadioGroup>(sb, this, "rgTipo", 8, 58, 200, 44, "Tipo");
     rgTipo->SetColumns(2);
     rgTipo->Items().Add("Entrada");
@@ -280,7 +272,7 @@ TFormSENotasFiscais::TFormSENotasFiscais(ui::TComponent* AOwner) : TFormMSelecRe
     y += 46;
     auto* gbCC = ui::Place<ui::TGroupBox>(sb, this, "gbCartasCorrecao", xd, y, 420, 56, "Cartas de correção");
     chkMostrarCC = ui::Place<ui::TCheckBox>(gbCC, this, "chkMostrarCC", 8, 8, 200, 17, "Mostrar cartas de correção");
-    FramePeriodoCC = faixaH(this, gbCC, "FramePeriodoCC", "Data", 8, 30, &FCCIni, &FCCFin);
+    FramePeriodoCC = FaixaDatas(this, gbCC, "FramePeriodoCC", "Data", 8, 30, &FCCIni, &FCCFin);
     gbCC->SetBounds(xd, y, 420, 30 + FramePeriodoCC->Height() + 20);
     chkMostrarCC->OnClick = [this](ui::TObject*) { chkMostrarCCClick(); };
     y += gbCC->Height() + 8;

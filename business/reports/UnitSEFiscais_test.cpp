@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "business/finance/FinanceiroTeste.h"
+#include "business/reports/RelatoriosTeste.h"
 #include "business/reports/RelatoriosVendas.h"
 #include "common/MenuPrincipalTeste.h"
 #include "common/Usuario.h"
@@ -41,20 +41,12 @@ TEST(FuncoesFiscais, ArredondamentoESerie) {
     EXPECT_EQ(SerieVizinha("B1", -1), "A");
 }
 
-class RelatoriosFiscais : public teste::TTesteModelosFinanceiro {
+class RelatoriosFiscais : public teste::TTesteSelecoesRelatorio {
 protected:
+    RelatoriosFiscais() : TTesteSelecoesRelatorio("relatorios/fiscais") {}
     void SetUp() override {
-        TTesteModelosFinanceiro::SetUp();
-        antes = Usuario;
-        Usuario.Codigo = 1;
-        Usuario.Master = 1;
-        bd = &Banco();
-        RegistrarBancoPrincipal([this] { return bd; });
-        RegistrarRelatoriosPadrao();
-        CopiarModelos("framework/Relatorios", {"RelatorioBase"});
-        CopiarModelos("business/reports/Relatorios",
-                      {"DadosFiscaisPorCFOP1", "DadosFiscaisPorCFOP2", "NotasFiscais1", "ResumoTributario1"});
-        EXPECT_EQ(ImportarRelatoriosPasta(bd), 5);
+        TTesteSelecoesRelatorio::SetUp();
+        Modelos({"DadosFiscaisPorCFOP1", "DadosFiscaisPorCFOP2", "NotasFiscais1", "ResumoTributario1"});
         Executar(*bd, {
             "delete from NF_CC where ID_NOTAFISCAL between 9301 and 9309",
             "delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL between 9301 and 9309",
@@ -87,34 +79,12 @@ protected:
     }
     void TearDown() override {
         Executar(*bd, {"delete from NOTASFISCAIS where ID_NOTAFISCAL between 9301 and 9309"});
-        RegistrarBancoPrincipal({});
-        LimparRegistrosMenu();
-        Usuario = antes;
-        TTesteModelosFinanceiro::TearDown();
-    }
-    template <class F>
-    F* PeloMenu(const char* item, const char* titulo) {
-        if (!menu) menu = teste::NovoMenuPrincipal([] { RegistrarRelatoriosVendas(); });
-        menu->Item(item)->Click();
-        F* f = ui::Screen().FindForm<F>();
-        EXPECT_NE(f, nullptr) << item;
-        if (f) {
-            EXPECT_EQ(f->Caption(), titulo);
-        }
-        return f;
-    }
-    std::string Imprimir(TFormMSelecRel& f, const std::string& amostra) {
-        const size_t n = spooler.trabalhos.size();
-        f.BtImprimir->Click();
-        EXPECT_EQ(spooler.trabalhos.size(), n + 1) << amostra;
-        return ImpressoComoAmostra("relatorios/fiscais", amostra);
+        TTesteSelecoesRelatorio::TearDown();
     }
     static void Periodo(TframeFiltroDataIniFin& f) {
         f.SetDataInicial(rtl::EncodeDate(2026, 3, 1));
         f.SetDataFinal(rtl::EncodeDate(2026, 3, 31));
     }
-    TUsuario antes;
-    TMenuPrincipal* menu = nullptr;
 };
 
 TEST_F(RelatoriosFiscais, DadosPorCFOP) {

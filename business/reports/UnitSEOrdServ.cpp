@@ -1,5 +1,6 @@
 #include "business/reports/UnitSEOrdServ.h"
 
+#include "business/reports/FiltrosRelatorios.h"
 #include "business/products/filtroProdutos.h"
 #include "common/UnitDados.h"
 #include "framework/ControlesCadastro.h"
@@ -26,15 +27,6 @@ ui::TRadioGroup* completoSimplificado(ui::TComponent* dono, ui::TWinControl* pai
     r->Items().Add("Completo");
     r->Items().Add("Simplificado");
     return r;
-}
-
-TframeFiltroDataIniFin* previsao(ui::TComponent* dono, ui::TWinControl* pai, int x, int y, rtl::TDateTime* ini,
-                                 rtl::TDateTime* fin) {
-    auto* f = ColocarFrame<TframeFiltroDataIniFinH>(pai, dono, "FramePeriodoPrevisao", x, y);
-    f->SetCaption("Previsão:");
-    f->DataInicial = ini;
-    f->DataFinal = fin;
-    return f;
 }
 
 }  // namespace
@@ -100,7 +92,7 @@ TFormSEOrcamentos::TFormSEOrcamentos(ui::TComponent* AOwner) : TFormMSelecRel(AO
     FramePeriodo = QuadroPeriodo(this, sb, "FramePeriodo", 8, 4, &FDataInicial, &FDataFinal);
     rgTipoRel = completoSimplificado(this, sb, "rgTipoRel", "Tipo de relatório", 190, 4);
     int y = 4 + FramePeriodo->Height() + 6;
-    FramePeriodoPrevisao = previsao(this, sb, 8, y, &FPrevIni, &FPrevFin);
+    FramePeriodoPrevisao = FaixaDatas(this, sb, "FramePeriodoPrevisao", "Previsão:", 8, y, &FPrevIni, &FPrevFin);
     y += FramePeriodoPrevisao->Height() + 8;
     FrameVendedor = ColocarFrame<TFrameFiltroVendedor>(sb, this, "FrameVendedor", 8, y);
     chkAgruparVendedor =
@@ -154,7 +146,7 @@ TFormSEDocumentosProduto::TFormSEDocumentosProduto(ui::TComponent* AOwner, bool 
     if (Orcamentos) {
         rgTipoRelatorio = completoSimplificado(this, sb, "rgTipoRelatorio", "Tipo de relatório", 190, 4);
         rgTipoRelatorio->SetItemIndex(0);
-        FramePeriodoPrevisao = previsao(this, sb, 8, y, &FPrevIni, &FPrevFin);
+        FramePeriodoPrevisao = FaixaDatas(this, sb, "FramePeriodoPrevisao", "Previsão:", 8, y, &FPrevIni, &FPrevFin);
         y += FramePeriodoPrevisao->Height() + 8;
     } else {
         auto* gb = ui::Place<ui::TGroupBox>(sb, this, "gbMostrar", 190, 4, 200, 44, "Mostrar");

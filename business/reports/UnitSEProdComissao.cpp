@@ -1,5 +1,6 @@
 #include "business/reports/UnitSEProdComissao.h"
 
+#include "business/reports/FiltrosRelatorios.h"
 #include <algorithm>
 
 #include "business/products/filtroSecao.h"
@@ -24,15 +25,6 @@ std::string colunaProduto(double x, double w, const std::string& t, const char* 
 constexpr const char* kNegrito = " bold=\"1\"";
 constexpr const char* kNegritoDireita = " bold=\"1\" align=\"right\"";
 const std::string kLinha = "<line left=\"0\" top=\"5.5\" width=\"190\" height=\"0\"/>";
-
-// A percentage typed with either separator; Padrao when empty.
-double percentualDigitado(const ui::TEdit* e, double Padrao) {
-    std::string t = rtl::Trim(e->Text());
-    std::replace(t.begin(), t.end(), '.', ',');
-    if (const size_t p = t.find('%'); p != std::string::npos) t.erase(p);
-    t = rtl::Trim(t);
-    return t.empty() ? Padrao : rtl::StrToFloatDef(t, Padrao);
-}
 
 // A product is listed when its cash or its term commission lies in the
 // range; an empty date leaves its side of the last-purchase range open.
@@ -175,7 +167,7 @@ void TFormSEProdComissao::NovaSelecao() {
 void TFormSEProdComissao::VisualizaImprime(ui::TObject* Sender) {
     if (!FrameUltimaCompra->Validar(false, true)) return;
     const std::string ini = rtl::Trim(FCodigoInicial), fin = rtl::Trim(FCodigoFinal);
-    const double comIni = percentualDigitado(edComINI, 0), comFin = percentualDigitado(edComFIN, 100);
+    const double comIni = NumeroDigitado(edComINI, 0), comFin = NumeroDigitado(edComFIN, 100);
     ExecutarRelatorio(Sender, [&](bool visualizar) {
         executarLayout<TFormREProdComissao>(*this, visualizar, [&](TFormMRelatorio& r) {
             r.SetParamInteger("SECAO", frameFiltroSecao->GetCodigo());

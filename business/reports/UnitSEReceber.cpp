@@ -1,5 +1,6 @@
 #include "business/reports/UnitSEReceber.h"
 
+#include "business/reports/FiltrosRelatorios.h"
 #include <algorithm>
 #include <tuple>
 
@@ -37,28 +38,11 @@ namespace {
 
 rtl::Variant data(rtl::TDateTime d) { return rtl::Variant::FromDate(d); }
 
-TframeFiltroDataIniFin* periodoH(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, const char* titulo,
-                                 int x, int y, rtl::TDateTime* ini, rtl::TDateTime* fin) {
-    auto* f = ColocarFrame<TframeFiltroDataIniFinH>(pai, dono, nome, x, y);
-    f->SetCaption(titulo);
-    f->DataInicial = ini;
-    f->DataFinal = fin;
-    return f;
-}
-
 // A decimal typed with either separator.
 void separadorDecimal(char32_t& Key) {
     if (Key == U'.' || Key == U',') Key = U',';
 }
 
-double numeroDigitado(const ui::TEdit* e) {
-    std::string t = e->Text();
-    for (char& c : t)
-        if (c == '.') c = ',';
-    for (const char* sufixo : {"%", " "})
-        if (const size_t p = t.find(sufixo); p != std::string::npos) t.erase(p);
-    return rtl::StrToFloatDef(t, 0);
-}
 
 }  // namespace
 
@@ -262,9 +246,9 @@ TFormSEReceber::TFormSEReceber(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) 
     FrameVencimento = QuadroPeriodo(this, sb, "FrameVencimento", 8, 4, &FVencIni, &FVencFin);
     FrameVencimento->SetCaption("Vencimento:");
     const int xh = 16 + FrameVencimento->Width();
-    FrameEmissao = periodoH(this, sb, "FrameEmissao", "Emissão:", xh, 4, &FEmisIni, &FEmisFin);
-    FrameLancamento = periodoH(this, sb, "FrameLancamento", "Lancto.:", xh, 4 + 24, &FLancIni, &FLancFin);
-    FrameAgendamento = periodoH(this, sb, "FrameAgendamento", "Ag. Cobr.:", xh, 4 + 48, &FAgIni, &FAgFin);
+    FrameEmissao = FaixaDatas(this, sb, "FrameEmissao", "Emissão:", xh, 4, &FEmisIni, &FEmisFin);
+    FrameLancamento = FaixaDatas(this, sb, "FrameLancamento", "Lancto.:", xh, 4 + 24, &FLancIni, &FLancFin);
+    FrameAgendamento = FaixaDatas(this, sb, "FrameAgendamento", "Ag. Cobr.:", xh, 4 + 48, &FAgIni, &FAgFin);
     int y = 4 + std::max(FrameVencimento->Height(), 48 + FrameAgendamento->Height()) + 6;
 
     FDMPessoas = ui::New<TDMPessoas2>(nullptr, true);
@@ -471,9 +455,9 @@ TParametroArray TFormSEReceber::Parametros() const {
                        rtl::Variant(Marcado(chkSimplificadoCidadeRegiao) | Marcado(chkSimplificadoDevedor) |
                                     Marcado(chkSimplificadoReceitaGrupo)));
     AdicionarParametro(p, "JUROS_PADRAO", rtl::Variant(rgJurosCare->ItemIndex() == 0 ? 1 : 0));
-    AdicionarParametro(p, "TAXA_JUROS", rtl::Variant(numeroDigitado(edJuros)));
+    AdicionarParametro(p, "TAXA_JUROS", rtl::Variant(NumeroDigitado(edJuros)));
     AdicionarParametro(p, "TAXA_MULTA", rtl::Variant(0));
-    AdicionarParametro(p, "CARENCIA", rtl::Variant(static_cast<int>(numeroDigitado(edCarencia))));
+    AdicionarParametro(p, "CARENCIA", rtl::Variant(static_cast<int>(NumeroDigitado(edCarencia))));
     const char* rel[] = {"RELACIONAMENTO_CLIENTE",     "RELACIONAMENTO_FORNECEDOR", "RELACIONAMENTO_COOPERADO",
                          "RELACIONAMENTO_FUNCIONARIO", "RELACIONAMENTO_CONVENIO",   "RELACIONAMENTO_TRANSPORTADOR",
                          "RELACIONAMENTO_NENHUM"};
@@ -522,8 +506,8 @@ void TFormSEReceber::executarModeloAntigo(bool visualizar) {
     try {
         r->SetSimplificado(chkSimplificadoDevedor->Checked());
         r->SetUsarTaxasTitulo(rgJurosCare->ItemIndex() == 0);
-        r->SetTaxaJuros(numeroDigitado(edJuros));
-        r->SetCarencia(static_cast<int>(numeroDigitado(edCarencia)));
+        r->SetTaxaJuros(NumeroDigitado(edJuros));
+        r->SetCarencia(static_cast<int>(NumeroDigitado(edCarencia)));
         r->SetAgruparCidade(chkAgruparCidadeRegiao->Checked());
         r->SetAgruparDevedor(chkAgruparDevedor->Checked());
         r->SetAgruparAgendamento(chkAgruparAgendamento->Checked());

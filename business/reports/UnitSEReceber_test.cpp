@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "business/finance/FinanceiroTeste.h"
+#include "business/reports/RelatoriosTeste.h"
 #include "business/reports/RelatoriosVendas.h"
 #include "common/EncargosReceber.h"
 #include "common/MenuPrincipalTeste.h"
@@ -79,19 +79,12 @@ TEST(FuncoesReceber, IguaisAsRotinasDoReceber) {
 // Debtors: 5101 a client of the city ALFÂNDEGA (region NORTE), 5102 a
 // supplier only, 5103 a client kept out of receivables reports. The
 // position date is 20/05/2026.
-class RelatorioReceber : public teste::TTesteModelosFinanceiro {
+class RelatorioReceber : public teste::TTesteSelecoesRelatorio {
 protected:
+    RelatorioReceber() : TTesteSelecoesRelatorio("relatorios/vendas") {}
     void SetUp() override {
-        TTesteModelosFinanceiro::SetUp();
-        antes = Usuario;
-        Usuario.Codigo = 1;
-        Usuario.Master = 1;
-        bd = &Banco();
-        RegistrarBancoPrincipal([this] { return bd; });
-        RegistrarRelatoriosPadrao();
-        CopiarModelos("framework/Relatorios", {"RelatorioBase"});
-        CopiarModelos("business/reports/Relatorios", {"Receber1"});
-        EXPECT_EQ(ImportarRelatoriosPasta(bd), 2);
+        TTesteSelecoesRelatorio::SetUp();
+        Modelos({"Receber1"});
         Executar(*bd, {
             "delete from RECEBIMENTOS", "delete from RECEBER",
             "update or insert into CIDADES (CODIGO, CIDADE, UF) values (9101, 'ALFÂNDEGA', 'MG') matching (CODIGO)",
@@ -124,24 +117,13 @@ protected:
     }
     void TearDown() override {
         Executar(*bd, {"delete from RECEBER"});
-        RegistrarBancoPrincipal({});
-        LimparRegistrosMenu();
-        Usuario = antes;
-        TTesteModelosFinanceiro::TearDown();
+        TTesteSelecoesRelatorio::TearDown();
     }
-    TFormSEReceber* PeloMenu() {
-        auto* menu = teste::NovoMenuPrincipal([] { RegistrarRelatoriosVendas(); });
-        menu->Item("ContasaReceber2")->Click();
-        return ui::Screen().FindForm<TFormSEReceber>();
-    }
+    TFormSEReceber* PeloMenu() { return TTesteSelecoesRelatorio::PeloMenu<TFormSEReceber>("ContasaReceber2", "Contas a receber - Seleção"); }
     std::string Imprimir(TFormSEReceber& f, const std::string& amostra) {
         f.edDataBase->SetData(rtl::EncodeDate(2026, 5, 20));
-        const size_t antes = spooler.trabalhos.size();
-        f.BtImprimir->Click();
-        EXPECT_EQ(spooler.trabalhos.size(), antes + 1) << amostra;
-        return ImpressoComoAmostra("relatorios/vendas", amostra);
+        return TTesteSelecoesRelatorio::Imprimir(f, amostra);
     }
-    TUsuario antes;
 };
 
 TEST_F(RelatorioReceber, EncargosAgrupamentosERelacionamentos) {

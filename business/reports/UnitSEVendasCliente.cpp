@@ -1,5 +1,6 @@
 #include "business/reports/UnitSEVendasCliente.h"
 
+#include "business/reports/FiltrosRelatorios.h"
 #include <algorithm>
 
 #include "common/UnitDados.h"
@@ -48,14 +49,6 @@ ui::TRadioGroup* grupoOpcoes(ui::TComponent* dono, ui::TWinControl* pai, const c
     r->SetColumns(static_cast<int>(itens.size()));
     for (const char* i : itens) r->Items().Add(i);
     return r;
-}
-
-// A percentage typed with either separator; 0 when empty.
-double percentual(const ui::TEdit* e) {
-    std::string t = rtl::Trim(e->Text());
-    std::replace(t.begin(), t.end(), '.', ',');
-    if (const size_t p = t.find('%'); p != std::string::npos) t.erase(p);
-    return rtl::StrToFloatDef(rtl::Trim(t), 0);
 }
 
 }  // namespace
@@ -331,8 +324,8 @@ void TFormSEDescontosPeriodo::VisualizaImprime(ui::TObject* Sender) {
     AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(FDataFinal));
     AdicionarParametro(p, "CLIENTE", rtl::Variant(FrameCliente->GetCodigo()));
     AdicionarParametro(p, "VENDEDOR", rtl::Variant(FrameVendedor->GetCodigo()));
-    AdicionarParametro(p, "DESCONTO_INICIAL", rtl::Variant(percentual(edDescINI)));
-    AdicionarParametro(p, "DESCONTO_FINAL", rtl::Variant(percentual(edDescFIN)));
+    AdicionarParametro(p, "DESCONTO_INICIAL", rtl::Variant(NumeroDigitado(edDescINI)));
+    AdicionarParametro(p, "DESCONTO_FINAL", rtl::Variant(NumeroDigitado(edDescFIN)));
     AdicionarParametro(p, "CIDADE", rtl::Variant(FrameCidadeRegiao->GetCidade()));
     AdicionarParametro(p, "REGIAO", rtl::Variant(FrameCidadeRegiao->GetRegiao()));
     AdicionarParametro(p, "MEDIA_GERAL", rtl::Variant(Marcado(chkMediaGeral)));

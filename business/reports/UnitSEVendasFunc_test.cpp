@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "business/finance/FinanceiroTeste.h"
+#include "business/reports/RelatoriosTeste.h"
 #include "business/products/ProdutosTeste.h"
 #include "business/products/filtroSecao.h"
 #include "business/reports/RelatoriosVendas.h"
@@ -73,70 +73,22 @@ inline void VendasDoTeste(db::TIBDatabase& bd) {
         "insert into ITTROCA (NUMERO, PEDIDO, ITEM, QUANTIDADE, UNIDADE, FATOR_UNIDADE) values (91001, 91001, 1, 1, 'UN', 1)"});
 }
 
-// The report fixture on the finance database with the sales above and the
-// templates of the sales reports.
-class TTesteRelatoriosVendas : public TTesteModelosFinanceiro {
+// The report fixture with the sales above.
+class TTesteRelatoriosVendas : public TTesteSelecoesRelatorio {
 protected:
+    TTesteRelatoriosVendas() : TTesteSelecoesRelatorio("relatorios/vendas") {}
     void SetUp() override {
-        TTesteModelosFinanceiro::SetUp();
-        antes = Usuario;
-        Usuario.Codigo = 1;
-        Usuario.Master = 1;
-        bd = &Banco();
-        RegistrarBancoPrincipal([this] { return bd; });
-        RegistrarRelatoriosPadrao();
-        CopiarModelos("framework/Relatorios", {"RelatorioBase"});
+        TTesteSelecoesRelatorio::SetUp();
         VendasDoTeste(*bd);
     }
     void TearDown() override {
         Executar(*bd, {"update PARAMETROS set TIPOCOMI = 'F' where EMPRESA = 1"});
-        RegistrarBancoPrincipal({});
-        LimparRegistrosMenu();
-        Usuario = antes;
-        TTesteModelosFinanceiro::TearDown();
-    }
-    void Modelos(std::initializer_list<const char*> nomes) {
-        CopiarModelos("business/reports/Relatorios", nomes);
-        EXPECT_EQ(ImportarRelatoriosPasta(bd), static_cast<int>(nomes.size()) + 1);
-    }
-    template <class F>
-    F* PeloMenu(const char* item, const char* titulo) {
-        if (!menu) menu = teste::NovoMenuPrincipal([] { RegistrarRelatoriosVendas(); });
-        menu->Item(item)->Click();
-        F* f = ui::Screen().FindForm<F>();
-        EXPECT_NE(f, nullptr) << item;
-        if (f) {
-            EXPECT_EQ(f->Caption(), titulo);
-        }
-        return f;
-    }
-    // Printed, its PDF kept; the text without blanks.
-    std::string Imprimir(TFormMSelecRel& f, const std::string& amostra) {
-        const size_t n = spooler.trabalhos.size();
-        f.BtImprimir->Click();
-        EXPECT_EQ(spooler.trabalhos.size(), n + 1) << amostra;
-        return ImpressoComoAmostra("relatorios/vendas", amostra);
-    }
-    // A layout run through its preview, its PDF kept.
-    std::string Visualizar(TFormMSelecRel& f, const std::string& amostra) {
-        std::string pdf;
-        dialogs->ExpectModal("", [&](ui::TCustomForm& janela) {
-            pdf = report::RenderPdf(dynamic_cast<report::TFormVisualizaRelatorio&>(janela).Relatorio());
-            janela.Close();
-        });
-        f.BtVisualizar->Click();
-        rtl::teste::GuardarAmostra("relatorios/vendas", amostra + ".pdf", pdf);
-        return TextoDoPdf(pdf, pasta);
-    }
-    static void Conter(const std::string& texto, std::initializer_list<const char*> partes, const char* caso) {
-        for (const char* p : partes) EXPECT_NE(texto.find(p), std::string::npos) << caso << ": " << p << "\n" << texto;
+        TTesteSelecoesRelatorio::TearDown();
     }
     static void Periodo(TframeFiltroDataIniFin& f, int mesIni, int diaIni, int mesFin, int diaFin) {
         f.SetDataInicial(rtl::EncodeDate(2026, mesIni, diaIni));
         f.SetDataFinal(rtl::EncodeDate(2026, mesFin, diaFin));
     }
-    TUsuario antes;
-    TMenuPrincipal* menu = nullptr;
 };
 
 }  // namespace quarv::teste
