@@ -5,6 +5,7 @@
 #include "business/reports/UnitSEOrdServ.h"
 #include "business/reports/UnitSEProdComissao.h"
 #include "business/reports/UnitSEReceber.h"
+#include "business/reports/UnitSETransfProduto.h"
 #include "business/reports/UnitSEVendasCliente.h"
 #include "business/reports/UnitSEVendasFunc.h"
 #include "business/reports/UnitSEVendasFuncProd.h"
@@ -38,6 +39,7 @@ void RegistrarRelatoriosVendas() {
     RegistrarTela<TFormSEOrcamentosProduto>("PorProduto9");
     RegistrarTela<TFormSEProdComissao>("Comissodeprodutos1");
     RegistrarTela<TFormSEProdDesconto>("ProdutoscomDesconto1");
+    RegistrarTela<TFormSETransfProduto>("PorProduto8");
 }
 
 }  // namespace quarv

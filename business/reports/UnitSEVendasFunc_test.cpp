@@ -538,3 +538,37 @@ TEST_F(RelatoriosVendedor, PorVendedorEProduto) {
 }
 
 }  // namespace
+
+#include "business/reports/UnitSETransfProduto.h"
+
+namespace {
+
+// Transfers by product: goods sent out and sent to be sold apart; by
+// supplier in summary form.
+TEST_F(RelatoriosVendedor, TransferenciasPorProduto) {
+    Modelos({"Transferencia2"});
+    Executar(*bd, {"delete from TRANSFERENCIA where NUMERO between 91001 and 91009",
+                   "insert into TRANSFERENCIA (NUMERO, TIPO, DATA_ENTRADA_SAIDA, PESSOA) values (91001, 'S', '2026-03-03', 5101)",
+                   "insert into ITTRANSF (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORTOTAL) values "
+                   "(91001, 1, 'VV-1', 3, 'UN', 1, 300)",
+                   "insert into TRANSFERENCIA (NUMERO, TIPO, DATA_ENTRADA_SAIDA, PESSOA) values (91002, 'R', '2026-03-04', 5101)",
+                   "insert into ITTRANSF (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORTOTAL) values "
+                   "(91002, 1, 'VV-2', 2, 'UN', 1, 200)"});
+    auto* f = PeloMenu<TFormSETransfProduto>("PorProduto8", "Transferências por Produto - Seleção");
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->chkSimplificadoFornecedor->Enabled());
+    std::string texto = Imprimir(*f, "Transferencia2");
+    Conter(texto, {"Saídas", "VV-1-PARAFUSO", "09100103/03/2026ANTÔNIODEVEDOR3300,00", "TotalGeral3300,00"}, "saidas");
+    EXPECT_EQ(texto.find("PORCA"), std::string::npos) << texto;
+    f->cbTipo->SetItemIndex(1);
+    f->chkAgruparFornecedor->SetChecked(true);
+    f->chkAgruparClick(f->chkAgruparFornecedor);
+    f->chkSimplificadoFornecedor->SetChecked(true);
+    texto = Imprimir(*f, "Transferencia2-remessas-fornecedor");
+    Conter(texto, {"Remessasavender", "TotalFornecedor:05102-BRASAFORNECEDORA2200,00"}, "remessas");
+    EXPECT_EQ(texto.find("091002"), std::string::npos) << "summary form: " << texto;
+    Executar(*bd, {"delete from TRANSFERENCIA where NUMERO between 91001 and 91009"});
+    ui::Free(f);
+}
+
+}  // namespace
