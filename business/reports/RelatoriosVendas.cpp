@@ -4,6 +4,7 @@
 #include "business/reports/UnitSEFiscais.h"
 #include "business/reports/UnitSEOrdServ.h"
 #include "business/reports/UnitSEProdComissao.h"
+#include "business/reports/UnitSEProdNaoVendidos.h"
 #include "business/reports/UnitSEReceber.h"
 #include "business/reports/UnitSETransfProduto.h"
 #include "business/reports/UnitSEVendasCliente.h"
@@ -40,6 +41,8 @@ void RegistrarRelatoriosVendas() {
     RegistrarTela<TFormSEProdComissao>("Comissodeprodutos1");
     RegistrarTela<TFormSEProdDesconto>("ProdutoscomDesconto1");
     RegistrarTela<TFormSETransfProduto>("PorProduto8");
+    RegistrarTela<TFSEProdNaoVendidos>("NoVendidos1");
+    RegistrarTela<TFSEVendasSemLote>("VendassemLote1");
 }
 
 }  // namespace quarv

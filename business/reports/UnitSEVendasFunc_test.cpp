@@ -572,3 +572,70 @@ TEST_F(RelatoriosVendedor, TransferenciasPorProduto) {
 }
 
 }  // namespace
+
+#include "business/reports/UnitSEProdNaoVendidos.h"
+#include "platform/ui/Spin.h"
+
+namespace {
+
+// The start of the last N days, months or years; from 29 February into a
+// year without it the year counts from 28 February.
+TEST(IntervaloNaoVendidos, InicioDoIntervalo) {
+    struct {
+        rtl::TDateTime final;
+        int n, tipo;
+        rtl::TDateTime esperado;
+    } const casos[] = {
+        {rtl::EncodeDate(2026, 3, 31), 30, 0, rtl::EncodeDate(2026, 3, 1)},
+        {rtl::EncodeDate(2026, 3, 31), 1, 1, rtl::EncodeDate(2026, 3, 1)},
+        {rtl::EncodeDate(2028, 2, 29), 1, 2, rtl::EncodeDate(2027, 3, 1)},
+        {rtl::EncodeDate(2028, 2, 29), 4, 2, rtl::EncodeDate(2024, 3, 1)},
+        {rtl::EncodeDate(2026, 5, 20) + 0.75, 2, 2, rtl::EncodeDate(2024, 5, 21)},
+    };
+    for (const auto& c : casos) EXPECT_EQ(static_cast<int>(InicioIntervalo(c.final, c.n, c.tipo)), c.esperado);
+}
+
+// Products not sold in March (the lent TempoAtras gives the time since the
+// last sale) and the sales in no lot.
+TEST_F(RelatoriosVendedor, NaoVendidosESemLote) {
+    Modelos({"VendasProduto2", "VendasSemLote1"});
+    Executar(*bd, {"update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, PVISTA, FORNECEDOR_CUSTO) values "
+                   "('VV-3', 'ARRUELA', 58, 'UN', 1, 1, 5102) matching (CODIGO)",
+                   "update PRODUTOS set SITUACAO = 'A' where CODIGO starting with 'VV-'",
+                   "delete from LOTE_VENDA where VENDA = 91002",
+                   "update or insert into LOTES (NUMERO, DATASAIDA) values (91, '2026-03-21') matching (NUMERO)",
+                   "insert into LOTE_VENDA (LOTE, VENDA) values (91, 91002)"});
+    auto* f = PeloMenu<TFSEProdNaoVendidos>("NoVendidos1", "Produtos Não Vendidos - Seleção");
+    ASSERT_NE(f, nullptr);
+    f->rgSelecaoPeriodo->SetItemIndex(0);
+    f->rgSelecaoPeriodoClick();
+    f->frameFiltroSecao->SetSecao(58);
+    f->chkMostrarSemEstoque->SetChecked(true);
+    Periodo(*f->frameFiltroDataIniFin, 3, 1, 3, 31);
+    std::string texto = Imprimir(*f, "VendasProduto2");
+    Conter(texto, {"VV-3ARRUELA", "TotalGeral:1produtos"}, "nao vendidos");
+    EXPECT_EQ(texto.find("PARAFUSO"), std::string::npos) << texto;
+    // The last days, remembered for the next time.
+    f->rgSelecaoPeriodo->SetItemIndex(1);
+    f->rgSelecaoPeriodoClick();
+    f->edIntervalo->SetValue(3);
+    f->cbTipoIntervalo->SetItemIndex(2);
+    f->frameFiltroSecao->SetSecao(58);
+    f->chkMostrarSemEstoque->SetChecked(true);
+    texto = Imprimir(*f, "VendasProduto2-anos");
+    Conter(texto, {"VV-3ARRUELA", "TotalGeral:1produtos"}, "ultimos anos");
+    EXPECT_EQ(f->rgSelecaoPeriodo->ItemIndex(), 1);
+    EXPECT_EQ(f->edIntervalo->Value(), 3);
+    ui::Free(f);
+
+    auto* s = PeloMenu<TFSEVendasSemLote>("VendassemLote1", "Vendas sem Lote - Seleção");
+    ASSERT_NE(s, nullptr);
+    Periodo(*s->FramePeriodo, 3, 1, 3, 31);
+    texto = Imprimir(*s, "VendasSemLote1");
+    Conter(texto, {"091001", "TotalGeral-1vendas300,00"}, "sem lote");
+    EXPECT_EQ(texto.find("091002"), std::string::npos) << texto;
+    Executar(*bd, {"delete from LOTE_VENDA where VENDA = 91002", "delete from LOTES where NUMERO = 91"});
+    ui::Free(s);
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#pragma once
+// The products not sold in a period or in the last days, months or years
+// ("VendasProduto2", lending "TempoAtras") and the sales without a lot
+// ("VendasSemLote1").
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/UnitMSelecRel.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Variant.h"
+
+namespace ui {
+class TCheckBox;
+class TComboBox;
+class TPanel;
+class TRadioGroup;
+class TSpinEdit;
+}  // namespace ui
+
+namespace quarv {
+
+class TFrameFiltroVendedor;
+class TframeFiltroCampo;
+class TframeFiltroDataIniFin;
+class TframeFiltroFornecedor;
+class TframeFiltroSecao;
+
+// The first day of the last N days (0), months (1) or years (2) up to Final:
+// Final less N days; moved back N months, plus a day; its year less N, plus
+// a day (29 February into a year without it counts from 28 February).
+rtl::TDateTime InicioIntervalo(rtl::TDateTime Final, int N, int Tipo);
+
+// "TEMPOATRAS" of a date: the years, months and days from it to the
+// server's date; nothing for another name.
+std::optional<rtl::Variant> FuncaoTempoAtras(const std::string& Nome, const std::vector<rtl::Variant>& Args);
+
+class TFSEProdNaoVendidos : public TFormMSelecRel {
+public:
+    explicit TFSEProdNaoVendidos(ui::TComponent* AOwner);
+    ui::TRadioGroup* rgSelecaoPeriodo = nullptr;
+    TframeFiltroDataIniFin* frameFiltroDataIniFin = nullptr;
+    ui::TPanel* pnIntervalo = nullptr;
+    ui::TSpinEdit* edIntervalo = nullptr;
+    ui::TComboBox* cbTipoIntervalo = nullptr;
+    TFrameFiltroVendedor* frameFiltroFuncionario = nullptr;
+    TframeFiltroSecao* frameFiltroSecao = nullptr;
+    TframeFiltroFornecedor* frameFiltroFornecedor = nullptr;
+    ui::TCheckBox *chkAgruparSecao = nullptr, *chkMostrarSemEstoque = nullptr, *chkMostrarProdEstBaixo = nullptr;
+    void NovaSelecao() override;
+    void VisualizaImprime(ui::TObject* Sender) override;
+    void rgSelecaoPeriodoClick();
+    rtl::TDateTime FDataInicial = 0, FDataFinal = 0;
+
+private:
+    int FSecao = 0, FFornecedor = 0;
+};
+
+class TFSEVendasSemLote : public TFormMSelecRel {
+public:
+    explicit TFSEVendasSemLote(ui::TComponent* AOwner);
+    TframeFiltroDataIniFin* FramePeriodo = nullptr;
+    TframeFiltroCampo* FrameCidade = nullptr;
+    ui::TCheckBox* chkAgruparCidade = nullptr;
+    ui::TRadioGroup* rgTipoRelatorio = nullptr;
+    void NovaSelecao() override;
+    void VisualizaImprime(ui::TObject* Sender) override;
+    rtl::TDateTime FDataInicial = 0, FDataFinal = 0;
+};
+
+}  // namespace quarv
