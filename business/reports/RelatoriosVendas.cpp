@@ -43,6 +43,8 @@ void RegistrarRelatoriosVendas() {
     RegistrarTela<TFormSETransfProduto>("PorProduto8");
     RegistrarTela<TFSEProdNaoVendidos>("NoVendidos1");
     RegistrarTela<TFSEVendasSemLote>("VendassemLote1");
+    RegistrarTela<TFormSEVendasFornecCli>("PorFornecedorCliente1");
+    RegistrarTela<TFormSEVendasFornecSecaoCli>("PorFornecedorClienteSeo1");
 }
 
 }  // namespace quarv

@@ -175,3 +175,58 @@ void TFSEVendasSemLote::VisualizaImprime(ui::TObject* Sender) {
 }
 
 }  // namespace quarv
+
+#include "framework/filtroCliente.h"
+
+namespace quarv {
+
+TFormSEVendasFornecCli::TFormSEVendasFornecCli(ui::TComponent* AOwner, bool ComSecao)
+    : TFormMSelecRel(AOwner), FComSecao(ComSecao) {
+    SetName(ComSecao ? "FormSEVendasFornecSecaoCli" : "FormSEVendasFornecCli");
+    SetCaption(ComSecao ? "Vendas por fornecedor/seção/cliente - seleção" : "Vendas por fornecedor/cliente - Seleção");
+    SetClientWidth(620);
+    SetClientHeight(260);
+    auto* sb = SbSelecao;
+    FramePeriodo = QuadroPeriodo(this, sb, "FramePeriodo", 8, 4, &FDataInicial, &FDataFinal);
+    rgTipoRel = ui::Place<ui::TRadioGroup>(sb, this, "rgTipoRel", 190, 4, 220, 44, ComSecao ? "Tipo" : "Tipo de relatório");
+    rgTipoRel->SetColumns(2);
+    rgTipoRel->Items().Add("Completo");
+    rgTipoRel->Items().Add("Simplificado");
+    int y = 4 + FramePeriodo->Height() + 6;
+    FrameFornecedor = ColocarFrame<TframeFiltroFornecedor>(sb, this, "FrameFornecedor", 8, y);
+    FrameFornecedor->SetVariavel(&FFornecedor);
+    y += FrameFornecedor->Height() + 6;
+    if (ComSecao) {
+        FrameSecao = ColocarFrame<TframeFiltroSecao>(sb, this, "FrameSecao", 8, y);
+        FrameSecao->SetVariavel(&FSecao);
+        y += FrameSecao->Height() + 6;
+    }
+    FrameCliente = ColocarFrame<TFrameFiltroCliente>(sb, this, "FrameCliente", 8, y);
+    NovaSelecao();
+}
+
+void TFormSEVendasFornecCli::NovaSelecao() {
+    FramePeriodo->Limpar();
+    FrameFornecedor->Limpar();
+    if (FrameSecao) FrameSecao->Limpar();
+    FrameCliente->Limpar();
+    rgTipoRel->SetItemIndex(0);
+    TFormMSelecRel::NovaSelecao();
+    if (FramePeriodo->CanFocus()) FramePeriodo->SetFocus();
+}
+
+void TFormSEVendasFornecCli::VisualizaImprime(ui::TObject* Sender) {
+    if (!FramePeriodo->Validar(true, true)) return;
+    TParametroArray p;
+    AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(FDataInicial));
+    AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(FDataFinal));
+    AdicionarParametro(p, "FORNECEDOR", rtl::Variant(FrameFornecedor->GetCodigo()));
+    if (FComSecao) AdicionarParametro(p, "SECAO", rtl::Variant(FrameSecao->GetCodigo()));
+    AdicionarParametro(p, "CLIENTE", rtl::Variant(FrameCliente->GetCodigo()));
+    const std::string modelo = std::string(FComSecao ? "VendasFornecSecCli" : "VendasFornecCli") +
+                               (rgTipoRel->ItemIndex() == 1 ? "2" : "1");
+    ExecutarRelatorio(Sender, modelo, p);
+    TFormMSelecRel::VisualizaImprime(Sender);
+}
+
+}  // namespace quarv

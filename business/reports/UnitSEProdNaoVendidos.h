@@ -69,3 +69,36 @@ public:
 };
 
 }  // namespace quarv
+
+namespace quarv {
+
+class TFrameFiltroCliente;
+
+// Sales by supplier and customer ("VendasFornecCli1/2") and, with the
+// section, by supplier, section and customer ("VendasFornecSecCli1/2").
+class TFormSEVendasFornecCli : public TFormMSelecRel {
+public:
+    explicit TFormSEVendasFornecCli(ui::TComponent* AOwner) : TFormSEVendasFornecCli(AOwner, false) {}
+    TframeFiltroDataIniFin* FramePeriodo = nullptr;
+    TframeFiltroFornecedor* FrameFornecedor = nullptr;
+    TframeFiltroSecao* FrameSecao = nullptr;
+    TFrameFiltroCliente* FrameCliente = nullptr;
+    ui::TRadioGroup* rgTipoRel = nullptr;
+    void NovaSelecao() override;
+    void VisualizaImprime(ui::TObject* Sender) override;
+    rtl::TDateTime FDataInicial = 0, FDataFinal = 0;
+
+protected:
+    TFormSEVendasFornecCli(ui::TComponent* AOwner, bool ComSecao);
+
+private:
+    bool FComSecao;
+    int FFornecedor = 0, FSecao = 0;
+};
+
+class TFormSEVendasFornecSecaoCli : public TFormSEVendasFornecCli {
+public:
+    explicit TFormSEVendasFornecSecaoCli(ui::TComponent* AOwner) : TFormSEVendasFornecCli(AOwner, true) {}
+};
+
+}  // namespace quarv

@@ -639,3 +639,25 @@ TEST_F(RelatoriosVendedor, NaoVendidosESemLote) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RelatoriosVendedor, PorFornecedorSecaoECliente) {
+    Modelos({"VendasFornecCli1", "VendasFornecCli2", "VendasFornecSecCli1", "VendasFornecSecCli2"});
+    auto* f = PeloMenu<TFormSEVendasFornecCli>("PorFornecedorCliente1", "Vendas por fornecedor/cliente - Seleção");
+    ASSERT_NE(f, nullptr);
+    Periodo(*f->FramePeriodo, 3, 1, 3, 31);
+    Conter(Imprimir(*f, "VendasFornecCli1"), {"Fornecedor:05102-BRASAFORNECEDORA", "Cliente:05101-ANTÔNIODEVEDOR",
+                                              "VV-2PORCAUN2,5250,00", "TotalGeral4,5450,00"}, "fornecedor cliente");
+    ui::Free(f);
+    auto* s = PeloMenu<TFormSEVendasFornecSecaoCli>("PorFornecedorClienteSeo1", "Vendas por fornecedor/seção/cliente - seleção");
+    ASSERT_NE(s, nullptr);
+    Periodo(*s->FramePeriodo, 3, 1, 3, 31);
+    s->rgTipoRel->SetItemIndex(1);
+    const std::string texto = Imprimir(*s, "VendasFornecSecCli2");
+    Conter(texto, {"TotalSeção:00058-FERRAGENS4,5450,00", "TotalGeral4,5450,00"}, "fornecedor secao cliente");
+    EXPECT_EQ(texto.find("PORCA"), std::string::npos) << texto;
+    ui::Free(s);
+}
+
+}  // namespace
