@@ -163,7 +163,9 @@ public:
         if (AgruparDevedor)
             grupos += "<group expression=\"QyRelatorio.CLIENTE\"><header height=\"6\">" +
                       textoRE(0, 190, "Devedor: [FormatFloat('00000', QyRelatorio.CLIENTE)] - [QyRelatorio.NOME_RAZAOSOCIAL]"
-                                      "   Telefone: [QyRelatorio.TELEFONE]   Contato: [QyRelatorio.CONTATO]", " bold=\"1\"") +
+                                      "   Telefone: [IIF(Length(QyRelatorio.TELEFONE) = 10, '(' + Copy(QyRelatorio.TELEFONE, 1, 2) + ') ' + "
+                                      "Copy(QyRelatorio.TELEFONE, 3, 4) + '-' + Copy(QyRelatorio.TELEFONE, 7, 4), "
+                                      "QyRelatorio.TELEFONE)]   Contato: [QyRelatorio.CONTATO]", " bold=\"1\"") +
                       "</header><footer height=\"7\">" + totais("Total") + "</footer></group>";
         if (grupos.empty()) return m;
         const auto mestre = m.find("<master ");

@@ -152,7 +152,7 @@ TEST_F(RelatorioReceber, EncargosAgrupamentosERelacionamentos) {
     f->chkAgruparDevedor->SetChecked(true);
     EXPECT_TRUE(f->chkSimplificadoDevedor->Enabled());
     texto = Imprimir(*f, "Receber1-devedor");
-    for (const char* esperado : {"Devedor:05101-ANTÔNIODEVEDORTelefone:3732221111", "RC-1PARCELA1",
+    for (const char* esperado : {"Devedor:05101-ANTÔNIODEVEDORTelefone:(37)3222-1111", "RC-1PARCELA1",
                                  "Total", "Quant.:2150,003,00153,00", "Quant.:150,000,0050,00"})
         EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
     f->chkAgruparDevedor->SetChecked(true);
@@ -243,7 +243,7 @@ TEST_F(RelatorioReceber, ModeloAntigoComOsMesmosTotais) {
         EXPECT_NE(antigo.find("TotalGeralQuant.:3" + esperado.substr(0, esperado.find("QUARVERP"))), std::string::npos)
             << esperado << "\n" << antigo;
         if (devedor) {
-            EXPECT_NE(antigo.find("Devedor:05101-ANTÔNIODEVEDOR"), std::string::npos) << antigo;
+            EXPECT_NE(antigo.find("Devedor:05101-ANTÔNIODEVEDORTelefone:(37)3222-1111"), std::string::npos) << antigo;
             EXPECT_NE(antigo.find("RC-1PARCELA1"), std::string::npos) << antigo;
         }
         // The choice comes back; the next run of the loop starts with the template.
