@@ -45,6 +45,9 @@ void RegistrarRelatoriosVendas() {
     RegistrarTela<TFSEVendasSemLote>("VendassemLote1");
     RegistrarTela<TFormSEVendasFornecCli>("PorFornecedorCliente1");
     RegistrarTela<TFormSEVendasFornecSecaoCli>("PorFornecedorClienteSeo1");
+    RegistrarTela<TFormSEOrcamentosFornecSecaoCli>("PorFornecedorSeoCliente1");
+    RegistrarTela<TFormCondicionaisPeriodoSelecao>("PorPerodo7");
+    RegistrarTela<TFormCondicionaisProdutoSelecao>("PorProduto10");
 }
 
 }  // namespace quarv

@@ -262,4 +262,81 @@ void TFormSEDocumentosProduto::VisualizaImprime(ui::TObject* Sender) {
     TFormMSelecRel::VisualizaImprime(Sender);
 }
 
+// ---- Conditional sales ----------------------------------------------------------------------
+
+TFormCondicionaisPeriodoSelecao::TFormCondicionaisPeriodoSelecao(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
+    SetName("FormCondicionaisPeriodoSelecao");
+    SetCaption("Condicionais por Período - Seleção");
+    SetClientWidth(620);
+    SetClientHeight(240);
+    auto* sb = SbSelecao;
+    FramePeriodo = QuadroPeriodo(this, sb, "FramePeriodo", 8, 4, &FDataInicial, &FDataFinal);
+    RGRelatorio = completoSimplificado(this, sb, "RGRelatorio", "Relatório", 190, 4);
+    int y = 4 + FramePeriodo->Height() + 6;
+    FrameVendedor = ColocarFrame<TFrameFiltroVendedor>(sb, this, "FrameVendedor", 8, y);
+    y += FrameVendedor->Height() + 6;
+    FrameCliente = ColocarFrame<TFrameFiltroCliente>(sb, this, "FrameCliente", 8, y);
+    NovaSelecao();
+}
+
+void TFormCondicionaisPeriodoSelecao::NovaSelecao() {
+    FramePeriodo->Limpar();
+    FrameVendedor->Limpar();
+    FrameCliente->Limpar();
+    RGRelatorio->SetItemIndex(0);
+    TFormMSelecRel::NovaSelecao();
+    if (FramePeriodo->CanFocus()) FramePeriodo->SetFocus();
+}
+
+void TFormCondicionaisPeriodoSelecao::VisualizaImprime(ui::TObject* Sender) {
+    if (!FramePeriodo->Validar(false, true)) return;
+    TParametroArray p;
+    AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(FDataInicial));
+    AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(FDataFinal));
+    AdicionarParametro(p, "VENDEDOR", rtl::Variant(FrameVendedor->GetCodigo()));
+    AdicionarParametro(p, "CLIENTE", rtl::Variant(FrameCliente->GetCodigo()));
+    AdicionarParametro(p, "TIPO_RELATORIO", rtl::Variant(RGRelatorio->ItemIndex() == 1 ? 1 : 0));
+    DMRelatorio().Executar("CondicionaisPeriodo1", p, Visualizando(Sender), 1, false, TZoomRelatorio::LarguraPagina);
+    TFormMSelecRel::VisualizaImprime(Sender);
+}
+
+TFormCondicionaisProdutoSelecao::TFormCondicionaisProdutoSelecao(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
+    SetName("FormCondicionaisProdutoSelecao");
+    SetCaption("Condicionais por produto - Seleção");
+    SetClientWidth(660);
+    SetClientHeight(360);
+    auto* sb = SbSelecao;
+    FramePeriodo = QuadroPeriodo(this, sb, "FramePeriodo", 8, 4, &FDataInicial, &FDataFinal);
+    int y = 4 + FramePeriodo->Height() + 6;
+    FrameProdutos = ColocarFrame<TframeFiltroProdutos>(sb, this, "FrameProdutos", 8, y);
+    FrameProdutos->Produtos = &FProdutos;
+    FrameProdutos->SetEnterAdiciona();
+    y += FrameProdutos->Height() + 6;
+    FrameCliente = ColocarFrame<TFrameFiltroCliente>(sb, this, "FrameCliente", 8, y);
+    y += FrameCliente->Height() + 6;
+    FrameVendedor = ColocarFrame<TFrameFiltroVendedor>(sb, this, "FrameVendedor", 8, y);
+    NovaSelecao();
+}
+
+void TFormCondicionaisProdutoSelecao::NovaSelecao() {
+    FramePeriodo->Limpar();
+    FrameProdutos->Limpar();
+    FrameCliente->Limpar();
+    FrameVendedor->Limpar();
+    TFormMSelecRel::NovaSelecao();
+    if (FramePeriodo->CanFocus()) FramePeriodo->SetFocus();
+}
+
+void TFormCondicionaisProdutoSelecao::VisualizaImprime(ui::TObject* Sender) {
+    if (!FramePeriodo->Validar(true, true)) return;
+    TParametroArray p;
+    AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(FDataInicial));
+    AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(FDataFinal));
+    AdicionarParametro(p, "LISTA_PRODUTOS", rtl::Variant(ListaParametro(FProdutos)));
+    AdicionarParametro(p, "CLIENTE", rtl::Variant(FrameCliente->GetCodigo()));
+    AdicionarParametro(p, "VENDEDOR", rtl::Variant(FrameVendedor->GetCodigo()));
+    DMRelatorio().Executar("CondicionaisProduto1", p, Visualizando(Sender), 1, false, TZoomRelatorio::LarguraPagina);
+    TFormMSelecRel::VisualizaImprime(Sender);
+}
+
 }  // namespace quarv

@@ -86,4 +86,31 @@ public:
     rtl::TDateTime FDataInicial = 0, FDataFinal = 0, FPrevIni = 0, FPrevFin = 0;
 };
 
+// The goods taken on approval, by period ("CondicionaisPeriodo1") and by
+// product ("CondicionaisProduto1"); neither disables its buttons.
+class TFormCondicionaisPeriodoSelecao : public TFormMSelecRel {
+public:
+    explicit TFormCondicionaisPeriodoSelecao(ui::TComponent* AOwner);
+    TframeFiltroDataIniFin* FramePeriodo = nullptr;
+    TFrameFiltroVendedor* FrameVendedor = nullptr;
+    TFrameFiltroCliente* FrameCliente = nullptr;
+    ui::TRadioGroup* RGRelatorio = nullptr;
+    void NovaSelecao() override;
+    void VisualizaImprime(ui::TObject* Sender) override;
+    rtl::TDateTime FDataInicial = 0, FDataFinal = 0;
+};
+
+class TFormCondicionaisProdutoSelecao : public TFormMSelecRel {
+public:
+    explicit TFormCondicionaisProdutoSelecao(ui::TComponent* AOwner);
+    TframeFiltroDataIniFin* FramePeriodo = nullptr;
+    TframeFiltroProdutos* FrameProdutos = nullptr;
+    TFrameFiltroCliente* FrameCliente = nullptr;
+    TFrameFiltroVendedor* FrameVendedor = nullptr;
+    void NovaSelecao() override;
+    void VisualizaImprime(ui::TObject* Sender) override;
+    rtl::TDateTime FDataInicial = 0, FDataFinal = 0;
+    std::vector<std::string> FProdutos;
+};
+
 }  // namespace quarv

@@ -180,10 +180,14 @@ void TFSEVendasSemLote::VisualizaImprime(ui::TObject* Sender) {
 
 namespace quarv {
 
-TFormSEVendasFornecCli::TFormSEVendasFornecCli(ui::TComponent* AOwner, bool ComSecao)
-    : TFormMSelecRel(AOwner), FComSecao(ComSecao) {
-    SetName(ComSecao ? "FormSEVendasFornecSecaoCli" : "FormSEVendasFornecCli");
-    SetCaption(ComSecao ? "Vendas por fornecedor/seção/cliente - seleção" : "Vendas por fornecedor/cliente - Seleção");
+TFormSEVendasFornecCli::TFormSEVendasFornecCli(ui::TComponent* AOwner, bool ComSecao, bool Orcamentos)
+    : TFormMSelecRel(AOwner), FComSecao(ComSecao), FOrcamentos(Orcamentos) {
+    SetName(Orcamentos ? "FormSEOrcamentosFornecSecaoCli"
+            : ComSecao ? "FormSEVendasFornecSecaoCli"
+                       : "FormSEVendasFornecCli");
+    SetCaption(Orcamentos ? "Orçamentos por Fornecedor/Seção/Cliente - Seleção"
+               : ComSecao ? "Vendas por fornecedor/seção/cliente - seleção"
+                          : "Vendas por fornecedor/cliente - Seleção");
     SetClientWidth(620);
     SetClientHeight(260);
     auto* sb = SbSelecao;
@@ -223,7 +227,7 @@ void TFormSEVendasFornecCli::VisualizaImprime(ui::TObject* Sender) {
     AdicionarParametro(p, "FORNECEDOR", rtl::Variant(FrameFornecedor->GetCodigo()));
     if (FComSecao) AdicionarParametro(p, "SECAO", rtl::Variant(FrameSecao->GetCodigo()));
     AdicionarParametro(p, "CLIENTE", rtl::Variant(FrameCliente->GetCodigo()));
-    const std::string modelo = std::string(FComSecao ? "VendasFornecSecCli" : "VendasFornecCli") +
+    const std::string modelo = std::string(FOrcamentos ? "OrcamentosFSC" : FComSecao ? "VendasFornecSecCli" : "VendasFornecCli") +
                                (rgTipoRel->ItemIndex() == 1 ? "2" : "1");
     ExecutarRelatorio(Sender, modelo, p);
     TFormMSelecRel::VisualizaImprime(Sender);

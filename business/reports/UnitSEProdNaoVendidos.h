@@ -89,16 +89,22 @@ public:
     rtl::TDateTime FDataInicial = 0, FDataFinal = 0;
 
 protected:
-    TFormSEVendasFornecCli(ui::TComponent* AOwner, bool ComSecao);
+    TFormSEVendasFornecCli(ui::TComponent* AOwner, bool ComSecao, bool Orcamentos = false);
 
 private:
-    bool FComSecao;
+    bool FComSecao, FOrcamentos;
     int FFornecedor = 0, FSecao = 0;
 };
 
 class TFormSEVendasFornecSecaoCli : public TFormSEVendasFornecCli {
 public:
     explicit TFormSEVendasFornecSecaoCli(ui::TComponent* AOwner) : TFormSEVendasFornecCli(AOwner, true) {}
+};
+
+// The quotations by supplier, section and customer ("OrcamentosFSC1/2").
+class TFormSEOrcamentosFornecSecaoCli : public TFormSEVendasFornecCli {
+public:
+    explicit TFormSEOrcamentosFornecSecaoCli(ui::TComponent* AOwner) : TFormSEVendasFornecCli(AOwner, true, true) {}
 };
 
 }  // namespace quarv

@@ -661,3 +661,29 @@ TEST_F(RelatoriosVendedor, PorFornecedorSecaoECliente) {
 }
 
 }  // namespace
+
+namespace {
+
+// Goods on approval (sale 91002 made a conditional one) and quotations by
+// supplier, section and customer (91003 made a quotation).
+TEST_F(RelatoriosVendedor, CondicionaisEOrcamentosPorFornecedor) {
+    Modelos({"CondicionaisPeriodo1", "CondicionaisProduto1", "OrcamentosFSC1", "OrcamentosFSC2"});
+    Executar(*bd, {"update VENDAS set TIPO = 'C' where NUMERO = 91002", "update VENDAS set TIPO = 'O' where NUMERO = 91003"});
+    auto* c = PeloMenu<TFormCondicionaisPeriodoSelecao>("PorPerodo7", "Condicionais por Período - Seleção");
+    ASSERT_NE(c, nullptr);
+    Conter(Imprimir(*c, "CondicionaisPeriodo1"), {"09100220/03/2026", "TotalGeral-1documentos150,00"}, "condicionais");
+    ui::Free(c);
+    auto* p = PeloMenu<TFormCondicionaisProdutoSelecao>("PorProduto10", "Condicionais por produto - Seleção");
+    ASSERT_NE(p, nullptr);
+    Conter(Imprimir(*p, "CondicionaisProduto1"), {"VV-2-PORCA(UN)", "TotalGeral1,5150,00"}, "condicionais produto");
+    ui::Free(p);
+    auto* o = PeloMenu<TFormSEOrcamentosFornecSecaoCli>("PorFornecedorSeoCliente1",
+                                                         "Orçamentos por Fornecedor/Seção/Cliente - Seleção");
+    ASSERT_NE(o, nullptr);
+    Periodo(*o->FramePeriodo, 4, 1, 4, 30);
+    Conter(Imprimir(*o, "OrcamentosFSC1"), {"Fornecedor:05102-BRASAFORNECEDORA", "VV-1PARAFUSOUN0,880,00",
+                                           "TotalGeral0,880,00"}, "orcamentos fsc");
+    ui::Free(o);
+}
+
+}  // namespace
