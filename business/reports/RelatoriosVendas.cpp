@@ -48,6 +48,7 @@ void RegistrarRelatoriosVendas() {
     RegistrarTela<TFormSEOrcamentosFornecSecaoCli>("PorFornecedorSeoCliente1");
     RegistrarTela<TFormCondicionaisPeriodoSelecao>("PorPerodo7");
     RegistrarTela<TFormCondicionaisProdutoSelecao>("PorProduto10");
+    RegistrarTela<TFormSECooperados>("Listagem1");
 }
 
 }  // namespace quarv

@@ -234,3 +234,57 @@ void TFormSEVendasFornecCli::VisualizaImprime(ui::TObject* Sender) {
 }
 
 }  // namespace quarv
+
+#include "business/reports/FiltrosRelatorios.h"
+#include "framework/FiltroCampoEstrangeiro.h"
+#include "registers/CidadesDados.h"
+
+namespace quarv {
+
+TFormSECooperados::TFormSECooperados(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
+    SetName("FormSECooperados");
+    SetCaption("Cooperados - Seleção");
+    SetClientWidth(640);
+    SetClientHeight(240);
+    auto* sb = SbSelecao;
+    FrameAdmissao = QuadroPeriodo(this, sb, "FrameAdmissao", 8, 4, &FAdmIni, &FAdmFin);
+    FrameAdmissao->SetCaption("Admissão");
+    rgExibicaoAfastados = ui::Place<ui::TRadioGroup>(sb, this, "rgExibicaoAfastados", 190, 4, 260, 80, "Exibir");
+    for (const char* i : {"Apenas não afastados", "Afastados e não afastados", "Apenas afastados"})
+        rgExibicaoAfastados->Items().Add(i);
+    int y = 4 + std::max(FrameAdmissao->Height(), 80) + 8;
+    FrameSaida = FaixaDatas(this, sb, "FrameSaida", "Saída", 8, y, &FSaidaIni, &FSaidaFin);
+    y += FrameSaida->Height() + 8;
+    FDMCidades = ui::New<TDMCidades>(nullptr, true);
+    FDMCidades->SetBancoDados(GetBancoDados());
+    FrameCidade = new TFrameFiltroCampoEstrangeiro(this);
+    FrameCidade->Dispor(sb, "FrameCidade", 8, y, 400);
+    FrameCidade->Inicializar("Cidade", FDMCidades, "CODIGO", "CIDADE", "00000");
+    NovaSelecao();
+}
+
+TFormSECooperados::~TFormSECooperados() { ui::Free(FDMCidades); }
+
+void TFormSECooperados::NovaSelecao() {
+    FrameAdmissao->Limpar();
+    FrameSaida->Limpar();
+    FrameCidade->Limpar();
+    rgExibicaoAfastados->SetItemIndex(0);
+    TFormMSelecRel::NovaSelecao();
+    if (FrameAdmissao->CanFocus()) FrameAdmissao->SetFocus();
+}
+
+void TFormSECooperados::VisualizaImprime(ui::TObject* Sender) {
+    if (!FrameAdmissao->Validar(false, true) || !FrameSaida->Validar(false, true)) return;
+    TParametroArray p;
+    AdicionarParametro(p, "ADMISSAO_INICIAL", rtl::Variant::FromDate(FAdmIni));
+    AdicionarParametro(p, "ADMISSAO_FINAL", rtl::Variant::FromDate(FAdmFin));
+    AdicionarParametro(p, "SAIDA_INICIAL", rtl::Variant::FromDate(FSaidaIni));
+    AdicionarParametro(p, "SAIDA_FINAL", rtl::Variant::FromDate(FSaidaFin));
+    AdicionarParametro(p, "CODIGO_CIDADE", rtl::Variant(FrameCidade->GetCodigo()));
+    AdicionarParametro(p, "EXIBICAO_AFASTADOS", rtl::Variant(std::max(0, rgExibicaoAfastados->ItemIndex())));
+    ExecutarRelatorio(Sender, "ListagemCooperado1", p);
+    TFormMSelecRel::VisualizaImprime(Sender);
+}
+
+}  // namespace quarv

@@ -108,3 +108,26 @@ public:
 };
 
 }  // namespace quarv
+
+namespace quarv {
+
+class TDMCidades;
+class TFrameFiltroCampoEstrangeiro;
+
+// The members of the cooperative ("ListagemCooperado1").
+class TFormSECooperados : public TFormMSelecRel {
+public:
+    explicit TFormSECooperados(ui::TComponent* AOwner);
+    ~TFormSECooperados() override;
+    TframeFiltroDataIniFin *FrameAdmissao = nullptr, *FrameSaida = nullptr;
+    TFrameFiltroCampoEstrangeiro* FrameCidade = nullptr;
+    ui::TRadioGroup* rgExibicaoAfastados = nullptr;
+    void NovaSelecao() override;
+    void VisualizaImprime(ui::TObject* Sender) override;
+    rtl::TDateTime FAdmIni = 0, FAdmFin = 0, FSaidaIni = 0, FSaidaFin = 0;
+
+private:
+    TDMCidades* FDMCidades = nullptr;
+};
+
+}  // namespace quarv

@@ -687,3 +687,28 @@ TEST_F(RelatoriosVendedor, CondicionaisEOrcamentosPorFornecedor) {
 }
 
 }  // namespace
+
+namespace {
+
+// The members: those who have not left, and those who left.
+TEST_F(RelatoriosVendedor, ListagemDeCooperados) {
+    Modelos({"ListagemCooperado1"});
+    Executar(*bd, {"update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (5311, 'COOPERADA ATIVA') matching (CODIGO)",
+                   "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (5312, 'COOPERADO QUE SAIU') matching (CODIGO)",
+                   "update or insert into COOPERADOS (CODIGO, MATRICULA, DATA_ADMISSAO) values (5311, 'M-11', '2020-01-10') "
+                   "matching (CODIGO)",
+                   "update or insert into COOPERADOS (CODIGO, MATRICULA, DATA_ADMISSAO, DATA_SAIDA) values (5312, 'M-12', "
+                   "'2019-05-02', '2025-12-31') matching (CODIGO)"});
+    auto* f = PeloMenu<TFormSECooperados>("Listagem1", "Cooperados - Seleção");
+    ASSERT_NE(f, nullptr);
+    std::string texto = Imprimir(*f, "ListagemCooperado1");
+    Conter(texto, {"05311M-11COOPERADAATIVA", "10/01/2020"}, "ativos");
+    EXPECT_EQ(texto.find("QUESAIU"), std::string::npos) << texto;
+    f->rgExibicaoAfastados->SetItemIndex(2);
+    texto = Imprimir(*f, "ListagemCooperado1-afastados");
+    Conter(texto, {"05312M-12COOPERADOQUESAIU", "02/05/201931/12/2025"}, "afastados");
+    EXPECT_EQ(texto.find("ATIVA"), std::string::npos) << texto;
+    ui::Free(f);
+}
+
+}  // namespace
