@@ -49,6 +49,7 @@ void RegistrarRelatoriosVendas() {
     RegistrarTela<TFormCondicionaisPeriodoSelecao>("PorPerodo7");
     RegistrarTela<TFormCondicionaisProdutoSelecao>("PorProduto10");
     RegistrarTela<TFormSECooperados>("Listagem1");
+    RegistrarTela<TFormHistoricoVendasSelecao>("HistricodeVendas1");
 }
 
 }  // namespace quarv

@@ -16,6 +16,7 @@
 #include "framework/filtroFuncionarios.h"
 #include "framework/filtroVendedor.h"
 #include "platform/db/IBQuery.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
@@ -334,6 +335,69 @@ void TFormSEDescontosPeriodo::VisualizaImprime(ui::TObject* Sender) {
     AdicionarParametro(p, "ORDENAR_DESCONTO", rtl::Variant(Marcado(chkOrdenarDesconto)));
     AdicionarParametro(p, "TIPO_RELATORIO", rtl::Variant(RGTipoRel->ItemIndex()));
     ExecutarRelatorio(Sender, "DescontosPeriodo1", p);
+    TFormMSelecRel::VisualizaImprime(Sender);
+}
+
+// ---- Customers' purchase history ------------------------------------------------------------
+
+std::vector<int> MesesHistorico(int Ano, rtl::TDateTime Hoje) {
+    std::vector<int> meses;
+    int ano = Ano, mes = 1, dia = 0;
+    if (Ano == 0) {
+        rtl::DecodeDate(Hoje, ano, mes, dia);
+        --ano;
+        ++mes;
+        if (mes > 12) mes = 1, ++ano;
+    }
+    for (int i = 0; i < 12; ++i) {
+        meses.push_back(ano * 100 + mes);
+        if (++mes > 12) mes = 1, ++ano;
+    }
+    return meses;
+}
+
+TFormHistoricoVendasSelecao::TFormHistoricoVendasSelecao(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
+    SetName("FormHistoricoVendasSelecao");
+    SetCaption("Histórico de Vendas");
+    SetClientWidth(620);
+    SetClientHeight(200);
+    auto* sb = SbSelecao;
+    ui::Place<ui::TLabel>(sb, this, "lblAno", 8, 8, 40, 13, "Ano");
+    cbAno = ui::Place<ui::TComboBox>(sb, this, "cbAno", 8, 24, 160, 21);
+    cbAno->SetStyle(ui::csDropDownList);
+    rgOrdenacao = grupoOpcoes(this, sb, "rgOrdenacao", "Ordenação", 190, 4, 260, {"Alfabética", "Total de vendas"});
+    chkListarInativos =
+        ui::Place<ui::TCheckBox>(sb, this, "chkListarInativos", 8, 64, 260, 17, "Listar clientes inativos");
+    chkListarClientesSemMovimento = ui::Place<ui::TCheckBox>(sb, this, "chkListarClientesSemMovimento", 8, 88, 300, 17,
+                                                             "Listar clientes sem vendas no período");
+    NovaSelecao();
+}
+
+void TFormHistoricoVendasSelecao::NovaSelecao() {
+    cbAno->Items().Clear();
+    cbAno->Items().Add("Últimos 12 meses");
+    int ano, mes, dia;
+    rtl::DecodeDate(rtl::Date(), ano, mes, dia);
+    for (int i = 0; i < 100; ++i) cbAno->Items().Add(std::to_string(ano - i));
+    cbAno->SetItemIndex(0);
+    rgOrdenacao->SetItemIndex(0);
+    chkListarInativos->SetChecked(true);
+    chkListarClientesSemMovimento->SetChecked(false);
+    TFormMSelecRel::NovaSelecao();
+    if (cbAno->CanFocus()) cbAno->SetFocus();
+}
+
+void TFormHistoricoVendasSelecao::VisualizaImprime(ui::TObject* Sender) {
+    const int ano = cbAno->ItemIndex() <= 0 ? 0 : rtl::StrToIntDef(cbAno->Text(), 0);
+    TParametroArray p;
+    AdicionarParametro(p, "ANO", rtl::Variant(ano));
+    AdicionarParametro(p, "ORDENACAO", rtl::Variant(rgOrdenacao->ItemIndex() == 1 ? 1 : 0));
+    AdicionarParametro(p, "MOSTRAR_INATIVOS", rtl::Variant(Marcado(chkListarInativos)));
+    AdicionarParametro(p, "MOSTRAR_SEM_MOVIMENTO", rtl::Variant(Marcado(chkListarClientesSemMovimento)));
+    // The months as year × 100 + month, bound as integers.
+    const std::vector<int> meses = MesesHistorico(ano, DataHoraServidor(GetBancoDados()));
+    for (size_t i = 0; i < meses.size(); ++i) AdicionarParametro(p, "MES" + std::to_string(i + 1), rtl::Variant(meses[i]));
+    DMRelatorio().Executar("HistoricoVendas1", p, Visualizando(Sender), 1, false, TZoomRelatorio::LarguraPagina);
     TFormMSelecRel::VisualizaImprime(Sender);
 }
 

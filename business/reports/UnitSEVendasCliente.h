@@ -88,4 +88,20 @@ public:
     rtl::TDateTime FDataInicial = 0, FDataFinal = 0;
 };
 
+// The customers' purchases month by month over a year or the last twelve
+// months ("HistoricoVendas1").
+class TFormHistoricoVendasSelecao : public TFormMSelecRel {
+public:
+    explicit TFormHistoricoVendasSelecao(ui::TComponent* AOwner);
+    ui::TComboBox* cbAno = nullptr;
+    ui::TRadioGroup* rgOrdenacao = nullptr;
+    ui::TCheckBox *chkListarInativos = nullptr, *chkListarClientesSemMovimento = nullptr;
+    void NovaSelecao() override;
+    void VisualizaImprime(ui::TObject* Sender) override;
+};
+
+// The twelve months (year × 100 + month) of a year, or with Ano 0 the
+// twelve ending with Hoje's month.
+std::vector<int> MesesHistorico(int Ano, rtl::TDateTime Hoje);
+
 }  // namespace quarv

@@ -712,3 +712,28 @@ TEST_F(RelatoriosVendedor, ListagemDeCooperados) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MesesHistorico, AnoOuUltimosDozeMeses) {
+    EXPECT_EQ(MesesHistorico(2026, 0).front(), 202601);
+    EXPECT_EQ(MesesHistorico(2026, 0).back(), 202612);
+    const std::vector<int> ultimos = MesesHistorico(0, rtl::EncodeDate(2024, 5, 20));
+    EXPECT_EQ(ultimos.front(), 202306);
+    EXPECT_EQ(ultimos.back(), 202405);
+    EXPECT_EQ(MesesHistorico(0, rtl::EncodeDate(2024, 12, 2)).front(), 202401);
+}
+
+// The customer's March sales in its month column.
+TEST_F(RelatoriosVendedor, HistoricoDeVendas) {
+    Modelos({"HistoricoVendas1"});
+    auto* f = PeloMenu<TFormHistoricoVendasSelecao>("HistricodeVendas1", "Histórico de Vendas");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->cbAno->Text(), "Últimos 12 meses");
+    f->cbAno->SetText("2026");
+    f->cbAno->SetItemIndex(f->cbAno->Items().IndexOf("2026"));
+    Conter(Imprimir(*f, "HistoricoVendas1"), {"Ano2026", "05101ANTÔNIODEVEDOR0,000,00450,0080,00"}, "historico");
+    ui::Free(f);
+}
+
+}  // namespace
