@@ -7,6 +7,7 @@
 #include "business/reports/UnitSEProdNaoVendidos.h"
 #include "business/reports/UnitSEReceber.h"
 #include "business/reports/UnitSETransfProduto.h"
+#include "business/reports/UnitSEVendasUsuario.h"
 #include "business/reports/UnitSEVendasCliente.h"
 #include "business/reports/UnitSEVendasFunc.h"
 #include "business/reports/UnitSEVendasFuncProd.h"
@@ -50,6 +51,8 @@ void RegistrarRelatoriosVendas() {
     RegistrarTela<TFormCondicionaisProdutoSelecao>("PorProduto10");
     RegistrarTela<TFormSECooperados>("Listagem1");
     RegistrarTela<TFormHistoricoVendasSelecao>("HistricodeVendas1");
+    RegistrarTela<TFormSEItensVendPreco>("Itensvendidosabaixodopreo1");
+    RegistrarTela<TFormSEVendasUsuario>("PorUsurioOperador1");
 }
 
 }  // namespace quarv

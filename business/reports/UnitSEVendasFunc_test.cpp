@@ -737,3 +737,36 @@ TEST_F(RelatoriosVendedor, HistoricoDeVendas) {
 }
 
 }  // namespace
+
+#include "business/reports/UnitSEVendasUsuario.h"
+#include "framework/filtroFuncionario.h"
+
+namespace {
+
+// Items sold below the cash price (VV-2 at 100 when its price is raised to
+// 120) in a code range; the sales by the user of their insertion row.
+TEST_F(RelatoriosVendedor, AbaixoDoPrecoEPorUsuario) {
+    Executar(*bd, {"update PRODUTOS set PVISTA = 120 where CODIGO = 'VV-2'",
+                   "delete from LOG_TABELAS where TABELA = 'VENDAS' and CHAVE in ('91001', '91002')", "delete from LOG_TABELAS where ID = -91001",
+                   "insert into LOG_TABELAS (ID, TABELA, CHAVE, TIPO, USUARIO, DATAHORA) values (-91001, 'VENDAS', '91001', 'I', 5202, "
+                   "current_timestamp)"});
+    auto* f = PeloMenu<TFormSEItensVendPreco>("Itensvendidosabaixodopreo1", "Itens vendidos abaixo do preço à vista - Seleção");
+    ASSERT_NE(f, nullptr);
+    f->frameFiltroProdutoIni->SetProduto("VV-2");
+    f->chkAgruparFunc->SetChecked(true);
+    std::string texto = Visualizar(*f, "ItensVendPreco");
+    Conter(texto, {"Funcionário:05201-ANAVENDEDORA", "009100105/03/2026002VV-2PORCA1UN100,000,00100,0005201",
+                   "TotalGeral2,50,00250,00"}, "abaixo do preco");
+    EXPECT_EQ(texto.find("PARAFUSO"), std::string::npos) << texto;
+    ui::Free(f);
+    Executar(*bd, {"update PRODUTOS set PVISTA = 100 where CODIGO = 'VV-2'"});
+
+    auto* u = PeloMenu<TFormSEVendasUsuario>("PorUsurioOperador1", "Vendas por Usuário (Operador) - Seleção");
+    ASSERT_NE(u, nullptr);
+    texto = Visualizar(*u, "VendasUsuario");
+    Conter(texto, {"Usuário:05202-BETOVENDEDOR", "009100105/03/2026ANTÔNIODEVEDOR300,00ANAVENDEDORA", "Quant.:1"}, "usuario");
+    EXPECT_EQ(texto.find("0091002"), std::string::npos) << "no insertion row: " << texto;
+    ui::Free(u);
+}
+
+}  // namespace
