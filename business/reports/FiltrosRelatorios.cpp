@@ -18,6 +18,11 @@ double NumeroDigitado(const ui::TEdit* Caixa, double Padrao) {
     return t.empty() ? Padrao : rtl::StrToFloatDef(t, Padrao);
 }
 
+std::string TextoLayout(double X, double W, const std::string& Texto, const char* Extra, double Top) {
+    return "<text size=\"8\" left=\"" + std::to_string(X) + "\" top=\"" + std::to_string(Top) + "\" width=\"" +
+           std::to_string(W) + "\" height=\"5\"" + Extra + ">" + Texto + "</text>";
+}
+
 TframeFiltroDataIniFin* FaixaDatas(ui::TComponent* Dono, ui::TWinControl* Pai, const char* Nome, const char* Titulo,
                                    int X, int Y, rtl::TDateTime* Inicial, rtl::TDateTime* Final) {
     auto* f = ColocarFrame<TframeFiltroDataIniFinH>(Pai, Dono, Nome, X, Y);

@@ -17,11 +17,6 @@ namespace quarv {
 
 namespace {
 
-std::string colunaProduto(double x, double w, const std::string& t, const char* extra = "") {
-    return "<text size=\"8\" left=\"" + std::to_string(x) + "\" top=\"0\" width=\"" + std::to_string(w) +
-           "\" height=\"5\"" + extra + ">" + t + "</text>";
-}
-
 constexpr const char* kNegrito = " bold=\"1\"";
 constexpr const char* kNegritoDireita = " bold=\"1\" align=\"right\"";
 const std::string kLinha = "<line left=\"0\" top=\"5.5\" width=\"190\" height=\"0\"/>";
@@ -45,12 +40,12 @@ public:
             "  and (PR.CODIGO >= :CODIGO_INICIAL or :temCODIGO_INICIAL = 0)\n"
             "  and (PR.CODIGO <= :CODIGO_FINAL or :temCODIGO_FINAL = 0)\n"
             "order by PR.DESCRICAO, PR.CODIGO");
-        ColumnHeaderBand1 = {6, colunaProduto(0, 30, "Produto", kNegrito) + colunaProduto(31, 110, "Descrição", kNegrito) +
-                                    colunaProduto(142, 23, "Com. à Vista", kNegritoDireita) +
-                                    colunaProduto(166, 24, "Com. a Prazo", kNegritoDireita) + kLinha};
-        DetailBand1 = {5, colunaProduto(0, 30, "[QyRelatorio.CODIGO]") + colunaProduto(31, 110, "[QyRelatorio.DESCRICAO]") +
-                              colunaProduto(142, 23, "[FormatFloat('##0.###', QyRelatorio.COMISSAO) + '%']", " align=\"right\"") +
-                              colunaProduto(166, 24, "[FormatFloat('##0.###', QyRelatorio.COMISSAOP) + '%']", " align=\"right\"")};
+        ColumnHeaderBand1 = {6, TextoLayout(0, 30, "Produto", kNegrito) + TextoLayout(31, 110, "Descrição", kNegrito) +
+                                    TextoLayout(142, 23, "Com. à Vista", kNegritoDireita) +
+                                    TextoLayout(166, 24, "Com. a Prazo", kNegritoDireita) + kLinha};
+        DetailBand1 = {5, TextoLayout(0, 30, "[QyRelatorio.CODIGO]") + TextoLayout(31, 110, "[QyRelatorio.DESCRICAO]") +
+                              TextoLayout(142, 23, "[FormatFloat('##0.###', QyRelatorio.COMISSAO) + '%']", " align=\"right\"") +
+                              TextoLayout(166, 24, "[FormatFloat('##0.###', QyRelatorio.COMISSAOP) + '%']", " align=\"right\"")};
     }
 };
 
@@ -72,29 +67,16 @@ public:
             "  and (:temCODIGO_INICIAL = 0 or PR.CODIGO >= :CODIGO_INICIAL)\n"
             "  and (:temCODIGO_FINAL = 0 or PR.CODIGO <= :CODIGO_FINAL)\n"
             "order by PR.DESCRICAO, DE.PRODUTO, DE.QUANT");
-        ColumnHeaderBand1 = {6, colunaProduto(0, 30, "Produto", kNegrito) + colunaProduto(31, 110, "Descrição", kNegrito) +
-                                    colunaProduto(142, 23, "Quant. Base", kNegritoDireita) +
-                                    colunaProduto(166, 24, "Desconto", kNegritoDireita) + kLinha};
+        ColumnHeaderBand1 = {6, TextoLayout(0, 30, "Produto", kNegrito) + TextoLayout(31, 110, "Descrição", kNegrito) +
+                                    TextoLayout(142, 23, "Quant. Base", kNegritoDireita) +
+                                    TextoLayout(166, 24, "Desconto", kNegritoDireita) + kLinha};
         constexpr const char* repetido = " visible=\"QyRelatorio.REPETIDO = 0\"";
-        DetailBand1 = {5, colunaProduto(0, 30, "[QyRelatorio.PRODUTO]", repetido) +
-                              colunaProduto(31, 110, "[QyRelatorio.DESCRICAO]", repetido) +
-                              colunaProduto(142, 23, "[FormatFloat(',0.####', QyRelatorio.QUANT)]", " align=\"right\"") +
-                              colunaProduto(166, 24, "[FormatFloat('##0.####', QyRelatorio.PDESCONTO) + '%']", " align=\"right\"")};
+        DetailBand1 = {5, TextoLayout(0, 30, "[QyRelatorio.PRODUTO]", repetido) +
+                              TextoLayout(31, 110, "[QyRelatorio.DESCRICAO]", repetido) +
+                              TextoLayout(142, 23, "[FormatFloat(',0.####', QyRelatorio.QUANT)]", " align=\"right\"") +
+                              TextoLayout(166, 24, "[FormatFloat('##0.####', QyRelatorio.PDESCONTO) + '%']", " align=\"right\"")};
     }
 };
-
-template <class Layout, class Preencher>
-void executarLayout(TFormMSelecRel& janela, bool visualizar, Preencher preencher) {
-    auto* r = ui::New<Layout>(&janela);
-    try {
-        preencher(*r);
-        r->Executar(visualizar, true);
-    } catch (...) {
-        ui::Free(r);
-        throw;
-    }
-    ui::Free(r);
-}
 
 void faixa(TFormMRelatorio& r, const std::string& ini, const std::string& fin) {
     r.SetParamInteger("temCODIGO_INICIAL", ini.empty() ? 0 : 1);
@@ -169,7 +151,7 @@ void TFormSEProdComissao::VisualizaImprime(ui::TObject* Sender) {
     const std::string ini = rtl::Trim(FCodigoInicial), fin = rtl::Trim(FCodigoFinal);
     const double comIni = NumeroDigitado(edComINI, 0), comFin = NumeroDigitado(edComFIN, 100);
     ExecutarRelatorio(Sender, [&](bool visualizar) {
-        executarLayout<TFormREProdComissao>(*this, visualizar, [&](TFormMRelatorio& r) {
+        ExecutarLayout(ui::New<TFormREProdComissao>(this), visualizar, [&](TFormMRelatorio& r) {
             r.SetParamInteger("SECAO", frameFiltroSecao->GetCodigo());
             r.SetParamInteger("FORNECEDOR", frameFiltroFornecedor->GetCodigo());
             r.SetParamValor("COMINI", db::TFieldType::ftFloat, rtl::Variant(comIni));
@@ -198,7 +180,7 @@ void TFormSEProdDesconto::NovaSelecao() {
 void TFormSEProdDesconto::VisualizaImprime(ui::TObject* Sender) {
     const std::string ini = rtl::Trim(FCodigoInicial), fin = rtl::Trim(FCodigoFinal);
     ExecutarRelatorio(Sender, [&](bool visualizar) {
-        executarLayout<TFormREProdDesconto>(*this, visualizar, [&](TFormMRelatorio& r) {
+        ExecutarLayout(ui::New<TFormREProdDesconto>(this), visualizar, [&](TFormMRelatorio& r) {
             r.SetParamInteger("SECAO", frameFiltroSecao->GetCodigo());
             r.SetParamInteger("FORNECEDOR", frameFiltroFornecedor->GetCodigo());
             faixa(r, ini, fin);

@@ -1,5 +1,7 @@
 #include "business/reports/UnitSEVendasFunc.h"
 
+#include "business/reports/FiltrosRelatorios.h"
+
 #include "business/products/filtroSecao.h"
 #include "common/Parametro.h"
 #include "framework/ControlesCadastro.h"
@@ -152,11 +154,6 @@ void TFormSEVendasSecao::VisualizaImprime(ui::TObject* Sender) {
 
 namespace {
 
-std::string colunaAcima(double x, double w, const std::string& texto, const char* extra = "") {
-    return "<text size=\"8\" left=\"" + std::to_string(x) + "\" top=\"0\" width=\"" + std::to_string(w) +
-           "\" height=\"5\"" + extra + ">" + texto + "</text>";
-}
-
 class TFormREVendasAcimaComissao : public TFormMRelatorio {
 public:
     explicit TFormREVendasAcimaComissao(ui::TComponent* AOwner) : TFormMRelatorio(AOwner) {
@@ -180,22 +177,22 @@ public:
         constexpr const char* dir = " align=\"right\"";
         constexpr const char* neg = " bold=\"1\"";
         constexpr const char* negDir = " bold=\"1\" align=\"right\"";
-        ColumnHeaderBand1 = {6, colunaAcima(0, 16, "Pedido Nº", neg) + colunaAcima(17, 18, "Data", neg) + colunaAcima(36, 9, "Item", neg) +
-                                    colunaAcima(46, 22, "Produto", neg) + colunaAcima(69, 50, "Descrição", neg) +
-                                    colunaAcima(120, 15, "Quant.", negDir) + colunaAcima(136, 18, "Unit. R$", negDir) +
-                                    colunaAcima(155, 20, "Total R$", negDir) + colunaAcima(176, 14, "Com. %", negDir) +
+        ColumnHeaderBand1 = {6, TextoLayout(0, 16, "Pedido Nº", neg) + TextoLayout(17, 18, "Data", neg) + TextoLayout(36, 9, "Item", neg) +
+                                    TextoLayout(46, 22, "Produto", neg) + TextoLayout(69, 50, "Descrição", neg) +
+                                    TextoLayout(120, 15, "Quant.", negDir) + TextoLayout(136, 18, "Unit. R$", negDir) +
+                                    TextoLayout(155, 20, "Total R$", negDir) + TextoLayout(176, 14, "Com. %", negDir) +
                                     "<line left=\"0\" top=\"5.5\" width=\"190\" height=\"0\"/>"};
-        DetailBand1 = {5, colunaAcima(0, 16, "[QyRelatorio.NUMERO]", " mask=\"000000\"") +
-                              colunaAcima(17, 18, "[DateToStr(QyRelatorio.DATA)]") +
-                              colunaAcima(36, 9, "[QyRelatorio.ITEM]", " mask=\"000\"") + colunaAcima(46, 22, "[QyRelatorio.PRODUTO]") +
-                              colunaAcima(69, 50, "[QyRelatorio.DESCRICAO]") +
-                              colunaAcima(120, 15, "[QyRelatorio.QUANTVD]", " align=\"right\" mask=\",0.####\"") +
-                              colunaAcima(136, 18, "[QyRelatorio.VALORUNIT]", " align=\"right\" mask=\"###,###,##0.00\"") +
-                              colunaAcima(155, 20, "[QyRelatorio.VALORTOTAL]", " align=\"right\" mask=\"###,###,##0.00\"") +
-                              colunaAcima(176, 14, "[FormatFloat('##0.###', QyRelatorio.COMISSAO) + '%']", dir)};
-        SummaryBand1 = {7, "<line left=\"0\" top=\"0.5\" width=\"190\" height=\"0\"/>" + colunaAcima(0, 60, "Total Geral", neg) +
-                               colunaAcima(110, 25, "[FormatFloat('###,###,##0.###', SUM(QyRelatorio.QUANTVD))]", negDir) +
-                               colunaAcima(155, 20, "[FormatFloat('###,###,##0.00', SUM(QyRelatorio.VALORTOTAL))]", negDir)};
+        DetailBand1 = {5, TextoLayout(0, 16, "[QyRelatorio.NUMERO]", " mask=\"000000\"") +
+                              TextoLayout(17, 18, "[DateToStr(QyRelatorio.DATA)]") +
+                              TextoLayout(36, 9, "[QyRelatorio.ITEM]", " mask=\"000\"") + TextoLayout(46, 22, "[QyRelatorio.PRODUTO]") +
+                              TextoLayout(69, 50, "[QyRelatorio.DESCRICAO]") +
+                              TextoLayout(120, 15, "[QyRelatorio.QUANTVD]", " align=\"right\" mask=\",0.####\"") +
+                              TextoLayout(136, 18, "[QyRelatorio.VALORUNIT]", " align=\"right\" mask=\"###,###,##0.00\"") +
+                              TextoLayout(155, 20, "[QyRelatorio.VALORTOTAL]", " align=\"right\" mask=\"###,###,##0.00\"") +
+                              TextoLayout(176, 14, "[FormatFloat('##0.###', QyRelatorio.COMISSAO) + '%']", dir)};
+        SummaryBand1 = {7, "<line left=\"0\" top=\"0.5\" width=\"190\" height=\"0\"/>" + TextoLayout(0, 60, "Total Geral", neg) +
+                               TextoLayout(110, 25, "[FormatFloat('###,###,##0.###', SUM(QyRelatorio.QUANTVD))]", negDir) +
+                               TextoLayout(155, 20, "[FormatFloat('###,###,##0.00', SUM(QyRelatorio.VALORTOTAL))]", negDir)};
     }
 };
 

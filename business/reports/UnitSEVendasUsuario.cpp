@@ -1,5 +1,7 @@
 #include "business/reports/UnitSEVendasUsuario.h"
 
+#include "business/reports/FiltrosRelatorios.h"
+
 #include "business/products/filtroSecao.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/UnitMRelatorio.h"
@@ -17,8 +19,7 @@ namespace quarv {
 namespace {
 
 std::string colunaUsuario(double x, double w, const std::string& t, const char* extra = "") {
-    return "<text size=\"8\" left=\"" + std::to_string(x) + "\" top=\"0.5\" width=\"" + std::to_string(w) +
-           "\" height=\"5\"" + extra + ">" + t + "</text>";
+    return TextoLayout(x, w, t, extra, 0.5);
 }
 
 constexpr const char* kNeg = " bold=\"1\"";
@@ -144,19 +145,6 @@ private:
     }
 };
 
-template <class Layout, class Preencher>
-void executarLayoutUsuario(TFormMSelecRel& janela, bool visualizar, Layout* r, Preencher preencher) {
-    try {
-        preencher(*r);
-        r->Executar(visualizar, true);
-    } catch (...) {
-        ui::Free(r);
-        throw;
-    }
-    ui::Free(r);
-    (void)janela;
-}
-
 }  // namespace
 
 // ---- Items below the cash price -------------------------------------------------------------
@@ -210,7 +198,7 @@ void TFormSEItensVendPreco::VisualizaImprime(ui::TObject* Sender) {
     if (!frameFiltroDataIniFin->Validar(false, true)) return;
     const std::string ini = rtl::Trim(FProdutoIni), fin = rtl::Trim(FProdutoFin);
     ExecutarRelatorio(Sender, [&](bool visualizar) {
-        executarLayoutUsuario(*this, visualizar, ui::New<TFormREItensVendPreco>(this, chkAgruparFunc->Checked()),
+        ExecutarLayout(ui::New<TFormREItensVendPreco>(this, chkAgruparFunc->Checked()), visualizar,
                               [&](TFormMRelatorio& r) {
                                   r.SetTitulo(tituloPeriodo("Itens vendidos abaixo do preço à vista", FDataInicial,
                                                             FDataFinal));
@@ -258,7 +246,7 @@ void TFormSEVendasUsuario::NovaSelecao() {
 void TFormSEVendasUsuario::VisualizaImprime(ui::TObject* Sender) {
     if (!frameFiltroDataIniFin->Validar(false, true)) return;
     ExecutarRelatorio(Sender, [&](bool visualizar) {
-        executarLayoutUsuario(*this, visualizar, ui::New<TFormREVendasUsuario>(this), [&](TFormMRelatorio& r) {
+        ExecutarLayout(ui::New<TFormREVendasUsuario>(this), visualizar, [&](TFormMRelatorio& r) {
             r.SetTitulo(tituloPeriodo("Vendas por Usuário (Operador)", FDataInicial, FDataFinal));
             r.SetParamInteger("USUARIO", frameFiltroUsuario->GetCodigo());
             r.SetParamInteger("VENDEDOR", frameFiltroVendedor->GetCodigo());
