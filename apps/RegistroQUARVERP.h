@@ -12,6 +12,7 @@
 #include "business/products/ServicosProdutos.h"
 #include "business/purchases/ServicosCompras.h"
 #include "business/reports/UnitSEEstoque.h"
+#include "business/reports/RelatoriosVendas.h"
 #include "business/sales/VendasForm.h"
 #include "common/Inicializacao.h"
 #include "business/issuing/NotasFiscaisAcoes.h"
@@ -59,6 +60,7 @@ inline TInicializacao RegistrarQUARVERP() {
     RegistrarJanelaCobrancaPIX(pdv::MostrarCobrancaPIX);
     RegistrarCadastrosProdutos();
     RegistrarRelatoriosProdutos();
+    RegistrarRelatoriosVendas();
     RegistrarListasCSTNotasFiscais();
     RegistrarCFOP();
     RegistrarCompras();

@@ -4,6 +4,7 @@
 
 #include "common/Global.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/Strings.h"
 
 namespace quarv {
 
@@ -110,6 +111,32 @@ std::vector<Currency> RatearProporcional(Currency Total, const std::vector<Curre
             }
     }
     return partes;
+}
+
+std::optional<rtl::Variant> ExecutarFuncaoReceber(const std::string& Nome, const std::vector<rtl::Variant>& A) {
+    // A null column of the template (no receipt yet) reads as zero.
+    auto m = [&](size_t i) { return A[i].IsNull() ? rtl::Currency() : A[i].AsCurrency(); };
+    auto d = [&](size_t i) { return A[i].IsNull() ? rtl::TDateTime(0) : A[i].AsDateTime(); };
+    const std::string nome = rtl::UpperCase(Nome);
+    if (nome == "CALCULARVALORDEVIDO" && A.size() >= 14)
+        return rtl::Variant(CalcularSaldoAtualizado(A[11].AsInteger(), A[12].AsBoolean(), m(0), m(1), m(2), m(3), m(4),
+                                                    m(5), m(6), m(7), m(8), d(9), d(13))
+                                .ToDouble());
+    if (nome == "CALCULARMULTA" && A.size() >= 7)
+        return rtl::Variant(CalcularMulta(A[5].AsInteger(), m(0), m(1), d(2), d(3), A[4].AsDouble(), m(6)));
+    if (nome == "CALCULARJUROS" && A.size() >= 6)
+        return rtl::Variant(CalcularJuros(A[5].AsInteger(), m(0), d(1), d(2), d(3), A[4].AsDouble()).ToDouble());
+    if (nome == "CALCULARDESCONTO" && A.size() >= 5)
+        return rtl::Variant(CalcularDescontoAntecipacao(A[4].AsBoolean(), m(0), d(1), d(2), A[3].AsDouble()));
+    if (nome == "CALCULARVALORCOMISSAOCOBRADOR" && A.size() >= 6)
+        return rtl::Variant(CalcularPercentualSaldo(A[5].AsBoolean(), m(0), m(1), m(2), m(3), A[4].AsDouble()));
+    return std::nullopt;
+}
+
+const std::vector<std::string>& FuncoesReceber() {
+    static const std::vector<std::string> nomes{"CalcularValorDevido", "CalcularMulta", "CalcularJuros",
+                                                "CalcularDesconto", "CalcularValorComissaoCobrador"};
+    return nomes;
 }
 
 }  // namespace quarv

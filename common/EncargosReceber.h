@@ -3,10 +3,13 @@
 // balance, the late fine, the interest, the early-payment discount and the
 // collector's commission, and the order in which they are chained. Pure
 // functions in exact decimals: they read no table and no setting.
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Variant.h"
 
 namespace quarv {
 
@@ -66,5 +69,23 @@ struct TEncargosReceber {
 TEncargosReceber CalcularEncargos(const TTituloReceber& Titulo, rtl::TDateTime Referencia,
                                   bool ConcederDescontoAntecipado, bool CobrarComissaoDoCliente,
                                   double PercentualComissao, rtl::Currency TaxaCobranca);
+
+// The receivable functions a report template calls, by name without regard
+// to case, with the arguments in the order the templates declare them:
+//   CalcularValorDevido(Valor, Multa, Juros, Desconto, DescontoPromocional,
+//     TaxaCobranca, ValorComissao, ValorRecebido, ValorRenegociado, Vencimento,
+//     DataUltimoRecebimento, Carencia, Quitado, DataCalculo): Double
+//   CalcularMulta(ValorDocumento, ValorDevido, DataVencimento, DataPagamento,
+//     TaxaMulta, Carencia, ValorMultaPaga): Currency
+//   CalcularJuros(ValorDevido, DataPagamento, Vencimento, DataUltimoPagamento,
+//     TaxaJuros, Carencia): Double
+//   CalcularDesconto(ValorDevido, DataPagamento, Vencimento, TaxaJuros,
+//     ConcederDescontoAntecipado): Currency
+//   CalcularValorComissaoCobrador(ValorDevido, ValorMulta, ValorJuros,
+//     ValorDesconto, Taxa, IncluirValorComissaoValorDevido): Currency
+// Nothing for another name or too few arguments.
+std::optional<rtl::Variant> ExecutarFuncaoReceber(const std::string& Nome, const std::vector<rtl::Variant>& Args);
+// The five names, in their declaration order.
+const std::vector<std::string>& FuncoesReceber();
 
 }  // namespace quarv

@@ -194,21 +194,9 @@ void TFormHistoricoCli::OrdenarPor(ui::TColumn* Coluna) {
 }
 
 std::optional<rtl::Variant> FuncaoRelatorioHistoricoCli(const std::string& Nome, const std::vector<rtl::Variant>& A) {
-    auto m = [&](size_t i) { return A[i].AsCurrency(); };
-    auto d = [&](size_t i) { return A[i].AsDateTime(); };
-    if (Nome == "CALCULARVALORDEVIDO" && A.size() >= 14)
-        return rtl::Variant(CalcularSaldoAtualizado(A[11].AsInteger(), A[12].AsBoolean(), m(0), m(1), m(2), m(3), m(4),
-                                                    m(5), m(6), m(7), m(8), d(9), d(13))
-                                .ToDouble());
-    if (Nome == "CALCULARMULTA" && A.size() >= 7)
-        return rtl::Variant(CalcularMulta(A[5].AsInteger(), m(0), m(1), d(2), d(3), A[4].AsDouble(), m(6)));
-    if (Nome == "CALCULARJUROS" && A.size() >= 6)
-        return rtl::Variant(CalcularJuros(A[5].AsInteger(), m(0), d(1), d(2), d(3), A[4].AsDouble()).ToDouble());
-    if (Nome == "CALCULARDESCONTO" && A.size() >= 5)
-        return rtl::Variant(CalcularDescontoAntecipacao(A[4].AsBoolean(), m(0), d(1), d(2), A[3].AsDouble()));
-    if (Nome == "CALCULARVALORCOMISSAOCOBRADOR" && A.size() >= 6)
-        return rtl::Variant(CalcularPercentualSaldo(A[5].AsBoolean(), m(0), m(1), m(2), m(3), A[4].AsDouble()));
-    return std::nullopt;
+    // Exact upper-case names only, as the history's template calls them.
+    if (Nome != rtl::UpperCase(Nome)) return std::nullopt;
+    return ExecutarFuncaoReceber(Nome, A);
 }
 
 void TFormHistoricoCli::Imprimir() {
@@ -220,8 +208,7 @@ void TFormHistoricoCli::Imprimir() {
                        rtl::Variant(p.GetConcederDescontoRecebimentoAntecipado() ? 1 : 0));
     AdicionarParametro(parametros, "COBRAR_COMISSAO", rtl::Variant(p.GetCobrarComissaoCobrancaDoCliente() ? 1 : 0));
     TFuncaoArray funcoes;
-    for (const char* nome :
-         {"CalcularValorDevido", "CalcularMulta", "CalcularJuros", "CalcularDesconto", "CalcularValorComissaoCobrador"})
+    for (const std::string& nome : FuncoesReceber())
         AdicionarFuncao(funcoes, nome, FuncaoRelatorioHistoricoCli);
     DMRelatorio().ExecutarComFuncoes("HistoricoCliente1", parametros, funcoes, true, 1, false, {});
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 #include "platform/db/DB.h"
 #include "platform/db/IBDatabase.h"
@@ -91,6 +92,17 @@ struct TDataDef {
     std::string sql;
 };
 
+// A value of the template worked out from the current rows: evaluated the
+// first time it is read while the rows stay where they are, then reused.
+struct TVariavelCalculada {
+    std::string nome;   // upper case
+    TExpression expressao;
+    Variant valor;
+    std::vector<int> linhas;   // the rows it was worked out on
+    unsigned geracao = 0;
+    bool calculando = false;
+};
+
 void collectAggregates(TBand& b, std::vector<std::shared_ptr<TAggregate>>& into) {
     for (auto& o : b.objects) {
         auto a = o.text.Aggregates();
@@ -114,6 +126,7 @@ struct TReport::Impl : TEvalContext {
     std::string title;
     double pageW = 210, pageH = 297, mLeft = 10, mTop = 10, mRight = 10, mBottom = 10;
     std::vector<TDataDef> dataDefs;
+    std::vector<TVariavelCalculada> calculadas;
     std::unique_ptr<TBand> titleBand, pageHeader, pageFooter, columnHeader, summary;
     // Printed on every page at the top margin, beneath the content or above it.
     std::unique_ptr<TBand> overlay;
@@ -141,6 +154,22 @@ struct TReport::Impl : TEvalContext {
 
     // Layout state
     std::map<std::string, db::TDataSet*> active;
+    // The field and the value a name of a compiled expression stands for,
+    // found once per opening of the data (or change of the values): the
+    // names are the expression's own strings, so their addresses are keys.
+    struct TCampoResolvido {
+        const std::string* dataSet = nullptr;
+        db::TField* field = nullptr;
+        unsigned geracao = 0;
+    };
+    struct TNomeResolvido {
+        const Variant* valor = nullptr;
+        TVariavelCalculada* calculada = nullptr;
+        unsigned geracao = 0;
+    };
+    std::unordered_map<const std::string*, TCampoResolvido> camposResolvidos;
+    std::unordered_map<const std::string*, TNomeResolvido> nomesResolvidos;
+    unsigned geracaoDados = 1, geracaoValores = 1;
     std::vector<std::unique_ptr<db::TIBQuery>> queries;
     TPreparedReport* out = nullptr;
     size_t firstPage = 0;
@@ -155,20 +184,54 @@ struct TReport::Impl : TEvalContext {
 
     // TEvalContext
     Variant FieldValue(const std::string& ds, const std::string& field) override {
-        auto it = active.find(key(ds));
-        if (it == active.end()) throw EReportError("Conjunto de dados desconhecido: " + ds);
-        db::TField* f = it->second->FindField(field);
-        if (!f) throw EReportError("Campo desconhecido: " + ds + "." + field);
+        TCampoResolvido& c = camposResolvidos[&field];
+        if (c.geracao != geracaoDados || c.dataSet != &ds) {
+            auto it = active.find(key(ds));
+            if (it == active.end()) throw EReportError("Conjunto de dados desconhecido: " + ds);
+            db::TField* achado = it->second->FindField(field);
+            if (!achado) throw EReportError("Campo desconhecido: " + ds + "." + field);
+            c = {&ds, achado, geracaoDados};
+        }
+        db::TField* f = c.field;
         if (f->IsNull()) return Variant();
         if (f->DataType() == db::TFieldType::ftDate || f->DataType() == db::TFieldType::ftDateTime ||
             f->DataType() == db::TFieldType::ftTime)
             return Variant::FromDate(f->AsDateTime());
         return f->AsVariant();
     }
+    // The rows of the open data sets, in their (fixed) order.
+    void linhasAtuais(std::vector<int>& linhas) const {
+        linhas.clear();
+        for (const auto& [k, ds] : active) linhas.push_back(ds->RecNo());
+    }
+    const Variant& valorCalculado(TVariavelCalculada& c) {
+        linhasAtuais(linhasTemp);
+        if (c.geracao == geracaoDados && c.linhas == linhasTemp) return c.valor;
+        if (c.calculando) throw EReportError("Variável '" + c.nome + "' depende de si mesma");
+        c.calculando = true;
+        try {
+            c.valor = c.expressao.Evaluate(*this);
+        } catch (...) {
+            c.calculando = false;
+            throw;
+        }
+        c.calculando = false;
+        c.linhas = linhasTemp;
+        c.geracao = geracaoDados;
+        return c.valor;
+    }
+    std::vector<int> linhasTemp;
+
     bool NameValue(const std::string& name, Variant& v) override {
+        TNomeResolvido& r = nomesResolvidos[&name];
+        if (r.geracao == geracaoValores && r.calculada) return v = valorCalculado(*r.calculada), true;
+        if (r.geracao == geracaoValores && r.valor) return v = *r.valor, true;
         std::string k = key(name);
-        if (auto it = vars.find(k); it != vars.end()) return v = it->second, true;
-        if (auto it = params.find(k); it != params.end()) return v = it->second, true;
+        for (auto& c : calculadas)
+            if (c.nome == k) return r = {nullptr, &c, geracaoValores}, v = valorCalculado(c), true;
+        if (auto it = vars.find(k); it != vars.end()) return r = {&it->second, nullptr, geracaoValores}, v = it->second, true;
+        if (auto it = params.find(k); it != params.end())
+            return r = {&it->second, nullptr, geracaoValores}, v = it->second, true;
         if (k == "PAGE") return v = Variant(pageNo), true;
         if (k == "TOTALPAGES") return v = Variant(totalPages), true;
         if (k == "LINE") return v = Variant(line), true;
@@ -301,6 +364,16 @@ struct TReport::Impl : TEvalContext {
                 std::erase_if(dataDefs, [&nome](const TDataDef& d) { return d.name == nome; });
                 dataDefs.push_back({nome, rtl::Trim(c.ChildText("sql"))});
             }
+            else if (t == "variable") {
+                TVariavelCalculada v;
+                v.nome = key(c.Attribute("name"));
+                if (v.nome.empty()) throw EReportError("Variável sem nome no modelo");
+                v.expressao = TExpression::Compile(c.Attribute("expression"));
+                if (!v.expressao.Aggregates().empty())
+                    throw EReportError("A variável '" + v.nome + "' não pode totalizar (SUM, COUNT...)");
+                std::erase_if(calculadas, [&v](const TVariavelCalculada& x) { return x.nome == v.nome; });
+                calculadas.push_back(std::move(v));
+            }
             else if (t == "title") titleBand = parseBand(c);
             else if (t == "pageheader") pageHeader = parseBand(c);
             else if (t == "pagefooter") pageFooter = parseBand(c);
@@ -367,6 +440,7 @@ struct TReport::Impl : TEvalContext {
 
     // Data
     void openData() {
+        ++geracaoDados;
         active.clear();
         queries.clear();
         for (auto& [k, ds] : handed) active[k] = ds;
@@ -743,6 +817,7 @@ struct TReport::Impl : TEvalContext {
         page = nullptr;
         queries.clear();
         active.clear();
+        ++geracaoDados;
     }
 };
 
@@ -775,11 +850,18 @@ void TReport::SetTitle(std::string t) { impl_->title = std::move(t); }
 void TReport::SetDatabase(db::TIBDatabase* d) { impl_->database = d; }
 void TReport::SetDataSet(const std::string& name, db::TDataSet* ds) { impl_->handed[key(name)] = ds; }
 void TReport::ClearDataSets() { impl_->handed.clear(); }
-void TReport::SetParameter(const std::string& name, const Variant& v) { impl_->params[key(name)] = v; }
-void TReport::SetVariable(const std::string& name, const Variant& v) { impl_->vars[key(name)] = v; }
+void TReport::SetParameter(const std::string& name, const Variant& v) {
+    impl_->params[key(name)] = v;
+    ++impl_->geracaoValores;
+}
+void TReport::SetVariable(const std::string& name, const Variant& v) {
+    impl_->vars[key(name)] = v;
+    ++impl_->geracaoValores;
+}
 void TReport::ClearParameters() {
     impl_->params.clear();
     impl_->vars.clear();
+    ++impl_->geracaoValores;
 }
 void TReport::AddUserFunction(TUserFunction fn) { impl_->userFns.push_back(std::move(fn)); }
 void TReport::SetBandVisible(const std::string& name, bool v) { impl_->bandVisible[key(name)] = v; }

@@ -259,6 +259,43 @@ TEST(Report, GroupHeaderGoesWithItsFirstRow) {
     EXPECT_EQ(texts(p.Pages[1]), (std::vector<std::string>{"UF B", "b"}));
 }
 
+// A computed variable is worked out once per row, however many texts and
+// totals read it, and again when the row changes; one that reads itself is
+// refused, as is a total inside a variable.
+TEST(Report, ComputedVariablesOncePerRow) {
+    std::vector<TRow> rows;
+    for (int i = 0; i < 4; ++i) rows.push_back({i < 2 ? "A" : "B", "n", 10.0 * (i + 1), 1});
+    auto ds = clientes(rows);
+    TReport r;
+    r.LoadFromString(R"xml(<report><page size="custom" width="100" height="200" left="0" top="0" right="0" bottom="0"/>
+      <dataset name="C"/>
+      <variable name="DOBRO" expression="Dobrar(C.VALOR)"/>
+      <variable name="MAIS1" expression="DOBRO + 1"/>
+      <master dataset="C" height="5">
+      <group expression="C.UF"><footer height="5"><text left="0" top="0" width="50" height="5">[SUM(MAIS1)]</text></footer></group>
+      <text left="0" top="0" width="30" height="5">[DOBRO]</text><text left="30" top="0" width="30" height="5">[MAIS1]</text>
+      </master><summary height="5"><text left="0" top="0" width="50" height="5">[SUM(DOBRO)]</text></summary></report>)xml");
+    int chamadas = 0;
+    r.AddUserFunction([&](const std::string& nome, const std::vector<Variant>& a) -> std::optional<Variant> {
+        if (nome != "DOBRAR") return std::nullopt;
+        ++chamadas;
+        return Variant(a.at(0).AsDouble() * 2);
+    });
+    r.SetDataSet("C", ds.get());
+    TPreparedReport p = r.Prepare();
+    EXPECT_EQ(chamadas, 4);
+    EXPECT_EQ(texts(p.Pages[0]), (std::vector<std::string>{"20", "21", "40", "41", "62", "60", "61", "80", "81", "142",
+                                                           "200"}));
+    TReport circular;
+    circular.LoadFromString(R"xml(<report><dataset name="C"/><variable name="X" expression="X + 1"/>
+      <master dataset="C" height="5"><text left="0" top="0" width="30" height="5">[X]</text></master></report>)xml");
+    circular.SetDataSet("C", ds.get());
+    EXPECT_THROW(circular.Prepare(), EReportError);
+    TReport total;
+    EXPECT_THROW(total.LoadFromString(R"xml(<report><variable name="T" expression="SUM(C.VALOR)"/></report>)xml"),
+                 EReportError);
+}
+
 TEST(Report, EmptyDataAndTemplateFaults) {
     auto ds = clientes({});
     TReport r;
