@@ -3,6 +3,7 @@
 // folder, the framework's test database with the reference rows a product
 // needs, and a master user while the test runs.
 #include <memory>
+#include <set>
 
 #include "common/PastasTeste.h"
 #include "common/Usuario.h"
@@ -15,9 +16,9 @@ namespace quarv::teste {
 // rule 1 (ICMS 18 %), the price tables 1 (active) and 2 (inactive), other
 // price tables on with two sale decimals; the automatic GTIN query off.
 inline void ReferenciasProdutos(db::TIBDatabase& bd) {
-    static bool feitas = false;
-    if (feitas) return;
-    feitas = true;
+    // Once per database (a test program may keep more than one).
+    static std::set<const db::TIBDatabase*> feitas;
+    if (!feitas.insert(&bd).second) return;
     Executar(bd, {"insert into SECOES (CODIGO, DESCRICAO) values (1, 'GERAL')",
                   "insert into SECOES (CODIGO, DESCRICAO) values (5, 'FERRAGENS')",
                   "insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('UN', 'UNIDADE', 1)",

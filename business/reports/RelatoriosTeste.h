@@ -20,9 +20,22 @@
 
 namespace quarv::teste {
 
+// The sales reports' own database, with the finance registers: the other
+// report tests' months of movements stay out of their totals.
+inline db::TIBDatabase& BaseRelatoriosVendas() {
+    static db::TIBDatabase bd;
+    if (!bd.Connected()) {
+        CriarBaseTeste(bd, "relatorios-vendas.fdb");
+        Executar(bd, TabelasTeste());
+        CadastrosFinanceiro(bd);
+    }
+    return bd;
+}
+
 class TTesteSelecoesRelatorio : public TTesteModelosFinanceiro {
 protected:
     explicit TTesteSelecoesRelatorio(std::string area) : area_(std::move(area)) {}
+    db::TIBDatabase& Banco() override { return BaseRelatoriosVendas(); }
     void SetUp() override {
         TTesteModelosFinanceiro::SetUp();
         antes_ = Usuario;
