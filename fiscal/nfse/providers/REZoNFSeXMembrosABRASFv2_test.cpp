@@ -1918,7 +1918,10 @@ TEST_F(Membro, AdmKeysInsertedAfterSigning) {
         << lote;
     for (const std::string& f : a.Arquivos("-soap.xml")) {
         const std::string t = rtl::ReadFileBytes(f);
-        EXPECT_EQ(t.find("AUT"), std::string::npos) << f;
+        // The key whole, as sent and escaped (three letters alone turn up in
+        // the base64 of a certificate now and then).
+        EXPECT_EQ(t.find("AUT<2>"), std::string::npos) << f;
+        EXPECT_EQ(t.find("AUT&lt;2&gt;"), std::string::npos) << f;
     }
     rtl::teste::GuardarAmostra("nfse/Adm201", "envio-lote-soap.xml", corpo);
     // The cancellation: before the municipality.
