@@ -28,19 +28,9 @@ TFormAnalise::TFormAnalise(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(std:
     KeyPreview = true;
     dm_->CodigoUsuario = Usuario.Codigo;
 
-    grdEntradas = ui::Place<ui::TStringGrid>(this, "grdEntradas", 8, 8, 664, 150);
-    grdEntradas->SetColCount(5);
-    const char* titulos[] = {"Lote nº", "Data", "Cooperado", "Situação", "Peso Úmido"};
-    const int larguras[] = {70, 90, 280, 110, 100};
-    for (int c = 0; c < 5; ++c) {
-        grdEntradas->SetCells(c, 0, titulos[c]);
-        grdEntradas->SetColWidths(c, larguras[c]);
-    }
-    grdEntradas->OnSelectCell = [this](ui::TObject*) {
-        if (dm_->EmEdicao()) return;
-        const int l = grdEntradas->Row() - 1;
-        if (l >= 0 && l < static_cast<int>(ids_.size()) && dm_->Abrir(ids_[static_cast<size_t>(l)])) Mostrar();
-    };
+    grdEntradas = GradeRegistros(this, "grdEntradas", 8, 8, 664, 150,
+                          {{"Lote nº", 70}, {"Data", 90}, {"Cooperado", 280}, {"Situação", 110}, {"Peso Úmido", 100}},
+                          *dm_, ids_, [this] { Mostrar(); });
     edData = CampoRotulado(this, "edData", "Data:", 8, 166, 90);
     edLote = CampoRotulado(this, "edLote", "Lote nº:", 106, 166, 70);
     edProduto = CampoRotulado(this, "edProduto", "Produto", 184, 166, 110);

@@ -139,19 +139,10 @@ TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(st
     SetClientWidth(720);
     SetClientHeight(560);
     dm_->CodigoUsuario = Usuario.Codigo;
-    grdEmbarques = ui::Place<ui::TStringGrid>(this, "grdEmbarques", 8, 8, 704, 120);
-    grdEmbarques->SetColCount(5);
-    const char* titulos[] = {"ID", "Embarque Nº", "Data", "Nome do Cliente", "Valor do Embarque R$"};
-    const int larguras[] = {60, 90, 90, 300, 140};
-    for (int c = 0; c < 5; ++c) {
-        grdEmbarques->SetCells(c, 0, titulos[c]);
-        grdEmbarques->SetColWidths(c, larguras[c]);
-    }
-    grdEmbarques->OnSelectCell = [this](ui::TObject*) {
-        if (dm_->EmEdicao()) return;
-        const int l = grdEmbarques->Row() - 1;
-        if (l >= 0 && l < static_cast<int>(ids_.size()) && dm_->Abrir(ids_[static_cast<size_t>(l)])) Mostrar();
-    };
+    grdEmbarques = GradeRegistros(this, "grdEmbarques", 8, 8, 704, 120,
+                          {{"ID", 60}, {"Embarque Nº", 90}, {"Data", 90}, {"Nome do Cliente", 300},
+                           {"Valor do Embarque R$", 140}},
+                          *dm_, ids_, [this] { Mostrar(); });
     edID = CampoRotulado(this, "edID", "ID:", 8, 136, 70);
     edData = CampoRotulado(this, "edData", "Data:", 86, 136, 96);
     edNumero = CampoRotulado(this, "edNumero", "Embarque Nº:", 190, 136, 90);

@@ -43,19 +43,10 @@ TFormEntradaVovozez::TFormEntradaVovozez(ui::TComponent* AOwner)
     KeyPreview = true;
     dm_->CodigoUsuario = Usuario.Codigo;
 
-    grdEntradas = ui::Place<ui::TStringGrid>(this, "grdEntradas", 8, 8, 776, 150);
-    grdEntradas->SetColCount(6);
-    const char* titulos[] = {"ID", "Lote nº", "Data", "Cooperado", "Situação", "Valor do Lote R$"};
-    const int larguras[] = {60, 70, 90, 300, 110, 130};
-    for (int c = 0; c < 6; ++c) {
-        grdEntradas->SetCells(c, 0, titulos[c]);
-        grdEntradas->SetColWidths(c, larguras[c]);
-    }
-    grdEntradas->OnSelectCell = [this](ui::TObject*) {
-        if (dm_->EmEdicao()) return;
-        const int l = grdEntradas->Row() - 1;
-        if (l >= 0 && l < static_cast<int>(ids_.size()) && dm_->Abrir(ids_[static_cast<size_t>(l)])) Mostrar();
-    };
+    grdEntradas = GradeRegistros(this, "grdEntradas", 8, 8, 776, 150,
+                          {{"ID", 60}, {"Lote nº", 70}, {"Data", 90}, {"Cooperado", 300}, {"Situação", 110},
+                           {"Valor do Lote R$", 130}},
+                          *dm_, ids_, [this] { Mostrar(); });
 
     using L = TLote;
     auto d = [](double L::*m, const char* mascara = "#,##0.00##") {

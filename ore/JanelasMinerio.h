@@ -1,10 +1,15 @@
 #pragma once
 // What the lot windows share: a field with its label above it, and a
 // handler that shows the error of the operation it runs.
+#include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace quarv::vovozez {
@@ -16,6 +21,29 @@ inline ui::TEdit* CampoRotulado(ui::TWinControl* pai, const std::string& nome, c
     auto* e = ui::Place<ui::TEdit>(pai, nome, x, y + 16, w, 22);
     l->FocusControl = e;
     return e;
+}
+
+// A list of records: a grid of the given column titles and widths over the
+// records' ids; choosing a row, unless the open record is being edited,
+// opens its record and shows it.
+template <class DM>
+ui::TStringGrid* GradeRegistros(ui::TWinControl* pai, const std::string& nome, int x, int y, int w, int h,
+                                std::initializer_list<std::pair<const char*, int>> colunas, DM& dm,
+                                const std::vector<int>& ids, std::function<void()> mostrar) {
+    auto* g = ui::Place<ui::TStringGrid>(pai, nome, x, y, w, h);
+    g->SetColCount(static_cast<int>(colunas.size()));
+    int c = 0;
+    for (const auto& [titulo, largura] : colunas) {
+        g->SetCells(c, 0, titulo);
+        g->SetColWidths(c, largura);
+        ++c;
+    }
+    g->OnSelectCell = [g, &dm, &ids, mostrar](ui::TObject*) {
+        if (dm.EmEdicao()) return;
+        const int l = g->Row() - 1;
+        if (l >= 0 && l < static_cast<int>(ids.size()) && dm.Abrir(ids[static_cast<size_t>(l)])) mostrar();
+    };
+    return g;
 }
 
 // A button's click: the operation, its error shown.

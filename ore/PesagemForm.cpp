@@ -157,19 +157,9 @@ TFormPesagem::TFormPesagem(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(std:
     KeyPreview = true;
     dm_->CodigoUsuario = Usuario.Codigo;
 
-    grdEntradas = ui::Place<ui::TStringGrid>(this, "grdEntradas", 8, 8, 664, 150);
-    grdEntradas->SetColCount(5);
-    const char* titulos[] = {"Lote", "Data", "Cooperado", "Produto", "Peso Úmido"};
-    const int larguras[] = {70, 90, 300, 90, 100};
-    for (int c = 0; c < 5; ++c) {
-        grdEntradas->SetCells(c, 0, titulos[c]);
-        grdEntradas->SetColWidths(c, larguras[c]);
-    }
-    grdEntradas->OnSelectCell = [this](ui::TObject*) {
-        if (dm_->EmEdicao()) return;
-        const int l = grdEntradas->Row() - 1;
-        if (l >= 0 && l < static_cast<int>(ids_.size()) && dm_->Abrir(ids_[static_cast<size_t>(l)])) Mostrar();
-    };
+    grdEntradas = GradeRegistros(this, "grdEntradas", 8, 8, 664, 150,
+                          {{"Lote", 70}, {"Data", 90}, {"Cooperado", 300}, {"Produto", 90}, {"Peso Úmido", 100}},
+                          *dm_, ids_, [this] { Mostrar(); });
     edData = CampoRotulado(this, "edData", "Data:", 8, 166, 96);
     edLote = CampoRotulado(this, "edLote", "Lote nº:", 112, 166, 80);
     edPesoUmido = CampoRotulado(this, "edPesoUmido", "Peso Úmido:", 200, 166, 110);
