@@ -19,6 +19,8 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <filesystem>
 #include <vector>
 
 #include "common/Parametro.h"
@@ -857,15 +859,22 @@ TEST_F(EnvioManifestoTeste, EmissaoMortaAQualquerMomentoNaoPerdeNada) {
                              id) != "0/";
     };
     // One start, killed (SIGKILL) after the delay when it is not negative;
-    // this process keeps no attachment meanwhile (a child killed inside the
-    // engine's shared lock table would leave it held for an attached one).
+    // this process keeps no attachment meanwhile, and each start has an
+    // engine lock folder of its own: a child killed inside the engine's
+    // shared lock table leaves its mutex held, and this process reopening
+    // through that table would wait on it for ever.
+    int partidas = 0;
     auto partida = [&](const std::string& id, int matarApos) {
         dm.reset();
         bd.Close();
         const std::string programa = os::ProgramFileName();
         const std::string env = "QUARV_MDFE_PARTIDA=" + banco + "|" + pastas.raiz + "|" + id;
+        const std::string travas = pastas.raiz + "/travas-partida-" + std::to_string(++partidas);
+        std::filesystem::create_directories(travas);
         std::vector<std::string> ambiente;
-        for (char** e = environ; *e; ++e) ambiente.emplace_back(*e);
+        for (char** e = environ; *e; ++e)
+            if (std::string_view(*e).rfind("FIREBIRD_LOCK=", 0) != 0) ambiente.emplace_back(*e);
+        ambiente.push_back("FIREBIRD_LOCK=" + travas);
         ambiente.push_back(env);
         std::vector<char*> envp;
         for (auto& a : ambiente) envp.push_back(a.data());
