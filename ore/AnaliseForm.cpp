@@ -105,37 +105,22 @@ TFormAnalise::TFormAnalise(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(std:
 TFormAnalise::~TFormAnalise() = default;
 
 void TFormAnalise::Listar() {
-    db::TIBDatabase& bd = BancoDados();
-    auto tr = CriarTransacaoQuarv(bd);
-    db::TIBSQL q(&bd, tr.get());
-    q.SQL().SetText(
+    const int id = ListarRegistros(
+        grdEntradas, ids_,
         "select ID, NUMERO_LOTE, DATA, NOME_COOPERADO, SITUACAO, PESO_UMIDO from ENTRADA where SITUACAO in (0, 1) "
-        "order by SITUACAO, NUMERO_LOTE desc, ID desc");
-    ids_.clear();
-    grdEntradas->ClearBody();
-    int linha = 1;
-    for (q.ExecQuery(); !q.Eof(); q.Next(), ++linha) {
-        grdEntradas->SetRowCount(linha + 1);
-        ids_.push_back(q.Fields(0)->AsInteger());
-        grdEntradas->SetCells(0, linha, rtl::Format("%5.5d", {q.Fields(1)->AsInteger()}));
-        grdEntradas->SetCells(1, linha, q.Fields(2)->IsNull() ? "" : TextoData(q.Fields(2)->AsDateTime()));
-        grdEntradas->SetCells(2, linha, q.Fields(3)->AsString());
-        const int s = q.Fields(4)->AsInteger();
-        grdEntradas->SetCells(3, linha, s == 0 ? "0-A Analisar" : std::to_string(s) + "-" + TextoSituacao(s));
-        grdEntradas->SetCells(4, linha, TextoNumero(q.Fields(5)->AsFloat(), "#,##0.####"));
-    }
-    q.Close();
-    tr->Commit();
-    size_t k = 0;
-    for (; k < ids_.size() && ids_[k] != dm_->Lote.ID; ++k) {
-    }
-    if (k == ids_.size()) k = 0;
-    if (!ids_.empty()) {
-        grdEntradas->SetRow(static_cast<int>(k) + 1);
-        dm_->Abrir(ids_[k]);
-    } else {
+        "order by SITUACAO, NUMERO_LOTE desc, ID desc",
+        [](db::TIBSQL& q) -> std::vector<std::string> {
+            const int s = q.Fields(4)->AsInteger();
+            return {rtl::Format("%5.5d", {q.Fields(1)->AsInteger()}),
+                    q.Fields(2)->IsNull() ? "" : TextoData(q.Fields(2)->AsDateTime()), q.Fields(3)->AsString(),
+                    s == 0 ? "0-A Analisar" : std::to_string(s) + "-" + TextoSituacao(s),
+                    TextoNumero(q.Fields(5)->AsFloat(), "#,##0.####")};
+        },
+        dm_->Lote.ID);
+    if (id)
+        dm_->Abrir(id);
+    else
         dm_->Lote = TLote();
-    }
     Mostrar();
 }
 

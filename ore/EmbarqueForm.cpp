@@ -255,31 +255,17 @@ TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(st
 TFormEmbarque::~TFormEmbarque() = default;
 
 void TFormEmbarque::Listar() {
-    db::TIBDatabase& bd = BancoDados();
-    auto tr = CriarTransacaoQuarv(bd);
-    db::TIBSQL q(&bd, tr.get());
-    q.SQL().SetText("select ID, NUMERO_EMBARQUE, DATA, NOME_CLIENTE, VALOR_EMBARQUE from EMBARQUE order by ID desc");
-    ids_.clear();
-    grdEmbarques->ClearBody();
-    int linha = 1;
-    for (q.ExecQuery(); !q.Eof(); q.Next(), ++linha) {
-        grdEmbarques->SetRowCount(linha + 1);
-        ids_.push_back(q.Fields(0)->AsInteger());
-        grdEmbarques->SetCells(0, linha, rtl::Format("%6.6d", {q.Fields(0)->AsInteger()}));
-        grdEmbarques->SetCells(1, linha, rtl::Format("%5.5d", {q.Fields(1)->AsInteger()}));
-        grdEmbarques->SetCells(2, linha, q.Fields(2)->IsNull() ? "" : TextoData(q.Fields(2)->AsDateTime()));
-        grdEmbarques->SetCells(3, linha, q.Fields(3)->AsString());
-        grdEmbarques->SetCells(4, linha, TextoMoeda(q.Fields(4)->AsCurrency()));
-    }
-    q.Close();
-    tr->Commit();
-    if (!ids_.empty()) {
-        size_t k = 0;
-        for (; k < ids_.size() && ids_[k] != dm_->ID; ++k) {
-        }
-        if (k == ids_.size()) k = 0;
-        grdEmbarques->SetRow(static_cast<int>(k) + 1);
-        dm_->Abrir(ids_[k]);
+    const int id = ListarRegistros(
+        grdEmbarques, ids_,
+        "select ID, NUMERO_EMBARQUE, DATA, NOME_CLIENTE, VALOR_EMBARQUE from EMBARQUE order by ID desc",
+        [](db::TIBSQL& q) -> std::vector<std::string> {
+            return {rtl::Format("%6.6d", {q.Fields(0)->AsInteger()}), rtl::Format("%5.5d", {q.Fields(1)->AsInteger()}),
+                    q.Fields(2)->IsNull() ? "" : TextoData(q.Fields(2)->AsDateTime()), q.Fields(3)->AsString(),
+                    TextoMoeda(q.Fields(4)->AsCurrency())};
+        },
+        dm_->ID);
+    if (id) {
+        dm_->Abrir(id);
     } else {
         dm_->ID = 0;
         dm_->Lotes.clear();

@@ -246,39 +246,21 @@ ui::TEdit* TFormEntradaVovozez::Campo(const std::string& coluna) const {
 }
 
 void TFormEntradaVovozez::Listar() {
-    db::TIBDatabase& bd = BancoDados();
-    auto tr = CriarTransacaoQuarv(bd);
-    db::TIBSQL q(&bd, tr.get());
-    q.SQL().SetText(
+    const int id = ListarRegistros(
+        grdEntradas, ids_,
         "select ID, NUMERO_LOTE, DATA, NOME_COOPERADO, SITUACAO, VALOR_LOTE from ENTRADA where SITUACAO > 0 "
-        "order by NUMERO_LOTE desc, ID desc");
-    ids_.clear();
-    grdEntradas->ClearBody();
-    int linha = 1;
-    for (q.ExecQuery(); !q.Eof(); q.Next(), ++linha) {
-        grdEntradas->SetRowCount(linha + 1);
-        ids_.push_back(q.Fields(0)->AsInteger());
-        grdEntradas->SetCells(0, linha, rtl::Format("%5.5d", {q.Fields(0)->AsInteger()}));
-        grdEntradas->SetCells(1, linha, rtl::Format("%5.5d", {q.Fields(1)->AsInteger()}));
-        grdEntradas->SetCells(2, linha, q.Fields(2)->IsNull() ? "" : TextoData(q.Fields(2)->AsDateTime()));
-        grdEntradas->SetCells(3, linha, q.Fields(3)->AsString());
-        const int s = q.Fields(4)->AsInteger();
-        grdEntradas->SetCells(4, linha, std::to_string(s) + "-" + TextoSituacao(s));
-        grdEntradas->SetCells(5, linha, TextoMoeda(q.Fields(5)->AsCurrency()));
-    }
-    q.Close();
-    tr->Commit();
-    if (!ids_.empty()) {
-        const int atual = dm_->Lote.ID;
-        size_t k = 0;
-        for (; k < ids_.size() && ids_[k] != atual; ++k) {
-        }
-        if (k == ids_.size()) k = 0;
-        grdEntradas->SetRow(static_cast<int>(k) + 1);
-        dm_->Abrir(ids_[k]);
-    } else {
+        "order by NUMERO_LOTE desc, ID desc",
+        [](db::TIBSQL& q) -> std::vector<std::string> {
+            const int s = q.Fields(4)->AsInteger();
+            return {rtl::Format("%5.5d", {q.Fields(0)->AsInteger()}), rtl::Format("%5.5d", {q.Fields(1)->AsInteger()}),
+                    q.Fields(2)->IsNull() ? "" : TextoData(q.Fields(2)->AsDateTime()), q.Fields(3)->AsString(),
+                    std::to_string(s) + "-" + TextoSituacao(s), TextoMoeda(q.Fields(5)->AsCurrency())};
+        },
+        dm_->Lote.ID);
+    if (id)
+        dm_->Abrir(id);
+    else
         dm_->Lote = TLote();
-    }
     Mostrar();
 }
 

@@ -12,6 +12,10 @@
 #include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"
 
+namespace db {
+class TIBSQL;
+}
+
 namespace quarv::vovozez {
 
 // An edit named "ed<X>" with its label "lbl<X>" 16 pixels above it.
@@ -45,6 +49,13 @@ ui::TStringGrid* GradeRegistros(ui::TWinControl* pai, const std::string& nome, i
     };
     return g;
 }
+
+// Fills a list made by GradeRegistros from a query on the company's
+// database whose first column is the record's id (one row each, its cells
+// by Celulas) and chooses the row of Atual, else the first: the id chosen,
+// 0 when the list is empty.
+int ListarRegistros(ui::TStringGrid* Grade, std::vector<int>& Ids, const std::string& Sql,
+                    const std::function<std::vector<std::string>(db::TIBSQL&)>& Celulas, int Atual);
 
 // A button's click: the operation, its error shown.
 template <class F>
