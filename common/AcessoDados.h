@@ -181,6 +181,10 @@ void RecarregarAutorizacoes(TDMAcesso& dm);
 // The id of the request selected in the list (0 when the list is closed or
 // empty).
 int AutorizacaoSelecionada(TDMAcesso& dm);
+// The answering user confirms with their own password: the login dialog
+// titled "Autorização" with the login fixed to theirs (the dialog's own
+// source holds it). The confirmed code, 0 when cancelled.
+int ConfirmarAutorizador(TDMAcesso& dm);
 // The answer of the module's user to the selected request, confirmed with
 // that user's own password (the login dialog in authoriser mode): false when
 // nothing is selected or the confirmation was cancelled. A request no longer

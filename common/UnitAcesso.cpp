@@ -271,4 +271,22 @@ void TFormAcesso::CancelarRequisicaoPendente(int tipo) {
     if (Visible()) SetActiveControl(edMatricula->Enabled() ? edMatricula : edSenha);
 }
 
+int ConfirmarAutorizador(TDMAcesso& dm) {
+    TUsuario copia = dm.GetUsuario() ? *dm.GetUsuario() : Usuario;
+    auto* f = new TFormAcesso(nullptr, dm.Banco());
+    int codigo = 0;
+    try {
+        f->SetCaption(CaptionAutorizacao);
+        f->SetModoAutorizador(true);
+        f->SetUsuario(&copia);
+        f->ShowModal();
+        codigo = copia.Codigo;
+    } catch (...) {
+        ui::Free(f);
+        throw;
+    }
+    ui::Free(f);
+    return codigo;
+}
+
 }  // namespace quarv
