@@ -19,6 +19,24 @@ class TCustomForm;
 
 namespace quarv {
 
+// The caption of the authorisation mode of the login dialog.
+inline constexpr const char* CaptionAutorizacao = "Autorização";
+
+// One operation authorised by a supervisor: the login dialog titled
+// "Autorização" (its own source holds it) with the operation's text, the
+// screen capture sent with a request to another station and whether the
+// operator may leave it for later. True when confirmed (the supervisor typed
+// into `Autorizador`); `Atrasou`, when given, tells whether it was left for
+// later.
+struct TPedidoDialogoAutorizacao {
+    std::string Info;
+    std::string Captura;
+    bool PermitirAtrasar = false;
+    db::TIBDatabase* Banco = nullptr;
+    ui::TComponent* Dono = nullptr;
+};
+bool DialogoAutorizacao(const TPedidoDialogoAutorizacao& Pedido, TUsuario& Autorizador, bool* Atrasou = nullptr);
+
 // ---- Services registered by other layers ---------------------------------------
 
 // The maker's API client: a login posted to its "/login". Registered by its

@@ -289,4 +289,23 @@ int ConfirmarAutorizador(TDMAcesso& dm) {
     return codigo;
 }
 
+bool DialogoAutorizacao(const TPedidoDialogoAutorizacao& Pedido, TUsuario& Autorizador, bool* Atrasou) {
+    auto* f = ui::New<TFormAcesso>(Pedido.Dono, Pedido.Banco);
+    bool ok = false;
+    try {
+        f->SetCaption(CaptionAutorizacao);
+        f->Info = Pedido.Info;
+        f->SetUsuario(&Autorizador);
+        if (!Pedido.Captura.empty()) f->SetCapturaTela(Pedido.Captura);
+        if (Pedido.PermitirAtrasar) f->SetPermitirAtrasar(true);
+        ok = f->ShowModal() == ui::mrOk;
+        if (Atrasou) *Atrasou = f->Atrasar;
+    } catch (...) {
+        ui::Free(f);
+        throw;
+    }
+    ui::Free(f);
+    return ok;
+}
+
 }  // namespace quarv
