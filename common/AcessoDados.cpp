@@ -5,11 +5,10 @@
 
 #include "common/Funcoes.h"
 #include "common/Global.h"
-#include "common/MostrarImagemDialog.h"
+#include "common/MostrarImagem.h"
 #include "common/Parametro.h"
 #include "common/Senhas.h"
 #include "common/Sons.h"
-#include "common/UnitAcesso.h"
 #include "common/UnitDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
@@ -672,27 +671,6 @@ const struct {
 
 std::mutex indicadorMutex;
 TIndicadorAutorizacoes indicadorRegistrado;
-
-// The answering user confirms with their own password: a login dialog titled
-// "Autorização" with the login fixed to theirs. The confirmed code, 0 when
-// cancelled.
-int ConfirmarAutorizador(TDMAcesso& dm) {
-    TUsuario copia = dm.GetUsuario() ? *dm.GetUsuario() : Usuario;
-    auto* f = new TFormAcesso(nullptr, dm.Banco());
-    int codigo = 0;
-    try {
-        f->SetCaption(CaptionAutorizacao);
-        f->SetModoAutorizador(true);
-        f->SetUsuario(&copia);
-        f->ShowModal();
-        codigo = copia.Codigo;
-    } catch (...) {
-        ui::Free(f);
-        throw;
-    }
-    ui::Free(f);
-    return codigo;
-}
 
 bool Responder(TDMAcesso& dm, int situacao, const std::string& justificativa) {
     const int id = AutorizacaoSelecionada(dm);

@@ -19,6 +19,24 @@ class TCustomForm;
 
 namespace quarv {
 
+// The caption of the authorisation mode of the login dialog.
+inline constexpr const char* CaptionAutorizacao = "Autorização";
+
+// One operation authorised by a supervisor: the login dialog titled
+// "Autorização" (its own source holds it) with the operation's text, the
+// screen capture sent with a request to another station and whether the
+// operator may leave it for later. True when confirmed (the supervisor typed
+// into `Autorizador`); `Atrasou`, when given, tells whether it was left for
+// later.
+struct TPedidoDialogoAutorizacao {
+    std::string Info;
+    std::string Captura;
+    bool PermitirAtrasar = false;
+    db::TIBDatabase* Banco = nullptr;
+    ui::TComponent* Dono = nullptr;
+};
+bool DialogoAutorizacao(const TPedidoDialogoAutorizacao& Pedido, TUsuario& Autorizador, bool* Atrasou = nullptr);
+
 // ---- Services registered by other layers ---------------------------------------
 
 // The maker's API client: a login posted to its "/login". Registered by its
@@ -181,6 +199,10 @@ void RecarregarAutorizacoes(TDMAcesso& dm);
 // The id of the request selected in the list (0 when the list is closed or
 // empty).
 int AutorizacaoSelecionada(TDMAcesso& dm);
+// The answering user confirms with their own password: the login dialog
+// titled "Autorização" with the login fixed to theirs (the dialog's own
+// source holds it). The confirmed code, 0 when cancelled.
+int ConfirmarAutorizador(TDMAcesso& dm);
 // The answer of the module's user to the selected request, confirmed with
 // that user's own password (the login dialog in authoriser mode): false when
 // nothing is selected or the confirmation was cancelled. A request no longer

@@ -1,5 +1,6 @@
 #pragma once
 // "Imagem": a picture shown fitted in a frame, modally; Esc closes it.
+#include "common/MostrarImagem.h"
 #include "platform/ui/Forms.h"
 
 namespace ui {
@@ -19,7 +20,5 @@ public:
     ui::TShape* shpMoldura = nullptr;
     TTRWallpaper* imgImagem = nullptr;
 };
-
-void MostrarImagem(const ui::TPicture& Imagem);
 
 }  // namespace quarv

@@ -92,4 +92,16 @@ void TFProgresso::SetHabilitarParar(bool Value) {
     pbBarra->SetWidth(Value ? btnParar->Left() - 16 : ClientWidth() - 16);
 }
 
+TIndicadorProgresso::TIndicadorProgresso(std::string_view Status, int MaxValue, bool HabilitarParar)
+    : FJanela(TFProgresso::Inicializar(Status, MaxValue, HabilitarParar)) {}
+TIndicadorProgresso::~TIndicadorProgresso() { ui::Free(FJanela); }
+int TIndicadorProgresso::MaxValue() const { return FJanela->MaxValue(); }
+void TIndicadorProgresso::SetMaxValue(int Value) { FJanela->SetMaxValue(Value); }
+int TIndicadorProgresso::Progresso() const { return FJanela->Progresso(); }
+void TIndicadorProgresso::SetProgresso(int Value) { FJanela->SetProgresso(Value); }
+bool TIndicadorProgresso::IncProgresso() { return FJanela->IncProgresso(); }
+const std::string& TIndicadorProgresso::Status() const { return FJanela->Status(); }
+void TIndicadorProgresso::SetStatus(std::string_view Value) { FJanela->SetStatus(Value); }
+void TIndicadorProgresso::Ocultar() { FJanela->Hide(); }
+
 }  // namespace quarv

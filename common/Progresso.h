@@ -1,26 +1,16 @@
 #pragma once
-// The progress window of long operations: a bar, a status line and an
-// optional stop button. Each advance lets pending messages run, so the stop
-// button can be pressed; a requested stop raises at the next advance.
+// The progress window of long operations (see IndicadorProgresso.h, through
+// which data modules show it).
 #include <string>
 #include <string_view>
 
-#include "platform/rtl/Exception.h"
+#include "common/IndicadorProgresso.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace quarv {
-
-// Who asked for the stop; it chooses the text of the exception.
-enum TTipoParadaProgresso { ppUsuario = 0, ppSistema = 1 };
-
-// Raised by an advance after a stop was requested.
-class EProcessoInterrompido : public rtl::Exception {
-public:
-    using rtl::Exception::Exception;
-};
 
 class TFProgresso : public ui::TForm {
 public:

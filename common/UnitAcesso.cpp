@@ -271,4 +271,41 @@ void TFormAcesso::CancelarRequisicaoPendente(int tipo) {
     if (Visible()) SetActiveControl(edMatricula->Enabled() ? edMatricula : edSenha);
 }
 
+int ConfirmarAutorizador(TDMAcesso& dm) {
+    TUsuario copia = dm.GetUsuario() ? *dm.GetUsuario() : Usuario;
+    auto* f = new TFormAcesso(nullptr, dm.Banco());
+    int codigo = 0;
+    try {
+        f->SetCaption(CaptionAutorizacao);
+        f->SetModoAutorizador(true);
+        f->SetUsuario(&copia);
+        f->ShowModal();
+        codigo = copia.Codigo;
+    } catch (...) {
+        ui::Free(f);
+        throw;
+    }
+    ui::Free(f);
+    return codigo;
+}
+
+bool DialogoAutorizacao(const TPedidoDialogoAutorizacao& Pedido, TUsuario& Autorizador, bool* Atrasou) {
+    auto* f = ui::New<TFormAcesso>(Pedido.Dono, Pedido.Banco);
+    bool ok = false;
+    try {
+        f->SetCaption(CaptionAutorizacao);
+        f->Info = Pedido.Info;
+        f->SetUsuario(&Autorizador);
+        if (!Pedido.Captura.empty()) f->SetCapturaTela(Pedido.Captura);
+        if (Pedido.PermitirAtrasar) f->SetPermitirAtrasar(true);
+        ok = f->ShowModal() == ui::mrOk;
+        if (Atrasou) *Atrasou = f->Atrasar;
+    } catch (...) {
+        ui::Free(f);
+        throw;
+    }
+    ui::Free(f);
+    return ok;
+}
+
 }  // namespace quarv

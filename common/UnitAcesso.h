@@ -21,8 +21,6 @@ class TTimer;
 
 namespace quarv {
 
-// The caption of the authorisation mode.
-inline constexpr const char* CaptionAutorizacao = "Autorização";
 // The program's internal name (the login caption is "Acesso ao " + it).
 inline constexpr const char* NomeInternoPrograma = "QUARV";
 

@@ -57,4 +57,9 @@ private:
     std::vector<TRegistroBaseDados> registros_;
 };
 
+// Shows the list dialog "Selecione a base de dados" (its source holds it);
+// true with the chosen entry's path and description on OK, false with both
+// empty otherwise.
+bool SelecionarBaseDados(std::string& descricao, std::string& caminho);
+
 }  // namespace quarv

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "common/ConfiguracaoCaminhoBD.h"
 #include "common/ErrosFirebird.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
-#include "common/UnitCaminhoBD.h"
-#include "common/UnitFormBaseDados.h"
-#include "common/UnitSplash.h"
+#include "common/Splash.h"
+#include "common/UnitBaseDados.h"
 #include "platform/db/ConsultaCacheada.h"
 #include "platform/db/DB.h"
 #include "platform/db/IBScript.h"
@@ -144,7 +144,7 @@ std::string NomeBaseDadosDe(std::string_view caminho) {
 }
 
 std::string PrepararPrimeiroUso(bool gravacaoForcada) {
-    TConfiguracaoCaminhoBDIni& config = TFormCaminhoBD::Configuracao();
+    TConfiguracaoCaminhoBDIni& config = ConfiguracaoCaminhoBD();
     if (config.Configurado()) return {};
     const std::string caminho = PastaBaseDadosUsuario() + "QUARV.FDB";
     if (!rtl::FileExists(caminho)) {
@@ -210,7 +210,7 @@ void TDMDados::DataModuleCreate(const std::vector<std::string>& argumentos) {
                        ui::mtError, ui::mbOK);
     }
 
-    std::string caminho = TFormCaminhoBD::GetStringConnection();
+    std::string caminho = ConfiguracaoCaminhoBD().GetStringConnection();
     if (caminho.empty()) {
         std::string descricao;
         SelecionarBaseDados(descricao, caminho);
@@ -218,7 +218,7 @@ void TDMDados::DataModuleCreate(const std::vector<std::string>& argumentos) {
         nomeBaseSelecionada_ = descricao;
     }
 
-    ParametrosConexao(TFormCaminhoBD::GetUsername(), TFormCaminhoBD::GetPassword(), TemChaveCI(argumentos))
+    ParametrosConexao(ConfiguracaoCaminhoBD().GetUsername(), ConfiguracaoCaminhoBD().GetPassword(), TemChaveCI(argumentos))
         .AplicarParametros(BDDados);
 
     if (!caminho.empty()) {

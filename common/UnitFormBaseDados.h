@@ -59,8 +59,4 @@ public:
     TRegistroBaseDados Registro() const;
 };
 
-// Shows the list dialog; true with the chosen entry's path and description on
-// OK, false with both empty otherwise.
-bool SelecionarBaseDados(std::string& descricao, std::string& caminho);
-
 }  // namespace quarv

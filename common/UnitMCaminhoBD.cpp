@@ -3,36 +3,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/StdCtrls.h"
 
-#ifndef QUARV_USUARIO_PADRAO_BD
-#error "QUARV_USUARIO_PADRAO_BD comes from the build settings"
-#endif
-#ifndef QUARV_SENHA_PADRAO_BD
-#error "QUARV_SENHA_PADRAO_BD comes from the build settings"
-#endif
-
 namespace quarv {
-
-std::string TConfiguracaoCaminhoBD::UsuarioPadrao() { return QUARV_USUARIO_PADRAO_BD; }
-std::string TConfiguracaoCaminhoBD::SenhaPadrao() { return QUARV_SENHA_PADRAO_BD; }
-
-std::string MontarStringConexao(int tipoServidor, int protocolo, const std::string& servidor,
-                                const std::string& porta, const std::string& caminho) {
-    const std::string comPorta = porta == "3050" ? std::string() : "/" + porta;
-    switch (tipoServidor) {
-    case tsLocal:
-        return protocolo == pbTCPIP ? "localhost" + comPorta + ":" + caminho : caminho;
-    case tsRemoto:
-        if (protocolo == pbTCPIP) return servidor + comPorta + ":" + caminho;
-        if (protocolo == pbNetBEUI) return "\\\\" + servidor + "\\" + caminho;
-        return {};
-    default:
-        return {};
-    }
-}
-
-std::string TConfiguracaoCaminhoBD::GetStringConnection() const {
-    return MontarStringConexao(GetTipoServidor(), GetProtocolo(), GetNomeServidor(), GetPorta(), GetCaminhoBD());
-}
 
 namespace {
 ui::TLabel* Rotulo(ui::TForm* form, const char* nome, const char* texto, int y) {

@@ -1,9 +1,9 @@
 #pragma once
-// Where a station finds its database: the location settings (server kind,
-// protocol, server, port, file or alias, credentials), the connection string
-// built from them, and the base of the dialog that edits them.
+// The base of the dialog that edits where a station finds its database (the
+// settings themselves: ConfiguracaoCaminhoBD.h).
 #include <string>
 
+#include "common/ConfiguracaoCaminhoBD.h"
 #include "platform/ui/Forms.h"
 
 namespace ui {
@@ -14,43 +14,6 @@ class TLabel;
 }  // namespace ui
 
 namespace quarv {
-
-enum TTipoServidorBD { tsLocal = 0, tsRemoto = 1, tsMultiplo = 2 };
-enum TProtocoloBD { pbLocal = 0, pbTCPIP = 1, pbNetBEUI = 2, pbSPX = 3 };
-
-// The dialog's settings, readable without opening it. The base answers the
-// defaults; a descendant reads and writes its store.
-class TConfiguracaoCaminhoBD {
-public:
-    virtual ~TConfiguracaoCaminhoBD() = default;
-    virtual int GetTipoServidor() const = 0;
-    virtual std::string GetNomeServidor() const = 0;
-    virtual std::string GetCaminhoBD() const = 0;
-    virtual std::string GetPorta() const { return "3050"; }
-    virtual int GetProtocolo() const { return pbTCPIP; }
-    virtual std::string GetUsername() const { return UsuarioPadrao(); }
-    virtual std::string GetPassword() const { return SenhaPadrao(); }
-    virtual void SetTipoServidor(int) {}
-    virtual void SetNomeServidor(const std::string&) {}
-    virtual void SetCaminhoBD(const std::string&) {}
-    virtual void SetPorta(const std::string&) {}
-    virtual void SetProtocolo(int) {}
-    virtual void SetUsername(const std::string&) {}
-    virtual void SetPassword(const std::string&) {}
-
-    // "localhost[/port]:path", "server[/port]:path", "\\server\path", the
-    // path alone, or empty when the settings name no single database.
-    std::string GetStringConnection() const;
-
-    // The database user and password of the installation (build settings).
-    static std::string UsuarioPadrao();
-    static std::string SenhaPadrao();
-};
-
-// The connection string of the settings (the table of server kinds and
-// protocols).
-std::string MontarStringConexao(int tipoServidor, int protocolo, const std::string& servidor,
-                                const std::string& porta, const std::string& caminho);
 
 // "Banco de dados": edits the settings; OK writes them in order (kind,
 // protocol, server, port, path, user, password).

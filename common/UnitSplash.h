@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/Splash.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
@@ -31,12 +32,6 @@ private:
     void FormCreate();
 };
 
-// Creates (once) and shows the splash, in front of everything.
-void MostrarSplash();
-// Writes the status line of the splash, when one is shown.
-void MensagemSplash(std::string_view texto);
-// Hides and frees the splash; nothing when there is none.
-void FecharSplash();
 // The splash while it lives, else null.
 TFormSplash* FormSplash();
 

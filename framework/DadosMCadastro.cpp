@@ -19,7 +19,7 @@
 #include "common/UnitDados.h"
 #include "framework/Bloqueios.h"
 #include "framework/CondicaoCampo.h"
-#include "framework/HistoricoAlteracoes.h"
+#include "framework/HistoricoAlteracoesDados.h"
 #include "framework/JanelasCadastro.h"
 #include "platform/db/DB.h"
 #include "platform/db/IBError.h"

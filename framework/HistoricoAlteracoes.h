@@ -1,45 +1,15 @@
 #pragma once
-// The change history of one record (the rows of LOG_TABELAS with its table
-// and key) and the time of its last change, used by the registers to notice
-// changes made by other stations.
+// "Histórico de alterações": the window over the change history of one
+// record (HistoricoAlteracoesDados.h).
 #include <memory>
 #include <string>
 
+#include "framework/HistoricoAlteracoesDados.h"
 #include "platform/db/DB.h"
-#include "platform/db/IBDatabase.h"
-#include "platform/db/IBQuery.h"
-#include "platform/rtl/DateTime.h"
-#include "platform/ui/Component.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Forms.h"
 
 namespace quarv {
-
-class TDMHistoricoAlteracoes : public ui::TComponent {
-public:
-    // Opens the history on the given connection, or on the main one when
-    // none is given (closed when there is neither).
-    TDMHistoricoAlteracoes(ui::TComponent* owner, const std::string& tabela, const std::string& chave,
-                           db::TIBDatabase* bd = nullptr);
-    ~TDMHistoricoAlteracoes() override;
-
-    // Date and time of the newest change of the record; 0 when it has none.
-    static rtl::TDateTime UltimaAlteracao(const std::string& tabela, const std::string& chave,
-                                          db::TIBDatabase* bd);
-    // Rebinds the transaction and the query to the connection and reopens.
-    void SetBancoDados(db::TIBDatabase* bd);
-
-    db::TIBTransaction trLocal;
-    db::TIBQuery QyHistoAlt;
-
-    // "Alteração", "Exclusão", "Inclusão" for 'A', 'E', 'I'; empty otherwise.
-    static std::string DescricaoTipo(const std::string& tipo);
-
-private:
-    void abrir();
-    void aposAbrir();
-    std::string tabela_, chave_;
-};
 
 class TFormHistoricoAlt : public ui::TForm {
 public:

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <iostream>
 
+#include "common/ConfiguracaoCaminhoBD.h"
 #include "common/ErrosFirebird.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
 #include "common/Parametro.h"
-#include "common/UnitCaminhoBD.h"
 #include "common/UnitDados.h"
 #include "framework/Bloqueios.h"
 #include "platform/db/Conexao.h"
@@ -57,7 +57,7 @@ void Nada(TIBSQL&) {}
 // The local database's user and password: the settings of the database
 // location, else the system's defaults.
 db::TConexao ParametrosLocal() {
-    return ParametrosConexao(TFormCaminhoBD::GetUsername(), TFormCaminhoBD::GetPassword(), false);
+    return ParametrosConexao(ConfiguracaoCaminhoBD().GetUsername(), ConfiguracaoCaminhoBD().GetPassword(), false);
 }
 
 }  // namespace
@@ -110,9 +110,9 @@ TDMDados::~TDMDados() {
 }
 
 void TDMDados::ConectarBancoDados() {
-    const std::string caminho = TFormCaminhoBD::GetStringConnection();
+    const std::string caminho = ConfiguracaoCaminhoBD().GetStringConnection();
     ConexaoQUARV.Close();
-    ParametrosConexao(TFormCaminhoBD::GetUsername(), TFormCaminhoBD::GetPassword(), false)
+    ParametrosConexao(ConfiguracaoCaminhoBD().GetUsername(), ConfiguracaoCaminhoBD().GetPassword(), false)
         .AplicarParametros(ConexaoQUARV);
     ConexaoQUARV.DatabaseName = db::TConexao::Ler(caminho).Local() ? rtl::ToNativePath(caminho) : caminho;
     if (!Reconectar())

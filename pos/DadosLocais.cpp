@@ -7,11 +7,11 @@
 #include <iostream>
 #include <vector>
 
+#include "common/ConfiguracaoCaminhoBD.h"
 #include "common/ContasIntegracao.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
-#include "common/UnitMCaminhoBD.h"
 #include "platform/db/DB.h"
 #include "platform/db/IBQuery.h"
 #include "platform/db/IBSQL.h"

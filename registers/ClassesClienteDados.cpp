@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "common/Funcoes.h"
-#include "common/Progresso.h"
+#include "common/IndicadorProgresso.h"
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
 #include "platform/db/IBSQL.h"
@@ -261,7 +262,7 @@ void TDMClassesCliente::atualizarReceber(const TAtualizacaoReceber& a) {
 
     auto tr = NovaTransacao(FBancoDados);
     db::TIBDatabase* bd = tr->DefaultDatabase();
-    TFProgresso* progresso = nullptr;
+    std::optional<TIndicadorProgresso> progresso;
     try {
         db::TTransactionGuard guarda(*tr);
         std::vector<std::string> docs;
@@ -276,7 +277,7 @@ void TDMClassesCliente::atualizarReceber(const TAtualizacaoReceber& a) {
             }
             for (q.ExecQuery(); !q.Eof(); q.Next()) docs.push_back(q.Fields(0)->AsString());
         }
-        progresso = TFProgresso::Inicializar("Atualizando contas a receber...", static_cast<int>(docs.size()), false);
+        progresso.emplace("Atualizando contas a receber...", static_cast<int>(docs.size()), false);
         db::TIBSQL u(bd, tr.get());
         u.SQL().SetText(sql);
         int n = 0;
@@ -291,10 +292,9 @@ void TDMClassesCliente::atualizarReceber(const TAtualizacaoReceber& a) {
         }
         guarda.Commit();
     } catch (const std::exception& e) {
-        if (progresso) progresso->Hide();
+        if (progresso) progresso->Ocultar();
         ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
     }
-    if (progresso) ui::Free(progresso);
 }
 
 namespace {

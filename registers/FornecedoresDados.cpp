@@ -3,26 +3,16 @@
 #include "common/Funcoes.h"
 #include "common/FuncoesSQL.h"
 #include "framework/CadastrosBasicos.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 
 namespace quarv {
 
 using db::TField;
 using db::TFieldType;
-
-namespace {
-
-TValidadorIE& validadorIE() {
-    static TValidadorIE v;
-    return v;
-}
-
-}  // namespace
-
-void RegistrarValidadorIE(TValidadorIE validador) { validadorIE() = std::move(validador); }
-const TValidadorIE& ValidadorIE() { return validadorIE(); }
 
 TDMFornecedores::TDMFornecedores(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     : TDMPessoas(AOwner, ModoInterno, Reservado) {
@@ -107,13 +97,13 @@ void TDMFornecedores::TabelaPrincipalAfterScroll(db::TDataSet& DataSet) {
 
 void TDMFornecedores::ValidarIE(bool Levantar) {
     const TField* ie = TabelaPrincipal.FieldByName("RG_IE");
-    if (ie->IsNull() || !ValidadorIE() || !dstPessoaEndereco.Active()) return;
+    if (ie->IsNull() || !dstPessoaEndereco.Active()) return;
     std::string uf;
     if (!dstPessoaEndereco.IsEmpty() && dstPessoaEndereco.FieldByName("TIPO")->AsInteger() == 0)
         uf = dstPessoaEndereco.FieldByName("UF")->AsString();
     else if (!editando(dstPessoaEndereco) && dstPessoaEndereco.Locate("TIPO", rtl::Variant(0)))
         uf = dstPessoaEndereco.FieldByName("UF")->AsString();
-    if (uf.empty() || ValidadorIE()(ie->AsString(), uf)) return;
+    if (uf.empty() || rtl::ValidarIE(rtl::Trim(ie->AsString()), uf)) return;
     const std::string msg = rtl::Format("Inscrição Estadual inválida para o estado %s", {uf});
     if (Levantar) throw rtl::Exception(msg);
     ui::MessageDlg(msg, ui::mtWarning, ui::mbOK);

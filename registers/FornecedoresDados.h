@@ -2,18 +2,9 @@
 // The suppliers register (FORNECEDORES with the person), used by purchases,
 // returns and products to choose and create suppliers. Saved with its
 // address and the address link.
-#include <functional>
-#include <string_view>
-
 #include "registers/PessoasDados.h"
 
 namespace quarv {
-
-// The state-registration check of the fiscal layer (registered at start-up);
-// without one no registration is checked.
-using TValidadorIE = std::function<bool(std::string_view ie, std::string_view uf)>;
-void RegistrarValidadorIE(TValidadorIE validador);
-const TValidadorIE& ValidadorIE();
 
 class TDMFornecedores : public TDMPessoas {
 public:

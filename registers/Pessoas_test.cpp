@@ -189,6 +189,25 @@ TEST_F(CadastroPessoas, ASupplierIsSavedWithItsAddressAndTheAddressLink) {
     EXPECT_EQ(TDMPessoas::NomePessoa(0, bd), "");
 }
 
+TEST_F(CadastroPessoas, ASuppliersStateRegistrationIsCheckedForItsMainAddressState) {
+    auto dm = Modulo<TDMFornecedores>();
+    dm->Novo();
+    dm->TabelaPrincipal.FieldByName("NOME_RAZAOSOCIAL")->SetAsString("INSCRIÇÃO S.A.");
+    dm->dstPessoaEndereco.FieldByName("CIDADE")->SetAsInteger(Cidade("Campinas", "SP"));
+    db::TField& ie = *dm->TabelaPrincipal.FieldByName("RG_IE");
+    // A registration that fails the state's rule warns and stays typed.
+    dialogs->ExpectMessage("Inscrição Estadual inválida para o estado SP", ui::mrOk, ui::mtWarning);
+    ie.SetAsString("123");
+    EXPECT_EQ(ie.AsString(), "123");
+    EXPECT_THROW(dm->ValidarIE(true), rtl::Exception);
+    // A valid one of the state, and the exempt mark, pass without a word.
+    for (const char* valida : {"110.042.490.114", "ISENTO"}) {
+        ie.SetAsString(valida);
+        EXPECT_NO_THROW(dm->ValidarIE(true)) << valida;
+    }
+    dm->Desistir();
+}
+
 TEST_F(CadastroPessoas, DeletingAnAddressRecomputesTheHighestOrder) {
     auto dm = Modulo<TDMFornecedores>();
     dm->Novo();

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "common/Parametro.h"
-#include "common/Progresso.h"
+#include "common/IndicadorProgresso.h"
 #include "common/UnitDados.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
@@ -150,14 +150,12 @@ bool TDMSPED::GerarArquivo() {
 
     {
         // The progress window lives until the save starts, on every way out.
-        std::unique_ptr<TFProgresso> progresso(new TFProgresso(this, "Iniciando geração"));
+        auto progresso = std::make_unique<TIndicadorProgresso>("Iniciando geração", 100, true);
         FProgresso = progresso.get();
         struct TLimpar {
-            TFProgresso*& p;
+            TIndicadorProgresso*& p;
             ~TLimpar() { p = nullptr; }
         } limpar{FProgresso};
-        progresso->SetHabilitarParar(true);
-        progresso->Show();
         progresso->SetProgresso(0);
         // Between blocks the window answers, and a stop pressed meanwhile ends the run.
         auto mensagens = [&] {

@@ -26,7 +26,7 @@ class TIBTransaction;
 
 namespace quarv {
 
-class TFProgresso;
+class TIndicadorProgresso;
 class TParametros;
 namespace spedfiscal {
 class TDeclaracaoSPED;
@@ -209,7 +209,7 @@ public:
     db::TClientDataSet RegistroK280_Itens;
 
     // The run's progress window while it runs (none otherwise).
-    TFProgresso* Progresso() const { return FProgresso; }
+    TIndicadorProgresso* Progresso() const { return FProgresso; }
 
     // The analytic totals of the current document.
     std::vector<TRegistroAnalitico> RegistrosAnaliticos;
@@ -307,7 +307,7 @@ private:
     bool FInformarNFRef = true;
     int FCampoValorCTe = 0;
 
-    TFProgresso* FProgresso = nullptr;
+    TIndicadorProgresso* FProgresso = nullptr;
 };
 
 }  // namespace quarv

@@ -1,7 +1,6 @@
 #include "business/finance/AutorizacaoFinanceiro.h"
 
 #include "common/AcessoDados.h"
-#include "common/UnitAcesso.h"
 #include "common/Usuario.h"
 #include "framework/DadosMCadastro.h"
 #include "platform/ui/Dialogs.h"
@@ -15,20 +14,13 @@ namespace {
 int pedirAutorizacao(ui::TComponent* Dono, db::TIBDatabase* BancoDados, const TDireitoUsuario& Direito,
                      const std::string& Mensagem, std::string Captura, bool AvisarRecusa) {
     TUsuario autorizador;
-    auto* form = ui::New<TFormAcesso>(Dono, BancoDados);
-    bool aceito = false;
-    try {
-        form->SetCaption(CaptionAutorizacao);
-        form->Info = Mensagem;
-        form->SetUsuario(&autorizador);
-        form->SetCapturaTela(std::move(Captura));
-        aceito = form->ShowModal() == ui::mrOk && autorizador.Codigo >= 1 &&
-                 (autorizador.Master || Direito(autorizador));
-    } catch (...) {
-        ui::Free(form);
-        throw;
-    }
-    ui::Free(form);
+    TPedidoDialogoAutorizacao pedido;
+    pedido.Info = Mensagem;
+    pedido.Captura = std::move(Captura);
+    pedido.Banco = BancoDados;
+    pedido.Dono = Dono;
+    const bool aceito = DialogoAutorizacao(pedido, autorizador) && autorizador.Codigo >= 1 &&
+                        (autorizador.Master || Direito(autorizador));
     if (!aceito) {
         if (AvisarRecusa) ui::MessageDlg("Autorizador sem permissões suficientes", ui::mtInformation, ui::mbOK);
         return 0;

@@ -7,7 +7,7 @@
 #include "common/Funcoes.h"
 #include "common/FuncoesSQL.h"
 #include "common/Parametro.h"
-#include "common/Progresso.h"
+#include "common/IndicadorProgresso.h"
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/CampoEstrangeiroDados.h"
@@ -409,8 +409,7 @@ bool TDMPagar::VerificarLimiteCredito(bool ComPagamento) {
         throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {"Fornecedor", std::to_string(credor)}));
     Currency saldo;
     if (porData) {
-        std::unique_ptr<TFProgresso, void (*)(TFProgresso*)> progresso(
-            TFProgresso::Inicializar("Calculando saldo...", 0, false), [](TFProgresso* f) { ui::Free(f); });
+        TIndicadorProgresso progresso("Calculando saldo...", 0, false);
         saldo = FDMPessoas->SaldoEm(d.FieldByName("DATAPAGTO")->AsDateTime());
     } else {
         saldo = FDMPessoas->SaldoEm(0);

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <random>
@@ -325,12 +326,19 @@ TEST(EmissaoInterrompida, UmaPartida) {
 
 // Starts the child; waits for it, or kills it (SIGKILL) after the delay
 // given. True when it was killed while running.
+// Each start has an engine lock folder of its own: a child killed inside the
+// engine's shared lock table leaves its mutex held, and whoever attached
+// through that table next would wait on it for ever.
 bool Partida(const std::string& pedido, int matarApos, int& duracao) {
     const std::string programa = os::ProgramFileName();
+    static int partidas = 0;
+    const std::string travas = db::PrepararPastaTravasMotor() + "/partida-" + std::to_string(++partidas);
+    std::filesystem::create_directories(travas);
     const auto inicio = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::setenv("QUARV_EMISSAO_FILHO", pedido.c_str(), 1);
+        ::setenv("FIREBIRD_LOCK", travas.c_str(), 1);
         const int nulo = ::open("/dev/null", O_WRONLY);
         if (nulo >= 0) {
             ::dup2(nulo, 1);
@@ -359,10 +367,8 @@ bool Partida(const std::string& pedido, int matarApos, int& duracao) {
     return morto;
 }
 
-// This program keeps no attachment to the database while the child runs: a
-// child killed inside the embedded engine's shared lock table can leave it
-// held, and only a process still attached would wait on it; with none left,
-// the next process to attach starts the table afresh.
+// This program keeps no attachment to the database while the child runs,
+// so that the child and this program never work on the file at once.
 bool PartidaDesligada(db::TIBDatabase& bd, const std::string& pedido, int matarApos, int& duracao) {
     bd.Close();
     const bool morto = Partida(pedido, matarApos, duracao);

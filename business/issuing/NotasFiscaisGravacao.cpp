@@ -6,13 +6,13 @@
 
 #include "business/invoices/NotaFiscalDados.h"
 #include "business/sales/ExclusaoVenda.h"
+#include "common/AcessoDados.h"
 #include "common/Atualizador.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
 #include "common/Parametro.h"
-#include "common/TransacaoPropria.h"
 #include "common/Progresso.h"
-#include "common/UnitAcesso.h"
+#include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "business/issuing/CalculoItemNota.h"
@@ -501,13 +501,10 @@ bool TDMNotasFiscais::PodeExcluirVenda() {
     for (;;) {
         TUsuario autorizador;
         const bool ok = PedirSupervisor ? PedirSupervisor(texto, autorizador) : [&] {
-            auto* f = ui::New<TFormAcesso>(nullptr, FBancoDados);
-            f->SetCaption(CaptionAutorizacao);
-            f->Info = texto;
-            f->SetUsuario(&autorizador);
-            const bool confirmado = f->ShowModal() == ui::mrOk;
-            ui::Free(f);
-            return confirmado;
+            TPedidoDialogoAutorizacao pedido;
+            pedido.Info = texto;
+            pedido.Banco = FBancoDados;
+            return DialogoAutorizacao(pedido, autorizador);
         }();
         if (!ok || autorizador.Codigo < 1) return false;
         if (autorizador.Master || autorizador.ExcluirVenda) {

@@ -6,11 +6,11 @@
 
 #include "business/products/CustosProduto.h"
 #include "business/products/TiposProduto.h"
+#include "common/AcessoDados.h"
 #include "common/Funcoes.h"
 #include "common/FuncoesSQL.h"
 #include "common/Global.h"
 #include "common/Parametro.h"
-#include "common/UnitAcesso.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
@@ -41,14 +41,10 @@ TAutorizacaoProduto& autorizacaoRegistrada() {
 
 // The "Autorização" dialog for one operation.
 int autorizarPorDialogo(const std::string& Descricao, const std::string& Captura, TUsuario& Autorizador) {
-    auto* dlg = new TFormAcesso(nullptr);
-    dlg->SetCaption(CaptionAutorizacao);
-    dlg->Info = Descricao;
-    dlg->SetUsuario(&Autorizador);
-    if (!Captura.empty()) dlg->SetCapturaTela(Captura);
-    const bool ok = dlg->ShowModal() == ui::mrOk;
-    ui::Free(dlg);
-    return ok ? Autorizador.Codigo : 0;
+    TPedidoDialogoAutorizacao pedido;
+    pedido.Info = Descricao;
+    pedido.Captura = Captura;
+    return DialogoAutorizacao(pedido, Autorizador) ? Autorizador.Codigo : 0;
 }
 
 

@@ -7,9 +7,9 @@
 
 #include "business/products/AvisoEstoque.h"
 #include "business/sales/VendasDados.h"
+#include "common/AcessoDados.h"
 #include "common/Global.h"
 #include "common/Parametro.h"
-#include "common/UnitAcesso.h"
 #include "framework/CadastrosBasicos.h"
 #include "common/UnitDados.h"
 #include "platform/db/IBSQL.h"
@@ -27,16 +27,12 @@ TDialogoAutorizacao& DialogoAutorizacaoVenda();
 namespace {
 
 bool dialogoPadrao(db::TIBDatabase* bd, const TPedidoAutorizacao& p, TUsuario& autorizador, bool& atrasou) {
-    auto* f = ui::New<TFormAcesso>(nullptr, bd);
-    f->SetCaption(CaptionAutorizacao);
-    f->Info = p.Texto;
-    f->SetUsuario(&autorizador);
-    if (!p.Captura.empty()) f->SetCapturaTela(p.Captura);
-    f->SetPermitirAtrasar(p.PermitirAtrasar);
-    const bool ok = f->ShowModal() == ui::mrOk;
-    atrasou = f->Atrasar;
-    ui::Free(f);
-    return ok;
+    TPedidoDialogoAutorizacao pedido;
+    pedido.Info = p.Texto;
+    pedido.Captura = p.Captura;
+    pedido.PermitirAtrasar = p.PermitirAtrasar;
+    pedido.Banco = bd;
+    return DialogoAutorizacao(pedido, autorizador, &atrasou);
 }
 
 }  // namespace

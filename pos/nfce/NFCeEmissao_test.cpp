@@ -11,10 +11,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <random>
 #include <set>
+#include <string_view>
 #include <thread>
 
 #include "common/Parametro.h"
@@ -29,6 +31,7 @@
 #include "fiscal/nfe/testing/AutoridadeFalsa.h"
 #include "framework/VariantesTeste.h"
 #include "platform/devices/PosPrinter.h"
+#include "platform/db/SharedEngine.h"
 #include "platform/devices/testing/ImpressoraVirtual.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/os/Process.h"
@@ -738,7 +741,8 @@ TEST_F(EmissaoNFCe, VendasMortasEmMomentosAleatoriosSaoConcluidasNaAberturaSegui
     dados.reset();
     // The child works in this program's folders and database, on these fakes.
     std::vector<std::string> ambiente;
-    for (char** e = environ; *e; ++e) ambiente.emplace_back(*e);
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("FIREBIRD_LOCK=", 0) != 0) ambiente.emplace_back(*e);
     ambiente.push_back("QUARV_PDV_AMBIENTE=" + Ambiente().raiz);
     ambiente.push_back("QUARV_PDV_NFCE=" + raiz);
     ambiente.push_back("QUARV_PDV_IMPRESSORA=" + impressora.NomePorta());
@@ -747,7 +751,14 @@ TEST_F(EmissaoNFCe, VendasMortasEmMomentosAleatoriosSaoConcluidasNaAberturaSegui
     auto filho = [&](const std::string& modo, int matarEmMs, double* duracaoMs = nullptr) {
         int canal[2];
         EXPECT_EQ(::pipe(canal), 0);
+        // Each child has an engine lock folder of its own: one killed inside
+        // the engine's shared lock table leaves its mutex held, and the next
+        // one attaching through that table would wait on it for ever.
+        static int partidas = 0;
+        const std::string travas = db::PrepararPastaTravasMotor() + "/partida-" + std::to_string(++partidas);
+        std::filesystem::create_directories(travas);
         std::vector<std::string> env = ambiente;
+        env.push_back("FIREBIRD_LOCK=" + travas);
         env.push_back("QUARV_PDV_FILHO=" + modo);
         env.push_back("QUARV_PDV_PRONTO=" + std::to_string(canal[1]));
         std::vector<char*> envp;

@@ -1,0 +1,132 @@
+#include "common/ConfiguracaoCaminhoBD.h"
+
+#include <memory>
+
+#include "common/Funcoes.h"
+#include "common/Global.h"
+#include "common/IniComum.h"
+#include "platform/rtl/Encoding.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/Strings.h"
+
+#ifndef QUARV_USUARIO_PADRAO_BD
+#error "QUARV_USUARIO_PADRAO_BD comes from the build settings"
+#endif
+#ifndef QUARV_SENHA_PADRAO_BD
+#error "QUARV_SENHA_PADRAO_BD comes from the build settings"
+#endif
+
+namespace quarv {
+
+std::string TConfiguracaoCaminhoBD::UsuarioPadrao() { return QUARV_USUARIO_PADRAO_BD; }
+std::string TConfiguracaoCaminhoBD::SenhaPadrao() { return QUARV_SENHA_PADRAO_BD; }
+
+std::string MontarStringConexao(int tipoServidor, int protocolo, const std::string& servidor,
+                                const std::string& porta, const std::string& caminho) {
+    const std::string comPorta = porta == "3050" ? std::string() : "/" + porta;
+    switch (tipoServidor) {
+    case tsLocal:
+        return protocolo == pbTCPIP ? "localhost" + comPorta + ":" + caminho : caminho;
+    case tsRemoto:
+        if (protocolo == pbTCPIP) return servidor + comPorta + ":" + caminho;
+        if (protocolo == pbNetBEUI) return "\\\\" + servidor + "\\" + caminho;
+        return {};
+    default:
+        return {};
+    }
+}
+
+std::string TConfiguracaoCaminhoBD::GetStringConnection() const {
+    return MontarStringConexao(GetTipoServidor(), GetProtocolo(), GetNomeServidor(), GetPorta(), GetCaminhoBD());
+}
+
+namespace {
+constexpr const char* SecaoConfiguracoes = "Configurações";
+}
+
+TConfiguracaoCaminhoBDIni::TConfiguracaoCaminhoBDIni(std::string arquivoIni) : arquivo_(std::move(arquivoIni)) {}
+
+namespace {
+// The machine-wide INI of the program (the user's values over it), or the
+// file given.
+std::unique_ptr<rtl::TCustomIniFile> Ini(const std::string& arquivo) {
+    if (arquivo.empty()) return std::make_unique<TIniComum>();
+    return std::make_unique<rtl::TIniFile>(arquivo);
+}
+}  // namespace
+
+int TConfiguracaoCaminhoBDIni::GetTipoServidor() const {
+    return Ini(arquivo_)->ReadInteger(SecaoConfiguracoes, "TipoServidor", tsLocal);
+}
+
+std::string TConfiguracaoCaminhoBDIni::GetNomeServidor() const {
+    if (GetTipoServidor() == tsLocal) return "localhost";
+    return Ini(arquivo_)->ReadString(SecaoConfiguracoes, "NomeServidor", "");
+}
+
+std::string TConfiguracaoCaminhoBDIni::GetCaminhoBD() const {
+    return Ini(arquivo_)->ReadString(SecaoConfiguracoes, "CaminhoBD", PastaAplicacao() + "DADOS/QUARV.FDB");
+}
+
+std::string TConfiguracaoCaminhoBDIni::GetPorta() const {
+    return Ini(arquivo_)->ReadString(SecaoConfiguracoes, "db_Porta", "3050");
+}
+
+int TConfiguracaoCaminhoBDIni::GetProtocolo() const {
+    return Ini(arquivo_)->ReadInteger(SecaoConfiguracoes, "db_Protocolo", pbTCPIP);
+}
+
+std::string TConfiguracaoCaminhoBDIni::GetUsername() const {
+    return Ini(arquivo_)->ReadString(SecaoConfiguracoes, "db_Username", UsuarioPadrao());
+}
+
+std::string TConfiguracaoCaminhoBDIni::GetPassword() const {
+    // An absent key is the scrambled default, which reads back as the default.
+    std::string valor =
+        Ini(arquivo_)->ReadString(SecaoConfiguracoes, "db_Password", CodificarTexto(SenhaPadrao()));
+    // An older value holds the bare scrambled bytes, read from the file as
+    // Windows-1252 characters: back to those bytes first.
+    if (!rtl::StartsStr("B", valor)) valor = rtl::FromUtf8(valor, rtl::TEncoding::Windows1252);
+    return DecodificarTexto(valor);
+}
+
+void TConfiguracaoCaminhoBDIni::SetTipoServidor(int v) {
+    Ini(arquivo_)->WriteInteger(SecaoConfiguracoes, "TipoServidor", v);
+}
+void TConfiguracaoCaminhoBDIni::SetNomeServidor(const std::string& v) {
+    Ini(arquivo_)->WriteString(SecaoConfiguracoes, "NomeServidor", v);
+}
+void TConfiguracaoCaminhoBDIni::SetCaminhoBD(const std::string& v) {
+    Ini(arquivo_)->WriteString(SecaoConfiguracoes, "CaminhoBD", v);
+}
+void TConfiguracaoCaminhoBDIni::SetPorta(const std::string& v) {
+    Ini(arquivo_)->WriteString(SecaoConfiguracoes, "db_Porta", v);
+}
+void TConfiguracaoCaminhoBDIni::SetProtocolo(int v) {
+    Ini(arquivo_)->WriteInteger(SecaoConfiguracoes, "db_Protocolo", v);
+}
+void TConfiguracaoCaminhoBDIni::SetUsername(const std::string& v) {
+    Ini(arquivo_)->WriteString(SecaoConfiguracoes, "db_Username", v);
+}
+void TConfiguracaoCaminhoBDIni::SetPassword(const std::string& v) {
+    Ini(arquivo_)->WriteString(SecaoConfiguracoes, "db_Password", CodificarTexto(v));
+}
+
+bool TConfiguracaoCaminhoBDIni::Configurado() const {
+    const auto ini = Ini(arquivo_);
+    return ini->ValueExists(SecaoConfiguracoes, "TipoServidor") || ini->ValueExists(SecaoConfiguracoes, "CaminhoBD");
+}
+
+void TConfiguracaoCaminhoBDIni::GravarBaseUsuario(const std::string& caminho) {
+    rtl::TIniFile ini(arquivo_.empty() ? ArquivoIniComumUsuario() : arquivo_);
+    ini.WriteInteger(SecaoConfiguracoes, "TipoServidor", tsLocal);
+    ini.WriteInteger(SecaoConfiguracoes, "db_Protocolo", pbLocal);
+    ini.WriteString(SecaoConfiguracoes, "CaminhoBD", caminho);
+}
+
+TConfiguracaoCaminhoBDIni& ConfiguracaoCaminhoBD() {
+    static TConfiguracaoCaminhoBDIni configuracao;
+    return configuracao;
+}
+
+}  // namespace quarv
