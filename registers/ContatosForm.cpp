@@ -247,8 +247,21 @@ void TFormContatos::montar() {
     SetCaption("Pessoas");
     // Wide enough for the nine page tabs beside the button panel.
     SetBounds(0, 0, 1170, 720);
-    TDataSource& p = DSLocal;
+    montarPrincipal();
+    montarDadosAdicionais();
+    montarDadosProfissionais();
+    montarAnatomiaSaude();
+    montarConjuge();
+    montarReferencias();
+    montarAvalista();
+    montarTransportador();
+    montarHistorico();
+    montarBotoes();
+    montarTeclas();
+}
 
+void TFormContatos::montarPrincipal() {
+    TDataSource& p = DSLocal;
     // ---- 1 Principal ----
     TMontador m(*this, SBEdicao);
     edCodigo = m.Campo("edCodigo", "Código", p, "CODIGO", 60);
@@ -354,7 +367,10 @@ void TFormContatos::montar() {
         btnVerMapa = e.Botao("btnVerMapa", "Ver no mapa", 90, [this] { DM().MostrarMapa(); });
         btnTracarRota = e.Botao("btnTracarRota", "Traçar rota", 90, [this] { DM().TracarRota(); });
     }
+}
 
+void TFormContatos::montarDadosAdicionais() {
+    TDataSource& p = DSLocal;
     // ---- 2 Dados adicionais ----
     TsDadosAdicionais = pagina(*this, "TsDadosAdicionais", "&2 Dados adicionais");
     TMontador a(*this, TsDadosAdicionais);
@@ -491,7 +507,10 @@ void TFormContatos::montar() {
     titulos(grdPIX, {{"#", 40}, {"Chave", 140}, {"Tipo", 60}, {"Nome do titular", 120}, {"Comentário", 120}});
     grdPIX->Columns()[0]->ReadOnly = true;
     grdPIX->Columns()[2]->ReadOnly = true;
+}
 
+void TFormContatos::montarDadosProfissionais() {
+    TDataSource& p = DSLocal;
     // ---- 3 Dados profissionais ----
     TsProfissionais = pagina(*this, "TsProfissionais", "&3 Dados profissionais");
     TMontador pr(*this, TsProfissionais);
@@ -528,7 +547,10 @@ void TFormContatos::montar() {
         g.Campo("edImovelUF", "UF", dsEnderecoImovel, "UF", 40);
         g.Campo("edImovelCEP", "CEP", dsEnderecoImovel, "CEP", 90);
     }
+}
 
+void TFormContatos::montarAnatomiaSaude() {
+    TDataSource& p = DSLocal;
     // ---- 4 Anatomia e saúde ----
     tsAnatomia = pagina(*this, "tsAnatomia", "&4 Anatomia e saúde");
     TMontador an(*this, tsAnatomia);
@@ -618,7 +640,9 @@ void TFormContatos::montar() {
                                [this] { FotoDeArquivoClick(); });
     btnFotoWebcam = botaoFoto("btnFotoWebcam", "Webcam", "Capturar foto da webcam", 71, [this] { DM().CapturarFoto(); });
     btnFotoRemover = botaoFoto("btnFotoRemover", "Remover", "Remover foto", 130, [this] { DM().RemoverFoto(); });
+}
 
+void TFormContatos::montarConjuge() {
     // ---- 5 Dados do cônjuge ----
     TsConjuge = pagina(*this, "TsConjuge", "&5 Dados do cônjuge");
     TMontador cj(*this, TsConjuge);
@@ -636,7 +660,9 @@ void TFormContatos::montar() {
     cj.Campo("edConjEmpUF", "UF:", dsClientes, "CONJEMPUF", 40);
     cj.Campo("edConjEmpCEP", "CEP:", dsClientes, "CONJEMPCEP", 90);
     cj.Campo("edConjEmpSalario", "Salário R$:", dsClientes, "CONJEMPSALARIO", 90);
+}
 
+void TFormContatos::montarReferencias() {
     // ---- 6 Referências/padrões ----
     TsReferencias = pagina(*this, "TsReferencias", "&6 Referências/padrões");
     TMontador rf(*this, TsReferencias);
@@ -693,7 +719,9 @@ void TFormContatos::montar() {
     cbPedidoGrafico->SetBounds(8, rf.Y() + 16, 250, 21);
     static_cast<ui::TDBComboBox*>(cbPedidoGrafico)->SetDataSource(&dsClientes);
     static_cast<ui::TDBComboBox*>(cbPedidoGrafico)->SetDataField("PEDIDO_GRAFICO");
+}
 
+void TFormContatos::montarAvalista() {
     // ---- 7 Dados do avalista ----
     TsAvalista = pagina(*this, "TsAvalista", "&7 Dados do avalista");
     TMontador av(*this, TsAvalista);
@@ -708,7 +736,9 @@ void TFormContatos::montar() {
     av.Linha();
     av.Campo("edAvalEmpNome", "Local de trabalho:", dsClientes, "AVALEMPNOME", 300);
     av.Campo("edAvalEmpTelefone", "Telefone:", dsClientes, "AVALEMPTELEFONE", 120);
+}
 
+void TFormContatos::montarTransportador() {
     // ---- 8 Dados do transportador ----
     tsTransportador = pagina(*this, "tsTransportador", "&8 Dados do transportador");
     TMontador tr(*this, tsTransportador);
@@ -774,7 +804,9 @@ void TFormContatos::montar() {
         n->SetHints(dicas);
         n->ConfirmDelete = false;
     }
+}
 
+void TFormContatos::montarHistorico() {
     // ---- 9 Histórico ----
     tsHistorico = pagina(*this, "tsHistorico", "&9 Histórico");
     TMontador hi(*this, tsHistorico);
@@ -785,7 +817,9 @@ void TFormContatos::montar() {
     FrameHistorico->SetDataSourceHistorico(&dsHistorico);
     FrameHistorico->SetDataSourcePessoa(&DSLocal);
     FrameHistorico->SetTipoPessoa(3);
+}
 
+void TFormContatos::montarBotoes() {
     // ---- Button panel ----
     // The window's own buttons, in a column between "Desistir" and
     // "Fechar", a little wider than the base's (centred on them).
@@ -813,7 +847,9 @@ void TFormContatos::montar() {
     MenuRelatorios->Items().Add(miContratoCliente);
     if (btnDefinirValorSequencia)
         btnDefinirValorSequencia->OnClick = [this](ui::TObject*) { AlterarSequencialClick(); };
+}
 
+void TFormContatos::montarTeclas() {
     // ---- Keys ----
     edCPFCNPJ->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
         if (k == ui::VK_F4) ConsultarCNPJClick();

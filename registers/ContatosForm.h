@@ -139,7 +139,19 @@ public:
     void AlterarSequencialClick();
 
 private:
+    // The window is built page by page, then its buttons and keys.
     void montar();
+    void montarPrincipal();
+    void montarDadosAdicionais();
+    void montarDadosProfissionais();
+    void montarAnatomiaSaude();
+    void montarConjuge();
+    void montarReferencias();
+    void montarAvalista();
+    void montarTransportador();
+    void montarHistorico();
+    void montarBotoes();
+    void montarTeclas();
     void atualizarDicasTelefone();
     void mostrarBotoesFoto(bool Sim);
     // After the mouse left the picture or a button: hidden unless it went

@@ -208,27 +208,30 @@ bool TDMConhecimento::VerificarNFeEmOutroCTe() {
                      true);
 }
 
-void TDMConhecimento::GerarCTe() {
-    db::TIBDatabase* bd = FBancoDados;
-    TDataSet& ct = TabelaPrincipal;
-    const std::string modelo = texto(ct, "MODELO");
-    const bool os = modelo == "67";
-    FCTe->Configuracoes().Geral().SetModeloDF(codigo(cte::StrToModeloCTe, modelo));
-    ConfigurarArquivos(true);
-    TIntegracaoSIEG::ValidarDiretorios();
-    if (!VerificarNFeEmOutroCTe()) return;
-    GarantirCodigoChave();
-    TParametros par(bd);
-    TCidadesDoDocumento cidades(bd);
+namespace {
 
-    FCTe->Conhecimentos().Clear();
-    cte::TCTe& c = FCTe->Conhecimentos().Add().CTe();
+// What the steps of a CT-e build share.
+struct TContextoCTe {
+    db::TIBDatabase* bd;
+    TDataSet& ct;
+    const std::string& modelo;
+    bool os;
+    TParametros& par;
+    TCidadesDoDocumento& cidades;
+    cte::TCTe& c;
+};
 
-    // Identification.
+// Identification.
+void gerarCTeIdentificacao(TDMConhecimento& dm, TContextoCTe& x) {
+    TDataSet& ct = x.ct;
+    const std::string& modelo = x.modelo;
+    const bool os = x.os;
+    TCidadesDoDocumento& cidades = x.cidades;
+    cte::TCTe& c = x.c;
     cte::TIde& ide = c.ide;
     ide.cMunEnv = ibge(texto(ct, "CIDADE_EMISSAO"), texto(ct, "UF_EMISSAO"), cidades);
     ide.cUF = ide.cMunEnv / 100000;
-    ide.cCT = dstNFECodigo.IsEmpty() ? 0 : inteiro(dstNFECodigo, "CODIGO");
+    ide.cCT = dm.dstNFECodigo.IsEmpty() ? 0 : inteiro(dm.dstNFECodigo, "CODIGO");
     ide.CFOP = inteiro(ct, "CFOP");
     ide.natOp = texto(ct, "NATUREZA_OPERACAO");
     ide.forPag = codigo(cte::StrToFormaPagamento, texto(ct, "FORMA_PAGAMENTO"));
@@ -283,8 +286,12 @@ void TDMConhecimento::GerarCTe() {
         ide.toma4.toma = toma;
         if (toma == cte::tmOutros) tomador(ide.toma4, ide.toma4.enderToma);
     }
+}
 
-    // Complement.
+// Complement.
+void gerarCTeComplemento(TContextoCTe& x) {
+    TDataSet& ct = x.ct;
+    cte::TCTe& c = x.c;
     c.Compl.xCaracAd = texto(ct, "CARACTERISTICAS_ADICIONAIS");
     c.Compl.xCaracSer = texto(ct, "CARACTERISTICAS_SERVICO");
     c.Compl.Entrega.TipoData = cte::pdSemData;
@@ -292,8 +299,14 @@ void TDMConhecimento::GerarCTe() {
     c.Compl.Entrega.TipoHora = cte::hrSemHora;
     c.Compl.Entrega.semHora.tpHor = cte::hrSemHora;
     c.Compl.xObs = linhas(ct, "OBS_GERAIS");
+}
 
-    // Issuer.
+// Issuer.
+void gerarCTeEmitente(TContextoCTe& x) {
+    TDataSet& ct = x.ct;
+    TParametros& par = x.par;
+    TCidadesDoDocumento& cidades = x.cidades;
+    cte::TCTe& c = x.c;
     c.emit.CNPJ = digitos(par.GetCNPJCPF());
     c.emit.IE = digitos(par.GetInscricaoEstadual());
     c.emit.xNome = par.GetRazaoSocial();
@@ -308,8 +321,14 @@ void TDMConhecimento::GerarCTe() {
     c.emit.enderEmit.UF = par.GetUF();
     c.emit.enderEmit.fone = digitos(par.GetTelefone());
     c.emit.CRT = codigo(cte::StrToCRTCTe, texto(ct, "CRT"));
+}
 
-    // Parties of a CT-e (the CT-e OS names only its payer).
+// Parties of a CT-e (the CT-e OS names only its payer).
+void gerarCTePartes(TContextoCTe& x) {
+    TDataSet& ct = x.ct;
+    const bool os = x.os;
+    TCidadesDoDocumento& cidades = x.cidades;
+    cte::TCTe& c = x.c;
     if (!os) {
         auto partes = [&](auto& p, const char* sufixo) {
             p.CNPJCPF = digitos(texto(ct, (std::string("CPFCNPJ_") + sufixo).c_str()));
@@ -357,17 +376,26 @@ void TDMConhecimento::GerarCTe() {
         }
         if (inteiro(ct, "TEM_LOCAL_ENTREGA") != 0) local(c.dest.locEnt, "ENTREGA");
     }
+}
 
-    // Values.
+// Values.
+void gerarCTeValores(TDMConhecimento& dm, TContextoCTe& x) {
+    TDataSet& ct = x.ct;
+    cte::TCTe& c = x.c;
     c.vPrest.vTPrest = moeda(ct, "PRESTACAO_VALOR");
     c.vPrest.vRec = moeda(ct, "PRESTACAO_VALOR_RECEBER");
-    cadaLinha(dstComponente, [&] {
+    cadaLinha(dm.dstComponente, [&] {
         cte::TCompCollectionItem& comp = c.vPrest.Comp.New();
-        comp.xNome = texto(dstComponente, "NOME");
-        comp.vComp = moeda(dstComponente, "VALOR");
+        comp.xNome = texto(dm.dstComponente, "NOME");
+        comp.vComp = moeda(dm.dstComponente, "VALOR");
     });
+}
 
-    // Taxes.
+// Taxes.
+void gerarCTeImpostos(TDMConhecimento& dm, TContextoCTe& x) {
+    TDataSet& ct = x.ct;
+    const bool os = x.os;
+    cte::TCTe& c = x.c;
     cte::TICMS& icms = c.imp.ICMS;
     const std::string cst = aparado(ct, "ICMS_CST");
     icms.SituacaoTributaria = codigo(StrParaCSTICMS, cst);
@@ -400,7 +428,7 @@ void TDMConhecimento::GerarCTe() {
         c.imp.infTribFed.vINSS = moeda(ct, "VALOR_INSS");
         c.imp.infTribFed.vCSLL = moeda(ct, "VALOR_CSLL");
     }
-    c.imp.vTotTrib = ValorTributos();
+    c.imp.vTotTrib = dm.ValorTributos();
     c.imp.ICMSUFFim.vBCUFFim = moeda(ct, "ICMS_BC_UF_DEST");
     c.imp.ICMSUFFim.pFCPUFFim = taxa(ct, "ICMS_FCP");
     c.imp.ICMSUFFim.pICMSUFFim = taxa(ct, "ICMS_UF_DEST");
@@ -409,67 +437,72 @@ void TDMConhecimento::GerarCTe() {
     c.imp.ICMSUFFim.vFCPUFFim = moeda(ct, "VALOR_FCP");
     c.imp.ICMSUFFim.vICMSUFFim = moeda(ct, "VALOR_ICMS_UF_DEST");
     c.imp.ICMSUFFim.vICMSUFIni = moeda(ct, "VALOR_ICMS_UF_REM");
-    c.imp.infAdFisco = InfAdFisco(linhas(ct, "ICMS_INF_ADICIONAIS"), c.vPrest.vTPrest, c.imp.vTotTrib,
+    c.imp.infAdFisco = dm.InfAdFisco(linhas(ct, "ICMS_INF_ADICIONAIS"), c.vPrest.vTPrest, c.imp.vTotTrib,
                                   moeda(ct, "VALOR_ICMS_UF_DEST"), moeda(ct, "VALOR_ICMS_UF_REM"),
                                   moeda(ct, "VALOR_FCP"));
+}
 
-    // Service, cargo and documents.
+// Service, cargo and documents.
+void gerarCTeNormal(TDMConhecimento& dm, TContextoCTe& x) {
+    TDataSet& ct = x.ct;
+    const bool os = x.os;
+    cte::TCTe& c = x.c;
     cte::TInfCTeNorm& norm = c.infCTeNorm;
     if (os) {
         norm.infServico.xDescServ = texto(ct, "SERVICO_DESCRICAO");
         Currency q;
-        cadaLinha(dstCarga, [&] { q = q + Currency::FromDouble(dstCarga.FieldByName("QUANTIDADE")->AsFloat()); });
+        cadaLinha(dm.dstCarga, [&] { q = q + Currency::FromDouble(dm.dstCarga.FieldByName("QUANTIDADE")->AsFloat()); });
         norm.infServico.qCarga = q;
     }
     norm.infCarga.vCarga = moeda(ct, "CARGA_VALOR");
     norm.infCarga.proPred = texto(ct, "CARGA_PROD_PREDOM");
     norm.infCarga.xOutCat = texto(ct, "CARGA_OUTRAS_CARAC");
-    cadaLinha(dstCarga, [&] {
+    cadaLinha(dm.dstCarga, [&] {
         cte::TInfQCollectionItem& q = norm.infCarga.infQ.New();
-        q.cUnid = codigo(StrParaUnidadeMedidaCarga, aparado(dstCarga, "UNIDADE"));
-        q.tpMed = texto(dstCarga, "TIPO");
-        q.qCarga = Currency::FromDouble(dstCarga.FieldByName("QUANTIDADE")->AsFloat());
+        q.cUnid = codigo(StrParaUnidadeMedidaCarga, aparado(dm.dstCarga, "UNIDADE"));
+        q.tpMed = texto(dm.dstCarga, "TIPO");
+        q.qCarga = Currency::FromDouble(dm.dstCarga.FieldByName("QUANTIDADE")->AsFloat());
     });
-    cadaLinha(dstNF, [&] {
+    cadaLinha(dm.dstNF, [&] {
         cte::TInfNFCollectionItem& n = norm.infDoc.infNF.New();
-        n.nRoma = texto(dstNF, "NUMERO_ROMANEIO");
-        n.nPed = texto(dstNF, "NUMERO_PEDIDO");
-        n.mod = codigo(cte::StrToModeloNFCTe, aparado(dstNF, "MODELO"));
-        n.serie = texto(dstNF, "SERIE");
-        n.nDoc = texto(dstNF, "NUMERO");
-        n.dEmi = data(dstNF, "DATA_EMISSAO");
-        n.vBC = moeda(dstNF, "BASECALC_ICMS");
-        n.vICMS = moeda(dstNF, "VALOR_ICMS");
-        n.vBCST = moeda(dstNF, "BASECALC_ICMS_ST");
-        n.vST = moeda(dstNF, "VALOR_ICMS_ST");
-        n.vProd = moeda(dstNF, "VALOR_PRODUTOS");
-        n.vNF = moeda(dstNF, "VALOR_NOTA");
-        n.nCFOP = inteiro(dstNF, "CFOP");
-        n.nPeso = Currency::FromDouble(dstNF.FieldByName("PESO_TOTAL")->AsFloat());
-        n.PIN = aparado(dstNF, "PIN_SUFRAMA");
-        n.dPrev = data(dstNF, "PREV_ENTREGA");
+        n.nRoma = texto(dm.dstNF, "NUMERO_ROMANEIO");
+        n.nPed = texto(dm.dstNF, "NUMERO_PEDIDO");
+        n.mod = codigo(cte::StrToModeloNFCTe, aparado(dm.dstNF, "MODELO"));
+        n.serie = texto(dm.dstNF, "SERIE");
+        n.nDoc = texto(dm.dstNF, "NUMERO");
+        n.dEmi = data(dm.dstNF, "DATA_EMISSAO");
+        n.vBC = moeda(dm.dstNF, "BASECALC_ICMS");
+        n.vICMS = moeda(dm.dstNF, "VALOR_ICMS");
+        n.vBCST = moeda(dm.dstNF, "BASECALC_ICMS_ST");
+        n.vST = moeda(dm.dstNF, "VALOR_ICMS_ST");
+        n.vProd = moeda(dm.dstNF, "VALOR_PRODUTOS");
+        n.vNF = moeda(dm.dstNF, "VALOR_NOTA");
+        n.nCFOP = inteiro(dm.dstNF, "CFOP");
+        n.nPeso = Currency::FromDouble(dm.dstNF.FieldByName("PESO_TOTAL")->AsFloat());
+        n.PIN = aparado(dm.dstNF, "PIN_SUFRAMA");
+        n.dPrev = data(dm.dstNF, "PREV_ENTREGA");
     });
-    cadaLinha(TabelaDetalhe, [&] {
+    cadaLinha(dm.TabelaDetalhe, [&] {
         cte::TInfNFeCollectionItem& n = norm.infDoc.infNFe.New();
-        n.chave = aparado(TabelaDetalhe, "NFE_CHAVE");
-        n.PIN = aparado(TabelaDetalhe, "NFE_PIN");
-        n.dPrev = data(TabelaDetalhe, "NFE_DATA_PREV_ENTREGA");
+        n.chave = aparado(dm.TabelaDetalhe, "NFE_CHAVE");
+        n.PIN = aparado(dm.TabelaDetalhe, "NFE_PIN");
+        n.dPrev = data(dm.TabelaDetalhe, "NFE_DATA_PREV_ENTREGA");
     });
-    cadaLinha(dstOutros, [&] {
+    cadaLinha(dm.dstOutros, [&] {
         cte::TInfOutrosCollectionItem& o = norm.infDoc.infOutros.New();
-        o.tpDoc = codigo(cte::StrToTipoDocOutros, aparado(dstOutros, "TIPO"));
-        o.descOutros = texto(dstOutros, "DESCRICAO");
-        o.nDoc = texto(dstOutros, "NUMERO");
-        o.dEmi = data(dstOutros, "DATA_EMISSAO");
-        o.vDocFisc = moeda(dstOutros, "VALOR");
-        o.dPrev = data(dstOutros, "PREV_ENTREGA");
+        o.tpDoc = codigo(cte::StrToTipoDocOutros, aparado(dm.dstOutros, "TIPO"));
+        o.descOutros = texto(dm.dstOutros, "DESCRICAO");
+        o.nDoc = texto(dm.dstOutros, "NUMERO");
+        o.dEmi = data(dm.dstOutros, "DATA_EMISSAO");
+        o.vDocFisc = moeda(dm.dstOutros, "VALOR");
+        o.dPrev = data(dm.dstOutros, "PREV_ENTREGA");
     });
-    cadaLinha(dstSeguro, [&] {
+    cadaLinha(dm.dstSeguro, [&] {
         cte::TSegCollectionItem& s = norm.seg.New();
-        s.respSeg = codigo(cte::StrToResponsavelSeguro, texto(dstSeguro, "RESPONSAVEL"));
-        s.xSeg = texto(dstSeguro, "NOME_SEGURADORA");
-        s.nApol = texto(dstSeguro, "NUMERO_APOLICE");
-        s.nAver = texto(dstSeguro, "NUMERO_AVERBACAO");
+        s.respSeg = codigo(cte::StrToResponsavelSeguro, texto(dm.dstSeguro, "RESPONSAVEL"));
+        s.xSeg = texto(dm.dstSeguro, "NOME_SEGURADORA");
+        s.nApol = texto(dm.dstSeguro, "NUMERO_APOLICE");
+        s.nAver = texto(dm.dstSeguro, "NUMERO_AVERBACAO");
         s.vCarga = moeda(ct, "VALOR_CARGA_AVERBACAO");
     });
 
@@ -480,92 +513,92 @@ void TDMConhecimento::GerarCTe() {
                                                                                                   : cte::ltNao;
     // The owner of a vehicle that is not the issuer's.
     auto proprietario = [&](auto& p) {
-        p.CNPJCPF = digitos(texto(dstVeiculos, "PROP_CPFCNPJ"));
-        p.xNome = texto(dstVeiculos, "PROP_NOME");
-        p.IE = texto(dstVeiculos, "PROP_IE");
-        p.UF = texto(dstVeiculos, "PROP_UF");
-        p.tpProp = codigo(StrParaTipoProprietario, texto(dstVeiculos, "PROP_TIPO"));
+        p.CNPJCPF = digitos(texto(dm.dstVeiculos, "PROP_CPFCNPJ"));
+        p.xNome = texto(dm.dstVeiculos, "PROP_NOME");
+        p.IE = texto(dm.dstVeiculos, "PROP_IE");
+        p.UF = texto(dm.dstVeiculos, "PROP_UF");
+        p.tpProp = codigo(StrParaTipoProprietario, texto(dm.dstVeiculos, "PROP_TIPO"));
     };
     if (os) {
         norm.rodoOS.NroRegEstadual = ct.FieldByName("NUM_REG_ESTADUAL")->IsNull() ? "" : texto(ct, "NUM_REG_ESTADUAL");
         norm.rodoOS.TAF = ct.FieldByName("TAF")->IsNull() ? "" : texto(ct, "TAF");
         int veiculos = 0;
-        cadaLinha(dstVeiculos, [&] {
+        cadaLinha(dm.dstVeiculos, [&] {
             if (++veiculos > 1) throw rtl::Exception("Informe apenas um veículo para o CTe-OS");
             cte::TVeicOS& v = norm.rodoOS.veic;
-            v.placa = PlacaSemSeparador(texto(dstVeiculos, "PLACA"));
-            v.RENAVAM = texto(dstVeiculos, "RENAVAM");
-            v.UF = texto(dstVeiculos, "UF");
-            if (inteiro(dstVeiculos, "PROP_EMITENTE") == 0) {
+            v.placa = dm.PlacaSemSeparador(texto(dm.dstVeiculos, "PLACA"));
+            v.RENAVAM = texto(dm.dstVeiculos, "RENAVAM");
+            v.UF = texto(dm.dstVeiculos, "UF");
+            if (inteiro(dm.dstVeiculos, "PROP_EMITENTE") == 0) {
                 proprietario(v.prop);
-                v.prop.TAF = texto(dstVeiculos, "TAF");
-                v.prop.NroRegEstadual = texto(dstVeiculos, "NUMERO_REG_ESTADUAL");
+                v.prop.TAF = texto(dm.dstVeiculos, "TAF");
+                v.prop.NroRegEstadual = texto(dm.dstVeiculos, "NUMERO_REG_ESTADUAL");
             }
         });
     } else {
-        cadaLinha(dstVeiculos, [&] {
+        cadaLinha(dm.dstVeiculos, [&] {
             cte::TVeicCollectionItem& v = norm.rodo.veic.New();
-            v.RENAVAM = texto(dstVeiculos, "RENAVAM");
-            v.placa = PlacaSemSeparador(texto(dstVeiculos, "PLACA"));
-            v.tara = inteiro(dstVeiculos, "TARA");
-            v.capKG = inteiro(dstVeiculos, "CAPACIDADE_KG");
-            v.capM3 = inteiro(dstVeiculos, "CAPACIDADE_M3");
-            v.tpProp = codigo(cte::StrToTipoProprietario, texto(dstVeiculos, "PROPRIEDADE"));
-            v.tpVeic = codigo(cte::StrToTipoVeiculo, texto(dstVeiculos, "TIPO"));
-            v.tpRod = codigo(StrParaTipoRodado, texto(dstVeiculos, "TIPO_RODADO"));
-            v.tpCar = codigo(StrParaTipoCarroceria, texto(dstVeiculos, "TIPO_CARROCERIA"));
-            v.UF = texto(dstVeiculos, "UF");
-            if (inteiro(dstVeiculos, "PROP_EMITENTE") == 0) {
+            v.RENAVAM = texto(dm.dstVeiculos, "RENAVAM");
+            v.placa = dm.PlacaSemSeparador(texto(dm.dstVeiculos, "PLACA"));
+            v.tara = inteiro(dm.dstVeiculos, "TARA");
+            v.capKG = inteiro(dm.dstVeiculos, "CAPACIDADE_KG");
+            v.capM3 = inteiro(dm.dstVeiculos, "CAPACIDADE_M3");
+            v.tpProp = codigo(cte::StrToTipoProprietario, texto(dm.dstVeiculos, "PROPRIEDADE"));
+            v.tpVeic = codigo(cte::StrToTipoVeiculo, texto(dm.dstVeiculos, "TIPO"));
+            v.tpRod = codigo(StrParaTipoRodado, texto(dm.dstVeiculos, "TIPO_RODADO"));
+            v.tpCar = codigo(StrParaTipoCarroceria, texto(dm.dstVeiculos, "TIPO_CARROCERIA"));
+            v.UF = texto(dm.dstVeiculos, "UF");
+            if (inteiro(dm.dstVeiculos, "PROP_EMITENTE") == 0) {
                 proprietario(v.prop);
-                v.prop.RNTRC = texto(dstVeiculos, "PROP_RNTRC");
+                v.prop.RNTRC = texto(dm.dstVeiculos, "PROP_RNTRC");
             }
         });
     }
-    cadaLinha(dstMotoristas, [&] {
+    cadaLinha(dm.dstMotoristas, [&] {
         cte::TMotoCollectionItem& m = norm.rodo.moto.New();
-        m.CPF = digitos(texto(dstMotoristas, "CPF"));
-        m.xNome = texto(dstMotoristas, "NOME");
+        m.CPF = digitos(texto(dm.dstMotoristas, "CPF"));
+        m.xNome = texto(dm.dstMotoristas, "NOME");
     });
 
     // Previous documents, grouped by issuer.
-    cadaLinha(dstDocAnterior, [&] {
-        const std::string doc = digitos(texto(dstDocAnterior, "CPF_CNPJ"));
+    cadaLinha(dm.dstDocAnterior, [&] {
+        const std::string doc = digitos(texto(dm.dstDocAnterior, "CPF_CNPJ"));
         cte::TEmiDocAntCollectionItem* emi = nullptr;
         for (int i = 0; i < norm.docAnt.emiDocAnt.Count(); ++i)
             if (rtl::SameText(norm.docAnt.emiDocAnt[i].CNPJCPF, doc)) emi = &norm.docAnt.emiDocAnt[i];
         if (!emi) {
             emi = &norm.docAnt.emiDocAnt.New();
             emi->CNPJCPF = doc;
-            emi->IE = texto(dstDocAnterior, "IE");
-            emi->UF = texto(dstDocAnterior, "UF");
-            emi->xNome = texto(dstDocAnterior, "NOME");
+            emi->IE = texto(dm.dstDocAnterior, "IE");
+            emi->UF = texto(dm.dstDocAnterior, "UF");
+            emi->xNome = texto(dm.dstDocAnterior, "NOME");
         }
         cte::TIdDocAntCollectionItem& id = emi->idDocAnt.New();
-        const std::string tipo = aparado(dstDocAnterior, "TIPO");
+        const std::string tipo = aparado(dm.dstDocAnterior, "TIPO");
         if (tipo != "57") {
             cte::TIdDocAntPapCollectionItem& p = id.idDocAntPap.New();
             p.tpDoc = codigo(cte::StrToTipoDocAnterior, tipo);
-            p.serie = texto(dstDocAnterior, "SERIE");
-            p.subser = texto(dstDocAnterior, "SUBSERIE");
-            p.nDoc = texto(dstDocAnterior, "NUMERO");
-            p.dEmi = data(dstDocAnterior, "DATA_EMISSAO");
+            p.serie = texto(dm.dstDocAnterior, "SERIE");
+            p.subser = texto(dm.dstDocAnterior, "SUBSERIE");
+            p.nDoc = texto(dm.dstDocAnterior, "NUMERO");
+            p.dEmi = data(dm.dstDocAnterior, "DATA_EMISSAO");
         } else {
             cte::TIdDocAntEleCollectionItem& e = id.idDocAntEle.New();
-            e.chCTe = e.chave = digitos(texto(dstDocAnterior, "CHAVE_DFE"));
+            e.chCTe = e.chave = digitos(texto(dm.dstDocAnterior, "CHAVE_DFE"));
         }
     });
 
     // Waterway.
-    if (dstAquaviario.Active() && !dstAquaviario.IsEmpty()) {
+    if (dm.dstAquaviario.Active() && !dm.dstAquaviario.IsEmpty()) {
         cte::TAquav& a = norm.aquav;
-        a.vPrest = moeda(dstAquaviario, "BASECALC_AFRMM");
-        a.vAFRMM = moeda(dstAquaviario, "VALOR_AFRMM");
-        a.xNavio = texto(dstAquaviario, "IDENTIFICACAO_NAVIO");
-        a.nViag = texto(dstAquaviario, "NUMERO_VIAGEM");
-        a.direc = codigo(cte::StrToDirecao, aparado(dstAquaviario, "DIRECAO"));
-        a.tpNav = codigo(StrParaTipoNavegacao, texto(dstAquaviario, "TIPO_NAVEGACAO"));
-        a.irin = texto(dstAquaviario, "IRIN");
-        cadaLinha(dstBalsa, [&] { a.balsa.New().xBalsa = texto(dstBalsa, "DESCRICAO"); });
+        a.vPrest = moeda(dm.dstAquaviario, "BASECALC_AFRMM");
+        a.vAFRMM = moeda(dm.dstAquaviario, "VALOR_AFRMM");
+        a.xNavio = texto(dm.dstAquaviario, "IDENTIFICACAO_NAVIO");
+        a.nViag = texto(dm.dstAquaviario, "NUMERO_VIAGEM");
+        a.direc = codigo(cte::StrToDirecao, aparado(dm.dstAquaviario, "DIRECAO"));
+        a.tpNav = codigo(StrParaTipoNavegacao, texto(dm.dstAquaviario, "TIPO_NAVEGACAO"));
+        a.irin = texto(dm.dstAquaviario, "IRIN");
+        cadaLinha(dm.dstBalsa, [&] { a.balsa.New().xBalsa = texto(dm.dstBalsa, "DESCRICAO"); });
     }
 
     // Bill and instalments.
@@ -573,15 +606,20 @@ void TDMConhecimento::GerarCTe() {
     norm.cobr.fat.vOrig = moeda(ct, "FATURA_VALOR_ORIGINAL");
     norm.cobr.fat.vDesc = moeda(ct, "FATURA_VALOR_DESCONTO");
     norm.cobr.fat.vLiq = moeda(ct, "FATURA_VALOR_LIQUIDO");
-    cadaLinha(dstParcelas, [&] {
+    cadaLinha(dm.dstParcelas, [&] {
         cte::TDupCollectionItem& d = norm.cobr.dup.New();
-        d.nDup = texto(dstParcelas, "NUMERO");
-        d.dVenc = data(dstParcelas, "VENCIMENTO");
-        d.vDup = moeda(dstParcelas, "VALOR");
+        d.nDup = texto(dm.dstParcelas, "NUMERO");
+        d.dVenc = data(dm.dstParcelas, "VENCIMENTO");
+        d.vDup = moeda(dm.dstParcelas, "VALOR");
     });
+}
 
-    // By type: complement, annulment, replacement.
-    const cte::TVersaoCTe versao = FCTe->Configuracoes().Geral().VersaoDF();
+// By type: complement, annulment, replacement.
+void gerarCTePorTipo(TDMConhecimento& dm, TContextoCTe& x) {
+    TDataSet& ct = x.ct;
+    cte::TCTe& c = x.c;
+    cte::TInfCTeNorm& norm = c.infCTeNorm;
+    const cte::TVersaoCTe versao = dm.CTE().Configuracoes().Geral().VersaoDF();
     switch (inteiro(ct, "CTE_FINALIDADE")) {
         case 1:
             if (versao == cte::ve400)
@@ -622,8 +660,13 @@ void TDMConhecimento::GerarCTe() {
         }
         default: break;
     }
+}
 
-    // Authorised downloaders and the technical responsible.
+// Authorised downloaders and the technical responsible.
+void gerarCTeAutorizados(TContextoCTe& x) {
+    db::TIBDatabase* bd = x.bd;
+    TParametros& par = x.par;
+    cte::TCTe& c = x.c;
     for (const std::string& d : AutorizadosDFe(bd)) c.autXML.New().CNPJCPF = d;
     if (par.GetGerarInfRespTecCTE()) {
         const TResponsavelTecnicoDFe r = ResponsavelTecnicoDFe(bd);
@@ -632,6 +675,35 @@ void TDMConhecimento::GerarCTe() {
         c.infRespTec.email = r.Email;
         c.infRespTec.fone = r.Fone;
     }
+}
+
+}  // namespace
+
+void TDMConhecimento::GerarCTe() {
+    db::TIBDatabase* bd = FBancoDados;
+    TDataSet& ct = TabelaPrincipal;
+    const std::string modelo = texto(ct, "MODELO");
+    const bool os = modelo == "67";
+    FCTe->Configuracoes().Geral().SetModeloDF(codigo(cte::StrToModeloCTe, modelo));
+    ConfigurarArquivos(true);
+    TIntegracaoSIEG::ValidarDiretorios();
+    if (!VerificarNFeEmOutroCTe()) return;
+    GarantirCodigoChave();
+    TParametros par(bd);
+    TCidadesDoDocumento cidades(bd);
+
+    FCTe->Conhecimentos().Clear();
+    cte::TCTe& c = FCTe->Conhecimentos().Add().CTe();
+    TContextoCTe x{bd, ct, modelo, os, par, cidades, c};
+    gerarCTeIdentificacao(*this, x);
+    gerarCTeComplemento(x);
+    gerarCTeEmitente(x);
+    gerarCTePartes(x);
+    gerarCTeValores(*this, x);
+    gerarCTeImpostos(*this, x);
+    gerarCTeNormal(*this, x);
+    gerarCTePorTipo(*this, x);
+    gerarCTeAutorizados(x);
     FCTe->Conhecimentos().GerarCTe();
 }
 
