@@ -6,6 +6,12 @@
 // raises EServicoIndisponivel for what it cannot do and does nothing where
 // nothing is to be done (e.g. "every open module learns the new user").
 //
+// A service of several operations is always such a class with its
+// TRegistroServico; a hook of one callback (a dialog a test replaces, an
+// owner's step run at a fixed moment) is a std::function given to a
+// Registrar... function, empty until registered, and its caller says what
+// happens while it is empty.
+//
 // A "form class" of a subsystem (ClasseFormX) is the screen its main-menu
 // item opens, registered in the menu's screen registry (RegistrarTela of
 // common/MenuPrincipal.h); it is offered only while that item exists and is
