@@ -220,6 +220,19 @@ public:
     int Contador(const db::TIBDataSet& DataSet) const;
 
 private:
+    // The steps of ImportarCTE, in order, over what they share.
+    struct TImportacaoCTe;
+    void importarCTeIdentificacao(TImportacaoCTe& x);
+    void importarCTePartes(TImportacaoCTe& x);
+    void importarCTeLocais(TImportacaoCTe& x);
+    void importarCTeOutrasPartes(TImportacaoCTe& x);
+    void importarCTeDocumentos(TImportacaoCTe& x);
+    void importarCTeICMS(TImportacaoCTe& x);
+    void importarCTeDocumentosAnteriores(TImportacaoCTe& x);
+    void importarCTeTipo(TImportacaoCTe& x);
+    void importarCTeModal(TImportacaoCTe& x);
+    // Whether the people register holds (and is now on) the person.
+    bool pessoaLocalizada(int Codigo);
     struct TNumerado {
         db::TIBDataSet* DataSet;
         int Contador = 0;
