@@ -49,6 +49,8 @@ struct TMesFiscal {
 std::string ExecutarComando(const std::string& Comando, int& Codigo);
 // The SPED Fiscal file checker (tools/verificar_sped.py) on a file.
 std::string VerificarSPED(const std::string& Arquivo, int& Codigo);
+// The Sintegra file checker (tools/verificar_sintegra.py) on a file.
+std::string VerificarSintegra(const std::string& Arquivo, int& Codigo);
 
 // The schema database of the test program with the company's CNPJ and state
 // registration set (no documents).

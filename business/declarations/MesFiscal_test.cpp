@@ -349,6 +349,12 @@ std::string VerificarSPED(const std::string& Arquivo, int& Codigo) {
                            Codigo);
 }
 
+std::string VerificarSintegra(const std::string& Arquivo, int& Codigo) {
+    return ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR "/tools/verificar_sintegra.py '" +
+                               Arquivo + "'",
+                           Codigo);
+}
+
 db::TIBDatabase& BaseEmpresaSPED() {
     db::TIBDatabase& bd = BaseParametros();
     static const bool pronta = [&] {
