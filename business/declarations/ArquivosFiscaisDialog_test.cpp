@@ -10,6 +10,7 @@
 #include "business/declarations/MesFiscalTeste.h"
 #include "business/declarations/SPEDFiscal0000Frame.h"
 #include "business/declarations/SelecionarProdutosDialog.h"
+#include "business/declarations/Sintegra10Frame.h"
 #include "common/MenuPrincipalTeste.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
@@ -516,3 +517,86 @@ TEST_F(ArquivosFiscais, ThePeriodInventoryAndItsAutomaticSelection) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lines of a fixed-width file whose record type is the code.
+std::vector<std::string> Registros(const std::string& texto, const char* tipo) {
+    std::vector<std::string> r;
+    size_t i = 0, j;
+    while ((j = texto.find("\r\n", i)) != std::string::npos) {
+        if (texto.compare(i, 2, tipo) == 0) r.push_back(texto.substr(i, j - i));
+        i = j + 2;
+    }
+    return r;
+}
+
+void EscolherSintegra(TdlgArquivosFiscais& d, const std::string& destino) {
+    d.cbArquivoFiscal->SetItemIndex(0);
+    d.cbArquivoFiscalChange();
+    d.cbMes->SetItemIndex(0);
+    d.seAno->SetValue(2025);
+    d.edDestino->SetText(destino);
+}
+
+}  // namespace
+
+TEST_F(ArquivosFiscais, SintegraOfJanuaryFromTheMenu) {
+    PeloMenu([&](TdlgArquivosFiscais& d) {
+        EscolherSintegra(d, pasta);
+        EXPECT_EQ(d.ClientHeight(), 282);
+        EXPECT_TRUE(d.FrameSintegra10->Visible());
+        EXPECT_EQ(d.FrameSintegra10->cbCampo11->ItemIndex(), 2);
+        EXPECT_EQ(d.FrameSintegra10->cbCampo12->ItemIndex(), 0);
+        d.FrameSintegra10->cbCampo12->SetItemIndex(1);
+        dialogs->ExpectMessage("Layout: Sintegra\r\rMês: Janeiro\rAno: 2025\r\rDestino: " + pasta +
+                                   "\r\rConfirma a geração do arquivo?",
+                               ui::mrYes);
+        dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
+        d.btnGerarClick();
+    });
+    const std::string arquivo = pasta + "/SINTEGRA_12345678000195_012025.txt";
+    ASSERT_TRUE(rtl::FileExists(arquivo));
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    rtl::teste::GuardarAmostra("sintegra", rtl::ExtractFileName(arquivo), bytes);
+    int codigo = 0;
+    const std::string saida = teste::VerificarSintegra(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    const auto r10 = Registros(bytes, "10");
+    ASSERT_EQ(r10.size(), 1u);
+    EXPECT_EQ(r10[0].substr(0, 16), "1012345678000195");
+    EXPECT_EQ(r10[0].substr(107), "2025010120250131332");
+    EXPECT_EQ(Registros(bytes, "50").size(), 3u) << bytes;
+    EXPECT_EQ(Registros(bytes, "54").size(), 9u) << bytes;
+    EXPECT_EQ(Registros(bytes, "75").size(), 3u) << bytes;
+    EXPECT_EQ(Registros(bytes, "90").size(), 1u) << bytes;
+    // Every 54 before the first 75.
+    EXPECT_LT(bytes.rfind("\r\n54"), bytes.find("\r\n75"));
+}
+
+TEST_F(ArquivosFiscais, SintegraStopsBeforeTheFileOnAValueThatDoesNotFit) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string produto = mes->Produtos[0];
+    const std::string antiga = Valor(bd, "select DESCRICAO from PRODUTOS where CODIGO = '" + produto + "'");
+    Executar(bd, {"update PRODUTOS set DESCRICAO = '" + std::string(54, 'D') + "' where CODIGO = '" + produto + "'"});
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        std::string produto, descricao;
+        ~TRestaurar() {
+            Executar(bd, {"update PRODUTOS set DESCRICAO = '" + descricao + "' where CODIGO = '" + produto + "'"});
+        }
+    } restaurar{bd, produto, antiga};
+    PeloMenu([&](TdlgArquivosFiscais& d) {
+        EscolherSintegra(d, pasta);
+        dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
+        try {
+            d.btnGerarClick();
+            ADD_FAILURE() << "no error";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), "Registro tipo '75'\rCampo[6] 'Descricao':\rO valor '" + std::string(54, 'D') +
+                                       "' possui comprimento(54) maior que o esperado(53).");
+        }
+        EXPECT_TRUE(d.btnGerar->Enabled());
+    });
+    EXPECT_FALSE(rtl::FileExists(pasta + "/SINTEGRA_12345678000195_012025.txt"));
+}

@@ -294,7 +294,8 @@ void TDMSintegra::Gerar() {
             TRegistro54 r = d.NovoRegistro54();
             r.SetCNPJ(c.Texto("CPF_CNPJ"));
             r.SetModelo(Trim(c.Texto("MODELO")));
-            r.SetSerie(c.Texto("SERIE"));
+            // The header's series is a fixed-size column: its padding is no data.
+            r.SetSerie(TrimRight(c.Texto("SERIE")));
             r.SetNumero(c.Texto("NUMERO"));
             r.SetCFOP(c.Texto("CFOP"));
             r.SetCST(Trim(c.Texto("CST")));

@@ -131,7 +131,7 @@ def verificar(caminho):
         total = pares.pop("99", None)
         if total != len(texto):
             erros.append(f"registro 90: total 99 = {total}, o arquivo tem {len(texto)} linhas")
-        esperado = {t: q for t, q in contagem.items() if t not in ("10", "11")}
+        esperado = {t: q for t, q in contagem.items() if t not in ("10", "11", "90")}
         if pares != esperado:
             erros.append(f"registro 90: totais {pares} diferentes das linhas {esperado}")
     return erros, contagem
