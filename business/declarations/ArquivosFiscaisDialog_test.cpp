@@ -531,6 +531,19 @@ std::vector<std::string> Registros(const std::string& texto, const char* tipo) {
     return r;
 }
 
+// The window as it stands, its layout checked, saved beside the file samples.
+void Retratar(ui::TCustomForm& f, const std::string& area, const std::string& nome) {
+#ifdef QUARV_TESTE_QT
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(ui::qt::UnknownLayoutFaults(f), std::vector<std::string>{}) << nome;
+    const std::string dir = ui::qt::TestOutputDir() + "/" + area;
+    rtl::ForceDirectories(dir);
+    EXPECT_TRUE(ui::qt::SaveScreenshot(f, dir + "/" + nome + ".png")) << nome;
+#else
+    (void)f, (void)area, (void)nome;
+#endif
+}
+
 void EscolherSintegra(TdlgArquivosFiscais& d, const std::string& destino) {
     d.cbArquivoFiscal->SetItemIndex(0);
     d.cbArquivoFiscalChange();
@@ -548,6 +561,7 @@ TEST_F(ArquivosFiscais, SintegraOfJanuaryFromTheMenu) {
         EXPECT_TRUE(d.FrameSintegra10->Visible());
         EXPECT_EQ(d.FrameSintegra10->cbCampo11->ItemIndex(), 2);
         EXPECT_EQ(d.FrameSintegra10->cbCampo12->ItemIndex(), 0);
+        Retratar(d, "sintegra", "dlgArquivosFiscais-Sintegra");
         d.FrameSintegra10->cbCampo12->SetItemIndex(1);
         dialogs->ExpectMessage("Layout: Sintegra\r\rMês: Janeiro\rAno: 2025\r\rDestino: " + pasta +
                                    "\r\rConfirma a geração do arquivo?",
