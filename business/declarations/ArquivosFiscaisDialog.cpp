@@ -256,7 +256,7 @@ void TdlgArquivosFiscais::btnGerarClick() {
     switch (layout) {
     case layoutSintegra: GerarSintegra(inicio, fim); break;
     case layoutSPEDFiscal: gerado = GerarSPEDFiscal(inicio, fim); break;
-    default: GerarEFDContribuicoes(inicio, fim); break;
+    default: gerado = GerarEFDContribuicoes(inicio, fim); break;
     }
     // A save the user gave up on wrote nothing: no success to report.
     if (!gerado) return;
@@ -274,10 +274,10 @@ void TdlgArquivosFiscais::GerarSintegra(TDateTime DataInicial, TDateTime DataFin
     dm.Gerar();
 }
 
-void TdlgArquivosFiscais::GerarEFDContribuicoes(TDateTime DataInicial, TDateTime DataFinal) {
+bool TdlgArquivosFiscais::GerarEFDContribuicoes(TDateTime DataInicial, TDateTime DataFinal) {
     auto g = Geradores().find(layoutEFDContribuicoes);
     if (g == Geradores().end()) throw Exception("O leiaute EFD Contribuições não está disponível nesta versão.");
-    g->second(DataInicial, DataFinal,
+    return g->second(DataInicial, DataFinal,
               NomeArquivoFiscal(layoutEFDContribuicoes, pasta(), Parametros().GetCNPJCPF(), DataInicial));
 }
 

@@ -30,9 +30,10 @@ class TFrameSintegra10;
 
 // The generator of a layout written outside this library (2
 // EFD-Contribuições): the period and the file name. Its page shows the
-// options frame the page maker (when given) puts on it.
+// options frame the page maker (when given) puts on it. False when the file
+// was not written and the user gave up (no success to report).
 using TGeradorArquivoFiscal =
-    std::function<void(rtl::TDateTime DataInicial, rtl::TDateTime DataFinal, const std::string& NomeArquivo)>;
+    std::function<bool(rtl::TDateTime DataInicial, rtl::TDateTime DataFinal, const std::string& NomeArquivo)>;
 void RegistrarGeradorArquivoFiscal(int Layout, TGeradorArquivoFiscal Gerador);
 // Puts the layout's options on its page (the page and the dialog as owner);
 // the function it returns is called before every generation to store them.
@@ -75,7 +76,7 @@ public:
     void GerarSintegra(rtl::TDateTime DataInicial, rtl::TDateTime DataFinal);
     // False when the file's save failed and the user gave up.
     bool GerarSPEDFiscal(rtl::TDateTime DataInicial, rtl::TDateTime DataFinal);
-    void GerarEFDContribuicoes(rtl::TDateTime DataInicial, rtl::TDateTime DataFinal);
+    bool GerarEFDContribuicoes(rtl::TDateTime DataInicial, rtl::TDateTime DataFinal);
     void ConfirmarInventario();
 
 private:
