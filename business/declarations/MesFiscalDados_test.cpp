@@ -367,6 +367,8 @@ db::TIBDatabase& BaseEmpresaSPED() {
     return bd;
 }
 
+TMesFiscal EntrarMesFiscal(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos) { return EntrarMes(bd, dialogos); }
+
 const TMesFiscal& MesFiscal(ui::TScriptedInteraction& dialogos) {
     static const TMesFiscal mes = EntrarMes(BaseEmpresaSPED(), dialogos);
     return mes;

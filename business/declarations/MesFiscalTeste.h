@@ -59,5 +59,7 @@ db::TIBDatabase& BaseEmpresaSPED();
 // The month, entered into BaseEmpresaSPED() on the first call (the test's
 // scripted dialogs answer the questions the entry asks), then the same.
 const TMesFiscal& MesFiscal(ui::TScriptedInteraction& dialogos);
+// The same month entered into another schema database (a branch's).
+TMesFiscal EntrarMesFiscal(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos);
 
 }  // namespace quarv::teste

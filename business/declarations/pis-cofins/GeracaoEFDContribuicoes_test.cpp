@@ -8,12 +8,15 @@
 #include "business/declarations/MesFiscalTeste.h"
 #include "business/declarations/pis-cofins/ListaDBdlg.h"
 #include "business/declarations/pis-cofins/SPEDPISCofins0000Frame.h"
+#include "common/Funcoes.h"
 #include "common/MenuPrincipalTeste.h"
 #include "common/Parametro.h"
 #include "common/Progresso.h"
 #include "common/UnitDados.h"
 #include "framework/CadastroTeste.h"
 #include "platform/db/IBDatabase.h"
+#include "platform/db/TestDatabase.h"
+#include "schema/Esquema.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
@@ -66,8 +69,17 @@ protected:
         LiberarParametros();
         pasta = rtl::CreateTempDir({}, "quarv-efd-contribuicoes-");
         ::setenv("QUARV_USER_DATA_DIR", (pasta + "/dados").c_str(), 1);
+        LimparIni();
+    }
+    // The user's options and branch list start as on a new station.
+    static void LimparIni() {
+        rtl::TIniFile ini(ArquivoIniUsuario());
+        ini.EraseSection("DBFiliais");
+        ini.EraseSection("EFD Contribuições");
+        ini.UpdateFile();
     }
     void TearDown() override {
+        LimparIni();
         LiberarParametros();
         RegistrarBancoPrincipal({});
         rtl::DeleteTree(pasta);
@@ -145,3 +157,141 @@ TEST_F(EFDContribuicoes, JanuaryFromTheMenuGivesTheFileOfTheMonth) {
 }
 
 }  // namespace
+
+namespace {
+
+// A branch: a schema database of its own with the company's establishment
+// 0002 and the same month of documents.
+const std::string& BaseFilial(ui::TScriptedInteraction& dialogos) {
+    static db::TIBDatabase bd;
+    static const std::string caminho = [&] {
+        const std::string c = db::test::TempFolder() + "/filial.fdb";
+        TOpcoesBaseDados o;
+        o.GravacaoForcada = false;
+        CriarBaseDados(c, o);
+        bd.DatabaseName = c;
+        db::test::SetTestParams(bd);
+        bd.Open();
+        Executar(bd, {"update PARAMETROS set CNPJ = '12.345.678/0002-76', INSCEST = '07.345.678/002-36' where "
+                      "EMPRESA = 1"});
+        teste::EntrarMesFiscal(bd, dialogos);
+        bd.Close();
+        return c;
+    }();
+    return caminho;
+}
+
+}  // namespace
+
+TEST_F(EFDContribuicoes, ABranchAddsItsEstablishmentAndTheStopButtonLeavesNoFile) {
+    const std::string filial = BaseFilial(*dialogs);
+    {
+        rtl::TIniFile ini(ArquivoIniUsuario());
+        ini.WriteInteger("DBFiliais", "DBCount", 1);
+        ini.WriteString("DBFiliais", "CaminhoBD0", filial);
+        ini.UpdateFile();
+    }
+    ASSERT_EQ(Gerar(pasta, true), "");
+    const std::string bytes = rtl::ReadFileBytes(Arquivo());
+    rtl::teste::GuardarAmostra("efd-contribuicoes", "filial-" + rtl::ExtractFileName(Arquivo()), bytes);
+    int codigo = 0;
+    const std::string saida = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
+                                                     "/tools/verificar_efd_contribuicoes.py '" + Arquivo() + "'",
+                                                     codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    const auto estabelecimentos = LinhasEFD(bytes, "0140");
+    ASSERT_EQ(estabelecimentos.size(), 2u);
+    EXPECT_EQ(estabelecimentos[1].substr(0, 12), "|0140|0002|E");
+    const auto c010 = LinhasEFD(bytes, "C010");
+    ASSERT_EQ(c010.size(), 2u);
+    EXPECT_EQ(c010[1], "|C010|12345678000276|2|");
+    EXPECT_EQ(LinhasEFD(bytes, "C100").size(), 10u);
+    std::string log;
+    for (const std::string& l : Log()) log += l + "\n";
+    for (const char* linha : {"Bloco 0 (Matriz)", "Bloco 0 (Filial 2)", "Bloco C (Matriz)", "Bloco C (Filial 2)",
+                              "----- Geração finalizada ------"})
+        EXPECT_NE(log.find(linha), std::string::npos) << linha << "\n" << log;
+    EXPECT_EQ(log.find(filial), std::string::npos) << "the connection string stays out of the log";
+
+    // "Parar" on the progress window: no file.
+    rtl::DeleteFile(Arquivo());
+    ui::Application().Post([] {
+        for (int i = 0; i < ui::Screen().FormCount(); ++i)
+            if (auto* p = dynamic_cast<TFProgresso*>(ui::Screen().Forms(i))) p->btnParar->Click();
+    });
+    EXPECT_EQ(Gerar(pasta, false), "Processo interrompido pelo usuário");
+    EXPECT_FALSE(rtl::FileExists(Arquivo()));
+}
+
+TEST_F(EFDContribuicoes, NoAccountantOrAFailedWriteGivesNoFile) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    Executar(bd, {"update CONTABILISTA set EMPRESA = 2"});
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        ~TRestaurar() { Executar(bd, {"update CONTABILISTA set EMPRESA = 1"}); }
+    } restaurar{bd};
+    EXPECT_EQ(Gerar(pasta, false), "Contabilista não cadastrado");
+    EXPECT_FALSE(rtl::FileExists(Arquivo()));
+    Executar(bd, {"update CONTABILISTA set EMPRESA = 1"});
+    // The file cannot be written (a folder stands in its place): retry
+    // declined, no success box.
+    rtl::ForceDirectories(Arquivo());
+    EXPECT_EQ(Gerar(pasta, false, {{"Tentar novamente?", ui::mrNo}}), "");
+    EXPECT_TRUE(rtl::DirectoryExists(Arquivo()));
+    std::string log;
+    for (const std::string& l : Log()) log += l + "\n";
+    EXPECT_NE(log.find("----- Geração cancelada ------"), std::string::npos) << log;
+}
+
+TEST_F(EFDContribuicoes, TheOptionsAndTheBranchList) {
+    PeloMenu([&](TdlgArquivosFiscais& d) {
+        Escolher(d, pasta);
+        auto* f = dynamic_cast<TFrameSPEDPISCofins0000*>(d.FindComponent("FrameSPEDPISCofins0000"));
+        ASSERT_NE(f, nullptr);
+        // A new INI: incidence, method and type 0, the option ticked.
+        EXPECT_EQ(f->cbIncidencia->ItemIndex(), 0);
+        EXPECT_EQ(f->cbMetodoApropriacao->ItemIndex(), 0);
+        EXPECT_TRUE(f->chkGerarDoctoSRecOuCred->Checked());
+        EXPECT_FALSE(f->edNumRecibo->Enabled());
+        f->cbTipoEscrituracao->SetItemIndex(1);
+        f->cbTipoEscrituracaoChange();
+        EXPECT_TRUE(f->edNumRecibo->Enabled());
+        f->cbIncidencia->SetItemIndex(1);
+        f->cbIncidenciaChange();
+        EXPECT_FALSE(f->cbMetodoApropriacao->Enabled());
+        EXPECT_EQ(f->cbMetodoApropriacao->ItemIndex(), -1);
+        f->cbTipoContribuicao->SetItemIndex(1);
+        f->chkGerarDoctoSRecOuCred->SetChecked(false);
+        EXPECT_EQ(dialogs->Pending(), 0u) << "unchecking shows nothing";
+        dialogs->ExpectMessage("Não devem ser informados documentos fiscais", ui::mrOk, ui::mtWarning);
+        f->chkGerarDoctoSRecOuCred->SetChecked(true);
+        f->SalvarOpcoes();
+
+        // "&Dados Filiais": three branches, the last removed.
+        dialogs->ExpectModal("dlgListaDBFiliais", [&](ui::TCustomForm& j) {
+            auto& l = dynamic_cast<TdlgListaDBFiliais&>(j);
+            for (const char* c : {"servidor:/dados/loja1.fdb", "servidor:/dados/loja2.fdb", "x"}) {
+                dialogs->ExpectInput("Informe a string de conexão para o banco de dados:", c);
+                ui::TKey k = ui::VK_INSERT;
+                l.dbList->OnKeyDown(l.dbList, k, {});
+            }
+            Retratar(j, "dlgListaDBFiliais");
+            l.dbList->SetItemIndex(2);
+            EXPECT_EQ(l.dbList->ItemIndex(), 2);
+            EXPECT_EQ(l.dbList->Count(), 3);
+            ui::TKey k = ui::VK_DELETE;
+            l.dbList->OnKeyDown(l.dbList, k, {});
+            l.dbList->SetItemIndex(1);
+            dialogs->ExpectInput("Informe a string de conexão para o banco de dados:", "servidor:/dados/loja3.fdb");
+            l.dbList->OnDblClick(l.dbList);
+            l.btnOk->Click();
+        });
+        f->BitBtn1->Click();
+    });
+    rtl::TIniFile ini(ArquivoIniUsuario());
+    EXPECT_EQ(ini.ReadInteger("EFD Contribuições", "IncidenciaTributaria", -1), 1);
+    EXPECT_EQ(ini.ReadInteger("EFD Contribuições", "MetodoApropriacao", -1), 255);
+    EXPECT_EQ(ini.ReadInteger("EFD Contribuições", "TipoContribuicao", -1), 1);
+    EXPECT_EQ(ini.ReadInteger("DBFiliais", "DBCount", -1), 2);
+    EXPECT_EQ(ini.ReadString("DBFiliais", "CaminhoBD1", ""), "servidor:/dados/loja3.fdb");
+}
