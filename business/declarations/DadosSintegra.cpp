@@ -173,6 +173,11 @@ private:
 
 }  // namespace
 
+const char* sintegra::SQLRegistro50E() { return sqlRegistro50E; }
+const char* sintegra::SQLRegistro50S() { return sqlRegistro50S; }
+const char* sintegra::SQLRegistro54E() { return sqlRegistro54E; }
+const char* sintegra::SQLRegistro54S() { return sqlRegistro54S; }
+
 TDMSintegra::TDMSintegra(ui::TComponent* AOwner, db::TIBDatabase* BancoDados)
     : ui::TComponent(AOwner), FBanco(BancoDados) {
     if (FBanco) FParametros = std::make_unique<TParametros>(FBanco);

@@ -27,6 +27,14 @@ namespace quarv {
 
 class TParametros;
 
+namespace sintegra {
+// The four readings of the generator (:DATAINI, :DATAFIN).
+const char* SQLRegistro50E();
+const char* SQLRegistro50S();
+const char* SQLRegistro54E();
+const char* SQLRegistro54S();
+}  // namespace sintegra
+
 class TDMSintegra : public ui::TComponent {
 public:
     // Reads through BancoDados, or the main connection when null.

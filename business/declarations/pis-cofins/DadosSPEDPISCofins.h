@@ -60,6 +60,18 @@ using TRegistrosAnaliticosNFCe = std::vector<TRegistroAnaliticoNFCe>;
 int LocalizarRegistroAnaliticoNFCe(const TRegistrosAnaliticosNFCe& Lista, int CFOP, const std::string& CSTPIS,
                                    double AliquotaPIS, const std::string& CSTCOFINS, double AliquotaCOFINS);
 
+// The readings of block C (:DATA_INICIAL, :DATA_FINAL, :INCIDENCIA,
+// :MOSTRAR_DOCTO_S_REC_CRED and, for the notes, :SEM_DEVOLUCAO): purchases
+// by NUMPEDIDO with their items, notes by ID_NOTAFISCAL with their items and
+// texts.
+namespace efdpc {
+const std::string& SQLComprasC100();
+const std::string& SQLItensComprasC170();
+const std::string& SQLNotasC100();
+const std::string& SQLItensNotasC170();
+const std::string& SQLTextosNotasC110();
+}  // namespace efdpc
+
 // CR LF pairs as one blank, trimmed, at most Maximo characters.
 std::string LimparTexto(const std::string& Texto, size_t Maximo);
 

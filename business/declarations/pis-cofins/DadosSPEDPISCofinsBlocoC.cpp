@@ -134,6 +134,12 @@ Variant Opcional(db::TIBSQL& q, const char* c) {
 
 }  // namespace
 
+const std::string& efdpc::SQLComprasC100() { return sqlCompras; }
+const std::string& efdpc::SQLItensComprasC170() { return sqlItensCompras; }
+const std::string& efdpc::SQLNotasC100() { return sqlNotas; }
+const std::string& efdpc::SQLItensNotasC170() { return sqlItensNotas; }
+const std::string& efdpc::SQLTextosNotasC110() { return sqlTextosNotas; }
+
 TRegistroC010& TDMSPEDPISCofins::C010De(TRegistroC010*& C010, int Indice) {
     if (!C010) {
         C010 = SPED.Bloco_C().NovoRegistroC010();
