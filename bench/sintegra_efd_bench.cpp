@@ -39,10 +39,14 @@ db::TIBDatabase& Base() {
         "'CLIENTE', '33.445.566/0001-86', '0741234500168', 0)",
         "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ, SITUACAO) values (7002, 'F', "
         "'CONTADORA', '529.982.247-25', 0)",
-        "insert into CONTABILISTA (CODIGO, CRC, EMPRESA) values (7002, 'DF-1', 1)"};
+        "insert into CONTABILISTA (CODIGO, CRC, EMPRESA) values (7002, 'DF-1', 1)",
+        "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ, RG_IE, SITUACAO) values (7003, 'J', "
+        "'FORNECEDOR', '77.889.900/0001-66', '110042490114', 0)",
+        "insert into FORNECEDORES (CODIGO) values (7003)"};
     for (int p = 1; p <= 50; ++p)
-        sql.push_back("insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, NCM, TIPO) values ('" +
-                      std::to_string(1000 + p) + "', 'PRODUTO " + std::to_string(p) + "', 1, 'UN', 1, '10063021', 0)");
+        sql.push_back("insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, NCM, TIPO) "
+                      "values ('" + std::to_string(1000 + p) + "', 'PRODUTO " + std::to_string(p) +
+                      "', 1, 'UN', 1, 7003, '10063021', 0)");
     db::test::ExecuteStatements(bd, sql);
     db::TIBTransaction tr(&bd);
     tr.StartTransaction();
@@ -207,7 +211,7 @@ std::string Digitos(const std::string& s) {
     });
     linhas = 0;
     for (const std::string& l : rtl::SplitString(rtl::ReadFileBytes(arquivo), "\r\n"))
-        linhas += l.rfind("|C1", 0) == 0;
+        linhas += l.rfind("|C", 0) == 0 && l.rfind("|C990|", 0) != 0;
     return t;
 }
 

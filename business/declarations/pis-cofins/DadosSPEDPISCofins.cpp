@@ -61,6 +61,8 @@ TDMSPEDPISCofins::TDMSPEDPISCofins(ui::TComponent* AOwner, bool Filial, const st
     SPED.SetDelimitador("|");
     SPED.SetTrimString(true);
     SPED.SetCurMascara("#0.00");
+    SPED.EventsBloco_C().SetOnBeforeWriteRegistroC481(&TDMSPEDPISCofins::SPEDEventsBloco_CBeforeWriteRegistroC481);
+    SPED.EventsBloco_C().SetOnBeforeWriteRegistroC485(&TDMSPEDPISCofins::SPEDEventsBloco_CBeforeWriteRegistroC485);
     if (Filial) {
         // A branch database of the user's list: its own attachment, with the
         // parameters (user, character set) of the main connection.
@@ -142,6 +144,28 @@ void TDMSPEDPISCofins::LerEmpresa() {
     const std::string numeros = Digitos(FEmpresa.CNPJ);
     // A CNPJ too short to hold an establishment number cannot be filed.
     FNumeroFilial = StrToInt(numeros.substr(std::min<size_t>(8, numeros.size()), 4));
+}
+
+namespace {
+// Base and rate empty for CST 03, 07, 08 and 09; the quantity fields empty
+// unless the CST is 03.
+void ZerosVazios(const std::string& CST, bool& VL_BC, bool& ALIQ, bool& QUANT_BC, bool& ALIQ_QUANT) {
+    const bool semBase = CST == "03" || CST == "07" || CST == "08" || CST == "09";
+    VL_BC = semBase;
+    ALIQ = semBase;
+    QUANT_BC = CST != "03";
+    ALIQ_QUANT = CST != "03";
+}
+}  // namespace
+
+void TDMSPEDPISCofins::SPEDEventsBloco_CBeforeWriteRegistroC481(const efd::TRegistroC481& R, bool& VL_BC, bool& ALIQ,
+                                                                 bool& QUANT_BC, bool& ALIQ_QUANT, bool&) {
+    ZerosVazios(efd::CstPisParaTexto(R.CST_PIS), VL_BC, ALIQ, QUANT_BC, ALIQ_QUANT);
+}
+
+void TDMSPEDPISCofins::SPEDEventsBloco_CBeforeWriteRegistroC485(const efd::TRegistroC485& R, bool& VL_BC, bool& ALIQ,
+                                                                 bool& QUANT_BC, bool& ALIQ_QUANT, bool&) {
+    ZerosVazios(efd::CstCofinsParaTexto(R.CST_COFINS), VL_BC, ALIQ, QUANT_BC, ALIQ_QUANT);
 }
 
 TDMSPEDPISCofins& TDMSPEDPISCofins::Estabelecimento(int Indice) {

@@ -131,6 +131,13 @@ public:
     std::string ContaContabilCFOP(int CFOP);
     std::string ContaAnaliticaRegistro(const std::string& Registro, char Direcao);
 
+    // Which zero values of a C481 (PIS) or C485 (Cofins) are written empty,
+    // by the register's CST.
+    static void SPEDEventsBloco_CBeforeWriteRegistroC481(const efd::TRegistroC481& R, bool& VL_BC, bool& ALIQ,
+                                                          bool& QUANT_BC, bool& ALIQ_QUANT, bool& VL);
+    static void SPEDEventsBloco_CBeforeWriteRegistroC485(const efd::TRegistroC485& R, bool& VL_BC, bool& ALIQ,
+                                                          bool& QUANT_BC, bool& ALIQ_QUANT, bool& VL);
+
     // Progress: a status with its maximum, and one step.
     void Progredir(const std::string& Status, int Maximo);
     void Avancar();

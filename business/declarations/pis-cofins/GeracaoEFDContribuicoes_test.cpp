@@ -295,3 +295,25 @@ TEST_F(EFDContribuicoes, TheOptionsAndTheBranchList) {
     EXPECT_EQ(ini.ReadInteger("DBFiliais", "DBCount", -1), 2);
     EXPECT_EQ(ini.ReadString("DBFiliais", "CaminhoBD1", ""), "servidor:/dados/loja3.fdb");
 }
+
+TEST(EFDContribuicoesConsultas, TheC481HandlerAndTheLookups) {
+    struct {
+        const char* cst;
+        bool base, aliquota, quantidade, aliquotaQuantidade;
+    } casos[] = {{"03", true, true, false, false}, {"01", false, false, true, true}, {"07", true, true, true, true}};
+    for (const auto& c : casos) {
+        efd::TRegistroC481 r;
+        r.CST_PIS = efd::TextoParaCstPis(c.cst);
+        bool b = false, a = false, q = false, aq = false, v = false;
+        TDMSPEDPISCofins::SPEDEventsBloco_CBeforeWriteRegistroC481(r, b, a, q, aq, v);
+        EXPECT_EQ((std::vector<bool>{b, a, q, aq, v}),
+                  (std::vector<bool>{c.base, c.aliquota, c.quantidade, c.aliquotaQuantidade, false}))
+            << c.cst;
+    }
+    TRegistrosAnaliticosNFCe l;
+    l.push_back({5102, "01", "01", 1.65, 7.6, {}, {}, {}, {}, {}, {}});
+    EXPECT_EQ(LocalizarRegistroAnaliticoNFCe(l, 5102, "01", 1.650000000000001, "01", 7.6), 0);
+    EXPECT_EQ(LocalizarRegistroAnaliticoNFCe(l, 5102, "01", 1.6500000001, "01", 7.6), -1);
+    EXPECT_EQ(LimparTexto("  linha 1\r\nlinha 2  ", 255), "linha 1 linha 2");
+    EXPECT_EQ(LimparTexto("abcdef", 3), "abc");
+}
