@@ -153,6 +153,8 @@ private:
     void GerarRegistrosC100(efd::TRegistroC001& C001, efd::TRegistroC010*& C010, int Indice);
     void GerarRegistrosC100Compras(efd::TRegistroC001& C001, efd::TRegistroC010*& C010, int Indice);
     void GerarRegistrosC100Notas(efd::TRegistroC001& C001, efd::TRegistroC010*& C010, int Indice);
+    void GerarRegistrosC380(efd::TRegistroC001& C001, efd::TRegistroC010*& C010, int Indice);
+    void GerarRegistrosC500(efd::TRegistroC001& C001, efd::TRegistroC010*& C010, int Indice);
     efd::TRegistroC010& C010De(efd::TRegistroC010*& C010, int Indice);
     void ConstruirBloco(char Bloco);
 

@@ -2,7 +2,14 @@
 // booked (C100 with C120 and C170) and the company's own notes (C100 with
 // C110, C120 and C170; an NFC-e as C100 with one C175 per CFOP, CSTs and
 // rates). Purchases, their items and the notes' items and texts are each read
-// by one statement, walked together by the document's number.
+// by one statement, walked together by the document's number. Then the
+// consumer notes (C380 with C381 and C385, per run of numbers of a day), the
+// acquisitions with consumer documents (C395, C396) and the energy, gas and
+// water bills (C500 with C501 and C505).
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "business/declarations/SelecoesSPED.h"
 #include "business/declarations/DadosSPED.h"
 #include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
@@ -42,21 +49,30 @@ TDateTime DataC(db::TIBSQL& q, const char* c) {
 bool SimC(db::TIBSQL& q, const char* c) { return Trim(TextoC(q, c)) == "S"; }
 Currency Centavos(Currency v) { return RoundCurrHalfUp(v, 2); }
 
-const std::string condicaoCompras =
-    "CP.TIPO in ('CP', 'CM', 'RD', 'CC', 'EC', 'ET', 'RR', 'DV', 'BB') and CP.TIPO_NOTA_FISCAL = 1 and "
-    "CP.NOTAFISCAL > 0 and CP.DATAENTRADA between :DATA_INICIAL and :DATA_FINAL and R.MODELO in ('01', '1B', '04', "
-    "'55') and cast(:INCIDENCIA as char(1)) in ('0', '2') and (:MOSTRAR_DOCTO_S_REC_CRED = 1 or exists (select 1 "
-    "from SINTEGRA_R50D R50D where R50D.ID_R50M = CP.ID_R50M and R50D.VALOR_PIS > 0 and R50D.VALOR_COFINS > 0))";
+// The purchases booked in the period with a fiscal record of one of the
+// models; under the incidence option when asked.
+std::string CondicaoCompras(const char* modelos, bool incidencia) {
+    return std::string("CP.TIPO in ('CP', 'CM', 'RD', 'CC', 'EC', 'ET', 'RR', 'DV', 'BB') and CP.TIPO_NOTA_FISCAL = 1 "
+                       "and CP.NOTAFISCAL > 0 and CP.DATAENTRADA between :DATA_INICIAL and :DATA_FINAL and "
+                       "R.MODELO in ") +
+           modelos +
+           (incidencia ? " and cast(:INCIDENCIA as char(1)) in ('0', '2')" : "") +
+           " and (:MOSTRAR_DOCTO_S_REC_CRED = 1 or exists (select 1 from SINTEGRA_R50D R50D where R50D.ID_R50M = "
+           "CP.ID_R50M and R50D.VALOR_PIS > 0 and R50D.VALOR_COFINS > 0))";
+}
+const std::string condicaoCompras = CondicaoCompras("('01', '1B', '04', '55')", true);
 
 std::string SomaR50(const char* c) {
     return std::string(", (select sum(D.") + c + ") from SINTEGRA_R50D D where D.ID_R50M = R.ID_R50M) R50_" + c;
 }
 
-const std::string sqlCompras =
+std::string SQLCompras(const std::string& condicao) {
+    return
     "select CP.NUMPEDIDO, CP.FORNECEDOR, CP.NOTAFISCAL, CP.DATAFATURA, CP.DATAENTRADA, CP.SUBTOTAL, CP.DESCONTO, "
     "CP.FRETE, CP.SEGURO, CP.OUTROS, CP.DESPESAS, CP.VALOR_ICMS, CP.VALOR_IPI, CP.RETENCAO, CP.DESON_ICMS, "
     "CP.AD_ICM_TNOTA, CP.AD_DSC_TNOTA, CP.AD_FRT_TNOTA, CP.AD_SEG_TNOTA, CP.AD_OUT_TNOTA, CP.AD_IPI_TNOTA, "
-    "CP.AD_DSP_TNOTA, CP.AD_DESON_ICMS_TNOTA, R.MODELO, R.SERIE, R.SITUACAO, R.CHAVE_NFE" +
+    "CP.AD_DSP_TNOTA, CP.AD_DESON_ICMS_TNOTA, CP.NATUREZA_BC_CREDITO, R.MODELO, R.SERIE, R.SUBSERIE, R.SITUACAO, "
+    "R.CHAVE_NFE" +
     SomaR50("BASECALC_ICMS") + SomaR50("VALOR_ICMS") + SomaR50("BASECALC_ICMS_ST") + SomaR50("VALOR_ICMS_ST") +
     SomaR50("VALOR_IPI") + SomaR50("VALOR_PIS") + SomaR50("VALOR_COFINS") +
     ", (select max(PC.TIPO) from PCCOMPRA PC where PC.NUMPEDIDO = CP.NUMPEDIDO) TIPO_PAGAMENTO"
@@ -64,15 +80,22 @@ const std::string sqlCompras =
     "DI.NUM_ACDRAW DI_NUM_ACDRAW"
     " from COMPRAS CP join SINTEGRA_R50M R on R.ID_R50M = CP.ID_R50M left join DOC_IMPORTACAO DI on DI.NUMPEDIDO = "
     "CP.NUMPEDIDO and DI.NUMERO = (select first 1 X.NUMERO from DOC_IMPORTACAO X where X.NUMPEDIDO = CP.NUMPEDIDO) "
-    "where " + condicaoCompras + " order by CP.NUMPEDIDO";
+    "where " + condicao + " order by CP.NUMPEDIDO";
+}
 
-const std::string sqlItensCompras =
+std::string SQLItensCompras(const std::string& condicao) {
+    return
     "select ITC.NUMPEDIDO, ITC.ITEM, ITC.PRODUTO, ITC.QUANT, ITC.UNIDADE, ITC.VALORTOTAL, ITC.CST_ICMS, ITC.CFOP, "
-    "ITC.IPI, ITC.PIS, ITC.COFINS, S.ALIQUOTA, S.BASECALC_ICMS, S.VALOR_ICMS, S.BASECALC_ICMS_SUBST, "
+    "ITC.IPI, ITC.PIS, ITC.COFINS, ITC.VDESCONTO, S.VALOR_TOTAL R54_VALOR_TOTAL, S.ALIQUOTA, S.BASECALC_ICMS, S.VALOR_ICMS, S.BASECALC_ICMS_SUBST, "
     "S.VALOR_ICMS_SUBST, S.CST_IPI, S.BASECALC_IPI, S.VALOR_IPI, S.CST_PIS, S.BASECALC_PIS, S.VALOR_PIS, "
     "S.CST_COFINS, S.BASECALC_COFINS, S.VALOR_COFINS from COMPRAS CP join SINTEGRA_R50M R on R.ID_R50M = "
     "CP.ID_R50M join ITCOMPRA ITC on ITC.NUMPEDIDO = CP.NUMPEDIDO join SINTEGRA_R54 S on S.ID_R54 = ITC.ID_R54 and "
-    "S.ID_R50M = CP.ID_R50M where R.SITUACAO = 0 and " + condicaoCompras + " order by ITC.NUMPEDIDO, ITC.ITEM";
+    "S.ID_R50M = CP.ID_R50M where " + condicao + " order by ITC.NUMPEDIDO, ITC.ITEM";
+}
+const std::string sqlCompras = SQLCompras(condicaoCompras);
+const std::string sqlItensCompras = SQLItensCompras("R.SITUACAO = 0 and " + condicaoCompras);
+const std::string condicaoConsumidor = CondicaoCompras("('02', '2D', '2E', '59')", false);
+const std::string condicaoEnergia = CondicaoCompras("('06', '28', '29', '66')", true);
 
 const std::string condicaoNotas =
     "coalesce(N.DATASAIDA, N.DATAEMISSAO) between :DATA_INICIAL and :DATA_FINAL and N.MODELO in ('01', '1B', '04', "
@@ -109,8 +132,8 @@ const std::string sqlTextosNotas =
 void ParametrosC(db::TIBSQL& q, const TDMSPEDPISCofins& d) {
     q.ParamByName("DATA_INICIAL")->SetAsDateTime(d.DataInicial);
     q.ParamByName("DATA_FINAL")->SetAsDateTime(d.DataFinal);
-    q.ParamByName("INCIDENCIA")->SetAsString(d.IncidenciaTributaria);
-    q.ParamByName("MOSTRAR_DOCTO_S_REC_CRED")->SetAsInteger(d.GerarDoctoSRecOuCred ? 1 : 0);
+    if (auto* p = q.Params().FindParam("INCIDENCIA")) p->SetAsString(d.IncidenciaTributaria);
+    if (auto* p = q.Params().FindParam("MOSTRAR_DOCTO_S_REC_CRED")) p->SetAsInteger(d.GerarDoctoSRecOuCred ? 1 : 0);
     if (auto* p = q.Params().FindParam("SEM_DEVOLUCAO"))
         p->SetAsInteger(d.IncidenciaTributaria == "1" && !d.GerarDevolucaoCompra ? 1 : 0);
 }
@@ -125,6 +148,15 @@ void RegistroC120(TBloco_C& b, db::TIBSQL& q) {
     r->VL_PIS_IMP = MoedaC(q, "DI_VALOR_PIS");
     r->VL_COFINS_IMP = MoedaC(q, "DI_VALOR_COFINS");
     r->NUM_ACDRAW = TextoC(q, "DI_NUM_ACDRAW");
+}
+
+// The note total as the purchase entry computes it.
+Currency TotalNota(db::TIBSQL& c) {
+    auto se = [&](const char* flag, const char* campo) { return SimC(c, flag) ? MoedaC(c, campo) : Currency(); };
+    return Centavos(MoedaC(c, "SUBTOTAL") + se("AD_ICM_TNOTA", "VALOR_ICMS") + se("AD_FRT_TNOTA", "FRETE") +
+                    se("AD_OUT_TNOTA", "OUTROS") - se("AD_DSC_TNOTA", "DESCONTO") + se("AD_IPI_TNOTA", "VALOR_IPI") +
+                    se("AD_SEG_TNOTA", "SEGURO") + se("AD_DSP_TNOTA", "DESPESAS") -
+                    se("AD_DESON_ICMS_TNOTA", "DESON_ICMS") - MoedaC(c, "RETENCAO"));
 }
 
 Variant Opcional(db::TIBSQL& q, const char* c) {
@@ -159,6 +191,8 @@ void TDMSPEDPISCofins::GerarBlocoC() {
     for (int i = -1; i < QuantidadeFiliais(); ++i) {
         TRegistroC010* C010 = nullptr;
         GerarRegistrosC100(C001, C010, i);
+        GerarRegistrosC380(C001, C010, i);
+        GerarRegistrosC500(C001, C010, i);
         RegistrarLog(i < 0 ? std::string("Bloco C (Matriz)") : "Bloco C" + DescricaoFilial(i));
     }
 }
@@ -201,12 +235,7 @@ void TDMSPEDPISCofins::GerarRegistrosC100Compras(TRegistroC001& C001, TRegistroC
         auto se = [&](const char* flag, const char* campo) { return SimC(c, flag) ? MoedaC(c, campo) : Currency(); };
         r->DT_DOC = DataC(c, "DATAFATURA");
         r->DT_E_S = DataC(c, "DATAENTRADA");
-        // The note total as the purchase entry computes it.
-        r->VL_DOC = Centavos(subtotal + se("AD_ICM_TNOTA", "VALOR_ICMS") + se("AD_FRT_TNOTA", "FRETE") +
-                             se("AD_OUT_TNOTA", "OUTROS") - se("AD_DSC_TNOTA", "DESCONTO") +
-                             se("AD_IPI_TNOTA", "VALOR_IPI") + se("AD_SEG_TNOTA", "SEGURO") +
-                             se("AD_DSP_TNOTA", "DESPESAS") - se("AD_DESON_ICMS_TNOTA", "DESON_ICMS") -
-                             MoedaC(c, "RETENCAO"));
+        r->VL_DOC = TotalNota(c);
         r->IND_PGTO = InteiroC(c, "TIPO_PAGAMENTO") == 1 ? 1 : 0;
         r->VL_DESC = descontoNaNota ? Centavos(desconto) : Currency();
         r->VL_MERC = Centavos(subtotal);
@@ -409,6 +438,291 @@ void TDMSPEDPISCofins::GerarRegistrosC100Notas(TRegistroC001& C001, TRegistroC01
     textos.Close();
     itens.Close();
     n.Close();
+}
+
+// ---- Consumer notes (C380) and acquisitions with consumer documents (C395) ----
+
+void TDMSPEDPISCofins::GerarRegistrosC380(TRegistroC001& C001, TRegistroC010*& C010, int Indice) {
+    TDMSPEDPISCofins& est = Estabelecimento(Indice);
+    TBloco_C& b = SPED.Bloco_C();
+    Progredir("Gerando registros C380: Notas Fiscais de Venda ao Consumidor" + DescricaoFilial(Indice), 0);
+    struct TConsolidacao {
+        std::string Modelo;
+        TDateTime Dia;
+        int Inicial, Final;
+        Currency Valor, Cancelado;
+    };
+    struct TDetalhe {
+        std::string Modelo, CST, Item;
+        TDateTime Dia;
+        int Inicial, Final;
+        double Aliquota;
+        Currency Valor, Desconto, Base, Contribuicao;
+    };
+    std::vector<TConsolidacao> consolidacoes;
+    std::vector<TDetalhe> pis, cofins;
+    {
+        db::TIBSQL& n = est.Consulta(
+            "C380.notas",
+            "select N.ID_NOTAFISCAL, N.MODELO, N.NUMERO, N.DATAEMISSAO, N.SITUACAO, N.VALOR_TOTAL_NOTA from "
+            "NOTASFISCAIS N where coalesce(N.DATASAIDA, N.DATAEMISSAO) between :DATA_INICIAL and :DATA_FINAL and "
+            "N.MODELO = '02' and (N.TIPO = 'S' or cast(:INCIDENCIA as char(1)) in ('0', '2')) order by "
+            "N.ID_NOTAFISCAL");
+        ParametrosC(n, *this);
+        struct TNota {
+            int Id, Numero, Situacao;
+            std::string Modelo;
+            TDateTime Dia;
+            Currency Valor;
+        };
+        std::vector<TNota> notas;
+        for (n.ExecQuery(); !n.Eof(); n.Next())
+            notas.push_back({InteiroC(n, "ID_NOTAFISCAL"), InteiroC(n, "NUMERO"), InteiroC(n, "SITUACAO"),
+                             Trim(TextoC(n, "MODELO")), std::floor(DataC(n, "DATAEMISSAO")), MoedaC(n, "VALOR_TOTAL_NOTA")});
+        n.Close();
+        if (!notas.empty()) {
+            C010De(C010, Indice);
+            // Runs of consecutive numbers per model and day.
+            struct TNumeracao {
+                std::string Modelo;
+                TDateTime Dia;
+                std::vector<int> Numeros;
+            };
+            std::vector<TNumeracao> numeracoes;
+            for (const TNota& t : notas) {
+                auto it = std::find_if(numeracoes.begin(), numeracoes.end(), [&](const TNumeracao& x) {
+                    return SameText(x.Modelo, t.Modelo) && x.Dia == t.Dia;
+                });
+                if (it == numeracoes.end()) it = numeracoes.insert(numeracoes.end(), {t.Modelo, t.Dia, {}});
+                it->Numeros.push_back(t.Numero);
+                Avancar();
+            }
+            for (TNumeracao& x : numeracoes) {
+                std::sort(x.Numeros.begin(), x.Numeros.end());
+                for (size_t i = 0; i < x.Numeros.size();) {
+                    size_t j = i;
+                    while (j + 1 < x.Numeros.size() && x.Numeros[j + 1] == x.Numeros[j] + 1) ++j;
+                    consolidacoes.push_back({x.Modelo, x.Dia, x.Numeros[i], x.Numeros[j], {}, {}});
+                    i = j + 1;
+                }
+            }
+            db::TIBSQL& itens = est.Consulta(
+                "C381.itens",
+                "select I.ID_NOTAFISCAL, I.COD_ITEM, I.VALOR_TOTAL, I.VALOR_DESCONTO, I.PIS_CST, I.PIS, "
+                "I.PIS_BASECALC, I.VALOR_PIS, I.COFINS_CST, I.COFINS, I.COFINS_BASECALC, I.VALOR_COFINS from "
+                "NOTASFISCAIS N join ITENS_NOTAFISCAL I on I.ID_NOTAFISCAL = N.ID_NOTAFISCAL where "
+                "coalesce(N.DATASAIDA, N.DATAEMISSAO) between :DATA_INICIAL and :DATA_FINAL and N.MODELO = '02' and "
+                "(N.TIPO = 'S' or cast(:INCIDENCIA as char(1)) in ('0', '2')) order by "
+                "I.ID_NOTAFISCAL, I.ITEM");
+            ParametrosC(itens, *this);
+            itens.ExecQuery();
+            auto detalhar = [](std::vector<TDetalhe>& lista, const TConsolidacao& c, const std::string& cst,
+                               double aliquota, const std::string& item, Currency valor, Currency desconto,
+                               Currency base, Currency contribuicao) {
+                auto it = std::find_if(lista.begin(), lista.end(), [&](const TDetalhe& d) {
+                    return SameText(d.Modelo, c.Modelo) && d.Dia == c.Dia && d.Inicial == c.Inicial &&
+                           d.Final == c.Final && SameText(d.CST, cst) && std::fabs(d.Aliquota - aliquota) < 1e-12 &&
+                           SameText(d.Item, item);
+                });
+                if (it == lista.end())
+                    it = lista.insert(lista.end(), {c.Modelo, cst, item, c.Dia, c.Inicial, c.Final, aliquota, {}, {}, {}, {}});
+                it->Valor += valor - desconto;
+                it->Desconto += desconto;
+                it->Base += base;
+                it->Contribuicao += contribuicao;
+            };
+            for (const TNota& t : notas) {
+                auto c = std::find_if(consolidacoes.begin(), consolidacoes.end(), [&](const TConsolidacao& x) {
+                    return SameText(x.Modelo, t.Modelo) && x.Dia == t.Dia && x.Inicial <= t.Numero && t.Numero <= x.Final;
+                });
+                if (c == consolidacoes.end())
+                    throw Exception("Ocorreu um erro inesperado\r\rContate o administrador do sistema");
+                c->Valor += t.Valor;
+                if (t.Situacao == 1) c->Cancelado += t.Valor;
+                while (!itens.Eof() && InteiroC(itens, "ID_NOTAFISCAL") < t.Id) itens.Next();
+                if (t.Situacao == 0) {
+                    for (; !itens.Eof() && InteiroC(itens, "ID_NOTAFISCAL") == t.Id; itens.Next()) {
+                        const std::string item = TextoC(itens, "COD_ITEM");
+                        const Currency valor = MoedaC(itens, "VALOR_TOTAL"), desconto = MoedaC(itens, "VALOR_DESCONTO");
+                        detalhar(pis, *c, Trim(TextoC(itens, "PIS_CST")), NumeroC(itens, "PIS"), item, valor, desconto,
+                                 MoedaC(itens, "PIS_BASECALC"), MoedaC(itens, "VALOR_PIS"));
+                        detalhar(cofins, *c, Trim(TextoC(itens, "COFINS_CST")), NumeroC(itens, "COFINS"), item, valor,
+                                 desconto, MoedaC(itens, "COFINS_BASECALC"), MoedaC(itens, "VALOR_COFINS"));
+                    }
+                }
+                Avancar();
+            }
+            itens.Close();
+        }
+    }
+    for (const TConsolidacao& c : consolidacoes) {
+        C001.IND_MOV = TREZoIndMov::imComDados;
+        TRegistroC380* r = b.NovoRegistroC380();
+        r->COD_MOD = c.Modelo;
+        r->DT_DOC_INI = r->DT_DOC_FIN = c.Dia;
+        r->NUM_DOC_INI = c.Inicial;
+        r->NUM_DOC_FIN = c.Final;
+        r->VL_DOC = c.Valor;
+        r->VL_DOC_CANC = c.Cancelado;
+        auto daConsolidacao = [&](const TDetalhe& d) {
+            return SameText(d.Modelo, c.Modelo) && d.Dia == c.Dia && d.Inicial == c.Inicial && d.Final == c.Final;
+        };
+        for (const TDetalhe& d : pis) {
+            if (!daConsolidacao(d)) continue;
+            TRegistroC381* p = b.NovoRegistroC381();
+            p->CST_PIS = TextoParaCstPis(d.CST);
+            p->COD_ITEM = d.Item;
+            p->VL_ITEM = d.Valor;
+            p->VL_BC_PIS = Variant(d.Base);
+            p->ALIQ_PIS = Variant(d.Aliquota);
+            p->VL_PIS = Variant(d.Contribuicao);
+            p->COD_CTA = ContaAnaliticaRegistro("C381", ' ');
+        }
+        for (const TDetalhe& d : cofins) {
+            if (!daConsolidacao(d)) continue;
+            TRegistroC385* p = b.NovoRegistroC385();
+            p->CST_COFINS = TextoParaCstCofins(d.CST);
+            p->COD_ITEM = d.Item;
+            p->VL_ITEM = d.Valor;
+            p->VL_BC_COFINS = Variant(d.Base);
+            p->ALIQ_COFINS = Variant(d.Aliquota);
+            p->VL_COFINS = Variant(d.Contribuicao);
+            p->COD_CTA = ContaAnaliticaRegistro("C385", ' ');
+        }
+    }
+
+    Progredir("Gerando registros C380: Aquisições" + DescricaoFilial(Indice), 0);
+    db::TIBSQL& c = est.Consulta("C395.compras", SQLCompras(condicaoConsumidor));
+    ParametrosC(c, *this);
+    c.ExecQuery();
+    if (c.Eof()) return;
+    db::TIBSQL& itens = est.Consulta("C396.itens", SQLItensCompras(condicaoConsumidor));
+    ParametrosC(itens, *this);
+    itens.ExecQuery();
+    C010De(C010, Indice);
+    for (; !c.Eof(); c.Next()) {
+        Avancar();
+        const int pedido = InteiroC(c, "NUMPEDIDO");
+        C001.IND_MOV = TREZoIndMov::imComDados;
+        TRegistroC395* r = b.NovoRegistroC395();
+        r->COD_MOD = Trim(TextoC(c, "MODELO"));
+        r->COD_PART = TextoC(c, "FORNECEDOR");
+        r->SER = Trim(TextoC(c, "SERIE"));
+        r->SUB_SER = Trim(TextoC(c, "SUBSERIE"));
+        r->NUM_DOC = TextoC(c, "NOTAFISCAL");
+        r->DT_DOC = DataC(c, "DATAFATURA");
+        r->VL_DOC = TotalNota(c);
+        const uint8_t natureza = TextoParaNatBcCred(Trim(TextoC(c, "NATUREZA_BC_CREDITO")));
+        while (!itens.Eof() && InteiroC(itens, "NUMPEDIDO") < pedido) itens.Next();
+        for (; !itens.Eof() && InteiroC(itens, "NUMPEDIDO") == pedido; itens.Next()) {
+            TRegistroC396* i = b.NovoRegistroC396();
+            i->COD_ITEM = TextoC(itens, "PRODUTO");
+            i->VL_ITEM = MoedaC(itens, "VALORTOTAL");
+            i->VL_DESC = MoedaC(itens, "VDESCONTO");
+            i->NAT_BC_CRED = natureza;
+            i->CST_PIS = TextoParaCstPis(Trim(TextoC(itens, "CST_PIS")));
+            i->VL_BC_PIS = MoedaC(itens, "BASECALC_PIS");
+            i->ALIQ_PIS = MoedaC(itens, "PIS");
+            i->VL_PIS = MoedaC(itens, "VALOR_PIS");
+            i->CST_COFINS = TextoParaCstCofins(Trim(TextoC(itens, "CST_COFINS")));
+            i->VL_BC_COFINS = MoedaC(itens, "BASECALC_COFINS");
+            i->ALIQ_COFINS = MoedaC(itens, "COFINS");
+            i->VL_COFINS = MoedaC(itens, "VALOR_COFINS");
+            i->COD_CTA = ContaAnaliticaRegistro("C396", ' ');
+        }
+    }
+    itens.Close();
+    c.Close();
+}
+
+// ---- Energy, gas and water bills (C500) ----
+
+void TDMSPEDPISCofins::GerarRegistrosC500(TRegistroC001& C001, TRegistroC010*& C010, int Indice) {
+    TDMSPEDPISCofins& est = Estabelecimento(Indice);
+    Progredir("Gerando registros C500: Nota Fiscal/Fatura de Energia Elétrica e Gás" + DescricaoFilial(Indice), 0);
+    db::TIBSQL& c = est.Consulta("C500.compras", SQLCompras(condicaoEnergia));
+    ParametrosC(c, *this);
+    c.ExecQuery();
+    if (c.Eof()) return;
+    db::TIBSQL& itens = est.Consulta("C501.itens", SQLItensCompras(condicaoEnergia));
+    ParametrosC(itens, *this);
+    itens.ExecQuery();
+    TBloco_C& b = SPED.Bloco_C();
+    C010De(C010, Indice);
+    struct TComplemento {
+        std::string CST;
+        double Aliquota;
+        Currency Valor, Base, Contribuicao;
+    };
+    for (; !c.Eof(); c.Next()) {
+        Avancar();
+        const int pedido = InteiroC(c, "NUMPEDIDO");
+        C001.IND_MOV = TREZoIndMov::imComDados;
+        TRegistroC500* r = b.NovoRegistroC500();
+        r->COD_PART = TextoC(c, "FORNECEDOR");
+        r->COD_MOD = Trim(TextoC(c, "MODELO"));
+        const int situacao = InteiroC(c, "SITUACAO");
+        r->COD_SIT = static_cast<uint8_t>(situacao == 0 ? 0 : situacao == 2 ? 5 : situacao == 3 ? 4 : 2);
+        r->SER = Trim(TextoC(c, "SERIE"));
+        r->SUB = StrToIntDef(Trim(TextoC(c, "SUBSERIE")), 0);
+        r->NUM_DOC = InteiroC(c, "NOTAFISCAL");
+        r->DT_DOC = DataC(c, "DATAFATURA");
+        r->DT_ENT = DataC(c, "DATAENTRADA");
+        r->VL_DOC = TotalNota(c);
+        r->VL_ICMS = MoedaC(c, "R50_VALOR_ICMS");
+        r->VL_PIS = MoedaC(c, "R50_VALOR_PIS");
+        r->VL_COFINS = MoedaC(c, "R50_VALOR_COFINS");
+        r->CHV_DOCe = Trim(TextoC(c, "CHAVE_NFE"));
+        while (!itens.Eof() && InteiroC(itens, "NUMPEDIDO") < pedido) itens.Next();
+        if (situacao != 0) continue;
+        // The purchase's natures are the same for all its items: the
+        // complements differ by CST and rate.
+        std::vector<TComplemento> pis, cofins;
+        auto somar = [](std::vector<TComplemento>& l, const std::string& cst, double aliquota, Currency valor,
+                        Currency base, Currency contribuicao) {
+            auto it = std::find_if(l.begin(), l.end(), [&](const TComplemento& x) {
+                return SameText(x.CST, cst) && std::fabs(x.Aliquota - aliquota) < 1e-12;
+            });
+            if (it == l.end()) it = l.insert(l.end(), {cst, aliquota, {}, {}, {}});
+            it->Valor += valor;
+            it->Base += base;
+            it->Contribuicao += contribuicao;
+        };
+        std::string produto;
+        int cfop = 0;
+        for (; !itens.Eof() && InteiroC(itens, "NUMPEDIDO") == pedido; itens.Next()) {
+            const Currency valor = MoedaC(itens, "R54_VALOR_TOTAL");
+            somar(pis, Trim(TextoC(itens, "CST_PIS")), NumeroC(itens, "PIS"), valor, MoedaC(itens, "BASECALC_PIS"),
+                  MoedaC(itens, "VALOR_PIS"));
+            somar(cofins, Trim(TextoC(itens, "CST_COFINS")), NumeroC(itens, "COFINS"), valor,
+                  MoedaC(itens, "BASECALC_COFINS"), MoedaC(itens, "VALOR_COFINS"));
+            produto = TextoC(itens, "PRODUTO");
+            cfop = InteiroC(itens, "CFOP");
+        }
+        const uint8_t natureza = TextoParaNatBcCred(Trim(TextoC(c, "NATUREZA_BC_CREDITO")));
+        for (const TComplemento& x : pis) {
+            TRegistroC501* p = b.NovoRegistroC501();
+            p->CST_PIS = TextoParaCstPis(x.CST);
+            p->VL_ITEM = x.Valor;
+            p->NAT_BC_CRED = natureza;
+            p->VL_BC_PIS = x.Base;
+            p->ALIQ_PIS = Currency::FromDouble(x.Aliquota);
+            p->VL_PIS = x.Contribuicao;
+            p->COD_CTA = ContaContabil(produto, cfop, 'E', "C501");
+        }
+        for (const TComplemento& x : cofins) {
+            TRegistroC505* p = b.NovoRegistroC505();
+            p->CST_COFINS = TextoParaCstCofins(x.CST);
+            p->VL_ITEM = x.Valor;
+            p->NAT_BC_CRED = natureza;
+            p->VL_BC_COFINS = x.Base;
+            p->ALIQ_COFINS = Currency::FromDouble(x.Aliquota);
+            p->VL_COFINS = x.Contribuicao;
+            p->COD_CTA = ContaContabil(produto, cfop, 'E', "C505");
+        }
+    }
+    itens.Close();
+    c.Close();
 }
 
 // ---- Accounts ----

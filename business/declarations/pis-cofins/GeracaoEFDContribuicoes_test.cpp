@@ -317,3 +317,76 @@ TEST(EFDContribuicoesConsultas, TheC481HandlerAndTheLookups) {
     EXPECT_EQ(LimparTexto("  linha 1\r\nlinha 2  ", 255), "linha 1 linha 2");
     EXPECT_EQ(LimparTexto("abcdef", 3), "abc");
 }
+
+TEST_F(EFDContribuicoes, ConsumerNotesAcquisitionsAndEnergyBillsOfFebruary) {
+    // February: consumer-sale notes 1, 2 (cancelled), 3 and 5 of one day; an
+    // acquisition documented by a consumer coupon (2D) and an energy bill (06).
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string f = std::to_string(mes->Fornecedor);
+    std::vector<std::string> sql;
+    for (int n : {1, 2, 3, 5}) {
+        const std::string id = std::to_string(9000 + n), num = std::to_string(n);
+        sql.push_back("insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, TIPO, DATAEMISSAO, DATASAIDA, "
+                      "SITUACAO, VALOR_TOTAL_NOTA, TIPO_PAGAMENTO) values (" + id + ", " + num + ", '02', '1', 'S', "
+                      "'2025-02-03', '2025-02-03', " + (n == 2 ? "1" : "0") + ", 10, 0)");
+        sql.push_back("insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, UNIDADE, QUANTIDADE, "
+                      "VALOR_UNITARIO, VALOR_TOTAL, VALOR_DESCONTO, CFOP, PIS_CST, PIS, PIS_BASECALC, VALOR_PIS, "
+                      "COFINS_CST, COFINS, COFINS_BASECALC, VALOR_COFINS, SOMAR_TOTAL) values (" + id + ", 1, '1001', "
+                      "'ARROZ', 'UN', 1, 10, 10, 0, 5102, '01', 1.65, 10, 0.17, '01', 7.6, 10, 0.76, 1)");
+    }
+    for (const auto& [pedido, modelo] : {std::pair<int, const char*>{9101, "2D"}, {9102, "06"}}) {
+        const std::string p = std::to_string(pedido);
+        sql.push_back(std::string("insert into SINTEGRA_R50M (ID_R50M, MODELO, SERIE, SITUACAO) values (") + p + ", '" +
+                      modelo + "', '1', 0)");
+        sql.push_back("insert into SINTEGRA_R50D (ID_R50M, CFOP, ALIQUOTA, VALOR_TOTAL, BASECALC_ICMS, VALOR_ICMS, "
+                      "VALOR_PIS, VALOR_COFINS) values (" + p + ", 1253, 0, 200, 0, 0, 3.30, 15.20)");
+        sql.push_back("insert into SINTEGRA_R54 (ID_R54, ID_R50M, CFOP, ALIQUOTA, VALOR_TOTAL, CST_PIS, BASECALC_PIS, "
+                      "VALOR_PIS, CST_COFINS, BASECALC_COFINS, VALOR_COFINS) values (" + p + ", " + p + ", 1253, 0, 200, "
+                      "'50', 200, 3.30, '50', 200, 15.20)");
+        sql.push_back("insert into COMPRAS (NUMPEDIDO, TIPO, TIPO_NOTA_FISCAL, FORNECEDOR, NOTAFISCAL, DATAFATURA, "
+                      "DATAENTRADA, SUBTOTAL, ID_R50M, NATUREZA_BC_CREDITO) values (" + p + ", 'CP', 1, " + f + ", " + p +
+                      ", '2025-02-05', '2025-02-06', 200, " + p + ", '04')");
+        sql.push_back("insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, "
+                      "VALORTOTAL, CFOP, PIS, COFINS, ID_R54) values (" + p + ", 1, '1002', 1, 'UN', 1, 200, 200, 1253, "
+                      "1.65, 7.6, " + p + ")");
+    }
+    Executar(bd, sql);
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        ~TRestaurar() {
+            Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL between 9001 and 9005",
+                          "delete from NOTASFISCAIS where ID_NOTAFISCAL between 9001 and 9005",
+                          "delete from ITCOMPRA where NUMPEDIDO in (9101, 9102)",
+                          "delete from COMPRAS where NUMPEDIDO in (9101, 9102)",
+                          "delete from SINTEGRA_R50M where ID_R50M in (9101, 9102)"});
+        }
+    } restaurar{bd};
+    PeloMenu([&](TdlgArquivosFiscais& d) {
+        Escolher(d, pasta);
+        d.cbMes->SetItemIndex(1);
+        dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
+        dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
+        d.btnGerarClick();
+    });
+    const std::string arquivo = pasta + "/EFDCONTRIBUICOES_12345678000195_202502.txt";
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    rtl::teste::GuardarAmostra("efd-contribuicoes", rtl::ExtractFileName(arquivo), bytes);
+    int codigo = 0;
+    const std::string saida = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
+                                                     "/tools/verificar_efd_contribuicoes.py '" + arquivo + "'",
+                                                     codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    EXPECT_EQ(LinhasEFD(bytes, "C380"), (std::vector<std::string>{"|C380|02|03022025|03022025|000001|000003|30,00|10,00|",
+                                                                  "|C380|02|03022025|03022025|000005|000005|10,00|0,00|"}));
+    const auto c381 = LinhasEFD(bytes, "C381");
+    ASSERT_EQ(c381.size(), 2u) << "notes 1 and 3 summed, the cancelled one left out";
+    EXPECT_EQ(c381[0].substr(0, 28), "|C381|01|1001|20,00|20,00|1,");
+    EXPECT_EQ(LinhasEFD(bytes, "C385").size(), 2u);
+    EXPECT_EQ(LinhasEFD(bytes, "C395").size(), 1u) << bytes;
+    EXPECT_EQ(LinhasEFD(bytes, "C396").size(), 1u);
+    EXPECT_EQ(LinhasEFD(bytes, "C500").size(), 1u);
+    const auto c501 = LinhasEFD(bytes, "C501");
+    ASSERT_EQ(c501.size(), 1u);
+    EXPECT_EQ(c501[0].substr(0, 25), "|C501|50|200,00|04|200,00");
+    EXPECT_EQ(LinhasEFD(bytes, "C505").size(), 1u);
+}
