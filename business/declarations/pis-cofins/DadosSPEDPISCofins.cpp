@@ -7,6 +7,7 @@
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "platform/db/IBDatabase.h"
+#include "platform/db/Conexao.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -25,12 +26,19 @@ std::map<char, TConstrutorBlocoEFD>& Construtores() {
     return c;
 }
 
+TCredenciaisFiliais& Credenciais() {
+    static TCredenciaisFiliais c;
+    return c;
+}
+
 // The start of the run, for the elapsed time of the log lines.
 TDateTime inicioCronometro = 0;
 
 std::string Digitos(const std::string& Texto) { return ManterCaracteres(Texto, "0123456789"); }
 
 }  // namespace
+
+void RegistrarCredenciaisFiliais(TCredenciaisFiliais C) { Credenciais() = std::move(C); }
 
 void RegistrarConstrutorBlocoEFD(char Bloco, TConstrutorBlocoEFD Construtor) {
     if (Construtor) Construtores()[Bloco] = std::move(Construtor);
@@ -65,11 +73,16 @@ TDMSPEDPISCofins::TDMSPEDPISCofins(ui::TComponent* AOwner, bool Filial, const st
     SPED.EventsBloco_C().SetOnBeforeWriteRegistroC485(&TDMSPEDPISCofins::SPEDEventsBloco_CBeforeWriteRegistroC485);
     if (Filial) {
         // A branch database of the user's list: its own attachment, with the
-        // parameters (user, character set) of the main connection.
+        // station's database user (else the main connection's parameters).
         FBancoProprio = std::make_unique<db::TIBDatabase>();
         FBancoProprio->DatabaseName = CaminhoBD;
-        const db::TIBDatabase* principal = FPrincipal->Banco();
-        if (principal) FBancoProprio->Params().SetText(principal->Params().Text());
+        if (Credenciais()) {
+            std::string usuario, senha;
+            Credenciais()(usuario, senha);
+            ParametrosConexao(usuario, senha, false).AplicarParametros(*FBancoProprio);
+        } else if (const db::TIBDatabase* principal = FPrincipal->Banco()) {
+            FBancoProprio->Params().SetText(principal->Params().Text());
+        }
         FBanco = FBancoProprio.get();
         try {
             FBancoProprio->Open();

@@ -48,6 +48,12 @@ public:
 using TConstrutorBlocoEFD = std::function<void(TDMSPEDPISCofins&)>;
 void RegistrarConstrutorBlocoEFD(char Bloco, TConstrutorBlocoEFD Construtor);
 
+// The database user and password of the branch connections: the station's
+// database settings, given by the program at start; without it a branch is
+// opened with the main connection's parameters.
+using TCredenciaisFiliais = std::function<void(std::string& Usuario, std::string& Senha)>;
+void RegistrarCredenciaisFiliais(TCredenciaisFiliais Credenciais);
+
 // The NFC-e totals of one note by CFOP, CSTs and rates (C175).
 struct TRegistroAnaliticoNFCe {
     int CFOP = 0;

@@ -12,11 +12,13 @@
 #include "common/MenuPrincipalTeste.h"
 #include "common/Parametro.h"
 #include "common/Progresso.h"
+#include "common/UnitCaminhoBD.h"
 #include "common/UnitDados.h"
 #include "framework/CadastroTeste.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/TestDatabase.h"
 #include "schema/Esquema.h"
+#include "schema/EsquemaTeste.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
@@ -160,31 +162,57 @@ TEST_F(EFDContribuicoes, JanuaryFromTheMenuGivesTheFileOfTheMonth) {
 
 namespace {
 
-// A branch: a schema database of its own with the company's establishment
-// 0002 and the same month of documents.
-const std::string& BaseFilial(ui::TScriptedInteraction& dialogos) {
+// A branch: a schema database of its own on the test server (an embedded
+// one when no server runs) with the company's establishment 0002 and the same
+// month of documents. Its connection string, user and password.
+struct TFilialTeste {
+    std::string Caminho, Usuario, Senha;
+};
+const TFilialTeste& BaseFilial(ui::TScriptedInteraction& dialogos) {
     static db::TIBDatabase bd;
-    static const std::string caminho = [&] {
-        const std::string c = db::test::TempFolder() + "/filial.fdb";
+    static const TFilialTeste filial = [&] {
+        TFilialTeste f;
         TOpcoesBaseDados o;
-        o.GravacaoForcada = false;
-        CriarBaseDados(c, o);
-        bd.DatabaseName = c;
-        db::test::SetTestParams(bd);
-        bd.Open();
+        if (teste::BaseNoServidor("filial-efd.fdb", {&bd}, &o)) {
+            f.Usuario = o.Usuario;
+            f.Senha = o.Senha;
+        } else {
+            const std::string c = db::test::TempFolder() + "/filial.fdb";
+            o.GravacaoForcada = false;
+            CriarBaseDados(c, o);
+            bd.DatabaseName = c;
+            db::test::SetTestParams(bd);
+            bd.Open();
+            f.Usuario = bd.ParamValue("user_name");
+            f.Senha = bd.ParamValue("password");
+        }
+        f.Caminho = bd.DatabaseName;
         Executar(bd, {"update PARAMETROS set CNPJ = '12.345.678/0002-76', INSCEST = '07.345.678/002-36' where "
                       "EMPRESA = 1"});
         teste::EntrarMesFiscal(bd, dialogos);
         bd.Close();
-        return c;
+        return f;
     }();
-    return caminho;
+    return filial;
 }
 
 }  // namespace
 
 TEST_F(EFDContribuicoes, ABranchAddsItsEstablishmentAndTheStopButtonLeavesNoFile) {
-    const std::string filial = BaseFilial(*dialogs);
+    const TFilialTeste& base = BaseFilial(*dialogs);
+    const std::string filial = base.Caminho;
+    // The station's database user and password, as its settings hold them.
+    TConfiguracaoCaminhoBDIni& estacao = TFormCaminhoBD::Configuracao();
+    struct TRestaurarEstacao {
+        TConfiguracaoCaminhoBDIni& e;
+        std::string usuario, senha;
+        ~TRestaurarEstacao() {
+            e.SetUsername(usuario);
+            e.SetPassword(senha);
+        }
+    } restaurarEstacao{estacao, estacao.GetUsername(), estacao.GetPassword()};
+    estacao.SetUsername(base.Usuario);
+    estacao.SetPassword(base.Senha);
     {
         rtl::TIniFile ini(ArquivoIniUsuario());
         ini.WriteInteger("DBFiliais", "DBCount", 1);

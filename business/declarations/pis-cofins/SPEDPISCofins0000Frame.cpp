@@ -5,6 +5,7 @@
 #include "business/declarations/pis-cofins/ListaDBdlg.h"
 #include "common/Funcoes.h"
 #include "common/Progresso.h"
+#include "common/UnitCaminhoBD.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Buttons.h"
@@ -188,6 +189,10 @@ private:
 }  // namespace
 
 void RegistrarEFDContribuicoes() {
+    RegistrarCredenciaisFiliais([](std::string& Usuario, std::string& Senha) {
+        Usuario = TFormCaminhoBD::GetUsername();
+        Senha = TFormCaminhoBD::GetPassword();
+    });
     RegistrarPaginaArquivoFiscal(2, [](ui::TPanel* Pagina, ui::TComponent* Dono) -> std::function<void()> {
         auto* frame = new TFrameSPEDPISCofins0000(Dono);
         frame->SetParent(Pagina);
