@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "business/declarations/DadosSPED.h"
+#include "business/declarations/ArquivosFiscaisTeste.h"
 #include "business/declarations/MesFiscalTeste.h"
 #include "business/declarations/SPEDFiscal0000Frame.h"
 #include "business/declarations/SelecionarProdutosDialog.h"
@@ -51,37 +52,9 @@ std::vector<std::string> Linhas(const std::string& texto, std::initializer_list<
     return r;
 }
 
-class ArquivosFiscais : public ui::UiTest {
+class ArquivosFiscais : public teste::TArquivosFiscaisTeste {
 protected:
-    void SetUp() override {
-        ui::UiTest::SetUp();
-#ifdef QUARV_TESTE_QT
-        ui::qt::InstallForTest(dialogs, "sped");
-#endif
-        mes = &teste::MesFiscal(*dialogs);
-        RegistrarBancoPrincipal([] { return &teste::BaseEmpresaSPED(); });
-        LiberarParametros();
-        pasta = rtl::CreateTempDir({}, "quarv-arquivos-fiscais-");
-        ::setenv("QUARV_USER_DATA_DIR", (pasta + "/dados").c_str(), 1);
-    }
-    void TearDown() override {
-        LiberarParametros();
-        RegistrarBancoPrincipal({});
-        rtl::DeleteTree(pasta);
-        ::unsetenv("QUARV_USER_DATA_DIR");
-        ui::UiTest::TearDown();
-    }
-    // The dialog as the menu opens it; Agir works on it while it is modal.
-    void PeloMenu(const std::function<void(TdlgArquivosFiscais&)>& Agir) {
-        if (!menu) menu = teste::NovoMenuPrincipal();
-        RegistrarArquivosFiscais();
-        dialogs->ExpectModal("dlgArquivosFiscais", [&](ui::TCustomForm& f) {
-            Agir(dynamic_cast<TdlgArquivosFiscais&>(f));
-            f.SetModalResult(ui::mrCancel);
-        });
-        menu->Executar("Gerararquivofiscal1");
-        LimparRegistrosMenu();
-    }
+    ArquivosFiscais() : teste::TArquivosFiscaisTeste("sped") {}
     // SPED Fiscal of the month into the folder, confirmed.
     static void Escolher(TdlgArquivosFiscais& d, int mes, int ano, const std::string& destino) {
         d.cbArquivoFiscal->SetItemIndex(1);
@@ -93,9 +66,6 @@ protected:
     std::string Arquivo(int mes_, int ano) const {
         return pasta + "/" + NomeArquivoSPEDFiscal(mes->CNPJ, EncodeDate(ano, mes_, 1));
     }
-    const teste::TMesFiscal* mes = nullptr;
-    TMenuPrincipal* menu = nullptr;
-    std::string pasta;
 };
 
 TEST_F(ArquivosFiscais, JanuaryFromTheMenuGivesTheFileOfTheMonth) {
@@ -531,19 +501,6 @@ std::vector<std::string> Registros(const std::string& texto, const char* tipo) {
     return r;
 }
 
-// The window as it stands, its layout checked, saved beside the file samples.
-void Retratar(ui::TCustomForm& f, const std::string& area, const std::string& nome) {
-#ifdef QUARV_TESTE_QT
-    ui::Application().ProcessMessages();
-    EXPECT_EQ(ui::qt::UnknownLayoutFaults(f), std::vector<std::string>{}) << nome;
-    const std::string dir = ui::qt::TestOutputDir() + "/" + area;
-    rtl::ForceDirectories(dir);
-    EXPECT_TRUE(ui::qt::SaveScreenshot(f, dir + "/" + nome + ".png")) << nome;
-#else
-    (void)f, (void)area, (void)nome;
-#endif
-}
-
 void EscolherSintegra(TdlgArquivosFiscais& d, const std::string& destino) {
     d.cbArquivoFiscal->SetItemIndex(0);
     d.cbArquivoFiscalChange();
@@ -561,7 +518,7 @@ TEST_F(ArquivosFiscais, SintegraOfJanuaryFromTheMenu) {
         EXPECT_TRUE(d.FrameSintegra10->Visible());
         EXPECT_EQ(d.FrameSintegra10->cbCampo11->ItemIndex(), 2);
         EXPECT_EQ(d.FrameSintegra10->cbCampo12->ItemIndex(), 0);
-        Retratar(d, "sintegra", "dlgArquivosFiscais-Sintegra");
+        RetratarEm(d, "sintegra", "dlgArquivosFiscais-Sintegra");
         d.FrameSintegra10->cbCampo12->SetItemIndex(1);
         dialogs->ExpectMessage("Layout: Sintegra\r\rMês: Janeiro\rAno: 2025\r\rDestino: " + pasta +
                                    "\r\rConfirma a geração do arquivo?",

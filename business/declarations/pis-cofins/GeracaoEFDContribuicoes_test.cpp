@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "business/declarations/ArquivosFiscaisDialog.h"
+#include "business/declarations/ArquivosFiscaisTeste.h"
 #include "business/declarations/MesFiscalTeste.h"
 #include "business/declarations/pis-cofins/ListaDBdlg.h"
 #include "business/declarations/pis-cofins/SPEDPISCofins0000Frame.h"
@@ -47,31 +48,16 @@ std::vector<std::string> LinhasEFD(const std::string& texto, const char* registr
     return r;
 }
 
-void Retratar(ui::TCustomForm& f, const std::string& nome) {
-#ifdef QUARV_TESTE_QT
-    ui::Application().ProcessMessages();
-    EXPECT_EQ(ui::qt::UnknownLayoutFaults(f), std::vector<std::string>{}) << nome;
-    const std::string dir = ui::qt::TestOutputDir() + "/efd-contribuicoes";
-    rtl::ForceDirectories(dir);
-    EXPECT_TRUE(ui::qt::SaveScreenshot(f, dir + "/" + nome + ".png")) << nome;
-#else
-    (void)f, (void)nome;
-#endif
-}
-
-class EFDContribuicoes : public ui::UiTest {
+class EFDContribuicoes : public teste::TArquivosFiscaisTeste {
 protected:
+    EFDContribuicoes() : teste::TArquivosFiscaisTeste("efd-contribuicoes", [] { RegistrarEFDContribuicoes(); }) {}
     void SetUp() override {
-        ui::UiTest::SetUp();
-#ifdef QUARV_TESTE_QT
-        ui::qt::InstallForTest(dialogs, "efd-contribuicoes");
-#endif
-        mes = &teste::MesFiscal(*dialogs);
-        RegistrarBancoPrincipal([] { return &teste::BaseEmpresaSPED(); });
-        LiberarParametros();
-        pasta = rtl::CreateTempDir({}, "quarv-efd-contribuicoes-");
-        ::setenv("QUARV_USER_DATA_DIR", (pasta + "/dados").c_str(), 1);
+        teste::TArquivosFiscaisTeste::SetUp();
         LimparIni();
+    }
+    void TearDown() override {
+        LimparIni();
+        teste::TArquivosFiscaisTeste::TearDown();
     }
     // The user's options and branch list start as on a new station.
     static void LimparIni() {
@@ -79,25 +65,6 @@ protected:
         ini.EraseSection("DBFiliais");
         ini.EraseSection("EFD Contribuições");
         ini.UpdateFile();
-    }
-    void TearDown() override {
-        LimparIni();
-        LiberarParametros();
-        RegistrarBancoPrincipal({});
-        rtl::DeleteTree(pasta);
-        ::unsetenv("QUARV_USER_DATA_DIR");
-        ui::UiTest::TearDown();
-    }
-    void PeloMenu(const std::function<void(TdlgArquivosFiscais&)>& Agir) {
-        if (!menu) menu = teste::NovoMenuPrincipal();
-        RegistrarArquivosFiscais();
-        RegistrarEFDContribuicoes();
-        dialogs->ExpectModal("dlgArquivosFiscais", [&](ui::TCustomForm& f) {
-            Agir(dynamic_cast<TdlgArquivosFiscais&>(f));
-            f.SetModalResult(ui::mrCancel);
-        });
-        menu->Executar("Gerararquivofiscal1");
-        LimparRegistrosMenu();
     }
     static void Escolher(TdlgArquivosFiscais& d, const std::string& destino) {
         d.cbArquivoFiscal->SetItemIndex(2);
@@ -129,9 +96,6 @@ protected:
         if (!rtl::FileExists(TDMSPEDPISCofins::ArquivoLog())) return {};
         return rtl::SplitString(rtl::ReadFileBytes(TDMSPEDPISCofins::ArquivoLog()), "\r\n");
     }
-    const teste::TMesFiscal* mes = nullptr;
-    TMenuPrincipal* menu = nullptr;
-    std::string pasta;
 };
 
 TEST_F(EFDContribuicoes, JanuaryFromTheMenuGivesTheFileOfTheMonth) {
