@@ -172,8 +172,13 @@ public:
         FJanela->SetMaxValue(Maximo);
         FJanela->SetProgresso(0);
     }
+    // Every step lets the window answer, so a stop is seen inside a block
+    // too; a block that did not count its rows widens the bar as it goes.
     void Avancar() override {
-        if (FJanela) FJanela->IncProgresso();
+        if (!FJanela) return;
+        const int posicao = FJanela->Progresso() + 1;
+        if (posicao > FJanela->MaxValue()) FJanela->SetMaxValue(posicao * 2);
+        FJanela->SetProgresso(posicao);
     }
     void Atender() override {
         if (!FJanela) return;
