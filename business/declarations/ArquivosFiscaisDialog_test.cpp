@@ -571,3 +571,51 @@ TEST_F(ArquivosFiscais, SintegraStopsBeforeTheFileOnAValueThatDoesNotFit) {
     });
     EXPECT_FALSE(rtl::FileExists(pasta + "/SINTEGRA_12345678000195_012025.txt"));
 }
+
+TEST_F(ArquivosFiscais, SintegraOfATransferReceived) {
+    // February: a transfer received from another establishment with its
+    // fiscal record (model 01): record 50 issued by the partner ("P") and a
+    // record 54 whose value is the unit cost times the quantity, to the cent.
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string pessoa = std::to_string(mes->ClienteDF);
+    Executar(bd, {"insert into SINTEGRA_R50M (ID_R50M, MODELO, SERIE, SITUACAO) values (9201, '01', '1', 1)",
+                  "insert into SINTEGRA_R50D (ID_R50M, CFOP, ALIQUOTA, VALOR_TOTAL, BASECALC_ICMS, VALOR_ICMS) values "
+                  "(9201, 1152, 20, 7.52, 7.52, 1.50)",
+                  "insert into SINTEGRA_R54 (ID_R54, ID_R50M, CFOP, ALIQUOTA, VALOR_TOTAL, BASECALC_ICMS, VALOR_ICMS) "
+                  "values (9201, 9201, 1152, 20, 7.52, 7.52, 1.50)",
+                  "insert into TRANSFERENCIA (NUMERO, TIPO, DATA_ENTRADA_SAIDA, PESSOA, NOTAFISCAL, ID_R50M) values "
+                  "(9201, 'E', '2025-02-10', " + pessoa + ", 77, 9201)",
+                  "insert into ITTRANSF (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, PCUSTO, CFOP, CST_ICMS, "
+                  "ICMS, IPI, ID_R54) values (9201, 1, '1002', 3, 'UN', 1, 2.505, 1152, '020', 20, 5, 9201)"});
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        ~TRestaurar() {
+            Executar(bd, {"delete from TRANSFERENCIA where NUMERO = 9201",
+                          "delete from SINTEGRA_R50M where ID_R50M = 9201"});
+        }
+    } restaurar{bd};
+    PeloMenu([&](TdlgArquivosFiscais& d) {
+        EscolherSintegra(d, pasta);
+        d.cbMes->SetItemIndex(1);
+        dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
+        dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
+        d.btnGerarClick();
+    });
+    const std::string arquivo = pasta + "/SINTEGRA_12345678000195_022025.txt";
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    rtl::teste::GuardarAmostra("sintegra", rtl::ExtractFileName(arquivo), bytes);
+    int codigo = 0;
+    const std::string saida = teste::VerificarSintegra(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    const auto r50 = Registros(bytes, "50");
+    ASSERT_EQ(r50.size(), 1u) << bytes;
+    EXPECT_EQ(r50[0], "50334455660001860741234500168 20250210DF011  0000771152P" + std::string("0000000000752") +
+                          "0000000000752" + "0000000000150" + std::string(26, '0') + "2000S");
+    const auto r54 = Registros(bytes, "54");
+    ASSERT_EQ(r54.size(), 1u);
+    EXPECT_EQ(r54[0].substr(0, 74), "5433445566000186011  0000771152020001" + std::string("1002") + std::string(10, ' ') +
+                                        "00000003000" + "000000000752");
+    const auto r75 = Registros(bytes, "75");
+    ASSERT_EQ(r75.size(), 1u);
+    EXPECT_EQ(r75[0].substr(99, 9), "005002000") << "the transfer item's IPI and ICMS rates";
+}
