@@ -62,9 +62,7 @@ std::string CondicaoCompras(const char* modelos, bool incidencia) {
 }
 const std::string condicaoCompras = CondicaoCompras("('01', '1B', '04', '55')", true);
 
-std::string SomaR50(const char* c) {
-    return std::string(", (select sum(D.") + c + ") from SINTEGRA_R50D D where D.ID_R50M = R.ID_R50M) R50_" + c;
-}
+const auto SomaR50 = sped::SomaR50D;
 
 std::string SQLCompras(const std::string& condicao) {
     return
