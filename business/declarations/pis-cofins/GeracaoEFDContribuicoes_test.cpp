@@ -16,6 +16,7 @@
 #include "common/UnitCaminhoBD.h"
 #include "common/UnitDados.h"
 #include "framework/CadastroTeste.h"
+#include "platform/db/Conexao.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/TestDatabase.h"
 #include "schema/Esquema.h"
@@ -182,6 +183,17 @@ TEST_F(EFDContribuicoes, ABranchAddsItsEstablishmentAndTheStopButtonLeavesNoFile
         ini.WriteInteger("DBFiliais", "DBCount", 1);
         ini.WriteString("DBFiliais", "CaminhoBD0", filial);
         ini.UpdateFile();
+    }
+    {
+        // Run on the branch's own database, the list is not read: a file of
+        // its establishment only.
+        db::TIBDatabase b;
+        b.DatabaseName = filial;
+        ParametrosConexao(base.Usuario, base.Senha, false).AplicarParametros(b);
+        b.Open();
+        TDMSPEDPISCofins dm(nullptr, false, std::string(), &b);
+        EXPECT_EQ(dm.NumeroFilial(), 2);
+        EXPECT_EQ(dm.QuantidadeFiliais(), 0);
     }
     ASSERT_EQ(Gerar(pasta, true), "");
     const std::string bytes = rtl::ReadFileBytes(Arquivo());
