@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "business/declarations/DadosSPED.h"
+#include "business/declarations/DadosSintegra.h"
 #include "business/declarations/ArquivosFiscaisTeste.h"
 #include "business/declarations/MesFiscalTeste.h"
 #include "business/declarations/SPEDFiscal0000Frame.h"
@@ -618,4 +619,18 @@ TEST_F(ArquivosFiscais, SintegraOfATransferReceived) {
     const auto r75 = Registros(bytes, "75");
     ASSERT_EQ(r75.size(), 1u);
     EXPECT_EQ(r75[0].substr(99, 9), "005002000") << "the transfer item's IPI and ICMS rates";
+}
+
+TEST_F(ArquivosFiscais, SintegraOfAMonthWithoutDocuments) {
+    TDMSintegra dm(nullptr, &teste::BaseEmpresaSPED());
+    dm.DataInicial = EncodeDate(2025, 3, 1);
+    dm.DataFinal = EncodeDate(2025, 3, 31);
+    dm.NomeArquivo = pasta + "/SINTEGRA_12345678000195_032025.txt";
+    dm.Gerar();
+    const std::string bytes = rtl::ReadFileBytes(dm.NomeArquivo);
+    const auto r90 = Registros(bytes, "90");
+    ASSERT_EQ(r90.size(), 1u);
+    EXPECT_EQ(r90[0].substr(30, 10), "9900000003");
+    EXPECT_EQ(Registros(bytes, "10").size() + Registros(bytes, "11").size(), 2u);
+    EXPECT_EQ(bytes.size(), 3u * 128);
 }

@@ -394,3 +394,17 @@ TEST_F(EFDContribuicoes, ConsumerNotesAcquisitionsAndEnergyBillsOfFebruary) {
     EXPECT_EQ(c501[0].substr(0, 25), "|C501|50|200,00|04|200,00");
     EXPECT_EQ(LinhasEFD(bytes, "C505").size(), 1u);
 }
+
+TEST_F(EFDContribuicoes, AMonthWithoutDocumentsHasNoC010) {
+    PeloMenu([&](TdlgArquivosFiscais& d) {
+        Escolher(d, pasta);
+        d.cbMes->SetItemIndex(2);
+        dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
+        dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
+        d.btnGerarClick();
+    });
+    const std::string bytes = rtl::ReadFileBytes(pasta + "/EFDCONTRIBUICOES_12345678000195_202503.txt");
+    EXPECT_TRUE(LinhasEFD(bytes, "C010").empty());
+    EXPECT_EQ(LinhasEFD(bytes, "C001"), std::vector<std::string>{"|C001|1|"});
+    EXPECT_EQ(LinhasEFD(bytes, "0140").size(), 1u);
+}
