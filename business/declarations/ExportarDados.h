@@ -1,0 +1,42 @@
+#pragma once
+// The exports to outside programs and to the accountant, grouped as the
+// export screen calls them: each takes the main connection (unused: the
+// queries run on the main connection in a transaction of their own) and the
+// destination folder first.
+//
+// - ExportarDominio: the settled payables of purchases and the receipts of
+//   invoices of a period as a Domínio accounting import file
+//   ("DOMINIO_LC_" + CNPJ + "_" + period + ".txt"): record 0000, then 5100 +
+//   5110 per payment and 5200 + 5210 per receipt, accounts and history texts
+//   from the Domínio settings. Any error leaves no file.
+#include <string>
+
+#include "platform/rtl/DateTime.h"
+
+namespace db {
+class TIBDatabase;
+class TDataSet;
+}  // namespace db
+
+namespace quarv {
+
+class TDMExportar {
+public:
+    static void ExportarDominio(db::TIBDatabase* Database, const std::string& Pasta, rtl::TDateTime DataInicial,
+                                rtl::TDateTime DataFinal);
+
+    // The writing step, for a folder that exists; gives the file's name.
+    static std::string GerarArquivoDominio(const std::string& Pasta, rtl::TDateTime DataInicial,
+                                           rtl::TDateTime DataFinal);
+    // The template of setting "exportar.dominio.reg_<Registro>.historico"
+    // ("[HISTORICO]" by default) with each "[COLUMN]" replaced by that column
+    // of the row ("*" for a name that is no column).
+    static std::string MontarHistoricoDominio(const std::string& Registro, const db::TDataSet& Linha);
+    // The replacement itself, on a given template.
+    static std::string SubstituirMarcadores(const std::string& Modelo, const db::TDataSet& Linha);
+    // The file name of a period, in Pasta.
+    static std::string NomeArquivoDominio(const std::string& Pasta, const std::string& CNPJCPF,
+                                          rtl::TDateTime DataInicial, rtl::TDateTime DataFinal);
+};
+
+}  // namespace quarv
