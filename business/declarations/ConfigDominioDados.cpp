@@ -167,6 +167,8 @@ void TDMConfigDominio::abrirPessoas(db::TIBTransaction& tr) {
     d.FieldByName("CODIGO")->DisplayFormat = "00000";
     for (const char* c : {"CODIGO", "SITUACAO", "CPF_CNPJ", "NOME_RAZAOSOCIAL", "APELIDO_FANTASIA", "CLIENTE", "FORNECEDOR"})
         d.FieldByName(c)->ReadOnly = true;
+    d.FieldByName("CCTB_CLIENTE")->DisplayWidth = 14;
+    d.FieldByName("CCTB_FORNECEDOR")->DisplayWidth = 18;
     d.FieldByName("FLAG_ALTERACAO")->Visible = false;
     d.FieldByName("VISIVEL")->Visible = false;
     d.First();
@@ -207,6 +209,8 @@ void TDMConfigDominio::abrirContas(db::TIBTransaction& tr) {
         {"DESCRICAO", "Descrição"}, {"CLASSIFICACAO", "Classificação"}, {"CCTB_CONTA", "Conta Contábil"}};
     for (const auto& [campo, titulo] : titulos) d.FieldByName(campo)->SetDisplayLabel(titulo);
     d.FieldByName("CODIGO")->DisplayFormat = "0000";
+    d.FieldByName("CLASSIFICACAO")->DisplayWidth = 16;
+    d.FieldByName("CCTB_CONTA")->DisplayWidth = 16;
     for (int i = 0; i < 8; ++i) d.Fields()[i]->ReadOnly = true;
     d.FieldByName("FLAG_ALTERACAO")->Visible = false;
     d.First();
@@ -234,6 +238,7 @@ void TDMConfigDominio::abrirTipos(db::TIBTransaction& tr) {
                                                            {"DESCRICAO", "Descrição"},
                                                            {"CODIGO_DOMINIO", "Código da Espécie da Nota"}};
     for (const auto& [campo, titulo] : titulos) d.FieldByName(campo)->SetDisplayLabel(titulo);
+    d.FieldByName("CODIGO_DOMINIO")->DisplayWidth = 28;
     for (int i = 0; i < 3; ++i) d.Fields()[i]->ReadOnly = true;
     d.FieldByName("FLAG_ALTERACAO")->Visible = false;
     d.First();

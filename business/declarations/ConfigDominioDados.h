@@ -15,6 +15,10 @@
 #include "platform/db/DBClient.h"
 #include "platform/ui/Forms.h"
 
+namespace db {
+class TIBTransaction;
+}
+
 namespace quarv {
 
 class TDMConfigDominio : public ui::TComponent {

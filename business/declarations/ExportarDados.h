@@ -10,6 +10,7 @@
 //   5110 per payment and 5200 + 5210 per receipt, accounts and history texts
 //   from the Domínio settings. Any error leaves no file.
 #include <string>
+#include <vector>
 
 #include "platform/rtl/DateTime.h"
 
@@ -20,8 +21,33 @@ class TDataSet;
 
 namespace quarv {
 
+// What the fiscal documents export takes: the person of "Destinatário /
+// Remetente" (0 every one) and the boxes of the screen.
+struct TOpcoesExportarDFe {
+    int Destinatario = 0;
+    bool NFe = true, NFCe = true, CTe = true, MDFe = true, NFSe = true, DFeDestinados = true, Eventos = true;
+    bool PDF = false, Email = false;
+};
+
 class TDMExportar {
 public:
+    // The fiscal documents of a period, in sub-folders by kind, optionally
+    // with their PDFs, zipped and mailed to the accountant.
+    static void ExportarDFe(db::TIBDatabase* Database, const std::string& Pasta, rtl::TDateTime DataInicial,
+                            rtl::TDateTime DataFinal, const TOpcoesExportarDFe& Opcoes);
+    // The ECF program's clients, sections and products.
+    static void ExportarSistemaECF(db::TIBDatabase* Database, const std::string& Pasta);
+    // The scale programs' products (and their sections).
+    static void ExportarTSC(db::TIBDatabase* Database, const std::string& Pasta, const std::vector<int>& Secoes);
+    static void ExportarMGV5(db::TIBDatabase* Database, const std::string& Pasta, const std::vector<int>& Secoes);
+    // The vehicles invoiced in a period, for the Yamaha program.
+    static void ExportarYamaha(db::TIBDatabase* Database, const std::string& Pasta, rtl::TDateTime DataInicial,
+                               rtl::TDateTime DataFinal);
+    // Clients, suppliers, products and the stock inventory as SCI files.
+    static void ExportarSCI(db::TIBDatabase* Database, const std::string& Pasta, rtl::TDateTime DataInventario,
+                            bool Clientes, bool Fornecedores, bool Produtos, int SelecaoProdutos, bool Inventario,
+                            const std::string& ContaContabil);
+
     static void ExportarDominio(db::TIBDatabase* Database, const std::string& Pasta, rtl::TDateTime DataInicial,
                                 rtl::TDateTime DataFinal);
 
