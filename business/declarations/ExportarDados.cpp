@@ -81,21 +81,21 @@ private:
     std::unordered_map<int, std::string> FFornecedores, FClientes, FContas;
 };
 
-std::string Texto(const db::TField* f) { return f->IsNull() ? std::string() : f->AsString(); }
-
 [[noreturn]] void ErroConta(const char* Registro, const char* Frase, int Codigo, const std::string& Nome) {
     throw Exception(Format("%s: %s [%d: %s]", {Registro, Frase, Codigo, Nome}));
 }
 
 // The species code of the row; its message when the model has none.
 void DefinirEspecie(TRegistroGerado& r, int Campo, const char* Registro, db::TIBSQL& q) {
-    r.SetCampo(Campo, Variant(Texto(q.FieldByName("COD_ESP_NOTA"))));
+    r.SetCampo(Campo, Variant(TextoDoCampo(q.FieldByName("COD_ESP_NOTA"))));
     if (r.GetCampo(Campo).AsString().empty())
-        throw Exception(Format("%s: %s [%s: %s]", {Registro, especieNaoConfigurada, TrimRight(Texto(q.FieldByName("MODELO"))),
-                                                  Texto(q.FieldByName("DESCRICAO_MODELO"))}));
+        throw Exception(Format("%s: %s [%s: %s]", {Registro, especieNaoConfigurada, TrimRight(TextoDoCampo(q.FieldByName("MODELO"))),
+                                                  TextoDoCampo(q.FieldByName("DESCRICAO_MODELO"))}));
 }
 
 }  // namespace
+
+std::string TextoDoCampo(const db::TField* Campo) { return Campo->IsNull() ? std::string() : Campo->AsString(); }
 
 std::string TDMExportar::NomeArquivoDominio(const std::string& Pasta, const std::string& CNPJCPF, TDateTime DataInicial,
                                             TDateTime DataFinal) {
@@ -111,7 +111,7 @@ std::string TDMExportar::SubstituirMarcadores(const std::string& Modelo, const d
         if (f == std::string::npos) break;
         const std::string marcador = r.substr(i, f - i + 1);
         const db::TField* campo = Linha.FindField(marcador.substr(1, marcador.size() - 2));
-        const std::string valor = campo ? Texto(campo) : "*";
+        const std::string valor = campo ? TextoDoCampo(campo) : "*";
         const size_t primeiro = r.find(marcador);
         r.replace(primeiro, marcador.size(), valor);
         i = r.find('[', i + 1);
@@ -154,8 +154,8 @@ std::string TDMExportar::GerarArquivoDominio(const std::string& Pasta, TDateTime
         auto r = layout->Registro5100();
         r.SetIdentificacao("5100");
         DefinirEspecie(r, 2, "5100", q);
-        r.SetSerie(Texto(q.FieldByName("SERIE")));
-        r.SetNumero(Texto(q.FieldByName("NOTAFISCAL")));
+        r.SetSerie(TextoDoCampo(q.FieldByName("SERIE")));
+        r.SetNumero(TextoDoCampo(q.FieldByName("NOTAFISCAL")));
         r.SetDataVencimento(q.FieldByName("DATAVENCTO")->AsDateTime());
         r.SetDataPagamento(q.FieldByName("DATAPAGTO")->AsDateTime());
         r.SetValorRecebido(q.FieldByName("VALORPAGO")->AsCurrency());
@@ -176,9 +176,9 @@ std::string TDMExportar::GerarArquivoDominio(const std::string& Pasta, TDateTime
         e.SetHistorico(SubstituirMarcadores(historico5110, q.Current()));
         if (e.GetContaDebito().empty())
             ErroConta("5110", "Conta contábil não configurada para o fornecedor", fornecedor,
-                      Texto(q.FieldByName("NOME_FORNECEDOR")));
+                      TextoDoCampo(q.FieldByName("NOME_FORNECEDOR")));
         if (e.GetContaCredito().empty())
-            ErroConta("5110", "Conta contábil não configurada para a conta", conta, Texto(q.FieldByName("NUMERO")));
+            ErroConta("5110", "Conta contábil não configurada para a conta", conta, TextoDoCampo(q.FieldByName("NUMERO")));
         e.Gravar();
     });
 
@@ -186,8 +186,8 @@ std::string TDMExportar::GerarArquivoDominio(const std::string& Pasta, TDateTime
         auto r = layout->Registro5200();
         r.SetIdentificacao("5200");
         DefinirEspecie(r, 2, "5200", q);
-        r.SetSerie(Texto(q.FieldByName("SERIE")));
-        r.SetNumero(Texto(q.FieldByName("NOTAFISCAL")));
+        r.SetSerie(TextoDoCampo(q.FieldByName("SERIE")));
+        r.SetNumero(TextoDoCampo(q.FieldByName("NOTAFISCAL")));
         r.SetDataVencimento(q.FieldByName("DATAVENCTO")->AsDateTime());
         r.SetDataPagamento(q.FieldByName("DATAREC")->AsDateTime());
         r.SetValorRecebido(q.FieldByName("VALORREC")->AsCurrency());
@@ -208,9 +208,9 @@ std::string TDMExportar::GerarArquivoDominio(const std::string& Pasta, TDateTime
         e.SetHistorico(SubstituirMarcadores(historico5210, q.Current()));
         if (e.GetContaCredito().empty())
             ErroConta("5210", "Conta contábil não configurada para o cliente", cliente,
-                      Texto(q.FieldByName("NOME_CLIENTE")));
+                      TextoDoCampo(q.FieldByName("NOME_CLIENTE")));
         if (e.GetContaDebito().empty())
-            ErroConta("5210", "Conta contábil não configurada para a conta", conta, Texto(q.FieldByName("NUMERO")));
+            ErroConta("5210", "Conta contábil não configurada para a conta", conta, TextoDoCampo(q.FieldByName("NUMERO")));
         e.Gravar();
     });
 

@@ -17,6 +17,7 @@
 namespace db {
 class TIBDatabase;
 class TDataSet;
+class TField;
 }  // namespace db
 
 namespace quarv {
@@ -28,6 +29,9 @@ struct TOpcoesExportarDFe {
     bool NFe = true, NFCe = true, CTe = true, MDFe = true, NFSe = true, DFeDestinados = true, Eventos = true;
     bool PDF = false, Email = false;
 };
+
+// The field's text; empty for a null.
+std::string TextoDoCampo(const db::TField* Campo);
 
 class TDMExportar {
 public:

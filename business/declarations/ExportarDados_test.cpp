@@ -10,9 +10,19 @@
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
+#include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/REZoNFeNotasFiscais.h"
+#include "fiscal/nfe/pcnNFe.h"
+#include "fiscal/nfe/testing/NFeTeste.h"
 #include "framework/CadastroTeste.h"
 #include "framework/VariantesTeste.h"
 #include "platform/db/IBSQL.h"
+#include "platform/net/Smtp.h"
+#include "platform/net/testing/SmtpServer.h"
+#include "platform/net/testing/TestServer.h"
+#include "platform/rtl/Codec.h"
+#include "platform/rtl/Zip.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
@@ -197,6 +207,176 @@ TEST(HistoricoDominio, MarkersTakeTheRowsColumns) {
         {"aberto [NOTAFISCAL", "aberto [NOTAFISCAL"},
     };
     for (const auto& [modelo, texto] : casos) EXPECT_EQ(TDMExportar::SubstituirMarcadores(modelo, d), texto);
+}
+
+}  // namespace
+
+// ---- The fiscal documents of the month ----
+
+namespace {
+
+// The XML of a note of the model, numbered; its access key in chave.
+std::string XMLNota(int modelo, int numero, std::string& chave) {
+    TREZoNFe c;
+    TNFe& n = c.NotasFiscais().Add().NFe();
+    if (modelo == 65) teste::NotaNFCe(n);
+    else teste::NotaUmItem(n);
+    n.Ide.nNF = numero;
+    chave = MontarChaveAcesso(n.Ide.cUF, n.Ide.dEmi, n.Emit.CNPJCPF, n.Ide.serie, n.Ide.nNF, 1, n.Ide.cNF, modelo);
+    n.infNFe.SetID("NFe" + chave);
+    n.Ide.cDV = chave.back() - '0';
+    if (modelo == 65) teste::PreencherSupl(n);
+    return c.NotasFiscais()[0].GerarXML();
+}
+
+class ExportacaoDFe : public ui::UiTest {
+protected:
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        mes = &teste::MesFiscal(*dialogs);
+        bd = &teste::BaseEmpresaSPED();
+        RegistrarBancoPrincipal([] { return &teste::BaseEmpresaSPED(); });
+        LiberarParametros();
+        pasta = rtl::CreateTempDir({}, "quarv-dfe-");
+        const std::string modelos = std::string(QUARV_SOURCE_DIR) + "/fiscal/printouts/Report/";
+        std::vector<std::string> sql = {
+            "delete from DFE_DESTINADOS",
+            "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values ('danfe.path_fr3', 4, '" +
+                modelos + "DANFE.fr3', '') matching (NOME)",
+            "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values ('danfce.path_fr3', 4, '" +
+                modelos + "DANFeNFCe.fr3', '') matching (NOME)"};
+        Executar(*bd, sql);
+        // Each note of the month with its stored XML, as the issuing leaves
+        // it (the key the XML carries).
+        db::TIBTransaction tr(bd);
+        db::TIBSQL q(bd, &tr);
+        tr.StartTransaction();
+        int numero = 700;
+        for (int id : mes->Notas) {
+            const int modelo = std::stoi(Valor(*bd, "select MODELO from NOTASFISCAIS where ID_NOTAFISCAL = " +
+                                                        std::to_string(id)));
+            chavesAntes.push_back(Valor(*bd, "select NFE_CHAVE from NOTASFISCAIS where ID_NOTAFISCAL = " +
+                                                 std::to_string(id)));
+            std::string chave;
+            const std::string xml = XMLNota(modelo, ++numero, chave);
+            chaves.push_back(chave);
+            q.SQL().SetText("update or insert into REPOSITORIO_XML (ID, TIPO_ARMAZENAMENTO, ARQUIVO_XML) values "
+                            "(:ID, 0, :XML) matching (ID)");
+            q.ParamByName("ID")->SetAsInteger(900000 + id);
+            q.ParamByName("XML")->SetAsString(xml);
+            q.ExecQuery();
+            q.SQL().SetText("update NOTASFISCAIS set REPOSITORIO_ID = :R, NFE_CHAVE = :CHAVE where ID_NOTAFISCAL = :ID");
+            q.ParamByName("R")->SetAsInteger(900000 + id);
+            q.ParamByName("CHAVE")->SetAsString(chave);
+            q.ParamByName("ID")->SetAsInteger(id);
+            q.ExecQuery();
+        }
+        // A document received from the supplier, and one whose key would
+        // climb out of the folder.
+        q.SQL().SetText("insert into DFE_DESTINADOS (EMPRESA_ID, CHAVE_DFE, CNPJ, DATA_EMISSAO, SITUACAO_DFE, XML_DFE) "
+                        "values (1, :CHAVE, '77889900000166', '2025-01-06', 0, :XML)");
+        const std::string xml = XMLNota(55, 801, recebida);
+        q.ParamByName("CHAVE")->SetAsString(recebida);
+        q.ParamByName("XML")->SetAsString(xml);
+        q.ExecQuery();
+        q.ParamByName("CHAVE")->SetAsString("../../../../../../../../tmp/quarv-fora-dfe-x");
+        q.ParamByName("XML")->SetAsString("<fora/>");
+        q.ExecQuery();
+        tr.Commit();
+    }
+    void TearDown() override {
+        Executar(*bd, {"delete from DFE_DESTINADOS", "update NOTASFISCAIS set REPOSITORIO_ID = null"});
+        for (size_t i = 0; i < chavesAntes.size(); ++i)
+            Executar(*bd, {"update NOTASFISCAIS set NFE_CHAVE = '" + chavesAntes[i] + "' where ID_NOTAFISCAL = " +
+                           std::to_string(mes->Notas[i])});
+        LiberarParametros();
+        RegistrarBancoPrincipal({});
+        rtl::DeleteTree(pasta);
+        ui::UiTest::TearDown();
+    }
+    const teste::TMesFiscal* mes = nullptr;
+    db::TIBDatabase* bd = nullptr;
+    std::string pasta, recebida;
+    std::vector<std::string> chaves, chavesAntes;
+};
+
+TEST_F(ExportacaoDFe, TheMonthsDocumentsInTheirFoldersWithPDFsZippedAndMailed) {
+    net::teste::TServidorSmtpTeste smtp({net::teste::TModoTlsSmtp::StartTls, "loja", "segredo", 0, "exportacao"});
+    net::ConfiarAutoridadesSmtp(net::teste::TServidorTeste::Autoridade().CertPem);
+    Executar(*bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values "
+                   "('email.smtp.servername', 4, '127.0.0.1', '') matching (NOME)",
+                   "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values "
+                   "('email.smtp.port', 0, '" + std::to_string(smtp.Porta()) + "', '25') matching (NOME)",
+                   "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values "
+                   "('email.smtp.username', 4, 'loja', '') matching (NOME)",
+                   "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values "
+                   "('email.smtp.email', 4, 'fiscal@loja.com.br', '') matching (NOME)"});
+    TOpcoesExportarDFe o;
+    o.PDF = true;
+    o.Email = true;
+    dialogs->ExpectInput("Informe os destinatários dos e-mails separados por ;",
+                         std::string("contador@escritorio.com.br;copia@escritorio.com.br;"));
+    dialogs->ExpectMessage("Destinatários do e-mail:\r\rcontador@escritorio.com.br\rcopia@escritorio.com.br", ui::mrYes);
+    dialogs->ExpectInput("Senha do SMTP", std::string("segredo"));
+    // Two notes, one NFC-e and the received NF-e, each with its PDF.
+    dialogs->ExpectMessage("Exportação de documentos fiscais eletrônicos concluída!\r\n\r\n8 arquivos exportados",
+                           ui::mrOk, ui::mtInformation);
+    TDMExportar::ExportarDFe(bd, pasta, mes->DataInicial, mes->DataFinal, o);
+
+    for (const std::string& nome : {"NFe/" + chaves[0] + "-nfe.xml", "NFe/" + chaves[1] + "-nfe.xml",
+                                    "NFCe/" + chaves[2] + "-nfe.xml", "DFeDestinados/" + recebida + "-nfe.xml"}) {
+        EXPECT_TRUE(rtl::FileExists(pasta + "/" + nome)) << nome;
+        const std::string pdf = rtl::ChangeFileExt(pasta + "/" + nome, ".pdf");
+        ASSERT_TRUE(rtl::FileExists(pdf)) << pdf;
+        int codigo = 0;
+        const std::string texto = teste::ExecutarComando("pdftotext '" + pdf + "' -", codigo);
+        EXPECT_EQ(codigo, 0) << texto;
+        EXPECT_FALSE(texto.empty());
+    }
+    rtl::teste::GuardarAmostraArquivo("exportacao", "DANFE.pdf",
+                                      pasta + "/NFe/" + chaves[0] + "-nfe.pdf");
+    EXPECT_FALSE(rtl::FileExists("/tmp/quarv-fora-dfe-x-nfe.xml")) << "nothing outside the folder";
+    EXPECT_TRUE(rtl::FindFiles(pasta + "/DFeDestinados", "*.xml").size() == 1);
+
+    // The mail: one message to the accountant with the copy and the zip.
+    auto r = smtp.Recebidos();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].Para, (std::vector<std::string>{"contador@escritorio.com.br", "copia@escritorio.com.br"}));
+    const std::string nomeZip = "DFeXML_12345678000195_20250101_20250131.zip";
+    const size_t i = r[0].Dados.find("name=\"" + nomeZip + "\"");
+    ASSERT_NE(i, std::string::npos) << r[0].Dados.substr(0, 2000);
+    const size_t inicio = r[0].Dados.find("\r\n\r\n", i) + 4;
+    const size_t fim = r[0].Dados.find("\r\n--", inicio);
+    std::string b64 = r[0].Dados.substr(inicio, fim - inicio);
+    std::erase(b64, '\r');
+    std::erase(b64, '\n');
+    const std::string zip = rtl::teste::GuardarAmostra("exportacao", nomeZip, rtl::Base64Decode(b64));
+    int codigo = 0;
+    const std::string teste = teste::ExecutarComando("unzip -t '" + zip + "'", codigo);
+    EXPECT_EQ(codigo, 0) << teste;
+    const auto entradas = rtl::ZipList(zip);
+    EXPECT_EQ(entradas.size(), 8u);
+    for (const auto& e : entradas) {
+        EXPECT_NE(e.Name.front(), '/') << e.Name;
+        EXPECT_EQ(e.Name.find(".."), std::string::npos) << e.Name;
+    }
+}
+
+TEST_F(ExportacaoDFe, PendingNotesAskAndNoDocumentsGiveZero) {
+    const std::string id = std::to_string(mes->Notas[0]);
+    Executar(*bd, {"update NOTASFISCAIS set SITUACAO = 4 where ID_NOTAFISCAL = " + id});
+    TOpcoesExportarDFe o;
+    dialogs->ExpectMessage("Há 1 notas fiscais em edição ou pendentes para o modelo 55 no período informado", ui::mrNo);
+    try {
+        TDMExportar::ExportarDFe(bd, pasta, mes->DataInicial, mes->DataFinal, o);
+        ADD_FAILURE() << "not stopped";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Processo interrompido pelo usuário");
+    }
+    Executar(*bd, {"update NOTASFISCAIS set SITUACAO = 0 where ID_NOTAFISCAL = " + id});
+    dialogs->ExpectMessage("0 arquivos exportados", ui::mrOk, ui::mtInformation);
+    TDMExportar::ExportarDFe(bd, pasta, EncodeDate(2024, 1, 1), EncodeDate(2024, 1, 31), o);
+    EXPECT_TRUE(rtl::FindFiles(pasta).empty());
 }
 
 }  // namespace

@@ -8,10 +8,6 @@ namespace {
 [[noreturn]] void Indisponivel() { throw rtl::Exception("Exportação não disponível nesta versão."); }
 }  // namespace
 
-void TDMExportar::ExportarDFe(db::TIBDatabase*, const std::string&, rtl::TDateTime, rtl::TDateTime,
-                              const TOpcoesExportarDFe&) {
-    Indisponivel();
-}
 void TDMExportar::ExportarSistemaECF(db::TIBDatabase*, const std::string&) { Indisponivel(); }
 void TDMExportar::ExportarTSC(db::TIBDatabase*, const std::string&, const std::vector<int>&) { Indisponivel(); }
 void TDMExportar::ExportarMGV5(db::TIBDatabase*, const std::string&, const std::vector<int>&) { Indisponivel(); }
