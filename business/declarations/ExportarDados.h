@@ -9,6 +9,7 @@
 //   ("DOMINIO_LC_" + CNPJ + "_" + period + ".txt"): record 0000, then 5100 +
 //   5110 per payment and 5200 + 5210 per receipt, accounts and history texts
 //   from the Domínio settings. Any error leaves no file.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,13 @@ struct TOpcoesExportarDFe {
     bool NFe = true, NFCe = true, CTe = true, MDFe = true, NFSe = true, DFeDestinados = true, Eventos = true;
     bool PDF = false, Email = false;
 };
+
+// The value in cents without separator, zeros on the left up to Largura
+// (12,50 with 7 gives "0001250").
+std::string FormatarNumeroSemSeparador(int Largura, double Valor);
+// Ten digits give "0" + area + "-" + number; eight digits take the given
+// area code ("0" + DDD + "-" + number); anything else keeps its digits.
+std::string FormatarTelefoneYamaha(const std::string& Telefone, const std::string& DDD);
 
 // The field's text; empty for a null.
 std::string TextoDoCampo(const db::TField* Campo);

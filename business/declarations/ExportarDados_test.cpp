@@ -380,3 +380,108 @@ TEST_F(ExportacaoDFe, PendingNotesAskAndNoDocumentsGiveZero) {
 }
 
 }  // namespace
+
+// ---- The programs beside the system ----
+
+namespace {
+
+class ExportacaoProgramas : public ui::UiTest {
+protected:
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        teste::MesFiscal(*dialogs);
+        bd = &teste::BaseEmpresaSPED();
+        RegistrarBancoPrincipal([] { return &teste::BaseEmpresaSPED(); });
+        LiberarParametros();
+        pasta = rtl::CreateTempDir({}, "quarv-programas-");
+    }
+    void TearDown() override {
+        LiberarParametros();
+        RegistrarBancoPrincipal({});
+        rtl::DeleteTree(pasta);
+        ui::UiTest::TearDown();
+    }
+    std::string Arquivo(const std::string& nome) {
+        const std::string a = pasta + "/" + nome;
+        rtl::teste::GuardarAmostraArquivo("exportacao", nome, a);
+        return LerArquivo(a);
+    }
+    db::TIBDatabase* bd = nullptr;
+    std::string pasta;
+};
+
+TEST(FormatosProgramas, PhonesAndCents) {
+    EXPECT_EQ(FormatarTelefoneYamaha("(61) 3344-5566", "61"), "061-33445566");
+    EXPECT_EQ(FormatarTelefoneYamaha("3344-5566", "62"), "062-33445566") << "the company's own area code";
+    EXPECT_EQ(FormatarTelefoneYamaha("61 99876-5432", "61"), "61998765432");
+    EXPECT_EQ(FormatarNumeroSemSeparador(7, 12.5), "0001250");
+    EXPECT_EQ(FormatarNumeroSemSeparador(3, 12345.67), "1234567");
+}
+
+TEST_F(ExportacaoProgramas, TheScaleFilesByteForByte) {
+    Executar(*bd, {"update or insert into SECOES (CODIGO, DESCRICAO, BALANCA) values (5, 'AÇOUGUE', 'S') matching (CODIGO)",
+                   "update or insert into SECOES (CODIGO, DESCRICAO, BALANCA) values (6, 'PADARIA', 'N') matching (CODIGO)"});
+    const std::string campos = "(CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, PVISTA, SITUACAO, FRACIONADO, VALIDADE)";
+    Executar(*bd, {"update or insert into PRODUTOS " + campos + " values ('123', 'PÃO DE QUEIJO', 5, 'UN', 0, 12.90, 'A', 'N', 5) matching (CODIGO)",
+                   "update or insert into PRODUTOS " + campos + " values ('1000000', 'ALCATRA', 5, 'UN', 0, 39.99, 'A', 'S', 3) matching (CODIGO)",
+                   "update or insert into PRODUTOS " + campos + " values ('1000001', 'PICANHA', 5, 'UN', 0, 69.90, 'A', 'S', 3) matching (CODIGO)",
+                   "update or insert into PRODUTOS " + campos + " values ('ABC', 'COSTELA', 5, 'UN', 0, 29.90, 'A', 'S', 3) matching (CODIGO)",
+                   "update or insert into PRODUTOS " + campos + " values ('124', 'BAGUETE', 6, 'UN', 0, 8.5, 'A', 'N', 2) matching (CODIGO)"});
+    TDMExportar::ExportarTSC(bd, pasta, {});
+    EXPECT_EQ(Arquivo("CADTXT.TXT"),
+              "1000000PALCATRA               0003999003\r\n"
+              "000123UP\xC3O DE QUEIJO         0001290005\r\n");
+    EXPECT_EQ(Arquivo("SETORTXT.TXT"),
+              "A\xC7OUGUE     10000000000000\r\n"
+              "A\xC7OUGUE     0001230000000\r\n");
+    TDMExportar::ExportarTSC(bd, pasta, {6});
+    EXPECT_EQ(Arquivo("CADTXT.TXT"), "000124UBAGUETE               0000850002\r\n") << "chosen sections, scale or not";
+
+    // A short code that is no number stops the scale file.
+    EXPECT_THROW(TDMExportar::ExportarMGV5(bd, pasta, {5}), rtl::Exception);
+    Executar(*bd, {"delete from PRODUTOS where CODIGO = 'ABC'"});
+    TDMExportar::ExportarMGV5(bd, pasta, {5});
+    const std::string mgv = Arquivo("txitens.txt");
+    EXPECT_FALSE(rtl::FileExists(pasta + "/txitens.tmp"));
+    const auto linhas = rtl::SplitString(mgv, "\r\n");
+    ASSERT_EQ(linhas.size(), 2u) << "the seven-character codes are left out";
+    EXPECT_EQ(linhas[0].substr(0, 20), "01011000123001290005");
+    EXPECT_EQ(linhas[0].size(), 320u);
+    Executar(*bd, {"delete from PRODUTOS where CODIGO in ('123', '124', '1000000', '1000001', 'ABC')"});
+    dialogs->ExpectMessage("Nenhum registro selecionado", ui::mrOk, ui::mtInformation);
+    TDMExportar::ExportarMGV5(bd, pasta, {6});
+}
+
+TEST_F(ExportacaoProgramas, TheEcfFilesReplaceTheOldOnesAndYamahaCountsItsLines) {
+    for (int vez = 0; vez < 2; ++vez) {
+        dialogs->ExpectMessage("Processo concluído!", ui::mrOk, ui::mtInformation);
+        TDMExportar::ExportarSistemaECF(bd, pasta);
+    }
+    for (const char* nome : {"CLIENTES", "SETORES", "PRODUTOS"}) {
+        EXPECT_FALSE(rtl::FileExists(pasta + "/" + nome + ".TMP")) << nome;
+        const std::string texto = Arquivo(std::string(nome) + ".DAT");
+        EXPECT_TRUE(texto.starts_with("~QUARV\r\n")) << nome;
+        EXPECT_FALSE(texto.ends_with("\r\n") && texto != "~QUARV\r\n") << "no break after the last line of " << nome;
+    }
+    EXPECT_TRUE(rtl::FileExists(pasta + "/FLAG.ECF"));
+    for (const std::string& l : rtl::SplitString(Arquivo("SETORES.DAT"), "\r\n"))
+        if (l != "~QUARV") {
+            EXPECT_EQ(l.size(), 23u) << l;
+        }
+    for (const std::string& l : rtl::SplitString(Arquivo("CLIENTES.DAT"), "\r\n"))
+        if (l != "~QUARV") {
+            EXPECT_EQ(l.size(), 154u) << l;
+        }
+
+    dialogs->ExpectMessage("Registros exportados: 0", ui::mrOk, ui::mtInformation);
+    TDMExportar::ExportarYamaha(bd, pasta, EncodeDate(2025, 1, 1), EncodeDate(2025, 1, 31));
+    const auto arquivos = rtl::FindFiles(pasta, "YSG_*.txt");
+    ASSERT_EQ(arquivos.size(), 1u);
+    const std::string texto = LerArquivo(arquivos[0].find('/') == std::string::npos ? pasta + "/" + arquivos[0]
+                                                                                      : arquivos[0]);
+    EXPECT_TRUE(texto.starts_with("1;01;")) << texto;
+    EXPECT_NE(texto.find(";YSG;12345678000195;FATURAMENTO DE VEICULOS;\r\n"), std::string::npos) << texto;
+    EXPECT_TRUE(texto.ends_with("\r\n0;03;\r\n")) << texto;
+}
+
+}  // namespace
