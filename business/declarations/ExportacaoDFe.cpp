@@ -152,7 +152,7 @@ void TExportacaoDFe::Avancar(const std::string& Status) {
 
 void TExportacaoDFe::GravarXML(const std::string& Pasta, const std::string& Nome, const std::string& XML) {
     const std::string arquivo = Pasta + "/" + Nome;
-    WriteFileBytes(arquivo, XML, true);
+    WriteFileBytes(arquivo, XML);
     FArquivos.push_back(arquivo);
 }
 

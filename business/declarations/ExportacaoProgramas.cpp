@@ -248,9 +248,4 @@ void TDMExportar::ExportarYamaha(db::TIBDatabase*, const std::string& Pasta, TDa
                    ui::mtInformation, ui::mbOK);
 }
 
-void TDMExportar::ExportarSCI(db::TIBDatabase*, const std::string&, TDateTime, bool, bool, bool, int, bool,
-                              const std::string&) {
-    throw Exception("Exportação não disponível nesta versão.");
-}
-
 }  // namespace quarv

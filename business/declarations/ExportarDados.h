@@ -59,6 +59,12 @@ public:
     static void ExportarSCI(db::TIBDatabase* Database, const std::string& Pasta, rtl::TDateTime DataInventario,
                             bool Clientes, bool Fornecedores, bool Produtos, int SelecaoProdutos, bool Inventario,
                             const std::string& ContaContabil);
+    // The inventory file of the SPED inventory items (CODIGO, ESTOQUE, TOTAL,
+    // CST, BASECALC_ICMS, ALIQUOTA or VALOR_ICMS, CONTA_INVENTARIO) into
+    // Pasta; the error lines of the items that failed.
+    static std::vector<std::string> ExportarInventarioSCI(db::TDataSet& Itens, const std::string& Pasta,
+                                                          rtl::TDateTime DataInventario,
+                                                          const std::string& ContaContabil);
 
     static void ExportarDominio(db::TIBDatabase* Database, const std::string& Pasta, rtl::TDateTime DataInicial,
                                 rtl::TDateTime DataFinal);

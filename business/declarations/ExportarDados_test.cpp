@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "business/declarations/ConfigDominioDados.h"
+#include "business/declarations/LayoutSCI.h"
 #include "business/declarations/MesFiscalTeste.h"
 #include "business/finance/PagarDados.h"
 #include "business/finance/ReceberDados.h"
@@ -482,6 +485,109 @@ TEST_F(ExportacaoProgramas, TheEcfFilesReplaceTheOldOnesAndYamahaCountsItsLines)
     EXPECT_TRUE(texto.starts_with("1;01;")) << texto;
     EXPECT_NE(texto.find(";YSG;12345678000195;FATURAMENTO DE VEICULOS;\r\n"), std::string::npos) << texto;
     EXPECT_TRUE(texto.ends_with("\r\n0;03;\r\n")) << texto;
+}
+
+}  // namespace
+
+// ---- SCI ----
+
+namespace {
+
+TEST(LayoutSCI, ColumnsByKind) {
+    TLayoutSCI l;
+    EXPECT_EQ(l.Clientes().Quantidade(), 23);
+    EXPECT_EQ(l.Fornecedores().Quantidade(), 24);
+    EXPECT_EQ(l.Produtos().Quantidade(), 39);
+    EXPECT_EQ(l.Inventario().Quantidade(), 17);
+    auto& c = l.Clientes();
+    c.Campo("Codigo")->SetValor(rtl::Variant(123));
+    c.Campo("TipoPessoa")->SetValor(rtl::Variant(0));
+    c.Campo("CnpjCpf")->SetValor(rtl::Variant("12345678000195"));
+    c.Campo("Nome")->SetValor(rtl::Variant(std::string(45, 'N')));
+    c.Campo("Apelido")->SetValor(rtl::Variant("A \"LOJA\""));
+    c.Campo("DataCadastro")->SetValor(rtl::Variant::FromDate(EncodeDate(2024, 3, 5)));
+    const std::string t = c.Texto();
+    EXPECT_TRUE(t.starts_with("000123,0,\"12345678000195\",\"A 'LOJA'\",\"" + std::string(40, 'N') + "\",\"\",")) << t;
+    EXPECT_EQ(std::count(t.begin(), t.end(), ','), 22);
+    EXPECT_NE(t.find(",\"20240305\","), std::string::npos);
+    EXPECT_EQ(c.Campo("codigo"), nullptr) << "names match exactly";
+    auto& p = l.Produtos();
+    p.Campo("AliqIPI")->SetValor(rtl::Variant(7.5));
+    p.Campo("CstIpiSaida")->SetValor(rtl::Variant(50));
+    EXPECT_EQ(p.Campo("AliqICMS")->Texto(), "0.0000") << "never set";
+    EXPECT_EQ(p.Campo("AliqIPI")->Texto(), "7.50");
+    EXPECT_EQ(p.Campo("CstIpiSaida")->Texto(), "50");
+    p.Campo("AliqICMS")->SetValor(rtl::Variant(18));
+    EXPECT_EQ(p.Campo("AliqICMS")->Texto(), "18.0000");
+    EXPECT_EQ(l.Fornecedores().Campo("Codigo")->Texto(), "000000");
+}
+
+// The inventory file: python's csv reads its columns; a zero quantity goes
+// to the error list, the other items into the file.
+TEST(ExportacaoSCI, AZeroQuantityGoesToTheErrorList) {
+    db::TClientDataSet itens;
+    itens.FieldDefs().Add("CODIGO", db::TFieldType::ftString, 16);
+    itens.FieldDefs().Add("ESTOQUE", db::TFieldType::ftFloat);
+    itens.FieldDefs().Add("TOTAL", db::TFieldType::ftCurrency);
+    itens.FieldDefs().Add("CST", db::TFieldType::ftString, 3);
+    itens.FieldDefs().Add("ALIQUOTA", db::TFieldType::ftFloat);
+    itens.FieldDefs().Add("BASECALC_ICMS", db::TFieldType::ftCurrency);
+    itens.FieldDefs().Add("CONTA_INVENTARIO", db::TFieldType::ftString, 60);
+    itens.CreateDataSet();
+    auto item = [&](const char* codigo, double estoque, double total, const char* conta) {
+        itens.Append();
+        itens.FieldByName("CODIGO")->SetAsString(codigo);
+        itens.FieldByName("ESTOQUE")->SetAsFloat(estoque);
+        itens.FieldByName("TOTAL")->SetAsCurrency(Currency::FromDouble(total));
+        itens.FieldByName("CST")->SetAsString("060");
+        itens.FieldByName("ALIQUOTA")->SetAsFloat(18);
+        itens.FieldByName("BASECALC_ICMS")->SetAsCurrency(Currency::FromDouble(total));
+        itens.FieldByName("CONTA_INVENTARIO")->SetAsString(conta);
+        itens.Post();
+    };
+    item("1001", 10, 55, "1.1.3.01");
+    item("1002", 0, 0, "");
+    item("1003", 3, 10, "");
+    const std::string pasta = rtl::CreateTempDir({}, "quarv-sci-");
+    const auto erros = TDMExportar::ExportarInventarioSCI(itens, pasta, EncodeDate(2024, 12, 31), "");
+    ASSERT_EQ(erros.size(), 1u);
+    EXPECT_TRUE(erros[0].starts_with("[E] INVENTARIO.TXT [1002]: ")) << erros[0];
+    const std::string arquivo = pasta + "/INVENTARIO.TXT";
+    rtl::teste::GuardarAmostraArquivo("exportacao", "INVENTARIO.TXT", arquivo);
+    rtl::teste::GuardarAmostraArquivo("contabil", "INVENTARIO.TXT", arquivo);
+    int codigo = 0;
+    const std::string saida = teste::ExecutarComando(
+        std::string(QUARV_PYTHON) + " -c \"import csv,sys; r=list(csv.reader(open(sys.argv[1], encoding='cp1252', "
+        "newline=''))); print(len(r), [len(x) for x in r], r[0][0], r[0][2], r[0][3], r[0][6], r[0][11], r[1][6], "
+        "repr(r[1][8]))\" '" + arquivo + "'",
+        codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    EXPECT_EQ(saida, "2 [17, 17] 1001 10.0000 5.5000 0 0/60 1 ''\n");
+    rtl::DeleteTree(pasta);
+}
+
+}  // namespace
+
+namespace {
+
+// The four files of the fixture month, read back by python's csv.
+TEST_F(ExportacaoProgramas, SCIFilesOfTheMonth) {
+    TDMExportar::ExportarSCI(bd, pasta, EncodeDate(2025, 1, 31), true, true, true, 0, true, "1.1.3.99");
+    const std::pair<const char*, int> arquivos[] = {
+        {"CLIENTES.TXT", 23}, {"FORNECEDORES.TXT", 24}, {"PRODUTOS.TXT", 39}, {"INVENTARIO.TXT", 17}};
+    for (const auto& [nome, colunas] : arquivos) {
+        const std::string a = pasta + "/" + nome;
+        ASSERT_TRUE(rtl::FileExists(a)) << nome;
+        rtl::teste::GuardarAmostraArquivo("exportacao", nome, a);
+        rtl::teste::GuardarAmostraArquivo("contabil", nome, a);
+        int codigo = 0;
+        const std::string saida = teste::ExecutarComando(
+            std::string(QUARV_PYTHON) + " -c \"import csv,sys; r=list(csv.reader(open(sys.argv[1], encoding='cp1252', "
+            "newline=''))); print(len(r) > 0, sorted(set(len(x) for x in r)))\" '" + a + "'",
+            codigo);
+        EXPECT_EQ(saida, "True [" + std::to_string(colunas) + "]\n") << nome;
+    }
+    EXPECT_NE(LerArquivo(pasta + "/FORNECEDORES.TXT").find("\"77889900000166\""), std::string::npos);
 }
 
 }  // namespace
