@@ -489,7 +489,10 @@ void TExportacaoDFe::EnviarEmailContador(const std::string& Destinatarios) {
     if (senha.empty() && (!ui::PasswordQuery("Enviar e-mail", "Senha do SMTP", senha) || senha.empty())) return;
 
     TParametros& p = Parametros();
-    const std::string assunto = SubstituirMarcadoresEmail(p.GetTituloEmailExportarDFe());
+    // A header keeps no line break of the setting.
+    std::string assunto = SubstituirMarcadoresEmail(p.GetTituloEmailExportarDFe());
+    std::erase(assunto, '\r');
+    std::erase(assunto, '\n');
     const std::string corpo = SubstituirMarcadoresEmail(p.GetCorpoEmailExportarDFe());
     std::string simples;
     for (size_t i = 0; i < corpo.size(); ++i) {
@@ -528,7 +531,7 @@ void TExportacaoDFe::EnviarEmailContador(const std::string& Destinatarios) {
     mail.Username = conta->NomeUsuarioSMTP;
     mail.Password = senha;
     mail.From = conta->Email;
-    mail.FromName = conta->Nome;
+    mail.FromName = StringReplace(StringReplace(conta->Nome, "\r", "", rfReplaceAll), "\n", "", rfReplaceAll);
     mail.SetSSL = conta->UsarSSL;
     mail.SetTLS = conta->UsarTLS;
     mail.TimeoutMs = conta->Timeout;

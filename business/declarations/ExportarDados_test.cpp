@@ -40,6 +40,12 @@ using rtl::EncodeDate;
 
 namespace {
 
+// A copy of a file written for an outside party, under both sample areas.
+void Amostra(const std::string& nome, const std::string& caminho) {
+    rtl::teste::GuardarAmostraArquivo("exportacao", nome, caminho);
+    rtl::teste::GuardarAmostraArquivo("contabil", nome, caminho);
+}
+
 std::string LerArquivo(const std::string& caminho) {
     return rtl::FileExists(caminho) ? rtl::ReadFileBytes(caminho) : std::string();
 }
@@ -135,8 +141,7 @@ TEST_F(ExportacaoDominio, ThePaymentAndTheReceiptOfTheMonth) {
     TDMExportar::ExportarDominio(bd, pasta, mes->DataInicial, mes->DataFinal);
     const std::string arquivo = pasta + "/DOMINIO_LC_12345678000195_20250101_20250131.txt";
     const std::string texto = LerArquivo(arquivo);
-    rtl::teste::GuardarAmostraArquivo("exportacao", "DOMINIO_LC.txt", arquivo);
-    rtl::teste::GuardarAmostraArquivo("contabil", "DOMINIO_LC.txt", arquivo);
+    Amostra("DOMINIO_LC.txt", arquivo);
     const auto linhas = rtl::SplitString(texto, "\r\n");
     ASSERT_EQ(linhas.size(), 6u) << texto;   // 5 lines and the empty text after the last CR LF
     EXPECT_EQ(linhas[0], "|0000|12345678000195|");
@@ -336,8 +341,7 @@ TEST_F(ExportacaoDFe, TheMonthsDocumentsInTheirFoldersWithPDFsZippedAndMailed) {
         EXPECT_EQ(codigo, 0) << texto;
         EXPECT_FALSE(texto.empty());
     }
-    rtl::teste::GuardarAmostraArquivo("exportacao", "DANFE.pdf",
-                                      pasta + "/NFe/" + chaves[0] + "-nfe.pdf");
+    Amostra("DANFE.pdf", pasta + "/NFe/" + chaves[0] + "-nfe.pdf");
     EXPECT_FALSE(rtl::FileExists("/tmp/quarv-fora-dfe-x-nfe.xml")) << "nothing outside the folder";
     EXPECT_TRUE(rtl::FindFiles(pasta + "/DFeDestinados", "*.xml").size() == 1);
 
@@ -354,6 +358,7 @@ TEST_F(ExportacaoDFe, TheMonthsDocumentsInTheirFoldersWithPDFsZippedAndMailed) {
     std::erase(b64, '\r');
     std::erase(b64, '\n');
     const std::string zip = rtl::teste::GuardarAmostra("exportacao", nomeZip, rtl::Base64Decode(b64));
+    rtl::teste::GuardarAmostra("contabil", nomeZip, rtl::Base64Decode(b64));
     int codigo = 0;
     const std::string teste = teste::ExecutarComando("unzip -t '" + zip + "'", codigo);
     EXPECT_EQ(codigo, 0) << teste;
@@ -406,7 +411,7 @@ protected:
     }
     std::string Arquivo(const std::string& nome) {
         const std::string a = pasta + "/" + nome;
-        rtl::teste::GuardarAmostraArquivo("exportacao", nome, a);
+        Amostra(nome, a);
         return LerArquivo(a);
     }
     db::TIBDatabase* bd = nullptr;
@@ -480,8 +485,9 @@ TEST_F(ExportacaoProgramas, TheEcfFilesReplaceTheOldOnesAndYamahaCountsItsLines)
     TDMExportar::ExportarYamaha(bd, pasta, EncodeDate(2025, 1, 1), EncodeDate(2025, 1, 31));
     const auto arquivos = rtl::FindFiles(pasta, "YSG_*.txt");
     ASSERT_EQ(arquivos.size(), 1u);
-    const std::string texto = LerArquivo(arquivos[0].find('/') == std::string::npos ? pasta + "/" + arquivos[0]
-                                                                                      : arquivos[0]);
+    const std::string yamaha = arquivos[0].find('/') == std::string::npos ? pasta + "/" + arquivos[0] : arquivos[0];
+    Amostra("YSG.txt", yamaha);
+    const std::string texto = LerArquivo(yamaha);
     EXPECT_TRUE(texto.starts_with("1;01;")) << texto;
     EXPECT_NE(texto.find(";YSG;12345678000195;FATURAMENTO DE VEICULOS;\r\n"), std::string::npos) << texto;
     EXPECT_TRUE(texto.ends_with("\r\n0;03;\r\n")) << texto;
@@ -553,8 +559,7 @@ TEST(ExportacaoSCI, AZeroQuantityGoesToTheErrorList) {
     ASSERT_EQ(erros.size(), 1u);
     EXPECT_TRUE(erros[0].starts_with("[E] INVENTARIO.TXT [1002]: ")) << erros[0];
     const std::string arquivo = pasta + "/INVENTARIO.TXT";
-    rtl::teste::GuardarAmostraArquivo("exportacao", "INVENTARIO.TXT", arquivo);
-    rtl::teste::GuardarAmostraArquivo("contabil", "INVENTARIO.TXT", arquivo);
+    Amostra("INVENTARIO.TXT", arquivo);
     int codigo = 0;
     const std::string saida = teste::ExecutarComando(
         std::string(QUARV_PYTHON) + " -c \"import csv,sys; r=list(csv.reader(open(sys.argv[1], encoding='cp1252', "
@@ -578,8 +583,7 @@ TEST_F(ExportacaoProgramas, SCIFilesOfTheMonth) {
     for (const auto& [nome, colunas] : arquivos) {
         const std::string a = pasta + "/" + nome;
         ASSERT_TRUE(rtl::FileExists(a)) << nome;
-        rtl::teste::GuardarAmostraArquivo("exportacao", nome, a);
-        rtl::teste::GuardarAmostraArquivo("contabil", nome, a);
+        Amostra(nome, a);
         int codigo = 0;
         const std::string saida = teste::ExecutarComando(
             std::string(QUARV_PYTHON) + " -c \"import csv,sys; r=list(csv.reader(open(sys.argv[1], encoding='cp1252', "
