@@ -595,3 +595,25 @@ TEST_F(ExportacaoProgramas, SCIFilesOfTheMonth) {
 }
 
 }  // namespace
+
+namespace {
+
+// An NFS-e's number and series name its file with letters, digits, "_" and
+// "-" only; one without stored XML gives no file.
+TEST_F(ExportacaoDFe, NFSeNamesStayInTheFolderAndOnlyWrittenFilesCount) {
+    Executar(*bd, {"insert into REPOSITORIO_XML (ID, TIPO_ARMAZENAMENTO, ARQUIVO_XML) values (990001, 0, '<nfse/>')",
+                   "insert into NOTASFISCAIS (ID_NOTAFISCAL, MODELO, SERIE, NUMERO, SITUACAO, DATAEMISSAO, "
+                   "REPOSITORIO_ID) values (990001, '3E', '../A', 9001, 0, '2025-01-12', 990001)",
+                   "insert into NOTASFISCAIS (ID_NOTAFISCAL, MODELO, SERIE, NUMERO, SITUACAO, DATAEMISSAO) values "
+                   "(990002, '3E', 'A', 9002, 0, '2025-01-13')"});
+    TOpcoesExportarDFe o;
+    o.NFe = o.NFCe = o.CTe = o.MDFe = o.DFeDestinados = o.Eventos = false;
+    dialogs->ExpectMessage("1 arquivos exportados", ui::mrOk, ui::mtInformation);
+    TDMExportar::ExportarDFe(bd, pasta, mes->DataInicial, mes->DataFinal, o);
+    Executar(*bd, {"delete from NOTASFISCAIS where ID_NOTAFISCAL in (990001, 990002)",
+                   "delete from REPOSITORIO_XML where ID = 990001"});
+    EXPECT_EQ(LerArquivo(pasta + "/NFSe/9001A-nfse.xml"), "<nfse/>");
+    EXPECT_EQ(rtl::FindFiles(pasta + "/NFSe").size(), 1u);
+}
+
+}  // namespace
