@@ -253,3 +253,34 @@ TEST_F(TelaExportar, TheDominioSettingsNeedASupervisorAndSaveTogether) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TelaExportar, TheMultipleSelectionKindsAndCodes) {
+    for (int tipo : {smRegioes, smLocacoes}) {
+        try {
+            ui::New<TdlgSelecaoMultipla>(nullptr, std::vector<int>{}, tipo);
+            ADD_FAILURE() << "kind " << tipo << " has no codes";
+        } catch (const rtl::Exception& e) {
+            EXPECT_STREQ(e.what(), "no sql query");
+        }
+    }
+    Executar(*bd, {"update or insert into SECOES (CODIGO, DESCRICAO) values (123456, 'GRANDE') matching (CODIGO)"});
+    auto* d = ui::New<TdlgSelecaoMultipla>(nullptr, std::vector<int>{123456, 3, 777}, smSecoes);
+    EXPECT_EQ(d->GetSelecao(), (std::vector<std::string>{"123456:GRANDE", "00003:BEBIDAS", "00777:"}));
+    EXPECT_EQ(d->GetCodigosSelecionados(), (std::vector<int>{123456, 3, 777}));
+    for (int i = 0; i < d->lbDisponivel->Count(); ++i) {
+        EXPECT_NE(d->lbDisponivel->Items()[i], "00003:BEBIDAS") << "a chosen code is not offered";
+        EXPECT_NE(d->lbDisponivel->Items()[i], "123456:GRANDE");
+    }
+    d->SetSelecao({"00012:limpeza"});
+    for (int i = 0; i < d->lbDisponivel->Count(); ++i)
+        EXPECT_NE(d->lbDisponivel->Items()[i], "00012:LIMPEZA") << "letter case ignored";
+    d->lbSelecao->SetSelected(0, true);
+    d->btnRemover->Click();
+    EXPECT_TRUE(d->GetCodigosSelecionados().empty());
+    ui::Free(d);
+    Executar(*bd, {"delete from SECOES where CODIGO = 123456"});
+}
+
+}  // namespace
