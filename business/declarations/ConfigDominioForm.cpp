@@ -124,6 +124,28 @@ TFormConfigDominio::TFormConfigDominio(ui::TComponent* AOwner) : ui::TForm(AOwne
     edHistoricoRecebimentos->SetText(DM->HistoricoRecebimentos);
     tsDados->SetActivePage(tsPessoas);
 
+    // Inactive people and accounts in silver, white on it when selected;
+    // changed rows in bold.
+    auto cores = [](db::TDataSet& d, int inativo) {
+        return [&d, inativo](ui::TObject*, ui::TColumn*, ui::TGridDrawState estado, ui::TColor& fundo,
+                             ui::TFont& fonte) {
+            if (!d.Active() || d.IsEmpty()) return;
+            db::TField* situacao = d.FindField("SITUACAO");
+            const ui::TColor cor =
+                situacao && !situacao->IsNull() && situacao->AsInteger() == inativo ? ui::clSilver : ui::clWindowText;
+            if (estado & ui::gdSelected) {
+                fundo = cor;
+                fonte.Color = ui::clWhite;
+            } else {
+                fonte.Color = cor;
+            }
+            if (d.FieldByName("FLAG_ALTERACAO")->AsInteger() == 1) fonte.Style |= ui::fsBold;
+        };
+    };
+    grdCfgPessoas->OnGetCellColors = cores(DM->cdsCfgPessoas, 1);
+    grdCfgContas->OnGetCellColors = cores(DM->cdsCfgContas, 0);
+    grdCfgTipoDocFiscais->OnGetCellColors = cores(DM->cdsCfgTipoDocFiscais, -1);
+
     edtFiltro->OnChange = [this](ui::TObject*) { DM->Filtrar(rtl::Trim(edtFiltro->Text())); };
     edCodEmpresa->OnChange = [this](ui::TObject*) { DM->CodEmpresa = rtl::StrToIntDef(rtl::Trim(edCodEmpresa->Text()), 0); };
     edHistoricoPagamentos->OnChange = [this](ui::TObject*) { DM->HistoricoPagamentos = edHistoricoPagamentos->Text(); };

@@ -23,6 +23,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/Graphics.h"
 #include "platform/ui/EditButtons.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/ComCtrls.h"
@@ -221,6 +222,10 @@ TEST_F(TelaExportar, TheDominioSettingsNeedASupervisorAndSaveTogether) {
             p.Edit();
             p.FieldByName("CCTB_FORNECEDOR")->SetAsInteger(2101);
             p.Post();
+            ui::TColor fundo = ui::clWindow;
+            ui::TFont fonte;
+            c.grdCfgPessoas->CellColors(0, 0, fundo, fonte);
+            EXPECT_TRUE(fonte.Style & ui::fsBold) << "a changed row is drawn in bold";
             c.edtFiltro->SetText("");
             auto& contas = c.DM->cdsCfgContas;
             ASSERT_TRUE(contas.Locate("CODIGO", rtl::Variant(99999)));
