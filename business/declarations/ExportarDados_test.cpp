@@ -617,3 +617,48 @@ TEST_F(ExportacaoDFe, NFSeNamesStayInTheFolderAndOnlyWrittenFilesCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// CT-e and MDF-e of the period with their stored XML; the MDF-e step takes
+// no person filter; a key that is not 44 digits names no file.
+TEST_F(ExportacaoDFe, TransportDocumentsInTheirFolders) {
+    const std::string cte = "53250112345678000195570010000000011000000011";
+    const std::string mdfe = "53250112345678000195580010000000011000000012";
+    Executar(*bd, {"insert into CONHECIMENTO (ID, MODELO, SERIE, NUMERO, SITUACAO, EMISSAO, CTE_CHAVE, CTE_XML, "
+                   "CODIGO_TOMADOR) values (990101, '57', 1, 1, 0, '2025-01-14 10:00:00', '" + cte +
+                       "', '<cteProc/>', " + std::to_string(mes->ClienteDF) + ")",
+                   "insert into CONHECIMENTO (ID, MODELO, SERIE, NUMERO, SITUACAO, EMISSAO, CTE_CHAVE, CTE_XML) "
+                   "values (990102, '57', 1, 2, 0, '2025-01-15 10:00:00', '../../cte', '<fora/>')",
+                   "insert into MANIFESTO (ID, MODELO, SERIE, NUMERO, SITUACAO, DATAHORA_EMISSAO, MDFE_CHAVE, "
+                   "MDFE_XML) values (990201, '58', 1, 1, 0, '2025-01-16 10:00:00', '" + mdfe + "', '<mdfeProc/>')"});
+    TOpcoesExportarDFe o;
+    o.NFe = o.NFCe = o.NFSe = o.DFeDestinados = o.Eventos = false;
+    o.Destinatario = mes->ClienteDF;
+    dialogs->ExpectMessage("2 arquivos exportados", ui::mrOk, ui::mtInformation);
+    TDMExportar::ExportarDFe(bd, pasta, mes->DataInicial, mes->DataFinal, o);
+    Executar(*bd, {"delete from CONHECIMENTO where ID in (990101, 990102)", "delete from MANIFESTO where ID = 990201"});
+    EXPECT_EQ(LerArquivo(pasta + "/CTe/" + cte + "-cte.xml"), "<cteProc/>");
+    EXPECT_EQ(LerArquivo(pasta + "/MDFe/" + mdfe + "-mdfe.xml"), "<mdfeProc/>");
+    EXPECT_EQ(rtl::FindFiles(pasta + "/CTe").size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A correction letter of the month lands in EventoNFe under its type, key
+// and sequence.
+TEST_F(ExportacaoDFe, CorrectionLettersAsEvents) {
+    Executar(*bd, {"insert into NF_CC (ID_NOTAFISCAL, NUMERO, DATA, PROTOCOLO_AUTORIZACAO, DATAHORA_AUTORIZACAO, "
+                   "CC_XML) values (" + std::to_string(mes->Notas[0]) +
+                   ", 1, '2025-01-11', '153250000000999', '2025-01-11 09:00:00', '<procEventoNFe/>')"});
+    TOpcoesExportarDFe o;
+    o.NFCe = o.CTe = o.MDFe = o.NFSe = o.DFeDestinados = false;
+    dialogs->ExpectMessage("3 arquivos exportados", ui::mrOk, ui::mtInformation);
+    TDMExportar::ExportarDFe(bd, pasta, mes->DataInicial, mes->DataFinal, o);
+    Executar(*bd, {"delete from NF_CC where ID_NOTAFISCAL = " + std::to_string(mes->Notas[0])});
+    EXPECT_EQ(LerArquivo(pasta + "/EventoNFe/110110" + chaves[0] + "01-procEventoNFe.xml"), "<procEventoNFe/>");
+}
+
+}  // namespace
