@@ -37,6 +37,26 @@ void TFormConfigDominio::InserirMarcador(ui::TEdit& Edit, const std::string& Mar
     Edit.SetSelLength(0);
 }
 
+void TFormConfigDominio::AvancarCampo(ui::TDBGrid& Grade) {
+    db::TDataSet* d = Grade.DataSource() ? Grade.DataSource()->DataSet() : nullptr;
+    if (!d || !d->Active()) return;
+    const int n = Grade.Columns().Count();
+    auto editavel = [&](int i) {
+        db::TField* f = Grade.Columns()[i]->Field();
+        return f && !f->ReadOnly && !Grade.Columns()[i]->ReadOnly;
+    };
+    int i = Grade.SelectedIndex() + 1;
+    while (i < n && !editavel(i)) ++i;
+    if (i >= n) {
+        if (db::InEditModes(d->State())) d->Post();
+        d->Next();
+        i = 0;
+        while (i < n && !editavel(i)) ++i;
+        if (i >= n) i = 0;
+    }
+    Grade.SetSelectedIndex(i);
+}
+
 TFormConfigDominio::TFormConfigDominio(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     SetName("FormConfigDominio");
     SetCaption("Configurações de exportação - Domínio Contabil");
@@ -142,6 +162,15 @@ TFormConfigDominio::TFormConfigDominio(ui::TComponent* AOwner) : ui::TForm(AOwne
             if (d.FieldByName("FLAG_ALTERACAO")->AsInteger() == 1) fonte.Style |= ui::fsBold;
         };
     };
+    // Enter goes from editable column to editable column and, past the
+    // last, posts the row and goes on to the next one.
+    for (ui::TDBGrid* g : {grdCfgPessoas, grdCfgContas, grdCfgTipoDocFiscais}) {
+        g->OnKeyPress = [g](ui::TObject*, char32_t& Key) {
+            if (Key != '\r') return;
+            Key = 0;
+            AvancarCampo(*g);
+        };
+    }
     grdCfgPessoas->OnGetCellColors = cores(DM->cdsCfgPessoas, 1);
     grdCfgContas->OnGetCellColors = cores(DM->cdsCfgContas, 0);
     grdCfgTipoDocFiscais->OnGetCellColors = cores(DM->cdsCfgTipoDocFiscais, -1);

@@ -50,6 +50,8 @@ public:
     // Puts the marker over the selection (or at the cursor) of the edit.
     static void InserirMarcador(ui::TEdit& Edit, const std::string& Marcador);
     void btnGravarClick();
+    // Enter in a grid: the next editable column, or the next row's first.
+    static void AvancarCampo(ui::TDBGrid& Grade);
 };
 
 }  // namespace quarv

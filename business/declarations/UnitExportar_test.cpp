@@ -226,6 +226,15 @@ TEST_F(TelaExportar, TheDominioSettingsNeedASupervisorAndSaveTogether) {
             ui::TFont fonte;
             c.grdCfgPessoas->CellColors(0, 0, fundo, fonte);
             EXPECT_TRUE(fonte.Style & ui::fsBold) << "a changed row is drawn in bold";
+            // Enter skips the read-only columns to the two accounts.
+            c.grdCfgPessoas->SetSelectedIndex(0);
+            char32_t enter = '\r';
+            c.grdCfgPessoas->OnKeyPress(c.grdCfgPessoas, enter);
+            EXPECT_EQ(c.grdCfgPessoas->SelectedField()->FieldName(), "CCTB_CLIENTE");
+            EXPECT_EQ(enter, U'\0') << "the key is taken";
+            enter = '\r';
+            c.grdCfgPessoas->OnKeyPress(c.grdCfgPessoas, enter);
+            EXPECT_EQ(c.grdCfgPessoas->SelectedField()->FieldName(), "CCTB_FORNECEDOR");
             c.edtFiltro->SetText("");
             auto& contas = c.DM->cdsCfgContas;
             ASSERT_TRUE(contas.Locate("CODIGO", rtl::Variant(99999)));
