@@ -5,6 +5,7 @@
 #include "business/banking/ServicosBanco.h"
 #include "business/declarations/ArquivosFiscaisDialog.h"
 #include "business/declarations/pis-cofins/SPEDPISCofins0000Frame.h"
+#include "business/declarations/UnitExportar.h"
 #include "business/tax/ModeloDF.h"
 #include "business/finance/PagarDados.h"
 #include "business/finance/ServicosFinanceiro.h"
@@ -76,6 +77,7 @@ inline TInicializacao RegistrarQUARVERP() {
     RegistrarEmissao();
     RegistrarArquivosFiscais();
     RegistrarEFDContribuicoes();
+    RegistrarExportarDados();
     RegistrarTelasTributos();
     // The NFS-e providers, for the note module and the parameters window.
     nfse::RegistrarProvedoresNFSe();

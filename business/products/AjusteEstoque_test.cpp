@@ -289,8 +289,12 @@ TEST_F(AjusteEstoque, RecalcularRefazOEstoqueGuardado) {
     ASSERT_EQ(Estoque("AJ-1"), "999");
     TDMRecalcularEstoque dm(bd);
     std::vector<std::string> vistos;
+    std::vector<int> posicoes;
+    int total = 0;
     dm.OnProgresso = [&](const std::string& p, int i, int n) {
         vistos.push_back(p);
+        posicoes.push_back(i);
+        total = n;
         EXPECT_LE(i, n);
     };
     dm.RecalcularProduto("AJ-1", 1, 1);
@@ -298,9 +302,13 @@ TEST_F(AjusteEstoque, RecalcularRefazOEstoqueGuardado) {
     ASSERT_EQ(vistos.size(), 1u);
     Executar(*bd, {"update ESTOQUE_PRODUTO set ESTOQUE = -3 where PRODUTO = 'AJ-1'"});
     vistos.clear();
+    posicoes.clear();
     dm.RecalcularTodos();
     EXPECT_EQ(Estoque("AJ-1"), "24");
     EXPECT_EQ(std::to_string(vistos.size()), Valor(*bd, "select count(*) from PRODUTOS"));
+    // The positions run from 0 to n - 1, each with the total n.
+    for (size_t i = 0; i < posicoes.size(); ++i) EXPECT_EQ(posicoes[i], static_cast<int>(i));
+    EXPECT_EQ(total, static_cast<int>(vistos.size()));
 
     // A product another station holds in an open transaction stops the run
     // with the server's text; nothing of that product is left half done.

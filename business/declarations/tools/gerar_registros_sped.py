@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the SPED Fiscal register classes from the layout table.
+"""Writes the register classes of a delimited layout from its table.
 
-Input: data/SPEDFiscal.tsv (code, position, name, kind, size; one line per
-field, registers in ascending code). Output, in the folder given:
+Input: a layout table (code, position, name, kind, size; one line per field,
+registers in ascending code) and the layout it describes: "sped" (the SPED
+Fiscal, data/SPEDFiscal.tsv, the default) or "dominio" (the Domínio
+accounting import, data/DominioC.tsv). Output, in the folder given (names of
+the SPED Fiscal; the Domínio's are TiposDominioC.h, BaseLayoutDominioC.h and
+TiposDominioC.cpp):
   TiposSPEDFiscal.h      one class TRegistro<codigo> per register, with a
                          typed getter and setter per field, and the factories;
   BaseDeclaracaoSPED.h   TBaseDeclaracaoSPED, declaring one factory per register;
@@ -16,6 +20,16 @@ accessors: GetCampo and SetCampo reach it by position.
 import re
 import sys
 from collections import OrderedDict
+
+PERFIS = {
+    "sped": dict(tabela="data/SPEDFiscal.tsv", ns="spedfiscal", tipos="TiposSPEDFiscal",
+                 base="BaseDeclaracaoSPED", classe="TBaseDeclaracaoSPED", dicionario="DicionarioSPEDFiscal",
+                 titulo="SPED Fiscal", primeiro="Tipo", objeto="declaration"),
+    "dominio": dict(tabela="data/DominioC.tsv", ns="dominio", tipos="TiposDominioC",
+                    base="BaseLayoutDominioC", classe="TBaseLayoutDominioC", dicionario="DicionarioDominio",
+                    titulo="Domínio", primeiro="Identificacao", objeto="layout"),
+}
+P = PERFIS["sped"]
 
 
 def ler(caminho):
@@ -32,15 +46,15 @@ def ler(caminho):
             campos = registros.setdefault(codigo, [])
             if int(pos) != len(campos) + 1:
                 sys.exit(f"{caminho}:{n}: posição {pos} fora de ordem em {codigo}")
-            if not re.fullmatch(r"[XND$1-6]", tipo):
+            if not re.fullmatch(r"[XNDC$1-6]", tipo):
                 sys.exit(f"{caminho}:{n}: tipo {tipo!r} desconhecido")
             campos.append((nome, tipo, int(tamanho)))
     codigos = list(registros)
     if codigos != sorted(codigos) or len(set(codigos)) != len(codigos):
         sys.exit(f"{caminho}: registros fora de ordem ou repetidos")
     for codigo, campos in registros.items():
-        if campos[0] != ("Tipo", "X", 4):
-            sys.exit(f"{caminho}: o campo 1 de {codigo} não é Tipo X 4")
+        if campos[0] != (P["primeiro"], "X", 4):
+            sys.exit(f"{caminho}: o campo 1 de {codigo} não é {P['primeiro']} X 4")
     return registros
 
 
@@ -48,6 +62,7 @@ IDENT = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
 TIPOS = {
     "X": ("std::string", "std::string_view", "CampoTexto", "DefinirTexto"),
     "N": ("std::string", "std::string_view", "CampoTexto", "DefinirTexto"),
+    "C": ("std::string", "std::string_view", "CampoTexto", "DefinirTexto"),
     "$": ("rtl::Currency", "rtl::Currency", "CampoMoeda", "DefinirMoeda"),
     "D": ("rtl::TDateTime", "rtl::TDateTime", "CampoData", "DefinirData"),
 }
@@ -61,10 +76,10 @@ def c_str(texto):
 
 
 def gerar(registros, destino):
-    cab = "// Generated from data/SPEDFiscal.tsv by tools/gerar_registros_sped.py: do not edit.\n"
+    cab = f"// Generated from {P['tabela']} by tools/gerar_registros_sped.py: do not edit.\n"
     h = [cab, "#pragma once\n",
-         '#include "business/declarations/BaseDeclaracaoSPED.h"\n\n',
-         "namespace quarv::spedfiscal {\n\n"]
+         f'#include "business/declarations/{P["base"]}.h"\n\n',
+         f"namespace quarv::{P['ns']} {{\n\n"]
     for codigo, campos in registros.items():
         h.append(f"class TRegistro{codigo} final : public TRegistroGerado {{\npublic:\n"
                  "    using TRegistroGerado::TRegistroGerado;\n")
@@ -73,35 +88,37 @@ def gerar(registros, destino):
                 h.append(f"    // Field {i} has no accessors: GetCampo({i}) / SetCampo({i}, ...).\n")
                 continue
             if "Get" + nome in RESERVADOS or "Set" + nome in RESERVADOS:
-                sys.exit(f"o campo {nome} de {codigo} colide com TRegistroGerado")
+                # A field named "Campo": its accessors take no index, so they
+                # overload the indexed ones, which stay visible.
+                h.append("    using TRegistroGerado::GetCampo;\n    using TRegistroGerado::SetCampo;\n")
             ret, arg, ler_, definir = TIPOS.get(tipo, NUMERO)
             h.append(f"    {ret} Get{nome}() const {{ return {ler_}({i}); }}\n"
                      f"    void Set{nome}({arg} v) {{ {definir}({i}, v); }}\n")
         h.append("};\n\n")
     h.append("// The factories: a fresh line of the register, and its typed view.\n")
     for codigo in registros:
-        h.append(f"inline TRegistro{codigo} TBaseDeclaracaoSPED::Registro{codigo}() "
+        h.append(f"inline TRegistro{codigo} {P['classe']}::Registro{codigo}() "
                  f'{{ return TRegistro{codigo}(shared_from_this(), "{codigo}", true); }}\n')
-    h.append("\n}  // namespace quarv::spedfiscal\n")
+    h.append(f"\n}}  // namespace quarv::{P['ns']}\n")
 
     b = [cab, "#pragma once\n", "#include <memory>\n\n",
          '#include "business/declarations/Declaracoes.h"\n\n',
-         "namespace quarv::spedfiscal {\n\n"]
+         f"namespace quarv::{P['ns']} {{\n\n"]
     for codigo in registros:
         b.append(f"class TRegistro{codigo};\n")
-    b.append("\n// The SPED Fiscal layouts, built once per process on first use.\n"
-             "std::shared_ptr<TDicionarioGerado> DicionarioSPEDFiscal();\n\n"
-             "// The SPED Fiscal declaration with one factory per register: each starts\n"
+    b.append(f"\n// The {P['titulo']} layouts, built once per process on first use.\n"
+             f"std::shared_ptr<TDicionarioGerado> {P['dicionario']}();\n\n"
+             f"// The {P['titulo']} {P['objeto']} with one factory per register: each starts\n"
              "// a new current line of its register and hands back its typed view\n"
-             "// (defined with the register classes in TiposSPEDFiscal.h).\n"
-             "class TBaseDeclaracaoSPED : public TDeclaracao {\npublic:\n"
+             f"// (defined with the register classes in {P['tipos']}.h).\n"
+             f"class {P['classe']} : public TDeclaracao {{\npublic:\n"
              "    using TDeclaracao::TDeclaracao;\n")
     for codigo in registros:
         b.append(f"    TRegistro{codigo} Registro{codigo}();\n")
-    b.append("};\n\n}  // namespace quarv::spedfiscal\n")
+    b.append(f"}};\n\n}}  // namespace quarv::{P['ns']}\n")
 
-    c = [cab, '#include "business/declarations/BaseDeclaracaoSPED.h"\n\n',
-         "namespace quarv::spedfiscal {\n\nnamespace {\n"
+    c = [cab, f'#include "business/declarations/{P["base"]}.h"\n\n',
+         f"namespace quarv::{P['ns']} {{\n\nnamespace {{\n"
          "struct TCampo {\n    const char* Nome;\n    char Tipo;\n    short Tamanho;\n};\n"
          "struct TRegistro {\n    const char* Codigo;\n    short Primeiro;\n    short Quantidade;\n};\n\n"
          "const TCampo campos[] = {\n"]
@@ -114,7 +131,7 @@ def gerar(registros, destino):
     c.append("};\n\nconst TRegistro registros[] = {\n")
     c.extend(tabela)
     c.append("};\n}  // namespace\n\n"
-             "std::shared_ptr<TDicionarioGerado> DicionarioSPEDFiscal() {\n"
+             f"std::shared_ptr<TDicionarioGerado> {P['dicionario']}() {{\n"
              "    static const std::shared_ptr<TDicionarioGerado> d = [] {\n"
              "        auto r = std::make_shared<TDicionarioGerado>();\n"
              "        for (const TRegistro& reg : registros) {\n"
@@ -127,15 +144,17 @@ def gerar(registros, destino):
              "        return r;\n"
              "    }();\n"
              "    return d;\n}\n\n")
-    c.append("\n}  // namespace quarv::spedfiscal\n")
+    c.append(f"\n}}  // namespace quarv::{P['ns']}\n")
 
-    for nome, partes in (("TiposSPEDFiscal.h", h), ("BaseDeclaracaoSPED.h", b), ("TiposSPEDFiscal.cpp", c)):
+    for nome, partes in ((P["tipos"] + ".h", h), (P["base"] + ".h", b), (P["tipos"] + ".cpp", c)):
         texto = "".join(partes)
         with open(f"{destino}/{nome}", "w", encoding="utf-8") as f:
             f.write(texto)
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
-        sys.exit("uso: gerar_registros_sped.py SPEDFiscal.tsv PASTA_DESTINO")
+    if len(sys.argv) not in (3, 4) or (len(sys.argv) == 4 and sys.argv[3] not in PERFIS):
+        sys.exit("uso: gerar_registros_sped.py TABELA.tsv PASTA_DESTINO [sped|dominio]")
+    if len(sys.argv) == 4:
+        P = PERFIS[sys.argv[3]]
     gerar(ler(sys.argv[1]), sys.argv[2])
