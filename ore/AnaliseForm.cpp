@@ -68,19 +68,11 @@ TFormAnalise::TFormAnalise(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(std:
             }
         };
     };
-    btnRelatorios = ui::Place<ui::TButton>(this, "btnRelatorios", 372, 436, 90, 27, "Relatórios");
-    MenuRelatorios = new ui::TPopupMenu(this);
-    MenuRelatorios->SetName("MenuRelatorios");
-    BoletimAnalise1 = new ui::TMenuItem(this);
-    BoletimAnalise1->SetName("BoletimAnalise1");
-    BoletimAnalise1->SetCaption("&Boletim de Análise...");
-    BoletimAnalise1->OnClick = Protegido([] { AbrirFormulario<TFormBoletimAnaliseSelecao>(); });
-    MenuRelatorios->Items().Add(BoletimAnalise1);
-    btnRelatorios->OnClick = [this](ui::TObject*) {
-        int x = 0, y = 0;
-        btnRelatorios->FormOrigin(x, y);
-        MenuRelatorios->Popup(Left() + x, Top() + y + btnRelatorios->Height());
-    };
+    btnRelatorios = BotaoRelatorios(this, 372, 436, 90, MenuRelatorios);
+    BoletimAnalise1 = ItemRelatorio(MenuRelatorios, "BoletimAnalise1", "&Boletim de Análise...",
+                                    [] { AbrirFormulario<TFormBoletimAnaliseSelecao>(); });
+    BtHistoAlt = ui::Place<ui::TButton>(this, "BtHistoAlt", 468, 436, 85, 27, "&Histórico");
+    BtHistoAlt->OnClick = Protegido([this] { MostrarHistorico(this, "ENTRADA_VOVOZEZ", dm_->Lote.ID); });
     btnAlterar->OnClick = protegido(&TFormAnalise::Alterar);
     btnGravar->OnClick = protegido(&TFormAnalise::Gravar);
     btnDesistir->OnClick = protegido(&TFormAnalise::Desistir);
@@ -160,6 +152,7 @@ void TFormAnalise::estados() {
     }
     grdEntradas->SetEnabled(!edicao);
     btnAlterar->SetEnabled(!edicao && dm_->Lote.ID > 0);
+    BtHistoAlt->SetEnabled(!edicao && dm_->Lote.ID > 0);
     btnExcluir->SetEnabled(!edicao && dm_->Lote.ID > 0);
     btnGravar->SetEnabled(edicao);
     btnDesistir->SetEnabled(edicao);

@@ -33,6 +33,7 @@ public:
     ui::TButton *btnAlterar, *btnGravar, *btnDesistir, *btnExcluir, *btnFechar;
     // "Relatórios": "&Boletim de Análise...".
     ui::TButton* btnRelatorios;
+    ui::TButton* BtHistoAlt;   // the lot's change history
     ui::TPopupMenu* MenuRelatorios;
     ui::TMenuItem* BoletimAnalise1;
 

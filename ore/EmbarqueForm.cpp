@@ -2,6 +2,7 @@
 
 #include "common/Funcoes.h"
 #include "common/Usuario.h"
+#include "ore/ConsultasQuarv.h"
 #include "ore/EmbarqueDados.h"
 #include "framework/RelatorioDados.h"
 #include "ore/JanelasMinerio.h"
@@ -147,7 +148,9 @@ TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(st
     edData = CampoRotulado(this, "edData", "Data:", 86, 136, 96);
     edNumero = CampoRotulado(this, "edNumero", "Embarque Nº:", 190, 136, 90);
     edCliente = CampoRotulado(this, "edCliente", "Cliente", 288, 136, 70);
-    edNomeCliente = CampoRotulado(this, "edNomeCliente", "Nome do Cliente", 366, 136, 346);
+    btnPesquisarCliente = BotaoPesquisa(this, "btnPesquisarCliente", 360, 152, edCliente, [this] { PesquisarCliente(); });
+    edNomeCliente = CampoRotulado(this, "edNomeCliente", "Nome do Cliente", 388, 136, 324);
+    clientes_ = ui::New<TDMCliente>(this, true);
     edProcessos = CampoRotulado(this, "edProcessos", "Processo(s):", 8, 180, 704);
     ui::Place<ui::TLabel>(this, "lblObservacoes", 8, 224, 120, 16, "Observações");
     mmObservacoes = ui::Place<ui::TMemo>(this, "mmObservacoes", 8, 240, 344, 40);
@@ -172,21 +175,29 @@ TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(st
     btnAdicionar = ui::Place<ui::TButton>(this, "btnAdicionar", 8, 482, 90, 27, "A&dicionar");
     btnLimpar = ui::Place<ui::TButton>(this, "btnLimpar", 104, 482, 90, 27, "&Limpar");
     btnRecalcular = ui::Place<ui::TButton>(this, "btnRecalcular", 200, 482, 90, 27, "&Recalcular");
+    auto* lblEntrada = ui::Place<ui::TLabel>(this, "lblEntrada", 306, 487, 70, 16, "Entrada #:");
+    edEntrada = ui::Place<ui::TEdit>(this, "edEntrada", 380, 484, 80, 22);
+    lblEntrada->FocusControl = edEntrada;
+    edEntrada->OnKeyPress = [this](ui::TObject*, char32_t& k) {
+        if (k != U'\r') return;
+        k = 0;
+        try {
+            AdicionarEntradaDigitada();
+        } catch (const rtl::Exception& e) {
+            ui::Application().ShowException(e);
+        }
+    };
     btnNovo = ui::Place<ui::TButton>(this, "btnNovo", 8, 524, 80, 27, "&Novo");
     btnAlterar = ui::Place<ui::TButton>(this, "btnAlterar", 94, 524, 80, 27, "Al&terar");
     btnGravar = ui::Place<ui::TButton>(this, "btnGravar", 180, 524, 80, 27, "&Gravar");
     btnDesistir = ui::Place<ui::TButton>(this, "btnDesistir", 266, 524, 80, 27, "De&sistir");
     btnExcluir = ui::Place<ui::TButton>(this, "btnExcluir", 352, 524, 80, 27, "&Excluir");
     btnFechar = ui::Place<ui::TButton>(this, "btnFechar", 632, 524, 80, 27, "Fe&char");
-    btnRelatorios = ui::Place<ui::TButton>(this, "btnRelatorios", 438, 524, 90, 27, "Relatórios");
-    MenuRelatorios = new ui::TPopupMenu(this);
-    MenuRelatorios->SetName("MenuRelatorios");
+    btnRelatorios = BotaoRelatorios(this, 438, 524, 90, MenuRelatorios);
+    BtHistoAlt = ui::Place<ui::TButton>(this, "BtHistoAlt", 534, 524, 80, 27, "&Histórico");
+    BtHistoAlt->OnClick = Protegido([this] { MostrarHistorico(this, "EMBARQUE_VOVOZEZ", dm_->ID); });
     auto item = [this](const char* nome, const char* caption, std::function<void()> f) {
-        auto* i = new ui::TMenuItem(this);
-        i->SetName(nome);
-        i->SetCaption(caption);
-        i->OnClick = Protegido(std::move(f));
-        MenuRelatorios->Items().Add(i);
+        ItemRelatorio(MenuRelatorios, nome, caption, std::move(f));
     };
     item("DemonstrativoEmbarque1", "&Demonstrativo de embarque", [this] { ImprimirRelatorio("EmbarqueVovozez"); });
     item("DemonstrativoLacres1", "Demonstrativo - &Lacres...", [this] { ImprimirRelatorio("DemonstrativoLacres3"); });
@@ -206,11 +217,6 @@ TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(st
     });
     item("ListagemEmbarque1", "&Listagem de embarque...", [] { AbrirFormulario<TFormSelecaoListagemEmbarque>(); });
     item("SpreadEmbarque1", "&Spread do embarque...", [] { AbrirFormulario<TFormSelecaoSpreadEmbarque>(); });
-    btnRelatorios->OnClick = [this](ui::TObject*) {
-        int x = 0, y = 0;
-        btnRelatorios->FormOrigin(x, y);
-        MenuRelatorios->Popup(Left() + x, Top() + y + btnRelatorios->Height());
-    };
     btnAdicionar->OnClick = Protegido([this] { Adicionar(); });
     btnLimpar->OnClick = Protegido([this] {
         lerCampos();
@@ -324,6 +330,10 @@ void TFormEmbarque::estados() {
     btnAdicionar->SetEnabled(edicao);
     btnLimpar->SetEnabled(edicao);
     btnRecalcular->SetEnabled(edicao);
+    edEntrada->SetReadOnly(!edicao);
+    edEntrada->SetColor(edicao ? ui::clWindow : ui::clBtnFace);
+    btnPesquisarCliente->SetEnabled(edicao);
+    BtHistoAlt->SetEnabled(!edicao && dm_->ID > 0);
     btnNovo->SetEnabled(!edicao);
     btnAlterar->SetEnabled(!edicao && dm_->ID > 0);
     btnExcluir->SetEnabled(!edicao && dm_->ID > 0);
@@ -350,6 +360,24 @@ void TFormEmbarque::Adicionar() {
     TFormSelecaoEntradas f(*dm_);
     if (f.ShowModal() != ui::mrOk) return;
     for (int id : f.Marcados()) dm_->AdicionarLote(id);
+    Mostrar();
+}
+
+void TFormEmbarque::PesquisarCliente() {
+    if (!dm_->EmEdicao()) return;
+    const std::string codigo = PesquisarCodigo(*clientes_);
+    if (!codigo.empty()) dm_->SetCliente(rtl::StrToInt(codigo));
+    Mostrar();
+}
+
+void TFormEmbarque::AdicionarEntradaDigitada() {
+    const std::string t = rtl::Trim(edEntrada->Text());
+    if (!dm_->EmEdicao() || t.empty()) return;
+    int id = 0;
+    if (!rtl::TryStrToInt(t, id)) throw rtl::Exception(MsgEntradaNaoEncontrada);
+    lerCampos();
+    dm_->AdicionarLote(id);
+    edEntrada->SetText("");
     Mostrar();
 }
 

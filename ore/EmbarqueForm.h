@@ -15,12 +15,14 @@ class TLabel;
 class TMemo;
 class TMenuItem;
 class TPopupMenu;
+class TSpeedButton;
 class TStringGrid;
 }  // namespace ui
 
 namespace quarv::vovozez {
 
 class TDMEmbarque;
+class TDMCliente;
 
 class TFormSelecaoEntradas : public ui::TForm {
 public:
@@ -57,6 +59,10 @@ public:
     ui::TStringGrid* GrdDetalhe;
     ui::TLabel* lblTotais;
     ui::TButton *btnAdicionar, *btnLimpar, *btnRecalcular;
+    // A lot typed by its ID joins the shipment's lots (Enter).
+    ui::TEdit* edEntrada;
+    ui::TSpeedButton* btnPesquisarCliente;   // the client search (F5)
+    ui::TButton* BtHistoAlt;                 // the shipment's change history
     ui::TButton *btnNovo, *btnAlterar, *btnGravar, *btnDesistir, *btnExcluir, *btnFechar;
     // "Relatórios": the shipment's statements and listings.
     ui::TButton* btnRelatorios;
@@ -69,12 +75,16 @@ public:
     void Adicionar();
     void Recalcular();
     void Gravar();
+    void PesquisarCliente();
+    // The lot of the ID typed in "Entrada #", added to the lots.
+    void AdicionarEntradaDigitada();
 
 private:
     void lerCampos();
     void estados();
     std::unique_ptr<TDMEmbarque> dm_;
     std::vector<int> ids_;
+    TDMCliente* clientes_;
 };
 
 }  // namespace quarv::vovozez

@@ -207,13 +207,16 @@ TFormEntradaVovozez::TFormEntradaVovozez(ui::TComponent* AOwner)
     btnDesistir = ui::Place<ui::TButton>(this, "btnDesistir", 190, 606, 85, 27, "&Desistir");
     btnExcluir = ui::Place<ui::TButton>(this, "btnExcluir", 281, 606, 85, 27, "&Excluir");
     btnFechar = ui::Place<ui::TButton>(this, "btnFechar", 699, 606, 85, 27, "Fe&char");
-    btnDemonstrativo = ui::Place<ui::TButton>(this, "btnDemonstrativo", 8, 641, 170, 27, "Demonstrativo de Entrega...");
-    btnDemonstrativoLacres =
-        ui::Place<ui::TButton>(this, "btnDemonstrativoLacres", 184, 641, 170, 27, "Demonstrativo - Lacres...");
-    btnListagem = ui::Place<ui::TButton>(this, "btnListagem", 360, 641, 100, 27, "&Listagem...");
-    btnListagem->OnClick = Protegido([] { AbrirFormulario<TFormListagemEntradaSelecao>(); });
-    btnDemonstrativo->OnClick = Protegido([this] { dm_->ImprimirDemonstrativo("EntradaVovozez"); });
-    btnDemonstrativoLacres->OnClick = Protegido([this] { dm_->ImprimirDemonstrativo("DemonstrativoLacres"); });
+    btnRelatorios = BotaoRelatorios(this, 372, 606, 90, MenuRelatorios);
+    DemonstrativoEntrega1 = ItemRelatorio(MenuRelatorios, "DemonstrativoEntrega1", "Demonstrativo de Entrega...",
+                                          [this] { dm_->ImprimirDemonstrativo("EntradaVovozez"); });
+    DemonstrativoLacres1 = ItemRelatorio(MenuRelatorios, "DemonstrativoLacres1", "Demonstrativo - Lacres...",
+                                         [this] { dm_->ImprimirDemonstrativo("DemonstrativoLacres"); });
+    ItemRelatorio(MenuRelatorios, "N1", "-");
+    Listagem1 = ItemRelatorio(MenuRelatorios, "Listagem1", "&Listagem...",
+                              [] { AbrirFormulario<TFormListagemEntradaSelecao>(); });
+    BtHistoAlt = ui::Place<ui::TButton>(this, "BtHistoAlt", 468, 606, 85, 27, "&Histórico");
+    BtHistoAlt->OnClick = Protegido([this] { MostrarHistorico(this, "ENTRADA_VOVOZEZ", dm_->Lote.ID); });
     btnAlterar->OnClick = Protegido([this] { Alterar(); });
     btnGravar->OnClick = Protegido([this] { Gravar(); });
     btnDesistir->OnClick = Protegido([this] { Desistir(); });
@@ -288,6 +291,7 @@ void TFormEntradaVovozez::estados() {
     cbSituacao->SetEnabled(edicao);
     grdEntradas->SetEnabled(!edicao);
     btnAlterar->SetEnabled(!edicao && dm_->Lote.ID > 0);
+    BtHistoAlt->SetEnabled(!edicao && dm_->Lote.ID > 0);
     btnExcluir->SetEnabled(!edicao && dm_->Lote.ID > 0);
     btnGravar->SetEnabled(edicao);
     btnDesistir->SetEnabled(edicao);

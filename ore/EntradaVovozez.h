@@ -12,6 +12,8 @@
 
 namespace ui {
 class TButton;
+class TMenuItem;
+class TPopupMenu;
 class TCheckBox;
 class TComboBox;
 class TEdit;
@@ -36,8 +38,12 @@ public:
     ui::TComboBox* cbSituacao;
     ui::TMemo* edLacre;
     ui::TButton *btnAlterar, *btnGravar, *btnDesistir, *btnExcluir, *btnFechar;
-    ui::TButton *btnDemonstrativo, *btnDemonstrativoLacres;
-    ui::TButton* btnListagem;   // "&Listagem..."
+    // "Relatórios": "Demonstrativo de Entrega...", "Demonstrativo - Lacres...",
+    // "&Listagem...".
+    ui::TButton* btnRelatorios;
+    ui::TPopupMenu* MenuRelatorios;
+    ui::TMenuItem *DemonstrativoEntrega1, *DemonstrativoLacres1, *Listagem1;
+    ui::TButton* BtHistoAlt;   // the lot's change history
     // The field edits by column name ("VALOR_LME", "DESC_TEOR_ARSENIO").
     ui::TEdit* Campo(const std::string& coluna) const;
 

@@ -1,7 +1,13 @@
 #include "ore/JanelasMinerio.h"
 
+#include "framework/ControlesCadastro.h"
+#include "framework/FiltroCampoEstrangeiro.h"
+#include "framework/HistoricoAlteracoes.h"
+#include "ore/ConsultasQuarv.h"
 #include "ore/UnitDados.h"
 #include "platform/db/IBSQL.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StockGlyphs.h"
 
 namespace quarv::vovozez {
 
@@ -28,6 +34,66 @@ int ListarRegistros(ui::TStringGrid* Grade, std::vector<int>& Ids, const std::st
     if (k == Ids.size()) k = 0;
     Grade->SetRow(static_cast<int>(k) + 1);
     return Ids[k];
+}
+
+ui::TButton* BotaoRelatorios(ui::TForm* form, int x, int y, int w, ui::TPopupMenu*& menu) {
+    auto* b = ui::Place<ui::TButton>(form, "btnRelatorios", x, y, w, 27, "Relatórios");
+    menu = new ui::TPopupMenu(form);
+    menu->SetName("MenuRelatorios");
+    b->OnClick = [form, b, menu](ui::TObject*) {
+        int bx = 0, by = 0;
+        b->FormOrigin(bx, by);
+        menu->Popup(form->Left() + bx, form->Top() + by + b->Height());
+    };
+    return b;
+}
+
+ui::TMenuItem* ItemRelatorio(ui::TPopupMenu* menu, const std::string& nome, const std::string& caption,
+                             std::function<void()> acao) {
+    auto* i = new ui::TMenuItem(menu->Owner());
+    i->SetName(nome);
+    i->SetCaption(caption);
+    if (acao) i->OnClick = Protegido(std::move(acao));
+    menu->Items().Add(i);
+    return i;
+}
+
+ui::TSpeedButton* BotaoPesquisa(ui::TWinControl* pai, const std::string& nome, int x, int y, ui::TEdit* caixa,
+                                std::function<void()> Pesquisar) {
+    auto* b = ui::Place<ui::TSpeedButton>(pai, nome, x, y, 23, 22);
+    b->Flat = true;
+    b->SetHint("Pesquisar (F5)");
+    b->ShowHint = true;
+    ui::LoadStockGlyph(b->Glyph(), "search");
+    b->OnClick = Protegido(Pesquisar);
+    caixa->OnKeyDown = [b](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+        if (k != ui::VK_F5) return;
+        k = 0;
+        if (b->Enabled()) b->Click();
+    };
+    return b;
+}
+
+void MostrarHistorico(ui::TComponent* dono, const std::string& tabela, int id) {
+    if (id <= 0 || !DMDados) return;
+    auto* f = ui::New<TFormHistoricoAlt>(dono, tabela, std::to_string(id), &DMDados->BDQuarv());
+    ui::TWeak<TFormHistoricoAlt> vivo(f);
+    try {
+        f->ShowModal();
+    } catch (...) {
+        ui::Free(vivo.get());
+        throw;
+    }
+    ui::Free(vivo.get());
+}
+
+TFrameFiltroCampoEstrangeiro* FrameClienteQuarv(ui::TWinControl* pai, ui::TComponent* dono, const char* nome,
+                                                const char* rotulo, int x, int y) {
+    auto* clientes = ui::New<TDMCliente>(dono, true);
+    clientes->SetMostrarInativos(true);
+    auto* f = ColocarFrame<TFrameFiltroCampoEstrangeiro>(pai, dono, nome, x, y);
+    f->Inicializar(rotulo, clientes, "CODIGO", "NOME_RAZAOSOCIAL", "00000");
+    return f;
 }
 
 }  // namespace quarv::vovozez

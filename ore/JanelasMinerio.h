@@ -9,11 +9,21 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace db {
 class TIBSQL;
+}
+
+namespace ui {
+class TMenuItem;
+class TPopupMenu;
+}  // namespace ui
+
+namespace quarv {
+class TFrameFiltroCampoEstrangeiro;
 }
 
 namespace quarv::vovozez {
@@ -56,6 +66,29 @@ ui::TStringGrid* GradeRegistros(ui::TWinControl* pai, const std::string& nome, i
 // 0 when the list is empty.
 int ListarRegistros(ui::TStringGrid* Grade, std::vector<int>& Ids, const std::string& Sql,
                     const std::function<std::vector<std::string>(db::TIBSQL&)>& Celulas, int Atual);
+
+// The "Relatórios" button of a lot or shipment window: its pop-up menu
+// (MenuRelatorios, made here) opens under it.
+ui::TButton* BotaoRelatorios(ui::TForm* form, int x, int y, int w, ui::TPopupMenu*& menu);
+// An item of that menu, its action's error shown; caption "-" makes a separator.
+ui::TMenuItem* ItemRelatorio(ui::TPopupMenu* menu, const std::string& nome, const std::string& caption,
+                             std::function<void()> acao = {});
+
+// The search button (hint "Pesquisar (F5)") of a code box, placed at x, y
+// in the parent; the button and F5 in the box run Pesquisar, its error shown.
+ui::TSpeedButton* BotaoPesquisa(ui::TWinControl* pai, const std::string& nome, int x, int y, ui::TEdit* caixa,
+                                std::function<void()> Pesquisar);
+
+// The change history of a record of the ore registers ("ENTRADA_VOVOZEZ",
+// "EMBARQUE_VOVOZEZ"), read on the business-management database; nothing
+// without a record.
+void MostrarHistorico(ui::TComponent* dono, const std::string& tabela, int id);
+
+// A filter of one client of the business database (inactive ones too),
+// captioned as given, its lookup owned by the window: codes "00000", the
+// client's name beside.
+TFrameFiltroCampoEstrangeiro* FrameClienteQuarv(ui::TWinControl* pai, ui::TComponent* dono, const char* nome,
+                                                const char* rotulo, int x, int y);
 
 // A button's click: the operation, its error shown.
 template <class F>

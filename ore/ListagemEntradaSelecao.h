@@ -13,6 +13,7 @@ class TRadioGroup;
 
 namespace quarv {
 class TframeFiltroDataIniFinH;
+class TFrameFiltroCampoEstrangeiroMultiplo;
 }
 
 namespace quarv::vovozez {
@@ -21,8 +22,8 @@ class TFormListagemEntradaSelecao : public TFormMSelecRel {
 public:
     explicit TFormListagemEntradaSelecao(ui::TComponent* AOwner);
     TframeFiltroDataIniFinH* FramePeriodo;
-    // Member codes, separated by commas.
-    ui::TEdit* edCooperados;
+    // The members listed, chosen one at a time (inactive ones too).
+    TFrameFiltroCampoEstrangeiroMultiplo* FrameCooperados;
     ui::TCheckBox *chkAgruparCooperado, *chkSimplificadoCooperado;
     ui::TEdit* edProcesso;
     ui::TCheckBox* chkAgruparProcesso;
@@ -40,13 +41,14 @@ public:
     void VisualizaImprime(ui::TObject* Sender) override;
     // The template the choices run.
     std::string Relatorio() const;
-    // The member codes as the template takes them ("7, 12"); a code that is
-    // not a number is refused.
+    // The member codes as the template takes them ("7, 12"), in list order.
     std::string ListaCooperados() const;
     void AtualizarCliente();
 
 private:
     void regras();
+    // Enter in the member boxes: the member typed joins the list.
+    void teclaCooperado(char32_t& Key);
     int numeroEmbarque_ = 0;
 };
 

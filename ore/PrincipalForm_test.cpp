@@ -23,6 +23,9 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"
+#include "framework/FiltroCampoEstrangeiroMultiplo.h"
+#include "framework/FiltrosTeste.h"
+#include "framework/HistoricoAlteracoes.h"
 #include "platform/ui/UiTest.h"
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtBackend.h"
@@ -259,6 +262,8 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
         ui::Free(j);
     }
     // "&Pesagem...": a new lot weighed with a seal typed in "&Lacres".
+    Executar(Dados().bdQuarv, "update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, SITUACAO) "
+                              "values (501, 'F', 'JOSE DA MINA', 0) matching (CODIGO)");
     Executar(Dados().bdQuarv, "update or insert into COOPERADOS (CODIGO) values (501) matching (CODIGO)");
     f->Executar("VovozezPesagem1");
     TFormPesagem* pesagem = nullptr;
@@ -266,8 +271,16 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
         if (auto* j = dynamic_cast<TFormPesagem*>(ui::Screen().Forms(i))) pesagem = j;
     ASSERT_NE(pesagem, nullptr);
     pesagem->btnNovo->Click();
-    pesagem->edCooperado->SetText("501");
-    pesagem->CampoAlterado(pesagem->edCooperado);
+    // The member chosen in the members' search window.
+    dialogs->ExpectModal("FormPesquisar", [&](ui::TCustomForm& j) {
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(j), std::vector<std::string>{});
+        EXPECT_TRUE(ui::qt::SaveScreenshot(j, saida + "/FormPesquisar-Cooperados.png"));
+        quarv::teste::EscolherNaPesquisa("CODIGO", "501")(j);
+    });
+    pesagem->btnPesquisarCooperado->Click();
+    EXPECT_EQ(pesagem->DM().Lote.Cooperado, 501);
+    EXPECT_EQ(pesagem->edNomeCooperado->Text(), "JOSE DA MINA");
     pesagem->edPesoUmido->SetText("1.500,25");
     pesagem->CampoAlterado(pesagem->edPesoUmido);
     dialogs->ExpectModal("FormLacres", [&](ui::TCustomForm& j) {
@@ -293,6 +306,16 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     EXPECT_FALSE(pesagem->DM().EmEdicao());
     EXPECT_EQ(pesagem->edLacre->Text(), "0000777 (0000012)");
     EXPECT_EQ(pesagem->DM().Lote.PesoUmido, 1500.25);
+    // Its change history: the insertion, read on the business database.
+    dialogs->ExpectModal("FormHistoricoAlt", [&](ui::TCustomForm& j) {
+        auto& h = static_cast<TFormHistoricoAlt&>(j);
+        EXPECT_EQ(h.DM().QyHistoAlt.RecordCount(), 1);
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(j), std::vector<std::string>{});
+        EXPECT_TRUE(ui::qt::SaveScreenshot(j, saida + "/FormHistoricoAlt.png"));
+        j.SetModalResult(ui::mrCancel);
+    });
+    pesagem->BtHistoAlt->Click();
     ui::Free(pesagem);
     for (const char* nome : {"FormReciboDestinatarioSelecao", "FormEtiquetasPesagemSelecao"}) {
         ui::TCustomForm* j = nullptr;
@@ -325,6 +348,12 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     });
     embarque->btnAdicionar->Click();
     ASSERT_EQ(embarque->DM().Lotes.size(), 1u);
+    // A lot typed by its ID: one that is no billed lot is refused.
+    embarque->edEntrada->SetText("999999");
+    dialogs->ExpectMessage(MsgEntradaNaoEncontrada, ui::mrOk);
+    char32_t enter = U'\r';
+    embarque->edEntrada->OnKeyPress(embarque->edEntrada, enter);
+    EXPECT_EQ(embarque->DM().Lotes.size(), 1u);
     embarque->btnRecalcular->Click();
     // Its own seals, typed in its "&Lacres".
     dialogs->ExpectModal("FormLacres", [&](ui::TCustomForm& j) {
@@ -374,7 +403,28 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
             l->chkAgruparCooperado->SetChecked(true);
             l->chkSimplificadoCooperado->SetChecked(true);
             EXPECT_EQ(l->Relatorio(), "EntradaVovozez4");
-            l->edCooperados->SetText("7, 12");
+            // Members chosen from the register: one by its code, one by Enter
+            // in the code box; a member listed twice is refused.
+            for (const char* sql :
+                 {"update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, SITUACAO) values "
+                  "(7, 'F', 'ANA DO GARIMPO', 1) matching (CODIGO)",
+                  "update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, SITUACAO) values "
+                  "(12, 'F', 'BENTO DA LAVRA', 0) matching (CODIGO)",
+                  "update or insert into COOPERADOS (CODIGO) values (7) matching (CODIGO)",
+                  "update or insert into COOPERADOS (CODIGO) values (12) matching (CODIGO)"})
+                Executar(Dados().bdQuarv, sql);
+            auto& membro = *l->FrameCooperados->FrameCampoEstrangeiro;
+            membro.SetCodigo(7);   // inactive, offered all the same
+            EXPECT_EQ(membro.Descricao(), "ANA DO GARIMPO");
+            l->FrameCooperados->Adicionar();
+            membro.edCodigo->SetValor(12);
+            char32_t enter = U'\r';
+            membro.edCodigo->OnKeyPress(membro.edCodigo, enter);
+            EXPECT_EQ(l->ListaCooperados(), "7, 12");
+            membro.SetCodigo(12);
+            dialogs->ExpectMessage("Cooperado 00012 - BENTO DA LAVRA já está na lista", ui::mrOk);
+            enter = U'\r';
+            membro.edCodigo->OnKeyPress(membro.edCodigo, enter);
             EXPECT_EQ(l->ListaCooperados(), "7, 12");
             l->cbSituacao->SetItemIndex(0);
             l->cbSituacao->OnChange(l->cbSituacao);
