@@ -16,12 +16,25 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace quarv::vovozez {
+
+using rtl::Currency;
+
+// A figure of "&Totais": its edit, how it shows and how it is typed.
+struct TFormEmbarque::TCampo {
+    std::string coluna;
+    ui::TEdit* edit = nullptr;
+    bool indexador = false;   // typed only with "Sobrepor"
+    std::function<std::string(const TEmbarque&)> ler;
+    std::function<void(TEmbarque&, const std::string&)> gravar;   // none: read-only
+};
+
 
 // ---- Lot selection ----------------------------------------------------------------------
 
@@ -138,7 +151,7 @@ TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(st
     SetName("FormEmbarque");
     SetCaption("Embarque");
     SetClientWidth(720);
-    SetClientHeight(560);
+    SetClientHeight(736);
     dm_->CodigoUsuario = Usuario.Codigo;
     grdEmbarques = GradeRegistros(this, "grdEmbarques", 8, 8, 704, 120,
                           {{"ID", 60}, {"Embarque Nº", 90}, {"Data", 90}, {"Nome do Cliente", 300},
@@ -163,20 +176,27 @@ TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(st
         f.ShowModal();
         Mostrar();
     });
-    ui::Place<ui::TLabel>(this, "lblLotes", 8, 288, 120, 16, "Lotes");
-    GrdDetalhe = ui::Place<ui::TStringGrid>(this, "GrdDetalhe", 8, 304, 704, 130);
+    PCGridTotais = ui::Place<ui::TPageControl>(this, "PCGridTotais", 8, 288, 704, 402);
+    tsLotes = new ui::TTabSheet(this);
+    tsLotes->SetName("tsLotes");
+    tsLotes->SetCaption("&Lotes");
+    tsLotes->SetPageControl(PCGridTotais);
+    tsTotais = new ui::TTabSheet(this);
+    tsTotais->SetName("tsTotais");
+    tsTotais->SetCaption("&Totais");
+    tsTotais->SetPageControl(PCGridTotais);
+    PCGridTotais->SetActivePage(tsLotes);
+    GrdDetalhe = ui::Place<ui::TStringGrid>(tsLotes, "GrdDetalhe", 4, 4, 688, 310);
     GrdDetalhe->SetColCount(6);
     const char* colunas[] = {"Entrada #", "Lote", "Peso Úmido", "Peso Seco", "% Sn", "Sn"};
     for (int c = 0; c < 6; ++c) {
         GrdDetalhe->SetCells(c, 0, colunas[c]);
         GrdDetalhe->SetColWidths(c, 110);
     }
-    lblTotais = ui::Place<ui::TLabel>(this, "lblTotais", 8, 442, 704, 32);
-    btnAdicionar = ui::Place<ui::TButton>(this, "btnAdicionar", 8, 482, 90, 27, "A&dicionar");
-    btnLimpar = ui::Place<ui::TButton>(this, "btnLimpar", 104, 482, 90, 27, "&Limpar");
-    btnRecalcular = ui::Place<ui::TButton>(this, "btnRecalcular", 200, 482, 90, 27, "&Recalcular");
-    auto* lblEntrada = ui::Place<ui::TLabel>(this, "lblEntrada", 306, 487, 70, 16, "Entrada #:");
-    edEntrada = ui::Place<ui::TEdit>(this, "edEntrada", 380, 484, 80, 22);
+    btnAdicionar = ui::Place<ui::TButton>(tsLotes, "btnAdicionar", 4, 322, 90, 27, "A&dicionar");
+    btnLimpar = ui::Place<ui::TButton>(tsLotes, "btnLimpar", 100, 322, 90, 27, "&Limpar");
+    auto* lblEntrada = ui::Place<ui::TLabel>(tsLotes, "lblEntrada", 206, 327, 70, 16, "Entrada #:");
+    edEntrada = ui::Place<ui::TEdit>(tsLotes, "edEntrada", 280, 324, 80, 22);
     lblEntrada->FocusControl = edEntrada;
     edEntrada->OnKeyPress = [this](ui::TObject*, char32_t& k) {
         if (k != U'\r') return;
@@ -187,14 +207,15 @@ TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(st
             ui::Application().ShowException(e);
         }
     };
-    btnNovo = ui::Place<ui::TButton>(this, "btnNovo", 8, 524, 80, 27, "&Novo");
-    btnAlterar = ui::Place<ui::TButton>(this, "btnAlterar", 94, 524, 80, 27, "Al&terar");
-    btnGravar = ui::Place<ui::TButton>(this, "btnGravar", 180, 524, 80, 27, "&Gravar");
-    btnDesistir = ui::Place<ui::TButton>(this, "btnDesistir", 266, 524, 80, 27, "De&sistir");
-    btnExcluir = ui::Place<ui::TButton>(this, "btnExcluir", 352, 524, 80, 27, "&Excluir");
-    btnFechar = ui::Place<ui::TButton>(this, "btnFechar", 632, 524, 80, 27, "Fe&char");
-    btnRelatorios = BotaoRelatorios(this, 438, 524, 90, MenuRelatorios);
-    BtHistoAlt = ui::Place<ui::TButton>(this, "BtHistoAlt", 534, 524, 80, 27, "&Histórico");
+    criarTotais();
+    btnNovo = ui::Place<ui::TButton>(this, "btnNovo", 8, 700, 80, 27, "&Novo");
+    btnAlterar = ui::Place<ui::TButton>(this, "btnAlterar", 94, 700, 80, 27, "Al&terar");
+    btnGravar = ui::Place<ui::TButton>(this, "btnGravar", 180, 700, 80, 27, "&Gravar");
+    btnDesistir = ui::Place<ui::TButton>(this, "btnDesistir", 266, 700, 80, 27, "De&sistir");
+    btnExcluir = ui::Place<ui::TButton>(this, "btnExcluir", 352, 700, 80, 27, "&Excluir");
+    btnFechar = ui::Place<ui::TButton>(this, "btnFechar", 632, 700, 80, 27, "Fe&char");
+    btnRelatorios = BotaoRelatorios(this, 438, 700, 90, MenuRelatorios);
+    BtHistoAlt = ui::Place<ui::TButton>(this, "BtHistoAlt", 534, 700, 80, 27, "&Histórico");
     BtHistoAlt->OnClick = Protegido([this] { MostrarHistorico(this, "EMBARQUE_VOVOZEZ", dm_->ID); });
     auto item = [this](const char* nome, const char* caption, std::function<void()> f) {
         ItemRelatorio(MenuRelatorios, nome, caption, std::move(f));
@@ -306,12 +327,8 @@ void TFormEmbarque::Mostrar() {
         GrdDetalhe->SetCells(4, r, TextoNumero(l.TeorEstanho, "0.00"));
         GrdDetalhe->SetCells(5, r, TextoNumero(l.EstanhoContido, "#,##0.00"));
     }
-    const TEmbarque& e = d.Valores;
-    lblTotais->SetCaption(tem ? "Peso Úmido: " + TextoNumero(e.PesoUmido, "#,##0.00") + "   % Sn: " +
-                                    TextoNumero(e.TeorEstanho, "0.00") + "   LME: " + TextoNumero(e.ValorLME) +
-                                    "   Valor do Embarque R$: " + TextoMoeda(e.ValorEmbarque) + "   Valor da NF: " +
-                                    TextoMoeda(e.ValorNF)
-                              : std::string());
+    for (const auto& c : campos_) c->edit->SetText(tem ? c->ler(d.Valores) : std::string());
+    chkSobrepor->SetChecked(tem && d.Valores.SobreporIndexadores != 0);
     estados();
 }
 
@@ -330,6 +347,8 @@ void TFormEmbarque::estados() {
     btnAdicionar->SetEnabled(edicao);
     btnLimpar->SetEnabled(edicao);
     btnRecalcular->SetEnabled(edicao);
+    chkSobrepor->SetEnabled(edicao);
+    HabilitarIndexadores(dm_->Valores.SobreporIndexadores != 0);
     edEntrada->SetReadOnly(!edicao);
     edEntrada->SetColor(edicao ? ui::clWindow : ui::clBtnFace);
     btnPesquisarCliente->SetEnabled(edicao);
@@ -352,6 +371,147 @@ void TFormEmbarque::lerCampos() {
     d.NumeroEmbarque = n;
     d.ProcessosDNPM = rtl::Trim(edProcessos->Text());
     d.Observacoes = mmObservacoes->Text();
+    // A figure typed and not yet left.
+    for (const auto& c : campos_)
+        if (c->gravar && !c->edit->ReadOnly() && c->edit->Text() != c->ler(d.Valores)) CampoAlterado(c->coluna);
+}
+
+// ---- "&Totais" ---------------------------------------------------------------------------------
+
+void TFormEmbarque::criarTotais() {
+    using E = TEmbarque;
+    using Leitura = std::function<std::string(const E&)>;
+    using Gravacao = std::function<void(E&, const std::string&)>;
+    auto numero = [](double E::*m, const char* mascara) -> Leitura {
+        return [m, mascara](const E& e) { return TextoNumero(e.*m, mascara); };
+    };
+    auto digitado = [](double E::*m, const char* nome) -> Gravacao {
+        return [m, nome](E& e, const std::string& t) { e.*m = NumeroDigitado(t, nome); };
+    };
+    auto moeda = [](Currency E::*m) -> Leitura { return [m](const E& e) { return TextoMoeda(e.*m); }; };
+    auto campo = [this](ui::TWinControl* pai, const std::string& coluna, const char* rotulo, int x, int y, int w,
+                        Leitura ler, Gravacao gravar, bool indexador) {
+        auto c = std::make_unique<TCampo>();
+        c->coluna = coluna;
+        c->indexador = indexador;
+        c->ler = std::move(ler);
+        c->gravar = std::move(gravar);
+        if (rotulo) {
+            c->edit = CampoRotulado(pai, "ed" + coluna, rotulo, x, y, w);
+        } else {
+            c->edit = ui::Place<ui::TEdit>(pai, "ed" + coluna, x, y, w, 20);
+        }
+        c->edit->OnExit = [this, coluna](ui::TObject*) { CampoAlterado(coluna); };
+        campos_.push_back(std::move(c));
+    };
+    ui::TWinControl* t = tsTotais;
+    campo(t, "VALOR_LME", "LME:", 4, 4, 90, numero(&E::ValorLME, "#,##0.00"), digitado(&E::ValorLME, "LME"), true);
+    campo(t, "VALOR_DOLAR", "US$:", 100, 4, 80, numero(&E::ValorDolar, "#,##0.00##"), digitado(&E::ValorDolar, "US$"),
+          true);
+    campo(t, "PERC_LME", "% LME:", 186, 4, 70, numero(&E::PercLME, "#,##0.00##"), digitado(&E::PercLME, "% LME"), true);
+    chkSobrepor = ui::Place<ui::TCheckBox>(t, "chkSobrepor", 264, 22, 90, 20, "Sobrepor");
+    chkSobrepor->OnClick = Protegido([this] {
+        const int sobrepor = chkSobrepor->Checked() ? 1 : 0;
+        if (!dm_->EmEdicao() || sobrepor == dm_->Valores.SobreporIndexadores) return;
+        dm_->Valores.SobreporIndexadores = sobrepor;
+        CalcularValores(dm_->Valores);
+        Mostrar();
+    });
+    campo(t, "TEOR_FERRO", "% Teor Ferro:", 360, 4, 80, numero(&E::TeorFerro, "0.00##"),
+          digitado(&E::TeorFerro, "% Teor Ferro"), false);
+    campo(t, "PESO_UMIDO", "Peso Úmido:", 4, 48, 90, numero(&E::PesoUmido, "#,##0.00"),
+          digitado(&E::PesoUmido, "Peso Úmido"), false);
+    campo(t, "PERC_UMIDADE", "% Umid.:", 100, 48, 60, numero(&E::PercUmidade, "0.00"),
+          digitado(&E::PercUmidade, "% Umid."), false);
+    campo(t, "PESO_SECO", "Peso Seco:", 166, 48, 90, numero(&E::PesoSeco, "#,##0.00"), {}, false);
+    campo(t, "TEOR_ESTANHO", "% Sn:", 262, 48, 60, numero(&E::TeorEstanho, "0.00"), digitado(&E::TeorEstanho, "% Sn"),
+          false);
+    campo(t, "ESTANHO_CONTIDO", "Sn:", 328, 48, 90, numero(&E::EstanhoContido, "#,##0.00"), {}, false);
+    campo(t, "VALOR_KG", "R$/Kg:", 4, 92, 90, moeda(&E::ValorKg), {}, false);
+    campo(t, "VALOR_EMBARQUE", "Valor do Embarque R$:", 100, 92, 130, moeda(&E::ValorEmbarque), {}, false);
+    btnRecalcular = ui::Place<ui::TButton>(t, "btnRecalcular", 240, 106, 90, 27, "&Recalcular");
+
+    auto* nf = ui::Place<ui::TGroupBox>(t, "gbNotaFiscal", 450, 4, 242, 144, "Nota Fiscal");
+    campo(nf, "NF_PESO_UMIDO", nullptr, 130, 18, 104, numero(&E::PesoUmido, "#,##0.00"), {}, false);
+    campo(nf, "VALOR_KG_NF", nullptr, 130, 39, 104, numero(&E::ValorKgNF, "#,##0.00##"), {}, false);
+    campo(nf, "VALOR_NF", nullptr, 130, 60, 104, moeda(&E::ValorNF), {}, false);
+    campo(nf, "ICMS", nullptr, 90, 81, 40, numero(&E::ICMS, "0.##"), digitado(&E::ICMS, "Acréscimo ICMS"), false);
+    campo(nf, "VALOR_ICMS", nullptr, 134, 81, 100, moeda(&E::ValorICMS), {}, false);
+    campo(nf, "CFEM", nullptr, 90, 102, 40, numero(&E::CFEM, "0.##"), digitado(&E::CFEM, "Desconto CFEM"), false);
+    campo(nf, "VALOR_CFEM", nullptr, 134, 102, 100, moeda(&E::ValorCFEM), {}, false);
+    const std::pair<const char*, const char*> rotulos[] = {{"lblNFPesoUmido", "Peso Úmido:"},
+                                                           {"lblValorKgNF", "R$/Kg:"},
+                                                           {"lblValorNF", "Valor da Nota Fiscal:"},
+                                                           {"lblICMS", "Acréscimo ICMS:"},
+                                                           {"lblCFEM", "Desconto CFEM:"}};
+    for (int i = 0; i < 5; ++i)
+        ui::Place<ui::TLabel>(nf, rotulos[i].first, 8, 20 + i * 21, i < 3 ? 120 : 80, 16, rotulos[i].second);
+
+    auto* imp = ui::Place<ui::TGroupBox>(t, "gbImpurezas", 4, 150, 688, 216, "Impurezas");
+    const char* titulos[] = {"Teor:", "Desc. Teor:", "Penal. Teor:", "Penal. US$/%:", "Penal. R$"};
+    for (int k = 0; k < 5; ++k)
+        ui::Place<ui::TLabel>(imp, std::string("lblImpureza") + std::to_string(k), 130 + k * 110, 12, 104, 16,
+                              titulos[k]);
+    for (int i = 0; i < 7; ++i) {
+        const std::string x = Impurezas[i];
+        const int y = 30 + i * 21;
+        ui::Place<ui::TLabel>(imp, "lbl" + x, 8, y + 2, 118, 16, NomesImpurezas[i]);
+        campo(imp, "TEOR_" + x, nullptr, 130, y, 104, [i](const E& e) { return TextoNumero(e.Teor[i], "0.####"); },
+              [i](E& e, const std::string& v) { e.Teor[i] = NumeroDigitado(v, "Teor"); }, true);
+        campo(imp, "DESC_TEOR_" + x, nullptr, 240, y, 104,
+              [i](const E& e) { return TextoNumero(e.DescTeor[i], "0.####"); },
+              [i](E& e, const std::string& v) { e.DescTeor[i] = NumeroDigitado(v, "Desc. Teor"); }, true);
+        campo(imp, "PENAL_TEOR_" + x, nullptr, 350, y, 104,
+              [i](const E& e) { return TextoNumero(e.PenalTeor[i], "0.####"); }, {}, false);
+        campo(imp, "VALOR_PENAL_PORC_TEOR_" + x, nullptr, 460, y, 104,
+              [i](const E& e) { return TextoMoeda(e.ValorPenalPorcTeor[i]); },
+              [i](E& e, const std::string& v) {
+                  e.ValorPenalPorcTeor[i] = Currency::FromDouble(NumeroDigitado(v, "Penal. US$/%"));
+              },
+              true);
+        campo(imp, "VALOR_PENAL_TEOR_" + x, nullptr, 570, y, 104,
+              [i](const E& e) { return TextoMoeda(e.ValorPenalTeor[i]); }, {}, false);
+    }
+    ui::Place<ui::TLabel>(imp, "lblPenalTotal", 350, 180, 110, 16, "Penal. Impurezas R$");
+    campo(imp, "VALOR_PENAL_TOTAL", nullptr, 570, 177, 104,
+          [](const E& e) { return TextoMoeda(e.ValorPenalTotal()); }, {}, false);
+}
+
+ui::TEdit* TFormEmbarque::Campo(const std::string& coluna) const {
+    for (const auto& c : campos_)
+        if (c->coluna == coluna) return c->edit;
+    return nullptr;
+}
+
+void TFormEmbarque::CampoAlterado(const std::string& coluna) {
+    TCampo* c = nullptr;
+    for (const auto& k : campos_)
+        if (k->coluna == coluna) c = k.get();
+    if (!c || !c->gravar || !dm_->EmEdicao() || c->edit->ReadOnly()) return;
+    TEmbarque& e = dm_->Valores;
+    const std::string texto = c->edit->Text();
+    if (texto == c->ler(e)) return;
+    try {
+        if (coluna == "ICMS") ValidarICMS(e, NumeroDigitado(texto, "Acréscimo ICMS"));
+        if (coluna == "CFEM") ValidarCFEM(e, NumeroDigitado(texto, "Desconto CFEM"));
+        c->gravar(e, texto);
+        CalcularValores(e);
+    } catch (const rtl::Exception& ex) {
+        // The value refused: the field shows the shipment's again.
+        Mostrar();
+        throw;
+    }
+    Mostrar();
+}
+
+void TFormEmbarque::HabilitarIndexadores(bool ligado) {
+    const bool edicao = dm_->EmEdicao();
+    for (const auto& c : campos_) {
+        const bool editavel = edicao && c->gravar && (!c->indexador || ligado);
+        c->edit->SetReadOnly(!editavel);
+        c->edit->TabStop = editavel;
+        c->edit->SetColor(editavel ? ui::clWindow : ui::clBtnFace);
+    }
 }
 
 void TFormEmbarque::Adicionar() {

@@ -14,8 +14,10 @@ class TEdit;
 class TLabel;
 class TMemo;
 class TMenuItem;
+class TPageControl;
 class TPopupMenu;
 class TSpeedButton;
+class TTabSheet;
 class TStringGrid;
 }  // namespace ui
 
@@ -56,9 +58,21 @@ public:
     ui::TMemo* mmObservacoes;
     ui::TMemo* edLacre;
     ui::TButton* btnLacre;   // "&Lacres"
+    // "&Lotes": the lots and how they are added; "&Totais": the shipment's
+    // figures, its impurities and its invoice.
+    ui::TPageControl* PCGridTotais;
+    ui::TTabSheet *tsLotes, *tsTotais;
     ui::TStringGrid* GrdDetalhe;
-    ui::TLabel* lblTotais;
     ui::TButton *btnAdicionar, *btnLimpar, *btnRecalcular;
+    ui::TCheckBox* chkSobrepor;
+    // The figure edits of "&Totais" by column ("VALOR_LME", "TEOR_ARSENIO", "ICMS").
+    ui::TEdit* Campo(const std::string& coluna) const;
+    // A figure typed goes into the shipment, which is computed again (the
+    // ICMS and CFEM rates checked first).
+    void CampoAlterado(const std::string& coluna);
+    // The LME, dollar, "% LME" and impurity parameters are typed only while
+    // "Sobrepor" is ticked.
+    void HabilitarIndexadores(bool ligado);
     // A lot typed by its ID joins the shipment's lots (Enter).
     ui::TEdit* edEntrada;
     ui::TSpeedButton* btnPesquisarCliente;   // the client search (F5)
@@ -80,7 +94,10 @@ public:
     void AdicionarEntradaDigitada();
 
 private:
+    struct TCampo;
     void lerCampos();
+    void criarTotais();
+    std::vector<std::unique_ptr<TCampo>> campos_;
     void estados();
     std::unique_ptr<TDMEmbarque> dm_;
     std::vector<int> ids_;

@@ -15,6 +15,7 @@
 #include "ore/PesagemForm.h"
 #include "ore/EntradaVovozez.h"
 #include "ore/EntradaVovozezDados.h"
+#include "ore/Parametro.h"
 #include "ore/Programa.h"
 #include "ore/TesteVovozez.h"
 #include "platform/ui/Buttons.h"
@@ -355,6 +356,32 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     embarque->edEntrada->OnKeyPress(embarque->edEntrada, enter);
     EXPECT_EQ(embarque->DM().Lotes.size(), 1u);
     embarque->btnRecalcular->Click();
+    // "&Totais": the invoice's ICMS typed, CFEM refused beside it; the LME
+    // typed only with "Sobrepor".
+    embarque->PCGridTotais->SetActivePage(embarque->tsTotais);
+    embarque->Campo("ICMS")->SetText("12");
+    embarque->CampoAlterado("ICMS");
+    EXPECT_EQ(embarque->DM().Valores.ICMS, 12);
+    EXPECT_EQ(embarque->Campo("VALOR_ICMS")->Text(), TextoMoeda(embarque->DM().Valores.ValorICMS));
+    EXPECT_GT(embarque->DM().Valores.ValorICMS, rtl::Currency());
+    embarque->Campo("CFEM")->SetText("2");
+    try {
+        embarque->CampoAlterado("CFEM");
+        ADD_FAILURE() << "CFEM beside ICMS accepted";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), MsgICMSeCFEM);
+    }
+    EXPECT_EQ(embarque->Campo("CFEM")->Text(), "0");
+    EXPECT_TRUE(embarque->Campo("VALOR_LME")->ReadOnly());
+    embarque->chkSobrepor->Toggle();
+    EXPECT_EQ(embarque->DM().Valores.SobreporIndexadores, 1);
+    EXPECT_FALSE(embarque->Campo("VALOR_LME")->ReadOnly());
+    embarque->chkSobrepor->Toggle();
+    EXPECT_TRUE(embarque->Campo("VALOR_LME")->ReadOnly());
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(ui::qt::UnknownLayoutFaults(*embarque), std::vector<std::string>{});
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*embarque, saida + "/FormEmbarque-Totais.png"));
+    embarque->PCGridTotais->SetActivePage(embarque->tsLotes);
     // Its own seals, typed in its "&Lacres".
     dialogs->ExpectModal("FormLacres", [&](ui::TCustomForm& j) {
         auto& l = static_cast<TFormLacres&>(j);
@@ -371,6 +398,7 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     EXPECT_EQ(ui::qt::UnknownLayoutFaults(*embarque), std::vector<std::string>{});
     EXPECT_TRUE(ui::qt::SaveScreenshot(*embarque, saida + "/FormEmbarque.png"));
     EXPECT_EQ(Valor(Dados().bdDados, "select SITUACAO from ENTRADA where ID = 90"), "4");
+    EXPECT_EQ(Valor(Dados().bdDados, "select ICMS from EMBARQUE where ID = " + std::to_string(embarque->DM().ID)), "12");
     EXPECT_EQ(embarque->DM().NumeroEmbarque, 5);
     // Its report menu: the lots of the shipment, preset with it.
     dialogs->ExpectModal("FormLotesEmbarqueSelecao", [&](ui::TCustomForm& j) {
