@@ -6,6 +6,7 @@
 #include "ore/EmbarqueDados.h"
 #include "framework/RelatorioDados.h"
 #include "ore/JanelasMinerio.h"
+#include "ore/ListaMinerio.h"
 #include "ore/ListagemEntradaSelecao.h"
 #include "ore/PesagemForm.h"
 #include "ore/SelecoesEmbarque.h"
@@ -153,10 +154,19 @@ TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(st
     SetClientWidth(720);
     SetClientHeight(736);
     dm_->CodigoUsuario = Usuario.Codigo;
-    grdEmbarques = GradeRegistros(this, "grdEmbarques", 8, 8, 704, 120,
-                          {{"ID", 60}, {"Embarque Nº", 90}, {"Data", 90}, {"Nome do Cliente", 300},
+    lista_ = ui::New<TDMListaMinerio>(this, "EMBARQUE",
+                                      std::vector<TColunaLista>{{"ID", "i", "ID"},
+                                                                {"NUMERO_EMBARQUE", "i", "Embarque Nº"},
+                                                                {"DATA", "d", "Data"},
+                                                                {"NOME_CLIENTE", "s120", "Nome do Cliente"},
+                                                                {"VALOR_EMBARQUE", "n2", "Valor do Embarque R$"},
+                                                                {"CLIENTE", "i", "Cliente"}},
+                                      "", "T.ID desc");
+    grdEmbarques = GradeRegistros(this, "grdEmbarques", 8, 8, 610, 120,
+                          {{"ID", 60}, {"Embarque Nº", 90}, {"Data", 90}, {"Nome do Cliente", 206},
                            {"Valor do Embarque R$", 140}},
                           *dm_, ids_, [this] { Mostrar(); });
+    botoesLista_ = BotoesLista(this, 628, 8, *lista_, [this] { Listar(); });
     edID = CampoRotulado(this, "edID", "ID:", 8, 136, 70);
     edData = CampoRotulado(this, "edData", "Data:", 86, 136, 96);
     edNumero = CampoRotulado(this, "edNumero", "Embarque Nº:", 190, 136, 90);
@@ -282,13 +292,14 @@ TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(st
 TFormEmbarque::~TFormEmbarque() = default;
 
 void TFormEmbarque::Listar() {
+    lista_->Reler();
     const int id = ListarRegistros(
         grdEmbarques, ids_,
-        "select ID, NUMERO_EMBARQUE, DATA, NOME_CLIENTE, VALOR_EMBARQUE from EMBARQUE order by ID desc",
-        [](db::TIBSQL& q) -> std::vector<std::string> {
-            return {rtl::Format("%6.6d", {q.Fields(0)->AsInteger()}), rtl::Format("%5.5d", {q.Fields(1)->AsInteger()}),
-                    q.Fields(2)->IsNull() ? "" : TextoData(q.Fields(2)->AsDateTime()), q.Fields(3)->AsString(),
-                    TextoMoeda(q.Fields(4)->AsCurrency())};
+        lista_->TabelaPrincipal,
+        [](db::TDataSet& q) -> std::vector<std::string> {
+            return {rtl::Format("%6.6d", {q.Fields().Fields(0)->AsInteger()}), rtl::Format("%5.5d", {q.Fields().Fields(1)->AsInteger()}),
+                    q.Fields().Fields(2)->IsNull() ? "" : TextoData(q.Fields().Fields(2)->AsDateTime()), q.Fields().Fields(3)->AsString(),
+                    TextoMoeda(q.Fields().Fields(4)->AsCurrency())};
         },
         dm_->ID);
     if (id) {
@@ -344,6 +355,7 @@ void TFormEmbarque::estados() {
     }
     mmObservacoes->SetReadOnly(!edicao);
     grdEmbarques->SetEnabled(!edicao);
+    botoesLista_.SetEnabled(!edicao);
     btnAdicionar->SetEnabled(edicao);
     btnLimpar->SetEnabled(edicao);
     btnRecalcular->SetEnabled(edicao);
@@ -557,7 +569,9 @@ void TFormEmbarque::ImprimirRelatorio(const std::string& relatorio) {
 
 void TFormEmbarque::Gravar() {
     lerCampos();
+    const bool novo = dm_->ID == 0;
     dm_->Gravar();
+    if (novo) lista_->Todos();
     Listar();
 }
 

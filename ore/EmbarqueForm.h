@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ore/JanelasMinerio.h"
 #include "platform/ui/Forms.h"
 
 namespace ui {
@@ -22,6 +23,8 @@ class TStringGrid;
 }  // namespace ui
 
 namespace quarv::vovozez {
+
+class TDMListaMinerio;
 
 class TDMEmbarque;
 class TDMCliente;
@@ -102,6 +105,8 @@ private:
     std::unique_ptr<TDMEmbarque> dm_;
     std::vector<int> ids_;
     TDMCliente* clientes_;
+    TBotoesLista botoesLista_{};
+    TDMListaMinerio* lista_;   // the list: all the window's rows, or those searched or filtered
 };
 
 }  // namespace quarv::vovozez

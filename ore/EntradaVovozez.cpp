@@ -8,6 +8,7 @@
 #include "ore/EntradaVovozezDados.h"
 #include "framework/UnitMSelecRel.h"
 #include "ore/JanelasMinerio.h"
+#include "ore/ListaMinerio.h"
 #include "ore/ListagemEntradaSelecao.h"
 #include "ore/LacreDados.h"
 #include "ore/Parametro.h"
@@ -43,10 +44,21 @@ TFormEntradaVovozez::TFormEntradaVovozez(ui::TComponent* AOwner)
     KeyPreview = true;
     dm_->CodigoUsuario = Usuario.Codigo;
 
-    grdEntradas = GradeRegistros(this, "grdEntradas", 8, 8, 776, 150,
-                          {{"ID", 60}, {"Lote nº", 70}, {"Data", 90}, {"Cooperado", 300}, {"Situação", 110},
+    lista_ = ui::New<TDMListaMinerio>(this, "ENTRADA",
+                                      std::vector<TColunaLista>{{"ID", "i", "ID"},
+                                                                {"NUMERO_LOTE", "i", "Lote nº"},
+                                                                {"DATA", "d", "Data"},
+                                                                {"NOME_COOPERADO", "s120", "Nome do Cooperado"},
+                                                                {"SITUACAO", "i", "Situação"},
+                                                                {"VALOR_LOTE", "n2", "Valor do Lote R$"},
+                                                                {"DATA_FATURAMENTO", "d", "Data de Faturamento"},
+                                                                {"NUMPEDIDO", "i", "Entrada nº"}},
+                                      "T.SITUACAO > 0", "T.NUMERO_LOTE desc, T.ID desc");
+    grdEntradas = GradeRegistros(this, "grdEntradas", 8, 8, 682, 150,
+                          {{"ID", 60}, {"Lote nº", 70}, {"Data", 90}, {"Cooperado", 206}, {"Situação", 110},
                            {"Valor do Lote R$", 130}},
                           *dm_, ids_, [this] { Mostrar(); });
+    botoesLista_ = BotoesLista(this, 700, 8, *lista_, [this] { Listar(); });
 
     using L = TLote;
     auto d = [](double L::*m, const char* mascara = "#,##0.00##") {
@@ -249,15 +261,15 @@ ui::TEdit* TFormEntradaVovozez::Campo(const std::string& coluna) const {
 }
 
 void TFormEntradaVovozez::Listar() {
+    lista_->Reler();
     const int id = ListarRegistros(
         grdEntradas, ids_,
-        "select ID, NUMERO_LOTE, DATA, NOME_COOPERADO, SITUACAO, VALOR_LOTE from ENTRADA where SITUACAO > 0 "
-        "order by NUMERO_LOTE desc, ID desc",
-        [](db::TIBSQL& q) -> std::vector<std::string> {
-            const int s = q.Fields(4)->AsInteger();
-            return {rtl::Format("%5.5d", {q.Fields(0)->AsInteger()}), rtl::Format("%5.5d", {q.Fields(1)->AsInteger()}),
-                    q.Fields(2)->IsNull() ? "" : TextoData(q.Fields(2)->AsDateTime()), q.Fields(3)->AsString(),
-                    std::to_string(s) + "-" + TextoSituacao(s), TextoMoeda(q.Fields(5)->AsCurrency())};
+        lista_->TabelaPrincipal,
+        [](db::TDataSet& q) -> std::vector<std::string> {
+            const int s = q.Fields().Fields(4)->AsInteger();
+            return {rtl::Format("%5.5d", {q.Fields().Fields(0)->AsInteger()}), rtl::Format("%5.5d", {q.Fields().Fields(1)->AsInteger()}),
+                    q.Fields().Fields(2)->IsNull() ? "" : TextoData(q.Fields().Fields(2)->AsDateTime()), q.Fields().Fields(3)->AsString(),
+                    std::to_string(s) + "-" + TextoSituacao(s), TextoMoeda(q.Fields().Fields(5)->AsCurrency())};
         },
         dm_->Lote.ID);
     if (id)
@@ -290,6 +302,7 @@ void TFormEntradaVovozez::estados() {
     cbCondicaoPagamento->SetEnabled(edicao);
     cbSituacao->SetEnabled(edicao);
     grdEntradas->SetEnabled(!edicao);
+    botoesLista_.SetEnabled(!edicao);
     btnAlterar->SetEnabled(!edicao && dm_->Lote.ID > 0);
     BtHistoAlt->SetEnabled(!edicao && dm_->Lote.ID > 0);
     btnExcluir->SetEnabled(!edicao && dm_->Lote.ID > 0);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ore/JanelasMinerio.h"
 #include "platform/ui/Forms.h"
 
 namespace ui {
@@ -22,6 +23,8 @@ class TStringGrid;
 }  // namespace ui
 
 namespace quarv::vovozez {
+
+class TDMListaMinerio;
 
 class TDMEntradaVovozez;
 struct TLote;
@@ -65,6 +68,8 @@ private:
     std::unique_ptr<TDMEntradaVovozez> dm_;
     std::vector<std::unique_ptr<TCampo>> campos_;
     std::vector<int> ids_;
+    TBotoesLista botoesLista_{};
+    TDMListaMinerio* lista_;   // the list: all the window's rows, or those searched or filtered
 };
 
 }  // namespace quarv::vovozez

@@ -6,6 +6,7 @@
 #include "common/Usuario.h"
 #include "framework/RelatorioDados.h"
 #include "ore/JanelasMinerio.h"
+#include "ore/ListaMinerio.h"
 #include "ore/ConsultasQuarv.h"
 #include "ore/LacreDados.h"
 #include "ore/Parametro.h"
@@ -159,9 +160,19 @@ TFormPesagem::TFormPesagem(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(std:
     KeyPreview = true;
     dm_->CodigoUsuario = Usuario.Codigo;
 
-    grdEntradas = GradeRegistros(this, "grdEntradas", 8, 8, 664, 150,
-                          {{"Lote", 70}, {"Data", 90}, {"Cooperado", 300}, {"Produto", 90}, {"Peso Úmido", 100}},
+    lista_ = ui::New<TDMListaMinerio>(this, "ENTRADA",
+                                      std::vector<TColunaLista>{{"ID", "i", "ID"},
+                                                                {"NUMERO_LOTE", "i", "Lote"},
+                                                                {"DATA", "d", "Data"},
+                                                                {"NOME_COOPERADO", "s120", "Nome do Cooperado"},
+                                                                {"PRODUTO", "s16", "Produto"},
+                                                                {"PESO_UMIDO", "f", "Peso Úmido"},
+                                                                {"COOPERADO", "i", "Cooperado"}},
+                                      "T.SITUACAO = 0", "T.NUMERO_LOTE desc, T.ID desc");
+    grdEntradas = GradeRegistros(this, "grdEntradas", 8, 8, 570, 150,
+                          {{"Lote", 70}, {"Data", 90}, {"Cooperado", 210}, {"Produto", 90}, {"Peso Úmido", 100}},
                           *dm_, ids_, [this] { Mostrar(); });
+    botoesLista_ = BotoesLista(this, 588, 8, *lista_, [this] { Listar(); });
     edData = CampoRotulado(this, "edData", "Data:", 8, 166, 96);
     edLote = CampoRotulado(this, "edLote", "Lote nº:", 112, 166, 80);
     edPesoUmido = CampoRotulado(this, "edPesoUmido", "Peso Úmido:", 200, 166, 110);
@@ -232,14 +243,14 @@ TFormPesagem::TFormPesagem(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(std:
 TFormPesagem::~TFormPesagem() = default;
 
 void TFormPesagem::Listar() {
+    lista_->Reler();
     const int id = ListarRegistros(
         grdEntradas, ids_,
-        "select ID, NUMERO_LOTE, DATA, NOME_COOPERADO, PRODUTO, PESO_UMIDO from ENTRADA where SITUACAO = 0 "
-        "order by NUMERO_LOTE desc, ID desc",
-        [](db::TIBSQL& q) -> std::vector<std::string> {
-            return {rtl::Format("%5.5d", {q.Fields(1)->AsInteger()}),
-                    q.Fields(2)->IsNull() ? "" : TextoData(q.Fields(2)->AsDateTime()), q.Fields(3)->AsString(),
-                    q.Fields(4)->AsString(), TextoNumero(q.Fields(5)->AsFloat(), "#,##0.####")};
+        lista_->TabelaPrincipal,
+        [](db::TDataSet& q) -> std::vector<std::string> {
+            return {rtl::Format("%5.5d", {q.Fields().Fields(1)->AsInteger()}),
+                    q.Fields().Fields(2)->IsNull() ? "" : TextoData(q.Fields().Fields(2)->AsDateTime()), q.Fields().Fields(3)->AsString(),
+                    q.Fields().Fields(4)->AsString(), TextoNumero(q.Fields().Fields(5)->AsFloat(), "#,##0.####")};
         },
         dm_->Lote.ID);
     if (id) {
@@ -290,6 +301,7 @@ void TFormPesagem::estados() {
     f.Color = dm_->Inserindo() && !manual ? ui::clRed : ui::clWindowText;
     edLote->SetFont(f);
     grdEntradas->SetEnabled(!edicao);
+    botoesLista_.SetEnabled(!edicao);
     btnNovo->SetEnabled(!edicao);
     btnPesquisarCooperado->SetEnabled(edicao);
     btnPesquisarDestinatario->SetEnabled(edicao);
@@ -374,7 +386,10 @@ void TFormPesagem::Alterar() {
 void TFormPesagem::Gravar() {
     dm_->Lote.PesoUmido = NumeroDigitado(edPesoUmido->Text(), "Peso Úmido");
     if (!edLote->ReadOnly()) dm_->Lote.NumeroLote = Inteiro(edLote->Text(), "Lote");
+    const bool novo = dm_->Inserindo();
     dm_->Gravar();
+    // A lot weighed now is in the whole list (a search or filter may leave it out).
+    if (novo) lista_->Todos();
     Listar();
 }
 

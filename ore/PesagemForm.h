@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ore/JanelasMinerio.h"
 #include "platform/ui/Forms.h"
 
 namespace ui {
@@ -19,6 +20,8 @@ class TStringGrid;
 }  // namespace ui
 
 namespace quarv::vovozez {
+
+class TDMListaMinerio;
 
 class TDMPesagem;
 class TDMCooperados;
@@ -94,6 +97,8 @@ private:
     void estados();
     std::unique_ptr<TDMPesagem> dm_;
     std::vector<int> ids_;
+    TBotoesLista botoesLista_{};
+    TDMListaMinerio* lista_;   // the list: all the window's rows, or those searched or filtered
     TDMCooperados* cooperados_;
     TDMCliente* clientes_;
     TDMProduto* produtos_;

@@ -27,6 +27,7 @@
 #include "framework/FiltroCampoEstrangeiroMultiplo.h"
 #include "framework/FiltrosTeste.h"
 #include "framework/HistoricoAlteracoes.h"
+#include "framework/UnitFiltrar.h"
 #include "platform/ui/UiTest.h"
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtBackend.h"
@@ -238,6 +239,37 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     fat->btnGravar->Click();
     EXPECT_FALSE(fat->DM().EmEdicao());
     EXPECT_EQ(Valor(Dados().bdDados, "select PROCESSO_DNPM from ENTRADA where ID = 90"), "1234562026");
+    // The list searched and filtered in the registers' windows.
+    NovoLote(91, 91);
+    auto* pesquisar = static_cast<ui::TButton*>(fat->FindComponent("BtPesquisar"));
+    auto* filtrar = static_cast<ui::TButton*>(fat->FindComponent("BtFiltrar"));
+    ASSERT_NE(pesquisar, nullptr);
+    ASSERT_NE(filtrar, nullptr);
+    dialogs->ExpectModal("FormPesquisar", [&](ui::TCustomForm& j) {
+        quarv::teste::EscolherNaPesquisa("ID", "91")(j);
+    });
+    pesquisar->Click();
+    EXPECT_EQ(fat->grdEntradas->RowCount(), 2);
+    EXPECT_EQ(fat->DM().Lote.ID, 91);
+    dialogs->ExpectModal("FormFiltrar", [&](ui::TCustomForm& j) {
+        auto& filtro = static_cast<TFormFiltrar&>(j);
+        filtro.CBCampo->UserSelect(filtro.CBCampo->Items().IndexOf("Lote nº"));
+        filtro.CBCondicao->UserSelect(filtro.CBCondicao->Items().IndexOf("igual a"));
+        filtro.edValor->SetText("90");
+        filtro.btnAdicionar->Click();
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(j), std::vector<std::string>{});
+        EXPECT_TRUE(ui::qt::SaveScreenshot(j, saida + "/FormFiltrar.png"));
+        filtro.btnOK->Click();
+    });
+    filtrar->Click();
+    EXPECT_EQ(fat->grdEntradas->RowCount(), 2);
+    EXPECT_EQ(fat->DM().Lote.ID, 90);
+    // A search cancelled keeps the list as it was.
+    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& j) { j.SetModalResult(ui::mrCancel); });
+    pesquisar->Click();
+    EXPECT_EQ(fat->grdEntradas->RowCount(), 2);
+    EXPECT_EQ(fat->DM().Lote.ID, 90);
     EXPECT_FALSE(Valor(Dados().bdDados, "select NUMPEDIDO from ENTRADA where ID = 90").empty());
     EXPECT_FALSE(fat->Campo("NUMPEDIDO")->Text().empty());
     ui::Free(fat);
