@@ -154,14 +154,7 @@ TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(st
     SetClientWidth(720);
     SetClientHeight(736);
     dm_->CodigoUsuario = Usuario.Codigo;
-    lista_ = ui::New<TDMListaMinerio>(this, "EMBARQUE",
-                                      std::vector<TColunaLista>{{"ID", "i", "ID"},
-                                                                {"NUMERO_EMBARQUE", "i", "Embarque Nº"},
-                                                                {"DATA", "d", "Data"},
-                                                                {"NOME_CLIENTE", "s120", "Nome do Cliente"},
-                                                                {"VALOR_EMBARQUE", "n2", "Valor do Embarque R$"},
-                                                                {"CLIENTE", "i", "Cliente"}},
-                                      "", "T.ID desc");
+    lista_ = NovaListaEmbarques(this);
     grdEmbarques = GradeRegistros(this, "grdEmbarques", 8, 8, 610, 120,
                           {{"ID", 60}, {"Embarque Nº", 90}, {"Data", 90}, {"Nome do Cliente", 206},
                            {"Valor do Embarque R$", 140}},
@@ -203,6 +196,30 @@ TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(st
         GrdDetalhe->SetCells(c, 0, colunas[c]);
         GrdDetalhe->SetColWidths(c, 110);
     }
+    MenuGrid = new ui::TPopupMenu(this);
+    MenuGrid->SetName("MenuGrid");
+    Removeritem1 = new ui::TMenuItem(this);
+    Removeritem1->SetName("Removeritem1");
+    Removeritem1->SetCaption("&Remover item");
+    Removeritem1->SetShortCut(ui::ShortCut(ui::VK_DELETE, ui::ssCtrl));
+    Removeritem1->OnClick = Protegido([this] {
+        if (!dm_->EmEdicao()) return;
+        lerCampos();
+        dm_->RemoverLote(static_cast<size_t>(GrdDetalhe->Row() - 1));
+        Mostrar();
+    });
+    Removertodos1 = new ui::TMenuItem(this);
+    Removertodos1->SetName("Removertodos1");
+    Removertodos1->SetCaption("Remover &todos...");
+    Removertodos1->OnClick = Protegido([this] {
+        if (!dm_->EmEdicao() || dm_->Lotes.empty() || !Confirmar("Confirma a remoção?", true)) return;
+        lerCampos();
+        dm_->Lotes.clear();
+        Mostrar();
+    });
+    MenuGrid->Items().Add(Removeritem1);
+    MenuGrid->Items().Add(Removertodos1);
+    GrdDetalhe->SetPopupMenu(MenuGrid);
     btnAdicionar = ui::Place<ui::TButton>(tsLotes, "btnAdicionar", 4, 322, 90, 27, "A&dicionar");
     btnLimpar = ui::Place<ui::TButton>(tsLotes, "btnLimpar", 100, 322, 90, 27, "&Limpar");
     auto* lblEntrada = ui::Place<ui::TLabel>(tsLotes, "lblEntrada", 206, 327, 70, 16, "Entrada #:");
@@ -359,6 +376,8 @@ void TFormEmbarque::estados() {
     btnAdicionar->SetEnabled(edicao);
     btnLimpar->SetEnabled(edicao);
     btnRecalcular->SetEnabled(edicao);
+    Removeritem1->SetEnabled(edicao && !dm_->Lotes.empty());
+    Removertodos1->SetEnabled(edicao && !dm_->Lotes.empty());
     chkSobrepor->SetEnabled(edicao);
     HabilitarIndexadores(dm_->Valores.SobreporIndexadores != 0);
     edEntrada->SetReadOnly(!edicao);

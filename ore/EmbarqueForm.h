@@ -66,6 +66,9 @@ public:
     ui::TPageControl* PCGridTotais;
     ui::TTabSheet *tsLotes, *tsTotais;
     ui::TStringGrid* GrdDetalhe;
+    // The lots grid's menu: "&Remover item" (Ctrl+Del), "Remover &todos...".
+    ui::TPopupMenu* MenuGrid;
+    ui::TMenuItem *Removeritem1, *Removertodos1;
     ui::TButton *btnAdicionar, *btnLimpar, *btnRecalcular;
     ui::TCheckBox* chkSobrepor;
     // The figure edits of "&Totais" by column ("VALOR_LME", "TEOR_ARSENIO", "ICMS").

@@ -79,4 +79,15 @@ bool TDMListaMinerio::FiltrarLista(ui::TComponent* Dono) {
     return true;
 }
 
+TDMListaMinerio* NovaListaEmbarques(ui::TComponent* Dono) {
+    return ui::New<TDMListaMinerio>(Dono, "EMBARQUE",
+                                    std::vector<TColunaLista>{{"ID", "i", "ID"},
+                                                              {"NUMERO_EMBARQUE", "i", "Embarque Nº"},
+                                                              {"DATA", "d", "Data"},
+                                                              {"NOME_CLIENTE", "s120", "Nome do Cliente"},
+                                                              {"VALOR_EMBARQUE", "n2", "Valor do Embarque R$"},
+                                                              {"CLIENTE", "i", "Cliente"}},
+                                    "", "T.ID desc");
+}
+
 }  // namespace quarv::vovozez

@@ -43,4 +43,8 @@ private:
     enum class TModo { Todos, Pesquisa, Filtro } modo_ = TModo::Todos;
 };
 
+// The shipments, newest first: the shipment window's list and the
+// shipment lookups of the report selections.
+TDMListaMinerio* NovaListaEmbarques(ui::TComponent* Dono);
+
 }  // namespace quarv::vovozez

@@ -5,12 +5,15 @@
 #include "framework/RelatorioDados.h"
 #include "framework/filtroDataIniFinH.h"
 #include "ore/ConsultasQuarv.h"
+#include "ore/JanelasMinerio.h"
+#include "ore/ListaMinerio.h"
 #include "ore/Parametro.h"
 #include "ore/UnitDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -49,8 +52,11 @@ TFormListagemEntradaSelecao::TFormListagemEntradaSelecao(ui::TComponent* AOwner)
     y += 30;
     ui::Place<ui::TLabel>(s, this, "lblNumeroEmbarque", 8, y + 3, 96, 16, "&Embarque nº");
     edNumeroEmbarque = ui::Place<ui::TEdit>(s, this, "edNumeroEmbarque", 110, y, 70, 22);
-    edNomeCliente = ui::Place<ui::TEdit>(s, this, "edNomeCliente", 186, y, 124, 22);
+    btnPesquisarEmbarque = BotaoPesquisa(s, "btnPesquisarEmbarque", 184, y, edNumeroEmbarque, [this] { PesquisarEmbarque(); });
+    edNomeCliente = ui::Place<ui::TEdit>(s, this, "edNomeCliente", 210, y, 200, 22);
     edNomeCliente->SetReadOnly(true);
+    edNomeCliente->OnKeyDown = edNumeroEmbarque->OnKeyDown;
+    embarques_ = NovaListaEmbarques(this);
     chkAgruparEmbarque = ui::Place<ui::TCheckBox>(s, this, "chkAgruparEmbarque", 444, y, 180, 20, "Agrupar por embarque");
     y += 30;
     ui::Place<ui::TLabel>(s, this, "lblCondicaoPagamento", 8, y + 3, 160, 16, "Condição de &pagamento:");
@@ -105,6 +111,14 @@ void TFormListagemEntradaSelecao::AtualizarCliente() {
     if (!q.Eof()) edNomeCliente->SetText(q.Fields(0)->AsString());
     q.Close();
     tr->Commit();
+}
+
+void TFormListagemEntradaSelecao::PesquisarEmbarque() {
+    if (!embarques_->Pesquisar() || embarques_->TabelaPrincipal.IsEmpty()) return;
+    const db::TDataSet& t = embarques_->TabelaPrincipal;
+    const std::string nome = t.FieldByName("NOME_CLIENTE")->AsString();
+    edNumeroEmbarque->SetText(t.FieldByName("NUMERO_EMBARQUE")->AsString());
+    edNomeCliente->SetText(nome);
 }
 
 void TFormListagemEntradaSelecao::NovaSelecao() {

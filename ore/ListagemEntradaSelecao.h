@@ -9,6 +9,7 @@ class TCheckBox;
 class TComboBox;
 class TEdit;
 class TRadioGroup;
+class TSpeedButton;
 }  // namespace ui
 
 namespace quarv {
@@ -17,6 +18,8 @@ class TFrameFiltroCampoEstrangeiroMultiplo;
 }
 
 namespace quarv::vovozez {
+
+class TDMListaMinerio;
 
 class TFormListagemEntradaSelecao : public TFormMSelecRel {
 public:
@@ -28,6 +31,7 @@ public:
     ui::TEdit* edProcesso;
     ui::TCheckBox* chkAgruparProcesso;
     ui::TEdit *edNumeroEmbarque, *edNomeCliente;
+    ui::TSpeedButton* btnPesquisarEmbarque;   // the shipment search (F5)
     ui::TCheckBox* chkAgruparEmbarque;
     ui::TComboBox* cbCondicaoPagamento;
     ui::TRadioGroup* rgTipoRelatorio;
@@ -44,12 +48,15 @@ public:
     // The member codes as the template takes them ("7, 12"), in list order.
     std::string ListaCooperados() const;
     void AtualizarCliente();
+    // The shipments' search window: the chosen one's number and client.
+    void PesquisarEmbarque();
 
 private:
     void regras();
     // Enter in the member boxes: the member typed joins the list.
     void teclaCooperado(char32_t& Key);
     int numeroEmbarque_ = 0;
+    TDMListaMinerio* embarques_;
 };
 
 }  // namespace quarv::vovozez

@@ -387,6 +387,18 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     char32_t enter = U'\r';
     embarque->edEntrada->OnKeyPress(embarque->edEntrada, enter);
     EXPECT_EQ(embarque->DM().Lotes.size(), 1u);
+    // "Remover &todos..." answered No keeps the lots; "&Remover item" takes
+    // the lot out, and its ID typed brings it back.
+    dialogs->ExpectMessage("Confirma a remoção?", ui::mrNo);
+    embarque->Removertodos1->Click();
+    EXPECT_EQ(embarque->DM().Lotes.size(), 1u);
+    embarque->Removeritem1->Click();
+    EXPECT_TRUE(embarque->DM().Lotes.empty());
+    embarque->edEntrada->SetText("90");
+    enter = U'\r';
+    embarque->edEntrada->OnKeyPress(embarque->edEntrada, enter);
+    ASSERT_EQ(embarque->DM().Lotes.size(), 1u);
+    EXPECT_EQ(embarque->GrdDetalhe->Cells(0, 1), "000090");
     embarque->btnRecalcular->Click();
     // "&Totais": the invoice's ICMS typed, CFEM refused beside it; the LME
     // typed only with "Sobrepor".
@@ -434,7 +446,9 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     EXPECT_EQ(embarque->DM().NumeroEmbarque, 5);
     // Its report menu: the lots of the shipment, preset with it.
     dialogs->ExpectModal("FormLotesEmbarqueSelecao", [&](ui::TCustomForm& j) {
-        EXPECT_EQ(static_cast<TFormLotesEmbarqueSelecao&>(j).edEmbarque->Text(), std::to_string(embarque->DM().ID));
+        auto& l = static_cast<TFormLotesEmbarqueSelecao&>(j);
+        EXPECT_EQ(l.FrameEmbarque->GetCodigo(), embarque->DM().ID);
+        EXPECT_EQ(l.FrameEmbarque->Descricao(), embarque->DM().NomeCliente);
         ui::Application().ProcessMessages();
         EXPECT_EQ(ui::qt::UnknownLayoutFaults(j), std::vector<std::string>{});
         EXPECT_TRUE(ui::qt::SaveScreenshot(j, saida + "/FormLotesEmbarqueSelecao.png"));
@@ -481,6 +495,10 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
             char32_t enter = U'\r';
             membro.edCodigo->OnKeyPress(membro.edCodigo, enter);
             EXPECT_EQ(l->ListaCooperados(), "7, 12");
+            // The shipment chosen in the shipments' search window.
+            dialogs->ExpectModal("FormPesquisar", quarv::teste::EscolherNaPesquisa("NUMERO_EMBARQUE", "5"));
+            l->btnPesquisarEmbarque->Click();
+            EXPECT_EQ(l->edNumeroEmbarque->Text(), "5");
             membro.SetCodigo(12);
             dialogs->ExpectMessage("Cooperado 00012 - BENTO DA LAVRA já está na lista", ui::mrOk);
             enter = U'\r';

@@ -3,6 +3,7 @@
 #include "framework/ControlesCadastro.h"
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "ore/JanelasMinerio.h"
+#include "ore/ListaMinerio.h"
 #include "framework/RelatorioDados.h"
 #include "framework/filtroDataIniFinH.h"
 #include "ore/Parametro.h"
@@ -15,13 +16,6 @@
 namespace quarv::vovozez {
 
 namespace {
-int Codigo(const ui::TEdit* e, const char* campo) {
-    const std::string t = rtl::Trim(e->Text());
-    int v = 0;
-    if (!t.empty() && !rtl::TryStrToInt(t, v)) throw rtl::Exception(std::string("Valor inválido em '") + campo + "': " + t);
-    return v;
-}
-
 // The period frame and the client code below it; the y after them.
 int Periodo(TFormMSelecRel& f, TframeFiltroDataIniFinH*& frame, rtl::TDateTime* ini, rtl::TDateTime* fim,
             TFrameFiltroCampoEstrangeiro*& cliente) {
@@ -110,15 +104,17 @@ TFormLotesEmbarqueSelecao::TFormLotesEmbarqueSelecao(ui::TComponent* AOwner) : T
     SetClientWidth(530);
     SetClientHeight(200);
     const int y = Periodo(*this, FramePeriodo, &DataInicial, &DataFinal, FrameCliente);
-    ui::Place<ui::TLabel>(SbSelecao, this, "lblEmbarque", 8, y + 3, 80, 16, "Embarque #");
-    edEmbarque = ui::Place<ui::TEdit>(SbSelecao, this, "edEmbarque", 96, y, 80, 22);
+    FrameEmbarque = ColocarFrame<TFrameFiltroCampoEstrangeiro>(SbSelecao, this, "FrameEmbarque", 8, y);
+    FrameEmbarque->Inicializar("Embarque #", NovaListaEmbarques(this), "ID", "NOME_CLIENTE", "00000");
+    FrameEmbarque->AlargarRotulo(24);
     NovaSelecao();
 }
 
 void TFormLotesEmbarqueSelecao::NovaSelecao() {
     FramePeriodo->Limpar();
     FrameCliente->Limpar();
-    edEmbarque->SetText(idEmbarque_ > 0 ? std::to_string(idEmbarque_) : std::string());
+    FrameEmbarque->Limpar();
+    if (idEmbarque_ > 0) FrameEmbarque->SetCodigo(idEmbarque_);
     idEmbarque_ = 0;
     TFormMSelecRel::NovaSelecao();
 }
@@ -129,7 +125,7 @@ void TFormLotesEmbarqueSelecao::VisualizaImprime(ui::TObject* Sender) {
     AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(DataInicial));
     AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(DataFinal));
     AdicionarParametro(p, "CLIENTE", rtl::Variant(FrameCliente->GetCodigo()));
-    AdicionarParametro(p, "ID", rtl::Variant(Codigo(edEmbarque, "Embarque #")));
+    AdicionarParametro(p, "ID", rtl::Variant(FrameEmbarque->GetCodigo()));
     // "&Imprimir" previews too.
     DMRelatorio().Executar("EntradaVovozez3", p, true, 1, false, TZoomRelatorio::LarguraPagina);
     TFormMSelecRel::VisualizaImprime(Sender);

@@ -48,7 +48,8 @@ public:
     explicit TFormLotesEmbarqueSelecao(ui::TComponent* AOwner);
     TframeFiltroDataIniFinH* FramePeriodo;
     TFrameFiltroCampoEstrangeiro* FrameCliente;
-    ui::TEdit* edEmbarque;
+    // "Embarque #": the shipment by its ID, its client's name beside.
+    TFrameFiltroCampoEstrangeiro* FrameEmbarque;
     rtl::TDateTime DataInicial = 0, DataFinal = 0;
     // The preset shipment, used by the next reset only.
     void SetIdEmbarque(int id) { idEmbarque_ = id; }
