@@ -30,12 +30,12 @@ TFormAnalise::TFormAnalise(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(std:
     dm_->CodigoUsuario = Usuario.Codigo;
 
     lista_ = ui::New<TDMListaMinerio>(this, "ENTRADA",
-                                      std::vector<TColunaLista>{{"ID", "i", "ID"},
-                                                                {"NUMERO_LOTE", "i", "Lote nº"},
+                                      std::vector<TColunaLista>{{"ID", "i", "ID", "00000"},
+                                                                {"NUMERO_LOTE", "i", "Lote nº", "00000"},
                                                                 {"DATA", "d", "Data"},
                                                                 {"NOME_COOPERADO", "s120", "Nome do Cooperado"},
                                                                 {"SITUACAO", "i", "Situação"},
-                                                                {"PESO_UMIDO", "f", "Peso Úmido"},
+                                                                {"PESO_UMIDO", "f", "Peso Úmido", ",0.####"},
                                                                 {"DATA_ANALISE", "d", "Data da análise"}},
                                       "T.SITUACAO in (0, 1)", "T.SITUACAO, T.NUMERO_LOTE desc, T.ID desc");
     grdEntradas = GradeRegistros(this, "grdEntradas", 8, 8, 570, 150,

@@ -45,15 +45,20 @@ TFormEntradaVovozez::TFormEntradaVovozez(ui::TComponent* AOwner)
     dm_->CodigoUsuario = Usuario.Codigo;
 
     lista_ = ui::New<TDMListaMinerio>(this, "ENTRADA",
-                                      std::vector<TColunaLista>{{"ID", "i", "ID"},
-                                                                {"NUMERO_LOTE", "i", "Lote nº"},
+                                      std::vector<TColunaLista>{{"ID", "i", "ID", "00000"},
+                                                                {"NUMERO_LOTE", "i", "Lote nº", "00000"},
                                                                 {"DATA", "d", "Data"},
                                                                 {"NOME_COOPERADO", "s120", "Nome do Cooperado"},
                                                                 {"SITUACAO", "i", "Situação"},
-                                                                {"VALOR_LOTE", "n2", "Valor do Lote R$"},
+                                                                {"VALOR_LOTE", "n2", "Valor do Lote R$", ",0.00"},
                                                                 {"DATA_FATURAMENTO", "d", "Data de Faturamento"},
-                                                                {"NUMPEDIDO", "i", "Entrada nº"}},
+                                                                {"NUMPEDIDO", "i", "Entrada nº", "0000000"}},
                                       "T.SITUACAO > 0", "T.NUMERO_LOTE desc, T.ID desc");
+    // The search window shows each lot in the colour of its situation.
+    lista_->AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(1), ui::clRed, "A Faturar");
+    lista_->AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(3), ui::clGreen, "Reservado");
+    lista_->AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(4), ui::clGray, "Embarcado");
+    lista_->AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(5), ui::clPurple, "Estornado");
     grdEntradas = GradeRegistros(this, "grdEntradas", 8, 8, 682, 150,
                           {{"ID", 60}, {"Lote nº", 70}, {"Data", 90}, {"Cooperado", 206}, {"Situação", 110},
                            {"Valor do Lote R$", 130}},

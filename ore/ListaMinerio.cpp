@@ -23,6 +23,7 @@ TDMListaMinerio::TDMListaMinerio(ui::TComponent* AOwner, std::string Tabela, std
     for (const TColunaLista& c : colunas_) {
         db::TField* f = TabelaPrincipal.FieldByName(c.Nome);
         f->SetDisplayLabel(c.Rotulo);
+        if (c.Formato) f->DisplayFormat = c.Formato;
         f->Origin = std::string("T.") + c.Nome;
     }
     TabelaPrincipal.FieldByName("ID")->Tag = 1;
@@ -81,12 +82,12 @@ bool TDMListaMinerio::FiltrarLista(ui::TComponent* Dono) {
 
 TDMListaMinerio* NovaListaEmbarques(ui::TComponent* Dono) {
     return ui::New<TDMListaMinerio>(Dono, "EMBARQUE",
-                                    std::vector<TColunaLista>{{"ID", "i", "ID"},
-                                                              {"NUMERO_EMBARQUE", "i", "Embarque Nº"},
+                                    std::vector<TColunaLista>{{"ID", "i", "ID", "000000"},
+                                                              {"NUMERO_EMBARQUE", "i", "Embarque Nº", "00000"},
                                                               {"DATA", "d", "Data"},
                                                               {"NOME_CLIENTE", "s120", "Nome do Cliente"},
-                                                              {"VALOR_EMBARQUE", "n2", "Valor do Embarque R$"},
-                                                              {"CLIENTE", "i", "Cliente"}},
+                                                              {"VALOR_EMBARQUE", "n2", "Valor do Embarque R$", ",0.00"},
+                                                              {"CLIENTE", "i", "Cliente", "00000"}},
                                     "", "T.ID desc");
 }
 

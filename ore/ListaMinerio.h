@@ -12,11 +12,13 @@
 namespace quarv::vovozez {
 
 // A column of the list: its name, its type in the compact form of
-// AdicionarCamposLista ("i", "d", "s120", "n2", "f") and its caption.
+// AdicionarCamposLista ("i", "d", "s120", "n2", "f"), its caption and its
+// display format (none: the type's).
 struct TColunaLista {
     const char* Nome;
     const char* Tipo;
     const char* Rotulo;
+    const char* Formato = nullptr;
 };
 
 class TDMListaMinerio : public TDMCadastro {

@@ -161,13 +161,13 @@ TFormPesagem::TFormPesagem(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(std:
     dm_->CodigoUsuario = Usuario.Codigo;
 
     lista_ = ui::New<TDMListaMinerio>(this, "ENTRADA",
-                                      std::vector<TColunaLista>{{"ID", "i", "ID"},
-                                                                {"NUMERO_LOTE", "i", "Lote"},
+                                      std::vector<TColunaLista>{{"ID", "i", "ID", "00000"},
+                                                                {"NUMERO_LOTE", "i", "Lote", "00000"},
                                                                 {"DATA", "d", "Data"},
                                                                 {"NOME_COOPERADO", "s120", "Nome do Cooperado"},
                                                                 {"PRODUTO", "s16", "Produto"},
-                                                                {"PESO_UMIDO", "f", "Peso Úmido"},
-                                                                {"COOPERADO", "i", "Cooperado"}},
+                                                                {"PESO_UMIDO", "f", "Peso Úmido", ",0.####"},
+                                                                {"COOPERADO", "i", "Cooperado", "00000"}},
                                       "T.SITUACAO = 0", "T.NUMERO_LOTE desc, T.ID desc");
     grdEntradas = GradeRegistros(this, "grdEntradas", 8, 8, 570, 150,
                           {{"Lote", 70}, {"Data", 90}, {"Cooperado", 210}, {"Produto", 90}, {"Peso Úmido", 100}},

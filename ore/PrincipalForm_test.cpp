@@ -246,7 +246,10 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     ASSERT_NE(pesquisar, nullptr);
     ASSERT_NE(filtrar, nullptr);
     dialogs->ExpectModal("FormPesquisar", [&](ui::TCustomForm& j) {
-        quarv::teste::EscolherNaPesquisa("ID", "91")(j);
+        quarv::teste::EscolherNaPesquisa("ID", "91", "", "")(j);
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(j), std::vector<std::string>{});
+        EXPECT_TRUE(ui::qt::SaveScreenshot(j, saida + "/FormPesquisar-Entradas.png"));
     });
     pesquisar->Click();
     EXPECT_EQ(fat->grdEntradas->RowCount(), 2);
