@@ -18,6 +18,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/Menus.h"
@@ -189,13 +190,7 @@ TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(st
     tsTotais->SetCaption("&Totais");
     tsTotais->SetPageControl(PCGridTotais);
     PCGridTotais->SetActivePage(tsLotes);
-    GrdDetalhe = ui::Place<ui::TStringGrid>(tsLotes, "GrdDetalhe", 4, 4, 688, 310);
-    GrdDetalhe->SetColCount(6);
-    const char* colunas[] = {"Entrada #", "Lote", "Peso Úmido", "Peso Seco", "% Sn", "Sn"};
-    for (int c = 0; c < 6; ++c) {
-        GrdDetalhe->SetCells(c, 0, colunas[c]);
-        GrdDetalhe->SetColWidths(c, 110);
-    }
+    criarLotes();
     MenuGrid = new ui::TPopupMenu(this);
     MenuGrid->SetName("MenuGrid");
     Removeritem1 = new ui::TMenuItem(this);
@@ -205,7 +200,11 @@ TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(st
     Removeritem1->OnClick = Protegido([this] {
         if (!dm_->EmEdicao()) return;
         lerCampos();
-        dm_->RemoverLote(static_cast<size_t>(GrdDetalhe->Row() - 1));
+        if (Lotes.State() != db::TDataSetState::dsBrowse) Lotes.Cancel();
+        if (Lotes.IsEmpty()) return;
+        const int id = Lotes.FieldByName("ENTRADA_ID")->AsInteger();
+        for (size_t i = 0; i < dm_->Lotes.size(); ++i)
+            if (dm_->Lotes[i].ID == id) dm_->RemoverLote(i);
         Mostrar();
     });
     Removertodos1 = new ui::TMenuItem(this);
@@ -222,18 +221,6 @@ TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(st
     GrdDetalhe->SetPopupMenu(MenuGrid);
     btnAdicionar = ui::Place<ui::TButton>(tsLotes, "btnAdicionar", 4, 322, 90, 27, "A&dicionar");
     btnLimpar = ui::Place<ui::TButton>(tsLotes, "btnLimpar", 100, 322, 90, 27, "&Limpar");
-    auto* lblEntrada = ui::Place<ui::TLabel>(tsLotes, "lblEntrada", 206, 327, 70, 16, "Entrada #:");
-    edEntrada = ui::Place<ui::TEdit>(tsLotes, "edEntrada", 280, 324, 80, 22);
-    lblEntrada->FocusControl = edEntrada;
-    edEntrada->OnKeyPress = [this](ui::TObject*, char32_t& k) {
-        if (k != U'\r') return;
-        k = 0;
-        try {
-            AdicionarEntradaDigitada();
-        } catch (const rtl::Exception& e) {
-            ui::Application().ShowException(e);
-        }
-    };
     criarTotais();
     btnNovo = ui::Place<ui::TButton>(this, "btnNovo", 8, 700, 80, 27, "&Novo");
     btnAlterar = ui::Place<ui::TButton>(this, "btnAlterar", 94, 700, 80, 27, "Al&terar");
@@ -343,18 +330,7 @@ void TFormEmbarque::Mostrar() {
     for (const TLacre& l : d.Lacres)
         lacres += (lacres.empty() ? "" : " ") + rtl::Format("%7.7d (%7.7d)", {l.NumeroLacre, l.NumeroBigBag});
     edLacre->SetText(tem ? lacres : std::string());
-    GrdDetalhe->ClearBody();
-    GrdDetalhe->SetRowCount(static_cast<int>(d.Lotes.size()) + 1);
-    for (size_t i = 0; i < d.Lotes.size(); ++i) {
-        const TLote& l = d.Lotes[i];
-        const int r = static_cast<int>(i) + 1;
-        GrdDetalhe->SetCells(0, r, rtl::Format("%6.6d", {l.ID}));
-        GrdDetalhe->SetCells(1, r, rtl::Format("%5.5d", {l.NumeroLote}));
-        GrdDetalhe->SetCells(2, r, TextoNumero(l.PesoUmido, "#,##0.00"));
-        GrdDetalhe->SetCells(3, r, TextoNumero(l.PesoSeco, "#,##0.00"));
-        GrdDetalhe->SetCells(4, r, TextoNumero(l.TeorEstanho, "0.00"));
-        GrdDetalhe->SetCells(5, r, TextoNumero(l.EstanhoContido, "#,##0.00"));
-    }
+    mostrarLotes();
     for (const auto& c : campos_) c->edit->SetText(tem ? c->ler(d.Valores) : std::string());
     chkSobrepor->SetChecked(tem && d.Valores.SobreporIndexadores != 0);
     estados();
@@ -376,12 +352,11 @@ void TFormEmbarque::estados() {
     btnAdicionar->SetEnabled(edicao);
     btnLimpar->SetEnabled(edicao);
     btnRecalcular->SetEnabled(edicao);
+    GrdDetalhe->SetReadOnly(!edicao);
     Removeritem1->SetEnabled(edicao && !dm_->Lotes.empty());
     Removertodos1->SetEnabled(edicao && !dm_->Lotes.empty());
     chkSobrepor->SetEnabled(edicao);
     HabilitarIndexadores(dm_->Valores.SobreporIndexadores != 0);
-    edEntrada->SetReadOnly(!edicao);
-    edEntrada->SetColor(edicao ? ui::clWindow : ui::clBtnFace);
     btnPesquisarCliente->SetEnabled(edicao);
     BtHistoAlt->SetEnabled(!edicao && dm_->ID > 0);
     btnNovo->SetEnabled(!edicao);
@@ -408,6 +383,114 @@ void TFormEmbarque::lerCampos() {
 }
 
 // ---- "&Totais" ---------------------------------------------------------------------------------
+
+namespace {
+// The columns of the lots grid: field, type, caption, format.
+struct TColunaLote {
+    const char* campo;
+    db::TFieldType tipo;
+    const char* rotulo;
+    const char* formato;
+    int largura;
+};
+const TColunaLote ColunasLotes[] = {
+    {"ENTRADA_ID", db::TFieldType::ftInteger, "Entrada #", "000000", 64},
+    {"NUMERO_LOTE", db::TFieldType::ftInteger, "Lote", "000000", 56},
+    {"PROCESSO_DNPM", db::TFieldType::ftString, "Processo", "", 84},
+    {"DATA", db::TFieldType::ftDate, "Data", "", 72},
+    {"TEOR_FERRO", db::TFieldType::ftFloat, "% Fe", "0.00##", 48},
+    {"PESO_UMIDO", db::TFieldType::ftFloat, "Peso Úmido", ",0.00", 76},
+    {"PERC_UMIDADE", db::TFieldType::ftFloat, "% Um.", "##0.0", 44},
+    {"PESO_SECO", db::TFieldType::ftFloat, "Peso Seco", ",0.00", 76},
+    {"TEOR_ESTANHO", db::TFieldType::ftFloat, "% Sn", "##0.0", 44},
+    {"ESTANHO_CONTIDO", db::TFieldType::ftFloat, "Sn", ",0.00", 64},
+    {"VALOR_LME", db::TFieldType::ftFloat, "LME", ",0.00##", 70},
+    {"PERC_LME_BASE", db::TFieldType::ftFloat, "% LME Base", ",0.00##", 70},
+    {"VALOR_DOLAR", db::TFieldType::ftFloat, "Cot. US$", ",0.0000", 60},
+};
+
+// The lot's figures into the current row.
+void LoteNaLinha(const TLote& l, db::TDataSet& t) {
+    t.FieldByName("NUMERO_LOTE")->SetAsInteger(l.NumeroLote);
+    const std::string& p = l.ProcessoDNPM;
+    t.FieldByName("PROCESSO_DNPM")->SetAsString(p.size() == 10 ? p.substr(0, 3) + "." + p.substr(3, 3) + "/" + p.substr(6)
+                                                               : p);
+    t.FieldByName("DATA")->SetAsDateTime(l.Data);
+    t.FieldByName("TEOR_FERRO")->SetAsFloat(l.TeorFerro);
+    t.FieldByName("PESO_UMIDO")->SetAsFloat(l.PesoUmido);
+    t.FieldByName("PERC_UMIDADE")->SetAsFloat(l.PercUmidade);
+    t.FieldByName("PESO_SECO")->SetAsFloat(l.PesoSeco);
+    t.FieldByName("TEOR_ESTANHO")->SetAsFloat(l.TeorEstanho);
+    t.FieldByName("ESTANHO_CONTIDO")->SetAsFloat(l.EstanhoContido);
+    t.FieldByName("VALOR_LME")->SetAsFloat(l.ValorLME);
+    t.FieldByName("PERC_LME_BASE")->SetAsFloat(l.PercLMEBase);
+    t.FieldByName("VALOR_DOLAR")->SetAsFloat(l.ValorDolar);
+}
+}  // namespace
+
+void TFormEmbarque::criarLotes() {
+    for (const TColunaLote& c : ColunasLotes) {
+        db::TField* f = Lotes.AddField(c.campo, c.tipo, c.tipo == db::TFieldType::ftString ? 14 : 0);
+        f->SetDisplayLabel(c.rotulo);
+        if (*c.formato) f->DisplayFormat = c.formato;
+    }
+    Lotes.CreateDataSet();
+    // Only a new row takes a typed lot; the lots already listed stay as they are.
+    Lotes.AfterInsert = [this](db::TDataSet&) { GrdDetalhe->Columns()[0]->ReadOnly = false; };
+    auto fechar = [this](db::TDataSet&) { GrdDetalhe->Columns()[0]->ReadOnly = true; };
+    Lotes.AfterCancel = fechar;
+    Lotes.AfterScroll = [this](db::TDataSet& t) {
+        GrdDetalhe->Columns()[0]->ReadOnly = t.State() != db::TDataSetState::dsInsert;
+    };
+    Lotes.BeforeInsert = [this](db::TDataSet&) {
+        if (!mostrandoLotes_ && !dm_->EmEdicao()) throw rtl::EAbort("");
+    };
+    Lotes.FieldByName("ENTRADA_ID")->OnValidate = [this](db::TField& f) {
+        if (mostrandoLotes_) return;
+        dm_->AdicionarLote(f.AsInteger());
+        LoteNaLinha(dm_->Lotes.back(), Lotes);
+    };
+    Lotes.AfterPost = [this, fechar](db::TDataSet& t) {
+        fechar(t);
+        if (!mostrandoLotes_) estados();
+    };
+    DsLotes.SetDataSet(&Lotes);
+    GrdDetalhe = ui::Place<ui::TDBGrid>(tsLotes, "GrdDetalhe", 4, 4, 688, 310);
+    GrdDetalhe->SetDataSource(&DsLotes);
+    // Entering the grid of a shipment in edit without lots opens a row for the first one.
+    GrdDetalhe->OnEnter = [this](ui::TObject*) {
+        if (!GrdDetalhe->ReadOnly() && Lotes.IsEmpty() && Lotes.State() == db::TDataSetState::dsBrowse)
+            Lotes.Append();
+    };
+    for (const TColunaLote& c : ColunasLotes) {
+        auto* col = GrdDetalhe->Columns().Add();
+        col->SetFieldName(c.campo);
+        col->SetWidth(c.largura);
+        col->ReadOnly = true;
+        if (std::string(c.campo) != "ENTRADA_ID" && std::string(c.campo) != "PROCESSO_DNPM") col->Color = ui::clBtnFace;
+    }
+}
+
+void TFormEmbarque::mostrarLotes() {
+    mostrandoLotes_ = true;
+    try {
+        if (Lotes.State() != db::TDataSetState::dsBrowse) Lotes.Cancel();
+        Lotes.EmptyDataSet();
+        if (dm_->ID > 0 || dm_->EmEdicao()) {
+            for (const TLote& l : dm_->Lotes) {
+                Lotes.Append();
+                Lotes.FieldByName("ENTRADA_ID")->SetAsInteger(l.ID);
+                LoteNaLinha(l, Lotes);
+                Lotes.Post();
+            }
+        }
+        Lotes.First();
+    } catch (...) {
+        mostrandoLotes_ = false;
+        throw;
+    }
+    mostrandoLotes_ = false;
+}
 
 void TFormEmbarque::criarTotais() {
     using E = TEmbarque;
@@ -558,17 +641,6 @@ void TFormEmbarque::PesquisarCliente() {
     if (!dm_->EmEdicao()) return;
     const std::string codigo = PesquisarCodigo(*clientes_);
     if (!codigo.empty()) dm_->SetCliente(rtl::StrToInt(codigo));
-    Mostrar();
-}
-
-void TFormEmbarque::AdicionarEntradaDigitada() {
-    const std::string t = rtl::Trim(edEntrada->Text());
-    if (!dm_->EmEdicao() || t.empty()) return;
-    int id = 0;
-    if (!rtl::TryStrToInt(t, id)) throw rtl::Exception(MsgEntradaNaoEncontrada);
-    lerCampos();
-    dm_->AdicionarLote(id);
-    edEntrada->SetText("");
     Mostrar();
 }
 

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "ore/JanelasMinerio.h"
+#include "platform/db/DB.h"
+#include "platform/db/DBClient.h"
 #include "platform/ui/Forms.h"
 
 namespace ui {
 class TButton;
+class TDBGrid;
 class TCheckBox;
 class TEdit;
 class TLabel;
@@ -65,7 +68,11 @@ public:
     // figures, its impurities and its invoice.
     ui::TPageControl* PCGridTotais;
     ui::TTabSheet *tsLotes, *tsTotais;
-    ui::TStringGrid* GrdDetalhe;
+    // The shipment's lots, one row each; a lot's ID typed into "Entrada #"
+    // of a new row adds it (its figures fill the row).
+    db::TClientDataSet Lotes;
+    db::TDataSource DsLotes;
+    ui::TDBGrid* GrdDetalhe;
     // The lots grid's menu: "&Remover item" (Ctrl+Del), "Remover &todos...".
     ui::TPopupMenu* MenuGrid;
     ui::TMenuItem *Removeritem1, *Removertodos1;
@@ -79,8 +86,6 @@ public:
     // The LME, dollar, "% LME" and impurity parameters are typed only while
     // "Sobrepor" is ticked.
     void HabilitarIndexadores(bool ligado);
-    // A lot typed by its ID joins the shipment's lots (Enter).
-    ui::TEdit* edEntrada;
     ui::TSpeedButton* btnPesquisarCliente;   // the client search (F5)
     ui::TButton* BtHistoAlt;                 // the shipment's change history
     ui::TButton *btnNovo, *btnAlterar, *btnGravar, *btnDesistir, *btnExcluir, *btnFechar;
@@ -96,13 +101,14 @@ public:
     void Recalcular();
     void Gravar();
     void PesquisarCliente();
-    // The lot of the ID typed in "Entrada #", added to the lots.
-    void AdicionarEntradaDigitada();
 
 private:
     struct TCampo;
     void lerCampos();
     void criarTotais();
+    void criarLotes();
+    void mostrarLotes();
+    bool mostrandoLotes_ = false;
     std::vector<std::unique_ptr<TCampo>> campos_;
     void estados();
     std::unique_ptr<TDMEmbarque> dm_;

@@ -384,12 +384,6 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     });
     embarque->btnAdicionar->Click();
     ASSERT_EQ(embarque->DM().Lotes.size(), 1u);
-    // A lot typed by its ID: one that is no billed lot is refused.
-    embarque->edEntrada->SetText("999999");
-    dialogs->ExpectMessage(MsgEntradaNaoEncontrada, ui::mrOk);
-    char32_t enter = U'\r';
-    embarque->edEntrada->OnKeyPress(embarque->edEntrada, enter);
-    EXPECT_EQ(embarque->DM().Lotes.size(), 1u);
     // "Remover &todos..." answered No keeps the lots; "&Remover item" takes
     // the lot out, and its ID typed brings it back.
     dialogs->ExpectMessage("Confirma a remoção?", ui::mrNo);
@@ -397,11 +391,21 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     EXPECT_EQ(embarque->DM().Lotes.size(), 1u);
     embarque->Removeritem1->Click();
     EXPECT_TRUE(embarque->DM().Lotes.empty());
-    embarque->edEntrada->SetText("90");
-    enter = U'\r';
-    embarque->edEntrada->OnKeyPress(embarque->edEntrada, enter);
+    // Typed into "Entrada #" of a new row of the lots grid: a lot that is
+    // none is refused and adds nothing, lot 90 fills its row.
+    embarque->Lotes.Append();
+    try {
+        embarque->GrdDetalhe->SetCellText("999999");
+        ADD_FAILURE() << "a lot that is none accepted";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), MsgEntradaNaoEncontrada);
+    }
+    EXPECT_TRUE(embarque->DM().Lotes.empty());
+    ASSERT_TRUE(embarque->GrdDetalhe->SetCellText("90"));
+    embarque->Lotes.Post();
     ASSERT_EQ(embarque->DM().Lotes.size(), 1u);
-    EXPECT_EQ(embarque->GrdDetalhe->Cells(0, 1), "000090");
+    EXPECT_EQ(embarque->GrdDetalhe->CellText(0, 0), "000090");
+    EXPECT_EQ(embarque->GrdDetalhe->CellText(0, 5), "1.000,00");
     embarque->btnRecalcular->Click();
     // "&Totais": the invoice's ICMS typed, CFEM refused beside it; the LME
     // typed only with "Sobrepor".
