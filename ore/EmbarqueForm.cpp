@@ -1,11 +1,16 @@
 #include "ore/EmbarqueForm.h"
 
+#include <algorithm>
+
 #include "common/Funcoes.h"
 #include "common/Usuario.h"
 #include "ore/ConsultasQuarv.h"
 #include "ore/EmbarqueDados.h"
+#include "framework/ControlesCadastro.h"
 #include "framework/RelatorioDados.h"
+#include "framework/filtroDataIniFinH.h"
 #include "ore/JanelasMinerio.h"
+#include "ore/LacreDados.h"
 #include "ore/ListaMinerio.h"
 #include "ore/ListagemEntradaSelecao.h"
 #include "ore/PesagemForm.h"
@@ -40,111 +45,295 @@ struct TFormEmbarque::TCampo {
 
 // ---- Lot selection ----------------------------------------------------------------------
 
+namespace {
+// The fields of the selection: name, type, caption, format.
+struct TCampoSelecao {
+    const char* nome;
+    db::TFieldType tipo;
+    const char* rotulo;
+    const char* formato;
+    int largura;
+};
+const TCampoSelecao CamposSelecao[] = {
+    {"ACAO", db::TFieldType::ftBoolean, "*", "", 22},
+    {"ENTRADA_ID", db::TFieldType::ftInteger, "#", "00000", 50},
+    {"NUMERO_LOTE", db::TFieldType::ftInteger, "Lote", "00000", 50},
+    {"DATA", db::TFieldType::ftDate, "Data", "", 72},
+    {"NOME_COOPERADO", db::TFieldType::ftString, "Nome do Cooperado", "", 160},
+    {"PROCESSO_DNPM", db::TFieldType::ftString, "Processo", "", 84},
+    {"TEOR_FERRO", db::TFieldType::ftFloat, "Fe %", "##0.00", 46},
+    {"PESO_UMIDO", db::TFieldType::ftFloat, "Peso Úmido", ",0.00", 74},
+    {"PERC_UMIDADE", db::TFieldType::ftFloat, "% Um", "##0.00", 46},
+    {"PESO_SECO", db::TFieldType::ftFloat, "Peso Seco", ",0.00", 74},
+    {"TEOR_ESTANHO", db::TFieldType::ftFloat, "% Sn", "##0.00", 46},
+    {"ESTANHO_CONTIDO", db::TFieldType::ftFloat, "Sn", ",0.00", 64},
+    {"VALOR_LME", db::TFieldType::ftFloat, "LME", ",0.00##", 70},
+    {"PERC_LME_BASE", db::TFieldType::ftFloat, "% LME Base", "##0.00##", 66},
+    {"VALOR_DOLAR", db::TFieldType::ftFloat, "Cot. US$", ",0.0000", 60},
+};
+
+std::string TextoProcesso(const std::string& p) {
+    // "999.999/9999": a blank for each digit missing.
+    std::string d = p;
+    d.resize(10, ' ');
+    return d.substr(0, 3) + "." + d.substr(3, 3) + "/" + d.substr(6);
+}
+}  // namespace
+
 TFormSelecaoEntradas::TFormSelecaoEntradas(TDMEmbarque& dm) : ui::TForm(nullptr), dm_(dm) {
     SetName("FormSelecaoEntradas");
     SetCaption("Selecionar Entradas");
-    SetClientWidth(700);
-    SetClientHeight(420);
+    SetClientWidth(760);
+    SetClientHeight(470);
     SetPosition(ui::poScreenCenter);
-    ui::Place<ui::TLabel>(this, "lblInstrucao", 8, 8, 300, 16, "Selecione as entradas a adicionar.");
-    chkReservadas = ui::Place<ui::TCheckBox>(this, "chkReservadas", 8, 30, 300, 20, "Mostrar apenas entradas &reservadas");
-    btnFiltrar = ui::Place<ui::TButton>(this, "btnFiltrar", 316, 26, 85, 27, "&Filtrar");
-    grdEntrada = ui::Place<ui::TStringGrid>(this, "grdEntrada", 8, 60, 684, 260);
-    grdEntrada->SetColCount(7);
-    const char* titulos[] = {"*", "Lote", "Data", "Nome do Cooperado", "Peso Úmido", "Peso Seco", "% Sn"};
-    const int larguras[] = {26, 70, 90, 250, 90, 90, 60};
-    for (int c = 0; c < 7; ++c) {
-        grdEntrada->SetCells(c, 0, titulos[c]);
-        grdEntrada->SetColWidths(c, larguras[c]);
+    KeyPreview = true;
+    EnterAsTab = true;
+    for (const TCampoSelecao& c : CamposSelecao) {
+        db::TField* f = cdsSelecao.AddField(c.nome, c.tipo, c.tipo == db::TFieldType::ftString ? 120 : 0);
+        f->SetDisplayLabel(c.rotulo);
+        if (*c.formato) f->DisplayFormat = c.formato;
     }
-    grdEntrada->SetCheckColumn(0, true);
-    grdEntrada->OnSelectCell = [this](ui::TObject*) { Totalizar(); };
-    lblTotais = ui::Place<ui::TLabel>(this, "lblTotais", 8, 328, 684, 16);
-    btnMarcarTodos = ui::Place<ui::TButton>(this, "btnMarcarTodos", 8, 352, 120, 27, "&Marcar todos");
-    btnDesmarcarTodos = ui::Place<ui::TButton>(this, "btnDesmarcarTodos", 134, 352, 120, 27, "&Desmarcar todos");
-    btnReservar = ui::Place<ui::TButton>(this, "btnReservar", 260, 352, 100, 27, "&Reservar");
-    btnOk = ui::Place<ui::TButton>(this, "btnOk", 516, 386, 85, 27, "&Ok");
+    cdsSelecao.CreateDataSet();
+    cdsSelecao.AfterPost = [this](db::TDataSet&) {
+        if (totalizar_) Totalizar();
+    };
+    cdsSelecao.AfterDelete = cdsSelecao.AfterPost;
+    dsSelecaoEntradas.SetDataSet(&cdsSelecao);
+    dsSelecaoEntradas.AutoEdit = false;
+
+    ui::Place<ui::TLabel>(this, "lblInstrucao", 8, 8, 300, 16, "Selecione as entradas a adicionar.");
+    FramePeriodo = ColocarFrame<TframeFiltroDataIniFinH>(this, this, "FramePeriodo", 8, 30);
+    FramePeriodo->SetCaption("&Data:");
+    FramePeriodo->DataInicial = &DataInicial;
+    FramePeriodo->DataFinal = &DataFinal;
+    const int x = 8 + FramePeriodo->Width() + 12;
+    auto* lblProcesso = ui::Place<ui::TLabel>(this, "lblProcesso", x, 33, 66, 16, "&Processo:");
+    edProcesso = ui::Place<ui::TEdit>(this, "edProcesso", x + 70, 30, 100, 22);
+    edProcesso->SetMaxLength(12);
+    lblProcesso->FocusControl = edProcesso;
+    chkReservadas = ui::Place<ui::TCheckBox>(this, "chkReservadas", 8, 62, 300, 20, "Mostrar apenas entradas &reservadas");
+    btnFiltrar = ui::Place<ui::TButton>(this, "btnFiltrar", 316, 58, 85, 27, "&Filtrar");
+    grdEntrada = ui::Place<ui::TDBGrid>(this, "grdEntrada", 8, 92, 744, 270);
+    grdEntrada->SetDataSource(&dsSelecaoEntradas);
+    grdEntrada->SetOptions(grdEntrada->Options() | ui::dgMultiSelect);
+    for (const TCampoSelecao& c : CamposSelecao) {
+        auto* col = grdEntrada->Columns().Add();
+        col->SetFieldName(c.nome);
+        col->SetWidth(c.largura);
+        col->ReadOnly = true;
+        if (std::string(c.nome) == "ACAO") {
+            // The mark is a box with an X: checked while ACAO holds true.
+            col->CheckBox = true;
+            col->ValueChecked = "True";
+            col->ValueUnchecked = "False";
+        }
+    }
+    // A click in the mark column, or the space bar, turns the row's mark.
+    auto marcar = [this] {
+        if (cdsSelecao.IsEmpty()) return;
+        cdsSelecao.Edit();
+        cdsSelecao.FieldByName("ACAO")->SetAsBoolean(!cdsSelecao.FieldByName("ACAO")->AsBoolean());
+        cdsSelecao.Post();
+    };
+    grdEntrada->OnCellClick = [this, marcar](ui::TObject*, ui::TColumn* coluna) {
+        if (coluna && coluna->FieldName() == "ACAO") marcar();
+    };
+    grdEntrada->OnKeyPress = [marcar](ui::TObject*, char32_t& k) {
+        if (k != U' ') return;
+        k = 0;
+        marcar();
+    };
+    // A click on a title orders the list by that column.
+    grdEntrada->OnTitleClick = [this](ui::TObject*, ui::TColumn* coluna) {
+        if (coluna) cdsSelecao.SetIndexFieldNames(coluna->FieldName());
+    };
+    MenuGrid = new ui::TPopupMenu(this);
+    MenuGrid->SetName("MenuGrid");
+    auto item = [this](const char* nome, const char* caption, std::function<void()> f) {
+        auto* i = new ui::TMenuItem(this);
+        i->SetName(nome);
+        i->SetCaption(caption);
+        if (f) i->OnClick = Protegido(std::move(f));
+        MenuGrid->Items().Add(i);
+    };
+    item("Marcartodos1", "&Marcar todos", [this] { MarcarTodos(true); });
+    item("Desmarcartodos1", "&Desmarcar todos", [this] { MarcarTodos(false); });
+    item("N1", "-", {});
+    item("Reservar1", "&Reservar", [this] { Reservar(); });
+    grdEntrada->SetPopupMenu(MenuGrid);
+
+    struct TTotal {
+        ui::TEdit** edit;
+        const char* nome;
+        const char* rotulo;
+    } totais[] = {{&edQuant, "edQuant", "Quant."},         {&edFe, "edFe", "% Fe"},
+                  {&edUm, "edUm", "% Um"},                 {&edSn, "edSn", "% Sn"},
+                  {&edPesoUmido, "edPesoUmido", "Peso úmido"}, {&edPesoSeco, "edPesoSeco", "Peso seco"},
+                  {&edEstanhoContido, "edEstanhoContido", "Sn"}};
+    int tx = 8;
+    for (const TTotal& t : totais) {
+        *t.edit = CampoRotulado(this, t.nome, t.rotulo, tx, 368, 96);
+        (*t.edit)->SetReadOnly(true);
+        (*t.edit)->TabStop = false;
+        ui::TFont f = (*t.edit)->Font();
+        f.Style |= ui::fsBold;
+        (*t.edit)->SetFont(f);
+        tx += 104;
+    }
+    btnOk = ui::Place<ui::TButton>(this, "btnOk", 576, 432, 85, 27, "&Ok");
     btnOk->ModalResult = ui::mrOk;
-    btnCancelar = ui::Place<ui::TButton>(this, "btnCancelar", 607, 386, 85, 27, "&Cancelar");
+    btnCancelar = ui::Place<ui::TButton>(this, "btnCancelar", 667, 432, 85, 27, "&Cancelar");
     btnCancelar->Cancel = true;
     btnCancelar->ModalResult = ui::mrCancel;
     btnFiltrar->OnClick = Protegido([this] { Filtrar(); });
-    btnMarcarTodos->OnClick = [this](ui::TObject*) { MarcarTodos(true); };
-    btnDesmarcarTodos->OnClick = [this](ui::TObject*) { MarcarTodos(false); };
-    btnReservar->OnClick = Protegido([this] { Reservar(); });
-    Filtrar();
-}
-
-void TFormSelecaoEntradas::Filtrar() {
-    db::TIBDatabase& bd = BancoDados();
-    auto tr = CriarTransacaoQuarv(bd);
-    db::TIBSQL q(&bd, tr.get());
-    q.SQL().SetText(
-        "select ID, NUMERO_LOTE, DATA, NOME_COOPERADO, PESO_UMIDO, PESO_SECO, TEOR_ESTANHO from ENTRADA where "
-        "SITUACAO = :SITUACAO order by NUMERO_LOTE");
-    q.ParamByName("SITUACAO")->SetAsInteger(chkReservadas->Checked() ? slReservado : slFaturado);
-    ids_.clear();
-    grdEntrada->ClearBody();
-    int linha = 1;
-    for (q.ExecQuery(); !q.Eof(); q.Next()) {
-        const int id = q.Fields(0)->AsInteger();
-        bool noEmbarque = false;
-        for (const TLote& l : dm_.Lotes) noEmbarque = noEmbarque || l.ID == id;
-        if (noEmbarque) continue;
-        grdEntrada->SetRowCount(linha + 1);
-        ids_.push_back(id);
-        grdEntrada->SetCells(0, linha, "0");
-        grdEntrada->SetCells(1, linha, rtl::Format("%5.5d", {q.Fields(1)->AsInteger()}));
-        grdEntrada->SetCells(2, linha, q.Fields(2)->IsNull() ? "" : TextoData(q.Fields(2)->AsDateTime()));
-        grdEntrada->SetCells(3, linha, q.Fields(3)->AsString());
-        grdEntrada->SetCells(4, linha, TextoNumero(q.Fields(4)->AsFloat(), "#,##0.00"));
-        grdEntrada->SetCells(5, linha, TextoNumero(q.Fields(5)->AsFloat(), "#,##0.00"));
-        grdEntrada->SetCells(6, linha, TextoNumero(q.Fields(6)->AsFloat(), "0.00"));
-        ++linha;
-    }
-    q.Close();
-    tr->Commit();
+    OnShow = [this](ui::TObject*) { FramePeriodo->SetFocus(); };
     Totalizar();
 }
 
-std::vector<int> TFormSelecaoEntradas::Marcados() const {
+TFormSelecaoEntradas::~TFormSelecaoEntradas() {
+    cdsSelecao.AfterPost = nullptr;
+    cdsSelecao.AfterDelete = nullptr;
+}
+
+void TFormSelecaoEntradas::Filtrar() {
+    if (!FramePeriodo->Validar(false, true)) return;
+    btnFiltrar->SetEnabled(false);
+    std::string processo;
+    for (char c : edProcesso->Text())
+        if (c >= '0' && c <= '9') processo += c;
+    totalizar_ = false;
+    try {
+        db::TIBDatabase& bd = BancoDados();
+        auto tr = CriarTransacaoQuarv(bd);
+        db::TIBSQL q(&bd, tr.get());
+        // A lot's process is its own column (the only place the program keeps it).
+        q.SQL().SetText(
+            "select ID from ENTRADA where ((:APENAS_RESERVADAS = 0 and SITUACAO = 2) or (:APENAS_RESERVADAS = 1 and "
+            "SITUACAO = 3)) and DATA between coalesce(:DATA_INICIAL, DATA) and coalesce(:DATA_FINAL, DATA) and "
+            "(:TEMPROCESSO = 0 or PROCESSO_DNPM = :PROCESSO) order by NUMERO_LOTE, ID");
+        q.ParamByName("APENAS_RESERVADAS")->SetAsInteger(chkReservadas->Checked() ? 1 : 0);
+        if (DataInicial > 0) q.ParamByName("DATA_INICIAL")->SetAsDateTime(DataInicial);
+        else q.ParamByName("DATA_INICIAL")->Clear();
+        if (DataFinal > 0) q.ParamByName("DATA_FINAL")->SetAsDateTime(DataFinal);
+        else q.ParamByName("DATA_FINAL")->Clear();
+        q.ParamByName("TEMPROCESSO")->SetAsInteger(processo.empty() ? 0 : 1);
+        q.ParamByName("PROCESSO")->SetAsString(processo);
+        std::vector<int> ids;
+        for (q.ExecQuery(); !q.Eof(); q.Next()) ids.push_back(q.Fields(0)->AsInteger());
+        q.Close();
+        tr->Commit();
+        for (int id : ids) {
+            // Earlier rows stay: a lot already listed, or in the shipment, is skipped.
+            bool listado = false;
+            for (const TLote& l : dm_.Lotes) listado = listado || l.ID == id;
+            for (cdsSelecao.First(); !listado && !cdsSelecao.Eof(); cdsSelecao.Next())
+                listado = cdsSelecao.FieldByName("ENTRADA_ID")->AsInteger() == id;
+            if (listado) continue;
+            TLote l;
+            if (!LerEntrada(bd, id, l, slFaturado, slReservado)) throw rtl::Exception(MsgEntradaNaoEncontrada);
+            cdsSelecao.Append();
+            cdsSelecao.FieldByName("ACAO")->SetAsBoolean(false);
+            cdsSelecao.FieldByName("ENTRADA_ID")->SetAsInteger(l.ID);
+            cdsSelecao.FieldByName("NUMERO_LOTE")->SetAsInteger(l.NumeroLote);
+            cdsSelecao.FieldByName("DATA")->SetAsDateTime(l.Data);
+            cdsSelecao.FieldByName("NOME_COOPERADO")->SetAsString(l.NomeCooperado);
+            cdsSelecao.FieldByName("PROCESSO_DNPM")->SetAsString(l.ProcessoDNPM.empty() ? "" : TextoProcesso(l.ProcessoDNPM));
+            cdsSelecao.FieldByName("TEOR_FERRO")->SetAsFloat(l.TeorFerro);
+            cdsSelecao.FieldByName("PESO_UMIDO")->SetAsFloat(l.PesoUmido);
+            cdsSelecao.FieldByName("PERC_UMIDADE")->SetAsFloat(l.PercUmidade);
+            cdsSelecao.FieldByName("PESO_SECO")->SetAsFloat(l.PesoSeco);
+            cdsSelecao.FieldByName("TEOR_ESTANHO")->SetAsFloat(l.TeorEstanho);
+            cdsSelecao.FieldByName("ESTANHO_CONTIDO")->SetAsFloat(l.EstanhoContido);
+            cdsSelecao.FieldByName("VALOR_LME")->SetAsFloat(l.ValorLME);
+            cdsSelecao.FieldByName("PERC_LME_BASE")->SetAsFloat(l.PercLMEBase);
+            cdsSelecao.FieldByName("VALOR_DOLAR")->SetAsFloat(l.ValorDolar);
+            cdsSelecao.Post();
+        }
+    } catch (...) {
+        totalizar_ = true;
+        btnFiltrar->SetEnabled(true);
+        Totalizar();
+        throw;
+    }
+    totalizar_ = true;
+    btnFiltrar->SetEnabled(true);
+    cdsSelecao.First();
+    Totalizar();
+}
+
+std::vector<int> TFormSelecaoEntradas::Marcados() {
     std::vector<int> r;
-    for (size_t i = 0; i < ids_.size(); ++i)
-        if (grdEntrada->CellChecked(0, static_cast<int>(i) + 1)) r.push_back(ids_[i]);
+    for (cdsSelecao.First(); !cdsSelecao.Eof(); cdsSelecao.Next())
+        if (cdsSelecao.FieldByName("ACAO")->AsBoolean()) r.push_back(cdsSelecao.FieldByName("ENTRADA_ID")->AsInteger());
     return r;
 }
 
 void TFormSelecaoEntradas::MarcarTodos(bool marcar) {
-    for (size_t i = 0; i < ids_.size(); ++i) grdEntrada->SetCells(0, static_cast<int>(i) + 1, marcar ? "1" : "0");
+    totalizar_ = false;
+    for (cdsSelecao.First(); !cdsSelecao.Eof(); cdsSelecao.Next()) {
+        cdsSelecao.Edit();
+        cdsSelecao.FieldByName("ACAO")->SetAsBoolean(marcar);
+        cdsSelecao.Post();
+    }
+    totalizar_ = true;
+    cdsSelecao.First();
     Totalizar();
 }
 
 void TFormSelecaoEntradas::Totalizar() {
     int n = 0;
-    double umido = 0, seco = 0;
-    for (size_t i = 0; i < ids_.size(); ++i) {
-        const int l = static_cast<int>(i) + 1;
-        if (!grdEntrada->CellChecked(0, l)) continue;
+    double umido = 0, seco = 0, sn = 0, fe = 0;
+    const db::TBookmark atual = cdsSelecao.IsEmpty() ? db::TBookmark() : cdsSelecao.Bookmark();
+    for (cdsSelecao.First(); !cdsSelecao.Eof(); cdsSelecao.Next()) {
+        if (!cdsSelecao.FieldByName("ACAO")->AsBoolean()) continue;
         ++n;
-        umido += NumeroDigitado(grdEntrada->Cells(4, l), "Peso Úmido");
-        seco += NumeroDigitado(grdEntrada->Cells(5, l), "Peso Seco");
+        const double u = cdsSelecao.FieldByName("PESO_UMIDO")->AsFloat();
+        umido += u;
+        seco += cdsSelecao.FieldByName("PESO_SECO")->AsFloat();
+        sn += cdsSelecao.FieldByName("ESTANHO_CONTIDO")->AsFloat();
+        fe += cdsSelecao.FieldByName("TEOR_FERRO")->AsFloat() * u / 100;
     }
-    lblTotais->SetCaption("Quant.: " + std::to_string(n) + "    Peso úmido: " + TextoNumero(umido, "#,##0.00") +
-                          "    Peso seco: " + TextoNumero(seco, "#,##0.00"));
+    if (!cdsSelecao.IsEmpty()) cdsSelecao.GotoBookmark(atual);
+    const double teorFe = umido != 0 ? fe / umido * 100 : 0;
+    const double umidade = umido != 0 ? (umido - seco) / umido * 100 : 0;
+    const double teorSn = seco != 0 ? sn / seco * 100 : 0;
+    edQuant->SetText(TextoNumero(n, "#,##0"));
+    edFe->SetText(TextoNumero(teorFe, "#,##0.0000"));
+    edUm->SetText(TextoNumero(umidade, "#,##0.0000"));
+    edSn->SetText(TextoNumero(teorSn, "#,##0.0000"));
+    edPesoUmido->SetText(TextoNumero(umido, "#,##0.00"));
+    edPesoSeco->SetText(TextoNumero(seco, "#,##0.00"));
+    edEstanhoContido->SetText(TextoNumero(sn, "#,##0.00"));
 }
 
 void TFormSelecaoEntradas::Reservar() {
+    if (!Confirmar("Confirma a reserva dos lotes selecionados?", true)) return;
+    std::vector<db::TBookmark> selecionadas;
+    for (int i = 0; i < grdEntrada->SelectedRows().Count(); ++i) selecionadas.push_back(grdEntrada->SelectedRows()[i]);
     db::TIBDatabase& bd = BancoDados();
-    auto tr = CriarTransacaoQuarv(bd);
-    tr->StartTransaction();
-    db::TIBSQL q(&bd, tr.get());
-    q.SQL().SetText("update ENTRADA set SITUACAO = 3 where ID = :ID and SITUACAO = 2");
-    for (int id : Marcados()) {
+    std::vector<db::TBookmark> reservadas;
+    for (db::TBookmark b : selecionadas) {
+        cdsSelecao.GotoBookmark(b);
+        const int id = cdsSelecao.FieldByName("ENTRADA_ID")->AsInteger();
+        // A lot edited at another station stops the reservation here.
+        VerificarBloqueio(id);
+        auto tr = CriarTransacaoQuarv(bd);
+        tr->StartTransaction();
+        db::TIBSQL q(&bd, tr.get());
+        q.SQL().SetText("update ENTRADA set SITUACAO = 3 where ID = :ID and SITUACAO = 2");
         q.ParamByName("ID")->SetAsInteger(id);
         q.ExecQuery();
+        const bool feita = q.RowsAffected() == 1;
+        tr->Commit();
+        if (!feita) continue;   // a lot in another situation keeps its row
+        GravarLogEntrada(BancoQuarv(), id, 'A', dm_.CodigoUsuario);
+        reservadas.push_back(b);
     }
-    tr->Commit();
-    Filtrar();
+    grdEntrada->SelectedRows().Clear();
+    for (db::TBookmark b : reservadas) {
+        cdsSelecao.GotoBookmark(b);
+        cdsSelecao.Delete();
+    }
 }
 
 // ---- Shipments ------------------------------------------------------------------------------
@@ -633,7 +822,14 @@ void TFormEmbarque::Adicionar() {
     lerCampos();
     TFormSelecaoEntradas f(*dm_);
     if (f.ShowModal() != ui::mrOk) return;
-    for (int id : f.Marcados()) dm_->AdicionarLote(id);
+    // Each lot added brings its process, repeats kept.
+    std::string processos = dm_->ProcessosDNPM;
+    for (int id : f.Marcados()) {
+        if (std::any_of(dm_->Lotes.begin(), dm_->Lotes.end(), [id](const TLote& l) { return l.ID == id; })) continue;
+        dm_->AdicionarLote(id);
+        processos += (processos.empty() ? "" : ", ") + TextoProcesso(dm_->Lotes.back().ProcessoDNPM);
+    }
+    dm_->ProcessosDNPM = processos;
     Mostrar();
 }
 

@@ -25,6 +25,10 @@ class TTabSheet;
 class TStringGrid;
 }  // namespace ui
 
+namespace quarv {
+class TframeFiltroDataIniFinH;
+}
+
 namespace quarv::vovozez {
 
 class TDMListaMinerio;
@@ -35,22 +39,35 @@ class TDMCliente;
 class TFormSelecaoEntradas : public ui::TForm {
 public:
     explicit TFormSelecaoEntradas(TDMEmbarque& dm);
+    ~TFormSelecaoEntradas() override;
+    // The lots offered (cdsSelecao): ACAO marks the ones to add.
+    db::TClientDataSet cdsSelecao;
+    db::TDataSource dsSelecaoEntradas;
+    TframeFiltroDataIniFinH* FramePeriodo;
+    ui::TEdit* edProcesso;
     ui::TCheckBox* chkReservadas;
     ui::TButton* btnFiltrar;
-    ui::TStringGrid* grdEntrada;
-    ui::TLabel* lblTotais;
-    ui::TButton *btnMarcarTodos, *btnDesmarcarTodos, *btnReservar, *btnOk, *btnCancelar;
-    // The billed lots (or only the reserved ones), unmarked.
+    ui::TDBGrid* grdEntrada;
+    // The marked lots' count, iron grade, moisture, tin grade, wet and dry
+    // weights and contained tin.
+    ui::TEdit *edQuant, *edFe, *edUm, *edSn, *edPesoUmido, *edPesoSeco, *edEstanhoContido;
+    ui::TPopupMenu* MenuGrid;   // "&Marcar todos", "&Desmarcar todos", "&Reservar"
+    ui::TButton *btnOk, *btnCancelar;
+    rtl::TDateTime DataInicial = 0, DataFinal = 0;
+    // Adds to the list the billed lots (or only the reserved ones) of the
+    // period and process, each once and none of the shipment's.
     void Filtrar();
     void MarcarTodos(bool marcar);
-    // The marked lots reserved for a later shipment (situation 3).
+    // The grid's selected rows (not the marks) reserved for a later
+    // shipment (situation 3), after the question; their rows leave the list.
     void Reservar();
     void Totalizar();
-    std::vector<int> Marcados() const;
+    // The marked lots, in the list's order.
+    std::vector<int> Marcados();
 
 private:
     TDMEmbarque& dm_;
-    std::vector<int> ids_;
+    bool totalizar_ = true;
 };
 
 class TFormEmbarque : public ui::TForm {

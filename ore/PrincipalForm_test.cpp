@@ -369,14 +369,43 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     for (int i = 0; i < ui::Screen().FormCount(); ++i)
         if (auto* j = dynamic_cast<TFormEmbarque*>(ui::Screen().Forms(i))) embarque = j;
     ASSERT_NE(embarque, nullptr);
+    NovoLote(92, 92);
+    Executar(Dados().bdDados, "update ENTRADA set SITUACAO = 2 where ID = 92");
+    Executar(Dados().bdQuarv, "delete from LOG_TABELAS where TABELA = 'ENTRADA_VOVOZEZ' and CHAVE = '92'");
     embarque->btnNovo->Click();
     embarque->edNumero->SetText("5");
     dialogs->ExpectModal("FormSelecaoEntradas", [&](ui::TCustomForm& j) {
         auto& s = static_cast<TFormSelecaoEntradas&>(j);
+        // Filtered twice over the same days: each lot once; lot 90 marked by
+        // a click in the mark column.
+        s.Filtrar();
+        const int listados = s.cdsSelecao.RecordCount();
+        s.Filtrar();
+        EXPECT_EQ(s.cdsSelecao.RecordCount(), listados);
         s.MarcarTodos(false);
-        for (int r = 1; r < s.grdEntrada->RowCount(); ++r)
-            if (s.grdEntrada->Cells(1, r) == "00090") s.grdEntrada->SetCells(0, r, "1");
-        s.Totalizar();
+        int linha = -1;
+        for (int r = 0; r < s.grdEntrada->RowCount(); ++r)
+            if (s.grdEntrada->CellText(r, 1) == "00090") linha = r;
+        ASSERT_GE(linha, 0);
+        s.grdEntrada->CellClick(linha, 0);
+        EXPECT_EQ(s.Marcados(), std::vector<int>{90});
+        // "&Reservar" reserves the selected rows (lot 92), not the marked ones.
+        int reservar = -1;
+        for (int r = 0; r < s.grdEntrada->RowCount(); ++r)
+            if (s.grdEntrada->CellText(r, 1) == "00092") reservar = r;
+        ASSERT_GE(reservar, 0);
+        s.grdEntrada->CellClick(reservar, 2);
+        ASSERT_EQ(s.grdEntrada->SelectedRows().Count(), 1);
+        dialogs->ExpectMessage("Confirma a reserva dos lotes selecionados?", ui::mrYes);
+        s.Reservar();
+        EXPECT_EQ(Valor(Dados().bdDados, "select SITUACAO from ENTRADA where ID = 92"), "3");
+        EXPECT_EQ(Valor(Dados().bdQuarv, "select count(*) from LOG_TABELAS where TABELA = 'ENTRADA_VOVOZEZ' and "
+                                         "CHAVE = '92' and TIPO = 'A'"),
+                  "1");
+        for (int r = 0; r < s.grdEntrada->RowCount(); ++r) EXPECT_NE(s.grdEntrada->CellText(r, 1), "00092");
+        EXPECT_EQ(s.Marcados(), std::vector<int>{90});
+        EXPECT_EQ(s.edQuant->Text(), "1");
+        EXPECT_EQ(s.edPesoUmido->Text(), "1.000,00");
         ui::Application().ProcessMessages();
         EXPECT_EQ(ui::qt::UnknownLayoutFaults(j), std::vector<std::string>{});
         EXPECT_TRUE(ui::qt::SaveScreenshot(j, saida + "/FormSelecaoEntradas.png"));
@@ -384,6 +413,8 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     });
     embarque->btnAdicionar->Click();
     ASSERT_EQ(embarque->DM().Lotes.size(), 1u);
+    EXPECT_EQ(embarque->DM().ProcessosDNPM, "123.456/2026");   // the lot's process joins the shipment's
+    EXPECT_EQ(embarque->edProcessos->Text(), "123.456/2026");
     // "Remover &todos..." answered No keeps the lots; "&Remover item" takes
     // the lot out, and its ID typed brings it back.
     dialogs->ExpectMessage("Confirma a remoção?", ui::mrNo);
