@@ -28,6 +28,7 @@
 #include "framework/FiltrosTeste.h"
 #include "framework/HistoricoAlteracoes.h"
 #include "framework/UnitFiltrar.h"
+#include "framework/UnitPesquisar.h"
 #include "platform/ui/UiTest.h"
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtBackend.h"
@@ -315,6 +316,17 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
         quarv::teste::EscolherNaPesquisa("CODIGO", "501")(j);
     });
     pesagem->btnPesquisarCooperado->Click();
+    EXPECT_EQ(pesagem->DM().Lote.Cooperado, 501);
+    EXPECT_EQ(pesagem->edNomeCooperado->Text(), "JOSE DA MINA");
+    // A name typed opens the search on the names beginning so; cancelled, the member stays.
+    pesagem->edNomeCooperado->SetText("JOSE");
+    std::string procurado;
+    dialogs->ExpectModal("FormPesquisar", [&](ui::TCustomForm& j) {
+        procurado = static_cast<TFormPesquisar&>(j).edPesquisa->Text();
+        j.SetModalResult(ui::mrCancel);
+    });
+    pesagem->CampoAlterado(pesagem->edNomeCooperado);
+    EXPECT_EQ(procurado, "JOSE");
     EXPECT_EQ(pesagem->DM().Lote.Cooperado, 501);
     EXPECT_EQ(pesagem->edNomeCooperado->Text(), "JOSE DA MINA");
     pesagem->edPesoUmido->SetText("1.500,25");
