@@ -4,6 +4,7 @@
 #include "common/Usuario.h"
 #include "ore/AnaliseDados.h"
 #include "ore/JanelasMinerio.h"
+#include "ore/ListaMinerio.h"
 #include "ore/LacreDados.h"
 #include "ore/Parametro.h"
 #include "ore/SelecoesLote.h"
@@ -28,9 +29,19 @@ TFormAnalise::TFormAnalise(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(std:
     KeyPreview = true;
     dm_->CodigoUsuario = Usuario.Codigo;
 
-    grdEntradas = GradeRegistros(this, "grdEntradas", 8, 8, 664, 150,
-                          {{"Lote nº", 70}, {"Data", 90}, {"Cooperado", 280}, {"Situação", 110}, {"Peso Úmido", 100}},
+    lista_ = ui::New<TDMListaMinerio>(this, "ENTRADA",
+                                      std::vector<TColunaLista>{{"ID", "i", "ID", "00000"},
+                                                                {"NUMERO_LOTE", "i", "Lote nº", "00000"},
+                                                                {"DATA", "d", "Data"},
+                                                                {"NOME_COOPERADO", "s120", "Nome do Cooperado"},
+                                                                {"SITUACAO", "i", "Situação"},
+                                                                {"PESO_UMIDO", "f", "Peso Úmido", ",0.####"},
+                                                                {"DATA_ANALISE", "d", "Data da análise"}},
+                                      "T.SITUACAO in (0, 1)", "T.SITUACAO, T.NUMERO_LOTE desc, T.ID desc");
+    grdEntradas = GradeRegistros(this, "grdEntradas", 8, 8, 570, 150,
+                          {{"Lote nº", 70}, {"Data", 90}, {"Cooperado", 190}, {"Situação", 110}, {"Peso Úmido", 100}},
                           *dm_, ids_, [this] { Mostrar(); });
+    botoesLista_ = BotoesLista(this, 588, 8, *lista_, [this] { Listar(); });
     edData = CampoRotulado(this, "edData", "Data:", 8, 166, 90);
     edLote = CampoRotulado(this, "edLote", "Lote nº:", 106, 166, 70);
     edProduto = CampoRotulado(this, "edProduto", "Produto", 184, 166, 110);
@@ -68,19 +79,11 @@ TFormAnalise::TFormAnalise(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(std:
             }
         };
     };
-    btnRelatorios = ui::Place<ui::TButton>(this, "btnRelatorios", 372, 436, 90, 27, "Relatórios");
-    MenuRelatorios = new ui::TPopupMenu(this);
-    MenuRelatorios->SetName("MenuRelatorios");
-    BoletimAnalise1 = new ui::TMenuItem(this);
-    BoletimAnalise1->SetName("BoletimAnalise1");
-    BoletimAnalise1->SetCaption("&Boletim de Análise...");
-    BoletimAnalise1->OnClick = Protegido([] { AbrirFormulario<TFormBoletimAnaliseSelecao>(); });
-    MenuRelatorios->Items().Add(BoletimAnalise1);
-    btnRelatorios->OnClick = [this](ui::TObject*) {
-        int x = 0, y = 0;
-        btnRelatorios->FormOrigin(x, y);
-        MenuRelatorios->Popup(Left() + x, Top() + y + btnRelatorios->Height());
-    };
+    btnRelatorios = BotaoRelatorios(this, 372, 436, 90, MenuRelatorios);
+    BoletimAnalise1 = ItemRelatorio(MenuRelatorios, "BoletimAnalise1", "&Boletim de Análise...",
+                                    [] { AbrirFormulario<TFormBoletimAnaliseSelecao>(); });
+    BtHistoAlt = ui::Place<ui::TButton>(this, "BtHistoAlt", 468, 436, 85, 27, "&Histórico");
+    BtHistoAlt->OnClick = Protegido([this] { MostrarHistorico(this, "ENTRADA_VOVOZEZ", dm_->Lote.ID); });
     btnAlterar->OnClick = protegido(&TFormAnalise::Alterar);
     btnGravar->OnClick = protegido(&TFormAnalise::Gravar);
     btnDesistir->OnClick = protegido(&TFormAnalise::Desistir);
@@ -105,16 +108,16 @@ TFormAnalise::TFormAnalise(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(std:
 TFormAnalise::~TFormAnalise() = default;
 
 void TFormAnalise::Listar() {
+    lista_->Reler();
     const int id = ListarRegistros(
         grdEntradas, ids_,
-        "select ID, NUMERO_LOTE, DATA, NOME_COOPERADO, SITUACAO, PESO_UMIDO from ENTRADA where SITUACAO in (0, 1) "
-        "order by SITUACAO, NUMERO_LOTE desc, ID desc",
-        [](db::TIBSQL& q) -> std::vector<std::string> {
-            const int s = q.Fields(4)->AsInteger();
-            return {rtl::Format("%5.5d", {q.Fields(1)->AsInteger()}),
-                    q.Fields(2)->IsNull() ? "" : TextoData(q.Fields(2)->AsDateTime()), q.Fields(3)->AsString(),
+        lista_->TabelaPrincipal,
+        [](db::TDataSet& q) -> std::vector<std::string> {
+            const int s = q.Fields().Fields(4)->AsInteger();
+            return {rtl::Format("%5.5d", {q.Fields().Fields(1)->AsInteger()}),
+                    q.Fields().Fields(2)->IsNull() ? "" : TextoData(q.Fields().Fields(2)->AsDateTime()), q.Fields().Fields(3)->AsString(),
                     s == 0 ? "0-A Analisar" : std::to_string(s) + "-" + TextoSituacao(s),
-                    TextoNumero(q.Fields(5)->AsFloat(), "#,##0.####")};
+                    TextoNumero(q.Fields().Fields(5)->AsFloat(), "#,##0.####")};
         },
         dm_->Lote.ID);
     if (id)
@@ -159,7 +162,9 @@ void TFormAnalise::estados() {
         e->SetColor(edicao ? ui::clWindow : ui::clBtnFace);
     }
     grdEntradas->SetEnabled(!edicao);
+    botoesLista_.SetEnabled(!edicao);
     btnAlterar->SetEnabled(!edicao && dm_->Lote.ID > 0);
+    BtHistoAlt->SetEnabled(!edicao && dm_->Lote.ID > 0);
     btnExcluir->SetEnabled(!edicao && dm_->Lote.ID > 0);
     btnGravar->SetEnabled(edicao);
     btnDesistir->SetEnabled(edicao);

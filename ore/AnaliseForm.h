@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ore/JanelasMinerio.h"
 #include "platform/ui/Forms.h"
 
 namespace ui {
@@ -16,6 +17,8 @@ class TStringGrid;
 }  // namespace ui
 
 namespace quarv::vovozez {
+
+class TDMListaMinerio;
 
 class TDMAnalise;
 
@@ -33,6 +36,7 @@ public:
     ui::TButton *btnAlterar, *btnGravar, *btnDesistir, *btnExcluir, *btnFechar;
     // "Relatórios": "&Boletim de Análise...".
     ui::TButton* btnRelatorios;
+    ui::TButton* BtHistoAlt;   // the lot's change history
     ui::TPopupMenu* MenuRelatorios;
     ui::TMenuItem* BoletimAnalise1;
 
@@ -49,6 +53,8 @@ private:
     void estados();
     std::unique_ptr<TDMAnalise> dm_;
     std::vector<int> ids_;
+    TBotoesLista botoesLista_{};
+    TDMListaMinerio* lista_;   // the list: all the window's rows, or those searched or filtered
 };
 
 }  // namespace quarv::vovozez

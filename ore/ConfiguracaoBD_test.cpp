@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "common/Funcoes.h"
+#include "common/UnitFormBaseDados.h"
+#include "ore/Programa.h"
+#include "platform/ui/StdCtrls.h"
 #include "ore/TesteVovozez.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
@@ -92,6 +95,34 @@ TEST_F(ConfiguracaoBD, SenhaPadraoNaoFicaNoArquivo) {
     EXPECT_EQ(c.GetPassword(), "outra-senha");
     c.SetPassword(TConfiguracaoCaminhoBD::SenhaPadrao());
     EXPECT_FALSE(ini->ValueExists(SecaoVovozez, "db_Password"));
+}
+
+TEST_F(ConfiguracaoBD, SemBaseDefinidaEscolheNaListaDaEstacao) {
+    // The own settings name no database (server type 2): the station's list
+    // dialog is asked, its entry's description becomes the chosen name.
+    {
+        TBaseDados lista(ArquivoBaseDados());
+        TRegistroBaseDados r;
+        r.Caminho = "/dados/MATRIZ.FDB";
+        r.Descricao = "MATRIZ";
+        lista.Adicionar(r);
+        lista.Salvar();
+    }
+    dialogs->ExpectModal("FormBaseDados", [](ui::TCustomForm& form) {
+        auto& f = dynamic_cast<TFormBaseDados&>(form);
+        f.lvBases->UserSelect(f.lvBases->Count() - 1);
+        f.btOK->Click();
+    });
+    InstalarEscolhaBaseDados();
+    std::string nome, caminho;
+    ASSERT_TRUE(TDMDados::EscolherBaseDados()(nome, caminho));
+    EXPECT_EQ(nome, "MATRIZ");
+    EXPECT_EQ(caminho, "/dados/MATRIZ.FDB");
+    dialogs->ExpectModal("FormBaseDados", [](ui::TCustomForm& form) {
+        dynamic_cast<TFormBaseDados&>(form).btCancelar->Click();
+    });
+    EXPECT_FALSE(TDMDados::EscolherBaseDados()(nome, caminho));
+    EXPECT_EQ(caminho, "");
 }
 
 TEST(ArquivoConfiguracao, NomeDoProgramaTrocadoSoNaPastaDoFabricante) {

@@ -324,18 +324,11 @@ double TDMEmbarque::AliquotaICMSCliente() {
 }
 
 void TDMEmbarque::SetCliente(int codigo) {
-    auto tr = CriarTransacaoQuarv(quarv_);
-    TIBSQL q(&quarv_, tr.get());
-    q.SQL().SetText(
-        "select PE.NOME_RAZAOSOCIAL from CLIENTES CL inner join PESSOAS PE on (PE.CODIGO = CL.CODIGO) where "
-        "CL.CODIGO = :CODIGO and coalesce(PE.SITUACAO, 0) <> 1");
-    q.ParamByName("CODIGO")->SetAsInteger(codigo);
-    q.ExecQuery();
-    if (q.Eof()) throw rtl::Exception(MsgClienteNaoEncontrado);
-    Cliente = codigo;
-    NomeCliente = rtl::Trim(q.Fields(0)->AsString());
-    q.Close();
-    tr->Commit();
+    int achado = 0;
+    std::string nome;
+    if (!LocalizarPessoa(quarv_, "CLIENTES", codigo, "", achado, nome)) throw rtl::Exception(MsgClienteNaoEncontrado);
+    Cliente = achado;
+    NomeCliente = nome;
     const double icms = AliquotaICMSCliente();
     ValidarICMS(Valores, icms);
     Valores.ICMS = icms;

@@ -1,10 +1,17 @@
 #include "ore/EmbarqueForm.h"
 
+#include <algorithm>
+
 #include "common/Funcoes.h"
 #include "common/Usuario.h"
+#include "ore/ConsultasQuarv.h"
 #include "ore/EmbarqueDados.h"
+#include "framework/ControlesCadastro.h"
 #include "framework/RelatorioDados.h"
+#include "framework/filtroDataIniFinH.h"
 #include "ore/JanelasMinerio.h"
+#include "ore/LacreDados.h"
+#include "ore/ListaMinerio.h"
 #include "ore/ListagemEntradaSelecao.h"
 #include "ore/PesagemForm.h"
 #include "ore/SelecoesEmbarque.h"
@@ -15,6 +22,8 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/Menus.h"
@@ -22,113 +31,309 @@
 
 namespace quarv::vovozez {
 
+using rtl::Currency;
+
+// A figure of "&Totais": its edit, how it shows and how it is typed.
+struct TFormEmbarque::TCampo {
+    std::string coluna;
+    ui::TEdit* edit = nullptr;
+    bool indexador = false;   // typed only with "Sobrepor"
+    std::function<std::string(const TEmbarque&)> ler;
+    std::function<void(TEmbarque&, const std::string&)> gravar;   // none: read-only
+};
+
+
 // ---- Lot selection ----------------------------------------------------------------------
+
+namespace {
+// The fields of the selection: name, type, caption, format.
+struct TCampoSelecao {
+    const char* nome;
+    db::TFieldType tipo;
+    const char* rotulo;
+    const char* formato;
+    int largura;
+};
+const TCampoSelecao CamposSelecao[] = {
+    {"ACAO", db::TFieldType::ftBoolean, "*", "", 22},
+    {"ENTRADA_ID", db::TFieldType::ftInteger, "#", "00000", 50},
+    {"NUMERO_LOTE", db::TFieldType::ftInteger, "Lote", "00000", 50},
+    {"DATA", db::TFieldType::ftDate, "Data", "", 72},
+    {"NOME_COOPERADO", db::TFieldType::ftString, "Nome do Cooperado", "", 160},
+    {"PROCESSO_DNPM", db::TFieldType::ftString, "Processo", "", 84},
+    {"TEOR_FERRO", db::TFieldType::ftFloat, "Fe %", "##0.00", 46},
+    {"PESO_UMIDO", db::TFieldType::ftFloat, "Peso Úmido", ",0.00", 74},
+    {"PERC_UMIDADE", db::TFieldType::ftFloat, "% Um", "##0.00", 46},
+    {"PESO_SECO", db::TFieldType::ftFloat, "Peso Seco", ",0.00", 74},
+    {"TEOR_ESTANHO", db::TFieldType::ftFloat, "% Sn", "##0.00", 46},
+    {"ESTANHO_CONTIDO", db::TFieldType::ftFloat, "Sn", ",0.00", 64},
+    {"VALOR_LME", db::TFieldType::ftFloat, "LME", ",0.00##", 70},
+    {"PERC_LME_BASE", db::TFieldType::ftFloat, "% LME Base", "##0.00##", 66},
+    {"VALOR_DOLAR", db::TFieldType::ftFloat, "Cot. US$", ",0.0000", 60},
+};
+
+std::string TextoProcesso(const std::string& p) {
+    // "999.999/9999": a blank for each digit missing.
+    std::string d = p;
+    d.resize(10, ' ');
+    return d.substr(0, 3) + "." + d.substr(3, 3) + "/" + d.substr(6);
+}
+}  // namespace
 
 TFormSelecaoEntradas::TFormSelecaoEntradas(TDMEmbarque& dm) : ui::TForm(nullptr), dm_(dm) {
     SetName("FormSelecaoEntradas");
     SetCaption("Selecionar Entradas");
-    SetClientWidth(700);
-    SetClientHeight(420);
+    SetClientWidth(760);
+    SetClientHeight(470);
     SetPosition(ui::poScreenCenter);
-    ui::Place<ui::TLabel>(this, "lblInstrucao", 8, 8, 300, 16, "Selecione as entradas a adicionar.");
-    chkReservadas = ui::Place<ui::TCheckBox>(this, "chkReservadas", 8, 30, 300, 20, "Mostrar apenas entradas &reservadas");
-    btnFiltrar = ui::Place<ui::TButton>(this, "btnFiltrar", 316, 26, 85, 27, "&Filtrar");
-    grdEntrada = ui::Place<ui::TStringGrid>(this, "grdEntrada", 8, 60, 684, 260);
-    grdEntrada->SetColCount(7);
-    const char* titulos[] = {"*", "Lote", "Data", "Nome do Cooperado", "Peso Úmido", "Peso Seco", "% Sn"};
-    const int larguras[] = {26, 70, 90, 250, 90, 90, 60};
-    for (int c = 0; c < 7; ++c) {
-        grdEntrada->SetCells(c, 0, titulos[c]);
-        grdEntrada->SetColWidths(c, larguras[c]);
+    KeyPreview = true;
+    EnterAsTab = true;
+    for (const TCampoSelecao& c : CamposSelecao) {
+        db::TField* f = cdsSelecao.AddField(c.nome, c.tipo, c.tipo == db::TFieldType::ftString ? 120 : 0);
+        f->SetDisplayLabel(c.rotulo);
+        if (*c.formato) f->DisplayFormat = c.formato;
     }
-    grdEntrada->SetCheckColumn(0, true);
-    grdEntrada->OnSelectCell = [this](ui::TObject*) { Totalizar(); };
-    lblTotais = ui::Place<ui::TLabel>(this, "lblTotais", 8, 328, 684, 16);
-    btnMarcarTodos = ui::Place<ui::TButton>(this, "btnMarcarTodos", 8, 352, 120, 27, "&Marcar todos");
-    btnDesmarcarTodos = ui::Place<ui::TButton>(this, "btnDesmarcarTodos", 134, 352, 120, 27, "&Desmarcar todos");
-    btnReservar = ui::Place<ui::TButton>(this, "btnReservar", 260, 352, 100, 27, "&Reservar");
-    btnOk = ui::Place<ui::TButton>(this, "btnOk", 516, 386, 85, 27, "&Ok");
+    cdsSelecao.CreateDataSet();
+    cdsSelecao.AfterPost = [this](db::TDataSet&) {
+        if (totalizar_) Totalizar();
+    };
+    cdsSelecao.AfterDelete = cdsSelecao.AfterPost;
+    dsSelecaoEntradas.SetDataSet(&cdsSelecao);
+    dsSelecaoEntradas.AutoEdit = false;
+
+    ui::Place<ui::TLabel>(this, "lblInstrucao", 8, 8, 300, 16, "Selecione as entradas a adicionar.");
+    FramePeriodo = ColocarFrame<TframeFiltroDataIniFinH>(this, this, "FramePeriodo", 8, 30);
+    FramePeriodo->SetCaption("&Data:");
+    FramePeriodo->DataInicial = &DataInicial;
+    FramePeriodo->DataFinal = &DataFinal;
+    const int x = 8 + FramePeriodo->Width() + 12;
+    auto* lblProcesso = ui::Place<ui::TLabel>(this, "lblProcesso", x, 33, 66, 16, "&Processo:");
+    edProcesso = ui::Place<ui::TEdit>(this, "edProcesso", x + 70, 30, 100, 22);
+    edProcesso->SetMaxLength(12);
+    lblProcesso->FocusControl = edProcesso;
+    chkReservadas = ui::Place<ui::TCheckBox>(this, "chkReservadas", 8, 62, 300, 20, "Mostrar apenas entradas &reservadas");
+    btnFiltrar = ui::Place<ui::TButton>(this, "btnFiltrar", 316, 58, 85, 27, "&Filtrar");
+    grdEntrada = ui::Place<ui::TDBGrid>(this, "grdEntrada", 8, 92, 744, 270);
+    grdEntrada->SetDataSource(&dsSelecaoEntradas);
+    grdEntrada->SetOptions(grdEntrada->Options() | ui::dgMultiSelect);
+    for (const TCampoSelecao& c : CamposSelecao) {
+        auto* col = grdEntrada->Columns().Add();
+        col->SetFieldName(c.nome);
+        col->SetWidth(c.largura);
+        col->ReadOnly = true;
+        if (std::string(c.nome) == "ACAO") {
+            // The mark is a box with an X: checked while ACAO holds true.
+            col->CheckBox = true;
+            col->ValueChecked = "True";
+            col->ValueUnchecked = "False";
+        }
+    }
+    // A click in the mark column, or the space bar, turns the row's mark.
+    auto marcar = [this] {
+        if (cdsSelecao.IsEmpty()) return;
+        cdsSelecao.Edit();
+        cdsSelecao.FieldByName("ACAO")->SetAsBoolean(!cdsSelecao.FieldByName("ACAO")->AsBoolean());
+        cdsSelecao.Post();
+    };
+    grdEntrada->OnCellClick = [this, marcar](ui::TObject*, ui::TColumn* coluna) {
+        if (coluna && coluna->FieldName() == "ACAO") marcar();
+    };
+    grdEntrada->OnKeyPress = [marcar](ui::TObject*, char32_t& k) {
+        if (k != U' ') return;
+        k = 0;
+        marcar();
+    };
+    // A click on a title orders the list by that column.
+    grdEntrada->OnTitleClick = [this](ui::TObject*, ui::TColumn* coluna) {
+        if (coluna) cdsSelecao.SetIndexFieldNames(coluna->FieldName());
+    };
+    MenuGrid = new ui::TPopupMenu(this);
+    MenuGrid->SetName("MenuGrid");
+    auto item = [this](const char* nome, const char* caption, std::function<void()> f) {
+        auto* i = new ui::TMenuItem(this);
+        i->SetName(nome);
+        i->SetCaption(caption);
+        if (f) i->OnClick = Protegido(std::move(f));
+        MenuGrid->Items().Add(i);
+    };
+    item("Marcartodos1", "&Marcar todos", [this] { MarcarTodos(true); });
+    item("Desmarcartodos1", "&Desmarcar todos", [this] { MarcarTodos(false); });
+    item("N1", "-", {});
+    item("Reservar1", "&Reservar", [this] { Reservar(); });
+    grdEntrada->SetPopupMenu(MenuGrid);
+
+    struct TTotal {
+        ui::TEdit** edit;
+        const char* nome;
+        const char* rotulo;
+    } totais[] = {{&edQuant, "edQuant", "Quant."},         {&edFe, "edFe", "% Fe"},
+                  {&edUm, "edUm", "% Um"},                 {&edSn, "edSn", "% Sn"},
+                  {&edPesoUmido, "edPesoUmido", "Peso úmido"}, {&edPesoSeco, "edPesoSeco", "Peso seco"},
+                  {&edEstanhoContido, "edEstanhoContido", "Sn"}};
+    int tx = 8;
+    for (const TTotal& t : totais) {
+        *t.edit = CampoRotulado(this, t.nome, t.rotulo, tx, 368, 96);
+        (*t.edit)->SetReadOnly(true);
+        (*t.edit)->TabStop = false;
+        ui::TFont f = (*t.edit)->Font();
+        f.Style |= ui::fsBold;
+        (*t.edit)->SetFont(f);
+        tx += 104;
+    }
+    btnOk = ui::Place<ui::TButton>(this, "btnOk", 576, 432, 85, 27, "&Ok");
     btnOk->ModalResult = ui::mrOk;
-    btnCancelar = ui::Place<ui::TButton>(this, "btnCancelar", 607, 386, 85, 27, "&Cancelar");
+    btnCancelar = ui::Place<ui::TButton>(this, "btnCancelar", 667, 432, 85, 27, "&Cancelar");
     btnCancelar->Cancel = true;
     btnCancelar->ModalResult = ui::mrCancel;
     btnFiltrar->OnClick = Protegido([this] { Filtrar(); });
-    btnMarcarTodos->OnClick = [this](ui::TObject*) { MarcarTodos(true); };
-    btnDesmarcarTodos->OnClick = [this](ui::TObject*) { MarcarTodos(false); };
-    btnReservar->OnClick = Protegido([this] { Reservar(); });
-    Filtrar();
-}
-
-void TFormSelecaoEntradas::Filtrar() {
-    db::TIBDatabase& bd = BancoDados();
-    auto tr = CriarTransacaoQuarv(bd);
-    db::TIBSQL q(&bd, tr.get());
-    q.SQL().SetText(
-        "select ID, NUMERO_LOTE, DATA, NOME_COOPERADO, PESO_UMIDO, PESO_SECO, TEOR_ESTANHO from ENTRADA where "
-        "SITUACAO = :SITUACAO order by NUMERO_LOTE");
-    q.ParamByName("SITUACAO")->SetAsInteger(chkReservadas->Checked() ? slReservado : slFaturado);
-    ids_.clear();
-    grdEntrada->ClearBody();
-    int linha = 1;
-    for (q.ExecQuery(); !q.Eof(); q.Next()) {
-        const int id = q.Fields(0)->AsInteger();
-        bool noEmbarque = false;
-        for (const TLote& l : dm_.Lotes) noEmbarque = noEmbarque || l.ID == id;
-        if (noEmbarque) continue;
-        grdEntrada->SetRowCount(linha + 1);
-        ids_.push_back(id);
-        grdEntrada->SetCells(0, linha, "0");
-        grdEntrada->SetCells(1, linha, rtl::Format("%5.5d", {q.Fields(1)->AsInteger()}));
-        grdEntrada->SetCells(2, linha, q.Fields(2)->IsNull() ? "" : TextoData(q.Fields(2)->AsDateTime()));
-        grdEntrada->SetCells(3, linha, q.Fields(3)->AsString());
-        grdEntrada->SetCells(4, linha, TextoNumero(q.Fields(4)->AsFloat(), "#,##0.00"));
-        grdEntrada->SetCells(5, linha, TextoNumero(q.Fields(5)->AsFloat(), "#,##0.00"));
-        grdEntrada->SetCells(6, linha, TextoNumero(q.Fields(6)->AsFloat(), "0.00"));
-        ++linha;
-    }
-    q.Close();
-    tr->Commit();
+    OnShow = [this](ui::TObject*) { FramePeriodo->SetFocus(); };
     Totalizar();
 }
 
-std::vector<int> TFormSelecaoEntradas::Marcados() const {
+TFormSelecaoEntradas::~TFormSelecaoEntradas() {
+    cdsSelecao.AfterPost = nullptr;
+    cdsSelecao.AfterDelete = nullptr;
+}
+
+void TFormSelecaoEntradas::Filtrar() {
+    if (!FramePeriodo->Validar(false, true)) return;
+    btnFiltrar->SetEnabled(false);
+    std::string processo;
+    for (char c : edProcesso->Text())
+        if (c >= '0' && c <= '9') processo += c;
+    totalizar_ = false;
+    try {
+        db::TIBDatabase& bd = BancoDados();
+        auto tr = CriarTransacaoQuarv(bd);
+        db::TIBSQL q(&bd, tr.get());
+        // A lot's process is its own column (the only place the program keeps it).
+        q.SQL().SetText(
+            "select ID from ENTRADA where ((:APENAS_RESERVADAS = 0 and SITUACAO = 2) or (:APENAS_RESERVADAS = 1 and "
+            "SITUACAO = 3)) and DATA between coalesce(:DATA_INICIAL, DATA) and coalesce(:DATA_FINAL, DATA) and "
+            "(:TEMPROCESSO = 0 or PROCESSO_DNPM = :PROCESSO) order by NUMERO_LOTE, ID");
+        q.ParamByName("APENAS_RESERVADAS")->SetAsInteger(chkReservadas->Checked() ? 1 : 0);
+        if (DataInicial > 0) q.ParamByName("DATA_INICIAL")->SetAsDateTime(DataInicial);
+        else q.ParamByName("DATA_INICIAL")->Clear();
+        if (DataFinal > 0) q.ParamByName("DATA_FINAL")->SetAsDateTime(DataFinal);
+        else q.ParamByName("DATA_FINAL")->Clear();
+        q.ParamByName("TEMPROCESSO")->SetAsInteger(processo.empty() ? 0 : 1);
+        q.ParamByName("PROCESSO")->SetAsString(processo);
+        std::vector<int> ids;
+        for (q.ExecQuery(); !q.Eof(); q.Next()) ids.push_back(q.Fields(0)->AsInteger());
+        q.Close();
+        tr->Commit();
+        for (int id : ids) {
+            // Earlier rows stay: a lot already listed, or in the shipment, is skipped.
+            bool listado = false;
+            for (const TLote& l : dm_.Lotes) listado = listado || l.ID == id;
+            for (cdsSelecao.First(); !listado && !cdsSelecao.Eof(); cdsSelecao.Next())
+                listado = cdsSelecao.FieldByName("ENTRADA_ID")->AsInteger() == id;
+            if (listado) continue;
+            TLote l;
+            if (!LerEntrada(bd, id, l, slFaturado, slReservado)) throw rtl::Exception(MsgEntradaNaoEncontrada);
+            cdsSelecao.Append();
+            cdsSelecao.FieldByName("ACAO")->SetAsBoolean(false);
+            cdsSelecao.FieldByName("ENTRADA_ID")->SetAsInteger(l.ID);
+            cdsSelecao.FieldByName("NUMERO_LOTE")->SetAsInteger(l.NumeroLote);
+            cdsSelecao.FieldByName("DATA")->SetAsDateTime(l.Data);
+            cdsSelecao.FieldByName("NOME_COOPERADO")->SetAsString(l.NomeCooperado);
+            cdsSelecao.FieldByName("PROCESSO_DNPM")->SetAsString(l.ProcessoDNPM.empty() ? "" : TextoProcesso(l.ProcessoDNPM));
+            cdsSelecao.FieldByName("TEOR_FERRO")->SetAsFloat(l.TeorFerro);
+            cdsSelecao.FieldByName("PESO_UMIDO")->SetAsFloat(l.PesoUmido);
+            cdsSelecao.FieldByName("PERC_UMIDADE")->SetAsFloat(l.PercUmidade);
+            cdsSelecao.FieldByName("PESO_SECO")->SetAsFloat(l.PesoSeco);
+            cdsSelecao.FieldByName("TEOR_ESTANHO")->SetAsFloat(l.TeorEstanho);
+            cdsSelecao.FieldByName("ESTANHO_CONTIDO")->SetAsFloat(l.EstanhoContido);
+            cdsSelecao.FieldByName("VALOR_LME")->SetAsFloat(l.ValorLME);
+            cdsSelecao.FieldByName("PERC_LME_BASE")->SetAsFloat(l.PercLMEBase);
+            cdsSelecao.FieldByName("VALOR_DOLAR")->SetAsFloat(l.ValorDolar);
+            cdsSelecao.Post();
+        }
+    } catch (...) {
+        totalizar_ = true;
+        btnFiltrar->SetEnabled(true);
+        Totalizar();
+        throw;
+    }
+    totalizar_ = true;
+    btnFiltrar->SetEnabled(true);
+    cdsSelecao.First();
+    Totalizar();
+}
+
+std::vector<int> TFormSelecaoEntradas::Marcados() {
     std::vector<int> r;
-    for (size_t i = 0; i < ids_.size(); ++i)
-        if (grdEntrada->CellChecked(0, static_cast<int>(i) + 1)) r.push_back(ids_[i]);
+    for (cdsSelecao.First(); !cdsSelecao.Eof(); cdsSelecao.Next())
+        if (cdsSelecao.FieldByName("ACAO")->AsBoolean()) r.push_back(cdsSelecao.FieldByName("ENTRADA_ID")->AsInteger());
     return r;
 }
 
 void TFormSelecaoEntradas::MarcarTodos(bool marcar) {
-    for (size_t i = 0; i < ids_.size(); ++i) grdEntrada->SetCells(0, static_cast<int>(i) + 1, marcar ? "1" : "0");
+    totalizar_ = false;
+    for (cdsSelecao.First(); !cdsSelecao.Eof(); cdsSelecao.Next()) {
+        cdsSelecao.Edit();
+        cdsSelecao.FieldByName("ACAO")->SetAsBoolean(marcar);
+        cdsSelecao.Post();
+    }
+    totalizar_ = true;
+    cdsSelecao.First();
     Totalizar();
 }
 
 void TFormSelecaoEntradas::Totalizar() {
     int n = 0;
-    double umido = 0, seco = 0;
-    for (size_t i = 0; i < ids_.size(); ++i) {
-        const int l = static_cast<int>(i) + 1;
-        if (!grdEntrada->CellChecked(0, l)) continue;
+    double umido = 0, seco = 0, sn = 0, fe = 0;
+    const db::TBookmark atual = cdsSelecao.IsEmpty() ? db::TBookmark() : cdsSelecao.Bookmark();
+    for (cdsSelecao.First(); !cdsSelecao.Eof(); cdsSelecao.Next()) {
+        if (!cdsSelecao.FieldByName("ACAO")->AsBoolean()) continue;
         ++n;
-        umido += NumeroDigitado(grdEntrada->Cells(4, l), "Peso Úmido");
-        seco += NumeroDigitado(grdEntrada->Cells(5, l), "Peso Seco");
+        const double u = cdsSelecao.FieldByName("PESO_UMIDO")->AsFloat();
+        umido += u;
+        seco += cdsSelecao.FieldByName("PESO_SECO")->AsFloat();
+        sn += cdsSelecao.FieldByName("ESTANHO_CONTIDO")->AsFloat();
+        fe += cdsSelecao.FieldByName("TEOR_FERRO")->AsFloat() * u / 100;
     }
-    lblTotais->SetCaption("Quant.: " + std::to_string(n) + "    Peso úmido: " + TextoNumero(umido, "#,##0.00") +
-                          "    Peso seco: " + TextoNumero(seco, "#,##0.00"));
+    if (!cdsSelecao.IsEmpty()) cdsSelecao.GotoBookmark(atual);
+    const double teorFe = umido != 0 ? fe / umido * 100 : 0;
+    const double umidade = umido != 0 ? (umido - seco) / umido * 100 : 0;
+    const double teorSn = seco != 0 ? sn / seco * 100 : 0;
+    edQuant->SetText(TextoNumero(n, "#,##0"));
+    edFe->SetText(TextoNumero(teorFe, "#,##0.0000"));
+    edUm->SetText(TextoNumero(umidade, "#,##0.0000"));
+    edSn->SetText(TextoNumero(teorSn, "#,##0.0000"));
+    edPesoUmido->SetText(TextoNumero(umido, "#,##0.00"));
+    edPesoSeco->SetText(TextoNumero(seco, "#,##0.00"));
+    edEstanhoContido->SetText(TextoNumero(sn, "#,##0.00"));
 }
 
 void TFormSelecaoEntradas::Reservar() {
+    if (!Confirmar("Confirma a reserva dos lotes selecionados?", true)) return;
+    std::vector<db::TBookmark> selecionadas;
+    for (int i = 0; i < grdEntrada->SelectedRows().Count(); ++i) selecionadas.push_back(grdEntrada->SelectedRows()[i]);
     db::TIBDatabase& bd = BancoDados();
-    auto tr = CriarTransacaoQuarv(bd);
-    tr->StartTransaction();
-    db::TIBSQL q(&bd, tr.get());
-    q.SQL().SetText("update ENTRADA set SITUACAO = 3 where ID = :ID and SITUACAO = 2");
-    for (int id : Marcados()) {
+    std::vector<db::TBookmark> reservadas;
+    for (db::TBookmark b : selecionadas) {
+        cdsSelecao.GotoBookmark(b);
+        const int id = cdsSelecao.FieldByName("ENTRADA_ID")->AsInteger();
+        // A lot edited at another station stops the reservation here.
+        VerificarBloqueio(id);
+        auto tr = CriarTransacaoQuarv(bd);
+        tr->StartTransaction();
+        db::TIBSQL q(&bd, tr.get());
+        q.SQL().SetText("update ENTRADA set SITUACAO = 3 where ID = :ID and SITUACAO = 2");
         q.ParamByName("ID")->SetAsInteger(id);
         q.ExecQuery();
+        const bool feita = q.RowsAffected() == 1;
+        tr->Commit();
+        if (!feita) continue;   // a lot in another situation keeps its row
+        GravarLogEntrada(BancoQuarv(), id, 'A', dm_.CodigoUsuario);
+        reservadas.push_back(b);
     }
-    tr->Commit();
-    Filtrar();
+    grdEntrada->SelectedRows().Clear();
+    for (db::TBookmark b : reservadas) {
+        cdsSelecao.GotoBookmark(b);
+        cdsSelecao.Delete();
+    }
 }
 
 // ---- Shipments ------------------------------------------------------------------------------
@@ -137,17 +342,21 @@ TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(st
     SetName("FormEmbarque");
     SetCaption("Embarque");
     SetClientWidth(720);
-    SetClientHeight(560);
+    SetClientHeight(736);
     dm_->CodigoUsuario = Usuario.Codigo;
-    grdEmbarques = GradeRegistros(this, "grdEmbarques", 8, 8, 704, 120,
-                          {{"ID", 60}, {"Embarque Nº", 90}, {"Data", 90}, {"Nome do Cliente", 300},
+    lista_ = NovaListaEmbarques(this);
+    grdEmbarques = GradeRegistros(this, "grdEmbarques", 8, 8, 610, 120,
+                          {{"ID", 60}, {"Embarque Nº", 90}, {"Data", 90}, {"Nome do Cliente", 206},
                            {"Valor do Embarque R$", 140}},
                           *dm_, ids_, [this] { Mostrar(); });
+    botoesLista_ = BotoesLista(this, 628, 8, *lista_, [this] { Listar(); });
     edID = CampoRotulado(this, "edID", "ID:", 8, 136, 70);
     edData = CampoRotulado(this, "edData", "Data:", 86, 136, 96);
     edNumero = CampoRotulado(this, "edNumero", "Embarque Nº:", 190, 136, 90);
     edCliente = CampoRotulado(this, "edCliente", "Cliente", 288, 136, 70);
-    edNomeCliente = CampoRotulado(this, "edNomeCliente", "Nome do Cliente", 366, 136, 346);
+    btnPesquisarCliente = BotaoPesquisa(this, "btnPesquisarCliente", 360, 152, edCliente, [this] { PesquisarCliente(); });
+    edNomeCliente = CampoRotulado(this, "edNomeCliente", "Nome do Cliente", 388, 136, 324);
+    clientes_ = ui::New<TDMCliente>(this, true);
     edProcessos = CampoRotulado(this, "edProcessos", "Processo(s):", 8, 180, 704);
     ui::Place<ui::TLabel>(this, "lblObservacoes", 8, 224, 120, 16, "Observações");
     mmObservacoes = ui::Place<ui::TMemo>(this, "mmObservacoes", 8, 240, 344, 40);
@@ -160,33 +369,59 @@ TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(st
         f.ShowModal();
         Mostrar();
     });
-    ui::Place<ui::TLabel>(this, "lblLotes", 8, 288, 120, 16, "Lotes");
-    GrdDetalhe = ui::Place<ui::TStringGrid>(this, "GrdDetalhe", 8, 304, 704, 130);
-    GrdDetalhe->SetColCount(6);
-    const char* colunas[] = {"Entrada #", "Lote", "Peso Úmido", "Peso Seco", "% Sn", "Sn"};
-    for (int c = 0; c < 6; ++c) {
-        GrdDetalhe->SetCells(c, 0, colunas[c]);
-        GrdDetalhe->SetColWidths(c, 110);
-    }
-    lblTotais = ui::Place<ui::TLabel>(this, "lblTotais", 8, 442, 704, 32);
-    btnAdicionar = ui::Place<ui::TButton>(this, "btnAdicionar", 8, 482, 90, 27, "A&dicionar");
-    btnLimpar = ui::Place<ui::TButton>(this, "btnLimpar", 104, 482, 90, 27, "&Limpar");
-    btnRecalcular = ui::Place<ui::TButton>(this, "btnRecalcular", 200, 482, 90, 27, "&Recalcular");
-    btnNovo = ui::Place<ui::TButton>(this, "btnNovo", 8, 524, 80, 27, "&Novo");
-    btnAlterar = ui::Place<ui::TButton>(this, "btnAlterar", 94, 524, 80, 27, "Al&terar");
-    btnGravar = ui::Place<ui::TButton>(this, "btnGravar", 180, 524, 80, 27, "&Gravar");
-    btnDesistir = ui::Place<ui::TButton>(this, "btnDesistir", 266, 524, 80, 27, "De&sistir");
-    btnExcluir = ui::Place<ui::TButton>(this, "btnExcluir", 352, 524, 80, 27, "&Excluir");
-    btnFechar = ui::Place<ui::TButton>(this, "btnFechar", 632, 524, 80, 27, "Fe&char");
-    btnRelatorios = ui::Place<ui::TButton>(this, "btnRelatorios", 438, 524, 90, 27, "Relatórios");
-    MenuRelatorios = new ui::TPopupMenu(this);
-    MenuRelatorios->SetName("MenuRelatorios");
+    PCGridTotais = ui::Place<ui::TPageControl>(this, "PCGridTotais", 8, 288, 704, 402);
+    tsLotes = new ui::TTabSheet(this);
+    tsLotes->SetName("tsLotes");
+    tsLotes->SetCaption("&Lotes");
+    tsLotes->SetPageControl(PCGridTotais);
+    tsTotais = new ui::TTabSheet(this);
+    tsTotais->SetName("tsTotais");
+    tsTotais->SetCaption("&Totais");
+    tsTotais->SetPageControl(PCGridTotais);
+    PCGridTotais->SetActivePage(tsLotes);
+    criarLotes();
+    MenuGrid = new ui::TPopupMenu(this);
+    MenuGrid->SetName("MenuGrid");
+    Removeritem1 = new ui::TMenuItem(this);
+    Removeritem1->SetName("Removeritem1");
+    Removeritem1->SetCaption("&Remover item");
+    Removeritem1->SetShortCut(ui::ShortCut(ui::VK_DELETE, ui::ssCtrl));
+    Removeritem1->OnClick = Protegido([this] {
+        if (!dm_->EmEdicao()) return;
+        lerCampos();
+        if (Lotes.State() != db::TDataSetState::dsBrowse) Lotes.Cancel();
+        if (Lotes.IsEmpty()) return;
+        const int id = Lotes.FieldByName("ENTRADA_ID")->AsInteger();
+        for (size_t i = 0; i < dm_->Lotes.size(); ++i)
+            if (dm_->Lotes[i].ID == id) dm_->RemoverLote(i);
+        Mostrar();
+    });
+    Removertodos1 = new ui::TMenuItem(this);
+    Removertodos1->SetName("Removertodos1");
+    Removertodos1->SetCaption("Remover &todos...");
+    Removertodos1->OnClick = Protegido([this] {
+        if (!dm_->EmEdicao() || dm_->Lotes.empty() || !Confirmar("Confirma a remoção?", true)) return;
+        lerCampos();
+        dm_->Lotes.clear();
+        Mostrar();
+    });
+    MenuGrid->Items().Add(Removeritem1);
+    MenuGrid->Items().Add(Removertodos1);
+    GrdDetalhe->SetPopupMenu(MenuGrid);
+    btnAdicionar = ui::Place<ui::TButton>(tsLotes, "btnAdicionar", 4, 322, 90, 27, "A&dicionar");
+    btnLimpar = ui::Place<ui::TButton>(tsLotes, "btnLimpar", 100, 322, 90, 27, "&Limpar");
+    criarTotais();
+    btnNovo = ui::Place<ui::TButton>(this, "btnNovo", 8, 700, 80, 27, "&Novo");
+    btnAlterar = ui::Place<ui::TButton>(this, "btnAlterar", 94, 700, 80, 27, "Al&terar");
+    btnGravar = ui::Place<ui::TButton>(this, "btnGravar", 180, 700, 80, 27, "&Gravar");
+    btnDesistir = ui::Place<ui::TButton>(this, "btnDesistir", 266, 700, 80, 27, "De&sistir");
+    btnExcluir = ui::Place<ui::TButton>(this, "btnExcluir", 352, 700, 80, 27, "&Excluir");
+    btnFechar = ui::Place<ui::TButton>(this, "btnFechar", 632, 700, 80, 27, "Fe&char");
+    btnRelatorios = BotaoRelatorios(this, 438, 700, 90, MenuRelatorios);
+    BtHistoAlt = ui::Place<ui::TButton>(this, "BtHistoAlt", 534, 700, 80, 27, "&Histórico");
+    BtHistoAlt->OnClick = Protegido([this] { MostrarHistorico(this, "EMBARQUE_VOVOZEZ", dm_->ID); });
     auto item = [this](const char* nome, const char* caption, std::function<void()> f) {
-        auto* i = new ui::TMenuItem(this);
-        i->SetName(nome);
-        i->SetCaption(caption);
-        i->OnClick = Protegido(std::move(f));
-        MenuRelatorios->Items().Add(i);
+        ItemRelatorio(MenuRelatorios, nome, caption, std::move(f));
     };
     item("DemonstrativoEmbarque1", "&Demonstrativo de embarque", [this] { ImprimirRelatorio("EmbarqueVovozez"); });
     item("DemonstrativoLacres1", "Demonstrativo - &Lacres...", [this] { ImprimirRelatorio("DemonstrativoLacres3"); });
@@ -206,11 +441,6 @@ TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(st
     });
     item("ListagemEmbarque1", "&Listagem de embarque...", [] { AbrirFormulario<TFormSelecaoListagemEmbarque>(); });
     item("SpreadEmbarque1", "&Spread do embarque...", [] { AbrirFormulario<TFormSelecaoSpreadEmbarque>(); });
-    btnRelatorios->OnClick = [this](ui::TObject*) {
-        int x = 0, y = 0;
-        btnRelatorios->FormOrigin(x, y);
-        MenuRelatorios->Popup(Left() + x, Top() + y + btnRelatorios->Height());
-    };
     btnAdicionar->OnClick = Protegido([this] { Adicionar(); });
     btnLimpar->OnClick = Protegido([this] {
         lerCampos();
@@ -255,13 +485,14 @@ TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(st
 TFormEmbarque::~TFormEmbarque() = default;
 
 void TFormEmbarque::Listar() {
+    lista_->Reler();
     const int id = ListarRegistros(
         grdEmbarques, ids_,
-        "select ID, NUMERO_EMBARQUE, DATA, NOME_CLIENTE, VALOR_EMBARQUE from EMBARQUE order by ID desc",
-        [](db::TIBSQL& q) -> std::vector<std::string> {
-            return {rtl::Format("%6.6d", {q.Fields(0)->AsInteger()}), rtl::Format("%5.5d", {q.Fields(1)->AsInteger()}),
-                    q.Fields(2)->IsNull() ? "" : TextoData(q.Fields(2)->AsDateTime()), q.Fields(3)->AsString(),
-                    TextoMoeda(q.Fields(4)->AsCurrency())};
+        lista_->TabelaPrincipal,
+        [](db::TDataSet& q) -> std::vector<std::string> {
+            return {rtl::Format("%6.6d", {q.Fields().Fields(0)->AsInteger()}), rtl::Format("%5.5d", {q.Fields().Fields(1)->AsInteger()}),
+                    q.Fields().Fields(2)->IsNull() ? "" : TextoData(q.Fields().Fields(2)->AsDateTime()), q.Fields().Fields(3)->AsString(),
+                    TextoMoeda(q.Fields().Fields(4)->AsCurrency())};
         },
         dm_->ID);
     if (id) {
@@ -288,24 +519,9 @@ void TFormEmbarque::Mostrar() {
     for (const TLacre& l : d.Lacres)
         lacres += (lacres.empty() ? "" : " ") + rtl::Format("%7.7d (%7.7d)", {l.NumeroLacre, l.NumeroBigBag});
     edLacre->SetText(tem ? lacres : std::string());
-    GrdDetalhe->ClearBody();
-    GrdDetalhe->SetRowCount(static_cast<int>(d.Lotes.size()) + 1);
-    for (size_t i = 0; i < d.Lotes.size(); ++i) {
-        const TLote& l = d.Lotes[i];
-        const int r = static_cast<int>(i) + 1;
-        GrdDetalhe->SetCells(0, r, rtl::Format("%6.6d", {l.ID}));
-        GrdDetalhe->SetCells(1, r, rtl::Format("%5.5d", {l.NumeroLote}));
-        GrdDetalhe->SetCells(2, r, TextoNumero(l.PesoUmido, "#,##0.00"));
-        GrdDetalhe->SetCells(3, r, TextoNumero(l.PesoSeco, "#,##0.00"));
-        GrdDetalhe->SetCells(4, r, TextoNumero(l.TeorEstanho, "0.00"));
-        GrdDetalhe->SetCells(5, r, TextoNumero(l.EstanhoContido, "#,##0.00"));
-    }
-    const TEmbarque& e = d.Valores;
-    lblTotais->SetCaption(tem ? "Peso Úmido: " + TextoNumero(e.PesoUmido, "#,##0.00") + "   % Sn: " +
-                                    TextoNumero(e.TeorEstanho, "0.00") + "   LME: " + TextoNumero(e.ValorLME) +
-                                    "   Valor do Embarque R$: " + TextoMoeda(e.ValorEmbarque) + "   Valor da NF: " +
-                                    TextoMoeda(e.ValorNF)
-                              : std::string());
+    mostrarLotes();
+    for (const auto& c : campos_) c->edit->SetText(tem ? c->ler(d.Valores) : std::string());
+    chkSobrepor->SetChecked(tem && d.Valores.SobreporIndexadores != 0);
     estados();
 }
 
@@ -321,9 +537,17 @@ void TFormEmbarque::estados() {
     }
     mmObservacoes->SetReadOnly(!edicao);
     grdEmbarques->SetEnabled(!edicao);
+    botoesLista_.SetEnabled(!edicao);
     btnAdicionar->SetEnabled(edicao);
     btnLimpar->SetEnabled(edicao);
     btnRecalcular->SetEnabled(edicao);
+    GrdDetalhe->SetReadOnly(!edicao);
+    Removeritem1->SetEnabled(edicao && !dm_->Lotes.empty());
+    Removertodos1->SetEnabled(edicao && !dm_->Lotes.empty());
+    chkSobrepor->SetEnabled(edicao);
+    HabilitarIndexadores(dm_->Valores.SobreporIndexadores != 0);
+    btnPesquisarCliente->SetEnabled(edicao);
+    BtHistoAlt->SetEnabled(!edicao && dm_->ID > 0);
     btnNovo->SetEnabled(!edicao);
     btnAlterar->SetEnabled(!edicao && dm_->ID > 0);
     btnExcluir->SetEnabled(!edicao && dm_->ID > 0);
@@ -342,6 +566,255 @@ void TFormEmbarque::lerCampos() {
     d.NumeroEmbarque = n;
     d.ProcessosDNPM = rtl::Trim(edProcessos->Text());
     d.Observacoes = mmObservacoes->Text();
+    // A figure typed and not yet left.
+    for (const auto& c : campos_)
+        if (c->gravar && !c->edit->ReadOnly() && c->edit->Text() != c->ler(d.Valores)) CampoAlterado(c->coluna);
+}
+
+// ---- "&Totais" ---------------------------------------------------------------------------------
+
+namespace {
+// The columns of the lots grid: field, type, caption, format.
+struct TColunaLote {
+    const char* campo;
+    db::TFieldType tipo;
+    const char* rotulo;
+    const char* formato;
+    int largura;
+};
+const TColunaLote ColunasLotes[] = {
+    {"ENTRADA_ID", db::TFieldType::ftInteger, "Entrada #", "000000", 64},
+    {"NUMERO_LOTE", db::TFieldType::ftInteger, "Lote", "000000", 56},
+    {"PROCESSO_DNPM", db::TFieldType::ftString, "Processo", "", 84},
+    {"DATA", db::TFieldType::ftDate, "Data", "", 72},
+    {"TEOR_FERRO", db::TFieldType::ftFloat, "% Fe", "0.00##", 48},
+    {"PESO_UMIDO", db::TFieldType::ftFloat, "Peso Úmido", ",0.00", 76},
+    {"PERC_UMIDADE", db::TFieldType::ftFloat, "% Um.", "##0.0", 44},
+    {"PESO_SECO", db::TFieldType::ftFloat, "Peso Seco", ",0.00", 76},
+    {"TEOR_ESTANHO", db::TFieldType::ftFloat, "% Sn", "##0.0", 44},
+    {"ESTANHO_CONTIDO", db::TFieldType::ftFloat, "Sn", ",0.00", 64},
+    {"VALOR_LME", db::TFieldType::ftFloat, "LME", ",0.00##", 70},
+    {"PERC_LME_BASE", db::TFieldType::ftFloat, "% LME Base", ",0.00##", 70},
+    {"VALOR_DOLAR", db::TFieldType::ftFloat, "Cot. US$", ",0.0000", 60},
+};
+
+// The lot's figures into the current row.
+void LoteNaLinha(const TLote& l, db::TDataSet& t) {
+    t.FieldByName("NUMERO_LOTE")->SetAsInteger(l.NumeroLote);
+    const std::string& p = l.ProcessoDNPM;
+    t.FieldByName("PROCESSO_DNPM")->SetAsString(p.size() == 10 ? p.substr(0, 3) + "." + p.substr(3, 3) + "/" + p.substr(6)
+                                                               : p);
+    t.FieldByName("DATA")->SetAsDateTime(l.Data);
+    t.FieldByName("TEOR_FERRO")->SetAsFloat(l.TeorFerro);
+    t.FieldByName("PESO_UMIDO")->SetAsFloat(l.PesoUmido);
+    t.FieldByName("PERC_UMIDADE")->SetAsFloat(l.PercUmidade);
+    t.FieldByName("PESO_SECO")->SetAsFloat(l.PesoSeco);
+    t.FieldByName("TEOR_ESTANHO")->SetAsFloat(l.TeorEstanho);
+    t.FieldByName("ESTANHO_CONTIDO")->SetAsFloat(l.EstanhoContido);
+    t.FieldByName("VALOR_LME")->SetAsFloat(l.ValorLME);
+    t.FieldByName("PERC_LME_BASE")->SetAsFloat(l.PercLMEBase);
+    t.FieldByName("VALOR_DOLAR")->SetAsFloat(l.ValorDolar);
+}
+}  // namespace
+
+void TFormEmbarque::criarLotes() {
+    for (const TColunaLote& c : ColunasLotes) {
+        db::TField* f = Lotes.AddField(c.campo, c.tipo, c.tipo == db::TFieldType::ftString ? 14 : 0);
+        f->SetDisplayLabel(c.rotulo);
+        if (*c.formato) f->DisplayFormat = c.formato;
+    }
+    Lotes.CreateDataSet();
+    // Only a new row takes a typed lot; the lots already listed stay as they are.
+    Lotes.AfterInsert = [this](db::TDataSet&) { GrdDetalhe->Columns()[0]->ReadOnly = false; };
+    auto fechar = [this](db::TDataSet&) { GrdDetalhe->Columns()[0]->ReadOnly = true; };
+    Lotes.AfterCancel = fechar;
+    Lotes.AfterScroll = [this](db::TDataSet& t) {
+        GrdDetalhe->Columns()[0]->ReadOnly = t.State() != db::TDataSetState::dsInsert;
+    };
+    Lotes.BeforeInsert = [this](db::TDataSet&) {
+        if (!mostrandoLotes_ && !dm_->EmEdicao()) throw rtl::EAbort("");
+    };
+    Lotes.FieldByName("ENTRADA_ID")->OnValidate = [this](db::TField& f) {
+        if (mostrandoLotes_) return;
+        dm_->AdicionarLote(f.AsInteger());
+        LoteNaLinha(dm_->Lotes.back(), Lotes);
+    };
+    Lotes.AfterPost = [this, fechar](db::TDataSet& t) {
+        fechar(t);
+        if (!mostrandoLotes_) estados();
+    };
+    DsLotes.SetDataSet(&Lotes);
+    GrdDetalhe = ui::Place<ui::TDBGrid>(tsLotes, "GrdDetalhe", 4, 4, 688, 310);
+    GrdDetalhe->SetDataSource(&DsLotes);
+    // Entering the grid of a shipment in edit without lots opens a row for the first one.
+    GrdDetalhe->OnEnter = [this](ui::TObject*) {
+        if (!GrdDetalhe->ReadOnly() && Lotes.IsEmpty() && Lotes.State() == db::TDataSetState::dsBrowse)
+            Lotes.Append();
+    };
+    for (const TColunaLote& c : ColunasLotes) {
+        auto* col = GrdDetalhe->Columns().Add();
+        col->SetFieldName(c.campo);
+        col->SetWidth(c.largura);
+        col->ReadOnly = true;
+        if (std::string(c.campo) != "ENTRADA_ID" && std::string(c.campo) != "PROCESSO_DNPM") col->Color = ui::clBtnFace;
+    }
+}
+
+void TFormEmbarque::mostrarLotes() {
+    mostrandoLotes_ = true;
+    try {
+        if (Lotes.State() != db::TDataSetState::dsBrowse) Lotes.Cancel();
+        Lotes.EmptyDataSet();
+        if (dm_->ID > 0 || dm_->EmEdicao()) {
+            for (const TLote& l : dm_->Lotes) {
+                Lotes.Append();
+                Lotes.FieldByName("ENTRADA_ID")->SetAsInteger(l.ID);
+                LoteNaLinha(l, Lotes);
+                Lotes.Post();
+            }
+        }
+        Lotes.First();
+    } catch (...) {
+        mostrandoLotes_ = false;
+        throw;
+    }
+    mostrandoLotes_ = false;
+}
+
+void TFormEmbarque::criarTotais() {
+    using E = TEmbarque;
+    using Leitura = std::function<std::string(const E&)>;
+    using Gravacao = std::function<void(E&, const std::string&)>;
+    auto numero = [](double E::*m, const char* mascara) -> Leitura {
+        return [m, mascara](const E& e) { return TextoNumero(e.*m, mascara); };
+    };
+    auto digitado = [](double E::*m, const char* nome) -> Gravacao {
+        return [m, nome](E& e, const std::string& t) { e.*m = NumeroDigitado(t, nome); };
+    };
+    auto moeda = [](Currency E::*m) -> Leitura { return [m](const E& e) { return TextoMoeda(e.*m); }; };
+    auto campo = [this](ui::TWinControl* pai, const std::string& coluna, const char* rotulo, int x, int y, int w,
+                        Leitura ler, Gravacao gravar, bool indexador) {
+        auto c = std::make_unique<TCampo>();
+        c->coluna = coluna;
+        c->indexador = indexador;
+        c->ler = std::move(ler);
+        c->gravar = std::move(gravar);
+        if (rotulo) {
+            c->edit = CampoRotulado(pai, "ed" + coluna, rotulo, x, y, w);
+        } else {
+            c->edit = ui::Place<ui::TEdit>(pai, "ed" + coluna, x, y, w, 20);
+        }
+        c->edit->OnExit = [this, coluna](ui::TObject*) { CampoAlterado(coluna); };
+        campos_.push_back(std::move(c));
+    };
+    ui::TWinControl* t = tsTotais;
+    campo(t, "VALOR_LME", "LME:", 4, 4, 90, numero(&E::ValorLME, "#,##0.00"), digitado(&E::ValorLME, "LME"), true);
+    campo(t, "VALOR_DOLAR", "US$:", 100, 4, 80, numero(&E::ValorDolar, "#,##0.00##"), digitado(&E::ValorDolar, "US$"),
+          true);
+    campo(t, "PERC_LME", "% LME:", 186, 4, 70, numero(&E::PercLME, "#,##0.00##"), digitado(&E::PercLME, "% LME"), true);
+    chkSobrepor = ui::Place<ui::TCheckBox>(t, "chkSobrepor", 264, 22, 90, 20, "Sobrepor");
+    chkSobrepor->OnClick = Protegido([this] {
+        const int sobrepor = chkSobrepor->Checked() ? 1 : 0;
+        if (!dm_->EmEdicao() || sobrepor == dm_->Valores.SobreporIndexadores) return;
+        dm_->Valores.SobreporIndexadores = sobrepor;
+        CalcularValores(dm_->Valores);
+        Mostrar();
+    });
+    campo(t, "TEOR_FERRO", "% Teor Ferro:", 360, 4, 80, numero(&E::TeorFerro, "0.00##"),
+          digitado(&E::TeorFerro, "% Teor Ferro"), false);
+    campo(t, "PESO_UMIDO", "Peso Úmido:", 4, 48, 90, numero(&E::PesoUmido, "#,##0.00"),
+          digitado(&E::PesoUmido, "Peso Úmido"), false);
+    campo(t, "PERC_UMIDADE", "% Umid.:", 100, 48, 60, numero(&E::PercUmidade, "0.00"),
+          digitado(&E::PercUmidade, "% Umid."), false);
+    campo(t, "PESO_SECO", "Peso Seco:", 166, 48, 90, numero(&E::PesoSeco, "#,##0.00"), {}, false);
+    campo(t, "TEOR_ESTANHO", "% Sn:", 262, 48, 60, numero(&E::TeorEstanho, "0.00"), digitado(&E::TeorEstanho, "% Sn"),
+          false);
+    campo(t, "ESTANHO_CONTIDO", "Sn:", 328, 48, 90, numero(&E::EstanhoContido, "#,##0.00"), {}, false);
+    campo(t, "VALOR_KG", "R$/Kg:", 4, 92, 90, moeda(&E::ValorKg), {}, false);
+    campo(t, "VALOR_EMBARQUE", "Valor do Embarque R$:", 100, 92, 130, moeda(&E::ValorEmbarque), {}, false);
+    btnRecalcular = ui::Place<ui::TButton>(t, "btnRecalcular", 240, 106, 90, 27, "&Recalcular");
+
+    auto* nf = ui::Place<ui::TGroupBox>(t, "gbNotaFiscal", 450, 4, 242, 144, "Nota Fiscal");
+    campo(nf, "NF_PESO_UMIDO", nullptr, 130, 18, 104, numero(&E::PesoUmido, "#,##0.00"), {}, false);
+    campo(nf, "VALOR_KG_NF", nullptr, 130, 39, 104, numero(&E::ValorKgNF, "#,##0.00##"), {}, false);
+    campo(nf, "VALOR_NF", nullptr, 130, 60, 104, moeda(&E::ValorNF), {}, false);
+    campo(nf, "ICMS", nullptr, 90, 81, 40, numero(&E::ICMS, "0.##"), digitado(&E::ICMS, "Acréscimo ICMS"), false);
+    campo(nf, "VALOR_ICMS", nullptr, 134, 81, 100, moeda(&E::ValorICMS), {}, false);
+    campo(nf, "CFEM", nullptr, 90, 102, 40, numero(&E::CFEM, "0.##"), digitado(&E::CFEM, "Desconto CFEM"), false);
+    campo(nf, "VALOR_CFEM", nullptr, 134, 102, 100, moeda(&E::ValorCFEM), {}, false);
+    const std::pair<const char*, const char*> rotulos[] = {{"lblNFPesoUmido", "Peso Úmido:"},
+                                                           {"lblValorKgNF", "R$/Kg:"},
+                                                           {"lblValorNF", "Valor da Nota Fiscal:"},
+                                                           {"lblICMS", "Acréscimo ICMS:"},
+                                                           {"lblCFEM", "Desconto CFEM:"}};
+    for (int i = 0; i < 5; ++i)
+        ui::Place<ui::TLabel>(nf, rotulos[i].first, 8, 20 + i * 21, i < 3 ? 120 : 80, 16, rotulos[i].second);
+
+    auto* imp = ui::Place<ui::TGroupBox>(t, "gbImpurezas", 4, 150, 688, 216, "Impurezas");
+    const char* titulos[] = {"Teor:", "Desc. Teor:", "Penal. Teor:", "Penal. US$/%:", "Penal. R$"};
+    for (int k = 0; k < 5; ++k)
+        ui::Place<ui::TLabel>(imp, std::string("lblImpureza") + std::to_string(k), 130 + k * 110, 12, 104, 16,
+                              titulos[k]);
+    for (int i = 0; i < 7; ++i) {
+        const std::string x = Impurezas[i];
+        const int y = 30 + i * 21;
+        ui::Place<ui::TLabel>(imp, "lbl" + x, 8, y + 2, 118, 16, NomesImpurezas[i]);
+        campo(imp, "TEOR_" + x, nullptr, 130, y, 104, [i](const E& e) { return TextoNumero(e.Teor[i], "0.####"); },
+              [i](E& e, const std::string& v) { e.Teor[i] = NumeroDigitado(v, "Teor"); }, true);
+        campo(imp, "DESC_TEOR_" + x, nullptr, 240, y, 104,
+              [i](const E& e) { return TextoNumero(e.DescTeor[i], "0.####"); },
+              [i](E& e, const std::string& v) { e.DescTeor[i] = NumeroDigitado(v, "Desc. Teor"); }, true);
+        campo(imp, "PENAL_TEOR_" + x, nullptr, 350, y, 104,
+              [i](const E& e) { return TextoNumero(e.PenalTeor[i], "0.####"); }, {}, false);
+        campo(imp, "VALOR_PENAL_PORC_TEOR_" + x, nullptr, 460, y, 104,
+              [i](const E& e) { return TextoMoeda(e.ValorPenalPorcTeor[i]); },
+              [i](E& e, const std::string& v) {
+                  e.ValorPenalPorcTeor[i] = Currency::FromDouble(NumeroDigitado(v, "Penal. US$/%"));
+              },
+              true);
+        campo(imp, "VALOR_PENAL_TEOR_" + x, nullptr, 570, y, 104,
+              [i](const E& e) { return TextoMoeda(e.ValorPenalTeor[i]); }, {}, false);
+    }
+    ui::Place<ui::TLabel>(imp, "lblPenalTotal", 350, 180, 110, 16, "Penal. Impurezas R$");
+    campo(imp, "VALOR_PENAL_TOTAL", nullptr, 570, 177, 104,
+          [](const E& e) { return TextoMoeda(e.ValorPenalTotal()); }, {}, false);
+}
+
+ui::TEdit* TFormEmbarque::Campo(const std::string& coluna) const {
+    for (const auto& c : campos_)
+        if (c->coluna == coluna) return c->edit;
+    return nullptr;
+}
+
+void TFormEmbarque::CampoAlterado(const std::string& coluna) {
+    TCampo* c = nullptr;
+    for (const auto& k : campos_)
+        if (k->coluna == coluna) c = k.get();
+    if (!c || !c->gravar || !dm_->EmEdicao() || c->edit->ReadOnly()) return;
+    TEmbarque& e = dm_->Valores;
+    const std::string texto = c->edit->Text();
+    if (texto == c->ler(e)) return;
+    try {
+        if (coluna == "ICMS") ValidarICMS(e, NumeroDigitado(texto, "Acréscimo ICMS"));
+        if (coluna == "CFEM") ValidarCFEM(e, NumeroDigitado(texto, "Desconto CFEM"));
+        c->gravar(e, texto);
+        CalcularValores(e);
+    } catch (const rtl::Exception& ex) {
+        // The value refused: the field shows the shipment's again.
+        Mostrar();
+        throw;
+    }
+    Mostrar();
+}
+
+void TFormEmbarque::HabilitarIndexadores(bool ligado) {
+    const bool edicao = dm_->EmEdicao();
+    for (const auto& c : campos_) {
+        const bool editavel = edicao && c->gravar && (!c->indexador || ligado);
+        c->edit->SetReadOnly(!editavel);
+        c->edit->TabStop = editavel;
+        c->edit->SetColor(editavel ? ui::clWindow : ui::clBtnFace);
+    }
 }
 
 void TFormEmbarque::Adicionar() {
@@ -349,7 +822,21 @@ void TFormEmbarque::Adicionar() {
     lerCampos();
     TFormSelecaoEntradas f(*dm_);
     if (f.ShowModal() != ui::mrOk) return;
-    for (int id : f.Marcados()) dm_->AdicionarLote(id);
+    // Each lot added brings its process, repeats kept.
+    std::string processos = dm_->ProcessosDNPM;
+    for (int id : f.Marcados()) {
+        if (std::any_of(dm_->Lotes.begin(), dm_->Lotes.end(), [id](const TLote& l) { return l.ID == id; })) continue;
+        dm_->AdicionarLote(id);
+        processos += (processos.empty() ? "" : ", ") + TextoProcesso(dm_->Lotes.back().ProcessoDNPM);
+    }
+    dm_->ProcessosDNPM = processos;
+    Mostrar();
+}
+
+void TFormEmbarque::PesquisarCliente() {
+    if (!dm_->EmEdicao()) return;
+    const std::string codigo = PesquisarCodigo(*clientes_);
+    if (!codigo.empty()) dm_->SetCliente(rtl::StrToInt(codigo));
     Mostrar();
 }
 
@@ -369,7 +856,9 @@ void TFormEmbarque::ImprimirRelatorio(const std::string& relatorio) {
 
 void TFormEmbarque::Gravar() {
     lerCampos();
+    const bool novo = dm_->ID == 0;
     dm_->Gravar();
+    if (novo) lista_->Todos();
     Listar();
 }
 

@@ -5,42 +5,69 @@
 #include <string>
 #include <vector>
 
+#include "ore/JanelasMinerio.h"
+#include "platform/db/DB.h"
+#include "platform/db/DBClient.h"
 #include "platform/ui/Forms.h"
 
 namespace ui {
 class TButton;
+class TDBGrid;
 class TCheckBox;
 class TEdit;
 class TLabel;
 class TMemo;
 class TMenuItem;
+class TPageControl;
 class TPopupMenu;
+class TSpeedButton;
+class TTabSheet;
 class TStringGrid;
 }  // namespace ui
 
+namespace quarv {
+class TframeFiltroDataIniFinH;
+}
+
 namespace quarv::vovozez {
 
+class TDMListaMinerio;
+
 class TDMEmbarque;
+class TDMCliente;
 
 class TFormSelecaoEntradas : public ui::TForm {
 public:
     explicit TFormSelecaoEntradas(TDMEmbarque& dm);
+    ~TFormSelecaoEntradas() override;
+    // The lots offered (cdsSelecao): ACAO marks the ones to add.
+    db::TClientDataSet cdsSelecao;
+    db::TDataSource dsSelecaoEntradas;
+    TframeFiltroDataIniFinH* FramePeriodo;
+    ui::TEdit* edProcesso;
     ui::TCheckBox* chkReservadas;
     ui::TButton* btnFiltrar;
-    ui::TStringGrid* grdEntrada;
-    ui::TLabel* lblTotais;
-    ui::TButton *btnMarcarTodos, *btnDesmarcarTodos, *btnReservar, *btnOk, *btnCancelar;
-    // The billed lots (or only the reserved ones), unmarked.
+    ui::TDBGrid* grdEntrada;
+    // The marked lots' count, iron grade, moisture, tin grade, wet and dry
+    // weights and contained tin.
+    ui::TEdit *edQuant, *edFe, *edUm, *edSn, *edPesoUmido, *edPesoSeco, *edEstanhoContido;
+    ui::TPopupMenu* MenuGrid;   // "&Marcar todos", "&Desmarcar todos", "&Reservar"
+    ui::TButton *btnOk, *btnCancelar;
+    rtl::TDateTime DataInicial = 0, DataFinal = 0;
+    // Adds to the list the billed lots (or only the reserved ones) of the
+    // period and process, each once and none of the shipment's.
     void Filtrar();
     void MarcarTodos(bool marcar);
-    // The marked lots reserved for a later shipment (situation 3).
+    // The grid's selected rows (not the marks) reserved for a later
+    // shipment (situation 3), after the question; their rows leave the list.
     void Reservar();
     void Totalizar();
-    std::vector<int> Marcados() const;
+    // The marked lots, in the list's order.
+    std::vector<int> Marcados();
 
 private:
     TDMEmbarque& dm_;
-    std::vector<int> ids_;
+    bool totalizar_ = true;
 };
 
 class TFormEmbarque : public ui::TForm {
@@ -54,9 +81,30 @@ public:
     ui::TMemo* mmObservacoes;
     ui::TMemo* edLacre;
     ui::TButton* btnLacre;   // "&Lacres"
-    ui::TStringGrid* GrdDetalhe;
-    ui::TLabel* lblTotais;
+    // "&Lotes": the lots and how they are added; "&Totais": the shipment's
+    // figures, its impurities and its invoice.
+    ui::TPageControl* PCGridTotais;
+    ui::TTabSheet *tsLotes, *tsTotais;
+    // The shipment's lots, one row each; a lot's ID typed into "Entrada #"
+    // of a new row adds it (its figures fill the row).
+    db::TClientDataSet Lotes;
+    db::TDataSource DsLotes;
+    ui::TDBGrid* GrdDetalhe;
+    // The lots grid's menu: "&Remover item" (Ctrl+Del), "Remover &todos...".
+    ui::TPopupMenu* MenuGrid;
+    ui::TMenuItem *Removeritem1, *Removertodos1;
     ui::TButton *btnAdicionar, *btnLimpar, *btnRecalcular;
+    ui::TCheckBox* chkSobrepor;
+    // The figure edits of "&Totais" by column ("VALOR_LME", "TEOR_ARSENIO", "ICMS").
+    ui::TEdit* Campo(const std::string& coluna) const;
+    // A figure typed goes into the shipment, which is computed again (the
+    // ICMS and CFEM rates checked first).
+    void CampoAlterado(const std::string& coluna);
+    // The LME, dollar, "% LME" and impurity parameters are typed only while
+    // "Sobrepor" is ticked.
+    void HabilitarIndexadores(bool ligado);
+    ui::TSpeedButton* btnPesquisarCliente;   // the client search (F5)
+    ui::TButton* BtHistoAlt;                 // the shipment's change history
     ui::TButton *btnNovo, *btnAlterar, *btnGravar, *btnDesistir, *btnExcluir, *btnFechar;
     // "Relatórios": the shipment's statements and listings.
     ui::TButton* btnRelatorios;
@@ -69,12 +117,22 @@ public:
     void Adicionar();
     void Recalcular();
     void Gravar();
+    void PesquisarCliente();
 
 private:
+    struct TCampo;
     void lerCampos();
+    void criarTotais();
+    void criarLotes();
+    void mostrarLotes();
+    bool mostrandoLotes_ = false;
+    std::vector<std::unique_ptr<TCampo>> campos_;
     void estados();
     std::unique_ptr<TDMEmbarque> dm_;
     std::vector<int> ids_;
+    TDMCliente* clientes_;
+    TBotoesLista botoesLista_{};
+    TDMListaMinerio* lista_;   // the list: all the window's rows, or those searched or filtered
 };
 
 }  // namespace quarv::vovozez

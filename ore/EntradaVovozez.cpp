@@ -8,6 +8,7 @@
 #include "ore/EntradaVovozezDados.h"
 #include "framework/UnitMSelecRel.h"
 #include "ore/JanelasMinerio.h"
+#include "ore/ListaMinerio.h"
 #include "ore/ListagemEntradaSelecao.h"
 #include "ore/LacreDados.h"
 #include "ore/Parametro.h"
@@ -43,10 +44,26 @@ TFormEntradaVovozez::TFormEntradaVovozez(ui::TComponent* AOwner)
     KeyPreview = true;
     dm_->CodigoUsuario = Usuario.Codigo;
 
-    grdEntradas = GradeRegistros(this, "grdEntradas", 8, 8, 776, 150,
-                          {{"ID", 60}, {"Lote nº", 70}, {"Data", 90}, {"Cooperado", 300}, {"Situação", 110},
+    lista_ = ui::New<TDMListaMinerio>(this, "ENTRADA",
+                                      std::vector<TColunaLista>{{"ID", "i", "ID", "00000"},
+                                                                {"NUMERO_LOTE", "i", "Lote nº", "00000"},
+                                                                {"DATA", "d", "Data"},
+                                                                {"NOME_COOPERADO", "s120", "Nome do Cooperado"},
+                                                                {"SITUACAO", "i", "Situação"},
+                                                                {"VALOR_LOTE", "n2", "Valor do Lote R$", ",0.00"},
+                                                                {"DATA_FATURAMENTO", "d", "Data de Faturamento"},
+                                                                {"NUMPEDIDO", "i", "Entrada nº", "0000000"}},
+                                      "T.SITUACAO > 0", "T.NUMERO_LOTE desc, T.ID desc");
+    // The search window shows each lot in the colour of its situation.
+    lista_->AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(1), ui::clRed, "A Faturar");
+    lista_->AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(3), ui::clGreen, "Reservado");
+    lista_->AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(4), ui::clGray, "Embarcado");
+    lista_->AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(5), ui::clPurple, "Estornado");
+    grdEntradas = GradeRegistros(this, "grdEntradas", 8, 8, 682, 150,
+                          {{"ID", 60}, {"Lote nº", 70}, {"Data", 90}, {"Cooperado", 206}, {"Situação", 110},
                            {"Valor do Lote R$", 130}},
                           *dm_, ids_, [this] { Mostrar(); });
+    botoesLista_ = BotoesLista(this, 700, 8, *lista_, [this] { Listar(); });
 
     using L = TLote;
     auto d = [](double L::*m, const char* mascara = "#,##0.00##") {
@@ -207,13 +224,16 @@ TFormEntradaVovozez::TFormEntradaVovozez(ui::TComponent* AOwner)
     btnDesistir = ui::Place<ui::TButton>(this, "btnDesistir", 190, 606, 85, 27, "&Desistir");
     btnExcluir = ui::Place<ui::TButton>(this, "btnExcluir", 281, 606, 85, 27, "&Excluir");
     btnFechar = ui::Place<ui::TButton>(this, "btnFechar", 699, 606, 85, 27, "Fe&char");
-    btnDemonstrativo = ui::Place<ui::TButton>(this, "btnDemonstrativo", 8, 641, 170, 27, "Demonstrativo de Entrega...");
-    btnDemonstrativoLacres =
-        ui::Place<ui::TButton>(this, "btnDemonstrativoLacres", 184, 641, 170, 27, "Demonstrativo - Lacres...");
-    btnListagem = ui::Place<ui::TButton>(this, "btnListagem", 360, 641, 100, 27, "&Listagem...");
-    btnListagem->OnClick = Protegido([] { AbrirFormulario<TFormListagemEntradaSelecao>(); });
-    btnDemonstrativo->OnClick = Protegido([this] { dm_->ImprimirDemonstrativo("EntradaVovozez"); });
-    btnDemonstrativoLacres->OnClick = Protegido([this] { dm_->ImprimirDemonstrativo("DemonstrativoLacres"); });
+    btnRelatorios = BotaoRelatorios(this, 372, 606, 90, MenuRelatorios);
+    DemonstrativoEntrega1 = ItemRelatorio(MenuRelatorios, "DemonstrativoEntrega1", "Demonstrativo de Entrega...",
+                                          [this] { dm_->ImprimirDemonstrativo("EntradaVovozez"); });
+    DemonstrativoLacres1 = ItemRelatorio(MenuRelatorios, "DemonstrativoLacres1", "Demonstrativo - Lacres...",
+                                         [this] { dm_->ImprimirDemonstrativo("DemonstrativoLacres"); });
+    ItemRelatorio(MenuRelatorios, "N1", "-");
+    Listagem1 = ItemRelatorio(MenuRelatorios, "Listagem1", "&Listagem...",
+                              [] { AbrirFormulario<TFormListagemEntradaSelecao>(); });
+    BtHistoAlt = ui::Place<ui::TButton>(this, "BtHistoAlt", 468, 606, 85, 27, "&Histórico");
+    BtHistoAlt->OnClick = Protegido([this] { MostrarHistorico(this, "ENTRADA_VOVOZEZ", dm_->Lote.ID); });
     btnAlterar->OnClick = Protegido([this] { Alterar(); });
     btnGravar->OnClick = Protegido([this] { Gravar(); });
     btnDesistir->OnClick = Protegido([this] { Desistir(); });
@@ -246,15 +266,15 @@ ui::TEdit* TFormEntradaVovozez::Campo(const std::string& coluna) const {
 }
 
 void TFormEntradaVovozez::Listar() {
+    lista_->Reler();
     const int id = ListarRegistros(
         grdEntradas, ids_,
-        "select ID, NUMERO_LOTE, DATA, NOME_COOPERADO, SITUACAO, VALOR_LOTE from ENTRADA where SITUACAO > 0 "
-        "order by NUMERO_LOTE desc, ID desc",
-        [](db::TIBSQL& q) -> std::vector<std::string> {
-            const int s = q.Fields(4)->AsInteger();
-            return {rtl::Format("%5.5d", {q.Fields(0)->AsInteger()}), rtl::Format("%5.5d", {q.Fields(1)->AsInteger()}),
-                    q.Fields(2)->IsNull() ? "" : TextoData(q.Fields(2)->AsDateTime()), q.Fields(3)->AsString(),
-                    std::to_string(s) + "-" + TextoSituacao(s), TextoMoeda(q.Fields(5)->AsCurrency())};
+        lista_->TabelaPrincipal,
+        [](db::TDataSet& q) -> std::vector<std::string> {
+            const int s = q.Fields().Fields(4)->AsInteger();
+            return {rtl::Format("%5.5d", {q.Fields().Fields(0)->AsInteger()}), rtl::Format("%5.5d", {q.Fields().Fields(1)->AsInteger()}),
+                    q.Fields().Fields(2)->IsNull() ? "" : TextoData(q.Fields().Fields(2)->AsDateTime()), q.Fields().Fields(3)->AsString(),
+                    std::to_string(s) + "-" + TextoSituacao(s), TextoMoeda(q.Fields().Fields(5)->AsCurrency())};
         },
         dm_->Lote.ID);
     if (id)
@@ -287,7 +307,9 @@ void TFormEntradaVovozez::estados() {
     cbCondicaoPagamento->SetEnabled(edicao);
     cbSituacao->SetEnabled(edicao);
     grdEntradas->SetEnabled(!edicao);
+    botoesLista_.SetEnabled(!edicao);
     btnAlterar->SetEnabled(!edicao && dm_->Lote.ID > 0);
+    BtHistoAlt->SetEnabled(!edicao && dm_->Lote.ID > 0);
     btnExcluir->SetEnabled(!edicao && dm_->Lote.ID > 0);
     btnGravar->SetEnabled(edicao);
     btnDesistir->SetEnabled(edicao);

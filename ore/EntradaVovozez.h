@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "ore/JanelasMinerio.h"
 #include "platform/ui/Forms.h"
 
 namespace ui {
 class TButton;
+class TMenuItem;
+class TPopupMenu;
 class TCheckBox;
 class TComboBox;
 class TEdit;
@@ -20,6 +23,8 @@ class TStringGrid;
 }  // namespace ui
 
 namespace quarv::vovozez {
+
+class TDMListaMinerio;
 
 class TDMEntradaVovozez;
 struct TLote;
@@ -36,8 +41,12 @@ public:
     ui::TComboBox* cbSituacao;
     ui::TMemo* edLacre;
     ui::TButton *btnAlterar, *btnGravar, *btnDesistir, *btnExcluir, *btnFechar;
-    ui::TButton *btnDemonstrativo, *btnDemonstrativoLacres;
-    ui::TButton* btnListagem;   // "&Listagem..."
+    // "Relatórios": "Demonstrativo de Entrega...", "Demonstrativo - Lacres...",
+    // "&Listagem...".
+    ui::TButton* btnRelatorios;
+    ui::TPopupMenu* MenuRelatorios;
+    ui::TMenuItem *DemonstrativoEntrega1, *DemonstrativoLacres1, *Listagem1;
+    ui::TButton* BtHistoAlt;   // the lot's change history
     // The field edits by column name ("VALOR_LME", "DESC_TEOR_ARSENIO").
     ui::TEdit* Campo(const std::string& coluna) const;
 
@@ -59,6 +68,8 @@ private:
     std::unique_ptr<TDMEntradaVovozez> dm_;
     std::vector<std::unique_ptr<TCampo>> campos_;
     std::vector<int> ids_;
+    TBotoesLista botoesLista_{};
+    TDMListaMinerio* lista_;   // the list: all the window's rows, or those searched or filtered
 };
 
 }  // namespace quarv::vovozez

@@ -201,15 +201,17 @@ void GravarLogEntrada(TIBDatabase& quarv, int id, char tipo, int usuario) {
 void GravarLogEntradaTabela(TIBDatabase& quarv, const std::string& tabela, int id, char tipo, int usuario) {
     auto tr = Transacao(quarv);
     TIBSQL q(&quarv, tr.get());
+    // The registers' own procedure, so the change history and the external-
+    // change check read these rows like any register's.
     q.SQL().SetText(
-        "insert into LOG_TABELAS (TABELA, CHAVE, ID, TIPO, DATAHORA, USUARIO, TERMINAL) values (:TABELA, "
-        ":CHAVE, gen_id(GEN_LOGTABELAS, 1), :TIPO, localtimestamp, :USUARIO, :TERMINAL)");
+        "select ID_LOG from SP_GERALOG(:TABELA, :TIPO, :CHAVE, :USUARIO, null, :TERMINAL, null, null)");
     q.ParamByName("TABELA")->SetAsString(tabela);
     q.ParamByName("CHAVE")->SetAsString(std::to_string(id));
     q.ParamByName("TIPO")->SetAsString(std::string(1, tipo));
     q.ParamByName("USUARIO")->SetAsInteger(usuario);
-    q.ParamByName("TERMINAL")->SetAsString(NomeComputador());
+    q.ParamByName("TERMINAL")->SetAsString(rtl::Trim(NomeComputador()));
     q.ExecQuery();
+    q.Close();
     tr->Commit();
 }
 

@@ -9,14 +9,26 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace db {
-class TIBSQL;
+class TDataSet;
+}
+
+namespace ui {
+class TMenuItem;
+class TPopupMenu;
+}  // namespace ui
+
+namespace quarv {
+class TFrameFiltroCampoEstrangeiro;
 }
 
 namespace quarv::vovozez {
+
+class TDMListaMinerio;
 
 // An edit named "ed<X>" with its label "lbl<X>" 16 pixels above it.
 inline ui::TEdit* CampoRotulado(ui::TWinControl* pai, const std::string& nome, const std::string& rotulo, int x,
@@ -50,12 +62,64 @@ ui::TStringGrid* GradeRegistros(ui::TWinControl* pai, const std::string& nome, i
     return g;
 }
 
-// Fills a list made by GradeRegistros from a query on the company's
-// database whose first column is the record's id (one row each, its cells
-// by Celulas) and chooses the row of Atual, else the first: the id chosen,
-// 0 when the list is empty.
-int ListarRegistros(ui::TStringGrid* Grade, std::vector<int>& Ids, const std::string& Sql,
-                    const std::function<std::vector<std::string>(db::TIBSQL&)>& Celulas, int Atual);
+// Fills a list made by GradeRegistros from the rows of the window's list
+// register (one row each, its cells by Celulas) and chooses the row of
+// Atual, else the first: the id chosen, 0 when the list is empty.
+int ListarRegistros(ui::TStringGrid* Grade, std::vector<int>& Ids, db::TDataSet& Tabela,
+                    const std::function<std::vector<std::string>(db::TDataSet&)>& Celulas, int Atual);
+
+// "&Pesquisar" and "&Filtrar" of a window's list, one under the other at x,
+// y: the register's search or filter window, then Listar. The window
+// disables them while its record is edited.
+struct TBotoesLista {
+    ui::TButton* BtPesquisar;
+    ui::TButton* BtFiltrar;
+    void SetEnabled(bool e) const {
+        BtPesquisar->SetEnabled(e);
+        BtFiltrar->SetEnabled(e);
+    }
+};
+TBotoesLista BotoesLista(ui::TForm* form, int x, int y, TDMListaMinerio& lista, std::function<void()> Listar);
+
+// The "Relatórios" button of a lot or shipment window: its pop-up menu
+// (MenuRelatorios, made here) opens under it.
+ui::TButton* BotaoRelatorios(ui::TForm* form, int x, int y, int w, ui::TPopupMenu*& menu);
+// An item of that menu, its action's error shown; caption "-" makes a separator.
+ui::TMenuItem* ItemRelatorio(ui::TPopupMenu* menu, const std::string& nome, const std::string& caption,
+                             std::function<void()> acao = {});
+
+// The search button (hint "Pesquisar (F5)") of a code box, placed at x, y
+// in the parent; the button and F5 in the box run Pesquisar, its error shown.
+ui::TSpeedButton* BotaoPesquisa(ui::TWinControl* pai, const std::string& nome, int x, int y, ui::TEdit* caixa,
+                                std::function<void()> Pesquisar);
+
+// The change history of a record of the ore registers ("ENTRADA_VOVOZEZ",
+// "EMBARQUE_VOVOZEZ"), read on the business-management database; nothing
+// without a record.
+void MostrarHistorico(ui::TComponent* dono, const std::string& tabela, int id);
+
+// A filter of one client of the business database (inactive ones too),
+// captioned as given, its lookup owned by the window: codes "00000", the
+// client's name beside.
+TFrameFiltroCampoEstrangeiro* FrameClienteQuarv(ui::TWinControl* pai, ui::TComponent* dono, const char* nome,
+                                                const char* rotulo, int x, int y);
+
+// A window made for one modal showing and freed after it (also when the
+// showing fails); true when it closed with OK.
+template <class T, class... Args>
+bool MostrarModal(ui::TComponent* dono, Args&&... args) {
+    auto* f = ui::New<T>(dono, std::forward<Args>(args)...);
+    ui::TWeak<T> vivo(f);
+    bool ok = false;
+    try {
+        ok = f->ShowModal() == ui::mrOk;
+    } catch (...) {
+        ui::Free(vivo.get());
+        throw;
+    }
+    ui::Free(vivo.get());
+    return ok;
+}
 
 // A button's click: the operation, its error shown.
 template <class F>

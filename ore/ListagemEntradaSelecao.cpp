@@ -1,14 +1,19 @@
 #include "ore/ListagemEntradaSelecao.h"
 
 #include "framework/ControlesCadastro.h"
+#include "framework/FiltroCampoEstrangeiroMultiplo.h"
 #include "framework/RelatorioDados.h"
 #include "framework/filtroDataIniFinH.h"
+#include "ore/ConsultasQuarv.h"
+#include "ore/JanelasMinerio.h"
+#include "ore/ListaMinerio.h"
 #include "ore/Parametro.h"
 #include "ore/UnitDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -17,28 +22,42 @@ namespace quarv::vovozez {
 TFormListagemEntradaSelecao::TFormListagemEntradaSelecao(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
     SetName("FormListagemEntradaSelecao");
     SetCaption("Entrada de minério - Seleção");
-    SetClientWidth(640);
-    SetClientHeight(380);
+    SetClientWidth(750);
+    SetClientHeight(500);
     auto* s = SbSelecao;
     FramePeriodo = ColocarFrame<TframeFiltroDataIniFinH>(s, this, "FramePeriodo", 8, 8);
     FramePeriodo->DataInicial = &DataInicial;
     FramePeriodo->DataFinal = &DataFinal;
     int y = 8 + FramePeriodo->Height() + 8;
-    ui::Place<ui::TLabel>(s, this, "lblCooperados", 8, y + 3, 90, 16, "Cooperado");
-    edCooperados = ui::Place<ui::TEdit>(s, this, "edCooperados", 110, y, 200, 22);
-    chkAgruparCooperado = ui::Place<ui::TCheckBox>(s, this, "chkAgruparCooperado", 318, y, 180, 20, "Agrupar por cooperado");
-    y += 26;
-    chkSimplificadoCooperado = ui::Place<ui::TCheckBox>(s, this, "chkSimplificadoCooperado", 318, y, 120, 20, "Simplificado");
-    y += 28;
+    auto* cooperados = ui::New<TDMCooperados>(this, true);
+    cooperados->SetMostrarInativos(true);
+    FrameCooperados = ColocarFrame<TFrameFiltroCampoEstrangeiroMultiplo>(s, this, "FrameCooperados", 8, y);
+    FrameCooperados->Inicializar("Cooperado", cooperados, "CODIGO", "NOME_RAZAOSOCIAL", "00000");
+    for (ui::TWinControl* caixa : std::initializer_list<ui::TWinControl*>{
+             FrameCooperados->FrameCampoEstrangeiro->edCodigo, FrameCooperados->FrameCampoEstrangeiro->edDescricao}) {
+        caixa->OnEnter = [this](ui::TObject* o) { DesabilitaKeyPreview(o); };
+        auto saiu = caixa->OnExit;
+        caixa->OnExit = [this, saiu](ui::TObject* o) {
+            if (saiu) saiu(o);
+            HabilitaKeyPreview(o);
+        };
+        caixa->OnKeyPress = [this](ui::TObject*, char32_t& k) { teclaCooperado(k); };
+    }
+    chkAgruparCooperado = ui::Place<ui::TCheckBox>(s, this, "chkAgruparCooperado", 444, y + 16, 180, 20, "Agrupar por cooperado");
+    chkSimplificadoCooperado = ui::Place<ui::TCheckBox>(s, this, "chkSimplificadoCooperado", 444, y + 42, 120, 20, "Simplificado");
+    y += FrameCooperados->Height() + 8;
     ui::Place<ui::TLabel>(s, this, "lblProcesso", 8, y + 3, 90, 16, "&Processo:");
     edProcesso = ui::Place<ui::TEdit>(s, this, "edProcesso", 110, y, 110, 22);
-    chkAgruparProcesso = ui::Place<ui::TCheckBox>(s, this, "chkAgruparProcesso", 318, y, 180, 20, "Agrupar por processo");
+    chkAgruparProcesso = ui::Place<ui::TCheckBox>(s, this, "chkAgruparProcesso", 444, y, 180, 20, "Agrupar por processo");
     y += 30;
     ui::Place<ui::TLabel>(s, this, "lblNumeroEmbarque", 8, y + 3, 96, 16, "&Embarque nº");
     edNumeroEmbarque = ui::Place<ui::TEdit>(s, this, "edNumeroEmbarque", 110, y, 70, 22);
-    edNomeCliente = ui::Place<ui::TEdit>(s, this, "edNomeCliente", 186, y, 124, 22);
+    btnPesquisarEmbarque = BotaoPesquisa(s, "btnPesquisarEmbarque", 184, y, edNumeroEmbarque, [this] { PesquisarEmbarque(); });
+    edNomeCliente = ui::Place<ui::TEdit>(s, this, "edNomeCliente", 210, y, 200, 22);
     edNomeCliente->SetReadOnly(true);
-    chkAgruparEmbarque = ui::Place<ui::TCheckBox>(s, this, "chkAgruparEmbarque", 318, y, 180, 20, "Agrupar por embarque");
+    edNomeCliente->OnKeyDown = edNumeroEmbarque->OnKeyDown;
+    embarques_ = NovaListaEmbarques(this);
+    chkAgruparEmbarque = ui::Place<ui::TCheckBox>(s, this, "chkAgruparEmbarque", 444, y, 180, 20, "Agrupar por embarque");
     y += 30;
     ui::Place<ui::TLabel>(s, this, "lblCondicaoPagamento", 8, y + 3, 160, 16, "Condição de &pagamento:");
     cbCondicaoPagamento = ui::Place<ui::TComboBox>(s, this, "cbCondicaoPagamento", 170, y, 140, 22);
@@ -50,7 +69,7 @@ TFormListagemEntradaSelecao::TFormListagemEntradaSelecao(ui::TComponent* AOwner)
     cbSituacao->SetStyle(ui::csDropDownList);
     for (const char* t : {"(todos)", "Pesado", "Analisado", "Faturado", "Reservado", "Embarcado", "Estornado"})
         cbSituacao->Items().Add(t);
-    chkAgruparSituacao = ui::Place<ui::TCheckBox>(s, this, "chkAgruparSituacao", 318, y, 180, 20, "Agrupar por situação");
+    chkAgruparSituacao = ui::Place<ui::TCheckBox>(s, this, "chkAgruparSituacao", 444, y, 180, 20, "Agrupar por situação");
     y += 30;
     rgTipoRelatorio = ui::Place<ui::TRadioGroup>(s, this, "rgTipoRelatorio", 8, y, 300, 44, "Tipo");
     rgTipoRelatorio->Items().Add("Resumido");
@@ -94,10 +113,18 @@ void TFormListagemEntradaSelecao::AtualizarCliente() {
     tr->Commit();
 }
 
+void TFormListagemEntradaSelecao::PesquisarEmbarque() {
+    if (!embarques_->Pesquisar() || embarques_->TabelaPrincipal.IsEmpty()) return;
+    const db::TDataSet& t = embarques_->TabelaPrincipal;
+    const std::string nome = t.FieldByName("NOME_CLIENTE")->AsString();
+    edNumeroEmbarque->SetText(t.FieldByName("NUMERO_EMBARQUE")->AsString());
+    edNomeCliente->SetText(nome);
+}
+
 void TFormListagemEntradaSelecao::NovaSelecao() {
     FramePeriodo->Limpar();
     rgTipoRelatorio->SetItemIndex(1);
-    edCooperados->SetText("");
+    FrameCooperados->Limpar();
     chkAgruparCooperado->SetChecked(false);
     chkSimplificadoCooperado->SetChecked(false);
     cbSituacao->SetItemIndex(3);
@@ -112,15 +139,25 @@ void TFormListagemEntradaSelecao::NovaSelecao() {
     TFormMSelecRel::NovaSelecao();
 }
 
+void TFormListagemEntradaSelecao::teclaCooperado(char32_t& Key) {
+    if (Key != U'\r') return;
+    Key = 0;
+    if (FrameCooperados->FrameCampoEstrangeiro->GetCodigo() == 0) {
+        SelectNext(FrameCooperados->FrameCampoEstrangeiro->edDescricao);
+        return;
+    }
+    try {
+        // The typed code's member, looked up at once (the pause is not waited for).
+        FrameCooperados->FrameCampoEstrangeiro->BuscarPorCodigo();
+        FrameCooperados->Adicionar();
+    } catch (const rtl::Exception& e) {
+        ui::Application().ShowException(e);
+    }
+}
+
 std::string TFormListagemEntradaSelecao::ListaCooperados() const {
     std::string r;
-    for (std::string parte : rtl::SplitString(edCooperados->Text(), ",")) {
-        parte = rtl::Trim(parte);
-        if (parte.empty()) continue;
-        int codigo = 0;
-        if (!rtl::TryStrToInt(parte, codigo)) throw rtl::Exception("Cooperado inválido: " + parte);
-        r += (r.empty() ? "" : ", ") + std::to_string(codigo);
-    }
+    for (int codigo : FrameCooperados->Codigos()) r += (r.empty() ? "" : ", ") + std::to_string(codigo);
     return r;
 }
 

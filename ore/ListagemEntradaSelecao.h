@@ -9,24 +9,29 @@ class TCheckBox;
 class TComboBox;
 class TEdit;
 class TRadioGroup;
+class TSpeedButton;
 }  // namespace ui
 
 namespace quarv {
 class TframeFiltroDataIniFinH;
+class TFrameFiltroCampoEstrangeiroMultiplo;
 }
 
 namespace quarv::vovozez {
+
+class TDMListaMinerio;
 
 class TFormListagemEntradaSelecao : public TFormMSelecRel {
 public:
     explicit TFormListagemEntradaSelecao(ui::TComponent* AOwner);
     TframeFiltroDataIniFinH* FramePeriodo;
-    // Member codes, separated by commas.
-    ui::TEdit* edCooperados;
+    // The members listed, chosen one at a time (inactive ones too).
+    TFrameFiltroCampoEstrangeiroMultiplo* FrameCooperados;
     ui::TCheckBox *chkAgruparCooperado, *chkSimplificadoCooperado;
     ui::TEdit* edProcesso;
     ui::TCheckBox* chkAgruparProcesso;
     ui::TEdit *edNumeroEmbarque, *edNomeCliente;
+    ui::TSpeedButton* btnPesquisarEmbarque;   // the shipment search (F5)
     ui::TCheckBox* chkAgruparEmbarque;
     ui::TComboBox* cbCondicaoPagamento;
     ui::TRadioGroup* rgTipoRelatorio;
@@ -40,14 +45,18 @@ public:
     void VisualizaImprime(ui::TObject* Sender) override;
     // The template the choices run.
     std::string Relatorio() const;
-    // The member codes as the template takes them ("7, 12"); a code that is
-    // not a number is refused.
+    // The member codes as the template takes them ("7, 12"), in list order.
     std::string ListaCooperados() const;
     void AtualizarCliente();
+    // The shipments' search window: the chosen one's number and client.
+    void PesquisarEmbarque();
 
 private:
     void regras();
+    // Enter in the member boxes: the member typed joins the list.
+    void teclaCooperado(char32_t& Key);
     int numeroEmbarque_ = 0;
+    TDMListaMinerio* embarques_;
 };
 
 }  // namespace quarv::vovozez

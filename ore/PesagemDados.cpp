@@ -16,15 +16,17 @@ namespace quarv::vovozez {
 
 using db::TIBSQL;
 
-namespace {
-// A person of the register (member or client) by code, or by the first name
-// that contains the text; active people only.
-bool Pessoa(db::TIBDatabase& bd, const char* tabela, int codigo, const std::string& nome, int& achado,
+bool LocalizarPessoa(db::TIBDatabase& bd, const char* tabela, int codigo, const std::string& nome, int& achado,
             std::string& nomeAchado) {
     auto tr = CriarTransacaoQuarv(bd);
     TIBSQL q(&bd, tr.get());
+    const bool cliente = std::string(tabela) == "CLIENTES";
     q.SQL().SetText(std::string("select first 1 PE.CODIGO, PE.NOME_RAZAOSOCIAL from ") + tabela +
-                    " X inner join PESSOAS PE on (PE.CODIGO = X.CODIGO) where coalesce(PE.SITUACAO, 0) <> 1 and " +
+                    " X inner join PESSOAS PE on (PE.CODIGO = X.CODIGO)" +
+                    (cliente ? " inner join ENDERECOS EN on (EN.ID = PE.ENDERECO) inner join CIDADES CI on "
+                               "(CI.CODIGO = EN.CIDADE) where X.SITUACAO <> 'N' and "
+                             : " where ") +
+                    "PE.SITUACAO = 0 and " +
                     (nome.empty() ? "PE.CODIGO = :CODIGO" : "upper(PE.NOME_RAZAOSOCIAL) like :NOME") +
                     " order by PE.NOME_RAZAOSOCIAL");
     if (nome.empty()) q.ParamByName("CODIGO")->SetAsInteger(codigo);
@@ -39,7 +41,6 @@ bool Pessoa(db::TIBDatabase& bd, const char* tabela, int codigo, const std::stri
     tr->Commit();
     return r;
 }
-}  // namespace
 
 TDMPesagem::TDMPesagem(db::TIBDatabase* dados, db::TIBDatabase* quarv)
     : dados_(dados ? *dados : BancoDados()), quarv_(quarv ? *quarv : BancoQuarv()) {
@@ -121,7 +122,7 @@ void TDMPesagem::SetData(rtl::TDateTime data) {
 void TDMPesagem::SetCooperado(int codigo) {
     int c = 0;
     std::string nome;
-    if (!Pessoa(quarv_, "COOPERADOS", codigo, "", c, nome))
+    if (!LocalizarPessoa(quarv_, "COOPERADOS", codigo, "", c, nome))
         throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {"Cooperado", std::to_string(codigo)}));
     Lote.Cooperado = c;
     Lote.NomeCooperado = nome;
@@ -131,7 +132,7 @@ void TDMPesagem::SetNomeCooperado(const std::string& nome) {
     if (rtl::SameText(rtl::Trim(nome), Lote.NomeCooperado) || rtl::Trim(nome).empty()) return;
     int c = 0;
     std::string achado;
-    if (Pessoa(quarv_, "COOPERADOS", 0, nome, c, achado)) SetCooperado(c);
+    if (LocalizarPessoa(quarv_, "COOPERADOS", 0, nome, c, achado)) SetCooperado(c);
 }
 
 void TDMPesagem::SetDestinatario(int codigo) {
@@ -142,7 +143,7 @@ void TDMPesagem::SetDestinatario(int codigo) {
     }
     int c = 0;
     std::string nome;
-    if (!Pessoa(quarv_, "CLIENTES", codigo, "", c, nome))
+    if (!LocalizarPessoa(quarv_, "CLIENTES", codigo, "", c, nome))
         throw rtl::Exception(rtl::Format("%s '%s' não cadastrado", {"Destinatário", std::to_string(codigo)}));
     Lote.Destinatario = c;
     Lote.NomeDestinatario = nome;
@@ -152,7 +153,7 @@ void TDMPesagem::SetNomeDestinatario(const std::string& nome) {
     if (rtl::SameText(rtl::Trim(nome), Lote.NomeDestinatario) || rtl::Trim(nome).empty()) return;
     int c = 0;
     std::string achado;
-    if (Pessoa(quarv_, "CLIENTES", 0, nome, c, achado)) SetDestinatario(c);
+    if (LocalizarPessoa(quarv_, "CLIENTES", 0, nome, c, achado)) SetDestinatario(c);
 }
 
 void TDMPesagem::SetProduto(const std::string& codigo) { Lote.Produto = rtl::Trim(codigo); }

@@ -24,6 +24,12 @@ struct TLacre {
     int NumeroBigBag = 0;
 };
 
+// A member ("COOPERADOS") or client ("CLIENTES") by code, or by the first
+// name that contains the text, among those the lookups offer: active people,
+// and clients neither in situation 'N' nor without address and city.
+bool LocalizarPessoa(db::TIBDatabase& bd, const char* tabela, int codigo, const std::string& nome, int& achado,
+                     std::string& nomeAchado);
+
 class TDMPesagem {
 public:
     explicit TDMPesagem(db::TIBDatabase* dados = nullptr, db::TIBDatabase* quarv = nullptr);

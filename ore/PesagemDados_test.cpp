@@ -50,6 +50,15 @@ TEST_F(Pesagem, LoteNovoComLacresNumeradoPeloGerador) {
     EXPECT_EQ(dm.Lote.Cooperado, 501);
     EXPECT_EQ(dm.Lote.NomeCooperado, "JOSE DA MINA");
     EXPECT_THROW(dm.SetDestinatario(999), rtl::Exception);
+    // An inactive member, and a client without an address, are refused as their lookups leave them out.
+    Executar(Dados().bdQuarv, "update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, SITUACAO) "
+                              "values (9811, 'F', 'MARIA INATIVA', 2) matching (CODIGO)");
+    Executar(Dados().bdQuarv, "update or insert into COOPERADOS (CODIGO) values (9811) matching (CODIGO)");
+    Executar(Dados().bdQuarv, "update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, SITUACAO) "
+                              "values (9812, 'J', 'SEM ENDERECO', 0) matching (CODIGO)");
+    Executar(Dados().bdQuarv, "update or insert into CLIENTES (CODIGO) values (9812) matching (CODIGO)");
+    EXPECT_THROW(dm.SetCooperado(9811), rtl::Exception);
+    EXPECT_THROW(dm.SetDestinatario(9812), rtl::Exception);
     dm.Lote.PesoUmido = 1250.5;
     dm.Lacres = {{0, 1234, 56}, {0, 1235, 57}};
     // Another station weighed a lot meanwhile: the number is the next one.

@@ -6,6 +6,8 @@
 #include "common/Usuario.h"
 #include "framework/RelatorioDados.h"
 #include "ore/JanelasMinerio.h"
+#include "ore/ListaMinerio.h"
+#include "ore/ConsultasQuarv.h"
 #include "ore/LacreDados.h"
 #include "ore/Parametro.h"
 #include "ore/PesagemDados.h"
@@ -17,6 +19,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -157,19 +160,39 @@ TFormPesagem::TFormPesagem(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(std:
     KeyPreview = true;
     dm_->CodigoUsuario = Usuario.Codigo;
 
-    grdEntradas = GradeRegistros(this, "grdEntradas", 8, 8, 664, 150,
-                          {{"Lote", 70}, {"Data", 90}, {"Cooperado", 300}, {"Produto", 90}, {"Peso Úmido", 100}},
+    lista_ = ui::New<TDMListaMinerio>(this, "ENTRADA",
+                                      std::vector<TColunaLista>{{"ID", "i", "ID", "00000"},
+                                                                {"NUMERO_LOTE", "i", "Lote", "00000"},
+                                                                {"DATA", "d", "Data"},
+                                                                {"NOME_COOPERADO", "s120", "Nome do Cooperado"},
+                                                                {"PRODUTO", "s16", "Produto"},
+                                                                {"PESO_UMIDO", "f", "Peso Úmido", ",0.####"},
+                                                                {"COOPERADO", "i", "Cooperado", "00000"}},
+                                      "T.SITUACAO = 0", "T.NUMERO_LOTE desc, T.ID desc");
+    grdEntradas = GradeRegistros(this, "grdEntradas", 8, 8, 570, 150,
+                          {{"Lote", 70}, {"Data", 90}, {"Cooperado", 210}, {"Produto", 90}, {"Peso Úmido", 100}},
                           *dm_, ids_, [this] { Mostrar(); });
+    botoesLista_ = BotoesLista(this, 588, 8, *lista_, [this] { Listar(); });
     edData = CampoRotulado(this, "edData", "Data:", 8, 166, 96);
     edLote = CampoRotulado(this, "edLote", "Lote nº:", 112, 166, 80);
     edPesoUmido = CampoRotulado(this, "edPesoUmido", "Peso Úmido:", 200, 166, 110);
     edCooperado = CampoRotulado(this, "edCooperado", "Cooperado", 8, 210, 70);
     edNomeCooperado = CampoRotulado(this, "edNomeCooperado", "Nome do Cooperado", 86, 210, 300);
-    edProduto = CampoRotulado(this, "edProduto", "Produto", 394, 210, 90);
-    lblDescricaoProduto = ui::Place<ui::TLabel>(this, "lblDescricaoProduto", 492, 230, 180, 16);
+    btnPesquisarCooperado = BotaoPesquisa(this, "btnPesquisarCooperado", 390, 226, edCooperado,
+                                          [this] { PesquisarCooperado(); });
+    edProduto = CampoRotulado(this, "edProduto", "Produto", 420, 210, 90);
+    btnPesquisarProduto = BotaoPesquisa(this, "btnPesquisarProduto", 514, 226, edProduto,
+                                        [this] { PesquisarProduto(); });
+    lblDescricaoProduto = ui::Place<ui::TLabel>(this, "lblDescricaoProduto", 542, 230, 130, 16);
     lblDescricaoProduto->SetCaption("");
     edDestinatario = CampoRotulado(this, "edDestinatario", "# Dest.", 8, 254, 70);
     edNomeDestinatario = CampoRotulado(this, "edNomeDestinatario", "Destinatário", 86, 254, 300);
+    btnPesquisarDestinatario = BotaoPesquisa(this, "btnPesquisarDestinatario", 390, 270, edDestinatario,
+                                             [this] { PesquisarDestinatario(); });
+    // The lookups of the business database: active members, clients and products.
+    cooperados_ = ui::New<TDMCooperados>(this, true);
+    clientes_ = ui::New<TDMCliente>(this, true);
+    produtos_ = ui::New<TDMProduto>(this, true);
     ui::Place<ui::TLabel>(this, "lblLacres", 8, 298, 120, 16, "Lacre(s) nº:");
     edLacre = ui::Place<ui::TMemo>(this, "edLacre", 8, 314, 560, 40);
     edLacre->SetReadOnly(true);
@@ -180,34 +203,25 @@ TFormPesagem::TFormPesagem(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(std:
     btnDesistir = ui::Place<ui::TButton>(this, "btnDesistir", 266, 382, 80, 27, "&Desistir");
     btnExcluir = ui::Place<ui::TButton>(this, "btnExcluir", 352, 382, 80, 27, "&Excluir");
     btnFechar = ui::Place<ui::TButton>(this, "btnFechar", 592, 382, 80, 27, "Fe&char");
-    btnRelatorios = ui::Place<ui::TButton>(this, "btnRelatorios", 440, 382, 90, 27, "Relatórios");
-    MenuRelatorios = new ui::TPopupMenu(this);
-    MenuRelatorios->SetName("MenuRelatorios");
-    ReciboCooperado1 = new ui::TMenuItem(this);
-    ReciboCooperado1->SetName("ReciboCooperado1");
-    ReciboCooperado1->SetCaption("&Recibo - Cooperado");
-    // Run whatever is shown (an empty list gives the lot 0).
-    ReciboCooperado1->OnClick = Protegido([this] {
+    btnRelatorios = BotaoRelatorios(this, 438, 382, 80, MenuRelatorios);
+    BtHistoAlt = ui::Place<ui::TButton>(this, "BtHistoAlt", 522, 382, 66, 27, "&Histórico");
+    BtHistoAlt->OnClick = Protegido([this] { MostrarHistorico(this, "ENTRADA_VOVOZEZ", dm_->Lote.ID); });
+    // The receipt runs whatever is shown (an empty list gives the lot 0).
+    ReciboCooperado1 = ItemRelatorio(MenuRelatorios, "ReciboCooperado1", "&Recibo - Cooperado", [this] {
         TParametroArray p;
         AdicionarParametro(p, "ID", rtl::Variant(dm_->Lote.ID));
         DMRelatorio().Executar("ReciboVovozez1", p, true, 1, false, TZoomRelatorio::LarguraPagina);
     });
-    MenuRelatorios->Items().Add(ReciboCooperado1);
-    ReciboDestinatario1 = new ui::TMenuItem(this);
-    ReciboDestinatario1->SetName("ReciboDestinatario1");
-    ReciboDestinatario1->SetCaption("R&ecibo - Destinatário...");
-    ReciboDestinatario1->OnClick = Protegido([] { AbrirFormulario<TFormReciboDestinatarioSelecao>(); });
-    Etiquetas1 = new ui::TMenuItem(this);
-    Etiquetas1->SetName("Etiquetas1");
-    Etiquetas1->SetCaption("&Etiquetas...");
-    Etiquetas1->OnClick = Protegido([] { AbrirFormulario<TFormEtiquetasPesagemSelecao>(); });
-    MenuRelatorios->Items().Add(ReciboDestinatario1);
-    MenuRelatorios->Items().Add(Etiquetas1);
-    btnRelatorios->OnClick = [this](ui::TObject*) {
-        int x = 0, y = 0;
-        btnRelatorios->FormOrigin(x, y);
-        MenuRelatorios->Popup(Left() + x, Top() + y + btnRelatorios->Height());
-    };
+    ReciboDestinatario1 = ItemRelatorio(MenuRelatorios, "ReciboDestinatario1", "R&ecibo - Destinatário...",
+                                        [] { AbrirFormulario<TFormReciboDestinatarioSelecao>(); });
+    DemonstrativoLacres1 = ItemRelatorio(MenuRelatorios, "DemonstrativoLacres1", "Demonstrativo - &Lacres", [this] {
+        if (dm_->Lote.ID <= 0) return;
+        TParametroArray p;
+        AdicionarParametro(p, "ID", rtl::Variant(dm_->Lote.ID));
+        DMRelatorio().Executar("DemonstrativoLacres", p, true, 1, false, TZoomRelatorio::LarguraPagina);
+    });
+    Etiquetas1 = ItemRelatorio(MenuRelatorios, "Etiquetas1", "&Etiquetas...",
+                               [] { AbrirFormulario<TFormEtiquetasPesagemSelecao>(); });
     btnLacre->OnClick = Protegido([this] { Lacres(); });
     btnNovo->OnClick = Protegido([this] { Novo(); });
     btnAlterar->OnClick = Protegido([this] { Alterar(); });
@@ -229,14 +243,14 @@ TFormPesagem::TFormPesagem(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(std:
 TFormPesagem::~TFormPesagem() = default;
 
 void TFormPesagem::Listar() {
+    lista_->Reler();
     const int id = ListarRegistros(
         grdEntradas, ids_,
-        "select ID, NUMERO_LOTE, DATA, NOME_COOPERADO, PRODUTO, PESO_UMIDO from ENTRADA where SITUACAO = 0 "
-        "order by NUMERO_LOTE desc, ID desc",
-        [](db::TIBSQL& q) -> std::vector<std::string> {
-            return {rtl::Format("%5.5d", {q.Fields(1)->AsInteger()}),
-                    q.Fields(2)->IsNull() ? "" : TextoData(q.Fields(2)->AsDateTime()), q.Fields(3)->AsString(),
-                    q.Fields(4)->AsString(), TextoNumero(q.Fields(5)->AsFloat(), "#,##0.####")};
+        lista_->TabelaPrincipal,
+        [](db::TDataSet& q) -> std::vector<std::string> {
+            return {rtl::Format("%5.5d", {q.Fields().Fields(1)->AsInteger()}),
+                    q.Fields().Fields(2)->IsNull() ? "" : TextoData(q.Fields().Fields(2)->AsDateTime()), q.Fields().Fields(3)->AsString(),
+                    q.Fields().Fields(4)->AsString(), TextoNumero(q.Fields().Fields(5)->AsFloat(), "#,##0.####")};
         },
         dm_->Lote.ID);
     if (id) {
@@ -287,7 +301,12 @@ void TFormPesagem::estados() {
     f.Color = dm_->Inserindo() && !manual ? ui::clRed : ui::clWindowText;
     edLote->SetFont(f);
     grdEntradas->SetEnabled(!edicao);
+    botoesLista_.SetEnabled(!edicao);
     btnNovo->SetEnabled(!edicao);
+    btnPesquisarCooperado->SetEnabled(edicao);
+    btnPesquisarDestinatario->SetEnabled(edicao);
+    btnPesquisarProduto->SetEnabled(edicao && produto);
+    BtHistoAlt->SetEnabled(!edicao && dm_->Lote.ID > 0);
     btnAlterar->SetEnabled(!edicao && dm_->Lote.ID > 0);
     btnExcluir->SetEnabled(!edicao && dm_->Lote.ID > 0);
     btnGravar->SetEnabled(edicao);
@@ -311,18 +330,44 @@ void TFormPesagem::CampoAlterado(ui::TEdit* e) {
             const int c = Inteiro(t, "Cooperado");
             if (c != l.Cooperado) dm_->SetCooperado(c);
         } else if (e == edNomeCooperado) {
-            dm_->SetNomeCooperado(t);
+            // A name typed: the search window on the members whose name begins so.
+            if (!t.empty() && !rtl::SameText(t, l.NomeCooperado) &&
+                cooperados_->Localizar("NOME_RAZAOSOCIAL", t, 2, true))
+                dm_->SetCooperado(cooperados_->TabelaPrincipal.FieldByName("CODIGO")->AsInteger());
         } else if (e == edProduto) {
             dm_->SetProduto(t);
         } else if (e == edDestinatario) {
             const int c = Inteiro(t, "# Dest.");
             if (c != l.Destinatario) dm_->SetDestinatario(c);
         } else if (e == edNomeDestinatario) {
-            dm_->SetNomeDestinatario(t);
+            if (!t.empty() && !rtl::SameText(t, l.NomeDestinatario) &&
+                clientes_->Localizar("NOME_RAZAOSOCIAL", t, 2, true))
+                dm_->SetDestinatario(clientes_->TabelaPrincipal.FieldByName("CODIGO")->AsInteger());
         }
     } catch (const rtl::Exception& ex) {
         ui::Application().ShowException(ex);
     }
+    Mostrar();
+}
+
+void TFormPesagem::PesquisarCooperado() {
+    if (!dm_->EmEdicao()) return;
+    const std::string codigo = PesquisarCodigo(*cooperados_);
+    if (!codigo.empty()) dm_->SetCooperado(rtl::StrToInt(codigo));
+    Mostrar();
+}
+
+void TFormPesagem::PesquisarDestinatario() {
+    if (!dm_->EmEdicao()) return;
+    const std::string codigo = PesquisarCodigo(*clientes_);
+    if (!codigo.empty()) dm_->SetDestinatario(rtl::StrToInt(codigo));
+    Mostrar();
+}
+
+void TFormPesagem::PesquisarProduto() {
+    if (!dm_->EmEdicao() || edProduto->ReadOnly()) return;
+    const std::string codigo = PesquisarCodigo(*produtos_);
+    if (!codigo.empty()) dm_->SetProduto(codigo);
     Mostrar();
 }
 
@@ -341,7 +386,10 @@ void TFormPesagem::Alterar() {
 void TFormPesagem::Gravar() {
     dm_->Lote.PesoUmido = NumeroDigitado(edPesoUmido->Text(), "Peso Úmido");
     if (!edLote->ReadOnly()) dm_->Lote.NumeroLote = Inteiro(edLote->Text(), "Lote");
+    const bool novo = dm_->Inserindo();
     dm_->Gravar();
+    // A lot weighed now is in the whole list (a search or filter may leave it out).
+    if (novo) lista_->Todos();
     Listar();
 }
 

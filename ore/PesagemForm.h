@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ore/JanelasMinerio.h"
 #include "platform/ui/Forms.h"
 
 namespace ui {
@@ -14,12 +15,18 @@ class TLabel;
 class TMenuItem;
 class TPopupMenu;
 class TMemo;
+class TSpeedButton;
 class TStringGrid;
 }  // namespace ui
 
 namespace quarv::vovozez {
 
+class TDMListaMinerio;
+
 class TDMPesagem;
+class TDMCooperados;
+class TDMCliente;
+class TDMProduto;
 struct TLacre;
 
 // The seals of a lot or a shipment (its list, typed only while its owner
@@ -60,10 +67,15 @@ public:
     ui::TLabel* lblDescricaoProduto;
     ui::TMemo* edLacre;
     ui::TButton *btnLacre, *btnNovo, *btnAlterar, *btnGravar, *btnDesistir, *btnExcluir, *btnFechar;
-    // "Relatórios": "&Recibo - Cooperado", "R&ecibo - Destinatário...", "&Etiquetas...".
+    // The searches (F5) of the member, recipient and product, and the
+    // lot's change history.
+    ui::TSpeedButton *btnPesquisarCooperado, *btnPesquisarDestinatario, *btnPesquisarProduto;
+    ui::TButton* BtHistoAlt;
+    // "Relatórios": "&Recibo - Cooperado", "R&ecibo - Destinatário...",
+    // "Demonstrativo - &Lacres", "&Etiquetas...".
     ui::TButton* btnRelatorios;
     ui::TPopupMenu* MenuRelatorios;
-    ui::TMenuItem *ReciboCooperado1, *ReciboDestinatario1, *Etiquetas1;
+    ui::TMenuItem *ReciboCooperado1, *ReciboDestinatario1, *DemonstrativoLacres1, *Etiquetas1;
 
     void Listar();
     void Mostrar();
@@ -76,11 +88,20 @@ public:
     // A field left: its value goes into the lot (member and recipient
     // looked up, the date questioned).
     void CampoAlterado(ui::TEdit* campo);
+    // The search windows: the chosen row goes into the lot.
+    void PesquisarCooperado();
+    void PesquisarDestinatario();
+    void PesquisarProduto();
 
 private:
     void estados();
     std::unique_ptr<TDMPesagem> dm_;
     std::vector<int> ids_;
+    TBotoesLista botoesLista_{};
+    TDMListaMinerio* lista_;   // the list: all the window's rows, or those searched or filtered
+    TDMCooperados* cooperados_;
+    TDMCliente* clientes_;
+    TDMProduto* produtos_;
 };
 
 }  // namespace quarv::vovozez

@@ -15,6 +15,7 @@
 #include "ore/PesagemForm.h"
 #include "ore/EntradaVovozez.h"
 #include "ore/EntradaVovozezDados.h"
+#include "ore/Parametro.h"
 #include "ore/Programa.h"
 #include "ore/TesteVovozez.h"
 #include "platform/ui/Buttons.h"
@@ -23,6 +24,11 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"
+#include "framework/FiltroCampoEstrangeiroMultiplo.h"
+#include "framework/FiltrosTeste.h"
+#include "framework/HistoricoAlteracoes.h"
+#include "framework/UnitFiltrar.h"
+#include "framework/UnitPesquisar.h"
 #include "platform/ui/UiTest.h"
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtBackend.h"
@@ -234,6 +240,40 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     fat->btnGravar->Click();
     EXPECT_FALSE(fat->DM().EmEdicao());
     EXPECT_EQ(Valor(Dados().bdDados, "select PROCESSO_DNPM from ENTRADA where ID = 90"), "1234562026");
+    // The list searched and filtered in the registers' windows.
+    NovoLote(91, 91);
+    auto* pesquisar = static_cast<ui::TButton*>(fat->FindComponent("BtPesquisar"));
+    auto* filtrar = static_cast<ui::TButton*>(fat->FindComponent("BtFiltrar"));
+    ASSERT_NE(pesquisar, nullptr);
+    ASSERT_NE(filtrar, nullptr);
+    dialogs->ExpectModal("FormPesquisar", [&](ui::TCustomForm& j) {
+        quarv::teste::EscolherNaPesquisa("ID", "91", "", "")(j);
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(j), std::vector<std::string>{});
+        EXPECT_TRUE(ui::qt::SaveScreenshot(j, saida + "/FormPesquisar-Entradas.png"));
+    });
+    pesquisar->Click();
+    EXPECT_EQ(fat->grdEntradas->RowCount(), 2);
+    EXPECT_EQ(fat->DM().Lote.ID, 91);
+    dialogs->ExpectModal("FormFiltrar", [&](ui::TCustomForm& j) {
+        auto& filtro = static_cast<TFormFiltrar&>(j);
+        filtro.CBCampo->UserSelect(filtro.CBCampo->Items().IndexOf("Lote nº"));
+        filtro.CBCondicao->UserSelect(filtro.CBCondicao->Items().IndexOf("igual a"));
+        filtro.edValor->SetText("90");
+        filtro.btnAdicionar->Click();
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(j), std::vector<std::string>{});
+        EXPECT_TRUE(ui::qt::SaveScreenshot(j, saida + "/FormFiltrar.png"));
+        filtro.btnOK->Click();
+    });
+    filtrar->Click();
+    EXPECT_EQ(fat->grdEntradas->RowCount(), 2);
+    EXPECT_EQ(fat->DM().Lote.ID, 90);
+    // A search cancelled keeps the list as it was.
+    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& j) { j.SetModalResult(ui::mrCancel); });
+    pesquisar->Click();
+    EXPECT_EQ(fat->grdEntradas->RowCount(), 2);
+    EXPECT_EQ(fat->DM().Lote.ID, 90);
     EXPECT_FALSE(Valor(Dados().bdDados, "select NUMPEDIDO from ENTRADA where ID = 90").empty());
     EXPECT_FALSE(fat->Campo("NUMPEDIDO")->Text().empty());
     ui::Free(fat);
@@ -259,6 +299,8 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
         ui::Free(j);
     }
     // "&Pesagem...": a new lot weighed with a seal typed in "&Lacres".
+    Executar(Dados().bdQuarv, "update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, SITUACAO) "
+                              "values (501, 'F', 'JOSE DA MINA', 0) matching (CODIGO)");
     Executar(Dados().bdQuarv, "update or insert into COOPERADOS (CODIGO) values (501) matching (CODIGO)");
     f->Executar("VovozezPesagem1");
     TFormPesagem* pesagem = nullptr;
@@ -266,8 +308,27 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
         if (auto* j = dynamic_cast<TFormPesagem*>(ui::Screen().Forms(i))) pesagem = j;
     ASSERT_NE(pesagem, nullptr);
     pesagem->btnNovo->Click();
-    pesagem->edCooperado->SetText("501");
-    pesagem->CampoAlterado(pesagem->edCooperado);
+    // The member chosen in the members' search window.
+    dialogs->ExpectModal("FormPesquisar", [&](ui::TCustomForm& j) {
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(j), std::vector<std::string>{});
+        EXPECT_TRUE(ui::qt::SaveScreenshot(j, saida + "/FormPesquisar-Cooperados.png"));
+        quarv::teste::EscolherNaPesquisa("CODIGO", "501")(j);
+    });
+    pesagem->btnPesquisarCooperado->Click();
+    EXPECT_EQ(pesagem->DM().Lote.Cooperado, 501);
+    EXPECT_EQ(pesagem->edNomeCooperado->Text(), "JOSE DA MINA");
+    // A name typed opens the search on the names beginning so; cancelled, the member stays.
+    pesagem->edNomeCooperado->SetText("JOSE");
+    std::string procurado;
+    dialogs->ExpectModal("FormPesquisar", [&](ui::TCustomForm& j) {
+        procurado = static_cast<TFormPesquisar&>(j).edPesquisa->Text();
+        j.SetModalResult(ui::mrCancel);
+    });
+    pesagem->CampoAlterado(pesagem->edNomeCooperado);
+    EXPECT_EQ(procurado, "JOSE");
+    EXPECT_EQ(pesagem->DM().Lote.Cooperado, 501);
+    EXPECT_EQ(pesagem->edNomeCooperado->Text(), "JOSE DA MINA");
     pesagem->edPesoUmido->SetText("1.500,25");
     pesagem->CampoAlterado(pesagem->edPesoUmido);
     dialogs->ExpectModal("FormLacres", [&](ui::TCustomForm& j) {
@@ -293,6 +354,16 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     EXPECT_FALSE(pesagem->DM().EmEdicao());
     EXPECT_EQ(pesagem->edLacre->Text(), "0000777 (0000012)");
     EXPECT_EQ(pesagem->DM().Lote.PesoUmido, 1500.25);
+    // Its change history: the insertion, read on the business database.
+    dialogs->ExpectModal("FormHistoricoAlt", [&](ui::TCustomForm& j) {
+        auto& h = static_cast<TFormHistoricoAlt&>(j);
+        EXPECT_EQ(h.DM().QyHistoAlt.RecordCount(), 1);
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(j), std::vector<std::string>{});
+        EXPECT_TRUE(ui::qt::SaveScreenshot(j, saida + "/FormHistoricoAlt.png"));
+        j.SetModalResult(ui::mrCancel);
+    });
+    pesagem->BtHistoAlt->Click();
     ui::Free(pesagem);
     for (const char* nome : {"FormReciboDestinatarioSelecao", "FormEtiquetasPesagemSelecao"}) {
         ui::TCustomForm* j = nullptr;
@@ -310,14 +381,43 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     for (int i = 0; i < ui::Screen().FormCount(); ++i)
         if (auto* j = dynamic_cast<TFormEmbarque*>(ui::Screen().Forms(i))) embarque = j;
     ASSERT_NE(embarque, nullptr);
+    NovoLote(92, 92);
+    Executar(Dados().bdDados, "update ENTRADA set SITUACAO = 2 where ID = 92");
+    Executar(Dados().bdQuarv, "delete from LOG_TABELAS where TABELA = 'ENTRADA_VOVOZEZ' and CHAVE = '92'");
     embarque->btnNovo->Click();
     embarque->edNumero->SetText("5");
     dialogs->ExpectModal("FormSelecaoEntradas", [&](ui::TCustomForm& j) {
         auto& s = static_cast<TFormSelecaoEntradas&>(j);
+        // Filtered twice over the same days: each lot once; lot 90 marked by
+        // a click in the mark column.
+        s.Filtrar();
+        const int listados = s.cdsSelecao.RecordCount();
+        s.Filtrar();
+        EXPECT_EQ(s.cdsSelecao.RecordCount(), listados);
         s.MarcarTodos(false);
-        for (int r = 1; r < s.grdEntrada->RowCount(); ++r)
-            if (s.grdEntrada->Cells(1, r) == "00090") s.grdEntrada->SetCells(0, r, "1");
-        s.Totalizar();
+        int linha = -1;
+        for (int r = 0; r < s.grdEntrada->RowCount(); ++r)
+            if (s.grdEntrada->CellText(r, 1) == "00090") linha = r;
+        ASSERT_GE(linha, 0);
+        s.grdEntrada->CellClick(linha, 0);
+        EXPECT_EQ(s.Marcados(), std::vector<int>{90});
+        // "&Reservar" reserves the selected rows (lot 92), not the marked ones.
+        int reservar = -1;
+        for (int r = 0; r < s.grdEntrada->RowCount(); ++r)
+            if (s.grdEntrada->CellText(r, 1) == "00092") reservar = r;
+        ASSERT_GE(reservar, 0);
+        s.grdEntrada->CellClick(reservar, 2);
+        ASSERT_EQ(s.grdEntrada->SelectedRows().Count(), 1);
+        dialogs->ExpectMessage("Confirma a reserva dos lotes selecionados?", ui::mrYes);
+        s.Reservar();
+        EXPECT_EQ(Valor(Dados().bdDados, "select SITUACAO from ENTRADA where ID = 92"), "3");
+        EXPECT_EQ(Valor(Dados().bdQuarv, "select count(*) from LOG_TABELAS where TABELA = 'ENTRADA_VOVOZEZ' and "
+                                         "CHAVE = '92' and TIPO = 'A'"),
+                  "1");
+        for (int r = 0; r < s.grdEntrada->RowCount(); ++r) EXPECT_NE(s.grdEntrada->CellText(r, 1), "00092");
+        EXPECT_EQ(s.Marcados(), std::vector<int>{90});
+        EXPECT_EQ(s.edQuant->Text(), "1");
+        EXPECT_EQ(s.edPesoUmido->Text(), "1.000,00");
         ui::Application().ProcessMessages();
         EXPECT_EQ(ui::qt::UnknownLayoutFaults(j), std::vector<std::string>{});
         EXPECT_TRUE(ui::qt::SaveScreenshot(j, saida + "/FormSelecaoEntradas.png"));
@@ -325,7 +425,57 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     });
     embarque->btnAdicionar->Click();
     ASSERT_EQ(embarque->DM().Lotes.size(), 1u);
+    EXPECT_EQ(embarque->DM().ProcessosDNPM, "123.456/2026");   // the lot's process joins the shipment's
+    EXPECT_EQ(embarque->edProcessos->Text(), "123.456/2026");
+    // "Remover &todos..." answered No keeps the lots; "&Remover item" takes
+    // the lot out, and its ID typed brings it back.
+    dialogs->ExpectMessage("Confirma a remoção?", ui::mrNo);
+    embarque->Removertodos1->Click();
+    EXPECT_EQ(embarque->DM().Lotes.size(), 1u);
+    embarque->Removeritem1->Click();
+    EXPECT_TRUE(embarque->DM().Lotes.empty());
+    // Typed into "Entrada #" of a new row of the lots grid: a lot that is
+    // none is refused and adds nothing, lot 90 fills its row.
+    embarque->Lotes.Append();
+    try {
+        embarque->GrdDetalhe->SetCellText("999999");
+        ADD_FAILURE() << "a lot that is none accepted";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), MsgEntradaNaoEncontrada);
+    }
+    EXPECT_TRUE(embarque->DM().Lotes.empty());
+    ASSERT_TRUE(embarque->GrdDetalhe->SetCellText("90"));
+    embarque->Lotes.Post();
+    ASSERT_EQ(embarque->DM().Lotes.size(), 1u);
+    EXPECT_EQ(embarque->GrdDetalhe->CellText(0, 0), "000090");
+    EXPECT_EQ(embarque->GrdDetalhe->CellText(0, 5), "1.000,00");
     embarque->btnRecalcular->Click();
+    // "&Totais": the invoice's ICMS typed, CFEM refused beside it; the LME
+    // typed only with "Sobrepor".
+    embarque->PCGridTotais->SetActivePage(embarque->tsTotais);
+    embarque->Campo("ICMS")->SetText("12");
+    embarque->CampoAlterado("ICMS");
+    EXPECT_EQ(embarque->DM().Valores.ICMS, 12);
+    EXPECT_EQ(embarque->Campo("VALOR_ICMS")->Text(), TextoMoeda(embarque->DM().Valores.ValorICMS));
+    EXPECT_GT(embarque->DM().Valores.ValorICMS, rtl::Currency());
+    embarque->Campo("CFEM")->SetText("2");
+    try {
+        embarque->CampoAlterado("CFEM");
+        ADD_FAILURE() << "CFEM beside ICMS accepted";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), MsgICMSeCFEM);
+    }
+    EXPECT_EQ(embarque->Campo("CFEM")->Text(), "0");
+    EXPECT_TRUE(embarque->Campo("VALOR_LME")->ReadOnly());
+    embarque->chkSobrepor->Toggle();
+    EXPECT_EQ(embarque->DM().Valores.SobreporIndexadores, 1);
+    EXPECT_FALSE(embarque->Campo("VALOR_LME")->ReadOnly());
+    embarque->chkSobrepor->Toggle();
+    EXPECT_TRUE(embarque->Campo("VALOR_LME")->ReadOnly());
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(ui::qt::UnknownLayoutFaults(*embarque), std::vector<std::string>{});
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*embarque, saida + "/FormEmbarque-Totais.png"));
+    embarque->PCGridTotais->SetActivePage(embarque->tsLotes);
     // Its own seals, typed in its "&Lacres".
     dialogs->ExpectModal("FormLacres", [&](ui::TCustomForm& j) {
         auto& l = static_cast<TFormLacres&>(j);
@@ -342,10 +492,13 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     EXPECT_EQ(ui::qt::UnknownLayoutFaults(*embarque), std::vector<std::string>{});
     EXPECT_TRUE(ui::qt::SaveScreenshot(*embarque, saida + "/FormEmbarque.png"));
     EXPECT_EQ(Valor(Dados().bdDados, "select SITUACAO from ENTRADA where ID = 90"), "4");
+    EXPECT_EQ(Valor(Dados().bdDados, "select ICMS from EMBARQUE where ID = " + std::to_string(embarque->DM().ID)), "12");
     EXPECT_EQ(embarque->DM().NumeroEmbarque, 5);
     // Its report menu: the lots of the shipment, preset with it.
     dialogs->ExpectModal("FormLotesEmbarqueSelecao", [&](ui::TCustomForm& j) {
-        EXPECT_EQ(static_cast<TFormLotesEmbarqueSelecao&>(j).edEmbarque->Text(), std::to_string(embarque->DM().ID));
+        auto& l = static_cast<TFormLotesEmbarqueSelecao&>(j);
+        EXPECT_EQ(l.FrameEmbarque->GetCodigo(), embarque->DM().ID);
+        EXPECT_EQ(l.FrameEmbarque->Descricao(), embarque->DM().NomeCliente);
         ui::Application().ProcessMessages();
         EXPECT_EQ(ui::qt::UnknownLayoutFaults(j), std::vector<std::string>{});
         EXPECT_TRUE(ui::qt::SaveScreenshot(j, saida + "/FormLotesEmbarqueSelecao.png"));
@@ -374,7 +527,32 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
             l->chkAgruparCooperado->SetChecked(true);
             l->chkSimplificadoCooperado->SetChecked(true);
             EXPECT_EQ(l->Relatorio(), "EntradaVovozez4");
-            l->edCooperados->SetText("7, 12");
+            // Members chosen from the register: one by its code, one by Enter
+            // in the code box; a member listed twice is refused.
+            for (const char* sql :
+                 {"update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, SITUACAO) values "
+                  "(7, 'F', 'ANA DO GARIMPO', 1) matching (CODIGO)",
+                  "update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, SITUACAO) values "
+                  "(12, 'F', 'BENTO DA LAVRA', 0) matching (CODIGO)",
+                  "update or insert into COOPERADOS (CODIGO) values (7) matching (CODIGO)",
+                  "update or insert into COOPERADOS (CODIGO) values (12) matching (CODIGO)"})
+                Executar(Dados().bdQuarv, sql);
+            auto& membro = *l->FrameCooperados->FrameCampoEstrangeiro;
+            membro.SetCodigo(7);   // inactive, offered all the same
+            EXPECT_EQ(membro.Descricao(), "ANA DO GARIMPO");
+            l->FrameCooperados->Adicionar();
+            membro.edCodigo->SetValor(12);
+            char32_t enter = U'\r';
+            membro.edCodigo->OnKeyPress(membro.edCodigo, enter);
+            EXPECT_EQ(l->ListaCooperados(), "7, 12");
+            // The shipment chosen in the shipments' search window.
+            dialogs->ExpectModal("FormPesquisar", quarv::teste::EscolherNaPesquisa("NUMERO_EMBARQUE", "5"));
+            l->btnPesquisarEmbarque->Click();
+            EXPECT_EQ(l->edNumeroEmbarque->Text(), "5");
+            membro.SetCodigo(12);
+            dialogs->ExpectMessage("Cooperado 00012 - BENTO DA LAVRA já está na lista", ui::mrOk);
+            enter = U'\r';
+            membro.edCodigo->OnKeyPress(membro.edCodigo, enter);
             EXPECT_EQ(l->ListaCooperados(), "7, 12");
             l->cbSituacao->SetItemIndex(0);
             l->cbSituacao->OnChange(l->cbSituacao);

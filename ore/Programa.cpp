@@ -1,6 +1,7 @@
 #include "ore/Programa.h"
 
 #include "common/Global.h"
+#include "common/UnitFormBaseDados.h"
 #include "framework/JanelasCadastro.h"
 #include "framework/RelatorioCatalogo.h"
 #include "framework/RelatorioDados.h"
@@ -56,10 +57,19 @@ void RegistrarJanelas() {
     RegistrarJanelaMenu<TFormSelecaoSpreadEmbarque>("SpreaddeEmbarque1", false);
 }
 
+void InstalarEscolhaBaseDados() {
+    // "Selecione a base de dados": the chosen entry's description names the
+    // database (its own keys of the business connection), its path opens it.
+    TDMDados::EscolherBaseDados() = [](std::string& nome, std::string& caminho) {
+        return SelecionarBaseDados(nome, caminho);
+    };
+}
+
 int ExecutarVOVOZEZ(const std::function<void()>& instalarInterface) {
     RegistrarRelatorios();
     RegistrarJanelas();
     InstalarJanelasCadastro();
+    InstalarEscolhaBaseDados();
     if (instalarInterface) instalarInterface();
     auto& app = ui::Application();
     ui::SetOnEndRequest([](int sinal) {

@@ -11,6 +11,9 @@ void RegistrarRelatorios();
 // The windows of the menu's items that this build has.
 void RegistrarJanelas();
 
+// The database list the start asks when the own settings name no database.
+void InstalarEscolhaBaseDados();
+
 // Runs the program: the exit code. instalarInterface puts up the window
 // system.
 int ExecutarVOVOZEZ(const std::function<void()>& instalarInterface);

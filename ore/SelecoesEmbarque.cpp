@@ -1,6 +1,9 @@
 #include "ore/SelecoesEmbarque.h"
 
 #include "framework/ControlesCadastro.h"
+#include "framework/FiltroCampoEstrangeiro.h"
+#include "ore/JanelasMinerio.h"
+#include "ore/ListaMinerio.h"
 #include "framework/RelatorioDados.h"
 #include "framework/filtroDataIniFinH.h"
 #include "ore/Parametro.h"
@@ -13,32 +16,24 @@
 namespace quarv::vovozez {
 
 namespace {
-int Codigo(const ui::TEdit* e, const char* campo) {
-    const std::string t = rtl::Trim(e->Text());
-    int v = 0;
-    if (!t.empty() && !rtl::TryStrToInt(t, v)) throw rtl::Exception(std::string("Valor inválido em '") + campo + "': " + t);
-    return v;
-}
-
 // The period frame and the client code below it; the y after them.
 int Periodo(TFormMSelecRel& f, TframeFiltroDataIniFinH*& frame, rtl::TDateTime* ini, rtl::TDateTime* fim,
-            ui::TEdit*& cliente) {
+            TFrameFiltroCampoEstrangeiro*& cliente) {
     frame = ColocarFrame<TframeFiltroDataIniFinH>(f.SbSelecao, &f, "FramePeriodo", 8, 8);
     frame->DataInicial = ini;
     frame->DataFinal = fim;
     const int y = 8 + frame->Height() + 8;
-    ui::Place<ui::TLabel>(f.SbSelecao, &f, "lblCliente", 8, y + 3, 80, 16, "Cliente");
-    cliente = ui::Place<ui::TEdit>(f.SbSelecao, &f, "edCliente", 96, y, 80, 22);
-    return y + 30;
+    cliente = FrameClienteQuarv(f.SbSelecao, &f, "FrameCliente", "Cliente", 8, y);
+    return y + cliente->Height() + 8;
 }
 }  // namespace
 
 TFormSelecaoListagemEmbarque::TFormSelecaoListagemEmbarque(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
     SetName("FormSelecaoListagemEmbarque");
     SetCaption("Listagem de Embarques - Seleção");
-    SetClientWidth(440);
+    SetClientWidth(530);
     SetClientHeight(230);
-    const int y = Periodo(*this, FramePeriodo, &DataInicial, &DataFinal, edCliente);
+    const int y = Periodo(*this, FramePeriodo, &DataInicial, &DataFinal, FrameCliente);
     ui::Place<ui::TLabel>(SbSelecao, this, "lblProcesso", 8, y + 3, 80, 16, "&Processo:");
     edProcesso = ui::Place<ui::TEdit>(SbSelecao, this, "edProcesso", 96, y, 110, 22);
     chkAgruparProcesso =
@@ -48,7 +43,7 @@ TFormSelecaoListagemEmbarque::TFormSelecaoListagemEmbarque(ui::TComponent* AOwne
 
 void TFormSelecaoListagemEmbarque::NovaSelecao() {
     FramePeriodo->Limpar();
-    edCliente->SetText("");
+    FrameCliente->Limpar();
     edProcesso->SetText("");
     chkAgruparProcesso->SetChecked(false);
     TFormMSelecRel::NovaSelecao();
@@ -62,7 +57,7 @@ void TFormSelecaoListagemEmbarque::VisualizaImprime(ui::TObject* Sender) {
     TParametroArray p;
     AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(DataInicial));
     AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(DataFinal));
-    AdicionarParametro(p, "CLIENTE", rtl::Variant(Codigo(edCliente, "Cliente")));
+    AdicionarParametro(p, "CLIENTE", rtl::Variant(FrameCliente->GetCodigo()));
     // A value the engine binds: the process digits as they are.
     AdicionarParametro(p, "PROCESSO", rtl::Variant(processo));
     AdicionarParametro(p, "AGRUPAR_PROCESSO", rtl::Variant(Marcado(chkAgruparProcesso)));
@@ -73,9 +68,9 @@ void TFormSelecaoListagemEmbarque::VisualizaImprime(ui::TObject* Sender) {
 TFormSelecaoSpreadEmbarque::TFormSelecaoSpreadEmbarque(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
     SetName("FormSelecaoSpreadEmbarque");
     SetCaption("Listagem de Embarques - Seleção");
-    SetClientWidth(440);
+    SetClientWidth(530);
     SetClientHeight(200);
-    const int y = Periodo(*this, FramePeriodo, &DataInicial, &DataFinal, edCliente);
+    const int y = Periodo(*this, FramePeriodo, &DataInicial, &DataFinal, FrameCliente);
     ui::Place<ui::TLabel>(SbSelecao, this, "lblTaxaAdm", 8, y + 3, 80, 16, "Taxa Adm.:");
     edTaxaAdm = ui::Place<ui::TEdit>(SbSelecao, this, "edTaxaAdm", 96, y, 80, 22);
     NovaSelecao();
@@ -83,7 +78,7 @@ TFormSelecaoSpreadEmbarque::TFormSelecaoSpreadEmbarque(ui::TComponent* AOwner) :
 
 void TFormSelecaoSpreadEmbarque::NovaSelecao() {
     FramePeriodo->Limpar();
-    edCliente->SetText("");
+    FrameCliente->Limpar();
     edTaxaAdm->SetText(TextoNumero(TextoParaDecimal(GetIniFile2().ReadString("ListagemSpread", "TaxaAdm", "0")),
                                    "0.###"));
     TFormMSelecRel::NovaSelecao();
@@ -95,7 +90,7 @@ void TFormSelecaoSpreadEmbarque::VisualizaImprime(ui::TObject* Sender) {
     TParametroArray p;
     AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(DataInicial));
     AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(DataFinal));
-    AdicionarParametro(p, "CLIENTE", rtl::Variant(Codigo(edCliente, "Cliente")));
+    AdicionarParametro(p, "CLIENTE", rtl::Variant(FrameCliente->GetCodigo()));
     AdicionarParametro(p, "TAXA_ADM", rtl::Variant(taxa / 100));
     ExecutarRelatorio(Sender, "EmbarqueVovozez2", p);
     GetIniFile2().WriteString("ListagemSpread", "TaxaAdm", DecimalParaTexto(taxa));
@@ -106,18 +101,20 @@ void TFormSelecaoSpreadEmbarque::VisualizaImprime(ui::TObject* Sender) {
 TFormLotesEmbarqueSelecao::TFormLotesEmbarqueSelecao(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
     SetName("FormLotesEmbarqueSelecao");
     SetCaption("Lotes do Embarque - Seleção");
-    SetClientWidth(440);
+    SetClientWidth(530);
     SetClientHeight(200);
-    const int y = Periodo(*this, FramePeriodo, &DataInicial, &DataFinal, edCliente);
-    ui::Place<ui::TLabel>(SbSelecao, this, "lblEmbarque", 8, y + 3, 80, 16, "Embarque #");
-    edEmbarque = ui::Place<ui::TEdit>(SbSelecao, this, "edEmbarque", 96, y, 80, 22);
+    const int y = Periodo(*this, FramePeriodo, &DataInicial, &DataFinal, FrameCliente);
+    FrameEmbarque = ColocarFrame<TFrameFiltroCampoEstrangeiro>(SbSelecao, this, "FrameEmbarque", 8, y);
+    FrameEmbarque->Inicializar("Embarque #", NovaListaEmbarques(this), "ID", "NOME_CLIENTE", "00000");
+    FrameEmbarque->AlargarRotulo(24);
     NovaSelecao();
 }
 
 void TFormLotesEmbarqueSelecao::NovaSelecao() {
     FramePeriodo->Limpar();
-    edCliente->SetText("");
-    edEmbarque->SetText(idEmbarque_ > 0 ? std::to_string(idEmbarque_) : std::string());
+    FrameCliente->Limpar();
+    FrameEmbarque->Limpar();
+    if (idEmbarque_ > 0) FrameEmbarque->SetCodigo(idEmbarque_);
     idEmbarque_ = 0;
     TFormMSelecRel::NovaSelecao();
 }
@@ -127,8 +124,8 @@ void TFormLotesEmbarqueSelecao::VisualizaImprime(ui::TObject* Sender) {
     TParametroArray p;
     AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(DataInicial));
     AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(DataFinal));
-    AdicionarParametro(p, "CLIENTE", rtl::Variant(Codigo(edCliente, "Cliente")));
-    AdicionarParametro(p, "ID", rtl::Variant(Codigo(edEmbarque, "Embarque #")));
+    AdicionarParametro(p, "CLIENTE", rtl::Variant(FrameCliente->GetCodigo()));
+    AdicionarParametro(p, "ID", rtl::Variant(FrameEmbarque->GetCodigo()));
     // "&Imprimir" previews too.
     DMRelatorio().Executar("EntradaVovozez3", p, true, 1, false, TZoomRelatorio::LarguraPagina);
     TFormMSelecRel::VisualizaImprime(Sender);

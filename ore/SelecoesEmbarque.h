@@ -11,6 +11,7 @@ class TEdit;
 
 namespace quarv {
 class TframeFiltroDataIniFinH;
+class TFrameFiltroCampoEstrangeiro;
 }
 
 namespace quarv::vovozez {
@@ -20,7 +21,8 @@ class TFormSelecaoListagemEmbarque : public TFormMSelecRel {
 public:
     explicit TFormSelecaoListagemEmbarque(ui::TComponent* AOwner);
     TframeFiltroDataIniFinH* FramePeriodo;
-    ui::TEdit *edCliente, *edProcesso;
+    TFrameFiltroCampoEstrangeiro* FrameCliente;
+    ui::TEdit* edProcesso;
     ui::TCheckBox* chkAgruparProcesso;
     rtl::TDateTime DataInicial = 0, DataFinal = 0;
     void NovaSelecao() override;
@@ -32,7 +34,8 @@ class TFormSelecaoSpreadEmbarque : public TFormMSelecRel {
 public:
     explicit TFormSelecaoSpreadEmbarque(ui::TComponent* AOwner);
     TframeFiltroDataIniFinH* FramePeriodo;
-    ui::TEdit *edCliente, *edTaxaAdm;
+    TFrameFiltroCampoEstrangeiro* FrameCliente;
+    ui::TEdit* edTaxaAdm;
     rtl::TDateTime DataInicial = 0, DataFinal = 0;
     void NovaSelecao() override;
     void VisualizaImprime(ui::TObject* Sender) override;
@@ -44,7 +47,9 @@ class TFormLotesEmbarqueSelecao : public TFormMSelecRel {
 public:
     explicit TFormLotesEmbarqueSelecao(ui::TComponent* AOwner);
     TframeFiltroDataIniFinH* FramePeriodo;
-    ui::TEdit *edCliente, *edEmbarque;
+    TFrameFiltroCampoEstrangeiro* FrameCliente;
+    // "Embarque #": the shipment by its ID, its client's name beside.
+    TFrameFiltroCampoEstrangeiro* FrameEmbarque;
     rtl::TDateTime DataInicial = 0, DataFinal = 0;
     // The preset shipment, used by the next reset only.
     void SetIdEmbarque(int id) { idEmbarque_ = id; }

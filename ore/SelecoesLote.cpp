@@ -1,6 +1,7 @@
 #include "ore/SelecoesLote.h"
 
 #include "framework/ControlesCadastro.h"
+#include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/RelatorioDados.h"
 #include "framework/filtroDataIniFinH.h"
 #include "ore/JanelasMinerio.h"
@@ -34,13 +35,13 @@ void FaixaLotes(ui::TWinControl* pai, ui::TComponent* dono, int y, ui::TEdit*& i
 TFormBoletimAnaliseSelecao::TFormBoletimAnaliseSelecao(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
     SetName("FormBoletimAnaliseSelecao");
     SetCaption("Boletim de Análise - Seleção");
-    SetClientWidth(420);
+    SetClientWidth(530);
     SetClientHeight(200);
     ui::Place<ui::TLabel>(SbSelecao, this, "lblData", 8, 11, 40, 16, "Data:");
     edData = ui::Place<ui::TEdit>(SbSelecao, this, "edData", 56, 8, 96, 22);
     FaixaLotes(SbSelecao, this, 38, edLoteInicial, edLoteFinal);
-    ui::Place<ui::TLabel>(SbSelecao, this, "lblDestinatario", 8, 71, 90, 16, "Destinatário");
-    edDestinatario = ui::Place<ui::TEdit>(SbSelecao, this, "edDestinatario", 104, 68, 80, 22);
+    FrameDestinatario = FrameClienteQuarv(SbSelecao, this, "FrameDestinatario", "Destinatário", 8, 68);
+    FrameDestinatario->AlargarRotulo(36);
     NovaSelecao();
 }
 
@@ -48,13 +49,13 @@ void TFormBoletimAnaliseSelecao::NovaSelecao() {
     edData->SetText(TextoData(rtl::Date()));
     edLoteInicial->SetText("");
     edLoteFinal->SetText("");
-    edDestinatario->SetText("");
+    FrameDestinatario->Limpar();
     TFormMSelecRel::NovaSelecao();
     SetActiveControl(edData);
 }
 
 void TFormBoletimAnaliseSelecao::VisualizaImprime(ui::TObject* Sender) {
-    const int destinatario = Inteiro(edDestinatario, "Destinatário");
+    const int destinatario = FrameDestinatario->GetCodigo();
     if (exigirDestinatario_ && destinatario == 0) throw rtl::Exception("Informe o destinatário");
     rtl::TDateTime data = 0;
     if (!rtl::TryStrToDate(rtl::Trim(edData->Text()), data)) data = 0;

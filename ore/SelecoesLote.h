@@ -10,6 +10,7 @@ class TEdit;
 
 namespace quarv {
 class TframeFiltroDataIniFinH;
+class TFrameFiltroCampoEstrangeiro;
 }
 
 namespace quarv::vovozez {
@@ -19,7 +20,8 @@ namespace quarv::vovozez {
 class TFormBoletimAnaliseSelecao : public TFormMSelecRel {
 public:
     explicit TFormBoletimAnaliseSelecao(ui::TComponent* AOwner);
-    ui::TEdit *edData, *edLoteInicial, *edLoteFinal, *edDestinatario;
+    ui::TEdit *edData, *edLoteInicial, *edLoteFinal;
+    TFrameFiltroCampoEstrangeiro* FrameDestinatario;
     void NovaSelecao() override;
     void VisualizaImprime(ui::TObject* Sender) override;
 

@@ -48,7 +48,8 @@ public:
     const std::string& GetNomeBaseSelecionada() const { return nomeBaseSelecionada_; }
 
     // Chooses a database from the list when the own settings name none:
-    // (chosen name, path); false when cancelled. Unset: none is chosen.
+    // (chosen name, path); false when cancelled. The program sets the
+    // station's database list (InstalarEscolhaBaseDados); unset, none is chosen.
     static std::function<bool(std::string& nome, std::string& caminho)>& EscolherBaseDados();
 
 private:
