@@ -1,0 +1,18 @@
+#include "business/reports/RelatoriosCadastros.h"
+
+#include "business/reports/AtualizarSituacaoClientes.h"
+#include "business/reports/UnitGRComprasVendas.h"
+#include "business/reports/UnitSEEtiqClientes.h"
+#include "common/MenuPrincipal.h"
+#include "framework/Relatorios.h"
+
+namespace quarv {
+
+void RegistrarRelatoriosCadastros() {
+    RegistrarRelatoriosPadrao();
+    RegistrarTela<TFormSEEtiqClientes>("Clientes3");
+    RegistrarTela<TFormGRComprasVendas>("CompraseVendas1");
+    RegistrarTela<TFAtualizarSituacaoClientes>("AtualizarSituaodeClientes1");
+}
+
+}  // namespace quarv
