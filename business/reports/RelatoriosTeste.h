@@ -11,12 +11,14 @@
 #include "business/finance/FinanceiroTeste.h"
 #include "business/reports/RelatoriosVendas.h"
 #include "common/MenuPrincipalTeste.h"
+#include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/Relatorios.h"
 #include "framework/SelecaoTeste.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
 #include "platform/rtl/testing/Amostras.h"
+#include "platform/ui/Menus.h"
 
 namespace quarv::teste {
 
