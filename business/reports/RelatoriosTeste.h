@@ -14,6 +14,7 @@
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/Relatorios.h"
+#include "framework/UnitMSelecRel.h"
 #include "framework/SelecaoTeste.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"

@@ -37,7 +37,8 @@ const char* const SQLComprasVendas =
     "    and V.DATA between P.DATA_INICIAL and P.DATA_FINAL), 0) as DM_MOEDA) TOTAL_VENDAS,\n"
     "  cast(coalesce((select sum(C.TOTAL_NOTA) from COMPRAS C where C.TIPO = 'DV'\n"
     "    and C.DATAENTRADA between P.DATA_INICIAL and P.DATA_FINAL), 0) as DM_MOEDA) TOTAL_DEVOLUCAO_VENDA,\n"
-    "  cast(coalesce((select sum(MP.VALOR_TOTAL - coalesce(MP.VALOR_DESCONTO, 0)) from DEVOLUCAO_FORNECEDOR D\n"
+    // VALOR_TOTAL of a movement is already net of its discount.
+    "  cast(coalesce((select sum(MP.VALOR_TOTAL) from DEVOLUCAO_FORNECEDOR D\n"
     "    inner join ITEM_DEVOLUCAO_FORNECEDOR I on (I.DEVOLUCAO_ID = D.ID)\n"
     "    inner join MOVIMENTO_PRODUTO MP on (MP.ID = I.MOVIMENTO_ID)\n"
     "    where D.TIPO = 7 and D.DATA between P.DATA_INICIAL and P.DATA_FINAL), 0) as DM_MOEDA)\n"
