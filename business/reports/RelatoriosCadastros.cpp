@@ -2,6 +2,7 @@
 
 #include "business/reports/AtualizarSituacaoClientes.h"
 #include "business/reports/UnitGRComprasVendas.h"
+#include "business/reports/UnitSEClientes.h"
 #include "business/reports/UnitSEEtiqClientes.h"
 #include "common/MenuPrincipal.h"
 #include "framework/Relatorios.h"
@@ -11,6 +12,9 @@ namespace quarv {
 void RegistrarRelatoriosCadastros() {
     RegistrarRelatoriosPadrao();
     RegistrarTela<TFormSEEtiqClientes>("Clientes3");
+    RegistrarTela<TFormSEClientes>("ListagemdeClientes1");
+    RegistrarTela<TFormSEClientesVendedor>("PorVendedor1");
+    RegistrarTela<TFormSEPessoasAut>("AutorizadosdoCliente1");
     RegistrarTela<TFormGRComprasVendas>("CompraseVendas1");
     RegistrarTela<TFAtualizarSituacaoClientes>("AtualizarSituaodeClientes1");
 }
