@@ -4,6 +4,7 @@
 #include "business/reports/UnitGRComprasVendas.h"
 #include "business/reports/UnitSEClientes.h"
 #include "business/reports/UnitSEEtiqClientes.h"
+#include "business/reports/UnitSEFichaCli.h"
 #include "common/MenuPrincipal.h"
 #include "framework/Relatorios.h"
 
@@ -12,6 +13,7 @@ namespace quarv {
 void RegistrarRelatoriosCadastros() {
     RegistrarRelatoriosPadrao();
     RegistrarTela<TFormSEEtiqClientes>("Clientes3");
+    RegistrarTela<TFormSEFichaCli>("FichadoCliente1");
     RegistrarTela<TFormSEClientes>("ListagemdeClientes1");
     RegistrarTela<TFormSEClientesVendedor>("PorVendedor1");
     RegistrarTela<TFormSEPessoasAut>("AutorizadosdoCliente1");

@@ -184,3 +184,33 @@ TEST_F(ListagensClientes, PessoasAutorizadas) {
 }
 
 }  // namespace
+
+#include "business/reports/UnitSEFichaCli.h"
+
+namespace {
+
+TEST_F(ListagensClientes, FichaDoClienteLegendasPorTipo) {
+    Executar(*bd, {"update PESSOAS set TIPO_PESSOA = 'J', CPF_CNPJ = '11.222.333/0001-81' where CODIGO = 7503",
+                   "update PESSOAS set ESTADO_CIVIL = 'C', CPF_CNPJ = '111.444.777-35' where CODIGO = 7501",
+                   "update PESSOAS set ESTADO_CIVIL = 'X' where CODIGO = 7502",
+                   "update CLIENTES set AVALISTA = 7504, AVALNOME = 'DANIEL ROCHA' where CODIGO = 7501"});
+    auto* f = AbrirPeloMenu<TFormSEFichaCli>("FichadoCliente1", "Ficha do Cliente");
+    ASSERT_NE(f, nullptr);
+    // Every active client, a card each.
+    std::string t = Visualizar(*f, "FichaCliente-todos");
+    Conter(t, {"FichadoCliente", "Nome:ANAPAULA", "CPF:111.444.777-35", "EstadoCivil:Casado", "Temficha:07504",
+               "RazãoSocial:CARLASOUZA", "CNPJ:11.222.333/0001-81", "DataFund.:", "Nome:BRUNOD'ÁVILA", "Temficha:-",
+               "Nome:EDUARDOLIMA"},
+           "todos");
+    EXPECT_EQ(t.find("FÁBIO"), std::string::npos) << "the inactive left out of the full listing";
+    EXPECT_EQ(t.find("Desquitado"), std::string::npos);
+    // An inactive client chosen by code gets his card.
+    f->frameFiltroCliente->SetCodigo(7506);
+    t = Visualizar(*f, "FichaCliente-inativo");
+    Conter(t, {"Nome:FÁBIOINATIVO", "Código:07506"}, "inativo");
+    EXPECT_EQ(t.find("ANAPAULA"), std::string::npos);
+    Executar(*bd, {"update PESSOAS set TIPO_PESSOA = 'F', ESTADO_CIVIL = null where CODIGO in (7501, 7502, 7503)",
+                   "update CLIENTES set AVALISTA = null, AVALNOME = null where CODIGO = 7501"});
+}
+
+}  // namespace
