@@ -3,6 +3,7 @@
 #include "business/reports/AtualizarSituacaoClientes.h"
 #include "business/reports/UnitGRComprasVendas.h"
 #include "business/reports/UnitSEClientes.h"
+#include "business/reports/UnitSEClientesListagens.h"
 #include "business/reports/UnitSEEtiqClientes.h"
 #include "business/reports/UnitSEFichaCli.h"
 #include "common/MenuPrincipal.h"
@@ -17,6 +18,10 @@ void RegistrarRelatoriosCadastros() {
     RegistrarTela<TFormSEClientes>("ListagemdeClientes1");
     RegistrarTela<TFormSEClientesVendedor>("PorVendedor1");
     RegistrarTela<TFormSEPessoasAut>("AutorizadosdoCliente1");
+    RegistrarTela<TFormSEClientesAniv>("PorAniversrio1");
+    RegistrarTela<TFormSEClientesSVendas>("ClientesquenoCompram1");
+    RegistrarTela<TFormSECurvaABC>("CurvaABC1");
+    RegistrarTela<TFormSEFornec>("Fornecedores2");
     RegistrarTela<TFormGRComprasVendas>("CompraseVendas1");
     RegistrarTela<TFAtualizarSituacaoClientes>("AtualizarSituaodeClientes1");
 }

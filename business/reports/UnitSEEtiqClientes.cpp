@@ -56,7 +56,7 @@ bool AniversarioCompleto(const std::string& texto) {
 }
 
 // A complete day and month that make no date of the year 2000 (29/02 is one).
-bool AniversarioInvalido(const std::string& texto) {
+bool DataAniversarioInvalida(const std::string& texto) {
     if (!AniversarioCompleto(texto)) return false;
     std::string dia, mes;
     PartesAniversario(texto, dia, mes);
@@ -359,7 +359,7 @@ void TFormSEEtiqClientes::VisualizaImprime(ui::TObject* Sender) {
     if (!frameFiltroDataCompra->Validar(false, true)) return;
     for (auto [edit, msg] : {std::pair{edAnivINI, "Aniversário inicial inválido!"},
                              std::pair{edAnivFIN, "Aniversário final inválido!"}})
-        if (AniversarioInvalido(edit->Text())) {
+        if (DataAniversarioInvalida(edit->Text())) {
             ui::MessageDlg(msg, ui::mtError, ui::mbOK);
             if (edit->CanFocus()) edit->SetFocus();
             return;
