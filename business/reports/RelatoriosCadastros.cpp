@@ -1,6 +1,7 @@
 #include "business/reports/RelatoriosCadastros.h"
 
 #include "business/reports/AtualizarSituacaoClientes.h"
+#include "business/reports/SEAuditoria1.h"
 #include "business/reports/UnitGRComprasVendas.h"
 #include "business/reports/UnitSEClientes.h"
 #include "business/reports/UnitSEClientesListagens.h"
@@ -22,6 +23,7 @@ void RegistrarRelatoriosCadastros() {
     RegistrarTela<TFormSEClientesSVendas>("ClientesquenoCompram1");
     RegistrarTela<TFormSECurvaABC>("CurvaABC1");
     RegistrarTela<TFormSEFornec>("Fornecedores2");
+    RegistrarTela<TFSEAuditoria1>("Auditoria1");
     RegistrarTela<TFormGRComprasVendas>("CompraseVendas1");
     RegistrarTela<TFAtualizarSituacaoClientes>("AtualizarSituaodeClientes1");
 }

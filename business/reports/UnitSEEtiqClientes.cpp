@@ -260,7 +260,7 @@ TFormSEEtiqClientes::TFormSEEtiqClientes(ui::TComponent* AOwner) : TFormMSelecRe
     edDiasUltCompra = ui::Place<ui::TEdit>(tsCompras, this, "edDiasUltCompra", 184, y, 60, 21);
     ui::Place<ui::TLabel>(tsCompras, this, "lblDias", 250, y + 4, 30, 13, "dias");
     y += 32;
-    auto* gb = ui::Place<ui::TGroupBox>(tsCompras, this, "gbProdutosComprados", 8, y, 640, 300, "Produtos Comprados");
+    auto* gb = ui::Place<ui::TGroupBox>(tsCompras, this, "gbProdutosComprados", 8, y, 590, 300, "Produtos Comprados");
     frameFiltroProdutos = ColocarFrame<TframeFiltroProdutos>(gb, this, "frameFiltroProdutos", 8, 18);
     frameFiltroProdutos->Produtos = &FProdutos;
     int yg = 18 + frameFiltroProdutos->Height() + 6;
@@ -270,8 +270,8 @@ TFormSEEtiqClientes::TFormSEEtiqClientes(ui::TComponent* AOwner) : TFormMSelecRe
     frameFiltroFornecedor = ColocarFrame<TframeFiltroFornecedor>(gb, this, "frameFiltroFornecedor", 8, yg);
     frameFiltroFornecedor->SetVariavel(&FFornecedor);
     yg += frameFiltroFornecedor->Height() + 8;
-    gb->SetHeight(yg);
-    y += yg + 8;
+    gb->SetHeight(yg + 12);
+    y += yg + 20;
     frameFiltroDataCompra = QuadroPeriodo(this, tsCompras, "frameFiltroDataCompra", 8, y, &FDataCompraIni,
                                           &FDataCompraFin);
     frameFiltroDataCompra->SetCaption("Data da Compra");
