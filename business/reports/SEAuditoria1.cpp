@@ -28,9 +28,9 @@ TFSEAuditoria1::TFSEAuditoria1(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) 
     FrameUsuario->SetLiberado(true);
     y += FrameUsuario->Height() + 8;
     gbTipo = ui::Place<ui::TGroupBox>(sb, this, "gbTipo", 8, y, 330, 46, "Tipo");
-    chkInclusao = ui::Place<ui::TCheckBox>(gbTipo, this, "chkInclusao", 10, 20, 90, 17, "Inclusão");
-    chkExclusao = ui::Place<ui::TCheckBox>(gbTipo, this, "chkExclusao", 110, 20, 90, 17, "Exclusão");
-    chkAlteracao = ui::Place<ui::TCheckBox>(gbTipo, this, "chkAlteracao", 210, 20, 100, 17, "Alteração");
+    chkInclusao = ui::Place<ui::TCheckBox>(gbTipo, this, "chkInclusao", 10, 4, 90, 17, "Inclusão");
+    chkExclusao = ui::Place<ui::TCheckBox>(gbTipo, this, "chkExclusao", 110, 4, 90, 17, "Exclusão");
+    chkAlteracao = ui::Place<ui::TCheckBox>(gbTipo, this, "chkAlteracao", 210, 4, 100, 17, "Alteração");
     NovaSelecao();
 }
 

@@ -217,9 +217,9 @@ TFormSEClientesSVendas::TFormSEClientesSVendas(ui::TComponent* AOwner) : TFormMS
     const std::vector<ui::TCheckBox*> grupos = {chkAgruparCidadeVendedor, chkAgruparClasse, chkAgruparSituacao};
     for (ui::TCheckBox* c : grupos) c->OnClick = [grupos](ui::TObject* s) { MarcarExclusivo(s, grupos); };
     gbTipoVenda = ui::Place<ui::TGroupBox>(sb, this, "gbTipoVenda", 8, y, 300, 46, "Tipo da venda");
-    chkVendaAVista = ui::Place<ui::TCheckBox>(gbTipoVenda, this, "chkVendaAVista", 10, 20, 80, 17, "À vista");
-    chkVendaAPrazo = ui::Place<ui::TCheckBox>(gbTipoVenda, this, "chkVendaAPrazo", 100, 20, 80, 17, "A prazo");
-    chkVendaConvenio = ui::Place<ui::TCheckBox>(gbTipoVenda, this, "chkVendaConvenio", 190, 20, 90, 17, "Convênio");
+    chkVendaAVista = ui::Place<ui::TCheckBox>(gbTipoVenda, this, "chkVendaAVista", 10, 4, 80, 17, "À vista");
+    chkVendaAPrazo = ui::Place<ui::TCheckBox>(gbTipoVenda, this, "chkVendaAPrazo", 100, 4, 80, 17, "A prazo");
+    chkVendaConvenio = ui::Place<ui::TCheckBox>(gbTipoVenda, this, "chkVendaConvenio", 190, 4, 90, 17, "Convênio");
     for (ui::TCheckBox* c : {chkVendaAVista, chkVendaAPrazo, chkVendaConvenio}) c->SetChecked(true);
     rgOrdenacao = ui::Place<ui::TRadioGroup>(sb, this, "rgOrdenacao", 320, y, 260, 46, "Ordenação");
     rgOrdenacao->SetColumns(2);

@@ -261,16 +261,16 @@ TFormSEEtiqClientes::TFormSEEtiqClientes(ui::TComponent* AOwner) : TFormMSelecRe
     ui::Place<ui::TLabel>(tsCompras, this, "lblDias", 250, y + 4, 30, 13, "dias");
     y += 32;
     auto* gb = ui::Place<ui::TGroupBox>(tsCompras, this, "gbProdutosComprados", 8, y, 590, 300, "Produtos Comprados");
-    frameFiltroProdutos = ColocarFrame<TframeFiltroProdutos>(gb, this, "frameFiltroProdutos", 8, 18);
+    frameFiltroProdutos = ColocarFrame<TframeFiltroProdutos>(gb, this, "frameFiltroProdutos", 8, 4);
     frameFiltroProdutos->Produtos = &FProdutos;
-    int yg = 18 + frameFiltroProdutos->Height() + 6;
+    int yg = 4 + frameFiltroProdutos->Height() + 6;
     frameFiltroSecao = ColocarFrame<TframeFiltroSecao>(gb, this, "frameFiltroSecao", 8, yg);
     frameFiltroSecao->SetVariavel(&FSecao);
     yg += frameFiltroSecao->Height() + 6;
     frameFiltroFornecedor = ColocarFrame<TframeFiltroFornecedor>(gb, this, "frameFiltroFornecedor", 8, yg);
     frameFiltroFornecedor->SetVariavel(&FFornecedor);
     yg += frameFiltroFornecedor->Height() + 8;
-    gb->SetHeight(yg + 12);
+    gb->SetHeight(yg + 18);
     y += yg + 20;
     frameFiltroDataCompra = QuadroPeriodo(this, tsCompras, "frameFiltroDataCompra", 8, y, &FDataCompraIni,
                                           &FDataCompraFin);
