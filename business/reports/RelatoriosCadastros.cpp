@@ -7,6 +7,7 @@
 #include "business/reports/UnitSEClientesListagens.h"
 #include "business/reports/UnitSEEtiqClientes.h"
 #include "business/reports/UnitSEFichaCli.h"
+#include "business/reports/UnitSESecaoTamanho.h"
 #include "business/reports/UnitSETrocasDevolucoes.h"
 #include "common/MenuPrincipal.h"
 #include "framework/Relatorios.h"
@@ -25,6 +26,8 @@ void RegistrarRelatoriosCadastros() {
     RegistrarTela<TFormSECurvaABC>("CurvaABC1");
     RegistrarTela<TFormSEFornec>("Fornecedores2");
     RegistrarTela<TFSEAuditoria1>("Auditoria1");
+    RegistrarTela<TFormSEVendasSecTam>("PorSeoTamanho2");
+    RegistrarTela<TFormSEComprasSecTam>("PorSeoTamanho1");
     RegistrarTela<TFormSETrocasPeriodo>("PorPerodo4");
     RegistrarTela<TFormSETrocasProduto>("PorProduto7");
     RegistrarTela<TFormSEDevFornPeriodo>("PorPerodo3");

@@ -172,7 +172,7 @@ void TFormSEClientesAniv::VisualizaImprime(ui::TObject* Sender) {
 TFormSEClientesSVendas::TFormSEClientesSVendas(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
     SetName("FormSEClientesSVendas");
     SetCaption("Clientes que não compram - Seleção");
-    SetClientWidth(660);
+    SetClientWidth(760);
     SetClientHeight(440);
     auto* sb = SbSelecao;
     int y = 6;

@@ -38,7 +38,7 @@ TFormSEPorProdutoDevolvido::TFormSEPorProdutoDevolvido(ui::TComponent* AOwner, c
     : TFormMSelecRel(AOwner) {
     SetName(Nome);
     SetCaption(Titulo);
-    SetClientWidth(640);
+    SetClientWidth(700);
     SetClientHeight(Altura);
     auto* sb = SbSelecao;
     FramePeriodo = QuadroPeriodo(this, sb, "FramePeriodo", 8, 4, &FDataInicial, &FDataFinal);
