@@ -144,7 +144,7 @@ std::string LetraSituacaoCliente(int i) {
 TFormSEClientes::TFormSEClientes(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
     SetName("FormSEClientes");
     SetCaption("Listagem de clientes - Seleção");
-    SetClientWidth(660);
+    SetClientWidth(740);
     SetClientHeight(560);
     auto* sb = SbSelecao;
     int y = 4;

@@ -62,7 +62,7 @@ bool AniversarioInvalido(const std::string& Texto) {
 TFormSEClientesAniv::TFormSEClientesAniv(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
     SetName("FormSEClientesAniv");
     SetCaption("Aniversário de clientes - Seleção");
-    SetClientWidth(640);
+    SetClientWidth(700);
     SetClientHeight(470);
     auto* sb = SbSelecao;
     int y = 6;

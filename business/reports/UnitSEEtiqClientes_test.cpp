@@ -240,9 +240,20 @@ TEST_F(EtiquetasClientes, ModeloComOsClientesEntregues) {
     f->frameEtiqueta->SetEtiqueta(7503);
     f->ListaSituacao->Items().Add("VIP");
     f->ListaSituacao->Items().Add("Com restrições");
-    const std::string t = Imprimir(*f, "etiqueta-clientes-modelo");
+    std::string t = Imprimir(*f, "etiqueta-clientes-modelo");
     Conter(t, {"BRUNOD'ÁVILA", "AV.BRASIL,45", "CARLASOUZA", "76900-000JI-PARANÁ-RO"}, "R");
     EXPECT_EQ(t.find("ANAPAULA"), std::string::npos) << t;
+    // The volume label of the catalogue over the same rows.
+    CopiarModelos("business/reports/Relatorios", {"EtiquetaVolume1"});
+    ImportarRelatoriosPasta(bd);
+    Executar(*bd, {"update ETIQ_RELATORIO set NOME_RELATORIO = 'EtiquetaVolume1' where CODIGO = 7503"});
+    f->frameEtiqueta->SetEtiqueta(7503);
+    f->ListaSituacao->Clear();
+    f->frameFiltroClientes->frameFiltroCliente->SetCodigo(7505);
+    f->frameFiltroClientes->btAddProdutoClick();
+    t = Imprimir(*f, "etiqueta-volume");
+    Conter(t, {"DESTINATÁRIO", "EDUARDOLIMA", "Clientenº07505"}, "volume");
+    Executar(*bd, {"update ETIQ_RELATORIO set NOME_RELATORIO = 'EtiquetaClientes1' where CODIGO = 7503"});
 }
 
 TEST_F(EtiquetasClientes, EntradaInvalidaNaoRoda) {
