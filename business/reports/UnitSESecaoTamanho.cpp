@@ -70,28 +70,34 @@ public:
             "  and (:temTAMANHO_INICIAL = 0 or PR.TAMANHO >= :TAMANHO_INICIAL)\n"
             "  and (:temTAMANHO_FINAL = 0 or PR.TAMANHO <= :TAMANHO_FINAL)\n"
             "order by PR.SECAO, PR.TAMANHO, CP.DATAENTRADA, ITC.NUMPEDIDO, PR.DESCRICAO");
-        ColumnHeaderBand1 = {6, TextoLayout(0, 20, "Pedido Nº", kNegritoST) + TextoLayout(21, 20, "Data Entrada", kNegritoST) +
-                                    TextoLayout(42, 25, "Produto", kNegritoST) + TextoLayout(68, 55, "Descrição", kNegritoST) +
-                                    TextoLayout(124, 18, "Quant.", kNegritoDireitaST) + TextoLayout(143, 8, "Un.", kNegritoST) +
-                                    TextoLayout(152, 18, "Valor Unit. R$", kNegritoDireitaST) +
-                                    TextoLayout(171, 19, "Valor Total R$", kNegritoDireitaST) +
+        ColumnHeaderBand1 = {6, TextoLayout(0, 16, "Pedido Nº", kNegritoST) + TextoLayout(17, 23, "Data Entrada", kNegritoST) +
+                                    TextoLayout(41, 20, "Produto", kNegritoST) + TextoLayout(62, 50, "Descrição", kNegritoST) +
+                                    TextoLayout(113, 16, "Quant.", kNegritoDireitaST) + TextoLayout(130, 7, "Un.", kNegritoST) +
+                                    TextoLayout(138, 25, "Valor Unit. R$", kNegritoDireitaST) +
+                                    TextoLayout(164, 26, "Valor Total R$", kNegritoDireitaST) +
                                     "<line left=\"0\" top=\"5.5\" width=\"190\" height=\"0\"/>"};
-        DetailBand1 = {5, TextoLayout(0, 20, "[FormatFloat('0000000', QyRelatorio.NUMPEDIDO)]") +
-                              TextoLayout(21, 20, "[FormatDateTime('dd/mm/yyyy', QyRelatorio.DATAENTRADA)]") +
-                              TextoLayout(42, 25, "[QyRelatorio.PRODUTO]") + TextoLayout(68, 55, "[QyRelatorio.NOMEPRODUTO]") +
-                              TextoLayout(124, 18, "[FormatFloat(',0.####', QyRelatorio.QUANT)]", " align=\"right\"") +
-                              TextoLayout(143, 8, "[QyRelatorio.UNIDADE]") +
-                              TextoLayout(152, 18, "[FormatFloat('###,###,##0.00#', QyRelatorio.VALORUNIT)]", " align=\"right\"") +
-                              TextoLayout(171, 19, "[FormatFloat('###,###,##0.00', QyRelatorio.VALORTOTAL)]", " align=\"right\"")};
+        DetailBand1 = {5, TextoLayout(0, 16, "[FormatFloat('0000000', QyRelatorio.NUMPEDIDO)]") +
+                              TextoLayout(17, 23, "[FormatDateTime('dd/mm/yyyy', QyRelatorio.DATAENTRADA)]") +
+                              TextoLayout(41, 20, "[QyRelatorio.PRODUTO]") + TextoLayout(62, 50, "[QyRelatorio.NOMEPRODUTO]") +
+                              TextoLayout(113, 16, "[FormatFloat(',0.####', QyRelatorio.QUANT)]", " align=\"right\"") +
+                              TextoLayout(130, 7, "[QyRelatorio.UNIDADE]") +
+                              TextoLayout(138, 25, "[FormatFloat('###,###,##0.00#', QyRelatorio.VALORUNIT)]", " align=\"right\"") +
+                              TextoLayout(164, 26, "[FormatFloat('###,###,##0.00', QyRelatorio.VALORTOTAL)]", " align=\"right\"")};
         SummaryBand1 = {7, Totais("Total Geral:")};
     }
     static std::string Totais(const std::string& rotulo) {
         return TextoLayout(0, 100, rotulo, kNegritoST, 1) +
-               TextoLayout(124, 18, "[FormatFloat(',0.####', SUM(QyRelatorio.QUANT))]", kNegritoDireitaST, 1) +
-               TextoLayout(171, 19, "[FormatFloat('###,###,##0.00', SUM(QyRelatorio.VALORTOTAL))]", kNegritoDireitaST, 1);
+               TextoLayout(113, 16, "[FormatFloat(',0.####', SUM(QyRelatorio.QUANT))]", kNegritoDireitaST, 1) +
+               TextoLayout(164, 26, "[FormatFloat('###,###,##0.00', SUM(QyRelatorio.VALORTOTAL))]", kNegritoDireitaST, 1);
     }
     std::string Modelo() const override {
         std::string m = TFormMRelatorio::Modelo();
+        // The title grows with the type, the period and the supplier: a long
+        // one is printed smaller, so that it stays on its line.
+        if (rtl::ToUtf32(Titulo()).size() > 60) {
+            const auto t = m.find("size=\"13\"");
+            if (t != std::string::npos) m.replace(t, 9, "size=\"10\"");
+        }
         const std::string grupos =
             "<group expression=\"QyRelatorio.SECAO\"><header name=\"GHSecao\" height=\"6\">" +
             TextoLayout(0, 190, "Seção: [FormatFloat('00000', QyRelatorio.SECAO)] [QyRelatorio.NOMESECAO]", kNegritoST) +
