@@ -203,6 +203,11 @@ TEST_F(ListagensClientes, FichaDoClienteLegendasPorTipo) {
                "Nome:EDUARDOLIMA"},
            "todos");
     EXPECT_EQ(t.find("FÁBIO"), std::string::npos) << "the inactive left out of the full listing";
+    // The title on the first page only, the footer once after the last card.
+    EXPECT_EQ(t.find("FolhaNº"), std::string::npos) << t;
+    EXPECT_EQ(t.find("EMPRESADOTESTE"), t.rfind("EMPRESADOTESTE"));
+    EXPECT_EQ(t.find("QUARVERP1.2.3"), t.rfind("QUARVERP1.2.3"));
+    EXPECT_GT(t.find("QUARVERP1.2.3"), t.find("EDUARDOLIMA"));
     EXPECT_EQ(t.find("Desquitado"), std::string::npos);
     // An inactive client chosen by code gets his card.
     f->frameFiltroCliente->SetCodigo(7506);

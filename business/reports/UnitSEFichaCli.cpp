@@ -142,6 +142,23 @@ public:
             "where (CL.CODIGO = :CLIENTE) or (:CLIENTE = 0 and CL.SITUACAO <> 'I')");
         DetailBand1 = {164.0, kFicha};
     }
+    // The title and the company on the first page only, the footer after
+    // the last card: no page header of its own, the page footer's line and
+    // text printed once at the end.
+    std::string Modelo() const override {
+        std::string m = TFormMRelatorio::Modelo();
+        const auto ph = m.find("<pageheader "), phFim = m.find("</pageheader>");
+        if (ph != std::string::npos && phFim != std::string::npos) m.erase(ph, phFim + 13 - ph);
+        const auto pf = m.find("<pagefooter "), pfFim = m.find("</pagefooter>");
+        if (pf != std::string::npos && pfFim != std::string::npos) {
+            std::string rodape = m.substr(pf, pfFim + 13 - pf);
+            m.erase(pf, rodape.size());
+            rodape.replace(0, 11, "<summary");
+            rodape.replace(rodape.size() - 13, 13, "</summary>");
+            m.insert(m.find("</report>"), rodape);
+        }
+        return m;
+    }
 };
 
 }  // namespace
