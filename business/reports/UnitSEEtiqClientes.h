@@ -27,7 +27,6 @@ class TTabSheet;
 
 namespace quarv {
 
-class TDMEtiquetas;
 class TPaginaTexto;
 class TframeFiltroCampo;
 class TframeFiltroCidadeRegiao;
@@ -114,7 +113,6 @@ private:
     void ImprimirEtiquetasMatricial(bool Visualizar);
     void ImprimirEtiquetasRelatorio(bool Visualizar, const std::string& Relatorio);
     int FSecao = 0, FFornecedor = 0;
-    TDMEtiquetas* FDMEtiquetas = nullptr;
 };
 
 }  // namespace quarv
