@@ -14,6 +14,7 @@
 #include "business/products/ServicosProdutos.h"
 #include "business/purchases/ServicosCompras.h"
 #include "business/reports/UnitSEEstoque.h"
+#include "business/reports/RelatoriosCadastros.h"
 #include "business/reports/RelatoriosVendas.h"
 #include "business/sales/VendasForm.h"
 #include "common/Inicializacao.h"
@@ -63,6 +64,7 @@ inline TInicializacao RegistrarQUARVERP() {
     RegistrarCadastrosProdutos();
     RegistrarRelatoriosProdutos();
     RegistrarRelatoriosVendas();
+    RegistrarRelatoriosCadastros();
     RegistrarListasCSTNotasFiscais();
     RegistrarCFOP();
     RegistrarCompras();

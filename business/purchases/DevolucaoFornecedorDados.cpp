@@ -738,8 +738,8 @@ void TDMDevolucaoFornecedor::ImprimirDemonstrativo() {
     if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return;
     TParametroArray p;
     AdicionarParametro(p, "ID", idAtual());
-    AdicionarParametro(p, "DATA_INICIAL", 0);
-    AdicionarParametro(p, "DATA_FINAL", 0);
+    AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(0));
+    AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(0));
     AdicionarParametro(p, "FORNECEDOR", 0);
     AdicionarParametro(p, "TIPO", 0);
     DMRelatorio().Executar("DevolucaoFornecedor1", p, true, 1, false, TZoomRelatorio::LarguraPagina, {});

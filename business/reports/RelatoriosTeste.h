@@ -11,12 +11,15 @@
 #include "business/finance/FinanceiroTeste.h"
 #include "business/reports/RelatoriosVendas.h"
 #include "common/MenuPrincipalTeste.h"
+#include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/Relatorios.h"
+#include "framework/UnitMSelecRel.h"
 #include "framework/SelecaoTeste.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
 #include "platform/rtl/testing/Amostras.h"
+#include "platform/ui/Menus.h"
 
 namespace quarv::teste {
 
