@@ -76,7 +76,9 @@ TEST_F(GeracaoSPED, TheFixtureMonthGivesAFileTheCheckerAccepts) {
     EXPECT_EQ(bytes.substr(0, bytes.find("\r\n")),
               "|0000|019|0|01012025|31012025|EMPRESA DEMONSTRACAO LTDA|12345678000195||DF|0734567800155|5300108|||A|1|");
     EXPECT_NE(bytes.find("\r\n|B001|1|\r\n|B990|2|\r\n"), std::string::npos);
-    EXPECT_NE(bytes.find("\r\n|K001|1|\r\n|K990|2|\r\n|1001|1|\r\n|1990|2|\r\n|9001|0|"), std::string::npos)
+    EXPECT_NE(bytes.find("\r\n|K001|1|\r\n|K990|2|\r\n|1001|0|\r\n|1010|N|N|N|N|N|N|N|N|N|N|N|N|N|\r\n|1990|3|\r\n"
+                         "|9001|0|"),
+              std::string::npos)
         << "block K before block 1, block 1 before block 9";
 
     auto verificar = [](const std::string& caminho, int& codigo) { return teste::VerificarSPED(caminho, codigo); };
@@ -416,6 +418,7 @@ TEST_F(GeracaoSPED, BlockKOnListsTheStockOnRecord) {
     arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, mes.DataInicial);
     dm->SetNomeArquivo(arquivo);
     ASSERT_TRUE(dm->GerarArquivo());
+    rtl::teste::GuardarAmostra("sped", "blocoK-" + rtl::ExtractFileName(arquivo), rtl::ReadFileBytes(arquivo));
     EXPECT_FALSE(dm->RegistroK200.IsEmpty());
     int codigo = 0;
     const std::string saida = teste::VerificarSPED(arquivo, codigo);
