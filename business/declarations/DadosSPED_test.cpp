@@ -459,3 +459,105 @@ TEST_F(GeracaoSPED, TheReceiverOfAnElectronicPaymentIsAParticipant) {
 }
 
 }  // namespace
+
+namespace {
+
+using quarv::teste::Executar;
+
+// February of the fixture month with what blocks G, H, K and 1 report: a CIAP
+// asset bought on January's first purchase, a production run of a finished
+// product from 1002 and a card payment (operating revenue credited to the
+// bank account of a payment institution). December's purchase is the stock
+// of 31 December.
+TEST_F(GeracaoSPED, FebruaryGivesTheInventoryTheCIAPTheProductionAndTheElectronicPayments) {
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string chave =
+        quarv::teste::Valor(bd, "select CHAVE_DFE from COMPRAS where NUMPEDIDO = " + std::to_string(mes.Compras[0]));
+    auto limpar = [&] {
+        Executar(bd, {"delete from TRANSFORMACAO where ID = 9501", "delete from MOVIMENTO_PRODUTO where ID in (9501, 9502)",
+                      "delete from PRODUTO_ATIVOIMOB where CODIGO = '1004'", "delete from PRODUTOS where CODIGO = '1004'",
+                      "delete from MOVIMENTACAO_CIAP_OC where ID = 9501", "delete from APURACAO_ICMS where ID = 9501",
+                      "delete from MOVCONTAS where NUMLANCTO = 9501", "delete from CONTAS where CODIGO = 9501",
+                      "delete from DESPESA where DESPESA = 'VENDAS CARTAO'",
+                      "delete from CONFIGURACAO where NOME = 'contas.9501.pessoa'",
+                      "delete from PESSOAS where CODIGO = 9502"});
+    };
+    limpar();
+    struct TFim {
+        std::function<void()> f;
+        ~TFim() { f(); }
+    } fim{limpar};
+    Executar(bd, {
+        // The finished product (type 04), also the CIAP asset.
+        "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO) values ('1004', 'CESTA "
+        "BASICA', 1, 'UN', " + std::to_string(mes.Fornecedor) + ", 4)",
+        "insert into PRODUTO_ATIVOIMOB (CODIGO, ID_BEM) values ('1004', 'BEM-1004')",
+        "insert into TRANSFORMACAO (ID, DATA_INICIAL, DATA_FINAL, ORDEM_PRODUCAO_ID, TIPO, TIPO_PRODUCAO) values (9501, "
+        "'2025-02-03', '2025-02-05', 'OP-1', 0, 0)",
+        "insert into MOVIMENTO_PRODUTO (ID, TIPO, PRODUTO, QUANTIDADE, UNIDADE) values (9501, 14, '1004', 5, 'UN')",
+        "insert into MOVIMENTO_PRODUTO (ID, TIPO, PRODUTO, QUANTIDADE, UNIDADE) values (9502, 13, '1002', 10, 'UN')",
+        "insert into TRANSFORMACAO_ENTRADA (TRANSFORMACAO_ID, ITEM, MOVIMENTO_ID) values (9501, 1, 9501)",
+        "insert into TRANSFORMACAO_SAIDA (TRANSFORMACAO_ID, ITEM, MOVIMENTO_ID, DATA, ENTRADA_ID, ENTRADA_ITEM) values "
+        "(9501, 1, 9502, '2025-02-04', 9501, 1)",
+        // February's ICMS assessment with its CIAP: one asset movement with
+        // an other-credit line and January's first purchase as its document.
+        "insert into APURACAO_ICMS (ID, DATA_INICIAL, DATA_FINAL, TIPO_APURACAO, UF) values (9501, '2025-02-01', "
+        "'2025-02-28', 0, 'DF')",
+        "insert into APURACAO_CIAP (ID, SALDO_ANTERIOR, VALOR_PARCELAS, VALOR_SAIDAS_TRIBEXP, VALOR_TOTAL_SAIDAS, INDICE, "
+        "VALOR_ICMS, OUTROS_CREDITOS) values (9501, 480, 10, 900, 1000, 0.123456, 1.23, 0)",
+        "insert into MOVIMENTACAO_CIAP (ID, CODIGO_BEM, DATA, TIPO, VALOR_ICMS_OP, VALOR_ICMS_ST, VALOR_ICMS_FRETE, "
+        "VALOR_ICMS_DIFERENCIAL, NUM_PARCELA, VALOR_PARCELA) values (9501, '1004', '2025-02-10', 'IM', 480, 0, 0, 0, 1, "
+        "10)",
+        "insert into MOVIMENTACAO_CIAP_OC (ID, CODIGO_BEM, TIPO, ITEM, DATA_INICIAL, DATA_FINAL, NUM_PARCELA, "
+        "VALOR_PARCELA, VALOR_SAIDAS_OC, VALOR_TOTAL_SAIDAS, INDICE, VALOR_ICMS) values (9501, '1004', 'IM', 1, "
+        "'2025-02-01', '2025-02-28', 1, 10, 900, 1000, 0.9, 9)",
+        "insert into MOVIMENTACAO_CIAP_DF (ID, CODIGO_BEM, TIPO, EMISSAO, COD_PARTICIPANTE, MODELO, SERIE, NUMERO, "
+        "CHAVE_NFE_CTE, ITEM, CODIGO_ITEM) values (9501, '1004', 'IM', 1, " + std::to_string(mes.Fornecedor) +
+            ", '55', '1', 3101, '" + chave + "', 1, '1001')",
+        // The card operator's deposit of the month's card sales.
+        "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ) values (9502, 'J', 'CREDENCIADORA DE "
+        "CARTOES SA', '11.222.333/0001-81')",
+        "insert into CONTAS (CODIGO, TIPO, DESCRICAO, CODIGO_INSTITUICAO) values (9501, 'B', 'CONTA CARTOES', 9502)",
+        "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('contas.9501.pessoa', 4, '9502') matching (NOME)",
+        "insert into DESPESA (DESPESA, DESPESA_OPERACIONAL) values ('VENDAS CARTAO', 1)",
+        "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, DESPESA, VALOR, TIPOLANCTO) values (9501, '2025-02-14', "
+        "9501, 'VENDAS CARTAO', 250, 'LD')",
+    });
+    dm->SetDataInicial(EncodeDate(2025, 2, 1));
+    dm->SetDataFinal(EncodeDate(2025, 2, 28));
+    dm->SetGerarBlocoK(true);
+    dm->SetLeiauteBlocoK(1);
+    dm->SetGerarRegistro1601(true);
+    arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, EncodeDate(2025, 2, 1));
+    dm->SetNomeArquivo(arquivo);
+    ASSERT_TRUE(dm->GerarArquivo());
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    rtl::teste::GuardarAmostra("sped", rtl::ExtractFileName(arquivo), bytes);
+    int codigo = 0;
+    const std::string saida = teste::VerificarSPED(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    const std::string fornecedor = std::to_string(mes.Fornecedor);
+    const std::pair<const char*, std::string> linhas[] = {
+        {"year-end inventory", "|H005|31122024|"},
+        {"December's purchase in stock", "|H010|1001|UN|"},
+        {"the production order", "|K230|03022025|05022025|OP-1|1004|5|"},
+        {"what it consumed", "|K235|04022025|1002|10||"},
+        {"the CIAP totals, index to 4 decimals", "|G110|01022025|28022025|480|10|900|1000|0,1235|1,23|0|"},
+        {"the asset movement", "|G125|BEM-1004|10022025|IM|480|0|0|0|001|10|"},
+        {"its other credit", "|G126|01022025|28022025|1|10|900|1000|0,9|9|"},
+        {"its document", "|G130|1|" + fornecedor + "|55|1|000003101|" + chave + "|10022025||"},
+        {"the document's item", "|G140|1|1001|100|UN|480|0|0|0|"},
+        {"the groups of block 1", "|1010|N|N|N|N|N|N|S|N|N|N|N|N|N|"},
+        {"the card receipts", "|1601|9502||0|0|250|"},
+    };
+    for (const auto& [nome, linha] : linhas) EXPECT_NE(bytes.find("\r\n" + linha), std::string::npos) << nome;
+    EXPECT_NE(bytes.find("\r\n|K200|28022025|"), std::string::npos);
+    EXPECT_NE(bytes.find("|0150|9502|CREDENCIADORA DE CARTOES SA|"), std::string::npos) << "1601 names a participant";
+    // The H005 totals only the items it lists.
+    const size_t h005 = bytes.find("|H005|31122024|");
+    ASSERT_NE(h005, std::string::npos);
+    EXPECT_EQ(bytes.substr(h005, bytes.find("\r\n", h005) - h005), "|H005|31122024|175|01|");
+}
+
+}  // namespace
