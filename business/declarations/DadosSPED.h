@@ -146,6 +146,11 @@ std::string RemoverZerosEsquerda(std::string Texto);
 // 31 December of the year before DataFinal's.
 rtl::TDateTime DataInventarioAnual(rtl::TDateTime DataFinal);
 
+// The ICMS of an inventory item (H020): the base at the rate, the earlier
+// rate for a situation "60" (characters 2-3 of the CST), to the cent.
+rtl::Currency ValorICMSInventario(std::string_view CST, rtl::Currency BaseCalculo, double Aliquota,
+                                  double AliquotaAnterior);
+
 // The layout version code of a period ("019", "020"), or empty when this
 // program has no layout for it.
 std::string VersaoLeiauteSPED(rtl::TDateTime DataInicial);

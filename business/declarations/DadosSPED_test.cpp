@@ -529,6 +529,10 @@ TEST_F(GeracaoSPED, FebruaryGivesTheInventoryTheCIAPTheProductionAndTheElectroni
     dm->SetGerarBlocoK(true);
     dm->SetLeiauteBlocoK(1);
     dm->SetGerarRegistro1601(true);
+    // And a monthly inventory taken for a change of taxation: with H020.
+    dm->SetGerarInventario(true);
+    dm->SetTipoInventario(0);
+    dm->SetMotivoInventario("02");
     arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, EncodeDate(2025, 2, 1));
     dm->SetNomeArquivo(arquivo);
     ASSERT_TRUE(dm->GerarArquivo());
@@ -558,6 +562,29 @@ TEST_F(GeracaoSPED, FebruaryGivesTheInventoryTheCIAPTheProductionAndTheElectroni
     const size_t h005 = bytes.find("|H005|31122024|");
     ASSERT_NE(h005, std::string::npos);
     EXPECT_EQ(bytes.substr(h005, bytes.find("\r\n", h005) - h005), "|H005|31122024|175|01|");
+    const size_t mensal = bytes.find("|H005|28022025|", h005);
+    ASSERT_NE(mensal, std::string::npos) << "the period inventory follows the year-end one";
+    EXPECT_NE(bytes.find("|02|\r\n|H010|", mensal), std::string::npos);
+    const std::string periodo = bytes.substr(mensal, bytes.find("|H990|") - mensal);
+    size_t h010 = 0, h020 = 0;
+    for (size_t p = 0; (p = periodo.find("|H010|", p)) != std::string::npos; ++p) ++h010;
+    for (size_t p = 0; (p = periodo.find("|H020|", p)) != std::string::npos; ++p) ++h020;
+    EXPECT_GT(h010, 0u);
+    EXPECT_EQ(h020, h010) << "each item of an inventory for another reason has its ICMS";
+    EXPECT_EQ(bytes.find("|H020|", h005), bytes.find("|H020|", mensal)) << "none in the year-end inventory";
+}
+
+TEST(SPEDInventario, TheICMSOfAnItemTakesTheEarlierRateForTaxPaidBefore) {
+    const struct {
+        const char* cst;
+        double aliquota, anterior;
+        const char* valor;
+    } casos[] = {{"000", 18, 12, "18"}, {"060", 18, 12, "12"}, {"160", 18, 0, "0"}, {"020", 7.5, 12, "7,5"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(rtl::CurrToStr(ValorICMSInventario(c.cst, rtl::Currency(100), c.aliquota, c.anterior)), c.valor)
+            << c.cst;
+    EXPECT_EQ(ValorICMSInventario("000", rtl::Currency::FromDouble(33.33), 17, 0), rtl::Currency::FromDouble(5.67))
+        << "to the cent, halves away from zero (5.6661)";
 }
 
 }  // namespace
