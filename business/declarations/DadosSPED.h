@@ -252,6 +252,8 @@ public:
     void GerarRegistrosG100(spedfiscal::TDeclaracaoSPED& Declaracao);
     void GerarRegistrosH000(spedfiscal::TDeclaracaoSPED& Declaracao);
     void GerarRegistrosK000(spedfiscal::TDeclaracaoSPED& Declaracao);
+    // One pass over the production orders (0 K230, 1 K250, 2 K290, 3 K300).
+    void GerarPassagemProducao(spedfiscal::TDeclaracaoSPED& Declaracao, int Passagem);
     void GerarRegistro1010(spedfiscal::TDeclaracaoSPED& Declaracao);
     void GerarRegistros1100(spedfiscal::TDeclaracaoSPED& Declaracao);
     void GerarRegistro1601(spedfiscal::TDeclaracaoSPED& Declaracao);

@@ -475,7 +475,8 @@ TEST_F(GeracaoSPED, FebruaryGivesTheInventoryTheCIAPTheProductionAndTheElectroni
     const std::string chave =
         quarv::teste::Valor(bd, "select CHAVE_DFE from COMPRAS where NUMPEDIDO = " + std::to_string(mes.Compras[0]));
     auto limpar = [&] {
-        Executar(bd, {"delete from TRANSFORMACAO where ID = 9501", "delete from MOVIMENTO_PRODUTO where ID in (9501, 9502)",
+        Executar(bd, {"delete from TRANSFORMACAO where ID between 9501 and 9503",
+                      "delete from MOVIMENTO_PRODUTO where ID between 9501 and 9506",
                       "delete from PRODUTO_ATIVOIMOB where CODIGO = '1004'", "delete from PRODUTOS where CODIGO = '1004'",
                       "delete from MOVIMENTACAO_CIAP_OC where ID = 9501", "delete from APURACAO_ICMS where ID = 9501",
                       "delete from MOVCONTAS where NUMLANCTO = 9501", "delete from CONTAS where CODIGO = 9501",
@@ -500,6 +501,21 @@ TEST_F(GeracaoSPED, FebruaryGivesTheInventoryTheCIAPTheProductionAndTheElectroni
         "insert into TRANSFORMACAO_ENTRADA (TRANSFORMACAO_ID, ITEM, MOVIMENTO_ID) values (9501, 1, 9501)",
         "insert into TRANSFORMACAO_SAIDA (TRANSFORMACAO_ID, ITEM, MOVIMENTO_ID, DATA, ENTRADA_ID, ENTRADA_ITEM) values "
         "(9501, 1, 9502, '2025-02-04', 9501, 1)",
+        // The same product made by a third party, and a joint production.
+        "insert into TRANSFORMACAO (ID, DATA_INICIAL, DATA_FINAL, ORDEM_PRODUCAO_ID, TIPO, TIPO_PRODUCAO) values (9502, "
+        "'2025-02-10', '2025-02-20', 'OP-2', 0, 1)",
+        "insert into MOVIMENTO_PRODUTO (ID, TIPO, PRODUTO, QUANTIDADE, UNIDADE) values (9503, 14, '1004', 2, 'UN')",
+        "insert into MOVIMENTO_PRODUTO (ID, TIPO, PRODUTO, QUANTIDADE, UNIDADE) values (9504, 13, '1003', 4, 'UN')",
+        "insert into TRANSFORMACAO_ENTRADA (TRANSFORMACAO_ID, ITEM, MOVIMENTO_ID) values (9502, 1, 9503)",
+        "insert into TRANSFORMACAO_SAIDA (TRANSFORMACAO_ID, ITEM, MOVIMENTO_ID, DATA, ENTRADA_ID, ENTRADA_ITEM) values "
+        "(9502, 1, 9504, '2025-02-12', 9502, 1)",
+        "insert into TRANSFORMACAO (ID, DATA_INICIAL, DATA_FINAL, ORDEM_PRODUCAO_ID, TIPO, TIPO_PRODUCAO) values (9503, "
+        "'2025-02-21', null, 'OP-3', 1, 0)",
+        "insert into MOVIMENTO_PRODUTO (ID, TIPO, PRODUTO, QUANTIDADE, UNIDADE) values (9505, 14, '1004', 1, 'UN')",
+        "insert into MOVIMENTO_PRODUTO (ID, TIPO, PRODUTO, QUANTIDADE, UNIDADE) values (9506, 13, '1002', 3, 'UN')",
+        "insert into TRANSFORMACAO_ENTRADA (TRANSFORMACAO_ID, ITEM, MOVIMENTO_ID) values (9503, 1, 9505)",
+        "insert into TRANSFORMACAO_SAIDA (TRANSFORMACAO_ID, ITEM, MOVIMENTO_ID, DATA) values (9503, 1, 9506, "
+        "'2025-02-22')",
         // February's ICMS assessment with its CIAP: one asset movement with
         // an other-credit line and January's first purchase as its document.
         "insert into APURACAO_ICMS (ID, DATA_INICIAL, DATA_FINAL, TIPO_APURACAO, UF) values (9501, '2025-02-01', "
@@ -547,6 +563,11 @@ TEST_F(GeracaoSPED, FebruaryGivesTheInventoryTheCIAPTheProductionAndTheElectroni
         {"December's purchase in stock", "|H010|1001|UN|"},
         {"the production order", "|K230|03022025|05022025|OP-1|1004|5|"},
         {"what it consumed", "|K235|04022025|1002|10||"},
+        {"made by a third party", "|K250|20022025|1004|2|"},
+        {"with its input", "|K255|12022025|1003|4||"},
+        {"the joint production, still open", "|K290|21022025||OP-3|"},
+        {"its product (not finished in the month)", "|K291|1004|0|"},
+        {"its input", "|K292|1002|3|"},
         {"the CIAP totals, index to 4 decimals", "|G110|01022025|28022025|480|10|900|1000|0,1235|1,23|0|"},
         {"the asset movement", "|G125|BEM-1004|10022025|IM|480|0|0|0|001|10|"},
         {"its other credit", "|G126|01022025|28022025|1|10|900|1000|0,9|9|"},
