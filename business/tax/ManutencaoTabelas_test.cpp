@@ -17,6 +17,7 @@
 #include "platform/net/testing/TestServer.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Hash.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
@@ -336,6 +337,31 @@ TEST(TabelasSped, DownloadsGoOnlyToTheConfiguredHostsOverHttps) {
     for (const auto& c : casos)
         EXPECT_EQ(net::UrlEmHostPermitido(c.url, "https://sped.exemplo.gov.br", {"espelho.exemplo.com.br"}), c.permitido)
             << c.url;
+}
+
+}  // namespace
+
+namespace {
+
+// The approximate-tax table of the company's state: downloaded, imported
+// through the IBPT module, its version the newest stored one.
+TEST_F(ManutencaoTabelas, TheIBPTTableOfTheCompanysStateIsImported) {
+    const std::string de = DateToStr(Date() - 1), ate = DateToStr(Date() + 30);
+    Executar(bd(), {"delete from TABELA_IBPT"});
+    links["IBPTAX_ARQUIVO_" + UpperCase(Parametros().GetUF())] = servidor.Url("/tabelas/ibptax.zip");
+    links["IBPTAX_VERSAO"] = "24.1.A";
+    zips["/tabelas/ibptax.zip"] =
+        Zip({{"ibptax.txt", "codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;municipal;"
+                            "vigenciainicio;vigenciafim;chave;versao;fonte\r\n10063021;;0;Arroz;4.20;6.80;18.00;0.00;" +
+                                de + ";" + ate + ";K1;24.1.A;IBPT\r\n"}});
+    auto f = Janela();
+    const int linha = Linha(*f, "ibptax");
+    EXPECT_TRUE(f->LinhaDestacada(linha));
+    f->btnAtualizarClick();
+    EXPECT_EQ(f->Tabela(linha)->GetVersaoAtual(), "24.1.A");
+    EXPECT_FALSE(f->LinhaDestacada(linha));
+    EXPECT_EQ(Versao("ibptax"), "") << "its version is the table's own, not a setting";
+    Executar(bd(), {"delete from TABELA_IBPT"});
 }
 
 }  // namespace
