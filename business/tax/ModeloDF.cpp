@@ -1,5 +1,6 @@
 #include "business/tax/ModeloDF.h"
 
+#include "business/tax/ApuracaoPisCofins.h"
 #include "business/tax/ManutencaoTabelas.h"
 
 #include <string>
@@ -38,6 +39,7 @@ void TFormModeloDF::AoEntrarEdicao() {
 void RegistrarTelasTributos() {
     RegistrarTela<TFormModeloDF>("ModelosdeDocumentosFiscais1");
     RegistrarManutencaoTabelas();
+    RegistrarApuracaoPisCofins();
 }
 
 }  // namespace quarv
