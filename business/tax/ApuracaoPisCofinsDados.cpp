@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <utility>
 
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
@@ -400,6 +402,86 @@ void TDMApuracaoPisCofins::definirDetalhes() {
     };
     isentas(dstIsentas, "dstIsentas", false);
     isentas(dstDetIsentas, "dstDetIsentas", true);
+
+    // What the rows below a credit or a contribution add to it: the base
+    // detail to the credit's base, each adjustment to its increase (kind 1)
+    // or reduction (kind 0).
+    somarNoPai(dstDetCreditos, "TIPO_CREDITO", TabelaDetalhe, [](db::TDataSet& d) {
+        return std::pair<const char*, double>{"BASE_CALCULO", Numero(d, "BASE_CALCULO")};
+    });
+    auto ajuste = [](db::TDataSet& d) {
+        const bool acrescimo = !d.FieldByName("TIPO_AJUSTE")->IsNull() && d.FieldByName("TIPO_AJUSTE")->AsInteger() == 1;
+        return std::pair<const char*, double>{acrescimo ? "VALOR_AJ_ACRESCIMO" : "VALOR_AJ_REDUCAO",
+                                              Numero(d, "VALOR_AJUSTE")};
+    };
+    somarNoPai(dstAjustesCreditos, "TIPO_CREDITO", TabelaDetalhe, ajuste);
+    somarNoPai(dstAjustesDebitos, "COD_CONTRIB_SOCIAL", dstDetDebitos, ajuste);
+    // A credit or a contribution goes with the rows below it; revenue
+    // without contribution with its detail.
+    auto cascata = [this](db::TIBDataSet& pai, const char* chave, std::initializer_list<db::TIBDataSet*> filhos) {
+        auto antes = pai.BeforeDelete;
+        pai.BeforeDelete = [this, &pai, chave, filhos = std::vector<db::TIBDataSet*>(filhos), antes](db::TDataSet& d) {
+            if (antes) antes(d);
+            const std::string valor = rtl::Trim(pai.FieldByName(chave)->AsString());
+            FRemovendo = true;
+            struct TFim {
+                bool& b;
+                ~TFim() { b = false; }
+            } fim{FRemovendo};
+            for (db::TIBDataSet* f : filhos) {
+                if (!f->Active()) continue;
+                for (f->First(); !f->Eof();)
+                    if (rtl::SameText(rtl::Trim(f->FieldByName(chave)->AsString()), valor)) f->Delete();
+                    else f->Next();
+                f->First();
+            }
+        };
+    };
+    cascata(TabelaDetalhe, "TIPO_CREDITO", {&dstDetCreditos, &dstAjustesCreditos});
+    cascata(dstDetDebitos, "COD_CONTRIB_SOCIAL", {&dstCooperativas, &dstAjustesDebitos});
+    cascata(dstIsentas, "CST", {&dstDetIsentas});
+}
+
+void TDMApuracaoPisCofins::somarNoPai(db::TIBDataSet& Filho, const char* Chave, db::TIBDataSet& Pai,
+                                      std::function<std::pair<const char*, double>(db::TDataSet&)> Parcela) {
+    auto lembrado = std::make_shared<std::pair<std::string, double>>();
+    auto lembrar = [lembrado, Parcela](db::TDataSet& d) {
+        if (d.IsEmpty()) *lembrado = {"", 0.0};
+        else {
+            auto [campo, valor] = Parcela(d);
+            *lembrado = {campo, valor};
+        }
+    };
+    // Puts the value on (sinal 1) or takes it off (-1) the parent row.
+    auto aplicar = [this, &Pai, Chave](const std::string& chave, const std::string& campo, double valor, int sinal) {
+        if (campo.empty() || valor == 0 || !Pai.Active()) return;
+        if (!Pai.Locate(Chave, rtl::Variant(chave))) return;
+        const bool editava = Editando(Pai);
+        if (!editava) Pai.Edit();
+        TField* f = Pai.FieldByName(campo);
+        f->SetAsCurrency(Moeda(Pai, campo.c_str()) + Currency::FromDoubleHalfUp(sinal * valor));
+        if (!editava) Pai.Post();
+    };
+    Filho.AfterScroll = lembrar;
+    Filho.AfterOpen = lembrar;
+    auto novo = Filho.OnNewRecord;
+    Filho.OnNewRecord = [novo, lembrado](db::TDataSet& d) {
+        if (novo) novo(d);
+        *lembrado = {"", 0.0};
+    };
+    Filho.AfterPost = [this, lembrado, lembrar, aplicar, Chave, Parcela](db::TDataSet& d) {
+        if (FRemovendo) return;
+        const std::string chave = rtl::Trim(d.FieldByName(Chave)->AsString());
+        aplicar(chave, lembrado->first, lembrado->second, -1);
+        auto [campo, valor] = Parcela(d);
+        aplicar(chave, campo, valor, 1);
+        lembrar(d);
+    };
+    Filho.BeforeDelete = [this, aplicar, Chave, Parcela](db::TDataSet& d) {
+        if (FRemovendo) return;
+        auto [campo, valor] = Parcela(d);
+        aplicar(rtl::Trim(d.FieldByName(Chave)->AsString()), campo, valor, -1);
+    };
 }
 
 void TDMApuracaoPisCofins::SetImposto(int Imposto) { FImposto = Imposto == 1 ? 1 : 0; }

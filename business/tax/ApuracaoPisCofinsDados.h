@@ -10,7 +10,9 @@
 // and net value; the month's totals from the credit used and the net
 // contributions of each regime (codes starting "0" non-cumulative, "5"
 // cumulative), the amount due and the amounts to pay.
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "framework/DadosMCadastro1xNQUARV.h"
 #include "platform/rtl/StringList.h"
@@ -52,6 +54,9 @@ private:
     void lembrarCredito();
     void lembrarDebito();
     void somarNaApuracao(const char* Campo, double Antes, double Depois);
+    void somarNoPai(db::TIBDataSet& Filho, const char* Chave, db::TIBDataSet& Pai,
+                    std::function<std::pair<const char*, double>(db::TDataSet&)> Parcela);
+    bool FRemovendo = false;       // rows going with their parent: its totals stay
     int FImposto = 0;
     std::string FMesAno;           // of the row as loaded or last saved
     double FCreditoUtilizado = 0;  // the current credit row's, as remembered

@@ -161,4 +161,55 @@ TEST_F(ApuracaoPisCofins, TheFormulasCascadeFromTheRowsToTheAmountsToPay) {
     EXPECT_TRUE(cofins->Gravar());
 }
 
+TEST_F(ApuracaoPisCofins, DetailsAndAdjustmentsFeedTheirCreditAndGoWithIt) {
+    db::TIBDatabase& bd = teste::BaseParametros();
+    auto dm = teste::NovoModulo<TDMApuracaoPisCofins>(bd);
+    dm->SetImposto(1);
+    dm->Novo();
+    dm->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
+    dm->TabelaPrincipal.FieldByName("MES")->SetAsInteger(3);
+    db::TDataSet& c = dm->TabelaDetalhe;
+    c.Append();
+    c.FieldByName("TIPO_CREDITO")->SetAsString("101");
+    c.FieldByName("ALIQUOTA")->SetAsFloat(7.6);
+    c.FieldByName("VALOR_CRED_UTILIZADO")->SetAsCurrency(R("5"));
+    c.Post();
+    db::TDataSet& det = dm->dstDetCreditos;
+    for (const char* base : {"100", "150.5"}) {
+        det.Append();
+        det.FieldByName("NATUREZA_CREDITO")->SetAsString(std::string(base) == "100" ? "01" : "02");
+        det.FieldByName("CST")->SetAsString("50");
+        det.FieldByName("BASE_CALCULO")->SetAsCurrency(R(base));
+        det.Post();
+    }
+    EXPECT_EQ(c.FieldByName("BASE_CALCULO")->AsCurrency(), R("250.5"));
+    EXPECT_EQ(c.FieldByName("VALOR_CREDITO")->AsCurrency(), R("19.04")) << "250.50 x 7.6 %, to the cent";
+    db::TDataSet& aj = dm->dstAjustesCreditos;
+    aj.Append();
+    EXPECT_EQ(aj.FieldByName("ITEM")->AsInteger(), 1);
+    aj.FieldByName("TIPO_AJUSTE")->SetAsInteger(1);
+    aj.FieldByName("VALOR_AJUSTE")->SetAsCurrency(R("2"));
+    aj.Post();
+    aj.Append();
+    EXPECT_EQ(aj.FieldByName("ITEM")->AsInteger(), 2);
+    aj.FieldByName("VALOR_AJUSTE")->SetAsCurrency(R("0.5"));
+    aj.Post();
+    EXPECT_EQ(c.FieldByName("VALOR_AJ_ACRESCIMO")->AsCurrency(), R("2"));
+    EXPECT_EQ(c.FieldByName("VALOR_AJ_REDUCAO")->AsCurrency(), R("0.5"));
+    EXPECT_EQ(c.FieldByName("VALOR_CRED_DISPONIVEL")->AsCurrency(), R("20.54"));
+    // An adjustment turned from reduction to increase moves its value.
+    aj.Edit();
+    aj.FieldByName("TIPO_AJUSTE")->SetAsInteger(1);
+    aj.Post();
+    EXPECT_EQ(c.FieldByName("VALOR_AJ_ACRESCIMO")->AsCurrency(), R("2.5"));
+    EXPECT_EQ(c.FieldByName("VALOR_AJ_REDUCAO")->AsCurrency(), R("0"));
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("VALOR_CRED_UTILIZADO")->AsCurrency(), R("5"));
+    // The credit goes with its detail and adjustments, and off the month.
+    c.Delete();
+    EXPECT_TRUE(det.IsEmpty());
+    EXPECT_TRUE(aj.IsEmpty());
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("VALOR_CRED_UTILIZADO")->AsCurrency(), R("0"));
+    dm->Desistir();
+}
+
 }  // namespace
