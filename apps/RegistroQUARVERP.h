@@ -4,6 +4,7 @@
 // register. The program and the test of its windows start from it alike.
 #include "business/banking/ServicosBanco.h"
 #include "business/declarations/ArquivosFiscaisDialog.h"
+#include "business/declarations/pis-cofins/SPEDPISCofins0000Frame.h"
 #include "business/tax/ModeloDF.h"
 #include "business/finance/PagarDados.h"
 #include "business/finance/ServicosFinanceiro.h"
@@ -74,6 +75,7 @@ inline TInicializacao RegistrarQUARVERP() {
     boleto::RegistrarServicosWebBoleto();
     RegistrarEmissao();
     RegistrarArquivosFiscais();
+    RegistrarEFDContribuicoes();
     RegistrarTelasTributos();
     // The NFS-e providers, for the note module and the parameters window.
     nfse::RegistrarProvedoresNFSe();

@@ -3,7 +3,9 @@
 #include <map>
 
 #include "business/declarations/DadosSPED.h"
+#include "business/declarations/DadosSintegra.h"
 #include "business/declarations/SPEDFiscal0000Frame.h"
+#include "business/declarations/Sintegra10Frame.h"
 #include "common/Funcoes.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
@@ -45,6 +47,16 @@ std::string PastaPadrao() {
 }
 
 }  // namespace
+
+std::map<int, TPaginaArquivoFiscal>& PaginasRegistradas() {
+    static std::map<int, TPaginaArquivoFiscal> p;
+    return p;
+}
+
+void RegistrarPaginaArquivoFiscal(int Layout, TPaginaArquivoFiscal Pagina) {
+    if (Pagina) PaginasRegistradas()[Layout] = std::move(Pagina);
+    else PaginasRegistradas().erase(Layout);
+}
 
 void RegistrarGeradorArquivoFiscal(int Layout, TGeradorArquivoFiscal Gerador) {
     if (Gerador) Geradores()[Layout] = std::move(Gerador);
@@ -102,6 +114,13 @@ TdlgArquivosFiscais::TdlgArquivosFiscais(ui::TComponent* AOwner) : ui::TForm(AOw
             FrameSPEDFiscal0000 = new TFrameSPEDFiscal0000(this);
             FrameSPEDFiscal0000->SetParent(p);
             FrameSPEDFiscal0000->SetBounds(4, 2, 560, 476);
+        } else if (i == layoutSintegra) {
+            FrameSintegra10 = new TFrameSintegra10(this);
+            FrameSintegra10->SetParent(p);
+            FrameSintegra10->SetBounds(4, 2, 564, 58);
+        } else if (auto pg = PaginasRegistradas().find(i);
+                   pg != PaginasRegistradas().end() && Geradores().count(i)) {
+            FGravarPagina[i] = pg->second(p, this);
         } else {
             ui::Place<ui::TLabel>(p, this, std::string("lbIndisponivel") + nomes[i], 12, 16, 540, 13,
                                   "Este leiaute não está disponível nesta versão.");
@@ -224,6 +243,9 @@ void TdlgArquivosFiscais::btnGerarClick() {
     } restaurar{*this, cursor};
 
     FrameSPEDFiscal0000->GravarConfiguracoes();
+    FrameSintegra10->GravarConfiguracao();
+    for (auto& gravar : FGravarPagina)
+        if (gravar) gravar();
     {
         TIniFile ini(ArquivoIniUsuario());
         ini.WriteInteger(secao, "ArquivoFiscal", layout);
@@ -234,7 +256,7 @@ void TdlgArquivosFiscais::btnGerarClick() {
     switch (layout) {
     case layoutSintegra: GerarSintegra(inicio, fim); break;
     case layoutSPEDFiscal: gerado = GerarSPEDFiscal(inicio, fim); break;
-    default: GerarEFDContribuicoes(inicio, fim); break;
+    default: gerado = GerarEFDContribuicoes(inicio, fim); break;
     }
     // A save the user gave up on wrote nothing: no success to report.
     if (!gerado) return;
@@ -243,16 +265,19 @@ void TdlgArquivosFiscais::btnGerarClick() {
 }
 
 void TdlgArquivosFiscais::GerarSintegra(TDateTime DataInicial, TDateTime DataFinal) {
-    auto g = Geradores().find(layoutSintegra);
-    if (g == Geradores().end()) throw Exception("O leiaute Sintegra não está disponível nesta versão.");
-    g->second(DataInicial, DataFinal,
-              NomeArquivoFiscal(layoutSintegra, pasta(), Parametros().GetCNPJCPF(), DataInicial));
+    TDMSintegra dm;
+    dm.CodNaturezaOperacao = FrameSintegra10->CodNaturezaOperacao();
+    dm.CodFinalidadeArquivo = FrameSintegra10->CodFinalidadeArquivo();
+    dm.DataInicial = DataInicial;
+    dm.DataFinal = DataFinal;
+    dm.NomeArquivo = NomeArquivoFiscal(layoutSintegra, pasta(), Parametros().GetCNPJCPF(), DataInicial);
+    dm.Gerar();
 }
 
-void TdlgArquivosFiscais::GerarEFDContribuicoes(TDateTime DataInicial, TDateTime DataFinal) {
+bool TdlgArquivosFiscais::GerarEFDContribuicoes(TDateTime DataInicial, TDateTime DataFinal) {
     auto g = Geradores().find(layoutEFDContribuicoes);
     if (g == Geradores().end()) throw Exception("O leiaute EFD Contribuições não está disponível nesta versão.");
-    g->second(DataInicial, DataFinal,
+    return g->second(DataInicial, DataFinal,
               NomeArquivoFiscal(layoutEFDContribuicoes, pasta(), Parametros().GetCNPJCPF(), DataInicial));
 }
 

@@ -2,8 +2,8 @@
 // "Arquivos Fiscais (Sintegra, SPED)": the monthly tax file of a layout, a
 // month and a folder. The layout's page holds its options; "&Gerar" asks for
 // confirmation, stores the user's choices and runs the layout's generator.
-// SPED Fiscal is written here; Sintegra and EFD-Contribuições run through
-// the generators their owners register (RegistrarGeradorArquivoFiscal).
+// SPED Fiscal and Sintegra are written here; EFD-Contribuições runs through
+// the generator its owner registers (RegistrarGeradorArquivoFiscal).
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,12 +26,19 @@ class TSpinEdit;
 namespace quarv {
 
 class TFrameSPEDFiscal0000;
+class TFrameSintegra10;
 
-// The generator of a layout other than SPED Fiscal (0 Sintegra, 2
-// EFD-Contribuições): the period and the file name.
+// The generator of a layout written outside this library (2
+// EFD-Contribuições): the period and the file name. Its page shows the
+// options frame the page maker (when given) puts on it. False when the file
+// was not written and the user gave up (no success to report).
 using TGeradorArquivoFiscal =
-    std::function<void(rtl::TDateTime DataInicial, rtl::TDateTime DataFinal, const std::string& NomeArquivo)>;
+    std::function<bool(rtl::TDateTime DataInicial, rtl::TDateTime DataFinal, const std::string& NomeArquivo)>;
 void RegistrarGeradorArquivoFiscal(int Layout, TGeradorArquivoFiscal Gerador);
+// Puts the layout's options on its page (the page and the dialog as owner);
+// the function it returns is called before every generation to store them.
+using TPaginaArquivoFiscal = std::function<std::function<void()>(ui::TPanel* Pagina, ui::TComponent* Dono)>;
+void RegistrarPaginaArquivoFiscal(int Layout, TPaginaArquivoFiscal Pagina);
 
 // The file name of a layout: the folder (a path delimiter added when
 // missing), the prefix, the CNPJ's digits, "_", the period and ".txt".
@@ -51,6 +58,7 @@ public:
     ui::TPanel* nbArquivoFiscal;
     ui::TPanel* Paginas[3];
     TFrameSPEDFiscal0000* FrameSPEDFiscal0000;
+    TFrameSintegra10* FrameSintegra10;
     ui::TDirectoryEdit* edDestino;
     ui::TButton* btnGerar;
     ui::TButton* btnFechar;
@@ -68,10 +76,11 @@ public:
     void GerarSintegra(rtl::TDateTime DataInicial, rtl::TDateTime DataFinal);
     // False when the file's save failed and the user gave up.
     bool GerarSPEDFiscal(rtl::TDateTime DataInicial, rtl::TDateTime DataFinal);
-    void GerarEFDContribuicoes(rtl::TDateTime DataInicial, rtl::TDateTime DataFinal);
+    bool GerarEFDContribuicoes(rtl::TDateTime DataInicial, rtl::TDateTime DataFinal);
     void ConfirmarInventario();
 
 private:
+    std::function<void()> FGravarPagina[3];
     std::string pasta() const;
     bool periodo(rtl::TDateTime& DataInicial, rtl::TDateTime& DataFinal) const;
 };

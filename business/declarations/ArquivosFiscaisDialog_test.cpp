@@ -7,9 +7,12 @@
 #include <cstdio>
 
 #include "business/declarations/DadosSPED.h"
+#include "business/declarations/DadosSintegra.h"
+#include "business/declarations/ArquivosFiscaisTeste.h"
 #include "business/declarations/MesFiscalTeste.h"
 #include "business/declarations/SPEDFiscal0000Frame.h"
 #include "business/declarations/SelecionarProdutosDialog.h"
+#include "business/declarations/Sintegra10Frame.h"
 #include "common/MenuPrincipalTeste.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
@@ -50,37 +53,9 @@ std::vector<std::string> Linhas(const std::string& texto, std::initializer_list<
     return r;
 }
 
-class ArquivosFiscais : public ui::UiTest {
+class ArquivosFiscais : public teste::TArquivosFiscaisTeste {
 protected:
-    void SetUp() override {
-        ui::UiTest::SetUp();
-#ifdef QUARV_TESTE_QT
-        ui::qt::InstallForTest(dialogs, "sped");
-#endif
-        mes = &teste::MesFiscal(*dialogs);
-        RegistrarBancoPrincipal([] { return &teste::BaseEmpresaSPED(); });
-        LiberarParametros();
-        pasta = rtl::CreateTempDir({}, "quarv-arquivos-fiscais-");
-        ::setenv("QUARV_USER_DATA_DIR", (pasta + "/dados").c_str(), 1);
-    }
-    void TearDown() override {
-        LiberarParametros();
-        RegistrarBancoPrincipal({});
-        rtl::DeleteTree(pasta);
-        ::unsetenv("QUARV_USER_DATA_DIR");
-        ui::UiTest::TearDown();
-    }
-    // The dialog as the menu opens it; Agir works on it while it is modal.
-    void PeloMenu(const std::function<void(TdlgArquivosFiscais&)>& Agir) {
-        if (!menu) menu = teste::NovoMenuPrincipal();
-        RegistrarArquivosFiscais();
-        dialogs->ExpectModal("dlgArquivosFiscais", [&](ui::TCustomForm& f) {
-            Agir(dynamic_cast<TdlgArquivosFiscais&>(f));
-            f.SetModalResult(ui::mrCancel);
-        });
-        menu->Executar("Gerararquivofiscal1");
-        LimparRegistrosMenu();
-    }
+    ArquivosFiscais() : teste::TArquivosFiscaisTeste("sped") {}
     // SPED Fiscal of the month into the folder, confirmed.
     static void Escolher(TdlgArquivosFiscais& d, int mes, int ano, const std::string& destino) {
         d.cbArquivoFiscal->SetItemIndex(1);
@@ -92,9 +67,6 @@ protected:
     std::string Arquivo(int mes_, int ano) const {
         return pasta + "/" + NomeArquivoSPEDFiscal(mes->CNPJ, EncodeDate(ano, mes_, 1));
     }
-    const teste::TMesFiscal* mes = nullptr;
-    TMenuPrincipal* menu = nullptr;
-    std::string pasta;
 };
 
 TEST_F(ArquivosFiscais, JanuaryFromTheMenuGivesTheFileOfTheMonth) {
@@ -516,3 +488,149 @@ TEST_F(ArquivosFiscais, ThePeriodInventoryAndItsAutomaticSelection) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lines of a fixed-width file whose record type is the code.
+std::vector<std::string> Registros(const std::string& texto, const char* tipo) {
+    std::vector<std::string> r;
+    size_t i = 0, j;
+    while ((j = texto.find("\r\n", i)) != std::string::npos) {
+        if (texto.compare(i, 2, tipo) == 0) r.push_back(texto.substr(i, j - i));
+        i = j + 2;
+    }
+    return r;
+}
+
+void EscolherSintegra(TdlgArquivosFiscais& d, const std::string& destino) {
+    d.cbArquivoFiscal->SetItemIndex(0);
+    d.cbArquivoFiscalChange();
+    d.cbMes->SetItemIndex(0);
+    d.seAno->SetValue(2025);
+    d.edDestino->SetText(destino);
+}
+
+}  // namespace
+
+TEST_F(ArquivosFiscais, SintegraOfJanuaryFromTheMenu) {
+    PeloMenu([&](TdlgArquivosFiscais& d) {
+        EscolherSintegra(d, pasta);
+        EXPECT_EQ(d.ClientHeight(), 282);
+        EXPECT_TRUE(d.FrameSintegra10->Visible());
+        EXPECT_EQ(d.FrameSintegra10->cbCampo11->ItemIndex(), 2);
+        EXPECT_EQ(d.FrameSintegra10->cbCampo12->ItemIndex(), 0);
+        RetratarEm(d, "sintegra", "dlgArquivosFiscais-Sintegra");
+        d.FrameSintegra10->cbCampo12->SetItemIndex(1);
+        dialogs->ExpectMessage("Layout: Sintegra\r\rMês: Janeiro\rAno: 2025\r\rDestino: " + pasta +
+                                   "\r\rConfirma a geração do arquivo?",
+                               ui::mrYes);
+        dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
+        d.btnGerarClick();
+    });
+    const std::string arquivo = pasta + "/SINTEGRA_12345678000195_012025.txt";
+    ASSERT_TRUE(rtl::FileExists(arquivo));
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    rtl::teste::GuardarAmostra("sintegra", rtl::ExtractFileName(arquivo), bytes);
+    int codigo = 0;
+    const std::string saida = teste::VerificarSintegra(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    const auto r10 = Registros(bytes, "10");
+    ASSERT_EQ(r10.size(), 1u);
+    EXPECT_EQ(r10[0].substr(0, 16), "1012345678000195");
+    EXPECT_EQ(r10[0].substr(107), "2025010120250131332");
+    EXPECT_EQ(Registros(bytes, "50").size(), 3u) << bytes;
+    EXPECT_EQ(Registros(bytes, "54").size(), 9u) << bytes;
+    EXPECT_EQ(Registros(bytes, "75").size(), 3u) << bytes;
+    EXPECT_EQ(Registros(bytes, "90").size(), 1u) << bytes;
+    // Every 54 before the first 75.
+    EXPECT_LT(bytes.rfind("\r\n54"), bytes.find("\r\n75"));
+}
+
+TEST_F(ArquivosFiscais, SintegraStopsBeforeTheFileOnAValueThatDoesNotFit) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string produto = mes->Produtos[0];
+    const std::string antiga = Valor(bd, "select DESCRICAO from PRODUTOS where CODIGO = '" + produto + "'");
+    Executar(bd, {"update PRODUTOS set DESCRICAO = '" + std::string(54, 'D') + "' where CODIGO = '" + produto + "'"});
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        std::string produto, descricao;
+        ~TRestaurar() {
+            Executar(bd, {"update PRODUTOS set DESCRICAO = '" + descricao + "' where CODIGO = '" + produto + "'"});
+        }
+    } restaurar{bd, produto, antiga};
+    PeloMenu([&](TdlgArquivosFiscais& d) {
+        EscolherSintegra(d, pasta);
+        dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
+        try {
+            d.btnGerarClick();
+            ADD_FAILURE() << "no error";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), "Registro tipo '75'\rCampo[6] 'Descricao':\rO valor '" + std::string(54, 'D') +
+                                       "' possui comprimento(54) maior que o esperado(53).");
+        }
+        EXPECT_TRUE(d.btnGerar->Enabled());
+    });
+    EXPECT_FALSE(rtl::FileExists(pasta + "/SINTEGRA_12345678000195_012025.txt"));
+}
+
+TEST_F(ArquivosFiscais, SintegraOfATransferReceived) {
+    // February: a transfer received from another establishment with its
+    // fiscal record (model 01): record 50 issued by the partner ("P") and a
+    // record 54 whose value is the unit cost times the quantity, to the cent.
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string pessoa = std::to_string(mes->ClienteDF);
+    Executar(bd, {"insert into SINTEGRA_R50M (ID_R50M, MODELO, SERIE, SITUACAO) values (9201, '01', '1', 1)",
+                  "insert into SINTEGRA_R50D (ID_R50M, CFOP, ALIQUOTA, VALOR_TOTAL, BASECALC_ICMS, VALOR_ICMS) values "
+                  "(9201, 1152, 20, 7.52, 7.52, 1.50)",
+                  "insert into SINTEGRA_R54 (ID_R54, ID_R50M, CFOP, ALIQUOTA, VALOR_TOTAL, BASECALC_ICMS, VALOR_ICMS) "
+                  "values (9201, 9201, 1152, 20, 7.52, 7.52, 1.50)",
+                  "insert into TRANSFERENCIA (NUMERO, TIPO, DATA_ENTRADA_SAIDA, PESSOA, NOTAFISCAL, ID_R50M) values "
+                  "(9201, 'E', '2025-02-10', " + pessoa + ", 77, 9201)",
+                  "insert into ITTRANSF (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, PCUSTO, CFOP, CST_ICMS, "
+                  "ICMS, IPI, ID_R54) values (9201, 1, '1002', 3, 'UN', 1, 2.505, 1152, '020', 20, 5, 9201)"});
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        ~TRestaurar() {
+            Executar(bd, {"delete from TRANSFERENCIA where NUMERO = 9201",
+                          "delete from SINTEGRA_R50M where ID_R50M = 9201"});
+        }
+    } restaurar{bd};
+    PeloMenu([&](TdlgArquivosFiscais& d) {
+        EscolherSintegra(d, pasta);
+        d.cbMes->SetItemIndex(1);
+        dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
+        dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
+        d.btnGerarClick();
+    });
+    const std::string arquivo = pasta + "/SINTEGRA_12345678000195_022025.txt";
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    rtl::teste::GuardarAmostra("sintegra", rtl::ExtractFileName(arquivo), bytes);
+    int codigo = 0;
+    const std::string saida = teste::VerificarSintegra(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    const auto r50 = Registros(bytes, "50");
+    ASSERT_EQ(r50.size(), 1u) << bytes;
+    EXPECT_EQ(r50[0], "50334455660001860741234500168 20250210DF011  0000771152P" + std::string("0000000000752") +
+                          "0000000000752" + "0000000000150" + std::string(26, '0') + "2000S");
+    const auto r54 = Registros(bytes, "54");
+    ASSERT_EQ(r54.size(), 1u);
+    EXPECT_EQ(r54[0].substr(0, 74), "5433445566000186011  0000771152020001" + std::string("1002") + std::string(10, ' ') +
+                                        "00000003000" + "000000000752");
+    const auto r75 = Registros(bytes, "75");
+    ASSERT_EQ(r75.size(), 1u);
+    EXPECT_EQ(r75[0].substr(99, 9), "005002000") << "the transfer item's IPI and ICMS rates";
+}
+
+TEST_F(ArquivosFiscais, SintegraOfAMonthWithoutDocuments) {
+    TDMSintegra dm(nullptr, &teste::BaseEmpresaSPED());
+    dm.DataInicial = EncodeDate(2025, 3, 1);
+    dm.DataFinal = EncodeDate(2025, 3, 31);
+    dm.NomeArquivo = pasta + "/SINTEGRA_12345678000195_032025.txt";
+    dm.Gerar();
+    const std::string bytes = rtl::ReadFileBytes(dm.NomeArquivo);
+    const auto r90 = Registros(bytes, "90");
+    ASSERT_EQ(r90.size(), 1u);
+    EXPECT_EQ(r90[0].substr(30, 10), "9900000003");
+    EXPECT_EQ(Registros(bytes, "10").size() + Registros(bytes, "11").size(), 2u);
+    EXPECT_EQ(bytes.size(), 3u * 128);
+}

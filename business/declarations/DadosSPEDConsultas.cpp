@@ -176,10 +176,7 @@ std::string TDMSPED::ContaAnaliticaCFOP(int CFOP) {
     for (const auto& c : FContasCFOP)
         if (c.CFOP == CFOP) return c.Conta;
     TContaAnaliticaCFOP nova{CFOP, {}};
-    db::TIBSQL* q = &Preparada(
-        FContaCFOP,
-        "select (select C.CODIGO_CONTABIL from CONTAS C where C.CODIGO = CC.CONTA_CONTABIL_EFD_CONTRIB) "
-        "CODIGO_CONTABIL_EFD_CONTRIB from CFOP_CONTABIL CC where CC.CFOP = :CFOP");
+    db::TIBSQL* q = &Preparada(FContaCFOP, sped::SQLContaContabilCFOP);
     q->ParamByName("CFOP")->SetAsInteger(CFOP);
     q->ExecQuery();
     if (!q->Eof() && !q->Fields(0)->IsNull()) nova.Conta = RemoverZerosEsquerda(q->Fields(0)->AsString());

@@ -669,6 +669,8 @@ void TDeclaracao::Formatar(const TEntradaDoDicionario& e, TFormatoCampo f, const
             n = static_cast<int64_t>(std::llround(d * (casas == 2 ? 100.0 : 1000.0)));
         }
         AcrescentarInteiroComSinal(t, n);
+        if (n < 0 && FRecusarNegativos)
+            e.Erro("Campo \"%s\" não aceita valor negativo: %s", ParaUtf8(t));
         if (n >= 0) PreencherEsquerda(t, tamanho, '0');
         break;
     }

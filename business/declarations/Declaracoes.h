@@ -197,6 +197,10 @@ public:
     void SetTruncarExcedente(bool Valor) { FTruncarExcedente = Valor; }
     bool GetApararValores() const { return FApararValores; }
     void SetApararValores(bool Valor) { FApararValores = Valor; }
+    // Fixed-width files whose money fields hold unsigned digits: a negative
+    // amount raises an error naming the field instead of being written.
+    bool GetRecusarNegativos() const { return FRecusarNegativos; }
+    void SetRecusarNegativos(bool Valor) { FRecusarNegativos = Valor; }
     int GetCampoTipo() const { return FCampoTipo; }
     // 0 switches the type field off; another index must lie in the layout.
     void SetCampoTipo(int Indice);
@@ -308,6 +312,7 @@ private:
     bool FConverterOEM = false;
     bool FTruncarExcedente = false;
     bool FApararValores = false;
+    bool FRecusarNegativos = false;
     int FCampoTipo = 0;
     int FModoCampoTipo = 0;
 

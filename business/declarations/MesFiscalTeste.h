@@ -49,6 +49,8 @@ struct TMesFiscal {
 std::string ExecutarComando(const std::string& Comando, int& Codigo);
 // The SPED Fiscal file checker (tools/verificar_sped.py) on a file.
 std::string VerificarSPED(const std::string& Arquivo, int& Codigo);
+// The Sintegra file checker (tools/verificar_sintegra.py) on a file.
+std::string VerificarSintegra(const std::string& Arquivo, int& Codigo);
 
 // The schema database of the test program with the company's CNPJ and state
 // registration set (no documents).
@@ -57,5 +59,7 @@ db::TIBDatabase& BaseEmpresaSPED();
 // The month, entered into BaseEmpresaSPED() on the first call (the test's
 // scripted dialogs answer the questions the entry asks), then the same.
 const TMesFiscal& MesFiscal(ui::TScriptedInteraction& dialogos);
+// The same month entered into another schema database (a branch's).
+TMesFiscal EntrarMesFiscal(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos);
 
 }  // namespace quarv::teste

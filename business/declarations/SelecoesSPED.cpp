@@ -334,10 +334,12 @@ const std::string& SQLRegistro0600() {
     return sql;
 }
 
+std::string SomaR50D(const char* c) {
+    return std::string(", (select sum(D.") + c + ") from SINTEGRA_R50D D where D.ID_R50M = R.ID_R50M) R50_" + c;
+}
+
 const std::string& SQLComprasC100() {
-    auto soma = [](const char* c) {
-        return std::string(", (select sum(D.") + c + ") from SINTEGRA_R50D D where D.ID_R50M = R.ID_R50M) R50_" + c;
-    };
+    const auto soma = SomaR50D;
     static const std::string sql =
         "select CP.NUMPEDIDO, CP.TIPO, CP.TIPO_NOTA_FISCAL, CP.FORNECEDOR, CP.NOTAFISCAL, CP.NUMCTRLFORN, "
         "CP.LOCALPAGTO, CP.DATAFATURA, CP.DATAENTRADA, CP.SUBTOTAL, CP.DESCONTO, CP.FRETE, CP.SEGURO, CP.OUTROS, "

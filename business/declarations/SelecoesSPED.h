@@ -57,6 +57,15 @@ inline const char* const SQLContaContabilProduto =
     "select (select C.CODIGO_CONTABIL from CONTAS C where C.CODIGO = PC.CONTA_CONTABIL_RECEITAS) "
     "CODIGO_CONTABIL_RECEITAS, (select C.CODIGO_CONTABIL from CONTAS C where C.CODIGO = "
     "PC.CONTA_CONTABIL_DESPESAS) CODIGO_CONTABIL_DESPESAS from PRODUTOS_CONTABIL PC where PC.CODIGO = :CODIGO";
+// The accounting code of the EFD-Contribuições account of a CFOP: :CFOP.
+inline const char* const SQLContaContabilCFOP =
+    "select (select C.CODIGO_CONTABIL from CONTAS C where C.CODIGO = CC.CONTA_CONTABIL_EFD_CONTRIB) "
+    "CODIGO_CONTABIL_EFD_CONTRIB from CFOP_CONTABIL CC where CC.CFOP = :CFOP";
+
+// A column of the purchase's fiscal record summed over its lines:
+// ", (select sum(D.<c>) from SINTEGRA_R50D D where D.ID_R50M = R.ID_R50M)
+// R50_<c>" (R the fiscal record's alias).
+std::string SomaR50D(const char* Coluna);
 
 // The booked purchases of models 01, 1B, 04 and 55 with their fiscal entry,
 // ordered by NUMPEDIDO; and their items with the fiscal items, in the same

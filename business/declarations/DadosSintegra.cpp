@@ -1,0 +1,368 @@
+#include "business/declarations/DadosSintegra.h"
+
+#include <unordered_set>
+#include <vector>
+
+#include "business/declarations/Sintegra2004.h"
+#include "business/declarations/TiposSintegra.h"
+#include "common/Funcoes.h"
+#include "common/Parametro.h"
+#include "common/UnitDados.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/Strings.h"
+
+using namespace rtl;
+using namespace quarv::sintegra;
+
+namespace quarv {
+
+namespace {
+
+const char* const sqlRegistro50E =
+    "select PE.CPF_CNPJ, PE.RG_IE, CI.UF, M.MODELO, M.SERIE, M.SITUACAO, cast('T' as char(1)) TNF, "
+    "C.DATAENTRADA DATA, C.NOTAFISCAL NUMERO, D.CFOP, D.ALIQUOTA, D.VALOR_TOTAL, D.BASECALC_ICMS, D.VALOR_ICMS, "
+    "D.ISENTA_NAOTRIBUTADA, D.OUTRAS "
+    "from SINTEGRA_R50D D join SINTEGRA_R50M M on M.ID_R50M = D.ID_R50M "
+    "join COMPRAS C on C.ID_R50M = M.ID_R50M "
+    "left join FORNECEDORES F on F.CODIGO = C.FORNECEDOR left join PESSOAS PE on PE.CODIGO = F.CODIGO "
+    "left join ENDERECOS EN on EN.ID = PE.ENDERECO left join CIDADES CI on CI.CODIGO = EN.CIDADE "
+    "where C.DATAENTRADA between :DATAINI and :DATAFIN and M.MODELO in ('01', '03', '06', '22') "
+    "and C.TIPO <> 'PC' and C.TIPO_NOTA_FISCAL = 1 and C.NOTAFISCAL > 0 "
+    "union "
+    "select PE.CPF_CNPJ, PE.RG_IE, CI.UF, M.MODELO, M.SERIE, M.SITUACAO, cast('P' as char(1)) TNF, "
+    "T.DATA_ENTRADA_SAIDA DATA, T.NOTAFISCAL NUMERO, D.CFOP, D.ALIQUOTA, D.VALOR_TOTAL, D.BASECALC_ICMS, "
+    "D.VALOR_ICMS, D.ISENTA_NAOTRIBUTADA, D.OUTRAS "
+    "from SINTEGRA_R50D D join SINTEGRA_R50M M on M.ID_R50M = D.ID_R50M "
+    "join TRANSFERENCIA T on T.ID_R50M = M.ID_R50M "
+    "left join PESSOAS PE on PE.CODIGO = T.PESSOA "
+    "left join ENDERECOS EN on EN.ID = PE.ENDERECO left join CIDADES CI on CI.CODIGO = EN.CIDADE "
+    "where T.DATA_ENTRADA_SAIDA between :DATAINI and :DATAFIN and M.MODELO in ('01', '03', '06', '22') "
+    "and T.TIPO = 'E' and T.NOTAFISCAL > 0 "
+    "order by 8, 9, 10, 11";
+
+// Of the items whose ICMS situation (the CST less its origin) is in the list:
+// the accounting value with IPI, less the ICMS base.
+#define QUARV_SINTEGRA_PARCELA(situacoes)                                                                  \
+    "sum(case when substring(I.ICMS_CST from 2 for 2) in (" situacoes ") then cast(I.VALOR_TOTAL - "       \
+    "coalesce(I.VALOR_DESCONTO, 0) + coalesce(I.IPI, 0) * I.VALOR_TOTAL / 100 as numeric(18,2)) - "        \
+    "coalesce(I.ICMS_BASECALC, 0) else 0 end) "
+
+const char* const sqlRegistro50S =
+    "select N.NUMERO, N.MODELO, N.SERIE, N.CPFCNPJ_DESTINATARIO, N.IE_DESTINATARIO, N.DATAEMISSAO, "
+    "N.UF_DESTINATARIO, N.VALOR_TOTAL_NOTA, N.SITUACAO, I.ICMS_CST, I.ICMS, I.CFOP, "
+    "sum(I.VALOR_TOTAL - coalesce(I.VALOR_DESCONTO, 0)) VALOR_CONTABIL, "
+    "sum(coalesce(I.ICMS_BASECALC, 0)) ICMS_BASECALC, "
+    "sum(cast(coalesce(I.ICMS, 0) * coalesce(I.ICMS_BASECALC, 0) / 100 as numeric(18,2))) VALOR_ICMS, "
+    QUARV_SINTEGRA_PARCELA("'40', '41'") "ISENTA_NAOTRIBUTADA, "
+    QUARV_SINTEGRA_PARCELA("'10', '30', '50', '51', '60', '70', '90'") "OUTRAS "
+    "from ITENS_NOTAFISCAL I join NOTASFISCAIS N on N.ID_NOTAFISCAL = I.ID_NOTAFISCAL "
+    "where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO = 'S' "
+    "group by I.ICMS_CST, I.ICMS, I.CFOP, N.NUMERO, N.MODELO, N.SERIE, N.CPFCNPJ_DESTINATARIO, N.IE_DESTINATARIO, "
+    "N.DATAEMISSAO, N.UF_DESTINATARIO, N.VALOR_TOTAL_NOTA, N.SITUACAO "
+    "order by N.DATAEMISSAO, N.NUMERO, I.CFOP, I.ICMS, I.ICMS_CST";
+#undef QUARV_SINTEGRA_PARCELA
+
+const char* const sqlRegistro54E =
+    "select PE.CPF_CNPJ, M.MODELO, M.SERIE, C.NOTAFISCAL NUMERO, C.DATAENTRADA DATA, IT.CFOP, "
+    "cast(IT.CST_ICMS as varchar(3)) CST, IT.ITEM, IT.PRODUTO, P.DESCRICAO, P.UNIDADE, "
+    "cast(IT.QUANT as double precision) QUANT, cast(IT.VALORUNIT as double precision) VALOR_UNITARIO, "
+    "cast(coalesce(IT.VDESCONTO, 0) as numeric(18,4)) DESCONTO, R.BASECALC_ICMS, R.BASECALC_ICMS_SUBST, "
+    "R.VALOR_IPI, cast(coalesce(IT.ICMS, 0) as numeric(9,4)) ICMS, cast(coalesce(IT.IPI, 0) as numeric(9,4)) IPI "
+    "from ITCOMPRA IT join PRODUTOS P on P.CODIGO = IT.PRODUTO join COMPRAS C on C.NUMPEDIDO = IT.NUMPEDIDO "
+    "join PESSOAS PE on PE.CODIGO = C.FORNECEDOR join ENDERECOS EN on EN.ID = PE.ENDERECO "
+    "join CIDADES CI on CI.CODIGO = EN.CIDADE join SINTEGRA_R50M M on M.ID_R50M = C.ID_R50M "
+    "join SINTEGRA_R54 R on R.ID_R54 = IT.ID_R54 "
+    "where C.DATAENTRADA between :DATAINI and :DATAFIN "
+    "and C.TIPO in ('CP', 'CM', 'RD', 'CC', 'EC', 'ET', 'RR', 'DV', 'BB') "
+    "and C.TIPO_NOTA_FISCAL = 1 and C.NOTAFISCAL > 0 "
+    "union "
+    "select PE.CPF_CNPJ, M.MODELO, M.SERIE, T.NOTAFISCAL NUMERO, T.DATA_ENTRADA_SAIDA DATA, IT.CFOP, "
+    "cast(IT.CST_ICMS as varchar(3)) CST, IT.ITEM, IT.PRODUTO, P.DESCRICAO, P.UNIDADE, "
+    "cast(IT.QUANT as double precision) QUANT, cast(IT.PCUSTO as double precision) VALOR_UNITARIO, "
+    "cast(0 as numeric(18,4)) DESCONTO, R.BASECALC_ICMS, R.BASECALC_ICMS_SUBST, R.VALOR_IPI, "
+    "cast(coalesce(IT.ICMS, 0) as numeric(9,4)) ICMS, cast(coalesce(IT.IPI, 0) as numeric(9,4)) IPI "
+    "from ITTRANSF IT join PRODUTOS P on P.CODIGO = IT.PRODUTO join TRANSFERENCIA T on T.NUMERO = IT.NUMERO "
+    "join PESSOAS PE on PE.CODIGO = T.PESSOA join ENDERECOS EN on EN.ID = PE.ENDERECO "
+    "join CIDADES CI on CI.CODIGO = EN.CIDADE join SINTEGRA_R50M M on M.ID_R50M = T.ID_R50M "
+    "join SINTEGRA_R54 R on R.ID_R54 = IT.ID_R54 "
+    "where T.DATA_ENTRADA_SAIDA between :DATAINI and :DATAFIN and T.TIPO = 'E' and T.NOTAFISCAL > 0 "
+    "order by 5, 4, 8";
+
+// The items of the issued notes and, per note, its freight (991), insurance
+// (992) and other expenses (999) as items of their own.
+#define QUARV_SINTEGRA_DESPESA(item, coluna)                                                               \
+    "select N.CPFCNPJ_DESTINATARIO, N.MODELO, N.SERIE, N.NUMERO, N.DATAEMISSAO, 0, cast('' as varchar(3)), " \
+    item ", cast('' as varchar(16)), cast('' as varchar(120)), cast('' as varchar(6)), "                    \
+    "cast(1 as double precision), cast(N." coluna " as numeric(18,4)), cast(N." coluna                        \
+    " as numeric(18,4)), cast(0 as numeric(18,4)), cast(0 as numeric(18,4)), cast(0 as numeric(18,4)), "    \
+    "cast(0 as numeric(18,2)), cast(0 as numeric(9,4)) "                                                     \
+    "from NOTASFISCAIS N where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO = 'S' and N." coluna  \
+    " > 0 "
+
+const char* const sqlRegistro54S =
+    "select N.CPFCNPJ_DESTINATARIO, N.MODELO, N.SERIE, N.NUMERO, N.DATAEMISSAO, I.CFOP, "
+    "cast(I.ICMS_CST as varchar(3)) CST, I.ITEM, cast(I.COD_ITEM as varchar(16)) COD_ITEM, "
+    "cast(I.DESCRICAO as varchar(120)) DESCRICAO, cast(I.UNIDADE as varchar(6)) UNIDADE, "
+    "cast(I.QUANTIDADE as double precision) QUANTIDADE, cast(I.VALOR_UNITARIO as numeric(18,4)) VALOR_UNITARIO, "
+    "cast(I.VALOR_TOTAL as numeric(18,4)) VALOR_TOTAL, cast(coalesce(I.VALOR_DESCONTO, 0) as numeric(18,4)) "
+    "VALOR_DESCONTO, cast(coalesce(I.ICMS_BASECALC, 0) as numeric(18,4)) ICMS_BASECALC, "
+    "cast(coalesce(I.ICMS_BASECALC_ST, 0) as numeric(18,4)) ICMS_BASECALC_ST, "
+    "cast(coalesce(I.IPI_BASECALC, 0) * coalesce(I.IPI, 0) / 100 as numeric(18,2)) VALOR_IPI, "
+    "cast(coalesce(I.ICMS, 0) as numeric(9,4)) ICMS "
+    "from ITENS_NOTAFISCAL I join NOTASFISCAIS N on N.ID_NOTAFISCAL = I.ID_NOTAFISCAL "
+    "where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO = 'S' "
+    "union " QUARV_SINTEGRA_DESPESA("991", "VALOR_FRETE") "union " QUARV_SINTEGRA_DESPESA("992", "VALOR_SEGURO")
+    "union " QUARV_SINTEGRA_DESPESA("999", "DESPESAS_ACESSORIAS") "order by 5, 4, 8";
+#undef QUARV_SINTEGRA_DESPESA
+
+// The fields of a reading by name, looked up once.
+struct TCampos {
+    db::TIBSQL& q;
+    std::string Texto(const char* c) const {
+        db::TField* f = q.FieldByName(c);
+        return f->IsNull() ? std::string() : f->AsString();
+    }
+    Currency Moeda(const char* c) const {
+        db::TField* f = q.FieldByName(c);
+        return f->IsNull() ? Currency() : f->AsCurrency();
+    }
+    double Numero(const char* c) const {
+        db::TField* f = q.FieldByName(c);
+        return f->IsNull() ? 0.0 : f->AsFloat();
+    }
+    int Inteiro(const char* c) const {
+        db::TField* f = q.FieldByName(c);
+        return f->IsNull() ? 0 : f->AsInteger();
+    }
+    TDateTime Data(const char* c) const { return q.FieldByName(c)->AsDateTime(); }
+    // The ICMS situation's "N" (0), "S" (1) or nothing.
+    const char* Situacao(const char* c) const {
+        db::TField* f = q.FieldByName(c);
+        if (f->IsNull()) return nullptr;
+        const int s = f->AsInteger();
+        return s == 0 ? "N" : s == 1 ? "S" : nullptr;
+    }
+};
+
+std::string OuIsento(const std::string& IE) { return Trim(IE).empty() ? std::string("ISENTO") : IE; }
+std::string Digitos(const std::string& Texto) { return ManterCaracteres(Texto, "0123456789"); }
+
+// A record 75 due, kept until every 54 is written.
+struct TProduto75 {
+    std::string Codigo, Descricao, Unidade;
+    Currency AliquotaIPI, AliquotaICMS;
+};
+
+// The products given a record 75 (letter case ignored) in the order met.
+class TProdutos75 {
+public:
+    void Acrescentar(int Item, const std::string& Codigo, TProduto75 Produto) {
+        if (Item > 990) return;
+        if (!FCodigos.insert(UpperCase(Codigo)).second) return;
+        Produto.Codigo = Codigo;
+        FLista.push_back(std::move(Produto));
+    }
+    const std::vector<TProduto75>& Lista() const { return FLista; }
+
+private:
+    std::unordered_set<std::string> FCodigos;
+    std::vector<TProduto75> FLista;
+};
+
+}  // namespace
+
+const char* sintegra::SQLRegistro50E() { return sqlRegistro50E; }
+const char* sintegra::SQLRegistro50S() { return sqlRegistro50S; }
+const char* sintegra::SQLRegistro54E() { return sqlRegistro54E; }
+const char* sintegra::SQLRegistro54S() { return sqlRegistro54S; }
+
+TDMSintegra::TDMSintegra(ui::TComponent* AOwner, db::TIBDatabase* BancoDados)
+    : ui::TComponent(AOwner), FBanco(BancoDados) {
+    if (FBanco) FParametros = std::make_unique<TParametros>(FBanco);
+}
+
+TDMSintegra::~TDMSintegra() = default;
+
+TParametros& TDMSintegra::Parametros() { return FParametros ? *FParametros : quarv::Parametros(); }
+
+db::TIBSQL& TDMSintegra::Consulta(std::unique_ptr<db::TIBSQL>& q, const char* SQL) {
+    if (!trLocal) trLocal = NovaTransacao(FBanco);
+    if (!trLocal->InTransaction()) trLocal->StartTransaction();
+    if (!q) {
+        q = std::make_unique<db::TIBSQL>(FBanco ? FBanco : GetBancoDados(), trLocal.get());
+        q->SQL().SetText(SQL);
+    }
+    q->Close();
+    q->ParamByName("DATAINI")->SetAsDateTime(DataInicial);
+    q->ParamByName("DATAFIN")->SetAsDateTime(DataFinal);
+    q->ExecQuery();
+    return *q;
+}
+
+void TDMSintegra::Gerar() {
+    struct TEncerrar {
+        std::unique_ptr<db::TIBTransaction>& t;
+        ~TEncerrar() {
+            if (t && t->InTransaction()) t->Rollback();
+        }
+    } encerrar{trLocal};
+    auto declaracao = TDeclaracaoSintegra::Create();
+    TDeclaracaoSintegra& d = *declaracao;
+    // The record being filled, for the error of a value that does not fit.
+    const char* registro = "10";
+    try {
+        TParametros& p = Parametros();
+        {
+            TRegistro10 r = d.NovoRegistro10();
+            r.SetCNPJ(p.GetCNPJCPF());
+            r.SetIE(p.GetInscricaoEstadual());
+            r.SetNomeContribuinte(p.GetRazaoSocial());
+            r.SetMunicipio(p.GetCidade());
+            r.SetUF(p.GetUF());
+            r.SetFax(Digitos(p.GetFAX()));
+            r.SetDataInicial(DataInicial);
+            r.SetDataFinal(DataFinal);
+            r.SetCod_Estrutura_Arquivo("3");
+            r.SetCod_Natureza_Operacao(CodNaturezaOperacao);
+            r.SetCod_Finalidade_Arquivo(CodFinalidadeArquivo);
+            r.Gravar();
+        }
+        registro = "11";
+        {
+            TRegistro11 r = d.NovoRegistro11();
+            r.SetLogradouro(p.GetLogradouro());
+            r.SetNumero(Trim(p.GetNumero()));
+            r.SetComplemento(p.GetComplemento());
+            r.SetBairro(p.GetBairro());
+            r.SetCEP(Digitos(p.GetCEP()));
+            r.SetContato("NOME DO CONTATO");
+            r.SetTelefone(Digitos(p.GetTelefone()));
+            r.Gravar();
+        }
+
+        registro = "50";
+        for (db::TIBSQL& q = Consulta(qyRegistro50E, sqlRegistro50E); !q.Eof(); q.Next()) {
+            const TCampos c{q};
+            TRegistro50 r = d.NovoRegistro50();
+            r.SetCNPJ(c.Texto("CPF_CNPJ"));
+            r.SetIE(OuIsento(c.Texto("RG_IE")));
+            r.SetDataEmissaoRecebimento(c.Data("DATA"));
+            r.SetUF(c.Texto("UF"));
+            r.SetModelo(Trim(c.Texto("MODELO")));
+            r.SetSerie(Trim(c.Texto("SERIE")));
+            r.SetNumero(Trim(c.Texto("NUMERO")));
+            r.SetCFOP(c.Texto("CFOP"));
+            r.SetEmitente(c.Texto("TNF"));
+            r.SetValor_Total(c.Moeda("VALOR_TOTAL"));
+            r.SetB_ICMS(c.Moeda("BASECALC_ICMS"));
+            r.SetValorICMS(c.Moeda("VALOR_ICMS"));
+            r.SetIsentaNaoTributada(c.Moeda("ISENTA_NAOTRIBUTADA"));
+            r.SetOutras(c.Moeda("OUTRAS"));
+            r.SetAliquota(c.Moeda("ALIQUOTA"));
+            if (const char* s = c.Situacao("SITUACAO")) r.SetSituacao(s);
+            r.Gravar();
+        }
+        for (db::TIBSQL& q = Consulta(QyRegistro50S, sqlRegistro50S); !q.Eof(); q.Next()) {
+            const TCampos c{q};
+            TRegistro50 r = d.NovoRegistro50();
+            r.SetCNPJ(c.Texto("CPFCNPJ_DESTINATARIO"));
+            r.SetIE(OuIsento(c.Texto("IE_DESTINATARIO")));
+            r.SetDataEmissaoRecebimento(c.Data("DATAEMISSAO"));
+            r.SetUF(c.Texto("UF_DESTINATARIO"));
+            r.SetModelo(Trim(c.Texto("MODELO")));
+            r.SetSerie(c.Texto("SERIE"));
+            r.SetNumero(c.Texto("NUMERO"));
+            r.SetCFOP(c.Texto("CFOP"));
+            r.SetEmitente("P");
+            r.SetValor_Total(c.Moeda("VALOR_CONTABIL"));
+            r.SetB_ICMS(c.Moeda("ICMS_BASECALC"));
+            r.SetValorICMS(c.Moeda("VALOR_ICMS"));
+            r.SetIsentaNaoTributada(c.Moeda("ISENTA_NAOTRIBUTADA"));
+            r.SetOutras(c.Moeda("OUTRAS"));
+            r.SetAliquota(c.Moeda("ICMS"));
+            if (const char* s = c.Situacao("SITUACAO")) r.SetSituacao(s);
+            r.Gravar();
+        }
+
+        registro = "54";
+        TProdutos75 produtos;
+        for (db::TIBSQL& q = Consulta(qyRegistro54E, sqlRegistro54E); !q.Eof(); q.Next()) {
+            const TCampos c{q};
+            // qyRegistro54ECalcFields: the unit value times the quantity, to
+            // the cent with halves away from zero.
+            const double quantidade = c.Numero("QUANT");
+            const Currency total =
+                RoundCurrHalfUp(Currency::FromDouble(c.Numero("VALOR_UNITARIO") * quantidade), 2);
+            const int item = c.Inteiro("ITEM");
+            TRegistro54 r = d.NovoRegistro54();
+            r.SetCNPJ(c.Texto("CPF_CNPJ"));
+            r.SetModelo(Trim(c.Texto("MODELO")));
+            // The header's series is a fixed-size column: its padding is no data.
+            r.SetSerie(TrimRight(c.Texto("SERIE")));
+            r.SetNumero(c.Texto("NUMERO"));
+            r.SetCFOP(c.Texto("CFOP"));
+            r.SetCST(Trim(c.Texto("CST")));
+            r.SetNumeroItem(std::to_string(item));
+            r.SetCodigoProdutoServico(c.Texto("PRODUTO"));
+            r.SetQuantidade(quantidade);
+            r.SetValorProduto(total);
+            r.SetValorDescontoAcessoria(c.Moeda("DESCONTO"));
+            r.SetB_ICMS(c.Moeda("BASECALC_ICMS"));
+            r.SetB_ICMS_ST(c.Moeda("BASECALC_ICMS_SUBST"));
+            r.SetValorIPI(c.Moeda("VALOR_IPI"));
+            r.SetAliquotaICMS(c.Moeda("ICMS"));
+            r.Gravar();
+            produtos.Acrescentar(item, c.Texto("PRODUTO"),
+                                 {{}, c.Texto("DESCRICAO"), c.Texto("UNIDADE"), c.Moeda("IPI"), c.Moeda("ICMS")});
+        }
+        for (db::TIBSQL& q = Consulta(QyRegistro54S, sqlRegistro54S); !q.Eof(); q.Next()) {
+            const TCampos c{q};
+            const int item = c.Inteiro("ITEM");
+            TRegistro54 r = d.NovoRegistro54();
+            r.SetCNPJ(c.Texto("CPFCNPJ_DESTINATARIO"));
+            r.SetModelo(Trim(c.Texto("MODELO")));
+            r.SetSerie(c.Texto("SERIE"));
+            r.SetNumero(c.Texto("NUMERO"));
+            r.SetCFOP(c.Texto("CFOP"));
+            r.SetCST(Trim(c.Texto("CST")));
+            r.SetNumeroItem(std::to_string(item));
+            r.SetCodigoProdutoServico(c.Texto("COD_ITEM"));
+            r.SetQuantidade(c.Numero("QUANTIDADE"));
+            r.SetValorProduto(c.Moeda("VALOR_TOTAL"));
+            r.SetValorDescontoAcessoria(c.Moeda("VALOR_DESCONTO"));
+            r.SetB_ICMS(c.Moeda("ICMS_BASECALC"));
+            r.SetB_ICMS_ST(c.Moeda("ICMS_BASECALC_ST"));
+            r.SetValorIPI(c.Moeda("VALOR_IPI"));
+            r.SetAliquotaICMS(c.Moeda("ICMS"));
+            r.Gravar();
+            produtos.Acrescentar(item, c.Texto("COD_ITEM"),
+                                 {{}, c.Texto("DESCRICAO"), c.Texto("UNIDADE"), Currency(), c.Moeda("ICMS")});
+        }
+
+        registro = "75";
+        for (const TProduto75& p75 : produtos.Lista()) {
+            TRegistro75 r = d.NovoRegistro75();
+            r.SetDataInicial(DataInicial);
+            r.SetDataFinal(DataFinal);
+            r.SetCodProdutoServico(p75.Codigo);
+            r.SetDescricao(p75.Descricao);
+            r.SetUM_Comercializacao(p75.Unidade);
+            r.SetAliquotaIPI(p75.AliquotaIPI);
+            r.SetAliquotaICMS(p75.AliquotaICMS);
+            r.SetReducao_B_ICMS("0");
+            r.SetB_ICMS_ST(Currency());
+            r.Gravar();
+        }
+        registro = "90";
+        d.GravarRegistro90();
+    } catch (const EDeclaracao& e) {
+        if (StartsStr("Registro tipo", e.Message())) throw;
+        throw EDeclaracao("Registro tipo '" + std::string(registro) + "'\r" + e.Message());
+    }
+    trLocal->Rollback();
+    d.SalvarArquivo(NomeArquivo);
+}
+
+}  // namespace quarv

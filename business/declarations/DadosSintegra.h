@@ -1,0 +1,61 @@
+#pragma once
+// TDMSintegra: the Sintegra file of one period for the company. Records 10
+// and 11 from the company parameters; records 50 of the purchase and
+// transfer entries (their fiscal records) and of the issued notes (grouped by
+// CST, rate and CFOP); records 54 of the items of both, with the freight,
+// insurance and other expenses of a note as items 991, 992 and 999; one
+// record 75 per product met in those items; the records 90. Records are
+// written by ascending type, as the layout asks: every 54 before the 75.
+//
+// The caller sets the period, the two record-10 codes and the file name and
+// calls Gerar once. Every failure raises (naming the record type and field
+// when a value does not fit) before the file is written; when Gerar returns
+// the file is saved.
+#include <memory>
+#include <string>
+
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/Component.h"
+
+namespace db {
+class TIBDatabase;
+class TIBSQL;
+class TIBTransaction;
+}  // namespace db
+
+namespace quarv {
+
+class TParametros;
+
+namespace sintegra {
+// The four readings of the generator (:DATAINI, :DATAFIN).
+const char* SQLRegistro50E();
+const char* SQLRegistro50S();
+const char* SQLRegistro54E();
+const char* SQLRegistro54S();
+}  // namespace sintegra
+
+class TDMSintegra : public ui::TComponent {
+public:
+    // Reads through BancoDados, or the main connection when null.
+    explicit TDMSintegra(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr);
+    ~TDMSintegra() override;
+
+    rtl::TDateTime DataInicial = 0, DataFinal = 0;
+    std::string CodNaturezaOperacao = "3", CodFinalidadeArquivo = "1";
+    std::string NomeArquivo;
+
+    void Gerar();
+
+    // The four readings, prepared once per data module.
+    std::unique_ptr<db::TIBSQL> qyRegistro50E, QyRegistro50S, qyRegistro54E, QyRegistro54S;
+
+private:
+    db::TIBSQL& Consulta(std::unique_ptr<db::TIBSQL>& q, const char* SQL);
+    TParametros& Parametros();
+    db::TIBDatabase* FBanco;
+    std::unique_ptr<TParametros> FParametros;
+    std::unique_ptr<db::TIBTransaction> trLocal;
+};
+
+}  // namespace quarv

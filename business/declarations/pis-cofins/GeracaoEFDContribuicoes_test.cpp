@@ -1,0 +1,410 @@
+// The EFD-Contribuições file of the fixture month from the fiscal files
+// dialog, its options page and the branch list.
+#include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
+
+#include <gtest/gtest.h>
+
+#include "business/declarations/ArquivosFiscaisDialog.h"
+#include "business/declarations/ArquivosFiscaisTeste.h"
+#include "business/declarations/MesFiscalTeste.h"
+#include "business/declarations/pis-cofins/ListaDBdlg.h"
+#include "business/declarations/pis-cofins/SPEDPISCofins0000Frame.h"
+#include "common/Funcoes.h"
+#include "common/MenuPrincipalTeste.h"
+#include "common/Parametro.h"
+#include "common/Progresso.h"
+#include "common/UnitCaminhoBD.h"
+#include "common/UnitDados.h"
+#include "framework/CadastroTeste.h"
+#include "platform/db/Conexao.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/db/TestDatabase.h"
+#include "schema/Esquema.h"
+#include "schema/EsquemaTeste.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/EditButtons.h"
+#include "platform/ui/ScriptedInteraction.h"
+#include "platform/ui/Spin.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/UiTest.h"
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtUiTest.h"
+#endif
+
+using namespace quarv;
+using quarv::teste::Executar;
+using quarv::teste::Valor;
+
+namespace {
+
+std::vector<std::string> LinhasEFD(const std::string& texto, const char* registro) {
+    std::vector<std::string> r;
+    for (const std::string& l : rtl::SplitString(texto, "\r\n"))
+        if (l.rfind(std::string("|") + registro + "|", 0) == 0) r.push_back(l);
+    return r;
+}
+
+class EFDContribuicoes : public teste::TArquivosFiscaisTeste {
+protected:
+    EFDContribuicoes() : teste::TArquivosFiscaisTeste("efd-contribuicoes", [] { RegistrarEFDContribuicoes(); }) {}
+    void SetUp() override {
+        teste::TArquivosFiscaisTeste::SetUp();
+        LimparIni();
+    }
+    void TearDown() override {
+        LimparIni();
+        teste::TArquivosFiscaisTeste::TearDown();
+    }
+    // The user's options and branch list start as on a new station.
+    static void LimparIni() {
+        rtl::TIniFile ini(ArquivoIniUsuario());
+        ini.EraseSection("DBFiliais");
+        ini.EraseSection("EFD Contribuições");
+        ini.UpdateFile();
+    }
+    static void Escolher(TdlgArquivosFiscais& d, const std::string& destino) {
+        d.cbArquivoFiscal->SetItemIndex(2);
+        d.cbArquivoFiscalChange();
+        d.cbMes->SetItemIndex(0);
+        d.seAno->SetValue(2025);
+        d.edDestino->SetText(destino);
+    }
+    // Generates January into the folder; the error's text when it fails.
+    std::string Gerar(const std::string& destino, bool sucesso,
+                      const std::vector<std::pair<std::string, ui::TModalResult>>& extra = {}) {
+        std::string erro;
+        PeloMenu([&](TdlgArquivosFiscais& d) {
+            Escolher(d, destino);
+            dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
+            for (const auto& [texto, resposta] : extra) dialogs->ExpectMessage(texto, resposta);
+            if (sucesso) dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
+            try {
+                d.btnGerarClick();
+            } catch (const rtl::Exception& e) {
+                erro = e.Message();
+            }
+            EXPECT_TRUE(d.btnGerar->Enabled());
+        });
+        return erro;
+    }
+    std::string Arquivo() const { return pasta + "/EFDCONTRIBUICOES_12345678000195_202501.txt"; }
+    std::vector<std::string> Log() const {
+        if (!rtl::FileExists(TDMSPEDPISCofins::ArquivoLog())) return {};
+        return rtl::SplitString(rtl::ReadFileBytes(TDMSPEDPISCofins::ArquivoLog()), "\r\n");
+    }
+};
+
+TEST_F(EFDContribuicoes, JanuaryFromTheMenuGivesTheFileOfTheMonth) {
+    PeloMenu([&](TdlgArquivosFiscais& d) {
+        Escolher(d, pasta);
+        EXPECT_EQ(d.ClientHeight(), 359);
+        Retratar(d, "dlgArquivosFiscais-EFDContribuicoes");
+    });
+    ASSERT_EQ(Gerar(pasta, true), "");
+    ASSERT_TRUE(rtl::FileExists(Arquivo()));
+    const std::string bytes = rtl::ReadFileBytes(Arquivo());
+    rtl::teste::GuardarAmostra("efd-contribuicoes", rtl::ExtractFileName(Arquivo()), bytes);
+    int codigo = 0;
+    const std::string saida = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
+                                                     "/tools/verificar_efd_contribuicoes.py '" + Arquivo() + "'",
+                                                     codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    EXPECT_EQ(LinhasEFD(bytes, "C010").size(), 1u);
+    EXPECT_EQ(LinhasEFD(bytes, "C100").size(), 5u) << bytes;
+    EXPECT_EQ(LinhasEFD(bytes, "C175").size(), 1u) << bytes;
+    EXPECT_EQ(LinhasEFD(bytes, "0140").size(), 1u);
+    const auto log = Log();
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_NE(log[0].find("----- Geração iniciada ------"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A branch: a schema database of its own on the test server (an embedded
+// one when no server runs) with the company's establishment 0002 and the same
+// month of documents. Its connection string, user and password.
+struct TFilialTeste {
+    std::string Caminho, Usuario, Senha;
+};
+const TFilialTeste& BaseFilial(ui::TScriptedInteraction& dialogos) {
+    static db::TIBDatabase bd;
+    static const TFilialTeste filial = [&] {
+        TFilialTeste f;
+        TOpcoesBaseDados o;
+        if (teste::BaseNoServidor("filial-efd.fdb", {&bd}, &o)) {
+            f.Usuario = o.Usuario;
+            f.Senha = o.Senha;
+        } else {
+            const std::string c = db::test::TempFolder() + "/filial.fdb";
+            o.GravacaoForcada = false;
+            CriarBaseDados(c, o);
+            bd.DatabaseName = c;
+            db::test::SetTestParams(bd);
+            bd.Open();
+            f.Usuario = bd.ParamValue("user_name");
+            f.Senha = bd.ParamValue("password");
+        }
+        f.Caminho = bd.DatabaseName;
+        Executar(bd, {"update PARAMETROS set CNPJ = '12.345.678/0002-76', INSCEST = '07.345.678/002-36' where "
+                      "EMPRESA = 1"});
+        teste::EntrarMesFiscal(bd, dialogos);
+        bd.Close();
+        return f;
+    }();
+    return filial;
+}
+
+}  // namespace
+
+TEST_F(EFDContribuicoes, ABranchAddsItsEstablishmentAndTheStopButtonLeavesNoFile) {
+    const TFilialTeste& base = BaseFilial(*dialogs);
+    const std::string filial = base.Caminho;
+    // The station's database user and password, as its settings hold them.
+    TConfiguracaoCaminhoBDIni& estacao = TFormCaminhoBD::Configuracao();
+    struct TRestaurarEstacao {
+        TConfiguracaoCaminhoBDIni& e;
+        std::string usuario, senha;
+        ~TRestaurarEstacao() {
+            e.SetUsername(usuario);
+            e.SetPassword(senha);
+        }
+    } restaurarEstacao{estacao, estacao.GetUsername(), estacao.GetPassword()};
+    estacao.SetUsername(base.Usuario);
+    estacao.SetPassword(base.Senha);
+    {
+        rtl::TIniFile ini(ArquivoIniUsuario());
+        ini.WriteInteger("DBFiliais", "DBCount", 1);
+        ini.WriteString("DBFiliais", "CaminhoBD0", filial);
+        ini.UpdateFile();
+    }
+    {
+        // Run on the branch's own database, the list is not read: a file of
+        // its establishment only.
+        db::TIBDatabase b;
+        b.DatabaseName = filial;
+        ParametrosConexao(base.Usuario, base.Senha, false).AplicarParametros(b);
+        b.Open();
+        TDMSPEDPISCofins dm(nullptr, false, std::string(), &b);
+        EXPECT_EQ(dm.NumeroFilial(), 2);
+        EXPECT_EQ(dm.QuantidadeFiliais(), 0);
+    }
+    ASSERT_EQ(Gerar(pasta, true), "");
+    const std::string bytes = rtl::ReadFileBytes(Arquivo());
+    rtl::teste::GuardarAmostra("efd-contribuicoes", "filial-" + rtl::ExtractFileName(Arquivo()), bytes);
+    int codigo = 0;
+    const std::string saida = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
+                                                     "/tools/verificar_efd_contribuicoes.py '" + Arquivo() + "'",
+                                                     codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    const auto estabelecimentos = LinhasEFD(bytes, "0140");
+    ASSERT_EQ(estabelecimentos.size(), 2u);
+    EXPECT_EQ(estabelecimentos[1].substr(0, 12), "|0140|0002|E");
+    const auto c010 = LinhasEFD(bytes, "C010");
+    ASSERT_EQ(c010.size(), 2u);
+    EXPECT_EQ(c010[1], "|C010|12345678000276|2|");
+    EXPECT_EQ(LinhasEFD(bytes, "C100").size(), 10u);
+    std::string log;
+    for (const std::string& l : Log()) log += l + "\n";
+    for (const char* linha : {"Bloco 0 (Matriz)", "Bloco 0 (Filial 2)", "Bloco C (Matriz)", "Bloco C (Filial 2)",
+                              "----- Geração finalizada ------"})
+        EXPECT_NE(log.find(linha), std::string::npos) << linha << "\n" << log;
+    EXPECT_EQ(log.find(filial), std::string::npos) << "the connection string stays out of the log";
+
+    // "Parar" on the progress window: no file.
+    rtl::DeleteFile(Arquivo());
+    ui::Application().Post([] {
+        for (int i = 0; i < ui::Screen().FormCount(); ++i)
+            if (auto* p = dynamic_cast<TFProgresso*>(ui::Screen().Forms(i))) p->btnParar->Click();
+    });
+    EXPECT_EQ(Gerar(pasta, false), "Processo interrompido pelo usuário");
+    EXPECT_FALSE(rtl::FileExists(Arquivo()));
+}
+
+TEST_F(EFDContribuicoes, NoAccountantOrAFailedWriteGivesNoFile) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    Executar(bd, {"update CONTABILISTA set EMPRESA = 2"});
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        ~TRestaurar() { Executar(bd, {"update CONTABILISTA set EMPRESA = 1"}); }
+    } restaurar{bd};
+    EXPECT_EQ(Gerar(pasta, false), "Contabilista não cadastrado");
+    EXPECT_FALSE(rtl::FileExists(Arquivo()));
+    Executar(bd, {"update CONTABILISTA set EMPRESA = 1"});
+    // The file cannot be written (a folder stands in its place): retry
+    // declined, no success box.
+    rtl::ForceDirectories(Arquivo());
+    EXPECT_EQ(Gerar(pasta, false, {{"Tentar novamente?", ui::mrNo}}), "");
+    EXPECT_TRUE(rtl::DirectoryExists(Arquivo()));
+    std::string log;
+    for (const std::string& l : Log()) log += l + "\n";
+    EXPECT_NE(log.find("----- Geração cancelada ------"), std::string::npos) << log;
+}
+
+TEST_F(EFDContribuicoes, TheOptionsAndTheBranchList) {
+    PeloMenu([&](TdlgArquivosFiscais& d) {
+        Escolher(d, pasta);
+        auto* f = dynamic_cast<TFrameSPEDPISCofins0000*>(d.FindComponent("FrameSPEDPISCofins0000"));
+        ASSERT_NE(f, nullptr);
+        // A new INI: incidence, method and type 0, the option ticked.
+        EXPECT_EQ(f->cbIncidencia->ItemIndex(), 0);
+        EXPECT_EQ(f->cbMetodoApropriacao->ItemIndex(), 0);
+        EXPECT_TRUE(f->chkGerarDoctoSRecOuCred->Checked());
+        EXPECT_FALSE(f->edNumRecibo->Enabled());
+        f->cbTipoEscrituracao->SetItemIndex(1);
+        f->cbTipoEscrituracaoChange();
+        EXPECT_TRUE(f->edNumRecibo->Enabled());
+        f->cbIncidencia->SetItemIndex(1);
+        f->cbIncidenciaChange();
+        EXPECT_FALSE(f->cbMetodoApropriacao->Enabled());
+        EXPECT_EQ(f->cbMetodoApropriacao->ItemIndex(), -1);
+        f->cbTipoContribuicao->SetItemIndex(1);
+        f->chkGerarDoctoSRecOuCred->SetChecked(false);
+        EXPECT_EQ(dialogs->Pending(), 0u) << "unchecking shows nothing";
+        dialogs->ExpectMessage("Não devem ser informados documentos fiscais", ui::mrOk, ui::mtWarning);
+        f->chkGerarDoctoSRecOuCred->SetChecked(true);
+        f->SalvarOpcoes();
+
+        // "&Dados Filiais": three branches, the last removed.
+        dialogs->ExpectModal("dlgListaDBFiliais", [&](ui::TCustomForm& j) {
+            auto& l = dynamic_cast<TdlgListaDBFiliais&>(j);
+            for (const char* c : {"servidor:/dados/loja1.fdb", "servidor:/dados/loja2.fdb", "x"}) {
+                dialogs->ExpectInput("Informe a string de conexão para o banco de dados:", c);
+                ui::TKey k = ui::VK_INSERT;
+                l.dbList->OnKeyDown(l.dbList, k, {});
+            }
+            Retratar(j, "dlgListaDBFiliais");
+            l.dbList->SetItemIndex(2);
+            EXPECT_EQ(l.dbList->ItemIndex(), 2);
+            EXPECT_EQ(l.dbList->Count(), 3);
+            ui::TKey k = ui::VK_DELETE;
+            l.dbList->OnKeyDown(l.dbList, k, {});
+            l.dbList->SetItemIndex(1);
+            dialogs->ExpectInput("Informe a string de conexão para o banco de dados:", "servidor:/dados/loja3.fdb");
+            l.dbList->OnDblClick(l.dbList);
+            l.btnOk->Click();
+        });
+        f->BitBtn1->Click();
+    });
+    rtl::TIniFile ini(ArquivoIniUsuario());
+    EXPECT_EQ(ini.ReadInteger("EFD Contribuições", "IncidenciaTributaria", -1), 1);
+    EXPECT_EQ(ini.ReadInteger("EFD Contribuições", "MetodoApropriacao", -1), 255);
+    EXPECT_EQ(ini.ReadInteger("EFD Contribuições", "TipoContribuicao", -1), 1);
+    EXPECT_EQ(ini.ReadInteger("DBFiliais", "DBCount", -1), 2);
+    EXPECT_EQ(ini.ReadString("DBFiliais", "CaminhoBD1", ""), "servidor:/dados/loja3.fdb");
+}
+
+TEST(EFDContribuicoesConsultas, TheC481HandlerAndTheLookups) {
+    struct {
+        const char* cst;
+        bool base, aliquota, quantidade, aliquotaQuantidade;
+    } casos[] = {{"03", true, true, false, false}, {"01", false, false, true, true}, {"07", true, true, true, true}};
+    for (const auto& c : casos) {
+        efd::TRegistroC481 r;
+        r.CST_PIS = efd::TextoParaCstPis(c.cst);
+        bool b = false, a = false, q = false, aq = false, v = false;
+        TDMSPEDPISCofins::SPEDEventsBloco_CBeforeWriteRegistroC481(r, b, a, q, aq, v);
+        EXPECT_EQ((std::vector<bool>{b, a, q, aq, v}),
+                  (std::vector<bool>{c.base, c.aliquota, c.quantidade, c.aliquotaQuantidade, false}))
+            << c.cst;
+    }
+    TRegistrosAnaliticosNFCe l;
+    l.push_back({5102, "01", "01", 1.65, 7.6, {}, {}, {}, {}, {}, {}});
+    EXPECT_EQ(LocalizarRegistroAnaliticoNFCe(l, 5102, "01", 1.650000000000001, "01", 7.6), 0);
+    EXPECT_EQ(LocalizarRegistroAnaliticoNFCe(l, 5102, "01", 1.6500000001, "01", 7.6), -1);
+    EXPECT_EQ(LimparTexto("  linha 1\r\nlinha 2  ", 255), "linha 1 linha 2");
+    EXPECT_EQ(LimparTexto("abcdef", 3), "abc");
+}
+
+TEST_F(EFDContribuicoes, ConsumerNotesAcquisitionsAndEnergyBillsOfFebruary) {
+    // February: consumer-sale notes 1, 2 (cancelled), 3 and 5 of one day; an
+    // acquisition documented by a consumer coupon (2D) and an energy bill (06).
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string f = std::to_string(mes->Fornecedor);
+    std::vector<std::string> sql;
+    for (int n : {1, 2, 3, 5}) {
+        const std::string id = std::to_string(9000 + n), num = std::to_string(n);
+        sql.push_back("insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, TIPO, DATAEMISSAO, DATASAIDA, "
+                      "SITUACAO, VALOR_TOTAL_NOTA, TIPO_PAGAMENTO) values (" + id + ", " + num + ", '02', '1', 'S', "
+                      "'2025-02-03', '2025-02-03', " + (n == 2 ? "1" : "0") + ", 10, 0)");
+        sql.push_back("insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, UNIDADE, QUANTIDADE, "
+                      "VALOR_UNITARIO, VALOR_TOTAL, VALOR_DESCONTO, CFOP, PIS_CST, PIS, PIS_BASECALC, VALOR_PIS, "
+                      "COFINS_CST, COFINS, COFINS_BASECALC, VALOR_COFINS, SOMAR_TOTAL) values (" + id + ", 1, '1001', "
+                      "'ARROZ', 'UN', 1, 10, 10, 0, 5102, '01', 1.65, 10, 0.17, '01', 7.6, 10, 0.76, 1)");
+    }
+    for (const auto& [pedido, modelo] : {std::pair<int, const char*>{9101, "2D"}, {9102, "06"}}) {
+        const std::string p = std::to_string(pedido);
+        sql.push_back(std::string("insert into SINTEGRA_R50M (ID_R50M, MODELO, SERIE, SITUACAO) values (") + p + ", '" +
+                      modelo + "', '1', 0)");
+        sql.push_back("insert into SINTEGRA_R50D (ID_R50M, CFOP, ALIQUOTA, VALOR_TOTAL, BASECALC_ICMS, VALOR_ICMS, "
+                      "VALOR_PIS, VALOR_COFINS) values (" + p + ", 1253, 0, 200, 0, 0, 3.30, 15.20)");
+        sql.push_back("insert into SINTEGRA_R54 (ID_R54, ID_R50M, CFOP, ALIQUOTA, VALOR_TOTAL, CST_PIS, BASECALC_PIS, "
+                      "VALOR_PIS, CST_COFINS, BASECALC_COFINS, VALOR_COFINS) values (" + p + ", " + p + ", 1253, 0, 200, "
+                      "'50', 200, 3.30, '50', 200, 15.20)");
+        sql.push_back("insert into COMPRAS (NUMPEDIDO, TIPO, TIPO_NOTA_FISCAL, FORNECEDOR, NOTAFISCAL, DATAFATURA, "
+                      "DATAENTRADA, SUBTOTAL, ID_R50M, NATUREZA_BC_CREDITO) values (" + p + ", 'CP', 1, " + f + ", " + p +
+                      ", '2025-02-05', '2025-02-06', 200, " + p + ", '04')");
+        sql.push_back("insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, "
+                      "VALORTOTAL, CFOP, PIS, COFINS, ID_R54) values (" + p + ", 1, '1002', 1, 'UN', 1, 200, 200, 1253, "
+                      "1.65, 7.6, " + p + ")");
+    }
+    Executar(bd, sql);
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        ~TRestaurar() {
+            Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL between 9001 and 9005",
+                          "delete from NOTASFISCAIS where ID_NOTAFISCAL between 9001 and 9005",
+                          "delete from ITCOMPRA where NUMPEDIDO in (9101, 9102)",
+                          "delete from COMPRAS where NUMPEDIDO in (9101, 9102)",
+                          "delete from SINTEGRA_R50M where ID_R50M in (9101, 9102)"});
+        }
+    } restaurar{bd};
+    PeloMenu([&](TdlgArquivosFiscais& d) {
+        Escolher(d, pasta);
+        d.cbMes->SetItemIndex(1);
+        dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
+        dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
+        d.btnGerarClick();
+    });
+    const std::string arquivo = pasta + "/EFDCONTRIBUICOES_12345678000195_202502.txt";
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    rtl::teste::GuardarAmostra("efd-contribuicoes", rtl::ExtractFileName(arquivo), bytes);
+    int codigo = 0;
+    const std::string saida = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
+                                                     "/tools/verificar_efd_contribuicoes.py '" + arquivo + "'",
+                                                     codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    EXPECT_EQ(LinhasEFD(bytes, "C380"), (std::vector<std::string>{"|C380|02|03022025|03022025|000001|000003|30,00|10,00|",
+                                                                  "|C380|02|03022025|03022025|000005|000005|10,00|0,00|"}));
+    const auto c381 = LinhasEFD(bytes, "C381");
+    ASSERT_EQ(c381.size(), 2u) << "notes 1 and 3 summed, the cancelled one left out";
+    EXPECT_EQ(c381[0].substr(0, 28), "|C381|01|1001|20,00|20,00|1,");
+    EXPECT_EQ(LinhasEFD(bytes, "C385").size(), 2u);
+    EXPECT_EQ(LinhasEFD(bytes, "C395").size(), 1u) << bytes;
+    EXPECT_EQ(LinhasEFD(bytes, "C396").size(), 1u);
+    EXPECT_EQ(LinhasEFD(bytes, "C500").size(), 1u);
+    const auto c501 = LinhasEFD(bytes, "C501");
+    ASSERT_EQ(c501.size(), 1u);
+    EXPECT_EQ(c501[0].substr(0, 25), "|C501|50|200,00|04|200,00");
+    EXPECT_EQ(LinhasEFD(bytes, "C505").size(), 1u);
+}
+
+TEST_F(EFDContribuicoes, AMonthWithoutDocumentsHasNoC010) {
+    PeloMenu([&](TdlgArquivosFiscais& d) {
+        Escolher(d, pasta);
+        d.cbMes->SetItemIndex(2);
+        dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
+        dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
+        d.btnGerarClick();
+    });
+    const std::string bytes = rtl::ReadFileBytes(pasta + "/EFDCONTRIBUICOES_12345678000195_202503.txt");
+    EXPECT_TRUE(LinhasEFD(bytes, "C010").empty());
+    EXPECT_EQ(LinhasEFD(bytes, "C001"), std::vector<std::string>{"|C001|1|"});
+    EXPECT_EQ(LinhasEFD(bytes, "0140").size(), 1u);
+}

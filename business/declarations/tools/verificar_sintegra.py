@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""Checks a Sintegra file against the magnetic-media layout of the ICMS
+operations (Convênio ICMS 57/95 and its manual of orientation), written from
+the manual, independently of the program's own layout table.
+
+Checks: every line 126 characters and ended by CR LF, 8-bit text; the record
+types known and in ascending order (10, 11 first, 90 last); per record type
+the numeric fields all digits and the dates valid (YYYYMMDD), the period of
+record 10 consistent; records 75 within the period of record 10; the records
+90: CNPJ and IE equal to record 10's, the number of records 90 in column 126,
+each pair equal to the number of lines of its type and the "99" total equal
+to the number of lines of the file.
+
+Usage: verificar_sintegra.py FILE. Prints "OK" with the counts, or the faults
+found (one a line) and exits with 1.
+"""
+import datetime
+import sys
+
+LARGURA = 126
+# Per type: the numeric fields (start, size) and the dates (start) of the
+# manual's layout. Alphanumeric fields are not listed.
+NUMERICOS = {
+    "10": [(3, 14), (98, 10)],
+    "11": [(37, 5), (79, 8), (115, 12)],
+    "50": [(3, 14), (41, 2), (46, 6), (52, 4), (57, 13), (70, 13), (83, 13), (96, 13), (109, 13), (122, 4)],
+    "51": [(3, 14), (44, 6), (50, 4), (54, 13), (67, 13), (80, 13), (93, 13)],
+    "53": [(3, 14), (41, 2), (46, 6), (52, 4), (57, 13), (70, 13), (83, 13)],
+    "54": [(3, 14), (17, 2), (22, 6), (28, 4), (35, 3), (52, 11), (63, 12), (75, 12), (87, 12), (99, 12),
+           (111, 12), (123, 4)],
+    "55": [(3, 14), (43, 3), (46, 4), (70, 13), (91, 6)],
+    "56": [(3, 14), (17, 2), (22, 6), (28, 4), (35, 3), (52, 1), (53, 14), (67, 4)],
+    "61": [(39, 2), (46, 6), (52, 6), (58, 13), (71, 13), (84, 12), (96, 13), (109, 13), (122, 4)],
+    "70": [(3, 14), (41, 2), (46, 6), (52, 4), (56, 13), (69, 14), (83, 14), (97, 14), (111, 14), (125, 1)],
+    "71": [(3, 14), (46, 6), (54, 14), (95, 6), (101, 14)],
+    "74": [(25, 13), (38, 13), (52, 14)],
+    "75": [(100, 5), (105, 4), (109, 5), (114, 13)],
+    "76": [(3, 14), (31, 2), (37, 10), (47, 4), (51, 1), (62, 13), (75, 13), (88, 12), (100, 12), (112, 12),
+           (124, 2)],
+    "77": [(3, 14), (17, 2), (23, 10), (33, 4), (37, 1), (38, 3), (52, 13), (65, 12), (77, 12), (89, 12),
+           (101, 2), (103, 14), (117, 10)],
+    "90": [(3, 14), (126, 1)],
+}
+DATAS = {"10": [108, 116], "50": [31], "51": [31], "53": [31], "55": [31, 83], "61": [31], "70": [31],
+         "71": [31, 82], "74": [3], "75": [3, 11], "76": [52]}
+ORDEM = ["10", "11", "50", "51", "53", "54", "55", "56", "57", "60", "61", "70", "71", "74", "75", "76", "77",
+         "85", "86", "88", "90"]
+
+
+def campo(linha, inicio, tamanho):
+    return linha[inicio - 1:inicio - 1 + tamanho]
+
+
+def data(texto):
+    try:
+        return datetime.date(int(texto[:4]), int(texto[4:6]), int(texto[6:8]))
+    except ValueError:
+        return None
+
+
+def verificar(caminho):
+    erros = []
+    dados = open(caminho, "rb").read()
+    if not dados.endswith(b"\r\n"):
+        erros.append("o arquivo não termina com CR LF")
+    linhas = dados.split(b"\r\n")
+    if linhas and linhas[-1] == b"":
+        linhas.pop()
+    texto = [l.decode("cp1252", errors="replace") for l in linhas]
+    contagem = {}
+    anterior = -1
+    periodo = None
+    r10 = None
+    r90 = []
+    for n, l in enumerate(texto, 1):
+        if len(linhas[n - 1]) != LARGURA or "\n" in l or "\r" in l:
+            erros.append(f"linha {n}: {len(linhas[n - 1])} caracteres (esperados {LARGURA}, CR LF ao fim)")
+            continue
+        tipo = l[:2]
+        if tipo not in ORDEM:
+            erros.append(f"linha {n}: tipo {tipo!r} desconhecido")
+            continue
+        if ORDEM.index(tipo) < anterior:
+            erros.append(f"linha {n}: tipo {tipo} fora da ordem crescente")
+        anterior = ORDEM.index(tipo)
+        contagem[tipo] = contagem.get(tipo, 0) + 1
+        for inicio, tamanho in NUMERICOS.get(tipo, []):
+            valor = campo(l, inicio, tamanho)
+            if not valor.isdigit():
+                erros.append(f"linha {n}: tipo {tipo}, posição {inicio}: {valor!r} não é numérico")
+        for inicio in DATAS.get(tipo, []):
+            d = data(campo(l, inicio, 8))
+            if d is None:
+                erros.append(f"linha {n}: tipo {tipo}, posição {inicio}: data {campo(l, inicio, 8)!r} inválida")
+            elif tipo == "75" and periodo and not (periodo[0] <= d <= periodo[1]):
+                erros.append(f"linha {n}: registro 75 fora do período do registro 10")
+        if tipo == "10":
+            r10 = l
+            ini, fim = data(campo(l, 108, 8)), data(campo(l, 116, 8))
+            if ini and fim:
+                if ini > fim:
+                    erros.append("registro 10: data inicial depois da final")
+                periodo = (ini, fim)
+            for pos in (124, 125, 126):
+                if not l[pos - 1].isdigit():
+                    erros.append(f"registro 10: código da posição {pos} ausente")
+        if tipo == "90":
+            r90.append(l)
+    if not texto or texto[0][:2] != "10":
+        erros.append("a primeira linha não é o registro 10")
+    if len(texto) < 2 or texto[1][:2] != "11":
+        erros.append("a segunda linha não é o registro 11")
+    if not r90 or texto[-1][:2] != "90":
+        erros.append("o arquivo não termina com registros 90")
+    elif r10:
+        pares = {}
+        for l in r90:
+            if campo(l, 3, 14) != campo(r10, 3, 14) or campo(l, 17, 14).strip() != campo(r10, 17, 14).strip():
+                erros.append("registro 90: CNPJ ou IE diferente do registro 10")
+            if campo(l, 126, 1) != str(len(r90)):
+                erros.append(f"registro 90: posição 126 {campo(l, 126, 1)!r}, são {len(r90)} registros 90")
+            corpo = l[30:120]
+            for i in range(0, 90, 10):
+                par = corpo[i:i + 10]
+                if not par.strip():
+                    continue
+                if not par.isdigit():
+                    erros.append(f"registro 90: par {par!r} inválido")
+                    continue
+                pares[par[:2]] = int(par[2:])
+        total = pares.pop("99", None)
+        if total != len(texto):
+            erros.append(f"registro 90: total 99 = {total}, o arquivo tem {len(texto)} linhas")
+        esperado = {t: q for t, q in contagem.items() if t not in ("10", "11", "90")}
+        if pares != esperado:
+            erros.append(f"registro 90: totais {pares} diferentes das linhas {esperado}")
+    return erros, contagem
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit("uso: verificar_sintegra.py ARQUIVO")
+    erros, contagem = verificar(sys.argv[1])
+    if erros:
+        print("\n".join(erros))
+        sys.exit(1)
+    print("OK " + " ".join(f"{t}:{q}" for t, q in sorted(contagem.items())))
