@@ -4,6 +4,7 @@
 // register. The program and the test of its windows start from it alike.
 #include "business/banking/ServicosBanco.h"
 #include "business/declarations/ArquivosFiscaisDialog.h"
+#include "business/declarations/pis-cofins/DadosSPEDPISCofinsBlocos.h"
 #include "business/declarations/pis-cofins/SPEDPISCofins0000Frame.h"
 #include "business/tax/ModeloDF.h"
 #include "business/finance/PagarDados.h"
@@ -76,6 +77,7 @@ inline TInicializacao RegistrarQUARVERP() {
     RegistrarEmissao();
     RegistrarArquivosFiscais();
     RegistrarEFDContribuicoes();
+    RegistrarBlocosApuracaoEFD();
     RegistrarTelasTributos();
     // The NFS-e providers, for the note module and the parameters window.
     nfse::RegistrarProvedoresNFSe();
