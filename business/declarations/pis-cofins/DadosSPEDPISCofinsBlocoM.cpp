@@ -10,6 +10,7 @@
 #include "business/declarations/efd-contribuicoes/REZoEPCBloco_F.h"
 #include "business/declarations/efd-contribuicoes/REZoEPCBloco_M.h"
 #include "business/declarations/efd-contribuicoes/REZoTXTUtils.h"
+#include "business/declarations/pis-cofins/CamposEFD.h"
 #include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
@@ -17,35 +18,13 @@
 #include "platform/rtl/Strings.h"
 
 using namespace rtl;
+using namespace quarv::efdcampos;
 
 namespace quarv {
 
 namespace {
 
-std::string Texto(db::TIBSQL& q, const char* campo) {
-    db::TField* f = q.FieldByName(campo);
-    return f->IsNull() ? std::string() : Trim(f->AsString());
-}
-Currency Valor(db::TIBSQL& q, const char* campo) {
-    db::TField* f = q.FieldByName(campo);
-    return f->IsNull() ? Currency() : f->AsCurrency();
-}
-double Numero(db::TIBSQL& q, const char* campo) {
-    db::TField* f = q.FieldByName(campo);
-    return f->IsNull() ? 0.0 : f->AsFloat();
-}
-TDateTime Data(db::TIBSQL& q, const char* campo) {
-    db::TField* f = q.FieldByName(campo);
-    return f->IsNull() ? 0 : f->AsDateTime();
-}
 
-// The position of a CST in its table; the empty entry (33) for a text that
-// is not one of its codes.
-uint8_t PosicaoCST(const std::array<std::string_view, 34>& tabela, const std::string& cst) {
-    for (size_t i = 0; i < tabela.size(); ++i)
-        if (!cst.empty() && tabela[i] == cst) return static_cast<uint8_t>(i);
-    return 33;
-}
 // The credit-base code "01" … "18" as 1 … 18; 0 for an empty text.
 uint8_t NaturezaCredito(const std::string& t) {
     if (t.empty()) return 0;
@@ -385,6 +364,7 @@ void GerarBlocoM(TDMSPEDPISCofins& dm) {
 }
 
 void RegistrarBlocosApuracaoEFD() {
+    RegistrarConstrutorBlocoEFD('D', GerarBlocoD);
     RegistrarConstrutorBlocoEFD('F', GerarBlocoF);
     RegistrarConstrutorBlocoEFD('M', GerarBlocoM);
     RegistrarConstrutorBlocoEFD('1', GerarBloco1);

@@ -41,8 +41,9 @@ protected:
         RegistrarBlocosApuracaoEFD();
     }
     void TearDown() override {
-        for (char b : {'F', 'M', '1'}) RegistrarConstrutorBlocoEFD(b, {});
-        Executar(teste::BaseEmpresaSPED(), {"delete from APURACAO_PIS_COFINS where ID between 9601 and 9603"});
+        for (char b : {'D', 'F', 'M', '1'}) RegistrarConstrutorBlocoEFD(b, {});
+        Executar(teste::BaseEmpresaSPED(), {"delete from APURACAO_PIS_COFINS where ID between 9601 and 9603",
+                                            "delete from CONHECIMENTO where ID between 9701 and 9706"});
         LiberarParametros();
         RegistrarBancoPrincipal({});
         rtl::DeleteTree(pasta);
@@ -148,6 +149,42 @@ TEST_F(BlocoMEFD, WithoutAnAssessmentOfThePeriodBlockMHasNoData) {
     const std::string bytes = Gerar(mes->DataInicial, mes->DataFinal);
     EXPECT_EQ(Linhas(bytes, "M001"), std::vector<std::string>{"|M001|1|"});
     EXPECT_TRUE(Linhas(bytes, "M200").empty());
+}
+
+// The CT-e the company issued: 100 to 104 of one day, model, series and
+// CFOP (103 cancelled) give one run whose value sums the four authorised;
+// another CFOP the same day its own.
+TEST_F(BlocoMEFD, TheIssuedTransportDocumentsGiveTheirDailyRuns) {
+    std::vector<std::string> sql;
+    const struct {
+        int id, numero, situacao, cfop;
+        const char* valor;
+    } ct[] = {{9701, 100, 0, 5353, "100"}, {9702, 101, 0, 5353, "200"}, {9703, 102, 0, 5353, "300"},
+              {9704, 103, 1, 5353, "999"}, {9705, 104, 0, 5353, "400"}, {9706, 105, 0, 6353, "50"}};
+    for (const auto& c : ct)
+        sql.push_back("insert into CONHECIMENTO (ID, MODELO, SERIE, NUMERO, SITUACAO, EMISSAO, CFOP, PRESTACAO_VALOR, "
+                      "PIS_CST, PIS, PIS_BC, VALOR_PIS, COFINS_CST, COFINS, COFINS_BC, VALOR_COFINS) values (" +
+                      std::to_string(c.id) + ", '57', '1', " + std::to_string(c.numero) + ", " +
+                      std::to_string(c.situacao) + ", '2025-01-20 10:00', " + std::to_string(c.cfop) + ", " + c.valor +
+                      ", '01', 1.65, " + c.valor + ", " + c.valor + " * 0.0165, '01', 7.6, " + c.valor + ", " +
+                      c.valor + " * 0.076)");
+    Executar(teste::BaseEmpresaSPED(), sql);
+    const std::string bytes = Gerar(mes->DataInicial, mes->DataFinal);
+    rtl::teste::GuardarAmostra("efd-contribuicoes", "blocoD-efd.txt", bytes);
+    int codigo = 0;
+    const std::string saida = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
+                                                     "/tools/verificar_efd_contribuicoes.py '" + pasta + "/efd.txt'",
+                                                     codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    EXPECT_EQ(Linhas(bytes, "D001"), std::vector<std::string>{"|D001|0|"});
+    EXPECT_EQ(Linhas(bytes, "D010").size(), 1u);
+    const auto d200 = Linhas(bytes, "D200");
+    ASSERT_EQ(d200.size(), 2u) << bytes;
+    EXPECT_EQ(d200[0], "|D200|57|00|1||000000100|000000104|5353|20012025|1000,00|0,00|");
+    EXPECT_EQ(d200[1], "|D200|57|00|1||000000105|000000105|6353|20012025|50,00|0,00|");
+    const auto d201 = Linhas(bytes, "D201");
+    ASSERT_EQ(d201.size(), 2u);
+    EXPECT_EQ(d201[0].substr(0, 34), "|D201|01|1000,00|1000,00|1,6500|16");
 }
 
 }  // namespace
