@@ -6,9 +6,16 @@
 #include <memory>
 #include <utility>
 
+#include "common/BinarioDados.h"
+#include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
 #include "platform/db/IBSQL.h"
+#include "platform/net/Http.h"
+#include "platform/net/TabelasSped.h"
+#include "platform/rtl/Encoding.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -610,6 +617,90 @@ rtl::TStringList Lista(const std::string& sql, const char* formato, db::TIBDatab
     return l;
 }
 }  // namespace
+
+std::vector<std::string> CodigosReceitaValidos(const std::string& Tabela, rtl::TDateTime Inicio,
+                                               rtl::TDateTime Fim) {
+    auto data = [](const std::string& t, rtl::TDateTime padrao) {
+        rtl::TDateTime d = 0;
+        const std::string s = rtl::Trim(t);
+        if (s.size() == 8 && rtl::TryEncodeDate(std::atoi(s.substr(4).c_str()), std::atoi(s.substr(2, 2).c_str()),
+                                                std::atoi(s.substr(0, 2).c_str()), d))
+            return d;
+        return padrao;
+    };
+    std::vector<std::string> r;
+    bool cabecalho = true;
+    for (std::string linha : rtl::SplitString(Tabela, "\n")) {
+        if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+        if (cabecalho || linha.empty()) {
+            cabecalho = false;
+            continue;
+        }
+        const auto f = rtl::SplitString(linha, "|");
+        if (f.size() < 2) continue;
+        const rtl::TDateTime inicio = data(f.size() > 2 ? f[2] : "", -693593);
+        const rtl::TDateTime fim = data(f.size() > 3 ? f[3] : "", 2958465);
+        // A code that ends on the month's last day is still the month's.
+        if (std::floor(Inicio) >= inicio && std::floor(Fim) <= fim)
+            r.push_back(rtl::Trim(f[0]) + " - " + rtl::Trim(f[1]));
+    }
+    return r;
+}
+
+std::string TDMApuracaoPisCofins::NomeTabelaReceitas() const {
+    return FImposto == 1 ? "SPEDPISCOFINS_CONTRIBUICOES_COFINS" : "SPEDPISCOFINS_CONTRIBUICOES_PISPASEP";
+}
+
+std::vector<std::string> TDMApuracaoPisCofins::ListarCodigosReceita() {
+    try {
+        TDMBinario binario;
+        binario.SetDatabase(FBancoDados);
+        auto arquivo = binario.GetArquivo(NomeTabelaReceitas());
+        if (!arquivo) return {};
+        const std::string bytes = arquivo->Bytes();
+        const std::string texto = rtl::IsValidUtf8(bytes) ? bytes : rtl::ToUtf8(bytes, rtl::TEncoding::Windows1252);
+        db::TDataSet& t = TabelaPrincipal;
+        if (!t.Active() || t.FieldByName("DATA_INICIAL")->IsNull()) return {};
+        return CodigosReceitaValidos(texto, t.FieldByName("DATA_INICIAL")->AsDateTime(),
+                                     t.FieldByName("DATA_FINAL")->AsDateTime());
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+void TDMApuracaoPisCofins::BaixarCodigosReceita(net::TSpedTabelas& Cliente) {
+    Cliente.Limpar();
+    Cliente.ListarTabelas("spedPiscofins");
+    const std::string codigo = FImposto == 1 ? "241" : "242";
+    const net::TTabelaExternaSped* entrada = nullptr;
+    for (const auto& t : Cliente.Tabelas)
+        if (rtl::Trim(t.Id) == codigo) {
+            entrada = &t;
+            break;
+        }
+    if (!entrada) return;
+    Cliente.Cliente().SetTimeout(LerConfiguracaoInt("apuracao_pis_cofins.sped.timeout", 30000, true, FBancoDados));
+    const std::string pasta = rtl::CreateTempDir({}, "quarv-receitas-");
+    struct TFim {
+        std::string p;
+        ~TFim() { rtl::DeleteTree(p); }
+    } fim{pasta};
+    Cliente.PastaDestino = pasta;
+    if (!Cliente.Baixar(entrada->Id, entrada->Versao, "receitas.txt"))
+        throw rtl::Exception("Erro ao baixar a tabela SPED");
+    const std::string bytes = rtl::ReadFileBytes(rtl::IncludeTrailingPathDelimiter(pasta) + "receitas.txt");
+    auto tr = NovaTransacao(FBancoDados);
+    tr->StartTransaction();
+    try {
+        TDMBinario binario;
+        binario.SetDatabase(FBancoDados);
+        binario.GuardarConteudo(bytes, NomeTabelaReceitas(), *tr);
+        tr->Commit();
+    } catch (...) {
+        if (tr->InTransaction()) tr->Rollback();
+        throw;
+    }
+}
 
 rtl::TStringList TDMApuracaoPisCofins::ListarNaturezasCredito() {
     return Lista("select CODIGO, DESCRICAO from TIPO_NATUREZA_CRED_PIS_COFINS order by CODIGO", "%2.2s - %s",

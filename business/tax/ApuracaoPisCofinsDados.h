@@ -13,11 +13,23 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "framework/DadosMCadastro1xNQUARV.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/StringList.h"
 
+namespace net {
+class TSpedTabelas;
+}
+
 namespace quarv {
+
+// The codes of a SPED revenue-code table (its header line skipped; fields
+// code, description, start and end as ddmmyyyy, empty for open) valid for a
+// period: started by its first day and not ended before its last.
+std::vector<std::string> CodigosReceitaValidos(const std::string& Tabela, rtl::TDateTime Inicio,
+                                               rtl::TDateTime Fim);
 
 class TDMApuracaoPisCofins : public TDMCadastro1xNQUARV {
 public:
@@ -42,6 +54,15 @@ public:
     void TabelaDetalheNewRecord(db::TDataSet& DataSet) override;
     void TabelaDetalheAfterScroll(db::TDataSet& DataSet) override;
     void TabelaDetalheAfterPost(db::TDataSet& DataSet) override;
+
+    // The revenue codes of the contribution valid in the row's month, as
+    // "code - description", from the stored SPED table (none when it is not
+    // stored); BaixarCodigosReceita stores the table anew from the SPED
+    // tables service (241 COFINS, 242 PIS), "Erro ao baixar a tabela SPED"
+    // when its download fails (the stored table stays).
+    std::vector<std::string> ListarCodigosReceita();
+    void BaixarCodigosReceita(net::TSpedTabelas& Cliente);
+    std::string NomeTabelaReceitas() const;
 
     // The pick lists of the window (each starts with an empty entry).
     rtl::TStringList ListarNaturezasCredito();

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "business/tax/ApuracaoPisCofinsDados.h"
 #include "business/tax/ModeloDF.h"
 #include "common/BaseTesteParametros.h"
 #include "common/Funcoes.h"
@@ -13,6 +14,7 @@
 #include "common/PastasTeste.h"
 #include "common/UnitDados.h"
 #include "framework/CadastroTeste.h"
+#include "framework/VariantesTeste.h"
 #include "platform/net/TabelasSped.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/rtl/DateTime.h"
@@ -114,7 +116,7 @@ protected:
                           std::string meta = "<pacotes><pacote><desc>Tabelas " + r.Parametro("codigoSistema") + "</desc>";
                           // Each table is listed by the system the tests give it.
                           for (const auto& [id, t] : sped) {
-                              const bool fiscal = id != 162 && id != 164;
+                              const bool fiscal = id != 162 && id != 164 && id != 241 && id != 242;
                               if (fiscal != (r.Parametro("codigoSistema") == "spedfiscal")) continue;
                               meta += "<tabela><id>" + std::to_string(id) + "</id><tipo>1</tipo><desc>T" +
                                       std::to_string(id) + "</desc><versao>" + t.Versao +
@@ -362,6 +364,39 @@ TEST_F(ManutencaoTabelas, TheIBPTTableOfTheCompanysStateIsImported) {
     EXPECT_FALSE(f->LinhaDestacada(linha));
     EXPECT_EQ(Versao("ibptax"), "") << "its version is the table's own, not a setting";
     Executar(bd(), {"delete from TABELA_IBPT"});
+}
+
+// The revenue codes of the PIS assessment: downloaded from the tables
+// service into the stored file, those of the row's month listed (one that
+// ends on the month's last day included).
+TEST_F(ManutencaoTabelas, TheRevenueCodesOfTheAssessmentComeFromTheTablesService) {
+    Executar(bd(), {"delete from APURACAO_PIS_COFINS", "delete from BINARIO where DESCRICAO starting with 'SPEDPISCOFINS'"});
+    sped[242] = {"3",
+                 "COD|DESC|INI|FIM\n691201|PIS NAO CUMULATIVO|01012020|\n810902|ENCERRA NO MES|01012020|28022025\n"
+                 "810903|ENCERRADO|01012020|31012025\n999999|FUTURO|01032025|\n",
+                 ""};
+    auto dm = teste::NovoModulo<TDMApuracaoPisCofins>(bd());
+    dm->SetImposto(0);
+    dm->Novo();
+    dm->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
+    dm->TabelaPrincipal.FieldByName("MES")->SetAsInteger(2);
+    EXPECT_TRUE(dm->ListarCodigosReceita().empty()) << "nothing stored yet";
+    net::TSpedTabelas cliente;
+    ConfigurarTabelasSped(cliente);
+    dm->BaixarCodigosReceita(cliente);
+    EXPECT_EQ(dm->ListarCodigosReceita(),
+              (std::vector<std::string>{"691201 - PIS NAO CUMULATIVO", "810902 - ENCERRA NO MES"}));
+    // A download that is not the listed table changes nothing.
+    sped[242].Hash = MD5Hex("outra");
+    try {
+        dm->BaixarCodigosReceita(cliente);
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Erro ao baixar a tabela SPED");
+    }
+    EXPECT_EQ(dm->ListarCodigosReceita().size(), 2u);
+    dm->Desistir();
+    Executar(bd(), {"delete from BINARIO where DESCRICAO starting with 'SPEDPISCOFINS'"});
 }
 
 }  // namespace
