@@ -1,6 +1,7 @@
 #include "business/tax/ApuracaoPisCofins.h"
 
 #include "business/tax/ApuracaoPisCofinsDados.h"
+#include "business/tax/ManutencaoTabelas.h"
 #include "common/Funcoes.h"
 #include "common/MenuPrincipal.h"
 #include "common/UnitDados.h"
@@ -9,6 +10,8 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Forms.h"
+#include "platform/net/TabelasSped.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace quarv {
@@ -160,7 +163,31 @@ void TFormApuracaoPisCofins::montar() {
                                 {"VALOR_DIFERIDO", "Diferido", 80},
                                 {"VALOR_DIFERIDO_ANTERIOR", "Diferido anterior", 100},
                                 {"VALOR_LIQ_CONTRIB", "Valor total líquido", 110}},
-                               8, 8, 828, 200);
+                               8, 8, 828, 190);
+    RotuloCadastro(*this, tsDebitos, "lbCodigoReceita", "Código da receita", 430, 208);
+    cbCodigoReceita = new ui::TComboBox(this);
+    cbCodigoReceita->SetName("cbCodigoReceita");
+    cbCodigoReceita->SetParent(tsDebitos);
+    cbCodigoReceita->SetBounds(530, 204, 250, 21);
+    cbCodigoReceita->SetStyle(ui::csDropDownList);
+    cbCodigoReceita->OnChange = [this](ui::TObject*) {
+        TDMApuracaoPisCofins* dm = DMApuracao();
+        const std::string item = cbCodigoReceita->Text();
+        if (!dm || item.empty() || !db::InEditModes(dm->TabelaPrincipal.State())) return;
+        db::TDataSet& d = dm->dstDetDebitos;
+        if (d.IsEmpty() && !db::InEditModes(d.State())) return;
+        if (!db::InEditModes(d.State())) d.Edit();
+        const size_t traco = item.find('-');
+        d.FieldByName("COD_RECEITA")->SetAsString(rtl::Trim(traco == std::string::npos ? item : item.substr(0, traco)));
+    };
+    btnBaixarCodigosReceita = new ui::TButton(this);
+    btnBaixarCodigosReceita->SetName("btnBaixarCodigosReceita");
+    btnBaixarCodigosReceita->SetCaption("SPED...");
+    btnBaixarCodigosReceita->SetHint("Obter códigos de receita do SPED");
+    btnBaixarCodigosReceita->ShowHint = true;
+    btnBaixarCodigosReceita->SetBounds(786, 203, 50, 23);
+    btnBaixarCodigosReceita->SetParent(tsDebitos);
+    btnBaixarCodigosReceita->OnClick = [this](ui::TObject*) { MostrandoErro([this] { btnBaixarCodigosReceitaClick(); }); };
     RotuloCadastro(*this, tsDebitos, "lbCooperativas", "Sociedades cooperativas", 8, 214);
     grdCooperativas = GradeCadastro(*this, tsDebitos, "grdCooperativas", &dsCooperativas,
                                     {{"COD_CONTRIB_SOCIAL", "Código", 50},
@@ -202,7 +229,28 @@ void TFormApuracaoPisCofins::FormCreate(ui::TObject* Sender) {
         dsAjustesDebitos.SetDataSet(&dm->dstAjustesDebitos);
         dsIsentas.SetDataSet(&dm->dstIsentas);
         dsDetIsentas.SetDataSet(&dm->dstDetIsentas);
+        // The codes follow the month of the row shown.
+        auto rolar = dm->TabelaPrincipal.AfterScroll;
+        dm->TabelaPrincipal.AfterScroll = [this, rolar](db::TDataSet& d) {
+            if (rolar) rolar(d);
+            CarregarCodigosReceita();
+        };
     }
+}
+
+void TFormApuracaoPisCofins::CarregarCodigosReceita() {
+    cbCodigoReceita->Items().Clear();
+    if (TDMApuracaoPisCofins* dm = DMApuracao())
+        for (const std::string& c : dm->ListarCodigosReceita()) cbCodigoReceita->Items().Add(c);
+}
+
+void TFormApuracaoPisCofins::btnBaixarCodigosReceitaClick() {
+    TDMApuracaoPisCofins* dm = DMApuracao();
+    if (!dm) return;
+    net::TSpedTabelas cliente;
+    ConfigurarTabelasSped(cliente);
+    dm->BaixarCodigosReceita(cliente);
+    CarregarCodigosReceita();
 }
 
 void TFormApuracaoPisCofins::AoEntrarEdicao() {

@@ -7,6 +7,8 @@
 #include "framework/UnitMCadastro1xNQUARV.h"
 
 namespace ui {
+class TButton;
+class TComboBox;
 class TDBGrid;
 class TGroupBox;
 class TTabSheet;
@@ -38,6 +40,13 @@ public:
     ui::TDBGrid* grdAjustesDebitos = nullptr;
     ui::TDBGrid* grdIsentas = nullptr;
     ui::TDBGrid* grdDetIsentas = nullptr;
+    ui::TComboBox* cbCodigoReceita = nullptr;   // the month's codes, into the current contribution
+    ui::TButton* btnBaixarCodigosReceita = nullptr;
+
+    // The month's revenue codes into the combo; the download button
+    // stores the table anew first.
+    void CarregarCodigosReceita();
+    void btnBaixarCodigosReceitaClick();
     db::TDataSource dsDetCreditos, dsAjustesCreditos, dsDebitos, dsCooperativas, dsAjustesDebitos, dsIsentas,
         dsDetIsentas;
 
