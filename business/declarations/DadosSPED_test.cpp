@@ -609,3 +609,52 @@ TEST(SPEDInventario, TheICMSOfAnItemTakesTheEarlierRateForTaxPaidBefore) {
 }
 
 }  // namespace
+
+namespace {
+
+// An export declaration endorsed in the month: one 1100 per registration,
+// each followed by its own direct-export documents; the country without its
+// check digit.
+TEST_F(GeracaoSPED, TheExportDeclarationsOfTheMonthGiveBlockOnesExports) {
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string chave =
+        quarv::teste::Valor(bd, "select NFE_CHAVE from NOTASFISCAIS where ID_NOTAFISCAL = " + std::to_string(mes.Notas[0]));
+    auto limpar = [&] { quarv::teste::Executar(bd, {"delete from DECLARACAO_EXPORTACAO where ID = 9801"}); };
+    limpar();
+    struct TFim {
+        std::function<void()> f;
+        ~TFim() { f(); }
+    } fim{limpar};
+    quarv::teste::Executar(bd, {
+        "insert into DECLARACAO_EXPORTACAO (ID, TIPO, NUMERO, DATA, NATUREZA, DATA_AVERBACAO, PAIS) values (9801, 0, "
+        "'2500000001', '2025-01-12', 0, '2025-01-25', 1058)",
+        "insert into DECLARACAO_EXPORTACAO_RE (ID, ITEM, NUMERO, DATA, NUMERO_CHC, DATA_CHC, TIPO_CHC) values (9801, 1, "
+        "'250000000001', '2025-01-12', 'BL-1', '2025-01-14', '01')",
+        "insert into DECLARACAO_EXPORTACAO_RE (ID, ITEM, NUMERO, DATA, NUMERO_CHC, DATA_CHC, TIPO_CHC) values (9801, 2, "
+        "'250000000002', '2025-01-13', 'BL-2', '2025-01-15', '01')",
+        "insert into DECLARACAO_EXPORTACAO_DF (ID, RE_ITEM, ITEM, DFE_CHAVE, MODELO, SERIE, NUMERO, DATA_EMISSAO, "
+        "COD_ITEM) values (9801, 1, 1, '" + chave + "', '55', '1', 1, '2025-01-10', '1001')",
+        "insert into DECLARACAO_EXPORTACAO_DF (ID, RE_ITEM, ITEM, DFE_CHAVE, MODELO, SERIE, NUMERO, DATA_EMISSAO, "
+        "COD_ITEM) values (9801, 2, 1, '" + chave + "', '55', '1', 1, '2025-01-10', '1002')",
+    });
+    arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, mes.DataInicial);
+    dm->SetNomeArquivo(arquivo);
+    ASSERT_TRUE(dm->GerarArquivo());
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    int codigo = 0;
+    const std::string saida = teste::VerificarSPED(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    EXPECT_NE(bytes.find("\r\n|1010|S|N|N|N|N|N|N|N|N|N|N|N|N|\r\n"), std::string::npos);
+    const size_t primeiro = bytes.find("\r\n|1100|");
+    ASSERT_NE(primeiro, std::string::npos);
+    const std::string bloco = bytes.substr(primeiro, bytes.find("|1990|") - primeiro);
+    EXPECT_NE(bloco.find("|1100|0|2500000001|12012025|0|250000000001|12012025|BL-1|14012025|25012025|01|105|\r\n|1105|55|1|"),
+              std::string::npos)
+        << bloco;
+    EXPECT_NE(bloco.find("|" + chave + "|10012025|1001|"), std::string::npos) << bloco;
+    EXPECT_NE(bloco.find("|1100|0|2500000001|12012025|0|250000000002|"), std::string::npos);
+    EXPECT_NE(bloco.find("|10012025|1002|"), std::string::npos) << "the second registration's own document";
+}
+
+}  // namespace
