@@ -593,6 +593,20 @@ TEST_F(GeracaoSPED, FebruaryGivesTheInventoryTheCIAPTheProductionAndTheElectroni
     EXPECT_GT(h010, 0u);
     EXPECT_EQ(h020, h010) << "each item of an inventory for another reason has its ICMS";
     EXPECT_EQ(bytes.find("|H020|", h005), bytes.find("|H020|", mensal)) << "none in the year-end inventory";
+
+    // The simplified layout lists the orders without their inputs; the one
+    // restricted to the stock stops at K280.
+    for (int leiaute : {0, 2}) {
+        dm->SetLeiauteBlocoK(leiaute);
+        ASSERT_TRUE(dm->GerarArquivo());
+        const std::string k = rtl::ReadFileBytes(arquivo);
+        for (const char* r : {"K230", "K250", "K290", "K291"})
+            EXPECT_EQ(k.find(std::string("\r\n|") + r + "|") != std::string::npos, leiaute == 0) << leiaute << " " << r;
+        for (const char* r : {"K235", "K255", "K292"})
+            EXPECT_EQ(k.find(std::string("\r\n|") + r + "|"), std::string::npos) << leiaute << " " << r;
+        EXPECT_NE(k.find("\r\n|K200|"), std::string::npos);
+        EXPECT_NE(k.find("\r\n|K010|" + std::to_string(leiaute) + "|"), std::string::npos);
+    }
 }
 
 TEST(SPEDInventario, TheICMSOfAnItemTakesTheEarlierRateForTaxPaidBefore) {
