@@ -4,6 +4,7 @@
 // register. The program and the test of its windows start from it alike.
 #include "business/banking/ServicosBanco.h"
 #include "business/declarations/ArquivosFiscaisDialog.h"
+#include "business/declarations/pis-cofins/DadosSPEDPISCofinsBlocos.h"
 #include "business/declarations/pis-cofins/SPEDPISCofins0000Frame.h"
 #include "business/declarations/UnitExportar.h"
 #include "business/tax/ModeloDF.h"
@@ -80,6 +81,7 @@ inline TInicializacao RegistrarQUARVERP() {
     RegistrarArquivosFiscais();
     RegistrarEFDContribuicoes();
     RegistrarExportarDados();
+    RegistrarBlocosApuracaoEFD();
     RegistrarTelasTributos();
     // The NFS-e providers, for the note module and the parameters window.
     nfse::RegistrarProvedoresNFSe();

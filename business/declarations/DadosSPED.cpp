@@ -295,11 +295,5 @@ void TDMSPED::GerarRegistrosE100(TDeclaracaoSPED&) {}
 void TDMSPED::GerarRegistrosE200(TDeclaracaoSPED&) {}
 void TDMSPED::GerarRegistrosE300(TDeclaracaoSPED&) {}
 void TDMSPED::GerarRegistrosE500(TDeclaracaoSPED&) {}
-void TDMSPED::GerarRegistrosG100(TDeclaracaoSPED&) {}
-void TDMSPED::GerarRegistrosH000(TDeclaracaoSPED&) {}
-void TDMSPED::GerarRegistrosK000(TDeclaracaoSPED&) {}
-void TDMSPED::GerarRegistro1010(TDeclaracaoSPED&) {}
-void TDMSPED::GerarRegistros1100(TDeclaracaoSPED&) {}
-void TDMSPED::GerarRegistro1601(TDeclaracaoSPED&) {}
 
 }  // namespace quarv

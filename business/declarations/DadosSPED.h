@@ -146,6 +146,11 @@ std::string RemoverZerosEsquerda(std::string Texto);
 // 31 December of the year before DataFinal's.
 rtl::TDateTime DataInventarioAnual(rtl::TDateTime DataFinal);
 
+// The ICMS of an inventory item (H020): the base at the rate, the earlier
+// rate for a situation "60" (characters 2-3 of the CST), to the cent.
+rtl::Currency ValorICMSInventario(std::string_view CST, rtl::Currency BaseCalculo, double Aliquota,
+                                  double AliquotaAnterior);
+
 // The layout version code of a period ("019", "020"), or empty when this
 // program has no layout for it.
 std::string VersaoLeiauteSPED(rtl::TDateTime DataInicial);
@@ -247,6 +252,8 @@ public:
     void GerarRegistrosG100(spedfiscal::TDeclaracaoSPED& Declaracao);
     void GerarRegistrosH000(spedfiscal::TDeclaracaoSPED& Declaracao);
     void GerarRegistrosK000(spedfiscal::TDeclaracaoSPED& Declaracao);
+    // One pass over the production orders (0 K230, 1 K250, 2 K290, 3 K300).
+    void GerarPassagemProducao(spedfiscal::TDeclaracaoSPED& Declaracao, int Passagem);
     void GerarRegistro1010(spedfiscal::TDeclaracaoSPED& Declaracao);
     void GerarRegistros1100(spedfiscal::TDeclaracaoSPED& Declaracao);
     void GerarRegistro1601(spedfiscal::TDeclaracaoSPED& Declaracao);

@@ -76,7 +76,9 @@ TEST_F(GeracaoSPED, TheFixtureMonthGivesAFileTheCheckerAccepts) {
     EXPECT_EQ(bytes.substr(0, bytes.find("\r\n")),
               "|0000|019|0|01012025|31012025|EMPRESA DEMONSTRACAO LTDA|12345678000195||DF|0734567800155|5300108|||A|1|");
     EXPECT_NE(bytes.find("\r\n|B001|1|\r\n|B990|2|\r\n"), std::string::npos);
-    EXPECT_NE(bytes.find("\r\n|K001|1|\r\n|K990|2|\r\n|1001|1|\r\n|1990|2|\r\n|9001|0|"), std::string::npos)
+    EXPECT_NE(bytes.find("\r\n|K001|1|\r\n|K990|2|\r\n|1001|0|\r\n|1010|N|N|N|N|N|N|N|N|N|N|N|N|N|\r\n|1990|3|\r\n"
+                         "|9001|0|"),
+              std::string::npos)
         << "block K before block 1, block 1 before block 9";
 
     auto verificar = [](const std::string& caminho, int& codigo) { return teste::VerificarSPED(caminho, codigo); };
@@ -416,6 +418,7 @@ TEST_F(GeracaoSPED, BlockKOnListsTheStockOnRecord) {
     arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, mes.DataInicial);
     dm->SetNomeArquivo(arquivo);
     ASSERT_TRUE(dm->GerarArquivo());
+    rtl::teste::GuardarAmostra("sped", "blocoK-" + rtl::ExtractFileName(arquivo), rtl::ReadFileBytes(arquivo));
     EXPECT_FALSE(dm->RegistroK200.IsEmpty());
     int codigo = 0;
     const std::string saida = teste::VerificarSPED(arquivo, codigo);
@@ -453,6 +456,219 @@ TEST_F(GeracaoSPED, TheReceiverOfAnElectronicPaymentIsAParticipant) {
     dm->SetGerarRegistro1601(false);
     ASSERT_TRUE(dm->GerarArquivo());
     EXPECT_EQ(rtl::ReadFileBytes(arquivo).find("|0150|9401|"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+using quarv::teste::Executar;
+
+// February of the fixture month with what blocks G, H, K and 1 report: a CIAP
+// asset bought on January's first purchase, a production run of a finished
+// product from 1002 and a card payment (operating revenue credited to the
+// bank account of a payment institution). December's purchase is the stock
+// of 31 December.
+TEST_F(GeracaoSPED, FebruaryGivesTheInventoryTheCIAPTheProductionAndTheElectronicPayments) {
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string chave =
+        quarv::teste::Valor(bd, "select CHAVE_DFE from COMPRAS where NUMPEDIDO = " + std::to_string(mes.Compras[0]));
+    auto limpar = [&] {
+        Executar(bd, {"delete from TRANSFORMACAO where ID between 9501 and 9503",
+                      "delete from MOVIMENTO_PRODUTO where ID between 9501 and 9506",
+                      "delete from PRODUTO_ATIVOIMOB where CODIGO = '1004'", "delete from PRODUTOS where CODIGO = '1004'",
+                      "delete from MOVIMENTACAO_CIAP_OC where ID = 9501", "delete from APURACAO_ICMS where ID = 9501",
+                      "delete from MOVCONTAS where NUMLANCTO = 9501", "delete from CONTAS where CODIGO = 9501",
+                      "delete from DESPESA where DESPESA = 'VENDAS CARTAO'",
+                      "delete from CONFIGURACAO where NOME = 'contas.9501.pessoa'",
+                      "delete from PESSOAS where CODIGO = 9502"});
+    };
+    limpar();
+    struct TFim {
+        std::function<void()> f;
+        ~TFim() { f(); }
+    } fim{limpar};
+    Executar(bd, {
+        // The finished product (type 04), also the CIAP asset.
+        "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO) values ('1004', 'CESTA "
+        "BASICA', 1, 'UN', " + std::to_string(mes.Fornecedor) + ", 4)",
+        "insert into PRODUTO_ATIVOIMOB (CODIGO, ID_BEM) values ('1004', 'BEM-1004')",
+        "insert into TRANSFORMACAO (ID, DATA_INICIAL, DATA_FINAL, ORDEM_PRODUCAO_ID, TIPO, TIPO_PRODUCAO) values (9501, "
+        "'2025-02-03', '2025-02-05', 'OP-1', 0, 0)",
+        "insert into MOVIMENTO_PRODUTO (ID, TIPO, PRODUTO, QUANTIDADE, UNIDADE) values (9501, 14, '1004', 5, 'UN')",
+        "insert into MOVIMENTO_PRODUTO (ID, TIPO, PRODUTO, QUANTIDADE, UNIDADE) values (9502, 13, '1002', 10, 'UN')",
+        "insert into TRANSFORMACAO_ENTRADA (TRANSFORMACAO_ID, ITEM, MOVIMENTO_ID) values (9501, 1, 9501)",
+        "insert into TRANSFORMACAO_SAIDA (TRANSFORMACAO_ID, ITEM, MOVIMENTO_ID, DATA, ENTRADA_ID, ENTRADA_ITEM) values "
+        "(9501, 1, 9502, '2025-02-04', 9501, 1)",
+        // The same product made by a third party, and a joint production.
+        "insert into TRANSFORMACAO (ID, DATA_INICIAL, DATA_FINAL, ORDEM_PRODUCAO_ID, TIPO, TIPO_PRODUCAO) values (9502, "
+        "'2025-02-10', '2025-02-20', 'OP-2', 0, 1)",
+        "insert into MOVIMENTO_PRODUTO (ID, TIPO, PRODUTO, QUANTIDADE, UNIDADE) values (9503, 14, '1004', 2, 'UN')",
+        "insert into MOVIMENTO_PRODUTO (ID, TIPO, PRODUTO, QUANTIDADE, UNIDADE) values (9504, 13, '1003', 4, 'UN')",
+        "insert into TRANSFORMACAO_ENTRADA (TRANSFORMACAO_ID, ITEM, MOVIMENTO_ID) values (9502, 1, 9503)",
+        "insert into TRANSFORMACAO_SAIDA (TRANSFORMACAO_ID, ITEM, MOVIMENTO_ID, DATA, ENTRADA_ID, ENTRADA_ITEM) values "
+        "(9502, 1, 9504, '2025-02-12', 9502, 1)",
+        "insert into TRANSFORMACAO (ID, DATA_INICIAL, DATA_FINAL, ORDEM_PRODUCAO_ID, TIPO, TIPO_PRODUCAO) values (9503, "
+        "'2025-02-21', null, 'OP-3', 1, 0)",
+        "insert into MOVIMENTO_PRODUTO (ID, TIPO, PRODUTO, QUANTIDADE, UNIDADE) values (9505, 14, '1004', 1, 'UN')",
+        "insert into MOVIMENTO_PRODUTO (ID, TIPO, PRODUTO, QUANTIDADE, UNIDADE) values (9506, 13, '1002', 3, 'UN')",
+        "insert into TRANSFORMACAO_ENTRADA (TRANSFORMACAO_ID, ITEM, MOVIMENTO_ID) values (9503, 1, 9505)",
+        "insert into TRANSFORMACAO_SAIDA (TRANSFORMACAO_ID, ITEM, MOVIMENTO_ID, DATA) values (9503, 1, 9506, "
+        "'2025-02-22')",
+        // February's ICMS assessment with its CIAP: one asset movement with
+        // an other-credit line and January's first purchase as its document.
+        "insert into APURACAO_ICMS (ID, DATA_INICIAL, DATA_FINAL, TIPO_APURACAO, UF) values (9501, '2025-02-01', "
+        "'2025-02-28', 0, 'DF')",
+        "insert into APURACAO_CIAP (ID, SALDO_ANTERIOR, VALOR_PARCELAS, VALOR_SAIDAS_TRIBEXP, VALOR_TOTAL_SAIDAS, INDICE, "
+        "VALOR_ICMS, OUTROS_CREDITOS) values (9501, 480, 10, 900, 1000, 0.123456, 1.23, 0)",
+        "insert into MOVIMENTACAO_CIAP (ID, CODIGO_BEM, DATA, TIPO, VALOR_ICMS_OP, VALOR_ICMS_ST, VALOR_ICMS_FRETE, "
+        "VALOR_ICMS_DIFERENCIAL, NUM_PARCELA, VALOR_PARCELA) values (9501, '1004', '2025-02-10', 'IM', 480, 0, 0, 0, 1, "
+        "10)",
+        "insert into MOVIMENTACAO_CIAP_OC (ID, CODIGO_BEM, TIPO, ITEM, DATA_INICIAL, DATA_FINAL, NUM_PARCELA, "
+        "VALOR_PARCELA, VALOR_SAIDAS_OC, VALOR_TOTAL_SAIDAS, INDICE, VALOR_ICMS) values (9501, '1004', 'IM', 1, "
+        "'2025-02-01', '2025-02-28', 1, 10, 900, 1000, 0.9, 9)",
+        "insert into MOVIMENTACAO_CIAP_DF (ID, CODIGO_BEM, TIPO, EMISSAO, COD_PARTICIPANTE, MODELO, SERIE, NUMERO, "
+        "CHAVE_NFE_CTE, ITEM, CODIGO_ITEM) values (9501, '1004', 'IM', 1, " + std::to_string(mes.Fornecedor) +
+            ", '55', '1', 3101, '" + chave + "', 1, '1001')",
+        // The card operator's deposit of the month's card sales.
+        "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ) values (9502, 'J', 'CREDENCIADORA DE "
+        "CARTOES SA', '11.222.333/0001-81')",
+        "insert into CONTAS (CODIGO, TIPO, DESCRICAO, CODIGO_INSTITUICAO) values (9501, 'B', 'CONTA CARTOES', 9502)",
+        "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('contas.9501.pessoa', 4, '9502') matching (NOME)",
+        "insert into DESPESA (DESPESA, DESPESA_OPERACIONAL) values ('VENDAS CARTAO', 1)",
+        "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, DESPESA, VALOR, TIPOLANCTO) values (9501, '2025-02-14', "
+        "9501, 'VENDAS CARTAO', 250, 'LD')",
+    });
+    dm->SetDataInicial(EncodeDate(2025, 2, 1));
+    dm->SetDataFinal(EncodeDate(2025, 2, 28));
+    dm->SetGerarBlocoK(true);
+    dm->SetLeiauteBlocoK(1);
+    dm->SetGerarRegistro1601(true);
+    // And a monthly inventory taken for a change of taxation: with H020.
+    dm->SetGerarInventario(true);
+    dm->SetTipoInventario(0);
+    dm->SetMotivoInventario("02");
+    arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, EncodeDate(2025, 2, 1));
+    dm->SetNomeArquivo(arquivo);
+    ASSERT_TRUE(dm->GerarArquivo());
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    rtl::teste::GuardarAmostra("sped", rtl::ExtractFileName(arquivo), bytes);
+    int codigo = 0;
+    const std::string saida = teste::VerificarSPED(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    const std::string fornecedor = std::to_string(mes.Fornecedor);
+    const std::pair<const char*, std::string> linhas[] = {
+        {"year-end inventory", "|H005|31122024|"},
+        {"December's purchase in stock", "|H010|1001|UN|"},
+        {"the production order", "|K230|03022025|05022025|OP-1|1004|5|"},
+        {"what it consumed", "|K235|04022025|1002|10||"},
+        {"made by a third party", "|K250|20022025|1004|2|"},
+        {"with its input", "|K255|12022025|1003|4||"},
+        {"the joint production, still open", "|K290|21022025||OP-3|"},
+        {"its product (not finished in the month)", "|K291|1004|0|"},
+        {"its input", "|K292|1002|3|"},
+        {"the CIAP totals, index to 4 decimals", "|G110|01022025|28022025|480|10|900|1000|0,1235|1,23|0|"},
+        {"the asset movement", "|G125|BEM-1004|10022025|IM|480|0|0|0|001|10|"},
+        {"its other credit", "|G126|01022025|28022025|1|10|900|1000|0,9|9|"},
+        {"its document", "|G130|1|" + fornecedor + "|55|1|000003101|" + chave + "|10022025||"},
+        {"the document's item", "|G140|1|1001|100|UN|480|0|0|0|"},
+        {"the groups of block 1", "|1010|N|N|N|N|N|N|S|N|N|N|N|N|N|"},
+        {"the card receipts", "|1601|9502||0|0|250|"},
+    };
+    for (const auto& [nome, linha] : linhas) EXPECT_NE(bytes.find("\r\n" + linha), std::string::npos) << nome;
+    EXPECT_NE(bytes.find("\r\n|K200|28022025|"), std::string::npos);
+    EXPECT_NE(bytes.find("|0150|9502|CREDENCIADORA DE CARTOES SA|"), std::string::npos) << "1601 names a participant";
+    // The H005 totals only the items it lists.
+    const size_t h005 = bytes.find("|H005|31122024|");
+    ASSERT_NE(h005, std::string::npos);
+    EXPECT_EQ(bytes.substr(h005, bytes.find("\r\n", h005) - h005), "|H005|31122024|175|01|");
+    const size_t mensal = bytes.find("|H005|28022025|", h005);
+    ASSERT_NE(mensal, std::string::npos) << "the period inventory follows the year-end one";
+    EXPECT_NE(bytes.find("|02|\r\n|H010|", mensal), std::string::npos);
+    const std::string periodo = bytes.substr(mensal, bytes.find("|H990|") - mensal);
+    size_t h010 = 0, h020 = 0;
+    for (size_t p = 0; (p = periodo.find("|H010|", p)) != std::string::npos; ++p) ++h010;
+    for (size_t p = 0; (p = periodo.find("|H020|", p)) != std::string::npos; ++p) ++h020;
+    EXPECT_GT(h010, 0u);
+    EXPECT_EQ(h020, h010) << "each item of an inventory for another reason has its ICMS";
+    EXPECT_EQ(bytes.find("|H020|", h005), bytes.find("|H020|", mensal)) << "none in the year-end inventory";
+
+    // The simplified layout lists the orders without their inputs; the one
+    // restricted to the stock stops at K280.
+    for (int leiaute : {0, 2}) {
+        dm->SetLeiauteBlocoK(leiaute);
+        ASSERT_TRUE(dm->GerarArquivo());
+        const std::string k = rtl::ReadFileBytes(arquivo);
+        for (const char* r : {"K230", "K250", "K290", "K291"})
+            EXPECT_EQ(k.find(std::string("\r\n|") + r + "|") != std::string::npos, leiaute == 0) << leiaute << " " << r;
+        for (const char* r : {"K235", "K255", "K292"})
+            EXPECT_EQ(k.find(std::string("\r\n|") + r + "|"), std::string::npos) << leiaute << " " << r;
+        EXPECT_NE(k.find("\r\n|K200|"), std::string::npos);
+        EXPECT_NE(k.find("\r\n|K010|" + std::to_string(leiaute) + "|"), std::string::npos);
+    }
+}
+
+TEST(SPEDInventario, TheICMSOfAnItemTakesTheEarlierRateForTaxPaidBefore) {
+    const struct {
+        const char* cst;
+        double aliquota, anterior;
+        const char* valor;
+    } casos[] = {{"000", 18, 12, "18"}, {"060", 18, 12, "12"}, {"160", 18, 0, "0"}, {"020", 7.5, 12, "7,5"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(rtl::CurrToStr(ValorICMSInventario(c.cst, rtl::Currency(100), c.aliquota, c.anterior)), c.valor)
+            << c.cst;
+    EXPECT_EQ(ValorICMSInventario("000", rtl::Currency::FromDouble(33.33), 17, 0), rtl::Currency::FromDouble(5.67))
+        << "to the cent, halves away from zero (5.6661)";
+}
+
+}  // namespace
+
+namespace {
+
+// An export declaration endorsed in the month: one 1100 per registration,
+// each followed by its own direct-export documents; the country without its
+// check digit.
+TEST_F(GeracaoSPED, TheExportDeclarationsOfTheMonthGiveBlockOnesExports) {
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string chave =
+        quarv::teste::Valor(bd, "select NFE_CHAVE from NOTASFISCAIS where ID_NOTAFISCAL = " + std::to_string(mes.Notas[0]));
+    auto limpar = [&] { quarv::teste::Executar(bd, {"delete from DECLARACAO_EXPORTACAO where ID = 9801"}); };
+    limpar();
+    struct TFim {
+        std::function<void()> f;
+        ~TFim() { f(); }
+    } fim{limpar};
+    quarv::teste::Executar(bd, {
+        "insert into DECLARACAO_EXPORTACAO (ID, TIPO, NUMERO, DATA, NATUREZA, DATA_AVERBACAO, PAIS) values (9801, 0, "
+        "'2500000001', '2025-01-12', 0, '2025-01-25', 1058)",
+        "insert into DECLARACAO_EXPORTACAO_RE (ID, ITEM, NUMERO, DATA, NUMERO_CHC, DATA_CHC, TIPO_CHC) values (9801, 1, "
+        "'250000000001', '2025-01-12', 'BL-1', '2025-01-14', '01')",
+        "insert into DECLARACAO_EXPORTACAO_RE (ID, ITEM, NUMERO, DATA, NUMERO_CHC, DATA_CHC, TIPO_CHC) values (9801, 2, "
+        "'250000000002', '2025-01-13', 'BL-2', '2025-01-15', '01')",
+        "insert into DECLARACAO_EXPORTACAO_DF (ID, RE_ITEM, ITEM, DFE_CHAVE, MODELO, SERIE, NUMERO, DATA_EMISSAO, "
+        "COD_ITEM) values (9801, 1, 1, '" + chave + "', '55', '1', 1, '2025-01-10', '1001')",
+        "insert into DECLARACAO_EXPORTACAO_DF (ID, RE_ITEM, ITEM, DFE_CHAVE, MODELO, SERIE, NUMERO, DATA_EMISSAO, "
+        "COD_ITEM) values (9801, 2, 1, '" + chave + "', '55', '1', 1, '2025-01-10', '1002')",
+    });
+    arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, mes.DataInicial);
+    dm->SetNomeArquivo(arquivo);
+    ASSERT_TRUE(dm->GerarArquivo());
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    int codigo = 0;
+    const std::string saida = teste::VerificarSPED(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    EXPECT_NE(bytes.find("\r\n|1010|S|N|N|N|N|N|N|N|N|N|N|N|N|\r\n"), std::string::npos);
+    const size_t primeiro = bytes.find("\r\n|1100|");
+    ASSERT_NE(primeiro, std::string::npos);
+    const std::string bloco = bytes.substr(primeiro, bytes.find("|1990|") - primeiro);
+    EXPECT_NE(bloco.find("|1100|0|2500000001|12012025|0|250000000001|12012025|BL-1|14012025|25012025|01|105|\r\n|1105|55|1|"),
+              std::string::npos)
+        << bloco;
+    EXPECT_NE(bloco.find("|" + chave + "|10012025|1001|"), std::string::npos) << bloco;
+    EXPECT_NE(bloco.find("|1100|0|2500000001|12012025|0|250000000002|"), std::string::npos);
+    EXPECT_NE(bloco.find("|10012025|1002|"), std::string::npos) << "the second registration's own document";
 }
 
 }  // namespace

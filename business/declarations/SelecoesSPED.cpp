@@ -9,6 +9,20 @@ std::string Texto(db::TIBSQL& q, const char* campo) {
     return f->IsNull() ? std::string() : f->AsString();
 }
 
+std::string TextoAparado(db::TIBSQL& q, const char* campo) { return rtl::Trim(Texto(q, campo)); }
+
+rtl::Currency MoedaCampo(db::TIBSQL& q, const char* campo) {
+    db::TField* f = q.FieldByName(campo);
+    return f->IsNull() ? rtl::Currency() : f->AsCurrency();
+}
+
+bool DataCampo(db::TIBSQL& q, const char* campo, rtl::TDateTime& d) {
+    db::TField* f = q.FieldByName(campo);
+    if (f->IsNull()) return false;
+    d = f->AsDateTime();
+    return true;
+}
+
 namespace {
 
 const char* const modelosA = "('01', '1B', '04', '55')";
@@ -137,8 +151,62 @@ const std::string& SQLRegistro0150() {
         "V.NUMERO = RC.NUMFATURA join FUNCIONARIOS FU on FU.CODIGO = V.FUNCIONARIO join FORMA_PAGAMENTO F on "
         "F.CODIGO = RR.FORMA_PAGAMENTO where RR.DATAREC between :DATA_INICIAL and :DATA_FINAL and F.TIPO_NFCE in " +
         meiosRecebimento + " and " + VendaComNota("V.NUMERO") + " and FU.INTERMEDIADOR = 1 and :G1601 = 1" +
+        "\nunion select " + PessoaDaConta("MC.CONTA") + " from VW_MOVCONTAS MC join CONTAS C on C.CODIGO = MC.CONTA "
+        "join DESPESA DP on DP.DESPESA = MC.DESPESA where MC.DATA between :DATA_INICIAL and :DATA_FINAL and C.TIPO = "
+        "'B' and MC.TIPOLANCTO in ('FP', 'LD') and MC.DC = 'C' and DP.DESPESA_OPERACIONAL = 1 and :G1601 = 1" +
         "\n) X join PESSOAS P on P.CODIGO = X.CODIGO left join ENDERECOS E on E.ID = P.ENDERECO "
         "left join CIDADES CI on CI.CODIGO = E.CIDADE order by P.CODIGO";
+    return sql;
+}
+
+namespace {
+// The part of a sale's (alias V) amount that its items taxed by ICMS
+// (incidence '1') or ISS ('2') carry; none when the sale has no total.
+std::string ParcelaVenda(const char* incidencia, const std::string& valor) {
+    return std::string("coalesce((select sum(cast(IT.VALORTOTAL as double precision) + coalesce(IT.VALOR_FRETE, 0) + coalesce(IT.VALOR_SEGURO, "
+                       "0) + coalesce(IT.VALOR_DESPESAS, 0) - coalesce(IT.VDESCONTO, 0) - coalesce(V.CREDITOTROCAS / "
+                       "nullif(V.SUBTOTAL, 0) * IT.VALORTOTAL, 0)) from ITVENDA IT join PRODUTOS_TRIBUTACOES PT on "
+                       "(PT.PRODUTO = IT.PRODUTO and PT.UF = :UF) join TRIBUTACOES T on T.CODIGO = PT.TRIB_SAIDA "
+                       "where IT.NUMERO = V.NUMERO and T.INCIDENCIA = '") + incidencia +
+           "') / cast(nullif(V.TOTALGERAL, 0) as double precision) * " + valor + ", 0)";
+}
+std::string Intermediador() {
+    return "(select FU.CODIGO from FUNCIONARIOS FU where FU.CODIGO = V.FUNCIONARIO and FU.INTERMEDIADOR = 1)";
+}
+}  // namespace
+
+const std::string& SQLRegistro1601() {
+    const std::string recebido = "(RR.VALORREC - coalesce(RR.JUROREC, 0) - coalesce(RR.MULTAREC, 0) - "
+                                 "coalesce(RR.TAXA_COBRANCA, 0) - iif(RR.REPASSAR_VALOR_COMISSAO = 1, "
+                                 "coalesce(RR.VALOR_COMISSAO, 0), 0) + coalesce(RR.DESCONTO, 0))";
+    // What a cash payment left (less its change).
+    const std::string pago = "(coalesce(VA.VALOR_RECEBIDO, 0) - coalesce(VA.VALOR_TROCO, 0))";
+    static const std::string sql =
+        "select CODIGO_IP, CODIGO_IT, sum(VALOR) VALOR, sum(VALOR_PARCELA_ICMS) VALOR_PARCELA_ICMS, "
+        "sum(VALOR_PARCELA_ISS) VALOR_PARCELA_ISS from (\n"
+        "select " + PessoaDaConta("VA.CONTA") + " CODIGO_IP, " + Intermediador() + " CODIGO_IT, " + pago + " VALOR, " +
+        ParcelaVenda("1", pago) + " VALOR_PARCELA_ICMS, " + ParcelaVenda("2", pago) +
+        " VALOR_PARCELA_ISS from VENDA_AVISTA VA join VENDAS V on V.NUMERO = VA.NUMERO join FORMA_PAGAMENTO F on "
+        "F.CODIGO = VA.FORMA_PAGAMENTO where V.DATA between :DATA_INICIAL and :DATA_FINAL and F.TIPO_NFCE in " +
+        meiosVenda + " and " + VendaComNota("V.NUMERO") +
+        "\nunion all select PV.PESSOA, " + Intermediador() + ", PV.VALOR, " + ParcelaVenda("1", "PV.VALOR") + ", " +
+        ParcelaVenda("2", "PV.VALOR") + " from PCVENDA PV join VENDAS V on V.NUMERO = PV.NUMERO join FORMA_PAGAMENTO "
+        "F on F.CODIGO = PV.FORMA_PAGAMENTO where V.DATA between :DATA_INICIAL and :DATA_FINAL and F.TIPO_NFCE = '03' "
+        "and " + VendaComNota("V.NUMERO") +
+        "\nunion all select " + PessoaDaConta("RR.CONTA") + ", " + Intermediador() + ", " + recebido + ", " +
+        ParcelaVenda("1", recebido) + ", " + ParcelaVenda("2", recebido) +
+        " from RECEBIMENTOS RR join RECEBER RC on RC.NUMDOC = RR.NUMDOC join FORMA_PAGAMENTO F on F.CODIGO = "
+        "RR.FORMA_PAGAMENTO join VENDAS V on V.NUMERO = RC.NUMFATURA join PCVENDA PV on (PV.NUMERO = "
+        "RC.NUMFATURA and PV.PARCELA = RC.NUMPARCELA) left join FORMA_PAGAMENTO FP on FP.CODIGO = PV.FORMA_PAGAMENTO "
+        "where RR.DATAREC between :DATA_INICIAL and :DATA_FINAL and F.TIPO_NFCE in " + meiosRecebimento +
+        " and coalesce(FP.TIPO_NFCE, '') <> '03' and exists (select 1 from RECEBER RD where RD.NUMDOC = RC.NUMDOC and "
+        "(" + VendaComNota("RD.NUMFATURA") + " or exists (select 1 from NOTASFISCAIS NR where NR.ID_NOTAFISCAL = "
+        "RD.ID_NOTAFISCAL and NR.SITUACAO = 0)))" +
+        "\nunion all select " + PessoaDaConta("MC.CONTA") + ", cast(null as integer), MC.VALOR, 0, 0 from "
+        "VW_MOVCONTAS MC join CONTAS C on C.CODIGO = MC.CONTA join DESPESA DP on DP.DESPESA = MC.DESPESA where "
+        "MC.DATA between :DATA_INICIAL and :DATA_FINAL and C.TIPO = 'B' and MC.TIPOLANCTO in ('FP', 'LD') and MC.DC = "
+        "'C' and DP.DESPESA_OPERACIONAL = 1"
+        "\n) X group by CODIGO_IP, CODIGO_IT order by CODIGO_IP, CODIGO_IT";
     return sql;
 }
 

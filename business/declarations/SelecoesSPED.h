@@ -20,6 +20,12 @@ void SeHouver(R& Registro, void (R::*Definir)(std::string_view), const std::stri
 
 // The text of a column of the current row, empty when null.
 std::string Texto(db::TIBSQL& q, const char* campo);
+// The same without blanks around it.
+std::string TextoAparado(db::TIBSQL& q, const char* campo);
+// A money column, 0 when null.
+rtl::Currency MoedaCampo(db::TIBSQL& q, const char* campo);
+// A date column: false (d unchanged) when null.
+bool DataCampo(db::TIBSQL& q, const char* campo, rtl::TDateTime& d);
 
 // The booked purchases of the period (alias CP, fiscal entry R): of the
 // purchase kinds with a fiscal note, booked (the extemporaneous booking date,
@@ -28,6 +34,11 @@ std::string CondicaoEntradas();
 
 // The participants: :NFREF, :G1601 (register 1601 written, 0 or 1).
 const std::string& SQLRegistro0150();
+// Register 1601, per payment institution and intermediary: the sales'
+// electronic payments, credit instalments, receipts of their instalments and
+// the operating revenue credited to bank accounts, with the shares of the
+// items taxed by ICMS and ISS (:UF the company's state).
+const std::string& SQLRegistro1601();
 // Units with FLAG 0 (in movement) or 1 (every unit, for the stock lists):
 // :PERFIL, :INVENTARIO, :FORCAR, :BLOCOK (block K written, 0 or 1), :LEIAUTEK.
 const std::string& SQLRegistro0190();

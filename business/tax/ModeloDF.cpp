@@ -1,5 +1,8 @@
 #include "business/tax/ModeloDF.h"
 
+#include "business/tax/ApuracaoPisCofins.h"
+#include "business/tax/ManutencaoTabelas.h"
+
 #include <string>
 
 #include "business/tax/ModeloDFDados.h"
@@ -33,6 +36,10 @@ void TFormModeloDF::AoEntrarEdicao() {
     if (edCodigo->CanFocus()) edCodigo->SetFocus();
 }
 
-void RegistrarTelasTributos() { RegistrarTela<TFormModeloDF>("ModelosdeDocumentosFiscais1"); }
+void RegistrarTelasTributos() {
+    RegistrarTela<TFormModeloDF>("ModelosdeDocumentosFiscais1");
+    RegistrarManutencaoTabelas();
+    RegistrarApuracaoPisCofins();
+}
 
 }  // namespace quarv

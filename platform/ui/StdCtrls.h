@@ -231,6 +231,8 @@ public:
     void SetSorted(bool s) { items_.SetSorted(s); }
     int Count() const { return items_.Count(); }
     void Clear() { items_.Clear(); }
+    // Items drawn in bold (asked for each item whenever the items change).
+    std::function<bool(int)> ItemBold;
     // The user picked an item (OnClick).
     void UserSelect(int i);
     void DefaultKeyDown(TKey& Key, TShiftState Shift) override;

@@ -11,7 +11,13 @@ EFD-Contribuições), independently of the program that writes the file:
   layout), blocks in the layout's order, each opened by X001 and closed by X990;
 - X990 holds the number of lines of its block; 9900 holds, per register
   type, its number of lines, and lists every type in the file exactly once;
-- 9990 = 1 + the number of 9900 lines + 2; 9999 = the number of lines.
+- 9990 = 1 + the number of 9900 lines + 2; 9999 = the number of lines;
+- block M agrees with itself: M200 (M600) field 02 is the sum of the
+  VL_CONT_PER of its M210 (M610) of non-cumulative codes and field 09 of the
+  cumulative ones, 05 = max(0, 02 - 03 - 04), 08 = 05 - 06 - 07,
+  12 = 09 - 10 - 11, 13 = 08 + 12; the M205 (M605) of NUM_CAMPO 08 and 12
+  add up to fields 08 and 12; each M210 (M610) VL_CONT_PER = VL_CONT_APUR +
+  VL_AJUS_ACRES - VL_AJUS_REDUC - VL_CONT_DIFER + VL_CONT_DIFER_ANT.
 
     verificar_efd_contribuicoes.py <file> [...]
 
@@ -177,10 +183,55 @@ def verificar(caminho):
         elif c[0] == "9999":
             if int(c[1]) != len(linhas):
                 erros.append(f"linha {n}: 9999 diz {c[1]}, o arquivo tem {len(linhas)} linhas")
+    erros.extend(verificar_bloco_m(linhas))
     if listados != contagem:
         for reg in sorted(set(listados) | set(contagem)):
             if listados.get(reg) != contagem.get(reg):
                 erros.append(f"9900 de {reg}: {listados.get(reg)}, o arquivo tem {contagem.get(reg)}")
+    return erros
+
+
+def _valor(t):
+    return float(t.replace(",", ".")) if t else 0.0
+
+
+NAO_CUMULATIVOS = {"01", "02", "03", "04", "32", "71"}
+CUMULATIVOS = {"51", "52", "53", "54", "72"}
+
+
+def verificar_bloco_m(linhas):
+    erros = []
+    for consolidacao, receita, detalhe in (("M200", "M205", "M210"), ("M600", "M605", "M610")):
+        m200 = None
+        m205 = {"08": 0.0, "12": 0.0}
+        nc = cum = 0.0
+        for n, l in enumerate(linhas, 1):
+            c = l[1:-1].split("|")
+            if c[0] == consolidacao:
+                m200 = (n, [_valor(x) for x in c[1:]])
+            elif c[0] == receita and len(c) >= 4:
+                m205[c[1]] = m205.get(c[1], 0.0) + _valor(c[3])
+            elif c[0] == detalhe and len(c) >= 13:
+                v = [_valor(x) for x in c[2:]]
+                apur, acres, reduc, difer, difer_ant, per = v[-6], v[-5], v[-4], v[-3], v[-2], v[-1]
+                if abs(apur + acres - reduc - difer + difer_ant - per) > 0.005:
+                    erros.append(f"linha {n}: {detalhe} VL_CONT_PER {per:.2f} não é "
+                                 f"{apur:.2f} + {acres:.2f} - {reduc:.2f} - {difer:.2f} + {difer_ant:.2f}")
+                if c[1] in NAO_CUMULATIVOS:
+                    nc += per
+                elif c[1] in CUMULATIVOS:
+                    cum += per
+        if m200 is None:
+            continue
+        n, f = m200
+        # f[0] is field 02 ... f[11] field 13.
+        regras = [("02", f[0], nc), ("09", f[7], cum), ("05", f[3], max(0.0, f[0] - f[1] - f[2])),
+                  ("08", f[6], f[3] - f[4] - f[5]), ("12", f[10], f[7] - f[8] - f[9]), ("13", f[11], f[6] + f[10]),
+                  ("08 nos " + receita, f[6] if m205["08"] else 0.0, m205["08"]),
+                  ("12 nos " + receita, f[10] if m205["12"] else 0.0, m205["12"])]
+        for campo, valor, esperado in regras:
+            if abs(valor - esperado) > 0.005:
+                erros.append(f"linha {n}: {consolidacao} campo {campo}: {valor:.2f}, deveria ser {esperado:.2f}")
     return erros
 
 

@@ -16,7 +16,8 @@ text code a register uses is declared once in block 0 (0150, 0200, 0190,
 CNPJ match the file name "SPEDFISCAL_<CNPJ>_<yyyymm>.txt" (when it has that
 form); each C190 equals the sums of its document's C170 with the same CST,
 CFOP and rate (bases, ICMS, ST and IPI; the operation value too when the
-document has no freight, insurance or other charges). Prints one line per
+document has no freight, insurance or other charges); each H005 equals the
+sum of its H010 values. Prints one line per
 fault and exits 1 when there is any.
 """
 import collections
@@ -48,6 +49,15 @@ USOS = {
     "D500": [(4, "participante")],
     "H010": [(2, "item"), (3, "unidade"), (10, "participante")],
     "K200": [(3, "item"), (6, "participante")],
+    "K230": [(5, "item")],
+    "K235": [(3, "item")],
+    "K250": [(3, "item")], "K255": [(3, "item")], "K291": [(2, "item")], "K292": [(2, "item")],
+    "K301": [(2, "item")], "K302": [(2, "item")],
+    "K280": [(3, "item"), (7, "participante")],
+    "G130": [(3, "participante")],
+    "G140": [(3, "item"), (5, "unidade")],
+    "1110": [(2, "participante")],
+    "1601": [(2, "participante"), (3, "participante")],
 }
 # The parent of each child register (the guide's hierarchy; a register of
 # level 2 is a child of its block's opening).
@@ -66,6 +76,11 @@ PAIS = {
     "D160": "D100", "D161": "D160", "D162": "D160", "D170": "D100", "D180": "D100", "D190": "D100",
     "D195": "D100", "D197": "D195",
     "H005": "H001", "H010": "H005", "H020": "H010",
+    "G110": "G001", "G125": "G110", "G126": "G125", "G130": "G125", "G140": "G130",
+    "K010": "K001", "K100": "K001", "K200": "K100", "K230": "K100", "K235": "K230", "K280": "K100",
+    "K250": "K100", "K255": "K250", "K290": "K100", "K291": "K290", "K292": "K290", "K300": "K100", "K301": "K300",
+    "K302": "K300",
+    "1010": "1001", "1100": "1001", "1105": "1100", "1110": "1105", "1601": "1001",
 }
 
 
@@ -160,6 +175,18 @@ def verificar_guia(linhas, nome_arquivo, erros):
             fechar(c100, itens, analiticos)
             c100, itens, analiticos = (campos if reg == "C100" else None), [], []
     fechar(c100, itens, analiticos)
+    # Each H005 equals the sum of its H010.
+    def inventario(h005, soma):
+        if h005 is not None and abs(numero(h005[1][2]) - soma) > 0.005:
+            erros.append(f"linha {h005[0]}: H005 VL_INV {h005[1][2]} mas os H010 somam {soma:.2f}")
+    h005, soma = None, 0.0
+    for n, campos in registros:
+        if campos[0] == "H010":
+            soma += numero(campos[5])
+        elif campos[0] not in ("H020", "H030"):
+            inventario(h005, soma)
+            h005, soma = ((n, campos) if campos[0] == "H005" else None), 0.0
+    inventario(h005, soma)
 
 
 def ler_layout(caminho):

@@ -369,6 +369,11 @@ void applyFont(QWidget* w, const TFont& f) {
         // Tahoma (and the older dialog font it replaced) is the interface font.
         const bool interfaceFamily = f.Name == "Tahoma" || f.Name == "MS Sans Serif";
         qf.setFamily(interfaceFamily && !InterfaceFontFamily().isEmpty() ? InterfaceFontFamily() : q(f.Name));
+        // The fixed-width fonts of the screens fall back to this system's.
+        if (f.Name == "Consolas" || f.Name == "Courier New" || f.Name == "Courier" || f.Name == "Lucida Console") {
+            qf.setStyleHint(QFont::Monospace);
+            qf.setFixedPitch(true);
+        }
         if (f.Size > 0) qf.setPixelSize(PixelsOfPoints(f.Size));
         qf.setBold(f.Style & fsBold);
         qf.setItalic(f.Style & fsItalic);
@@ -921,6 +926,13 @@ std::unique_ptr<Peer> listBoxPeer(QtBackend& b, TListBox& list, QWidget* parent)
         peer->later([w, lb] {
             w->clear();
             w->addItems(qlist(lb->Items()));
+            if (lb->ItemBold)
+                for (int i = 0; i < w->count(); ++i)
+                    if (lb->ItemBold(i)) {
+                        QFont f = w->item(i)->font();
+                        f.setBold(true);
+                        w->item(i)->setFont(f);
+                    }
             w->setCurrentRow(lb->ItemIndex());
         });
     };

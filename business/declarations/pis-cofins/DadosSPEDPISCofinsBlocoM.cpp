@@ -1,0 +1,373 @@
+// Blocks F, M and 1 of the EFD-Contribuições file. Block M copies the
+// month's PIS/Pasep and COFINS assessments (APURACAO_PIS_COFINS and its
+// details) of the exact period, read from the running instance's database;
+// blocks F and 1 are written without data.
+#include "business/declarations/pis-cofins/DadosSPEDPISCofinsBlocos.h"
+
+#include <map>
+
+#include "business/declarations/efd-contribuicoes/REZoEPCBloco_1.h"
+#include "business/declarations/efd-contribuicoes/REZoEPCBloco_F.h"
+#include "business/declarations/efd-contribuicoes/REZoEPCBloco_M.h"
+#include "business/declarations/efd-contribuicoes/REZoTXTUtils.h"
+#include "business/declarations/pis-cofins/CamposEFD.h"
+#include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/Strings.h"
+
+using namespace rtl;
+using namespace quarv::efdcampos;
+
+namespace quarv {
+
+namespace {
+
+
+// The credit-base code "01" … "18" as 1 … 18; 0 for an empty text.
+uint8_t NaturezaCredito(const std::string& t) {
+    if (t.empty()) return 0;
+    int n = 0;
+    if (!TryStrToInt(t, n) || n < 1 || n > 18)
+        throw Exception("Valor informado [" + t + "] deve estar entre (01 a 18)");
+    return static_cast<uint8_t>(n);
+}
+// The adjustment code "01" … "06" as 0 … 5.
+uint8_t CodigoAjuste(const std::string& t) {
+    int n = 0;
+    if (!TryStrToInt(t, n) || n < 1 || n > 6)
+        throw Exception("Valor informado [" + t + "] deve estar entre (01,02,03,04,05 e 06)");
+    return static_cast<uint8_t>(n - 1);
+}
+
+// One contribution's registers: PIS through M100…M410, COFINS through
+// M500…M810; the same columns, the model's names.
+struct TContribuicao {
+    int Imposto;
+};
+
+constexpr const char* sqlApuracao =
+    "select first 1 ID, VALOR_BRUTO_CONTRIB_NCUM, VALOR_CRED_UTILIZADO, VALOR_CRED_ANTERIOR, VALOR_LIQ_CONTRIB_NCUM, "
+    "VALOR_RETIDO_NCUM, VALOR_DEDUCOES_NCUM, VALOR_RECOLHER_NCUM, VALOR_BRUTO_CONTRIB_CUM, VALOR_RETIDO_CUM, "
+    "VALOR_DEDUCOES_CUM, VALOR_RECOLHER_CUM, VALOR_RECOLHER from APURACAO_PIS_COFINS where IMPOSTO = :IMPOSTO and "
+    "DATA_INICIAL = :DATA_INICIAL and DATA_FINAL = :DATA_FINAL order by ID";
+constexpr const char* sqlCreditos =
+    "select TIPO_CREDITO, ORIGEM_CREDITO, BASE_CALCULO, ALIQUOTA, VALOR_CREDITO, VALOR_AJ_ACRESCIMO, "
+    "VALOR_AJ_REDUCAO, VALOR_CRED_DIFERIDO, VALOR_CRED_DISPONIVEL, VALOR_CRED_UTILIZADO, SALDO_FINAL from "
+    "APURACAO_PIS_COFINS_CREDITOS where ID = :ID order by TIPO_CREDITO";
+constexpr const char* sqlDetCreditos =
+    "select NATUREZA_CREDITO, CST, BASE_CALCULO, DESCRICAO from APURACAO_PIS_DET_CREDITOS where ID = :ID and "
+    "upper(TIPO_CREDITO) = upper(:TIPO_CREDITO) order by NATUREZA_CREDITO, CST";
+constexpr const char* sqlAjustesCred =
+    "select TIPO_AJUSTE, VALOR_AJUSTE, COD_AJUSTE, NUMERO_DOC, DESCRICAO, DATA_REFERENCIA from AJUSTES_PIS_CRED "
+    "where ID = :ID and upper(TIPO_CREDITO) = upper(:TIPO_CREDITO) order by ITEM";
+constexpr const char* sqlDebitos =
+    "select COD_CONTRIB_SOCIAL, COD_RECEITA, VALOR_TOTAL, BASE_CALCULO, ALIQUOTA, VALOR_BRUTO_CONTRIB, "
+    "VALOR_AJ_ACRESCIMO, VALOR_AJ_REDUCAO, VALOR_DIFERIDO, VALOR_DIFERIDO_ANTERIOR, VALOR_LIQ_CONTRIB from "
+    "APURACAO_PIS_DET_DEBITOS where ID = :ID order by COD_CONTRIB_SOCIAL";
+constexpr const char* sqlCooperativas =
+    "select min(TIPO_COOPERATIVA) TIPO_COOPERATIVA, sum(BASE_CALCULO_ANTES_EXC) BASE_CALCULO_ANTES_EXC, "
+    "sum(VALOR_EXCLUSAO_GERAL) VALOR_EXCLUSAO_GERAL, sum(VALOR_EXCLUSAO_ESP_COOP) VALOR_EXCLUSAO_ESP_COOP, "
+    "sum(BASE_CALCULO) BASE_CALCULO, count(*) QUANTAS from APURACAO_PIS_SOC_COOP where ID = :ID and "
+    "COD_CONTRIB_SOCIAL = :COD";
+constexpr const char* sqlAjustesDeb =
+    "select TIPO_AJUSTE, VALOR_AJUSTE, COD_AJUSTE, NUMERO_DOC, DESCRICAO, DATA_REFERENCIA from AJUSTES_PIS_DEB where "
+    "ID = :ID and COD_CONTRIB_SOCIAL = :COD order by ITEM";
+constexpr const char* sqlIsentas =
+    "select CST, VALOR_RECEITA_BRUTA, COD_CONTA, DESCRICAO_COMPLEMENTAR from APURACAO_PIS_ISENTAS where ID = :ID "
+    "order by CST";
+constexpr const char* sqlDetIsentas =
+    "select NATUREZA_RECEITA, VALOR_RECEITA_BRUTA, COD_CONTA, DESCRICAO_COMPLEMENTAR from APURACAO_PIS_DET_ISENTAS "
+    "where ID = :ID and CST = :CST order by NATUREZA_RECEITA";
+
+// M205/M605: the amount to pay of field 08 (non-cumulative) and of field 12
+// (cumulative) split over the revenue codes of the debit rows of each
+// regime, in proportion to their net contribution, the last code taking the
+// cents left: the lines add up to the consolidation's fields.
+struct TParcelaReceita {
+    std::string Campo, Codigo;
+    Currency Valor;
+};
+std::vector<TParcelaReceita> RepartirPorReceita(const std::vector<std::pair<std::string, Currency>>& linhas,
+                                                const char* campo, Currency total) {
+    std::vector<TParcelaReceita> r;
+    if (total <= Currency() || linhas.empty()) return r;
+    Currency soma;
+    for (const auto& l : linhas) soma += l.second;
+    std::map<std::string, Currency> porCodigo;
+    std::vector<std::string> ordem;
+    Currency repartido;
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        Currency parte = i + 1 == linhas.size()
+                             ? total - repartido
+                             : soma > Currency() ? RoundCurrHalfUp(Currency::FromDoubleHalfUp(
+                                                       total.ToDouble() * linhas[i].second.ToDouble() / soma.ToDouble()), 2)
+                                                 : Currency();
+        repartido += parte;
+        if (!porCodigo.count(linhas[i].first)) ordem.push_back(linhas[i].first);
+        porCodigo[linhas[i].first] += parte;
+    }
+    for (const auto& c : ordem) r.push_back({campo, c, porCodigo[c]});
+    return r;
+}
+
+template <class M100, class M105, class M110>
+void Credito(M100& m, db::TIBSQL& q) {
+    m.COD_CRED = Texto(q, "TIPO_CREDITO");
+    m.IND_CRED_ORI = static_cast<uint8_t>(q.FieldByName("ORIGEM_CREDITO")->AsInteger() == 1 ? 1 : 0);
+    m.VL_CRED = Valor(q, "VALOR_CREDITO");
+    m.VL_AJUS_ACRES = Valor(q, "VALOR_AJ_ACRESCIMO");
+    m.VL_AJUS_REDUC = Valor(q, "VALOR_AJ_REDUCAO");
+    m.VL_CRED_DISP = Valor(q, "VALOR_CRED_DISPONIVEL");
+    m.VL_CRED_DESC = Variant(Valor(q, "VALOR_CRED_UTILIZADO"));
+    m.IND_DESC_CRED = Valor(q, "VALOR_CRED_UTILIZADO") == m.VL_CRED_DISP ? 0 : 1;
+    m.SLD_CRED = Valor(q, "SALDO_FINAL");
+}
+
+void Ajuste(auto& a, db::TIBSQL& q) {
+    a.IND_AJ = static_cast<uint8_t>(q.FieldByName("TIPO_AJUSTE")->AsInteger() == 1 ? 1 : 0);
+    a.VL_AJ = Valor(q, "VALOR_AJUSTE");
+    a.COD_AJ = CodigoAjuste(Texto(q, "COD_AJUSTE"));
+    a.NUM_DOC = Texto(q, "NUMERO_DOC");
+    a.DESCR_AJ = Texto(q, "DESCRICAO");
+    a.DT_REF = Data(q, "DATA_REFERENCIA");
+}
+
+void Consolidacao(auto& m, db::TIBSQL& q) {
+    m.VL_TOT_CONT_NC_PER = Valor(q, "VALOR_BRUTO_CONTRIB_NCUM");
+    m.VL_TOT_CRED_DESC = Valor(q, "VALOR_CRED_UTILIZADO");
+    m.VL_TOT_CRED_DESC_ANT = Valor(q, "VALOR_CRED_ANTERIOR");
+    m.VL_TOT_CONT_NC_DEV = Valor(q, "VALOR_LIQ_CONTRIB_NCUM");
+    m.VL_RET_NC = Valor(q, "VALOR_RETIDO_NCUM");
+    m.VL_OUT_DED_NC = Valor(q, "VALOR_DEDUCOES_NCUM");
+    m.VL_CONT_NC_REC = Valor(q, "VALOR_RECOLHER_NCUM");
+    m.VL_TOT_CONT_CUM_PER = Valor(q, "VALOR_BRUTO_CONTRIB_CUM");
+    m.VL_RET_CUM = Valor(q, "VALOR_RETIDO_CUM");
+    m.VL_OUT_DED_CUM = Valor(q, "VALOR_DEDUCOES_CUM");
+    m.VL_CONT_CUM_REC = Valor(q, "VALOR_RECOLHER_CUM");
+    m.VL_TOT_CONT_REC = Valor(q, "VALOR_RECOLHER");
+}
+
+void Contribuicao(auto& m, db::TIBSQL& q) {
+    m.COD_CONT = efd::TextoParaCodCont(Texto(q, "COD_CONTRIB_SOCIAL"));
+    m.VL_REC_BRT = Valor(q, "VALOR_TOTAL");
+    m.VL_BC_CONT = Valor(q, "BASE_CALCULO");
+    // The base is not adjusted (the adjustments are the contribution's own).
+    m.VL_BC_CONT_AJUS = m.VL_BC_CONT;
+    m.VL_CONT_APUR = Valor(q, "VALOR_BRUTO_CONTRIB");
+    m.VL_AJUS_ACRES = Valor(q, "VALOR_AJ_ACRESCIMO");
+    m.VL_AJUS_REDUC = Valor(q, "VALOR_AJ_REDUCAO");
+    m.VL_CONT_DIFER = Variant(Valor(q, "VALOR_DIFERIDO"));
+    m.VL_CONT_DIFER_ANT = Variant(Valor(q, "VALOR_DIFERIDO_ANTERIOR"));
+    m.VL_CONT_PER = Valor(q, "VALOR_LIQ_CONTRIB");
+}
+
+void Cooperativa(auto& m, db::TIBSQL& q) {
+    m.IND_TIP_COOP = efd::TextoParaIndTipCoop(Texto(q, "TIPO_COOPERATIVA"));
+    m.VL_BC_CONT_ANT_EXC_COOP = Valor(q, "BASE_CALCULO_ANTES_EXC");
+    m.VL_EXC_COOP_GER = Valor(q, "VALOR_EXCLUSAO_GERAL");
+    m.VL_EXC_ESP_COOP = Valor(q, "VALOR_EXCLUSAO_ESP_COOP");
+    m.VL_BC_CONT = Valor(q, "BASE_CALCULO");
+}
+
+void ReceitaIsenta(auto& m, db::TIBSQL& q) {
+    m.VL_TOT_REC = Valor(q, "VALOR_RECEITA_BRUTA");
+    m.COD_CTA = Texto(q, "COD_CONTA");
+    m.DESC_COMPL = Texto(q, "DESCRICAO_COMPLEMENTAR");
+}
+
+// The assessment of one contribution; false when the period has none.
+bool CopiarApuracao(TDMSPEDPISCofins& dm, int Imposto) {
+    efd::TBloco_M& M = dm.SPED.Bloco_M();
+    const bool pis = Imposto == 0;
+    auto chave = [pis](const char* nome) { return std::string(pis ? "M.PIS." : "M.COFINS.") + nome; };
+    db::TIBSQL& a = dm.Consulta(pis ? "M.PIS.apuracao" : "M.COFINS.apuracao", sqlApuracao);
+    a.ParamByName("IMPOSTO")->SetAsInteger(Imposto);
+    a.ParamByName("DATA_INICIAL")->SetAsDate(dm.DataInicial);
+    a.ParamByName("DATA_FINAL")->SetAsDate(dm.DataFinal);
+    a.ExecQuery();
+    if (a.Eof()) {
+        a.Close();
+        return false;
+    }
+    const int id = a.FieldByName("ID")->AsInteger();
+    // Credits, their detail and adjustments.
+    db::TIBSQL& c = dm.Consulta(chave("creditos").c_str(), sqlCreditos);
+    db::TIBSQL& dc = dm.Consulta(chave("detcreditos").c_str(), sqlDetCreditos);
+    db::TIBSQL& ac = dm.Consulta(chave("ajustescred").c_str(), sqlAjustesCred);
+    c.ParamByName("ID")->SetAsInteger(id);
+    for (c.ExecQuery(); !c.Eof(); c.Next()) {
+        const std::string tipo = Texto(c, "TIPO_CREDITO");
+        if (pis) {
+            efd::TRegistroM100& m = *M.NovoRegistroM100();
+            Credito<efd::TRegistroM100, efd::TRegistroM105, efd::TRegistroM110>(m, c);
+            m.VL_BC_PIS = Variant(Valor(c, "BASE_CALCULO"));
+            m.ALIQ_PIS = Variant(Numero(c, "ALIQUOTA"));
+            m.VL_CRED_DIF = Valor(c, "VALOR_CRED_DIFERIDO");
+        } else {
+            efd::TRegistroM500& m = *M.NovoRegistroM500();
+            Credito<efd::TRegistroM500, efd::TRegistroM505, efd::TRegistroM510>(m, c);
+            m.VL_BC_COFINS = Variant(Valor(c, "BASE_CALCULO"));
+            m.ALIQ_COFINS = Variant(Numero(c, "ALIQUOTA"));
+            m.VL_CRED_DIFER = Valor(c, "VALOR_CRED_DIFERIDO");
+        }
+        dc.ParamByName("ID")->SetAsInteger(id);
+        dc.ParamByName("TIPO_CREDITO")->SetAsString(tipo);
+        for (dc.ExecQuery(); !dc.Eof(); dc.Next()) {
+            const Currency base = Valor(dc, "BASE_CALCULO");
+            const uint8_t natureza = NaturezaCredito(Texto(dc, "NATUREZA_CREDITO"));
+            if (pis) {
+                efd::TRegistroM105& d = *M.NovoRegistroM105();
+                d.NAT_BC_CRED = natureza;
+                d.CST_PIS = PosicaoCST(efd::TabCstPis, Texto(dc, "CST"));
+                d.VL_BC_PIS_TOT = Variant(base);
+                d.VL_BC_PIS_CUM = Variant(Currency());
+                d.VL_BC_PIS_NC = Variant(base);
+                d.VL_BC_PIS = Variant(base);
+                d.DESC_CRED = Texto(dc, "DESCRICAO");
+            } else {
+                efd::TRegistroM505& d = *M.NovoRegistroM505();
+                d.NAT_BC_CRED = natureza;
+                d.CST_COFINS = PosicaoCST(efd::TabCstCofins, Texto(dc, "CST"));
+                d.VL_BC_COFINS_TOT = Variant(base);
+                d.VL_BC_COFINS_CUM = Variant(Currency());
+                d.VL_BC_COFINS_NC = Variant(base);
+                d.VL_BC_COFINS = Variant(base);
+                d.DESC_CRED = Texto(dc, "DESCRICAO");
+            }
+        }
+        dc.Close();
+        ac.ParamByName("ID")->SetAsInteger(id);
+        ac.ParamByName("TIPO_CREDITO")->SetAsString(tipo);
+        for (ac.ExecQuery(); !ac.Eof(); ac.Next()) {
+            if (pis) Ajuste(*M.NovoRegistroM110(), ac);
+            else Ajuste(*M.NovoRegistroM510(), ac);
+        }
+        ac.Close();
+    }
+    c.Close();
+    // The consolidation.
+    if (pis) Consolidacao(*M.NovoRegistroM200(), a);
+    else Consolidacao(*M.NovoRegistroM600(), a);
+    const Currency aRecolherNC = Valor(a, "VALOR_RECOLHER_NCUM"), aRecolherCum = Valor(a, "VALOR_RECOLHER_CUM");
+    a.Close();
+    // The contribution by code, after the amounts due by revenue code.
+    db::TIBSQL& d = dm.Consulta(chave("debitos").c_str(), sqlDebitos);
+    db::TIBSQL& co = dm.Consulta(chave("cooperativas").c_str(), sqlCooperativas);
+    db::TIBSQL& ad = dm.Consulta(chave("ajustesdeb").c_str(), sqlAjustesDeb);
+    std::vector<std::pair<std::string, Currency>> naoCumulativos, cumulativos;
+    d.ParamByName("ID")->SetAsInteger(id);
+    for (d.ExecQuery(); !d.Eof(); d.Next()) {
+        const std::string cod = Texto(d, "COD_CONTRIB_SOCIAL"), receita = Texto(d, "COD_RECEITA");
+        if (receita.empty()) continue;
+        if (StartsStr("0", cod)) naoCumulativos.push_back({receita, Valor(d, "VALOR_LIQ_CONTRIB")});
+        else if (StartsStr("5", cod)) cumulativos.push_back({receita, Valor(d, "VALOR_LIQ_CONTRIB")});
+    }
+    d.Close();
+    std::vector<TParcelaReceita> parcelas = RepartirPorReceita(naoCumulativos, "08", aRecolherNC);
+    for (auto& p : RepartirPorReceita(cumulativos, "12", aRecolherCum)) parcelas.push_back(p);
+    for (const auto& p : parcelas) {
+        if (pis) {
+            efd::TRegistroM205& r = *M.NovoRegistroM205();
+            r.NUM_CAMPO = p.Campo;
+            r.COD_REC = p.Codigo;
+            r.VL_DEBITO = p.Valor;
+        } else {
+            efd::TRegistroM605& r = *M.NovoRegistroM605();
+            r.NUM_CAMPO = p.Campo;
+            r.COD_REC = p.Codigo;
+            r.VL_DEBITO = p.Valor;
+        }
+    }
+    d.ParamByName("ID")->SetAsInteger(id);
+    for (d.ExecQuery(); !d.Eof(); d.Next()) {
+        const std::string cod = Texto(d, "COD_CONTRIB_SOCIAL");
+        if (pis) {
+            efd::TRegistroM210& m = *M.NovoRegistroM210();
+            Contribuicao(m, d);
+            m.ALIQ_PIS = Variant(Numero(d, "ALIQUOTA"));
+        } else {
+            efd::TRegistroM610& m = *M.NovoRegistroM610();
+            Contribuicao(m, d);
+            m.ALIQ_COFINS = Variant(Numero(d, "ALIQUOTA"));
+        }
+        // The cooperative exclusions of the code, summed into its one M211.
+        co.ParamByName("ID")->SetAsInteger(id);
+        co.ParamByName("COD")->SetAsString(cod);
+        co.ExecQuery();
+        if (!co.Eof() && co.FieldByName("QUANTAS")->AsInteger() > 0) {
+            if (pis) Cooperativa(*M.NovoRegistroM211(), co);
+            else Cooperativa(*M.NovoRegistroM611(), co);
+        }
+        co.Close();
+        ad.ParamByName("ID")->SetAsInteger(id);
+        ad.ParamByName("COD")->SetAsString(cod);
+        for (ad.ExecQuery(); !ad.Eof(); ad.Next()) {
+            if (pis) Ajuste(*M.NovoRegistroM220(), ad);
+            else Ajuste(*M.NovoRegistroM620(), ad);
+        }
+        ad.Close();
+    }
+    d.Close();
+    // Revenue without contribution.
+    db::TIBSQL& i = dm.Consulta(chave("isentas").c_str(), sqlIsentas);
+    db::TIBSQL& di = dm.Consulta(chave("detisentas").c_str(), sqlDetIsentas);
+    i.ParamByName("ID")->SetAsInteger(id);
+    for (i.ExecQuery(); !i.Eof(); i.Next()) {
+        const std::string cst = Texto(i, "CST");
+        if (pis) {
+            efd::TRegistroM400& m = *M.NovoRegistroM400();
+            m.CST_PIS = PosicaoCST(efd::TabCstPis, cst);
+            ReceitaIsenta(m, i);
+        } else {
+            efd::TRegistroM800& m = *M.NovoRegistroM800();
+            m.CST_COFINS = PosicaoCST(efd::TabCstCofins, cst);
+            ReceitaIsenta(m, i);
+        }
+        di.ParamByName("ID")->SetAsInteger(id);
+        di.ParamByName("CST")->SetAsString(cst);
+        for (di.ExecQuery(); !di.Eof(); di.Next()) {
+            auto detalhe = [&](auto& m) {
+                m.NAT_REC = Texto(di, "NATUREZA_RECEITA");
+                m.VL_REC = Valor(di, "VALOR_RECEITA_BRUTA");
+                m.COD_CTA = Texto(di, "COD_CONTA");
+                m.DESC_COMPL = Texto(di, "DESCRICAO_COMPLEMENTAR");
+            };
+            if (pis) detalhe(*M.NovoRegistroM410());
+            else detalhe(*M.NovoRegistroM810());
+        }
+        di.Close();
+    }
+    i.Close();
+    return true;
+}
+
+}  // namespace
+
+void GerarBlocoF(TDMSPEDPISCofins& dm) {
+    dm.SPED.Bloco_F().NovoRegistroF001()->IND_MOV = efd::TREZoIndMov::imSemDados;
+    dm.RegistrarLog("Bloco F");
+}
+
+void GerarBloco1(TDMSPEDPISCofins& dm) {
+    dm.SPED.Bloco_1().NovoRegistro1001()->IND_MOV = efd::TREZoIndMov::imSemDados;
+    dm.RegistrarLog("Bloco 1");
+}
+
+void GerarBlocoM(TDMSPEDPISCofins& dm) {
+    efd::TRegistroM001& m001 = *dm.SPED.Bloco_M().RegistroM001();
+    m001.IND_MOV = efd::TREZoIndMov::imSemDados;
+    for (int imposto : {0, 1})
+        if (CopiarApuracao(dm, imposto)) m001.IND_MOV = efd::TREZoIndMov::imComDados;
+    dm.RegistrarLog("Bloco M");
+}
+
+void RegistrarBlocosApuracaoEFD() {
+    RegistrarConstrutorBlocoEFD('D', GerarBlocoD);
+    RegistrarConstrutorBlocoEFD('F', GerarBlocoF);
+    RegistrarConstrutorBlocoEFD('M', GerarBlocoM);
+    RegistrarConstrutorBlocoEFD('1', GerarBloco1);
+}
+
+}  // namespace quarv

@@ -1,0 +1,190 @@
+// Blocks F, M and 1 of the EFD-Contribuições file: block M copies the
+// month's PIS and COFINS assessments as stored.
+#include "business/declarations/pis-cofins/DadosSPEDPISCofinsBlocos.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "business/declarations/MesFiscalTeste.h"
+#include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
+#include "common/Parametro.h"
+#include "common/UnitDados.h"
+#include "framework/CadastroTeste.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "platform/ui/UiTest.h"
+
+using namespace quarv;
+using quarv::teste::Executar;
+
+namespace {
+
+std::vector<std::string> Linhas(const std::string& texto, const char* registro) {
+    std::vector<std::string> r;
+    for (const std::string& l : rtl::SplitString(texto, "\r\n"))
+        if (l.rfind(std::string("|") + registro + "|", 0) == 0) r.push_back(l);
+    return r;
+}
+
+class BlocoMEFD : public ui::UiTest {
+protected:
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        mes = &teste::MesFiscal(*dialogs);
+        RegistrarBancoPrincipal([] { return &teste::BaseEmpresaSPED(); });
+        LiberarParametros();
+        pasta = rtl::CreateTempDir({}, "quarv-efd-blocom-");
+        ::setenv("QUARV_USER_DATA_DIR", (pasta + "/dados").c_str(), 1);
+        RegistrarBlocosApuracaoEFD();
+    }
+    void TearDown() override {
+        for (char b : {'D', 'F', 'M', '1'}) RegistrarConstrutorBlocoEFD(b, {});
+        Executar(teste::BaseEmpresaSPED(), {"delete from APURACAO_PIS_COFINS where ID between 9601 and 9603",
+                                            "delete from CONHECIMENTO where ID between 9701 and 9706"});
+        LiberarParametros();
+        RegistrarBancoPrincipal({});
+        rtl::DeleteTree(pasta);
+        ::unsetenv("QUARV_USER_DATA_DIR");
+        ui::UiTest::TearDown();
+    }
+    std::string Gerar(rtl::TDateTime inicio, rtl::TDateTime fim) {
+        TDMSPEDPISCofins dm(nullptr, false, "", &teste::BaseEmpresaSPED());
+        dm.DataInicial = inicio;
+        dm.DataFinal = fim;
+        dm.NomeArquivo = pasta + "/efd.txt";
+        EXPECT_TRUE(dm.Gerar());
+        return rtl::ReadFileBytes(dm.NomeArquivo);
+    }
+    const teste::TMesFiscal* mes = nullptr;
+    std::string pasta;
+};
+
+// January's PIS: a basic-rate credit used in part, its detail and an
+// adjustment; two debit codes with revenue codes (one non-cumulative, one
+// cumulative), a cooperative of the first in two rows and an adjustment;
+// exempt revenue with its detail. COFINS: a contribution without revenue
+// code.
+void ApuracaoJaneiro(db::TIBDatabase& bd) {
+    Executar(bd, {
+        "insert into APURACAO_PIS_COFINS (ID, DATA_INICIAL, DATA_FINAL, IMPOSTO, VALOR_BRUTO_CONTRIB_NCUM, "
+        "VALOR_CRED_UTILIZADO, VALOR_CRED_ANTERIOR, VALOR_LIQ_CONTRIB_NCUM, VALOR_RETIDO_NCUM, VALOR_DEDUCOES_NCUM, "
+        "VALOR_RECOLHER_NCUM, VALOR_BRUTO_CONTRIB_CUM, VALOR_RETIDO_CUM, VALOR_DEDUCOES_CUM, VALOR_RECOLHER_CUM, "
+        "VALOR_RECOLHER) values (9601, '2025-01-01', '2025-01-31', 0, 165, 15, 0, 150, 0, 0, 150, 80, 0, 0, 80, 230)",
+        "insert into APURACAO_PIS_COFINS_CREDITOS (ID, TIPO_CREDITO, ORIGEM_CREDITO, BASE_CALCULO, ALIQUOTA, "
+        "VALOR_CREDITO, VALOR_AJ_ACRESCIMO, VALOR_AJ_REDUCAO, VALOR_CRED_DIFERIDO, VALOR_CRED_UTILIZADO) values "
+        "(9601, '101', 0, 1000, 1.65, 16.5, 1, 0, 0, 15)",
+        "insert into APURACAO_PIS_DET_CREDITOS (ID, TIPO_CREDITO, NATUREZA_CREDITO, CST, BASE_CALCULO, DESCRICAO) "
+        "values (9601, '101', '01', '50', 1000, 'COMPRAS PARA REVENDA')",
+        "insert into AJUSTES_PIS_CRED (ID, TIPO_CREDITO, ITEM, TIPO_AJUSTE, VALOR_AJUSTE, COD_AJUSTE, NUMERO_DOC, "
+        "DESCRICAO, DATA_REFERENCIA) values (9601, '101', 1, 1, 1, '03', 'LEI 1', 'AJUSTE LEGAL', '2025-01-31')",
+        "insert into APURACAO_PIS_DET_DEBITOS (ID, COD_CONTRIB_SOCIAL, COD_RECEITA, VALOR_TOTAL, BASE_CALCULO, "
+        "ALIQUOTA, VALOR_BRUTO_CONTRIB, VALOR_AJ_ACRESCIMO, VALOR_AJ_REDUCAO, VALOR_DIFERIDO, VALOR_DIFERIDO_ANTERIOR) "
+        "values (9601, '01', '6912', 10000, 10000, 1.65, 165, 0, 0, 0, 0)",
+        "insert into APURACAO_PIS_DET_DEBITOS (ID, COD_CONTRIB_SOCIAL, COD_RECEITA, VALOR_TOTAL, BASE_CALCULO, "
+        "ALIQUOTA, VALOR_BRUTO_CONTRIB, VALOR_AJ_ACRESCIMO, VALOR_AJ_REDUCAO, VALOR_DIFERIDO, VALOR_DIFERIDO_ANTERIOR) "
+        "values (9601, '51', '8109', 12307.69, 12307.69, 0.65, 80, 0, 0, 0, 0)",
+        "insert into APURACAO_PIS_SOC_COOP (ID, COD_CONTRIB_SOCIAL, TIPO_COOPERATIVA, BASE_CALCULO_ANTES_EXC, "
+        "VALOR_EXCLUSAO_GERAL, VALOR_EXCLUSAO_ESP_COOP) values (9601, '01', '01', 600, 50, 50)",
+        "insert into APURACAO_PIS_SOC_COOP (ID, COD_CONTRIB_SOCIAL, TIPO_COOPERATIVA, BASE_CALCULO_ANTES_EXC, "
+        "VALOR_EXCLUSAO_GERAL, VALOR_EXCLUSAO_ESP_COOP) values (9601, '01', '02', 400, 0, 0)",
+        "insert into AJUSTES_PIS_DEB (ID, COD_CONTRIB_SOCIAL, ITEM, TIPO_AJUSTE, VALOR_AJUSTE, COD_AJUSTE, "
+        "DESCRICAO) values (9601, '01', 1, 0, 0, '05', 'SEM EFEITO')",
+        "insert into APURACAO_PIS_ISENTAS (ID, CST, VALOR_RECEITA_BRUTA, COD_CONTA, DESCRICAO_COMPLEMENTAR) values "
+        "(9601, '06', 500, '3.1.01', 'ALIQUOTA ZERO')",
+        "insert into APURACAO_PIS_DET_ISENTAS (ID, CST, NATUREZA_RECEITA, VALOR_RECEITA_BRUTA) values (9601, '06', "
+        "'101', 500)",
+        "insert into APURACAO_PIS_COFINS (ID, DATA_INICIAL, DATA_FINAL, IMPOSTO, VALOR_BRUTO_CONTRIB_NCUM, "
+        "VALOR_LIQ_CONTRIB_NCUM, VALOR_RECOLHER_NCUM, VALOR_RECOLHER) values (9602, '2025-01-01', '2025-01-31', 1, "
+        "760, 760, 760, 760)",
+        "insert into APURACAO_PIS_DET_DEBITOS (ID, COD_CONTRIB_SOCIAL, VALOR_TOTAL, BASE_CALCULO, ALIQUOTA, "
+        "VALOR_BRUTO_CONTRIB) values (9602, '01', 10000, 10000, 7.6, 760)",
+        // Another period's assessment is not taken.
+        "insert into APURACAO_PIS_COFINS (ID, DATA_INICIAL, DATA_FINAL, IMPOSTO, VALOR_RECOLHER) values (9603, "
+        "'2024-12-16', '2025-01-15', 0, 999)",
+    });
+}
+
+TEST_F(BlocoMEFD, TheMonthsAssessmentsGiveBlockMAndItsFieldsAddUp) {
+    ApuracaoJaneiro(teste::BaseEmpresaSPED());
+    const std::string bytes = Gerar(mes->DataInicial, mes->DataFinal);
+    rtl::teste::GuardarAmostra("efd-contribuicoes", "blocoM-efd.txt", bytes);
+    int codigo = 0;
+    const std::string saida = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
+                                                     "/tools/verificar_efd_contribuicoes.py '" + pasta + "/efd.txt'",
+                                                     codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    EXPECT_EQ(Linhas(bytes, "M001"), std::vector<std::string>{"|M001|0|"});
+    EXPECT_EQ(Linhas(bytes, "F001"), std::vector<std::string>{"|F001|1|"});
+    EXPECT_EQ(Linhas(bytes, "1001"), std::vector<std::string>{"|1001|1|"});
+    ASSERT_EQ(Linhas(bytes, "M100").size(), 1u) << bytes;
+    EXPECT_EQ(Linhas(bytes, "M105").size(), 1u);
+    EXPECT_EQ(Linhas(bytes, "M110").size(), 1u);
+    ASSERT_EQ(Linhas(bytes, "M200").size(), 1u);
+    // The amounts due by revenue code add up to fields 08 and 12 of M200.
+    EXPECT_EQ(Linhas(bytes, "M205"),
+              (std::vector<std::string>{"|M205|08|006912|150,00|", "|M205|12|008109|80,00|"}));
+    EXPECT_EQ(Linhas(bytes, "M210").size(), 2u);
+    // The company is no cooperative: the model writes no M211 for it.
+    EXPECT_TRUE(Linhas(bytes, "M211").empty());
+    EXPECT_EQ(Linhas(bytes, "M220").size(), 1u);
+    EXPECT_EQ(Linhas(bytes, "M400").size(), 1u);
+    EXPECT_EQ(Linhas(bytes, "M410").size(), 1u);
+    ASSERT_EQ(Linhas(bytes, "M600").size(), 1u);
+    EXPECT_EQ(Linhas(bytes, "M605").size(), 0u) << "the COFINS has no revenue codes";
+    EXPECT_EQ(Linhas(bytes, "M610").size(), 1u);
+    // The checker sees an M205 that does not add up to its M200.
+    std::string errado = bytes;
+    errado.replace(errado.find("|M205|08|006912|150,00|"), 23, "|M205|08|006912|140,00|");
+    rtl::WriteFileBytes(pasta + "/errado.txt", errado);
+    const std::string queixa = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
+                                                      "/tools/verificar_efd_contribuicoes.py '" + pasta + "/errado.txt'",
+                                                      codigo);
+    EXPECT_NE(queixa.find("M200 campo 08 nos M205: 150.00, deveria ser 140.00"), std::string::npos) << queixa;
+}
+
+TEST_F(BlocoMEFD, WithoutAnAssessmentOfThePeriodBlockMHasNoData) {
+    const std::string bytes = Gerar(mes->DataInicial, mes->DataFinal);
+    EXPECT_EQ(Linhas(bytes, "M001"), std::vector<std::string>{"|M001|1|"});
+    EXPECT_TRUE(Linhas(bytes, "M200").empty());
+}
+
+// The CT-e the company issued: 100 to 104 of one day, model, series and
+// CFOP (103 cancelled) give one run whose value sums the four authorised;
+// another CFOP the same day its own.
+TEST_F(BlocoMEFD, TheIssuedTransportDocumentsGiveTheirDailyRuns) {
+    std::vector<std::string> sql;
+    const struct {
+        int id, numero, situacao, cfop;
+        const char* valor;
+    } ct[] = {{9701, 100, 0, 5353, "100"}, {9702, 101, 0, 5353, "200"}, {9703, 102, 0, 5353, "300"},
+              {9704, 103, 1, 5353, "999"}, {9705, 104, 0, 5353, "400"}, {9706, 105, 0, 6353, "50"}};
+    for (const auto& c : ct)
+        sql.push_back("insert into CONHECIMENTO (ID, MODELO, SERIE, NUMERO, SITUACAO, EMISSAO, CFOP, PRESTACAO_VALOR, "
+                      "PIS_CST, PIS, PIS_BC, VALOR_PIS, COFINS_CST, COFINS, COFINS_BC, VALOR_COFINS) values (" +
+                      std::to_string(c.id) + ", '57', '1', " + std::to_string(c.numero) + ", " +
+                      std::to_string(c.situacao) + ", '2025-01-20 10:00', " + std::to_string(c.cfop) + ", " + c.valor +
+                      ", '01', 1.65, " + c.valor + ", " + c.valor + " * 0.0165, '01', 7.6, " + c.valor + ", " +
+                      c.valor + " * 0.076)");
+    Executar(teste::BaseEmpresaSPED(), sql);
+    const std::string bytes = Gerar(mes->DataInicial, mes->DataFinal);
+    rtl::teste::GuardarAmostra("efd-contribuicoes", "blocoD-efd.txt", bytes);
+    int codigo = 0;
+    const std::string saida = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
+                                                     "/tools/verificar_efd_contribuicoes.py '" + pasta + "/efd.txt'",
+                                                     codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    EXPECT_EQ(Linhas(bytes, "D001"), std::vector<std::string>{"|D001|0|"});
+    EXPECT_EQ(Linhas(bytes, "D010").size(), 1u);
+    const auto d200 = Linhas(bytes, "D200");
+    ASSERT_EQ(d200.size(), 2u) << bytes;
+    EXPECT_EQ(d200[0], "|D200|57|00|1||000000100|000000104|5353|20012025|1000,00|0,00|");
+    EXPECT_EQ(d200[1], "|D200|57|00|1||000000105|000000105|6353|20012025|50,00|0,00|");
+    const auto d201 = Linhas(bytes, "D201");
+    ASSERT_EQ(d201.size(), 2u);
+    EXPECT_EQ(d201[0].substr(0, 34), "|D201|01|1000,00|1000,00|1,6500|16");
+}
+
+}  // namespace

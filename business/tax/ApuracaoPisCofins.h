@@ -1,0 +1,68 @@
+#pragma once
+// "Apuração do PIS" / "Apuração da COFINS": the window of one contribution's
+// monthly assessment, on four pages: the month and its totals, the credits
+// (with their base detail and adjustments), the contribution by code (with
+// its cooperative exclusions and adjustments) and the revenue without
+// contribution (with its detail by revenue nature).
+#include "framework/UnitMCadastro1xNQUARV.h"
+
+namespace ui {
+class TButton;
+class TComboBox;
+class TDBGrid;
+class TGroupBox;
+class TTabSheet;
+class TWinControl;
+}  // namespace ui
+
+namespace quarv {
+
+class TDMApuracaoPisCofins;
+
+class TFormApuracaoPisCofins : public TFormMCadastro1xNQUARV {
+public:
+    // Imposto: 0 PIS/Pasep, 1 COFINS.
+    TFormApuracaoPisCofins(ui::TComponent* AOwner, int Imposto);
+    explicit TFormApuracaoPisCofins(ui::TComponent* AOwner) : TFormApuracaoPisCofins(AOwner, 0) {}
+
+    int Imposto() const { return FImposto; }
+    TDMApuracaoPisCofins* DMApuracao() const;
+
+    ui::TTabSheet* tsCreditos = nullptr;
+    ui::TTabSheet* tsDebitos = nullptr;
+    ui::TTabSheet* tsOutrasReceitas = nullptr;
+    ui::TGroupBox* gbNaoCumulativa = nullptr;
+    ui::TGroupBox* gbCumulativa = nullptr;
+    ui::TDBGrid* grdDetCreditos = nullptr;
+    ui::TDBGrid* grdAjustesCreditos = nullptr;
+    ui::TDBGrid* grdDebitos = nullptr;
+    ui::TDBGrid* grdCooperativas = nullptr;
+    ui::TDBGrid* grdAjustesDebitos = nullptr;
+    ui::TDBGrid* grdIsentas = nullptr;
+    ui::TDBGrid* grdDetIsentas = nullptr;
+    ui::TComboBox* cbCodigoReceita = nullptr;   // the month's codes, into the current contribution
+    ui::TButton* btnBaixarCodigosReceita = nullptr;
+
+    // The month's revenue codes into the combo; the download button
+    // stores the table anew first.
+    void CarregarCodigosReceita();
+    void btnBaixarCodigosReceitaClick();
+    db::TDataSource dsDetCreditos, dsAjustesCreditos, dsDebitos, dsCooperativas, dsAjustesDebitos, dsIsentas,
+        dsDetIsentas;
+
+    TDMCadastro* CriarDM() override;
+    void FormCreate(ui::TObject* Sender) override;
+    void AoEntrarEdicao() override;
+
+private:
+    void montar();
+    ui::TDBGrid* gradeAjustes(ui::TWinControl* Pagina, const char* Nome, db::TDataSource* Fonte, const char* Chave,
+                              const char* Titulo);
+    int FImposto;
+};
+
+// The main menu's "Apuração do &PIS..." and "Apuração da CO&FINS..." open the
+// window of their contribution (the open one comes forward).
+void RegistrarApuracaoPisCofins();
+
+}  // namespace quarv

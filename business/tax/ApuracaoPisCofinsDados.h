@@ -1,0 +1,89 @@
+#pragma once
+// "Apuração do PIS" / "Apuração da COFINS": the monthly assessment of one
+// contribution (SetImposto 0 PIS/Pasep, 1 COFINS) kept in APURACAO_PIS_COFINS
+// with its credits (TabelaDetalhe) and their detail and adjustments, the
+// contribution by social contribution code with its cooperative exclusions
+// and adjustments, and the revenue without contribution with its detail.
+//
+// The formulas run on their own as values change: a credit's value from its
+// base and rate, what it leaves available and unused; a contribution's gross
+// and net value; the month's totals from the credit used and the net
+// contributions of each regime (codes starting "0" non-cumulative, "5"
+// cumulative), the amount due and the amounts to pay.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/DadosMCadastro1xNQUARV.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/StringList.h"
+
+namespace net {
+class TSpedTabelas;
+}
+
+namespace quarv {
+
+// The codes of a SPED revenue-code table (its header line skipped; fields
+// code, description, start and end as ddmmyyyy, empty for open) valid for a
+// period: started by its first day and not ended before its last.
+std::vector<std::string> CodigosReceitaValidos(const std::string& Tabela, rtl::TDateTime Inicio,
+                                               rtl::TDateTime Fim);
+
+class TDMApuracaoPisCofins : public TDMCadastro1xNQUARV {
+public:
+    explicit TDMApuracaoPisCofins(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+
+    // 0 PIS/Pasep, 1 COFINS; before the main table opens.
+    void SetImposto(int Imposto);
+    int Imposto() const { return FImposto; }
+    // "o PIS" / "a COFINS".
+    std::string NomeImposto() const;
+
+    db::TIBDataSet dstDetCreditos, dstAjustesCreditos, dstDetDebitos, dstCooperativas, dstAjustesDebitos, dstIsentas,
+        dstDetIsentas;
+
+    std::string GetSQLPrincipal() override;
+    std::string GetTabelaLog() override { return "APURACAO_PIS_COFINS"; }
+    void AoAlterarBancoDados() override;
+    void GetDataSets(TADataSets& DataSets) override;
+    void AposGravar() override;
+    void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
+    void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
+    void TabelaDetalheNewRecord(db::TDataSet& DataSet) override;
+    void TabelaDetalheAfterScroll(db::TDataSet& DataSet) override;
+    void TabelaDetalheAfterPost(db::TDataSet& DataSet) override;
+
+    // The revenue codes of the contribution valid in the row's month, as
+    // "code - description", from the stored SPED table (none when it is not
+    // stored); BaixarCodigosReceita stores the table anew from the SPED
+    // tables service (241 COFINS, 242 PIS), "Erro ao baixar a tabela SPED"
+    // when its download fails (the stored table stays).
+    std::vector<std::string> ListarCodigosReceita();
+    void BaixarCodigosReceita(net::TSpedTabelas& Cliente);
+    std::string NomeTabelaReceitas() const;
+
+    // The pick lists of the window (each starts with an empty entry).
+    rtl::TStringList ListarNaturezasCredito();
+    rtl::TStringList ListarAjustesPisCofins();
+    rtl::TStringList ListarNaturezasReceita(const std::string& CST);
+
+private:
+    void abrirDetalhes();
+    void definirDetalhes();
+    void lembrarCredito();
+    void lembrarDebito();
+    void somarNaApuracao(const char* Campo, double Antes, double Depois);
+    void somarNoPai(db::TIBDataSet& Filho, const char* Chave, db::TIBDataSet& Pai,
+                    std::function<std::pair<const char*, double>(db::TDataSet&)> Parcela);
+    bool FRemovendo = false;       // rows going with their parent: its totals stay
+    int FImposto = 0;
+    std::string FMesAno;           // of the row as loaded or last saved
+    double FCreditoUtilizado = 0;  // the current credit row's, as remembered
+    std::string FCodigoDebito;     // the current debit row's code and net value
+    double FDebitoLiquido = 0;
+    int FUltimoItem = 0;           // the highest adjustment ITEM loaded or given
+};
+
+}  // namespace quarv
