@@ -21,14 +21,15 @@ namespace quarv::efd::teste {
 class ArquivoEFD : public rtl::test::TempFolderTest {
 protected:
     // Writes the component's file, keeps a sample and runs the independent
-    // checker on it; the file's lines.
+    // checker on its structure (the values are the test's, not a month's);
+    // the file's lines.
     std::vector<std::string> Gravar(TREZoSPEDPisCofins& c, const std::string& nome = "efd.txt") {
         c.SetPath(dir_);
         c.SetArquivo(nome);
         c.GravarArquivo();
         const std::string arq = Path(nome);
         const std::string amostra = rtl::teste::GuardarAmostraArquivo("efd-contribuicoes", nome, arq);
-        const std::string cmd = std::string(QUARV_PYTHON) + " " + QUARV_EFD_VERIFICADOR + " " + arq;
+        const std::string cmd = std::string(QUARV_PYTHON) + " " + QUARV_EFD_VERIFICADOR + " --estrutura " + arq;
         EXPECT_EQ(std::system(cmd.c_str()), 0) << amostra;
         const std::string dados = rtl::ReadFileBytes(arq);
         std::vector<std::string> linhas = rtl::SplitString(dados, "\r\n");

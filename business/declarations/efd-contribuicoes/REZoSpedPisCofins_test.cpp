@@ -288,7 +288,7 @@ TEST_F(ArquivoEFD, BlockAIncrementalAndCancelled) {
     EXPECT_EQ(blocoA[4], "|A100|0|0||00|||2||||0,00|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|");
     EXPECT_EQ(blocoA[5], "|A990|6|");
     EXPECT_EQ(Lista9900(linhas).at("A100"), 2);
-    const std::string cmd = std::string(QUARV_PYTHON) + " " + QUARV_EFD_VERIFICADOR + " " + arq;
+    const std::string cmd = std::string(QUARV_PYTHON) + " " + QUARV_EFD_VERIFICADOR + " --estrutura " + arq;
     EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 

@@ -19,7 +19,10 @@ EFD-Contribuições), independently of the program that writes the file:
   add up to fields 08 and 12; each M210 (M610) VL_CONT_PER = VL_CONT_APUR +
   VL_AJUS_ACRES - VL_AJUS_REDUC - VL_CONT_DIFER + VL_CONT_DIFER_ANT.
 
-    verificar_efd_contribuicoes.py <file> [...]
+    verificar_efd_contribuicoes.py [--estrutura] <file> [...]
+
+--estrutura checks the framing and the counts alone, for a file written from
+a model filled by hand, whose values are not a month's.
 
 Exit status 0 when every file holds; the faults are printed one a line.
 """
@@ -91,7 +94,7 @@ CAMPOS_ANTES_DA_VERSAO = {"C500": ("006", 14), "M210": ("005", 13), "M610": ("00
 ORDEM_BLOCOS = "0ACDFIMP19"
 
 
-def verificar(caminho):
+def verificar(caminho, valores=True):
     erros = []
     dados = open(caminho, "rb").read()
     try:
@@ -183,7 +186,8 @@ def verificar(caminho):
         elif c[0] == "9999":
             if int(c[1]) != len(linhas):
                 erros.append(f"linha {n}: 9999 diz {c[1]}, o arquivo tem {len(linhas)} linhas")
-    erros.extend(verificar_bloco_m(linhas))
+    if valores:
+        erros.extend(verificar_bloco_m(linhas))
     if listados != contagem:
         for reg in sorted(set(listados) | set(contagem)):
             if listados.get(reg) != contagem.get(reg):
@@ -237,8 +241,10 @@ def verificar_bloco_m(linhas):
 
 def main():
     falhou = False
-    for caminho in sys.argv[1:]:
-        for e in verificar(caminho):
+    argumentos = sys.argv[1:]
+    valores = "--estrutura" not in argumentos
+    for caminho in (a for a in argumentos if a != "--estrutura"):
+        for e in verificar(caminho, valores):
             print(f"{caminho}: {e}")
             falhou = True
     sys.exit(1 if falhou else 0)
