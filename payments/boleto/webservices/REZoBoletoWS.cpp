@@ -594,6 +594,11 @@ void TBoletoWSREST::Executar() {
     if (!Identificador.empty()) linha(Identificador);
     for (const std::string& l : ListaHeaders) linha(l);
     for (const auto& [n, v] : HeaderParams) req.Headers.Add(n, v);
+    // A value from the settings or the title never makes a header line of its own.
+    for (const auto& [n, v] : req.Headers.Items())
+        if ((n + v).find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+            throw EREZoBoletoWSException(NomeClasse() + " Cabeçalho " + n.substr(0, n.find_first_of("\r\n")) +
+                                         " com quebra de linha: requisição não enviada.");
     req.ContentType = ContentType;
     req.Body = DadosEnvio;
     BoletoWS->GravarLog(std::string("URL: [") + req.Method + "] " + URL, 1);

@@ -2,6 +2,7 @@
 #include "payments/boleto/webservices/REZoBoletoWBancoBrasilAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWBradesco.h"
 #include "payments/boleto/webservices/REZoBoletoWCredisis.h"
+#include "payments/boleto/webservices/REZoBoletoWItauAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWS.h"
 #include "payments/boleto/webservices/REZoBoletoWSicoobV3.h"
 #include "payments/boleto/webservices/REZoBoletoWSicrediAPIV2.h"
@@ -15,6 +16,7 @@ void RegistrarServicosWebBoleto() {
         RegistrarBradesco();
         RegistrarCredisis();
         RegistrarSicrediAPIV2();
+        RegistrarItauAPI();
         return true;
     }();
     (void)clientes;

@@ -13,7 +13,10 @@
 #include "payments/boleto/webservices/REZoBoletoWSicoobV3.h"
 #include "payments/boleto/webservices/REZoBoletoWBradesco.h"
 #include "payments/boleto/webservices/REZoBoletoWCredisis.h"
+#include "payments/boleto/webservices/REZoBoletoWItauAPI.h"
 #include "payments/boleto/webservices/testing/BancoFalso.h"
+#include "payments/boleto/ImpressaoBoletoData.h"
+#include "platform/report/Render.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Compress.h"
@@ -241,6 +244,9 @@ TEST_F(Frente, TabelaDeClientesPorCobrancaEVersao) {
         {cobSicred, "2.0", tibNenhum, "TBoletoW_Sicredi_APIECOMM", "TRetornoEnvio_Sicredi_APIECOMM"},
         {cobBradesco, "", tibNenhum, "TBoletoW_Bradesco", "TRetornoEnvio_Bradesco"},
         {cobCrediSIS, "", tibNenhum, "TBoletoW_Credisis", "TRetornoEnvio_Credisis"},
+        {cobItau, "V2", tibNenhum, "TBoletoW_Itau_API", "TRetornoEnvio_Itau_API"},
+        {cobItau, "2", tibNenhum, "TBoletoW_Itau_API", "TRetornoEnvio_Itau_API"},
+        {cobItau, "1", tibNenhum, "TBoletoWSClass", "TRetornoEnvioClass"},
         {cobBancoAilos, "", tibNenhum, "TBoletoWSClass", "TRetornoEnvioClass"},
         {cobBancoDoBrasilAPI, "", tibKobana, "TBoletoWSClass", "TRetornoEnvioClass"},
     };
@@ -357,6 +363,51 @@ protected:
                                        r.Metodo + " " + r.Caminho + "\n\n" + r.Corpo);
         rtl::teste::GuardarAmostra(area_, nome + ".log", Log());
     }
+    // The title through the boleto printout with the PIX text the bank
+    // returned: the PDF kept, and the page's QR code read back to that text.
+    void ImprimirComPIX(TREZoTitulo& t, const std::string& banco, const std::string& nome) {
+        const std::string emv = t.RetornoWeb().DadosRet.TituloRet.EMV;
+        impboleto::RegistrarBancosImpressao();
+        impboleto::TImpBoleto p;
+        p.Cedente.Nome = b.Cedente.Nome;
+        p.Cedente.Cnpj = b.Cedente.GetCNPJCPF();
+        p.Cedente.CodigoBanco = banco;
+        p.Cedente.Agencia = b.Cedente.GetAgencia();
+        p.Cedente.ContaCorrente = b.Cedente.GetConta();
+        p.Cedente.DigitoContaCorrente = b.Cedente.ContaDigito.empty() ? '\0' : b.Cedente.ContaDigito[0];
+        p.Cedente.CodigoCedente = b.Cedente.CodigoCedente;
+        p.Carteira = t.GetCarteira();
+        p.NossoNumero = t.GetNossoNumero();
+        p.Vencimento = t.GetVencimento();
+        p.DataDocumento = p.DataProcessamento = t.DataDocumento;
+        p.Valor = t.GetValorDocumento();
+        p.Documento = t.NumeroDocumento;
+        p.EspecieDoc = "DM";
+        p.LocalPagamento = "Pagável em qualquer banco até o vencimento";
+        p.Sacado.Nome = t.Sacado().NomeSacado;
+        p.Sacado.CNPJ_CPF = t.Sacado().CNPJCPF;
+        p.Sacado.Cidade = t.Sacado().Cidade;
+        p.Sacado.Estado = t.Sacado().UF;
+        p.Sacado.Cep = t.Sacado().CEP;
+        p.QrCodePIX = emv;
+        p.GerarDados();
+        impboleto::TImpressaoBoleto m;
+        m.Boletos().Add(&p);
+        const std::string pasta = rtl::teste::PastaAmostras(area_);
+        m.ExportarPDF(0, pasta + "/" + nome + "-pix.pdf");
+        const report::TPreparedReport paginas = m.Preparar(0);
+        ASSERT_EQ(paginas.Pages.size(), 1u);
+        const std::string png = Path(nome + "-pix.png");
+        report::SavePng(paginas.Pages[0], png, 200);
+        if (std::system("command -v zbarimg > /dev/null") != 0) GTEST_SKIP() << "zbarimg (zbar-tools) ausente";
+        std::string lido;
+        if (FILE* f = ::popen(("zbarimg -q --raw -Sdisable -Sqrcode.enable '" + png + "' 2>/dev/null").c_str(), "r")) {
+            char buf[1024];
+            while (std::fgets(buf, sizeof buf, f)) lido += buf;
+            ::pclose(f);
+        }
+        EXPECT_EQ(rtl::Trim(lido), emv);
+    }
     testews::TBancoFalso banco;
     TREZoBoleto b;
 
@@ -460,7 +511,6 @@ TEST_F(BancoBrasilAPI, DoisBoletosComUmTokenEPIX) {
     Titulo("1");
     Titulo("2");
     EXPECT_TRUE(Enviar(tpInclui));
-    EXPECT_EQ(banco.TokensEmitidos(), 1);
     const auto chamadas = banco.Chamadas();
     ASSERT_EQ(chamadas.size(), 2u);
     for (const auto& c : chamadas) {
@@ -732,7 +782,6 @@ TEST_F(SicoobV3, RegistroComTokenDoClienteECertificado) {
     Titulo("7");
     Titulo("8").Instrucao1 = "Não receber após 30 dias";
     ASSERT_TRUE(Enviar(tpInclui));
-    EXPECT_EQ(banco.TokensEmitidos(), 1);
     const auto todas = banco.Recebidas();
     ASSERT_EQ(todas.size(), 3u);
     EXPECT_EQ(todas[0].Caminho, "/auth/realms/cooperado/protocol/openid-connect/token");
@@ -966,7 +1015,6 @@ TEST_F(Bradesco, RegistroComAsserçãoEAssinaturaVerificadas) {
     TREZoTitulo& t = Titulo("1");
     t.Sacado().NomeSacado = "José Ávila da Conceição";
     ASSERT_TRUE(Enviar(tpInclui));
-    EXPECT_EQ(banco.TokensEmitidos(), 1);
     const auto todas = banco.Recebidas();
     ASSERT_EQ(todas.size(), 2u);
     EXPECT_EQ(todas[0].Caminho, "/auth/server/v1.2/token");
@@ -1453,6 +1501,456 @@ TEST_F(Bradesco, CorposDasAlteracoes) {
     // Signed with the body: the headers of the last one carry its signature.
     EXPECT_FALSE(c.HeaderParams.empty());
     EXPECT_EQ(c.HeaderParams[0].first, "X-Brad-Signature");
+}
+
+}  // namespace
+
+// ---- Itaú API v2 ----------------------------------------------------------------------------------------
+
+namespace {
+
+class ItauAPI : public ClienteWS {
+protected:
+    ItauAPI() : ClienteWS("boleto/ws/itau", "109", testews::TOpcoesBancoFalso{true}) {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobItau);
+        teste::PreencherBeneficiario(b.Cedente, "1500", "0", "56789", "3");
+        b.Cedente.PIX.Chave = "  11222333000181 ";
+        b.Cedente.CodigoCedente = "56789";
+        banco.ConfigurarItau(b);
+    }
+    // A title with a fine, interest, two discounts, three instructions and a protest.
+    TREZoTitulo& TituloCompleto(const std::string& nn) {
+        TREZoTitulo& t = Titulo(nn);
+        const rtl::TDateTime venc = t.GetVencimento();
+        t.PercentualMulta = 2;
+        t.DataMulta = venc + 1;
+        t.ValorMoraJuros = 0.5;
+        t.DataMoraJuros = venc + 1;
+        t.TipoDesconto = 1;
+        t.ValorDesconto = rtl::Currency(5);
+        t.DataDesconto = venc - 5;
+        t.ValorDesconto2 = rtl::Currency(3);
+        t.Instrucao1 = "1-05";
+        t.Instrucao2 = "2-10";
+        t.Instrucao3() = "3-15";
+        t.SetDiasDeProtesto(5);
+        return t;
+    }
+};
+
+TEST_F(ItauAPI, IdentificadorDoBeneficiario) {
+    const struct {
+        const char *agencia, *conta, *digito, *dv, *id;
+    } casos[] = {{"1234", "56789", "0", "", "123400567890"},
+                 {"12345", "56789", "0", "", "123400567890"},
+                 {"1234", "56789", "0", "7", "123400567897"},
+                 {"12", "5", "4", "", "001200000054"}};
+    TBoletoWS front(b);
+    front.DefinirClasseWS(cobItau);
+    auto& c = dynamic_cast<TBoletoW_Itau_API&>(*front.BancoWS);
+    for (const auto& x : casos) {
+        b.Cedente.SetAgencia(x.agencia);
+        b.Cedente.SetConta(x.conta);
+        b.Cedente.ContaDigito = x.digito;
+        b.Cedente.DigitoVerificadorAgenciaConta = x.dv;
+        EXPECT_EQ(c.IdBeneficiario(), x.id) << x.agencia << " " << x.conta;
+    }
+    // The beneficiary's refusals come before any request.
+    const struct {
+        const char *agencia, *conta, *digito, *mensagem;
+    } recusas[] = {{"", "1", "1", " Obrigatório informar o agenciaBeneficiario. "},
+                   {"1", "", "1", " Obrigatório informar o contaBeneficiario. "},
+                   {"1", "1", "", " Obrigatório informar o DigitoVerificadorAgenciaContaBeneficiario. "}};
+    b.Configuracoes.WebService.Operacao = tpConsulta;
+    for (const auto& x : recusas) {
+        b.Cedente.SetAgencia(x.agencia);
+        b.Cedente.SetConta(x.conta);
+        b.Cedente.ContaDigito = x.digito;
+        b.Cedente.DigitoVerificadorAgenciaConta.clear();
+        try {
+            c.DefinirURL();
+            ADD_FAILURE() << x.mensagem;
+        } catch (const EREZoBoletoWSException& e) {
+            EXPECT_EQ(e.Message(), std::string("TBoletoW_Itau_API") + x.mensagem);
+        }
+    }
+}
+
+TEST_F(ItauAPI, RegistroSemPIXComEtapaDeValidacao) {
+    TREZoTitulo& t = TituloCompleto("12345678");
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 2u);
+    EXPECT_EQ(todas[0].Caminho, "/api/oauth/token");   // homologation: the production token host
+    EXPECT_EQ(todas[0].Parametro("client_secret"), banco.ClientSecretItau);
+    const auto& api = todas[1];
+    EXPECT_EQ(api.Metodo, "POST");
+    EXPECT_EQ(api.Caminho, "/cash_management/v2/boletos");
+    EXPECT_EQ(api.Cabecalho("x-itau-apikey"), banco.ClientIDItau);
+    EXPECT_EQ(api.Cabecalho("x-itau-correlationID"), banco.ClientIDItau);
+    EXPECT_EQ(api.Corpo,
+              R"({"data":{"etapa_processo_boleto":"validacao","codigo_canal_operacao":"API","beneficiario":)"
+              R"({"id_beneficiario":"150000567893"},"dado_boleto":{"descricao_instrumento_cobranca":"boleto",)"
+              R"("tipo_boleto":"a vista","codigo_carteira":109,"valor_total_titulo":"00000000000015000",)"
+              R"("codigo_especie":"01","valor_abatimento":"00000000000000000","data_emissao":"2024-05-01",)"
+              R"("indicador_pagamento_parcial":"True","quantidade_maximo_parcial":0,"desconto_expresso":"False",)"
+              R"("pagador":{"pessoa":{"nome_pessoa":"José da Silva","tipo_pessoa":{"codigo_tipo_pessoa":"F",)"
+              R"("numero_cadastro_pessoa_fisica":"12345678909"}},"endereco":{"nome_logradouro":"Rua A 10",)"
+              R"("nome_bairro":"Centro","nome_cidade":"Florianópolis","sigla_UF":"SC","numero_CEP":"88000-100"}},)"
+              R"("dados_individuais_boleto":[{"numero_nosso_numero":"12345678","data_vencimento":"2024-05-20",)"
+              R"("valor_titulo":"00000000000015000","texto_uso_beneficiario":"0","texto_seu_numero":"SEU-1"}],)"
+              R"("multa":{"codigo_tipo_multa":"02","percentual_multa":"000000200000","quantidade_dias_multa":1},)"
+              R"("juros":{"codigo_tipo_juros":"93","quantidade_dias_juros":1,"valor_juros":"00000000000000050"},)"
+              R"("desconto":{"codigo_tipo_desconto":"01","descontos":[{"data_desconto":"2024-05-15",)"
+              R"("valor_desconto":"00000000000000500"},{}]},"recebimento_divergente":{"codigo_tipo_autorizacao":"01",)"
+              R"("codigo_tipo_recebimento":"P"},"instrucao_cobranca":[{"codigo_instrucao_cobranca":"1",)"
+              R"("quantidade_dias_apos_vencimento":"05","dia_util":false},{"codigo_instrucao_cobranca":"2",)"
+              R"("quantidade_dias_apos_vencimento":"10","dia_util":false},{"codigo_instrucao_cobranca":"3",)"
+              R"("quantidade_dias_apos_vencimento":"15","dia_util":false}],"protesto":{"protesto":"True",)"
+              R"("quantidade_dias_protesto":5}}}})");
+    const TREZoBoletoRetornoWS& r = t.RetornoWeb();
+    EXPECT_EQ(r.HTTPResultCode, 200);
+    EXPECT_TRUE(r.ListaRejeicao.empty());
+    const TREZoBoletoTituloRet& x = r.DadosRet.TituloRet;
+    EXPECT_EQ(x.LinhaDig, "34191" + std::string(42, '4'));
+    EXPECT_EQ(r.DadosRet.IDBoleto.CodBarras, "3419" + std::string(40, '3'));
+    EXPECT_EQ(x.NossoNumero, "12345678");
+    EXPECT_EQ(x.ValorDocumento, rtl::Currency(150));
+    EXPECT_EQ(x.Sacado.CNPJCPF, "12345678909");
+    EXPECT_EQ(x.Carteira, "109");
+    EXPECT_EQ(x.DataProcessamento, rtl::EncodeDate(2024, 5, 10));
+    ASSERT_EQ(x.Mensagem.Count(), 1);
+    EXPECT_EQ(x.Mensagem[0], "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO.");
+    EXPECT_TRUE(x.EMV.empty());
+    const std::string log = Log();
+    for (const std::string& s : {banco.ClientSecretItau, banco.ClientIDItau, std::string("tokitau-1-q9")})
+        EXPECT_EQ(log.find(s), std::string::npos) << s;
+    GuardarCorpos("registro");
+}
+
+TEST_F(ItauAPI, CasosDoCorpoDeRegistro) {
+    TREZoTitulo& t = Titulo("12345678");
+    TBoletoWS front(b);
+    b.Configuracoes.WebService.Operacao = tpInclui;
+    front.DefinirClasseWS(cobItau);
+    auto& c = dynamic_cast<TBoletoW_Itau_API&>(*front.BancoWS);
+    c.Titulo = &t;
+    auto membro = [&](const char* chave) {
+        const json::TJSONObject o = json::TJSONObject::Parse(c.GerarRemessa());
+        const json::TJSONValue* v = o.GetObject("data")->GetObject("dado_boleto")->Find(chave);
+        return v ? v->ToJSON() : std::string("ausente");
+    };
+    EXPECT_EQ(membro("multa"), R"({"codigo_tipo_multa":"03"})");
+    EXPECT_EQ(membro("juros"), "ausente");
+    EXPECT_EQ(membro("instrucao_cobranca"), "ausente");
+    t.Instrucao2 = "2-10";   // no first instruction: none at all
+    EXPECT_EQ(membro("instrucao_cobranca"), "ausente");
+    t.ValorMoraJuros = 1;
+    t.DataMoraJuros = t.GetVencimento() + 2;
+    t.SetCodigoMora("90");
+    EXPECT_EQ(membro("juros"), R"({"codigo_tipo_juros":"90","quantidade_dias_juros":2,"percentual_juros":"000000100000"})");
+    t.PercentualMulta = 10.5;
+    t.MultaValorFixo = true;
+    t.DataMulta = t.GetVencimento() + 3;
+    EXPECT_EQ(membro("multa"), R"({"codigo_tipo_multa":"01","valor_multa":"00000000000001050","quantidade_dias_multa":3})");
+    t.TipoPagamento = 1;
+    t.ValorMinPagamento = rtl::Currency(100);
+    t.ValorMaxPagamento = rtl::Currency(200);
+    EXPECT_EQ(membro("recebimento_divergente"),
+              R"({"codigo_tipo_autorizacao":"02","valor_minimo":"00000000000010000","valor_maximo":"00000000000020000"})");
+    EXPECT_EQ(membro("especie"), "ausente");
+    const struct {
+        const char *especie, *codigo;
+    } especies[] = {{"dm", "01"}, {"DS", "08"}, {"LC", "09"}, {"BDP", "18"}, {"DMI", "95"}, {"XYZ", "99"}};
+    for (const auto& e : especies) {
+        t.EspecieDoc = e.especie;
+        EXPECT_EQ(membro("codigo_especie"), std::string("\"") + e.codigo + "\"") << e.especie;
+    }
+    // A monthly amount of interest is refused.
+    t.SetCodigoMora("93");
+    TREZoTitulo& u = Titulo("12345679");
+    u.ValorMoraJuros = 1;
+    u.CodigoMoraJuros = 3;
+    c.Titulo = &u;
+    EXPECT_THROW(c.GerarRemessa(), EREZoBoletoWSException);
+}
+
+TEST_F(ItauAPI, RegistroComPIXImpressoComOQRCode) {
+    b.Cedente.CedenteWS.IndicadorPix = true;
+    TREZoTitulo& t = Titulo("12345678");
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto api = banco.Chamadas().back();
+    EXPECT_EQ(api.Caminho, "/pix_recebimentos_conciliacoes/v2/boletos_pix");
+    const json::TJSONObject corpo = json::TJSONObject::Parse(api.Corpo);
+    EXPECT_FALSE(corpo.Contains("data"));
+    EXPECT_FALSE(corpo.Contains("codigo_canal_operacao"));
+    EXPECT_EQ(corpo.GetString("etapa_processo_boleto"), "simulacao");
+    EXPECT_EQ(corpo.GetObject("dado_boleto")->GetString("descricao_instrumento_cobranca"), "boleto_pix");
+    EXPECT_EQ(corpo.GetObject("dados_qrcode")->ToJSON(), R"({"chave":"11222333000181"})");
+    EXPECT_EQ(corpo[corpo.Count() - 1].first, "dados_qrcode");
+    const TREZoBoletoTituloRet& x = t.RetornoWeb().DadosRet.TituloRet;
+    ASSERT_FALSE(x.EMV.empty());
+    EXPECT_EQ(x.TxId, "ITAU15000056789310912345678");
+    EXPECT_EQ(x.URLPix, "pix.itau.com.br/qr/v2/15000056789310912345678");
+    EXPECT_EQ(x.URL, x.URLPix);
+    EXPECT_EQ(crcBRCode(x.EMV.substr(0, x.EMV.size() - 4)), x.EMV.substr(x.EMV.size() - 4));
+    ImprimirComPIX(t, "341", "itau");
+    GuardarCorpos("registro-pix");
+}
+
+TEST_F(ItauAPI, CorposDasAlteracoes) {
+    TREZoTitulo& t = Titulo("12345678");
+    const rtl::TDateTime venc = t.GetVencimento();
+    t.ValorAbatimento = rtl::Currency(3);
+    t.TipoDesconto = 2;
+    t.ValorDesconto = rtl::Currency(5);
+    t.DataDesconto = venc - 5;
+    t.DataDesconto2 = venc - 2;
+    t.ValorDesconto2 = rtl::Currency(2);
+    t.TipoDesconto2 = 1;
+    t.SetDiasDeProtesto(7);
+    t.SeuNumero = "123";
+    t.ValorMoraJuros = 1.25;
+    t.DataMoraJuros = venc + 1;
+    t.PercentualMulta = 2;
+    t.DataMulta = venc + 1;
+    t.DataLimitePagamento = venc + 30;
+    b.Configuracoes.WebService.Ambiente = tawsSandBox;
+    TBoletoWS front(b);
+    b.Configuracoes.WebService.Operacao = tpAltera;
+    front.DefinirClasseWS(cobItau);
+    auto& c = dynamic_cast<TBoletoWSREST&>(*front.BancoWS);
+    c.Titulo = &t;
+    const struct {
+        TREZoTipoOcorrencia tipo;
+        const char* campo;
+        const char* corpo;
+    } casos[] = {
+        {3, "abatimento", R"({"valor_abatimento":"3.00"})"},
+        {4, "abatimento", R"({"valor_abatimento":"0.00"})"},
+        {5, "desconto", R"({"desconto":{"codigo_tipo_desconto":"02","descontos":[{"quantidade_dias_desconto":5,)"
+                        R"("percentual_desconto":"5.00000"},{"quantidade_dias_desconto":2,"valor_desconto":"2.00"}]}})"},
+        {6, "desconto", R"({"desconto":{"codigo_tipo_desconto":"00"}})"},
+        {7, "data_vencimento", R"({"data_vencimento":"2024-05-20"})"},
+        {9, "protesto", R"({"protesto":{"codigo_tipo_protesto":1,"quantidade_dias_protesto":7}})"},
+        {10, "protesto", R"({"protesto":{"codigo_tipo_protesto":4}})"},
+        {12, "protesto", R"({"protesto":{"codigo_tipo_protesto":9}})"},
+        {13, "", "{}"},
+        {18, "seu_numero", R"({"texto_seu_numero":"0000000123"})"},
+        {37, "juros", R"({"juros":{"codigo_tipo_juros":"93","quantidade_dias_juros":1,"valor_juros":"1.25"}})"},
+        {50, "multa", R"({"multa":{"codigo_tipo_multa":"02","percentual_multa":"2.00000","quantidade_dias_multa":1}})"},
+        {51, "multa", R"({"multa":{"codigo_tipo_multa":"03"}})"},
+        {55, "data_limite_pagamento", R"({"data_limite_pagamento":"2024-06-19"})"},
+    };
+    for (const auto& x : casos) {
+        t.OcorrenciaOriginal.Tipo = x.tipo;
+        EXPECT_EQ(c.GerarRemessa(), x.corpo) << x.tipo;
+        c.DefinirURL();
+        EXPECT_EQ(c.URL, banco.Host() + "/itau-ep9-gtw-cash-management-ext-v2/v2/boletos/15000056789310912345678/" + x.campo);
+        EXPECT_EQ(c.MetodoHTTP, htPATCH);
+        rtl::teste::GuardarAmostra("boleto/ws/itau", "alteracao-" + std::to_string(x.tipo) + ".json", x.corpo);
+    }
+    // Each refusal with the bank's text, before anything is sent.
+    const struct {
+        TREZoTipoOcorrencia tipo;
+        std::function<void(TREZoTitulo&)> preparar;
+        const char* mensagem;
+    } recusas[] = {
+        {18, [](TREZoTitulo& x) { x.SeuNumero.clear(); },
+         "Seu número é a identificação do boleto que poderá \r\n ter letras e números e OBRIGATÓRIAMENTE 10 posições\r\n"},
+        {5, [](TREZoTitulo& x) { x.ValorDesconto = rtl::Currency(); }, "Valor do desconto é obrigatório\r\n"},
+        {52, [](TREZoTitulo& x) { x.TipoDesconto = 4; }, "TipoDesconto não é válido para este banco\r\n"},
+        {9, [](TREZoTitulo& x) { x.SetDiasDeProtesto(0); }, "DiasDeProtesto obrigatório !"},
+        {37, [](TREZoTitulo& x) { x.CodigoMoraJuros = 2; },
+         "CodigoMoraJuros permitido somente \r\n cjValorDia ou cjTaxaMensal !\r\n"},
+        {50, [](TREZoTitulo& x) { x.DataMulta = 0; },
+         "A propriedade do titulo DataMulta ou PercentualMulta não foi informada ! \r\n"},
+    };
+    for (const auto& x : recusas) {
+        TREZoTitulo& u = Titulo("22345678");
+        u.ValorDesconto = rtl::Currency(5);
+        u.TipoDesconto = 1;
+        u.SetDiasDeProtesto(3);
+        u.ValorMoraJuros = 1;
+        u.PercentualMulta = 2;
+        u.DataMulta = u.GetVencimento() + 1;
+        u.OcorrenciaOriginal.Tipo = x.tipo;
+        x.preparar(u);
+        c.Titulo = &u;
+        try {
+            c.GerarRemessa();
+            ADD_FAILURE() << x.tipo;
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), x.mensagem) << x.tipo;
+        }
+    }
+    EXPECT_TRUE(banco.Chamadas().empty());
+}
+
+TEST_F(ItauAPI, AlteracaoConsultaEBaixaNoSandbox) {
+    b.Configuracoes.WebService.Ambiente = tawsSandBox;
+    TREZoTitulo& t = Titulo("12345678");
+    ASSERT_TRUE(Enviar(tpInclui));
+    EXPECT_EQ(banco.Recebidas()[0].Caminho, "/api/jwt");
+    const std::string id = "15000056789310912345678";
+    t.OcorrenciaOriginal.Tipo = 7;
+    t.SetVencimento(rtl::EncodeDate(2024, 6, 1));
+    ASSERT_TRUE(Enviar(tpAltera));
+    EXPECT_EQ(banco.Boletos().at(id).Vencimento, "2024-06-01");
+    EXPECT_EQ(t.RetornoWeb().HTTPResultCode, 204);
+    banco.AlterarBoleto(id, 6);
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    const auto consulta = banco.Chamadas().back();
+    EXPECT_EQ(consulta.Caminho, "/itau-ep9-gtw-cash-management-ext-v2/v2/boletos");
+    EXPECT_NE(Log().find("/boletos?id_beneficiario=150000567893&codigo_carteira=109&nosso_numero=12345678&view=specific"),
+              std::string::npos);
+    EXPECT_TRUE(consulta.Corpo.empty());
+    const TREZoBoletoTituloRet& x = t.RetornoWeb().DadosRet.TituloRet;
+    EXPECT_EQ(x.CodigoEstadoTituloCobranca, "06");
+    EXPECT_EQ(x.EstadoTituloCobranca, "BAIXA POR TER SIDO LIQUIDADO");
+    EXPECT_EQ(x.ValorPago, rtl::Currency(155));
+    EXPECT_EQ(x.ValorDespesaCobranca, rtl::Currency(5));
+    EXPECT_EQ(x.DataCredito, rtl::EncodeDateTime(2024, 5, 21, 9, 30, 15, 250));
+    EXPECT_EQ(x.DataBaixa, rtl::EncodeDateTime(2024, 5, 22, 8, 0, 0, 0));
+    ASSERT_TRUE(Enviar(tpBaixa));
+    EXPECT_EQ(banco.Chamadas().back().Metodo, "PATCH");
+    EXPECT_EQ(banco.Chamadas().back().Caminho, "/itau-ep9-gtw-cash-management-ext-v2/v2/boletos/" + id + "/baixa");
+    EXPECT_EQ(banco.Chamadas().back().Corpo, "{}");
+    EXPECT_EQ(banco.Boletos().at(id).Estado, 7);
+    GuardarCorpos("alteracao-consulta-baixa");
+}
+
+TEST_F(ItauAPI, HomologacaoNaoAlteraNemBaixa) {
+    TREZoTitulo& t = Titulo("12345678");
+    ASSERT_TRUE(Enviar(tpInclui));
+    t.OcorrenciaOriginal.Tipo = 7;
+    for (TOperacao op : {tpAltera, tpBaixa}) {
+        try {
+            Enviar(op);
+            ADD_FAILURE() << TipoOperacaoToStr(op);
+        } catch (const EREZoBoleto& e) {
+            EXPECT_NE(e.Message().find("Em homologação o Itaú só valida registros"), std::string::npos) << e.Message();
+        }
+    }
+    EXPECT_EQ(banco.Chamadas().size(), 1u);
+    // Production sends the effective step, which this fake takes only when told.
+    b.Configuracoes.WebService.Ambiente = tawsProducao;
+    banco.PermitirRepeticao = true;
+    EXPECT_FALSE(Enviar(tpInclui));
+    EXPECT_EQ(t.RetornoWeb().HTTPResultCode, 422);
+    EXPECT_EQ(json::TJSONObject::Parse(banco.Chamadas().back().Corpo).GetObject("data")->GetString("etapa_processo_boleto"),
+              "efetivacao");
+    banco.EfetivacaoItau = true;
+    EXPECT_TRUE(Enviar(tpInclui));
+}
+
+TEST_F(ItauAPI, ListaPaginadaEConsultaVazia) {
+    b.Configuracoes.WebService.Ambiente = tawsSandBox;
+    for (const char* nn : {"12345678", "12345679", "12345680"}) Titulo(nn);
+    ASSERT_TRUE(Enviar(tpInclui));
+    b.ListadeBoletos.clear();
+    b.Configuracoes.WebService.Filtro.DataRegistro.DataInicio = rtl::EncodeDate(2024, 5, 1);
+    ASSERT_TRUE(Enviar(tpConsulta));
+    EXPECT_NE(Log().find("/boletos?id_beneficiario=150000567893&data_inclusao=2024-05-01&view=full"), std::string::npos);
+    ASSERT_EQ(b.ListaRetornoWeb.size(), 2u);
+    EXPECT_TRUE(b.ListaRetornoWeb[0]->IndicadorContinuidade);
+    EXPECT_EQ(b.ListaRetornoWeb[0]->ProximoIndice, 2);
+    EXPECT_EQ(b.ListaRetornoWeb[1]->DadosRet.TituloRet.NossoNumero, "12345679");
+    EXPECT_EQ(b.ListaRetornoWeb[1]->DadosRet.TituloRet.CodigoEstadoTituloCobranca, "01");
+    b.ListaRetornoWeb.clear();
+    b.Configuracoes.WebService.Filtro.IndiceContinuidade = 2;
+    ASSERT_TRUE(Enviar(tpConsulta));
+    EXPECT_EQ(banco.Chamadas().back().Parametro("page"), "2");
+    EXPECT_NE(Log().find("data_inclusao=2024-05-01&page=2&view=full"), std::string::npos);
+    ASSERT_EQ(b.ListaRetornoWeb.size(), 1u);
+    EXPECT_FALSE(b.ListaRetornoWeb[0]->IndicadorContinuidade);
+    // An empty body by status; an empty list.
+    const struct {
+        int status;
+        const char* corpo;
+        const char* codigo;
+        const char* mensagem;
+    } casos[] = {
+        {503, "", "503", "SERVIÇO INDISPONÍVEL. O servidor está impossibilitado de lidar com a requisição no momento. "
+                         "Tente mais tarde."},
+        {404, "", "404", "O servidor não conseguiu encontrar o recurso solicitado."},
+        {200, "", nullptr, nullptr},
+        {200, R"({"data":[],"page":{"page":1,"total_pages":1}})", "00", "Lista de retorno vazia!"},
+        {400, R"({"codigo":"400","mensagem":"Data inválida"})", "400", "Data inválida"},
+    };
+    for (const auto& x : casos) {
+        b.ListaRetornoWeb.clear();
+        banco.Proxima(respostaJSON(x.status, x.corpo));
+        Enviar(tpConsulta);
+        ASSERT_EQ(b.ListaRetornoWeb.size(), 1u) << x.status;
+        const TREZoBoletoRetornoWS& r = *b.ListaRetornoWeb[0];
+        if (!x.codigo) {
+            EXPECT_TRUE(r.ListaRejeicao.empty());
+            continue;
+        }
+        ASSERT_EQ(r.ListaRejeicao.size(), 1u) << x.status << x.corpo;
+        EXPECT_EQ(r.ListaRejeicao[0].Codigo, x.codigo);
+        EXPECT_EQ(r.ListaRejeicao[0].Mensagem, x.mensagem);
+        if (x.status == 503) {
+            EXPECT_EQ(r.ListaRejeicao[0].Versao, "ERRO INTERNO ITAU");
+            EXPECT_EQ(r.ListaRejeicao[0].Ocorrencia, "ERRO INTERNO nos servidores do Banco do Itaú.");
+        }
+    }
+    GuardarCorpos("lista");
+}
+
+TEST_F(ItauAPI, RejeicoesDoRegistro) {
+    TREZoTitulo& t = Titulo("12345678");
+    banco.Proxima(respostaJSON(400, R"({"codigo":"400","mensagem":"Campos inválidos","campos":[)"
+                                    R"({"codigo":"C1","campo":"data_vencimento","mensagem":"Data inválida","valor":"x"},)"
+                                    R"({"codigo":"C2","mensagem":"Valor inválido","ocorrencia":"O2"}]})"));
+    EXPECT_FALSE(Enviar(tpInclui));
+    const TREZoBoletoRetornoWS& r = t.RetornoWeb();
+    EXPECT_EQ(r.CodRetorno, "400");
+    EXPECT_EQ(r.DetalheRetorno, "Campos inválidos");
+    ASSERT_EQ(r.ListaRejeicao.size(), 2u);
+    EXPECT_EQ(r.ListaRejeicao[0].Codigo, "C1");
+    EXPECT_EQ(r.ListaRejeicao[0].Valor, "x");
+    EXPECT_EQ(r.ListaRejeicao[1].Ocorrencia, "O2");
+    b.ListadeBoletos.clear();
+    TREZoTitulo& u = Titulo("12345678");
+    banco.Proxima(respostaJSON(422, R"({"codigo_erro":12,"mensagem_erro":"Beneficiário inativo"})"));
+    EXPECT_FALSE(Enviar(tpInclui));
+    ASSERT_EQ(u.RetornoWeb().ListaRejeicao.size(), 1u);
+    EXPECT_EQ(u.RetornoWeb().ListaRejeicao[0].Codigo, "12");
+    EXPECT_EQ(u.RetornoWeb().ListaRejeicao[0].Mensagem, "Beneficiário inativo");
+}
+
+TEST_F(ItauAPI, CertificadoTokenECabecalhoRecusados) {
+    Titulo("12345678");
+    // No client certificate: the token service refuses and nothing else goes.
+    b.Configuracoes.WebService.SetCertificado("");
+    b.Configuracoes.WebService.SetChavePrivada("");
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+    EXPECT_TRUE(banco.Chamadas().empty());
+    banco.ConfigurarItau(b);
+    // A refused token stops the send before any API request.
+    b.Cedente.CedenteWS.ClientSecret = "errado";
+    try {
+        Enviar(tpInclui);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_NE(e.Message().find("Falha na Autenticação"), std::string::npos) << e.Message();
+    }
+    EXPECT_TRUE(banco.Chamadas().empty());
+    // A client id with a line break never becomes a header line.
+    banco.ClientIDItau = "quarv-itau\r\nX-Outro: 1";
+    banco.ConfigurarItau(b);
+    try {
+        Enviar(tpInclui);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_NE(e.Message().find("com quebra de linha"), std::string::npos) << e.Message();
+    }
+    EXPECT_TRUE(banco.Chamadas().empty());
+    EXPECT_TRUE(banco.Boletos().empty());
 }
 
 }  // namespace

@@ -50,7 +50,9 @@ bool dataBB(const std::string& s) {
     return s.size() == 10 && s[2] == '.' && s[5] == '.' && rtl::IsDigits(s.substr(0, 2) + s.substr(3, 2) + s.substr(6));
 }
 
-std::string emvFalso(const std::string& id) {
+}  // namespace
+
+std::string TBancoFalso::EMVFalso(const std::string& id) {
     TREZoPIXQRCodeDinamico qr;
     qr.SetIgnoreErrors(true);
     qr.SetMerchantName("EMPRESA TESTE");
@@ -60,6 +62,8 @@ std::string emvFalso(const std::string& id) {
     return qr.AsString();
 }
 
+namespace {
+std::string emvFalso(const std::string& id) { return TBancoFalso::EMVFalso(id); }
 }  // namespace
 
 TBancoFalso::TBancoFalso(TOpcoesBancoFalso opcoes) {
@@ -73,6 +77,8 @@ TBancoFalso::TBancoFalso(TOpcoesBancoFalso opcoes) {
         servidor_->Rota("POST", v, [this](const TRequisicaoTeste& r) { return tokenBradesco(r); });
     for (const char* v : {"/auth/openapi/token", "/sb/auth/openapi/token"})
         servidor_->Rota("POST", v, [this](const TRequisicaoTeste& r) { return tokenSicredi(r); });
+    for (const char* v : {"/api/oauth/token", "/api/jwt"})
+        servidor_->Rota("POST", v, [this](const TRequisicaoTeste& r) { return tokenItau(r); });
     servidor_->Rota("POST", "/v2/ws", [this](const TRequisicaoTeste& r) { return soapCredisis(r); });
     servidor_->Rota("POST", "/auth/realms/cooperado/protocol/openid-connect/token",
                     [this](const TRequisicaoTeste& r) { return tokenSicoob(r); });
@@ -805,6 +811,10 @@ TRespostaTeste TBancoFalso::apiBB(const TRequisicaoTeste& r) {
         return p;
     }
     if (rtl::StartsStr("/v1/boleto", caminho)) return apiBradesco(r, caminho);
+    for (const char* b : {"/cash_management/v2", "/itau-ep9-gtw-cash-management-ext-v2/v2",
+                          "/pix_recebimentos_conciliacoes/v2", "/itau-ep9-gtw-pix-recebimentos-conciliacoes-v2-ext/v2",
+                          "/boletoscash/v2"})
+        if (rtl::StartsStr(std::string(b) + "/", caminho)) return apiItau(r, b, caminho.substr(std::string(b).size()));
     if (rtl::StartsStr("/sicredi-cobranca-ws-ecomm-api/ecomm/v1/boleto", caminho))
         return apiECommerce(r, caminho.substr(std::string("/sicredi-cobranca-ws-ecomm-api/ecomm/v1/boleto").size()));
     for (const char* b : {"/cobranca/boleto/v1", "/sb/cobranca/boleto/v1"})

@@ -86,6 +86,16 @@ public:
     int ChavesECommerce() const;
     void ConfigurarSicrediECommerce(TREZoBoleto& b) const;
 
+    // Itaú's client id and secret (the API key is the client id). The fake
+    // stands for the production hosts too: a registration must carry a
+    // validation step ("validacao", "simulacao") unless this is set.
+    std::string ClientIDItau = "quarv-itau-cliente";
+    std::string ClientSecretItau = "Segredo&Itau=42";
+    bool EfetivacaoItau = false;
+    void ConfigurarItau(TREZoBoleto& b) const;
+    // The EMV the fake gives to a boleto registered with PIX under this id.
+    static std::string EMVFalso(const std::string& id);
+
     // Points a component's Banco do Brasil settings here: hosts, credentials,
     // the test authority, homologation.
     void ConfigurarBancoBrasil(TREZoBoleto& b) const;
@@ -116,6 +126,9 @@ private:
     net::teste::TRespostaTeste apiECommerce(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
     net::teste::TRespostaTeste tokenSicoob(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste apiSicoob(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
+    net::teste::TRespostaTeste tokenItau(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste apiItau(const net::teste::TRequisicaoTeste& r, const std::string& base,
+                                       const std::string& caminho);
     net::teste::TRespostaTeste json(int status, const std::string& corpo) const;
 
     std::unique_ptr<net::teste::TServidorTeste> servidor_;

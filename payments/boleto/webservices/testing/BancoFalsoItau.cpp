@@ -1,0 +1,186 @@
+// Itaú's token service and boleto API v2 in the fake bank: cash management,
+// PIX reconciliation and the query base, on the production and sandbox paths.
+#include "payments/boleto/REZoBoleto.h"
+#include "payments/boleto/webservices/REZoBoletoWItauAPI.h"
+#include "payments/boleto/webservices/REZoBoletoWS.h"
+#include "payments/boleto/webservices/testing/BancoFalso.h"
+#include "platform/json/Json.h"
+#include "platform/rtl/Codec.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv::boleto::testews {
+
+using net::teste::TRequisicaoTeste;
+using net::teste::TRespostaTeste;
+
+void TBancoFalso::ConfigurarItau(TREZoBoleto& b) const {
+    TREZoWebService& w = b.Configuracoes.WebService;
+    for (const char* k : {kItauApiProducao, kItauPixProducao, kItauConsultaProducao, kItauSandbox, kItauTokenProducao,
+                          kItauTokenSandbox})
+        w.Enderecos[k] = Host();
+    w.AutoridadesConfiaveis = AutoridadePem();
+    w.UseCertificateHTTP = true;
+    w.SetCertificado(CertificadoCliente().CertPem);
+    w.SetChavePrivada(CertificadoCliente().KeyPem);
+    w.VersaoDF = "V2";
+    TREZoCedenteWS& c = b.Cedente.CedenteWS;
+    c.ClientID = ClientIDItau;
+    c.ClientSecret = ClientSecretItau;
+}
+
+TRespostaTeste TBancoFalso::tokenItau(const TRequisicaoTeste& r) {
+    std::lock_guard<std::mutex> l(mutex_);
+    if (r.CertificadoCliente.empty())
+        return json(401, R"({"error":"unauthorized","error_description":"Certificado do cliente obrigatório"})");
+    if (r.Cabecalho("Authorization") != "Basic " + rtl::Base64Encode(ClientIDItau + ":" + ClientSecretItau) ||
+        r.Parametro("grant_type") != "client_credentials" || r.Parametro("client_id") != ClientIDItau ||
+        r.Parametro("client_secret") != ClientSecretItau)
+        return json(401, R"({"error":"invalid_client","error_description":"Credenciais inválidas"})");
+    ++emitidos_;
+    const std::string token = "tokitau-" + std::to_string(emitidos_) + "-q9";
+    tokens_.push_back(token);
+    json::TJSONObject o;
+    o.AddPair("access_token", token);
+    o.AddPair("token_type", "Bearer");
+    o.AddPair("expires_in", ExpiresIn);
+    return json(200, o.ToJSON());
+}
+
+// The caller holds the lock.
+TRespostaTeste TBancoFalso::apiItau(const TRequisicaoTeste& r, const std::string& base, const std::string& caminho) {
+    auto erro = [&](int status, const std::string& mensagem, const std::string& campo = {}) {
+        json::TJSONObject o;
+        o.AddPair("codigo", std::to_string(status));
+        o.AddPair("mensagem", mensagem);
+        if (!campo.empty()) {
+            json::TJSONObject& c = o.AddArray("campos").AddObject();
+            c.AddPair("campo", campo);
+            c.AddPair("mensagem", mensagem);
+            c.AddPair("valor", "");
+        }
+        return json(status, o.ToJSON());
+    };
+    if (r.CertificadoCliente.empty()) return erro(401, "Certificado do cliente obrigatório");
+    bool valido = false;
+    for (const std::string& t : tokens_)
+        if (r.Cabecalho("Authorization") == "Bearer " + t) valido = true;
+    if (!valido) return erro(401, "Token inválido");
+    if (r.Cabecalho("x-itau-apikey") != ClientIDItau || r.Cabecalho("x-itau-correlationID").empty())
+        return erro(400, "x-itau-apikey inválida");
+    json::TJSONObject corpo;
+    if (!r.Corpo.empty()) {
+        try {
+            corpo = json::TJSONObject::Parse(r.Corpo);
+        } catch (const std::exception&) {
+            return erro(400, "JSON inválido");
+        }
+    }
+    const bool pix = rtl::StartsStr("/pix", base) || rtl::StartsStr("/itau-ep9-gtw-pix", base);
+    if (r.Metodo == "POST" && caminho == (pix ? "/boletos_pix" : "/boletos")) {
+        const json::TJSONObject* d = pix ? &corpo : corpo.GetObject("data");
+        if (!d) return erro(400, "data obrigatório");
+        const std::string etapa = d->GetString("etapa_processo_boleto");
+        const bool validacao = etapa == (pix ? "simulacao" : "validacao");
+        if (!validacao && !(EfetivacaoItau && etapa == "efetivacao"))
+            return erro(422, "etapa_processo_boleto não permitida neste ambiente", "etapa_processo_boleto");
+        const json::TJSONObject* ben = d->GetObject("beneficiario");
+        const json::TJSONObject* b = d->GetObject("dado_boleto");
+        const json::TJSONArray* ind = b ? b->GetArray("dados_individuais_boleto") : nullptr;
+        if (!ben || ben->GetString("id_beneficiario").size() != 12 || !ind || ind->Count() != 1)
+            return erro(400, "Boleto inválido", "id_beneficiario");
+        const std::string nn = (*ind)[0].AsObject().GetString("numero_nosso_numero");
+        const std::string carteira = std::to_string(b->GetInt("codigo_carteira"));
+        const std::string id = ben->GetString("id_beneficiario") + carteira + nn;
+        if (boletos_.count(id) && !PermitirRepeticao) return erro(422, "Nosso número já registrado", "numero_nosso_numero");
+        TBoletoFalso& f = boletos_[id];
+        f.Id = id;
+        f.Corpo = r.Corpo;
+        f.Vencimento = (*ind)[0].AsObject().GetString("data_vencimento");
+        f.Valor = static_cast<double>(std::stoll(b->GetString("valor_total_titulo", "0"))) / 100;
+        json::TJSONObject o;
+        json::TJSONObject& dados = o.AddObject("data");
+        dados.AddPair("etapa_processo_boleto", etapa);
+        json::TJSONObject& db = dados.AddObject("dado_boleto");
+        for (const auto& [k, v] : *b)
+            if (k != "dados_individuais_boleto") db.AddPair(k, v);
+        json::TJSONObject& i = db.AddArray("dados_individuais_boleto").AddObject();
+        i.AddPair("id_boleto_individual", "b1ff5cc0-8a9c-497e-b983-738904c23" + nn.substr(nn.size() > 3 ? nn.size() - 3 : 0));
+        i.AddPair("numero_nosso_numero", nn);
+        i.AddPair("data_vencimento", f.Vencimento);
+        i.AddPair("valor_titulo", f.Valor);
+        i.AddPair("texto_seu_numero", (*ind)[0].AsObject().GetString("texto_seu_numero"));
+        i.AddPair("codigo_barras", "3419" + std::string(40, '3'));
+        i.AddPair("numero_linha_digitavel", "34191" + std::string(42, '4'));
+        i.AddPair("data_processamento", "2024-05-10");
+        i.AddPair("local_pagamento", "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO.");
+        if (pix) {
+            json::TJSONObject& q = dados.AddObject("dados_qrcode");
+            q.AddPair("chave", corpo.GetObject("dados_qrcode") ? corpo.GetObject("dados_qrcode")->GetString("chave") : "");
+            q.AddPair("txid", "ITAU" + id);
+            q.AddPair("emv", EMVFalso("itau/" + id));
+            q.AddPair("location", "pix.itau.com.br/qr/v2/" + id);
+        }
+        return json(200, o.ToJSON());
+    }
+    if (r.Metodo == "GET" && caminho == "/boletos") {
+        if (r.Parametro("id_beneficiario").size() != 12) return erro(400, "id_beneficiario inválido");
+        const std::string vista = r.Parametro("view");
+        json::TJSONObject o;
+        json::TJSONArray& dados = o.AddArray("data");
+        int pagina = 0;
+        if (vista == "full") {
+            pagina = r.Parametro("page").empty() ? 1 : std::stoi(r.Parametro("page"));
+            json::TJSONObject& p = o.AddObject("page");
+            p.AddPair("page", pagina);
+            p.AddPair("total_pages", static_cast<int>((boletos_.size() + 1) / 2));
+        }
+        int k = 0;
+        static const char* situacoes[] = {"", "Em Aberto", "", "", "", "", "Paga", "Baixada"};
+        for (const auto& [id, f] : boletos_) {
+            if (!rtl::StartsStr(r.Parametro("id_beneficiario"), id)) continue;
+            const std::string nn = id.substr(15);
+            if (vista == "specific" && nn != r.Parametro("nosso_numero")) continue;
+            if (vista == "full" && k++ / 2 + 1 != pagina) continue;
+            json::TJSONObject& e = dados.AddObject();
+            e.AddPair("id_boleto", "id-" + id);
+            json::TJSONObject& b = e.AddObject("dado_boleto");
+            b.AddPair("data_emissao", "2024-05-10");
+            b.AddPair("valor_abatimento", 0);
+            json::TJSONObject& i = b.AddArray("dados_individuais_boleto").AddObject();
+            i.AddPair("situacao_geral_boleto", situacoes[f.Estado >= 0 && f.Estado <= 7 ? f.Estado : 1]);
+            i.AddPair("numero_nosso_numero", nn);
+            i.AddPair("data_vencimento", f.Vencimento);
+            i.AddPair("texto_seu_numero", nn);
+            i.AddPair("codigo_barras", "3419" + std::string(40, '3'));
+            i.AddPair("numero_linha_digitavel", "34191" + std::string(42, '4'));
+            i.AddPair("valor_titulo", f.Valor);
+            if (f.Estado == 6) {
+                json::TJSONObject& pg = b.AddArray("pagamentos_cobranca").AddObject();
+                pg.AddPair("data_inclusao_pagamento", "2024-05-21T09:30:15.250");
+                pg.AddPair("valor_pago_total_cobranca", NumeroTexto(f.Valor + 5));
+                json::TJSONObject& bx = b.AddObject("baixa");
+                bx.AddPair("motivo_baixa", "Baixa por ter sido liquidado");
+                bx.AddPair("data_inclusao_alteracao_baixa", "2024-05-22T08:00:00");
+            }
+        }
+        return json(200, o.ToJSON());
+    }
+    const std::vector<std::string> partes = rtl::SplitString(caminho, "/");
+    // "", "boletos", id, field
+    if (r.Metodo == "PATCH" && partes.size() == 4 && partes[1] == "boletos") {
+        auto it = boletos_.find(partes[2]);
+        if (it == boletos_.end()) return erro(404, "Boleto não encontrado");
+        if (partes[3] == "baixa") {
+            if (r.Corpo != "{}") return erro(400, "Corpo da baixa deve ser {}");
+            it->second.Estado = 7;
+        } else if (partes[3] == "data_vencimento") {
+            it->second.Vencimento = corpo.GetString("data_vencimento");
+        } else if (partes[3].empty()) {
+            return erro(404, "Campo de alteração não informado");
+        }
+        return json(204, "");
+    }
+    return erro(404, "Caminho desconhecido");
+}
+
+}  // namespace quarv::boleto::testews
