@@ -208,7 +208,7 @@ using TREZoBoletoListaRejeicao = std::deque<TREZoBoletoRejeicao>;
 class TREZoBoletoRetornoWS {
 public:
     TREZoBoletoHeader Header;
-    std::string CodRetorno, MsgRetorno, DetalheRetorno;
+    std::string CodRetorno, MsgRetorno, DetalheRetorno, DescRetorno;
     TREZoBoletoDadosRet DadosRet;
     TREZoBoletoListaRejeicao ListaRejeicao;
     int HTTPResultCode = 0;

@@ -1,6 +1,5 @@
 #include "payments/boleto/webservices/REZoBoletoWItauAPI.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "payments/boleto/webservices/LeituraJSON.h"
@@ -33,13 +32,6 @@ std::string valor17(rtl::Currency c) { return valor17(c.ToDouble()); }
 // Rate × 100000, 12 digits.
 std::string taxa12(double v) { return digitos(std::llround(v * 100000), 12); }
 std::string taxa12(rtl::Currency c) { return taxa12(c.ToDouble()); }
-
-// Fixed decimals with "." in every locale.
-std::string decimal(double v, int casas) {
-    char b[64];
-    auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, casas);
-    return std::string(b, r.ptr);
-}
 
 std::string dataItau(rtl::TDateTime d) { return d > 0 ? rtl::FormatDateTime("yyyy\"-\"mm\"-\"dd", d) : std::string(); }
 
@@ -120,8 +112,8 @@ void descontoRegistroItem(TJSONObject& o, rtl::TDateTime d, rtl::Currency valor,
 }
 
 void descontoAlteracaoItem(TJSONObject& o, rtl::Currency valor, uint8_t tipo) {
-    if (tipo == 1 || tipo == 3) o.AddPair("valor_desconto", decimal(valor.ToDouble(), 2));
-    else if (tipo == 2 || tipo == 5) o.AddPair("percentual_desconto", decimal(valor.ToDouble(), 5));
+    if (tipo == 1 || tipo == 3) o.AddPair("valor_desconto", DecimalFixoWS(valor.ToDouble(), 2));
+    else if (tipo == 2 || tipo == 5) o.AddPair("percentual_desconto", DecimalFixoWS(valor.ToDouble(), 5));
 }
 
 }  // namespace
@@ -416,7 +408,7 @@ std::string TBoletoW_Itau_API::alteracao() const {
     TJSONObject o;
     switch (tipo) {
     case 3:
-        if (t.ValorAbatimento > zero) o.AddPair("valor_abatimento", decimal(t.ValorAbatimento.ToDouble(), 2));
+        if (t.ValorAbatimento > zero) o.AddPair("valor_abatimento", DecimalFixoWS(t.ValorAbatimento.ToDouble(), 2));
         break;
     case 4: o.AddPair("valor_abatimento", "0.00"); break;
     case 5:
@@ -484,8 +476,8 @@ std::string TBoletoW_Itau_API::alteracao() const {
             TJSONObject& j = o.AddObject("juros");
             j.AddPair("codigo_tipo_juros", codigo);
             j.AddPair("quantidade_dias_juros", diasItau(t.DataMoraJuros, t.GetVencimento()));
-            if (codigo == "93") j.AddPair("valor_juros", decimal(t.ValorMoraJuros, 2));
-            else if (codigo == "90") j.AddPair("percentual_juros", decimal(t.ValorMoraJuros, 5));
+            if (codigo == "93") j.AddPair("valor_juros", DecimalFixoWS(t.ValorMoraJuros, 2));
+            else if (codigo == "90") j.AddPair("percentual_juros", DecimalFixoWS(t.ValorMoraJuros, 5));
         }
         break;
     case 50:
@@ -498,8 +490,8 @@ std::string TBoletoW_Itau_API::alteracao() const {
         if (!(t.PercentualMulta > 0) || !(t.DataMulta > 0))
             throw rtl::Exception("A propriedade do titulo DataMulta ou PercentualMulta não foi informada ! \r\n");
         m.AddPair("codigo_tipo_multa", t.MultaValorFixo ? "01" : "02");
-        if (t.MultaValorFixo) m.AddPair("valor_multa", decimal(t.PercentualMulta, 2));
-        else m.AddPair("percentual_multa", decimal(t.PercentualMulta, 5));
+        if (t.MultaValorFixo) m.AddPair("valor_multa", DecimalFixoWS(t.PercentualMulta, 2));
+        else m.AddPair("percentual_multa", DecimalFixoWS(t.PercentualMulta, 5));
         m.AddPair("quantidade_dias_multa", diasItau(t.DataMulta, t.GetVencimento()));
         break;
     }

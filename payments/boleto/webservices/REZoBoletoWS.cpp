@@ -151,6 +151,22 @@ rtl::TDateTime DataISOWS(const std::string& t) {
     return rtl::TryEncodeDate(a, m, d, r) ? r : 0;
 }
 
+std::string DecimalFixoWS(double v, int casas) {
+    char b[64];
+    auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, casas);
+    return std::string(b, r.ptr);
+}
+
+std::string TextoLimpoWS(std::string_view s) {
+    std::string r;
+    for (char c : rtl::RemoveAccents(s)) {
+        const char x = (c == '\r' || c == '\n' || c == '\t') ? ' ' : c;
+        if (x == ' ' && (r.empty() || r.back() == ' ')) continue;
+        r += x;
+    }
+    return rtl::Trim(r);
+}
+
 std::string NumeroTexto(double v) {
     char b[64];
     auto r = std::to_chars(b, b + sizeof b, v);

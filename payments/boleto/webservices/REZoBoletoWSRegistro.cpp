@@ -1,6 +1,7 @@
 // Every bank client and the front as the engine's web-service factory.
 #include "payments/boleto/webservices/REZoBoletoWBancoBrasilAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWBradesco.h"
+#include "payments/boleto/webservices/REZoBoletoWCaixa.h"
 #include "payments/boleto/webservices/REZoBoletoWCredisis.h"
 #include "payments/boleto/webservices/REZoBoletoWItauAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWS.h"
@@ -17,6 +18,7 @@ void RegistrarServicosWebBoleto() {
         RegistrarCredisis();
         RegistrarSicrediAPIV2();
         RegistrarItauAPI();
+        RegistrarCaixa();
         return true;
     }();
     (void)clientes;

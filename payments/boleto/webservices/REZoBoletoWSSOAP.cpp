@@ -1,6 +1,7 @@
 #include "payments/boleto/webservices/REZoBoletoWSSOAP.h"
 
 #include "platform/rtl/Codec.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Hash.h"
 #include "platform/rtl/Strings.h"

@@ -13,6 +13,7 @@
 #include "payments/boleto/webservices/REZoBoletoWSicoobV3.h"
 #include "payments/boleto/webservices/REZoBoletoWBradesco.h"
 #include "payments/boleto/webservices/REZoBoletoWCredisis.h"
+#include "payments/boleto/webservices/REZoBoletoWCaixa.h"
 #include "payments/boleto/webservices/REZoBoletoWItauAPI.h"
 #include "payments/boleto/webservices/testing/BancoFalso.h"
 #include "payments/boleto/ImpressaoBoletoData.h"
@@ -390,6 +391,10 @@ protected:
         p.Sacado.Estado = t.Sacado().UF;
         p.Sacado.Cep = t.Sacado().CEP;
         p.QrCodePIX = emv;
+        if (banco == "104") {   // a registered title of Caixa's SIGCB scheme
+            p.Cedente.Banco104.PadraoCobranca = impboleto::cefSIGCB;
+            p.Carteira = "1";
+        }
         p.GerarDados();
         impboleto::TImpressaoBoleto m;
         m.Boletos().Add(&p);
@@ -1950,6 +1955,304 @@ TEST_F(ItauAPI, CertificadoTokenECabecalhoRecusados) {
         EXPECT_NE(e.Message().find("com quebra de linha"), std::string::npos) << e.Message();
     }
     EXPECT_TRUE(banco.Chamadas().empty());
+    EXPECT_TRUE(banco.Boletos().empty());
+}
+
+}  // namespace
+
+// ---- Caixa SOAP -----------------------------------------------------------------------------------------
+
+namespace {
+
+std::string saidaDe(const std::string& comando) {
+    std::string r;
+    if (FILE* f = ::popen(comando.c_str(), "r")) {
+        char buf[4096];
+        while (std::fgets(buf, sizeof buf, f)) r += buf;
+        ::pclose(f);
+    }
+    return r;
+}
+
+// The Base64 SHA-256 of a text, by a script of its own.
+std::string digestDoScript(const std::string& texto) {
+    return rtl::Trim(saidaDe("python3 -c 'import base64,hashlib,sys; "
+                             "print(base64.b64encode(hashlib.sha256(sys.argv[1].encode()).digest()).decode())' '" +
+                             texto + "'"));
+}
+
+// An XML text in xmllint's canonical form.
+std::string canonico(const std::string& xml, const std::string& arquivo) {
+    rtl::WriteFileBytes(arquivo, xml);
+    return saidaDe("xmllint --c14n '" + arquivo + "' 2>&1");
+}
+
+class CaixaSOAP : public ClienteWS {
+protected:
+    CaixaSOAP() : ClienteWS("boleto/ws/caixa", "RG") {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobCaixaEconomica);
+        teste::PreencherBeneficiario(b.Cedente, "0123", "", "98765", "0");
+        b.Cedente.CodigoCedente = "123456";
+        banco.ConfigurarCaixa(b);
+    }
+    TBoletoW_Caixa& Cliente(TBoletoWS& front, TOperacao op, TREZoTitulo* t) {
+        b.Configuracoes.WebService.Operacao = op;
+        front.DefinirClasseWS(cobCaixaEconomica);
+        auto& c = dynamic_cast<TBoletoW_Caixa&>(*front.BancoWS);
+        c.Titulo = t;
+        return c;
+    }
+    // The document sent, its time stamp fixed.
+    static std::string SemHora(std::string xml) {
+        const size_t i = xml.find("<DATA_HORA>");
+        if (i != std::string::npos) xml.replace(i + 11, 14, "20240101000000");
+        return xml;
+    }
+};
+
+TEST_F(CaixaSOAP, TextoEDigestoDaAutenticacao) {
+    TREZoTitulo& t = Titulo("123");
+    t.SetVencimento(rtl::EncodeDate(2024, 12, 31));
+    t.SetValorDocumento(rtl::StrToCurr("1234,56"));
+    TBoletoWS front(b);
+    const struct {
+        TOperacao op;
+        const char* texto;
+    } casos[] = {
+        {tpInclui, "01234561400000000000012331122024000000000123456" "11222333000181"},
+        {tpAltera, "01234561400000000000012331122024000000000123456" "11222333000181"},
+        {tpBaixa, "0123456140000000000001230000000000000000000000011222333000181"},
+        {tpConsultaDetalhe, "0123456140000000000001230000000000000000000000011222333000181"},
+    };
+    for (const auto& x : casos) {
+        TBoletoW_Caixa& c = Cliente(front, x.op, &t);
+        EXPECT_EQ(c.TextoAutenticacao(), x.texto) << TipoOperacaoToStr(x.op);
+        EXPECT_EQ(std::string(x.texto).size(), 61u);
+        EXPECT_EQ(c.NossoNumeroCaixa(), "14000000000000123");
+        const std::string digesto = c.CalcularHash(c.TextoAutenticacao());
+        EXPECT_EQ(digesto.size(), 44u);
+        EXPECT_EQ(digesto, digestDoScript(x.texto)) << x.texto;
+    }
+    // The refusals, each before anything is sent.
+    const struct {
+        std::function<void()> preparar;
+        const char* mensagem;
+    } recusas[] = {
+        {[&] { b.Cedente.CodigoCedente = "12A456"; }, "TBoletoW_Caixa Código do beneficiário \"12A456\" deve ser um número inteiro."},
+        {[&] { b.Cedente.SetCNPJCPF("--"); }, "TBoletoW_Caixa CNPJ/CPF do beneficiário sem dígitos."},
+        {[&] { t.SetValorDocumento(rtl::StrToCurr("21474836,48")); },
+         "TBoletoW_Caixa Valor do documento acima do limite do serviço da Caixa (R$ 21.474.836,47)."},
+    };
+    for (const auto& x : recusas) {
+        b.Cedente.CodigoCedente = "123456";
+        b.Cedente.SetCNPJCPF("11.222.333/0001-81");
+        t.SetValorDocumento(rtl::StrToCurr("21474836,47"));
+        x.preparar();
+        try {
+            Enviar(tpInclui);
+            ADD_FAILURE() << x.mensagem;
+        } catch (const EREZoBoleto& e) {
+            EXPECT_NE(e.Message().find(x.mensagem), std::string::npos) << e.Message();
+        }
+    }
+    EXPECT_TRUE(banco.Recebidas().empty());
+}
+
+TEST_F(CaixaSOAP, RegistroComDocumentoCanonicoEDigestoConferido) {
+    TREZoTitulo& t = Titulo("123");
+    const rtl::TDateTime venc = t.GetVencimento();
+    t.PercentualMulta = 2;
+    t.DataMulta = venc + 1;
+    t.ValorDesconto = rtl::Currency(5);
+    t.DataDesconto = venc - 5;
+    t.ValorDesconto2 = rtl::Currency(3);
+    t.DataDesconto2 = venc - 2;
+    t.Mensagem().Add("Linha 1");
+    t.Mensagem().Add("  ");
+    t.Mensagem().Add("Juros & multa   após  o vencimento");
+    t.Instrucao1 = "Não receber após 30 dias";
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto r = banco.Recebidas();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].Caminho, "/sibar/ManutencaoCobrancaBancaria/Boleto/Externo");
+    EXPECT_EQ(r[0].Cabecalho("SOAPAction"), "\"INCLUI_BOLETO\"");
+    EXPECT_TRUE(rtl::StartsText("text/xml", r[0].Cabecalho("Content-Type")));
+    EXPECT_EQ(b.Configuracoes.WebService.VersaoDF, "3.0");
+    const std::string texto = "0123456140000000000001232005202400000000001500011222333000181";
+    ASSERT_EQ(banco.AutenticacoesCaixa().size(), 1u);
+    EXPECT_EQ(banco.AutenticacoesCaixa()[0], digestDoScript(texto));
+    const std::string esperado =
+        "<manutencaocobrancabancaria:SERVICO_ENTRADA xmlns:manutencaocobrancabancaria=\"http://caixa.gov.br/sibar/"
+        "manutencao_cobranca_bancaria/boleto/externo\" xmlns:sib=\"http://caixa.gov.br/sibar\">\n"
+        "  <sib:HEADER><VERSAO>3.0</VERSAO><AUTENTICACAO>" + digestDoScript(texto) + "</AUTENTICACAO>"
+        "<USUARIO_SERVICO>WTYSD75C</USUARIO_SERVICO><OPERACAO>INCLUI_BOLETO</OPERACAO>"
+        "<SISTEMA_ORIGEM>SIGCB</SISTEMA_ORIGEM><UNIDADE>00123</UNIDADE><DATA_HORA>20240101000000</DATA_HORA></sib:HEADER>\n"
+        "  <DADOS><INCLUI_BOLETO><CODIGO_BENEFICIARIO>123456</CODIGO_BENEFICIARIO><TITULO>"
+        "<NOSSO_NUMERO>14000000000000123</NOSSO_NUMERO><NUMERO_DOCUMENTO>NF123</NUMERO_DOCUMENTO>"
+        "<DATA_VENCIMENTO>2024-05-20</DATA_VENCIMENTO><VALOR>150.00</VALOR><TIPO_ESPECIE>02</TIPO_ESPECIE>"
+        "<FLAG_ACEITE>N</FLAG_ACEITE><DATA_EMISSAO>2024-05-01</DATA_EMISSAO>"
+        "<JUROS_MORA><TIPO>VALOR_POR_DIA</TIPO><DATA></DATA><VALOR>0.00</VALOR></JUROS_MORA>"
+        "<VALOR_ABATIMENTO>0.00</VALOR_ABATIMENTO><POS_VENCIMENTO><ACAO>DEVOLVER</ACAO><NUMERO_DIAS>000</NUMERO_DIAS>"
+        "</POS_VENCIMENTO><CODIGO_MOEDA>9</CODIGO_MOEDA>"
+        "<PAGADOR><CPF>12345678909</CPF><NOME>Jose da Silva</NOME><ENDERECO><LOGRADOURO>Rua A</LOGRADOURO>"
+        "<BAIRRO>Centro</BAIRRO><CIDADE>Florianopolis</CIDADE><UF>SC</UF><CEP>88000100</CEP></ENDERECO></PAGADOR>"
+        "<MULTA><DATA>2024-05-21</DATA><PERCENTUAL>2.0000</PERCENTUAL></MULTA>"
+        "<DESCONTOS><DESCONTO><DATA>2024-05-15</DATA><VALOR>5.00</VALOR></DESCONTO>"
+        "<DESCONTO><DATA>2024-05-18</DATA><VALOR>3.00</VALOR></DESCONTO></DESCONTOS>"
+        "<IDENTIFICACAO_EMPRESA>SEU-1</IDENTIFICACAO_EMPRESA>"
+        "<FICHA_COMPENSACAO><MENSAGENS><MENSAGEM>Linha 1</MENSAGEM><MENSAGEM>Juros &amp; multa apos o vencimento"
+        "</MENSAGEM></MENSAGENS></FICHA_COMPENSACAO>"
+        "<RECIBO_PAGADOR><MENSAGENS><MENSAGEM>Nao receber apos 30 dias</MENSAGEM></MENSAGENS></RECIBO_PAGADOR>"
+        "<PAGAMENTO><TIPO>ACEITA_QUALQUER_VALOR</TIPO><PERCENTUAL_MINIMO>0.0000</PERCENTUAL_MINIMO>"
+        "<PERCENTUAL_MAXIMO>0.0000</PERCENTUAL_MAXIMO></PAGAMENTO></TITULO></INCLUI_BOLETO></DADOS>\n"
+        "</manutencaocobrancabancaria:SERVICO_ENTRADA>";
+    const std::string enviado = SemHora(t.RetornoWeb().DadosEnviados);
+    EXPECT_EQ(enviado.find('\n'), std::string::npos);
+    if (std::system("command -v xmllint > /dev/null") != 0) GTEST_SKIP() << "xmllint ausente";
+    const std::string a = canonico(esperado, Path("esperado.xml")), e = canonico(enviado, Path("enviado.xml"));
+    EXPECT_FALSE(a.empty());
+    // Whitespace between the elements of the expected text is only for reading.
+    std::string semQuebras;
+    for (char c : a)
+        if (c != '\n') semQuebras += c;
+    EXPECT_EQ(rtl::StringReplace(semQuebras, "  <", "<", rtl::rfReplaceAll), rtl::StringReplace(e, "\n", "", rtl::rfReplaceAll));
+    rtl::teste::GuardarAmostra("boleto/ws/caixa", "inclui-boleto-c14n.xml", e);
+    // The answer, prefixes of the bus removed.
+    const TREZoBoletoRetornoWS& x = t.RetornoWeb();
+    EXPECT_EQ(x.HTTPResultCode, 200);
+    EXPECT_EQ(x.CodRetorno, "0");
+    EXPECT_EQ(x.DescRetorno, "SIGCB");
+    EXPECT_EQ(x.MsgRetorno, "(0) OPERACAO EFETUADA");
+    EXPECT_EQ(x.Header.Agencia(), "123");
+    EXPECT_EQ(x.Header.Operacao, tpInclui);
+    EXPECT_EQ(x.Header.DataHora, rtl::EncodeDateTime(2024, 5, 10, 10, 11, 12, 0));
+    EXPECT_EQ(x.DadosRet.ControleNegocial.Retorno, "(0) OPERACAO EFETUADA");
+    EXPECT_EQ(x.DadosRet.IDBoleto.LinhaDig, "10490" + std::string(42, '2'));
+    EXPECT_EQ(x.DadosRet.IDBoleto.NossoNum, "14000000000000123");
+    EXPECT_TRUE(x.DadosRet.TituloRet.EMV.empty());
+    GuardarCorpos("inclui");
+}
+
+TEST_F(CaixaSOAP, CasosDoDocumento) {
+    TREZoTitulo& t = Titulo("123");
+    TBoletoWS front(b);
+    auto doc = [&](TOperacao op) { return Cliente(front, op, &t).GerarRemessa(); };
+    auto tem = [](const std::string& d, const std::string& x) { return d.find(x) != std::string::npos; };
+    t.CodigoMoraJuros = 2;
+    t.DataBaixa = t.GetVencimento() + 10;
+    t.EspecieDoc = "XYZ";
+    t.Instrucao2 = "só a segunda";
+    t.TipoPagamento = 1;
+    b.Cedente.CedenteWS.ClientID = "USR&1";
+    std::string d = doc(tpInclui);
+    EXPECT_TRUE(tem(d, "<JUROS_MORA><TIPO>ISENTO</TIPO><VALOR>0.00</VALOR></JUROS_MORA>")) << d;
+    EXPECT_TRUE(tem(d, "<ACAO>DEVOLVER</ACAO><NUMERO_DIAS>010</NUMERO_DIAS>"));
+    EXPECT_TRUE(tem(d, "<TIPO_ESPECIE>99</TIPO_ESPECIE>"));
+    EXPECT_TRUE(tem(d, "<USUARIO_SERVICO>USR&amp;1</USUARIO_SERVICO>"));
+    EXPECT_FALSE(tem(d, "RECIBO_PAGADOR"));
+    EXPECT_FALSE(tem(d, "FICHA_COMPENSACAO"));
+    EXPECT_TRUE(tem(d, "<TIPO>ACEITA_VALORES_ENTRE_MINIMO_MAXIMO</TIPO><PERCENTUAL_MINIMO>0.0000</PERCENTUAL_MINIMO>"));
+    EXPECT_FALSE(tem(d, "QUANTIDADE_PERMITIDA"));
+    t.QtdePagamentoParcial = 3;
+    t.CodigoNegativacao = 1;
+    t.SetDiasDeProtesto(5);
+    t.EspecieDoc = "dm";
+    d = doc(tpInclui);
+    EXPECT_TRUE(tem(d, "<PAGAMENTO><QUANTIDADE_PERMITIDA>3</QUANTIDADE_PERMITIDA>"));
+    EXPECT_TRUE(tem(d, "<ACAO>PROTESTAR</ACAO><NUMERO_DIAS>005</NUMERO_DIAS>"));
+    EXPECT_TRUE(tem(d, "<TIPO_ESPECIE>02</TIPO_ESPECIE>"));
+    // A change: no issue date, no currency, no payer's document.
+    d = doc(tpAltera);
+    EXPECT_TRUE(tem(d, "<ALTERA_BOLETO><CODIGO_BENEFICIARIO>123456</CODIGO_BENEFICIARIO><TITULO>"));
+    for (const char* x : {"DATA_EMISSAO", "CODIGO_MOEDA", "<CPF>", "<CNPJ>"}) EXPECT_FALSE(tem(d, x)) << x;
+    // PIX: version 3.2, a hybrid title without the second discount or the payment group.
+    b.Cedente.CedenteWS.IndicadorPix = true;
+    t.ValorDesconto = rtl::Currency(5);
+    t.ValorDesconto2 = rtl::Currency(3);
+    d = doc(tpInclui);
+    EXPECT_EQ(b.Configuracoes.WebService.VersaoDF, "3.2");
+    EXPECT_TRUE(tem(d, "<NOSSO_NUMERO>14000000000000123</NOSSO_NUMERO><TIPO>HIBRIDO</TIPO>"));
+    EXPECT_EQ(d.find("<DESCONTO>"), d.rfind("<DESCONTO>"));
+    EXPECT_FALSE(tem(d, "<PAGAMENTO>"));
+    // The detail query: its own version, prefix and operation.
+    d = doc(tpConsultaDetalhe);
+    EXPECT_EQ(b.Configuracoes.WebService.VersaoDF, "5.4");
+    EXPECT_TRUE(rtl::StartsStr("<consultacobrancabancaria:SERVICO_ENTRADA xmlns:consultacobrancabancaria=", d));
+    EXPECT_TRUE(tem(d, "<OPERACAO>CONSULTA_BOLETO</OPERACAO>"));
+    EXPECT_TRUE(tem(d, "<CONSULTA_BOLETO><CODIGO_BENEFICIARIO>123456</CODIGO_BENEFICIARIO><NOSSO_NUMERO>"
+                       "14000000000000123</NOSSO_NUMERO></CONSULTA_BOLETO>"));
+    // The list query is refused.
+    TBoletoW_Caixa& c = Cliente(front, tpConsulta, &t);
+    try {
+        c.DefinirURL();
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Metodo tpConsulta nao Implementado utilizar tpConsultaDetalhe.");
+    }
+    const struct {
+        const char *texto, *codigo;
+    } situacoes[] = {{"Liquidado", "06"}, {"BAIXA POR DEVOLUCAO", "07"}, {"EM ABERTO / LIQUIDADO", "01"},
+                     {"BAIXA POR PROTESTO", "13"}, {"LIQUIDADO NO CARTORIO", "10"}, {"OUTRA", ""}};
+    for (const auto& x : situacoes) EXPECT_EQ(SituacaoCaixa(x.texto), x.codigo) << x.texto;
+}
+
+TEST_F(CaixaSOAP, HibridoComPIXImpressoEConsultaEBaixa) {
+    b.Cedente.CedenteWS.IndicadorPix = true;
+    b.Cedente.CedenteWS.ClientID = "SGCBS02P";
+    TREZoTitulo& t = Titulo("123");
+    ASSERT_TRUE(Enviar(tpInclui));
+    const std::string emv = t.RetornoWeb().DadosRet.TituloRet.EMV;
+    ASSERT_FALSE(emv.empty());
+    EXPECT_EQ(crcBRCode(emv.substr(0, emv.size() - 4)), emv.substr(emv.size() - 4));
+    ImprimirComPIX(t, "104", "caixa");
+    // The change of due date, the detail query of a settled title and the write-off.
+    t.SetVencimento(rtl::EncodeDate(2024, 6, 1));
+    ASSERT_TRUE(Enviar(tpAltera));
+    EXPECT_EQ(banco.Boletos().at("14000000000000123").Vencimento, "2024-06-01");
+    banco.AlterarBoleto("14000000000000123", 6);
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    EXPECT_EQ(banco.Recebidas().back().Caminho, "/sibar/ConsultaCobrancaBancaria/Boleto");
+    EXPECT_EQ(banco.Recebidas().back().Cabecalho("SOAPAction"), "\"CONSULTA_BOLETO\"");
+    const TREZoBoletoRetornoWS& r = t.RetornoWeb();
+    EXPECT_EQ(r.Header.Operacao, tpConsulta);   // the bus's "CONSULTA_BOLETO" read back
+    const TREZoBoletoTituloRet& x = r.DadosRet.TituloRet;
+    EXPECT_EQ(x.CodigoEstadoTituloCobranca, "06");
+    EXPECT_EQ(x.ValorPago, rtl::Currency(150));
+    EXPECT_EQ(x.DataBaixa, rtl::EncodeDateTime(2024, 5, 21, 9, 30, 15, 0));
+    EXPECT_EQ(x.CodigoMoraJuros, 1);
+    EXPECT_DOUBLE_EQ(x.ValorMoraJuros.ToDouble(), 2.0);
+    EXPECT_EQ(x.Sacado.CNPJCPF, "12345678909");
+    EXPECT_EQ(x.ValorDesconto, rtl::Currency(5));
+    EXPECT_EQ(x.ValorDesconto2, rtl::StrToCurr("1,5"));   // given only as a percentage
+    EXPECT_EQ(x.CodigoDesconto, 2);
+    EXPECT_EQ(x.Vencimento, rtl::EncodeDate(2024, 6, 1));
+    ASSERT_TRUE(Enviar(tpBaixa));
+    EXPECT_EQ(banco.Boletos().at("14000000000000123").Estado, 7);
+    EXPECT_EQ(banco.AutenticacoesCaixa().size(), 4u);
+    const std::string log = Log();
+    EXPECT_NE(log.find("INCLUI_BOLETO"), std::string::npos);
+    GuardarCorpos("pix-alteracao-consulta-baixa");
+}
+
+TEST_F(CaixaSOAP, DigestoErradoEFalhaDeTransporte) {
+    banco.CNPJCaixa = "99999999000199";
+    TREZoTitulo& t = Titulo("123");
+    // A business refusal comes with status 200: stored, not judged.
+    EXPECT_TRUE(Enviar(tpInclui));
+    EXPECT_EQ(t.RetornoWeb().CodRetorno, "X5");
+    EXPECT_EQ(t.RetornoWeb().DadosRet.ControleNegocial.Retorno, "(X5) AUTENTICACAO INVALIDA");
+    EXPECT_TRUE(banco.Boletos().empty());
+    // A status outside 200-202 is the transport's error and nothing is read.
+    banco.CNPJCaixa = "11222333000181";
+    TRespostaTeste falha;
+    falha.Status = 500;
+    falha.Corpo = "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
+                  "<soapenv:Fault><faultcode>soapenv:Server</faultcode><faultstring>Indisponivel</faultstring>"
+                  "</soapenv:Fault></soapenv:Body></soapenv:Envelope>";
+    banco.Proxima(falha);
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
     EXPECT_TRUE(banco.Boletos().empty());
 }
 

@@ -79,6 +79,10 @@ TBancoFalso::TBancoFalso(TOpcoesBancoFalso opcoes) {
         servidor_->Rota("POST", v, [this](const TRequisicaoTeste& r) { return tokenSicredi(r); });
     for (const char* v : {"/api/oauth/token", "/api/jwt"})
         servidor_->Rota("POST", v, [this](const TRequisicaoTeste& r) { return tokenItau(r); });
+    servidor_->Rota("POST", "/sibar/ManutencaoCobrancaBancaria/Boleto/Externo",
+                    [this](const TRequisicaoTeste& r) { return soapCaixa(r, false); });
+    servidor_->Rota("POST", "/sibar/ConsultaCobrancaBancaria/Boleto",
+                    [this](const TRequisicaoTeste& r) { return soapCaixa(r, true); });
     servidor_->Rota("POST", "/v2/ws", [this](const TRequisicaoTeste& r) { return soapCredisis(r); });
     servidor_->Rota("POST", "/auth/realms/cooperado/protocol/openid-connect/token",
                     [this](const TRequisicaoTeste& r) { return tokenSicoob(r); });

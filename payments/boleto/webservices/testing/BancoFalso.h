@@ -96,6 +96,13 @@ public:
     // The EMV the fake gives to a boleto registered with PIX under this id.
     static std::string EMVFalso(const std::string& id);
 
+    // Caixa's service bus: the beneficiary's CNPJ the fake takes the header's
+    // digest with (a wrong digest is refused with the bus's business error).
+    std::string CNPJCaixa = "11222333000181";
+    void ConfigurarCaixa(TREZoBoleto& b) const;
+    // The digests received, in order.
+    std::vector<std::string> AutenticacoesCaixa() const;
+
     // Points a component's Banco do Brasil settings here: hosts, credentials,
     // the test authority, homologation.
     void ConfigurarBancoBrasil(TREZoBoleto& b) const;
@@ -129,6 +136,7 @@ private:
     net::teste::TRespostaTeste tokenItau(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste apiItau(const net::teste::TRequisicaoTeste& r, const std::string& base,
                                        const std::string& caminho);
+    net::teste::TRespostaTeste soapCaixa(const net::teste::TRequisicaoTeste& r, bool consulta);
     net::teste::TRespostaTeste json(int status, const std::string& corpo) const;
 
     std::unique_ptr<net::teste::TServidorTeste> servidor_;
@@ -138,6 +146,7 @@ private:
     std::map<std::string, TBoletoFalso> boletos_;
     int emitidos_ = 0;
     std::vector<std::string> canonicos_;
+    std::vector<std::string> autenticacoesCaixa_;
     std::vector<std::string> chavesECommerce_;
     int chavesEmitidas_ = 0;
     bool gzip_ = false;
