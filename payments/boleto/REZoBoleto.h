@@ -189,6 +189,8 @@ public:
     std::string CodigoEstadoTituloCobranca, EstadoTituloCobranca;
     rtl::TDateTime DataMovimento = 0;
     std::string EMV, URLPix, TxId, CodigoOcorrenciaCartorio, CodigoCanalPagamento, IdTituloBanco;
+    // The bank's request code of a charge (Inter's PIX charges).
+    std::string CodigoSolicitacao;
     bool IndicadorEsquemaCobranca = false;
 };
 

@@ -3,6 +3,7 @@
 #include "payments/boleto/webservices/REZoBoletoWBradesco.h"
 #include "payments/boleto/webservices/REZoBoletoWCaixa.h"
 #include "payments/boleto/webservices/REZoBoletoWCredisis.h"
+#include "payments/boleto/webservices/REZoBoletoWInterAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWItauAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWS.h"
 #include "payments/boleto/webservices/REZoBoletoWSicoobV3.h"
@@ -19,6 +20,7 @@ void RegistrarServicosWebBoleto() {
         RegistrarSicrediAPIV2();
         RegistrarItauAPI();
         RegistrarCaixa();
+        RegistrarInterAPI();
         return true;
     }();
     (void)clientes;

@@ -14,6 +14,7 @@
 #include "payments/boleto/webservices/REZoBoletoWBradesco.h"
 #include "payments/boleto/webservices/REZoBoletoWCredisis.h"
 #include "payments/boleto/webservices/REZoBoletoWCaixa.h"
+#include "payments/boleto/webservices/REZoBoletoWInterAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWItauAPI.h"
 #include "payments/boleto/webservices/testing/BancoFalso.h"
 #include "payments/boleto/ImpressaoBoletoData.h"
@@ -248,6 +249,8 @@ TEST_F(Frente, TabelaDeClientesPorCobrancaEVersao) {
         {cobItau, "V2", tibNenhum, "TBoletoW_Itau_API", "TRetornoEnvio_Itau_API"},
         {cobItau, "2", tibNenhum, "TBoletoW_Itau_API", "TRetornoEnvio_Itau_API"},
         {cobItau, "1", tibNenhum, "TBoletoWSClass", "TRetornoEnvioClass"},
+        {cobCaixaEconomica, "", tibNenhum, "TBoletoW_Caixa", "TRetornoEnvio_Caixa"},
+        {cobBancoInter, "V2", tibNenhum, "TBoletoW_Inter_API", "TRetornoEnvio_Inter_API"},
         {cobBancoAilos, "", tibNenhum, "TBoletoWSClass", "TRetornoEnvioClass"},
         {cobBancoDoBrasilAPI, "", tibKobana, "TBoletoWSClass", "TRetornoEnvioClass"},
     };
@@ -2254,6 +2257,204 @@ TEST_F(CaixaSOAP, DigestoErradoEFalhaDeTransporte) {
     banco.Proxima(falha);
     EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
     EXPECT_TRUE(banco.Boletos().empty());
+}
+
+}  // namespace
+
+// ---- Inter -------------------------------------------------------------------------------------------------
+
+namespace {
+
+class InterAPI : public ClienteWS {
+protected:
+    InterAPI() : ClienteWS("boleto/ws/inter", "112", testews::TOpcoesBancoFalso{true}) {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobBancoInter);
+        teste::PreencherBeneficiario(b.Cedente, "0001", "9", "1234567", "8");
+        b.Cedente.CedenteWS.IndicadorPix = true;
+        b.Configuracoes.WebService.Ambiente = tawsSandBox;
+        banco.ConfigurarInter(b);
+    }
+};
+
+TEST_F(InterAPI, RegistroComPIXPeloCodigoDaSolicitacao) {
+    TREZoTitulo& t = Titulo("1");
+    t.Sacado().Fone = "(48) 99876-5432";
+    t.ValorMoraJuros = 2;
+    t.CodigoMoraJuros = 1;
+    t.DataMoraJuros = t.GetVencimento() + 1;
+    t.PercentualMulta = 2;
+    t.DataMulta = t.GetVencimento() + 1;
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 3u);
+    EXPECT_EQ(todas[0].Caminho, "/oauth/v2/token");
+    EXPECT_EQ(todas[0].Cabecalho("Authorization"), "");
+    EXPECT_EQ(todas[0].Parametro("client_secret"), banco.ClientSecretInter);   // "+", "/" and "=" survive the form
+    EXPECT_EQ(todas[1].Metodo, "POST");
+    EXPECT_EQ(todas[1].Caminho, "/cobranca/v3/cobrancas");
+    EXPECT_EQ(todas[1].Corpo,
+              R"({"seuNumero":"SEU-1","valorNominal":150,"dataVencimento":"2024-05-20","mora":{"codigo":"TAXAMENSAL",)"
+              R"("taxa":2},"multa":{"codigo":"PERCENTUAL","taxa":2},"pagador":{"cpfCnpj":"12345678909",)"
+              R"("tipoPessoa":"FISICA","nome":"José da Silva","endereco":"Rua A","numero":"10","complemento":"ap 1",)"
+              R"("bairro":"Centro","cep":"88000100","cidade":"Florianópolis","uf":"SC","ddd":"48",)"
+              R"("telefone":"998765432","email":""}})");
+    const std::string codigo = banco.Boletos().begin()->first;
+    EXPECT_EQ(todas[2].Metodo, "GET");
+    EXPECT_EQ(todas[2].Caminho, "/cobranca/v3/cobrancas/" + codigo);
+    EXPECT_EQ(b.Configuracoes.WebService.Operacao, tpInclui);
+    EXPECT_EQ(t.NossoNumeroCorrespondente(), codigo);
+    const TREZoBoletoTituloRet& x = t.RetornoWeb().DadosRet.TituloRet;
+    EXPECT_EQ(x.CodigoSolicitacao, codigo);
+    EXPECT_EQ(x.LinhaDig, "07790" + std::string(42, '8'));
+    EXPECT_EQ(x.TxId, "INTERSEU-1");
+    ASSERT_FALSE(x.EMV.empty());
+    EXPECT_EQ(crcBRCode(x.EMV.substr(0, x.EMV.size() - 4)), x.EMV.substr(x.EMV.size() - 4));
+    EXPECT_EQ(t.GetQrCode().EMV(), x.EMV);
+    EXPECT_EQ(x.EstadoTituloCobranca, "A_RECEBER");
+    const std::string log = Log();
+    for (const std::string& s : {banco.ClientSecretInter, std::string("tokinter-1-z3")})
+        EXPECT_EQ(log.find(s), std::string::npos) << s;
+    GuardarCorpos("registro-pix");
+}
+
+TEST_F(InterAPI, CancelamentoConsultaELista) {
+    TREZoTitulo& t = Titulo("1");
+    // Cancelling or reading a PIX charge needs its request code.
+    for (TOperacao op : {tpBaixa, tpConsultaDetalhe}) {
+        try {
+            Enviar(op);
+            ADD_FAILURE() << TipoOperacaoToStr(op);
+        } catch (const EREZoBoleto& e) {
+            EXPECT_NE(e.Message().find("Boleto PIX necessario informar codigoSolicitacao, Exemplo:\r\n"
+                                       "NossoNumeroCorrespondente := \"939b717b-72a4-1ca4-6454-ecb4529c\""),
+                      std::string::npos)
+                << e.Message();
+        }
+    }
+    EXPECT_TRUE(banco.Recebidas().empty());
+    ASSERT_TRUE(Enviar(tpInclui));
+    const std::string codigo = t.NossoNumeroCorrespondente();
+    ASSERT_TRUE(Enviar(tpBaixa));
+    EXPECT_EQ(banco.Chamadas().back().Caminho, "/cobranca/v3/cobrancas/" + codigo + "/cancelar");
+    EXPECT_EQ(banco.Chamadas().back().Corpo, R"({"motivoCancelamento":"Solicitado Pela Empresa"})");
+    EXPECT_EQ(t.RetornoWeb().HTTPResultCode, 202);
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.EstadoTituloCobranca, "CANCELADO");
+    EXPECT_GT(t.RetornoWeb().DadosRet.TituloRet.DataBaixa, 0);
+    // The list, by payment period.
+    b.ListadeBoletos.clear();
+    TREZoBoletoWSFiltroConsulta& f = b.Configuracoes.WebService.Filtro;
+    f.IndicadorSituacao = 2;
+    f.DataPagamento.DataInicio = rtl::EncodeDate(2024, 5, 1);
+    f.DataPagamento.DataFinal = rtl::EncodeDate(2024, 5, 31);
+    ASSERT_TRUE(Enviar(tpConsulta));
+    EXPECT_NE(Log().find("/cobranca/v3/cobrancas?paginacao.itensPorPagina=1000&filtrarDataPor=PAGAMENTO&situacao="
+                         "RECEBIDO&dataInicial=2024-05-01&dataFinal=2024-05-31&ordenarPor=DATA_VENCIMENTO"),
+              std::string::npos);
+    ASSERT_EQ(b.ListaRetornoWeb.size(), 1u);
+    EXPECT_TRUE(b.ListaRetornoWeb[0]->IndicadorContinuidade);
+    EXPECT_EQ(b.ListaRetornoWeb[0]->ProximoIndice, 1);
+    EXPECT_EQ(b.ListaRetornoWeb[0]->DadosRet.TituloRet.CodigoSolicitacao, codigo);
+    GuardarCorpos("cancelamento-consulta-lista");
+}
+
+TEST_F(InterAPI, SemPIXSoEmProducaoNaVersaoDois) {
+    b.Cedente.CedenteWS.IndicadorPix = false;
+    TREZoTitulo& t = Titulo("0");   // the bank gives the number
+    for (TTipoAmbienteWS a : {tawsSandBox, tawsHomologacao}) {
+        b.Configuracoes.WebService.Ambiente = a;
+        try {
+            Enviar(tpInclui);
+            ADD_FAILURE() << a;
+        } catch (const EREZoBoleto& e) {
+            EXPECT_NE(e.Message().find("não tem ambiente de testes para boletos sem PIX"), std::string::npos);
+        }
+    }
+    EXPECT_TRUE(banco.Recebidas().empty());
+    b.Configuracoes.WebService.Ambiente = tawsProducao;
+    t.ValorMoraJuros = 1.5;
+    t.DataMoraJuros = t.GetVencimento() + 1;
+    t.DataMulta = t.GetVencimento() + 1;
+    t.DataDesconto = t.GetVencimento() - 3;
+    t.TipoDesconto = 1;
+    t.ValorDesconto = rtl::Currency(4);
+    t.DataLimitePagamento = t.GetVencimento() + 30;
+    ASSERT_TRUE(Enviar(tpInclui));
+    EXPECT_EQ(banco.Chamadas().back().Caminho, "/cobranca/v2/boletos");
+    EXPECT_EQ(banco.Chamadas().back().Corpo,
+              R"({"seuNumero":"SEU-1","valorNominal":150,"dataVencimento":"2024-05-20","numDiasAgenda":30,)"
+              R"("desconto":{"codigo":"VALORFIXODATAINFORMADA","valor":4,"quantidadeDias":3},"mora":{"codigoMora":)"
+              R"("VALORDIA","data":"2024-05-21","valor":1.5,"taxa":0},"multa":{"codigoMulta":"NAOTEMMULTA",)"
+              R"("valor":0,"taxa":0},"pagador":{"cpfCnpj":"12345678909","tipoPessoa":"FISICA","nome":"José da Silva",)"
+              R"("endereco":"Rua A","numero":"10","complemento":"ap 1","bairro":"Centro","cep":"88000100",)"
+              R"("cidade":"Florianópolis","uf":"SC","telefone":"0","email":""}})");
+    const std::string nn = t.RetornoWeb().DadosRet.IDBoleto.NossoNum;
+    EXPECT_EQ(nn.size(), 11u);
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    EXPECT_EQ(t.GetNossoNumero(), nn);
+    EXPECT_EQ(banco.Chamadas().back().Caminho, "/cobranca/v2/boletos/" + nn);
+    const TREZoBoletoTituloRet& x = t.RetornoWeb().DadosRet.TituloRet;
+    EXPECT_EQ(x.CodigoMoraJuros, 1);
+    EXPECT_EQ(x.ValorMoraJuros, rtl::Currency(2));
+    EXPECT_EQ(x.DataMoraJuros, rtl::EncodeDate(2024, 5, 21));
+    ASSERT_TRUE(Enviar(tpBaixa));
+    EXPECT_EQ(banco.Chamadas().back().Corpo, R"({"motivoCancelamento":"PAGODIRETOAOCLIENTE"})");
+    // A version-2 list with more pages.
+    b.ListadeBoletos.clear();
+    b.Configuracoes.WebService.Filtro.IndicadorSituacao = 3;
+    ASSERT_TRUE(Enviar(tpConsulta));
+    ASSERT_EQ(b.ListaRetornoWeb.size(), 1u);
+    EXPECT_TRUE(b.ListaRetornoWeb[0]->IndicadorContinuidade);
+    EXPECT_EQ(b.ListaRetornoWeb[0]->ProximoIndice, 1);
+    EXPECT_EQ(b.ListaRetornoWeb[0]->DadosRet.TituloRet.EstadoTituloCobranca, "CANCELADO");
+    GuardarCorpos("sem-pix");
+}
+
+TEST_F(InterAPI, TelefoneDescontoERejeicoes) {
+    TREZoTitulo& t = Titulo("1");
+    TBoletoWS front(b);
+    b.Configuracoes.WebService.Operacao = tpInclui;
+    front.DefinirClasseWS(cobBancoInter);
+    auto& c = dynamic_cast<TBoletoW_Inter_API&>(*front.BancoWS);
+    c.Titulo = &t;
+    auto pagador = [&](const char* fone) {
+        t.Sacado().Fone = fone;
+        const json::TJSONObject o = json::TJSONObject::Parse(c.GerarRemessa());
+        const json::TJSONObject* p = o.GetObject("pagador");
+        return (p->Contains("ddd") ? p->GetString("ddd") + "|" : std::string()) + p->GetString("telefone");
+    };
+    EXPECT_EQ(pagador(""), "0");
+    EXPECT_EQ(pagador("9876-5432"), "98765432");
+    EXPECT_EQ(pagador("123456789"), "123456789");
+    EXPECT_EQ(pagador("(48) 3222-1100"), "48|32221100");
+    t.DataDesconto = t.GetVencimento() - 2;
+    t.TipoDesconto = 3;
+    EXPECT_NE(c.GerarRemessa().find(R"("desconto":{})"), std::string::npos);
+    EXPECT_EQ(c.GerarRemessa().find("numDiasAgenda"), std::string::npos);
+    b.Configuracoes.WebService.Operacao = tpAltera;
+    try {
+        c.GerarRemessa();
+        FAIL();
+    } catch (const EREZoBoletoWSException& e) {
+        EXPECT_EQ(e.Message(), "TBoletoW_Inter_APIOperação ALTERA_BOLETO nao Implementado para este Banco");
+    }
+    // The bank's violations, and a title without a certificate or with a refused token.
+    b.Configuracoes.WebService.Operacao = tpInclui;
+    banco.Proxima(respostaJSON(400, R"({"title":"Requisição inválida","violacoes":[{"razao":"obrigatório",)"
+                                    R"("propriedade":"pagador.cep","valor":"x"}]})"));
+    EXPECT_FALSE(Enviar(tpInclui));
+    ASSERT_EQ(t.RetornoWeb().ListaRejeicao.size(), 1u);
+    EXPECT_EQ(t.RetornoWeb().ListaRejeicao[0].Mensagem, "obrigatório de pagador.cep Valor :x");
+    b.Cedente.CedenteWS.ClientSecret = "errado";
+    const size_t antes = banco.Chamadas().size();
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+    banco.ConfigurarInter(b);
+    b.Configuracoes.WebService.SetCertificado("");
+    b.Configuracoes.WebService.SetChavePrivada("");
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+    EXPECT_EQ(banco.Chamadas().size(), antes);
 }
 
 }  // namespace

@@ -96,6 +96,11 @@ public:
     // The EMV the fake gives to a boleto registered with PIX under this id.
     static std::string EMVFalso(const std::string& id);
 
+    // Inter's client id and secret (a form of client credentials over mutual TLS).
+    std::string ClientIDInter = "quarv-inter-cliente";
+    std::string ClientSecretInter = "Segredo-Inter+9/=";
+    void ConfigurarInter(TREZoBoleto& b) const;
+
     // Caixa's service bus: the beneficiary's CNPJ the fake takes the header's
     // digest with (a wrong digest is refused with the bus's business error).
     std::string CNPJCaixa = "11222333000181";
@@ -136,6 +141,8 @@ private:
     net::teste::TRespostaTeste tokenItau(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste apiItau(const net::teste::TRequisicaoTeste& r, const std::string& base,
                                        const std::string& caminho);
+    net::teste::TRespostaTeste tokenInter(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste apiInter(const net::teste::TRequisicaoTeste& r, bool pix, const std::string& caminho);
     net::teste::TRespostaTeste soapCaixa(const net::teste::TRequisicaoTeste& r, bool consulta);
     net::teste::TRespostaTeste json(int status, const std::string& corpo) const;
 
