@@ -773,12 +773,9 @@ bool TRetornoEnvio_Itau_API::LerListaRetorno() {
 void RegistrarItauAPI() {
     RegistrarClientesWS(cobItau, [](TBoletoWS& front, int versao) {
         // The registration gateway of the other versions is not built: the
-        // front's base classes answer that it is not implemented.
+        // front gives them its base classes, which answer that it is not implemented.
         if (versao == 2) return CriarClientesWS<TBoletoW_Itau_API, TRetornoEnvio_Itau_API>(front);
-        TParClientesWS p;
-        p.Requisicao = std::make_unique<TBoletoWSClass>(&front);
-        p.Retorno = std::make_unique<TRetornoEnvioClass>(front.REZoBoleto);
-        return p;
+        return TParClientesWS{};
     });
 }
 

@@ -6,6 +6,7 @@
 #include "payments/boleto/webservices/REZoBoletoWInterAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWItauAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWS.h"
+#include "payments/boleto/webservices/REZoBoletoWSantanderAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWSicoobV3.h"
 #include "payments/boleto/webservices/REZoBoletoWSicrediAPIV2.h"
 
@@ -21,6 +22,7 @@ void RegistrarServicosWebBoleto() {
         RegistrarItauAPI();
         RegistrarCaixa();
         RegistrarInterAPI();
+        RegistrarSantanderAPI();
         return true;
     }();
     (void)clientes;

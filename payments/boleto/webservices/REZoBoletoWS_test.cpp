@@ -16,6 +16,7 @@
 #include "payments/boleto/webservices/REZoBoletoWCaixa.h"
 #include "payments/boleto/webservices/REZoBoletoWInterAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWItauAPI.h"
+#include "payments/boleto/webservices/REZoBoletoWSantanderAPI.h"
 #include "payments/boleto/webservices/testing/BancoFalso.h"
 #include "payments/boleto/ImpressaoBoletoData.h"
 #include "platform/report/Render.h"
@@ -251,6 +252,10 @@ TEST_F(Frente, TabelaDeClientesPorCobrancaEVersao) {
         {cobItau, "1", tibNenhum, "TBoletoWSClass", "TRetornoEnvioClass"},
         {cobCaixaEconomica, "", tibNenhum, "TBoletoW_Caixa", "TRetornoEnvio_Caixa"},
         {cobBancoInter, "V2", tibNenhum, "TBoletoW_Inter_API", "TRetornoEnvio_Inter_API"},
+        {cobSantander, "V1", tibNenhum, "TBoletoW_Santander_API", "TRetornoEnvio_Santander_API"},
+        {cobSantander, "1", tibNenhum, "TBoletoW_Santander_API", "TRetornoEnvio_Santander_API"},
+        {cobSantander, "V2", tibNenhum, "TBoletoWSClass", "TRetornoEnvioClass"},
+        {cobItau, "V2", tibKobana, "TBoletoWSClass", "TRetornoEnvioClass"},
         {cobBancoAilos, "", tibNenhum, "TBoletoWSClass", "TRetornoEnvioClass"},
         {cobBancoDoBrasilAPI, "", tibKobana, "TBoletoWSClass", "TRetornoEnvioClass"},
     };
@@ -2455,6 +2460,222 @@ TEST_F(InterAPI, TelefoneDescontoERejeicoes) {
     b.Configuracoes.WebService.SetChavePrivada("");
     EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
     EXPECT_EQ(banco.Chamadas().size(), antes);
+}
+
+}  // namespace
+
+// ---- Santander API -----------------------------------------------------------------------------------------
+
+namespace {
+
+class SantanderAPI : public ClienteWS {
+protected:
+    SantanderAPI() : ClienteWS("boleto/ws/santander", "101", testews::TOpcoesBancoFalso{true}) {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobSantander);
+        teste::PreencherBeneficiario(b.Cedente, "4042", "1", "13000123", "4");
+        b.Cedente.Convenio = "1234567";
+        banco.ConfigurarSantander(b);
+        // A test setting never reaches production: its host is a closed port.
+        b.Configuracoes.WebService.Enderecos[kSantanderApiProducao] = "https://127.0.0.1:1";
+    }
+    TREZoTitulo& TituloSantander(const std::string& nn) {
+        TREZoTitulo& t = Titulo(nn);
+        t.CodigoMoraJuros = 1;
+        return t;
+    }
+};
+
+TEST_F(SantanderAPI, RegistroEmHomologacaoNoSandbox) {
+    b.Cedente.PIX.TipoChavePIX = tchCNPJ;
+    b.Cedente.PIX.Chave = "11222333000181";
+    TREZoTitulo& t = TituloSantander("1234567");
+    t.ValorMoraJuros = 1;
+    t.PercentualMulta = 2;
+    t.DataMulta = t.GetVencimento() + 1;
+    t.ValorDesconto = rtl::Currency(5);
+    t.DataDesconto = t.GetVencimento() - 5;
+    t.TipoDesconto = 1;
+    t.DataBaixa = t.GetVencimento();   // not after the due date: no write-off days
+    t.Mensagem().Add("Não receber após 30 dias");
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 2u);
+    EXPECT_EQ(todas[0].Caminho, "/auth/oauth/v2/token");
+    EXPECT_EQ(todas[0].Parametro("client_secret"), banco.ClientSecretSantander);
+    const auto& api = todas[1];
+    EXPECT_EQ(api.Caminho, "/collection_bill_management/v2/workspaces/ws-3f1c/bank_slips");
+    EXPECT_EQ(api.Cabecalho("X-Application-Key"), banco.ClientIDSantander);
+    EXPECT_EQ(api.Cabecalho("Accept-Encoding"), "gzip, deflate, compress");
+    const std::string hoje = rtl::FormatDateTime("yyyy\"-\"mm\"-\"dd", rtl::Date());
+    EXPECT_EQ(api.Corpo,
+              R"({"nsuCode":"000001234567","environment":"TESTE","nsuDate":")" + hoje +
+                  R"(","covenantCode":"1234567","bankNumber":"000001234567","clientNumber":"NF123","dueDate":"2024-05-20",)"
+                  R"("issueDate":")" + hoje +
+                  R"(","nominalValue":"150.00","payer":{"name":"José da Silva","documentType":"CPF",)"
+                  R"("documentNumber":"12345678909","address":"Rua A 10","neighborhood":"Centro",)"
+                  R"("city":"Florianópolis","state":"SC","zipCode":"88000-100"},"documentKind":"DUPLICATA_MERCANTIL",)"
+                  R"("discount":{"type":"VALOR_DATA_FIXA","discountOne":{"value":"5.00","limitDate":"2024-05-15"}},)"
+                  R"("finePercentage":"2.00","fineQuantityDays":"1","interestPercentage":"1.00",)"
+                  R"("protestType":"SEM_PROTESTO","paymentType":"REGISTRO","key":{"type":"CNPJ",)"
+                  R"("dictKey":"11222333000181"},"messages":["Não receber após 30 dias"]})");
+    const TREZoBoletoTituloRet& x = t.RetornoWeb().DadosRet.TituloRet;
+    EXPECT_EQ(x.CodBarras, "0339" + std::string(40, '3'));
+    EXPECT_EQ(x.ValorDocumento, rtl::Currency(150));
+    EXPECT_EQ(x.Sacado.CEP, "88000-100");
+    ASSERT_FALSE(x.EMV.empty());
+    EXPECT_EQ(crcBRCode(x.EMV.substr(0, x.EMV.size() - 4)), x.EMV.substr(x.EMV.size() - 4));
+    const std::string log = Log();
+    for (const std::string& s : {banco.ClientSecretSantander, std::string("toksantander-1-p2")})
+        EXPECT_EQ(log.find(s), std::string::npos) << s;
+    GuardarCorpos("registro");
+}
+
+TEST_F(SantanderAPI, RecusasDoCorpoEInstrucoes) {
+    TREZoTitulo& t = TituloSantander("1234567");
+    TBoletoWS front(b);
+    b.Configuracoes.WebService.Operacao = tpInclui;
+    front.DefinirClasseWS(cobSantander);
+    auto& c = dynamic_cast<TBoletoWSREST&>(*front.BancoWS);
+    c.Titulo = &t;
+    const struct {
+        std::function<void(TREZoTitulo&)> preparar;
+        const char* mensagem;
+    } recusas[] = {
+        {[](TREZoTitulo& x) { x.PercentualMulta = 2, x.MultaValorFixo = true; }, "Permitido multa apenas como percentual!"},
+        {[](TREZoTitulo& x) { x.CodigoMoraJuros = 0; }, "Permitido apenas taxa mensal de juros"},
+        {[](TREZoTitulo& x) { x.ValorDesconto = rtl::Currency(1), x.DataDesconto = x.GetVencimento() - 1, x.TipoDesconto = 2; },
+         "Modalidade de desconto não permitida"},
+    };
+    for (const auto& x : recusas) {
+        TREZoTitulo& u = TituloSantander("7654321");
+        x.preparar(u);
+        c.Titulo = &u;
+        try {
+            c.GerarRemessa();
+            ADD_FAILURE() << x.mensagem;
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), x.mensagem);
+        }
+    }
+    c.Titulo = &t;
+    t.ValorAbatimento = rtl::Currency(3);
+    t.SetDiasDeProtesto(5);
+    t.ValorDesconto = rtl::Currency(2);
+    t.DataDesconto = t.GetVencimento() - 2;
+    t.TipoDesconto = 1;
+    b.Configuracoes.WebService.Operacao = tpAltera;
+    const std::string cab = R"({"covenantCode":"1234567","bankNumber":"000001234567")";
+    const struct {
+        TREZoTipoOcorrencia tipo;
+        const char* resto;
+    } casos[] = {
+        {3, R"(,"deductionValue":"3.00"})"},
+        {4, R"(,"deductionValue":"0.00"})"},
+        {5, R"(,"discount":{"type":"VALOR_DATA_FIXA","discountOne":{"value":"2.00","limitDate":"2024-05-18"}}})"},
+        {53, R"(,"discount":{"type":"ISENTO","discountOne":{"value":"0.00","limitDate":"2024-05-18"}}})"},
+        {7, R"(,"dueDate":"2024-05-20"})"},
+        {9, R"(,"operation":"PROTESTAR"})"},
+        {10, R"(,"operation":"BAIXAR"})"},
+        {12, R"(,"operation":"CANCELAR_PROTESTO"})"},
+        {13, R"(,"interestPercentage":"0.00"})"},
+        {18, R"(,"clientNumber":"NF123"})"},
+        {40, R"(,"protestQuantityDays":"5"})"},
+        {51, R"(,"finePercentage":"0.00"})"},
+        {99, "}"},
+    };
+    for (const auto& x : casos) {
+        t.OcorrenciaOriginal.Tipo = x.tipo;
+        EXPECT_EQ(c.GerarRemessa(), cab + x.resto) << x.tipo;
+        EXPECT_EQ(c.MetodoHTTP, htPATCH);
+        rtl::teste::GuardarAmostra("boleto/ws/santander", "instrucao-" + std::to_string(x.tipo) + ".json", cab + x.resto);
+    }
+    b.Configuracoes.WebService.Operacao = tpBaixa;
+    EXPECT_EQ(c.GerarRemessa(), cab + R"(,"operation":"BAIXAR"})");
+    b.Configuracoes.WebService.Operacao = tpConsulta;
+    try {
+        c.GerarRemessa();
+        FAIL();
+    } catch (const EREZoBoletoWSException& e) {
+        EXPECT_EQ(e.Message(), "TBoletoW_Santander_APIOperação CONSULTA_BOLETO nao Implementado para este Banco")
+            << e.Message();
+    }
+    EXPECT_TRUE(banco.Recebidas().empty());
+}
+
+TEST_F(SantanderAPI, ConsultaPelasVistasEBaixaSemRepeticao) {
+    b.Cedente.PIX.TipoChavePIX = tchEmail;
+    b.Cedente.PIX.Chave = "cobranca@empresa.com.br";
+    TREZoTitulo& t = TituloSantander("0001234");
+    ASSERT_TRUE(Enviar(tpInclui));
+    // An open boleto: one call, the plain view by beneficiary and number (the sandbox's number).
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    EXPECT_NE(Log().find("/bills?beneficiaryCode=1234567&bankNumber=12340000"), std::string::npos);
+    const size_t depoisDaAberta = banco.Chamadas().size();
+    // Settled, with PIX: the bank-slip, plain and settlement views in one answer.
+    b.Cedente.CedenteWS.IndicadorPix = true;
+    banco.AlterarBoleto("000000001234", 6);
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    const auto chamadas = banco.Chamadas();
+    ASSERT_EQ(chamadas.size(), depoisDaAberta + 3);
+    EXPECT_EQ(chamadas[depoisDaAberta].Parametro("tipoConsulta"), "bankslip");
+    EXPECT_EQ(chamadas[depoisDaAberta + 1].Parametro("tipoConsulta"), "");
+    EXPECT_EQ(chamadas[depoisDaAberta + 2].Parametro("tipoConsulta"), "settlement");
+    EXPECT_TRUE(b.Cedente.CedenteWS.IndicadorPix);
+    EXPECT_EQ(b.Configuracoes.WebService.Filtro.IndicadorSituacao, 0);
+    const TREZoBoletoRetornoWS& r = t.RetornoWeb();
+    EXPECT_EQ(json::TJSONArray::Parse(r.JSON).Count(), 3);
+    const TREZoBoletoTituloRet& x = r.DadosRet.TituloRet;
+    EXPECT_EQ(x.DataBaixa, rtl::EncodeDate(2024, 5, 21));
+    EXPECT_EQ(x.DataCredito, rtl::EncodeDate(2024, 5, 22));
+    EXPECT_EQ(x.CodigoEstadoTituloCobranca, "LIQUIDADO");
+    EXPECT_EQ(x.ValorPago, rtl::Currency(150));
+    EXPECT_DOUBLE_EQ(x.ValorEncargos, 1.5);
+    EXPECT_FALSE(x.EMV.empty());
+    // A write-off answered "BAIXADO" is sent once.
+    b.Cedente.CedenteWS.IndicadorPix = false;
+    const size_t antes = banco.Chamadas().size();
+    ASSERT_TRUE(Enviar(tpBaixa));
+    EXPECT_EQ(banco.Chamadas().size(), antes + 1);
+    EXPECT_NE(banco.Chamadas().back().Corpo.find("BAIXAR"), std::string::npos);
+    // Without PIX a written-off boleto: the plain and the settlement views.
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    EXPECT_EQ(banco.Chamadas().size(), antes + 3);
+    EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.DataBaixa, rtl::EncodeDate(2024, 5, 23));
+    GuardarCorpos("consulta-baixa");
+}
+
+TEST_F(SantanderAPI, RespostasSemCorpoERejeicoes) {
+    TREZoTitulo& t = TituloSantander("1234567");
+    const struct {
+        int status;
+        const char* mensagem;
+    } casos[] = {{404, "Informação não encontrada"}, {401, "Não autorizado/Autenticado"}, {500, "Erro de Servidor, Aplicação está fora"}};
+    for (const auto& x : casos) {
+        b.ListadeBoletos.clear();
+        TREZoTitulo& u = TituloSantander("1234567");
+        banco.Proxima(respostaJSON(x.status, ""));
+        EXPECT_FALSE(Enviar(tpConsultaDetalhe));
+        ASSERT_EQ(u.RetornoWeb().ListaRejeicao.size(), 1u) << x.status;
+        EXPECT_EQ(u.RetornoWeb().ListaRejeicao[0].Codigo, std::to_string(x.status));
+        EXPECT_EQ(u.RetornoWeb().ListaRejeicao[0].Mensagem, x.mensagem);
+        EXPECT_EQ(u.RetornoWeb().ListaRejeicao[0].Ocorrencia, std::to_string(x.status) + " - " + x.mensagem);
+    }
+    (void)t;
+    b.ListadeBoletos.clear();
+    TREZoTitulo& v = TituloSantander("1234567");
+    banco.Proxima(respostaJSON(400, R"({"_errors":[{"_code":"E1","_field":"payer.zipCode","_message":"CEP inválido",)"
+                                    R"("_errorCode":400},{"_code":"E2","_field":"dueDate","_message":"Data inválida"}]})"));
+    EXPECT_FALSE(Enviar(tpInclui));
+    const TREZoBoletoRetornoWS& r = v.RetornoWeb();
+    EXPECT_EQ(r.CodRetorno, "400");
+    EXPECT_EQ(r.MsgRetorno, "CEP inválido");
+    ASSERT_EQ(r.ListaRejeicao.size(), 2u);
+    EXPECT_EQ(r.ListaRejeicao[1].Campo, "dueDate");
+    // Production goes to the production host (here a closed port).
+    b.Configuracoes.WebService.Ambiente = tawsProducao;
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
 }
 
 }  // namespace

@@ -101,6 +101,12 @@ public:
     std::string ClientSecretInter = "Segredo-Inter+9/=";
     void ConfigurarInter(TREZoBoleto& b) const;
 
+    // Santander's client id (also the application key), secret and workspace.
+    std::string ClientIDSantander = "quarv-santander-cliente";
+    std::string ClientSecretSantander = "Segredo&Santander";
+    std::string WorkspaceSantander = "ws-3f1c";
+    void ConfigurarSantander(TREZoBoleto& b) const;
+
     // Caixa's service bus: the beneficiary's CNPJ the fake takes the header's
     // digest with (a wrong digest is refused with the bus's business error).
     std::string CNPJCaixa = "11222333000181";
@@ -143,6 +149,8 @@ private:
                                        const std::string& caminho);
     net::teste::TRespostaTeste tokenInter(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste apiInter(const net::teste::TRequisicaoTeste& r, bool pix, const std::string& caminho);
+    net::teste::TRespostaTeste tokenSantander(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste apiSantander(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
     net::teste::TRespostaTeste soapCaixa(const net::teste::TRequisicaoTeste& r, bool consulta);
     net::teste::TRespostaTeste json(int status, const std::string& corpo) const;
 

@@ -1,0 +1,158 @@
+// Santander's token service and collection bill management API in the fake
+// bank: registration, instructions and write-off in the workspace, and the
+// boleto's views (bank slip, plain, settlement).
+#include <charconv>
+
+#include "payments/boleto/REZoBoleto.h"
+#include "payments/boleto/webservices/REZoBoletoWSantanderAPI.h"
+#include "payments/boleto/webservices/REZoBoletoWS.h"
+#include "payments/boleto/webservices/testing/BancoFalso.h"
+#include "platform/json/Json.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv::boleto::testews {
+
+using net::teste::TRequisicaoTeste;
+using net::teste::TRespostaTeste;
+
+void TBancoFalso::ConfigurarSantander(TREZoBoleto& b) const {
+    TREZoWebService& w = b.Configuracoes.WebService;
+    for (const char* k : {kSantanderApiProducao, kSantanderApiSandbox}) w.Enderecos[k] = Host();
+    w.AutoridadesConfiaveis = AutoridadePem();
+    w.UseCertificateHTTP = true;
+    w.SetCertificado(CertificadoCliente().CertPem);
+    w.SetChavePrivada(CertificadoCliente().KeyPem);
+    w.VersaoDF = "V1";
+    TREZoCedenteWS& c = b.Cedente.CedenteWS;
+    c.ClientID = ClientIDSantander;
+    c.ClientSecret = ClientSecretSantander;
+    c.KeyUser = WorkspaceSantander;
+}
+
+TRespostaTeste TBancoFalso::tokenSantander(const TRequisicaoTeste& r) {
+    std::lock_guard<std::mutex> l(mutex_);
+    if (r.Parametro("grant_type") != "client_credentials" || r.Parametro("client_id") != ClientIDSantander ||
+        r.Parametro("client_secret") != ClientSecretSantander)
+        return json(401, R"({"error":"invalid_client","error_description":"Credenciais inválidas"})");
+    ++emitidos_;
+    const std::string token = "toksantander-" + std::to_string(emitidos_) + "-p2";
+    tokens_.push_back(token);
+    json::TJSONObject o;
+    o.AddPair("access_token", token);
+    o.AddPair("expires_in", ExpiresIn);
+    return json(200, o.ToJSON());
+}
+
+// The caller holds the lock.
+TRespostaTeste TBancoFalso::apiSantander(const TRequisicaoTeste& r, const std::string& caminho) {
+    auto erro = [&](int status, const std::string& campo, const std::string& mensagem) {
+        json::TJSONObject o;
+        json::TJSONObject& e = o.AddArray("_errors").AddObject();
+        e.AddPair("_code", std::to_string(status));
+        e.AddPair("_field", campo);
+        e.AddPair("_message", mensagem);
+        e.AddPair("_errorCode", status);
+        return json(status, o.ToJSON());
+    };
+    bool valido = false;
+    for (const std::string& t : tokens_)
+        if (r.Cabecalho("Authorization") == "Bearer " + t) valido = true;
+    if (!valido) return json(401, "");
+    if (r.Cabecalho("X-Application-Key") != ClientIDSantander) return json(403, "");
+    json::TJSONObject corpo;
+    if (!r.Corpo.empty()) {
+        try {
+            corpo = json::TJSONObject::Parse(r.Corpo);
+        } catch (const std::exception&) {
+            return erro(400, "body", "JSON inválido");
+        }
+    }
+    if (caminho == "/workspaces/" + WorkspaceSantander + "/bank_slips") {
+        const std::string nn = corpo.GetString("bankNumber");
+        if (r.Metodo == "POST") {
+            const json::TJSONObject* p = corpo.GetObject("payer");
+            if (nn.empty() || !p || p->GetString("documentNumber").empty()) return erro(400, "payer", "Pagador inválido");
+            if (boletos_.count(nn) && !PermitirRepeticao) return erro(409, "bankNumber", "Título já existente");
+            TBoletoFalso& b = boletos_[nn];
+            b.Id = nn;
+            b.Corpo = r.Corpo;
+            b.Vencimento = corpo.GetString("dueDate");
+            const std::string valor = corpo.GetString("nominalValue");
+            std::from_chars(valor.data(), valor.data() + valor.size(), b.Valor);
+            json::TJSONObject o;
+            for (const auto& [k, x] : corpo) o.AddPair(k, x);
+            o.AddPair("barcode", "0339" + std::string(40, '3'));
+            o.AddPair("digitableLine", "03399" + std::string(42, '9'));
+            o.AddPair("entryDate", "2024-05-10");
+            if (corpo.GetObject("key")) {
+                o.AddPair("qrCodePix", EMVFalso("santander/" + nn));
+                o.AddPair("qrCodeUrl", "pix.santander.com.br/qr/v2/" + nn);
+            }
+            return json(201, o.ToJSON());
+        }
+        if (r.Metodo == "PATCH") {
+            auto it = boletos_.find(nn);
+            if (it == boletos_.end()) return erro(404, "bankNumber", "Título não encontrado");
+            if (corpo.GetString("operation") == "BAIXAR") it->second.Estado = 7;
+            if (corpo.Contains("dueDate")) it->second.Vencimento = corpo.GetString("dueDate");
+            json::TJSONObject o;
+            o.AddPair("covenantCode", corpo.GetString("covenantCode"));
+            o.AddPair("bankNumber", nn);
+            o.AddPair("status", it->second.Estado == 7 ? "BAIXADO" : "ATIVO");
+            return json(200, o.ToJSON());
+        }
+    }
+    if (r.Metodo == "GET" && rtl::StartsStr("/bills", caminho)) {
+        std::string nn = r.Parametro("bankNumber");
+        const std::string tipo = r.Parametro("tipoConsulta");
+        if (nn.empty() && caminho.size() > 7) nn = caminho.substr(caminho.find('.') + 1);
+        // The sandbox's numbers: no leading zeros, right-padded to 8.
+        const TBoletoFalso* b = nullptr;
+        for (const auto& [id, x] : boletos_) {
+            std::string s = id.substr(std::min(id.find_first_not_of('0'), id.size()));
+            s = s.size() >= 8 ? s.substr(0, 8) : s + std::string(8 - s.size(), '0');
+            if (s == nn || id == nn) b = &x;
+        }
+        if (!b) return json(404, "");
+        const char* status = b->Estado == 6 ? "LIQUIDADO" : b->Estado == 7 ? "BAIXADO" : "ATIVO";
+        json::TJSONObject o;
+        o.AddPair("bankNumber", b->Id);
+        o.AddPair("clientNumber", "NF123");
+        o.AddPair("dueDate", b->Vencimento);
+        o.AddPair("issueDate", "2024-05-01");
+        o.AddPair("nominalValue", b->Valor);
+        o.AddPair("status", status);
+        if (tipo == "bankslip") {
+            json::TJSONObject& s = o.AddObject("bankSlipData");
+            s.AddPair("entryDate", "2024-05-10");
+            s.AddPair("digitableLine", "03399" + std::string(42, '9'));
+            s.AddPair("barCode", "0339" + std::string(40, '3'));
+            s.AddPair("protestQuantityDays", 0);
+            json::TJSONObject& p = o.AddObject("payerData");
+            p.AddPair("payerName", "JOSE DA SILVA");
+            p.AddPair("payerDocumentNumber", "12345678909");
+            o.AddObject("qrCodeData").AddPair("qrCode", EMVFalso("santander/" + b->Id));
+        } else if (tipo == "settlement") {
+            if (b->Estado == 6) {
+                json::TJSONObject& l = o.AddArray("settlementData").AddObject();
+                l.AddPair("settlementDate", "2024-05-21");
+                l.AddPair("settlementCreditDate", "2024-05-22");
+                l.AddPair("settlementCreditedValue", b->Valor);
+                l.AddPair("settlementDescription", "LIQUIDADO PIX");
+                l.AddPair("settlementDutyValue", 1.5);
+            }
+            if (b->Estado == 7) {
+                json::TJSONObject& w = o.AddArray("writeOffData").AddObject();
+                w.AddPair("writeOffDate", "2024-05-23");
+                w.AddPair("writeOffDescription", "BAIXADO POR SOLICITACAO");
+            }
+        } else {
+            o.AddPair("statusComplement", b->Estado == 6 ? "LIQUIDADO" : "");
+            o.AddPair("paidValue", b->Estado == 6 ? b->Valor : 0.0);
+        }
+        return json(200, o.ToJSON());
+    }
+    return erro(404, "path", "Caminho desconhecido");
+}
+
+}  // namespace quarv::boleto::testews
