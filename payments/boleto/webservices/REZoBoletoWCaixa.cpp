@@ -187,7 +187,7 @@ void TBoletoW_Caixa::GerarHeader() {
     g.StartElement("sib:HEADER");
     g.Element("VERSAO", w.VersaoDF);
     if (Titulo) g.Element("AUTENTICACAO", autenticacao);
-    g.Element("USUARIO_SERVICO", TextoLimpoWS(usuario.empty() ? "WTYSD75C" : usuario));
+    g.Element("USUARIO_SERVICO", TextoLimpoWS(usuario.empty() ? EnderecoWS(*REZoBoleto, kCaixaUsuarioServico, "WTYSD75C") : usuario));
     g.Element("OPERACAO", w.Operacao == tpConsultaDetalhe ? "CONSULTA_BOLETO" : TipoOperacaoToStr(w.Operacao));
     g.Element("SISTEMA_ORIGEM", "SIGCB");
     g.Element("UNIDADE", TextoLimpoWS(REZoBoleto->Cedente.GetAgencia()));

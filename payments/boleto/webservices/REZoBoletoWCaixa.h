@@ -15,6 +15,9 @@ namespace quarv::boleto {
 // "barramento.caixa.gov.br") and the host of the services' namespaces.
 inline constexpr const char* kCaixaBarramento = "Caixa.Barramento";
 inline constexpr const char* kCaixaNamespace = "Caixa.Namespace";
+// The service user sent when the beneficiary has no client id (the bus's
+// published placeholder), a setting like the hosts.
+inline constexpr const char* kCaixaUsuarioServico = "Caixa.UsuarioServico";
 
 class TBoletoW_Caixa : public TBoletoWSSOAP {
 public:

@@ -1,5 +1,6 @@
 // Every bank client and the front as the engine's web-service factory.
 #include "payments/boleto/webservices/REZoBoletoWBancoBrasilAPI.h"
+#include "payments/boleto/webservices/REZoBoletoWBancoBrasilSOAP.h"
 #include "payments/boleto/webservices/REZoBoletoWBradesco.h"
 #include "payments/boleto/webservices/REZoBoletoWCaixa.h"
 #include "payments/boleto/webservices/REZoBoletoWCredisis.h"
@@ -23,6 +24,7 @@ void RegistrarServicosWebBoleto() {
         RegistrarCaixa();
         RegistrarInterAPI();
         RegistrarSantanderAPI();
+        RegistrarBancoBrasilSOAP();
         return true;
     }();
     (void)clientes;

@@ -13,6 +13,7 @@
 #include "payments/boleto/webservices/REZoBoletoWSicoobV3.h"
 #include "payments/boleto/webservices/REZoBoletoWBradesco.h"
 #include "payments/boleto/webservices/REZoBoletoWCredisis.h"
+#include "payments/boleto/webservices/REZoBoletoWBancoBrasilSOAP.h"
 #include "payments/boleto/webservices/REZoBoletoWCaixa.h"
 #include "payments/boleto/webservices/REZoBoletoWInterAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWItauAPI.h"
@@ -256,6 +257,7 @@ TEST_F(Frente, TabelaDeClientesPorCobrancaEVersao) {
         {cobSantander, "1", tibNenhum, "TBoletoW_Santander_API", "TRetornoEnvio_Santander_API"},
         {cobSantander, "V2", tibNenhum, "TBoletoWSClass", "TRetornoEnvioClass"},
         {cobItau, "V2", tibKobana, "TBoletoWSClass", "TRetornoEnvioClass"},
+        {cobBancoDoBrasilWS, "", tibNenhum, "TBoletoW_BancoBrasil", "TRetornoEnvio_BancoBrasil"},
         {cobBancoAilos, "", tibNenhum, "TBoletoWSClass", "TRetornoEnvioClass"},
         {cobBancoDoBrasilAPI, "", tibKobana, "TBoletoWSClass", "TRetornoEnvioClass"},
     };
@@ -2675,6 +2677,135 @@ TEST_F(SantanderAPI, RespostasSemCorpoERejeicoes) {
     EXPECT_EQ(r.ListaRejeicao[1].Campo, "dueDate");
     // Production goes to the production host (here a closed port).
     b.Configuracoes.WebService.Ambiente = tawsProducao;
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+}
+
+}  // namespace
+
+// ---- Banco do Brasil SOAP ----------------------------------------------------------------------------------
+
+namespace {
+
+class BancoBrasilSOAP : public ClienteWS {
+protected:
+    BancoBrasilSOAP() : ClienteWS("boleto/ws/bancobrasil-soap", "17") {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobBancoDoBrasilWS);
+        teste::PreencherBeneficiario(b.Cedente, "1234", "5", "98765", "0");
+        b.Cedente.Convenio = "1234567";
+        b.Cedente.Modalidade = "19";
+        b.Cedente.CodigoCedente = "UTIL-1";
+        banco.ConfigurarBancoBrasilSOAP(b);
+        b.Cedente.CedenteWS.KeyUser.clear();   // the default user key goes
+    }
+};
+
+TEST_F(BancoBrasilSOAP, DoisTitulosComUmTokenEDocumentoCanonico) {
+    TREZoTitulo& t = Titulo("123");
+    t.ValorDesconto = rtl::Currency(10);
+    t.TipoDesconto = 4;
+    t.DataDesconto = t.GetVencimento() - 5;
+    t.CodigoMoraJuros = 1;
+    t.ValorMoraJuros = 2;
+    t.PercentualMulta = 2;   // without a fine date: no fine
+    t.Mensagem().Add("A");
+    t.Mensagem().Add("B & C");
+    TREZoTitulo& u = Titulo("124");
+    u.EspecieDoc = "dm";
+    u.Sacado().Fone = "48 3222-1100";
+    u.SetDiasDeProtesto(5);
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 3u);
+    EXPECT_EQ(todas[0].Caminho, "/oauth/token");
+    EXPECT_EQ(todas[0].Parametro("scope"), banco.Escopo);   // in the query, the credentials as Basic
+    EXPECT_TRUE(todas[0].Corpo.empty());
+    for (size_t i : {1u, 2u}) {
+        EXPECT_EQ(todas[i].Caminho, "/registrarBoleto");
+        EXPECT_EQ(todas[i].Cabecalho("SOAPAction"), "\"registrarBoleto\"");
+        EXPECT_EQ(todas[i].Cabecalho("Authorization"), "Bearer tokbb-1-x9f3k2");
+    }
+    const std::string ns = "http://www.tibco.com/schemas/bws_registro_cbr/Recursos/XSD/Schema.xsd";
+    const std::string esperado =
+        "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:sch=\"" + ns +
+        "\"><soapenv:Header/><soapenv:Body><sch:requisicao><sch:numeroConvenio>1234567</sch:numeroConvenio>"
+        "<sch:numeroCarteira>17</sch:numeroCarteira><sch:numeroVariacaoCarteira>19</sch:numeroVariacaoCarteira>"
+        "<sch:codigoModalidadeTitulo>1</sch:codigoModalidadeTitulo><sch:dataEmissaoTitulo>01.05.2024"
+        "</sch:dataEmissaoTitulo><sch:dataVencimentoTitulo>20.05.2024</sch:dataVencimentoTitulo>"
+        "<sch:valorOriginalTitulo>150.00</sch:valorOriginalTitulo><sch:codigoTipoDesconto>3</sch:codigoTipoDesconto>"
+        "<sch:dataDescontoTitulo>15.05.2024</sch:dataDescontoTitulo><sch:valorDescontoTitulo>10.00"
+        "</sch:valorDescontoTitulo><sch:valorAbatimentoTitulo>0.00</sch:valorAbatimentoTitulo>"
+        "<sch:codigoTipoJuroMora>2</sch:codigoTipoJuroMora><sch:percentualJuroMoraTitulo>2.00"
+        "</sch:percentualJuroMoraTitulo><sch:codigoTipoMulta>0</sch:codigoTipoMulta><sch:codigoAceiteTitulo>N"
+        "</sch:codigoAceiteTitulo><sch:codigoTipoTitulo>2</sch:codigoTipoTitulo><sch:textoDescricaoTipoTitulo>DM"
+        "</sch:textoDescricaoTipoTitulo><sch:indicadorPermissaoRecebimentoParcial>S"
+        "</sch:indicadorPermissaoRecebimentoParcial><sch:textoNumeroTituloBeneficiario>SEU-1"
+        "</sch:textoNumeroTituloBeneficiario><sch:textoCampoUtilizacaoBeneficiario>UTIL-1"
+        "</sch:textoCampoUtilizacaoBeneficiario><sch:codigoTipoContaCaucao>0</sch:codigoTipoContaCaucao>"
+        "<sch:textoNumeroTituloCliente>00012345670000000123</sch:textoNumeroTituloCliente>"
+        "<sch:textoMensagemBloquetoOcorrencia>AB &amp; C</sch:textoMensagemBloquetoOcorrencia>"
+        "<sch:codigoTipoInscricaoPagador>1</sch:codigoTipoInscricaoPagador><sch:numeroInscricaoPagador>12345678909"
+        "</sch:numeroInscricaoPagador><sch:nomePagador>Jose da Silva</sch:nomePagador><sch:textoEnderecoPagador>"
+        "Rua A</sch:textoEnderecoPagador><sch:numeroCepPagador>88000-100</sch:numeroCepPagador>"
+        "<sch:nomeMunicipioPagador>Florianopolis</sch:nomeMunicipioPagador><sch:nomeBairroPagador>Centro"
+        "</sch:nomeBairroPagador><sch:siglaUfPagador>SC</sch:siglaUfPagador><sch:codigoChaveUsuario>J5080913"
+        "</sch:codigoChaveUsuario><sch:codigoTipoCanalSolicitacao>5</sch:codigoTipoCanalSolicitacao>"
+        "</sch:requisicao></soapenv:Body></soapenv:Envelope>";
+    if (std::system("command -v xmllint > /dev/null") == 0) {
+        const std::string e = canonico(todas[1].Corpo, Path("enviado.xml"));
+        EXPECT_EQ(e, canonico(esperado, Path("esperado.xml")));
+        rtl::teste::GuardarAmostra("boleto/ws/bancobrasil-soap", "registrar-boleto-c14n.xml", e);
+    }
+    const std::string segundo = todas[2].Corpo;
+    for (const char* x : {"<sch:codigoTipoTitulo>0</sch:codigoTipoTitulo>", "<sch:textoDescricaoTipoTitulo>dm<",
+                          "<sch:quantidadeDiaProtesto>5<", "<sch:textoNumeroTelefonePagador>48 3222-1100<",
+                          "<sch:codigoTipoJuroMora>1</sch:codigoTipoJuroMora><sch:valorJuroMoraTitulo>0.00<",
+                          "<sch:codigoTipoDesconto>0</sch:codigoTipoDesconto><sch:valorAbatimentoTitulo>"})
+        EXPECT_NE(segundo.find(x), std::string::npos) << x;
+    EXPECT_EQ(segundo.find("textoMensagemBloquetoOcorrencia"), std::string::npos);
+    const TREZoBoletoRetornoWS& r = t.RetornoWeb();
+    EXPECT_EQ(r.HTTPResultCode, 200);
+    EXPECT_EQ(r.CodRetorno, "0");
+    EXPECT_EQ(r.DadosRet.IDBoleto.NossoNum, "00012345670000000123");
+    EXPECT_EQ(r.DadosRet.IDBoleto.CodBarras, "0019" + std::string(40, '0'));
+    EXPECT_EQ(r.DadosRet.ControleNegocial.CodRetorno, "19581316");
+    const std::string log = Log();
+    for (const std::string& s : {banco.ClientSecret, std::string("tokbb-1-x9f3k2")})
+        EXPECT_EQ(log.find(s), std::string::npos) << s;
+    GuardarCorpos("registro");
+}
+
+TEST_F(BancoBrasilSOAP, SoRegistroEFalhasLidas) {
+    TREZoTitulo& t = Titulo("123");
+    try {
+        Enviar(tpBaixa);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_NE(e.Message().find("TREZoTituloOperação BAIXA_BOLETO nao Implementado para este Banco"), std::string::npos)
+            << e.Message();
+    }
+    EXPECT_TRUE(banco.Recebidas().empty());
+    // The bank's refusal in an answer of its own: stored, not judged.
+    t.Sacado().NomeSacado.clear();
+    EXPECT_TRUE(Enviar(tpInclui));
+    EXPECT_EQ(t.RetornoWeb().CodRetorno, "5");
+    EXPECT_EQ(t.RetornoWeb().DescRetorno, "CBRSR004");
+    EXPECT_EQ(t.RetornoWeb().MsgRetorno, "Dados do titulo invalidos");
+    EXPECT_TRUE(t.RetornoWeb().DadosRet.IDBoleto.CodBarras.empty());
+    // A fault: no "resposta", nothing read, no exception.
+    b.ListadeBoletos.clear();
+    TREZoTitulo& u = Titulo("125");
+    TRespostaTeste falha;
+    falha.Status = 500;
+    falha.Corpo = "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
+                  "<SOAP-ENV:Fault><faultcode>SOAP-ENV:Server</faultcode><faultstring>Indisponivel</faultstring>"
+                  "</SOAP-ENV:Fault></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+    banco.Proxima(falha);
+    EXPECT_FALSE(Enviar(tpInclui));
+    EXPECT_EQ(u.RetornoWeb().HTTPResultCode, 0);
+    // A scope that would add a key to the token's query is refused.
+    b.Cedente.CedenteWS.Scope = "cobrancas&x=1";
     EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
 }
 

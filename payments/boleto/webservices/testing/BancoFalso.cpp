@@ -83,6 +83,7 @@ TBancoFalso::TBancoFalso(TOpcoesBancoFalso opcoes) {
                     [this](const TRequisicaoTeste& r) { return soapCaixa(r, false); });
     servidor_->Rota("POST", "/sibar/ConsultaCobrancaBancaria/Boleto",
                     [this](const TRequisicaoTeste& r) { return soapCaixa(r, true); });
+    servidor_->Rota("POST", "/registrarBoleto", [this](const TRequisicaoTeste& r) { return soapBancoBrasil(r); });
     servidor_->Rota("POST", "/auth/oauth/v2/token", [this](const TRequisicaoTeste& r) { return tokenSantander(r); });
     servidor_->Rota("POST", "/oauth/v2/token", [this](const TRequisicaoTeste& r) { return tokenInter(r); });
     servidor_->Rota("POST", "/v2/ws", [this](const TRequisicaoTeste& r) { return soapCredisis(r); });

@@ -107,6 +107,9 @@ public:
     std::string WorkspaceSantander = "ws-3f1c";
     void ConfigurarSantander(TREZoBoleto& b) const;
 
+    // Banco do Brasil's SOAP registration (the API's credentials and token service).
+    void ConfigurarBancoBrasilSOAP(TREZoBoleto& b) const;
+
     // Caixa's service bus: the beneficiary's CNPJ the fake takes the header's
     // digest with (a wrong digest is refused with the bus's business error).
     std::string CNPJCaixa = "11222333000181";
@@ -151,6 +154,7 @@ private:
     net::teste::TRespostaTeste apiInter(const net::teste::TRequisicaoTeste& r, bool pix, const std::string& caminho);
     net::teste::TRespostaTeste tokenSantander(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste apiSantander(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
+    net::teste::TRespostaTeste soapBancoBrasil(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste soapCaixa(const net::teste::TRequisicaoTeste& r, bool consulta);
     net::teste::TRespostaTeste json(int status, const std::string& corpo) const;
 

@@ -1,9 +1,11 @@
-// Caixa's collection services on the fake service bus: registration,
-// change, write-off and detail query, each checking the header's digest.
+// The SOAP services of the fake bank: Caixa's collection services on its
+// service bus (each checking the header's digest) and Banco do Brasil's
+// SOAP registration.
 #include <charconv>
 #include <cmath>
 
 #include "payments/boleto/REZoBoleto.h"
+#include "payments/boleto/webservices/REZoBoletoWBancoBrasilSOAP.h"
 #include "payments/boleto/webservices/REZoBoletoWCaixa.h"
 #include "payments/boleto/webservices/REZoBoletoWS.h"
 #include "payments/boleto/webservices/testing/BancoFalso.h"
@@ -152,6 +154,77 @@ TRespostaTeste TBancoFalso::soapCaixa(const TRequisicaoTeste& r, bool consulta) 
     if (b.Estado == 6) g += "<VALOR_PAGO>" + DecimalFixoWS(b.Valor, 2) +
                             "</VALOR_PAGO><DATA_HORA_PAGAMENTO>2024-05-21 09:30:15</DATA_HORA_PAGAMENTO>";
     return negocio("0", "(0) OPERACAO EFETUADA", g + "</TITULO></CONSULTA_BOLETO>");
+}
+
+}  // namespace quarv::boleto::testews
+
+namespace quarv::boleto::testews {
+
+void TBancoFalso::ConfigurarBancoBrasilSOAP(TREZoBoleto& b) const {
+    ConfigurarBancoBrasil(b);
+    for (const char* k : {kBBWSProducao, kBBWSHomologacao, kBBWSTokenProducao, kBBWSTokenHomologacao})
+        b.Configuracoes.WebService.Enderecos[k] = Host();
+}
+
+// Banco do Brasil's SOAP registration: the bearer, the action, the data
+// block's agreement, title number and payer; the answer in the schema's
+// "ns0" prefix.
+TRespostaTeste TBancoFalso::soapBancoBrasil(const TRequisicaoTeste& r) {
+    std::lock_guard<std::mutex> l(mutex_);
+    TRespostaTeste resposta;
+    resposta.ContentType = "text/xml; charset=utf-8";
+    auto envelope = [&](int status, const std::string& corpo) {
+        resposta.Status = status;
+        resposta.Corpo = "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+                         "<SOAP-ENV:Body>" + corpo + "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+        return resposta;
+    };
+    auto falha = [&](const std::string& m) {
+        return envelope(500, "<SOAP-ENV:Fault><faultcode>SOAP-ENV:Client</faultcode><faultstring>" + m +
+                                 "</faultstring></SOAP-ENV:Fault>");
+    };
+    if (!proximas_.empty()) {
+        TRespostaTeste p = std::move(proximas_.front());
+        proximas_.pop_front();
+        return p;
+    }
+    bool valido = false;
+    for (const std::string& t : tokens_)
+        if (r.Cabecalho("Authorization") == "Bearer " + t) valido = true;
+    if (!valido) return falha("Token invalido");
+    if (r.Cabecalho("SOAPAction") != "\"registrarBoleto\"") return falha("SOAPAction invalida");
+    xml::TXmlDocument d;
+    try {
+        d = xml::TXmlDocument::Parse(r.Corpo);
+    } catch (const std::exception&) {
+        return falha("Envelope ilegivel");
+    }
+    const xml::TXmlNode q = d.Root().Find("requisicao");
+    if (!q) return falha("Sem requisicao");
+    const std::string ns = "http://www.tibco.com/schemas/bws_registro_cbr/Recursos/XSD/Schema.xsd";
+    auto respostaBB = [&](const std::string& dentro) {
+        return envelope(200, "<ns0:resposta xmlns:ns0=\"" + ns + "\">" + dentro + "</ns0:resposta>");
+    };
+    const std::string numero = q.ChildText("textoNumeroTituloCliente");
+    if (numero.size() != 20 || q.ChildText("nomePagador").empty())
+        return respostaBB("<ns0:codigoRetornoPrograma>5</ns0:codigoRetornoPrograma><ns0:nomeProgramaErro>CBRSR004"
+                          "</ns0:nomeProgramaErro><ns0:textoMensagemErro>Dados do titulo invalidos"
+                          "</ns0:textoMensagemErro>");
+    if (boletos_.count(numero) && !PermitirRepeticao)
+        return respostaBB("<ns0:codigoRetornoPrograma>92</ns0:codigoRetornoPrograma><ns0:textoMensagemErro>Titulo "
+                          "ja registrado</ns0:textoMensagemErro>");
+    TBoletoFalso& b = boletos_[numero];
+    b.Id = numero;
+    b.Corpo = r.Corpo;
+    b.Vencimento = q.ChildText("dataVencimentoTitulo");
+    return respostaBB("<ns0:siglaSistemaMensagem/><ns0:codigoRetornoPrograma>0</ns0:codigoRetornoPrograma>"
+                      "<ns0:nomeProgramaErro/><ns0:textoMensagemErro/><ns0:numeroPosicaoErroPrograma>0"
+                      "</ns0:numeroPosicaoErroPrograma><ns0:codigoTipoRetornoPrograma>0</ns0:codigoTipoRetornoPrograma>"
+                      "<ns0:textoNumeroTITULOCobrancaBb>" + numero + "</ns0:textoNumeroTITULOCobrancaBb>"
+                      "<ns0:numeroCarteiraCobranca>17</ns0:numeroCarteiraCobranca><ns0:codigoCliente>704950054"
+                      "</ns0:codigoCliente><ns0:linhaDigitavel>00190000090" + numero.substr(3, 7) + std::string(29, '1') +
+                      "</ns0:linhaDigitavel><ns0:codigoBarraNumerico>0019" + std::string(40, '0') +
+                      "</ns0:codigoBarraNumerico><ns0:numeroContratoCobranca>19581316</ns0:numeroContratoCobranca>");
 }
 
 }  // namespace quarv::boleto::testews
