@@ -295,6 +295,8 @@ class TREZoTituloTextosRaros {
 public:
     std::string Instrucao3, Instrucao4, Instrucao5, NossoNumeroCorrespondente, EspecieMod, OrgaoNegativador,
         IdTituloBanco;
+    // What the title charges for, line by line (Cora's services).
+    rtl::TStringList DetalheServico;
 };
 
 class TREZoTitulo {
@@ -379,6 +381,8 @@ public:
     // The bank's own identifier of the title, as a return gives it.
     std::string& IdTituloBanco() { return raros_.Obter().IdTituloBanco; }
     const std::string& IdTituloBanco() const { return raros_.Ler().IdTituloBanco; }
+    rtl::TStringList& DetalheServico() { return raros_.Obter().DetalheServico; }
+    const rtl::TStringList& DetalheServico() const { return raros_.Ler().DetalheServico; }
     std::string& EspecieMod() { return raros_.Obter().EspecieMod; }
     const std::string& EspecieMod() const { return raros_.Ler().EspecieMod; }
     std::string& OrgaoNegativador() { return raros_.Obter().OrgaoNegativador; }

@@ -695,7 +695,7 @@ void TBoletoWS::DefinirClasseWS(TREZoTipoCobranca tipo) {
     RetornoBancoWS.reset();
     TParClientesWS par;
     auto i = fabricas().find(tipo);
-    if (REZoBoleto->Cedente.IntegradoraBoleto == tibNenhum && i != fabricas().end())
+    if (REZoBoleto->Cedente.IntegradoraBoleto == tibNenhum && i != fabricas().end() && i->second)
         par = i->second(*this, VersaoWS(REZoBoleto->Configuracoes.WebService.VersaoDF));
     if (!par.Requisicao) par.Requisicao = std::make_unique<TBoletoWSClass>(this);
     if (!par.Retorno) par.Retorno = std::make_unique<TRetornoEnvioClass>(REZoBoleto);

@@ -3,6 +3,7 @@
 #include "payments/boleto/webservices/REZoBoletoWBancoBrasilSOAP.h"
 #include "payments/boleto/webservices/REZoBoletoWBradesco.h"
 #include "payments/boleto/webservices/REZoBoletoWCaixa.h"
+#include "payments/boleto/webservices/REZoBoletoWCora.h"
 #include "payments/boleto/webservices/REZoBoletoWCredisis.h"
 #include "payments/boleto/webservices/REZoBoletoWInterAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWItauAPI.h"
@@ -25,6 +26,7 @@ void RegistrarServicosWebBoleto() {
         RegistrarInterAPI();
         RegistrarSantanderAPI();
         RegistrarBancoBrasilSOAP();
+        RegistrarCora();
         return true;
     }();
     (void)clientes;

@@ -15,6 +15,7 @@
 #include "payments/boleto/webservices/REZoBoletoWCredisis.h"
 #include "payments/boleto/webservices/REZoBoletoWBancoBrasilSOAP.h"
 #include "payments/boleto/webservices/REZoBoletoWCaixa.h"
+#include "payments/boleto/webservices/REZoBoletoWCora.h"
 #include "payments/boleto/webservices/REZoBoletoWInterAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWItauAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWSantanderAPI.h"
@@ -137,7 +138,9 @@ protected:
 };
 
 TEST_F(Frente, PausaDepoisDeCadaLoteDeTitulos) {
-    RegistrarClientesWS(cobBancoCora, [](TBoletoWS& f, int versao) {
+    // A bank without a client of its own lends its place in the table.
+    b.Banco.SetTipoCobranca(cobBancoAilos);
+    RegistrarClientesWS(cobBancoAilos, [](TBoletoWS& f, int versao) {
         TParClientesWS p;
         p.Requisicao = std::make_unique<TClienteContador>(&f);
         p.Requisicao->LoteRequisicoes = versao == 0 ? 2 : 0;
@@ -161,7 +164,7 @@ TEST_F(Frente, PausaDepoisDeCadaLoteDeTitulos) {
     outra.Pausar = [&](int) { eventos.push_back("pausa"); };
     outra.Enviar();
     EXPECT_TRUE(eventos.empty());
-    RegistrarClientesWS(cobBancoCora, nullptr);
+    RegistrarClientesWS(cobBancoAilos, nullptr);
 }
 
 TEST_F(Frente, TipoSemClienteEIntegradoraNaoImplementados) {
@@ -258,6 +261,7 @@ TEST_F(Frente, TabelaDeClientesPorCobrancaEVersao) {
         {cobSantander, "V2", tibNenhum, "TBoletoWSClass", "TRetornoEnvioClass"},
         {cobItau, "V2", tibKobana, "TBoletoWSClass", "TRetornoEnvioClass"},
         {cobBancoDoBrasilWS, "", tibNenhum, "TBoletoW_BancoBrasil", "TRetornoEnvio_BancoBrasil"},
+        {cobBancoCora, "", tibNenhum, "TBoletoW_Cora", "TRetornoEnvio_Cora"},
         {cobBancoAilos, "", tibNenhum, "TBoletoWSClass", "TRetornoEnvioClass"},
         {cobBancoDoBrasilAPI, "", tibKobana, "TBoletoWSClass", "TRetornoEnvioClass"},
     };
@@ -2807,6 +2811,144 @@ TEST_F(BancoBrasilSOAP, SoRegistroEFalhasLidas) {
     // A scope that would add a key to the token's query is refused.
     b.Cedente.CedenteWS.Scope = "cobrancas&x=1";
     EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+}
+
+}  // namespace
+
+// ---- Cora ----------------------------------------------------------------------------------------------------
+
+namespace {
+
+class Cora : public ClienteWS {
+protected:
+    Cora() : ClienteWS("boleto/ws/cora", "1", testews::TOpcoesBancoFalso{true}) {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobBancoCora);
+        teste::PreencherBeneficiario(b.Cedente, "0001", "0", "1234567", "8");
+        b.Cedente.CedenteWS.IndicadorPix = true;
+        b.Configuracoes.WebService.Ambiente = tawsSandBox;
+        banco.ConfigurarCora(b);
+    }
+};
+
+TEST_F(Cora, RegistroEmCentavosComChaveDeIdempotencia) {
+    TREZoTitulo& t = Titulo("0");
+    t.SetValorDocumento(rtl::StrToCurr("1234,56"));
+    t.DetalheServico().Add("Manutenção mensal");
+    t.DetalheServico().Add("Suporte");
+    t.ValorMoraJuros = 1;
+    t.CodigoMoraJuros = 1;
+    t.PercentualMulta = 2.5;
+    t.MultaValorFixo = true;
+    t.DataMulta = t.GetVencimento() + 1;
+    t.DataDesconto = t.GetVencimento() - 5;
+    t.TipoDesconto = 1;
+    t.ValorDesconto = rtl::Currency(10);
+    Titulo("0000000000").SeuNumero.clear();
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 3u);
+    EXPECT_EQ(todas[0].Caminho, "/token");
+    EXPECT_EQ(todas[0].Cabecalho("Authorization"), "");
+    EXPECT_EQ(todas[0].CertificadoCliente, "quarv-boletos");
+    EXPECT_EQ(todas[1].Caminho, "/v2/invoices");
+    EXPECT_EQ(todas[1].Corpo,
+              R"({"code":"SEU-1","customer":{"name":"José da Silva","email":"","document":{"identity":"12345678909",)"
+              R"("type":"CPF"},"address":{"street":"Rua A","number":"10","complement":"ap 1","district":"Centro",)"
+              R"("zip_code":"88000100","city":"Florianópolis","state":"SC"}},"payment_terms":{"due_date":"2024-05-20",)"
+              R"("Interest":{"rate":1},"fine":{"date":"2024-05-21","amount":250},"discount":{"data":"2024-05-15",)"
+              R"("type":"FIXED","value":1000}},"services":[{"name":"NF123","description":"Manutenção mensal\r\n)"
+              R"(Suporte\r\n","amount":123456}],"payment_forms":["BANK_SLIP","PIX"]})");
+    const std::string k1 = todas[1].Cabecalho("Idempotency-Key"), k2 = todas[2].Cabecalho("Idempotency-Key");
+    EXPECT_EQ(k1.size(), 36u);
+    EXPECT_NE(k1, k2);
+    EXPECT_EQ(k1, rtl::AnsiUpperCase(k1));
+    EXPECT_EQ(json::TJSONObject::Parse(todas[2].Corpo).Contains("code"), false);
+    const TREZoBoletoRetornoWS& r = t.RetornoWeb();
+    EXPECT_EQ(r.DadosRet.IDBoleto.Id, "inv_1000000001");
+    EXPECT_EQ(r.DadosRet.IDBoleto.NossoNum, "1000000001");   // the last 10 of 14
+    EXPECT_EQ(r.DadosRet.IDBoleto.URLPDF, "https://boletos.cora.com.br/inv_1000000001.pdf");
+    EXPECT_FALSE(r.DadosRet.TituloRet.EMV.empty());
+    EXPECT_EQ(banco.TokensEmitidos(), 1);
+    GuardarCorpos("registro");
+}
+
+TEST_F(Cora, ConsultaListaECancelamento) {
+    TREZoTitulo& t = Titulo("0");
+    ASSERT_TRUE(Enviar(tpInclui));
+    t.IdTituloBanco() = t.RetornoWeb().DadosRet.IDBoleto.Id;
+    banco.AlterarBoleto(t.IdTituloBanco(), 6);
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    EXPECT_EQ(banco.Chamadas().back().Caminho, "/v2/invoices/" + t.IdTituloBanco());
+    const TREZoBoletoTituloRet& x = t.RetornoWeb().DadosRet.TituloRet;
+    EXPECT_EQ(x.ValorDocumento, rtl::Currency(150));
+    EXPECT_EQ(x.ValorPago, rtl::Currency(150));
+    EXPECT_EQ(x.EstadoTituloCobranca, "PAID");
+    EXPECT_EQ(x.DataBaixa, rtl::EncodeDate(2024, 5, 10));
+    EXPECT_EQ(x.Sacado.CNPJCPF, "12345678909");
+    // A paid invoice is not cancelled: 422 with the bank's code.
+    ASSERT_FALSE(Enviar(tpCancelar));
+    EXPECT_EQ(banco.Chamadas().back().Metodo, "DELETE");
+    ASSERT_EQ(t.RetornoWeb().ListaRejeicao.size(), 1u);
+    EXPECT_EQ(t.RetornoWeb().ListaRejeicao[0].Codigo, "invoice_paid");
+    banco.AlterarBoleto(t.IdTituloBanco(), 1);
+    b.ListadeBoletos.clear();
+    TREZoTitulo& u = Titulo("0");
+    u.IdTituloBanco() = "inv_1000000001";
+    ASSERT_TRUE(Enviar(tpCancelar));
+    EXPECT_TRUE(u.RetornoWeb().ListaRejeicao.empty());
+    banco.Proxima(respostaJSON(200, "{}"));
+    Enviar(tpConsultaDetalhe);
+    ASSERT_EQ(u.RetornoWeb().ListaRejeicao.size(), 1u);
+    EXPECT_EQ(u.RetornoWeb().ListaRejeicao[0].Mensagem, "Nenhum registro encontrado");
+    // The list.
+    b.ListadeBoletos.clear();
+    TREZoBoletoWSFiltroConsulta& f = b.Configuracoes.WebService.Filtro;
+    f.IndicadorSituacao = 1;
+    ASSERT_TRUE(Enviar(tpConsulta));
+    EXPECT_NE(Log().find("/v2/invoices?perPage=100&page=1"), std::string::npos);
+    ASSERT_EQ(b.ListaRetornoWeb.size(), 1u);
+    EXPECT_TRUE(b.ListaRetornoWeb[0]->IndicadorContinuidade);
+    EXPECT_EQ(b.ListaRetornoWeb[0]->ProximoIndice, 1);
+    EXPECT_EQ(b.ListaRetornoWeb[0]->DadosRet.TituloRet.EstadoTituloCobranca, "CANCELLED");
+    GuardarCorpos("consulta-cancelamento");
+}
+
+TEST_F(Cora, RecusasAntesDoEnvio) {
+    TREZoTitulo& t = Titulo("123");
+    try {
+        Enviar(tpInclui);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_NE(e.Message().find("Campo NossoNumero é inválido obrigatóriamente deve ser informado valor 0!"),
+                  std::string::npos);
+    }
+    t.SetNossoNumero("0");
+    for (TOperacao op : {tpAltera, tpBaixa}) {
+        try {
+            Enviar(op);
+            ADD_FAILURE();
+        } catch (const EREZoBoleto& e) {
+            EXPECT_NE(e.Message().find("TBoletoW_CoraOperação " + TipoOperacaoToStr(op) + " nao Implementado"),
+                      std::string::npos)
+                << e.Message();
+        }
+    }
+    t.ValorMoraJuros = 1;
+    t.CodigoMoraJuros = 2;
+    try {
+        Enviar(tpInclui);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_NE(e.Message().find("Código de Mora/Juros informado não é permitido para este banco!"), std::string::npos);
+    }
+    // Without the client certificate the token service refuses.
+    t.ValorMoraJuros = 0;
+    b.Configuracoes.WebService.SetCertificado("");
+    b.Configuracoes.WebService.SetChavePrivada("");
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+    EXPECT_TRUE(banco.Chamadas().empty());
 }
 
 }  // namespace

@@ -83,6 +83,7 @@ TBancoFalso::TBancoFalso(TOpcoesBancoFalso opcoes) {
                     [this](const TRequisicaoTeste& r) { return soapCaixa(r, false); });
     servidor_->Rota("POST", "/sibar/ConsultaCobrancaBancaria/Boleto",
                     [this](const TRequisicaoTeste& r) { return soapCaixa(r, true); });
+    servidor_->Rota("POST", "/token", [this](const TRequisicaoTeste& r) { return tokenCora(r); });
     servidor_->Rota("POST", "/registrarBoleto", [this](const TRequisicaoTeste& r) { return soapBancoBrasil(r); });
     servidor_->Rota("POST", "/auth/oauth/v2/token", [this](const TRequisicaoTeste& r) { return tokenSantander(r); });
     servidor_->Rota("POST", "/oauth/v2/token", [this](const TRequisicaoTeste& r) { return tokenInter(r); });
@@ -818,6 +819,7 @@ TRespostaTeste TBancoFalso::apiBB(const TRequisicaoTeste& r) {
         return p;
     }
     if (rtl::StartsStr("/v1/boleto", caminho)) return apiBradesco(r, caminho);
+    if (rtl::StartsStr("/v2/invoices", caminho)) return apiCora(r, caminho.substr(12));
     if (rtl::StartsStr("/collection_bill_management/v2/", caminho)) return apiSantander(r, caminho.substr(30));
     if (rtl::StartsStr("/cobranca/v2/boletos", caminho)) return apiInter(r, false, caminho.substr(20));
     if (rtl::StartsStr("/cobranca/v3/cobrancas", caminho)) return apiInter(r, true, caminho.substr(22));

@@ -110,6 +110,10 @@ public:
     // Banco do Brasil's SOAP registration (the API's credentials and token service).
     void ConfigurarBancoBrasilSOAP(TREZoBoleto& b) const;
 
+    // Cora's client id (the token asks for it alone, over mutual TLS).
+    std::string ClientIDCora = "quarv-cora-cliente";
+    void ConfigurarCora(TREZoBoleto& b) const;
+
     // Caixa's service bus: the beneficiary's CNPJ the fake takes the header's
     // digest with (a wrong digest is refused with the bus's business error).
     std::string CNPJCaixa = "11222333000181";
@@ -155,6 +159,8 @@ private:
     net::teste::TRespostaTeste tokenSantander(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste apiSantander(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
     net::teste::TRespostaTeste soapBancoBrasil(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste tokenCora(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste apiCora(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
     net::teste::TRespostaTeste soapCaixa(const net::teste::TRequisicaoTeste& r, bool consulta);
     net::teste::TRespostaTeste json(int status, const std::string& corpo) const;
 

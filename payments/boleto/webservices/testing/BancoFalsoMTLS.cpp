@@ -1,6 +1,8 @@
-// Banco Inter's token service and collection API (version 2 "boletos",
-// version 3 "cobrancas" with PIX) in the fake bank, over mutual TLS.
+// The fake bank's APIs over mutual TLS: Banco Inter's token service and
+// collection API (version 2 "boletos", version 3 "cobrancas" with PIX) and
+// Cora's token service and invoices.
 #include "payments/boleto/REZoBoleto.h"
+#include "payments/boleto/webservices/REZoBoletoWCora.h"
 #include "payments/boleto/webservices/REZoBoletoWInterAPI.h"
 #include "payments/boleto/webservices/testing/BancoFalso.h"
 #include "platform/json/Json.h"
@@ -175,6 +177,100 @@ TRespostaTeste TBancoFalso::apiInter(const TRequisicaoTeste& r, bool pix, const 
         return json(200, o.ToJSON());
     }
     return erro(404, "Não encontrado", "Caminho desconhecido");
+}
+
+}  // namespace quarv::boleto::testews
+
+namespace quarv::boleto::testews {
+
+void TBancoFalso::ConfigurarCora(TREZoBoleto& b) const {
+    TREZoWebService& w = b.Configuracoes.WebService;
+    for (const char* k : {kCoraProducao, kCoraStage}) w.Enderecos[k] = Host();
+    w.AutoridadesConfiaveis = AutoridadePem();
+    w.UseCertificateHTTP = true;
+    w.SetCertificado(CertificadoCliente().CertPem);
+    w.SetChavePrivada(CertificadoCliente().KeyPem);
+    b.Cedente.CedenteWS.ClientID = ClientIDCora;
+    b.Cedente.CedenteWS.ClientSecret.clear();
+}
+
+TRespostaTeste TBancoFalso::tokenCora(const TRequisicaoTeste& r) {
+    std::lock_guard<std::mutex> l(mutex_);
+    if (r.CertificadoCliente.empty())
+        return json(401, R"({"error":"unauthorized","error_description":"Certificado do cliente obrigatório"})");
+    if (!r.Cabecalho("Authorization").empty() || r.Parametro("client_id") != ClientIDCora ||
+        r.Parametro("grant_type") != "client_credentials")
+        return json(401, R"({"error":"invalid_client","error_description":"Cliente inválido"})");
+    ++emitidos_;
+    const std::string token = "tokcora-" + std::to_string(emitidos_) + "-m7";
+    tokens_.push_back(token);
+    json::TJSONObject o;
+    o.AddPair("access_token", token);
+    o.AddPair("expires_in", ExpiresIn);
+    return json(200, o.ToJSON());
+}
+
+// Cora's invoices (the caller holds the lock).
+TRespostaTeste TBancoFalso::apiCora(const TRequisicaoTeste& r, const std::string& caminho) {
+    if (r.CertificadoCliente.empty()) return json(401, R"({"code":"401","message":"Certificado obrigatório"})");
+    bool valido = false;
+    for (const std::string& t : tokens_)
+        if (r.Cabecalho("Authorization") == "Bearer " + t) valido = true;
+    if (!valido) return json(401, R"({"code":"401","message":"Token inválido"})");
+    auto fatura = [&](const TBoletoFalso& b) {
+        json::TJSONObject o = json::TJSONObject::Parse(b.Corpo);
+        o.AddPair("id", b.Id);
+        o.AddPair("status", b.Estado == 6 ? "PAID" : b.Estado == 7 ? "CANCELLED" : "OPEN");
+        o.AddPair("created_at", "2024-05-10T10:11:12Z");
+        o.AddPair("occurrence_date", "2024-05-10T15:00:00Z");
+        o.AddPair("total_amount", static_cast<long long>(b.Valor));
+        o.AddPair("total_paid", b.Estado == 6 ? static_cast<long long>(b.Valor) : 0LL);
+        json::TJSONObject& s = o.AddObject("payment_options").AddObject("bank_slip");
+        s.AddPair("barcode", "4039" + std::string(40, '4'));
+        s.AddPair("digitable", "40390" + std::string(42, '5'));
+        s.AddPair("our_number", "0000" + b.Id.substr(4));
+        s.AddPair("url", "https://boletos.cora.com.br/" + b.Id + ".pdf");
+        if (const json::TJSONArray* f = o.GetArray("payment_forms"); f && f->Count() > 1)
+            o.AddObject("pix").AddPair("emv", EMVFalso("cora/" + b.Id));
+        return o;
+    };
+    if (r.Metodo == "POST" && caminho.empty()) {
+        if (r.Cabecalho("Idempotency-Key").size() != 36)
+            return json(400, R"({"errors":[{"code":"idempotency","message":"Idempotency-Key obrigatória"}]})");
+        json::TJSONObject corpo;
+        try {
+            corpo = json::TJSONObject::Parse(r.Corpo);
+        } catch (const std::exception&) {
+            return json(400, R"({"errors":[{"code":"json","message":"JSON inválido"}]})");
+        }
+        const json::TJSONArray* sv = corpo.GetArray("services");
+        if (!sv || sv->Count() != 1 || !corpo.GetObject("customer"))
+            return json(400, R"({"errors":[{"code":"services","message":"Serviços obrigatórios"}]})");
+        const std::string id = "inv_" + std::to_string(1000000000 + boletos_.size() + 1);
+        TBoletoFalso& b = boletos_[id];
+        b.Id = id;
+        b.Corpo = r.Corpo;
+        b.Valor = static_cast<double>((*sv)[0].AsObject().GetInt64("amount"));
+        return json(200, fatura(b).ToJSON());
+    }
+    if (r.Metodo == "GET" && caminho.empty()) {
+        json::TJSONObject o;
+        json::TJSONArray& itens = o.AddArray("items");
+        for (const auto& [id, b] : boletos_)
+            if (rtl::StartsStr("inv_", id)) itens.Add(fatura(b));
+        o.AddPair("last", r.Parametro("page") != "1");
+        return json(200, o.ToJSON());
+    }
+    const std::string id = caminho.size() > 1 ? caminho.substr(1) : std::string();
+    auto it = boletos_.find(id);
+    if (it == boletos_.end()) return json(404, R"({"code":"not_found","message":"Fatura não encontrada","errors":["id"]})");
+    if (r.Metodo == "DELETE") {
+        if (it->second.Estado == 6)
+            return json(422, R"({"code":"invoice_paid","message":"Fatura paga não pode ser cancelada","errors":["status"]})");
+        it->second.Estado = 7;
+        return json(204, "");
+    }
+    return json(200, fatura(it->second).ToJSON());
 }
 
 }  // namespace quarv::boleto::testews
