@@ -258,7 +258,9 @@ TEST_F(Frente, TabelaDeClientesPorCobrancaEVersao) {
         {cobBancoInter, "V2", tibNenhum, "TBoletoW_Inter_API", "TRetornoEnvio_Inter_API"},
         {cobSantander, "V1", tibNenhum, "TBoletoW_Santander_API", "TRetornoEnvio_Santander_API"},
         {cobSantander, "1", tibNenhum, "TBoletoW_Santander_API", "TRetornoEnvio_Santander_API"},
-        {cobSantander, "V2", tibNenhum, "TBoletoWSClass", "TRetornoEnvioClass"},
+        {cobSantander, "V2", tibNenhum, "TBoletoW_Santander", "TRetornoEnvio_Santander"},
+        {cobSantander, "", tibNenhum, "TBoletoW_Santander", "TRetornoEnvio_Santander"},
+        {cobSantander, "1.2", tibNenhum, "TBoletoW_Santander", "TRetornoEnvio_Santander"},
         {cobItau, "V2", tibKobana, "TBoletoWSClass", "TRetornoEnvioClass"},
         {cobBancoDoBrasilWS, "", tibNenhum, "TBoletoW_BancoBrasil", "TRetornoEnvio_BancoBrasil"},
         {cobBancoCora, "", tibNenhum, "TBoletoW_Cora", "TRetornoEnvio_Cora"},
@@ -2949,6 +2951,61 @@ TEST_F(Cora, RecusasAntesDoEnvio) {
     b.Configuracoes.WebService.SetChavePrivada("");
     EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
     EXPECT_TRUE(banco.Chamadas().empty());
+}
+
+}  // namespace
+
+// ---- Santander SOAP ----------------------------------------------------------------------------------------
+
+namespace {
+
+class SantanderSOAP : public ClienteWS {
+protected:
+    SantanderSOAP() : ClienteWS("boleto/ws/santander-soap", "101") {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobSantander);
+        teste::PreencherBeneficiario(b.Cedente, "4042", "1", "13000123", "4");
+        banco.ConfigurarSantanderSOAP(b);
+    }
+};
+
+TEST_F(SantanderSOAP, TicketEDepoisORegistro) {
+    TREZoTitulo& t = Titulo("1234567");
+    ASSERT_TRUE(Enviar(tpTicket));
+    auto r = banco.Recebidas();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].Caminho, "/dl-ticket-services/TicketEndpointService");
+    EXPECT_EQ(r[0].Corpo, "<soapenv:Envelope xmlns:impl=\"http://impl.webservice.dl.app.bsbr.altec.com/\" "
+                          "xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" ><soapenv:Header/>"
+                          "<soapenv:Body></soapenv:Body></soapenv:Envelope>");
+    EXPECT_EQ(t.RetornoWeb().CodRetorno, "0");
+    const std::string ticket = t.RetornoWeb().DadosRet.ControleNegocial.Retorno;
+    EXPECT_EQ(ticket, "TK1");
+    t.Mensagem().Add(ticket);
+    ASSERT_TRUE(Enviar(tpInclui));
+    r = banco.Recebidas();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[1].Caminho, "/ymbsrv/CobrancaV3EndpointService");
+    EXPECT_EQ(r[1].Cabecalho("SOAPAction"), "\"INCLUI_BOLETO\"");
+    EXPECT_EQ(r[1].Corpo, "<soapenv:Envelope xmlns:impl=\"http://impl.webservice.v3.ymb.app.bsbr.altec.com/\" "
+                          "xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" ><soapenv:Header/><soapenv:Body>"
+                          "<impl:registraTitulo><dto><dtNsu>01052024</dtNsu><estacao>EST1</estacao><nsu>NF1230</nsu>"
+                          "<ticket>TK1</ticket><tpAmbiente>T</tpAmbiente></dto></impl:registraTitulo></soapenv:Body>"
+                          "</soapenv:Envelope>");
+    const TREZoBoletoRetornoWS& x = t.RetornoWeb();
+    EXPECT_EQ(x.DadosRet.ControleNegocial.NSU, "NF1230");
+    EXPECT_EQ(x.DadosRet.IDBoleto.LinhaDig, "03399" + std::string(42, '6'));
+    EXPECT_EQ(x.DadosRet.Excecao, "00000 - Titulo registrado com sucesso");
+    // A registration without a ticket: the bank's error, stored.
+    t.Mensagem().Clear();
+    ASSERT_TRUE(Enviar(tpInclui));
+    EXPECT_EQ(t.RetornoWeb().DadosRet.Excecao, "00075 - TICKET INVALIDO");
+    // Other operations are refused before anything is sent.
+    const size_t antes = banco.Recebidas().size();
+    EXPECT_THROW(Enviar(tpBaixa), EREZoBoleto);
+    EXPECT_EQ(banco.Recebidas().size(), antes);
+    GuardarCorpos("ticket-registro");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "payments/boleto/webservices/LeituraJSON.h"
+#include "payments/boleto/webservices/REZoBoletoWSantanderSOAP.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
@@ -481,10 +482,9 @@ bool TRetornoEnvio_Santander_API::LerRetorno(TREZoBoletoRetornoWS& r) {
 
 void RegistrarSantanderAPI() {
     RegistrarClientesWS(cobSantander, [](TBoletoWS& front, int versao) {
-        // The SOAP service of the other versions is not built: the front's
-        // base classes answer that it is not implemented.
+        // Any other version speaks to the older SOAP service.
         if (versao == 1) return CriarClientesWS<TBoletoW_Santander_API, TRetornoEnvio_Santander_API>(front);
-        return TParClientesWS{};
+        return CriarClientesWS<TBoletoW_Santander, TRetornoEnvio_Santander>(front);
     });
 }
 

@@ -83,6 +83,10 @@ TBancoFalso::TBancoFalso(TOpcoesBancoFalso opcoes) {
                     [this](const TRequisicaoTeste& r) { return soapCaixa(r, false); });
     servidor_->Rota("POST", "/sibar/ConsultaCobrancaBancaria/Boleto",
                     [this](const TRequisicaoTeste& r) { return soapCaixa(r, true); });
+    servidor_->Rota("POST", "/ymbsrv/CobrancaV3EndpointService",
+                    [this](const TRequisicaoTeste& r) { return soapSantander(r, false); });
+    servidor_->Rota("POST", "/dl-ticket-services/TicketEndpointService",
+                    [this](const TRequisicaoTeste& r) { return soapSantander(r, true); });
     servidor_->Rota("POST", "/token", [this](const TRequisicaoTeste& r) { return tokenCora(r); });
     servidor_->Rota("POST", "/registrarBoleto", [this](const TRequisicaoTeste& r) { return soapBancoBrasil(r); });
     servidor_->Rota("POST", "/auth/oauth/v2/token", [this](const TRequisicaoTeste& r) { return tokenSantander(r); });

@@ -114,6 +114,10 @@ public:
     std::string ClientIDCora = "quarv-cora-cliente";
     void ConfigurarCora(TREZoBoleto& b) const;
 
+    // Santander's SOAP services: the ticket given and the station expected.
+    std::string EstacaoSantander = "EST1";
+    void ConfigurarSantanderSOAP(TREZoBoleto& b) const;
+
     // Caixa's service bus: the beneficiary's CNPJ the fake takes the header's
     // digest with (a wrong digest is refused with the bus's business error).
     std::string CNPJCaixa = "11222333000181";
@@ -161,6 +165,7 @@ private:
     net::teste::TRespostaTeste soapBancoBrasil(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste tokenCora(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste apiCora(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
+    net::teste::TRespostaTeste soapSantander(const net::teste::TRequisicaoTeste& r, bool ticket);
     net::teste::TRespostaTeste soapCaixa(const net::teste::TRequisicaoTeste& r, bool consulta);
     net::teste::TRespostaTeste json(int status, const std::string& corpo) const;
 

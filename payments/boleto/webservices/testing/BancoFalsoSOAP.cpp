@@ -1,12 +1,13 @@
 // The SOAP services of the fake bank: Caixa's collection services on its
-// service bus (each checking the header's digest) and Banco do Brasil's
-// SOAP registration.
+// service bus (each checking the header's digest), Banco do Brasil's SOAP
+// registration and Santander's ticket and registration services.
 #include <charconv>
 #include <cmath>
 
 #include "payments/boleto/REZoBoleto.h"
 #include "payments/boleto/webservices/REZoBoletoWBancoBrasilSOAP.h"
 #include "payments/boleto/webservices/REZoBoletoWCaixa.h"
+#include "payments/boleto/webservices/REZoBoletoWSantanderSOAP.h"
 #include "payments/boleto/webservices/REZoBoletoWS.h"
 #include "payments/boleto/webservices/testing/BancoFalso.h"
 #include "platform/rtl/Codec.h"
@@ -225,6 +226,65 @@ TRespostaTeste TBancoFalso::soapBancoBrasil(const TRequisicaoTeste& r) {
                       "</ns0:codigoCliente><ns0:linhaDigitavel>00190000090" + numero.substr(3, 7) + std::string(29, '1') +
                       "</ns0:linhaDigitavel><ns0:codigoBarraNumerico>0019" + std::string(40, '0') +
                       "</ns0:codigoBarraNumerico><ns0:numeroContratoCobranca>19581316</ns0:numeroContratoCobranca>");
+}
+
+}  // namespace quarv::boleto::testews
+
+namespace quarv::boleto::testews {
+
+void TBancoFalso::ConfigurarSantanderSOAP(TREZoBoleto& b) const {
+    TREZoWebService& w = b.Configuracoes.WebService;
+    for (const char* k : {kSantanderCobrancaWS, kSantanderTicketWS}) w.Enderecos[k] = Host();
+    w.AutoridadesConfiaveis = AutoridadePem();
+    w.UseCertificateHTTP = false;
+    w.VersaoDF = "";
+    b.Cedente.CedenteWS.ClientID = EstacaoSantander;
+}
+
+// Santander's ticket service gives a ticket; the registration takes it back.
+TRespostaTeste TBancoFalso::soapSantander(const TRequisicaoTeste& r, bool ticket) {
+    std::lock_guard<std::mutex> l(mutex_);
+    TRespostaTeste resposta;
+    resposta.ContentType = "text/xml; charset=utf-8";
+    auto envelope = [&](const std::string& corpo) {
+        resposta.Status = 200;
+        resposta.Corpo = "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>" +
+                         corpo + "</soapenv:Body></soapenv:Envelope>";
+        return resposta;
+    };
+    if (r.Cabecalho("SOAPAction") != (ticket ? "\"GERA_TICKET\"" : "\"INCLUI_BOLETO\""))
+        return envelope("<ns2:registraTituloResponse xmlns:ns2=\"x\"><return><descricaoErro>SOAPAction invalida"
+                        "</descricaoErro></return></ns2:registraTituloResponse>");
+    if (ticket)
+        return envelope("<ns2:createResponse xmlns:ns2=\"http://impl.webservice.dl.app.bsbr.altec.com/\"><TicketResponse>"
+                        "<message/><retCode>0</retCode><ticket>TK" + std::to_string(++emitidos_) +
+                        "</ticket></TicketResponse></ns2:createResponse>");
+    xml::TXmlDocument d;
+    try {
+        d = xml::TXmlDocument::Parse(r.Corpo);
+    } catch (const std::exception&) {
+        resposta.Status = 500;
+        return resposta;
+    }
+    const xml::TXmlNode dto = d.Root().Find("dto");
+    const std::string t = dto ? dto.ChildText("ticket") : std::string();
+    std::string erro;
+    if (!dto || dto.ChildText("estacao") != EstacaoSantander) erro = "00099 - ESTACAO INVALIDA";
+    else if (!rtl::StartsStr("TK", t)) erro = "00075 - TICKET INVALIDO";
+    const std::string nsu = dto ? dto.ChildText("nsu") : std::string();
+    if (erro.empty()) {
+        TBoletoFalso& b = boletos_[nsu];
+        b.Id = nsu;
+        b.Corpo = r.Corpo;
+    }
+    return envelope("<ns2:registraTituloResponse xmlns:ns2=\"http://impl.webservice.v3.ymb.app.bsbr.altec.com/\">"
+                    "<return><codcede>123</codcede><descricaoErro>" +
+                    (erro.empty() ? std::string("00000 - Titulo registrado com sucesso") : erro) + "</descricaoErro>" +
+                    (erro.empty() ? "<NSU>" + nsu + "</NSU><nossoNumero>0000000001234</nossoNumero><linDig>03399" +
+                                        std::string(42, '6') + "</linDig><cdBarra>0339" + std::string(40, '7') +
+                                        "</cdBarra>"
+                                  : std::string()) +
+                    "</return></ns2:registraTituloResponse>");
 }
 
 }  // namespace quarv::boleto::testews
