@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "payments/boleto/webservices/LeituraJSON.h"
+#include "payments/boleto/webservices/REZoBoletoWItau.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/DateTime.h"
@@ -772,10 +773,9 @@ bool TRetornoEnvio_Itau_API::LerListaRetorno() {
 
 void RegistrarItauAPI() {
     RegistrarClientesWS(cobItau, [](TBoletoWS& front, int versao) {
-        // The registration gateway of the other versions is not built: the
-        // front gives them its base classes, which answer that it is not implemented.
+        // Any other version registers through the gateway.
         if (versao == 2) return CriarClientesWS<TBoletoW_Itau_API, TRetornoEnvio_Itau_API>(front);
-        return TParClientesWS{};
+        return CriarClientesWS<TBoletoW_Itau, TRetornoEnvio_Itau>(front);
     });
 }
 

@@ -253,7 +253,8 @@ TEST_F(Frente, TabelaDeClientesPorCobrancaEVersao) {
         {cobCrediSIS, "", tibNenhum, "TBoletoW_Credisis", "TRetornoEnvio_Credisis"},
         {cobItau, "V2", tibNenhum, "TBoletoW_Itau_API", "TRetornoEnvio_Itau_API"},
         {cobItau, "2", tibNenhum, "TBoletoW_Itau_API", "TRetornoEnvio_Itau_API"},
-        {cobItau, "1", tibNenhum, "TBoletoWSClass", "TRetornoEnvioClass"},
+        {cobItau, "1", tibNenhum, "TBoletoW_Itau", "TRetornoEnvio_Itau"},
+        {cobItau, "", tibNenhum, "TBoletoW_Itau", "TRetornoEnvio_Itau"},
         {cobCaixaEconomica, "", tibNenhum, "TBoletoW_Caixa", "TRetornoEnvio_Caixa"},
         {cobBancoInter, "V2", tibNenhum, "TBoletoW_Inter_API", "TRetornoEnvio_Inter_API"},
         {cobSantander, "V1", tibNenhum, "TBoletoW_Santander_API", "TRetornoEnvio_Santander_API"},
@@ -3006,6 +3007,95 @@ TEST_F(SantanderSOAP, TicketEDepoisORegistro) {
     EXPECT_THROW(Enviar(tpBaixa), EREZoBoleto);
     EXPECT_EQ(banco.Recebidas().size(), antes);
     GuardarCorpos("ticket-registro");
+}
+
+}  // namespace
+
+// ---- Itaú registration gateway -------------------------------------------------------------------------------
+
+namespace {
+
+class ItauGateway : public ClienteWS {
+protected:
+    ItauGateway() : ClienteWS("boleto/ws/itau-gateway", "109") {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobItau);
+        teste::PreencherBeneficiario(b.Cedente, "1500", "0", "56789", "3");
+        b.Cedente.CodigoCedente = "56789";
+        banco.ConfigurarItauGateway(b);
+    }
+};
+
+TEST_F(ItauGateway, RegistroComTokenNoCabecalho) {
+    TREZoTitulo& t = Titulo("12345678");
+    t.SetValorDocumento(rtl::StrToCurr("12,34"));
+    t.Instrucao1 = "0905";
+    t.Instrucao2 = "44";
+    t.ValorMoraJuros = 2.5;
+    t.DataMoraJuros = t.GetVencimento() + 1;
+    t.CodigoMoraJuros = 1;
+    t.ValorDesconto2 = rtl::Currency(3);   // an amount without a date: only its kind
+    t.TipoDesconto2 = 1;
+    t.Sacado().Email = "jose@exemplo.com.br";
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 2u);
+    EXPECT_EQ(todas[0].Caminho, "/identity/connect/token");
+    const auto& api = todas[1];
+    EXPECT_EQ(api.Caminho, "/router-gateway-app/public/codigo_barras/registro");
+    EXPECT_EQ(api.Cabecalho("access_token"), "tokitaugw-1-v5");
+    EXPECT_EQ(api.Cabecalho("identificador"), "11222333000181");
+    const std::string dv = b.Banco.CalcularDigitoNossoNumero(t);
+    EXPECT_EQ(api.Corpo,
+              R"({"tipo_ambiente":1,"tipo_registro":1,"tipo_cobranca":1,"tipo_produto":"00006","subproduto":"00008",)"
+              R"("beneficiario":{"cpf_cnpj_beneficiario":"11222333000181","agencia_beneficiario":"1500",)"
+              R"("conta_beneficiario":"0056789","digito_verificador_conta_beneficiario":"3"},)"
+              R"("identificador_titulo_empresa":"NF123","uso_banco":"","titulo_aceite":"S","pagador":)"
+              R"({"cpf_cnpj_pagador":"12345678909","nome_pagador":"José da Silva","logradouro_pagador":"Rua A 10",)"
+              R"("bairro_pagador":"Centro","cidade_pagador":"Florianópolis","uf_pagador":"SC","cep_pagador":"88000100",)"
+              R"("grupo_email_pagador":[{"email_pagador":"jose@exemplo.com.br"}]},"tipo_carteira_titulo":109,)"
+              R"("moeda":{"codigo_moeda_cnab":"09"},"nosso_numero":"12345678","digito_verificador_nosso_numero":")" +
+                  dv +
+                  R"(","data_vencimento":"2024-05-20","valor_cobrado":"00000000000001234","seu_numero":"SEU-1",)"
+                  R"("especie":"01","data_emissao":"2024-05-01","tipo_pagamento":3,"indicador_pagamento_parcial":true,)"
+                  R"("quantidade_pagamento_parcial":0,"instrucao_cobranca_1":"09","quantidade_dias_1":"05",)"
+                  R"("instrucao_cobranca_2":"44","juros":{"tipo_juros":3,"data_juros":"2024-05-21",)"
+                  R"("percentual_juros":"000000250000"},"multa":{"tipo_multa":3},"grupo_desconto":[{"tipo_desconto":0},)"
+                  R"({"tipo_desconto":1}],"recebimento_divergente":{"tipo_autorizacao_recebimento":"1"}})");
+    const TREZoBoletoRetornoWS& r = t.RetornoWeb();
+    EXPECT_EQ(r.DadosRet.IDBoleto.LinhaDig, "34191" + std::string(42, '1'));
+    EXPECT_EQ(r.DadosRet.TituloRet.ValorDocumento, rtl::Currency(150));
+    EXPECT_EQ(r.DadosRet.TituloRet.Carteira, "109");
+    EXPECT_TRUE(r.JSON.empty());
+    const std::string log = Log();
+    for (const std::string& s : {banco.ClientSecretItau, banco.ChaveItau, std::string("tokitaugw-1-v5")})
+        EXPECT_EQ(log.find(s), std::string::npos) << s;
+    GuardarCorpos("registro");
+}
+
+TEST_F(ItauGateway, RecusasEErrosDoBanco) {
+    TREZoTitulo& t = Titulo("12345678");
+    EXPECT_THROW(Enviar(tpBaixa), EREZoBoleto);
+    EXPECT_TRUE(banco.Chamadas().empty());
+    // A monthly amount of interest leaves the code empty: "tipo_juros" 5, no date or amount.
+    t.ValorMoraJuros = 1;
+    t.DataMoraJuros = t.GetVencimento() + 1;
+    t.CodigoMoraJuros = 3;
+    t.TipoPagamento = 2;
+    ASSERT_TRUE(Enviar(tpInclui));
+    const json::TJSONObject corpo = json::TJSONObject::Parse(banco.Chamadas().back().Corpo);
+    EXPECT_EQ(corpo.GetObject("juros")->ToJSON(), R"({"tipo_juros":5})");
+    EXPECT_FALSE(corpo.GetBoolean("indicador_pagamento_parcial", true));
+    EXPECT_FALSE(corpo.Contains("quantidade_pagamento_parcial"));
+    b.ListadeBoletos.clear();
+    TREZoTitulo& u = Titulo("12345679");
+    u.Sacado().CNPJCPF.clear();
+    EXPECT_FALSE(Enviar(tpInclui));
+    EXPECT_EQ(u.RetornoWeb().CodRetorno, "400");
+    EXPECT_EQ(u.RetornoWeb().DescRetorno, "Erro na requisição");
+    ASSERT_EQ(u.RetornoWeb().ListaRejeicao.size(), 1u);
+    EXPECT_EQ(u.RetornoWeb().ListaRejeicao[0].Campo, "cpf_cnpj_pagador");
 }
 
 }  // namespace

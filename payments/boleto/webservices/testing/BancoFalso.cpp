@@ -87,6 +87,9 @@ TBancoFalso::TBancoFalso(TOpcoesBancoFalso opcoes) {
                     [this](const TRequisicaoTeste& r) { return soapSantander(r, false); });
     servidor_->Rota("POST", "/dl-ticket-services/TicketEndpointService",
                     [this](const TRequisicaoTeste& r) { return soapSantander(r, true); });
+    servidor_->Rota("POST", "/identity/connect/token", [this](const TRequisicaoTeste& r) { return tokenItauGateway(r); });
+    servidor_->Rota("POST", "/router-gateway-app/public/codigo_barras/registro",
+                    [this](const TRequisicaoTeste& r) { return apiItauGateway(r); });
     servidor_->Rota("POST", "/token", [this](const TRequisicaoTeste& r) { return tokenCora(r); });
     servidor_->Rota("POST", "/registrarBoleto", [this](const TRequisicaoTeste& r) { return soapBancoBrasil(r); });
     servidor_->Rota("POST", "/auth/oauth/v2/token", [this](const TRequisicaoTeste& r) { return tokenSantander(r); });

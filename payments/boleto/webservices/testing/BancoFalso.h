@@ -93,6 +93,9 @@ public:
     std::string ClientSecretItau = "Segredo&Itau=42";
     bool EfetivacaoItau = false;
     void ConfigurarItau(TREZoBoleto& b) const;
+    // Itaú's registration gateway: the same client, its key and scope.
+    std::string ChaveItau = "chave-itau-gw-8";
+    void ConfigurarItauGateway(TREZoBoleto& b) const;
     // The EMV the fake gives to a boleto registered with PIX under this id.
     static std::string EMVFalso(const std::string& id);
 
@@ -166,6 +169,8 @@ private:
     net::teste::TRespostaTeste tokenCora(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste apiCora(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
     net::teste::TRespostaTeste soapSantander(const net::teste::TRequisicaoTeste& r, bool ticket);
+    net::teste::TRespostaTeste tokenItauGateway(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste apiItauGateway(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste soapCaixa(const net::teste::TRequisicaoTeste& r, bool consulta);
     net::teste::TRespostaTeste json(int status, const std::string& corpo) const;
 

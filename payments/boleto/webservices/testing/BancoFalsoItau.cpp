@@ -1,6 +1,7 @@
 // Itaú's token service and boleto API v2 in the fake bank: cash management,
 // PIX reconciliation and the query base, on the production and sandbox paths.
 #include "payments/boleto/REZoBoleto.h"
+#include "payments/boleto/webservices/REZoBoletoWItau.h"
 #include "payments/boleto/webservices/REZoBoletoWItauAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWS.h"
 #include "payments/boleto/webservices/testing/BancoFalso.h"
@@ -181,6 +182,79 @@ TRespostaTeste TBancoFalso::apiItau(const TRequisicaoTeste& r, const std::string
         return json(204, "");
     }
     return erro(404, "Caminho desconhecido");
+}
+
+}  // namespace quarv::boleto::testews
+
+namespace quarv::boleto::testews {
+
+void TBancoFalso::ConfigurarItauGateway(TREZoBoleto& b) const {
+    ConfigurarItau(b);
+    TREZoWebService& w = b.Configuracoes.WebService;
+    for (const char* k : {kItauGateway, kItauGatewayToken}) w.Enderecos[k] = Host();
+    w.VersaoDF = "";
+    b.Cedente.CedenteWS.KeyUser = ChaveItau;
+    b.Cedente.CedenteWS.Scope = "readonly";
+}
+
+TRespostaTeste TBancoFalso::tokenItauGateway(const TRequisicaoTeste& r) {
+    std::lock_guard<std::mutex> l(mutex_);
+    if (r.Cabecalho("Authorization") != "Basic " + rtl::Base64Encode(ClientIDItau + ":" + ClientSecretItau) ||
+        r.Parametro("grant_type") != "client_credentials" || r.Parametro("scope") != "readonly")
+        return json(401, R"({"error":"invalid_client","error_description":"Credenciais inválidas"})");
+    ++emitidos_;
+    const std::string token = "tokitaugw-" + std::to_string(emitidos_) + "-v5";
+    tokens_.push_back(token);
+    json::TJSONObject o;
+    o.AddPair("access_token", token);
+    o.AddPair("expires_in", ExpiresIn);
+    return json(200, o.ToJSON());
+}
+
+TRespostaTeste TBancoFalso::apiItauGateway(const TRequisicaoTeste& r) {
+    std::lock_guard<std::mutex> l(mutex_);
+    auto erro = [&](int status, const std::string& campo, const std::string& mensagem) {
+        json::TJSONObject o;
+        o.AddPair("codigo", std::to_string(status));
+        o.AddPair("mensagem", "Erro na requisição");
+        json::TJSONObject& m = o.AddArray("detalhes").AddObject().AddObject("mensagem");
+        m.AddPair("campo", campo);
+        m.AddPair("mensagem", mensagem);
+        m.AddPair("valor", "");
+        return json(status, o.ToJSON());
+    };
+    bool valido = false;
+    for (const std::string& t : tokens_)
+        if (r.Cabecalho("access_token") == t) valido = true;
+    if (!valido) return erro(401, "access_token", "Token inválido");
+    if (r.Cabecalho("itau-chave") != ChaveItau || r.Cabecalho("identificador").size() != 14 ||
+        r.Cabecalho("Accept") != "application/vnd.itau")
+        return erro(400, "itau-chave", "Cabeçalhos inválidos");
+    json::TJSONObject c;
+    try {
+        c = json::TJSONObject::Parse(r.Corpo);
+    } catch (const std::exception&) {
+        return erro(400, "body", "JSON inválido");
+    }
+    const json::TJSONObject* p = c.GetObject("pagador");
+    if (!p || p->GetString("cpf_cnpj_pagador").empty()) return erro(400, "cpf_cnpj_pagador", "Pagador obrigatório");
+    const std::string nn = c.GetString("nosso_numero");
+    TBoletoFalso& b = boletos_["gw" + nn];
+    b.Id = nn;
+    b.Corpo = r.Corpo;
+    json::TJSONObject o;
+    json::TJSONObject& pg = o.AddObject("pagador");
+    pg.AddPair("cpf_cnpj_pagador", p->GetString("cpf_cnpj_pagador"));
+    pg.AddPair("nome_razao_social_pagador", p->GetString("nome_pagador"));
+    o.AddPair("codigo_barras", "3419" + std::string(40, '2'));
+    o.AddPair("numero_linha_digitavel", "34191" + std::string(42, '1'));
+    o.AddPair("nosso_numero", nn);
+    o.AddPair("vencimento_titulo", c.GetString("data_vencimento"));
+    o.AddPair("tipo_carteira_titulo", std::to_string(c.GetInt("tipo_carteira_titulo")));
+    o.AddPair("valor_titulo", "150.00");
+    o.AddPair("local_pagamento", "ATE O VENCIMENTO PAGUE EM QUALQUER BANCO");
+    o.AddPair("codigo_mensagem_erro", "");
+    return json(200, o.ToJSON());
 }
 
 }  // namespace quarv::boleto::testews
