@@ -4,6 +4,7 @@
 #include "payments/boleto/webservices/REZoBoletoWBradesco.h"
 #include "payments/boleto/webservices/REZoBoletoWCaixa.h"
 #include "payments/boleto/webservices/REZoBoletoWCora.h"
+#include "payments/boleto/webservices/REZoBoletoWCresol.h"
 #include "payments/boleto/webservices/REZoBoletoWCredisis.h"
 #include "payments/boleto/webservices/REZoBoletoWInterAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWItauAPI.h"
@@ -27,6 +28,7 @@ void RegistrarServicosWebBoleto() {
         RegistrarSantanderAPI();
         RegistrarBancoBrasilSOAP();
         RegistrarCora();
+        RegistrarCresol();
         return true;
     }();
     (void)clientes;

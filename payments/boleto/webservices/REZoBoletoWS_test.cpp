@@ -265,6 +265,7 @@ TEST_F(Frente, TabelaDeClientesPorCobrancaEVersao) {
         {cobItau, "V2", tibKobana, "TBoletoWSClass", "TRetornoEnvioClass"},
         {cobBancoDoBrasilWS, "", tibNenhum, "TBoletoW_BancoBrasil", "TRetornoEnvio_BancoBrasil"},
         {cobBancoCora, "", tibNenhum, "TBoletoW_Cora", "TRetornoEnvio_Cora"},
+        {cobBancoCresol, "", tibNenhum, "TBoletoW_Cresol", "TRetornoEnvio_Cresol"},
         {cobBancoAilos, "", tibNenhum, "TBoletoWSClass", "TRetornoEnvioClass"},
         {cobBancoDoBrasilAPI, "", tibKobana, "TBoletoWSClass", "TRetornoEnvioClass"},
     };
@@ -3096,6 +3097,85 @@ TEST_F(ItauGateway, RecusasEErrosDoBanco) {
     EXPECT_EQ(u.RetornoWeb().DescRetorno, "Erro na requisição");
     ASSERT_EQ(u.RetornoWeb().ListaRejeicao.size(), 1u);
     EXPECT_EQ(u.RetornoWeb().ListaRejeicao[0].Campo, "cpf_cnpj_pagador");
+}
+
+}  // namespace
+
+// ---- Cresol --------------------------------------------------------------------------------------------------
+
+namespace {
+
+class Cresol : public ClienteWS {
+protected:
+    Cresol() : ClienteWS("boleto/ws/cresol", "09") {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobBancoCresol);
+        teste::PreencherBeneficiario(b.Cedente, "2206", "0", "12345", "6");
+        banco.ConfigurarCresol(b);
+    }
+};
+
+TEST_F(Cresol, RegistroEmListaDeUmComSenhaEChaves) {
+    TREZoTitulo& t = Titulo("123");
+    t.ValorMoraJuros = 1.5;
+    t.PercentualMulta = 2;
+    t.SetDiasDeProtesto(5);
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 2u);
+    EXPECT_EQ(todas[0].Caminho, "/auth/realms/cresol/protocol/openid-connect/token");
+    EXPECT_EQ(todas[0].Parametro("password"), banco.SenhaCresol);
+    EXPECT_EQ(todas[1].Caminho, "/titulos/");
+    EXPECT_EQ(todas[1].Cabecalho("x-cooperativa"), "2206");
+    const std::string nn = t.GetNossoNumero();
+    EXPECT_EQ(todas[1].Corpo,
+              R"([{"idEmissao":2,"idEspecie":2,"tipoPagador":"0","docPagador":"12345678909","pagadorNome":)"
+              R"("José da Silva","pagadorEndereco":"Rua A","pagadorEnderecoNumero":"10","pagadorBairro":"Centro",)"
+              R"("pagadorCep":88000100,"pagadorCidade":"Florianópolis","pagadorUf":"SC","numeroDocumento":"NF123",)"
+              R"("dtVencimento":"2024-05-20","dtDocumento":"2024-05-01","valorNominal":150,"nossoNumero":")" + nn +
+                  R"(","cdTipoJuros":"VALOR_FIXO","valorJuros":1.5,"cdTipoMulta":"VALOR_PERCENTUAL","valorMulta":2,)"
+                  R"("nrProtestoDias":5}])");
+    const TREZoBoletoRetornoWS& r = t.RetornoWeb();
+    EXPECT_EQ(r.DadosRet.IDBoleto.Id, "880001");
+    EXPECT_EQ(r.DadosRet.TituloRet.SeuNumero, "NF123");
+    EXPECT_EQ(r.DadosRet.TituloRet.ValorDocumento, rtl::Currency(150));
+    const std::string log = Log();
+    for (const std::string& s : {banco.SenhaCresol, std::string("v7nq2kx8d"), std::string("tokcresol-1-r8")})
+        EXPECT_EQ(log.find(s), std::string::npos) << s;
+    GuardarCorpos("registro");
+}
+
+TEST_F(Cresol, VencimentoConsultaBaixaERecusas) {
+    TREZoTitulo& t = Titulo("123");
+    ASSERT_TRUE(Enviar(tpInclui));
+    t.IdTituloBanco() = t.RetornoWeb().DadosRet.IDBoleto.Id;
+    t.OcorrenciaOriginal.Tipo = 7;
+    t.SetVencimento(rtl::EncodeDate(2024, 6, 1));
+    ASSERT_TRUE(Enviar(tpAltera));
+    EXPECT_EQ(banco.Chamadas().back().Metodo, "PUT");
+    EXPECT_EQ(banco.Chamadas().back().Corpo, R"({"dtVencimento":"2024-06-01"})");
+    banco.AlterarBoleto("880001", 6);
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    const TREZoBoletoTituloRet& x = t.RetornoWeb().DadosRet.TituloRet;
+    EXPECT_EQ(x.CodigoEstadoTituloCobranca, "6");
+    EXPECT_EQ(x.DataBaixa, rtl::EncodeDate(2024, 5, 21));
+    EXPECT_EQ(x.DataCredito, rtl::EncodeDate(2024, 5, 22));
+    EXPECT_EQ(x.ValorPago, rtl::Currency(150));
+    EXPECT_EQ(x.Vencimento, rtl::EncodeDate(2024, 6, 1));
+    ASSERT_TRUE(Enviar(tpBaixa));
+    EXPECT_EQ(banco.Chamadas().back().Caminho, "/titulos/880001/operacao/baixar");
+    // A change other than the due date and the list query are refused; two titles in one answer fail the reading.
+    const size_t antes = banco.Chamadas().size();
+    t.OcorrenciaOriginal.Tipo = 3;
+    EXPECT_THROW(Enviar(tpAltera), EREZoBoleto);
+    EXPECT_EQ(banco.Chamadas().size(), antes);
+    banco.Proxima(respostaJSON(200, R"([{"id":"1"},{"id":"2"}])"));
+    EXPECT_TRUE(Enviar(tpConsultaDetalhe));
+    banco.Proxima(respostaJSON(404, R"({"code":"404","message":"Título não encontrado"})"));
+    EXPECT_FALSE(Enviar(tpConsultaDetalhe));
+    ASSERT_EQ(t.RetornoWeb().ListaRejeicao.size(), 1u);
+    EXPECT_EQ(t.RetornoWeb().ListaRejeicao[0].Mensagem, "Título não encontrado");
 }
 
 }  // namespace

@@ -90,6 +90,8 @@ TBancoFalso::TBancoFalso(TOpcoesBancoFalso opcoes) {
     servidor_->Rota("POST", "/identity/connect/token", [this](const TRequisicaoTeste& r) { return tokenItauGateway(r); });
     servidor_->Rota("POST", "/router-gateway-app/public/codigo_barras/registro",
                     [this](const TRequisicaoTeste& r) { return apiItauGateway(r); });
+    servidor_->Rota("POST", "/auth/realms/cresol/protocol/openid-connect/token",
+                    [this](const TRequisicaoTeste& r) { return tokenCresol(r); });
     servidor_->Rota("POST", "/token", [this](const TRequisicaoTeste& r) { return tokenCora(r); });
     servidor_->Rota("POST", "/registrarBoleto", [this](const TRequisicaoTeste& r) { return soapBancoBrasil(r); });
     servidor_->Rota("POST", "/auth/oauth/v2/token", [this](const TRequisicaoTeste& r) { return tokenSantander(r); });
@@ -826,6 +828,7 @@ TRespostaTeste TBancoFalso::apiBB(const TRequisicaoTeste& r) {
         return p;
     }
     if (rtl::StartsStr("/v1/boleto", caminho)) return apiBradesco(r, caminho);
+    if (rtl::StartsStr("/titulos/", caminho)) return apiCresol(r, caminho.substr(9));
     if (rtl::StartsStr("/v2/invoices", caminho)) return apiCora(r, caminho.substr(12));
     if (rtl::StartsStr("/collection_bill_management/v2/", caminho)) return apiSantander(r, caminho.substr(30));
     if (rtl::StartsStr("/cobranca/v2/boletos", caminho)) return apiInter(r, false, caminho.substr(20));

@@ -121,6 +121,11 @@ public:
     std::string EstacaoSantander = "EST1";
     void ConfigurarSantanderSOAP(TREZoBoleto& b) const;
 
+    // Cresol's user, password and key line.
+    std::string UsuarioCresol = "usuario.cresol";
+    std::string SenhaCresol = "Senha&Cresol=1";
+    void ConfigurarCresol(TREZoBoleto& b) const;
+
     // Caixa's service bus: the beneficiary's CNPJ the fake takes the header's
     // digest with (a wrong digest is refused with the bus's business error).
     std::string CNPJCaixa = "11222333000181";
@@ -171,6 +176,8 @@ private:
     net::teste::TRespostaTeste soapSantander(const net::teste::TRequisicaoTeste& r, bool ticket);
     net::teste::TRespostaTeste tokenItauGateway(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste apiItauGateway(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste tokenCresol(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste apiCresol(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
     net::teste::TRespostaTeste soapCaixa(const net::teste::TRequisicaoTeste& r, bool consulta);
     net::teste::TRespostaTeste json(int status, const std::string& corpo) const;
 

@@ -1,9 +1,10 @@
 // Santander's token service and collection bill management API in the fake
-// bank: registration, instructions and write-off in the workspace, and the
-// boleto's views (bank slip, plain, settlement).
+// bank (registration, instructions and write-off in the workspace, the
+// boleto's views), and Cresol's password-grant token and titles.
 #include <charconv>
 
 #include "payments/boleto/REZoBoleto.h"
+#include "payments/boleto/webservices/REZoBoletoWCresol.h"
 #include "payments/boleto/webservices/REZoBoletoWSantanderAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWS.h"
 #include "payments/boleto/webservices/testing/BancoFalso.h"
@@ -153,6 +154,94 @@ TRespostaTeste TBancoFalso::apiSantander(const TRequisicaoTeste& r, const std::s
         return json(200, o.ToJSON());
     }
     return erro(404, "path", "Caminho desconhecido");
+}
+
+}  // namespace quarv::boleto::testews
+
+namespace quarv::boleto::testews {
+
+void TBancoFalso::ConfigurarCresol(TREZoBoleto& b) const {
+    TREZoWebService& w = b.Configuracoes.WebService;
+    for (const char* k : {kCresolApiProducao, kCresolApiDesenvolvimento, kCresolAuthProducao, kCresolAuthDesenvolvimento})
+        w.Enderecos[k] = Host();
+    w.AutoridadesConfiaveis = AutoridadePem();
+    w.UseCertificateHTTP = false;
+    TREZoCedenteWS& c = b.Cedente.CedenteWS;
+    c.ClientID = UsuarioCresol;
+    c.ClientSecret = SenhaCresol;
+    c.Scope = "cobranca";
+    c.KeyUser = "x-cooperativa: 2206";
+}
+
+TRespostaTeste TBancoFalso::tokenCresol(const TRequisicaoTeste& r) {
+    std::lock_guard<std::mutex> l(mutex_);
+    if (r.Parametro("client_id") != "tilvexGro" || r.Parametro("client_secret") != "v7nq2kx8d" ||
+        r.Parametro("username") != UsuarioCresol || r.Parametro("password") != SenhaCresol ||
+        r.Parametro("grant_type") != "password" || r.Parametro("scope") != "cobranca")
+        return json(401, R"({"error":"invalid_grant","error_description":"Credenciais inválidas"})");
+    ++emitidos_;
+    const std::string token = "tokcresol-" + std::to_string(emitidos_) + "-r8";
+    tokens_.push_back(token);
+    json::TJSONObject o;
+    o.AddPair("access_token", token);
+    o.AddPair("expires_in", ExpiresIn);
+    return json(200, o.ToJSON());
+}
+
+// Cresol's titles (the caller holds the lock); the path after "/titulos/".
+TRespostaTeste TBancoFalso::apiCresol(const TRequisicaoTeste& r, const std::string& caminho) {
+    bool valido = false;
+    for (const std::string& t : tokens_)
+        if (r.Cabecalho("Authorization") == "Bearer " + t) valido = true;
+    if (!valido) return json(401, R"({"code":"401","message":"Token inválido"})");
+    if (r.Cabecalho("x-cooperativa") != "2206") return json(400, R"({"code":"400","message":"Cooperativa obrigatória"})");
+    auto titulo = [&](const TBoletoFalso& b) {
+        json::TJSONObject o = json::TJSONArray::Parse(b.Corpo)[0].AsObject();
+        o.AddPair("id", b.Id);
+        o.AddPair("codigoBarras", "1339" + std::string(40, '9'));
+        o.AddPair("linhaDigitavel", "13390" + std::string(42, '8'));
+        o.AddPair("dtvencimento", b.Vencimento);
+        o.AddPair("status", b.Estado == 6 ? "LIQUIDADO" : b.Estado == 7 ? "BAIXADO_MANUALMENTE" : "EM_ABERTO");
+        if (b.Estado == 6) {
+            json::TJSONObject& oc = o.AddArray("ocorrencias").AddObject();
+            oc.AddPair("tipo", "C");
+            oc.AddPair("dtOcorrencia", "2024-05-21");
+            oc.AddPair("dtCredito", "2024-05-22");
+            oc.AddPair("valor", 150.0);
+        }
+        return o;
+    };
+    if (r.Metodo == "POST" && caminho.empty()) {
+        json::TJSONArray a;
+        try {
+            a = json::TJSONArray::Parse(r.Corpo);
+        } catch (const std::exception&) {
+            return json(400, R"({"code":"400","message":"Corpo deve ser uma lista"})");
+        }
+        if (a.Count() != 1 || a[0].AsObject().GetString("docPagador").empty() || a[0].AsObject().GetInt("pagadorCep") == 0)
+            return json(400, R"({"code":"400","message":"Pagador inválido"})");
+        const std::string id = std::to_string(880000 + boletos_.size() + 1);
+        TBoletoFalso& b = boletos_[id];
+        b.Id = id;
+        b.Corpo = r.Corpo;
+        b.Vencimento = a[0].AsObject().GetString("dtVencimento");
+        json::TJSONArray resposta;
+        resposta.Add(titulo(b));
+        return json(200, resposta.ToJSON());
+    }
+    const std::vector<std::string> partes = rtl::SplitString(caminho, "/");
+    auto it = boletos_.find(partes.empty() ? std::string() : partes[0]);
+    if (it == boletos_.end()) return json(404, R"({"code":"404","message":"Título não encontrado"})");
+    if (r.Metodo == "PUT" && partes.size() == 3 && partes[2] == "baixar") {
+        it->second.Estado = 7;
+        return json(200, titulo(it->second).ToJSON());
+    }
+    if (r.Metodo == "PUT" && partes.size() == 1) {
+        it->second.Vencimento = json::TJSONObject::Parse(r.Corpo).GetString("dtVencimento");
+        return json(200, titulo(it->second).ToJSON());
+    }
+    if (r.Metodo == "GET") return json(200, titulo(it->second).ToJSON());
+    return json(404, R"({"code":"404","message":"Caminho desconhecido"})");
 }
 
 }  // namespace quarv::boleto::testews
