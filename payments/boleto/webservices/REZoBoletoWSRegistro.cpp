@@ -9,6 +9,7 @@
 #include "payments/boleto/webservices/REZoBoletoWInterAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWItauAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWS.h"
+#include "payments/boleto/webservices/REZoBoletoWSafra.h"
 #include "payments/boleto/webservices/REZoBoletoWSantanderAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWSicoobV3.h"
 #include "payments/boleto/webservices/REZoBoletoWSicrediAPIV2.h"
@@ -29,6 +30,7 @@ void RegistrarServicosWebBoleto() {
         RegistrarBancoBrasilSOAP();
         RegistrarCora();
         RegistrarCresol();
+        RegistrarSafra();
         return true;
     }();
     (void)clientes;

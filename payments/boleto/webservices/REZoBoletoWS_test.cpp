@@ -266,6 +266,7 @@ TEST_F(Frente, TabelaDeClientesPorCobrancaEVersao) {
         {cobBancoDoBrasilWS, "", tibNenhum, "TBoletoW_BancoBrasil", "TRetornoEnvio_BancoBrasil"},
         {cobBancoCora, "", tibNenhum, "TBoletoW_Cora", "TRetornoEnvio_Cora"},
         {cobBancoCresol, "", tibNenhum, "TBoletoW_Cresol", "TRetornoEnvio_Cresol"},
+        {cobBancoSafra, "", tibNenhum, "TBoletoW_Safra", "TRetornoEnvio_Safra"},
         {cobBancoAilos, "", tibNenhum, "TBoletoWSClass", "TRetornoEnvioClass"},
         {cobBancoDoBrasilAPI, "", tibKobana, "TBoletoWSClass", "TRetornoEnvioClass"},
     };
@@ -3176,6 +3177,69 @@ TEST_F(Cresol, VencimentoConsultaBaixaERecusas) {
     EXPECT_FALSE(Enviar(tpConsultaDetalhe));
     ASSERT_EQ(t.RetornoWeb().ListaRejeicao.size(), 1u);
     EXPECT_EQ(t.RetornoWeb().ListaRejeicao[0].Mensagem, "Título não encontrado");
+}
+
+}  // namespace
+
+// ---- Safra -----------------------------------------------------------------------------------------------------
+
+namespace {
+
+class Safra : public ClienteWS {
+protected:
+    Safra() : ClienteWS("boleto/ws/safra", "1") {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobBancoSafra);
+        teste::PreencherBeneficiario(b.Cedente, "0001", "0", "000123", "4");
+        banco.ConfigurarSafra(b);
+    }
+};
+
+TEST_F(Safra, RegistroComSenhaEListaForaDeProducao) {
+    TREZoTitulo& t = Titulo("123");
+    t.SetValorDocumento(rtl::Currency(400));
+    t.PercentualMulta = 10;
+    t.MultaValorFixo = true;
+    t.DataMulta = t.GetVencimento() + 1;
+    t.ValorDesconto = rtl::Currency(10);   // without a date: only the kind
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 2u);
+    EXPECT_EQ(todas[0].Caminho, "/gateway/v1/oauth2/token");
+    EXPECT_EQ(todas[0].Parametro("password"), banco.SenhaSafra);
+    EXPECT_EQ(todas[1].Cabecalho("Safra-Correlation-ID"), "24cd03b4-5c65-6358-e593-9ce422de5f9e");
+    const json::TJSONObject c = json::TJSONObject::Parse(todas[1].Corpo);
+    EXPECT_EQ(c.GetString("conta"), "1234");
+    const json::TJSONObject& d = *c.GetObject("Documento");
+    EXPECT_EQ(d.GetObject("desconto")->ToJSON(), R"({"tipoDesconto ":1})");
+    EXPECT_EQ(d.GetObject("multa")->ToJSON(), R"({"dataMulta":"2024-05-21","taxaMulta":2.5,"dataJuros":"","taxaJuros":0})");
+    EXPECT_EQ(d.GetObject("pagador")->ToJSON(),
+              R"({"nome":"José da Silva","tipoPessoa":"F","numeroDocumento":"12345678909","email":"",)"
+              R"("endereco":{"logradouro":"Rua A, 10, ap 1","bairro":"Centro","cidade":"Florianópolis","uf":"SC",)"
+              R"("cep":"88000100"}})");
+    EXPECT_EQ(d.GetObject("mensagem")->ToJSON(), R"({"posicao":1,"mensagem":""})");
+    EXPECT_EQ(t.RetornoWeb().DadosRet.IDBoleto.CodBarras, "4229" + std::string(40, '2'));
+    EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.SeuNumero, "SEU-1");
+    ASSERT_TRUE(Enviar(tpConsulta));
+    EXPECT_NE(Log().find("/gateway/cobrancas/v1/boletos?agencia=&conta=&numero="), std::string::npos);
+    ASSERT_GE(b.ListaRetornoWeb.size(), 1u);
+    EXPECT_EQ(b.ListaRetornoWeb.back()->DadosRet.TituloRet.ValorDocumento, rtl::Currency(400));
+    const std::string log = Log();
+    for (const std::string& s : {banco.SenhaSafra, std::string("toksafra-1-s1")}) EXPECT_EQ(log.find(s), std::string::npos) << s;
+    GuardarCorpos("registro-lista");
+}
+
+TEST_F(Safra, ViolacoesERecusas) {
+    TREZoTitulo& t = Titulo("123");
+    t.Sacado().CNPJCPF.clear();
+    EXPECT_FALSE(Enviar(tpInclui));
+    ASSERT_EQ(t.RetornoWeb().ListaRejeicao.size(), 2u);
+    EXPECT_EQ(t.RetornoWeb().ListaRejeicao[0].Mensagem, "obrigatório de Documento.pagador.numeroDocumento Valor :");
+    EXPECT_EQ(t.RetornoWeb().ListaRejeicao[1].Mensagem, "inválido de Documento.pagador.tipoPessoa Valor :J");
+    const size_t antes = banco.Chamadas().size();
+    EXPECT_THROW(Enviar(tpBaixa), EREZoBoleto);
+    EXPECT_EQ(banco.Chamadas().size(), antes);
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ TBancoFalso::TBancoFalso(TOpcoesBancoFalso opcoes) {
                     [this](const TRequisicaoTeste& r) { return apiItauGateway(r); });
     servidor_->Rota("POST", "/auth/realms/cresol/protocol/openid-connect/token",
                     [this](const TRequisicaoTeste& r) { return tokenCresol(r); });
+    servidor_->Rota("POST", "/gateway/v1/oauth2/token", [this](const TRequisicaoTeste& r) { return tokenSafra(r); });
     servidor_->Rota("POST", "/token", [this](const TRequisicaoTeste& r) { return tokenCora(r); });
     servidor_->Rota("POST", "/registrarBoleto", [this](const TRequisicaoTeste& r) { return soapBancoBrasil(r); });
     servidor_->Rota("POST", "/auth/oauth/v2/token", [this](const TRequisicaoTeste& r) { return tokenSantander(r); });
@@ -828,6 +829,7 @@ TRespostaTeste TBancoFalso::apiBB(const TRequisicaoTeste& r) {
         return p;
     }
     if (rtl::StartsStr("/v1/boleto", caminho)) return apiBradesco(r, caminho);
+    if (caminho == "/gateway/cobrancas/v1/boletos") return apiSafra(r);
     if (rtl::StartsStr("/titulos/", caminho)) return apiCresol(r, caminho.substr(9));
     if (rtl::StartsStr("/v2/invoices", caminho)) return apiCora(r, caminho.substr(12));
     if (rtl::StartsStr("/collection_bill_management/v2/", caminho)) return apiSantander(r, caminho.substr(30));

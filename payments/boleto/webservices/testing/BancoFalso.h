@@ -126,6 +126,10 @@ public:
     std::string SenhaCresol = "Senha&Cresol=1";
     void ConfigurarCresol(TREZoBoleto& b) const;
 
+    // Safra's client, user and password.
+    std::string ClientIDSafra = "quarv-safra", UsuarioSafra = "usuario.safra", SenhaSafra = "Senha Safra&1";
+    void ConfigurarSafra(TREZoBoleto& b) const;
+
     // Caixa's service bus: the beneficiary's CNPJ the fake takes the header's
     // digest with (a wrong digest is refused with the bus's business error).
     std::string CNPJCaixa = "11222333000181";
@@ -178,6 +182,8 @@ private:
     net::teste::TRespostaTeste apiItauGateway(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste tokenCresol(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste apiCresol(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
+    net::teste::TRespostaTeste tokenSafra(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste apiSafra(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste soapCaixa(const net::teste::TRequisicaoTeste& r, bool consulta);
     net::teste::TRespostaTeste json(int status, const std::string& corpo) const;
 

@@ -1,10 +1,11 @@
 // Santander's token service and collection bill management API in the fake
 // bank (registration, instructions and write-off in the workspace, the
-// boleto's views), and Cresol's password-grant token and titles.
+// boleto's views), Cresol's password-grant token and titles, and Safra's gateway.
 #include <charconv>
 
 #include "payments/boleto/REZoBoleto.h"
 #include "payments/boleto/webservices/REZoBoletoWCresol.h"
+#include "payments/boleto/webservices/REZoBoletoWSafra.h"
 #include "payments/boleto/webservices/REZoBoletoWSantanderAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWS.h"
 #include "payments/boleto/webservices/testing/BancoFalso.h"
@@ -242,6 +243,85 @@ TRespostaTeste TBancoFalso::apiCresol(const TRequisicaoTeste& r, const std::stri
     }
     if (r.Metodo == "GET") return json(200, titulo(it->second).ToJSON());
     return json(404, R"({"code":"404","message":"Caminho desconhecido"})");
+}
+
+}  // namespace quarv::boleto::testews
+
+namespace quarv::boleto::testews {
+
+void TBancoFalso::ConfigurarSafra(TREZoBoleto& b) const {
+    TREZoWebService& w = b.Configuracoes.WebService;
+    for (const char* k : {kSafraProducao, kSafraHomologacao}) w.Enderecos[k] = Host();
+    w.AutoridadesConfiaveis = AutoridadePem();
+    w.UseCertificateHTTP = false;
+    TREZoCedenteWS& c = b.Cedente.CedenteWS;
+    c.ClientID = ClientIDSafra;
+    c.KeyUser = UsuarioSafra;
+    c.ClientSecret = SenhaSafra;
+}
+
+TRespostaTeste TBancoFalso::tokenSafra(const TRequisicaoTeste& r) {
+    std::lock_guard<std::mutex> l(mutex_);
+    if (r.Cabecalho("Authorization") != "Basic " + rtl::Base64Encode(ClientIDSafra + ":" + SenhaSafra) ||
+        r.Parametro("client_id") != ClientIDSafra || r.Parametro("username") != UsuarioSafra ||
+        r.Parametro("password") != SenhaSafra || r.Parametro("grant_type") != "password")
+        return json(401, R"({"error":"invalid_grant","error_description":"Credenciais inválidas"})");
+    ++emitidos_;
+    const std::string token = "toksafra-" + std::to_string(emitidos_) + "-s1";
+    tokens_.push_back(token);
+    json::TJSONObject o;
+    o.AddPair("access_token", token);
+    o.AddPair("expires_in", ExpiresIn);
+    return json(200, o.ToJSON());
+}
+
+// Safra's boletos (the caller holds the lock).
+TRespostaTeste TBancoFalso::apiSafra(const TRequisicaoTeste& r) {
+    bool valido = false;
+    for (const std::string& t : tokens_)
+        if (r.Cabecalho("Authorization") == "Bearer " + t) valido = true;
+    if (!valido) return json(401, R"({"codigo":"401","mensagem":"Token inválido"})");
+    if (r.Cabecalho("Safra-Correlation-ID").empty()) return json(400, R"({"violacoes":[{"codigo":"H1","razao":"obrigatório","propriedade":"Safra-Correlation-ID","valor":""}]})");
+    if (r.Metodo == "POST") {
+        json::TJSONObject c;
+        try {
+            c = json::TJSONObject::Parse(r.Corpo);
+        } catch (const std::exception&) {
+            return json(400, R"({"violacoes":[{"codigo":"J1","razao":"inválido","propriedade":"corpo","valor":""}]})");
+        }
+        const json::TJSONObject* d = c.GetObject("Documento");
+        if (!d || !d->GetObject("pagador") || d->GetObject("pagador")->GetString("numeroDocumento").empty())
+            return json(400, R"({"violacoes":[{"codigo":"P1","parametro":"pagador","razao":"obrigatório",)"
+                             R"("propriedade":"Documento.pagador.numeroDocumento","valor":""},{"codigo":"P2",)"
+                             R"("razao":"inválido","propriedade":"Documento.pagador.tipoPessoa","valor":"J"}]})");
+        const std::string nn = d->GetString("numero");
+        TBoletoFalso& b = boletos_["safra" + nn];
+        b.Id = nn;
+        b.Corpo = r.Corpo;
+        b.Vencimento = d->GetString("dataVencimento");
+        b.Valor = d->GetDouble("valor");
+        json::TJSONObject o;
+        json::TJSONObject& x = o.AddObject("data");
+        x.AddPair("codigoBarras", "4229" + std::string(40, '2'));
+        x.AddPair("numero", nn);
+        x.AddPair("numeroCliente", d->GetString("numeroCliente"));
+        return json(200, o.ToJSON());
+    }
+    json::TJSONObject o;
+    json::TJSONArray& lista = o.AddArray("content");
+    for (const auto& [id, b] : boletos_) {
+        if (!rtl::StartsStr("safra", id)) continue;
+        if (!r.Parametro("numero").empty() && r.Parametro("numero") != b.Id) continue;
+        json::TJSONObject& e = lista.AddObject();
+        e.AddPair("nossoNumero", b.Id);
+        e.AddPair("codigoBarras", "4229" + std::string(40, '2'));
+        e.AddPair("linhaDigitavel", "42290" + std::string(42, '3'));
+        e.AddPair("dataVencimento", b.Vencimento);
+        e.AddPair("valorNominal", b.Valor);
+        e.AddPair("situacao", b.Estado == 7 ? "EXPIRADO" : "ABERTO");
+        e.AddPair("dataHoraSituacao", "2024-05-25T10:00:00");
+    }
+    return json(200, o.ToJSON());
 }
 
 }  // namespace quarv::boleto::testews
