@@ -2,6 +2,7 @@
 #include "payments/boleto/webservices/REZoBoletoWBancoBrasilAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWBancoBrasilSOAP.h"
 #include "payments/boleto/webservices/REZoBoletoWBradesco.h"
+#include "payments/boleto/webservices/REZoBoletoWC6.h"
 #include "payments/boleto/webservices/REZoBoletoWCaixa.h"
 #include "payments/boleto/webservices/REZoBoletoWCora.h"
 #include "payments/boleto/webservices/REZoBoletoWCresol.h"
@@ -31,6 +32,7 @@ void RegistrarServicosWebBoleto() {
         RegistrarCora();
         RegistrarCresol();
         RegistrarSafra();
+        RegistrarC6();
         return true;
     }();
     (void)clientes;

@@ -267,6 +267,7 @@ TEST_F(Frente, TabelaDeClientesPorCobrancaEVersao) {
         {cobBancoCora, "", tibNenhum, "TBoletoW_Cora", "TRetornoEnvio_Cora"},
         {cobBancoCresol, "", tibNenhum, "TBoletoW_Cresol", "TRetornoEnvio_Cresol"},
         {cobBancoSafra, "", tibNenhum, "TBoletoW_Safra", "TRetornoEnvio_Safra"},
+        {cobBancoC6, "", tibNenhum, "TBoletoW_C6", "TRetornoEnvio_C6"},
         {cobBancoAilos, "", tibNenhum, "TBoletoWSClass", "TRetornoEnvioClass"},
         {cobBancoDoBrasilAPI, "", tibKobana, "TBoletoWSClass", "TRetornoEnvioClass"},
     };
@@ -3240,6 +3241,114 @@ TEST_F(Safra, ViolacoesERecusas) {
     const size_t antes = banco.Chamadas().size();
     EXPECT_THROW(Enviar(tpBaixa), EREZoBoleto);
     EXPECT_EQ(banco.Chamadas().size(), antes);
+}
+
+}  // namespace
+
+// ---- C6 ----------------------------------------------------------------------------------------------------------
+
+namespace {
+
+class C6 : public ClienteWS {
+protected:
+    C6() : ClienteWS("boleto/ws/c6", "10", testews::TOpcoesBancoFalso{true}) {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobBancoC6);
+        teste::PreencherBeneficiario(b.Cedente, "0001", "0", "1234567", "8");
+        b.Configuracoes.WebService.Ambiente = tawsSandBox;
+        banco.ConfigurarC6(b);
+    }
+};
+
+TEST_F(C6, RegistroAlteracaoConsultaECancelamento) {
+    TREZoTitulo& t = Titulo("0");
+    t.Mensagem().Add("  Linha um  ");
+    t.Mensagem().Add("Linha dois");
+    t.ValorMoraJuros = 3;
+    t.CodigoMoraJuros = 1;
+    t.ValorDesconto2 = rtl::Currency(5);
+    t.DataDesconto2 = t.GetVencimento() - 2;
+    t.Sacado().Email = "jose@exemplo.com.br";
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 2u);
+    EXPECT_EQ(todas[0].Caminho, "/v1/auth");
+    EXPECT_EQ(todas[1].Caminho, "/v1/bank_slips/");
+    EXPECT_EQ(todas[1].Cabecalho("partner-software-name"), "ZuravodIVOd");
+    EXPECT_EQ(todas[1].Corpo,
+              R"({"external_reference_id":"SEU-1","amount":150,"due_date":"2024-05-20","instructions":["Linha um",)"
+              R"("Linha dois"],"discount":{"discount_type":"P","second":{"value":5,"dead_line":2}},"interest":{"type":"P",)"
+              R"("value":0.1,"dead_line":1},"payer":{"name":"José da Silva","tax_id":"12345678909","address":{"street":)"
+              R"("Rua A","number":10,"complement":"ap 1","city":"Florianópolis","state":"SC","zip_code":"88000100"},)"
+              R"("email":"jose@exemplo.com.br"}})");
+    const TREZoBoletoRetornoWS& r = t.RetornoWeb();
+    EXPECT_EQ(r.HTTPResultCode, 201);
+    EXPECT_EQ(r.DadosRet.IDBoleto.Id, "BS-100001");
+    EXPECT_EQ(r.DadosRet.IDBoleto.CodBarras, "3369" + std::string(40, '6'));
+    EXPECT_TRUE(r.DadosRet.TituloRet.IndicadorEsquemaCobranca);
+    t.IdTituloBanco() = r.DadosRet.IDBoleto.Id;
+    // A change of interest with an amount per day is refused; a due date goes.
+    t.OcorrenciaOriginal.Tipo = 49;
+    t.CodigoMoraJuros = 0;
+    try {
+        Enviar(tpAltera);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_NE(e.Message().find("CodigoMoraJuros Inválido: permitido somente :: cjTaxaMensal,cjValorMensal !"),
+                  std::string::npos);
+    }
+    t.OcorrenciaOriginal.Tipo = 7;
+    t.SetVencimento(rtl::EncodeDate(2024, 6, 1));
+    ASSERT_TRUE(Enviar(tpAltera));
+    EXPECT_EQ(banco.Chamadas().back().Corpo, R"({"due_date":"2024-06-01"})");
+    EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.Vencimento, rtl::EncodeDate(2024, 6, 1));
+    t.OcorrenciaOriginal.Tipo = 64;
+    ASSERT_TRUE(Enviar(tpAltera));
+    EXPECT_EQ(banco.Chamadas().back().Corpo, "{}");
+    banco.AlterarBoleto("BS-100001", 6);
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    const TREZoBoletoTituloRet& x = t.RetornoWeb().DadosRet.TituloRet;
+    EXPECT_EQ(x.ValorPago, rtl::Currency(150));
+    EXPECT_EQ(x.DataBaixa, rtl::EncodeDate(2024, 5, 21));
+    EXPECT_EQ(x.ValorDesconto2, rtl::Currency(5));
+    EXPECT_EQ(x.DataDesconto2, rtl::EncodeDate(2024, 6, 3));
+    EXPECT_EQ(x.CodigoMoraJuros, 1);
+    for (TOperacao op : {tpBaixa, tpCancelar}) {
+        ASSERT_TRUE(Enviar(op));
+        EXPECT_EQ(banco.Chamadas().back().Metodo, "PUT");
+        EXPECT_EQ(banco.Chamadas().back().Caminho, "/v1/bank_slips/BS-100001/cancel");
+        EXPECT_TRUE(banco.Chamadas().back().Corpo.empty());
+    }
+    GuardarCorpos("registro-alteracao-cancelamento");
+}
+
+TEST_F(C6, RecusasEProblemas) {
+    TREZoTitulo& t = Titulo("0");
+    for (const char* seu : {"", "12345678901"}) {
+        t.SeuNumero = seu;
+        try {
+            Enviar(tpInclui);
+            ADD_FAILURE() << seu;
+        } catch (const EREZoBoleto& e) {
+            EXPECT_NE(e.Message().find("Campo SeuNumero [a-zA-Z0-9] é inválido min. 1 max. 10!"), std::string::npos);
+        }
+    }
+    t.SeuNumero = "SEU-1";
+    t.SetNossoNumero("1");
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+    EXPECT_TRUE(banco.Chamadas().empty());
+    t.SetNossoNumero("0");
+    t.Sacado().CNPJCPF.clear();
+    EXPECT_FALSE(Enviar(tpInclui));
+    ASSERT_EQ(t.RetornoWeb().ListaRejeicao.size(), 1u);
+    const TREZoBoletoRejeicao& j = t.RetornoWeb().ListaRejeicao[0];
+    EXPECT_EQ(j.Codigo, "422");
+    EXPECT_EQ(j.Versao, "Correlation_id:c0rr-422");
+    EXPECT_EQ(j.Ocorrencia, "payer.tax_id obrigatório");
+    b.Configuracoes.WebService.SetCertificado("");
+    b.Configuracoes.WebService.SetChavePrivada("");
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
 }
 
 }  // namespace

@@ -93,6 +93,7 @@ TBancoFalso::TBancoFalso(TOpcoesBancoFalso opcoes) {
     servidor_->Rota("POST", "/auth/realms/cresol/protocol/openid-connect/token",
                     [this](const TRequisicaoTeste& r) { return tokenCresol(r); });
     servidor_->Rota("POST", "/gateway/v1/oauth2/token", [this](const TRequisicaoTeste& r) { return tokenSafra(r); });
+    servidor_->Rota("POST", "/v1/auth", [this](const TRequisicaoTeste& r) { return tokenC6(r); });
     servidor_->Rota("POST", "/token", [this](const TRequisicaoTeste& r) { return tokenCora(r); });
     servidor_->Rota("POST", "/registrarBoleto", [this](const TRequisicaoTeste& r) { return soapBancoBrasil(r); });
     servidor_->Rota("POST", "/auth/oauth/v2/token", [this](const TRequisicaoTeste& r) { return tokenSantander(r); });
@@ -829,6 +830,7 @@ TRespostaTeste TBancoFalso::apiBB(const TRequisicaoTeste& r) {
         return p;
     }
     if (rtl::StartsStr("/v1/boleto", caminho)) return apiBradesco(r, caminho);
+    if (rtl::StartsStr("/v1/bank_slips/", caminho)) return apiC6(r, caminho.substr(15));
     if (caminho == "/gateway/cobrancas/v1/boletos") return apiSafra(r);
     if (rtl::StartsStr("/titulos/", caminho)) return apiCresol(r, caminho.substr(9));
     if (rtl::StartsStr("/v2/invoices", caminho)) return apiCora(r, caminho.substr(12));

@@ -130,6 +130,10 @@ public:
     std::string ClientIDSafra = "quarv-safra", UsuarioSafra = "usuario.safra", SenhaSafra = "Senha Safra&1";
     void ConfigurarSafra(TREZoBoleto& b) const;
 
+    // C6's client id and secret (over mutual TLS).
+    std::string ClientIDC6 = "quarv-c6", ClientSecretC6 = "Segredo-C6/2";
+    void ConfigurarC6(TREZoBoleto& b) const;
+
     // Caixa's service bus: the beneficiary's CNPJ the fake takes the header's
     // digest with (a wrong digest is refused with the bus's business error).
     std::string CNPJCaixa = "11222333000181";
@@ -184,6 +188,8 @@ private:
     net::teste::TRespostaTeste apiCresol(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
     net::teste::TRespostaTeste tokenSafra(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste apiSafra(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste tokenC6(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste apiC6(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
     net::teste::TRespostaTeste soapCaixa(const net::teste::TRequisicaoTeste& r, bool consulta);
     net::teste::TRespostaTeste json(int status, const std::string& corpo) const;
 

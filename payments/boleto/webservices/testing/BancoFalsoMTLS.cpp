@@ -1,7 +1,8 @@
 // The fake bank's APIs over mutual TLS: Banco Inter's token service and
-// collection API (version 2 "boletos", version 3 "cobrancas" with PIX) and
-// Cora's token service and invoices.
+// collection API (version 2 "boletos", version 3 "cobrancas" with PIX),
+// Cora's token service and invoices, and C6's token service and bank slips.
 #include "payments/boleto/REZoBoleto.h"
+#include "payments/boleto/webservices/REZoBoletoWC6.h"
 #include "payments/boleto/webservices/REZoBoletoWCora.h"
 #include "payments/boleto/webservices/REZoBoletoWInterAPI.h"
 #include "payments/boleto/webservices/testing/BancoFalso.h"
@@ -271,6 +272,105 @@ TRespostaTeste TBancoFalso::apiCora(const TRequisicaoTeste& r, const std::string
         return json(204, "");
     }
     return json(200, fatura(it->second).ToJSON());
+}
+
+}  // namespace quarv::boleto::testews
+
+namespace quarv::boleto::testews {
+
+void TBancoFalso::ConfigurarC6(TREZoBoleto& b) const {
+    TREZoWebService& w = b.Configuracoes.WebService;
+    for (const char* k : {kC6Producao, kC6Sandbox}) w.Enderecos[k] = Host();
+    w.AutoridadesConfiaveis = AutoridadePem();
+    w.UseCertificateHTTP = true;
+    w.SetCertificado(CertificadoCliente().CertPem);
+    w.SetChavePrivada(CertificadoCliente().KeyPem);
+    b.Cedente.CedenteWS.ClientID = ClientIDC6;
+    b.Cedente.CedenteWS.ClientSecret = ClientSecretC6;
+}
+
+TRespostaTeste TBancoFalso::tokenC6(const TRequisicaoTeste& r) {
+    std::lock_guard<std::mutex> l(mutex_);
+    if (r.CertificadoCliente.empty() || r.Parametro("client_id") != ClientIDC6 ||
+        r.Parametro("client_secret") != ClientSecretC6 || r.Parametro("grant_type") != "client_credentials")
+        return json(401, R"({"error":"invalid_client","error_description":"Cliente inválido"})");
+    ++emitidos_;
+    const std::string token = "tokc6-" + std::to_string(emitidos_) + "-c6";
+    tokens_.push_back(token);
+    json::TJSONObject o;
+    o.AddPair("access_token", token);
+    o.AddPair("expires_in", ExpiresIn);
+    return json(200, o.ToJSON());
+}
+
+// C6's bank slips (the caller holds the lock); the path after "/v1/bank_slips/".
+TRespostaTeste TBancoFalso::apiC6(const TRequisicaoTeste& r, const std::string& caminho) {
+    auto problema = [&](int status, const std::string& titulo, const std::string& detalhe) {
+        json::TJSONObject o;
+        o.AddPair("type", "https://c6bank.com.br/problems/" + std::to_string(status));
+        o.AddPair("title", titulo);
+        o.AddPair("status", status);
+        o.AddPair("detail", detalhe);
+        o.AddPair("correlation_id", "c0rr-" + std::to_string(status));
+        return json(status, o.ToJSON());
+    };
+    if (r.CertificadoCliente.empty()) return problema(401, "Unauthorized", "Certificado obrigatório");
+    bool valido = false;
+    for (const std::string& t : tokens_)
+        if (r.Cabecalho("Authorization") == "Bearer " + t) valido = true;
+    if (!valido) return problema(401, "Unauthorized", "Token inválido");
+    if (r.Cabecalho("partner-software-name").empty()) return problema(400, "Bad Request", "partner-software-name");
+    auto boleto = [&](const TBoletoFalso& b) {
+        json::TJSONObject o = json::TJSONObject::Parse(b.Corpo);
+        o.AddPair("id", b.Id);
+        o.AddPair("internal_id", "00000" + b.Id.substr(3));
+        o.AddPair("bar_code", "3369 " + std::string(40, '6'));
+        o.AddPair("digitable_line", "33690.00000 " + std::string(37, '7'));
+        o.AddPair("billing_scheme", "3");
+        o.AddPair("emission_date", "2024-05-10");
+        o.AddPair("status", b.Estado == 6 ? "PAID" : b.Estado == 7 ? "CANCELLED" : "REGISTERED");
+        if (b.Estado == 6) {
+            json::TJSONObject& p = o.AddArray("payments").AddObject();
+            p.AddPair("date", "2024-05-21");
+            p.AddPair("amount", b.Valor);
+        }
+        return o;
+    };
+    if (r.Metodo == "POST" && caminho.empty()) {
+        json::TJSONObject c;
+        try {
+            c = json::TJSONObject::Parse(r.Corpo);
+        } catch (const std::exception&) {
+            return problema(400, "Bad Request", "JSON inválido");
+        }
+        const json::TJSONObject* p = c.GetObject("payer");
+        if (!p || p->GetString("tax_id").empty()) return problema(422, "Unprocessable Entity", "payer.tax_id obrigatório");
+        const std::string id = "BS-" + std::to_string(100000 + boletos_.size() + 1);
+        TBoletoFalso& b = boletos_[id];
+        b.Id = id;
+        b.Corpo = r.Corpo;
+        b.Valor = c.GetDouble("amount");
+        return json(201, boleto(b).ToJSON());
+    }
+    const std::vector<std::string> partes = rtl::SplitString(caminho, "/");
+    auto it = boletos_.find(partes.empty() ? std::string() : partes[0]);
+    if (it == boletos_.end()) return problema(404, "Not Found", "Boleto não encontrado");
+    if (r.Metodo == "PUT" && partes.size() == 2 && partes[1] == "cancel") {
+        if (!r.Corpo.empty()) return problema(400, "Bad Request", "Corpo não esperado");
+        it->second.Estado = 7;
+        return json(204, "");
+    }
+    if (r.Metodo == "PUT" && partes.size() == 1) {
+        json::TJSONObject atual = json::TJSONObject::Parse(it->second.Corpo);
+        for (const auto& [k, v] : json::TJSONObject::Parse(r.Corpo)) {
+            atual.Remove(k);
+            atual.AddPair(k, v);
+        }
+        it->second.Corpo = atual.ToJSON();
+        return json(200, boleto(it->second).ToJSON());
+    }
+    if (r.Metodo == "GET") return json(200, boleto(it->second).ToJSON());
+    return problema(404, "Not Found", "Caminho desconhecido");
 }
 
 }  // namespace quarv::boleto::testews
