@@ -1,6 +1,7 @@
 // Every bank client and the front as the engine's web-service factory.
 #include "payments/boleto/webservices/REZoBoletoWBancoBrasilAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWBancoBrasilSOAP.h"
+#include "payments/boleto/webservices/REZoBoletoWBanrisul.h"
 #include "payments/boleto/webservices/REZoBoletoWBradesco.h"
 #include "payments/boleto/webservices/REZoBoletoWC6.h"
 #include "payments/boleto/webservices/REZoBoletoWCaixa.h"
@@ -33,6 +34,7 @@ void RegistrarServicosWebBoleto() {
         RegistrarCresol();
         RegistrarSafra();
         RegistrarC6();
+        RegistrarBanrisul();
         return true;
     }();
     (void)clientes;

@@ -268,6 +268,7 @@ TEST_F(Frente, TabelaDeClientesPorCobrancaEVersao) {
         {cobBancoCresol, "", tibNenhum, "TBoletoW_Cresol", "TRetornoEnvio_Cresol"},
         {cobBancoSafra, "", tibNenhum, "TBoletoW_Safra", "TRetornoEnvio_Safra"},
         {cobBancoC6, "", tibNenhum, "TBoletoW_C6", "TRetornoEnvio_C6"},
+        {cobBanrisul, "", tibNenhum, "TBoletoW_Banrisul", "TRetornoEnvio_Banrisul"},
         {cobBancoAilos, "", tibNenhum, "TBoletoWSClass", "TRetornoEnvioClass"},
         {cobBancoDoBrasilAPI, "", tibKobana, "TBoletoWSClass", "TRetornoEnvioClass"},
     };
@@ -3349,6 +3350,78 @@ TEST_F(C6, RecusasEProblemas) {
     b.Configuracoes.WebService.SetCertificado("");
     b.Configuracoes.WebService.SetChavePrivada("");
     EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+}
+
+}  // namespace
+
+// ---- Banrisul --------------------------------------------------------------------------------------------------
+
+namespace {
+
+class Banrisul : public ClienteWS {
+protected:
+    Banrisul() : ClienteWS("boleto/ws/banrisul", "1") {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobBanrisul);
+        teste::PreencherBeneficiario(b.Cedente, "0010", "0", "12345678", "9");
+        b.Cedente.CodigoCedente = "0010123456";
+        b.Configuracoes.WebService.Ambiente = tawsSandBox;
+        banco.ConfigurarBanrisul(b);
+    }
+};
+
+TEST_F(Banrisul, RegistroHibridoConsultaEBaixa) {
+    b.Cedente.CedenteWS.IndicadorPix = true;
+    TREZoTitulo& t = Titulo("0");
+    t.SetValorDocumento(rtl::StrToCurr("1234,5"));
+    t.PercentualMulta = 2.25;
+    t.DataMulta = t.GetVencimento() + 1;
+    t.EspecieDoc = "DMI";
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 2u);
+    EXPECT_EQ(todas[0].Caminho, "/auth/oauth/v2/token");
+    EXPECT_EQ(todas[1].Cabecalho("bergs-beneficiario"), banco.ConvenioBanrisul);
+    EXPECT_EQ(todas[1].Corpo,
+              R"({"ambiente":"T","titulo":{"seu_numero":"NF123","data_emissao":"2024-05-01","data_vencimento":)"
+              R"("2024-05-20","valor_nominal":"1234.50","especie":"03","id_titulo_empresa":"SEU-1","pagador":)"
+              R"({"tipo_pessoa":"F","cpf_cnpj":"12345678909","nome":"José da Silva","endereco":"Rua A,10","cep":)"
+              R"("88000100","cidade":"Florianópolis","uf":"SC","aceite":"N"},"instrucoes":{"juros":{"codigo":3},)"
+              R"("multa":{"codigo":2,"data":"2024-05-21","taxa":"2.2"}},"pag_parcial":{"autoriza":1,"codigo":3},)"
+              R"("hibrido":{"autoriza":"S"}}})");
+    const TREZoBoletoTituloRet& x = t.RetornoWeb().DadosRet.TituloRet;
+    EXPECT_EQ(x.NossoNumero, "0000000901");
+    EXPECT_EQ(x.IdTituloBanco, "0000000901");
+    EXPECT_EQ(x.Contrato, banco.ConvenioBanrisul);
+    ASSERT_FALSE(x.EMV.empty());
+    EXPECT_EQ(crcBRCode(x.EMV.substr(0, x.EMV.size() - 4)), x.EMV.substr(x.EMV.size() - 4));
+    banco.AlterarBoleto("0000000901", 6);
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    const TREZoBoletoTituloRet& y = t.RetornoWeb().DadosRet.TituloRet;
+    EXPECT_EQ(y.EstadoTituloCobranca, "LIQUIDADO");
+    EXPECT_EQ(y.ValorRecebido, rtl::Currency(145));
+    EXPECT_EQ(y.ValorDesconto, rtl::StrToCurr("1089,5"));   // the document less what was credited
+    EXPECT_EQ(y.DataBaixa, rtl::EncodeDate(2024, 5, 21));
+    ASSERT_TRUE(Enviar(tpBaixa));
+    EXPECT_EQ(banco.Chamadas().back().Cabecalho("bergs-ambiente"), "T");
+    EXPECT_TRUE(rtl::EndsStr("/baixar", banco.Chamadas().back().Caminho));
+    EXPECT_THROW(Enviar(tpAltera), EREZoBoleto);
+    GuardarCorpos("registro-consulta-baixa");
+}
+
+TEST_F(Banrisul, OcorrenciasERespostasVazias) {
+    TREZoTitulo& t = Titulo("0");
+    t.Sacado().CNPJCPF.clear();
+    EXPECT_FALSE(Enviar(tpInclui));
+    ASSERT_EQ(t.RetornoWeb().ListaRejeicao.size(), 2u);
+    EXPECT_EQ(t.RetornoWeb().ListaRejeicao[0].Ocorrencia, "cpf_cnpj");
+    b.ListadeBoletos.clear();
+    TREZoTitulo& u = Titulo("0");
+    banco.Proxima(respostaJSON(503, ""));
+    EXPECT_FALSE(Enviar(tpConsultaDetalhe));
+    ASSERT_EQ(u.RetornoWeb().ListaRejeicao.size(), 1u);
+    EXPECT_EQ(u.RetornoWeb().ListaRejeicao[0].Ocorrencia, "ERRO INTERNO nos servidores do Banco Banrisul.");
 }
 
 }  // namespace

@@ -134,6 +134,10 @@ public:
     std::string ClientIDC6 = "quarv-c6", ClientSecretC6 = "Segredo-C6/2";
     void ConfigurarC6(TREZoBoleto& b) const;
 
+    // Banrisul's client (Basic on its token service, shared path with Santander's) and beneficiary code.
+    std::string ClientIDBanrisul = "quarv-banrisul", ClientSecretBanrisul = "Segredo:Banrisul", ConvenioBanrisul = "0010123456";
+    void ConfigurarBanrisul(TREZoBoleto& b) const;
+
     // Caixa's service bus: the beneficiary's CNPJ the fake takes the header's
     // digest with (a wrong digest is refused with the bus's business error).
     std::string CNPJCaixa = "11222333000181";
@@ -190,6 +194,7 @@ private:
     net::teste::TRespostaTeste apiSafra(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste tokenC6(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste apiC6(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
+    net::teste::TRespostaTeste apiBanrisul(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
     net::teste::TRespostaTeste soapCaixa(const net::teste::TRequisicaoTeste& r, bool consulta);
     net::teste::TRespostaTeste json(int status, const std::string& corpo) const;
 

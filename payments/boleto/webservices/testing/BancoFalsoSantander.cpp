@@ -1,15 +1,18 @@
 // Santander's token service and collection bill management API in the fake
 // bank (registration, instructions and write-off in the workspace, the
-// boleto's views), Cresol's password-grant token and titles, and Safra's gateway.
+// boleto's views), Cresol's password-grant token and titles, Safra's gateway
+// and Banrisul's billing API.
 #include <charconv>
 
 #include "payments/boleto/REZoBoleto.h"
+#include "payments/boleto/webservices/REZoBoletoWBanrisul.h"
 #include "payments/boleto/webservices/REZoBoletoWCresol.h"
 #include "payments/boleto/webservices/REZoBoletoWSafra.h"
 #include "payments/boleto/webservices/REZoBoletoWSantanderAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWS.h"
 #include "payments/boleto/webservices/testing/BancoFalso.h"
 #include "platform/json/Json.h"
+#include "platform/rtl/Codec.h"
 #include "platform/rtl/Strings.h"
 
 namespace quarv::boleto::testews {
@@ -33,6 +36,18 @@ void TBancoFalso::ConfigurarSantander(TREZoBoleto& b) const {
 
 TRespostaTeste TBancoFalso::tokenSantander(const TRequisicaoTeste& r) {
     std::lock_guard<std::mutex> l(mutex_);
+    // Banrisul's token service has the same path: its client comes as Basic.
+    if (r.Cabecalho("Authorization") == "Basic " + rtl::Base64Encode(ClientIDBanrisul + ":" + ClientSecretBanrisul)) {
+        if (r.Parametro("grant_type") != "client_credentials" || r.Parametro("scope") != "boletos")
+            return json(400, R"({"error":"invalid_request","error_description":"scope inválido"})");
+        ++emitidos_;
+        const std::string token = "tokbanrisul-" + std::to_string(emitidos_) + "-b4";
+        tokens_.push_back(token);
+        json::TJSONObject o;
+        o.AddPair("access_token", token);
+        o.AddPair("expires_in", ExpiresIn);
+        return json(200, o.ToJSON());
+    }
     if (r.Parametro("grant_type") != "client_credentials" || r.Parametro("client_id") != ClientIDSantander ||
         r.Parametro("client_secret") != ClientSecretSantander)
         return json(401, R"({"error":"invalid_client","error_description":"Credenciais inválidas"})");
@@ -322,6 +337,94 @@ TRespostaTeste TBancoFalso::apiSafra(const TRequisicaoTeste& r) {
         e.AddPair("dataHoraSituacao", "2024-05-25T10:00:00");
     }
     return json(200, o.ToJSON());
+}
+
+}  // namespace quarv::boleto::testews
+
+namespace quarv::boleto::testews {
+
+void TBancoFalso::ConfigurarBanrisul(TREZoBoleto& b) const {
+    TREZoWebService& w = b.Configuracoes.WebService;
+    for (const char* k : {kBanrisulProducao, kBanrisulDesenvolvimento}) w.Enderecos[k] = Host();
+    w.AutoridadesConfiaveis = AutoridadePem();
+    w.UseCertificateHTTP = false;
+    b.Cedente.CedenteWS.ClientID = ClientIDBanrisul;
+    b.Cedente.CedenteWS.ClientSecret = ClientSecretBanrisul;
+    b.Cedente.Convenio = ConvenioBanrisul;
+}
+
+// Banrisul's boletos (the caller holds the lock); the path after "/cobranca/v1/boletos".
+TRespostaTeste TBancoFalso::apiBanrisul(const TRequisicaoTeste& r, const std::string& caminho) {
+    bool valido = false;
+    for (const std::string& t : tokens_)
+        if (r.Cabecalho("Authorization") == "Bearer " + t) valido = true;
+    if (!valido) return json(401, R"({"statusCode":401,"error":"Unauthorized","message":"Token inválido","ocorrencias":"token"})");
+    if (r.Cabecalho("bergs-beneficiario") != ConvenioBanrisul)
+        return json(400, R"({"ocorrencias":[{"codigo":"B01","mensagem":"Beneficiário inválido","complemento":"bergs-beneficiario"}]})");
+    auto titulo = [&](const TBoletoFalso& b) {
+        json::TJSONObject o;
+        json::TJSONObject& x = o.AddObject("titulo");
+        const json::TJSONObject corpo = json::TJSONObject::Parse(b.Corpo);
+        if (const json::TJSONObject* t0 = corpo.GetObject("titulo"))
+            for (const auto& [k, v] : *t0)
+                if (k != "nosso_numero") x.AddPair(k, v);
+        x.AddPair("nosso_numero", b.Id.substr(b.Id.find_first_not_of('0')));
+        x.AddPair("codigo_barras", "0419" + std::string(40, '4'));
+        x.AddPair("linha_digitavel", "04190" + std::string(42, '1'));
+        x.AddObject("beneficiario").AddPair("codigo", ConvenioBanrisul);
+        x.AddPair("carteira", "1");
+        x.AddPair("situacao_banrisul", b.Estado == 6 ? "L" : b.Estado == 7 ? "D" : "A");
+        if (b.Estado == 6) {
+            json::TJSONObject& op = x.AddObject("operacoes");
+            op.AddPair("data_credito", "2024-05-22");
+            op.AddPair("data_pagamento", "2024-05-21");
+            op.AddPair("valor_cobrado", 145.0);
+            op.AddPair("valor_creditado_debitado", 145.0);
+        }
+        return o;
+    };
+    if (r.Metodo == "POST" && caminho.empty()) {
+        json::TJSONObject c;
+        try {
+            c = json::TJSONObject::Parse(r.Corpo);
+        } catch (const std::exception&) {
+            return json(400, R"({"ocorrencias":[{"codigo":"J01","mensagem":"JSON inválido"}]})");
+        }
+        const json::TJSONObject* x = c.GetObject("titulo");
+        if (!x || !x->GetObject("pagador") || x->GetObject("pagador")->GetString("cpf_cnpj").empty())
+            return json(422, R"({"ocorrencias":[{"codigo":"P01","mensagem":"Pagador inválido","complemento":"cpf_cnpj"},)"
+                             R"({"codigo":"P02","mensagem":"Tipo de pessoa inválido"}]})");
+        const std::string id = x->GetString("nosso_numero").empty() ? std::to_string(900 + boletos_.size() + 1)
+                                                                    : x->GetString("nosso_numero");
+        TBoletoFalso& b = boletos_[std::string(10 - std::min<size_t>(10, id.size()), '0') + id];
+        b.Id = std::string(10 - std::min<size_t>(10, id.size()), '0') + id;
+        b.Corpo = r.Corpo;
+        json::TJSONObject o = titulo(b);
+        if (x->GetObject("hibrido")) {
+            json::TJSONObject& h = o.GetObject("titulo")->AddObject("hibrido");
+            h.AddPair("location", "pix.banrisul.com.br/qr/" + b.Id);
+            h.AddPair("txid", "BANRISUL" + b.Id);
+            h.AddPair("copia_cola", EMVFalso("banrisul/" + b.Id));
+        }
+        return json(201, o.ToJSON());
+    }
+    const std::vector<std::string> partes = rtl::SplitString(caminho, "/");
+    // The number as the layout prints it: the number, then its two check digits.
+    const std::string pedido = partes.size() > 1 ? partes[1] : std::string();
+    const std::string sem = pedido.size() > 2 ? pedido.substr(0, pedido.size() - 2) : std::string();
+    auto it = boletos_.end();
+    for (auto i = boletos_.begin(); i != boletos_.end(); ++i)
+        if (i->first.size() == 10 && rtl::IsDigits(i->first) && !sem.empty() && rtl::IsDigits(sem) &&
+            std::stoll(sem) == std::stoll(i->first))
+            it = i;
+    if (it == boletos_.end()) return json(404, "");
+    if (r.Metodo == "POST" && partes.size() == 3 && partes[2] == "baixar") {
+        if (r.Cabecalho("bergs-ambiente").empty()) return json(400, R"({"ocorrencias":[{"codigo":"A01","mensagem":"Ambiente"}]})");
+        it->second.Estado = 7;
+        return json(200, titulo(it->second).ToJSON());
+    }
+    if (r.Metodo == "GET") return json(200, titulo(it->second).ToJSON());
+    return json(404, "");
 }
 
 }  // namespace quarv::boleto::testews
