@@ -10,6 +10,7 @@
 #include "payments/boleto/webservices/REZoBoletoWCredisis.h"
 #include "payments/boleto/webservices/REZoBoletoWInterAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWItauAPI.h"
+#include "payments/boleto/webservices/REZoBoletoWPenseBank.h"
 #include "payments/boleto/webservices/REZoBoletoWS.h"
 #include "payments/boleto/webservices/REZoBoletoWSafra.h"
 #include "payments/boleto/webservices/REZoBoletoWSantanderAPI.h"
@@ -35,6 +36,7 @@ void RegistrarServicosWebBoleto() {
         RegistrarSafra();
         RegistrarC6();
         RegistrarBanrisul();
+        RegistrarPenseBank();
         return true;
     }();
     (void)clientes;

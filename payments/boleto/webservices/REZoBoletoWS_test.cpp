@@ -269,6 +269,7 @@ TEST_F(Frente, TabelaDeClientesPorCobrancaEVersao) {
         {cobBancoSafra, "", tibNenhum, "TBoletoW_Safra", "TRetornoEnvio_Safra"},
         {cobBancoC6, "", tibNenhum, "TBoletoW_C6", "TRetornoEnvio_C6"},
         {cobBanrisul, "", tibNenhum, "TBoletoW_Banrisul", "TRetornoEnvio_Banrisul"},
+        {cobPenseBankAPI, "", tibNenhum, "TBoletoW_PenseBank_API", "TRetornoEnvio_PenseBank_API"},
         {cobBancoAilos, "", tibNenhum, "TBoletoWSClass", "TRetornoEnvioClass"},
         {cobBancoDoBrasilAPI, "", tibKobana, "TBoletoWSClass", "TRetornoEnvioClass"},
     };
@@ -3422,6 +3423,95 @@ TEST_F(Banrisul, OcorrenciasERespostasVazias) {
     EXPECT_FALSE(Enviar(tpConsultaDetalhe));
     ASSERT_EQ(u.RetornoWeb().ListaRejeicao.size(), 1u);
     EXPECT_EQ(u.RetornoWeb().ListaRejeicao[0].Ocorrencia, "ERRO INTERNO nos servidores do Banco Banrisul.");
+}
+
+}  // namespace
+
+// ---- PenseBank ---------------------------------------------------------------------------------------------
+
+namespace {
+
+class PenseBank : public ClienteWS {
+protected:
+    PenseBank() : ClienteWS("boleto/ws/pensebank", "17") {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobPenseBankAPI);
+        teste::PreencherBeneficiario(b.Cedente, "1234", "5", "98765", "0");
+        b.Cedente.Convenio = "3128557";
+        b.Cedente.CedenteWS.IndicadorPix = true;
+        banco.ConfigurarPenseBank(b);
+    }
+};
+
+TEST_F(PenseBank, RegistroComOClienteComoPortadorEInstrucoes) {
+    TREZoTitulo& t = Titulo("123");
+    t.NumeroDocumento = "nf-123/ç";
+    t.Mensagem().Add("não receber");
+    t.Mensagem().Add("após o vencimento");
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 1u);   // no token request
+    EXPECT_EQ(todas[0].Caminho, "/pense/Boleto");
+    EXPECT_EQ(todas[0].Cabecalho("Authorization"), "Bearer " + banco.ClientIDPense);
+    const json::TJSONObject c = json::TJSONObject::Parse(todas[0].Corpo);
+    EXPECT_EQ(c.GetString("dataVencimento"), "20/05/2024");
+    EXPECT_EQ(c.GetString("indicadorAceiteTituloVencido"), "N");
+    EXPECT_EQ(c.GetInt("numeroDiasLimiteRecebimento"), 0);
+    EXPECT_EQ(c.GetInt("codigoTipoTitulo"), 2);
+    EXPECT_EQ(c.GetString("indicadorPermissaoRecebimentoParcial"), "S");
+    EXPECT_EQ(c.GetString("campoUtilizacaoBeneficiario"), "NF-123");
+    EXPECT_EQ(c.GetString("numeroTituloBeneficiario"), "SEU-1");
+    EXPECT_EQ(c.GetString("mensagemBloquetoOcorrencia"), "NãO RECEBER\nAPóS O VENCIMENTO");
+    EXPECT_TRUE(c.GetObject("pagador")->Get("numeroInscricao").IsString());
+    EXPECT_EQ(c.GetObject("pagador")->GetInt("cep"), 88000100);
+    EXPECT_EQ(c.GetString("cnpjSh"), "X-Pense-Chave: " + banco.ChavePense);
+    EXPECT_TRUE(c.GetBoolean("pix"));
+    const TREZoBoletoRetornoWS& r = t.RetornoWeb();
+    EXPECT_EQ(r.DadosRet.IDBoleto.NossoNum, "0000500100");   // the last 10
+    EXPECT_EQ(r.DadosRet.IDBoleto.Id, "5001");
+    EXPECT_FALSE(r.DadosRet.TituloRet.EMV.empty());
+    // The changes by occurrence, the write-off and the cancellation.
+    const struct {
+        TREZoTipoOcorrencia tipo;
+        const char* caminho;
+    } casos[] = {{7, "/pense/BoletoProrrogacao"}, {9, "/pense/BoletoProtesto"}, {47, "/pense/BoletoNegativacao"},
+                 {72, "/pense/BoletoNegativacao"}};
+    t.SetDiasDeProtesto(5);
+    t.SetDiasDeNegativacao(10);
+    for (const auto& x : casos) {
+        t.OcorrenciaOriginal.Tipo = x.tipo;
+        ASSERT_TRUE(Enviar(tpAltera)) << x.tipo;
+        EXPECT_EQ(banco.Chamadas().back().Caminho, x.caminho);
+    }
+    EXPECT_EQ(json::TJSONObject::Parse(banco.Chamadas().back().Corpo).GetInt("tipoNegativacao"), 3);
+    for (TOperacao op : {tpBaixa, tpCancelar}) ASSERT_TRUE(Enviar(op));
+    EXPECT_EQ(banco.Chamadas().back().Caminho, "/pense/BoletoCancelamento");
+    ASSERT_TRUE(Enviar(tpConsulta));
+    EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.Vencimento, rtl::EncodeDate(2024, 5, 20));
+    EXPECT_EQ(Log().find(banco.ClientIDPense), std::string::npos);
+    GuardarCorpos("registro-instrucoes");
+}
+
+TEST_F(PenseBank, ChaveEmLinhaErrosELista) {
+    Titulo("123");
+    b.Cedente.CedenteWS.KeyUser = "sem-nome-de-cabecalho";
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+    b.Cedente.CedenteWS.KeyUser = "X-Pense-Chave: 1\r\nX-Outro: 2";
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+    EXPECT_TRUE(banco.Recebidas().empty());
+    banco.ConfigurarPenseBank(b);
+    b.ListadeBoletos.clear();
+    TREZoTitulo& u = Titulo("124");
+    u.Sacado().CNPJCPF.clear();
+    EXPECT_FALSE(Enviar(tpInclui));   // "ERRO: {...}" read as the object
+    ASSERT_EQ(u.RetornoWeb().ListaRejeicao.size(), 1u);
+    EXPECT_EQ(u.RetornoWeb().ListaRejeicao[0].Mensagem, "Pagador inválido");
+    b.ListadeBoletos.clear();
+    banco.Proxima(respostaJSON(404, ""));
+    Enviar(tpConsulta);
+    ASSERT_EQ(b.ListaRetornoWeb.size(), 1u);
+    EXPECT_EQ(b.ListaRetornoWeb[0]->ListaRejeicao[0].Codigo, "404");
 }
 
 }  // namespace

@@ -138,6 +138,10 @@ public:
     std::string ClientIDBanrisul = "quarv-banrisul", ClientSecretBanrisul = "Segredo:Banrisul", ConvenioBanrisul = "0010123456";
     void ConfigurarBanrisul(TREZoBoleto& b) const;
 
+    // PenseBank: the client id is the bearer; the key line is checked.
+    std::string ClientIDPense = "pense-cliente-77", ChavePense = "11222333000181";
+    void ConfigurarPenseBank(TREZoBoleto& b) const;
+
     // Caixa's service bus: the beneficiary's CNPJ the fake takes the header's
     // digest with (a wrong digest is refused with the bus's business error).
     std::string CNPJCaixa = "11222333000181";
@@ -195,6 +199,7 @@ private:
     net::teste::TRespostaTeste tokenC6(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste apiC6(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
     net::teste::TRespostaTeste apiBanrisul(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
+    net::teste::TRespostaTeste apiPenseBank(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
     net::teste::TRespostaTeste soapCaixa(const net::teste::TRequisicaoTeste& r, bool consulta);
     net::teste::TRespostaTeste json(int status, const std::string& corpo) const;
 

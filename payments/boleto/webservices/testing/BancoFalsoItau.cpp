@@ -1,7 +1,8 @@
-// Itaú's token service and boleto API v2 in the fake bank: cash management,
-// PIX reconciliation and the query base, on the production and sandbox paths.
+// Itaú's token services, boleto API v2 (cash management, PIX reconciliation
+// and query bases) and registration gateway in the fake bank; and PenseBank's API.
 #include "payments/boleto/REZoBoleto.h"
 #include "payments/boleto/webservices/REZoBoletoWItau.h"
+#include "payments/boleto/webservices/REZoBoletoWPenseBank.h"
 #include "payments/boleto/webservices/REZoBoletoWItauAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWS.h"
 #include "payments/boleto/webservices/testing/BancoFalso.h"
@@ -255,6 +256,89 @@ TRespostaTeste TBancoFalso::apiItauGateway(const TRequisicaoTeste& r) {
     o.AddPair("local_pagamento", "ATE O VENCIMENTO PAGUE EM QUALQUER BANCO");
     o.AddPair("codigo_mensagem_erro", "");
     return json(200, o.ToJSON());
+}
+
+}  // namespace quarv::boleto::testews
+
+namespace quarv::boleto::testews {
+
+void TBancoFalso::ConfigurarPenseBank(TREZoBoleto& b) const {
+    TREZoWebService& w = b.Configuracoes.WebService;
+    for (const char* k : {kPenseBankProducao, kPenseBankSandbox}) w.Enderecos[k] = Host() + "/pense";
+    w.AutoridadesConfiaveis = AutoridadePem();
+    w.UseCertificateHTTP = false;
+    b.Cedente.CedenteWS.ClientID = ClientIDPense;
+    b.Cedente.CedenteWS.KeyUser = "X-Pense-Chave: " + ChavePense;
+}
+
+// PenseBank (the caller holds the lock); the path from "/Boleto".
+TRespostaTeste TBancoFalso::apiPenseBank(const TRequisicaoTeste& r, const std::string& caminho) {
+    if (r.Cabecalho("Authorization") != "Bearer " + ClientIDPense)
+        return json(401, R"({"statusCode":401,"error":"Unauthorized"})");
+    if (caminho != "/BoletoConsultaLista" && r.Cabecalho("X-Pense-Chave") != ChavePense)
+        return json(400, R"({"message":"","erros":[{"codigo":"K1","mensagem":"Chave inválida"}]})");
+    json::TJSONObject c;
+    if (!r.Corpo.empty()) {
+        try {
+            c = json::TJSONObject::Parse(r.Corpo);
+        } catch (const std::exception&) {
+            return json(400, R"({"message":"JSON inválido"})");
+        }
+    }
+    if (caminho == "/Boleto") {
+        const json::TJSONObject* p = c.GetObject("pagador");
+        if (!p || p->GetString("numeroInscricao").empty()) {
+            TRespostaTeste e = json(400, "");
+            e.Corpo = R"(ERRO: {"message":"Pagador inválido"})";
+            return e;
+        }
+        const std::string id = std::to_string(5000 + boletos_.size() + 1);
+        TBoletoFalso& b = boletos_["pense" + id];
+        b.Id = id;
+        b.Corpo = r.Corpo;
+        json::TJSONObject o;
+        json::TJSONObject& m = o.AddObject("message");
+        m.AddPair("codigoBarraNumerico", "0019" + std::string(40, '5'));
+        m.AddPair("linhaDigitavel", "00190" + std::string(42, '5'));
+        m.AddPair("numeroTituloCliente", "00031285570000" + id.substr(0, 4) + "00");
+        m.AddPair("idboleto", std::stoll(id));
+        m.AddPair("url_boleto", "https://pensebank.com.br/boleto/" + id);
+        m.AddPair("url_pdf", "https://pensebank.com.br/boleto/" + id + ".pdf");
+        m.AddPair("idexterno", c.GetString("idexterno"));
+        if (c.GetBoolean("pix")) {
+            m.AddPair("pixHash", "PENSE" + id);
+            m.AddPair("pixQrCode", EMVFalso("pense/" + id));
+        }
+        return json(200, o.ToJSON());
+    }
+    if (caminho == "/BoletoConsultaLista") {
+        json::TJSONObject o;
+        json::TJSONArray& l = o.AddArray("boletos");
+        for (const auto& [k, b] : boletos_) {
+            if (!rtl::StartsStr("pense", k)) continue;
+            json::TJSONObject& e = l.AddObject();
+            e.AddPair("idboleto", std::stoll(b.Id));
+            e.AddPair("codigoLinhaDigitavel", "00190" + std::string(42, '5'));
+            e.AddPair("dataVencimentoTituloCobranca", "20/05/2024");
+            e.AddPair("valorOriginalTituloCobranca", 150.0);
+            e.AddPair("situacaoEstadoTituloCobranca", b.Estado == 6 ? "LIQUIDADO" : "NORMAL");
+            e.AddPair("valor", 150.0);
+        }
+        return json(200, o.ToJSON());
+    }
+    if (caminho == "/BoletoConsulta") {
+        json::TJSONObject o;
+        json::TJSONObject& m = o.AddObject("message");
+        m.AddPair("codigoBarraNumerico", "0019" + std::string(40, '5'));
+        m.AddPair("codigoLinhaDigitavel", "00190" + std::string(42, '5'));
+        m.AddPair("idExterno", c.GetString("idexterno"));
+        m.AddPair("valorOriginalTituloCobranca", 150.0);
+        m.AddPair("situacaoEstadoTituloCobranca", "NORMAL");
+        m.AddPair("dataVencimentoTituloCobranca", "20/05/2024");
+        return json(200, o.ToJSON());
+    }
+    if (c.GetString("idboleto").empty()) return json(422, R"({"message":"idboleto obrigatório"})");
+    return json(200, R"({"message":{"status":"ok"}})");
 }
 
 }  // namespace quarv::boleto::testews
