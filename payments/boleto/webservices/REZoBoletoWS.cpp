@@ -99,6 +99,11 @@ std::map<TREZoTipoCobranca, TFabricaClientesWS>& fabricas() {
     return m;
 }
 
+std::map<TREZoIntegradoraBoleto, TFabricaClientesWS>& fabricasIntegradoras() {
+    static std::map<TREZoIntegradoraBoleto, TFabricaClientesWS> m;
+    return m;
+}
+
 std::string linhasCabecalho(const net::THttpHeaders& h) {
     std::string r;
     for (const auto& [n, v] : h.Items()) r += n + ": " + v + "\r\n";
@@ -652,6 +657,9 @@ bool TRetornoEnvioREST::RetornoEnvio(int indice) {
 // ---- Front ------------------------------------------------------------------------------------------------
 
 void RegistrarClientesWS(TREZoTipoCobranca tipo, TFabricaClientesWS fabrica) { fabricas()[tipo] = std::move(fabrica); }
+void RegistrarIntegradoraWS(TREZoIntegradoraBoleto integradora, TFabricaClientesWS fabrica) {
+    fabricasIntegradoras()[integradora] = std::move(fabrica);
+}
 
 TBoletoWS::TBoletoWS(TREZoBoleto& boleto) : REZoBoleto(&boleto), log_(&boleto) {
     Pausar = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
@@ -695,8 +703,14 @@ void TBoletoWS::DefinirClasseWS(TREZoTipoCobranca tipo) {
     RetornoBancoWS.reset();
     TParClientesWS par;
     auto i = fabricas().find(tipo);
-    if (REZoBoleto->Cedente.IntegradoraBoleto == tibNenhum && i != fabricas().end() && i->second)
-        par = i->second(*this, VersaoWS(REZoBoleto->Configuracoes.WebService.VersaoDF));
+    const int versao = VersaoWS(REZoBoleto->Configuracoes.WebService.VersaoDF);
+    if (REZoBoleto->Cedente.IntegradoraBoleto == tibNenhum) {
+        if (i != fabricas().end() && i->second) par = i->second(*this, versao);
+    } else if (auto k = fabricasIntegradoras().find(REZoBoleto->Cedente.IntegradoraBoleto);
+               k != fabricasIntegradoras().end() && k->second) {
+        // An integrator serves the beneficiary whatever the bank.
+        par = k->second(*this, versao);
+    }
     if (!par.Requisicao) par.Requisicao = std::make_unique<TBoletoWSClass>(this);
     if (!par.Retorno) par.Retorno = std::make_unique<TRetornoEnvioClass>(REZoBoleto);
     BancoWS = std::move(par.Requisicao);

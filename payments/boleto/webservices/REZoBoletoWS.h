@@ -246,6 +246,8 @@ struct TParClientesWS {
 // settings name ("V2", "2", "02": 2).
 using TFabricaClientesWS = std::function<TParClientesWS(TBoletoWS& front, int versao)>;
 void RegistrarClientesWS(TREZoTipoCobranca tipo, TFabricaClientesWS fabrica);
+// The pair of an integrator (Kobana), chosen for its beneficiaries whatever the bank.
+void RegistrarIntegradoraWS(TREZoIntegradoraBoleto integradora, TFabricaClientesWS fabrica);
 // The pair of a request class and its reader for a front.
 template <class Requisicao, class Retorno>
 TParClientesWS CriarClientesWS(TBoletoWS& front);

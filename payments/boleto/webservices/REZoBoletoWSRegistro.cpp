@@ -10,6 +10,7 @@
 #include "payments/boleto/webservices/REZoBoletoWCredisis.h"
 #include "payments/boleto/webservices/REZoBoletoWInterAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWItauAPI.h"
+#include "payments/boleto/webservices/REZoBoletoWKobana.h"
 #include "payments/boleto/webservices/REZoBoletoWPenseBank.h"
 #include "payments/boleto/webservices/REZoBoletoWS.h"
 #include "payments/boleto/webservices/REZoBoletoWSafra.h"
@@ -37,6 +38,7 @@ void RegistrarServicosWebBoleto() {
         RegistrarC6();
         RegistrarBanrisul();
         RegistrarPenseBank();
+        RegistrarIntegradoraWS(tibKobana, [](TBoletoWS& f, int) { return CriarClientesKobana(f); });
         return true;
     }();
     (void)clientes;

@@ -18,6 +18,7 @@
 #include "payments/boleto/webservices/REZoBoletoWCora.h"
 #include "payments/boleto/webservices/REZoBoletoWInterAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWItauAPI.h"
+#include "payments/boleto/webservices/REZoBoletoWKobana.h"
 #include "payments/boleto/webservices/REZoBoletoWSantanderAPI.h"
 #include "payments/boleto/webservices/testing/BancoFalso.h"
 #include "payments/boleto/ImpressaoBoletoData.h"
@@ -167,7 +168,7 @@ TEST_F(Frente, PausaDepoisDeCadaLoteDeTitulos) {
     RegistrarClientesWS(cobBancoAilos, nullptr);
 }
 
-TEST_F(Frente, TipoSemClienteEIntegradoraNaoImplementados) {
+TEST_F(Frente, TipoSemClienteNaoImplementado) {
     RegistrarServicosWebBoleto();
     teste::TituloComSacado(b, "1", "1", "10,00");
     b.Banco.SetTipoCobranca(cobBancoAilos);
@@ -177,9 +178,6 @@ TEST_F(Frente, TipoSemClienteEIntegradoraNaoImplementados) {
     } catch (const EREZoBoleto& e) {
         EXPECT_EQ(e.Message(), "Erro: TBoletoWSClassMetodo Gerar Remessa nao Implementado ");
     }
-    b.Banco.SetTipoCobranca(cobBancoDoBrasilAPI);
-    b.Cedente.IntegradoraBoleto = tibKobana;
-    EXPECT_THROW(b.Enviar(), EREZoBoleto);
     const std::string log = lerArquivo(Path("log/novo/ArqBoletoWS.log"));
     EXPECT_NE(log.find(" - Falha Envio: TBoletoWSClassMetodo Gerar Remessa nao Implementado "), std::string::npos) << log;
     EXPECT_EQ(b.Configuracoes.Arquivos.NomeArquivoLog, "ArqBoletoWS.log");
@@ -262,7 +260,7 @@ TEST_F(Frente, TabelaDeClientesPorCobrancaEVersao) {
         {cobSantander, "V2", tibNenhum, "TBoletoW_Santander", "TRetornoEnvio_Santander"},
         {cobSantander, "", tibNenhum, "TBoletoW_Santander", "TRetornoEnvio_Santander"},
         {cobSantander, "1.2", tibNenhum, "TBoletoW_Santander", "TRetornoEnvio_Santander"},
-        {cobItau, "V2", tibKobana, "TBoletoWSClass", "TRetornoEnvioClass"},
+        {cobItau, "V2", tibKobana, "TBoletoW_Kobana", "TRetornoEnvio_Kobana"},
         {cobBancoDoBrasilWS, "", tibNenhum, "TBoletoW_BancoBrasil", "TRetornoEnvio_BancoBrasil"},
         {cobBancoCora, "", tibNenhum, "TBoletoW_Cora", "TRetornoEnvio_Cora"},
         {cobBancoCresol, "", tibNenhum, "TBoletoW_Cresol", "TRetornoEnvio_Cresol"},
@@ -271,7 +269,7 @@ TEST_F(Frente, TabelaDeClientesPorCobrancaEVersao) {
         {cobBanrisul, "", tibNenhum, "TBoletoW_Banrisul", "TRetornoEnvio_Banrisul"},
         {cobPenseBankAPI, "", tibNenhum, "TBoletoW_PenseBank_API", "TRetornoEnvio_PenseBank_API"},
         {cobBancoAilos, "", tibNenhum, "TBoletoWSClass", "TRetornoEnvioClass"},
-        {cobBancoDoBrasilAPI, "", tibKobana, "TBoletoWSClass", "TRetornoEnvioClass"},
+        {cobBancoDoBrasilAPI, "", tibKobana, "TBoletoW_Kobana", "TRetornoEnvio_Kobana"},
     };
     for (const auto& c : casos) {
         b.Configuracoes.WebService.VersaoDF = c.versao;
@@ -3512,6 +3510,94 @@ TEST_F(PenseBank, ChaveEmLinhaErrosELista) {
     Enviar(tpConsulta);
     ASSERT_EQ(b.ListaRetornoWeb.size(), 1u);
     EXPECT_EQ(b.ListaRetornoWeb[0]->ListaRejeicao[0].Codigo, "404");
+}
+
+}  // namespace
+
+// ---- Kobana ------------------------------------------------------------------------------------------------------
+
+namespace {
+
+class Kobana : public ClienteWS {
+protected:
+    Kobana() : ClienteWS("boleto/ws/kobana", "17") {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobBancoDoBrasil);
+        teste::PreencherBeneficiario(b.Cedente, "1234", "5", "98765", "0");
+        b.Cedente.Convenio = "1234567";
+        b.Configuracoes.WebService.Ambiente = tawsSandBox;
+        banco.ConfigurarKobana(b);
+    }
+};
+
+TEST_F(Kobana, CarteiraRegistroUnicoIdEConsulta) {
+    TREZoTitulo& t = Titulo("123");
+    t.Mensagem().Add("Linha 1");
+    t.Mensagem().Add("Linha 2");
+    ASSERT_TRUE(Enviar(tpInclui));
+    auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 3u);
+    EXPECT_EQ(todas[0].Caminho, "/v2/rezo/accounts/find_or_create");
+    EXPECT_EQ(todas[0].Cabecalho("Authorization"), "Bearer " + banco.TokenKobana);
+    EXPECT_EQ(todas[1].Metodo, "GET");   // the existence check
+    EXPECT_EQ(todas[2].Caminho, "/v1/bank_billets");
+    EXPECT_EQ(todas[2].Cabecalho("X_ACCOUNT_UID"), "acc-1");
+    EXPECT_EQ(b.Cedente.CedenteWS.KeyUser, "4321");
+    const json::TJSONObject c = json::TJSONObject::Parse(todas[2].Corpo);
+    EXPECT_EQ(c.Count(), 34);
+    EXPECT_EQ(c.GetInt("bank_billet_account_id"), 4321);
+    EXPECT_EQ(c.GetString("expire_at"), "2024-05-20");
+    EXPECT_EQ(c.GetString("document_type"), "02");
+    EXPECT_EQ(c.GetString("instructions"), "Linha 1\nLinha 2");
+    EXPECT_EQ(c.GetInt("charge_type"), 1);
+    EXPECT_EQ(t.RetornoWeb().DadosRet.IDBoleto.LinhaDig, "00190" + std::string(42, '9'));
+    // The same boleto again is not sent.
+    const size_t antes = banco.Chamadas().size();
+    EXPECT_FALSE(Enviar(tpInclui));
+    EXPECT_EQ(banco.Chamadas().size(), antes + 2);   // the wallet and the check, no registration
+    // The detail and the write-off name the boleto by the id a query finds.
+    banco.AlterarBoleto("kobana70001", 6);
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    EXPECT_EQ(banco.Chamadas().back().Caminho, "/v1/bank_billets/70001");
+    const TREZoBoletoTituloRet& x = t.RetornoWeb().DadosRet.TituloRet;
+    EXPECT_EQ(x.CodigoEstadoTituloCobranca, "6");
+    EXPECT_EQ(x.ValorPago, rtl::Currency(150));
+    EXPECT_EQ(x.DataCredito, rtl::EncodeDate(2024, 5, 21));
+    ASSERT_TRUE(Enviar(tpBaixa));
+    EXPECT_EQ(banco.Chamadas().back().Caminho, "/v1/bank_billets/70001/cancel");
+    // A change of kind 33 goes even for a known boleto; another kind is refused.
+    t.OcorrenciaOriginal.Tipo = 33;
+    ASSERT_TRUE(Enviar(tpAltera));
+    EXPECT_EQ(banco.Chamadas().back().Metodo, "PUT");
+    t.OcorrenciaOriginal.Tipo = 7;
+    EXPECT_THROW(Enviar(tpAltera), EREZoBoleto);
+    // The list without titles: updated since yesterday, 50 a page.
+    b.ListadeBoletos.clear();
+    ASSERT_TRUE(Enviar(tpConsulta));
+    EXPECT_EQ(banco.Chamadas().back().Parametro("per_page"), "50");
+    EXPECT_FALSE(banco.Chamadas().back().Parametro("updated_from").empty());
+    ASSERT_EQ(b.ListaRetornoWeb.size(), 1u);
+    EXPECT_EQ(b.ListaRetornoWeb[0]->DadosRet.IDBoleto.Id, "70001");
+    EXPECT_EQ(Log().find(banco.TokenKobana), std::string::npos);
+    GuardarCorpos("carteira-registro-consulta");
+}
+
+TEST_F(Kobana, QualquerBancoEIdNaoEncontrado) {
+    // A Kobana beneficiary of another bank goes to Kobana too.
+    b.Banco.SetTipoCobranca(cobItau);
+    b.Configuracoes.WebService.VersaoDF = "V2";
+    TBoletoWS front(b);
+    front.DefinirClasseWS(cobItau);
+    EXPECT_EQ(front.BancoWS->NomeClasse(), "TBoletoW_Kobana");
+    b.Banco.SetTipoCobranca(cobBancoDoBrasil);
+    Titulo("999");
+    try {
+        Enviar(tpConsultaDetalhe);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_NE(e.Message().find("Não foi possível encontrar o ID do boleto"), std::string::npos) << e.Message();
+    }
 }
 
 }  // namespace

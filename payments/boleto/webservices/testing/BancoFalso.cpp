@@ -832,6 +832,8 @@ TRespostaTeste TBancoFalso::apiBB(const TRequisicaoTeste& r) {
     if (rtl::StartsStr("/v1/boleto", caminho)) return apiBradesco(r, caminho);
     if (rtl::StartsStr("/v1/bank_slips/", caminho)) return apiC6(r, caminho.substr(15));
     if (caminho == "/gateway/cobrancas/v1/boletos") return apiSafra(r);
+    if (rtl::StartsStr("/v1/bank_billets", caminho) || caminho == "/v2/rezo/accounts/find_or_create")
+        return apiKobana(r, caminho);
     if (rtl::StartsStr("/pense/Boleto", caminho)) return apiPenseBank(r, caminho.substr(6));
     if (rtl::StartsStr("/cobranca/v1/boletos", caminho)) return apiBanrisul(r, caminho.substr(20));
     if (rtl::StartsStr("/titulos/", caminho)) return apiCresol(r, caminho.substr(9));

@@ -142,6 +142,10 @@ public:
     std::string ClientIDPense = "pense-cliente-77", ChavePense = "11222333000181";
     void ConfigurarPenseBank(TREZoBoleto& b) const;
 
+    // Kobana: the API token and the wallet it answers.
+    std::string TokenKobana = "kobana-token-secreto-91";
+    void ConfigurarKobana(TREZoBoleto& b) const;
+
     // Caixa's service bus: the beneficiary's CNPJ the fake takes the header's
     // digest with (a wrong digest is refused with the bus's business error).
     std::string CNPJCaixa = "11222333000181";
@@ -200,6 +204,7 @@ private:
     net::teste::TRespostaTeste apiC6(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
     net::teste::TRespostaTeste apiBanrisul(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
     net::teste::TRespostaTeste apiPenseBank(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
+    net::teste::TRespostaTeste apiKobana(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
     net::teste::TRespostaTeste soapCaixa(const net::teste::TRequisicaoTeste& r, bool consulta);
     net::teste::TRespostaTeste json(int status, const std::string& corpo) const;
 

@@ -1,9 +1,10 @@
 // Itaú's token services, boleto API v2 (cash management, PIX reconciliation
-// and query bases) and registration gateway in the fake bank; and PenseBank's API.
+// and query bases) and registration gateway in the fake bank; PenseBank's and Kobana's APIs.
 #include "payments/boleto/REZoBoleto.h"
 #include "payments/boleto/webservices/REZoBoletoWItau.h"
 #include "payments/boleto/webservices/REZoBoletoWPenseBank.h"
 #include "payments/boleto/webservices/REZoBoletoWItauAPI.h"
+#include "payments/boleto/webservices/REZoBoletoWKobana.h"
 #include "payments/boleto/webservices/REZoBoletoWS.h"
 #include "payments/boleto/webservices/testing/BancoFalso.h"
 #include "platform/json/Json.h"
@@ -339,6 +340,108 @@ TRespostaTeste TBancoFalso::apiPenseBank(const TRequisicaoTeste& r, const std::s
     }
     if (c.GetString("idboleto").empty()) return json(422, R"({"message":"idboleto obrigatório"})");
     return json(200, R"({"message":{"status":"ok"}})");
+}
+
+}  // namespace quarv::boleto::testews
+
+namespace quarv::boleto::testews {
+
+void TBancoFalso::ConfigurarKobana(TREZoBoleto& b) const {
+    TREZoWebService& w = b.Configuracoes.WebService;
+    for (const char* k : {kKobanaProducao, kKobanaSandbox}) w.Enderecos[k] = Host();
+    w.AutoridadesConfiaveis = AutoridadePem();
+    w.UseCertificateHTTP = false;
+    b.Cedente.IntegradoraBoleto = tibKobana;
+    b.Cedente.CedenteWS.ClientSecret = TokenKobana;
+    b.Cedente.CedenteWS.ClientID.clear();
+    b.Cedente.CedenteWS.KeyUser.clear();
+}
+
+// Kobana (the caller holds the lock).
+TRespostaTeste TBancoFalso::apiKobana(const TRequisicaoTeste& r, const std::string& caminho) {
+    auto erro = [&](int status, const std::string& detalhe) {
+        json::TJSONObject o;
+        json::TJSONObject& e = o.AddArray("errors").AddObject();
+        e.AddPair("code", "E" + std::to_string(status));
+        e.AddPair("title", "Erro");
+        e.AddPair("detail", detalhe);
+        return json(status, o.ToJSON());
+    };
+    if (r.Cabecalho("Authorization") != "Bearer " + TokenKobana) return erro(401, "Token inválido");
+    if (caminho == "/v2/rezo/accounts/find_or_create") {
+        const json::TJSONObject c = json::TJSONObject::Parse(r.Corpo);
+        const json::TJSONObject* p = c.GetObject("payload");
+        if (!p || p->GetString("CNPJCPF").empty()) return erro(422, "Beneficiário sem CNPJ");
+        json::TJSONObject o;
+        json::TJSONObject& d = o.AddObject("data");
+        d.AddPair("bank_billet_account_id", 4321);
+        d.AddPair("account_uid", "acc-" + std::to_string(p->GetInt("Banco")));
+        return json(200, o.ToJSON());
+    }
+    if (caminho != "/v1/bank_billets" && r.Cabecalho("X_ACCOUNT_UID").empty()) return erro(400, "Conta obrigatória");
+    // The map's key is "kobana" + the id (AlterarBoleto rewrites the record's own Id).
+    auto boleto = [&](const std::string& chave, const TBoletoFalso& b) {
+        json::TJSONObject o = json::TJSONObject::Parse(b.Corpo);
+        o.AddPair("id", std::stoll(chave.substr(6)));
+        o.AddPair("barcode", "0019" + std::string(40, '8'));
+        o.AddPair("line", "00190" + std::string(42, '9'));
+        o.AddPair("processed_our_number", "17/" + o.GetString("our_number") + "-5");
+        o.AddPair("processed_our_number_raw", "17" + o.GetString("our_number") + "5");
+        o.AddPair("document_type_label", "DM");
+        o.AddPair("status", b.Estado == 6 ? "paid" : b.Estado == 7 ? "canceled" : "opened");
+        o.AddPair("created_at", "2024-05-10T10:00:00-03:00");
+        if (b.Estado == 6) {
+            o.AddPair("paid_at", "2024-05-21");
+            o.AddPair("paid_amount", 150.0);
+        }
+        return o;
+    };
+    if (r.Metodo == "POST" && caminho == "/v1/bank_billets") {
+        const json::TJSONObject c = json::TJSONObject::Parse(r.Corpo);
+        if (c.GetInt64("bank_billet_account_id") != 4321) return erro(422, "Carteira inválida");
+        const std::string id = std::to_string(70000 + boletos_.size() + 1);
+        TBoletoFalso& b = boletos_["kobana" + id];
+        b.Id = id;
+        b.Corpo = r.Corpo;
+        return json(201, boleto("kobana" + id, b).ToJSON());
+    }
+    if (r.Metodo == "GET" && caminho == "/v1/bank_billets") {
+        json::TJSONArray a;
+        for (const auto& [k, b] : boletos_) {
+            if (!rtl::StartsStr("kobana", k)) continue;
+            const json::TJSONObject o = boleto(k, b);
+            const std::string raw = r.Parametro("processed_our_number_raw");
+            const std::string nn = r.Parametro("our_number");
+            const std::string nosso = o.GetString("our_number");
+            const std::string sem = nosso.substr(std::min(nosso.find_first_not_of('0'), nosso.size()));
+            if (!raw.empty() && (sem.empty() || raw.find(sem) == std::string::npos)) continue;
+            if (!nn.empty() && o.GetString("our_number").find(nn) == std::string::npos) continue;
+            a.Add(o);
+        }
+        return json(200, a.ToJSON());
+    }
+    const std::vector<std::string> partes = rtl::SplitString(caminho.substr(16), "/");   // "", id[, action]
+    auto it = boletos_.find("kobana" + (partes.size() > 1 ? partes[1] : std::string()));
+    if (it == boletos_.end()) return erro(404, "Boleto não encontrado");
+    const std::string acao = partes.size() > 2 ? partes[2] : std::string();
+    if (r.Metodo == "PUT" && acao == "cancel") {
+        it->second.Estado = 7;
+        return json(204, "");
+    }
+    if (r.Metodo == "PUT" && acao == "pay") {
+        it->second.Estado = 6;
+        return json(204, "");
+    }
+    if (r.Metodo == "PUT") {
+        json::TJSONObject atual = json::TJSONObject::Parse(it->second.Corpo);
+        for (const auto& [k, v] : json::TJSONObject::Parse(r.Corpo)) {
+            atual.Remove(k);
+            atual.AddPair(k, v);
+        }
+        it->second.Corpo = atual.ToJSON();
+        return json(200, boleto(it->first, it->second).ToJSON());
+    }
+    return json(200, boleto(it->first, it->second).ToJSON());
 }
 
 }  // namespace quarv::boleto::testews
