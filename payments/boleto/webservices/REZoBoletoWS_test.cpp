@@ -3210,6 +3210,14 @@ TEST_F(Safra, RegistroComSenhaEListaForaDeProducao) {
     EXPECT_EQ(todas[0].Caminho, "/gateway/v1/oauth2/token");
     EXPECT_EQ(todas[0].Parametro("password"), banco.SenhaSafra);
     EXPECT_EQ(todas[1].Cabecalho("Safra-Correlation-ID"), "24cd03b4-5c65-6358-e593-9ce422de5f9e");
+    EXPECT_EQ(todas[1].Corpo,
+              R"({"agencia":"00001","conta":"1234","Documento":{"numero":"000000123","numeroCliente":"SEU-1",)"
+              R"("diasDevolucao":90,"especie":"01","dataVencimento":"2024-05-20","valor":400,"codigoMoeda":9,)"
+              R"("quantidadeDiasProtesto":0,"campoLivre":"","fidc":0,"danfe":"","valorAbatimento":0,"desconto":)"
+              R"({"tipoDesconto ":1},"multa":{"dataMulta":"2024-05-21","taxaMulta":2.5,"dataJuros":"","taxaJuros":0},)"
+              R"("pagador":{"nome":"José da Silva","tipoPessoa":"F","numeroDocumento":"12345678909","email":"",)"
+              R"("endereco":{"logradouro":"Rua A, 10, ap 1","bairro":"Centro","cidade":"Florianópolis","uf":"SC",)"
+              R"("cep":"88000100"}},"mensagem":{"posicao":1,"mensagem":""}}})");
     const json::TJSONObject c = json::TJSONObject::Parse(todas[1].Corpo);
     EXPECT_EQ(c.GetString("conta"), "1234");
     const json::TJSONObject& d = *c.GetObject("Documento");
@@ -3452,6 +3460,15 @@ TEST_F(PenseBank, RegistroComOClienteComoPortadorEInstrucoes) {
     ASSERT_EQ(todas.size(), 1u);   // no token request
     EXPECT_EQ(todas[0].Caminho, "/pense/Boleto");
     EXPECT_EQ(todas[0].Cabecalho("Authorization"), "Bearer " + banco.ClientIDPense);
+    EXPECT_EQ(todas[0].Corpo,
+              R"({"idexterno":"SEU-1","dataEmissao":"01/05/2024","dataVencimento":"20/05/2024","valorOriginal":150,)"
+              R"("valorAbatimento":0,"indicadorAceiteTituloVencido":"N","numeroDiasLimiteRecebimento":0,"codigoAceite":)"
+              R"("N","codigoTipoTitulo":2,"descricaoTipoTitulo":"DM","indicadorPermissaoRecebimentoParcial":"S",)"
+              R"("campoUtilizacaoBeneficiario":"NF-123","numeroTituloBeneficiario":"SEU-1","mensagemBloquetoOcorrencia":)"
+              R"("NãO RECEBER\nAPóS O VENCIMENTO","pagador":{"tipoInscricao":1,"numeroInscricao":"12345678909","nome":)"
+              R"("José da Silva","endereco":"Rua A 10","cep":88000100,"cidade":"Florianópolis","bairro":"Centro","uf":)"
+              R"("SC","telefone":"","email":""},"cnpjSh":"X-Pense-Chave: 11222333000181","pix":true,)"
+              R"("emailGeracao":false,"sms":false,"fatura":false})");
     const json::TJSONObject c = json::TJSONObject::Parse(todas[0].Corpo);
     EXPECT_EQ(c.GetString("dataVencimento"), "20/05/2024");
     EXPECT_EQ(c.GetString("indicadorAceiteTituloVencido"), "N");
@@ -3544,6 +3561,16 @@ TEST_F(Kobana, CarteiraRegistroUnicoIdEConsulta) {
     EXPECT_EQ(todas[2].Caminho, "/v1/bank_billets");
     EXPECT_EQ(todas[2].Cabecalho("X_ACCOUNT_UID"), "acc-1");
     EXPECT_EQ(b.Cedente.CedenteWS.KeyUser, "4321");
+    EXPECT_EQ(todas[2].Corpo,
+              R"({"bank_billet_account_id":4321,"amount":150,"expire_at":"2024-05-20","customer_person_name":)"
+              R"("José da Silva","customer_cnpj_cpf":"123.456.789-09","customer_state":"SC","customer_city_name":)"
+              R"("Florianópolis","customer_zipcode":"88000-100","customer_address":"Rua A","customer_address_complement":)"
+              R"("ap 1","customer_address_number":"10","customer_email":"","customer_email_cc":"","customer_neighborhood":)"
+              R"("Centro","interest_type":0,"interest_days_type":0,"fine_type":0,"discount_type":0,"charge_type":1,)"
+              R"("dispatch_type":1,"document_type":"02","acceptance":"N","our_number":"0000000123",)"
+              R"("prevent_registration":false,"ignore_email":false,"ignore_sms":false,"ignore_whatsapp":false,)"
+              R"("pix_txid":"","prevent_pix":false,"instructions_mode":1,"interest_Percentage":0,"instructions":)"
+              R"("Linha 1\nLinha 2","document_date":"2024-05-01","document_number":"NF123"})");
     const json::TJSONObject c = json::TJSONObject::Parse(todas[2].Corpo);
     EXPECT_EQ(c.Count(), 34);
     EXPECT_EQ(c.GetInt("bank_billet_account_id"), 4321);
