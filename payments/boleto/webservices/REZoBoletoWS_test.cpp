@@ -3499,7 +3499,8 @@ TEST_F(PenseBank, RegistroComOClienteComoPortadorEInstrucoes) {
         ASSERT_TRUE(Enviar(tpAltera)) << x.tipo;
         EXPECT_EQ(banco.Chamadas().back().Caminho, x.caminho);
     }
-    EXPECT_EQ(json::TJSONObject::Parse(banco.Chamadas().back().Corpo).GetInt("tipoNegativacao"), 3);
+    EXPECT_EQ(banco.Chamadas().back().Corpo, R"({"idboleto":"nf-123/ç","numeroTituloCliente":")" +
+                                                 b.Banco.MontarCampoNossoNumero(t) + R"(","tipoNegativacao":3})");
     for (TOperacao op : {tpBaixa, tpCancelar}) ASSERT_TRUE(Enviar(op));
     EXPECT_EQ(banco.Chamadas().back().Caminho, "/pense/BoletoCancelamento");
     ASSERT_TRUE(Enviar(tpConsulta));
@@ -3597,6 +3598,8 @@ TEST_F(Kobana, CarteiraRegistroUnicoIdEConsulta) {
     t.OcorrenciaOriginal.Tipo = 33;
     ASSERT_TRUE(Enviar(tpAltera));
     EXPECT_EQ(banco.Chamadas().back().Metodo, "PUT");
+    EXPECT_EQ(banco.Chamadas().back().Caminho, "/v1/bank_billets/70001");
+    EXPECT_EQ(banco.Chamadas().back().Corpo, R"({"amount":150,"expire_at":"2024-05-20","instructions":"\n\n\n\n\n"})");
     t.OcorrenciaOriginal.Tipo = 7;
     EXPECT_THROW(Enviar(tpAltera), EREZoBoleto);
     // The list without titles: updated since yesterday, 50 a page.
