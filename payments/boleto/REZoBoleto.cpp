@@ -120,6 +120,7 @@ void TREZoBoletoRetornoWS::Assign(const TREZoBoletoRetornoWS& o) {
     CodRetorno = o.CodRetorno;
     MsgRetorno = o.MsgRetorno;
     DetalheRetorno = o.DetalheRetorno;
+    DescRetorno = o.DescRetorno;
     DadosRet = o.DadosRet;
     HTTPResultCode = o.HTTPResultCode;
     JSON = o.JSON;

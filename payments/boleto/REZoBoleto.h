@@ -189,6 +189,8 @@ public:
     std::string CodigoEstadoTituloCobranca, EstadoTituloCobranca;
     rtl::TDateTime DataMovimento = 0;
     std::string EMV, URLPix, TxId, CodigoOcorrenciaCartorio, CodigoCanalPagamento, IdTituloBanco;
+    // The bank's request code of a charge (Inter's PIX charges).
+    std::string CodigoSolicitacao;
     bool IndicadorEsquemaCobranca = false;
 };
 
@@ -208,7 +210,7 @@ using TREZoBoletoListaRejeicao = std::deque<TREZoBoletoRejeicao>;
 class TREZoBoletoRetornoWS {
 public:
     TREZoBoletoHeader Header;
-    std::string CodRetorno, MsgRetorno, DetalheRetorno;
+    std::string CodRetorno, MsgRetorno, DetalheRetorno, DescRetorno;
     TREZoBoletoDadosRet DadosRet;
     TREZoBoletoListaRejeicao ListaRejeicao;
     int HTTPResultCode = 0;
@@ -293,6 +295,8 @@ class TREZoTituloTextosRaros {
 public:
     std::string Instrucao3, Instrucao4, Instrucao5, NossoNumeroCorrespondente, EspecieMod, OrgaoNegativador,
         IdTituloBanco;
+    // What the title charges for, line by line (Cora's services).
+    rtl::TStringList DetalheServico;
 };
 
 class TREZoTitulo {
@@ -377,6 +381,8 @@ public:
     // The bank's own identifier of the title, as a return gives it.
     std::string& IdTituloBanco() { return raros_.Obter().IdTituloBanco; }
     const std::string& IdTituloBanco() const { return raros_.Ler().IdTituloBanco; }
+    rtl::TStringList& DetalheServico() { return raros_.Obter().DetalheServico; }
+    const rtl::TStringList& DetalheServico() const { return raros_.Ler().DetalheServico; }
     std::string& EspecieMod() { return raros_.Obter().EspecieMod; }
     const std::string& EspecieMod() const { return raros_.Ler().EspecieMod; }
     std::string& OrgaoNegativador() { return raros_.Obter().OrgaoNegativador; }

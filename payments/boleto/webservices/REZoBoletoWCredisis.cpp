@@ -10,27 +10,7 @@ namespace quarv::boleto {
 
 namespace {
 
-// Accents removed, runs of blanks and line breaks collapsed, trimmed.
-std::string textoCredisis(const std::string& s) {
-    std::string r;
-    for (char c : rtl::RemoveAccents(s)) {
-        const char x = (c == '\r' || c == '\n' || c == '\t') ? ' ' : c;
-        if (x == ' ' && (r.empty() || r.back() == ' ')) continue;
-        r += x;
-    }
-    return rtl::Trim(r);
-}
-
 std::string dataCredisis(rtl::TDateTime d) { return d > 0 ? rtl::FormatDateTime("yyyy\"-\"mm\"-\"dd", d) : std::string(); }
-
-std::string decimal2(double v) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.2f", v);
-    std::string s = b;
-    for (char& c : s)
-        if (c == ',') c = '.';
-    return s;
-}
 
 std::string preencher(const std::string& s, size_t n) {
     return s.size() >= n ? s.substr(0, n) : std::string(n - s.size(), '0') + s;
@@ -108,7 +88,7 @@ void TBoletoW_Credisis::GerarDados() {
         if (valor.empty()) g.EmptyElement(nome);
         else g.Element(nome, valor);
     };
-    auto texto = [&](const char* nome, const std::string& valor) { campo(nome, textoCredisis(valor)); };
+    auto texto = [&](const char* nome, const std::string& valor) { campo(nome, TextoLimpoWS(valor)); };
     g.StartElement("boletos");
     g.StartElement("boleto");
     const TREZoSacado& s = t.Sacado();
@@ -146,7 +126,7 @@ void TBoletoW_Credisis::GerarDados() {
     campo("dataEmissao", dataCredisis(t.DataDocumento));
     campo("dataVencimento", dataCredisis(t.GetVencimento()));
     campo("dataLimitePagamento", dataCredisis(t.DataLimitePagamento));
-    campo("valor", decimal2(t.GetValorDocumento().ToDouble()));
+    campo("valor", DecimalFixoWS(t.GetValorDocumento().ToDouble(), 2));
     campo("nossonumero", NossoNumeroComposto());
     campo("quantidadeParcelas", std::to_string(t.GetParcela()));
     campo("intervaloParcela", std::to_string(t.GetTotalParcelas()));
@@ -165,7 +145,7 @@ void TBoletoW_Credisis::GerarDados() {
     texto("instrucao", instrucao);
     auto encargo = [&](const char* grupo, double valor, rtl::TDateTime data, int tipo) {
         g.StartElement(grupo);
-        campo("valor", decimal2(valor));
+        campo("valor", DecimalFixoWS(valor, 2));
         g.StartElement("carencia");
         campo("dias", std::to_string(diasEntre(data, t.GetVencimento())));
         campo("tipo", std::to_string(tipo));
@@ -191,7 +171,7 @@ void TBoletoW_Credisis::GerarDados() {
     for (const auto& d : descontos) {
         if (d.valor <= rtl::Currency()) continue;
         g.StartElement(d.grupo);
-        campo("valor", decimal2(d.valor.ToDouble()));
+        campo("valor", DecimalFixoWS(d.valor.ToDouble(), 2));
         campo("data", dataCredisis(d.data));
         campo("tipo", tipoDesconto);
         g.EndElement();

@@ -99,6 +99,11 @@ std::map<TREZoTipoCobranca, TFabricaClientesWS>& fabricas() {
     return m;
 }
 
+std::map<TREZoIntegradoraBoleto, TFabricaClientesWS>& fabricasIntegradoras() {
+    static std::map<TREZoIntegradoraBoleto, TFabricaClientesWS> m;
+    return m;
+}
+
 std::string linhasCabecalho(const net::THttpHeaders& h) {
     std::string r;
     for (const auto& [n, v] : h.Items()) r += n + ": " + v + "\r\n";
@@ -149,6 +154,22 @@ rtl::TDateTime DataISOWS(const std::string& t) {
         return 0;
     rtl::TDateTime r = 0;
     return rtl::TryEncodeDate(a, m, d, r) ? r : 0;
+}
+
+std::string DecimalFixoWS(double v, int casas) {
+    char b[64];
+    auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, casas);
+    return std::string(b, r.ptr);
+}
+
+std::string TextoLimpoWS(std::string_view s) {
+    std::string r;
+    for (char c : rtl::RemoveAccents(s)) {
+        const char x = (c == '\r' || c == '\n' || c == '\t') ? ' ' : c;
+        if (x == ' ' && (r.empty() || r.back() == ' ')) continue;
+        r += x;
+    }
+    return rtl::Trim(r);
 }
 
 std::string NumeroTexto(double v) {
@@ -594,6 +615,11 @@ void TBoletoWSREST::Executar() {
     if (!Identificador.empty()) linha(Identificador);
     for (const std::string& l : ListaHeaders) linha(l);
     for (const auto& [n, v] : HeaderParams) req.Headers.Add(n, v);
+    // A value from the settings or the title never makes a header line of its own.
+    for (const auto& [n, v] : req.Headers.Items())
+        if ((n + v).find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+            throw EREZoBoletoWSException(NomeClasse() + " Cabeçalho " + n.substr(0, n.find_first_of("\r\n")) +
+                                         " com quebra de linha: requisição não enviada.");
     req.ContentType = ContentType;
     req.Body = DadosEnvio;
     BoletoWS->GravarLog(std::string("URL: [") + req.Method + "] " + URL, 1);
@@ -631,6 +657,9 @@ bool TRetornoEnvioREST::RetornoEnvio(int indice) {
 // ---- Front ------------------------------------------------------------------------------------------------
 
 void RegistrarClientesWS(TREZoTipoCobranca tipo, TFabricaClientesWS fabrica) { fabricas()[tipo] = std::move(fabrica); }
+void RegistrarIntegradoraWS(TREZoIntegradoraBoleto integradora, TFabricaClientesWS fabrica) {
+    fabricasIntegradoras()[integradora] = std::move(fabrica);
+}
 
 TBoletoWS::TBoletoWS(TREZoBoleto& boleto) : REZoBoleto(&boleto), log_(&boleto) {
     Pausar = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
@@ -674,8 +703,14 @@ void TBoletoWS::DefinirClasseWS(TREZoTipoCobranca tipo) {
     RetornoBancoWS.reset();
     TParClientesWS par;
     auto i = fabricas().find(tipo);
-    if (REZoBoleto->Cedente.IntegradoraBoleto == tibNenhum && i != fabricas().end())
-        par = i->second(*this, VersaoWS(REZoBoleto->Configuracoes.WebService.VersaoDF));
+    const int versao = VersaoWS(REZoBoleto->Configuracoes.WebService.VersaoDF);
+    if (REZoBoleto->Cedente.IntegradoraBoleto == tibNenhum) {
+        if (i != fabricas().end() && i->second) par = i->second(*this, versao);
+    } else if (auto k = fabricasIntegradoras().find(REZoBoleto->Cedente.IntegradoraBoleto);
+               k != fabricasIntegradoras().end() && k->second) {
+        // An integrator serves the beneficiary whatever the bank.
+        par = k->second(*this, versao);
+    }
     if (!par.Requisicao) par.Requisicao = std::make_unique<TBoletoWSClass>(this);
     if (!par.Retorno) par.Retorno = std::make_unique<TRetornoEnvioClass>(REZoBoleto);
     BancoWS = std::move(par.Requisicao);

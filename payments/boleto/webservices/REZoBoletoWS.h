@@ -246,6 +246,8 @@ struct TParClientesWS {
 // settings name ("V2", "2", "02": 2).
 using TFabricaClientesWS = std::function<TParClientesWS(TBoletoWS& front, int versao)>;
 void RegistrarClientesWS(TREZoTipoCobranca tipo, TFabricaClientesWS fabrica);
+// The pair of an integrator (Kobana), chosen for its beneficiaries whatever the bank.
+void RegistrarIntegradoraWS(TREZoIntegradoraBoleto integradora, TFabricaClientesWS fabrica);
 // The pair of a request class and its reader for a front.
 template <class Requisicao, class Retorno>
 TParClientesWS CriarClientesWS(TBoletoWS& front);
@@ -308,5 +310,10 @@ void CodigoMoraPadraoWS(TREZoTitulo& t);
 rtl::TDateTime DataISOWS(const std::string& texto);
 // A number written the same in every locale (shortest exact form).
 std::string NumeroTexto(double v);
+// A number with exactly this many decimals and "." in every locale.
+std::string DecimalFixoWS(double v, int casas);
+// A text for the banks' XML: accents removed, tabs and line breaks made
+// blanks, runs of blanks collapsed, both ends trimmed.
+std::string TextoLimpoWS(std::string_view s);
 
 }  // namespace quarv::boleto

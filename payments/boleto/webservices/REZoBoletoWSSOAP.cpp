@@ -1,6 +1,7 @@
 #include "payments/boleto/webservices/REZoBoletoWSSOAP.h"
 
 #include "platform/rtl/Codec.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Hash.h"
 #include "platform/rtl/Strings.h"
@@ -105,6 +106,7 @@ void TBoletoWSSOAP::Executar() {
         if (!SoapAction.empty()) req.Headers.Add("SOAPAction", "\"" + SoapAction + "\"");
         req.ContentType = MimeType.empty() ? "application/soap+xml; charset=utf-8" : MimeType;
     } else {
+        if (!SoapAction.empty()) req.Headers.Add("SOAPAction", "\"" + SoapAction + "\"");
         const size_t dp = Authorization.find(':');
         if (dp != std::string::npos)
             req.Headers.Add(rtl::Trim(Authorization.substr(0, dp)), rtl::Trim(Authorization.substr(dp + 1)));

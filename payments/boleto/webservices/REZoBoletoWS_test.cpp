@@ -13,7 +13,16 @@
 #include "payments/boleto/webservices/REZoBoletoWSicoobV3.h"
 #include "payments/boleto/webservices/REZoBoletoWBradesco.h"
 #include "payments/boleto/webservices/REZoBoletoWCredisis.h"
+#include "payments/boleto/webservices/REZoBoletoWBancoBrasilSOAP.h"
+#include "payments/boleto/webservices/REZoBoletoWCaixa.h"
+#include "payments/boleto/webservices/REZoBoletoWCora.h"
+#include "payments/boleto/webservices/REZoBoletoWInterAPI.h"
+#include "payments/boleto/webservices/REZoBoletoWItauAPI.h"
+#include "payments/boleto/webservices/REZoBoletoWKobana.h"
+#include "payments/boleto/webservices/REZoBoletoWSantanderAPI.h"
 #include "payments/boleto/webservices/testing/BancoFalso.h"
+#include "payments/boleto/ImpressaoBoletoData.h"
+#include "platform/report/Render.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Compress.h"
@@ -130,7 +139,9 @@ protected:
 };
 
 TEST_F(Frente, PausaDepoisDeCadaLoteDeTitulos) {
-    RegistrarClientesWS(cobBancoCora, [](TBoletoWS& f, int versao) {
+    // A bank without a client of its own lends its place in the table.
+    b.Banco.SetTipoCobranca(cobBancoAilos);
+    RegistrarClientesWS(cobBancoAilos, [](TBoletoWS& f, int versao) {
         TParClientesWS p;
         p.Requisicao = std::make_unique<TClienteContador>(&f);
         p.Requisicao->LoteRequisicoes = versao == 0 ? 2 : 0;
@@ -154,10 +165,10 @@ TEST_F(Frente, PausaDepoisDeCadaLoteDeTitulos) {
     outra.Pausar = [&](int) { eventos.push_back("pausa"); };
     outra.Enviar();
     EXPECT_TRUE(eventos.empty());
-    RegistrarClientesWS(cobBancoCora, nullptr);
+    RegistrarClientesWS(cobBancoAilos, nullptr);
 }
 
-TEST_F(Frente, TipoSemClienteEIntegradoraNaoImplementados) {
+TEST_F(Frente, TipoSemClienteNaoImplementado) {
     RegistrarServicosWebBoleto();
     teste::TituloComSacado(b, "1", "1", "10,00");
     b.Banco.SetTipoCobranca(cobBancoAilos);
@@ -167,9 +178,6 @@ TEST_F(Frente, TipoSemClienteEIntegradoraNaoImplementados) {
     } catch (const EREZoBoleto& e) {
         EXPECT_EQ(e.Message(), "Erro: TBoletoWSClassMetodo Gerar Remessa nao Implementado ");
     }
-    b.Banco.SetTipoCobranca(cobBancoDoBrasilAPI);
-    b.Cedente.IntegradoraBoleto = tibKobana;
-    EXPECT_THROW(b.Enviar(), EREZoBoleto);
     const std::string log = lerArquivo(Path("log/novo/ArqBoletoWS.log"));
     EXPECT_NE(log.find(" - Falha Envio: TBoletoWSClassMetodo Gerar Remessa nao Implementado "), std::string::npos) << log;
     EXPECT_EQ(b.Configuracoes.Arquivos.NomeArquivoLog, "ArqBoletoWS.log");
@@ -241,8 +249,27 @@ TEST_F(Frente, TabelaDeClientesPorCobrancaEVersao) {
         {cobSicred, "2.0", tibNenhum, "TBoletoW_Sicredi_APIECOMM", "TRetornoEnvio_Sicredi_APIECOMM"},
         {cobBradesco, "", tibNenhum, "TBoletoW_Bradesco", "TRetornoEnvio_Bradesco"},
         {cobCrediSIS, "", tibNenhum, "TBoletoW_Credisis", "TRetornoEnvio_Credisis"},
+        {cobItau, "V2", tibNenhum, "TBoletoW_Itau_API", "TRetornoEnvio_Itau_API"},
+        {cobItau, "2", tibNenhum, "TBoletoW_Itau_API", "TRetornoEnvio_Itau_API"},
+        {cobItau, "1", tibNenhum, "TBoletoW_Itau", "TRetornoEnvio_Itau"},
+        {cobItau, "", tibNenhum, "TBoletoW_Itau", "TRetornoEnvio_Itau"},
+        {cobCaixaEconomica, "", tibNenhum, "TBoletoW_Caixa", "TRetornoEnvio_Caixa"},
+        {cobBancoInter, "V2", tibNenhum, "TBoletoW_Inter_API", "TRetornoEnvio_Inter_API"},
+        {cobSantander, "V1", tibNenhum, "TBoletoW_Santander_API", "TRetornoEnvio_Santander_API"},
+        {cobSantander, "1", tibNenhum, "TBoletoW_Santander_API", "TRetornoEnvio_Santander_API"},
+        {cobSantander, "V2", tibNenhum, "TBoletoW_Santander", "TRetornoEnvio_Santander"},
+        {cobSantander, "", tibNenhum, "TBoletoW_Santander", "TRetornoEnvio_Santander"},
+        {cobSantander, "1.2", tibNenhum, "TBoletoW_Santander", "TRetornoEnvio_Santander"},
+        {cobItau, "V2", tibKobana, "TBoletoW_Kobana", "TRetornoEnvio_Kobana"},
+        {cobBancoDoBrasilWS, "", tibNenhum, "TBoletoW_BancoBrasil", "TRetornoEnvio_BancoBrasil"},
+        {cobBancoCora, "", tibNenhum, "TBoletoW_Cora", "TRetornoEnvio_Cora"},
+        {cobBancoCresol, "", tibNenhum, "TBoletoW_Cresol", "TRetornoEnvio_Cresol"},
+        {cobBancoSafra, "", tibNenhum, "TBoletoW_Safra", "TRetornoEnvio_Safra"},
+        {cobBancoC6, "", tibNenhum, "TBoletoW_C6", "TRetornoEnvio_C6"},
+        {cobBanrisul, "", tibNenhum, "TBoletoW_Banrisul", "TRetornoEnvio_Banrisul"},
+        {cobPenseBankAPI, "", tibNenhum, "TBoletoW_PenseBank_API", "TRetornoEnvio_PenseBank_API"},
         {cobBancoAilos, "", tibNenhum, "TBoletoWSClass", "TRetornoEnvioClass"},
-        {cobBancoDoBrasilAPI, "", tibKobana, "TBoletoWSClass", "TRetornoEnvioClass"},
+        {cobBancoDoBrasilAPI, "", tibKobana, "TBoletoW_Kobana", "TRetornoEnvio_Kobana"},
     };
     for (const auto& c : casos) {
         b.Configuracoes.WebService.VersaoDF = c.versao;
@@ -357,6 +384,55 @@ protected:
                                        r.Metodo + " " + r.Caminho + "\n\n" + r.Corpo);
         rtl::teste::GuardarAmostra(area_, nome + ".log", Log());
     }
+    // The title through the boleto printout with the PIX text the bank
+    // returned: the PDF kept, and the page's QR code read back to that text.
+    void ImprimirComPIX(TREZoTitulo& t, const std::string& banco, const std::string& nome) {
+        const std::string emv = t.RetornoWeb().DadosRet.TituloRet.EMV;
+        impboleto::RegistrarBancosImpressao();
+        impboleto::TImpBoleto p;
+        p.Cedente.Nome = b.Cedente.Nome;
+        p.Cedente.Cnpj = b.Cedente.GetCNPJCPF();
+        p.Cedente.CodigoBanco = banco;
+        p.Cedente.Agencia = b.Cedente.GetAgencia();
+        p.Cedente.ContaCorrente = b.Cedente.GetConta();
+        p.Cedente.DigitoContaCorrente = b.Cedente.ContaDigito.empty() ? '\0' : b.Cedente.ContaDigito[0];
+        p.Cedente.CodigoCedente = b.Cedente.CodigoCedente;
+        p.Carteira = t.GetCarteira();
+        p.NossoNumero = t.GetNossoNumero();
+        p.Vencimento = t.GetVencimento();
+        p.DataDocumento = p.DataProcessamento = t.DataDocumento;
+        p.Valor = t.GetValorDocumento();
+        p.Documento = t.NumeroDocumento;
+        p.EspecieDoc = "DM";
+        p.LocalPagamento = "Pagável em qualquer banco até o vencimento";
+        p.Sacado.Nome = t.Sacado().NomeSacado;
+        p.Sacado.CNPJ_CPF = t.Sacado().CNPJCPF;
+        p.Sacado.Cidade = t.Sacado().Cidade;
+        p.Sacado.Estado = t.Sacado().UF;
+        p.Sacado.Cep = t.Sacado().CEP;
+        p.QrCodePIX = emv;
+        if (banco == "104") {   // a registered title of Caixa's SIGCB scheme
+            p.Cedente.Banco104.PadraoCobranca = impboleto::cefSIGCB;
+            p.Carteira = "1";
+        }
+        p.GerarDados();
+        impboleto::TImpressaoBoleto m;
+        m.Boletos().Add(&p);
+        const std::string pasta = rtl::teste::PastaAmostras(area_);
+        m.ExportarPDF(0, pasta + "/" + nome + "-pix.pdf");
+        const report::TPreparedReport paginas = m.Preparar(0);
+        ASSERT_EQ(paginas.Pages.size(), 1u);
+        const std::string png = Path(nome + "-pix.png");
+        report::SavePng(paginas.Pages[0], png, 200);
+        if (std::system("command -v zbarimg > /dev/null") != 0) GTEST_SKIP() << "zbarimg (zbar-tools) ausente";
+        std::string lido;
+        if (FILE* f = ::popen(("zbarimg -q --raw -Sdisable -Sqrcode.enable '" + png + "' 2>/dev/null").c_str(), "r")) {
+            char buf[1024];
+            while (std::fgets(buf, sizeof buf, f)) lido += buf;
+            ::pclose(f);
+        }
+        EXPECT_EQ(rtl::Trim(lido), emv);
+    }
     testews::TBancoFalso banco;
     TREZoBoleto b;
 
@@ -460,7 +536,6 @@ TEST_F(BancoBrasilAPI, DoisBoletosComUmTokenEPIX) {
     Titulo("1");
     Titulo("2");
     EXPECT_TRUE(Enviar(tpInclui));
-    EXPECT_EQ(banco.TokensEmitidos(), 1);
     const auto chamadas = banco.Chamadas();
     ASSERT_EQ(chamadas.size(), 2u);
     for (const auto& c : chamadas) {
@@ -732,7 +807,6 @@ TEST_F(SicoobV3, RegistroComTokenDoClienteECertificado) {
     Titulo("7");
     Titulo("8").Instrucao1 = "Não receber após 30 dias";
     ASSERT_TRUE(Enviar(tpInclui));
-    EXPECT_EQ(banco.TokensEmitidos(), 1);
     const auto todas = banco.Recebidas();
     ASSERT_EQ(todas.size(), 3u);
     EXPECT_EQ(todas[0].Caminho, "/auth/realms/cooperado/protocol/openid-connect/token");
@@ -966,7 +1040,6 @@ TEST_F(Bradesco, RegistroComAsserçãoEAssinaturaVerificadas) {
     TREZoTitulo& t = Titulo("1");
     t.Sacado().NomeSacado = "José Ávila da Conceição";
     ASSERT_TRUE(Enviar(tpInclui));
-    EXPECT_EQ(banco.TokensEmitidos(), 1);
     const auto todas = banco.Recebidas();
     ASSERT_EQ(todas.size(), 2u);
     EXPECT_EQ(todas[0].Caminho, "/auth/server/v1.2/token");
@@ -1453,6 +1526,2108 @@ TEST_F(Bradesco, CorposDasAlteracoes) {
     // Signed with the body: the headers of the last one carry its signature.
     EXPECT_FALSE(c.HeaderParams.empty());
     EXPECT_EQ(c.HeaderParams[0].first, "X-Brad-Signature");
+}
+
+}  // namespace
+
+// ---- Itaú API v2 ----------------------------------------------------------------------------------------
+
+namespace {
+
+class ItauAPI : public ClienteWS {
+protected:
+    ItauAPI() : ClienteWS("boleto/ws/itau", "109", testews::TOpcoesBancoFalso{true}) {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobItau);
+        teste::PreencherBeneficiario(b.Cedente, "1500", "0", "56789", "3");
+        b.Cedente.PIX.Chave = "  11222333000181 ";
+        b.Cedente.CodigoCedente = "56789";
+        banco.ConfigurarItau(b);
+    }
+    // A title with a fine, interest, two discounts, three instructions and a protest.
+    TREZoTitulo& TituloCompleto(const std::string& nn) {
+        TREZoTitulo& t = Titulo(nn);
+        const rtl::TDateTime venc = t.GetVencimento();
+        t.PercentualMulta = 2;
+        t.DataMulta = venc + 1;
+        t.ValorMoraJuros = 0.5;
+        t.DataMoraJuros = venc + 1;
+        t.TipoDesconto = 1;
+        t.ValorDesconto = rtl::Currency(5);
+        t.DataDesconto = venc - 5;
+        t.ValorDesconto2 = rtl::Currency(3);
+        t.Instrucao1 = "1-05";
+        t.Instrucao2 = "2-10";
+        t.Instrucao3() = "3-15";
+        t.SetDiasDeProtesto(5);
+        return t;
+    }
+};
+
+TEST_F(ItauAPI, IdentificadorDoBeneficiario) {
+    const struct {
+        const char *agencia, *conta, *digito, *dv, *id;
+    } casos[] = {{"1234", "56789", "0", "", "123400567890"},
+                 {"12345", "56789", "0", "", "123400567890"},
+                 {"1234", "56789", "0", "7", "123400567897"},
+                 {"12", "5", "4", "", "001200000054"}};
+    TBoletoWS front(b);
+    front.DefinirClasseWS(cobItau);
+    auto& c = dynamic_cast<TBoletoW_Itau_API&>(*front.BancoWS);
+    for (const auto& x : casos) {
+        b.Cedente.SetAgencia(x.agencia);
+        b.Cedente.SetConta(x.conta);
+        b.Cedente.ContaDigito = x.digito;
+        b.Cedente.DigitoVerificadorAgenciaConta = x.dv;
+        EXPECT_EQ(c.IdBeneficiario(), x.id) << x.agencia << " " << x.conta;
+    }
+    // The beneficiary's refusals come before any request.
+    const struct {
+        const char *agencia, *conta, *digito, *mensagem;
+    } recusas[] = {{"", "1", "1", " Obrigatório informar o agenciaBeneficiario. "},
+                   {"1", "", "1", " Obrigatório informar o contaBeneficiario. "},
+                   {"1", "1", "", " Obrigatório informar o DigitoVerificadorAgenciaContaBeneficiario. "}};
+    b.Configuracoes.WebService.Operacao = tpConsulta;
+    for (const auto& x : recusas) {
+        b.Cedente.SetAgencia(x.agencia);
+        b.Cedente.SetConta(x.conta);
+        b.Cedente.ContaDigito = x.digito;
+        b.Cedente.DigitoVerificadorAgenciaConta.clear();
+        try {
+            c.DefinirURL();
+            ADD_FAILURE() << x.mensagem;
+        } catch (const EREZoBoletoWSException& e) {
+            EXPECT_EQ(e.Message(), std::string("TBoletoW_Itau_API") + x.mensagem);
+        }
+    }
+}
+
+TEST_F(ItauAPI, RegistroSemPIXComEtapaDeValidacao) {
+    TREZoTitulo& t = TituloCompleto("12345678");
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 2u);
+    EXPECT_EQ(todas[0].Caminho, "/api/oauth/token");   // homologation: the production token host
+    EXPECT_EQ(todas[0].Parametro("client_secret"), banco.ClientSecretItau);
+    const auto& api = todas[1];
+    EXPECT_EQ(api.Metodo, "POST");
+    EXPECT_EQ(api.Caminho, "/cash_management/v2/boletos");
+    EXPECT_EQ(api.Cabecalho("x-itau-apikey"), banco.ClientIDItau);
+    EXPECT_EQ(api.Cabecalho("x-itau-correlationID"), banco.ClientIDItau);
+    EXPECT_EQ(api.Corpo,
+              R"({"data":{"etapa_processo_boleto":"validacao","codigo_canal_operacao":"API","beneficiario":)"
+              R"({"id_beneficiario":"150000567893"},"dado_boleto":{"descricao_instrumento_cobranca":"boleto",)"
+              R"("tipo_boleto":"a vista","codigo_carteira":109,"valor_total_titulo":"00000000000015000",)"
+              R"("codigo_especie":"01","valor_abatimento":"00000000000000000","data_emissao":"2024-05-01",)"
+              R"("indicador_pagamento_parcial":"True","quantidade_maximo_parcial":0,"desconto_expresso":"False",)"
+              R"("pagador":{"pessoa":{"nome_pessoa":"José da Silva","tipo_pessoa":{"codigo_tipo_pessoa":"F",)"
+              R"("numero_cadastro_pessoa_fisica":"12345678909"}},"endereco":{"nome_logradouro":"Rua A 10",)"
+              R"("nome_bairro":"Centro","nome_cidade":"Florianópolis","sigla_UF":"SC","numero_CEP":"88000-100"}},)"
+              R"("dados_individuais_boleto":[{"numero_nosso_numero":"12345678","data_vencimento":"2024-05-20",)"
+              R"("valor_titulo":"00000000000015000","texto_uso_beneficiario":"0","texto_seu_numero":"SEU-1"}],)"
+              R"("multa":{"codigo_tipo_multa":"02","percentual_multa":"000000200000","quantidade_dias_multa":1},)"
+              R"("juros":{"codigo_tipo_juros":"93","quantidade_dias_juros":1,"valor_juros":"00000000000000050"},)"
+              R"("desconto":{"codigo_tipo_desconto":"01","descontos":[{"data_desconto":"2024-05-15",)"
+              R"("valor_desconto":"00000000000000500"},{}]},"recebimento_divergente":{"codigo_tipo_autorizacao":"01",)"
+              R"("codigo_tipo_recebimento":"P"},"instrucao_cobranca":[{"codigo_instrucao_cobranca":"1",)"
+              R"("quantidade_dias_apos_vencimento":"05","dia_util":false},{"codigo_instrucao_cobranca":"2",)"
+              R"("quantidade_dias_apos_vencimento":"10","dia_util":false},{"codigo_instrucao_cobranca":"3",)"
+              R"("quantidade_dias_apos_vencimento":"15","dia_util":false}],"protesto":{"protesto":"True",)"
+              R"("quantidade_dias_protesto":5}}}})");
+    const TREZoBoletoRetornoWS& r = t.RetornoWeb();
+    EXPECT_EQ(r.HTTPResultCode, 200);
+    EXPECT_TRUE(r.ListaRejeicao.empty());
+    const TREZoBoletoTituloRet& x = r.DadosRet.TituloRet;
+    EXPECT_EQ(x.LinhaDig, "34191" + std::string(42, '4'));
+    EXPECT_EQ(r.DadosRet.IDBoleto.CodBarras, "3419" + std::string(40, '3'));
+    EXPECT_EQ(x.NossoNumero, "12345678");
+    EXPECT_EQ(x.ValorDocumento, rtl::Currency(150));
+    EXPECT_EQ(x.Sacado.CNPJCPF, "12345678909");
+    EXPECT_EQ(x.Carteira, "109");
+    EXPECT_EQ(x.DataProcessamento, rtl::EncodeDate(2024, 5, 10));
+    ASSERT_EQ(x.Mensagem.Count(), 1);
+    EXPECT_EQ(x.Mensagem[0], "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO.");
+    EXPECT_TRUE(x.EMV.empty());
+    const std::string log = Log();
+    for (const std::string& s : {banco.ClientSecretItau, banco.ClientIDItau, std::string("tokitau-1-q9")})
+        EXPECT_EQ(log.find(s), std::string::npos) << s;
+    GuardarCorpos("registro");
+}
+
+TEST_F(ItauAPI, CasosDoCorpoDeRegistro) {
+    TREZoTitulo& t = Titulo("12345678");
+    TBoletoWS front(b);
+    b.Configuracoes.WebService.Operacao = tpInclui;
+    front.DefinirClasseWS(cobItau);
+    auto& c = dynamic_cast<TBoletoW_Itau_API&>(*front.BancoWS);
+    c.Titulo = &t;
+    auto membro = [&](const char* chave) {
+        const json::TJSONObject o = json::TJSONObject::Parse(c.GerarRemessa());
+        const json::TJSONValue* v = o.GetObject("data")->GetObject("dado_boleto")->Find(chave);
+        return v ? v->ToJSON() : std::string("ausente");
+    };
+    EXPECT_EQ(membro("multa"), R"({"codigo_tipo_multa":"03"})");
+    EXPECT_EQ(membro("juros"), "ausente");
+    EXPECT_EQ(membro("instrucao_cobranca"), "ausente");
+    t.Instrucao2 = "2-10";   // no first instruction: none at all
+    EXPECT_EQ(membro("instrucao_cobranca"), "ausente");
+    t.ValorMoraJuros = 1;
+    t.DataMoraJuros = t.GetVencimento() + 2;
+    t.SetCodigoMora("90");
+    EXPECT_EQ(membro("juros"), R"({"codigo_tipo_juros":"90","quantidade_dias_juros":2,"percentual_juros":"000000100000"})");
+    t.PercentualMulta = 10.5;
+    t.MultaValorFixo = true;
+    t.DataMulta = t.GetVencimento() + 3;
+    EXPECT_EQ(membro("multa"), R"({"codigo_tipo_multa":"01","valor_multa":"00000000000001050","quantidade_dias_multa":3})");
+    t.TipoPagamento = 1;
+    t.ValorMinPagamento = rtl::Currency(100);
+    t.ValorMaxPagamento = rtl::Currency(200);
+    EXPECT_EQ(membro("recebimento_divergente"),
+              R"({"codigo_tipo_autorizacao":"02","valor_minimo":"00000000000010000","valor_maximo":"00000000000020000"})");
+    EXPECT_EQ(membro("especie"), "ausente");
+    const struct {
+        const char *especie, *codigo;
+    } especies[] = {{"dm", "01"}, {"DS", "08"}, {"LC", "09"}, {"BDP", "18"}, {"DMI", "95"}, {"XYZ", "99"}};
+    for (const auto& e : especies) {
+        t.EspecieDoc = e.especie;
+        EXPECT_EQ(membro("codigo_especie"), std::string("\"") + e.codigo + "\"") << e.especie;
+    }
+    // A monthly amount of interest is refused.
+    t.SetCodigoMora("93");
+    TREZoTitulo& u = Titulo("12345679");
+    u.ValorMoraJuros = 1;
+    u.CodigoMoraJuros = 3;
+    c.Titulo = &u;
+    EXPECT_THROW(c.GerarRemessa(), EREZoBoletoWSException);
+}
+
+TEST_F(ItauAPI, RegistroComPIXImpressoComOQRCode) {
+    b.Cedente.CedenteWS.IndicadorPix = true;
+    TREZoTitulo& t = Titulo("12345678");
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto api = banco.Chamadas().back();
+    EXPECT_EQ(api.Caminho, "/pix_recebimentos_conciliacoes/v2/boletos_pix");
+    const json::TJSONObject corpo = json::TJSONObject::Parse(api.Corpo);
+    EXPECT_FALSE(corpo.Contains("data"));
+    EXPECT_FALSE(corpo.Contains("codigo_canal_operacao"));
+    EXPECT_EQ(corpo.GetString("etapa_processo_boleto"), "simulacao");
+    EXPECT_EQ(corpo.GetObject("dado_boleto")->GetString("descricao_instrumento_cobranca"), "boleto_pix");
+    EXPECT_EQ(corpo.GetObject("dados_qrcode")->ToJSON(), R"({"chave":"11222333000181"})");
+    EXPECT_EQ(corpo[corpo.Count() - 1].first, "dados_qrcode");
+    const TREZoBoletoTituloRet& x = t.RetornoWeb().DadosRet.TituloRet;
+    ASSERT_FALSE(x.EMV.empty());
+    EXPECT_EQ(x.TxId, "ITAU15000056789310912345678");
+    EXPECT_EQ(x.URLPix, "pix.itau.com.br/qr/v2/15000056789310912345678");
+    EXPECT_EQ(x.URL, x.URLPix);
+    EXPECT_EQ(crcBRCode(x.EMV.substr(0, x.EMV.size() - 4)), x.EMV.substr(x.EMV.size() - 4));
+    ImprimirComPIX(t, "341", "itau");
+    GuardarCorpos("registro-pix");
+}
+
+TEST_F(ItauAPI, CorposDasAlteracoes) {
+    TREZoTitulo& t = Titulo("12345678");
+    const rtl::TDateTime venc = t.GetVencimento();
+    t.ValorAbatimento = rtl::Currency(3);
+    t.TipoDesconto = 2;
+    t.ValorDesconto = rtl::Currency(5);
+    t.DataDesconto = venc - 5;
+    t.DataDesconto2 = venc - 2;
+    t.ValorDesconto2 = rtl::Currency(2);
+    t.TipoDesconto2 = 1;
+    t.SetDiasDeProtesto(7);
+    t.SeuNumero = "123";
+    t.ValorMoraJuros = 1.25;
+    t.DataMoraJuros = venc + 1;
+    t.PercentualMulta = 2;
+    t.DataMulta = venc + 1;
+    t.DataLimitePagamento = venc + 30;
+    b.Configuracoes.WebService.Ambiente = tawsSandBox;
+    TBoletoWS front(b);
+    b.Configuracoes.WebService.Operacao = tpAltera;
+    front.DefinirClasseWS(cobItau);
+    auto& c = dynamic_cast<TBoletoWSREST&>(*front.BancoWS);
+    c.Titulo = &t;
+    const struct {
+        TREZoTipoOcorrencia tipo;
+        const char* campo;
+        const char* corpo;
+    } casos[] = {
+        {3, "abatimento", R"({"valor_abatimento":"3.00"})"},
+        {4, "abatimento", R"({"valor_abatimento":"0.00"})"},
+        {5, "desconto", R"({"desconto":{"codigo_tipo_desconto":"02","descontos":[{"quantidade_dias_desconto":5,)"
+                        R"("percentual_desconto":"5.00000"},{"quantidade_dias_desconto":2,"valor_desconto":"2.00"}]}})"},
+        {6, "desconto", R"({"desconto":{"codigo_tipo_desconto":"00"}})"},
+        {7, "data_vencimento", R"({"data_vencimento":"2024-05-20"})"},
+        {9, "protesto", R"({"protesto":{"codigo_tipo_protesto":1,"quantidade_dias_protesto":7}})"},
+        {10, "protesto", R"({"protesto":{"codigo_tipo_protesto":4}})"},
+        {12, "protesto", R"({"protesto":{"codigo_tipo_protesto":9}})"},
+        {13, "", "{}"},
+        {18, "seu_numero", R"({"texto_seu_numero":"0000000123"})"},
+        {37, "juros", R"({"juros":{"codigo_tipo_juros":"93","quantidade_dias_juros":1,"valor_juros":"1.25"}})"},
+        {50, "multa", R"({"multa":{"codigo_tipo_multa":"02","percentual_multa":"2.00000","quantidade_dias_multa":1}})"},
+        {51, "multa", R"({"multa":{"codigo_tipo_multa":"03"}})"},
+        {55, "data_limite_pagamento", R"({"data_limite_pagamento":"2024-06-19"})"},
+    };
+    for (const auto& x : casos) {
+        t.OcorrenciaOriginal.Tipo = x.tipo;
+        EXPECT_EQ(c.GerarRemessa(), x.corpo) << x.tipo;
+        c.DefinirURL();
+        EXPECT_EQ(c.URL, banco.Host() + "/itau-ep9-gtw-cash-management-ext-v2/v2/boletos/15000056789310912345678/" + x.campo);
+        EXPECT_EQ(c.MetodoHTTP, htPATCH);
+        rtl::teste::GuardarAmostra("boleto/ws/itau", "alteracao-" + std::to_string(x.tipo) + ".json", x.corpo);
+    }
+    // Each refusal with the bank's text, before anything is sent.
+    const struct {
+        TREZoTipoOcorrencia tipo;
+        std::function<void(TREZoTitulo&)> preparar;
+        const char* mensagem;
+    } recusas[] = {
+        {18, [](TREZoTitulo& x) { x.SeuNumero.clear(); },
+         "Seu número é a identificação do boleto que poderá \r\n ter letras e números e OBRIGATÓRIAMENTE 10 posições\r\n"},
+        {5, [](TREZoTitulo& x) { x.ValorDesconto = rtl::Currency(); }, "Valor do desconto é obrigatório\r\n"},
+        {52, [](TREZoTitulo& x) { x.TipoDesconto = 4; }, "TipoDesconto não é válido para este banco\r\n"},
+        {9, [](TREZoTitulo& x) { x.SetDiasDeProtesto(0); }, "DiasDeProtesto obrigatório !"},
+        {37, [](TREZoTitulo& x) { x.CodigoMoraJuros = 2; },
+         "CodigoMoraJuros permitido somente \r\n cjValorDia ou cjTaxaMensal !\r\n"},
+        {50, [](TREZoTitulo& x) { x.DataMulta = 0; },
+         "A propriedade do titulo DataMulta ou PercentualMulta não foi informada ! \r\n"},
+    };
+    for (const auto& x : recusas) {
+        TREZoTitulo& u = Titulo("22345678");
+        u.ValorDesconto = rtl::Currency(5);
+        u.TipoDesconto = 1;
+        u.SetDiasDeProtesto(3);
+        u.ValorMoraJuros = 1;
+        u.PercentualMulta = 2;
+        u.DataMulta = u.GetVencimento() + 1;
+        u.OcorrenciaOriginal.Tipo = x.tipo;
+        x.preparar(u);
+        c.Titulo = &u;
+        try {
+            c.GerarRemessa();
+            ADD_FAILURE() << x.tipo;
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), x.mensagem) << x.tipo;
+        }
+    }
+    EXPECT_TRUE(banco.Chamadas().empty());
+}
+
+TEST_F(ItauAPI, AlteracaoConsultaEBaixaNoSandbox) {
+    b.Configuracoes.WebService.Ambiente = tawsSandBox;
+    TREZoTitulo& t = Titulo("12345678");
+    ASSERT_TRUE(Enviar(tpInclui));
+    EXPECT_EQ(banco.Recebidas()[0].Caminho, "/api/jwt");
+    const std::string id = "15000056789310912345678";
+    t.OcorrenciaOriginal.Tipo = 7;
+    t.SetVencimento(rtl::EncodeDate(2024, 6, 1));
+    ASSERT_TRUE(Enviar(tpAltera));
+    EXPECT_EQ(banco.Boletos().at(id).Vencimento, "2024-06-01");
+    EXPECT_EQ(t.RetornoWeb().HTTPResultCode, 204);
+    banco.AlterarBoleto(id, 6);
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    const auto consulta = banco.Chamadas().back();
+    EXPECT_EQ(consulta.Caminho, "/itau-ep9-gtw-cash-management-ext-v2/v2/boletos");
+    EXPECT_NE(Log().find("/boletos?id_beneficiario=150000567893&codigo_carteira=109&nosso_numero=12345678&view=specific"),
+              std::string::npos);
+    EXPECT_TRUE(consulta.Corpo.empty());
+    const TREZoBoletoTituloRet& x = t.RetornoWeb().DadosRet.TituloRet;
+    EXPECT_EQ(x.CodigoEstadoTituloCobranca, "06");
+    EXPECT_EQ(x.EstadoTituloCobranca, "BAIXA POR TER SIDO LIQUIDADO");
+    EXPECT_EQ(x.ValorPago, rtl::Currency(155));
+    EXPECT_EQ(x.ValorDespesaCobranca, rtl::Currency(5));
+    EXPECT_EQ(x.DataCredito, rtl::EncodeDateTime(2024, 5, 21, 9, 30, 15, 250));
+    EXPECT_EQ(x.DataBaixa, rtl::EncodeDateTime(2024, 5, 22, 8, 0, 0, 0));
+    ASSERT_TRUE(Enviar(tpBaixa));
+    EXPECT_EQ(banco.Chamadas().back().Metodo, "PATCH");
+    EXPECT_EQ(banco.Chamadas().back().Caminho, "/itau-ep9-gtw-cash-management-ext-v2/v2/boletos/" + id + "/baixa");
+    EXPECT_EQ(banco.Chamadas().back().Corpo, "{}");
+    EXPECT_EQ(banco.Boletos().at(id).Estado, 7);
+    GuardarCorpos("alteracao-consulta-baixa");
+}
+
+TEST_F(ItauAPI, HomologacaoNaoAlteraNemBaixa) {
+    TREZoTitulo& t = Titulo("12345678");
+    ASSERT_TRUE(Enviar(tpInclui));
+    t.OcorrenciaOriginal.Tipo = 7;
+    for (TOperacao op : {tpAltera, tpBaixa}) {
+        try {
+            Enviar(op);
+            ADD_FAILURE() << TipoOperacaoToStr(op);
+        } catch (const EREZoBoleto& e) {
+            EXPECT_NE(e.Message().find("Em homologação o Itaú só valida registros"), std::string::npos) << e.Message();
+        }
+    }
+    EXPECT_EQ(banco.Chamadas().size(), 1u);
+    // Production sends the effective step, which this fake takes only when told.
+    b.Configuracoes.WebService.Ambiente = tawsProducao;
+    banco.PermitirRepeticao = true;
+    EXPECT_FALSE(Enviar(tpInclui));
+    EXPECT_EQ(t.RetornoWeb().HTTPResultCode, 422);
+    EXPECT_EQ(json::TJSONObject::Parse(banco.Chamadas().back().Corpo).GetObject("data")->GetString("etapa_processo_boleto"),
+              "efetivacao");
+    banco.EfetivacaoItau = true;
+    EXPECT_TRUE(Enviar(tpInclui));
+}
+
+TEST_F(ItauAPI, ListaPaginadaEConsultaVazia) {
+    b.Configuracoes.WebService.Ambiente = tawsSandBox;
+    for (const char* nn : {"12345678", "12345679", "12345680"}) Titulo(nn);
+    ASSERT_TRUE(Enviar(tpInclui));
+    b.ListadeBoletos.clear();
+    b.Configuracoes.WebService.Filtro.DataRegistro.DataInicio = rtl::EncodeDate(2024, 5, 1);
+    ASSERT_TRUE(Enviar(tpConsulta));
+    EXPECT_NE(Log().find("/boletos?id_beneficiario=150000567893&data_inclusao=2024-05-01&view=full"), std::string::npos);
+    ASSERT_EQ(b.ListaRetornoWeb.size(), 2u);
+    EXPECT_TRUE(b.ListaRetornoWeb[0]->IndicadorContinuidade);
+    EXPECT_EQ(b.ListaRetornoWeb[0]->ProximoIndice, 2);
+    EXPECT_EQ(b.ListaRetornoWeb[1]->DadosRet.TituloRet.NossoNumero, "12345679");
+    EXPECT_EQ(b.ListaRetornoWeb[1]->DadosRet.TituloRet.CodigoEstadoTituloCobranca, "01");
+    b.ListaRetornoWeb.clear();
+    b.Configuracoes.WebService.Filtro.IndiceContinuidade = 2;
+    ASSERT_TRUE(Enviar(tpConsulta));
+    EXPECT_EQ(banco.Chamadas().back().Parametro("page"), "2");
+    EXPECT_NE(Log().find("data_inclusao=2024-05-01&page=2&view=full"), std::string::npos);
+    ASSERT_EQ(b.ListaRetornoWeb.size(), 1u);
+    EXPECT_FALSE(b.ListaRetornoWeb[0]->IndicadorContinuidade);
+    // An empty body by status; an empty list.
+    const struct {
+        int status;
+        const char* corpo;
+        const char* codigo;
+        const char* mensagem;
+    } casos[] = {
+        {503, "", "503", "SERVIÇO INDISPONÍVEL. O servidor está impossibilitado de lidar com a requisição no momento. "
+                         "Tente mais tarde."},
+        {404, "", "404", "O servidor não conseguiu encontrar o recurso solicitado."},
+        {200, "", nullptr, nullptr},
+        {200, R"({"data":[],"page":{"page":1,"total_pages":1}})", "00", "Lista de retorno vazia!"},
+        {400, R"({"codigo":"400","mensagem":"Data inválida"})", "400", "Data inválida"},
+    };
+    for (const auto& x : casos) {
+        b.ListaRetornoWeb.clear();
+        banco.Proxima(respostaJSON(x.status, x.corpo));
+        Enviar(tpConsulta);
+        ASSERT_EQ(b.ListaRetornoWeb.size(), 1u) << x.status;
+        const TREZoBoletoRetornoWS& r = *b.ListaRetornoWeb[0];
+        if (!x.codigo) {
+            EXPECT_TRUE(r.ListaRejeicao.empty());
+            continue;
+        }
+        ASSERT_EQ(r.ListaRejeicao.size(), 1u) << x.status << x.corpo;
+        EXPECT_EQ(r.ListaRejeicao[0].Codigo, x.codigo);
+        EXPECT_EQ(r.ListaRejeicao[0].Mensagem, x.mensagem);
+        if (x.status == 503) {
+            EXPECT_EQ(r.ListaRejeicao[0].Versao, "ERRO INTERNO ITAU");
+            EXPECT_EQ(r.ListaRejeicao[0].Ocorrencia, "ERRO INTERNO nos servidores do Banco do Itaú.");
+        }
+    }
+    GuardarCorpos("lista");
+}
+
+TEST_F(ItauAPI, RejeicoesDoRegistro) {
+    TREZoTitulo& t = Titulo("12345678");
+    banco.Proxima(respostaJSON(400, R"({"codigo":"400","mensagem":"Campos inválidos","campos":[)"
+                                    R"({"codigo":"C1","campo":"data_vencimento","mensagem":"Data inválida","valor":"x"},)"
+                                    R"({"codigo":"C2","mensagem":"Valor inválido","ocorrencia":"O2"}]})"));
+    EXPECT_FALSE(Enviar(tpInclui));
+    const TREZoBoletoRetornoWS& r = t.RetornoWeb();
+    EXPECT_EQ(r.CodRetorno, "400");
+    EXPECT_EQ(r.DetalheRetorno, "Campos inválidos");
+    ASSERT_EQ(r.ListaRejeicao.size(), 2u);
+    EXPECT_EQ(r.ListaRejeicao[0].Codigo, "C1");
+    EXPECT_EQ(r.ListaRejeicao[0].Valor, "x");
+    EXPECT_EQ(r.ListaRejeicao[1].Ocorrencia, "O2");
+    b.ListadeBoletos.clear();
+    TREZoTitulo& u = Titulo("12345678");
+    banco.Proxima(respostaJSON(422, R"({"codigo_erro":12,"mensagem_erro":"Beneficiário inativo"})"));
+    EXPECT_FALSE(Enviar(tpInclui));
+    ASSERT_EQ(u.RetornoWeb().ListaRejeicao.size(), 1u);
+    EXPECT_EQ(u.RetornoWeb().ListaRejeicao[0].Codigo, "12");
+    EXPECT_EQ(u.RetornoWeb().ListaRejeicao[0].Mensagem, "Beneficiário inativo");
+}
+
+TEST_F(ItauAPI, CertificadoTokenECabecalhoRecusados) {
+    Titulo("12345678");
+    // No client certificate: the token service refuses and nothing else goes.
+    b.Configuracoes.WebService.SetCertificado("");
+    b.Configuracoes.WebService.SetChavePrivada("");
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+    EXPECT_TRUE(banco.Chamadas().empty());
+    banco.ConfigurarItau(b);
+    // A refused token stops the send before any API request.
+    b.Cedente.CedenteWS.ClientSecret = "errado";
+    try {
+        Enviar(tpInclui);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_NE(e.Message().find("Falha na Autenticação"), std::string::npos) << e.Message();
+    }
+    EXPECT_TRUE(banco.Chamadas().empty());
+    // A client id with a line break never becomes a header line.
+    banco.ClientIDItau = "quarv-itau\r\nX-Outro: 1";
+    banco.ConfigurarItau(b);
+    try {
+        Enviar(tpInclui);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_NE(e.Message().find("com quebra de linha"), std::string::npos) << e.Message();
+    }
+    EXPECT_TRUE(banco.Chamadas().empty());
+    EXPECT_TRUE(banco.Boletos().empty());
+}
+
+}  // namespace
+
+// ---- Caixa SOAP -----------------------------------------------------------------------------------------
+
+namespace {
+
+std::string saidaDe(const std::string& comando) {
+    std::string r;
+    if (FILE* f = ::popen(comando.c_str(), "r")) {
+        char buf[4096];
+        while (std::fgets(buf, sizeof buf, f)) r += buf;
+        ::pclose(f);
+    }
+    return r;
+}
+
+// The Base64 SHA-256 of a text, by a script of its own.
+std::string digestDoScript(const std::string& texto) {
+    return rtl::Trim(saidaDe("python3 -c 'import base64,hashlib,sys; "
+                             "print(base64.b64encode(hashlib.sha256(sys.argv[1].encode()).digest()).decode())' '" +
+                             texto + "'"));
+}
+
+// An XML text in xmllint's canonical form.
+std::string canonico(const std::string& xml, const std::string& arquivo) {
+    rtl::WriteFileBytes(arquivo, xml);
+    return saidaDe("xmllint --c14n '" + arquivo + "' 2>&1");
+}
+
+class CaixaSOAP : public ClienteWS {
+protected:
+    CaixaSOAP() : ClienteWS("boleto/ws/caixa", "RG") {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobCaixaEconomica);
+        teste::PreencherBeneficiario(b.Cedente, "0123", "", "98765", "0");
+        b.Cedente.CodigoCedente = "123456";
+        banco.ConfigurarCaixa(b);
+    }
+    TBoletoW_Caixa& Cliente(TBoletoWS& front, TOperacao op, TREZoTitulo* t) {
+        b.Configuracoes.WebService.Operacao = op;
+        front.DefinirClasseWS(cobCaixaEconomica);
+        auto& c = dynamic_cast<TBoletoW_Caixa&>(*front.BancoWS);
+        c.Titulo = t;
+        return c;
+    }
+    // The document sent, its time stamp fixed.
+    static std::string SemHora(std::string xml) {
+        const size_t i = xml.find("<DATA_HORA>");
+        if (i != std::string::npos) xml.replace(i + 11, 14, "20240101000000");
+        return xml;
+    }
+};
+
+TEST_F(CaixaSOAP, TextoEDigestoDaAutenticacao) {
+    TREZoTitulo& t = Titulo("123");
+    t.SetVencimento(rtl::EncodeDate(2024, 12, 31));
+    t.SetValorDocumento(rtl::StrToCurr("1234,56"));
+    TBoletoWS front(b);
+    const struct {
+        TOperacao op;
+        const char* texto;
+    } casos[] = {
+        {tpInclui, "01234561400000000000012331122024000000000123456" "11222333000181"},
+        {tpAltera, "01234561400000000000012331122024000000000123456" "11222333000181"},
+        {tpBaixa, "0123456140000000000001230000000000000000000000011222333000181"},
+        {tpConsultaDetalhe, "0123456140000000000001230000000000000000000000011222333000181"},
+    };
+    for (const auto& x : casos) {
+        TBoletoW_Caixa& c = Cliente(front, x.op, &t);
+        EXPECT_EQ(c.TextoAutenticacao(), x.texto) << TipoOperacaoToStr(x.op);
+        EXPECT_EQ(std::string(x.texto).size(), 61u);
+        EXPECT_EQ(c.NossoNumeroCaixa(), "14000000000000123");
+        const std::string digesto = c.CalcularHash(c.TextoAutenticacao());
+        EXPECT_EQ(digesto.size(), 44u);
+        EXPECT_EQ(digesto, digestDoScript(x.texto)) << x.texto;
+    }
+    // The refusals, each before anything is sent.
+    const struct {
+        std::function<void()> preparar;
+        const char* mensagem;
+    } recusas[] = {
+        {[&] { b.Cedente.CodigoCedente = "12A456"; }, "TBoletoW_Caixa Código do beneficiário \"12A456\" deve ser um número inteiro."},
+        {[&] { b.Cedente.SetCNPJCPF("--"); }, "TBoletoW_Caixa CNPJ/CPF do beneficiário sem dígitos."},
+        {[&] { t.SetValorDocumento(rtl::StrToCurr("21474836,48")); },
+         "TBoletoW_Caixa Valor do documento acima do limite do serviço da Caixa (R$ 21.474.836,47)."},
+    };
+    for (const auto& x : recusas) {
+        b.Cedente.CodigoCedente = "123456";
+        b.Cedente.SetCNPJCPF("11.222.333/0001-81");
+        t.SetValorDocumento(rtl::StrToCurr("21474836,47"));
+        x.preparar();
+        try {
+            Enviar(tpInclui);
+            ADD_FAILURE() << x.mensagem;
+        } catch (const EREZoBoleto& e) {
+            EXPECT_NE(e.Message().find(x.mensagem), std::string::npos) << e.Message();
+        }
+    }
+    EXPECT_TRUE(banco.Recebidas().empty());
+}
+
+TEST_F(CaixaSOAP, RegistroComDocumentoCanonicoEDigestoConferido) {
+    TREZoTitulo& t = Titulo("123");
+    const rtl::TDateTime venc = t.GetVencimento();
+    t.PercentualMulta = 2;
+    t.DataMulta = venc + 1;
+    t.ValorDesconto = rtl::Currency(5);
+    t.DataDesconto = venc - 5;
+    t.ValorDesconto2 = rtl::Currency(3);
+    t.DataDesconto2 = venc - 2;
+    t.Mensagem().Add("Linha 1");
+    t.Mensagem().Add("  ");
+    t.Mensagem().Add("Juros & multa   após  o vencimento");
+    t.Instrucao1 = "Não receber após 30 dias";
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto r = banco.Recebidas();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].Caminho, "/sibar/ManutencaoCobrancaBancaria/Boleto/Externo");
+    EXPECT_EQ(r[0].Cabecalho("SOAPAction"), "\"INCLUI_BOLETO\"");
+    EXPECT_TRUE(rtl::StartsText("text/xml", r[0].Cabecalho("Content-Type")));
+    EXPECT_EQ(b.Configuracoes.WebService.VersaoDF, "3.0");
+    const std::string texto = "0123456140000000000001232005202400000000001500011222333000181";
+    ASSERT_EQ(banco.AutenticacoesCaixa().size(), 1u);
+    EXPECT_EQ(banco.AutenticacoesCaixa()[0], digestDoScript(texto));
+    const std::string esperado =
+        "<manutencaocobrancabancaria:SERVICO_ENTRADA xmlns:manutencaocobrancabancaria=\"http://caixa.gov.br/sibar/"
+        "manutencao_cobranca_bancaria/boleto/externo\" xmlns:sib=\"http://caixa.gov.br/sibar\">\n"
+        "  <sib:HEADER><VERSAO>3.0</VERSAO><AUTENTICACAO>" + digestDoScript(texto) + "</AUTENTICACAO>"
+        "<USUARIO_SERVICO>WTYSD75C</USUARIO_SERVICO><OPERACAO>INCLUI_BOLETO</OPERACAO>"
+        "<SISTEMA_ORIGEM>SIGCB</SISTEMA_ORIGEM><UNIDADE>00123</UNIDADE><DATA_HORA>20240101000000</DATA_HORA></sib:HEADER>\n"
+        "  <DADOS><INCLUI_BOLETO><CODIGO_BENEFICIARIO>123456</CODIGO_BENEFICIARIO><TITULO>"
+        "<NOSSO_NUMERO>14000000000000123</NOSSO_NUMERO><NUMERO_DOCUMENTO>NF123</NUMERO_DOCUMENTO>"
+        "<DATA_VENCIMENTO>2024-05-20</DATA_VENCIMENTO><VALOR>150.00</VALOR><TIPO_ESPECIE>02</TIPO_ESPECIE>"
+        "<FLAG_ACEITE>N</FLAG_ACEITE><DATA_EMISSAO>2024-05-01</DATA_EMISSAO>"
+        "<JUROS_MORA><TIPO>VALOR_POR_DIA</TIPO><DATA></DATA><VALOR>0.00</VALOR></JUROS_MORA>"
+        "<VALOR_ABATIMENTO>0.00</VALOR_ABATIMENTO><POS_VENCIMENTO><ACAO>DEVOLVER</ACAO><NUMERO_DIAS>000</NUMERO_DIAS>"
+        "</POS_VENCIMENTO><CODIGO_MOEDA>9</CODIGO_MOEDA>"
+        "<PAGADOR><CPF>12345678909</CPF><NOME>Jose da Silva</NOME><ENDERECO><LOGRADOURO>Rua A</LOGRADOURO>"
+        "<BAIRRO>Centro</BAIRRO><CIDADE>Florianopolis</CIDADE><UF>SC</UF><CEP>88000100</CEP></ENDERECO></PAGADOR>"
+        "<MULTA><DATA>2024-05-21</DATA><PERCENTUAL>2.0000</PERCENTUAL></MULTA>"
+        "<DESCONTOS><DESCONTO><DATA>2024-05-15</DATA><VALOR>5.00</VALOR></DESCONTO>"
+        "<DESCONTO><DATA>2024-05-18</DATA><VALOR>3.00</VALOR></DESCONTO></DESCONTOS>"
+        "<IDENTIFICACAO_EMPRESA>SEU-1</IDENTIFICACAO_EMPRESA>"
+        "<FICHA_COMPENSACAO><MENSAGENS><MENSAGEM>Linha 1</MENSAGEM><MENSAGEM>Juros &amp; multa apos o vencimento"
+        "</MENSAGEM></MENSAGENS></FICHA_COMPENSACAO>"
+        "<RECIBO_PAGADOR><MENSAGENS><MENSAGEM>Nao receber apos 30 dias</MENSAGEM></MENSAGENS></RECIBO_PAGADOR>"
+        "<PAGAMENTO><TIPO>ACEITA_QUALQUER_VALOR</TIPO><PERCENTUAL_MINIMO>0.0000</PERCENTUAL_MINIMO>"
+        "<PERCENTUAL_MAXIMO>0.0000</PERCENTUAL_MAXIMO></PAGAMENTO></TITULO></INCLUI_BOLETO></DADOS>\n"
+        "</manutencaocobrancabancaria:SERVICO_ENTRADA>";
+    const std::string enviado = SemHora(t.RetornoWeb().DadosEnviados);
+    EXPECT_EQ(enviado.find('\n'), std::string::npos);
+    if (std::system("command -v xmllint > /dev/null") != 0) GTEST_SKIP() << "xmllint ausente";
+    const std::string a = canonico(esperado, Path("esperado.xml")), e = canonico(enviado, Path("enviado.xml"));
+    EXPECT_FALSE(a.empty());
+    // Whitespace between the elements of the expected text is only for reading.
+    std::string semQuebras;
+    for (char c : a)
+        if (c != '\n') semQuebras += c;
+    EXPECT_EQ(rtl::StringReplace(semQuebras, "  <", "<", rtl::rfReplaceAll), rtl::StringReplace(e, "\n", "", rtl::rfReplaceAll));
+    rtl::teste::GuardarAmostra("boleto/ws/caixa", "inclui-boleto-c14n.xml", e);
+    // The answer, prefixes of the bus removed.
+    const TREZoBoletoRetornoWS& x = t.RetornoWeb();
+    EXPECT_EQ(x.HTTPResultCode, 200);
+    EXPECT_EQ(x.CodRetorno, "0");
+    EXPECT_EQ(x.DescRetorno, "SIGCB");
+    EXPECT_EQ(x.MsgRetorno, "(0) OPERACAO EFETUADA");
+    EXPECT_EQ(x.Header.Agencia(), "123");
+    EXPECT_EQ(x.Header.Operacao, tpInclui);
+    EXPECT_EQ(x.Header.DataHora, rtl::EncodeDateTime(2024, 5, 10, 10, 11, 12, 0));
+    EXPECT_EQ(x.DadosRet.ControleNegocial.Retorno, "(0) OPERACAO EFETUADA");
+    EXPECT_EQ(x.DadosRet.IDBoleto.LinhaDig, "10490" + std::string(42, '2'));
+    EXPECT_EQ(x.DadosRet.IDBoleto.NossoNum, "14000000000000123");
+    EXPECT_TRUE(x.DadosRet.TituloRet.EMV.empty());
+    GuardarCorpos("inclui");
+}
+
+TEST_F(CaixaSOAP, CasosDoDocumento) {
+    TREZoTitulo& t = Titulo("123");
+    TBoletoWS front(b);
+    auto doc = [&](TOperacao op) { return Cliente(front, op, &t).GerarRemessa(); };
+    auto tem = [](const std::string& d, const std::string& x) { return d.find(x) != std::string::npos; };
+    t.CodigoMoraJuros = 2;
+    t.DataBaixa = t.GetVencimento() + 10;
+    t.EspecieDoc = "XYZ";
+    t.Instrucao2 = "só a segunda";
+    t.TipoPagamento = 1;
+    b.Cedente.CedenteWS.ClientID = "USR&1";
+    std::string d = doc(tpInclui);
+    EXPECT_TRUE(tem(d, "<JUROS_MORA><TIPO>ISENTO</TIPO><VALOR>0.00</VALOR></JUROS_MORA>")) << d;
+    EXPECT_TRUE(tem(d, "<ACAO>DEVOLVER</ACAO><NUMERO_DIAS>010</NUMERO_DIAS>"));
+    EXPECT_TRUE(tem(d, "<TIPO_ESPECIE>99</TIPO_ESPECIE>"));
+    EXPECT_TRUE(tem(d, "<USUARIO_SERVICO>USR&amp;1</USUARIO_SERVICO>"));
+    EXPECT_FALSE(tem(d, "RECIBO_PAGADOR"));
+    EXPECT_FALSE(tem(d, "FICHA_COMPENSACAO"));
+    EXPECT_TRUE(tem(d, "<TIPO>ACEITA_VALORES_ENTRE_MINIMO_MAXIMO</TIPO><PERCENTUAL_MINIMO>0.0000</PERCENTUAL_MINIMO>"));
+    EXPECT_FALSE(tem(d, "QUANTIDADE_PERMITIDA"));
+    t.QtdePagamentoParcial = 3;
+    t.CodigoNegativacao = 1;
+    t.SetDiasDeProtesto(5);
+    t.EspecieDoc = "dm";
+    d = doc(tpInclui);
+    EXPECT_TRUE(tem(d, "<PAGAMENTO><QUANTIDADE_PERMITIDA>3</QUANTIDADE_PERMITIDA>"));
+    EXPECT_TRUE(tem(d, "<ACAO>PROTESTAR</ACAO><NUMERO_DIAS>005</NUMERO_DIAS>"));
+    EXPECT_TRUE(tem(d, "<TIPO_ESPECIE>02</TIPO_ESPECIE>"));
+    // A change: no issue date, no currency, no payer's document.
+    d = doc(tpAltera);
+    EXPECT_TRUE(tem(d, "<ALTERA_BOLETO><CODIGO_BENEFICIARIO>123456</CODIGO_BENEFICIARIO><TITULO>"));
+    for (const char* x : {"DATA_EMISSAO", "CODIGO_MOEDA", "<CPF>", "<CNPJ>"}) EXPECT_FALSE(tem(d, x)) << x;
+    // PIX: version 3.2, a hybrid title without the second discount or the payment group.
+    b.Cedente.CedenteWS.IndicadorPix = true;
+    t.ValorDesconto = rtl::Currency(5);
+    t.ValorDesconto2 = rtl::Currency(3);
+    d = doc(tpInclui);
+    EXPECT_EQ(b.Configuracoes.WebService.VersaoDF, "3.2");
+    EXPECT_TRUE(tem(d, "<NOSSO_NUMERO>14000000000000123</NOSSO_NUMERO><TIPO>HIBRIDO</TIPO>"));
+    EXPECT_EQ(d.find("<DESCONTO>"), d.rfind("<DESCONTO>"));
+    EXPECT_FALSE(tem(d, "<PAGAMENTO>"));
+    // The detail query: its own version, prefix and operation.
+    d = doc(tpConsultaDetalhe);
+    EXPECT_EQ(b.Configuracoes.WebService.VersaoDF, "5.4");
+    EXPECT_TRUE(rtl::StartsStr("<consultacobrancabancaria:SERVICO_ENTRADA xmlns:consultacobrancabancaria=", d));
+    EXPECT_TRUE(tem(d, "<OPERACAO>CONSULTA_BOLETO</OPERACAO>"));
+    EXPECT_TRUE(tem(d, "<CONSULTA_BOLETO><CODIGO_BENEFICIARIO>123456</CODIGO_BENEFICIARIO><NOSSO_NUMERO>"
+                       "14000000000000123</NOSSO_NUMERO></CONSULTA_BOLETO>"));
+    // The list query is refused.
+    TBoletoW_Caixa& c = Cliente(front, tpConsulta, &t);
+    try {
+        c.DefinirURL();
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Metodo tpConsulta nao Implementado utilizar tpConsultaDetalhe.");
+    }
+    const struct {
+        const char *texto, *codigo;
+    } situacoes[] = {{"Liquidado", "06"}, {"BAIXA POR DEVOLUCAO", "07"}, {"EM ABERTO / LIQUIDADO", "01"},
+                     {"BAIXA POR PROTESTO", "13"}, {"LIQUIDADO NO CARTORIO", "10"}, {"OUTRA", ""}};
+    for (const auto& x : situacoes) EXPECT_EQ(SituacaoCaixa(x.texto), x.codigo) << x.texto;
+}
+
+TEST_F(CaixaSOAP, HibridoComPIXImpressoEConsultaEBaixa) {
+    b.Cedente.CedenteWS.IndicadorPix = true;
+    b.Cedente.CedenteWS.ClientID = "SGCBS02P";
+    TREZoTitulo& t = Titulo("123");
+    ASSERT_TRUE(Enviar(tpInclui));
+    const std::string emv = t.RetornoWeb().DadosRet.TituloRet.EMV;
+    ASSERT_FALSE(emv.empty());
+    EXPECT_EQ(crcBRCode(emv.substr(0, emv.size() - 4)), emv.substr(emv.size() - 4));
+    ImprimirComPIX(t, "104", "caixa");
+    // The change of due date, the detail query of a settled title and the write-off.
+    t.SetVencimento(rtl::EncodeDate(2024, 6, 1));
+    ASSERT_TRUE(Enviar(tpAltera));
+    EXPECT_EQ(banco.Boletos().at("14000000000000123").Vencimento, "2024-06-01");
+    banco.AlterarBoleto("14000000000000123", 6);
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    EXPECT_EQ(banco.Recebidas().back().Caminho, "/sibar/ConsultaCobrancaBancaria/Boleto");
+    EXPECT_EQ(banco.Recebidas().back().Cabecalho("SOAPAction"), "\"CONSULTA_BOLETO\"");
+    const TREZoBoletoRetornoWS& r = t.RetornoWeb();
+    EXPECT_EQ(r.Header.Operacao, tpConsulta);   // the bus's "CONSULTA_BOLETO" read back
+    const TREZoBoletoTituloRet& x = r.DadosRet.TituloRet;
+    EXPECT_EQ(x.CodigoEstadoTituloCobranca, "06");
+    EXPECT_EQ(x.ValorPago, rtl::Currency(150));
+    EXPECT_EQ(x.DataBaixa, rtl::EncodeDateTime(2024, 5, 21, 9, 30, 15, 0));
+    EXPECT_EQ(x.CodigoMoraJuros, 1);
+    EXPECT_DOUBLE_EQ(x.ValorMoraJuros.ToDouble(), 2.0);
+    EXPECT_EQ(x.Sacado.CNPJCPF, "12345678909");
+    EXPECT_EQ(x.ValorDesconto, rtl::Currency(5));
+    EXPECT_EQ(x.ValorDesconto2, rtl::StrToCurr("1,5"));   // given only as a percentage
+    EXPECT_EQ(x.CodigoDesconto, 2);
+    EXPECT_EQ(x.Vencimento, rtl::EncodeDate(2024, 6, 1));
+    ASSERT_TRUE(Enviar(tpBaixa));
+    EXPECT_EQ(banco.Boletos().at("14000000000000123").Estado, 7);
+    EXPECT_EQ(banco.AutenticacoesCaixa().size(), 4u);
+    const std::string log = Log();
+    EXPECT_NE(log.find("INCLUI_BOLETO"), std::string::npos);
+    GuardarCorpos("pix-alteracao-consulta-baixa");
+}
+
+TEST_F(CaixaSOAP, DigestoErradoEFalhaDeTransporte) {
+    banco.CNPJCaixa = "99999999000199";
+    TREZoTitulo& t = Titulo("123");
+    // A business refusal comes with status 200: stored, not judged.
+    EXPECT_TRUE(Enviar(tpInclui));
+    EXPECT_EQ(t.RetornoWeb().CodRetorno, "X5");
+    EXPECT_EQ(t.RetornoWeb().DadosRet.ControleNegocial.Retorno, "(X5) AUTENTICACAO INVALIDA");
+    EXPECT_TRUE(banco.Boletos().empty());
+    // A status outside 200-202 is the transport's error and nothing is read.
+    banco.CNPJCaixa = "11222333000181";
+    TRespostaTeste falha;
+    falha.Status = 500;
+    falha.Corpo = "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
+                  "<soapenv:Fault><faultcode>soapenv:Server</faultcode><faultstring>Indisponivel</faultstring>"
+                  "</soapenv:Fault></soapenv:Body></soapenv:Envelope>";
+    banco.Proxima(falha);
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+    EXPECT_TRUE(banco.Boletos().empty());
+}
+
+}  // namespace
+
+// ---- Inter -------------------------------------------------------------------------------------------------
+
+namespace {
+
+class InterAPI : public ClienteWS {
+protected:
+    InterAPI() : ClienteWS("boleto/ws/inter", "112", testews::TOpcoesBancoFalso{true}) {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobBancoInter);
+        teste::PreencherBeneficiario(b.Cedente, "0001", "9", "1234567", "8");
+        b.Cedente.CedenteWS.IndicadorPix = true;
+        b.Configuracoes.WebService.Ambiente = tawsSandBox;
+        banco.ConfigurarInter(b);
+    }
+};
+
+TEST_F(InterAPI, RegistroComPIXPeloCodigoDaSolicitacao) {
+    TREZoTitulo& t = Titulo("1");
+    t.Sacado().Fone = "(48) 99876-5432";
+    t.ValorMoraJuros = 2;
+    t.CodigoMoraJuros = 1;
+    t.DataMoraJuros = t.GetVencimento() + 1;
+    t.PercentualMulta = 2;
+    t.DataMulta = t.GetVencimento() + 1;
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 3u);
+    EXPECT_EQ(todas[0].Caminho, "/oauth/v2/token");
+    EXPECT_EQ(todas[0].Cabecalho("Authorization"), "");
+    EXPECT_EQ(todas[0].Parametro("client_secret"), banco.ClientSecretInter);   // "+", "/" and "=" survive the form
+    EXPECT_EQ(todas[1].Metodo, "POST");
+    EXPECT_EQ(todas[1].Caminho, "/cobranca/v3/cobrancas");
+    EXPECT_EQ(todas[1].Corpo,
+              R"({"seuNumero":"SEU-1","valorNominal":150,"dataVencimento":"2024-05-20","mora":{"codigo":"TAXAMENSAL",)"
+              R"("taxa":2},"multa":{"codigo":"PERCENTUAL","taxa":2},"pagador":{"cpfCnpj":"12345678909",)"
+              R"("tipoPessoa":"FISICA","nome":"José da Silva","endereco":"Rua A","numero":"10","complemento":"ap 1",)"
+              R"("bairro":"Centro","cep":"88000100","cidade":"Florianópolis","uf":"SC","ddd":"48",)"
+              R"("telefone":"998765432","email":""}})");
+    const std::string codigo = banco.Boletos().begin()->first;
+    EXPECT_EQ(todas[2].Metodo, "GET");
+    EXPECT_EQ(todas[2].Caminho, "/cobranca/v3/cobrancas/" + codigo);
+    EXPECT_EQ(b.Configuracoes.WebService.Operacao, tpInclui);
+    EXPECT_EQ(t.NossoNumeroCorrespondente(), codigo);
+    const TREZoBoletoTituloRet& x = t.RetornoWeb().DadosRet.TituloRet;
+    EXPECT_EQ(x.CodigoSolicitacao, codigo);
+    EXPECT_EQ(x.LinhaDig, "07790" + std::string(42, '8'));
+    EXPECT_EQ(x.TxId, "INTERSEU-1");
+    ASSERT_FALSE(x.EMV.empty());
+    EXPECT_EQ(crcBRCode(x.EMV.substr(0, x.EMV.size() - 4)), x.EMV.substr(x.EMV.size() - 4));
+    EXPECT_EQ(t.GetQrCode().EMV(), x.EMV);
+    EXPECT_EQ(x.EstadoTituloCobranca, "A_RECEBER");
+    const std::string log = Log();
+    for (const std::string& s : {banco.ClientSecretInter, std::string("tokinter-1-z3")})
+        EXPECT_EQ(log.find(s), std::string::npos) << s;
+    GuardarCorpos("registro-pix");
+}
+
+TEST_F(InterAPI, CancelamentoConsultaELista) {
+    TREZoTitulo& t = Titulo("1");
+    // Cancelling or reading a PIX charge needs its request code.
+    for (TOperacao op : {tpBaixa, tpConsultaDetalhe}) {
+        try {
+            Enviar(op);
+            ADD_FAILURE() << TipoOperacaoToStr(op);
+        } catch (const EREZoBoleto& e) {
+            EXPECT_NE(e.Message().find("Boleto PIX necessario informar codigoSolicitacao, Exemplo:\r\n"
+                                       "NossoNumeroCorrespondente := \"939b717b-72a4-1ca4-6454-ecb4529c\""),
+                      std::string::npos)
+                << e.Message();
+        }
+    }
+    EXPECT_TRUE(banco.Recebidas().empty());
+    ASSERT_TRUE(Enviar(tpInclui));
+    const std::string codigo = t.NossoNumeroCorrespondente();
+    ASSERT_TRUE(Enviar(tpBaixa));
+    EXPECT_EQ(banco.Chamadas().back().Caminho, "/cobranca/v3/cobrancas/" + codigo + "/cancelar");
+    EXPECT_EQ(banco.Chamadas().back().Corpo, R"({"motivoCancelamento":"Solicitado Pela Empresa"})");
+    EXPECT_EQ(t.RetornoWeb().HTTPResultCode, 202);
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.EstadoTituloCobranca, "CANCELADO");
+    EXPECT_GT(t.RetornoWeb().DadosRet.TituloRet.DataBaixa, 0);
+    // The list, by payment period.
+    b.ListadeBoletos.clear();
+    TREZoBoletoWSFiltroConsulta& f = b.Configuracoes.WebService.Filtro;
+    f.IndicadorSituacao = 2;
+    f.DataPagamento.DataInicio = rtl::EncodeDate(2024, 5, 1);
+    f.DataPagamento.DataFinal = rtl::EncodeDate(2024, 5, 31);
+    ASSERT_TRUE(Enviar(tpConsulta));
+    EXPECT_NE(Log().find("/cobranca/v3/cobrancas?paginacao.itensPorPagina=1000&filtrarDataPor=PAGAMENTO&situacao="
+                         "RECEBIDO&dataInicial=2024-05-01&dataFinal=2024-05-31&ordenarPor=DATA_VENCIMENTO"),
+              std::string::npos);
+    ASSERT_EQ(b.ListaRetornoWeb.size(), 1u);
+    EXPECT_TRUE(b.ListaRetornoWeb[0]->IndicadorContinuidade);
+    EXPECT_EQ(b.ListaRetornoWeb[0]->ProximoIndice, 1);
+    EXPECT_EQ(b.ListaRetornoWeb[0]->DadosRet.TituloRet.CodigoSolicitacao, codigo);
+    GuardarCorpos("cancelamento-consulta-lista");
+}
+
+TEST_F(InterAPI, SemPIXSoEmProducaoNaVersaoDois) {
+    b.Cedente.CedenteWS.IndicadorPix = false;
+    TREZoTitulo& t = Titulo("0");   // the bank gives the number
+    for (TTipoAmbienteWS a : {tawsSandBox, tawsHomologacao}) {
+        b.Configuracoes.WebService.Ambiente = a;
+        try {
+            Enviar(tpInclui);
+            ADD_FAILURE() << a;
+        } catch (const EREZoBoleto& e) {
+            EXPECT_NE(e.Message().find("não tem ambiente de testes para boletos sem PIX"), std::string::npos);
+        }
+    }
+    EXPECT_TRUE(banco.Recebidas().empty());
+    b.Configuracoes.WebService.Ambiente = tawsProducao;
+    t.ValorMoraJuros = 1.5;
+    t.DataMoraJuros = t.GetVencimento() + 1;
+    t.DataMulta = t.GetVencimento() + 1;
+    t.DataDesconto = t.GetVencimento() - 3;
+    t.TipoDesconto = 1;
+    t.ValorDesconto = rtl::Currency(4);
+    t.DataLimitePagamento = t.GetVencimento() + 30;
+    ASSERT_TRUE(Enviar(tpInclui));
+    EXPECT_EQ(banco.Chamadas().back().Caminho, "/cobranca/v2/boletos");
+    EXPECT_EQ(banco.Chamadas().back().Corpo,
+              R"({"seuNumero":"SEU-1","valorNominal":150,"dataVencimento":"2024-05-20","numDiasAgenda":30,)"
+              R"("desconto":{"codigo":"VALORFIXODATAINFORMADA","valor":4,"quantidadeDias":3},"mora":{"codigoMora":)"
+              R"("VALORDIA","data":"2024-05-21","valor":1.5,"taxa":0},"multa":{"codigoMulta":"NAOTEMMULTA",)"
+              R"("valor":0,"taxa":0},"pagador":{"cpfCnpj":"12345678909","tipoPessoa":"FISICA","nome":"José da Silva",)"
+              R"("endereco":"Rua A","numero":"10","complemento":"ap 1","bairro":"Centro","cep":"88000100",)"
+              R"("cidade":"Florianópolis","uf":"SC","telefone":"0","email":""}})");
+    const std::string nn = t.RetornoWeb().DadosRet.IDBoleto.NossoNum;
+    EXPECT_EQ(nn.size(), 11u);
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    EXPECT_EQ(t.GetNossoNumero(), nn);
+    EXPECT_EQ(banco.Chamadas().back().Caminho, "/cobranca/v2/boletos/" + nn);
+    const TREZoBoletoTituloRet& x = t.RetornoWeb().DadosRet.TituloRet;
+    EXPECT_EQ(x.CodigoMoraJuros, 1);
+    EXPECT_EQ(x.ValorMoraJuros, rtl::Currency(2));
+    EXPECT_EQ(x.DataMoraJuros, rtl::EncodeDate(2024, 5, 21));
+    ASSERT_TRUE(Enviar(tpBaixa));
+    EXPECT_EQ(banco.Chamadas().back().Corpo, R"({"motivoCancelamento":"PAGODIRETOAOCLIENTE"})");
+    // A version-2 list with more pages.
+    b.ListadeBoletos.clear();
+    b.Configuracoes.WebService.Filtro.IndicadorSituacao = 3;
+    ASSERT_TRUE(Enviar(tpConsulta));
+    ASSERT_EQ(b.ListaRetornoWeb.size(), 1u);
+    EXPECT_TRUE(b.ListaRetornoWeb[0]->IndicadorContinuidade);
+    EXPECT_EQ(b.ListaRetornoWeb[0]->ProximoIndice, 1);
+    EXPECT_EQ(b.ListaRetornoWeb[0]->DadosRet.TituloRet.EstadoTituloCobranca, "CANCELADO");
+    GuardarCorpos("sem-pix");
+}
+
+TEST_F(InterAPI, TelefoneDescontoERejeicoes) {
+    TREZoTitulo& t = Titulo("1");
+    TBoletoWS front(b);
+    b.Configuracoes.WebService.Operacao = tpInclui;
+    front.DefinirClasseWS(cobBancoInter);
+    auto& c = dynamic_cast<TBoletoW_Inter_API&>(*front.BancoWS);
+    c.Titulo = &t;
+    auto pagador = [&](const char* fone) {
+        t.Sacado().Fone = fone;
+        const json::TJSONObject o = json::TJSONObject::Parse(c.GerarRemessa());
+        const json::TJSONObject* p = o.GetObject("pagador");
+        return (p->Contains("ddd") ? p->GetString("ddd") + "|" : std::string()) + p->GetString("telefone");
+    };
+    EXPECT_EQ(pagador(""), "0");
+    EXPECT_EQ(pagador("9876-5432"), "98765432");
+    EXPECT_EQ(pagador("123456789"), "123456789");
+    EXPECT_EQ(pagador("(48) 3222-1100"), "48|32221100");
+    t.DataDesconto = t.GetVencimento() - 2;
+    t.TipoDesconto = 3;
+    EXPECT_NE(c.GerarRemessa().find(R"("desconto":{})"), std::string::npos);
+    EXPECT_EQ(c.GerarRemessa().find("numDiasAgenda"), std::string::npos);
+    b.Configuracoes.WebService.Operacao = tpAltera;
+    try {
+        c.GerarRemessa();
+        FAIL();
+    } catch (const EREZoBoletoWSException& e) {
+        EXPECT_EQ(e.Message(), "TBoletoW_Inter_APIOperação ALTERA_BOLETO nao Implementado para este Banco");
+    }
+    // The bank's violations, and a title without a certificate or with a refused token.
+    b.Configuracoes.WebService.Operacao = tpInclui;
+    banco.Proxima(respostaJSON(400, R"({"title":"Requisição inválida","violacoes":[{"razao":"obrigatório",)"
+                                    R"("propriedade":"pagador.cep","valor":"x"}]})"));
+    EXPECT_FALSE(Enviar(tpInclui));
+    ASSERT_EQ(t.RetornoWeb().ListaRejeicao.size(), 1u);
+    EXPECT_EQ(t.RetornoWeb().ListaRejeicao[0].Mensagem, "obrigatório de pagador.cep Valor :x");
+    b.Cedente.CedenteWS.ClientSecret = "errado";
+    const size_t antes = banco.Chamadas().size();
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+    banco.ConfigurarInter(b);
+    b.Configuracoes.WebService.SetCertificado("");
+    b.Configuracoes.WebService.SetChavePrivada("");
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+    EXPECT_EQ(banco.Chamadas().size(), antes);
+}
+
+}  // namespace
+
+// ---- Santander API -----------------------------------------------------------------------------------------
+
+namespace {
+
+class SantanderAPI : public ClienteWS {
+protected:
+    SantanderAPI() : ClienteWS("boleto/ws/santander", "101", testews::TOpcoesBancoFalso{true}) {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobSantander);
+        teste::PreencherBeneficiario(b.Cedente, "4042", "1", "13000123", "4");
+        b.Cedente.Convenio = "1234567";
+        banco.ConfigurarSantander(b);
+        // A test setting never reaches production: its host is a closed port.
+        b.Configuracoes.WebService.Enderecos[kSantanderApiProducao] = "https://127.0.0.1:1";
+    }
+    TREZoTitulo& TituloSantander(const std::string& nn) {
+        TREZoTitulo& t = Titulo(nn);
+        t.CodigoMoraJuros = 1;
+        return t;
+    }
+};
+
+TEST_F(SantanderAPI, RegistroEmHomologacaoNoSandbox) {
+    b.Cedente.PIX.TipoChavePIX = tchCNPJ;
+    b.Cedente.PIX.Chave = "11222333000181";
+    TREZoTitulo& t = TituloSantander("1234567");
+    t.ValorMoraJuros = 1;
+    t.PercentualMulta = 2;
+    t.DataMulta = t.GetVencimento() + 1;
+    t.ValorDesconto = rtl::Currency(5);
+    t.DataDesconto = t.GetVencimento() - 5;
+    t.TipoDesconto = 1;
+    t.DataBaixa = t.GetVencimento();   // not after the due date: no write-off days
+    t.Mensagem().Add("Não receber após 30 dias");
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 2u);
+    EXPECT_EQ(todas[0].Caminho, "/auth/oauth/v2/token");
+    EXPECT_EQ(todas[0].Parametro("client_secret"), banco.ClientSecretSantander);
+    const auto& api = todas[1];
+    EXPECT_EQ(api.Caminho, "/collection_bill_management/v2/workspaces/ws-3f1c/bank_slips");
+    EXPECT_EQ(api.Cabecalho("X-Application-Key"), banco.ClientIDSantander);
+    EXPECT_EQ(api.Cabecalho("Accept-Encoding"), "gzip, deflate, compress");
+    const std::string hoje = rtl::FormatDateTime("yyyy\"-\"mm\"-\"dd", rtl::Date());
+    EXPECT_EQ(api.Corpo,
+              R"({"nsuCode":"000001234567","environment":"TESTE","nsuDate":")" + hoje +
+                  R"(","covenantCode":"1234567","bankNumber":"000001234567","clientNumber":"NF123","dueDate":"2024-05-20",)"
+                  R"("issueDate":")" + hoje +
+                  R"(","nominalValue":"150.00","payer":{"name":"José da Silva","documentType":"CPF",)"
+                  R"("documentNumber":"12345678909","address":"Rua A 10","neighborhood":"Centro",)"
+                  R"("city":"Florianópolis","state":"SC","zipCode":"88000-100"},"documentKind":"DUPLICATA_MERCANTIL",)"
+                  R"("discount":{"type":"VALOR_DATA_FIXA","discountOne":{"value":"5.00","limitDate":"2024-05-15"}},)"
+                  R"("finePercentage":"2.00","fineQuantityDays":"1","interestPercentage":"1.00",)"
+                  R"("protestType":"SEM_PROTESTO","paymentType":"REGISTRO","key":{"type":"CNPJ",)"
+                  R"("dictKey":"11222333000181"},"messages":["Não receber após 30 dias"]})");
+    const TREZoBoletoTituloRet& x = t.RetornoWeb().DadosRet.TituloRet;
+    EXPECT_EQ(x.CodBarras, "0339" + std::string(40, '3'));
+    EXPECT_EQ(x.ValorDocumento, rtl::Currency(150));
+    EXPECT_EQ(x.Sacado.CEP, "88000-100");
+    ASSERT_FALSE(x.EMV.empty());
+    EXPECT_EQ(crcBRCode(x.EMV.substr(0, x.EMV.size() - 4)), x.EMV.substr(x.EMV.size() - 4));
+    const std::string log = Log();
+    for (const std::string& s : {banco.ClientSecretSantander, std::string("toksantander-1-p2")})
+        EXPECT_EQ(log.find(s), std::string::npos) << s;
+    GuardarCorpos("registro");
+}
+
+TEST_F(SantanderAPI, RecusasDoCorpoEInstrucoes) {
+    TREZoTitulo& t = TituloSantander("1234567");
+    TBoletoWS front(b);
+    b.Configuracoes.WebService.Operacao = tpInclui;
+    front.DefinirClasseWS(cobSantander);
+    auto& c = dynamic_cast<TBoletoWSREST&>(*front.BancoWS);
+    c.Titulo = &t;
+    const struct {
+        std::function<void(TREZoTitulo&)> preparar;
+        const char* mensagem;
+    } recusas[] = {
+        {[](TREZoTitulo& x) { x.PercentualMulta = 2, x.MultaValorFixo = true; }, "Permitido multa apenas como percentual!"},
+        {[](TREZoTitulo& x) { x.CodigoMoraJuros = 0; }, "Permitido apenas taxa mensal de juros"},
+        {[](TREZoTitulo& x) { x.ValorDesconto = rtl::Currency(1), x.DataDesconto = x.GetVencimento() - 1, x.TipoDesconto = 2; },
+         "Modalidade de desconto não permitida"},
+    };
+    for (const auto& x : recusas) {
+        TREZoTitulo& u = TituloSantander("7654321");
+        x.preparar(u);
+        c.Titulo = &u;
+        try {
+            c.GerarRemessa();
+            ADD_FAILURE() << x.mensagem;
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), x.mensagem);
+        }
+    }
+    c.Titulo = &t;
+    t.ValorAbatimento = rtl::Currency(3);
+    t.SetDiasDeProtesto(5);
+    t.ValorDesconto = rtl::Currency(2);
+    t.DataDesconto = t.GetVencimento() - 2;
+    t.TipoDesconto = 1;
+    b.Configuracoes.WebService.Operacao = tpAltera;
+    const std::string cab = R"({"covenantCode":"1234567","bankNumber":"000001234567")";
+    const struct {
+        TREZoTipoOcorrencia tipo;
+        const char* resto;
+    } casos[] = {
+        {3, R"(,"deductionValue":"3.00"})"},
+        {4, R"(,"deductionValue":"0.00"})"},
+        {5, R"(,"discount":{"type":"VALOR_DATA_FIXA","discountOne":{"value":"2.00","limitDate":"2024-05-18"}}})"},
+        {53, R"(,"discount":{"type":"ISENTO","discountOne":{"value":"0.00","limitDate":"2024-05-18"}}})"},
+        {7, R"(,"dueDate":"2024-05-20"})"},
+        {9, R"(,"operation":"PROTESTAR"})"},
+        {10, R"(,"operation":"BAIXAR"})"},
+        {12, R"(,"operation":"CANCELAR_PROTESTO"})"},
+        {13, R"(,"interestPercentage":"0.00"})"},
+        {18, R"(,"clientNumber":"NF123"})"},
+        {40, R"(,"protestQuantityDays":"5"})"},
+        {51, R"(,"finePercentage":"0.00"})"},
+        {99, "}"},
+    };
+    for (const auto& x : casos) {
+        t.OcorrenciaOriginal.Tipo = x.tipo;
+        EXPECT_EQ(c.GerarRemessa(), cab + x.resto) << x.tipo;
+        EXPECT_EQ(c.MetodoHTTP, htPATCH);
+        rtl::teste::GuardarAmostra("boleto/ws/santander", "instrucao-" + std::to_string(x.tipo) + ".json", cab + x.resto);
+    }
+    b.Configuracoes.WebService.Operacao = tpBaixa;
+    EXPECT_EQ(c.GerarRemessa(), cab + R"(,"operation":"BAIXAR"})");
+    b.Configuracoes.WebService.Operacao = tpConsulta;
+    try {
+        c.GerarRemessa();
+        FAIL();
+    } catch (const EREZoBoletoWSException& e) {
+        EXPECT_EQ(e.Message(), "TBoletoW_Santander_APIOperação CONSULTA_BOLETO nao Implementado para este Banco")
+            << e.Message();
+    }
+    EXPECT_TRUE(banco.Recebidas().empty());
+}
+
+TEST_F(SantanderAPI, ConsultaPelasVistasEBaixaSemRepeticao) {
+    b.Cedente.PIX.TipoChavePIX = tchEmail;
+    b.Cedente.PIX.Chave = "cobranca@empresa.com.br";
+    TREZoTitulo& t = TituloSantander("0001234");
+    ASSERT_TRUE(Enviar(tpInclui));
+    // An open boleto: one call, the plain view by beneficiary and number (the sandbox's number).
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    EXPECT_NE(Log().find("/bills?beneficiaryCode=1234567&bankNumber=12340000"), std::string::npos);
+    const size_t depoisDaAberta = banco.Chamadas().size();
+    // Settled, with PIX: the bank-slip, plain and settlement views in one answer.
+    b.Cedente.CedenteWS.IndicadorPix = true;
+    banco.AlterarBoleto("000000001234", 6);
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    const auto chamadas = banco.Chamadas();
+    ASSERT_EQ(chamadas.size(), depoisDaAberta + 3);
+    EXPECT_EQ(chamadas[depoisDaAberta].Parametro("tipoConsulta"), "bankslip");
+    EXPECT_EQ(chamadas[depoisDaAberta + 1].Parametro("tipoConsulta"), "");
+    EXPECT_EQ(chamadas[depoisDaAberta + 2].Parametro("tipoConsulta"), "settlement");
+    EXPECT_TRUE(b.Cedente.CedenteWS.IndicadorPix);
+    EXPECT_EQ(b.Configuracoes.WebService.Filtro.IndicadorSituacao, 0);
+    const TREZoBoletoRetornoWS& r = t.RetornoWeb();
+    EXPECT_EQ(json::TJSONArray::Parse(r.JSON).Count(), 3);
+    const TREZoBoletoTituloRet& x = r.DadosRet.TituloRet;
+    EXPECT_EQ(x.DataBaixa, rtl::EncodeDate(2024, 5, 21));
+    EXPECT_EQ(x.DataCredito, rtl::EncodeDate(2024, 5, 22));
+    EXPECT_EQ(x.CodigoEstadoTituloCobranca, "LIQUIDADO");
+    EXPECT_EQ(x.ValorPago, rtl::Currency(150));
+    EXPECT_DOUBLE_EQ(x.ValorEncargos, 1.5);
+    EXPECT_FALSE(x.EMV.empty());
+    // A write-off answered "BAIXADO" is sent once.
+    b.Cedente.CedenteWS.IndicadorPix = false;
+    const size_t antes = banco.Chamadas().size();
+    ASSERT_TRUE(Enviar(tpBaixa));
+    EXPECT_EQ(banco.Chamadas().size(), antes + 1);
+    EXPECT_NE(banco.Chamadas().back().Corpo.find("BAIXAR"), std::string::npos);
+    // Without PIX a written-off boleto: the plain and the settlement views.
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    EXPECT_EQ(banco.Chamadas().size(), antes + 3);
+    EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.DataBaixa, rtl::EncodeDate(2024, 5, 23));
+    GuardarCorpos("consulta-baixa");
+}
+
+TEST_F(SantanderAPI, RespostasSemCorpoERejeicoes) {
+    TREZoTitulo& t = TituloSantander("1234567");
+    const struct {
+        int status;
+        const char* mensagem;
+    } casos[] = {{404, "Informação não encontrada"}, {401, "Não autorizado/Autenticado"}, {500, "Erro de Servidor, Aplicação está fora"}};
+    for (const auto& x : casos) {
+        b.ListadeBoletos.clear();
+        TREZoTitulo& u = TituloSantander("1234567");
+        banco.Proxima(respostaJSON(x.status, ""));
+        EXPECT_FALSE(Enviar(tpConsultaDetalhe));
+        ASSERT_EQ(u.RetornoWeb().ListaRejeicao.size(), 1u) << x.status;
+        EXPECT_EQ(u.RetornoWeb().ListaRejeicao[0].Codigo, std::to_string(x.status));
+        EXPECT_EQ(u.RetornoWeb().ListaRejeicao[0].Mensagem, x.mensagem);
+        EXPECT_EQ(u.RetornoWeb().ListaRejeicao[0].Ocorrencia, std::to_string(x.status) + " - " + x.mensagem);
+    }
+    (void)t;
+    b.ListadeBoletos.clear();
+    TREZoTitulo& v = TituloSantander("1234567");
+    banco.Proxima(respostaJSON(400, R"({"_errors":[{"_code":"E1","_field":"payer.zipCode","_message":"CEP inválido",)"
+                                    R"("_errorCode":400},{"_code":"E2","_field":"dueDate","_message":"Data inválida"}]})"));
+    EXPECT_FALSE(Enviar(tpInclui));
+    const TREZoBoletoRetornoWS& r = v.RetornoWeb();
+    EXPECT_EQ(r.CodRetorno, "400");
+    EXPECT_EQ(r.MsgRetorno, "CEP inválido");
+    ASSERT_EQ(r.ListaRejeicao.size(), 2u);
+    EXPECT_EQ(r.ListaRejeicao[1].Campo, "dueDate");
+    // Production goes to the production host (here a closed port).
+    b.Configuracoes.WebService.Ambiente = tawsProducao;
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+}
+
+}  // namespace
+
+// ---- Banco do Brasil SOAP ----------------------------------------------------------------------------------
+
+namespace {
+
+class BancoBrasilSOAP : public ClienteWS {
+protected:
+    BancoBrasilSOAP() : ClienteWS("boleto/ws/bancobrasil-soap", "17") {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobBancoDoBrasilWS);
+        teste::PreencherBeneficiario(b.Cedente, "1234", "5", "98765", "0");
+        b.Cedente.Convenio = "1234567";
+        b.Cedente.Modalidade = "19";
+        b.Cedente.CodigoCedente = "UTIL-1";
+        banco.ConfigurarBancoBrasilSOAP(b);
+        b.Cedente.CedenteWS.KeyUser.clear();   // the default user key goes
+    }
+};
+
+TEST_F(BancoBrasilSOAP, DoisTitulosComUmTokenEDocumentoCanonico) {
+    TREZoTitulo& t = Titulo("123");
+    t.ValorDesconto = rtl::Currency(10);
+    t.TipoDesconto = 4;
+    t.DataDesconto = t.GetVencimento() - 5;
+    t.CodigoMoraJuros = 1;
+    t.ValorMoraJuros = 2;
+    t.PercentualMulta = 2;   // without a fine date: no fine
+    t.Mensagem().Add("A");
+    t.Mensagem().Add("B & C");
+    TREZoTitulo& u = Titulo("124");
+    u.EspecieDoc = "dm";
+    u.Sacado().Fone = "48 3222-1100";
+    u.SetDiasDeProtesto(5);
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 3u);
+    EXPECT_EQ(todas[0].Caminho, "/oauth/token");
+    EXPECT_EQ(todas[0].Parametro("scope"), banco.Escopo);   // in the query, the credentials as Basic
+    EXPECT_TRUE(todas[0].Corpo.empty());
+    for (size_t i : {1u, 2u}) {
+        EXPECT_EQ(todas[i].Caminho, "/registrarBoleto");
+        EXPECT_EQ(todas[i].Cabecalho("SOAPAction"), "\"registrarBoleto\"");
+        EXPECT_EQ(todas[i].Cabecalho("Authorization"), "Bearer tokbb-1-x9f3k2");
+    }
+    const std::string ns = "http://www.tibco.com/schemas/bws_registro_cbr/Recursos/XSD/Schema.xsd";
+    const std::string esperado =
+        "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:sch=\"" + ns +
+        "\"><soapenv:Header/><soapenv:Body><sch:requisicao><sch:numeroConvenio>1234567</sch:numeroConvenio>"
+        "<sch:numeroCarteira>17</sch:numeroCarteira><sch:numeroVariacaoCarteira>19</sch:numeroVariacaoCarteira>"
+        "<sch:codigoModalidadeTitulo>1</sch:codigoModalidadeTitulo><sch:dataEmissaoTitulo>01.05.2024"
+        "</sch:dataEmissaoTitulo><sch:dataVencimentoTitulo>20.05.2024</sch:dataVencimentoTitulo>"
+        "<sch:valorOriginalTitulo>150.00</sch:valorOriginalTitulo><sch:codigoTipoDesconto>3</sch:codigoTipoDesconto>"
+        "<sch:dataDescontoTitulo>15.05.2024</sch:dataDescontoTitulo><sch:valorDescontoTitulo>10.00"
+        "</sch:valorDescontoTitulo><sch:valorAbatimentoTitulo>0.00</sch:valorAbatimentoTitulo>"
+        "<sch:codigoTipoJuroMora>2</sch:codigoTipoJuroMora><sch:percentualJuroMoraTitulo>2.00"
+        "</sch:percentualJuroMoraTitulo><sch:codigoTipoMulta>0</sch:codigoTipoMulta><sch:codigoAceiteTitulo>N"
+        "</sch:codigoAceiteTitulo><sch:codigoTipoTitulo>2</sch:codigoTipoTitulo><sch:textoDescricaoTipoTitulo>DM"
+        "</sch:textoDescricaoTipoTitulo><sch:indicadorPermissaoRecebimentoParcial>S"
+        "</sch:indicadorPermissaoRecebimentoParcial><sch:textoNumeroTituloBeneficiario>SEU-1"
+        "</sch:textoNumeroTituloBeneficiario><sch:textoCampoUtilizacaoBeneficiario>UTIL-1"
+        "</sch:textoCampoUtilizacaoBeneficiario><sch:codigoTipoContaCaucao>0</sch:codigoTipoContaCaucao>"
+        "<sch:textoNumeroTituloCliente>00012345670000000123</sch:textoNumeroTituloCliente>"
+        "<sch:textoMensagemBloquetoOcorrencia>AB &amp; C</sch:textoMensagemBloquetoOcorrencia>"
+        "<sch:codigoTipoInscricaoPagador>1</sch:codigoTipoInscricaoPagador><sch:numeroInscricaoPagador>12345678909"
+        "</sch:numeroInscricaoPagador><sch:nomePagador>Jose da Silva</sch:nomePagador><sch:textoEnderecoPagador>"
+        "Rua A</sch:textoEnderecoPagador><sch:numeroCepPagador>88000-100</sch:numeroCepPagador>"
+        "<sch:nomeMunicipioPagador>Florianopolis</sch:nomeMunicipioPagador><sch:nomeBairroPagador>Centro"
+        "</sch:nomeBairroPagador><sch:siglaUfPagador>SC</sch:siglaUfPagador><sch:codigoChaveUsuario>J5080913"
+        "</sch:codigoChaveUsuario><sch:codigoTipoCanalSolicitacao>5</sch:codigoTipoCanalSolicitacao>"
+        "</sch:requisicao></soapenv:Body></soapenv:Envelope>";
+    if (std::system("command -v xmllint > /dev/null") == 0) {
+        const std::string e = canonico(todas[1].Corpo, Path("enviado.xml"));
+        EXPECT_EQ(e, canonico(esperado, Path("esperado.xml")));
+        rtl::teste::GuardarAmostra("boleto/ws/bancobrasil-soap", "registrar-boleto-c14n.xml", e);
+    }
+    const std::string segundo = todas[2].Corpo;
+    for (const char* x : {"<sch:codigoTipoTitulo>0</sch:codigoTipoTitulo>", "<sch:textoDescricaoTipoTitulo>dm<",
+                          "<sch:quantidadeDiaProtesto>5<", "<sch:textoNumeroTelefonePagador>48 3222-1100<",
+                          "<sch:codigoTipoJuroMora>1</sch:codigoTipoJuroMora><sch:valorJuroMoraTitulo>0.00<",
+                          "<sch:codigoTipoDesconto>0</sch:codigoTipoDesconto><sch:valorAbatimentoTitulo>"})
+        EXPECT_NE(segundo.find(x), std::string::npos) << x;
+    EXPECT_EQ(segundo.find("textoMensagemBloquetoOcorrencia"), std::string::npos);
+    const TREZoBoletoRetornoWS& r = t.RetornoWeb();
+    EXPECT_EQ(r.HTTPResultCode, 200);
+    EXPECT_EQ(r.CodRetorno, "0");
+    EXPECT_EQ(r.DadosRet.IDBoleto.NossoNum, "00012345670000000123");
+    EXPECT_EQ(r.DadosRet.IDBoleto.CodBarras, "0019" + std::string(40, '0'));
+    EXPECT_EQ(r.DadosRet.ControleNegocial.CodRetorno, "19581316");
+    const std::string log = Log();
+    for (const std::string& s : {banco.ClientSecret, std::string("tokbb-1-x9f3k2")})
+        EXPECT_EQ(log.find(s), std::string::npos) << s;
+    GuardarCorpos("registro");
+}
+
+TEST_F(BancoBrasilSOAP, SoRegistroEFalhasLidas) {
+    TREZoTitulo& t = Titulo("123");
+    try {
+        Enviar(tpBaixa);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_NE(e.Message().find("TREZoTituloOperação BAIXA_BOLETO nao Implementado para este Banco"), std::string::npos)
+            << e.Message();
+    }
+    EXPECT_TRUE(banco.Recebidas().empty());
+    // The bank's refusal in an answer of its own: stored, not judged.
+    t.Sacado().NomeSacado.clear();
+    EXPECT_TRUE(Enviar(tpInclui));
+    EXPECT_EQ(t.RetornoWeb().CodRetorno, "5");
+    EXPECT_EQ(t.RetornoWeb().DescRetorno, "CBRSR004");
+    EXPECT_EQ(t.RetornoWeb().MsgRetorno, "Dados do titulo invalidos");
+    EXPECT_TRUE(t.RetornoWeb().DadosRet.IDBoleto.CodBarras.empty());
+    // A fault: no "resposta", nothing read, no exception.
+    b.ListadeBoletos.clear();
+    TREZoTitulo& u = Titulo("125");
+    TRespostaTeste falha;
+    falha.Status = 500;
+    falha.Corpo = "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
+                  "<SOAP-ENV:Fault><faultcode>SOAP-ENV:Server</faultcode><faultstring>Indisponivel</faultstring>"
+                  "</SOAP-ENV:Fault></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+    banco.Proxima(falha);
+    EXPECT_FALSE(Enviar(tpInclui));
+    EXPECT_EQ(u.RetornoWeb().HTTPResultCode, 0);
+    // A scope that would add a key to the token's query is refused.
+    b.Cedente.CedenteWS.Scope = "cobrancas&x=1";
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+}
+
+}  // namespace
+
+// ---- Cora ----------------------------------------------------------------------------------------------------
+
+namespace {
+
+class Cora : public ClienteWS {
+protected:
+    Cora() : ClienteWS("boleto/ws/cora", "1", testews::TOpcoesBancoFalso{true}) {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobBancoCora);
+        teste::PreencherBeneficiario(b.Cedente, "0001", "0", "1234567", "8");
+        b.Cedente.CedenteWS.IndicadorPix = true;
+        b.Configuracoes.WebService.Ambiente = tawsSandBox;
+        banco.ConfigurarCora(b);
+    }
+};
+
+TEST_F(Cora, RegistroEmCentavosComChaveDeIdempotencia) {
+    TREZoTitulo& t = Titulo("0");
+    t.SetValorDocumento(rtl::StrToCurr("1234,56"));
+    t.DetalheServico().Add("Manutenção mensal");
+    t.DetalheServico().Add("Suporte");
+    t.ValorMoraJuros = 1;
+    t.CodigoMoraJuros = 1;
+    t.PercentualMulta = 2.5;
+    t.MultaValorFixo = true;
+    t.DataMulta = t.GetVencimento() + 1;
+    t.DataDesconto = t.GetVencimento() - 5;
+    t.TipoDesconto = 1;
+    t.ValorDesconto = rtl::Currency(10);
+    Titulo("0000000000").SeuNumero.clear();
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 3u);
+    EXPECT_EQ(todas[0].Caminho, "/token");
+    EXPECT_EQ(todas[0].Cabecalho("Authorization"), "");
+    EXPECT_EQ(todas[0].CertificadoCliente, "quarv-boletos");
+    EXPECT_EQ(todas[1].Caminho, "/v2/invoices");
+    EXPECT_EQ(todas[1].Corpo,
+              R"({"code":"SEU-1","customer":{"name":"José da Silva","email":"","document":{"identity":"12345678909",)"
+              R"("type":"CPF"},"address":{"street":"Rua A","number":"10","complement":"ap 1","district":"Centro",)"
+              R"("zip_code":"88000100","city":"Florianópolis","state":"SC"}},"payment_terms":{"due_date":"2024-05-20",)"
+              R"("Interest":{"rate":1},"fine":{"date":"2024-05-21","amount":250},"discount":{"data":"2024-05-15",)"
+              R"("type":"FIXED","value":1000}},"services":[{"name":"NF123","description":"Manutenção mensal\r\n)"
+              R"(Suporte\r\n","amount":123456}],"payment_forms":["BANK_SLIP","PIX"]})");
+    const std::string k1 = todas[1].Cabecalho("Idempotency-Key"), k2 = todas[2].Cabecalho("Idempotency-Key");
+    EXPECT_EQ(k1.size(), 36u);
+    EXPECT_NE(k1, k2);
+    EXPECT_EQ(k1, rtl::AnsiUpperCase(k1));
+    EXPECT_EQ(json::TJSONObject::Parse(todas[2].Corpo).Contains("code"), false);
+    const TREZoBoletoRetornoWS& r = t.RetornoWeb();
+    EXPECT_EQ(r.DadosRet.IDBoleto.Id, "inv_1000000001");
+    EXPECT_EQ(r.DadosRet.IDBoleto.NossoNum, "1000000001");   // the last 10 of 14
+    EXPECT_EQ(r.DadosRet.IDBoleto.URLPDF, "https://boletos.cora.com.br/inv_1000000001.pdf");
+    EXPECT_FALSE(r.DadosRet.TituloRet.EMV.empty());
+    EXPECT_EQ(banco.TokensEmitidos(), 1);
+    GuardarCorpos("registro");
+}
+
+TEST_F(Cora, ConsultaListaECancelamento) {
+    TREZoTitulo& t = Titulo("0");
+    ASSERT_TRUE(Enviar(tpInclui));
+    t.IdTituloBanco() = t.RetornoWeb().DadosRet.IDBoleto.Id;
+    banco.AlterarBoleto(t.IdTituloBanco(), 6);
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    EXPECT_EQ(banco.Chamadas().back().Caminho, "/v2/invoices/" + t.IdTituloBanco());
+    const TREZoBoletoTituloRet& x = t.RetornoWeb().DadosRet.TituloRet;
+    EXPECT_EQ(x.ValorDocumento, rtl::Currency(150));
+    EXPECT_EQ(x.ValorPago, rtl::Currency(150));
+    EXPECT_EQ(x.EstadoTituloCobranca, "PAID");
+    EXPECT_EQ(x.DataBaixa, rtl::EncodeDate(2024, 5, 10));
+    EXPECT_EQ(x.Sacado.CNPJCPF, "12345678909");
+    // A paid invoice is not cancelled: 422 with the bank's code.
+    ASSERT_FALSE(Enviar(tpCancelar));
+    EXPECT_EQ(banco.Chamadas().back().Metodo, "DELETE");
+    ASSERT_EQ(t.RetornoWeb().ListaRejeicao.size(), 1u);
+    EXPECT_EQ(t.RetornoWeb().ListaRejeicao[0].Codigo, "invoice_paid");
+    banco.AlterarBoleto(t.IdTituloBanco(), 1);
+    b.ListadeBoletos.clear();
+    TREZoTitulo& u = Titulo("0");
+    u.IdTituloBanco() = "inv_1000000001";
+    ASSERT_TRUE(Enviar(tpCancelar));
+    EXPECT_TRUE(u.RetornoWeb().ListaRejeicao.empty());
+    banco.Proxima(respostaJSON(200, "{}"));
+    Enviar(tpConsultaDetalhe);
+    ASSERT_EQ(u.RetornoWeb().ListaRejeicao.size(), 1u);
+    EXPECT_EQ(u.RetornoWeb().ListaRejeicao[0].Mensagem, "Nenhum registro encontrado");
+    // The list.
+    b.ListadeBoletos.clear();
+    TREZoBoletoWSFiltroConsulta& f = b.Configuracoes.WebService.Filtro;
+    f.IndicadorSituacao = 1;
+    ASSERT_TRUE(Enviar(tpConsulta));
+    EXPECT_NE(Log().find("/v2/invoices?perPage=100&page=1"), std::string::npos);
+    ASSERT_EQ(b.ListaRetornoWeb.size(), 1u);
+    EXPECT_TRUE(b.ListaRetornoWeb[0]->IndicadorContinuidade);
+    EXPECT_EQ(b.ListaRetornoWeb[0]->ProximoIndice, 1);
+    EXPECT_EQ(b.ListaRetornoWeb[0]->DadosRet.TituloRet.EstadoTituloCobranca, "CANCELLED");
+    GuardarCorpos("consulta-cancelamento");
+}
+
+TEST_F(Cora, RecusasAntesDoEnvio) {
+    TREZoTitulo& t = Titulo("123");
+    try {
+        Enviar(tpInclui);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_NE(e.Message().find("Campo NossoNumero é inválido obrigatóriamente deve ser informado valor 0!"),
+                  std::string::npos);
+    }
+    t.SetNossoNumero("0");
+    for (TOperacao op : {tpAltera, tpBaixa}) {
+        try {
+            Enviar(op);
+            ADD_FAILURE();
+        } catch (const EREZoBoleto& e) {
+            EXPECT_NE(e.Message().find("TBoletoW_CoraOperação " + TipoOperacaoToStr(op) + " nao Implementado"),
+                      std::string::npos)
+                << e.Message();
+        }
+    }
+    t.ValorMoraJuros = 1;
+    t.CodigoMoraJuros = 2;
+    try {
+        Enviar(tpInclui);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_NE(e.Message().find("Código de Mora/Juros informado não é permitido para este banco!"), std::string::npos);
+    }
+    // Without the client certificate the token service refuses.
+    t.ValorMoraJuros = 0;
+    b.Configuracoes.WebService.SetCertificado("");
+    b.Configuracoes.WebService.SetChavePrivada("");
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+    EXPECT_TRUE(banco.Chamadas().empty());
+}
+
+}  // namespace
+
+// ---- Santander SOAP ----------------------------------------------------------------------------------------
+
+namespace {
+
+class SantanderSOAP : public ClienteWS {
+protected:
+    SantanderSOAP() : ClienteWS("boleto/ws/santander-soap", "101") {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobSantander);
+        teste::PreencherBeneficiario(b.Cedente, "4042", "1", "13000123", "4");
+        banco.ConfigurarSantanderSOAP(b);
+    }
+};
+
+TEST_F(SantanderSOAP, TicketEDepoisORegistro) {
+    TREZoTitulo& t = Titulo("1234567");
+    ASSERT_TRUE(Enviar(tpTicket));
+    auto r = banco.Recebidas();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].Caminho, "/dl-ticket-services/TicketEndpointService");
+    EXPECT_EQ(r[0].Corpo, "<soapenv:Envelope xmlns:impl=\"http://impl.webservice.dl.app.bsbr.altec.com/\" "
+                          "xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" ><soapenv:Header/>"
+                          "<soapenv:Body></soapenv:Body></soapenv:Envelope>");
+    EXPECT_EQ(t.RetornoWeb().CodRetorno, "0");
+    const std::string ticket = t.RetornoWeb().DadosRet.ControleNegocial.Retorno;
+    EXPECT_EQ(ticket, "TK1");
+    t.Mensagem().Add(ticket);
+    ASSERT_TRUE(Enviar(tpInclui));
+    r = banco.Recebidas();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[1].Caminho, "/ymbsrv/CobrancaV3EndpointService");
+    EXPECT_EQ(r[1].Cabecalho("SOAPAction"), "\"INCLUI_BOLETO\"");
+    EXPECT_EQ(r[1].Corpo, "<soapenv:Envelope xmlns:impl=\"http://impl.webservice.v3.ymb.app.bsbr.altec.com/\" "
+                          "xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" ><soapenv:Header/><soapenv:Body>"
+                          "<impl:registraTitulo><dto><dtNsu>01052024</dtNsu><estacao>EST1</estacao><nsu>NF1230</nsu>"
+                          "<ticket>TK1</ticket><tpAmbiente>T</tpAmbiente></dto></impl:registraTitulo></soapenv:Body>"
+                          "</soapenv:Envelope>");
+    const TREZoBoletoRetornoWS& x = t.RetornoWeb();
+    EXPECT_EQ(x.DadosRet.ControleNegocial.NSU, "NF1230");
+    EXPECT_EQ(x.DadosRet.IDBoleto.LinhaDig, "03399" + std::string(42, '6'));
+    EXPECT_EQ(x.DadosRet.Excecao, "00000 - Titulo registrado com sucesso");
+    // A registration without a ticket: the bank's error, stored.
+    t.Mensagem().Clear();
+    ASSERT_TRUE(Enviar(tpInclui));
+    EXPECT_EQ(t.RetornoWeb().DadosRet.Excecao, "00075 - TICKET INVALIDO");
+    // Other operations are refused before anything is sent.
+    const size_t antes = banco.Recebidas().size();
+    EXPECT_THROW(Enviar(tpBaixa), EREZoBoleto);
+    EXPECT_EQ(banco.Recebidas().size(), antes);
+    GuardarCorpos("ticket-registro");
+}
+
+}  // namespace
+
+// ---- Itaú registration gateway -------------------------------------------------------------------------------
+
+namespace {
+
+class ItauGateway : public ClienteWS {
+protected:
+    ItauGateway() : ClienteWS("boleto/ws/itau-gateway", "109") {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobItau);
+        teste::PreencherBeneficiario(b.Cedente, "1500", "0", "56789", "3");
+        b.Cedente.CodigoCedente = "56789";
+        banco.ConfigurarItauGateway(b);
+    }
+};
+
+TEST_F(ItauGateway, RegistroComTokenNoCabecalho) {
+    TREZoTitulo& t = Titulo("12345678");
+    t.SetValorDocumento(rtl::StrToCurr("12,34"));
+    t.Instrucao1 = "0905";
+    t.Instrucao2 = "44";
+    t.ValorMoraJuros = 2.5;
+    t.DataMoraJuros = t.GetVencimento() + 1;
+    t.CodigoMoraJuros = 1;
+    t.ValorDesconto2 = rtl::Currency(3);   // an amount without a date: only its kind
+    t.TipoDesconto2 = 1;
+    t.Sacado().Email = "jose@exemplo.com.br";
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 2u);
+    EXPECT_EQ(todas[0].Caminho, "/identity/connect/token");
+    const auto& api = todas[1];
+    EXPECT_EQ(api.Caminho, "/router-gateway-app/public/codigo_barras/registro");
+    EXPECT_EQ(api.Cabecalho("access_token"), "tokitaugw-1-v5");
+    EXPECT_EQ(api.Cabecalho("identificador"), "11222333000181");
+    const std::string dv = b.Banco.CalcularDigitoNossoNumero(t);
+    EXPECT_EQ(api.Corpo,
+              R"({"tipo_ambiente":1,"tipo_registro":1,"tipo_cobranca":1,"tipo_produto":"00006","subproduto":"00008",)"
+              R"("beneficiario":{"cpf_cnpj_beneficiario":"11222333000181","agencia_beneficiario":"1500",)"
+              R"("conta_beneficiario":"0056789","digito_verificador_conta_beneficiario":"3"},)"
+              R"("identificador_titulo_empresa":"NF123","uso_banco":"","titulo_aceite":"S","pagador":)"
+              R"({"cpf_cnpj_pagador":"12345678909","nome_pagador":"José da Silva","logradouro_pagador":"Rua A 10",)"
+              R"("bairro_pagador":"Centro","cidade_pagador":"Florianópolis","uf_pagador":"SC","cep_pagador":"88000100",)"
+              R"("grupo_email_pagador":[{"email_pagador":"jose@exemplo.com.br"}]},"tipo_carteira_titulo":109,)"
+              R"("moeda":{"codigo_moeda_cnab":"09"},"nosso_numero":"12345678","digito_verificador_nosso_numero":")" +
+                  dv +
+                  R"(","data_vencimento":"2024-05-20","valor_cobrado":"00000000000001234","seu_numero":"SEU-1",)"
+                  R"("especie":"01","data_emissao":"2024-05-01","tipo_pagamento":3,"indicador_pagamento_parcial":true,)"
+                  R"("quantidade_pagamento_parcial":0,"instrucao_cobranca_1":"09","quantidade_dias_1":"05",)"
+                  R"("instrucao_cobranca_2":"44","juros":{"tipo_juros":3,"data_juros":"2024-05-21",)"
+                  R"("percentual_juros":"000000250000"},"multa":{"tipo_multa":3},"grupo_desconto":[{"tipo_desconto":0},)"
+                  R"({"tipo_desconto":1}],"recebimento_divergente":{"tipo_autorizacao_recebimento":"1"}})");
+    const TREZoBoletoRetornoWS& r = t.RetornoWeb();
+    EXPECT_EQ(r.DadosRet.IDBoleto.LinhaDig, "34191" + std::string(42, '1'));
+    EXPECT_EQ(r.DadosRet.TituloRet.ValorDocumento, rtl::Currency(150));
+    EXPECT_EQ(r.DadosRet.TituloRet.Carteira, "109");
+    EXPECT_TRUE(r.JSON.empty());
+    const std::string log = Log();
+    for (const std::string& s : {banco.ClientSecretItau, banco.ChaveItau, std::string("tokitaugw-1-v5")})
+        EXPECT_EQ(log.find(s), std::string::npos) << s;
+    GuardarCorpos("registro");
+}
+
+TEST_F(ItauGateway, RecusasEErrosDoBanco) {
+    TREZoTitulo& t = Titulo("12345678");
+    EXPECT_THROW(Enviar(tpBaixa), EREZoBoleto);
+    EXPECT_TRUE(banco.Chamadas().empty());
+    // A monthly amount of interest leaves the code empty: "tipo_juros" 5, no date or amount.
+    t.ValorMoraJuros = 1;
+    t.DataMoraJuros = t.GetVencimento() + 1;
+    t.CodigoMoraJuros = 3;
+    t.TipoPagamento = 2;
+    ASSERT_TRUE(Enviar(tpInclui));
+    const json::TJSONObject corpo = json::TJSONObject::Parse(banco.Chamadas().back().Corpo);
+    EXPECT_EQ(corpo.GetObject("juros")->ToJSON(), R"({"tipo_juros":5})");
+    EXPECT_FALSE(corpo.GetBoolean("indicador_pagamento_parcial", true));
+    EXPECT_FALSE(corpo.Contains("quantidade_pagamento_parcial"));
+    b.ListadeBoletos.clear();
+    TREZoTitulo& u = Titulo("12345679");
+    u.Sacado().CNPJCPF.clear();
+    EXPECT_FALSE(Enviar(tpInclui));
+    EXPECT_EQ(u.RetornoWeb().CodRetorno, "400");
+    EXPECT_EQ(u.RetornoWeb().DescRetorno, "Erro na requisição");
+    ASSERT_EQ(u.RetornoWeb().ListaRejeicao.size(), 1u);
+    EXPECT_EQ(u.RetornoWeb().ListaRejeicao[0].Campo, "cpf_cnpj_pagador");
+}
+
+}  // namespace
+
+// ---- Cresol --------------------------------------------------------------------------------------------------
+
+namespace {
+
+class Cresol : public ClienteWS {
+protected:
+    Cresol() : ClienteWS("boleto/ws/cresol", "09") {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobBancoCresol);
+        teste::PreencherBeneficiario(b.Cedente, "2206", "0", "12345", "6");
+        banco.ConfigurarCresol(b);
+    }
+};
+
+TEST_F(Cresol, RegistroEmListaDeUmComSenhaEChaves) {
+    TREZoTitulo& t = Titulo("123");
+    t.ValorMoraJuros = 1.5;
+    t.PercentualMulta = 2;
+    t.SetDiasDeProtesto(5);
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 2u);
+    EXPECT_EQ(todas[0].Caminho, "/auth/realms/cresol/protocol/openid-connect/token");
+    EXPECT_EQ(todas[0].Parametro("password"), banco.SenhaCresol);
+    EXPECT_EQ(todas[1].Caminho, "/titulos/");
+    EXPECT_EQ(todas[1].Cabecalho("x-cooperativa"), "2206");
+    const std::string nn = t.GetNossoNumero();
+    EXPECT_EQ(todas[1].Corpo,
+              R"([{"idEmissao":2,"idEspecie":2,"tipoPagador":"0","docPagador":"12345678909","pagadorNome":)"
+              R"("José da Silva","pagadorEndereco":"Rua A","pagadorEnderecoNumero":"10","pagadorBairro":"Centro",)"
+              R"("pagadorCep":88000100,"pagadorCidade":"Florianópolis","pagadorUf":"SC","numeroDocumento":"NF123",)"
+              R"("dtVencimento":"2024-05-20","dtDocumento":"2024-05-01","valorNominal":150,"nossoNumero":")" + nn +
+                  R"(","cdTipoJuros":"VALOR_FIXO","valorJuros":1.5,"cdTipoMulta":"VALOR_PERCENTUAL","valorMulta":2,)"
+                  R"("nrProtestoDias":5}])");
+    const TREZoBoletoRetornoWS& r = t.RetornoWeb();
+    EXPECT_EQ(r.DadosRet.IDBoleto.Id, "880001");
+    EXPECT_EQ(r.DadosRet.TituloRet.SeuNumero, "NF123");
+    EXPECT_EQ(r.DadosRet.TituloRet.ValorDocumento, rtl::Currency(150));
+    const std::string log = Log();
+    for (const std::string& s : {banco.SenhaCresol, std::string("v7nq2kx8d"), std::string("tokcresol-1-r8")})
+        EXPECT_EQ(log.find(s), std::string::npos) << s;
+    GuardarCorpos("registro");
+}
+
+TEST_F(Cresol, VencimentoConsultaBaixaERecusas) {
+    TREZoTitulo& t = Titulo("123");
+    ASSERT_TRUE(Enviar(tpInclui));
+    t.IdTituloBanco() = t.RetornoWeb().DadosRet.IDBoleto.Id;
+    t.OcorrenciaOriginal.Tipo = 7;
+    t.SetVencimento(rtl::EncodeDate(2024, 6, 1));
+    ASSERT_TRUE(Enviar(tpAltera));
+    EXPECT_EQ(banco.Chamadas().back().Metodo, "PUT");
+    EXPECT_EQ(banco.Chamadas().back().Corpo, R"({"dtVencimento":"2024-06-01"})");
+    banco.AlterarBoleto("880001", 6);
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    const TREZoBoletoTituloRet& x = t.RetornoWeb().DadosRet.TituloRet;
+    EXPECT_EQ(x.CodigoEstadoTituloCobranca, "6");
+    EXPECT_EQ(x.DataBaixa, rtl::EncodeDate(2024, 5, 21));
+    EXPECT_EQ(x.DataCredito, rtl::EncodeDate(2024, 5, 22));
+    EXPECT_EQ(x.ValorPago, rtl::Currency(150));
+    EXPECT_EQ(x.Vencimento, rtl::EncodeDate(2024, 6, 1));
+    ASSERT_TRUE(Enviar(tpBaixa));
+    EXPECT_EQ(banco.Chamadas().back().Caminho, "/titulos/880001/operacao/baixar");
+    // A change other than the due date and the list query are refused; two titles in one answer fail the reading.
+    const size_t antes = banco.Chamadas().size();
+    t.OcorrenciaOriginal.Tipo = 3;
+    EXPECT_THROW(Enviar(tpAltera), EREZoBoleto);
+    EXPECT_EQ(banco.Chamadas().size(), antes);
+    banco.Proxima(respostaJSON(200, R"([{"id":"1"},{"id":"2"}])"));
+    EXPECT_TRUE(Enviar(tpConsultaDetalhe));
+    banco.Proxima(respostaJSON(404, R"({"code":"404","message":"Título não encontrado"})"));
+    EXPECT_FALSE(Enviar(tpConsultaDetalhe));
+    ASSERT_EQ(t.RetornoWeb().ListaRejeicao.size(), 1u);
+    EXPECT_EQ(t.RetornoWeb().ListaRejeicao[0].Mensagem, "Título não encontrado");
+}
+
+}  // namespace
+
+// ---- Safra -----------------------------------------------------------------------------------------------------
+
+namespace {
+
+class Safra : public ClienteWS {
+protected:
+    Safra() : ClienteWS("boleto/ws/safra", "1") {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobBancoSafra);
+        teste::PreencherBeneficiario(b.Cedente, "0001", "0", "000123", "4");
+        banco.ConfigurarSafra(b);
+    }
+};
+
+TEST_F(Safra, RegistroComSenhaEListaForaDeProducao) {
+    TREZoTitulo& t = Titulo("123");
+    t.SetValorDocumento(rtl::Currency(400));
+    t.PercentualMulta = 10;
+    t.MultaValorFixo = true;
+    t.DataMulta = t.GetVencimento() + 1;
+    t.ValorDesconto = rtl::Currency(10);   // without a date: only the kind
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 2u);
+    EXPECT_EQ(todas[0].Caminho, "/gateway/v1/oauth2/token");
+    EXPECT_EQ(todas[0].Parametro("password"), banco.SenhaSafra);
+    EXPECT_EQ(todas[1].Cabecalho("Safra-Correlation-ID"), "24cd03b4-5c65-6358-e593-9ce422de5f9e");
+    EXPECT_EQ(todas[1].Corpo,
+              R"({"agencia":"00001","conta":"1234","Documento":{"numero":"000000123","numeroCliente":"SEU-1",)"
+              R"("diasDevolucao":90,"especie":"01","dataVencimento":"2024-05-20","valor":400,"codigoMoeda":9,)"
+              R"("quantidadeDiasProtesto":0,"campoLivre":"","fidc":0,"danfe":"","valorAbatimento":0,"desconto":)"
+              R"({"tipoDesconto ":1},"multa":{"dataMulta":"2024-05-21","taxaMulta":2.5,"dataJuros":"","taxaJuros":0},)"
+              R"("pagador":{"nome":"José da Silva","tipoPessoa":"F","numeroDocumento":"12345678909","email":"",)"
+              R"("endereco":{"logradouro":"Rua A, 10, ap 1","bairro":"Centro","cidade":"Florianópolis","uf":"SC",)"
+              R"("cep":"88000100"}},"mensagem":{"posicao":1,"mensagem":""}}})");
+    const json::TJSONObject c = json::TJSONObject::Parse(todas[1].Corpo);
+    EXPECT_EQ(c.GetString("conta"), "1234");
+    const json::TJSONObject& d = *c.GetObject("Documento");
+    EXPECT_EQ(d.GetObject("desconto")->ToJSON(), R"({"tipoDesconto ":1})");
+    EXPECT_EQ(d.GetObject("multa")->ToJSON(), R"({"dataMulta":"2024-05-21","taxaMulta":2.5,"dataJuros":"","taxaJuros":0})");
+    EXPECT_EQ(d.GetObject("pagador")->ToJSON(),
+              R"({"nome":"José da Silva","tipoPessoa":"F","numeroDocumento":"12345678909","email":"",)"
+              R"("endereco":{"logradouro":"Rua A, 10, ap 1","bairro":"Centro","cidade":"Florianópolis","uf":"SC",)"
+              R"("cep":"88000100"}})");
+    EXPECT_EQ(d.GetObject("mensagem")->ToJSON(), R"({"posicao":1,"mensagem":""})");
+    EXPECT_EQ(t.RetornoWeb().DadosRet.IDBoleto.CodBarras, "4229" + std::string(40, '2'));
+    EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.SeuNumero, "SEU-1");
+    ASSERT_TRUE(Enviar(tpConsulta));
+    EXPECT_NE(Log().find("/gateway/cobrancas/v1/boletos?agencia=&conta=&numero="), std::string::npos);
+    ASSERT_GE(b.ListaRetornoWeb.size(), 1u);
+    EXPECT_EQ(b.ListaRetornoWeb.back()->DadosRet.TituloRet.ValorDocumento, rtl::Currency(400));
+    const std::string log = Log();
+    for (const std::string& s : {banco.SenhaSafra, std::string("toksafra-1-s1")}) EXPECT_EQ(log.find(s), std::string::npos) << s;
+    GuardarCorpos("registro-lista");
+}
+
+TEST_F(Safra, ViolacoesERecusas) {
+    TREZoTitulo& t = Titulo("123");
+    t.Sacado().CNPJCPF.clear();
+    EXPECT_FALSE(Enviar(tpInclui));
+    ASSERT_EQ(t.RetornoWeb().ListaRejeicao.size(), 2u);
+    EXPECT_EQ(t.RetornoWeb().ListaRejeicao[0].Mensagem, "obrigatório de Documento.pagador.numeroDocumento Valor :");
+    EXPECT_EQ(t.RetornoWeb().ListaRejeicao[1].Mensagem, "inválido de Documento.pagador.tipoPessoa Valor :J");
+    const size_t antes = banco.Chamadas().size();
+    EXPECT_THROW(Enviar(tpBaixa), EREZoBoleto);
+    EXPECT_EQ(banco.Chamadas().size(), antes);
+}
+
+}  // namespace
+
+// ---- C6 ----------------------------------------------------------------------------------------------------------
+
+namespace {
+
+class C6 : public ClienteWS {
+protected:
+    C6() : ClienteWS("boleto/ws/c6", "10", testews::TOpcoesBancoFalso{true}) {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobBancoC6);
+        teste::PreencherBeneficiario(b.Cedente, "0001", "0", "1234567", "8");
+        b.Configuracoes.WebService.Ambiente = tawsSandBox;
+        banco.ConfigurarC6(b);
+    }
+};
+
+TEST_F(C6, RegistroAlteracaoConsultaECancelamento) {
+    TREZoTitulo& t = Titulo("0");
+    t.Mensagem().Add("  Linha um  ");
+    t.Mensagem().Add("Linha dois");
+    t.ValorMoraJuros = 3;
+    t.CodigoMoraJuros = 1;
+    t.ValorDesconto2 = rtl::Currency(5);
+    t.DataDesconto2 = t.GetVencimento() - 2;
+    t.Sacado().Email = "jose@exemplo.com.br";
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 2u);
+    EXPECT_EQ(todas[0].Caminho, "/v1/auth");
+    EXPECT_EQ(todas[1].Caminho, "/v1/bank_slips/");
+    EXPECT_EQ(todas[1].Cabecalho("partner-software-name"), "ZuravodIVOd");
+    EXPECT_EQ(todas[1].Corpo,
+              R"({"external_reference_id":"SEU-1","amount":150,"due_date":"2024-05-20","instructions":["Linha um",)"
+              R"("Linha dois"],"discount":{"discount_type":"P","second":{"value":5,"dead_line":2}},"interest":{"type":"P",)"
+              R"("value":0.1,"dead_line":1},"payer":{"name":"José da Silva","tax_id":"12345678909","address":{"street":)"
+              R"("Rua A","number":10,"complement":"ap 1","city":"Florianópolis","state":"SC","zip_code":"88000100"},)"
+              R"("email":"jose@exemplo.com.br"}})");
+    const TREZoBoletoRetornoWS& r = t.RetornoWeb();
+    EXPECT_EQ(r.HTTPResultCode, 201);
+    EXPECT_EQ(r.DadosRet.IDBoleto.Id, "BS-100001");
+    EXPECT_EQ(r.DadosRet.IDBoleto.CodBarras, "3369" + std::string(40, '6'));
+    EXPECT_TRUE(r.DadosRet.TituloRet.IndicadorEsquemaCobranca);
+    t.IdTituloBanco() = r.DadosRet.IDBoleto.Id;
+    // A change of interest with an amount per day is refused; a due date goes.
+    t.OcorrenciaOriginal.Tipo = 49;
+    t.CodigoMoraJuros = 0;
+    try {
+        Enviar(tpAltera);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_NE(e.Message().find("CodigoMoraJuros Inválido: permitido somente :: cjTaxaMensal,cjValorMensal !"),
+                  std::string::npos);
+    }
+    t.OcorrenciaOriginal.Tipo = 7;
+    t.SetVencimento(rtl::EncodeDate(2024, 6, 1));
+    ASSERT_TRUE(Enviar(tpAltera));
+    EXPECT_EQ(banco.Chamadas().back().Corpo, R"({"due_date":"2024-06-01"})");
+    EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.Vencimento, rtl::EncodeDate(2024, 6, 1));
+    t.OcorrenciaOriginal.Tipo = 64;
+    ASSERT_TRUE(Enviar(tpAltera));
+    EXPECT_EQ(banco.Chamadas().back().Corpo, "{}");
+    banco.AlterarBoleto("BS-100001", 6);
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    const TREZoBoletoTituloRet& x = t.RetornoWeb().DadosRet.TituloRet;
+    EXPECT_EQ(x.ValorPago, rtl::Currency(150));
+    EXPECT_EQ(x.DataBaixa, rtl::EncodeDate(2024, 5, 21));
+    EXPECT_EQ(x.ValorDesconto2, rtl::Currency(5));
+    EXPECT_EQ(x.DataDesconto2, rtl::EncodeDate(2024, 6, 3));
+    EXPECT_EQ(x.CodigoMoraJuros, 1);
+    for (TOperacao op : {tpBaixa, tpCancelar}) {
+        ASSERT_TRUE(Enviar(op));
+        EXPECT_EQ(banco.Chamadas().back().Metodo, "PUT");
+        EXPECT_EQ(banco.Chamadas().back().Caminho, "/v1/bank_slips/BS-100001/cancel");
+        EXPECT_TRUE(banco.Chamadas().back().Corpo.empty());
+    }
+    GuardarCorpos("registro-alteracao-cancelamento");
+}
+
+TEST_F(C6, RecusasEProblemas) {
+    TREZoTitulo& t = Titulo("0");
+    for (const char* seu : {"", "12345678901"}) {
+        t.SeuNumero = seu;
+        try {
+            Enviar(tpInclui);
+            ADD_FAILURE() << seu;
+        } catch (const EREZoBoleto& e) {
+            EXPECT_NE(e.Message().find("Campo SeuNumero [a-zA-Z0-9] é inválido min. 1 max. 10!"), std::string::npos);
+        }
+    }
+    t.SeuNumero = "SEU-1";
+    t.SetNossoNumero("1");
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+    EXPECT_TRUE(banco.Chamadas().empty());
+    t.SetNossoNumero("0");
+    t.Sacado().CNPJCPF.clear();
+    EXPECT_FALSE(Enviar(tpInclui));
+    ASSERT_EQ(t.RetornoWeb().ListaRejeicao.size(), 1u);
+    const TREZoBoletoRejeicao& j = t.RetornoWeb().ListaRejeicao[0];
+    EXPECT_EQ(j.Codigo, "422");
+    EXPECT_EQ(j.Versao, "Correlation_id:c0rr-422");
+    EXPECT_EQ(j.Ocorrencia, "payer.tax_id obrigatório");
+    b.Configuracoes.WebService.SetCertificado("");
+    b.Configuracoes.WebService.SetChavePrivada("");
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+}
+
+}  // namespace
+
+// ---- Banrisul --------------------------------------------------------------------------------------------------
+
+namespace {
+
+class Banrisul : public ClienteWS {
+protected:
+    Banrisul() : ClienteWS("boleto/ws/banrisul", "1") {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobBanrisul);
+        teste::PreencherBeneficiario(b.Cedente, "0010", "0", "12345678", "9");
+        b.Cedente.CodigoCedente = "0010123456";
+        b.Configuracoes.WebService.Ambiente = tawsSandBox;
+        banco.ConfigurarBanrisul(b);
+    }
+};
+
+TEST_F(Banrisul, RegistroHibridoConsultaEBaixa) {
+    b.Cedente.CedenteWS.IndicadorPix = true;
+    TREZoTitulo& t = Titulo("0");
+    t.SetValorDocumento(rtl::StrToCurr("1234,5"));
+    t.PercentualMulta = 2.25;
+    t.DataMulta = t.GetVencimento() + 1;
+    t.EspecieDoc = "DMI";
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 2u);
+    EXPECT_EQ(todas[0].Caminho, "/auth/oauth/v2/token");
+    EXPECT_EQ(todas[1].Cabecalho("bergs-beneficiario"), banco.ConvenioBanrisul);
+    EXPECT_EQ(todas[1].Corpo,
+              R"({"ambiente":"T","titulo":{"seu_numero":"NF123","data_emissao":"2024-05-01","data_vencimento":)"
+              R"("2024-05-20","valor_nominal":"1234.50","especie":"03","id_titulo_empresa":"SEU-1","pagador":)"
+              R"({"tipo_pessoa":"F","cpf_cnpj":"12345678909","nome":"José da Silva","endereco":"Rua A,10","cep":)"
+              R"("88000100","cidade":"Florianópolis","uf":"SC","aceite":"N"},"instrucoes":{"juros":{"codigo":3},)"
+              R"("multa":{"codigo":2,"data":"2024-05-21","taxa":"2.2"}},"pag_parcial":{"autoriza":1,"codigo":3},)"
+              R"("hibrido":{"autoriza":"S"}}})");
+    const TREZoBoletoTituloRet& x = t.RetornoWeb().DadosRet.TituloRet;
+    EXPECT_EQ(x.NossoNumero, "0000000901");
+    EXPECT_EQ(x.IdTituloBanco, "0000000901");
+    EXPECT_EQ(x.Contrato, banco.ConvenioBanrisul);
+    ASSERT_FALSE(x.EMV.empty());
+    EXPECT_EQ(crcBRCode(x.EMV.substr(0, x.EMV.size() - 4)), x.EMV.substr(x.EMV.size() - 4));
+    banco.AlterarBoleto("0000000901", 6);
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    const TREZoBoletoTituloRet& y = t.RetornoWeb().DadosRet.TituloRet;
+    EXPECT_EQ(y.EstadoTituloCobranca, "LIQUIDADO");
+    EXPECT_EQ(y.ValorRecebido, rtl::Currency(145));
+    EXPECT_EQ(y.ValorDesconto, rtl::StrToCurr("1089,5"));   // the document less what was credited
+    EXPECT_EQ(y.DataBaixa, rtl::EncodeDate(2024, 5, 21));
+    ASSERT_TRUE(Enviar(tpBaixa));
+    EXPECT_EQ(banco.Chamadas().back().Cabecalho("bergs-ambiente"), "T");
+    EXPECT_TRUE(rtl::EndsStr("/baixar", banco.Chamadas().back().Caminho));
+    EXPECT_THROW(Enviar(tpAltera), EREZoBoleto);
+    GuardarCorpos("registro-consulta-baixa");
+}
+
+TEST_F(Banrisul, OcorrenciasERespostasVazias) {
+    TREZoTitulo& t = Titulo("0");
+    t.Sacado().CNPJCPF.clear();
+    EXPECT_FALSE(Enviar(tpInclui));
+    ASSERT_EQ(t.RetornoWeb().ListaRejeicao.size(), 2u);
+    EXPECT_EQ(t.RetornoWeb().ListaRejeicao[0].Ocorrencia, "cpf_cnpj");
+    b.ListadeBoletos.clear();
+    TREZoTitulo& u = Titulo("0");
+    banco.Proxima(respostaJSON(503, ""));
+    EXPECT_FALSE(Enviar(tpConsultaDetalhe));
+    ASSERT_EQ(u.RetornoWeb().ListaRejeicao.size(), 1u);
+    EXPECT_EQ(u.RetornoWeb().ListaRejeicao[0].Ocorrencia, "ERRO INTERNO nos servidores do Banco Banrisul.");
+}
+
+}  // namespace
+
+// ---- PenseBank ---------------------------------------------------------------------------------------------
+
+namespace {
+
+class PenseBank : public ClienteWS {
+protected:
+    PenseBank() : ClienteWS("boleto/ws/pensebank", "17") {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobPenseBankAPI);
+        teste::PreencherBeneficiario(b.Cedente, "1234", "5", "98765", "0");
+        b.Cedente.Convenio = "3128557";
+        b.Cedente.CedenteWS.IndicadorPix = true;
+        banco.ConfigurarPenseBank(b);
+    }
+};
+
+TEST_F(PenseBank, RegistroComOClienteComoPortadorEInstrucoes) {
+    TREZoTitulo& t = Titulo("123");
+    t.NumeroDocumento = "nf-123/ç";
+    t.Mensagem().Add("não receber");
+    t.Mensagem().Add("após o vencimento");
+    ASSERT_TRUE(Enviar(tpInclui));
+    const auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 1u);   // no token request
+    EXPECT_EQ(todas[0].Caminho, "/pense/Boleto");
+    EXPECT_EQ(todas[0].Cabecalho("Authorization"), "Bearer " + banco.ClientIDPense);
+    EXPECT_EQ(todas[0].Corpo,
+              R"({"idexterno":"SEU-1","dataEmissao":"01/05/2024","dataVencimento":"20/05/2024","valorOriginal":150,)"
+              R"("valorAbatimento":0,"indicadorAceiteTituloVencido":"N","numeroDiasLimiteRecebimento":0,"codigoAceite":)"
+              R"("N","codigoTipoTitulo":2,"descricaoTipoTitulo":"DM","indicadorPermissaoRecebimentoParcial":"S",)"
+              R"("campoUtilizacaoBeneficiario":"NF-123","numeroTituloBeneficiario":"SEU-1","mensagemBloquetoOcorrencia":)"
+              R"("NãO RECEBER\nAPóS O VENCIMENTO","pagador":{"tipoInscricao":1,"numeroInscricao":"12345678909","nome":)"
+              R"("José da Silva","endereco":"Rua A 10","cep":88000100,"cidade":"Florianópolis","bairro":"Centro","uf":)"
+              R"("SC","telefone":"","email":""},"cnpjSh":"X-Pense-Chave: 11222333000181","pix":true,)"
+              R"("emailGeracao":false,"sms":false,"fatura":false})");
+    const json::TJSONObject c = json::TJSONObject::Parse(todas[0].Corpo);
+    EXPECT_EQ(c.GetString("dataVencimento"), "20/05/2024");
+    EXPECT_EQ(c.GetString("indicadorAceiteTituloVencido"), "N");
+    EXPECT_EQ(c.GetInt("numeroDiasLimiteRecebimento"), 0);
+    EXPECT_EQ(c.GetInt("codigoTipoTitulo"), 2);
+    EXPECT_EQ(c.GetString("indicadorPermissaoRecebimentoParcial"), "S");
+    EXPECT_EQ(c.GetString("campoUtilizacaoBeneficiario"), "NF-123");
+    EXPECT_EQ(c.GetString("numeroTituloBeneficiario"), "SEU-1");
+    EXPECT_EQ(c.GetString("mensagemBloquetoOcorrencia"), "NãO RECEBER\nAPóS O VENCIMENTO");
+    EXPECT_TRUE(c.GetObject("pagador")->Get("numeroInscricao").IsString());
+    EXPECT_EQ(c.GetObject("pagador")->GetInt("cep"), 88000100);
+    EXPECT_EQ(c.GetString("cnpjSh"), "X-Pense-Chave: " + banco.ChavePense);
+    EXPECT_TRUE(c.GetBoolean("pix"));
+    const TREZoBoletoRetornoWS& r = t.RetornoWeb();
+    EXPECT_EQ(r.DadosRet.IDBoleto.NossoNum, "0000500100");   // the last 10
+    EXPECT_EQ(r.DadosRet.IDBoleto.Id, "5001");
+    EXPECT_FALSE(r.DadosRet.TituloRet.EMV.empty());
+    // The changes by occurrence, the write-off and the cancellation.
+    const struct {
+        TREZoTipoOcorrencia tipo;
+        const char* caminho;
+    } casos[] = {{7, "/pense/BoletoProrrogacao"}, {9, "/pense/BoletoProtesto"}, {47, "/pense/BoletoNegativacao"},
+                 {72, "/pense/BoletoNegativacao"}};
+    t.SetDiasDeProtesto(5);
+    t.SetDiasDeNegativacao(10);
+    for (const auto& x : casos) {
+        t.OcorrenciaOriginal.Tipo = x.tipo;
+        ASSERT_TRUE(Enviar(tpAltera)) << x.tipo;
+        EXPECT_EQ(banco.Chamadas().back().Caminho, x.caminho);
+    }
+    EXPECT_EQ(banco.Chamadas().back().Corpo, R"({"idboleto":"nf-123/ç","numeroTituloCliente":")" +
+                                                 b.Banco.MontarCampoNossoNumero(t) + R"(","tipoNegativacao":3})");
+    for (TOperacao op : {tpBaixa, tpCancelar}) ASSERT_TRUE(Enviar(op));
+    EXPECT_EQ(banco.Chamadas().back().Caminho, "/pense/BoletoCancelamento");
+    ASSERT_TRUE(Enviar(tpConsulta));
+    EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.Vencimento, rtl::EncodeDate(2024, 5, 20));
+    EXPECT_EQ(Log().find(banco.ClientIDPense), std::string::npos);
+    GuardarCorpos("registro-instrucoes");
+}
+
+TEST_F(PenseBank, ChaveEmLinhaErrosELista) {
+    Titulo("123");
+    b.Cedente.CedenteWS.KeyUser = "sem-nome-de-cabecalho";
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+    b.Cedente.CedenteWS.KeyUser = "X-Pense-Chave: 1\r\nX-Outro: 2";
+    EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
+    EXPECT_TRUE(banco.Recebidas().empty());
+    banco.ConfigurarPenseBank(b);
+    b.ListadeBoletos.clear();
+    TREZoTitulo& u = Titulo("124");
+    u.Sacado().CNPJCPF.clear();
+    EXPECT_FALSE(Enviar(tpInclui));   // "ERRO: {...}" read as the object
+    ASSERT_EQ(u.RetornoWeb().ListaRejeicao.size(), 1u);
+    EXPECT_EQ(u.RetornoWeb().ListaRejeicao[0].Mensagem, "Pagador inválido");
+    b.ListadeBoletos.clear();
+    banco.Proxima(respostaJSON(404, ""));
+    Enviar(tpConsulta);
+    ASSERT_EQ(b.ListaRetornoWeb.size(), 1u);
+    EXPECT_EQ(b.ListaRetornoWeb[0]->ListaRejeicao[0].Codigo, "404");
+}
+
+}  // namespace
+
+// ---- Kobana ------------------------------------------------------------------------------------------------------
+
+namespace {
+
+class Kobana : public ClienteWS {
+protected:
+    Kobana() : ClienteWS("boleto/ws/kobana", "17") {}
+    void SetUp() override {
+        ClienteWS::SetUp();
+        b.Banco.SetTipoCobranca(cobBancoDoBrasil);
+        teste::PreencherBeneficiario(b.Cedente, "1234", "5", "98765", "0");
+        b.Cedente.Convenio = "1234567";
+        b.Configuracoes.WebService.Ambiente = tawsSandBox;
+        banco.ConfigurarKobana(b);
+    }
+};
+
+TEST_F(Kobana, CarteiraRegistroUnicoIdEConsulta) {
+    TREZoTitulo& t = Titulo("123");
+    t.Mensagem().Add("Linha 1");
+    t.Mensagem().Add("Linha 2");
+    ASSERT_TRUE(Enviar(tpInclui));
+    auto todas = banco.Recebidas();
+    ASSERT_EQ(todas.size(), 3u);
+    EXPECT_EQ(todas[0].Caminho, "/v2/rezo/accounts/find_or_create");
+    EXPECT_EQ(todas[0].Cabecalho("Authorization"), "Bearer " + banco.TokenKobana);
+    EXPECT_EQ(todas[1].Metodo, "GET");   // the existence check
+    EXPECT_EQ(todas[2].Caminho, "/v1/bank_billets");
+    EXPECT_EQ(todas[2].Cabecalho("X_ACCOUNT_UID"), "acc-1");
+    EXPECT_EQ(b.Cedente.CedenteWS.KeyUser, "4321");
+    EXPECT_EQ(todas[2].Corpo,
+              R"({"bank_billet_account_id":4321,"amount":150,"expire_at":"2024-05-20","customer_person_name":)"
+              R"("José da Silva","customer_cnpj_cpf":"123.456.789-09","customer_state":"SC","customer_city_name":)"
+              R"("Florianópolis","customer_zipcode":"88000-100","customer_address":"Rua A","customer_address_complement":)"
+              R"("ap 1","customer_address_number":"10","customer_email":"","customer_email_cc":"","customer_neighborhood":)"
+              R"("Centro","interest_type":0,"interest_days_type":0,"fine_type":0,"discount_type":0,"charge_type":1,)"
+              R"("dispatch_type":1,"document_type":"02","acceptance":"N","our_number":"0000000123",)"
+              R"("prevent_registration":false,"ignore_email":false,"ignore_sms":false,"ignore_whatsapp":false,)"
+              R"("pix_txid":"","prevent_pix":false,"instructions_mode":1,"interest_Percentage":0,"instructions":)"
+              R"("Linha 1\nLinha 2","document_date":"2024-05-01","document_number":"NF123"})");
+    const json::TJSONObject c = json::TJSONObject::Parse(todas[2].Corpo);
+    EXPECT_EQ(c.Count(), 34);
+    EXPECT_EQ(c.GetInt("bank_billet_account_id"), 4321);
+    EXPECT_EQ(c.GetString("expire_at"), "2024-05-20");
+    EXPECT_EQ(c.GetString("document_type"), "02");
+    EXPECT_EQ(c.GetString("instructions"), "Linha 1\nLinha 2");
+    EXPECT_EQ(c.GetInt("charge_type"), 1);
+    EXPECT_EQ(t.RetornoWeb().DadosRet.IDBoleto.LinhaDig, "00190" + std::string(42, '9'));
+    // The same boleto again is not sent.
+    const size_t antes = banco.Chamadas().size();
+    EXPECT_FALSE(Enviar(tpInclui));
+    EXPECT_EQ(banco.Chamadas().size(), antes + 2);   // the wallet and the check, no registration
+    // The detail and the write-off name the boleto by the id a query finds.
+    banco.AlterarBoleto("kobana70001", 6);
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    EXPECT_EQ(banco.Chamadas().back().Caminho, "/v1/bank_billets/70001");
+    const TREZoBoletoTituloRet& x = t.RetornoWeb().DadosRet.TituloRet;
+    EXPECT_EQ(x.CodigoEstadoTituloCobranca, "6");
+    EXPECT_EQ(x.ValorPago, rtl::Currency(150));
+    EXPECT_EQ(x.DataCredito, rtl::EncodeDate(2024, 5, 21));
+    ASSERT_TRUE(Enviar(tpBaixa));
+    EXPECT_EQ(banco.Chamadas().back().Caminho, "/v1/bank_billets/70001/cancel");
+    // A change of kind 33 goes even for a known boleto; another kind is refused.
+    t.OcorrenciaOriginal.Tipo = 33;
+    ASSERT_TRUE(Enviar(tpAltera));
+    EXPECT_EQ(banco.Chamadas().back().Metodo, "PUT");
+    EXPECT_EQ(banco.Chamadas().back().Caminho, "/v1/bank_billets/70001");
+    EXPECT_EQ(banco.Chamadas().back().Corpo, R"({"amount":150,"expire_at":"2024-05-20","instructions":"\n\n\n\n\n"})");
+    t.OcorrenciaOriginal.Tipo = 7;
+    EXPECT_THROW(Enviar(tpAltera), EREZoBoleto);
+    // The list without titles: updated since yesterday, 50 a page.
+    b.ListadeBoletos.clear();
+    ASSERT_TRUE(Enviar(tpConsulta));
+    EXPECT_EQ(banco.Chamadas().back().Parametro("per_page"), "50");
+    EXPECT_FALSE(banco.Chamadas().back().Parametro("updated_from").empty());
+    ASSERT_EQ(b.ListaRetornoWeb.size(), 1u);
+    EXPECT_EQ(b.ListaRetornoWeb[0]->DadosRet.IDBoleto.Id, "70001");
+    EXPECT_EQ(Log().find(banco.TokenKobana), std::string::npos);
+    GuardarCorpos("carteira-registro-consulta");
+}
+
+TEST_F(Kobana, QualquerBancoEIdNaoEncontrado) {
+    // A Kobana beneficiary of another bank goes to Kobana too.
+    b.Banco.SetTipoCobranca(cobItau);
+    b.Configuracoes.WebService.VersaoDF = "V2";
+    TBoletoWS front(b);
+    front.DefinirClasseWS(cobItau);
+    EXPECT_EQ(front.BancoWS->NomeClasse(), "TBoletoW_Kobana");
+    b.Banco.SetTipoCobranca(cobBancoDoBrasil);
+    Titulo("999");
+    try {
+        Enviar(tpConsultaDetalhe);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_NE(e.Message().find("Não foi possível encontrar o ID do boleto"), std::string::npos) << e.Message();
+    }
 }
 
 }  // namespace

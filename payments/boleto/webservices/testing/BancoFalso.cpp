@@ -50,7 +50,9 @@ bool dataBB(const std::string& s) {
     return s.size() == 10 && s[2] == '.' && s[5] == '.' && rtl::IsDigits(s.substr(0, 2) + s.substr(3, 2) + s.substr(6));
 }
 
-std::string emvFalso(const std::string& id) {
+}  // namespace
+
+std::string TBancoFalso::EMVFalso(const std::string& id) {
     TREZoPIXQRCodeDinamico qr;
     qr.SetIgnoreErrors(true);
     qr.SetMerchantName("EMPRESA TESTE");
@@ -60,6 +62,8 @@ std::string emvFalso(const std::string& id) {
     return qr.AsString();
 }
 
+namespace {
+std::string emvFalso(const std::string& id) { return TBancoFalso::EMVFalso(id); }
 }  // namespace
 
 TBancoFalso::TBancoFalso(TOpcoesBancoFalso opcoes) {
@@ -73,6 +77,27 @@ TBancoFalso::TBancoFalso(TOpcoesBancoFalso opcoes) {
         servidor_->Rota("POST", v, [this](const TRequisicaoTeste& r) { return tokenBradesco(r); });
     for (const char* v : {"/auth/openapi/token", "/sb/auth/openapi/token"})
         servidor_->Rota("POST", v, [this](const TRequisicaoTeste& r) { return tokenSicredi(r); });
+    for (const char* v : {"/api/oauth/token", "/api/jwt"})
+        servidor_->Rota("POST", v, [this](const TRequisicaoTeste& r) { return tokenItau(r); });
+    servidor_->Rota("POST", "/sibar/ManutencaoCobrancaBancaria/Boleto/Externo",
+                    [this](const TRequisicaoTeste& r) { return soapCaixa(r, false); });
+    servidor_->Rota("POST", "/sibar/ConsultaCobrancaBancaria/Boleto",
+                    [this](const TRequisicaoTeste& r) { return soapCaixa(r, true); });
+    servidor_->Rota("POST", "/ymbsrv/CobrancaV3EndpointService",
+                    [this](const TRequisicaoTeste& r) { return soapSantander(r, false); });
+    servidor_->Rota("POST", "/dl-ticket-services/TicketEndpointService",
+                    [this](const TRequisicaoTeste& r) { return soapSantander(r, true); });
+    servidor_->Rota("POST", "/identity/connect/token", [this](const TRequisicaoTeste& r) { return tokenItauGateway(r); });
+    servidor_->Rota("POST", "/router-gateway-app/public/codigo_barras/registro",
+                    [this](const TRequisicaoTeste& r) { return apiItauGateway(r); });
+    servidor_->Rota("POST", "/auth/realms/cresol/protocol/openid-connect/token",
+                    [this](const TRequisicaoTeste& r) { return tokenCresol(r); });
+    servidor_->Rota("POST", "/gateway/v1/oauth2/token", [this](const TRequisicaoTeste& r) { return tokenSafra(r); });
+    servidor_->Rota("POST", "/v1/auth", [this](const TRequisicaoTeste& r) { return tokenC6(r); });
+    servidor_->Rota("POST", "/token", [this](const TRequisicaoTeste& r) { return tokenCora(r); });
+    servidor_->Rota("POST", "/registrarBoleto", [this](const TRequisicaoTeste& r) { return soapBancoBrasil(r); });
+    servidor_->Rota("POST", "/auth/oauth/v2/token", [this](const TRequisicaoTeste& r) { return tokenSantander(r); });
+    servidor_->Rota("POST", "/oauth/v2/token", [this](const TRequisicaoTeste& r) { return tokenInter(r); });
     servidor_->Rota("POST", "/v2/ws", [this](const TRequisicaoTeste& r) { return soapCredisis(r); });
     servidor_->Rota("POST", "/auth/realms/cooperado/protocol/openid-connect/token",
                     [this](const TRequisicaoTeste& r) { return tokenSicoob(r); });
@@ -805,6 +830,21 @@ TRespostaTeste TBancoFalso::apiBB(const TRequisicaoTeste& r) {
         return p;
     }
     if (rtl::StartsStr("/v1/boleto", caminho)) return apiBradesco(r, caminho);
+    if (rtl::StartsStr("/v1/bank_slips/", caminho)) return apiC6(r, caminho.substr(15));
+    if (caminho == "/gateway/cobrancas/v1/boletos") return apiSafra(r);
+    if (rtl::StartsStr("/v1/bank_billets", caminho) || caminho == "/v2/rezo/accounts/find_or_create")
+        return apiKobana(r, caminho);
+    if (rtl::StartsStr("/pense/Boleto", caminho)) return apiPenseBank(r, caminho.substr(6));
+    if (rtl::StartsStr("/cobranca/v1/boletos", caminho)) return apiBanrisul(r, caminho.substr(20));
+    if (rtl::StartsStr("/titulos/", caminho)) return apiCresol(r, caminho.substr(9));
+    if (rtl::StartsStr("/v2/invoices", caminho)) return apiCora(r, caminho.substr(12));
+    if (rtl::StartsStr("/collection_bill_management/v2/", caminho)) return apiSantander(r, caminho.substr(30));
+    if (rtl::StartsStr("/cobranca/v2/boletos", caminho)) return apiInter(r, false, caminho.substr(20));
+    if (rtl::StartsStr("/cobranca/v3/cobrancas", caminho)) return apiInter(r, true, caminho.substr(22));
+    for (const char* b : {"/cash_management/v2", "/itau-ep9-gtw-cash-management-ext-v2/v2",
+                          "/pix_recebimentos_conciliacoes/v2", "/itau-ep9-gtw-pix-recebimentos-conciliacoes-v2-ext/v2",
+                          "/boletoscash/v2"})
+        if (rtl::StartsStr(std::string(b) + "/", caminho)) return apiItau(r, b, caminho.substr(std::string(b).size()));
     if (rtl::StartsStr("/sicredi-cobranca-ws-ecomm-api/ecomm/v1/boleto", caminho))
         return apiECommerce(r, caminho.substr(std::string("/sicredi-cobranca-ws-ecomm-api/ecomm/v1/boleto").size()));
     for (const char* b : {"/cobranca/boleto/v1", "/sb/cobranca/boleto/v1"})

@@ -86,6 +86,73 @@ public:
     int ChavesECommerce() const;
     void ConfigurarSicrediECommerce(TREZoBoleto& b) const;
 
+    // Itaú's client id and secret (the API key is the client id). The fake
+    // stands for the production hosts too: a registration must carry a
+    // validation step ("validacao", "simulacao") unless this is set.
+    std::string ClientIDItau = "quarv-itau-cliente";
+    std::string ClientSecretItau = "Segredo&Itau=42";
+    bool EfetivacaoItau = false;
+    void ConfigurarItau(TREZoBoleto& b) const;
+    // Itaú's registration gateway: the same client, its key and scope.
+    std::string ChaveItau = "chave-itau-gw-8";
+    void ConfigurarItauGateway(TREZoBoleto& b) const;
+    // The EMV the fake gives to a boleto registered with PIX under this id.
+    static std::string EMVFalso(const std::string& id);
+
+    // Inter's client id and secret (a form of client credentials over mutual TLS).
+    std::string ClientIDInter = "quarv-inter-cliente";
+    std::string ClientSecretInter = "Segredo-Inter+9/=";
+    void ConfigurarInter(TREZoBoleto& b) const;
+
+    // Santander's client id (also the application key), secret and workspace.
+    std::string ClientIDSantander = "quarv-santander-cliente";
+    std::string ClientSecretSantander = "Segredo&Santander";
+    std::string WorkspaceSantander = "ws-3f1c";
+    void ConfigurarSantander(TREZoBoleto& b) const;
+
+    // Banco do Brasil's SOAP registration (the API's credentials and token service).
+    void ConfigurarBancoBrasilSOAP(TREZoBoleto& b) const;
+
+    // Cora's client id (the token asks for it alone, over mutual TLS).
+    std::string ClientIDCora = "quarv-cora-cliente";
+    void ConfigurarCora(TREZoBoleto& b) const;
+
+    // Santander's SOAP services: the ticket given and the station expected.
+    std::string EstacaoSantander = "EST1";
+    void ConfigurarSantanderSOAP(TREZoBoleto& b) const;
+
+    // Cresol's user, password and key line.
+    std::string UsuarioCresol = "usuario.cresol";
+    std::string SenhaCresol = "Senha&Cresol=1";
+    void ConfigurarCresol(TREZoBoleto& b) const;
+
+    // Safra's client, user and password.
+    std::string ClientIDSafra = "quarv-safra", UsuarioSafra = "usuario.safra", SenhaSafra = "Senha Safra&1";
+    void ConfigurarSafra(TREZoBoleto& b) const;
+
+    // C6's client id and secret (over mutual TLS).
+    std::string ClientIDC6 = "quarv-c6", ClientSecretC6 = "Segredo-C6/2";
+    void ConfigurarC6(TREZoBoleto& b) const;
+
+    // Banrisul's client (Basic on its token service, shared path with Santander's) and beneficiary code.
+    std::string ClientIDBanrisul = "quarv-banrisul", ClientSecretBanrisul = "Segredo:Banrisul", ConvenioBanrisul = "0010123456";
+    void ConfigurarBanrisul(TREZoBoleto& b) const;
+
+    // PenseBank: the client id is the bearer; the key line is checked.
+    std::string ClientIDPense = "pense-cliente-77", ChavePense = "11222333000181";
+    void ConfigurarPenseBank(TREZoBoleto& b) const;
+
+    // Kobana: the API token and the wallet it answers.
+    std::string TokenKobana = "kobana-token-secreto-91";
+    void ConfigurarKobana(TREZoBoleto& b) const;
+
+    // Caixa's service bus: the beneficiary's CNPJ the fake takes the header's
+    // digest with (a wrong digest is refused with the bus's business error).
+    std::string CNPJCaixa = "11222333000181";
+    void ConfigurarCaixa(TREZoBoleto& b) const;
+    // The digests received, in order.
+    std::vector<std::string> AutenticacoesCaixa() const;
+
     // Points a component's Banco do Brasil settings here: hosts, credentials,
     // the test authority, homologation.
     void ConfigurarBancoBrasil(TREZoBoleto& b) const;
@@ -116,6 +183,29 @@ private:
     net::teste::TRespostaTeste apiECommerce(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
     net::teste::TRespostaTeste tokenSicoob(const net::teste::TRequisicaoTeste& r);
     net::teste::TRespostaTeste apiSicoob(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
+    net::teste::TRespostaTeste tokenItau(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste apiItau(const net::teste::TRequisicaoTeste& r, const std::string& base,
+                                       const std::string& caminho);
+    net::teste::TRespostaTeste tokenInter(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste apiInter(const net::teste::TRequisicaoTeste& r, bool pix, const std::string& caminho);
+    net::teste::TRespostaTeste tokenSantander(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste apiSantander(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
+    net::teste::TRespostaTeste soapBancoBrasil(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste tokenCora(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste apiCora(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
+    net::teste::TRespostaTeste soapSantander(const net::teste::TRequisicaoTeste& r, bool ticket);
+    net::teste::TRespostaTeste tokenItauGateway(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste apiItauGateway(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste tokenCresol(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste apiCresol(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
+    net::teste::TRespostaTeste tokenSafra(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste apiSafra(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste tokenC6(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste apiC6(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
+    net::teste::TRespostaTeste apiBanrisul(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
+    net::teste::TRespostaTeste apiPenseBank(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
+    net::teste::TRespostaTeste apiKobana(const net::teste::TRequisicaoTeste& r, const std::string& caminho);
+    net::teste::TRespostaTeste soapCaixa(const net::teste::TRequisicaoTeste& r, bool consulta);
     net::teste::TRespostaTeste json(int status, const std::string& corpo) const;
 
     std::unique_ptr<net::teste::TServidorTeste> servidor_;
@@ -125,6 +215,7 @@ private:
     std::map<std::string, TBoletoFalso> boletos_;
     int emitidos_ = 0;
     std::vector<std::string> canonicos_;
+    std::vector<std::string> autenticacoesCaixa_;
     std::vector<std::string> chavesECommerce_;
     int chavesEmitidas_ = 0;
     bool gzip_ = false;

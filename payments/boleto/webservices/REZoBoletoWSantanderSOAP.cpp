@@ -1,0 +1,106 @@
+#include "payments/boleto/webservices/REZoBoletoWSantanderSOAP.h"
+
+#include "platform/net/Soap.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv::boleto {
+
+TBoletoW_Santander::TBoletoW_Santander(TBoletoWS* front) : TBoletoWSSOAP(front) { Iniciar(); }
+
+std::string TBoletoW_Santander::DefinirNamespace() {
+    const bool ticket = REZoBoleto && REZoBoleto->Configuracoes.WebService.Operacao == tpTicket;
+    const std::string impl =
+        ticket ? EnderecoWS(*REZoBoleto, kSantanderNamespaceTicket, "http://impl.webservice.dl.app.bsbr.altec.com/")
+               : EnderecoWS(*REZoBoleto, kSantanderNamespaceCobranca, "http://impl.webservice.v3.ymb.app.bsbr.altec.com/");
+    return "xmlns:impl=\"" + impl + "\" xmlns:soapenv=\"" + std::string(net::NamespaceSoap(net::TVersaoSoap::Soap11)) +
+           "\" ";
+}
+
+void TBoletoW_Santander::DefinirURL() {
+    URL.clear();
+    DefinirServicoEAction();
+}
+
+void TBoletoW_Santander::DefinirServicoEAction() {
+    const TOperacao op = REZoBoleto->Configuracoes.WebService.Operacao;
+    // Only the ticket and the registration exist here: any other operation
+    // would post an empty envelope and read nothing back as if it had worked.
+    if (op != tpInclui && op != tpTicket) operacaoNaoImplementada(op);
+    NamespaceEnvelope = DefinirNamespace();
+    if (op == tpTicket) {
+        URL = EnderecoWS(*REZoBoleto, kSantanderTicketWS, "https://ymbdlb.santander.com.br") +
+              "/dl-ticket-services/TicketEndpointService";
+        SoapAction = "GERA_TICKET";
+    } else {
+        URL = EnderecoWS(*REZoBoleto, kSantanderCobrancaWS, "https://ymbcash.santander.com.br") +
+              "/ymbsrv/CobrancaV3EndpointService";
+        SoapAction = "INCLUI_BOLETO";
+    }
+}
+
+void TBoletoW_Santander::DefinirRootElement() {
+    RootElement.clear();
+    FechaRootElement.clear();
+}
+
+void TBoletoW_Santander::GerarDados() {
+    if (!Titulo || REZoBoleto->Configuracoes.WebService.Operacao != tpInclui) return;
+    const TREZoTitulo& t = *Titulo;
+    xml::TXmlWriter& g = Gerador;
+    g.StartElement("impl:registraTitulo");
+    g.StartElement("dto");
+    g.Element("dtNsu", rtl::FormatDateTime("ddmmyyyy", t.DataDocumento));
+    g.Element("estacao", TextoLimpoWS(REZoBoleto->Cedente.CedenteWS.ClientID));
+    g.Element("nsu", TextoLimpoWS(t.NumeroDocumento + std::to_string(t.GetParcela())));
+    std::string ticket;
+    for (int i = 0; i < t.Mensagem().Count(); ++i) ticket += t.Mensagem()[i];
+    g.Element("ticket", rtl::Trim(ticket));
+    g.Element("tpAmbiente", REZoBoleto->Configuracoes.WebService.Ambiente == tawsProducao ? "P" : "T");
+    g.EndElement();
+    g.EndElement();
+}
+
+void TBoletoW_Santander::DefinirEnvelopeSoap() {
+    std::string dados = DadosEnvio;
+    if (rtl::StartsStr("<?xml", dados)) dados = dados.substr(dados.find("?>") + 2);
+    Envelope = "<" + PrefixoEnvelope + ":Envelope " + NamespaceEnvelope + "><" + PrefixoEnvelope + ":Header/><" +
+               PrefixoEnvelope + ":Body>" + dados + "</" + PrefixoEnvelope + ":Body></" + PrefixoEnvelope + ":Envelope>";
+    MimeType = "text/xml; charset=utf-8";
+}
+
+bool TRetornoEnvio_Santander::RetornoEnvio(int indice) {
+    RetWS = rtl::StringReplace(RetWS, "ns2:", "", rtl::rfReplaceAll);
+    if (!REZoBoleto || REZoBoleto->ListadeBoletos.empty())
+        throw EREZoBoletoWSException(NomeClasse() + rtl::Format("Metodo %s nao Implementado ", {"LerListaRetorno"}));
+    return TRetornoEnvioSOAP::RetornoEnvio(indice);
+}
+
+bool TRetornoEnvio_Santander::LerRetorno(TREZoBoletoRetornoWS& r) {
+    IniciarRetorno(r);
+    try {
+        std::vector<xml::TXmlDocument> docs;
+        const xml::TXmlNode raiz = Leitor.Root();
+        auto texto = [&](const xml::TXmlNode& g, const char* nome) {
+            const xml::TXmlNode n = AcharElementoWS(g, nome, true, docs);
+            return n ? rtl::Trim(n.Text()) : std::string();
+        };
+        if (const xml::TXmlNode g = AcharElementoWS(raiz, "registraTituloResponse", false, docs)) {
+            r.DadosRet.ControleNegocial.NSU = texto(g, "NSU");
+            r.DadosRet.IDBoleto.NossoNum = texto(g, "nossoNumero");
+            r.DadosRet.IDBoleto.LinhaDig = texto(g, "linDig");
+            r.DadosRet.IDBoleto.CodBarras = texto(g, "cdBarra");
+            r.DadosRet.Excecao = texto(g, "descricaoErro");
+        }
+        if (const xml::TXmlNode g = AcharElementoWS(raiz, "TicketResponse", false, docs)) {
+            r.CodRetorno = texto(g, "retCode");
+            r.DadosRet.ControleNegocial.Retorno = texto(g, "ticket");
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace quarv::boleto
