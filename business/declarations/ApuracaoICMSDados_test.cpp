@@ -123,25 +123,21 @@ TEST_F(ApuracaoICMS, ASecondAssessmentOfTheSameKeyIsRefused) {
     go2->Desistir();
 }
 
-// The recalculation over the fixture month: credits of the two January
-// purchases at 12 %, debits of the two NF-e and the NFC-e.
+// The fixture month's assessment, recalculated: credits of the two January
+// purchases at 12 %, debits of the two NF-e and the NFC-e; a state is needed
+// for the other kinds; browsing, nothing is recalculated.
 TEST_F(ApuracaoICMS, RecalculatingTheFixtureMonth) {
-    teste::Executar(*bd, {"delete from APURACAO_ICMS where DATA_INICIAL = '2025-01-01'"});
-    auto dm = teste::NovoModulo<TDMApuracaoICMS>(*bd);
-    dm->Novo();
-    db::TDataSet& t = dm->TabelaPrincipal;
-    t.FieldByName("ANO")->SetAsInteger(2025);
-    t.FieldByName("MES")->SetAsInteger(1);
-    dm->RecalcularCreditos();
-    dm->RecalcularDebitos();
     // 2,900.00 and 2,365.00 at 12 %; 917.60 and 14.98 at 20 %, 1,586.00 at 12 %.
-    EXPECT_EQ(Campos(*dm, {"TOTAL_CREDITOS", "TOTAL_DEBITOS", "SALDO_APURADO", "SALDO_FINAL"}),
-              "631.8000 376.8400 0.0000 254.9600");
-    t.FieldByName("TIPO_APURACAO")->SetAsInteger(taDIFAL);
+    EXPECT_EQ(teste::Valor(*bd, "select TOTAL_CREDITOS || ' ' || TOTAL_DEBITOS || ' ' || SALDO_APURADO || ' ' || "
+                                "SALDO_FINAL from APURACAO_ICMS where DATA_INICIAL = '2025-01-01' and TIPO_APURACAO = 0"),
+              "631.80 376.84 0.00 254.96");
+    auto dm = Nova(5, taDIFAL);
     EXPECT_EQ(teste::Erro([&] { dm->RecalcularDebitos(); }), "Nenhuma UF informada");
+    dm->TabelaPrincipal.FieldByName("TIPO_APURACAO")->SetAsInteger(taST);
+    EXPECT_EQ(teste::Erro([&] { dm->RecalcularCreditos(); }), "Nenhuma UF informada");
     dm->Desistir();
     auto lendo = teste::NovoModulo<TDMApuracaoICMS>(*bd);
-    lendo->RecalcularDebitos();   // not in edit: nothing
+    EXPECT_EQ(teste::Erro([&] { lendo->RecalcularDebitos(); }), "(nenhum)");
 }
 
 }  // namespace

@@ -280,6 +280,10 @@ private:
     // February file or block K).
     int ParametroInventario() const;
     void GerarRegistrosC100Compras(spedfiscal::TDeclaracaoSPED& Declaracao);
+    // Block E (ICMS): the month's assessments must exist before anything is
+    // written; each group writes its assessments' adjustments and obligations.
+    void ValidarApuracaoICMS();
+    void GerarAjustesObrigacoesICMS(spedfiscal::TDeclaracaoSPED& Declaracao, int Apuracao, char Grupo);
     db::TIBDatabase* FBanco;
     std::unique_ptr<db::TIBTransaction> FTransacao;
     std::vector<TContaAnalitica> FContasAnaliticas;

@@ -1,6 +1,7 @@
 // The fixture month of the tax-file tests (MesFiscalTeste.h) and a check of
 // what it stored.
 #include "business/declarations/MesFiscalTeste.h"
+#include "business/declarations/ApuracaoICMSDados.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,18 @@ void NovoProduto(db::TIBDatabase& bd, const TProdutoMes& p, int fornecedor) {
                   p.Codigo + "', 'GO', 2, 2, 19, 0) matching (PRODUTO, UF)"});
 }
 
+int NovaApuracaoICMS(db::TIBDatabase& bd, int ano, int mes) {
+    auto dm = NovoModulo<TDMApuracaoICMS>(bd);
+    dm->Novo();
+    db::TDataSet& t = dm->TabelaPrincipal;
+    t.FieldByName("ANO")->SetAsInteger(ano);
+    t.FieldByName("MES")->SetAsInteger(mes);
+    dm->RecalcularCreditos();
+    dm->RecalcularDebitos();
+    if (!dm->Gravar()) throw rtl::Exception("A apuração do ICMS não foi gravada");
+    return t.FieldByName("ID")->AsInteger();
+}
+
 struct TItemMes {
     const char* Produto;
     double Quantidade;
@@ -328,6 +341,10 @@ TMesFiscal EntrarMes(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos) {
     m.Notas.push_back(NotaDaVenda(bd, "55", m.Vendas[0], 1, EncodeDate(2025, 1, 10), "153250000000101"));
     m.Notas.push_back(NotaDaVenda(bd, "55", m.Vendas[1], 2, EncodeDate(2025, 1, 15), "153250000000102"));
     m.Notas.push_back(NotaDaVenda(bd, "65", m.Vendas[2], 1, EncodeDate(2025, 1, 20), "153250000000103"));
+
+    // The ICMS assessment of each month the tests write, recalculated from
+    // the documents and saved.
+    for (int mes : {1, 2, 3, 4}) m.Apuracoes.push_back(NovaApuracaoICMS(bd, 2025, mes));
     return m;
 }
 
