@@ -280,6 +280,7 @@ private:
     // February file or block K).
     int ParametroInventario() const;
     void GerarRegistrosC100Compras(spedfiscal::TDeclaracaoSPED& Declaracao);
+    void GerarRegistrosC100Notas(spedfiscal::TDeclaracaoSPED& Declaracao);
     // Block E (ICMS): the month's assessments must exist before anything is
     // written; each group writes its assessments' adjustments and obligations.
     void ValidarApuracaoICMS();

@@ -73,7 +73,7 @@ void TDMSPED::SomarItemAnalitico(const std::string& CST, int CFOP, double Aliquo
 
 void TDMSPED::GerarRegistrosC100(TDeclaracaoSPED& Declaracao) {
     GerarRegistrosC100Compras(Declaracao);
-    // The notes the company issued come with their own writer.
+    GerarRegistrosC100Notas(Declaracao);
 }
 
 void TDMSPED::GerarRegistrosC100Compras(TDeclaracaoSPED& Declaracao) {
