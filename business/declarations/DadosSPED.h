@@ -265,6 +265,25 @@ public:
     void SomarItemAnalitico(const std::string& CST, int CFOP, double Aliquota, rtl::Currency Valor,
                             rtl::Currency BaseCalcICMS, rtl::Currency ValorICMS, rtl::Currency BaseCalcICMSSubst,
                             rtl::Currency ValorICMSSubst, rtl::Currency ValorIPI);
+    // The analytic total of (CST, CFOP, rate), appended with zeros when new.
+    TRegistroAnalitico& EntradaAnalitica(const std::string& CST, int CFOP, double Aliquota);
+    // One C190 per analytic total, in creation order.
+    void GravarRegistrosC190(spedfiscal::TDeclaracaoSPED& Declaracao);
+    // An adjustment row of a document's fiscal observation (C197).
+    struct TAjusteDocumento {
+        int Texto = 0;
+        std::string Codigo, Descricao, Item;
+        rtl::Currency Base, ICMS, Outros;
+        double Aliquota = 0;
+    };
+    // The adjustment rows of the statement (TEXTO, COD_AJUSTE,
+    // DESCRICAO_COMPLEMENTAR, COD_ITEM, BASECALC_ICMS, ALIQ_ICMS, VALOR_ICMS,
+    // VALOR_OUTROS), read to its end and closed.
+    static std::vector<TAjusteDocumento> LerAjustesDocumento(db::TIBSQL& Consulta_);
+    // C195 of the observation and a C197 per adjustment row of its text
+    // (the code padded to ten characters when CompletarCodigo).
+    void GravarObservacaoC195(spedfiscal::TDeclaracaoSPED& Declaracao, int Codigo,
+                              const std::vector<TAjusteDocumento>& Ajustes, bool CompletarCodigo);
 
 private:
     TParametros& Parametros() const;

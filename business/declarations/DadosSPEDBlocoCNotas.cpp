@@ -25,15 +25,9 @@ namespace quarv {
 
 namespace {
 
+using sped::Moeda;
+using sped::Numero;
 using sped::Texto;
-Currency MoedaNota(db::TIBSQL& q, const char* campo) {
-    db::TField* f = q.FieldByName(campo);
-    return f->IsNull() ? Currency() : f->AsCurrency();
-}
-double NumeroNota(db::TIBSQL& q, const char* campo) {
-    db::TField* f = q.FieldByName(campo);
-    return f->IsNull() ? 0.0 : f->AsFloat();
-}
 
 const char* const filtroNotas =
     "coalesce(n.DATASAIDA, n.DATAEMISSAO) between :DATA_INICIAL and :DATA_FINAL and n.MODELO in ('01', '1B', '04', "
@@ -125,43 +119,43 @@ void TDMSPED::GerarRegistrosC100Notas(TDeclaracaoSPED& Declaracao) {
             TItemNota i;
             i.Item = q.FieldByName("ITEM")->AsInteger();
             i.Produto = Texto(q, "COD_ITEM");
-            i.Quantidade = NumeroNota(q, "QUANTIDADE");
+            i.Quantidade = Numero(q, "QUANTIDADE");
             i.Unidade = Texto(q, "UNIDADE");
-            i.ValorTotal = MoedaNota(q, "VALOR_TOTAL");
-            i.Desconto = MoedaNota(q, "VALOR_DESCONTO");
-            i.Contabil = MoedaNota(q, "VALOR_CONTABIL");
+            i.ValorTotal = Moeda(q, "VALOR_TOTAL");
+            i.Desconto = Moeda(q, "VALOR_DESCONTO");
+            i.Contabil = Moeda(q, "VALOR_CONTABIL");
             i.CFOP = q.FieldByName("CFOP")->AsInteger();
             i.CST = Trim(Texto(q, "ICMS_CST"));
             i.CSOSN = Trim(Texto(q, "CSOSN"));
-            i.BaseICMS = MoedaNota(q, "ICMS_BASECALC");
-            i.Aliquota = NumeroNota(q, "ICMS");
-            i.ICMS = MoedaNota(q, "VALOR_ICMS");
-            i.BaseST = MoedaNota(q, "ICMS_BASECALC_ST");
-            i.AliquotaST = NumeroNota(q, "ICMS_ST");
-            i.ST = MoedaNota(q, "VALOR_ICMS_ST");
-            i.AdRem = NumeroNota(q, "ICMS_ADREM");
-            i.AdRemRetencao = NumeroNota(q, "ICMS_ADREM_RETEN");
-            i.Mono = MoedaNota(q, "VALOR_ICMS_MONO");
-            i.MonoRetencao = MoedaNota(q, "VALOR_ICMS_MONO_RETEN");
+            i.BaseICMS = Moeda(q, "ICMS_BASECALC");
+            i.Aliquota = Numero(q, "ICMS");
+            i.ICMS = Moeda(q, "VALOR_ICMS");
+            i.BaseST = Moeda(q, "ICMS_BASECALC_ST");
+            i.AliquotaST = Numero(q, "ICMS_ST");
+            i.ST = Moeda(q, "VALOR_ICMS_ST");
+            i.AdRem = Numero(q, "ICMS_ADREM");
+            i.AdRemRetencao = Numero(q, "ICMS_ADREM_RETEN");
+            i.Mono = Moeda(q, "VALOR_ICMS_MONO");
+            i.MonoRetencao = Moeda(q, "VALOR_ICMS_MONO_RETEN");
             i.CSTIPI = Trim(Texto(q, "IPI_CST"));
             i.EnqIPI = Trim(Texto(q, "IPI_COD_ENQ"));
-            i.BaseIPI = MoedaNota(q, "IPI_BASECALC");
-            i.AliquotaIPI = NumeroNota(q, "IPI");
-            i.IPI = MoedaNota(q, "VALOR_IPI");
+            i.BaseIPI = Moeda(q, "IPI_BASECALC");
+            i.AliquotaIPI = Numero(q, "IPI");
+            i.IPI = Moeda(q, "VALOR_IPI");
             i.CSTPIS = Trim(Texto(q, "PIS_CST"));
-            i.BasePIS = MoedaNota(q, "PIS_BASECALC");
-            i.AliquotaPIS = NumeroNota(q, "PIS");
-            i.PIS = MoedaNota(q, "VALOR_PIS");
+            i.BasePIS = Moeda(q, "PIS_BASECALC");
+            i.AliquotaPIS = Numero(q, "PIS");
+            i.PIS = Moeda(q, "VALOR_PIS");
             i.CSTCOFINS = Trim(Texto(q, "COFINS_CST"));
-            i.BaseCOFINS = MoedaNota(q, "COFINS_BASECALC");
-            i.AliquotaCOFINS = NumeroNota(q, "COFINS");
-            i.COFINS = MoedaNota(q, "VALOR_COFINS");
-            i.Deson = MoedaNota(q, "VALOR_ICMS_DESON");
+            i.BaseCOFINS = Moeda(q, "COFINS_BASECALC");
+            i.AliquotaCOFINS = Numero(q, "COFINS");
+            i.COFINS = Moeda(q, "VALOR_COFINS");
+            i.Deson = Moeda(q, "VALOR_ICMS_DESON");
             doc.push_back(std::move(i));
         }
         while (!servicos->Eof() && servicos->FieldByName("ID_NOTAFISCAL")->AsInteger() < id) servicos->Next();
         for (; !servicos->Eof() && servicos->FieldByName("ID_NOTAFISCAL")->AsInteger() == id; servicos->Next())
-            docServicos.push_back({servicos->FieldByName("CFOP")->AsInteger(), MoedaNota(*servicos, "VALOR")});
+            docServicos.push_back({servicos->FieldByName("CFOP")->AsInteger(), Moeda(*servicos, "VALOR")});
 
         const std::string tipo = Trim(Texto(n, "TIPO")), modelo = Trim(Texto(n, "MODELO"));
         const bool saida = tipo != "E";
@@ -183,27 +177,27 @@ void TDMSPED::GerarRegistrosC100Notas(TDeclaracaoSPED& Declaracao) {
         if (!n.FieldByName("DATAEMISSAO")->IsNull()) r.SetDataEmissao(n.FieldByName("DATAEMISSAO")->AsDateTime());
         if (!n.FieldByName("DATASAIDA")->IsNull() && n.FieldByName("DATASAIDA")->AsDateTime() > 0)
             r.SetDataEntradaSaida(n.FieldByName("DATASAIDA")->AsDateTime());
-        r.SetValorTotal(MoedaNota(n, "VALOR_TOTAL_NOTA"));
+        r.SetValorTotal(Moeda(n, "VALOR_TOTAL_NOTA"));
         const int pagamento = n.FieldByName("TIPO_PAGAMENTO")->IsNull() ? 2 : n.FieldByName("TIPO_PAGAMENTO")->AsInteger();
         r.SetTipoPagamento(pagamento == 0 ? "0" : pagamento == 1 ? "1" : "2");
-        r.SetValorDesconto(MoedaNota(n, "VALOR_DESCONTO"));
-        r.SetValorAbatimento(MoedaNota(n, "VALOR_ICMS_DESON"));
-        r.SetValorMercadorias(MoedaNota(n, "VALOR_TOTAL_PRODUTOS") + MoedaNota(n, "VALOR_TOTAL_SERVICOS"));
+        r.SetValorDesconto(Moeda(n, "VALOR_DESCONTO"));
+        r.SetValorAbatimento(Moeda(n, "VALOR_ICMS_DESON"));
+        r.SetValorMercadorias(Moeda(n, "VALOR_TOTAL_PRODUTOS") + Moeda(n, "VALOR_TOTAL_SERVICOS"));
         const std::string frete = Copy(Trim(Texto(n, "FRETE_POR_CONTA")), 1, 1);
         if (frete == "0") r.SetTipoFrete("2");
         else if (frete == "1") r.SetTipoFrete(saida ? "0" : "1");
         else if (frete == "2") r.SetTipoFrete(saida ? "1" : "0");
         else if (frete == "3" || frete == "4" || frete == "9") r.SetTipoFrete(frete);
-        r.SetValorFrete(MoedaNota(n, "VALOR_FRETE"));
-        r.SetValorSeguro(MoedaNota(n, "VALOR_SEGURO"));
-        r.SetValorOutrasDespesas(MoedaNota(n, "DESPESAS_ACESSORIAS"));
-        r.SetBaseCalcICMS(MoedaNota(n, "BASECALC_ICMS"));
-        r.SetValorICMS(MoedaNota(n, "VALOR_ICMS"));
-        r.SetBaseCalcICMSSubst(MoedaNota(n, "BASECALC_ICMS_SUBST"));
-        r.SetValorICMSSubst(MoedaNota(n, "VALOR_ICMS_SUBST"));
-        r.SetValorIPI(MoedaNota(n, "VALOR_TOTAL_IPI"));
-        r.SetValorPIS(MoedaNota(n, "VALOR_TOTAL_PIS"));
-        r.SetValorCOFINS(MoedaNota(n, "VALOR_TOTAL_COFINS"));
+        r.SetValorFrete(Moeda(n, "VALOR_FRETE"));
+        r.SetValorSeguro(Moeda(n, "VALOR_SEGURO"));
+        r.SetValorOutrasDespesas(Moeda(n, "DESPESAS_ACESSORIAS"));
+        r.SetBaseCalcICMS(Moeda(n, "BASECALC_ICMS"));
+        r.SetValorICMS(Moeda(n, "VALOR_ICMS"));
+        r.SetBaseCalcICMSSubst(Moeda(n, "BASECALC_ICMS_SUBST"));
+        r.SetValorICMSSubst(Moeda(n, "VALOR_ICMS_SUBST"));
+        r.SetValorIPI(Moeda(n, "VALOR_TOTAL_IPI"));
+        r.SetValorPIS(Moeda(n, "VALOR_TOTAL_PIS"));
+        r.SetValorCOFINS(Moeda(n, "VALOR_TOTAL_COFINS"));
         r.SetValorPISSubst(Currency());
         r.SetValorCOFINSSubst(Currency());
         if (nfce) r.LimparCampos({4, 23, 24, 25, 26, 27, 28, 29});
@@ -220,13 +214,13 @@ void TDMSPED::GerarRegistrosC100Notas(TDeclaracaoSPED& Declaracao) {
         }
         r.Gravar();
 
-        if (!nfce && (MoedaNota(n, "VALOR_FCP_UF_DEST") > Currency() || MoedaNota(n, "VALOR_ICMS_UF_DEST") > Currency() ||
-                      MoedaNota(n, "VALOR_ICMS_UF_REM") > Currency())) {
+        if (!nfce && (Moeda(n, "VALOR_FCP_UF_DEST") > Currency() || Moeda(n, "VALOR_ICMS_UF_DEST") > Currency() ||
+                      Moeda(n, "VALOR_ICMS_UF_REM") > Currency())) {
             auto d = Declaracao.RegistroC101();
             d.SetTipo("C101");
-            d.SetValorFCP(MoedaNota(n, "VALOR_FCP_UF_DEST"));
-            d.SetValorICMSUFDest(MoedaNota(n, "VALOR_ICMS_UF_DEST"));
-            d.SetValorICMSUFRem(MoedaNota(n, "VALOR_ICMS_UF_REM"));
+            d.SetValorFCP(Moeda(n, "VALOR_FCP_UF_DEST"));
+            d.SetValorICMSUFDest(Moeda(n, "VALOR_ICMS_UF_DEST"));
+            d.SetValorICMSUFRem(Moeda(n, "VALOR_ICMS_UF_REM"));
             d.Gravar();
         }
 
@@ -391,7 +385,7 @@ void TDMSPED::GerarRegistrosC100Notas(TDeclaracaoSPED& Declaracao) {
             for (p.ExecQuery(); !p.Eof(); p.Next()) {
                 lista.push_back({Texto(p, "NUM_PARCELA"),
                                  p.FieldByName("DATA_VENCTO")->IsNull() ? 0.0 : p.FieldByName("DATA_VENCTO")->AsDateTime(),
-                                 RoundCurrHalfUp(MoedaNota(p, "VALOR"), 2)});
+                                 RoundCurrHalfUp(Moeda(p, "VALOR"), 2)});
                 total += lista.back().Valor;
             }
             p.Close();
@@ -466,25 +460,13 @@ void TDMSPED::GerarRegistrosC100Notas(TDeclaracaoSPED& Declaracao) {
 
         // Analytic totals, in the order of their first items.
         RegistrosAnaliticos.clear();
-        auto entrada = [&](const std::string& cst, int cfop, double aliquota) -> TRegistroAnalitico& {
-            int k = LocalizarRegistroAnalitico(RegistrosAnaliticos, cst, cfop, aliquota);
-            if (k < 0) {
-                TRegistroAnalitico novo;
-                novo.CST = cst;
-                novo.CFOP = cfop;
-                novo.Aliquota = aliquota;
-                RegistrosAnaliticos.push_back(novo);
-                k = static_cast<int>(RegistrosAnaliticos.size()) - 1;
-            }
-            return RegistrosAnaliticos[k];
-        };
         auto conta = [&](int cfop) { return (cfop != 5929 && cfop != 6929) || FContabilizarDebitos5929; };
         for (const TItemNota& i : doc) {
             const bool mono = monofasico(i.CST);
             const std::string cst = mono ? i.CST : simples && !i.CSOSN.empty() ? RightStr(i.CSOSN, 3) : i.CST;
             const std::string s = Copy(i.CST, 2, 2);
             const double aliquota = s == "02" || s == "15" || s == "53" ? i.AdRem : i.Aliquota;
-            TRegistroAnalitico& a = entrada(cst, i.CFOP, aliquota);
+            TRegistroAnalitico& a = EntradaAnalitica(cst, i.CFOP, aliquota);
             if (!conta(i.CFOP)) continue;
             a.ValorOperacao += i.Contabil;
             if (!mono) {
@@ -503,68 +485,23 @@ void TDMSPED::GerarRegistrosC100Notas(TDeclaracaoSPED& Declaracao) {
             else if (sentido < 0) TotalCreditosICMS += i.ICMS;
         }
         for (const TServicoNota& x : docServicos) {
-            TRegistroAnalitico& a = entrada(simples ? "900" : "090", x.CFOP, 0);
+            TRegistroAnalitico& a = EntradaAnalitica(simples ? "900" : "090", x.CFOP, 0);
             if (conta(x.CFOP)) a.ValorOperacao += x.Valor;
         }
-        for (const TRegistroAnalitico& a : RegistrosAnaliticos) {
-            auto d = Declaracao.RegistroC190();
-            d.SetTipo("C190");
-            SeHouver(d, &TRegistroC190::SetCST, a.CST);
-            d.SetCFOP(std::to_string(a.CFOP));
-            d.SetAliquota(Currency::FromDouble(a.Aliquota));
-            d.SetValor(a.ValorOperacao);
-            d.SetBaseCalcICMS(a.BaseCalcICMS);
-            d.SetValorICMS(a.ValorICMS);
-            d.SetBaseCalcICMSSubst(a.BaseCalcICMSSubst);
-            d.SetValorICMSSubst(a.ValorICMSSubst);
-            d.SetValorReducaoBC(a.ValorReducaoBC);
-            d.SetValorIPI(a.ValorIPI);
-            d.SetCodObservacao("");
-            d.Gravar();
-        }
+        GravarRegistrosC190(Declaracao);
 
         // Fiscal observations and their adjustments.
         bool temObservacao = false;
         for (const TTextoNota& x : textosNota) temObservacao |= x.Tipo == 1 || x.ComAjustes;
         if (temObservacao) {
-            struct TAjuste {
-                int Texto;
-                std::string Codigo, Descricao, Item;
-                Currency Base, ICMS, Outros;
-                double Aliquota;
-            };
-            std::vector<TAjuste> lista;
             db::TIBSQL& a = Preparada(ajustes,
                                       "select TEXTO, COD_AJUSTE, DESCRICAO_COMPLEMENTAR, COD_ITEM, BASECALC_ICMS, "
                                       "ALIQ_ICMS, VALOR_ICMS, VALOR_OUTROS from NOTASFISCAIS_TEXTOS_AJUSTES where "
                                       "ID_NOTAFISCAL = :ID order by ITEM, TEXTO");
             a.ParamByName("ID")->SetAsInteger(id);
-            for (a.ExecQuery(); !a.Eof(); a.Next())
-                lista.push_back({a.FieldByName("TEXTO")->AsInteger(), Trim(Texto(a, "COD_AJUSTE")),
-                                 Texto(a, "DESCRICAO_COMPLEMENTAR"), Texto(a, "COD_ITEM"), MoedaNota(a, "BASECALC_ICMS"),
-                                 MoedaNota(a, "VALOR_ICMS"), MoedaNota(a, "VALOR_OUTROS"), NumeroNota(a, "ALIQ_ICMS")});
-            a.Close();
-            for (const TTextoNota& x : textosNota) {
-                if (x.Tipo != 1 && !x.ComAjustes) continue;
-                auto o = Declaracao.RegistroC195();
-                o.SetTipo("C195");
-                o.SetObsFiscal(std::to_string(x.Codigo));
-                o.SetTextoComplementar("");
-                o.Gravar();
-                for (const TAjuste& j : lista) {
-                    if (j.Texto != x.Codigo) continue;
-                    auto d = Declaracao.RegistroC197();
-                    d.SetTipo("C197");
-                    d.SetCodigo(j.Codigo.size() < 10 ? CompletarDireita(j.Codigo, 10) : j.Codigo);
-                    d.SetDescricaoComplementar(j.Descricao);
-                    d.SetCodItem(j.Item);
-                    d.SetBaseCalculo(j.Base);
-                    d.SetAliquota(Currency::FromDouble(SimpleRoundTo(j.Aliquota, -2)));
-                    d.SetValorICMS(j.ICMS);
-                    d.SetOutros(j.Outros);
-                    d.Gravar();
-                }
-            }
+            const std::vector<TAjusteDocumento> lista = LerAjustesDocumento(a);
+            for (const TTextoNota& x : textosNota)
+                if (x.Tipo == 1 || x.ComAjustes) GravarObservacaoC195(Declaracao, x.Codigo, lista, true);
         }
         Avancar();
     }

@@ -9,6 +9,16 @@ std::string Texto(db::TIBSQL& q, const char* campo) {
     return f->IsNull() ? std::string() : f->AsString();
 }
 
+rtl::Currency Moeda(db::TIBSQL& q, const char* campo) {
+    db::TField* f = q.FieldByName(campo);
+    return f->IsNull() ? rtl::Currency() : f->AsCurrency();
+}
+
+double Numero(db::TIBSQL& q, const char* campo) {
+    db::TField* f = q.FieldByName(campo);
+    return f->IsNull() ? 0.0 : f->AsFloat();
+}
+
 namespace {
 
 const char* const modelosA = "('01', '1B', '04', '55')";

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/Currency.h"
+
 namespace db {
 class TIBSQL;
 }
@@ -18,8 +20,11 @@ void SeHouver(R& Registro, void (R::*Definir)(std::string_view), const std::stri
     if (!Valor.empty()) (Registro.*Definir)(Valor);
 }
 
-// The text of a column of the current row, empty when null.
+// The text of a column of the current row, empty when null; its amount and
+// its number, 0 when null.
 std::string Texto(db::TIBSQL& q, const char* campo);
+rtl::Currency Moeda(db::TIBSQL& q, const char* campo);
+double Numero(db::TIBSQL& q, const char* campo);
 
 // The booked purchases of the period (alias CP, fiscal entry R): of the
 // purchase kinds with a fiscal note, booked (the extemporaneous booking date,
