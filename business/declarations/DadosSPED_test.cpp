@@ -102,6 +102,20 @@ TEST_F(GeracaoSPED, TheFixtureMonthGivesAFileTheCheckerAccepts) {
     EXPECT_NE(guiaQueixa.find("C190 VL_ICMS 349 mas os C170 somam 348.00"), std::string::npos) << guiaQueixa;
     EXPECT_NE(guiaQueixa.find("C100 usa participante '" + std::to_string(mes.Fornecedor) + "'"), std::string::npos)
         << guiaQueixa;
+    // E110: the issued notes' ICMS are its debits, the purchases' its
+    // credits; its balance adds up; the obligations are what it asks to pay.
+    EXPECT_NE(bytes.find("\r\n|E110|376,84|0|0|0|631,8|0|0|0|0|0|0|0|254,96|0|\r\n"), std::string::npos);
+    EXPECT_NE(guiaQueixa.find("E110 VL_TOT_CREDITOS 631,8 mas os registros analíticos somam 632.80"), std::string::npos)
+        << guiaQueixa;
+    std::string apuracao = bytes;
+    apuracao.replace(apuracao.find("|E110|376,84|"), 13, "|E110|380|");
+    apuracao.insert(apuracao.find("|E990|"), "|E116|000|10|10022025|1234|||||012025|\r\n");
+    rtl::WriteFileBytes(pasta + "/errado.txt", apuracao);
+    const std::string apuracaoQueixa = verificar(pasta + "/errado.txt", codigo);
+    for (const char* q : {"E110 VL_TOT_DEBITOS 380 mas os registros analíticos somam 376.84",
+                          "E110 VL_SLD_CREDOR_TRANSPORTAR 254,96 mas a conta dá 251.80",
+                          "E116 somam 10.00 mas E110 pede 0.00"})
+        EXPECT_NE(apuracaoQueixa.find(q), std::string::npos) << q << "\n" << apuracaoQueixa;
     EXPECT_EQ(dm->TotalCreditosICMS, rtl::Currency::FromDouble(631.80));
     rtl::DeleteFile(pasta + "/errado.txt");
 
