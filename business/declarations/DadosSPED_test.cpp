@@ -12,6 +12,7 @@
 #include "common/Progresso.h"
 #include "business/declarations/DeclaracaoSPED.h"
 #include "business/declarations/MesFiscalTeste.h"
+#include "framework/CadastroTeste.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
@@ -138,6 +139,52 @@ TEST_F(GeracaoSPED, TheFixtureMonthGivesAFileTheCheckerAccepts) {
     EXPECT_TRUE(rtl::StartsStr("--- GERAÇÃO FINALIZADA EM ", log[1 + rotulos.size()]));
     EXPECT_EQ(log.back(), "");
     EXPECT_EQ(dm->Progresso(), nullptr) << "the progress window is gone";
+}
+
+// A month whose assessments are missing: every missing one named in one
+// message, and no file. A state whose notes have no DIFAL needs none, and a
+// state is named once.
+TEST_F(GeracaoSPED, AMonthWithoutItsAssessmentsGivesNoFile) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    teste::MesFiscal(*dialogs);
+    auto nota = [](int id, const char* uf, const char* difal, const char* fcp) {
+        return rtl::Format("insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SITUACAO, TIPO, MODELO, DATAEMISSAO, "
+                           "UF_DESTINATARIO, VALOR_ICMS_UF_DEST, VALOR_ICMS_UF_REM, VALOR_FCP_UF_DEST) values (%d, %d, "
+                           "0, 'S', '55', '2025-06-10', '%s', %s, 0, %s)",
+                           {id, id, uf, difal, fcp});
+    };
+    teste::Executar(bd, {nota(990001, "BA", "10", "2"), nota(990002, "BA", "5", "1"), nota(990003, "MG", "0", "0")});
+    struct TLimpar {
+        db::TIBDatabase& bd;
+        ~TLimpar() {
+            teste::Executar(bd, {"delete from NOTASFISCAIS where ID_NOTAFISCAL between 990001 and 990003",
+                                 "delete from APURACAO_ICMS where DATA_INICIAL = '2025-06-01'"});
+        }
+    } limpar{bd};
+    dm->SetDataInicial(EncodeDate(2025, 6, 1));
+    dm->SetDataFinal(EncodeDate(2025, 6, 30));
+    arquivo = pasta + "/" + NomeArquivoSPEDFiscal("12.345.678/0001-95", EncodeDate(2025, 6, 1));
+    dm->SetNomeArquivo(arquivo);
+    auto mensagem = [&] {
+        try {
+            dm->GerarArquivo();
+        } catch (const rtl::Exception& e) {
+            return e.Message();
+        }
+        return std::string("(nenhuma)");
+    };
+    EXPECT_EQ(mensagem(),
+              "Não há apuração de ICMS Normal lançada para o período\r"
+              "Não há apuração de ICMS Diferencial de Alíquota lançada para o período para as UF [BA]\r"
+              "Não há apuração de ICMS FCP lançada para o período para as UF [BA]");
+    EXPECT_FALSE(rtl::FileExists(arquivo));
+    // With the state's DIFAL assessment, the rest is still asked for.
+    teste::Executar(bd, {"insert into APURACAO_ICMS (ID, DATA_INICIAL, DATA_FINAL, TIPO_APURACAO, UF) values "
+                         "(gen_id(GEN_APURACAO_ICMS, 1), '2025-06-01', '2025-06-30', 1, 'BA')"});
+    EXPECT_EQ(mensagem(),
+              "Não há apuração de ICMS Normal lançada para o período\r"
+              "Não há apuração de ICMS FCP lançada para o período para as UF [BA]");
+    EXPECT_FALSE(rtl::FileExists(arquivo));
 }
 
 TEST_F(GeracaoSPED, APeriodWithoutLayoutIsRefused) {
