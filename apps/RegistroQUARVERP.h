@@ -4,6 +4,7 @@
 // register. The program and the test of its windows start from it alike.
 #include "business/banking/ServicosBanco.h"
 #include "business/declarations/ArquivosFiscaisDialog.h"
+#include "business/declarations/CupomFiscal.h"
 #include "business/tax/ModeloDF.h"
 #include "business/finance/PagarDados.h"
 #include "business/finance/ServicosFinanceiro.h"
@@ -75,6 +76,7 @@ inline TInicializacao RegistrarQUARVERP() {
     RegistrarEmissao();
     RegistrarArquivosFiscais();
     RegistrarTelasTributos();
+    RegistrarTelasLivrosFiscais();
     // The NFS-e providers, for the note module and the parameters window.
     nfse::RegistrarProvedoresNFSe();
     return inicializacao;

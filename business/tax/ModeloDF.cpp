@@ -3,6 +3,7 @@
 #include <string>
 
 #include "business/tax/ModeloDFDados.h"
+#include "business/tax/UnitImpFiscais.h"
 #include "common/MenuPrincipal.h"
 #include "framework/ControlesCadastro.h"
 #include "platform/ui/DBCtrls.h"
@@ -33,6 +34,9 @@ void TFormModeloDF::AoEntrarEdicao() {
     if (edCodigo->CanFocus()) edCodigo->SetFocus();
 }
 
-void RegistrarTelasTributos() { RegistrarTela<TFormModeloDF>("ModelosdeDocumentosFiscais1"); }
+void RegistrarTelasTributos() {
+    RegistrarTela<TFormModeloDF>("ModelosdeDocumentosFiscais1");
+    RegistrarTela<TFormImpFiscais>("ImpressorasFiscais1");
+}
 
 }  // namespace quarv
