@@ -147,6 +147,11 @@ TEST_F(ArquivosFiscais, JanuaryFromTheMenuGivesTheFileOfTheMonth) {
     EXPECT_TRUE(rtl::StartsStr("|C100|1|0||65|00|1|000000001|", documentos[12])) << documentos[12];
     EXPECT_TRUE(rtl::EndsStr("|14,98|3||||||||", documentos[12])) << documentos[12];
     EXPECT_EQ(Linhas(bytes, {"E110"}), (std::vector<std::string>{"|E110|376,84|0|0|0|631,8|0|0|0|0|0|0|0|254,96|0|"}));
+    // The IPI assessment of the month, copied: its consolidation by CFOP
+    // (purchases and notes without IPI), its balance.
+    EXPECT_EQ(Linhas(bytes, {"E500", "E510", "E520"}),
+              (std::vector<std::string>{"|E500|0|01012025|31012025|", "|E510|2102||5265|0|0|", "|E510|5102||932,58|0|0|",
+                                        "|E510|6102||1586|0|0|", "|E520|0|0|0|0|0|0|0|"}));
 }
 
 TEST_F(ArquivosFiscais, NoFileAndTheOldOneKeptWhenTheGenerationFails) {

@@ -292,7 +292,6 @@ void TDMSPED::GerarRegistrosC400(TDeclaracaoSPED&) {}
 void TDMSPED::GerarRegistrosC500(TDeclaracaoSPED&) {}
 void TDMSPED::GerarRegistrosD100(TDeclaracaoSPED&) {}
 void TDMSPED::GerarRegistrosD500(TDeclaracaoSPED&) {}
-void TDMSPED::GerarRegistrosE500(TDeclaracaoSPED&) {}
 void TDMSPED::GerarRegistrosG100(TDeclaracaoSPED&) {}
 void TDMSPED::GerarRegistrosH000(TDeclaracaoSPED&) {}
 void TDMSPED::GerarRegistrosK000(TDeclaracaoSPED&) {}

@@ -10,6 +10,7 @@
 #include "common/Funcoes.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "platform/db/IBSQL.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 

@@ -1,6 +1,7 @@
-// Block E, ICMS: the check that the month's assessments exist, E100 to E116
-// from the ordinary assessment, E200 to E250 per ICMS-ST state and E300 to
-// E316 per DIFAL / FCP state.
+// Block E: the check that the month's ICMS assessments exist, E100 to E116
+// from the ordinary assessment, E200 to E250 per ICMS-ST state, E300 to E316
+// per DIFAL / FCP state, and E500 to E530 copied from the IPI assessment of
+// the exact period.
 #include <string>
 #include <vector>
 
@@ -329,6 +330,63 @@ void TDMSPED::GerarRegistrosE300(TDeclaracaoSPED& Declaracao) {
         std::vector<int> apuracoes;
         for (ids->ExecQuery(); !ids->Eof(); ids->Next()) apuracoes.push_back(ids->Fields(0)->AsInteger());
         for (int id : apuracoes) GerarAjustesObrigacoesICMS(Declaracao, id, '3');
+        Avancar();
+    }
+}
+
+// ---- IPI ---------------------------------------------------------------------------
+
+void TDMSPED::GerarRegistrosE500(TDeclaracaoSPED& Declaracao) {
+    Progredir("Processando registros E500: Apuração do IPI", 0);
+    auto q = Consulta("select ID, SALDO_ANTERIOR, TOTAL_DEBITOS, TOTAL_CREDITOS, OUTROS_DEBITOS, OUTROS_CREDITOS, "
+                      "SALDO_FINAL from APURACAO_IPI where DATA_INICIAL = :DATA_INICIAL and DATA_FINAL = :DATA_FINAL "
+                      "order by ID");
+    q->ParamByName("DATA_INICIAL")->SetAsDate(FDataInicial);
+    q->ParamByName("DATA_FINAL")->SetAsDate(FDataFinal);
+    q->ExecQuery();
+    if (FProgresso) Progredir("Processando registros E500: Apuração do IPI", q->RecordCount());
+    for (; !q->Eof(); q->Next()) {
+        const int id = q->FieldByName("ID")->AsInteger();
+        auto e500 = comTipo(Declaracao.RegistroE500(), "E500");
+        e500.SetPeriodo("0");
+        e500.SetDataInicial(FDataInicial);
+        e500.SetDataFinal(FDataFinal);
+        e500.Gravar();
+        auto det = Consulta("select CFOP, CST, VALOR_CONTABIL, BASE_CALCULO, VALOR_IPI from APURACAO_IPI_DET where ID = "
+                            ":ID order by CFOP, CST");
+        det->ParamByName("ID")->SetAsInteger(id);
+        for (det->ExecQuery(); !det->Eof(); det->Next()) {
+            auto r = comTipo(Declaracao.RegistroE510(), "E510");
+            r.SetCFOP(Texto(*det, "CFOP"));
+            sped::SeHouver(r, &TRegistroE510::SetCST, Trim(Texto(*det, "CST")));
+            r.SetValorContabil(M(*det, "VALOR_CONTABIL"));
+            r.SetBaseCalculo(M(*det, "BASE_CALCULO"));
+            r.SetValorIPI(M(*det, "VALOR_IPI"));
+            r.Gravar();
+        }
+        const Currency saldo = M(*q, "SALDO_FINAL");
+        auto e520 = comTipo(Declaracao.RegistroE520(), "E520");
+        e520.SetSaldoAnterior(M(*q, "SALDO_ANTERIOR"));
+        e520.SetDebitos(M(*q, "TOTAL_DEBITOS"));
+        e520.SetCreditos(M(*q, "TOTAL_CREDITOS"));
+        e520.SetOutrosDebitos(M(*q, "OUTROS_DEBITOS"));
+        e520.SetOutrosCreditos(M(*q, "OUTROS_CREDITOS"));
+        e520.SetSaldoFinal(saldo > Currency() ? saldo : Currency());
+        e520.SetValorARecolher(saldo < Currency() ? -saldo : Currency());
+        e520.Gravar();
+        auto ajustes = Consulta("select TIPO, VALOR, COD_AJUSTE, ORIGEM_DOC, NUMERO_DOC, DESCRICAO from AJUSTES_IPI "
+                                "where ID = :ID order by ITEM");
+        ajustes->ParamByName("ID")->SetAsInteger(id);
+        for (ajustes->ExecQuery(); !ajustes->Eof(); ajustes->Next()) {
+            auto r = comTipo(Declaracao.RegistroE530(), "E530");
+            r.SetTipoAjuste(Texto(*ajustes, "TIPO"));
+            r.SetValor(M(*ajustes, "VALOR"));
+            r.SetCodAjuste(Trim(Texto(*ajustes, "COD_AJUSTE")));
+            r.SetOrigemDocumento(Texto(*ajustes, "ORIGEM_DOC"));
+            r.SetNumero(Texto(*ajustes, "NUMERO_DOC"));
+            r.SetDescricaoResumida(Texto(*ajustes, "DESCRICAO"));
+            r.Gravar();
+        }
         Avancar();
     }
 }

@@ -110,7 +110,7 @@ TEST_F(GeracaoSPED, TheFixtureMonthGivesAFileTheCheckerAccepts) {
         << guiaQueixa;
     std::string apuracao = bytes;
     apuracao.replace(apuracao.find("|E110|376,84|"), 13, "|E110|380|");
-    apuracao.insert(apuracao.find("|E990|"), "|E116|000|10|10022025|1234|||||012025|\r\n");
+    apuracao.insert(apuracao.find("|E500|"), "|E116|000|10|10022025|1234|||||012025|\r\n");
     rtl::WriteFileBytes(pasta + "/errado.txt", apuracao);
     const std::string apuracaoQueixa = verificar(pasta + "/errado.txt", codigo);
     for (const char* q : {"E110 VL_TOT_DEBITOS 380 mas os registros analíticos somam 376.84",

@@ -4,6 +4,7 @@
 
 #include "business/declarations/ApuracaoICMS.h"
 #include "business/declarations/ApuracaoICMSDados.h"
+#include "business/declarations/ApuracaoIPI.h"
 #include "business/declarations/CupomFiscal.h"
 #include "business/declarations/MesFiscalTeste.h"
 #include "business/sales/VendasTeste.h"
@@ -61,11 +62,14 @@ protected:
     TMenuPrincipal* menu = nullptr;
 };
 
-TEST_F(LivrosFiscais, ThePrintersAndCouponsWindowsOpenFromTheMenu) {
+TEST_F(LivrosFiscais, ThePrintersCouponsAndIPIWindowsOpenFromTheMenu) {
     auto& impressoras = Abrir<TFormImpFiscais>("ImpressorasFiscais1");
     EXPECT_EQ(impressoras.Caption(), "Impressoras Fiscais");
     EXPECT_EQ(impressoras.PCEdicao->PageCount(), 2);
     ui::Free(&impressoras);
+    auto& ipi = Abrir<TFormApuracaoIPI>("ApuraodoIPI1");
+    EXPECT_EQ(ipi.Caption(), "Apuração do IPI");
+    ui::Free(&ipi);
     auto& cupons = Abrir<TFormCupomFiscal>("CuponsFiscais1");
     EXPECT_EQ(cupons.Caption(), "Cupons Fiscais");
     // Ctrl+F4 asks for the period and refuses a text that is no date.

@@ -23,8 +23,8 @@
 // - their notes: NF-e 1 and 2 (model 55 series 1) and NFC-e 1 (model 65
 //   series 1), each authorised: situation 0, access key, protocol and its
 //   date and time, as the issuing records them;
-// - the ordinary ICMS assessments of January to April 2025, made
-//   with "Recalcular" and saved.
+// - the ordinary ICMS assessments of January to April 2025 and the IPI
+//   assessment of January, made with "Recalcular" and saved.
 #include <string>
 #include <vector>
 

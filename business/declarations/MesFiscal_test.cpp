@@ -2,6 +2,7 @@
 // what it stored.
 #include "business/declarations/MesFiscalTeste.h"
 #include "business/declarations/ApuracaoICMSDados.h"
+#include "business/declarations/ApuracaoIPIDados.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,15 @@ int NovaApuracaoICMS(db::TIBDatabase& bd, int ano, int mes) {
     return t.FieldByName("ID")->AsInteger();
 }
 
+void NovaApuracaoIPI(db::TIBDatabase& bd, int ano, int mes) {
+    auto dm = NovoModulo<TDMApuracaoIPI>(bd);
+    dm->Novo();
+    dm->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(ano);
+    dm->TabelaPrincipal.FieldByName("MES")->SetAsInteger(mes);
+    dm->RecalcularApuracao();
+    if (!dm->Gravar()) throw rtl::Exception("A apuração do IPI não foi gravada");
+}
+
 struct TItemMes {
     const char* Produto;
     double Quantidade;
@@ -345,6 +355,7 @@ TMesFiscal EntrarMes(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos) {
     // The ICMS assessment of each month the tests write, recalculated from
     // the documents and saved.
     for (int mes : {1, 2, 3, 4}) m.Apuracoes.push_back(NovaApuracaoICMS(bd, 2025, mes));
+    NovaApuracaoIPI(bd, 2025, 1);
     return m;
 }
 
