@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "business/declarations/ApuracaoMensal.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
@@ -93,14 +94,7 @@ TDMApuracaoICMS::TDMApuracaoICMS(ui::TComponent* AOwner, bool ModoInterno, bool 
         f = AdicionarCampoOrigem(t, n, TFieldType::ftInteger, 0, r,
                                  std::string("extract(") + (n[0] == 'M' ? "month" : "year") +
                                      " from AP.DATA_INICIAL)");
-        f->OnValidate = [this](TField&) {
-            TDataSet& p = TabelaPrincipal;
-            const int mes = p.FieldByName("MES")->AsInteger(), ano = p.FieldByName("ANO")->AsInteger();
-            if (p.FieldByName("MES")->IsNull() || p.FieldByName("ANO")->IsNull() || mes < 1 || mes > 12 || ano < 1900)
-                return;
-            p.FieldByName("DATA_INICIAL")->SetAsDateTime(rtl::EncodeDate(ano, mes, 1));
-            p.FieldByName("DATA_FINAL")->SetAsDateTime(rtl::EncodeDate(ano, mes, rtl::DaysInAMonth(ano, mes)));
-        };
+        f->OnValidate = [this](TField&) { DefinirPeriodoMes(TabelaPrincipal); };
     }
     std::vector<std::string> colunas = {"ID", "DATA_INICIAL", "DATA_FINAL", "TIPO_APURACAO", "UF"};
     colunas.insert(colunas.end(), std::begin(camposMoeda), std::end(camposMoeda));
@@ -302,11 +296,7 @@ void TDMApuracaoICMS::TabelaPrincipalNewRecord(TDataSet& DataSet) {
         ui::MessageDlg(e.Message(), ui::mtWarning, ui::mbOK);
     }
     FUltimoAjuste = FUltimoRecolher = 0;
-    for (db::TIBDataSet* d : {static_cast<db::TIBDataSet*>(&TabelaDetalhe), &dstICMSRecolher}) {
-        d->Close();
-        d->ParamByName("ID")->SetAsInteger(DataSet.FieldByName("ID")->AsInteger());
-        d->Open();
-    }
+    ReabrirDetalhesApuracao(DataSet.FieldByName("ID")->AsInteger(), {&TabelaDetalhe, &dstICMSRecolher});
 }
 
 void TDMApuracaoICMS::TabelaPrincipalAfterScroll(TDataSet& DataSet) {
@@ -314,9 +304,7 @@ void TDMApuracaoICMS::TabelaPrincipalAfterScroll(TDataSet& DataSet) {
     if (FGravando) return;
     const int id = DataSet.FieldByName("ID")->AsInteger();
     auto abrir = [&](db::TIBDataSet& d, int& ultimo) {
-        d.Close();
-        d.ParamByName("ID")->SetAsInteger(id);
-        d.Open();
+        ReabrirDetalhesApuracao(id, {&d});
         ultimo = 0;
         if (d.IsEmpty()) return;
         d.Last();

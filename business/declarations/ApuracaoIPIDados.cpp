@@ -3,6 +3,7 @@
 #include <map>
 #include <tuple>
 
+#include "business/declarations/ApuracaoMensal.h"
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
 #include "platform/db/IBSQL.h"
@@ -63,11 +64,7 @@ TDMApuracaoIPI::TDMApuracaoIPI(ui::TComponent* AOwner, bool ModoInterno, bool Re
             const bool mes = c.FieldName() == "MES";
             const int m = mes ? c.AsInteger() : p.FieldByName("MES")->AsInteger();
             const int a = mes ? p.FieldByName("ANO")->AsInteger() : c.AsInteger();
-            if ((mes ? p.FieldByName("ANO") : p.FieldByName("MES"))->IsNull() || c.IsNull() || m < 1 || m > 12 ||
-                a < 1900)
-                return;
-            p.FieldByName("DATA_INICIAL")->SetAsDateTime(rtl::EncodeDate(a, m, 1));
-            p.FieldByName("DATA_FINAL")->SetAsDateTime(rtl::EncodeDate(a, m, rtl::DaysInAMonth(a, m)));
+            if (c.IsNull() || !DefinirPeriodoMes(p, &m, &a)) return;
             if (std::to_string(m) + std::to_string(a) != FMesAnoGravado && !RegistroNaoExiste({"DATA_INICIAL"}, true))
                 throw rtl::Exception(rtl::Format("%s '%s' já está cadastrada",
                                                  {"Apuração do mês", std::to_string(m) + "/" + std::to_string(a)}));
@@ -216,21 +213,13 @@ void TDMApuracaoIPI::TabelaPrincipalNewRecord(TDataSet& DataSet) {
         ui::MessageDlg(e.Message(), ui::mtError, ui::mbOK);
     }
     FUltimoAjuste = 0;
-    for (db::TIBDataSet* d : {static_cast<db::TIBDataSet*>(&TabelaDetalhe), &dstAjustes}) {
-        d->Close();
-        d->ParamByName("ID")->SetAsInteger(DataSet.FieldByName("ID")->AsInteger());
-        d->Open();
-    }
+    ReabrirDetalhesApuracao(DataSet.FieldByName("ID")->AsInteger(), {&TabelaDetalhe, &dstAjustes});
 }
 
 void TDMApuracaoIPI::TabelaPrincipalAfterScroll(TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaPrincipalAfterScroll(DataSet);
     if (FGravando) return;
-    for (db::TIBDataSet* d : {static_cast<db::TIBDataSet*>(&TabelaDetalhe), &dstAjustes}) {
-        d->Close();
-        d->ParamByName("ID")->SetAsInteger(DataSet.FieldByName("ID")->AsInteger());
-        d->Open();
-    }
+    ReabrirDetalhesApuracao(DataSet.FieldByName("ID")->AsInteger(), {&TabelaDetalhe, &dstAjustes});
     FUltimoAjuste = 0;
     for (dstAjustes.First(); !dstAjustes.Eof(); dstAjustes.Next())
         FUltimoAjuste = std::max(FUltimoAjuste, dstAjustes.FieldByName("ITEM")->AsInteger());
