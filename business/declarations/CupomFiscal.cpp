@@ -3,6 +3,7 @@
 #include "business/declarations/ApuracaoICMS.h"
 #include "business/declarations/ApuracaoIPI.h"
 #include "business/declarations/CupomFiscalDados.h"
+#include "business/declarations/ReducaoZ.h"
 #include "business/tax/UnitImpFiscais.h"
 #include "common/MenuPrincipal.h"
 #include "framework/ControlesCadastro.h"
@@ -128,6 +129,7 @@ void TFormCupomFiscal::DSLocalStateChange(db::TDataSource& Sender) {
 
 void RegistrarTelasLivrosFiscais() {
     RegistrarTela<TFormCupomFiscal>("CuponsFiscais1");
+    RegistrarTela<TFormReducaoZ>("ReduoZ1");
     RegistrarTela<TFormApuracaoICMS>("ApuraodoICMS1");
     RegistrarTela<TFormApuracaoIPI>("ApuraodoIPI1");
 }

@@ -35,8 +35,8 @@ private:
     void montar();
 };
 
-// The fiscal-book windows of the main menu: coupons, printers, the ICMS
-// assessment.
+// The fiscal-book windows of the main menu: coupons, Z reductions, the ICMS
+// and IPI assessments.
 void RegistrarTelasLivrosFiscais();
 
 }  // namespace quarv

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "business/declarations/ApuracaoICMSDados.h"
 #include "business/declarations/MesFiscalTeste.h"
+#include "business/declarations/ReducaoZDados.h"
 #include "business/tax/ImpFiscaisDados.h"
 #include "framework/CadastroTeste.h"
 #include "framework/FiltrosTeste.h"
@@ -210,6 +212,38 @@ TEST_F(CuponsFiscais, TheDiscountIsSpreadByTotaliser) {
     ASSERT_TRUE(dm->Gravar());
     EXPECT_EQ(dm->TabelaPrincipal.FieldByName("VALOR_TOTAL")->AsCurrency(), R("100.00"))
         << "the cancelled item counts for nothing";
+}
+
+// One Z reduction per printer and day; a day's coupons count in the ICMS
+// debits only once their printer's reduction of that day is written.
+TEST_F(CuponsFiscais, ADayIsReducedOnceAndOnlyReducedCouponsAreDebits) {
+    const int ecf = NovaImpressora(1, "CAIXA Z");
+    auto dm = NovoCupom(ecf);
+    Item(*dm, "50.00", "T2000");   // product 1001 at 20 %
+    ASSERT_TRUE(dm->Gravar());
+    const rtl::TDateTime inicio = EncodeDate(2025, 3, 1), fim = EncodeDate(2025, 3, 31);
+    const Currency semReducao = CalcularDebitosICMS(taOperacoesProprias, "", inicio, fim, bd).Total;
+    auto z = teste::NovoModulo<TDMReducaoZ>(*bd);
+    z->Novo();
+    z->TabelaPrincipal.FieldByName("IMPFISCAL_ID")->SetAsInteger(ecf);
+    EXPECT_EQ(z->TabelaPrincipal.FieldByName("DESCRICAO_ECF")->AsString(), "CAIXA Z");
+    z->TabelaPrincipal.FieldByName("DATA")->SetAsDateTime(EncodeDate(2025, 3, 10));
+    z->TabelaPrincipal.FieldByName("CRZ")->SetAsInteger(1);
+    z->TabelaPrincipal.FieldByName("VENDA_BRUTA")->SetAsCurrency(R("50.00"));
+    z->TabelaDetalhe.Append();
+    z->TabelaDetalhe.FieldByName("CODIGO_TOTALIZADOR")->SetAsString("T2000");
+    z->TabelaDetalhe.FieldByName("VALOR")->SetAsCurrency(R("50.00"));
+    z->TabelaDetalhe.Post();
+    ASSERT_TRUE(z->Gravar());
+    EXPECT_EQ(CalcularDebitosICMS(taOperacoesProprias, "", inicio, fim, bd).Total - semReducao, R("10.00"));
+    auto outra = teste::NovoModulo<TDMReducaoZ>(*bd);
+    outra->Novo();
+    outra->TabelaPrincipal.FieldByName("IMPFISCAL_ID")->SetAsInteger(ecf);
+    EXPECT_EQ(teste::Erro([&] { outra->TabelaPrincipal.FieldByName("DATA")->SetAsDateTime(EncodeDate(2025, 3, 10)); }),
+              "Redução Z já lançada para esta combinação ECF (" + std::to_string(ecf) + ") / Data (10/03/2025)");
+    outra->Desistir();
+    dm->ExcluirCuponsDia(ecf, EncodeDate(2025, 3, 10));
+    teste::Executar(*bd, {"delete from REDUCAOZ where IMPFISCAL_ID = " + std::to_string(ecf)});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "business/declarations/ApuracaoIPI.h"
 #include "business/declarations/CupomFiscal.h"
 #include "business/declarations/MesFiscalTeste.h"
+#include "business/declarations/ReducaoZ.h"
 #include "business/sales/VendasTeste.h"
 #include "business/tax/ModeloDF.h"
 #include "business/tax/UnitImpFiscais.h"
@@ -62,11 +63,14 @@ protected:
     TMenuPrincipal* menu = nullptr;
 };
 
-TEST_F(LivrosFiscais, ThePrintersCouponsAndIPIWindowsOpenFromTheMenu) {
+TEST_F(LivrosFiscais, ThePrintersCouponsReductionsAndIPIWindowsOpenFromTheMenu) {
     auto& impressoras = Abrir<TFormImpFiscais>("ImpressorasFiscais1");
     EXPECT_EQ(impressoras.Caption(), "Impressoras Fiscais");
     EXPECT_EQ(impressoras.PCEdicao->PageCount(), 2);
     ui::Free(&impressoras);
+    auto& reducoes = Abrir<TFormReducaoZ>("ReduoZ1");
+    EXPECT_EQ(reducoes.Caption(), "Redução Z");
+    ui::Free(&reducoes);
     auto& ipi = Abrir<TFormApuracaoIPI>("ApuraodoIPI1");
     EXPECT_EQ(ipi.Caption(), "Apuração do IPI");
     ui::Free(&ipi);
