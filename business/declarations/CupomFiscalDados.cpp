@@ -122,10 +122,8 @@ TDMCupomFiscal::TDMCupomFiscal(ui::TComponent* AOwner, bool ModoInterno, bool Re
                              true);
     f->OnValidate = [this](TField& c) {
         if (rtl::SameText(c.AsString(), FDescricaoECF)) return;
-        TDMImpFiscais& ecf = impFiscais();
-        if (ecf.Localizar("DESCRICAO", c.AsString() + "%", 2, true) && ModuloTemRegistro(&ecf))
-            TabelaPrincipal.FieldByName("IMPFISCAL_ID")
-                ->SetAsInteger(ecf.TabelaPrincipal.FieldByName("IMPFISCAL_ID")->AsInteger());
+        if (const int id = EscolherECFPorDescricao(impFiscais(), c.AsString()))
+            TabelaPrincipal.FieldByName("IMPFISCAL_ID")->SetAsInteger(id);
         else
             AtribuirCalculado(c, FDescricaoECF.empty() ? rtl::Variant() : rtl::Variant(FDescricaoECF));
     };
