@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "business/declarations/ApuracaoICMSDados.h"
+#include "business/declarations/DadosSPED.h"
 #include "business/declarations/MesFiscalTeste.h"
 #include "business/declarations/ReducaoZDados.h"
 #include "business/tax/ImpFiscaisDados.h"
@@ -10,7 +11,9 @@
 #include "framework/FiltrosTeste.h"
 #include "framework/VariantesTeste.h"
 #include "platform/rtl/NumberText.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "platform/ui/UiTest.h"
 
@@ -242,6 +245,45 @@ TEST_F(CuponsFiscais, ADayIsReducedOnceAndOnlyReducedCouponsAreDebits) {
     EXPECT_EQ(teste::Erro([&] { outra->TabelaPrincipal.FieldByName("DATA")->SetAsDateTime(EncodeDate(2025, 3, 10)); }),
               "Redução Z já lançada para esta combinação ECF (" + std::to_string(ecf) + ") / Data (10/03/2025)");
     outra->Desistir();
+
+    // The month's file lists the printer, its reduction with the totaliser and
+    // the item summary, the coupon with its item (profile A) and the day's
+    // analytic total, whose ICMS is among E110's debits.
+    // The month's ICMS to pay (the coupon's 10.00) as its obligation.
+    teste::Executar(*bd, {"insert into ICMS_RECOLHER (ID, ITEM, OBRIGACAO, VALOR, DATA_VENCIMENTO, MES_REFERENCIA, "
+                          "CODIGO_RECEITA) select ID, 1, '000', 10, '2025-04-10', '032025', '1325' from APURACAO_ICMS "
+                          "where DATA_INICIAL = '2025-03-01' and TIPO_APURACAO = 0"});
+    const std::string pasta = rtl::CreateTempDir({}, "quarv-cupons-");
+    const std::string arquivo = pasta + "/" + NomeArquivoSPEDFiscal("12.345.678/0001-95", inicio);
+    {
+        TDMSPED sped(nullptr, bd);
+        sped.SetDataInicial(inicio);
+        sped.SetDataFinal(fim);
+        sped.SetFinalidade("0");
+        sped.SetPerfil('A');
+        sped.SetNomeArquivo(arquivo);
+        ASSERT_TRUE(sped.GerarArquivo());
+    }
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    rtl::teste::GuardarAmostra("sped", "cupons-" + rtl::ExtractFileName(arquivo), bytes);
+    std::vector<std::string> linhas;
+    for (size_t i = 0, j; (j = bytes.find("\r\n", i)) != std::string::npos; i = j + 2)
+        if (bytes.compare(i, 3, "|C4") == 0) linhas.push_back(bytes.substr(i, j - i));
+    EXPECT_EQ(linhas, (std::vector<std::string>{"|C400|2D|CAIXA Z|SERIE-CAIXA Z|1|",
+                                                "|C405|10032025||1||0|50|",
+                                                "|C410|0,83|3,8|",
+                                                "|C420|T2000|50|0||",
+                                                "|C425|1001|1|UN|50|0,83|3,8|",
+                                                "|C460|2D|00|" + std::to_string(coo) + "|10032025|50|0,83|3,8|||",
+                                                "|C470|1001|1|0|UN|50|000|5102|20|0,83|3,8|",
+                                                "|C490|000|5102|20|50|50|10||"}));
+    EXPECT_NE(bytes.find("\r\n|E116|000|10|10042025|1325|||||032025|\r\n"), std::string::npos);
+    int codigo = 0;
+    const std::string saida = teste::VerificarSPED(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    rtl::DeleteTree(pasta);
+    teste::Executar(*bd, {"delete from ICMS_RECOLHER where ID in (select ID from APURACAO_ICMS where DATA_INICIAL = "
+                          "'2025-03-01')"});
     dm->ExcluirCuponsDia(ecf, EncodeDate(2025, 3, 10));
     teste::Executar(*bd, {"delete from REDUCAOZ where IMPFISCAL_ID = " + std::to_string(ecf)});
 }
