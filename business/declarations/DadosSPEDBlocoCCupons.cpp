@@ -55,8 +55,7 @@ void TDMSPED::GerarRegistrosC400(TDeclaracaoSPED& Declaracao) {
             const TDateTime dia = r.FieldByName("DATA_MOVIMENTO")->AsDateTime();
             const int cfop = r.FieldByName("CFOP")->AsInteger();
             const Currency valor = Moeda(r, "VALOR"), icms = Moeda(r, "VALOR_ICMS");
-            const std::string c = std::to_string(cfop);
-            if (c == "1605" || c[0] == '5' || c[0] == '6' || c[0] == '7') TotalDebitosICMS += icms;
+            if (sped::SentidoICMS(cfop) > 0) TotalDebitosICMS += icms;
             const std::string codigo = Trim(Texto(r, "COD_ITEM")), totalizador = Trim(Texto(r, "CODIGO_TOTALIZADOR"));
             const int numero = r.FieldByName("NUMERO_TOTALIZADOR")->AsInteger();
             int k = LocalizarItemResumoDiarioCF(itens, ecf, dia, codigo, totalizador, numero);

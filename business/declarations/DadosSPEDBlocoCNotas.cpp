@@ -51,16 +51,6 @@ bool monofasico(const std::string& cst) {
     return s == "02" || s == "15" || s == "53" || s == "61";
 }
 
-// The SPED rule for a document's ICMS: 5, 6 or 7 and 1605 are debits; 1, 2
-// and 3 other than 1605, and 5605 (the reversal of a credit), credits.
-int sentidoICMS(int CFOP) {
-    const std::string c = std::to_string(CFOP);
-    if (c == "5605") return -1;
-    if (c == "1605" || c[0] == '5' || c[0] == '6' || c[0] == '7') return 1;
-    if (c[0] == '1' || c[0] == '2' || c[0] == '3') return -1;
-    return 0;
-}
-
 }  // namespace
 
 void TDMSPED::GerarRegistrosC100Notas(TDeclaracaoSPED& Declaracao) {
@@ -480,7 +470,7 @@ void TDMSPED::GerarRegistrosC100Notas(TDeclaracaoSPED& Declaracao) {
             if ((s == "20" || s == "70") && i.Contabil - i.BaseICMS > Currency()) a.ValorReducaoBC += i.Contabil - i.BaseICMS;
             a.ValorIPI += i.IPI;
             if (mono) continue;
-            const int sentido = sentidoICMS(i.CFOP);
+            const int sentido = sped::SentidoICMS(i.CFOP);
             if (sentido > 0) TotalDebitosICMS += i.ICMS;
             else if (sentido < 0) TotalCreditosICMS += i.ICMS;
         }

@@ -14,6 +14,14 @@ rtl::Currency Moeda(db::TIBSQL& q, const char* campo) {
     return f->IsNull() ? rtl::Currency() : f->AsCurrency();
 }
 
+int SentidoICMS(int CFOP) {
+    const std::string c = std::to_string(CFOP);
+    if (c == "5605") return -1;
+    if (c == "1605" || c[0] == '5' || c[0] == '6' || c[0] == '7') return 1;
+    if (c[0] == '1' || c[0] == '2' || c[0] == '3') return -1;
+    return 0;
+}
+
 double Numero(db::TIBSQL& q, const char* campo) {
     db::TField* f = q.FieldByName(campo);
     return f->IsNull() ? 0.0 : f->AsFloat();

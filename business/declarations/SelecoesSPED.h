@@ -26,6 +26,11 @@ std::string Texto(db::TIBSQL& q, const char* campo);
 rtl::Currency Moeda(db::TIBSQL& q, const char* campo);
 double Numero(db::TIBSQL& q, const char* campo);
 
+// The ICMS of a document line by its CFOP: 1 a debit (5, 6 and 7, and 1605),
+// -1 a credit (1, 2 and 3 other than 1605, and 5605, the reversal of a
+// credit), 0 neither.
+int SentidoICMS(int CFOP);
+
 // The booked purchases of the period (alias CP, fiscal entry R): of the
 // purchase kinds with a fiscal note, booked (the extemporaneous booking date,
 // else the entry date) in the period, the fiscal entry normal.
