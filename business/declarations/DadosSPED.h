@@ -43,6 +43,19 @@ struct TRegistroAnalitico {
     double Aliquota = 0;
     rtl::Currency ValorOperacao, BaseCalcICMS, ValorICMS, BaseCalcICMSSubst, ValorICMSSubst, ValorReducaoBC, ValorIPI;
 };
+// The fields an analytic register (C190, C590) shares with the others,
+// from the analytic total.
+template <class R>
+void PreencherRegistroAnalitico(R& Registro, const TRegistroAnalitico& a) {
+    if (!a.CST.empty()) Registro.SetCST(a.CST);
+    Registro.SetCFOP(std::to_string(a.CFOP));
+    Registro.SetAliquota(rtl::Currency::FromDouble(a.Aliquota));
+    Registro.SetValor(a.ValorOperacao);
+    Registro.SetBaseCalcICMS(a.BaseCalcICMS);
+    Registro.SetValorICMS(a.ValorICMS);
+    Registro.SetBaseCalcICMSSubst(a.BaseCalcICMSSubst);
+    Registro.SetValorICMSSubst(a.ValorICMSSubst);
+}
 // The numbering of the consumer notes of one day, model and series (C300).
 struct TNumeracaoNFVC {
     std::string Modelo, Serie, Subserie;
@@ -300,6 +313,9 @@ private:
     int ParametroInventario() const;
     void GerarRegistrosC100Compras(spedfiscal::TDeclaracaoSPED& Declaracao);
     void GerarRegistrosC100Notas(spedfiscal::TDeclaracaoSPED& Declaracao);
+    // A booked purchase's note total as its entry computes it (SUBTOTAL and
+    // the charges its AD_*_TNOTA flags add, less the retention).
+    static rtl::Currency TotalNotaCompra(db::TIBSQL& Compra);
     // Block E (ICMS): the month's assessments must exist before anything is
     // written; each group writes its assessments' adjustments and obligations.
     void ValidarApuracaoICMS();

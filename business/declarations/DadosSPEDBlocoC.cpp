@@ -75,14 +75,7 @@ void TDMSPED::GravarRegistrosC190(TDeclaracaoSPED& Declaracao) {
     for (const TRegistroAnalitico& a : RegistrosAnaliticos) {
         auto d = Declaracao.RegistroC190();
         d.SetTipo("C190");
-        SeHouver(d, &TRegistroC190::SetCST, a.CST);
-        d.SetCFOP(std::to_string(a.CFOP));
-        d.SetAliquota(Currency::FromDouble(a.Aliquota));
-        d.SetValor(a.ValorOperacao);
-        d.SetBaseCalcICMS(a.BaseCalcICMS);
-        d.SetValorICMS(a.ValorICMS);
-        d.SetBaseCalcICMSSubst(a.BaseCalcICMSSubst);
-        d.SetValorICMSSubst(a.ValorICMSSubst);
+        PreencherRegistroAnalitico(d, a);
         d.SetValorReducaoBC(a.ValorReducaoBC);
         d.SetValorIPI(a.ValorIPI);
         d.SetCodObservacao("");
@@ -120,6 +113,14 @@ void TDMSPED::GravarObservacaoC195(TDeclaracaoSPED& Declaracao, int Codigo, cons
         d.SetOutros(a.Outros);
         d.Gravar();
     }
+}
+
+Currency TDMSPED::TotalNotaCompra(db::TIBSQL& c) {
+    auto se = [&](const char* flag, const char* campo) { return Sim(c, flag) ? Moeda(c, campo) : Currency(); };
+    return Centavos(Moeda(c, "SUBTOTAL") + se("AD_ICM_TNOTA", "VALOR_ICMS") + se("AD_FRT_TNOTA", "FRETE") +
+                    se("AD_OUT_TNOTA", "OUTROS") - se("AD_DSC_TNOTA", "DESCONTO") + se("AD_IPI_TNOTA", "VALOR_IPI") +
+                    se("AD_SEG_TNOTA", "SEGURO") + se("AD_DSP_TNOTA", "DESPESAS") -
+                    se("AD_DESON_ICMS_TNOTA", "DESON_ICMS") - Moeda(c, "RETENCAO"));
 }
 
 void TDMSPED::GerarRegistrosC100(TDeclaracaoSPED& Declaracao) {
@@ -203,12 +204,7 @@ void TDMSPED::GerarRegistrosC100Compras(TDeclaracaoSPED& Declaracao) {
         const bool descontoNaNota = Sim(c, "AD_DSC_TNOTA");
         const bool desonNaNota = Sim(c, "AD_DESON_ICMS_TNOTA");
         auto se = [&](const char* flag, const char* campo) { return Sim(c, flag) ? Moeda(c, campo) : Currency(); };
-        // The note total as the purchase entry computes it.
-        const Currency totalNota =
-            Centavos(subtotal + se("AD_ICM_TNOTA", "VALOR_ICMS") + se("AD_FRT_TNOTA", "FRETE") +
-                     se("AD_OUT_TNOTA", "OUTROS") - se("AD_DSC_TNOTA", "DESCONTO") + se("AD_IPI_TNOTA", "VALOR_IPI") +
-                     se("AD_SEG_TNOTA", "SEGURO") + se("AD_DSP_TNOTA", "DESPESAS") -
-                     se("AD_DESON_ICMS_TNOTA", "DESON_ICMS") - Moeda(c, "RETENCAO"));
+        const Currency totalNota = TotalNotaCompra(c);
 
         auto r = Declaracao.RegistroC100();
 

@@ -11,7 +11,10 @@
 
 #include "common/Progresso.h"
 #include "business/declarations/DeclaracaoSPED.h"
+#include "business/declarations/ApuracaoICMSDados.h"
 #include "business/declarations/MesFiscalTeste.h"
+#include "business/purchases/DadosCompras.h"
+#include "framework/VariantesTeste.h"
 #include "framework/CadastroTeste.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
@@ -185,6 +188,65 @@ TEST_F(GeracaoSPED, AMonthWithoutItsAssessmentsGivesNoFile) {
               "Não há apuração de ICMS Normal lançada para o período\r"
               "Não há apuração de ICMS FCP lançada para o período para as UF [BA]");
     EXPECT_FALSE(rtl::FileExists(arquivo));
+}
+
+// An electricity bill booked as a purchase (model 06): its C500 and C590
+// (the CFOP its fiscal record gives), whose ICMS is among E110's credits.
+TEST_F(GeracaoSPED, AnElectricityBillGivesItsC500) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    teste::Executar(bd, {"delete from APURACAO_ICMS where DATA_INICIAL = '2025-05-01'",
+                         "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO) "
+                         "values ('9001', 'ENERGIA ELETRICA', 1, 'UN', " + std::to_string(mes.Fornecedor) +
+                             ", 7) matching (CODIGO)"});
+    {
+        auto apuracao = teste::NovoModulo<TDMApuracaoICMS>(bd);
+        apuracao->Novo();
+        apuracao->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
+        apuracao->TabelaPrincipal.FieldByName("MES")->SetAsInteger(5);
+        ASSERT_TRUE(apuracao->Gravar());
+    }
+    auto compra = teste::NovoModulo<TDMCompras>(bd);
+    compra->Novo();
+    auto T = [&](const char* c) -> db::TField& { return *compra->TabelaPrincipal.FieldByName(c); };
+    auto I = [&](const char* c) -> db::TField& { return *compra->TabelaDetalhe.FieldByName(c); };
+    T("TIPO").SetAsString("CP");
+    T("FORNECEDOR").SetAsInteger(mes.Fornecedor);
+    T("TIPO_NOTA_FISCAL").SetAsInteger(1);
+    T("DATAFATURA").SetAsDateTime(EncodeDate(2025, 5, 2));
+    T("DATAENTRADA").SetAsDateTime(EncodeDate(2025, 5, 5));
+    compra->TabelaDetalhe.Append();
+    I("PRODUTO").SetAsString("9001");
+    I("QUANT").SetAsFloat(1);
+    I("VALORUNIT").SetAsCurrency(rtl::Currency(200));
+    I("CFOP").SetAsInteger(1253);
+    I("CST_ICMS").SetAsString("000");
+    I("BASECALC_ICMS").SetAsCurrency(rtl::Currency(200));
+    I("ICMS").SetAsFloat(25);
+    I("ALIQ_ICMS").SetAsFloat(25);
+    I("VALOR_ICMS").SetAsCurrency(rtl::Currency(50));
+    compra->TabelaDetalhe.Post();
+    T("MODELO").SetAsString("06");
+    T("SERIE").SetAsString("1");
+    T("NOTAFISCAL").SetAsInteger(5001);
+    compra->RecalcularDadosFiscais(nullptr);
+    compra->GerarParcelas(1, 1, "", "", "COMPRAS", 0, 0, EncodeDate(2025, 5, 5));
+    ASSERT_TRUE(compra->Gravar());
+    dm->SetDataInicial(EncodeDate(2025, 5, 1));
+    dm->SetDataFinal(EncodeDate(2025, 5, 31));
+    arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, EncodeDate(2025, 5, 1));
+    dm->SetNomeArquivo(arquivo);
+    ASSERT_TRUE(dm->GerarArquivo());
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    rtl::teste::GuardarAmostra("sped", "energia-" + rtl::ExtractFileName(arquivo), bytes);
+    EXPECT_NE(bytes.find("\r\n|C500|0|1|" + std::to_string(mes.Fornecedor) + "|06|00|1|||000005001|02052025|05052025|200|0|200|0|0|0|200|50|0|0||0|0|"),
+              std::string::npos)
+        << bytes;
+    EXPECT_NE(bytes.find("\r\n|C590|000|2556|25|200|200|50|0|0|0||\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\r\n|E110|0|0|0|0|50|"), std::string::npos);
+    int codigo = 0;
+    const std::string saida = teste::VerificarSPED(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
 }
 
 TEST_F(GeracaoSPED, APeriodWithoutLayoutIsRefused) {
