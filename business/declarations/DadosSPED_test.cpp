@@ -249,6 +249,49 @@ TEST_F(GeracaoSPED, AnElectricityBillGivesItsC500) {
     EXPECT_EQ(codigo, 0) << saida;
 }
 
+// A CT-e the company issued: its D100 and D190, its ICMS among E110's debits.
+TEST_F(GeracaoSPED, AnIssuedCTeGivesItsD100) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    teste::Executar(
+        bd, {"delete from APURACAO_ICMS where DATA_INICIAL = '2025-08-01'",
+             "insert into APURACAO_ICMS (ID, DATA_INICIAL, DATA_FINAL, TIPO_APURACAO) values (gen_id(GEN_APURACAO_ICMS, "
+             "1), '2025-08-01', '2025-08-31', 0)",
+             "insert into ICMS_RECOLHER (ID, ITEM, OBRIGACAO, VALOR, DATA_VENCIMENTO, MES_REFERENCIA, CODIGO_RECEITA) "
+             "select ID, 1, '000', 24, '2025-09-10', '082025', '1325' from APURACAO_ICMS where DATA_INICIAL = "
+             "'2025-08-01'",
+             "insert into CONHECIMENTO (ID, MODELO, SERIE, NUMERO, SITUACAO, EMISSAO, CFOP, CODIGO_DESTINATARIO, "
+             "CTE_CHAVE, CTE_FINALIDADE, PRESTACAO_VALOR, PRESTACAO_VALOR_RECEBER, ICMS_CST, ICMS, ICMS_BC, ICMS_VALOR, "
+             "CIDADE_INICIO, UF_INICIO, CIDADE_TERMINO, UF_TERMINO) values (990001, '57', '1', 77, 0, "
+             "'2025-08-12 10:00:00', 5353, " + std::to_string(mes.ClienteDF) +
+                 ", '53250812345678000195570010000000771000000774', 0, 200, 200, '00', 12, 200, 24, 'Brasília', 'DF', "
+                 "'Brasília', 'DF')"});
+    struct TLimpar {
+        db::TIBDatabase& bd;
+        ~TLimpar() {
+            teste::Executar(bd, {"delete from CONHECIMENTO where ID = 990001",
+                                 "delete from APURACAO_ICMS where DATA_INICIAL = '2025-08-01'"});
+        }
+    } limpar{bd};
+    dm->SetDataInicial(EncodeDate(2025, 8, 1));
+    dm->SetDataFinal(EncodeDate(2025, 8, 31));
+    arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, EncodeDate(2025, 8, 1));
+    dm->SetNomeArquivo(arquivo);
+    ASSERT_TRUE(dm->GerarArquivo());
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    rtl::teste::GuardarAmostra("sped", "cte-" + rtl::ExtractFileName(arquivo), bytes);
+    EXPECT_NE(bytes.find("\r\n|D100|1|0|" + std::to_string(mes.ClienteDF) +
+                         "|57|00|1||000000077|53250812345678000195570010000000771000000774|12082025|12082025|0||200|0|1|200|200|24|"
+                         "0|||5300108|5300108|\r\n"),
+              std::string::npos)
+        << bytes;
+    EXPECT_NE(bytes.find("\r\n|D190|000|5353|12|200|200|24|0||\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\r\n|E110|24|"), std::string::npos);
+    int codigo = 0;
+    const std::string saida = teste::VerificarSPED(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+}
+
 TEST_F(GeracaoSPED, APeriodWithoutLayoutIsRefused) {
     for (auto inicio : {EncodeDate(2024, 12, 1), EncodeDate(2027, 1, 1)}) {
         rtl::DeleteFile(spedfiscal::TDeclaracaoSPED::ArquivoLogSped());
