@@ -288,7 +288,6 @@ void TDMSPED::GerarRegistro0000(TDeclaracaoSPED& Declaracao, TDateTime DataFinal
 // The register groups below belong to the block writers that come with the
 // registers they read; until then each writes nothing.
 void TDMSPED::GerarRegistrosC300(TDeclaracaoSPED&) {}
-void TDMSPED::GerarRegistrosD500(TDeclaracaoSPED&) {}
 void TDMSPED::GerarRegistrosG100(TDeclaracaoSPED&) {}
 void TDMSPED::GerarRegistrosH000(TDeclaracaoSPED&) {}
 void TDMSPED::GerarRegistrosK000(TDeclaracaoSPED&) {}

@@ -316,6 +316,11 @@ private:
     // A booked purchase's note total as its entry computes it (SUBTOTAL and
     // the charges its AD_*_TNOTA flags add, less the retention).
     static rtl::Currency TotalNotaCompra(db::TIBSQL& Compra);
+    // The bills of the models ("('06', '28', '66')") booked by entry date in
+    // the period and their fiscal items; a bill's items summed into the
+    // analytic totals (its ICMS credits added).
+    void LerContas(const std::string& Modelos, std::unique_ptr<db::TIBSQL>& Contas, std::unique_ptr<db::TIBSQL>& Itens);
+    void SomarItensConta(db::TIBSQL& Itens, int Numero);
     // Block E (ICMS): the month's assessments must exist before anything is
     // written; each group writes its assessments' adjustments and obligations.
     void ValidarApuracaoICMS();

@@ -1,5 +1,7 @@
-// Block C, the electricity, gas and water bills booked as purchases (models
-// 06, 28 and 66): one C500 per bill with its analytic totals in C590.
+// The utility and communication bills booked as purchases: electricity, gas
+// and water (models 06, 28 and 66) as C500 with C590, communication and
+// telecommunication services (models 21, 22 and 62) as D500 with D590.
+#include <memory>
 #include <string>
 
 #include "business/declarations/DadosSPED.h"
@@ -16,40 +18,84 @@ using quarv::sped::SeHouver;
 
 namespace quarv {
 
+namespace {
+
+// The bills of the models booked (by entry date) in the period, and their
+// fiscal items, walked together by NUMPEDIDO.
+const char* const condicaoContas =
+    "CP.TIPO in ('CP', 'CM', 'RD', 'CC', 'EC', 'ET', 'RR', 'DV', 'BB') and CP.TIPO_NOTA_FISCAL = 1 and "
+    "CP.NOTAFISCAL > 0 and CP.DATAENTRADA between :DATA_INICIAL and :DATA_FINAL and R.MODELO in ";
+
+// The fields C500 and D500 share: a bill received (operation "0", issued by
+// the supplier), its model, situation, series, number and day of issue.
+template <class R>
+void PreencherConta(R& r, db::TIBSQL& c, const std::string& Modelo, bool Cancelada) {
+    using sped::Texto;
+    r.SetOperacao("0");
+    r.SetEmissao("1");
+    if (const std::string p = Texto(c, "FORNECEDOR"); !p.empty()) r.SetCodParticipante(p);
+    r.SetModelo(Modelo);
+    r.SetSituacao(Cancelada ? "02" : "00");
+    r.SetSerie(Trim(Texto(c, "SERIE")));
+    r.SetSubserie(Trim(Texto(c, "SUBSERIE")));
+    if (const std::string n = Texto(c, "NOTAFISCAL"); !n.empty()) r.SetNumero(n);
+    if (!c.FieldByName("DATAFATURA")->IsNull()) r.SetDataEmissao(c.FieldByName("DATAFATURA")->AsDateTime());
+}
+
+}  // namespace
+
+void TDMSPED::LerContas(const std::string& Modelos, std::unique_ptr<db::TIBSQL>& Contas,
+                        std::unique_ptr<db::TIBSQL>& Itens) {
+    auto soma = [](const char* c) {
+        return std::string(", (select sum(D.") + c + ") from SINTEGRA_R50D D where D.ID_R50M = R.ID_R50M) R50_" + c;
+    };
+    const std::string condicao = condicaoContas + Modelos;
+    Contas = Consulta(std::string("select CP.NUMPEDIDO, CP.FORNECEDOR, CP.NOTAFISCAL, CP.DATAFATURA, "
+                                  "CP.DATAENTRADA, CP.SUBTOTAL, CP.DESCONTO, CP.FRETE, CP.SEGURO, CP.OUTROS, "
+                                  "CP.DESPESAS, CP.VALOR_ICMS, CP.VALOR_IPI, CP.RETENCAO, CP.DESON_ICMS, "
+                                  "CP.AD_ICM_TNOTA, CP.AD_DSC_TNOTA, CP.AD_FRT_TNOTA, CP.AD_SEG_TNOTA, "
+                                  "CP.AD_OUT_TNOTA, CP.AD_IPI_TNOTA, CP.AD_DSP_TNOTA, CP.AD_DESON_ICMS_TNOTA, "
+                                  "R.MODELO, R.SERIE, R.SUBSERIE, R.SITUACAO, R.TIPO_LIGACAO, R.GRUPO_TENSAO, "
+                                  "R.TIPO_ASSINANTE, R.CHAVE_NFE, (select first 1 I.PRODUTO from ITCOMPRA I where "
+                                  "I.NUMPEDIDO = CP.NUMPEDIDO order by I.ITEM) PRIMEIRO_PRODUTO, (select first 1 "
+                                  "I.CFOP from ITCOMPRA I where I.NUMPEDIDO = CP.NUMPEDIDO order by I.ITEM) "
+                                  "PRIMEIRO_CFOP") +
+                      soma("BASECALC_ICMS") + soma("VALOR_ICMS") + soma("BASECALC_ICMS_ST") + soma("VALOR_ICMS_ST") +
+                      soma("VALOR_PIS") + soma("VALOR_COFINS") +
+                      " from COMPRAS CP join SINTEGRA_R50M R on R.ID_R50M = CP.ID_R50M where " + condicao +
+                      " order by CP.NUMPEDIDO");
+    Itens = Consulta(std::string("select ITC.NUMPEDIDO, ITC.CST_ICMS, S.CFOP, S.ALIQUOTA, S.VALOR_TOTAL, "
+                                 "S.BASECALC_ICMS, S.VALOR_ICMS, S.BASECALC_ICMS_SUBST, S.VALOR_ICMS_SUBST, "
+                                 "S.VALOR_IPI from COMPRAS CP join SINTEGRA_R50M R on R.ID_R50M = CP.ID_R50M join "
+                                 "ITCOMPRA ITC on ITC.NUMPEDIDO = CP.NUMPEDIDO join SINTEGRA_R54 S on S.ID_R54 = "
+                                 "ITC.ID_R54 where ") +
+                     condicao + " and R.SITUACAO = 0 order by ITC.NUMPEDIDO, ITC.ITEM");
+    for (db::TIBSQL* q : {Contas.get(), Itens.get()}) {
+        q->ParamByName("DATA_INICIAL")->SetAsDateTime(FDataInicial);
+        q->ParamByName("DATA_FINAL")->SetAsDateTime(FDataFinal);
+        q->ExecQuery();
+    }
+}
+
+void TDMSPED::SomarItensConta(db::TIBSQL& Itens, int Numero) {
+    using sped::Moeda;
+    using sped::Texto;
+    RegistrosAnaliticos.clear();
+    while (!Itens.Eof() && Itens.FieldByName("NUMPEDIDO")->AsInteger() < Numero) Itens.Next();
+    for (; !Itens.Eof() && Itens.FieldByName("NUMPEDIDO")->AsInteger() == Numero; Itens.Next())
+        SomarItemAnalitico(Trim(Texto(Itens, "CST_ICMS")), Itens.FieldByName("CFOP")->AsInteger(),
+                           sped::Numero(Itens, "ALIQUOTA"), Moeda(Itens, "VALOR_TOTAL"), Moeda(Itens, "BASECALC_ICMS"),
+                           Moeda(Itens, "VALOR_ICMS"), Moeda(Itens, "BASECALC_ICMS_SUBST"),
+                           Moeda(Itens, "VALOR_ICMS_SUBST"), Moeda(Itens, "VALOR_IPI"));
+}
+
 void TDMSPED::GerarRegistrosC500(TDeclaracaoSPED& Declaracao) {
     using sped::Moeda;
     using sped::Numero;
     using sped::Texto;
     Progredir("Processando registros C500: Nota Fiscal/Fatura de Energia Elétrica/Gás", 0);
-    const char* const condicao =
-        "CP.TIPO in ('CP', 'CM', 'RD', 'CC', 'EC', 'ET', 'RR', 'DV', 'BB') and CP.TIPO_NOTA_FISCAL = 1 and "
-        "CP.NOTAFISCAL > 0 and CP.DATAENTRADA between :DATA_INICIAL and :DATA_FINAL and R.MODELO in ('06', '28', "
-        "'66')";
-    auto soma = [](const char* c) {
-        return std::string(", (select sum(D.") + c + ") from SINTEGRA_R50D D where D.ID_R50M = R.ID_R50M) R50_" + c;
-    };
-    auto contas = Consulta(std::string("select CP.NUMPEDIDO, CP.FORNECEDOR, CP.NOTAFISCAL, CP.DATAFATURA, "
-                                       "CP.DATAENTRADA, CP.SUBTOTAL, CP.DESCONTO, CP.FRETE, CP.SEGURO, CP.OUTROS, "
-                                       "CP.DESPESAS, CP.VALOR_ICMS, CP.VALOR_IPI, CP.RETENCAO, CP.DESON_ICMS, "
-                                       "CP.AD_ICM_TNOTA, CP.AD_DSC_TNOTA, CP.AD_FRT_TNOTA, CP.AD_SEG_TNOTA, "
-                                       "CP.AD_OUT_TNOTA, CP.AD_IPI_TNOTA, CP.AD_DSP_TNOTA, CP.AD_DESON_ICMS_TNOTA, "
-                                       "R.MODELO, R.SERIE, R.SUBSERIE, R.SITUACAO, R.TIPO_LIGACAO, R.GRUPO_TENSAO, "
-                                       "R.CHAVE_NFE") +
-                           soma("BASECALC_ICMS") + soma("VALOR_ICMS") + soma("BASECALC_ICMS_ST") +
-                           soma("VALOR_ICMS_ST") + soma("VALOR_PIS") + soma("VALOR_COFINS") +
-                           " from COMPRAS CP join SINTEGRA_R50M R on R.ID_R50M = CP.ID_R50M where " + condicao +
-                           " order by CP.NUMPEDIDO");
-    auto itens = Consulta(std::string("select ITC.NUMPEDIDO, ITC.CST_ICMS, S.CFOP, S.ALIQUOTA, S.VALOR_TOTAL, "
-                                      "S.BASECALC_ICMS, S.VALOR_ICMS, S.BASECALC_ICMS_SUBST, S.VALOR_ICMS_SUBST, "
-                                      "S.VALOR_IPI from COMPRAS CP join SINTEGRA_R50M R on R.ID_R50M = CP.ID_R50M join "
-                                      "ITCOMPRA ITC on ITC.NUMPEDIDO = CP.NUMPEDIDO join SINTEGRA_R54 S on S.ID_R54 = "
-                                      "ITC.ID_R54 where ") +
-                          condicao + " and R.SITUACAO = 0 order by ITC.NUMPEDIDO, ITC.ITEM");
-    for (db::TIBSQL* q : {contas.get(), itens.get()}) {
-        q->ParamByName("DATA_INICIAL")->SetAsDateTime(FDataInicial);
-        q->ParamByName("DATA_FINAL")->SetAsDateTime(FDataFinal);
-        q->ExecQuery();
-    }
+    std::unique_ptr<db::TIBSQL> contas, itens;
+    LerContas("('06', '28', '66')", contas, itens);
     if (FProgresso)
         Progredir("Processando registros C500: Nota Fiscal/Fatura de Energia Elétrica/Gás", contas->RecordCount());
     for (; !contas->Eof(); contas->Next()) {
@@ -58,15 +104,7 @@ void TDMSPED::GerarRegistrosC500(TDeclaracaoSPED& Declaracao) {
         const bool cancelada = c.FieldByName("SITUACAO")->AsInteger() != 0;
         auto r = Declaracao.RegistroC500();
         r.SetTipo("C500");
-        r.SetOperacao("0");
-        r.SetEmissao("1");
-        SeHouver(r, &TRegistroC500::SetCodParticipante, Texto(c, "FORNECEDOR"));
-        r.SetModelo(Trim(Texto(c, "MODELO")));
-        r.SetSituacao(cancelada ? "02" : "00");
-        r.SetSerie(Trim(Texto(c, "SERIE")));
-        r.SetSubserie(Trim(Texto(c, "SUBSERIE")));
-        SeHouver(r, &TRegistroC500::SetNumero, Texto(c, "NOTAFISCAL"));
-        if (!c.FieldByName("DATAFATURA")->IsNull()) r.SetDataEmissao(c.FieldByName("DATAFATURA")->AsDateTime());
+        PreencherConta(r, c, Trim(Texto(c, "MODELO")), cancelada);
         r.SetDataEntradaSaida(c.FieldByName("DATAENTRADA")->AsDateTime());
         r.SetValorTotal(TotalNotaCompra(c));
         r.SetDesconto(RoundCurrHalfUp(Moeda(c, "DESCONTO"), 2));
@@ -90,19 +128,65 @@ void TDMSPED::GerarRegistrosC500(TDeclaracaoSPED& Declaracao) {
             continue;
         }
         r.Gravar();
-        RegistrosAnaliticos.clear();
-        while (!itens->Eof() && itens->FieldByName("NUMPEDIDO")->AsInteger() < numero) itens->Next();
-        for (; !itens->Eof() && itens->FieldByName("NUMPEDIDO")->AsInteger() == numero; itens->Next()) {
-            db::TIBSQL& i = *itens;
-            SomarItemAnalitico(Trim(Texto(i, "CST_ICMS")), i.FieldByName("CFOP")->AsInteger(), Numero(i, "ALIQUOTA"),
-                               Moeda(i, "VALOR_TOTAL"), Moeda(i, "BASECALC_ICMS"), Moeda(i, "VALOR_ICMS"),
-                               Moeda(i, "BASECALC_ICMS_SUBST"), Moeda(i, "VALOR_ICMS_SUBST"), Moeda(i, "VALOR_IPI"));
-        }
+        SomarItensConta(*itens, numero);
         for (const TRegistroAnalitico& a : RegistrosAnaliticos) {
             auto d = Declaracao.RegistroC590();
             d.SetTipo("C590");
             PreencherRegistroAnalitico(d, a);
             d.SetValorNaoTributado(a.ValorReducaoBC);
+            d.SetObsFiscal("");
+            d.Gravar();
+        }
+        Avancar();
+    }
+}
+
+void TDMSPED::GerarRegistrosD500(TDeclaracaoSPED& Declaracao) {
+    using sped::Moeda;
+    using sped::Texto;
+    Progredir("Processando registros D500: Notas fiscais de serviço de comunicação e telecomunicação", 0);
+    std::unique_ptr<db::TIBSQL> contas, itens;
+    LerContas("('21', '22', '62')", contas, itens);
+    if (FProgresso)
+        Progredir("Processando registros D500: Notas fiscais de serviço de comunicação e telecomunicação",
+                  contas->RecordCount());
+    for (; !contas->Eof(); contas->Next()) {
+        db::TIBSQL& c = *contas;
+        const int numero = c.FieldByName("NUMPEDIDO")->AsInteger();
+        const bool cancelada = c.FieldByName("SITUACAO")->AsInteger() != 0;
+        std::string modelo = Trim(Texto(c, "MODELO"));
+        if (modelo == "62") modelo = "55";
+        auto r = Declaracao.RegistroD500();
+        r.SetTipo("D500");
+        PreencherConta(r, c, modelo, cancelada);
+        r.SetDataAquisicao(c.FieldByName("DATAENTRADA")->AsDateTime());
+        r.SetValorTotal(TotalNotaCompra(c));
+        r.SetDesconto(RoundCurrHalfUp(Moeda(c, "DESCONTO"), 2));
+        r.SetValorServicos(RoundCurrHalfUp(Moeda(c, "SUBTOTAL"), 2));
+        r.SetValorNaoTributado(Currency());
+        r.SetValorTerceiros(Currency());
+        r.SetDespesasAcessorias(Moeda(c, "OUTROS"));
+        r.SetBaseCalcICMS(Moeda(c, "R50_BASECALC_ICMS"));
+        r.SetValorICMS(Moeda(c, "R50_VALOR_ICMS"));
+        r.SetInffComplementar("");
+        r.SetValorPIS(Moeda(c, "R50_VALOR_PIS"));
+        r.SetValorCOFINS(Moeda(c, "R50_VALOR_COFINS"));
+        r.SetCodConta(ContaContabilItem(Texto(c, "PRIMEIRO_PRODUTO"), c.FieldByName("PRIMEIRO_CFOP")->AsInteger(), "E",
+                                        "D500"));
+        SeHouver(r, &TRegistroD500::SetTipoAssinante, Texto(c, "TIPO_ASSINANTE"));
+        if (cancelada) {
+            r.LimparCampos({4, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25});
+            r.Gravar();
+            Avancar();
+            continue;
+        }
+        r.Gravar();
+        SomarItensConta(*itens, numero);
+        for (const TRegistroAnalitico& a : RegistrosAnaliticos) {
+            auto d = Declaracao.RegistroD590();
+            d.SetTipo("D590");
+            PreencherRegistroAnalitico(d, a);
+            d.SetValorReducaoBC(a.ValorReducaoBC);
             d.SetObsFiscal("");
             d.Gravar();
         }

@@ -190,14 +190,18 @@ TEST_F(GeracaoSPED, AMonthWithoutItsAssessmentsGivesNoFile) {
     EXPECT_FALSE(rtl::FileExists(arquivo));
 }
 
-// An electricity bill booked as a purchase (model 06): its C500 and C590
-// (the CFOP its fiscal record gives), whose ICMS is among E110's credits.
+// An electricity bill (model 06) and a telephone bill (model 21) booked as
+// purchases: their C500/C590 and D500/D590 (the CFOP their fiscal records
+// give), whose ICMS is among E110's credits.
 TEST_F(GeracaoSPED, AnElectricityBillGivesItsC500) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
     const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
     teste::Executar(bd, {"delete from APURACAO_ICMS where DATA_INICIAL = '2025-05-01'",
                          "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO) "
                          "values ('9001', 'ENERGIA ELETRICA', 1, 'UN', " + std::to_string(mes.Fornecedor) +
+                             ", 7) matching (CODIGO)",
+                         "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO) "
+                         "values ('9002', 'SERVICO DE TELEFONIA', 1, 'UN', " + std::to_string(mes.Fornecedor) +
                              ", 7) matching (CODIGO)"});
     {
         auto apuracao = teste::NovoModulo<TDMApuracaoICMS>(bd);
@@ -206,32 +210,37 @@ TEST_F(GeracaoSPED, AnElectricityBillGivesItsC500) {
         apuracao->TabelaPrincipal.FieldByName("MES")->SetAsInteger(5);
         ASSERT_TRUE(apuracao->Gravar());
     }
-    auto compra = teste::NovoModulo<TDMCompras>(bd);
-    compra->Novo();
-    auto T = [&](const char* c) -> db::TField& { return *compra->TabelaPrincipal.FieldByName(c); };
-    auto I = [&](const char* c) -> db::TField& { return *compra->TabelaDetalhe.FieldByName(c); };
-    T("TIPO").SetAsString("CP");
-    T("FORNECEDOR").SetAsInteger(mes.Fornecedor);
-    T("TIPO_NOTA_FISCAL").SetAsInteger(1);
-    T("DATAFATURA").SetAsDateTime(EncodeDate(2025, 5, 2));
-    T("DATAENTRADA").SetAsDateTime(EncodeDate(2025, 5, 5));
-    compra->TabelaDetalhe.Append();
-    I("PRODUTO").SetAsString("9001");
-    I("QUANT").SetAsFloat(1);
-    I("VALORUNIT").SetAsCurrency(rtl::Currency(200));
-    I("CFOP").SetAsInteger(1253);
-    I("CST_ICMS").SetAsString("000");
-    I("BASECALC_ICMS").SetAsCurrency(rtl::Currency(200));
-    I("ICMS").SetAsFloat(25);
-    I("ALIQ_ICMS").SetAsFloat(25);
-    I("VALOR_ICMS").SetAsCurrency(rtl::Currency(50));
-    compra->TabelaDetalhe.Post();
-    T("MODELO").SetAsString("06");
-    T("SERIE").SetAsString("1");
-    T("NOTAFISCAL").SetAsInteger(5001);
-    compra->RecalcularDadosFiscais(nullptr);
-    compra->GerarParcelas(1, 1, "", "", "COMPRAS", 0, 0, EncodeDate(2025, 5, 5));
-    ASSERT_TRUE(compra->Gravar());
+    // A bill of the model booked as a purchase of one item.
+    auto conta = [&](const char* modelo, const char* produto, int numero, int valor, int aliquota) {
+        auto compra = teste::NovoModulo<TDMCompras>(bd);
+        compra->Novo();
+        auto T = [&](const char* c) -> db::TField& { return *compra->TabelaPrincipal.FieldByName(c); };
+        auto I = [&](const char* c) -> db::TField& { return *compra->TabelaDetalhe.FieldByName(c); };
+        T("TIPO").SetAsString("CP");
+        T("FORNECEDOR").SetAsInteger(mes.Fornecedor);
+        T("TIPO_NOTA_FISCAL").SetAsInteger(1);
+        T("DATAFATURA").SetAsDateTime(EncodeDate(2025, 5, 2));
+        T("DATAENTRADA").SetAsDateTime(EncodeDate(2025, 5, 5));
+        compra->TabelaDetalhe.Append();
+        I("PRODUTO").SetAsString(produto);
+        I("QUANT").SetAsFloat(1);
+        I("VALORUNIT").SetAsCurrency(rtl::Currency(valor));
+        I("CFOP").SetAsInteger(1253);
+        I("CST_ICMS").SetAsString("000");
+        I("BASECALC_ICMS").SetAsCurrency(rtl::Currency(valor));
+        I("ICMS").SetAsFloat(aliquota);
+        I("ALIQ_ICMS").SetAsFloat(aliquota);
+        I("VALOR_ICMS").SetAsCurrency(rtl::Currency(valor * aliquota / 100));
+        compra->TabelaDetalhe.Post();
+        T("MODELO").SetAsString(modelo);
+        T("SERIE").SetAsString("1");
+        T("NOTAFISCAL").SetAsInteger(numero);
+        compra->RecalcularDadosFiscais(nullptr);
+        compra->GerarParcelas(1, 1, "", "", "COMPRAS", 0, 0, EncodeDate(2025, 5, 5));
+        ASSERT_TRUE(compra->Gravar()) << modelo;
+    };
+    conta("06", "9001", 5001, 200, 25);
+    conta("21", "9002", 5002, 100, 10);
     dm->SetDataInicial(EncodeDate(2025, 5, 1));
     dm->SetDataFinal(EncodeDate(2025, 5, 31));
     arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, EncodeDate(2025, 5, 1));
@@ -243,7 +252,12 @@ TEST_F(GeracaoSPED, AnElectricityBillGivesItsC500) {
               std::string::npos)
         << bytes;
     EXPECT_NE(bytes.find("\r\n|C590|000|2556|25|200|200|50|0|0|0||\r\n"), std::string::npos) << bytes;
-    EXPECT_NE(bytes.find("\r\n|E110|0|0|0|0|50|"), std::string::npos);
+    EXPECT_NE(bytes.find("\r\n|D500|0|1|" + std::to_string(mes.Fornecedor) +
+                         "|21|00|1||000005002|02052025|05052025|100|0|100|0|0|0|100|10||0|0||"),
+              std::string::npos)
+        << bytes;
+    EXPECT_NE(bytes.find("\r\n|D590|000|2556|10|100|100|10|0|0|0||\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\r\n|E110|0|0|0|0|60|"), std::string::npos);
     int codigo = 0;
     const std::string saida = teste::VerificarSPED(arquivo, codigo);
     EXPECT_EQ(codigo, 0) << saida;
