@@ -321,6 +321,7 @@ private:
     // analytic totals (its ICMS credits added).
     void LerContas(const std::string& Modelos, std::unique_ptr<db::TIBSQL>& Contas, std::unique_ptr<db::TIBSQL>& Itens);
     void SomarItensConta(db::TIBSQL& Itens, int Numero);
+    void GerarRegistrosD100Compras(spedfiscal::TDeclaracaoSPED& Declaracao);
     // Block E (ICMS): the month's assessments must exist before anything is
     // written; each group writes its assessments' adjustments and obligations.
     void ValidarApuracaoICMS();

@@ -1,6 +1,7 @@
-// The utility and communication bills booked as purchases: electricity, gas
-// and water (models 06, 28 and 66) as C500 with C590, communication and
-// telecommunication services (models 21, 22 and 62) as D500 with D590.
+// The bills booked as purchases: electricity, gas and water (models 06, 28
+// and 66) as C500 with C590, transport services (07 ... 67) as D100 with D190,
+// communication and telecommunication services (models 21, 22 and 62) as D500
+// with D590.
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "registers/CidadesDados.h"
 
 using namespace rtl;
 using namespace quarv::spedfiscal;
@@ -59,10 +61,13 @@ void TDMSPED::LerContas(const std::string& Modelos, std::unique_ptr<db::TIBSQL>&
                                   "R.TIPO_ASSINANTE, R.CHAVE_NFE, (select first 1 I.PRODUTO from ITCOMPRA I where "
                                   "I.NUMPEDIDO = CP.NUMPEDIDO order by I.ITEM) PRIMEIRO_PRODUTO, (select first 1 "
                                   "I.CFOP from ITCOMPRA I where I.NUMPEDIDO = CP.NUMPEDIDO order by I.ITEM) "
-                                  "PRIMEIRO_CFOP") +
+                                  "PRIMEIRO_CFOP, CO.CIDADE CIDADE_ORIGEM, CO.UF UF_ORIGEM, CD.CIDADE CIDADE_DESTINO, "
+                                  "CD.UF UF_DESTINO") +
                       soma("BASECALC_ICMS") + soma("VALOR_ICMS") + soma("BASECALC_ICMS_ST") + soma("VALOR_ICMS_ST") +
                       soma("VALOR_PIS") + soma("VALOR_COFINS") +
-                      " from COMPRAS CP join SINTEGRA_R50M R on R.ID_R50M = CP.ID_R50M where " + condicao +
+                      " from COMPRAS CP join SINTEGRA_R50M R on R.ID_R50M = CP.ID_R50M left join ENTRADA_FRETE EF "
+                      "on (EF.NUMPEDIDO = CP.NUMPEDIDO) left join CIDADES CO on (CO.CODIGO = EF.CIDADE_ORIGEM) left "
+                      "join CIDADES CD on (CD.CODIGO = EF.CIDADE_DESTINO) where " + condicao +
                       " order by CP.NUMPEDIDO");
     Itens = Consulta(std::string("select ITC.NUMPEDIDO, ITC.CST_ICMS, S.CFOP, S.ALIQUOTA, S.VALOR_TOTAL, "
                                  "S.BASECALC_ICMS, S.VALOR_ICMS, S.BASECALC_ICMS_SUBST, S.VALOR_ICMS_SUBST, "
@@ -133,6 +138,61 @@ void TDMSPED::GerarRegistrosC500(TDeclaracaoSPED& Declaracao) {
             auto d = Declaracao.RegistroC590();
             d.SetTipo("C590");
             PreencherRegistroAnalitico(d, a);
+            d.SetValorNaoTributado(a.ValorReducaoBC);
+            d.SetObsFiscal("");
+            d.Gravar();
+        }
+        Avancar();
+    }
+}
+
+void TDMSPED::GerarRegistrosD100Compras(TDeclaracaoSPED& Declaracao) {
+    using sped::Moeda;
+    using sped::Texto;
+    Progredir("Processando registros D100: Aquisição de serviços de transporte", 0);
+    std::unique_ptr<db::TIBSQL> contas, itens;
+    LerContas("('07', '08', '8B', '09', '10', '11', '26', '27', '57', '63', '67')", contas, itens);
+    if (FProgresso) Progredir("Processando registros D100: Aquisição de serviços de transporte", contas->RecordCount());
+    for (; !contas->Eof(); contas->Next()) {
+        db::TIBSQL& c = *contas;
+        const int numero = c.FieldByName("NUMPEDIDO")->AsInteger();
+        const bool cancelada = c.FieldByName("SITUACAO")->AsInteger() != 0;
+        auto r = Declaracao.RegistroD100();
+        r.SetTipo("D100");
+        PreencherConta(r, c, Trim(Texto(c, "MODELO")), cancelada);
+        r.SetChaveCTe(Trim(Texto(c, "CHAVE_NFE")));
+        r.SetDataAquisicaoPrestacao(c.FieldByName("DATAENTRADA")->AsDateTime());
+        r.SetValorTotal(TotalNotaCompra(c));
+        r.SetValorDesconto(RoundCurrHalfUp(Moeda(c, "DESCONTO"), 2));
+        r.SetTipoFrete(Moeda(c, "FRETE") > Currency() ? "2" : "1");
+        r.SetValorServicos(Moeda(c, "SUBTOTAL"));
+        r.SetBaseCalcICMS(Moeda(c, "R50_BASECALC_ICMS"));
+        r.SetValorICMS(Moeda(c, "R50_VALOR_ICMS"));
+        r.SetValorNT(Currency());
+        r.SetInfComplementar("");
+        r.SetCodConta(ContaContabilItem(Texto(c, "PRIMEIRO_PRODUTO"), c.FieldByName("PRIMEIRO_CFOP")->AsInteger(), "E",
+                                        "D100"));
+        SeHouver(r, &TRegistroD100::SetCodMunOrigem,
+                 IBGEPaisPorNome(Texto(c, "CIDADE_ORIGEM"), Trim(Texto(c, "UF_ORIGEM")), FBanco));
+        SeHouver(r, &TRegistroD100::SetCodMunDestino,
+                 IBGEPaisPorNome(Texto(c, "CIDADE_DESTINO"), Trim(Texto(c, "UF_DESTINO")), FBanco));
+        if (cancelada) {
+            r.LimparCampos({4, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25});
+            r.Gravar();
+            Avancar();
+            continue;
+        }
+        r.Gravar();
+        SomarItensConta(*itens, numero);
+        for (const TRegistroAnalitico& a : RegistrosAnaliticos) {
+            auto d = Declaracao.RegistroD190();
+            d.SetTipo("D190");
+            if (!a.CST.empty()) d.SetCST(a.CST);
+            d.SetCFOP(std::to_string(a.CFOP));
+            d.SetAliquota(Currency::FromDouble(a.Aliquota));
+            d.SetValor(a.ValorOperacao);
+            d.SetBaseCalcICMS(a.BaseCalcICMS);
+            d.SetValorICMS(a.ValorICMS);
             d.SetValorNaoTributado(a.ValorReducaoBC);
             d.SetObsFiscal("");
             d.Gravar();

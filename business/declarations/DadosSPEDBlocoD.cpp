@@ -1,6 +1,6 @@
-// Block D: the CT-e the company issued (D100 with D101 and D190), their ICMS
-// among the file's debits. The transport and communication services bought
-// (D100/D190/D195/D197 of purchases, D500/D590) are not written yet.
+// Block D: the transport services bought (written with the other bills) and
+// the CT-e the company issued (D100 with D101 and D190), their ICMS among the
+// file's debits.
 #include <string>
 
 #include "business/declarations/DadosSPED.h"
@@ -21,6 +21,7 @@ void TDMSPED::GerarRegistrosD100(TDeclaracaoSPED& Declaracao) {
     using sped::Moeda;
     using sped::Numero;
     using sped::Texto;
+    GerarRegistrosD100Compras(Declaracao);
     Progredir("Processando registros D100: Conhecimentos de Transportes", 0);
     auto ctes = Consulta(
         "select CT.CODIGO_DESTINATARIO, CT.MODELO, CT.SERIE, CT.NUMERO, CT.SITUACAO, CT.CTE_CHAVE, CT.CTE_FINALIDADE, "
@@ -69,8 +70,10 @@ void TDMSPED::GerarRegistrosD100(TDeclaracaoSPED& Declaracao) {
         r.SetValorNT(naoTributado >= Currency() ? naoTributado : Currency());
         r.SetInfComplementar("");
         r.SetCodConta(ContaContabilItem("", cfop, "S", "D100"));
-        r.SetCodMunOrigem(IBGEPaisPorNome(Texto(c, "CIDADE_INICIO"), Trim(Texto(c, "UF_INICIO")), FBanco));
-        r.SetCodMunDestino(IBGEPaisPorNome(Texto(c, "CIDADE_TERMINO"), Trim(Texto(c, "UF_TERMINO")), FBanco));
+        SeHouver(r, &TRegistroD100::SetCodMunOrigem,
+                 IBGEPaisPorNome(Texto(c, "CIDADE_INICIO"), Trim(Texto(c, "UF_INICIO")), FBanco));
+        SeHouver(r, &TRegistroD100::SetCodMunDestino,
+                 IBGEPaisPorNome(Texto(c, "CIDADE_TERMINO"), Trim(Texto(c, "UF_TERMINO")), FBanco));
         if (cancelado) {
             r.LimparCampos({4, 8, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25});
             r.Gravar();

@@ -190,9 +190,10 @@ TEST_F(GeracaoSPED, AMonthWithoutItsAssessmentsGivesNoFile) {
     EXPECT_FALSE(rtl::FileExists(arquivo));
 }
 
-// An electricity bill (model 06) and a telephone bill (model 21) booked as
-// purchases: their C500/C590 and D500/D590 (the CFOP their fiscal records
-// give), whose ICMS is among E110's credits.
+// An electricity bill (model 06), a telephone bill (model 21) and a freight
+// CT-e (model 57) booked as purchases: their C500/C590, D500/D590 and
+// D100/D190 (the CFOP their fiscal records give), whose ICMS is among E110's
+// credits.
 TEST_F(GeracaoSPED, AnElectricityBillGivesItsC500) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
     const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
@@ -202,6 +203,9 @@ TEST_F(GeracaoSPED, AnElectricityBillGivesItsC500) {
                              ", 7) matching (CODIGO)",
                          "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO) "
                          "values ('9002', 'SERVICO DE TELEFONIA', 1, 'UN', " + std::to_string(mes.Fornecedor) +
+                             ", 7) matching (CODIGO)",
+                         "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO) "
+                         "values ('9003', 'FRETE', 1, 'UN', " + std::to_string(mes.Fornecedor) +
                              ", 7) matching (CODIGO)"});
     {
         auto apuracao = teste::NovoModulo<TDMApuracaoICMS>(bd);
@@ -241,6 +245,7 @@ TEST_F(GeracaoSPED, AnElectricityBillGivesItsC500) {
     };
     conta("06", "9001", 5001, 200, 25);
     conta("21", "9002", 5002, 100, 10);
+    conta("57", "9003", 5003, 150, 12);
     dm->SetDataInicial(EncodeDate(2025, 5, 1));
     dm->SetDataFinal(EncodeDate(2025, 5, 31));
     arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, EncodeDate(2025, 5, 1));
@@ -257,7 +262,8 @@ TEST_F(GeracaoSPED, AnElectricityBillGivesItsC500) {
               std::string::npos)
         << bytes;
     EXPECT_NE(bytes.find("\r\n|D590|000|2556|10|100|100|10|0|0|0||\r\n"), std::string::npos) << bytes;
-    EXPECT_NE(bytes.find("\r\n|E110|0|0|0|0|60|"), std::string::npos);
+    EXPECT_NE(bytes.find("\r\n|D190|000|2556|12|150|150|18|0||\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\r\n|E110|0|0|0|0|78|"), std::string::npos);
     int codigo = 0;
     const std::string saida = teste::VerificarSPED(arquivo, codigo);
     EXPECT_EQ(codigo, 0) << saida;
