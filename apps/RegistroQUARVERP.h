@@ -4,6 +4,7 @@
 // register. The program and the test of its windows start from it alike.
 #include "business/banking/ServicosBanco.h"
 #include "business/declarations/ArquivosFiscaisDialog.h"
+#include "business/declarations/CupomFiscal.h"
 #include "business/declarations/pis-cofins/DadosSPEDPISCofinsBlocos.h"
 #include "business/declarations/pis-cofins/SPEDPISCofins0000Frame.h"
 #include "business/declarations/UnitExportar.h"
@@ -83,6 +84,7 @@ inline TInicializacao RegistrarQUARVERP() {
     RegistrarExportarDados();
     RegistrarBlocosApuracaoEFD();
     RegistrarTelasTributos();
+    RegistrarTelasLivrosFiscais();
     // The NFS-e providers, for the note module and the parameters window.
     nfse::RegistrarProvedoresNFSe();
     return inicializacao;

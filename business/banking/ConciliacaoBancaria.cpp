@@ -257,7 +257,7 @@ void TFormConciliacaoBancaria::Lanarmovimento1Click() {
     t.FieldByName("DATA")->SetAsDateTime(e.FieldByName("DATA")->AsDateTime());
     t.FieldByName("NUMDOC")->SetAsString(e.FieldByName("NUMDOC")->AsString());
     t.FieldByName("HISTORICO")->SetAsString(rtl::Copy(e.FieldByName("HISTORICO")->AsString(), 1, 65));
-    t.FieldByName("VALOR")->SetAsCurrency(MoedaCampo(*e.FieldByName("VALOR")));
+    t.FieldByName("VALOR")->SetAsCurrency(Moeda(*e.FieldByName("VALOR")));
     t.FieldByName(linhaDC() == "C" ? "CONTA_CREDITO" : "CONTA_DEBITO")->SetAsInteger(FrameConta->CodigoConta);
     const int numero = t.FieldByName("NUMLANCTO")->AsInteger();
     auto* f = ui::New<TFormMovContas>(this, &mov, false);
@@ -283,7 +283,7 @@ void TFormConciliacaoBancaria::Iniciarquitaodecontasapagar1Click() {
         f->edDataQuitacao->SetData(e.FieldByName("DATA")->AsDateTime());
         f->FrameConta->SetConta(FrameConta->CodigoConta);
         f->FrameContaCodigoChange();
-        f->edLimite->SetText(MoedaTexto(MoedaCampo(*e.FieldByName("VALOR"))));
+        f->edLimite->SetText(MoedaTexto(Moeda(*e.FieldByName("VALOR"))));
         f->edDataQuitacaoChange();
         f->ShowModal();
     } catch (...) {
@@ -303,7 +303,7 @@ void TFormConciliacaoBancaria::Iniciarquitaodecontasareceber1Click() {
     try {
         f->edDataQuitacao->SetData(e.FieldByName("DATA")->AsDateTime());
         f->FrameConta->SetConta(FrameConta->CodigoConta);
-        f->edLimite->SetText(MoedaTexto(MoedaCampo(*e.FieldByName("VALOR"))));
+        f->edLimite->SetText(MoedaTexto(Moeda(*e.FieldByName("VALOR"))));
         f->edDataQuitacaoChange();
         f->ShowModal();
     } catch (...) {

@@ -364,7 +364,7 @@ void TDMConciliacaoBancaria::Conciliar() {
     try {
         const db::TBookmark linhaAtual = e.IsEmpty() ? 0 : e.GetBookmark();
         for (e.First(); !e.Eof(); e.Next())
-            linhas.push_back({e.FieldByName("NUMDOC")->AsString(), MoedaCampo(*e.FieldByName("VALOR")),
+            linhas.push_back({e.FieldByName("NUMDOC")->AsString(), Moeda(*e.FieldByName("VALOR")),
                               e.FieldByName("DATA")->AsDateTime(), e.FieldByName("LINHA")->AsInteger()});
         if (linhaAtual && e.BookmarkValid(linhaAtual)) e.GotoBookmark(linhaAtual);
         db::TField& cheque = *m.FieldByName("NUMCHEQUE");
@@ -373,7 +373,7 @@ void TDMConciliacaoBancaria::Conciliar() {
         for (m.First(); !m.Eof(); m.Next()) {
             TMovimentoConciliacao mv;
             mv.NumCheque = cheque.IsNull() ? 0 : cheque.AsLargeInt();
-            mv.ValorBase = MoedaCampo(base);
+            mv.ValorBase = Moeda(base);
             mv.Conciliado = conciliado.AsInteger();
             movimentos.push_back(mv);
             marcas.push_back(m.GetBookmark());
@@ -462,7 +462,7 @@ Currency total(db::TClientDataSet& origem, bool Conciliados) {
     c.CloneCursor(origem, true);
     for (c.First(); !c.Eof(); c.Next()) {
         if ((c.FieldByName("CONCILIADO")->AsInteger() != 0) != Conciliados) continue;
-        const Currency v = MoedaCampo(*c.FieldByName("VALOR"));
+        const Currency v = Moeda(*c.FieldByName("VALOR"));
         t += c.FieldByName("DC")->AsString() == "D" ? v : -v;
     }
     return t;

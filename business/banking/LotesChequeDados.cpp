@@ -130,16 +130,16 @@ void TDMLotesCheque::TabelaDetalheNewRecord(db::TDataSet& DataSet) {
 
 void TDMLotesCheque::TabelaDetalheAfterScroll(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaDetalheAfterScroll(DataSet);
-    FValorAtual = MoedaCampo(*DataSet.FieldByName("VALOR"));
+    FValorAtual = Moeda(*DataSet.FieldByName("VALOR"));
 }
 
 void TDMLotesCheque::TabelaDetalheAfterPost(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaDetalheAfterPost(DataSet);
     if (db::InEditModes(TabelaPrincipal.State())) {
         db::TField& v = *TabelaPrincipal.FieldByName("VALORTOTAL");
-        AtribuirCalculado(v, rtl::Variant(MoedaCampo(v) - FValorAtual + MoedaCampo(*DataSet.FieldByName("VALOR"))));
+        AtribuirCalculado(v, rtl::Variant(Moeda(v) - FValorAtual + Moeda(*DataSet.FieldByName("VALOR"))));
     }
-    FValorAtual = MoedaCampo(*DataSet.FieldByName("VALOR"));
+    FValorAtual = Moeda(*DataSet.FieldByName("VALOR"));
 }
 
 void TDMLotesCheque::TabelaDetalheAfterDelete(db::TDataSet& DataSet) {
@@ -147,10 +147,10 @@ void TDMLotesCheque::TabelaDetalheAfterDelete(db::TDataSet& DataSet) {
     if (db::InEditModes(TabelaPrincipal.State())) {
         db::TField& v = *TabelaPrincipal.FieldByName("VALORTOTAL");
         db::TField& q = *TabelaPrincipal.FieldByName("QUANTIDADE");
-        AtribuirCalculado(v, rtl::Variant(MoedaCampo(v) - FValorAtual));
+        AtribuirCalculado(v, rtl::Variant(Moeda(v) - FValorAtual));
         AtribuirCalculado(q, rtl::Variant(q.AsInteger() - 1));
     }
-    FValorAtual = DataSet.IsEmpty() ? Currency() : MoedaCampo(*DataSet.FieldByName("VALOR"));
+    FValorAtual = DataSet.IsEmpty() ? Currency() : Moeda(*DataSet.FieldByName("VALOR"));
 }
 
 void TDMLotesCheque::AntesGravar(bool& Cancelar) {
@@ -162,7 +162,7 @@ void TDMLotesCheque::AntesGravar(bool& Cancelar) {
     const db::TBookmark marca = TabelaDetalhe.IsEmpty() ? 0 : TabelaDetalhe.GetBookmark();
     for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next()) {
         ++n;
-        total += MoedaCampo(*TabelaDetalhe.FieldByName("VALOR"));
+        total += Moeda(*TabelaDetalhe.FieldByName("VALOR"));
     }
     if (marca && TabelaDetalhe.BookmarkValid(marca)) TabelaDetalhe.GotoBookmark(marca);
     AtribuirCalculado(*TabelaPrincipal.FieldByName("QUANTIDADE"), rtl::Variant(n));

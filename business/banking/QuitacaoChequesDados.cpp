@@ -52,8 +52,8 @@ TDMQuitacaoCheques::TDMQuitacaoCheques(ui::TComponent* AOwner, db::TIBDatabase* 
         "where ESTACAO = :OLD_ESTACAO and NUMLANCTO = :OLD_NUMLANCTO");
     q.DeleteSQL().SetText("delete from QTCHEQUES where ESTACAO = :OLD_ESTACAO and NUMLANCTO = :OLD_NUMLANCTO");
     q.OnCalcFields = [](db::TDataSet& d) {
-        const Currency t = MoedaCampo(*d.FieldByName("VALOR")) + MoedaCampo(*d.FieldByName("JUROS")) -
-                           MoedaCampo(*d.FieldByName("DESCONTO"));
+        const Currency t = Moeda(*d.FieldByName("VALOR")) + Moeda(*d.FieldByName("JUROS")) -
+                           Moeda(*d.FieldByName("DESCONTO"));
         d.FieldByName("VALORTOTAL")->SetAsCurrency(Currency::FromDoubleHalfUp(std::round(t.ToDouble() * 100) / 100));
     };
     q.OnNewRecord = [this](db::TDataSet& d) {
@@ -187,7 +187,7 @@ Currency TDMQuitacaoCheques::Total() {
     const db::TBookmark marca = q.State() == db::TDataSetState::dsBrowse ? q.GetBookmark() : 0;
     if (!marca) return t;
     q.DisableControls();
-    for (q.First(); !q.Eof(); q.Next()) t += MoedaCampo(*q.FieldByName("VALORTOTAL"));
+    for (q.First(); !q.Eof(); q.Next()) t += Moeda(*q.FieldByName("VALORTOTAL"));
     q.GotoBookmark(marca);
     q.EnableControls();
     return t;
@@ -229,8 +229,8 @@ void TDMQuitacaoCheques::Quitar(TDateTime Data, const std::string& Favorecido, c
             achou = !existe.Eof();
             existe.Close();
             if (achou) {
-                atualizar.ParamByName("JUROS")->SetAsCurrency(MoedaCampo(*q.FieldByName("JUROS")));
-                atualizar.ParamByName("DESCONTO")->SetAsCurrency(MoedaCampo(*q.FieldByName("DESCONTO")));
+                atualizar.ParamByName("JUROS")->SetAsCurrency(Moeda(*q.FieldByName("JUROS")));
+                atualizar.ParamByName("DESCONTO")->SetAsCurrency(Moeda(*q.FieldByName("DESCONTO")));
                 atualizar.ParamByName("DATA")->SetAsDate(std::floor(Data));
                 if (favorecido.empty()) atualizar.ParamByName("FAVORECIDO")->Clear();
                 else atualizar.ParamByName("FAVORECIDO")->SetAsString(favorecido);

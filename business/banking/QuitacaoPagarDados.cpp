@@ -130,8 +130,8 @@ void TDMQuitacaoPagar::criarConjuntos() {
         if (f->DataType() == TFieldType::ftCurrency) f->DisplayFormat = ",0.00";
     s.OnCalcFields = [](db::TDataSet& d) {
         d.FieldByName("VALOR_RESTANTE")->SetAsCurrency(
-            MoedaCampo(*d.FieldByName("VALOR_DEVIDO")) + MoedaCampo(*d.FieldByName("JUROS")) -
-            MoedaCampo(*d.FieldByName("DESCONTO")) - MoedaCampo(*d.FieldByName("VALOR_PAGO")));
+            Moeda(*d.FieldByName("VALOR_DEVIDO")) + Moeda(*d.FieldByName("JUROS")) -
+            Moeda(*d.FieldByName("DESCONTO")) - Moeda(*d.FieldByName("VALOR_PAGO")));
     };
     s.OnNewRecord = [this](db::TDataSet& d) {
         for (const char* c : {"VALOR_PAGO", "JUROS", "DESCONTO"}) AtribuirSemOnChange(*d.FieldByName(c), Currency());
@@ -142,8 +142,8 @@ void TDMQuitacaoPagar::criarConjuntos() {
     s.FieldByName("ID")->OnChange = [this](db::TField& f) { carregarConta(f); };
     s.FieldByName("VALOR_PAGO")->OnValidate = [](db::TField& f) {
         db::TDataSet& d = f.DataSet();
-        if (MoedaCampo(f) > MoedaCampo(*d.FieldByName("JUROS")) + MoedaCampo(*d.FieldByName("VALOR_DEVIDO")) -
-                           MoedaCampo(*d.FieldByName("DESCONTO")))
+        if (Moeda(f) > Moeda(*d.FieldByName("JUROS")) + Moeda(*d.FieldByName("VALOR_DEVIDO")) -
+                           Moeda(*d.FieldByName("DESCONTO")))
             throw rtl::Exception("Valor pago não pode ser superior ao valor da conta");
     };
     s.FieldByName("VALOR_PAGO")->OnChange = [this](db::TField&) { sincronizarPagamentos(); };
@@ -197,8 +197,8 @@ void TDMQuitacaoPagar::criarConjuntos() {
     for (db::TField* f : c.Fields())
         if (f->DataType() == TFieldType::ftCurrency) f->DisplayFormat = ",0.00";
     c.AfterScroll = [this](db::TDataSet& d) {
-        FCredorAoEntrar = {MoedaCampo(*d.FieldByName("JUROS")), MoedaCampo(*d.FieldByName("DESCONTO")),
-                           MoedaCampo(*d.FieldByName("VALOR_PAGO"))};
+        FCredorAoEntrar = {Moeda(*d.FieldByName("JUROS")), Moeda(*d.FieldByName("DESCONTO")),
+                           Moeda(*d.FieldByName("VALOR_PAGO"))};
     };
     c.BeforePost = [this](db::TDataSet&) { credorAntesPostar(); };
 }
@@ -240,7 +240,7 @@ bool TDMQuitacaoPagar::SelecaoVazia() { return !cdsSelecao.Active() || cdsClone.
 TDMQuitacaoPagar::TValores TDMQuitacaoPagar::valoresSelecao() {
     db::TDataSet& s = cdsSelecao;
     if (!s.Active() || (s.IsEmpty() && s.State() == TDataSetState::dsBrowse)) return {};
-    return {MoedaCampo(*s.FieldByName("JUROS")), MoedaCampo(*s.FieldByName("DESCONTO")), MoedaCampo(*s.FieldByName("VALOR_PAGO"))};
+    return {Moeda(*s.FieldByName("JUROS")), Moeda(*s.FieldByName("DESCONTO")), Moeda(*s.FieldByName("VALOR_PAGO"))};
 }
 
 void TDMQuitacaoPagar::validarID(db::TField& Campo) {
@@ -302,34 +302,34 @@ void TDMQuitacaoPagar::carregarConta(db::TField& Campo) {
 }
 
 void TDMQuitacaoPagar::alterarJuros(db::TField& Campo) {
-    const Currency novo = MoedaCampo(Campo);
+    const Currency novo = Moeda(Campo);
     if (novo == FRef.Juros) return;
     db::TField& pago = *cdsSelecao.FieldByName("VALOR_PAGO");
-    if (MoedaCampo(pago) != FRef.Pago) {
+    if (Moeda(pago) != FRef.Pago) {
         FRef = valoresSelecao();
         return;
     }
     const Currency antigo = FRef.Juros;
     {
         TMarca s(FSincronizacaoSuspensa);
-        AtribuirSemOnChange(pago, MoedaCampo(pago) - antigo + novo);
+        AtribuirSemOnChange(pago, Moeda(pago) - antigo + novo);
     }
     FRef = valoresSelecao();
     sincronizarPagamentos();
 }
 
 void TDMQuitacaoPagar::alterarDesconto(db::TField& Campo) {
-    const Currency novo = MoedaCampo(Campo);
+    const Currency novo = Moeda(Campo);
     if (novo == FRef.Desconto) return;
     db::TField& pago = *cdsSelecao.FieldByName("VALOR_PAGO");
-    if (MoedaCampo(pago) != FRef.Pago) {
+    if (Moeda(pago) != FRef.Pago) {
         FRef = valoresSelecao();
         return;
     }
     const Currency antigo = FRef.Desconto;
     {
         TMarca s(FSincronizacaoSuspensa);
-        AtribuirSemOnChange(pago, MoedaCampo(pago) + antigo - novo);
+        AtribuirSemOnChange(pago, Moeda(pago) + antigo - novo);
     }
     FRef = valoresSelecao();
     sincronizarPagamentos();
@@ -354,7 +354,7 @@ void TDMQuitacaoPagar::sincronizarPagamentos() {
     }
     db::TDataSet& p = cdsPagamentos;
     p.FieldByName("NUMERO_DOCUMENTO")->SetAsString(s.FieldByName("NUMERO_DOCUMENTO")->AsString());
-    for (const char* c : {"JUROS", "DESCONTO", "VALOR_PAGO"}) p.FieldByName(c)->SetAsCurrency(MoedaCampo(*s.FieldByName(c)));
+    for (const char* c : {"JUROS", "DESCONTO", "VALOR_PAGO"}) p.FieldByName(c)->SetAsCurrency(Moeda(*s.FieldByName(c)));
     if (s.FieldByName("FORMA_PAGAMENTO")->AsInteger() > 0)
         p.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(s.FieldByName("FORMA_PAGAMENTO")->AsInteger());
     p.Post();
@@ -423,9 +423,9 @@ void TDMQuitacaoPagar::pagamentosParaSelecao() {
         TPreservarLinha linha(cdsPagamentos);
         for (cdsPagamentos.First(); !cdsPagamentos.Eof(); cdsPagamentos.Next()) {
             if (cdsPagamentos.FieldByName("ID")->AsInteger() != id) continue;
-            soma.Juros += MoedaCampo(*cdsPagamentos.FieldByName("JUROS"));
-            soma.Desconto += MoedaCampo(*cdsPagamentos.FieldByName("DESCONTO"));
-            soma.Pago += MoedaCampo(*cdsPagamentos.FieldByName("VALOR_PAGO"));
+            soma.Juros += Moeda(*cdsPagamentos.FieldByName("JUROS"));
+            soma.Desconto += Moeda(*cdsPagamentos.FieldByName("DESCONTO"));
+            soma.Pago += Moeda(*cdsPagamentos.FieldByName("VALOR_PAGO"));
             const int f = cdsPagamentos.FieldByName("FORMA_PAGAMENTO")->AsInteger();
             forma = primeira ? f : (forma == f ? forma : -1);
             primeira = false;
@@ -463,12 +463,12 @@ void TDMQuitacaoPagar::selecaoPostada() {
         for (const char* f : {"JUROS", "DESCONTO", "VALOR_PAGO"}) c.FieldByName(f)->SetAsCurrency(Currency());
         FCredorAoEntrar = {};
     }
-    c.FieldByName("JUROS")->SetAsCurrency(MoedaCampo(*c.FieldByName("JUROS")) + novo.Juros - FAoEntrar.Juros);
-    c.FieldByName("DESCONTO")->SetAsCurrency(MoedaCampo(*c.FieldByName("DESCONTO")) + novo.Desconto - FAoEntrar.Desconto);
-    c.FieldByName("VALOR_PAGO")->SetAsCurrency(MoedaCampo(*c.FieldByName("VALOR_PAGO")) + novo.Pago - FAoEntrar.Pago);
+    c.FieldByName("JUROS")->SetAsCurrency(Moeda(*c.FieldByName("JUROS")) + novo.Juros - FAoEntrar.Juros);
+    c.FieldByName("DESCONTO")->SetAsCurrency(Moeda(*c.FieldByName("DESCONTO")) + novo.Desconto - FAoEntrar.Desconto);
+    c.FieldByName("VALOR_PAGO")->SetAsCurrency(Moeda(*c.FieldByName("VALOR_PAGO")) + novo.Pago - FAoEntrar.Pago);
     c.Post();
-    if (MoedaCampo(*c.FieldByName("JUROS")).IsZero() && MoedaCampo(*c.FieldByName("DESCONTO")).IsZero() &&
-        MoedaCampo(*c.FieldByName("VALOR_PAGO")).IsZero())
+    if (Moeda(*c.FieldByName("JUROS")).IsZero() && Moeda(*c.FieldByName("DESCONTO")).IsZero() &&
+        Moeda(*c.FieldByName("VALOR_PAGO")).IsZero())
         c.Delete();
     FRef = FAoEntrar = novo;
     FIdCarregado = s.FieldByName("ID")->IsNull() ? 0 : s.FieldByName("ID")->AsInteger();
@@ -489,12 +489,12 @@ void TDMQuitacaoPagar::antesExcluirSelecao() {
     for (c.First(); !c.Eof(); c.Next()) {
         if (c.FieldByName("CODIGO")->AsVariant() != codigo || c.FieldByName("NOME")->AsString() != nome) continue;
         c.Edit();
-        c.FieldByName("JUROS")->SetAsCurrency(MoedaCampo(*c.FieldByName("JUROS")) - FAoEntrar.Juros);
-        c.FieldByName("DESCONTO")->SetAsCurrency(MoedaCampo(*c.FieldByName("DESCONTO")) - FAoEntrar.Desconto);
-        c.FieldByName("VALOR_PAGO")->SetAsCurrency(MoedaCampo(*c.FieldByName("VALOR_PAGO")) - FAoEntrar.Pago);
+        c.FieldByName("JUROS")->SetAsCurrency(Moeda(*c.FieldByName("JUROS")) - FAoEntrar.Juros);
+        c.FieldByName("DESCONTO")->SetAsCurrency(Moeda(*c.FieldByName("DESCONTO")) - FAoEntrar.Desconto);
+        c.FieldByName("VALOR_PAGO")->SetAsCurrency(Moeda(*c.FieldByName("VALOR_PAGO")) - FAoEntrar.Pago);
         c.Post();
-        if (MoedaCampo(*c.FieldByName("JUROS")).IsZero() && MoedaCampo(*c.FieldByName("DESCONTO")).IsZero() &&
-            MoedaCampo(*c.FieldByName("VALOR_PAGO")).IsZero())
+        if (Moeda(*c.FieldByName("JUROS")).IsZero() && Moeda(*c.FieldByName("DESCONTO")).IsZero() &&
+            Moeda(*c.FieldByName("VALOR_PAGO")).IsZero())
             c.Delete();
         break;
     }
@@ -505,7 +505,7 @@ void TDMQuitacaoPagar::credorAntesPostar() {
     db::TDataSet& c = cdsTotalCredor;
     const Currency antigo = FCredorAoEntrar.Pago - FCredorAoEntrar.Juros + FCredorAoEntrar.Desconto;
     const Currency novo =
-        MoedaCampo(*c.FieldByName("VALOR_PAGO")) - MoedaCampo(*c.FieldByName("JUROS")) + MoedaCampo(*c.FieldByName("DESCONTO"));
+        Moeda(*c.FieldByName("VALOR_PAGO")) - Moeda(*c.FieldByName("JUROS")) + Moeda(*c.FieldByName("DESCONTO"));
     const bool atencao = c.FieldByName("ATENCAO")->AsBoolean();
     if ((novo > antigo && !atencao) || (novo < antigo && atencao))
         c.FieldByName("ATENCAO")->SetAsBoolean(!VerificarLimiteCredito());
@@ -516,12 +516,12 @@ bool TDMQuitacaoPagar::VerificarLimiteCredito() {
     if (c.FieldByName("CODIGO")->IsNull()) return true;
     const int codigo = c.FieldByName("CODIGO")->AsInteger();
     const Currency liquido =
-        MoedaCampo(*c.FieldByName("VALOR_PAGO")) - MoedaCampo(*c.FieldByName("JUROS")) + MoedaCampo(*c.FieldByName("DESCONTO"));
+        Moeda(*c.FieldByName("VALOR_PAGO")) - Moeda(*c.FieldByName("JUROS")) + Moeda(*c.FieldByName("DESCONTO"));
     Currency limite;
     ConsultarLinhas(
         "select LIMITE from CLIENTES where CODIGO = :CODIGO",
         [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(codigo); },
-        [&](db::TIBSQL& q) { limite = MoedaCampo(*q.Fields(0)); }, FBancoDados);
+        [&](db::TIBSQL& q) { limite = Moeda(*q.Fields(0)); }, FBancoDados);
     if (limite.IsZero()) return true;
     if (!FDMPessoas->Localizar("CODIGO", std::to_string(codigo)) || FDMPessoas->TabelaPrincipal.IsEmpty())
         throw rtl::Exception(rtl::Format(MsgNaoEncontrado, {"Fornecedor", std::to_string(codigo)}));
@@ -624,8 +624,8 @@ void TDMQuitacaoPagar::AdicionarContas(const std::string& Despesa, const std::st
                 bool parar = false;
                 if (Limite > Currency()) {
                     db::TField& pago = *cdsSelecao.FieldByName("VALOR_PAGO");
-                    if (MoedaCampo(pago) > restante) pago.SetAsCurrency(restante);
-                    restante -= MoedaCampo(pago);
+                    if (Moeda(pago) > restante) pago.SetAsCurrency(restante);
+                    restante -= Moeda(pago);
                     parar = restante.IsZero();
                 }
                 cdsSelecao.Post();
@@ -679,7 +679,7 @@ Currency TDMQuitacaoPagar::TotalQuitacao() {
     if (!cdsSelecao.Active()) return t;
     cdsSelecao.CheckBrowseMode();
     TPreservarLinha linha(cdsClone);
-    for (cdsClone.First(); !cdsClone.Eof(); cdsClone.Next()) t += MoedaCampo(*cdsClone.FieldByName("VALOR_PAGO"));
+    for (cdsClone.First(); !cdsClone.Eof(); cdsClone.Next()) t += Moeda(*cdsClone.FieldByName("VALOR_PAGO"));
     return t;
 }
 
@@ -687,7 +687,7 @@ Currency TDMQuitacaoPagar::TotalDesconto() {
     Currency t;
     if (!cdsSelecao.Active()) return t;
     TPreservarLinha linha(cdsClone);
-    for (cdsClone.First(); !cdsClone.Eof(); cdsClone.Next()) t += MoedaCampo(*cdsClone.FieldByName("DESCONTO"));
+    for (cdsClone.First(); !cdsClone.Eof(); cdsClone.Next()) t += Moeda(*cdsClone.FieldByName("DESCONTO"));
     return t;
 }
 
@@ -695,7 +695,7 @@ Currency TDMQuitacaoPagar::TotalJuros() {
     Currency t;
     if (!cdsSelecao.Active()) return t;
     TPreservarLinha linha(cdsClone);
-    for (cdsClone.First(); !cdsClone.Eof(); cdsClone.Next()) t += MoedaCampo(*cdsClone.FieldByName("JUROS"));
+    for (cdsClone.First(); !cdsClone.Eof(); cdsClone.Next()) t += Moeda(*cdsClone.FieldByName("JUROS"));
     return t;
 }
 
@@ -748,9 +748,9 @@ void TDMQuitacaoPagar::ConfirmarPagamento(int FormaPagamento, Currency Desconto,
     db::TDataSet& p = cdsPagamentos;
     Currency abatido = Valor - Juros + Desconto;
     if (FModo == 2 && !p.IsEmpty())
-        abatido -= MoedaCampo(*p.FieldByName("VALOR_PAGO")) - MoedaCampo(*p.FieldByName("JUROS")) +
-                   MoedaCampo(*p.FieldByName("DESCONTO"));
-    if (MoedaCampo(*s.FieldByName("VALOR_RESTANTE")) < abatido)
+        abatido -= Moeda(*p.FieldByName("VALOR_PAGO")) - Moeda(*p.FieldByName("JUROS")) +
+                   Moeda(*p.FieldByName("DESCONTO"));
+    if (Moeda(*s.FieldByName("VALOR_RESTANTE")) < abatido)
         throw rtl::Exception("Valor pago não pode ser superior ao valor da conta");
     if (FModo == 1) {
         p.Append();
@@ -772,9 +772,9 @@ void TDMQuitacaoPagar::ConfirmarPagamento(int FormaPagamento, Currency Desconto,
 }
 
 int TDMQuitacaoPagar::FormaPagamentoAtual() { return cdsPagamentos.FieldByName("FORMA_PAGAMENTO")->AsInteger(); }
-Currency TDMQuitacaoPagar::JurosAtual() { return MoedaCampo(*cdsPagamentos.FieldByName("JUROS")); }
-Currency TDMQuitacaoPagar::DescontoAtual() { return MoedaCampo(*cdsPagamentos.FieldByName("DESCONTO")); }
-Currency TDMQuitacaoPagar::ValorAtual() { return MoedaCampo(*cdsPagamentos.FieldByName("VALOR_PAGO")); }
+Currency TDMQuitacaoPagar::JurosAtual() { return Moeda(*cdsPagamentos.FieldByName("JUROS")); }
+Currency TDMQuitacaoPagar::DescontoAtual() { return Moeda(*cdsPagamentos.FieldByName("DESCONTO")); }
+Currency TDMQuitacaoPagar::ValorAtual() { return Moeda(*cdsPagamentos.FieldByName("VALOR_PAGO")); }
 
 // ---- PIX ----------------------------------------------------------------------------------
 
@@ -796,21 +796,21 @@ void TDMQuitacaoPagar::PagarComPIXSelecao() {
     db::TDataSet& s = cdsSelecao;
     if (s.IsEmpty()) return;
     pagarComPIX(s.FieldByName("FORNECEDOR")->AsVariant(), s.FieldByName("NOME_CREDOR")->AsString(),
-                MoedaCampo(*s.FieldByName("VALOR_PAGO")), s.FieldByName("NUMERO_DOCUMENTO")->AsString(), FBancoDados);
+                Moeda(*s.FieldByName("VALOR_PAGO")), s.FieldByName("NUMERO_DOCUMENTO")->AsString(), FBancoDados);
 }
 
 void TDMQuitacaoPagar::PagarComPIXCredor() {
     db::TDataSet& c = cdsTotalCredor;
     if (c.IsEmpty()) return;
     pagarComPIX(c.FieldByName("CODIGO")->AsVariant(), c.FieldByName("NOME")->AsString(),
-                MoedaCampo(*c.FieldByName("VALOR_PAGO")), std::string(), FBancoDados);
+                Moeda(*c.FieldByName("VALOR_PAGO")), std::string(), FBancoDados);
 }
 
 void TDMQuitacaoPagar::PagarComPIXPagamento() {
     db::TDataSet& p = cdsPagamentos;
     if (p.IsEmpty()) return;
     pagarComPIX(cdsSelecao.FieldByName("FORNECEDOR")->AsVariant(), cdsSelecao.FieldByName("NOME_CREDOR")->AsString(),
-                MoedaCampo(*p.FieldByName("VALOR_PAGO")), p.FieldByName("NUMERO_DOCUMENTO")->AsString(), FBancoDados);
+                Moeda(*p.FieldByName("VALOR_PAGO")), p.FieldByName("NUMERO_DOCUMENTO")->AsString(), FBancoDados);
 }
 
 // ---- Settlement ----------------------------------------------------------------------------
@@ -913,11 +913,11 @@ bool TDMQuitacaoPagar::Quitar(ui::TProgressBar* Barra, ui::TLabel* Rotulo, bool 
             for (cdsPagamentos.First(); !cdsPagamentos.Eof(); cdsPagamentos.Next()) {
                 if (cdsPagamentos.FieldByName("ID")->AsInteger() != id) continue;
                 const int numpag = numero + i++;
-                const Currency valor = MoedaCampo(*cdsPagamentos.FieldByName("VALOR_PAGO"));
+                const Currency valor = Moeda(*cdsPagamentos.FieldByName("VALOR_PAGO"));
                 pagamento.ParamByName("ID")->SetAsInteger(id);
                 pagamento.ParamByName("NUMPAG")->SetAsInteger(numpag);
-                pagamento.ParamByName("JUROPAGO")->SetAsCurrency(MoedaCampo(*cdsPagamentos.FieldByName("JUROS")));
-                pagamento.ParamByName("DESCONTO")->SetAsCurrency(MoedaCampo(*cdsPagamentos.FieldByName("DESCONTO")));
+                pagamento.ParamByName("JUROPAGO")->SetAsCurrency(Moeda(*cdsPagamentos.FieldByName("JUROS")));
+                pagamento.ParamByName("DESCONTO")->SetAsCurrency(Moeda(*cdsPagamentos.FieldByName("DESCONTO")));
                 pagamento.ParamByName("DATAPAGTO")->SetAsDate(std::floor(FDataQuitacao));
                 pagamento.ParamByName("VALORPAGO")->SetAsCurrency(valor);
                 pagamento.ParamByName("CONTA")->SetAsInteger(Conta);

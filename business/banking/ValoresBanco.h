@@ -21,6 +21,6 @@ inline rtl::Currency LerMoeda(const std::string& Texto) {
 }
 
 // A money field's value, 0 when empty.
-inline rtl::Currency MoedaCampo(const db::TField& f) { return f.IsNull() ? rtl::Currency() : f.AsCurrency(); }
+inline rtl::Currency Moeda(const db::TField& f) { return f.IsNull() ? rtl::Currency() : f.AsCurrency(); }
 
 }  // namespace quarv

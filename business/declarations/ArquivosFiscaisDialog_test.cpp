@@ -20,6 +20,7 @@
 #include "platform/db/IBDatabase.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/EditButtons.h"
@@ -105,10 +106,24 @@ TEST_F(ArquivosFiscais, JanuaryFromTheMenuGivesTheFileOfTheMonth) {
               (std::vector<std::string>{"|0100|MARIA CONTADORA DE OLIVEIRA|52998224725|DF-012345||70307000|SCS QUADRA "
                                         "7|20||ASA SUL|06133224455||contabil@escritorio.test|5300108|"}));
     const auto documentos = Linhas(bytes, {"C100", "C170", "C190"});
-    ASSERT_EQ(documentos.size(), 8u);
+    ASSERT_EQ(documentos.size(), 14u);
     EXPECT_EQ(documentos[3], "|C190|000|2102|12|2900|2900|348|0|0|0|0||");
     EXPECT_EQ(documentos[7], "|C190|000|2102|12|2365|2365|283,8|0|0|0|0||");
     EXPECT_EQ(documentos[4].substr(0, 30), "|C100|0|1|" + std::to_string(mes->Fornecedor) + "|55|00|1|000003102|");
+    // The issued notes: the NF-e with their recipients, the NFC-e without one
+    // and without ST, IPI, PIS and COFINS amounts; their ICMS is the debit.
+    EXPECT_TRUE(rtl::StartsStr("|C100|1|0|" + std::to_string(mes->ClienteDF) + "|55|00|1|000000001|", documentos[8]))
+        << documentos[8];
+    EXPECT_EQ(documentos[9], "|C190|000|5102|20|917,6|917,6|183,52|0|0|0|0||");
+    EXPECT_EQ(documentos[11], "|C190|000|6102|12|1586|1586|190,32|0|0|0|0||");
+    EXPECT_TRUE(rtl::StartsStr("|C100|1|0||65|00|1|000000001|", documentos[12])) << documentos[12];
+    EXPECT_TRUE(rtl::EndsStr("|14,98|3||||||||", documentos[12])) << documentos[12];
+    EXPECT_EQ(Linhas(bytes, {"E110"}), (std::vector<std::string>{"|E110|376,84|0|0|0|631,8|0|0|0|0|0|0|0|254,96|0|"}));
+    // The IPI assessment of the month, copied: its consolidation by CFOP
+    // (purchases and notes without IPI), its balance.
+    EXPECT_EQ(Linhas(bytes, {"E500", "E510", "E520"}),
+              (std::vector<std::string>{"|E500|0|01012025|31012025|", "|E510|2102||5265|0|0|", "|E510|5102||932,58|0|0|",
+                                        "|E510|6102||1586|0|0|", "|E520|0|0|0|0|0|0|0|"}));
 }
 
 TEST_F(ArquivosFiscais, NoFileAndTheOldOneKeptWhenTheGenerationFails) {

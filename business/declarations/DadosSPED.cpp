@@ -285,15 +285,6 @@ void TDMSPED::GerarRegistro0000(TDeclaracaoSPED& Declaracao, TDateTime DataFinal
 
 // The register groups below belong to the block writers that come with the
 // registers they read; until then each writes nothing.
-void TDMSPED::Validar() {}
 void TDMSPED::GerarRegistrosC300(TDeclaracaoSPED&) {}
-void TDMSPED::GerarRegistrosC400(TDeclaracaoSPED&) {}
-void TDMSPED::GerarRegistrosC500(TDeclaracaoSPED&) {}
-void TDMSPED::GerarRegistrosD100(TDeclaracaoSPED&) {}
-void TDMSPED::GerarRegistrosD500(TDeclaracaoSPED&) {}
-void TDMSPED::GerarRegistrosE100(TDeclaracaoSPED&) {}
-void TDMSPED::GerarRegistrosE200(TDeclaracaoSPED&) {}
-void TDMSPED::GerarRegistrosE300(TDeclaracaoSPED&) {}
-void TDMSPED::GerarRegistrosE500(TDeclaracaoSPED&) {}
 
 }  // namespace quarv

@@ -43,6 +43,19 @@ struct TRegistroAnalitico {
     double Aliquota = 0;
     rtl::Currency ValorOperacao, BaseCalcICMS, ValorICMS, BaseCalcICMSSubst, ValorICMSSubst, ValorReducaoBC, ValorIPI;
 };
+// The fields an analytic register (C190, C590) shares with the others,
+// from the analytic total.
+template <class R>
+void PreencherRegistroAnalitico(R& Registro, const TRegistroAnalitico& a) {
+    if (!a.CST.empty()) Registro.SetCST(a.CST);
+    Registro.SetCFOP(std::to_string(a.CFOP));
+    Registro.SetAliquota(rtl::Currency::FromDouble(a.Aliquota));
+    Registro.SetValor(a.ValorOperacao);
+    Registro.SetBaseCalcICMS(a.BaseCalcICMS);
+    Registro.SetValorICMS(a.ValorICMS);
+    Registro.SetBaseCalcICMSSubst(a.BaseCalcICMSSubst);
+    Registro.SetValorICMSSubst(a.ValorICMSSubst);
+}
 // The numbering of the consumer notes of one day, model and series (C300).
 struct TNumeracaoNFVC {
     std::string Modelo, Serie, Subserie;
@@ -272,6 +285,25 @@ public:
     void SomarItemAnalitico(const std::string& CST, int CFOP, double Aliquota, rtl::Currency Valor,
                             rtl::Currency BaseCalcICMS, rtl::Currency ValorICMS, rtl::Currency BaseCalcICMSSubst,
                             rtl::Currency ValorICMSSubst, rtl::Currency ValorIPI);
+    // The analytic total of (CST, CFOP, rate), appended with zeros when new.
+    TRegistroAnalitico& EntradaAnalitica(const std::string& CST, int CFOP, double Aliquota);
+    // One C190 per analytic total, in creation order.
+    void GravarRegistrosC190(spedfiscal::TDeclaracaoSPED& Declaracao);
+    // An adjustment row of a document's fiscal observation (C197).
+    struct TAjusteDocumento {
+        int Texto = 0;
+        std::string Codigo, Descricao, Item;
+        rtl::Currency Base, ICMS, Outros;
+        double Aliquota = 0;
+    };
+    // The adjustment rows of the statement (TEXTO, COD_AJUSTE,
+    // DESCRICAO_COMPLEMENTAR, COD_ITEM, BASECALC_ICMS, ALIQ_ICMS, VALOR_ICMS,
+    // VALOR_OUTROS), read to its end and closed.
+    static std::vector<TAjusteDocumento> LerAjustesDocumento(db::TIBSQL& Consulta_);
+    // C195 of the observation and a C197 per adjustment row of its text
+    // (the code padded to ten characters when CompletarCodigo).
+    void GravarObservacaoC195(spedfiscal::TDeclaracaoSPED& Declaracao, int Codigo,
+                              const std::vector<TAjusteDocumento>& Ajustes, bool CompletarCodigo);
 
 private:
     TParametros& Parametros() const;
@@ -287,6 +319,20 @@ private:
     // February file or block K).
     int ParametroInventario() const;
     void GerarRegistrosC100Compras(spedfiscal::TDeclaracaoSPED& Declaracao);
+    void GerarRegistrosC100Notas(spedfiscal::TDeclaracaoSPED& Declaracao);
+    // A booked purchase's note total as its entry computes it (SUBTOTAL and
+    // the charges its AD_*_TNOTA flags add, less the retention).
+    static rtl::Currency TotalNotaCompra(db::TIBSQL& Compra);
+    // The bills of the models ("('06', '28', '66')") booked by entry date in
+    // the period and their fiscal items; a bill's items summed into the
+    // analytic totals (its ICMS credits added).
+    void LerContas(const std::string& Modelos, std::unique_ptr<db::TIBSQL>& Contas, std::unique_ptr<db::TIBSQL>& Itens);
+    void SomarItensConta(db::TIBSQL& Itens, int Numero);
+    void GerarRegistrosD100Compras(spedfiscal::TDeclaracaoSPED& Declaracao);
+    // Block E (ICMS): the month's assessments must exist before anything is
+    // written; each group writes its assessments' adjustments and obligations.
+    void ValidarApuracaoICMS();
+    void GerarAjustesObrigacoesICMS(spedfiscal::TDeclaracaoSPED& Declaracao, int Apuracao, char Grupo);
     db::TIBDatabase* FBanco;
     std::unique_ptr<db::TIBTransaction> FTransacao;
     std::vector<TContaAnalitica> FContasAnaliticas;

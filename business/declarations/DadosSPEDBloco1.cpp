@@ -102,9 +102,9 @@ void TDMSPED::GerarRegistro1601(TDeclaracaoSPED& Declaracao) {
     q->ParamByName("DATA_FINAL")->SetAsDate(FDataFinal);
     q->ParamByName("UF")->SetAsString(Parametros().GetUF());
     for (q->ExecQuery(); !q->Eof(); q->Next()) {
-        const Currency total = RoundCurrHalfUp(sped::MoedaCampo(*q, "VALOR"), 2),
-                       icms = RoundCurrHalfUp(sped::MoedaCampo(*q, "VALOR_PARCELA_ICMS"), 2),
-                       iss = RoundCurrHalfUp(sped::MoedaCampo(*q, "VALOR_PARCELA_ISS"), 2);
+        const Currency total = RoundCurrHalfUp(sped::Moeda(*q, "VALOR"), 2),
+                       icms = RoundCurrHalfUp(sped::Moeda(*q, "VALOR_PARCELA_ICMS"), 2),
+                       iss = RoundCurrHalfUp(sped::Moeda(*q, "VALOR_PARCELA_ISS"), 2);
         if (total == Currency()) continue;
         auto r = Declaracao.Registro1601();
         r.SetCodPagador(sped::TextoAparado(*q, "CODIGO_IP"));

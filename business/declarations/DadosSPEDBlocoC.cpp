@@ -7,8 +7,10 @@
 #include "business/declarations/DeclaracaoSPED.h"
 #include "business/declarations/SelecoesSPED.h"
 #include "business/declarations/TiposSPEDFiscal.h"
+#include "common/Funcoes.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "platform/db/IBSQL.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 
@@ -20,15 +22,9 @@ namespace quarv {
 
 namespace {
 
+using sped::Moeda;
+using sped::Numero;
 using sped::Texto;
-Currency Moeda(db::TIBSQL& q, const char* campo) {
-    db::TField* f = q.FieldByName(campo);
-    return f->IsNull() ? Currency() : f->AsCurrency();
-}
-double Numero(db::TIBSQL& q, const char* campo) {
-    db::TField* f = q.FieldByName(campo);
-    return f->IsNull() ? 0.0 : f->AsFloat();
-}
 bool Sim(db::TIBSQL& q, const char* campo) { return Trim(Texto(q, campo)) == "S"; }
 Currency Centavos(Currency v) { return RoundCurrHalfUp(v, 2); }
 
@@ -44,9 +40,7 @@ struct TItemCompra {
 
 }  // namespace
 
-void TDMSPED::SomarItemAnalitico(const std::string& CST, int CFOP, double Aliquota, Currency Valor,
-                                 Currency BaseCalcICMS, Currency ValorICMS, Currency BaseCalcICMSSubst,
-                                 Currency ValorICMSSubst, Currency ValorIPI) {
+TRegistroAnalitico& TDMSPED::EntradaAnalitica(const std::string& CST, int CFOP, double Aliquota) {
     int i = LocalizarRegistroAnalitico(RegistrosAnaliticos, CST, CFOP, Aliquota);
     if (i < 0) {
         TRegistroAnalitico novo;
@@ -56,7 +50,13 @@ void TDMSPED::SomarItemAnalitico(const std::string& CST, int CFOP, double Aliquo
         RegistrosAnaliticos.push_back(novo);
         i = static_cast<int>(RegistrosAnaliticos.size()) - 1;
     }
-    TRegistroAnalitico& r = RegistrosAnaliticos[i];
+    return RegistrosAnaliticos[i];
+}
+
+void TDMSPED::SomarItemAnalitico(const std::string& CST, int CFOP, double Aliquota, Currency Valor,
+                                 Currency BaseCalcICMS, Currency ValorICMS, Currency BaseCalcICMSSubst,
+                                 Currency ValorICMSSubst, Currency ValorIPI) {
+    TRegistroAnalitico& r = EntradaAnalitica(CST, CFOP, Aliquota);
     r.ValorOperacao += Valor;
     r.BaseCalcICMS += BaseCalcICMS;
     r.ValorICMS += ValorICMS;
@@ -71,9 +71,61 @@ void TDMSPED::SomarItemAnalitico(const std::string& CST, int CFOP, double Aliquo
         TotalCreditosICMS += ValorICMS;
 }
 
+void TDMSPED::GravarRegistrosC190(TDeclaracaoSPED& Declaracao) {
+    for (const TRegistroAnalitico& a : RegistrosAnaliticos) {
+        auto d = Declaracao.RegistroC190();
+        d.SetTipo("C190");
+        PreencherRegistroAnalitico(d, a);
+        d.SetValorReducaoBC(a.ValorReducaoBC);
+        d.SetValorIPI(a.ValorIPI);
+        d.SetCodObservacao("");
+        d.Gravar();
+    }
+}
+
+std::vector<TDMSPED::TAjusteDocumento> TDMSPED::LerAjustesDocumento(db::TIBSQL& a) {
+    std::vector<TAjusteDocumento> lista;
+    for (a.ExecQuery(); !a.Eof(); a.Next())
+        lista.push_back({a.FieldByName("TEXTO")->AsInteger(), Trim(Texto(a, "COD_AJUSTE")),
+                         Texto(a, "DESCRICAO_COMPLEMENTAR"), Texto(a, "COD_ITEM"), Moeda(a, "BASECALC_ICMS"),
+                         Moeda(a, "VALOR_ICMS"), Moeda(a, "VALOR_OUTROS"), Numero(a, "ALIQ_ICMS")});
+    a.Close();
+    return lista;
+}
+
+void TDMSPED::GravarObservacaoC195(TDeclaracaoSPED& Declaracao, int Codigo, const std::vector<TAjusteDocumento>& Ajustes,
+                                   bool CompletarCodigo) {
+    auto o = Declaracao.RegistroC195();
+    o.SetTipo("C195");
+    o.SetObsFiscal(std::to_string(Codigo));
+    o.SetTextoComplementar("");
+    o.Gravar();
+    for (const TAjusteDocumento& a : Ajustes) {
+        if (a.Texto != Codigo) continue;
+        auto d = Declaracao.RegistroC197();
+        d.SetTipo("C197");
+        d.SetCodigo(CompletarCodigo && a.Codigo.size() < 10 ? CompletarDireita(a.Codigo, 10) : a.Codigo);
+        d.SetDescricaoComplementar(a.Descricao);
+        d.SetCodItem(a.Item);
+        d.SetBaseCalculo(a.Base);
+        d.SetAliquota(Currency::FromDouble(SimpleRoundTo(a.Aliquota, -2)));
+        d.SetValorICMS(a.ICMS);
+        d.SetOutros(a.Outros);
+        d.Gravar();
+    }
+}
+
+Currency TDMSPED::TotalNotaCompra(db::TIBSQL& c) {
+    auto se = [&](const char* flag, const char* campo) { return Sim(c, flag) ? Moeda(c, campo) : Currency(); };
+    return Centavos(Moeda(c, "SUBTOTAL") + se("AD_ICM_TNOTA", "VALOR_ICMS") + se("AD_FRT_TNOTA", "FRETE") +
+                    se("AD_OUT_TNOTA", "OUTROS") - se("AD_DSC_TNOTA", "DESCONTO") + se("AD_IPI_TNOTA", "VALOR_IPI") +
+                    se("AD_SEG_TNOTA", "SEGURO") + se("AD_DSP_TNOTA", "DESPESAS") -
+                    se("AD_DESON_ICMS_TNOTA", "DESON_ICMS") - Moeda(c, "RETENCAO"));
+}
+
 void TDMSPED::GerarRegistrosC100(TDeclaracaoSPED& Declaracao) {
     GerarRegistrosC100Compras(Declaracao);
-    // The notes the company issued come with their own writer.
+    GerarRegistrosC100Notas(Declaracao);
 }
 
 void TDMSPED::GerarRegistrosC100Compras(TDeclaracaoSPED& Declaracao) {
@@ -152,12 +204,7 @@ void TDMSPED::GerarRegistrosC100Compras(TDeclaracaoSPED& Declaracao) {
         const bool descontoNaNota = Sim(c, "AD_DSC_TNOTA");
         const bool desonNaNota = Sim(c, "AD_DESON_ICMS_TNOTA");
         auto se = [&](const char* flag, const char* campo) { return Sim(c, flag) ? Moeda(c, campo) : Currency(); };
-        // The note total as the purchase entry computes it.
-        const Currency totalNota =
-            Centavos(subtotal + se("AD_ICM_TNOTA", "VALOR_ICMS") + se("AD_FRT_TNOTA", "FRETE") +
-                     se("AD_OUT_TNOTA", "OUTROS") - se("AD_DSC_TNOTA", "DESCONTO") + se("AD_IPI_TNOTA", "VALOR_IPI") +
-                     se("AD_SEG_TNOTA", "SEGURO") + se("AD_DSP_TNOTA", "DESPESAS") -
-                     se("AD_DESON_ICMS_TNOTA", "DESON_ICMS") - Moeda(c, "RETENCAO"));
+        const Currency totalNota = TotalNotaCompra(c);
 
         auto r = Declaracao.RegistroC100();
 
@@ -361,22 +408,7 @@ void TDMSPED::GerarRegistrosC100Compras(TDeclaracaoSPED& Declaracao) {
         RegistrosAnaliticos.clear();
         for (const TItemCompra& i : doc)
             SomarItemAnalitico(i.CST, i.CFOPFiscal, i.Aliquota, i.ValorFiscal, i.BaseICMS, i.ICMS, i.BaseST, i.ST, i.IPI);
-        for (const TRegistroAnalitico& a : RegistrosAnaliticos) {
-            auto d = Declaracao.RegistroC190();
-            d.SetTipo("C190");
-            SeHouver(d, &TRegistroC190::SetCST, a.CST);
-            d.SetCFOP(std::to_string(a.CFOP));
-            d.SetAliquota(Currency::FromDouble(a.Aliquota));
-            d.SetValor(a.ValorOperacao);
-            d.SetBaseCalcICMS(a.BaseCalcICMS);
-            d.SetValorICMS(a.ValorICMS);
-            d.SetBaseCalcICMSSubst(a.BaseCalcICMSSubst);
-            d.SetValorICMSSubst(a.ValorICMSSubst);
-            d.SetValorReducaoBC(a.ValorReducaoBC);
-            d.SetValorIPI(a.ValorIPI);
-            d.SetCodObservacao("");
-            d.Gravar();
-        }
+        GravarRegistrosC190(Declaracao);
 
         // Fiscal observations and their adjustments.
         std::vector<int> codigos;
@@ -389,40 +421,8 @@ void TDMSPED::GerarRegistrosC100Compras(TDeclaracaoSPED& Declaracao) {
                 "VALOR_OUTROS from SINTEGRA_TEXTOS_AJUSTES where ID_R50M = :ID_R50M order by ITEM, TEXTO");
         if (!codigos.empty()) {
             ajustes->ParamByName("ID_R50M")->SetAsInteger(idR50M);
-            ajustes->ExecQuery();
-            struct TAjuste {
-                int Texto;
-                std::string Codigo, Descricao, Item;
-                Currency Base, ICMS, Outros;
-                double Aliquota;
-            };
-            std::vector<TAjuste> lista;
-            for (; !ajustes->Eof(); ajustes->Next())
-                lista.push_back({ajustes->FieldByName("TEXTO")->AsInteger(), Trim(Texto(*ajustes, "COD_AJUSTE")),
-                                 Texto(*ajustes, "DESCRICAO_COMPLEMENTAR"), Texto(*ajustes, "COD_ITEM"),
-                                 Moeda(*ajustes, "BASECALC_ICMS"), Moeda(*ajustes, "VALOR_ICMS"),
-                                 Moeda(*ajustes, "VALOR_OUTROS"), Numero(*ajustes, "ALIQ_ICMS")});
-            ajustes->Close();
-            for (int codigo : codigos) {
-                auto o = Declaracao.RegistroC195();
-                o.SetTipo("C195");
-                o.SetObsFiscal(std::to_string(codigo));
-                o.SetTextoComplementar("");
-                o.Gravar();
-                for (const TAjuste& a : lista) {
-                    if (a.Texto != codigo) continue;
-                    auto d = Declaracao.RegistroC197();
-                    d.SetTipo("C197");
-                    d.SetCodigo(a.Codigo);
-                    d.SetDescricaoComplementar(a.Descricao);
-                    d.SetCodItem(a.Item);
-                    d.SetBaseCalculo(a.Base);
-                    d.SetAliquota(Currency::FromDouble(SimpleRoundTo(a.Aliquota, -2)));
-                    d.SetValorICMS(a.ICMS);
-                    d.SetOutros(a.Outros);
-                    d.Gravar();
-                }
-            }
+            const std::vector<TAjusteDocumento> lista = LerAjustesDocumento(*ajustes);
+            for (int codigo : codigos) GravarObservacaoC195(Declaracao, codigo, lista, false);
         }
         Avancar();
     }

@@ -62,18 +62,18 @@ void TDMSPED::GerarRegistrosG100(TDeclaracaoSPED& Declaracao) {
         g110.SetTipo("G110");
         g110.SetDataInicial(FDataInicial);
         g110.SetDataFinal(FDataFinal);
-        g110.SetSaldoInicial(sped::MoedaCampo(*q, "SALDO_ANTERIOR"));
-        g110.SetSomatorioParcelas(sped::MoedaCampo(*q, "VALOR_PARCELAS"));
-        g110.SetValorTributadoExportacao(sped::MoedaCampo(*q, "VALOR_SAIDAS_TRIBEXP"));
-        g110.SetValorTotal(sped::MoedaCampo(*q, "VALOR_TOTAL_SAIDAS"));
+        g110.SetSaldoInicial(sped::Moeda(*q, "SALDO_ANTERIOR"));
+        g110.SetSomatorioParcelas(sped::Moeda(*q, "VALOR_PARCELAS"));
+        g110.SetValorTributadoExportacao(sped::Moeda(*q, "VALOR_SAIDAS_TRIBEXP"));
+        g110.SetValorTotal(sped::Moeda(*q, "VALOR_TOTAL_SAIDAS"));
         g110.SetIndiceParticipacao(Indice(*q));
-        g110.SetValorICMS(sped::MoedaCampo(*q, "VALOR_ICMS"));
-        g110.SetOutrosCreditos(sped::MoedaCampo(*q, "OUTROS_CREDITOS"));
+        g110.SetValorICMS(sped::Moeda(*q, "VALOR_ICMS"));
+        g110.SetOutrosCreditos(sped::Moeda(*q, "OUTROS_CREDITOS"));
         g110.Gravar();
         qm->ParamByName("ID")->SetAsInteger(id);
         for (qm->ExecQuery(); !qm->Eof(); qm->Next()) {
-            const Currency op = sped::MoedaCampo(*qm, "VALOR_ICMS_OP"), st = sped::MoedaCampo(*qm, "VALOR_ICMS_ST"),
-                           frete = sped::MoedaCampo(*qm, "VALOR_ICMS_FRETE"), difal = sped::MoedaCampo(*qm, "VALOR_ICMS_DIFERENCIAL");
+            const Currency op = sped::Moeda(*qm, "VALOR_ICMS_OP"), st = sped::Moeda(*qm, "VALOR_ICMS_ST"),
+                           frete = sped::Moeda(*qm, "VALOR_ICMS_FRETE"), difal = sped::Moeda(*qm, "VALOR_ICMS_DIFERENCIAL");
             auto g125 = Declaracao.RegistroG125();
             g125.SetTipo("G125");
             g125.SetCodBem(sped::TextoAparado(*qm, "ID_BEM"));
@@ -84,7 +84,7 @@ void TDMSPED::GerarRegistrosG100(TDeclaracaoSPED& Declaracao) {
             g125.SetValorICMS_Frete(frete);
             g125.SetValorICMS_DifAliquota(difal);
             g125.SetNumParcela(sped::TextoAparado(*qm, "NUM_PARCELA"));
-            g125.SetValorParcela(sped::MoedaCampo(*qm, "VALOR_PARCELA"));
+            g125.SetValorParcela(sped::Moeda(*qm, "VALOR_PARCELA"));
             g125.Gravar();
             auto chave = [&](db::TIBSQL& d) {
                 d.ParamByName("ID")->SetAsInteger(id);
@@ -100,11 +100,11 @@ void TDMSPED::GerarRegistrosG100(TDeclaracaoSPED& Declaracao) {
                 if (!qo->FieldByName("DATA_FINAL")->IsNull())
                     g126.SetDataFinal(qo->FieldByName("DATA_FINAL")->AsDateTime());
                 g126.SetNumParcela(sped::TextoAparado(*qo, "NUM_PARCELA"));
-                g126.SetValorPassivel(sped::MoedaCampo(*qo, "VALOR_PARCELA"));
-                g126.SetValorTributadoExportacao(sped::MoedaCampo(*qo, "VALOR_SAIDAS_OC"));
-                g126.SetValorTotal(sped::MoedaCampo(*qo, "VALOR_TOTAL_SAIDAS"));
+                g126.SetValorPassivel(sped::Moeda(*qo, "VALOR_PARCELA"));
+                g126.SetValorTributadoExportacao(sped::Moeda(*qo, "VALOR_SAIDAS_OC"));
+                g126.SetValorTotal(sped::Moeda(*qo, "VALOR_TOTAL_SAIDAS"));
                 g126.SetIndiceParticipacao(Indice(*qo));
-                g126.SetValorApropriado(sped::MoedaCampo(*qo, "VALOR_ICMS"));
+                g126.SetValorApropriado(sped::Moeda(*qo, "VALOR_ICMS"));
                 g126.Gravar();
             }
             qo->Close();

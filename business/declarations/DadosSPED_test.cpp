@@ -11,7 +11,11 @@
 
 #include "common/Progresso.h"
 #include "business/declarations/DeclaracaoSPED.h"
+#include "business/declarations/ApuracaoICMSDados.h"
 #include "business/declarations/MesFiscalTeste.h"
+#include "business/purchases/DadosCompras.h"
+#include "framework/VariantesTeste.h"
+#include "framework/CadastroTeste.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
@@ -104,6 +108,20 @@ TEST_F(GeracaoSPED, TheFixtureMonthGivesAFileTheCheckerAccepts) {
     EXPECT_NE(guiaQueixa.find("C190 VL_ICMS 349 mas os C170 somam 348.00"), std::string::npos) << guiaQueixa;
     EXPECT_NE(guiaQueixa.find("C100 usa participante '" + std::to_string(mes.Fornecedor) + "'"), std::string::npos)
         << guiaQueixa;
+    // E110: the issued notes' ICMS are its debits, the purchases' its
+    // credits; its balance adds up; the obligations are what it asks to pay.
+    EXPECT_NE(bytes.find("\r\n|E110|376,84|0|0|0|631,8|0|0|0|0|0|0|0|254,96|0|\r\n"), std::string::npos);
+    EXPECT_NE(guiaQueixa.find("E110 VL_TOT_CREDITOS 631,8 mas os registros analíticos somam 632.80"), std::string::npos)
+        << guiaQueixa;
+    std::string apuracao = bytes;
+    apuracao.replace(apuracao.find("|E110|376,84|"), 13, "|E110|380|");
+    apuracao.insert(apuracao.find("|E500|"), "|E116|000|10|10022025|1234|||||012025|\r\n");
+    rtl::WriteFileBytes(pasta + "/errado.txt", apuracao);
+    const std::string apuracaoQueixa = verificar(pasta + "/errado.txt", codigo);
+    for (const char* q : {"E110 VL_TOT_DEBITOS 380 mas os registros analíticos somam 376.84",
+                          "E110 VL_SLD_CREDOR_TRANSPORTAR 254,96 mas a conta dá 251.80",
+                          "E116 somam 10.00 mas E110 pede 0.00"})
+        EXPECT_NE(apuracaoQueixa.find(q), std::string::npos) << q << "\n" << apuracaoQueixa;
     EXPECT_EQ(dm->TotalCreditosICMS, rtl::Currency::FromDouble(631.80));
     rtl::DeleteFile(pasta + "/errado.txt");
 
@@ -126,6 +144,174 @@ TEST_F(GeracaoSPED, TheFixtureMonthGivesAFileTheCheckerAccepts) {
     EXPECT_TRUE(rtl::StartsStr("--- GERAÇÃO FINALIZADA EM ", log[1 + rotulos.size()]));
     EXPECT_EQ(log.back(), "");
     EXPECT_EQ(dm->Progresso(), nullptr) << "the progress window is gone";
+}
+
+// A month whose assessments are missing: every missing one named in one
+// message, and no file. A state whose notes have no DIFAL needs none, and a
+// state is named once.
+TEST_F(GeracaoSPED, AMonthWithoutItsAssessmentsGivesNoFile) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    teste::MesFiscal(*dialogs);
+    auto nota = [](int id, const char* uf, const char* difal, const char* fcp) {
+        return rtl::Format("insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SITUACAO, TIPO, MODELO, DATAEMISSAO, "
+                           "UF_DESTINATARIO, VALOR_ICMS_UF_DEST, VALOR_ICMS_UF_REM, VALOR_FCP_UF_DEST) values (%d, %d, "
+                           "0, 'S', '55', '2025-06-10', '%s', %s, 0, %s)",
+                           {id, id, uf, difal, fcp});
+    };
+    teste::Executar(bd, {nota(990001, "BA", "10", "2"), nota(990002, "BA", "5", "1"), nota(990003, "MG", "0", "0")});
+    struct TLimpar {
+        db::TIBDatabase& bd;
+        ~TLimpar() {
+            teste::Executar(bd, {"delete from NOTASFISCAIS where ID_NOTAFISCAL between 990001 and 990003",
+                                 "delete from APURACAO_ICMS where DATA_INICIAL = '2025-06-01'"});
+        }
+    } limpar{bd};
+    dm->SetDataInicial(EncodeDate(2025, 6, 1));
+    dm->SetDataFinal(EncodeDate(2025, 6, 30));
+    arquivo = pasta + "/" + NomeArquivoSPEDFiscal("12.345.678/0001-95", EncodeDate(2025, 6, 1));
+    dm->SetNomeArquivo(arquivo);
+    auto mensagem = [&] {
+        try {
+            dm->GerarArquivo();
+        } catch (const rtl::Exception& e) {
+            return e.Message();
+        }
+        return std::string("(nenhuma)");
+    };
+    EXPECT_EQ(mensagem(),
+              "Não há apuração de ICMS Normal lançada para o período\r"
+              "Não há apuração de ICMS Diferencial de Alíquota lançada para o período para as UF [BA]\r"
+              "Não há apuração de ICMS FCP lançada para o período para as UF [BA]");
+    EXPECT_FALSE(rtl::FileExists(arquivo));
+    // With the state's DIFAL assessment, the rest is still asked for.
+    teste::Executar(bd, {"insert into APURACAO_ICMS (ID, DATA_INICIAL, DATA_FINAL, TIPO_APURACAO, UF) values "
+                         "(gen_id(GEN_APURACAO_ICMS, 1), '2025-06-01', '2025-06-30', 1, 'BA')"});
+    EXPECT_EQ(mensagem(),
+              "Não há apuração de ICMS Normal lançada para o período\r"
+              "Não há apuração de ICMS FCP lançada para o período para as UF [BA]");
+    EXPECT_FALSE(rtl::FileExists(arquivo));
+}
+
+// An electricity bill (model 06), a telephone bill (model 21) and a freight
+// CT-e (model 57) booked as purchases: their C500/C590, D500/D590 and
+// D100/D190 (the CFOP their fiscal records give), whose ICMS is among E110's
+// credits.
+TEST_F(GeracaoSPED, AnElectricityBillGivesItsC500) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    teste::Executar(bd, {"delete from APURACAO_ICMS where DATA_INICIAL = '2025-05-01'",
+                         "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO) "
+                         "values ('9001', 'ENERGIA ELETRICA', 1, 'UN', " + std::to_string(mes.Fornecedor) +
+                             ", 7) matching (CODIGO)",
+                         "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO) "
+                         "values ('9002', 'SERVICO DE TELEFONIA', 1, 'UN', " + std::to_string(mes.Fornecedor) +
+                             ", 7) matching (CODIGO)",
+                         "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO) "
+                         "values ('9003', 'FRETE', 1, 'UN', " + std::to_string(mes.Fornecedor) +
+                             ", 7) matching (CODIGO)"});
+    {
+        auto apuracao = teste::NovoModulo<TDMApuracaoICMS>(bd);
+        apuracao->Novo();
+        apuracao->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
+        apuracao->TabelaPrincipal.FieldByName("MES")->SetAsInteger(5);
+        ASSERT_TRUE(apuracao->Gravar());
+    }
+    // A bill of the model booked as a purchase of one item.
+    auto conta = [&](const char* modelo, const char* produto, int numero, int valor, int aliquota) {
+        auto compra = teste::NovoModulo<TDMCompras>(bd);
+        compra->Novo();
+        auto T = [&](const char* c) -> db::TField& { return *compra->TabelaPrincipal.FieldByName(c); };
+        auto I = [&](const char* c) -> db::TField& { return *compra->TabelaDetalhe.FieldByName(c); };
+        T("TIPO").SetAsString("CP");
+        T("FORNECEDOR").SetAsInteger(mes.Fornecedor);
+        T("TIPO_NOTA_FISCAL").SetAsInteger(1);
+        T("DATAFATURA").SetAsDateTime(EncodeDate(2025, 5, 2));
+        T("DATAENTRADA").SetAsDateTime(EncodeDate(2025, 5, 5));
+        compra->TabelaDetalhe.Append();
+        I("PRODUTO").SetAsString(produto);
+        I("QUANT").SetAsFloat(1);
+        I("VALORUNIT").SetAsCurrency(rtl::Currency(valor));
+        I("CFOP").SetAsInteger(1253);
+        I("CST_ICMS").SetAsString("000");
+        I("BASECALC_ICMS").SetAsCurrency(rtl::Currency(valor));
+        I("ICMS").SetAsFloat(aliquota);
+        I("ALIQ_ICMS").SetAsFloat(aliquota);
+        I("VALOR_ICMS").SetAsCurrency(rtl::Currency(valor * aliquota / 100));
+        compra->TabelaDetalhe.Post();
+        T("MODELO").SetAsString(modelo);
+        T("SERIE").SetAsString("1");
+        T("NOTAFISCAL").SetAsInteger(numero);
+        compra->RecalcularDadosFiscais(nullptr);
+        compra->GerarParcelas(1, 1, "", "", "COMPRAS", 0, 0, EncodeDate(2025, 5, 5));
+        ASSERT_TRUE(compra->Gravar()) << modelo;
+    };
+    conta("06", "9001", 5001, 200, 25);
+    conta("21", "9002", 5002, 100, 10);
+    conta("57", "9003", 5003, 150, 12);
+    dm->SetDataInicial(EncodeDate(2025, 5, 1));
+    dm->SetDataFinal(EncodeDate(2025, 5, 31));
+    arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, EncodeDate(2025, 5, 1));
+    dm->SetNomeArquivo(arquivo);
+    ASSERT_TRUE(dm->GerarArquivo());
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    rtl::teste::GuardarAmostra("sped", "energia-" + rtl::ExtractFileName(arquivo), bytes);
+    EXPECT_NE(bytes.find("\r\n|C500|0|1|" + std::to_string(mes.Fornecedor) + "|06|00|1|||000005001|02052025|05052025|200|0|200|0|0|0|200|50|0|0||0|0|"),
+              std::string::npos)
+        << bytes;
+    EXPECT_NE(bytes.find("\r\n|C590|000|2556|25|200|200|50|0|0|0||\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\r\n|D500|0|1|" + std::to_string(mes.Fornecedor) +
+                         "|21|00|1||000005002|02052025|05052025|100|0|100|0|0|0|100|10||0|0||"),
+              std::string::npos)
+        << bytes;
+    EXPECT_NE(bytes.find("\r\n|D590|000|2556|10|100|100|10|0|0|0||\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\r\n|D190|000|2556|12|150|150|18|0||\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\r\n|E110|0|0|0|0|78|"), std::string::npos);
+    int codigo = 0;
+    const std::string saida = teste::VerificarSPED(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+}
+
+// A CT-e the company issued: its D100 and D190, its ICMS among E110's debits.
+TEST_F(GeracaoSPED, AnIssuedCTeGivesItsD100) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    teste::Executar(
+        bd, {"delete from APURACAO_ICMS where DATA_INICIAL = '2025-08-01'",
+             "insert into APURACAO_ICMS (ID, DATA_INICIAL, DATA_FINAL, TIPO_APURACAO) values (gen_id(GEN_APURACAO_ICMS, "
+             "1), '2025-08-01', '2025-08-31', 0)",
+             "insert into ICMS_RECOLHER (ID, ITEM, OBRIGACAO, VALOR, DATA_VENCIMENTO, MES_REFERENCIA, CODIGO_RECEITA) "
+             "select ID, 1, '000', 24, '2025-09-10', '082025', '1325' from APURACAO_ICMS where DATA_INICIAL = "
+             "'2025-08-01'",
+             "insert into CONHECIMENTO (ID, MODELO, SERIE, NUMERO, SITUACAO, EMISSAO, CFOP, CODIGO_DESTINATARIO, "
+             "CTE_CHAVE, CTE_FINALIDADE, PRESTACAO_VALOR, PRESTACAO_VALOR_RECEBER, ICMS_CST, ICMS, ICMS_BC, ICMS_VALOR, "
+             "CIDADE_INICIO, UF_INICIO, CIDADE_TERMINO, UF_TERMINO) values (990001, '57', '1', 77, 0, "
+             "'2025-08-12 10:00:00', 5353, " + std::to_string(mes.ClienteDF) +
+                 ", '53250812345678000195570010000000771000000774', 0, 200, 200, '00', 12, 200, 24, 'Brasília', 'DF', "
+                 "'Brasília', 'DF')"});
+    struct TLimpar {
+        db::TIBDatabase& bd;
+        ~TLimpar() {
+            teste::Executar(bd, {"delete from CONHECIMENTO where ID = 990001",
+                                 "delete from APURACAO_ICMS where DATA_INICIAL = '2025-08-01'"});
+        }
+    } limpar{bd};
+    dm->SetDataInicial(EncodeDate(2025, 8, 1));
+    dm->SetDataFinal(EncodeDate(2025, 8, 31));
+    arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, EncodeDate(2025, 8, 1));
+    dm->SetNomeArquivo(arquivo);
+    ASSERT_TRUE(dm->GerarArquivo());
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    rtl::teste::GuardarAmostra("sped", "cte-" + rtl::ExtractFileName(arquivo), bytes);
+    EXPECT_NE(bytes.find("\r\n|D100|1|0|" + std::to_string(mes.ClienteDF) +
+                         "|57|00|1||000000077|53250812345678000195570010000000771000000774|12082025|12082025|0||200|0|1|200|200|24|"
+                         "0|||5300108|5300108|\r\n"),
+              std::string::npos)
+        << bytes;
+    EXPECT_NE(bytes.find("\r\n|D190|000|5353|12|200|200|24|0||\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\r\n|E110|24|"), std::string::npos);
+    int codigo = 0;
+    const std::string saida = teste::VerificarSPED(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
 }
 
 TEST_F(GeracaoSPED, APeriodWithoutLayoutIsRefused) {

@@ -2,6 +2,8 @@
 // the test database. Also compiled into the test programs of the
 // libraries that write tax files from it.
 #include "business/declarations/MesFiscalTeste.h"
+#include "business/declarations/ApuracaoICMSDados.h"
+#include "business/declarations/ApuracaoIPIDados.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +174,27 @@ void NovoProduto(db::TIBDatabase& bd, const TProdutoMes& p, int fornecedor) {
                   p.Codigo + "', 'GO', 2, 2, 19, 0) matching (PRODUTO, UF)"});
 }
 
+int NovaApuracaoICMS(db::TIBDatabase& bd, int ano, int mes) {
+    auto dm = NovoModulo<TDMApuracaoICMS>(bd);
+    dm->Novo();
+    db::TDataSet& t = dm->TabelaPrincipal;
+    t.FieldByName("ANO")->SetAsInteger(ano);
+    t.FieldByName("MES")->SetAsInteger(mes);
+    dm->RecalcularCreditos();
+    dm->RecalcularDebitos();
+    if (!dm->Gravar()) throw rtl::Exception("A apuração do ICMS não foi gravada");
+    return t.FieldByName("ID")->AsInteger();
+}
+
+void NovaApuracaoIPI(db::TIBDatabase& bd, int ano, int mes) {
+    auto dm = NovoModulo<TDMApuracaoIPI>(bd);
+    dm->Novo();
+    dm->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(ano);
+    dm->TabelaPrincipal.FieldByName("MES")->SetAsInteger(mes);
+    dm->RecalcularApuracao();
+    if (!dm->Gravar()) throw rtl::Exception("A apuração do IPI não foi gravada");
+}
+
 struct TItemMes {
     const char* Produto;
     double Quantidade;
@@ -329,6 +352,11 @@ TMesFiscal EntrarMes(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos) {
     m.Notas.push_back(NotaDaVenda(bd, "55", m.Vendas[0], 1, EncodeDate(2025, 1, 10), "153250000000101"));
     m.Notas.push_back(NotaDaVenda(bd, "55", m.Vendas[1], 2, EncodeDate(2025, 1, 15), "153250000000102"));
     m.Notas.push_back(NotaDaVenda(bd, "65", m.Vendas[2], 1, EncodeDate(2025, 1, 20), "153250000000103"));
+
+    // The ICMS assessment of each month the tests write, recalculated from
+    // the documents and saved.
+    for (int mes : {1, 2, 3, 4}) m.Apuracoes.push_back(NovaApuracaoICMS(bd, 2025, mes));
+    NovaApuracaoIPI(bd, 2025, 1);
     return m;
 }
 

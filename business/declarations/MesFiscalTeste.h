@@ -22,7 +22,9 @@
 //   the GO client, 20 January in cash to the consumer;
 // - their notes: NF-e 1 and 2 (model 55 series 1) and NFC-e 1 (model 65
 //   series 1), each authorised: situation 0, access key, protocol and its
-//   date and time, as the issuing records them.
+//   date and time, as the issuing records them;
+// - the ordinary ICMS assessments of January to April 2025 and the IPI
+//   assessment of January, made with "Recalcular" and saved.
 #include <string>
 #include <vector>
 
@@ -43,6 +45,7 @@ struct TMesFiscal {
     std::vector<int> Compras;                      // NUMPEDIDO: 3101, 3102, then December's 3099
     std::vector<int> Vendas;                       // NUMERO of the sales
     std::vector<int> Notas;                        // ID_NOTAFISCAL: NF-e 1, NF-e 2, NFC-e 1
+    std::vector<int> Apuracoes;                    // APURACAO_ICMS.ID of January to April
 };
 
 // Runs a command and gives its output (stdout and stderr) and status.

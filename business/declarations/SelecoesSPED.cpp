@@ -11,7 +11,7 @@ std::string Texto(db::TIBSQL& q, const char* campo) {
 
 std::string TextoAparado(db::TIBSQL& q, const char* campo) { return rtl::Trim(Texto(q, campo)); }
 
-rtl::Currency MoedaCampo(db::TIBSQL& q, const char* campo) {
+rtl::Currency Moeda(db::TIBSQL& q, const char* campo) {
     db::TField* f = q.FieldByName(campo);
     return f->IsNull() ? rtl::Currency() : f->AsCurrency();
 }
@@ -21,6 +21,19 @@ bool DataCampo(db::TIBSQL& q, const char* campo, rtl::TDateTime& d) {
     if (f->IsNull()) return false;
     d = f->AsDateTime();
     return true;
+}
+
+int SentidoICMS(int CFOP) {
+    const std::string c = std::to_string(CFOP);
+    if (c == "5605") return -1;
+    if (c == "1605" || c[0] == '5' || c[0] == '6' || c[0] == '7') return 1;
+    if (c[0] == '1' || c[0] == '2' || c[0] == '3') return -1;
+    return 0;
+}
+
+double Numero(db::TIBSQL& q, const char* campo) {
+    db::TField* f = q.FieldByName(campo);
+    return f->IsNull() ? 0.0 : f->AsFloat();
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/Currency.h"
+
 namespace db {
 class TIBSQL;
 }
@@ -18,14 +20,19 @@ void SeHouver(R& Registro, void (R::*Definir)(std::string_view), const std::stri
     if (!Valor.empty()) (Registro.*Definir)(Valor);
 }
 
-// The text of a column of the current row, empty when null.
+// The text of a column of the current row, empty when null (Aparado: without
+// blanks around it); its amount and its number, 0 when null.
 std::string Texto(db::TIBSQL& q, const char* campo);
-// The same without blanks around it.
 std::string TextoAparado(db::TIBSQL& q, const char* campo);
-// A money column, 0 when null.
-rtl::Currency MoedaCampo(db::TIBSQL& q, const char* campo);
+rtl::Currency Moeda(db::TIBSQL& q, const char* campo);
+double Numero(db::TIBSQL& q, const char* campo);
 // A date column: false (d unchanged) when null.
 bool DataCampo(db::TIBSQL& q, const char* campo, rtl::TDateTime& d);
+
+// The ICMS of a document line by its CFOP: 1 a debit (5, 6 and 7, and 1605),
+// -1 a credit (1, 2 and 3 other than 1605, and 5605, the reversal of a
+// credit), 0 neither.
+int SentidoICMS(int CFOP);
 
 // The booked purchases of the period (alias CP, fiscal entry R): of the
 // purchase kinds with a fiscal note, booked (the extemporaneous booking date,

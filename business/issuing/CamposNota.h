@@ -8,7 +8,7 @@
 
 namespace quarv {
 
-inline rtl::Currency MoedaCampo(db::TDataSet& d, const char* c) {
+inline rtl::Currency Moeda(db::TDataSet& d, const char* c) {
     db::TField* f = d.FieldByName(c);
     if (f->IsNull()) return {};
     return f->DataType() == db::TFieldType::ftFloat ? rtl::Currency::FromDouble(f->AsFloat()) : f->AsCurrency();

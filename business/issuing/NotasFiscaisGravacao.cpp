@@ -227,7 +227,7 @@ void TDMNotasFiscais::ConverterDadosVersao25() {
         for (I.First(); !I.Eof(); I.Next()) {
             const TItemCalculoNota item = ItemCalculo();
             linhas.push_back({ValorICMS(item), ValorICMSST(item, nota), ValorIPI(item), ValorPIS(item),
-                              ValorCOFINS(item), MoedaCampo(I, "VALOR_TOTAL") - MoedaCampo(I, "VALOR_DESCONTO"),
+                              ValorCOFINS(item), Moeda(I, "VALOR_TOTAL") - Moeda(I, "VALOR_DESCONTO"),
                               ValorFUNRURAL(item), GetIDNotaFiscal(), I.FieldByName("ITEM")->AsInteger()});
         }
         if (++lidas % 50 == 0) progresso->SetProgresso(lidas);

@@ -145,11 +145,11 @@ TNotaCalculo TDMNotasFiscais::NotaCalculo() {
 TItemCalculoNota TDMNotasFiscais::ItemCalculo() {
     TDataSet& I = TabelaDetalhe;
     TItemCalculoNota i;
-    i.VALOR_TOTAL = MoedaCampo(I, "VALOR_TOTAL");
-    i.VALOR_FRETE = MoedaCampo(I, "VALOR_FRETE");
-    i.VALOR_SEGURO = MoedaCampo(I, "VALOR_SEGURO");
-    i.VALOR_DESPESAS = MoedaCampo(I, "VALOR_DESPESAS");
-    i.VALOR_DESCONTO = MoedaCampo(I, "VALOR_DESCONTO");
+    i.VALOR_TOTAL = Moeda(I, "VALOR_TOTAL");
+    i.VALOR_FRETE = Moeda(I, "VALOR_FRETE");
+    i.VALOR_SEGURO = Moeda(I, "VALOR_SEGURO");
+    i.VALOR_DESPESAS = Moeda(I, "VALOR_DESPESAS");
+    i.VALOR_DESCONTO = Moeda(I, "VALOR_DESCONTO");
     i.QUANTIDADE = TaxaCampo(I, "QUANTIDADE");
     i.CFOP = I.FieldByName("CFOP")->AsInteger();
     i.ICMS_CST = textoItem(I, "ICMS_CST");
@@ -194,7 +194,7 @@ TItemCalculoNota TDMNotasFiscais::ItemCalculo() {
                                 {&TItemCalculoNota::VALOR_ICMS_DESON, "VALOR_ICMS_DESON"},
                                 {&TItemCalculoNota::ICMS_BASECALC_UF_DEST, "ICMS_BASECALC_UF_DEST"},
                                 {&TItemCalculoNota::ICMS_BASECALC_FCP_UF_DEST, "ICMS_BASECALC_FCP_UF_DEST"}};
-    for (const M& m : valores) i.*m.m = MoedaCampo(I, m.c);
+    for (const M& m : valores) i.*m.m = Moeda(I, m.c);
     i.IPI_CST = textoItem(I, "IPI_CST");
     i.PIS_CST = textoItem(I, "PIS_CST");
     i.COFINS_CST = textoItem(I, "COFINS_CST");
@@ -249,7 +249,7 @@ void TDMNotasFiscais::AtualizarValorTotalItem() {
 
 void TDMNotasFiscais::AtualizarValorUnitarioItem() {
     TDataSet& I = TabelaDetalhe;
-    const double u = ValorUnitarioItem(MoedaCampo(I, "VALOR_TOTAL"), I.FieldByName("QUANTIDADE")->AsFloat());
+    const double u = ValorUnitarioItem(Moeda(I, "VALOR_TOTAL"), I.FieldByName("QUANTIDADE")->AsFloat());
     TField* unitario = I.FieldByName("VALOR_UNITARIO");
     if (rtl::SameValue(u, unitario->AsFloat())) return;
     // The unit price follows the total without bringing the total back.
@@ -278,7 +278,7 @@ void TDMNotasFiscais::AtualizarCargaTributaria() {
                                                     N.FieldByName("DESTINACAO_MERCADORIAS")->AsInteger(), "", "",
                                                     textoItem(I, "EX_IPI"), textoItem(I, "CLASS_FISCAL"), textoItem(I, "ICMS_CST"), 0);
     const Currency c = Currency::FromDouble(carga);
-    if (MoedaCampo(I, "CARGA_TRIBUTARIA") != c || I.FieldByName("CARGA_TRIBUTARIA")->IsNull())
+    if (Moeda(I, "CARGA_TRIBUTARIA") != c || I.FieldByName("CARGA_TRIBUTARIA")->IsNull())
         I.FieldByName("CARGA_TRIBUTARIA")->SetAsCurrency(c);
 }
 
@@ -529,7 +529,7 @@ void TDMNotasFiscais::TabelaDetalheAfterDelete(TDataSet& DataSet) {
 
 void TDMNotasFiscais::TabelaDetalheAfterScroll(TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaDetalheAfterScroll(DataSet);
-    FBaseUFDestAnterior = DataSet.IsEmpty() ? Currency() : MoedaCampo(DataSet, "ICMS_BASECALC_UF_DEST");
+    FBaseUFDestAnterior = DataSet.IsEmpty() ? Currency() : Moeda(DataSet, "ICMS_BASECALC_UF_DEST");
 }
 
 // ---- Passes over all items --------------------------------------------------------------
@@ -610,7 +610,7 @@ void TDMNotasFiscais::RecalcularICMSUFDestinoItens() {
 }
 
 void TDMNotasFiscais::RecalcularDesoneracaoItens() {
-    if (!FConfig.AbaterICMSDesoneradoBaseCalcPISCofins || MoedaCampo(TabelaPrincipal, "VALOR_ICMS_DESON").IsZero() ||
+    if (!FConfig.AbaterICMSDesoneradoBaseCalcPISCofins || Moeda(TabelaPrincipal, "VALOR_ICMS_DESON").IsZero() ||
         !TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty())
         return;
     passagemItens(
@@ -651,11 +651,11 @@ void TDMNotasFiscais::prepararItens() {
     I.AddField("VALOR_TRIBUTOS", db::TFieldType::ftBCD, 2, db::TFieldKind::fkCalculated);
     I.OnCalcFields = [this](TDataSet& d) {
         const bool deduz = TabelaPrincipal.Active() && TabelaPrincipal.FieldByName("REM_DESON_ICMS_VALOR_NF")->AsInteger() == 0;
-        const Currency total = MoedaCampo(d, "VALOR_TOTAL"), desconto = MoedaCampo(d, "VALOR_DESCONTO");
-        d.FieldByName("VALOR_CONTABIL")->SetAsCurrency(total - (deduz ? MoedaCampo(d, "VALOR_ICMS_DESON") : Currency()) -
-                                                       desconto + MoedaCampo(d, "VALOR_ICMS_ST") + MoedaCampo(d, "VALOR_IPI") -
-                                                       MoedaCampo(d, "VALOR_FUNRURAL") + MoedaCampo(d, "VALOR_FRETE") +
-                                                       MoedaCampo(d, "VALOR_SEGURO") + MoedaCampo(d, "VALOR_DESPESAS"));
+        const Currency total = Moeda(d, "VALOR_TOTAL"), desconto = Moeda(d, "VALOR_DESCONTO");
+        d.FieldByName("VALOR_CONTABIL")->SetAsCurrency(total - (deduz ? Moeda(d, "VALOR_ICMS_DESON") : Currency()) -
+                                                       desconto + Moeda(d, "VALOR_ICMS_ST") + Moeda(d, "VALOR_IPI") -
+                                                       Moeda(d, "VALOR_FUNRURAL") + Moeda(d, "VALOR_FRETE") +
+                                                       Moeda(d, "VALOR_SEGURO") + Moeda(d, "VALOR_DESPESAS"));
         d.FieldByName("VALOR_TRIBUTOS")->SetAsCurrency(ValorTributosItem(total, desconto, TaxaCampo(d, "CARGA_TRIBUTARIA")));
     };
 
@@ -756,7 +756,7 @@ void TDMNotasFiscais::prepararItens() {
     regra({"ICMS_BASECALC_UF_DEST"},
           [this] {
               TDataSet& d = TabelaDetalhe;
-              const Currency base = MoedaCampo(d, "ICMS_BASECALC_UF_DEST");
+              const Currency base = Moeda(d, "ICMS_BASECALC_UF_DEST");
               if (!base.IsZero()) {
                   const std::string cst = textoItem(d, "ICMS_CST");
                   const int origem = !cst.empty() && cst[0] >= '0' && cst[0] <= '9' ? cst[0] - '0' : 0;
@@ -771,7 +771,7 @@ void TDMNotasFiscais::prepararItens() {
                   d.FieldByName("ICMS_PART_UF_DEST")->SetAsFloat(0);
               }
               // The FCP base follows the ICMS base unless the user changed it.
-              if (MoedaCampo(d, "ICMS_BASECALC_FCP_UF_DEST") == FBaseUFDestAnterior)
+              if (Moeda(d, "ICMS_BASECALC_FCP_UF_DEST") == FBaseUFDestAnterior)
                   atribuirItem("ICMS_BASECALC_FCP_UF_DEST", base);
               FBaseUFDestAnterior = base;
           },

@@ -225,7 +225,7 @@ void TDMNotasFiscais::GerarNFSe() {
 
     // 6. Values.
     nfse::TValores& v = x.Servico.Valores;
-    v.ValorServicos = MoedaCampo(N, "VALOR_TOTAL_SERVICOS");
+    v.ValorServicos = Moeda(N, "VALOR_TOTAL_SERVICOS");
     v.ValorDeducoes = Currency();
     v.ValorPis = SomarPISServicos();
     v.ValorCofins = SomarCOFINSServicos();
@@ -238,7 +238,7 @@ void TDMNotasFiscais::GerarNFSe() {
     v.tribMun.tribISSQN = nfse::tis1;
     v.totTrib.indTotTrib = nfse::itt0;
     v.OutrasRetencoes = Currency();
-    v.DescontoIncondicionado = MoedaCampo(N, "VALOR_DESCONTO");
+    v.DescontoIncondicionado = Moeda(N, "VALOR_DESCONTO");
     v.DescontoCondicionado = Currency();
     v.BaseCalculo = SomarBaseServicos();
     const int operacao = LerConfiguracaoInt("nfse.indice_operacao", -1, true, bd);
@@ -288,22 +288,22 @@ void TDMNotasFiscais::GerarNFSe() {
         const std::string info = aparadoCampo(S, "INFORMACOES_ADICIONAIS");
         i.Descricao = juntar(descricao, ";", info);
         i.Quantidade = S.FieldByName("QUANTIDADE")->AsFloat();
-        i.ValorUnitario = MoedaCampo(S, "VALOR_UNITARIO");
-        i.ValorTotal = MoedaCampo(S, "VALOR_TOTAL");
-        i.ValorISS = MoedaCampo(S, "VALOR_ISS");
+        i.ValorUnitario = Moeda(S, "VALOR_UNITARIO");
+        i.ValorTotal = Moeda(S, "VALOR_TOTAL");
+        i.ValorISS = Moeda(S, "VALOR_ISS");
         i.Aliquota = S.FieldByName("ISS")->AsFloat();
-        i.BaseCalculo = MoedaCampo(S, "BASE_CALCULO");
-        i.DescontoIncondicionado = MoedaCampo(S, "VALOR_DESCONTO");
-        i.ValorINSS = MoedaCampo(S, "VALOR_INSS");
-        i.ValorIRRF = MoedaCampo(S, "VALOR_IR");
-        i.ValorCSLL = MoedaCampo(S, "VALOR_CSLL");
+        i.BaseCalculo = Moeda(S, "BASE_CALCULO");
+        i.DescontoIncondicionado = Moeda(S, "VALOR_DESCONTO");
+        i.ValorINSS = Moeda(S, "VALOR_INSS");
+        i.ValorIRRF = Moeda(S, "VALOR_IR");
+        i.ValorCSLL = Moeda(S, "VALOR_CSLL");
         i.ItemListaServico = std::to_string(S.FieldByName("TIPO_SERVICO")->AsInteger());
         if (unificado)
             x.Servico.Discriminacao =
                 rtl::StringReplace(textoCampo(S, "INFORMACOES_ADICIONAIS"), "\r\n", ";", rtl::rfReplaceAll);
         else
             x.Servico.Discriminacao = juntar(juntar(x.Servico.Discriminacao, ";", aparadoCampo(S, "DESCRICAO")), ";", info);
-        const Currency tributos = MoedaCampo(S, "VALOR_TRIBUTOS");
+        const Currency tributos = Moeda(S, "VALOR_TRIBUTOS");
         totalTributos += tributos;
         if (tributos > Currency()) {
             const std::string nbs = aparadoCampo(S, "NBS");
@@ -312,7 +312,7 @@ void TDMNotasFiscais::GerarNFSe() {
                                                 tabServicos)
                             : DMIbpt().Procurar(nbs, {}, tabNBS);
             if (r) {
-                const Currency base = MoedaCampo(S, "VALOR_TOTAL") - MoedaCampo(S, "VALOR_DESCONTO");
+                const Currency base = Moeda(S, "VALOR_TOTAL") - Moeda(S, "VALOR_DESCONTO");
                 baseIBPT += base;
                 federal += base * (r->FederalNacional / 100);
                 estadual += base * (r->Estadual / 100);

@@ -22,14 +22,14 @@ using V = TValorExato;
 TServicoCalculoNota TDMNotasFiscais::ServicoCalculo() {
     TDataSet& S = dstServicos;
     TServicoCalculoNota s;
-    s.VALOR_TOTAL = MoedaCampo(S, "VALOR_TOTAL");
-    s.VALOR_FRETE = MoedaCampo(S, "VALOR_FRETE");
-    s.VALOR_SEGURO = MoedaCampo(S, "VALOR_SEGURO");
-    s.VALOR_DESPESAS = MoedaCampo(S, "VALOR_DESPESAS");
-    s.VALOR_DESCONTO = MoedaCampo(S, "VALOR_DESCONTO");
-    s.BASE_CALCULO = MoedaCampo(S, "BASE_CALCULO");
-    s.PIS_BASECALC = MoedaCampo(S, "PIS_BASECALC");
-    s.COFINS_BASECALC = MoedaCampo(S, "COFINS_BASECALC");
+    s.VALOR_TOTAL = Moeda(S, "VALOR_TOTAL");
+    s.VALOR_FRETE = Moeda(S, "VALOR_FRETE");
+    s.VALOR_SEGURO = Moeda(S, "VALOR_SEGURO");
+    s.VALOR_DESPESAS = Moeda(S, "VALOR_DESPESAS");
+    s.VALOR_DESCONTO = Moeda(S, "VALOR_DESCONTO");
+    s.BASE_CALCULO = Moeda(S, "BASE_CALCULO");
+    s.PIS_BASECALC = Moeda(S, "PIS_BASECALC");
+    s.COFINS_BASECALC = Moeda(S, "COFINS_BASECALC");
     s.QUANTIDADE = TaxaCampo(S, "QUANTIDADE");
     s.ISS = TaxaCampo(S, "ISS");
     s.INSS = TaxaCampo(S, "INSS");
@@ -68,7 +68,7 @@ Currency somarServicos(TDataSet& d, const char* campo, bool soTributados = false
             TField* t = d.FieldByName("PISCOFINS_TIPOTRIB");
             if (t->IsNull() || (t->AsInteger() != 0 && t->AsInteger() != 1)) return;
         }
-        s += MoedaCampo(d, campo);
+        s += Moeda(d, campo);
     });
     return s;
 }
@@ -131,7 +131,7 @@ void TDMNotasFiscais::AtualizarValorTotalServico() {
 
 void TDMNotasFiscais::AtualizarValorUnitarioServico() {
     TDataSet& S = dstServicos;
-    const double u = ValorUnitarioItem(MoedaCampo(S, "VALOR_TOTAL"), S.FieldByName("QUANTIDADE")->AsFloat());
+    const double u = ValorUnitarioItem(Moeda(S, "VALOR_TOTAL"), S.FieldByName("QUANTIDADE")->AsFloat());
     TField* unitario = S.FieldByName("VALOR_UNITARIO");
     if (rtl::SameValue(u, unitario->AsFloat())) return;
     AtribuirSemRegra(*unitario, u);
@@ -145,7 +145,7 @@ void TDMNotasFiscais::AtualizarCargaTributariaServico() {
         rtl::Format("%4.4d", {S.FieldByName("TIPO_SERVICO")->AsInteger()}), S.FieldByName("NBS")->AsString(), "",
         S.FieldByName("NCM")->AsString(), "000", 9);
     const Currency c = Currency::FromDouble(carga);
-    if (S.FieldByName("CARGA_TRIBUTARIA")->IsNull() || MoedaCampo(S, "CARGA_TRIBUTARIA") != c)
+    if (S.FieldByName("CARGA_TRIBUTARIA")->IsNull() || Moeda(S, "CARGA_TRIBUTARIA") != c)
         S.FieldByName("CARGA_TRIBUTARIA")->SetAsCurrency(c);
 }
 
@@ -154,12 +154,12 @@ void TDMNotasFiscais::prepararServicos() {
     S.AddField("VALOR_TRIBUTOS", db::TFieldType::ftBCD, 2, db::TFieldKind::fkCalculated);
     S.AddField("VALOR_CONTABIL", db::TFieldType::ftBCD, 2, db::TFieldKind::fkCalculated);
     S.OnCalcFields = [](TDataSet& d) {
-        const Currency total = MoedaCampo(d, "VALOR_TOTAL"), desconto = MoedaCampo(d, "VALOR_DESCONTO");
+        const Currency total = Moeda(d, "VALOR_TOTAL"), desconto = Moeda(d, "VALOR_DESCONTO");
         d.FieldByName("VALOR_TRIBUTOS")->SetAsCurrency(
             ValorTributosItem(total, desconto, TaxaCampo(d, "CARGA_TRIBUTARIA")));
-        d.FieldByName("VALOR_CONTABIL")->SetAsCurrency(total - desconto + MoedaCampo(d, "VALOR_FRETE") +
-                                                       MoedaCampo(d, "VALOR_SEGURO") +
-                                                       MoedaCampo(d, "VALOR_DESPESAS"));
+        d.FieldByName("VALOR_CONTABIL")->SetAsCurrency(total - desconto + Moeda(d, "VALOR_FRETE") +
+                                                       Moeda(d, "VALOR_SEGURO") +
+                                                       Moeda(d, "VALOR_DESPESAS"));
     };
     db::TDataSetNotifyEvent novo = S.OnNewRecord;
     S.OnNewRecord = [novo](TDataSet& d) {
@@ -177,7 +177,7 @@ void TDMNotasFiscais::prepararServicos() {
     };
     auto atribuir = [this](const char* campo, Currency v) { dstServicos.FieldByName(campo)->SetAsCurrency(v); };
     auto baseISS = [this, atribuir] {
-        atribuir("BASE_CALCULO", MoedaCampo(dstServicos, "VALOR_TOTAL") - MoedaCampo(dstServicos, "VALOR_DESCONTO"));
+        atribuir("BASE_CALCULO", Moeda(dstServicos, "VALOR_TOTAL") - Moeda(dstServicos, "VALOR_DESCONTO"));
     };
     auto basesPISCOFINS = [this, atribuir] {
         atribuir("PIS_BASECALC", BasePISServico());

@@ -28,7 +28,7 @@ struct TMarca {
 Currency TDMNotasFiscais::SomarItens(bool Todos) {
     Currency s;
     PercorrerLinhas(TabelaDetalhe, [&] {
-        if (Todos || TabelaDetalhe.FieldByName("SOMAR_TOTAL")->AsInteger() != 0) s += MoedaCampo(TabelaDetalhe, "VALOR_TOTAL");
+        if (Todos || TabelaDetalhe.FieldByName("SOMAR_TOTAL")->AsInteger() != 0) s += Moeda(TabelaDetalhe, "VALOR_TOTAL");
     });
     return s;
 }
@@ -36,18 +36,18 @@ Currency TDMNotasFiscais::SomarItens(bool Todos) {
 Currency TDMNotasFiscais::SomarServicos(bool Todos) {
     Currency s;
     PercorrerLinhas(dstServicos, [&] {
-        if (Todos || dstServicos.FieldByName("SOMAR_TOTAL")->AsInteger() != 0) s += MoedaCampo(dstServicos, "VALOR_TOTAL");
+        if (Todos || dstServicos.FieldByName("SOMAR_TOTAL")->AsInteger() != 0) s += Moeda(dstServicos, "VALOR_TOTAL");
     });
     return s;
 }
 
 Currency TDMNotasFiscais::TotalParcelas() {
     Currency s;
-    PercorrerLinhas(dstParcelas, [&] { s += MoedaCampo(dstParcelas, "VALOR"); });
+    PercorrerLinhas(dstParcelas, [&] { s += Moeda(dstParcelas, "VALOR"); });
     return s;
 }
 
-bool TDMNotasFiscais::ParcelasConferem() { return TotalParcelas() == MoedaCampo(TabelaPrincipal, "VALOR_TOTAL_NOTA"); }
+bool TDMNotasFiscais::ParcelasConferem() { return TotalParcelas() == Moeda(TabelaPrincipal, "VALOR_TOTAL_NOTA"); }
 
 void TDMNotasFiscais::RecalcularTotais() {
     if (!db::InEditModes(TabelaPrincipal.State()) || FPassagemItens) return;
@@ -95,12 +95,12 @@ void TDMNotasFiscais::RecalcularTotais() {
     bool importacao = false;
     PercorrerLinhas(TabelaDetalhe, [&] {
         for (size_t i = 0; i < n; ++i)
-            if (somas[i].Item) total[i] += MoedaCampo(TabelaDetalhe, somas[i].Item);
+            if (somas[i].Item) total[i] += Moeda(TabelaDetalhe, somas[i].Item);
         // The item's FUNRURAL as its formula gives it (a stored value may
         // have been written by another road).
         TItemCalculoNota item;
-        item.VALOR_TOTAL = MoedaCampo(TabelaDetalhe, "VALOR_TOTAL");
-        item.VALOR_DESCONTO = MoedaCampo(TabelaDetalhe, "VALOR_DESCONTO");
+        item.VALOR_TOTAL = Moeda(TabelaDetalhe, "VALOR_TOTAL");
+        item.VALOR_DESCONTO = Moeda(TabelaDetalhe, "VALOR_DESCONTO");
         item.FUNRURAL = TaxaCampo(TabelaDetalhe, "FUNRURAL");
         funrural += ValorFUNRURAL(item);
         // The import terms belong to the note's items, wherever the cursor is.
@@ -108,7 +108,7 @@ void TDMNotasFiscais::RecalcularTotais() {
     });
     PercorrerLinhas(dstServicos, [&] {
         for (size_t i = 0; i < n; ++i)
-            if (somas[i].Servico) total[i] += MoedaCampo(dstServicos, somas[i].Servico);
+            if (somas[i].Servico) total[i] += Moeda(dstServicos, somas[i].Servico);
     });
     TDataSet& N = TabelaPrincipal;
     for (size_t i = 0; i < n; ++i) {
@@ -119,24 +119,24 @@ void TDMNotasFiscais::RecalcularTotais() {
         N.FieldByName(c)->SetAsCurrency(v);
     }
     TPartesTotalNota p;
-    p.Produtos = MoedaCampo(N, "VALOR_TOTAL_PRODUTOS");
-    p.Servicos = MoedaCampo(N, "VALOR_TOTAL_SERVICOS");
-    p.Frete = MoedaCampo(N, "VALOR_FRETE");
-    p.Seguro = MoedaCampo(N, "VALOR_SEGURO");
-    p.Despesas = MoedaCampo(N, "DESPESAS_ACESSORIAS");
-    p.Desconto = MoedaCampo(N, "VALOR_DESCONTO");
-    p.IPI = MoedaCampo(N, "VALOR_TOTAL_IPI");
-    p.IPIDevolucao = MoedaCampo(N, "VALOR_TOTAL_IPI_DEVOLUCAO");
-    p.II = MoedaCampo(N, "VALOR_TOTAL_II");
-    p.ICMSST = MoedaCampo(N, "VALOR_ICMS_SUBST");
-    p.FCPST = MoedaCampo(N, "VALOR_FCP_ST");
+    p.Produtos = Moeda(N, "VALOR_TOTAL_PRODUTOS");
+    p.Servicos = Moeda(N, "VALOR_TOTAL_SERVICOS");
+    p.Frete = Moeda(N, "VALOR_FRETE");
+    p.Seguro = Moeda(N, "VALOR_SEGURO");
+    p.Despesas = Moeda(N, "DESPESAS_ACESSORIAS");
+    p.Desconto = Moeda(N, "VALOR_DESCONTO");
+    p.IPI = Moeda(N, "VALOR_TOTAL_IPI");
+    p.IPIDevolucao = Moeda(N, "VALOR_TOTAL_IPI_DEVOLUCAO");
+    p.II = Moeda(N, "VALOR_TOTAL_II");
+    p.ICMSST = Moeda(N, "VALOR_ICMS_SUBST");
+    p.FCPST = Moeda(N, "VALOR_FCP_ST");
     p.Funrural = funrural;
-    p.ICMSDesonerado = MoedaCampo(N, "VALOR_ICMS_DESON");
+    p.ICMSDesonerado = Moeda(N, "VALOR_ICMS_DESON");
     p.DeduzirDesonerado = N.FieldByName("REM_DESON_ICMS_VALOR_NF")->AsInteger() == 0;
-    p.ICMSMonoRetencao = MoedaCampo(N, "VALOR_ICMS_MONO_RETEN");
-    p.ICMS = MoedaCampo(N, "VALOR_ICMS");
-    p.PIS = MoedaCampo(N, "VALOR_TOTAL_PIS");
-    p.COFINS = MoedaCampo(N, "VALOR_TOTAL_COFINS");
+    p.ICMSMonoRetencao = Moeda(N, "VALOR_ICMS_MONO_RETEN");
+    p.ICMS = Moeda(N, "VALOR_ICMS");
+    p.PIS = Moeda(N, "VALOR_TOTAL_PIS");
+    p.COFINS = Moeda(N, "VALOR_TOTAL_COFINS");
     p.Importacao = importacao;
     N.FieldByName("VALOR_TOTAL_NOTA")->SetAsCurrency(TotalNota(p));
 }
@@ -144,7 +144,7 @@ void TDMNotasFiscais::RecalcularTotais() {
 void TDMNotasFiscais::RateioValor(const char* CampoCabecalho, const char* CampoItem, bool LimitarAoTotal,
                                   const char* CampoServico) {
     if (FRecalculandoTotais) return;
-    const Currency v = MoedaCampo(TabelaPrincipal, CampoCabecalho);
+    const Currency v = Moeda(TabelaPrincipal, CampoCabecalho);
     const bool zero = v == Currency();
     bool produtos = zero || (TabelaDetalhe.Active() && !TabelaDetalhe.IsEmpty());
     bool servicos = zero || (dstServicos.Active() && !dstServicos.IsEmpty());
@@ -159,7 +159,7 @@ void TDMNotasFiscais::RateioValor(const char* CampoCabecalho, const char* CampoI
     auto ler = [&](TDataSet& d) {
         PercorrerLinhas(d, [&] {
             linhas.push_back({d.FieldByName("QUANTIDADE")->AsFloat(), d.FieldByName("VALOR_UNITARIO")->AsFloat(),
-                              MoedaCampo(d, "VALOR_TOTAL")});
+                              Moeda(d, "VALOR_TOTAL")});
         });
     };
     if (produtos) ler(TabelaDetalhe);

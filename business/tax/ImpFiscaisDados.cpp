@@ -1,6 +1,7 @@
 #include "business/tax/ImpFiscaisDados.h"
 
 #include "framework/CadastrosBasicos.h"
+#include "framework/CampoEstrangeiroDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -294,6 +295,12 @@ void TDMImpFiscais::preencherFormasPagamento() {
         fp.FieldByName("INDICE")->SetAsInteger(f.Codigo);
         fp.Post();
     }
+}
+
+int EscolherECFPorDescricao(TDMImpFiscais& Modulo, const std::string& Texto) {
+    if (Modulo.Localizar("DESCRICAO", Texto + "%", 2, true) && ModuloTemRegistro(&Modulo))
+        return Modulo.TabelaPrincipal.FieldByName("IMPFISCAL_ID")->AsInteger();
+    return 0;
 }
 
 int ModeloECF(int ImpFiscal, db::TIBDatabase* BancoDados) {

@@ -50,6 +50,10 @@ private:
     bool FPreenchendo = false;
 };
 
+// The printer whose description begins with the text, as chosen in the
+// search window (0 when none was chosen).
+int EscolherECFPorDescricao(TDMImpFiscais& Modulo, const std::string& Texto);
+
 // The model of a printer (its stored MODELO minus one; outside the seven
 // models for an unknown printer).
 int ModeloECF(int ImpFiscal, db::TIBDatabase* BancoDados = nullptr);

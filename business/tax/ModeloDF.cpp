@@ -6,6 +6,7 @@
 #include <string>
 
 #include "business/tax/ModeloDFDados.h"
+#include "business/tax/UnitImpFiscais.h"
 #include "common/MenuPrincipal.h"
 #include "framework/ControlesCadastro.h"
 #include "platform/ui/DBCtrls.h"
@@ -40,6 +41,7 @@ void RegistrarTelasTributos() {
     RegistrarTela<TFormModeloDF>("ModelosdeDocumentosFiscais1");
     RegistrarManutencaoTabelas();
     RegistrarApuracaoPisCofins();
+    RegistrarTela<TFormImpFiscais>("ImpressorasFiscais1");
 }
 
 }  // namespace quarv

@@ -17,8 +17,11 @@ CNPJ match the file name "SPEDFISCAL_<CNPJ>_<yyyymm>.txt" (when it has that
 form); each C190 equals the sums of its document's C170 with the same CST,
 CFOP and rate (bases, ICMS, ST and IPI; the operation value too when the
 document has no freight, insurance or other charges); each H005 equals the
-sum of its H010 values. Prints one line per
-fault and exits 1 when there is any.
+sum of its H010 values; E110's debits and credits against the ICMS of the
+analytic registers (C190, C490, C590, D190, D590) by their CFOP, its
+balance, amount to pay and balance carried by the guide's formulas, and the
+E116 (E250) obligations against E110's (E210's) amount to pay plus special
+debits. Prints one line per fault and exits 1 when there is any.
 """
 import collections
 import datetime
@@ -187,6 +190,72 @@ def verificar_guia(linhas, nome_arquivo, erros):
             inventario(h005, soma)
             h005, soma = ((n, campos) if campos[0] == "H005" else None), 0.0
     inventario(h005, soma)
+    verificar_apuracao(registros, erros)
+
+
+def sentido_icms(cfop):
+    """1 for a debit, -1 for a credit, 0 for neither: 5, 6 and 7 and 1605 are
+    debits; 1, 2 and 3 other than 1605, and 5605 (the reversal of a credit),
+    credits."""
+    if cfop == "5605":
+        return -1
+    if cfop == "1605" or cfop[:1] in ("5", "6", "7"):
+        return 1
+    if cfop[:1] in ("1", "2", "3"):
+        return -1
+    return 0
+
+
+# The analytic registers whose ICMS makes E110's debits and credits: the
+# register, its CFOP field and its ICMS field.
+ANALITICOS_ICMS = {"C190": (3, 7), "C490": (3, 7), "C590": (3, 7), "D190": (3, 7), "D590": (3, 7)}
+
+
+def verificar_apuracao(registros, erros):
+    debitos = creditos = 0.0
+    for n, campos in registros:
+        if campos[0] in ANALITICOS_ICMS:
+            cfop, icms = ANALITICOS_ICMS[campos[0]]
+            sentido = sentido_icms(campos[cfop - 1])
+            if sentido > 0:
+                debitos += numero(campos[icms - 1])
+            elif sentido < 0:
+                creditos += numero(campos[icms - 1])
+    e110 = [(n, c) for n, c in registros if c[0] == "E110"]
+    for n, c in e110:
+        v = [0.0] + [numero(x) for x in c[1:]]
+        if abs(v[1] - debitos) > 0.005:
+            erros.append(f"linha {n}: E110 VL_TOT_DEBITOS {c[1]} mas os registros analíticos somam {debitos:.2f}")
+        if abs(v[5] - creditos) > 0.005:
+            erros.append(f"linha {n}: E110 VL_TOT_CREDITOS {c[5]} mas os registros analíticos somam {creditos:.2f}")
+        saldo = v[1] + v[2] + v[3] + v[4] - (v[5] + v[6] + v[7] + v[8] + v[9])
+        for k, nome, esperado in ((10, "VL_SLD_APURADO", max(saldo, 0.0)),
+                                  (13, "VL_SLD_CREDOR_TRANSPORTAR", max(-saldo, 0.0)),
+                                  (12, "VL_ICMS_RECOLHER", v[10] - v[11])):
+            if abs(v[k] - esperado) > 0.005:
+                erros.append(f"linha {n}: E110 {nome} {c[k]} mas a conta dá {esperado:.2f}")
+    # The obligations against the amount to pay and the special debits.
+    def obrigacoes(pai, filho, recolher, especiais):
+        grupo = None
+        soma = 0.0
+        def fechar_grupo():
+            if grupo is not None:
+                n, c = grupo
+                esperado = numero(c[recolher - 1]) + numero(c[especiais - 1])
+                if abs(soma - esperado) > 0.005:
+                    erros.append(f"linha {n}: {filho} somam {soma:.2f} mas {pai} pede {esperado:.2f}")
+        for n, c in registros:
+            if c[0] == pai:
+                fechar_grupo()
+                grupo, soma = (n, c), 0.0
+            elif c[0] == filho:
+                soma += numero(c[2])
+            elif grupo is not None and c[0][:2] not in (pai[:2],):
+                fechar_grupo()
+                grupo = None
+        fechar_grupo()
+    obrigacoes("E110", "E116", 13, 15)
+    obrigacoes("E210", "E250", 13, 15)
 
 
 def ler_layout(caminho):

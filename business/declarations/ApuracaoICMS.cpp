@@ -1,0 +1,138 @@
+#include "business/declarations/ApuracaoICMS.h"
+
+#include "business/declarations/ApuracaoICMSDados.h"
+#include "common/MenuPrincipal.h"
+#include "framework/ControlesCadastro.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace quarv {
+
+TFormApuracaoICMS::TFormApuracaoICMS(ui::TComponent* AOwner) : TFormMCadastro1xN(AOwner) { montar(); }
+TFormApuracaoICMS::TFormApuracaoICMS(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar)
+    : TFormMCadastro1xN(AOwner, DM, Liberar) {
+    montar();
+}
+
+void TFormApuracaoICMS::montar() {
+    SetName("FormApuracaoICMS");
+    SetCaption("Apuração do ICMS");
+    SetClientWidth(880);
+    SetClientHeight(540);
+    ui::TScrollBox* sb = SBEdicao;
+    RotuloCadastro(*this, sb, "lbPeriodo", "Período da apuração", 8, 8);
+    CampoCadastro(*this, sb, "edDataInicial", "De", "DATA_INICIAL", 8, 40, 90)->SetReadOnly(true);
+    CampoCadastro(*this, sb, "edDataFinal", "a", "DATA_FINAL", 106, 40, 90)->SetReadOnly(true);
+    edMes = CampoNumeroCadastro(*this, sb, "edMes", "Mês de referência", "MES", 220, 40, 60);
+    edAno = CampoNumeroCadastro(*this, sb, "edAno", "Ano", "ANO", 340, 40, 70);
+    rgTipoApuracao = CaixaOpcoesCadastro(*this, sb, "rgTipoApuracao", "Tipo de apuração", "TIPO_APURACAO",
+                                         {{"ICMS Operações Próprias", "0"},
+                                          {"ICMS Diferencial de Alíquota", "1"},
+                                          {"ICMS FCP", "2"},
+                                          {"ICMS Substituição Tributária", "3"}},
+                                         8, 84, 420, 66);
+    rgTipoApuracao->SetColumns(2);
+    edUF = CampoCadastro(*this, sb, "edUF", "UF", "UF", 440, 104, 40);
+    CampoCadastro(*this, sb, "edSaldoAnterior", "Saldo credor anterior", "SALDO_ANTERIOR", 520, 104, 120);
+
+    auto grupo = [&](ui::TGroupBox*& g, const char* nome, const char* titulo, int x) {
+        g = ui::Place<ui::TGroupBox>(sb, this, nome, x, 160, 360, 230, titulo);
+    };
+    grupo(gbDebitos, "gbDebitos", "Débitos do Período", 8);
+    grupo(gbCreditos, "gbCreditos", "Créditos do Período", 380);
+    auto valor = [&](ui::TGroupBox* g, const char* nome, const char* rotulo, const char* campo, int x, int y) {
+        CampoCadastro(*this, g, nome, rotulo, &DSLocal, campo, x, y, 150)->SetReadOnly(true);
+    };
+    valor(gbDebitos, "edTotalDebitos", "Total dos débitos", "TOTAL_DEBITOS", 8, 36);
+    valor(gbDebitos, "edAjustesDebito", "Ajustes a débito", "AJUSTES_DEBITO", 180, 36);
+    valor(gbDebitos, "edTotalAjustesDebito", "Total de ajustes a débito", "TOTAL_AJUSTES_DEBITO", 8, 84);
+    valor(gbDebitos, "edEstornosCredito", "Estorno de créditos", "ESTORNOS_CREDITO", 180, 84);
+    valor(gbDebitos, "edDebitosEspeciais", "Débitos especiais", "DEBITOS_ESPECIAIS", 8, 132);
+    valor(gbDebitos, "edDebitosFCP", "Débitos FCP", "DEBITOS_FCP", 180, 132);
+    btnRecalcularDebitos = ui::Place<ui::TButton>(gbDebitos, this, "btnRecalcularDebitos", 8, 172, 100, 25, "Recalcular");
+    btnRecalcularDebitos->SetHint("Recalcular");
+    valor(gbCreditos, "edTotalCreditos", "Total dos créditos", "TOTAL_CREDITOS", 8, 36);
+    valor(gbCreditos, "edAjustesCredito", "Ajustes a crédito", "AJUSTES_CREDITO", 180, 36);
+    valor(gbCreditos, "edTotalAjustesCredito", "Total de ajustes a crédito", "TOTAL_AJUSTES_CREDITO", 8, 84);
+    valor(gbCreditos, "edEstornosDebito", "Estorno de débitos", "ESTORNOS_DEBITO", 180, 84);
+    valor(gbCreditos, "edCreditosFCP", "Créditos FCP", "CREDITOS_FCP", 8, 132);
+    btnRecalcularCreditos =
+        ui::Place<ui::TButton>(gbCreditos, this, "btnRecalcularCreditos", 8, 172, 100, 25, "Recalcular");
+    btnRecalcularCreditos->SetHint("Recalcular");
+    int x = 8;
+    for (const auto& [nome, rotulo, campo] :
+         {std::tuple{"edSaldoApurado", "Saldo apurado", "SALDO_APURADO"},
+          std::tuple{"edDeducoes", "Deduções", "TOTAL_DEDUCOES"},
+          std::tuple{"edICMSRecolher", "ICMS a recolher", "ICMS_RECOLHER"},
+          std::tuple{"edSaldoFinal", "Saldo credor a transportar", "SALDO_FINAL"}}) {
+        CampoCadastro(*this, sb, nome, rotulo, campo, x, 404, 160)->SetReadOnly(true);
+        x += 184;
+    }
+    btnRecalcularDebitos->OnClick = [this](ui::TObject*) { MostrandoErro([this] { DMApuracao().RecalcularDebitos(); }); };
+    btnRecalcularCreditos->OnClick = [this](ui::TObject*) {
+        MostrandoErro([this] { DMApuracao().RecalcularCreditos(); });
+    };
+
+    // The adjustments (the register's detail grid) on a page of their own.
+    tsAjustes = new ui::TTabSheet(this);
+    tsAjustes->SetName("tsAjustes");
+    tsAjustes->SetCaption("&2 Ajustes / Benefícios / Incentivos");
+    tsAjustes->SetPageControl(PCEdicao);
+    GrdDetalhe->SetParent(tsAjustes);
+    GrdDetalhe->SetAlign(ui::alNone);
+    GrdDetalhe->SetBounds(16, 16, 720, 380);
+    GrdDetalhe->SetOptions(ui::dgEditing | ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines |
+                           ui::dgRowLines | ui::dgTabs | ui::dgCancelOnExit);
+    ColunasCadastro(*GrdDetalhe, {{"AJUSTE", 90}, {"DESCRICAO_AJUSTE", 300}, {"DESCRICAO", 200}, {"VALOR", 90}});
+
+    tsICMSRecolher = new ui::TTabSheet(this);
+    tsICMSRecolher->SetName("tsICMSRecolher");
+    tsICMSRecolher->SetCaption("&3 ICMS a Recolher");
+    tsICMSRecolher->SetPageControl(PCEdicao);
+    grdICMSRecolher = GradeCadastro(*this, tsICMSRecolher, "grdICMSRecolher", &dsICMSRecolher,
+                                    {{"OBRIGACAO", "Cód. obrigação", 90},
+                                     {"DESCRICAO_OBRIGACAO", "Obrigação", 230},
+                                     {"DATA_VENCIMENTO", "Vencimento", 90},
+                                     {"CODIGO_RECEITA", "Cód. receita", 90},
+                                     {"MES_REFERENCIA", "Mês de referência", 110},
+                                     {"VALOR", "Valor R$", 90}},
+                                    16, 16, 720, 380);
+    grdICMSRecolher->SetOptions(ui::dgEditing | ui::dgTitles | ui::dgIndicator | ui::dgColumnResize |
+                                ui::dgColLines | ui::dgRowLines | ui::dgTabs | ui::dgCancelOnExit);
+}
+
+TDMApuracaoICMS& TFormApuracaoICMS::DMApuracao() const { return *static_cast<TDMApuracaoICMS*>(FDM); }
+
+TDMCadastro* TFormApuracaoICMS::CriarDM() { return ui::New<TDMApuracaoICMS>(this); }
+
+void TFormApuracaoICMS::FormCreate(ui::TObject* Sender) {
+    TFormMCadastro1xN::FormCreate(Sender);
+    DsDetalhe.SetDataSet(&DMApuracao().TabelaDetalhe);
+    dsICMSRecolher.SetDataSet(&DMApuracao().dstICMSRecolher);
+}
+
+void TFormApuracaoICMS::AoEntrarEdicao() {
+    PCEdicao->SetActivePage(TSPrincipal);
+    if (edMes->CanFocus()) edMes->SetFocus();
+}
+
+void TFormApuracaoICMS::DSLocalStateChange(db::TDataSource& Sender) {
+    TFormMCadastro1xN::DSLocalStateChange(Sender);
+    if (!FDM) return;
+    const db::TDataSetState s = DMApuracao().TabelaPrincipal.State();
+    const bool editando = s == db::TDataSetState::dsEdit || s == db::TDataSetState::dsInsert;
+    DsDetalhe.AutoEdit = editando;
+    dsICMSRecolher.AutoEdit = editando;
+}
+
+void TFormApuracaoICMS::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) {
+    TFormMCadastro1xN::DSLocalDataChange(Sender, Field);
+    if (!FDM || (Field && Field->FieldName() != "TIPO_APURACAO")) return;
+    // The state belongs to the DIFAL, FCP and ICMS-ST assessments only.
+    db::TDataSet& t = DMApuracao().TabelaPrincipal;
+    edUF->SetEnabled(t.Active() && t.FieldByName("TIPO_APURACAO")->AsInteger() != taOperacoesProprias);
+}
+
+}  // namespace quarv

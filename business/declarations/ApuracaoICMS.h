@@ -1,0 +1,50 @@
+#pragma once
+// "Apuração do ICMS": the monthly ICMS assessment window, with its debits and
+// credits (recalculated from the month's documents), its adjustments by
+// official code and its obligations to pay.
+#include "framework/UnitMCadastro1xN.h"
+
+namespace ui {
+class TButton;
+class TDBEdit;
+class TDBGrid;
+class TDBRadioGroup;
+class TDBSpinEdit;
+class TGroupBox;
+class TTabSheet;
+}  // namespace ui
+
+namespace quarv {
+
+class TDMApuracaoICMS;
+
+class TFormApuracaoICMS : public TFormMCadastro1xN {
+public:
+    explicit TFormApuracaoICMS(ui::TComponent* AOwner);
+    TFormApuracaoICMS(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar);
+
+    ui::TDBSpinEdit* edMes = nullptr;
+    ui::TDBSpinEdit* edAno = nullptr;
+    ui::TDBRadioGroup* rgTipoApuracao = nullptr;
+    ui::TDBEdit* edUF = nullptr;
+    ui::TGroupBox* gbDebitos = nullptr;
+    ui::TGroupBox* gbCreditos = nullptr;
+    ui::TButton* btnRecalcularDebitos = nullptr;
+    ui::TButton* btnRecalcularCreditos = nullptr;
+    ui::TTabSheet* tsAjustes = nullptr;
+    ui::TTabSheet* tsICMSRecolher = nullptr;
+    ui::TDBGrid* grdICMSRecolher = nullptr;
+    db::TDataSource dsICMSRecolher;
+
+    TDMApuracaoICMS& DMApuracao() const;
+    TDMCadastro* CriarDM() override;
+    void AoEntrarEdicao() override;
+    void FormCreate(ui::TObject* Sender) override;
+    void DSLocalStateChange(db::TDataSource& Sender) override;
+    void DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) override;
+
+private:
+    void montar();
+};
+
+}  // namespace quarv

@@ -1,0 +1,88 @@
+#pragma once
+// The monthly ICMS assessment ("Apuração do ICMS") of one kind (0 own
+// operations, 1 DIFAL, 2 FCP, 3 ICMS-ST; kinds 1 to 3 for one state): its
+// debits and credits (typed or recalculated from the purchases, notes,
+// coupons and CT-e of the month), its adjustments by official code, the
+// balance chain and the obligations to pay. The SPED Fiscal file reads it for
+// E100 to E316.
+#include <string>
+
+#include "framework/DadosMCadastro1xNQUARV.h"
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
+
+namespace quarv {
+
+enum TTipoApuracaoICMS { taOperacoesProprias = 0, taDIFAL = 1, taFCP = 2, taST = 3 };
+
+class TDMApuracaoICMS : public TDMCadastro1xNQUARV {
+public:
+    explicit TDMApuracaoICMS(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+
+    db::TIBDataSet dstICMSRecolher;
+    db::TIBDataSet qryTipoAjusteICMS;   // codes of the company's state valid in the period (CODIGO10 the key)
+    db::TIBDataSet qryObrigacaoICMS;
+
+    std::string GetSQLPrincipal() override;
+    std::string GetTabelaLog() override { return "APURACAO_ICMS"; }
+    void AoAlterarBancoDados() override;
+    void DataModuleCreate() override;
+    void GetDataSets(TADataSets& DataSets) override;
+    void AntesConfirmar() override;
+    void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
+    void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
+    void TabelaDetalheNewRecord(db::TDataSet& DataSet) override;
+    void TabelaDetalheAfterScroll(db::TDataSet& DataSet) override;
+    void TabelaDetalheAfterPost(db::TDataSet& DataSet) override;
+
+    void NovoAjuste();
+    void AlterarAjuste();
+    void ExcluirAjuste();
+    void NovoICMSRecolher();
+    void AlterarICMSRecolher();
+    void ExcluirICMSRecolher();
+
+    // The document figures of the record being edited, by its kind.
+    void RecalcularCreditos();
+    void RecalcularDebitos();
+
+    // "Apuração de ICMS já gerada para os dados informados. [ID=%5.5d]" when
+    // another assessment has the period, kind and state (no state and an
+    // empty one are the same).
+    void VerificarDuplicidade(int Tipo, const std::string& UF, int ID, rtl::TDateTime DataFinal,
+                              rtl::TDateTime DataInicial);
+    // The same check with the record's values, shown as a warning.
+    void ValidarDuplicidadeChave();
+
+    void CalcularSaldoApurado();
+    void CalcularICMSRecolher();
+    void CalcularSaldoFinal();
+
+private:
+    rtl::Currency saldo();
+    void atribuir(const char* Campo, rtl::Currency Valor);
+    bool emEdicao();
+    void abrirConsultas();
+    void validarChaveAlterada();
+    // The total a code's 4th character names (null for none).
+    const char* campoDoAjuste(const std::string& Codigo);
+    rtl::TDateTime FDataInicial = 0, FDataFinal = 0;
+    int FTipo = 0;
+    std::string FUF;
+    bool FPadroes = false;
+    int FUltimoAjuste = 0, FUltimoRecolher = 0;
+    std::string FClasseAjuste;   // the code of the current adjustment as entered or last posted
+    rtl::Currency FValorAjuste;
+};
+
+// Sums of the month's documents for one assessment, as the recalculation
+// reads them (committed data only).
+struct TResultadoApuracaoICMS {
+    rtl::Currency Total, Ajustes, Especiais, FCP;
+};
+TResultadoApuracaoICMS CalcularCreditosICMS(int Tipo, const std::string& UF, rtl::TDateTime DataInicial,
+                                            rtl::TDateTime DataFinal, db::TIBDatabase* BancoDados);
+TResultadoApuracaoICMS CalcularDebitosICMS(int Tipo, const std::string& UF, rtl::TDateTime DataInicial,
+                                           rtl::TDateTime DataFinal, db::TIBDatabase* BancoDados);
+
+}  // namespace quarv

@@ -1,0 +1,143 @@
+#include "business/declarations/ApuracaoICMSDados.h"
+
+#include <gtest/gtest.h>
+
+#include "business/declarations/MesFiscalTeste.h"
+#include "framework/CadastroTeste.h"
+#include "framework/VariantesTeste.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/NumberText.h"
+#include "platform/ui/ScriptedInteraction.h"
+#include "platform/ui/UiTest.h"
+
+using namespace quarv;
+using rtl::Currency;
+
+namespace {
+
+Currency ReaisApuracao(const char* v) { return Currency::FromDouble(rtl::TextToNumber(v)); }
+
+class ApuracaoICMS : public ui::UiTest {
+protected:
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        teste::MesFiscal(*dialogs);
+        bd = &teste::BaseEmpresaSPED();
+        teste::Executar(*bd, {"delete from APURACAO_ICMS where DATA_INICIAL >= '2024-01-01' and DATA_INICIAL < '2025-01-01'",
+                              "update or insert into TIPO_AJUSTE_ICMS (CODIGO, DESCRICAO, UF) values "
+                              "('DF000001', 'OUTROS DEBITOS', 'DF') matching (CODIGO)",
+                              "update or insert into TIPO_AJUSTE_ICMS (CODIGO, DESCRICAO, UF) values "
+                              "('DF020001', 'OUTROS CREDITOS', 'DF') matching (CODIGO)"});
+    }
+    // A new assessment of a month of 2024, of the kind and state given.
+    teste::TModulo<TDMApuracaoICMS> Nova(int Mes, int Tipo = 0, const char* UF = "") {
+        auto dm = teste::NovoModulo<TDMApuracaoICMS>(*bd);
+        dm->Novo();
+        db::TDataSet& t = dm->TabelaPrincipal;
+        t.FieldByName("TIPO_APURACAO")->SetAsInteger(Tipo);
+        if (*UF) t.FieldByName("UF")->SetAsString(UF);
+        t.FieldByName("ANO")->SetAsInteger(2024);
+        t.FieldByName("MES")->SetAsInteger(Mes);
+        return dm;
+    }
+    static std::string Campos(TDMApuracaoICMS& dm, std::initializer_list<const char*> campos) {
+        std::string r;
+        for (const char* c : campos)
+            r += (r.empty() ? "" : " ") + rtl::CurrToDebugStr(dm.TabelaPrincipal.FieldByName(c)->AsCurrency());
+        return r;
+    }
+    db::TIBDatabase* bd = nullptr;
+};
+
+TEST_F(ApuracaoICMS, TheBalanceChainAndTheAdjustmentTotals) {
+    auto dm = Nova(2);
+    db::TDataSet& t = dm->TabelaPrincipal;
+    EXPECT_EQ(rtl::FormatDateTime("dd/mm/yyyy", t.FieldByName("DATA_INICIAL")->AsDateTime()), "01/02/2024");
+    EXPECT_EQ(rtl::FormatDateTime("dd/mm/yyyy", t.FieldByName("DATA_FINAL")->AsDateTime()), "29/02/2024");
+    struct Caso {
+        const char *debitos, *creditos, *anterior, *deducoes, *esperado;   // apurado, a recolher, a transportar
+    };
+    const Caso casos[] = {
+        {"100.00", "100.00", "0", "0", "0.0000 0.0000 0.0000"},
+        {"100.00", "250.00", "0", "0", "0.0000 0.0000 150.0000"},
+        {"100.00", "250.00", "0", "10.00", "0.0000 -10.0000 150.0000"},
+        {"500.00", "100.00", "50.00", "0", "350.0000 350.0000 0.0000"},
+        {"500.00", "100.00", "0", "450.00", "400.0000 -50.0000 0.0000"},
+    };
+    for (const Caso& c : casos) {
+        t.FieldByName("TOTAL_DEBITOS")->SetAsCurrency(ReaisApuracao(c.debitos));
+        t.FieldByName("TOTAL_CREDITOS")->SetAsCurrency(ReaisApuracao(c.creditos));
+        t.FieldByName("SALDO_ANTERIOR")->SetAsCurrency(ReaisApuracao(c.anterior));
+        t.FieldByName("TOTAL_DEDUCOES")->SetAsCurrency(ReaisApuracao(c.deducoes));
+        EXPECT_EQ(Campos(*dm, {"SALDO_APURADO", "ICMS_RECOLHER", "SALDO_FINAL"}), c.esperado)
+            << c.debitos << " / " << c.creditos << " / " << c.anterior << " / " << c.deducoes;
+    }
+    // An adjustment's value goes to the total its code's 4th character names
+    // and moves with a new code; deleting it takes it out.
+    for (const char* c : {"TOTAL_DEBITOS", "TOTAL_CREDITOS", "TOTAL_DEDUCOES"}) t.FieldByName(c)->SetAsCurrency(Currency());
+    dm->NovoAjuste();
+    db::TDataSet& a = dm->TabelaDetalhe;
+    a.FieldByName("AJUSTE")->SetAsString("DF000001");
+    EXPECT_EQ(a.FieldByName("DESCRICAO_AJUSTE")->AsString(), "OUTROS DEBITOS");
+    a.FieldByName("VALOR")->SetAsCurrency(ReaisApuracao("80.00"));
+    a.Post();
+    EXPECT_EQ(Campos(*dm, {"TOTAL_AJUSTES_DEBITO", "TOTAL_AJUSTES_CREDITO", "SALDO_APURADO"}),
+              "80.0000 0.0000 80.0000");
+    dm->AlterarAjuste();
+    a.FieldByName("AJUSTE")->SetAsString("DF020001");
+    a.Post();
+    EXPECT_EQ(Campos(*dm, {"TOTAL_AJUSTES_DEBITO", "TOTAL_AJUSTES_CREDITO", "SALDO_FINAL"}),
+              "0.0000 80.0000 80.0000");
+    dm->ExcluirAjuste();
+    EXPECT_EQ(Campos(*dm, {"TOTAL_AJUSTES_CREDITO", "SALDO_FINAL"}), "0.0000 0.0000");
+
+    dm->NovoICMSRecolher();
+    EXPECT_EQ(dm->dstICMSRecolher.FieldByName("MES_REFERENCIA")->AsString(), "022024");
+    EXPECT_NE(teste::Erro([&] { dm->dstICMSRecolher.FieldByName("OBRIGACAO")->SetAsString("777"); }), "(nenhum)");
+    dm->dstICMSRecolher.FieldByName("OBRIGACAO")->SetAsString("000");
+    EXPECT_EQ(dm->dstICMSRecolher.FieldByName("DESCRICAO_OBRIGACAO")->AsString(), "ICMS a recolher");
+    dm->dstICMSRecolher.Cancel();
+}
+
+// A second assessment of one period, kind and state is refused, the kind-0
+// one without a state too; another state is another assessment.
+TEST_F(ApuracaoICMS, ASecondAssessmentOfTheSameKeyIsRefused) {
+    auto primeira = Nova(3);
+    ASSERT_TRUE(primeira->Gravar());
+    dialogs->ExpectMessage("Apuração de ICMS já gerada para os dados informados.", ui::mrOk);
+    auto segunda = Nova(3);
+    dialogs->ExpectMessage("Apuração de ICMS já gerada para os dados informados.", ui::mrOk);
+    EXPECT_FALSE(segunda->Gravar());
+    EXPECT_EQ(teste::Valor(*bd, "select count(*) from APURACAO_ICMS where DATA_INICIAL = '2024-03-01'"), "1");
+    segunda->Desistir();
+
+    auto go = Nova(3, taDIFAL, "GO");
+    ASSERT_TRUE(go->Gravar());
+    auto ba = Nova(3, taDIFAL, "BA");
+    ASSERT_TRUE(ba->Gravar());
+    auto go2 = Nova(3, taDIFAL, "");
+    dialogs->ExpectMessage("Apuração de ICMS já gerada para os dados informados.", ui::mrOk);
+    go2->TabelaPrincipal.FieldByName("UF")->SetAsString("GO");
+    dialogs->ExpectMessage("Apuração de ICMS já gerada para os dados informados.", ui::mrOk);
+    EXPECT_FALSE(go2->Gravar());
+    go2->Desistir();
+}
+
+// The fixture month's assessment, recalculated: credits of the two January
+// purchases at 12 %, debits of the two NF-e and the NFC-e; a state is needed
+// for the other kinds; browsing, nothing is recalculated.
+TEST_F(ApuracaoICMS, RecalculatingTheFixtureMonth) {
+    // 2,900.00 and 2,365.00 at 12 %; 917.60 and 14.98 at 20 %, 1,586.00 at 12 %.
+    EXPECT_EQ(teste::Valor(*bd, "select TOTAL_CREDITOS || ' ' || TOTAL_DEBITOS || ' ' || SALDO_APURADO || ' ' || "
+                                "SALDO_FINAL from APURACAO_ICMS where DATA_INICIAL = '2025-01-01' and TIPO_APURACAO = 0"),
+              "631.80 376.84 0.00 254.96");
+    auto dm = Nova(5, taDIFAL);
+    EXPECT_EQ(teste::Erro([&] { dm->RecalcularDebitos(); }), "Nenhuma UF informada");
+    dm->TabelaPrincipal.FieldByName("TIPO_APURACAO")->SetAsInteger(taST);
+    EXPECT_EQ(teste::Erro([&] { dm->RecalcularCreditos(); }), "Nenhuma UF informada");
+    dm->Desistir();
+    auto lendo = teste::NovoModulo<TDMApuracaoICMS>(*bd);
+    EXPECT_EQ(teste::Erro([&] { lendo->RecalcularDebitos(); }), "(nenhum)");
+}
+
+}  // namespace

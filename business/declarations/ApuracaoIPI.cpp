@@ -1,0 +1,95 @@
+#include "business/declarations/ApuracaoIPI.h"
+
+#include "business/declarations/ApuracaoIPIDados.h"
+#include "framework/ControlesCadastro.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace quarv {
+
+TFormApuracaoIPI::TFormApuracaoIPI(ui::TComponent* AOwner) : TFormMCadastro1xN(AOwner) { montar(); }
+TFormApuracaoIPI::TFormApuracaoIPI(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar)
+    : TFormMCadastro1xN(AOwner, DM, Liberar) {
+    montar();
+}
+
+void TFormApuracaoIPI::montar() {
+    SetName("FormApuracaoIPI");
+    SetCaption("Apuração do IPI");
+    SetClientWidth(820);
+    SetClientHeight(500);
+    ui::TScrollBox* sb = SBEdicao;
+    RotuloCadastro(*this, sb, "lbPeriodo", "Período da Apuração", 8, 8);
+    CampoCadastro(*this, sb, "edDataInicial", "De", "DATA_INICIAL", 8, 32, 90)->SetReadOnly(true);
+    CampoCadastro(*this, sb, "edDataFinal", "a", "DATA_FINAL", 106, 32, 90)->SetReadOnly(true);
+    edMes = CampoNumeroCadastro(*this, sb, "edMes", "Mês de Referência", "MES", 220, 32, 60);
+    CampoNumeroCadastro(*this, sb, "edAno", "Ano", "ANO", 340, 32, 70);
+    CampoCadastro(*this, sb, "edSaldoAnterior", "Saldo Credor Anterior", "SALDO_ANTERIOR", 8, 84, 150);
+    auto* g = ui::Place<ui::TGroupBox>(sb, this, "gbApuracao", 8, 136, 520, 190, "Apuração");
+    int i = 0;
+    for (const auto& [nome, rotulo, campo] :
+         {std::tuple{"edTotalDebitos", "Total dos Débitos", "TOTAL_DEBITOS"},
+          std::tuple{"edOutrosDebitos", "Outros Débitos", "OUTROS_DEBITOS"},
+          std::tuple{"edTotalCreditos", "Total dos Créditos", "TOTAL_CREDITOS"},
+          std::tuple{"edOutrosCreditos", "Outros Créditos", "OUTROS_CREDITOS"},
+          std::tuple{"edValorRecolher", "IPI a Recolher", "VALOR_RECOLHER"},
+          std::tuple{"edSaldoTransportar", "Saldo Credor a Transportar", "SALDO_TRANSPORTAR"}}) {
+        CampoCadastro(*this, g, nome, rotulo, &DSLocal, campo, 8 + (i % 2) * 250, 24 + (i / 2) * 48, 160)
+            ->SetReadOnly(true);
+        ++i;
+    }
+    btnRecalcular = ui::Place<ui::TButton>(sb, this, "btnRecalcular", 8, 340, 150, 25, "Recalcular apuração");
+    btnRecalcular->OnClick = [this](ui::TObject*) { MostrandoErro([this] { DMApuracao().RecalcularApuracao(); }); };
+
+    tsConsolidacao = new ui::TTabSheet(this);
+    tsConsolidacao->SetName("tsConsolidacao");
+    tsConsolidacao->SetCaption("&2 Consolidação dos Valores");
+    tsConsolidacao->SetPageControl(PCEdicao);
+    GrdDetalhe->SetParent(tsConsolidacao);
+    GrdDetalhe->SetAlign(ui::alNone);
+    GrdDetalhe->SetBounds(16, 16, 660, 200);
+    GrdDetalhe->SetOptions(ui::dgEditing | ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines |
+                           ui::dgRowLines | ui::dgTabs | ui::dgCancelOnExit);
+    ColunasCadastro(*GrdDetalhe,
+                    {{"CFOP", 70}, {"CST", 50}, {"VALOR_CONTABIL", 130}, {"BASE_CALCULO", 130}, {"VALOR_IPI", 120}});
+    RotuloCadastro(*this, tsConsolidacao, "lbAjustes", "Ajustes", 16, 226);
+    grdAjustes = GradeCadastro(*this, tsConsolidacao, "grdAjustes", &dsAjustes,
+                               {{"ITEM", "Item", 40},
+                                {"TIPO", "Tipo", 140},
+                                {"VALOR", "Valor R$", 90},
+                                {"COD_AJUSTE", "Cód. Ajuste", 80},
+                                {"NUMERO_DOC", "Nº Documento", 100},
+                                {"ORIGEM_DOC", "Origem", 150},
+                                {"DESCRICAO", "Descrição", 200}},
+                               16, 244, 660, 180);
+    grdAjustes->SetOptions(ui::dgEditing | ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines |
+                           ui::dgRowLines | ui::dgTabs | ui::dgCancelOnExit);
+}
+
+TDMApuracaoIPI& TFormApuracaoIPI::DMApuracao() const { return *static_cast<TDMApuracaoIPI*>(FDM); }
+
+TDMCadastro* TFormApuracaoIPI::CriarDM() { return ui::New<TDMApuracaoIPI>(this); }
+
+void TFormApuracaoIPI::FormCreate(ui::TObject* Sender) {
+    TFormMCadastro1xN::FormCreate(Sender);
+    DsDetalhe.SetDataSet(&DMApuracao().TabelaDetalhe);
+    dsAjustes.SetDataSet(&DMApuracao().dstAjustes);
+}
+
+void TFormApuracaoIPI::AoEntrarEdicao() {
+    PCEdicao->SetActivePage(TSPrincipal);
+    if (edMes->CanFocus()) edMes->SetFocus();
+}
+
+void TFormApuracaoIPI::DSLocalStateChange(db::TDataSource& Sender) {
+    TFormMCadastro1xN::DSLocalStateChange(Sender);
+    if (!FDM) return;
+    const db::TDataSetState s = DMApuracao().TabelaPrincipal.State();
+    const bool editando = s == db::TDataSetState::dsEdit || s == db::TDataSetState::dsInsert;
+    DsDetalhe.AutoEdit = editando;
+    dsAjustes.AutoEdit = editando;
+}
+
+}  // namespace quarv

@@ -1,0 +1,38 @@
+#pragma once
+// "Apuração do IPI": the monthly IPI assessment window, its consolidation by
+// CFOP and CST ("Recalcular apuração") and its adjustments.
+#include "framework/UnitMCadastro1xN.h"
+
+namespace ui {
+class TButton;
+class TDBGrid;
+class TDBSpinEdit;
+class TTabSheet;
+}  // namespace ui
+
+namespace quarv {
+
+class TDMApuracaoIPI;
+
+class TFormApuracaoIPI : public TFormMCadastro1xN {
+public:
+    explicit TFormApuracaoIPI(ui::TComponent* AOwner);
+    TFormApuracaoIPI(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar);
+
+    ui::TDBSpinEdit* edMes = nullptr;
+    ui::TButton* btnRecalcular = nullptr;
+    ui::TTabSheet* tsConsolidacao = nullptr;
+    ui::TDBGrid* grdAjustes = nullptr;
+    db::TDataSource dsAjustes;
+
+    TDMApuracaoIPI& DMApuracao() const;
+    TDMCadastro* CriarDM() override;
+    void AoEntrarEdicao() override;
+    void FormCreate(ui::TObject* Sender) override;
+    void DSLocalStateChange(db::TDataSource& Sender) override;
+
+private:
+    void montar();
+};
+
+}  // namespace quarv
