@@ -1,9 +1,7 @@
 /* The coupon item's own or outside production mark, its approximate tax
    burden and whether it was cancelled on the printer (a cancelled item keeps
-   its quantity and amounts but counts for nothing). The coupon tables are
-   made by a later-numbered step than the coupon module's own range, so the
-   columns and the Z-reduction tables are added here, after every step, where
-   missing. */
+   its quantity and amounts but counts for nothing), and the Z-reduction
+   tables, added where missing to the coupon tables of step 961. */
 
 set term ^ ;
 

@@ -1,8 +1,7 @@
-/* The figures of an ICMS assessment (APURACAO_ICMS, made by a
-   later-numbered step than the assessment's own range, so they are added
-   here, after every step, where missing), its adjustments by official code
-   with their processes and documents, and its obligations to pay. The
-   derived balance fields are stored by the assessment's save. */
+/* The figures of an ICMS assessment (APURACAO_ICMS of step 960, added where
+   missing), its adjustments by official code with their processes and
+   documents, and its obligations to pay. The derived balance fields are
+   stored by the assessment's save. */
 
 set term ^ ;
 
