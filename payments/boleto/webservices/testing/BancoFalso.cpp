@@ -118,6 +118,19 @@ const xml::teste::TCertificadoTeste& TBancoFalso::CertificadoCliente() {
     return c;
 }
 
+TREZoWebService& TBancoFalso::Apontar(TREZoBoleto& b, std::initializer_list<const char*> Hosts,
+                                     bool ComCertificado) const {
+    TREZoWebService& w = b.Configuracoes.WebService;
+    for (const char* k : Hosts) w.Enderecos[k] = Host();
+    w.AutoridadesConfiaveis = AutoridadePem();
+    w.UseCertificateHTTP = ComCertificado;
+    if (ComCertificado) {
+        w.SetCertificado(CertificadoCliente().CertPem);
+        w.SetChavePrivada(CertificadoCliente().KeyPem);
+    }
+    return w;
+}
+
 void TBancoFalso::ConfigurarBancoBrasil(TREZoBoleto& b) const {
     TREZoWebService& w = b.Configuracoes.WebService;
     for (const char* k : {kBBApiProducao, kBBApiHomologacao, kBBTokenProducao, kBBTokenSandbox}) w.Enderecos[k] = Host();
@@ -130,12 +143,7 @@ void TBancoFalso::ConfigurarBancoBrasil(TREZoBoleto& b) const {
 }
 
 void TBancoFalso::ConfigurarSicoob(TREZoBoleto& b) const {
-    TREZoWebService& w = b.Configuracoes.WebService;
-    for (const char* k : {kSicoobApiProducao, kSicoobApiSandbox, kSicoobToken}) w.Enderecos[k] = Host();
-    w.AutoridadesConfiaveis = AutoridadePem();
-    w.UseCertificateHTTP = true;
-    w.SetCertificado(CertificadoCliente().CertPem);
-    w.SetChavePrivada(CertificadoCliente().KeyPem);
+    TREZoWebService& w = Apontar(b, {kSicoobApiProducao, kSicoobApiSandbox, kSicoobToken}, true);
     w.VersaoDF = "V3";
     TREZoCedenteWS& c = b.Cedente.CedenteWS;
     c.ClientID = ClientIDSicoob;
@@ -144,10 +152,7 @@ void TBancoFalso::ConfigurarSicoob(TREZoBoleto& b) const {
 }
 
 void TBancoFalso::ConfigurarBradesco(TREZoBoleto& b, const std::string& arquivoChave) const {
-    TREZoWebService& w = b.Configuracoes.WebService;
-    for (const char* k : {kBradescoApiProducao, kBradescoApiSandbox}) w.Enderecos[k] = Host();
-    w.AutoridadesConfiaveis = AutoridadePem();
-    w.UseCertificateHTTP = false;
+    TREZoWebService& w = Apontar(b, {kBradescoApiProducao, kBradescoApiSandbox}, false);
     w.ArquivoKEY = arquivoChave;
     TREZoCedenteWS& c = b.Cedente.CedenteWS;
     c.ClientID = ClientIDBradesco;
@@ -160,20 +165,14 @@ std::vector<std::string> TBancoFalso::CanonicosBradesco() const {
 }
 
 void TBancoFalso::ConfigurarCredisis(TREZoBoleto& b) const {
-    TREZoWebService& w = b.Configuracoes.WebService;
-    w.Enderecos[kCredisisWS] = Host();
-    w.AutoridadesConfiaveis = AutoridadePem();
-    w.UseCertificateHTTP = false;
+    Apontar(b, {kCredisisWS}, false);
     b.Cedente.CedenteWS.ClientSecret = ChaveCredisis;
     b.Cedente.CedenteWS.KeyUser = ChaveCredisis;
     b.Cedente.Convenio = ConvenioCredisis;
 }
 
 void TBancoFalso::ConfigurarSicredi(TREZoBoleto& b) const {
-    TREZoWebService& w = b.Configuracoes.WebService;
-    w.Enderecos[kSicrediApi] = Host();
-    w.AutoridadesConfiaveis = AutoridadePem();
-    w.UseCertificateHTTP = false;
+    TREZoWebService& w = Apontar(b, {kSicrediApi}, false);
     w.VersaoDF = "V2";
     TREZoCedenteWS& c = b.Cedente.CedenteWS;
     c.ClientID = UsuarioSicredi;
@@ -183,13 +182,8 @@ void TBancoFalso::ConfigurarSicredi(TREZoBoleto& b) const {
 }
 
 void TBancoFalso::ConfigurarSicrediECommerce(TREZoBoleto& b) const {
-    TREZoWebService& w = b.Configuracoes.WebService;
-    w.Enderecos[kSicrediECommerce] = Host();
-    w.AutoridadesConfiaveis = AutoridadePem();
+    TREZoWebService& w = Apontar(b, {kSicrediECommerce}, true);
     w.VersaoDF = "";
-    w.UseCertificateHTTP = true;
-    w.SetCertificado(CertificadoCliente().CertPem);
-    w.SetChavePrivada(CertificadoCliente().KeyPem);
     b.Cedente.CedenteWS.ClientID = TokenECommerce;
 }
 

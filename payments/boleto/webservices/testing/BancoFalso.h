@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 
 namespace quarv::boleto {
 class TREZoBoleto;
+class TREZoWebService;
 }
 
 namespace quarv::boleto::testews {
@@ -42,6 +44,9 @@ public:
     std::string Host() const;
     static const std::string& AutoridadePem();
     static const xml::teste::TCertificadoTeste& CertificadoCliente();
+    // A component's service hosts pointed here and this fake's authority
+    // trusted; with ComCertificado, the client certificate presented too.
+    TREZoWebService& Apontar(TREZoBoleto& b, std::initializer_list<const char*> Hosts, bool ComCertificado) const;
 
     // Banco do Brasil's credentials.
     std::string ClientID = "quarv-bb-cliente";

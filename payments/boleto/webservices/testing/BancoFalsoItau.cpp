@@ -17,14 +17,7 @@ using net::teste::TRequisicaoTeste;
 using net::teste::TRespostaTeste;
 
 void TBancoFalso::ConfigurarItau(TREZoBoleto& b) const {
-    TREZoWebService& w = b.Configuracoes.WebService;
-    for (const char* k : {kItauApiProducao, kItauPixProducao, kItauConsultaProducao, kItauSandbox, kItauTokenProducao,
-                          kItauTokenSandbox})
-        w.Enderecos[k] = Host();
-    w.AutoridadesConfiaveis = AutoridadePem();
-    w.UseCertificateHTTP = true;
-    w.SetCertificado(CertificadoCliente().CertPem);
-    w.SetChavePrivada(CertificadoCliente().KeyPem);
+    TREZoWebService& w = Apontar(b, {kItauApiProducao, kItauPixProducao, kItauConsultaProducao, kItauSandbox, kItauTokenProducao, kItauTokenSandbox}, true);
     w.VersaoDF = "V2";
     TREZoCedenteWS& c = b.Cedente.CedenteWS;
     c.ClientID = ClientIDItau;
@@ -347,10 +340,7 @@ TRespostaTeste TBancoFalso::apiPenseBank(const TRequisicaoTeste& r, const std::s
 namespace quarv::boleto::testews {
 
 void TBancoFalso::ConfigurarKobana(TREZoBoleto& b) const {
-    TREZoWebService& w = b.Configuracoes.WebService;
-    for (const char* k : {kKobanaProducao, kKobanaSandbox}) w.Enderecos[k] = Host();
-    w.AutoridadesConfiaveis = AutoridadePem();
-    w.UseCertificateHTTP = false;
+    Apontar(b, {kKobanaProducao, kKobanaSandbox}, false);
     b.Cedente.IntegradoraBoleto = tibKobana;
     b.Cedente.CedenteWS.ClientSecret = TokenKobana;
     b.Cedente.CedenteWS.ClientID.clear();

@@ -15,12 +15,7 @@ using net::teste::TRequisicaoTeste;
 using net::teste::TRespostaTeste;
 
 void TBancoFalso::ConfigurarInter(TREZoBoleto& b) const {
-    TREZoWebService& w = b.Configuracoes.WebService;
-    for (const char* k : {kInterApiProducao, kInterApiSandbox}) w.Enderecos[k] = Host();
-    w.AutoridadesConfiaveis = AutoridadePem();
-    w.UseCertificateHTTP = true;
-    w.SetCertificado(CertificadoCliente().CertPem);
-    w.SetChavePrivada(CertificadoCliente().KeyPem);
+    Apontar(b, {kInterApiProducao, kInterApiSandbox}, true);
     TREZoCedenteWS& c = b.Cedente.CedenteWS;
     c.ClientID = ClientIDInter;
     c.ClientSecret = ClientSecretInter;
@@ -185,12 +180,7 @@ TRespostaTeste TBancoFalso::apiInter(const TRequisicaoTeste& r, bool pix, const 
 namespace quarv::boleto::testews {
 
 void TBancoFalso::ConfigurarCora(TREZoBoleto& b) const {
-    TREZoWebService& w = b.Configuracoes.WebService;
-    for (const char* k : {kCoraProducao, kCoraStage}) w.Enderecos[k] = Host();
-    w.AutoridadesConfiaveis = AutoridadePem();
-    w.UseCertificateHTTP = true;
-    w.SetCertificado(CertificadoCliente().CertPem);
-    w.SetChavePrivada(CertificadoCliente().KeyPem);
+    Apontar(b, {kCoraProducao, kCoraStage}, true);
     b.Cedente.CedenteWS.ClientID = ClientIDCora;
     b.Cedente.CedenteWS.ClientSecret.clear();
 }
@@ -279,12 +269,7 @@ TRespostaTeste TBancoFalso::apiCora(const TRequisicaoTeste& r, const std::string
 namespace quarv::boleto::testews {
 
 void TBancoFalso::ConfigurarC6(TREZoBoleto& b) const {
-    TREZoWebService& w = b.Configuracoes.WebService;
-    for (const char* k : {kC6Producao, kC6Sandbox}) w.Enderecos[k] = Host();
-    w.AutoridadesConfiaveis = AutoridadePem();
-    w.UseCertificateHTTP = true;
-    w.SetCertificado(CertificadoCliente().CertPem);
-    w.SetChavePrivada(CertificadoCliente().KeyPem);
+    Apontar(b, {kC6Producao, kC6Sandbox}, true);
     b.Cedente.CedenteWS.ClientID = ClientIDC6;
     b.Cedente.CedenteWS.ClientSecret = ClientSecretC6;
 }

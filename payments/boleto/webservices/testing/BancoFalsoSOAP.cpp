@@ -21,10 +21,7 @@ using net::teste::TRequisicaoTeste;
 using net::teste::TRespostaTeste;
 
 void TBancoFalso::ConfigurarCaixa(TREZoBoleto& b) const {
-    TREZoWebService& w = b.Configuracoes.WebService;
-    w.Enderecos[kCaixaBarramento] = Host();
-    w.AutoridadesConfiaveis = AutoridadePem();
-    w.UseCertificateHTTP = false;
+    Apontar(b, {kCaixaBarramento}, false);
 }
 
 std::vector<std::string> TBancoFalso::AutenticacoesCaixa() const {
@@ -233,10 +230,7 @@ TRespostaTeste TBancoFalso::soapBancoBrasil(const TRequisicaoTeste& r) {
 namespace quarv::boleto::testews {
 
 void TBancoFalso::ConfigurarSantanderSOAP(TREZoBoleto& b) const {
-    TREZoWebService& w = b.Configuracoes.WebService;
-    for (const char* k : {kSantanderCobrancaWS, kSantanderTicketWS}) w.Enderecos[k] = Host();
-    w.AutoridadesConfiaveis = AutoridadePem();
-    w.UseCertificateHTTP = false;
+    TREZoWebService& w = Apontar(b, {kSantanderCobrancaWS, kSantanderTicketWS}, false);
     w.VersaoDF = "";
     b.Cedente.CedenteWS.ClientID = EstacaoSantander;
 }

@@ -21,12 +21,7 @@ using net::teste::TRequisicaoTeste;
 using net::teste::TRespostaTeste;
 
 void TBancoFalso::ConfigurarSantander(TREZoBoleto& b) const {
-    TREZoWebService& w = b.Configuracoes.WebService;
-    for (const char* k : {kSantanderApiProducao, kSantanderApiSandbox}) w.Enderecos[k] = Host();
-    w.AutoridadesConfiaveis = AutoridadePem();
-    w.UseCertificateHTTP = true;
-    w.SetCertificado(CertificadoCliente().CertPem);
-    w.SetChavePrivada(CertificadoCliente().KeyPem);
+    TREZoWebService& w = Apontar(b, {kSantanderApiProducao, kSantanderApiSandbox}, true);
     w.VersaoDF = "V1";
     TREZoCedenteWS& c = b.Cedente.CedenteWS;
     c.ClientID = ClientIDSantander;
@@ -177,11 +172,7 @@ TRespostaTeste TBancoFalso::apiSantander(const TRequisicaoTeste& r, const std::s
 namespace quarv::boleto::testews {
 
 void TBancoFalso::ConfigurarCresol(TREZoBoleto& b) const {
-    TREZoWebService& w = b.Configuracoes.WebService;
-    for (const char* k : {kCresolApiProducao, kCresolApiDesenvolvimento, kCresolAuthProducao, kCresolAuthDesenvolvimento})
-        w.Enderecos[k] = Host();
-    w.AutoridadesConfiaveis = AutoridadePem();
-    w.UseCertificateHTTP = false;
+    Apontar(b, {kCresolApiProducao, kCresolApiDesenvolvimento, kCresolAuthProducao, kCresolAuthDesenvolvimento}, false);
     TREZoCedenteWS& c = b.Cedente.CedenteWS;
     c.ClientID = UsuarioCresol;
     c.ClientSecret = SenhaCresol;
@@ -265,10 +256,7 @@ TRespostaTeste TBancoFalso::apiCresol(const TRequisicaoTeste& r, const std::stri
 namespace quarv::boleto::testews {
 
 void TBancoFalso::ConfigurarSafra(TREZoBoleto& b) const {
-    TREZoWebService& w = b.Configuracoes.WebService;
-    for (const char* k : {kSafraProducao, kSafraHomologacao}) w.Enderecos[k] = Host();
-    w.AutoridadesConfiaveis = AutoridadePem();
-    w.UseCertificateHTTP = false;
+    Apontar(b, {kSafraProducao, kSafraHomologacao}, false);
     TREZoCedenteWS& c = b.Cedente.CedenteWS;
     c.ClientID = ClientIDSafra;
     c.KeyUser = UsuarioSafra;
@@ -344,10 +332,7 @@ TRespostaTeste TBancoFalso::apiSafra(const TRequisicaoTeste& r) {
 namespace quarv::boleto::testews {
 
 void TBancoFalso::ConfigurarBanrisul(TREZoBoleto& b) const {
-    TREZoWebService& w = b.Configuracoes.WebService;
-    for (const char* k : {kBanrisulProducao, kBanrisulDesenvolvimento}) w.Enderecos[k] = Host();
-    w.AutoridadesConfiaveis = AutoridadePem();
-    w.UseCertificateHTTP = false;
+    Apontar(b, {kBanrisulProducao, kBanrisulDesenvolvimento}, false);
     b.Cedente.CedenteWS.ClientID = ClientIDBanrisul;
     b.Cedente.CedenteWS.ClientSecret = ClientSecretBanrisul;
     b.Cedente.Convenio = ConvenioBanrisul;
