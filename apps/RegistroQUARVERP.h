@@ -12,6 +12,7 @@
 #include "business/products/ServicosProdutos.h"
 #include "business/purchases/ServicosCompras.h"
 #include "business/reports/UnitSEEstoque.h"
+#include "business/reports/RelatoriosCompras.h"
 #include "business/reports/RelatoriosVendas.h"
 #include "business/sales/VendasForm.h"
 #include "common/Inicializacao.h"
@@ -61,6 +62,7 @@ inline TInicializacao RegistrarQUARVERP() {
     RegistrarCadastrosProdutos();
     RegistrarRelatoriosProdutos();
     RegistrarRelatoriosVendas();
+    RegistrarRelatoriosCompras();
     RegistrarListasCSTNotasFiscais();
     RegistrarCFOP();
     RegistrarCompras();

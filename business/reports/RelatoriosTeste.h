@@ -12,6 +12,7 @@
 #include "business/products/ProdutosTeste.h"
 #include "business/reports/RelatoriosVendas.h"
 #include "common/MenuPrincipalTeste.h"
+#include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/Relatorios.h"
 #include "framework/SelecaoTeste.h"
@@ -19,6 +20,7 @@
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
 #include "platform/rtl/testing/Amostras.h"
+#include "platform/ui/Menus.h"
 
 namespace quarv::teste {
 

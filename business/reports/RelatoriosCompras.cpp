@@ -1,0 +1,321 @@
+#include "business/reports/RelatoriosCompras.h"
+
+#include <algorithm>
+
+#include "business/products/filtroProdutos.h"
+#include "business/products/filtroSecao.h"
+#include "business/purchases/TiposEntrada.h"
+#include "business/purchases/filtroCompra.h"
+#include "business/reports/FiltrosRelatorios.h"
+#include "business/reports/UnitSEFiscais.h"
+#include "common/MenuPrincipal.h"
+#include "common/Parametro.h"
+#include "common/UnitDados.h"
+#include "framework/ControlesCadastro.h"
+#include "framework/EdicaoNumero.h"
+#include "framework/FiltroCampoEstrangeiro.h"
+#include "framework/Relatorios.h"
+#include "framework/filtroCampo.h"
+#include "framework/filtroDataIniFin.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "registers/Pessoas2Dados.h"
+#include "registers/filtroFornecedor.h"
+
+namespace quarv {
+
+void PreencherTiposEntrada(ui::TComboBox& Combo) {
+    Combo.Items().Clear();
+    Combo.Items().Add("(Todas as entradas)");
+    Combo.Items().Add("(Compras)");
+    for (int t = teaPedidoCompra + 1; t < teaRascunho; ++t)
+        Combo.Items().Add(CodigoTipoEntrada(t) + " - " + NomeTipoEntradaPorTipo(t));
+}
+
+void ParametrosTipoEntrada(TParametroArray& P, const ui::TComboBox& Combo) {
+    const int i = std::max(0, Combo.ItemIndex());
+    AdicionarParametro(P, "TIPO", rtl::Variant(Combo.Items()[i].substr(0, 2)));
+    AdicionarParametro(P, "temTIPO", rtl::Variant(i == 0 ? -1 : i == 1 ? 0 : 1));
+}
+
+namespace {
+
+ui::TComboBox* comboTiposEntrada(TFormMSelecRel& f, int x, int y) {
+    ui::Place<ui::TLabel>(f.SbSelecao, &f, "lblTipoEntrada", x, y + 4, 100, 13, "Tipo de entrada:");
+    auto* c = ui::Place<ui::TComboBox>(f.SbSelecao, &f, "cbTipoEntrada", x + 104, y, 240, 21);
+    c->SetStyle(ui::csDropDownList);
+    PreencherTiposEntrada(*c);
+    return c;
+}
+
+TEdicaoNumero* numero(TFormMSelecRel& f, const char* nome, const char* rotulo, const char* formato, int x, int y,
+                      int largura = 90) {
+    ui::Place<ui::TLabel>(f.SbSelecao, &f, (std::string("lbl") + nome).c_str(), x, y + 4, 110, 13, rotulo);
+    auto* e = ui::Place<TEdicaoNumero>(f.SbSelecao, &f, nome, x + 114, y, largura, 21);
+    e->SetDisplayFormat(formato);
+    return e;
+}
+
+ui::TRadioGroup* tipoRelatorio(TFormMSelecRel& f, int x, int y, std::initializer_list<const char*> itens) {
+    auto* r = ui::Place<ui::TRadioGroup>(f.SbSelecao, &f, "RGTipoRel", x, y, 180, 20 + 20 * static_cast<int>(itens.size()),
+                                         "Tipo do relatório");
+    for (const char* i : itens) r->Items().Add(i);
+    return r;
+}
+
+TFrameFiltroCampoEstrangeiro* remetente(TFormMSelecRel& f, TDMCadastro*& modulo, bool mostrarInativos, int y) {
+    auto* pessoas = ui::New<TDMPessoas2>(nullptr, true);
+    pessoas->FMostrarInativos = mostrarInativos;
+    pessoas->SetBancoDados(GetBancoDados());
+    modulo = pessoas;
+    auto* q = new TFrameFiltroCampoEstrangeiro(&f);
+    q->Dispor(f.SbSelecao, "FrameRemetente", 8, y, 400);
+    q->Inicializar("Remetente", pessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000");
+    return q;
+}
+
+}  // namespace
+
+// ---- By sender ------------------------------------------------------------------------------
+
+TFormSEComprasFornec::TFormSEComprasFornec(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
+    SetName("FormSEComprasFornec");
+    SetCaption("Entradas/compras por remetente - Seleção");
+    SetClientWidth(700);
+    SetClientHeight(380);
+    auto* sb = SbSelecao;
+    FramePeriodo = QuadroPeriodo(this, sb, "FramePeriodo", 8, 4, &FDataInicial, &FDataFinal);
+    chkDataEntrada = ui::Place<ui::TRadioButton>(sb, this, "chkDataEntrada", 230, 10, 140, 17, "Data de entrada");
+    chkDataFatura = ui::Place<ui::TRadioButton>(sb, this, "chkDataFatura", 230, 32, 140, 17, "Data da fatura");
+    RGTipoRel = tipoRelatorio(*this, 390, 4, {"Completo", "Simplificado", "Apenas totais"});
+    RGTipoRel->OnClick = [this](ui::TObject*) { RGTipoRelClick(); };
+    int y = 4 + std::max(FramePeriodo->Height(), 80) + 6;
+    FrameRemetente = remetente(*this, FDMPessoas, true, y);
+    y += FrameRemetente->Height() + 6;
+    FrameDestino = QuadroFiltroCampo(this, sb, "FrameDestino", "Destino", "COMPRAS", "DESTINO", 8, y, 260);
+    chkAgruparDestino = CaixaSelecao(*this, "chkAgruparDestino", 290, y + 18, "Agrupar por destino");
+    y += FrameDestino->Height() + 6;
+    FramePedido = ColocarFrame<TFrameFiltroCompra>(sb, this, "FramePedido", 8, y);
+    y += FramePedido->Height() + 6;
+    edNotaFiscal = numero(*this, "edNotaFiscal", "Nota fiscal nº:", "#########0", 8, y);
+    y += 28;
+    cbTipoEntrada = comboTiposEntrada(*this, 8, y);
+    y += 30;
+    chkMostrarParcelamento = CaixaSelecao(*this, "chkMostrarParcelamento", 8, y, "Mostrar parcelamento");
+    NovaSelecao();
+}
+
+TFormSEComprasFornec::~TFormSEComprasFornec() { ui::Free(FDMPessoas); }
+
+void TFormSEComprasFornec::RGTipoRelClick() {
+    const bool listagem = RGTipoRel->ItemIndex() != 2;
+    if (!listagem) {
+        FrameDestino->Limpar();
+        chkAgruparDestino->SetChecked(false);
+        chkMostrarParcelamento->SetChecked(false);
+    }
+    FrameDestino->SetEnabled(listagem);
+    chkAgruparDestino->SetEnabled(listagem);
+    chkMostrarParcelamento->SetEnabled(listagem);
+}
+
+void TFormSEComprasFornec::NovaSelecao() {
+    FramePeriodo->Limpar();
+    FrameRemetente->Limpar();
+    FrameDestino->Limpar();
+    FramePedido->Limpar();
+    edNotaFiscal->Limpar();
+    cbTipoEntrada->SetItemIndex(0);
+    chkDataEntrada->SetChecked(true);
+    chkAgruparDestino->SetChecked(false);
+    chkMostrarParcelamento->SetChecked(false);
+    RGTipoRel->SetItemIndex(0);
+    RGTipoRelClick();
+    TFormMSelecRel::NovaSelecao();
+    if (FramePeriodo->CanFocus()) FramePeriodo->SetFocus();
+}
+
+void TFormSEComprasFornec::VisualizaImprime(ui::TObject* Sender) {
+    const int tipo = RGTipoRel->ItemIndex();
+    if (tipo < 0 || tipo > 2) throw rtl::Exception("Tipo de relatório inválido");
+    if (!FramePeriodo->Validar(true, true)) return;
+    const std::string destino = rtl::Trim(FrameDestino->Text());
+    TParametroArray p;
+    AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(FDataInicial));
+    AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(FDataFinal));
+    AdicionarParametro(p, "REMETENTE", rtl::Variant(FrameRemetente->GetCodigo()));
+    AdicionarParametro(p, "NUMPEDIDO", rtl::Variant(FramePedido->GetNumero()));
+    AdicionarParametro(p, "NOTAFISCAL", rtl::Variant(static_cast<int>(edNotaFiscal->Valor())));
+    // The destination typed filters the entries.
+    AdicionarParametro(p, "temDESTINO", rtl::Variant(destino.empty() ? 0 : 1));
+    AdicionarParametro(p, "DESTINO", rtl::Variant(destino));
+    AdicionarParametro(p, "CONTROLE", rtl::Variant(0));
+    ParametrosTipoEntrada(p, *cbTipoEntrada);
+    AdicionarParametro(p, "TIPO_DATA",
+                       rtl::Variant(chkDataEntrada->Checked() ? 0 : chkDataFatura->Checked() ? 1 : -1));
+    AdicionarParametro(p, "TIPO_RELATORIO", rtl::Variant(tipo));
+    AdicionarParametro(p, "MOSTRAR_PARCELAMENTO", rtl::Variant(Marcado(chkMostrarParcelamento)));
+    AdicionarParametro(p, "AGRUPAR_DESTINO", rtl::Variant(Marcado(chkAgruparDestino)));
+    AdicionarParametro(p, "AGRUPAR_CONTROLE", rtl::Variant(0));
+    ExecutarRelatorio(Sender, tipo == 2 ? "EntradasRemte2" : "EntradasRemte1", p);
+    TFormMSelecRel::VisualizaImprime(Sender);
+}
+
+// ---- By product -----------------------------------------------------------------------------
+
+TFormSEComprasProduto::TFormSEComprasProduto(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
+    SetName("FormSEComprasProduto");
+    SetCaption("Entradas/Compras por Produto - Seleção");
+    SetClientWidth(700);
+    SetClientHeight(500);
+    auto* sb = SbSelecao;
+    frameFiltroDataIniFin = QuadroPeriodo(this, sb, "frameFiltroDataIniFin", 8, 4, &FDataInicial, &FDataFinal);
+    RGTipoRel = tipoRelatorio(*this, 390, 4, {"Completo", "Simplificado"});
+    int y = 4 + std::max(frameFiltroDataIniFin->Height(), 60) + 6;
+    edNumPedido = numero(*this, "edNumPedido", "Pedido nº:", "0000000", 8, y);
+    edNotaFiscal = numero(*this, "edNotaFiscal", "Nota Fiscal nº:", "#########0", 240, y);
+    y += 28;
+    FrameProdutos = ColocarFrame<TframeFiltroProdutos>(sb, this, "FrameProdutos", 8, y);
+    FrameProdutos->Produtos = &FProdutos;
+    FrameProdutos->SetEnterAdiciona();
+    y += FrameProdutos->Height() + 6;
+    frameFiltroSecao = ColocarFrame<TframeFiltroSecao>(sb, this, "frameFiltroSecao", 8, y);
+    frameFiltroSecao->SetVariavel(&FSecao);
+    chkAgruparSecao = CaixaSelecao(*this, "chkAgruparSecao", 450, y + 2, "Agrupar", 100);
+    y += frameFiltroSecao->Height() + 6;
+    frameFiltroFornecedor = ColocarFrame<TframeFiltroFornecedor>(sb, this, "frameFiltroFornecedor", 8, y);
+    frameFiltroFornecedor->SetVariavel(&FFornecedor);
+    chkAgruparFornecedor = CaixaSelecao(*this, "chkAgruparFornecedor", 450, y + 2, "Agrupar", 100);
+    y += frameFiltroFornecedor->Height() + 8;
+    cbTipoEntrada = comboTiposEntrada(*this, 8, y);
+    y += 30;
+    ui::Place<ui::TLabel>(sb, this, "lblNumeroSerie", 8, y + 4, 80, 13, "Nº de série:");
+    edNumeroSerie = ui::Place<ui::TEdit>(sb, this, "edNumeroSerie", 92, y, 150, 21);
+    edNumeroSerie->SetMaxLength(20);
+    ui::Place<ui::TLabel>(sb, this, "lblChassi", 256, y + 4, 50, 13, "Chassi:");
+    edChassi = ui::Place<ui::TEdit>(sb, this, "edChassi", 306, y, 150, 21);
+    edChassi->SetMaxLength(17);
+    y += 28;
+    chkMostrarSeriacao = CaixaSelecao(*this, "chkMostrarSeriacao", 8, y, "Mostrar detalhes de seriação", 220);
+    for (ui::TCheckBox* c : {chkAgruparSecao, chkAgruparFornecedor})
+        c->OnClick = [this](ui::TObject* s) { MarcarExclusivo(s, {chkAgruparSecao, chkAgruparFornecedor}); };
+    NovaSelecao();
+}
+
+void TFormSEComprasProduto::NovaSelecao() {
+    frameFiltroDataIniFin->Limpar();
+    edNumPedido->Limpar();
+    edNotaFiscal->Limpar();
+    FrameProdutos->Limpar();
+    frameFiltroSecao->Limpar();
+    frameFiltroFornecedor->Limpar();
+    chkAgruparSecao->SetChecked(false);
+    chkAgruparFornecedor->SetChecked(false);
+    RGTipoRel->SetItemIndex(0);
+    cbTipoEntrada->SetItemIndex(0);
+    TFormMSelecRel::NovaSelecao();
+    if (frameFiltroDataIniFin->CanFocus()) frameFiltroDataIniFin->SetFocus();
+}
+
+void TFormSEComprasProduto::VisualizaImprime(ui::TObject* Sender) {
+    if (!frameFiltroDataIniFin->Validar(true, true)) return;
+    const std::string serie = rtl::Trim(edNumeroSerie->Text()), chassi = rtl::Trim(edChassi->Text());
+    TParametroArray p;
+    AdicionarParametro(p, "MOSTRAR_SERIACAO", rtl::Variant(Marcado(chkMostrarSeriacao)));
+    AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(FDataInicial));
+    AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(FDataFinal));
+    AdicionarParametro(p, "NUMPEDIDO", rtl::Variant(static_cast<int>(edNumPedido->Valor())));
+    AdicionarParametro(p, "NOTAFISCAL", rtl::Variant(static_cast<int>(edNotaFiscal->Valor())));
+    AdicionarParametro(p, "LISTA_PRODUTOS", rtl::Variant(ListaParametro(FProdutos)));
+    AdicionarParametro(p, "FORNECEDOR", rtl::Variant(frameFiltroFornecedor->GetCodigo()));
+    AdicionarParametro(p, "SECAO", rtl::Variant(frameFiltroSecao->GetCodigo()));
+    AdicionarParametro(p, "NUMERO_SERIE", rtl::Variant(serie));
+    AdicionarParametro(p, "temNUMERO_SERIE", rtl::Variant(serie.empty() ? 0 : 1));
+    AdicionarParametro(p, "CHASSI", rtl::Variant(chassi));
+    AdicionarParametro(p, "temCHASSI", rtl::Variant(chassi.empty() ? 0 : 1));
+    AdicionarParametro(p, "AGRUPAR_SECAO", rtl::Variant(Marcado(chkAgruparSecao)));
+    AdicionarParametro(p, "AGRUPAR_FORNECEDOR", rtl::Variant(Marcado(chkAgruparFornecedor)));
+    ParametrosTipoEntrada(p, *cbTipoEntrada);
+    const std::string modelo = RGTipoRel->ItemIndex() == 1 ? "EntradasProduto2" : "EntradasProduto1";
+    ExecutarRelatorio(Sender, [&](bool visualizar) {
+        DMRelatorio().SetOnUserFunction(FuncaoArredondamento);
+        TFuncaoArray funcoes;
+        AdicionarFuncao(funcoes, "SimpleRoundTo", {});
+        DMRelatorio().ExecutarComFuncoes(modelo, p, funcoes, visualizar, 1, false, {});
+    });
+    TFormMSelecRel::VisualizaImprime(Sender);
+}
+
+// ---- By period ------------------------------------------------------------------------------
+
+TFormSEComprasPeriodo::TFormSEComprasPeriodo(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
+    SetName("FormSEComprasPeriodo");
+    SetCaption("Entradas/Compras por período - Seleção");
+    SetClientWidth(700);
+    SetClientHeight(360);
+    auto* sb = SbSelecao;
+    PnOpcoes->SetVisible(true);
+    FramePeriodo = QuadroPeriodo(this, sb, "FramePeriodo", 8, 4, &FDataInicial, &FDataFinal);
+    RGTipoRel = tipoRelatorio(*this, 390, 4, {"Completo", "Simplificado"});
+    int y = 4 + std::max(FramePeriodo->Height(), 60) + 6;
+    FrameRemetente = remetente(*this, FDMPessoas, false, y);
+    y += FrameRemetente->Height() + 6;
+    edNumPedido = numero(*this, "edNumPedido", "Nº pedido:", "0000000", 8, y);
+    edNotaFiscal = numero(*this, "edNotaFiscal", "Nº da nota fiscal:", "#########0", 240, y);
+    y += 28;
+    edControle = numero(*this, "edControle", "Controle:", "#########0", 8, y);
+    chkAgruparControle = CaixaSelecao(*this, "chkAgruparControle", 240, y + 2, "Agrupar por controle");
+    y += 30;
+    cbTipoEntrada = comboTiposEntrada(*this, 8, y);
+    y += 30;
+    chkMostrarParcelamento = CaixaSelecao(*this, "chkMostrarParcelamento", 8, y, "Mostrar parcelamento");
+    NovaSelecao();
+}
+
+TFormSEComprasPeriodo::~TFormSEComprasPeriodo() { ui::Free(FDMPessoas); }
+
+void TFormSEComprasPeriodo::NovaSelecao() {
+    FramePeriodo->Limpar();
+    FrameRemetente->Limpar();
+    for (TEdicaoNumero* e : {edNumPedido, edNotaFiscal, edControle}) e->Limpar();
+    chkAgruparControle->SetChecked(false);
+    RGTipoRel->SetItemIndex(0);
+    chkMostrarParcelamento->SetChecked(false);
+    cbTipoEntrada->SetItemIndex(0);
+    cbOrientacao->SetItemIndex(std::clamp(GetIniFile().ReadInteger("TFormSEComprasPeriodo", "Orientacao", 0), 0, 1));
+    TFormMSelecRel::NovaSelecao();
+    if (FramePeriodo->CanFocus()) FramePeriodo->SetFocus();
+}
+
+void TFormSEComprasPeriodo::VisualizaImprime(ui::TObject* Sender) {
+    if (!FramePeriodo->Validar(false, true)) return;
+    TParametroArray p;
+    AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(FDataInicial));
+    AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(FDataFinal));
+    AdicionarParametro(p, "NUMPEDIDO", rtl::Variant(static_cast<int>(edNumPedido->Valor())));
+    AdicionarParametro(p, "NOTAFISCAL", rtl::Variant(static_cast<int>(edNotaFiscal->Valor())));
+    AdicionarParametro(p, "CONTROLE", rtl::Variant(static_cast<int>(edControle->Valor())));
+    AdicionarParametro(p, "REMETENTE", rtl::Variant(FrameRemetente->GetCodigo()));
+    ParametrosTipoEntrada(p, *cbTipoEntrada);
+    AdicionarParametro(p, "AGRUPAR_CONTROLE", rtl::Variant(Marcado(chkAgruparControle)));
+    AdicionarParametro(p, "TIPO_RELATORIO", rtl::Variant(RGTipoRel->ItemIndex() == 1 ? 1 : 0));
+    AdicionarParametro(p, "MOSTRAR_PARCELAMENTO", rtl::Variant(Marcado(chkMostrarParcelamento)));
+    const int orientacao = Orientacao();
+    ExecutarRelatorio(Sender, orientacao == 1 ? "EntradasPeriodo2" : "EntradasPeriodo1", p);
+    rtl::TCustomIniFile& ini = GetIniFile();
+    ini.WriteInteger("TFormSEComprasPeriodo", "Orientacao", orientacao);
+    ini.UpdateFile();
+    TFormMSelecRel::VisualizaImprime(Sender);
+}
+
+void RegistrarRelatoriosCompras() {
+    RegistrarRelatoriosPadrao();
+    RegistrarTela<TFormSEComprasFornec>("PorFornecedor1");
+    RegistrarTela<TFormSEComprasProduto>("PorProduto1");
+    RegistrarTela<TFormSEComprasPeriodo>("PorPerodo1");
+}
+
+}  // namespace quarv

@@ -1,0 +1,102 @@
+#pragma once
+// The purchase-entry reports: entries by sender ("EntradasRemte1/2"), by
+// product ("EntradasProduto1/2") and by period ("EntradasPeriodo1/2").
+#include <string>
+#include <vector>
+
+#include "framework/UnitMSelecRel.h"
+#include "platform/rtl/DateTime.h"
+
+namespace ui {
+class TCheckBox;
+class TComboBox;
+class TEdit;
+class TRadioButton;
+class TRadioGroup;
+}  // namespace ui
+
+namespace quarv {
+
+class TDMCadastro;
+class TEdicaoNumero;
+class TFrameFiltroCampoEstrangeiro;
+class TFrameFiltroCompra;
+class TframeFiltroCampo;
+class TframeFiltroDataIniFin;
+class TframeFiltroFornecedor;
+class TframeFiltroProdutos;
+class TframeFiltroSecao;
+
+// The purchase reports' windows on the main menu.
+void RegistrarRelatoriosCompras();
+
+// "(Todas as entradas)", "(Compras)" and each entry type but the purchase
+// order and the draft, as "CP - Compra".
+void PreencherTiposEntrada(ui::TComboBox& Combo);
+// "TIPO" (the item's first two characters) and "temTIPO" (-1 every entry,
+// 0 the purchases, 1 the one type) of the chosen item.
+void ParametrosTipoEntrada(TParametroArray& P, const ui::TComboBox& Combo);
+
+class TFormSEComprasFornec : public TFormMSelecRel {
+public:
+    explicit TFormSEComprasFornec(ui::TComponent* AOwner);
+    ~TFormSEComprasFornec() override;
+    TframeFiltroDataIniFin* FramePeriodo = nullptr;
+    TFrameFiltroCampoEstrangeiro* FrameRemetente = nullptr;
+    TframeFiltroCampo* FrameDestino = nullptr;
+    TFrameFiltroCompra* FramePedido = nullptr;
+    TEdicaoNumero* edNotaFiscal = nullptr;
+    ui::TComboBox* cbTipoEntrada = nullptr;
+    ui::TRadioButton *chkDataEntrada = nullptr, *chkDataFatura = nullptr;
+    ui::TRadioGroup* RGTipoRel = nullptr;
+    ui::TCheckBox *chkAgruparDestino = nullptr, *chkMostrarParcelamento = nullptr;
+    void NovaSelecao() override;
+    void VisualizaImprime(ui::TObject* Sender) override;
+    // The destination and its boxes only for the listings, not the totals.
+    void RGTipoRelClick();
+    rtl::TDateTime FDataInicial = 0, FDataFinal = 0;
+
+private:
+    TDMCadastro* FDMPessoas = nullptr;
+};
+
+class TFormSEComprasProduto : public TFormMSelecRel {
+public:
+    explicit TFormSEComprasProduto(ui::TComponent* AOwner);
+    TframeFiltroDataIniFin* frameFiltroDataIniFin = nullptr;
+    TEdicaoNumero *edNumPedido = nullptr, *edNotaFiscal = nullptr;
+    TframeFiltroProdutos* FrameProdutos = nullptr;
+    TframeFiltroSecao* frameFiltroSecao = nullptr;
+    TframeFiltroFornecedor* frameFiltroFornecedor = nullptr;
+    ui::TCheckBox *chkAgruparSecao = nullptr, *chkAgruparFornecedor = nullptr, *chkMostrarSeriacao = nullptr;
+    ui::TRadioGroup* RGTipoRel = nullptr;
+    ui::TComboBox* cbTipoEntrada = nullptr;
+    ui::TEdit *edNumeroSerie = nullptr, *edChassi = nullptr;
+    void NovaSelecao() override;
+    void VisualizaImprime(ui::TObject* Sender) override;
+    rtl::TDateTime FDataInicial = 0, FDataFinal = 0;
+    std::vector<std::string> FProdutos;
+
+private:
+    int FSecao = 0, FFornecedor = 0;
+};
+
+class TFormSEComprasPeriodo : public TFormMSelecRel {
+public:
+    explicit TFormSEComprasPeriodo(ui::TComponent* AOwner);
+    ~TFormSEComprasPeriodo() override;
+    TframeFiltroDataIniFin* FramePeriodo = nullptr;
+    TFrameFiltroCampoEstrangeiro* FrameRemetente = nullptr;
+    TEdicaoNumero *edNumPedido = nullptr, *edNotaFiscal = nullptr, *edControle = nullptr;
+    ui::TCheckBox *chkAgruparControle = nullptr, *chkMostrarParcelamento = nullptr;
+    ui::TRadioGroup* RGTipoRel = nullptr;
+    ui::TComboBox* cbTipoEntrada = nullptr;
+    void NovaSelecao() override;
+    void VisualizaImprime(ui::TObject* Sender) override;
+    rtl::TDateTime FDataInicial = 0, FDataFinal = 0;
+
+private:
+    TDMCadastro* FDMPessoas = nullptr;
+};
+
+}  // namespace quarv

@@ -1,0 +1,184 @@
+// The purchase-entry reports by sender, product and period over the entries
+// of March 2026: a purchase with two instalments, a bonus and a purchase
+// order that no report lists.
+#include "business/reports/RelatoriosCompras.h"
+
+#include <gtest/gtest.h>
+
+#include "business/products/filtroProdutos.h"
+#include "business/purchases/filtroCompra.h"
+#include "business/reports/RelatoriosTeste.h"
+#include "common/MenuPrincipalTeste.h"
+#include "common/Parametro.h"
+#include "framework/EdicaoNumero.h"
+#include "framework/FiltroCampoEstrangeiro.h"
+#include "framework/filtroCampo.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/ui/StdCtrls.h"
+
+using namespace quarv;
+using quarv::teste::Executar;
+
+namespace {
+
+// 92001 "CP" of BRASA (5102) on 03/03, invoiced 02/03, to "LOJA": 3 VV-1
+// for 100 and 1 VV-2 for 70, two instalments of 85; 92002 "BB" of ANTÔNIO
+// (5101) on 15/03 to "DEPOSITO": 1 VV-2 for 30, control 44; 92003 a
+// purchase order of 20/03.
+class RelatoriosCompras : public teste::TTesteRelatoriosVendas {
+protected:
+    void SetUp() override {
+        TTesteRelatoriosVendas::SetUp();
+        Executar(*bd, {"delete from PAGAR where COMPRA between 92001 and 92003",
+                       "delete from COMPRAS where NUMPEDIDO between 92001 and 92003",
+                       "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA, DATAFATURA, NOTAFISCAL, DESTINO, "
+                       "TOTAL_NOTA) values (92001, 'CP', 5102, '2026-03-03', '2026-03-02', 1234, 'LOJA', 170)",
+                       "insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) "
+                       "values (92001, 1, 'VV-1', 3, 'UN', 1, 33.3333, 100)",
+                       "insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) "
+                       "values (92001, 2, 'VV-2', 1, 'UN', 1, 70, 70)",
+                       "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA, NOTAFISCAL, NUMCTRLFORN, DESTINO, "
+                       "TOTAL_NOTA) values (92002, 'BB', 5101, '2026-03-15', 77, 44, 'DEPOSITO', 30)",
+                       "insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) "
+                       "values (92002, 1, 'VV-2', 1, 'UN', 1, 30, 30)",
+                       "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA, TOTAL_NOTA) values "
+                       "(92003, 'PC', 5102, '2026-03-20', 999)",
+                       "insert into PAGAR (ID, NUMERO_DOCUMENTO, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR, FORNECEDOR, "
+                       "COMPRA, PARCELA) values (-92001, '1234/1', '2026-03-03', '2026-03-03', '2026-04-02', 85, 5102, 92001, 1)",
+                       "insert into PAGAR (ID, NUMERO_DOCUMENTO, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR, FORNECEDOR, "
+                       "COMPRA, PARCELA) values (-92002, '1234/2', '2026-03-03', '2026-03-03', '2026-05-02', 85, 5102, 92001, 2)"});
+    }
+    void TearDown() override {
+        Executar(*bd, {"delete from PAGAR where COMPRA between 92001 and 92003",
+                       "delete from COMPRAS where NUMPEDIDO between 92001 and 92003"});
+        TTesteRelatoriosVendas::TearDown();
+    }
+    template <class F>
+    F* Abrir(const char* item, const char* titulo) {
+        if (!menu_) menu_ = teste::NovoMenuPrincipal([] { RegistrarRelatoriosCompras(); });
+        menu_->Item(item)->Click();
+        F* f = ui::Screen().FindForm<F>();
+        EXPECT_NE(f, nullptr) << item;
+        if (f) {
+            EXPECT_EQ(f->Caption(), titulo);
+        }
+        return f;
+    }
+    static const TParametro* Parametro(const TParametroArray& p, const char* nome) {
+        for (const TParametro& x : p)
+            if (x.Nome == nome) return &x;
+        return nullptr;
+    }
+
+private:
+    TMenuPrincipal* menu_ = nullptr;
+};
+
+TEST_F(RelatoriosCompras, TiposDeEntrada) {
+    ui::TComboBox c(nullptr);
+    PreencherTiposEntrada(c);
+    ASSERT_EQ(c.Items().Count(), 11);
+    EXPECT_EQ(c.Items()[2], "CP - Compra");
+    EXPECT_EQ(c.Items()[10], "BB - Bonificação ou Brinde");
+    const struct {
+        int indice;
+        const char* tipo;
+        int tem;
+    } casos[] = {{0, "(T", -1}, {1, "(C", 0}, {9, "DV", 1}};
+    for (const auto& k : casos) {
+        c.SetItemIndex(k.indice);
+        TParametroArray p;
+        ParametrosTipoEntrada(p, c);
+        EXPECT_EQ(Parametro(p, "TIPO")->Valor.AsString(), k.tipo);
+        EXPECT_EQ(Parametro(p, "temTIPO")->Valor.AsInteger(), k.tem);
+    }
+}
+
+TEST_F(RelatoriosCompras, PorRemetente) {
+    Modelos({"EntradasRemte1", "EntradasRemte2"});
+    auto* f = Abrir<TFormSEComprasFornec>("PorFornecedor1", "Entradas/compras por remetente - Seleção");
+    ASSERT_NE(f, nullptr);
+    // The totals take no destination nor its boxes.
+    f->chkAgruparDestino->SetChecked(true);
+    f->RGTipoRel->SetItemIndex(2);
+    f->RGTipoRelClick();
+    EXPECT_FALSE(f->chkAgruparDestino->Checked());
+    EXPECT_FALSE(f->chkAgruparDestino->Enabled());
+    EXPECT_FALSE(f->chkMostrarParcelamento->Enabled());
+    Conter(Imprimir(*f, "EntradasRemte2"), {"05101-ANTÔNIODEVEDOR130,00", "05102-BRASAFORNECEDORA1170,00",
+                                            "TotalGeral-2remetentes2200,00"},
+           "totais");
+    EXPECT_TRUE(f->chkMostrarParcelamento->Enabled()) << "reset to the complete listing";
+
+    // The purchases only, with their items and instalments, by destination.
+    f->cbTipoEntrada->SetItemIndex(1);
+    f->chkAgruparDestino->SetChecked(true);
+    f->chkMostrarParcelamento->SetChecked(true);
+    std::string texto = Imprimir(*f, "EntradasRemte1");
+    Conter(texto, {"Remetente:05102-BRASAFORNECEDORA", "Destino:LOJA", "0092001CP03/03/202602/03/20261234LOJA170,00",
+                   "VV-1PARAFUSO3UN33,33100,00", "Parcela01-vencimento02/04/202685,00",
+                   "TotalGeral-1entradas170,00"},
+           "compras");
+    EXPECT_EQ(texto.find("DEPOSITO"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("0092003"), std::string::npos) << "a purchase order: " << texto;
+    // By invoice date, the bonus has none; a typed destination filters.
+    f->chkDataFatura->SetChecked(true);
+    texto = Imprimir(*f, "EntradasRemte1-fatura");
+    Conter(texto, {"Datadafatura:", "TotalGeral-1entradas170,00"}, "fatura");
+    f->FrameDestino->SetText("DEPOSITO");
+    f->RGTipoRel->SetItemIndex(1);
+    texto = Imprimir(*f, "EntradasRemte1-destino");
+    Conter(texto, {"0092002BB15/03/202677DEPOSITO30,00", "TotalGeral-1entradas30,00"}, "destino");
+    EXPECT_EQ(texto.find("PORCA"), std::string::npos) << "simplified: " << texto;
+    ui::Free(f);
+}
+
+TEST_F(RelatoriosCompras, PorProduto) {
+    Modelos({"EntradasProduto1", "EntradasProduto2"});
+    auto* f = Abrir<TFormSEComprasProduto>("PorProduto1", "Entradas/Compras por Produto - Seleção");
+    ASSERT_NE(f, nullptr);
+    f->chkAgruparSecao->SetChecked(true);
+    f->chkAgruparSecao->OnClick(f->chkAgruparSecao);
+    f->chkAgruparFornecedor->SetChecked(true);
+    f->chkAgruparFornecedor->OnClick(f->chkAgruparFornecedor);
+    EXPECT_FALSE(f->chkAgruparSecao->Checked());
+    Periodo(*f->frameFiltroDataIniFin, 3, 1, 3, 31);
+    std::string texto = Imprimir(*f, "EntradasProduto1");
+    Conter(texto, {"Fornecedor:05102-BRASAFORNECEDORA", "VV-1-PARAFUSO(UN)", "0092001CP03/03/20261234BRASAFORNECEDORA333,33100,00",
+                   "Totaldoproduto-2entradas250,00100,00", "TotalGeral-3itens200,00"},
+           "por produto");
+    EXPECT_EQ(texto.find("0092003"), std::string::npos) << texto;
+    // The listed product, in short.
+    f->FProdutos.push_back("VV-2");
+    f->FrameProdutos->lbProdutos->Items().Add("VV-2");
+    f->RGTipoRel->SetItemIndex(1);
+    texto = Imprimir(*f, "EntradasProduto2");
+    Conter(texto, {"VV-2PORCAUN2250,00100,00", "TotalGeral-1produtos100,00"}, "simplificado");
+    EXPECT_EQ(texto.find("PARAFUSO"), std::string::npos) << texto;
+    // A serial number no item has lists nothing.
+    f->edNumeroSerie->SetText("S-1");
+    texto = Imprimir(*f, "EntradasProduto2-serie");
+    Conter(texto, {"TotalGeral-0itens"}, "serie");
+    ui::Free(f);
+}
+
+TEST_F(RelatoriosCompras, PorPeriodoNaOrientacaoGuardada) {
+    Modelos({"EntradasPeriodo1", "EntradasPeriodo2"});
+    auto* f = Abrir<TFormSEComprasPeriodo>("PorPerodo1", "Entradas/Compras por período - Seleção");
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->PnOpcoes->Visible());
+    f->chkAgruparControle->SetChecked(true);
+    f->RGTipoRel->SetItemIndex(1);
+    f->cbOrientacao->SetItemIndex(1);
+    // Empty dates: every date.
+    const std::string texto = Imprimir(*f, "EntradasPeriodo2");
+    Conter(texto, {"Controle:0", "0092001CP03/03/202602/03/2026123405102-BRASAFORNECEDORA170,00", "Controle:44",
+                   "TotalControle:44-1entradas30,00", "TotalGeral-2entradas200,00"},
+           "paisagem");
+    EXPECT_EQ(GetIniFile().ReadInteger("TFormSEComprasPeriodo", "Orientacao", 0), 1);
+    EXPECT_EQ(f->cbOrientacao->ItemIndex(), 1) << "kept for the next run";
+    GetIniFile().WriteInteger("TFormSEComprasPeriodo", "Orientacao", 0);
+    ui::Free(f);
+}
+
+}  // namespace
