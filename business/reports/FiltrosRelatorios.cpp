@@ -11,6 +11,7 @@
 #include "framework/filtroProduto.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace quarv {
@@ -61,17 +62,61 @@ void ParametrosFaixaProdutos(TFormMRelatorio& Layout, const std::string& Inicial
     Layout.SetParamString("PRODUTO_FINAL", Final);
 }
 
+ui::TGroupBox* GrupoRelacionamentos(ui::TComponent* Dono, ui::TWinControl* Pai, int X, int Y,
+                                    std::vector<ui::TCheckBox*>& Caixas) {
+    auto* g = ui::Place<ui::TGroupBox>(Pai, Dono, "gbRelacionamento", X, Y, 420, 66, "Tipo de relacionamento do devedor");
+    const char* relacionamentos[] = {"Cliente", "Fornecedor", "Cooperado", "Funcionário", "Convênio", "Transportador",
+                                     "(nenhum)"};
+    const char* nomes[] = {"chkRelCliente", "chkRelFornecedor", "chkRelCooperado", "chkRelFuncionario",
+                           "chkRelConvenio", "chkRelTransportador", "chkRelNenhum"};
+    Caixas.clear();
+    for (int i = 0; i < 7; ++i)
+        Caixas.push_back(ui::Place<ui::TCheckBox>(g, Dono, nomes[i], 8 + (i % 4) * 102, 4 + (i / 4) * 22, 100, 17,
+                                                  relacionamentos[i]));
+    auto* menu = new ui::TPopupMenu(Dono);
+    menu->SetName("MenuRelacionamento");
+    for (const auto& [nome, titulo, marcar] : {std::tuple{"miMarcarTodos", "&Marcar todos", true},
+                                               std::tuple{"miDesmarcarTodos", "&Desmarcar todos", false}}) {
+        auto* item = new ui::TMenuItem(Dono);
+        item->SetName(nome);
+        item->SetCaption(titulo);
+        const bool m = marcar;
+        std::vector<ui::TCheckBox*>* caixas = &Caixas;
+        item->OnClick = [caixas, m](ui::TObject*) {
+            for (ui::TCheckBox* c : *caixas) c->SetChecked(m);
+        };
+        menu->Items().Add(item);
+    }
+    g->SetPopupMenu(menu);
+    return g;
+}
+
+void ParametrosRelacionamentos(TParametroArray& P, const std::vector<ui::TCheckBox*>& Caixas) {
+    const char* nomes[] = {"RELACIONAMENTO_CLIENTE",     "RELACIONAMENTO_FORNECEDOR",    "RELACIONAMENTO_COOPERADO",
+                           "RELACIONAMENTO_FUNCIONARIO", "RELACIONAMENTO_CONVENIO",      "RELACIONAMENTO_TRANSPORTADOR",
+                           "RELACIONAMENTO_NENHUM"};
+    for (size_t i = 0; i < Caixas.size() && i < 7; ++i)
+        AdicionarParametro(P, nomes[i], rtl::Variant(Caixas[i]->Checked() ? 1 : 0));
+}
+
 std::string TextoLayout(double X, double W, const std::string& Texto, const char* Extra, double Top) {
     return "<text size=\"8\" left=\"" + std::to_string(X) + "\" top=\"" + std::to_string(Top) + "\" width=\"" +
            std::to_string(W) + "\" height=\"5\"" + Extra + ">" + Texto + "</text>";
 }
 
 TframeFiltroDataIniFin* FaixaDatas(ui::TComponent* Dono, ui::TWinControl* Pai, const char* Nome, const char* Titulo,
-                                   int X, int Y, rtl::TDateTime* Inicial, rtl::TDateTime* Final) {
+                                   int X, int Y, rtl::TDateTime* Inicial, rtl::TDateTime* Final, int Folga) {
     auto* f = ColocarFrame<TframeFiltroDataIniFinH>(Pai, Dono, Nome, X, Y);
     f->SetCaption(Titulo);
     f->DataInicial = Inicial;
     f->DataFinal = Final;
+    if (Folga > 0) {
+        f->SetWidth(f->Width() + Folga);
+        f->lblData->SetWidth(56 + Folga);
+        for (ui::TControl* c : {static_cast<ui::TControl*>(f->edDataINI), static_cast<ui::TControl*>(f->lblA),
+                                static_cast<ui::TControl*>(f->edDataFIN)})
+            c->SetLeft(c->Left() + Folga);
+    }
     return f;
 }
 

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "framework/RelatorioDados.h"
 #include "framework/UnitMRelatorio.h"
 #include "platform/rtl/DateTime.h"
 
 namespace ui {
 class TCheckBox;
+class TGroupBox;
 class TComponent;
 class TEdit;
 class TWinControl;
@@ -36,9 +38,9 @@ TFrameFiltroCampoEstrangeiro* QuadroCadastro(TFormMSelecRel& F, std::vector<TDMC
 double NumeroDigitado(const ui::TEdit* Caixa, double Padrao = 0);
 
 // A one-line date range named Nome at (X, Y) of Pai, captioned Titulo,
-// that fills Inicial and Final.
+// that fills Inicial and Final; Folga pixels more for a long caption.
 TframeFiltroDataIniFin* FaixaDatas(ui::TComponent* Dono, ui::TWinControl* Pai, const char* Nome, const char* Titulo,
-                                   int X, int Y, rtl::TDateTime* Inicial, rtl::TDateTime* Final);
+                                   int X, int Y, rtl::TDateTime* Inicial, rtl::TDateTime* Final, int Folga = 0);
 
 // "Produto" with its "Inicial" and "Final" frames at (X, Y) of Pai, filling
 // Inicial and Final; the Y below them.
@@ -47,6 +49,16 @@ int FaixaProdutos(ui::TComponent* Dono, ui::TWinControl* Pai, const char* Prefix
 // The product range of a layout's query as bound codes: temPRODUTO_INICIAL,
 // PRODUTO_INICIAL, temPRODUTO_FINAL, PRODUTO_FINAL (an empty end: open).
 void ParametrosFaixaProdutos(TFormMRelatorio& Layout, const std::string& Inicial, const std::string& Final);
+
+// "Tipo de relacionamento do devedor" at (X, Y) of Pai: the seven boxes
+// ("Cliente", "Fornecedor", "Cooperado", "Funcionário", "Convênio",
+// "Transportador", "(nenhum)") into Caixas, its pop-up "&Marcar todos" and
+// "&Desmarcar todos" ticking or clearing them all.
+ui::TGroupBox* GrupoRelacionamentos(ui::TComponent* Dono, ui::TWinControl* Pai, int X, int Y,
+                                    std::vector<ui::TCheckBox*>& Caixas);
+// The seven boxes as the parameters the templates take, in their order:
+// RELACIONAMENTO_CLIENTE ... RELACIONAMENTO_NENHUM.
+void ParametrosRelacionamentos(TParametroArray& P, const std::vector<ui::TCheckBox*>& Caixas);
 
 // A text of a layout band at (X, Top) mm, W wide, 5 high, in size 8 unless
 // Extra says otherwise.

@@ -7,6 +7,7 @@
 #include "business/purchases/TiposEntrada.h"
 #include "business/purchases/filtroCompra.h"
 #include "business/reports/FiltrosRelatorios.h"
+#include "business/reports/RelatoriosContas.h"
 #include "business/reports/UnitSEFiscais.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
@@ -316,6 +317,8 @@ void RegistrarRelatoriosCompras() {
     RegistrarTela<TFormSEComprasFornec>("PorFornecedor1");
     RegistrarTela<TFormSEComprasProduto>("PorProduto1");
     RegistrarTela<TFormSEComprasPeriodo>("PorPerodo1");
+    RegistrarTela<TFormSECtasPagas>("ContasPagas1");
+    RegistrarTela<TFormSECtasRecebidas>("ContasRecebidas1");
 }
 
 }  // namespace quarv

@@ -27,7 +27,8 @@ class TframeFiltroFornecedor;
 class TframeFiltroProdutos;
 class TframeFiltroSecao;
 
-// The purchase reports' windows on the main menu.
+// The windows of the purchase, payable and settled-account reports on the
+// main menu.
 void RegistrarRelatoriosCompras();
 
 // "(Todas as entradas)", "(Compras)" and each entry type but the purchase

@@ -156,15 +156,7 @@ TFormSEEntregas::TFormSEEntregas(ui::TComponent* AOwner) : TFormMSelecRel(AOwner
     edNumEntrega->SetDisplayFormat("0000000");
     chkAgruparEntrega = CaixaSelecao(*this, "chkAgruparEntrega", xCaixa, 22, "Agrupar por entrega");
     int y = 4 + FrameDataEntrega->Height() + 6;
-    auto* dataVenda = static_cast<TframeFiltroDataIniFinH*>(
-        FaixaDatas(this, sb, "FrameDataVenda", "Data da venda", 8, y, &FVendaInicial, &FVendaFinal));
-    // Room for the longer caption.
-    dataVenda->SetWidth(dataVenda->Width() + 30);
-    dataVenda->lblData->SetWidth(86);
-    for (ui::TControl* c : {static_cast<ui::TControl*>(dataVenda->edDataINI), static_cast<ui::TControl*>(dataVenda->lblA),
-                            static_cast<ui::TControl*>(dataVenda->edDataFIN)})
-        c->SetLeft(c->Left() + 30);
-    FrameDataVenda = dataVenda;
+    FrameDataVenda = FaixaDatas(this, sb, "FrameDataVenda", "Data da venda", 8, y, &FVendaInicial, &FVendaFinal, 30);
     y += FrameDataVenda->Height() + 6;
     FramePedido = ColocarFrame<TframeFiltroPedido>(sb, this, "FramePedido", 8, y);
     chkAgruparPedido = CaixaSelecao(*this, "chkAgruparPedido", xCaixa, y + 2, "Agrupar por pedido");
