@@ -7,7 +7,7 @@
 
 #include "business/products/filtroProdutos.h"
 #include "business/purchases/filtroCompra.h"
-#include "business/reports/RelatoriosTeste.h"
+#include "business/reports/RelatoriosComprasTeste.h"
 #include "common/MenuPrincipalTeste.h"
 #include "common/Parametro.h"
 #include "framework/EdicaoNumero.h"
@@ -25,10 +25,10 @@ namespace {
 // for 100 and 1 VV-2 for 70, two instalments of 85; 92002 "BB" of ANTÔNIO
 // (5101) on 15/03 to "DEPOSITO": 1 VV-2 for 30, control 44; 92003 a
 // purchase order of 20/03.
-class RelatoriosCompras : public teste::TTesteRelatoriosVendas {
+class RelatoriosCompras : public teste::TTesteRelatoriosCompras {
 protected:
     void SetUp() override {
-        TTesteRelatoriosVendas::SetUp();
+        TTesteRelatoriosCompras::SetUp();
         Executar(*bd, {"delete from PAGAR where COMPRA between 92001 and 92003",
                        "delete from COMPRAS where NUMPEDIDO between 92001 and 92003",
                        "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA, DATAFATURA, NOTAFISCAL, DESTINO, "
@@ -51,27 +51,13 @@ protected:
     void TearDown() override {
         Executar(*bd, {"delete from PAGAR where COMPRA between 92001 and 92003",
                        "delete from COMPRAS where NUMPEDIDO between 92001 and 92003"});
-        TTesteRelatoriosVendas::TearDown();
-    }
-    template <class F>
-    F* Abrir(const char* item, const char* titulo) {
-        if (!menu_) menu_ = teste::NovoMenuPrincipal([] { RegistrarRelatoriosCompras(); });
-        menu_->Item(item)->Click();
-        F* f = ui::Screen().FindForm<F>();
-        EXPECT_NE(f, nullptr) << item;
-        if (f) {
-            EXPECT_EQ(f->Caption(), titulo);
-        }
-        return f;
+        TTesteRelatoriosCompras::TearDown();
     }
     static const TParametro* Parametro(const TParametroArray& p, const char* nome) {
         for (const TParametro& x : p)
             if (x.Nome == nome) return &x;
         return nullptr;
     }
-
-private:
-    TMenuPrincipal* menu_ = nullptr;
 };
 
 TEST_F(RelatoriosCompras, TiposDeEntrada) {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "business/reports/RelatoriosCompras.h"
-#include "business/reports/RelatoriosTeste.h"
+#include "business/reports/RelatoriosComprasTeste.h"
 #include "common/MenuPrincipalTeste.h"
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "platform/rtl/Exception.h"
@@ -17,10 +17,10 @@ using quarv::teste::Executar;
 
 namespace {
 
-class RelatoriosContas : public teste::TTesteRelatoriosVendas {
+class RelatoriosContas : public teste::TTesteRelatoriosCompras {
 protected:
     void SetUp() override {
-        TTesteRelatoriosVendas::SetUp();
+        TTesteRelatoriosCompras::SetUp();
         limpar();
         Executar(*bd, {
             "update or insert into FORMA_PAGAMENTO (CODIGO, SIGLA, DESCRICAO) values (9101, 'DIN', 'DINHEIRO') matching (CODIGO)",
@@ -47,18 +47,7 @@ protected:
     }
     void TearDown() override {
         limpar();
-        TTesteRelatoriosVendas::TearDown();
-    }
-    template <class F>
-    F* Abrir(const char* item, const char* titulo) {
-        if (!menu_) menu_ = teste::NovoMenuPrincipal([] { RegistrarRelatoriosCompras(); });
-        menu_->Item(item)->Click();
-        F* f = ui::Screen().FindForm<F>();
-        EXPECT_NE(f, nullptr) << item;
-        if (f) {
-            EXPECT_EQ(f->Caption(), titulo);
-        }
-        return f;
+        TTesteRelatoriosCompras::TearDown();
     }
 
 private:
@@ -66,7 +55,6 @@ private:
         Executar(*bd, {"delete from PAGAR where ID between -93009 and -93001",
                        "delete from RECEBER where NUMDOC starting with 'T-9300'"});
     }
-    TMenuPrincipal* menu_ = nullptr;
 };
 
 TEST_F(RelatoriosContas, ContasPagas) {
