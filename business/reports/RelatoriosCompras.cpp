@@ -8,6 +8,7 @@
 #include "business/purchases/filtroCompra.h"
 #include "business/reports/FiltrosRelatorios.h"
 #include "business/reports/RelatoriosContas.h"
+#include "business/reports/RelatoriosPagar.h"
 #include "business/reports/UnitSEFiscais.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
@@ -319,6 +320,9 @@ void RegistrarRelatoriosCompras() {
     RegistrarTela<TFormSEComprasPeriodo>("PorPerodo1");
     RegistrarTela<TFormSECtasPagas>("ContasPagas1");
     RegistrarTela<TFormSECtasRecebidas>("ContasRecebidas1");
+    RegistrarTela<TFormSEPagar>("ContasaPagar2");
+    RegistrarTela<TFormSEVendasAPrazo>("VendasaPrazo1");
+    RegistrarTela<TFormSEVendasAVista>("VendasVista1");
 }
 
 }  // namespace quarv

@@ -1,6 +1,7 @@
 #include "business/reports/RelatoriosContas.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "business/finance/FormaPagamentoDados.h"
 #include "business/finance/filtroConta.h"
@@ -33,19 +34,17 @@ void AplicarAgrupamento(ui::TObject* Sender, const std::vector<TAgrupamentoSimpl
     }
 }
 
-namespace {
-
-// A grouping box at (X, Y) with its "Simplificado" beside it.
-TAgrupamentoSimplificado agrupamento(TFormMSelecRel& f, const char* nome, const char* nomeSimplificado,
-                                     const char* texto, int x, int y) {
+TAgrupamentoSimplificado CaixasAgrupamento(TFormMSelecRel& f, const char* nome, const char* nomeSimplificado,
+                                           const char* texto, int x, int y, const char* textoSimplificado) {
     TAgrupamentoSimplificado a;
     a.Agrupar = CaixaSelecao(f, nome, x, y, texto, 230);
-    a.Simplificado = CaixaSelecao(f, nomeSimplificado, x + 236, y, "Simplificado", 100);
+    a.Simplificado = CaixaSelecao(f, nomeSimplificado, x + 236, y, textoSimplificado,
+                                  std::string_view(textoSimplificado) == "Simplificado" ? 100 : 160);
     a.Simplificado->SetEnabled(false);
     return a;
 }
 
-TFrameFiltroFormaPagto* formaPagto(TFormMSelecRel& f, TDMCadastro*& modulo, const char* titulo, int x, int y) {
+TFrameFiltroFormaPagto* QuadroFormaPagto(TFormMSelecRel& f, TDMCadastro*& modulo, const char* titulo, int x, int y) {
     auto* dm = ui::New<TDMFormaPagamento>(nullptr, true);
     dm->SetBancoDados(GetBancoDados());
     modulo = dm;
@@ -59,24 +58,26 @@ TFrameFiltroFormaPagto* formaPagto(TFormMSelecRel& f, TDMCadastro*& modulo, cons
     return q;
 }
 
-TFrameFiltroCampoEstrangeiro* pessoa(TFormMSelecRel& f, TDMCadastro* pessoas, const char* nome, const char* titulo, int x,
-                                     int y) {
+TFrameFiltroCampoEstrangeiro* QuadroPessoa(TFormMSelecRel& f, TDMCadastro* pessoas, const char* nome, const char* titulo,
+                                           int x, int y) {
     auto* q = new TFrameFiltroCampoEstrangeiro(&f);
     q->Dispor(f.SbSelecao, nome, x, y, 400);
     q->Inicializar(titulo, pessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000");
     return q;
 }
 
-TDMCadastro* modulosPessoas() {
+TDMCadastro* NovoModuloPessoas() {
     auto* p = ui::New<TDMPessoas2>(nullptr, true);
     p->SetBancoDados(GetBancoDados());
     return p;
 }
 
-bool algumSimplificado(const std::vector<TAgrupamentoSimplificado>& familia) {
+bool AlgumSimplificado(const std::vector<TAgrupamentoSimplificado>& familia) {
     return std::any_of(familia.begin(), familia.end(),
                        [](const TAgrupamentoSimplificado& a) { return a.Simplificado->Checked(); });
 }
+
+namespace {
 
 void datas(TParametroArray& p, const char* inicial, const char* final_, rtl::TDateTime i, rtl::TDateTime f) {
     AdicionarParametro(p, inicial, rtl::Variant::FromDate(i));
@@ -103,12 +104,12 @@ TFormSECtasPagas::TFormSECtasPagas(ui::TComponent* AOwner) : TFormMSelecRel(AOwn
     y += FrameEmissao->Height() + 6;
     FrameLancamento = FaixaDatas(this, sb, "FrameLancamento", "Lançamento", 8, y, &FLanctoIni, &FLanctoFin, 20);
     y += FrameLancamento->Height() + 8;
-    FDMPessoas = modulosPessoas();
-    FrameCredor = pessoa(*this, FDMPessoas, "FrameCredor", "Credor", 8, y);
+    FDMPessoas = NovoModuloPessoas();
+    FrameCredor = QuadroPessoa(*this, FDMPessoas, "FrameCredor", "Credor", 8, y);
     y += FrameCredor->Height() + 6;
     FrameNomeCredor = QuadroFiltroCampo(this, sb, "FrameNomeCredor", "Credor:", "PAGAR", "NOME_CREDOR", 8, y, 300);
     y += FrameNomeCredor->Height() + 6;
-    FrameFormaPagto = formaPagto(*this, FDMFormaPagto, "Forma de pagto.", 8, y);
+    FrameFormaPagto = QuadroFormaPagto(*this, FDMFormaPagto, "Forma de pagto.", 8, y);
     y += FrameFormaPagto->Height() + 6;
     FrameDespesa = QuadroFiltroCampo(this, sb, "FrameDespesa", "Despesa:", "PAGAR", "DESPESA", 8, y, 300);
     y += FrameDespesa->Height() + 6;
@@ -128,14 +129,14 @@ TFormSECtasPagas::TFormSECtasPagas(ui::TComponent* AOwner) : TFormMSelecRel(AOwn
     yd += FrameConta->Height() + 6;
     FrameDestino = QuadroFiltroCampo(this, sb, "FrameDestino", "Destino", "COMPRAS", "DESTINO", xd, yd, 260, 300);
     yd += FrameDestino->Height() + 10;
-    agFP = agrupamento(*this, "chkAgruparFP", "chkSimplificadoFP", "Agrupar por forma de pagamento", xd, yd);
+    agFP = CaixasAgrupamento(*this, "chkAgruparFP", "chkSimplificadoFP", "Agrupar por forma de pagamento", xd, yd);
     yd += 22;
-    agDespesaGrupo = agrupamento(*this, "chkAgruparDespesaGrupo", "chkSimplificadoDespesaGrupo",
+    agDespesaGrupo = CaixasAgrupamento(*this, "chkAgruparDespesaGrupo", "chkSimplificadoDespesaGrupo",
                                  "Agrupar por despesa/grupo", xd, yd);
     yd += 22;
-    agCredor = agrupamento(*this, "chkAgruparCredor", "chkSimplificadoCredor", "Agrupar por credor", xd, yd);
+    agCredor = CaixasAgrupamento(*this, "chkAgruparCredor", "chkSimplificadoCredor", "Agrupar por credor", xd, yd);
     yd += 22;
-    agConta = agrupamento(*this, "chkAgruparConta", "chkSimplificadoConta", "Agrupar por conta", xd, yd);
+    agConta = CaixasAgrupamento(*this, "chkAgruparConta", "chkSimplificadoConta", "Agrupar por conta", xd, yd);
     yd += 22;
     chkAgruparCCusto = CaixaSelecao(*this, "chkAgruparCCusto", xd, yd, "Agrupar por centro de custo", 230);
     yd += 22;
@@ -195,7 +196,7 @@ void TFormSECtasPagas::VisualizaImprime(ui::TObject* Sender) {
     AdicionarParametro(p, "AGRUPAR_CCUSTO", rtl::Variant(Marcado(chkAgruparCCusto)));
     AdicionarParametro(p, "AGRUPAR_CREDOR", rtl::Variant(Marcado(agCredor.Agrupar)));
     AdicionarParametro(p, "AGRUPAR_CONTA", rtl::Variant(Marcado(agConta.Agrupar)));
-    AdicionarParametro(p, "SIMPLIFICADO", rtl::Variant(algumSimplificado(familia()) ? 1 : 0));
+    AdicionarParametro(p, "SIMPLIFICADO", rtl::Variant(AlgumSimplificado(familia()) ? 1 : 0));
     AdicionarParametro(p, "AGRUPAR_TIPO_FORNECEDOR", rtl::Variant(Marcado(chkAgruparTipoFornecedor)));
     ExecutarRelatorio(Sender, Orientacao() == 1 ? "CtasPagas2" : "CtasPagas1", p);
     TFormMSelecRel::VisualizaImprime(Sender);
@@ -234,8 +235,8 @@ TFormSECtasRecebidas::TFormSECtasRecebidas(ui::TComponent* AOwner) : TFormMSelec
     edNumPedido = ui::Place<TEdicaoNumero>(sb, this, "edNumPedido", 286, y, 90, 21);
     edNumPedido->SetDisplayFormat("0000000");
     y += 30;
-    FDMPessoas = modulosPessoas();
-    FrameDevedor = pessoa(*this, FDMPessoas, "FrameDevedor", "Devedor", 8, y);
+    FDMPessoas = NovoModuloPessoas();
+    FrameDevedor = QuadroPessoa(*this, FDMPessoas, "FrameDevedor", "Devedor", 8, y);
     y += FrameDevedor->Height() + 6;
     FrameResponsavel = ColocarFrame<TFrameFiltroFuncionario>(sb, this, "FrameResponsavel", 8, y);
     FrameResponsavel->SetCaption("Responsável");
@@ -244,13 +245,13 @@ TFormSECtasRecebidas::TFormSECtasRecebidas(ui::TComponent* AOwner) : TFormMSelec
     y += FrameResponsavel->Height() + 6;
     const bool tipoDocumento = LerConfiguracaoInt(ChaveTipoFP, 1, true) == 0;
     const std::string tituloFP = tipoDocumento ? "Tipo de documento" : "Forma de pagamento";
-    FrameFormaPagto = formaPagto(*this, FDMFormaPagto, tituloFP.c_str(), 8, y);
+    FrameFormaPagto = QuadroFormaPagto(*this, FDMFormaPagto, tituloFP.c_str(), 8, y);
     y += FrameFormaPagto->Height() + 6;
     FrameCobrador = ColocarFrame<TFrameFiltroFuncionario>(sb, this, "FrameCobrador", 8, y);
     FrameCobrador->SetCaption("Cobrador");
     FrameCobrador->SetLiberado(true);
     y += FrameCobrador->Height() + 6;
-    FrameIndicador = pessoa(*this, FDMPessoas, "FrameIndicador", "Indicador", 8, y);
+    FrameIndicador = QuadroPessoa(*this, FDMPessoas, "FrameIndicador", "Indicador", 8, y);
     y += FrameIndicador->Height() + 6;
     FrameVendedores = ColocarFrame<TframeFiltroFuncionarios>(sb, this, "FrameVendedores", 8, y);
     FrameVendedores->Funcionarios = &FVendedores;
@@ -269,22 +270,22 @@ TFormSECtasRecebidas::TFormSECtasRecebidas(ui::TComponent* AOwner) : TFormMSelec
     yd += FrameCCusto->Height() + 8;
     gbRelacionamento = GrupoRelacionamentos(this, sb, xd, yd, chkRelacionamento);
     yd += 74;
-    agReceitaGrupo = agrupamento(*this, "chkAgruparReceitaGrupo", "chkSimplificadoReceitaGrupo",
+    agReceitaGrupo = CaixasAgrupamento(*this, "chkAgruparReceitaGrupo", "chkSimplificadoReceitaGrupo",
                                  "Agrupar por receita/grupo", xd, yd);
     yd += 22;
-    agDevedor = agrupamento(*this, "chkAgruparDevedor", "chkSimplificadoDevedor", "Agrupar por devedor", xd, yd);
+    agDevedor = CaixasAgrupamento(*this, "chkAgruparDevedor", "chkSimplificadoDevedor", "Agrupar por devedor", xd, yd);
     yd += 22;
-    agCobrador = agrupamento(*this, "chkAgruparCobrador", "chkSimplificadoCobrador", "Agrupar por cobrador", xd, yd);
+    agCobrador = CaixasAgrupamento(*this, "chkAgruparCobrador", "chkSimplificadoCobrador", "Agrupar por cobrador", xd, yd);
     yd += 22;
-    agConta = agrupamento(*this, "chkAgruparConta", "chkSimplificadoConta", "Agrupar por conta", xd, yd);
+    agConta = CaixasAgrupamento(*this, "chkAgruparConta", "chkSimplificadoConta", "Agrupar por conta", xd, yd);
     yd += 22;
-    agFPV = agrupamento(*this, "chkAgruparFPV", "chkSimplificadoFPV",
+    agFPV = CaixasAgrupamento(*this, "chkAgruparFPV", "chkSimplificadoFPV",
                         ("Agrupar por " + rtl::LowerCase(tituloFP)).c_str(), xd, yd);
     yd += 22;
-    agVendedor = agrupamento(*this, "chkAgruparVendedor", "chkSimplificadoVendedor", "Agrupar por vendedor", xd, yd);
+    agVendedor = CaixasAgrupamento(*this, "chkAgruparVendedor", "chkSimplificadoVendedor", "Agrupar por vendedor", xd, yd);
     yd += 22;
     agIndicador =
-        agrupamento(*this, "chkAgruparIndicador", "chkSimplificadoIndicador", "Agrupar por indicador", xd, yd);
+        CaixasAgrupamento(*this, "chkAgruparIndicador", "chkSimplificadoIndicador", "Agrupar por indicador", xd, yd);
     yd += 22;
     chkAgruparCCusto = CaixaSelecao(*this, "chkAgruparCCusto", xd, yd, "Agrupar por centro de custo", 230);
     for (const TAgrupamentoSimplificado& a : familia())
@@ -357,7 +358,7 @@ void TFormSECtasRecebidas::VisualizaImprime(ui::TObject* Sender) {
     AdicionarParametro(p, "AGRUPAR_CCUSTO", rtl::Variant(Marcado(chkAgruparCCusto)));
     AdicionarParametro(p, "AGRUPAR_VENDEDOR", rtl::Variant(Marcado(agVendedor.Agrupar)));
     AdicionarParametro(p, "AGRUPAR_INDICADOR", rtl::Variant(Marcado(agIndicador.Agrupar)));
-    AdicionarParametro(p, "SIMPLIFICADO", rtl::Variant(algumSimplificado(familia()) ? 1 : 0));
+    AdicionarParametro(p, "SIMPLIFICADO", rtl::Variant(AlgumSimplificado(familia()) ? 1 : 0));
     AdicionarParametro(p, "QUEBRAR_LINHAS", rtl::Variant(LerConfiguracaoBool(ChaveQuebrarLinhas, true, true) ? 1 : 0));
     ExecutarRelatorio(Sender, Orientacao() == 1 ? "CtasRecebidas2" : "CtasRecebidas1", p);
     TFormMSelecRel::VisualizaImprime(Sender);

@@ -35,6 +35,21 @@ struct TAgrupamentoSimplificado {
 // is offered exactly while its grouping is ticked.
 void AplicarAgrupamento(ui::TObject* Sender, const std::vector<TAgrupamentoSimplificado>& Familia);
 
+// A grouping box at (X, Y) with its "Simplificado" beside it (offered only
+// while the grouping is ticked).
+TAgrupamentoSimplificado CaixasAgrupamento(TFormMSelecRel& F, const char* Nome, const char* NomeSimplificado,
+                                           const char* Texto, int X, int Y, const char* TextoSimplificado = "Simplificado");
+// The payment-method filter at (X, Y) over a register module of its own
+// (Modulo; the window frees it), captioned Titulo.
+TFrameFiltroFormaPagto* QuadroFormaPagto(TFormMSelecRel& F, TDMCadastro*& Modulo, const char* Titulo, int X, int Y);
+// A person's code filter ("00000", NOME_RAZAOSOCIAL) at (X, Y) over Pessoas.
+TFrameFiltroCampoEstrangeiro* QuadroPessoa(TFormMSelecRel& F, TDMCadastro* Pessoas, const char* Nome, const char* Titulo,
+                                           int X, int Y);
+// The people register module of a window (the main connection).
+TDMCadastro* NovoModuloPessoas();
+// Whether any "Simplificado" of the family is ticked.
+bool AlgumSimplificado(const std::vector<TAgrupamentoSimplificado>& Familia);
+
 class TFormSECtasPagas : public TFormMSelecRel {
 public:
     explicit TFormSECtasPagas(ui::TComponent* AOwner);

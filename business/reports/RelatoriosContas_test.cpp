@@ -1,13 +1,17 @@
 // The paid and received accounts of March 2026: two payments of BRASA, one
 // of a creditor known only by name; two receipts of ANTÔNIO, a customer.
 #include "business/reports/RelatoriosContas.h"
+#include "business/reports/RelatoriosPagar.h"
 
 #include <gtest/gtest.h>
 
 #include "business/reports/RelatoriosCompras.h"
 #include "business/reports/RelatoriosComprasTeste.h"
 #include "common/MenuPrincipalTeste.h"
+#include "common/Parametro.h"
+#include "framework/EdicaoData.h"
 #include "framework/FiltroCampoEstrangeiro.h"
+#include "framework/filtroFuncionarios.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -129,6 +133,96 @@ TEST_F(RelatoriosContas, ContasRecebidas) {
     Conter(texto, {"Tipodedocumento:CHQ-CHEQUE", "TotalGeral-2recebimentos3,000,00303,00"}, "tipo de documento");
     GravarConfiguracao("relatorios.contas_recebidas.tipo_fp", TipoConfigInteiro, rtl::Variant(1));
     ui::Free(f);
+}
+
+}  // namespace
+
+namespace {
+
+// An open payable besides the paid ones: 60 of BRASA issued 10/03, due 28/03.
+TEST_F(RelatoriosContas, ContasAPagarNaPosicao) {
+    Modelos({"Pagar1"});
+    Executar(*bd, {"insert into PAGAR (ID, NUMERO_DOCUMENTO, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR, FORNECEDOR, DESPESA) "
+                   "values (-93004, 'ALUG', '2026-03-10', '2026-03-10', '2026-03-28', 60, 5102, 'ALUGUEL')"});
+    auto* f = Abrir<TFormSEPagar>("ContasaPagar2", "Contas a pagar - Seleção");
+    ASSERT_NE(f, nullptr);
+    // Document type against creditor and its summary.
+    f->agCredor.Agrupar->SetChecked(true);
+    f->chkAgruparClick(f->agCredor.Agrupar);
+    f->agCredor.Simplificado->SetChecked(true);
+    f->chkAgruparTipoDocumento->SetChecked(true);
+    f->chkAgruparClick(f->chkAgruparTipoDocumento);
+    EXPECT_FALSE(f->agCredor.Agrupar->Checked());
+    EXPECT_FALSE(f->agCredor.Simplificado->Checked());
+    EXPECT_FALSE(f->agCredor.Simplificado->Enabled());
+    f->chkAgruparTipoDocumento->SetChecked(false);
+    // Today: only the open title.
+    std::string texto = Imprimir(*f, "Pagar1");
+    Conter(texto, {"28/03/2026ALUG10/03/2026BRASAFORNECEDORA", "60,000,0060,00", "TotalGeral-1títulos60,000,0060,00"},
+           "hoje");
+    // On 15/03 nothing of the last two was paid yet, the first was.
+    f->edDataBase->SetData(rtl::EncodeDate(2026, 3, 15));
+    f->agDespesaGrupo.Agrupar->SetChecked(true);
+    f->chkAgruparClick(f->agDespesaGrupo.Agrupar);
+    texto = Imprimir(*f, "Pagar1-posicao");
+    Conter(texto, {"Posiçãoem15/03/2026", "Despesa/grupo:ENERGIA/(semgrupo)", "Despesa/grupo:FRETE/(semgrupo)",
+                   "TotalGeral-3títulos190,000,00190,00"},
+           "em 15/03");
+    EXPECT_EQ(texto.find("NF-1"), std::string::npos) << "paid on 10/03: " << texto;
+    EXPECT_EQ(f->edDataBase->Data(), static_cast<int>(DataHoraServidor(bd))) << "back to today";
+    // A position that is no date.
+    f->edDataBase->SetText("31/02/2026");
+    EXPECT_THROW(f->VisualizaImprime(f->BtImprimir), rtl::Exception);
+    ui::Free(f);
+}
+
+// Sale 91001 paid 300 in cash, 91002 with 20 down and 150 in instalments.
+TEST_F(RelatoriosContas, VendasAPrazoEAVista) {
+    Modelos({"VendasAPrazo1", "VendasAVista1"});
+    Executar(*bd, {"insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, FORMA_PAGAMENTO, RESPONSAVEL) values "
+                   "(91001, 1, 'VV', 300, 9101, 5202)",
+                   "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, FORMA_PAGAMENTO) values (91002, 1, 'EN', 20, 9101)",
+                   "insert into PCVENDA (NUMERO, PARCELA, DATAVENCTO, VALOR) values (91002, 1, '2026-04-20', 130)"});
+    auto* p = Abrir<TFormSEVendasAPrazo>("VendasaPrazo1", "Vendas a Prazo - Seleção");
+    ASSERT_NE(p, nullptr);
+    p->agVendedor.Agrupar->SetChecked(true);
+    AplicarAgrupamento(p->agVendedor.Agrupar, {p->agVendedor, p->agCliente, p->agCidadeRegiao});
+    p->agVendedor.Simplificado->SetChecked(true);
+    p->agCliente.Agrupar->SetChecked(true);
+    AplicarAgrupamento(p->agCliente.Agrupar, {p->agVendedor, p->agCliente, p->agCidadeRegiao});
+    EXPECT_FALSE(p->agVendedor.Simplificado->Enabled());
+    p->agCliente.Agrupar->SetChecked(false);
+    AplicarAgrupamento(nullptr, {p->agVendedor, p->agCliente, p->agCidadeRegiao});
+    std::string texto = Imprimir(*p, "VendasAPrazo1");
+    Conter(texto, {"09100220/03/2026ANTÔNIODEVEDORBETOVENDEDOR150,0020,00130,00", "TotalGeral-1vendas150,0020,00130,00"},
+           "a prazo");
+    EXPECT_EQ(texto.find("091001"), std::string::npos) << "paid in cash: " << texto;
+    // Another seller only.
+    p->FVendedores.push_back(5201);
+    p->FrameVendedores->lbFuncionarios->Items().Add("05201");
+    texto = Imprimir(*p, "VendasAPrazo1-vendedor");
+    Conter(texto, {"TotalGeral-0vendas"}, "outro vendedor");
+    ui::Free(p);
+
+    auto* v = Abrir<TFormSEVendasAVista>("VendasVista1", "Vendas à vista - Seleção");
+    ASSERT_NE(v, nullptr);
+    v->chkMostrarVV->SetChecked(false);
+    v->chkMostrarEN->SetChecked(false);
+    const size_t antes = spooler.trabalhos.size();
+    EXPECT_THROW(v->VisualizaImprime(v->BtImprimir), rtl::Exception);
+    EXPECT_EQ(spooler.trabalhos.size(), antes);
+    EXPECT_FALSE(v->chkMostrarVV->Checked()) << "nothing reset";
+    v->chkMostrarVV->SetChecked(true);
+    v->chkMostrarEN->SetChecked(true);
+    v->chkAgruparFPV->SetChecked(true);
+    texto = Imprimir(*v, "VendasAVista1");
+    Conter(texto, {"Formadepagamento:DIN-DINHEIRO", "09100105/03/2026Àvista", "BETOVENDEDOR300,00",
+                   "09100220/03/2026Entrada", "TotalGeral-2recebimentos320,00"},
+           "a vista");
+    v->chkMostrarVV->SetChecked(false);
+    texto = Imprimir(*v, "VendasAVista1-entradas");
+    Conter(texto, {"sóentradas", "TotalGeral-1recebimentos20,00"}, "entradas");
+    ui::Free(v);
 }
 
 }  // namespace

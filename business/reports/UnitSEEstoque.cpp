@@ -1,6 +1,7 @@
 #include "business/reports/UnitSEEstoque.h"
 
 #include "business/products/TiposProduto.h"
+#include "business/reports/FiltrosRelatorios.h"
 #include "business/reports/UnitSEProdEstBaixo.h"
 #include "business/reports/UnitSEProdutosPeso.h"
 #include "business/reports/UnitSEProdPromocao.h"

@@ -10,6 +10,7 @@
 #include "framework/filtroProduto.h"
 #include "framework/filtroVendedor.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/StdCtrls.h"
 #include "registers/filtroFornecedor.h"
