@@ -7,6 +7,7 @@
 #include "business/purchases/TiposEntrada.h"
 #include "business/purchases/filtroCompra.h"
 #include "business/reports/FiltrosRelatorios.h"
+#include "business/reports/RelatoriosCheques.h"
 #include "business/reports/RelatoriosContas.h"
 #include "business/reports/RelatoriosPagar.h"
 #include "business/reports/UnitSEFiscais.h"
@@ -323,6 +324,8 @@ void RegistrarRelatoriosCompras() {
     RegistrarTela<TFormSEPagar>("ContasaPagar2");
     RegistrarTela<TFormSEVendasAPrazo>("VendasaPrazo1");
     RegistrarTela<TFormSEVendasAVista>("VendasVista1");
+    RegistrarTela<TFormSEChequesRecebidos>("Recebidos1");
+    RegistrarTela<TFormSEChequesEmitidos>("Emitidos1");
 }
 
 }  // namespace quarv

@@ -1,6 +1,8 @@
 // The paid and received accounts of March 2026: two payments of BRASA, one
 // of a creditor known only by name; two receipts of ANTÔNIO, a customer.
 #include "business/reports/RelatoriosContas.h"
+#include "business/reports/RelatoriosCheques.h"
+#include "business/reports/filtroBanco.h"
 #include "business/reports/RelatoriosPagar.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +225,70 @@ TEST_F(RelatoriosContas, VendasAPrazoEAVista) {
     texto = Imprimir(*v, "VendasAVista1-entradas");
     Conter(texto, {"sóentradas", "TotalGeral-1recebimentos20,00"}, "entradas");
     ui::Free(v);
+}
+
+}  // namespace
+
+namespace {
+
+// Received: 123 of JOÃO (bank 001, entered 02/03, due 30/03, 500) settled on
+// 05/04; 124 of MARIA (756, 05/03, due 10/04, 200). Issued: 9001 from the
+// bank account to BRASA (10/03, due 20/03, 150).
+TEST_F(RelatoriosContas, Cheques) {
+    Modelos({"ChequesRecebidos1", "ChequesEmitidos1"});
+    Executar(*bd, {"delete from CHEQUES where NUMLANCTO between 94001 and 94009",
+                   "update or insert into EMITENTES (CPFCNPJ, NOMERAZAO) values ('11122233344', 'JOÃO EMITENTE') matching (CPFCNPJ)",
+                   "insert into CHEQUES (NUMLANCTO, NUMCHEQUE, TIPO, NUMBANCO, EMITENTE, DATAENTRADA, DATAEMISSAO, DATAVENCTO, VALOR, "
+                   "SITUACAO, DATA_SITUACAO, CLIENTE) values (94001, 123, 'R', '001', '11122233344', '2026-03-02', '2026-03-01', "
+                   "'2026-03-30', 500, 1, '2026-04-05', 5101)",
+                   "insert into CHEQUES (NUMLANCTO, NUMCHEQUE, TIPO, NUMBANCO, NOMEEMITENTE, DATAENTRADA, DATAEMISSAO, DATAVENCTO, VALOR, "
+                   "SITUACAO) values (94002, 124, 'R', '756', 'MARIA', '2026-03-05', '2026-03-05', '2026-04-10', 200, 0)",
+                   "insert into CHEQUES (NUMLANCTO, NUMCHEQUE, TIPO, CONTA, FAVORECIDO, DATAEMISSAO, DATAVENCTO, VALOR, SITUACAO) values "
+                   "(94003, 9001, 'E', 9201, 'BRASA FORNECEDORA', '2026-03-10', '2026-03-20', 150, 0)"});
+    auto* r = Abrir<TFormSEChequesRecebidos>("Recebidos1", "Cheques Recebidos - Seleção");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->CBSituacao->Text(), "Normal");
+    EXPECT_FALSE(r->FrameQuitacao->Enabled());
+    r->frameFiltroBanco->edNumBanco->SetText("756");
+    EXPECT_EQ(r->frameFiltroBanco->edNomeBanco->Text(), "SICOOB");
+    EXPECT_EQ(r->FBanco, "756");
+    r->frameFiltroBanco->Limpar();
+    // On 31/03 the settled one was still open.
+    r->edDataBase->SetData(rtl::EncodeDate(2026, 3, 31));
+    r->chkAgruparBanco->SetChecked(true);
+    std::string texto = Imprimir(*r, "ChequesRecebidos1");
+    Conter(texto, {"Posiçãoem31/03/2026", "Banco:001-BANCODOBRASIL", "00012300102/03/202630/03/2026JOÃOEMITENTENormal1vencido500,00",
+                   "Banco:756-SICOOB", "TotalGeral-2cheques700,00"},
+           "em 31/03");
+    // Today, settled in April; the listed number only.
+    r->CBSituacao->SetItemIndex(2);
+    r->CBSituacaoChange();
+    EXPECT_TRUE(r->FrameQuitacao->Enabled());
+    r->FrameQuitacao->SetDataInicial(rtl::EncodeDate(2026, 4, 1));
+    r->FrameQuitacao->SetDataFinal(rtl::EncodeDate(2026, 4, 30));
+    texto = Imprimir(*r, "ChequesRecebidos1-quitados");
+    Conter(texto, {"JOÃOEMITENTEQuitado", "TotalGeral-1cheques500,00"}, "quitados");
+    r->edNumCheque->SetValor(124);
+    r->btAddNumChequeClick();
+    r->edNumCheque->SetValor(124);
+    r->btAddNumChequeClick();
+    EXPECT_EQ(r->LBNumCheque->Items().Count(), 1) << "a number once";
+    EXPECT_EQ(r->LBNumCheque->Items()[0], "000124");
+    texto = Imprimir(*r, "ChequesRecebidos1-numeros");
+    Conter(texto, {"000124756", "MARIANormal", "TotalGeral-1cheques200,00"}, "numeros");
+    ui::Free(r);
+
+    auto* e = Abrir<TFormSEChequesEmitidos>("Emitidos1", "Cheques emitidos - Seleção");
+    ASSERT_NE(e, nullptr);
+    e->rgOrdenacao->SetItemIndex(2);
+    e->rgTipoRelatorio->SetItemIndex(1);
+    texto = Imprimir(*e, "ChequesEmitidos1");
+    Conter(texto, {"Conta:09201-BANCODAPRAÇA-1cheques150,00", "TotalGeral-1cheques150,00"}, "emitidos");
+    EXPECT_EQ(texto.find("BRASAFORNECEDORA"), std::string::npos) << "simplified: " << texto;
+    EXPECT_EQ(e->rgOrdenacao->ItemIndex(), 2) << "the order stays";
+    EXPECT_EQ(e->rgTipoRelatorio->ItemIndex(), 0);
+    ui::Free(e);
+    Executar(*bd, {"delete from CHEQUES where NUMLANCTO between 94001 and 94009"});
 }
 
 }  // namespace
