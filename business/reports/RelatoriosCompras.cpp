@@ -20,6 +20,7 @@
 #include "framework/Relatorios.h"
 #include "framework/filtroCampo.h"
 #include "framework/filtroDataIniFin.h"
+#include "framework/filtroVendedor.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
@@ -314,6 +315,49 @@ void TFormSEComprasPeriodo::VisualizaImprime(ui::TObject* Sender) {
     TFormMSelecRel::VisualizaImprime(Sender);
 }
 
+// ---- Purchase orders ------------------------------------------------------------------------
+
+TFormSEPedCompra::TFormSEPedCompra(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
+    SetName("FormSEPedCompra");
+    SetCaption("Pedido de compra - Seleção");
+    SetClientWidth(600);
+    SetClientHeight(260);
+    auto* sb = SbSelecao;
+    edNumPedido = numero(*this, "edNumPedido", "Pedido nº:", "0000000", 8, 4);
+    FramePeriodo = QuadroPeriodo(this, sb, "FramePeriodo", 8, 34, &FDataInicial, &FDataFinal);
+    FramePeriodo->SetCaption("Data do pedido");
+    int y = 34 + FramePeriodo->Height() + 6;
+    FrameFornecedor = remetente(*this, FDMPessoas, true, y);
+    y += FrameFornecedor->Height() + 6;
+    FrameVendedor = ColocarFrame<TFrameFiltroVendedor>(sb, this, "FrameVendedor", 8, y);
+    FrameVendedor->SetCaption("Responsável");
+    FrameVendedor->AlargarRotulo(12);
+    NovaSelecao();
+}
+
+TFormSEPedCompra::~TFormSEPedCompra() { ui::Free(FDMPessoas); }
+
+void TFormSEPedCompra::NovaSelecao() {
+    edNumPedido->Limpar();
+    FramePeriodo->Limpar();
+    FrameFornecedor->Limpar();
+    FrameVendedor->Limpar();
+    TFormMSelecRel::NovaSelecao();
+    if (edNumPedido->CanFocus()) edNumPedido->SetFocus();
+}
+
+void TFormSEPedCompra::VisualizaImprime(ui::TObject* Sender) {
+    if (!FramePeriodo->Validar(false, true)) return;
+    TParametroArray p;
+    AdicionarParametro(p, "NUMPEDIDO", rtl::Variant(static_cast<int>(edNumPedido->Valor())));
+    AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(FDataInicial));
+    AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(FDataFinal));
+    AdicionarParametro(p, "FORNECEDOR", rtl::Variant(FrameFornecedor->GetCodigo()));
+    AdicionarParametro(p, "RESPONSAVEL", rtl::Variant(FrameVendedor->GetCodigo()));
+    ExecutarRelatorio(Sender, "PedCompra1", p);
+    TFormMSelecRel::VisualizaImprime(Sender);
+}
+
 void RegistrarRelatoriosCompras() {
     RegistrarRelatoriosPadrao();
     RegistrarTela<TFormSEComprasFornec>("PorFornecedor1");
@@ -326,6 +370,7 @@ void RegistrarRelatoriosCompras() {
     RegistrarTela<TFormSEVendasAVista>("VendasVista1");
     RegistrarTela<TFormSEChequesRecebidos>("Recebidos1");
     RegistrarTela<TFormSEChequesEmitidos>("Emitidos1");
+    RegistrarTela<TFormSEPedCompra>("PedidodeCompra1");
 }
 
 }  // namespace quarv

@@ -100,4 +100,23 @@ private:
     TDMCadastro* FDMPessoas = nullptr;
 };
 
+class TFrameFiltroVendedor;
+
+// The purchase orders ("PedCompra1") of a number, period, sender and user.
+class TFormSEPedCompra : public TFormMSelecRel {
+public:
+    explicit TFormSEPedCompra(ui::TComponent* AOwner);
+    ~TFormSEPedCompra() override;
+    TEdicaoNumero* edNumPedido = nullptr;
+    TframeFiltroDataIniFin* FramePeriodo = nullptr;
+    TFrameFiltroCampoEstrangeiro* FrameFornecedor = nullptr;
+    TFrameFiltroVendedor* FrameVendedor = nullptr;
+    void NovaSelecao() override;
+    void VisualizaImprime(ui::TObject* Sender) override;
+    rtl::TDateTime FDataInicial = 0, FDataFinal = 0;
+
+private:
+    TDMCadastro* FDMPessoas = nullptr;
+};
+
 }  // namespace quarv

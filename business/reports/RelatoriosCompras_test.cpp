@@ -168,3 +168,27 @@ TEST_F(RelatoriosCompras, PorPeriodoNaOrientacaoGuardada) {
 }
 
 }  // namespace
+
+namespace {
+
+// The purchase order 92003 of BRASA (20/03) with one item; a period before
+// it lists none.
+TEST_F(RelatoriosCompras, PedidosDeCompra) {
+    CopiarModelos("business/purchases/Relatorios", {"PedCompra1"});
+    EXPECT_EQ(ImportarRelatoriosPasta(bd), 2);
+    Executar(*bd, {"update COMPRAS set DATAPEDIDO = '2026-03-20' where NUMPEDIDO = 92003",
+                   "insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) "
+                   "values (92003, 1, 'VV-2', 10, 'UN', 1, 60, 600)"});
+    auto* f = Abrir<TFormSEPedCompra>("PedidodeCompra1", "Pedido de compra - Seleção");
+    ASSERT_NE(f, nullptr);
+    Periodo(*f->FramePeriodo, 3, 1, 3, 31);
+    std::string texto = Imprimir(*f, "PedCompra1");
+    Conter(texto, {"PEDIDODECOMPRA", "BRASAFORNECEDORA", "PORCA"}, "pedidos");
+    EXPECT_EQ(texto.find("PARAFUSO"), std::string::npos) << "entries are no orders: " << texto;
+    Periodo(*f->FramePeriodo, 3, 1, 3, 10);
+    texto = Imprimir(*f, "PedCompra1-vazio");
+    EXPECT_EQ(texto.find("PORCA"), std::string::npos) << texto;
+    ui::Free(f);
+}
+
+}  // namespace
