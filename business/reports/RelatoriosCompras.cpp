@@ -9,6 +9,7 @@
 #include "business/reports/FiltrosRelatorios.h"
 #include "business/reports/RelatoriosCheques.h"
 #include "business/reports/RelatoriosContas.h"
+#include "business/reports/RelatoriosMovimentos.h"
 #include "business/reports/RelatoriosPagar.h"
 #include "business/reports/UnitSEFiscais.h"
 #include "common/MenuPrincipal.h"
@@ -371,6 +372,8 @@ void RegistrarRelatoriosCompras() {
     RegistrarTela<TFormSEChequesRecebidos>("Recebidos1");
     RegistrarTela<TFormSEChequesEmitidos>("Emitidos1");
     RegistrarTela<TFormSEPedCompra>("PedidodeCompra1");
+    RegistrarTela<TFormSEMovContas>("PorConta1");
+    RegistrarTela<TFormSEMovDespesas>("PorDespesa1");
 }
 
 }  // namespace quarv

@@ -2,6 +2,8 @@
 // of a creditor known only by name; two receipts of ANTÔNIO, a customer.
 #include "business/reports/RelatoriosContas.h"
 #include "business/reports/RelatoriosCheques.h"
+#include "business/finance/filtroConta.h"
+#include "business/reports/RelatoriosMovimentos.h"
 #include "business/reports/filtroBanco.h"
 #include "business/reports/RelatoriosPagar.h"
 
@@ -289,6 +291,67 @@ TEST_F(RelatoriosContas, Cheques) {
     EXPECT_EQ(e->rgTipoRelatorio->ItemIndex(), 0);
     ui::Free(e);
     Executar(*bd, {"delete from CHEQUES where NUMLANCTO between 94001 and 94009"});
+}
+
+}  // namespace
+
+namespace {
+
+// On the bank account 9202: 80 out for ENERGIA (05/03, reconciled on 06/03),
+// 300 in for VENDAS (08/03), 50 sent to the cash desk (09/03).
+TEST_F(RelatoriosContas, MovimentacaoDeContasEDespesas) {
+    Modelos({"MovContas1", "MovContas4", "MovDespesas1", "MovDespesas2", "MovDespesas3"});
+    Executar(*bd, {"delete from MOVCONTAS where NUMLANCTO between 95001 and 95009",
+                   "update or insert into CONTAS (CODIGO, DESCRICAO, TIPO) values (9202, 'BANCO TESTE', 'B') matching (CODIGO)",
+                   "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_DEBITO, DESPESA, GRUPO, VALOR, HISTORICO, DEBITO_CONCILIADO, "
+                   "DEBITO_DATA_CONCILIACAO) values (95001, '2026-03-05', 9202, 'ENERGIA', 'FIXAS', 80, 'CONTA DE LUZ', 1, '2026-03-06')",
+                   "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, DESPESA, VALOR, HISTORICO) values "
+                   "(95002, '2026-03-08', 9202, 'VENDAS', 300, 'DEPOSITO')",
+                   "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_DEBITO, CONTA_CREDITO, DESPESA, VALOR, HISTORICO) values "
+                   "(95003, '2026-03-09', 9202, 99999, 'TRANSF', 50, 'PARA O CAIXA')"});
+    auto* c = Abrir<TFormSEMovContas>("PorConta1", "Movimentação de contas - Seleção");
+    ASSERT_NE(c, nullptr);
+    c->FrameConta->SetConta(9202);
+    c->chkConciliados->SetChecked(false);
+    std::string texto = Imprimir(*c, "MovContas1");
+    Conter(texto, {"Conta:09202-BANCOTESTE", "08/03/2026DEPOSITO300,00", "09/03/2026PARAOCAIXA50,00",
+                   "Totaldaconta-saldodoperíodo250,0050,00300,00"},
+           "nao conciliados");
+    EXPECT_EQ(texto.find("LUZ"), std::string::npos) << "reconciled: " << texto;
+    // By reconciliation date the hidden boxes count for nothing.
+    c->FrameConta->SetConta(9202);
+    c->rgTipoData->SetItemIndex(1);
+    c->AtualizarVisibilidade();
+    EXPECT_FALSE(c->gbMostrar->Visible());
+    c->chkConciliados->SetChecked(false);
+    c->rgTipoRelatorio->SetItemIndex(1);
+    texto = Imprimir(*c, "MovContas4");
+    Conter(texto, {"09202-BANCOTESTE-saldo-80,0080,000,00"}, "conciliacao");
+    ui::Free(c);
+
+    auto* d = Abrir<TFormSEMovDespesas>("PorDespesa1", "Movimentação de Despesas - Seleção");
+    ASSERT_NE(d, nullptr);
+    d->chkCaixa->SetChecked(false);
+    d->chkOutras->SetChecked(false);
+    Periodo(*d->FramePeriodo, 3, 1, 3, 31);
+    texto = Imprimir(*d, "MovDespesas3");
+    Conter(texto, {"Despesa:ENERGIA", "Grupo:FIXAS", "05/03/202609202-BANCOTESTECONTADELUZ80,00", "Despesa:TRANSF",
+                   "TotalGeral-saldo170,00300,00130,00"},
+           "completo");
+    EXPECT_FALSE(d->chkCaixa->Checked()) << "kept for this database";
+    // In short without balance, the transfers left out.
+    d->RGTipoRel->SetItemIndex(2);
+    d->RGTipoRelClick();
+    EXPECT_TRUE(d->chkIgnorarTransferencias->Visible());
+    Periodo(*d->FramePeriodo, 3, 1, 3, 31);
+    texto = Imprimir(*d, "MovDespesas1");
+    Conter(texto, {"TotalGeral2300,0080,00"}, "sem transferencias");
+    EXPECT_EQ(texto.find("TRANSF"), std::string::npos) << texto;
+    d->chkCaixa->SetChecked(true);
+    d->chkOutras->SetChecked(true);
+    Imprimir(*d, "MovDespesas3-todas");
+    ui::Free(d);
+    Executar(*bd, {"delete from MOVCONTAS where NUMLANCTO between 95001 and 95009"});
 }
 
 }  // namespace
