@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "business/products/filtroProdutos.h"
+#include "business/products/TiposProduto.h"
 #include "business/products/filtroSecao.h"
 #include "business/purchases/TiposEntrada.h"
 #include "business/purchases/filtroCompra.h"
@@ -27,6 +28,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "registers/FornecedoresDados.h"
 #include "registers/Pessoas2Dados.h"
 #include "registers/filtroFornecedor.h"
 
@@ -359,6 +361,116 @@ void TFormSEPedCompra::VisualizaImprime(ui::TObject* Sender) {
     TFormMSelecRel::VisualizaImprime(Sender);
 }
 
+// ---- Purchase-order listing -----------------------------------------------------------------
+
+TFormSEListagemPedCompra::TFormSEListagemPedCompra(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
+    SetName("FormSEListagemPedCompra");
+    SetCaption("Pedidos de compra - Seleção");
+    SetClientWidth(720);
+    SetClientHeight(300);
+    auto* sb = SbSelecao;
+    FramePeriodo = QuadroPeriodo(this, sb, "FramePeriodo", 8, 4, &FDataInicial, &FDataFinal);
+    FramePeriodo->SetCaption("Data do pedido");
+    RGTipoRel = tipoRelatorio(*this, 390, 4, {"Completo", "Simplificado"});
+    int y = 4 + std::max(FramePeriodo->Height(), 60) + 6;
+    FramePrevisao = FaixaDatas(this, sb, "FramePrevisao", "Previsão", 8, y, &FPrevisaoIni, &FPrevisaoFin, 10);
+    y += FramePrevisao->Height() + 8;
+    FrameRemetente = remetente(*this, FDMPessoas, true, y);
+    y += FrameRemetente->Height() + 6;
+    FrameVendedor = ColocarFrame<TFrameFiltroVendedor>(sb, this, "FrameVendedor", 8, y);
+    FrameVendedor->SetCaption("Responsável");
+    FrameVendedor->AlargarRotulo(12);
+    y += FrameVendedor->Height() + 8;
+    ui::Place<ui::TLabel>(sb, this, "lblSituacao", 8, y + 4, 60, 13, "Situação:");
+    cbSituacao = ui::Place<ui::TComboBox>(sb, this, "cbSituacao", 72, y, 140, 21);
+    cbSituacao->SetStyle(ui::csDropDownList);
+    for (const char* i : {"", "Pendente", "Confirmado", "Encerrado", "Cancelado"}) cbSituacao->Items().Add(i);
+    NovaSelecao();
+}
+
+TFormSEListagemPedCompra::~TFormSEListagemPedCompra() { ui::Free(FDMPessoas); }
+
+void TFormSEListagemPedCompra::NovaSelecao() {
+    // The expected dates stay.
+    FramePeriodo->Limpar();
+    FrameRemetente->Limpar();
+    FrameVendedor->Limpar();
+    RGTipoRel->SetItemIndex(0);
+    cbSituacao->SetItemIndex(0);
+    TFormMSelecRel::NovaSelecao();
+    if (FramePeriodo->CanFocus()) FramePeriodo->SetFocus();
+}
+
+void TFormSEListagemPedCompra::VisualizaImprime(ui::TObject* Sender) {
+    if (!FramePeriodo->Validar(false, true) || !FramePrevisao->Validar(false, true)) return;
+    TParametroArray p;
+    AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(FDataInicial));
+    AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(FDataFinal));
+    AdicionarParametro(p, "PREVISAO_INICIAL", rtl::Variant::FromDate(FPrevisaoIni));
+    AdicionarParametro(p, "PREVISAO_FINAL", rtl::Variant::FromDate(FPrevisaoFin));
+    AdicionarParametro(p, "FORNECEDOR", rtl::Variant(FrameRemetente->GetCodigo()));
+    AdicionarParametro(p, "SITUACAO_PEDIDO", rtl::Variant(cbSituacao->ItemIndex() - 1));
+    AdicionarParametro(p, "TIPO", rtl::Variant(RGTipoRel->ItemIndex() == 1 ? 1 : 0));
+    AdicionarParametro(p, "RESPONSAVEL", rtl::Variant(FrameVendedor->GetCodigo()));
+    ExecutarRelatorio(Sender, "ListagemPedCompra1", p);
+    TFormMSelecRel::VisualizaImprime(Sender);
+}
+
+// ---- Entries by product type ----------------------------------------------------------------
+
+TFormSEEntradasTipoProd::TFormSEEntradasTipoProd(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
+    SetName("FormSEEntradasTipoProd");
+    SetCaption("Entradas/Compras por tipo de produto - Seleção");
+    SetClientWidth(640);
+    SetClientHeight(260);
+    auto* sb = SbSelecao;
+    FramePeriodo = QuadroPeriodo(this, sb, "FramePeriodo", 8, 4, &FDataInicial, &FDataFinal);
+    FramePeriodo->SetCaption("Data");
+    int y = 4 + FramePeriodo->Height() + 6;
+    auto* fornecedores = ui::New<TDMFornecedores>(nullptr, true);
+    fornecedores->SetBancoDados(GetBancoDados());
+    FDMFornecedores = fornecedores;
+    FrameFornecedor = new TFrameFiltroCampoEstrangeiro(this);
+    FrameFornecedor->Dispor(sb, "FrameFornecedor", 8, y, 400);
+    FrameFornecedor->Inicializar("Fornecedor", fornecedores, "CODIGO", "NOME_RAZAOSOCIAL", "00000");
+    y += FrameFornecedor->Height() + 8;
+    cbTipoEntrada = comboTiposEntrada(*this, 8, y);
+    y += 30;
+    ui::Place<ui::TLabel>(sb, this, "lblTipoProduto", 8, y + 4, 100, 13, "Tipo de produto:");
+    cbTipoProduto = ui::Place<ui::TComboBox>(sb, this, "cbTipoProduto", 112, y, 240, 21);
+    cbTipoProduto->SetStyle(ui::csDropDownList);
+    cbTipoProduto->Items().Add("(todos)");
+    for (int t = 0; t < QuantidadeTiposProduto; ++t) cbTipoProduto->Items().Add(NomeTipoProduto(t));
+    NovaSelecao();
+}
+
+TFormSEEntradasTipoProd::~TFormSEEntradasTipoProd() { ui::Free(FDMFornecedores); }
+
+void TFormSEEntradasTipoProd::NovaSelecao() {
+    FramePeriodo->Limpar();
+    cbTipoProduto->SetItemIndex(0);
+    FrameFornecedor->Limpar();
+    cbTipoEntrada->SetItemIndex(0);
+    TFormMSelecRel::NovaSelecao();
+    if (FramePeriodo->CanFocus()) FramePeriodo->SetFocus();
+}
+
+void TFormSEEntradasTipoProd::VisualizaImprime(ui::TObject* Sender) {
+    if (!FramePeriodo->Validar(false, true)) return;
+    TParametroArray p;
+    AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(FDataInicial));
+    AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(FDataFinal));
+    AdicionarParametro(p, "FORNECEDOR", rtl::Variant(FrameFornecedor->GetCodigo()));
+    TParametroArray tipo;
+    ParametrosTipoEntrada(tipo, *cbTipoEntrada);
+    AdicionarParametro(p, "TIPO_ENTRADA", tipo[0].Valor);
+    AdicionarParametro(p, "temTIPO_ENTRADA", tipo[1].Valor);
+    const int produto = cbTipoProduto->ItemIndex();
+    AdicionarParametro(p, "TIPO_PRODUTO", rtl::Variant(produto <= 0 ? -1 : ValorDoTipoProduto(produto - 1)));
+    ExecutarRelatorio(Sender, "EntradasTipoProd1", p);
+    TFormMSelecRel::VisualizaImprime(Sender);
+}
+
 void RegistrarRelatoriosCompras() {
     RegistrarRelatoriosPadrao();
     RegistrarTela<TFormSEComprasFornec>("PorFornecedor1");
@@ -372,6 +484,8 @@ void RegistrarRelatoriosCompras() {
     RegistrarTela<TFormSEChequesRecebidos>("Recebidos1");
     RegistrarTela<TFormSEChequesEmitidos>("Emitidos1");
     RegistrarTela<TFormSEPedCompra>("PedidodeCompra1");
+    RegistrarTela<TFormSEEntradasTipoProd>("PorTipodeProduto1");
+    RegistrarTela<TFormSEListagemPedCompra>("ListagemdePedidos1");
     RegistrarTela<TFormSEMovContas>("PorConta1");
     RegistrarTela<TFormSEMovDespesas>("PorDespesa1");
 }

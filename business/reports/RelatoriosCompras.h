@@ -102,6 +102,42 @@ private:
 
 class TFrameFiltroVendedor;
 
+// The purchase orders of a period, expected date, sender, employee and
+// situation ("ListagemPedCompra1").
+class TFormSEListagemPedCompra : public TFormMSelecRel {
+public:
+    explicit TFormSEListagemPedCompra(ui::TComponent* AOwner);
+    ~TFormSEListagemPedCompra() override;
+    TframeFiltroDataIniFin *FramePeriodo = nullptr, *FramePrevisao = nullptr;
+    TFrameFiltroCampoEstrangeiro* FrameRemetente = nullptr;
+    TFrameFiltroVendedor* FrameVendedor = nullptr;
+    ui::TComboBox* cbSituacao = nullptr;
+    ui::TRadioGroup* RGTipoRel = nullptr;
+    void NovaSelecao() override;
+    void VisualizaImprime(ui::TObject* Sender) override;
+    rtl::TDateTime FDataInicial = 0, FDataFinal = 0, FPrevisaoIni = 0, FPrevisaoFin = 0;
+
+private:
+    TDMCadastro* FDMPessoas = nullptr;
+};
+
+// The entries of a period by the type of their products
+// ("EntradasTipoProd1").
+class TFormSEEntradasTipoProd : public TFormMSelecRel {
+public:
+    explicit TFormSEEntradasTipoProd(ui::TComponent* AOwner);
+    ~TFormSEEntradasTipoProd() override;
+    TframeFiltroDataIniFin* FramePeriodo = nullptr;
+    TFrameFiltroCampoEstrangeiro* FrameFornecedor = nullptr;
+    ui::TComboBox *cbTipoEntrada = nullptr, *cbTipoProduto = nullptr;
+    void NovaSelecao() override;
+    void VisualizaImprime(ui::TObject* Sender) override;
+    rtl::TDateTime FDataInicial = 0, FDataFinal = 0;
+
+private:
+    TDMCadastro* FDMFornecedores = nullptr;
+};
+
 // The purchase orders ("PedCompra1") of a number, period, sender and user.
 class TFormSEPedCompra : public TFormMSelecRel {
 public:

@@ -175,7 +175,8 @@ namespace {
 // it lists none.
 TEST_F(RelatoriosCompras, PedidosDeCompra) {
     CopiarModelos("business/purchases/Relatorios", {"PedCompra1"});
-    EXPECT_EQ(ImportarRelatoriosPasta(bd), 2);
+    CopiarModelos("business/reports/Relatorios", {"ListagemPedCompra1"});
+    EXPECT_EQ(ImportarRelatoriosPasta(bd), 3);
     Executar(*bd, {"update COMPRAS set DATAPEDIDO = '2026-03-20' where NUMPEDIDO = 92003",
                    "insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) "
                    "values (92003, 1, 'VV-2', 10, 'UN', 1, 60, 600)"});
@@ -188,6 +189,46 @@ TEST_F(RelatoriosCompras, PedidosDeCompra) {
     Periodo(*f->FramePeriodo, 3, 1, 3, 10);
     texto = Imprimir(*f, "PedCompra1-vazio");
     EXPECT_EQ(texto.find("PORCA"), std::string::npos) << texto;
+    ui::Free(f);
+
+    // The listing: the pending orders of March with their items; a confirmed
+    // situation lists none.
+    auto* l = Abrir<TFormSEListagemPedCompra>("ListagemdePedidos1", "Pedidos de compra - Seleção");
+    ASSERT_NE(l, nullptr);
+    Periodo(*l->FramePeriodo, 3, 1, 3, 31);
+    l->cbSituacao->SetItemIndex(1);
+    texto = Imprimir(*l, "ListagemPedCompra1");
+    Conter(texto, {"009200320/03/202620/03/202605102-BRASAFORNECEDORAPendente999,00", "VV-2PORCA10UN60,00600,00",
+                   "TotalGeral-1pedidos999,00"},
+           "listagem");
+    l->cbSituacao->SetItemIndex(2);
+    l->RGTipoRel->SetItemIndex(1);
+    texto = Imprimir(*l, "ListagemPedCompra1-confirmados");
+    Conter(texto, {"TotalGeral-0pedidos"}, "confirmados");
+    ui::Free(l);
+}
+
+}  // namespace
+
+namespace {
+
+// VV-2 made a consumable (type 07): the two entries of March by product type.
+TEST_F(RelatoriosCompras, PorTipoDeProduto) {
+    Modelos({"EntradasTipoProd1"});
+    Executar(*bd, {"update PRODUTOS set TIPO = 7 where CODIGO = 'VV-2'"});
+    auto* f = Abrir<TFormSEEntradasTipoProd>("PorTipodeProduto1", "Entradas/Compras por tipo de produto - Seleção");
+    ASSERT_NE(f, nullptr);
+    Periodo(*f->FramePeriodo, 3, 1, 3, 31);
+    std::string texto = Imprimir(*f, "EntradasTipoProd1");
+    Conter(texto, {"Tipodeproduto:00-Mercadoriapararevenda", "VV-1PARAFUSOUN13100,00", "Tipodeproduto:07-Materialdeusoeconsumo",
+                   "VV-2PORCAUN22100,00", "TotalGeral-2produtos200,00"},
+           "todos");
+    f->cbTipoProduto->SetItemIndex(8);   // "Material de uso e consumo"
+    f->cbTipoEntrada->SetItemIndex(10);  // "BB"
+    texto = Imprimir(*f, "EntradasTipoProd1-bonificacao");
+    Conter(texto, {"VV-2PORCAUN1130,00", "TotalGeral-1produtos30,00"}, "bonificacao");
+    EXPECT_EQ(texto.find("PARAFUSO"), std::string::npos) << texto;
+    Executar(*bd, {"update PRODUTOS set TIPO = 0 where CODIGO = 'VV-2'"});
     ui::Free(f);
 }
 
