@@ -22,6 +22,8 @@
 #include "framework/Relatorios.h"
 #include "framework/filtroCampo.h"
 #include "framework/filtroDataIniFin.h"
+#include "framework/filtroProduto.h"
+#include "platform/db/IBSQL.h"
 #include "framework/filtroVendedor.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/IniFile.h"
@@ -416,6 +418,96 @@ void TFormSEListagemPedCompra::VisualizaImprime(ui::TObject* Sender) {
     TFormMSelecRel::VisualizaImprime(Sender);
 }
 
+// ---- Products' ABC curve -------------------------------------------------------------------
+
+TFormSEProdCurvaABC::TFormSEProdCurvaABC(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
+    SetName("FormSEProdCurvaABC");
+    SetCaption("Curva ABC de Produtos - Seleção");
+    SetClientWidth(480);
+    SetClientHeight(160);
+    auto* sb = SbSelecao;
+    frameFiltroDataIniFin1 = QuadroPeriodo(this, sb, "frameFiltroDataIniFin1", 8, 4, &FDataInicial, &FDataFinal);
+    frameFiltroDataIniFin1->SetCaption("Data da Venda");
+    auto* lbl = ui::Place<ui::TLabel>(sb, this, "lblClassificacao", 230, 8, 80, 13, "Classificação:");
+    lbl->SetVisible(false);
+    cbClassificacao = ui::Place<ui::TComboBox>(sb, this, "cbClassificacao", 230, 24, 100, 21);
+    cbClassificacao->SetVisible(false);
+    NovaSelecao();
+}
+
+void TFormSEProdCurvaABC::NovaSelecao() {
+    frameFiltroDataIniFin1->Limpar();
+    cbClassificacao->Items().Clear();
+    cbClassificacao->SetText("");
+    TFormMSelecRel::NovaSelecao();
+    if (frameFiltroDataIniFin1->CanFocus()) frameFiltroDataIniFin1->SetFocus();
+}
+
+void TFormSEProdCurvaABC::VisualizaImprime(ui::TObject* Sender) {
+    if (!frameFiltroDataIniFin1->Validar(false, true)) return;
+    TParametroArray p;
+    AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(FDataInicial));
+    AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(FDataFinal));
+    AdicionarParametro(p, "CLASSIFICACAO", rtl::Variant(cbClassificacao->Text()));
+    ExecutarRelatorio(Sender, "ProdCurvaABC1", p);
+    TFormMSelecRel::VisualizaImprime(Sender);
+}
+
+// ---- Vaccine control sheet ------------------------------------------------------------------
+
+TFormFichaControleVacinaSelecao::TFormFichaControleVacinaSelecao(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
+    SetName("FormFichaControleVacinaSelecao");
+    SetCaption("Ficha de Controle de Vacinas - Seleção");
+    SetClientWidth(560);
+    SetClientHeight(200);
+    auto* sb = SbSelecao;
+    FramePeriodo = QuadroPeriodo(this, sb, "FramePeriodo", 8, 4, &FDataInicial, &FDataFinal);
+    int y = 4 + FramePeriodo->Height() + 6;
+    FrameProduto = ColocarFrame<TframeFiltroProduto>(sb, this, "FrameProduto", 8, y);
+    FrameProduto->Produto = &FProduto;
+    y += FrameProduto->Height() + 8;
+    ui::Place<ui::TLabel>(sb, this, "lblPartida", 8, y + 4, 50, 13, "Partida:");
+    cbPartida = ui::Place<ui::TComboBox>(sb, this, "cbPartida", 62, y, 180, 21);
+    cbPartida->OnEnter = [this](ui::TObject*) { cbPartidaEnter(); };
+    NovaSelecao();
+}
+
+void TFormFichaControleVacinaSelecao::cbPartidaEnter() {
+    const std::string texto = cbPartida->Text();
+    cbPartida->Items().Clear();
+    db::TIBDatabase* bd = GetBancoDados();
+    db::TIBTransaction tr(bd);
+    db::TIBSQL q(bd, &tr);
+    tr.StartTransaction();
+    q.SQL().SetText("select distinct NUMERO_LOTE from SERIACAO where CODIGO = :CODIGO and NUMERO_LOTE is not null");
+    q.ParamByName("CODIGO")->SetAsString(rtl::Trim(FrameProduto->GetProduto()));
+    for (q.ExecQuery(); !q.Eof(); q.Next()) cbPartida->Items().Add(q.Fields(0)->AsString());
+    q.Close();
+    tr.Commit();
+    cbPartida->SetText(texto);
+}
+
+void TFormFichaControleVacinaSelecao::NovaSelecao() {
+    FramePeriodo->Limpar();
+    FrameProduto->Limpar();
+    FProduto.clear();
+    cbPartida->Items().Clear();
+    cbPartida->SetText("");
+    TFormMSelecRel::NovaSelecao();
+    if (FramePeriodo->CanFocus()) FramePeriodo->SetFocus();
+}
+
+void TFormFichaControleVacinaSelecao::VisualizaImprime(ui::TObject* Sender) {
+    if (!FramePeriodo->Validar(false, true)) return;
+    TParametroArray p;
+    AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(FDataInicial));
+    AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(FDataFinal));
+    AdicionarParametro(p, "PRODUTO", rtl::Variant(rtl::Trim(FrameProduto->GetProduto())));
+    AdicionarParametro(p, "NUMERO_LOTE", rtl::Variant(rtl::Trim(cbPartida->Text())));
+    ExecutarRelatorio(Sender, "FichaControleVacina1", p);
+    TFormMSelecRel::VisualizaImprime(Sender);
+}
+
 // ---- Entries by product type ----------------------------------------------------------------
 
 TFormSEEntradasTipoProd::TFormSEEntradasTipoProd(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
@@ -486,6 +578,8 @@ void RegistrarRelatoriosCompras() {
     RegistrarTela<TFormSEPedCompra>("PedidodeCompra1");
     RegistrarTela<TFormSEEntradasTipoProd>("PorTipodeProduto1");
     RegistrarTela<TFormSEListagemPedCompra>("ListagemdePedidos1");
+    RegistrarTela<TFormSEProdCurvaABC>("CurvaABC2");
+    RegistrarTela<TFormFichaControleVacinaSelecao>("FichadeControledeVacina1");
     RegistrarTela<TFormSEMovContas>("PorConta1");
     RegistrarTela<TFormSEMovDespesas>("PorDespesa1");
 }

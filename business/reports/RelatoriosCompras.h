@@ -121,6 +121,34 @@ private:
     TDMCadastro* FDMPessoas = nullptr;
 };
 
+class TframeFiltroProduto;
+
+// The products by their share of the sales of a period ("ProdCurvaABC1").
+class TFormSEProdCurvaABC : public TFormMSelecRel {
+public:
+    explicit TFormSEProdCurvaABC(ui::TComponent* AOwner);
+    TframeFiltroDataIniFin* frameFiltroDataIniFin1 = nullptr;
+    ui::TComboBox* cbClassificacao = nullptr;   // hidden: always empty
+    void NovaSelecao() override;
+    void VisualizaImprime(ui::TObject* Sender) override;
+    rtl::TDateTime FDataInicial = 0, FDataFinal = 0;
+};
+
+// The sales of a vaccine by batch ("FichaControleVacina1").
+class TFormFichaControleVacinaSelecao : public TFormMSelecRel {
+public:
+    explicit TFormFichaControleVacinaSelecao(ui::TComponent* AOwner);
+    TframeFiltroDataIniFin* FramePeriodo = nullptr;
+    TframeFiltroProduto* FrameProduto = nullptr;
+    ui::TComboBox* cbPartida = nullptr;
+    void NovaSelecao() override;
+    void VisualizaImprime(ui::TObject* Sender) override;
+    // The batches of the chosen product as the combo's list.
+    void cbPartidaEnter();
+    rtl::TDateTime FDataInicial = 0, FDataFinal = 0;
+    std::string FProduto;
+};
+
 // The entries of a period by the type of their products
 // ("EntradasTipoProd1").
 class TFormSEEntradasTipoProd : public TFormMSelecRel {

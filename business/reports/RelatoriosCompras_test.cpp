@@ -13,6 +13,7 @@
 #include "framework/EdicaoNumero.h"
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/filtroCampo.h"
+#include "framework/filtroProduto.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -230,6 +231,39 @@ TEST_F(RelatoriosCompras, PorTipoDeProduto) {
     EXPECT_EQ(texto.find("PARAFUSO"), std::string::npos) << texto;
     Executar(*bd, {"update PRODUTOS set TIPO = 0 where CODIGO = 'VV-2'"});
     ui::Free(f);
+}
+
+}  // namespace
+
+namespace {
+
+// The sales of March by share; VV-2 of 91002 sold from batch L-77.
+TEST_F(RelatoriosCompras, CurvaABCEFichaDeVacina) {
+    Modelos({"ProdCurvaABC1", "FichaControleVacina1"});
+    Executar(*bd, {"delete from SERIACAO where CODIGO = 'VV-2' and NUMERO_SERIE = 'S-1'",
+                   "insert into SERIACAO (CODIGO, NUMERO_SERIE, NUMERO_LOTE) values ('VV-2', 'S-1', 'L-77')",
+                   "update ITVENDA set NUMERO_SERIE = 'S-1' where NUMERO = 91002 and ITEM = 1"});
+    auto* a = Abrir<TFormSEProdCurvaABC>("CurvaABC2", "Curva ABC de Produtos - Seleção");
+    ASSERT_NE(a, nullptr);
+    Periodo(*a->frameFiltroDataIniFin1, 3, 1, 3, 31);
+    Conter(Imprimir(*a, "ProdCurvaABC1"), {"AVV-2PORCA2,5250,0055,5655,56", "AVV-1PARAFUSO2200,0044,44100,00",
+                                           "TotalGeral-2produtos450,00"},
+           "curva abc");
+    ui::Free(a);
+
+    auto* v = Abrir<TFormFichaControleVacinaSelecao>("FichadeControledeVacina1", "Ficha de Controle de Vacinas - Seleção");
+    ASSERT_NE(v, nullptr);
+    Periodo(*v->FramePeriodo, 3, 1, 3, 31);
+    v->FrameProduto->SetProduto("VV-2");
+    v->cbPartidaEnter();
+    ASSERT_EQ(v->cbPartida->Items().Count(), 1);
+    EXPECT_EQ(v->cbPartida->Items()[0], "L-77");
+    v->cbPartida->SetText("L-77");
+    const std::string texto = Imprimir(*v, "FichaControleVacina1");
+    Conter(texto, {"VV-2-PORCA(UN)", "Partida:L-77", "09100220/03/2026ANTÔNIODEVEDOR1,5", "TotalGeral-1vendas1,5"}, "vacina");
+    EXPECT_EQ(texto.find("091001"), std::string::npos) << texto;
+    ui::Free(v);
+    Executar(*bd, {"delete from SERIACAO where CODIGO = 'VV-2' and NUMERO_SERIE = 'S-1'"});
 }
 
 }  // namespace
