@@ -26,11 +26,14 @@
 #include "platform/db/IBSQL.h"
 #include "framework/filtroVendedor.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"
 #include "registers/FornecedoresDados.h"
+#include "registers/ReferenciasFiscaisDados.h"
 #include "registers/Pessoas2Dados.h"
 #include "registers/filtroFornecedor.h"
 
@@ -418,6 +421,186 @@ void TFormSEListagemPedCompra::VisualizaImprime(ui::TObject* Sender) {
     TFormMSelecRel::VisualizaImprime(Sender);
 }
 
+// ---- The list of entries --------------------------------------------------------------------
+
+void TListaEntradas::Montar(ui::TStringGrid* Grade, std::vector<std::string> Titulos, std::string NaoLocalizada) {
+    grade_ = Grade;
+    naoLocalizada_ = std::move(NaoLocalizada);
+    grade_->SetColCount(5);
+    grade_->SetFixedRows(1);
+    const int larguras[] = {55, 71, 62, 256, 75};
+    for (int c = 0; c < 5; ++c) {
+        grade_->SetColWidths(c, larguras[c]);
+        grade_->SetCells(c, 0, Titulos[static_cast<size_t>(c)]);
+    }
+    mostrar();
+}
+
+void TListaEntradas::Adicionar(int Numero) {
+    if (Numero == 0) return;
+    for (const TEntrada& e : entradas_)
+        if (e.Numero == Numero) throw rtl::Exception("Pedido já está adicionado à lista");
+    db::TIBDatabase* bd = GetBancoDados();
+    db::TIBTransaction tr(bd);
+    db::TIBSQL q(bd, &tr);
+    tr.StartTransaction();
+    q.SQL().SetText(
+        "select CP.NUMPEDIDO, CP.DATAENTRADA, CP.NOTAFISCAL, CP.FORNECEDOR, FO.NOME_RAZAOSOCIAL NOME_FORNECEDOR, "
+        "CP.TOTAL_NOTA from COMPRAS CP left join PESSOAS FO on (FO.CODIGO = CP.FORNECEDOR) "
+        "where CP.TIPO <> 'PC' and CP.NUMPEDIDO = :NUMPEDIDO");
+    q.ParamByName("NUMPEDIDO")->SetAsInteger(Numero);
+    q.ExecQuery();
+    if (q.Eof()) throw rtl::Exception(naoLocalizada_);
+    TEntrada e;
+    e.Numero = q.Fields(0)->AsInteger();
+    e.Data = q.Fields(1)->AsDateTime();
+    e.NotaFiscal = q.Fields(2)->AsInteger();
+    e.Fornecedor = q.Fields(4)->AsString();
+    e.Total = q.Fields(5)->AsFloat();
+    q.Close();
+    tr.Commit();
+    entradas_.push_back(e);
+    mostrar();
+}
+
+void TListaEntradas::Remover() {
+    const int linha = grade_->Row();
+    if (linha < 1 || linha > static_cast<int>(entradas_.size())) return;
+    entradas_.erase(entradas_.begin() + (linha - 1));
+    mostrar();
+}
+
+void TListaEntradas::Limpar() {
+    entradas_.clear();
+    mostrar();
+}
+
+std::vector<int> TListaEntradas::Numeros() const {
+    std::vector<int> n;
+    for (const TEntrada& e : entradas_) n.push_back(e.Numero);
+    return n;
+}
+
+void TListaEntradas::mostrar() {
+    grade_->ClearBody();
+    grade_->SetRowCount(std::max<int>(2, static_cast<int>(entradas_.size()) + 1));
+    for (size_t i = 0; i < entradas_.size(); ++i) {
+        const TEntrada& e = entradas_[i];
+        const int r = static_cast<int>(i) + 1;
+        grade_->SetCells(0, r, rtl::Format("%7.7d", {e.Numero}));
+        grade_->SetCells(1, r, rtl::DateToStr(e.Data));
+        grade_->SetCells(2, r, rtl::Format("%7.7d", {e.NotaFiscal}));
+        grade_->SetCells(3, r, e.Fornecedor);
+        grade_->SetCells(4, r, rtl::FormatFloat(",0.00", e.Total));
+    }
+}
+
+namespace {
+
+// The entry types of the chosen item as a list of codes, one a line: every
+// type but the order and the draft, the purchases, or the one type.
+std::string listaTiposEntrada(const ui::TComboBox& c) {
+    const int i = std::max(0, c.ItemIndex());
+    if (i == 0) return ListaParametro(std::vector<std::string>{"CP", "CM", "CC", "ET", "EC", "RD", "RR", "DV", "BB"});
+    if (i == 1) return ListaParametro(std::vector<std::string>{"CP", "CM", "CC"});
+    return ListaParametro(std::vector<std::string>{c.Items()[i].substr(0, 2)});
+}
+
+}  // namespace
+
+// ---- Entries' delivery list -----------------------------------------------------------------
+
+TFormSERomaneioEntradas::TFormSERomaneioEntradas(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
+    SetName("FormSERomaneioEntradas");
+    SetCaption("Romaneio de entradas - Seleção");
+    SetClientWidth(760);
+    SetClientHeight(520);
+    auto* sb = SbSelecao;
+    FrameDataEntrada = QuadroPeriodo(this, sb, "FrameDataEntrada", 8, 4, &FDataInicial, &FDataFinal);
+    int y = 4 + FrameDataEntrada->Height() + 6;
+    FrameSecao = QuadroCadastro(*this, modulos_, ui::New<TDMSecoes>(nullptr, true), "FrameSecao", "Seção", "DESCRICAO", 8, y);
+    chkAgruparSecao = CaixaSelecao(*this, "chkAgruparSecao", 420, y + 18, "Agrupar por seção", 160);
+    y += FrameSecao->Height() + 6;
+    auto* fornecedores = ui::New<TDMFornecedores>(nullptr, true);
+    fornecedores->SetMostrarInativos(true);
+    FrameFornecedor = QuadroCadastro(*this, modulos_, fornecedores, "FrameFornecedor", "Fornecedor", "NOME_RAZAOSOCIAL", 8, y);
+    y += FrameFornecedor->Height() + 8;
+    cbTipoEntrada = comboTiposEntrada(*this, 8, y);
+    y += 30;
+    FramePedido = ColocarFrame<TFrameFiltroCompra>(sb, this, "FramePedido", 8, y);
+    btnAdicionar = ui::Place<ui::TButton>(sb, this, "btnAdicionar", 8 + FramePedido->Width() + 8, y + 14, 90, 23,
+                                          "Adicionar");
+    btnAdicionar->OnClick = [this](ui::TObject*) { btnAdicionarClick(); };
+    btnRemover = ui::Place<ui::TButton>(sb, this, "btnRemover", btnAdicionar->Left() + 96, y + 14, 90, 23, "Remover");
+    btnRemover->OnClick = [this](ui::TObject*) { btnRemoverClick(); };
+    y += FramePedido->Height() + 6;
+    grdPedidos = ui::Place<ui::TStringGrid>(sb, this, "grdPedidos", 8, y, 540, 110);
+    Lista.Montar(grdPedidos, {"Pedido nº", "Data entrada", "Nota fiscal", "Fornecedor", "Total nota R$"},
+                 "Entrada/compra não localizada");
+    y += 118;
+    chkAgruparPedido = CaixaSelecao(*this, "chkAgruparPedido", 8, y, "Agrupar por pedido", 160);
+    chkConferencia = CaixaSelecao(*this, "chkConferencia", 180, y, "Conferência", 120);
+    chkConferencia->OnClick = [this](ui::TObject*) { chkConferenciaClick(); };
+    chkMostrarQuantidade = CaixaSelecao(*this, "chkMostrarQuantidade", 310, y, "Mostrar quantidades", 160);
+    NovaSelecao();
+}
+
+TFormSERomaneioEntradas::~TFormSERomaneioEntradas() {
+    for (TDMCadastro* m : modulos_) ui::Free(m);
+}
+
+void TFormSERomaneioEntradas::btnAdicionarClick() {
+    Lista.Adicionar(FramePedido->GetNumero());
+    FramePedido->Limpar();
+    FramePedido->SetFocus();
+}
+
+void TFormSERomaneioEntradas::btnRemoverClick() { Lista.Remover(); }
+
+void TFormSERomaneioEntradas::chkConferenciaClick() {
+    if (!chkMostrarQuantidade->Checked()) chkMostrarQuantidade->SetChecked(true);
+    chkMostrarQuantidade->SetEnabled(chkConferencia->Checked());
+}
+
+void TFormSERomaneioEntradas::NovaSelecao() {
+    FrameDataEntrada->Limpar();
+    FrameSecao->Limpar();
+    chkAgruparSecao->SetChecked(false);
+    FrameFornecedor->Limpar();
+    cbTipoEntrada->SetItemIndex(0);
+    FramePedido->Limpar();
+    Lista.Limpar();
+    chkAgruparPedido->SetChecked(false);
+    rtl::TCustomIniFile& ini = GetIniFile();
+    chkConferencia->SetChecked(ini.ReadBool("FormSERomaneioEntradas", "Conferencia", false));
+    chkMostrarQuantidade->SetChecked(ini.ReadBool("FormSERomaneioEntradas", "MostrarQuantidade", true));
+    chkMostrarQuantidade->SetEnabled(chkConferencia->Checked());
+    TFormMSelecRel::NovaSelecao();
+    if (FrameDataEntrada->CanFocus()) FrameDataEntrada->SetFocus();
+}
+
+void TFormSERomaneioEntradas::VisualizaImprime(ui::TObject* Sender) {
+    if (!FrameDataEntrada->Validar(false, true)) return;
+    rtl::TCustomIniFile& ini = GetIniFile();
+    ini.WriteBool("FormSERomaneioEntradas", "Conferencia", chkConferencia->Checked());
+    ini.WriteBool("FormSERomaneioEntradas", "MostrarQuantidade", chkMostrarQuantidade->Checked());
+    ini.UpdateFile();
+    TParametroArray p;
+    AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(FDataInicial));
+    AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(FDataFinal));
+    AdicionarParametro(p, "SECAO", rtl::Variant(FrameSecao->GetCodigo()));
+    AdicionarParametro(p, "AGRUPAR_SECAO", rtl::Variant(Marcado(chkAgruparSecao)));
+    AdicionarParametro(p, "FORNECEDOR", rtl::Variant(FrameFornecedor->GetCodigo()));
+    AdicionarParametro(p, "TIPO_ENTRADA", rtl::Variant(listaTiposEntrada(*cbTipoEntrada)));
+    AdicionarParametro(p, "LISTA_PEDIDOS", rtl::Variant(ListaParametro(Lista.Numeros())));
+    AdicionarParametro(p, "AGRUPAR_PEDIDO", rtl::Variant(Marcado(chkAgruparPedido)));
+    AdicionarParametro(p, "CONFERENCIA", rtl::Variant(Marcado(chkConferencia)));
+    AdicionarParametro(p, "MOSTRAR_QUANTIDADE", rtl::Variant(Marcado(chkMostrarQuantidade)));
+    AdicionarParametro(p, "AGRUPAR_LOCACAO", rtl::Variant(0));
+    ExecutarRelatorio(Sender, "RomaneioEntradas1", p);
+    TFormMSelecRel::VisualizaImprime(Sender);
+}
+
 // ---- Products' ABC curve -------------------------------------------------------------------
 
 TFormSEProdCurvaABC::TFormSEProdCurvaABC(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
@@ -579,6 +762,7 @@ void RegistrarRelatoriosCompras() {
     RegistrarTela<TFormSEEntradasTipoProd>("PorTipodeProduto1");
     RegistrarTela<TFormSEListagemPedCompra>("ListagemdePedidos1");
     RegistrarTela<TFormSEProdCurvaABC>("CurvaABC2");
+    RegistrarTela<TFormSERomaneioEntradas>("Romaneiodeentradas1");
     RegistrarTela<TFormFichaControleVacinaSelecao>("FichadeControledeVacina1");
     RegistrarTela<TFormSEMovContas>("PorConta1");
     RegistrarTela<TFormSEMovDespesas>("PorDespesa1");

@@ -8,7 +8,9 @@
 #include "platform/rtl/DateTime.h"
 
 namespace ui {
+class TButton;
 class TCheckBox;
+class TStringGrid;
 class TComboBox;
 class TEdit;
 class TRadioButton;
@@ -122,6 +124,62 @@ private:
 };
 
 class TframeFiltroProduto;
+
+// The goods entries the user lists for a report, in a grid ("Nº Pedido",
+// "Data Entrada", "Nota Fiscal", "Fornecedor", "Total Nota R$").
+class TListaEntradas {
+public:
+    struct TEntrada {
+        int Numero = 0, NotaFiscal = 0;
+        rtl::TDateTime Data = 0;
+        std::string Fornecedor;
+        double Total = 0;
+    };
+    // Titulos: the five captions; NaoLocalizada: the message of an entry
+    // that is none (or a purchase order).
+    void Montar(ui::TStringGrid* Grade, std::vector<std::string> Titulos, std::string NaoLocalizada);
+    // The entry of that number appended ("Pedido já está adicionado à lista"
+    // when listed); 0 does nothing.
+    void Adicionar(int Numero);
+    // The entry of the selected row, if any, removed.
+    void Remover();
+    void Limpar();
+    const std::vector<TEntrada>& Entradas() const { return entradas_; }
+    std::vector<int> Numeros() const;
+
+private:
+    void mostrar();
+    ui::TStringGrid* grade_ = nullptr;
+    std::string naoLocalizada_;
+    std::vector<TEntrada> entradas_;
+};
+
+// The items of the goods entries for checking or distribution
+// ("RomaneioEntradas1").
+class TFormSERomaneioEntradas : public TFormMSelecRel {
+public:
+    explicit TFormSERomaneioEntradas(ui::TComponent* AOwner);
+    ~TFormSERomaneioEntradas() override;
+    TframeFiltroDataIniFin* FrameDataEntrada = nullptr;
+    TFrameFiltroCampoEstrangeiro *FrameSecao = nullptr, *FrameFornecedor = nullptr;
+    ui::TCheckBox *chkAgruparSecao = nullptr, *chkAgruparPedido = nullptr, *chkConferencia = nullptr,
+                  *chkMostrarQuantidade = nullptr;
+    ui::TComboBox* cbTipoEntrada = nullptr;
+    TFrameFiltroCompra* FramePedido = nullptr;
+    ui::TStringGrid* grdPedidos = nullptr;
+    ui::TButton *btnAdicionar = nullptr, *btnRemover = nullptr;
+    TListaEntradas Lista;
+    void NovaSelecao() override;
+    void VisualizaImprime(ui::TObject* Sender) override;
+    void btnAdicionarClick();
+    void btnRemoverClick();
+    // "Mostrar quantidades" only in check mode; leaving it prints them.
+    void chkConferenciaClick();
+    rtl::TDateTime FDataInicial = 0, FDataFinal = 0;
+
+private:
+    std::vector<TDMCadastro*> modulos_;
+};
 
 // The products by their share of the sales of a period ("ProdCurvaABC1").
 class TFormSEProdCurvaABC : public TFormMSelecRel {

@@ -267,3 +267,50 @@ TEST_F(RelatoriosCompras, CurvaABCEFichaDeVacina) {
 }
 
 }  // namespace
+
+#include "platform/ui/Grids.h"
+
+namespace {
+
+// The entries listed one by one: 92001 then 92002; a purchase order is none.
+TEST_F(RelatoriosCompras, RomaneioDeEntradas) {
+    Modelos({"RomaneioEntradas1"});
+    auto* f = Abrir<TFormSERomaneioEntradas>("Romaneiodeentradas1", "Romaneio de entradas - Seleção");
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->chkMostrarQuantidade->Enabled());
+    f->FramePedido->SetNumero(92002);
+    f->btnAdicionarClick();
+    f->FramePedido->SetNumero(92001);
+    f->btnAdicionarClick();
+    EXPECT_EQ(f->grdPedidos->Cells(0, 1), "0092002");
+    EXPECT_EQ(f->grdPedidos->Cells(4, 2), "170,00");
+    f->FramePedido->SetNumero(92001);
+    EXPECT_THROW(f->btnAdicionarClick(), rtl::Exception) << "Pedido já está adicionado à lista";
+    f->FramePedido->SetNumero(92003);
+    EXPECT_THROW(f->btnAdicionarClick(), rtl::Exception) << "Entrada/compra não localizada";
+    ASSERT_EQ(f->Lista.Entradas().size(), 2u);
+    f->grdPedidos->SetRow(1);
+    f->btnRemoverClick();
+    ASSERT_EQ(f->Lista.Entradas().size(), 1u);
+    EXPECT_EQ(f->Lista.Entradas()[0].Numero, 92001);
+    // In check mode without quantities, by entry.
+    f->chkConferencia->SetChecked(true);
+    f->chkConferenciaClick();
+    EXPECT_TRUE(f->chkMostrarQuantidade->Enabled());
+    f->chkMostrarQuantidade->SetChecked(false);
+    f->chkAgruparPedido->SetChecked(true);
+    std::string texto = Imprimir(*f, "RomaneioEntradas1");
+    Conter(texto, {"Conferência", "Pedido:0092001-BRASAFORNECEDORA", "0092001VV-1PARAFUSOUN", "TotalGeral-2itens"}, "romaneio");
+    EXPECT_EQ(texto.find("0092002"), std::string::npos) << texto;
+    EXPECT_TRUE(f->chkConferencia->Checked()) << "kept for the user";
+    EXPECT_TRUE(f->Lista.Entradas().empty());
+    // The bonuses only, every entry.
+    f->chkConferencia->SetChecked(false);
+    f->chkConferenciaClick();
+    f->cbTipoEntrada->SetItemIndex(10);
+    texto = Imprimir(*f, "RomaneioEntradas1-bonificacao");
+    Conter(texto, {"0092002VV-2PORCAUN1", "TotalGeral-1itens"}, "bonificacao");
+    ui::Free(f);
+}
+
+}  // namespace
