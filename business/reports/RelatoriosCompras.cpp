@@ -17,6 +17,7 @@
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "framework/ControlesCadastro.h"
+#include "framework/EdicaoData.h"
 #include "framework/EdicaoNumero.h"
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/Relatorios.h"
@@ -601,6 +602,32 @@ void TFormSERomaneioEntradas::VisualizaImprime(ui::TObject* Sender) {
     TFormMSelecRel::VisualizaImprime(Sender);
 }
 
+// ---- Physical and financial summary ---------------------------------------------------------
+
+TFormResumoFisicoFinanceiroSelecao::TFormResumoFisicoFinanceiroSelecao(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
+    SetName("FormResumoFisicoFinanceiroSelecao");
+    SetCaption("Resumo Físico/Financeiro - Seleção");
+    SetClientWidth(420);
+    SetClientHeight(120);
+    auto* lbl = ui::Place<ui::TLabel>(SbSelecao, this, "lblDataInicial", 8, 8, 80, 13, "Data &Inicial:");
+    edDataInicial = ui::Place<TEdicaoData>(SbSelecao, this, "edDataInicial", 92, 4, 101, 21);
+    lbl->FocusControl = edDataInicial;
+    NovaSelecao();
+}
+
+void TFormResumoFisicoFinanceiroSelecao::NovaSelecao() {
+    edDataInicial->SetData(0);
+    TFormMSelecRel::NovaSelecao();
+    if (edDataInicial->CanFocus()) edDataInicial->SetFocus();
+}
+
+void TFormResumoFisicoFinanceiroSelecao::VisualizaImprime(ui::TObject* Sender) {
+    TParametroArray p;
+    AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(edDataInicial->Data()));
+    ExecutarRelatorio(Sender, "ResumoFisicoFin1", p);
+    TFormMSelecRel::VisualizaImprime(Sender);
+}
+
 // ---- Products' ABC curve -------------------------------------------------------------------
 
 TFormSEProdCurvaABC::TFormSEProdCurvaABC(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
@@ -763,6 +790,7 @@ void RegistrarRelatoriosCompras() {
     RegistrarTela<TFormSEListagemPedCompra>("ListagemdePedidos1");
     RegistrarTela<TFormSEProdCurvaABC>("CurvaABC2");
     RegistrarTela<TFormSERomaneioEntradas>("Romaneiodeentradas1");
+    RegistrarTela<TFormResumoFisicoFinanceiroSelecao>("ResumoFsicoFinanceiro1");
     RegistrarTela<TFormFichaControleVacinaSelecao>("FichadeControledeVacina1");
     RegistrarTela<TFormSEMovContas>("PorConta1");
     RegistrarTela<TFormSEMovDespesas>("PorDespesa1");

@@ -207,6 +207,18 @@ public:
     std::string FProduto;
 };
 
+class TEdicaoData;
+
+// What came in and went out, in goods and money, from a date
+// ("ResumoFisicoFin1").
+class TFormResumoFisicoFinanceiroSelecao : public TFormMSelecRel {
+public:
+    explicit TFormResumoFisicoFinanceiroSelecao(ui::TComponent* AOwner);
+    TEdicaoData* edDataInicial = nullptr;
+    void NovaSelecao() override;
+    void VisualizaImprime(ui::TObject* Sender) override;
+};
+
 // The entries of a period by the type of their products
 // ("EntradasTipoProd1").
 class TFormSEEntradasTipoProd : public TFormMSelecRel {

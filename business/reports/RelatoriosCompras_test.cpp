@@ -10,6 +10,7 @@
 #include "business/reports/RelatoriosComprasTeste.h"
 #include "common/MenuPrincipalTeste.h"
 #include "common/Parametro.h"
+#include "framework/EdicaoData.h"
 #include "framework/EdicaoNumero.h"
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/filtroCampo.h"
@@ -310,6 +311,22 @@ TEST_F(RelatoriosCompras, RomaneioDeEntradas) {
     f->cbTipoEntrada->SetItemIndex(10);
     texto = Imprimir(*f, "RomaneioEntradas1-bonificacao");
     Conter(texto, {"0092002VV-2PORCAUN1", "TotalGeral-1itens"}, "bonificacao");
+    ui::Free(f);
+}
+
+}  // namespace
+
+namespace {
+
+// From 01/03: the two entries of March (5 units for 200) and the sales from
+// March on (5.3 units for 530).
+TEST_F(RelatoriosCompras, ResumoFisicoFinanceiro) {
+    Modelos({"ResumoFisicoFin1"});
+    auto* f = Abrir<TFormResumoFisicoFinanceiroSelecao>("ResumoFsicoFinanceiro1", "Resumo Físico/Financeiro - Seleção");
+    ASSERT_NE(f, nullptr);
+    f->edDataInicial->SetData(rtl::EncodeDate(2026, 3, 1));
+    const std::string texto = Imprimir(*f, "ResumoFisicoFin1");
+    Conter(texto, {"Apartirde01/03/2026", "Entradasdemercadorias5200,00", "Saídasporvendas5,3530,00"}, "resumo");
     ui::Free(f);
 }
 
