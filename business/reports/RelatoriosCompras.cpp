@@ -602,6 +602,97 @@ void TFormSERomaneioEntradas::VisualizaImprime(ui::TObject* Sender) {
     TFormMSelecRel::VisualizaImprime(Sender);
 }
 
+// ---- Price suggestion -----------------------------------------------------------------------
+
+TFormSESugestaoPreco::TFormSESugestaoPreco(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
+    SetName("FormSESugestaoPreco");
+    SetCaption("Sugestão de Preço");
+    SetClientWidth(820);
+    SetClientHeight(560);
+    auto* sb = SbSelecao;
+    FrameDataEntrada = QuadroPeriodo(this, sb, "FrameDataEntrada", 8, 4, &FDataInicial, &FDataFinal);
+    int y = 4 + FrameDataEntrada->Height() + 6;
+    FrameSecao = QuadroCadastro(*this, modulos_, ui::New<TDMSecoes>(nullptr, true), "FrameSecao", "Seção", "DESCRICAO", 8, y);
+    chkAgruparSecao = CaixaSelecao(*this, "chkAgruparSecao", 420, y + 18, "Agrupar por Seção", 160);
+    y += FrameSecao->Height() + 6;
+    auto* fornecedores = ui::New<TDMFornecedores>(nullptr, true);
+    fornecedores->SetMostrarInativos(true);
+    FrameFornecedor = QuadroCadastro(*this, modulos_, fornecedores, "FrameFornecedor", "Fornecedor", "NOME_RAZAOSOCIAL", 8, y);
+    y += FrameFornecedor->Height() + 8;
+    cbTipoEntrada = comboTiposEntrada(*this, 8, y);
+    y += 30;
+    FramePedido = ColocarFrame<TFrameFiltroCompra>(sb, this, "FramePedido", 8, y);
+    btnAdicionar = ui::Place<ui::TButton>(sb, this, "btnAdicionar", 8 + FramePedido->Width() + 8, y + 14, 90, 23,
+                                          "Adicionar");
+    btnAdicionar->OnClick = [this](ui::TObject*) { btnAdicionarClick(); };
+    btnRemover = ui::Place<ui::TButton>(sb, this, "btnRemover", btnAdicionar->Left() + 96, y + 14, 90, 23, "Remover");
+    btnRemover->OnClick = [this](ui::TObject*) { btnRemoverClick(); };
+    y += FramePedido->Height() + 6;
+    grdPedidos = ui::Place<ui::TStringGrid>(sb, this, "grdPedidos", 8, y, 540, 110);
+    Lista.Montar(grdPedidos, {"Nº Pedido", "Data Entrada", "Nota Fiscal", "Fornecedor", "Total Nota R$"},
+                 "Entrada/Compra não localizada");
+    y += 118;
+    ui::Place<ui::TLabel>(sb, this, "lblMargemIdeal", 8, y + 4, 80, 13, "Margem Ideal:");
+    edMargemIdeal = ui::Place<ui::TEdit>(sb, this, "edMargemIdeal", 92, y, 90, 21);
+    rgTipoCalculo = ui::Place<ui::TRadioGroup>(sb, this, "rgTipoCalculo", 200, y - 4, 480, 44, "Cálculo da Margem");
+    rgTipoCalculo->SetColumns(3);
+    for (const char* i : {"Custo Gerencial", "Custo Médio do Estoque", "Custo da Última Entrada"})
+        rgTipoCalculo->Items().Add(i);
+    y += 48;
+    chkMostrarSemEstoque = CaixaSelecao(*this, "chkMostrarSemEstoque", 8, y, "Mostrar itens sem estoque", 200);
+    NovaSelecao();
+}
+
+TFormSESugestaoPreco::~TFormSESugestaoPreco() {
+    for (TDMCadastro* m : modulos_) ui::Free(m);
+}
+
+void TFormSESugestaoPreco::btnAdicionarClick() {
+    Lista.Adicionar(FramePedido->GetNumero());
+    FramePedido->Limpar();
+    FramePedido->SetFocus();
+}
+
+void TFormSESugestaoPreco::btnRemoverClick() { Lista.Remover(); }
+
+void TFormSESugestaoPreco::NovaSelecao() {
+    FrameDataEntrada->Limpar();
+    FrameSecao->Limpar();
+    FrameFornecedor->Limpar();
+    chkAgruparSecao->SetChecked(false);
+    cbTipoEntrada->SetItemIndex(0);
+    FramePedido->Limpar();
+    Lista.Limpar();
+    chkMostrarSemEstoque->SetChecked(false);
+    rtl::TCustomIniFile& ini = GetIniFile();
+    edMargemIdeal->SetText(rtl::FormatFloat("##0.####", ini.ReadFloat("FormSESugestaoPreco", "MargemIdeal", 0)) + "%");
+    rgTipoCalculo->SetItemIndex(std::clamp(ini.ReadInteger("FormSESugestaoPreco", "TipoCalculo", 0), 0, 2));
+    TFormMSelecRel::NovaSelecao();
+    if (FrameDataEntrada->CanFocus()) FrameDataEntrada->SetFocus();
+}
+
+void TFormSESugestaoPreco::VisualizaImprime(ui::TObject* Sender) {
+    if (!FrameDataEntrada->Validar(false, true)) return;
+    const double margem = NumeroDigitado(edMargemIdeal);
+    TParametroArray p;
+    AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(FDataInicial));
+    AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(FDataFinal));
+    AdicionarParametro(p, "SECAO", rtl::Variant(FrameSecao->GetCodigo()));
+    AdicionarParametro(p, "AGRUPAR_SECAO", rtl::Variant(Marcado(chkAgruparSecao)));
+    AdicionarParametro(p, "FORNECEDOR", rtl::Variant(FrameFornecedor->GetCodigo()));
+    AdicionarParametro(p, "TIPO_ENTRADA", rtl::Variant(listaTiposEntrada(*cbTipoEntrada)));
+    AdicionarParametro(p, "LISTA_PEDIDOS", rtl::Variant(ListaParametro(Lista.Numeros())));
+    AdicionarParametro(p, "MARGEM_IDEAL", rtl::Variant(margem));
+    AdicionarParametro(p, "TIPO_CALCULO", rtl::Variant(std::max(0, rgTipoCalculo->ItemIndex())));
+    AdicionarParametro(p, "MOSTRAR_SEM_ESTOQUE", rtl::Variant(Marcado(chkMostrarSemEstoque)));
+    ExecutarRelatorio(Sender, "SugestaoPreco1", p);
+    rtl::TCustomIniFile& ini = GetIniFile();
+    ini.WriteFloat("FormSESugestaoPreco", "MargemIdeal", margem);
+    ini.WriteInteger("FormSESugestaoPreco", "TipoCalculo", std::max(0, rgTipoCalculo->ItemIndex()));
+    ini.UpdateFile();
+    TFormMSelecRel::VisualizaImprime(Sender);
+}
+
 // ---- Physical and financial summary ---------------------------------------------------------
 
 TFormResumoFisicoFinanceiroSelecao::TFormResumoFisicoFinanceiroSelecao(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
@@ -790,6 +881,7 @@ void RegistrarRelatoriosCompras() {
     RegistrarTela<TFormSEListagemPedCompra>("ListagemdePedidos1");
     RegistrarTela<TFormSEProdCurvaABC>("CurvaABC2");
     RegistrarTela<TFormSERomaneioEntradas>("Romaneiodeentradas1");
+    RegistrarTela<TFormSESugestaoPreco>("SugestodePreo1");
     RegistrarTela<TFormResumoFisicoFinanceiroSelecao>("ResumoFsicoFinanceiro1");
     RegistrarTela<TFormFichaControleVacinaSelecao>("FichadeControledeVacina1");
     RegistrarTela<TFormSEMovContas>("PorConta1");

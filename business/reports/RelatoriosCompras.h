@@ -209,6 +209,32 @@ public:
 
 class TEdicaoData;
 
+// The sale prices the cost of the goods of the listed entries suggests at an
+// ideal margin ("SugestaoPreco1").
+class TFormSESugestaoPreco : public TFormMSelecRel {
+public:
+    explicit TFormSESugestaoPreco(ui::TComponent* AOwner);
+    ~TFormSESugestaoPreco() override;
+    TframeFiltroDataIniFin* FrameDataEntrada = nullptr;
+    TFrameFiltroCampoEstrangeiro *FrameSecao = nullptr, *FrameFornecedor = nullptr;
+    ui::TCheckBox *chkAgruparSecao = nullptr, *chkMostrarSemEstoque = nullptr;
+    ui::TComboBox* cbTipoEntrada = nullptr;
+    TFrameFiltroCompra* FramePedido = nullptr;
+    ui::TStringGrid* grdPedidos = nullptr;
+    ui::TButton *btnAdicionar = nullptr, *btnRemover = nullptr;
+    ui::TEdit* edMargemIdeal = nullptr;
+    ui::TRadioGroup* rgTipoCalculo = nullptr;
+    TListaEntradas Lista;
+    void NovaSelecao() override;
+    void VisualizaImprime(ui::TObject* Sender) override;
+    void btnAdicionarClick();
+    void btnRemoverClick();
+    rtl::TDateTime FDataInicial = 0, FDataFinal = 0;
+
+private:
+    std::vector<TDMCadastro*> modulos_;
+};
+
 // What came in and went out, in goods and money, from a date
 // ("ResumoFisicoFin1").
 class TFormResumoFisicoFinanceiroSelecao : public TFormMSelecRel {

@@ -331,3 +331,32 @@ TEST_F(RelatoriosCompras, ResumoFisicoFinanceiro) {
 }
 
 }  // namespace
+
+namespace {
+
+// At 50 % over the last entry's cost: VV-2 last came in 92002 at 30 (45),
+// VV-1 in 92001 at 33.33 (50); with the listed 92001 only, VV-2 costs 70.
+TEST_F(RelatoriosCompras, SugestaoDePreco) {
+    Modelos({"SugestaoPreco1"});
+    auto* f = Abrir<TFormSESugestaoPreco>("SugestodePreo1", "Sugestão de Preço");
+    ASSERT_NE(f, nullptr);
+    f->edMargemIdeal->SetText("50%");
+    f->rgTipoCalculo->SetItemIndex(2);
+    f->chkMostrarSemEstoque->SetChecked(true);
+    std::string texto = Imprimir(*f, "SugestaoPreco1");
+    Conter(texto, {"Margemideal:50%sobreocustodaúltimaentrada", "VV-1PARAFUSO", "33,33100,00200,0050,00",
+                   "VV-2PORCA", "30,00100,00233,3345,00", "TotalGeral-2produtos"},
+           "ultima entrada");
+    EXPECT_EQ(f->edMargemIdeal->Text(), "50%") << "kept for the user";
+    EXPECT_EQ(f->rgTipoCalculo->ItemIndex(), 2);
+    f->FramePedido->SetNumero(92001);
+    f->btnAdicionarClick();
+    f->FramePedido->SetNumero(92003);
+    EXPECT_THROW(f->btnAdicionarClick(), rtl::Exception) << "Entrada/Compra não localizada";
+    f->chkMostrarSemEstoque->SetChecked(true);
+    texto = Imprimir(*f, "SugestaoPreco1-pedido");
+    Conter(texto, {"70,00100,0042,86105,00"}, "pedido");
+    ui::Free(f);
+}
+
+}  // namespace
