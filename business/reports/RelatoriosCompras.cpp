@@ -507,6 +507,37 @@ std::string listaTiposEntrada(const ui::TComboBox& c) {
     return ListaParametro(std::vector<std::string>{c.Items()[i].substr(0, 2)});
 }
 
+
+// The filters the two windows over a list of entries share: the entry date,
+// section (with its grouping), supplier (inactive ones too), entry type and
+// the list with "Adicionar" and "Remover"; the Y below them.
+template <class F>
+int filtrosDaLista(F& f, std::vector<TDMCadastro*>& modulos, const char* agruparSecao,
+                   std::vector<std::string> titulos, const char* naoLocalizada) {
+    auto* sb = f.SbSelecao;
+    f.FrameDataEntrada = QuadroPeriodo(&f, sb, "FrameDataEntrada", 8, 4, &f.FDataInicial, &f.FDataFinal);
+    int y = 4 + f.FrameDataEntrada->Height() + 6;
+    f.FrameSecao = QuadroCadastro(f, modulos, ui::New<TDMSecoes>(nullptr, true), "FrameSecao", "Seção", "DESCRICAO", 8, y);
+    f.chkAgruparSecao = CaixaSelecao(f, "chkAgruparSecao", 420, y + 18, agruparSecao, 160);
+    y += f.FrameSecao->Height() + 6;
+    auto* fornecedores = ui::New<TDMFornecedores>(nullptr, true);
+    fornecedores->SetMostrarInativos(true);
+    f.FrameFornecedor = QuadroCadastro(f, modulos, fornecedores, "FrameFornecedor", "Fornecedor", "NOME_RAZAOSOCIAL", 8, y);
+    y += f.FrameFornecedor->Height() + 8;
+    f.cbTipoEntrada = comboTiposEntrada(f, 8, y);
+    y += 30;
+    f.FramePedido = ColocarFrame<TFrameFiltroCompra>(sb, &f, "FramePedido", 8, y);
+    f.btnAdicionar = ui::Place<ui::TButton>(sb, &f, "btnAdicionar", 8 + f.FramePedido->Width() + 8, y + 14, 90, 23,
+                                            "Adicionar");
+    f.btnAdicionar->OnClick = [&f](ui::TObject*) { f.btnAdicionarClick(); };
+    f.btnRemover = ui::Place<ui::TButton>(sb, &f, "btnRemover", f.btnAdicionar->Left() + 96, y + 14, 90, 23, "Remover");
+    f.btnRemover->OnClick = [&f](ui::TObject*) { f.btnRemoverClick(); };
+    y += f.FramePedido->Height() + 6;
+    f.grdPedidos = ui::Place<ui::TStringGrid>(sb, &f, "grdPedidos", 8, y, 540, 110);
+    f.Lista.Montar(f.grdPedidos, std::move(titulos), naoLocalizada);
+    return y + 118;
+}
+
 }  // namespace
 
 // ---- Entries' delivery list -----------------------------------------------------------------
@@ -516,29 +547,9 @@ TFormSERomaneioEntradas::TFormSERomaneioEntradas(ui::TComponent* AOwner) : TForm
     SetCaption("Romaneio de entradas - Seleção");
     SetClientWidth(760);
     SetClientHeight(520);
-    auto* sb = SbSelecao;
-    FrameDataEntrada = QuadroPeriodo(this, sb, "FrameDataEntrada", 8, 4, &FDataInicial, &FDataFinal);
-    int y = 4 + FrameDataEntrada->Height() + 6;
-    FrameSecao = QuadroCadastro(*this, modulos_, ui::New<TDMSecoes>(nullptr, true), "FrameSecao", "Seção", "DESCRICAO", 8, y);
-    chkAgruparSecao = CaixaSelecao(*this, "chkAgruparSecao", 420, y + 18, "Agrupar por seção", 160);
-    y += FrameSecao->Height() + 6;
-    auto* fornecedores = ui::New<TDMFornecedores>(nullptr, true);
-    fornecedores->SetMostrarInativos(true);
-    FrameFornecedor = QuadroCadastro(*this, modulos_, fornecedores, "FrameFornecedor", "Fornecedor", "NOME_RAZAOSOCIAL", 8, y);
-    y += FrameFornecedor->Height() + 8;
-    cbTipoEntrada = comboTiposEntrada(*this, 8, y);
-    y += 30;
-    FramePedido = ColocarFrame<TFrameFiltroCompra>(sb, this, "FramePedido", 8, y);
-    btnAdicionar = ui::Place<ui::TButton>(sb, this, "btnAdicionar", 8 + FramePedido->Width() + 8, y + 14, 90, 23,
-                                          "Adicionar");
-    btnAdicionar->OnClick = [this](ui::TObject*) { btnAdicionarClick(); };
-    btnRemover = ui::Place<ui::TButton>(sb, this, "btnRemover", btnAdicionar->Left() + 96, y + 14, 90, 23, "Remover");
-    btnRemover->OnClick = [this](ui::TObject*) { btnRemoverClick(); };
-    y += FramePedido->Height() + 6;
-    grdPedidos = ui::Place<ui::TStringGrid>(sb, this, "grdPedidos", 8, y, 540, 110);
-    Lista.Montar(grdPedidos, {"Pedido nº", "Data entrada", "Nota fiscal", "Fornecedor", "Total nota R$"},
-                 "Entrada/compra não localizada");
-    y += 118;
+    int y = filtrosDaLista(*this, modulos_, "Agrupar por seção",
+                           {"Pedido nº", "Data entrada", "Nota fiscal", "Fornecedor", "Total nota R$"},
+                           "Entrada/compra não localizada");
     chkAgruparPedido = CaixaSelecao(*this, "chkAgruparPedido", 8, y, "Agrupar por pedido", 160);
     chkConferencia = CaixaSelecao(*this, "chkConferencia", 180, y, "Conferência", 120);
     chkConferencia->OnClick = [this](ui::TObject*) { chkConferenciaClick(); };
@@ -610,28 +621,9 @@ TFormSESugestaoPreco::TFormSESugestaoPreco(ui::TComponent* AOwner) : TFormMSelec
     SetClientWidth(820);
     SetClientHeight(560);
     auto* sb = SbSelecao;
-    FrameDataEntrada = QuadroPeriodo(this, sb, "FrameDataEntrada", 8, 4, &FDataInicial, &FDataFinal);
-    int y = 4 + FrameDataEntrada->Height() + 6;
-    FrameSecao = QuadroCadastro(*this, modulos_, ui::New<TDMSecoes>(nullptr, true), "FrameSecao", "Seção", "DESCRICAO", 8, y);
-    chkAgruparSecao = CaixaSelecao(*this, "chkAgruparSecao", 420, y + 18, "Agrupar por Seção", 160);
-    y += FrameSecao->Height() + 6;
-    auto* fornecedores = ui::New<TDMFornecedores>(nullptr, true);
-    fornecedores->SetMostrarInativos(true);
-    FrameFornecedor = QuadroCadastro(*this, modulos_, fornecedores, "FrameFornecedor", "Fornecedor", "NOME_RAZAOSOCIAL", 8, y);
-    y += FrameFornecedor->Height() + 8;
-    cbTipoEntrada = comboTiposEntrada(*this, 8, y);
-    y += 30;
-    FramePedido = ColocarFrame<TFrameFiltroCompra>(sb, this, "FramePedido", 8, y);
-    btnAdicionar = ui::Place<ui::TButton>(sb, this, "btnAdicionar", 8 + FramePedido->Width() + 8, y + 14, 90, 23,
-                                          "Adicionar");
-    btnAdicionar->OnClick = [this](ui::TObject*) { btnAdicionarClick(); };
-    btnRemover = ui::Place<ui::TButton>(sb, this, "btnRemover", btnAdicionar->Left() + 96, y + 14, 90, 23, "Remover");
-    btnRemover->OnClick = [this](ui::TObject*) { btnRemoverClick(); };
-    y += FramePedido->Height() + 6;
-    grdPedidos = ui::Place<ui::TStringGrid>(sb, this, "grdPedidos", 8, y, 540, 110);
-    Lista.Montar(grdPedidos, {"Nº Pedido", "Data Entrada", "Nota Fiscal", "Fornecedor", "Total Nota R$"},
-                 "Entrada/Compra não localizada");
-    y += 118;
+    int y = filtrosDaLista(*this, modulos_, "Agrupar por Seção",
+                           {"Nº Pedido", "Data Entrada", "Nota Fiscal", "Fornecedor", "Total Nota R$"},
+                           "Entrada/Compra não localizada");
     ui::Place<ui::TLabel>(sb, this, "lblMargemIdeal", 8, y + 4, 80, 13, "Margem Ideal:");
     edMargemIdeal = ui::Place<ui::TEdit>(sb, this, "edMargemIdeal", 92, y, 90, 21);
     rgTipoCalculo = ui::Place<ui::TRadioGroup>(sb, this, "rgTipoCalculo", 200, y - 4, 480, 44, "Cálculo da Margem");
