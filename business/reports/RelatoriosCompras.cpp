@@ -22,6 +22,7 @@
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/Relatorios.h"
 #include "framework/filtroCampo.h"
+#include "framework/filtroColecaoIniFin.h"
 #include "framework/filtroDataIniFin.h"
 #include "framework/filtroProduto.h"
 #include "platform/db/IBSQL.h"
@@ -34,6 +35,7 @@
 #include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"
 #include "registers/FornecedoresDados.h"
+#include "registers/FuncionariosDados.h"
 #include "registers/ReferenciasFiscaisDados.h"
 #include "registers/Pessoas2Dados.h"
 #include "registers/filtroFornecedor.h"
@@ -685,6 +687,150 @@ void TFormSESugestaoPreco::VisualizaImprime(ui::TObject* Sender) {
     TFormMSelecRel::VisualizaImprime(Sender);
 }
 
+// ---- Purchase suggestion --------------------------------------------------------------------
+
+namespace {
+constexpr const char* ChaveSugestao = "relatorios.sugestao_compra.";
+}  // namespace
+
+TFormSESugestaoCompra::TFormSESugestaoCompra(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
+    SetName("FormSESugestaoCompra");
+    SetCaption("Sugestão de Compra - Seleção");
+    SetClientWidth(1060);
+    SetClientHeight(560);
+    auto* sb = SbSelecao;
+    ui::Place<ui::TLabel>(sb, this, "lblDataCompra", 8, 8, 100, 13, "Data da compra:");
+    edDataCompra = ui::Place<TEdicaoData>(sb, this, "edDataCompra", 112, 4, 101, 21);
+    ui::Place<ui::TLabel>(sb, this, "lblDataEstoque", 230, 8, 80, 13, "Estoque até:");
+    edDataEstoque = ui::Place<TEdicaoData>(sb, this, "edDataEstoque", 314, 4, 101, 21);
+    FramePeriodoMediaVendas = QuadroPeriodo(this, sb, "FramePeriodoMediaVendas", 8, 32, &FMediaIni, &FMediaFin);
+    FramePeriodoMediaVendas->SetCaption("Período para média");
+    FramePeriodoMediaVendas->lblData->SetLeft(0);
+    int y = 32 + FramePeriodoMediaVendas->Height() + 6;
+    FrameProdutos = ColocarFrame<TframeFiltroProdutos>(sb, this, "FrameProdutos", 8, y);
+    FrameProdutos->Produtos = &FProdutos;
+    FrameProdutos->SetEnterAdiciona();
+    y += FrameProdutos->Height() + 6;
+    FrameSecao = ColocarFrame<TframeFiltroSecao>(sb, this, "FrameSecao", 8, y);
+    FrameSecao->SetVariavel(&FSecao);
+    y += FrameSecao->Height() + 6;
+    FrameFornecedor = ColocarFrame<TframeFiltroFornecedor>(sb, this, "FrameFornecedor", 8, y);
+    FrameFornecedor->SetVariavel(&FFornecedor);
+    const int xd = 8 + FrameProdutos->Width() + 12;
+    int yd = 4;
+    FrameMarca = QuadroCadastro(*this, modulos_, ui::New<TDMMarcas>(nullptr, true), "FrameMarca", "Marca", "DESCRICAO", xd, yd);
+    yd += FrameMarca->Height() + 6;
+    FrameVendedor = QuadroCadastro(*this, modulos_, ui::New<TDMFuncionarios>(nullptr, true), "FrameVendedor", "Vendedor",
+                                   "NOME_RAZAOSOCIAL", xd, yd);
+    yd += FrameVendedor->Height() + 6;
+    FrameColecao = ColocarFrame<TframeFiltroColecaoIniFin>(sb, this, "FrameColecao", xd, yd);
+    yd += FrameColecao->Height() + 10;
+    chkAgruparSecao = CaixaSelecao(*this, "chkAgruparSecao", xd, yd, "Agrupar por seção", 200);
+    yd += 22;
+    chkAgruparFornecedor = CaixaSelecao(*this, "chkAgruparFornecedor", xd, yd, "Agrupar por fornecedor", 200);
+    yd += 22;
+    chkMultiplosFornecedores = CaixaSelecao(*this, "chkMultiplosFornecedores", xd + 16, yd, "Múltiplos fornecedores", 200);
+    yd += 22;
+    chkMostrarCodigoItemFornecedor =
+        CaixaSelecao(*this, "chkMostrarCodigoItemFornecedor", xd + 16, yd, "Mostrar código do item", 200);
+    yd += 26;
+    chkApenasSugestao = CaixaSelecao(*this, "chkApenasSugestao", xd, yd, "Exibir apenas itens com sugestão de compra", 300);
+    yd += 22;
+    chkAbaterDevolucoes = CaixaSelecao(*this, "chkAbaterDevolucoes", xd, yd,
+                                       "Abater devoluções de venda e trocas do total de saídas", 320);
+    yd += 22;
+    chkIncluirDevolucoesFornecedor = CaixaSelecao(*this, "chkIncluirDevolucoesFornecedor", xd, yd,
+                                                  "Incluir devoluções a fornecedor no total de saídas", 320);
+    for (ui::TCheckBox* c : {chkAgruparSecao, chkAgruparFornecedor})
+        c->OnClick = [this](ui::TObject* s) { AgruparCheckBoxClick(s); };
+    NovaSelecao();
+}
+
+TFormSESugestaoCompra::~TFormSESugestaoCompra() {
+    for (TDMCadastro* m : modulos_) ui::Free(m);
+}
+
+void TFormSESugestaoCompra::AgruparCheckBoxClick(ui::TObject* Sender) {
+    MarcarExclusivo(Sender, {chkAgruparSecao, chkAgruparFornecedor});
+    chkAgruparFornecedorClick();
+}
+
+void TFormSESugestaoCompra::chkAgruparFornecedorClick() {
+    for (ui::TCheckBox* c : {chkMultiplosFornecedores, chkMostrarCodigoItemFornecedor}) {
+        c->SetEnabled(chkAgruparFornecedor->Checked());
+        if (!chkAgruparFornecedor->Checked()) c->SetChecked(false);
+    }
+}
+
+void TFormSESugestaoCompra::NovaSelecao() {
+    const auto chave = [](const char* c) { return std::string(ChaveSugestao) + c; };
+    const int hoje = static_cast<int>(DataHoraServidor(GetBancoDados()));
+    edDataCompra->SetData(hoje);
+    edDataEstoque->SetData(rtl::IncMonth(hoje, 1));
+    FramePeriodoMediaVendas->Limpar();
+    FrameProdutos->Limpar();
+    FrameSecao->Limpar();
+    FrameFornecedor->Limpar();
+    chkAgruparSecao->SetChecked(LerConfiguracaoBool(chave("agrupar_secao"), false, true));
+    chkAgruparFornecedor->SetChecked(LerConfiguracaoBool(chave("agrupar_fornecedor"), false, true));
+    chkAgruparFornecedorClick();
+    if (chkAgruparFornecedor->Checked()) {
+        chkMultiplosFornecedores->SetChecked(LerConfiguracaoBool(chave("multiplos_fornecedores"), false, true));
+        chkMostrarCodigoItemFornecedor->SetChecked(
+            LerConfiguracaoBool(chave("mostrar_codigo_item_fornecedor"), false, true));
+    }
+    FrameVendedor->Limpar();
+    FrameMarca->Limpar();
+    FrameColecao->Limpar();
+    chkApenasSugestao->SetChecked(LerConfiguracaoBool(chave("apenas_sugestao"), false, true));
+    chkAbaterDevolucoes->SetChecked(LerConfiguracaoBool(chave("abater_devolucoes"), false, true));
+    chkIncluirDevolucoesFornecedor->SetChecked(LerConfiguracaoBool(chave("incluir_devolucoes_fornecedor"), true, true));
+    TFormMSelecRel::NovaSelecao();
+    if (edDataCompra->CanFocus()) edDataCompra->SetFocus();
+}
+
+void TFormSESugestaoCompra::VisualizaImprime(ui::TObject* Sender) {
+    if (!FramePeriodoMediaVendas->Validar(false, true)) return;
+    if (FMediaIni <= 0) {
+        if (FramePeriodoMediaVendas->CanFocus()) FramePeriodoMediaVendas->SetFocus();
+        throw rtl::Exception("Informe a data inicial para média");
+    }
+    if (FMediaFin <= 0) throw rtl::Exception("Informe a data final para média");
+    rtl::TDateTime compra = 0, estoque = 0;
+    if (!edDataCompra->TentarData(compra)) throw rtl::Exception("Data da compra inválida!");
+    if (!edDataEstoque->TentarData(estoque)) throw rtl::Exception("Data do estoque inválida!");
+    TParametroArray p;
+    AdicionarParametro(p, "DATA_COMPRA", rtl::Variant::FromDate(compra));
+    AdicionarParametro(p, "DATA_ESTOQUE", rtl::Variant::FromDate(estoque));
+    AdicionarParametro(p, "DATA_MEDIA_INICIAL", rtl::Variant::FromDate(FMediaIni));
+    AdicionarParametro(p, "DATA_MEDIA_FINAL", rtl::Variant::FromDate(FMediaFin));
+    AdicionarParametro(p, "LISTA_PRODUTOS", rtl::Variant(ListaParametro(FProdutos)));
+    AdicionarParametro(p, "SECAO", rtl::Variant(FrameSecao->GetCodigo()));
+    AdicionarParametro(p, "AGRUPAR_SECAO", rtl::Variant(Marcado(chkAgruparSecao)));
+    AdicionarParametro(p, "FORNECEDOR", rtl::Variant(FrameFornecedor->GetCodigo()));
+    AdicionarParametro(p, "AGRUPAR_FORNECEDOR", rtl::Variant(Marcado(chkAgruparFornecedor)));
+    AdicionarParametro(p, "MULTIPLOS_FORNECEDORES", rtl::Variant(Marcado(chkMultiplosFornecedores)));
+    AdicionarParametro(p, "MOSTRAR_CODIGO_ITEM_FORNECEDOR", rtl::Variant(Marcado(chkMostrarCodigoItemFornecedor)));
+    AdicionarParametro(p, "VENDEDOR", rtl::Variant(FrameVendedor->GetCodigo()));
+    AdicionarParametro(p, "NOME_VENDEDOR", rtl::Variant(FrameVendedor->Descricao()));
+    AdicionarParametro(p, "MARCA", rtl::Variant(FrameMarca->GetCodigo()));
+    AdicionarParametro(p, "COLECAO_INICIAL", rtl::Variant(FrameColecao->GetColecaoInicial()));
+    AdicionarParametro(p, "COLECAO_FINAL", rtl::Variant(FrameColecao->GetColecaoFinal()));
+    AdicionarParametro(p, "EXIBIR_APENAS_SUGESTAO", rtl::Variant(Marcado(chkApenasSugestao)));
+    AdicionarParametro(p, "ABATER_DEVOLUCOES", rtl::Variant(Marcado(chkAbaterDevolucoes)));
+    AdicionarParametro(p, "INCLUIR_DEVOLUCOES_FORNECEDOR", rtl::Variant(Marcado(chkIncluirDevolucoesFornecedor)));
+    ExecutarRelatorio(Sender, "SugestaoCompra1", p);
+    for (auto [caixa, chave, padrao] :
+         {std::tuple{chkAgruparSecao, "agrupar_secao", 0}, std::tuple{chkAgruparFornecedor, "agrupar_fornecedor", 0},
+          std::tuple{chkMultiplosFornecedores, "multiplos_fornecedores", 0},
+          std::tuple{chkMostrarCodigoItemFornecedor, "mostrar_codigo_item_fornecedor", 0},
+          std::tuple{chkApenasSugestao, "apenas_sugestao", 0}, std::tuple{chkAbaterDevolucoes, "abater_devolucoes", 0},
+          std::tuple{chkIncluirDevolucoesFornecedor, "incluir_devolucoes_fornecedor", 1}})
+        GravarConfiguracao(std::string(ChaveSugestao) + chave, TipoConfigBooleano, rtl::Variant(Marcado(caixa)), nullptr,
+                           false, rtl::Variant(padrao));
+    TFormMSelecRel::VisualizaImprime(Sender);
+}
+
 // ---- Physical and financial summary ---------------------------------------------------------
 
 TFormResumoFisicoFinanceiroSelecao::TFormResumoFisicoFinanceiroSelecao(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
@@ -874,6 +1020,7 @@ void RegistrarRelatoriosCompras() {
     RegistrarTela<TFormSEProdCurvaABC>("CurvaABC2");
     RegistrarTela<TFormSERomaneioEntradas>("Romaneiodeentradas1");
     RegistrarTela<TFormSESugestaoPreco>("SugestodePreo1");
+    RegistrarTela<TFormSESugestaoCompra>("Sugestodecompra1");
     RegistrarTela<TFormResumoFisicoFinanceiroSelecao>("ResumoFsicoFinanceiro1");
     RegistrarTela<TFormFichaControleVacinaSelecao>("FichadeControledeVacina1");
     RegistrarTela<TFormSEMovContas>("PorConta1");

@@ -208,6 +208,36 @@ public:
 };
 
 class TEdicaoData;
+class TframeFiltroColecaoIniFin;
+
+// What to buy of each product for the sales expected up to a stock date, by
+// the average daily sales of a period ("SugestaoCompra1").
+class TFormSESugestaoCompra : public TFormMSelecRel {
+public:
+    explicit TFormSESugestaoCompra(ui::TComponent* AOwner);
+    ~TFormSESugestaoCompra() override;
+    TEdicaoData *edDataCompra = nullptr, *edDataEstoque = nullptr;
+    TframeFiltroDataIniFin* FramePeriodoMediaVendas = nullptr;
+    TframeFiltroProdutos* FrameProdutos = nullptr;
+    TframeFiltroSecao* FrameSecao = nullptr;
+    TframeFiltroFornecedor* FrameFornecedor = nullptr;
+    TFrameFiltroCampoEstrangeiro *FrameMarca = nullptr, *FrameVendedor = nullptr;
+    TframeFiltroColecaoIniFin* FrameColecao = nullptr;
+    ui::TCheckBox *chkAgruparSecao = nullptr, *chkAgruparFornecedor = nullptr, *chkMultiplosFornecedores = nullptr,
+                  *chkMostrarCodigoItemFornecedor = nullptr, *chkApenasSugestao = nullptr, *chkAbaterDevolucoes = nullptr,
+                  *chkIncluirDevolucoesFornecedor = nullptr;
+    void NovaSelecao() override;
+    void VisualizaImprime(ui::TObject* Sender) override;
+    void AgruparCheckBoxClick(ui::TObject* Sender);
+    // The two supplier options only under the supplier grouping.
+    void chkAgruparFornecedorClick();
+    rtl::TDateTime FMediaIni = 0, FMediaFin = 0;
+    std::vector<std::string> FProdutos;
+
+private:
+    int FSecao = 0, FFornecedor = 0;
+    std::vector<TDMCadastro*> modulos_;
+};
 
 // The sale prices the cost of the goods of the listed entries suggests at an
 // ideal margin ("SugestaoPreco1").

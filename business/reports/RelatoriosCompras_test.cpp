@@ -360,3 +360,43 @@ TEST_F(RelatoriosCompras, SugestaoDePreco) {
 }
 
 }  // namespace
+
+namespace {
+
+// March sold 2 VV-1 (one came back) and 2.5 VV-2 in 31 days; a purchase on
+// 01/04 for stock up to 31/05 (60 days) with no stock needs 60 × 2.5 / 31.
+TEST_F(RelatoriosCompras, SugestaoDeCompra) {
+    Modelos({"SugestaoCompra1"});
+    auto* f = Abrir<TFormSESugestaoCompra>("Sugestodecompra1", "Sugestão de Compra - Seleção");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(static_cast<int>(f->edDataEstoque->Data()), static_cast<int>(rtl::IncMonth(f->edDataCompra->Data(), 1)));
+    EXPECT_FALSE(f->chkMultiplosFornecedores->Enabled());
+    // No averaging period: its message and nothing runs.
+    const size_t antes = spooler.trabalhos.size();
+    EXPECT_THROW(f->VisualizaImprime(f->BtImprimir), rtl::Exception) << "Informe a data inicial para média";
+    EXPECT_EQ(spooler.trabalhos.size(), antes);
+    f->chkAgruparFornecedor->SetChecked(true);
+    f->AgruparCheckBoxClick(f->chkAgruparFornecedor);
+    EXPECT_TRUE(f->chkMultiplosFornecedores->Enabled());
+    f->chkMultiplosFornecedores->SetChecked(true);
+    f->chkAgruparSecao->SetChecked(true);
+    f->AgruparCheckBoxClick(f->chkAgruparSecao);
+    EXPECT_FALSE(f->chkAgruparFornecedor->Checked());
+    EXPECT_FALSE(f->chkMultiplosFornecedores->Checked());
+    f->edDataCompra->SetData(rtl::EncodeDate(2026, 4, 1));
+    f->edDataEstoque->SetData(rtl::EncodeDate(2026, 5, 31));
+    Periodo(*f->FramePeriodoMediaVendas, 3, 1, 3, 31);
+    f->chkAbaterDevolucoes->SetChecked(true);
+    f->FProdutos = {"VV-1", "VV-2"};
+    f->FrameProdutos->lbProdutos->Items().Add("VV-1");
+    f->FrameProdutos->lbProdutos->Items().Add("VV-2");
+    const std::string texto = Imprimir(*f, "SugestaoCompra1");
+    Conter(texto, {"Seção:00058-FERRAGENS", "VV-1PARAFUSO10,032", "VV-2PORCA2,50,081", "TotalGeral-2produtos"}, "sugestao");
+    EXPECT_TRUE(LerConfiguracaoBool("relatorios.sugestao_compra.agrupar_secao", false, false)) << "stored";
+    EXPECT_TRUE(f->chkAgruparSecao->Checked()) << "read back";
+    GravarConfiguracao("relatorios.sugestao_compra.agrupar_secao", TipoConfigBooleano, rtl::Variant(0));
+    GravarConfiguracao("relatorios.sugestao_compra.abater_devolucoes", TipoConfigBooleano, rtl::Variant(0));
+    ui::Free(f);
+}
+
+}  // namespace
