@@ -80,21 +80,21 @@ public:
             "  and (:temPRODUTO_FINAL = 0 or ITV.PRODUTO <= :PRODUTO_FINAL)\n"
             "order by " + ordem + (OrdenarPercentual ? "ITV.PERCPROM, " : "") + "VD.DATA, ITV.NUMERO, ITV.ITEM");
         ColumnHeaderBand1 = {6, coluna(0, 16, "Pedido Nº", kNeg) + coluna(17, 17, "Data", kNeg) +
-                                    coluna(35, 7, "Item", kNeg) + coluna(43, 50, "Produto", kNeg) +
-                                    coluna(94, 14, "Quant.", kNegDir) + coluna(109, 8, "Un.", kNeg) +
-                                    coluna(118, 17, "Normal R$", kNegDir) + coluna(136, 17, "Unit. R$", kNegDir) +
-                                    coluna(154, 18, "Total R$", kNegDir) + coluna(173, 17, "Prom.", kNegDir) +
+                                    coluna(35, 7, "Item", kNeg) + coluna(43, 44, "Produto", kNeg) +
+                                    coluna(88, 14, "Quant.", kNegDir) + coluna(103, 8, "Un.", kNeg) +
+                                    coluna(112, 17, "Normal R$", kNegDir) + coluna(130, 17, "Unit. R$", kNegDir) +
+                                    coluna(148, 18, "Total R$", kNegDir) + coluna(167, 23, "Prom.", kNegDir) +
                                     "<line left=\"0\" top=\"5.5\" width=\"190\" height=\"0\"/>"};
         DetailBand1 = {5, coluna(0, 16, "[FormatFloat('0000000', QyRelatorio.NUMERO)]") +
                               coluna(17, 17, "[DateToStr(QyRelatorio.DATA)]") +
                               coluna(35, 7, "[FormatFloat('000', QyRelatorio.ITEM)]") +
-                              coluna(43, 50, "[QyRelatorio.DESCRICAO]") +
-                              coluna(94, 14, "[FormatFloat('###,##0.###', QyRelatorio.QUANTVD)]", kDir) +
-                              coluna(109, 8, "[QyRelatorio.UNIDADE]") +
-                              coluna(118, 17, "[FormatFloat('###,###,##0.00', QyRelatorio.VALORNORMAL)]", kDir) +
-                              coluna(136, 17, "[FormatFloat('###,###,##0.00', QyRelatorio.VALORUNIT)]", kDir) +
-                              coluna(154, 18, "[FormatFloat(',0.00', QyRelatorio.VALORTOTAL)]", kDir) +
-                              coluna(173, 17,
+                              coluna(43, 44, "[QyRelatorio.DESCRICAO]") +
+                              coluna(88, 14, "[FormatFloat('###,##0.###', QyRelatorio.QUANTVD)]", kDir) +
+                              coluna(103, 8, "[QyRelatorio.UNIDADE]") +
+                              coluna(112, 17, "[FormatFloat('###,###,##0.00', QyRelatorio.VALORNORMAL)]", kDir) +
+                              coluna(130, 17, "[FormatFloat('###,###,##0.00', QyRelatorio.VALORUNIT)]", kDir) +
+                              coluna(148, 18, "[FormatFloat(',0.00', QyRelatorio.VALORTOTAL)]", kDir) +
+                              coluna(167, 23,
                                      "[FormatFloat('##0.#', QyRelatorio.PERCPROM) + '% (' + "
                                      "FormatFloat(',0.00', QyRelatorio.VLRPROM) + ')']",
                                      kDir)};
@@ -123,12 +123,12 @@ private:
     // The quantities, unit prices and totals, the normal total and the
     // promotion's share of it with its amount.
     static std::string totais(const std::string& rotulo) {
-        return coluna(0, 80, rotulo, kNeg) +
-               coluna(81, 27, "[FormatFloat('###,##0.###', SUM(QyRelatorio.QUANTVD))]", kNegDir) +
-               coluna(118, 17, "[FormatFloat('###,###,##0.00', SUM(QyRelatorio.TOTALNORMAL))]", kNegDir) +
-               coluna(136, 17, "[FormatFloat(',0.00', SUM(QyRelatorio.VALORUNIT))]", kNegDir) +
-               coluna(154, 18, "[FormatFloat(',0.00', SUM(QyRelatorio.VALORTOTAL))]", kNegDir) +
-               coluna(173, 17,
+        return coluna(0, 74, rotulo, kNeg) +
+               coluna(75, 27, "[FormatFloat('###,##0.###', SUM(QyRelatorio.QUANTVD))]", kNegDir) +
+               coluna(112, 17, "[FormatFloat('###,###,##0.00', SUM(QyRelatorio.TOTALNORMAL))]", kNegDir) +
+               coluna(130, 17, "[FormatFloat(',0.00', SUM(QyRelatorio.VALORUNIT))]", kNegDir) +
+               coluna(148, 18, "[FormatFloat(',0.00', SUM(QyRelatorio.VALORTOTAL))]", kNegDir) +
+               coluna(167, 23,
                       "[FormatFloat('##0.#', IIF(SUM(QyRelatorio.TOTALNORMAL) > 0, SUM(QyRelatorio.VLRPROM) / "
                       "SUM(QyRelatorio.TOTALNORMAL) * 100, 0)) + '% (' + FormatFloat(',0.00', "
                       "SUM(QyRelatorio.VLRPROM)) + ')']",
