@@ -17,6 +17,7 @@
 #include "business/purchases/ServicosCompras.h"
 #include "business/reports/UnitSEEstoque.h"
 #include "business/reports/RelatoriosCadastros.h"
+#include "business/reports/RelatoriosCompras.h"
 #include "business/reports/RelatoriosVendas.h"
 #include "business/sales/VendasForm.h"
 #include "common/Inicializacao.h"
@@ -67,6 +68,7 @@ inline TInicializacao RegistrarQUARVERP() {
     RegistrarRelatoriosProdutos();
     RegistrarRelatoriosVendas();
     RegistrarRelatoriosCadastros();
+    RegistrarRelatoriosCompras();
     RegistrarListasCSTNotasFiscais();
     RegistrarCFOP();
     RegistrarCompras();

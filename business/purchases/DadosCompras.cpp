@@ -1188,8 +1188,8 @@ void TDMCompras::ImprimirPedidoCompra() {
     if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty() || GetTipoEntrada() != teaPedidoCompra) return;
     TParametroArray p;
     AdicionarParametro(p, "FORNECEDOR", 0);
-    AdicionarParametro(p, "DATA_INICIAL", 0);
-    AdicionarParametro(p, "DATA_FINAL", 0);
+    AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(0));
+    AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(0));
     AdicionarParametro(p, "NUMPEDIDO", numeroEntrada());
     AdicionarParametro(p, "RESPONSAVEL", 0);
     DMRelatorio().Executar("PedCompra1", p, true, 1, false, TZoomRelatorio::LarguraPagina, {});

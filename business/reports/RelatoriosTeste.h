@@ -9,6 +9,7 @@
 #include <string>
 
 #include "business/finance/FinanceiroTeste.h"
+#include "business/products/ProdutosTeste.h"
 #include "business/reports/RelatoriosVendas.h"
 #include "common/MenuPrincipalTeste.h"
 #include "common/UnitDados.h"
@@ -16,6 +17,7 @@
 #include "framework/Relatorios.h"
 #include "framework/UnitMSelecRel.h"
 #include "framework/SelecaoTeste.h"
+#include "framework/filtroDataIniFin.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
 #include "platform/rtl/testing/Amostras.h"
@@ -97,6 +99,69 @@ private:
     std::string area_;
     TUsuario antes_;
     TMenuPrincipal* menu_ = nullptr;
+};
+
+// Sellers 5201 ANA and 5202 BETO; products VV-1 and VV-2 of section 58 and
+// supplier 5102 (commission 3 % cash, 4 % term). Sale 91001 (ANA, cash,
+// 05/03): VV-1 2 x 100 at 5 % (above) and VV-2 1 x 100 at 2 %; one VV-1
+// returned on 10/03. Sale 91002 (BETO, 30 days, 20/03): VV-2 1.5 x 100 at
+// 4 % (equal to the term commission). Sale 91003 (ANA, 02/04): VV-1 0.8 x 100.
+inline void VendasDoTeste(db::TIBDatabase& bd) {
+    ReferenciasProdutos(bd);
+    Executar(bd, {
+        "delete from ITTROCA where NUMERO = 91001", "delete from TROCAS where NUMERO = 91001",
+        "delete from ITVENDA where NUMERO between 91001 and 91009", "delete from VENDAS where NUMERO between 91001 and 91009",
+        "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (5101, 'ANTÔNIO DEVEDOR') matching (CODIGO)",
+        "update or insert into CLIENTES (CODIGO, LIMITE) values (5101, 0) matching (CODIGO)",
+        "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (5102, 'BRASA FORNECEDORA') matching (CODIGO)",
+        "update or insert into FORNECEDORES (CODIGO) values (5102) matching (CODIGO)",
+        "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (5201, 'ANA VENDEDORA') matching (CODIGO)",
+        "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (5202, 'BETO VENDEDOR') matching (CODIGO)",
+        "update or insert into FUNCIONARIOS (CODIGO, VENDEDOR) values (5201, 'S') matching (CODIGO)",
+        "update or insert into FUNCIONARIOS (CODIGO, VENDEDOR) values (5202, 'S') matching (CODIGO)",
+        "update or insert into PRAZOS (CODIGO, DESCRICAO, TIPOVENDA) values (91, 'A VISTA', 'V') matching (CODIGO)",
+        "update or insert into PRAZOS (CODIGO, DESCRICAO, TIPOVENDA) values (92, '30 DIAS', 'P') matching (CODIGO)",
+        "update or insert into SECOES (CODIGO, DESCRICAO) values (58, 'FERRAGENS') matching (CODIGO)",
+        "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PVISTA, COMISSAO, "
+        "COMISSAOP) values ('VV-1', 'PARAFUSO', 58, 'UN', 1, 5102, 100, 3, 4) matching (CODIGO)",
+        "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PVISTA, COMISSAO, "
+        "COMISSAOP) values ('VV-2', 'PORCA', 58, 'UN', 1, 5102, 100, 3, 4) matching (CODIGO)",
+        "update PARAMETROS set TIPOCOMI = 'P' where EMPRESA = 1",
+        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL, PRAZO, TIPOCOM) values "
+        "(91001, 'V', '2026-03-05', 5101, 5201, 300, 91, 'P')",
+        "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL, COMISSAO) "
+        "values (91001, 1, 'VV-1', 2, 'UN', 1, 100, 200, 5)",
+        "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL, COMISSAO) "
+        "values (91001, 2, 'VV-2', 1, 'UN', 1, 100, 100, 2)",
+        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL, PRAZO, TIPOCOM) values "
+        "(91002, 'V', '2026-03-20', 5101, 5202, 150, 92, 'P')",
+        "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL, COMISSAO) "
+        "values (91002, 1, 'VV-2', 1.5, 'UN', 1, 100, 150, 4)",
+        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL, PRAZO, TIPOCOM) values "
+        "(91003, 'V', '2026-04-02', 5101, 5201, 80, 91, 'P')",
+        "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL, COMISSAO) "
+        "values (91003, 1, 'VV-1', 0.8, 'UN', 1, 100, 80, 9)",
+        "insert into TROCAS (NUMERO, DATA, CLIENTE, FUNCIONARIO, VALORTOTAL, TOTALCOMISSAO, PEDIDO) values "
+        "(91001, '2026-03-10', 5101, 5201, 100, 0, 91001)",
+        "insert into ITTROCA (NUMERO, PEDIDO, ITEM, QUANTIDADE, UNIDADE, FATOR_UNIDADE) values (91001, 91001, 1, 1, 'UN', 1)"});
+}
+
+// The report fixture with the sales above.
+class TTesteRelatoriosVendas : public TTesteSelecoesRelatorio {
+protected:
+    TTesteRelatoriosVendas() : TTesteSelecoesRelatorio("relatorios/vendas") {}
+    void SetUp() override {
+        TTesteSelecoesRelatorio::SetUp();
+        VendasDoTeste(*bd);
+    }
+    void TearDown() override {
+        Executar(*bd, {"update PARAMETROS set TIPOCOMI = 'F' where EMPRESA = 1"});
+        TTesteSelecoesRelatorio::TearDown();
+    }
+    static void Periodo(TframeFiltroDataIniFin& f, int mesIni, int diaIni, int mesFin, int diaFin) {
+        f.SetDataInicial(rtl::EncodeDate(2026, mesIni, diaIni));
+        f.SetDataFinal(rtl::EncodeDate(2026, mesFin, diaFin));
+    }
 };
 
 }  // namespace quarv::teste

@@ -1,7 +1,9 @@
 #include "business/reports/RelatoriosVendas.h"
 
 #include "business/reports/UnitSEComissao.h"
+#include "business/reports/UnitSEEntregas.h"
 #include "business/reports/UnitSEFiscais.h"
+#include "business/reports/UnitSEItensVendProm.h"
 #include "business/reports/UnitSEOrdServ.h"
 #include "business/reports/UnitSEProdComissao.h"
 #include "business/reports/UnitSEProdNaoVendidos.h"
@@ -9,6 +11,7 @@
 #include "business/reports/UnitSETransfProduto.h"
 #include "business/reports/UnitSEVendasUsuario.h"
 #include "business/reports/UnitSEVendasCliente.h"
+#include "business/reports/UnitSEVendasFormaPagto.h"
 #include "business/reports/UnitSEVendasFunc.h"
 #include "business/reports/UnitSEVendasFuncProd.h"
 #include "business/reports/UnitSEVendasProduto.h"
@@ -53,6 +56,11 @@ void RegistrarRelatoriosVendas() {
     RegistrarTela<TFormHistoricoVendasSelecao>("HistricodeVendas1");
     RegistrarTela<TFormSEItensVendPreco>("Itensvendidosabaixodopreo1");
     RegistrarTela<TFormSEVendasUsuario>("PorUsurioOperador1");
+    RegistrarTela<TFormSEVendasFormaPagto>("PorFormadePagamento1");
+    RegistrarTela<TFormSELucroVendaPeriodo>("LucroporVendaPeriodo");
+    RegistrarTela<TFormSEItensVendProm>("Itensvendidosempromoo1");
+    RegistrarTela<TFormSEEntregas>("Entregas3");
+    RegistrarTela<TFormSEItensAEntregar>("Itensaentregar1");
 }
 
 }  // namespace quarv

@@ -1,6 +1,7 @@
 #include "business/reports/UnitSEEstoque.h"
 
 #include "business/products/TiposProduto.h"
+#include "business/reports/FiltrosRelatorios.h"
 #include "business/reports/UnitSEProdEstBaixo.h"
 #include "business/reports/UnitSEProdutosPeso.h"
 #include "business/reports/UnitSEProdPromocao.h"
@@ -254,9 +255,6 @@ TFrameFiltroCampoEstrangeiro* codigo(TFormMSelecRel& f, const char* nome, const 
     return q;
 }
 
-ui::TCheckBox* caixa(TFormMSelecRel& f, const char* nome, int x, int y, const char* texto, int largura) {
-    return ui::Place<ui::TCheckBox>(f.SbSelecao, &f, nome, x, y, largura, 17, texto);
-}
 
 }  // namespace
 
@@ -311,14 +309,14 @@ TFormSEEstoque::TFormSEEstoque(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) 
     y += FrameUltimaVenda->Height() + 2;
     FrameValidadeSeriacao = faixa(*this, "FrameValidadeSeriacao", "Validade:", y, &FValidadeIni, &FValidadeFin);
     y += FrameValidadeSeriacao->Height() + 6;
-    chkComEstoque = caixa(*this, "chkComEstoque", 8, y, "Produtos com estoque", 220);
-    chkMostrarSeriacao = caixa(*this, "chkMostrarSeriacao", 280, y, "Mostrar detalhes de seriação", 250);
+    chkComEstoque = CaixaSelecao(*this, "chkComEstoque", 8, y, "Produtos com estoque", 220);
+    chkMostrarSeriacao = CaixaSelecao(*this, "chkMostrarSeriacao", 280, y, "Mostrar detalhes de seriação", 250);
     chkMostrarSeriacao->OnClick = [this](ui::TObject*) { chkMostrarSeriacaoClick(); };
     y += 22;
-    chkEstoqueZero = caixa(*this, "chkEstoqueZero", 8, y, "Produtos com estoque zerado", 220);
-    chkUsarPrecoAtual = caixa(*this, "chkUsarPrecoAtual", 280, y, "Usar preço atual do item", 250);
+    chkEstoqueZero = CaixaSelecao(*this, "chkEstoqueZero", 8, y, "Produtos com estoque zerado", 220);
+    chkUsarPrecoAtual = CaixaSelecao(*this, "chkUsarPrecoAtual", 280, y, "Usar preço atual do item", 250);
     y += 22;
-    chkEstoqueNeg = caixa(*this, "chkEstoqueNeg", 8, y, "Produtos com estoque negativo", 220);
+    chkEstoqueNeg = CaixaSelecao(*this, "chkEstoqueNeg", 8, y, "Produtos com estoque negativo", 220);
     y += 28;
     ui::Place<ui::TLabel>(SbSelecao, this, "lblTipoProduto", 8, y + 3, 40, 13, "Tipo:");
     cbTipoProduto = ui::Place<ui::TComboBox>(SbSelecao, this, "cbTipoProduto", 52, y, 230, 21);
@@ -332,7 +330,7 @@ TFormSEEstoque::TFormSEEstoque(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) 
     rgPreco->SetColumns(2);
     rgPreco->OnClick = [this](ui::TObject*) { rgPrecoClick(); };
     y += 66;
-    chkUsarModeloAntigo = caixa(*this, "chkUsarModeloAntigo", 8, y, "Usar modelo antigo", 220);
+    chkUsarModeloAntigo = CaixaSelecao(*this, "chkUsarModeloAntigo", 8, y, "Usar modelo antigo", 220);
     chkUsarModeloAntigo->SetVisible(LerConfiguracaoBool("relatorios.habilitar_modelos_antigos", false, true));
     chkUsarModeloAntigo->OnClick = [this](ui::TObject*) { chkUsarModeloAntigoClick(); };
     NovaSelecao();

@@ -303,27 +303,7 @@ TFormSEReceber::TFormSEReceber(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) 
     edCarencia->OnKeyPress = [](ui::TObject*, char32_t& k) { separadorDecimal(k); };
     y += 72;
 
-    gbRelacionamento =
-        ui::Place<ui::TGroupBox>(sb, this, "gbRelacionamento", xd, y, 420, 66, "Tipo de relacionamento do devedor");
-    const char* relacionamentos[] = {"Cliente", "Fornecedor", "Cooperado", "Funcionário", "Convênio", "Transportador",
-                                     "(nenhum)"};
-    const char* nomes[] = {"chkRelCliente", "chkRelFornecedor", "chkRelCooperado", "chkRelFuncionario",
-                           "chkRelConvenio", "chkRelTransportador", "chkRelNenhum"};
-    for (int i = 0; i < 7; ++i)
-        chkRelacionamento.push_back(ui::Place<ui::TCheckBox>(gbRelacionamento, this, nomes[i], 8 + (i % 4) * 102,
-                                                             4 + (i / 4) * 22, 100, 17, relacionamentos[i]));
-    auto* menu = new ui::TPopupMenu(this);
-    menu->SetName("MenuRelacionamento");
-    for (const auto& [nome, titulo, marcar] : {std::tuple{"miMarcarTodos", "&Marcar todos", true},
-                                               std::tuple{"miDesmarcarTodos", "&Desmarcar todos", false}}) {
-        auto* item = new ui::TMenuItem(this);
-        item->SetName(nome);
-        item->SetCaption(titulo);
-        const bool m = marcar;
-        item->OnClick = [this, m](ui::TObject*) { MenuRelacionamentoClick(m); };
-        menu->Items().Add(item);
-    }
-    gbRelacionamento->SetPopupMenu(menu);
+    gbRelacionamento = GrupoRelacionamentos(this, sb, xd, y, chkRelacionamento);
     y += 74;
 
     chkMostrarTituloVinculadoFichaPessoa = ui::Place<ui::TCheckBox>(
@@ -460,11 +440,7 @@ TParametroArray TFormSEReceber::Parametros() const {
     AdicionarParametro(p, "TAXA_JUROS", rtl::Variant(NumeroDigitado(edJuros)));
     AdicionarParametro(p, "TAXA_MULTA", rtl::Variant(0));
     AdicionarParametro(p, "CARENCIA", rtl::Variant(static_cast<int>(NumeroDigitado(edCarencia))));
-    const char* rel[] = {"RELACIONAMENTO_CLIENTE",     "RELACIONAMENTO_FORNECEDOR", "RELACIONAMENTO_COOPERADO",
-                         "RELACIONAMENTO_FUNCIONARIO", "RELACIONAMENTO_CONVENIO",   "RELACIONAMENTO_TRANSPORTADOR",
-                         "RELACIONAMENTO_NENHUM"};
-    for (size_t i = 0; i < chkRelacionamento.size(); ++i)
-        AdicionarParametro(p, rel[i], rtl::Variant(Marcado(chkRelacionamento[i])));
+    ParametrosRelacionamentos(p, chkRelacionamento);
     AdicionarParametro(p, "AGRUPAR_CIDADE", rtl::Variant(Marcado(chkAgruparCidadeRegiao)));
     AdicionarParametro(p, "AGRUPAR_DEVEDOR", rtl::Variant(Marcado(chkAgruparDevedor)));
     AdicionarParametro(p, "AGRUPAR_AGENDAMENTO", rtl::Variant(Marcado(chkAgruparAgendamento)));

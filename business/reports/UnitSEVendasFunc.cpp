@@ -9,6 +9,7 @@
 #include "framework/filtroDataIniFin.h"
 #include "framework/filtroVendedor.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/StdCtrls.h"

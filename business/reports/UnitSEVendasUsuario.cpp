@@ -39,7 +39,11 @@ public:
         SetName("FormREItensVendPreco");
         QyRelatorio.SQL().SetText(
             "select ITV.NUMERO, VD.DATA, ITV.ITEM, ITV.PRODUTO, PR.DESCRICAO, ITV.QUANTVD, ITV.UNIDADE, ITV.VALORUNIT,\n"
-            "  coalesce(ITV.VDESCONTO, 0) DESCONTOS, coalesce(ITV.VALORTOTAL, 0) VALORTOTAL, VD.CLIENTE,\n"
+            "  cast(coalesce(ITV.VDESCONTO, 0) + iif(coalesce(VD.SUBTOTAL, 0) = 0, 0,\n"
+            "    coalesce(VD.CREDITOTROCAS, 0) * coalesce(ITV.VALORTOTAL, 0) / VD.SUBTOTAL) as numeric(15,2)) DESCONTOS,\n"
+            "  cast(coalesce(ITV.VALORTOTAL, 0) - coalesce(ITV.VDESCONTO, 0) - iif(coalesce(VD.SUBTOTAL, 0) = 0, 0,\n"
+            "    coalesce(VD.CREDITOTROCAS, 0) * coalesce(ITV.VALORTOTAL, 0) / VD.SUBTOTAL) as numeric(15,2)) VALORTOTAL,\n"
+            "  VD.CLIENTE,\n"
             "  PE.NOME_RAZAOSOCIAL NOME_CLIENTE, VD.FUNCIONARIO, FU.NOME_RAZAOSOCIAL NOMEFUNC\n"
             "from ITVENDA ITV\n"
             "inner join VENDAS VD on (VD.NUMERO = ITV.NUMERO)\n"
@@ -158,17 +162,8 @@ TFormSEItensVendPreco::TFormSEItensVendPreco(ui::TComponent* AOwner) : TFormMSel
     auto* sb = SbSelecao;
     frameFiltroDataIniFin = QuadroPeriodo(this, sb, "frameFiltroDataIniFin", 8, 4, &FDataInicial, &FDataFinal);
     int y = 4 + frameFiltroDataIniFin->Height() + 6;
-    ui::Place<ui::TLabel>(sb, this, "lblProduto", 8, y, 60, 13, "Produto");
-    y += 16;
-    frameFiltroProdutoIni = ColocarFrame<TframeFiltroProduto>(sb, this, "frameFiltroProdutoIni", 8, y);
-    frameFiltroProdutoIni->SetCaption("Inicial");
-    frameFiltroProdutoIni->Produto = &FProdutoIni;
-    y += frameFiltroProdutoIni->Height() + 4;
-    frameFiltroProdutoFin = ColocarFrame<TframeFiltroProduto>(sb, this, "frameFiltroProdutoFin", 8, y);
-    frameFiltroProdutoFin->SetCaption("Final");
-    frameFiltroProdutoFin->Produto = &FProdutoFin;
-    frameFiltroProdutoIni->SetFrameFinal(frameFiltroProdutoFin);
-    y += frameFiltroProdutoFin->Height() + 8;
+    y = FaixaProdutos(this, sb, "frameFiltroProduto", 8, y, &FProdutoIni, &FProdutoFin, frameFiltroProdutoIni,
+                      frameFiltroProdutoFin) + 8;
     frameFiltroSecao = ColocarFrame<TframeFiltroSecao>(sb, this, "frameFiltroSecao", 8, y);
     frameFiltroSecao->SetVariavel(&FSecao);
     y += frameFiltroSecao->Height() + 6;
@@ -209,10 +204,7 @@ void TFormSEItensVendPreco::VisualizaImprime(ui::TObject* Sender) {
                                   r.SetParamInteger("SECAO", frameFiltroSecao->GetCodigo());
                                   r.SetParamInteger("FORNECEDOR", frameFiltroFornecedor->GetCodigo());
                                   r.SetParamInteger("FUNCIONARIO", frameFiltroFuncionario->GetCodigo());
-                                  r.SetParamInteger("temPRODUTO_INICIAL", ini.empty() ? 0 : 1);
-                                  r.SetParamString("PRODUTO_INICIAL", ini);
-                                  r.SetParamInteger("temPRODUTO_FINAL", fin.empty() ? 0 : 1);
-                                  r.SetParamString("PRODUTO_FINAL", fin);
+                                  ParametrosFaixaProdutos(r, ini, fin);
                               });
     });
     TFormMSelecRel::VisualizaImprime(Sender);
