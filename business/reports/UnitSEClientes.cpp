@@ -3,6 +3,7 @@
 #include "business/products/filtroPreco.h"
 #include "business/reports/FiltrosRelatorios.h"
 #include "common/Parametro.h"
+#include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/FiltroCampoEstrangeiro.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "business/reports/filtroClientes.h"
+#include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/ControlesCadastro.h"
