@@ -11,6 +11,8 @@ namespace quarv::teste {
 
 class TTesteRelatoriosCompras : public TTesteRelatoriosVendas {
 protected:
+    // On the sales fixture; the samples beside the other purchase and client reports.
+    TTesteRelatoriosCompras() : TTesteRelatoriosVendas("relatorios/compras-clientes") {}
     // The window of the menu item, with its caption checked.
     template <class F>
     F* Abrir(const char* item, const char* titulo) {

@@ -149,7 +149,7 @@ inline void VendasDoTeste(db::TIBDatabase& bd) {
 // The report fixture with the sales above.
 class TTesteRelatoriosVendas : public TTesteSelecoesRelatorio {
 protected:
-    TTesteRelatoriosVendas() : TTesteSelecoesRelatorio("relatorios/vendas") {}
+    explicit TTesteRelatoriosVendas(std::string area = "relatorios/vendas") : TTesteSelecoesRelatorio(std::move(area)) {}
     void SetUp() override {
         TTesteSelecoesRelatorio::SetUp();
         VendasDoTeste(*bd);
