@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/UnitDados.h"
+#include "framework/CadastrosBasicos.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/DadosMCadastro.h"
 #include "framework/FiltroCampoEstrangeiro.h"
@@ -118,6 +119,21 @@ TframeFiltroDataIniFin* FaixaDatas(ui::TComponent* Dono, ui::TWinControl* Pai, c
             c->SetLeft(c->Left() + Folga);
     }
     return f;
+}
+
+std::vector<int> ClientesAniversariantes(const std::string& MesDiaInicial, const std::string& MesDiaFinal) {
+    std::vector<int> codigos;
+    ConsultarLinhas(
+        "select PE.CODIGO from PESSOAS PE inner join CLIENTES CL on (CL.CODIGO = PE.CODIGO) "
+        "where PE.SITUACAO = 0 and LPAD(EXTRACT(MONTH from PE.DATA_NASCIMENTO), 2, '0') || "
+        "LPAD(EXTRACT(DAY from PE.DATA_NASCIMENTO), 2, '0') between cast(:MD_INI as char(4)) and "
+        "cast(:MD_FIN as char(4))",
+        [&](db::TIBSQL& q) {
+            q.ParamByName("MD_INI")->SetAsString(MesDiaInicial);
+            q.ParamByName("MD_FIN")->SetAsString(MesDiaFinal);
+        },
+        [&](db::TIBSQL& q) { codigos.push_back(q.Fields(0)->AsInteger()); });
+    return codigos;
 }
 
 }  // namespace quarv

@@ -42,6 +42,10 @@ double NumeroDigitado(const ui::TEdit* Caixa, double Padrao = 0);
 TframeFiltroDataIniFin* FaixaDatas(ui::TComponent* Dono, ui::TWinControl* Pai, const char* Nome, const char* Titulo,
                                    int X, int Y, rtl::TDateTime* Inicial, rtl::TDateTime* Final, int Folga = 0);
 
+// The active clients whose birthday (month and day, "MMDD") falls between
+// the two bounds, in the order the database gives them.
+std::vector<int> ClientesAniversariantes(const std::string& MesDiaInicial, const std::string& MesDiaFinal);
+
 // "Produto" with its "Inicial" and "Final" frames at (X, Y) of Pai, filling
 // Inicial and Final; the Y below them.
 int FaixaProdutos(ui::TComponent* Dono, ui::TWinControl* Pai, const char* Prefixo, int X, int Y, std::string* Inicial,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "business/reports/FiltrosRelatorios.h"
 #include "business/reports/filtroClientes.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
@@ -122,18 +123,7 @@ void TFormSEClientesAniv::NovaSelecao() {
 
 void TFormSEClientesAniv::btnAddClientesAnivClick() {
     const std::string ini = LimiteAniversario(edAnivINI->Text(), 1, 1), fin = LimiteAniversario(edAnivFIN->Text(), 31, 12);
-    std::vector<int> codigos;
-    ConsultarLinhas(
-        "select PE.CODIGO from PESSOAS PE inner join CLIENTES CL on (CL.CODIGO = PE.CODIGO) "
-        "where PE.SITUACAO = 0 and LPAD(EXTRACT(MONTH from PE.DATA_NASCIMENTO), 2, '0') || "
-        "LPAD(EXTRACT(DAY from PE.DATA_NASCIMENTO), 2, '0') between cast(:MD_INI as char(4)) and "
-        "cast(:MD_FIN as char(4))",
-        [&](db::TIBSQL& q) {
-            q.ParamByName("MD_INI")->SetAsString(ini);
-            q.ParamByName("MD_FIN")->SetAsString(fin);
-        },
-        [&](db::TIBSQL& q) { codigos.push_back(q.Fields(0)->AsInteger()); });
-    for (int c : codigos) frameFiltroClientes->AdicionarCliente(c, false);
+    for (int c : ClientesAniversariantes(ini, fin)) frameFiltroClientes->AdicionarCliente(c, false);
     edAnivINI->SetText("");
     edAnivFIN->SetText("");
     if (edAnivINI->CanFocus()) edAnivINI->SetFocus();

@@ -4,6 +4,7 @@
 
 #include "business/products/filtroEtiqueta.h"
 #include "business/products/filtroSecao.h"
+#include "business/reports/FiltrosRelatorios.h"
 #include "business/reports/filtroClientes.h"
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
@@ -316,18 +317,7 @@ void TFormSEEtiqClientes::btnAdicionarSituacaoClick() {
 
 void TFormSEEtiqClientes::btnAddClientesAnivClick() {
     const std::string ini = MesDia(edAnivINI->Text(), "01", "01"), fin = MesDia(edAnivFIN->Text(), "31", "12");
-    std::vector<int> codigos;
-    ConsultarLinhas(
-        "select PE.CODIGO from PESSOAS PE inner join CLIENTES CL on (CL.CODIGO = PE.CODIGO) "
-        "where PE.SITUACAO = 0 and LPAD(EXTRACT(MONTH from PE.DATA_NASCIMENTO), 2, '0') || "
-        "LPAD(EXTRACT(DAY from PE.DATA_NASCIMENTO), 2, '0') between cast(:MD_INI as char(4)) and "
-        "cast(:MD_FIN as char(4))",
-        [&](db::TIBSQL& q) {
-            q.ParamByName("MD_INI")->SetAsString(ini);
-            q.ParamByName("MD_FIN")->SetAsString(fin);
-        },
-        [&](db::TIBSQL& q) { codigos.push_back(q.Fields(0)->AsInteger()); });
-    for (int c : codigos) frameFiltroClientes->AdicionarCliente(c, false);
+    for (int c : ClientesAniversariantes(ini, fin)) frameFiltroClientes->AdicionarCliente(c, false);
     edAnivINI->SetText("");
     edAnivFIN->SetText("");
     if (edAnivINI->CanFocus()) edAnivINI->SetFocus();
