@@ -248,6 +248,11 @@ TEST_F(GeracaoSPED, AnElectricityBillGivesItsC500) {
     conta("06", "9001", 5001, 200, 25);
     conta("21", "9002", 5002, 100, 10);
     conta("57", "9003", 5003, 150, 12);
+    // A second CT-e, its fiscal entry cancelled.
+    conta("57", "9003", 5004, 80, 12);
+    teste::Executar(bd, {"update SINTEGRA_R50M set SITUACAO = 1, CHAVE_NFE = "
+                         "'35250577889900000166570010000050041000050040' where ID_R50M = (select ID_R50M from COMPRAS "
+                         "where NOTAFISCAL = 5004 and DATAENTRADA = '2025-05-05')"});
     // The CT-e's fiscal entry carries an observation with an adjustment.
     teste::Executar(bd, {"update or insert into TEXTOS (CODIGO, TIPO, TITULO, TEXTO) values (9101, 1, 'FRETE', "
                          "'Crédito do frete conforme regime especial') matching (CODIGO)",
@@ -278,6 +283,10 @@ TEST_F(GeracaoSPED, AnElectricityBillGivesItsC500) {
               std::string::npos)
         << "the observation after the analytic totals\n" << bytes;
     EXPECT_NE(bytes.find("\r\n|0460|9101|"), std::string::npos);
+    EXPECT_NE(bytes.find("\r\n|D100|0|1||57|02|1||000005004|35250577889900000166570010000050041000050040|" +
+                         std::string(15, '|') + "\r\n|D"),
+              std::string::npos)
+        << "a cancelled CT-e keeps its key and has no D190\n" << bytes;
     EXPECT_NE(bytes.find("\r\n|E110|0|0|0|0|78|"), std::string::npos);
     int codigo = 0;
     const std::string saida = teste::VerificarSPED(arquivo, codigo);
@@ -368,6 +377,24 @@ TEST_F(GeracaoSPED, ConsumerNotesGiveTheirRunsAndEachNote) {
     int codigo = 0;
     const std::string saida = teste::VerificarSPED(arquivo, codigo);
     EXPECT_EQ(codigo, 0) << saida;
+    // Profile B keeps the runs' items, profile C only their totals; neither
+    // lists the notes one by one.
+    for (const auto& [perfil, comItens] : {std::pair{'B', true}, std::pair{'C', false}}) {
+        auto outro = std::make_unique<TDMSPED>(nullptr, &bd);
+        outro->SetDataInicial(EncodeDate(2025, 10, 1));
+        outro->SetDataFinal(EncodeDate(2025, 10, 31));
+        outro->SetFinalidade("0");
+        outro->SetPerfil(perfil);
+        outro->SetNomeArquivo(arquivo);
+        ASSERT_TRUE(outro->GerarArquivo()) << perfil;
+        const std::string texto = rtl::ReadFileBytes(arquivo);
+        EXPECT_NE(texto.find("\r\n|C320|020|5102|20|40|30|6|10||\r\n"), std::string::npos) << perfil;
+        EXPECT_EQ(texto.find("\r\n|C321|") != std::string::npos, comItens) << perfil;
+        EXPECT_EQ(texto.find("\r\n|C350|"), std::string::npos) << perfil;
+        EXPECT_EQ(texto.find("\r\n|C370|"), std::string::npos) << perfil;
+        EXPECT_NE(texto.find("\r\n|E110|48|"), std::string::npos) << perfil;
+        EXPECT_EQ((teste::VerificarSPED(arquivo, codigo), codigo), 0) << perfil;
+    }
 }
 
 // A CT-e the company issued: its D100 and D190, its ICMS among E110's debits.
