@@ -233,7 +233,8 @@ void TDMSPED::GerarRegistrosC300(TDeclaracaoSPED& Declaracao) {
     Progredir("Gerando registros C300: Notas Fiscais de Venda ao Consumidor", static_cast<int>(resumos.size()));
     std::unique_ptr<db::TIBSQL> canceladas;
     const std::string conta = ContaAnalitica("C300", "");
-    for (const TResumoDiarioNFVC& r : resumos) {
+    for (size_t k = 0; k < resumos.size(); ++k) {
+        const TResumoDiarioNFVC& r = resumos[k];
         auto c300 = Declaracao.RegistroC300();
         c300.SetTipo("C300");
         c300.SetModelo(r.Modelo);
@@ -247,11 +248,20 @@ void TDMSPED::GerarRegistrosC300(TDeclaracaoSPED& Declaracao) {
         c300.SetValorCOFINS(r.ValorCOFINS);
         c300.SetCodConta(conta);
         c300.Gravar();
+        auto daCorrida = [&](const auto& x) {
+            return SameText(x.Modelo, r.Modelo) && SameText(x.Serie, r.Serie) && SameText(x.Subserie, r.Subserie) &&
+                   static_cast<int>(x.Emissao) == static_cast<int>(r.Emissao) && x.NumeroInicial == r.NumeroInicial &&
+                   x.NumeroFinal == r.NumeroFinal;
+        };
+        // A repeated number gives a second run of the same numbers; the notes
+        // and summaries all belong to the first, written (and counted) once.
+        bool repetida = false;
+        for (size_t j = 0; j < k && !repetida; ++j) repetida = daCorrida(resumos[j]);
         db::TIBSQL& q = Preparada(canceladas, "select NUMERO from NOTASFISCAIS where MODELO = '02' and DATAEMISSAO = "
                                               ":DATA_EMISSAO and SERIE = :SERIE and SITUACAO = 1 order by NUMERO");
         q.ParamByName("DATA_EMISSAO")->SetAsDate(r.Emissao);
         q.ParamByName("SERIE")->SetAsString(r.Serie);
-        for (q.ExecQuery(); !q.Eof(); q.Next()) {
+        for (q.ExecQuery(); !q.Eof() && !repetida; q.Next()) {
             const int numero = q.Fields(0)->AsInteger();
             if (numero < r.NumeroInicial || numero > r.NumeroFinal) continue;
             auto c310 = Declaracao.RegistroC310();
@@ -260,13 +270,8 @@ void TDMSPED::GerarRegistrosC300(TDeclaracaoSPED& Declaracao) {
             c310.Gravar();
         }
         q.Close();
-        auto daCorrida = [&](const auto& x) {
-            return SameText(x.Modelo, r.Modelo) && SameText(x.Serie, r.Serie) && SameText(x.Subserie, r.Subserie) &&
-                   static_cast<int>(x.Emissao) == static_cast<int>(r.Emissao) && x.NumeroInicial == r.NumeroInicial &&
-                   x.NumeroFinal == r.NumeroFinal;
-        };
         for (const TRegistroAnaliticoDiarioNFVC& a : analiticos) {
-            if (!daCorrida(a)) continue;
+            if (repetida || !daCorrida(a)) continue;
             GravarAnaliticoNFVC(Declaracao.RegistroC320(), "C320", a.CST, a.CFOP, a.Aliquota, a.ValorOperacao, a.BaseCalcICMS,
                                 a.ValorICMS, a.ValorReducaoBC);
             if (FPerfil != 'C')

@@ -293,9 +293,10 @@ TEST_F(GeracaoSPED, AnElectricityBillGivesItsC500) {
     EXPECT_EQ(codigo, 0) << saida;
 }
 
-// Paper consumer notes (model 02): C300 per day and run of consecutive
-// numbers, a cancelled number inside its run, listed in C310 and counted in
-// the run's total; the analytic totals (C320) and items (C321) of the normal
+// Paper consumer notes (model 02): C300 per day, series and run of
+// consecutive numbers, a cancelled number inside its run, listed in C310 and
+// counted in the run's total, a repeated number ending a run and starting the
+// next (the first holds both notes); the analytic totals (C320) and items (C321) of the normal
 // notes, whose ICMS is among E110's debits; each note with its items for
 // profile A (C350, C370, C390).
 TEST_F(GeracaoSPED, ConsumerNotesGiveTheirRunsAndEachNote) {
@@ -307,35 +308,40 @@ TEST_F(GeracaoSPED, ConsumerNotesGiveTheirRunsAndEachNote) {
         "'2025-10-01', '2025-10-31', 0)",
         "insert into ICMS_RECOLHER (ID, ITEM, OBRIGACAO, VALOR, DATA_VENCIMENTO, MES_REFERENCIA, CODIGO_RECEITA) select "
         "ID, 1, '000', 48, '2025-11-10', '102025', '1325' from APURACAO_ICMS where DATA_INICIAL = '2025-10-01'"};
-    // (id, number, situation, total, products, discount)
+    // (id, number, situation, total, products, discount); the last two, of
+    // series 2, repeat a number.
     struct TNota { int Id, Numero, Situacao; const char *Total, *Produtos, *Desconto; };
     for (const TNota& n : {TNota{990101, 1, 0, "100", "100", "0"}, TNota{990102, 2, 1, "10", "10", "0"},
                            TNota{990103, 3, 0, "90", "95", "5"}, TNota{990104, 5, 0, "30", "30", "0"},
-                           TNota{990105, 6, 0, "30", "30", "0"}})
+                           TNota{990105, 6, 0, "30", "30", "0"}, TNota{990106, 3, 0, "20", "20", "0"},
+                           TNota{990107, 3, 0, "15", "15", "0"}})
         sql.push_back(rtl::Format("insert into NOTASFISCAIS (ID_NOTAFISCAL, TIPO, MODELO, SERIE, NUMERO, SITUACAO, "
                                   "DATAEMISSAO, CPFCNPJ_DESTINATARIO, VALOR_TOTAL_NOTA, VALOR_TOTAL_PRODUTOS, "
                                   "VALOR_TOTAL_SERVICOS, VALOR_DESCONTO, VALOR_TOTAL_PIS, VALOR_TOTAL_COFINS) values "
-                                  "(%d, 1, '02', '1', %d, %d, '2025-10-06', '123.456.789-09', %s, %s, 0, %s, 0, 0)",
-                                  {n.Id, n.Numero, n.Situacao, n.Total, n.Produtos, n.Desconto}));
-    // (note, item, product, quantity, total, discount, CST, base, ICMS)
+                                  "(%d, 1, '02', '%d', %d, %d, '2025-10-06', '123.456.789-09', %s, %s, 0, %s, 0, 0)",
+                                  {n.Id, n.Id < 990106 ? 1 : 2, n.Numero, n.Situacao, n.Total, n.Produtos,
+                                   n.Desconto}));
+    // (note, item, product, quantity, total, discount, CST, base, ICMS; rate 20 % when taxed)
     struct TItem { int Nota, Item; const char *Produto, *Quantidade, *Total, *Desconto, *CST, *Base, *ICMS; };
     for (const TItem& i : {TItem{990101, 1, "1001", "2", "100", "0", "000", "100", "20"},
                            TItem{990102, 1, "1002", "1", "10", "0", "000", "10", "2"},
                            TItem{990103, 1, "1001", "1", "55", "5", "000", "50", "10"},
                            TItem{990103, 2, "1002", "1", "40", "0", "020", "30", "6"},
                            TItem{990104, 1, "1003", "1", "30", "0", "000", "30", "6"},
-                           TItem{990105, 1, "1003", "1", "30", "0", "000", "30", "6"}})
+                           TItem{990105, 1, "1003", "1", "30", "0", "000", "30", "6"},
+                           TItem{990106, 1, "1002", "1", "20", "0", "040", "0", "0"},
+                           TItem{990107, 1, "1002", "1", "15", "0", "040", "0", "0"}})
         sql.push_back(rtl::Format("insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, QUANTIDADE, UNIDADE, "
                                   "VALOR_TOTAL, VALOR_DESCONTO, ICMS_CST, CFOP, ICMS, ICMS_BASECALC, VALOR_ICMS) values "
-                                  "(%d, %d, '%s', %s, 'UN', %s, %s, '%s', 5102, 20, %s, %s)",
-                                  {i.Nota, i.Item, i.Produto, i.Quantidade, i.Total, i.Desconto, i.CST, i.Base,
-                                   i.ICMS}));
+                                  "(%d, %d, '%s', %s, 'UN', %s, %s, '%s', 5102, %d, %s, %s)",
+                                  {i.Nota, i.Item, i.Produto, i.Quantidade, i.Total, i.Desconto, i.CST,
+                                   std::string(i.CST) == "040" ? 0 : 20, i.Base, i.ICMS}));
     teste::Executar(bd, sql);
     struct TLimpar {
         db::TIBDatabase& bd;
         ~TLimpar() {
-            teste::Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL between 990101 and 990105",
-                                 "delete from NOTASFISCAIS where ID_NOTAFISCAL between 990101 and 990105",
+            teste::Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL between 990101 and 990107",
+                                 "delete from NOTASFISCAIS where ID_NOTAFISCAL between 990101 and 990107",
                                  "delete from APURACAO_ICMS where DATA_INICIAL = '2025-10-01'"});
         }
     } limpar{bd};
@@ -359,6 +365,10 @@ TEST_F(GeracaoSPED, ConsumerNotesGiveTheirRunsAndEachNote) {
               "|C300|02|1||5|6|06102025|60|0|0||\r\n"
               "|C320|000|5102|20|60|60|12|0||\r\n"
               "|C321|1003|2|UN|60|0|60|12|0|0|\r\n"
+              "|C300|02|2||3|3|06102025|35|0|0||\r\n"
+              "|C320|040|5102|0|35|0|0|0||\r\n"
+              "|C321|1002|2|UN|35|0|0|0|0|0|\r\n"
+              "|C300|02|2||3|3|06102025|0|0|0||\r\n"
               "|C350|1||1|06102025|00012345678909|100|100|0|0|0||\r\n"
               "|C370|1|1001|2|UN|100|0|\r\n"
               "|C390|000|5102|20|100|100|20|0||\r\n"
@@ -372,7 +382,13 @@ TEST_F(GeracaoSPED, ConsumerNotesGiveTheirRunsAndEachNote) {
               "|C390|000|5102|20|30|30|6|0||\r\n"
               "|C350|1||6|06102025|00012345678909|30|30|0|0|0||\r\n"
               "|C370|1|1003|1|UN|30|0|\r\n"
-              "|C390|000|5102|20|30|30|6|0||\r\n");
+              "|C390|000|5102|20|30|30|6|0||\r\n"
+              "|C350|2||3|06102025|00012345678909|20|20|0|0|0||\r\n"
+              "|C370|1|1002|1|UN|20|0|\r\n"
+              "|C390|040|5102|0|20|0|0|0||\r\n"
+              "|C350|2||3|06102025|00012345678909|15|15|0|0|0||\r\n"
+              "|C370|1|1002|1|UN|15|0|\r\n"
+              "|C390|040|5102|0|15|0|0|0||\r\n");
     EXPECT_NE(bytes.find("\r\n|E110|48|"), std::string::npos) << "the runs' ICMS, not the notes' again";
     int codigo = 0;
     const std::string saida = teste::VerificarSPED(arquivo, codigo);
