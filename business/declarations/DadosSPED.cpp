@@ -283,8 +283,4 @@ void TDMSPED::GerarRegistro0000(TDeclaracaoSPED& Declaracao, TDateTime DataFinal
     r.Gravar();
 }
 
-// The register groups below belong to the block writers that come with the
-// registers they read; until then each writes nothing.
-void TDMSPED::GerarRegistrosC300(TDeclaracaoSPED&) {}
-
 }  // namespace quarv

@@ -13,9 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Funcoes.h"
 #include "platform/db/DBClient.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Math.h"
 #include "platform/ui/Component.h"
 
 namespace db {
@@ -304,6 +306,13 @@ public:
     // (the code padded to ten characters when CompletarCodigo).
     void GravarObservacaoC195(spedfiscal::TDeclaracaoSPED& Declaracao, int Codigo,
                               const std::vector<TAjusteDocumento>& Ajustes, bool CompletarCodigo);
+    // The observation register (C195, D195) of the text and, after it, an
+    // adjustment register (C197, D197) per adjustment row of that text, in
+    // their order; the rate to two decimals when ArredondarAliquota.
+    template <class Observacao, class NovoAjuste>
+    static void GravarObservacao(Observacao& o, NovoAjuste Novo, int Codigo,
+                                 const std::vector<TAjusteDocumento>& Ajustes, bool CompletarCodigo,
+                                 bool ArredondarAliquota);
 
 private:
     TParametros& Parametros() const;
@@ -362,5 +371,26 @@ private:
 
     TIndicadorProgresso* FProgresso = nullptr;
 };
+
+template <class Observacao, class NovoAjuste>
+void TDMSPED::GravarObservacao(Observacao& o, NovoAjuste Novo, int Codigo,
+                               const std::vector<TAjusteDocumento>& Ajustes, bool CompletarCodigo,
+                               bool ArredondarAliquota) {
+    o.SetObsFiscal(std::to_string(Codigo));
+    o.SetTextoComplementar("");
+    o.Gravar();
+    for (const TAjusteDocumento& a : Ajustes) {
+        if (a.Texto != Codigo) continue;
+        auto d = Novo();
+        d.SetCodigo(CompletarCodigo && a.Codigo.size() < 10 ? CompletarDireita(a.Codigo, 10) : a.Codigo);
+        d.SetDescricaoComplementar(a.Descricao);
+        d.SetCodItem(a.Item);
+        d.SetBaseCalculo(a.Base);
+        d.SetAliquota(rtl::Currency::FromDouble(ArredondarAliquota ? rtl::SimpleRoundTo(a.Aliquota, -2) : a.Aliquota));
+        d.SetValorICMS(a.ICMS);
+        d.SetOutros(a.Outros);
+        d.Gravar();
+    }
+}
 
 }  // namespace quarv

@@ -97,22 +97,14 @@ void TDMSPED::GravarObservacaoC195(TDeclaracaoSPED& Declaracao, int Codigo, cons
                                    bool CompletarCodigo) {
     auto o = Declaracao.RegistroC195();
     o.SetTipo("C195");
-    o.SetObsFiscal(std::to_string(Codigo));
-    o.SetTextoComplementar("");
-    o.Gravar();
-    for (const TAjusteDocumento& a : Ajustes) {
-        if (a.Texto != Codigo) continue;
-        auto d = Declaracao.RegistroC197();
-        d.SetTipo("C197");
-        d.SetCodigo(CompletarCodigo && a.Codigo.size() < 10 ? CompletarDireita(a.Codigo, 10) : a.Codigo);
-        d.SetDescricaoComplementar(a.Descricao);
-        d.SetCodItem(a.Item);
-        d.SetBaseCalculo(a.Base);
-        d.SetAliquota(Currency::FromDouble(SimpleRoundTo(a.Aliquota, -2)));
-        d.SetValorICMS(a.ICMS);
-        d.SetOutros(a.Outros);
-        d.Gravar();
-    }
+    GravarObservacao(
+        o,
+        [&] {
+            auto d = Declaracao.RegistroC197();
+            d.SetTipo("C197");
+            return d;
+        },
+        Codigo, Ajustes, CompletarCodigo, true);
 }
 
 Currency TDMSPED::TotalNotaCompra(db::TIBSQL& c) {

@@ -4,6 +4,7 @@
 // with D590.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "business/declarations/DadosSPED.h"
 #include "business/declarations/DeclaracaoSPED.h"
@@ -57,7 +58,7 @@ void TDMSPED::LerContas(const std::string& Modelos, std::unique_ptr<db::TIBSQL>&
                                   "CP.DESPESAS, CP.VALOR_ICMS, CP.VALOR_IPI, CP.RETENCAO, CP.DESON_ICMS, "
                                   "CP.AD_ICM_TNOTA, CP.AD_DSC_TNOTA, CP.AD_FRT_TNOTA, CP.AD_SEG_TNOTA, "
                                   "CP.AD_OUT_TNOTA, CP.AD_IPI_TNOTA, CP.AD_DSP_TNOTA, CP.AD_DESON_ICMS_TNOTA, "
-                                  "R.MODELO, R.SERIE, R.SUBSERIE, R.SITUACAO, R.TIPO_LIGACAO, R.GRUPO_TENSAO, "
+                                  "R.ID_R50M, R.MODELO, R.SERIE, R.SUBSERIE, R.SITUACAO, R.TIPO_LIGACAO, R.GRUPO_TENSAO, "
                                   "R.TIPO_ASSINANTE, R.CHAVE_NFE, (select first 1 I.PRODUTO from ITCOMPRA I where "
                                   "I.NUMPEDIDO = CP.NUMPEDIDO order by I.ITEM) PRIMEIRO_PRODUTO, (select first 1 "
                                   "I.CFOP from ITCOMPRA I where I.NUMPEDIDO = CP.NUMPEDIDO order by I.ITEM) "
@@ -152,6 +153,7 @@ void TDMSPED::GerarRegistrosD100Compras(TDeclaracaoSPED& Declaracao) {
     Progredir("Processando registros D100: Aquisição de serviços de transporte", 0);
     std::unique_ptr<db::TIBSQL> contas, itens;
     LerContas("('07', '08', '8B', '09', '10', '11', '26', '27', '57', '63', '67')", contas, itens);
+    std::unique_ptr<db::TIBSQL> observacoes, ajustes;
     if (FProgresso) Progredir("Processando registros D100: Aquisição de serviços de transporte", contas->RecordCount());
     for (; !contas->Eof(); contas->Next()) {
         db::TIBSQL& c = *contas;
@@ -177,7 +179,8 @@ void TDMSPED::GerarRegistrosD100Compras(TDeclaracaoSPED& Declaracao) {
         SeHouver(r, &TRegistroD100::SetCodMunDestino,
                  IBGEPaisPorNome(Texto(c, "CIDADE_DESTINO"), Trim(Texto(c, "UF_DESTINO")), FBanco));
         if (cancelada) {
-            r.LimparCampos({4, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25});
+            // A cancelled CT-e is known by its key: it stays.
+            r.LimparCampos({4, 8, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25});
             r.Gravar();
             Avancar();
             continue;
@@ -196,6 +199,36 @@ void TDMSPED::GerarRegistrosD100Compras(TDeclaracaoSPED& Declaracao) {
             d.SetValorNaoTributado(a.ValorReducaoBC);
             d.SetObsFiscal("");
             d.Gravar();
+        }
+        // The fiscal observations of the entry and their adjustments, the
+        // rate as it was entered.
+        const int idR50M = c.FieldByName("ID_R50M")->AsInteger();
+        db::TIBSQL& obs = Preparada(observacoes,
+                                    "select ST.TEXTO from SINTEGRA_TEXTOS ST join TEXTOS T on T.CODIGO = ST.TEXTO "
+                                    "where ST.ID_R50M = :ID_R50M and T.TIPO = 1 order by ST.TEXTO");
+        obs.ParamByName("ID_R50M")->SetAsInteger(idR50M);
+        std::vector<int> codigos;
+        for (obs.ExecQuery(); !obs.Eof(); obs.Next()) codigos.push_back(obs.Fields(0)->AsInteger());
+        obs.Close();
+        if (!codigos.empty()) {
+            db::TIBSQL& aj = Preparada(ajustes,
+                                       "select TEXTO, COD_AJUSTE, DESCRICAO_COMPLEMENTAR, COD_ITEM, BASECALC_ICMS, "
+                                       "ALIQ_ICMS, VALOR_ICMS, VALOR_OUTROS from SINTEGRA_TEXTOS_AJUSTES where "
+                                       "ID_R50M = :ID_R50M order by ITEM, TEXTO");
+            aj.ParamByName("ID_R50M")->SetAsInteger(idR50M);
+            const std::vector<TAjusteDocumento> lista = LerAjustesDocumento(aj);
+            for (int codigo : codigos) {
+                auto o = Declaracao.RegistroD195();
+                o.SetTipo("D195");
+                GravarObservacao(
+                    o,
+                    [&] {
+                        auto d = Declaracao.RegistroD197();
+                        d.SetTipo("D197");
+                        return d;
+                    },
+                    codigo, lista, false, false);
+            }
         }
         Avancar();
     }

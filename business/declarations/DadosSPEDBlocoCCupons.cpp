@@ -1,8 +1,12 @@
-// Block C, the fiscal coupons: the printers with a Z reduction in the period
+// Block C, the consumer documents. The paper consumer notes (model 02) by day
+// and run of consecutive numbers (C300) with their cancelled numbers (C310),
+// analytic totals (C320) and items (C321), and each note with its items for
+// profile A (C350, C370, C390). The fiscal coupons: the printers with a Z reduction in the period
 // (C400), their reductions (C405) with PIS and COFINS (C410), totalisers
 // (C420) and item summaries (C425), the coupons and their items for profile A
 // (C460, C470), and the analytic totals per day (C490). Only the coupons of a
 // reduced day are written, so only they add to the file's ICMS debits.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +15,7 @@
 #include "business/declarations/SelecoesSPED.h"
 #include "business/declarations/TiposSPEDFiscal.h"
 #include "platform/db/IBSQL.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
@@ -28,6 +33,315 @@ using sped::Texto;
 const char* const diaReduzido =
     "exists (select 1 from REDUCAOZ z where z.IMPFISCAL_ID = c.IMPFISCAL_ID and z.DATA = c.DATA_MOVIMENTO)";
 }  // namespace
+
+namespace {
+
+// A model 02 note and its items, as the runs and profile A's C350 read them.
+struct TItemNFVC {
+    int Item = 0, CFOP = 0;
+    std::string CodItem, Unidade, CST;
+    double Quantidade = 0, Aliquota = 0;
+    Currency Total, Desconto, BaseCalcICMS, ValorICMS, ValorPIS, ValorCOFINS;
+    // The part outside a reduced base (CST 20 and 70).
+    Currency ReducaoBC() const {
+        const std::string s = Copy(CST, 2, 2);
+        const Currency fora = Total - Desconto - BaseCalcICMS;
+        return (s == "20" || s == "70") && fora > Currency() ? fora : Currency();
+    }
+};
+struct TNotaNFVC {
+    std::string Modelo, Serie, CpfCnpj;
+    int Numero = 0;
+    TDateTime Emissao = 0;
+    bool Cancelada = false;
+    Currency Total, Produtos, Servicos, Desconto, PIS, COFINS;
+    std::vector<TItemNFVC> Itens;
+};
+
+// The run's key of a summary (C320, C321): model, series, day, the run's
+// numbers and the CST, CFOP and rate of its items.
+template <class Resumo>
+Resumo NovoResumoNFVC(const TNotaNFVC& n, const TResumoDiarioNFVC& r, const TItemNFVC& i) {
+    Resumo x;
+    x.Modelo = n.Modelo;
+    x.Serie = n.Serie;
+    x.Emissao = n.Emissao;
+    x.NumeroInicial = r.NumeroInicial;
+    x.NumeroFinal = r.NumeroFinal;
+    x.CST = i.CST;
+    x.CFOP = i.CFOP;
+    x.Aliquota = i.Aliquota;
+    return x;
+}
+
+// An analytic register of the consumer notes (C320 of a run, C390 of a note).
+template <class R>
+void GravarAnaliticoNFVC(R r, const char* Tipo, const std::string& CST, int CFOP, double Aliquota, Currency Valor, Currency Base,
+                         Currency ICMS, Currency ReducaoBC) {
+    r.SetTipo(Tipo);
+    SeHouver(r, &R::SetCST, CST);
+    r.SetCFOP(std::to_string(CFOP));
+    r.SetAliquota(Currency::FromDouble(Aliquota));
+    r.SetValorTotal(Valor);
+    r.SetBaseCalcICMS(Base);
+    r.SetValorICMS(ICMS);
+    r.SetValorNaoTributado(ReducaoBC);
+    r.SetObsFiscal("");
+    r.Gravar();
+}
+
+}  // namespace
+
+void TDMSPED::GerarRegistrosC300(TDeclaracaoSPED& Declaracao) {
+    Progredir("Processando registros C300: Notas Fiscais de Venda ao Consumidor", 0);
+    const char* const filtro =
+        "coalesce(n.DATASAIDA, n.DATAEMISSAO) between :DATA_INICIAL and :DATA_FINAL and n.MODELO = '02'";
+    auto periodo = [&](db::TIBSQL& q) {
+        q.ParamByName("DATA_INICIAL")->SetAsDate(FDataInicial);
+        q.ParamByName("DATA_FINAL")->SetAsDate(FDataFinal);
+        q.ExecQuery();
+    };
+    std::vector<TNotaNFVC> notas;
+    {
+        auto q = Consulta(std::string("select n.ID_NOTAFISCAL, n.MODELO, n.SERIE, n.NUMERO, n.DATAEMISSAO, n.SITUACAO, "
+                                      "n.CPFCNPJ_DESTINATARIO, n.VALOR_TOTAL_NOTA, n.VALOR_TOTAL_PRODUTOS, "
+                                      "n.VALOR_TOTAL_SERVICOS, n.VALOR_DESCONTO, n.VALOR_TOTAL_PIS, "
+                                      "n.VALOR_TOTAL_COFINS from NOTASFISCAIS n where ") +
+                          filtro + " order by n.ID_NOTAFISCAL");
+        periodo(*q);
+        auto itens = Consulta(std::string("select i.ID_NOTAFISCAL, i.ITEM, i.COD_ITEM, i.QUANTIDADE, i.UNIDADE, "
+                                          "i.VALOR_TOTAL, i.VALOR_DESCONTO, i.ICMS_CST, i.CFOP, i.ICMS, "
+                                          "i.ICMS_BASECALC, i.VALOR_ICMS, i.VALOR_PIS, i.VALOR_COFINS from "
+                                          "NOTASFISCAIS n inner join ITENS_NOTAFISCAL i on (i.ID_NOTAFISCAL = "
+                                          "n.ID_NOTAFISCAL) where ") +
+                              filtro + " order by i.ID_NOTAFISCAL, i.ITEM");
+        periodo(*itens);
+        for (; !q->Eof(); q->Next()) {
+            db::TIBSQL& n = *q;
+            const int id = n.FieldByName("ID_NOTAFISCAL")->AsInteger();
+            TNotaNFVC nota;
+            nota.Modelo = Trim(Texto(n, "MODELO"));
+            nota.Serie = Trim(Texto(n, "SERIE"));
+            nota.Numero = n.FieldByName("NUMERO")->AsInteger();
+            nota.Emissao = static_cast<int>(n.FieldByName("DATAEMISSAO")->AsDateTime());
+            nota.Cancelada = n.FieldByName("SITUACAO")->AsInteger() != 0;
+            nota.CpfCnpj = Texto(n, "CPFCNPJ_DESTINATARIO");
+            nota.Total = Moeda(n, "VALOR_TOTAL_NOTA");
+            nota.Produtos = Moeda(n, "VALOR_TOTAL_PRODUTOS");
+            nota.Servicos = Moeda(n, "VALOR_TOTAL_SERVICOS");
+            nota.Desconto = Moeda(n, "VALOR_DESCONTO");
+            nota.PIS = Moeda(n, "VALOR_TOTAL_PIS");
+            nota.COFINS = Moeda(n, "VALOR_TOTAL_COFINS");
+            while (!itens->Eof() && itens->FieldByName("ID_NOTAFISCAL")->AsInteger() < id) itens->Next();
+            for (; !itens->Eof() && itens->FieldByName("ID_NOTAFISCAL")->AsInteger() == id; itens->Next()) {
+                db::TIBSQL& r = *itens;
+                TItemNFVC i;
+                i.Item = r.FieldByName("ITEM")->AsInteger();
+                i.CodItem = Trim(Texto(r, "COD_ITEM"));
+                i.Unidade = Trim(Texto(r, "UNIDADE"));
+                i.CST = Trim(Texto(r, "ICMS_CST"));
+                i.CFOP = r.FieldByName("CFOP")->AsInteger();
+                i.Quantidade = Numero(r, "QUANTIDADE");
+                i.Aliquota = Numero(r, "ICMS");
+                i.Total = Moeda(r, "VALOR_TOTAL");
+                i.Desconto = Moeda(r, "VALOR_DESCONTO");
+                i.BaseCalcICMS = Moeda(r, "ICMS_BASECALC");
+                i.ValorICMS = Moeda(r, "VALOR_ICMS");
+                i.ValorPIS = Moeda(r, "VALOR_PIS");
+                i.ValorCOFINS = Moeda(r, "VALOR_COFINS");
+                nota.Itens.push_back(std::move(i));
+            }
+            notas.push_back(std::move(nota));
+        }
+    }
+    if (FProgresso)
+        Progredir("Processando registros C300: Notas Fiscais de Venda ao Consumidor", 2 * static_cast<int>(notas.size()));
+
+    // The numbers of each day, model and series, then their runs.
+    std::vector<TNumeracaoNFVC> numeracao;
+    for (const TNotaNFVC& n : notas) {
+        int k = LocalizarNumeracaoNFVC(numeracao, n.Modelo, n.Emissao, n.Serie, "");
+        if (k < 0) {
+            numeracao.push_back({n.Modelo, n.Serie, "", n.Emissao, {}});
+            k = static_cast<int>(numeracao.size()) - 1;
+        }
+        numeracao[k].Numeros.push_back(n.Numero);
+        Avancar();
+    }
+    std::vector<TResumoDiarioNFVC> resumos;
+    for (TNumeracaoNFVC& d : numeracao) {
+        OrdenarNumeros(d);
+        for (size_t i = 0; i < d.Numeros.size();) {
+            size_t j = i;
+            while (j + 1 < d.Numeros.size() && d.Numeros[j + 1] == d.Numeros[j] + 1) ++j;
+            TResumoDiarioNFVC r;
+            r.Modelo = d.Modelo;
+            r.Serie = d.Serie;
+            r.Emissao = d.Emissao;
+            r.NumeroInicial = d.Numeros[i];
+            r.NumeroFinal = d.Numeros[j];
+            resumos.push_back(r);
+            i = j + 1;
+        }
+    }
+
+    // The runs' totals, their analytic totals and item summaries.
+    std::vector<TItemResumoDiarioNFVC> itensResumo;
+    std::vector<TRegistroAnaliticoDiarioNFVC> analiticos;
+    for (const TNotaNFVC& n : notas) {
+        const int k = LocalizarResumoDiarioNFVC(resumos, n.Modelo, n.Serie, "", n.Emissao, n.Numero);
+        if (k < 0) throw Exception("Ocorreu um erro inesperado\r\rContate o administrador do sistema");
+        TResumoDiarioNFVC& r = resumos[k];
+        r.Valor += n.Total;
+        r.ValorPIS += n.PIS;
+        r.ValorCOFINS += n.COFINS;
+        if (!n.Cancelada) {
+            for (const TItemNFVC& i : n.Itens) {
+                int t = LocalizarItemResumoDiarioNFVC(itensResumo, n.Modelo, n.Serie, "", n.Emissao, r.NumeroInicial,
+                                                      r.NumeroFinal, i.CST, i.CFOP, i.Aliquota, i.CodItem);
+                if (t < 0) {
+                    TItemResumoDiarioNFVC novo = NovoResumoNFVC<TItemResumoDiarioNFVC>(n, r, i);
+                    novo.CodItem = i.CodItem;
+                    novo.Unidade = i.Unidade;
+                    itensResumo.push_back(novo);
+                    t = static_cast<int>(itensResumo.size()) - 1;
+                }
+                TItemResumoDiarioNFVC& s = itensResumo[t];
+                s.Quantidade += i.Quantidade;
+                s.Valor += i.Total - i.Desconto;
+                s.Desconto += i.Desconto;
+                s.BaseCalcICMS += i.BaseCalcICMS;
+                s.ValorICMS += i.ValorICMS;
+                s.ValorPIS += i.ValorPIS;
+                s.ValorCOFINS += i.ValorCOFINS;
+                int a = LocalizarRegistroAnaliticoDiarioNFVC(analiticos, n.Modelo, n.Serie, "", n.Emissao,
+                                                             r.NumeroInicial, r.NumeroFinal, i.CST, i.CFOP, i.Aliquota);
+                if (a < 0) {
+                    analiticos.push_back(NovoResumoNFVC<TRegistroAnaliticoDiarioNFVC>(n, r, i));
+                    a = static_cast<int>(analiticos.size()) - 1;
+                }
+                TRegistroAnaliticoDiarioNFVC& x = analiticos[a];
+                x.ValorOperacao += i.Total - i.Desconto;
+                x.BaseCalcICMS += i.BaseCalcICMS;
+                x.ValorICMS += i.ValorICMS;
+                x.ValorReducaoBC += i.ReducaoBC();
+            }
+        }
+        Avancar();
+    }
+
+    Progredir("Gerando registros C300: Notas Fiscais de Venda ao Consumidor", static_cast<int>(resumos.size()));
+    std::unique_ptr<db::TIBSQL> canceladas;
+    const std::string conta = ContaAnalitica("C300", "");
+    for (size_t k = 0; k < resumos.size(); ++k) {
+        const TResumoDiarioNFVC& r = resumos[k];
+        auto c300 = Declaracao.RegistroC300();
+        c300.SetTipo("C300");
+        c300.SetModelo(r.Modelo);
+        c300.SetSerie(r.Serie);
+        c300.SetSubserie("");
+        c300.SetNumeroInicial(std::to_string(r.NumeroInicial));
+        c300.SetNumeroFInal(std::to_string(r.NumeroFinal));
+        c300.SetDataEmissao(r.Emissao);
+        c300.SetValorTotal(r.Valor);
+        c300.SetValorPIS(r.ValorPIS);
+        c300.SetValorCOFINS(r.ValorCOFINS);
+        c300.SetCodConta(conta);
+        c300.Gravar();
+        auto daCorrida = [&](const auto& x) {
+            return SameText(x.Modelo, r.Modelo) && SameText(x.Serie, r.Serie) && SameText(x.Subserie, r.Subserie) &&
+                   static_cast<int>(x.Emissao) == static_cast<int>(r.Emissao) && x.NumeroInicial == r.NumeroInicial &&
+                   x.NumeroFinal == r.NumeroFinal;
+        };
+        // A repeated number gives a second run of the same numbers; the notes
+        // and summaries all belong to the first, written (and counted) once.
+        bool repetida = false;
+        for (size_t j = 0; j < k && !repetida; ++j) repetida = daCorrida(resumos[j]);
+        db::TIBSQL& q = Preparada(canceladas, "select NUMERO from NOTASFISCAIS where MODELO = '02' and DATAEMISSAO = "
+                                              ":DATA_EMISSAO and SERIE = :SERIE and SITUACAO = 1 order by NUMERO");
+        q.ParamByName("DATA_EMISSAO")->SetAsDate(r.Emissao);
+        q.ParamByName("SERIE")->SetAsString(r.Serie);
+        for (q.ExecQuery(); !q.Eof() && !repetida; q.Next()) {
+            const int numero = q.Fields(0)->AsInteger();
+            if (numero < r.NumeroInicial || numero > r.NumeroFinal) continue;
+            auto c310 = Declaracao.RegistroC310();
+            c310.SetTipo("C310");
+            c310.SetNumero(std::to_string(numero));
+            c310.Gravar();
+        }
+        q.Close();
+        for (const TRegistroAnaliticoDiarioNFVC& a : analiticos) {
+            if (repetida || !daCorrida(a)) continue;
+            GravarAnaliticoNFVC(Declaracao.RegistroC320(), "C320", a.CST, a.CFOP, a.Aliquota, a.ValorOperacao, a.BaseCalcICMS,
+                                a.ValorICMS, a.ValorReducaoBC);
+            if (FPerfil != 'C')
+                for (const TItemResumoDiarioNFVC& i : itensResumo) {
+                    if (!daCorrida(i) || !SameText(i.CST, a.CST) || i.CFOP != a.CFOP ||
+                        !AliquotasIguais(i.Aliquota, a.Aliquota))
+                        continue;
+                    auto c321 = Declaracao.RegistroC321();
+                    c321.SetTipo("C321");
+                    c321.SetCodItem(i.CodItem);
+                    c321.SetQuantidade(i.Quantidade);
+                    c321.SetUnidade(i.Unidade);
+                    c321.SetValor(i.Valor);
+                    c321.SetDescnto(i.Desconto);
+                    c321.SetBaseCalcICMS(i.BaseCalcICMS);
+                    c321.SetValorICMS(i.ValorICMS);
+                    c321.SetValorPIS(i.ValorPIS);
+                    c321.SetValorCOFINS(i.ValorCOFINS);
+                    c321.Gravar();
+                }
+            if (sped::SentidoICMS(a.CFOP) > 0) TotalDebitosICMS += a.ValorICMS;
+        }
+        Avancar();
+    }
+
+    if (FPerfil != 'A') return;
+    Progredir("Processando registros C300: Itens do documento", static_cast<int>(notas.size()));
+    const std::string contaNota = ContaAnalitica("C350", "");
+    for (const TNotaNFVC& n : notas) {
+        if (n.Cancelada) {
+            Avancar();
+            continue;
+        }
+        auto c350 = Declaracao.RegistroC350();
+        c350.SetTipo("C350");
+        c350.SetSerie(n.Serie);
+        c350.SetSubserie("");
+        c350.SetNumero(std::to_string(n.Numero));
+        c350.SetDataEmissao(n.Emissao);
+        SeHouver(c350, &TRegistroC350::SetCpfCnpj, SomenteNumeros(n.CpfCnpj));
+        c350.SetValorMercadorias(n.Produtos + n.Servicos);
+        c350.SetValorTotal(n.Total);
+        c350.SetValorDesconto(n.Desconto);
+        c350.SetValorPIS(n.PIS);
+        c350.SetValorCOFINS(n.COFINS);
+        c350.SetCodConta(contaNota);
+        c350.Gravar();
+        RegistrosAnaliticos.clear();
+        for (const TItemNFVC& i : n.Itens) {
+            auto c370 = Declaracao.RegistroC370();
+            c370.SetTipo("C370");
+            c370.SetItem(std::to_string(i.Item));
+            c370.SetCodItem(i.CodItem);
+            c370.SetQuantidade(i.Quantidade);
+            c370.SetUnidade(i.Unidade);
+            c370.SetValorTotal(i.Total);
+            c370.SetValorDesconto(i.Desconto);
+            c370.Gravar();
+            TRegistroAnalitico& a = EntradaAnalitica(i.CST, i.CFOP, i.Aliquota);
+            a.ValorOperacao += i.Total - i.Desconto;
+            a.BaseCalcICMS += i.BaseCalcICMS;
+            a.ValorICMS += i.ValorICMS;
+            a.ValorReducaoBC += i.ReducaoBC();
+        }
+        for (const TRegistroAnalitico& a : RegistrosAnaliticos)
+            GravarAnaliticoNFVC(Declaracao.RegistroC390(), "C390", a.CST, a.CFOP, a.Aliquota, a.ValorOperacao, a.BaseCalcICMS,
+                                a.ValorICMS, a.ValorReducaoBC);
+        Avancar();
+    }
+}
 
 void TDMSPED::GerarRegistrosC400(TDeclaracaoSPED& Declaracao) {
     Progredir("Processando registros C400: Cupons fiscais", 0);

@@ -248,6 +248,20 @@ TEST_F(GeracaoSPED, AnElectricityBillGivesItsC500) {
     conta("06", "9001", 5001, 200, 25);
     conta("21", "9002", 5002, 100, 10);
     conta("57", "9003", 5003, 150, 12);
+    // A second CT-e, its fiscal entry cancelled.
+    conta("57", "9003", 5004, 80, 12);
+    teste::Executar(bd, {"update SINTEGRA_R50M set SITUACAO = 1, CHAVE_NFE = "
+                         "'35250577889900000166570010000050041000050040' where ID_R50M = (select ID_R50M from COMPRAS "
+                         "where NOTAFISCAL = 5004 and DATAENTRADA = '2025-05-05')"});
+    // The CT-e's fiscal entry carries an observation with an adjustment.
+    teste::Executar(bd, {"update or insert into TEXTOS (CODIGO, TIPO, TITULO, TEXTO) values (9101, 1, 'FRETE', "
+                         "'Crédito do frete conforme regime especial') matching (CODIGO)",
+                         "insert into SINTEGRA_TEXTOS (ID_R50M, TEXTO) select ID_R50M, 9101 from COMPRAS where "
+                         "NOTAFISCAL = 5003 and DATAENTRADA = '2025-05-05'",
+                         "insert into SINTEGRA_TEXTOS_AJUSTES (ID_R50M, ITEM, TEXTO, COD_AJUSTE, "
+                         "DESCRICAO_COMPLEMENTAR, BASECALC_ICMS, ALIQ_ICMS, VALOR_ICMS, VALOR_OUTROS) select ID_R50M, 1, "
+                         "9101, 'DF10000001', 'REGIME ESPECIAL', 150, 12.125, 18.19, 0 from COMPRAS where NOTAFISCAL = "
+                         "5003 and DATAENTRADA = '2025-05-05'"});
     dm->SetDataInicial(EncodeDate(2025, 5, 1));
     dm->SetDataFinal(EncodeDate(2025, 5, 31));
     arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, EncodeDate(2025, 5, 1));
@@ -264,11 +278,139 @@ TEST_F(GeracaoSPED, AnElectricityBillGivesItsC500) {
               std::string::npos)
         << bytes;
     EXPECT_NE(bytes.find("\r\n|D590|000|2556|10|100|100|10|0|0|0||\r\n"), std::string::npos) << bytes;
-    EXPECT_NE(bytes.find("\r\n|D190|000|2556|12|150|150|18|0||\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\r\n|D190|000|2556|12|150|150|18|0||\r\n|D195|9101||\r\n"
+                         "|D197|DF10000001|REGIME ESPECIAL||150|12,13|18,19|0|\r\n"),
+              std::string::npos)
+        << "the observation after the analytic totals\n" << bytes;
+    EXPECT_NE(bytes.find("\r\n|0460|9101|"), std::string::npos);
+    EXPECT_NE(bytes.find("\r\n|D100|0|1||57|02|1||000005004|35250577889900000166570010000050041000050040|" +
+                         std::string(15, '|') + "\r\n|D"),
+              std::string::npos)
+        << "a cancelled CT-e keeps its key and has no D190\n" << bytes;
     EXPECT_NE(bytes.find("\r\n|E110|0|0|0|0|78|"), std::string::npos);
     int codigo = 0;
     const std::string saida = teste::VerificarSPED(arquivo, codigo);
     EXPECT_EQ(codigo, 0) << saida;
+}
+
+// Paper consumer notes (model 02): C300 per day, series and run of
+// consecutive numbers, a cancelled number inside its run, listed in C310 and
+// counted in the run's total, a repeated number ending a run and starting the
+// next (the first holds both notes); the analytic totals (C320) and items (C321) of the normal
+// notes, whose ICMS is among E110's debits; each note with its items for
+// profile A (C350, C370, C390).
+TEST_F(GeracaoSPED, ConsumerNotesGiveTheirRunsAndEachNote) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    std::vector<std::string> sql = {
+        "delete from APURACAO_ICMS where DATA_INICIAL = '2025-10-01'",
+        "insert into APURACAO_ICMS (ID, DATA_INICIAL, DATA_FINAL, TIPO_APURACAO) values (gen_id(GEN_APURACAO_ICMS, 1), "
+        "'2025-10-01', '2025-10-31', 0)",
+        "insert into ICMS_RECOLHER (ID, ITEM, OBRIGACAO, VALOR, DATA_VENCIMENTO, MES_REFERENCIA, CODIGO_RECEITA) select "
+        "ID, 1, '000', 48, '2025-11-10', '102025', '1325' from APURACAO_ICMS where DATA_INICIAL = '2025-10-01'"};
+    // (id, number, situation, total, products, discount); the last two, of
+    // series 2, repeat a number.
+    struct TNota { int Id, Numero, Situacao; const char *Total, *Produtos, *Desconto; };
+    for (const TNota& n : {TNota{990101, 1, 0, "100", "100", "0"}, TNota{990102, 2, 1, "10", "10", "0"},
+                           TNota{990103, 3, 0, "90", "95", "5"}, TNota{990104, 5, 0, "30", "30", "0"},
+                           TNota{990105, 6, 0, "30", "30", "0"}, TNota{990106, 3, 0, "20", "20", "0"},
+                           TNota{990107, 3, 0, "15", "15", "0"}})
+        sql.push_back(rtl::Format("insert into NOTASFISCAIS (ID_NOTAFISCAL, TIPO, MODELO, SERIE, NUMERO, SITUACAO, "
+                                  "DATAEMISSAO, CPFCNPJ_DESTINATARIO, VALOR_TOTAL_NOTA, VALOR_TOTAL_PRODUTOS, "
+                                  "VALOR_TOTAL_SERVICOS, VALOR_DESCONTO, VALOR_TOTAL_PIS, VALOR_TOTAL_COFINS) values "
+                                  "(%d, 1, '02', '%d', %d, %d, '2025-10-06', '123.456.789-09', %s, %s, 0, %s, 0, 0)",
+                                  {n.Id, n.Id < 990106 ? 1 : 2, n.Numero, n.Situacao, n.Total, n.Produtos,
+                                   n.Desconto}));
+    // (note, item, product, quantity, total, discount, CST, base, ICMS; rate 20 % when taxed)
+    struct TItem { int Nota, Item; const char *Produto, *Quantidade, *Total, *Desconto, *CST, *Base, *ICMS; };
+    for (const TItem& i : {TItem{990101, 1, "1001", "2", "100", "0", "000", "100", "20"},
+                           TItem{990102, 1, "1002", "1", "10", "0", "000", "10", "2"},
+                           TItem{990103, 1, "1001", "1", "55", "5", "000", "50", "10"},
+                           TItem{990103, 2, "1002", "1", "40", "0", "020", "30", "6"},
+                           TItem{990104, 1, "1003", "1", "30", "0", "000", "30", "6"},
+                           TItem{990105, 1, "1003", "1", "30", "0", "000", "30", "6"},
+                           TItem{990106, 1, "1002", "1", "20", "0", "040", "0", "0"},
+                           TItem{990107, 1, "1002", "1", "15", "0", "040", "0", "0"}})
+        sql.push_back(rtl::Format("insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, QUANTIDADE, UNIDADE, "
+                                  "VALOR_TOTAL, VALOR_DESCONTO, ICMS_CST, CFOP, ICMS, ICMS_BASECALC, VALOR_ICMS) values "
+                                  "(%d, %d, '%s', %s, 'UN', %s, %s, '%s', 5102, %d, %s, %s)",
+                                  {i.Nota, i.Item, i.Produto, i.Quantidade, i.Total, i.Desconto, i.CST,
+                                   std::string(i.CST) == "040" ? 0 : 20, i.Base, i.ICMS}));
+    teste::Executar(bd, sql);
+    struct TLimpar {
+        db::TIBDatabase& bd;
+        ~TLimpar() {
+            teste::Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL between 990101 and 990107",
+                                 "delete from NOTASFISCAIS where ID_NOTAFISCAL between 990101 and 990107",
+                                 "delete from APURACAO_ICMS where DATA_INICIAL = '2025-10-01'"});
+        }
+    } limpar{bd};
+    dm->SetDataInicial(EncodeDate(2025, 10, 1));
+    dm->SetDataFinal(EncodeDate(2025, 10, 31));
+    arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, EncodeDate(2025, 10, 1));
+    dm->SetNomeArquivo(arquivo);
+    ASSERT_TRUE(dm->GerarArquivo());
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    rtl::teste::GuardarAmostra("sped", "nfvc-" + rtl::ExtractFileName(arquivo), bytes);
+    const size_t inicio = bytes.find("\r\n|C300|");
+    ASSERT_NE(inicio, std::string::npos) << bytes;
+    const std::string grupos = bytes.substr(inicio + 2, bytes.find("\r\n|C990|") - inicio);
+    EXPECT_EQ(grupos,
+              "|C300|02|1||1|3|06102025|200|0|0||\r\n"
+              "|C310|2|\r\n"
+              "|C320|000|5102|20|150|150|30|0||\r\n"
+              "|C321|1001|3|UN|150|5|150|30|0|0|\r\n"
+              "|C320|020|5102|20|40|30|6|10||\r\n"
+              "|C321|1002|1|UN|40|0|30|6|0|0|\r\n"
+              "|C300|02|1||5|6|06102025|60|0|0||\r\n"
+              "|C320|000|5102|20|60|60|12|0||\r\n"
+              "|C321|1003|2|UN|60|0|60|12|0|0|\r\n"
+              "|C300|02|2||3|3|06102025|35|0|0||\r\n"
+              "|C320|040|5102|0|35|0|0|0||\r\n"
+              "|C321|1002|2|UN|35|0|0|0|0|0|\r\n"
+              "|C300|02|2||3|3|06102025|0|0|0||\r\n"
+              "|C350|1||1|06102025|00012345678909|100|100|0|0|0||\r\n"
+              "|C370|1|1001|2|UN|100|0|\r\n"
+              "|C390|000|5102|20|100|100|20|0||\r\n"
+              "|C350|1||3|06102025|00012345678909|95|90|5|0|0||\r\n"
+              "|C370|1|1001|1|UN|55|5|\r\n"
+              "|C370|2|1002|1|UN|40|0|\r\n"
+              "|C390|000|5102|20|50|50|10|0||\r\n"
+              "|C390|020|5102|20|40|30|6|10||\r\n"
+              "|C350|1||5|06102025|00012345678909|30|30|0|0|0||\r\n"
+              "|C370|1|1003|1|UN|30|0|\r\n"
+              "|C390|000|5102|20|30|30|6|0||\r\n"
+              "|C350|1||6|06102025|00012345678909|30|30|0|0|0||\r\n"
+              "|C370|1|1003|1|UN|30|0|\r\n"
+              "|C390|000|5102|20|30|30|6|0||\r\n"
+              "|C350|2||3|06102025|00012345678909|20|20|0|0|0||\r\n"
+              "|C370|1|1002|1|UN|20|0|\r\n"
+              "|C390|040|5102|0|20|0|0|0||\r\n"
+              "|C350|2||3|06102025|00012345678909|15|15|0|0|0||\r\n"
+              "|C370|1|1002|1|UN|15|0|\r\n"
+              "|C390|040|5102|0|15|0|0|0||\r\n");
+    EXPECT_NE(bytes.find("\r\n|E110|48|"), std::string::npos) << "the runs' ICMS, not the notes' again";
+    int codigo = 0;
+    const std::string saida = teste::VerificarSPED(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    // Profile B keeps the runs' items, profile C only their totals; neither
+    // lists the notes one by one.
+    for (const auto& [perfil, comItens] : {std::pair{'B', true}, std::pair{'C', false}}) {
+        auto outro = std::make_unique<TDMSPED>(nullptr, &bd);
+        outro->SetDataInicial(EncodeDate(2025, 10, 1));
+        outro->SetDataFinal(EncodeDate(2025, 10, 31));
+        outro->SetFinalidade("0");
+        outro->SetPerfil(perfil);
+        outro->SetNomeArquivo(arquivo);
+        ASSERT_TRUE(outro->GerarArquivo()) << perfil;
+        const std::string texto = rtl::ReadFileBytes(arquivo);
+        EXPECT_NE(texto.find("\r\n|C320|020|5102|20|40|30|6|10||\r\n"), std::string::npos) << perfil;
+        EXPECT_EQ(texto.find("\r\n|C321|") != std::string::npos, comItens) << perfil;
+        EXPECT_EQ(texto.find("\r\n|C350|"), std::string::npos) << perfil;
+        EXPECT_EQ(texto.find("\r\n|C370|"), std::string::npos) << perfil;
+        EXPECT_NE(texto.find("\r\n|E110|48|"), std::string::npos) << perfil;
+        EXPECT_EQ((teste::VerificarSPED(arquivo, codigo), codigo), 0) << perfil;
+    }
 }
 
 // A CT-e the company issued: its D100 and D190, its ICMS among E110's debits.

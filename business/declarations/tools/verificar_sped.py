@@ -18,7 +18,7 @@ form); each C190 equals the sums of its document's C170 with the same CST,
 CFOP and rate (bases, ICMS, ST and IPI; the operation value too when the
 document has no freight, insurance or other charges); each H005 equals the
 sum of its H010 values; E110's debits and credits against the ICMS of the
-analytic registers (C190, C490, C590, D190, D590) by their CFOP, its
+analytic registers (C190, C320, C490, C590, D190, D590) by their CFOP, its
 balance, amount to pay and balance carried by the guide's formulas, and the
 E116 (E250) obligations against E110's (E210's) amount to pay plus special
 debits. Prints one line per fault and exits 1 when there is any.
@@ -46,9 +46,13 @@ USOS = {
     "C190": [(12, "observação")],
     "C195": [(2, "observação")],
     "C197": [(4, "item")],
+    "C321": [(2, "item"), (4, "unidade")],
+    "C370": [(3, "item"), (5, "unidade")],
     "C500": [(4, "participante")],
     "D100": [(4, "participante")],
     "D190": [(12, "observação")],
+    "D195": [(2, "observação")],
+    "D197": [(4, "item")],
     "D500": [(4, "participante")],
     "H010": [(2, "item"), (3, "unidade"), (10, "participante")],
     "K200": [(3, "item"), (6, "participante")],
@@ -75,6 +79,8 @@ PAIS = {
     "C173": "C170", "C174": "C170", "C175": "C170", "C176": "C170", "C177": "C170", "C178": "C170",
     "C179": "C170", "C180": "C170", "C181": "C170", "C185": "C100", "C186": "C100", "C190": "C100",
     "C191": "C190", "C195": "C100", "C197": "C195",
+    "C300": "C001", "C310": "C300", "C320": "C300", "C321": "C320", "C350": "C001", "C370": "C350",
+    "C390": "C350",
     "D100": "D001", "D101": "D100", "D110": "D100", "D120": "D110", "D130": "D100", "D140": "D100", "D150": "D100",
     "D160": "D100", "D161": "D160", "D162": "D160", "D170": "D100", "D180": "D100", "D190": "D100",
     "D195": "D100", "D197": "D195",
@@ -208,7 +214,7 @@ def sentido_icms(cfop):
 
 # The analytic registers whose ICMS makes E110's debits and credits: the
 # register, its CFOP field and its ICMS field.
-ANALITICOS_ICMS = {"C190": (3, 7), "C490": (3, 7), "C590": (3, 7), "D190": (3, 7), "D590": (3, 7)}
+ANALITICOS_ICMS = {"C190": (3, 7), "C320": (3, 7), "C490": (3, 7), "C590": (3, 7), "D190": (3, 7), "D590": (3, 7)}
 
 
 def verificar_apuracao(registros, erros):
