@@ -27,6 +27,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "platform/ui/UiTest.h"
+#include "platform/ui/qt/QtUiTest.h"
 
 using namespace quarv;
 
@@ -55,6 +56,9 @@ class ImportacaoCAT52 : public ui::UiTest {
 protected:
     void SetUp() override {
         ui::UiTest::SetUp();
+#ifdef QUARV_TESTE_QT
+        ui::qt::InstallForTest(dialogs, "cat52");
+#endif
         teste::MesFiscal(*dialogs);
         bd = &teste::BaseEmpresaSPED();
         RegistrarBancoPrincipal([] { return &teste::BaseEmpresaSPED(); });
