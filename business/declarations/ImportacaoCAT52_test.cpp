@@ -264,6 +264,34 @@ TEST_F(ImportacaoCAT52, ABadFileIsRefusedWholeWithItsMessage) {
     }
 }
 
+// With the deletion setting a day imported again is rebuilt from the file:
+// its other coupons go, another day's stay. A percentage discount carries two
+// decimals (1000 is 10%) and the surcharge percentage applies after it.
+TEST_F(ImportacaoCAT52, TheDeletionSettingRebuildsTheDay) {
+    auto cupom = [](const char* COO, const char* Total, const char* Desconto, const char* TipoD, const char* Acrescimo,
+                    const char* TipoA) {
+        return Registro("E14", {{53, COO}, {67, Total}, {81, Desconto}, {94, TipoD}, {95, Acrescimo}, {108, TipoA}});
+    };
+    const std::string zero = "0000000000000";
+    auto dm = teste::NovoModulo<TDMCupomFiscal>(*bd);
+    dm->ImportarCAT52(Arquivo("dias.txt", {E01(), E02(cnpj), E12("000011", "20250309", "0"),
+                                           cupom("000090", "00000000001000", zero.c_str(), "V", zero.c_str(), "V"),
+                                           E12("000012", "20250310", "0"),
+                                           cupom("000101", "00000000001000", zero.c_str(), "V", zero.c_str(), "V")}));
+    GravarConfiguracao("cupomfiscal.excluir_cupons_ao_importar_cat52", 1, rtl::Variant(1), bd);
+    struct Repor {
+        db::TIBDatabase* bd;
+        ~Repor() { GravarConfiguracao("cupomfiscal.excluir_cupons_ao_importar_cat52", 1, rtl::Variant(0), bd); }
+    } repor{bd};
+    dm->ImportarCAT52(Arquivo("dia-novo.txt", {E01(), E02(cnpj), E12("000012", "20250310", "0"),
+                                               cupom("000103", "00000000010000", "0000000001000", "P",
+                                                     "0000000000500", "P")}));
+    EXPECT_EQ(teste::Valor(*bd, "select list(COO || ':' || DATA_MOVIMENTO || ':' || VALOR_DESCONTO || ':' || "
+                                "VALOR_ACRESCIMO, ' ') from (select * from CUPOM_FISCAL where IMPFISCAL_ID = " + ecf +
+                                " order by COO)"),
+              "90:2025-03-09:0.00:0.00 103:2025-03-10:10.00:4.50");
+}
+
 TEST(ImportacaoCAT52Campos, TotalisersAndBuyerDocumentsNormalised) {
     EXPECT_EQ(cat52::NormalizarTotalizador("01T1800"), "T1800");
     EXPECT_EQ(cat52::NormalizarTotalizador("02S0500"), "S0500");
