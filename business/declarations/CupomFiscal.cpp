@@ -3,6 +3,7 @@
 #include "business/declarations/ApuracaoICMS.h"
 #include "business/declarations/ApuracaoIPI.h"
 #include "business/declarations/CupomFiscalDados.h"
+#include "business/declarations/ImportacaoCAT52.h"
 #include "business/declarations/ReducaoZ.h"
 #include "business/tax/UnitImpFiscais.h"
 #include "common/MenuPrincipal.h"
@@ -81,6 +82,7 @@ void TFormCupomFiscal::montar() {
             fonte.Color = prata;
         }
     };
+    cat52::BotaoImportarCAT52(*this, PnBotoes, 298, [this](const std::string& Arquivo) { DMCupom().ImportarCAT52(Arquivo); });
     OnKeyDown = [this](ui::TObject*, ui::TKey& Key, ui::TShiftState Shift) {
         if (!(Shift & ui::ssCtrl) || (Key != ui::VK_F4 && Key != ui::VK_F5)) return;
         const bool ratear = Key == ui::VK_F4;

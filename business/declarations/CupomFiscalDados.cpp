@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "business/declarations/ImportacaoCAT52.h"
 #include "business/products/ProdutosDados.h"
 #include "business/tax/ImpFiscaisDados.h"
 #include "common/Funcoes.h"
@@ -626,6 +627,18 @@ uint8_t TDMCupomFiscal::ProdutoEspecificoItem(const std::string& Codigo) {
     return combustivel ? 6 : 0;
 }
 
+int TDMCupomFiscal::CFOPNormalTipo(int t) {
+    static const char* const padroes[] = {"5102", "5101", "5949", "5101", "5101", "5101",
+                                          "5101", "5949", "5551", "5433", "5949", "5949"};
+    return t >= 0 && t <= 11
+               ? LerConfiguracaoInt("cupomfiscal.cfop_" + std::to_string(t), std::stoi(padroes[t]), true, FBancoDados)
+               : 5949;
+}
+
+int TDMCupomFiscal::CFOPSubstituicaoTipo(int t) {
+    return LerConfiguracaoInt("cupomfiscal.cfop_st_" + std::to_string(t), 5405, true, FBancoDados);
+}
+
 void TDMCupomFiscal::cfopPorCST() {
     TDataSet& d = TabelaDetalhe;
     const std::string cst = rtl::Trim(d.FieldByName("ICMS_CST")->AsString());
@@ -640,13 +653,8 @@ void TDMCupomFiscal::cfopPorCST() {
         normal = t == 0 || t == 9 ? 5656 : (t >= 1 && t <= 6) || t == 10 ? 5653 : 5949;
         st = normal;
     } else {
-        static const char* const padroes[] = {"5102", "5101", "5949", "5101", "5101", "5101",
-                                              "5101", "5949", "5551", "5433", "5949", "5949"};
-        normal = t >= 0 && t <= 11
-                     ? LerConfiguracaoInt("cupomfiscal.cfop_" + std::to_string(t), std::stoi(padroes[t]), true,
-                                          FBancoDados)
-                     : 5949;
-        st = LerConfiguracaoInt("cupomfiscal.cfop_st_" + std::to_string(t), 5405, true, FBancoDados);
+        normal = CFOPNormalTipo(t);
+        st = CFOPSubstituicaoTipo(t);
     }
     const std::string situacao = rtl::Copy(cst, 2, 2);
     if (situacao == "30" || situacao == "60")
@@ -680,15 +688,7 @@ void TDMCupomFiscal::ExcluirCuponsDia(int ImpFiscal, rtl::TDateTime Data) {
 }
 
 int TDMCupomFiscal::LocalizarECFPorSerie(const std::string& NrSerie) {
-    int id = 0;
-    ConsultarLinhas(
-        "select IMPFISCAL_ID from IMPFISCAIS where NR_SERIE = :NR_SERIE",
-        [&](db::TIBSQL& q) { q.ParamByName("NR_SERIE")->SetAsString(NrSerie); },
-        [&](db::TIBSQL& q) {
-            if (id == 0) id = q.Fields(0)->AsInteger();
-        },
-        FBancoDados);
-    return id;
+    return cat52::LocalizarECFPorSerie(NrSerie, FBancoDados);
 }
 
 void TDMCupomFiscal::PesquisarECF() {

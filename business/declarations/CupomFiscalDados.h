@@ -21,6 +21,9 @@ namespace quarv {
 
 class TDMImpFiscais;
 class TDMProdutos;
+namespace cat52 {
+struct TLinha;
+}
 
 // One partial totaliser of a coupon during an apportionment.
 struct TTotalizadorICMS {
@@ -89,8 +92,19 @@ public:
     // (6 for a fuel, else 0).
     int TipoProdutoItem(const std::string& Codigo);
     uint8_t ProdutoEspecificoItem(const std::string& Codigo);
+    // The CFOP of a product type (TipoProdutoItem) from the settings
+    // "cupomfiscal.cfop_" + type and "cupomfiscal.cfop_st_" + type.
+    int CFOPNormalTipo(int Tipo);
+    int CFOPSubstituicaoTipo(int Tipo);
     void PesquisarECF();
     void PesquisarProduto();
+
+    // ---- Import of the printers' daily files ("CAT-52 / Nota Legal") ----
+    // The coupons and items of one file (records E01, E02, E12, E14, E15),
+    // each coupon saved as read; a file that would stop (unknown printer,
+    // another company, a coupon before its Z record) is refused whole before
+    // anything is written. Nothing happens while a coupon is being edited.
+    void ImportarCAT52(const std::string& NomeArquivo);
 
     void SetImportando(bool Valor) { FImportando = Valor; }
     void SetAtualizandoDados(bool Valor);
@@ -111,6 +125,8 @@ private:
     void cfopPorCST();
     void atualizarItem();
     void somarItem(const TValoresItem& antigo, const TValoresItem& novo);
+    void importarCupomCAT52(const cat52::TLinha& Linha, int ImpFiscal, rtl::TDateTime Data);
+    void importarItemCAT52(const cat52::TLinha& Linha, int ImpFiscal);
     void executarPeriodo(int ImpFiscal, rtl::TDateTime DataInicial, rtl::TDateTime DataFinal, bool Ratear);
     TDMProdutos& produtos();
     TDMImpFiscais& impFiscais();

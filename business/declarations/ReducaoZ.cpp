@@ -1,5 +1,6 @@
 #include "business/declarations/ReducaoZ.h"
 
+#include "business/declarations/ImportacaoCAT52.h"
 #include "business/declarations/ReducaoZDados.h"
 #include "framework/ControlesCadastro.h"
 #include "platform/ui/DBCtrls.h"
@@ -40,6 +41,8 @@ void TFormReducaoZ::montar() {
                            ui::dgRowLines | ui::dgTabs | ui::dgCancelOnExit);
     ColunasCadastro(*GrdDetalhe,
                     {{"CODIGO_TOTALIZADOR", 90}, {"NUMERO_TOTALIZADOR", 80}, {"DESCRICAO_TOTALIZADOR", 260}, {"VALOR", 120}});
+    cat52::BotaoImportarCAT52(*this, PnBotoes, 298,
+                              [this](const std::string& Arquivo) { ImportarReducoesZCAT52(DMReducaoZ(), Arquivo); });
 }
 
 TDMReducaoZ& TFormReducaoZ::DMReducaoZ() const { return *static_cast<TDMReducaoZ*>(FDM); }

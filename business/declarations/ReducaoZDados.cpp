@@ -34,12 +34,12 @@ TDMReducaoZ::TDMReducaoZ(ui::TComponent* AOwner, bool ModoInterno, bool Reservad
             },
             FBancoDados);
         if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {c.DisplayLabel(), c.AsString()}));
-        if (c.AsInteger() != FImpFiscalLido) validarChave(c.AsInteger(), TabelaPrincipal.FieldByName("DATA")->AsDateTime());
+        if (c.AsInteger() != FImpFiscalLido) ValidarChave(c.AsInteger(), TabelaPrincipal.FieldByName("DATA")->AsDateTime());
     };
     f = AdicionarCampoOrigem(t, "DATA", TFieldType::ftDate, 0, "Data", "RZ.DATA", 1, true);
     f->OnValidate = [this](TField& c) {
         if (static_cast<int>(c.AsDateTime()) != static_cast<int>(FDataLida))
-            validarChave(TabelaPrincipal.FieldByName("IMPFISCAL_ID")->AsInteger(), c.AsDateTime());
+            ValidarChave(TabelaPrincipal.FieldByName("IMPFISCAL_ID")->AsInteger(), c.AsDateTime());
     };
     for (const char* n : {"COO", "CRZ", "CRO", "GNF"})
         AdicionarCampo(t, n, TFieldType::ftInteger, 0, n)->DisplayFormat = "000000";
@@ -97,13 +97,14 @@ std::string TDMReducaoZ::GetSQLPrincipal() {
            "from REDUCAOZ RZ inner join IMPFISCAIS ECF on (ECF.IMPFISCAL_ID = RZ.IMPFISCAL_ID)";
 }
 
-void TDMReducaoZ::validarChave(int ImpFiscal, rtl::TDateTime Data) {
+void TDMReducaoZ::ValidarChave(int ImpFiscal, rtl::TDateTime Data, int CRZ) {
     if (ImpFiscal == 0 || Data == 0) return;
     bool existe = false;
     ConsultarLinhas(
-        "select 1 from REDUCAOZ where IMPFISCAL_ID = :ID and DATA = :DATA",
+        "select 1 from REDUCAOZ where IMPFISCAL_ID = :ID and DATA = :DATA and (:CRZ < 0 or CRZ is distinct from :CRZ)",
         [&](db::TIBSQL& q) {
             q.ParamByName("ID")->SetAsInteger(ImpFiscal);
+            q.ParamByName("CRZ")->SetAsInteger(CRZ);
             q.ParamByName("DATA")->SetAsDate(Data);
         },
         [&](db::TIBSQL&) { existe = true; }, FBancoDados);

@@ -21,11 +21,12 @@ public:
     void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
     void TabelaDetalheNewRecord(db::TDataSet& DataSet) override;
     void PesquisarECF();
+    // "Redução Z já lançada para esta combinação ECF (%d) / Data (%s)" when
+    // another reduction has the printer and day (one of another CRZ when
+    // CRZ is 0 or more).
+    void ValidarChave(int ImpFiscal, rtl::TDateTime Data, int CRZ = -1);
 
 private:
-    // "Redução Z já lançada para esta combinação ECF (%d) / Data (%s)" when
-    // another reduction has the printer and day.
-    void validarChave(int ImpFiscal, rtl::TDateTime Data);
     void abrirTotais();
     TDMImpFiscais& impFiscais();
     std::string FDescricaoECF;
@@ -33,5 +34,13 @@ private:
     rtl::TDateTime FDataLida = 0;
     TDMImpFiscais* FImpFiscais = nullptr;
 };
+
+// The Z reductions and their totalisers of one printer file in the CAT 52
+// layout (records E01, E02, E12, E13) into the open module of the Z-reduction
+// window, each reduction saved as read; a file that would stop (unknown
+// printer, another company, a reduction on a day another one holds) is
+// refused whole before anything is written. Nothing happens while the module
+// is being edited.
+void ImportarReducoesZCAT52(TDMReducaoZ& DM, const std::string& NomeArquivo);
 
 }  // namespace quarv
