@@ -1,6 +1,7 @@
 #include "business/declarations/SelecoesSPED.h"
 
 #include "platform/db/IBSQL.h"
+#include "platform/rtl/Strings.h"
 
 namespace quarv::sped {
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
 
 namespace db {
 class TIBSQL;
