@@ -29,8 +29,8 @@ void TFormApuracaoICMS::montarCIAP() {
           std::tuple{"edIndiceCIAP", "Índice", "INDICE", false},
           std::tuple{"edValorICMSCIAP", "Valor do ICMS", "VALOR_ICMS", false},
           std::tuple{"edOutrosCreditosCIAP", "Outros créditos", "OUTROS_CREDITOS", true}}) {
-        CampoCadastro(*this, tsCIAP, nome, rotulo, &dsApuracaoCIAP, campo, x, 8, 112)->SetReadOnly(leitura);
-        x += 120;
+        CampoCadastro(*this, tsCIAP, nome, rotulo, &dsApuracaoCIAP, campo, x, 8, 100)->SetReadOnly(leitura);
+        x += 108;
     }
 
     grdMovimentacaoCIAP = GradeCadastro(*this, tsCIAP, "grdMovimentacaoCIAP", &dsMovimentacaoCIAP,
@@ -44,21 +44,21 @@ void TFormApuracaoICMS::montarCIAP() {
                                          {"VALOR_ICMS_DIFERENCIAL", "ICMS / Dif. Alíquota", 110},
                                          {"NUM_PARCELA", "Parcela", 50},
                                          {"VALOR_PARCELA", "Valor da parcela", 90}},
-                                        8, 56, 850, 130);
+                                        8, 56, 750, 120);
 
     // The movement being edited.
     ui::TGroupBox* bem =
-        ui::Place<ui::TGroupBox>(tsCIAP, this, "gbBemCIAP", 8, 192, 420, 56, "Cód. do Bem ou Componente");
-    edCodigoBem = CampoCadastro(*this, bem, "edCodigoBem", "", &dsMovimentacaoCIAP, "CODIGO_BEM", 8, 4, 100);
-    btnSelecionarBem = ui::Place<ui::TButton>(bem, this, "btnSelecionarBem", 112, 22, 24, 23, "...");
+        ui::Place<ui::TGroupBox>(tsCIAP, this, "gbBemCIAP", 8, 182, 400, 70, "Cód. do Bem ou Componente");
+    edCodigoBem = CampoCadastro(*this, bem, "edCodigoBem", "", &dsMovimentacaoCIAP, "CODIGO_BEM", 8, 4, 90);
+    btnSelecionarBem = ui::Place<ui::TButton>(bem, this, "btnSelecionarBem", 102, 20, 24, 23, "...");
     btnSelecionarBem->SetHint("Pesquisar bem");
-    CampoCadastro(*this, bem, "edDescricaoBem", "", &dsMovimentacaoCIAP, "DESCRICAO_BEM", 140, 4, 240)
+    CampoCadastro(*this, bem, "edDescricaoBem", "", &dsMovimentacaoCIAP, "DESCRICAO_BEM", 130, 4, 220)
         ->SetReadOnly(true);
-    btnProdutosCIAP = ui::Place<ui::TButton>(bem, this, "btnProdutosCIAP", 384, 22, 28, 23, "+");
+    btnProdutosCIAP = ui::Place<ui::TButton>(bem, this, "btnProdutosCIAP", 354, 20, 28, 23, "+");
     btnProdutosCIAP->SetHint("Produtos");
-    CampoCadastro(*this, tsCIAP, "edDataCIAP", "Data", &dsMovimentacaoCIAP, "DATA", 436, 196, 90);
-    RotuloCadastro(*this, tsCIAP, "lbTipoCIAP", "Tipo", 534, 196);
-    cbTipoCIAP = ui::Place<ui::TDBComboBox>(tsCIAP, this, "cbTipoCIAP", 534, 214, 324, 23);
+    CampoCadastro(*this, tsCIAP, "edDataCIAP", "Data", &dsMovimentacaoCIAP, "DATA", 416, 186, 90);
+    RotuloCadastro(*this, tsCIAP, "lbTipoCIAP", "Tipo", 514, 186);
+    cbTipoCIAP = ui::Place<ui::TDBComboBox>(tsCIAP, this, "cbTipoCIAP", 514, 202, 246, 23);
     for (const auto& [valor, texto] : TiposMovimentacaoCIAP()) cbTipoCIAP->Items().Add(texto);
     cbTipoCIAP->SetStyle(ui::csDropDownList);
     cbTipoCIAP->SetDataSource(&dsMovimentacaoCIAP);
@@ -71,8 +71,8 @@ void TFormApuracaoICMS::montarCIAP() {
           std::tuple{"edICMSDifCIAP", "ICMS - Dif. alíquota", "VALOR_ICMS_DIFERENCIAL"},
           std::tuple{"edParcelaCIAP", "Parcela", "NUM_PARCELA"},
           std::tuple{"edValorParcelaCIAP", "Valor da parcela", "VALOR_PARCELA"}}) {
-        CampoCadastro(*this, tsCIAP, nome, rotulo, &dsMovimentacaoCIAP, campo, x, 254, 130);
-        x += 140;
+        CampoCadastro(*this, tsCIAP, nome, rotulo, &dsMovimentacaoCIAP, campo, x, 258, 116);
+        x += 124;
     }
     auto botao = [&](ui::TButton*& b, const char* nome, const char* texto, int bx) {
         b = ui::Place<ui::TButton>(tsCIAP, this, nome, bx, 302, 80, 25, texto);
@@ -84,7 +84,7 @@ void TFormApuracaoICMS::montarCIAP() {
     btnImportarCIAP = ui::Place<ui::TButton>(tsCIAP, this, "btnImportarCIAP", 266, 302, 120, 25, "Mês anterior");
     btnImportarCIAP->SetHint("Importar apuração do mês anterior");
 
-    tabCIAP = ui::Place<ui::TTabSet>(tsCIAP, this, "tabCIAP", 8, 334, 850, 24);
+    tabCIAP = ui::Place<ui::TTabSet>(tsCIAP, this, "tabCIAP", 8, 334, 750, 24);
     tabCIAP->Tabs().Add("Outros Créditos CIAP");
     tabCIAP->Tabs().Add("Documentos Fiscais");
     tabCIAP->TabsChanged();
@@ -98,7 +98,7 @@ void TFormApuracaoICMS::montarCIAP() {
                                            {"VALOR_TOTAL_SAIDAS", "Total das saídas", 100},
                                            {"INDICE", "Índice", 60},
                                            {"VALOR_ICMS", "ICMS", 90}},
-                                          8, 360, 850, 110);
+                                          8, 360, 750, 110);
     grdDocumentosCIAP = GradeCadastro(*this, tsCIAP, "grdDocumentosCIAP", &dsMovimentacaoCIAP_DF,
                                       {{"EMISSAO", "Emissão", 90},
                                        {"COD_PARTICIPANTE", "Código", 60},
@@ -111,7 +111,7 @@ void TFormApuracaoICMS::montarCIAP() {
                                        {"ITEM", "Item", 40},
                                        {"CODIGO_ITEM", "Cód. item", 70},
                                        {"DESCRICAO_ITEM", "Descrição do item", 150}},
-                                      8, 360, 850, 110);
+                                      8, 360, 750, 110);
     grdDocumentosCIAP->SetVisible(false);
     for (ui::TDBGrid* g : {grdOutrosCreditosCIAP, grdDocumentosCIAP})
         g->SetOptions(ui::dgEditing | ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines |

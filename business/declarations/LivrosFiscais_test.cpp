@@ -252,7 +252,25 @@ TEST_F(LivrosFiscais, TheCIAPOfAMonthEnteredThroughTheWindowGoesToBlockG) {
     EXPECT_EQ(m.FieldByName("NUM_PARCELA")->AsInteger(), 48);
     EXPECT_EQ(valor(s, "SALDO_ANTERIOR"), "115.0000");
     EXPECT_EQ(valor(s, "VALOR_PARCELAS"), "2.4000");
+    // Importing again asks first; deleting the movement takes its values out.
+    dialogs->ExpectMessage("Apuração CIAP atual será substituída. Deseja continuar?", ui::mrNo);
+    f.btnImportarCIAP->Click();
+    EXPECT_EQ(m.RecordCount(), 1);
+    f.btnExcluirMovimentacaoCIAP->Click();
+    EXPECT_EQ(m.RecordCount(), 0);
+    EXPECT_EQ(valor(s, "SALDO_ANTERIOR"), "0.0000");
+    EXPECT_EQ(valor(s, "VALOR_PARCELAS"), "0.0000");
     f.BtDesistir->Click();
+    // March: February has no CIAP; January: no December assessment.
+    for (const auto& [apuracao, texto] :
+         {std::pair{mes.Apuracoes[2], "Não há apuração CIAP na apuração do ICMS para o mês anterior"},
+          std::pair{mes.Apuracoes[0], "Não foi encontrada apuração do ICMS para o mês anterior"}}) {
+        ASSERT_TRUE(d.Localizar("ID", std::to_string(apuracao)));
+        f.BtAlterar->Click();
+        dialogs->ExpectMessage(texto, ui::mrOk);
+        f.btnImportarCIAP->Click();
+        f.BtDesistir->Click();
+    }
     ui::Free(&f);
     limpar();
 }
