@@ -346,6 +346,12 @@ void TDMApuracaoICMS::criarCIAP() {
         d.FieldByName("TIPO")->SetAsString(mv.FieldByName("TIPO")->AsString());
     };
 
+    // What the joins show is read, never typed.
+    for (const auto& [ds, c] : {std::pair{&m, "DESCRICAO_BEM"}, std::pair{&m, "ID_BEM"},
+                                std::pair{&m, "PARCELAS_APROPRIADAS"}, std::pair{&df, "NOME_PARTICIPANTE"},
+                                std::pair{&df, "DESCRICAO_ITEM"}, std::pair{&df, "QUANTIDADE"},
+                                std::pair{&df, "UNIDADE"}})
+        ds->FieldByName(c)->ReadOnly = true;
     for (db::TIBDataSet* d : {&a, &m, &o, &df}) {
         d->SetTransaction(&TRLocal);
         d->SetCachedUpdates(true);
