@@ -181,6 +181,7 @@ void TDMApuracaoICMS::criarCIAP() {
         for (const char* c : colunasICMS) d.FieldByName(c)->SetAsCurrency(Currency());
         d.FieldByName("VALOR_PARCELA")->SetAsCurrency(Currency());
         FTipoCIAP.clear();
+        FCodigoBemCIAP.clear();
         FICMSCIAP = FParcelaCIAP = Currency();
         FUltimoItemOC = 0;
         FDescricaoBem.clear();
@@ -189,6 +190,27 @@ void TDMApuracaoICMS::criarCIAP() {
         FUltimoItemOC = UltimoItemOutrosCreditos();
         lembrarMovimentacao();
         filtrarCIAP();
+    };
+    // The other-credit lines and documents hang on the movement's key: it
+    // changes only when they are gone.
+    m.BeforePost = [this](TDataSet& d) {
+        if (d.State() != db::TDataSetState::dsEdit) return;
+        const std::string bem = rtl::Trim(d.FieldByName("CODIGO_BEM")->AsString());
+        const std::string tipo = rtl::Trim(d.FieldByName("TIPO")->AsString());
+        if (rtl::SameText(bem, FCodigoBemCIAP) && tipo == FTipoCIAP) return;
+        for (db::TIBDataSet* l : {&dstMovimentacaoCIAP_OC, &dstMovimentacaoCIAP_DF}) {
+            if (!l->Active()) continue;
+            const bool filtrado = l->Filtered();
+            l->SetFiltered(false);
+            bool tem = false;
+            for (l->First(); !l->Eof() && !tem; l->Next())
+                tem = rtl::SameText(rtl::Trim(l->FieldByName("CODIGO_BEM")->AsString()), FCodigoBemCIAP) &&
+                      rtl::Trim(l->FieldByName("TIPO")->AsString()) == FTipoCIAP;
+            l->SetFiltered(filtrado);
+            if (tem)
+                throw rtl::Exception("O bem e o tipo da movimentação só podem ser alterados depois de excluídos "
+                                     "os seus outros créditos e documentos fiscais");
+        }
     };
     m.AfterPost = [this](TDataSet& d) {
         EditarApuracaoCIAP();
@@ -376,11 +398,13 @@ void TDMApuracaoICMS::lembrarMovimentacao() {
     TDataSet& m = dstMovimentacaoCIAP;
     if (!m.Active() || m.IsEmpty()) {
         FTipoCIAP.clear();
+        FCodigoBemCIAP.clear();
         FICMSCIAP = FParcelaCIAP = Currency();
         FDescricaoBem.clear();
         return;
     }
     FTipoCIAP = rtl::Trim(m.FieldByName("TIPO")->AsString());
+    FCodigoBemCIAP = rtl::Trim(m.FieldByName("CODIGO_BEM")->AsString());
     FICMSCIAP = somaICMS(m);
     FParcelaCIAP = moeda(m, "VALOR_PARCELA");
     FDescricaoBem = m.FieldByName("DESCRICAO_BEM")->AsString();

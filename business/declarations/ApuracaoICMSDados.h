@@ -104,7 +104,7 @@ private:
     std::string FClasseAjuste;   // the code of the current adjustment as entered or last posted
     rtl::Currency FValorAjuste;
     // The current movement as it became current or was last posted.
-    std::string FTipoCIAP;
+    std::string FTipoCIAP, FCodigoBemCIAP;
     rtl::Currency FICMSCIAP, FParcelaCIAP;
     rtl::Currency FValorOutrosCreditos;   // the current other-credit line's ICMS
     int FUltimoItemOC = 0;

@@ -216,6 +216,12 @@ TEST_F(LivrosFiscais, TheCIAPOfAMonthEnteredThroughTheWindowGoesToBlockG) {
     o.FieldByName("VALOR_TOTAL_SAIDAS")->SetAsCurrency(1000);
     o.Post();
     EXPECT_EQ(valor(s, "OUTROS_CREDITOS"), "9.0000");
+    // With its other credit the movement keeps its type.
+    f.btnAlterarMovimentacaoCIAP->Click();
+    m.FieldByName("TIPO")->SetAsString("IM");
+    EXPECT_THROW(m.Post(), rtl::Exception);
+    m.Cancel();
+    EXPECT_EQ(m.FieldByName("TIPO")->AsString(), "SI");
     f.BtGravar->Click();
     EXPECT_EQ(teste::Valor(bd, "select SALDO_ANTERIOR || ';' || VALOR_PARCELAS || ';' || VALOR_ICMS || ';' || "
                                "OUTROS_CREDITOS from APURACAO_CIAP where ID = " + janeiro),
