@@ -101,6 +101,7 @@ void TFormApuracaoICMS::montar() {
                                     16, 16, 720, 380);
     grdICMSRecolher->SetOptions(ui::dgEditing | ui::dgTitles | ui::dgIndicator | ui::dgColumnResize |
                                 ui::dgColLines | ui::dgRowLines | ui::dgTabs | ui::dgCancelOnExit);
+    montarCIAP();
 }
 
 TDMApuracaoICMS& TFormApuracaoICMS::DMApuracao() const { return *static_cast<TDMApuracaoICMS*>(FDM); }
@@ -111,6 +112,10 @@ void TFormApuracaoICMS::FormCreate(ui::TObject* Sender) {
     TFormMCadastro1xN::FormCreate(Sender);
     DsDetalhe.SetDataSet(&DMApuracao().TabelaDetalhe);
     dsICMSRecolher.SetDataSet(&DMApuracao().dstICMSRecolher);
+    dsApuracaoCIAP.SetDataSet(&DMApuracao().dstApuracaoCIAP);
+    dsMovimentacaoCIAP.SetDataSet(&DMApuracao().dstMovimentacaoCIAP);
+    dsMovimentacaoCIAP_OC.SetDataSet(&DMApuracao().dstMovimentacaoCIAP_OC);
+    dsMovimentacaoCIAP_DF.SetDataSet(&DMApuracao().dstMovimentacaoCIAP_DF);
 }
 
 void TFormApuracaoICMS::AoEntrarEdicao() {
@@ -125,6 +130,8 @@ void TFormApuracaoICMS::DSLocalStateChange(db::TDataSource& Sender) {
     const bool editando = s == db::TDataSetState::dsEdit || s == db::TDataSetState::dsInsert;
     DsDetalhe.AutoEdit = editando;
     dsICMSRecolher.AutoEdit = editando;
+    for (db::TDataSource* d : {&dsApuracaoCIAP, &dsMovimentacaoCIAP, &dsMovimentacaoCIAP_OC, &dsMovimentacaoCIAP_DF})
+        d->AutoEdit = editando;
 }
 
 void TFormApuracaoICMS::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) {

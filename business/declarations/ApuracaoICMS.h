@@ -6,6 +6,8 @@
 
 namespace ui {
 class TButton;
+class TDBComboBox;
+class TTabSet;
 class TDBEdit;
 class TDBGrid;
 class TDBRadioGroup;
@@ -36,6 +38,23 @@ public:
     ui::TDBGrid* grdICMSRecolher = nullptr;
     db::TDataSource dsICMSRecolher;
 
+    // "&4 CIAP": the summary, the asset movements and, for the current one,
+    // its other-credit lines or its fiscal documents.
+    ui::TTabSheet* tsCIAP = nullptr;
+    ui::TDBGrid* grdMovimentacaoCIAP = nullptr;
+    ui::TDBComboBox* cbTipoCIAP = nullptr;
+    ui::TDBEdit* edCodigoBem = nullptr;
+    ui::TButton* btnSelecionarBem = nullptr;
+    ui::TButton* btnProdutosCIAP = nullptr;
+    ui::TButton* btnImportarCIAP = nullptr;
+    ui::TButton* btnNovaMovimentacaoCIAP = nullptr;
+    ui::TButton* btnAlterarMovimentacaoCIAP = nullptr;
+    ui::TButton* btnExcluirMovimentacaoCIAP = nullptr;
+    ui::TTabSet* tabCIAP = nullptr;
+    ui::TDBGrid* grdOutrosCreditosCIAP = nullptr;
+    ui::TDBGrid* grdDocumentosCIAP = nullptr;
+    db::TDataSource dsApuracaoCIAP, dsMovimentacaoCIAP, dsMovimentacaoCIAP_OC, dsMovimentacaoCIAP_DF;
+
     TDMApuracaoICMS& DMApuracao() const;
     TDMCadastro* CriarDM() override;
     void AoEntrarEdicao() override;
@@ -45,6 +64,7 @@ public:
 
 private:
     void montar();
+    void montarCIAP();
 };
 
 }  // namespace quarv

@@ -201,6 +201,7 @@ TDMApuracaoICMS::TDMApuracaoICMS(ui::TComponent* AOwner, bool ModoInterno, bool 
     qryObrigacaoICMS.SelectSQL().SetText(
         "select CODIGO, DESCRICAO from TIPO_OBRIGACAO_ICMS where (DATA_INICIAL is null or DATA_INICIAL <= "
         ":DATA_INICIAL) and (DATA_FINAL is null or DATA_FINAL >= :DATA_FINAL) order by CODIGO");
+    criarCIAP();
 }
 
 std::string TDMApuracaoICMS::GetSQLPrincipal() {
@@ -211,7 +212,8 @@ std::string TDMApuracaoICMS::GetSQLPrincipal() {
 
 void TDMApuracaoICMS::AoAlterarBancoDados() {
     TDMCadastro1xNQUARV::AoAlterarBancoDados();
-    for (db::TIBDataSet* d : {&dstICMSRecolher, &qryTipoAjusteICMS, &qryObrigacaoICMS}) {
+    for (db::TIBDataSet* d : {&dstICMSRecolher, &qryTipoAjusteICMS, &qryObrigacaoICMS, &dstApuracaoCIAP,
+                              &dstMovimentacaoCIAP, &dstMovimentacaoCIAP_OC, &dstMovimentacaoCIAP_DF}) {
         if (d->Active()) d->Close();
         d->SetDatabase(FBancoDados);
         d->SetTransaction(&TRLocal);
@@ -224,7 +226,8 @@ void TDMApuracaoICMS::DataModuleCreate() {
 }
 
 void TDMApuracaoICMS::GetDataSets(TADataSets& DataSets) {
-    DataSets = {&TabelaPrincipal, &TabelaDetalhe, &dstICMSRecolher};
+    DataSets = {&TabelaPrincipal,  &TabelaDetalhe,       &dstICMSRecolher,       &dstApuracaoCIAP,
+                &dstMovimentacaoCIAP, &dstMovimentacaoCIAP_OC, &dstMovimentacaoCIAP_DF};
 }
 
 void TDMApuracaoICMS::abrirConsultas() {
@@ -299,6 +302,16 @@ void TDMApuracaoICMS::TabelaPrincipalNewRecord(TDataSet& DataSet) {
     ReabrirDetalhesApuracao(DataSet.FieldByName("ID")->AsInteger(), {&TabelaDetalhe, &dstICMSRecolher});
 }
 
+void TDMApuracaoICMS::Novo() {
+    TDMCadastro1xNQUARV::Novo();
+    if (emEdicao()) EditarApuracaoCIAP();
+}
+
+void TDMApuracaoICMS::Alterar() {
+    TDMCadastro1xNQUARV::Alterar();
+    if (emEdicao()) EditarApuracaoCIAP();
+}
+
 void TDMApuracaoICMS::TabelaPrincipalAfterScroll(TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaPrincipalAfterScroll(DataSet);
     if (FGravando) return;
@@ -313,6 +326,7 @@ void TDMApuracaoICMS::TabelaPrincipalAfterScroll(TDataSet& DataSet) {
     };
     abrir(TabelaDetalhe, FUltimoAjuste);
     abrir(dstICMSRecolher, FUltimoRecolher);
+    AbrirCIAP();
     FDataInicial = DataSet.FieldByName("DATA_INICIAL")->AsDateTime();
     FDataFinal = DataSet.FieldByName("DATA_FINAL")->AsDateTime();
     FTipo = DataSet.FieldByName("TIPO_APURACAO")->AsInteger();

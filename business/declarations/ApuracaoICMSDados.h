@@ -6,6 +6,8 @@
 // balance chain and the obligations to pay. The SPED Fiscal file reads it for
 // E100 to E316.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/DadosMCadastro1xNQUARV.h"
 #include "platform/rtl/Currency.h"
@@ -22,6 +24,12 @@ public:
     db::TIBDataSet dstICMSRecolher;
     db::TIBDataSet qryTipoAjusteICMS;   // codes of the company's state valid in the period (CODIGO10 the key)
     db::TIBDataSet qryObrigacaoICMS;
+    // CIAP: the summary of the assessment, its asset movements and, for each
+    // movement, its other-credit lines and its fiscal documents.
+    db::TIBDataSet dstApuracaoCIAP;
+    db::TIBDataSet dstMovimentacaoCIAP;
+    db::TIBDataSet dstMovimentacaoCIAP_OC;
+    db::TIBDataSet dstMovimentacaoCIAP_DF;
 
     std::string GetSQLPrincipal() override;
     std::string GetTabelaLog() override { return "APURACAO_ICMS"; }
@@ -31,6 +39,8 @@ public:
     void AntesConfirmar() override;
     void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
     void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
+    void Novo() override;
+    void Alterar() override;
     void TabelaDetalheNewRecord(db::TDataSet& DataSet) override;
     void TabelaDetalheAfterScroll(db::TDataSet& DataSet) override;
     void TabelaDetalheAfterPost(db::TDataSet& DataSet) override;
@@ -54,6 +64,22 @@ public:
     // The same check with the record's values, shown as a warning.
     void ValidarDuplicidadeChave();
 
+    void AbrirCIAP();
+    void EditarApuracaoCIAP();
+    void NovaMovimentacaoCIAP();
+    void AlterarMovimentacaoCIAP();
+    void ExcluirMovimentacaoCIAP();
+    int UltimoItemOutrosCreditos();
+    // The products search; the product found becomes the movement's asset.
+    void SelecionarBem();
+    // The previous month's movements of the same kind, as opening balances
+    // ("SI") at their next installment.
+    void ImportarCIAPMesAnterior();
+    void CalcularIndiceCIAP();
+    void CalcularICMSApropriar();
+    void CalcularIndiceOutrosCreditos();
+    void CalcularICMSOutrosCreditos();
+
     void CalcularSaldoApurado();
     void CalcularICMSRecolher();
     void CalcularSaldoFinal();
@@ -63,6 +89,10 @@ private:
     void atribuir(const char* Campo, rtl::Currency Valor);
     bool emEdicao();
     void abrirConsultas();
+    void criarCIAP();
+    void filtrarCIAP();
+    void lembrarMovimentacao();
+    bool ciapEditavel();
     void validarChaveAlterada();
     // The total a code's 4th character names (null for none).
     const char* campoDoAjuste(const std::string& Codigo);
@@ -73,7 +103,19 @@ private:
     int FUltimoAjuste = 0, FUltimoRecolher = 0;
     std::string FClasseAjuste;   // the code of the current adjustment as entered or last posted
     rtl::Currency FValorAjuste;
+    // The current movement as it became current or was last posted.
+    std::string FTipoCIAP, FCodigoBemCIAP;
+    rtl::Currency FICMSCIAP, FParcelaCIAP;
+    rtl::Currency FValorOutrosCreditos;   // the current other-credit line's ICMS
+    int FUltimoItemOC = 0;
+    std::string FDescricaoBem, FDescricaoItemDF, FNomeParticipanteDF;
 };
+
+// The participation index: the share of Parte in Total truncated to 4
+// decimals (0 when Total is not positive).
+double IndiceParticipacaoCIAP(rtl::Currency Parte, rtl::Currency Total);
+// The CIAP movement types: value and the list's text.
+const std::vector<std::pair<std::string, std::string>>& TiposMovimentacaoCIAP();
 
 // Sums of the month's documents for one assessment, as the recalculation
 // reads them (committed data only).

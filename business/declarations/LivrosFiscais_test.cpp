@@ -6,6 +6,7 @@
 #include "business/declarations/ApuracaoICMSDados.h"
 #include "business/declarations/ApuracaoIPI.h"
 #include "business/declarations/CupomFiscal.h"
+#include "business/declarations/DadosSPED.h"
 #include "business/declarations/MesFiscalTeste.h"
 #include "business/declarations/ReducaoZ.h"
 #include "business/sales/VendasTeste.h"
@@ -15,6 +16,8 @@
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "framework/CadastroTeste.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ScriptedInteraction.h"
@@ -94,7 +97,7 @@ TEST_F(LivrosFiscais, AnAssessmentMadeThroughItsWindow) {
     teste::TelaNoModulo<TFormApuracaoICMS>("ApuraodoICMS1", dm.get());
     auto& f = Abrir<TFormApuracaoICMS>("ApuraodoICMS1");
     EXPECT_EQ(f.Caption(), "Apuração do ICMS");
-    ASSERT_EQ(f.PCEdicao->PageCount(), 3);
+    ASSERT_EQ(f.PCEdicao->PageCount(), 4);
     EXPECT_EQ(f.tsAjustes->Caption(), "&2 Ajustes / Benefícios / Incentivos");
     EXPECT_EQ(f.tsICMSRecolher->Caption(), "&3 ICMS a Recolher");
     f.BtNovo->Click();
@@ -118,6 +121,164 @@ TEST_F(LivrosFiscais, AnAssessmentMadeThroughItsWindow) {
     f.BtDesistir->Click();
     ui::Free(&f);
     teste::Executar(bd, {"delete from APURACAO_ICMS where DATA_INICIAL = '2025-07-01'"});
+}
+
+// January's CIAP entered through the assessment window: an asset's opening
+// balance with an other-credit line, the summary's outputs typed, saved and
+// written by the SPED Fiscal file's block G; February imports it at the next
+// installment.
+TEST_F(LivrosFiscais, TheCIAPOfAMonthEnteredThroughTheWindowGoesToBlockG) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    const std::string janeiro = std::to_string(mes.Apuracoes[0]);
+    auto limpar = [&] {
+        teste::Executar(bd, {"delete from MOVIMENTACAO_CIAP_OC where ID = " + janeiro,
+                             "delete from MOVIMENTACAO_CIAP where ID = " + janeiro,
+                             "delete from APURACAO_CIAP where ID = " + janeiro,
+                             "delete from PRODUTO_ATIVOIMOB where CODIGO = 'BEM-CIAP'",
+                             "delete from PRODUTOS where CODIGO = 'BEM-CIAP'"});
+    };
+    limpar();
+    teste::Executar(bd, {"insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO) values "
+                         "('BEM-CIAP', 'EMPILHADEIRA', 1, 'UN', " + std::to_string(mes.Fornecedor) + ", 8)",
+                         "insert into PRODUTO_ATIVOIMOB (CODIGO, ID_BEM, PARCELAS_APROPRIADAS) values ('BEM-CIAP', "
+                         "'EMPILHADEIRA 2T', 48)"});
+    auto dm = teste::NovoModulo<TDMApuracaoICMS>(bd);
+    teste::TelaNoModulo<TFormApuracaoICMS>("ApuraodoICMS1", dm.get());
+    auto& f = Abrir<TFormApuracaoICMS>("ApuraodoICMS1");
+    ASSERT_EQ(f.PCEdicao->PageCount(), 4);
+    EXPECT_EQ(f.tsCIAP->Caption(), "&4 CIAP");
+    EXPECT_EQ(f.btnImportarCIAP->Hint(), "Importar apuração do mês anterior");
+    TDMApuracaoICMS& d = f.DMApuracao();
+    db::TDataSet& s = d.dstApuracaoCIAP;
+    db::TDataSet& m = d.dstMovimentacaoCIAP;
+    auto valor = [](db::TDataSet& ds, const char* c) { return rtl::CurrToDebugStr(ds.FieldByName(c)->AsCurrency()); };
+    ASSERT_TRUE(d.Localizar("ID", janeiro));
+    f.BtAlterar->Click();
+    f.PCEdicao->SetActivePage(f.tsCIAP);
+    ui::Application().ProcessMessages();
+    f.btnNovaMovimentacaoCIAP->Click();
+    ASSERT_EQ(m.State(), db::TDataSetState::dsInsert);
+    // Only a fixed asset may be the movement's asset.
+    try {
+        m.FieldByName("CODIGO_BEM")->SetAsString(mes.Produtos[0]);
+        ADD_FAILURE() << "a product of another type was taken";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Produto " + mes.Produtos[0] + " não é do tipo 'Ativo Imobilizado'");
+    }
+    try {
+        m.FieldByName("CODIGO_BEM")->SetAsString("NAO-EXISTE");
+        ADD_FAILURE() << "an unknown product was taken";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Cód. do Bem/Componente 'NAO-EXISTE' não encontrado");
+    }
+    m.FieldByName("CODIGO_BEM")->SetAsString("BEM-CIAP");
+    EXPECT_EQ(m.FieldByName("DESCRICAO_BEM")->AsString(), "EMPILHADEIRA");
+    m.FieldByName("DATA")->SetAsDateTime(mes.DataInicial);
+    f.cbTipoCIAP->SetItemIndex(0);
+    f.cbTipoCIAP->Click();
+    EXPECT_EQ(m.FieldByName("TIPO")->AsString(), "SI");
+    m.FieldByName("VALOR_ICMS_OP")->SetAsCurrency(100);
+    m.FieldByName("VALOR_ICMS_ST")->SetAsCurrency(10);
+    m.FieldByName("VALOR_ICMS_FRETE")->SetAsCurrency(5);
+    m.FieldByName("NUM_PARCELA")->SetAsInteger(47);
+    m.FieldByName("VALOR_PARCELA")->SetAsCurrency(rtl::Currency::FromRaw(24000));
+    m.Post();
+    EXPECT_EQ(valor(s, "SALDO_ANTERIOR"), "115.0000");
+    EXPECT_EQ(valor(s, "VALOR_PARCELAS"), "2.4000");
+    // Another type takes the opening balance out again; back to SI puts it in.
+    f.btnAlterarMovimentacaoCIAP->Click();
+    m.FieldByName("TIPO")->SetAsString("IM");
+    m.Post();
+    EXPECT_EQ(valor(s, "SALDO_ANTERIOR"), "0.0000");
+    EXPECT_EQ(valor(s, "VALOR_PARCELAS"), "2.4000");
+    f.btnAlterarMovimentacaoCIAP->Click();
+    m.FieldByName("TIPO")->SetAsString("SI");
+    m.Post();
+    EXPECT_EQ(valor(s, "SALDO_ANTERIOR"), "115.0000");
+    // The index is truncated to 4 decimals, the ICMS rounded to cents.
+    s.FieldByName("VALOR_SAIDAS_TRIBEXP")->SetAsCurrency(98765);
+    s.FieldByName("VALOR_TOTAL_SAIDAS")->SetAsCurrency(100000);
+    EXPECT_DOUBLE_EQ(s.FieldByName("INDICE")->AsFloat(), 0.9876);
+    EXPECT_EQ(valor(s, "VALOR_ICMS"), "2.3700");
+    s.FieldByName("VALOR_TOTAL_SAIDAS")->SetAsCurrency(0);
+    EXPECT_DOUBLE_EQ(s.FieldByName("INDICE")->AsFloat(), 0);
+    EXPECT_EQ(valor(s, "VALOR_ICMS"), "0.0000");
+    s.FieldByName("VALOR_TOTAL_SAIDAS")->SetAsCurrency(100000);
+    db::TDataSet& o = d.dstMovimentacaoCIAP_OC;
+    o.Append();
+    EXPECT_EQ(o.FieldByName("ITEM")->AsInteger(), 1);
+    o.FieldByName("DATA_INICIAL")->SetAsDateTime(mes.DataInicial);
+    o.FieldByName("DATA_FINAL")->SetAsDateTime(mes.DataFinal);
+    o.FieldByName("NUM_PARCELA")->SetAsInteger(1);
+    o.FieldByName("VALOR_PARCELA")->SetAsCurrency(10);
+    o.FieldByName("VALOR_SAIDAS_OC")->SetAsCurrency(900);
+    o.FieldByName("VALOR_TOTAL_SAIDAS")->SetAsCurrency(1000);
+    o.Post();
+    EXPECT_EQ(valor(s, "OUTROS_CREDITOS"), "9.0000");
+    // With its other credit the movement keeps its type.
+    f.btnAlterarMovimentacaoCIAP->Click();
+    m.FieldByName("TIPO")->SetAsString("IM");
+    EXPECT_THROW(m.Post(), rtl::Exception);
+    m.Cancel();
+    EXPECT_EQ(m.FieldByName("TIPO")->AsString(), "SI");
+    f.BtGravar->Click();
+    EXPECT_EQ(teste::Valor(bd, "select SALDO_ANTERIOR || ';' || VALOR_PARCELAS || ';' || VALOR_ICMS || ';' || "
+                               "OUTROS_CREDITOS from APURACAO_CIAP where ID = " + janeiro),
+              "115.00;2.40;2.37;9.00");
+
+    // The month's file writes it.
+    {
+        const std::string pasta = rtl::CreateTempDir({}, "quarv-ciap-");
+        TDMSPED sped(nullptr, &bd);
+        sped.SetDataInicial(mes.DataInicial);
+        sped.SetDataFinal(mes.DataFinal);
+        sped.SetFinalidade("0");
+        sped.SetPerfil('A');
+        const std::string arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, mes.DataInicial);
+        sped.SetNomeArquivo(arquivo);
+        ASSERT_TRUE(sped.GerarArquivo());
+        const std::string bytes = rtl::ReadFileBytes(arquivo);
+        rtl::teste::GuardarAmostra("sped", rtl::ExtractFileName(arquivo), bytes);
+        EXPECT_NE(bytes.find("|G110|01012025|31012025|115|2,4|98765|100000|0,9876|2,37|9|"), std::string::npos);
+        EXPECT_NE(bytes.find("|G125|EMPILHADEIRA 2T|01012025|SI|100|10|5|0|047|2,4|"), std::string::npos);
+        EXPECT_NE(bytes.find("|G126|01012025|31012025|1|10|900|1000|0,9|9|"), std::string::npos);
+        int codigo = 0;
+        const std::string saida = teste::VerificarSPED(arquivo, codigo);
+        EXPECT_EQ(codigo, 0) << saida;
+        rtl::DeleteTree(pasta);
+    }
+
+    // February takes January's asset at its last installment.
+    ASSERT_TRUE(d.Localizar("ID", std::to_string(mes.Apuracoes[1])));
+    f.BtAlterar->Click();
+    f.btnImportarCIAP->Click();
+    ASSERT_EQ(m.RecordCount(), 1);
+    EXPECT_EQ(m.FieldByName("TIPO")->AsString(), "SI");
+    EXPECT_EQ(m.FieldByName("NUM_PARCELA")->AsInteger(), 48);
+    EXPECT_EQ(valor(s, "SALDO_ANTERIOR"), "115.0000");
+    EXPECT_EQ(valor(s, "VALOR_PARCELAS"), "2.4000");
+    // Importing again asks first; deleting the movement takes its values out.
+    dialogs->ExpectMessage("Apuração CIAP atual será substituída. Deseja continuar?", ui::mrNo);
+    f.btnImportarCIAP->Click();
+    EXPECT_EQ(m.RecordCount(), 1);
+    f.btnExcluirMovimentacaoCIAP->Click();
+    EXPECT_EQ(m.RecordCount(), 0);
+    EXPECT_EQ(valor(s, "SALDO_ANTERIOR"), "0.0000");
+    EXPECT_EQ(valor(s, "VALOR_PARCELAS"), "0.0000");
+    f.BtDesistir->Click();
+    // March: February has no CIAP; January: no December assessment.
+    for (const auto& [apuracao, texto] :
+         {std::pair{mes.Apuracoes[2], "Não há apuração CIAP na apuração do ICMS para o mês anterior"},
+          std::pair{mes.Apuracoes[0], "Não foi encontrada apuração do ICMS para o mês anterior"}}) {
+        ASSERT_TRUE(d.Localizar("ID", std::to_string(apuracao)));
+        f.BtAlterar->Click();
+        dialogs->ExpectMessage(texto, ui::mrOk);
+        f.btnImportarCIAP->Click();
+        f.BtDesistir->Click();
+    }
+    ui::Free(&f);
+    limpar();
 }
 
 }  // namespace
