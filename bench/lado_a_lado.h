@@ -68,4 +68,18 @@ inline void LadoALado(benchmark::State& state, int Rodadas, const std::string& N
     state.counters["razao_cpu"] = Mediana(razaoCPU);
 }
 
+// Two writers of the same file side by side ("modulo" against "direto"),
+// each counting the lines it wrote into its int; the counter "linhas" is the
+// module's count, and different counts fail the benchmark.
+inline void LinhasLadoALado(benchmark::State& state, const std::function<TTempo(int&)>& Modulo,
+                            const std::function<TTempo(int&)>& Direto) {
+    for (auto _ : state) {
+        int a = 0, b = 0;
+        LadoALado(
+            state, 5, "modulo", [&](int) { return Modulo(a); }, "direto", [&](int) { return Direto(b); });
+        state.counters["linhas"] = a;
+        if (a != b) state.SkipWithError(("line counts differ: " + std::to_string(a) + " / " + std::to_string(b)).c_str());
+    }
+}
+
 }  // namespace bench

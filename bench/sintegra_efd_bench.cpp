@@ -305,26 +305,15 @@ std::string Valor(db::TField* f) {
 
 void BM_SintegraLadoALado(benchmark::State& state) {
     db::TIBDatabase& bd = Base();
-    for (auto _ : state) {
-        int a = 0, b = 0;
-        bench::LadoALado(
-            state, 5, "modulo", [&](int) { return SintegraModulo(bd, a); }, "direto",
-            [&](int) { return SintegraDireto(bd, b); });
-        state.counters["linhas"] = a;
-        if (a != b) state.SkipWithError(("line counts differ: " + std::to_string(a) + " / " + std::to_string(b)).c_str());
-    }
+    bench::LinhasLadoALado(
+        state, [&](int& n) { return SintegraModulo(bd, n); }, [&](int& n) { return SintegraDireto(bd, n); });
 }
 BENCHMARK(BM_SintegraLadoALado)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_EFDBlocoCLadoALado(benchmark::State& state) {
     db::TIBDatabase& bd = Base();
-    for (auto _ : state) {
-        int a = 0, b = 0;
-        bench::LadoALado(
-            state, 5, "modulo", [&](int) { return EFDModulo(bd, a); }, "direto", [&](int) { return EFDDireto(bd, b); });
-        state.counters["linhas"] = a;
-        if (a != b) state.SkipWithError(("line counts differ: " + std::to_string(a) + " / " + std::to_string(b)).c_str());
-    }
+    bench::LinhasLadoALado(
+        state, [&](int& n) { return EFDModulo(bd, n); }, [&](int& n) { return EFDDireto(bd, n); });
 }
 BENCHMARK(BM_EFDBlocoCLadoALado)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

@@ -157,13 +157,8 @@ std::string Moeda(db::TField* f) {
 
 void BM_BlocoCNotasLadoALado(benchmark::State& state) {
     db::TIBDatabase& bd = Base();
-    for (auto _ : state) {
-        int a = 0, b = 0;
-        bench::LadoALado(
-            state, 5, "modulo", [&](int) { return PeloModulo(bd, a); }, "direto", [&](int) { return Direto(bd, b); });
-        state.counters["linhas"] = a;
-        if (a != b) state.SkipWithError(("line counts differ: " + std::to_string(a) + " / " + std::to_string(b)).c_str());
-    }
+    bench::LinhasLadoALado(
+        state, [&](int& n) { return PeloModulo(bd, n); }, [&](int& n) { return Direto(bd, n); });
 }
 BENCHMARK(BM_BlocoCNotasLadoALado)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

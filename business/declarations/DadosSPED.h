@@ -174,6 +174,24 @@ std::string VersaoLeiauteSPED(rtl::TDateTime DataInicial);
 // letters and digits + "_" + yyyymm + ".txt".
 std::string NomeArquivoSPEDFiscal(const std::string& CNPJ, rtl::TDateTime DataInicial);
 
+// The PIS and COFINS fields of a C170 line, from an item of a received or an
+// issued note (rates, bases and amounts; no quantity bases).
+template <class Registro, class Item>
+void PreencherPISCOFINSC170(Registro& d, const Item& i) {
+    d.SetCST_PIS(i.CSTPIS);
+    d.SetBaseCalcPIS(i.BasePIS);
+    d.SetAliquotaPIS(rtl::Currency::FromDouble(i.AliquotaPIS));
+    d.SetQuantidadeBaseCalcPIS(0);
+    d.SetValorAliquotaPIS(rtl::Currency());
+    d.SetValorPIS(i.PIS);
+    d.SetCST_COFINS(i.CSTCOFINS);
+    d.SetBaseCalcCOFINS(i.BaseCOFINS);
+    d.SetAliquotaCOFINS(rtl::Currency::FromDouble(i.AliquotaCOFINS));
+    d.SetQuantidadeBaseCalcCOFINS(0);
+    d.SetValorAliquotaCOFINS(rtl::Currency());
+    d.SetValorCOFINS(i.COFINS);
+}
+
 class TDMSPED : public ui::TComponent {
 public:
     // Reads through BancoDados, or the main connection when null.

@@ -39,11 +39,15 @@ protected:
         pasta = rtl::CreateTempDir({}, "quarv-sped-");
         ::setenv("QUARV_USER_DATA_DIR", (pasta + "/dados").c_str(), 1);
         dm = std::make_unique<TDMSPED>(nullptr, &teste::BaseEmpresaSPED());
-        dm->SetDataInicial(EncodeDate(2025, 1, 1));
-        dm->SetDataFinal(EncodeDate(2025, 1, 31));
         dm->SetFinalidade("0");
         dm->SetPerfil('A');
-        arquivo = pasta + "/" + NomeArquivoSPEDFiscal("12.345.678/0001-95", EncodeDate(2025, 1, 1));
+        Periodo(2025, 1, "12.345.678/0001-95");
+    }
+    // The month of the file, named as the fiscal-files dialog names it.
+    void Periodo(int Ano, int Mes, const std::string& CNPJ) {
+        dm->SetDataInicial(EncodeDate(Ano, Mes, 1));
+        dm->SetDataFinal(EncodeDate(Ano, Mes, rtl::DaysInAMonth(Ano, Mes)));
+        arquivo = pasta + "/" + NomeArquivoSPEDFiscal(CNPJ, EncodeDate(Ano, Mes, 1));
         dm->SetNomeArquivo(arquivo);
     }
     void TearDown() override {
@@ -166,10 +170,7 @@ TEST_F(GeracaoSPED, AMonthWithoutItsAssessmentsGivesNoFile) {
                                  "delete from APURACAO_ICMS where DATA_INICIAL = '2025-06-01'"});
         }
     } limpar{bd};
-    dm->SetDataInicial(EncodeDate(2025, 6, 1));
-    dm->SetDataFinal(EncodeDate(2025, 6, 30));
-    arquivo = pasta + "/" + NomeArquivoSPEDFiscal("12.345.678/0001-95", EncodeDate(2025, 6, 1));
-    dm->SetNomeArquivo(arquivo);
+    Periodo(2025, 6, "12.345.678/0001-95");
     auto mensagem = [&] {
         try {
             dm->GerarArquivo();
@@ -262,10 +263,7 @@ TEST_F(GeracaoSPED, AnElectricityBillGivesItsC500) {
                          "DESCRICAO_COMPLEMENTAR, BASECALC_ICMS, ALIQ_ICMS, VALOR_ICMS, VALOR_OUTROS) select ID_R50M, 1, "
                          "9101, 'DF10000001', 'REGIME ESPECIAL', 150, 12.125, 18.19, 0 from COMPRAS where NOTAFISCAL = "
                          "5003 and DATAENTRADA = '2025-05-05'"});
-    dm->SetDataInicial(EncodeDate(2025, 5, 1));
-    dm->SetDataFinal(EncodeDate(2025, 5, 31));
-    arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, EncodeDate(2025, 5, 1));
-    dm->SetNomeArquivo(arquivo);
+    Periodo(2025, 5, mes.CNPJ);
     ASSERT_TRUE(dm->GerarArquivo());
     const std::string bytes = rtl::ReadFileBytes(arquivo);
     rtl::teste::GuardarAmostra("sped", "energia-" + rtl::ExtractFileName(arquivo), bytes);
@@ -345,10 +343,7 @@ TEST_F(GeracaoSPED, ConsumerNotesGiveTheirRunsAndEachNote) {
                                  "delete from APURACAO_ICMS where DATA_INICIAL = '2025-10-01'"});
         }
     } limpar{bd};
-    dm->SetDataInicial(EncodeDate(2025, 10, 1));
-    dm->SetDataFinal(EncodeDate(2025, 10, 31));
-    arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, EncodeDate(2025, 10, 1));
-    dm->SetNomeArquivo(arquivo);
+    Periodo(2025, 10, mes.CNPJ);
     ASSERT_TRUE(dm->GerarArquivo());
     const std::string bytes = rtl::ReadFileBytes(arquivo);
     rtl::teste::GuardarAmostra("sped", "nfvc-" + rtl::ExtractFileName(arquivo), bytes);
@@ -437,10 +432,7 @@ TEST_F(GeracaoSPED, AnIssuedCTeGivesItsD100) {
                                  "delete from APURACAO_ICMS where DATA_INICIAL = '2025-08-01'"});
         }
     } limpar{bd};
-    dm->SetDataInicial(EncodeDate(2025, 8, 1));
-    dm->SetDataFinal(EncodeDate(2025, 8, 31));
-    arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, EncodeDate(2025, 8, 1));
-    dm->SetNomeArquivo(arquivo);
+    Periodo(2025, 8, mes.CNPJ);
     ASSERT_TRUE(dm->GerarArquivo());
     const std::string bytes = rtl::ReadFileBytes(arquivo);
     rtl::teste::GuardarAmostra("sped", "cte-" + rtl::ExtractFileName(arquivo), bytes);
@@ -623,10 +615,7 @@ TEST_F(GeracaoSPED, TheReceivedDocumentsFollowTheirRules) {
     } limpeza{limpar};
     limpar();
     for (const auto& c : casos) GravarCompra(bd, mes.Fornecedor, c);
-    dm->SetDataInicial(EncodeDate(2025, 3, 1));
-    dm->SetDataFinal(EncodeDate(2025, 3, 31));
-    arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, EncodeDate(2025, 3, 1));
-    dm->SetNomeArquivo(arquivo);
+    Periodo(2025, 3, mes.CNPJ);
     ASSERT_TRUE(dm->GerarArquivo());
     const std::string bytes = rtl::ReadFileBytes(arquivo);
     int codigo = 0;
@@ -713,10 +702,7 @@ TEST_F(GeracaoSPED, BlockZeroDeclaresWhatTheDocumentsUse) {
                              {}};
     GravarCompra(bd, 9201, cafe, "2025-04-05");
     GravarCompra(bd, 9202, isento, "2025-04-06");
-    dm->SetDataInicial(EncodeDate(2025, 4, 1));
-    dm->SetDataFinal(EncodeDate(2025, 4, 30));
-    arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, EncodeDate(2025, 4, 1));
-    dm->SetNomeArquivo(arquivo);
+    Periodo(2025, 4, mes.CNPJ);
     ASSERT_TRUE(dm->GerarArquivo());
     const std::string bytes = rtl::ReadFileBytes(arquivo);
     rtl::teste::GuardarAmostra("sped", rtl::ExtractFileName(arquivo), bytes);
