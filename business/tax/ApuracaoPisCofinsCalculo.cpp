@@ -330,6 +330,12 @@ void TDMApuracaoPisCofins::apurarNotas(TPassagem& P) {
         return n->second.get();
     };
     for (int id : notas) {
+        // The credit nature of the note's goods lines, looked up once.
+        std::unique_ptr<std::string> naturezaCredito;
+        auto naturezaNota = [&] {
+            if (!naturezaCredito) naturezaCredito = std::make_unique<std::string>(NaturezaCreditoNota(id, P.Banco));
+            return *naturezaCredito;
+        };
         for (const auto origem : {TOrigemLinhaPisCofins::Mercadoria, TOrigemLinhaPisCofins::Servico}) {
             const bool mercadoria = origem == TOrigemLinhaPisCofins::Mercadoria;
             db::TIBSQL& l = P.Consulta(SQLLinhasNota(mercadoria ? "ITENS_NOTAFISCAL" : "SERVICOS_NOTAFISCAL"));
@@ -351,8 +357,7 @@ void TDMApuracaoPisCofins::apurarNotas(TPassagem& P) {
                                                                      FAliquotaPIS);
                 switch (k.Destino) {
                 case TDestinoPisCofins::Credito:
-                    acumularCredito(k.Codigo, x.Base, x.Aliquota, mercadoria ? NaturezaCreditoNota(id, P.Banco) : "01",
-                                    x.CST);
+                    acumularCredito(k.Codigo, x.Base, x.Aliquota, mercadoria ? naturezaNota() : "01", x.CST);
                     break;
                 case TDestinoPisCofins::Debito:
                     acumularDebito(k.Codigo, x.Valor, x.Base, mercadoria && k.Codigo == "32" ? basica : x.Aliquota);

@@ -294,6 +294,11 @@ protected:
             item(9801, 1, "SERVICOS_NOTAFISCAL", "05", 5933, "0", "0", "80", "AP1"),
             item(9801, 2, "SERVICOS_NOTAFISCAL", "50", 5933, "40", "1.2", "40", "AP1"),
             item(9802, 1, "ITENS_NOTAFISCAL", "01", 5102, "999", "1.65", "999", "AP1"),
+            // An entry note the company issued for a purchase booked from it.
+            "insert into NOTASFISCAIS (ID_NOTAFISCAL, TIPO, DATASAIDA, SITUACAO) values (9803, 'E', '2025-03-12', 0)",
+            item(9803, 1, "ITENS_NOTAFISCAL", "50", 1102, "60", "1.65", "60", "AP1"),
+            "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA, TIPO_NOTA_FISCAL, ID_NOTAFISCAL, "
+            "NATUREZA_BC_CREDITO) values (9802, 'CP', 1, '2025-03-12', 0, 9803, '02')",
         });
         // The purchase's lines: two rates of CST 50, a CST 51, a zero base and
         // a contribution CST.
@@ -332,8 +337,8 @@ protected:
     static void Limpar() {
         Executar(teste::BaseParametros(),
                  {"delete from CONHECIMENTO where ID between 9801 and 9803",
-                  "delete from NOTASFISCAIS where ID_NOTAFISCAL between 9801 and 9802",
-                  "delete from COMPRAS where NUMPEDIDO = 9801", "delete from SINTEGRA_R50M where ID_R50M = 9801",
+                  "delete from NOTASFISCAIS where ID_NOTAFISCAL between 9801 and 9803",
+                  "delete from COMPRAS where NUMPEDIDO in (9801, 9802)", "delete from SINTEGRA_R50M where ID_R50M = 9801",
                   "delete from PRODUTOS where CODIGO in ('AP1', 'AP2')", "delete from SECOES where CODIGO = 9801", "delete from UNIDADES where UNIDADE = 'APU'",
                   "delete from CONFIGURACAO where NOME in ('impostos.pis', 'impostos.cofins')"});
         rtl::TIniFile ini(ArquivoIniUsuario());
@@ -390,12 +395,13 @@ TEST_F(RecalculoPisCofins, TheMonthsDocumentsGiveCreditsContributionsAndOtherRev
 
     // Credits: the purchase's 101 and 102 (the first line's rate, 1.2 %, over
     // 500 + 300), the note's goods line of CST 50 (no purchase booked from
-    // it: its credit without detail) and its service line (nature "01").
+    // it: its credit without detail), its service line (nature "01") and
+    // the entry note's line (its purchase's nature).
     EXPECT_EQ(Linhas(dm->TabelaDetalhe, {"TIPO_CREDITO", "BASE_CALCULO", "ALIQUOTA", "VALOR_CREDITO",
                                          "VALOR_CRED_UTILIZADO"}),
-              "101 1140 1,65 18,81 18,81; 102 800 1,2 9,6 9,6");
+              "101 1200 1,65 19,8 19,8; 102 800 1,2 9,6 9,6");
     EXPECT_EQ(Linhas(dm->dstDetCreditos, {"TIPO_CREDITO", "NATUREZA_CREDITO", "CST", "BASE_CALCULO"}),
-              "101 01 50 1040; 102 01 50 500; 102 01 51 300");
+              "101 01 50 1040; 102 01 50 500; 102 01 51 300; 101 02 50 60");
     // Contributions: CST 01 of the note and the CT-e, the CFOP 5929 line and
     // the cancelled note left out; CST 05 goods at the basic rate as "32".
     EXPECT_EQ(Linhas(dm->dstDetDebitos, {"COD_CONTRIB_SOCIAL", "VALOR_TOTAL", "BASE_CALCULO", "ALIQUOTA",
@@ -407,11 +413,11 @@ TEST_F(RecalculoPisCofins, TheMonthsDocumentsGiveCreditsContributionsAndOtherRev
     EXPECT_EQ(Linhas(dm->dstDetIsentas, {"CST", "NATUREZA_RECEITA", "VALOR_RECEITA_BRUTA"}),
               "06 101 300; 06 000 120; 05 101 80");
     EXPECT_EQ(a.FieldByName("VALOR_BRUTO_CONTRIB_NCUM")->AsCurrency(), R("84.15"));
-    EXPECT_EQ(a.FieldByName("VALOR_CRED_UTILIZADO")->AsCurrency(), R("28.41"));
+    EXPECT_EQ(a.FieldByName("VALOR_CRED_UTILIZADO")->AsCurrency(), R("29.4"));
     EXPECT_EQ(a.FieldByName("VALOR_RETIDO_NCUM")->AsCurrency(), R("0"));
-    EXPECT_EQ(a.FieldByName("VALOR_RECOLHER")->AsCurrency(), R("55.74"));
+    EXPECT_EQ(a.FieldByName("VALOR_RECOLHER")->AsCurrency(), R("54.75"));
     ASSERT_TRUE(dm->Gravar());
-    EXPECT_EQ(Valor(teste::BaseParametros(), "select count(*) from APURACAO_PIS_DET_CREDITOS"), "3");
+    EXPECT_EQ(Valor(teste::BaseParametros(), "select count(*) from APURACAO_PIS_DET_CREDITOS"), "4");
 
     // Cumulative only: no purchase read, no credit, CST 01 as "51".
     {
@@ -444,9 +450,10 @@ TEST_F(RecalculoPisCofins, WithoutDocumentsWithoutCreditOrABranchThatDoesNotOpen
     auto dm = NovoMarco();
     dialogs->ExpectMessage(perguntaRecalculo, ui::mrYes);
     EXPECT_THROW(dm->RecalcularApuracao(), rtl::Exception);
-    // What the main database gave stays, unsaved: the CT-e only.
+    // What the main database gave stays, unsaved: the CT-e, and the entry
+    // note's credit (the purchase is not read).
     EXPECT_FALSE(dm->Recalculando());
-    EXPECT_TRUE(dm->TabelaDetalhe.IsEmpty());
+    EXPECT_EQ(Linhas(dm->TabelaDetalhe, {"TIPO_CREDITO", "BASE_CALCULO"}), "101 60");
     EXPECT_EQ(Linhas(dm->dstDetDebitos, {"COD_CONTRIB_SOCIAL", "BASE_CALCULO"}), "01 100");
     EXPECT_TRUE(db::InEditModes(dm->TabelaPrincipal.State()));
     dm->Desistir();
