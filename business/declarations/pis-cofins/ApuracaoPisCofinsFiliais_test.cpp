@@ -6,6 +6,8 @@
 #include "business/declarations/MesFiscalTeste.h"
 #include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
 #include "business/declarations/pis-cofins/DadosSPEDPISCofinsBlocos.h"
+#include "business/declarations/pis-cofins/ListaDBdlg.h"
+#include "business/declarations/pis-cofins/SPEDPISCofins0000Frame.h"
 #include "business/tax/ApuracaoPisCofins.h"
 #include "business/tax/ApuracaoPisCofinsDados.h"
 #include "business/tax/ModeloDF.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/EditButtons.h"
 #include "platform/ui/UiTest.h"
 #include "schema/EsquemaTeste.h"
 #ifdef QUARV_TESTE_QT
@@ -64,6 +67,7 @@ protected:
         Limpar();
         for (char b : {'D', 'F', 'M', '1'}) RegistrarConstrutorBlocoEFD(b, {});
         RegistrarCredenciaisFiliais({});
+        RegistrarDialogoFiliaisApuracao({});
         LiberarParametros();
         RegistrarBancoPrincipal({});
         rtl::DeleteTree(pasta);
@@ -128,16 +132,7 @@ TEST_F(ApuracaoFiliais, TheHeadOfficeAndABranchRecalculatedInTheWindowsGiveBlock
     } restaurar{estacao, estacao.GetUsername(), estacao.GetPassword()};
     estacao.SetUsername(o.Usuario);
     estacao.SetPassword(o.Senha);
-    RegistrarCredenciaisFiliais([&o](std::string& u, std::string& s) {
-        u = o.Usuario;
-        s = o.Senha;
-    });
-    {
-        rtl::TIniFile ini(ArquivoIniUsuario());
-        ini.WriteInteger("DBFiliais", "DBCount", 1);
-        ini.WriteString("DBFiliais", "CaminhoBD0", caminho);
-        ini.UpdateFile();
-    }
+    RegistrarEFDContribuicoes();
     CodigosReceita("SPEDPISCOFINS_CONTRIBUICOES_PISPASEP",
                    "CODIGO|DESCRICAO|INICIO|FIM\r\n6912|PIS - NAO CUMULATIVO|01012003|\r\n8109|PIS - FATURAMENTO|"
                    "01011990|\r\n");
@@ -161,6 +156,18 @@ TEST_F(ApuracaoFiliais, TheHeadOfficeAndABranchRecalculatedInTheWindowsGiveBlock
         db::TDataSet& a = dm->TabelaPrincipal;
         a.FieldByName("ANO")->SetAsInteger(2025);
         a.FieldByName("MES")->SetAsInteger(1);
+        if (std::string(item) == "ApuraodoPIS1") {
+            // The branch goes into the list through "&Dados Filiais".
+            dialogs->ExpectModal("dlgListaDBFiliais", [&](ui::TCustomForm& j) {
+                auto& l = dynamic_cast<TdlgListaDBFiliais&>(j);
+                dialogs->ExpectInput("Informe a string de conexão para o banco de dados:", caminho);
+                ui::TKey k = ui::VK_INSERT;
+                l.dbList->OnKeyDown(l.dbList, k, {});
+                l.btnOk->Click();
+            });
+            f->btnDadosFiliais->Click();
+            EXPECT_EQ(dm->Filiais(), std::vector<std::string>{caminho});
+        }
         dialogs->ExpectMessage(perguntaRecalculo, ui::mrYes);
         f->btnRecalcular->Click();
         EXPECT_EQ(dialogs->Pending(), 0u) << titulo;
