@@ -231,11 +231,19 @@ void TDMApuracaoPisCofins::ApurarBaseDados(const std::string& CaminhoBD) {
         TPassagem& p;
         std::unique_ptr<db::TIBDatabase>& filial;
         ~TFim() {
-            p.Consultas.clear();
-            if (p.Transacao && p.Transacao->InTransaction()) p.Transacao->Rollback();
+            // Also when the connection is lost: the error that ended the pass
+            // is the one reported.
+            try {
+                p.Consultas.clear();
+                if (p.Transacao && p.Transacao->InTransaction()) p.Transacao->Rollback();
+            } catch (...) {
+            }
             p.Transacao.reset();
             if (p.Progresso) ui::Free(p.Progresso);
-            if (filial && filial->Connected()) filial->Close();
+            try {
+                if (filial && filial->Connected()) filial->Close();
+            } catch (...) {
+            }
         }
     } fim{p, FBancoFilial};
     p.Progresso = TFProgresso::Inicializar("Processando...", 0, false);
