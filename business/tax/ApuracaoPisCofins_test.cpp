@@ -435,6 +435,23 @@ TEST_F(RecalculoPisCofins, TheMonthsDocumentsGiveCreditsContributionsAndOtherRev
     dm->Desistir();
 }
 
+TEST_F(RecalculoPisCofins, InTheCofinsTheCST50CreditTypeFollowsThePISRate) {
+    auto dm = teste::NovoModulo<TDMApuracaoPisCofins>(teste::BaseParametros());
+    dm->SetImposto(1);
+    dm->Novo();
+    dm->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
+    dm->TabelaPrincipal.FieldByName("MES")->SetAsInteger(3);
+    dialogs->ExpectMessage(perguntaRecalculo, ui::mrYes);
+    dm->RecalcularApuracao();
+    // Every line's COFINS rate is the basic 7.6 %; the purchase line of PIS
+    // 1.2 % is of type 102 all the same.
+    EXPECT_EQ(Linhas(dm->TabelaDetalhe, {"TIPO_CREDITO", "BASE_CALCULO", "ALIQUOTA"}), "101 1200 7,6; 102 800 7,6");
+    EXPECT_EQ(Linhas(dm->dstDetDebitos, {"COD_CONTRIB_SOCIAL", "ALIQUOTA", "VALOR_BRUTO_CONTRIB"}),
+              "01 7,6 387,6; 32 7,6 15,2");
+    EXPECT_EQ(Linhas(dm->dstDetIsentas, {"CST", "NATUREZA_RECEITA"}), "06 102; 06 000; 05 102");
+    dm->Desistir();
+}
+
 TEST_F(RecalculoPisCofins, WithoutDocumentsWithoutCreditOrABranchThatDoesNotOpen) {
     // Without "GerarDoctoSRecOuCred" a purchase needs PIS and COFINS in its
     // totals, a note must not be of payment type 9.
