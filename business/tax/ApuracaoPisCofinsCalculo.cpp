@@ -13,7 +13,7 @@
 #include "business/tax/ApuracaoPisCofinsDados.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
-#include "common/Progresso.h"
+#include "common/IndicadorProgresso.h"
 #include "common/UnitCaminhoBD.h"
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
@@ -129,7 +129,7 @@ TClassePisCofins ClassificarLinhaPisCofins(const std::string& CST, TOrigemLinhaP
 struct TDMApuracaoPisCofins::TPassagem {
     db::TIBDatabase* Banco = nullptr;
     std::unique_ptr<db::TIBTransaction> Transacao;
-    TFProgresso* Progresso = nullptr;
+    std::unique_ptr<TIndicadorProgresso> Progresso;
     std::string Sufixo;
     std::map<std::string, std::unique_ptr<db::TIBSQL>> Consultas;
 
@@ -239,14 +239,14 @@ void TDMApuracaoPisCofins::ApurarBaseDados(const std::string& CaminhoBD) {
             } catch (...) {
             }
             p.Transacao.reset();
-            if (p.Progresso) ui::Free(p.Progresso);
+            p.Progresso.reset();
             try {
                 if (filial && filial->Connected()) filial->Close();
             } catch (...) {
             }
         }
     } fim{p, FBancoFilial};
-    p.Progresso = TFProgresso::Inicializar("Processando...", 0, false);
+    p.Progresso = std::make_unique<TIndicadorProgresso>("Processando...", 0, false);
     if (p.Banco != principal) p.Banco->Open();
     // Reads only, on one snapshot of the database.
     p.Transacao = std::make_unique<db::TIBTransaction>();
