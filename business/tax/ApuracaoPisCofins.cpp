@@ -16,6 +16,15 @@
 
 namespace quarv {
 
+namespace {
+std::function<void()>& DialogoFiliais() {
+    static std::function<void()> d;
+    return d;
+}
+}  // namespace
+
+void RegistrarDialogoFiliaisApuracao(std::function<void()> Dialogo) { DialogoFiliais() = std::move(Dialogo); }
+
 TFormApuracaoPisCofins::TFormApuracaoPisCofins(ui::TComponent* AOwner, int Imposto)
     : TFormMCadastro1xNQUARV(AOwner), FImposto(Imposto == 1 ? 1 : 0) {
     montar();
@@ -128,6 +137,27 @@ void TFormApuracaoPisCofins::montar() {
     ui::TFont negrito = total->Font();
     negrito.Style = ui::fsBold;
     total->SetFont(negrito);
+    btnRecalcular = new ui::TButton(this);
+    btnRecalcular->SetName("btnRecalcular");
+    btnRecalcular->SetCaption("Recalcular apuração");
+    btnRecalcular->SetBounds(424, 270, 150, 25);
+    btnRecalcular->SetParent(p);
+    btnRecalcular->OnClick = [this](ui::TObject*) {
+        MostrandoErro([this] {
+            if (TDMApuracaoPisCofins* dm = DMApuracao()) dm->RecalcularApuracao();
+        });
+    };
+    btnDadosFiliais = new ui::TButton(this);
+    btnDadosFiliais->SetName("btnDadosFiliais");
+    btnDadosFiliais->SetCaption("&Dados Filiais");
+    btnDadosFiliais->SetBounds(584, 270, 110, 25);
+    btnDadosFiliais->SetParent(p);
+    btnDadosFiliais->OnClick = [this](ui::TObject*) {
+        MostrandoErro([this] {
+            if (DialogoFiliais()) DialogoFiliais()();
+            if (TDMApuracaoPisCofins* dm = DMApuracao()) dm->CarregarFiliais();
+        });
+    };
 
     // Credits: the module's detail grid, moved to its page, with the base
     // detail and the adjustments under it.

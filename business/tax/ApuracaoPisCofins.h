@@ -4,6 +4,8 @@
 // (with their base detail and adjustments), the contribution by code (with
 // its cooperative exclusions and adjustments) and the revenue without
 // contribution (with its detail by revenue nature).
+#include <functional>
+
 #include "framework/UnitMCadastro1xNQUARV.h"
 
 namespace ui {
@@ -42,6 +44,8 @@ public:
     ui::TDBGrid* grdDetIsentas = nullptr;
     ui::TComboBox* cbCodigoReceita = nullptr;   // the month's codes, into the current contribution
     ui::TButton* btnBaixarCodigosReceita = nullptr;
+    ui::TButton* btnRecalcular = nullptr;    // "Recalcular apuração"
+    ui::TButton* btnDadosFiliais = nullptr;  // the branch databases' list
 
     // The month's revenue codes into the combo; the download button
     // stores the table anew first.
@@ -60,6 +64,10 @@ private:
                               const char* Titulo);
     int FImposto;
 };
+
+// The dialog of the branch databases' list (the EFD-Contribuições run's),
+// registered by its owner at start-up; "&Dados Filiais" shows it modally.
+void RegistrarDialogoFiliaisApuracao(std::function<void()> Dialogo);
 
 // The main menu's "Apuração do &PIS..." and "Apuração da CO&FINS..." open the
 // window of their contribution (the open one comes forward).

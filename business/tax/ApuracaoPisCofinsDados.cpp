@@ -476,16 +476,20 @@ void TDMApuracaoPisCofins::somarNoPai(db::TIBDataSet& Filho, const char* Chave, 
         if (novo) novo(d);
         *lembrado = {"", 0.0};
     };
-    Filho.AfterPost = [this, lembrado, lembrar, aplicar, Chave, Parcela](db::TDataSet& d) {
+    // While the month is recalculated the credits take their bases
+    // themselves.
+    const bool baseCredito = &Filho == &dstDetCreditos;
+    Filho.AfterPost = [this, lembrado, lembrar, aplicar, Chave, Parcela, baseCredito](db::TDataSet& d) {
         if (FRemovendo) return;
+        if (baseCredito && FRecalculando) return lembrar(d);
         const std::string chave = rtl::Trim(d.FieldByName(Chave)->AsString());
         aplicar(chave, lembrado->first, lembrado->second, -1);
         auto [campo, valor] = Parcela(d);
         aplicar(chave, campo, valor, 1);
         lembrar(d);
     };
-    Filho.BeforeDelete = [this, aplicar, Chave, Parcela](db::TDataSet& d) {
-        if (FRemovendo) return;
+    Filho.BeforeDelete = [this, aplicar, Chave, Parcela, baseCredito](db::TDataSet& d) {
+        if (FRemovendo || (baseCredito && FRecalculando)) return;
         auto [campo, valor] = Parcela(d);
         aplicar(rtl::Trim(d.FieldByName(Chave)->AsString()), campo, valor, -1);
     };

@@ -11,14 +11,20 @@
 // contributions of each regime (codes starting "0" non-cumulative, "5"
 // cumulative), the amount due and the amounts to pay.
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "framework/DadosMCadastro1xNQUARV.h"
+#include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/StringList.h"
 
+namespace db {
+class TIBDatabase;
+class TIBTransaction;
+}  // namespace db
 namespace net {
 class TSpedTabelas;
 }
@@ -31,9 +37,28 @@ namespace quarv {
 std::vector<std::string> CodigosReceitaValidos(const std::string& Tabela, rtl::TDateTime Inicio,
                                                rtl::TDateTime Fim);
 
+// Where a document line goes by its CST (the contribution's column of the
+// line): a credit of a type, a contribution of a social contribution code,
+// revenue without contribution of a CST, or nowhere. Purchases give credits
+// only; a CST that is empty or unknown counts as "01"; the incidence is the
+// EFD option (0 non-cumulative, 1 cumulative, 2 both) and with 1 no credit
+// is taken. A line of CST 50 is of type 101 when its PIS rate is the basic
+// one, in a COFINS assessment too.
+enum class TOrigemLinhaPisCofins { Mercadoria, Servico, Compra };
+enum class TDestinoPisCofins { Nenhum, Credito, Debito, OutraReceita };
+struct TClassePisCofins {
+    TDestinoPisCofins Destino = TDestinoPisCofins::Nenhum;
+    std::string Codigo;
+};
+TClassePisCofins ClassificarLinhaPisCofins(const std::string& CST, TOrigemLinhaPisCofins Origem, int Incidencia,
+                                           double AliquotaPIS, double AliquotaBasicaPIS);
+// Two rates are the same within 1E-12 of the smaller.
+bool MesmaAliquota(double A, double B);
+
 class TDMApuracaoPisCofins : public TDMCadastro1xNQUARV {
 public:
     explicit TDMApuracaoPisCofins(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    ~TDMApuracaoPisCofins() override;
 
     // 0 PIS/Pasep, 1 COFINS; before the main table opens.
     void SetImposto(int Imposto);
@@ -69,7 +94,44 @@ public:
     rtl::TStringList ListarAjustesPisCofins();
     rtl::TStringList ListarNaturezasReceita(const std::string& CST);
 
+    // "Recalcular apuração": after the question, the open month (in edit or
+    // insert) is emptied and rebuilt from the purchases, the notes and the
+    // CT-e of the main database and then of each branch database of the
+    // user's list, all into this one assessment, which stays unsaved. On an
+    // error what was gathered so far stays.
+    void RecalcularApuracao();
+    // One pass over one database: "" the main one, else a branch's
+    // connection string (through the module's second connection).
+    void ApurarBaseDados(const std::string& CaminhoBD);
+    // The credit nature of the purchase booked from a note ("" without one).
+    std::string NaturezaCreditoNota(int IdNotaFiscal, db::TIBDatabase* Banco = nullptr);
+    // The branch databases of the user's list ("DBFiliais").
+    void CarregarFiliais();
+    const std::vector<std::string>& Filiais() const { return FFiliais; }
+    bool Recalculando() const { return FRecalculando; }
+
 private:
+    struct TPassagem;
+    void lerOpcoesApuracao();
+    void apurarCompras(TPassagem& P);
+    void apurarNotas(TPassagem& P);
+    void apurarConhecimentos(TPassagem& P);
+    void acumularCredito(const std::string& Tipo, rtl::Currency Base, double Aliquota, const std::string& Natureza,
+                         const std::string& CST);
+    void acumularDebito(const std::string& Codigo, rtl::Currency Receita, rtl::Currency Base, double Aliquota);
+    // Natureza: the revenue nature, "" when the product is unknown (no
+    // detail); Descrever: goods lines fill the nature's description.
+    void acumularOutraReceita(const std::string& CST, rtl::Currency Receita, const std::string* Natureza,
+                              bool Descrever);
+    std::string descricaoNatureza(const char* SQL, const std::string& CST, const std::string& Codigo);
+    bool FRecalculando = false;
+    std::vector<std::string> FFiliais;
+    std::unique_ptr<db::TIBDatabase> FBancoFilial;   // the branch databases' connection
+    int FIncidencia = 0;
+    bool FGerarDoctoSRecOuCred = true, FGerarDevolucaoCompra = false;
+    double FAliquotaPIS = 0, FAliquotaCOFINS = 0;
+    int FCampoValorCTe = 0;
+
     void abrirDetalhes();
     void definirDetalhes();
     void lembrarCredito();

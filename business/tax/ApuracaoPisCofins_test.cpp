@@ -7,7 +7,12 @@
 #include "common/BaseTesteParametros.h"
 #include "common/MenuPrincipalTeste.h"
 #include "common/PastasTeste.h"
+#include "common/Funcoes.h"
+#include "common/Parametro.h"
 #include "common/UnitDados.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/ScriptedInteraction.h"
 #include "framework/CadastroTeste.h"
 #include "framework/VariantesTeste.h"
 #include "platform/rtl/Currency.h"
@@ -209,6 +214,265 @@ TEST_F(ApuracaoPisCofins, DetailsAndAdjustmentsFeedTheirCreditAndGoWithIt) {
     EXPECT_TRUE(det.IsEmpty());
     EXPECT_TRUE(aj.IsEmpty());
     EXPECT_EQ(dm->TabelaPrincipal.FieldByName("VALOR_CRED_UTILIZADO")->AsCurrency(), R("0"));
+    dm->Desistir();
+}
+
+TEST(ApuracaoPisCofinsCST, EachLineGoesWhereItsCSTSends) {
+    using O = TOrigemLinhaPisCofins;
+    using D = TDestinoPisCofins;
+    const struct {
+        const char* cst;
+        O origem;
+        int incidencia;
+        double aliquotaPIS;
+        D destino;
+        const char* codigo;
+    } casos[] = {
+        {"01", O::Mercadoria, 0, 1.65, D::Debito, "01"},  {"02", O::Servico, 2, 1.65, D::Debito, "02"},
+        {"03", O::Mercadoria, 1, 1.65, D::Debito, "53"},  {"01", O::Compra, 0, 1.65, D::Nenhum, ""},
+        {"01", O::Mercadoria, 3, 1.65, D::Nenhum, ""},    {"", O::Mercadoria, 1, 0, D::Debito, "51"},
+        {"xx", O::Servico, 0, 0, D::Debito, "01"},        {"04", O::Servico, 0, 0, D::OutraReceita, "04"},
+        {"05", O::Mercadoria, 0, 0, D::Debito, "32"},     {"05", O::Servico, 0, 0, D::OutraReceita, "05"},
+        {"05", O::Compra, 0, 0, D::Nenhum, ""},           {"09", O::Mercadoria, 1, 0, D::OutraReceita, "09"},
+        {"50", O::Mercadoria, 0, 1.65, D::Credito, "101"}, {"50", O::Mercadoria, 0, 1.2, D::Credito, "102"},
+        {"50", O::Compra, 2, 1.650000000000001, D::Credito, "101"}, {"50", O::Servico, 0, 1.2, D::Credito, "101"},
+        {"50", O::Mercadoria, 1, 1.65, D::Nenhum, ""},    {"51", O::Compra, 0, 0, D::Credito, "102"},
+        {"52", O::Servico, 0, 0, D::Credito, "103"},      {"60", O::Mercadoria, 0, 0, D::Credito, "201"},
+        {"62", O::Compra, 0, 0, D::Credito, "203"},       {"71", O::Mercadoria, 0, 0, D::Credito, "302"},
+        {"72", O::Servico, 2, 0, D::Credito, "303"},      {"49", O::Mercadoria, 0, 0, D::Nenhum, ""},
+        {"73", O::Compra, 0, 0, D::Nenhum, ""},           {"99", O::Servico, 0, 0, D::Nenhum, ""},
+    };
+    for (const auto& c : casos) {
+        const TClassePisCofins k = ClassificarLinhaPisCofins(c.cst, c.origem, c.incidencia, c.aliquotaPIS, 1.65);
+        EXPECT_EQ(k.Destino, c.destino) << c.cst << " " << static_cast<int>(c.origem) << " " << c.incidencia;
+        EXPECT_EQ(k.Codigo, c.codigo) << c.cst << " " << static_cast<int>(c.origem) << " " << c.incidencia;
+    }
+    EXPECT_TRUE(MesmaAliquota(0, 1e-13));
+    EXPECT_FALSE(MesmaAliquota(1.65, 1.6500001));
+}
+
+// March 2025 on the settings database: a purchase entry with credit lines,
+// a note with goods and service lines of every kind, a cancelled note and
+// three CT-e.
+class RecalculoPisCofins : public ApuracaoPisCofins {
+protected:
+    void SetUp() override {
+        ApuracaoPisCofins::SetUp();
+        Limpar();
+        db::TIBDatabase& bd = teste::BaseParametros();
+        GravarConfiguracao("impostos.pis", TipoConfigDecimal, rtl::Variant(1.65), &bd);
+        GravarConfiguracao("impostos.cofins", TipoConfigDecimal, rtl::Variant(7.6), &bd);
+        auto item = [](int nota, int n, const char* tabela, const char* cst, int cfop, const char* base,
+                       const char* aliquota, const char* total, const char* produto) {
+            return std::string("insert into ") + tabela +
+                   " (ID_NOTAFISCAL, ITEM, COD_ITEM, CFOP, PIS_CST, PIS_BASECALC, PIS, COFINS_CST, COFINS_BASECALC, "
+                   "COFINS, VALOR_TOTAL) values (" + std::to_string(nota) + ", " + std::to_string(n) + ", '" + produto +
+                   "', " + std::to_string(cfop) + ", '" + cst + "', " + base + ", " + aliquota + ", '" + cst + "', " +
+                   base + ", 7.6, " + total + ")";
+        };
+        Executar(bd, {
+            "insert into SECOES (CODIGO, DESCRICAO) values (9801, 'APURACAO')", "insert into UNIDADES (UNIDADE) values ('APU')",
+            "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, PIS_NATUREZA_RECEITA, "
+            "COFINS_NATUREZA_RECEITA) values ('AP1', 'COM NATUREZA', 9801, 'APU', 1, '101', '102')",
+            "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO) values ('AP2', 'SEM NATUREZA', "
+            "9801, 'APU', 1)",
+            "insert into SINTEGRA_R50M (ID_R50M, MODELO, SITUACAO) values (9801, '55', 0)",
+            "insert into SINTEGRA_R50D (ID_R50M, CFOP, ALIQUOTA, VALOR_PIS, VALOR_COFINS) values (9801, 1102, 12, 20, "
+            "90)",
+            "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA, TIPO_NOTA_FISCAL, NOTAFISCAL, ID_R50M, "
+            "NATUREZA_BC_CREDITO) values (9801, 'CP', 1, '2025-03-05', 1, 123, 9801, '01')",
+            "insert into NOTASFISCAIS (ID_NOTAFISCAL, TIPO, DATASAIDA, SITUACAO) values (9801, 'S', '2025-03-10', 0)",
+            "insert into NOTASFISCAIS (ID_NOTAFISCAL, TIPO, DATASAIDA, SITUACAO) values (9802, 'S', '2025-03-11', 2)",
+            item(9801, 1, "ITENS_NOTAFISCAL", "01", 5102, "5000", "1.65", "5000", "AP1"),
+            item(9801, 2, "ITENS_NOTAFISCAL", "01", 5929, "500", "1.65", "500", "AP1"),
+            item(9801, 3, "ITENS_NOTAFISCAL", "05", 5405, "200", "0.65", "200", "AP1"),
+            item(9801, 4, "ITENS_NOTAFISCAL", "06", 5102, "0", "0", "300", "AP1"),
+            item(9801, 5, "ITENS_NOTAFISCAL", "06", 5102, "0", "0", "50", "AP2"),
+            item(9801, 6, "ITENS_NOTAFISCAL", "06", 5102, "0", "0", "25", "NAOEXISTE"),
+            item(9801, 7, "ITENS_NOTAFISCAL", "50", 1202, "100", "1.65", "100", "AP1"),
+            item(9801, 8, "ITENS_NOTAFISCAL", "99", 5102, "100", "1.65", "100", "AP1"),
+            item(9801, 1, "SERVICOS_NOTAFISCAL", "05", 5933, "0", "0", "80", "AP1"),
+            item(9801, 2, "SERVICOS_NOTAFISCAL", "50", 5933, "40", "1.2", "40", "AP1"),
+            item(9802, 1, "ITENS_NOTAFISCAL", "01", 5102, "999", "1.65", "999", "AP1"),
+            // An entry note the company issued for a purchase booked from it.
+            "insert into NOTASFISCAIS (ID_NOTAFISCAL, TIPO, DATASAIDA, SITUACAO) values (9803, 'E', '2025-03-12', 0)",
+            item(9803, 1, "ITENS_NOTAFISCAL", "50", 1102, "60", "1.65", "60", "AP1"),
+            "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA, TIPO_NOTA_FISCAL, ID_NOTAFISCAL, "
+            "NATUREZA_BC_CREDITO) values (9802, 'CP', 1, '2025-03-12', 0, 9803, '02')",
+        });
+        // The purchase's lines: two rates of CST 50, a CST 51, a zero base and
+        // a contribution CST.
+        const struct {
+            int id;
+            const char* cst;
+            const char* base;
+            const char* pis;
+        } linhas[] = {{9801, "50", "1000", "1.65"}, {9802, "50", "500", "1.2"}, {9803, "51", "300", "0.8"},
+                      {9804, "50", "0", "1.65"},    {9805, "01", "100", "1.65"}};
+        int n = 0;
+        for (const auto& l : linhas) {
+            const std::string id = std::to_string(l.id);
+            Executar(bd, {"insert into SINTEGRA_R54 (ID_R54, ID_R50M, CFOP, CST_PIS, CST_COFINS, BASECALC_PIS, "
+                          "BASECALC_COFINS) values (" + id + ", 9801, 1102, '" + l.cst + "', '" + l.cst + "', " +
+                              l.base + ", " + l.base + ")",
+                          "insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, ID_R54, PIS, COFINS) values "
+                          "(9801, " + std::to_string(++n) + ", 'AP1', 1, 'APU', " + id + ", " + l.pis + ", 7.6)"});
+        }
+        const struct {
+            int id, cfop;
+            const char* cst;
+            const char* valor;
+        } ct[] = {{9801, 5353, "01", "100"}, {9802, 5929, "01", "900"}, {9803, 5353, "06", "70"}};
+        for (const auto& c : ct)
+            Executar(bd, {"insert into CONHECIMENTO (ID, MODELO, SERIE, NUMERO, SITUACAO, EMISSAO, CFOP, "
+                          "PRESTACAO_VALOR, PIS_CST, PIS, PIS_BC, COFINS_CST, COFINS, COFINS_BC) values (" +
+                          std::to_string(c.id) + ", '57', '1', " + std::to_string(c.id) + ", 0, '2025-03-20 10:00', " +
+                          std::to_string(c.cfop) + ", " + c.valor + ", '" + c.cst + "', 1.65, " + c.valor + ", '" +
+                          c.cst + "', 7.6, " + c.valor + ")"});
+    }
+    void TearDown() override {
+        Limpar();
+        ApuracaoPisCofins::TearDown();
+    }
+    static void Limpar() {
+        Executar(teste::BaseParametros(),
+                 {"delete from CONHECIMENTO where ID between 9801 and 9803",
+                  "delete from NOTASFISCAIS where ID_NOTAFISCAL between 9801 and 9803",
+                  "delete from COMPRAS where NUMPEDIDO in (9801, 9802)", "delete from SINTEGRA_R50M where ID_R50M = 9801",
+                  "delete from PRODUTOS where CODIGO in ('AP1', 'AP2')", "delete from SECOES where CODIGO = 9801", "delete from UNIDADES where UNIDADE = 'APU'",
+                  "delete from CONFIGURACAO where NOME in ('impostos.pis', 'impostos.cofins')"});
+        rtl::TIniFile ini(ArquivoIniUsuario());
+        ini.EraseSection("EFD Contribuições");
+        ini.EraseSection("DBFiliais");
+        ini.UpdateFile();
+    }
+    // The rows of a data set as "key value", in the order they were made.
+    static std::string Linhas(db::TDataSet& d, std::initializer_list<const char*> campos) {
+        std::string r;
+        for (d.First(); !d.Eof(); d.Next()) {
+            if (!r.empty()) r += "; ";
+            std::string l;
+            for (const char* c : campos) l += (l.empty() ? "" : " ") + rtl::Trim(d.FieldByName(c)->AsString());
+            r += l;
+        }
+        return r;
+    }
+    teste::TModulo<TDMApuracaoPisCofins> NovoMarco() {
+        auto dm = teste::NovoModulo<TDMApuracaoPisCofins>(teste::BaseParametros());
+        dm->SetImposto(0);
+        dm->Novo();
+        dm->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
+        dm->TabelaPrincipal.FieldByName("MES")->SetAsInteger(3);
+        return dm;
+    }
+};
+
+const char* const perguntaRecalculo =
+    "Esta operação irá sobrepor todos os valores informados nesta apuração. Deseja continuar?";
+
+TEST_F(RecalculoPisCofins, TheMonthsDocumentsGiveCreditsContributionsAndOtherRevenue) {
+    {
+        rtl::TIniFile ini(ArquivoIniUsuario());
+        ini.WriteInteger("EFD Contribuições", "IncidenciaTributaria", 2);
+        ini.UpdateFile();
+    }
+    auto dm = NovoMarco();
+    db::TDataSet& a = dm->TabelaPrincipal;
+    // A typed value goes, and a row typed by hand.
+    a.FieldByName("VALOR_RETIDO_NCUM")->SetAsCurrency(R("5"));
+    dm->dstDetDebitos.Append();
+    dm->dstDetDebitos.FieldByName("COD_CONTRIB_SOCIAL")->SetAsString("02");
+    dm->dstDetDebitos.FieldByName("BASE_CALCULO")->SetAsCurrency(R("10"));
+    dm->dstDetDebitos.Post();
+    // Declined: nothing changes.
+    dialogs->ExpectMessage(perguntaRecalculo, ui::mrNo);
+    dm->RecalcularApuracao();
+    EXPECT_EQ(Linhas(dm->dstDetDebitos, {"COD_CONTRIB_SOCIAL"}), "02");
+    dialogs->ExpectMessage(perguntaRecalculo, ui::mrYes);
+    dm->RecalcularApuracao();
+    EXPECT_FALSE(dm->Recalculando());
+    EXPECT_EQ(dialogs->Pending(), 0u);
+
+    // Credits: the purchase's 101 and 102 (the first line's rate, 1.2 %, over
+    // 500 + 300), the note's goods line of CST 50 (no purchase booked from
+    // it: its credit without detail), its service line (nature "01") and
+    // the entry note's line (its purchase's nature).
+    EXPECT_EQ(Linhas(dm->TabelaDetalhe, {"TIPO_CREDITO", "BASE_CALCULO", "ALIQUOTA", "VALOR_CREDITO",
+                                         "VALOR_CRED_UTILIZADO"}),
+              "101 1200 1,65 19,8 19,8; 102 800 1,2 9,6 9,6");
+    EXPECT_EQ(Linhas(dm->dstDetCreditos, {"TIPO_CREDITO", "NATUREZA_CREDITO", "CST", "BASE_CALCULO"}),
+              "101 01 50 1040; 102 01 50 500; 102 01 51 300; 101 02 50 60");
+    // Contributions: CST 01 of the note and the CT-e, the CFOP 5929 line and
+    // the cancelled note left out; CST 05 goods at the basic rate as "32".
+    EXPECT_EQ(Linhas(dm->dstDetDebitos, {"COD_CONTRIB_SOCIAL", "VALOR_TOTAL", "BASE_CALCULO", "ALIQUOTA",
+                                         "VALOR_LIQ_CONTRIB"}),
+              "01 5100 5100 1,65 84,15; 32 200 200 1,65 3,3");
+    // Revenue without contribution; "000" gathers what has no nature, the
+    // unknown product raises the total only.
+    EXPECT_EQ(Linhas(dm->dstIsentas, {"CST", "VALOR_RECEITA_BRUTA"}), "06 445; 05 80");
+    EXPECT_EQ(Linhas(dm->dstDetIsentas, {"CST", "NATUREZA_RECEITA", "VALOR_RECEITA_BRUTA"}),
+              "06 101 300; 06 000 120; 05 101 80");
+    EXPECT_EQ(a.FieldByName("VALOR_BRUTO_CONTRIB_NCUM")->AsCurrency(), R("84.15"));
+    EXPECT_EQ(a.FieldByName("VALOR_CRED_UTILIZADO")->AsCurrency(), R("29.4"));
+    EXPECT_EQ(a.FieldByName("VALOR_RETIDO_NCUM")->AsCurrency(), R("0"));
+    EXPECT_EQ(a.FieldByName("VALOR_RECOLHER")->AsCurrency(), R("54.75"));
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Valor(teste::BaseParametros(), "select count(*) from APURACAO_PIS_DET_CREDITOS"), "4");
+
+    // Cumulative only: no purchase read, no credit, CST 01 as "51".
+    {
+        rtl::TIniFile ini(ArquivoIniUsuario());
+        ini.WriteInteger("EFD Contribuições", "IncidenciaTributaria", 1);
+        ini.UpdateFile();
+    }
+    dm->Alterar();
+    dialogs->ExpectMessage(perguntaRecalculo, ui::mrYes);
+    dm->RecalcularApuracao();
+    EXPECT_TRUE(dm->TabelaDetalhe.IsEmpty());
+    EXPECT_TRUE(dm->dstDetCreditos.IsEmpty());
+    EXPECT_EQ(Linhas(dm->dstDetDebitos, {"COD_CONTRIB_SOCIAL", "BASE_CALCULO"}), "51 5100; 32 200");
+    EXPECT_EQ(a.FieldByName("VALOR_BRUTO_CONTRIB_CUM")->AsCurrency(), R("84.15"));
+    dm->Desistir();
+}
+
+TEST_F(RecalculoPisCofins, InTheCofinsTheCST50CreditTypeFollowsThePISRate) {
+    auto dm = teste::NovoModulo<TDMApuracaoPisCofins>(teste::BaseParametros());
+    dm->SetImposto(1);
+    dm->Novo();
+    dm->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
+    dm->TabelaPrincipal.FieldByName("MES")->SetAsInteger(3);
+    dialogs->ExpectMessage(perguntaRecalculo, ui::mrYes);
+    dm->RecalcularApuracao();
+    // Every line's COFINS rate is the basic 7.6 %; the purchase line of PIS
+    // 1.2 % is of type 102 all the same.
+    EXPECT_EQ(Linhas(dm->TabelaDetalhe, {"TIPO_CREDITO", "BASE_CALCULO", "ALIQUOTA"}), "101 1200 7,6; 102 800 7,6");
+    EXPECT_EQ(Linhas(dm->dstDetDebitos, {"COD_CONTRIB_SOCIAL", "ALIQUOTA", "VALOR_BRUTO_CONTRIB"}),
+              "01 7,6 387,6; 32 7,6 15,2");
+    EXPECT_EQ(Linhas(dm->dstDetIsentas, {"CST", "NATUREZA_RECEITA"}), "06 102; 06 000; 05 102");
+    dm->Desistir();
+}
+
+TEST_F(RecalculoPisCofins, WithoutDocumentsWithoutCreditOrABranchThatDoesNotOpen) {
+    // Without "GerarDoctoSRecOuCred" a purchase needs PIS and COFINS in its
+    // totals, a note must not be of payment type 9.
+    Executar(teste::BaseParametros(), {"update SINTEGRA_R50D set VALOR_COFINS = 0 where ID_R50M = 9801",
+                                       "update NOTASFISCAIS set TIPO_PAGAMENTO = 9 where ID_NOTAFISCAL = 9801"});
+    {
+        rtl::TIniFile ini(ArquivoIniUsuario());
+        ini.WriteBool("EFD Contribuições", "GerarDoctoSRecOuCred", false);
+        ini.WriteInteger("DBFiliais", "DBCount", 1);
+        ini.WriteString("DBFiliais", "CaminhoBD0", pastas.raiz + "/nao-existe.fdb");
+        ini.UpdateFile();
+    }
+    auto dm = NovoMarco();
+    dialogs->ExpectMessage(perguntaRecalculo, ui::mrYes);
+    EXPECT_THROW(dm->RecalcularApuracao(), rtl::Exception);
+    // What the main database gave stays, unsaved: the CT-e, and the entry
+    // note's credit (the purchase is not read).
+    EXPECT_FALSE(dm->Recalculando());
+    EXPECT_EQ(Linhas(dm->TabelaDetalhe, {"TIPO_CREDITO", "BASE_CALCULO"}), "101 60");
+    EXPECT_EQ(Linhas(dm->dstDetDebitos, {"COD_CONTRIB_SOCIAL", "BASE_CALCULO"}), "01 100");
+    EXPECT_TRUE(db::InEditModes(dm->TabelaPrincipal.State()));
     dm->Desistir();
 }
 

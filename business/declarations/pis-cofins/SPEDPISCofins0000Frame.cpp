@@ -3,6 +3,7 @@
 #include "business/declarations/ArquivosFiscaisDialog.h"
 #include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
 #include "business/declarations/pis-cofins/ListaDBdlg.h"
+#include "business/tax/ApuracaoPisCofins.h"
 #include "common/Funcoes.h"
 #include "common/Progresso.h"
 #include "common/UnitCaminhoBD.h"
@@ -194,6 +195,11 @@ private:
 }  // namespace
 
 void RegistrarEFDContribuicoes() {
+    // The PIS/COFINS assessment adds up the same branch databases.
+    RegistrarDialogoFiliaisApuracao([] {
+        TdlgListaDBFiliais d(nullptr);
+        d.ShowModal();
+    });
     RegistrarCredenciaisFiliais([](std::string& Usuario, std::string& Senha) {
         Usuario = TFormCaminhoBD::GetUsername();
         Senha = TFormCaminhoBD::GetPassword();

@@ -1,0 +1,231 @@
+// The PIS and COFINS assessments of January 2025 recalculated in their
+// windows over the head office and a branch database on the test server,
+// saved, and copied by block M of the month's EFD-Contribuições file.
+#include <gtest/gtest.h>
+
+#include "business/declarations/MesFiscalTeste.h"
+#include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
+#include "business/declarations/pis-cofins/DadosSPEDPISCofinsBlocos.h"
+#include "business/declarations/pis-cofins/ListaDBdlg.h"
+#include "business/declarations/pis-cofins/SPEDPISCofins0000Frame.h"
+#include "business/tax/ApuracaoPisCofins.h"
+#include "business/tax/ApuracaoPisCofinsDados.h"
+#include "business/tax/ModeloDF.h"
+#include "common/BinarioDados.h"
+#include "common/Funcoes.h"
+#include "common/MenuPrincipalTeste.h"
+#include "common/Parametro.h"
+#include "common/UnitCaminhoBD.h"
+#include "common/UnitDados.h"
+#include "framework/CadastroTeste.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/ScriptedInteraction.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/EditButtons.h"
+#include "platform/ui/UiTest.h"
+#include "schema/EsquemaTeste.h"
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtUiTest.h"
+#endif
+
+using namespace quarv;
+using quarv::teste::Executar;
+using quarv::teste::Valor;
+
+namespace {
+
+std::vector<std::string> LinhasRegistro(const std::string& texto, const char* registro) {
+    std::vector<std::string> r;
+    for (const std::string& l : rtl::SplitString(texto, "\r\n"))
+        if (l.rfind(std::string("|") + registro + "|", 0) == 0) r.push_back(l);
+    return r;
+}
+
+class ApuracaoFiliais : public ui::UiTest {
+protected:
+    void SetUp() override {
+        ui::UiTest::SetUp();
+#ifdef QUARV_TESTE_QT
+        ui::qt::InstallForTest(dialogs, "apuracao-pis-cofins");
+#endif
+        mes = &teste::MesFiscal(*dialogs);
+        RegistrarBancoPrincipal([] { return &teste::BaseEmpresaSPED(); });
+        LiberarParametros();
+        pasta = rtl::CreateTempDir({}, "quarv-apuracao-filiais-");
+        ::setenv("QUARV_USER_DATA_DIR", (pasta + "/dados").c_str(), 1);
+        RegistrarBlocosApuracaoEFD();
+        Limpar();
+    }
+    void TearDown() override {
+        while (auto* f = ui::Screen().FindForm<TFormApuracaoPisCofins>()) ui::Free(f);
+        LimparRegistrosMenu();
+        Limpar();
+        for (char b : {'D', 'F', 'M', '1'}) RegistrarConstrutorBlocoEFD(b, {});
+        RegistrarCredenciaisFiliais({});
+        RegistrarDialogoFiliaisApuracao({});
+        LiberarParametros();
+        RegistrarBancoPrincipal({});
+        rtl::DeleteTree(pasta);
+        ::unsetenv("QUARV_USER_DATA_DIR");
+        ui::UiTest::TearDown();
+    }
+    static void Limpar() {
+        Executar(teste::BaseEmpresaSPED(),
+                 {"delete from APURACAO_PIS_COFINS where DATA_INICIAL = '2025-01-01'",
+                  "delete from BINARIO where DESCRICAO starting with 'SPEDPISCOFINS_CONTRIBUICOES_'"});
+        rtl::TIniFile ini(ArquivoIniUsuario());
+        ini.EraseSection("DBFiliais");
+        ini.EraseSection("EFD Contribuições");
+        ini.UpdateFile();
+    }
+    const teste::TMesFiscal* mes = nullptr;
+    std::string pasta;
+};
+
+// The stored revenue codes of the payment form, as the SPED table gives them.
+void CodigosReceita(const std::string& Nome, const std::string& Conteudo) {
+    auto tr = NovaTransacao(&teste::BaseEmpresaSPED());
+    tr->StartTransaction();
+    TDMBinario b;
+    b.SetDatabase(&teste::BaseEmpresaSPED());
+    b.GuardarConteudo(Conteudo, Nome, *tr);
+    tr->Commit();
+}
+
+const char* const perguntaRecalculo =
+    "Esta operação irá sobrepor todos os valores informados nesta apuração. Deseja continuar?";
+
+TEST_F(ApuracaoFiliais, TheHeadOfficeAndABranchRecalculatedInTheWindowsGiveBlockM) {
+    // The branch: establishment 0002 with the same month and a CT-e of its own.
+    db::TIBDatabase filial;
+    TOpcoesBaseDados o;
+    if (!teste::BaseNoServidor("filial-apuracao.fdb", {&filial}, &o))
+        GTEST_SKIP() << "no Firebird server for the tests: start it with scripts/test-services.sh";
+    Executar(filial, {"update PARAMETROS set CNPJ = '12.345.678/0002-76', INSCEST = '07.345.678/002-36' where "
+                      "EMPRESA = 1"});
+    teste::EntrarMesFiscal(filial, *dialogs);
+    Executar(filial, {"insert into CONHECIMENTO (ID, MODELO, SERIE, NUMERO, SITUACAO, EMISSAO, CFOP, "
+                      "PRESTACAO_VALOR, PIS_CST, PIS, PIS_BC, COFINS_CST, COFINS, COFINS_BC) values (9901, '57', "
+                      "'1', 500, 0, '2025-01-21 09:00', 5353, 400, '01', 1.65, 400, '01', 7.6, 400)"});
+    // The PIS base of each database's notes of the month, in cents.
+    auto basePIS = [](db::TIBDatabase& bd) {
+        return std::stoll(Valor(bd, "select cast(sum(I.PIS_BASECALC) * 100 as bigint) from ITENS_NOTAFISCAL I join NOTASFISCAIS N on "
+                                   "N.ID_NOTAFISCAL = I.ID_NOTAFISCAL where N.SITUACAO = 0 and N.DATASAIDA between "
+                                   "'2025-01-01' and '2025-01-31' and I.CFOP not in (5929, 6929)"));
+    };
+    const long long baseMatrizFilial = basePIS(teste::BaseEmpresaSPED()) + basePIS(filial);
+    const std::string caminho = filial.DatabaseName;
+    filial.Close();
+    TConfiguracaoCaminhoBDIni& estacao = TFormCaminhoBD::Configuracao();
+    struct TRestaurarEstacao {
+        TConfiguracaoCaminhoBDIni& e;
+        std::string usuario, senha;
+        ~TRestaurarEstacao() {
+            e.SetUsername(usuario);
+            e.SetPassword(senha);
+        }
+    } restaurar{estacao, estacao.GetUsername(), estacao.GetPassword()};
+    estacao.SetUsername(o.Usuario);
+    estacao.SetPassword(o.Senha);
+    RegistrarEFDContribuicoes();
+    CodigosReceita("SPEDPISCOFINS_CONTRIBUICOES_PISPASEP",
+                   "CODIGO|DESCRICAO|INICIO|FIM\r\n6912|PIS - NAO CUMULATIVO|01012003|\r\n8109|PIS - FATURAMENTO|"
+                   "01011990|\r\n");
+    CodigosReceita("SPEDPISCOFINS_CONTRIBUICOES_COFINS",
+                   "CODIGO|DESCRICAO|INICIO|FIM\r\n5856|COFINS - NAO CUMULATIVA|01022004|\r\n");
+
+    auto* menu = teste::NovoMenuPrincipal([] { RegistrarTelasTributos(); });
+    for (const auto& [item, titulo, codigo] :
+         {std::tuple{"ApuraodoPIS1", "Apuração do PIS", "6912"}, std::tuple{"ApuraodaCOFINS1", "Apuração da COFINS", "5856"}}) {
+        menu->Executar(item);
+        ui::Application().ProcessMessages();
+        TFormApuracaoPisCofins* f = nullptr;
+        for (int i = 0; i < ui::Screen().FormCount(); ++i)
+            if (auto* a = dynamic_cast<TFormApuracaoPisCofins*>(ui::Screen().Forms(i)); a && a->Caption() == titulo)
+                f = a;
+        ASSERT_NE(f, nullptr) << item;
+        // The program's data module connection is the test's database.
+        TDMApuracaoPisCofins* dm = f->DMApuracao();
+        dm->SetBancoDados(&teste::BaseEmpresaSPED());
+        f->BtNovo->Click();
+        db::TDataSet& a = dm->TabelaPrincipal;
+        a.FieldByName("ANO")->SetAsInteger(2025);
+        a.FieldByName("MES")->SetAsInteger(1);
+        if (std::string(item) == "ApuraodoPIS1") {
+            // The branch goes into the list through "&Dados Filiais".
+            dialogs->ExpectModal("dlgListaDBFiliais", [&](ui::TCustomForm& j) {
+                auto& l = dynamic_cast<TdlgListaDBFiliais&>(j);
+                dialogs->ExpectInput("Informe a string de conexão para o banco de dados:", caminho);
+                ui::TKey k = ui::VK_INSERT;
+                l.dbList->OnKeyDown(l.dbList, k, {});
+                l.btnOk->Click();
+            });
+            f->btnDadosFiliais->Click();
+            EXPECT_EQ(dm->Filiais(), std::vector<std::string>{caminho});
+        }
+        dialogs->ExpectMessage(perguntaRecalculo, ui::mrYes);
+        f->btnRecalcular->Click();
+        EXPECT_EQ(dialogs->Pending(), 0u) << titulo;
+        EXPECT_FALSE(dm->Recalculando());
+        // The notes of both databases and the branch's CT-e.
+        ASSERT_TRUE(dm->dstDetDebitos.Locate("COD_CONTRIB_SOCIAL", rtl::Variant(std::string("01")))) << titulo;
+        if (std::string(item) == "ApuraodoPIS1") {
+            EXPECT_EQ(dm->dstDetDebitos.FieldByName("BASE_CALCULO")->AsCurrency(),
+                      rtl::Currency::FromDouble((baseMatrizFilial + 40000) / 100.0));
+        }
+        EXPECT_GT(a.FieldByName("VALOR_RECOLHER")->AsCurrency(), rtl::Currency()) << titulo;
+        // The revenue code of the payment form, from the month's list.
+        f->PCEdicao->SetActivePageIndex(2);
+        f->CarregarCodigosReceita();
+        ASSERT_GT(f->cbCodigoReceita->Items().Count(), 0) << titulo;
+        f->cbCodigoReceita->SetItemIndex(0);
+        f->cbCodigoReceita->OnChange(f->cbCodigoReceita);
+        dm->dstDetDebitos.Post();
+        EXPECT_EQ(rtl::Trim(dm->dstDetDebitos.FieldByName("COD_RECEITA")->AsString()), codigo);
+#ifdef QUARV_TESTE_QT
+        for (int p = 0; p < 4; ++p) {
+            f->PCEdicao->SetActivePageIndex(p);
+            ui::Application().ProcessMessages();
+            EXPECT_EQ(ui::qt::UnknownLayoutFaults(*f), std::vector<std::string>{}) << titulo << " " << p;
+            EXPECT_TRUE(ui::qt::SaveScreenshot(*f, ui::qt::TestOutputDir() + "/apuracao-pis-cofins/" + f->Name() +
+                                                       "-recalculada-" + std::to_string(p + 1) + ".png"));
+        }
+#endif
+        f->BtGravar->Click();
+        EXPECT_FALSE(db::InEditModes(a.State())) << titulo;
+    }
+    EXPECT_EQ(Valor(teste::BaseEmpresaSPED(),
+                    "select count(*) from APURACAO_PIS_COFINS where DATA_INICIAL = '2025-01-01'"),
+              "2");
+
+    // The month's file: block M copies both, its sums agree.
+    TDMSPEDPISCofins efd(nullptr, false, "", &teste::BaseEmpresaSPED());
+    EXPECT_EQ(efd.QuantidadeFiliais(), 1);
+    efd.DataInicial = mes->DataInicial;
+    efd.DataFinal = mes->DataFinal;
+    efd.NomeArquivo = pasta + "/efd.txt";
+    ASSERT_TRUE(efd.Gerar());
+    const std::string bytes = rtl::ReadFileBytes(efd.NomeArquivo);
+    rtl::teste::GuardarAmostra("efd-contribuicoes", "apuracao-filiais-efd.txt", bytes);
+    int codigo = 0;
+    const std::string saida = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
+                                                     "/tools/verificar_efd_contribuicoes.py '" + efd.NomeArquivo + "'",
+                                                     codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    EXPECT_EQ(LinhasRegistro(bytes, "C010").size(), 2u);
+    ASSERT_EQ(LinhasRegistro(bytes, "M200").size(), 1u) << bytes;
+    ASSERT_EQ(LinhasRegistro(bytes, "M600").size(), 1u);
+    EXPECT_FALSE(LinhasRegistro(bytes, "M210").empty());
+    EXPECT_FALSE(LinhasRegistro(bytes, "M610").empty());
+    const auto m205 = LinhasRegistro(bytes, "M205");
+    ASSERT_EQ(m205.size(), 1u) << bytes;
+    EXPECT_EQ(m205[0].substr(0, 16), "|M205|08|006912|");
+    EXPECT_EQ(LinhasRegistro(bytes, "M605").size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,522 @@
+// "Recalcular apuração" of the PIS/COFINS assessment: the month rebuilt from
+// the documents of the main database and of each branch database. Purchase
+// entries give credits; the goods and service lines of the issued notes and
+// the issued CT-e give credits, the contribution by social contribution code
+// and the revenue without contribution, each line placed by its CST. Every
+// source is read once with its own read-only transaction; the values go into
+// the module's data sets, whose formulas and running totals do the rest.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "business/tax/ApuracaoPisCofinsDados.h"
+#include "common/Funcoes.h"
+#include "common/Parametro.h"
+#include "common/IndicadorProgresso.h"
+#include "common/UnitCaminhoBD.h"
+#include "common/UnitDados.h"
+#include "framework/CadastrosBasicos.h"
+#include "platform/db/Conexao.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Forms.h"
+
+namespace quarv {
+
+using rtl::Currency;
+
+namespace {
+
+const char* const cstsPisCofins[] = {"01", "02", "03", "04", "05", "06", "07", "08", "09", "49", "50",
+                                     "51", "52", "53", "54", "55", "56", "60", "61", "62", "63", "64",
+                                     "65", "66", "67", "70", "71", "72", "73", "74", "75", "98", "99"};
+
+// The CFOPs of notes issued for sales already documented by a consumer
+// coupon: their lines carry nothing.
+bool CFOPSemEfeito(int CFOP) { return CFOP == 5929 || CFOP == 6929; }
+
+std::string Texto(db::TIBSQL& q, const char* c) {
+    db::TField* f = q.FieldByName(c);
+    return f->IsNull() ? std::string() : rtl::Trim(f->AsString());
+}
+Currency Moeda(db::TIBSQL& q, const char* c) {
+    db::TField* f = q.FieldByName(c);
+    return f->IsNull() ? Currency() : f->AsCurrency();
+}
+double Numero(db::TIBSQL& q, const char* c) {
+    db::TField* f = q.FieldByName(c);
+    return f->IsNull() ? 0.0 : f->AsFloat();
+}
+int Inteiro(db::TIBSQL& q, const char* c) {
+    db::TField* f = q.FieldByName(c);
+    return f->IsNull() ? 0 : f->AsInteger();
+}
+Currency MoedaDe(db::TDataSet& d, const char* c) {
+    db::TField* f = d.FieldByName(c);
+    return f->IsNull() ? Currency() : f->AsCurrency();
+}
+
+const std::string sqlCompras =
+    "select CP.NUMPEDIDO, CP.ID_R50M, CP.NATUREZA_BC_CREDITO, R.SITUACAO from COMPRAS CP left join SINTEGRA_R50M R "
+    "on R.ID_R50M = CP.ID_R50M where CP.TIPO in ('CP', 'CM', 'RD', 'CC', 'EC', 'ET', 'RR', 'DV', 'BB') and "
+    "CP.TIPO_NOTA_FISCAL = 1 and CP.NOTAFISCAL > 0 and CP.DATAENTRADA between :DATA_INICIAL and :DATA_FINAL and "
+    "(select MODELO from SINTEGRA_R50M where ID_R50M = CP.ID_R50M) in ('01', '1B', '04', '55', '06', '28', '07', "
+    "'08', '8B', '09', '10', '11', '26', '27', '57', '63', '67', '21', '22', '66') and (:TODOS = 1 or exists "
+    "(select ID_R50M from SINTEGRA_R50D R50D where R50D.ID_R50M = CP.ID_R50M and R50D.VALOR_PIS > 0 and "
+    "R50D.VALOR_COFINS > 0)) order by CP.NUMPEDIDO";
+const std::string sqlItensCompra =
+    "select R54.CST_PIS, R54.CST_COFINS, R54.BASECALC_PIS, R54.BASECALC_COFINS, ITC.PIS, ITC.COFINS from "
+    "SINTEGRA_R54 R54 join ITCOMPRA ITC on ITC.ID_R54 = R54.ID_R54 where R54.ID_R50M = :ID_R50M order by ITC.ITEM";
+// Notes of the period in force; a purchase return (purpose 4) is left out
+// in the cumulative regime unless the option takes it.
+const std::string sqlNotas =
+    "select N.ID_NOTAFISCAL, N.SITUACAO from NOTASFISCAIS N where N.DATASAIDA between :DATA_INICIAL and "
+    ":DATA_FINAL and N.SITUACAO = 0 and (:SEM_DEVOLUCAO = 0 or coalesce(N.NFE_FINALIDADE, 1) <> 4 or N.TIPO = 'E') "
+    "and (:TODOS = 1 or coalesce(N.TIPO_PAGAMENTO, 0) <> 9) order by N.ID_NOTAFISCAL";
+std::string SQLLinhasNota(const char* Tabela) {
+    return std::string("select CFOP, PIS_CST, COFINS_CST, PIS, COFINS, PIS_BASECALC, COFINS_BASECALC, VALOR_TOTAL, "
+                       "COD_ITEM from ") +
+           Tabela + " where ID_NOTAFISCAL = :ID_NOTAFISCAL order by ITEM";
+}
+const std::string sqlConhecimentos =
+    "select CT.SITUACAO, CT.CFOP, CT.PIS_CST, CT.COFINS_CST, CT.PIS, CT.COFINS, CT.PIS_BC, CT.COFINS_BC, "
+    "CT.PRESTACAO_VALOR, CT.PRESTACAO_VALOR_RECEBER from CONHECIMENTO CT where cast(CT.EMISSAO as date) between "
+    ":DATA_INICIAL and :DATA_FINAL order by CT.ID";
+const char* const sqlDescricaoNaturezaCredito = "select DESCRICAO from TIPO_NATUREZA_CRED_PIS_COFINS where CODIGO = :CODIGO";
+const char* const sqlDescricaoNaturezaReceita =
+    "select DESCRICAO from TIPO_NATUREZA_RECEITA_PIS_COF where CST = :CST and CODIGO = :CODIGO";
+
+}  // namespace
+
+bool MesmaAliquota(double A, double B) {
+    return std::fabs(A - B) <= std::max(std::min(std::fabs(A), std::fabs(B)) * 1e-12, 1e-12);
+}
+
+TClassePisCofins ClassificarLinhaPisCofins(const std::string& CST, TOrigemLinhaPisCofins Origem, int Incidencia,
+                                           double AliquotaPIS, double AliquotaBasicaPIS) {
+    std::string c = rtl::UpperCase(rtl::Trim(CST));
+    if (std::none_of(std::begin(cstsPisCofins), std::end(cstsPisCofins), [&](const char* x) { return c == x; }))
+        c = "01";
+    const bool compra = Origem == TOrigemLinhaPisCofins::Compra;
+    auto credito = [&](const char* tipo) {
+        return Incidencia == 1 ? TClassePisCofins{} : TClassePisCofins{TDestinoPisCofins::Credito, tipo};
+    };
+    if (c == "01" || c == "02" || c == "03") {
+        if (compra) return {};
+        if (Incidencia == 0 || Incidencia == 2) return {TDestinoPisCofins::Debito, c};
+        if (Incidencia == 1) return {TDestinoPisCofins::Debito, "5" + c.substr(1)};
+        return {};
+    }
+    if (c == "05" && Origem == TOrigemLinhaPisCofins::Mercadoria) return {TDestinoPisCofins::Debito, "32"};
+    if (c == "04" || c == "05" || c == "06" || c == "07" || c == "08" || c == "09")
+        return compra ? TClassePisCofins{} : TClassePisCofins{TDestinoPisCofins::OutraReceita, c};
+    if (c == "50")
+        return credito(Origem == TOrigemLinhaPisCofins::Servico || MesmaAliquota(AliquotaPIS, AliquotaBasicaPIS)
+                           ? "101"
+                           : "102");
+    static const std::map<std::string, const char*> tipos = {{"51", "102"}, {"52", "103"}, {"60", "201"},
+                                                             {"61", "202"}, {"62", "203"}, {"70", "301"},
+                                                             {"71", "302"}, {"72", "303"}};
+    if (auto t = tipos.find(c); t != tipos.end()) return credito(t->second);
+    return {};
+}
+
+// One pass: the database read, its read-only transaction, the progress
+// window and the texts' suffix.
+struct TDMApuracaoPisCofins::TPassagem {
+    db::TIBDatabase* Banco = nullptr;
+    std::unique_ptr<db::TIBTransaction> Transacao;
+    std::unique_ptr<TIndicadorProgresso> Progresso;
+    std::string Sufixo;
+    std::map<std::string, std::unique_ptr<db::TIBSQL>> Consultas;
+
+    db::TIBSQL& Consulta(const std::string& SQL) {
+        std::unique_ptr<db::TIBSQL>& q = Consultas[SQL];
+        if (!q) {
+            q = std::make_unique<db::TIBSQL>(Banco, Transacao.get());
+            q->SQL().SetText(SQL);
+        }
+        q->Close();
+        return *q;
+    }
+    void Status(const std::string& Texto, int Maximo) {
+        Progresso->SetProgresso(0);
+        Progresso->SetMaxValue(std::max(Maximo, 1));
+        Progresso->SetStatus(Texto + Sufixo + "...");
+        ui::Application().ProcessMessages();
+    }
+    void Avancar() {
+        Progresso->IncProgresso();
+        ui::Application().ProcessMessages();
+    }
+};
+
+TDMApuracaoPisCofins::~TDMApuracaoPisCofins() = default;
+
+void TDMApuracaoPisCofins::CarregarFiliais() {
+    FFiliais.clear();
+    rtl::TIniFile ini(ArquivoIniUsuario());
+    const int quantidade = ini.ReadInteger("DBFiliais", "DBCount", 0);
+    for (int i = 0; i < quantidade; ++i) FFiliais.push_back(ini.ReadString("DBFiliais", "CaminhoBD" + std::to_string(i), ""));
+}
+
+void TDMApuracaoPisCofins::lerOpcoesApuracao() {
+    rtl::TIniFile ini(ArquivoIniUsuario());
+    FIncidencia = ini.ReadInteger("EFD Contribuições", "IncidenciaTributaria", 0);
+    FGerarDoctoSRecOuCred = ini.ReadBool("EFD Contribuições", "GerarDoctoSRecOuCred", true);
+    FGerarDevolucaoCompra = LerConfiguracaoBool("efd_contribuicoes.gerar_devolucao_compra", false, false, FBancoDados);
+    TParametros p(FBancoDados);
+    FAliquotaPIS = p.GetPIS();
+    FAliquotaCOFINS = p.GetCOFINS();
+    FCampoValorCTe = static_cast<int>(p.GetCampoValorCTe());
+}
+
+void TDMApuracaoPisCofins::RecalcularApuracao() {
+    db::TIBDataSet& a = TabelaPrincipal;
+    if (!db::InEditModes(a.State())) return;
+    if (!Confirmar("Esta operação irá sobrepor todos os valores informados nesta apuração. Deseja continuar?"))
+        return;
+    TADataSets dataSets;
+    GetDataSets(dataSets);
+    FRecalculando = true;
+    for (db::TIBDataSet* d : dataSets) d->DisableControls();
+    struct TFim {
+        TDMApuracaoPisCofins& dm;
+        TADataSets& dataSets;
+        ~TFim() {
+            for (db::TIBDataSet* d : dataSets) d->EnableControls();
+            dm.FRecalculando = false;
+            for (db::TIBDataSet* d : dataSets)
+                if (d != &dm.TabelaPrincipal && d->Active()) d->First();
+        }
+    } fim{*this, dataSets};
+
+    for (db::TIBDataSet* d : {&TabelaDetalhe, &dstDetDebitos, &dstIsentas})
+        while (!d->IsEmpty()) {
+            d->First();
+            d->Delete();
+        }
+    static const char* const valores[] = {
+        "VALOR_BRUTO_CONTRIB_NCUM", "VALOR_CRED_UTILIZADO", "VALOR_CRED_ANTERIOR", "VALOR_LIQ_CONTRIB_NCUM",
+        "VALOR_RETIDO_NCUM",        "VALOR_DEDUCOES_NCUM",  "VALOR_RECOLHER_NCUM", "VALOR_BRUTO_CONTRIB_CUM",
+        "VALOR_RETIDO_CUM",         "VALOR_DEDUCOES_CUM",   "VALOR_RECOLHER_CUM",  "VALOR_RECOLHER"};
+    for (const char* c : valores) a.FieldByName(c)->SetAsCurrency(Currency());
+    if (a.FieldByName("DATA_INICIAL")->IsNull() || a.FieldByName("DATA_FINAL")->IsNull()) return;
+
+    lerOpcoesApuracao();
+    CarregarFiliais();
+    ApurarBaseDados("");
+    for (const std::string& filial : std::vector<std::string>(FFiliais)) ApurarBaseDados(filial);
+}
+
+void TDMApuracaoPisCofins::ApurarBaseDados(const std::string& CaminhoBD) {
+    TPassagem p;
+    p.Banco = FBancoDados ? FBancoDados : GetBancoDados();
+    db::TIBDatabase* principal = p.Banco;
+    int filial = 0;
+    if (!CaminhoBD.empty()) {
+        filial = static_cast<int>(std::find(FFiliais.begin(), FFiliais.end(), CaminhoBD) - FFiliais.begin()) + 1;
+        // The branch's database with the station's database user.
+        FBancoFilial = std::make_unique<db::TIBDatabase>();
+        FBancoFilial->DatabaseName = CaminhoBD;
+        ParametrosConexao(TFormCaminhoBD::GetUsername(), TFormCaminhoBD::GetPassword(), false)
+            .AplicarParametros(*FBancoFilial);
+        p.Banco = FBancoFilial.get();
+    }
+    if (filial > 0) p.Sufixo = " [Filial " + std::to_string(filial) + "]";
+    struct TFim {
+        TPassagem& p;
+        std::unique_ptr<db::TIBDatabase>& filial;
+        ~TFim() {
+            // Also when the connection is lost: the error that ended the pass
+            // is the one reported.
+            try {
+                p.Consultas.clear();
+                if (p.Transacao && p.Transacao->InTransaction()) p.Transacao->Rollback();
+            } catch (...) {
+            }
+            p.Transacao.reset();
+            p.Progresso.reset();
+            try {
+                if (filial && filial->Connected()) filial->Close();
+            } catch (...) {
+            }
+        }
+    } fim{p, FBancoFilial};
+    p.Progresso = std::make_unique<TIndicadorProgresso>("Processando...", 0, false);
+    if (p.Banco != principal) p.Banco->Open();
+    // Reads only, on one snapshot of the database.
+    p.Transacao = std::make_unique<db::TIBTransaction>();
+    p.Transacao->SetDefaultDatabase(p.Banco);
+    for (const char* x : {"read", "concurrency", "nowait"}) p.Transacao->Params().Add(x);
+    p.Transacao->StartTransaction();
+
+    if (FIncidencia != 1) apurarCompras(p);
+    apurarNotas(p);
+    apurarConhecimentos(p);
+}
+
+namespace {
+void Periodo(db::TIBSQL& q, db::TDataSet& a) {
+    q.ParamByName("DATA_INICIAL")->SetAsDateTime(a.FieldByName("DATA_INICIAL")->AsDateTime());
+    q.ParamByName("DATA_FINAL")->SetAsDateTime(a.FieldByName("DATA_FINAL")->AsDateTime());
+}
+}  // namespace
+
+void TDMApuracaoPisCofins::apurarCompras(TPassagem& P) {
+    P.Status("Processando entradas/compras", 0);
+    struct TCompra {
+        int IdR50M;
+        bool Registro;
+        int Situacao;
+        std::string Natureza;
+    };
+    std::vector<TCompra> compras;
+    {
+        db::TIBSQL& q = P.Consulta(sqlCompras);
+        Periodo(q, TabelaPrincipal);
+        q.ParamByName("TODOS")->SetAsInteger(FGerarDoctoSRecOuCred ? 1 : 0);
+        for (q.ExecQuery(); !q.Eof(); q.Next())
+            compras.push_back({Inteiro(q, "ID_R50M"), !q.FieldByName("ID_R50M")->IsNull(), Inteiro(q, "SITUACAO"),
+                               Texto(q, "NATUREZA_BC_CREDITO")});
+        q.Close();
+    }
+    P.Status("Processando entradas/compras", static_cast<int>(compras.size()));
+    const bool cofins = FImposto == 1;
+    for (const TCompra& c : compras) {
+        if (c.Registro && c.Situacao == 0) {
+            db::TIBSQL& i = P.Consulta(sqlItensCompra);
+            i.ParamByName("ID_R50M")->SetAsInteger(c.IdR50M);
+            for (i.ExecQuery(); !i.Eof(); i.Next()) {
+                const Currency base = Moeda(i, cofins ? "BASECALC_COFINS" : "BASECALC_PIS");
+                if (base == Currency()) continue;
+                const std::string cst = Texto(i, cofins ? "CST_COFINS" : "CST_PIS");
+                const TClassePisCofins k = ClassificarLinhaPisCofins(cst, TOrigemLinhaPisCofins::Compra, FIncidencia,
+                                                                     Numero(i, "PIS"), FAliquotaPIS);
+                if (k.Destino == TDestinoPisCofins::Credito)
+                    acumularCredito(k.Codigo, base, Numero(i, cofins ? "COFINS" : "PIS"), c.Natureza, cst);
+            }
+            i.Close();
+        }
+        P.Avancar();
+    }
+}
+
+void TDMApuracaoPisCofins::apurarNotas(TPassagem& P) {
+    P.Status("Processando notas fiscais", 0);
+    std::vector<int> notas;
+    {
+        db::TIBSQL& q = P.Consulta(sqlNotas);
+        Periodo(q, TabelaPrincipal);
+        q.ParamByName("SEM_DEVOLUCAO")->SetAsInteger(FIncidencia == 1 && !FGerarDevolucaoCompra ? 1 : 0);
+        q.ParamByName("TODOS")->SetAsInteger(FGerarDoctoSRecOuCred ? 1 : 0);
+        for (q.ExecQuery(); !q.Eof(); q.Next())
+            if (Inteiro(q, "SITUACAO") == 0) notas.push_back(Inteiro(q, "ID_NOTAFISCAL"));
+        q.Close();
+    }
+    P.Status("Processando notas fiscais", static_cast<int>(notas.size()));
+    const bool cofins = FImposto == 1;
+    const double basica = cofins ? FAliquotaCOFINS : FAliquotaPIS;
+    // The products' revenue natures, read once from the main database.
+    std::map<std::string, std::unique_ptr<std::string>> naturezas;
+    auto natureza = [&](const std::string& produto) -> const std::string* {
+        auto n = naturezas.find(produto);
+        if (n == naturezas.end()) {
+            std::unique_ptr<std::string> v;
+            ConsultarLinhas(
+                "select PIS_NATUREZA_RECEITA, COFINS_NATUREZA_RECEITA from PRODUTOS where CODIGO = :CODIGO",
+                [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsString(produto); },
+                [&](db::TIBSQL& q) {
+                    v = std::make_unique<std::string>(Texto(q, cofins ? "COFINS_NATUREZA_RECEITA" : "PIS_NATUREZA_RECEITA"));
+                },
+                FBancoDados);
+            n = naturezas.emplace(produto, std::move(v)).first;
+        }
+        return n->second.get();
+    };
+    for (int id : notas) {
+        // The credit nature of the note's goods lines, looked up once.
+        std::unique_ptr<std::string> naturezaCredito;
+        auto naturezaNota = [&] {
+            if (!naturezaCredito) naturezaCredito = std::make_unique<std::string>(NaturezaCreditoNota(id, P.Banco));
+            return *naturezaCredito;
+        };
+        for (const auto origem : {TOrigemLinhaPisCofins::Mercadoria, TOrigemLinhaPisCofins::Servico}) {
+            const bool mercadoria = origem == TOrigemLinhaPisCofins::Mercadoria;
+            db::TIBSQL& l = P.Consulta(SQLLinhasNota(mercadoria ? "ITENS_NOTAFISCAL" : "SERVICOS_NOTAFISCAL"));
+            l.ParamByName("ID_NOTAFISCAL")->SetAsInteger(id);
+            struct TLinha {
+                std::string CST, Produto;
+                double AliquotaPIS, Aliquota;
+                Currency Base, Valor;
+            };
+            std::vector<TLinha> linhas;
+            for (l.ExecQuery(); !l.Eof(); l.Next())
+                if (!CFOPSemEfeito(Inteiro(l, "CFOP")))
+                    linhas.push_back({Texto(l, cofins ? "COFINS_CST" : "PIS_CST"), Texto(l, "COD_ITEM"), Numero(l, "PIS"),
+                                      Numero(l, cofins ? "COFINS" : "PIS"),
+                                      Moeda(l, cofins ? "COFINS_BASECALC" : "PIS_BASECALC"), Moeda(l, "VALOR_TOTAL")});
+            l.Close();
+            for (const TLinha& x : linhas) {
+                const TClassePisCofins k = ClassificarLinhaPisCofins(x.CST, origem, FIncidencia, x.AliquotaPIS,
+                                                                     FAliquotaPIS);
+                switch (k.Destino) {
+                case TDestinoPisCofins::Credito:
+                    acumularCredito(k.Codigo, x.Base, x.Aliquota, mercadoria ? naturezaNota() : "01", x.CST);
+                    break;
+                case TDestinoPisCofins::Debito:
+                    acumularDebito(k.Codigo, x.Valor, x.Base, mercadoria && k.Codigo == "32" ? basica : x.Aliquota);
+                    break;
+                case TDestinoPisCofins::OutraReceita: {
+                    const std::string* n = natureza(x.Produto);
+                    acumularOutraReceita(k.Codigo, x.Valor, n, mercadoria);
+                    break;
+                }
+                case TDestinoPisCofins::Nenhum:
+                    break;
+                }
+            }
+        }
+        P.Avancar();
+    }
+}
+
+void TDMApuracaoPisCofins::apurarConhecimentos(TPassagem& P) {
+    P.Status("Processando conhecimentos de tranporte", 0);
+    const bool cofins = FImposto == 1;
+    const double basica = cofins ? FAliquotaCOFINS : FAliquotaPIS;
+    std::string natureza;
+    LerConfiguracao(cofins ? "efdcontribuicoes.conhecimentos.natureza_receita_cofins"
+                           : "efdcontribuicoes.conhecimentos.natureza_receita_pis",
+                    "", false, natureza, FBancoDados);
+    natureza = rtl::Trim(natureza);
+    struct TConhecimento {
+        std::string CST;
+        double AliquotaPIS, Aliquota;
+        Currency Base, Valor;
+    };
+    std::vector<TConhecimento> lista;
+    db::TIBSQL& q = P.Consulta(sqlConhecimentos);
+    Periodo(q, TabelaPrincipal);
+    for (q.ExecQuery(); !q.Eof(); q.Next())
+        if (Inteiro(q, "SITUACAO") == 0 && !CFOPSemEfeito(Inteiro(q, "CFOP")))
+            lista.push_back({Texto(q, cofins ? "COFINS_CST" : "PIS_CST"), Numero(q, "PIS"),
+                             Numero(q, cofins ? "COFINS" : "PIS"), Moeda(q, cofins ? "COFINS_BC" : "PIS_BC"),
+                             Moeda(q, FCampoValorCTe == 1 ? "PRESTACAO_VALOR_RECEBER" : "PRESTACAO_VALOR")});
+    q.Close();
+    for (const TConhecimento& c : lista) {
+        const TClassePisCofins k =
+            ClassificarLinhaPisCofins(c.CST, TOrigemLinhaPisCofins::Servico, FIncidencia, c.AliquotaPIS, FAliquotaPIS);
+        if (k.Destino == TDestinoPisCofins::Credito) acumularCredito(k.Codigo, c.Base, c.Aliquota, "01", c.CST);
+        else if (k.Destino == TDestinoPisCofins::Debito) acumularDebito(k.Codigo, c.Valor, c.Base, basica);
+        else if (k.Destino == TDestinoPisCofins::OutraReceita) acumularOutraReceita(k.Codigo, c.Valor, &natureza, false);
+    }
+}
+
+std::string TDMApuracaoPisCofins::NaturezaCreditoNota(int IdNotaFiscal, db::TIBDatabase* Banco) {
+    std::string r;
+    bool primeira = true;
+    ConsultarLinhas(
+        "select cp.NATUREZA_BC_CREDITO from COMPRAS cp where cp.ID_NOTAFISCAL = :ID_NOTAFISCAL",
+        [&](db::TIBSQL& q) { q.ParamByName("ID_NOTAFISCAL")->SetAsInteger(IdNotaFiscal); },
+        [&](db::TIBSQL& q) {
+            if (primeira) r = Texto(q, "NATUREZA_BC_CREDITO");
+            primeira = false;
+        },
+        Banco ? Banco : FBancoDados);
+    return r;
+}
+
+std::string TDMApuracaoPisCofins::descricaoNatureza(const char* SQL, const std::string& CST,
+                                                    const std::string& Codigo) {
+    std::string r;
+    ConsultarLinhas(
+        SQL,
+        [&](db::TIBSQL& q) {
+            if (auto* c = q.Params().FindParam("CST")) c->SetAsString(CST);
+            q.ParamByName("CODIGO")->SetAsString(Codigo);
+        },
+        [&](db::TIBSQL& q) { r = q.FieldByName("DESCRICAO")->AsString(); }, FBancoDados);
+    return r;
+}
+
+void TDMApuracaoPisCofins::acumularCredito(const std::string& Tipo, Currency Base, double Aliquota,
+                                           const std::string& Natureza, const std::string& CST) {
+    db::TIBDataSet& c = TabelaDetalhe;
+    if (c.Locate("TIPO_CREDITO", rtl::Variant(Tipo))) c.Edit();
+    else {
+        // The rate of a type is that of its first line.
+        c.Append();
+        c.FieldByName("TIPO_CREDITO")->SetAsString(Tipo);
+        c.FieldByName("ALIQUOTA")->SetAsFloat(Aliquota);
+    }
+    c.FieldByName("BASE_CALCULO")->SetAsCurrency(MoedaDe(c, "BASE_CALCULO") + Base);
+    c.FieldByName("VALOR_CRED_UTILIZADO")->SetAsCurrency(MoedaDe(c, "VALOR_CREDITO"));
+    c.Post();
+
+    // The detail is kept by nature: a line without one (a note with no
+    // purchase booked from it) adds to its credit only.
+    if (Natureza.empty()) return;
+    db::TIBDataSet& d = dstDetCreditos;
+    bool achou = false;
+    for (d.First(); !d.Eof(); d.Next()) {
+        auto igual = [&](const char* campo, const std::string& v) {
+            return rtl::SameText(rtl::Trim(d.FieldByName(campo)->AsString()), v);
+        };
+        if (igual("TIPO_CREDITO", Tipo) && igual("NATUREZA_CREDITO", Natureza) && igual("CST", CST)) {
+            achou = true;
+            break;
+        }
+    }
+    if (achou) d.Edit();
+    else {
+        d.Append();
+        d.FieldByName("NATUREZA_CREDITO")->SetAsString(Natureza);
+        d.FieldByName("DESCRICAO_NATUREZA")->SetAsString(descricaoNatureza(sqlDescricaoNaturezaCredito, "", Natureza));
+        d.FieldByName("CST")->SetAsString(CST);
+    }
+    d.FieldByName("BASE_CALCULO")->SetAsCurrency(MoedaDe(d, "BASE_CALCULO") + Base);
+    d.Post();
+}
+
+void TDMApuracaoPisCofins::acumularDebito(const std::string& Codigo, Currency Receita, Currency Base,
+                                          double Aliquota) {
+    db::TIBDataSet& d = dstDetDebitos;
+    if (d.Locate("COD_CONTRIB_SOCIAL", rtl::Variant(Codigo))) d.Edit();
+    else {
+        d.Append();
+        d.FieldByName("COD_CONTRIB_SOCIAL")->SetAsString(Codigo);
+        d.FieldByName("ALIQUOTA")->SetAsFloat(Aliquota);
+    }
+    d.FieldByName("VALOR_TOTAL")->SetAsCurrency(MoedaDe(d, "VALOR_TOTAL") + Receita);
+    d.FieldByName("BASE_CALCULO")->SetAsCurrency(MoedaDe(d, "BASE_CALCULO") + Base);
+    d.Post();
+}
+
+void TDMApuracaoPisCofins::acumularOutraReceita(const std::string& CST, Currency Receita,
+                                                const std::string* Natureza, bool Descrever) {
+    db::TIBDataSet& r = dstIsentas;
+    if (r.Locate("CST", rtl::Variant(CST))) r.Edit();
+    else {
+        r.Append();
+        r.FieldByName("CST")->SetAsString(CST);
+    }
+    r.FieldByName("VALOR_RECEITA_BRUTA")->SetAsCurrency(MoedaDe(r, "VALOR_RECEITA_BRUTA") + Receita);
+    r.Post();
+    if (!Natureza) return;
+    const std::string n = Natureza->empty() ? std::string("000") : *Natureza;
+    db::TIBDataSet& d = dstDetIsentas;
+    if (d.Locate("CST;NATUREZA_RECEITA", {rtl::Variant(CST), rtl::Variant(n)})) d.Edit();
+    else {
+        d.Append();
+        d.FieldByName("NATUREZA_RECEITA")->SetAsString(n);
+        if (Descrever) d.FieldByName("DESCRICAO_NATUREZA")->SetAsString(descricaoNatureza(sqlDescricaoNaturezaReceita, CST, n));
+    }
+    d.FieldByName("VALOR_RECEITA_BRUTA")->SetAsCurrency(MoedaDe(d, "VALOR_RECEITA_BRUTA") + Receita);
+    d.Post();
+}
+
+}  // namespace quarv
