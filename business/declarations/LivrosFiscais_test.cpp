@@ -233,6 +233,21 @@ TEST_F(LivrosFiscais, TheStockTaxationChangeReplacesTheAdjustments) {
                                "DATA_INICIAL = '2025-08-01'"),
               "41.70");
     EXPECT_FALSE(f.btnRecalcularAjustes->Enabled());
+    // Edited again: the stored adjustment gives way to the new one of the
+    // same item number.
+    f.BtAlterar->Click();
+    tributar("9602", "9601");
+    dialogs->ExpectMessage("Os ajustes desta apuração serão substituídos", ui::mrYes);
+    f.btnRecalcularAjustes->Click();
+    f.BtGravar->Click();
+    EXPECT_EQ(teste::Valor(bd, "select list(A.ITEM || ' ' || trim(A.AJUSTE) || ' ' || A.DESCRICAO || ' ' || A.VALOR) "
+                               "from AJUSTE_ICMS A join APURACAO_ICMS P on P.ID = A.ID where P.DATA_INICIAL = "
+                               "'2025-08-01'"),
+              "1 DF020001 ESTOQUE ST 41.70");
+    EXPECT_EQ(teste::Valor(bd, "select cast(TOTAL_AJUSTES_CREDITO as varchar(20)) || ' ' || "
+                               "cast(TOTAL_AJUSTES_DEBITO as varchar(20)) from APURACAO_ICMS where "
+                               "DATA_INICIAL = '2025-08-01'"),
+              "41.70 0.00");
     ui::Free(&f);
 
     teste::Executar(bd, {"delete from APURACAO_ICMS where DATA_INICIAL = '2025-08-01'", chaves,
