@@ -295,8 +295,8 @@ TEST_F(CuponsFiscais, ADayIsReducedOnceAndOnlyReducedCouponsAreDebits) {
 // Coupons stored in the older form (no shares, no bases or amounts) are
 // converted once, when a module gets a database of version 2.6: a second
 // start changes nothing, a conversion another station runs now is left to
-// it, and one that stopped mid-way (its mark not renewed) goes on after the
-// last coupon it committed, leaving the coupons before untouched.
+// it, and one that stopped mid-way (its mark not renewed) or failed goes on
+// after the last coupon it committed, leaving the coupons before untouched.
 TEST_F(CuponsFiscais, StoredCouponsAreConvertedOnceAndAStoppedConversionGoesOn) {
     const int ecf = NovaImpressora(1, "CAIXA V");
     std::vector<std::string> ids;
@@ -377,6 +377,28 @@ TEST_F(CuponsFiscais, StoredCouponsAreConvertedOnceAndAStoppedConversionGoesOn) 
     EXPECT_EQ(chave("versao_atualizada"), "2.6.0.0");
     EXPECT_EQ(chave("atualizando"), "0");
     EXPECT_EQ(chave("convertido_ate"), "");
+
+    // A batch that fails keeps the batches committed before it, and the
+    // error reaches the caller; the next start goes on after them.
+    TDMCupomFiscal::CuponsPorLoteConversao() = 1;
+    teste::Executar(*bd, {velho, chaves});
+    teste::Executar(*bd, {"create exception E_TESTE_CONVERSAO 'falha no lote'"});
+    teste::Executar(*bd, {"create trigger TR_TESTE_CONVERSAO for ITEM_CUPOMFISCAL before update as begin "
+                          "if (new.ID_CUPOMFISCAL = " + ids[2] + ") then exception E_TESTE_CONVERSAO; end"});
+    EXPECT_ANY_THROW(abrir());
+    teste::Executar(*bd, {"drop trigger TR_TESTE_CONVERSAO"});
+    teste::Executar(*bd, {"drop exception E_TESTE_CONVERSAO"});
+    EXPECT_EQ(itens(ids[0]), antes[0]);
+    EXPECT_EQ(itens(ids[1]), antes[1]);
+    EXPECT_NE(itens(ids[2]), antes[2]);
+    EXPECT_EQ(chave("convertido_ate"), ids[1]);
+    EXPECT_EQ(chave("atualizando"), "0");
+    EXPECT_EQ(chave("versao_atualizada"), "");
+    teste::Executar(*bd, {"update ITEM_CUPOMFISCAL set VALOR_ICMS = 0 where ID_CUPOMFISCAL = " + ids[0]});
+    abrir();
+    EXPECT_NE(itens(ids[0]), antes[0]) << "committed before the failure: not converted again";
+    EXPECT_EQ(itens(ids[2]), antes[2]);
+    EXPECT_EQ(chave("versao_atualizada"), "2.6.0.0");
 
     TDMCupomFiscal::CuponsPorLoteConversao() = 200;
     teste::Executar(*bd, {"update GERAL set VERSAO_BANCO = '" + versao + "'", chaves,
