@@ -71,22 +71,27 @@ db::TIBDatabase& Base() {
 
 const rtl::TDateTime inicio = rtl::EncodeDate(2025, 1, 1), fim = rtl::EncodeDate(2025, 1, 31);
 
-[[gnu::noinline]] bench::TTempo PeloModulo(db::TIBDatabase& bd, int& linhas) {
+using TGerarBlocoC = void (TDMSPED::*)(spedfiscal::TDeclaracaoSPED&);
+
+// Block C by the data module's writer given (profile A).
+[[gnu::noinline]] bench::TTempo PeloModulo(db::TIBDatabase& bd, int& linhas, TGerarBlocoC Gerar) {
     return bench::Medir([&] {
         TDMSPED dm(nullptr, &bd);
         dm.SetDataInicial(inicio);
         dm.SetDataFinal(fim);
+        dm.SetPerfil('A');
         auto d = spedfiscal::TDeclaracaoSPED::Create();
         d->AbrirBloco('C');
-        dm.GerarRegistrosC100(*d);
+        (dm.*Gerar)(*d);
         d->FecharBloco();
         linhas = d->ContarRegistrosBloco('C');
     });
 }
 
-std::string Moeda(db::TField* f) {
+// A number as the file writes it: "," and no trailing zeros.
+std::string Decimal(db::TField* f, int Casas) {
     char b[32];
-    std::snprintf(b, sizeof b, "%.2f", f->IsNull() ? 0.0 : f->AsFloat());
+    std::snprintf(b, sizeof b, "%.*f", Casas, f->IsNull() ? 0.0 : f->AsFloat());
     std::string s = b;
     for (char& ch : s)
         if (ch == '.') ch = ',';
@@ -94,6 +99,27 @@ std::string Moeda(db::TField* f) {
     if (s.back() == ',') s.pop_back();
     return s;
 }
+std::string Moeda(db::TField* f) { return Decimal(f, 2); }
+
+// The lines a plain writer builds in l, counted, from the block's opening.
+struct TSaidaDireta {
+    explicit TSaidaDireta(int& Linhas) : linhas(Linhas) {
+        linhas = 0;
+        (*this)(std::snprintf(l, sizeof l, "|C001|0|\r\n"));
+    }
+    void operator()(int n) {
+        texto.append(l, static_cast<size_t>(n));
+        ++linhas;
+    }
+    // The block's closing line.
+    void Fechar() {
+        (*this)(std::snprintf(l, sizeof l, "|C990|%d|\r\n", linhas + 1));
+        benchmark::DoNotOptimize(texto.data());
+    }
+    std::string texto;
+    char l[1024];
+    int& linhas;
+};
 
 // The same reads as prepared statements: the notes with their texts, the
 // items walked with them; C100 and C190 written with snprintf.
@@ -101,14 +127,8 @@ std::string Moeda(db::TField* f) {
     return bench::Medir([&] {
         db::TIBTransaction tr(&bd);
         tr.StartTransaction();
-        std::string saida;
-        char l[1024];
-        linhas = 0;
-        auto linha = [&](int n) {
-            saida.append(l, n);
-            ++linhas;
-        };
-        linha(std::snprintf(l, sizeof l, "|C001|0|\r\n"));
+        TSaidaDireta linha(linhas);
+        auto& l = linha.l;
         db::TIBSQL n(&bd, &tr), i(&bd, &tr), t(&bd, &tr);
         n.SQL().SetText(
             "select n.ID_NOTAFISCAL, n.CODIGO_DESTINATARIO, n.SERIE, n.NUMERO, n.NFE_CHAVE, n.DATAEMISSAO, n.DATASAIDA, "
@@ -154,16 +174,20 @@ std::string Moeda(db::TField* f) {
             linha(std::snprintf(l, sizeof l, "|C190|%s|%d|%g|%g|%g|%g|0|0|0|0||\r\n", cst.c_str(), cfop, aliquota,
                                 valor, base, icms));
         }
-        linha(std::snprintf(l, sizeof l, "|C990|%d|\r\n", linhas + 1));
-        benchmark::DoNotOptimize(saida.data());
+        linha.Fechar();
         tr.Commit();
     });
 }
 
-void BM_BlocoCNotasLadoALado(benchmark::State& state) {
-    db::TIBDatabase& bd = Base();
+// The module's writer and the plain one side by side.
+void BlocoCLadoALado(benchmark::State& state, db::TIBDatabase& bd, TGerarBlocoC Gerar,
+                     bench::TTempo (*Simples)(db::TIBDatabase&, int&)) {
     bench::LinhasLadoALado(
-        state, [&](int& n) { return PeloModulo(bd, n); }, [&](int& n) { return Direto(bd, n); });
+        state, [&](int& n) { return PeloModulo(bd, n, Gerar); }, [&](int& n) { return Simples(bd, n); });
+}
+
+void BM_BlocoCNotasLadoALado(benchmark::State& state) {
+    BlocoCLadoALado(state, Base(), &TDMSPED::GerarRegistrosC100, Direto);
 }
 BENCHMARK(BM_BlocoCNotasLadoALado)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -252,31 +276,6 @@ db::TIBDatabase& BaseCupons() {
     return bd;
 }
 
-[[gnu::noinline]] bench::TTempo CuponsPeloModulo(db::TIBDatabase& bd, int& linhas) {
-    return bench::Medir([&] {
-        TDMSPED dm(nullptr, &bd);
-        dm.SetDataInicial(inicio);
-        dm.SetDataFinal(fim);
-        dm.SetPerfil('A');
-        auto d = spedfiscal::TDeclaracaoSPED::Create();
-        d->AbrirBloco('C');
-        dm.GerarRegistrosC400(*d);
-        d->FecharBloco();
-        linhas = d->ContarRegistrosBloco('C');
-    });
-}
-
-std::string Quantidade(db::TField* f) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.3f", f->IsNull() ? 0.0 : f->AsFloat());
-    std::string s = b;
-    for (char& ch : s)
-        if (ch == '.') ch = ',';
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == ',') s.pop_back();
-    return s;
-}
-
 // The same reads as prepared statements (the reduced days' items, the
 // printers, their reductions and totalisers, each day's coupons with their
 // items), summed in maps and written with snprintf.
@@ -284,14 +283,8 @@ std::string Quantidade(db::TField* f) {
     return bench::Medir([&] {
         db::TIBTransaction tr(&bd);
         tr.StartTransaction();
-        std::string saida;
-        char l[1024];
-        linhas = 0;
-        auto linha = [&](int n) {
-            saida.append(l, n);
-            ++linhas;
-        };
-        linha(std::snprintf(l, sizeof l, "|C001|0|\r\n"));
+        TSaidaDireta linha(linhas);
+        auto& l = linha.l;
         struct TSoma {
             std::string Unidade;
             double Quantidade = 0, Valor = 0, PIS = 0, COFINS = 0, Base = 0, ICMS = 0;
@@ -402,7 +395,7 @@ std::string Quantidade(db::TField* f) {
                                                 c.Fields(8)->AsString().c_str(), c.Fields(9)->AsString().c_str()));
                     }
                     if (cancelado || c.Fields(10)->IsNull()) continue;
-                    const std::string q3 = Quantidade(c.Fields(11));
+                    const std::string q3 = Decimal(c.Fields(11), 3);
                     linha(std::snprintf(l, sizeof l, "|C470|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|\r\n",
                                         c.Fields(10)->AsString().c_str(), q3.c_str(),
                                         c.Fields(19)->AsInteger() != 0 ? q3.c_str() : "0",
@@ -420,16 +413,13 @@ std::string Quantidade(db::TField* f) {
             }
             z.Close();
         }
-        linha(std::snprintf(l, sizeof l, "|C990|%d|\r\n", linhas + 1));
-        benchmark::DoNotOptimize(saida.data());
+        linha.Fechar();
         tr.Commit();
     });
 }
 
 void BM_BlocoCCuponsLadoALado(benchmark::State& state) {
-    db::TIBDatabase& bd = BaseCupons();
-    bench::LinhasLadoALado(
-        state, [&](int& n) { return CuponsPeloModulo(bd, n); }, [&](int& n) { return CuponsDireto(bd, n); });
+    BlocoCLadoALado(state, BaseCupons(), &TDMSPED::GerarRegistrosC400, CuponsDireto);
 }
 BENCHMARK(BM_BlocoCCuponsLadoALado)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
