@@ -439,6 +439,11 @@ rtl::TDateTime DataHoraServidor(TIBDatabase* bd) {
     return ValorUnico(bd, "select LOCALTIMESTAMP from RDB$DATABASE", [](const TField& f) { return f.AsDateTime(); });
 }
 
+std::string VersaoBanco(TIBDatabase* bd) {
+    return ValorUnico(bd, "select coalesce((select first 1 trim(VERSAO_BANCO) from GERAL), '') from RDB$DATABASE",
+                      [](const TField& f) { return f.AsString(); });
+}
+
 void GravarLogTabela(TIBTransaction& transacao, std::string_view tabela, std::string_view chave,
                      std::string_view tipo, int usuario, int supervisor, std::string_view justificativa) {
     // Kept prepared on the connection: a run that logs every row it writes

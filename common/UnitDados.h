@@ -179,6 +179,8 @@ void ValidarIdentificador(std::string_view nome);
 int32_t GenID(std::string_view gerador, int incremento = 1, db::TIBDatabase* bd = nullptr);
 // "select LOCALTIMESTAMP from RDB$DATABASE".
 rtl::TDateTime DataHoraServidor(db::TIBDatabase* bd = nullptr);
+// GERAL.VERSAO_BANCO trimmed, "" when the row is missing.
+std::string VersaoBanco(db::TIBDatabase* bd = nullptr);
 // One change-log row through SP_GERALOG on the transaction (not committed
 // here); a supervisor of 0 or less is stored as null.
 void GravarLogTabela(db::TIBTransaction& transacao, std::string_view tabela, std::string_view chave,

@@ -86,6 +86,13 @@ void TFormApuracaoICMS::montar() {
     GrdDetalhe->SetOptions(ui::dgEditing | ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines |
                            ui::dgRowLines | ui::dgTabs | ui::dgCancelOnExit);
     ColunasCadastro(*GrdDetalhe, {{"AJUSTE", 90}, {"DESCRICAO_AJUSTE", 300}, {"DESCRICAO", 200}, {"VALOR", 90}});
+    // The adjustments of a change of taxation of the stock (CST 00 / 60).
+    btnRecalcularAjustes = ui::Place<ui::TButton>(tsAjustes, this, "btnRecalcularAjustes", 16, 404, 100, 25, "Recalcular");
+    btnRecalcularAjustes->SetHint("Recalcular os ajustes da alteração de tributação do estoque do ano anterior");
+    btnRecalcularAjustes->SetEnabled(false);
+    btnRecalcularAjustes->OnClick = [this](ui::TObject*) {
+        MostrandoErro([this] { DMApuracao().RecalcularAjustesTributacao(); });
+    };
 
     tsICMSRecolher = new ui::TTabSheet(this);
     tsICMSRecolher->SetName("tsICMSRecolher");
@@ -129,6 +136,7 @@ void TFormApuracaoICMS::DSLocalStateChange(db::TDataSource& Sender) {
     const db::TDataSetState s = DMApuracao().TabelaPrincipal.State();
     const bool editando = s == db::TDataSetState::dsEdit || s == db::TDataSetState::dsInsert;
     DsDetalhe.AutoEdit = editando;
+    btnRecalcularAjustes->SetEnabled(editando);
     dsICMSRecolher.AutoEdit = editando;
     for (db::TDataSource* d : {&dsApuracaoCIAP, &dsMovimentacaoCIAP, &dsMovimentacaoCIAP_OC, &dsMovimentacaoCIAP_DF})
         d->AutoEdit = editando;

@@ -34,6 +34,7 @@ public:
     ui::TButton* btnRecalcularDebitos = nullptr;
     ui::TButton* btnRecalcularCreditos = nullptr;
     ui::TTabSheet* tsAjustes = nullptr;
+    ui::TButton* btnRecalcularAjustes = nullptr;
     ui::TTabSheet* tsICMSRecolher = nullptr;
     ui::TDBGrid* grdICMSRecolher = nullptr;
     db::TDataSource dsICMSRecolher;

@@ -80,6 +80,14 @@ public:
     void CalcularIndiceOutrosCreditos();
     void CalcularICMSOutrosCreditos();
 
+    // The change of taxation of the stock: the adjustment list replaced by
+    // one credit and one debit (when above 0) from the stock of 31 December
+    // of the previous year of the products whose outgoing CST changed
+    // between 00 and 60. Only while editing, after the user agrees; both
+    // adjustment codes must be set ("sped.inventario.cod_ajuste_C_"/"D_" +
+    // state) before anything changes.
+    void RecalcularAjustesTributacao();
+
     void CalcularSaldoApurado();
     void CalcularICMSRecolher();
     void CalcularSaldoFinal();
@@ -110,6 +118,32 @@ private:
     int FUltimoItemOC = 0;
     std::string FDescricaoBem, FDescricaoItemDF, FNomeParticipanteDF;
 };
+
+// A product whose outgoing treatment in the state is another rule than its
+// previous year's (the PRODUTOS_TRIBUTACOES row of the year's two last
+// digits): CST, rate and ST margin of both.
+struct TTributacaoAlterada {
+    std::string Codigo, CST, CST1;
+    double Aliquota = 0, Margem = 0, Aliquota1 = 0, Margem1 = 0;
+};
+std::vector<TTributacaoAlterada> TributacoesAlteradas(const std::string& UF, const std::string& AnoAnterior,
+                                                      db::TIBDatabase* BancoDados);
+// The change is between CST 00 and CST 60, either way.
+bool AlteracaoEntre00e60(const TTributacaoAlterada& Tributacao);
+// The code and complementary text of the credit ('C') or debit ('D')
+// adjustment of a change of taxation in the state (Rondônia's by default).
+struct TAjusteTributacao {
+    std::string Codigo, Descricao;
+};
+TAjusteTributacao AjusteAlteracaoTributacao(char Tipo, const std::string& UF, db::TIBDatabase* BancoDados);
+// The credit and debit of the stock of 31 December of the year before
+// DataInicial's; the progress, when given, can stop it.
+struct TValoresAlteracaoTributacao {
+    rtl::Currency Credito, Debito;
+};
+class TIndicadorProgresso;
+TValoresAlteracaoTributacao CalcularAlteracaoTributacao(rtl::TDateTime DataInicial, db::TIBDatabase* BancoDados,
+                                                        TIndicadorProgresso* Progresso = nullptr);
 
 // The participation index: the share of Parte in Total truncated to 4
 // decimals (0 when Total is not positive).

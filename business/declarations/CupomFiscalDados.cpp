@@ -266,9 +266,17 @@ void TDMCupomFiscal::DataModuleCreate() {
     TDMCadastro1xNQUARV::DataModuleCreate();
     AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(1), ui::TColor(0xC0C0C0), "Cancelado");
     FImportando = false;
-    TParametros p(FBancoDados);
-    FAtualizandoDados = static_cast<uint8_t>(LerConfiguracaoInt("cuponsfiscais.dados.atualizando", 0, true, FBancoDados));
-    FOrigemTributos = static_cast<int>(p.GetOrigemTributos());
+    if (FBancoDados) AoAlterarBancoDados();
+}
+
+void TDMCupomFiscal::AoAlterarBancoDados() {
+    TDMCadastro1xNQUARV::AoAlterarBancoDados();
+    if (FImpFiscais) FImpFiscais->SetBancoDados(FBancoDados);
+    if (FProdutos) FProdutos->SetBancoDados(FBancoDados);
+    if (!FBancoDados || !FBancoDados->Connected()) return;
+    FOrigemTributos = static_cast<int>(TParametros(FBancoDados).GetOrigemTributos());
+    // The one-time conversion of an older database's coupon items.
+    ConverterDadosVersao26();
 }
 
 TDMProdutos& TDMCupomFiscal::produtos() {

@@ -50,6 +50,7 @@ public:
     std::string GetSQLPrincipal() override;
     std::string GetTabelaLog() override { return "CUPOM_FISCAL"; }
     void DataModuleCreate() override;
+    void AoAlterarBancoDados() override;
     void AntesGravar(bool& Cancelar) override;
     void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
     void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
@@ -83,6 +84,14 @@ public:
     // price and saved.
     void RatearCuponsPeriodo(int ImpFiscal, rtl::TDateTime DataInicial, rtl::TDateTime DataFinal);
     void RecalcularTotaisItensPeriodo(int ImpFiscal, rtl::TDateTime DataInicial, rtl::TDateTime DataFinal);
+    // Once per database (version "2.6.0.0" in "cuponsfiscais.dados.
+    // versao_atualizada"): the stored coupons' shares and the items' ICMS,
+    // PIS and COFINS figures taken again, in batches that each commit with
+    // the last coupon converted, so that a stopped conversion goes on after
+    // it at the next start. Run when the module gets its database.
+    void ConverterDadosVersao26();
+    // Coupons per committed batch of the conversion.
+    static int& CuponsPorLoteConversao();
 
     // ---- Look-ups ----
     // Deletes a printer's coupons of a day (their items go with them).
@@ -127,6 +136,8 @@ private:
     void somarItem(const TValoresItem& antigo, const TValoresItem& novo);
     void importarCupomCAT52(const cat52::TLinha& Linha, int ImpFiscal, rtl::TDateTime Data);
     void importarItemCAT52(const cat52::TLinha& Linha, int ImpFiscal);
+    // A conversion running at another station, whose mark is renewed.
+    bool ConversaoEmOutraEstacao();
     void executarPeriodo(int ImpFiscal, rtl::TDateTime DataInicial, rtl::TDateTime DataFinal, bool Ratear);
     TDMProdutos& produtos();
     TDMImpFiscais& impFiscais();

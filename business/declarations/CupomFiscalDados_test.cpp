@@ -6,6 +6,10 @@
 #include "business/declarations/DadosSPED.h"
 #include "business/declarations/MesFiscalTeste.h"
 #include "business/declarations/ReducaoZDados.h"
+#include "common/Funcoes.h"
+#include "common/Parametro.h"
+#include "common/UnitDados.h"
+#include "platform/rtl/Format.h"
 #include "business/tax/ImpFiscaisDados.h"
 #include "framework/CadastroTeste.h"
 #include "framework/FiltrosTeste.h"
@@ -286,6 +290,119 @@ TEST_F(CuponsFiscais, ADayIsReducedOnceAndOnlyReducedCouponsAreDebits) {
                           "'2025-03-01')"});
     dm->ExcluirCuponsDia(ecf, EncodeDate(2025, 3, 10));
     teste::Executar(*bd, {"delete from REDUCAOZ where IMPFISCAL_ID = " + std::to_string(ecf)});
+}
+
+// Coupons stored in the older form (no shares, no bases or amounts) are
+// converted once, when a module gets a database of version 2.6: a second
+// start changes nothing, a conversion another station runs now is left to
+// it, and one that stopped mid-way (its mark not renewed) or failed goes on
+// after the last coupon it committed, leaving the coupons before untouched.
+TEST_F(CuponsFiscais, StoredCouponsAreConvertedOnceAndAStoppedConversionGoesOn) {
+    const int ecf = NovaImpressora(1, "CAIXA V");
+    std::vector<std::string> ids;
+    for (const char* desconto : {"10.00", "3.00", "0.00"}) {
+        auto dm = NovoCupom(ecf);
+        Item(*dm, "100.00", "T1800");
+        Item(*dm, "50.00", "T0700");
+        dm->TabelaPrincipal.FieldByName("VALOR_DESCONTO")->SetAsCurrency(R(desconto));
+        ASSERT_TRUE(dm->Gravar());
+        ids.push_back(dm->TabelaPrincipal.FieldByName("ID_CUPOMFISCAL")->AsString());
+    }
+    const std::string lista = ids[0] + ", " + ids[1] + ", " + ids[2];
+    auto itens = [&](const std::string& id) {
+        return teste::Valor(*bd, "select list(ITEM || ':' || RATEIO_DESCONTO || '/' || ICMS_BASECALC || '/' || "
+                                 "VALOR_ICMS || '/' || PIS_BASECALC || '/' || VALOR_PIS || '/' || VALOR_COFINS, ';') "
+                                 "from (select * from ITEM_CUPOMFISCAL where ID_CUPOMFISCAL = " + id +
+                                     " order by ITEM)") +
+               " " + teste::Valor(*bd, "select VALOR_TOTAL_PIS || '/' || VALOR_TOTAL_COFINS from CUPOM_FISCAL "
+                                       "where ID_CUPOMFISCAL = " + id);
+    };
+    // Every stored coupon, this program's own included, as the module keeps it.
+    const std::string todos = "select list(ID_CUPOMFISCAL || ':' || ITEM || ':' || RATEIO_DESCONTO || '/' || "
+                              "VALOR_ICMS || '/' || VALOR_PIS || '/' || VALOR_COFINS, ';') from (select * from "
+                              "ITEM_CUPOMFISCAL order by ID_CUPOMFISCAL, ITEM)";
+    const std::string certos = teste::Valor(*bd, todos);
+    std::vector<std::string> antes;
+    for (const std::string& id : ids) antes.push_back(itens(id));
+    EXPECT_EQ(antes[0], "1:6.67/93.33/18.67/93.33/1.54/7.09;2:3.33/46.67/9.33/46.67/0.77/3.55 2.31/10.64");
+    const std::string velho =
+        "update ITEM_CUPOMFISCAL set RATEIO_DESCONTO = 0, RATEIO_ACRESCIMO = 0, ICMS_BASECALC = 0, VALOR_ICMS = 0, "
+        "PIS_BASECALC = 0, VALOR_PIS = 0, COFINS_BASECALC = 0, VALOR_COFINS = 0 where ID_CUPOMFISCAL in (" + lista + ")";
+    const std::string versao = teste::Valor(*bd, "select VERSAO_BANCO from GERAL");
+    const std::string chaves = "delete from CONFIGURACAO where NOME starting with 'cuponsfiscais.dados.'";
+    const std::string registro = PastaUsuario() + "ATUALIZAR_CF_VERSAO_2_6.sql";
+    auto chave = [&](const char* nome) {
+        return teste::Valor(*bd, std::string("select VALOR from CONFIGURACAO where NOME = 'cuponsfiscais.dados.") +
+                                     nome + "'");
+    };
+    auto abrir = [&] { teste::NovoModulo<TDMCupomFiscal>(*bd); };
+    TDMCupomFiscal::CuponsPorLoteConversao() = 2;
+
+    // Version 1.0 of this program's databases: no conversion.
+    teste::Executar(*bd, {velho, chaves});
+    abrir();
+    EXPECT_NE(itens(ids[0]), antes[0]);
+    // A database of version 2.6 converts, once.
+    rtl::DeleteFile(registro);
+    teste::Executar(*bd, {"update GERAL set VERSAO_BANCO = '2.6'"});
+    abrir();
+    for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(itens(ids[i]), antes[i]) << ids[i];
+    EXPECT_EQ(teste::Valor(*bd, todos), certos);
+    EXPECT_EQ(chave("versao_atualizada"), "2.6.0.0");
+    EXPECT_EQ(chave("atualizando"), "0");
+    EXPECT_EQ(chave("convertido_ate"), "");
+    EXPECT_NE(rtl::ReadFileBytes(registro).find("where ID_CUPOMFISCAL = " + ids[1] + " and ITEM = 2;"),
+              std::string::npos);
+    teste::Executar(*bd, {velho});
+    abrir();
+    EXPECT_NE(itens(ids[0]), antes[0]) << "converted once";
+
+    // Another station's conversion whose mark is renewed is left to it; once
+    // its mark is old, the next start goes on after its last coupon.
+    const std::string agora = rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", DataHoraServidor(bd));
+    const std::string velha = rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", rtl::IncMinute(DataHoraServidor(bd), -60));
+    teste::Executar(*bd, {chaves});
+    GravarConfiguracao("cuponsfiscais.dados.atualizando", TipoConfigTexto, rtl::Variant(std::string("1")), bd);
+    GravarConfiguracao("cuponsfiscais.dados.atualizando_estacao", TipoConfigTexto, rtl::Variant(std::string("OUTRA-ESTACAO")), bd);
+    GravarConfiguracao("cuponsfiscais.dados.atualizando_momento", TipoConfigTexto, rtl::Variant(std::string(agora)), bd);
+    GravarConfiguracao("cuponsfiscais.dados.convertido_ate", TipoConfigTexto, rtl::Variant(std::string(ids[0])), bd);
+    abrir();
+    EXPECT_NE(itens(ids[1]), antes[1]) << "running elsewhere";
+    EXPECT_EQ(chave("atualizando"), "1");
+    GravarConfiguracao("cuponsfiscais.dados.atualizando_momento", TipoConfigTexto, rtl::Variant(std::string(velha)), bd);
+    abrir();
+    EXPECT_NE(itens(ids[0]), antes[0]) << "committed before the stop: not converted again";
+    EXPECT_EQ(itens(ids[1]), antes[1]);
+    EXPECT_EQ(itens(ids[2]), antes[2]);
+    EXPECT_EQ(chave("versao_atualizada"), "2.6.0.0");
+    EXPECT_EQ(chave("atualizando"), "0");
+    EXPECT_EQ(chave("convertido_ate"), "");
+
+    // A batch that fails keeps the batches committed before it, and the
+    // error reaches the caller; the next start goes on after them.
+    TDMCupomFiscal::CuponsPorLoteConversao() = 1;
+    teste::Executar(*bd, {velho, chaves});
+    teste::Executar(*bd, {"create exception E_TESTE_CONVERSAO 'falha no lote'"});
+    teste::Executar(*bd, {"create trigger TR_TESTE_CONVERSAO for ITEM_CUPOMFISCAL before update as begin "
+                          "if (new.ID_CUPOMFISCAL = " + ids[2] + ") then exception E_TESTE_CONVERSAO; end"});
+    EXPECT_ANY_THROW(abrir());
+    teste::Executar(*bd, {"drop trigger TR_TESTE_CONVERSAO"});
+    teste::Executar(*bd, {"drop exception E_TESTE_CONVERSAO"});
+    EXPECT_EQ(itens(ids[0]), antes[0]);
+    EXPECT_EQ(itens(ids[1]), antes[1]);
+    EXPECT_NE(itens(ids[2]), antes[2]);
+    EXPECT_EQ(chave("convertido_ate"), ids[1]);
+    EXPECT_EQ(chave("atualizando"), "0");
+    EXPECT_EQ(chave("versao_atualizada"), "");
+    teste::Executar(*bd, {"update ITEM_CUPOMFISCAL set VALOR_ICMS = 0 where ID_CUPOMFISCAL = " + ids[0]});
+    abrir();
+    EXPECT_NE(itens(ids[0]), antes[0]) << "committed before the failure: not converted again";
+    EXPECT_EQ(itens(ids[2]), antes[2]);
+    EXPECT_EQ(chave("versao_atualizada"), "2.6.0.0");
+
+    TDMCupomFiscal::CuponsPorLoteConversao() = 200;
+    teste::Executar(*bd, {"update GERAL set VERSAO_BANCO = '" + versao + "'", chaves,
+                          "delete from CUPOM_FISCAL where ID_CUPOMFISCAL in (" + lista + ")"});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "business/declarations/ApuracaoICMSDados.h"
 #include "business/declarations/DadosSPED.h"
 #include "common/Parametro.h"
 #include "platform/db/DBClient.h"
@@ -37,15 +38,6 @@ std::string SQLCustosProdutos() {
            "and PT.UF = :UF) left join TRIBUTACOES T on T.CODIGO = "
            "PT.TRIB_SAIDA where P.TIPO not in (9, 8, 7) order by P.CODIGO";
 }
-
-// The products whose output taxation changed from the previous year's row
-// (its state column holds the two-digit year).
-const char* const sqlListaProd02 =
-    "select P.CODIGO, T.ICMS_CST, T.ALIQUOTA, T.ICMS_MARGEM_ST, T1.ICMS_CST ICMS_CST1, T1.ALIQUOTA ALIQUOTA1, "
-    "T1.ICMS_MARGEM_ST ICMS_MARGEM_ST1 from PRODUTOS P join PRODUTOS_TRIBUTACOES PT on (PT.PRODUTO = P.CODIGO and "
-    "PT.UF = :UF) left join TRIBUTACOES T on T.CODIGO = PT.TRIB_SAIDA join PRODUTOS_TRIBUTACOES PT1 on "
-    "(PT1.PRODUTO = P.CODIGO and PT1.UF = :ANO_ANTERIOR) left join TRIBUTACOES T1 on T1.CODIGO = PT1.TRIB_SAIDA "
-    "where PT.TRIB_SAIDA is distinct from PT1.TRIB_SAIDA and (:temCODIGO = 0 or P.CODIGO = :CODIGO)";
 
 double Arredondar3(double v) { return SimpleRoundTo(v, -3); }
 
@@ -114,28 +106,14 @@ void TDMSPED::AtualizarInventario() {
         if (FProgresso)
             Progredir(FTipoInventario == 0 ? "Calculando inventário mensal..." : "Calculando inventário anual...",
                       produtos->RecordCount());
-        auto lista02 = Consulta(sqlListaProd02);
-        const std::string anoAnterior = FormatDateTime("yy", dataAnual);
-        auto abrirLista02 = [&](const std::string& codigo) {
-            lista02->Close();
-            lista02->ParamByName("UF")->SetAsString(Parametros().GetUF());
-            lista02->ParamByName("ANO_ANTERIOR")->SetAsString(anoAnterior);
-            lista02->ParamByName("temCODIGO")->SetAsInteger(codigo.empty() ? 0 : 1);
-            lista02->ParamByName("CODIGO")->SetAsString(codigo);
-            lista02->ExecQuery();
-        };
         const bool motivo02 = FMotivoInventario == "02";
+        std::vector<TTributacaoAlterada> alteradas;
+        if (motivo02) alteradas = TributacoesAlteradas(Parametros().GetUF(), FormatDateTime("yy", dataAnual), FBanco);
         if (motivo02 && FSelecaoInventario == 0 && FTipoInventario == 1) {
-            abrirLista02({});
-            if (lista02->Eof()) throw Exception("Seleção automática do inventário não retornou nenhum registro");
+            if (alteradas.empty()) throw Exception("Seleção automática do inventário não retornou nenhum registro");
             FItensInventario.clear();
-            for (; !lista02->Eof(); lista02->Next()) {
-                const std::string atual = Copy(Trim(lista02->FieldByName("ICMS_CST")->AsString()), 2, 2);
-                const std::string anterior = Copy(Trim(lista02->FieldByName("ICMS_CST1")->AsString()), 2, 2);
-                if ((atual == "00" && anterior == "60") || (atual == "60" && anterior == "00"))
-                    FItensInventario.push_back(Trim(lista02->FieldByName("CODIGO")->AsString()));
-            }
-            lista02->Close();
+            for (const TTributacaoAlterada& t : alteradas)
+                if (AlteracaoEntre00e60(t)) FItensInventario.push_back(t.Codigo);
         }
         for (; !produtos->Eof(); produtos->Next()) {
             const std::string codigo = produtos->FieldByName("CODIGO")->AsString();
@@ -163,17 +141,13 @@ void TDMSPED::AtualizarInventario() {
                     t.FieldByName("BASECALC_ICMS")->SetAsCurrency(Currency());
                     t.FieldByName("ALIQUOTA_ANTERIOR")->SetAsFloat(aliquota);
                 } else {
-                    abrirLista02(codigo);
                     double margem = 0, aliquotaAnterior = 0;
-                    if (!lista02->Eof()) {
-                        const bool anterior60 = Copy(Trim(lista02->FieldByName("ICMS_CST1")->AsString()), 2, 2) == "60";
-                        db::TField* m = lista02->FieldByName(anterior60 ? "ICMS_MARGEM_ST1" : "ICMS_MARGEM_ST");
-                        margem = m->IsNull() ? 0.0 : m->AsFloat();
-                        aliquotaAnterior = lista02->FieldByName("ALIQUOTA1")->IsNull()
-                                               ? 0.0
-                                               : lista02->FieldByName("ALIQUOTA1")->AsFloat();
+                    for (const TTributacaoAlterada& a : alteradas) {
+                        if (!SameText(a.Codigo, Trim(codigo))) continue;
+                        margem = Copy(a.CST1, 2, 2) == "60" ? a.Margem1 : a.Margem;
+                        aliquotaAnterior = a.Aliquota1;
+                        break;
                     }
-                    lista02->Close();
                     const Currency custo = Currency::FromDouble(t.FieldByName("PCUSTO")->AsFloat());
                     t.FieldByName("BASECALC_ICMS")->SetAsCurrency(RoundCurrHalfUp(custo * ((100 + margem) / 100), 2));
                     t.FieldByName("ALIQUOTA_ANTERIOR")->SetAsFloat(aliquotaAnterior);

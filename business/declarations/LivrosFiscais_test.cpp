@@ -123,6 +123,141 @@ TEST_F(LivrosFiscais, AnAssessmentMadeThroughItsWindow) {
     teste::Executar(bd, {"delete from APURACAO_ICMS where DATA_INICIAL = '2025-07-01'"});
 }
 
+// The adjustments of a change of taxation of the stock, made with the
+// adjustments page's "Recalcular" of an assessment of August 2025: product
+// 1001 (10 units on 31/12/2024, replacement cost 17.50) taxed 060 with a 40 %
+// margin in 2024 and 000 at 17 % now gives a credit of 41.70 (base 24.50, tax
+// 4.165 rounded to 4.17), the other way a debit of 41.70, a change between 20
+// and 60 nothing.
+// The previous year's taxation rows (state "24") have no writer in the
+// program: the test writes them. Without the state's adjustment codes the
+// list is left as it was; the list is replaced only after the question.
+TEST_F(LivrosFiscais, TheStockTaxationChangeReplacesTheAdjustments) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    std::string origem;
+    LerConfiguracao("sped.inventario.origem_valor", "1", true, origem, &bd);
+    GravarConfiguracao("sped.inventario.origem_valor", TipoConfigTexto, rtl::Variant(std::string("1")), &bd);
+    const std::string atual = teste::Valor(bd, "select TRIB_SAIDA from PRODUTOS_TRIBUTACOES where PRODUTO = '1001' "
+                                               "and UF = 'DF'");
+    const std::string chaves = "delete from CONFIGURACAO where NOME starting with 'sped.inventario.cod_ajuste_' or "
+                               "NOME starting with 'sped.inventario.desc_ajuste_'";
+    teste::Executar(bd, {"delete from APURACAO_ICMS where DATA_INICIAL = '2025-08-01'", chaves,
+                         "update or insert into TIPO_AJUSTE_ICMS (CODIGO, DESCRICAO, UF) values ('DF000001', "
+                         "'OUTROS DEBITOS', 'DF') matching (CODIGO)",
+                         "update or insert into TIPO_AJUSTE_ICMS (CODIGO, DESCRICAO, UF) values ('DF020001', "
+                         "'OUTROS CREDITOS', 'DF') matching (CODIGO)",
+                         "update or insert into TRIBUTACOES (CODIGO, INCIDENCIA, ICMS_ORIGEM, ICMS_TIPO, ALIQUOTA, "
+                         "ICMS_MARGEM_ST) values (9601, '1', '0', '60', 17, 40) matching (CODIGO)",
+                         "update or insert into TRIBUTACOES (CODIGO, INCIDENCIA, ICMS_ORIGEM, ICMS_TIPO, ALIQUOTA, "
+                         "ICMS_MARGEM_ST) values (9602, '1', '0', '00', 17, 0) matching (CODIGO)",
+                         "update or insert into TRIBUTACOES (CODIGO, INCIDENCIA, ICMS_ORIGEM, ICMS_TIPO, ALIQUOTA, "
+                         "ICMS_MARGEM_ST) values (9603, '1', '0', '20', 17, 0) matching (CODIGO)"});
+    // Current and previous year's rules of 1001; 1002 changes too but had no
+    // stock on 31/12/2024.
+    auto tributar = [&](const char* agora, const char* antes) {
+        teste::Executar(bd, {std::string("update PRODUTOS_TRIBUTACOES set TRIB_SAIDA = ") + agora +
+                                 " where PRODUTO in ('1001', '1002') and UF = 'DF'"});
+        for (const char* p : {"1001", "1002"})
+            teste::Executar(bd, {std::string("update or insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA) "
+                                             "values ('") + p + "', '24', " + antes + ") matching (PRODUTO, UF)"});
+    };
+    EXPECT_EQ(AjusteAlteracaoTributacao('C', "RO", &bd).Codigo, "RO029999");
+    EXPECT_EQ(AjusteAlteracaoTributacao('D', "RO", &bd).Codigo, "RO009999");
+    EXPECT_EQ(AjusteAlteracaoTributacao('D', "RO", &bd).Descricao, "DEBITO DE ICMS APURADO CONFORME DECRETO 20709");
+
+    auto dm = teste::NovoModulo<TDMApuracaoICMS>(bd);
+    teste::TelaNoModulo<TFormApuracaoICMS>("ApuraodoICMS1", dm.get());
+    auto& f = Abrir<TFormApuracaoICMS>("ApuraodoICMS1");
+    EXPECT_FALSE(f.btnRecalcularAjustes->Enabled()) << "browsing";
+    f.BtNovo->Click();
+    TDMApuracaoICMS& d = f.DMApuracao();
+    db::TDataSet& t = d.TabelaPrincipal;
+    db::TDataSet& a = d.TabelaDetalhe;
+    t.FieldByName("ANO")->SetAsInteger(2025);
+    t.FieldByName("MES")->SetAsInteger(8);
+    f.PCEdicao->SetActivePage(f.tsAjustes);
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(f.btnRecalcularAjustes->Enabled());
+    d.NovoAjuste();
+    a.FieldByName("AJUSTE")->SetAsString("DF000001");
+    a.FieldByName("VALOR")->SetAsCurrency(rtl::Currency(5));
+    a.Post();
+    auto lista = [&] {
+        std::string r;
+        for (a.First(); !a.Eof(); a.Next())
+            r += (r.empty() ? "" : "; ") + std::to_string(a.FieldByName("ITEM")->AsInteger()) + " " +
+                 rtl::Trim(a.FieldByName("AJUSTE")->AsString()) + " " + a.FieldByName("DESCRICAO")->AsString() + " " +
+                 rtl::CurrToDebugStr(a.FieldByName("VALOR")->AsCurrency());
+        return r + " | " + rtl::CurrToDebugStr(t.FieldByName("TOTAL_AJUSTES_CREDITO")->AsCurrency()) + " " +
+               rtl::CurrToDebugStr(t.FieldByName("TOTAL_AJUSTES_DEBITO")->AsCurrency());
+    };
+    const std::string manual = "1 DF000001  5.0000 | 0.0000 5.0000";
+    ASSERT_EQ(lista(), manual);
+
+    // The state's codes are not set: refused, the list kept.
+    tributar("9602", "9601");
+    dialogs->ExpectMessage("Código de ajuste de crédito da alteração de tributação não configurado para a UF DF",
+                           ui::mrOk);
+    f.btnRecalcularAjustes->Click();
+    EXPECT_EQ(lista(), manual);
+    GravarConfiguracao("sped.inventario.cod_ajuste_C_DF", TipoConfigTexto, rtl::Variant(std::string("DF020001")), &bd);
+    GravarConfiguracao("sped.inventario.desc_ajuste_C_DF", TipoConfigTexto, rtl::Variant(std::string("ESTOQUE ST")), &bd);
+    GravarConfiguracao("sped.inventario.cod_ajuste_D_DF", TipoConfigTexto, rtl::Variant(std::string("DF000001")), &bd);
+    // Not confirmed: nothing changes.
+    dialogs->ExpectMessage("Os ajustes desta apuração serão substituídos", ui::mrNo);
+    f.btnRecalcularAjustes->Click();
+    EXPECT_EQ(lista(), manual);
+
+    struct Caso {
+        const char *agora, *antes, *esperado;
+    } casos[] = {
+        {"9602", "9601", "1 DF020001 ESTOQUE ST 41.7000 | 41.7000 0.0000"},
+        {"9601", "9602", "1 DF000001  41.7000 | 0.0000 41.7000"},
+        {"9603", "9601", " | 0.0000 0.0000"},
+    };
+    for (const Caso& c : casos) {
+        tributar(c.agora, c.antes);
+        dialogs->ExpectMessage("Os ajustes desta apuração serão substituídos", ui::mrYes);
+        f.btnRecalcularAjustes->Click();
+        EXPECT_EQ(lista(), c.esperado) << c.agora << " / " << c.antes;
+    }
+    // Saved with the debit.
+    tributar("9601", "9602");
+    dialogs->ExpectMessage("Os ajustes desta apuração serão substituídos", ui::mrYes);
+    f.btnRecalcularAjustes->Click();
+    f.BtGravar->Click();
+    EXPECT_EQ(teste::Valor(bd, "select list(A.ITEM || ' ' || trim(A.AJUSTE) || ' ' || A.VALOR) from AJUSTE_ICMS A "
+                               "join APURACAO_ICMS P on P.ID = A.ID where P.DATA_INICIAL = '2025-08-01'"),
+              "1 DF000001 41.70");
+    EXPECT_EQ(teste::Valor(bd, "select cast(TOTAL_AJUSTES_DEBITO as varchar(20)) from APURACAO_ICMS where "
+                               "DATA_INICIAL = '2025-08-01'"),
+              "41.70");
+    EXPECT_FALSE(f.btnRecalcularAjustes->Enabled());
+    // Edited again: the stored adjustment gives way to the new one of the
+    // same item number.
+    f.BtAlterar->Click();
+    tributar("9602", "9601");
+    dialogs->ExpectMessage("Os ajustes desta apuração serão substituídos", ui::mrYes);
+    f.btnRecalcularAjustes->Click();
+    f.BtGravar->Click();
+    EXPECT_EQ(teste::Valor(bd, "select list(A.ITEM || ' ' || trim(A.AJUSTE) || ' ' || A.DESCRICAO || ' ' || A.VALOR) "
+                               "from AJUSTE_ICMS A join APURACAO_ICMS P on P.ID = A.ID where P.DATA_INICIAL = "
+                               "'2025-08-01'"),
+              "1 DF020001 ESTOQUE ST 41.70");
+    EXPECT_EQ(teste::Valor(bd, "select cast(TOTAL_AJUSTES_CREDITO as varchar(20)) || ' ' || "
+                               "cast(TOTAL_AJUSTES_DEBITO as varchar(20)) from APURACAO_ICMS where "
+                               "DATA_INICIAL = '2025-08-01'"),
+              "41.70 0.00");
+    ui::Free(&f);
+
+    teste::Executar(bd, {"delete from APURACAO_ICMS where DATA_INICIAL = '2025-08-01'", chaves,
+                         "delete from PRODUTOS_TRIBUTACOES where UF = '24' and PRODUTO in ('1001', '1002')",
+                         "update PRODUTOS_TRIBUTACOES set TRIB_SAIDA = " + atual +
+                             " where PRODUTO in ('1001', '1002') and UF = 'DF'",
+                         "delete from TRIBUTACOES where CODIGO in (9601, 9602, 9603)"});
+    GravarConfiguracao("sped.inventario.origem_valor", TipoConfigTexto, rtl::Variant(origem), &bd);
+}
+
 // January's CIAP entered through the assessment window: an asset's opening
 // balance with an other-credit line, the summary's outputs typed, saved and
 // written by the SPED Fiscal file's block G; February imports it at the next

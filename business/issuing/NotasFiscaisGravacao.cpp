@@ -173,12 +173,7 @@ bool versaoAbaixo(const std::string& Versao) { return MaiorVersao(rtl::Trim(Vers
 
 void TDMNotasFiscais::ConverterDadosVersao25() {
     if (!FBancoDados || FConfig.DadosAtualizando) return;
-    const std::string banco = NaTransacaoPropria(FBancoDados, [](db::TIBSQL& q) {
-        q.SQL().SetText("select VERSAO_BANCO from GERAL");
-        q.ExecQuery();
-        return q.Eof() ? std::string() : rtl::Trim(q.Fields(0)->AsString());
-    });
-    if (versaoAbaixo(banco + ".0.9999")) return;
+    if (versaoAbaixo(VersaoBanco(FBancoDados) + ".0.9999")) return;
     std::string registrada;
     LerConfiguracao("notasfiscais.dados.versao_atualizada", "", false, registrada, FBancoDados);
     if (!versaoAbaixo(registrada)) return;
