@@ -112,21 +112,22 @@ TEST_F(GeracaoSPED, TheFixtureMonthGivesAFileTheCheckerAccepts) {
     EXPECT_NE(guiaQueixa.find("C190 VL_ICMS 349 mas os C170 somam 348.00"), std::string::npos) << guiaQueixa;
     EXPECT_NE(guiaQueixa.find("C100 usa participante '" + std::to_string(mes.Fornecedor) + "'"), std::string::npos)
         << guiaQueixa;
-    // E110: the issued notes' ICMS are its debits, the purchases' its
+    // E110: the issued notes', consumer note's, reduced coupons' and issued
+    // CT-e's ICMS are its debits, the purchases', bill's and bought CT-e's its
     // credits; its balance adds up; the obligations are what it asks to pay.
-    EXPECT_NE(bytes.find("\r\n|E110|376,84|0|0|0|631,8|0|0|0|0|0|0|0|254,96|0|\r\n"), std::string::npos);
-    EXPECT_NE(guiaQueixa.find("E110 VL_TOT_CREDITOS 631,8 mas os registros analíticos somam 632.80"), std::string::npos)
+    EXPECT_NE(bytes.find("\r\n|E110|424,53|0|0|0|721,2|0|0|0|0|0|0|0|296,67|0|\r\n"), std::string::npos);
+    EXPECT_NE(guiaQueixa.find("E110 VL_TOT_CREDITOS 721,2 mas os registros analíticos somam 722.20"), std::string::npos)
         << guiaQueixa;
     std::string apuracao = bytes;
-    apuracao.replace(apuracao.find("|E110|376,84|"), 13, "|E110|380|");
-    apuracao.insert(apuracao.find("|E500|"), "|E116|000|10|10022025|1234|||||012025|\r\n");
+    apuracao.replace(apuracao.find("|E110|424,53|"), 13, "|E110|430|");
+    apuracao.insert(apuracao.find("|E300|"), "|E116|000|10|10022025|1234|||||012025|\r\n");
     rtl::WriteFileBytes(pasta + "/errado.txt", apuracao);
     const std::string apuracaoQueixa = verificar(pasta + "/errado.txt", codigo);
-    for (const char* q : {"E110 VL_TOT_DEBITOS 380 mas os registros analíticos somam 376.84",
-                          "E110 VL_SLD_CREDOR_TRANSPORTAR 254,96 mas a conta dá 251.80",
+    for (const char* q : {"E110 VL_TOT_DEBITOS 430 mas os registros analíticos somam 424.53",
+                          "E110 VL_SLD_CREDOR_TRANSPORTAR 296,67 mas a conta dá 291.20",
                           "E116 somam 10.00 mas E110 pede 0.00"})
         EXPECT_NE(apuracaoQueixa.find(q), std::string::npos) << q << "\n" << apuracaoQueixa;
-    EXPECT_EQ(dm->TotalCreditosICMS, rtl::Currency::FromDouble(631.80));
+    EXPECT_EQ(dm->TotalCreditosICMS, rtl::Currency::FromDouble(721.20));
     rtl::DeleteFile(pasta + "/errado.txt");
 
     const auto log = Log();
@@ -200,15 +201,10 @@ TEST_F(GeracaoSPED, AMonthWithoutItsAssessmentsGivesNoFile) {
 TEST_F(GeracaoSPED, AnElectricityBillGivesItsC500) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
     const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    // The electricity (9001) and freight (9003) products are the month's.
     teste::Executar(bd, {"delete from APURACAO_ICMS where DATA_INICIAL = '2025-05-01'",
                          "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO) "
-                         "values ('9001', 'ENERGIA ELETRICA', 1, 'UN', " + std::to_string(mes.Fornecedor) +
-                             ", 7) matching (CODIGO)",
-                         "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO) "
                          "values ('9002', 'SERVICO DE TELEFONIA', 1, 'UN', " + std::to_string(mes.Fornecedor) +
-                             ", 7) matching (CODIGO)",
-                         "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO) "
-                         "values ('9003', 'FRETE', 1, 'UN', " + std::to_string(mes.Fornecedor) +
                              ", 7) matching (CODIGO)"});
     {
         auto apuracao = teste::NovoModulo<TDMApuracaoICMS>(bd);
@@ -219,32 +215,8 @@ TEST_F(GeracaoSPED, AnElectricityBillGivesItsC500) {
     }
     // A bill of the model booked as a purchase of one item.
     auto conta = [&](const char* modelo, const char* produto, int numero, int valor, int aliquota) {
-        auto compra = teste::NovoModulo<TDMCompras>(bd);
-        compra->Novo();
-        auto T = [&](const char* c) -> db::TField& { return *compra->TabelaPrincipal.FieldByName(c); };
-        auto I = [&](const char* c) -> db::TField& { return *compra->TabelaDetalhe.FieldByName(c); };
-        T("TIPO").SetAsString("CP");
-        T("FORNECEDOR").SetAsInteger(mes.Fornecedor);
-        T("TIPO_NOTA_FISCAL").SetAsInteger(1);
-        T("DATAFATURA").SetAsDateTime(EncodeDate(2025, 5, 2));
-        T("DATAENTRADA").SetAsDateTime(EncodeDate(2025, 5, 5));
-        compra->TabelaDetalhe.Append();
-        I("PRODUTO").SetAsString(produto);
-        I("QUANT").SetAsFloat(1);
-        I("VALORUNIT").SetAsCurrency(rtl::Currency(valor));
-        I("CFOP").SetAsInteger(1253);
-        I("CST_ICMS").SetAsString("000");
-        I("BASECALC_ICMS").SetAsCurrency(rtl::Currency(valor));
-        I("ICMS").SetAsFloat(aliquota);
-        I("ALIQ_ICMS").SetAsFloat(aliquota);
-        I("VALOR_ICMS").SetAsCurrency(rtl::Currency(valor * aliquota / 100));
-        compra->TabelaDetalhe.Post();
-        T("MODELO").SetAsString(modelo);
-        T("SERIE").SetAsString("1");
-        T("NOTAFISCAL").SetAsInteger(numero);
-        compra->RecalcularDadosFiscais(nullptr);
-        compra->GerarParcelas(1, 1, "", "", "COMPRAS", 0, 0, EncodeDate(2025, 5, 5));
-        ASSERT_TRUE(compra->Gravar()) << modelo;
+        teste::NovaContaComprada(bd, mes.Fornecedor, modelo, produto, numero, EncodeDate(2025, 5, 2),
+                                 EncodeDate(2025, 5, 5), rtl::Currency(valor), aliquota, 1253);
     };
     conta("06", "9001", 5001, 200, 25);
     conta("21", "9002", 5002, 100, 10);

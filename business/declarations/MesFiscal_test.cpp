@@ -30,14 +30,16 @@ TEST_F(MesFiscalTeste, TheMonthHoldsItsParticipantsDocumentsAndAuthorisedNotes) 
                         "N.UF_DESTINATARIO || ' ' || substring(N.NFE_CHAVE from 21 for 2) || ' ' || "
                         "char_length(N.NFE_CHAVE) || ' ' || N.VALOR_TOTAL_NOTA || ' ' || N.VALOR_ICMS L from NOTASFISCAIS N "
                         "where N.DATAEMISSAO between '2025-01-01' and '2025-01-31' order by N.ID_NOTAFISCAL)"),
-              "55/1 0 DF 55 44 917.6000 183.5200 | 55/2 0 GO 55 44 1586.0000 190.3200 | 65/1 0 DF 65 44 14.9800 3.0000");
+              "55/1 0 DF 55 44 917.6000 183.5200 | 55/2 0 GO 55 44 1586.0000 190.3200 | 65/1 0 DF 65 44 14.9800 3.0000 | "
+              "55/3 0 GO 55 44 89.9000 10.7900");
     EXPECT_EQ(Valor(bd, "select list(distinct I.CFOP) from ITENS_NOTAFISCAL I where I.ID_NOTAFISCAL in (" +
                             std::to_string(m.Notas[0]) + ", " + std::to_string(m.Notas[1]) + ")"),
               "5102,6102");
-    // The purchases moved the stock in, the sales out.
+    // The purchases moved the stock in, the sales out (the consumer note's
+    // and the Goiás sale's 11 × 1002 too; the coupons move no stock).
     EXPECT_EQ(Valor(bd, "select list(L, ' ') from (select CODIGO || '=' || cast(ESTOQUEC as integer) L from PRODUTOS "
                         "where CODIGO in ('1001', '1002', '1003') order by CODIGO)"),
-              "1001=110 1002=160 1003=198");
+              "1001=110 1002=149 1003=198");
     EXPECT_EQ(Valor(bd, "select count(*) || ' ' || sum(VALOR) from PAGAR where COMPRA = " + std::to_string(m.Compras[1])),
               "2 2365.0000");
     EXPECT_EQ(Valor(bd, "select count(*) from RECEBER where NUMFATURA = " + std::to_string(m.Vendas[1])), "2");

@@ -21,7 +21,11 @@ sum of its H010 values; E110's debits and credits against the ICMS of the
 analytic registers (C190, C320, C490, C590, D190, D590) by their CFOP, its
 balance, amount to pay and balance carried by the guide's formulas, and the
 E116 (E250) obligations against E110's (E210's) amount to pay plus special
-debits. Prints one line per fault and exits 1 when there is any.
+debits; profile A's C390 against the runs' C320; each state's E310 DIFAL and
+FCP debits against the destination amounts of the issued notes (C101) and
+CT-e (D101) bound there, its balances by the guide's formulas, and its E316
+against its DIFAL and FCP to pay plus special debits. Prints one line per
+fault and exits 1 when there is any.
 """
 import collections
 import datetime
@@ -240,14 +244,22 @@ def verificar_apuracao(registros, erros):
                                   (12, "VL_ICMS_RECOLHER", v[10] - v[11])):
             if abs(v[k] - esperado) > 0.005:
                 erros.append(f"linha {n}: E110 {nome} {c[k]} mas a conta dá {esperado:.2f}")
-    # The obligations against the amount to pay and the special debits.
-    def obrigacoes(pai, filho, recolher, especiais):
+    # Profile A lists each consumer note of the runs (C350) with its analytic
+    # totals (C390): they hold the runs' ICMS (C320) again.
+    if any(c[0] == "C350" for _, c in registros):
+        runs = sum(numero(c[6]) for _, c in registros if c[0] == "C320")
+        notas = sum(numero(c[6]) for _, c in registros if c[0] == "C390")
+        if abs(runs - notas) > 0.005:
+            erros.append(f"C390 somam VL_ICMS {notas:.2f} mas os C320 somam {runs:.2f}")
+    # The obligations against the amount to pay and the special debits (the
+    # fields of the parent that add up to them).
+    def obrigacoes(pai, filho, *somados):
         grupo = None
         soma = 0.0
         def fechar_grupo():
             if grupo is not None:
                 n, c = grupo
-                esperado = numero(c[recolher - 1]) + numero(c[especiais - 1])
+                esperado = sum(numero(c[k - 1]) for k in somados)
                 if abs(soma - esperado) > 0.005:
                     erros.append(f"linha {n}: {filho} somam {soma:.2f} mas {pai} pede {esperado:.2f}")
         for n, c in registros:
@@ -262,6 +274,51 @@ def verificar_apuracao(registros, erros):
         fechar_grupo()
     obrigacoes("E110", "E116", 13, 15)
     obrigacoes("E210", "E250", 13, 15)
+    verificar_difal(registros, erros)
+    obrigacoes("E310", "E316", 10, 12, 20, 22)
+
+
+# The states by the first two digits of their IBGE municipality codes.
+UF_IBGE = {"11": "RO", "12": "AC", "13": "AM", "14": "RR", "15": "PA", "16": "AP", "17": "TO", "21": "MA",
+           "22": "PI", "23": "CE", "24": "RN", "25": "PB", "26": "PE", "27": "AL", "28": "SE", "29": "BA",
+           "31": "MG", "32": "ES", "33": "RJ", "35": "SP", "41": "PR", "42": "SC", "43": "RS", "50": "MS",
+           "51": "MT", "52": "GO", "53": "DF"}
+
+
+def verificar_difal(registros, erros):
+    """E310 of each state (its E300): its DIFAL and FCP debits against the
+    destination state's amounts of the issued notes (C101, by the state of
+    their participant) and CT-e (D101, by the municipality where the service
+    ends), and its balances by the guide's formulas."""
+    municipio = {c[1]: c[7] for _, c in registros if c[0] == "0150"}
+    difal = collections.defaultdict(float)
+    fcp = collections.defaultdict(float)
+    uf = None
+    for _, c in registros:
+        if c[0] == "C100":
+            uf = UF_IBGE.get(municipio.get(c[3], "")[:2]) if c[1] == "1" else None
+        elif c[0] == "D100":
+            uf = UF_IBGE.get(c[-1][:2]) if c[1] == "1" else None
+        elif c[0] in ("C101", "D101") and uf:
+            fcp[uf] += numero(c[1])
+            difal[uf] += numero(c[2])
+    estado = None
+    for n, c in registros:
+        if c[0] == "E300":
+            estado = c[1]
+        elif c[0] == "E310":
+            v = [0.0, 0.0] + [numero(x) for x in c[1:]]   # v[k] is field k
+            for base, nome, documentos in ((0, "DIFAL", difal), (10, "FCP", fcp)):
+                if abs(v[base + 4] - documentos.get(estado, 0.0)) > 0.005:
+                    erros.append(f"linha {n}: E310 de {estado}: débitos de {nome} {c[base + 3]} mas os "
+                                 f"documentos somam {documentos.get(estado, 0.0):.2f}")
+                saldo = v[base + 4] + v[base + 5] - v[base + 3] - v[base + 6] - v[base + 7]
+                for k, campo, esperado in ((base + 8, "saldo devedor", max(saldo, 0.0)),
+                                           (base + 10, "a recolher", max(saldo, 0.0) - v[base + 9]),
+                                           (base + 11, "saldo credor a transportar", max(-saldo, 0.0))):
+                    if abs(v[k] - esperado) > 0.005:
+                        erros.append(f"linha {n}: E310 de {estado}: {nome} {campo} {c[k - 1]} mas a conta dá "
+                                     f"{esperado:.2f}")
 
 
 def ler_layout(caminho):
