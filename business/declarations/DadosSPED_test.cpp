@@ -380,7 +380,8 @@ TEST_F(GeracaoSPED, ConsumerNotesGiveTheirRunsAndEachNote) {
     }
 }
 
-// A CT-e the company issued: its D100 and D190, its ICMS among E110's debits.
+// A CT-e the company issued within the state, made in its register: its
+// D100 and D190, its ICMS among E110's debits.
 TEST_F(GeracaoSPED, AnIssuedCTeGivesItsD100) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
     const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
@@ -390,30 +391,31 @@ TEST_F(GeracaoSPED, AnIssuedCTeGivesItsD100) {
              "1), '2025-08-01', '2025-08-31', 0)",
              "insert into ICMS_RECOLHER (ID, ITEM, OBRIGACAO, VALOR, DATA_VENCIMENTO, MES_REFERENCIA, CODIGO_RECEITA) "
              "select ID, 1, '000', 24, '2025-09-10', '082025', '1325' from APURACAO_ICMS where DATA_INICIAL = "
-             "'2025-08-01'",
-             "insert into CONHECIMENTO (ID, MODELO, SERIE, NUMERO, SITUACAO, EMISSAO, CFOP, CODIGO_DESTINATARIO, "
-             "CTE_CHAVE, CTE_FINALIDADE, PRESTACAO_VALOR, PRESTACAO_VALOR_RECEBER, ICMS_CST, ICMS, ICMS_BC, ICMS_VALOR, "
-             "CIDADE_INICIO, UF_INICIO, CIDADE_TERMINO, UF_TERMINO) values (990001, '57', '1', 77, 0, "
-             "'2025-08-12 10:00:00', 5353, " + std::to_string(mes.ClienteDF) +
-                 ", '53250812345678000195570010000000771000000774', 0, 200, 200, '00', 12, 200, 24, 'Brasília', 'DF', "
-                 "'Brasília', 'DF')"});
+             "'2025-08-01'"});
+    if (teste::Valor(bd, "select count(*) from CFOP where CFOP = 5353") == "0")
+        teste::NovoCFOP(bd, 5353, "PRESTACAO DE SERVICO DE TRANSPORTE A ESTABELECIMENTO COMERCIAL");
+    const int id =
+        teste::NovoCTeEmitido(bd, mes.ClienteDF, mes.ClienteDF, EncodeDate(2025, 8, 12), rtl::Currency(200), 12, 5353);
     struct TLimpar {
         db::TIBDatabase& bd;
+        int id;
         ~TLimpar() {
-            teste::Executar(bd, {"delete from CONHECIMENTO where ID = 990001",
+            teste::Executar(bd, {"delete from CONHECIMENTO where ID = " + std::to_string(id),
                                  "delete from APURACAO_ICMS where DATA_INICIAL = '2025-08-01'"});
         }
-    } limpar{bd};
+    } limpar{bd, id};
+    const std::string numeroChave = teste::Valor(
+        bd, "select lpad(NUMERO, 9, '0') || '|' || CTE_CHAVE from CONHECIMENTO where ID = " + std::to_string(id));
     Periodo(2025, 8, mes.CNPJ);
     ASSERT_TRUE(dm->GerarArquivo());
     const std::string bytes = rtl::ReadFileBytes(arquivo);
     rtl::teste::GuardarAmostra("sped", "cte-" + rtl::ExtractFileName(arquivo), bytes);
-    EXPECT_NE(bytes.find("\r\n|D100|1|0|" + std::to_string(mes.ClienteDF) +
-                         "|57|00|1||000000077|53250812345678000195570010000000771000000774|12082025|12082025|0||200|0|1|200|200|24|"
-                         "0|||5300108|5300108|\r\n"),
+    EXPECT_NE(bytes.find("\r\n|D100|1|0|" + std::to_string(mes.ClienteDF) + "|57|00|1||" + numeroChave +
+                         "|12082025|12082025|0||200|0|1|200|200|24|0|||5300108|5300108|\r\n"),
               std::string::npos)
         << bytes;
     EXPECT_NE(bytes.find("\r\n|D190|000|5353|12|200|200|24|0||\r\n"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("\r\n|D101|"), std::string::npos) << "no DIFAL within the state";
     EXPECT_NE(bytes.find("\r\n|E110|24|"), std::string::npos);
     int codigo = 0;
     const std::string saida = teste::VerificarSPED(arquivo, codigo);

@@ -485,14 +485,7 @@ void ConsumoETransporte(db::TIBDatabase& bd, TMesFiscal& m) {
     // The freight of the DF client's goods to the consumer in Goiás, who pays
     // it: its DIFAL to Goiás. Its CFOP, which a new database lacks, first
     // in the CFOP register.
-    {
-        auto cfop = NovoModulo<TDMCFOP>(bd);
-        cfop->Novo();
-        cfop->TabelaPrincipal.FieldByName("CFOP")->SetAsInteger(6357);
-        cfop->TabelaPrincipal.FieldByName("NATUREZA_OPERACAO")
-            ->SetAsString("PRESTACAO DE SERVICO DE TRANSPORTE A NAO CONTRIBUINTE");
-        if (!cfop->Gravar()) throw rtl::Exception("O CFOP 6357 não foi gravado");
-    }
+    NovoCFOP(bd, 6357, "PRESTACAO DE SERVICO DE TRANSPORTE A NAO CONTRIBUINTE");
     m.CTeEmitido = NovoCTeEmitido(bd, m.ClienteDF, m.ConsumidorGO, EncodeDate(2025, 1, 28), Currency(250), 12, 6357, 19);
 }
 
@@ -605,6 +598,14 @@ int NovaContaComprada(db::TIBDatabase& bd, int Fornecedor, const char* Modelo, c
                       const std::string& Chave) {
     return GravarCompraMes(bd, nullptr, Fornecedor, Modelo, Numero, Emissao, Entrada, Chave,
                            {{Produto, 1, Valor, CFOP, Aliquota}}, 0);
+}
+
+void NovoCFOP(db::TIBDatabase& bd, int CFOP, const std::string& Natureza) {
+    auto dm = NovoModulo<TDMCFOP>(bd);
+    dm->Novo();
+    dm->TabelaPrincipal.FieldByName("CFOP")->SetAsInteger(CFOP);
+    dm->TabelaPrincipal.FieldByName("NATUREZA_OPERACAO")->SetAsString(Natureza);
+    if (!dm->Gravar()) throw rtl::Exception(rtl::Format("O CFOP %d não foi gravado", {CFOP}));
 }
 
 int NovoCTeEmitido(db::TIBDatabase& bd, int Remetente, int Destinatario, TDateTime Emissao, Currency Valor,

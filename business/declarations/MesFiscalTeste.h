@@ -126,6 +126,8 @@ void PreencherReducaoZ(TDMReducaoZ& dm, int ImpFiscal, rtl::TDateTime Data, int 
 int NovaContaComprada(db::TIBDatabase& bd, int Fornecedor, const char* Modelo, const char* Produto, int Numero,
                       rtl::TDateTime Emissao, rtl::TDateTime Entrada, rtl::Currency Valor, double Aliquota, int CFOP,
                       const std::string& Chave = {});
+// A CFOP the CFOP register lacks, with its nature.
+void NovoCFOP(db::TIBDatabase& bd, int CFOP, const std::string& Natureza);
 // A CT-e of the company's (model 57 series 1, CST 00) of the sender's goods
 // to the recipient, who pays it, made in the transport-document register,
 // then authorised with the key and protocol the issuing records; with the
