@@ -45,6 +45,27 @@ TEST_F(MesFiscalTeste, TheMonthHoldsItsParticipantsDocumentsAndAuthorisedNotes) 
     EXPECT_EQ(Valor(bd, "select count(*) from RECEBER where NUMFATURA = " + std::to_string(m.Vendas[1])), "2");
     EXPECT_EQ(Valor(bd, "select list(CHAVE_DFE) from COMPRAS where NUMPEDIDO = " + std::to_string(m.Compras[0])).size(),
               44u);
+
+    // The consumer documents, bills and transport: the printer's day of two
+    // coupons with its reduction; the model 02 note without a key; the bill
+    // and the bought CT-e as entries of their models; the issued CT-e
+    // authorised with its DIFAL to Goiás.
+    const std::string ecf = std::to_string(m.ImpFiscal);
+    EXPECT_EQ(Valor(bd, "select count(*) || ' ' || sum(VALOR_TOTAL) from CUPOM_FISCAL where IMPFISCAL_ID = " + ecf),
+              "2 25.47");
+    EXPECT_EQ(Valor(bd, "select CRO || ' ' || CRZ || ' ' || COO || ' ' || VENDA_BRUTA || ' ' || (select sum(VALOR) from "
+                        "REDUCAOZ_TOTAIS T where T.IMPFISCAL_ID = Z.IMPFISCAL_ID and T.DATA = Z.DATA) from REDUCAOZ Z "
+                        "where IMPFISCAL_ID = " + ecf),
+              "1 1 103 25.47 25.47");
+    EXPECT_EQ(Valor(bd, "select MODELO || ' ' || SITUACAO || ' ' || coalesce(NFE_CHAVE, '-') || ' ' || VALOR_ICMS from "
+                        "NOTASFISCAIS where ID_NOTAFISCAL = " + std::to_string(m.NotaModelo02)),
+              "02 0 - 1.8000");
+    EXPECT_EQ(Valor(bd, "select list(trim(C.MODELO) || '/' || C.NOTAFISCAL, ' ') from COMPRAS C where C.NUMPEDIDO in (" + std::to_string(m.Contas[0]) + ", " +
+                        std::to_string(m.Contas[1]) + ")"),
+              "06/88001 57/4501");
+    EXPECT_EQ(Valor(bd, "select SITUACAO || ' ' || UF_TERMINO || ' ' || ICMS_VALOR || ' ' || VALOR_ICMS_UF_DEST from "
+                        "CONHECIMENTO where ID = " + std::to_string(m.CTeEmitido)),
+              "0 GO 30.00 17.50");
 }
 
 }  // namespace
