@@ -268,7 +268,7 @@ TEST_F(GeracaoSPED, AnElectricityBillGivesItsC500) {
 // counted in the run's total, a repeated number ending a run and starting the
 // next (the first holds both notes); the analytic totals (C320) and items (C321) of the normal
 // notes, whose ICMS is among E110's debits; each note with its items for
-// profile A (C350, C370, C390).
+// profile A (C350 with the buyer's CPF of 11 digits, C370, C390).
 TEST_F(GeracaoSPED, ConsumerNotesGiveTheirRunsAndEachNote) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
     const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
@@ -336,30 +336,37 @@ TEST_F(GeracaoSPED, ConsumerNotesGiveTheirRunsAndEachNote) {
               "|C320|040|5102|0|35|0|0|0||\r\n"
               "|C321|1002|2|UN|35|0|0|0|0|0|\r\n"
               "|C300|02|2||3|3|06102025|0|0|0||\r\n"
-              "|C350|1||1|06102025|00012345678909|100|100|0|0|0||\r\n"
+              "|C350|1||1|06102025|12345678909|100|100|0|0|0||\r\n"
               "|C370|1|1001|2|UN|100|0|\r\n"
               "|C390|000|5102|20|100|100|20|0||\r\n"
-              "|C350|1||3|06102025|00012345678909|95|90|5|0|0||\r\n"
+              "|C350|1||3|06102025|12345678909|95|90|5|0|0||\r\n"
               "|C370|1|1001|1|UN|55|5|\r\n"
               "|C370|2|1002|1|UN|40|0|\r\n"
               "|C390|000|5102|20|50|50|10|0||\r\n"
               "|C390|020|5102|20|40|30|6|10||\r\n"
-              "|C350|1||5|06102025|00012345678909|30|30|0|0|0||\r\n"
+              "|C350|1||5|06102025|12345678909|30|30|0|0|0||\r\n"
               "|C370|1|1003|1|UN|30|0|\r\n"
               "|C390|000|5102|20|30|30|6|0||\r\n"
-              "|C350|1||6|06102025|00012345678909|30|30|0|0|0||\r\n"
+              "|C350|1||6|06102025|12345678909|30|30|0|0|0||\r\n"
               "|C370|1|1003|1|UN|30|0|\r\n"
               "|C390|000|5102|20|30|30|6|0||\r\n"
-              "|C350|2||3|06102025|00012345678909|20|20|0|0|0||\r\n"
+              "|C350|2||3|06102025|12345678909|20|20|0|0|0||\r\n"
               "|C370|1|1002|1|UN|20|0|\r\n"
               "|C390|040|5102|0|20|0|0|0||\r\n"
-              "|C350|2||3|06102025|00012345678909|15|15|0|0|0||\r\n"
+              "|C350|2||3|06102025|12345678909|15|15|0|0|0||\r\n"
               "|C370|1|1002|1|UN|15|0|\r\n"
               "|C390|040|5102|0|15|0|0|0||\r\n");
     EXPECT_NE(bytes.find("\r\n|E110|48|"), std::string::npos) << "the runs' ICMS, not the notes' again";
     int codigo = 0;
     const std::string saida = teste::VerificarSPED(arquivo, codigo);
     EXPECT_EQ(codigo, 0) << saida;
+    // The buyer's CPF as it is: padded to 14 digits it would read as a CNPJ.
+    std::string cnpj = bytes;
+    cnpj.replace(cnpj.find("|06102025|12345678909|"), 22, "|06102025|00012345678909|");
+    rtl::WriteFileBytes(pasta + "/errado.txt", cnpj);
+    const std::string queixa = teste::VerificarSPED(pasta + "/errado.txt", codigo);
+    EXPECT_NE(queixa.find("C350 campo 6 '00012345678909' não é CPF nem CNPJ válido"), std::string::npos) << queixa;
+    rtl::DeleteFile(pasta + "/errado.txt");
     // Profile B keeps the runs' items, profile C only their totals; neither
     // lists the notes one by one.
     for (const auto& [perfil, comItens] : {std::pair{'B', true}, std::pair{'C', false}}) {

@@ -24,7 +24,8 @@ E116 (E250) obligations against E110's (E210's) amount to pay plus special
 debits; profile A's C390 against the runs' C320; each state's E310 DIFAL and
 FCP debits against the destination amounts of the issued notes (C101) and
 CT-e (D101) bound there, its balances by the guide's formulas, and its E316
-against its DIFAL and FCP to pay plus special debits. Prints one line per
+against its DIFAL and FCP to pay plus special debits; a CPF or CNPJ field
+(C350, C460, D160, D180) holds a valid one of 11 or 14 digits. Prints one line per
 fault and exits 1 when there is any.
 """
 import collections
@@ -101,11 +102,36 @@ def numero(valor):
     return float(valor.replace(",", ".")) if valor else 0.0
 
 
+def documento_valido(digitos):
+    """A CPF (11 digits) or a CNPJ (14) with its check digits right."""
+    if not digitos.isdigit() or len(digitos) not in (11, 14) or len(set(digitos)) == 1:
+        return False
+    def dv(base, pesos):
+        r = sum(int(d) * p for d, p in zip(base, pesos)) % 11
+        return "0" if r < 2 else str(11 - r)
+    if len(digitos) == 11:
+        p1, p2 = list(range(10, 1, -1)), list(range(11, 1, -1))
+    else:
+        p1, p2 = [5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2], [6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2]
+    corpo = digitos[:-2]
+    d1 = dv(corpo, p1)
+    return digitos[-2:] == d1 + dv(corpo + d1, p2)
+
+
+# The fields that hold a CPF or a CNPJ, its length telling which: register and
+# field.
+CPF_OU_CNPJ = {"C350": 6, "C460": 9, "D160": 3, "D180": 8}
+
+
 def verificar_guia(linhas, nome_arquivo, erros):
     registros = []
     for n, linha in enumerate(linhas, 1):
         if linha.startswith("|") and linha.endswith("|"):
             registros.append((n, linha[1:-1].split("|")))
+    for n, campos in registros:
+        k = CPF_OU_CNPJ.get(campos[0])
+        if k and len(campos) >= k and campos[k - 1] and not documento_valido(campos[k - 1]):
+            erros.append(f"linha {n}: {campos[0]} campo {k} {campos[k - 1]!r} não é CPF nem CNPJ válido")
     # Codes declared once, codes used declared.
     declarados = {k: collections.Counter() for k in DECLARACOES}
     for n, campos in registros:
