@@ -25,7 +25,8 @@ debits; profile A's C390 against the runs' C320; each state's E310 DIFAL and
 FCP debits against the destination amounts of the issued notes (C101) and
 CT-e (D101) bound there, its balances by the guide's formulas, and its E316
 against its DIFAL and FCP to pay plus special debits; a CPF or CNPJ field
-(C350, C460, D160, D180) holds a valid one of 11 or 14 digits. Prints one line per
+(C350, C460, D160, D180) holds a valid one of 11 or 14 digits; a CT-e's
+D100 that is not cancelled, denied or voided has its TP_CT-e. Prints one line per
 fault and exits 1 when there is any.
 """
 import collections
@@ -129,6 +130,10 @@ def verificar_guia(linhas, nome_arquivo, erros):
         if linha.startswith("|") and linha.endswith("|"):
             registros.append((n, linha[1:-1].split("|")))
     for n, campos in registros:
+        # A CT-e that is not cancelled, denied or voided says its kind.
+        if (campos[0] == "D100" and len(campos) > 12 and campos[4] in ("57", "63", "67")
+                and campos[5] not in ("02", "03", "04", "05") and campos[12] == ""):
+            erros.append(f"linha {n}: D100 de CT-e sem TP_CT-e")
         k = CPF_OU_CNPJ.get(campos[0])
         if k and len(campos) >= k and campos[k - 1] and not documento_valido(campos[k - 1]):
             erros.append(f"linha {n}: {campos[0]} campo {k} {campos[k - 1]!r} não é CPF nem CNPJ válido")
