@@ -406,28 +406,28 @@ private:
     TMenuPrincipal* FMenu = nullptr;
 };
 
-// "CAIXA 1" in "Impressoras Fiscais", 25 January's coupons in "Cupons
+// The printer in "Impressoras Fiscais", the day's two coupons in "Cupons
 // Fiscais" and the day's reduction in "Redução Z".
-int DiaDeCupons(db::TIBDatabase& bd) {
+int DiaDeCupons(db::TIBDatabase& bd, const std::string& descricao, const std::string& serie, TDateTime dia,
+                int coo) {
     TJanelasDoMes janelas(bd);
-    const TDateTime dia = EncodeDate(2025, 1, 25);
     auto dmImpressoras = NovoModulo<TDMImpFiscais>(bd);
     auto& impressoras = janelas.Abrir<TFormImpFiscais>("ImpressorasFiscais1", dmImpressoras.get());
     impressoras.BtNovo->Click();
     db::TDataSet& ecf = impressoras.DMImpFiscais().TabelaPrincipal;
     ecf.FieldByName("MODELO")->SetAsInteger(1);
-    ecf.FieldByName("DESCRICAO")->SetAsString("CAIXA 1");
-    ecf.FieldByName("NR_SERIE")->SetAsString("BE091210100011223344");
+    ecf.FieldByName("DESCRICAO")->SetAsString(descricao);
+    ecf.FieldByName("NR_SERIE")->SetAsString(serie);
     TJanelasDoMes::Gravar(impressoras, ecf, "a impressora fiscal");
     const int id = ecf.FieldByName("IMPFISCAL_ID")->AsInteger();
     ui::Free(&impressoras);
 
     auto dmCupons = NovoModulo<TDMCupomFiscal>(bd);
     auto& cupons = janelas.Abrir<TFormCupomFiscal>("CuponsFiscais1", dmCupons.get());
-    for (const auto& [coo, itens] : {std::pair{101, std::vector<TItemCupomMes>{{"1002", 2}}},
-                                     std::pair{102, std::vector<TItemCupomMes>{{"1003", 1}}}}) {
+    for (const auto& [numero, itens] : {std::pair{coo, std::vector<TItemCupomMes>{{"1002", 2}}},
+                                        std::pair{coo + 1, std::vector<TItemCupomMes>{{"1003", 1}}}}) {
         cupons.BtNovo->Click();
-        PreencherCupom(cupons.DMCupom(), id, coo, dia, itens);
+        PreencherCupom(cupons.DMCupom(), id, numero, dia, itens);
         TJanelasDoMes::Gravar(cupons, cupons.DMCupom().TabelaPrincipal, "o cupom fiscal");
     }
     ui::Free(&cupons);
@@ -440,14 +440,14 @@ int DiaDeCupons(db::TIBDatabase& bd) {
     const Currency venda = Currency::FromRaw(std::stoll(Valor(
         bd, "select cast(sum(VALOR_TOTAL) * 10000 as bigint) from CUPOM_FISCAL where IMPFISCAL_ID = " +
                 std::to_string(id))));
-    PreencherReducaoZ(reducoes.DMReducaoZ(), id, dia, 1, {{"T2000", venda}}, 1, 103, venda);
+    PreencherReducaoZ(reducoes.DMReducaoZ(), id, dia, 1, {{"T2000", venda}}, 1, coo + 2, venda);
     TJanelasDoMes::Gravar(reducoes, reducoes.DMReducaoZ().TabelaPrincipal, "a redução Z");
     ui::Free(&reducoes);
     return id;
 }
 
 void ConsumoETransporte(db::TIBDatabase& bd, TMesFiscal& m) {
-    m.ImpFiscal = DiaDeCupons(bd);
+    m.ImpFiscal = DiaDeCupons(bd, "CAIXA 1", "BE091210100011223344", EncodeDate(2025, 1, 25), 101);
 
     // The paper consumer note of a counter sale.
     {
@@ -556,6 +556,11 @@ TMesFiscal EntrarMes(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos) {
 }
 
 }  // namespace
+
+int DiaDeCuponsPelasJanelas(db::TIBDatabase& bd, const std::string& Descricao, const std::string& Serie,
+                            TDateTime Dia, int COO) {
+    return DiaDeCupons(bd, Descricao, Serie, Dia, COO);
+}
 
 void PreencherCupom(TDMCupomFiscal& dm, int ImpFiscal, int COO, TDateTime Data,
                     const std::vector<TItemCupomMes>& Itens) {

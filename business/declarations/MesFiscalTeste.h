@@ -102,6 +102,13 @@ TMesFiscal EntrarMesFiscal(db::TIBDatabase& bd, ui::TScriptedInteraction& dialog
 // The steps the month takes, for tests that enter such documents in a month
 // of their own.
 
+// A new printer of model ECF-IF (its register's first one: its first day, CRO
+// and CRZ 1) in "Impressoras Fiscais", the day's coupons COO (2 × 1002) and
+// COO + 1 (1 × 1003) in "Cupons Fiscais" and the day's Z reduction (COO + 2,
+// its sale at T2000) in "Redução Z", each window opened from the main menu
+// on the database; gives IMPFISCAL_ID.
+int DiaDeCuponsPelasJanelas(db::TIBDatabase& bd, const std::string& Descricao, const std::string& Serie,
+                            rtl::TDateTime Dia, int COO);
 // A coupon of the printer: its number, day and items typed by product code
 // and quantity (the product look-up fills the rest). Left in insertion.
 struct TItemCupomMes {
