@@ -167,7 +167,7 @@ TEST_F(ArquivosFiscais, JanuaryFromTheMenuGivesTheFileOfTheMonth) {
                                         "|E300|GO|01012025|31012025|",
                                         "|E310|1|0|23,79|0|0|0|23,79|0|23,79|0|0|0|1,8|0|0|0|1,8|0|1,8|0|0|",
                                         "|E316|000|23,79|10022025|100102|||||012025|",
-                                        "|E316|000|1,8|10022025|100129|||||012025|"}));
+                                        "|E316|006|1,8|10022025|100129|||||012025|"}));
     // The IPI assessment of the month, copied: its consolidation by CFOP
     // (purchases, bills and notes without IPI), its balance.
     EXPECT_EQ(Linhas(bytes, {"E500", "E510", "E520"}),

@@ -206,13 +206,14 @@ int NovaApuracaoICMS(db::TIBDatabase& bd, int ano, int mes, int tipo = 0, const 
     t.FieldByName("MES")->SetAsInteger(mes);
     dm->RecalcularCreditos();
     dm->RecalcularDebitos();
-    // A state's DIFAL or FCP to pay, as "&3 ICMS a Recolher" takes it: due on
-    // the 10th of the next month, with the GNRE revenue code.
+    // A state's DIFAL or FCP to pay, as "&3 ICMS a Recolher" takes it (the
+    // poverty fund's own obligation code for the FCP): due on the 10th of the
+    // next month, with the GNRE revenue code.
     const Currency recolher = t.FieldByName("ICMS_RECOLHER")->AsCurrency();
     if (tipo != 0 && recolher > Currency()) {
         db::TDataSet& r = dm->dstICMSRecolher;
         r.Append();
-        r.FieldByName("OBRIGACAO")->SetAsString("000");
+        r.FieldByName("OBRIGACAO")->SetAsString(tipo == 2 ? "006" : "000");
         r.FieldByName("VALOR")->SetAsCurrency(recolher);
         r.FieldByName("DATA_VENCIMENTO")->SetAsDateTime(rtl::IncMonth(EncodeDate(ano, mes, 10), 1));
         r.FieldByName("MES_REFERENCIA")->SetAsString(rtl::Format("%.2d%d", {mes, ano}));
