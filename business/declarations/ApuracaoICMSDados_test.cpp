@@ -124,13 +124,23 @@ TEST_F(ApuracaoICMS, ASecondAssessmentOfTheSameKeyIsRefused) {
 }
 
 // The fixture month's assessment, recalculated: credits of the two January
-// purchases at 12 %, debits of the two NF-e and the NFC-e; a state is needed
+// purchases at 12 %, the electricity bill and the bought CT-e; debits of the
+// three NF-e, the NFC-e, the consumer note, the reduced coupons and the issued
+// CT-e; a state is needed
 // for the other kinds; browsing, nothing is recalculated.
 TEST_F(ApuracaoICMS, RecalculatingTheFixtureMonth) {
-    // 2,900.00 and 2,365.00 at 12 %; 917.60 and 14.98 at 20 %, 1,586.00 at 12 %.
+    // 2,900.00 and 2,365.00 at 12 %, 300.00 at 25 %, 120.00 at 12 %; 917.60,
+    // 14.98, 8.99 and 25.47 at 20 %, 1,586.00, 89.90 and 250.00 at 12 %.
     EXPECT_EQ(teste::Valor(*bd, "select TOTAL_CREDITOS || ' ' || TOTAL_DEBITOS || ' ' || SALDO_APURADO || ' ' || "
                                 "SALDO_FINAL from APURACAO_ICMS where DATA_INICIAL = '2025-01-01' and TIPO_APURACAO = 0"),
-              "631.80 376.84 0.00 254.96");
+              "721.20 424.53 0.00 296.67");
+    // Goiás's DIFAL (the NF-e's 6.29 and the CT-e's 17.50) and FCP (1.80),
+    // each paid by its obligation.
+    EXPECT_EQ(teste::Valor(*bd, "select list(A.TIPO_APURACAO || ' ' || A.UF || ' ' || A.TOTAL_DEBITOS || ' ' || "
+                                "A.SALDO_APURADO || ' ' || (select sum(R.VALOR) from ICMS_RECOLHER R where R.ID = "
+                                "A.ID), ' | ') from APURACAO_ICMS A where A.DATA_INICIAL = '2025-01-01' and "
+                                "A.TIPO_APURACAO in (1, 2)"),
+              "1 GO 23.79 23.79 23.79 | 2 GO 1.80 1.80 1.80");
     auto dm = Nova(5, taDIFAL);
     EXPECT_EQ(teste::Erro([&] { dm->RecalcularDebitos(); }), "Nenhuma UF informada");
     dm->TabelaPrincipal.FieldByName("TIPO_APURACAO")->SetAsInteger(taST);

@@ -85,7 +85,7 @@ TEST_F(ApuracaoIPI, TheFixtureMonthIsConsolidatedByCFOP) {
     EXPECT_EQ(teste::Valor(*bd, "select list(D.CFOP || ':' || D.VALOR_CONTABIL, ' ') from (select CFOP, "
                                 "VALOR_CONTABIL from APURACAO_IPI_DET where ID = (select ID from APURACAO_IPI where "
                                 "DATA_INICIAL = '2025-01-01') order by CFOP) D"),
-              "2102:5265.00 5102:932.58 6102:1586.00");
+              "1556:300.00 2102:5265.00 2353:120.00 5102:941.57 6102:1586.00 6108:89.90");
 }
 
 }  // namespace

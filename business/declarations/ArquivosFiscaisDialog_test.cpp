@@ -90,9 +90,11 @@ TEST_F(ArquivosFiscais, JanuaryFromTheMenuGivesTheFileOfTheMonth) {
     const std::string saida = Verificar(arquivo, codigo);
     EXPECT_EQ(codigo, 0) << saida;
 
-    // The supplier and the two NF-e recipients; not the consumer of the NFC-e.
+    // The supplier, the three NF-e recipients (one the consumer in Goiás, who
+    // also pays the issued CT-e) and the power company; not the consumer of
+    // the NFC-e and the consumer note.
     const auto participantes = Linhas(bytes, {"0150"});
-    ASSERT_EQ(participantes.size(), 3u);
+    ASSERT_EQ(participantes.size(), 5u);
     EXPECT_EQ(participantes[0], "|0150|" + std::to_string(mes->Fornecedor) +
                                     "|DISTRIBUIDORA PAULISTA DE ALIMENTOS LTDA|01058|77889900000166||110042490114|"
                                     "3550308||RUA DOS ATACADISTAS|100||BRAS|");
@@ -106,7 +108,7 @@ TEST_F(ArquivosFiscais, JanuaryFromTheMenuGivesTheFileOfTheMonth) {
               (std::vector<std::string>{"|0100|MARIA CONTADORA DE OLIVEIRA|52998224725|DF-012345||70307000|SCS QUADRA "
                                         "7|20||ASA SUL|06133224455||contabil@escritorio.test|5300108|"}));
     const auto documentos = Linhas(bytes, {"C100", "C170", "C190"});
-    ASSERT_EQ(documentos.size(), 14u);
+    ASSERT_EQ(documentos.size(), 16u);
     EXPECT_EQ(documentos[3], "|C190|000|2102|12|2900|2900|348|0|0|0|0||");
     EXPECT_EQ(documentos[7], "|C190|000|2102|12|2365|2365|283,8|0|0|0|0||");
     EXPECT_EQ(documentos[4].substr(0, 30), "|C100|0|1|" + std::to_string(mes->Fornecedor) + "|55|00|1|000003102|");
@@ -118,12 +120,60 @@ TEST_F(ArquivosFiscais, JanuaryFromTheMenuGivesTheFileOfTheMonth) {
     EXPECT_EQ(documentos[11], "|C190|000|6102|12|1586|1586|190,32|0|0|0|0||");
     EXPECT_TRUE(rtl::StartsStr("|C100|1|0||65|00|1|000000001|", documentos[12])) << documentos[12];
     EXPECT_TRUE(rtl::EndsStr("|14,98|3||||||||", documentos[12])) << documentos[12];
-    EXPECT_EQ(Linhas(bytes, {"E110"}), (std::vector<std::string>{"|E110|376,84|0|0|0|631,8|0|0|0|0|0|0|0|254,96|0|"}));
+    // The sale to the consumer in Goiás: its DIFAL and FCP to that state.
+    EXPECT_TRUE(rtl::StartsStr("|C100|1|0|" + std::to_string(mes->ConsumidorGO) + "|55|00|1|000000003|", documentos[14]))
+        << documentos[14];
+    EXPECT_EQ(Linhas(bytes, {"C101"}), (std::vector<std::string>{"|C101|1,8|6,29|0|"}));
+    // The consumer note's run, with the note itself (profile A); the day of
+    // the printer with its reduction, its item summaries and each coupon;
+    // the electricity bill; the bought CT-e and the issued one with its
+    // DIFAL.
+    EXPECT_EQ(Linhas(bytes, {"C300", "C310", "C320", "C321", "C350", "C370", "C390", "C400", "C405", "C410", "C420",
+                             "C425", "C460", "C470", "C490", "C500", "C590", "D100", "D101", "D190"}),
+              (std::vector<std::string>{
+                  "|C300|02|1||1|1|22012025|8,99|0,12|0,55||",
+                  "|C320|000|5102|20|8,99|8,99|1,8|0||",
+                  "|C321|1002|1|UN|8,99|0|8,99|1,8|0,12|0,55|",
+                  "|C350|1||1|22012025|12345678909|8,99|8,99|0|0,12|0,55||",
+                  "|C370|1|1002|1|UN|8,99|0|",
+                  "|C390|000|5102|20|8,99|8,99|1,8|0||",
+                  "|C400|2D|CAIXA 1|BE091210100011223344|1|",
+                  "|C405|25012025|1|1|103|25,47|25,47|",
+                  "|C410|0,42|1,94|",
+                  "|C420|T2000|25,47|0||",
+                  "|C425|1002|2|UN|17,98|0,3|1,37|",
+                  "|C425|1003|1|UN|7,49|0,12|0,57|",
+                  "|C460|2D|00|101|25012025|17,98|0,3|1,37|||",
+                  "|C470|1002|2|0|UN|17,98|000|5102|20|0,3|1,37|",
+                  "|C460|2D|00|102|25012025|7,49|0,12|0,57|||",
+                  "|C470|1003|1|0|UN|7,49|000|5102|20|0,12|0,57|",
+                  "|C490|000|5102|20|25,47|25,47|5,1||",
+                  "|C500|0|1|" + std::to_string(mes->Concessionaria) +
+                      "|06|00|1|||000088001|12012025|14012025|300|0|300|0|0|0|300|75|0|0||0|0||||||||||||||||",
+                  "|C590|000|1556|25|300|300|75|0|0|0||",
+                  "|D100|0|1|" + std::to_string(mes->Fornecedor) +
+                      "|57|00|1||000004501|35250177889900000166570010000045011400045017|06012025|06012025|0||120|0|1|"
+                      "120|120|14,4|0|||||",
+                  "|D190|000|2353|12|120|120|14,4|0||",
+                  "|D100|1|0|" + std::to_string(mes->ConsumidorGO) +
+                      "|57|00|1||000000001|53250112345678000195570010000000011300000011|28012025|28012025|0||250|0|1|"
+                      "250|250|30|0|||5300108|5208707|",
+                  "|D101|0|17,5|0|",
+                  "|D190|000|6357|12|250|250|30|0||"}));
+    // E110 holds all their ICMS; Goiás's DIFAL and FCP are paid by their
+    // obligations.
+    EXPECT_EQ(Linhas(bytes, {"E110", "E300", "E310", "E316"}),
+              (std::vector<std::string>{"|E110|424,53|0|0|0|721,2|0|0|0|0|0|0|0|296,67|0|",
+                                        "|E300|GO|01012025|31012025|",
+                                        "|E310|1|0|23,79|0|0|0|23,79|0|23,79|0|0|0|1,8|0|0|0|1,8|0|1,8|0|0|",
+                                        "|E316|000|23,79|10022025|100102|||||012025|",
+                                        "|E316|006|1,8|10022025|100129|||||012025|"}));
     // The IPI assessment of the month, copied: its consolidation by CFOP
-    // (purchases and notes without IPI), its balance.
+    // (purchases, bills and notes without IPI), its balance.
     EXPECT_EQ(Linhas(bytes, {"E500", "E510", "E520"}),
-              (std::vector<std::string>{"|E500|0|01012025|31012025|", "|E510|2102||5265|0|0|", "|E510|5102||932,58|0|0|",
-                                        "|E510|6102||1586|0|0|", "|E520|0|0|0|0|0|0|0|"}));
+              (std::vector<std::string>{"|E500|0|01012025|31012025|", "|E510|1556||300|0|0|", "|E510|2102||5265|0|0|",
+                                        "|E510|2353||120|0|0|", "|E510|5102||941,57|0|0|", "|E510|6102||1586|0|0|",
+                                        "|E510|6108||89,9|0|0|", "|E520|0|0|0|0|0|0|0|"}));
 }
 
 TEST_F(ArquivosFiscais, NoFileAndTheOldOneKeptWhenTheGenerationFails) {
@@ -339,16 +389,16 @@ TEST_F(ArquivosFiscais, ThePickerGivesTheFrameItsProducts) {
             s.edNCMInicial->SetText("1006.30.21");
             s.edNCMFinal->SetText("1006.30.21");
             s.BitBtn1Click();   // 1001 again: not twice
-            EXPECT_EQ(s.cdsProdutos.RecordCount(), 3);
+            EXPECT_EQ(s.cdsProdutos.RecordCount(), 5) << "the goods, the electricity and the freight";
             s.btnOkClick();
         });
         f.btnSelecionarItensInventarioClick();
-        EXPECT_EQ(f.ItensInventario, (TListaProdutos{"1002", "1001", "1003"})) << "in grid order";
-        EXPECT_EQ(f.lblItensSelecionados->Caption(), "3 itens selecionados");
+        EXPECT_EQ(f.ItensInventario, (TListaProdutos{"1002", "1001", "1003", "9001", "9003"})) << "in grid order";
+        EXPECT_EQ(f.lblItensSelecionados->Caption(), "5 itens selecionados");
         // Cancel keeps the list given.
         dialogs->ExpectModal("dlgSelecionarProdutos", [](ui::TCustomForm& p) { p.SetModalResult(ui::mrCancel); });
         f.btnSelecionarItensInventarioClick();
-        EXPECT_EQ(f.ItensInventario.size(), 3u);
+        EXPECT_EQ(f.ItensInventario.size(), 5u);
     });
 }
 
@@ -553,9 +603,12 @@ TEST_F(ArquivosFiscais, SintegraOfJanuaryFromTheMenu) {
     ASSERT_EQ(r10.size(), 1u);
     EXPECT_EQ(r10[0].substr(0, 16), "1012345678000195");
     EXPECT_EQ(r10[0].substr(107), "2025010120250131332");
-    EXPECT_EQ(Registros(bytes, "50").size(), 3u) << bytes;
-    EXPECT_EQ(Registros(bytes, "54").size(), 9u) << bytes;
-    EXPECT_EQ(Registros(bytes, "75").size(), 3u) << bytes;
+    // The purchases, the electricity bill, the NF-e, the NFC-e and the consumer
+    // note, and the bought CT-e's item; the coupons and CT-e have no records
+    // of their own in this file.
+    EXPECT_EQ(Registros(bytes, "50").size(), 6u) << bytes;
+    EXPECT_EQ(Registros(bytes, "54").size(), 13u) << bytes;
+    EXPECT_EQ(Registros(bytes, "75").size(), 5u) << bytes;
     EXPECT_EQ(Registros(bytes, "90").size(), 1u) << bytes;
     // Every 54 before the first 75.
     EXPECT_LT(bytes.rfind("\r\n54"), bytes.find("\r\n75"));

@@ -232,15 +232,9 @@ TEST_F(CuponsFiscais, ADayIsReducedOnceAndOnlyReducedCouponsAreDebits) {
     const Currency semReducao = CalcularDebitosICMS(taOperacoesProprias, "", inicio, fim, bd).Total;
     auto z = teste::NovoModulo<TDMReducaoZ>(*bd);
     z->Novo();
-    z->TabelaPrincipal.FieldByName("IMPFISCAL_ID")->SetAsInteger(ecf);
+    teste::PreencherReducaoZ(*z, ecf, EncodeDate(2025, 3, 10), 1, {{"T2000", R("50.00")}});
     EXPECT_EQ(z->TabelaPrincipal.FieldByName("DESCRICAO_ECF")->AsString(), "CAIXA Z");
-    z->TabelaPrincipal.FieldByName("DATA")->SetAsDateTime(EncodeDate(2025, 3, 10));
-    z->TabelaPrincipal.FieldByName("CRZ")->SetAsInteger(1);
-    z->TabelaPrincipal.FieldByName("VENDA_BRUTA")->SetAsCurrency(R("50.00"));
-    z->TabelaDetalhe.Append();
-    z->TabelaDetalhe.FieldByName("CODIGO_TOTALIZADOR")->SetAsString("T2000");
-    z->TabelaDetalhe.FieldByName("VALOR")->SetAsCurrency(R("50.00"));
-    z->TabelaDetalhe.Post();
+    EXPECT_EQ(z->TabelaPrincipal.FieldByName("VENDA_BRUTA")->AsCurrency(), R("50.00"));
     ASSERT_TRUE(z->Gravar());
     EXPECT_EQ(CalcularDebitosICMS(taOperacoesProprias, "", inicio, fim, bd).Total - semReducao, R("10.00"));
     auto outra = teste::NovoModulo<TDMReducaoZ>(*bd);

@@ -161,8 +161,12 @@ void TDMSPED::GerarRegistrosD100Compras(TDeclaracaoSPED& Declaracao) {
         const bool cancelada = c.FieldByName("SITUACAO")->AsInteger() != 0;
         auto r = Declaracao.RegistroD100();
         r.SetTipo("D100");
-        PreencherConta(r, c, Trim(Texto(c, "MODELO")), cancelada);
+        const std::string modelo = Trim(Texto(c, "MODELO"));
+        PreencherConta(r, c, modelo, cancelada);
         r.SetChaveCTe(Trim(Texto(c, "CHAVE_NFE")));
+        // The entry does not keep the kind of a bought CT-e, which the file
+        // requires: a normal one ("0"), as bought ones are.
+        if (modelo == "57" || modelo == "63" || modelo == "67") r.SetTipoCTe("0");
         r.SetDataAquisicaoPrestacao(c.FieldByName("DATAENTRADA")->AsDateTime());
         r.SetValorTotal(TotalNotaCompra(c));
         r.SetValorDesconto(RoundCurrHalfUp(Moeda(c, "DESCONTO"), 2));

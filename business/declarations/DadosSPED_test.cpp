@@ -112,21 +112,22 @@ TEST_F(GeracaoSPED, TheFixtureMonthGivesAFileTheCheckerAccepts) {
     EXPECT_NE(guiaQueixa.find("C190 VL_ICMS 349 mas os C170 somam 348.00"), std::string::npos) << guiaQueixa;
     EXPECT_NE(guiaQueixa.find("C100 usa participante '" + std::to_string(mes.Fornecedor) + "'"), std::string::npos)
         << guiaQueixa;
-    // E110: the issued notes' ICMS are its debits, the purchases' its
+    // E110: the issued notes', consumer note's, reduced coupons' and issued
+    // CT-e's ICMS are its debits, the purchases', bill's and bought CT-e's its
     // credits; its balance adds up; the obligations are what it asks to pay.
-    EXPECT_NE(bytes.find("\r\n|E110|376,84|0|0|0|631,8|0|0|0|0|0|0|0|254,96|0|\r\n"), std::string::npos);
-    EXPECT_NE(guiaQueixa.find("E110 VL_TOT_CREDITOS 631,8 mas os registros analíticos somam 632.80"), std::string::npos)
+    EXPECT_NE(bytes.find("\r\n|E110|424,53|0|0|0|721,2|0|0|0|0|0|0|0|296,67|0|\r\n"), std::string::npos);
+    EXPECT_NE(guiaQueixa.find("E110 VL_TOT_CREDITOS 721,2 mas os registros analíticos somam 722.20"), std::string::npos)
         << guiaQueixa;
     std::string apuracao = bytes;
-    apuracao.replace(apuracao.find("|E110|376,84|"), 13, "|E110|380|");
-    apuracao.insert(apuracao.find("|E500|"), "|E116|000|10|10022025|1234|||||012025|\r\n");
+    apuracao.replace(apuracao.find("|E110|424,53|"), 13, "|E110|430|");
+    apuracao.insert(apuracao.find("|E300|"), "|E116|000|10|10022025|1234|||||012025|\r\n");
     rtl::WriteFileBytes(pasta + "/errado.txt", apuracao);
     const std::string apuracaoQueixa = verificar(pasta + "/errado.txt", codigo);
-    for (const char* q : {"E110 VL_TOT_DEBITOS 380 mas os registros analíticos somam 376.84",
-                          "E110 VL_SLD_CREDOR_TRANSPORTAR 254,96 mas a conta dá 251.80",
+    for (const char* q : {"E110 VL_TOT_DEBITOS 430 mas os registros analíticos somam 424.53",
+                          "E110 VL_SLD_CREDOR_TRANSPORTAR 296,67 mas a conta dá 291.20",
                           "E116 somam 10.00 mas E110 pede 0.00"})
         EXPECT_NE(apuracaoQueixa.find(q), std::string::npos) << q << "\n" << apuracaoQueixa;
-    EXPECT_EQ(dm->TotalCreditosICMS, rtl::Currency::FromDouble(631.80));
+    EXPECT_EQ(dm->TotalCreditosICMS, rtl::Currency::FromDouble(721.20));
     rtl::DeleteFile(pasta + "/errado.txt");
 
     const auto log = Log();
@@ -200,15 +201,10 @@ TEST_F(GeracaoSPED, AMonthWithoutItsAssessmentsGivesNoFile) {
 TEST_F(GeracaoSPED, AnElectricityBillGivesItsC500) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
     const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    // The electricity (9001) and freight (9003) products are the month's.
     teste::Executar(bd, {"delete from APURACAO_ICMS where DATA_INICIAL = '2025-05-01'",
                          "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO) "
-                         "values ('9001', 'ENERGIA ELETRICA', 1, 'UN', " + std::to_string(mes.Fornecedor) +
-                             ", 7) matching (CODIGO)",
-                         "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO) "
                          "values ('9002', 'SERVICO DE TELEFONIA', 1, 'UN', " + std::to_string(mes.Fornecedor) +
-                             ", 7) matching (CODIGO)",
-                         "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO) "
-                         "values ('9003', 'FRETE', 1, 'UN', " + std::to_string(mes.Fornecedor) +
                              ", 7) matching (CODIGO)"});
     {
         auto apuracao = teste::NovoModulo<TDMApuracaoICMS>(bd);
@@ -219,32 +215,8 @@ TEST_F(GeracaoSPED, AnElectricityBillGivesItsC500) {
     }
     // A bill of the model booked as a purchase of one item.
     auto conta = [&](const char* modelo, const char* produto, int numero, int valor, int aliquota) {
-        auto compra = teste::NovoModulo<TDMCompras>(bd);
-        compra->Novo();
-        auto T = [&](const char* c) -> db::TField& { return *compra->TabelaPrincipal.FieldByName(c); };
-        auto I = [&](const char* c) -> db::TField& { return *compra->TabelaDetalhe.FieldByName(c); };
-        T("TIPO").SetAsString("CP");
-        T("FORNECEDOR").SetAsInteger(mes.Fornecedor);
-        T("TIPO_NOTA_FISCAL").SetAsInteger(1);
-        T("DATAFATURA").SetAsDateTime(EncodeDate(2025, 5, 2));
-        T("DATAENTRADA").SetAsDateTime(EncodeDate(2025, 5, 5));
-        compra->TabelaDetalhe.Append();
-        I("PRODUTO").SetAsString(produto);
-        I("QUANT").SetAsFloat(1);
-        I("VALORUNIT").SetAsCurrency(rtl::Currency(valor));
-        I("CFOP").SetAsInteger(1253);
-        I("CST_ICMS").SetAsString("000");
-        I("BASECALC_ICMS").SetAsCurrency(rtl::Currency(valor));
-        I("ICMS").SetAsFloat(aliquota);
-        I("ALIQ_ICMS").SetAsFloat(aliquota);
-        I("VALOR_ICMS").SetAsCurrency(rtl::Currency(valor * aliquota / 100));
-        compra->TabelaDetalhe.Post();
-        T("MODELO").SetAsString(modelo);
-        T("SERIE").SetAsString("1");
-        T("NOTAFISCAL").SetAsInteger(numero);
-        compra->RecalcularDadosFiscais(nullptr);
-        compra->GerarParcelas(1, 1, "", "", "COMPRAS", 0, 0, EncodeDate(2025, 5, 5));
-        ASSERT_TRUE(compra->Gravar()) << modelo;
+        teste::NovaContaComprada(bd, mes.Fornecedor, modelo, produto, numero, EncodeDate(2025, 5, 2),
+                                 EncodeDate(2025, 5, 5), rtl::Currency(valor), aliquota, 1253);
     };
     conta("06", "9001", 5001, 200, 25);
     conta("21", "9002", 5002, 100, 10);
@@ -296,7 +268,7 @@ TEST_F(GeracaoSPED, AnElectricityBillGivesItsC500) {
 // counted in the run's total, a repeated number ending a run and starting the
 // next (the first holds both notes); the analytic totals (C320) and items (C321) of the normal
 // notes, whose ICMS is among E110's debits; each note with its items for
-// profile A (C350, C370, C390).
+// profile A (C350 with the buyer's CPF of 11 digits, C370, C390).
 TEST_F(GeracaoSPED, ConsumerNotesGiveTheirRunsAndEachNote) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
     const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
@@ -364,30 +336,37 @@ TEST_F(GeracaoSPED, ConsumerNotesGiveTheirRunsAndEachNote) {
               "|C320|040|5102|0|35|0|0|0||\r\n"
               "|C321|1002|2|UN|35|0|0|0|0|0|\r\n"
               "|C300|02|2||3|3|06102025|0|0|0||\r\n"
-              "|C350|1||1|06102025|00012345678909|100|100|0|0|0||\r\n"
+              "|C350|1||1|06102025|12345678909|100|100|0|0|0||\r\n"
               "|C370|1|1001|2|UN|100|0|\r\n"
               "|C390|000|5102|20|100|100|20|0||\r\n"
-              "|C350|1||3|06102025|00012345678909|95|90|5|0|0||\r\n"
+              "|C350|1||3|06102025|12345678909|95|90|5|0|0||\r\n"
               "|C370|1|1001|1|UN|55|5|\r\n"
               "|C370|2|1002|1|UN|40|0|\r\n"
               "|C390|000|5102|20|50|50|10|0||\r\n"
               "|C390|020|5102|20|40|30|6|10||\r\n"
-              "|C350|1||5|06102025|00012345678909|30|30|0|0|0||\r\n"
+              "|C350|1||5|06102025|12345678909|30|30|0|0|0||\r\n"
               "|C370|1|1003|1|UN|30|0|\r\n"
               "|C390|000|5102|20|30|30|6|0||\r\n"
-              "|C350|1||6|06102025|00012345678909|30|30|0|0|0||\r\n"
+              "|C350|1||6|06102025|12345678909|30|30|0|0|0||\r\n"
               "|C370|1|1003|1|UN|30|0|\r\n"
               "|C390|000|5102|20|30|30|6|0||\r\n"
-              "|C350|2||3|06102025|00012345678909|20|20|0|0|0||\r\n"
+              "|C350|2||3|06102025|12345678909|20|20|0|0|0||\r\n"
               "|C370|1|1002|1|UN|20|0|\r\n"
               "|C390|040|5102|0|20|0|0|0||\r\n"
-              "|C350|2||3|06102025|00012345678909|15|15|0|0|0||\r\n"
+              "|C350|2||3|06102025|12345678909|15|15|0|0|0||\r\n"
               "|C370|1|1002|1|UN|15|0|\r\n"
               "|C390|040|5102|0|15|0|0|0||\r\n");
     EXPECT_NE(bytes.find("\r\n|E110|48|"), std::string::npos) << "the runs' ICMS, not the notes' again";
     int codigo = 0;
     const std::string saida = teste::VerificarSPED(arquivo, codigo);
     EXPECT_EQ(codigo, 0) << saida;
+    // The buyer's CPF as it is: padded to 14 digits it would read as a CNPJ.
+    std::string cnpj = bytes;
+    cnpj.replace(cnpj.find("|06102025|12345678909|"), 22, "|06102025|00012345678909|");
+    rtl::WriteFileBytes(pasta + "/errado.txt", cnpj);
+    const std::string queixa = teste::VerificarSPED(pasta + "/errado.txt", codigo);
+    EXPECT_NE(queixa.find("C350 campo 6 '00012345678909' não é CPF nem CNPJ válido"), std::string::npos) << queixa;
+    rtl::DeleteFile(pasta + "/errado.txt");
     // Profile B keeps the runs' items, profile C only their totals; neither
     // lists the notes one by one.
     for (const auto& [perfil, comItens] : {std::pair{'B', true}, std::pair{'C', false}}) {
@@ -408,7 +387,8 @@ TEST_F(GeracaoSPED, ConsumerNotesGiveTheirRunsAndEachNote) {
     }
 }
 
-// A CT-e the company issued: its D100 and D190, its ICMS among E110's debits.
+// A CT-e the company issued within the state, made in its register: its
+// D100 and D190, its ICMS among E110's debits.
 TEST_F(GeracaoSPED, AnIssuedCTeGivesItsD100) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
     const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
@@ -418,30 +398,31 @@ TEST_F(GeracaoSPED, AnIssuedCTeGivesItsD100) {
              "1), '2025-08-01', '2025-08-31', 0)",
              "insert into ICMS_RECOLHER (ID, ITEM, OBRIGACAO, VALOR, DATA_VENCIMENTO, MES_REFERENCIA, CODIGO_RECEITA) "
              "select ID, 1, '000', 24, '2025-09-10', '082025', '1325' from APURACAO_ICMS where DATA_INICIAL = "
-             "'2025-08-01'",
-             "insert into CONHECIMENTO (ID, MODELO, SERIE, NUMERO, SITUACAO, EMISSAO, CFOP, CODIGO_DESTINATARIO, "
-             "CTE_CHAVE, CTE_FINALIDADE, PRESTACAO_VALOR, PRESTACAO_VALOR_RECEBER, ICMS_CST, ICMS, ICMS_BC, ICMS_VALOR, "
-             "CIDADE_INICIO, UF_INICIO, CIDADE_TERMINO, UF_TERMINO) values (990001, '57', '1', 77, 0, "
-             "'2025-08-12 10:00:00', 5353, " + std::to_string(mes.ClienteDF) +
-                 ", '53250812345678000195570010000000771000000774', 0, 200, 200, '00', 12, 200, 24, 'Brasília', 'DF', "
-                 "'Brasília', 'DF')"});
+             "'2025-08-01'"});
+    if (teste::Valor(bd, "select count(*) from CFOP where CFOP = 5353") == "0")
+        teste::NovoCFOP(bd, 5353, "PRESTACAO DE SERVICO DE TRANSPORTE A ESTABELECIMENTO COMERCIAL");
+    const int id =
+        teste::NovoCTeEmitido(bd, mes.ClienteDF, mes.ClienteDF, EncodeDate(2025, 8, 12), rtl::Currency(200), 12, 5353);
     struct TLimpar {
         db::TIBDatabase& bd;
+        int id;
         ~TLimpar() {
-            teste::Executar(bd, {"delete from CONHECIMENTO where ID = 990001",
+            teste::Executar(bd, {"delete from CONHECIMENTO where ID = " + std::to_string(id),
                                  "delete from APURACAO_ICMS where DATA_INICIAL = '2025-08-01'"});
         }
-    } limpar{bd};
+    } limpar{bd, id};
+    const std::string numeroChave = teste::Valor(
+        bd, "select lpad(NUMERO, 9, '0') || '|' || CTE_CHAVE from CONHECIMENTO where ID = " + std::to_string(id));
     Periodo(2025, 8, mes.CNPJ);
     ASSERT_TRUE(dm->GerarArquivo());
     const std::string bytes = rtl::ReadFileBytes(arquivo);
     rtl::teste::GuardarAmostra("sped", "cte-" + rtl::ExtractFileName(arquivo), bytes);
-    EXPECT_NE(bytes.find("\r\n|D100|1|0|" + std::to_string(mes.ClienteDF) +
-                         "|57|00|1||000000077|53250812345678000195570010000000771000000774|12082025|12082025|0||200|0|1|200|200|24|"
-                         "0|||5300108|5300108|\r\n"),
+    EXPECT_NE(bytes.find("\r\n|D100|1|0|" + std::to_string(mes.ClienteDF) + "|57|00|1||" + numeroChave +
+                         "|12082025|12082025|0||200|0|1|200|200|24|0|||5300108|5300108|\r\n"),
               std::string::npos)
         << bytes;
     EXPECT_NE(bytes.find("\r\n|D190|000|5353|12|200|200|24|0||\r\n"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("\r\n|D101|"), std::string::npos) << "no DIFAL within the state";
     EXPECT_NE(bytes.find("\r\n|E110|24|"), std::string::npos);
     int codigo = 0;
     const std::string saida = teste::VerificarSPED(arquivo, codigo);

@@ -27,6 +27,12 @@ bool TClassificadorSPED::ClassificarCampo(const TEntradaDoDicionario& Entrada, T
         Formato = fcIEIsento;
         return true;
     }
+    // A CPF or a CNPJ in one field: its length tells which it is, so it is
+    // never padded with zeros (a padded CPF reads as a CNPJ).
+    if (Comeca(nome, "CpfCnpj") || Comeca(nome, "CnpjCpf")) {
+        Formato = fcAlfanumerico;
+        return true;
+    }
     const std::string& tipo = Entrada.GetTipo();
     if ((tipo == "$" || tipo == "X" || tipo == "x" || tipo == "3" || tipo == "4") && !Entrada.GetNomeEspecial()) {
         Formato = fcAlfanumerico;

@@ -110,6 +110,12 @@ TEST_F(SPED, FieldFormatsOfTheLayout) {
         r.SetIE_Remetente("isento");
         EXPECT_EQ(r.GetIE_Remetente(), "");
     }
+    // A field for a CPF or a CNPJ keeps the length of the one it holds.
+    for (const char* documento : {"12345678909", "12345678000195"}) {
+        auto r = d->RegistroC350();
+        r.SetCpfCnpj(documento);
+        EXPECT_EQ(r.GetCpfCnpj(), documento);
+    }
     struct TValor {
         Currency valor;
         const char* texto;

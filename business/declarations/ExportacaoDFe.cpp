@@ -216,7 +216,7 @@ void TExportacaoDFe::ExportarNotasDFe(const std::string& Modelo, const std::stri
     Iniciar(static_cast<int>(notas.size()), Status);
     const std::string pasta = CriarPastaDestino(SubPasta);
     for (const TNota& n : notas) {
-        if (!ChaveValida(n.Chave)) {
+        if (!ChaveValida(n.Chave) || n.XML.empty()) {   // nothing to hand over without its XML
             ++FIgnorados;
         } else {
             const std::string nome = n.Chave + "-nfe.xml";
@@ -280,7 +280,7 @@ void TExportacaoDFe::ExportarEventosNFe(const std::string& Modelo, const std::st
     Iniciar(static_cast<int>(eventos.size()), Status);
     const std::string pasta = CriarPastaDestino(SubPasta);
     for (const TEvento& e : eventos) {
-        if (!ChaveValida(e.Chave) || !SoDigitos(e.Tipo)) {
+        if (!ChaveValida(e.Chave) || !SoDigitos(e.Tipo) || e.XMLEvento.empty()) {
             ++FIgnorados;
         } else {
             const std::string nome = e.Tipo + e.Chave + FormatFloat("00", e.Sequencia) + "-procEventoNFe.xml";
@@ -321,7 +321,7 @@ void TExportacaoDFe::ExportarCTeDFe() {
     Iniciar(static_cast<int>(ctes.size()), "");
     const std::string pasta = CriarPastaDestino("CTe");
     for (const TCTe& c : ctes) {
-        if (!ChaveValida(c.Chave)) {
+        if (!ChaveValida(c.Chave) || c.XML.empty()) {
             ++FIgnorados;
         } else {
             const std::string nome = c.Chave + "-cte.xml";
@@ -361,7 +361,7 @@ void TExportacaoDFe::ExportarMDFeDFe() {
     Iniciar(static_cast<int>(mdfes.size()), "");
     const std::string pasta = CriarPastaDestino("MDFe");
     for (const TMDFe& m : mdfes) {
-        if (!ChaveValida(m.Chave)) {
+        if (!ChaveValida(m.Chave) || m.XML.empty()) {
             ++FIgnorados;
         } else {
             const std::string nome = m.Chave + "-mdfe.xml";
@@ -430,7 +430,7 @@ void TExportacaoDFe::ExportarDFeDestinados(const std::string& SubPasta, const st
     Iniciar(static_cast<int>(dfes.size()), Status);
     const std::string pasta = CriarPastaDestino(SubPasta);
     for (const TDFe& d : dfes) {
-        if (!ChaveValida(d.Chave)) {
+        if (!ChaveValida(d.Chave) || d.XML.empty()) {
             ++FIgnorados;
         } else {
             const std::string nome = d.Chave + "-nfe.xml";

@@ -87,6 +87,25 @@ TEST_F(LivrosFiscais, ThePrintersCouponsReductionsAndIPIWindowsOpenFromTheMenu) 
     ui::Free(&cupons);
 }
 
+// A printer's day entered through its windows as the fixture month enters
+// its own, here in Qt windows: each window shown while its record is typed
+// passes the layout check.
+TEST_F(LivrosFiscais, APrintersDayIsEnteredThroughTheWindows) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string ecf = std::to_string(
+        teste::DiaDeCuponsPelasJanelas(bd, "CAIXA 9", "BE091210100099887766", rtl::EncodeDate(2025, 7, 14), 501));
+    EXPECT_EQ(teste::Valor(bd, "select count(*) || ' ' || sum(VALOR_TOTAL) from CUPOM_FISCAL where IMPFISCAL_ID = " +
+                                   ecf),
+              "2 25.47");
+    EXPECT_EQ(teste::Valor(bd, "select CRZ || ' ' || COO || ' ' || VENDA_BRUTA from REDUCAOZ where IMPFISCAL_ID = " +
+                                   ecf),
+              "1 503 25.47");
+    teste::Executar(bd, {"delete from CUPOM_FISCAL where IMPFISCAL_ID = " + ecf,
+                         "delete from REDUCAOZ_TOTAIS where IMPFISCAL_ID = " + ecf,
+                         "delete from REDUCAOZ where IMPFISCAL_ID = " + ecf,
+                         "delete from IMPFISCAIS where IMPFISCAL_ID = " + ecf});
+}
+
 // An ordinary assessment of July 2025 made through its window: the month
 // typed, both "Recalcular" pressed, saved; a second one of the same month
 // refused.

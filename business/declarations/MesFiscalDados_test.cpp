@@ -4,26 +4,42 @@
 #include "business/declarations/MesFiscalTeste.h"
 #include "business/declarations/ApuracaoICMSDados.h"
 #include "business/declarations/ApuracaoIPIDados.h"
+#include "business/declarations/CupomFiscal.h"
+#include "business/declarations/CupomFiscalDados.h"
+#include "business/declarations/ReducaoZ.h"
+#include "business/declarations/ReducaoZDados.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
+#include "business/invoices/CFOPDados.h"
 #include "business/invoices/NotaFiscalDados.h"
 #include "business/products/ProdutosDados.h"
 #include "business/purchases/DadosCompras.h"
 #include "business/sales/VendasDados.h"
+#include "business/sales/VendasTeste.h"
+#include "business/tax/ImpFiscaisDados.h"
+#include "business/tax/ModeloDF.h"
+#include "business/tax/UnitImpFiscais.h"
 #include "common/BaseTesteParametros.h"
+#include "common/MenuPrincipalTeste.h"
+#include "common/Parametro.h"
+#include "common/UnitDados.h"
 #include "common/PastasTeste.h"
 #include "common/Usuario.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/transport/ConhecimentoDados.h"
 #include "framework/CadastroTeste.h"
+#include "framework/UnitMCadastro.h"
 #include "framework/VariantesTeste.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/Math.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/ScriptedInteraction.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 #include "registers/CidadesDados.h"
 #include "registers/ContatosDados.h"
@@ -147,6 +163,7 @@ struct TProdutoMes {
     const char* NCM;
     const char* Compra;
     const char* Venda;
+    int Tipo = 0;        // PRODUTOS.TIPO: 0 goods for resale, 7 other inputs
 };
 
 void NovoProduto(db::TIBDatabase& bd, const TProdutoMes& p, int fornecedor) {
@@ -164,6 +181,7 @@ void NovoProduto(db::TIBDatabase& bd, const TProdutoMes& p, int fornecedor) {
     t.FieldByName("COFINS_CST")->SetAsString("01");
     t.FieldByName("PCOMPRA")->SetAsCurrency(Reais(p.Compra));
     t.FieldByName("PVISTA")->SetAsCurrency(Reais(p.Venda));
+    if (p.Tipo != 0) t.FieldByName("TIPO")->SetAsInteger(p.Tipo);
     dm->PrepararTributacaoEstado();
     dm->dstTributacaoEstado.FieldByName("TRIB_SAIDA")->SetAsInteger(1);
     if (!dm->Gravar()) throw rtl::Exception(std::string("O produto não foi gravado: ") + p.Codigo);
@@ -174,14 +192,34 @@ void NovoProduto(db::TIBDatabase& bd, const TProdutoMes& p, int fornecedor) {
                   p.Codigo + "', 'GO', 2, 2, 19, 0) matching (PRODUTO, UF)"});
 }
 
-int NovaApuracaoICMS(db::TIBDatabase& bd, int ano, int mes) {
+// The assessment of the kind (0 the ordinary one; 1 DIFAL and 2 FCP of the
+// state) for the month.
+int NovaApuracaoICMS(db::TIBDatabase& bd, int ano, int mes, int tipo = 0, const char* uf = "") {
     auto dm = NovoModulo<TDMApuracaoICMS>(bd);
     dm->Novo();
     db::TDataSet& t = dm->TabelaPrincipal;
+    if (tipo != 0) {
+        t.FieldByName("TIPO_APURACAO")->SetAsInteger(tipo);
+        t.FieldByName("UF")->SetAsString(uf);
+    }
     t.FieldByName("ANO")->SetAsInteger(ano);
     t.FieldByName("MES")->SetAsInteger(mes);
     dm->RecalcularCreditos();
     dm->RecalcularDebitos();
+    // A state's DIFAL or FCP to pay, as "&3 ICMS a Recolher" takes it (the
+    // poverty fund's own obligation code for the FCP): due on the 10th of the
+    // next month, with the GNRE revenue code.
+    const Currency recolher = t.FieldByName("ICMS_RECOLHER")->AsCurrency();
+    if (tipo != 0 && recolher > Currency()) {
+        db::TDataSet& r = dm->dstICMSRecolher;
+        r.Append();
+        r.FieldByName("OBRIGACAO")->SetAsString(tipo == 2 ? "006" : "000");
+        r.FieldByName("VALOR")->SetAsCurrency(recolher);
+        r.FieldByName("DATA_VENCIMENTO")->SetAsDateTime(rtl::IncMonth(EncodeDate(ano, mes, 10), 1));
+        r.FieldByName("MES_REFERENCIA")->SetAsString(rtl::Format("%.2d%d", {mes, ano}));
+        r.FieldByName("CODIGO_RECEITA")->SetAsString(tipo == 1 ? "100102" : "100129");
+        r.Post();
+    }
     if (!dm->Gravar()) throw rtl::Exception("A apuração do ICMS não foi gravada");
     return t.FieldByName("ID")->AsInteger();
 }
@@ -201,10 +239,23 @@ struct TItemMes {
     const char* Valor;   // unit value of a purchase (a sale takes the product's price)
 };
 
-// A purchase entry of the supplier's NF-e with its key, ICMS at 12 % and its
-// instalments: one paid in cash at entry, or that many on term, 30 days apart.
-int NovaCompra(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos, int fornecedor, int numero,
-               TDateTime emissao, TDateTime entrada, const std::vector<TItemMes>& itens, int parcelas) {
+// An item of a purchase entry: its CFOP and its ICMS at the rate on the
+// whole value.
+struct TItemCompraMes {
+    std::string Produto;
+    double Quantidade;
+    Currency ValorUnitario;
+    int CFOP;
+    double Aliquota;
+};
+
+// A purchase entry of the document with its key (when it has one; the NF-e's
+// asks whether to download it), its fiscal records recalculated
+// ("&2 Dados Fiscais" > "&Recalcular") and its instalments: one paid in cash
+// at entry, or that many on term, 30 days apart. Gives NUMPEDIDO.
+int GravarCompraMes(db::TIBDatabase& bd, ui::TScriptedInteraction* dialogos, int fornecedor, const std::string& modelo,
+                    int numero, TDateTime emissao, TDateTime entrada, const std::string& chave,
+                    const std::vector<TItemCompraMes>& itens, int parcelas) {
     auto dm = NovoModulo<TDMCompras>(bd);
     dm->Novo();
     auto T = [&](const char* c) -> db::TField& { return *dm->TabelaPrincipal.FieldByName(c); };
@@ -214,32 +265,41 @@ int NovaCompra(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos, int forn
     T("TIPO_NOTA_FISCAL").SetAsInteger(1);
     T("DATAFATURA").SetAsDateTime(emissao);
     T("DATAENTRADA").SetAsDateTime(entrada);
-    const std::string chave =
-        MontarChaveAcesso(35, emissao, "77889900000166", 1, numero, 1, 10000000 + numero, 55);
-    dialogos.ExpectMessage("Deseja fazer o download do documento fiscal?", ui::mrNo);
-    T("CHAVE_DFE").SetAsString(chave);
-    for (const TItemMes& i : itens) {
+    if (!chave.empty()) {
+        if (dialogos) dialogos->ExpectMessage("Deseja fazer o download do documento fiscal?", ui::mrNo);
+        T("CHAVE_DFE").SetAsString(chave);
+    }
+    for (const TItemCompraMes& i : itens) {
         dm->TabelaDetalhe.Append();
         I("PRODUTO").SetAsString(i.Produto);
         I("QUANT").SetAsFloat(i.Quantidade);
-        I("VALORUNIT").SetAsCurrency(Reais(i.Valor));
-        I("CFOP").SetAsInteger(2102);
+        I("VALORUNIT").SetAsCurrency(i.ValorUnitario);
+        I("CFOP").SetAsInteger(i.CFOP);
         I("CST_ICMS").SetAsString("000");
         I("BASECALC_ICMS").SetAsCurrency(I("VALORTOTAL").AsCurrency());
-        I("ICMS").SetAsFloat(12);
-        I("ALIQ_ICMS").SetAsFloat(12);
-        I("VALOR_ICMS").SetAsCurrency(rtl::RoundCurrHalfUp(I("VALORTOTAL").AsCurrency() * 0.12, 2));
+        I("ICMS").SetAsFloat(i.Aliquota);
+        I("ALIQ_ICMS").SetAsFloat(i.Aliquota);
+        I("VALOR_ICMS").SetAsCurrency(rtl::RoundCurrHalfUp(I("VALORTOTAL").AsCurrency() * (i.Aliquota / 100), 2));
         dm->TabelaDetalhe.Post();
     }
-    // "&2 Dados Fiscais" > "&Recalcular": the entry's fiscal records.
-    dm->TabelaPrincipal.FieldByName("MODELO")->SetAsString("55");
-    dm->TabelaPrincipal.FieldByName("SERIE")->SetAsString("1");
-    dm->TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(numero);
+    T("MODELO").SetAsString(modelo);
+    T("SERIE").SetAsString("1");
+    T("NOTAFISCAL").SetAsInteger(numero);
     dm->RecalcularDadosFiscais(nullptr);
     if (parcelas == 0) dm->GerarParcelas(1, 1, "", "", "COMPRAS", 0, 0, entrada);
     else dm->GerarParcelas(5, parcelas, "", "", "COMPRAS", 0, 30, rtl::IncDay(entrada, 30));
     if (!dm->Gravar()) throw rtl::Exception(rtl::Format("A compra da nota %d não foi gravada", {numero}));
-    return dm->TabelaPrincipal.FieldByName("NUMPEDIDO")->AsInteger();
+    return T("NUMPEDIDO").AsInteger();
+}
+
+// A purchase entry of the supplier's NF-e with its key and ICMS at 12 %.
+int NovaCompra(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos, int fornecedor, int numero,
+               TDateTime emissao, TDateTime entrada, const std::vector<TItemMes>& itens, int parcelas) {
+    std::vector<TItemCompraMes> compra;
+    for (const TItemMes& i : itens) compra.push_back({i.Produto, i.Quantidade, Reais(i.Valor), 2102, 12});
+    return GravarCompraMes(bd, &dialogos, fornecedor, "55", numero, emissao, entrada,
+                           MontarChaveAcesso(35, emissao, "77889900000166", 1, numero, 1, 10000000 + numero, 55),
+                           compra, parcelas);
 }
 
 int NovaVenda(db::TIBDatabase& bd, int cliente, int prazo, TDateTime data, const std::vector<TItemMes>& itens) {
@@ -268,15 +328,18 @@ int NovaVenda(db::TIBDatabase& bd, int cliente, int prazo, TDateTime data, const
 // The note of a sale, then authorised: what the issuing writes when the
 // authority's protocol comes back (situation 0 "Normal", the protocol's key,
 // number and date and time).
+// A consumer's note (destination 0) bought away from the store (presence 2,
+// over the internet) gives the destination state its DIFAL.
 int NotaDaVenda(db::TIBDatabase& bd, const std::string& modelo, int venda, int numero, TDateTime data,
-                const std::string& protocolo) {
+                const std::string& protocolo, bool consumidorADistancia = false) {
     TDMNotaFiscal dm(nullptr, &bd);
     dm.Usuario = 501;
     const TDadosAdicionais dados;
     const TOpcoesNotaFiscal opcoes;
-    const int destinacao = modelo == "65" ? 0 : 1;
-    const int id = dm.GerarNotaFiscal(modelo, "1", 0, 0, "", {std::to_string(venda)}, numero, destinacao, 0, 1, 9, 0,
-                                      data, data, dados, opcoes);
+    const int destinacao = modelo == "65" || consumidorADistancia ? 0 : 1;
+    const int presenca = consumidorADistancia ? 2 : 1;
+    const int id = dm.GerarNotaFiscal(modelo, "1", 0, 0, "", {std::to_string(venda)}, numero, destinacao, 0, presenca,
+                                      9, 0, data, data, dados, opcoes);
     const std::string chave = MontarChaveAcesso(53, data, "12345678000195", 1, numero, 1, 20000000 + numero,
                                                 std::stoi(modelo));
     db::TIBTransaction tr(&bd);
@@ -295,6 +358,136 @@ int NotaDaVenda(db::TIBDatabase& bd, const std::string& modelo, int venda, int n
     q.ExecQuery();
     tr.Commit();
     return id;
+}
+
+// ---- The consumer documents, bills and transport of the month ----
+
+// The main menu with the fiscal printers' and books' windows on the month's
+// database, as the program has it while the month is typed; the main
+// connection of the test that enters the month comes back afterwards.
+class TJanelasDoMes {
+public:
+    explicit TJanelasDoMes(db::TIBDatabase& bd) : FAntes(GetBancoDados()) {
+        RegistrarBancoPrincipal([&bd] { return &bd; });
+        LiberarParametros();
+        LimparRegistrosMenu();
+        RegistrarTelasTributos();
+        RegistrarTelasLivrosFiscais();
+        ui::Application().CreateForm(FPrincipal);
+        FPrincipal->SetName("FormPrincipalMesFiscal");
+        FMenu = new TMenuPrincipal(*FPrincipal);
+    }
+    ~TJanelasDoMes() {
+        ui::Free(FPrincipal);
+        LimparRegistrosMenu();
+        LiberarParametros();
+        if (db::TIBDatabase* antes = FAntes) RegistrarBancoPrincipal([antes] { return antes; });
+        else RegistrarBancoPrincipal({});
+    }
+    // The window of the menu item, on a module of the month's database.
+    template <class T, class TModuloJanela>
+    T& Abrir(const char* item, TModuloJanela* modulo) {
+        TelaNoModulo<T>(item, modulo);
+        FMenu->Executar(item);
+        ui::Application().ProcessMessages();
+        T* f = ui::Screen().FindForm<T>();
+        if (!f) throw rtl::Exception(std::string("A janela do menu não abriu: ") + item);
+        return *f;
+    }
+    // Saves the window's record with its button; a refused save stops the
+    // month.
+    static void Gravar(TFormMCadastro& f, db::TDataSet& t, const char* oque) {
+        f.BtGravar->Click();
+        if (t.State() != db::TDataSetState::dsBrowse) throw rtl::Exception(std::string("Não foi gravado: ") + oque);
+    }
+
+private:
+    db::TIBDatabase* FAntes;
+    ui::TForm* FPrincipal = nullptr;
+    TMenuPrincipal* FMenu = nullptr;
+};
+
+// The printer in "Impressoras Fiscais", the day's two coupons in "Cupons
+// Fiscais" and the day's reduction in "Redução Z".
+int DiaDeCupons(db::TIBDatabase& bd, const std::string& descricao, const std::string& serie, TDateTime dia,
+                int coo) {
+    TJanelasDoMes janelas(bd);
+    auto dmImpressoras = NovoModulo<TDMImpFiscais>(bd);
+    auto& impressoras = janelas.Abrir<TFormImpFiscais>("ImpressorasFiscais1", dmImpressoras.get());
+    impressoras.BtNovo->Click();
+    db::TDataSet& ecf = impressoras.DMImpFiscais().TabelaPrincipal;
+    ecf.FieldByName("MODELO")->SetAsInteger(1);
+    ecf.FieldByName("DESCRICAO")->SetAsString(descricao);
+    ecf.FieldByName("NR_SERIE")->SetAsString(serie);
+    TJanelasDoMes::Gravar(impressoras, ecf, "a impressora fiscal");
+    const int id = ecf.FieldByName("IMPFISCAL_ID")->AsInteger();
+    ui::Free(&impressoras);
+
+    auto dmCupons = NovoModulo<TDMCupomFiscal>(bd);
+    auto& cupons = janelas.Abrir<TFormCupomFiscal>("CuponsFiscais1", dmCupons.get());
+    for (const auto& [numero, itens] : {std::pair{coo, std::vector<TItemCupomMes>{{"1002", 2}}},
+                                        std::pair{coo + 1, std::vector<TItemCupomMes>{{"1003", 1}}}}) {
+        cupons.BtNovo->Click();
+        PreencherCupom(cupons.DMCupom(), id, numero, dia, itens);
+        TJanelasDoMes::Gravar(cupons, cupons.DMCupom().TabelaPrincipal, "o cupom fiscal");
+    }
+    ui::Free(&cupons);
+
+    auto dmReducoes = NovoModulo<TDMReducaoZ>(bd);
+    auto& reducoes = janelas.Abrir<TFormReducaoZ>("ReduoZ1", dmReducoes.get());
+    reducoes.BtNovo->Click();
+    // The day's sale, all of it at 20 %, as the printer's report gives it;
+    // its first day, so the grand total is that sale.
+    const Currency venda = Currency::FromRaw(std::stoll(Valor(
+        bd, "select cast(sum(VALOR_TOTAL) * 10000 as bigint) from CUPOM_FISCAL where IMPFISCAL_ID = " +
+                std::to_string(id))));
+    PreencherReducaoZ(reducoes.DMReducaoZ(), id, dia, 1, {{"T2000", venda}}, 1, coo + 2, venda);
+    TJanelasDoMes::Gravar(reducoes, reducoes.DMReducaoZ().TabelaPrincipal, "a redução Z");
+    ui::Free(&reducoes);
+    return id;
+}
+
+void ConsumoETransporte(db::TIBDatabase& bd, TMesFiscal& m) {
+    m.ImpFiscal = DiaDeCupons(bd, "CAIXA 1", "BE091210100011223344", EncodeDate(2025, 1, 25), 101);
+
+    // The paper consumer note of a counter sale.
+    {
+        const int venda = NovaVenda(bd, m.Consumidor, 1, EncodeDate(2025, 1, 22), {{"1002", 1, ""}});
+        m.Vendas.push_back(venda);
+        TDMNotaFiscal dm(nullptr, &bd);
+        dm.Usuario = 501;
+        m.NotaModelo02 = dm.GerarNotaFiscal("02", "1", 0, 0, "", {std::to_string(venda)}, 1, 0, 0, 1, 9, 0,
+                                            EncodeDate(2025, 1, 22), EncodeDate(2025, 1, 22), TDadosAdicionais{},
+                                            TOpcoesNotaFiscal{});
+    }
+
+    // A sale delivered to a consumer in Goiás: the NF-e with its DIFAL.
+    m.ConsumidorGO = NovaPessoa(bd, {"ANA PAULA GOIANA", 'F', "987.654.321-00", "", "RUA 10", "SETOR OESTE",
+                                     "74120-020", "Goiânia", "GO", false});
+    // Beans to Goiás pay its poverty fund (FCP) of 2 %: their own rule there.
+    Executar(bd, {"update or insert into TRIBUTACOES (CODIGO, INCIDENCIA, ICMS_ORIGEM, ICMS_TIPO, ALIQUOTA, FCP) values "
+                  "(3, '1', '0', '00', 12, 2) matching (CODIGO)",
+                  "update PRODUTOS_TRIBUTACOES set TRIB_SAIDA = 3 where PRODUTO = '1002' and UF = 'GO'"});
+    m.Vendas.push_back(NovaVenda(bd, m.ConsumidorGO, 1, EncodeDate(2025, 1, 27), {{"1002", 10, ""}}));
+    m.NotaDIFAL = NotaDaVenda(bd, "55", m.Vendas.back(), 3, EncodeDate(2025, 1, 27), "153250000000104", true);
+
+    // The electricity bill and the freight of the first purchase.
+    m.Concessionaria = NovaPessoa(bd, {"COMPANHIA ENERGETICA DO PLANALTO SA", 'J', "44.556.677/0001-86",
+                                       "0731234500187", "SIA TRECHO 3", "ZONA INDUSTRIAL", "71200-030", "Brasília",
+                                       "DF", true});
+    NovoProduto(bd, {"9001", "ENERGIA ELETRICA", "27160000", "0", "0", 7}, m.Concessionaria);
+    NovoProduto(bd, {"9003", "FRETE", "00000000", "0", "0", 7}, m.Fornecedor);
+    m.Contas.push_back(NovaContaComprada(bd, m.Concessionaria, "06", "9001", 88001, EncodeDate(2025, 1, 12),
+                                         EncodeDate(2025, 1, 14), Currency(300), 25, 1253));
+    m.Contas.push_back(NovaContaComprada(
+        bd, m.Fornecedor, "57", "9003", 4501, EncodeDate(2025, 1, 6), EncodeDate(2025, 1, 6), Currency(120), 12, 2353,
+        MontarChaveAcesso(35, EncodeDate(2025, 1, 6), "77889900000166", 1, 4501, 1, 40004501, 57)));
+
+    // The freight of the DF client's goods to the consumer in Goiás, who pays
+    // it: its DIFAL to Goiás. Its CFOP, which a new database lacks, first
+    // in the CFOP register.
+    NovoCFOP(bd, 6357, "PRESTACAO DE SERVICO DE TRANSPORTE A NAO CONTRIBUINTE");
+    m.CTeEmitido = NovoCTeEmitido(bd, m.ClienteDF, m.ConsumidorGO, EncodeDate(2025, 1, 28), Currency(250), 12, 6357, 19);
 }
 
 TMesFiscal EntrarMes(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos) {
@@ -353,14 +546,100 @@ TMesFiscal EntrarMes(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos) {
     m.Notas.push_back(NotaDaVenda(bd, "55", m.Vendas[1], 2, EncodeDate(2025, 1, 15), "153250000000102"));
     m.Notas.push_back(NotaDaVenda(bd, "65", m.Vendas[2], 1, EncodeDate(2025, 1, 20), "153250000000103"));
 
+    ConsumoETransporte(bd, m);
+
     // The ICMS assessment of each month the tests write, recalculated from
-    // the documents and saved.
+    // the documents and saved; January's DIFAL and FCP for Goiás.
     for (int mes : {1, 2, 3, 4}) m.Apuracoes.push_back(NovaApuracaoICMS(bd, 2025, mes));
+    for (int tipo : {1, 2}) m.ApuracoesDIFAL.push_back(NovaApuracaoICMS(bd, 2025, 1, tipo, "GO"));
     NovaApuracaoIPI(bd, 2025, 1);
     return m;
 }
 
 }  // namespace
+
+int DiaDeCuponsPelasJanelas(db::TIBDatabase& bd, const std::string& Descricao, const std::string& Serie,
+                            TDateTime Dia, int COO) {
+    return DiaDeCupons(bd, Descricao, Serie, Dia, COO);
+}
+
+void PreencherCupom(TDMCupomFiscal& dm, int ImpFiscal, int COO, TDateTime Data,
+                    const std::vector<TItemCupomMes>& Itens) {
+    db::TDataSet& t = dm.TabelaPrincipal;
+    t.FieldByName("IMPFISCAL_ID")->SetAsInteger(ImpFiscal);
+    t.FieldByName("COO")->SetAsInteger(COO);
+    t.FieldByName("DATA_MOVIMENTO")->SetAsDateTime(Data);
+    db::TDataSet& d = dm.TabelaDetalhe;
+    for (const TItemCupomMes& i : Itens) {
+        d.Append();
+        d.FieldByName("COD_ITEM")->SetAsString(i.Produto);
+        d.FieldByName("QUANTIDADE")->SetAsFloat(i.Quantidade);
+        d.Post();
+    }
+}
+
+void PreencherReducaoZ(TDMReducaoZ& dm, int ImpFiscal, TDateTime Data, int CRZ,
+                       const std::vector<TTotalizadorMes>& Totalizadores, int CRO, int COO, Currency GrandeTotal) {
+    db::TDataSet& t = dm.TabelaPrincipal;
+    t.FieldByName("IMPFISCAL_ID")->SetAsInteger(ImpFiscal);
+    t.FieldByName("DATA")->SetAsDateTime(Data);
+    t.FieldByName("CRZ")->SetAsInteger(CRZ);
+    if (CRO != 0) t.FieldByName("CRO")->SetAsInteger(CRO);
+    if (COO != 0) t.FieldByName("COO")->SetAsInteger(COO);
+    if (GrandeTotal != Currency()) t.FieldByName("GRANDE_TOTAL")->SetAsCurrency(GrandeTotal);
+    Currency bruta;
+    for (const TTotalizadorMes& z : Totalizadores) bruta += z.Valor;
+    t.FieldByName("VENDA_BRUTA")->SetAsCurrency(bruta);
+    db::TDataSet& d = dm.TabelaDetalhe;
+    for (const TTotalizadorMes& z : Totalizadores) {
+        d.Append();
+        d.FieldByName("CODIGO_TOTALIZADOR")->SetAsString(z.Codigo);
+        d.FieldByName("VALOR")->SetAsCurrency(z.Valor);
+        d.Post();
+    }
+}
+
+int NovaContaComprada(db::TIBDatabase& bd, int Fornecedor, const char* Modelo, const char* Produto, int Numero,
+                      TDateTime Emissao, TDateTime Entrada, Currency Valor, double Aliquota, int CFOP,
+                      const std::string& Chave) {
+    return GravarCompraMes(bd, nullptr, Fornecedor, Modelo, Numero, Emissao, Entrada, Chave,
+                           {{Produto, 1, Valor, CFOP, Aliquota}}, 0);
+}
+
+void NovoCFOP(db::TIBDatabase& bd, int CFOP, const std::string& Natureza) {
+    auto dm = NovoModulo<TDMCFOP>(bd);
+    dm->Novo();
+    dm->TabelaPrincipal.FieldByName("CFOP")->SetAsInteger(CFOP);
+    dm->TabelaPrincipal.FieldByName("NATUREZA_OPERACAO")->SetAsString(Natureza);
+    if (!dm->Gravar()) throw rtl::Exception(rtl::Format("O CFOP %d não foi gravado", {CFOP}));
+}
+
+int NovoCTeEmitido(db::TIBDatabase& bd, int Remetente, int Destinatario, TDateTime Emissao, Currency Valor,
+                   double Aliquota, int CFOP, double AliquotaDestino) {
+    auto dm = NovoModulo<TDMConhecimento>(bd);
+    dm->Novo();
+    auto C = [&](const char* c) -> db::TField& { return *dm->TabelaPrincipal.FieldByName(c); };
+    C("EMISSAO").SetAsDateTime(Emissao);
+    C("HORA_EMISSAO").SetAsString("10:00");
+    C("CFOP").SetAsInteger(CFOP);
+    C("CODIGO_REMETENTE").SetAsInteger(Remetente);
+    C("CODIGO_DESTINATARIO").SetAsInteger(Destinatario);
+    C("PRESTACAO_VALOR").SetAsCurrency(Valor);
+    C("ICMS_CST").SetAsString("00");
+    C("ICMS").SetAsFloat(Aliquota);
+    if (AliquotaDestino > 0) {
+        C("ICMS_BC_UF_DEST").SetAsCurrency(Valor);
+        C("ICMS_UF_DEST").SetAsFloat(AliquotaDestino);
+    }
+    if (!dm->Gravar()) throw rtl::Exception("O conhecimento não foi gravado");
+    const int id = C("ID").AsInteger();
+    const int numero = C("NUMERO").AsInteger();
+    const std::string chave = MontarChaveAcesso(53, Emissao, "12345678000195", 1, numero, 1, 30000000 + numero, 57);
+    Executar(bd, {rtl::Format("update CONHECIMENTO set SITUACAO = 0, CTE_CHAVE = '%s', CTE_PROTOCOLO_AUTORIZACAO = "
+                              "'153250000009%03d', CTE_DATAHORA_AUTORIZACAO = '%s 10:30:00' where ID = %d",
+                              {chave, numero, rtl::FormatDateTime("yyyy-mm-dd", Emissao), id})});
+    return id;
+}
 
 std::string ExecutarComando(const std::string& Comando, int& Codigo) {
     std::string saida;

@@ -23,16 +23,26 @@
 // - their notes: NF-e 1 and 2 (model 55 series 1) and NFC-e 1 (model 65
 //   series 1), each authorised: situation 0, access key, protocol and its
 //   date and time, as the issuing records them;
-// - the ordinary ICMS assessments of January to April 2025 and the IPI
-//   assessment of January, made with "Recalcular" and saved.
+// - the consumer documents, bills and transport of the month (their own
+//   block below);
+// - the ordinary ICMS assessments of January to April 2025, January's DIFAL
+//   and FCP assessments for Goiás (each with its amount to pay as an
+//   obligation), and the IPI assessment of January, made with "Recalcular"
+//   and saved.
 #include <string>
 #include <vector>
 
 #include "platform/db/IBDatabase.h"
+#include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 
 namespace ui {
 class TScriptedInteraction;
+}
+
+namespace quarv {
+class TDMCupomFiscal;
+class TDMReducaoZ;
 }
 
 namespace quarv::teste {
@@ -46,6 +56,29 @@ struct TMesFiscal {
     std::vector<int> Vendas;                       // NUMERO of the sales
     std::vector<int> Notas;                        // ID_NOTAFISCAL: NF-e 1, NF-e 2, NFC-e 1
     std::vector<int> Apuracoes;                    // APURACAO_ICMS.ID of January to April
+
+    // The consumer documents, bills and transport of January:
+    // - fiscal printer "CAIXA 1" (model ECF-IF) with the coupons of 25
+    //   January (COO 101: 2 × 1002; COO 102: 1 × 1003) and that day's Z
+    //   reduction (CRO 1, CRZ 1, COO 103), entered through the printers, coupons and Z
+    //   reduction windows opened from the menu;
+    // - paper consumer note (model 02, series 1, number 1) of a sale of
+    //   1 × 1002 to the consumer on 22 January;
+    // - NF-e 3 of an internet sale of 10 × 1002 on 27 January to a consumer in
+    //   Goiânia GO (CPF 987.654.321-00, no IE): its DIFAL and FCP (2 %, the
+    //   product's rule 3 in GO) to Goiás;
+    // - the electricity bill (model 06, number 88001, of the power company
+    //   44.556.677/0001-86 in Brasília) and a freight CT-e (model 57, number
+    //   4501, of the supplier, with its key) booked as purchases;
+    // - CT-e 1 (model 57 series 1, CFOP 6357, 250,00 at 12 %) the company
+    //   issued on 28 January for the DF client's goods to the consumer in
+    //   Goiás, who pays it (DIFAL at GO's 19 %), authorised.
+    int ImpFiscal = 0;                             // IMPFISCAL_ID of "CAIXA 1"
+    int ConsumidorGO = 0, Concessionaria = 0;
+    int NotaModelo02 = 0, NotaDIFAL = 0;           // ID_NOTAFISCAL
+    std::vector<int> Contas;                       // NUMPEDIDO: the electricity bill, the bought CT-e
+    int CTeEmitido = 0;                            // CONHECIMENTO.ID
+    std::vector<int> ApuracoesDIFAL;               // APURACAO_ICMS.ID of January's DIFAL and FCP for GO
 };
 
 // Runs a command and gives its output (stdout and stderr) and status.
@@ -64,5 +97,50 @@ db::TIBDatabase& BaseEmpresaSPED();
 const TMesFiscal& MesFiscal(ui::TScriptedInteraction& dialogos);
 // The same month entered into another schema database (a branch's).
 TMesFiscal EntrarMesFiscal(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos);
+
+// ---- Steps of the consumer documents, bills and transport ----
+// The steps the month takes, for tests that enter such documents in a month
+// of their own.
+
+// A new printer of model ECF-IF (its register's first one: its first day, CRO
+// and CRZ 1) in "Impressoras Fiscais", the day's coupons COO (2 × 1002) and
+// COO + 1 (1 × 1003) in "Cupons Fiscais" and the day's Z reduction (COO + 2,
+// its sale at T2000) in "Redução Z", each window opened from the main menu
+// on the database; gives IMPFISCAL_ID.
+int DiaDeCuponsPelasJanelas(db::TIBDatabase& bd, const std::string& Descricao, const std::string& Serie,
+                            rtl::TDateTime Dia, int COO);
+// A coupon of the printer: its number, day and items typed by product code
+// and quantity (the product look-up fills the rest). Left in insertion.
+struct TItemCupomMes {
+    const char* Produto;
+    double Quantidade;
+};
+void PreencherCupom(TDMCupomFiscal& dm, int ImpFiscal, int COO, rtl::TDateTime Data,
+                    const std::vector<TItemCupomMes>& Itens);
+// A Z reduction of the printer and day with its totalisers; the gross sale
+// is their sum; the operation counter, the reduction's own COO and the grand
+// total as its report gives them (left empty when 0). Left in insertion.
+struct TTotalizadorMes {
+    const char* Codigo;
+    rtl::Currency Valor;
+};
+void PreencherReducaoZ(TDMReducaoZ& dm, int ImpFiscal, rtl::TDateTime Data, int CRZ,
+                       const std::vector<TTotalizadorMes>& Totalizadores, int CRO = 0, int COO = 0,
+                       rtl::Currency GrandeTotal = {});
+// A bill or transport document of the model booked as a purchase of one item
+// of the product, with its ICMS at the rate, its access key when it has one,
+// its fiscal records recalculated and paid in cash at entry; gives NUMPEDIDO.
+int NovaContaComprada(db::TIBDatabase& bd, int Fornecedor, const char* Modelo, const char* Produto, int Numero,
+                      rtl::TDateTime Emissao, rtl::TDateTime Entrada, rtl::Currency Valor, double Aliquota, int CFOP,
+                      const std::string& Chave = {});
+// A CFOP the CFOP register lacks, with its nature.
+void NovoCFOP(db::TIBDatabase& bd, int CFOP, const std::string& Natureza);
+// A CT-e of the company's (model 57 series 1, CST 00) of the sender's goods
+// to the recipient, who pays it, made in the transport-document register,
+// then authorised with the key and protocol the issuing records; with the
+// destination state's rate, its DIFAL on the whole value. Gives
+// CONHECIMENTO.ID.
+int NovoCTeEmitido(db::TIBDatabase& bd, int Remetente, int Destinatario, rtl::TDateTime Emissao,
+                   rtl::Currency Valor, double Aliquota, int CFOP, double AliquotaDestino = 0);
 
 }  // namespace quarv::teste

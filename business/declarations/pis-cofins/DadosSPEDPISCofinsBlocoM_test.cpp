@@ -153,7 +153,7 @@ TEST_F(BlocoMEFD, WithoutAnAssessmentOfThePeriodBlockMHasNoData) {
 
 // The CT-e the company issued: 100 to 104 of one day, model, series and
 // CFOP (103 cancelled) give one run whose value sums the four authorised;
-// another CFOP the same day its own.
+// another CFOP the same day its own (after the month's own CT-e 1 of the 28th).
 TEST_F(BlocoMEFD, TheIssuedTransportDocumentsGiveTheirDailyRuns) {
     std::vector<std::string> sql;
     const struct {
@@ -179,12 +179,13 @@ TEST_F(BlocoMEFD, TheIssuedTransportDocumentsGiveTheirDailyRuns) {
     EXPECT_EQ(Linhas(bytes, "D001"), std::vector<std::string>{"|D001|0|"});
     EXPECT_EQ(Linhas(bytes, "D010").size(), 1u);
     const auto d200 = Linhas(bytes, "D200");
-    ASSERT_EQ(d200.size(), 2u) << bytes;
-    EXPECT_EQ(d200[0], "|D200|57|00|1||000000100|000000104|5353|20012025|1000,00|0,00|");
-    EXPECT_EQ(d200[1], "|D200|57|00|1||000000105|000000105|6353|20012025|50,00|0,00|");
+    ASSERT_EQ(d200.size(), 3u) << bytes;
+    EXPECT_EQ(d200[0], "|D200|57|00|1||000000001|000000001|6357|28012025|250,00|0,00|");
+    EXPECT_EQ(d200[1], "|D200|57|00|1||000000100|000000104|5353|20012025|1000,00|0,00|");
+    EXPECT_EQ(d200[2], "|D200|57|00|1||000000105|000000105|6353|20012025|50,00|0,00|");
     const auto d201 = Linhas(bytes, "D201");
-    ASSERT_EQ(d201.size(), 2u);
-    EXPECT_EQ(d201[0].substr(0, 34), "|D201|01|1000,00|1000,00|1,6500|16");
+    ASSERT_EQ(d201.size(), 3u);
+    EXPECT_EQ(d201[1].substr(0, 34), "|D201|01|1000,00|1000,00|1,6500|16");
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ TEST_F(EFDContribuicoes, JanuaryFromTheMenuGivesTheFileOfTheMonth) {
                                                      codigo);
     EXPECT_EQ(codigo, 0) << saida;
     EXPECT_EQ(LinhasEFD(bytes, "C010").size(), 1u);
-    EXPECT_EQ(LinhasEFD(bytes, "C100").size(), 5u) << bytes;
+    EXPECT_EQ(LinhasEFD(bytes, "C100").size(), 6u) << bytes;   // the two purchases and four issued notes
     EXPECT_EQ(LinhasEFD(bytes, "C175").size(), 1u) << bytes;
     EXPECT_EQ(LinhasEFD(bytes, "0140").size(), 1u);
     const auto log = Log();
@@ -209,7 +209,7 @@ TEST_F(EFDContribuicoes, ABranchAddsItsEstablishmentAndTheStopButtonLeavesNoFile
     const auto c010 = LinhasEFD(bytes, "C010");
     ASSERT_EQ(c010.size(), 2u);
     EXPECT_EQ(c010[1], "|C010|12345678000276|2|");
-    EXPECT_EQ(LinhasEFD(bytes, "C100").size(), 10u);
+    EXPECT_EQ(LinhasEFD(bytes, "C100").size(), 12u);   // six in each establishment
     std::string log;
     for (const std::string& l : Log()) log += l + "\n";
     for (const char* linha : {"Bloco 0 (Matriz)", "Bloco 0 (Filial 2)", "Bloco C (Matriz)", "Bloco C (Filial 2)",

@@ -21,7 +21,13 @@ sum of its H010 values; E110's debits and credits against the ICMS of the
 analytic registers (C190, C320, C490, C590, D190, D590) by their CFOP, its
 balance, amount to pay and balance carried by the guide's formulas, and the
 E116 (E250) obligations against E110's (E210's) amount to pay plus special
-debits. Prints one line per fault and exits 1 when there is any.
+debits; profile A's C390 against the runs' C320; each state's E310 DIFAL and
+FCP debits against the destination amounts of the issued notes (C101) and
+CT-e (D101) bound there, its balances by the guide's formulas, and its E316
+against its DIFAL and FCP to pay plus special debits; a CPF or CNPJ field
+(C350, C460, D160, D180) holds a valid one of 11 or 14 digits; a CT-e's
+D100 that is not cancelled, denied or voided has its TP_CT-e. Prints one line per
+fault and exits 1 when there is any.
 """
 import collections
 import datetime
@@ -97,11 +103,40 @@ def numero(valor):
     return float(valor.replace(",", ".")) if valor else 0.0
 
 
+def documento_valido(digitos):
+    """A CPF (11 digits) or a CNPJ (14) with its check digits right."""
+    if not digitos.isdigit() or len(digitos) not in (11, 14) or len(set(digitos)) == 1:
+        return False
+    def dv(base, pesos):
+        r = sum(int(d) * p for d, p in zip(base, pesos)) % 11
+        return "0" if r < 2 else str(11 - r)
+    if len(digitos) == 11:
+        p1, p2 = list(range(10, 1, -1)), list(range(11, 1, -1))
+    else:
+        p1, p2 = [5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2], [6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2]
+    corpo = digitos[:-2]
+    d1 = dv(corpo, p1)
+    return digitos[-2:] == d1 + dv(corpo + d1, p2)
+
+
+# The fields that hold a CPF or a CNPJ, its length telling which: register and
+# field.
+CPF_OU_CNPJ = {"C350": 6, "C460": 9, "D160": 3, "D180": 8}
+
+
 def verificar_guia(linhas, nome_arquivo, erros):
     registros = []
     for n, linha in enumerate(linhas, 1):
         if linha.startswith("|") and linha.endswith("|"):
             registros.append((n, linha[1:-1].split("|")))
+    for n, campos in registros:
+        # A CT-e that is not cancelled, denied or voided says its kind.
+        if (campos[0] == "D100" and len(campos) > 12 and campos[4] in ("57", "63", "67")
+                and campos[5] not in ("02", "03", "04", "05") and campos[12] == ""):
+            erros.append(f"linha {n}: D100 de CT-e sem TP_CT-e")
+        k = CPF_OU_CNPJ.get(campos[0])
+        if k and len(campos) >= k and campos[k - 1] and not documento_valido(campos[k - 1]):
+            erros.append(f"linha {n}: {campos[0]} campo {k} {campos[k - 1]!r} não é CPF nem CNPJ válido")
     # Codes declared once, codes used declared.
     declarados = {k: collections.Counter() for k in DECLARACOES}
     for n, campos in registros:
@@ -240,14 +275,22 @@ def verificar_apuracao(registros, erros):
                                   (12, "VL_ICMS_RECOLHER", v[10] - v[11])):
             if abs(v[k] - esperado) > 0.005:
                 erros.append(f"linha {n}: E110 {nome} {c[k]} mas a conta dá {esperado:.2f}")
-    # The obligations against the amount to pay and the special debits.
-    def obrigacoes(pai, filho, recolher, especiais):
+    # Profile A lists each consumer note of the runs (C350) with its analytic
+    # totals (C390): they hold the runs' ICMS (C320) again.
+    if any(c[0] == "C350" for _, c in registros):
+        runs = sum(numero(c[6]) for _, c in registros if c[0] == "C320")
+        notas = sum(numero(c[6]) for _, c in registros if c[0] == "C390")
+        if abs(runs - notas) > 0.005:
+            erros.append(f"C390 somam VL_ICMS {notas:.2f} mas os C320 somam {runs:.2f}")
+    # The obligations against the amount to pay and the special debits (the
+    # fields of the parent that add up to them).
+    def obrigacoes(pai, filho, *somados):
         grupo = None
         soma = 0.0
         def fechar_grupo():
             if grupo is not None:
                 n, c = grupo
-                esperado = numero(c[recolher - 1]) + numero(c[especiais - 1])
+                esperado = sum(numero(c[k - 1]) for k in somados)
                 if abs(soma - esperado) > 0.005:
                     erros.append(f"linha {n}: {filho} somam {soma:.2f} mas {pai} pede {esperado:.2f}")
         for n, c in registros:
@@ -262,6 +305,51 @@ def verificar_apuracao(registros, erros):
         fechar_grupo()
     obrigacoes("E110", "E116", 13, 15)
     obrigacoes("E210", "E250", 13, 15)
+    verificar_difal(registros, erros)
+    obrigacoes("E310", "E316", 10, 12, 20, 22)
+
+
+# The states by the first two digits of their IBGE municipality codes.
+UF_IBGE = {"11": "RO", "12": "AC", "13": "AM", "14": "RR", "15": "PA", "16": "AP", "17": "TO", "21": "MA",
+           "22": "PI", "23": "CE", "24": "RN", "25": "PB", "26": "PE", "27": "AL", "28": "SE", "29": "BA",
+           "31": "MG", "32": "ES", "33": "RJ", "35": "SP", "41": "PR", "42": "SC", "43": "RS", "50": "MS",
+           "51": "MT", "52": "GO", "53": "DF"}
+
+
+def verificar_difal(registros, erros):
+    """E310 of each state (its E300): its DIFAL and FCP debits against the
+    destination state's amounts of the issued notes (C101, by the state of
+    their participant) and CT-e (D101, by the municipality where the service
+    ends), and its balances by the guide's formulas."""
+    municipio = {c[1]: c[7] for _, c in registros if c[0] == "0150"}
+    difal = collections.defaultdict(float)
+    fcp = collections.defaultdict(float)
+    uf = None
+    for _, c in registros:
+        if c[0] == "C100":
+            uf = UF_IBGE.get(municipio.get(c[3], "")[:2]) if c[1] == "1" else None
+        elif c[0] == "D100":
+            uf = UF_IBGE.get(c[-1][:2]) if c[1] == "1" else None
+        elif c[0] in ("C101", "D101") and uf:
+            fcp[uf] += numero(c[1])
+            difal[uf] += numero(c[2])
+    estado = None
+    for n, c in registros:
+        if c[0] == "E300":
+            estado = c[1]
+        elif c[0] == "E310":
+            v = [0.0, 0.0] + [numero(x) for x in c[1:]]   # v[k] is field k
+            for base, nome, documentos in ((0, "DIFAL", difal), (10, "FCP", fcp)):
+                if abs(v[base + 4] - documentos.get(estado, 0.0)) > 0.005:
+                    erros.append(f"linha {n}: E310 de {estado}: débitos de {nome} {c[base + 3]} mas os "
+                                 f"documentos somam {documentos.get(estado, 0.0):.2f}")
+                saldo = v[base + 4] + v[base + 5] - v[base + 3] - v[base + 6] - v[base + 7]
+                for k, campo, esperado in ((base + 8, "saldo devedor", max(saldo, 0.0)),
+                                           (base + 10, "a recolher", max(saldo, 0.0) - v[base + 9]),
+                                           (base + 11, "saldo credor a transportar", max(-saldo, 0.0))):
+                    if abs(v[k] - esperado) > 0.005:
+                        erros.append(f"linha {n}: E310 de {estado}: {nome} {campo} {c[k - 1]} mas a conta dá "
+                                     f"{esperado:.2f}")
 
 
 def ler_layout(caminho):
