@@ -112,11 +112,14 @@ TEST_F(ApuracaoFiliais, TheHeadOfficeAndABranchRecalculatedInTheWindowsGiveBlock
     Executar(filial, {"insert into CONHECIMENTO (ID, MODELO, SERIE, NUMERO, SITUACAO, EMISSAO, CFOP, "
                       "PRESTACAO_VALOR, PIS_CST, PIS, PIS_BC, COFINS_CST, COFINS, COFINS_BC) values (9901, '57', "
                       "'1', 500, 0, '2025-01-21 09:00', 5353, 400, '01', 1.65, 400, '01', 7.6, 400)"});
-    // The PIS base of each database's notes of the month, in cents.
+    // The PIS base of each database's notes and CT-e of the month, in cents.
     auto basePIS = [](db::TIBDatabase& bd) {
         return std::stoll(Valor(bd, "select cast(sum(I.PIS_BASECALC) * 100 as bigint) from ITENS_NOTAFISCAL I join NOTASFISCAIS N on "
                                    "N.ID_NOTAFISCAL = I.ID_NOTAFISCAL where N.SITUACAO = 0 and N.DATASAIDA between "
-                                   "'2025-01-01' and '2025-01-31' and I.CFOP not in (5929, 6929)"));
+                                   "'2025-01-01' and '2025-01-31' and I.CFOP not in (5929, 6929)")) +
+               std::stoll(Valor(bd, "select cast(coalesce(sum(PIS_BC), 0) * 100 as bigint) from CONHECIMENTO where "
+                                    "SITUACAO = 0 and PIS_CST = '01' and cast(EMISSAO as date) between '2025-01-01' and "
+                                    "'2025-01-31'"));
     };
     const long long baseMatrizFilial = basePIS(teste::BaseEmpresaSPED()) + basePIS(filial);
     const std::string caminho = filial.DatabaseName;
@@ -172,11 +175,11 @@ TEST_F(ApuracaoFiliais, TheHeadOfficeAndABranchRecalculatedInTheWindowsGiveBlock
         f->btnRecalcular->Click();
         EXPECT_EQ(dialogs->Pending(), 0u) << titulo;
         EXPECT_FALSE(dm->Recalculando());
-        // The notes of both databases and the branch's CT-e.
+        // The notes and CT-e of both databases.
         ASSERT_TRUE(dm->dstDetDebitos.Locate("COD_CONTRIB_SOCIAL", rtl::Variant(std::string("01")))) << titulo;
         if (std::string(item) == "ApuraodoPIS1") {
             EXPECT_EQ(dm->dstDetDebitos.FieldByName("BASE_CALCULO")->AsCurrency(),
-                      rtl::Currency::FromDouble((baseMatrizFilial + 40000) / 100.0));
+                      rtl::Currency::FromDouble(baseMatrizFilial / 100.0));
         }
         EXPECT_GT(a.FieldByName("VALOR_RECOLHER")->AsCurrency(), rtl::Currency()) << titulo;
         // The revenue code of the payment form, from the month's list.
