@@ -1,0 +1,223 @@
+// Blocks A and D of the EFD-Contribuições file from June 2025 of the fixture
+// company: a service note issued (NFS-e), one cancelled and one denied; a
+// service bought, one cancelled; a transport service bought (CT-e) with a
+// credit item and one without; a telecommunication bill with credit and one
+// without. The purchases are entered through the purchase entry's module as
+// its window does (items, "&2 Dados Fiscais" > "&Recalcular", the CSTs of the
+// fiscal items typed in its grid); the file from the fiscal files dialog.
+#include "business/declarations/pis-cofins/DadosSPEDPISCofinsBlocos.h"
+
+#include <gtest/gtest.h>
+
+#include "business/declarations/ArquivosFiscaisTeste.h"
+#include "business/declarations/MesFiscalTeste.h"
+#include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
+#include "business/declarations/pis-cofins/SPEDPISCofins0000Frame.h"
+#include "business/invoices/NotaFiscalDados.h"
+#include "business/purchases/DadosCompras.h"
+#include "business/purchases/DMSintegraR50.h"
+#include "business/sales/VendasDados.h"
+#include "common/Usuario.h"
+#include "fiscal/dfe/REZoDFeUtil.h"
+#include "framework/CadastroTeste.h"
+#include "framework/VariantesTeste.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "platform/ui/EditButtons.h"
+#include "platform/ui/Spin.h"
+#include "platform/ui/StdCtrls.h"
+
+using namespace quarv;
+using quarv::teste::Executar;
+using rtl::Currency;
+using rtl::EncodeDate;
+using rtl::TDateTime;
+
+namespace {
+
+std::vector<std::string> LinhasAD(const std::string& texto, const char* registro) {
+    std::vector<std::string> r;
+    for (const std::string& l : rtl::SplitString(texto, "\r\n"))
+        if (l.rfind(std::string("|") + registro + "|", 0) == 0) r.push_back(l);
+    return r;
+}
+
+struct TItemCompra {
+    const char* Produto;
+    const char* Valor;
+    const char* CST;   // PIS and COFINS of the fiscal item
+};
+
+struct TDocumentoCompra {
+    const char* Modelo;
+    int Numero;
+    int Situacao;            // of the fiscal record: 0 regular, 1 cancelled
+    const char* Natureza;    // of the credit base
+    int CFOP;
+    std::vector<TItemCompra> Itens;
+};
+
+class BlocosADEFD : public teste::TArquivosFiscaisTeste {
+protected:
+    BlocosADEFD()
+        : teste::TArquivosFiscaisTeste("efd-contribuicoes", [] {
+              RegistrarEFDContribuicoes();
+              RegistrarBlocosApuracaoEFD();
+          }) {}
+    void TearDown() override {
+        for (char b : {'A', 'D', 'F', 'M', '1'}) RegistrarConstrutorBlocoEFD(b, {});
+        teste::TArquivosFiscaisTeste::TearDown();
+    }
+
+    // A purchase entry of the document, in cash, as the entry window saves it.
+    int Compra(const TDocumentoCompra& d) {
+        db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+        auto dm = teste::NovoModulo<TDMCompras>(bd);
+        dm->Novo();
+        auto T = [&](const char* c) -> db::TField& { return *dm->TabelaPrincipal.FieldByName(c); };
+        auto I = [&](const char* c) -> db::TField& { return *dm->TabelaDetalhe.FieldByName(c); };
+        const TDateTime emissao = EncodeDate(2025, 6, 2), entrada = EncodeDate(2025, 6, 4);
+        T("TIPO").SetAsString("CP");
+        T("FORNECEDOR").SetAsInteger(mes->Fornecedor);
+        T("TIPO_NOTA_FISCAL").SetAsInteger(1);
+        T("DATAFATURA").SetAsDateTime(emissao);
+        T("DATAENTRADA").SetAsDateTime(entrada);
+        T("NATUREZA_BC_CREDITO").SetAsString(d.Natureza);
+        if (std::string(d.Modelo) == "57") {
+            T("CHAVE_DFE").SetAsString(
+                MontarChaveAcesso(35, emissao, "77889900000166", 1, d.Numero, 1, 30000000 + d.Numero, 57));
+            dm->dstEntradaFrete.FieldByName("NATUREZA_FRETE")->SetAsString("0");
+        }
+        for (const TItemCompra& i : d.Itens) {
+            dm->TabelaDetalhe.Append();
+            I("PRODUTO").SetAsString(i.Produto);
+            I("QUANT").SetAsFloat(1);
+            I("VALORUNIT").SetAsCurrency(Currency::FromDouble(std::stod(i.Valor)));
+            I("CFOP").SetAsInteger(d.CFOP);
+            I("CST_ICMS").SetAsString("090");
+            I("PIS").SetAsFloat(1.65);
+            I("COFINS").SetAsFloat(7.6);
+            dm->TabelaDetalhe.Post();
+        }
+        T("MODELO").SetAsString(d.Modelo);
+        T("SERIE").SetAsString("1");
+        T("NOTAFISCAL").SetAsInteger(d.Numero);
+        dm->RecalcularDadosFiscais(nullptr);
+        TDMSintegraR50& f = dm->SintegraR50();
+        if (d.Situacao) f.dstR50M.FieldByName("SITUACAO")->SetAsInteger(d.Situacao);
+        size_t k = 0;
+        for (f.dstR54.First(); !f.dstR54.Eof(); f.dstR54.Next(), ++k) {
+            f.dstR54.Edit();
+            f.dstR54.FieldByName("CST_PIS")->SetAsString(d.Itens.at(k).CST);
+            f.dstR54.FieldByName("CST_COFINS")->SetAsString(d.Itens.at(k).CST);
+            f.dstR54.Post();
+        }
+        dm->GerarParcelas(1, 1, "", "", "COMPRAS", 0, 0, entrada);
+        if (!dm->Gravar()) throw rtl::Exception(rtl::Format("A compra da nota %d não foi gravada", {d.Numero}));
+        return dm->TabelaPrincipal.FieldByName("NUMPEDIDO")->AsInteger();
+    }
+
+    // A sale's note made into the service note the city's NFS-e authorised:
+    // model "3E" with its one service, its key and situation 0.
+    int NotaServico(int numero) {
+        db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+        const TDateTime dia = EncodeDate(2025, 6, 10);
+        teste::TModulo<TDMVendas> v(ui::New<TDMVendas>(nullptr));
+        v->SetBancoDados(&bd);
+        v->Novo();
+        v->TabelaPrincipal.FieldByName("CLIENTE")->SetAsInteger(mes->ClienteDF);
+        v->TabelaPrincipal.FieldByName("DATA")->SetAsDateTime(dia);
+        v->TabelaPrincipal.FieldByName("PRAZO")->SetAsInteger(1);
+        v->TabelaDetalhe.Append();
+        v->TabelaDetalhe.FieldByName("PRODUTO")->SetAsString("1001");
+        v->TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(1);
+        v->TabelaDetalhe.Post();
+        v->dstAVista.Append();
+        v->dstAVista.Post();
+        if (!v->Gravar()) throw rtl::Exception("A venda não foi gravada");
+        const int venda = v->TabelaPrincipal.FieldByName("NUMERO")->AsInteger();
+        TDMNotaFiscal n(nullptr, &bd);
+        n.Usuario = 501;
+        const int id = n.GerarNotaFiscal("55", "1", 0, 0, "", {std::to_string(venda)}, numero, 1, 0, 1, 9, 0, dia,
+                                         dia, TDadosAdicionais{}, TOpcoesNotaFiscal{});
+        const std::string i = std::to_string(id);
+        Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL = " + i,
+                      "update NOTASFISCAIS set MODELO = '3E', SERIE = '1', SITUACAO = 0, VALOR_TOTAL_NOTA = 500, "
+                      "VALOR_TOTAL_SERVICOS = 500, VALOR_TOTAL_ISSQN = 10, VALOR_TOTAL_PIS = 8.25, "
+                      "VALOR_TOTAL_COFINS = 38, VALOR_DESCONTO = 0, NFE_CHAVE = "
+                      "'35503082112223330001810000000000000512490000000010' where ID_NOTAFISCAL = " + i,
+                      "insert into SERVICOS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, QUANTIDADE, "
+                      "VALOR_UNITARIO, VALOR_TOTAL, VALOR_DESCONTO, BASE_CALCULO, ISS, VALOR_ISS, CFOP, PIS_CST, "
+                      "PIS_BASECALC, PIS, VALOR_PIS, COFINS_CST, COFINS_BASECALC, COFINS, VALOR_COFINS, "
+                      "INFORMACOES_ADICIONAIS) values (" + i + ", 1, '1001', 'SUPORTE TECNICO', 1, 500, 500, 0, 500, "
+                      "2, 10, 5933, '01', 500, 1.65, 8.25, '01', 500, 7.6, 38, 'Contrato 7')"});
+        return id;
+    }
+};
+
+TEST_F(BlocosADEFD, TheServicesTransportAndTelecommunicationOfJuneGiveBlocksAAndD) {
+    const TUsuario antes = Usuario;
+    Usuario = TUsuario{};
+    Usuario.Codigo = 501;
+    Usuario.Nome = "VENDEDOR MARCOS";
+    Usuario.Master = 1;
+    struct TRestaurar {
+        TUsuario u;
+        ~TRestaurar() { Usuario = u; }
+    } restaurar{antes};
+
+    const int nota = NotaServico(61);
+    // A cancelled note and a denied number of the same series.
+    Executar(teste::BaseEmpresaSPED(),
+             {"insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, TIPO, DATAEMISSAO, DATASAIDA, SITUACAO, "
+              "VALOR_TOTAL_NOTA, NFE_CHAVE) values (9801, 62, '3E', '1', 'S', '2025-06-11', '2025-06-11', 1, 90, "
+              "'35503082112223330001810000000000000512490000000062')",
+              "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, TIPO, DATAEMISSAO, DATASAIDA, SITUACAO, "
+              "VALOR_TOTAL_NOTA) values (9802, 63, '3E', '1', 'S', '2025-06-12', '2025-06-12', 3, 0)"});
+    Compra({"3E", 4101, 0, "03", 1933, {{"1002", "300.00", "50"}, {"1003", "200.00", "50"}}});
+    Compra({"3E", 4102, 1, "03", 1933, {{"1002", "80.00", "50"}}});
+    Compra({"57", 4201, 0, "07", 1353, {{"1001", "120.00", "50"}, {"1002", "30.00", "70"}}});
+    Compra({"22", 4301, 0, "13", 1303, {{"1003", "99.90", "50"}}});
+    Compra({"22", 4302, 0, "13", 1303, {{"1003", "45.00", "70"}}});
+
+    PeloMenu([&](TdlgArquivosFiscais& d) {
+        d.cbArquivoFiscal->SetItemIndex(2);
+        d.cbArquivoFiscalChange();
+        d.cbMes->SetItemIndex(5);
+        d.seAno->SetValue(2025);
+        d.edDestino->SetText(pasta);
+        dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
+        dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
+        d.btnGerarClick();
+    });
+    const std::string arquivo = pasta + "/EFDCONTRIBUICOES_12345678000195_202506.txt";
+    ASSERT_TRUE(rtl::FileExists(arquivo));
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    rtl::teste::GuardarAmostra("efd-contribuicoes", "blocosAD-" + rtl::ExtractFileName(arquivo), bytes);
+    int codigo = 0;
+    const std::string saida = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
+                                                     "/tools/verificar_efd_contribuicoes.py '" + arquivo + "'",
+                                                     codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    (void)nota;
+    EXPECT_EQ(LinhasAD(bytes, "A001"), std::vector<std::string>{"|A001|0|"}) << bytes;
+    EXPECT_EQ(LinhasAD(bytes, "A010"), std::vector<std::string>{"|A010|12345678000195|"});
+    const auto a100 = LinhasAD(bytes, "A100");
+    ASSERT_EQ(a100.size(), 4u) << "two purchases, the issued and the cancelled note; the denied number left out\n"
+                               << bytes;
+    const auto a170 = LinhasAD(bytes, "A170");
+    EXPECT_EQ(a170.size(), 3u) << bytes;
+    EXPECT_EQ(LinhasAD(bytes, "D001"), std::vector<std::string>{"|D001|0|"});
+    EXPECT_EQ(LinhasAD(bytes, "D010"), std::vector<std::string>{"|D010|12345678000195|"});
+    EXPECT_EQ(LinhasAD(bytes, "D100").size(), 1u) << bytes;
+    EXPECT_EQ(LinhasAD(bytes, "D101").size(), 2u);
+    EXPECT_EQ(LinhasAD(bytes, "D105").size(), 2u);
+    EXPECT_EQ(LinhasAD(bytes, "D500").size(), 1u) << "the bill without credit is not listed";
+    EXPECT_EQ(LinhasAD(bytes, "D501").size(), 1u);
+    EXPECT_EQ(LinhasAD(bytes, "D505").size(), 1u);
+}
+
+}  // namespace
