@@ -169,7 +169,7 @@ TEST_F(BlocosADEFD, TheServicesTransportAndTelecommunicationOfJuneGiveBlocksAAnd
         ~TRestaurar() { Usuario = u; }
     } restaurar{antes};
 
-    const int nota = NotaServico(61);
+    NotaServico(61);
     // A cancelled note and a denied number of the same series.
     Executar(teste::BaseEmpresaSPED(),
              {"insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, TIPO, DATAEMISSAO, DATASAIDA, SITUACAO, "
@@ -202,22 +202,41 @@ TEST_F(BlocosADEFD, TheServicesTransportAndTelecommunicationOfJuneGiveBlocksAAnd
                                                      "/tools/verificar_efd_contribuicoes.py '" + arquivo + "'",
                                                      codigo);
     EXPECT_EQ(codigo, 0) << saida;
-    (void)nota;
     EXPECT_EQ(LinhasAD(bytes, "A001"), std::vector<std::string>{"|A001|0|"}) << bytes;
     EXPECT_EQ(LinhasAD(bytes, "A010"), std::vector<std::string>{"|A010|12345678000195|"});
-    const auto a100 = LinhasAD(bytes, "A100");
-    ASSERT_EQ(a100.size(), 4u) << "two purchases, the issued and the cancelled note; the denied number left out\n"
-                               << bytes;
-    const auto a170 = LinhasAD(bytes, "A170");
-    EXPECT_EQ(a170.size(), 3u) << bytes;
+    // The service taken with its two items, the cancelled one by its
+    // identification only, the NFS-e issued with its service and ISS, the
+    // cancelled note by its number; the denied number is not a document.
+    EXPECT_EQ(LinhasAD(bytes, "A100"),
+              (std::vector<std::string>{
+                  "|A100|0|1|2|00|1||4101||02062025|04062025|500,00|0|0,00|500,00|8,25|500,00|38,00|0,00|0,00|0,00|",
+                  "|A100|0|1||02|1||4102||||||||||||||",
+                  "|A100|1|0|3|00|1||61|35503082112223330001810000000000000512490000000010|10062025|10062025|500,00|0|"
+                  "0,00|500,00|8,25|500,00|38,00|0,00|0,00|10,00|",
+                  "|A100|1|0||02|1||62||||||||||||||"}))
+        << bytes;
+    EXPECT_EQ(LinhasAD(bytes, "A170"),
+              (std::vector<std::string>{"|A170|1|1002||300,00|0,00|03|0|50|300,00|1,6500|4,95|50|300,00|7,6000|22,80|||",
+                                        "|A170|2|1003||200,00|0,00|03|0|50|200,00|1,6500|3,30|50|200,00|7,6000|15,20|||",
+                                        "|A170|1|1001||500,00|0,00|||01|500,00|1,6500|8,25|01|500,00|7,6000|38,00|||"}));
     EXPECT_EQ(LinhasAD(bytes, "D001"), std::vector<std::string>{"|D001|0|"});
     EXPECT_EQ(LinhasAD(bytes, "D010"), std::vector<std::string>{"|D010|12345678000195|"});
-    EXPECT_EQ(LinhasAD(bytes, "D100").size(), 1u) << bytes;
-    EXPECT_EQ(LinhasAD(bytes, "D101").size(), 2u);
-    EXPECT_EQ(LinhasAD(bytes, "D105").size(), 2u);
-    EXPECT_EQ(LinhasAD(bytes, "D500").size(), 1u) << "the bill without credit is not listed";
-    EXPECT_EQ(LinhasAD(bytes, "D501").size(), 1u);
-    EXPECT_EQ(LinhasAD(bytes, "D505").size(), 1u);
+    // The CT-e taken: one line per CST and rate, the freight nature of the
+    // entry, the credit-base nature of the purchase.
+    const auto d100 = LinhasAD(bytes, "D100");
+    ASSERT_EQ(d100.size(), 1u) << bytes;
+    EXPECT_EQ(d100[0].substr(0, 26), "|D100|0|1|2|57|00|1||4201|");
+    EXPECT_EQ(d100[0].substr(70), "|02062025|04062025|||150,00|0,00|0|150,00|0,00|0,00|0,00|||");
+    EXPECT_EQ(LinhasAD(bytes, "D101"), (std::vector<std::string>{"|D101|0|120,00|50|07|120,00|1,6500|1,98||",
+                                                                  "|D101|0|30,00|70|07|0,00|1,6500|0,00||"}));
+    EXPECT_EQ(LinhasAD(bytes, "D105"), (std::vector<std::string>{"|D105|0|120,00|50|07|120,00|7,6000|9,12||",
+                                                                  "|D105|0|30,00|70|07|0,00|7,6000|0,00||"}));
+    // The bill with credit; the one with CST 70 only is not listed.
+    EXPECT_EQ(LinhasAD(bytes, "D500"),
+              std::vector<std::string>{"|D500|0|1|2|22|00|1|000|000004301|02062025|04062025|99,90|0,00|99,90|0,00|"
+                                       "0,00|0,00|0,00|0,00||1,65|7,59||"});
+    EXPECT_EQ(LinhasAD(bytes, "D501"), std::vector<std::string>{"|D501|50|99,90|13|99,90|1,6500|1,65||"});
+    EXPECT_EQ(LinhasAD(bytes, "D505"), std::vector<std::string>{"|D505|50|99,90|13|99,90|7,6000|7,59||"});
 }
 
 }  // namespace
