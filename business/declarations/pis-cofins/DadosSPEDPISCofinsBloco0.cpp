@@ -53,8 +53,16 @@ const std::string sql0150 =
     ":DATA_INICIAL and :DATA_FINAL and CT.SITUACAO = 0 and CT.MODELO in ('07', '08', '8B', '09', '11', '26', '27', "
     "'57', '67')) order by P.CODIGO";
 
+// The services of the service notes (block A), but for those of the CFOPs
+// of notes that go with a coupon.
+const std::string servicos =
+    " from NOTASFISCAIS N join SERVICOS_NOTAFISCAL S on S.ID_NOTAFISCAL = N.ID_NOTAFISCAL where " + notas +
+    " and N.MODELO in ('3A', '3B', '03', '3E') and coalesce(S.CFOP, 0) not in (5929, 6929)";
+
 const std::string sql0190 =
     "select U.UNIDADE, U.DESCRICAO from UNIDADES U where U.UNIDADE in ("
+    "select S.UNIDADE" + servicos +
+    " union select PR.UNIDADE from PRODUTOS PR where PR.CODIGO in (select S.COD_ITEM" + servicos + ") union "
     "select I.UNIDADE from NOTASFISCAIS N join ITENS_NOTAFISCAL I on I.ID_NOTAFISCAL = N.ID_NOTAFISCAL where " +
     notas + modelosNotas0190 + " and I.CFOP not in (5929, 6929)"
     " union select PR.UNIDADE from NOTASFISCAIS N join ITENS_NOTAFISCAL I on I.ID_NOTAFISCAL = N.ID_NOTAFISCAL join "
@@ -72,6 +80,10 @@ const std::string sql0200 =
     "select I.COD_ITEM from NOTASFISCAIS N join ITENS_NOTAFISCAL I on I.ID_NOTAFISCAL = N.ID_NOTAFISCAL where " +
     notas + modelosNotas0190 + " and I.CFOP not in (5929, 6929)"
     " union select ITC.PRODUTO from ITCOMPRA ITC where ITC.NUMPEDIDO in (select CP.NUMPEDIDO " + compras + ")"
+    // The unified service stands for the product of the setting (the head
+    // office's), as block A writes it.
+    " union select coalesce(case when S.DESCRICAO = '[SERVICO UNIFICADO]' then nullif(cast(:SERVICO_UNIFICADO as "
+    "varchar(16)), '') end, S.COD_ITEM)" + servicos +
     ") order by PR.CODIGO";
 
 const std::string sql0450 =
@@ -236,6 +248,9 @@ void TDMSPEDPISCofins::GerarRegistros0190_0200(int Indice) {
     db::TIBSQL& q = est.Consulta("0200", sql0200);
     Parametros0(q, *this);
     q.ParamByName("UF")->SetAsString(est.Empresa().UF);
+    std::string unificado;
+    if (Indice < 0) LerConfiguracao("efd_contribuicoes.servico_unificador.cod_item", "", true, unificado, Banco());
+    q.ParamByName("SERVICO_UNIFICADO")->SetAsString(unificado);
     q.ExecQuery();
     for (; !q.Eof(); q.Next()) {
         TRegistro0200* r = SPED.Bloco_0().NovoRegistro0200();

@@ -216,7 +216,7 @@ public:
                 efd::TRegistroA170& i = *A.NovoRegistroA170();
                 i.NUM_ITEM = Inteiro(servicos, "ITEM");
                 std::string item = Texto(servicos, "COD_ITEM");
-                if (indice < 0 && Texto(servicos, "DESCRICAO") == "[SERVICO UNIFICADO]") {
+                if (indice < 0 && !ServicoUnificado.empty() && Texto(servicos, "DESCRICAO") == "[SERVICO UNIFICADO]") {
                     i.COD_ITEM = ServicoUnificado;
                     i.DESCR_COMPL = LimparTexto(Texto(servicos, "INFORMACOES_ADICIONAIS"), 256);
                 } else {

@@ -14,9 +14,11 @@
 #include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
 #include "business/declarations/pis-cofins/SPEDPISCofins0000Frame.h"
 #include "business/invoices/NotaFiscalDados.h"
+#include "business/products/ProdutosDados.h"
 #include "business/purchases/DadosCompras.h"
 #include "business/purchases/DMSintegraR50.h"
 #include "business/sales/VendasDados.h"
+#include "common/Funcoes.h"
 #include "common/Usuario.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "framework/CadastroTeste.h"
@@ -24,6 +26,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/EditButtons.h"
@@ -69,7 +72,57 @@ protected:
           }) {}
     void TearDown() override {
         for (char b : {'A', 'D', 'F', 'M', '1'}) RegistrarConstrutorBlocoEFD(b, {});
+        rtl::TIniFile ini(ArquivoIniUsuario());
+        ini.EraseSection("EFD Contribuições");
+        ini.UpdateFile();
         teste::TArquivosFiscaisTeste::TearDown();
+    }
+
+    // June's file from the dialog, with the incidence chosen on its page;
+    // checked, its sample kept.
+    std::string Gerar(int Incidencia, const std::string& Amostra) {
+        PeloMenu([&](TdlgArquivosFiscais& d) {
+            d.cbArquivoFiscal->SetItemIndex(2);
+            d.cbArquivoFiscalChange();
+            d.cbMes->SetItemIndex(5);
+            d.seAno->SetValue(2025);
+            d.edDestino->SetText(pasta);
+            auto* f = dynamic_cast<TFrameSPEDPISCofins0000*>(d.FindComponent("FrameSPEDPISCofins0000"));
+            f->cbIncidencia->SetItemIndex(Incidencia);
+            f->cbIncidenciaChange();
+            dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
+            dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
+            d.btnGerarClick();
+        });
+        const std::string arquivo = pasta + "/EFDCONTRIBUICOES_12345678000195_202506.txt";
+        EXPECT_TRUE(rtl::FileExists(arquivo));
+        const std::string bytes = rtl::ReadFileBytes(arquivo);
+        rtl::teste::GuardarAmostra("efd-contribuicoes", Amostra + "-" + rtl::ExtractFileName(arquivo), bytes);
+        int codigo = 0;
+        const std::string saida = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
+                                                         "/tools/verificar_efd_contribuicoes.py '" + arquivo + "'",
+                                                         codigo);
+        EXPECT_EQ(codigo, 0) << saida;
+        return bytes;
+    }
+
+    // A service product of the products register.
+    void ProdutoServico() {
+        teste::TModulo<TDMProdutos> dm(ui::New<TDMProdutos>(nullptr, false, false, false));
+        dm->SetBancoDados(&teste::BaseEmpresaSPED());
+        dm->Novo();
+        db::TDataSet& t = dm->TabelaPrincipal;
+        t.FieldByName("CODIGO")->SetAsString("9001");
+        t.FieldByName("DESCRICAO")->SetAsString("SUPORTE TECNICO MENSAL");
+        t.FieldByName("SECAO")->SetAsInteger(1);
+        t.FieldByName("UNIDADE")->SetAsString("UN");
+        t.FieldByName("FORNECEDOR_CUSTO")->SetAsInteger(mes->Fornecedor);
+        t.FieldByName("PIS_CST")->SetAsString("01");
+        t.FieldByName("COFINS_CST")->SetAsString("01");
+        t.FieldByName("PVISTA")->SetAsCurrency(Currency(500));
+        dm->PrepararTributacaoEstado();
+        dm->dstTributacaoEstado.FieldByName("TRIB_SAIDA")->SetAsInteger(1);
+        if (!dm->Gravar()) throw rtl::Exception("O produto não foi gravado: 9001");
     }
 
     // A purchase entry of the document, in cash, as the entry window saves it.
@@ -102,6 +155,11 @@ protected:
             I("COFINS").SetAsFloat(7.6);
             dm->TabelaDetalhe.Post();
         }
+        if (std::string(d.Modelo) == "3E" && !d.Situacao) {
+            // The PIS and COFINS the service taker withheld.
+            dm->dstRetencao.FieldByName("VALOR_PIS")->SetAsCurrency(Currency::FromDouble(3.25));
+            dm->dstRetencao.FieldByName("VALOR_COFINS")->SetAsCurrency(Currency(15));
+        }
         T("MODELO").SetAsString(d.Modelo);
         T("SERIE").SetAsString("1");
         T("NOTAFISCAL").SetAsInteger(d.Numero);
@@ -121,7 +179,8 @@ protected:
     }
 
     // A sale's note made into the service note the city's NFS-e authorised:
-    // model "3E" with its one service, its key and situation 0.
+    // model "3E" with its one service (the unified service of the settings),
+    // its key and situation 0, a standard text and a court process.
     int NotaServico(int numero) {
         db::TIBDatabase& bd = teste::BaseEmpresaSPED();
         const TDateTime dia = EncodeDate(2025, 6, 10);
@@ -152,8 +211,15 @@ protected:
                       "insert into SERVICOS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, QUANTIDADE, "
                       "VALOR_UNITARIO, VALOR_TOTAL, VALOR_DESCONTO, BASE_CALCULO, ISS, VALOR_ISS, CFOP, PIS_CST, "
                       "PIS_BASECALC, PIS, VALOR_PIS, COFINS_CST, COFINS_BASECALC, COFINS, VALOR_COFINS, "
-                      "INFORMACOES_ADICIONAIS) values (" + i + ", 1, '1001', 'SUPORTE TECNICO', 1, 500, 500, 0, 500, "
-                      "2, 10, 5933, '01', 500, 1.65, 8.25, '01', 500, 7.6, 38, 'Contrato 7')"});
+                      "INFORMACOES_ADICIONAIS) values (" + i + ", 1, null, '[SERVICO UNIFICADO]', 1, 500, 500, 0, "
+                      "500, 2, 10, 5933, '01', 500, 1.65, 8.25, '01', 500, 7.6, 38, 'Contrato 7' || ascii_char(13) || "
+                      "ascii_char(10) || 'Junho')",
+                      "update or insert into TEXTOS (CODIGO, TIPO, TITULO, TEXTO) values (901, 0, 'RETENCAO', "
+                      "'Retencao de PIS e COFINS na fonte') matching (CODIGO)",
+                      "insert into NOTASFISCAIS_TEXTOS (ID_NOTAFISCAL, TEXTO) values (" + i + ", 901)",
+                      "insert into NF_PROCESSOS (ID_NOTAFISCAL, NUMERO, ORIGEM) values (" + i + ", 'PROC123', 3)",
+                      "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                      "('efd_contribuicoes.servico_unificador.cod_item', 0, '9001') matching (NOME)"});
         return id;
     }
 };
@@ -169,6 +235,7 @@ TEST_F(BlocosADEFD, TheServicesTransportAndTelecommunicationOfJuneGiveBlocksAAnd
         ~TRestaurar() { Usuario = u; }
     } restaurar{antes};
 
+    ProdutoServico();
     NotaServico(61);
     // A cancelled note and a denied number of the same series.
     Executar(teste::BaseEmpresaSPED(),
@@ -183,33 +250,16 @@ TEST_F(BlocosADEFD, TheServicesTransportAndTelecommunicationOfJuneGiveBlocksAAnd
     Compra({"22", 4301, 0, "13", 1303, {{"1003", "99.90", "50"}}});
     Compra({"22", 4302, 0, "13", 1303, {{"1003", "45.00", "70"}}});
 
-    PeloMenu([&](TdlgArquivosFiscais& d) {
-        d.cbArquivoFiscal->SetItemIndex(2);
-        d.cbArquivoFiscalChange();
-        d.cbMes->SetItemIndex(5);
-        d.seAno->SetValue(2025);
-        d.edDestino->SetText(pasta);
-        dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
-        dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
-        d.btnGerarClick();
-    });
-    const std::string arquivo = pasta + "/EFDCONTRIBUICOES_12345678000195_202506.txt";
-    ASSERT_TRUE(rtl::FileExists(arquivo));
-    const std::string bytes = rtl::ReadFileBytes(arquivo);
-    rtl::teste::GuardarAmostra("efd-contribuicoes", "blocosAD-" + rtl::ExtractFileName(arquivo), bytes);
-    int codigo = 0;
-    const std::string saida = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
-                                                     "/tools/verificar_efd_contribuicoes.py '" + arquivo + "'",
-                                                     codigo);
-    EXPECT_EQ(codigo, 0) << saida;
+    const std::string bytes = Gerar(0, "blocosAD");
     EXPECT_EQ(LinhasAD(bytes, "A001"), std::vector<std::string>{"|A001|0|"}) << bytes;
     EXPECT_EQ(LinhasAD(bytes, "A010"), std::vector<std::string>{"|A010|12345678000195|"});
-    // The service taken with its two items, the cancelled one by its
+    // The service taken with its two items (the note total net of the
+    // contributions withheld), the cancelled one by its
     // identification only, the NFS-e issued with its service and ISS, the
     // cancelled note by its number; the denied number is not a document.
     EXPECT_EQ(LinhasAD(bytes, "A100"),
               (std::vector<std::string>{
-                  "|A100|0|1|2|00|1||4101||02062025|04062025|500,00|0|0,00|500,00|8,25|500,00|38,00|0,00|0,00|0,00|",
+                  "|A100|0|1|2|00|1||4101||02062025|04062025|481,75|0|0,00|500,00|8,25|500,00|38,00|3,25|15,00|0,00|",
                   "|A100|0|1||02|1||4102||||||||||||||",
                   "|A100|1|0|3|00|1||61|35503082112223330001810000000000000512490000000010|10062025|10062025|500,00|0|"
                   "0,00|500,00|8,25|500,00|38,00|0,00|0,00|10,00|",
@@ -218,7 +268,7 @@ TEST_F(BlocosADEFD, TheServicesTransportAndTelecommunicationOfJuneGiveBlocksAAnd
     EXPECT_EQ(LinhasAD(bytes, "A170"),
               (std::vector<std::string>{"|A170|1|1002||300,00|0,00|03|0|50|300,00|1,6500|4,95|50|300,00|7,6000|22,80|||",
                                         "|A170|2|1003||200,00|0,00|03|0|50|200,00|1,6500|3,30|50|200,00|7,6000|15,20|||",
-                                        "|A170|1|1001||500,00|0,00|||01|500,00|1,6500|8,25|01|500,00|7,6000|38,00|||"}));
+                                        "|A170|1|9001|Contrato 7 Junho|500,00|0,00|||01|500,00|1,6500|8,25|01|500,00|7,6000|38,00|||"}));
     EXPECT_EQ(LinhasAD(bytes, "D001"), std::vector<std::string>{"|D001|0|"});
     EXPECT_EQ(LinhasAD(bytes, "D010"), std::vector<std::string>{"|D010|12345678000195|"});
     // The CT-e taken: one line per CST and rate, the freight nature of the
@@ -237,6 +287,21 @@ TEST_F(BlocosADEFD, TheServicesTransportAndTelecommunicationOfJuneGiveBlocksAAnd
                                        "0,00|0,00|0,00|0,00||1,65|7,59||"});
     EXPECT_EQ(LinhasAD(bytes, "D501"), std::vector<std::string>{"|D501|50|99,90|13|99,90|1,6500|1,65||"});
     EXPECT_EQ(LinhasAD(bytes, "D505"), std::vector<std::string>{"|D505|50|99,90|13|99,90|7,6000|7,59||"});
+    EXPECT_EQ(LinhasAD(bytes, "A110"), std::vector<std::string>{"|A110|901||"});
+    EXPECT_EQ(LinhasAD(bytes, "A111"), std::vector<std::string>{"|A111|PROC123|3|"});
+    // The unified service's product is declared with the others.
+    bool servico = false;
+    for (const std::string& l : LinhasAD(bytes, "0200")) servico = servico || l.rfind("|0200|9001|SUPORTE", 0) == 0;
+    EXPECT_TRUE(servico) << bytes;
+
+    // Cumulative incidence only: no credit is taken on services or
+    // transport; the issued notes stay, and the bills (no incidence rule).
+    const std::string cumulativo = Gerar(1, "cumulativo-blocosAD");
+    const auto a100 = LinhasAD(cumulativo, "A100");
+    ASSERT_EQ(a100.size(), 2u) << cumulativo;
+    EXPECT_EQ(a100[0].substr(0, 22), "|A100|1|0|3|00|1||61|3");
+    EXPECT_TRUE(LinhasAD(cumulativo, "D100").empty());
+    EXPECT_EQ(LinhasAD(cumulativo, "D500").size(), 1u);
 }
 
 }  // namespace
