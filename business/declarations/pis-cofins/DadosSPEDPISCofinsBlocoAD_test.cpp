@@ -302,6 +302,9 @@ TEST_F(BlocosADEFD, TheServicesTransportAndTelecommunicationOfJuneGiveBlocksAAnd
     EXPECT_EQ(a100[0].substr(0, 22), "|A100|1|0|3|00|1||61|3");
     EXPECT_TRUE(LinhasAD(cumulativo, "D100").empty());
     EXPECT_EQ(LinhasAD(cumulativo, "D500").size(), 1u);
+    EXPECT_EQ(LinhasAD(cumulativo, "0190"), std::vector<std::string>{"|0190|UN|UNIDADE|"})
+        << "the unit of the unified service's product";
+    EXPECT_EQ(LinhasAD(cumulativo, "0150").size(), 2u) << "the bill's supplier declared";
 }
 
 }  // namespace

@@ -23,7 +23,10 @@ EFD-Contribuições), independently of the program that writes the file:
   children, and a regular one's VL_PIS and VL_COFINS are the sums of its
   A170; a D100 that is not regular (02 to 05) has no D101 or D105; D500
   VL_PIS and VL_COFINS are the sums of its D501 and D505; every A170, D101,
-  D105, D501 and D505 contribution is its base times its rate (a cent apart).
+  D105, D501 and D505 contribution is its base times its rate (a cent apart);
+  the participants, items and texts the documents of blocks A and D name
+  (COD_PART, COD_ITEM, COD_INF) are declared in block 0 (0150, 0200, 0450),
+  and the unit of every 0200 in 0190.
 
     verificar_efd_contribuicoes.py [--estrutura] <file> [...]
 
@@ -257,8 +260,23 @@ SOMAS = {"A100": ({"A110", "A111", "A120", "A170"}, {"A170": ((11, 15), (15, 17)
          "D500": ({"D501", "D505", "D509"}, {"D501": ((6,), (20,)), "D505": ((6,), (21,))})}
 
 
+# Register -> [(field, register of block 0 that declares it)].
+REFERENCIAS = {"A100": [(3, "0150")], "A110": [(1, "0450")], "A170": [(2, "0200")], "D100": [(3, "0150")],
+               "D500": [(3, "0150")], "0200": [(5, "0190")]}
+
+
 def verificar_blocos_a_d(linhas):
     erros = []
+    declarados = {}
+    for l in linhas:
+        c = l[1:-1].split("|")
+        if c[0] in ("0150", "0190", "0200", "0450"):
+            declarados.setdefault(c[0], set()).add(c[1])
+    for n, l in enumerate(linhas, 1):
+        c = l[1:-1].split("|")
+        for campo, tabela in REFERENCIAS.get(c[0], ()):
+            if c[campo] and c[campo] not in declarados.get(tabela, set()):
+                erros.append(f"linha {n}: {c[0]} cita {c[campo]!r}, que o {tabela} não declara")
     pai = None   # (line, fields, {child: count}, {parent field: sum})
 
     def fechar():
