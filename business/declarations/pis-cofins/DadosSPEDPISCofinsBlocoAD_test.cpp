@@ -12,6 +12,7 @@
 #include "business/declarations/ArquivosFiscaisTeste.h"
 #include "business/declarations/MesFiscalTeste.h"
 #include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
+#include "business/declarations/pis-cofins/FilialEFDTeste.h"
 #include "business/declarations/pis-cofins/SPEDPISCofins0000Frame.h"
 #include "business/invoices/NotaFiscalDados.h"
 #include "business/products/ProdutosDados.h"
@@ -125,16 +126,30 @@ protected:
         if (!dm->Gravar()) throw rtl::Exception("O produto não foi gravado: 9001");
     }
 
-    // A purchase entry of the document, in cash, as the entry window saves it.
-    int Compra(const TDocumentoCompra& d) {
-        db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    // The fixture's clerk is the user while the documents are entered.
+    struct TBalconista {
+        TUsuario antes = Usuario;
+        TBalconista() {
+            Usuario = TUsuario{};
+            Usuario.Codigo = 501;
+            Usuario.Nome = "VENDEDOR MARCOS";
+            Usuario.Master = 1;
+        }
+        ~TBalconista() { Usuario = antes; }
+    };
+
+    // A purchase entry of the document, in cash, as the entry window saves
+    // it (by the fixture's clerk), on the head office's database or another.
+    int Compra(const TDocumentoCompra& d, db::TIBDatabase* Banco = nullptr, int Fornecedor = 0) {
+        db::TIBDatabase& bd = Banco ? *Banco : teste::BaseEmpresaSPED();
+        const TBalconista balconista;
         auto dm = teste::NovoModulo<TDMCompras>(bd);
         dm->Novo();
         auto T = [&](const char* c) -> db::TField& { return *dm->TabelaPrincipal.FieldByName(c); };
         auto I = [&](const char* c) -> db::TField& { return *dm->TabelaDetalhe.FieldByName(c); };
         const TDateTime emissao = EncodeDate(2025, 6, 2), entrada = EncodeDate(2025, 6, 4);
         T("TIPO").SetAsString("CP");
-        T("FORNECEDOR").SetAsInteger(mes->Fornecedor);
+        T("FORNECEDOR").SetAsInteger(Fornecedor ? Fornecedor : mes->Fornecedor);
         T("TIPO_NOTA_FISCAL").SetAsInteger(1);
         T("DATAFATURA").SetAsDateTime(emissao);
         T("DATAENTRADA").SetAsDateTime(entrada);
@@ -183,6 +198,7 @@ protected:
     // its key and situation 0, a standard text and a court process.
     int NotaServico(int numero) {
         db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+        const TBalconista balconista;
         const TDateTime dia = EncodeDate(2025, 6, 10);
         teste::TModulo<TDMVendas> v(ui::New<TDMVendas>(nullptr));
         v->SetBancoDados(&bd);
@@ -225,15 +241,6 @@ protected:
 };
 
 TEST_F(BlocosADEFD, TheServicesTransportAndTelecommunicationOfJuneGiveBlocksAAndD) {
-    const TUsuario antes = Usuario;
-    Usuario = TUsuario{};
-    Usuario.Codigo = 501;
-    Usuario.Nome = "VENDEDOR MARCOS";
-    Usuario.Master = 1;
-    struct TRestaurar {
-        TUsuario u;
-        ~TRestaurar() { Usuario = u; }
-    } restaurar{antes};
 
     ProdutoServico();
     NotaServico(61);
@@ -305,6 +312,45 @@ TEST_F(BlocosADEFD, TheServicesTransportAndTelecommunicationOfJuneGiveBlocksAAnd
     EXPECT_EQ(LinhasAD(cumulativo, "0190"), std::vector<std::string>{"|0190|UN|UNIDADE|"})
         << "the unit of the unified service's product";
     EXPECT_EQ(LinhasAD(cumulativo, "0150").size(), 2u) << "the bill's supplier declared";
+}
+
+}  // namespace
+
+namespace {
+
+// A branch's service taken and bill: its own A010 and D010; its A100 of a
+// purchase carries no bases nor withheld contributions (the head office's
+// credit bases), its D100 and D500 as the head office's.
+TEST_F(BlocosADEFD, ABranchGivesItsOwnEstablishmentInBlocksAAndD) {
+    const teste::TFilialTeste& filial = teste::BaseFilial(*dialogs);
+    {
+        db::TIBDatabase b;
+        teste::AbrirFilial(filial, b);
+        Compra({"3E", 5101, 0, "03", 1933, {{"1002", "100.00", "50"}}}, &b, filial.Mes.Fornecedor);
+        Compra({"57", 5201, 0, "07", 1353, {{"1001", "60.00", "50"}}}, &b, filial.Mes.Fornecedor);
+        Compra({"21", 5301, 0, "13", 1303, {{"1003", "40.00", "50"}}}, &b, filial.Mes.Fornecedor);
+    }
+    const teste::TEstacaoComFilial estacao(filial);
+    const std::string bytes = Gerar(0, "filial-blocosAD");
+    const auto a010 = LinhasAD(bytes, "A010");
+    ASSERT_FALSE(a010.empty());
+    EXPECT_EQ(a010.back(), "|A010|12345678000276|");
+    const auto a100 = LinhasAD(bytes, "A100");
+    ASSERT_FALSE(a100.empty());
+    EXPECT_EQ(a100.back(), "|A100|0|1|" + std::to_string(filial.Mes.Fornecedor) +
+                               "|00|1||5101||02062025|04062025|81,75|0|0,00|0,00|1,65|0,00|7,60|0,00|0,00|0,00|");
+    EXPECT_EQ(LinhasAD(bytes, "A170").back(), "|A170|1|1002||100,00|0,00|03|0|50|100,00|1,6500|1,65|50|100,00|7,6000|7,60|||");
+    const auto d010 = LinhasAD(bytes, "D010");
+    ASSERT_FALSE(d010.empty());
+    EXPECT_EQ(d010.back(), "|D010|12345678000276|");
+    EXPECT_EQ(LinhasAD(bytes, "D101").back(), "|D101|0|60,00|50|07|60,00|1,6500|0,99||");
+    EXPECT_EQ(LinhasAD(bytes, "D500").back().substr(0, 34), "|D500|0|1|" + std::to_string(filial.Mes.Fornecedor) +
+                                                                 "|21|00|1|000|000005301|");
+    std::string log;
+    for (const std::string& l : rtl::SplitString(rtl::ReadFileBytes(TDMSPEDPISCofins::ArquivoLog()), "\r\n"))
+        log += l + "\n";
+    for (const char* linha : {"Bloco A (Matriz)", "Bloco A (Filial 2)", "Bloco D (Matriz)", "Bloco D (Filial 2)"})
+        EXPECT_NE(log.find(linha), std::string::npos) << linha << "\n" << log;
 }
 
 }  // namespace
