@@ -85,6 +85,10 @@ std::string SQLCompras(const std::string& Condicao);
 std::string SQLItensCompras(const std::string& Condicao);
 // The period, incidence and options of the run on a statement of the blocks.
 void Parametros(db::TIBSQL& q, const TDMSPEDPISCofins& Dados);
+// The establishment's purchases of a statement (prepared under the key) and,
+// when there are any, their items opened beside them; false when none.
+bool AbrirCompras(TDMSPEDPISCofins& Estabelecimento, const TDMSPEDPISCofins& Dados, const std::string& Chave,
+                  const std::string& SQL, const std::string& SQLItens, db::TIBSQL*& Compras, db::TIBSQL*& Itens);
 // The note total of a purchase row as the purchase entry computes it.
 rtl::Currency TotalNota(db::TIBSQL& Compra);
 }  // namespace efdpc

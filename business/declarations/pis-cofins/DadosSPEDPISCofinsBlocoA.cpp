@@ -80,6 +80,20 @@ void ParametrosNotas(db::TIBSQL& q, TDMSPEDPISCofins& dm, int Indice) {
 int SituacaoCompra(int situacao) { return situacao == 0 ? 0 : situacao == 2 || situacao == 3 ? -1 : 2; }
 int SituacaoNota(int situacao) { return situacao == 1 ? 2 : situacao == 2 || situacao == 3 ? -1 : 0; }
 
+// The PIS and COFINS fields of an A170 from the columns of its statement
+// (CST, base, rate, value of each).
+using TColunas = const char* const[4];
+void Contribuicoes(efd::TRegistroA170& i, db::TIBSQL& q, TColunas& pis, TColunas& cofins) {
+    i.CST_PIS = efd::TextoParaCstPis(Texto(q, pis[0]));
+    i.VL_BC_PIS = Valor(q, pis[1]).ToDouble();
+    i.ALIQ_PIS = Numero(q, pis[2]);
+    i.VL_PIS = Valor(q, pis[3]).ToDouble();
+    i.CST_COFINS = efd::TextoParaCstCofins(Texto(q, cofins[0]));
+    i.VL_BC_COFINS = Valor(q, cofins[1]).ToDouble();
+    i.ALIQ_COFINS = Numero(q, cofins[2]);
+    i.VL_COFINS = Valor(q, cofins[3]).ToDouble();
+}
+
 class TBlocoA {
 public:
     TBlocoA(TDMSPEDPISCofins& Dados, int Indice)
@@ -87,13 +101,9 @@ public:
 
     void Compras() {
         dm.Progredir("Gerando registros A100: Aquisição de serviços" + dm.DescricaoFilial(indice), 0);
-        db::TIBSQL& c = est.Consulta("A100.compras", sqlComprasServicos);
-        efdpc::Parametros(c, dm);
-        c.ExecQuery();
-        if (c.Eof()) return;
-        db::TIBSQL& itens = est.Consulta("A170.compras", sqlItensServicos);
-        efdpc::Parametros(itens, dm);
-        itens.ExecQuery();
+        db::TIBSQL *compras = nullptr, *detalhe = nullptr;
+        if (!efdpc::AbrirCompras(est, dm, "A100", sqlComprasServicos, sqlItensServicos, compras, detalhe)) return;
+        db::TIBSQL &c = *compras, &itens = *detalhe;
         for (; !c.Eof(); c.Next()) {
             dm.Avancar();
             const int pedido = Inteiro(c, "NUMPEDIDO");
@@ -147,14 +157,8 @@ public:
                 if (!subtotal.IsZero() && descontoNaNota) i.VL_DESC = Reais(valor * desconto / subtotal);
                 i.NAT_BC_CRED = natureza;
                 i.IND_ORIG_CRED = 0;
-                i.CST_PIS = efd::TextoParaCstPis(Texto(itens, "CST_PIS"));
-                i.VL_BC_PIS = Valor(itens, "BASECALC_PIS").ToDouble();
-                i.ALIQ_PIS = Numero(itens, "PIS");
-                i.VL_PIS = Valor(itens, "VALOR_PIS").ToDouble();
-                i.CST_COFINS = efd::TextoParaCstCofins(Texto(itens, "CST_COFINS"));
-                i.VL_BC_COFINS = Valor(itens, "BASECALC_COFINS").ToDouble();
-                i.ALIQ_COFINS = Numero(itens, "COFINS");
-                i.VL_COFINS = Valor(itens, "VALOR_COFINS").ToDouble();
+                Contribuicoes(i, itens, {"CST_PIS", "BASECALC_PIS", "PIS", "VALOR_PIS"},
+                              {"CST_COFINS", "BASECALC_COFINS", "COFINS", "VALOR_COFINS"});
                 i.COD_CTA = dm.ContaContabil(produto, Inteiro(itens, "CFOP"), 'E', "A170");
             }
         }
@@ -226,14 +230,8 @@ public:
                 i.VL_DESC = Valor(servicos, "VALOR_DESCONTO").ToDouble();
                 i.NAT_BC_CRED = 0;
                 i.IND_ORIG_CRED = 2;
-                i.CST_PIS = efd::TextoParaCstPis(Texto(servicos, "PIS_CST"));
-                i.VL_BC_PIS = Valor(servicos, "PIS_BASECALC").ToDouble();
-                i.ALIQ_PIS = Numero(servicos, "PIS");
-                i.VL_PIS = Valor(servicos, "VALOR_PIS").ToDouble();
-                i.CST_COFINS = efd::TextoParaCstCofins(Texto(servicos, "COFINS_CST"));
-                i.VL_BC_COFINS = Valor(servicos, "COFINS_BASECALC").ToDouble();
-                i.ALIQ_COFINS = Numero(servicos, "COFINS");
-                i.VL_COFINS = Valor(servicos, "VALOR_COFINS").ToDouble();
+                Contribuicoes(i, servicos, {"PIS_CST", "PIS_BASECALC", "PIS", "VALOR_PIS"},
+                              {"COFINS_CST", "COFINS_BASECALC", "COFINS", "VALOR_COFINS"});
                 i.COD_CTA = dm.ContaContabil(item, Inteiro(servicos, "CFOP"), 'S', "A170");
             });
         }

@@ -148,6 +148,19 @@ void efdpc::Parametros(db::TIBSQL& q, const TDMSPEDPISCofins& d) {
         p->SetAsInteger(d.IncidenciaTributaria == "1" && !d.GerarDevolucaoCompra ? 1 : 0);
 }
 
+bool efdpc::AbrirCompras(TDMSPEDPISCofins& est, const TDMSPEDPISCofins& d, const std::string& chave,
+                         const std::string& sql, const std::string& sqlItens, db::TIBSQL*& compras,
+                         db::TIBSQL*& itens) {
+    compras = &est.Consulta((chave + ".compras").c_str(), sql);
+    Parametros(*compras, d);
+    compras->ExecQuery();
+    if (compras->Eof()) return false;
+    itens = &est.Consulta((chave + ".itens").c_str(), sqlItens);
+    Parametros(*itens, d);
+    itens->ExecQuery();
+    return true;
+}
+
 namespace {
 
 // The import document of the row, when there is one (C120).

@@ -117,6 +117,21 @@ TComplementosDT Complementos(db::TIBSQL& itens, int pedido, std::string* Primeir
 
 Currency Aliquota4(double aliquota) { return Currency::FromDouble(SimpleRoundTo(aliquota, -4)); }
 
+// A D101, D105, D501 or D505 from its sums: the register's own CST, base,
+// rate and contribution fields.
+template <class R>
+void Complemento(R& r, uint8_t R::*cst, Currency R::*base, Currency R::*aliquota, Currency R::*valor,
+                 const std::array<std::string_view, 34>& tabela, const TLinhaContribuicao& l, uint8_t natureza,
+                 std::string conta) {
+    r.*cst = PosicaoCST(tabela, l.CST);
+    r.VL_ITEM = l.Valor;
+    r.NAT_BC_CRED = natureza;
+    r.*base = l.Base;
+    r.*aliquota = Aliquota4(l.Aliquota);
+    r.*valor = l.Contribuicao;
+    r.COD_CTA = std::move(conta);
+}
+
 const std::string condicaoD100 =
     efdpc::CondicaoCompras("('07', '08', '8B', '09', '10', '11', '26', '27', '57', '63', '67')", true);
 const std::string condicaoD500 =
@@ -133,13 +148,9 @@ const std::string sqlItensD500 = efdpc::SQLItensCompras("R.SITUACAO = 0 and " + 
 void GerarRegistrosD100(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Indice) {
     TDMSPEDPISCofins& est = dm.Estabelecimento(Indice);
     dm.Progredir("Gerando registros D100: Aquisição de Serviços de Transporte" + dm.DescricaoFilial(Indice), 0);
-    db::TIBSQL& c = est.Consulta("D100.compras", sqlComprasD100);
-    efdpc::Parametros(c, dm);
-    c.ExecQuery();
-    if (c.Eof()) return;
-    db::TIBSQL& itens = est.Consulta("D101.itens", sqlItensD100);
-    efdpc::Parametros(itens, dm);
-    itens.ExecQuery();
+    db::TIBSQL *compras = nullptr, *detalhe = nullptr;
+    if (!efdpc::AbrirCompras(est, dm, "D100", sqlComprasD100, sqlItensD100, compras, detalhe)) return;
+    db::TIBSQL &c = *compras, &itens = *detalhe;
     efd::TBloco_D& D = dm.SPED.Bloco_D();
     D010De(dm, D010, Indice);
     for (; !c.Eof(); c.Next()) {
@@ -175,27 +186,20 @@ void GerarRegistrosD100(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Ind
                                      ? static_cast<uint8_t>(frete[0] - '0')
                                      : uint8_t{6};
         const uint8_t natureza = efd::TextoParaNatBcCred(Texto(c, "NATUREZA_BC_CREDITO"));
+        using efd::TRegistroD101, efd::TRegistroD105;
         for (const auto& l : g.PIS) {
-            efd::TRegistroD101& p = *D.NovoRegistroD101();
+            TRegistroD101& p = *D.NovoRegistroD101();
             p.IND_NAT_FRT = natFrete;
-            p.VL_ITEM = l.Valor;
-            p.CST_PIS = PosicaoCST(efd::TabCstPis, l.CST);
-            p.NAT_BC_CRED = natureza;
-            p.VL_BC_PIS = l.Base;
-            p.ALIQ_PIS = Aliquota4(l.Aliquota);
-            p.VL_PIS = l.Contribuicao;
-            p.COD_CTA = dm.ContaContabil(g.Produto, g.CFOP, 'E', "D101");
+            Complemento(p, &TRegistroD101::CST_PIS, &TRegistroD101::VL_BC_PIS, &TRegistroD101::ALIQ_PIS,
+                        &TRegistroD101::VL_PIS, efd::TabCstPis, l, natureza,
+                        dm.ContaContabil(g.Produto, g.CFOP, 'E', "D101"));
         }
         for (const auto& l : g.COFINS) {
-            efd::TRegistroD105& p = *D.NovoRegistroD105();
+            TRegistroD105& p = *D.NovoRegistroD105();
             p.IND_NAT_FRT = natFrete;
-            p.VL_ITEM = l.Valor;
-            p.CST_COFINS = PosicaoCST(efd::TabCstCofins, l.CST);
-            p.NAT_BC_CRED = natureza;
-            p.VL_BC_COFINS = l.Base;
-            p.ALIQ_COFINS = Aliquota4(l.Aliquota);
-            p.VL_COFINS = l.Contribuicao;
-            p.COD_CTA = dm.ContaContabil(g.Produto, g.CFOP, 'E', "D105");
+            Complemento(p, &TRegistroD105::CST_COFINS, &TRegistroD105::VL_BC_COFINS, &TRegistroD105::ALIQ_COFINS,
+                        &TRegistroD105::VL_COFINS, efd::TabCstCofins, l, natureza,
+                        dm.ContaContabil(g.Produto, g.CFOP, 'E', "D105"));
         }
     }
     itens.Close();
@@ -207,13 +211,9 @@ void GerarRegistrosD500(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Ind
     dm.Progredir("Gerando registros D500: Notas Fiscal / Fatura de Comunicação e Telecomunicação" +
                      dm.DescricaoFilial(Indice),
                  0);
-    db::TIBSQL& c = est.Consulta("D500.compras", sqlComprasD500);
-    efdpc::Parametros(c, dm);
-    c.ExecQuery();
-    if (c.Eof()) return;
-    db::TIBSQL& itens = est.Consulta("D501.itens", sqlItensD500);
-    efdpc::Parametros(itens, dm);
-    itens.ExecQuery();
+    db::TIBSQL *compras = nullptr, *detalhe = nullptr;
+    if (!efdpc::AbrirCompras(est, dm, "D500", sqlComprasD500, sqlItensD500, compras, detalhe)) return;
+    db::TIBSQL &c = *compras, &itens = *detalhe;
     efd::TBloco_D& D = dm.SPED.Bloco_D();
     D010De(dm, D010, Indice);
     for (; !c.Eof(); c.Next()) {
@@ -242,26 +242,15 @@ void GerarRegistrosD500(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Ind
         if (situacao != 0) continue;
         const TComplementosDT g = Complementos(itens, c.FieldByName("NUMPEDIDO")->AsInteger());
         const uint8_t natureza = efd::TextoParaNatBcCred(Texto(c, "NATUREZA_BC_CREDITO"));
-        for (const auto& l : g.PIS) {
-            efd::TRegistroD501& p = *D.NovoRegistroD501();
-            p.CST_PIS = PosicaoCST(efd::TabCstPis, l.CST);
-            p.VL_ITEM = l.Valor;
-            p.NAT_BC_CRED = natureza;
-            p.VL_BC_PIS = l.Base;
-            p.ALIQ_PIS = Aliquota4(l.Aliquota);
-            p.VL_PIS = l.Contribuicao;
-            p.COD_CTA = dm.ContaContabil(g.Produto, g.CFOP, 'E', "D501");
-        }
-        for (const auto& l : g.COFINS) {
-            efd::TRegistroD505& p = *D.NovoRegistroD505();
-            p.CST_COFINS = PosicaoCST(efd::TabCstCofins, l.CST);
-            p.VL_ITEM = l.Valor;
-            p.NAT_BC_CRED = natureza;
-            p.VL_BC_COFINS = l.Base;
-            p.ALIQ_COFINS = Aliquota4(l.Aliquota);
-            p.VL_COFINS = l.Contribuicao;
-            p.COD_CTA = dm.ContaContabil(g.Produto, g.CFOP, 'E', "D505");
-        }
+        using efd::TRegistroD501, efd::TRegistroD505;
+        for (const auto& l : g.PIS)
+            Complemento(*D.NovoRegistroD501(), &TRegistroD501::CST_PIS, &TRegistroD501::VL_BC_PIS,
+                        &TRegistroD501::ALIQ_PIS, &TRegistroD501::VL_PIS, efd::TabCstPis, l, natureza,
+                        dm.ContaContabil(g.Produto, g.CFOP, 'E', "D501"));
+        for (const auto& l : g.COFINS)
+            Complemento(*D.NovoRegistroD505(), &TRegistroD505::CST_COFINS, &TRegistroD505::VL_BC_COFINS,
+                        &TRegistroD505::ALIQ_COFINS, &TRegistroD505::VL_COFINS, efd::TabCstCofins, l, natureza,
+                        dm.ContaContabil(g.Produto, g.CFOP, 'E', "D505"));
     }
     itens.Close();
     c.Close();
