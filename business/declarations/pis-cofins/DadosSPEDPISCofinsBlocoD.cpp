@@ -143,19 +143,31 @@ const std::string sqlItensD100 = efdpc::SQLItensCompras("R.SITUACAO = 0 and " + 
 const std::string sqlComprasD500 = efdpc::SQLCompras(condicaoD500);
 const std::string sqlItensD500 = efdpc::SQLItensCompras("R.SITUACAO = 0 and " + condicaoD500);
 
+// The establishment's purchases of the statements, each given to Fazer with
+// its items beside it; its D010 made and the block marked with data when
+// there are any.
+template <class F>
+void PercorrerCompras(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Indice, const std::string& Status,
+                      const char* Chave, const std::string& SQL, const std::string& SQLItens, F&& Fazer) {
+    dm.Progredir(Status + dm.DescricaoFilial(Indice), 0);
+    db::TIBSQL *c = nullptr, *itens = nullptr;
+    if (!efdpc::AbrirCompras(dm.Estabelecimento(Indice), dm, Chave, SQL, SQLItens, c, itens)) return;
+    D010De(dm, D010, Indice);
+    for (; !c->Eof(); c->Next()) {
+        dm.Avancar();
+        dm.SPED.Bloco_D().RegistroD001()->IND_MOV = efd::TREZoIndMov::imComDados;
+        Fazer(*c, *itens);
+    }
+    itens->Close();
+    c->Close();
+}
+
 }  // namespace
 
 void GerarRegistrosD100(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Indice) {
-    TDMSPEDPISCofins& est = dm.Estabelecimento(Indice);
-    dm.Progredir("Gerando registros D100: Aquisição de Serviços de Transporte" + dm.DescricaoFilial(Indice), 0);
-    db::TIBSQL *compras = nullptr, *detalhe = nullptr;
-    if (!efdpc::AbrirCompras(est, dm, "D100", sqlComprasD100, sqlItensD100, compras, detalhe)) return;
-    db::TIBSQL &c = *compras, &itens = *detalhe;
     efd::TBloco_D& D = dm.SPED.Bloco_D();
-    D010De(dm, D010, Indice);
-    for (; !c.Eof(); c.Next()) {
-        dm.Avancar();
-        D.RegistroD001()->IND_MOV = efd::TREZoIndMov::imComDados;
+    PercorrerCompras(dm, D010, Indice, "Gerando registros D100: Aquisição de Serviços de Transporte", "D100",
+                     sqlComprasD100, sqlItensD100, [&](db::TIBSQL& c, db::TIBSQL& itens) {
         efd::TRegistroD100& r = *D.NovoRegistroD100();
         r.IND_OPER = "0";
         r.IND_EMIT = 1;
@@ -166,7 +178,7 @@ void GerarRegistrosD100(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Ind
         r.CHV_CTE = Texto(c, "CHAVE_NFE");
         const int situacao = c.FieldByName("SITUACAO")->AsInteger();
         r.COD_SIT = SituacaoDT(situacao);
-        if (situacao != 0) continue;
+        if (situacao != 0) return;
         r.COD_PART = Texto(c, "FORNECEDOR");
         r.DT_DOC = Data(c, "DATAFATURA");
         r.DT_A_P = Data(c, "DATAENTRADA");
@@ -201,24 +213,13 @@ void GerarRegistrosD100(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Ind
                         &TRegistroD105::VL_COFINS, efd::TabCstCofins, l, natureza,
                         dm.ContaContabil(g.Produto, g.CFOP, 'E', "D105"));
         }
-    }
-    itens.Close();
-    c.Close();
+    });
 }
 
 void GerarRegistrosD500(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Indice) {
-    TDMSPEDPISCofins& est = dm.Estabelecimento(Indice);
-    dm.Progredir("Gerando registros D500: Notas Fiscal / Fatura de Comunicação e Telecomunicação" +
-                     dm.DescricaoFilial(Indice),
-                 0);
-    db::TIBSQL *compras = nullptr, *detalhe = nullptr;
-    if (!efdpc::AbrirCompras(est, dm, "D500", sqlComprasD500, sqlItensD500, compras, detalhe)) return;
-    db::TIBSQL &c = *compras, &itens = *detalhe;
     efd::TBloco_D& D = dm.SPED.Bloco_D();
-    D010De(dm, D010, Indice);
-    for (; !c.Eof(); c.Next()) {
-        dm.Avancar();
-        D.RegistroD001()->IND_MOV = efd::TREZoIndMov::imComDados;
+    PercorrerCompras(dm, D010, Indice, "Gerando registros D500: Notas Fiscal / Fatura de Comunicação e Telecomunicação",
+                     "D500", sqlComprasD500, sqlItensD500, [&](db::TIBSQL& c, db::TIBSQL& itens) {
         efd::TRegistroD500& r = *D.NovoRegistroD500();
         r.IND_OPER = 0;
         r.IND_EMIT = 1;
@@ -239,7 +240,7 @@ void GerarRegistrosD500(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Ind
         r.VL_ICMS = Valor(c, "R50_VALOR_ICMS");
         r.VL_PIS = Valor(c, "R50_VALOR_PIS");
         r.VL_COFINS = Valor(c, "R50_VALOR_COFINS");
-        if (situacao != 0) continue;
+        if (situacao != 0) return;
         const TComplementosDT g = Complementos(itens, c.FieldByName("NUMPEDIDO")->AsInteger());
         const uint8_t natureza = efd::TextoParaNatBcCred(Texto(c, "NATUREZA_BC_CREDITO"));
         using efd::TRegistroD501, efd::TRegistroD505;
@@ -251,9 +252,7 @@ void GerarRegistrosD500(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Ind
             Complemento(*D.NovoRegistroD505(), &TRegistroD505::CST_COFINS, &TRegistroD505::VL_BC_COFINS,
                         &TRegistroD505::ALIQ_COFINS, &TRegistroD505::VL_COFINS, efd::TabCstCofins, l, natureza,
                         dm.ContaContabil(g.Produto, g.CFOP, 'E', "D505"));
-    }
-    itens.Close();
-    c.Close();
+    });
 }
 
 void GerarRegistrosD200(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010) {
