@@ -250,10 +250,18 @@ TEST_F(BlocosADEFD, TheServicesTransportAndTelecommunicationOfJuneGiveBlocksAAnd
               "VALOR_TOTAL_NOTA, NFE_CHAVE) values (9801, 62, '3E', '1', 'S', '2025-06-11', '2025-06-11', 1, 90, "
               "'35503082112223330001810000000000000512490000000062')",
               "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, TIPO, DATAEMISSAO, DATASAIDA, SITUACAO, "
-              "VALOR_TOTAL_NOTA) values (9802, 63, '3E', '1', 'S', '2025-06-12', '2025-06-12', 3, 0)"});
+              "VALOR_TOTAL_NOTA) values (9802, 63, '3E', '1', 'S', '2025-06-12', '2025-06-12', 3, 0)",
+              // A note that goes with a fiscal coupon (its revenue is the coupon's).
+              "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, TIPO, DATAEMISSAO, DATASAIDA, SITUACAO, "
+              "VALOR_TOTAL_NOTA, CODIGO_DESTINATARIO) values (9803, 64, '3E', '1', 'S', '2025-06-13', '2025-06-13', 0, "
+              "30, " + std::to_string(mes->ClienteDF) + ")",
+              "insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, UNIDADE, QUANTIDADE, "
+              "VALOR_UNITARIO, VALOR_TOTAL, CFOP, SOMAR_TOTAL) values (9803, 1, '1001', 'ARROZ', 'UN', 1, 30, 30, 5929, "
+              "1)"});
     Compra({"3E", 4101, 0, "03", 1933, {{"1002", "300.00", "50"}, {"1003", "200.00", "50"}}});
     Compra({"3E", 4102, 1, "03", 1933, {{"1002", "80.00", "50"}}});
     Compra({"57", 4201, 0, "07", 1353, {{"1001", "120.00", "50"}, {"1002", "30.00", "70"}}});
+    Compra({"57", 4202, 1, "07", 1353, {{"1001", "50.00", "50"}}});
     Compra({"22", 4301, 0, "13", 1303, {{"1003", "99.90", "50"}}});
     Compra({"22", 4302, 0, "13", 1303, {{"1003", "45.00", "70"}}});
 
@@ -263,14 +271,16 @@ TEST_F(BlocosADEFD, TheServicesTransportAndTelecommunicationOfJuneGiveBlocksAAnd
     // The service taken with its two items (the note total net of the
     // contributions withheld), the cancelled one by its
     // identification only, the NFS-e issued with its service and ISS, the
-    // cancelled note by its number; the denied number is not a document.
+    // cancelled note by its number, the note of a coupon without values; the
+    // denied number is not a document.
     EXPECT_EQ(LinhasAD(bytes, "A100"),
               (std::vector<std::string>{
                   "|A100|0|1|2|00|1||4101||02062025|04062025|481,75|0|0,00|500,00|8,25|500,00|38,00|3,25|15,00|0,00|",
                   "|A100|0|1||02|1||4102||||||||||||||",
                   "|A100|1|0|3|00|1||61|35503082112223330001810000000000000512490000000010|10062025|10062025|500,00|0|"
                   "0,00|500,00|8,25|500,00|38,00|0,00|0,00|10,00|",
-                  "|A100|1|0||02|1||62||||||||||||||"}))
+                  "|A100|1|0||02|1||62||||||||||||||",
+                  "|A100|1|0|3|00|1||64||13062025|13062025|0,00|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"}))
         << bytes;
     EXPECT_EQ(LinhasAD(bytes, "A170"),
               (std::vector<std::string>{"|A170|1|1002||300,00|0,00|03|0|50|300,00|1,6500|4,95|50|300,00|7,6000|22,80|||",
@@ -281,7 +291,9 @@ TEST_F(BlocosADEFD, TheServicesTransportAndTelecommunicationOfJuneGiveBlocksAAnd
     // The CT-e taken: one line per CST and rate, the freight nature of the
     // entry, the credit-base nature of the purchase.
     const auto d100 = LinhasAD(bytes, "D100");
-    ASSERT_EQ(d100.size(), 1u) << bytes;
+    ASSERT_EQ(d100.size(), 2u) << bytes;
+    EXPECT_EQ(d100[1].substr(0, 28), "|D100|0|1||57|02|1||4202|352") << "a cancelled one by its identification";
+    EXPECT_EQ(d100[1].substr(70), "|||||||||||||");
     EXPECT_EQ(d100[0].substr(0, 26), "|D100|0|1|2|57|00|1||4201|");
     EXPECT_EQ(d100[0].substr(70), "|02062025|04062025|||150,00|0,00|0|150,00|0,00|0,00|0,00|||");
     EXPECT_EQ(LinhasAD(bytes, "D101"), (std::vector<std::string>{"|D101|0|120,00|50|07|120,00|1,6500|1,98||",
@@ -305,7 +317,7 @@ TEST_F(BlocosADEFD, TheServicesTransportAndTelecommunicationOfJuneGiveBlocksAAnd
     // transport; the issued notes stay, and the bills (no incidence rule).
     const std::string cumulativo = Gerar(1, "cumulativo-blocosAD");
     const auto a100 = LinhasAD(cumulativo, "A100");
-    ASSERT_EQ(a100.size(), 2u) << cumulativo;
+    ASSERT_EQ(a100.size(), 3u) << cumulativo;
     EXPECT_EQ(a100[0].substr(0, 22), "|A100|1|0|3|00|1||61|3");
     EXPECT_TRUE(LinhasAD(cumulativo, "D100").empty());
     EXPECT_EQ(LinhasAD(cumulativo, "D500").size(), 1u);

@@ -178,6 +178,9 @@ void GerarRegistrosD100(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Ind
         r.CHV_CTE = Texto(c, "CHAVE_NFE");
         const int situacao = c.FieldByName("SITUACAO")->AsInteger();
         r.COD_SIT = SituacaoDT(situacao);
+        // A document that is not regular keeps its identification only (no
+        // freight indicator either).
+        r.IND_FRT = 6;
         if (situacao != 0) return;
         r.COD_PART = Texto(c, "FORNECEDOR");
         r.DT_DOC = Data(c, "DATAFATURA");
