@@ -124,10 +124,10 @@ public:
             const Currency total = efdpc::TotalNota(c);
             r.VL_DOC = total.ToDouble();
             r.IND_PGTO = Inteiro(c, "TIPO_PAGAMENTO") == 1 ? 1 : 0;
-            // The discount is the document's when the note total takes it.
+            // A discount the note total already takes is not given again.
             const bool descontoNaNota = Sim(c, "AD_DSC_TNOTA");
             const Currency desconto = Valor(c, "DESCONTO"), subtotal = Valor(c, "SUBTOTAL");
-            r.VL_DESC = descontoNaNota ? Reais(desconto) : 0;
+            r.VL_DESC = descontoNaNota ? 0 : Reais(desconto);
             r.VL_PIS = Valor(c, "R50_VALOR_PIS").ToDouble();
             r.VL_COFINS = Valor(c, "R50_VALOR_COFINS").ToDouble();
             r.VL_ISS = 0;
@@ -154,7 +154,7 @@ public:
                 i.NUM_ITEM = Inteiro(itens, "ITEM");
                 i.COD_ITEM = produto;
                 i.VL_ITEM = valor.ToDouble();
-                if (!subtotal.IsZero() && descontoNaNota) i.VL_DESC = Reais(valor * desconto / subtotal);
+                if (!subtotal.IsZero() && !descontoNaNota) i.VL_DESC = Reais(valor * desconto / subtotal);
                 i.NAT_BC_CRED = natureza;
                 i.IND_ORIG_CRED = 0;
                 Contribuicoes(i, itens, {"CST_PIS", "BASECALC_PIS", "PIS", "VALOR_PIS"},
