@@ -62,6 +62,7 @@ struct TDocumentoCompra {
     const char* Natureza;    // of the credit base
     int CFOP;
     std::vector<TItemCompra> Itens;
+    const char* Desconto = nullptr;   // given outside the note total
 };
 
 class BlocosADEFD : public teste::TArquivosFiscaisTeste {
@@ -169,6 +170,10 @@ protected:
             I("PIS").SetAsFloat(1.65);
             I("COFINS").SetAsFloat(7.6);
             dm->TabelaDetalhe.Post();
+        }
+        if (d.Desconto) {
+            T("AD_DSC_TNOTA").SetAsString("N");
+            T("DESCONTO").SetAsCurrency(Currency::FromDouble(std::stod(d.Desconto)));
         }
         if (std::string(d.Modelo) == "3E" && !d.Situacao) {
             // The PIS and COFINS the service taker withheld.
@@ -332,13 +337,14 @@ namespace {
 
 // A branch's service taken and bill: its own A010 and D010; its A100 of a
 // purchase carries no bases nor withheld contributions (the head office's
-// credit bases), its D100 and D500 as the head office's.
+// credit bases), its D100 and D500 as the head office's. The service's
+// discount, given outside the note total, is the document's and its item's.
 TEST_F(BlocosADEFD, ABranchGivesItsOwnEstablishmentInBlocksAAndD) {
     const teste::TFilialTeste& filial = teste::BaseFilial(*dialogs);
     {
         db::TIBDatabase b;
         teste::AbrirFilial(filial, b);
-        Compra({"3E", 5101, 0, "03", 1933, {{"1002", "100.00", "50"}}}, &b, filial.Mes.Fornecedor);
+        Compra({"3E", 5101, 0, "03", 1933, {{"1002", "100.00", "50"}}, "10.00"}, &b, filial.Mes.Fornecedor);
         Compra({"57", 5201, 0, "07", 1353, {{"1001", "60.00", "50"}}}, &b, filial.Mes.Fornecedor);
         Compra({"21", 5301, 0, "13", 1303, {{"1003", "40.00", "50"}}}, &b, filial.Mes.Fornecedor);
     }
@@ -350,8 +356,8 @@ TEST_F(BlocosADEFD, ABranchGivesItsOwnEstablishmentInBlocksAAndD) {
     const auto a100 = LinhasAD(bytes, "A100");
     ASSERT_FALSE(a100.empty());
     EXPECT_EQ(a100.back(), "|A100|0|1|" + std::to_string(filial.Mes.Fornecedor) +
-                               "|00|1||5101||02062025|04062025|81,75|0|0,00|0,00|1,65|0,00|7,60|0,00|0,00|0,00|");
-    EXPECT_EQ(LinhasAD(bytes, "A170").back(), "|A170|1|1002||100,00|0,00|03|0|50|100,00|1,6500|1,65|50|100,00|7,6000|7,60|||");
+                               "|00|1||5101||02062025|04062025|81,75|0|10,00|0,00|1,65|0,00|7,60|0,00|0,00|0,00|");
+    EXPECT_EQ(LinhasAD(bytes, "A170").back(), "|A170|1|1002||100,00|10,00|03|0|50|100,00|1,6500|1,65|50|100,00|7,6000|7,60|||");
     const auto d010 = LinhasAD(bytes, "D010");
     ASSERT_FALSE(d010.empty());
     EXPECT_EQ(d010.back(), "|D010|12345678000276|");
