@@ -51,9 +51,11 @@ const std::string sqlServicosNotas =
     "S.VALOR_COFINS from NOTASFISCAIS N join SERVICOS_NOTAFISCAL S on S.ID_NOTAFISCAL = N.ID_NOTAFISCAL where " +
     condicaoNotas + " order by S.ID_NOTAFISCAL, S.ITEM";
 
+// The complementary texts (those block 0 declares in 0450).
 const std::string sqlTextosNotas =
     "select NT.ID_NOTAFISCAL, NT.TEXTO from NOTASFISCAIS N join NOTASFISCAIS_TEXTOS NT on NT.ID_NOTAFISCAL = "
-    "N.ID_NOTAFISCAL where " + condicaoNotas + " order by NT.ID_NOTAFISCAL, NT.TEXTO";
+    "N.ID_NOTAFISCAL join TEXTOS T on T.CODIGO = NT.TEXTO where T.TIPO = 0 and " + condicaoNotas +
+    " order by NT.ID_NOTAFISCAL, NT.TEXTO";
 
 const std::string sqlProcessosNotas =
     "select P.ID_NOTAFISCAL, P.NUMERO, P.ORIGEM from NOTASFISCAIS N join NF_PROCESSOS P on P.ID_NOTAFISCAL = "
