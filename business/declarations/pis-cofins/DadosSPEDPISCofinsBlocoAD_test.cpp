@@ -269,6 +269,7 @@ TEST_F(BlocosADEFD, TheServicesTransportAndTelecommunicationOfJuneGiveBlocksAAnd
     Compra({"57", 4202, 1, "07", 1353, {{"1001", "50.00", "50"}}});
     Compra({"22", 4301, 0, "13", 1303, {{"1003", "99.90", "50"}}});
     Compra({"22", 4302, 0, "13", 1303, {{"1003", "45.00", "70"}}});
+    Compra({"22", 4303, 1, "13", 1303, {{"1003", "20.00", "50"}}});
 
     const std::string bytes = Gerar(0, "blocosAD");
     EXPECT_EQ(LinhasAD(bytes, "A001"), std::vector<std::string>{"|A001|0|"}) << bytes;
@@ -305,10 +306,12 @@ TEST_F(BlocosADEFD, TheServicesTransportAndTelecommunicationOfJuneGiveBlocksAAnd
                                                                   "|D101|0|30,00|70|07|0,00|1,6500|0,00||"}));
     EXPECT_EQ(LinhasAD(bytes, "D105"), (std::vector<std::string>{"|D105|0|120,00|50|07|120,00|7,6000|9,12||",
                                                                   "|D105|0|30,00|70|07|0,00|7,6000|0,00||"}));
-    // The bill with credit; the one with CST 70 only is not listed.
+    // The bill with credit, a cancelled one by its identification; the one
+    // with CST 70 only is not listed.
     EXPECT_EQ(LinhasAD(bytes, "D500"),
-              std::vector<std::string>{"|D500|0|1|2|22|00|1|000|000004301|02062025|04062025|99,90|0,00|99,90|0,00|"
-                                       "0,00|0,00|0,00|0,00||1,65|7,59||"});
+              (std::vector<std::string>{"|D500|0|1|2|22|00|1|000|000004301|02062025|04062025|99,90|0,00|99,90|0,00|"
+                                        "0,00|0,00|0,00|0,00||1,65|7,59||",
+                                        "|D500|0|1||22|02|1|000|000004303|||||||||||||||"}));
     EXPECT_EQ(LinhasAD(bytes, "D501"), std::vector<std::string>{"|D501|50|99,90|13|99,90|1,6500|1,65||"});
     EXPECT_EQ(LinhasAD(bytes, "D505"), std::vector<std::string>{"|D505|50|99,90|13|99,90|7,6000|7,59||"});
     EXPECT_EQ(LinhasAD(bytes, "A110"), std::vector<std::string>{"|A110|901||"});
@@ -325,7 +328,7 @@ TEST_F(BlocosADEFD, TheServicesTransportAndTelecommunicationOfJuneGiveBlocksAAnd
     ASSERT_EQ(a100.size(), 3u) << cumulativo;
     EXPECT_EQ(a100[0].substr(0, 22), "|A100|1|0|3|00|1||61|3");
     EXPECT_TRUE(LinhasAD(cumulativo, "D100").empty());
-    EXPECT_EQ(LinhasAD(cumulativo, "D500").size(), 1u);
+    EXPECT_EQ(LinhasAD(cumulativo, "D500").size(), 2u);
     EXPECT_EQ(LinhasAD(cumulativo, "0190"), std::vector<std::string>{"|0190|UN|UNIDADE|"})
         << "the unit of the unified service's product";
     EXPECT_EQ(LinhasAD(cumulativo, "0150").size(), 2u) << "the bill's supplier declared";

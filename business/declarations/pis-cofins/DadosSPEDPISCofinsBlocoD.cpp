@@ -226,13 +226,15 @@ void GerarRegistrosD500(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Ind
         efd::TRegistroD500& r = *D.NovoRegistroD500();
         r.IND_OPER = 0;
         r.IND_EMIT = 1;
-        r.COD_PART = Texto(c, "FORNECEDOR");
         r.COD_MOD = Texto(c, "MODELO");
         const int situacao = c.FieldByName("SITUACAO")->AsInteger();
         r.COD_SIT = SituacaoDT(situacao);
         r.SER = Texto(c, "SERIE");
         r.SUB = StrToIntDef(Texto(c, "SUBSERIE"), 0);
         r.NUM_DOC = c.FieldByName("NOTAFISCAL")->AsInteger();
+        // As D100: a document that is not regular keeps its identification.
+        if (situacao != 0) return;
+        r.COD_PART = Texto(c, "FORNECEDOR");
         r.DT_DOC = Data(c, "DATAFATURA");
         r.DT_A_P = Data(c, "DATAENTRADA");
         r.VL_DOC = efdpc::TotalNota(c);
@@ -243,7 +245,6 @@ void GerarRegistrosD500(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Ind
         r.VL_ICMS = Valor(c, "R50_VALOR_ICMS");
         r.VL_PIS = Valor(c, "R50_VALOR_PIS");
         r.VL_COFINS = Valor(c, "R50_VALOR_COFINS");
-        if (situacao != 0) return;
         const TComplementosDT g = Complementos(itens, c.FieldByName("NUMPEDIDO")->AsInteger());
         const uint8_t natureza = efd::TextoParaNatBcCred(Texto(c, "NATUREZA_BC_CREDITO"));
         using efd::TRegistroD501, efd::TRegistroD505;

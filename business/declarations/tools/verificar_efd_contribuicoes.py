@@ -21,7 +21,8 @@ EFD-Contribuições), independently of the program that writes the file:
 - blocks A and D agree with themselves: A100 COD_SIT is "00" or "02" (the
   only situations of its field), a cancelled A100 has no dates, values or
   children, and a regular one's VL_PIS and VL_COFINS are the sums of its
-  A170; a D100 that is not regular (02 to 05) has no D101 or D105; D500
+  A170; a D100 or D500 that is not regular (02 to 05) has no contribution
+  lines (D101/D105, D501/D505); D500
   VL_PIS and VL_COFINS are the sums of its D501 and D505; every A170, D101,
   D105, D501 and D505 contribution is its base times its rate (a cent apart);
   the participants, items and texts the documents of blocks A and D name
@@ -293,8 +294,9 @@ def verificar_blocos_a_d(linhas):
                 erros.append(f"linha {n}: A100 cancelado com datas ou valores")
             if filhos:
                 erros.append(f"linha {n}: A100 cancelado com registros filhos")
-        if reg == "D100" and c[5] in ("02", "03", "04", "05") and (filhos.get("D101") or filhos.get("D105")):
-            erros.append(f"linha {n}: D100 de situação {c[5]} com D101 ou D105")
+        if reg in ("D100", "D500") and c[5] in ("02", "03", "04", "05") and any(
+                filhos.get(f) for f in ("D101", "D105", "D501", "D505")):
+            erros.append(f"linha {n}: {reg} de situação {c[5]} com registros de contribuição")
         if reg == "D500":
             for campo, soma in somas.items():
                 filho = "D501" if campo == 20 else "D505"
