@@ -170,6 +170,8 @@ void TBloco_D::GravarRegistroD350(const TRegistroD350& r) {
 
 void TBloco_D::GravarRegistroD500(const TRegistroD500& r) {
     ValidarModelo("D500", r.COD_MOD, "21 22");
+    // Cancelled and unusable documents write their zero amounts empty.
+    const bool cancelado = r.COD_SIT >= 2 && r.COD_SIT <= 5;
     std::string l = CampoTexto("D500");
     l += CampoTexto(ZeroOuUmParaTexto(r.IND_OPER));
     l += CampoTexto(ZeroOuUmParaTexto(r.IND_EMIT));
@@ -183,10 +185,10 @@ void TBloco_D::GravarRegistroD500(const TRegistroD500& r) {
     l += CampoData(r.DT_DOC);
     l += CampoData(r.DT_A_P);
     for (Currency v : {r.VL_DOC, r.VL_DESC, r.VL_SERV, r.VL_SERV_NT, r.VL_TERC, r.VL_DA, r.VL_BC_ICMS, r.VL_ICMS})
-        l += CampoMoeda(v);
+        l += CampoMoeda(v, cancelado);
     l += CampoTexto(r.COD_INF);
-    l += CampoMoeda(r.VL_PIS);
-    l += CampoMoeda(r.VL_COFINS);
+    l += CampoMoeda(r.VL_PIS, cancelado);
+    l += CampoMoeda(r.VL_COFINS, cancelado);
     if (DT_INI >= DataChaveD500()) l += CampoTexto(r.CHV_DOCe);
     Linha(std::move(l));
     GravarLista(r.RegistroD501, QtdRegistrosD501, [&](const TRegistroD501& c) {

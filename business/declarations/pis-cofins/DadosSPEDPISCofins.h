@@ -76,6 +76,21 @@ const std::string& SQLItensComprasC170();
 const std::string& SQLNotasC100();
 const std::string& SQLItensNotasC170();
 const std::string& SQLTextosNotasC110();
+// The booked purchases of a list of models ("('21', '22')"), under the
+// incidence option when asked (:INCIDENCIA), with :MOSTRAR_DOCTO_S_REC_CRED;
+// the purchases with their fiscal record (by NUMPEDIDO: record 50 sums,
+// import, retention and freight nature) and their items with the record 54.
+std::string CondicaoCompras(const char* Modelos, bool Incidencia);
+std::string SQLCompras(const std::string& Condicao);
+std::string SQLItensCompras(const std::string& Condicao);
+// The period, incidence and options of the run on a statement of the blocks.
+void Parametros(db::TIBSQL& q, const TDMSPEDPISCofins& Dados);
+// The establishment's purchases of a statement (prepared under the key) and,
+// when there are any, their items opened beside them; false when none.
+bool AbrirCompras(TDMSPEDPISCofins& Estabelecimento, const TDMSPEDPISCofins& Dados, const std::string& Chave,
+                  const std::string& SQL, const std::string& SQLItens, db::TIBSQL*& Compras, db::TIBSQL*& Itens);
+// The note total of a purchase row as the purchase entry computes it.
+rtl::Currency TotalNota(db::TIBSQL& Compra);
 }  // namespace efdpc
 
 // CR LF pairs as one blank, trimmed, at most Maximo characters.

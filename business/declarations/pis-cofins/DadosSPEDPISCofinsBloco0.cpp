@@ -29,7 +29,8 @@ int Inteiro(db::TIBSQL& q, const char* c) {
 }
 
 // The documents of an establishment that block 0 declares: the notes it
-// issued and the purchases it booked, as blocks C and D report them.
+// issued and the purchases it booked, as blocks A, C and D report them (the
+// communication bills with credit under any incidence, as D500 lists them).
 const std::string notas =
     "coalesce(N.DATASAIDA, N.DATAEMISSAO) between :DATA_INICIAL and :DATA_FINAL and N.SITUACAO = 0 and "
     "(:MOSTRAR_DOCTO_S_REC_CRED = 1 or N.TIPO_PAGAMENTO <> 9)";
@@ -40,7 +41,9 @@ const std::string compras =
     "CP.NOTAFISCAL > 0 and CP.DATAENTRADA between :DATA_INICIAL and :DATA_FINAL and CP.TIPO in ('CP', 'CM', 'RD', "
     "'EC', 'CC', 'ET', 'RR', 'DV', 'BB') and R.SITUACAO = 0 and R.MODELO in ('01', '1B', '04', '55', '06', '28', "
     "'07', '08', '8B', '09', '10', '11', '26', '27', '57', '67', '21', '22', '03', '3A', '3B', '3E', '66') and "
-    "cast(:INCIDENCIA as char(1)) in ('0', '2') and (:MOSTRAR_DOCTO_S_REC_CRED = 1 or exists (select 1 from "
+    "(cast(:INCIDENCIA as char(1)) in ('0', '2') or (R.MODELO in ('21', '22') and exists (select 1 from "
+    "SINTEGRA_R54 S5 where S5.ID_R50M = R.ID_R50M and (S5.CST_PIS in ('50', '51', '52', '53', '54', '55', '56') or "
+    "S5.CST_COFINS in ('50', '51', '52', '53', '54', '55', '56'))))) and (:MOSTRAR_DOCTO_S_REC_CRED = 1 or exists (select 1 from "
     "SINTEGRA_R50D D where D.ID_R50M = R.ID_R50M and (D.VALOR_PIS > 0 or D.VALOR_COFINS > 0)))";
 
 const std::string sql0150 =
@@ -53,8 +56,22 @@ const std::string sql0150 =
     ":DATA_INICIAL and :DATA_FINAL and CT.SITUACAO = 0 and CT.MODELO in ('07', '08', '8B', '09', '11', '26', '27', "
     "'57', '67')) order by P.CODIGO";
 
+// The services of the service notes (block A), but for those of the CFOPs
+// of notes that go with a coupon.
+const std::string servicos =
+    " from NOTASFISCAIS N join SERVICOS_NOTAFISCAL S on S.ID_NOTAFISCAL = N.ID_NOTAFISCAL where " + notas +
+    " and N.MODELO in ('3A', '3B', '03', '3E') and coalesce(S.CFOP, 0) not in (5929, 6929)";
+
+// A service's product: the unified service stands for the product of the
+// setting (the head office's), as block A writes it.
+const std::string produtoServico =
+    "coalesce(case when S.DESCRICAO = '[SERVICO UNIFICADO]' then nullif(cast(:SERVICO_UNIFICADO as varchar(16)), "
+    "'') end, S.COD_ITEM)";
+
 const std::string sql0190 =
     "select U.UNIDADE, U.DESCRICAO from UNIDADES U where U.UNIDADE in ("
+    "select S.UNIDADE" + servicos +
+    " union select PR.UNIDADE from PRODUTOS PR where PR.CODIGO in (select " + produtoServico + servicos + ") union "
     "select I.UNIDADE from NOTASFISCAIS N join ITENS_NOTAFISCAL I on I.ID_NOTAFISCAL = N.ID_NOTAFISCAL where " +
     notas + modelosNotas0190 + " and I.CFOP not in (5929, 6929)"
     " union select PR.UNIDADE from NOTASFISCAIS N join ITENS_NOTAFISCAL I on I.ID_NOTAFISCAL = N.ID_NOTAFISCAL join "
@@ -72,6 +89,7 @@ const std::string sql0200 =
     "select I.COD_ITEM from NOTASFISCAIS N join ITENS_NOTAFISCAL I on I.ID_NOTAFISCAL = N.ID_NOTAFISCAL where " +
     notas + modelosNotas0190 + " and I.CFOP not in (5929, 6929)"
     " union select ITC.PRODUTO from ITCOMPRA ITC where ITC.NUMPEDIDO in (select CP.NUMPEDIDO " + compras + ")"
+    " union select " + produtoServico + servicos +
     ") order by PR.CODIGO";
 
 const std::string sql0450 =
@@ -220,9 +238,12 @@ void TDMSPEDPISCofins::GerarRegistros0150(int Indice) {
 void TDMSPEDPISCofins::GerarRegistros0190_0200(int Indice) {
     TDMSPEDPISCofins& est = Estabelecimento(Indice);
     Progredir("Gerando registros 0190: Unidades de Medida" + DescricaoFilial(Indice), 0);
+    std::string unificado;
+    if (Indice < 0) LerConfiguracao("efd_contribuicoes.servico_unificador.cod_item", "", true, unificado, Banco());
     {
         db::TIBSQL& q = est.Consulta("0190", sql0190);
         Parametros0(q, *this);
+        q.ParamByName("SERVICO_UNIFICADO")->SetAsString(unificado);
         q.ExecQuery();
         for (; !q.Eof(); q.Next()) {
             TRegistro0190* r = SPED.Bloco_0().NovoRegistro0190();
@@ -236,6 +257,7 @@ void TDMSPEDPISCofins::GerarRegistros0190_0200(int Indice) {
     db::TIBSQL& q = est.Consulta("0200", sql0200);
     Parametros0(q, *this);
     q.ParamByName("UF")->SetAsString(est.Empresa().UF);
+    q.ParamByName("SERVICO_UNIFICADO")->SetAsString(unificado);
     q.ExecQuery();
     for (; !q.Eof(); q.Next()) {
         TRegistro0200* r = SPED.Bloco_0().NovoRegistro0200();

@@ -49,9 +49,11 @@ TDateTime DataC(db::TIBSQL& q, const char* c) {
 bool SimC(db::TIBSQL& q, const char* c) { return Trim(TextoC(q, c)) == "S"; }
 Currency Centavos(Currency v) { return RoundCurrHalfUp(v, 2); }
 
+}  // namespace
+
 // The purchases booked in the period with a fiscal record of one of the
 // models; under the incidence option when asked.
-std::string CondicaoCompras(const char* modelos, bool incidencia) {
+std::string efdpc::CondicaoCompras(const char* modelos, bool incidencia) {
     return std::string("CP.TIPO in ('CP', 'CM', 'RD', 'CC', 'EC', 'ET', 'RR', 'DV', 'BB') and CP.TIPO_NOTA_FISCAL = 1 "
                        "and CP.NOTAFISCAL > 0 and CP.DATAENTRADA between :DATA_INICIAL and :DATA_FINAL and "
                        "R.MODELO in ") +
@@ -60,11 +62,8 @@ std::string CondicaoCompras(const char* modelos, bool incidencia) {
            " and (:MOSTRAR_DOCTO_S_REC_CRED = 1 or exists (select 1 from SINTEGRA_R50D R50D where R50D.ID_R50M = "
            "CP.ID_R50M and R50D.VALOR_PIS > 0 and R50D.VALOR_COFINS > 0))";
 }
-const std::string condicaoCompras = CondicaoCompras("('01', '1B', '04', '55')", true);
-
-const auto SomaR50 = sped::SomaR50D;
-
-std::string SQLCompras(const std::string& condicao) {
+std::string efdpc::SQLCompras(const std::string& condicao) {
+    const auto SomaR50 = sped::SomaR50D;
     return
     "select CP.NUMPEDIDO, CP.FORNECEDOR, CP.NOTAFISCAL, CP.DATAFATURA, CP.DATAENTRADA, CP.SUBTOTAL, CP.DESCONTO, "
     "CP.FRETE, CP.SEGURO, CP.OUTROS, CP.DESPESAS, CP.VALOR_ICMS, CP.VALOR_IPI, CP.RETENCAO, CP.DESON_ICMS, "
@@ -73,15 +72,18 @@ std::string SQLCompras(const std::string& condicao) {
     "R.CHAVE_NFE" +
     SomaR50("BASECALC_ICMS") + SomaR50("VALOR_ICMS") + SomaR50("BASECALC_ICMS_ST") + SomaR50("VALOR_ICMS_ST") +
     SomaR50("VALOR_IPI") + SomaR50("VALOR_PIS") + SomaR50("VALOR_COFINS") +
+    ", (select sum(S.BASECALC_PIS) from SINTEGRA_R54 S where S.ID_R50M = R.ID_R50M) R54_BASECALC_PIS"
+    ", (select sum(S.BASECALC_COFINS) from SINTEGRA_R54 S where S.ID_R50M = R.ID_R50M) R54_BASECALC_COFINS"
     ", (select max(PC.TIPO) from PCCOMPRA PC where PC.NUMPEDIDO = CP.NUMPEDIDO) TIPO_PAGAMENTO"
     ", DI.TIPO DI_TIPO, DI.NUMERO DI_NUMERO, DI.VALOR_PIS DI_VALOR_PIS, DI.VALOR_COFINS DI_VALOR_COFINS, "
-    "DI.NUM_ACDRAW DI_NUM_ACDRAW"
+    "DI.NUM_ACDRAW DI_NUM_ACDRAW, RT.VALOR_PIS RET_VALOR_PIS, RT.VALOR_COFINS RET_VALOR_COFINS, EF.NATUREZA_FRETE"
     " from COMPRAS CP join SINTEGRA_R50M R on R.ID_R50M = CP.ID_R50M left join DOC_IMPORTACAO DI on DI.NUMPEDIDO = "
     "CP.NUMPEDIDO and DI.NUMERO = (select first 1 X.NUMERO from DOC_IMPORTACAO X where X.NUMPEDIDO = CP.NUMPEDIDO) "
-    "where " + condicao + " order by CP.NUMPEDIDO";
+    "left join ENTRADA_RETENCAO RT on RT.NUMPEDIDO = CP.NUMPEDIDO left join ENTRADA_FRETE EF on EF.NUMPEDIDO = "
+    "CP.NUMPEDIDO where " + condicao + " order by CP.NUMPEDIDO";
 }
 
-std::string SQLItensCompras(const std::string& condicao) {
+std::string efdpc::SQLItensCompras(const std::string& condicao) {
     return
     "select ITC.NUMPEDIDO, ITC.ITEM, ITC.PRODUTO, ITC.QUANT, ITC.UNIDADE, ITC.VALORTOTAL, ITC.CST_ICMS, ITC.CFOP, "
     "ITC.IPI, ITC.PIS, ITC.COFINS, ITC.VDESCONTO, S.VALOR_TOTAL R54_VALOR_TOTAL, S.ALIQUOTA, S.BASECALC_ICMS, S.VALOR_ICMS, S.BASECALC_ICMS_SUBST, "
@@ -90,6 +92,14 @@ std::string SQLItensCompras(const std::string& condicao) {
     "CP.ID_R50M join ITCOMPRA ITC on ITC.NUMPEDIDO = CP.NUMPEDIDO join SINTEGRA_R54 S on S.ID_R54 = ITC.ID_R54 and "
     "S.ID_R50M = CP.ID_R50M where " + condicao + " order by ITC.NUMPEDIDO, ITC.ITEM";
 }
+namespace {
+
+using efdpc::CondicaoCompras;
+using efdpc::SQLCompras;
+using efdpc::SQLItensCompras;
+using efdpc::TotalNota;
+
+const std::string condicaoCompras = CondicaoCompras("('01', '1B', '04', '55')", true);
 const std::string sqlCompras = SQLCompras(condicaoCompras);
 const std::string sqlItensCompras = SQLItensCompras("R.SITUACAO = 0 and " + condicaoCompras);
 const std::string condicaoConsumidor = CondicaoCompras("('02', '2D', '2E', '59')", false);
@@ -127,7 +137,9 @@ const std::string sqlTextosNotas =
     "N.ID_NOTAFISCAL join TEXTOS T on T.CODIGO = NT.TEXTO where T.TIPO = 0 and " + condicaoNotas +
     " order by NT.ID_NOTAFISCAL, NT.TEXTO";
 
-void ParametrosC(db::TIBSQL& q, const TDMSPEDPISCofins& d) {
+}  // namespace
+
+void efdpc::Parametros(db::TIBSQL& q, const TDMSPEDPISCofins& d) {
     q.ParamByName("DATA_INICIAL")->SetAsDateTime(d.DataInicial);
     q.ParamByName("DATA_FINAL")->SetAsDateTime(d.DataFinal);
     if (auto* p = q.Params().FindParam("INCIDENCIA")) p->SetAsString(d.IncidenciaTributaria);
@@ -135,6 +147,21 @@ void ParametrosC(db::TIBSQL& q, const TDMSPEDPISCofins& d) {
     if (auto* p = q.Params().FindParam("SEM_DEVOLUCAO"))
         p->SetAsInteger(d.IncidenciaTributaria == "1" && !d.GerarDevolucaoCompra ? 1 : 0);
 }
+
+bool efdpc::AbrirCompras(TDMSPEDPISCofins& est, const TDMSPEDPISCofins& d, const std::string& chave,
+                         const std::string& sql, const std::string& sqlItens, db::TIBSQL*& compras,
+                         db::TIBSQL*& itens) {
+    compras = &est.Consulta((chave + ".compras").c_str(), sql);
+    Parametros(*compras, d);
+    compras->ExecQuery();
+    if (compras->Eof()) return false;
+    itens = &est.Consulta((chave + ".itens").c_str(), sqlItens);
+    Parametros(*itens, d);
+    itens->ExecQuery();
+    return true;
+}
+
+namespace {
 
 // The import document of the row, when there is one (C120).
 void RegistroC120(TBloco_C& b, db::TIBSQL& q) {
@@ -148,14 +175,18 @@ void RegistroC120(TBloco_C& b, db::TIBSQL& q) {
     r->NUM_ACDRAW = TextoC(q, "DI_NUM_ACDRAW");
 }
 
+}  // namespace
+
 // The note total as the purchase entry computes it.
-Currency TotalNota(db::TIBSQL& c) {
+Currency efdpc::TotalNota(db::TIBSQL& c) {
     auto se = [&](const char* flag, const char* campo) { return SimC(c, flag) ? MoedaC(c, campo) : Currency(); };
     return Centavos(MoedaC(c, "SUBTOTAL") + se("AD_ICM_TNOTA", "VALOR_ICMS") + se("AD_FRT_TNOTA", "FRETE") +
                     se("AD_OUT_TNOTA", "OUTROS") - se("AD_DSC_TNOTA", "DESCONTO") + se("AD_IPI_TNOTA", "VALOR_IPI") +
                     se("AD_SEG_TNOTA", "SEGURO") + se("AD_DSP_TNOTA", "DESPESAS") -
                     se("AD_DESON_ICMS_TNOTA", "DESON_ICMS") - MoedaC(c, "RETENCAO"));
 }
+
+namespace {
 
 Variant Opcional(db::TIBSQL& q, const char* c) {
     db::TField* f = q.FieldByName(c);
@@ -204,11 +235,11 @@ void TDMSPEDPISCofins::GerarRegistrosC100Compras(TRegistroC001& C001, TRegistroC
     TDMSPEDPISCofins& est = Estabelecimento(Indice);
     Progredir("Gerando registros C100: Entradas/Compras" + DescricaoFilial(Indice), 0);
     db::TIBSQL& c = est.Consulta("C100.compras", sqlCompras);
-    ParametrosC(c, *this);
+    efdpc::Parametros(c, *this);
     c.ExecQuery();
     if (c.Eof()) return;
     db::TIBSQL& itens = est.Consulta("C170.compras", sqlItensCompras);
-    ParametrosC(itens, *this);
+    efdpc::Parametros(itens, *this);
     itens.ExecQuery();
     TBloco_C& b = SPED.Bloco_C();
     C010De(C010, Indice);
@@ -298,14 +329,14 @@ void TDMSPEDPISCofins::GerarRegistrosC100Notas(TRegistroC001& C001, TRegistroC01
     TParametros parametros(est.Banco());
     const double taxaPIS = parametros.GetPIS(), taxaCOFINS = parametros.GetCOFINS();
     db::TIBSQL& n = est.Consulta("C100.notas", sqlNotas);
-    ParametrosC(n, *this);
+    efdpc::Parametros(n, *this);
     n.ExecQuery();
     if (n.Eof()) return;
     db::TIBSQL& itens = est.Consulta("C170.notas", sqlItensNotas);
-    ParametrosC(itens, *this);
+    efdpc::Parametros(itens, *this);
     itens.ExecQuery();
     db::TIBSQL& textos = est.Consulta("C110.notas", sqlTextosNotas);
-    ParametrosC(textos, *this);
+    efdpc::Parametros(textos, *this);
     textos.ExecQuery();
     TBloco_C& b = SPED.Bloco_C();
     C010De(C010, Indice);
@@ -466,7 +497,7 @@ void TDMSPEDPISCofins::GerarRegistrosC380(TRegistroC001& C001, TRegistroC010*& C
             "NOTASFISCAIS N where coalesce(N.DATASAIDA, N.DATAEMISSAO) between :DATA_INICIAL and :DATA_FINAL and "
             "N.MODELO = '02' and (N.TIPO = 'S' or cast(:INCIDENCIA as char(1)) in ('0', '2')) order by "
             "N.ID_NOTAFISCAL");
-        ParametrosC(n, *this);
+        efdpc::Parametros(n, *this);
         struct TNota {
             int Id, Numero, Situacao;
             std::string Modelo;
@@ -512,7 +543,7 @@ void TDMSPEDPISCofins::GerarRegistrosC380(TRegistroC001& C001, TRegistroC010*& C
                 "coalesce(N.DATASAIDA, N.DATAEMISSAO) between :DATA_INICIAL and :DATA_FINAL and N.MODELO = '02' and "
                 "(N.TIPO = 'S' or cast(:INCIDENCIA as char(1)) in ('0', '2')) order by "
                 "I.ID_NOTAFISCAL, I.ITEM");
-            ParametrosC(itens, *this);
+            efdpc::Parametros(itens, *this);
             itens.ExecQuery();
             auto detalhar = [](std::vector<TDetalhe>& lista, const TConsolidacao& c, const std::string& cst,
                                double aliquota, const std::string& item, Currency valor, Currency desconto,
@@ -591,11 +622,11 @@ void TDMSPEDPISCofins::GerarRegistrosC380(TRegistroC001& C001, TRegistroC010*& C
 
     Progredir("Gerando registros C380: Aquisições" + DescricaoFilial(Indice), 0);
     db::TIBSQL& c = est.Consulta("C395.compras", SQLCompras(condicaoConsumidor));
-    ParametrosC(c, *this);
+    efdpc::Parametros(c, *this);
     c.ExecQuery();
     if (c.Eof()) return;
     db::TIBSQL& itens = est.Consulta("C396.itens", SQLItensCompras(condicaoConsumidor));
-    ParametrosC(itens, *this);
+    efdpc::Parametros(itens, *this);
     itens.ExecQuery();
     C010De(C010, Indice);
     for (; !c.Eof(); c.Next()) {
@@ -639,11 +670,11 @@ void TDMSPEDPISCofins::GerarRegistrosC500(TRegistroC001& C001, TRegistroC010*& C
     TDMSPEDPISCofins& est = Estabelecimento(Indice);
     Progredir("Gerando registros C500: Nota Fiscal/Fatura de Energia Elétrica e Gás" + DescricaoFilial(Indice), 0);
     db::TIBSQL& c = est.Consulta("C500.compras", SQLCompras(condicaoEnergia));
-    ParametrosC(c, *this);
+    efdpc::Parametros(c, *this);
     c.ExecQuery();
     if (c.Eof()) return;
     db::TIBSQL& itens = est.Consulta("C501.itens", SQLItensCompras(condicaoEnergia));
-    ParametrosC(itens, *this);
+    efdpc::Parametros(itens, *this);
     itens.ExecQuery();
     TBloco_C& b = SPED.Bloco_C();
     C010De(C010, Indice);

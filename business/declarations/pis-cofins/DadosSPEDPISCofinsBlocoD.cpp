@@ -1,8 +1,11 @@
-// Block D of the EFD-Contribuições file: the daily summary of the transport
-// documents (CT-e) the company issued in the month (D200 with D201 and D205),
-// for the head office. Each day, model, series and CFOP gives runs of
-// consecutive numbers (cancelled numbers inside a run included); the values
-// and contributions are those of the authorised documents.
+// Block D of the EFD-Contribuições file, per establishment: the transport
+// services taken (D100 with D101 and D105, one line per CST and rate of the
+// items), the daily summary of the transport documents (CT-e) the head office
+// issued in the month (D200 with D201 and D205) and the communication and
+// telecommunication bills with credit (D500 with D501 and D505). For D200
+// each day, model, series and CFOP gives runs of consecutive numbers
+// (cancelled numbers inside a run included); the values and contributions are
+// those of the authorised documents.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -16,6 +19,7 @@
 #include "business/declarations/pis-cofins/DadosSPEDPISCofinsBlocos.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 
@@ -64,7 +68,196 @@ void Somar(std::vector<TLinhaContribuicao>& linhas, const std::string& cst, doub
     l->Contribuicao += contribuicao;
 }
 
+// The establishment's D010, made by the first builder with something to write.
+efd::TRegistroD010& D010De(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Indice) {
+    if (!D010) {
+        D010 = dm.SPED.Bloco_D().NovoRegistroD010();
+        for (char c : dm.Estabelecimento(Indice).Empresa().CNPJ)
+            if (std::isdigit(static_cast<unsigned char>(c))) D010->CNPJ += c;
+    }
+    return *D010;
+}
+
+// The sums of a document's items per CST and rate (the freight and
+// credit-base natures are the purchase's, the same for all its items).
+struct TComplementosDT {
+    std::vector<TLinhaContribuicao> PIS, COFINS;
+    std::string Produto;   // the last item's, and its CFOP
+    int CFOP = 0;
+};
+
+// Situations of a purchase's fiscal record: 0 regular, 2 numbering
+// disabled, 3 denied, any other cancelled.
+uint8_t SituacaoDT(int situacao) {
+    return static_cast<uint8_t>(situacao == 0 ? 0 : situacao == 2 ? 5 : situacao == 3 ? 4 : 2);
+}
+
+// The items of the purchase (the statement stands at or before them).
+TComplementosDT Complementos(db::TIBSQL& itens, int pedido, std::string* PrimeiroProduto = nullptr,
+                             int* PrimeiroCFOP = nullptr) {
+    TComplementosDT c;
+    auto inteiro = [&](const char* campo) {
+        db::TField* f = itens.FieldByName(campo);
+        return f->IsNull() ? 0 : f->AsInteger();
+    };
+    while (!itens.Eof() && inteiro("NUMPEDIDO") < pedido) itens.Next();
+    for (bool primeiro = true; !itens.Eof() && inteiro("NUMPEDIDO") == pedido; itens.Next(), primeiro = false) {
+        const Currency valor = Valor(itens, "R54_VALOR_TOTAL");
+        Somar(c.PIS, Texto(itens, "CST_PIS"), Numero(itens, "PIS"), valor, Valor(itens, "BASECALC_PIS"),
+              Valor(itens, "VALOR_PIS"));
+        Somar(c.COFINS, Texto(itens, "CST_COFINS"), Numero(itens, "COFINS"), valor, Valor(itens, "BASECALC_COFINS"),
+              Valor(itens, "VALOR_COFINS"));
+        c.Produto = Texto(itens, "PRODUTO");
+        c.CFOP = inteiro("CFOP");
+        if (primeiro && PrimeiroProduto) *PrimeiroProduto = c.Produto;
+        if (primeiro && PrimeiroCFOP) *PrimeiroCFOP = c.CFOP;
+    }
+    return c;
+}
+
+Currency Aliquota4(double aliquota) { return Currency::FromDouble(SimpleRoundTo(aliquota, -4)); }
+
+// A D101, D105, D501 or D505 from its sums: the register's own CST, base,
+// rate and contribution fields.
+template <class R>
+void Complemento(R& r, uint8_t R::*cst, Currency R::*base, Currency R::*aliquota, Currency R::*valor,
+                 const std::array<std::string_view, 34>& tabela, const TLinhaContribuicao& l, uint8_t natureza,
+                 std::string conta) {
+    r.*cst = PosicaoCST(tabela, l.CST);
+    r.VL_ITEM = l.Valor;
+    r.NAT_BC_CRED = natureza;
+    r.*base = l.Base;
+    r.*aliquota = Aliquota4(l.Aliquota);
+    r.*valor = l.Contribuicao;
+    r.COD_CTA = std::move(conta);
+}
+
+const std::string condicaoD100 =
+    efdpc::CondicaoCompras("('07', '08', '8B', '09', '10', '11', '26', '27', '57', '63', '67')", true);
+const std::string condicaoD500 =
+    efdpc::CondicaoCompras("('21', '22')", false) +
+    " and exists (select 1 from SINTEGRA_R54 S5 where S5.ID_R50M = CP.ID_R50M and (S5.CST_PIS in ('50', '51', '52', "
+    "'53', '54', '55', '56') or S5.CST_COFINS in ('50', '51', '52', '53', '54', '55', '56')))";
+const std::string sqlComprasD100 = efdpc::SQLCompras(condicaoD100);
+const std::string sqlItensD100 = efdpc::SQLItensCompras("R.SITUACAO = 0 and " + condicaoD100);
+const std::string sqlComprasD500 = efdpc::SQLCompras(condicaoD500);
+const std::string sqlItensD500 = efdpc::SQLItensCompras("R.SITUACAO = 0 and " + condicaoD500);
+
+// The establishment's purchases of the statements, each given to Fazer with
+// its items beside it; its D010 made and the block marked with data when
+// there are any.
+template <class F>
+void PercorrerCompras(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Indice, const std::string& Status,
+                      const char* Chave, const std::string& SQL, const std::string& SQLItens, F&& Fazer) {
+    dm.Progredir(Status + dm.DescricaoFilial(Indice), 0);
+    db::TIBSQL *c = nullptr, *itens = nullptr;
+    if (!efdpc::AbrirCompras(dm.Estabelecimento(Indice), dm, Chave, SQL, SQLItens, c, itens)) return;
+    D010De(dm, D010, Indice);
+    for (; !c->Eof(); c->Next()) {
+        dm.Avancar();
+        dm.SPED.Bloco_D().RegistroD001()->IND_MOV = efd::TREZoIndMov::imComDados;
+        Fazer(*c, *itens);
+    }
+    itens->Close();
+    c->Close();
+}
+
 }  // namespace
+
+void GerarRegistrosD100(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Indice) {
+    efd::TBloco_D& D = dm.SPED.Bloco_D();
+    PercorrerCompras(dm, D010, Indice, "Gerando registros D100: Aquisição de Serviços de Transporte", "D100",
+                     sqlComprasD100, sqlItensD100, [&](db::TIBSQL& c, db::TIBSQL& itens) {
+        efd::TRegistroD100& r = *D.NovoRegistroD100();
+        r.IND_OPER = "0";
+        r.IND_EMIT = 1;
+        r.COD_MOD = Texto(c, "MODELO");
+        r.SER = Texto(c, "SERIE");
+        r.SUB = Texto(c, "SUBSERIE");
+        r.NUM_DOC = Texto(c, "NOTAFISCAL");
+        r.CHV_CTE = Texto(c, "CHAVE_NFE");
+        const int situacao = c.FieldByName("SITUACAO")->AsInteger();
+        r.COD_SIT = SituacaoDT(situacao);
+        // A document that is not regular keeps its identification only (no
+        // freight indicator either).
+        r.IND_FRT = 6;
+        if (situacao != 0) return;
+        r.COD_PART = Texto(c, "FORNECEDOR");
+        r.DT_DOC = Data(c, "DATAFATURA");
+        r.DT_A_P = Data(c, "DATAENTRADA");
+        r.VL_DOC = efdpc::TotalNota(c);
+        r.VL_DESC = RoundCurrHalfUp(Valor(c, "DESCONTO"), 2);
+        r.IND_FRT = Valor(c, "FRETE") > Currency() ? 1 : 0;
+        r.VL_SERV = Valor(c, "SUBTOTAL");
+        r.VL_BC_ICMS = Valor(c, "R50_BASECALC_ICMS");
+        r.VL_ICMS = Valor(c, "R50_VALOR_ICMS");
+        std::string primeiro;
+        int cfopPrimeiro = 0;
+        const TComplementosDT g =
+            Complementos(itens, c.FieldByName("NUMPEDIDO")->AsInteger(), &primeiro, &cfopPrimeiro);
+        r.COD_CTA = dm.ContaContabil(primeiro, cfopPrimeiro, 'E', "D100");
+        const std::string frete = Texto(c, "NATUREZA_FRETE");
+        const uint8_t natFrete = frete.size() == 1 && frete[0] >= '0' && frete[0] <= '5'
+                                     ? static_cast<uint8_t>(frete[0] - '0')
+                                     : uint8_t{6};
+        const uint8_t natureza = efd::TextoParaNatBcCred(Texto(c, "NATUREZA_BC_CREDITO"));
+        using efd::TRegistroD101, efd::TRegistroD105;
+        for (const auto& l : g.PIS) {
+            TRegistroD101& p = *D.NovoRegistroD101();
+            p.IND_NAT_FRT = natFrete;
+            Complemento(p, &TRegistroD101::CST_PIS, &TRegistroD101::VL_BC_PIS, &TRegistroD101::ALIQ_PIS,
+                        &TRegistroD101::VL_PIS, efd::TabCstPis, l, natureza,
+                        dm.ContaContabil(g.Produto, g.CFOP, 'E', "D101"));
+        }
+        for (const auto& l : g.COFINS) {
+            TRegistroD105& p = *D.NovoRegistroD105();
+            p.IND_NAT_FRT = natFrete;
+            Complemento(p, &TRegistroD105::CST_COFINS, &TRegistroD105::VL_BC_COFINS, &TRegistroD105::ALIQ_COFINS,
+                        &TRegistroD105::VL_COFINS, efd::TabCstCofins, l, natureza,
+                        dm.ContaContabil(g.Produto, g.CFOP, 'E', "D105"));
+        }
+    });
+}
+
+void GerarRegistrosD500(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Indice) {
+    efd::TBloco_D& D = dm.SPED.Bloco_D();
+    PercorrerCompras(dm, D010, Indice, "Gerando registros D500: Notas Fiscal / Fatura de Comunicação e Telecomunicação",
+                     "D500", sqlComprasD500, sqlItensD500, [&](db::TIBSQL& c, db::TIBSQL& itens) {
+        efd::TRegistroD500& r = *D.NovoRegistroD500();
+        r.IND_OPER = 0;
+        r.IND_EMIT = 1;
+        r.COD_MOD = Texto(c, "MODELO");
+        const int situacao = c.FieldByName("SITUACAO")->AsInteger();
+        r.COD_SIT = SituacaoDT(situacao);
+        r.SER = Texto(c, "SERIE");
+        r.SUB = StrToIntDef(Texto(c, "SUBSERIE"), 0);
+        r.NUM_DOC = c.FieldByName("NOTAFISCAL")->AsInteger();
+        // As D100: a document that is not regular keeps its identification.
+        if (situacao != 0) return;
+        r.COD_PART = Texto(c, "FORNECEDOR");
+        r.DT_DOC = Data(c, "DATAFATURA");
+        r.DT_A_P = Data(c, "DATAENTRADA");
+        r.VL_DOC = efdpc::TotalNota(c);
+        r.VL_DESC = RoundCurrHalfUp(Valor(c, "DESCONTO"), 2);
+        r.VL_SERV = RoundCurrHalfUp(Valor(c, "SUBTOTAL"), 2);
+        r.VL_DA = Valor(c, "OUTROS");
+        r.VL_BC_ICMS = Valor(c, "R50_BASECALC_ICMS");
+        r.VL_ICMS = Valor(c, "R50_VALOR_ICMS");
+        r.VL_PIS = Valor(c, "R50_VALOR_PIS");
+        r.VL_COFINS = Valor(c, "R50_VALOR_COFINS");
+        const TComplementosDT g = Complementos(itens, c.FieldByName("NUMPEDIDO")->AsInteger());
+        const uint8_t natureza = efd::TextoParaNatBcCred(Texto(c, "NATUREZA_BC_CREDITO"));
+        using efd::TRegistroD501, efd::TRegistroD505;
+        for (const auto& l : g.PIS)
+            Complemento(*D.NovoRegistroD501(), &TRegistroD501::CST_PIS, &TRegistroD501::VL_BC_PIS,
+                        &TRegistroD501::ALIQ_PIS, &TRegistroD501::VL_PIS, efd::TabCstPis, l, natureza,
+                        dm.ContaContabil(g.Produto, g.CFOP, 'E', "D501"));
+        for (const auto& l : g.COFINS)
+            Complemento(*D.NovoRegistroD505(), &TRegistroD505::CST_COFINS, &TRegistroD505::VL_BC_COFINS,
+                        &TRegistroD505::ALIQ_COFINS, &TRegistroD505::VL_COFINS, efd::TabCstCofins, l, natureza,
+                        dm.ContaContabil(g.Produto, g.CFOP, 'E', "D505"));
+    });
+}
 
 void GerarRegistrosD200(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010) {
     db::TIBSQL& q = dm.Consulta("D200.conhecimentos", sqlConhecimentos);
@@ -114,11 +307,7 @@ void GerarRegistrosD200(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010) {
     if (resumos.empty()) return;
     efd::TBloco_D& D = dm.SPED.Bloco_D();
     D.RegistroD001()->IND_MOV = efd::TREZoIndMov::imComDados;
-    if (!D010) {
-        D010 = D.NovoRegistroD010();
-        for (char c : dm.Empresa().CNPJ)
-            if (std::isdigit(static_cast<unsigned char>(c))) D010->CNPJ += c;
-    }
+    D010De(dm, D010, -1);
     for (const auto& r : resumos) {
         efd::TRegistroD200& d = *D.NovoRegistroD200();
         d.COD_MOD = r.Chave.Modelo;
@@ -134,7 +323,7 @@ void GerarRegistrosD200(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010) {
             p.CST_PIS = PosicaoCST(efd::TabCstPis, l.CST);
             p.VL_ITEM = l.Valor;
             p.VL_BC_PIS = l.Base;
-            p.ALIQ_PIS = Currency::FromDouble(SimpleRoundTo(l.Aliquota, -4));
+            p.ALIQ_PIS = Aliquota4(l.Aliquota);
             p.VL_PIS = l.Contribuicao;
             p.COD_CTA = dm.ContaContabil("", r.Chave.CFOP, ' ', "D201");
         }
@@ -143,7 +332,7 @@ void GerarRegistrosD200(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010) {
             c.CST_COFINS = PosicaoCST(efd::TabCstCofins, l.CST);
             c.VL_ITEM = l.Valor;
             c.VL_BC_COFINS = l.Base;
-            c.ALIQ_COFINS = Currency::FromDouble(SimpleRoundTo(l.Aliquota, -4));
+            c.ALIQ_COFINS = Aliquota4(l.Aliquota);
             c.VL_COFINS = l.Contribuicao;
             c.COD_CTA = dm.ContaContabil("", r.Chave.CFOP, ' ', "D205");
         }
@@ -152,9 +341,14 @@ void GerarRegistrosD200(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010) {
 
 void GerarBlocoD(TDMSPEDPISCofins& dm) {
     dm.SPED.Bloco_D().RegistroD001()->IND_MOV = efd::TREZoIndMov::imSemDados;
-    efd::TRegistroD010* D010 = nullptr;
-    GerarRegistrosD200(dm, D010);
-    dm.RegistrarLog("Bloco D (Matriz)");
+    for (int i = -1; i < dm.QuantidadeFiliais(); ++i) {
+        efd::TRegistroD010* D010 = nullptr;
+        GerarRegistrosD100(dm, D010, i);
+        // The transport documents issued are summarised for the head office only.
+        if (i < 0) GerarRegistrosD200(dm, D010);
+        GerarRegistrosD500(dm, D010, i);
+        dm.RegistrarLog(i < 0 ? std::string("Bloco D (Matriz)") : "Bloco D" + dm.DescricaoFilial(i));
+    }
 }
 
 }  // namespace quarv

@@ -364,6 +364,7 @@ void GerarBlocoM(TDMSPEDPISCofins& dm) {
 }
 
 void RegistrarBlocosApuracaoEFD() {
+    RegistrarConstrutorBlocoEFD('A', GerarBlocoA);
     RegistrarConstrutorBlocoEFD('D', GerarBlocoD);
     RegistrarConstrutorBlocoEFD('F', GerarBlocoF);
     RegistrarConstrutorBlocoEFD('M', GerarBlocoM);

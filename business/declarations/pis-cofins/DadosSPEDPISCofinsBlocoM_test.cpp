@@ -41,7 +41,7 @@ protected:
         RegistrarBlocosApuracaoEFD();
     }
     void TearDown() override {
-        for (char b : {'D', 'F', 'M', '1'}) RegistrarConstrutorBlocoEFD(b, {});
+        for (char b : {'A', 'D', 'F', 'M', '1'}) RegistrarConstrutorBlocoEFD(b, {});
         Executar(teste::BaseEmpresaSPED(), {"delete from APURACAO_PIS_COFINS where ID between 9601 and 9603",
                                             "delete from CONHECIMENTO where ID between 9701 and 9706"});
         LiberarParametros();

@@ -1,7 +1,8 @@
 #pragma once
-// The builders of blocks D, F, M and 1 of the EFD-Contribuições file (block
-// D the daily summaries of the CT-e issued, block M the month's PIS/COFINS
-// assessments), registered with the generator.
+// The builders of blocks A, D, F, M and 1 of the EFD-Contribuições file
+// (block A the service documents, block D the transport and communication
+// documents, block M the month's PIS/COFINS assessments), registered with the
+// generator.
 namespace quarv {
 
 namespace efd {
@@ -9,13 +10,19 @@ struct TRegistroD010;
 }
 class TDMSPEDPISCofins;
 
+// Block A: the services taken and the service notes of each establishment.
+void GerarBlocoA(TDMSPEDPISCofins& dm);
 // D200 with D201/D205 of the head office; D010 is made when there is one.
 void GerarRegistrosD200(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010);
+// D100 with D101/D105 and D500 with D501/D505 of an establishment (-1 the
+// head office, else the index of the branch), into its D010.
+void GerarRegistrosD100(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Indice);
+void GerarRegistrosD500(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Indice);
 void GerarBlocoD(TDMSPEDPISCofins& dm);
 void GerarBlocoF(TDMSPEDPISCofins& dm);
 void GerarBlocoM(TDMSPEDPISCofins& dm);
 void GerarBloco1(TDMSPEDPISCofins& dm);
-// Registers the four builders (the program does it at start-up).
+// Registers the five builders (the program does it at start-up).
 void RegistrarBlocosApuracaoEFD();
 
 }  // namespace quarv

@@ -7,6 +7,7 @@
 #include "business/declarations/ArquivosFiscaisDialog.h"
 #include "business/declarations/ArquivosFiscaisTeste.h"
 #include "business/declarations/MesFiscalTeste.h"
+#include "business/declarations/pis-cofins/FilialEFDTeste.h"
 #include "business/declarations/pis-cofins/ListaDBdlg.h"
 #include "business/declarations/pis-cofins/SPEDPISCofins0000Frame.h"
 #include "common/Funcoes.h"
@@ -125,72 +126,15 @@ TEST_F(EFDContribuicoes, JanuaryFromTheMenuGivesTheFileOfTheMonth) {
 
 }  // namespace
 
-namespace {
-
-// A branch: a schema database of its own on the test server (an embedded
-// one when no server runs) with the company's establishment 0002 and the same
-// month of documents. Its connection string, user and password.
-struct TFilialTeste {
-    std::string Caminho, Usuario, Senha;
-};
-const TFilialTeste& BaseFilial(ui::TScriptedInteraction& dialogos) {
-    static db::TIBDatabase bd;
-    static const TFilialTeste filial = [&] {
-        TFilialTeste f;
-        TOpcoesBaseDados o;
-        if (teste::BaseNoServidor("filial-efd.fdb", {&bd}, &o)) {
-            f.Usuario = o.Usuario;
-            f.Senha = o.Senha;
-        } else {
-            const std::string c = db::test::TempFolder() + "/filial.fdb";
-            o.GravacaoForcada = false;
-            CriarBaseDados(c, o);
-            bd.DatabaseName = c;
-            db::test::SetTestParams(bd);
-            bd.Open();
-            f.Usuario = bd.ParamValue("user_name");
-            f.Senha = bd.ParamValue("password");
-        }
-        f.Caminho = bd.DatabaseName;
-        Executar(bd, {"update PARAMETROS set CNPJ = '12.345.678/0002-76', INSCEST = '07.345.678/002-36' where "
-                      "EMPRESA = 1"});
-        teste::EntrarMesFiscal(bd, dialogos);
-        bd.Close();
-        return f;
-    }();
-    return filial;
-}
-
-}  // namespace
-
 TEST_F(EFDContribuicoes, ABranchAddsItsEstablishmentAndTheStopButtonLeavesNoFile) {
-    const TFilialTeste& base = BaseFilial(*dialogs);
+    const teste::TFilialTeste& base = teste::BaseFilial(*dialogs);
     const std::string filial = base.Caminho;
-    // The station's database user and password, as its settings hold them.
-    TConfiguracaoCaminhoBDIni& estacao = TFormCaminhoBD::Configuracao();
-    struct TRestaurarEstacao {
-        TConfiguracaoCaminhoBDIni& e;
-        std::string usuario, senha;
-        ~TRestaurarEstacao() {
-            e.SetUsername(usuario);
-            e.SetPassword(senha);
-        }
-    } restaurarEstacao{estacao, estacao.GetUsername(), estacao.GetPassword()};
-    estacao.SetUsername(base.Usuario);
-    estacao.SetPassword(base.Senha);
-    {
-        rtl::TIniFile ini(ArquivoIniUsuario());
-        ini.WriteInteger("DBFiliais", "DBCount", 1);
-        ini.WriteString("DBFiliais", "CaminhoBD0", filial);
-        ini.UpdateFile();
-    }
+    const teste::TEstacaoComFilial estacao(base);
     {
         // Run on the branch's own database, the list is not read: a file of
         // its establishment only.
         db::TIBDatabase b;
-        b.DatabaseName = filial;
-        ParametrosConexao(base.Usuario, base.Senha, false).AplicarParametros(b);
-        b.Open();
+        teste::AbrirFilial(base, b);
         TDMSPEDPISCofins dm(nullptr, false, std::string(), &b);
         EXPECT_EQ(dm.NumeroFilial(), 2);
         EXPECT_EQ(dm.QuantidadeFiliais(), 0);

@@ -17,7 +17,17 @@ EFD-Contribuições), independently of the program that writes the file:
   cumulative ones, 05 = max(0, 02 - 03 - 04), 08 = 05 - 06 - 07,
   12 = 09 - 10 - 11, 13 = 08 + 12; the M205 (M605) of NUM_CAMPO 08 and 12
   add up to fields 08 and 12; each M210 (M610) VL_CONT_PER = VL_CONT_APUR +
-  VL_AJUS_ACRES - VL_AJUS_REDUC - VL_CONT_DIFER + VL_CONT_DIFER_ANT.
+  VL_AJUS_ACRES - VL_AJUS_REDUC - VL_CONT_DIFER + VL_CONT_DIFER_ANT;
+- blocks A and D agree with themselves: A100 COD_SIT is "00" or "02" (the
+  only situations of its field), a cancelled A100 has no dates, values or
+  children, and a regular one's VL_PIS and VL_COFINS are the sums of its
+  A170; a D100 or D500 that is not regular (02 to 05) has no contribution
+  lines (D101/D105, D501/D505); D500
+  VL_PIS and VL_COFINS are the sums of its D501 and D505; every A170, D101,
+  D105, D501 and D505 contribution is its base times its rate (a cent apart);
+  the participants, items and texts the documents of blocks A and D name
+  (COD_PART, COD_ITEM, COD_INF) are declared in block 0 (0150, 0200, 0450),
+  and the unit of every 0200 in 0190.
 
     verificar_efd_contribuicoes.py [--estrutura] <file> [...]
 
@@ -188,6 +198,7 @@ def verificar(caminho, valores=True):
                 erros.append(f"linha {n}: 9999 diz {c[1]}, o arquivo tem {len(linhas)} linhas")
     if valores:
         erros.extend(verificar_bloco_m(linhas))
+        erros.extend(verificar_blocos_a_d(linhas))
     if listados != contagem:
         for reg in sorted(set(listados) | set(contagem)):
             if listados.get(reg) != contagem.get(reg):
@@ -236,6 +247,85 @@ def verificar_bloco_m(linhas):
         for campo, valor, esperado in regras:
             if abs(valor - esperado) > 0.005:
                 erros.append(f"linha {n}: {consolidacao} campo {campo}: {valor:.2f}, deveria ser {esperado:.2f}")
+    return erros
+
+
+# Register -> (field of the base, of the rate, of the contribution) of the
+# detail lines of blocks A and D (REG is field 0); a second triple for the
+# COFINS of A170.
+CONTRIBUICOES = {"A170": ((9, 10, 11), (13, 14, 15)), "D101": ((5, 6, 7),), "D105": ((5, 6, 7),),
+                 "D501": ((4, 5, 6),), "D505": ((4, 5, 6),)}
+# Parent -> (its children, {child: (field summed, field of the parent it adds up to)}).
+SOMAS = {"A100": ({"A110", "A111", "A120", "A170"}, {"A170": ((11, 15), (15, 17))}),
+         "D100": ({"D101", "D105", "D111"}, {}),
+         "D500": ({"D501", "D505", "D509"}, {"D501": ((6,), (20,)), "D505": ((6,), (21,))})}
+
+
+# Register -> [(field, register of block 0 that declares it)].
+REFERENCIAS = {"A100": [(3, "0150")], "A110": [(1, "0450")], "A170": [(2, "0200")], "D100": [(3, "0150")],
+               "D500": [(3, "0150")], "0200": [(5, "0190")]}
+
+
+def verificar_blocos_a_d(linhas):
+    erros = []
+    declarados = {}
+    for l in linhas:
+        c = l[1:-1].split("|")
+        if c[0] in ("0150", "0190", "0200", "0450"):
+            declarados.setdefault(c[0], set()).add(c[1])
+    for n, l in enumerate(linhas, 1):
+        c = l[1:-1].split("|")
+        for campo, tabela in REFERENCIAS.get(c[0], ()):
+            if c[campo] and c[campo] not in declarados.get(tabela, set()):
+                erros.append(f"linha {n}: {c[0]} cita {c[campo]!r}, que o {tabela} não declara")
+    pai = None   # (line, fields, {child: count}, {parent field: sum})
+
+    def fechar():
+        if pai is None:
+            return
+        n, c, filhos, somas = pai
+        reg = c[0]
+        if reg == "A100" and c[4] == "00":
+            for campo, soma in somas.items():
+                if filhos.get("A170") and abs(_valor(c[campo]) - soma) > 0.005:
+                    erros.append(f"linha {n}: A100 campo {campo + 1:02d} {c[campo]}, os A170 somam {soma:.2f}")
+        if reg == "A100" and c[4] == "02":
+            if any(c[i] for i in range(9, 21)):
+                erros.append(f"linha {n}: A100 cancelado com datas ou valores")
+            if filhos:
+                erros.append(f"linha {n}: A100 cancelado com registros filhos")
+        if reg in ("D100", "D500") and c[5] in ("02", "03", "04", "05") and any(
+                filhos.get(f) for f in ("D101", "D105", "D501", "D505")):
+            erros.append(f"linha {n}: {reg} de situação {c[5]} com registros de contribuição")
+        if reg == "D500":
+            for campo, soma in somas.items():
+                filho = "D501" if campo == 20 else "D505"
+                if filhos.get(filho) and abs(_valor(c[campo]) - soma) > 0.005:
+                    erros.append(f"linha {n}: D500 campo {campo + 1:02d} {c[campo]}, os {filho} somam {soma:.2f}")
+
+    for n, l in enumerate(linhas, 1):
+        c = l[1:-1].split("|")
+        reg = c[0]
+        if reg == "A100" and c[4] not in ("00", "02"):
+            erros.append(f"linha {n}: A100 com COD_SIT {c[4]!r}, o leiaute aceita 00 e 02")
+        for base, aliquota, valor in CONTRIBUICOES.get(reg, ()):
+            if c[base] and c[aliquota]:
+                esperado = _valor(c[base]) * _valor(c[aliquota]) / 100
+                if abs(_valor(c[valor]) - esperado) > 0.01:
+                    erros.append(f"linha {n}: {reg} campo {valor + 1:02d} {c[valor]}, "
+                                 f"{c[base]} × {c[aliquota]} % dá {esperado:.2f}")
+        if reg in SOMAS:
+            fechar()
+            pai = (n, c, {}, {})
+            continue
+        if pai is not None and reg in SOMAS[pai[1][0]][0]:
+            pai[2][reg] = pai[2].get(reg, 0) + 1
+            for campo, campo_pai in zip(*SOMAS[pai[1][0]][1].get(reg, ((), ()))):
+                pai[3][campo_pai] = pai[3].get(campo_pai, 0.0) + _valor(c[campo])
+            continue
+        fechar()
+        pai = None
+    fechar()
     return erros
 
 
