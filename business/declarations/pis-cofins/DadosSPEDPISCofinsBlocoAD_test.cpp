@@ -114,7 +114,7 @@ protected:
         dm->SetBancoDados(&teste::BaseEmpresaSPED());
         dm->Novo();
         db::TDataSet& t = dm->TabelaPrincipal;
-        t.FieldByName("CODIGO")->SetAsString("9001");
+        t.FieldByName("CODIGO")->SetAsString("9501");
         t.FieldByName("DESCRICAO")->SetAsString("SUPORTE TECNICO MENSAL");
         t.FieldByName("SECAO")->SetAsInteger(1);
         t.FieldByName("UNIDADE")->SetAsString("UN");
@@ -124,7 +124,7 @@ protected:
         t.FieldByName("PVISTA")->SetAsCurrency(Currency(500));
         dm->PrepararTributacaoEstado();
         dm->dstTributacaoEstado.FieldByName("TRIB_SAIDA")->SetAsInteger(1);
-        if (!dm->Gravar()) throw rtl::Exception("O produto não foi gravado: 9001");
+        if (!dm->Gravar()) throw rtl::Exception("O produto não foi gravado: 9501");
     }
 
     // The fixture's clerk is the user while the documents are entered.
@@ -240,7 +240,7 @@ protected:
                       "insert into NOTASFISCAIS_TEXTOS (ID_NOTAFISCAL, TEXTO) values (" + i + ", 901)",
                       "insert into NF_PROCESSOS (ID_NOTAFISCAL, NUMERO, ORIGEM) values (" + i + ", 'PROC123', 3)",
                       "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
-                      "('efd_contribuicoes.servico_unificador.cod_item', 0, '9001') matching (NOME)"});
+                      "('efd_contribuicoes.servico_unificador.cod_item', 0, '9501') matching (NOME)"});
         return id;
     }
 };
@@ -291,7 +291,7 @@ TEST_F(BlocosADEFD, TheServicesTransportAndTelecommunicationOfJuneGiveBlocksAAnd
     EXPECT_EQ(LinhasAD(bytes, "A170"),
               (std::vector<std::string>{"|A170|1|1002||300,00|0,00|03|0|50|300,00|1,6500|4,95|50|300,00|7,6000|22,80|||",
                                         "|A170|2|1003||200,00|0,00|03|0|50|200,00|1,6500|3,30|50|200,00|7,6000|15,20|||",
-                                        "|A170|1|9001|Contrato 7 Junho|500,00|0,00|||01|500,00|1,6500|8,25|01|500,00|7,6000|38,00|||"}));
+                                        "|A170|1|9501|Contrato 7 Junho|500,00|0,00|||01|500,00|1,6500|8,25|01|500,00|7,6000|38,00|||"}));
     EXPECT_EQ(LinhasAD(bytes, "D001"), std::vector<std::string>{"|D001|0|"});
     EXPECT_EQ(LinhasAD(bytes, "D010"), std::vector<std::string>{"|D010|12345678000195|"});
     // The CT-e taken: one line per CST and rate, the freight nature of the
@@ -318,7 +318,7 @@ TEST_F(BlocosADEFD, TheServicesTransportAndTelecommunicationOfJuneGiveBlocksAAnd
     EXPECT_EQ(LinhasAD(bytes, "A111"), std::vector<std::string>{"|A111|PROC123|3|"});
     // The unified service's product is declared with the others.
     bool servico = false;
-    for (const std::string& l : LinhasAD(bytes, "0200")) servico = servico || l.rfind("|0200|9001|SUPORTE", 0) == 0;
+    for (const std::string& l : LinhasAD(bytes, "0200")) servico = servico || l.rfind("|0200|9501|SUPORTE", 0) == 0;
     EXPECT_TRUE(servico) << bytes;
 
     // Cumulative incidence only: no credit is taken on services or
