@@ -43,7 +43,7 @@ TEST(DicionarioSPEDFiscal, HoldsTheLayoutFigures) {
         {'D', {48, 474}}, {'E', {26, 195}}, {'G', {7, 51}},   {'H', {5, 23}},   {'K', {23, 99}}};
     EXPECT_EQ(blocos, esperado);
     // The published counts, with D510 Unidade (N to X) and K260
-    // IdentificacaoOP_OS (D to X) taken as the register Parts give them.
+    // IdentificacaoOP_OS (D to X) taken as the register layouts give them.
     const std::map<std::string, int> porTipo = {{"X", 822}, {"$", 692}, {"N", 379}, {"6", 106}, {"D", 103},
                                                 {"3", 62},  {"2", 4},   {"5", 3},   {"4", 2},   {"1", 1}};
     EXPECT_EQ(tipos, porTipo);
