@@ -77,18 +77,19 @@ TEST_F(Pesagem, LoteNovoComLacresNumeradoPeloGerador) {
     const std::string id = std::to_string(dm.Lote.ID);
     EXPECT_EQ(Proprio("select count(*) from LACRE where ID not in (select LACRE_ID from ENTRADA_LACRE)"), "0");
     // An analysed lot cannot be changed here any more.
-    TDMAnalise analise;
-    ASSERT_TRUE(analise.Abrir(dm.Lote.ID));
-    analise.Alterar();
-    analise.Lote.PercUmidade = 5;
-    analise.Gravar();
+    auto* analise = ui::New<TDMAnalise>(nullptr);
+    ASSERT_TRUE(analise->Localizar("ID", std::to_string(dm.Lote.ID)));
+    analise->Alterar();
+    analise->TabelaPrincipal.FieldByName("PERC_UMIDADE")->SetAsFloat(5);
+    ASSERT_TRUE(analise->Gravar());
     try {
         dm.Alterar();
         ADD_FAILURE();
     } catch (const rtl::Exception& e) {
         EXPECT_EQ(e.Message(), MsgLoteAnalisado);
     }
-    analise.Excluir();   // weighed again
+    EXPECT_TRUE(analise->Excluir());   // weighed again
+    ui::Free(analise);
     // Deleting the lot deletes its seals in the same save.
     ASSERT_TRUE(dm.Abrir(dm.Lote.ID));
     dm.Excluir();
