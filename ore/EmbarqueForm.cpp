@@ -365,7 +365,7 @@ TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(st
     edLacre->SetReadOnly(true);
     btnLacre = ui::Place<ui::TButton>(this, "btnLacre", 626, 240, 86, 27, "&Lacres");
     btnLacre->OnClick = Protegido([this] {
-        TFormLacres f(nullptr, dm_->Lacres, dm_->EmEdicao(), dm_->ID, "Embarque #");
+        TFormLacresLista f(nullptr, dm_->Lacres, dm_->EmEdicao(), dm_->ID, "Embarque #");
         f.ShowModal();
         Mostrar();
     });

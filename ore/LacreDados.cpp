@@ -222,8 +222,10 @@ void TDMLacre::AtribuirChaveLacre() {
 }
 
 void TDMLacre::AbrirLacres() {
+    // A record in edit keeps its pending seals.
+    if (EmEdicao() && dstEntradaLacre.Active()) return;
     FecharLacres();
-    if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return;
+    if (!TabelaPrincipal.Active() || (TabelaPrincipal.IsEmpty() && !EmEdicao())) return;
     for (db::TIBDataSet* ds : {&dstLacre, &dstEntradaLacre}) {
         ds->ParamByName(chave_)->SetAsInteger(IdRegistro());
         ds->Open();

@@ -18,7 +18,10 @@
 #include "ore/Parametro.h"
 #include "ore/Programa.h"
 #include "ore/TesteVovozez.h"
+#include "platform/db/IBCustomDataSet.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
@@ -307,7 +310,11 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     for (int i = 0; i < ui::Screen().FormCount(); ++i)
         if (auto* j = dynamic_cast<TFormPesagem*>(ui::Screen().Forms(i))) pesagem = j;
     ASSERT_NE(pesagem, nullptr);
-    pesagem->btnNovo->Click();
+    pesagem->BtNovo->Click();
+    EXPECT_TRUE(pesagem->DM().EmEdicao());
+    // The number previewed in red while a new lot is weighed.
+    EXPECT_EQ(pesagem->edLote->Font().Color, ui::clRed);
+    EXPECT_TRUE(pesagem->edLote->ReadOnly());
     // The member chosen in the members' search window.
     dialogs->ExpectModal("FormPesquisar", [&](ui::TCustomForm& j) {
         ui::Application().ProcessMessages();
@@ -316,21 +323,22 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
         quarv::teste::EscolherNaPesquisa("CODIGO", "501")(j);
     });
     pesagem->btnPesquisarCooperado->Click();
-    EXPECT_EQ(pesagem->DM().Lote.Cooperado, 501);
+    db::TIBDataSet& lote = pesagem->DM().TabelaPrincipal;
+    EXPECT_EQ(lote.FieldByName("COOPERADO")->AsInteger(), 501);
     EXPECT_EQ(pesagem->edNomeCooperado->Text(), "JOSE DA MINA");
     // A name typed opens the search on the names beginning so; cancelled, the member stays.
-    pesagem->edNomeCooperado->SetText("JOSE");
     std::string procurado;
     dialogs->ExpectModal("FormPesquisar", [&](ui::TCustomForm& j) {
         procurado = static_cast<TFormPesquisar&>(j).edPesquisa->Text();
         j.SetModalResult(ui::mrCancel);
     });
-    pesagem->CampoAlterado(pesagem->edNomeCooperado);
+    pesagem->edNomeCooperado->SetText("JOSE");
+    pesagem->edNomeCooperado->UpdateRecord();
     EXPECT_EQ(procurado, "JOSE");
-    EXPECT_EQ(pesagem->DM().Lote.Cooperado, 501);
+    EXPECT_EQ(lote.FieldByName("COOPERADO")->AsInteger(), 501);
     EXPECT_EQ(pesagem->edNomeCooperado->Text(), "JOSE DA MINA");
-    pesagem->edPesoUmido->SetText("1.500,25");
-    pesagem->CampoAlterado(pesagem->edPesoUmido);
+    pesagem->edPesoUmido->SetText("1500,25");
+    pesagem->edPesoUmido->UpdateRecord();
     dialogs->ExpectModal("FormLacres", [&](ui::TCustomForm& j) {
         auto& l = static_cast<TFormLacres&>(j);
         l.btnNovo->Click();
@@ -338,22 +346,28 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
         l.edBigBag->SetText("12");
         l.btnConfirmar->Click();
         EXPECT_EQ(l.Estado(), 1);   // a blank new seal follows
+        EXPECT_EQ(l.edLacre->Text(), "");
+        EXPECT_EQ(l.grdLacres->DataSet()->RecordCount(), 1);
         ui::Application().ProcessMessages();
         EXPECT_EQ(ui::qt::UnknownLayoutFaults(j), std::vector<std::string>{});
         EXPECT_TRUE(ui::qt::SaveScreenshot(j, saida + "/FormLacres.png"));
+        l.btnCancelar->Click();
         l.btnFechar->Click();
         j.SetModalResult(ui::mrOk);
     });
     pesagem->btnLacre->Click();
+    // The window told by its register: the pending seal shown.
+    EXPECT_EQ(pesagem->edLacre->Text(), "0000777 (0000012)");
     ui::Application().ProcessMessages();
     EXPECT_EQ(ui::qt::UnknownLayoutFaults(*pesagem), std::vector<std::string>{});
     EXPECT_TRUE(ui::qt::SaveScreenshot(*pesagem, saida + "/FormPesagem.png"));
-    pesagem->btnGravar->Click();
+    pesagem->BtGravar->Click();
     // Its report menu's windows (and the analysis window's bulletin).
     for (ui::TMenuItem* item : {pesagem->ReciboDestinatario1, pesagem->Etiquetas1}) item->Click();
     EXPECT_FALSE(pesagem->DM().EmEdicao());
     EXPECT_EQ(pesagem->edLacre->Text(), "0000777 (0000012)");
-    EXPECT_EQ(pesagem->DM().Lote.PesoUmido, 1500.25);
+    EXPECT_EQ(lote.FieldByName("PESO_UMIDO")->AsFloat(), 1500.25);
+    EXPECT_EQ(pesagem->edLote->Font().Color, ui::clWindowText);
     // Its change history: the insertion, read on the business database.
     dialogs->ExpectModal("FormHistoricoAlt", [&](ui::TCustomForm& j) {
         auto& h = static_cast<TFormHistoricoAlt&>(j);
@@ -478,7 +492,7 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     embarque->PCGridTotais->SetActivePage(embarque->tsLotes);
     // Its own seals, typed in its "&Lacres".
     dialogs->ExpectModal("FormLacres", [&](ui::TCustomForm& j) {
-        auto& l = static_cast<TFormLacres&>(j);
+        auto& l = static_cast<TFormLacresLista&>(j);
         l.btnNovo->Click();
         l.edLacre->SetText("5001");
         l.edBigBag->SetText("1");
