@@ -42,6 +42,9 @@ TDMAnalise::TDMAnalise(ui::TComponent* AOwner, bool ModoInterno)
         db::TField* f = AdicionarCampoOrigem(TabelaPrincipal, nome, tipo, tamanho, rotulo, std::string("EN.") + nome, 0,
                                              obrigatorio);
         f->DisplayFormat = formato;
+        // Typed without the percent sign and the thousands separator.
+        if (std::string(formato).find('%') != std::string::npos)
+            f->EditFormat = rtl::StringReplace(formato, "%", "", rtl::rfReplaceAll);
         return f;
     };
     campo("ID", TFieldType::ftInteger, 0, "ID", "00000")->Tag = 1;

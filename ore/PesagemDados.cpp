@@ -64,7 +64,7 @@ TDMPesagem::TDMPesagem(ui::TComponent* AOwner, bool ModoInterno)
     db::TField* cooperado = campo("COOPERADO", TFieldType::ftInteger, 0, "Cooperado", "00000", true);
     db::TField* nomeCooperado = campo("NOME_COOPERADO", TFieldType::ftString, 120, "Nome do Cooperado", "", false);
     campo("PRODUTO", TFieldType::ftString, 16, "Produto", "", true);
-    campo("PESO_UMIDO", TFieldType::ftFloat, 0, "Peso Úmido", ",0.####", true);
+    campo("PESO_UMIDO", TFieldType::ftFloat, 0, "Peso Úmido", ",0.####", true)->EditFormat = "0.####";
     db::TField* destinatario = campo("DESTINATARIO", TFieldType::ftInteger, 0, "# Dest.", "00000", false);
     db::TField* nomeDestinatario = campo("NOME_DESTINATARIO", TFieldType::ftString, 120, "Destinatário", "", false);
     const std::vector<std::string> colunas = {"ID",      "NUMERO_LOTE", "SITUACAO",     "DATA",

@@ -286,9 +286,32 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     for (int i = 0; i < ui::Screen().FormCount(); ++i)
         if (auto* j = dynamic_cast<TFormAnalise*>(ui::Screen().Forms(i))) analise = j;
     ASSERT_NE(analise, nullptr);
+    // A weighed lot found in the register's search (still to analyse: red),
+    // analysed and saved through the window.
+    NovoLote(92, 92);
+    Executar(Dados().bdDados, "update ENTRADA set SITUACAO = 0, PERC_UMIDADE = 0 where ID = 92");
+    dialogs->ExpectModal("FormPesquisar", quarv::teste::EscolherNaPesquisa("ID", "92"));
+    analise->BtPesquisar->Click();
+    EXPECT_EQ(analise->edLote->Text(), "00092");
+    analise->BtAlterar->Click();
+    EXPECT_TRUE(analise->DM().EmEdicao());
+    EXPECT_EQ(analise->edTeorFerro->Text(), "0%");   // shown with the sign, typed without it
+    analise->edTeorFerro->SetFocus();
+    EXPECT_EQ(analise->edTeorFerro->Text(), "0");
+    analise->edUmidade->SetText("8");
+    analise->edUmidade->UpdateRecord();
+    EXPECT_DOUBLE_EQ(analise->DM().TabelaPrincipal.FieldByName("PESO_SECO")->AsFloat(),
+                     analise->DM().TabelaPrincipal.FieldByName("PESO_UMIDO")->AsFloat() * 0.92);
     ui::Application().ProcessMessages();
     EXPECT_EQ(ui::qt::UnknownLayoutFaults(*analise), std::vector<std::string>{});
     EXPECT_TRUE(ui::qt::SaveScreenshot(*analise, saida + "/FormAnalise.png"));
+    analise->BtGravar->Click();
+    EXPECT_FALSE(analise->DM().EmEdicao());
+    EXPECT_EQ(Valor(Dados().bdDados, "select SITUACAO || '/' || cast(PERC_UMIDADE as integer) from ENTRADA where ID = 92"),
+              "1/8");
+    EXPECT_EQ(Valor(Dados().bdQuarv, "select count(*) from LOG_TABELAS where TABELA = 'ENTRADA_VOVOZEZ' and "
+                                     "CHAVE = '92' and TIPO = 'A'"),
+              "1");
     analise->BoletimAnalise1->Click();
     ui::Free(analise);
     {
@@ -339,6 +362,9 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     EXPECT_EQ(pesagem->edNomeCooperado->Text(), "JOSE DA MINA");
     pesagem->edPesoUmido->SetText("1500,25");
     pesagem->edPesoUmido->UpdateRecord();
+    // Shown with the thousands separator, edited without it.
+    EXPECT_EQ(lote.FieldByName("PESO_UMIDO")->DisplayText(), "1.500,25");
+    EXPECT_EQ(lote.FieldByName("PESO_UMIDO")->Text(), "1500,25");
     dialogs->ExpectModal("FormLacres", [&](ui::TCustomForm& j) {
         auto& l = static_cast<TFormLacres&>(j);
         l.btnNovo->Click();
