@@ -115,12 +115,9 @@ void TDMAnalise::DataModuleCreate() {
     AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(0), ui::clRed, "A Analisar");
 }
 
-void TDMAnalise::Alterar() {
-    if (TabelaPrincipal.State() == db::TDataSetState::dsBrowse && !TabelaPrincipal.IsEmpty()) {
-        Atualizar();
-        if (TabelaPrincipal.FieldByName("SITUACAO")->AsInteger() > slAnalisado) throw rtl::Exception(MsgLoteFaturado);
-    }
-    TDMLacre::Alterar();
+void TDMAnalise::ConferirAlteracao() {
+    Atualizar();
+    if (TabelaPrincipal.FieldByName("SITUACAO")->AsInteger() > slAnalisado) throw rtl::Exception(MsgLoteFaturado);
 }
 
 bool TDMAnalise::Excluir() {

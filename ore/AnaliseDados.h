@@ -23,7 +23,7 @@ public:
     std::string GetTabelaLog() override { return "ENTRADA_VOVOZEZ"; }
     void DataModuleCreate() override;
     // The row read again; a lot billed meanwhile is refused.
-    void Alterar() override;
+    void ConferirAlteracao() override;
     // Refuses a lot billed meanwhile; the lot goes back to weighed.
     bool Excluir() override;
     // Refuses a lot billed since the edit began.

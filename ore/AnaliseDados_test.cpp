@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "framework/FiltrosTeste.h"
 #include "ore/TesteVovozez.h"
 #include "platform/db/IBCustomDataSet.h"
 #include "platform/rtl/DateTime.h"
@@ -62,9 +63,12 @@ TEST_F(Analise, DoPesadoAoAnalisadoEDeVolta) {
     Executar(Dados().bdQuarv, "delete from LOG_TABELAS where TABELA = 'ENTRADA_VOVOZEZ' and CHAVE = '70'");
     std::unique_ptr<TDMAnalise, LiberarModulo> dm(ui::New<TDMAnalise>(nullptr));
     db::TIBDataSet& t = dm->TabelaPrincipal;
-    ASSERT_TRUE(dm->Localizar("ID", "70"));
-    EXPECT_EQ(t.FieldByName("SITUACAO")->DisplayText(), "0-A Analisar");
+    // "Alterar" without a record: the lot chosen in the search, then locked and edited.
+    dialogs->ExpectModal("FormPesquisar", quarv::teste::EscolherNaPesquisa("ID", "70"));
     dm->Alterar();
+    ASSERT_TRUE(dm->EmEdicao());
+    EXPECT_EQ(t.FieldByName("ID")->AsInteger(), 70);
+    EXPECT_EQ(t.FieldByName("SITUACAO")->DisplayText(), "0-A Analisar");
     // The moisture typed before stays, the grades start at 0, today's date.
     EXPECT_DOUBLE_EQ(t.FieldByName("PERC_UMIDADE")->AsFloat(), 7);
     EXPECT_EQ(t.FieldByName("TEOR_ARSENIO")->AsFloat(), 0);

@@ -175,14 +175,27 @@ int TDMLacre::IdRegistro() {
 }
 
 void TDMLacre::Alterar() {
-    if (TabelaPrincipal.State() == db::TDataSetState::dsBrowse && !TabelaPrincipal.IsEmpty())
-        VerificarBloqueio(IdRegistro());
+    auto temRegistro = [this] {
+        return TabelaPrincipal.State() == db::TDataSetState::dsBrowse && !TabelaPrincipal.IsEmpty();
+    };
+    if (EmEdicao()) return;
+    // Without a record: a new one or the search, as the register says; the
+    // record found is then checked and locked like one shown before.
+    if (!temRegistro()) {
+        if (FPesquisarAoAlterar == 0) return Novo();
+        if (FPesquisarAoAlterar == 1) Pesquisar(false);
+        if (!temRegistro()) return;
+    }
+    ConferirAlteracao();
+    VerificarBloqueio(IdRegistro());
     TDMCadastro::Alterar();
     if (TabelaPrincipal.State() == db::TDataSetState::dsEdit) {
         idBloqueado_ = IdRegistro();
         BloquearRegistro(idBloqueado_);
     }
 }
+
+void TDMLacre::ConferirAlteracao() {}
 
 void TDMLacre::AposGravar() {
     TDMCadastro::AposGravar();

@@ -70,6 +70,8 @@ public:
 
     void DataModuleCreate() override;
     void GetDataSets(TADataSets& DataSets) override;
+    // The record (searched for when none is shown) checked by
+    // ConferirAlteracao, its lock checked and taken, then put in edit.
     void Alterar() override;
     void AposGravar() override;
     void Desistir(bool Manter = false) override;
@@ -92,6 +94,8 @@ public:
     std::string TextoLacres();
 
 protected:
+    // Refuses the edit of the record shown (read again) by raising.
+    virtual void ConferirAlteracao();
     // The seal rows of the current record read again (closed without one).
     void AbrirLacres();
     void FecharLacres();

@@ -169,14 +169,11 @@ void TDMPesagem::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     DataSet.FieldByName("PRODUTO")->SetAsString(Parametros().Produto());
 }
 
-void TDMPesagem::Alterar() {
-    if (TabelaPrincipal.State() == db::TDataSetState::dsBrowse && !TabelaPrincipal.IsEmpty()) {
-        Atualizar();
-        if (TabelaPrincipal.FieldByName("SITUACAO")->AsInteger() != slPesado) throw rtl::Exception(MsgLoteAnalisado);
-        nomeCooperado_ = rtl::Trim(TabelaPrincipal.FieldByName("NOME_COOPERADO")->AsString());
-        nomeDestinatario_ = rtl::Trim(TabelaPrincipal.FieldByName("NOME_DESTINATARIO")->AsString());
-    }
-    TDMLacre::Alterar();
+void TDMPesagem::ConferirAlteracao() {
+    Atualizar();
+    if (TabelaPrincipal.FieldByName("SITUACAO")->AsInteger() != slPesado) throw rtl::Exception(MsgLoteAnalisado);
+    nomeCooperado_ = rtl::Trim(TabelaPrincipal.FieldByName("NOME_COOPERADO")->AsString());
+    nomeDestinatario_ = rtl::Trim(TabelaPrincipal.FieldByName("NOME_DESTINATARIO")->AsString());
 }
 
 bool TDMPesagem::Excluir() {

@@ -43,7 +43,7 @@ public:
     std::string GetTabelaLog() override { return "ENTRADA_VOVOZEZ"; }
     void DataModuleCreate() override;
     // The row read again; a lot analysed meanwhile is refused.
-    void Alterar() override;
+    void ConferirAlteracao() override;
     bool Excluir() override;
     void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
 
