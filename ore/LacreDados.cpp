@@ -14,6 +14,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 
 namespace quarv::vovozez {
