@@ -9,6 +9,7 @@
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
+#include "ore/ConsultasQuarv.h"
 #include "ore/Parametro.h"
 #include "ore/UnitDados.h"
 #include "platform/db/IBSQL.h"
@@ -166,6 +167,7 @@ void TDMLacre::DataModuleCreate() {
     SetBancoDadosLog(&BancoQuarv());
     dstLacre.SetDatabase(&BancoDados());
     dstEntradaLacre.SetDatabase(&BancoDados());
+    produtos_ = ui::New<TDMProduto>(this, true);
 }
 
 void TDMLacre::GetDataSets(TADataSets& DataSets) { DataSets = {&TabelaPrincipal, &dstLacre, &dstEntradaLacre}; }
@@ -316,6 +318,28 @@ void TDMLacre::SetEstadoLacre(uint8_t Valor) {
     if (!EmEdicao()) return;
     EstadoLacre = Valor;
     NotificarObservadores();
+}
+
+void TDMLacre::PesquisarProduto() {
+    if (!EmEdicao()) return;
+    const std::string codigo = PesquisarCodigo(*produtos_);
+    if (!codigo.empty()) TabelaPrincipal.FieldByName("PRODUTO")->SetAsString(codigo);
+}
+
+std::string TDMLacre::DescricaoProduto() {
+    db::TField* f = TabelaPrincipal.Active() && !TabelaPrincipal.IsEmpty() ? TabelaPrincipal.FindField("PRODUTO") : nullptr;
+    const std::string produto = f ? rtl::Trim(f->AsString()) : std::string();
+    if (produto.empty()) return "";
+    db::TIBDatabase& quarv = BancoQuarv();
+    auto tr = CriarTransacaoQuarv(quarv);
+    db::TIBSQL q(&quarv, tr.get());
+    q.SQL().SetText("select DESCRICAO from PRODUTOS where CODIGO = :CODIGO");
+    q.ParamByName("CODIGO")->SetAsString(produto);
+    q.ExecQuery();
+    std::string r = q.Eof() ? "" : rtl::Trim(q.Fields(0)->AsString());
+    q.Close();
+    tr->Commit();
+    return r;
 }
 
 void TDMLacre::AdicionarObservador(IObservadorLacre* Observador) {

@@ -87,6 +87,11 @@ public:
     void RemoverLacre();
     void SetEstadoLacre(uint8_t Valor);
 
+    // The product search (active products): the chosen one goes into PRODUTO.
+    void PesquisarProduto();
+    // DESCRICAO of the record's product on the business database.
+    std::string DescricaoProduto();
+
     void AdicionarObservador(IObservadorLacre* Observador);
     void RemoverObservador(IObservadorLacre* Observador);
     void NotificarObservadores();
@@ -108,6 +113,7 @@ private:
     std::vector<IObservadorLacre*> observadores_;
     int idBloqueado_ = 0;
     std::unique_ptr<TRegistroBloqueado> bloqueado_;
+    TDMCadastro* produtos_ = nullptr;   // the product lookup
 };
 
 }  // namespace quarv::vovozez

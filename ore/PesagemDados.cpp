@@ -148,10 +148,9 @@ std::string TDMPesagem::GetSQLPrincipal() {
 
 void TDMPesagem::DataModuleCreate() {
     TDMLacre::DataModuleCreate();
-    // The lookups of the business database: active members, clients and products.
+    // The lookups of the business database: active members and clients.
     cooperados_ = ui::New<TDMCooperados>(this, true);
     clientes_ = ui::New<TDMCliente>(this, true);
-    produtos_ = ui::New<TDMProduto>(this, true);
 }
 
 bool TDMPesagem::NumeracaoManual() { return Parametros().NumeracaoLoteManual(); }
@@ -198,28 +197,6 @@ void TDMPesagem::PesquisarDestinatario() {
     if (!EmEdicao()) return;
     const std::string codigo = PesquisarCodigo(*clientes_);
     if (!codigo.empty()) TabelaPrincipal.FieldByName("DESTINATARIO")->SetAsInteger(rtl::StrToInt(codigo));
-}
-
-void TDMPesagem::PesquisarProduto() {
-    if (!EmEdicao()) return;
-    const std::string codigo = PesquisarCodigo(*produtos_);
-    if (!codigo.empty()) TabelaPrincipal.FieldByName("PRODUTO")->SetAsString(codigo);
-}
-
-std::string TDMPesagem::DescricaoProduto() {
-    if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return "";
-    const std::string produto = rtl::Trim(TabelaPrincipal.FieldByName("PRODUTO")->AsString());
-    if (produto.empty()) return "";
-    db::TIBDatabase& quarv = BancoQuarv();
-    auto tr = CriarTransacaoQuarv(quarv);
-    TIBSQL q(&quarv, tr.get());
-    q.SQL().SetText("select DESCRICAO from PRODUTOS where CODIGO = :CODIGO");
-    q.ParamByName("CODIGO")->SetAsString(produto);
-    q.ExecQuery();
-    std::string r = q.Eof() ? "" : rtl::Trim(q.Fields(0)->AsString());
-    q.Close();
-    tr->Commit();
-    return r;
 }
 
 }  // namespace quarv::vovozez

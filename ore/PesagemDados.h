@@ -33,7 +33,6 @@ bool LocalizarPessoa(db::TIBDatabase& bd, const char* tabela, int codigo, const 
 
 class TDMCooperados;
 class TDMCliente;
-class TDMProduto;
 
 // The register of the weighed lots (situation 0 of ENTRADA) with their seals.
 class TDMPesagem : public TDMLacre {
@@ -54,16 +53,12 @@ public:
     // The search windows: the chosen row goes into the lot.
     void PesquisarCooperado();
     void PesquisarDestinatario();
-    void PesquisarProduto();
-    // DESCRICAO of the lot's product on the business database.
-    std::string DescricaoProduto();
     TDMCooperados* Cooperados() { return cooperados_; }
     TDMCliente* Clientes() { return clientes_; }
 
 private:
     TDMCooperados* cooperados_ = nullptr;
     TDMCliente* clientes_ = nullptr;
-    TDMProduto* produtos_ = nullptr;
     std::string nomeCooperado_, nomeDestinatario_;   // the names last taken from the lookups
     bool ajustando_ = false;
 };
