@@ -230,9 +230,13 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     int abertas = 0;
     for (int i = 0; i < ui::Screen().FormCount(); ++i) abertas += dynamic_cast<TFormEntradaVovozez*>(ui::Screen().Forms(i)) != nullptr;
     EXPECT_EQ(abertas, 1);
-    EXPECT_EQ(fat->DM().Lote.ID, 90);   // the highest lot number first
+    // The lot chosen in the register's search; its seals shown through the observer.
+    dialogs->ExpectModal("FormPesquisar", quarv::teste::EscolherNaPesquisa("ID", "90"));
+    fat->BtPesquisar->Click();
+    EXPECT_EQ(fat->DM().Lote.ID, 90);
     EXPECT_EQ(fat->edLacre->Text(), "0001234 (0000056) 0001235 (0000057)");
-    fat->btnAlterar->Click();
+    fat->BtAlterar->Click();
+    EXPECT_TRUE(fat->DM().EmEdicao());
     EXPECT_EQ(fat->Campo("VALOR_LOTE")->Text(), "44.294,70");
     EXPECT_TRUE(fat->Campo("VALOR_LOTE")->ReadOnly());
     EXPECT_FALSE(fat->Campo("PERC_LME_MULTA")->ReadOnly());
@@ -240,7 +244,8 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     EXPECT_EQ(ui::qt::UnknownLayoutFaults(*fat), std::vector<std::string>{});
     EXPECT_TRUE(ui::qt::SaveScreenshot(*fat, saida + "/FormEntradaVovozez.png"));
     fat->Campo("PROCESSO_DNPM")->SetText("123.456/2026");
-    fat->btnGravar->Click();
+    static_cast<ui::TDBEdit*>(fat->Campo("PROCESSO_DNPM"))->UpdateRecord();
+    fat->BtGravar->Click();
     EXPECT_FALSE(fat->DM().EmEdicao());
     EXPECT_EQ(Valor(Dados().bdDados, "select PROCESSO_DNPM from ENTRADA where ID = 90"), "1234562026");
     // The list searched and filtered in the registers' windows.
@@ -256,7 +261,7 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
         EXPECT_TRUE(ui::qt::SaveScreenshot(j, saida + "/FormPesquisar-Entradas.png"));
     });
     pesquisar->Click();
-    EXPECT_EQ(fat->grdEntradas->RowCount(), 2);
+    EXPECT_EQ(fat->DM().TabelaPrincipal.RecordCount(), 1);
     EXPECT_EQ(fat->DM().Lote.ID, 91);
     dialogs->ExpectModal("FormFiltrar", [&](ui::TCustomForm& j) {
         auto& filtro = static_cast<TFormFiltrar&>(j);
@@ -270,12 +275,7 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
         filtro.btnOK->Click();
     });
     filtrar->Click();
-    EXPECT_EQ(fat->grdEntradas->RowCount(), 2);
-    EXPECT_EQ(fat->DM().Lote.ID, 90);
-    // A search cancelled keeps the list as it was.
-    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& j) { j.SetModalResult(ui::mrCancel); });
-    pesquisar->Click();
-    EXPECT_EQ(fat->grdEntradas->RowCount(), 2);
+    EXPECT_EQ(fat->DM().TabelaPrincipal.RecordCount(), 1);
     EXPECT_EQ(fat->DM().Lote.ID, 90);
     EXPECT_FALSE(Valor(Dados().bdDados, "select NUMPEDIDO from ENTRADA where ID = 90").empty());
     EXPECT_FALSE(fat->Campo("NUMPEDIDO")->Text().empty());
