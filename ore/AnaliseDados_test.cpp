@@ -47,10 +47,6 @@ protected:
     }
 };
 
-struct LiberarModulo {
-    void operator()(ui::TComponent* c) const { ui::Free(c); }
-};
-
 // The log rows of lot 70 on the business database, by type.
 std::string LogsLote70() {
     return Valor(Dados().bdQuarv, "select list(TIPO, '') from (select TIPO from LOG_TABELAS where TABELA = "

@@ -8,6 +8,8 @@
 #include "ore/JanelasMinerio.h"
 #include "platform/db/DB.h"
 #include "platform/db/DBClient.h"
+#include "framework/UnitMCadastro.h"
+#include "ore/LacreDados.h"
 #include "platform/ui/Forms.h"
 
 namespace ui {
@@ -30,8 +32,6 @@ class TframeFiltroDataIniFinH;
 }
 
 namespace quarv::vovozez {
-
-class TDMListaMinerio;
 
 class TDMEmbarque;
 class TDMCliente;
@@ -70,13 +70,13 @@ private:
     bool totalizar_ = true;
 };
 
-class TFormEmbarque : public ui::TForm {
+class TFormEmbarque : public TFormMCadastro, public IObservadorLacre {
 public:
     explicit TFormEmbarque(ui::TComponent* AOwner);
+    TFormEmbarque(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar);
     ~TFormEmbarque() override;
-    TDMEmbarque& DM() { return *dm_; }
+    TDMEmbarque& DM();
 
-    ui::TStringGrid* grdEmbarques;
     ui::TEdit *edID, *edData, *edNumero, *edCliente, *edNomeCliente, *edProcessos;
     ui::TMemo* mmObservacoes;
     ui::TMemo* edLacre;
@@ -104,19 +104,26 @@ public:
     // "Sobrepor" is ticked.
     void HabilitarIndexadores(bool ligado);
     ui::TSpeedButton* btnPesquisarCliente;   // the client search (F5)
-    ui::TButton* BtHistoAlt;                 // the shipment's change history
-    ui::TButton *btnNovo, *btnAlterar, *btnGravar, *btnDesistir, *btnExcluir, *btnFechar;
-    // "Relatórios": the shipment's statements and listings.
-    ui::TButton* btnRelatorios;
-    ui::TPopupMenu* MenuRelatorios;
     // Runs a template of the shipment (parameter "ID"); nothing without one.
     void ImprimirRelatorio(const std::string& relatorio);
 
-    void Listar();
+    TDMCadastro* CriarDM() override;
+    // Focuses the date.
+    void AoEntrarEdicao() override;
+    void FormCreate(ui::TObject* Sender) override;
+    void FormDestroy(ui::TObject* Sender) override;
+    // What is typed goes into the shipment before it is saved.
+    void BtGravarClick(ui::TObject* Sender) override;
+    void BtAlterarClick(ui::TObject* Sender) override;
+    void BtDesistirClick(ui::TObject* Sender) override;
+    void DSLocalStateChange(db::TDataSource& Sender) override;
+    void DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) override;
+    // The seals of the shipment shown again.
+    void Atualizar() override;
+
     void Mostrar();
     void Adicionar();
     void Recalcular();
-    void Gravar();
     void PesquisarCliente();
 
 private:
@@ -128,11 +135,8 @@ private:
     bool mostrandoLotes_ = false;
     std::vector<std::unique_ptr<TCampo>> campos_;
     void estados();
-    std::unique_ptr<TDMEmbarque> dm_;
-    std::vector<int> ids_;
+    void montar();
     TDMCliente* clientes_;
-    TBotoesLista botoesLista_{};
-    TDMListaMinerio* lista_;   // the list: all the window's rows, or those searched or filtered
 };
 
 }  // namespace quarv::vovozez

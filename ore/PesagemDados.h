@@ -18,12 +18,6 @@ namespace quarv::vovozez {
 inline constexpr const char* MsgLoteAnalisado = "Alteração não permitida: lote já analisado";
 inline constexpr const char* MsgOperacaoCancelada = "Operação cancelada pelo usuário";
 
-// A seal of the lot: its number and the big bag it closes (Id 0 while new).
-struct TLacre {
-    int Id = 0;
-    int NumeroLacre = 0;
-    int NumeroBigBag = 0;
-};
 
 // A member ("COOPERADOS") or client ("CLIENTES") by code, or by the first
 // name that contains the text, among those the lookups offer: active people,

@@ -30,10 +30,6 @@ protected:
     static std::string Proprio(const std::string& sql) { return Valor(Dados().bdDados, sql); }
 };
 
-struct Liberar {
-    void operator()(ui::TComponent* c) const { ui::Free(c); }
-};
-
 std::string Erro(const std::function<void()>& f) {
     try {
         f();
@@ -45,7 +41,7 @@ std::string Erro(const std::function<void()>& f) {
 
 TEST_F(Pesagem, LoteNovoComLacresNumeradoPeloGerador) {
     Parametros().SetNumeracaoLoteManual(false);
-    std::unique_ptr<TDMPesagem, Liberar> dm(ui::New<TDMPesagem>(nullptr));
+    std::unique_ptr<TDMPesagem, LiberarModulo> dm(ui::New<TDMPesagem>(nullptr));
     db::TIBDataSet& t = dm->TabelaPrincipal;
     dm->Novo();
     const int previsto = t.FieldByName("NUMERO_LOTE")->AsInteger();
@@ -128,7 +124,7 @@ TEST_F(Pesagem, LoteNovoComLacresNumeradoPeloGerador) {
 
 TEST_F(Pesagem, DataAnteriorPerguntaENumeracaoManual) {
     Parametros().SetNumeracaoLoteManual(true);
-    std::unique_ptr<TDMPesagem, Liberar> dm(ui::New<TDMPesagem>(nullptr));
+    std::unique_ptr<TDMPesagem, LiberarModulo> dm(ui::New<TDMPesagem>(nullptr));
     db::TIBDataSet& t = dm->TabelaPrincipal;
     dm->Novo();
     EXPECT_TRUE(t.FieldByName("NUMERO_LOTE")->IsNull());

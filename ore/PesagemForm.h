@@ -27,33 +27,6 @@ class TStringGrid;
 namespace quarv::vovozez {
 
 class TDMPesagem;
-struct TLacre;
-
-// The seals of a shipment as a list (typed only while the shipment is in
-// edit; its key shown under "Embarque #").
-class TFormLacresLista : public ui::TForm {
-public:
-    TFormLacresLista(ui::TComponent* AOwner, std::vector<TLacre>& lacres, bool emEdicao, int id,
-                     const std::string& rotulo = "Embarque #");
-    ui::TEdit* edEntradaID;
-    ui::TStringGrid* grdLacres;
-    ui::TEdit* edLacre;
-    ui::TEdit* edBigBag;
-    ui::TButton *btnNovo, *btnConfirmar, *btnCancelar, *btnRemover, *btnFechar;
-    // 0 none being typed, 1 a new seal, 2 the current one changed.
-    int Estado() const { return estado_; }
-    void Novo();
-    void Confirmar();
-    void Cancelar();
-    void Remover();
-    void AlterarAtual();
-
-private:
-    void mostrar();
-    std::vector<TLacre>& lacres_;
-    bool emEdicao_;
-    int estado_ = 0;
-};
 
 // "Lacres": the seals of the record of a lot register, typed only while
 // the record is in edit; it follows the register as one of its observers.

@@ -424,7 +424,7 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     NovoLote(92, 92);
     Executar(Dados().bdDados, "update ENTRADA set SITUACAO = 2 where ID = 92");
     Executar(Dados().bdQuarv, "delete from LOG_TABELAS where TABELA = 'ENTRADA_VOVOZEZ' and CHAVE = '92'");
-    embarque->btnNovo->Click();
+    embarque->BtNovo->Click();
     embarque->edNumero->SetText("5");
     dialogs->ExpectModal("FormSelecaoEntradas", [&](ui::TCustomForm& j) {
         auto& s = static_cast<TFormSelecaoEntradas&>(j);
@@ -518,7 +518,7 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     embarque->PCGridTotais->SetActivePage(embarque->tsLotes);
     // Its own seals, typed in its "&Lacres".
     dialogs->ExpectModal("FormLacres", [&](ui::TCustomForm& j) {
-        auto& l = static_cast<TFormLacresLista&>(j);
+        auto& l = static_cast<TFormLacres&>(j);
         l.btnNovo->Click();
         l.edLacre->SetText("5001");
         l.edBigBag->SetText("1");
@@ -526,7 +526,7 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
         j.SetModalResult(ui::mrOk);
     });
     embarque->btnLacre->Click();
-    embarque->btnGravar->Click();
+    embarque->BtGravar->Click();
     EXPECT_EQ(embarque->edLacre->Text(), "0005001 (0000001)");
     ui::Application().ProcessMessages();
     EXPECT_EQ(ui::qt::UnknownLayoutFaults(*embarque), std::vector<std::string>{});
