@@ -199,6 +199,50 @@ TDMEmbarque::TDMEmbarque(ui::TComponent* AOwner, bool ModoInterno)
     for (const std::string& c : ColunasEmbarque()) colunas.push_back(c);
     DefinirSQLAtualizacao(TabelaPrincipal, "EMBARQUE", colunas, {"ID"},
                           "select " + JuntarColunas(colunas, "EM.") + " from EMBARQUE EM where EM.ID = :ID");
+    // As the window shows them; typed without the thousands separator.
+    auto formato = [this](const std::string& nome, const std::string& exibir) {
+        db::TField* f = TabelaPrincipal.FieldByName(nome);
+        f->DisplayFormat = exibir;
+        f->EditFormat = rtl::StringReplace(rtl::StringReplace(exibir, "#,##0", "0", rtl::rfReplaceAll), ",0", "0",
+                                           rtl::rfReplaceAll);
+    };
+    for (const auto& [campo, mascara] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"VALOR_LME", "#,##0.00"}, {"VALOR_DOLAR", "#,##0.00##"}, {"PERC_LME", "#,##0.00##"},
+             {"TEOR_FERRO", "0.00##"}, {"PESO_UMIDO", "#,##0.00"}, {"PERC_UMIDADE", "0.00"},
+             {"PESO_SECO", "#,##0.00"}, {"TEOR_ESTANHO", "0.00"}, {"ESTANHO_CONTIDO", "#,##0.00"},
+             {"VALOR_KG", "#,##0.00"}, {"VALOR_EMBARQUE", "#,##0.00"}, {"VALOR_KG_NF", "#,##0.00##"},
+             {"VALOR_NF", "#,##0.00"}, {"ICMS", "0.##"}, {"VALOR_ICMS", "#,##0.00"}, {"CFEM", "0.##"},
+             {"VALOR_CFEM", "#,##0.00"}})
+        formato(campo, mascara);
+    for (const char* x : Impurezas) {
+        for (const char* p : {"TEOR_", "DESC_TEOR_", "PENAL_TEOR_"}) formato(p + std::string(x), "0.####");
+        formato(std::string("VALOR_PENAL_PORC_TEOR_") + x, "#,##0.00");
+        formato(std::string("VALOR_PENAL_TEOR_") + x, "#,##0.00");
+    }
+    // The rates typed: refused outside their bounds, or when both apply.
+    TabelaPrincipal.FieldByName("ICMS")->OnValidate = [this](db::TField& f) {
+        if (!escrevendo_) ValidarICMS(Valores, f.AsFloat());
+    };
+    TabelaPrincipal.FieldByName("CFEM")->OnValidate = [this](db::TField& f) {
+        if (!escrevendo_) ValidarCFEM(Valores, f.AsFloat());
+    };
+    // A client by code: its name and its state's ICMS rate come with it.
+    TabelaPrincipal.FieldByName("CLIENTE")->OnValidate = [this](db::TField& f) {
+        if (escrevendo_ || f.IsNull() || f.AsInteger() == 0) return;
+        int achado = 0;
+        std::string nome;
+        if (!LocalizarPessoa(BancoQuarv(), "CLIENTES", f.AsInteger(), "", achado, nome))
+            throw rtl::Exception(MsgClienteNaoEncontrado);
+        const int anterior = Cliente;
+        Cliente = achado;
+        const double icms = AliquotaICMSCliente();
+        Cliente = anterior;
+        ValidarICMS(Valores, icms);
+        clienteLido_ = {achado, nome, icms};
+    };
+    // Any figure typed: the shipment computed again.
+    for (db::TField* f : TabelaPrincipal.Fields())
+        if (f->FieldName() != "ID") f->OnChange = [this](db::TField& c) { campoAlterado(c); };
     TabelaPrincipal.GeneratorField.Generator = "GEN_EMBARQUE_ID";
     TabelaPrincipal.GeneratorField.Field = "ID";
     TabelaPrincipal.GeneratorField.ApplyEvent = db::TIBGeneratorApplyEvent::gaeOnNewRecord;
@@ -216,13 +260,27 @@ void TDMEmbarque::DataModuleCreate() {
 }
 
 void TDMEmbarque::lerRegistro() {
+    lerValores();
+    Lotes.clear();
+    lotesGravados_.clear();
+    if (ID <= 0) return;
+    NaTransacaoPropria(FBancoDados, [this](TIBSQL& q) {
+        q.SQL().SetText("select ENTRADA_ID from EMBARQUE_ENTRADA where EMBARQUE_ID = :ID order by ENTRADA_ID");
+        q.ParamByName("ID")->SetAsInteger(ID);
+        for (q.ExecQuery(); !q.Eof(); q.Next()) lotesGravados_.push_back(q.Fields(0)->AsInteger());
+    });
+    for (int e2 : lotesGravados_) {
+        TLote l;
+        if (LerEntrada(*FBancoDados, e2, l, slAnalisado, slEstornado)) Lotes.push_back(l);
+    }
+}
+
+void TDMEmbarque::lerValores() {
     const bool tem = TabelaPrincipal.Active() && (!TabelaPrincipal.IsEmpty() || EmEdicao());
     auto f = [this](const std::string& n) { return TabelaPrincipal.FieldByName(n); };
     auto d = [&](const std::string& n) { return f(n)->IsNull() ? 0.0 : f(n)->AsFloat(); };
     ID = tem && !f("ID")->IsNull() ? f("ID")->AsInteger() : 0;
     Valores = TEmbarque();
-    Lotes.clear();
-    lotesGravados_.clear();
     if (!tem) {
         Data = 0;
         NumeroEmbarque = Cliente = 0;
@@ -265,28 +323,19 @@ void TDMEmbarque::lerRegistro() {
     e.ValorICMS = f("VALOR_ICMS")->AsCurrency();
     e.CFEM = d("CFEM");
     e.ValorCFEM = f("VALOR_CFEM")->AsCurrency();
-    if (ID <= 0) return;
-    NaTransacaoPropria(FBancoDados, [this](TIBSQL& q) {
-        q.SQL().SetText("select ENTRADA_ID from EMBARQUE_ENTRADA where EMBARQUE_ID = :ID order by ENTRADA_ID");
-        q.ParamByName("ID")->SetAsInteger(ID);
-        for (q.ExecQuery(); !q.Eof(); q.Next()) lotesGravados_.push_back(q.Fields(0)->AsInteger());
-    });
-    for (int e2 : lotesGravados_) {
-        TLote l;
-        if (LerEntrada(*FBancoDados, e2, l, slAnalisado, slEstornado)) Lotes.push_back(l);
-    }
 }
 
 void TDMEmbarque::escreverRegistro() {
-    if (!EmEdicao()) return;
+    if (!EmEdicao() || escrevendo_) return;
+    escrevendo_ = true;
+    struct Fim {
+        bool& b;
+        ~Fim() { b = false; }
+    } fim{escrevendo_};
     auto p = [this](const std::string& n) { return TabelaPrincipal.FieldByName(n); };
     const TEmbarque& e = Valores;
-    if (Data == 0) p("DATA")->Clear();
-    else p("DATA")->SetAsDateTime(Data);
-    p("NUMERO_EMBARQUE")->SetAsInteger(NumeroEmbarque);
-    p("CLIENTE")->SetAsInteger(Cliente);
-    p("NOME_CLIENTE")->SetAsString(NomeCliente);
-    p("PROCESSOS_DNPM")->SetAsString(ProcessosDNPM);
+    // The figures (the typed header stays as typed), and the client's name.
+    if (rtl::Trim(p("NOME_CLIENTE")->AsString()) != rtl::Trim(NomeCliente)) p("NOME_CLIENTE")->SetAsString(NomeCliente);
     p("SOBREPOR_INDEXADORES")->SetAsInteger(e.SobreporIndexadores);
     p("VALOR_LME")->SetAsFloat(e.ValorLME);
     p("VALOR_DOLAR")->SetAsFloat(e.ValorDolar);
@@ -313,7 +362,36 @@ void TDMEmbarque::escreverRegistro() {
     p("VALOR_ICMS")->SetAsCurrency(e.ValorICMS);
     p("CFEM")->SetAsFloat(e.CFEM);
     p("VALOR_CFEM")->SetAsCurrency(e.ValorCFEM);
-    p("OBSERVACOES")->SetAsString(Observacoes);
+}
+
+void TDMEmbarque::campoAlterado(db::TField& campo) {
+    if (escrevendo_ || !EmEdicao()) return;
+    lerValores();
+    if (campo.FieldName() == "CLIENTE") {
+        if (campo.IsNull() || campo.AsInteger() == 0) {
+            Cliente = 0;
+            NomeCliente.clear();
+        } else if (clienteLido_.Codigo == campo.AsInteger()) {
+            NomeCliente = clienteLido_.Nome;
+            Valores.ICMS = clienteLido_.ICMS;
+        }
+    }
+    CalcularValores(Valores);
+    escreverRegistro();
+}
+
+std::string TDMEmbarque::Recalcular() {
+    if (EmEdicao()) lerValores();
+    const std::string aviso = TotalizarLotes(Valores, Lotes);
+    escreverRegistro();
+    return aviso;
+}
+
+void TDMEmbarque::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
+    TDMLacre::TabelaPrincipalNewRecord(DataSet);
+    DataSet.FieldByName("DATA")->SetAsDateTime(rtl::Date());
+    DataSet.FieldByName("PERC_LME")->SetAsFloat(100);
+    DataSet.FieldByName("SOBREPOR_INDEXADORES")->SetAsInteger(0);
 }
 
 void TDMEmbarque::TabelaPrincipalAfterScroll(db::TDataSet& DataSet) {
@@ -330,11 +408,8 @@ bool TDMEmbarque::Abrir(int id) {
 void TDMEmbarque::Novo() {
     TDMLacre::Novo();
     lerRegistro();
-    Data = rtl::Date();
-    Valores = TEmbarque();
     Valores.ICMS = AliquotaICMSCliente();
-    Lotes.clear();
-    lotesGravados_.clear();
+    escreverRegistro();
 }
 
 void TDMEmbarque::ConferirAlteracao() {
@@ -357,7 +432,8 @@ void TDMEmbarque::Desistir(bool Manter) {
 
 void TDMEmbarque::AntesGravar(bool& Cancelar) {
     TDMLacre::AntesGravar(Cancelar);
-    if (!Cancelar) escreverRegistro();
+    // What is typed in the focused box counts too.
+    if (!Cancelar && EmEdicao()) TabelaPrincipal.UpdateRecord();
 }
 
 void TDMEmbarque::AntesConfirmar() {
@@ -439,16 +515,6 @@ double TDMEmbarque::AliquotaICMSCliente() {
     return r;
 }
 
-void TDMEmbarque::SetCliente(int codigo) {
-    int achado = 0;
-    std::string nome;
-    if (!LocalizarPessoa(BancoQuarv(), "CLIENTES", codigo, "", achado, nome)) throw rtl::Exception(MsgClienteNaoEncontrado);
-    Cliente = achado;
-    NomeCliente = nome;
-    const double icms = AliquotaICMSCliente();
-    ValidarICMS(Valores, icms);
-    Valores.ICMS = icms;
-    CalcularValores(Valores);
-}
+void TDMEmbarque::SetCliente(int codigo) { TabelaPrincipal.FieldByName("CLIENTE")->SetAsInteger(codigo); }
 
 }  // namespace quarv::vovozez

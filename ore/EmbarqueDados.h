@@ -56,8 +56,8 @@ void ValidarCFEM(const TEmbarque& e, double cfem);
 // saved into a shipment becomes "Embarcado" (4); a lot taken out, or the lots
 // of a deleted shipment, "Faturado" (2) again; a deleted shipment takes its
 // lot links and seals with it. The members below are the record as the
-// window edits it: read from the register's fields, written back to them
-// when it is saved.
+// calculations read it: taken from the register's fields, their computed
+// values written back; Lotes are the shipment's lots while it is edited.
 class TDMEmbarque : public TDMLacre {
 public:
     explicit TDMEmbarque(ui::TComponent* AOwner = nullptr, bool ModoInterno = false);
@@ -82,7 +82,7 @@ public:
     void Alterar() override;
     void Desistir(bool Manter = false) override;
     void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
-    // The members into the fields.
+    // What is typed in the focused box taken.
     void AntesGravar(bool& Cancelar) override;
     // The lots' links and situations, in the save's transaction.
     void AntesConfirmar() override;
@@ -97,11 +97,21 @@ public:
     // The client's state's ICMS rate for the program's product (0 without
     // a client or a rate).
     double AliquotaICMSCliente();
-    std::string Recalcular() { return TotalizarLotes(Valores, Lotes); }
+    // The shipment from its lots (the warnings of lots that disagree).
+    std::string Recalcular();
+    void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
 
 private:
     void lerRegistro();
+    void lerValores();
     void escreverRegistro();
+    void campoAlterado(db::TField& campo);
+    bool escrevendo_ = false;
+    struct TClienteLido {
+        int Codigo = 0;
+        std::string Nome;
+        double ICMS = 0;
+    } clienteLido_;
     std::vector<int> lotesGravados_;   // the lots of the shipment as read
 };
 

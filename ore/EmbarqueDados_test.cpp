@@ -145,7 +145,13 @@ TEST_F(RegistroEmbarque, LotesEmbarcadosDesembarcadosEExcluidos) {
     std::unique_ptr<TDMEmbarque, LiberarModulo> modulo(ui::New<TDMEmbarque>(nullptr));
     TDMEmbarque& dm = *modulo;
     dm.Novo();
-    dm.NumeroEmbarque = 5;
+    try {
+        dm.SetCliente(987654);
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), MsgClienteNaoEncontrado);
+    }
+    dm.TabelaPrincipal.FieldByName("NUMERO_EMBARQUE")->SetAsInteger(5);
     dm.AdicionarLote(81);
     dm.AdicionarLote(82);
     EXPECT_THROW(dm.AdicionarLote(83), rtl::Exception);   // analysed, not billed
@@ -155,6 +161,9 @@ TEST_F(RegistroEmbarque, LotesEmbarcadosDesembarcadosEExcluidos) {
     dm.ConfirmarLacre(10, 1);
     ASSERT_TRUE(dm.Gravar());
     ASSERT_GT(dm.ID, 0);
+    EXPECT_EQ(Valor(Dados().bdDados, "select NUMERO_EMBARQUE || '/' || cast(PESO_UMIDO as integer) from EMBARQUE where ID = " +
+                                         std::to_string(dm.ID)),
+              "5/2000");
     EXPECT_EQ(dm.TextoLacres(), "0000010 (0000001)");
     // Saved with its change-log row on the business database.
     EXPECT_EQ(Valor(Dados().bdQuarv, "select count(*) from LOG_TABELAS where TABELA = 'EMBARQUE_VOVOZEZ' and TIPO = "
@@ -186,12 +195,6 @@ TEST_F(RegistroEmbarque, LotesEmbarcadosDesembarcadosEExcluidos) {
     EXPECT_EQ(Valor(Dados().bdDados, "select count(*) from EMBARQUE_LACRE where EMBARQUE_ID = " + id), "0");
     EXPECT_EQ(Valor(Dados().bdDados, "select count(*) from EMBARQUE where ID = " + id), "0");
     EXPECT_EQ(Valor(Dados().bdDados, "select count(*) from LACRE where NUMERO_LACRE = 10 and NUMERO_BIG_BAG = 1"), "0");
-    try {
-        dm.SetCliente(987654);
-        ADD_FAILURE();
-    } catch (const rtl::Exception& e) {
-        EXPECT_EQ(e.Message(), MsgClienteNaoEncontrado);
-    }
 }
 
 }  // namespace

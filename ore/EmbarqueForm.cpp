@@ -22,6 +22,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grids.h"
@@ -35,10 +36,9 @@ using rtl::Currency;
 // A figure of "&Totais": its edit, how it shows and how it is typed.
 struct TFormEmbarque::TCampo {
     std::string coluna;
-    ui::TEdit* edit = nullptr;
+    ui::TDBEdit* edit = nullptr;
     bool indexador = false;   // typed only with "Sobrepor"
-    std::function<std::string(const TEmbarque&)> ler;
-    std::function<void(TEmbarque&, const std::string&)> gravar;   // none: read-only
+    bool editavel = false;
 };
 
 
@@ -350,16 +350,18 @@ void TFormEmbarque::montar() {
     SetClientWidth(836);
     SetClientHeight(624);
     ui::TWinControl* pai = SBEdicao;
-    edID = CampoRotulado(pai, "edID", "ID:", 8, 8, 70);
-    edData = CampoRotulado(pai, "edData", "Data:", 86, 8, 96);
-    edNumero = CampoRotulado(pai, "edNumero", "Embarque Nº:", 190, 8, 90);
-    edCliente = CampoRotulado(pai, "edCliente", "Cliente", 288, 8, 70);
+    edID = CampoCadastro(*this, pai, "edID", "ID:", "ID", 8, 8, 70);
+    edData = CampoCadastro(*this, pai, "edData", "Data:", "DATA", 86, 8, 96);
+    edNumero = CampoCadastro(*this, pai, "edNumero", "Embarque Nº:", "NUMERO_EMBARQUE", 190, 8, 90);
+    edCliente = CampoCadastro(*this, pai, "edCliente", "Cliente", "CLIENTE", 288, 8, 70);
     btnPesquisarCliente = BotaoPesquisa(pai, "btnPesquisarCliente", 360, 24, edCliente, [this] { PesquisarCliente(); });
-    edNomeCliente = CampoRotulado(pai, "edNomeCliente", "Nome do Cliente", 388, 8, 324);
+    edNomeCliente = CampoCadastro(*this, pai, "edNomeCliente", "Nome do Cliente", "NOME_CLIENTE", 388, 8, 324);
     clientes_ = ui::New<TDMCliente>(this, true);
-    edProcessos = CampoRotulado(pai, "edProcessos", "Processo(s):", 8, 52, 704);
+    edProcessos = CampoCadastro(*this, pai, "edProcessos", "Processo(s):", "PROCESSOS_DNPM", 8, 52, 704);
     ui::Place<ui::TLabel>(pai, this, "lblObservacoes", 8, 96, 120, 16, "Observações");
-    mmObservacoes = ui::Place<ui::TMemo>(pai, this, "mmObservacoes", 8, 112, 344, 40);
+    mmObservacoes = ui::Place<ui::TDBMemo>(pai, this, "mmObservacoes", 8, 112, 344, 40);
+    mmObservacoes->SetDataSource(&DSLocal);
+    mmObservacoes->SetDataField("OBSERVACOES");
     ui::Place<ui::TLabel>(pai, this, "lblLacre", 360, 96, 120, 16, "Lacre(s) Nº:");
     edLacre = ui::Place<ui::TMemo>(pai, this, "edLacre", 360, 112, 260, 40);
     edLacre->SetReadOnly(true);
@@ -388,7 +390,6 @@ void TFormEmbarque::montar() {
     Removeritem1->SetShortCut(ui::ShortCut(ui::VK_DELETE, ui::ssCtrl));
     Removeritem1->OnClick = Protegido([this] {
         if (!DM().EmEdicao()) return;
-        lerCampos();
         if (Lotes.State() != db::TDataSetState::dsBrowse) Lotes.Cancel();
         if (Lotes.IsEmpty()) return;
         const int id = Lotes.FieldByName("ENTRADA_ID")->AsInteger();
@@ -401,7 +402,6 @@ void TFormEmbarque::montar() {
     Removertodos1->SetCaption("Remover &todos...");
     Removertodos1->OnClick = Protegido([this] {
         if (!DM().EmEdicao() || DM().Lotes.empty() || !Confirmar("Confirma a remoção?", true)) return;
-        lerCampos();
         DM().Lotes.clear();
         Mostrar();
     });
@@ -434,17 +434,10 @@ void TFormEmbarque::montar() {
     item("SpreadEmbarque1", "&Spread do embarque...", [] { AbrirFormulario<TFormSelecaoSpreadEmbarque>(); });
     btnAdicionar->OnClick = Protegido([this] { Adicionar(); });
     btnLimpar->OnClick = Protegido([this] {
-        lerCampos();
         DM().Lotes.clear();
         Mostrar();
     });
     btnRecalcular->OnClick = Protegido([this] { Recalcular(); });
-    edCliente->OnExit = Protegido([this] {
-        if (!DM().EmEdicao()) return;
-        int c = 0;
-        if (rtl::TryStrToInt(rtl::Trim(edCliente->Text()), c) && c != DM().Cliente) DM().SetCliente(c);
-        Mostrar();
-    });
 }
 
 TFormEmbarque::~TFormEmbarque() = default;
@@ -474,7 +467,6 @@ void TFormEmbarque::AoEntrarEdicao() {
 }
 
 void TFormEmbarque::BtGravarClick(ui::TObject* Sender) {
-    if (FDM && FDM->EmEdicao()) lerCampos();
     TFormMCadastro::BtGravarClick(Sender);
     Mostrar();
 }
@@ -496,8 +488,14 @@ void TFormEmbarque::DSLocalStateChange(db::TDataSource& Sender) {
 
 void TFormEmbarque::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) {
     TFormMCadastro::DSLocalDataChange(Sender, Field);
-    // A record of its own shown (the members follow it); a field the save writes, not.
-    if (!Field && FDM && !FDM->EmEdicao()) Mostrar();
+    if (!FDM) return;
+    // A record of its own shown (the members follow it).
+    if (!Field) {
+        if (!FDM->EmEdicao()) Mostrar();
+        return;
+    }
+    if (FDM->EmEdicao()) edPenalTotal_->SetText(TextoMoeda(DM().Valores.ValorPenalTotal()));
+    if (Field->FieldName() == "SOBREPOR_INDEXADORES") estados();
 }
 
 void TFormEmbarque::Atualizar() {
@@ -509,30 +507,22 @@ void TFormEmbarque::Mostrar() {
     if (!FDM) return;
     TDMEmbarque& d = DM();
     const bool tem = d.ID > 0 || d.EmEdicao();
-    auto texto = [&](ui::TEdit* e, const std::string& t) { e->SetText(tem ? t : std::string()); };
-    texto(edID, d.ID ? rtl::Format("%6.6d", {d.ID}) : std::string());
-    texto(edData, TextoData(d.Data));
-    texto(edNumero, d.NumeroEmbarque ? rtl::Format("%5.5d", {d.NumeroEmbarque}) : std::string());
-    texto(edCliente, d.Cliente ? rtl::Format("%5.5d", {d.Cliente}) : std::string());
-    texto(edNomeCliente, d.NomeCliente);
-    texto(edProcessos, d.ProcessosDNPM);
-    mmObservacoes->SetText(tem ? d.Observacoes : std::string());
     edLacre->SetText(tem ? d.TextoLacres() : std::string());
     mostrarLotes();
-    for (const auto& c : campos_) c->edit->SetText(tem ? c->ler(d.Valores) : std::string());
-    chkSobrepor->SetChecked(tem && d.Valores.SobreporIndexadores != 0);
+    edPenalTotal_->SetText(tem ? TextoMoeda(d.Valores.ValorPenalTotal()) : std::string());
     estados();
 }
 
 void TFormEmbarque::estados() {
     if (!FDM) return;
     const bool edicao = DM().EmEdicao();
-    for (ui::TEdit* e : {edData, edNumero, edCliente, edProcessos}) {
+    for (ui::TDBEdit* e : {edData, edNumero, edCliente, edProcessos}) {
         e->SetReadOnly(!edicao);
         e->SetColor(edicao ? ui::clWindow : ui::clBtnFace);
     }
-    for (ui::TEdit* e : {edID, edNomeCliente}) {
+    for (ui::TDBEdit* e : {edID, edNomeCliente}) {
         e->SetReadOnly(true);
+        e->TabStop = false;
         e->SetColor(ui::clBtnFace);
     }
     mmObservacoes->SetReadOnly(!edicao);
@@ -545,22 +535,6 @@ void TFormEmbarque::estados() {
     chkSobrepor->SetEnabled(edicao);
     HabilitarIndexadores(DM().Valores.SobreporIndexadores != 0);
     btnPesquisarCliente->SetEnabled(edicao);
-}
-
-void TFormEmbarque::lerCampos() {
-    TDMEmbarque& d = DM();
-    rtl::TDateTime data = 0;
-    if (!rtl::TryStrToDate(edData->Text(), data)) throw rtl::Exception("Data inválida: " + edData->Text());
-    d.Data = data;
-    int n = 0;
-    if (!rtl::Trim(edNumero->Text()).empty() && !rtl::TryStrToInt(rtl::Trim(edNumero->Text()), n))
-        throw rtl::Exception("Valor inválido em 'Embarque Nº': " + edNumero->Text());
-    d.NumeroEmbarque = n;
-    d.ProcessosDNPM = rtl::Trim(edProcessos->Text());
-    d.Observacoes = mmObservacoes->Text();
-    // A figure typed and not yet left.
-    for (const auto& c : campos_)
-        if (c->gravar && !c->edit->ReadOnly() && c->edit->Text() != c->ler(d.Valores)) CampoAlterado(c->coluna);
 }
 
 // ---- "&Totais" ---------------------------------------------------------------------------------
@@ -674,66 +648,52 @@ void TFormEmbarque::mostrarLotes() {
 }
 
 void TFormEmbarque::criarTotais() {
-    using E = TEmbarque;
-    using Leitura = std::function<std::string(const E&)>;
-    using Gravacao = std::function<void(E&, const std::string&)>;
-    auto numero = [](double E::*m, const char* mascara) -> Leitura {
-        return [m, mascara](const E& e) { return TextoNumero(e.*m, mascara); };
-    };
-    auto digitado = [](double E::*m, const char* nome) -> Gravacao {
-        return [m, nome](E& e, const std::string& t) { e.*m = NumeroDigitado(t, nome); };
-    };
-    auto moeda = [](Currency E::*m) -> Leitura { return [m](const E& e) { return TextoMoeda(e.*m); }; };
+    // A box of the shipment's figures over its field (the second "Peso Úmido"
+    // of the invoice shows the same field); editavel: typed while editing
+    // (with "Sobrepor" for the indexers).
     auto campo = [this](ui::TWinControl* pai, const std::string& coluna, const char* rotulo, int x, int y, int w,
-                        Leitura ler, Gravacao gravar, bool indexador) {
+                        bool editavel, bool indexador) {
         auto c = std::make_unique<TCampo>();
         c->coluna = coluna;
         c->indexador = indexador;
-        c->ler = std::move(ler);
-        c->gravar = std::move(gravar);
+        c->editavel = editavel;
+        const std::string campo = coluna == "NF_PESO_UMIDO" ? "PESO_UMIDO" : coluna;
         if (rotulo) {
-            c->edit = CampoRotulado(pai, "ed" + coluna, rotulo, x, y, w);
+            c->edit = CampoCadastro(*this, pai, "ed" + coluna, rotulo, campo, x, y, w);
         } else {
-            c->edit = ui::Place<ui::TEdit>(pai, "ed" + coluna, x, y, w, 20);
+            c->edit = ui::Place<ui::TDBEdit>(pai, this, "ed" + coluna, x, y, w, 20);
+            c->edit->SetDataSource(&DSLocal);
+            c->edit->SetDataField(campo);
         }
-        c->edit->OnExit = [this, coluna](ui::TObject*) { CampoAlterado(coluna); };
         campos_.push_back(std::move(c));
     };
     ui::TWinControl* t = tsTotais;
-    campo(t, "VALOR_LME", "LME:", 4, 4, 90, numero(&E::ValorLME, "#,##0.00"), digitado(&E::ValorLME, "LME"), true);
-    campo(t, "VALOR_DOLAR", "US$:", 100, 4, 80, numero(&E::ValorDolar, "#,##0.00##"), digitado(&E::ValorDolar, "US$"),
-          true);
-    campo(t, "PERC_LME", "% LME:", 186, 4, 70, numero(&E::PercLME, "#,##0.00##"), digitado(&E::PercLME, "% LME"), true);
-    chkSobrepor = ui::Place<ui::TCheckBox>(t, "chkSobrepor", 264, 22, 90, 20, "Sobrepor");
-    chkSobrepor->OnClick = Protegido([this] {
-        const int sobrepor = chkSobrepor->Checked() ? 1 : 0;
-        if (!DM().EmEdicao() || sobrepor == DM().Valores.SobreporIndexadores) return;
-        DM().Valores.SobreporIndexadores = sobrepor;
-        CalcularValores(DM().Valores);
-        Mostrar();
-    });
-    campo(t, "TEOR_FERRO", "% Teor Ferro:", 360, 4, 80, numero(&E::TeorFerro, "0.00##"),
-          digitado(&E::TeorFerro, "% Teor Ferro"), false);
-    campo(t, "PESO_UMIDO", "Peso Úmido:", 4, 48, 90, numero(&E::PesoUmido, "#,##0.00"),
-          digitado(&E::PesoUmido, "Peso Úmido"), false);
-    campo(t, "PERC_UMIDADE", "% Umid.:", 100, 48, 60, numero(&E::PercUmidade, "0.00"),
-          digitado(&E::PercUmidade, "% Umid."), false);
-    campo(t, "PESO_SECO", "Peso Seco:", 166, 48, 90, numero(&E::PesoSeco, "#,##0.00"), {}, false);
-    campo(t, "TEOR_ESTANHO", "% Sn:", 262, 48, 60, numero(&E::TeorEstanho, "0.00"), digitado(&E::TeorEstanho, "% Sn"),
-          false);
-    campo(t, "ESTANHO_CONTIDO", "Sn:", 328, 48, 90, numero(&E::EstanhoContido, "#,##0.00"), {}, false);
-    campo(t, "VALOR_KG", "R$/Kg:", 4, 92, 90, moeda(&E::ValorKg), {}, false);
-    campo(t, "VALOR_EMBARQUE", "Valor do Embarque R$:", 100, 92, 130, moeda(&E::ValorEmbarque), {}, false);
+    campo(t, "VALOR_LME", "LME:", 4, 4, 90, true, true);
+    campo(t, "VALOR_DOLAR", "US$:", 100, 4, 80, true, true);
+    campo(t, "PERC_LME", "% LME:", 186, 4, 70, true, true);
+    chkSobrepor = ui::Place<ui::TDBCheckBox>(t, this, "chkSobrepor", 264, 22, 90, 20, "Sobrepor");
+    chkSobrepor->SetDataSource(&DSLocal);
+    chkSobrepor->SetDataField("SOBREPOR_INDEXADORES");
+    chkSobrepor->ValueChecked = "1";
+    chkSobrepor->ValueUnchecked = "0";
+    campo(t, "TEOR_FERRO", "% Teor Ferro:", 360, 4, 80, true, false);
+    campo(t, "PESO_UMIDO", "Peso Úmido:", 4, 48, 90, true, false);
+    campo(t, "PERC_UMIDADE", "% Umid.:", 100, 48, 60, true, false);
+    campo(t, "PESO_SECO", "Peso Seco:", 166, 48, 90, false, false);
+    campo(t, "TEOR_ESTANHO", "% Sn:", 262, 48, 60, true, false);
+    campo(t, "ESTANHO_CONTIDO", "Sn:", 328, 48, 90, false, false);
+    campo(t, "VALOR_KG", "R$/Kg:", 4, 92, 90, false, false);
+    campo(t, "VALOR_EMBARQUE", "Valor do Embarque R$:", 100, 92, 130, false, false);
     btnRecalcular = ui::Place<ui::TButton>(t, "btnRecalcular", 240, 106, 90, 27, "&Recalcular");
 
     auto* nf = ui::Place<ui::TGroupBox>(t, "gbNotaFiscal", 450, 4, 242, 144, "Nota Fiscal");
-    campo(nf, "NF_PESO_UMIDO", nullptr, 130, 18, 104, numero(&E::PesoUmido, "#,##0.00"), {}, false);
-    campo(nf, "VALOR_KG_NF", nullptr, 130, 39, 104, numero(&E::ValorKgNF, "#,##0.00##"), {}, false);
-    campo(nf, "VALOR_NF", nullptr, 130, 60, 104, moeda(&E::ValorNF), {}, false);
-    campo(nf, "ICMS", nullptr, 90, 81, 40, numero(&E::ICMS, "0.##"), digitado(&E::ICMS, "Acréscimo ICMS"), false);
-    campo(nf, "VALOR_ICMS", nullptr, 134, 81, 100, moeda(&E::ValorICMS), {}, false);
-    campo(nf, "CFEM", nullptr, 90, 102, 40, numero(&E::CFEM, "0.##"), digitado(&E::CFEM, "Desconto CFEM"), false);
-    campo(nf, "VALOR_CFEM", nullptr, 134, 102, 100, moeda(&E::ValorCFEM), {}, false);
+    campo(nf, "NF_PESO_UMIDO", nullptr, 130, 18, 104, false, false);
+    campo(nf, "VALOR_KG_NF", nullptr, 130, 39, 104, false, false);
+    campo(nf, "VALOR_NF", nullptr, 130, 60, 104, false, false);
+    campo(nf, "ICMS", nullptr, 90, 81, 40, true, false);
+    campo(nf, "VALOR_ICMS", nullptr, 134, 81, 100, false, false);
+    campo(nf, "CFEM", nullptr, 90, 102, 40, true, false);
+    campo(nf, "VALOR_CFEM", nullptr, 134, 102, 100, false, false);
     const std::pair<const char*, const char*> rotulos[] = {{"lblNFPesoUmido", "Peso Úmido:"},
                                                            {"lblValorKgNF", "R$/Kg:"},
                                                            {"lblValorNF", "Valor da Nota Fiscal:"},
@@ -751,58 +711,45 @@ void TFormEmbarque::criarTotais() {
         const std::string x = Impurezas[i];
         const int y = 30 + i * 21;
         ui::Place<ui::TLabel>(imp, "lbl" + x, 8, y + 2, 118, 16, NomesImpurezas[i]);
-        campo(imp, "TEOR_" + x, nullptr, 130, y, 104, [i](const E& e) { return TextoNumero(e.Teor[i], "0.####"); },
-              [i](E& e, const std::string& v) { e.Teor[i] = NumeroDigitado(v, "Teor"); }, true);
-        campo(imp, "DESC_TEOR_" + x, nullptr, 240, y, 104,
-              [i](const E& e) { return TextoNumero(e.DescTeor[i], "0.####"); },
-              [i](E& e, const std::string& v) { e.DescTeor[i] = NumeroDigitado(v, "Desc. Teor"); }, true);
-        campo(imp, "PENAL_TEOR_" + x, nullptr, 350, y, 104,
-              [i](const E& e) { return TextoNumero(e.PenalTeor[i], "0.####"); }, {}, false);
-        campo(imp, "VALOR_PENAL_PORC_TEOR_" + x, nullptr, 460, y, 104,
-              [i](const E& e) { return TextoMoeda(e.ValorPenalPorcTeor[i]); },
-              [i](E& e, const std::string& v) {
-                  e.ValorPenalPorcTeor[i] = Currency::FromDouble(NumeroDigitado(v, "Penal. US$/%"));
-              },
-              true);
-        campo(imp, "VALOR_PENAL_TEOR_" + x, nullptr, 570, y, 104,
-              [i](const E& e) { return TextoMoeda(e.ValorPenalTeor[i]); }, {}, false);
+        campo(imp, "TEOR_" + x, nullptr, 130, y, 104, true, true);
+        campo(imp, "DESC_TEOR_" + x, nullptr, 240, y, 104, true, true);
+        campo(imp, "PENAL_TEOR_" + x, nullptr, 350, y, 104, false, false);
+        campo(imp, "VALOR_PENAL_PORC_TEOR_" + x, nullptr, 460, y, 104, true, true);
+        campo(imp, "VALOR_PENAL_TEOR_" + x, nullptr, 570, y, 104, false, false);
     }
     ui::Place<ui::TLabel>(imp, "lblPenalTotal", 350, 180, 110, 16, "Penal. Impurezas R$");
-    campo(imp, "VALOR_PENAL_TOTAL", nullptr, 570, 177, 104,
-          [](const E& e) { return TextoMoeda(e.ValorPenalTotal()); }, {}, false);
+    edPenalTotal_ = ui::Place<ui::TEdit>(imp, this, "edVALOR_PENAL_TOTAL", 570, 177, 104, 20);
+    edPenalTotal_->SetReadOnly(true);
+    edPenalTotal_->TabStop = false;
+    edPenalTotal_->SetColor(ui::clBtnFace);
 }
 
 ui::TEdit* TFormEmbarque::Campo(const std::string& coluna) const {
+    if (coluna == "VALOR_PENAL_TOTAL") return edPenalTotal_;
     for (const auto& c : campos_)
         if (c->coluna == coluna) return c->edit;
     return nullptr;
 }
 
 void TFormEmbarque::CampoAlterado(const std::string& coluna) {
-    TCampo* c = nullptr;
-    for (const auto& k : campos_)
-        if (k->coluna == coluna) c = k.get();
-    if (!c || !c->gravar || !DM().EmEdicao() || c->edit->ReadOnly()) return;
-    TEmbarque& e = DM().Valores;
-    const std::string texto = c->edit->Text();
-    if (texto == c->ler(e)) return;
-    try {
-        if (coluna == "ICMS") ValidarICMS(e, NumeroDigitado(texto, "Acréscimo ICMS"));
-        if (coluna == "CFEM") ValidarCFEM(e, NumeroDigitado(texto, "Desconto CFEM"));
-        c->gravar(e, texto);
-        CalcularValores(e);
-    } catch (const rtl::Exception& ex) {
-        // The value refused: the field shows the shipment's again.
-        Mostrar();
-        throw;
-    }
+    for (const auto& c : campos_)
+        if (c->coluna == coluna && !c->edit->ReadOnly()) {
+            try {
+                c->edit->UpdateRecord();
+            } catch (const rtl::Exception&) {
+                // The value refused: the box shows the shipment's again.
+                c->edit->SetText(FDM->TabelaPrincipal.FieldByName(c->coluna)->DisplayText());
+                Mostrar();
+                throw;
+            }
+        }
     Mostrar();
 }
 
 void TFormEmbarque::HabilitarIndexadores(bool ligado) {
     const bool edicao = DM().EmEdicao();
     for (const auto& c : campos_) {
-        const bool editavel = edicao && c->gravar && (!c->indexador || ligado);
+        const bool editavel = edicao && c->editavel && (!c->indexador || ligado);
         c->edit->SetReadOnly(!editavel);
         c->edit->TabStop = editavel;
         c->edit->SetColor(editavel ? ui::clWindow : ui::clBtnFace);
@@ -811,7 +758,6 @@ void TFormEmbarque::HabilitarIndexadores(bool ligado) {
 
 void TFormEmbarque::Adicionar() {
     if (!DM().EmEdicao()) return;
-    lerCampos();
     TFormSelecaoEntradas f(DM());
     if (f.ShowModal() != ui::mrOk) return;
     // Each lot added brings its process, repeats kept.
@@ -821,7 +767,7 @@ void TFormEmbarque::Adicionar() {
         DM().AdicionarLote(id);
         processos += (processos.empty() ? "" : ", ") + TextoProcesso(DM().Lotes.back().ProcessoDNPM);
     }
-    DM().ProcessosDNPM = processos;
+    DM().TabelaPrincipal.FieldByName("PROCESSOS_DNPM")->SetAsString(processos);
     Mostrar();
 }
 
@@ -833,7 +779,6 @@ void TFormEmbarque::PesquisarCliente() {
 }
 
 void TFormEmbarque::Recalcular() {
-    if (DM().EmEdicao()) lerCampos();
     const std::string aviso = DM().Recalcular();
     if (!aviso.empty()) ui::MessageBox("", aviso, ui::mtWarning, ui::mbOK);
     Mostrar();

@@ -14,7 +14,10 @@
 
 namespace ui {
 class TButton;
+class TDBCheckBox;
+class TDBEdit;
 class TDBGrid;
+class TDBMemo;
 class TCheckBox;
 class TEdit;
 class TLabel;
@@ -77,8 +80,8 @@ public:
     ~TFormEmbarque() override;
     TDMEmbarque& DM();
 
-    ui::TEdit *edID, *edData, *edNumero, *edCliente, *edNomeCliente, *edProcessos;
-    ui::TMemo* mmObservacoes;
+    ui::TDBEdit *edID, *edData, *edNumero, *edCliente, *edNomeCliente, *edProcessos;
+    ui::TDBMemo* mmObservacoes;
     ui::TMemo* edLacre;
     ui::TButton* btnLacre;   // "&Lacres"
     // "&Lotes": the lots and how they are added; "&Totais": the shipment's
@@ -94,11 +97,11 @@ public:
     ui::TPopupMenu* MenuGrid;
     ui::TMenuItem *Removeritem1, *Removertodos1;
     ui::TButton *btnAdicionar, *btnLimpar, *btnRecalcular;
-    ui::TCheckBox* chkSobrepor;
+    ui::TDBCheckBox* chkSobrepor;
     // The figure edits of "&Totais" by column ("VALOR_LME", "TEOR_ARSENIO", "ICMS").
     ui::TEdit* Campo(const std::string& coluna) const;
-    // A figure typed goes into the shipment, which is computed again (the
-    // ICMS and CFEM rates checked first).
+    // The box's text goes into its field; the shipment is computed again
+    // (the ICMS and CFEM rates checked first).
     void CampoAlterado(const std::string& coluna);
     // The LME, dollar, "% LME" and impurity parameters are typed only while
     // "Sobrepor" is ticked.
@@ -128,7 +131,7 @@ public:
 
 private:
     struct TCampo;
-    void lerCampos();
+    ui::TEdit* edPenalTotal_ = nullptr;
     void criarTotais();
     void criarLotes();
     void mostrarLotes();

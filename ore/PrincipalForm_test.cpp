@@ -426,6 +426,7 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     Executar(Dados().bdQuarv, "delete from LOG_TABELAS where TABELA = 'ENTRADA_VOVOZEZ' and CHAVE = '92'");
     embarque->BtNovo->Click();
     embarque->edNumero->SetText("5");
+    embarque->edNumero->UpdateRecord();   // the box left
     dialogs->ExpectModal("FormSelecaoEntradas", [&](ui::TCustomForm& j) {
         auto& s = static_cast<TFormSelecaoEntradas&>(j);
         // Filtered twice over the same days: each lot once; lot 90 marked by
