@@ -100,7 +100,7 @@ void BM_Faturamento(benchmark::State& state) {
         state.PauseTiming();
         base += kLotes;
         NovosLotes(base);
-        TDMEntradaVovozez dm(&d.bdDados, &d.bdQuarv);
+        TDMEntradaVovozez dm(d.bdDados, d.bdQuarv);
         state.ResumeTiming();
         for (int i = 0; i < kLotes; ++i) {
             dm.Lote = Lote(base + i, i);

@@ -143,6 +143,8 @@ TDMCadastro::TDMCadastro(ui::TComponent* AOwner, bool ModoInterno, bool /*Reserv
     TRLocal.Params().Add("read_committed");
     TRLocal.Params().Add("rec_version");
     TRLocal.Params().Add("nowait");
+    TRLog.Name = "TRLog";
+    for (const char* p : {"read_committed", "rec_version", "nowait"}) TRLog.Params().Add(p);
     TabelaPrincipal.Name = "TabelaPrincipal";
     TabelaPrincipal.SetTransaction(&TRLocal);
     TabelaPrincipal.SetCachedUpdates(true);
@@ -180,6 +182,7 @@ void TDMCadastro::DataModuleDestroy() {
         if (TRLocal.InTransaction()) TRLocal.Rollback();
     } catch (...) {
     }
+    desfazerLog();
 }
 
 // ---- Hooks -----------------------------------------------------------------------
@@ -210,10 +213,12 @@ void TDMCadastro::TabelaPrincipalAfterScroll(db::TDataSet&) { FDataHoraLeitura =
 rtl::TDateTime TDMCadastro::horaServidor() {
     using namespace std::chrono;
     const auto agora = steady_clock::now();
-    if (FBaseDaHora != FBancoDados || agora - FRelogioBase > minutes(1)) {
-        FHoraServidorBase = DataHoraServidor(FBancoDados);
+    // Compared with the change log's times: the log's server tells it.
+    db::TIBDatabase* bd = BancoDadosLog();
+    if (FBaseDaHora != bd || agora - FRelogioBase > minutes(1)) {
+        FHoraServidorBase = DataHoraServidor(bd);
         FRelogioBase = steady_clock::now();
-        FBaseDaHora = FBancoDados;
+        FBaseDaHora = bd;
         return FHoraServidorBase;
     }
     return FHoraServidorBase + duration<double, std::milli>(agora - FRelogioBase).count() / 86400000.0;
@@ -284,6 +289,7 @@ void TDMCadastro::Desistir(bool Manter) {
     try {
         TabelaPrincipal.Cancel();
         for (db::TIBDataSet* ds : sets) ds->CancelUpdates();
+        desfazerLog();
         if (!Manter && !FFiltrado) {
             if (TRLocal.InTransaction()) TRLocal.Rollback();
         } else if (TRLocal.InTransaction()) {
@@ -302,7 +308,8 @@ void TDMCadastro::VerificarAlteracaoExterna() {
     if (TabelaPrincipal.State() != TDataSetState::dsBrowse || TabelaPrincipal.IsEmpty()) return;
     std::string tabela = GetTabelaLog();
     if (tabela.empty()) return;
-    if (TDMHistoricoAlteracoes::UltimaAlteracao(tabela, GetChavePrincipal(), FBancoDados) <= FDataHoraLeitura) return;
+    if (TDMHistoricoAlteracoes::UltimaAlteracao(tabela, GetChavePrincipal(), BancoDadosLog()) <= FDataHoraLeitura)
+        return;
     TADataSets sets;
     GetDataSets(sets);
     for (db::TIBDataSet* ds : sets)
@@ -356,6 +363,32 @@ void TDMCadastro::ConfirmarTransacao() {
     for (db::TIBDataSet* ds : FAplicados)
         if (ds->Active()) ds->CommitUpdates();
     FAplicados.clear();
+    confirmarLog();
+}
+
+void TDMCadastro::confirmarLog() {
+    if (!TRLog.InTransaction()) return;
+    try {
+        TRLog.Commit();
+    } catch (const std::exception& e) {
+        desfazerLog();
+        const std::string texto =
+            rtl::Format("Registro gravado, mas o histórico de alterações não pôde ser gravado.\r\n\r\nMensagem: %s",
+                        {std::string(e.what())});
+        try {
+            quarv::GravarLog("[E] " + NomeClasse(typeid(*this)) + " : " +
+                             rtl::StringReplace(texto, "\r\n", " / ", rtl::rfReplaceAll));
+        } catch (const std::exception&) {
+        }
+        ui::MessageDlg(texto, ui::mtWarning, ui::mbOK);
+    }
+}
+
+void TDMCadastro::desfazerLog() {
+    try {
+        if (TRLog.InTransaction()) TRLog.Rollback();
+    } catch (const std::exception&) {
+    }
 }
 
 bool TDMCadastro::Gravar() {
@@ -406,6 +439,7 @@ bool TDMCadastro::Gravar() {
             } catch (...) {
             }
         }
+        desfazerLog();
         FAplicados.clear();
         std::string linha = "[E] " + NomeClasse(typeid(*this)) + "[" + chave + "] : " + e.what();
         try {
@@ -446,12 +480,15 @@ bool TDMCadastro::Excluir() {
         ponto->Release();
         TRLocal.CommitRetaining();
         TabelaPrincipal.CommitUpdates();
+        confirmarLog();
         return true;
     } catch (const db::EIBError& e) {
         if (ponto) ponto->Undo();
+        desfazerLog();
         MostrarErroFirebird(e);
     } catch (const std::exception& e) {
         if (ponto) ponto->Undo();
+        desfazerLog();
         ui::MessageDlg(std::string("Erro na exclusão do registro. Mensagem: ") + e.what(), ui::mtError, ui::mbOK);
     }
     TabelaPrincipal.CancelUpdates();
@@ -596,16 +633,24 @@ int TDMCadastro::GravarLogTabela(char Tipo, const std::string& Tabela, const rtl
     // On the module's transaction the statement is kept prepared (one per save).
     std::unique_ptr<db::TIBSQL> propria;
     db::TIBSQL* q = nullptr;
-    if (Transacao == &TRLocal) {
-        if (!FLogLocal) FLogLocal = std::make_unique<db::TIBSQL>(FBancoDados, &TRLocal);
+    db::TIBDatabase* bd = BancoDadosLog();
+    if (LogEmOutroBanco() && Transacao) {
+        // The data's transactions cannot hold the row: the save's goes on TRLog.
+        if (Transacao != &TRLocal && Transacao != &TRLog && Transacao->DefaultDatabase() != bd)
+            throw rtl::Exception("O registro de alterações deste cadastro é gravado em outro banco de dados");
+        if (Transacao == &TRLocal) Transacao = &TRLog;
+    }
+    if (Transacao == &TRLocal || Transacao == &TRLog) {
+        if (!FLogLocal || FLogLocal->Transaction() != Transacao)
+            FLogLocal = std::make_unique<db::TIBSQL>(bd, Transacao);
         q = FLogLocal.get();
     } else {
-        propria = std::make_unique<db::TIBSQL>(FBancoDados);
+        propria = std::make_unique<db::TIBSQL>(bd);
         q = propria.get();
         if (Transacao)
             q->SetTransaction(Transacao);
         else
-            CriarTransacaoBD(*q, FBancoDados);
+            CriarTransacaoBD(*q, bd);
     }
     if (Transacao) Transacao->EnsureStarted();
     if (q->SQL().Count() == 0)
@@ -685,7 +730,7 @@ bool TDMCadastro::RegistroNaoExiste(const std::vector<std::string>& Campos, bool
                 adicionar(*f, true);
             }
     if (primeiro.empty()) return true;
-    std::string tabela = GetTabelaLog();
+    std::string tabela = LogEmOutroBanco() ? std::string() : GetTabelaLog();
     if (tabela.empty()) tabela = TabelaDoSelect(GetSQLPrincipal());
     ValidarIdentificador(tabela);
     return NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
@@ -803,10 +848,19 @@ bool TDMCadastro::TemReplicacao() {
 void TDMCadastro::SetBancoDados(db::TIBDatabase* BancoDados) {
     FBancoDados = BancoDados;
     if (TRLocal.InTransaction()) TRLocal.Rollback();
+    desfazerLog();
     FLogLocal.reset();
     TRLocal.SetDefaultDatabase(BancoDados);
     TabelaPrincipal.SetDatabase(BancoDados);
     AoAlterarBancoDados();
+}
+
+void TDMCadastro::SetBancoDadosLog(db::TIBDatabase* BancoDados) {
+    desfazerLog();
+    FLogLocal.reset();
+    FBancoDadosLog = BancoDados;
+    TRLog.SetDefaultDatabase(BancoDados);
+    FBaseDaHora = nullptr;
 }
 
 std::string TDMCadastro::CapturarTelaDono() {

@@ -81,6 +81,9 @@ public:
 
     // ---- Components (the transaction first: it outlives the data set) ----
     db::TIBTransaction TRLocal;          // read_committed, rec_version, nowait
+    // The change-log rows of a save when the log is kept on another
+    // connection: written before the data commits, committed right after it.
+    db::TIBTransaction TRLog;
     db::TIBDataSet TabelaPrincipal;      // cached updates, on TRLocal
 
     // ---- State ----
@@ -147,8 +150,9 @@ public:
     // Tipo 0: 'A' (edit) / 'I' (insert) / 'X' by Estado, key = current key;
     // 1: 'E' with Chave (required); other: 'X' without key. Runs on Transacao;
     // when null, on a transaction of its own committed at once (a save and a
-    // deletion pass TRLocal, so their row is undone with them). Returns the
-    // row's id, 0 without a log table.
+    // deletion pass TRLocal, so their row is undone with them; with the log on
+    // another connection TRLocal means TRLog, committed after TRLocal).
+    // Returns the row's id, 0 without a log table.
     int GravarLog(int Tipo, db::TDataSetState Estado, const rtl::Variant& Chave,
                   const std::string& Justificativa, db::TIBTransaction* Transacao = nullptr);
     int GravarLogTabela(char Tipo, const std::string& Tabela, const rtl::Variant& Chave,
@@ -173,6 +177,15 @@ public:
 
     // ---- Connection, owner, fields ----
     void SetBancoDados(db::TIBDatabase* BancoDados);
+    // The connection of the change log, the history and the external-change
+    // check (LOG_TABELAS, SP_GERALOG); null: the data's own, as by default.
+    // On another connection a save's log row is written before the data
+    // commits and committed right after it, so a process stopped between the
+    // two leaves a saved change without its row, never a logged change that
+    // was not saved.
+    void SetBancoDadosLog(db::TIBDatabase* BancoDados);
+    db::TIBDatabase* BancoDadosLog() const { return FBancoDadosLog ? FBancoDadosLog : FBancoDados; }
+    bool LogEmOutroBanco() const { return FBancoDadosLog && FBancoDadosLog != FBancoDados; }
     // JPEG of the owner form; empty when the owner is no form or no capture can be made.
     std::string CapturarTelaDono();
     void MostrarStatus(const std::string& Texto);
@@ -234,7 +247,12 @@ private:
     // This station's name and address (read once).
     const std::string& terminal();
     std::string FTerminal, FEnderecoTerminal;
-    std::unique_ptr<db::TIBSQL> FLogLocal;   // change-log statement on TRLocal
+    std::unique_ptr<db::TIBSQL> FLogLocal;   // change-log statement on TRLocal (or TRLog)
+    db::TIBDatabase* FBancoDadosLog = nullptr;
+    // Commits the pending log rows after the data committed; a failure
+    // leaves the data saved and is told as a warning.
+    void confirmarLog();
+    void desfazerLog();
 };
 
 

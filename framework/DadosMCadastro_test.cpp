@@ -229,6 +229,103 @@ TEST_F(Cadastro, AlteracaoDeOutraEstacaoRecarregaORegistro) {
     EXPECT_EQ(dm->TabelaPrincipal.FieldByName("NOME")->AsString(), "OUTRA");
 }
 
+// A register whose data sit on a database without change log (a bare one
+// with only CAD_TESTE) keeps its log, history and external-change check on
+// the database given for them.
+class CadastroLogEmOutroBanco : public Cadastro {
+protected:
+    void SetUp() override {
+        Cadastro::SetUp();
+        static db::TIBDatabase base;
+        if (!base.Connected()) {
+            db::test::CreateTestDatabase(base, "cadastro_dados.fdb");
+            Executar(base, TabelasTeste());
+            // Where a connection tells the other stations who holds its locks.
+            Executar(base, {"create table CONFIGURACAO (NOME varchar(120) not null primary key, TIPO smallint, "
+                            "VALOR varchar(240), VALOR_PADRAO varchar(240))"});
+        }
+        dados = &base;
+        Executar(*dados, {"delete from CAD_TESTE", "set generator GEN_CAD_TESTE to 0"});
+        dm->SetBancoDados(dados);
+        dm->SetBancoDadosLog(bd);
+    }
+    int ContarDados(const std::string& sql) { return std::stoi(Valor(*dados, sql)); }
+    db::TIBDatabase* dados = nullptr;
+};
+
+TEST_F(CadastroLogEmOutroBanco, IncluirAlterarExcluirRegistramNoBancoDoLog) {
+    EXPECT_TRUE(dm->LogEmOutroBanco());
+    EXPECT_EQ(dm->BancoDadosLog(), bd);
+    dm->Novo();
+    dm->TabelaPrincipal.FieldByName("NOME")->SetAsString("DELTA");
+    dm->FJustificativa = "primeiro";
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Valor(*dados, "select NOME from CAD_TESTE where CODIGO = 1"), "DELTA");
+    EXPECT_EQ(Valor(*bd, "select CHAVE || '|' || USUARIO || '|' || JUSTIFICATIVA from LOG_TABELAS "
+                         "where TABELA = 'CAD_TESTE' and TIPO = 'I'"),
+              "1|7|primeiro");
+    EXPECT_FALSE(dm->TRLog.InTransaction());
+
+    dm->Alterar();
+    dm->TabelaPrincipal.FieldByName("NOME")->SetAsString("DELTA 2");
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Logs("A"), 1);
+    dm->Justificativa = "fim";
+    ASSERT_TRUE(dm->Excluir());
+    EXPECT_EQ(ContarDados("select count(*) from CAD_TESTE"), 0);
+    EXPECT_EQ(Valor(*bd, "select CHAVE || '|' || JUSTIFICATIVA from LOG_TABELAS where TABELA = 'CAD_TESTE' and "
+                         "TIPO = 'E'"),
+              "1|fim");
+    // A uniqueness check reads the data's table, not the log's name.
+    dm->TabelaLog = "CAD_TESTE_HISTORICO";
+    dm->Novo();
+    EXPECT_TRUE(dm->ChavePrincipalDisponivel());
+    dm->Desistir();
+}
+
+// The log row is written before the data commit: a save that fails after it
+// (or whose log cannot be written) leaves neither the record nor its row.
+TEST_F(CadastroLogEmOutroBanco, FalhaDesfazDadosELog) {
+    dm->Novo();
+    dm->TabelaPrincipal.FieldByName("NOME")->SetAsString("EPSILON");
+    dm->HookAntesConfirmar = [] { throw rtl::Exception("conferência recusou"); };
+    dialogs->ExpectMessage("Erro na gravação do registro.", ui::mrOk, ui::mtError);
+    EXPECT_FALSE(dm->Gravar());
+    EXPECT_FALSE(dm->TRLog.InTransaction());
+    dm->TRLocal.CommitRetaining();
+    EXPECT_EQ(ContarDados("select count(*) from CAD_TESTE"), 0);
+    EXPECT_EQ(Logs("I"), 0);
+
+    dm->HookAntesConfirmar = nullptr;
+    dm->TabelaLog = std::string(80, 'X');   // longer than LOG_TABELAS.TABELA takes
+    dialogs->ExpectMessage("", ui::mrOk);
+    EXPECT_FALSE(dm->Gravar());
+    dm->TRLocal.CommitRetaining();
+    EXPECT_EQ(ContarDados("select count(*) from CAD_TESTE"), 0);
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("NOME")->AsString(), "EPSILON");
+
+    dm->TabelaLog = "CAD_TESTE";
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(ContarDados("select count(*) from CAD_TESTE"), 1);
+    EXPECT_EQ(Logs("I"), 1);
+}
+
+TEST_F(CadastroLogEmOutroBanco, AlteracaoDeOutraEstacaoLidaNoBancoDoLog) {
+    Executar(*dados, {"insert into CAD_TESTE (CODIGO, NOME) values (1, 'ALFA')"});
+    ASSERT_TRUE(dm->Localizar("CODIGO", "1"));
+    dm->VerificarAlteracaoExterna();
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("NOME")->AsString(), "ALFA");
+    Executar(*dados, {"update CAD_TESTE set NOME = 'OUTRA' where CODIGO = 1"});
+    Executar(*bd, {"select ID_LOG from SP_GERALOG('CAD_TESTE', 'A', '1', 2, null, 'OUTRO', "
+                   "dateadd(1 minute to localtimestamp), null)"});
+    dm->VerificarAlteracaoExterna();
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("NOME")->AsString(), "OUTRA");
+    // A row on a transaction of the data is refused, never written apart from it.
+    db::TIBTransaction outra(dados);
+    EXPECT_THROW(dm->GravarLogTabela('A', "CAD_TESTE", rtl::Variant("1"), "", &outra), rtl::Exception);
+    EXPECT_EQ(Logs("A"), 1);
+}
+
 TEST_F(Cadastro, GravarLogDeExclusaoExigeChave) {
     EXPECT_THROW(dm->GravarLog(1, db::TDataSetState::dsBrowse, rtl::Variant(), "", nullptr), rtl::Exception);
     int id = dm->GravarLog(2, db::TDataSetState::dsBrowse, rtl::Variant(), "outro", nullptr);

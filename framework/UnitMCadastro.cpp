@@ -351,7 +351,7 @@ void TFormMCadastro::BtFiltrarClick(ui::TObject*) {
 void TFormMCadastro::BtFecharClick(ui::TObject*) { Close(); }
 
 void TFormMCadastro::ChamaHistoricoAlteracoes(ui::TObject*) {
-    MostrarDialogo<TFormHistoricoAlt>(this, FDM->GetTabelaLog(), FDM->GetChavePrincipal(), FDM->FBancoDados);
+    MostrarDialogo<TFormHistoricoAlt>(this, FDM->GetTabelaLog(), FDM->GetChavePrincipal(), FDM->BancoDadosLog());
 }
 
 void TFormMCadastro::btnRelatoriosClick(ui::TObject*) {

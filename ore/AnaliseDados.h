@@ -5,10 +5,7 @@
 #include <string>
 
 #include "ore/EntradaVovozezDados.h"
-
-namespace db {
-class TIBDatabase;
-}
+#include "ore/LacreDados.h"
 
 namespace quarv::vovozez {
 
@@ -18,28 +15,25 @@ inline constexpr const char* MsgDataAnalise = "'Data de análise' não pode ser 
 // Dry weight and contained tin (nothing while Calcular is 0).
 void CalcularAnalise(TLote& lote);
 
-class TDMAnalise {
+// The register of the weighed (0) and analysed (1) lots of ENTRADA.
+class TDMAnalise : public TDMLacre {
 public:
-    explicit TDMAnalise(db::TIBDatabase* dados = nullptr, db::TIBDatabase* quarv = nullptr);
-    ~TDMAnalise();
-    TLote Lote;
-    int CodigoUsuario = 0;
-    bool EmEdicao() const { return emEdicao_; }
-    // A weighed or analysed lot; false for any other.
-    bool Abrir(int id);
-    // Refuses a billed lot; takes the edit lock; a weighed lot starts its
-    // analysis today (server date) with the grades at 0.
-    void Alterar();
-    void SetDataAnalise(rtl::TDateTime data);
-    void Gravar();
-    void Desistir();
-    // Back to "Pesado", results zeroed (the analysis date kept).
-    void Excluir();
+    explicit TDMAnalise(ui::TComponent* AOwner = nullptr, bool ModoInterno = false);
+    std::string GetSQLPrincipal() override;
+    std::string GetTabelaLog() override { return "ENTRADA_VOVOZEZ"; }
+    void DataModuleCreate() override;
+    // The row read again; a lot billed meanwhile is refused.
+    void ConferirAlteracao() override;
+    // Refuses a lot billed meanwhile; the lot goes back to weighed.
+    bool Excluir() override;
+    // Refuses a lot billed since the edit began.
+    void PostarDataSets() override;
+    void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
+    // Dry weight and contained tin of the record (nothing while CALCULAR is 0).
+    void Calcular();
 
 private:
-    db::TIBDatabase& dados_;
-    db::TIBDatabase& quarv_;
-    bool emEdicao_ = false;
+    bool calculando_ = false;
 };
 
 }  // namespace quarv::vovozez

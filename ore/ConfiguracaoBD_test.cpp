@@ -20,7 +20,7 @@ class ConfiguracaoBD : public ui::UiTest {
 protected:
     void SetUp() override {
         ui::UiTest::SetUp();
-        arquivo = teste::Ambiente().raiz + "/config-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+        arquivo = vovozez::teste::Ambiente().raiz + "/config-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
                   ".ini";
         rtl::DeleteFile(arquivo);
         ini = std::make_unique<rtl::TIniFile>(arquivo);

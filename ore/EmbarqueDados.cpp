@@ -6,6 +6,9 @@
 #include "ore/Parametro.h"
 #include "ore/UnitDados.h"
 #include "platform/db/IBSQL.h"
+#include "common/TransacaoPropria.h"
+#include "common/Usuario.h"
+#include "framework/CadastrosBasicos.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Strings.h"
 
@@ -167,23 +170,125 @@ std::vector<std::string> ColunasEmbarque() {
 }
 }  // namespace
 
-TDMEmbarque::TDMEmbarque(db::TIBDatabase* dados, db::TIBDatabase* quarv)
-    : dados_(dados ? *dados : BancoDados()), quarv_(quarv ? *quarv : BancoQuarv()) {}
-
-TDMEmbarque::~TDMEmbarque() {
-    if (emEdicao_ && !inserindo_) DesbloquearRegistro(ID);
+TDMEmbarque::TDMEmbarque(ui::TComponent* AOwner, bool ModoInterno)
+    : TDMLacre(AOwner, ModoInterno, "EMBARQUE_LACRE", "EMBARQUE_ID", "Embarque #") {
+    SetName("DMEmbarque");
+    std::string lista = "ID:i DATA:d NUMERO_EMBARQUE:i CLIENTE:i NOME_CLIENTE:s120 PROCESSOS_DNPM:s256 "
+                        "SOBREPOR_INDEXADORES:i VALOR_LME:f VALOR_DOLAR:f PERC_LME:f TEOR_FERRO:f";
+    for (const char* x : Impurezas)
+        lista += std::string(" TEOR_") + x + ":f DESC_TEOR_" + x + ":f PENAL_TEOR_" + x + ":f VALOR_PENAL_PORC_TEOR_" +
+                 x + ":n4 VALOR_PENAL_TEOR_" + x + ":n2";
+    lista += " PESO_UMIDO:f PERC_UMIDADE:f PESO_SECO:f TEOR_ESTANHO:f ESTANHO_CONTIDO:f VALOR_KG:n2 VALOR_EMBARQUE:n2 "
+             "VALOR_KG_NF:f VALOR_NF:n2 ICMS:f VALOR_ICMS:n2 CFEM:f VALOR_CFEM:n2 OBSERVACOES:m";
+    AdicionarCamposLista(TabelaPrincipal, lista.c_str());
+    for (db::TField* f : TabelaPrincipal.Fields()) f->Origin = "EM." + f->FieldName();
+    TabelaPrincipal.FieldByName("ID")->Tag = 1;
+    for (const auto& [campo, rotulo, formato] :
+         std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+             {"ID", "ID", "000000"},
+             {"NUMERO_EMBARQUE", "Embarque Nº", "00000"},
+             {"DATA", "Data", ""},
+             {"CLIENTE", "Cliente", "00000"},
+             {"NOME_CLIENTE", "Nome do Cliente", ""},
+             {"VALOR_EMBARQUE", "Valor do Embarque R$", ",0.00"}}) {
+        db::TField* f = TabelaPrincipal.FieldByName(campo);
+        f->SetDisplayLabel(rotulo);
+        f->DisplayFormat = formato;
+    }
+    std::vector<std::string> colunas = {"ID"};
+    for (const std::string& c : ColunasEmbarque()) colunas.push_back(c);
+    DefinirSQLAtualizacao(TabelaPrincipal, "EMBARQUE", colunas, {"ID"},
+                          "select " + JuntarColunas(colunas, "EM.") + " from EMBARQUE EM where EM.ID = :ID");
+    // As the window shows them; typed without the thousands separator.
+    auto formato = [this](const std::string& nome, const std::string& exibir) {
+        db::TField* f = TabelaPrincipal.FieldByName(nome);
+        f->DisplayFormat = exibir;
+        f->EditFormat = rtl::StringReplace(rtl::StringReplace(exibir, "#,##0", "0", rtl::rfReplaceAll), ",0", "0",
+                                           rtl::rfReplaceAll);
+    };
+    for (const auto& [campo, mascara] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"VALOR_LME", "#,##0.00"}, {"VALOR_DOLAR", "#,##0.00##"}, {"PERC_LME", "#,##0.00##"},
+             {"TEOR_FERRO", "0.00##"}, {"PESO_UMIDO", "#,##0.00"}, {"PERC_UMIDADE", "0.00"},
+             {"PESO_SECO", "#,##0.00"}, {"TEOR_ESTANHO", "0.00"}, {"ESTANHO_CONTIDO", "#,##0.00"},
+             {"VALOR_KG", "#,##0.00"}, {"VALOR_EMBARQUE", "#,##0.00"}, {"VALOR_KG_NF", "#,##0.00##"},
+             {"VALOR_NF", "#,##0.00"}, {"ICMS", "0.##"}, {"VALOR_ICMS", "#,##0.00"}, {"CFEM", "0.##"},
+             {"VALOR_CFEM", "#,##0.00"}})
+        formato(campo, mascara);
+    for (const char* x : Impurezas) {
+        for (const char* p : {"TEOR_", "DESC_TEOR_", "PENAL_TEOR_"}) formato(p + std::string(x), "0.####");
+        formato(std::string("VALOR_PENAL_PORC_TEOR_") + x, "#,##0.00");
+        formato(std::string("VALOR_PENAL_TEOR_") + x, "#,##0.00");
+    }
+    // The rates typed: refused outside their bounds, or when both apply.
+    TabelaPrincipal.FieldByName("ICMS")->OnValidate = [this](db::TField& f) {
+        if (!escrevendo_) ValidarICMS(Valores, f.AsFloat());
+    };
+    TabelaPrincipal.FieldByName("CFEM")->OnValidate = [this](db::TField& f) {
+        if (!escrevendo_) ValidarCFEM(Valores, f.AsFloat());
+    };
+    // A client by code: its name and its state's ICMS rate come with it.
+    TabelaPrincipal.FieldByName("CLIENTE")->OnValidate = [this](db::TField& f) {
+        if (escrevendo_ || f.IsNull() || f.AsInteger() == 0) return;
+        int achado = 0;
+        std::string nome;
+        if (!LocalizarPessoa(BancoQuarv(), "CLIENTES", f.AsInteger(), "", achado, nome))
+            throw rtl::Exception(MsgClienteNaoEncontrado);
+        const int anterior = Cliente;
+        Cliente = achado;
+        const double icms = AliquotaICMSCliente();
+        Cliente = anterior;
+        ValidarICMS(Valores, icms);
+        clienteLido_ = {achado, nome, icms};
+    };
+    // Any figure typed: the shipment computed again.
+    for (db::TField* f : TabelaPrincipal.Fields())
+        if (f->FieldName() != "ID") f->OnChange = [this](db::TField& c) { campoAlterado(c); };
+    TabelaPrincipal.GeneratorField.Generator = "GEN_EMBARQUE_ID";
+    TabelaPrincipal.GeneratorField.Field = "ID";
+    TabelaPrincipal.GeneratorField.ApplyEvent = db::TIBGeneratorApplyEvent::gaeOnNewRecord;
 }
 
-bool TDMEmbarque::Abrir(int id) {
-    auto tr = CriarTransacaoQuarv(dados_);
-    TIBSQL q(&dados_, tr.get());
-    q.SQL().SetText("select * from EMBARQUE where ID = :ID");
-    q.ParamByName("ID")->SetAsInteger(id);
-    q.ExecQuery();
-    if (q.Eof()) return false;
-    auto f = [&](const std::string& n) { return q.FieldByName(n); };
+std::string TDMEmbarque::GetSQLPrincipal() {
+    std::vector<std::string> colunas = {"ID"};
+    for (const std::string& c : ColunasEmbarque()) colunas.push_back(c);
+    return "select " + JuntarColunas(colunas, "EM.") + "\nfrom EMBARQUE EM\norder by EM.ID desc";
+}
+
+void TDMEmbarque::DataModuleCreate() {
+    TDMLacre::DataModuleCreate();
+    CodigoUsuario = Usuario.Codigo;
+}
+
+void TDMEmbarque::lerRegistro() {
+    lerValores();
+    Lotes.clear();
+    lotesGravados_.clear();
+    if (ID <= 0) return;
+    NaTransacaoPropria(FBancoDados, [this](TIBSQL& q) {
+        q.SQL().SetText("select ENTRADA_ID from EMBARQUE_ENTRADA where EMBARQUE_ID = :ID order by ENTRADA_ID");
+        q.ParamByName("ID")->SetAsInteger(ID);
+        for (q.ExecQuery(); !q.Eof(); q.Next()) lotesGravados_.push_back(q.Fields(0)->AsInteger());
+    });
+    for (int e2 : lotesGravados_) {
+        TLote l;
+        if (LerEntrada(*FBancoDados, e2, l, slAnalisado, slEstornado)) Lotes.push_back(l);
+    }
+}
+
+void TDMEmbarque::lerValores() {
+    const bool tem = TabelaPrincipal.Active() && (!TabelaPrincipal.IsEmpty() || EmEdicao());
+    auto f = [this](const std::string& n) { return TabelaPrincipal.FieldByName(n); };
     auto d = [&](const std::string& n) { return f(n)->IsNull() ? 0.0 : f(n)->AsFloat(); };
-    ID = id;
+    ID = tem && !f("ID")->IsNull() ? f("ID")->AsInteger() : 0;
+    Valores = TEmbarque();
+    if (!tem) {
+        Data = 0;
+        NumeroEmbarque = Cliente = 0;
+        NomeCliente.clear();
+        ProcessosDNPM.clear();
+        Observacoes.clear();
+        return;
+    }
     Data = f("DATA")->IsNull() ? 0 : f("DATA")->AsDateTime();
     NumeroEmbarque = f("NUMERO_EMBARQUE")->AsInteger();
     Cliente = f("CLIENTE")->AsInteger();
@@ -191,7 +296,6 @@ bool TDMEmbarque::Abrir(int id) {
     ProcessosDNPM = f("PROCESSOS_DNPM")->AsString();
     Observacoes = f("OBSERVACOES")->AsString();
     TEmbarque& e = Valores;
-    e = TEmbarque();
     // Shipments saved before the override existed count as overridden.
     e.SobreporIndexadores = f("SOBREPOR_INDEXADORES")->IsNull() ? 1 : f("SOBREPOR_INDEXADORES")->AsInteger();
     e.ValorLME = d("VALOR_LME");
@@ -219,71 +323,159 @@ bool TDMEmbarque::Abrir(int id) {
     e.ValorICMS = f("VALOR_ICMS")->AsCurrency();
     e.CFEM = d("CFEM");
     e.ValorCFEM = f("VALOR_CFEM")->AsCurrency();
-    q.Close();
-    Lotes.clear();
-    std::vector<int> ids;
-    q.SQL().SetText("select ENTRADA_ID from EMBARQUE_ENTRADA where EMBARQUE_ID = :ID order by ENTRADA_ID");
-    q.ParamByName("ID")->SetAsInteger(id);
-    for (q.ExecQuery(); !q.Eof(); q.Next()) ids.push_back(q.Fields(0)->AsInteger());
-    q.Close();
-    Lacres.clear();
-    q.SQL().SetText(
-        "select L.ID, L.NUMERO_LACRE, L.NUMERO_BIG_BAG from EMBARQUE_LACRE EL inner join LACRE L on "
-        "(L.ID = EL.LACRE_ID) where EL.EMBARQUE_ID = :ID order by EL.LACRE_ID");
-    q.ParamByName("ID")->SetAsInteger(id);
-    for (q.ExecQuery(); !q.Eof(); q.Next())
-        Lacres.push_back({q.Fields(0)->AsInteger(), q.Fields(1)->AsInteger(), q.Fields(2)->AsInteger()});
-    q.Close();
-    tr->Commit();
-    for (int e2 : ids) {
-        TLote l;
-        if (LerEntrada(dados_, e2, l, slAnalisado, slEstornado)) Lotes.push_back(l);
+}
+
+void TDMEmbarque::escreverRegistro() {
+    if (!EmEdicao() || escrevendo_) return;
+    escrevendo_ = true;
+    struct Fim {
+        bool& b;
+        ~Fim() { b = false; }
+    } fim{escrevendo_};
+    auto p = [this](const std::string& n) { return TabelaPrincipal.FieldByName(n); };
+    const TEmbarque& e = Valores;
+    // The figures (the typed header stays as typed), and the client's name.
+    if (rtl::Trim(p("NOME_CLIENTE")->AsString()) != rtl::Trim(NomeCliente)) p("NOME_CLIENTE")->SetAsString(NomeCliente);
+    p("SOBREPOR_INDEXADORES")->SetAsInteger(e.SobreporIndexadores);
+    p("VALOR_LME")->SetAsFloat(e.ValorLME);
+    p("VALOR_DOLAR")->SetAsFloat(e.ValorDolar);
+    p("PERC_LME")->SetAsFloat(e.PercLME);
+    p("TEOR_FERRO")->SetAsFloat(e.TeorFerro);
+    for (int i = 0; i < 7; ++i) {
+        const std::string x = Impurezas[i];
+        p("TEOR_" + x)->SetAsFloat(e.Teor[i]);
+        p("DESC_TEOR_" + x)->SetAsFloat(e.DescTeor[i]);
+        p("PENAL_TEOR_" + x)->SetAsFloat(e.PenalTeor[i]);
+        p("VALOR_PENAL_PORC_TEOR_" + x)->SetAsCurrency(e.ValorPenalPorcTeor[i]);
+        p("VALOR_PENAL_TEOR_" + x)->SetAsCurrency(e.ValorPenalTeor[i]);
     }
-    return true;
+    p("PESO_UMIDO")->SetAsFloat(e.PesoUmido);
+    p("PERC_UMIDADE")->SetAsFloat(e.PercUmidade);
+    p("PESO_SECO")->SetAsFloat(e.PesoSeco);
+    p("TEOR_ESTANHO")->SetAsFloat(e.TeorEstanho);
+    p("ESTANHO_CONTIDO")->SetAsFloat(e.EstanhoContido);
+    p("VALOR_KG")->SetAsCurrency(e.ValorKg);
+    p("VALOR_EMBARQUE")->SetAsCurrency(e.ValorEmbarque);
+    p("VALOR_KG_NF")->SetAsFloat(e.ValorKgNF);
+    p("VALOR_NF")->SetAsCurrency(e.ValorNF);
+    p("ICMS")->SetAsFloat(e.ICMS);
+    p("VALOR_ICMS")->SetAsCurrency(e.ValorICMS);
+    p("CFEM")->SetAsFloat(e.CFEM);
+    p("VALOR_CFEM")->SetAsCurrency(e.ValorCFEM);
+}
+
+void TDMEmbarque::campoAlterado(db::TField& campo) {
+    if (escrevendo_ || !EmEdicao()) return;
+    lerValores();
+    if (campo.FieldName() == "CLIENTE") {
+        if (campo.IsNull() || campo.AsInteger() == 0) {
+            Cliente = 0;
+            NomeCliente.clear();
+        } else if (clienteLido_.Codigo == campo.AsInteger()) {
+            NomeCliente = clienteLido_.Nome;
+            Valores.ICMS = clienteLido_.ICMS;
+        }
+    }
+    CalcularValores(Valores);
+    escreverRegistro();
+}
+
+std::string TDMEmbarque::Recalcular() {
+    if (EmEdicao()) lerValores();
+    const std::string aviso = TotalizarLotes(Valores, Lotes);
+    escreverRegistro();
+    return aviso;
+}
+
+void TDMEmbarque::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
+    TDMLacre::TabelaPrincipalNewRecord(DataSet);
+    DataSet.FieldByName("DATA")->SetAsDateTime(rtl::Date());
+    DataSet.FieldByName("PERC_LME")->SetAsFloat(100);
+    DataSet.FieldByName("SOBREPOR_INDEXADORES")->SetAsInteger(0);
+}
+
+void TDMEmbarque::TabelaPrincipalAfterScroll(db::TDataSet& DataSet) {
+    TDMLacre::TabelaPrincipalAfterScroll(DataSet);
+    if (!EmEdicao()) lerRegistro();
+}
+
+bool TDMEmbarque::Abrir(int id) {
+    const bool achou = Localizar("ID", std::to_string(id));
+    lerRegistro();
+    return achou;
 }
 
 void TDMEmbarque::Novo() {
-    Desistir();
-    ID = 0;
-    Data = rtl::Date();
-    NumeroEmbarque = Cliente = 0;
-    NomeCliente.clear();
-    ProcessosDNPM.clear();
-    Observacoes.clear();
-    Valores = TEmbarque();
+    TDMLacre::Novo();
+    lerRegistro();
     Valores.ICMS = AliquotaICMSCliente();
-    Lotes.clear();
-    Lacres.clear();
-    emEdicao_ = inserindo_ = true;
+    escreverRegistro();
+}
+
+void TDMEmbarque::ConferirAlteracao() {
+    if (!TabelaPrincipal.RefreshRecord()) throw rtl::Exception("Embarque não encontrado");
 }
 
 void TDMEmbarque::Alterar() {
-    if (emEdicao_) return;
-    VerificarBloqueio(ID);
-    if (!Abrir(ID)) throw rtl::Exception("Embarque não encontrado");
-    BloquearRegistro(ID);
-    emEdicao_ = true;
+    TDMLacre::Alterar();
+    if (EmEdicao()) lerRegistro();
 }
 
-void TDMEmbarque::Desistir() {
-    if (!emEdicao_) return;
-    const bool novo = inserindo_;
-    emEdicao_ = inserindo_ = false;
-    if (novo) return;
-    DesbloquearRegistro(ID);
-    Abrir(ID);
+void TDMEmbarque::Desistir(bool Manter) {
+    const int id = ID;
+    const bool novo = TabelaPrincipal.State() == db::TDataSetState::dsInsert;
+    TDMLacre::Desistir(Manter);
+    // The shipment shown again as it is stored.
+    if (!novo && id > 0 && !(TabelaPrincipal.Active() && !TabelaPrincipal.IsEmpty())) Localizar("ID", std::to_string(id));
+    lerRegistro();
+}
+
+void TDMEmbarque::AntesGravar(bool& Cancelar) {
+    TDMLacre::AntesGravar(Cancelar);
+    // What is typed in the focused box counts too.
+    if (!Cancelar && EmEdicao()) TabelaPrincipal.UpdateRecord();
+}
+
+void TDMEmbarque::AntesConfirmar() {
+    TDMLacre::AntesConfirmar();
+    TIBSQL q(FBancoDados, &TRLocal);
+    const int id = IdRegistro();
+    // The lots: taken out go back to billed, the listed ones are shipped.
+    q.SQL().SetText(
+        "update ENTRADA set SITUACAO = 2 where SITUACAO = 4 and ID in (select ENTRADA_ID from EMBARQUE_ENTRADA "
+        "where EMBARQUE_ID = :ID)");
+    q.ParamByName("ID")->SetAsInteger(id);
+    q.ExecQuery();
+    q.SQL().SetText("delete from EMBARQUE_ENTRADA where EMBARQUE_ID = :ID");
+    q.ParamByName("ID")->SetAsInteger(id);
+    q.ExecQuery();
+    for (const TLote& l : Lotes) {
+        q.SQL().SetText("insert into EMBARQUE_ENTRADA (EMBARQUE_ID, ENTRADA_ID) values (:ID, :ENTRADA_ID)");
+        q.ParamByName("ID")->SetAsInteger(id);
+        q.ParamByName("ENTRADA_ID")->SetAsInteger(l.ID);
+        q.ExecQuery();
+        q.SQL().SetText("update ENTRADA set SITUACAO = 4 where ID = :ENTRADA_ID and SITUACAO in (2, 3, 4)");
+        q.ParamByName("ENTRADA_ID")->SetAsInteger(l.ID);
+        q.ExecQuery();
+        if (q.RowsAffected() != 1) throw rtl::Exception(MsgEntradaNaoEncontrada);
+    }
+}
+
+void TDMEmbarque::AposGravar() {
+    TDMLacre::AposGravar();
+    lerRegistro();
 }
 
 void TDMEmbarque::AdicionarLote(int entradaId) {
-    if (!emEdicao_) return;
+    if (!EmEdicao()) return;
     for (const TLote& l : Lotes)
         if (l.ID == entradaId) return;
     TLote l;
     // Billed or reserved, or shipped here already.
-    bool achou = LerEntrada(dados_, entradaId, l, slFaturado, slEmbarcado);
+    bool achou = LerEntrada((*FBancoDados), entradaId, l, slFaturado, slEmbarcado);
     if (achou && l.Situacao == slEmbarcado) {
-        auto tr = CriarTransacaoQuarv(dados_);
-        TIBSQL q(&dados_, tr.get());
+        auto tr = CriarTransacaoQuarv((*FBancoDados));
+        TIBSQL q(&(*FBancoDados), tr.get());
         q.SQL().SetText("select EMBARQUE_ID from EMBARQUE_ENTRADA where ENTRADA_ID = :ENTRADA_ID");
         q.ParamByName("ENTRADA_ID")->SetAsInteger(entradaId);
         q.ExecQuery();
@@ -296,13 +488,13 @@ void TDMEmbarque::AdicionarLote(int entradaId) {
 }
 
 void TDMEmbarque::RemoverLote(size_t i) {
-    if (emEdicao_ && i < Lotes.size()) Lotes.erase(Lotes.begin() + static_cast<long>(i));
+    if (EmEdicao() && i < Lotes.size()) Lotes.erase(Lotes.begin() + static_cast<long>(i));
 }
 
 double TDMEmbarque::AliquotaICMSCliente() {
     if (Cliente == 0) return 0;
-    auto tr = CriarTransacaoQuarv(quarv_);
-    TIBSQL q(&quarv_, tr.get());
+    auto tr = CriarTransacaoQuarv(BancoQuarv());
+    TIBSQL q(&BancoQuarv(), tr.get());
     q.SQL().SetText(
         "select CI.UF from CLIENTES CL inner join PESSOAS PE on (PE.CODIGO = CL.CODIGO) left join ENDERECOS EN on "
         "(EN.ID = PE.ENDERECO) left join CIDADES CI on (CI.CODIGO = EN.CIDADE) where CL.CODIGO = :CODIGO");
@@ -323,146 +515,6 @@ double TDMEmbarque::AliquotaICMSCliente() {
     return r;
 }
 
-void TDMEmbarque::SetCliente(int codigo) {
-    int achado = 0;
-    std::string nome;
-    if (!LocalizarPessoa(quarv_, "CLIENTES", codigo, "", achado, nome)) throw rtl::Exception(MsgClienteNaoEncontrado);
-    Cliente = achado;
-    NomeCliente = nome;
-    const double icms = AliquotaICMSCliente();
-    ValidarICMS(Valores, icms);
-    Valores.ICMS = icms;
-    CalcularValores(Valores);
-}
-
-void TDMEmbarque::Gravar() {
-    if (!emEdicao_) return;
-    auto tr = CriarTransacaoQuarv(dados_);
-    tr->StartTransaction();
-    try {
-        TIBSQL q(&dados_, tr.get());
-        const bool novo = inserindo_;
-        if (novo) ID = static_cast<int>(GenID("GEN_EMBARQUE_ID", 1, &dados_));
-        const std::vector<std::string> colunas = ColunasEmbarque();
-        std::string sql = "update or insert into EMBARQUE (ID", valores = ") values (:ID";
-        for (const std::string& c : colunas) {
-            sql += ", " + c;
-            valores += ", :" + c;
-        }
-        q.SQL().SetText(sql + valores + ") matching (ID)");
-        const TEmbarque& e = Valores;
-        auto p = [&](const std::string& n) { return q.ParamByName(n); };
-        p("ID")->SetAsInteger(ID);
-        p("DATA")->SetAsDateTime(Data);
-        p("NUMERO_EMBARQUE")->SetAsInteger(NumeroEmbarque);
-        p("CLIENTE")->SetAsInteger(Cliente);
-        p("NOME_CLIENTE")->SetAsString(NomeCliente);
-        p("PROCESSOS_DNPM")->SetAsString(ProcessosDNPM);
-        p("SOBREPOR_INDEXADORES")->SetAsInteger(e.SobreporIndexadores);
-        p("VALOR_LME")->SetAsFloat(e.ValorLME);
-        p("VALOR_DOLAR")->SetAsFloat(e.ValorDolar);
-        p("PERC_LME")->SetAsFloat(e.PercLME);
-        p("TEOR_FERRO")->SetAsFloat(e.TeorFerro);
-        for (int i = 0; i < 7; ++i) {
-            const std::string x = Impurezas[i];
-            p("TEOR_" + x)->SetAsFloat(e.Teor[i]);
-            p("DESC_TEOR_" + x)->SetAsFloat(e.DescTeor[i]);
-            p("PENAL_TEOR_" + x)->SetAsFloat(e.PenalTeor[i]);
-            p("VALOR_PENAL_PORC_TEOR_" + x)->SetAsCurrency(e.ValorPenalPorcTeor[i]);
-            p("VALOR_PENAL_TEOR_" + x)->SetAsCurrency(e.ValorPenalTeor[i]);
-        }
-        p("PESO_UMIDO")->SetAsFloat(e.PesoUmido);
-        p("PERC_UMIDADE")->SetAsFloat(e.PercUmidade);
-        p("PESO_SECO")->SetAsFloat(e.PesoSeco);
-        p("TEOR_ESTANHO")->SetAsFloat(e.TeorEstanho);
-        p("ESTANHO_CONTIDO")->SetAsFloat(e.EstanhoContido);
-        p("VALOR_KG")->SetAsCurrency(e.ValorKg);
-        p("VALOR_EMBARQUE")->SetAsCurrency(e.ValorEmbarque);
-        p("VALOR_KG_NF")->SetAsFloat(e.ValorKgNF);
-        p("VALOR_NF")->SetAsCurrency(e.ValorNF);
-        p("ICMS")->SetAsFloat(e.ICMS);
-        p("VALOR_ICMS")->SetAsCurrency(e.ValorICMS);
-        p("CFEM")->SetAsFloat(e.CFEM);
-        p("VALOR_CFEM")->SetAsCurrency(e.ValorCFEM);
-        p("OBSERVACOES")->SetAsString(Observacoes);
-        q.ExecQuery();
-        // The lots: taken out go back to billed, the listed ones are shipped.
-        q.SQL().SetText(
-            "update ENTRADA set SITUACAO = 2 where SITUACAO = 4 and ID in (select ENTRADA_ID from EMBARQUE_ENTRADA "
-            "where EMBARQUE_ID = :ID)");
-        q.ParamByName("ID")->SetAsInteger(ID);
-        q.ExecQuery();
-        q.SQL().SetText("delete from EMBARQUE_ENTRADA where EMBARQUE_ID = :ID");
-        q.ParamByName("ID")->SetAsInteger(ID);
-        q.ExecQuery();
-        for (const TLote& l : Lotes) {
-            q.SQL().SetText("insert into EMBARQUE_ENTRADA (EMBARQUE_ID, ENTRADA_ID) values (:ID, :ENTRADA_ID)");
-            q.ParamByName("ID")->SetAsInteger(ID);
-            q.ParamByName("ENTRADA_ID")->SetAsInteger(l.ID);
-            q.ExecQuery();
-            q.SQL().SetText("update ENTRADA set SITUACAO = 4 where ID = :ENTRADA_ID and SITUACAO in (2, 3, 4)");
-            q.ParamByName("ENTRADA_ID")->SetAsInteger(l.ID);
-            q.ExecQuery();
-            if (q.RowsAffected() != 1) throw rtl::Exception(MsgEntradaNaoEncontrada);
-        }
-        // The seals.
-        q.SQL().SetText(
-            "delete from LACRE where ID in (select LACRE_ID from EMBARQUE_LACRE where EMBARQUE_ID = :ID)");
-        q.ParamByName("ID")->SetAsInteger(ID);
-        q.ExecQuery();
-        q.SQL().SetText("delete from EMBARQUE_LACRE where EMBARQUE_ID = :ID");
-        q.ParamByName("ID")->SetAsInteger(ID);
-        q.ExecQuery();
-        for (TLacre& l : Lacres) {
-            l.Id = static_cast<int>(GenID("GEN_LACRE_ID", 1, &dados_));
-            q.SQL().SetText("insert into LACRE (ID, NUMERO_BIG_BAG, NUMERO_LACRE) values (:ID, :B, :L)");
-            q.ParamByName("ID")->SetAsInteger(l.Id);
-            q.ParamByName("B")->SetAsInteger(l.NumeroBigBag);
-            q.ParamByName("L")->SetAsInteger(l.NumeroLacre);
-            q.ExecQuery();
-            q.SQL().SetText("insert into EMBARQUE_LACRE (EMBARQUE_ID, LACRE_ID) values (:E, :L)");
-            q.ParamByName("E")->SetAsInteger(ID);
-            q.ParamByName("L")->SetAsInteger(l.Id);
-            q.ExecQuery();
-        }
-        tr->Commit();
-        if (!novo) DesbloquearRegistro(ID);
-        emEdicao_ = inserindo_ = false;
-        GravarLogEntradaTabela(quarv_, "EMBARQUE_VOVOZEZ", ID, novo ? 'I' : 'A', CodigoUsuario);
-    } catch (...) {
-        if (tr->InTransaction()) tr->Rollback();
-        if (inserindo_) ID = 0;
-        throw;
-    }
-    Abrir(ID);
-}
-
-void TDMEmbarque::Excluir() {
-    if (ID <= 0) return;
-    VerificarBloqueio(ID);
-    auto tr = CriarTransacaoQuarv(dados_);
-    tr->StartTransaction();
-    try {
-        TIBSQL q(&dados_, tr.get());
-        for (const char* sql :
-             {"update ENTRADA set SITUACAO = 2 where SITUACAO = 4 and ID in (select ENTRADA_ID from "
-              "EMBARQUE_ENTRADA where EMBARQUE_ID = :ID)",
-              "delete from EMBARQUE_ENTRADA where EMBARQUE_ID = :ID",
-              "delete from LACRE where ID in (select LACRE_ID from EMBARQUE_LACRE where EMBARQUE_ID = :ID)",
-              "delete from EMBARQUE_LACRE where EMBARQUE_ID = :ID", "delete from EMBARQUE where ID = :ID"}) {
-            q.SQL().SetText(sql);
-            q.ParamByName("ID")->SetAsInteger(ID);
-            q.ExecQuery();
-        }
-        tr->Commit();
-    } catch (...) {
-        if (tr->InTransaction()) tr->Rollback();
-        throw;
-    }
-    GravarLogEntradaTabela(quarv_, "EMBARQUE_VOVOZEZ", ID, 'E', CodigoUsuario);
-    ID = 0;
-    Lotes.clear();
-    Lacres.clear();
-}
+void TDMEmbarque::SetCliente(int codigo) { TabelaPrincipal.FieldByName("CLIENTE")->SetAsInteger(codigo); }
 
 }  // namespace quarv::vovozez

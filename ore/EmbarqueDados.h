@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ore/EntradaVovozezDados.h"
+#include "ore/LacreDados.h"
 #include "ore/PesagemDados.h"
 #include "platform/rtl/Currency.h"
 
@@ -51,13 +52,15 @@ void ValidarCFEM(const TEmbarque& e, double cfem);
 // ---- On the databases ---------------------------------------------------------------
 
 // A shipment register: the shipment row, its lots (EMBARQUE_ENTRADA) and its
-// seals, saved together. A lot saved into a shipment becomes "Embarcado"
-// (4); a lot taken out, or the lots of a deleted shipment, "Faturado" (2)
-// again; a deleted shipment takes its lot links and seals with it.
-class TDMEmbarque {
+// seals, saved together, its change log on the business database. A lot
+// saved into a shipment becomes "Embarcado" (4); a lot taken out, or the lots
+// of a deleted shipment, "Faturado" (2) again; a deleted shipment takes its
+// lot links and seals with it. The members below are the record as the
+// calculations read it: taken from the register's fields, their computed
+// values written back; Lotes are the shipment's lots while it is edited.
+class TDMEmbarque : public TDMLacre {
 public:
-    explicit TDMEmbarque(db::TIBDatabase* dados = nullptr, db::TIBDatabase* quarv = nullptr);
-    ~TDMEmbarque();
+    explicit TDMEmbarque(ui::TComponent* AOwner = nullptr, bool ModoInterno = false);
 
     int ID = 0;
     rtl::TDateTime Data = 0;
@@ -68,17 +71,24 @@ public:
     std::string Observacoes;
     TEmbarque Valores;
     std::vector<TLote> Lotes;
-    std::vector<TLacre> Lacres;
     int CodigoUsuario = 0;
-    bool EmEdicao() const { return emEdicao_; }
+
+    std::string GetSQLPrincipal() override;
+    std::string GetTabelaLog() override { return "EMBARQUE_VOVOZEZ"; }
+    void DataModuleCreate() override;
+    void ConferirAlteracao() override;
+    // A new shipment: today, 100 % of the LME, the client's ICMS rate (0).
+    void Novo() override;
+    void Alterar() override;
+    void Desistir(bool Manter = false) override;
+    void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
+    // What is typed in the focused box taken.
+    void AntesGravar(bool& Cancelar) override;
+    // The lots' links and situations, in the save's transaction.
+    void AntesConfirmar() override;
+    void AposGravar() override;
 
     bool Abrir(int id);
-    // A new shipment: today, 100 % of the LME, the client's ICMS rate (0).
-    void Novo();
-    void Alterar();
-    void Desistir();
-    void Gravar();
-    void Excluir();
     // A lot by its ID: billed or reserved, or shipped in this shipment;
     // "Entrada não encontrada" otherwise.
     void AdicionarLote(int entradaId);
@@ -87,12 +97,22 @@ public:
     // The client's state's ICMS rate for the program's product (0 without
     // a client or a rate).
     double AliquotaICMSCliente();
-    std::string Recalcular() { return TotalizarLotes(Valores, Lotes); }
+    // The shipment from its lots (the warnings of lots that disagree).
+    std::string Recalcular();
+    void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
 
 private:
-    db::TIBDatabase& dados_;
-    db::TIBDatabase& quarv_;
-    bool emEdicao_ = false, inserindo_ = false;
+    void lerRegistro();
+    void lerValores();
+    void escreverRegistro();
+    void campoAlterado(db::TField& campo);
+    bool escrevendo_ = false;
+    struct TClienteLido {
+        int Codigo = 0;
+        std::string Nome;
+        double ICMS = 0;
+    } clienteLido_;
+    std::vector<int> lotesGravados_;   // the lots of the shipment as read
 };
 
 }  // namespace quarv::vovozez

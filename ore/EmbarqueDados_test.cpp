@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ore/TesteVovozez.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/UiTest.h"
@@ -140,48 +142,59 @@ protected:
 };
 
 TEST_F(RegistroEmbarque, LotesEmbarcadosDesembarcadosEExcluidos) {
-    TDMEmbarque dm;
+    std::unique_ptr<TDMEmbarque, LiberarModulo> modulo(ui::New<TDMEmbarque>(nullptr));
+    TDMEmbarque& dm = *modulo;
     dm.Novo();
-    dm.NumeroEmbarque = 5;
-    dm.AdicionarLote(81);
-    dm.AdicionarLote(82);
-    EXPECT_THROW(dm.AdicionarLote(83), rtl::Exception);   // analysed, not billed
-    EXPECT_EQ(dm.Recalcular(), "");
-    EXPECT_DOUBLE_EQ(dm.Valores.PesoUmido, 2000);
-    dm.Lacres = {{0, 10, 1}};
-    dm.Gravar();
-    ASSERT_GT(dm.ID, 0);
-    EXPECT_EQ(Situacoes(), "441");
-    EXPECT_EQ(dm.Lotes.size(), 2u);
-    // Another shipment cannot take a shipped lot.
-    TDMEmbarque outro;
-    outro.Novo();
-    try {
-        outro.AdicionarLote(81);
-        ADD_FAILURE();
-    } catch (const rtl::Exception& e) {
-        EXPECT_EQ(e.Message(), MsgEntradaNaoEncontrada);
-    }
-    outro.Desistir();
-    // A lot taken out is billed again.
-    dm.Alterar();
-    dm.AdicionarLote(81);   // already in it: nothing
-    dm.RemoverLote(1);
-    dm.Gravar();
-    EXPECT_EQ(Situacoes(), "421");
-    // Deleted: its lots back to billed, its links and seals gone.
-    const std::string id = std::to_string(dm.ID);
-    dm.Excluir();
-    EXPECT_EQ(Situacoes(), "221");
-    EXPECT_EQ(Valor(Dados().bdDados, "select count(*) from EMBARQUE_ENTRADA where EMBARQUE_ID = " + id), "0");
-    EXPECT_EQ(Valor(Dados().bdDados, "select count(*) from EMBARQUE_LACRE where EMBARQUE_ID = " + id), "0");
-    EXPECT_EQ(Valor(Dados().bdDados, "select count(*) from EMBARQUE where ID = " + id), "0");
     try {
         dm.SetCliente(987654);
         ADD_FAILURE();
     } catch (const rtl::Exception& e) {
         EXPECT_EQ(e.Message(), MsgClienteNaoEncontrado);
     }
+    dm.TabelaPrincipal.FieldByName("NUMERO_EMBARQUE")->SetAsInteger(5);
+    dm.AdicionarLote(81);
+    dm.AdicionarLote(82);
+    EXPECT_THROW(dm.AdicionarLote(83), rtl::Exception);   // analysed, not billed
+    EXPECT_EQ(dm.Recalcular(), "");
+    EXPECT_DOUBLE_EQ(dm.Valores.PesoUmido, 2000);
+    dm.NovoLacre();
+    dm.ConfirmarLacre(10, 1);
+    ASSERT_TRUE(dm.Gravar());
+    ASSERT_GT(dm.ID, 0);
+    EXPECT_EQ(Valor(Dados().bdDados, "select NUMERO_EMBARQUE || '/' || cast(PESO_UMIDO as integer) from EMBARQUE where ID = " +
+                                         std::to_string(dm.ID)),
+              "5/2000");
+    EXPECT_EQ(dm.TextoLacres(), "0000010 (0000001)");
+    // Saved with its change-log row on the business database.
+    EXPECT_EQ(Valor(Dados().bdQuarv, "select count(*) from LOG_TABELAS where TABELA = 'EMBARQUE_VOVOZEZ' and TIPO = "
+                                     "'I' and CHAVE = '" + std::to_string(dm.ID) + "'"),
+              "1");
+    EXPECT_EQ(Situacoes(), "441");
+    EXPECT_EQ(dm.Lotes.size(), 2u);
+    // Another shipment cannot take a shipped lot.
+    std::unique_ptr<TDMEmbarque, LiberarModulo> outro(ui::New<TDMEmbarque>(nullptr));
+    outro->Novo();
+    try {
+        outro->AdicionarLote(81);
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), MsgEntradaNaoEncontrada);
+    }
+    outro->Desistir();
+    // A lot taken out is billed again.
+    dm.Alterar();
+    dm.AdicionarLote(81);   // already in it: nothing
+    dm.RemoverLote(1);
+    ASSERT_TRUE(dm.Gravar());
+    EXPECT_EQ(Situacoes(), "421");
+    // Deleted: its lots back to billed, its links and seals gone.
+    const std::string id = std::to_string(dm.ID);
+    ASSERT_TRUE(dm.Excluir());
+    EXPECT_EQ(Situacoes(), "221");
+    EXPECT_EQ(Valor(Dados().bdDados, "select count(*) from EMBARQUE_ENTRADA where EMBARQUE_ID = " + id), "0");
+    EXPECT_EQ(Valor(Dados().bdDados, "select count(*) from EMBARQUE_LACRE where EMBARQUE_ID = " + id), "0");
+    EXPECT_EQ(Valor(Dados().bdDados, "select count(*) from EMBARQUE where ID = " + id), "0");
+    EXPECT_EQ(Valor(Dados().bdDados, "select count(*) from LACRE where NUMERO_LACRE = 10 and NUMERO_BIG_BAG = 1"), "0");
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "framework/filtroDataIniFinH.h"
 #include "ore/JanelasMinerio.h"
 #include "ore/LacreDados.h"
-#include "ore/ListaMinerio.h"
 #include "ore/ListagemEntradaSelecao.h"
 #include "ore/PesagemForm.h"
 #include "ore/SelecoesEmbarque.h"
@@ -23,6 +22,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grids.h"
@@ -36,10 +36,9 @@ using rtl::Currency;
 // A figure of "&Totais": its edit, how it shows and how it is typed.
 struct TFormEmbarque::TCampo {
     std::string coluna;
-    ui::TEdit* edit = nullptr;
+    ui::TDBEdit* edit = nullptr;
     bool indexador = false;   // typed only with "Sobrepor"
-    std::function<std::string(const TEmbarque&)> ler;
-    std::function<void(TEmbarque&, const std::string&)> gravar;   // none: read-only
+    bool editavel = false;
 };
 
 
@@ -338,38 +337,41 @@ void TFormSelecaoEntradas::Reservar() {
 
 // ---- Shipments ------------------------------------------------------------------------------
 
-TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(std::make_unique<TDMEmbarque>()) {
+TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : TFormMCadastro(AOwner) { montar(); }
+
+TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar)
+    : TFormMCadastro(AOwner, DM, Liberar) {
+    montar();
+}
+
+void TFormEmbarque::montar() {
     SetName("FormEmbarque");
     SetCaption("Embarque");
-    SetClientWidth(720);
-    SetClientHeight(736);
-    dm_->CodigoUsuario = Usuario.Codigo;
-    lista_ = NovaListaEmbarques(this);
-    grdEmbarques = GradeRegistros(this, "grdEmbarques", 8, 8, 610, 120,
-                          {{"ID", 60}, {"Embarque Nº", 90}, {"Data", 90}, {"Nome do Cliente", 206},
-                           {"Valor do Embarque R$", 140}},
-                          *dm_, ids_, [this] { Mostrar(); });
-    botoesLista_ = BotoesLista(this, 628, 8, *lista_, [this] { Listar(); });
-    edID = CampoRotulado(this, "edID", "ID:", 8, 136, 70);
-    edData = CampoRotulado(this, "edData", "Data:", 86, 136, 96);
-    edNumero = CampoRotulado(this, "edNumero", "Embarque Nº:", 190, 136, 90);
-    edCliente = CampoRotulado(this, "edCliente", "Cliente", 288, 136, 70);
-    btnPesquisarCliente = BotaoPesquisa(this, "btnPesquisarCliente", 360, 152, edCliente, [this] { PesquisarCliente(); });
-    edNomeCliente = CampoRotulado(this, "edNomeCliente", "Nome do Cliente", 388, 136, 324);
+    SetClientWidth(836);
+    SetClientHeight(624);
+    ui::TWinControl* pai = SBEdicao;
+    edID = CampoCadastro(*this, pai, "edID", "ID:", "ID", 8, 8, 70);
+    edData = CampoCadastro(*this, pai, "edData", "Data:", "DATA", 86, 8, 96);
+    edNumero = CampoCadastro(*this, pai, "edNumero", "Embarque Nº:", "NUMERO_EMBARQUE", 190, 8, 90);
+    edCliente = CampoCadastro(*this, pai, "edCliente", "Cliente", "CLIENTE", 288, 8, 70);
+    btnPesquisarCliente = BotaoPesquisa(pai, "btnPesquisarCliente", 360, 24, edCliente, [this] { PesquisarCliente(); });
+    edNomeCliente = CampoCadastro(*this, pai, "edNomeCliente", "Nome do Cliente", "NOME_CLIENTE", 388, 8, 324);
     clientes_ = ui::New<TDMCliente>(this, true);
-    edProcessos = CampoRotulado(this, "edProcessos", "Processo(s):", 8, 180, 704);
-    ui::Place<ui::TLabel>(this, "lblObservacoes", 8, 224, 120, 16, "Observações");
-    mmObservacoes = ui::Place<ui::TMemo>(this, "mmObservacoes", 8, 240, 344, 40);
-    ui::Place<ui::TLabel>(this, "lblLacre", 360, 224, 120, 16, "Lacre(s) Nº:");
-    edLacre = ui::Place<ui::TMemo>(this, "edLacre", 360, 240, 260, 40);
+    edProcessos = CampoCadastro(*this, pai, "edProcessos", "Processo(s):", "PROCESSOS_DNPM", 8, 52, 704);
+    ui::Place<ui::TLabel>(pai, this, "lblObservacoes", 8, 96, 120, 16, "Observações");
+    mmObservacoes = ui::Place<ui::TDBMemo>(pai, this, "mmObservacoes", 8, 112, 344, 40);
+    mmObservacoes->SetDataSource(&DSLocal);
+    mmObservacoes->SetDataField("OBSERVACOES");
+    ui::Place<ui::TLabel>(pai, this, "lblLacre", 360, 96, 120, 16, "Lacre(s) Nº:");
+    edLacre = ui::Place<ui::TMemo>(pai, this, "edLacre", 360, 112, 260, 40);
     edLacre->SetReadOnly(true);
-    btnLacre = ui::Place<ui::TButton>(this, "btnLacre", 626, 240, 86, 27, "&Lacres");
+    btnLacre = ui::Place<ui::TButton>(pai, this, "btnLacre", 626, 112, 86, 27, "&Lacres");
     btnLacre->OnClick = Protegido([this] {
-        TFormLacres f(nullptr, dm_->Lacres, dm_->EmEdicao(), dm_->ID, "Embarque #");
+        TFormLacres f(nullptr, DM());
         f.ShowModal();
-        Mostrar();
+        Atualizar();
     });
-    PCGridTotais = ui::Place<ui::TPageControl>(this, "PCGridTotais", 8, 288, 704, 402);
+    PCGridTotais = ui::Place<ui::TPageControl>(pai, this, "PCGridTotais", 8, 160, 704, 402);
     tsLotes = new ui::TTabSheet(this);
     tsLotes->SetName("tsLotes");
     tsLotes->SetCaption("&Lotes");
@@ -387,22 +389,20 @@ TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(st
     Removeritem1->SetCaption("&Remover item");
     Removeritem1->SetShortCut(ui::ShortCut(ui::VK_DELETE, ui::ssCtrl));
     Removeritem1->OnClick = Protegido([this] {
-        if (!dm_->EmEdicao()) return;
-        lerCampos();
+        if (!DM().EmEdicao()) return;
         if (Lotes.State() != db::TDataSetState::dsBrowse) Lotes.Cancel();
         if (Lotes.IsEmpty()) return;
         const int id = Lotes.FieldByName("ENTRADA_ID")->AsInteger();
-        for (size_t i = 0; i < dm_->Lotes.size(); ++i)
-            if (dm_->Lotes[i].ID == id) dm_->RemoverLote(i);
+        for (size_t i = 0; i < DM().Lotes.size(); ++i)
+            if (DM().Lotes[i].ID == id) DM().RemoverLote(i);
         Mostrar();
     });
     Removertodos1 = new ui::TMenuItem(this);
     Removertodos1->SetName("Removertodos1");
     Removertodos1->SetCaption("Remover &todos...");
     Removertodos1->OnClick = Protegido([this] {
-        if (!dm_->EmEdicao() || dm_->Lotes.empty() || !Confirmar("Confirma a remoção?", true)) return;
-        lerCampos();
-        dm_->Lotes.clear();
+        if (!DM().EmEdicao() || DM().Lotes.empty() || !Confirmar("Confirma a remoção?", true)) return;
+        DM().Lotes.clear();
         Mostrar();
     });
     MenuGrid->Items().Add(Removeritem1);
@@ -411,15 +411,6 @@ TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(st
     btnAdicionar = ui::Place<ui::TButton>(tsLotes, "btnAdicionar", 4, 322, 90, 27, "A&dicionar");
     btnLimpar = ui::Place<ui::TButton>(tsLotes, "btnLimpar", 100, 322, 90, 27, "&Limpar");
     criarTotais();
-    btnNovo = ui::Place<ui::TButton>(this, "btnNovo", 8, 700, 80, 27, "&Novo");
-    btnAlterar = ui::Place<ui::TButton>(this, "btnAlterar", 94, 700, 80, 27, "Al&terar");
-    btnGravar = ui::Place<ui::TButton>(this, "btnGravar", 180, 700, 80, 27, "&Gravar");
-    btnDesistir = ui::Place<ui::TButton>(this, "btnDesistir", 266, 700, 80, 27, "De&sistir");
-    btnExcluir = ui::Place<ui::TButton>(this, "btnExcluir", 352, 700, 80, 27, "&Excluir");
-    btnFechar = ui::Place<ui::TButton>(this, "btnFechar", 632, 700, 80, 27, "Fe&char");
-    btnRelatorios = BotaoRelatorios(this, 438, 700, 90, MenuRelatorios);
-    BtHistoAlt = ui::Place<ui::TButton>(this, "BtHistoAlt", 534, 700, 80, 27, "&Histórico");
-    BtHistoAlt->OnClick = Protegido([this] { MostrarHistorico(this, "EMBARQUE_VOVOZEZ", dm_->ID); });
     auto item = [this](const char* nome, const char* caption, std::function<void()> f) {
         ItemRelatorio(MenuRelatorios, nome, caption, std::move(f));
     };
@@ -430,12 +421,12 @@ TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(st
     item("LotesEmbarque1", "Lotes do embarque...", [this] {
         // The preset is taken by the reset the window makes on showing.
         TFormLotesEmbarqueSelecao f(nullptr);
-        f.SetIdEmbarque(dm_->ID);
+        f.SetIdEmbarque(DM().ID);
         f.ShowModal();
     });
     item("ListagemLotesEmbarque1", "Listagem de lotes do embarque...", [this] {
         TFormListagemEntradaSelecao f(this);
-        f.SetNumeroEmbarque(dm_->NumeroEmbarque);
+        f.SetNumeroEmbarque(DM().NumeroEmbarque);
         f.NovaSelecao();
         f.ShowModal();
     });
@@ -443,132 +434,107 @@ TFormEmbarque::TFormEmbarque(ui::TComponent* AOwner) : ui::TForm(AOwner), dm_(st
     item("SpreadEmbarque1", "&Spread do embarque...", [] { AbrirFormulario<TFormSelecaoSpreadEmbarque>(); });
     btnAdicionar->OnClick = Protegido([this] { Adicionar(); });
     btnLimpar->OnClick = Protegido([this] {
-        lerCampos();
-        dm_->Lotes.clear();
+        DM().Lotes.clear();
         Mostrar();
     });
     btnRecalcular->OnClick = Protegido([this] { Recalcular(); });
-    btnNovo->OnClick = Protegido([this] {
-        dm_->Novo();
-        Mostrar();
-    });
-    btnAlterar->OnClick = Protegido([this] {
-        dm_->Alterar();
-        Mostrar();
-    });
-    btnGravar->OnClick = Protegido([this] { Gravar(); });
-    btnDesistir->OnClick = Protegido([this] {
-        dm_->Desistir();
-        Listar();
-    });
-    btnExcluir->OnClick = Protegido([this] {
-        if (dm_->ID > 0 && Confirmar("Confirma a exclusão do registro?")) {
-            dm_->Excluir();
-            Listar();
-        }
-    });
-    btnFechar->OnClick = [this](ui::TObject*) { Close(); };
-    edCliente->OnExit = Protegido([this] {
-        if (!dm_->EmEdicao()) return;
-        int c = 0;
-        if (rtl::TryStrToInt(rtl::Trim(edCliente->Text()), c) && c != dm_->Cliente) dm_->SetCliente(c);
-        Mostrar();
-    });
-    OnShow = Protegido([this] { Listar(); });
-    OnCloseQuery = [this](ui::TObject*, bool& pode) {
-        dm_->Desistir();
-        pode = true;
-    };
-    estados();
 }
 
 TFormEmbarque::~TFormEmbarque() = default;
 
-void TFormEmbarque::Listar() {
-    lista_->Reler();
-    const int id = ListarRegistros(
-        grdEmbarques, ids_,
-        lista_->TabelaPrincipal,
-        [](db::TDataSet& q) -> std::vector<std::string> {
-            return {rtl::Format("%6.6d", {q.Fields().Fields(0)->AsInteger()}), rtl::Format("%5.5d", {q.Fields().Fields(1)->AsInteger()}),
-                    q.Fields().Fields(2)->IsNull() ? "" : TextoData(q.Fields().Fields(2)->AsDateTime()), q.Fields().Fields(3)->AsString(),
-                    TextoMoeda(q.Fields().Fields(4)->AsCurrency())};
-        },
-        dm_->ID);
-    if (id) {
-        dm_->Abrir(id);
-    } else {
-        dm_->ID = 0;
-        dm_->Lotes.clear();
-    }
+TDMEmbarque& TFormEmbarque::DM() { return static_cast<TDMEmbarque&>(*FDM); }
+
+TDMCadastro* TFormEmbarque::CriarDM() {
+    auto* dm = ui::New<TDMEmbarque>(this);
+    dm->AdicionarObservador(this);
+    return dm;
+}
+
+void TFormEmbarque::FormCreate(ui::TObject* Sender) {
+    TFormMCadastro::FormCreate(Sender);
     Mostrar();
 }
 
+void TFormEmbarque::FormDestroy(ui::TObject* Sender) {
+    if (auto* dm = dynamic_cast<TDMLacre*>(FDM)) dm->RemoverObservador(this);
+    TFormMCadastro::FormDestroy(Sender);
+}
+
+void TFormEmbarque::AoEntrarEdicao() {
+    // The shipment as the register began its edit (a new one: today).
+    Mostrar();
+    if (edData->CanFocus()) edData->SetFocus();
+}
+
+void TFormEmbarque::BtGravarClick(ui::TObject* Sender) {
+    TFormMCadastro::BtGravarClick(Sender);
+    Mostrar();
+}
+
+void TFormEmbarque::BtAlterarClick(ui::TObject* Sender) {
+    TFormMCadastro::BtAlterarClick(Sender);
+    Mostrar();
+}
+
+void TFormEmbarque::BtDesistirClick(ui::TObject* Sender) {
+    TFormMCadastro::BtDesistirClick(Sender);
+    Mostrar();
+}
+
+void TFormEmbarque::DSLocalStateChange(db::TDataSource& Sender) {
+    TFormMCadastro::DSLocalStateChange(Sender);
+    Mostrar();
+}
+
+void TFormEmbarque::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) {
+    TFormMCadastro::DSLocalDataChange(Sender, Field);
+    if (!FDM) return;
+    // A record of its own shown (the members follow it).
+    if (!Field) {
+        if (!FDM->EmEdicao()) Mostrar();
+        return;
+    }
+    if (FDM->EmEdicao()) edPenalTotal_->SetText(TextoMoeda(DM().Valores.ValorPenalTotal()));
+    if (Field->FieldName() == "SOBREPOR_INDEXADORES") estados();
+}
+
+void TFormEmbarque::Atualizar() {
+    edLacre->SetText(FDM ? DM().TextoLacres() : std::string());
+    Repaint();
+}
+
 void TFormEmbarque::Mostrar() {
-    const TDMEmbarque& d = *dm_;
+    if (!FDM) return;
+    TDMEmbarque& d = DM();
     const bool tem = d.ID > 0 || d.EmEdicao();
-    auto texto = [&](ui::TEdit* e, const std::string& t) { e->SetText(tem ? t : std::string()); };
-    texto(edID, d.ID ? rtl::Format("%6.6d", {d.ID}) : std::string());
-    texto(edData, TextoData(d.Data));
-    texto(edNumero, d.NumeroEmbarque ? rtl::Format("%5.5d", {d.NumeroEmbarque}) : std::string());
-    texto(edCliente, d.Cliente ? rtl::Format("%5.5d", {d.Cliente}) : std::string());
-    texto(edNomeCliente, d.NomeCliente);
-    texto(edProcessos, d.ProcessosDNPM);
-    mmObservacoes->SetText(tem ? d.Observacoes : std::string());
-    std::string lacres;
-    for (const TLacre& l : d.Lacres)
-        lacres += (lacres.empty() ? "" : " ") + rtl::Format("%7.7d (%7.7d)", {l.NumeroLacre, l.NumeroBigBag});
-    edLacre->SetText(tem ? lacres : std::string());
+    edLacre->SetText(tem ? d.TextoLacres() : std::string());
     mostrarLotes();
-    for (const auto& c : campos_) c->edit->SetText(tem ? c->ler(d.Valores) : std::string());
-    chkSobrepor->SetChecked(tem && d.Valores.SobreporIndexadores != 0);
+    edPenalTotal_->SetText(tem ? TextoMoeda(d.Valores.ValorPenalTotal()) : std::string());
     estados();
 }
 
 void TFormEmbarque::estados() {
-    const bool edicao = dm_->EmEdicao();
-    for (ui::TEdit* e : {edData, edNumero, edCliente, edProcessos}) {
+    if (!FDM) return;
+    const bool edicao = DM().EmEdicao();
+    for (ui::TDBEdit* e : {edData, edNumero, edCliente, edProcessos}) {
         e->SetReadOnly(!edicao);
         e->SetColor(edicao ? ui::clWindow : ui::clBtnFace);
     }
-    for (ui::TEdit* e : {edID, edNomeCliente}) {
+    for (ui::TDBEdit* e : {edID, edNomeCliente}) {
         e->SetReadOnly(true);
+        e->TabStop = false;
         e->SetColor(ui::clBtnFace);
     }
     mmObservacoes->SetReadOnly(!edicao);
-    grdEmbarques->SetEnabled(!edicao);
-    botoesLista_.SetEnabled(!edicao);
     btnAdicionar->SetEnabled(edicao);
     btnLimpar->SetEnabled(edicao);
     btnRecalcular->SetEnabled(edicao);
     GrdDetalhe->SetReadOnly(!edicao);
-    Removeritem1->SetEnabled(edicao && !dm_->Lotes.empty());
-    Removertodos1->SetEnabled(edicao && !dm_->Lotes.empty());
+    Removeritem1->SetEnabled(edicao && !DM().Lotes.empty());
+    Removertodos1->SetEnabled(edicao && !DM().Lotes.empty());
     chkSobrepor->SetEnabled(edicao);
-    HabilitarIndexadores(dm_->Valores.SobreporIndexadores != 0);
+    HabilitarIndexadores(DM().Valores.SobreporIndexadores != 0);
     btnPesquisarCliente->SetEnabled(edicao);
-    BtHistoAlt->SetEnabled(!edicao && dm_->ID > 0);
-    btnNovo->SetEnabled(!edicao);
-    btnAlterar->SetEnabled(!edicao && dm_->ID > 0);
-    btnExcluir->SetEnabled(!edicao && dm_->ID > 0);
-    btnGravar->SetEnabled(edicao);
-    btnDesistir->SetEnabled(edicao);
-}
-
-void TFormEmbarque::lerCampos() {
-    TDMEmbarque& d = *dm_;
-    rtl::TDateTime data = 0;
-    if (!rtl::TryStrToDate(edData->Text(), data)) throw rtl::Exception("Data inválida: " + edData->Text());
-    d.Data = data;
-    int n = 0;
-    if (!rtl::Trim(edNumero->Text()).empty() && !rtl::TryStrToInt(rtl::Trim(edNumero->Text()), n))
-        throw rtl::Exception("Valor inválido em 'Embarque Nº': " + edNumero->Text());
-    d.NumeroEmbarque = n;
-    d.ProcessosDNPM = rtl::Trim(edProcessos->Text());
-    d.Observacoes = mmObservacoes->Text();
-    // A figure typed and not yet left.
-    for (const auto& c : campos_)
-        if (c->gravar && !c->edit->ReadOnly() && c->edit->Text() != c->ler(d.Valores)) CampoAlterado(c->coluna);
 }
 
 // ---- "&Totais" ---------------------------------------------------------------------------------
@@ -632,12 +598,12 @@ void TFormEmbarque::criarLotes() {
         GrdDetalhe->Columns()[0]->ReadOnly = t.State() != db::TDataSetState::dsInsert;
     };
     Lotes.BeforeInsert = [this](db::TDataSet&) {
-        if (!mostrandoLotes_ && !dm_->EmEdicao()) throw rtl::EAbort("");
+        if (!mostrandoLotes_ && !DM().EmEdicao()) throw rtl::EAbort("");
     };
     Lotes.FieldByName("ENTRADA_ID")->OnValidate = [this](db::TField& f) {
         if (mostrandoLotes_) return;
-        dm_->AdicionarLote(f.AsInteger());
-        LoteNaLinha(dm_->Lotes.back(), Lotes);
+        DM().AdicionarLote(f.AsInteger());
+        LoteNaLinha(DM().Lotes.back(), Lotes);
     };
     Lotes.AfterPost = [this, fechar](db::TDataSet& t) {
         fechar(t);
@@ -665,8 +631,8 @@ void TFormEmbarque::mostrarLotes() {
     try {
         if (Lotes.State() != db::TDataSetState::dsBrowse) Lotes.Cancel();
         Lotes.EmptyDataSet();
-        if (dm_->ID > 0 || dm_->EmEdicao()) {
-            for (const TLote& l : dm_->Lotes) {
+        if (DM().ID > 0 || DM().EmEdicao()) {
+            for (const TLote& l : DM().Lotes) {
                 Lotes.Append();
                 Lotes.FieldByName("ENTRADA_ID")->SetAsInteger(l.ID);
                 LoteNaLinha(l, Lotes);
@@ -682,66 +648,52 @@ void TFormEmbarque::mostrarLotes() {
 }
 
 void TFormEmbarque::criarTotais() {
-    using E = TEmbarque;
-    using Leitura = std::function<std::string(const E&)>;
-    using Gravacao = std::function<void(E&, const std::string&)>;
-    auto numero = [](double E::*m, const char* mascara) -> Leitura {
-        return [m, mascara](const E& e) { return TextoNumero(e.*m, mascara); };
-    };
-    auto digitado = [](double E::*m, const char* nome) -> Gravacao {
-        return [m, nome](E& e, const std::string& t) { e.*m = NumeroDigitado(t, nome); };
-    };
-    auto moeda = [](Currency E::*m) -> Leitura { return [m](const E& e) { return TextoMoeda(e.*m); }; };
+    // A box of the shipment's figures over its field (the second "Peso Úmido"
+    // of the invoice shows the same field); editavel: typed while editing
+    // (with "Sobrepor" for the indexers).
     auto campo = [this](ui::TWinControl* pai, const std::string& coluna, const char* rotulo, int x, int y, int w,
-                        Leitura ler, Gravacao gravar, bool indexador) {
+                        bool editavel, bool indexador) {
         auto c = std::make_unique<TCampo>();
         c->coluna = coluna;
         c->indexador = indexador;
-        c->ler = std::move(ler);
-        c->gravar = std::move(gravar);
+        c->editavel = editavel;
+        const std::string campo = coluna == "NF_PESO_UMIDO" ? "PESO_UMIDO" : coluna;
         if (rotulo) {
-            c->edit = CampoRotulado(pai, "ed" + coluna, rotulo, x, y, w);
+            c->edit = CampoCadastro(*this, pai, "ed" + coluna, rotulo, campo, x, y, w);
         } else {
-            c->edit = ui::Place<ui::TEdit>(pai, "ed" + coluna, x, y, w, 20);
+            c->edit = ui::Place<ui::TDBEdit>(pai, this, "ed" + coluna, x, y, w, 20);
+            c->edit->SetDataSource(&DSLocal);
+            c->edit->SetDataField(campo);
         }
-        c->edit->OnExit = [this, coluna](ui::TObject*) { CampoAlterado(coluna); };
         campos_.push_back(std::move(c));
     };
     ui::TWinControl* t = tsTotais;
-    campo(t, "VALOR_LME", "LME:", 4, 4, 90, numero(&E::ValorLME, "#,##0.00"), digitado(&E::ValorLME, "LME"), true);
-    campo(t, "VALOR_DOLAR", "US$:", 100, 4, 80, numero(&E::ValorDolar, "#,##0.00##"), digitado(&E::ValorDolar, "US$"),
-          true);
-    campo(t, "PERC_LME", "% LME:", 186, 4, 70, numero(&E::PercLME, "#,##0.00##"), digitado(&E::PercLME, "% LME"), true);
-    chkSobrepor = ui::Place<ui::TCheckBox>(t, "chkSobrepor", 264, 22, 90, 20, "Sobrepor");
-    chkSobrepor->OnClick = Protegido([this] {
-        const int sobrepor = chkSobrepor->Checked() ? 1 : 0;
-        if (!dm_->EmEdicao() || sobrepor == dm_->Valores.SobreporIndexadores) return;
-        dm_->Valores.SobreporIndexadores = sobrepor;
-        CalcularValores(dm_->Valores);
-        Mostrar();
-    });
-    campo(t, "TEOR_FERRO", "% Teor Ferro:", 360, 4, 80, numero(&E::TeorFerro, "0.00##"),
-          digitado(&E::TeorFerro, "% Teor Ferro"), false);
-    campo(t, "PESO_UMIDO", "Peso Úmido:", 4, 48, 90, numero(&E::PesoUmido, "#,##0.00"),
-          digitado(&E::PesoUmido, "Peso Úmido"), false);
-    campo(t, "PERC_UMIDADE", "% Umid.:", 100, 48, 60, numero(&E::PercUmidade, "0.00"),
-          digitado(&E::PercUmidade, "% Umid."), false);
-    campo(t, "PESO_SECO", "Peso Seco:", 166, 48, 90, numero(&E::PesoSeco, "#,##0.00"), {}, false);
-    campo(t, "TEOR_ESTANHO", "% Sn:", 262, 48, 60, numero(&E::TeorEstanho, "0.00"), digitado(&E::TeorEstanho, "% Sn"),
-          false);
-    campo(t, "ESTANHO_CONTIDO", "Sn:", 328, 48, 90, numero(&E::EstanhoContido, "#,##0.00"), {}, false);
-    campo(t, "VALOR_KG", "R$/Kg:", 4, 92, 90, moeda(&E::ValorKg), {}, false);
-    campo(t, "VALOR_EMBARQUE", "Valor do Embarque R$:", 100, 92, 130, moeda(&E::ValorEmbarque), {}, false);
+    campo(t, "VALOR_LME", "LME:", 4, 4, 90, true, true);
+    campo(t, "VALOR_DOLAR", "US$:", 100, 4, 80, true, true);
+    campo(t, "PERC_LME", "% LME:", 186, 4, 70, true, true);
+    chkSobrepor = ui::Place<ui::TDBCheckBox>(t, this, "chkSobrepor", 264, 22, 90, 20, "Sobrepor");
+    chkSobrepor->SetDataSource(&DSLocal);
+    chkSobrepor->SetDataField("SOBREPOR_INDEXADORES");
+    chkSobrepor->ValueChecked = "1";
+    chkSobrepor->ValueUnchecked = "0";
+    campo(t, "TEOR_FERRO", "% Teor Ferro:", 360, 4, 80, true, false);
+    campo(t, "PESO_UMIDO", "Peso Úmido:", 4, 48, 90, true, false);
+    campo(t, "PERC_UMIDADE", "% Umid.:", 100, 48, 60, true, false);
+    campo(t, "PESO_SECO", "Peso Seco:", 166, 48, 90, false, false);
+    campo(t, "TEOR_ESTANHO", "% Sn:", 262, 48, 60, true, false);
+    campo(t, "ESTANHO_CONTIDO", "Sn:", 328, 48, 90, false, false);
+    campo(t, "VALOR_KG", "R$/Kg:", 4, 92, 90, false, false);
+    campo(t, "VALOR_EMBARQUE", "Valor do Embarque R$:", 100, 92, 130, false, false);
     btnRecalcular = ui::Place<ui::TButton>(t, "btnRecalcular", 240, 106, 90, 27, "&Recalcular");
 
     auto* nf = ui::Place<ui::TGroupBox>(t, "gbNotaFiscal", 450, 4, 242, 144, "Nota Fiscal");
-    campo(nf, "NF_PESO_UMIDO", nullptr, 130, 18, 104, numero(&E::PesoUmido, "#,##0.00"), {}, false);
-    campo(nf, "VALOR_KG_NF", nullptr, 130, 39, 104, numero(&E::ValorKgNF, "#,##0.00##"), {}, false);
-    campo(nf, "VALOR_NF", nullptr, 130, 60, 104, moeda(&E::ValorNF), {}, false);
-    campo(nf, "ICMS", nullptr, 90, 81, 40, numero(&E::ICMS, "0.##"), digitado(&E::ICMS, "Acréscimo ICMS"), false);
-    campo(nf, "VALOR_ICMS", nullptr, 134, 81, 100, moeda(&E::ValorICMS), {}, false);
-    campo(nf, "CFEM", nullptr, 90, 102, 40, numero(&E::CFEM, "0.##"), digitado(&E::CFEM, "Desconto CFEM"), false);
-    campo(nf, "VALOR_CFEM", nullptr, 134, 102, 100, moeda(&E::ValorCFEM), {}, false);
+    campo(nf, "NF_PESO_UMIDO", nullptr, 130, 18, 104, false, false);
+    campo(nf, "VALOR_KG_NF", nullptr, 130, 39, 104, false, false);
+    campo(nf, "VALOR_NF", nullptr, 130, 60, 104, false, false);
+    campo(nf, "ICMS", nullptr, 90, 81, 40, true, false);
+    campo(nf, "VALOR_ICMS", nullptr, 134, 81, 100, false, false);
+    campo(nf, "CFEM", nullptr, 90, 102, 40, true, false);
+    campo(nf, "VALOR_CFEM", nullptr, 134, 102, 100, false, false);
     const std::pair<const char*, const char*> rotulos[] = {{"lblNFPesoUmido", "Peso Úmido:"},
                                                            {"lblValorKgNF", "R$/Kg:"},
                                                            {"lblValorNF", "Valor da Nota Fiscal:"},
@@ -759,58 +711,45 @@ void TFormEmbarque::criarTotais() {
         const std::string x = Impurezas[i];
         const int y = 30 + i * 21;
         ui::Place<ui::TLabel>(imp, "lbl" + x, 8, y + 2, 118, 16, NomesImpurezas[i]);
-        campo(imp, "TEOR_" + x, nullptr, 130, y, 104, [i](const E& e) { return TextoNumero(e.Teor[i], "0.####"); },
-              [i](E& e, const std::string& v) { e.Teor[i] = NumeroDigitado(v, "Teor"); }, true);
-        campo(imp, "DESC_TEOR_" + x, nullptr, 240, y, 104,
-              [i](const E& e) { return TextoNumero(e.DescTeor[i], "0.####"); },
-              [i](E& e, const std::string& v) { e.DescTeor[i] = NumeroDigitado(v, "Desc. Teor"); }, true);
-        campo(imp, "PENAL_TEOR_" + x, nullptr, 350, y, 104,
-              [i](const E& e) { return TextoNumero(e.PenalTeor[i], "0.####"); }, {}, false);
-        campo(imp, "VALOR_PENAL_PORC_TEOR_" + x, nullptr, 460, y, 104,
-              [i](const E& e) { return TextoMoeda(e.ValorPenalPorcTeor[i]); },
-              [i](E& e, const std::string& v) {
-                  e.ValorPenalPorcTeor[i] = Currency::FromDouble(NumeroDigitado(v, "Penal. US$/%"));
-              },
-              true);
-        campo(imp, "VALOR_PENAL_TEOR_" + x, nullptr, 570, y, 104,
-              [i](const E& e) { return TextoMoeda(e.ValorPenalTeor[i]); }, {}, false);
+        campo(imp, "TEOR_" + x, nullptr, 130, y, 104, true, true);
+        campo(imp, "DESC_TEOR_" + x, nullptr, 240, y, 104, true, true);
+        campo(imp, "PENAL_TEOR_" + x, nullptr, 350, y, 104, false, false);
+        campo(imp, "VALOR_PENAL_PORC_TEOR_" + x, nullptr, 460, y, 104, true, true);
+        campo(imp, "VALOR_PENAL_TEOR_" + x, nullptr, 570, y, 104, false, false);
     }
     ui::Place<ui::TLabel>(imp, "lblPenalTotal", 350, 180, 110, 16, "Penal. Impurezas R$");
-    campo(imp, "VALOR_PENAL_TOTAL", nullptr, 570, 177, 104,
-          [](const E& e) { return TextoMoeda(e.ValorPenalTotal()); }, {}, false);
+    edPenalTotal_ = ui::Place<ui::TEdit>(imp, this, "edVALOR_PENAL_TOTAL", 570, 177, 104, 20);
+    edPenalTotal_->SetReadOnly(true);
+    edPenalTotal_->TabStop = false;
+    edPenalTotal_->SetColor(ui::clBtnFace);
 }
 
 ui::TEdit* TFormEmbarque::Campo(const std::string& coluna) const {
+    if (coluna == "VALOR_PENAL_TOTAL") return edPenalTotal_;
     for (const auto& c : campos_)
         if (c->coluna == coluna) return c->edit;
     return nullptr;
 }
 
 void TFormEmbarque::CampoAlterado(const std::string& coluna) {
-    TCampo* c = nullptr;
-    for (const auto& k : campos_)
-        if (k->coluna == coluna) c = k.get();
-    if (!c || !c->gravar || !dm_->EmEdicao() || c->edit->ReadOnly()) return;
-    TEmbarque& e = dm_->Valores;
-    const std::string texto = c->edit->Text();
-    if (texto == c->ler(e)) return;
-    try {
-        if (coluna == "ICMS") ValidarICMS(e, NumeroDigitado(texto, "Acréscimo ICMS"));
-        if (coluna == "CFEM") ValidarCFEM(e, NumeroDigitado(texto, "Desconto CFEM"));
-        c->gravar(e, texto);
-        CalcularValores(e);
-    } catch (const rtl::Exception& ex) {
-        // The value refused: the field shows the shipment's again.
-        Mostrar();
-        throw;
-    }
+    for (const auto& c : campos_)
+        if (c->coluna == coluna && !c->edit->ReadOnly()) {
+            try {
+                c->edit->UpdateRecord();
+            } catch (const rtl::Exception&) {
+                // The value refused: the box shows the shipment's again.
+                c->edit->SetText(FDM->TabelaPrincipal.FieldByName(c->coluna)->DisplayText());
+                Mostrar();
+                throw;
+            }
+        }
     Mostrar();
 }
 
 void TFormEmbarque::HabilitarIndexadores(bool ligado) {
-    const bool edicao = dm_->EmEdicao();
+    const bool edicao = DM().EmEdicao();
     for (const auto& c : campos_) {
-        const bool editavel = edicao && c->gravar && (!c->indexador || ligado);
+        const bool editavel = edicao && c->editavel && (!c->indexador || ligado);
         c->edit->SetReadOnly(!editavel);
         c->edit->TabStop = editavel;
         c->edit->SetColor(editavel ? ui::clWindow : ui::clBtnFace);
@@ -818,48 +757,38 @@ void TFormEmbarque::HabilitarIndexadores(bool ligado) {
 }
 
 void TFormEmbarque::Adicionar() {
-    if (!dm_->EmEdicao()) return;
-    lerCampos();
-    TFormSelecaoEntradas f(*dm_);
+    if (!DM().EmEdicao()) return;
+    TFormSelecaoEntradas f(DM());
     if (f.ShowModal() != ui::mrOk) return;
     // Each lot added brings its process, repeats kept.
-    std::string processos = dm_->ProcessosDNPM;
+    std::string processos = DM().ProcessosDNPM;
     for (int id : f.Marcados()) {
-        if (std::any_of(dm_->Lotes.begin(), dm_->Lotes.end(), [id](const TLote& l) { return l.ID == id; })) continue;
-        dm_->AdicionarLote(id);
-        processos += (processos.empty() ? "" : ", ") + TextoProcesso(dm_->Lotes.back().ProcessoDNPM);
+        if (std::any_of(DM().Lotes.begin(), DM().Lotes.end(), [id](const TLote& l) { return l.ID == id; })) continue;
+        DM().AdicionarLote(id);
+        processos += (processos.empty() ? "" : ", ") + TextoProcesso(DM().Lotes.back().ProcessoDNPM);
     }
-    dm_->ProcessosDNPM = processos;
+    DM().TabelaPrincipal.FieldByName("PROCESSOS_DNPM")->SetAsString(processos);
     Mostrar();
 }
 
 void TFormEmbarque::PesquisarCliente() {
-    if (!dm_->EmEdicao()) return;
+    if (!DM().EmEdicao()) return;
     const std::string codigo = PesquisarCodigo(*clientes_);
-    if (!codigo.empty()) dm_->SetCliente(rtl::StrToInt(codigo));
+    if (!codigo.empty()) DM().SetCliente(rtl::StrToInt(codigo));
     Mostrar();
 }
 
 void TFormEmbarque::Recalcular() {
-    if (dm_->EmEdicao()) lerCampos();
-    const std::string aviso = dm_->Recalcular();
+    const std::string aviso = DM().Recalcular();
     if (!aviso.empty()) ui::MessageBox("", aviso, ui::mtWarning, ui::mbOK);
     Mostrar();
 }
 
 void TFormEmbarque::ImprimirRelatorio(const std::string& relatorio) {
-    if (dm_->ID <= 0) return;
+    if (DM().ID <= 0) return;
     TParametroArray p;
-    AdicionarParametro(p, "ID", rtl::Variant(dm_->ID));
+    AdicionarParametro(p, "ID", rtl::Variant(DM().ID));
     DMRelatorio().Executar(relatorio, p, true, 1, false, TZoomRelatorio::LarguraPagina);
-}
-
-void TFormEmbarque::Gravar() {
-    lerCampos();
-    const bool novo = dm_->ID == 0;
-    dm_->Gravar();
-    if (novo) lista_->Todos();
-    Listar();
 }
 
 }  // namespace quarv::vovozez

@@ -8,11 +8,16 @@
 #include "ore/JanelasMinerio.h"
 #include "platform/db/DB.h"
 #include "platform/db/DBClient.h"
+#include "framework/UnitMCadastro.h"
+#include "ore/LacreDados.h"
 #include "platform/ui/Forms.h"
 
 namespace ui {
 class TButton;
+class TDBCheckBox;
+class TDBEdit;
 class TDBGrid;
+class TDBMemo;
 class TCheckBox;
 class TEdit;
 class TLabel;
@@ -30,8 +35,6 @@ class TframeFiltroDataIniFinH;
 }
 
 namespace quarv::vovozez {
-
-class TDMListaMinerio;
 
 class TDMEmbarque;
 class TDMCliente;
@@ -70,15 +73,15 @@ private:
     bool totalizar_ = true;
 };
 
-class TFormEmbarque : public ui::TForm {
+class TFormEmbarque : public TFormMCadastro, public IObservadorLacre {
 public:
     explicit TFormEmbarque(ui::TComponent* AOwner);
+    TFormEmbarque(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar);
     ~TFormEmbarque() override;
-    TDMEmbarque& DM() { return *dm_; }
+    TDMEmbarque& DM();
 
-    ui::TStringGrid* grdEmbarques;
-    ui::TEdit *edID, *edData, *edNumero, *edCliente, *edNomeCliente, *edProcessos;
-    ui::TMemo* mmObservacoes;
+    ui::TDBEdit *edID, *edData, *edNumero, *edCliente, *edNomeCliente, *edProcessos;
+    ui::TDBMemo* mmObservacoes;
     ui::TMemo* edLacre;
     ui::TButton* btnLacre;   // "&Lacres"
     // "&Lotes": the lots and how they are added; "&Totais": the shipment's
@@ -94,45 +97,49 @@ public:
     ui::TPopupMenu* MenuGrid;
     ui::TMenuItem *Removeritem1, *Removertodos1;
     ui::TButton *btnAdicionar, *btnLimpar, *btnRecalcular;
-    ui::TCheckBox* chkSobrepor;
+    ui::TDBCheckBox* chkSobrepor;
     // The figure edits of "&Totais" by column ("VALOR_LME", "TEOR_ARSENIO", "ICMS").
     ui::TEdit* Campo(const std::string& coluna) const;
-    // A figure typed goes into the shipment, which is computed again (the
-    // ICMS and CFEM rates checked first).
+    // The box's text goes into its field; the shipment is computed again
+    // (the ICMS and CFEM rates checked first).
     void CampoAlterado(const std::string& coluna);
     // The LME, dollar, "% LME" and impurity parameters are typed only while
     // "Sobrepor" is ticked.
     void HabilitarIndexadores(bool ligado);
     ui::TSpeedButton* btnPesquisarCliente;   // the client search (F5)
-    ui::TButton* BtHistoAlt;                 // the shipment's change history
-    ui::TButton *btnNovo, *btnAlterar, *btnGravar, *btnDesistir, *btnExcluir, *btnFechar;
-    // "Relatórios": the shipment's statements and listings.
-    ui::TButton* btnRelatorios;
-    ui::TPopupMenu* MenuRelatorios;
     // Runs a template of the shipment (parameter "ID"); nothing without one.
     void ImprimirRelatorio(const std::string& relatorio);
 
-    void Listar();
+    TDMCadastro* CriarDM() override;
+    // Focuses the date.
+    void AoEntrarEdicao() override;
+    void FormCreate(ui::TObject* Sender) override;
+    void FormDestroy(ui::TObject* Sender) override;
+    // What is typed goes into the shipment before it is saved.
+    void BtGravarClick(ui::TObject* Sender) override;
+    void BtAlterarClick(ui::TObject* Sender) override;
+    void BtDesistirClick(ui::TObject* Sender) override;
+    void DSLocalStateChange(db::TDataSource& Sender) override;
+    void DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) override;
+    // The seals of the shipment shown again.
+    void Atualizar() override;
+
     void Mostrar();
     void Adicionar();
     void Recalcular();
-    void Gravar();
     void PesquisarCliente();
 
 private:
     struct TCampo;
-    void lerCampos();
+    ui::TEdit* edPenalTotal_ = nullptr;
     void criarTotais();
     void criarLotes();
     void mostrarLotes();
     bool mostrandoLotes_ = false;
     std::vector<std::unique_ptr<TCampo>> campos_;
     void estados();
-    std::unique_ptr<TDMEmbarque> dm_;
-    std::vector<int> ids_;
+    void montar();
     TDMCliente* clientes_;
-    TBotoesLista botoesLista_{};
-    TDMListaMinerio* lista_;   // the list: all the window's rows, or those searched or filtered
 };
 
 }  // namespace quarv::vovozez

@@ -1,75 +1,59 @@
 #pragma once
-// "Entrada de Minério": billing the analysed lots. The lots listed above,
-// the current one below with its valuation; "&Alterar" opens it for billing
-// (an analysed lot takes the day's quotations and parameters), "&Gravar"
-// saves it and writes its purchase and payable, "&Excluir" reverses the
-// billing.
+// "Entrada de Minério": the register window billing the analysed lots.
+// "&Alterar" opens a lot for billing (an analysed lot takes the day's
+// quotations and parameters), "&Gravar" saves it and writes its purchase and
+// payable, "&Excluir" reverses the billing.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "ore/JanelasMinerio.h"
-#include "platform/ui/Forms.h"
+#include "framework/UnitMCadastro.h"
+#include "ore/LacreDados.h"
 
 namespace ui {
-class TButton;
-class TMenuItem;
-class TPopupMenu;
-class TCheckBox;
-class TComboBox;
+class TDBCheckBox;
+class TDBValueComboBox;
 class TEdit;
 class TMemo;
-class TStringGrid;
+class TMenuItem;
 }  // namespace ui
 
 namespace quarv::vovozez {
 
-class TDMListaMinerio;
-
 class TDMEntradaVovozez;
-struct TLote;
 
-class TFormEntradaVovozez : public ui::TForm {
+class TFormEntradaVovozez : public TFormMCadastro, public IObservadorLacre {
 public:
     explicit TFormEntradaVovozez(ui::TComponent* AOwner);
+    TFormEntradaVovozez(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar);
     ~TFormEntradaVovozez() override;
 
-    TDMEntradaVovozez& DM() { return *dm_; }
-    ui::TStringGrid* grdEntradas;
-    ui::TCheckBox* chkCalcular;
-    ui::TComboBox* cbCondicaoPagamento;
-    ui::TComboBox* cbSituacao;
+    TDMEntradaVovozez& DM();
+    ui::TDBCheckBox* chkCalcular;
+    ui::TDBValueComboBox* cbCondicaoPagamento;
+    ui::TDBValueComboBox* cbSituacao;
     ui::TMemo* edLacre;
-    ui::TButton *btnAlterar, *btnGravar, *btnDesistir, *btnExcluir, *btnFechar;
-    // "Relatórios": "Demonstrativo de Entrega...", "Demonstrativo - Lacres...",
-    // "&Listagem...".
-    ui::TButton* btnRelatorios;
-    ui::TPopupMenu* MenuRelatorios;
+    // "Demonstrativo de Entrega...", "Demonstrativo - Lacres...", "&Listagem...".
     ui::TMenuItem *DemonstrativoEntrega1, *DemonstrativoLacres1, *Listagem1;
-    ui::TButton* BtHistoAlt;   // the lot's change history
     // The field edits by column name ("VALOR_LME", "DESC_TEOR_ARSENIO").
     ui::TEdit* Campo(const std::string& coluna) const;
 
-    // The lots in the list (analysed and later), the current one shown.
-    void Listar();
-    void Mostrar();
-    void Alterar();
-    void Gravar();
-    void Desistir();
-    void Excluir();
-    // A typed value goes into the lot and the valuation runs again.
-    void CampoAlterado(const std::string& coluna);
+    TDMCadastro* CriarDM() override;
+    // Focuses the DNPM process.
+    void AoEntrarEdicao() override;
+    void FormDestroy(ui::TObject* Sender) override;
+    // The computed fields typed only while "Calcular" is clear.
+    void DSLocalStateChange(db::TDataSource& Sender) override;
+    void DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) override;
+    // The seals of the lot shown again.
+    void Atualizar() override;
 
 private:
     struct TCampo;
-    void criar(const std::string& coluna, const std::string& rotulo, int x, int y, int w, bool editavel,
-               ui::TWinControl* pai);
+    void montar();
     void estados();
-    std::unique_ptr<TDMEntradaVovozez> dm_;
     std::vector<std::unique_ptr<TCampo>> campos_;
-    std::vector<int> ids_;
-    TBotoesLista botoesLista_{};
-    TDMListaMinerio* lista_;   // the list: all the window's rows, or those searched or filtered
+    ui::TEdit* edPenalTotal_ = nullptr;
 };
 
 }  // namespace quarv::vovozez

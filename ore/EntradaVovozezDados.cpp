@@ -8,6 +8,9 @@
 #include "business/purchases/DadosCompras.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
+#include "common/TransacaoPropria.h"
+#include "common/Usuario.h"
+#include "framework/CadastrosBasicos.h"
 #include "framework/RelatorioDados.h"
 #include "ore/LacreDados.h"
 #include "ore/Parametro.h"
@@ -109,15 +112,117 @@ std::unique_ptr<TIBTransaction> Transacao(TIBDatabase& bd) { return CriarTransac
 std::string Numero7(int n) { return rtl::Format("%7.7d", {n}); }
 }  // namespace
 
-TDMEntradaVovozez::TDMEntradaVovozez(TIBDatabase* dados, TIBDatabase* quarv)
-    : dados_(dados ? *dados : BancoDados()), quarv_(quarv ? *quarv : BancoQuarv()) {
+TDMEntradaVovozez::TDMEntradaVovozez(ui::TComponent* AOwner, bool ModoInterno)
+    : TDMLacre(AOwner, ModoInterno, "ENTRADA_LACRE", "ENTRADA_ID", "Entrada #") {
+    SetName("DMEntradaVovozez");
     ConfirmarExclusaoParcelas = [] { return Confirmar(MsgParcelasAdicionais); };
     ConfirmarAtualizarCotacoes = [] { return Confirmar(MsgAtualizarCotacoes, true); };
+    std::string lista = "ID:i NUMERO_LOTE:i SITUACAO:i DATA:d DATA_FATURAMENTO:t DATA_ANALISE:d COOPERADO:i "
+                        "NOME_COOPERADO:s120 DESTINATARIO:i NOME_DESTINATARIO:s120 PRODUTO:s16 PROCESSO_DNPM:c10 "
+                        "CONDICAO_PAGAMENTO:i VALOR_LME:f VALOR_DOLAR:f PERC_LME_BASE:f PERC_LME_MULTA:f "
+                        "PERC_LME_TAXA:f PERC_LME:f TEOR_FERRO:f PERC_PENAL_FERRO:f";
+    for (const char* x : Impurezas)
+        lista += std::string(" TEOR_") + x + ":f DESC_TEOR_" + x + ":f PENAL_TEOR_" + x + ":f VALOR_PENAL_PORC_TEOR_" +
+                 x + ":n4 VALOR_PENAL_TEOR_" + x + ":n2";
+    lista += " CALCULAR:i PESO_UMIDO:f PERC_UMIDADE:f PESO_SECO:f TEOR_ESTANHO:f ESTANHO_CONTIDO:f VALOR_KG_SECO:n2 "
+             "VALOR_LOTE:n2 PERC_RETENCAO:f VALOR_RETENCAO:n2 VALOR_A_RECEBER:n2 VALOR_TAXA:n2 NUMPEDIDO:i "
+             "=NUMERO_EMBARQUE:i";
+    AdicionarCamposLista(TabelaPrincipal, lista.c_str());
+    for (db::TField* f : TabelaPrincipal.Fields())
+        f->Origin = (f->FieldName() == "NUMERO_EMBARQUE" ? "EM." : "EN.") + f->FieldName();
+    TabelaPrincipal.FieldByName("ID")->Tag = 1;
+    // The labels of the search and filter windows.
+    for (const auto& [campo, rotulo] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"ID", "ID"}, {"NUMERO_LOTE", "Lote nº"}, {"SITUACAO", "Situação"}, {"DATA", "Data"},
+             {"DATA_FATURAMENTO", "Data de Faturamento"}, {"DATA_ANALISE", "Data da análise"},
+             {"COOPERADO", "Cooperado"}, {"NOME_COOPERADO", "Nome do Cooperado"}, {"DESTINATARIO", "# Dest."},
+             {"NOME_DESTINATARIO", "Destinatário"}, {"PRODUTO", "Produto"}, {"PROCESSO_DNPM", "Processo DNPM"},
+             {"VALOR_LOTE", "Valor do Lote R$"}, {"VALOR_A_RECEBER", "Valor a receber R$"}, {"NUMPEDIDO", "Entrada nº"},
+             {"NUMERO_EMBARQUE", "Embarque nº"}, {"PESO_UMIDO", "Peso Úmido"}, {"TEOR_ESTANHO", "% Sn"}})
+        TabelaPrincipal.FieldByName(campo)->SetDisplayLabel(rotulo);
+    // As the window shows them; typed without the thousands separator.
+    auto formato = [this](const std::string& nome, const char* exibir, const char* editar = "") {
+        db::TField* f = TabelaPrincipal.FieldByName(nome);
+        f->DisplayFormat = exibir;
+        f->EditFormat = editar;
+    };
+    for (const char* c : {"ID", "NUMERO_LOTE", "COOPERADO", "NUMERO_EMBARQUE"}) formato(c, "00000");
+    formato("NUMPEDIDO", "0000000");
+    formato("DATA_FATURAMENTO", "dd/mm/yyyy", "dd/mm/yyyy");
+    for (const char* c : {"VALOR_KG_SECO", "VALOR_LOTE", "VALOR_RETENCAO", "VALOR_A_RECEBER", "VALOR_TAXA"})
+        formato(c, ",0.00", "0.00");
+    formato("VALOR_LME", ",0.00", "0.00##");
+    formato("VALOR_DOLAR", ",0.0000", "0.0000");
+    for (const char* c : {"PERC_LME_BASE", "PERC_LME_MULTA", "PERC_LME_TAXA", "PERC_LME", "TEOR_FERRO",
+                          "PERC_PENAL_FERRO", "PERC_RETENCAO", "PERC_UMIDADE", "TEOR_ESTANHO"})
+        formato(c, ",0.00##", "0.00##");
+    for (const char* c : {"PESO_UMIDO", "PESO_SECO", "ESTANHO_CONTIDO"}) formato(c, ",0.####", "0.####");
+    for (const char* x : Impurezas) {
+        for (const char* p : {"TEOR_", "DESC_TEOR_", "PENAL_TEOR_"}) formato(p + std::string(x), "0.####");
+        formato(std::string("VALOR_PENAL_PORC_TEOR_") + x, ",0.00", "0.00##");
+        formato(std::string("VALOR_PENAL_TEOR_") + x, ",0.00", "0.00");
+    }
+    // The DNPM process: ten digits, shown "999.999/9999".
+    db::TField* processo = TabelaPrincipal.FieldByName("PROCESSO_DNPM");
+    processo->OnGetText = [](db::TField& f, std::string& texto, bool) {
+        const std::string p = rtl::Trim(f.AsString());
+        texto = p.size() == 10 ? p.substr(0, 3) + "." + p.substr(3, 3) + "/" + p.substr(6) : p;
+    };
+    processo->OnSetText = [](db::TField& f, const std::string& texto) {
+        std::string digitos;
+        for (char ch : texto)
+            if (ch >= '0' && ch <= '9') digitos += ch;
+        if (!digitos.empty() && digitos.size() != 10)
+            throw rtl::Exception("Processo DNPM inválido: " + texto + " (999.999/9999)");
+        if (digitos.empty()) f.Clear();
+        else f.SetAsString(digitos);
+    };
+    // What a save writes: the billing's columns, never the weighing's.
+    std::vector<std::string> colunas = {"CALCULAR",         "NUMPEDIDO",       "PERC_LME_BASE",   "PERC_LME_MULTA",
+                                        "PERC_LME_TAXA",    "PERC_LME",        "PERC_RETENCAO",   "PERC_PENAL_FERRO",
+                                        "PESO_SECO",        "ESTANHO_CONTIDO", "VALOR_TAXA",      "PROCESSO_DNPM",
+                                        "CONDICAO_PAGAMENTO", "SITUACAO",      "VALOR_A_RECEBER", "VALOR_DOLAR",
+                                        "VALOR_KG_SECO",    "VALOR_LME",       "VALOR_LOTE",      "VALOR_RETENCAO",
+                                        "DATA_FATURAMENTO"};
+    for (const char* x : Impurezas)
+        for (const char* p : {"TEOR_", "DESC_TEOR_", "PENAL_TEOR_", "VALOR_PENAL_PORC_TEOR_", "VALOR_PENAL_TEOR_"})
+            colunas.push_back(p + std::string(x));
+    std::string alterar = "update ENTRADA set ";
+    for (size_t i = 0; i < colunas.size(); ++i) alterar += (i ? ", " : "") + colunas[i] + " = :" + colunas[i];
+    TabelaPrincipal.ModifySQL().SetText(alterar + " where ID = :OLD_ID");
+    // "Excluir" reverses the billing: the lot back to analysed, its billing values zeroed.
+    std::string estorno = "update ENTRADA set SITUACAO = 1, DATA_FATURAMENTO = null, PROCESSO_DNPM = null, NUMPEDIDO = null";
+    for (const char* c : {"VALOR_LME", "VALOR_DOLAR", "PERC_LME_BASE", "PERC_LME_MULTA", "PERC_LME_TAXA", "PERC_LME",
+                          "PERC_PENAL_FERRO", "VALOR_KG_SECO", "VALOR_LOTE", "PERC_RETENCAO", "VALOR_RETENCAO",
+                          "VALOR_A_RECEBER", "VALOR_TAXA"})
+        estorno += std::string(", ") + c + " = 0";
+    for (const char* x : Impurezas)
+        for (const char* p : {"DESC_TEOR_", "PENAL_TEOR_", "VALOR_PENAL_PORC_TEOR_", "VALOR_PENAL_TEOR_"})
+            estorno += std::string(", ") + p + x + " = 0";
+    TabelaPrincipal.DeleteSQL().SetText(estorno + " where ID = :OLD_ID");
+    TabelaPrincipal.RefreshSQL().SetText(rtl::StringReplace(GetSQLPrincipal(), "where EN.SITUACAO > 0",
+                                                            "where EN.ID = :ID", rtl::rfReplaceAll));
+    TabelaPrincipal.BeforePost = [](db::TDataSet& ds) {
+        if (ds.FieldByName("SITUACAO")->AsInteger() < slFaturado) throw rtl::Exception(MsgSituacaoInvalida);
+    };
+    TabelaPrincipal.FieldByName("DATA_FATURAMENTO")->OnValidate = [this](db::TField& f) {
+        if (!f.IsNull() && std::floor(f.AsDateTime()) < std::floor(TabelaPrincipal.FieldByName("DATA")->AsDateTime()))
+            throw rtl::Exception(MsgDataFaturamento);
+    };
+    // A typed value: the valuation runs again.
+    for (db::TField* f : TabelaPrincipal.Fields())
+        if (!f->ReadOnly && f->FieldName() != "ID") f->OnChange = [this](db::TField& c) { campoAlterado(c); };
 }
 
-TDMEntradaVovozez::~TDMEntradaVovozez() {
-    if (emEdicao_) DesbloquearRegistro(Lote.ID);
+TDMEntradaVovozez::TDMEntradaVovozez(TIBDatabase& dados, TIBDatabase& quarv) : TDMEntradaVovozez() {
+    dadosProprios_ = &dados;
+    quarvProprio_ = &quarv;
 }
+
+TDMEntradaVovozez::~TDMEntradaVovozez() = default;
+
+TIBDatabase& TDMEntradaVovozez::dados() { return dadosProprios_ ? *dadosProprios_ : BancoDados(); }
+TIBDatabase& TDMEntradaVovozez::quarv() { return quarvProprio_ ? *quarvProprio_ : BancoQuarv(); }
 
 namespace {
 const char* const SQLEntrada =
@@ -126,9 +231,11 @@ const char* const SQLEntrada =
     "left join EMBARQUE EM on (EM.ID = EE.EMBARQUE_ID)\n"
     "where EN.ID = :ID";
 
-void LerLote(TIBSQL& q, TLote& l) {
-    auto f = [&](const char* n) { return q.FieldByName(n); };
-    auto d = [&](const char* n) { return f(n)->IsNull() ? 0.0 : f(n)->AsFloat(); };
+// The lot from the fields of a statement or a data set.
+template <class Q>
+void LerLote(Q& q, TLote& l) {
+    auto f = [&](const std::string& n) { return q.FieldByName(n); };
+    auto d = [&](const std::string& n) { return f(n)->IsNull() ? 0.0 : f(n)->AsFloat(); };
     l = TLote();
     l.ID = f("ID")->AsInteger();
     l.NumeroLote = f("NUMERO_LOTE")->AsInteger();
@@ -153,11 +260,11 @@ void LerLote(TIBSQL& q, TLote& l) {
     l.PercPenalFerro = d("PERC_PENAL_FERRO");
     for (int i = 0; i < 7; ++i) {
         const std::string x = Impurezas[i];
-        l.Teor[i] = d(("TEOR_" + x).c_str());
-        l.DescTeor[i] = d(("DESC_TEOR_" + x).c_str());
-        l.PenalTeor[i] = d(("PENAL_TEOR_" + x).c_str());
-        l.ValorPenalPorcTeor[i] = f(("VALOR_PENAL_PORC_TEOR_" + x).c_str())->AsCurrency();
-        l.ValorPenalTeor[i] = f(("VALOR_PENAL_TEOR_" + x).c_str())->AsCurrency();
+        l.Teor[i] = d("TEOR_" + x);
+        l.DescTeor[i] = d("DESC_TEOR_" + x);
+        l.PenalTeor[i] = d("PENAL_TEOR_" + x);
+        l.ValorPenalPorcTeor[i] = f("VALOR_PENAL_PORC_TEOR_" + x)->AsCurrency();
+        l.ValorPenalTeor[i] = f("VALOR_PENAL_TEOR_" + x)->AsCurrency();
     }
     l.Calcular = f("CALCULAR")->AsInteger();
     l.PesoUmido = d("PESO_UMIDO");
@@ -215,60 +322,160 @@ void GravarLogEntradaTabela(TIBDatabase& quarv, const std::string& tabela, int i
     tr->Commit();
 }
 
-bool TDMEntradaVovozez::Abrir(int id) { return LerEntrada(dados_, id, Lote, slAnalisado, slEstornado); }
+// ---- The register ---------------------------------------------------------------------
 
-void TDMEntradaVovozez::Refresh() {
-    if (!Abrir(Lote.ID)) throw rtl::Exception(MsgEntradaNaoEncontrada);
+std::string TDMEntradaVovozez::GetSQLPrincipal() {
+    std::string sql = "select ";
+    bool primeiro = true;
+    for (db::TField* f : TabelaPrincipal.Fields()) {
+        sql += (primeiro ? "" : ", ") + f->Origin;
+        primeiro = false;
+    }
+    return sql + "\nfrom ENTRADA EN\nleft join EMBARQUE_ENTRADA EE on (EE.ENTRADA_ID = EN.ID)\n"
+                 "left join EMBARQUE EM on (EM.ID = EE.EMBARQUE_ID)\nwhere EN.SITUACAO > 0";
 }
 
-void TDMEntradaVovozez::Alterar() {
-    if (emEdicao_) return;
-    // Read again whatever its situation now: a lot taken back to weighed
-    // meanwhile is refused as such.
-    TLote atual;
-    if (!LerEntrada(dados_, Lote.ID, atual, slPesado, slEstornado)) throw rtl::Exception(MsgEntradaNaoEncontrada);
-    if (atual.Situacao == slPesado) throw rtl::Exception(MsgLoteNaoAnalisado);
-    Lote = atual;
-    VerificarBloqueio(Lote.ID);
-    BloquearRegistro(Lote.ID);
-    emEdicao_ = true;
-    if (Lote.Situacao == slAnalisado) {
-        try {
-            IniciarFaturamento(Lote, LerDadosFaturamento(DataHoraServidor()));
-        } catch (...) {
-            Desistir();
-            throw;
+void TDMEntradaVovozez::DataModuleCreate() {
+    TDMLacre::DataModuleCreate();
+    CodigoUsuario = Usuario.Codigo;
+    // The search window shows each lot in the colour of its situation.
+    AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(1), ui::clRed, "A Faturar");
+    AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(3), ui::clGreen, "Reservado");
+    AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(4), ui::clGray, "Embarcado");
+    AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(5), ui::clPurple, "Estornado");
+}
+
+void TDMEntradaVovozez::lerRegistro() {
+    if (!TabelaPrincipal.Active() || (TabelaPrincipal.IsEmpty() && !EmEdicao())) {
+        Lote = TLote();
+        return;
+    }
+    LerLote(TabelaPrincipal, Lote);
+}
+
+void TDMEntradaVovozez::escreverRegistro() {
+    if (!EmEdicao()) return;
+    escrevendo_ = true;
+    try {
+        auto f = [this](const std::string& n) { return TabelaPrincipal.FieldByName(n); };
+        auto data = [&](const char* n, rtl::TDateTime v) {
+            if (v == 0) f(n)->Clear();
+            else f(n)->SetAsDateTime(v);
+        };
+        const TLote& l = Lote;
+        f("SITUACAO")->SetAsInteger(l.Situacao);
+        data("DATA_FATURAMENTO", l.DataFaturamento);
+        if (l.ProcessoDNPM.empty()) f("PROCESSO_DNPM")->Clear();
+        else f("PROCESSO_DNPM")->SetAsString(l.ProcessoDNPM);
+        f("CONDICAO_PAGAMENTO")->SetAsInteger(l.CondicaoPagamento);
+        f("VALOR_LME")->SetAsFloat(l.ValorLME);
+        f("VALOR_DOLAR")->SetAsFloat(l.ValorDolar);
+        f("PERC_LME_BASE")->SetAsFloat(l.PercLMEBase);
+        f("PERC_LME_MULTA")->SetAsFloat(l.PercLMEMulta);
+        f("PERC_LME_TAXA")->SetAsFloat(l.PercLMETaxa);
+        f("PERC_LME")->SetAsFloat(l.PercLME);
+        f("PERC_PENAL_FERRO")->SetAsFloat(l.PercPenalFerro);
+        for (int i = 0; i < 7; ++i) {
+            const std::string x = Impurezas[i];
+            f("TEOR_" + x)->SetAsFloat(l.Teor[i]);
+            f("DESC_TEOR_" + x)->SetAsFloat(l.DescTeor[i]);
+            f("PENAL_TEOR_" + x)->SetAsFloat(l.PenalTeor[i]);
+            f("VALOR_PENAL_PORC_TEOR_" + x)->SetAsCurrency(l.ValorPenalPorcTeor[i]);
+            f("VALOR_PENAL_TEOR_" + x)->SetAsCurrency(l.ValorPenalTeor[i]);
         }
+        f("CALCULAR")->SetAsInteger(l.Calcular);
+        f("PESO_SECO")->SetAsFloat(l.PesoSeco);
+        f("ESTANHO_CONTIDO")->SetAsFloat(l.EstanhoContido);
+        f("VALOR_KG_SECO")->SetAsCurrency(l.ValorKgSeco);
+        f("VALOR_LOTE")->SetAsCurrency(l.ValorLote);
+        f("PERC_RETENCAO")->SetAsFloat(l.PercRetencao);
+        f("VALOR_RETENCAO")->SetAsCurrency(l.ValorRetencao);
+        f("VALOR_A_RECEBER")->SetAsCurrency(l.ValorAReceber);
+        f("VALOR_TAXA")->SetAsCurrency(l.ValorTaxa);
+        // A reversal by situation leaves the lot without its deleted purchase.
+        if (l.NumPedido > 0 && l.Situacao != slEstornado) f("NUMPEDIDO")->SetAsInteger(l.NumPedido);
+        else f("NUMPEDIDO")->Clear();
+    } catch (...) {
+        escrevendo_ = false;
+        throw;
+    }
+    escrevendo_ = false;
+}
+
+void TDMEntradaVovozez::campoAlterado(db::TField& campo) {
+    if (escrevendo_ || calculando_ || !EmEdicao()) return;
+    const std::string nome = campo.FieldName();
+    if (nome == "DATA_FATURAMENTO") {
+        lerRegistro();
+        if (campo.IsNull()) return;
+        // The quotations of the new date, asked when the lot has some.
+        if ((Lote.ValorDolar > 0 || Lote.ValorLME > 0) &&
+            !(ConfirmarAtualizarCotacoes && ConfirmarAtualizarCotacoes()))
+            return;
+        Lote.ValorLME = CotacaoLME(campo.AsDateTime());
+        Lote.ValorDolar = CotacaoDolar(campo.AsDateTime());
+        vovozez::CalcularValores(Lote);
+        escreverRegistro();
+    } else if (nome == "CONDICAO_PAGAMENTO") {
+        AtualizarPercLMEBase();
+    } else {
+        CalcularValores();
     }
 }
 
-void TDMEntradaVovozez::Desistir() {
-    if (!emEdicao_) return;
-    emEdicao_ = false;
-    DesbloquearRegistro(Lote.ID);
-    Abrir(Lote.ID);
+void TDMEntradaVovozez::TabelaPrincipalAfterScroll(db::TDataSet& DataSet) {
+    TDMLacre::TabelaPrincipalAfterScroll(DataSet);
+    lerRegistro();
+}
+
+bool TDMEntradaVovozez::Abrir(int id) {
+    const bool achou = Localizar("ID", std::to_string(id));
+    lerRegistro();
+    return achou;
+}
+
+void TDMEntradaVovozez::Refresh() {
+    if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) throw rtl::Exception(MsgEntradaNaoEncontrada);
+    Atualizar();
+    lerRegistro();
+}
+
+void TDMEntradaVovozez::ConferirAlteracao() {
+    // Read again whatever its situation now: a lot taken back to weighed
+    // meanwhile is refused as such.
+    if (!TabelaPrincipal.RefreshRecord()) throw rtl::Exception(MsgEntradaNaoEncontrada);
+    if (TabelaPrincipal.FieldByName("SITUACAO")->AsInteger() == slPesado) throw rtl::Exception(MsgLoteNaoAnalisado);
+}
+
+void TDMEntradaVovozez::Alterar() {
+    TDMLacre::Alterar();
+    if (!EmEdicao()) return;
+    lerRegistro();
+    if (Lote.Situacao != slAnalisado) return;
+    try {
+        IniciarFaturamento(Lote, LerDadosFaturamento(DataHoraServidor()));
+        escreverRegistro();
+    } catch (...) {
+        Desistir(true);
+        throw;
+    }
 }
 
 void TDMEntradaVovozez::SetDataFaturamento(rtl::TDateTime data) {
-    if (std::floor(data) < std::floor(Lote.Data)) throw rtl::Exception(MsgDataFaturamento);
-    Lote.DataFaturamento = data;
-    if ((Lote.ValorDolar > 0 || Lote.ValorLME > 0) && !(ConfirmarAtualizarCotacoes && ConfirmarAtualizarCotacoes()))
-        return;
-    Lote.ValorLME = CotacaoLME(data);
-    Lote.ValorDolar = CotacaoDolar(data);
-    CalcularValores();
+    TabelaPrincipal.FieldByName("DATA_FATURAMENTO")->SetAsDateTime(data);
 }
 
 void TDMEntradaVovozez::SetCondicaoPagamento(int condicao) {
-    Lote.CondicaoPagamento = condicao;
-    AtualizarPercLMEBase();
+    TabelaPrincipal.FieldByName("CONDICAO_PAGAMENTO")->SetAsInteger(condicao);
 }
 
 void TDMEntradaVovozez::CalcularValores() {
-    if (calculando_) return;
+    if (calculando_ || !EmEdicao()) return;
     calculando_ = true;
     try {
+        lerRegistro();
         vovozez::CalcularValores(Lote);
+        escreverRegistro();
     } catch (...) {
         calculando_ = false;
         throw;
@@ -309,13 +516,16 @@ double Cotacao(TIBDatabase& bd, rtl::TDateTime data, const std::string& chave, c
 }  // namespace
 
 void TDMEntradaVovozez::AtualizarPercLMEBase() {
-    Lote.PercLMEBase = PercLMEBase(LerTabelaLME(dados_), Lote.TeorEstanho, Lote.CondicaoPagamento);
-    CalcularValores();
+    if (!EmEdicao()) return;
+    lerRegistro();
+    Lote.PercLMEBase = PercLMEBase(LerTabelaLME(dados()), Lote.TeorEstanho, Lote.CondicaoPagamento);
+    vovozez::CalcularValores(Lote);
+    escreverRegistro();
 }
 
-double TDMEntradaVovozez::CotacaoLME(rtl::TDateTime data) { return Cotacao(quarv_, data, "sigla_indice_lme", "LME"); }
+double TDMEntradaVovozez::CotacaoLME(rtl::TDateTime data) { return Cotacao(quarv(), data, "sigla_indice_lme", "LME"); }
 double TDMEntradaVovozez::CotacaoDolar(rtl::TDateTime data) {
-    return Cotacao(quarv_, data, "sigla_indice_dolar", "USD");
+    return Cotacao(quarv(), data, "sigla_indice_dolar", "USD");
 }
 
 namespace {
@@ -330,8 +540,8 @@ std::string ColunaProduto(const std::string& coluna) {
 
 std::string TDMEntradaVovozez::ValorCampoProdutoTexto(const std::string& coluna, const std::string& produto) {
     const std::string c = ColunaProduto(coluna);
-    auto tr = Transacao(quarv_);
-    TIBSQL q(&quarv_, tr.get());
+    auto tr = Transacao(quarv());
+    TIBSQL q(&quarv(), tr.get());
     q.SQL().SetText("select " + c + " from PRODUTOS where CODIGO = :CODIGO");
     q.ParamByName("CODIGO")->SetAsString(produto);
     q.ExecQuery();
@@ -354,7 +564,7 @@ TDadosFaturamento TDMEntradaVovozez::LerDadosFaturamento(rtl::TDateTime dataServ
     TParametros& p = Parametros();
     d.ProcessoDNPMAutomatico = p.ProcessoDNPMAutomatico();
     if (d.ProcessoDNPMAutomatico)
-        d.ProcessoDNPMProduto = LerConfiguracao(dados_, "produtos." + Lote.Produto + ".processo_dnpm", "");
+        d.ProcessoDNPMProduto = LerConfiguracao(dados(), "produtos." + Lote.Produto + ".processo_dnpm", "");
     d.TeorFerroPenalidade = p.TeorFerroPenalidade();
     d.TaxaLME = p.TaxaLME();
     d.PercRetencao = ValorCampoProdutoNumero("CEFEM", p.Produto());
@@ -362,7 +572,7 @@ TDadosFaturamento TDMEntradaVovozez::LerDadosFaturamento(rtl::TDateTime dataServ
         d.DescTeor[i] = p.DescTeor(i);
         d.ValorPenalPorcTeor[i] = p.ValorPenalPorcTeor(i);
     }
-    d.TabelaLME = LerTabelaLME(dados_);
+    d.TabelaLME = LerTabelaLME(dados());
     return d;
 }
 
@@ -370,72 +580,19 @@ TDadosFaturamento TDMEntradaVovozez::LerDadosFaturamento(rtl::TDateTime dataServ
 
 void TDMEntradaVovozez::antesGravar() {
     int ultimo = 0;
-    if (!rtl::TryStrToInt(rtl::Trim(LerConfiguracao(dados_, "entrada_vovozez.id_ultimo_faturamento", "0")), ultimo))
+    if (!rtl::TryStrToInt(rtl::Trim(LerConfiguracao(dados(), "entrada_vovozez.id_ultimo_faturamento", "0")), ultimo))
         ultimo = 0;
     if (Lote.ID < ultimo) return;
-    GravarConfiguracao(dados_, "produtos." + Lote.Produto + ".processo_dnpm", 4, "", Lote.ProcessoDNPM);
-    GravarConfiguracao(dados_, "entrada_vovozez.id_ultimo_faturamento", 0, "0", std::to_string(Lote.ID));
+    GravarConfiguracao(dados(), "produtos." + Lote.Produto + ".processo_dnpm", 4, "", Lote.ProcessoDNPM);
+    GravarConfiguracao(dados(), "entrada_vovozez.id_ultimo_faturamento", 0, "0", std::to_string(Lote.ID));
 }
 
-void TDMEntradaVovozez::gravarLote() {
-    std::string sql =
-        "update ENTRADA set CALCULAR = :CALCULAR, NUMPEDIDO = :NUMPEDIDO, PERC_LME_BASE = :PERC_LME_BASE, "
-        "PERC_LME_MULTA = :PERC_LME_MULTA, PERC_LME_TAXA = :PERC_LME_TAXA, PERC_LME = :PERC_LME, "
-        "PERC_RETENCAO = :PERC_RETENCAO, PERC_PENAL_FERRO = :PERC_PENAL_FERRO, PESO_SECO = :PESO_SECO, "
-        "ESTANHO_CONTIDO = :ESTANHO_CONTIDO, VALOR_TAXA = :VALOR_TAXA, PROCESSO_DNPM = :PROCESSO_DNPM, "
-        "CONDICAO_PAGAMENTO = :CONDICAO_PAGAMENTO, SITUACAO = :SITUACAO, VALOR_A_RECEBER = :VALOR_A_RECEBER, "
-        "VALOR_DOLAR = :VALOR_DOLAR, VALOR_KG_SECO = :VALOR_KG_SECO, VALOR_LME = :VALOR_LME, "
-        "VALOR_LOTE = :VALOR_LOTE, VALOR_RETENCAO = :VALOR_RETENCAO, DATA_FATURAMENTO = :DATA_FATURAMENTO";
-    for (const char* x : Impurezas)
-        for (const char* p : {"TEOR_", "DESC_TEOR_", "PENAL_TEOR_", "VALOR_PENAL_PORC_TEOR_", "VALOR_PENAL_TEOR_"})
-            sql += std::string(", ") + p + x + " = :" + p + x;
-    sql += " where ID = :ID";
-    auto tr = Transacao(dados_);
-    TIBSQL q(&dados_, tr.get());
-    q.SQL().SetText(sql);
-    const TLote& l = Lote;
-    auto p = [&](const std::string& n) { return q.ParamByName(n); };
-    p("ID")->SetAsInteger(l.ID);
-    p("CALCULAR")->SetAsInteger(l.Calcular);
-    // A reversal by situation leaves the lot without its deleted purchase.
-    if (l.NumPedido > 0 && l.Situacao != slEstornado) p("NUMPEDIDO")->SetAsInteger(l.NumPedido);
-    else p("NUMPEDIDO")->Clear();
-    p("PERC_LME_BASE")->SetAsFloat(l.PercLMEBase);
-    p("PERC_LME_MULTA")->SetAsFloat(l.PercLMEMulta);
-    p("PERC_LME_TAXA")->SetAsFloat(l.PercLMETaxa);
-    p("PERC_LME")->SetAsFloat(l.PercLME);
-    p("PERC_RETENCAO")->SetAsFloat(l.PercRetencao);
-    p("PERC_PENAL_FERRO")->SetAsFloat(l.PercPenalFerro);
-    p("PESO_SECO")->SetAsFloat(l.PesoSeco);
-    p("ESTANHO_CONTIDO")->SetAsFloat(l.EstanhoContido);
-    p("VALOR_TAXA")->SetAsCurrency(l.ValorTaxa);
-    if (l.ProcessoDNPM.empty()) p("PROCESSO_DNPM")->Clear();
-    else p("PROCESSO_DNPM")->SetAsString(l.ProcessoDNPM);
-    p("CONDICAO_PAGAMENTO")->SetAsInteger(l.CondicaoPagamento);
-    p("SITUACAO")->SetAsInteger(l.Situacao);
-    p("VALOR_A_RECEBER")->SetAsCurrency(l.ValorAReceber);
-    p("VALOR_DOLAR")->SetAsFloat(l.ValorDolar);
-    p("VALOR_KG_SECO")->SetAsCurrency(l.ValorKgSeco);
-    p("VALOR_LME")->SetAsFloat(l.ValorLME);
-    p("VALOR_LOTE")->SetAsCurrency(l.ValorLote);
-    p("VALOR_RETENCAO")->SetAsCurrency(l.ValorRetencao);
-    if (l.DataFaturamento == 0) p("DATA_FATURAMENTO")->Clear();
-    else p("DATA_FATURAMENTO")->SetAsDateTime(l.DataFaturamento);
-    for (int i = 0; i < 7; ++i) {
-        const std::string x = Impurezas[i];
-        p("TEOR_" + x)->SetAsFloat(l.Teor[i]);
-        p("DESC_TEOR_" + x)->SetAsFloat(l.DescTeor[i]);
-        p("PENAL_TEOR_" + x)->SetAsFloat(l.PenalTeor[i]);
-        p("VALOR_PENAL_PORC_TEOR_" + x)->SetAsCurrency(l.ValorPenalPorcTeor[i]);
-        p("VALOR_PENAL_TEOR_" + x)->SetAsCurrency(l.ValorPenalTeor[i]);
-    }
-    q.ExecQuery();
-    if (q.RowsAffected() != 1) throw rtl::Exception(MsgEntradaNaoEncontrada);
-    tr->Commit();
-}
-
-void TDMEntradaVovozez::Gravar() {
-    if (!emEdicao_) return;
+void TDMEntradaVovozez::AntesGravar(bool& Cancelar) {
+    TDMLacre::AntesGravar(Cancelar);
+    if (Cancelar) return;
+    // What is typed in the focused field counts too.
+    if (EmEdicao()) TabelaPrincipal.UpdateRecord();
+    lerRegistro();
     if (Lote.Situacao < slFaturado || Lote.Situacao > slEstornado) throw rtl::Exception(MsgSituacaoInvalida);
     if (Lote.DataFaturamento != 0 && std::floor(Lote.DataFaturamento) < std::floor(Lote.Data))
         throw rtl::Exception(MsgDataFaturamento);
@@ -445,48 +602,46 @@ void TDMEntradaVovozez::Gravar() {
                              rtl::FormatDateTime("dd/mm/yyyy", Lote.DataFaturamento) +
                              ". Cadastre as cotações ou informe os valores.");
     antesGravar();
-    if (Lote.Situacao == slEstornado) EstornarCompra();
-    gravarLote();
-    GravarLogEntrada(quarv_, Lote.ID, 'A', CodigoUsuario);
-    emEdicao_ = false;
-    DesbloquearRegistro(Lote.ID);
-    GerarCompra();
-    Refresh();
+    if (Lote.Situacao == slEstornado) {
+        EstornarCompra();
+        escreverRegistro();
+    }
+}
+
+void TDMEntradaVovozez::AposGravar() {
+    TDMLacre::AposGravar();
+    lerRegistro();
+    // The lot is saved: a purchase that cannot be written is told (by
+    // GerarCompra) and written at the next save.
+    falhaCompra_.clear();
+    try {
+        GerarCompra();
+    } catch (const std::exception& e) {
+        falhaCompra_ = e.what();
+    }
+    Atualizar();
+    lerRegistro();
 }
 
 bool TDMEntradaVovozez::Excluir() {
     Refresh();
+    const int id = Lote.ID;
     EstornarCompra();
-    VerificarBloqueio(Lote.ID);
-    std::string sql = "update ENTRADA set SITUACAO = 1, DATA_FATURAMENTO = null, PROCESSO_DNPM = null, NUMPEDIDO = null";
-    for (const char* c : {"VALOR_LME", "VALOR_DOLAR", "PERC_LME_BASE", "PERC_LME_MULTA", "PERC_LME_TAXA", "PERC_LME",
-                          "PERC_PENAL_FERRO", "VALOR_KG_SECO", "VALOR_LOTE", "PERC_RETENCAO", "VALOR_RETENCAO",
-                          "VALOR_A_RECEBER", "VALOR_TAXA"})
-        sql += std::string(", ") + c + " = 0";
-    for (const char* x : Impurezas)
-        for (const char* p : {"DESC_TEOR_", "PENAL_TEOR_", "VALOR_PENAL_PORC_TEOR_", "VALOR_PENAL_TEOR_"})
-            sql += std::string(", ") + p + x + " = 0";
-    sql += " where ID = :ID";
-    {
-        auto tr = Transacao(dados_);
-        TIBSQL q(&dados_, tr.get());
-        q.SQL().SetText(sql);
-        q.ParamByName("ID")->SetAsInteger(Lote.ID);
-        q.ExecQuery();
+    if (!TDMLacre::Excluir()) return false;
+    NaTransacaoPropria(&dados(), [&](db::TIBSQL& q) {
         q.SQL().SetText("delete from CONFIGURACAO where NOME like :CHAVE");
-        q.ParamByName("CHAVE")->SetAsString("entrada.%." + std::to_string(Lote.ID));
+        q.ParamByName("CHAVE")->SetAsString("entrada.%." + std::to_string(id));
         q.ExecQuery();
-        tr->Commit();
-    }
-    GravarLogEntrada(quarv_, Lote.ID, 'E', CodigoUsuario);
-    Refresh();
+    });
+    // The lot stays in the register, analysed again.
+    Abrir(id);
     return true;
 }
 
 void TDMEntradaVovozez::ImprimirDemonstrativo(const std::string& relatorio) {
-    if (Lote.ID <= 0) return;
+    if (IdRegistro() <= 0) return;
     TParametroArray parametros;
-    AdicionarParametro(parametros, "ID", rtl::Variant(Lote.ID));
+    AdicionarParametro(parametros, "ID", rtl::Variant(IdRegistro()));
     DMRelatorio().Executar(relatorio, parametros, true, 1, false, TZoomRelatorio::LarguraPagina);
 }
 
@@ -507,12 +662,12 @@ TIBSQL& TDMEntradaVovozez::Instrucao(TIBDatabase& bd, TIBTransaction& tr, const 
 }
 
 TIBTransaction& TDMEntradaVovozez::trQuarvUpd() {
-    if (!trQuarvUpd_) trQuarvUpd_ = Transacao(quarv_);
+    if (!trQuarvUpd_) trQuarvUpd_ = Transacao(quarv());
     return *trQuarvUpd_;
 }
 
 TIBTransaction& TDMEntradaVovozez::trDados() {
-    if (!trDados_) trDados_ = Transacao(dados_);
+    if (!trDados_) trDados_ = Transacao(dados());
     return *trDados_;
 }
 
@@ -535,7 +690,7 @@ auto Lendo(TIBTransaction& tr, F f) {
 
 int TDMEntradaVovozez::NumPedidoEntrada(int id) {
     return Lendo(trDados(), [&] {
-        TIBSQL& q = Instrucao(dados_, trDados(), "select NUMPEDIDO from ENTRADA where ID = :ID");
+        TIBSQL& q = Instrucao(dados(), trDados(), "select NUMPEDIDO from ENTRADA where ID = :ID");
         q.ParamByName("ID")->SetAsInteger(id);
         q.ExecQuery();
         const int n = q.Eof() || q.Fields(0)->IsNull() ? 0 : q.Fields(0)->AsInteger();
@@ -550,14 +705,14 @@ int TDMEntradaVovozez::NumPedidoEntrada(int id) {
 int TDMEntradaVovozez::compraDoLote(TIBTransaction& tr, int id) {
     const int numero = NumPedidoEntrada(id);
     if (numero > 0) {
-        TIBSQL& q = Instrucao(quarv_, tr, "select NUMPEDIDO from COMPRAS where NUMPEDIDO = :NUMPEDIDO");
+        TIBSQL& q = Instrucao(quarv(), tr, "select NUMPEDIDO from COMPRAS where NUMPEDIDO = :NUMPEDIDO");
         q.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
         q.ExecQuery();
         const bool existe = !q.Eof();
         q.Close();
         if (existe) return numero;
     }
-    TIBSQL& q = Instrucao(quarv_, tr,
+    TIBSQL& q = Instrucao(quarv(), tr,
                           "select first 1 NUMPEDIDO from COMPRAS where MODULO_ORIGEM = 'VOVOZEZ' and "
                           "LANCAMENTO_ORIGEM = :ORIGEM order by NUMPEDIDO");
     q.ParamByName("ORIGEM")->SetAsString(std::to_string(id));
@@ -570,7 +725,7 @@ int TDMEntradaVovozez::compraDoLote(TIBTransaction& tr, int id) {
 void TDMEntradaVovozez::GravarLogQuarv(TIBTransaction& tr, const std::string& tabela, const std::string& chave,
                                        char tipo) {
     TIBSQL& q = Instrucao(
-        quarv_, tr,
+        quarv(), tr,
         "insert into LOG_TABELAS (TABELA, CHAVE, ID, TIPO, DATAHORA, USUARIO, SUPERVISOR, TERMINAL) values "
         "(:TABELA, :CHAVE, gen_id(GEN_LOGTABELAS, 1), :TIPO, localtimestamp, :USUARIO, :SUPERVISOR, :TERMINAL)");
     q.ParamByName("TABELA")->SetAsString(tabela);
@@ -586,7 +741,7 @@ void TDMEntradaVovozez::GravarLogQuarv(TIBTransaction& tr, const std::string& ta
 
 std::string TDMEntradaVovozez::lerConfiguracaoQuarv(TIBTransaction& tr, const std::string& chave,
                                                     const std::string& padrao) {
-    TIBSQL& q = Instrucao(quarv_, tr, "select VALOR from CONFIGURACAO where NOME = :NOME");
+    TIBSQL& q = Instrucao(quarv(), tr, "select VALOR from CONFIGURACAO where NOME = :NOME");
     q.ParamByName("NOME")->SetAsString(chave);
     q.ExecQuery();
     std::string r = q.Eof() ? padrao : q.Fields(0)->AsString();
@@ -595,7 +750,7 @@ std::string TDMEntradaVovozez::lerConfiguracaoQuarv(TIBTransaction& tr, const st
 }
 
 std::string TDMEntradaVovozez::produtoTexto(TIBTransaction& tr, const char* sql, const std::string& produto) {
-    TIBSQL& q = Instrucao(quarv_, tr, sql);
+    TIBSQL& q = Instrucao(quarv(), tr, sql);
     q.ParamByName("CODIGO")->SetAsString(produto);
     q.ExecQuery();
     std::string r = q.Eof() || q.Fields(0)->IsNull() ? "" : rtl::Trim(q.Fields(0)->AsString());
@@ -608,7 +763,7 @@ bool TDMEntradaVovozez::LancarComprasContasPagar() {
 }
 
 bool TDMEntradaVovozez::lancarContasPagar(TIBTransaction& tr) {
-    TIBSQL& q = Instrucao(quarv_, tr, "select LANCAR_COMPRAS_CPAGAR from PARAMETROS where EMPRESA = 1");
+    TIBSQL& q = Instrucao(quarv(), tr, "select LANCAR_COMPRAS_CPAGAR from PARAMETROS where EMPRESA = 1");
     q.ExecQuery();
     const bool r = !q.Eof() && rtl::Trim(q.Fields(0)->AsString()) == "S";
     q.Close();
@@ -620,7 +775,7 @@ std::string TDMEntradaVovozez::NomeFornecedor(int codigo) {
 }
 
 std::string TDMEntradaVovozez::nomeFornecedor(TIBTransaction& tr, int codigo) {
-    TIBSQL& q = Instrucao(quarv_, tr,
+    TIBSQL& q = Instrucao(quarv(), tr,
                           "select PE.NOME_RAZAOSOCIAL from FORNECEDORES FO inner join PESSOAS PE on "
                           "(PE.CODIGO = FO.CODIGO) where FO.CODIGO = :CODIGO");
     q.ParamByName("CODIGO")->SetAsInteger(codigo);
@@ -635,15 +790,15 @@ void TDMEntradaVovozez::AtualizarNumPedido(int id, int numPedido) {
     try {
         if (AntesAtualizarNumPedido) AntesAtualizarNumPedido();
         tr.StartTransaction();
-        TIBSQL& q = numPedido ? Instrucao(dados_, tr, "update ENTRADA set NUMPEDIDO = :NUMPEDIDO where ID = :ID")
-                              : Instrucao(dados_, tr, "update ENTRADA set NUMPEDIDO = null where ID = :ID");
+        TIBSQL& q = numPedido ? Instrucao(dados(), tr, "update ENTRADA set NUMPEDIDO = :NUMPEDIDO where ID = :ID")
+                              : Instrucao(dados(), tr, "update ENTRADA set NUMPEDIDO = null where ID = :ID");
         if (numPedido) q.ParamByName("NUMPEDIDO")->SetAsInteger(numPedido);
         q.ParamByName("ID")->SetAsInteger(id);
         q.ExecQuery();
         tr.Commit();
     } catch (const std::exception& e) {
         if (tr.InTransaction()) tr.Rollback();
-        GravarLog(rtl::Format("[%s] %s.%s [%d, %d]: %s",
+        quarv::GravarLog(rtl::Format("[%s] %s.%s [%d, %d]: %s",
                               {"E", "TDMEntradaVovozez", "AtualizarNumPedido", id, numPedido, std::string(e.what())}));
     }
 }
@@ -658,11 +813,11 @@ void TDMEntradaVovozez::GerarCompra() {
         numero = compraDoLote(tr, Lote.ID);
         const char tipo = numero ? 'A' : 'I';
         if (!numero) {
-            TIBSQL& g = Instrucao(quarv_, tr, "select gen_id(GEN_COMPRA_NUMPEDIDO, 1) from RDB$DATABASE");
+            TIBSQL& g = Instrucao(quarv(), tr, "select gen_id(GEN_COMPRA_NUMPEDIDO, 1) from RDB$DATABASE");
             g.ExecQuery();
             numero = g.Fields(0)->AsInteger();
             g.Close();
-            TIBSQL& n = Instrucao(quarv_, tr,
+            TIBSQL& n = Instrucao(quarv(), tr,
                                   "insert into COMPRAS (NUMPEDIDO, TIPO, DATAENTRADA, FORNECEDOR) values "
                                   "(:NUMPEDIDO, 'CP', :DATA, :FORNECEDOR)");
             n.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
@@ -673,7 +828,7 @@ void TDMEntradaVovozez::GerarCompra() {
         // The header.
         {
             TIBSQL& q = Instrucao(
-                quarv_, tr,
+                quarv(), tr,
                 "update COMPRAS set TIPO = 'CP', TIPO_DEVOLUCAO = 1, DATAPEDIDO = :DATA, DATAENTRADA = :DATA, "
                 "DATAFATURA = :DATAFATURA, FORNECEDOR = :FORNECEDOR, TIPO_NOTA_FISCAL = 0, NUMCTRLFORN = :NUMCTRLFORN, "
                 "AD_DSC_TNOTA = 'S', AD_FRT_TNOTA = 'N', AD_SEG_TNOTA = 'N', AD_DSP_TNOTA = 'N', AD_OUT_TNOTA = 'N', "
@@ -693,11 +848,11 @@ void TDMEntradaVovozez::GerarCompra() {
         // The one item.
         if (Lote.PesoUmido == 0) throw rtl::Exception("Peso úmido do lote igual a zero: preço unitário indefinido");
         {
-            TIBSQL& d = Instrucao(quarv_, tr, "delete from ITCOMPRA where NUMPEDIDO = :NUMPEDIDO");
+            TIBSQL& d = Instrucao(quarv(), tr, "delete from ITCOMPRA where NUMPEDIDO = :NUMPEDIDO");
             d.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
             d.ExecQuery();
             TIBSQL& q = Instrucao(
-                quarv_, tr,
+                quarv(), tr,
                 "insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, NCM, CEST, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, "
                 "VALORTOTAL, TIPO, VDESCONTO, CEFEM_RETIDO, CFOP, CST_ICMS, PIS, COFINS, COD_ITEM, VALOR_FRETE, "
                 "VALOR_SEGURO, VALOR_DESPESAS, VALOR_OUTROS, VALOR_DESON_ICMS, VALOR_ICMS_DIFAL, CST_IPI, CST_PIS, "
@@ -719,7 +874,7 @@ void TDMEntradaVovozez::GerarCompra() {
         }
         // Instalments: only the first stays.
         {
-            TIBSQL& c = Instrucao(quarv_, tr,
+            TIBSQL& c = Instrucao(quarv(), tr,
                                   "select count(*) from PCCOMPRA where NUMPEDIDO = :NUMPEDIDO and PARCELA >= 2");
             c.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
             c.ExecQuery();
@@ -727,7 +882,7 @@ void TDMEntradaVovozez::GerarCompra() {
             c.Close();
             if (adicionais) {
                 if (!(ConfirmarExclusaoParcelas && ConfirmarExclusaoParcelas())) throw rtl::Exception(MsgInterrompido);
-                TIBSQL& d = Instrucao(quarv_, tr, "delete from PCCOMPRA where NUMPEDIDO = :NUMPEDIDO and PARCELA >= 2");
+                TIBSQL& d = Instrucao(quarv(), tr, "delete from PCCOMPRA where NUMPEDIDO = :NUMPEDIDO and PARCELA >= 2");
                 d.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
                 d.ExecQuery();
             }
@@ -735,7 +890,7 @@ void TDMEntradaVovozez::GerarCompra() {
             const std::string grupo = lerConfiguracaoQuarv(tr, "vovozez.entrada.grupo_padrao", "");
             const std::string ccusto = lerConfiguracaoQuarv(tr, "vovozez.entrada.ccusto_padrao", "");
             TIBSQL& q = Instrucao(
-                quarv_, tr,
+                quarv(), tr,
                 "update or insert into PCCOMPRA (NUMPEDIDO, PARCELA, TIPO, DATAVENCTO, VALOR, VALOR_RETENCAO, "
                 "FORMA_PAGAMENTO, NUMERO_DOC, CONVENIO, DESPESA, GRUPO, CENTRO_CUSTO) values (:NUMPEDIDO, 1, 1, "
                 ":DATAVENCTO, :VALOR, :VALOR_RETENCAO, 5, '', :CONVENIO, :DESPESA, :GRUPO, :CENTRO_CUSTO) "
@@ -753,7 +908,7 @@ void TDMEntradaVovozez::GerarCompra() {
         }
         LancarContasPagar(tr, numero);
         {
-            TIBSQL& q = Instrucao(quarv_, tr, "execute procedure SP_COMPRAS_ATUPRECOS(:NUMPEDIDO)");
+            TIBSQL& q = Instrucao(quarv(), tr, "execute procedure SP_COMPRAS_ATUPRECOS(:NUMPEDIDO)");
             q.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
             q.ExecQuery();
         }
@@ -770,7 +925,7 @@ void TDMEntradaVovozez::GerarCompra() {
 
 void TDMEntradaVovozez::LancarContasPagar(TIBTransaction& tr, int numero) {
     if (!lancarContasPagar(tr)) return;
-    TIBSQL& c = Instrucao(quarv_, tr,
+    TIBSQL& c = Instrucao(quarv(), tr,
                           "select TIPO, SUBTOTAL, DATAFATURA, DATAENTRADA, FORNECEDOR, NOTAFISCAL, NUMCTRLFORN from "
                           "COMPRAS where NUMPEDIDO = :NUMPEDIDO");
     c.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
@@ -791,7 +946,7 @@ void TDMEntradaVovozez::LancarContasPagar(TIBTransaction& tr, int numero) {
             std::string despesa, grupo, ccusto;
         };
         std::vector<TParcela> parcelas;
-        TIBSQL& p = Instrucao(quarv_, tr,
+        TIBSQL& p = Instrucao(quarv(), tr,
                               "select PARCELA, DATAVENCTO, VALOR, VALOR_RETENCAO, DESPESA, GRUPO, CENTRO_CUSTO from "
                               "PCCOMPRA where NUMPEDIDO = :NUMPEDIDO order by PARCELA");
         p.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
@@ -809,7 +964,7 @@ void TDMEntradaVovozez::LancarContasPagar(TIBTransaction& tr, int numero) {
             "    and cast(lpad(cast(:COMPRA as DM_NUMERO), 7, '0') || '/' || lpad(cast(:PARCELA as "
             "DM_NUMERO_PARCELA), 2, '0') as CHAR(10)) = PG.NUMERO_DOCUMENTO\n  )\n)";
         for (const TParcela& pc : parcelas) {
-            TIBSQL& b = Instrucao(quarv_, tr, busca.c_str());
+            TIBSQL& b = Instrucao(quarv(), tr, busca.c_str());
             b.ParamByName("COMPRA")->SetAsInteger(numero);
             b.ParamByName("PARCELA")->SetAsInteger(pc.numero);
             b.ExecQuery();
@@ -817,7 +972,7 @@ void TDMEntradaVovozez::LancarContasPagar(TIBTransaction& tr, int numero) {
             b.Close();
             const char auditoria = id ? 'A' : 'I';
             if (!id) {
-                TIBSQL& g = Instrucao(quarv_, tr, "select gen_id(GEN_PAGAR_ID, 1) from RDB$DATABASE");
+                TIBSQL& g = Instrucao(quarv(), tr, "select gen_id(GEN_PAGAR_ID, 1) from RDB$DATABASE");
                 g.ExecQuery();
                 id = g.Fields(0)->AsInteger();
                 g.Close();
@@ -827,14 +982,14 @@ void TDMEntradaVovozez::LancarContasPagar(TIBTransaction& tr, int numero) {
             if (ctrl > 0) historico += ", CTRL " + std::to_string(ctrl);
             historico += ", " + std::to_string(pc.numero) + "/" + std::to_string(parcelas.size());
             TIBSQL& q = auditoria == 'I'
-                            ? Instrucao(quarv_, tr,
+                            ? Instrucao(quarv(), tr,
                                         "insert into PAGAR (ID, EMPRESA, NUMERO_DOCUMENTO, DATAEMISSAO, DATALANCTO, "
                                         "DESPESA, GRUPO, CENTRO_CUSTO, HISTORICO, FORNECEDOR, NOME_CREDOR, DATAVENCTO, "
                                         "VALOR, JUROS, DESCONTO, VALORPAGO, EXCLUIR, COMPRA, PARCELA) values (:ID, 1, "
                                         ":NUMERO_DOCUMENTO, :DATAEMISSAO, :DATALANCTO, :DESPESA, :GRUPO, "
                                         ":CENTRO_CUSTO, :HISTORICO, :FORNECEDOR, :NOME_CREDOR, :DATAVENCTO, :VALOR, "
                                         "0, 0, 0, 'N', :COMPRA, :PARCELA)")
-                            : Instrucao(quarv_, tr,
+                            : Instrucao(quarv(), tr,
                                         "update PAGAR set EMPRESA = 1, NUMERO_DOCUMENTO = :NUMERO_DOCUMENTO, "
                                         "DATAEMISSAO = :DATAEMISSAO, DATALANCTO = :DATALANCTO, DESPESA = :DESPESA, "
                                         "GRUPO = :GRUPO, CENTRO_CUSTO = :CENTRO_CUSTO, HISTORICO = :HISTORICO, "
@@ -864,7 +1019,7 @@ void TDMEntradaVovozez::LancarContasPagar(TIBTransaction& tr, int numero) {
     // deleted (the save stops instead).
     std::vector<int> sobras;
     {
-        TIBSQL& q = Instrucao(quarv_, tr,
+        TIBSQL& q = Instrucao(quarv(), tr,
                               "select PG.ID, (select count(*) from PAGAMENTOS PM where PM.ID = PG.ID) from PAGAR PG "
                               "where PG.COMPRA = :COMPRA and PG.EXCLUIR is distinct from 'N'");
         q.ParamByName("COMPRA")->SetAsInteger(numero);
@@ -875,12 +1030,12 @@ void TDMEntradaVovozez::LancarContasPagar(TIBTransaction& tr, int numero) {
         q.Close();
     }
     for (int id : sobras) {
-        TIBSQL& q = Instrucao(quarv_, tr, "delete from PAGAR where ID = :ID");
+        TIBSQL& q = Instrucao(quarv(), tr, "delete from PAGAR where ID = :ID");
         q.ParamByName("ID")->SetAsInteger(id);
         q.ExecQuery();
         GravarLogQuarv(tr, "PAGAR", std::to_string(id), 'E');
     }
-    TIBSQL& q = Instrucao(quarv_, tr, "update PAGAR set EXCLUIR = '' where COMPRA = :COMPRA and EXCLUIR = 'N'");
+    TIBSQL& q = Instrucao(quarv(), tr, "update PAGAR set EXCLUIR = '' where COMPRA = :COMPRA and EXCLUIR = 'N'");
     q.ParamByName("COMPRA")->SetAsInteger(numero);
     q.ExecQuery();
 }
@@ -888,14 +1043,14 @@ void TDMEntradaVovozez::LancarContasPagar(TIBTransaction& tr, int numero) {
 void TDMEntradaVovozez::ExcluirContasPagar(TIBTransaction& tr, int numero) {
     std::vector<int> ids;
     {
-        TIBSQL& q = Instrucao(quarv_, tr, "select ID from PAGAR where COMPRA = :COMPRA");
+        TIBSQL& q = Instrucao(quarv(), tr, "select ID from PAGAR where COMPRA = :COMPRA");
         q.ParamByName("COMPRA")->SetAsInteger(numero);
         for (q.ExecQuery(); !q.Eof(); q.Next()) ids.push_back(q.Fields(0)->AsInteger());
         q.Close();
     }
     for (int id : ids) {
         GravarLogQuarv(tr, "PAGAR", std::to_string(id), 'E');
-        TIBSQL& q = Instrucao(quarv_, tr, "delete from PAGAR where ID = :ID");
+        TIBSQL& q = Instrucao(quarv(), tr, "delete from PAGAR where ID = :ID");
         q.ParamByName("ID")->SetAsInteger(id);
         q.ExecQuery();
     }
@@ -910,7 +1065,7 @@ void TDMEntradaVovozez::EstornarCompra() {
         tr.StartTransaction();
         numero = compraDoLote(tr, Lote.ID);
         if (numero) {
-            TIBSQL& q = Instrucao(quarv_, tr,
+            TIBSQL& q = Instrucao(quarv(), tr,
                                   "select NF.SITUACAO, (select count(*) from PAGAMENTOS PM inner join PAGAR PG on "
                                   "(PG.ID = PM.ID) where PG.COMPRA = CO.NUMPEDIDO) from COMPRAS CO left join "
                                   "NOTASFISCAIS NF on (NF.ID_NOTAFISCAL = CO.ID_NOTAFISCAL) where CO.NUMPEDIDO = "
@@ -923,7 +1078,7 @@ void TDMEntradaVovozez::EstornarCompra() {
             q.Close();
             if (notaAtiva) throw rtl::Exception(MsgEstornoNotaFiscal);
             if (pagamento) throw rtl::Exception(MsgEstornoPagamentos);
-            TIBSQL& d = Instrucao(quarv_, tr, "delete from COMPRAS where NUMPEDIDO = :NUMPEDIDO");
+            TIBSQL& d = Instrucao(quarv(), tr, "delete from COMPRAS where NUMPEDIDO = :NUMPEDIDO");
             d.ParamByName("NUMPEDIDO")->SetAsInteger(numero);
             d.ExecQuery();
             GravarLogQuarv(tr, "COMPRAS", std::to_string(numero), 'E');

@@ -11,10 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "ore/LacreDados.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 
 namespace db {
+class TField;
 class TIBDatabase;
 class TIBSQL;
 class TIBTransaction;
@@ -118,18 +120,21 @@ void GravarLogEntrada(db::TIBDatabase& quarv, int id, char tipo, int usuario);
 // The same for another register's table ("EMBARQUE_VOVOZEZ").
 void GravarLogEntradaTabela(db::TIBDatabase& quarv, const std::string& tabela, int id, char tipo, int usuario);
 
-// The billing data module: the current lot of the own database and its
-// purchase in the business-management one. Each purchase run (GerarCompra,
-// EstornarCompra) is one transaction there; the lot and its purchase number
-// are written in transactions of their own on the own database.
-class TDMEntradaVovozez {
+// The billing data module: the register of the analysed and later lots of
+// the own database (its change log on the business one), and the purchase
+// each becomes in the business-management database. Each purchase run
+// (GerarCompra, EstornarCompra) is one transaction there; the lot and its
+// purchase number are written in transactions of their own on the own
+// database. Lote is the record as the valuation and the purchase read it:
+// read from the register's fields, its computed values written back.
+class TDMEntradaVovozez : public TDMLacre {
 public:
-    // The databases (the running program's when null).
-    explicit TDMEntradaVovozez(db::TIBDatabase* dados = nullptr, db::TIBDatabase* quarv = nullptr);
-    ~TDMEntradaVovozez();
+    explicit TDMEntradaVovozez(ui::TComponent* AOwner = nullptr, bool ModoInterno = false);
+    // The purchase side alone, on the given databases (no register use).
+    TDMEntradaVovozez(db::TIBDatabase& dados, db::TIBDatabase& quarv);
+    ~TDMEntradaVovozez() override;
 
     TLote Lote;
-    bool EmEdicao() const { return emEdicao_; }
     // The user the audit rows name.
     int CodigoUsuario = 0;
     int CodigoSupervisor = 0;
@@ -142,23 +147,32 @@ public:
     // A failure to write a purchase number is only logged; tests make it fail.
     std::function<void()> AntesAtualizarNumPedido;
 
-    // Reads the lot (situation above 0); false when there is none.
+    // ---- The register ----
+    std::string GetSQLPrincipal() override;
+    std::string GetTabelaLog() override { return "ENTRADA_VOVOZEZ"; }
+    void DataModuleCreate() override;
+    // The lot read again; one not analysed is refused.
+    void ConferirAlteracao() override;
+    // Starts the edit (lock, then the billing of an analysed lot prepared).
+    void Alterar() override;
+    // The checks of a save, the per-product process remembered, and the
+    // reversal of a lot saved as "Estornado" (before the lot is written).
+    void AntesGravar(bool& Cancelar) override;
+    // The lock released, then the lot's purchase written (its failure shown;
+    // the lot stays saved), the record read again.
+    void AposGravar() override;
+    // The reversal: purchase and payables removed, the lot back to analysed.
+    bool Excluir() override;
+    void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
+    // The lot (situation above 0) shown; false when there is none.
     bool Abrir(int id);
     void Refresh();
-    // Starts the edit: refuses a lot not analysed, checks and takes the edit
-    // lock, and prepares the billing of an analysed lot.
-    void Alterar();
-    // Cancels the edit (the lot read again), releasing the lock.
-    void Desistir();
-    // Saves the lot, then writes its purchase (a failure there is shown and
-    // raised, the lot staying saved).
-    void Gravar();
-    // The reversal: purchase and payables removed, the lot back to analysed.
-    bool Excluir();
+    // The failure of the last save's purchase (empty: written).
+    const std::string& FalhaCompra() const { return falhaCompra_; }
 
     void SetDataFaturamento(rtl::TDateTime data);
     void SetCondicaoPagamento(int condicao);
-
+    // The valuation of the record's fields (while editing).
     void CalcularValores();
     void AtualizarPercLMEBase();
     double CotacaoLME(rtl::TDateTime data);
@@ -169,6 +183,7 @@ public:
     double ValorCampoProdutoNumero(const std::string& coluna, const std::string& produto);
     TDadosFaturamento LerDadosFaturamento(rtl::TDateTime dataServidor);
 
+    // ---- The purchase, on Lote ----
     void GerarCompra();
     void EstornarCompra();
     void LancarContasPagar(db::TIBTransaction& tr, int numPedido);
@@ -183,6 +198,10 @@ public:
     void ImprimirDemonstrativo(const std::string& relatorio);
 
 private:
+    // Lote from the fields, and its values back into them.
+    void lerRegistro();
+    void escreverRegistro();
+    void campoAlterado(db::TField& campo);
     // The statement of the text on the connection, prepared once.
     db::TIBSQL& Instrucao(db::TIBDatabase& bd, db::TIBTransaction& tr, const char* sql);
     db::TIBTransaction& trQuarvUpd();
@@ -191,13 +210,15 @@ private:
     std::string produtoTexto(db::TIBTransaction& tr, const char* sql, const std::string& produto);
     bool lancarContasPagar(db::TIBTransaction& tr);
     std::string nomeFornecedor(db::TIBTransaction& tr, int codigo);
-    void gravarLote();
     void antesGravar();
     int compraDoLote(db::TIBTransaction& tr, int id);
-    db::TIBDatabase& dados_;
-    db::TIBDatabase& quarv_;
-    bool emEdicao_ = false;
+    db::TIBDatabase* dadosProprios_ = nullptr;   // given for the purchase side alone
+    db::TIBDatabase* quarvProprio_ = nullptr;
+    db::TIBDatabase& dados();
+    db::TIBDatabase& quarv();
+    bool escrevendo_ = false;
     bool calculando_ = false;
+    std::string falhaCompra_;
     std::string terminal_;
     std::unique_ptr<db::TIBTransaction> trQuarvUpd_, trDados_;
     std::map<std::pair<const db::TIBDatabase*, std::string>, std::unique_ptr<db::TIBSQL>> instrucoes_;

@@ -54,9 +54,21 @@ protected:
     std::shared_ptr<ui::TScriptedInteraction> dialogos;
 };
 
+// The billing register as the window makes it (freed with the test).
+struct Modulo {
+    TDMEntradaVovozez* dm = ui::New<TDMEntradaVovozez>(nullptr);
+    ~Modulo() { ui::Free(dm); }
+    TDMEntradaVovozez& operator*() { return *dm; }
+};
+
+void Definir(TDMEntradaVovozez& dm, const char* campo, double valor) {
+    dm.TabelaPrincipal.FieldByName(campo)->SetAsFloat(valor);
+}
+
 TEST_F(Faturamento, PrimeiroFaturamentoGravaCompraParcelaContaEAuditoria) {
     NovoLote(57, 57);
-    TDMEntradaVovozez dm;
+    Modulo modulo;
+    TDMEntradaVovozez& dm = *modulo;
     dm.CodigoUsuario = 3;
     ASSERT_TRUE(dm.Abrir(57));
     dm.Alterar();
@@ -112,8 +124,7 @@ TEST_F(Faturamento, PrimeiroFaturamentoGravaCompraParcelaContaEAuditoria) {
 
     // Saved again with a new value: the same purchase and payable, changed.
     dm.Alterar();
-    dm.Lote.PercLMEMulta = 1;
-    dm.CalcularValores();
+    Definir(dm, "PERC_LME_MULTA", 1);
     dm.Gravar();
     EXPECT_EQ(Proprio("select NUMPEDIDO from ENTRADA where ID = 57"), numero);
     EXPECT_EQ(Compras(57), 1);
@@ -127,7 +138,8 @@ TEST_F(Faturamento, PrimeiroFaturamentoGravaCompraParcelaContaEAuditoria) {
 
 TEST_F(Faturamento, NumeroDaCompraQueNaoFicouNoLoteNaoDuplicaACompra) {
     NovoLote(58, 58);
-    TDMEntradaVovozez dm;
+    Modulo modulo;
+    TDMEntradaVovozez& dm = *modulo;
     dm.AntesAtualizarNumPedido = [] { throw rtl::Exception("falha forçada"); };
     ASSERT_TRUE(dm.Abrir(58));
     dm.Alterar();
@@ -146,7 +158,8 @@ TEST_F(Faturamento, NumeroDaCompraQueNaoFicouNoLoteNaoDuplicaACompra) {
 
 TEST_F(Faturamento, ParcelaAdicionalSoSaiComConfirmacao) {
     NovoLote(59, 59);
-    TDMEntradaVovozez dm;
+    Modulo modulo;
+    TDMEntradaVovozez& dm = *modulo;
     ASSERT_TRUE(dm.Abrir(59));
     dm.Alterar();
     dm.Gravar();
@@ -156,10 +169,10 @@ TEST_F(Faturamento, ParcelaAdicionalSoSaiComConfirmacao) {
                               "values (" + numero + ", 2, 1, current_date + 30, 100, 0)");
     dm.ConfirmarExclusaoParcelas = [] { return false; };
     dm.Alterar();
-    dm.Lote.PercLMEMulta = 3;
-    dm.CalcularValores();
+    Definir(dm, "PERC_LME_MULTA", 3);
     dialogos->ExpectMessage(MsgInterrompido, ui::mrOk, ui::mtError);
-    EXPECT_THROW(dm.Gravar(), rtl::Exception);
+    EXPECT_TRUE(dm.Gravar());
+    EXPECT_EQ(dm.FalhaCompra(), MsgInterrompido);
     // The lot is saved, the purchase is as it was.
     EXPECT_EQ(Proprio("select PERC_LME_MULTA from ENTRADA where ID = 59"), "3");
     EXPECT_EQ(Quarv("select count(*) from PCCOMPRA where NUMPEDIDO = " + numero), "2");
@@ -174,7 +187,8 @@ TEST_F(Faturamento, ParcelaAdicionalSoSaiComConfirmacao) {
 
 TEST_F(Faturamento, EstornoRecusadoComPagamentoOuNotaAtiva) {
     NovoLote(60, 60);
-    TDMEntradaVovozez dm;
+    Modulo modulo;
+    TDMEntradaVovozez& dm = *modulo;
     ASSERT_TRUE(dm.Abrir(60));
     dm.Alterar();
     dm.Gravar();
@@ -190,7 +204,8 @@ TEST_F(Faturamento, EstornoRecusadoComPagamentoOuNotaAtiva) {
     Executar(Dados().bdQuarv, "update PAGAR set PARCELA = 9, NUMERO_DOCUMENTO = 'X' where ID = " + pagar);
     dm.Alterar();
     dialogos->ExpectMessage(MsgEstornoPagamentos, ui::mrOk, ui::mtError);
-    EXPECT_THROW(dm.Gravar(), rtl::Exception);
+    EXPECT_TRUE(dm.Gravar());   // the lot saved, its purchase refused
+    EXPECT_EQ(dm.FalhaCompra(), MsgEstornoPagamentos);
     EXPECT_EQ(Quarv("select count(*) from PAGAR where ID = " + pagar), "1");
     Executar(Dados().bdQuarv, "update PAGAR set PARCELA = 1, NUMERO_DOCUMENTO = null where ID = " + pagar);
     Executar(Dados().bdQuarv, "delete from PAGAMENTOS where ID = " + pagar);
@@ -217,12 +232,13 @@ TEST_F(Faturamento, EstornoRecusadoComPagamentoOuNotaAtiva) {
 
 TEST_F(Faturamento, EstornoPelaSituacaoLimpaONumero) {
     NovoLote(61, 61);
-    TDMEntradaVovozez dm;
+    Modulo modulo;
+    TDMEntradaVovozez& dm = *modulo;
     ASSERT_TRUE(dm.Abrir(61));
     dm.Alterar();
     dm.Gravar();
     dm.Alterar();
-    dm.Lote.Situacao = slEstornado;
+    Definir(dm, "SITUACAO", slEstornado);
     dm.Gravar();
     EXPECT_EQ(Compras(61), 0);
     EXPECT_EQ(Proprio("select SITUACAO || '/' || coalesce(NUMPEDIDO, 0) from ENTRADA where ID = 61"), "5/0");
@@ -231,18 +247,23 @@ TEST_F(Faturamento, EstornoPelaSituacaoLimpaONumero) {
 TEST_F(Faturamento, EntradasRecusadasNaoGravamNada) {
     // Not analysed (taken back to weighed while shown), and no such lot.
     NovoLote(62, 62);
-    TDMEntradaVovozez dm;
+    Modulo modulo;
+    TDMEntradaVovozez& dm = *modulo;
     ASSERT_TRUE(dm.Abrir(62));
     Executar(Dados().bdDados, "update ENTRADA set SITUACAO = 0 where ID = 62");
-    EXPECT_FALSE(TDMEntradaVovozez().Abrir(62));   // the billing window lists analysed lots only
-    for (const auto& [id, mensagem] : {std::pair{62, MsgLoteNaoAnalisado}, std::pair{99999, MsgEntradaNaoEncontrada}}) {
-        dm.Lote.ID = id;
+    EXPECT_FALSE((*Modulo()).Abrir(62));   // the billing window lists analysed lots only
+    // Shown, then taken back to weighed, then deleted at another station.
+    for (const auto& [sql, mensagem] :
+         {std::pair{"update ENTRADA set SITUACAO = 0 where ID = 62", MsgLoteNaoAnalisado},
+          std::pair{"delete from ENTRADA where ID = 62", MsgEntradaNaoEncontrada}}) {
+        Executar(Dados().bdDados, sql);
         try {
             dm.Alterar();
-            ADD_FAILURE() << id;
+            ADD_FAILURE() << sql;
         } catch (const rtl::Exception& e) {
             EXPECT_EQ(e.Message(), mensagem);
         }
+        EXPECT_FALSE(dm.EmEdicao());
     }
     EXPECT_EQ(Proprio("select count(*) from CONFIGURACAO where NOME = 'entradas.edicao_lote.62'"), "0");
     // A situation below "Faturado", a billing date before the intake, and a
@@ -250,21 +271,21 @@ TEST_F(Faturamento, EntradasRecusadasNaoGravamNada) {
     NovoLote(63, 63);
     ASSERT_TRUE(dm.Abrir(63));
     dm.Alterar();
-    dm.Lote.Situacao = slAnalisado;
+    Definir(dm, "SITUACAO", slAnalisado);
     try {
         dm.Gravar();
         ADD_FAILURE();
     } catch (const rtl::Exception& e) {
         EXPECT_EQ(e.Message(), MsgSituacaoInvalida);
     }
-    dm.Lote.Situacao = slFaturado;
+    Definir(dm, "SITUACAO", slFaturado);
     try {
         dm.SetDataFaturamento(dm.Lote.Data - 1);
         ADD_FAILURE();
     } catch (const rtl::Exception& e) {
         EXPECT_EQ(e.Message(), MsgDataFaturamento);
     }
-    dm.Lote.ValorLME = 0;
+    Definir(dm, "VALOR_LME", 0);
     try {
         dm.Gravar();
         ADD_FAILURE();
@@ -283,7 +304,8 @@ TEST_F(Faturamento, TravaDeOutraSessaoERestoDeInstanciaEncerrada) {
     // before the check and nobody writes it again.
     Executar(Dados().bdDados, "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values "
                               "('entradas.edicao_lote.64', 0, '555', '0') matching (NOME)");
-    TDMEntradaVovozez dm;
+    Modulo modulo;
+    TDMEntradaVovozez& dm = *modulo;
     ASSERT_TRUE(dm.Abrir(64));
     dm.Alterar();
     dm.Desistir();
@@ -326,7 +348,8 @@ TEST_F(Faturamento, DemonstrativosDoLoteEmPDF) {
                               "matching (ID)");
     Executar(Dados().bdDados, "update or insert into ENTRADA_LACRE (ENTRADA_ID, LACRE_ID) values (66, 966) "
                               "matching (ENTRADA_ID, LACRE_ID)");
-    TDMEntradaVovozez dm;
+    Modulo modulo;
+    TDMEntradaVovozez& dm = *modulo;
     ASSERT_TRUE(dm.Abrir(66));
     dm.Alterar();
     dm.Gravar();

@@ -1,9 +1,10 @@
 #include "ore/PesagemDados.h"
 
 #include <cmath>
-#include <set>
 
 #include "common/Funcoes.h"
+#include "framework/CadastrosBasicos.h"
+#include "ore/ConsultasQuarv.h"
 #include "ore/LacreDados.h"
 #include "ore/Parametro.h"
 #include "ore/UnitDados.h"
@@ -11,9 +12,11 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
 
 namespace quarv::vovozez {
 
+using db::TFieldType;
 using db::TIBSQL;
 
 bool LocalizarPessoa(db::TIBDatabase& bd, const char* tabela, int codigo, const std::string& nome, int& achado,
@@ -42,255 +45,158 @@ bool LocalizarPessoa(db::TIBDatabase& bd, const char* tabela, int codigo, const 
     return r;
 }
 
-TDMPesagem::TDMPesagem(db::TIBDatabase* dados, db::TIBDatabase* quarv)
-    : dados_(dados ? *dados : BancoDados()), quarv_(quarv ? *quarv : BancoQuarv()) {
+TDMPesagem::TDMPesagem(ui::TComponent* AOwner, bool ModoInterno)
+    : TDMLacre(AOwner, ModoInterno, "ENTRADA_LACRE", "ENTRADA_ID", "Entrada #") {
+    SetName("DMPesagem");
     ConfirmarData = [](const std::string& p) { return Confirmar(p, true); };
+    auto campo = [this](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const char* formato,
+                        bool obrigatorio) {
+        db::TField* f = AdicionarCampoOrigem(TabelaPrincipal, nome, tipo, tamanho, rotulo, std::string("EN.") + nome, 0,
+                                             obrigatorio);
+        f->DisplayFormat = formato;
+        return f;
+    };
+    campo("ID", TFieldType::ftInteger, 0, "ID", "00000", false)->Tag = 1;
+    campo("NUMERO_LOTE", TFieldType::ftInteger, 0, "Lote", "00000", true);
+    campo("SITUACAO", TFieldType::ftInteger, 0, "Situação", "", false)->OnGetText =
+        [](db::TField& f, std::string& texto, bool) { texto = f.IsNull() ? std::string() : TextoSituacao(f.AsInteger()); };
+    db::TField* data = campo("DATA", TFieldType::ftDate, 0, "Data", "", true);
+    db::TField* cooperado = campo("COOPERADO", TFieldType::ftInteger, 0, "Cooperado", "00000", true);
+    db::TField* nomeCooperado = campo("NOME_COOPERADO", TFieldType::ftString, 120, "Nome do Cooperado", "", false);
+    campo("PRODUTO", TFieldType::ftString, 16, "Produto", "", true);
+    campo("PESO_UMIDO", TFieldType::ftFloat, 0, "Peso Úmido", ",0.####", true)->EditFormat = "0.####";
+    db::TField* destinatario = campo("DESTINATARIO", TFieldType::ftInteger, 0, "# Dest.", "00000", false);
+    db::TField* nomeDestinatario = campo("NOME_DESTINATARIO", TFieldType::ftString, 120, "Destinatário", "", false);
+    const std::vector<std::string> colunas = {"ID",      "NUMERO_LOTE", "SITUACAO",     "DATA",
+                                              "COOPERADO", "NOME_COOPERADO", "PRODUTO", "PESO_UMIDO",
+                                              "DESTINATARIO", "NOME_DESTINATARIO"};
+    DefinirSQLAtualizacao(TabelaPrincipal, "ENTRADA", colunas, {"ID"},
+                          "select " + JuntarColunas(colunas, "EN.") + " from ENTRADA EN where EN.ID = :ID");
+    // Analysed meanwhile at another station: neither changed nor deleted here.
+    TabelaPrincipal.ModifySQL().SetText(TabelaPrincipal.ModifySQL().Text() + " and SITUACAO = 0");
+    TabelaPrincipal.DeleteSQL().SetText(TabelaPrincipal.DeleteSQL().Text() + " and SITUACAO = 0");
+    TabelaPrincipal.GeneratorField.Generator = "GEN_ENTRADA_ID";
+    TabelaPrincipal.GeneratorField.Field = "ID";
+    TabelaPrincipal.GeneratorField.ApplyEvent = db::TIBGeneratorApplyEvent::gaeOnNewRecord;
+    // The lot number drawn when a new lot is saved (automatic numbering).
+    TabelaPrincipal.BeforePost = [this](db::TDataSet& ds) {
+        if (ds.State() == db::TDataSetState::dsInsert && !NumeracaoManual())
+            ds.FieldByName("NUMERO_LOTE")->SetAsInteger(static_cast<int>(GenID("GEN_LOTE_NUMERO", 1, FBancoDados)));
+    };
+    data->OnValidate = [this](db::TField& f) {
+        if (f.IsNull()) return;
+        const rtl::TDateTime hoje = std::floor(DataHoraServidor());
+        if (std::floor(f.AsDateTime()) >= hoje) return;
+        const std::string pergunta = "Data da pesagem informada é INFERIOR à data atual\r\nData da pesagem: " +
+                                     TextoData(f.AsDateTime()) + "\r\nData atual: " + TextoData(hoje) +
+                                     "\r\n\r\nConfirma?";
+        if (!(ConfirmarData && ConfirmarData(pergunta))) throw rtl::Exception(MsgOperacaoCancelada);
+    };
+    // A person by code: its register's name goes with it; by name: the
+    // search on the names beginning so picks the person. The name always
+    // stays the register's name of the code.
+    struct TPessoa {
+        db::TField *codigo, *nome;
+        std::string* lembrado;
+        std::function<TDMCadastro*()> consulta;
+        const char* mensagem;
+        std::string rotulo;
+    };
+    auto ligar = [this](TPessoa p) {
+        p.codigo->OnValidate = [this, p](db::TField& f) {
+            if (f.IsNull() || f.AsInteger() == 0) {
+                if (p.nome->Required || p.codigo->Required) return;
+                *p.lembrado = "";
+                p.nome->Clear();
+                return;
+            }
+            TDMCadastro* c = p.consulta();
+            if (!c->Localizar("CODIGO", f.AsString()))
+                throw rtl::Exception(rtl::Format(p.mensagem, {p.rotulo, f.AsString()}));
+            *p.lembrado = rtl::Trim(c->TabelaPrincipal.FieldByName("NOME_RAZAOSOCIAL")->AsString());
+            p.nome->SetAsString(*p.lembrado);
+        };
+        p.nome->OnValidate = [this, p](db::TField& f) {
+            const std::string typed = rtl::Trim(f.AsString());
+            if (ajustando_ || typed.empty() || rtl::SameText(typed, *p.lembrado)) return;
+            TDMCadastro* c = p.consulta();
+            if (c->Localizar("NOME_RAZAOSOCIAL", typed, 2, true) && !c->TabelaPrincipal.IsEmpty())
+                p.codigo->SetAsInteger(c->TabelaPrincipal.FieldByName("CODIGO")->AsInteger());
+        };
+        p.nome->OnChange = [this, p](db::TField& f) {
+            if (ajustando_ || rtl::SameText(rtl::Trim(f.AsString()), *p.lembrado)) return;
+            ajustando_ = true;
+            try {
+                f.SetAsString(*p.lembrado);
+            } catch (...) {
+                ajustando_ = false;
+                throw;
+            }
+            ajustando_ = false;
+        };
+    };
+    ligar({cooperado, nomeCooperado, &nomeCooperado_, [this]() -> TDMCadastro* { return cooperados_; },
+           "%s '%s' não encontrado", "Cooperado"});
+    ligar({destinatario, nomeDestinatario, &nomeDestinatario_, [this]() -> TDMCadastro* { return clientes_; },
+           "%s '%s' não cadastrado", "Destinatário"});
 }
 
-TDMPesagem::~TDMPesagem() {
-    if (emEdicao_ && !inserindo_) DesbloquearRegistro(Lote.ID);
+std::string TDMPesagem::GetSQLPrincipal() {
+    return "select EN.ID, EN.NUMERO_LOTE, EN.SITUACAO, EN.DATA, EN.COOPERADO, EN.NOME_COOPERADO, EN.PRODUTO, "
+           "EN.PESO_UMIDO, EN.DESTINATARIO, EN.NOME_DESTINATARIO\nfrom ENTRADA EN\nwhere EN.SITUACAO = 0";
+}
+
+void TDMPesagem::DataModuleCreate() {
+    TDMLacre::DataModuleCreate();
+    // The lookups of the business database: active members and clients.
+    cooperados_ = ui::New<TDMCooperados>(this, true);
+    clientes_ = ui::New<TDMCliente>(this, true);
 }
 
 bool TDMPesagem::NumeracaoManual() { return Parametros().NumeracaoLoteManual(); }
 
-bool TDMPesagem::Abrir(int id) {
-    if (!LerEntrada(dados_, id, Lote, slPesado, slPesado)) return false;
-    lerLacres();
-    return true;
+void TDMPesagem::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
+    TDMLacre::TabelaPrincipalNewRecord(DataSet);
+    nomeCooperado_.clear();
+    nomeDestinatario_.clear();
+    DataSet.FieldByName("DATA")->SetAsDateTime(std::floor(DataHoraServidor()));
+    DataSet.FieldByName("SITUACAO")->SetAsInteger(slPesado);
+    DataSet.FieldByName("PESO_UMIDO")->SetAsFloat(0);
+    // A preview: the number is drawn when the lot is saved.
+    if (!NumeracaoManual())
+        DataSet.FieldByName("NUMERO_LOTE")->SetAsInteger(static_cast<int>(GenID("GEN_LOTE_NUMERO", 0, FBancoDados)) + 1);
+    DataSet.FieldByName("PRODUTO")->SetAsString(Parametros().Produto());
 }
 
-void TDMPesagem::lerLacres() {
-    Lacres.clear();
-    auto tr = CriarTransacaoQuarv(dados_);
-    TIBSQL q(&dados_, tr.get());
-    q.SQL().SetText(
-        "select L.ID, L.NUMERO_LACRE, L.NUMERO_BIG_BAG from ENTRADA_LACRE EL inner join LACRE L on "
-        "(L.ID = EL.LACRE_ID) where EL.ENTRADA_ID = :ENTRADA_ID order by EL.LACRE_ID");
-    q.ParamByName("ENTRADA_ID")->SetAsInteger(Lote.ID);
-    for (q.ExecQuery(); !q.Eof(); q.Next())
-        Lacres.push_back({q.Fields(0)->AsInteger(), q.Fields(1)->AsInteger(), q.Fields(2)->AsInteger()});
-    q.Close();
-    tr->Commit();
+void TDMPesagem::ConferirAlteracao() {
+    Atualizar();
+    if (TabelaPrincipal.FieldByName("SITUACAO")->AsInteger() != slPesado) throw rtl::Exception(MsgLoteAnalisado);
+    nomeCooperado_ = rtl::Trim(TabelaPrincipal.FieldByName("NOME_COOPERADO")->AsString());
+    nomeDestinatario_ = rtl::Trim(TabelaPrincipal.FieldByName("NOME_DESTINATARIO")->AsString());
 }
 
-void TDMPesagem::Novo() {
-    Desistir();
-    Lote = TLote();
-    Lacres.clear();
-    Lote.Data = std::floor(DataHoraServidor());
-    Lote.Situacao = slPesado;
-    if (!NumeracaoManual()) Lote.NumeroLote = static_cast<int>(GenID("GEN_LOTE_NUMERO", 0, &dados_)) + 1;
-    Lote.Produto = Parametros().Produto();
-    emEdicao_ = inserindo_ = true;
-}
-
-void TDMPesagem::Alterar() {
-    if (emEdicao_) return;
-    TLote atual;
-    if (!LerEntrada(dados_, Lote.ID, atual, slPesado, slEstornado)) throw rtl::Exception(MsgEntradaNaoEncontrada);
-    if (atual.Situacao != slPesado) throw rtl::Exception(MsgLoteAnalisado);
-    Lote = atual;
-    VerificarBloqueio(Lote.ID);
-    BloquearRegistro(Lote.ID);
-    lerLacres();
-    emEdicao_ = true;
-}
-
-void TDMPesagem::Desistir() {
-    if (!emEdicao_) return;
-    const bool novo = inserindo_;
-    emEdicao_ = inserindo_ = false;
-    if (novo) {
-        Lote = TLote();
-        Lacres.clear();
-        return;
-    }
-    DesbloquearRegistro(Lote.ID);
-    Abrir(Lote.ID);
-}
-
-void TDMPesagem::SetData(rtl::TDateTime data) {
-    const rtl::TDateTime hoje = std::floor(DataHoraServidor());
-    if (std::floor(data) < hoje) {
-        const std::string pergunta = "Data da pesagem informada é INFERIOR à data atual\r\nData da pesagem: " +
-                                     TextoData(data) + "\r\nData atual: " + TextoData(hoje) + "\r\n\r\nConfirma?";
-        if (!(ConfirmarData && ConfirmarData(pergunta))) throw rtl::Exception(MsgOperacaoCancelada);
-    }
-    Lote.Data = std::floor(data);
-}
-
-void TDMPesagem::SetCooperado(int codigo) {
-    int c = 0;
-    std::string nome;
-    if (!LocalizarPessoa(quarv_, "COOPERADOS", codigo, "", c, nome))
-        throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {"Cooperado", std::to_string(codigo)}));
-    Lote.Cooperado = c;
-    Lote.NomeCooperado = nome;
-}
-
-void TDMPesagem::SetNomeCooperado(const std::string& nome) {
-    if (rtl::SameText(rtl::Trim(nome), Lote.NomeCooperado) || rtl::Trim(nome).empty()) return;
-    int c = 0;
-    std::string achado;
-    if (LocalizarPessoa(quarv_, "COOPERADOS", 0, nome, c, achado)) SetCooperado(c);
-}
-
-void TDMPesagem::SetDestinatario(int codigo) {
-    if (codigo == 0) {
-        Lote.Destinatario = 0;
-        Lote.NomeDestinatario.clear();
-        return;
-    }
-    int c = 0;
-    std::string nome;
-    if (!LocalizarPessoa(quarv_, "CLIENTES", codigo, "", c, nome))
-        throw rtl::Exception(rtl::Format("%s '%s' não cadastrado", {"Destinatário", std::to_string(codigo)}));
-    Lote.Destinatario = c;
-    Lote.NomeDestinatario = nome;
-}
-
-void TDMPesagem::SetNomeDestinatario(const std::string& nome) {
-    if (rtl::SameText(rtl::Trim(nome), Lote.NomeDestinatario) || rtl::Trim(nome).empty()) return;
-    int c = 0;
-    std::string achado;
-    if (LocalizarPessoa(quarv_, "CLIENTES", 0, nome, c, achado)) SetDestinatario(c);
-}
-
-void TDMPesagem::SetProduto(const std::string& codigo) { Lote.Produto = rtl::Trim(codigo); }
-
-std::string TDMPesagem::DescricaoProduto() {
-    if (Lote.Produto.empty()) return "";
-    auto tr = CriarTransacaoQuarv(quarv_);
-    TIBSQL q(&quarv_, tr.get());
-    q.SQL().SetText("select DESCRICAO from PRODUTOS where CODIGO = :CODIGO");
-    q.ParamByName("CODIGO")->SetAsString(Lote.Produto);
-    q.ExecQuery();
-    std::string r = q.Eof() ? "" : rtl::Trim(q.Fields(0)->AsString());
-    q.Close();
-    tr->Commit();
-    return r;
-}
-
-void TDMPesagem::Gravar() {
-    if (!emEdicao_) return;
-    const bool manual = NumeracaoManual();
-    auto exigir = [](bool ok, const char* campo) {
-        if (!ok) throw rtl::Exception(std::string("Informe o valor do campo '") + campo + "'");
-    };
-    if (manual || !inserindo_) exigir(Lote.NumeroLote > 0, "Lote");
-    exigir(Lote.Data != 0, "Data");
-    exigir(Lote.Cooperado > 0, "Cooperado");
-    exigir(!Lote.Produto.empty(), "Produto");
-    exigir(Lote.PesoUmido > 0, "Peso Úmido");
-    auto tr = CriarTransacaoQuarv(dados_);
-    tr->StartTransaction();
-    try {
-        TIBSQL q(&dados_, tr.get());
-        if (inserindo_) {
-            Lote.ID = static_cast<int>(GenID("GEN_ENTRADA_ID", 1, &dados_));
-            if (!manual) Lote.NumeroLote = static_cast<int>(GenID("GEN_LOTE_NUMERO", 1, &dados_));
-            q.SQL().SetText(
-                "insert into ENTRADA (ID, NUMERO_LOTE, SITUACAO, DATA, COOPERADO, NOME_COOPERADO, PRODUTO, PESO_UMIDO, "
-                "DESTINATARIO, NOME_DESTINATARIO) values (:ID, :NUMERO_LOTE, 0, :DATA, :COOPERADO, :NOME_COOPERADO, "
-                ":PRODUTO, :PESO_UMIDO, :DESTINATARIO, :NOME_DESTINATARIO)");
-        } else {
-            q.SQL().SetText(
-                "update ENTRADA set NUMERO_LOTE = :NUMERO_LOTE, DATA = :DATA, COOPERADO = :COOPERADO, NOME_COOPERADO = "
-                ":NOME_COOPERADO, PRODUTO = :PRODUTO, PESO_UMIDO = :PESO_UMIDO, DESTINATARIO = :DESTINATARIO, "
-                "NOME_DESTINATARIO = :NOME_DESTINATARIO where ID = :ID and SITUACAO = 0");
+bool TDMPesagem::Excluir() {
+    if (TabelaPrincipal.Active() && !TabelaPrincipal.IsEmpty()) {
+        Atualizar();
+        if (TabelaPrincipal.FieldByName("SITUACAO")->AsInteger() != slPesado) {
+            ui::MessageDlg(MsgLoteAnalisado, ui::mtError, ui::mbOK);
+            return false;
         }
-        q.ParamByName("ID")->SetAsInteger(Lote.ID);
-        q.ParamByName("NUMERO_LOTE")->SetAsInteger(Lote.NumeroLote);
-        q.ParamByName("DATA")->SetAsDateTime(Lote.Data);
-        q.ParamByName("COOPERADO")->SetAsInteger(Lote.Cooperado);
-        q.ParamByName("NOME_COOPERADO")->SetAsString(Lote.NomeCooperado);
-        q.ParamByName("PRODUTO")->SetAsString(Lote.Produto);
-        q.ParamByName("PESO_UMIDO")->SetAsFloat(Lote.PesoUmido);
-        if (Lote.Destinatario) q.ParamByName("DESTINATARIO")->SetAsInteger(Lote.Destinatario);
-        else q.ParamByName("DESTINATARIO")->Clear();
-        q.ParamByName("NOME_DESTINATARIO")->SetAsString(Lote.NomeDestinatario);
-        q.ExecQuery();
-        if (q.RowsAffected() != 1) throw rtl::Exception(MsgLoteAnalisado);
-        // The seals: the ones no longer listed go with their links.
-        std::set<int> mantidos;
-        for (const TLacre& l : Lacres)
-            if (l.Id) mantidos.insert(l.Id);
-        std::vector<int> removidos;
-        q.SQL().SetText("select LACRE_ID from ENTRADA_LACRE where ENTRADA_ID = :ENTRADA_ID");
-        q.ParamByName("ENTRADA_ID")->SetAsInteger(Lote.ID);
-        for (q.ExecQuery(); !q.Eof(); q.Next())
-            if (!mantidos.count(q.Fields(0)->AsInteger())) removidos.push_back(q.Fields(0)->AsInteger());
-        q.Close();
-        for (int id : removidos) {
-            q.SQL().SetText("delete from ENTRADA_LACRE where ENTRADA_ID = :ENTRADA_ID and LACRE_ID = :LACRE_ID");
-            q.ParamByName("ENTRADA_ID")->SetAsInteger(Lote.ID);
-            q.ParamByName("LACRE_ID")->SetAsInteger(id);
-            q.ExecQuery();
-            q.SQL().SetText("delete from LACRE where ID = :ID");
-            q.ParamByName("ID")->SetAsInteger(id);
-            q.ExecQuery();
-        }
-        for (TLacre& l : Lacres) {
-            const bool novo = l.Id == 0;
-            if (novo) l.Id = static_cast<int>(GenID("GEN_LACRE_ID", 1, &dados_));
-            q.SQL().SetText("update or insert into LACRE (ID, NUMERO_BIG_BAG, NUMERO_LACRE) values (:ID, "
-                            ":NUMERO_BIG_BAG, :NUMERO_LACRE) matching (ID)");
-            q.ParamByName("ID")->SetAsInteger(l.Id);
-            q.ParamByName("NUMERO_BIG_BAG")->SetAsInteger(l.NumeroBigBag);
-            q.ParamByName("NUMERO_LACRE")->SetAsInteger(l.NumeroLacre);
-            q.ExecQuery();
-            if (novo) {
-                q.SQL().SetText("insert into ENTRADA_LACRE (ENTRADA_ID, LACRE_ID) values (:ENTRADA_ID, :LACRE_ID)");
-                q.ParamByName("ENTRADA_ID")->SetAsInteger(Lote.ID);
-                q.ParamByName("LACRE_ID")->SetAsInteger(l.Id);
-                q.ExecQuery();
-            }
-        }
-        tr->Commit();
-    } catch (...) {
-        if (tr->InTransaction()) tr->Rollback();
-        if (inserindo_) {
-            // Nothing of the new lot stays; its seals are new again.
-            Lote.ID = 0;
-            for (TLacre& l : Lacres) l.Id = 0;
-        }
-        throw;
     }
-    GravarLogEntrada(quarv_, Lote.ID, inserindo_ ? 'I' : 'A', CodigoUsuario);
-    if (!inserindo_) DesbloquearRegistro(Lote.ID);
-    emEdicao_ = inserindo_ = false;
-    Abrir(Lote.ID);
+    // Its seals go with it (a rule of the database).
+    return TDMLacre::Excluir();
 }
 
-void TDMPesagem::Excluir() {
-    if (Lote.ID <= 0) return;
-    TLote atual;
-    if (!LerEntrada(dados_, Lote.ID, atual, slPesado, slEstornado)) throw rtl::Exception(MsgEntradaNaoEncontrada);
-    if (atual.Situacao != slPesado) throw rtl::Exception(MsgLoteAnalisado);
-    VerificarBloqueio(Lote.ID);
-    auto tr = CriarTransacaoQuarv(dados_);
-    tr->StartTransaction();
-    try {
-        TIBSQL q(&dados_, tr.get());
-        // Its seals go in the same save.
-        q.SQL().SetText(
-            "delete from LACRE where ID in (select LACRE_ID from ENTRADA_LACRE where ENTRADA_ID = :ENTRADA_ID)");
-        q.ParamByName("ENTRADA_ID")->SetAsInteger(Lote.ID);
-        q.ExecQuery();
-        q.SQL().SetText("delete from ENTRADA_LACRE where ENTRADA_ID = :ENTRADA_ID");
-        q.ParamByName("ENTRADA_ID")->SetAsInteger(Lote.ID);
-        q.ExecQuery();
-        q.SQL().SetText("delete from ENTRADA where ID = :ID and SITUACAO = 0");
-        q.ParamByName("ID")->SetAsInteger(Lote.ID);
-        q.ExecQuery();
-        tr->Commit();
-    } catch (...) {
-        if (tr->InTransaction()) tr->Rollback();
-        throw;
-    }
-    GravarLogEntrada(quarv_, Lote.ID, 'E', CodigoUsuario);
-    Lote = TLote();
-    Lacres.clear();
+void TDMPesagem::PesquisarCooperado() {
+    if (!EmEdicao()) return;
+    const std::string codigo = PesquisarCodigo(*cooperados_);
+    if (!codigo.empty()) TabelaPrincipal.FieldByName("COOPERADO")->SetAsInteger(rtl::StrToInt(codigo));
+}
+
+void TDMPesagem::PesquisarDestinatario() {
+    if (!EmEdicao()) return;
+    const std::string codigo = PesquisarCodigo(*clientes_);
+    if (!codigo.empty()) TabelaPrincipal.FieldByName("DESTINATARIO")->SetAsInteger(rtl::StrToInt(codigo));
 }
 
 }  // namespace quarv::vovozez

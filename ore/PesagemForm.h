@@ -1,15 +1,20 @@
 #pragma once
-// "Pesagem": the weighed lots, a new one weighed or one changed with its
-// seals; and "Lacres", the seals dialog of the lot in edit.
+// "Pesagem": the register window of the weighed lots, a new one weighed or
+// one changed with its seals; and "Lacres", the seals dialog.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/UnitMCadastro.h"
 #include "ore/JanelasMinerio.h"
+#include "ore/LacreDados.h"
+#include "platform/db/DB.h"
 #include "platform/ui/Forms.h"
 
 namespace ui {
 class TButton;
+class TDBEdit;
+class TDBGrid;
 class TEdit;
 class TLabel;
 class TMenuItem;
@@ -21,87 +26,61 @@ class TStringGrid;
 
 namespace quarv::vovozez {
 
-class TDMListaMinerio;
-
 class TDMPesagem;
-class TDMCooperados;
-class TDMCliente;
-class TDMProduto;
-struct TLacre;
 
-// The seals of a lot or a shipment (its list, typed only while its owner
-// is in edit; the owner's key shown under "Entrada #" or "Embarque #").
-class TFormLacres : public ui::TForm {
+// "Lacres": the seals of the record of a lot register, typed only while
+// the record is in edit; it follows the register as one of its observers.
+class TFormLacres : public ui::TForm, public IObservadorLacre {
 public:
-    TFormLacres(ui::TComponent* AOwner, std::vector<TLacre>& lacres, bool emEdicao, int id,
-                const std::string& rotulo = "Entrada #");
-    ui::TEdit* edEntradaID;
-    ui::TStringGrid* grdLacres;
+    TFormLacres(ui::TComponent* AOwner, TDMLacre& DM);
+    ~TFormLacres() override;
+    ui::TLabel* lblEntradaEmbarque;
+    ui::TDBEdit* edEntradaID;
+    ui::TDBGrid* grdLacres;
     ui::TEdit* edLacre;
     ui::TEdit* edBigBag;
     ui::TButton *btnNovo, *btnConfirmar, *btnCancelar, *btnRemover, *btnFechar;
-    // 0 none being typed, 1 a new seal, 2 the current one changed.
-    int Estado() const { return estado_; }
-    void Novo();
-    void Confirmar();
-    void Cancelar();
-    void Remover();
-    void AlterarAtual();
+    db::TDataSource dsEntradaLacre, dsEntrada;
+    int Estado() const { return dm_.EstadoLacre; }
+    void Atualizar() override;
 
 private:
-    void mostrar();
-    std::vector<TLacre>& lacres_;
-    bool emEdicao_;
-    int estado_ = 0;
+    // The edits: empty for a new seal, else the current seal's numbers.
+    void preencher();
+    TDMLacre& dm_;
 };
 
-class TFormPesagem : public ui::TForm {
+class TFormPesagem : public TFormMCadastro, public IObservadorLacre {
 public:
     explicit TFormPesagem(ui::TComponent* AOwner);
+    TFormPesagem(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar);
     ~TFormPesagem() override;
 
-    TDMPesagem& DM() { return *dm_; }
-    ui::TStringGrid* grdEntradas;
-    ui::TEdit *edData, *edLote, *edCooperado, *edNomeCooperado, *edProduto, *edDestinatario, *edNomeDestinatario,
+    TDMPesagem& DM();
+    ui::TDBEdit *edData, *edLote, *edCooperado, *edNomeCooperado, *edProduto, *edDestinatario, *edNomeDestinatario,
         *edPesoUmido;
     ui::TLabel* lblDescricaoProduto;
     ui::TMemo* edLacre;
-    ui::TButton *btnLacre, *btnNovo, *btnAlterar, *btnGravar, *btnDesistir, *btnExcluir, *btnFechar;
-    // The searches (F5) of the member, recipient and product, and the
-    // lot's change history.
+    ui::TButton* btnLacre;
+    // The searches (F5) of the member, recipient and product.
     ui::TSpeedButton *btnPesquisarCooperado, *btnPesquisarDestinatario, *btnPesquisarProduto;
-    ui::TButton* BtHistoAlt;
-    // "Relatórios": "&Recibo - Cooperado", "R&ecibo - Destinatário...",
-    // "Demonstrativo - &Lacres", "&Etiquetas...".
-    ui::TButton* btnRelatorios;
-    ui::TPopupMenu* MenuRelatorios;
+    // "&Recibo - Cooperado", "R&ecibo - Destinatário...", "Demonstrativo - &Lacres", "&Etiquetas...".
     ui::TMenuItem *ReciboCooperado1, *ReciboDestinatario1, *DemonstrativoLacres1, *Etiquetas1;
 
-    void Listar();
-    void Mostrar();
-    void Novo();
-    void Alterar();
-    void Gravar();
-    void Desistir();
-    void Excluir();
+    TDMCadastro* CriarDM() override;
+    // Focuses the date.
+    void AoEntrarEdicao() override;
+    void FormCreate(ui::TObject* Sender) override;
+    void FormDestroy(ui::TObject* Sender) override;
+    // The lot-number box follows the numbering mode; the searches the edit.
+    void DSLocalStateChange(db::TDataSource& Sender) override;
+    void DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) override;
+    // The seals of the record shown again.
+    void Atualizar() override;
     void Lacres();
-    // A field left: its value goes into the lot (member and recipient
-    // looked up, the date questioned).
-    void CampoAlterado(ui::TEdit* campo);
-    // The search windows: the chosen row goes into the lot.
-    void PesquisarCooperado();
-    void PesquisarDestinatario();
-    void PesquisarProduto();
 
 private:
-    void estados();
-    std::unique_ptr<TDMPesagem> dm_;
-    std::vector<int> ids_;
-    TBotoesLista botoesLista_{};
-    TDMListaMinerio* lista_;   // the list: all the window's rows, or those searched or filtered
-    TDMCooperados* cooperados_;
-    TDMCliente* clientes_;
-    TDMProduto* produtos_;
+    void montar();
 };
 
 }  // namespace quarv::vovozez

@@ -6,8 +6,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "framework/UnitMCadastro.h"
 #include "platform/ui/Forms.h"
 
 namespace ui {
@@ -38,7 +40,11 @@ void RegistrarJanelaMenu(std::string_view item, TJanelaMenu janela);
 template <class T>
 void RegistrarJanelaMenu(std::string_view item, bool cadastro) {
     RegistrarJanelaMenu(item, TJanelaMenu{cadastro, &typeid(T), [](ui::TComponent* d) -> ui::TCustomForm* {
-                                              return new T(d);
+                                              // A register window runs its creation once adopted.
+                                              if constexpr (std::is_base_of_v<TFormMCadastro, T>)
+                                                  return AdotarFormCadastro(new T(nullptr), d);
+                                              else
+                                                  return new T(d);
                                           }});
 }
 

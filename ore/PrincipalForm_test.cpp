@@ -18,7 +18,10 @@
 #include "ore/Parametro.h"
 #include "ore/Programa.h"
 #include "ore/TesteVovozez.h"
+#include "platform/db/IBCustomDataSet.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
@@ -227,9 +230,13 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     int abertas = 0;
     for (int i = 0; i < ui::Screen().FormCount(); ++i) abertas += dynamic_cast<TFormEntradaVovozez*>(ui::Screen().Forms(i)) != nullptr;
     EXPECT_EQ(abertas, 1);
-    EXPECT_EQ(fat->DM().Lote.ID, 90);   // the highest lot number first
+    // The lot chosen in the register's search; its seals shown through the observer.
+    dialogs->ExpectModal("FormPesquisar", quarv::teste::EscolherNaPesquisa("ID", "90"));
+    fat->BtPesquisar->Click();
+    EXPECT_EQ(fat->DM().Lote.ID, 90);
     EXPECT_EQ(fat->edLacre->Text(), "0001234 (0000056) 0001235 (0000057)");
-    fat->btnAlterar->Click();
+    fat->BtAlterar->Click();
+    EXPECT_TRUE(fat->DM().EmEdicao());
     EXPECT_EQ(fat->Campo("VALOR_LOTE")->Text(), "44.294,70");
     EXPECT_TRUE(fat->Campo("VALOR_LOTE")->ReadOnly());
     EXPECT_FALSE(fat->Campo("PERC_LME_MULTA")->ReadOnly());
@@ -237,7 +244,8 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     EXPECT_EQ(ui::qt::UnknownLayoutFaults(*fat), std::vector<std::string>{});
     EXPECT_TRUE(ui::qt::SaveScreenshot(*fat, saida + "/FormEntradaVovozez.png"));
     fat->Campo("PROCESSO_DNPM")->SetText("123.456/2026");
-    fat->btnGravar->Click();
+    static_cast<ui::TDBEdit*>(fat->Campo("PROCESSO_DNPM"))->UpdateRecord();
+    fat->BtGravar->Click();
     EXPECT_FALSE(fat->DM().EmEdicao());
     EXPECT_EQ(Valor(Dados().bdDados, "select PROCESSO_DNPM from ENTRADA where ID = 90"), "1234562026");
     // The list searched and filtered in the registers' windows.
@@ -253,7 +261,7 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
         EXPECT_TRUE(ui::qt::SaveScreenshot(j, saida + "/FormPesquisar-Entradas.png"));
     });
     pesquisar->Click();
-    EXPECT_EQ(fat->grdEntradas->RowCount(), 2);
+    EXPECT_EQ(fat->DM().TabelaPrincipal.RecordCount(), 1);
     EXPECT_EQ(fat->DM().Lote.ID, 91);
     dialogs->ExpectModal("FormFiltrar", [&](ui::TCustomForm& j) {
         auto& filtro = static_cast<TFormFiltrar&>(j);
@@ -267,12 +275,7 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
         filtro.btnOK->Click();
     });
     filtrar->Click();
-    EXPECT_EQ(fat->grdEntradas->RowCount(), 2);
-    EXPECT_EQ(fat->DM().Lote.ID, 90);
-    // A search cancelled keeps the list as it was.
-    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& j) { j.SetModalResult(ui::mrCancel); });
-    pesquisar->Click();
-    EXPECT_EQ(fat->grdEntradas->RowCount(), 2);
+    EXPECT_EQ(fat->DM().TabelaPrincipal.RecordCount(), 1);
     EXPECT_EQ(fat->DM().Lote.ID, 90);
     EXPECT_FALSE(Valor(Dados().bdDados, "select NUMPEDIDO from ENTRADA where ID = 90").empty());
     EXPECT_FALSE(fat->Campo("NUMPEDIDO")->Text().empty());
@@ -283,9 +286,32 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     for (int i = 0; i < ui::Screen().FormCount(); ++i)
         if (auto* j = dynamic_cast<TFormAnalise*>(ui::Screen().Forms(i))) analise = j;
     ASSERT_NE(analise, nullptr);
+    // A weighed lot found in the register's search (still to analyse: red),
+    // analysed and saved through the window.
+    NovoLote(92, 92);
+    Executar(Dados().bdDados, "update ENTRADA set SITUACAO = 0, PERC_UMIDADE = 0 where ID = 92");
+    dialogs->ExpectModal("FormPesquisar", quarv::teste::EscolherNaPesquisa("ID", "92"));
+    analise->BtPesquisar->Click();
+    EXPECT_EQ(analise->edLote->Text(), "00092");
+    analise->BtAlterar->Click();
+    EXPECT_TRUE(analise->DM().EmEdicao());
+    EXPECT_EQ(analise->edTeorFerro->Text(), "0%");   // shown with the sign, typed without it
+    analise->edTeorFerro->SetFocus();
+    EXPECT_EQ(analise->edTeorFerro->Text(), "0");
+    analise->edUmidade->SetText("8");
+    analise->edUmidade->UpdateRecord();
+    EXPECT_DOUBLE_EQ(analise->DM().TabelaPrincipal.FieldByName("PESO_SECO")->AsFloat(),
+                     analise->DM().TabelaPrincipal.FieldByName("PESO_UMIDO")->AsFloat() * 0.92);
     ui::Application().ProcessMessages();
     EXPECT_EQ(ui::qt::UnknownLayoutFaults(*analise), std::vector<std::string>{});
     EXPECT_TRUE(ui::qt::SaveScreenshot(*analise, saida + "/FormAnalise.png"));
+    analise->BtGravar->Click();
+    EXPECT_FALSE(analise->DM().EmEdicao());
+    EXPECT_EQ(Valor(Dados().bdDados, "select SITUACAO || '/' || cast(PERC_UMIDADE as integer) from ENTRADA where ID = 92"),
+              "1/8");
+    EXPECT_EQ(Valor(Dados().bdQuarv, "select count(*) from LOG_TABELAS where TABELA = 'ENTRADA_VOVOZEZ' and "
+                                     "CHAVE = '92' and TIPO = 'A'"),
+              "1");
     analise->BoletimAnalise1->Click();
     ui::Free(analise);
     {
@@ -307,7 +333,11 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     for (int i = 0; i < ui::Screen().FormCount(); ++i)
         if (auto* j = dynamic_cast<TFormPesagem*>(ui::Screen().Forms(i))) pesagem = j;
     ASSERT_NE(pesagem, nullptr);
-    pesagem->btnNovo->Click();
+    pesagem->BtNovo->Click();
+    EXPECT_TRUE(pesagem->DM().EmEdicao());
+    // The number previewed in red while a new lot is weighed.
+    EXPECT_EQ(pesagem->edLote->Font().Color, ui::clRed);
+    EXPECT_TRUE(pesagem->edLote->ReadOnly());
     // The member chosen in the members' search window.
     dialogs->ExpectModal("FormPesquisar", [&](ui::TCustomForm& j) {
         ui::Application().ProcessMessages();
@@ -316,21 +346,25 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
         quarv::teste::EscolherNaPesquisa("CODIGO", "501")(j);
     });
     pesagem->btnPesquisarCooperado->Click();
-    EXPECT_EQ(pesagem->DM().Lote.Cooperado, 501);
+    db::TIBDataSet& lote = pesagem->DM().TabelaPrincipal;
+    EXPECT_EQ(lote.FieldByName("COOPERADO")->AsInteger(), 501);
     EXPECT_EQ(pesagem->edNomeCooperado->Text(), "JOSE DA MINA");
     // A name typed opens the search on the names beginning so; cancelled, the member stays.
-    pesagem->edNomeCooperado->SetText("JOSE");
     std::string procurado;
     dialogs->ExpectModal("FormPesquisar", [&](ui::TCustomForm& j) {
         procurado = static_cast<TFormPesquisar&>(j).edPesquisa->Text();
         j.SetModalResult(ui::mrCancel);
     });
-    pesagem->CampoAlterado(pesagem->edNomeCooperado);
+    pesagem->edNomeCooperado->SetText("JOSE");
+    pesagem->edNomeCooperado->UpdateRecord();
     EXPECT_EQ(procurado, "JOSE");
-    EXPECT_EQ(pesagem->DM().Lote.Cooperado, 501);
+    EXPECT_EQ(lote.FieldByName("COOPERADO")->AsInteger(), 501);
     EXPECT_EQ(pesagem->edNomeCooperado->Text(), "JOSE DA MINA");
-    pesagem->edPesoUmido->SetText("1.500,25");
-    pesagem->CampoAlterado(pesagem->edPesoUmido);
+    pesagem->edPesoUmido->SetText("1500,25");
+    pesagem->edPesoUmido->UpdateRecord();
+    // Shown with the thousands separator, edited without it.
+    EXPECT_EQ(lote.FieldByName("PESO_UMIDO")->DisplayText(), "1.500,25");
+    EXPECT_EQ(lote.FieldByName("PESO_UMIDO")->Text(), "1500,25");
     dialogs->ExpectModal("FormLacres", [&](ui::TCustomForm& j) {
         auto& l = static_cast<TFormLacres&>(j);
         l.btnNovo->Click();
@@ -338,22 +372,28 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
         l.edBigBag->SetText("12");
         l.btnConfirmar->Click();
         EXPECT_EQ(l.Estado(), 1);   // a blank new seal follows
+        EXPECT_EQ(l.edLacre->Text(), "");
+        EXPECT_EQ(l.grdLacres->DataSet()->RecordCount(), 1);
         ui::Application().ProcessMessages();
         EXPECT_EQ(ui::qt::UnknownLayoutFaults(j), std::vector<std::string>{});
         EXPECT_TRUE(ui::qt::SaveScreenshot(j, saida + "/FormLacres.png"));
+        l.btnCancelar->Click();
         l.btnFechar->Click();
         j.SetModalResult(ui::mrOk);
     });
     pesagem->btnLacre->Click();
+    // The window told by its register: the pending seal shown.
+    EXPECT_EQ(pesagem->edLacre->Text(), "0000777 (0000012)");
     ui::Application().ProcessMessages();
     EXPECT_EQ(ui::qt::UnknownLayoutFaults(*pesagem), std::vector<std::string>{});
     EXPECT_TRUE(ui::qt::SaveScreenshot(*pesagem, saida + "/FormPesagem.png"));
-    pesagem->btnGravar->Click();
+    pesagem->BtGravar->Click();
     // Its report menu's windows (and the analysis window's bulletin).
     for (ui::TMenuItem* item : {pesagem->ReciboDestinatario1, pesagem->Etiquetas1}) item->Click();
     EXPECT_FALSE(pesagem->DM().EmEdicao());
     EXPECT_EQ(pesagem->edLacre->Text(), "0000777 (0000012)");
-    EXPECT_EQ(pesagem->DM().Lote.PesoUmido, 1500.25);
+    EXPECT_EQ(lote.FieldByName("PESO_UMIDO")->AsFloat(), 1500.25);
+    EXPECT_EQ(pesagem->edLote->Font().Color, ui::clWindowText);
     // Its change history: the insertion, read on the business database.
     dialogs->ExpectModal("FormHistoricoAlt", [&](ui::TCustomForm& j) {
         auto& h = static_cast<TFormHistoricoAlt&>(j);
@@ -384,8 +424,9 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     NovoLote(92, 92);
     Executar(Dados().bdDados, "update ENTRADA set SITUACAO = 2 where ID = 92");
     Executar(Dados().bdQuarv, "delete from LOG_TABELAS where TABELA = 'ENTRADA_VOVOZEZ' and CHAVE = '92'");
-    embarque->btnNovo->Click();
+    embarque->BtNovo->Click();
     embarque->edNumero->SetText("5");
+    embarque->edNumero->UpdateRecord();   // the box left
     dialogs->ExpectModal("FormSelecaoEntradas", [&](ui::TCustomForm& j) {
         auto& s = static_cast<TFormSelecaoEntradas&>(j);
         // Filtered twice over the same days: each lot once; lot 90 marked by
@@ -486,7 +527,7 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
         j.SetModalResult(ui::mrOk);
     });
     embarque->btnLacre->Click();
-    embarque->btnGravar->Click();
+    embarque->BtGravar->Click();
     EXPECT_EQ(embarque->edLacre->Text(), "0005001 (0000001)");
     ui::Application().ProcessMessages();
     EXPECT_EQ(ui::qt::UnknownLayoutFaults(*embarque), std::vector<std::string>{});

@@ -21,6 +21,7 @@
 #include "platform/db/TestDatabase.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/ui/Component.h"
 #include "schema/Esquema.h"
 
 namespace quarv::vovozez::teste {
@@ -94,6 +95,11 @@ inline TDMDados& Dados() {
     }
     return *ModuloDados();
 }
+
+// Frees a data module made with ui::New when the test's pointer goes.
+struct LiberarModulo {
+    void operator()(ui::TComponent* c) const { ui::Free(c); }
+};
 
 // One statement committed on the connection.
 inline void Executar(db::TIBDatabase& bd, const std::string& sql) {

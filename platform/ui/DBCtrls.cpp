@@ -96,6 +96,7 @@ void TFieldDataLink::Reset() {
 void TFieldDataLink::UpdateRecord() {
     if (!modified_ || !field_ || !OnUpdateData) return;
     writing_ = true;
+    changesWhileWriting_ = 0;
     try {
         OnUpdateData();
     } catch (...) {
@@ -104,10 +105,16 @@ void TFieldDataLink::UpdateRecord() {
     }
     writing_ = false;
     modified_ = false;
+    // A handler of the field changed it again (a name put back to the
+    // register's): the control shows what the field holds.
+    if (changesWhileWriting_ > 1 && OnDataChange) OnDataChange();
 }
 
 void TFieldDataLink::dataChange() {
-    if (writing_) return;
+    if (writing_) {
+        ++changesWhileWriting_;
+        return;
+    }
     modified_ = false;
     if (OnDataChange) OnDataChange();
 }

@@ -90,6 +90,7 @@ private:
     db::TField* field_ = nullptr;
     bool modified_ = false;
     bool writing_ = false;
+    int changesWhileWriting_ = 0;   // the write's own change, and any a handler made after it
 };
 
 namespace detail {

@@ -104,6 +104,22 @@ TEST_F(DBControls, FocusLeavingTheControlUpdatesTheRecord) {
     EXPECT_EQ(p.ds.State(), db::TDataSetState::dsEdit);
 }
 
+// A change handler that puts another value into the field (a name put back
+// to the register's): the control shows what the field then holds.
+TEST_F(DBControls, ValuePutBackByTheFieldsHandlerIsShown) {
+    p.f("NOME")->OnChange = [](db::TField& f) {
+        if (f.AsString() != "Arroz") f.SetAsString("Arroz");
+    };
+    form->Show();
+    edNome->SetFocus();
+    edNome->SelectAll();
+    TypeText(edNome, "Arr");
+    edPreco->SetFocus();
+    EXPECT_EQ(p.f("NOME")->AsString(), "Arroz");
+    EXPECT_EQ(edNome->Text(), "Arroz");
+    p.f("NOME")->OnChange = nullptr;
+}
+
 TEST_F(DBControls, ReadOnlyFieldsSetsAndSourcesRefuseTyping) {
     p.f("NOME")->ReadOnly = true;
     src.SetDataSet(nullptr);   // fields are re-read on the next binding
