@@ -629,6 +629,61 @@ TEST_F(GeracaoSPED, TheReceivedDocumentsFollowTheirRules) {
     EXPECT_EQ(perfilC.back(), "|C190|000|2102|12|100|100|12|0|0|0|0||");
 }
 
+// The documents an issued note refers to by key: an own note and a booked
+// purchase give their C113 with the day of issue; a key the database does not
+// know gives none (its day of issue is unknown) and is named in the log.
+TEST_F(GeracaoSPED, ANotesReferencedKeysGiveTheirC113) {
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string propria = "53250312345678000195550010009900221000000017";
+    const std::string desconhecida = "35250399887766000155550010000777771000000019";
+    const TCompraCaso compra = {"a booked purchase", 9106, 0, nullptr, "1", "S", "0", "0",
+                                {{"000", 2102, 12, "100", "100", "12"}}, {}};
+    auto limpar = [&] {
+        Executar(bd, {"delete from NOTASFISCAIS where ID_NOTAFISCAL in (990021, 990022)",
+                      "delete from ITCOMPRA where NUMPEDIDO = 9106", "delete from COMPRAS where NUMPEDIDO = 9106",
+                      "delete from SINTEGRA_R50M where ID_R50M = 9106"});
+    };
+    struct TLimpar {
+        std::function<void()> f;
+        ~TLimpar() { f(); }
+    } limpeza{limpar};
+    limpar();
+    GravarCompra(bd, mes.Fornecedor, compra);
+    Executar(bd, {"insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SERIE, SITUACAO, TIPO, MODELO, DATAEMISSAO, "
+                  "NFE_CHAVE) values (990022, 990022, '1', 0, 'S', '55', '2025-03-03', '" + propria + "')",
+                  "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SERIE, SITUACAO, TIPO, MODELO, DATAEMISSAO) "
+                  "values (990021, 990021, '1', 0, 'S', '55', '2025-03-12')",
+                  "insert into NF_NFE (ID_NOTAFISCAL, CHAVE_NFE) values (990021, '" + propria + "')",
+                  "insert into NF_NFE (ID_NOTAFISCAL, CHAVE_NFE) values (990021, '" + Chave(9106) + "')",
+                  "insert into NF_NFE (ID_NOTAFISCAL, CHAVE_NFE) values (990021, '" + desconhecida + "')"});
+    Periodo(2025, 3, mes.CNPJ);
+    ASSERT_TRUE(dm->GerarArquivo());
+    const auto grupo = GrupoC100(rtl::ReadFileBytes(arquivo), 990021);
+    std::vector<std::string> c113;
+    for (const std::string& l : grupo)
+        if (l.rfind("|C113|", 0) == 0) c113.push_back(l);
+    // In the order of the keys.
+    EXPECT_EQ(c113, (std::vector<std::string>{
+                        "|C113|0|1|" + std::to_string(mes.Fornecedor) + "|55|1||000009106|02032025|" + Chave(9106) + "|",
+                        "|C113|1|0||55|1||000990022|03032025|" + propria + "|"}))
+        << rtl::ReadFileBytes(arquivo);
+    auto nomeada = [&](const std::string& chave) {
+        for (const std::string& l : Log())
+            if (l.find("C113 omitido") != std::string::npos && l.find(chave) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(nomeada(desconhecida)) << "the key left out is named in the log";
+    // A purchase booked without its invoice date: no C113 without a day.
+    Executar(bd, {"update COMPRAS set DATAFATURA = null where NUMPEDIDO = 9106"});
+    ASSERT_TRUE(dm->GerarArquivo());
+    c113.clear();
+    for (const std::string& l : GrupoC100(rtl::ReadFileBytes(arquivo), 990021))
+        if (l.rfind("|C113|", 0) == 0) c113.push_back(l);
+    EXPECT_EQ(c113, (std::vector<std::string>{"|C113|1|0||55|1||000990022|03032025|" + propria + "|"}));
+    EXPECT_TRUE(nomeada(Chave(9106)));
+}
+
 TEST_F(GeracaoSPED, BlockZeroDeclaresWhatTheDocumentsUse) {
     const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
