@@ -684,6 +684,60 @@ TEST_F(GeracaoSPED, ANotesReferencedKeysGiveTheirC113) {
     EXPECT_TRUE(nomeada(Chave(9106)));
 }
 
+// An issued note reversing a credit (CFOP 5605) adds to the credits only, in
+// the file and in the assessment's recalculation; a paper note (model 01)
+// sold on credit gives its bill as title kind "99" with a description.
+TEST_F(GeracaoSPED, AnIssuedReversalIsACreditAndAPaperNoteGivesItsBill) {
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    auto limpar = [&] { Executar(bd, {"delete from NOTASFISCAIS where ID_NOTAFISCAL in (990031, 990032)"}); };
+    struct TLimpar {
+        std::function<void()> f;
+        ~TLimpar() { f(); }
+    } limpeza{limpar};
+    limpar();
+    const rtl::TDateTime inicio = EncodeDate(2025, 3, 1), fim = EncodeDate(2025, 3, 31);
+    Periodo(2025, 3, mes.CNPJ);
+    ASSERT_TRUE(dm->GerarArquivo());
+    const rtl::Currency debitos = dm->TotalDebitosICMS, creditos = dm->TotalCreditosICMS;
+    const TResultadoApuracaoICMS debitosApuracao = CalcularDebitosICMS(taOperacoesProprias, "", inicio, fim, &bd),
+                                 creditosApuracao = CalcularCreditosICMS(taOperacoesProprias, "", inicio, fim, &bd);
+
+    auto nota = [](int id, const char* modelo, int pagamento) {
+        return rtl::Format("insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SERIE, SITUACAO, TIPO, MODELO, "
+                           "DATAEMISSAO, TIPO_PAGAMENTO, FATURA_NUMERO, VALOR_TOTAL_NOTA, VALOR_TOTAL_PRODUTOS) values "
+                           "(%d, %d, '1', 0, 'S', '%s', '2025-03-14', %d, 'FAT-%d', 100, 100)",
+                           {id, id, modelo, pagamento, id});
+    };
+    auto item = [](int id, int cfop, const char* icms) {
+        return rtl::Format("insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, QUANTIDADE, UNIDADE, "
+                           "VALOR_TOTAL, CFOP, ICMS_CST, ICMS_BASECALC, ICMS, VALOR_ICMS) values (%d, 1, '1001', 1, "
+                           "'UN', 100, %d, '090', 100, 7, %s)",
+                           {id, cfop, icms});
+    };
+    Executar(bd, {nota(990031, "55", 0), item(990031, 5605, "7"), nota(990032, "01", 1), item(990032, 5102, "0"),
+                  "insert into PARCELAS_NOTAFISCAL (ID_NOTAFISCAL, NUM_PARCELA, DATA_VENCTO, VALOR) values "
+                  "(990032, 1, '2025-04-14', 60)",
+                  "insert into PARCELAS_NOTAFISCAL (ID_NOTAFISCAL, NUM_PARCELA, DATA_VENCTO, VALOR) values "
+                  "(990032, 2, '2025-05-14', 40)"});
+    ASSERT_TRUE(dm->GerarArquivo());
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    EXPECT_EQ(GrupoC100(bytes, 990031).back(), "|C190|090|5605|7|100|100|7|0|0|0|0||");
+    EXPECT_EQ(dm->TotalCreditosICMS - creditos, rtl::Currency(7));
+    EXPECT_EQ(dm->TotalDebitosICMS, debitos);
+    EXPECT_EQ(CalcularCreditosICMS(taOperacoesProprias, "", inicio, fim, &bd).Total - creditosApuracao.Total,
+              rtl::Currency(7));
+    EXPECT_EQ(CalcularDebitosICMS(taOperacoesProprias, "", inicio, fim, &bd).Total, debitosApuracao.Total);
+
+    const auto papel = GrupoC100(bytes, 990032);
+    std::vector<std::string> fatura;
+    for (const std::string& l : papel)
+        if (l.rfind("|C14", 0) == 0) fatura.push_back(l);
+    EXPECT_EQ(fatura, (std::vector<std::string>{"|C140|0|99|DUPLICATA MERCANTIL|FAT-990032|2|100|",
+                                                "|C141|1|14042025|60|", "|C141|2|14052025|40|"}))
+        << bytes;
+}
+
 TEST_F(GeracaoSPED, BlockZeroDeclaresWhatTheDocumentsUse) {
     const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
