@@ -577,13 +577,13 @@ TEST_F(GeracaoSPED, TheReceivedDocumentsFollowTheirRules) {
          {"|C100|0|1|{F}|55|00|889|000009104|{K}|02032025|05032025|100|2|0|0|100|1|0|0|0|100|12|0|0|0|0|0|0|0|",
           "|C170|1|1001||1|UN|100|0|0|000|2102||100|12|12|0|0|0|0|||0|0|0||0|0|0|0|0||0|0|0|0|0||0|",
           "|C190|000|2102|12|100|100|12|0|0|0|0||"}},
-        {"rates 12 and 18 in first-item order, a CST 020 reduction, CFOP 1605 no credit", 9105, 0, nullptr, "1", "S",
+        {"rates 12 and 18 in first-item order, a CST 020 reduction, CFOP 1605 a debit", 9105, 0, nullptr, "1", "S",
          "0", "0",
          {{"000", 2102, 18, "50", "50", "9"}, {"020", 2102, 12, "1000", "600", "72"}, {"000", 2102, 18, "50", "50",
                                                                                           "9"},
-          {"000", 1605, 0, "10", "0", "0"}},
+          {"000", 1605, 0, "10", "0", "4"}},
          {"", "", "", "", "", "|C190|000|2102|18|100|100|18|0|0|0|0||", "|C190|020|2102|12|1000|600|72|0|0|400|0||",
-          "|C190|000|1605|0|10|0|0|0|0|0|0||"}},
+          "|C190|000|1605|0|10|0|4|0|0|0|0||"}},
     };
     auto limpar = [&] {
         Executar(bd, {"delete from ITCOMPRA where NUMPEDIDO between 9101 and 9105",
@@ -602,6 +602,9 @@ TEST_F(GeracaoSPED, TheReceivedDocumentsFollowTheirRules) {
     int codigo = 0;
     const std::string saida = teste::VerificarSPED(arquivo, codigo);
     EXPECT_EQ(codigo, 0) << saida;
+    // The debits of the file are those the assessment's recalculation counts.
+    EXPECT_EQ(dm->TotalDebitosICMS,
+              CalcularDebitosICMS(taOperacoesProprias, "", EncodeDate(2025, 3, 1), EncodeDate(2025, 3, 31), &bd).Total);
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         const auto grupo = GrupoC100(bytes, c.Numero);
@@ -618,7 +621,7 @@ TEST_F(GeracaoSPED, TheReceivedDocumentsFollowTheirRules) {
             EXPECT_EQ(grupo[k], e);
         }
     }
-    // Credits: 12 and 12, then 9 + 72 + 9; the cancelled ones and CFOP 1605 add nothing.
+    // Credits: 12 and 12, then 9 + 72 + 9; the cancelled ones add nothing, CFOP 1605 is a debit.
     EXPECT_EQ(dm->TotalCreditosICMS, rtl::Currency(114));
 
     // Profile C: no C170, the C190 still.
