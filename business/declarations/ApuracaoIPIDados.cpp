@@ -230,7 +230,10 @@ void TDMApuracaoIPI::TabelaPrincipalAfterScroll(TDataSet& DataSet) {
 void TDMApuracaoIPI::somarConsolidacao(int CFOP, Currency Valor, int Sinal) {
     if (!emEdicao()) return;
     const char c = std::to_string(CFOP)[0];
-    const char* campo = c == '1' || c == '2' ? "TOTAL_CREDITOS" : c == '5' || c == '6' ? "TOTAL_DEBITOS" : nullptr;
+    // Imports (3) take the IPI paid at customs as a credit; exports (7) carry none.
+    const char* campo = c == '1' || c == '2' || c == '3' ? "TOTAL_CREDITOS"
+                        : c == '5' || c == '6'           ? "TOTAL_DEBITOS"
+                                                         : nullptr;
     if (campo) TabelaPrincipal.FieldByName(campo)->SetAsCurrency(valorIPI(TabelaPrincipal, campo) + Valor * Sinal);
 }
 

@@ -27,9 +27,9 @@ protected:
     db::TIBDatabase* bd = nullptr;
 };
 
-// The consolidation's IPI goes to the debits or the credits by the CFOP's
-// first digit and moves with it; the adjustments to the other totals; the
-// balance shows as IPI to pay or balance to carry.
+// The consolidation's IPI goes to the debits (5, 6) or the credits (1, 2, 3)
+// by the CFOP's first digit and moves with it; the adjustments to the other
+// totals; the balance shows as IPI to pay or balance to carry.
 TEST_F(ApuracaoIPI, TheTotalsFollowTheRowsAndTheBalanceSplits) {
     auto dm = teste::NovoModulo<TDMApuracaoIPI>(*bd);
     dm->Novo();
@@ -66,6 +66,12 @@ TEST_F(ApuracaoIPI, TheTotalsFollowTheRowsAndTheBalanceSplits) {
     a.Post();
     EXPECT_EQ(a.FieldByName("TIPO")->Text(), "0 - Ajuste a débito");
     EXPECT_EQ(totais(), "0.0000 30.0000 50.0000 0.0000 20.0000 0.0000");
+    // The IPI paid on an import is a credit.
+    d.Append();
+    d.FieldByName("CFOP")->SetAsInteger(3101);
+    d.FieldByName("VALOR_IPI")->SetAsCurrency(ReaisIPI("12.00"));
+    d.Post();
+    EXPECT_EQ(totais(), "0.0000 42.0000 50.0000 0.0000 8.0000 0.0000");
     // Recalculating rebuilds the consolidation and keeps the adjustments.
     dm->RecalcularApuracao();
     EXPECT_TRUE(d.IsEmpty()) << "no documents in May 2024";

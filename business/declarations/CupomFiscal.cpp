@@ -93,11 +93,11 @@ void TFormCupomFiscal::montar() {
 
 void TFormCupomFiscal::ExecutarPeriodo(bool Ratear) {
     rtl::TDateTime datas[2] = {rtl::Date(), rtl::Date()};
-    const char* rotulos[2] = {"Data inicial:", "Data final:"};
+    const char* titulos[2] = {"Data Inicial", "Data Final"};
+    const char* rotulos[2] = {"Informe a data inicial:", "Informe a data final:"};
     for (int i = 0; i < 2; ++i) {
         std::string texto = rtl::FormatDateTime("dd/mm/yyyy", datas[i]);
-        if (!ui::InputQuery(Ratear ? "Ratear descontos e acréscimos" : "Recalcular totais dos itens", rotulos[i], texto))
-            return;
+        if (!ui::InputQuery(titulos[i], rotulos[i], texto)) return;
         if (!rtl::TryStrToDate(texto, datas[i])) {
             ui::MessageDlg(rtl::Format("Data '%s' inválida", {texto}), ui::mtError, ui::mbOK);
             return;

@@ -227,6 +227,12 @@ TEST_F(CuponsFiscais, ADayIsReducedOnceAndOnlyReducedCouponsAreDebits) {
     const int ecf = NovaImpressora(1, "CAIXA Z");
     auto dm = NovoCupom(ecf);
     Item(*dm, "50.00", "T2000");   // product 1001 at 20 %
+    // An item cancelled on the printer: no debit, no summary, its quantity
+    // cancelled in its C470.
+    Item(*dm, "30.00", "T2000");
+    dm->TabelaDetalhe.Edit();
+    dm->TabelaDetalhe.FieldByName("CANCELADO")->SetAsInteger(1);
+    dm->TabelaDetalhe.Post();
     ASSERT_TRUE(dm->Gravar());
     const rtl::TDateTime inicio = EncodeDate(2025, 3, 1), fim = EncodeDate(2025, 3, 31);
     const Currency semReducao = CalcularDebitosICMS(taOperacoesProprias, "", inicio, fim, bd).Total;
@@ -274,6 +280,7 @@ TEST_F(CuponsFiscais, ADayIsReducedOnceAndOnlyReducedCouponsAreDebits) {
                                                 "|C425|1001|1|UN|50|0,83|3,8|",
                                                 "|C460|2D|00|" + std::to_string(coo) + "|10032025|50|0,83|3,8|||",
                                                 "|C470|1001|1|0|UN|50|000|5102|20|0,83|3,8|",
+                                                "|C470|1001|1|1|UN|30|000|5102|20|0|0|",
                                                 "|C490|000|5102|20|50|50|10||"}));
     EXPECT_NE(bytes.find("\r\n|E116|000|10|10042025|1325|||||032025|\r\n"), std::string::npos);
     int codigo = 0;

@@ -66,9 +66,11 @@ void TDMSPED::SomarItemAnalitico(const std::string& CST, int CFOP, double Aliquo
     // CST 20 and 70: the part of the value outside the reduced base.
     const std::string situacao = Copy(r.CST, 2, 2);
     if ((situacao == "20" || situacao == "70") && Valor - BaseCalcICMS > Currency()) r.ValorReducaoBC += Valor - BaseCalcICMS;
-    const std::string cfop = std::to_string(CFOP);
-    if ((!cfop.empty() && (cfop[0] == '1' || cfop[0] == '2' || cfop[0] == '3') && cfop != "1605") || cfop == "5605")
-        TotalCreditosICMS += ValorICMS;
+    // The file's debit rule on entries too: 1605 (a debit balance received)
+    // is a debit, 5605 a credit.
+    const int sentido = sped::SentidoICMS(CFOP);
+    if (sentido > 0) TotalDebitosICMS += ValorICMS;
+    else if (sentido < 0) TotalCreditosICMS += ValorICMS;
 }
 
 void TDMSPED::GravarRegistrosC190(TDeclaracaoSPED& Declaracao) {

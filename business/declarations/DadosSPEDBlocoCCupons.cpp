@@ -488,11 +488,15 @@ void TDMSPED::GerarRegistrosC400(TDeclaracaoSPED& Declaracao) {
                     "order by c.ID_CUPOMFISCAL, i.ITEM");
                 cupons->ParamByName("DATA")->SetAsDate(dia);
                 cupons->ParamByName("ID")->SetAsInteger(ecf);
+                Progredir("Processando registros C400: Itens do documento", 0);
+                cupons->ExecQuery();
+                if (FProgresso) Progredir("Processando registros C400: Itens do documento", cupons->RecordCount());
                 int atual = 0;
                 bool cancelado = false;
-                for (cupons->ExecQuery(); !cupons->Eof(); cupons->Next()) {
+                for (; !cupons->Eof(); cupons->Next()) {
                     db::TIBSQL& c = *cupons;
                     const int id = c.FieldByName("ID_CUPOMFISCAL")->AsInteger();
+                    Avancar();
                     if (id != atual) {
                         atual = id;
                         cancelado = c.FieldByName("SITUACAO")->AsInteger() != 0;

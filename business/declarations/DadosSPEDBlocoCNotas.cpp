@@ -311,6 +311,7 @@ void TDMSPED::GerarRegistrosC100Notas(TDeclaracaoSPED& Declaracao) {
                         d.SetSerie(Trim(Texto(q, "SERIE")));
                         SeHouver(d, &TRegistroC113::SetNumero, Texto(q, "NUMERO"));
                         if (!q.FieldByName("DATAEMISSAO")->IsNull()) d.SetDataEmissao(q.FieldByName("DATAEMISSAO")->AsDateTime());
+                        else escrever = false;
                         q.Close();
                     } else {
                         q.Close();
@@ -328,16 +329,18 @@ void TDMSPED::GerarRegistrosC100Notas(TDeclaracaoSPED& Declaracao) {
                             d.SetSerie(Trim(Texto(c, "SERIE")));
                             SeHouver(d, &TRegistroC113::SetNumero, Texto(c, "NOTAFISCAL"));
                             if (!c.FieldByName("DATAFATURA")->IsNull()) d.SetDataEmissao(c.FieldByName("DATAFATURA")->AsDateTime());
+                            else escrever = false;
                         } else {
                             // Neither an own note nor a booked purchase: the key
                             // gives the issuer, model, series and number, but not
                             // the day of issue, which the line requires.
                             escrever = false;
-                            TDeclaracaoSPED::GravarLogSped("   C113 omitido (data de emissão desconhecida): nota " +
-                                                           Trim(Texto(n, "NUMERO")) + ", chave " + chave);
                         }
                         c.Close();
                     }
+                    if (!escrever)
+                        TDeclaracaoSPED::GravarLogSped("   C113 omitido (data de emissão desconhecida): nota " +
+                                                       Trim(Texto(n, "NUMERO")) + ", chave " + chave);
                     d.SetChaveDFe(chave);
                     if (ExtrairModeloChave(chave) == "65") d.LimparCampos({4});
                     if (escrever) d.Gravar();

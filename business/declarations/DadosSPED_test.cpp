@@ -577,13 +577,13 @@ TEST_F(GeracaoSPED, TheReceivedDocumentsFollowTheirRules) {
          {"|C100|0|1|{F}|55|00|889|000009104|{K}|02032025|05032025|100|2|0|0|100|1|0|0|0|100|12|0|0|0|0|0|0|0|",
           "|C170|1|1001||1|UN|100|0|0|000|2102||100|12|12|0|0|0|0|||0|0|0||0|0|0|0|0||0|0|0|0|0||0|",
           "|C190|000|2102|12|100|100|12|0|0|0|0||"}},
-        {"rates 12 and 18 in first-item order, a CST 020 reduction, CFOP 1605 no credit", 9105, 0, nullptr, "1", "S",
+        {"rates 12 and 18 in first-item order, a CST 020 reduction, CFOP 1605 a debit", 9105, 0, nullptr, "1", "S",
          "0", "0",
          {{"000", 2102, 18, "50", "50", "9"}, {"020", 2102, 12, "1000", "600", "72"}, {"000", 2102, 18, "50", "50",
                                                                                           "9"},
-          {"000", 1605, 0, "10", "0", "0"}},
+          {"000", 1605, 0, "10", "0", "4"}},
          {"", "", "", "", "", "|C190|000|2102|18|100|100|18|0|0|0|0||", "|C190|020|2102|12|1000|600|72|0|0|400|0||",
-          "|C190|000|1605|0|10|0|0|0|0|0|0||"}},
+          "|C190|000|1605|0|10|0|4|0|0|0|0||"}},
     };
     auto limpar = [&] {
         Executar(bd, {"delete from ITCOMPRA where NUMPEDIDO between 9101 and 9105",
@@ -602,6 +602,9 @@ TEST_F(GeracaoSPED, TheReceivedDocumentsFollowTheirRules) {
     int codigo = 0;
     const std::string saida = teste::VerificarSPED(arquivo, codigo);
     EXPECT_EQ(codigo, 0) << saida;
+    // The debits of the file are those the assessment's recalculation counts.
+    EXPECT_EQ(dm->TotalDebitosICMS,
+              CalcularDebitosICMS(taOperacoesProprias, "", EncodeDate(2025, 3, 1), EncodeDate(2025, 3, 31), &bd).Total);
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         const auto grupo = GrupoC100(bytes, c.Numero);
@@ -618,7 +621,7 @@ TEST_F(GeracaoSPED, TheReceivedDocumentsFollowTheirRules) {
             EXPECT_EQ(grupo[k], e);
         }
     }
-    // Credits: 12 and 12, then 9 + 72 + 9; the cancelled ones and CFOP 1605 add nothing.
+    // Credits: 12 and 12, then 9 + 72 + 9; the cancelled ones add nothing, CFOP 1605 is a debit.
     EXPECT_EQ(dm->TotalCreditosICMS, rtl::Currency(114));
 
     // Profile C: no C170, the C190 still.
@@ -627,6 +630,115 @@ TEST_F(GeracaoSPED, TheReceivedDocumentsFollowTheirRules) {
     const auto perfilC = GrupoC100(rtl::ReadFileBytes(arquivo), 9104);
     EXPECT_EQ(perfilC.size(), 2u);
     EXPECT_EQ(perfilC.back(), "|C190|000|2102|12|100|100|12|0|0|0|0||");
+}
+
+// The documents an issued note refers to by key: an own note and a booked
+// purchase give their C113 with the day of issue; a key the database does not
+// know gives none (its day of issue is unknown) and is named in the log.
+TEST_F(GeracaoSPED, ANotesReferencedKeysGiveTheirC113) {
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string propria = "53250312345678000195550010009900221000000017";
+    const std::string desconhecida = "35250399887766000155550010000777771000000019";
+    const TCompraCaso compra = {"a booked purchase", 9106, 0, nullptr, "1", "S", "0", "0",
+                                {{"000", 2102, 12, "100", "100", "12"}}, {}};
+    auto limpar = [&] {
+        Executar(bd, {"delete from NOTASFISCAIS where ID_NOTAFISCAL in (990021, 990022)",
+                      "delete from ITCOMPRA where NUMPEDIDO = 9106", "delete from COMPRAS where NUMPEDIDO = 9106",
+                      "delete from SINTEGRA_R50M where ID_R50M = 9106"});
+    };
+    struct TLimpar {
+        std::function<void()> f;
+        ~TLimpar() { f(); }
+    } limpeza{limpar};
+    limpar();
+    GravarCompra(bd, mes.Fornecedor, compra);
+    Executar(bd, {"insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SERIE, SITUACAO, TIPO, MODELO, DATAEMISSAO, "
+                  "NFE_CHAVE) values (990022, 990022, '1', 0, 'S', '55', '2025-03-03', '" + propria + "')",
+                  "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SERIE, SITUACAO, TIPO, MODELO, DATAEMISSAO) "
+                  "values (990021, 990021, '1', 0, 'S', '55', '2025-03-12')",
+                  "insert into NF_NFE (ID_NOTAFISCAL, CHAVE_NFE) values (990021, '" + propria + "')",
+                  "insert into NF_NFE (ID_NOTAFISCAL, CHAVE_NFE) values (990021, '" + Chave(9106) + "')",
+                  "insert into NF_NFE (ID_NOTAFISCAL, CHAVE_NFE) values (990021, '" + desconhecida + "')"});
+    Periodo(2025, 3, mes.CNPJ);
+    ASSERT_TRUE(dm->GerarArquivo());
+    const auto grupo = GrupoC100(rtl::ReadFileBytes(arquivo), 990021);
+    std::vector<std::string> c113;
+    for (const std::string& l : grupo)
+        if (l.rfind("|C113|", 0) == 0) c113.push_back(l);
+    // In the order of the keys.
+    EXPECT_EQ(c113, (std::vector<std::string>{
+                        "|C113|0|1|" + std::to_string(mes.Fornecedor) + "|55|1||000009106|02032025|" + Chave(9106) + "|",
+                        "|C113|1|0||55|1||000990022|03032025|" + propria + "|"}))
+        << rtl::ReadFileBytes(arquivo);
+    auto nomeada = [&](const std::string& chave) {
+        for (const std::string& l : Log())
+            if (l.find("C113 omitido") != std::string::npos && l.find(chave) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(nomeada(desconhecida)) << "the key left out is named in the log";
+    // A purchase booked without its invoice date: no C113 without a day.
+    Executar(bd, {"update COMPRAS set DATAFATURA = null where NUMPEDIDO = 9106"});
+    ASSERT_TRUE(dm->GerarArquivo());
+    c113.clear();
+    for (const std::string& l : GrupoC100(rtl::ReadFileBytes(arquivo), 990021))
+        if (l.rfind("|C113|", 0) == 0) c113.push_back(l);
+    EXPECT_EQ(c113, (std::vector<std::string>{"|C113|1|0||55|1||000990022|03032025|" + propria + "|"}));
+    EXPECT_TRUE(nomeada(Chave(9106)));
+}
+
+// An issued note reversing a credit (CFOP 5605) adds to the credits only, in
+// the file and in the assessment's recalculation; a paper note (model 01)
+// sold on credit gives its bill as title kind "99" with a description.
+TEST_F(GeracaoSPED, AnIssuedReversalIsACreditAndAPaperNoteGivesItsBill) {
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    auto limpar = [&] { Executar(bd, {"delete from NOTASFISCAIS where ID_NOTAFISCAL in (990031, 990032)"}); };
+    struct TLimpar {
+        std::function<void()> f;
+        ~TLimpar() { f(); }
+    } limpeza{limpar};
+    limpar();
+    const rtl::TDateTime inicio = EncodeDate(2025, 3, 1), fim = EncodeDate(2025, 3, 31);
+    Periodo(2025, 3, mes.CNPJ);
+    ASSERT_TRUE(dm->GerarArquivo());
+    const rtl::Currency debitos = dm->TotalDebitosICMS, creditos = dm->TotalCreditosICMS;
+    const TResultadoApuracaoICMS debitosApuracao = CalcularDebitosICMS(taOperacoesProprias, "", inicio, fim, &bd),
+                                 creditosApuracao = CalcularCreditosICMS(taOperacoesProprias, "", inicio, fim, &bd);
+
+    auto nota = [](int id, const char* modelo, int pagamento) {
+        return rtl::Format("insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SERIE, SITUACAO, TIPO, MODELO, "
+                           "DATAEMISSAO, TIPO_PAGAMENTO, FATURA_NUMERO, VALOR_TOTAL_NOTA, VALOR_TOTAL_PRODUTOS) values "
+                           "(%d, %d, '1', 0, 'S', '%s', '2025-03-14', %d, 'FAT-%d', 100, 100)",
+                           {id, id, modelo, pagamento, id});
+    };
+    auto item = [](int id, int cfop, const char* icms) {
+        return rtl::Format("insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, QUANTIDADE, UNIDADE, "
+                           "VALOR_TOTAL, CFOP, ICMS_CST, ICMS_BASECALC, ICMS, VALOR_ICMS) values (%d, 1, '1001', 1, "
+                           "'UN', 100, %d, '090', 100, 7, %s)",
+                           {id, cfop, icms});
+    };
+    Executar(bd, {nota(990031, "55", 0), item(990031, 5605, "7"), nota(990032, "01", 1), item(990032, 5102, "0"),
+                  "insert into PARCELAS_NOTAFISCAL (ID_NOTAFISCAL, NUM_PARCELA, DATA_VENCTO, VALOR) values "
+                  "(990032, 1, '2025-04-14', 60)",
+                  "insert into PARCELAS_NOTAFISCAL (ID_NOTAFISCAL, NUM_PARCELA, DATA_VENCTO, VALOR) values "
+                  "(990032, 2, '2025-05-14', 40)"});
+    ASSERT_TRUE(dm->GerarArquivo());
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    EXPECT_EQ(GrupoC100(bytes, 990031).back(), "|C190|090|5605|7|100|100|7|0|0|0|0||");
+    EXPECT_EQ(dm->TotalCreditosICMS - creditos, rtl::Currency(7));
+    EXPECT_EQ(dm->TotalDebitosICMS, debitos);
+    EXPECT_EQ(CalcularCreditosICMS(taOperacoesProprias, "", inicio, fim, &bd).Total - creditosApuracao.Total,
+              rtl::Currency(7));
+    EXPECT_EQ(CalcularDebitosICMS(taOperacoesProprias, "", inicio, fim, &bd).Total, debitosApuracao.Total);
+
+    const auto papel = GrupoC100(bytes, 990032);
+    std::vector<std::string> fatura;
+    for (const std::string& l : papel)
+        if (l.rfind("|C14", 0) == 0) fatura.push_back(l);
+    EXPECT_EQ(fatura, (std::vector<std::string>{"|C140|0|99|DUPLICATA MERCANTIL|FAT-990032|2|100|",
+                                                "|C141|1|14042025|60|", "|C141|2|14052025|40|"}))
+        << bytes;
 }
 
 TEST_F(GeracaoSPED, BlockZeroDeclaresWhatTheDocumentsUse) {

@@ -133,8 +133,8 @@ ui::TSpeedButton* BotaoImportarCAT52(TFormMCadastro& Form, ui::TWinControl* Pai,
     b->SetParent(Pai);
     b->OnClick = [&Form, Importar = std::move(Importar)](ui::TObject*) {
         ui::TOpenDialog dlg(&Form);
-        dlg.Title = "Importar CAT-52 / Nota Legal";
-        dlg.Filter = "Arquivos CAT-52 (*.txt)|*.txt|Todos os arquivos (*.*)|*.*";
+        dlg.Title = "Abrir arquivo CAT-52 / Nota Legal";
+        dlg.Filter = "Todos os arquivos (*.*)|*.*";
         dlg.AllowMultiSelect = true;
         dlg.FileMustExist = true;
         if (!dlg.Execute()) return;

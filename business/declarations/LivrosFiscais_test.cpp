@@ -80,9 +80,15 @@ TEST_F(LivrosFiscais, ThePrintersCouponsReductionsAndIPIWindowsOpenFromTheMenu) 
     auto& cupons = Abrir<TFormCupomFiscal>("CuponsFiscais1");
     EXPECT_EQ(cupons.Caption(), "Cupons Fiscais");
     // Ctrl+F4 asks for the period and refuses a text that is no date.
-    dialogs->ExpectInput("Data inicial:", std::string("32/13/2025"));
+    dialogs->ExpectInput("Informe a data inicial:", std::string("32/13/2025"));
     dialogs->ExpectMessage("Data '32/13/2025' inválida", ui::mrOk);
     ui::TKey tecla = ui::VK_F4;
+    cupons.OnKeyDown(&cupons, tecla, ui::ssCtrl);
+    // Ctrl+F5 likewise, the end date asked for after the start.
+    dialogs->ExpectInput("Informe a data inicial:", std::string("01/07/2025"));
+    dialogs->ExpectInput("Informe a data final:", std::string("31/02/2025"));
+    dialogs->ExpectMessage("Data '31/02/2025' inválida", ui::mrOk);
+    tecla = ui::VK_F5;
     cupons.OnKeyDown(&cupons, tecla, ui::ssCtrl);
     ui::Free(&cupons);
 }

@@ -24,7 +24,8 @@ E116 (E250) obligations against E110's (E210's) amount to pay plus special
 debits; profile A's C390 against the runs' C320; each state's E310 DIFAL and
 FCP debits against the destination amounts of the issued notes (C101) and
 CT-e (D101) bound there, its balances by the guide's formulas, and its E316
-against its DIFAL and FCP to pay plus special debits; a CPF or CNPJ field
+against its DIFAL and FCP to pay plus special debits; E520's IPI debits and
+credits against its E510 by CFOP (5 and 6; 1, 2 and 3); a CPF or CNPJ field
 (C350, C460, D160, D180) holds a valid one of 11 or 14 digits; a CT-e's
 D100 that is not cancelled, denied or voided has its TP_CT-e. Prints one line per
 fault and exits 1 when there is any.
@@ -307,6 +308,26 @@ def verificar_apuracao(registros, erros):
     obrigacoes("E210", "E250", 13, 15)
     verificar_difal(registros, erros)
     obrigacoes("E310", "E316", 10, 12, 20, 22)
+    verificar_ipi(registros, erros)
+
+
+def verificar_ipi(registros, erros):
+    """E520 of each IPI period (its E500): its debits against the E510 IPI of
+    CFOP 5 and 6, its credits against that of CFOP 1, 2 and 3."""
+    debitos = creditos = 0.0
+    for n, c in registros:
+        if c[0] == "E500":
+            debitos = creditos = 0.0
+        elif c[0] == "E510":
+            if c[1][:1] in ("5", "6"):
+                debitos += numero(c[5])
+            elif c[1][:1] in ("1", "2", "3"):
+                creditos += numero(c[5])
+        elif c[0] == "E520":
+            if abs(numero(c[2]) - debitos) > 0.005:
+                erros.append(f"linha {n}: E520 VL_DEB_IPI {c[2]} mas os E510 de CFOP 5 e 6 somam {debitos:.2f}")
+            if abs(numero(c[3]) - creditos) > 0.005:
+                erros.append(f"linha {n}: E520 VL_CRED_IPI {c[3]} mas os E510 de CFOP 1, 2 e 3 somam {creditos:.2f}")
 
 
 # The states by the first two digits of their IBGE municipality codes.
