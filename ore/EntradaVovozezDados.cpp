@@ -626,8 +626,11 @@ void TDMEntradaVovozez::AposGravar() {
 bool TDMEntradaVovozez::Excluir() {
     Refresh();
     const int id = Lote.ID;
+    // A lot held at another station keeps its purchase: the lock is checked
+    // before the reversal, not after it.
+    if (!ConferirBloqueioExclusao()) return false;
     EstornarCompra();
-    if (!TDMLacre::Excluir()) return false;
+    if (!TDMCadastro::Excluir()) return false;
     NaTransacaoPropria(&dados(), [&](db::TIBSQL& q) {
         q.SQL().SetText("delete from CONFIGURACAO where NOME like :CHAVE");
         q.ParamByName("CHAVE")->SetAsString("entrada.%." + std::to_string(id));
