@@ -189,7 +189,10 @@ TDMEntradaVovozez::TDMEntradaVovozez(ui::TComponent* AOwner, bool ModoInterno)
             colunas.push_back(p + std::string(x));
     std::string alterar = "update ENTRADA set ";
     for (size_t i = 0; i < colunas.size(); ++i) alterar += (i ? ", " : "") + colunas[i] + " = :" + colunas[i];
-    TabelaPrincipal.ModifySQL().SetText(alterar + " where ID = :OLD_ID");
+    // A lot whose situation changed at another station meanwhile (put into a
+    // shipment, which does not wait for the lot's lock) is refused, never
+    // taken back.
+    TabelaPrincipal.ModifySQL().SetText(alterar + " where ID = :OLD_ID and SITUACAO = :OLD_SITUACAO");
     // "Excluir" reverses the billing: the lot back to analysed, its billing values zeroed.
     std::string estorno = "update ENTRADA set SITUACAO = 1, DATA_FATURAMENTO = null, PROCESSO_DNPM = null, NUMPEDIDO = null";
     for (const char* c : {"VALOR_LME", "VALOR_DOLAR", "PERC_LME_BASE", "PERC_LME_MULTA", "PERC_LME_TAXA", "PERC_LME",

@@ -256,6 +256,29 @@ TEST_F(Faturamento, EstornoDeLoteEmEdicaoNoutraEstacaoMantemACompra) {
     EXPECT_EQ(Proprio("select SITUACAO || '/' || NUMPEDIDO from ENTRADA where ID = 66"), "2/" + numero);
 }
 
+TEST_F(Faturamento, LoteEmbarcadoNoutraEstacaoDuranteAEdicaoNaoVoltaAFaturado) {
+    NovoLote(67, 67);
+    Modulo modulo;
+    TDMEntradaVovozez& dm = *modulo;
+    ASSERT_TRUE(dm.Abrir(67));
+    dm.Alterar();
+    ASSERT_TRUE(dm.Gravar());
+    const std::string numero = Proprio("select NUMPEDIDO from ENTRADA where ID = 67");
+    dm.Alterar();
+    Definir(dm, "PERC_LME_MULTA", 1);
+    // Saved into a shipment at another station meanwhile.
+    Executar(Dados().bdDados, "update ENTRADA set SITUACAO = 4 where ID = 67");
+    dialogos->ExpectMessage("modificado por outro usuário", ui::mrOk, ui::mtError);
+    EXPECT_FALSE(dm.Gravar());
+    EXPECT_TRUE(dm.EmEdicao());
+    dm.Desistir();
+    EXPECT_EQ(Proprio("select SITUACAO || '/' || cast(PERC_LME_MULTA as integer) || '/' || NUMPEDIDO from ENTRADA "
+                      "where ID = 67"),
+              "4/0/" + numero);
+    EXPECT_EQ(Compras(67), 1);
+    EXPECT_EQ(Proprio("select count(*) from CONFIGURACAO where NOME = 'entradas.edicao_lote.67'"), "0");
+}
+
 TEST_F(Faturamento, EstornoPelaSituacaoLimpaONumero) {
     NovoLote(61, 61);
     Modulo modulo;
