@@ -310,6 +310,32 @@ TEST_F(CadastroLogEmOutroBanco, FalhaDesfazDadosELog) {
     EXPECT_EQ(Logs("I"), 1);
 }
 
+// A deletion whose commit fails is told and undone: nothing of it stays on
+// the transaction for a later commit to write without its log row.
+TEST_F(CadastroLogEmOutroBanco, ExclusaoQueNaoConfirmaNaoFicaPendente) {
+    Executar(*dados,
+             {"insert into CAD_TESTE (CODIGO, NOME) values (1, 'ALFA')",
+              "create exception E_TESTE_CONFIRMAR 'confirmação recusada'",
+              "create trigger TESTE_EXCLUIR for CAD_TESTE after delete as begin "
+              "rdb$set_context('USER_SESSION', 'FALHAR_CONFIRMACAO', '1'); end",
+              "create trigger TESTE_CONFIRMAR on transaction commit as begin "
+              "if (rdb$get_context('USER_SESSION', 'FALHAR_CONFIRMACAO') = '1') then begin "
+              "rdb$set_context('USER_SESSION', 'FALHAR_CONFIRMACAO', null); exception E_TESTE_CONFIRMAR; end end"});
+    struct Limpar {
+        db::TIBDatabase* bd;
+        ~Limpar() {
+            Executar(*bd, {"drop trigger TESTE_CONFIRMAR", "drop trigger TESTE_EXCLUIR", "drop exception E_TESTE_CONFIRMAR"});
+        }
+    } limpar{dados};
+    ASSERT_TRUE(dm->Localizar("CODIGO", "1"));
+    dialogs->ExpectMessage("", ui::mrOk);
+    EXPECT_FALSE(dm->Excluir());
+    EXPECT_FALSE(dm->TRLog.InTransaction());
+    dm->TRLocal.CommitRetaining();   // what stayed pending on the transaction, if anything
+    EXPECT_EQ(ContarDados("select count(*) from CAD_TESTE where CODIGO = 1"), 1);
+    EXPECT_EQ(Logs("E"), 0);
+}
+
 TEST_F(CadastroLogEmOutroBanco, AlteracaoDeOutraEstacaoLidaNoBancoDoLog) {
     Executar(*dados, {"insert into CAD_TESTE (CODIGO, NOME) values (1, 'ALFA')"});
     ASSERT_TRUE(dm->Localizar("CODIGO", "1"));
