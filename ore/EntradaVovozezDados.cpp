@@ -606,6 +606,16 @@ void TDMEntradaVovozez::AntesGravar(bool& Cancelar) {
                              ". Cadastre as cotações ou informe os valores.");
     antesGravar();
     if (Lote.Situacao == slEstornado) {
+        // The purchase goes only when the lot can be saved: a lot whose
+        // situation changed at another station meanwhile keeps it.
+        const rtl::Variant lida = TabelaPrincipal.FieldByName("SITUACAO")->OldValue();
+        const int gravada = NaTransacaoPropria(&dados(), [&](db::TIBSQL& q) {
+            q.SQL().SetText("select SITUACAO from ENTRADA where ID = :ID");
+            q.ParamByName("ID")->SetAsInteger(Lote.ID);
+            q.ExecQuery();
+            return q.Eof() ? -1 : q.Fields(0)->AsInteger();
+        });
+        if (lida.IsNull() || gravada != lida.AsInteger()) throw rtl::Exception(MsgLoteAlteradoOutraEstacao);
         EstornarCompra();
         escreverRegistro();
     }

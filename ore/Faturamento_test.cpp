@@ -277,6 +277,21 @@ TEST_F(Faturamento, LoteEmbarcadoNoutraEstacaoDuranteAEdicaoNaoVoltaAFaturado) {
               "4/0/" + numero);
     EXPECT_EQ(Compras(67), 1);
     EXPECT_EQ(Proprio("select count(*) from CONFIGURACAO where NOME = 'entradas.edicao_lote.67'"), "0");
+    // Reversed by its situation meanwhile: the purchase stays with the shipped lot.
+    Executar(Dados().bdDados, "update ENTRADA set SITUACAO = 2 where ID = 67");
+    ASSERT_TRUE(dm.Abrir(67));
+    dm.Alterar();
+    Definir(dm, "SITUACAO", slEstornado);
+    Executar(Dados().bdDados, "update ENTRADA set SITUACAO = 4 where ID = 67");
+    try {
+        dm.Gravar();
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), MsgLoteAlteradoOutraEstacao);
+    }
+    dm.Desistir();
+    EXPECT_EQ(Compras(67), 1);
+    EXPECT_EQ(Proprio("select SITUACAO || '/' || NUMPEDIDO from ENTRADA where ID = 67"), "4/" + numero);
 }
 
 TEST_F(Faturamento, EstornoPelaSituacaoLimpaONumero) {
