@@ -324,7 +324,8 @@ TEST_F(CadastroLogEmOutroBanco, ExclusaoQueNaoConfirmaNaoFicaPendente) {
     struct Limpar {
         db::TIBDatabase* bd;
         ~Limpar() {
-            Executar(*bd, {"drop trigger TESTE_CONFIRMAR", "drop trigger TESTE_EXCLUIR", "drop exception E_TESTE_CONFIRMAR"});
+            Executar(*bd,
+                     {"drop trigger TESTE_CONFIRMAR", "drop trigger TESTE_EXCLUIR", "drop exception E_TESTE_CONFIRMAR"});
         }
     } limpar{dados};
     ASSERT_TRUE(dm->Localizar("CODIGO", "1"));
@@ -334,6 +335,38 @@ TEST_F(CadastroLogEmOutroBanco, ExclusaoQueNaoConfirmaNaoFicaPendente) {
     dm->TRLocal.CommitRetaining();   // what stayed pending on the transaction, if anything
     EXPECT_EQ(ContarDados("select count(*) from CAD_TESTE where CODIGO = 1"), 1);
     EXPECT_EQ(Logs("E"), 0);
+}
+
+// The log's commit failing after the data committed: the save counts, the
+// user is warned, the log transaction ends.
+TEST_F(CadastroLogEmOutroBanco, LogQueNaoConfirmaAvisaEMantemAGravacao) {
+    Executar(*bd, {"create exception E_TESTE_LOG 'histórico recusado'",
+                   "create trigger TESTE_LOG for LOG_TABELAS after insert as begin "
+                   "if (new.JUSTIFICATIVA = 'FALHAR') then rdb$set_context('USER_SESSION', 'FALHAR_LOG', '1'); end",
+                   "create trigger TESTE_LOG_CONFIRMAR on transaction commit as begin "
+                   "if (rdb$get_context('USER_SESSION', 'FALHAR_LOG') = '1') then begin "
+                   "rdb$set_context('USER_SESSION', 'FALHAR_LOG', null); exception E_TESTE_LOG; end end"});
+    struct Limpar {
+        db::TIBDatabase* bd;
+        ~Limpar() {
+            Executar(*bd, {"drop trigger TESTE_LOG_CONFIRMAR", "drop trigger TESTE_LOG", "drop exception E_TESTE_LOG"});
+        }
+    } limpar{bd};
+    dm->Novo();
+    dm->TabelaPrincipal.FieldByName("NOME")->SetAsString("ZETA");
+    dm->FJustificativa = "FALHAR";
+    dialogs->ExpectMessage("Registro gravado, mas o histórico de alterações não pôde ser gravado.", ui::mrOk,
+                           ui::mtWarning);
+    EXPECT_TRUE(dm->Gravar());
+    EXPECT_FALSE(dm->TRLog.InTransaction());
+    EXPECT_FALSE(dm->EmEdicao());
+    EXPECT_EQ(ContarDados("select count(*) from CAD_TESTE where NOME = 'ZETA'"), 1);
+    EXPECT_EQ(Logs("I"), 0);
+    // The next save logs again.
+    dm->Alterar();
+    dm->TabelaPrincipal.FieldByName("NOME")->SetAsString("ZETA 2");
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Logs("A"), 1);
 }
 
 TEST_F(CadastroLogEmOutroBanco, AlteracaoDeOutraEstacaoLidaNoBancoDoLog) {
