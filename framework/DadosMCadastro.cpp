@@ -68,6 +68,15 @@ std::unique_ptr<db::TIBSavepoint> NovoPonto(db::TIBDatabase* bd, db::TIBTransact
     return std::make_unique<db::TIBSavepoint>(bd, &tr, "QUARV_GRAVAR");
 }
 
+// A commit that failed leaves the written rows on the transaction: they go,
+// so that no later commit writes what was told as not done.
+void DesfazerConfirmacao(db::TIBTransaction& tr) {
+    try {
+        if (tr.InTransaction()) tr.RollbackRetaining();
+    } catch (...) {
+    }
+}
+
 // The details a connection published (user, name, terminal, address), kept
 // while it is connected and taken away when it disconnects; a connection
 // publishes again only when its details change.
@@ -433,12 +442,7 @@ bool TDMCadastro::Gravar() {
         if (ponto) ponto->Undo();
         // A commit that failed leaves the written rows on the transaction:
         // they go, the edits stay pending to be saved again.
-        if (confirmando && TRLocal.InTransaction()) {
-            try {
-                TRLocal.RollbackRetaining();
-            } catch (...) {
-            }
-        }
+        if (confirmando) DesfazerConfirmacao(TRLocal);
         desfazerLog();
         FAplicados.clear();
         std::string linha = "[E] " + NomeClasse(typeid(*this)) + "[" + chave + "] : " + e.what();
@@ -466,6 +470,7 @@ bool TDMCadastro::Gravar() {
 
 bool TDMCadastro::Excluir() {
     std::unique_ptr<db::TIBSavepoint> ponto;
+    bool confirmando = false;
     try {
         if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) throw rtl::Exception("Nenhum registro selecionado");
         Atualizar();
@@ -478,16 +483,20 @@ bool TDMCadastro::Excluir() {
         if (TabelaPrincipal.RowsAffected() == 0) throw rtl::Exception("Nenhum registro selecionado");
         if (!FDesabilitarLog) GravarLog(1, TabelaPrincipal.State(), chave, justificativa, &TRLocal);
         ponto->Release();
+        confirmando = true;
         TRLocal.CommitRetaining();
+        confirmando = false;
         TabelaPrincipal.CommitUpdates();
         confirmarLog();
         return true;
     } catch (const db::EIBError& e) {
         if (ponto) ponto->Undo();
+        if (confirmando) DesfazerConfirmacao(TRLocal);
         desfazerLog();
         MostrarErroFirebird(e);
     } catch (const std::exception& e) {
         if (ponto) ponto->Undo();
+        if (confirmando) DesfazerConfirmacao(TRLocal);
         desfazerLog();
         ui::MessageDlg(std::string("Erro na exclusão do registro. Mensagem: ") + e.what(), ui::mtError, ui::mbOK);
     }

@@ -310,6 +310,65 @@ TEST_F(CadastroLogEmOutroBanco, FalhaDesfazDadosELog) {
     EXPECT_EQ(Logs("I"), 1);
 }
 
+// A deletion whose commit fails is told and undone: nothing of it stays on
+// the transaction for a later commit to write without its log row.
+TEST_F(CadastroLogEmOutroBanco, ExclusaoQueNaoConfirmaNaoFicaPendente) {
+    Executar(*dados,
+             {"insert into CAD_TESTE (CODIGO, NOME) values (1, 'ALFA')",
+              "create exception E_TESTE_CONFIRMAR 'confirmação recusada'",
+              "create trigger TESTE_EXCLUIR for CAD_TESTE after delete as begin "
+              "rdb$set_context('USER_SESSION', 'FALHAR_CONFIRMACAO', '1'); end",
+              "create trigger TESTE_CONFIRMAR on transaction commit as begin "
+              "if (rdb$get_context('USER_SESSION', 'FALHAR_CONFIRMACAO') = '1') then begin "
+              "rdb$set_context('USER_SESSION', 'FALHAR_CONFIRMACAO', null); exception E_TESTE_CONFIRMAR; end end"});
+    struct Limpar {
+        db::TIBDatabase* bd;
+        ~Limpar() {
+            Executar(*bd,
+                     {"drop trigger TESTE_CONFIRMAR", "drop trigger TESTE_EXCLUIR", "drop exception E_TESTE_CONFIRMAR"});
+        }
+    } limpar{dados};
+    ASSERT_TRUE(dm->Localizar("CODIGO", "1"));
+    dialogs->ExpectMessage("", ui::mrOk);
+    EXPECT_FALSE(dm->Excluir());
+    EXPECT_FALSE(dm->TRLog.InTransaction());
+    dm->TRLocal.CommitRetaining();   // what stayed pending on the transaction, if anything
+    EXPECT_EQ(ContarDados("select count(*) from CAD_TESTE where CODIGO = 1"), 1);
+    EXPECT_EQ(Logs("E"), 0);
+}
+
+// The log's commit failing after the data committed: the save counts, the
+// user is warned, the log transaction ends.
+TEST_F(CadastroLogEmOutroBanco, LogQueNaoConfirmaAvisaEMantemAGravacao) {
+    Executar(*bd, {"create exception E_TESTE_LOG 'histórico recusado'",
+                   "create trigger TESTE_LOG for LOG_TABELAS after insert as begin "
+                   "if (new.JUSTIFICATIVA = 'FALHAR') then rdb$set_context('USER_SESSION', 'FALHAR_LOG', '1'); end",
+                   "create trigger TESTE_LOG_CONFIRMAR on transaction commit as begin "
+                   "if (rdb$get_context('USER_SESSION', 'FALHAR_LOG') = '1') then begin "
+                   "rdb$set_context('USER_SESSION', 'FALHAR_LOG', null); exception E_TESTE_LOG; end end"});
+    struct Limpar {
+        db::TIBDatabase* bd;
+        ~Limpar() {
+            Executar(*bd, {"drop trigger TESTE_LOG_CONFIRMAR", "drop trigger TESTE_LOG", "drop exception E_TESTE_LOG"});
+        }
+    } limpar{bd};
+    dm->Novo();
+    dm->TabelaPrincipal.FieldByName("NOME")->SetAsString("ZETA");
+    dm->FJustificativa = "FALHAR";
+    dialogs->ExpectMessage("Registro gravado, mas o histórico de alterações não pôde ser gravado.", ui::mrOk,
+                           ui::mtWarning);
+    EXPECT_TRUE(dm->Gravar());
+    EXPECT_FALSE(dm->TRLog.InTransaction());
+    EXPECT_FALSE(dm->EmEdicao());
+    EXPECT_EQ(ContarDados("select count(*) from CAD_TESTE where NOME = 'ZETA'"), 1);
+    EXPECT_EQ(Logs("I"), 0);
+    // The next save logs again.
+    dm->Alterar();
+    dm->TabelaPrincipal.FieldByName("NOME")->SetAsString("ZETA 2");
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Logs("A"), 1);
+}
+
 TEST_F(CadastroLogEmOutroBanco, AlteracaoDeOutraEstacaoLidaNoBancoDoLog) {
     Executar(*dados, {"insert into CAD_TESTE (CODIGO, NOME) values (1, 'ALFA')"});
     ASSERT_TRUE(dm->Localizar("CODIGO", "1"));

@@ -189,7 +189,10 @@ TDMEntradaVovozez::TDMEntradaVovozez(ui::TComponent* AOwner, bool ModoInterno)
             colunas.push_back(p + std::string(x));
     std::string alterar = "update ENTRADA set ";
     for (size_t i = 0; i < colunas.size(); ++i) alterar += (i ? ", " : "") + colunas[i] + " = :" + colunas[i];
-    TabelaPrincipal.ModifySQL().SetText(alterar + " where ID = :OLD_ID");
+    // A lot whose situation changed at another station meanwhile (put into a
+    // shipment, which does not wait for the lot's lock) is refused, never
+    // taken back.
+    TabelaPrincipal.ModifySQL().SetText(alterar + " where ID = :OLD_ID and SITUACAO = :OLD_SITUACAO");
     // "Excluir" reverses the billing: the lot back to analysed, its billing values zeroed.
     std::string estorno = "update ENTRADA set SITUACAO = 1, DATA_FATURAMENTO = null, PROCESSO_DNPM = null, NUMPEDIDO = null";
     for (const char* c : {"VALOR_LME", "VALOR_DOLAR", "PERC_LME_BASE", "PERC_LME_MULTA", "PERC_LME_TAXA", "PERC_LME",
@@ -603,6 +606,16 @@ void TDMEntradaVovozez::AntesGravar(bool& Cancelar) {
                              ". Cadastre as cotações ou informe os valores.");
     antesGravar();
     if (Lote.Situacao == slEstornado) {
+        // The purchase goes only when the lot can be saved: a lot whose
+        // situation changed at another station meanwhile keeps it.
+        const rtl::Variant lida = TabelaPrincipal.FieldByName("SITUACAO")->OldValue();
+        const int gravada = NaTransacaoPropria(&dados(), [&](db::TIBSQL& q) {
+            q.SQL().SetText("select SITUACAO from ENTRADA where ID = :ID");
+            q.ParamByName("ID")->SetAsInteger(Lote.ID);
+            q.ExecQuery();
+            return q.Eof() ? -1 : q.Fields(0)->AsInteger();
+        });
+        if (lida.IsNull() || gravada != lida.AsInteger()) throw rtl::Exception(MsgLoteAlteradoOutraEstacao);
         EstornarCompra();
         escreverRegistro();
     }
@@ -626,8 +639,11 @@ void TDMEntradaVovozez::AposGravar() {
 bool TDMEntradaVovozez::Excluir() {
     Refresh();
     const int id = Lote.ID;
+    // A lot held at another station keeps its purchase: the lock is checked
+    // before the reversal, not after it.
+    if (!ConferirBloqueioExclusao()) return false;
     EstornarCompra();
-    if (!TDMLacre::Excluir()) return false;
+    if (!TDMCadastro::Excluir()) return false;
     NaTransacaoPropria(&dados(), [&](db::TIBSQL& q) {
         q.SQL().SetText("delete from CONFIGURACAO where NOME like :CHAVE");
         q.ParamByName("CHAVE")->SetAsString("entrada.%." + std::to_string(id));

@@ -31,6 +31,9 @@ std::string TextoSituacao(int situacao);
 
 inline constexpr const char* MsgLoteNaoAnalisado = "Alteração não permitida: lote ainda não foi analisado";
 inline constexpr const char* MsgSituacaoInvalida = "Situação inválida";
+// The text the data layer gives a change that reached no row.
+inline constexpr const char* MsgLoteAlteradoOutraEstacao =
+    "O registro não foi alterado: ele foi excluído ou modificado por outro usuário";
 inline constexpr const char* MsgEntradaNaoEncontrada = "Entrada não encontrada";
 inline constexpr const char* MsgDataFaturamento = "'Data de Faturamento' não pode ser inferior a 'Data'";
 inline constexpr const char* MsgEstornoNotaFiscal = "Impossível estornar entrada. Há nota fiscal ativa ou pendente.";

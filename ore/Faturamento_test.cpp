@@ -230,6 +230,70 @@ TEST_F(Faturamento, EstornoRecusadoComPagamentoOuNotaAtiva) {
     EXPECT_EQ(Proprio("select count(*) from CONFIGURACAO where NOME = 'entrada.x.60'"), "0");
 }
 
+TEST_F(Faturamento, EstornoDeLoteEmEdicaoNoutraEstacaoMantemACompra) {
+    NovoLote(66, 66);
+    Modulo modulo;
+    TDMEntradaVovozez& dm = *modulo;
+    ASSERT_TRUE(dm.Abrir(66));
+    dm.Alterar();
+    ASSERT_TRUE(dm.Gravar());
+    const std::string numero = Proprio("select NUMPEDIDO from ENTRADA where ID = 66");
+    ASSERT_EQ(Compras(66), 1);
+    // Another station holding the lot: its lock is there again whenever it
+    // is cleaned for the check.
+    Executar(Dados().bdDados,
+             "create trigger TESTE_TRAVA_66 for CONFIGURACAO after delete as begin "
+             "if (old.NOME = 'entradas.edicao_lote.66') then insert into CONFIGURACAO (NOME, TIPO, VALOR, "
+             "VALOR_PADRAO) values (old.NOME, 0, '555', '0'); end");
+    Executar(Dados().bdDados, "insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values "
+                              "('entradas.edicao_lote.66', 0, '555', '0')");
+    dialogos->ExpectMessage(MsgRegistroEmEdicao, ui::mrOk, ui::mtError);
+    EXPECT_FALSE(dm.Excluir());
+    Executar(Dados().bdDados, "drop trigger TESTE_TRAVA_66");
+    Executar(Dados().bdDados, "delete from CONFIGURACAO where NOME = 'entradas.edicao_lote.66'");
+    EXPECT_EQ(Compras(66), 1);
+    EXPECT_EQ(Quarv("select count(*) from PAGAR where COMPRA = " + numero), "1");
+    EXPECT_EQ(Proprio("select SITUACAO || '/' || NUMPEDIDO from ENTRADA where ID = 66"), "2/" + numero);
+}
+
+TEST_F(Faturamento, LoteEmbarcadoNoutraEstacaoDuranteAEdicaoNaoVoltaAFaturado) {
+    NovoLote(67, 67);
+    Modulo modulo;
+    TDMEntradaVovozez& dm = *modulo;
+    ASSERT_TRUE(dm.Abrir(67));
+    dm.Alterar();
+    ASSERT_TRUE(dm.Gravar());
+    const std::string numero = Proprio("select NUMPEDIDO from ENTRADA where ID = 67");
+    dm.Alterar();
+    Definir(dm, "PERC_LME_MULTA", 1);
+    // Saved into a shipment at another station meanwhile.
+    Executar(Dados().bdDados, "update ENTRADA set SITUACAO = 4 where ID = 67");
+    dialogos->ExpectMessage("modificado por outro usuário", ui::mrOk, ui::mtError);
+    EXPECT_FALSE(dm.Gravar());
+    EXPECT_TRUE(dm.EmEdicao());
+    dm.Desistir();
+    EXPECT_EQ(Proprio("select SITUACAO || '/' || cast(PERC_LME_MULTA as integer) || '/' || NUMPEDIDO from ENTRADA "
+                      "where ID = 67"),
+              "4/0/" + numero);
+    EXPECT_EQ(Compras(67), 1);
+    EXPECT_EQ(Proprio("select count(*) from CONFIGURACAO where NOME = 'entradas.edicao_lote.67'"), "0");
+    // Reversed by its situation meanwhile: the purchase stays with the shipped lot.
+    Executar(Dados().bdDados, "update ENTRADA set SITUACAO = 2 where ID = 67");
+    ASSERT_TRUE(dm.Abrir(67));
+    dm.Alterar();
+    Definir(dm, "SITUACAO", slEstornado);
+    Executar(Dados().bdDados, "update ENTRADA set SITUACAO = 4 where ID = 67");
+    try {
+        dm.Gravar();
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), MsgLoteAlteradoOutraEstacao);
+    }
+    dm.Desistir();
+    EXPECT_EQ(Compras(67), 1);
+    EXPECT_EQ(Proprio("select SITUACAO || '/' || NUMPEDIDO from ENTRADA where ID = 67"), "4/" + numero);
+}
+
 TEST_F(Faturamento, EstornoPelaSituacaoLimpaONumero) {
     NovoLote(61, 61);
     Modulo modulo;

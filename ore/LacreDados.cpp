@@ -217,15 +217,17 @@ void TDMLacre::Desistir(bool Manter) {
     NotificarObservadores();
 }
 
-bool TDMLacre::Excluir() {
+bool TDMLacre::ConferirBloqueioExclusao() {
     try {
         if (TabelaPrincipal.Active() && !TabelaPrincipal.IsEmpty()) VerificarBloqueio(IdRegistro());
     } catch (const rtl::Exception& e) {
         ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
         return false;
     }
-    return TDMCadastro::Excluir();
+    return true;
 }
+
+bool TDMLacre::Excluir() { return ConferirBloqueioExclusao() && TDMCadastro::Excluir(); }
 
 void TDMLacre::TabelaPrincipalAfterScroll(db::TDataSet& DataSet) {
     TDMCadastro::TabelaPrincipalAfterScroll(DataSet);

@@ -101,6 +101,9 @@ public:
 protected:
     // Refuses the edit of the record shown (read again) by raising.
     virtual void ConferirAlteracao();
+    // The lock check before a deletion: false (told) when another station
+    // holds the record.
+    bool ConferirBloqueioExclusao();
     // The seal rows of the current record read again (closed without one).
     void AbrirLacres();
     void FecharLacres();
