@@ -37,6 +37,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "platform/ui/StdCtrls.h"
@@ -51,6 +52,14 @@ using rtl::EncodeDate;
 using rtl::TDateTime;
 
 namespace quarv::teste {
+
+std::vector<std::string> LinhasDoRegistro(const std::string& Texto, const char* Registro) {
+    std::vector<std::string> r;
+    const std::string inicio = std::string("|") + Registro + "|";
+    for (const std::string& l : rtl::SplitString(Texto, "\r\n"))
+        if (l.rfind(inicio, 0) == 0) r.push_back(l);
+    return r;
+}
 
 namespace {
 

@@ -47,6 +47,9 @@ class TDMReducaoZ;
 
 namespace quarv::teste {
 
+// The lines of a tax file ("|REG|...") of one register, in file order.
+std::vector<std::string> LinhasDoRegistro(const std::string& Texto, const char* Registro);
+
 struct TMesFiscal {
     rtl::TDateTime DataInicial = 0, DataFinal = 0;
     std::string CNPJ;                              // the company's, as stored

@@ -39,13 +39,6 @@ using quarv::teste::Valor;
 
 namespace {
 
-std::vector<std::string> LinhasRegistro(const std::string& texto, const char* registro) {
-    std::vector<std::string> r;
-    for (const std::string& l : rtl::SplitString(texto, "\r\n"))
-        if (l.rfind(std::string("|") + registro + "|", 0) == 0) r.push_back(l);
-    return r;
-}
-
 class ApuracaoFiliais : public ui::UiTest {
 protected:
     void SetUp() override {
@@ -220,15 +213,15 @@ TEST_F(ApuracaoFiliais, TheHeadOfficeAndABranchRecalculatedInTheWindowsGiveBlock
                                                      "/tools/verificar_efd_contribuicoes.py '" + efd.NomeArquivo + "'",
                                                      codigo);
     EXPECT_EQ(codigo, 0) << saida;
-    EXPECT_EQ(LinhasRegistro(bytes, "C010").size(), 2u);
-    ASSERT_EQ(LinhasRegistro(bytes, "M200").size(), 1u) << bytes;
-    ASSERT_EQ(LinhasRegistro(bytes, "M600").size(), 1u);
-    EXPECT_FALSE(LinhasRegistro(bytes, "M210").empty());
-    EXPECT_FALSE(LinhasRegistro(bytes, "M610").empty());
-    const auto m205 = LinhasRegistro(bytes, "M205");
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C010").size(), 2u);
+    ASSERT_EQ(teste::LinhasDoRegistro(bytes, "M200").size(), 1u) << bytes;
+    ASSERT_EQ(teste::LinhasDoRegistro(bytes, "M600").size(), 1u);
+    EXPECT_FALSE(teste::LinhasDoRegistro(bytes, "M210").empty());
+    EXPECT_FALSE(teste::LinhasDoRegistro(bytes, "M610").empty());
+    const auto m205 = teste::LinhasDoRegistro(bytes, "M205");
     ASSERT_EQ(m205.size(), 1u) << bytes;
     EXPECT_EQ(m205[0].substr(0, 16), "|M205|08|006912|");
-    EXPECT_EQ(LinhasRegistro(bytes, "M605").size(), 1u);
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M605").size(), 1u);
 }
 
 }  // namespace

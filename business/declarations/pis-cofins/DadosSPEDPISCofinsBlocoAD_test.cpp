@@ -42,13 +42,6 @@ using rtl::TDateTime;
 
 namespace {
 
-std::vector<std::string> LinhasAD(const std::string& texto, const char* registro) {
-    std::vector<std::string> r;
-    for (const std::string& l : rtl::SplitString(texto, "\r\n"))
-        if (l.rfind(std::string("|") + registro + "|", 0) == 0) r.push_back(l);
-    return r;
-}
-
 struct TItemCompra {
     const char* Produto;
     const char* Valor;
@@ -272,14 +265,14 @@ TEST_F(BlocosADEFD, TheServicesTransportAndTelecommunicationOfJuneGiveBlocksAAnd
     Compra({"22", 4303, 1, "13", 1303, {{"1003", "20.00", "50"}}});
 
     const std::string bytes = Gerar(0, "blocosAD");
-    EXPECT_EQ(LinhasAD(bytes, "A001"), std::vector<std::string>{"|A001|0|"}) << bytes;
-    EXPECT_EQ(LinhasAD(bytes, "A010"), std::vector<std::string>{"|A010|12345678000195|"});
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "A001"), std::vector<std::string>{"|A001|0|"}) << bytes;
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "A010"), std::vector<std::string>{"|A010|12345678000195|"});
     // The service taken with its two items (the note total net of the
     // contributions withheld), the cancelled one by its
     // identification only, the NFS-e issued with its service and ISS, the
     // cancelled note by its number, the note of a coupon without values; the
     // denied number is not a document.
-    EXPECT_EQ(LinhasAD(bytes, "A100"),
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "A100"),
               (std::vector<std::string>{
                   "|A100|0|1|2|00|1||4101||02062025|04062025|481,75|0|0,00|500,00|8,25|500,00|38,00|3,25|15,00|0,00|",
                   "|A100|0|1||02|1||4102||||||||||||||",
@@ -288,50 +281,50 @@ TEST_F(BlocosADEFD, TheServicesTransportAndTelecommunicationOfJuneGiveBlocksAAnd
                   "|A100|1|0||02|1||62||||||||||||||",
                   "|A100|1|0|3|00|1||64||13062025|13062025|0,00|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"}))
         << bytes;
-    EXPECT_EQ(LinhasAD(bytes, "A170"),
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "A170"),
               (std::vector<std::string>{"|A170|1|1002||300,00|0,00|03|0|50|300,00|1,6500|4,95|50|300,00|7,6000|22,80|||",
                                         "|A170|2|1003||200,00|0,00|03|0|50|200,00|1,6500|3,30|50|200,00|7,6000|15,20|||",
                                         "|A170|1|9501|Contrato 7 Junho|500,00|0,00|||01|500,00|1,6500|8,25|01|500,00|7,6000|38,00|||"}));
-    EXPECT_EQ(LinhasAD(bytes, "D001"), std::vector<std::string>{"|D001|0|"});
-    EXPECT_EQ(LinhasAD(bytes, "D010"), std::vector<std::string>{"|D010|12345678000195|"});
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "D001"), std::vector<std::string>{"|D001|0|"});
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "D010"), std::vector<std::string>{"|D010|12345678000195|"});
     // The CT-e taken: one line per CST and rate, the freight nature of the
     // entry, the credit-base nature of the purchase.
-    const auto d100 = LinhasAD(bytes, "D100");
+    const auto d100 = teste::LinhasDoRegistro(bytes, "D100");
     ASSERT_EQ(d100.size(), 2u) << bytes;
     EXPECT_EQ(d100[1].substr(0, 28), "|D100|0|1||57|02|1||4202|352") << "a cancelled one by its identification";
     EXPECT_EQ(d100[1].substr(70), "|||||||||||||");
     EXPECT_EQ(d100[0].substr(0, 26), "|D100|0|1|2|57|00|1||4201|");
     EXPECT_EQ(d100[0].substr(70), "|02062025|04062025|||150,00|0,00|0|150,00|0,00|0,00|0,00|||");
-    EXPECT_EQ(LinhasAD(bytes, "D101"), (std::vector<std::string>{"|D101|0|120,00|50|07|120,00|1,6500|1,98||",
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "D101"), (std::vector<std::string>{"|D101|0|120,00|50|07|120,00|1,6500|1,98||",
                                                                   "|D101|0|30,00|70|07|0,00|1,6500|0,00||"}));
-    EXPECT_EQ(LinhasAD(bytes, "D105"), (std::vector<std::string>{"|D105|0|120,00|50|07|120,00|7,6000|9,12||",
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "D105"), (std::vector<std::string>{"|D105|0|120,00|50|07|120,00|7,6000|9,12||",
                                                                   "|D105|0|30,00|70|07|0,00|7,6000|0,00||"}));
     // The bill with credit, a cancelled one by its identification; the one
     // with CST 70 only is not listed.
-    EXPECT_EQ(LinhasAD(bytes, "D500"),
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "D500"),
               (std::vector<std::string>{"|D500|0|1|2|22|00|1|000|000004301|02062025|04062025|99,90|0,00|99,90|0,00|"
                                         "0,00|0,00|0,00|0,00||1,65|7,59||",
                                         "|D500|0|1||22|02|1|000|000004303|||||||||||||||"}));
-    EXPECT_EQ(LinhasAD(bytes, "D501"), std::vector<std::string>{"|D501|50|99,90|13|99,90|1,6500|1,65||"});
-    EXPECT_EQ(LinhasAD(bytes, "D505"), std::vector<std::string>{"|D505|50|99,90|13|99,90|7,6000|7,59||"});
-    EXPECT_EQ(LinhasAD(bytes, "A110"), std::vector<std::string>{"|A110|901||"});
-    EXPECT_EQ(LinhasAD(bytes, "A111"), std::vector<std::string>{"|A111|PROC123|3|"});
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "D501"), std::vector<std::string>{"|D501|50|99,90|13|99,90|1,6500|1,65||"});
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "D505"), std::vector<std::string>{"|D505|50|99,90|13|99,90|7,6000|7,59||"});
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "A110"), std::vector<std::string>{"|A110|901||"});
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "A111"), std::vector<std::string>{"|A111|PROC123|3|"});
     // The unified service's product is declared with the others.
     bool servico = false;
-    for (const std::string& l : LinhasAD(bytes, "0200")) servico = servico || l.rfind("|0200|9501|SUPORTE", 0) == 0;
+    for (const std::string& l : teste::LinhasDoRegistro(bytes, "0200")) servico = servico || l.rfind("|0200|9501|SUPORTE", 0) == 0;
     EXPECT_TRUE(servico) << bytes;
 
     // Cumulative incidence only: no credit is taken on services or
     // transport; the issued notes stay, and the bills (no incidence rule).
     const std::string cumulativo = Gerar(1, "cumulativo-blocosAD");
-    const auto a100 = LinhasAD(cumulativo, "A100");
+    const auto a100 = teste::LinhasDoRegistro(cumulativo, "A100");
     ASSERT_EQ(a100.size(), 3u) << cumulativo;
     EXPECT_EQ(a100[0].substr(0, 22), "|A100|1|0|3|00|1||61|3");
-    EXPECT_TRUE(LinhasAD(cumulativo, "D100").empty());
-    EXPECT_EQ(LinhasAD(cumulativo, "D500").size(), 2u);
-    EXPECT_EQ(LinhasAD(cumulativo, "0190"), std::vector<std::string>{"|0190|UN|UNIDADE|"})
+    EXPECT_TRUE(teste::LinhasDoRegistro(cumulativo, "D100").empty());
+    EXPECT_EQ(teste::LinhasDoRegistro(cumulativo, "D500").size(), 2u);
+    EXPECT_EQ(teste::LinhasDoRegistro(cumulativo, "0190"), std::vector<std::string>{"|0190|UN|UNIDADE|"})
         << "the unit of the unified service's product";
-    EXPECT_EQ(LinhasAD(cumulativo, "0150").size(), 2u) << "the bill's supplier declared";
+    EXPECT_EQ(teste::LinhasDoRegistro(cumulativo, "0150").size(), 2u) << "the bill's supplier declared";
 }
 
 }  // namespace
@@ -353,19 +346,19 @@ TEST_F(BlocosADEFD, ABranchGivesItsOwnEstablishmentInBlocksAAndD) {
     }
     const teste::TEstacaoComFilial estacao(filial);
     const std::string bytes = Gerar(0, "filial-blocosAD");
-    const auto a010 = LinhasAD(bytes, "A010");
+    const auto a010 = teste::LinhasDoRegistro(bytes, "A010");
     ASSERT_FALSE(a010.empty());
     EXPECT_EQ(a010.back(), "|A010|12345678000276|");
-    const auto a100 = LinhasAD(bytes, "A100");
+    const auto a100 = teste::LinhasDoRegistro(bytes, "A100");
     ASSERT_FALSE(a100.empty());
     EXPECT_EQ(a100.back(), "|A100|0|1|" + std::to_string(filial.Mes.Fornecedor) +
                                "|00|1||5101||02062025|04062025|81,75|0|10,00|0,00|1,65|0,00|7,60|0,00|0,00|0,00|");
-    EXPECT_EQ(LinhasAD(bytes, "A170").back(), "|A170|1|1002||100,00|10,00|03|0|50|100,00|1,6500|1,65|50|100,00|7,6000|7,60|||");
-    const auto d010 = LinhasAD(bytes, "D010");
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "A170").back(), "|A170|1|1002||100,00|10,00|03|0|50|100,00|1,6500|1,65|50|100,00|7,6000|7,60|||");
+    const auto d010 = teste::LinhasDoRegistro(bytes, "D010");
     ASSERT_FALSE(d010.empty());
     EXPECT_EQ(d010.back(), "|D010|12345678000276|");
-    EXPECT_EQ(LinhasAD(bytes, "D101").back(), "|D101|0|60,00|50|07|60,00|1,6500|0,99||");
-    EXPECT_EQ(LinhasAD(bytes, "D500").back().substr(0, 34), "|D500|0|1|" + std::to_string(filial.Mes.Fornecedor) +
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "D101").back(), "|D101|0|60,00|50|07|60,00|1,6500|0,99||");
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "D500").back().substr(0, 34), "|D500|0|1|" + std::to_string(filial.Mes.Fornecedor) +
                                                                  "|21|00|1|000|000005301|");
     std::string log;
     for (const std::string& l : rtl::SplitString(rtl::ReadFileBytes(TDMSPEDPISCofins::ArquivoLog()), "\r\n"))

@@ -22,13 +22,6 @@ using quarv::teste::Executar;
 
 namespace {
 
-std::vector<std::string> Linhas(const std::string& texto, const char* registro) {
-    std::vector<std::string> r;
-    for (const std::string& l : rtl::SplitString(texto, "\r\n"))
-        if (l.rfind(std::string("|") + registro + "|", 0) == 0) r.push_back(l);
-    return r;
-}
-
 class BlocoMEFD : public ui::UiTest {
 protected:
     void SetUp() override {
@@ -116,25 +109,25 @@ TEST_F(BlocoMEFD, TheMonthsAssessmentsGiveBlockMAndItsFieldsAddUp) {
                                                      "/tools/verificar_efd_contribuicoes.py '" + pasta + "/efd.txt'",
                                                      codigo);
     EXPECT_EQ(codigo, 0) << saida;
-    EXPECT_EQ(Linhas(bytes, "M001"), std::vector<std::string>{"|M001|0|"});
-    EXPECT_EQ(Linhas(bytes, "F001"), std::vector<std::string>{"|F001|1|"});
-    EXPECT_EQ(Linhas(bytes, "1001"), std::vector<std::string>{"|1001|1|"});
-    ASSERT_EQ(Linhas(bytes, "M100").size(), 1u) << bytes;
-    EXPECT_EQ(Linhas(bytes, "M105").size(), 1u);
-    EXPECT_EQ(Linhas(bytes, "M110").size(), 1u);
-    ASSERT_EQ(Linhas(bytes, "M200").size(), 1u);
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M001"), std::vector<std::string>{"|M001|0|"});
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "F001"), std::vector<std::string>{"|F001|1|"});
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "1001"), std::vector<std::string>{"|1001|1|"});
+    ASSERT_EQ(teste::LinhasDoRegistro(bytes, "M100").size(), 1u) << bytes;
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M105").size(), 1u);
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M110").size(), 1u);
+    ASSERT_EQ(teste::LinhasDoRegistro(bytes, "M200").size(), 1u);
     // The amounts due by revenue code add up to fields 08 and 12 of M200.
-    EXPECT_EQ(Linhas(bytes, "M205"),
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M205"),
               (std::vector<std::string>{"|M205|08|006912|150,00|", "|M205|12|008109|80,00|"}));
-    EXPECT_EQ(Linhas(bytes, "M210").size(), 2u);
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M210").size(), 2u);
     // The company is no cooperative: the model writes no M211 for it.
-    EXPECT_TRUE(Linhas(bytes, "M211").empty());
-    EXPECT_EQ(Linhas(bytes, "M220").size(), 1u);
-    EXPECT_EQ(Linhas(bytes, "M400").size(), 1u);
-    EXPECT_EQ(Linhas(bytes, "M410").size(), 1u);
-    ASSERT_EQ(Linhas(bytes, "M600").size(), 1u);
-    EXPECT_EQ(Linhas(bytes, "M605").size(), 0u) << "the COFINS has no revenue codes";
-    EXPECT_EQ(Linhas(bytes, "M610").size(), 1u);
+    EXPECT_TRUE(teste::LinhasDoRegistro(bytes, "M211").empty());
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M220").size(), 1u);
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M400").size(), 1u);
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M410").size(), 1u);
+    ASSERT_EQ(teste::LinhasDoRegistro(bytes, "M600").size(), 1u);
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M605").size(), 0u) << "the COFINS has no revenue codes";
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M610").size(), 1u);
     // The checker sees an M205 that does not add up to its M200.
     std::string errado = bytes;
     errado.replace(errado.find("|M205|08|006912|150,00|"), 23, "|M205|08|006912|140,00|");
@@ -147,8 +140,8 @@ TEST_F(BlocoMEFD, TheMonthsAssessmentsGiveBlockMAndItsFieldsAddUp) {
 
 TEST_F(BlocoMEFD, WithoutAnAssessmentOfThePeriodBlockMHasNoData) {
     const std::string bytes = Gerar(mes->DataInicial, mes->DataFinal);
-    EXPECT_EQ(Linhas(bytes, "M001"), std::vector<std::string>{"|M001|1|"});
-    EXPECT_TRUE(Linhas(bytes, "M200").empty());
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M001"), std::vector<std::string>{"|M001|1|"});
+    EXPECT_TRUE(teste::LinhasDoRegistro(bytes, "M200").empty());
 }
 
 // The CT-e the company issued: 100 to 104 of one day, model, series and
@@ -176,14 +169,14 @@ TEST_F(BlocoMEFD, TheIssuedTransportDocumentsGiveTheirDailyRuns) {
                                                      "/tools/verificar_efd_contribuicoes.py '" + pasta + "/efd.txt'",
                                                      codigo);
     EXPECT_EQ(codigo, 0) << saida;
-    EXPECT_EQ(Linhas(bytes, "D001"), std::vector<std::string>{"|D001|0|"});
-    EXPECT_EQ(Linhas(bytes, "D010").size(), 1u);
-    const auto d200 = Linhas(bytes, "D200");
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "D001"), std::vector<std::string>{"|D001|0|"});
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "D010").size(), 1u);
+    const auto d200 = teste::LinhasDoRegistro(bytes, "D200");
     ASSERT_EQ(d200.size(), 3u) << bytes;
     EXPECT_EQ(d200[0], "|D200|57|00|1||000000001|000000001|6357|28012025|250,00|0,00|");
     EXPECT_EQ(d200[1], "|D200|57|00|1||000000100|000000104|5353|20012025|1000,00|0,00|");
     EXPECT_EQ(d200[2], "|D200|57|00|1||000000105|000000105|6353|20012025|50,00|0,00|");
-    const auto d201 = Linhas(bytes, "D201");
+    const auto d201 = teste::LinhasDoRegistro(bytes, "D201");
     ASSERT_EQ(d201.size(), 3u);
     EXPECT_EQ(d201[1].substr(0, 34), "|D201|01|1000,00|1000,00|1,6500|16");
 }

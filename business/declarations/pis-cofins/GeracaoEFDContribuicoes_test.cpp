@@ -43,13 +43,6 @@ using quarv::teste::Valor;
 
 namespace {
 
-std::vector<std::string> LinhasEFD(const std::string& texto, const char* registro) {
-    std::vector<std::string> r;
-    for (const std::string& l : rtl::SplitString(texto, "\r\n"))
-        if (l.rfind(std::string("|") + registro + "|", 0) == 0) r.push_back(l);
-    return r;
-}
-
 class EFDContribuicoes : public teste::TArquivosFiscaisTeste {
 protected:
     EFDContribuicoes() : teste::TArquivosFiscaisTeste("efd-contribuicoes", [] { RegistrarEFDContribuicoes(); }) {}
@@ -115,10 +108,10 @@ TEST_F(EFDContribuicoes, JanuaryFromTheMenuGivesTheFileOfTheMonth) {
                                                      "/tools/verificar_efd_contribuicoes.py '" + Arquivo() + "'",
                                                      codigo);
     EXPECT_EQ(codigo, 0) << saida;
-    EXPECT_EQ(LinhasEFD(bytes, "C010").size(), 1u);
-    EXPECT_EQ(LinhasEFD(bytes, "C100").size(), 6u) << bytes;   // the two purchases and four issued notes
-    EXPECT_EQ(LinhasEFD(bytes, "C175").size(), 1u) << bytes;
-    EXPECT_EQ(LinhasEFD(bytes, "0140").size(), 1u);
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C010").size(), 1u);
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C100").size(), 6u) << bytes;   // the two purchases and four issued notes
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C175").size(), 1u) << bytes;
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "0140").size(), 1u);
     const auto log = Log();
     ASSERT_GE(log.size(), 4u);
     EXPECT_NE(log[0].find("----- Geração iniciada ------"), std::string::npos);
@@ -147,13 +140,13 @@ TEST_F(EFDContribuicoes, ABranchAddsItsEstablishmentAndTheStopButtonLeavesNoFile
                                                      "/tools/verificar_efd_contribuicoes.py '" + Arquivo() + "'",
                                                      codigo);
     EXPECT_EQ(codigo, 0) << saida;
-    const auto estabelecimentos = LinhasEFD(bytes, "0140");
+    const auto estabelecimentos = teste::LinhasDoRegistro(bytes, "0140");
     ASSERT_EQ(estabelecimentos.size(), 2u);
     EXPECT_EQ(estabelecimentos[1].substr(0, 12), "|0140|0002|E");
-    const auto c010 = LinhasEFD(bytes, "C010");
+    const auto c010 = teste::LinhasDoRegistro(bytes, "C010");
     ASSERT_EQ(c010.size(), 2u);
     EXPECT_EQ(c010[1], "|C010|12345678000276|2|");
-    EXPECT_EQ(LinhasEFD(bytes, "C100").size(), 12u);   // six in each establishment
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C100").size(), 12u);   // six in each establishment
     std::string log;
     for (const std::string& l : Log()) log += l + "\n";
     for (const char* linha : {"Bloco 0 (Matriz)", "Bloco 0 (Filial 2)", "Bloco C (Matriz)", "Bloco C (Filial 2)",
@@ -324,19 +317,19 @@ TEST_F(EFDContribuicoes, ConsumerNotesAcquisitionsAndEnergyBillsOfFebruary) {
                                                      "/tools/verificar_efd_contribuicoes.py '" + arquivo + "'",
                                                      codigo);
     EXPECT_EQ(codigo, 0) << saida;
-    EXPECT_EQ(LinhasEFD(bytes, "C380"), (std::vector<std::string>{"|C380|02|03022025|03022025|000001|000003|30,00|10,00|",
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C380"), (std::vector<std::string>{"|C380|02|03022025|03022025|000001|000003|30,00|10,00|",
                                                                   "|C380|02|03022025|03022025|000005|000005|10,00|0,00|"}));
-    const auto c381 = LinhasEFD(bytes, "C381");
+    const auto c381 = teste::LinhasDoRegistro(bytes, "C381");
     ASSERT_EQ(c381.size(), 2u) << "notes 1 and 3 summed, the cancelled one left out";
     EXPECT_EQ(c381[0].substr(0, 28), "|C381|01|1001|20,00|20,00|1,");
-    EXPECT_EQ(LinhasEFD(bytes, "C385").size(), 2u);
-    EXPECT_EQ(LinhasEFD(bytes, "C395").size(), 1u) << bytes;
-    EXPECT_EQ(LinhasEFD(bytes, "C396").size(), 1u);
-    EXPECT_EQ(LinhasEFD(bytes, "C500").size(), 1u);
-    const auto c501 = LinhasEFD(bytes, "C501");
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C385").size(), 2u);
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C395").size(), 1u) << bytes;
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C396").size(), 1u);
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C500").size(), 1u);
+    const auto c501 = teste::LinhasDoRegistro(bytes, "C501");
     ASSERT_EQ(c501.size(), 1u);
     EXPECT_EQ(c501[0].substr(0, 25), "|C501|50|200,00|04|200,00");
-    EXPECT_EQ(LinhasEFD(bytes, "C505").size(), 1u);
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C505").size(), 1u);
 }
 
 TEST_F(EFDContribuicoes, AMonthWithoutDocumentsHasNoC010) {
@@ -348,7 +341,7 @@ TEST_F(EFDContribuicoes, AMonthWithoutDocumentsHasNoC010) {
         d.btnGerarClick();
     });
     const std::string bytes = rtl::ReadFileBytes(pasta + "/EFDCONTRIBUICOES_12345678000195_202503.txt");
-    EXPECT_TRUE(LinhasEFD(bytes, "C010").empty());
-    EXPECT_EQ(LinhasEFD(bytes, "C001"), std::vector<std::string>{"|C001|1|"});
-    EXPECT_EQ(LinhasEFD(bytes, "0140").size(), 1u);
+    EXPECT_TRUE(teste::LinhasDoRegistro(bytes, "C010").empty());
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C001"), std::vector<std::string>{"|C001|1|"});
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "0140").size(), 1u);
 }
