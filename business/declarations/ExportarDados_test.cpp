@@ -203,16 +203,20 @@ TEST(HistoricoDominio, MarkersTakeTheRowsColumns) {
     db::TClientDataSet d;
     d.FieldDefs().Add("NOTAFISCAL", db::TFieldType::ftInteger);
     d.FieldDefs().Add("NOME_FORNECEDOR", db::TFieldType::ftString, 40);
+    d.FieldDefs().Add("HISTORICO", db::TFieldType::ftString, 60);
     d.CreateDataSet();
     d.Append();
     d.FieldByName("NOTAFISCAL")->SetAsInteger(123);
     d.FieldByName("NOME_FORNECEDOR")->SetAsString("ACME LTDA");
+    d.FieldByName("HISTORICO")->SetAsString("Ref. [HISTORICO] e [NOTAFISCAL]");
     d.Post();
     const std::pair<const char*, const char*> casos[] = {
         {"Pagto NF [NOTAFISCAL] - [NOME_FORNECEDOR]", "Pagto NF 123 - ACME LTDA"},
         {"[nome_fornecedor] [NADA]", "ACME LTDA *"},
         {"sem marcadores", "sem marcadores"},
         {"aberto [NOTAFISCAL", "aberto [NOTAFISCAL"},
+        // A history typed with brackets is written as it is (it once looped for ever).
+        {"[HISTORICO] / [NOTAFISCAL]", "Ref. [HISTORICO] e [NOTAFISCAL] / 123"},
     };
     for (const auto& [modelo, texto] : casos) EXPECT_EQ(TDMExportar::SubstituirMarcadores(modelo, d), texto);
 }
