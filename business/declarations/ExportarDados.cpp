@@ -112,9 +112,9 @@ std::string TDMExportar::SubstituirMarcadores(const std::string& Modelo, const d
         const std::string marcador = r.substr(i, f - i + 1);
         const db::TField* campo = Linha.FindField(marcador.substr(1, marcador.size() - 2));
         const std::string valor = campo ? TextoDoCampo(campo) : "*";
-        const size_t primeiro = r.find(marcador);
-        r.replace(primeiro, marcador.size(), valor);
-        i = r.find('[', i + 1);
+        r.replace(i, marcador.size(), valor);
+        // A value is data: a marker written inside it is not replaced again.
+        i = r.find('[', i + valor.size());
     }
     return r;
 }

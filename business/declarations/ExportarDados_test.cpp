@@ -203,16 +203,20 @@ TEST(HistoricoDominio, MarkersTakeTheRowsColumns) {
     db::TClientDataSet d;
     d.FieldDefs().Add("NOTAFISCAL", db::TFieldType::ftInteger);
     d.FieldDefs().Add("NOME_FORNECEDOR", db::TFieldType::ftString, 40);
+    d.FieldDefs().Add("HISTORICO", db::TFieldType::ftString, 60);
     d.CreateDataSet();
     d.Append();
     d.FieldByName("NOTAFISCAL")->SetAsInteger(123);
     d.FieldByName("NOME_FORNECEDOR")->SetAsString("ACME LTDA");
+    d.FieldByName("HISTORICO")->SetAsString("Ref. [HISTORICO] e [NOTAFISCAL]");
     d.Post();
     const std::pair<const char*, const char*> casos[] = {
         {"Pagto NF [NOTAFISCAL] - [NOME_FORNECEDOR]", "Pagto NF 123 - ACME LTDA"},
         {"[nome_fornecedor] [NADA]", "ACME LTDA *"},
         {"sem marcadores", "sem marcadores"},
         {"aberto [NOTAFISCAL", "aberto [NOTAFISCAL"},
+        // A history typed with brackets is written as it is (it once looped for ever).
+        {"[HISTORICO] / [NOTAFISCAL]", "Ref. [HISTORICO] e [NOTAFISCAL] / 123"},
     };
     for (const auto& [modelo, texto] : casos) EXPECT_EQ(TDMExportar::SubstituirMarcadores(modelo, d), texto);
 }
@@ -491,6 +495,33 @@ TEST_F(ExportacaoProgramas, TheEcfFilesReplaceTheOldOnesAndYamahaCountsItsLines)
     EXPECT_TRUE(texto.starts_with("1;01;")) << texto;
     EXPECT_NE(texto.find(";YSG;12345678000195;FATURAMENTO DE VEICULOS;\r\n"), std::string::npos) << texto;
     EXPECT_TRUE(texto.ends_with("\r\n0;03;\r\n")) << texto;
+}
+
+TEST_F(ExportacaoProgramas, AYamahaVehicleWithoutDiscountKeepsItsValue) {
+    const std::string campos = "(CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, PVISTA, SITUACAO, FRACIONADO, VALIDADE)";
+    Executar(*bd, {"update or insert into PRODUTOS " + campos + " values ('MOTO1', 'MOTO 150', 5, 'UN', 0, 15000, 'A', 'N', 0) matching (CODIGO)",
+                   "insert into PRODUTO_VEICULO (CODIGO) values ('MOTO1')",
+                   "insert into SERIACAO (CODIGO, NUMERO_SERIE, CHASSI) values ('MOTO1', 'S1', '9C2KC0810FR000001')",
+                   "insert into NOTASFISCAIS (ID_NOTAFISCAL, TIPO, MODELO, SERIE, NUMERO, SITUACAO, DATAEMISSAO, "
+                   "CODIGO_DESTINATARIO, NOME_DESTINATARIO) values (990301, 'S', '55', '1', 77, 0, '2025-03-10', "
+                   "(select min(CODIGO) from PESSOAS), 'COMPRADOR')",
+                   // No discount recorded: the column is left empty.
+                   "insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, NUMERO_SERIE, QUANTIDADE, UNIDADE, "
+                   "VALOR_TOTAL) values (990301, 1, 'MOTO1', 'S1', 1, 'UN', 15000)"});
+    struct TLimpar {
+        db::TIBDatabase& bd;
+        ~TLimpar() {
+            Executar(bd, {"delete from NOTASFISCAIS where ID_NOTAFISCAL = 990301",
+                          "delete from PRODUTOS where CODIGO = 'MOTO1'"});
+        }
+    } limpar{*bd};
+    dialogs->ExpectMessage("Registros exportados: 1", ui::mrOk, ui::mtInformation);
+    TDMExportar::ExportarYamaha(bd, pasta, EncodeDate(2025, 3, 1), EncodeDate(2025, 3, 31));
+    const auto arquivos = rtl::FindFiles(pasta, "YSG_*.txt");
+    ASSERT_EQ(arquivos.size(), 1u);
+    const std::string yamaha = arquivos[0].find('/') == std::string::npos ? pasta + "/" + arquivos[0] : arquivos[0];
+    const std::string texto = LerArquivo(yamaha);
+    EXPECT_NE(texto.find(";10/03/2025;15000;9C2KC0810FR000001;"), std::string::npos) << texto;
 }
 
 }  // namespace
