@@ -278,6 +278,21 @@ TEST_F(RelatoriosContas, Cheques) {
     EXPECT_EQ(r->LBNumCheque->Items()[0], "000124");
     texto = Imprimir(*r, "ChequesRecebidos1-numeros");
     Conter(texto, {"000124756", "MARIANormal", "TotalGeral-1cheques200,00"}, "numeros");
+    // A number of more than six digits is matched whole: listed, it finds
+    // its cheque; the six-digit number it begins with does not find it.
+    Executar(*bd, {"insert into CHEQUES (NUMLANCTO, NUMCHEQUE, TIPO, NUMBANCO, NOMEEMITENTE, DATAENTRADA, DATAEMISSAO, "
+                   "DATAVENCTO, VALOR, SITUACAO) values (94004, 1000124, 'R', '756', 'MARIA', '2026-03-05', '2026-03-05', "
+                   "'2026-04-10', 90, 0)"});
+    r->LBNumCheque->Clear();
+    r->edNumCheque->SetValor(1000124);
+    r->btAddNumChequeClick();
+    texto = Imprimir(*r, "ChequesRecebidos1-numero-longo");
+    Conter(texto, {"1000124756", "TotalGeral-1cheques90,00"}, "numero longo");
+    r->LBNumCheque->Clear();
+    r->edNumCheque->SetValor(100012);
+    r->btAddNumChequeClick();
+    texto = Imprimir(*r, "ChequesRecebidos1-prefixo");
+    EXPECT_EQ(texto.find("1000124"), std::string::npos) << "prefix: " << texto;
     ui::Free(r);
 
     auto* e = Abrir<TFormSEChequesEmitidos>("Emitidos1", "Cheques emitidos - Seleção");
