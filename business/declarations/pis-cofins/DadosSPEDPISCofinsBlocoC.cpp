@@ -12,6 +12,8 @@
 
 #include "business/declarations/SelecoesSPED.h"
 #include "business/declarations/DadosSPED.h"
+#include "business/declarations/efd-contribuicoes/REZoTXTUtils.h"
+#include "business/declarations/pis-cofins/CamposEFD.h"
 #include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
@@ -678,11 +680,6 @@ void TDMSPEDPISCofins::GerarRegistrosC500(TRegistroC001& C001, TRegistroC010*& C
     itens.ExecQuery();
     TBloco_C& b = SPED.Bloco_C();
     C010De(C010, Indice);
-    struct TComplemento {
-        std::string CST;
-        double Aliquota;
-        Currency Valor, Base, Contribuicao;
-    };
     for (; !c.Eof(); c.Next()) {
         Avancar();
         const int pedido = InteiroC(c, "NUMPEDIDO");
@@ -702,53 +699,19 @@ void TDMSPEDPISCofins::GerarRegistrosC500(TRegistroC001& C001, TRegistroC010*& C
         r->VL_PIS = MoedaC(c, "R50_VALOR_PIS");
         r->VL_COFINS = MoedaC(c, "R50_VALOR_COFINS");
         r->CHV_DOCe = Trim(TextoC(c, "CHAVE_NFE"));
-        while (!itens.Eof() && InteiroC(itens, "NUMPEDIDO") < pedido) itens.Next();
         if (situacao != 0) continue;
         // The purchase's natures are the same for all its items: the
         // complements differ by CST and rate.
-        std::vector<TComplemento> pis, cofins;
-        auto somar = [](std::vector<TComplemento>& l, const std::string& cst, double aliquota, Currency valor,
-                        Currency base, Currency contribuicao) {
-            auto it = std::find_if(l.begin(), l.end(), [&](const TComplemento& x) {
-                return SameText(x.CST, cst) && std::fabs(x.Aliquota - aliquota) < 1e-12;
-            });
-            if (it == l.end()) it = l.insert(l.end(), {cst, aliquota, {}, {}, {}});
-            it->Valor += valor;
-            it->Base += base;
-            it->Contribuicao += contribuicao;
-        };
-        std::string produto;
-        int cfop = 0;
-        for (; !itens.Eof() && InteiroC(itens, "NUMPEDIDO") == pedido; itens.Next()) {
-            const Currency valor = MoedaC(itens, "R54_VALOR_TOTAL");
-            somar(pis, Trim(TextoC(itens, "CST_PIS")), NumeroC(itens, "PIS"), valor, MoedaC(itens, "BASECALC_PIS"),
-                  MoedaC(itens, "VALOR_PIS"));
-            somar(cofins, Trim(TextoC(itens, "CST_COFINS")), NumeroC(itens, "COFINS"), valor,
-                  MoedaC(itens, "BASECALC_COFINS"), MoedaC(itens, "VALOR_COFINS"));
-            produto = TextoC(itens, "PRODUTO");
-            cfop = InteiroC(itens, "CFOP");
-        }
+        const efdcampos::TComplementosDT g = efdcampos::Complementos(itens, pedido);
         const uint8_t natureza = TextoParaNatBcCred(Trim(TextoC(c, "NATUREZA_BC_CREDITO")));
-        for (const TComplemento& x : pis) {
-            TRegistroC501* p = b.NovoRegistroC501();
-            p->CST_PIS = TextoParaCstPis(x.CST);
-            p->VL_ITEM = x.Valor;
-            p->NAT_BC_CRED = natureza;
-            p->VL_BC_PIS = x.Base;
-            p->ALIQ_PIS = Currency::FromDouble(x.Aliquota);
-            p->VL_PIS = x.Contribuicao;
-            p->COD_CTA = ContaContabil(produto, cfop, 'E', "C501");
-        }
-        for (const TComplemento& x : cofins) {
-            TRegistroC505* p = b.NovoRegistroC505();
-            p->CST_COFINS = TextoParaCstCofins(x.CST);
-            p->VL_ITEM = x.Valor;
-            p->NAT_BC_CRED = natureza;
-            p->VL_BC_COFINS = x.Base;
-            p->ALIQ_COFINS = Currency::FromDouble(x.Aliquota);
-            p->VL_COFINS = x.Contribuicao;
-            p->COD_CTA = ContaContabil(produto, cfop, 'E', "C505");
-        }
+        for (const efdcampos::TLinhaContribuicao& x : g.PIS)
+            efdcampos::Complemento(*b.NovoRegistroC501(), &TRegistroC501::CST_PIS, &TRegistroC501::VL_BC_PIS,
+                                   &TRegistroC501::ALIQ_PIS, &TRegistroC501::VL_PIS, TabCstPis, x, natureza,
+                                   ContaContabil(g.Produto, g.CFOP, 'E', "C501"));
+        for (const efdcampos::TLinhaContribuicao& x : g.COFINS)
+            efdcampos::Complemento(*b.NovoRegistroC505(), &TRegistroC505::CST_COFINS, &TRegistroC505::VL_BC_COFINS,
+                                   &TRegistroC505::ALIQ_COFINS, &TRegistroC505::VL_COFINS, TabCstCofins, x,
+                                   natureza, ContaContabil(g.Produto, g.CFOP, 'E', "C505"));
     }
     itens.Close();
     c.Close();

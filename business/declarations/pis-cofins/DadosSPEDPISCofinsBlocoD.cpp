@@ -41,11 +41,6 @@ struct TChaveCT {
     int CFOP = 0;
     bool operator==(const TChaveCT&) const = default;
 };
-struct TLinhaContribuicao {
-    std::string CST;
-    double Aliquota = 0;
-    Currency Valor, Base, Contribuicao;
-};
 struct TResumoDiarioCT {
     TChaveCT Chave;
     int Inicial = 0, Final = 0;
@@ -57,17 +52,6 @@ TChaveCT Chave(db::TIBSQL& q) {
     return {Texto(q, "MODELO"), Texto(q, "SERIE"), q.FieldByName("DIA")->AsDateTime(),
             q.FieldByName("CFOP")->IsNull() ? 0 : q.FieldByName("CFOP")->AsInteger()};
 }
-void Somar(std::vector<TLinhaContribuicao>& linhas, const std::string& cst, double aliquota, Currency valor,
-           Currency base, Currency contribuicao) {
-    auto l = std::find_if(linhas.begin(), linhas.end(), [&](const TLinhaContribuicao& x) {
-        return x.CST == cst && std::fabs(x.Aliquota - aliquota) < 1e-12;
-    });
-    if (l == linhas.end()) l = linhas.insert(linhas.end(), TLinhaContribuicao{cst, aliquota, {}, {}, {}});
-    l->Valor += valor;
-    l->Base += base;
-    l->Contribuicao += contribuicao;
-}
-
 // The establishment's D010, made by the first builder with something to write.
 efd::TRegistroD010& D010De(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Indice) {
     if (!D010) {
@@ -78,58 +62,10 @@ efd::TRegistroD010& D010De(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int 
     return *D010;
 }
 
-// The sums of a document's items per CST and rate (the freight and
-// credit-base natures are the purchase's, the same for all its items).
-struct TComplementosDT {
-    std::vector<TLinhaContribuicao> PIS, COFINS;
-    std::string Produto;   // the last item's, and its CFOP
-    int CFOP = 0;
-};
-
 // Situations of a purchase's fiscal record: 0 regular, 2 numbering
 // disabled, 3 denied, any other cancelled.
 uint8_t SituacaoDT(int situacao) {
     return static_cast<uint8_t>(situacao == 0 ? 0 : situacao == 2 ? 5 : situacao == 3 ? 4 : 2);
-}
-
-// The items of the purchase (the statement stands at or before them).
-TComplementosDT Complementos(db::TIBSQL& itens, int pedido, std::string* PrimeiroProduto = nullptr,
-                             int* PrimeiroCFOP = nullptr) {
-    TComplementosDT c;
-    auto inteiro = [&](const char* campo) {
-        db::TField* f = itens.FieldByName(campo);
-        return f->IsNull() ? 0 : f->AsInteger();
-    };
-    while (!itens.Eof() && inteiro("NUMPEDIDO") < pedido) itens.Next();
-    for (bool primeiro = true; !itens.Eof() && inteiro("NUMPEDIDO") == pedido; itens.Next(), primeiro = false) {
-        const Currency valor = Valor(itens, "R54_VALOR_TOTAL");
-        Somar(c.PIS, Texto(itens, "CST_PIS"), Numero(itens, "PIS"), valor, Valor(itens, "BASECALC_PIS"),
-              Valor(itens, "VALOR_PIS"));
-        Somar(c.COFINS, Texto(itens, "CST_COFINS"), Numero(itens, "COFINS"), valor, Valor(itens, "BASECALC_COFINS"),
-              Valor(itens, "VALOR_COFINS"));
-        c.Produto = Texto(itens, "PRODUTO");
-        c.CFOP = inteiro("CFOP");
-        if (primeiro && PrimeiroProduto) *PrimeiroProduto = c.Produto;
-        if (primeiro && PrimeiroCFOP) *PrimeiroCFOP = c.CFOP;
-    }
-    return c;
-}
-
-Currency Aliquota4(double aliquota) { return Currency::FromDouble(SimpleRoundTo(aliquota, -4)); }
-
-// A D101, D105, D501 or D505 from its sums: the register's own CST, base,
-// rate and contribution fields.
-template <class R>
-void Complemento(R& r, uint8_t R::*cst, Currency R::*base, Currency R::*aliquota, Currency R::*valor,
-                 const std::array<std::string_view, 34>& tabela, const TLinhaContribuicao& l, uint8_t natureza,
-                 std::string conta) {
-    r.*cst = PosicaoCST(tabela, l.CST);
-    r.VL_ITEM = l.Valor;
-    r.NAT_BC_CRED = natureza;
-    r.*base = l.Base;
-    r.*aliquota = Aliquota4(l.Aliquota);
-    r.*valor = l.Contribuicao;
-    r.COD_CTA = std::move(conta);
 }
 
 const std::string condicaoD100 =
