@@ -772,6 +772,7 @@ private:
     void itemPDescontoAlterado(db::TField& f);
     void itemPromocaoAlterada(db::TField& f);
     void itemComissaoAlterada(db::TField& f);
+    void agendarServicoItem(db::TDataSet& d);
     void itemAntesPostar(db::TDataSet& d);
     void itemAntesEditar(db::TDataSet& d);
     void itemAntesExcluir(db::TDataSet& d);
