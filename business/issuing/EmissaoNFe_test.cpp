@@ -564,3 +564,56 @@ TEST_F(Emissao, TheNoteTotalTakesTheFunruralByItsFormula) {
 }
 
 }  // namespace
+
+namespace {
+
+// With "notasfiscais.tipo_field_valorunit" at "1" a unit price of five
+// decimals typed in the note is stored whole, read back whole and sent whole
+// in vUnCom and vUnTrib; the price stored before the column was widened keeps
+// its four decimals.
+TEST_F(Emissao, AUnitPriceOfFiveDecimalsIsKeptThroughTheNote) {
+    Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
+    Configurar(bd, "notasfiscais.tipo_field_valorunit", "1");
+    struct TVoltarChave {
+        db::TIBDatabase& bd;
+        ~TVoltarChave() { Executar(bd, {"delete from CONFIGURACAO where NOME = 'notasfiscais.tipo_field_valorunit'"}); }
+    } voltar{bd};
+    novoModulo();
+    const int id = teste::NotaDeVenda(bd, "55", 9514, 9201, {{"NF1", "UN", 1, 2, "10"}, {"NF2", "UN", 1, 3, "5"}}, 1);
+    Executar(bd, {"update ITENS_NOTAFISCAL set VALOR_UNITARIO = 3.1234 where ITEM = 2 and ID_NOTAFISCAL = " +
+                  std::to_string(id)});
+    teste::AbrirNota(*dm, id);
+    dm->Alterar();
+    dm->TabelaDetalhe.First();
+    dm->TabelaDetalhe.Edit();
+    dm->TabelaDetalhe.FieldByName("VALOR_UNITARIO")->SetAsFloat(2.12345);
+    dm->TabelaDetalhe.Post();
+    ASSERT_TRUE(dm->Gravar());
+    novoModulo();
+    teste::AbrirNota(*dm, id);
+    dm->TabelaDetalhe.First();
+    EXPECT_DOUBLE_EQ(dm->TabelaDetalhe.FieldByName("VALOR_UNITARIO")->AsFloat(), 2.12345) << "stored whole";
+    dm->TabelaDetalhe.Next();
+    EXPECT_DOUBLE_EQ(dm->TabelaDetalhe.FieldByName("VALOR_UNITARIO")->AsFloat(), 3.1234);
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    emitir(id);
+    conferirAutorizada(id, "55");
+    const std::string xml = TDMRepositorioXML::LerXML(std::stoi(nota(id, "REPOSITORIO_ID")), &bd);
+    EXPECT_NE(xml.find("<vUnCom>2.1234500000</vUnCom>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<vUnTrib>2.1234500000</vUnTrib>"), std::string::npos);
+    EXPECT_NE(xml.find("<vUnCom>3.1234000000</vUnCom>"), std::string::npos);
+    // With the key at its default the price typed keeps four decimals.
+    Executar(bd, {"delete from CONFIGURACAO where NOME = 'notasfiscais.tipo_field_valorunit'"});
+    novoModulo();
+    const int outra = teste::NotaDeVenda(bd, "55", 9515, 9201, {{"NF1", "UN", 1, 2, "10"}}, 2);
+    teste::AbrirNota(*dm, outra);
+    dm->Alterar();
+    dm->TabelaDetalhe.Edit();
+    dm->TabelaDetalhe.FieldByName("VALOR_UNITARIO")->SetAsFloat(2.12345);
+    dm->TabelaDetalhe.Post();
+    EXPECT_DOUBLE_EQ(dm->TabelaDetalhe.FieldByName("VALOR_UNITARIO")->AsFloat(), 2.1235);
+    dm->Desistir();
+    semErros();
+}
+
+}  // namespace

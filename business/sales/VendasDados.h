@@ -709,6 +709,7 @@ private:
     TDMFormaPagamento* FPesqFormasAPrazo = nullptr;
     TDMContas* FPesqContas = nullptr;
     TDMFuncionarios* FPesqFuncionarios = nullptr;
+    TDMFuncionarios* FPesqVendedores = nullptr;
     TDMCentroCusto* FPesqCentrosCusto = nullptr;
     TDMContatos* FPesqPessoas = nullptr;
     TDMClientes* FPesqClientes = nullptr;
@@ -727,6 +728,7 @@ private:
     TDMFormaPagamento& pesqFormas(bool aVista);
     TDMContas& pesqContas(int formaPagamento);
     TDMFuncionarios& pesqFuncionarios();
+    TDMFuncionarios& pesqVendedores();
     TDMCentroCusto& pesqCentrosCusto();
     TDMContatos& pesqPessoas();
     void atualizarBancoPesquisas();
@@ -770,6 +772,7 @@ private:
     void itemPDescontoAlterado(db::TField& f);
     void itemPromocaoAlterada(db::TField& f);
     void itemComissaoAlterada(db::TField& f);
+    void agendarServicoItem(db::TDataSet& d);
     void itemAntesPostar(db::TDataSet& d);
     void itemAntesEditar(db::TDataSet& d);
     void itemAntesExcluir(db::TDataSet& d);
