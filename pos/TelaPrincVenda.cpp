@@ -85,6 +85,23 @@ double TextoParaQuantidade(const std::string& texto, bool& ok) {
     return ok ? v : 0;
 }
 
+// The cards of a sale that will not be completed are undone: its rows
+// leave the payment list, the pending transactions are undone (with the
+// provider's own messages) and so are the terminal's records of them.
+void DesfazerCartoes(TFTelaPrinc& tela, TDMVenda& v) {
+    TTEF* tef = TEFExistente();
+    if (!tef || !tef->Habilitado()) return;
+    if (v.cdsPagamento.IsEmpty() && tef->REZoTEFD().RespostasPendentes().Count() == 0) return;
+    try {
+        v.CancelarPagamentosPendentes();
+        tef->REZoTEFD().CancelarTransacoesPendentes();
+        tef->SetStatusVenda(stsCancelada);
+    } catch (...) {
+        tela.EventosApException(std::current_exception());
+    }
+    Log("Exception CancelarTransacoesPendentes");
+}
+
 }  // namespace
 
 void RegistrarEmissorNFCe(std::shared_ptr<TEmissorNFCe> emissor) { Emissor() = std::move(emissor); }
@@ -641,15 +658,7 @@ void TFTelaPrinc::FinalizarVenda() {
         EventosApException(std::current_exception());
         // Not recorded: the sale's cards are undone (a recorded sale keeps
         // them for the closing to confirm).
-        if (TTEF* tef = TEFExistente(); tef && tef->Habilitado() && !v.cdsPagamento.IsEmpty()) {
-            try {
-                v.CancelarPagamentosPendentes();
-                tef->REZoTEFD().CancelarTransacoesPendentes();
-            } catch (...) {
-                EventosApException(std::current_exception());
-            }
-            Log("Exception CancelarTransacoesPendentes");
-        }
+        if (!v.cdsPagamento.IsEmpty()) DesfazerCartoes(*this, v);
         MostrarUltimoItem();
         PrepararNovoItem();
         AtualizarControles();
@@ -703,8 +712,11 @@ void TFTelaPrinc::ConcluirVendaGravada() {
                         }
                     } catch (const EMsgAlertaItem&) {
                         // Denied: the sale is gone; the alert tells the
-                        // operator and nothing more is done for it.
+                        // operator, its cards are undone (never confirmed
+                        // with the next sale) and nothing more is done
+                        // for it.
                         EventosApException(std::current_exception());
+                        DesfazerCartoes(*this, v);
                         EstadoVenda = evVendaFechada;
                         p.proximoPasso = 12;
                     }

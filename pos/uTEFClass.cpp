@@ -563,6 +563,28 @@ void TTEF::LigarEventos() {
             ImprimirTexto("</corte_total>");
         }
     };
+    // An undone card leaves no record on the terminal: the record tells the
+    // next start which sale a card belongs to, and an undone one has none.
+    t.OnDepoisCancelarTransacoes = [](TREZoTEFRespostas& desfeitas) {
+        if (!DMDados || !DMDados->ConexaoLOCAL.Connected()) return;
+        for (int i = 0; i < desfeitas.Count(); ++i) {
+            const TREZoTEFDResp& r = desfeitas.Objects(i);
+            if (r.NSU.empty()) continue;
+            try {
+                db::TIBSQL q(&DMDados->ConexaoLOCAL);
+                db::TIBTransaction* tr = CriarTransacaoBD(q, &DMDados->ConexaoLOCAL);
+                db::TTransactionGuard guarda(*tr);
+                q.SQL().SetText("delete from PAGAMENTOS where REDE = :REDE and NSU = :NSU");
+                q.ParamByName("REDE")->SetAsString(r.Rede);
+                q.ParamByName("NSU")->SetAsString(r.NSU);
+                q.ExecQuery();
+                q.Close();
+                guarda.Commit();
+            } catch (const std::exception& e) {
+                LogTEF(std::string("TEF: registro do pagamento desfeito não removido: ") + e.what());
+            }
+        }
+    };
     t.OnGravarLog = [](TREZoTEFDTipo, const std::string& linha, bool& tratado) {
         LogTEF(linha);
         tratado = false;

@@ -485,3 +485,21 @@ TEST_F(RecuperacaoTEF, BackupQueNaoSeApagaFicaParaODiaSeguinte) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the debug log on, the exchanged files are logged whole but for the
+// card's number and expiry.
+TEST_F(GerenciadorTEF, LogDeDepuracaoSemODadoDoCartao) {
+    tef->Provedor(gpTefDial).LogDebug = true;
+    Iniciar(gpTefDial, {R"({"header": "CRT", "campos": {"740-000": "4111111111111111", "747-000": "1147"}})"});
+    Venda(10);
+    tef->SetAutoFinalizarCupom(false);
+    EXPECT_TRUE(tef->CRT(10, "01", "56"));
+    const std::string log = rtl::JoinStrings(host->Log, "\n");
+    EXPECT_NE(log.find("740-000 = (16 caracteres ocultos)"), std::string::npos) << log;
+    EXPECT_NE(log.find("003-000 = 1000"), std::string::npos) << "the rest of the files is logged";
+    for (const char* s : {"4111111111111111", "1147"}) EXPECT_EQ(log.find(s), std::string::npos) << s;
+}
+
+}  // namespace
