@@ -191,6 +191,7 @@ std::string TTEF::VerificarImpressora() {
         if (st & dev::stTampaAberta) return "com tampa aberta";
         if (st & dev::stSemPapel) return "sem papel";
         if (st & dev::stOffLine) return "desligada";
+        if (st & dev::stErroLeitura) return "com erro na leitura";
         if (st & dev::stErro) return "em erro";
         return {};   // a port that cannot answer (no serial link) is not a fault
     } catch (const std::exception& e) {
@@ -248,7 +249,7 @@ void EsconderQrTEF() {
 }
 
 bool StatusImpede(dev::TREZoPosPrinterStatus st) {
-    return (st & (dev::stErro | dev::stSemPapel | dev::stOffLine | dev::stTampaAberta)) != 0;
+    return (st & (dev::stErro | dev::stErroLeitura | dev::stSemPapel | dev::stOffLine | dev::stTampaAberta)) != 0;
 }
 
 }  // namespace
