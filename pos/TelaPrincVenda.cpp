@@ -640,6 +640,13 @@ void TFTelaPrinc::FinalizarVenda() {
         // could not.
         if (v.PagamentosExigemNFCe() || v.DadosVenda.PromocaoExterna) p.modo = micNFCe;
         v.EmitiuCupom = p.modo == micNFCe ? "X" : "N";
+        // The NFC-e's lines of additional information are fixed now and
+        // recorded with the sale (the next start issues the same document).
+        if (auto pedidos = v.PedidosNaVenda.ToStrings())
+            for (int k = 0; k < pedidos->Count(); ++k) p.mensagens.push_back(pedidos->Strings(k));
+        if (!rtl::Trim(Configuracoes().DocFiscal_Mensagem).empty())
+            p.mensagens.push_back(Configuracoes().DocFiscal_Mensagem);
+        v.MensagensNFCe = p.mensagens;
         // Held until the sale is complete: another start of the program
         // leaves this sale to this run.
         p.trava = TravarVenda(p.numero);
@@ -683,12 +690,7 @@ void TFTelaPrinc::ConcluirVendaGravada() {
                 if (DMDados) DadosLocais().GravarVenda(p.numero, DMDados->BDDados(), v.cdsItemVenda);
                 break;
             case 6: break;   // the receivables were recorded with the sale
-            case 7:
-                if (auto pedidos = v.PedidosNaVenda.ToStrings())
-                    for (int k = 0; k < pedidos->Count(); ++k) p.mensagens.push_back(pedidos->Strings(k));
-                if (!rtl::Trim(Configuracoes().DocFiscal_Mensagem).empty())
-                    p.mensagens.push_back(Configuracoes().DocFiscal_Mensagem);
-                break;
+            case 7: break;   // the NFC-e's lines were fixed with the recording
             case 8: v.LimparVenda(); break;
             case 9:
                 if (p.modo == micNFCe) {

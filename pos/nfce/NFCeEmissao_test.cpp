@@ -658,6 +658,90 @@ TEST_F(EmissaoNFCe, OLoteNaoGeraOutraChaveParaNFCeJaAutorizada) {
     RegistrarEmissorNFCe(nullptr);
 }
 
+// A sale with a typed CPF and lines of additional information, recorded
+// for its NFC-e: the next start issues the same document whether the
+// program died before its NFC-e (nothing sent: issued with the CPF and the
+// lines) or after the authority authorised it (rebuilt with the same digest
+// and recorded). A sale recorded without them (an older version) whose
+// document is rebuilt with another digest gets the authority's protocol and
+// its authorised XML, from the distribution by key, and the operator is
+// told.
+TEST_F(EmissaoNFCe, RetomadaComCPFDigitadoEmiteOMesmoDocumento) {
+    RegistrarEmissorNFCePDV([this](TDMNFCe& m) { Preparar(m); });
+    const std::vector<std::string> linhas = {"Pedido 77", "Volte sempre"};
+    auto vender = [&] {
+        Abrir();
+        Item("P1", 1, Currency(10));
+        TelaPagamentoOK = [&] {
+            venda->CancelarPagamentosPendentes();
+            Pagamento(1, Currency(10));
+            return true;
+        };
+        EXPECT_TRUE(venda->FecharVenda());
+        venda->DadosClienteCupom.Nome = "MARCOS SOUZA";
+        venda->DadosClienteCupom.CPFCNPJ = "111.444.777-35";
+        venda->EmitiuCupom = "X";
+        venda->MensagensNFCe = linhas;
+        EXPECT_TRUE(venda->GravarVenda());
+        venda->EmitiuCupom = "N";
+        const int numero = std::stoi(ValorSQL("select max(NUMERO) from VENDAS"));
+        const TDadosClienteCupom cliente = venda->DadosClienteCupom;
+        venda->LimparVenda();
+        return std::pair{numero, cliente};
+    };
+    // Killed after the authority answered, before the note was updated.
+    auto emitirEMorrer = [&](int numero, const TDadosClienteCupom& cliente) {
+        auto m = Modulo();
+        m->ClienteCupom = &cliente;
+        m->AntesDeAtualizarNota = [](int) { throw rtl::Exception("processo encerrado"); };
+        TDialogos d;
+        d.script.ExpectMessage(rtl::Format("A NFC-e da venda %d (chave ", {numero}), ui::mrOk, ui::mtError);
+        m->EmitirNFCe(numero, &esc, linhas);
+    };
+    auto conferir = [&](int numero) {
+        EXPECT_EQ(Nota(numero, "SITUACAO || NFE_TIPO_EMISSAO"), "01");
+        const std::string chave = Nota(numero, "NFE_CHAVE");
+        EXPECT_EQ(Nota(numero, "NFE_PROTOCOLO_AUTORIZACAO"), autoridade->ProtocoloDe(chave));
+        const std::string xml = XMLGuardado(numero);
+        EXPECT_NE(xml.find("<nfeProc"), std::string::npos);
+        EXPECT_EQ(Entre(Entre(xml, "dest"), "CPF"), "11144477735");
+        EXPECT_NE(Entre(xml, "infCpl").find("Pedido 77;Volte sempre"), std::string::npos) << Entre(xml, "infCpl");
+        return chave;
+    };
+
+    // 1. Died before its NFC-e: issued with the consumer and the lines.
+    const auto [antes, c1] = vender();
+    std::vector<std::string> r = EmissorNFCe()->RetomarVendas(&pos);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_NE(r[0].find("autorizada (protocolo"), std::string::npos) << r[0];
+    conferir(antes);
+
+    // 2. Died after the authorisation: the same document, recorded.
+    const auto [depois, c2] = vender();
+    emitirEMorrer(depois, c2);
+    const size_t autorizadas = autoridade->Autorizadas().size();
+    r = EmissorNFCe()->RetomarVendas(&pos);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_NE(r[0].find("autorizada (protocolo"), std::string::npos) << r[0];
+    conferir(depois);
+    EXPECT_EQ(autoridade->Autorizadas().size(), autorizadas);
+
+    // 3. Recorded without its lines: rebuilt with another digest; the
+    // authority's document is the note's, the operator is told.
+    const auto [outra, c3] = vender();
+    emitirEMorrer(outra, c3);
+    ExecutarSQL("delete from VENDAS_NFCE where NUMERO = " + std::to_string(outra));
+    r = EmissorNFCe()->RetomarVendas(&pos);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_NE(r[0].find("com um conteúdo diferente do gerado agora. O XML autorizado foi obtido pela distribuição"),
+              std::string::npos)
+        << r[0];
+    const std::string chave = conferir(outra);
+    EXPECT_NE(r[0].find(autoridade->ProtocoloDe(chave)), std::string::npos);
+    EXPECT_TRUE(EmissorNFCe()->RetomarVendas(&pos).empty());
+    RegistrarEmissorNFCe(nullptr);
+}
+
 TEST_F(EmissaoNFCe, ATelaDeVendaEmiteAtravesDoEmissorRegistrado) {
     RegistrarEmissorNFCePDV([this](TDMNFCe& m) { Preparar(m); });
     const int numero = Vender();
