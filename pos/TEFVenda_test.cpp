@@ -808,12 +808,14 @@ TEST_F(CartaoBalcao, CartaoDigitadoESenhaNaoChegamAosArquivos) {
     }
     const std::string log = rtl::ReadFileBytes(dm->CaminhoArquivoLog());
     EXPECT_NE(log.find("Buffer = (16 caracteres ocultos)"), std::string::npos) << log;
-    const auto logsCliSiTef = rtl::FindFiles(Ambiente().programa + "Log", "CliSiTef-*.log", todos);
-    ASSERT_EQ(logsCliSiTef.size(), 1u);
-    EXPECT_NE(rtl::ReadFileBytes(logsCliSiTef[0]).find("Buffer = (4 caracteres ocultos)"), std::string::npos);
+    // The card client's log of each day the suite ran on.
+    std::string logCliSiTef;
+    for (const std::string& f : rtl::FindFiles(Ambiente().programa + "Log", "CliSiTef-*.log", todos))
+        logCliSiTef += rtl::ReadFileBytes(f);
+    EXPECT_NE(logCliSiTef.find("Buffer = (4 caracteres ocultos)"), std::string::npos);
     const std::string amostras = dev::teste::PastaSaidaTeste("tef");
     rtl::WriteFileBytes(amostras + "/cartao-digitado-pdv.log", log);
-    rtl::WriteFileBytes(amostras + "/cartao-digitado-clisitef.log", rtl::ReadFileBytes(logsCliSiTef[0]));
+    rtl::WriteFileBytes(amostras + "/cartao-digitado-clisitef.log", logCliSiTef);
     rtl::WriteFileBytes(amostras + "/cartao-digitado-stderr.txt", rtl::ReadFileBytes(erros));
 }
 
