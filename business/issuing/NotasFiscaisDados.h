@@ -721,11 +721,6 @@ private:
     // The stored document went out and no protocol came back: asked of the
     // authority first, sent again as stored only when it has none.
     bool reenviarXMLGuardado();
-    // The authorised document of a key whose digest is not the stored one's
-    // (the distribution by key, else this station's files joined to the
-    // answer's protocol); "" when none is found. Origem tells where from.
-    std::string xmlAutorizadoDe(const std::string& Chave, const std::string& DigVal, const std::string& XMLProt,
-                                std::string& Origem);
     int registrarOutraVersaoAutorizada(int Resultado, bool Avisar);
     void reabrirRepositorio();
     bool FGuardadoAntesDoEnvio = false;

@@ -317,6 +317,21 @@ void TREZoTEFParametros::SetValueInfo(uint16_t AInfo, const std::string& valor) 
     }
 }
 
+std::string TextoOculto(std::string_view valor) {
+    return "(" + std::to_string(valor.size()) + " caracteres ocultos)";
+}
+
+std::string TextoParaLog(const TREZoTEFArquivo& arquivo) {
+    std::string r;
+    for (const std::string& l : arquivo.Conteudo()) {
+        const size_t igual = l.find(" = ");
+        const bool cartao = l.starts_with("740-") || l.starts_with("747-");
+        r += (cartao && igual != std::string::npos ? l.substr(0, igual + 3) + TextoOculto(l.substr(igual + 3)) : l) +
+             "\r\n";
+    }
+    return r;
+}
+
 std::string TraduzirControles(std::string_view s) {
     std::string r;
     r.reserve(s.size());

@@ -132,6 +132,13 @@ private:
 // others as their number in brackets).
 std::string TraduzirControles(std::string_view s);
 
+// What a log, a trace or an error text shows of a secret (a typed password,
+// a card number, its expiry or security code, track data): its length only.
+std::string TextoOculto(std::string_view valor);
+// The text of an exchange file for a log (TREZoTEFArquivo::Texto) with the
+// values of the card fields hidden: 740 (card number), 747 (expiry).
+std::string TextoParaLog(const TREZoTEFArquivo& arquivo);
+
 // The first existing file a name or mask names ("" when none).
 std::string AcharArquivoTEF(const std::string& mascara);
 
