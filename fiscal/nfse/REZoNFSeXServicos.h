@@ -53,6 +53,16 @@ private:
     std::unordered_map<std::string, TSecao> FSecoes;
 };
 
+// The built-in table with a user's table laid over it key by key: every
+// entry of the user's text replaces the entry of the same section and key of
+// the base (or joins that section), a section the base lacks is added whole,
+// and everything else of the base stays. The user's text is taken as UTF-8,
+// or as Windows-1252 when it is not valid UTF-8; the result is UTF-8 with
+// CR LF line ends. `secoesUsuario`, when given, receives the names of the
+// sections the user's text holds (upper-cased).
+std::string MesclarTabelaCidades(std::string_view base, std::string_view usuario,
+                                 std::vector<std::string>* secoesUsuario = nullptr);
+
 // The text without the blanks and control characters at its ends.
 std::string_view Aparar(std::string_view s);
 
