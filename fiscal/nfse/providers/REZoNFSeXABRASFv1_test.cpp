@@ -84,6 +84,9 @@ protected:
         g.Emitente.CNPJ = "12345678000195";
         g.Emitente.InscMun = "123";
         a.UsarCertificado();
+        // The schemas installed beside the programs, for the members that
+        // validate their messages.
+        a.Componente.Configuracoes().Arquivos().SetPathSchemas(std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/");
     }
     // Cancels NFS-e 900 and expects the cancellation confirmed.
     const TNFSeCancelaNFSeResponse& Cancelar900(const char* codigo = "1") {
@@ -1235,7 +1238,8 @@ TEST_F(FixtureV1, SimplISS203WriterReaderAndCodes) {
 // ISSNet
 
 const std::string ServicoISSNet = "http://issnet.teste/webservice/nfd";
-const std::string SchemasISSNet = "http://issnet.teste/webserviceabrasf/vsd/";
+// The namespaces of its published schemas, which the messages must carry to validate.
+const std::string SchemasISSNet = "http://www.issnetonline.com.br/webserviceabrasf/vsd/";
 
 std::string CidadeISSNet(const std::string& params, const std::string& url) {
     std::string t = "[ISSNet]\nProNameSpace=" + ServicoISSNet + "\nHomNameSpace=" + ServicoISSNet + "\nProXMLNameSpace=" +
@@ -1246,7 +1250,8 @@ std::string CidadeISSNet(const std::string& params, const std::string& url) {
 }
 
 // The batch: its namespaces, the "tc:" elements, the emitter's Cnpj put in "tc:CpfCnpj"
-// after signing; the batch query and the cancellation of its own.
+// before signing, so that xmlsec1 verifies what is sent; the batch query and the
+// cancellation of its own, signed in its final root.
 TEST_F(FixtureV1, ISSNetMessages) {
     a.UsarCidade(5002704, CidadeISSNet("", s.Url("/ws")));
     ASSERT_NE(a.Componente.Provider(), nullptr);
@@ -1298,7 +1303,13 @@ TEST_F(FixtureV1, ISSNetMessages) {
                                        "\"><xml>&lt;?xml version=\"1.0\" encoding=\"UTF-8\"?&gt;&lt;EnviarLoteRpsEnvio"))
         << q[0].Corpo.substr(0, 500);
     EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/ISSNet", "envio-soap.xml", q[0].Corpo)));
-    EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/ISSNet", "lote.xml", m)));
+    const std::string amostraLote = rtl::teste::GuardarAmostra("nfse/ISSNet", "lote.xml", m);
+    EXPECT_TRUE(BemFormadoV1(amostraLote));
+    // The signature covers the batch as it is sent.
+    const auto verificar = [&](const std::string& arquivo) {
+        return Executa("xmlsec1 --verify --trusted-pem '" + a.Pasta + "/ca.pem' '" + arquivo + "'");
+    };
+    EXPECT_EQ(verificar(amostraLote), 0) << m;
     const std::string lote = a.Componente.WebService().ConsultaLoteRps.ArquivoEnvio;
     EXPECT_TRUE(Contem(lote, "<Prestador><tc:CpfCnpj><tc:Cnpj>12345678000195</tc:Cnpj></tc:CpfCnpj><tc:InscricaoMunicipal>123"
                              "</tc:InscricaoMunicipal></Prestador><Protocolo>P1</Protocolo>"))
@@ -1323,7 +1334,9 @@ TEST_F(FixtureV1, ISSNetMessages) {
     q = s.Recebidas();
     ASSERT_GE(q.size(), 3u);
     EXPECT_EQ(TServidorCidade::AcaoDe(q[2]), ServicoISSNet + "/CancelarNfse");
-    EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/ISSNet", "cancelamento.xml", k.ArquivoEnvio)));
+    const std::string amostraCancelamento = rtl::teste::GuardarAmostra("nfse/ISSNet", "cancelamento.xml", k.ArquivoEnvio);
+    EXPECT_TRUE(BemFormadoV1(amostraCancelamento));
+    EXPECT_EQ(verificar(amostraCancelamento), 0) << k.ArquivoEnvio;
 
     // An emitter without municipal registration: only its Cnpj goes in "tc:CpfCnpj".
     a.Componente.Configuracoes().Geral().Emitente.InscMun.clear();

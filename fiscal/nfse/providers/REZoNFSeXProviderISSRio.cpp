@@ -331,7 +331,10 @@ public:
         m.GerarNFSe.DocElemento = "GerarNfseEnvio";
         m.GerarNFSe.InfElemento = "LoteRps";
         m.DadosCabecalho = GetCabecalho(NameSpaceABRASFv2);
-        SchemasDisponiveis = false;
+        // The city publishes one schema for all its messages: each is
+        // validated against it before it is sent.
+        SetSchemas("nfse_v100.xsd");
+        SchemasDisponiveis = true;
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_BHISS, TNFSeR_BHISS, TREZoNFSeXWebserviceBHISS)
 
