@@ -33,7 +33,8 @@ using teste::TServidorCidade;
 
 const std::string NsV1(NameSpaceABRASFv1);
 // The Betha namespace of the fixture's provider section.
-const std::string NsBetha = "http://betha.teste/e-nota-contribuinte-ws";
+// Betha's own namespace, the one its published 2.02 schema declares.
+const std::string NsBetha = "http://www.betha.com.br/e-nota-contribuinte-ws";
 
 std::string Sem(const std::string& texto, const std::string& de) { return rtl::StringReplace(texto, de, "", rtl::rfReplaceAll); }
 
