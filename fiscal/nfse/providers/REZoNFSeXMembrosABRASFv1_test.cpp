@@ -37,6 +37,8 @@ const std::string NsCidade = "http://ws.cidade.teste/nfse";
 const std::string AcaoCidade = "http://ws.cidade.teste/nfse#";
 const std::string HostHorus = "https://horus.teste";
 const std::string HostXml = "http://xml.cidade.teste";
+// Curitiba's own host, the one its published schema's namespace names.
+const std::string HostCuritiba = "http://isscuritiba.curitiba.pr.gov.br";
 
 bool Contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
 
@@ -68,13 +70,14 @@ protected:
         // validate their messages.
         a.Componente.Configuracoes().Arquivos().SetPathSchemas(std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/");
     }
+    static std::string XmlDe(const std::string& provedor) { return provedor == "ISSCuritiba" ? HostCuritiba : HostXml; }
     // Chapecó served by the provider, its addresses on the fake server.
     void Cidade(const std::string& provedor, const std::string& params = {}, bool comUrl = true,
                 const std::string& versao = {}) {
         std::string t = "[" + provedor + "]\nProNameSpace=" + (provedor == "Horus" ? HostHorus : NsCidade) +
                         "\nHomNameSpace=" + (provedor == "Horus" ? HostHorus : NsCidade) +
                         "\nProSoapAction=" + AcaoCidade + "\nHomSoapAction=" + AcaoCidade +
-                        "\nProXMLNameSpace=" + HostXml + "\nHomXMLNameSpace=" + HostXml +
+                        "\nProXMLNameSpace=" + XmlDe(provedor) + "\nHomXMLNameSpace=" + XmlDe(provedor) +
                         "\n[4204202]\nNome=Chapecó\nUF=SC\nProvedor=" + provedor + "\n";
         if (comUrl) t += "ProRecepcionar=" + s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") + "\n";
         if (!params.empty()) t += "Params=" + params + "\n";
@@ -1074,7 +1077,7 @@ TEST_F(Grupo, ISSCuritibaSoap12) {
     EXPECT_TRUE(Contem(tipo, "action=\"" + NsCidade + "/RecepcionarLoteRps\"")) << tipo;
     EXPECT_TRUE(Contem(q[0].Corpo, "http://www.w3.org/2003/05/soap-envelope")) << q[0].Corpo;
     EXPECT_TRUE(Contem(q[0].Corpo, "<RecepcionarLoteRps xmlns=\"" + NsCidade + "/\"><EnviarLoteRpsEnvio xmlns=\"" +
-                                       HostXml + "/iss/nfse.xsd\"><LoteRps id=\"Lote_10\">"))
+                                       HostCuritiba + "/iss/nfse.xsd\"><LoteRps id=\"Lote_10\">"))
         << q[0].Corpo;
     EXPECT_TRUE(Contem(e.ArquivoEnvio, "<ItemListaServico>0107</ItemListaServico>")) << e.ArquivoEnvio;
     Amostra("ISSCuritiba", "envio-soap.xml", q[0].Corpo);

@@ -555,7 +555,10 @@ public:
         SetXmlNameSpace(NoHostCapital(XmlNameSpaceCidade(FConfigWebServices, AmbienteHomologacao(*this)), HostCuritiba,
                                  "/iss/nfse.xsd"));
         FConfigMsgDados.DadosCabecalho = GetCabecalho();
-        SchemasDisponiveis = false;
+        // The city's published schema is installed: every message is
+        // validated against it before it is sent.
+        SetSchemas("4106902.xsd");
+        SchemasDisponiveis = true;
     }
     std::unique_ptr<TNFSeWClass> NovoEscritorXml(TNFSe& nfse) override {
         return TNFSeWClass::Criar<TNFSeW_ISSCuritiba>(*this, nfse);
