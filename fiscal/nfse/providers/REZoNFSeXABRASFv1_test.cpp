@@ -21,6 +21,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
+#include "platform/xml/Schema.h"
 #include "platform/xml/Xml.h"
 
 namespace quarv::nfse {
@@ -1486,5 +1487,29 @@ TEST_F(FixtureV1, UnlistedVersionsSelectNoProvider) {
 }
 
 }  // namespace membros1
+
+// Every municipal schema package is installed beside the programs where its
+// provider looks, and its request schemas compile as they stand (SmarAPD's
+// main file does not as published: its single-note request does).
+TEST(SchemasMunicipais, InstalledWhereTheirProvidersLook) {
+    const std::string pasta = std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/";
+    for (const char* s : {"ABRASF/1.00/nfse_v100.xsd", "ABRASF/2.01/nfse_v201.xsd", "ABRASF/2.02/nfse_v202.xsd",
+                          "ABRASF/2.04/nfse_v2-04.xsd", "Betha/2.02/nfse_v202.xsd", "BHISS/1.00/nfse_v100.xsd",
+                          "ISSDSF/1.00/ReqEnvioLoteRPS.xsd", "Equiplano/1.00/esRecepcionarLoteRpsEnvio_v01.xsd",
+                          "Fiorilli/2.00/nfse_v201.xsd", "Fiorilli/2.01/nfse_v201.xsd",
+                          "Giss/2.04/enviar-lote-rps-envio-v2_04.xsd", "Ginfes/2/servico_enviar_lote_rps_envio_v02.xsd",
+                          "Ginfes/3/servico_enviar_lote_rps_envio_v03.xsd", "ISSNet/1.00/servico_enviar_lote_rps_envio.xsd",
+                          "ISSNet/1.00/servico_cancelar_nfse_envio.xsd", "Infisc/1.00/SchemaCaxias-NFSe.xsd",
+                          "Publica/3/schema_nfse_v03.xsd", "ISSSaoPaulo/1.00/PedidoEnvioLoteRPS_v01.xsd",
+                          "SigISS/1.00/GerarNota.xsd", "SimplISS/2.03/nfse_v2.0.3.xsd", "SimplISS/3/nfse_3.xsd",
+                          "SmarAPD/2.04/servico_gerar_nfse_envio_v2.0.4.xsd",
+                          "WebISS/1.07/servico_enviar_lote_rps_envio_v1.0.7.xsd", "WebISS/2.02/nfse v2 02.xsd",
+                          "ISSCuritiba/1.00/4106902.xsd", "PadraoNacional/1.00/DPS_v1.00.xsd"}) {
+        std::shared_ptr<const xml::TXmlSchema> x;
+        EXPECT_NO_THROW(x = xml::TXmlSchema::Load(pasta + s)) << s;
+        EXPECT_NE(x, nullptr) << s;
+    }
+}
+
 }  // namespace
 }  // namespace quarv::nfse
