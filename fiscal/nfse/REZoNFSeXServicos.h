@@ -1,9 +1,9 @@
 #pragma once
 // The city and provider table: an INI text with one section per provider and
 // one per municipality (by its IBGE code), built into the library as the
-// resource "REZoNFSeXServicos" (data/REZoNFSeXServicos.ini) and replaceable
-// by a file of that name with ".ini" beside the program or by the file of the
-// setting IniServicos.
+// resource "REZoNFSeXServicos" (data/REZoNFSeXServicos.ini); a file of that
+// name with ".ini" beside the program, or the file of the setting
+// IniServicos, lays its entries over it key by key (MesclarTabelaCidades).
 //
 // Reading rules (TIniCidades): the text is UTF-8, or Windows-1252 when it is
 // not valid UTF-8; every line is trimmed; empty lines and lines starting with
