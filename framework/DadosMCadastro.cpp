@@ -513,7 +513,9 @@ bool TDMCadastro::Excluir() {
 
 bool TDMCadastro::ConfirmarAlteracoesPendentes() {
     if (!EmEdicao()) return true;
-    switch (ui::MessageDlg("Confirma alterações?", ui::mtConfirmation, ui::mbYesNoCancel)) {
+    // Enter keeps the window open: neither saving nor discarding the row is
+    // done by a key pressed in haste.
+    switch (ui::MessageDlg("Confirma alterações?", ui::mtConfirmation, ui::mbYesNoCancel, ui::mbCancel)) {
     case ui::mrYes:
         return Gravar();
     case ui::mrNo:
