@@ -300,6 +300,35 @@ TEST_F(Boletos, CadastroSituacaoDescontoNossoNumeroEAmortizacao) {
               "3|1.00");
 }
 
+// A boleto typed by hand: the title row appended in its grid stays the row
+// being typed while its amortization is filled, and the total follows it.
+TEST_F(Boletos, UmTituloDigitadoNaGradeDoBoletoNovo) {
+    auto c = teste::NovoModulo<TDMBoleto>(*bd);
+    c->SetModoCadastro(true);
+    c->Novo();
+    auto f = [&](const char* n) -> db::TField& { return *c->TabelaPrincipal.FieldByName(n); };
+    f("CONTA").SetAsInteger(bb.Conta);
+    f("CARTEIRA").SetAsString(bb.Carteira);
+    f("PADRAO_CARTEIRA").SetAsInteger(bb.Padrao);
+    f("CONVENIO").SetAsString(bb.Convenio);
+    f("SACADO").SetAsInteger(501);
+    f("NUMERO_DOCUMENTO").SetAsString("MANUAL");
+    f("DATA_VENCIMENTO").SetAsDateTime(amanha);
+    f("VALOR_DOCUMENTO").SetAsCurrency(Currency(100));
+    if (f("NOSSO_NUMERO").IsNull()) f("NOSSO_NUMERO").SetAsLargeInt(50);
+    db::TDataSet& d = c->TabelaDetalhe;
+    d.Append();
+    d.FieldByName("RECEBER_NUMDOC")->SetAsString("T1");
+    EXPECT_EQ(d.State(), db::TDataSetState::dsInsert);
+    d.FieldByName("VALOR")->SetAsCurrency(Currency(100));
+    EXPECT_EQ(d.State(), db::TDataSetState::dsInsert) << "the row being typed stays";
+    EXPECT_EQ(c->TotalAmortizacao(), Currency(100));
+    d.Post();
+    EXPECT_EQ(c->TotalAmortizacao(), Currency(100));
+    ASSERT_TRUE(c->Gravar());
+    EXPECT_EQ(Texto("select count(*) from BOLETOS_RECEBER where RECEBER_NUMDOC = 'T1'"), "1");
+}
+
 // Another station holding the wallet: this run waits, then numbers after it.
 TEST_F(Boletos, DuasEstacoesNaoRepetemNossoNumero) {
     db::TIBDatabase outra;
