@@ -532,10 +532,15 @@ void GravarCompra(db::TIBDatabase& bd, int fornecedor, const TCompraCaso& c, con
         sql.push_back("insert into SINTEGRA_R54 (ID_R54, ID_R50M, CFOP, ALIQUOTA, VALOR_TOTAL, BASECALC_ICMS, "
                       "VALOR_ICMS) values (" + r54 + ", " + n + ", " + std::to_string(i.CFOP) + ", " +
                       rtl::NumberToText(i.Aliquota) + ", " + i.Valor + ", " + i.Base + ", " + i.ICMS + ")");
-        sql.push_back("insert into SINTEGRA_R50D (ID_R50M, CFOP, ALIQUOTA, VALOR_TOTAL, BASECALC_ICMS, VALOR_ICMS) "
-                      "values (" + n + ", " + std::to_string(i.CFOP) + ", " + rtl::NumberToText(i.Aliquota) + ", " +
-                      i.Valor + ", " + i.Base + ", " + i.ICMS + ") matching (ID_R50M, CFOP, ALIQUOTA)");
-        sql.back().replace(0, 6, "update or insert");
+        // The fiscal line of the CFOP and rate sums its items.
+        sql.push_back("merge into SINTEGRA_R50D D using (select " + n + " ID_R50M, " + std::to_string(i.CFOP) +
+                      " CFOP, " + rtl::NumberToText(i.Aliquota) + " ALIQUOTA, " + i.Valor + " VALOR_TOTAL, " + i.Base +
+                      " BASECALC_ICMS, " + i.ICMS + " VALOR_ICMS from RDB$DATABASE) N on D.ID_R50M = N.ID_R50M and "
+                      "D.CFOP = N.CFOP and D.ALIQUOTA = N.ALIQUOTA when matched then update set D.VALOR_TOTAL = "
+                      "D.VALOR_TOTAL + N.VALOR_TOTAL, D.BASECALC_ICMS = D.BASECALC_ICMS + N.BASECALC_ICMS, "
+                      "D.VALOR_ICMS = D.VALOR_ICMS + N.VALOR_ICMS when not matched then insert (ID_R50M, CFOP, "
+                      "ALIQUOTA, VALOR_TOTAL, BASECALC_ICMS, VALOR_ICMS) values (N.ID_R50M, N.CFOP, N.ALIQUOTA, "
+                      "N.VALOR_TOTAL, N.BASECALC_ICMS, N.VALOR_ICMS)");
         sql.push_back("insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, "
                       "VALORTOTAL, CFOP, CST_ICMS, ICMS, ID_R54) values (" + n + ", " + std::to_string(item) + ", '" +
                       i.Produto + "', 1, '" + i.Unidade + "', " + rtl::NumberToText(i.Fator) + ", " + i.Valor + ", " +
@@ -544,6 +549,19 @@ void GravarCompra(db::TIBDatabase& bd, int fornecedor, const TCompraCaso& c, con
     }
     Executar(bd, sql);
 }
+
+// The purchases of a case's numbers, removed before the case and after it.
+struct TComprasDoCaso {
+    db::TIBDatabase& bd;
+    int de, ate;
+    TComprasDoCaso(db::TIBDatabase& b, int d, int a) : bd(b), de(d), ate(a) { Apagar(); }
+    ~TComprasDoCaso() { Apagar(); }
+    void Apagar() const {
+        const std::string faixa = " between " + std::to_string(de) + " and " + std::to_string(ate);
+        Executar(bd, {"delete from ITCOMPRA where NUMPEDIDO" + faixa, "delete from COMPRAS where NUMPEDIDO" + faixa,
+                      "delete from SINTEGRA_R50M where ID_R50M" + faixa});
+    }
+};
 
 std::vector<std::string> GrupoC100(const std::string& arquivo, int numero) {
     std::vector<std::string> grupo;
@@ -585,16 +603,7 @@ TEST_F(GeracaoSPED, TheReceivedDocumentsFollowTheirRules) {
          {"", "", "", "", "", "|C190|000|2102|18|100|100|18|0|0|0|0||", "|C190|020|2102|12|1000|600|72|0|0|400|0||",
           "|C190|000|1605|0|10|0|4|0|0|0|0||"}},
     };
-    auto limpar = [&] {
-        Executar(bd, {"delete from ITCOMPRA where NUMPEDIDO between 9101 and 9105",
-                      "delete from COMPRAS where NUMPEDIDO between 9101 and 9105",
-                      "delete from SINTEGRA_R50M where ID_R50M between 9101 and 9105"});
-    };
-    struct TLimpar {
-        std::function<void()> f;
-        ~TLimpar() { f(); }
-    } limpeza{limpar};
-    limpar();
+    const TComprasDoCaso limpeza{bd, 9101, 9105};
     for (const auto& c : casos) GravarCompra(bd, mes.Fornecedor, c);
     Periodo(2025, 3, mes.CNPJ);
     ASSERT_TRUE(dm->GerarArquivo());
@@ -630,6 +639,44 @@ TEST_F(GeracaoSPED, TheReceivedDocumentsFollowTheirRules) {
     const auto perfilC = GrupoC100(rtl::ReadFileBytes(arquivo), 9104);
     EXPECT_EQ(perfilC.size(), 2u);
     EXPECT_EQ(perfilC.back(), "|C190|000|2102|12|100|100|12|0|0|0|0||");
+}
+
+// C100's ICMS totals are its C190 rows' sums: two items of one CFOP and rate
+// give one fiscal line of both; a stored total edited away from the items
+// stops the file, naming the note. 1010 says "S" only for the groups the file
+// holds: the card option on, in a month without card receipts, gives "N".
+TEST_F(GeracaoSPED, C100AgreesWithItsC190AndBlock1SaysWhatFollows) {
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const TComprasDoCaso limpeza{bd, 9106, 9106};
+    GravarCompra(bd, mes.Fornecedor, {"", 9106, 0, nullptr, "1", "S", "0", "0",
+                                      {{"000", 2102, 12, "120", "120", "14.4"}, {"000", 2102, 12, "10", "10", "1.2"}},
+                                      {}});
+    Periodo(2025, 3, mes.CNPJ);
+    dm->SetGerarRegistro1601(true);
+    ASSERT_TRUE(dm->GerarArquivo());
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    int codigo = 0;
+    const std::string saida = teste::VerificarSPED(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    const auto grupo = GrupoC100(bytes, 9106);
+    ASSERT_GE(grupo.size(), 4u);
+    EXPECT_NE(grupo[0].find("|130|0|0|0|0|130|15,6|0|0|"), std::string::npos) << grupo[0];
+    EXPECT_EQ(grupo.back(), "|C190|000|2102|12|130|130|15,6|0|0|0|0||");
+    EXPECT_NE(bytes.find("\r\n|1010|N|N|N|N|N|N|N|N|N|N|N|N|N|\r\n"), std::string::npos);
+    EXPECT_EQ(bytes.find("|1601|"), std::string::npos);
+
+    Executar(bd, {"update SINTEGRA_R50D set BASECALC_ICMS = 10, VALOR_ICMS = 1.2 where ID_R50M = 9106"});
+    rtl::DeleteFile(arquivo);
+    try {
+        dm->GerarArquivo();
+        ADD_FAILURE() << "no error";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Os totais da nota fiscal 9106 (modelo 55, série 1) da entrada 9106 não conferem com "
+                               "os seus itens: base do ICMS 10,00 na nota, 130,00 nos itens; ICMS 1,20 na nota, "
+                               "15,60 nos itens.\r\rCorrija os dados fiscais da entrada e gere o arquivo novamente.");
+    }
+    EXPECT_FALSE(rtl::FileExists(arquivo));
 }
 
 // The documents an issued note refers to by key: an own note and a booked
