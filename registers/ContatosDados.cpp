@@ -299,6 +299,14 @@ void TDMContatos::definirPrincipal() {
         if (!ChavePrincipalDisponivel())
             throw rtl::Exception(rtl::Format("%s '%s' já está cadastrado", {f.DisplayLabel(), f.AsString()}));
     };
+    // While a new person is typed, the IE kind follows the person's kind
+    // until the user chooses another than that kind's default.
+    t.FieldByName("TIPO_PESSOA")->OnChange = [this](TField& f) {
+        if (TabelaPrincipal.State() != db::TDataSetState::dsInsert) return;
+        TField* ie = TabelaPrincipal.FieldByName("TIPO_IE");
+        const bool empresa = f.AsString() == "J";
+        if (ie->AsInteger() == (empresa ? 9 : 1)) ie->SetAsInteger(empresa ? 1 : 9);
+    };
     TField* doc = t.FieldByName("CPF_CNPJ");
     doc->OnSetText = [](TField& f, const std::string& texto) {
         const std::string ld = letrasDigitos(texto);
@@ -1483,7 +1491,9 @@ void TDMContatos::TabelaPrincipalNewRecord(TDataSet& DataSet) {
             pais->OnValidate = validar;
         }
     }
-    DataSet.FieldByName("TIPO_IE")->SetAsInteger(1);
+    // A natural person (the new person's kind) is no ICMS contributor until a
+    // state registration says otherwise; a company starts as a contributor.
+    DataSet.FieldByName("TIPO_IE")->SetAsInteger(9);
     const uint8_t p = FPapeisPadrao;
     DataSet.FieldByName("CLIENTE")->SetAsInteger(p & ppCliente ? 1 : 0);
     DataSet.FieldByName("FORNECEDOR")->SetAsInteger(p & ppFornecedor ? 1 : 0);
