@@ -893,9 +893,11 @@ void TDMContatos::definirVeiculosMotoristas() {
                   selv + " from TRANSPORTADORES_VEICULOS where CODIGO = :CODIGO");
     v.OnNewRecord = [this](TDataSet& r) {
         r.FieldByName("CODIGO")->SetAsInteger(codigoPessoa());
-        for (const char* c : {"TARA", "CAPACIDADE_KG", "CAPACIDADE_M3", "PROPRIEDADE", "TIPO_VEICULO", "TIPO_RODADO",
-                              "TIPO_CARROCERIA"})
+        for (const char* c : {"TARA", "CAPACIDADE_KG", "CAPACIDADE_M3", "PROPRIEDADE", "TIPO_VEICULO", "TIPO_CARROCERIA"})
             r.FieldByName(c)->SetAsInteger(0);
+        // A code the manifest's road modal accepts for a tractor (it has no
+        // "not applicable"): 6 "Outros" until the user chooses.
+        r.FieldByName("TIPO_RODADO")->SetAsInteger(6);
         TParametros p(FBancoDados);
         r.FieldByName("UF")->SetAsString(p.GetUF());
     };
