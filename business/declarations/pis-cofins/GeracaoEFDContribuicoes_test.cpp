@@ -325,7 +325,17 @@ TEST_F(EFDContribuicoes, ConsumerNotesAcquisitionsAndEnergyBillsOfFebruary) {
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C385").size(), 2u);
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C395").size(), 1u) << bytes;
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C396").size(), 1u);
-    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C500").size(), 1u);
+    const auto c500 = teste::LinhasDoRegistro(bytes, "C500");
+    ASSERT_EQ(c500.size(), 1u);
+    // |C500|COD_PART|COD_MOD|COD_SIT|SER|SUB|NUM_DOC|: no sub-series, nothing.
+    std::vector<std::string> campos;
+    for (size_t i = 1, j; (j = c500[0].find('|', i)) != std::string::npos; i = j + 1)
+        campos.push_back(c500[0].substr(i, j - i));
+    ASSERT_GE(campos.size(), 7u) << c500[0];
+    EXPECT_EQ(campos[5], "") << c500[0];
+    // The participants' country as SPED Fiscal writes it.
+    for (const std::string& l : teste::LinhasDoRegistro(bytes, "0150"))
+        EXPECT_NE(l.find("|01058|"), std::string::npos) << l;
     const auto c501 = teste::LinhasDoRegistro(bytes, "C501");
     ASSERT_EQ(c501.size(), 1u);
     EXPECT_EQ(c501[0].substr(0, 25), "|C501|50|200,00|04|200,00");
