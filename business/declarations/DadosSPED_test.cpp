@@ -110,6 +110,8 @@ TEST_F(GeracaoSPED, TheFixtureMonthGivesAFileTheCheckerAccepts) {
     rtl::WriteFileBytes(pasta + "/errado.txt", guia);
     const std::string guiaQueixa = verificar(pasta + "/errado.txt", codigo);
     EXPECT_NE(guiaQueixa.find("C190 VL_ICMS 349 mas os C170 somam 348.00"), std::string::npos) << guiaQueixa;
+    EXPECT_NE(guiaQueixa.find("C100 000003101: VL_ICMS 348 mas os C190 somam 349.00"), std::string::npos)
+        << guiaQueixa;
     EXPECT_NE(guiaQueixa.find("C100 usa participante '" + std::to_string(mes.Fornecedor) + "'"), std::string::npos)
         << guiaQueixa;
     // E110: the issued notes', consumer note's, reduced coupons' and issued

@@ -14,7 +14,8 @@ right. From the practical guide as well: every participant, item, unit and
 text code a register uses is declared once in block 0 (0150, 0200, 0190,
 0450, 0460); every child register follows its parent; the 0000 period and
 CNPJ match the file name "SPEDFISCAL_<CNPJ>_<yyyymm>.txt" (when it has that
-form); each C190 equals the sums of its document's C170 with the same CST,
+form); each C100's ICMS, ST and IPI bases and values equal the sums of its
+C190; each C190 equals the sums of its document's C170 with the same CST,
 CFOP and rate (bases, ICMS, ST and IPI; the operation value too when the
 document has no freight, insurance or other charges); each H005 equals the
 sum of its H010 values; E110's debits and credits against the ICMS of the
@@ -179,8 +180,15 @@ def verificar_guia(linhas, nome_arquivo, erros):
             erros.append(f"0000: período {c[3]} a {c[4]} não é o do nome do arquivo ({mes:02d}/{ano})")
         if c[6] != m.group(1):
             erros.append(f"0000: CNPJ {c[6]!r} não é o do nome do arquivo ({m.group(1)})")
-    # C190 against the C170 of its document.
+    # C100's totals against its C190, and each C190 against the C170 of its
+    # document.
     def fechar(c100, itens, analiticos):
+        if c100 is not None and analiticos and len(c100) >= 25 and c100[20] != "":
+            for k, campo, nome in ((20, 5, "VL_BC_ICMS"), (21, 6, "VL_ICMS"), (22, 7, "VL_BC_ICMS_ST"),
+                                   (23, 8, "VL_ICMS_ST"), (24, 10, "VL_IPI")):
+                soma = sum(numero(c[campo]) for _, c in analiticos)
+                if abs(numero(c100[k]) - soma) > 0.005:
+                    erros.append(f"C100 {c100[7]}: {nome} {c100[k]} mas os C190 somam {soma:.2f}")
         if c100 is None or not itens:
             return
         somas = collections.defaultdict(lambda: [0.0] * 6)
