@@ -532,6 +532,16 @@ TEST_F(EnvioManifestoTeste, CondutorDocumentosEPagamentoPelosDialogosEnviadosPor
     const std::string id = C("ID").AsString();
     const std::string chave = rtl::Trim(C("MDFE_CHAVE").AsString());
     ASSERT_EQ(chave.size(), 44u);
+    // The manifest of a shop carrying its own goods carries its NF-e keys.
+    {
+        const std::string xml = coluna("MDFE_XML");
+        std::string erros;
+        EXPECT_TRUE(xml::ValidarXml(xml, SchemasMDFe + "/procMDFe_v3.00.xsd", erros)) << erros;
+        rtl::teste::GuardarAmostra("transport", "mdfeProc-carga-propria.xml", xml);
+        for (int n : {1, 2})
+            EXPECT_NE(xml.find("<infNFe><chNFe>" + ChaveDocumento(55, n) + "</chNFe>"), std::string::npos) << xml;
+        EXPECT_EQ(xml.find("<infCTe>"), std::string::npos);
+    }
 
     // A refused CPF shows the dialog again with what was typed.
     int vezes = 0;
