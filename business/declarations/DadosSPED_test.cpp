@@ -977,7 +977,7 @@ TEST_F(GeracaoSPED, FebruaryGivesTheInventoryTheCIAPTheProductionAndTheElectroni
         "insert into APURACAO_ICMS (ID, DATA_INICIAL, DATA_FINAL, TIPO_APURACAO, UF) values (9501, '2025-02-01', "
         "'2025-02-28', 0, 'DF')",
         "insert into APURACAO_CIAP (ID, SALDO_ANTERIOR, VALOR_PARCELAS, VALOR_SAIDAS_TRIBEXP, VALOR_TOTAL_SAIDAS, INDICE, "
-        "VALOR_ICMS, OUTROS_CREDITOS) values (9501, 480, 10, 900, 1000, 0.123456, 1.23, 0)",
+        "VALOR_ICMS, OUTROS_CREDITOS) values (9501, 480, 10, 900, 1000, 0.9, 9, 9)",
         "insert into MOVIMENTACAO_CIAP (ID, CODIGO_BEM, DATA, TIPO, VALOR_ICMS_OP, VALOR_ICMS_ST, VALOR_ICMS_FRETE, "
         "VALOR_ICMS_DIFERENCIAL, NUM_PARCELA, VALOR_PARCELA) values (9501, '1004', '2025-02-10', 'IM', 480, 0, 0, 0, 1, "
         "10)",
@@ -1024,7 +1024,8 @@ TEST_F(GeracaoSPED, FebruaryGivesTheInventoryTheCIAPTheProductionAndTheElectroni
         {"the joint production, still open", "|K290|21022025||OP-3|"},
         {"its product (not finished in the month)", "|K291|1004|0|"},
         {"its input", "|K292|1002|3|"},
-        {"the CIAP totals, index to 4 decimals", "|G110|01022025|28022025|480|10|900|1000|0,1235|1,23|0|"},
+        {"the CIAP totals: index 900 / 1000, appropriated 10 × 0.9, its other credit",
+         "|G110|01022025|28022025|480|10|900|1000|0,9|9|9|"},
         {"the asset movement", "|G125|BEM-1004|10022025|IM|480|0|0|0|001|10|"},
         {"its other credit", "|G126|01022025|28022025|1|10|900|1000|0,9|9|"},
         {"its document", "|G130|1|" + fornecedor + "|55|1|000003101|" + chave + "|10022025||"},
@@ -1033,6 +1034,18 @@ TEST_F(GeracaoSPED, FebruaryGivesTheInventoryTheCIAPTheProductionAndTheElectroni
         {"the card receipts", "|1601|9502||0|0|250|"},
     };
     for (const auto& [nome, linha] : linhas) EXPECT_NE(bytes.find("\r\n" + linha), std::string::npos) << nome;
+    // The checker refuses a G110 that does not follow from its G125 and G126.
+    {
+        std::string errado = bytes;
+        const std::string g110 = "|G110|01022025|28022025|480|10|900|1000|0,9|9|9|";
+        errado.replace(errado.find(g110), g110.size(), "|G110|01022025|28022025|480|10|900|1000|0,1235|1,23|0|");
+        rtl::WriteFileBytes(pasta + "/errado.txt", errado);
+        const std::string queixa = teste::VerificarSPED(pasta + "/errado.txt", codigo);
+        for (const char* q : {"G110 IND_PER_SAI 0,1235 mas 900 / 1000 dá 0.9000",
+                              "G110 SOM_ICMS_OC 0 mas os G126 somam 9.00"})
+            EXPECT_NE(queixa.find(q), std::string::npos) << q << "\n" << queixa;
+        rtl::DeleteFile(pasta + "/errado.txt");
+    }
     EXPECT_NE(bytes.find("\r\n|K200|28022025|"), std::string::npos);
     EXPECT_NE(bytes.find("|0150|9502|CREDENCIADORA DE CARTOES SA|"), std::string::npos) << "1601 names a participant";
     // The H005 totals only the items it lists.

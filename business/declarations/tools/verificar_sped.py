@@ -18,7 +18,9 @@ form); each C100's ICMS, ST and IPI bases and values equal the sums of its
 C190; each C190 equals the sums of its document's C170 with the same CST,
 CFOP and rate (bases, ICMS, ST and IPI; the operation value too when the
 document has no freight, insurance or other charges); each H005 equals the
-sum of its H010 values; E110's debits and credits against the ICMS of the
+sum of its H010 values; G110 against its G125 and G126 (SOM_PARC, the
+index of taxed exits, the appropriated ICMS and the other credits) and each
+G126 likewise; E110's debits and credits against the ICMS of the
 analytic registers (C190, C320, C490, C590, D190, D590) by their CFOP, its
 balance, amount to pay and balance carried by the guide's formulas, and the
 E116 (E250) obligations against E110's (E210's) amount to pay plus special
@@ -317,6 +319,50 @@ def verificar_apuracao(registros, erros):
     verificar_difal(registros, erros)
     obrigacoes("E310", "E316", 10, 12, 20, 22)
     verificar_ipi(registros, erros)
+    verificar_ciap(registros, erros)
+
+
+def verificar_ciap(registros, erros):
+    """G110 against its G125 and G126, by the guide's formulas: the index is
+    the taxed and exported exits over the total exits (four decimals,
+    truncated), the appropriated ICMS the instalments times the index, the
+    other credits the sum of the G126 appropriated; each G126 the same."""
+    def indice(tributadas, total):
+        return int(tributadas / total * 10000 + 1e-9) / 10000 if total > 0 else 0.0
+    grupo = None
+    def fechar(g):
+        if g is None:
+            return
+        n, c, parcelas, outros = g
+        v = [0.0] + [numero(x) for x in c[1:]]
+        if abs(v[4] - parcelas) > 0.005:
+            erros.append(f"linha {n}: G110 SOM_PARC {c[4]} mas os G125 somam {parcelas:.2f}")
+        esperado = indice(v[5], v[6])
+        if abs(v[7] - esperado) > 0.00005:
+            erros.append(f"linha {n}: G110 IND_PER_SAI {c[7]} mas {c[5]} / {c[6]} dá {esperado:.4f}")
+        if abs(v[8] - round(v[4] * v[7] + 1e-9, 2)) > 0.005:
+            erros.append(f"linha {n}: G110 ICMS_APROP {c[8]} mas SOM_PARC × IND_PER_SAI dá {v[4] * v[7]:.2f}")
+        if abs(v[9] - outros) > 0.005:
+            erros.append(f"linha {n}: G110 SOM_ICMS_OC {c[9]} mas os G126 somam {outros:.2f}")
+    for n, c in registros:
+        if c[0] == "G110":
+            fechar(grupo)
+            grupo = [n, c, 0.0, 0.0]
+        elif c[0] == "G125" and grupo is not None:
+            grupo[2] += numero(c[9])
+        elif c[0] == "G126" and grupo is not None:
+            v = [0.0] + [numero(x) for x in c[1:]]
+            grupo[3] += v[8]
+            esperado = indice(v[5], v[6])
+            if abs(v[7] - esperado) > 0.00005:
+                erros.append(f"linha {n}: G126 IND_PER_SAI {c[7]} mas {c[5]} / {c[6]} dá {esperado:.4f}")
+            if abs(v[8] - round(v[4] * v[7] + 1e-9, 2)) > 0.005:
+                erros.append(f"linha {n}: G126 VL_PARC_APROP {c[8]} mas VL_PARC_PASS × IND_PER_SAI dá "
+                             f"{v[4] * v[7]:.2f}")
+        elif not c[0].startswith("G1"):
+            fechar(grupo)
+            grupo = None
+    fechar(grupo)
 
 
 def verificar_ipi(registros, erros):
