@@ -164,6 +164,40 @@ TEST_F(EFDContribuicoes, ABranchAddsItsEstablishmentAndTheStopButtonLeavesNoFile
     EXPECT_FALSE(rtl::FileExists(Arquivo()));
 }
 
+// A purchase item whose PIS CST is an exit code (01) stops the file, naming
+// the note and the item; the checker refuses such a file too.
+TEST_F(EFDContribuicoes, AnEntryWithAnExitCSTStopsTheFile) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string r54 = teste::Valor(bd, "select ID_R54 from ITCOMPRA where ITEM = 1 and NUMPEDIDO = " +
+                                                 std::to_string(mes->Compras[0]));
+    Executar(bd, {"update SINTEGRA_R54 set CST_PIS = '01' where ID_R54 = " + r54});
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        std::string r54;
+        ~TRestaurar() { Executar(bd, {"update SINTEGRA_R54 set CST_PIS = '50' where ID_R54 = " + r54}); }
+    } restaurar{bd, r54};
+    EXPECT_EQ(Gerar(pasta, false),
+              "O CST 01 do PIS do item 1 da nota fiscal 3101 não cabe numa entrada.\r\rCorrija os dados fiscais do "
+              "documento (ou o CST de entrada das configurações) e gere o arquivo novamente.");
+    EXPECT_FALSE(rtl::FileExists(Arquivo()));
+    // The month's file spoiled so: the checker names the line.
+    Executar(bd, {"update SINTEGRA_R54 set CST_PIS = '50' where ID_R54 = " + r54});
+    ASSERT_EQ(Gerar(pasta, true), "");
+    std::string bytes = rtl::ReadFileBytes(Arquivo());
+    const size_t c170 = bytes.find("\r\n|C170|1|");
+    ASSERT_NE(c170, std::string::npos);
+    const size_t cst = bytes.find("|50|", c170);
+    ASSERT_NE(cst, std::string::npos);
+    bytes.replace(cst, 4, "|01|");
+    rtl::WriteFileBytes(pasta + "/errado.txt", bytes);
+    int codigo = 0;
+    const std::string saida = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
+                                                     "/tools/verificar_efd_contribuicoes.py '" + pasta + "/errado.txt'",
+                                                     codigo);
+    EXPECT_NE(codigo, 0);
+    EXPECT_NE(saida.find("C170 com CST 01, que não cabe numa operação de entrada"), std::string::npos) << saida;
+}
+
 TEST_F(EFDContribuicoes, NoAccountantOrAFailedWriteGivesNoFile) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
     Executar(bd, {"update CONTABILISTA set EMPRESA = 2"});

@@ -27,7 +27,10 @@ EFD-Contribuições), independently of the program that writes the file:
   D105, D501 and D505 contribution is its base times its rate (a cent apart);
   the participants, items and texts the documents of blocks A and D name
   (COD_PART, COD_ITEM, COD_INF) are declared in block 0 (0150, 0200, 0450),
-  and the unit of every 0200 in 0190.
+  and the unit of every 0200 in 0190;
+- every PIS and COFINS CST fits the direction of its operation: 01 to 49
+  the exits, 50 to 98 the entries, 99 either (C170 and A170 by their
+  document's IND_OPER).
 
     verificar_efd_contribuicoes.py [--estrutura] <file> [...]
 
@@ -199,6 +202,7 @@ def verificar(caminho, valores=True):
     if valores:
         erros.extend(verificar_bloco_m(linhas))
         erros.extend(verificar_blocos_a_d(linhas))
+        erros.extend(verificar_csts(linhas))
     if listados != contagem:
         for reg in sorted(set(listados) | set(contagem)):
             if listados.get(reg) != contagem.get(reg):
@@ -326,6 +330,51 @@ def verificar_blocos_a_d(linhas):
         fechar()
         pai = None
     fechar()
+    return erros
+
+
+# Where each register carries its PIS and COFINS CSTs (field positions, REG
+# at 0) and the direction of its operation: "E" entry, "S" exit, or the
+# register whose IND_OPER field (0 entry, 1 exit) tells it.
+CSTS = {
+    "C170": ((24, 30), "C100"), "C181": ((1,), "S"), "C185": ((1,), "S"), "C191": ((2,), "E"),
+    "C195": ((2,), "E"), "C381": ((1,), "S"), "C385": ((1,), "S"), "C481": ((1,), "S"), "C485": ((1,), "S"),
+    "C491": ((2,), "S"), "C495": ((2,), "S"), "C501": ((1,), "E"), "C505": ((1,), "E"), "C601": ((1,), "S"),
+    "C605": ((1,), "S"), "D101": ((3,), "E"), "D105": ((3,), "E"), "D201": ((1,), "S"), "D205": ((1,), "S"),
+    "D501": ((1,), "E"), "D505": ((1,), "E"), "A170": ((8, 12), "A100"),
+}
+
+
+def cst_cabe(cst, sentido):
+    """The CST table's ranges: 01 to 49 the exits, 50 to 98 the entries, 99
+    either."""
+    if not cst.isdigit():
+        return True
+    n = int(cst)
+    return n == 99 or (1 <= n <= 49 if sentido == "S" else 50 <= n <= 98)
+
+
+def verificar_csts(linhas):
+    """Each CST against the direction of its operation."""
+    erros = []
+    pais = {}
+    for n, l in enumerate(linhas, 1):
+        c = l[1:-1].split("|")
+        reg = c[0]
+        if reg in ("C100", "A100"):
+            pais[reg] = c
+        if reg not in CSTS:
+            continue
+        campos, sentido = CSTS[reg]
+        if sentido in pais or sentido in ("C100", "A100"):
+            pai = pais.get(sentido)
+            if pai is None or len(pai) < 2:
+                continue
+            sentido = "E" if pai[1] == "0" else "S"
+        for k in campos:
+            if k < len(c) and c[k] and not cst_cabe(c[k], sentido):
+                erros.append(f"linha {n}: {reg} com CST {c[k]}, que não cabe numa operação de "
+                             f"{'entrada' if sentido == 'E' else 'saída'}")
     return erros
 
 
