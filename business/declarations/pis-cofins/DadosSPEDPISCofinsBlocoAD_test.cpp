@@ -86,6 +86,8 @@ protected:
             f->cbIncidencia->SetItemIndex(Incidencia);
             f->cbIncidenciaChange();
             dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
+            // June has no PIS/COFINS assessment: the user is told block M goes empty.
+            dialogs->ExpectMessage("Não há apuração de PIS/COFINS lançada para o período", ui::mrOk, ui::mtWarning);
             dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
             d.btnGerarClick();
         });

@@ -16,6 +16,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
 
 using namespace rtl;
 using namespace quarv::efdcampos;
@@ -360,6 +361,16 @@ void GerarBlocoM(TDMSPEDPISCofins& dm) {
     m001.IND_MOV = efd::TREZoIndMov::imSemDados;
     for (int imposto : {0, 1})
         if (CopiarApuracao(dm, imposto)) m001.IND_MOV = efd::TREZoIndMov::imComDados;
+    // A month with documents and no saved assessment: the user is told that
+    // block M goes without data, as the ICMS file tells a missing assessment.
+    const auto comDados = efd::TREZoIndMov::imComDados;
+    if (m001.IND_MOV != comDados && (dm.SPED.Bloco_A().RegistroA001()->IND_MOV == comDados ||
+                                     dm.SPED.Bloco_C().RegistroC001()->IND_MOV == comDados ||
+                                     dm.SPED.Bloco_D().RegistroD001()->IND_MOV == comDados)) {
+        const std::string aviso = "Não há apuração de PIS/COFINS lançada para o período";
+        dm.RegistrarLog(aviso);
+        ui::MessageDlg(aviso + "\r\rO bloco M do arquivo sairá sem dados.", ui::mtWarning, ui::mbOK);
+    }
     dm.RegistrarLog("Bloco M");
 }
 

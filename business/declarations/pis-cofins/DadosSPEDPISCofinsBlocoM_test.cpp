@@ -139,6 +139,10 @@ TEST_F(BlocoMEFD, TheMonthsAssessmentsGiveBlockMAndItsFieldsAddUp) {
 }
 
 TEST_F(BlocoMEFD, WithoutAnAssessmentOfThePeriodBlockMHasNoData) {
+    // A month with documents: the user is told, and the file goes on.
+    dialogs->ExpectMessage("Não há apuração de PIS/COFINS lançada para o período\r\rO bloco M do arquivo sairá sem "
+                           "dados.",
+                           ui::mrOk, ui::mtWarning);
     const std::string bytes = Gerar(mes->DataInicial, mes->DataFinal);
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M001"), std::vector<std::string>{"|M001|1|"});
     EXPECT_TRUE(teste::LinhasDoRegistro(bytes, "M200").empty());
@@ -162,6 +166,7 @@ TEST_F(BlocoMEFD, TheIssuedTransportDocumentsGiveTheirDailyRuns) {
                       ", '01', 1.65, " + c.valor + ", " + c.valor + " * 0.0165, '01', 7.6, " + c.valor + ", " +
                       c.valor + " * 0.076)");
     Executar(teste::BaseEmpresaSPED(), sql);
+    dialogs->ExpectMessage("Não há apuração de PIS/COFINS lançada para o período", ui::mrOk, ui::mtWarning);
     const std::string bytes = Gerar(mes->DataInicial, mes->DataFinal);
     rtl::teste::GuardarAmostra("efd-contribuicoes", "blocoD-efd.txt", bytes);
     int codigo = 0;
