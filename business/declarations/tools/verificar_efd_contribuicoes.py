@@ -272,6 +272,17 @@ DETALHES_M = {
 }
 
 
+def com_documento(linhas):
+    """Each line's number and fields, with the last C100 and A100 met (the
+    documents whose IND_OPER their items follow)."""
+    pais = {}
+    for n, l in enumerate(linhas, 1):
+        c = l[1:-1].split("|")
+        if c[0] in ("C100", "A100"):
+            pais[c[0]] = c
+        yield n, c, pais
+
+
 def verificar_m_documentos(linhas):
     """M210 (M610) against the file's own documents: per rate, the sum of the
     M210 bases (VL_BC_CONT) is the sum of the bases of the exit lines of
@@ -280,12 +291,8 @@ def verificar_m_documentos(linhas):
     detalhes = ({}, {})
     apurados = ({}, {})
     linha_m = [None, None]
-    pais = {}
-    for n, l in enumerate(linhas, 1):
-        c = l[1:-1].split("|")
+    for n, c, pais in com_documento(linhas):
         reg = c[0]
-        if reg in ("C100", "A100"):
-            pais[reg] = c
         if reg in DETALHES_M:
             pis, cofins, pai = DETALHES_M[reg]
             if pai is not None and (pais.get(pai) is None or pais[pai][1] != "1"):
@@ -418,12 +425,8 @@ def cst_cabe(cst, sentido):
 def verificar_csts(linhas):
     """Each CST against the direction of its operation."""
     erros = []
-    pais = {}
-    for n, l in enumerate(linhas, 1):
-        c = l[1:-1].split("|")
+    for n, c, pais in com_documento(linhas):
         reg = c[0]
-        if reg in ("C100", "A100"):
-            pais[reg] = c
         if reg not in CSTS:
             continue
         campos, sentido = CSTS[reg]
