@@ -760,6 +760,9 @@ TEST_F(ArquivosFiscais, SintegraOfAMonthWithoutDocuments) {
     dm.NomeArquivo = pasta + "/SINTEGRA_12345678000195_032025.txt";
     dm.Gerar();
     const std::string bytes = rtl::ReadFileBytes(dm.NomeArquivo);
+    int codigo = 0;
+    const std::string saida = teste::VerificarSintegra(dm.NomeArquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
     const auto r90 = Registros(bytes, "90");
     ASSERT_EQ(r90.size(), 1u);
     EXPECT_EQ(r90[0].substr(30, 10), "9900000003");

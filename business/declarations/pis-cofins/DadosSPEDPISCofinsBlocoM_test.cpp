@@ -102,6 +102,14 @@ void ApuracaoJaneiro(db::TIBDatabase& bd) {
 
 TEST_F(BlocoMEFD, TheMonthsAssessmentsGiveBlockMAndItsFieldsAddUp) {
     ApuracaoJaneiro(teste::BaseEmpresaSPED());
+    // Filled by hand, the assessment is not the month's documents': the file
+    // is written and the user told where they differ, per tax and rate.
+    dialogs->ExpectMessage("A apuração de PIS/COFINS salva difere dos documentos do arquivo:\r"
+                           "PIS à alíquota de 0,65%: base 12.307,69 na apuração, 0,00 nos documentos\r"
+                           "PIS à alíquota de 1,65%: base 10.000,00 na apuração, 2.478,04 nos documentos\r"
+                           "COFINS à alíquota de 7,60%: base 10.000,00 na apuração, 2.478,04 nos documentos\r\r"
+                           "Confira a apuração do período.",
+                           ui::mrOk, ui::mtWarning);
     const std::string bytes = Gerar(mes->DataInicial, mes->DataFinal);
     rtl::teste::GuardarAmostra("efd-contribuicoes", "blocoM-efd.txt", bytes);
     int codigo = 0;
