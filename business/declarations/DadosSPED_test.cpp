@@ -52,6 +52,12 @@ protected:
     }
     void TearDown() override {
         dm.reset();
+        // Every file a test leaves goes through the checker.
+        if (!arquivo.empty() && rtl::FileExists(arquivo)) {
+            int codigo = 0;
+            const std::string saida = teste::VerificarSPED(arquivo, codigo);
+            EXPECT_EQ(codigo, 0) << rtl::ExtractFileName(arquivo) << "\n" << saida;
+        }
         rtl::DeleteTree(pasta);
         ::unsetenv("QUARV_USER_DATA_DIR");
         ui::UiTest::TearDown();
@@ -755,11 +761,13 @@ TEST_F(GeracaoSPED, AnIssuedReversalIsACreditAndAPaperNoteGivesItsBill) {
     const TResultadoApuracaoICMS debitosApuracao = CalcularDebitosICMS(taOperacoesProprias, "", inicio, fim, &bd),
                                  creditosApuracao = CalcularCreditosICMS(taOperacoesProprias, "", inicio, fim, &bd);
 
-    auto nota = [](int id, const char* modelo, int pagamento) {
+    // A note's ICMS totals are its items' (the one item below: base 100).
+    auto nota = [](int id, const char* modelo, int pagamento, const char* icms) {
         return rtl::Format("insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SERIE, SITUACAO, TIPO, MODELO, "
-                           "DATAEMISSAO, TIPO_PAGAMENTO, FATURA_NUMERO, VALOR_TOTAL_NOTA, VALOR_TOTAL_PRODUTOS) values "
-                           "(%d, %d, '1', 0, 'S', '%s', '2025-03-14', %d, 'FAT-%d', 100, 100)",
-                           {id, id, modelo, pagamento, id});
+                           "DATAEMISSAO, TIPO_PAGAMENTO, FATURA_NUMERO, VALOR_TOTAL_NOTA, VALOR_TOTAL_PRODUTOS, "
+                           "BASECALC_ICMS, VALOR_ICMS) values (%d, %d, '1', 0, 'S', '%s', '2025-03-14', %d, 'FAT-%d', "
+                           "100, 100, 100, %s)",
+                           {id, id, modelo, pagamento, id, icms});
     };
     auto item = [](int id, int cfop, const char* icms) {
         return rtl::Format("insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, QUANTIDADE, UNIDADE, "
@@ -767,7 +775,8 @@ TEST_F(GeracaoSPED, AnIssuedReversalIsACreditAndAPaperNoteGivesItsBill) {
                            "'UN', 100, %d, '090', 100, 7, %s)",
                            {id, cfop, icms});
     };
-    Executar(bd, {nota(990031, "55", 0), item(990031, 5605, "7"), nota(990032, "01", 1), item(990032, 5102, "0"),
+    Executar(bd, {nota(990031, "55", 0, "7"), item(990031, 5605, "7"), nota(990032, "01", 1, "0"),
+                  item(990032, 5102, "0"),
                   "insert into PARCELAS_NOTAFISCAL (ID_NOTAFISCAL, NUM_PARCELA, DATA_VENCTO, VALOR) values "
                   "(990032, 1, '2025-04-14', 60)",
                   "insert into PARCELAS_NOTAFISCAL (ID_NOTAFISCAL, NUM_PARCELA, DATA_VENCTO, VALOR) values "
