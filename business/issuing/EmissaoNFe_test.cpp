@@ -487,6 +487,38 @@ TEST_F(Emissao, AnItemWithASerialNumberCarriesItsVehicleData) {
 
 namespace {
 
+// The recipient's IE indicator follows what it has, whatever kind the note
+// holds: "1" only with a registration, "2" exempt (no IE written), "9"
+// otherwise, as a consumer with a CPF and no registration.
+TEST_F(Emissao, TheRecipientsIEIndicatorFollowsItsRegistration) {
+    const int id = teste::NotaDeVenda(bd, "55", 9513, 9201, {{"NF1", "UN", 1, 2, "10"}}, 1);
+    const struct {
+        const char* tipo;
+        const char* ie;
+        TpcnindIEDest indicador;
+        const char* IE;
+    } casos[] = {
+        {"1", "'110042490114'", inContribuinte, "110042490114"},
+        {"1", "null", inNaoContribuinte, ""},
+        {"1", "'ISENTO'", inIsento, ""},
+        {"null", "null", inNaoContribuinte, ""},
+        {"2", "'110042490114'", inIsento, ""},
+        {"9", "'110042490114'", inNaoContribuinte, "110042490114"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + c.ie);
+        Executar(bd, {std::string("update NOTASFISCAIS set TIPO_IE_DESTINATARIO = ") + c.tipo +
+                      ", IE_DESTINATARIO = " + c.ie + " where ID_NOTAFISCAL = " + std::to_string(id)});
+        novoModulo();
+        teste::AbrirNota(*dm, id);
+        dm->GerarNFe();
+        ASSERT_EQ(dm->NFE().NotasFiscais().Count(), 1);
+        const TNFe& nfe = dm->NFE().NotasFiscais()[0].NFe();
+        EXPECT_EQ(nfe.Dest.indIEDest, c.indicador);
+        EXPECT_EQ(nfe.Dest.IE, c.IE);
+    }
+}
+
 // The carrier group takes the note's own carrier, not a transporter added
 // later as interested in the note.
 TEST_F(Emissao, TheCarrierIsTheNotesOwnRow) {

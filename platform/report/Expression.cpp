@@ -44,9 +44,11 @@ bool isIntegral(const Variant& v) {
 }
 
 Variant arith(Op op, const Variant& l, const Variant& r) {
-    if (l.IsNull() || r.IsNull()) return Variant();
+    // Joining texts: an empty field (Null) is an empty text, so a sentence
+    // built around a field that is not filled still prints.
     if (op == Op::Add && (l.Type() == TVarType::String || r.Type() == TVarType::String))
-        return Variant(l.AsString() + r.AsString());
+        return Variant((l.IsNull() ? std::string() : l.AsString()) + (r.IsNull() ? std::string() : r.AsString()));
+    if (l.IsNull() || r.IsNull()) return Variant();
     if (l.Type() == TVarType::DateTime || r.Type() == TVarType::DateTime) {
         double x = l.AsDouble(), y = r.AsDouble();
         if (op == Op::Add) return Variant::FromDate(x + y);
@@ -186,6 +188,9 @@ Variant evaluate(const TExprNode& n, TEvalContext& ctx) {
             return arith(n.op, l, r);
         default: break;
         }
+        // Against a text an empty field compares as the empty text.
+        if (l.IsNull() && r.Type() == TVarType::String) l = Variant("");
+        if (r.IsNull() && l.Type() == TVarType::String) r = Variant("");
         if (l.IsNull() || r.IsNull()) {
             bool both = l.IsNull() && r.IsNull();
             if (n.op == Op::Eq) return Variant(both);
