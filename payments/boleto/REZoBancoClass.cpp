@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "payments/boleto/REZoBoleto.h"
@@ -38,7 +39,7 @@ TREZoCedente& TREZoBancoClass::Cedente() const { return REZoBanco->Boleto().Cede
 void TREZoBancoClass::ZerarContadoresLote() {
     QtdRegsLote = 0;
     QtdTitulosLote = 0;
-    ValorTotalTitulos = 0;
+    ValorTotalTitulos = rtl::Currency();
 }
 
 std::string TREZoBancoClass::GetLocalPagamento() {
@@ -376,11 +377,28 @@ void TREZoBancoClass::GerarRegistroTrailler400(TListaRegistros& linhas) {
     linhas.push_back(MaiusculasLatin1(r.Texto()));
 }
 
+int ContarRegistros240(const TListaRegistros& linhas) {
+    int n = 0;
+    for (const std::string& e : linhas) {
+        if (rtl::Trim(e).empty()) continue;
+        size_t i = 0;
+        while (i < e.size()) {
+            size_t j = e.find('\n', i);
+            if (j == std::string::npos) j = e.size();
+            if (!rtl::Trim(e.substr(i, j - i)).empty()) ++n;
+            i = j + 1;
+        }
+    }
+    return std::max(0, n - 2);
+}
+
 std::string TREZoBancoClass::trailers240(TListaRegistros& linhas) {
-    if (QtdRegsLote == 0) QtdRegsLote = static_cast<int>(linhas.size()) * 3 - 3;
+    // The batch holds the detail records written: every line after the file
+    // and batch headers (a title's entry may hold several segments).
+    if (QtdRegsLote == 0) QtdRegsLote = ContarRegistros240(linhas);
     TRegistroCNAB l(240);
     l.Z(Numero, 3).L("0001").L("5").Brancos(9).Z(QtdRegsLote + 2, 6).Z(QtdTitulosLote, 6);
-    l.Z(static_cast<int64_t>(rtl::RoundHalfUp(ValorTotalTitulos * 100.0)), 17).Zeros(69).Brancos(8).Brancos(117);
+    l.Valor(ValorTotalTitulos, 17).Zeros(69).Brancos(8).Brancos(117);
     TRegistroCNAB a(240);
     a.Z(Numero, 3).L("9999").L("9").Brancos(9).L("000001").Z(QtdRegsLote + 4, 6).L("000000").Brancos(205);
     return l.Texto() + "\r\n" + a.Texto();

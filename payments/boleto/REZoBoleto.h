@@ -502,6 +502,9 @@ private:
 // ---- Bank layout base -----------------------------------------------------------------
 
 using TListaRegistros = std::vector<std::string>;
+// The detail records of a CNAB 240 remittance built so far: every line
+// after the file and batch headers.
+int ContarRegistros240(const TListaRegistros& linhas);
 // The lines of a return file, as views into its text.
 using TLinhasRetorno = std::vector<std::string_view>;
 
@@ -530,7 +533,7 @@ public:
     std::string IdentificacaoSistema;
     std::string DensidadeGravacao;
     int QtdRegsLote = 0, QtdTitulosLote = 0;
-    double ValorTotalTitulos = 0;
+    rtl::Currency ValorTotalTitulos;
     int DigitosSequenciaArquivo = 2;
 
     TREZoBoleto& Boleto() const;

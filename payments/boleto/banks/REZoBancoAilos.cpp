@@ -154,7 +154,7 @@ TREZoBancoAilos::TREZoBancoAilos(TREZoBanco* banco) : TREZoBancoClass(banco) {
 
 void TREZoBancoAilos::ZerarContadoresLote() {
     TREZoBancoClass::ZerarContadoresLote();
-    ValorTotalLote240 = 0;
+    ValorTotalLote240 = rtl::Currency();
     QtdeSegmentosR = QtdeSegmentosS = 0;
 }
 
@@ -348,7 +348,7 @@ std::string TREZoBancoAilos::GerarRegistroTransacao240(TREZoTitulo& t) {
         r.Z(Numero, 3).L("0001").L("3").Z(QtdRegsLote, 5).L(segmento).Brancos(1).L(movimento);
     };
     ++QtdTitulosLote;
-    ValorTotalLote240 += t.GetValorDocumento().ToDouble();
+    ValorTotalLote240 += t.GetValorDocumento();
 
     TRegistroCNAB p(240);
     inicio(p, "P");
@@ -400,7 +400,7 @@ std::string TREZoBancoAilos::GerarRegistroTrailler240(TListaRegistros&) {
     } zerar{*this};
     TRegistroCNAB l(240);
     l.Z(Numero, 3).L("0001").L("5").Brancos(9).Z(QtdRegsLote + 2, 6).Z(QtdTitulosLote, 6);
-    l.Z(static_cast<int64_t>(rtl::RoundHalfUp(ValorTotalLote240 * 100.0)), 17).Zeros(69).Brancos(8).Brancos(117);
+    l.Valor(ValorTotalLote240, 17).Zeros(69).Brancos(8).Brancos(117);
     TRegistroCNAB a(240);
     a.Z(Numero, 3).L("9999").L("9").Brancos(9).L("000001").Z(QtdRegsLote + 4, 6).L("000000").Brancos(205);
     return l.Texto() + "\r\n" + a.Texto();

@@ -203,7 +203,7 @@ void TREZoBancoBanese::ValidarDigitoConta() {}
 
 void TREZoBancoBanese::ZerarContadoresLote() {
     TREZoBancoClass::ZerarContadoresLote();
-    ValorTitulosLote = 0;
+    ValorTitulosLote = rtl::Currency();
     RegistrosLote = 0;
     TitulosLote = 0;
 }
@@ -341,7 +341,7 @@ std::string TREZoBancoBanese::GerarRegistroTransacao240(TREZoTitulo& t) {
     const TREZoSacadoAvalista& av = s.SacadoAvalista();
     const rtl::TDateTime venc = t.GetVencimento();
     const std::string nn = t.GetNossoNumero();
-    ValorTitulosLote += t.GetValorDocumento().ToDouble();
+    ValorTitulosLote += t.GetValorDocumento();
     ++TitulosLote;
     const std::string seq = ContagemEm(TitulosLote, 5, "Quantidade de títulos excede o máximo do lote (99999)");
     const std::string mov = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
@@ -392,7 +392,7 @@ std::string TREZoBancoBanese::GerarRegistroTransacao240(TREZoTitulo& t) {
 std::string TREZoBancoBanese::GerarRegistroTrailler240(TListaRegistros& linhas) {
     TRegistroCNAB l(240);
     l.L("04700015").Brancos(9).Z(RegistrosLote + 2, 6).Z(static_cast<int64_t>(linhas.size()) - 1, 6);
-    l.Z(rtl::RoundHalfUp(ValorTitulosLote * 100.0), 17).Zeros(69).Brancos(125);
+    l.Valor(ValorTitulosLote, 17).Zeros(69).Brancos(125);
     TRegistroCNAB a(240);
     a.L("04799999").Brancos(9).L("000001").Z(RegistrosLote + 4, 6).L("000000").Brancos(205);
     ZerarContadoresLote();

@@ -330,7 +330,7 @@ void TREZoBancoBanestes::ZerarContadoresLote() {
     TREZoBancoClass::ZerarContadoresLote();
     ContadorRegistrosLote = 0;
     QtdTitulosCarteira01 = QtdTitulosCarteira13 = QtdTitulosOutrasCarteiras = 0;
-    ValorTitulosCarteira01 = ValorTitulosCarteira13 = ValorTitulosOutrasCarteiras = 0;
+    ValorTitulosCarteira01 = ValorTitulosCarteira13 = ValorTitulosOutrasCarteiras = rtl::Currency();
 }
 
 // Modulo 11 with weights 2 to 13 over the nosso número, then over the nosso
@@ -424,7 +424,7 @@ std::string TREZoBancoBanestes::GerarRegistroTransacao240(TREZoTitulo& t) {
     const rtl::TDateTime venc = t.GetVencimento();
     const std::string carteira = t.GetCarteira();
     const int64_t carteiraNumero = rtl::StrToInt64Def(rtl::Trim(carteira), -1);
-    const double valor = t.GetValorDocumento().ToDouble();
+    const rtl::Currency valor = t.GetValorDocumento();
     if (carteira == "01") {
         ++QtdTitulosCarteira01;
         ValorTitulosCarteira01 += valor;
@@ -489,14 +489,15 @@ std::string TREZoBancoBanestes::GerarRegistroTransacao240(TREZoTitulo& t) {
 }
 
 std::string TREZoBancoBanestes::GerarRegistroTrailler240(TListaRegistros&) {
-    auto centavos = [](double v) { return rtl::RoundHalfUp(v * 100.0); };
+    auto centavos = [](rtl::Currency v) { return CentavosBoleto(v); };
     TRegistroCNAB l(240);
     l.L("02100015").Brancos(9).Z(ContadorRegistrosLote + 2, 6).Z(QtdTitulosOutrasCarteiras, 6);
     l.Z(centavos(ValorTitulosOutrasCarteiras), 17).L("000").L("000000").Zeros(17).L("000").Z(QtdTitulosCarteira13, 6);
     l.Z(centavos(ValorTitulosCarteira13), 17).L("000").Z(QtdTitulosCarteira01, 6).Z(centavos(ValorTitulosCarteira01), 17);
     l.L("000").Brancos(113);
     TRegistroCNAB a(240);
-    a.L("02199999").Brancos(9).Zeros(18).Brancos(205);
+    // The one batch and the records written: headers, details and trailers.
+    a.L("02199999").Brancos(9).L("000001").Z(ContadorRegistrosLote + 4, 6).L("000000").Brancos(205);
     return l.Texto() + "\r\n" + a.Texto();
 }
 

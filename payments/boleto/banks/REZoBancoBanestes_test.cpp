@@ -128,7 +128,7 @@ TEST_F(Banestes, Remessa240ContaOsTitulosPorCarteira) {
         ConferirCampos(r[18], {{1, "02100015" + B(9) + "000018" "000001" + D("2500", 17) + "000" "000000" + Z(17) + "000"},
                                {76, "000001" + D("1000", 17) + "000" "000002" + D("15000", 17) + "000" + B(113)}},
                        "trailer de lote");
-        EXPECT_EQ(r[19], "02199999" + B(9) + Z(18) + B(205));
+        EXPECT_EQ(r[19], "02199999" + B(9) + "000001" "000020" "000000" + B(205)) << "the records written";
     }
 }
 

@@ -424,7 +424,7 @@ TREZoCaixaEconomica::TREZoCaixaEconomica(TREZoBanco* banco) : TREZoBancoClass(ba
 
 void TREZoCaixaEconomica::ZerarContadoresLote() {
     TREZoBancoClass::ZerarContadoresLote();
-    ValorTotalLote = 0;
+    ValorTotalLote = rtl::Currency();
     QuantidadeSegmentosLote = 0;
 }
 
@@ -707,7 +707,7 @@ std::string TREZoCaixaEconomica::GerarRegistroTransacao240(TREZoTitulo& t) {
         texto.append("\r\n").append(sg.Texto());
     }
     QuantidadeSegmentosLote = seq;
-    ValorTotalLote += t.GetValorDocumento().ToDouble();
+    ValorTotalLote += t.GetValorDocumento();
     return texto;
 }
 
@@ -719,7 +719,7 @@ std::string TREZoCaixaEconomica::GerarRegistroTrailler240(TListaRegistros& linha
     TRegistroCNAB a(240);
     a.Z(Numero, 3).L("9999").L("9").Brancos(9).L("000001").Z(QuantidadeSegmentosLote + 4, 6).Brancos(211);
     QuantidadeSegmentosLote = 0;
-    ValorTotalLote = 0;
+    ValorTotalLote = rtl::Currency();
     return l.Texto() + "\r\n" + a.Texto();
 }
 

@@ -90,7 +90,7 @@ std::string TREZoBancoCitiBank::GerarRegistroTransacao240(TREZoTitulo& t) {
         ++QtdRegsLote;
         r.L("745").L("0001").L("3").Z(QtdRegsLote, 5).L(segmento).Brancos(1).L(movimento);
     };
-    ValorTotalTitulos += t.GetValorDocumento().ToDouble();
+    ValorTotalTitulos += t.GetValorDocumento();
     ++QtdTitulosLote;
 
     TRegistroCNAB p(240);

@@ -635,10 +635,10 @@ const TTipoCodigo kMovimentos240CitiBTG[6] = {{1, "02"}, {3, "04"}, {5, "07"}, {
 
 std::string TipoPessoa240(TREZoPessoa p) { return p == pFisica ? "1" : p == pJuridica ? "2" : "9"; }
 
-std::string Trailers240ComTotal(const char* banco, int registrosLote, int titulosLote, double total) {
+std::string Trailers240ComTotal(const char* banco, int registrosLote, int titulosLote, rtl::Currency total) {
     TRegistroCNAB l(240);
     l.L(banco).L("0001").L("5").Brancos(9).Z(registrosLote + 2, 6).Z(titulosLote, 6);
-    l.Z(static_cast<int64_t>(rtl::RoundHalfUp(total * 100.0)), 17).Zeros(69).Brancos(125);
+    l.Valor(total, 17).Zeros(69).Brancos(125);
     TRegistroCNAB a(240);
     a.L(banco).L("9999").L("9").Brancos(9).L("000001").Z(registrosLote + 4, 6).L("000000").Brancos(205);
     return l.Texto() + "\r\n" + a.Texto();

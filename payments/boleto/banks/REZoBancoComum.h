@@ -125,7 +125,7 @@ std::string TipoPessoa240(TREZoPessoa p);
 // batch's title count (0 for a bank that leaves it zeros) and total: the
 // batch counts its header, `registrosLote` segments and trailer, the file
 // two records more.
-std::string Trailers240ComTotal(const char* banco, int registrosLote, int titulosLote, double total);
+std::string Trailers240ComTotal(const char* banco, int registrosLote, int titulosLote, rtl::Currency total);
 
 // The modulo-10 digit of a digit string, weights 2 and 1 from the right, a
 // product above 9 counted as the sum of its digits ("0" for a sum ending in 0).

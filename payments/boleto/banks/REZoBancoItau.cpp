@@ -833,7 +833,7 @@ std::string TREZoBancoItau::GerarRegistroTransacao240(TREZoTitulo& t) {
     const std::string dataDesconto = FormatarDataDesconto(t, "ddmmyyyy");
     const std::string sacado = GetTipoInscricaoSacado(t);
     const std::string avalista = GetTipoInscricaoAvalista(t);
-    ValorTotalTitulos += t.GetValorDocumento().ToDouble();
+    ValorTotalTitulos += t.GetValorDocumento();
     std::string baixa = "000";
     if (t.DataBaixa > 0 && t.DataBaixa > venc)
         baixa = "1" + ContagemEm(rtl::DaysBetween(venc, t.DataBaixa), 2, MensagemDiasExcedidos(t.GetNossoNumero(), "baixa"));

@@ -179,7 +179,7 @@ TREZoBancoSantander::TREZoBancoSantander(TREZoBanco* banco) : TREZoBancoClass(ba
 void TREZoBancoSantander::ZerarContadoresLote() {
     TREZoBancoClass::ZerarContadoresLote();
     segmentos_ = 0;
-    ValorTotalRemessa = 0;
+    ValorTotalRemessa = rtl::Currency();
 }
 
 std::string TREZoBancoSantander::ComporCarteiraNossoNumero(TREZoTitulo& t) {
@@ -407,7 +407,7 @@ std::string TREZoBancoSantander::TipoOcorrenciaToCodRemessa(TREZoTipoOcorrencia 
 
 void TREZoBancoSantander::GerarRegistroHeader400(int, TListaRegistros& linhas) {
     const TREZoCedente& c = Cedente();
-    ValorTotalRemessa = 0;
+    ValorTotalRemessa = rtl::Currency();
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).ZT(rtl::Trim(c.CodigoTransmissao), 20).X(c.Nome, 30).L("033");
     r.X("SANTANDER", 15).Data(rtl::Now(), false).Zeros(16).Brancos(275).L("000").L("000001");
@@ -469,7 +469,7 @@ void TREZoBancoSantander::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
         p.X(t.GetQrCode().TxId(), 35).Brancos(239).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
         linhas.push_back(MaiusculasAscii(std::move(p.Texto())));
     }
-    ValorTotalRemessa += t.GetValorDocumento().ToDouble();
+    ValorTotalRemessa += t.GetValorDocumento();
 }
 
 void TREZoBancoSantander::GerarRegistroTrailler400(TListaRegistros& linhas) {

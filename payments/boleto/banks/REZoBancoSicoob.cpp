@@ -362,7 +362,7 @@ void TREZoBancoSicoob::GerarRegistroTrailler400(TListaRegistros& linhas) {
 std::string TREZoBancoSicoob::GerarRegistroHeader240(int numeroRemessa) {
     // A new file starts its batch count and total.
     QtdRegsLote = 0;
-    ValorTotalTitulos = 0;
+    ValorTotalTitulos = rtl::Currency();
     const TREZoCedente& c = Cedente();
     const std::string cnpj = DigitosSicoob(c.GetCNPJCPF()), agencia = ZT(DigitosSicoob(c.GetAgencia()), 4);
     const std::string conta = ZT(DigitosSicoob(c.GetConta()), 12), hoje = DataCNAB(rtl::Date(), true);
@@ -476,7 +476,7 @@ std::string TREZoBancoSicoob::GerarRegistroTransacao240(TREZoTitulo& t) {
     for (size_t i = 0; i < 5; ++i) m.X(FatiaSicoob(mensagem, i * 40), 40);
     m.Brancos(22);
     texto += "\r\n" + fechar(m);
-    ValorTotalTitulos += t.GetValorDocumento().ToDouble();
+    ValorTotalTitulos += t.GetValorDocumento();
     return texto;
 }
 
@@ -485,11 +485,11 @@ std::string TREZoBancoSicoob::GerarRegistroTrailler240(TListaRegistros& linhas) 
     const std::string excede = "Quantidade de registros excede o máximo permitido";
     TRegistroCNAB l(240);
     l.L("75600015").Brancos(9).L(ContagemEm(4 * titulos + 2, 6, excede)).L(ContagemEm(titulos, 6, excede));
-    l.L(ContagemEm(std::llround(ValorTotalTitulos * 100), 17, "Valor total dos títulos excede o máximo permitido"));
+    l.L(ContagemEm(CentavosBoleto(ValorTotalTitulos), 17, "Valor total dos títulos excede o máximo permitido"));
     l.Zeros(69).Brancos(125);
     TRegistroCNAB a(240);
     a.L("75699999").Brancos(9).L("000001").L(ContagemEm(4 * titulos + 4, 6, excede)).L("000000").Brancos(205);
-    ValorTotalTitulos = 0;
+    ValorTotalTitulos = rtl::Currency();
     return l.Texto() + "\r\n" + a.Texto();
 }
 

@@ -152,7 +152,7 @@ std::string TREZoBancoSulcredi::GerarRegistroTransacao240(TREZoTitulo& t) {
         r.L("322").L("0001").L("3").Z(QtdRegsLote, 5).L(segmento).Brancos(1).L(movimento);
     };
     ++QtdTitulosLote;
-    ValorTotalTitulos += t.GetValorDocumento().ToDouble();
+    ValorTotalTitulos += t.GetValorDocumento();
 
     TRegistroCNAB p(240);
     inicio(p, "P");
@@ -195,7 +195,7 @@ std::string TREZoBancoSulcredi::GerarRegistroTrailler240(TListaRegistros&) {
     } zerar{*this};
     TRegistroCNAB l(240);
     l.L("322").L("0001").L("5").Brancos(9).Z(QtdRegsLote + 2, 6).Z(QtdTitulosLote, 6);
-    l.Z(static_cast<int64_t>(rtl::RoundHalfUp(ValorTotalTitulos * 100.0)), 17).Zeros(69).Brancos(8).Brancos(117);
+    l.Valor(ValorTotalTitulos, 17).Zeros(69).Brancos(8).Brancos(117);
     TRegistroCNAB a(240);
     a.L("322").L("9999").L("9").Brancos(9).L("000001").Z(QtdRegsLote + 4, 6).L("000000").Brancos(205);
     return l.Texto() + "\r\n" + a.Texto();

@@ -398,7 +398,7 @@ std::string TREZoBanrisul::movimento(TREZoTitulo& t, bool cnab240) const {
 }
 
 void TREZoBanrisul::GerarRegistroHeader400(int, TListaRegistros& linhas) {
-    TotalRemessa400 = 0;
+    TotalRemessa400 = rtl::Currency();
     TRegistroCNAB r(400);
     r.L("01REMESSA").Brancos(17).L(codigoBeneficiario400()).Brancos(7).X(Cedente().Nome, 30).L("041BANRISUL");
     r.Brancos(7).Data(rtl::Now(), false).Brancos(294).L("000001");
@@ -451,12 +451,12 @@ void TREZoBanrisul::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& l
     r.L(protesto ? dias(t.GetDataProtesto(), "protesto") : baixa ? dias(t.DataBaixa, "baixa") : "  ");
     r.Brancos(23).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
     linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
-    TotalRemessa400 += t.GetValorDocumento().ToDouble();
+    TotalRemessa400 += t.GetValorDocumento();
 }
 
 void TREZoBanrisul::GerarRegistroTrailler400(TListaRegistros& linhas) {
     TRegistroCNAB r(400);
-    r.L("9").Brancos(26).Z(rtl::RoundHalfUp(TotalRemessa400 * 100.0), 13).Brancos(354);
+    r.L("9").Brancos(26).Valor(TotalRemessa400, 13).Brancos(354);
     r.Z(static_cast<int64_t>(linhas.size()) + 1, 6);
     linhas.push_back(std::move(r.Texto()));
 }

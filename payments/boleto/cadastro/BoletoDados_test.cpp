@@ -178,6 +178,9 @@ TEST(RegrasRemessa, BancoEFormatoEscolhemOEscritor) {
                  {748, 0, E::Motor},  {756, 0, E::Motor},  {756, 1, E::Motor},  {756, 2, E::Legado},
                  {756, 3, E::Nenhum}, {104, 0, E::Legado}, {341, 2, E::Legado}, {422, 0, E::Legado}};
     for (const auto& c : casos) EXPECT_EQ(EscritorRemessa(c.banco, c.formato), c.escritor) << c.banco << "/" << c.formato;
+    // Caixa by the wallet standard: SICOB and SINCO by the legacy unit, SIGCB by the engine.
+    EXPECT_EQ(EscritorRemessa(104, 0, 1), E::Legado);
+    EXPECT_EQ(EscritorRemessa(104, 0, 2), E::Motor);
 }
 
 TEST_F(Boletos, AgrupadosPorClienteUmBoletoComAsterisco) {
@@ -430,6 +433,24 @@ TEST_F(Remessas, CaixaPelaUnidadeLegadaComNomeDoLote) {
     const auto l = Registros("caixa-legado.rem");
     ASSERT_GE(l.size(), 3u);
     EXPECT_EQ(l[0].substr(0, 3), "104");
+}
+
+// A Caixa SIGCB wallet: the program writes its remittance through the
+// engine's layout, CNAB 240 with the trailers counting what was written.
+TEST_F(Remessas, CaixaSIGCBPeloLayoutDoMotor) {
+    Executar(*bd, {"insert into CARTEIRAS_BANCARIAS (CODIGO, CARTEIRA, PADRAO, CONVENIO, PROX_NOSSO_NUMERO, "
+                   "MAX_NOSSO_NUMERO) values (20, '1', 2, '', 1, 0)"});
+    const TCarteiraBoleto sigcb{20, "1", 2, ""};
+    dialogs->ExpectMessage("Arquivo de remessa gerado", ui::mrOk, ui::mtInformation);
+    ASSERT_EQ(Gerar(sigcb, 1), 3);
+    dm->RegistrarBoletos(sigcb);
+    const auto l = Registros("caixa-sigcb-cnab240.rem");
+    ASSERT_GE(l.size(), 2u + 3 * 2 + 2);
+    for (const auto& r : l) EXPECT_EQ(r.size(), 240u);
+    teste::ConferirCampos(l[0], {{1, "10400000"}, {18, "2"}, {19, "11222333000181"}}, "cabeçalho do arquivo");
+    teste::ConferirCampos(l[2], {{1, "1040001300001P"}}, "segmento P");
+    EXPECT_EQ(std::stoi(l[l.size() - 2].substr(17, 6)), static_cast<int>(l.size()) - 2) << "trailer do lote";
+    EXPECT_EQ(std::stoi(l.back().substr(23, 6)), static_cast<int>(l.size())) << "trailer do arquivo";
 }
 
 TEST_F(Remessas, NumeroPorContaECarteiraEDefaults) {

@@ -225,9 +225,11 @@ std::string NomeFormatoRemessa(int Formato) {
     }
 }
 
-TEscritorRemessa EscritorRemessa(int Banco, int Formato) {
+TEscritorRemessa EscritorRemessa(int Banco, int Formato, int Padrao) {
     switch (Banco) {
         case 1: case 3: case 33: case 237: case 748: return TEscritorRemessa::Motor;
+        // Caixa: the engine writes SIGCB (standard 2); the legacy unit the others.
+        case 104: return Padrao == 2 ? TEscritorRemessa::Motor : TEscritorRemessa::Legado;
         case 756:
             return Formato == 0 || Formato == 1 ? TEscritorRemessa::Motor
                    : Formato == 2              ? TEscritorRemessa::Legado
@@ -618,11 +620,15 @@ void TDMRemessa::conferirPadroes(const std::vector<int>& boletos) {
 void TDMRemessa::GerarArquivoRemessa(const std::string& Pasta, const std::string& Nome) {
     const std::vector<int> boletos = boletosDoLote();
     if (boletos.empty()) return;
-    int contaBoleto = 0;
+    int contaBoleto = 0, padraoBoleto = 0;
     ConsultarLinhas(
-        "select CONTA from BOLETOS_BANCARIOS where ID = :ID",
+        "select CONTA, coalesce(PADRAO_CARTEIRA, 0) from BOLETOS_BANCARIOS where ID = :ID",
         [&](db::TIBSQL& q) { q.ParamByName("ID")->SetAsInteger(boletos.back()); },
-        [&](db::TIBSQL& q) { contaBoleto = q.Fields(0)->AsInteger(); }, cobranca::Banco(FBancoDados));
+        [&](db::TIBSQL& q) {
+            contaBoleto = q.Fields(0)->AsInteger();
+            padraoBoleto = q.Fields(1)->AsInteger();
+        },
+        cobranca::Banco(FBancoDados));
     std::string numBanco;
     bool achou = false;
     ConsultarLinhas(
@@ -638,7 +644,7 @@ void TDMRemessa::GerarArquivoRemessa(const std::string& Pasta, const std::string
     const int formato = TabelaPrincipal.FieldByName("FORMATO_ARQUIVO")->AsInteger();
     std::string pasta = Pasta;
     if (!pasta.empty() && pasta.back() != '/' && pasta.back() != '\\') pasta += '/';
-    switch (EscritorRemessa(bancoNum, formato)) {
+    switch (EscritorRemessa(bancoNum, formato, padraoBoleto)) {
         case TEscritorRemessa::Motor: GerarRemessaBoleto(); break;
         case TEscritorRemessa::Legado: GerarRemessaCobranca(pasta + Nome); break;
         case TEscritorRemessa::Nenhum: break;
@@ -769,7 +775,9 @@ void TDMRemessa::GerarRemessaBoleto() {
         t->EspecieDoc = r.Especie;
         t->Aceite = r.Aceite == "S" ? 0 : 1;
         t->DataProcessamento = r.Processamento;
-        t->SetCarteira(r.Carteira);
+        // Caixa's SIGCB wallets 1 (registered) and 2 go to the engine by their letters.
+        if (numBanco == 104) t->SetCarteira(rtl::Trim(r.Carteira) == "1" ? "RG" : "SR");
+        else t->SetCarteira(r.Carteira);
         if (numBanco == 1) c.Modalidade = r.Padrao == 1 ? "019" : r.Padrao == 2 ? "027" : r.Padrao == 3 ? "035" : "";
         if (numBanco == 756) c.Modalidade = r.Carteira.size() >= 2 ? r.Carteira.substr(r.Carteira.size() - 2) : r.Carteira;
         t->ResponsavelEmissao = 0;
