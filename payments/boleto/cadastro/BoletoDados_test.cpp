@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <thread>
@@ -1062,6 +1063,46 @@ TEST_F(Online, FalhasDoBancoFalsoNaoMudamOBoleto) {
     EXPECT_NE(rtl::LowerCase(certificado).find("certifica"), std::string::npos) << certificado;
     EXPECT_EQ(situacao(), "0");
     EXPECT_TRUE(falso.Boletos().empty());
+}
+
+// A registration the bank kept but whose answer never came (the client's
+// time-out): the retry meets the bank's duplicate refusal, asks the bank's
+// query and records the boleto as registered; the bank holds it once.
+TEST_F(Online, RegistroSemRespostaRecuperadoPelaConsultaDoBanco) {
+    boleto::RegistrarServicosWebBoleto();
+    boleto::testews::TBancoFalso falso;
+    const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-bancos.pem";
+    rtl::WriteFileBytes(autoridade, boleto::testews::TBancoFalso::AutoridadePem());
+    {
+        rtl::TIniFile ini(ArquivoIniComum());
+        for (const char* k : {boleto::kBBApiProducao, boleto::kBBTokenProducao})
+            ini.WriteString("BoletoOnline", k, falso.Host());
+        ini.WriteString("BoletoOnline", "Autoridades", autoridade);
+    }
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    const int id = dm->BoletosGerados()[0];
+    dm->AbrirBoletos({id});
+    TConfiguracaoBoleto c;
+    c.BancoCobranca = bcoBancoBrasil;
+    c.ClientID = falso.ClientID;
+    c.ClientSecret = falso.ClientSecret;
+    c.AccessKey = falso.ChaveApp;
+    c.Timeout = 400;
+    c.Gravar(10, "17", 1, "1234567", bd);
+    auto situacao = [&] { return T("select SITUACAO from BOLETOS_BANCARIOS where ID = " + std::to_string(id)); };
+    falso.AtrasoRegistroMs = 1500;
+    const std::string primeira = teste::Erro([&] { dm->RegistrarBoletoOnline(); });
+    EXPECT_EQ(falso.Boletos().size(), 1u) << "the bank kept it";
+    if (situacao() == "0") {
+        EXPECT_NE(primeira.find("HTTP_Code=0"), std::string::npos) << primeira;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1600));   // the late answer is gone
+        dm->RegistrarBoletoOnline();
+    }
+    EXPECT_EQ(situacao(), "1") << "the bank's record decided";
+    EXPECT_EQ(falso.Boletos().size(), 1u);
+    int consultas = 0;
+    for (const auto& r : falso.Chamadas()) consultas += r.Metodo == "GET" ? 1 : 0;
+    EXPECT_GE(consultas, 1);
 }
 
 // The bank's refusals: nothing recorded; a wallet without API cannot send.

@@ -252,16 +252,21 @@ void TDMBoleto::ConfigurarBoletoWS() {
             w.Enderecos[chaves[i]] = valor;
         }
     }
-    // A token the bank gave serves the boletos sent after it while it is valid.
-    ws.OnAntesAutenticar = [this, id = cws.ClientID](std::string& token, rtl::TDateTime& validade) {
-        if (FClienteTokenWS != id) return;
-        token = FTokenWS;
-        validade = FValidadeTokenWS;
+    // A token the bank gave serves the boletos sent after it while it is
+    // valid, for the same bank, client, scope and environment only.
+    auto chaveToken = [&ws] {
+        const TREZoCedenteWS& c = ws.Cedente.CedenteWS;
+        return rtl::Format("%d|%s|%s|%d", {static_cast<int>(ws.Banco.GetTipoCobranca()), c.ClientID, c.Scope,
+                                          static_cast<int>(ws.Configuracoes.WebService.Ambiente)});
     };
-    ws.OnDepoisAutenticar = [this, id = cws.ClientID](const std::string& token, rtl::TDateTime validade) {
-        FClienteTokenWS = id;
-        FTokenWS = token;
-        FValidadeTokenWS = validade;
+    ws.OnAntesAutenticar = [this, chaveToken](std::string& token, rtl::TDateTime& validade) {
+        const auto i = FTokensWS.find(chaveToken());
+        if (i == FTokensWS.end()) return;
+        token = i->second.Token;
+        validade = i->second.Validade;
+    };
+    ws.OnDepoisAutenticar = [this, chaveToken](const std::string& token, rtl::TDateTime validade) {
+        FTokensWS[chaveToken()] = {token, validade};
     };
     ws.Banco.SetLocalPagamento("");
     TREZoArquivos& arq = ws.Configuracoes.Arquivos;
@@ -431,10 +436,38 @@ void TDMBoleto::RegistrarBoletoOnline() {
     ConfigurarBoletoWS();
     LimparTitulosWS();
     PreencherTituloWS();
-    TREZoBoletoRetornoWS& r = enviarWS(tpInclui, "Ocorreu um erro ao registrar boleto");
-    if (!r.ListaRejeicao.empty())
-        throw rtl::Exception("Ocorreram erros ao registrar boleto: \r\n\r\n" + TextoRejeicoesBoleto(r));
-    gravarSituacao(1, r.DadosRet.TituloRet.EMV);
+    std::exception_ptr falha;
+    TREZoBoletoRetornoWS* r = nullptr;
+    try {
+        r = &enviarWS(tpInclui, "Ocorreu um erro ao registrar boleto");
+    } catch (const std::exception&) {
+        falha = std::current_exception();
+    }
+    if (r && r->ListaRejeicao.empty()) {
+        gravarSituacao(1, r->DadosRet.TituloRet.EMV);
+        return;
+    }
+    const std::string rejeicoes = r ? TextoRejeicoesBoleto(*r) : std::string();
+    // An answer that never came, or a refusal (a duplicate of a registration
+    // whose answer was lost among them): the bank's own record of the nosso
+    // número decides, where the bank offers its query.
+    if (registradoNoBanco()) return;
+    if (falha) std::rethrow_exception(falha);
+    throw rtl::Exception("Ocorreram erros ao registrar boleto: \r\n\r\n" + rejeicoes);
+}
+
+bool TDMBoleto::registradoNoBanco() {
+    try {
+        const TREZoBoletoRetornoWS c = enviarWS(tpConsultaDetalhe, "Ocorreu um erro ao registrar boleto");
+        const TREZoBoletoTituloRet& t = c.DadosRet.TituloRet;
+        if (!c.ListaRejeicao.empty() ||
+            (t.NossoNumero.empty() && t.IdTituloBanco.empty() && t.CodigoEstadoTituloCobranca.empty()))
+            return false;
+        gravarSituacao(1, t.EMV);
+        return true;
+    } catch (const std::exception&) {
+        return false;   // no query, or none now: the registration's own error stands
+    }
 }
 
 void TDMBoleto::enviarAlteracao(TREZoTipoOcorrencia Tipo) {

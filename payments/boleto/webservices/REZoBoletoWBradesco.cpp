@@ -169,7 +169,7 @@ std::string TBoletoW_Bradesco::GerarTokenAutenticacao() {
     OAuth->AdicionarParamHeader("Accept-Encoding", "gzip, deflate");
     OAuth->AdicionarParamHeader("Accept-Charset", "UTF-8");
     OAuth->AdicionarParamHeader("Accept", "*/*");
-    const bool tinha = !OAuth->Token.empty() && OAuth->ValidadeToken > rtl::Now();
+    const bool tinha = OAuth->TokenValido();
     if (!tinha) OAuth->Payload = claims_;
     if (!OAuth->GerarToken())
         throw EREZoBoletoWSException(NomeClasse() +

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -377,6 +378,26 @@ protected:
         return b.Enviar();
     }
     std::string Log() const { return lerArquivo(Path("log/ws.log")); }
+    // Whatever a test did, its log holds no secret of the beneficiary in any
+    // form a request or an answer carries it.
+    void TearDown() override {
+        const std::string log = Log();
+        for (const std::string& segredo : {b.Cedente.CedenteWS.ClientSecret, b.Cedente.CedenteWS.KeyUser}) {
+            if (segredo.size() < 6) continue;
+            std::string xml, json, url;
+            for (char c : segredo) {
+                xml += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : std::string(1, c);
+                json += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+                char h[4];
+                std::snprintf(h, sizeof h, "%%%02X", static_cast<unsigned char>(c));
+                url += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' ? std::string(1, c)
+                                                                                                      : std::string(h);
+            }
+            for (const std::string& forma : {segredo, xml, json, url, rtl::Base64Encode(segredo)})
+                EXPECT_EQ(log.find(forma), std::string::npos) << "secret in the log: " << forma;
+        }
+        TempFolderTest::TearDown();
+    }
     void GuardarCorpos(const std::string& nome) {
         int i = 0;
         for (const auto& r : banco.Chamadas())
@@ -574,6 +595,19 @@ TEST_F(BancoBrasilAPI, DoisBoletosComUmTokenEPIX) {
         EXPECT_EQ(log.find(s), std::string::npos) << s;
     EXPECT_NE(log.find("Authorization: Bearer ********"), std::string::npos);
     EXPECT_NE(log.find("José da Silva"), std::string::npos);
+}
+
+// A token that expires within the renewal margin is not sent again: each
+// title asks for a new one; one well within its validity serves both.
+TEST_F(BancoBrasilAPI, TokenRenovadoUmaMargemAntesDeExpirar) {
+    banco.ExpiresIn = TOAuth::MargemRenovacaoSegundos / 2;
+    Titulo("1");
+    Titulo("2");
+    EXPECT_TRUE(Enviar(tpInclui));
+    const auto chamadas = banco.Chamadas();
+    ASSERT_EQ(chamadas.size(), 2u);
+    EXPECT_EQ(banco.Recebidas().size(), 4u) << "a token for each title";
+    EXPECT_NE(chamadas[0].Cabecalho("Authorization"), chamadas[1].Cabecalho("Authorization"));
 }
 
 TEST_F(BancoBrasilAPI, AlteracaoConsultaEBaixa) {
