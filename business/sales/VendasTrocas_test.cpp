@@ -208,6 +208,7 @@ TEST_F(TrocasVenda, DevolucaoDeVendaAVistaReparteOsRecebimentos) {
     ASSERT_TRUE(dm->Localizar("NUMERO", num));
     std::vector<std::string> pagamentos;
     rtl::Currency total;
+    const double estoque = Estoque("P2");
     RegistrarCadastroModulo("EntradasCompras1", [&](TDMCadastro& c, bool) {
         total = c.TabelaPrincipal.FieldByName("TOTALGERAL")->AsCurrency();
         db::TDataSet& p = dynamic_cast<TDMCompras&>(c).dstParcelamento;
@@ -215,9 +216,16 @@ TEST_F(TrocasVenda, DevolucaoDeVendaAVistaReparteOsRecebimentos) {
             pagamentos.push_back(p.FieldByName("TIPO")->AsString() + "/" + p.FieldByName("VALOR")->AsString() + "/" +
                                  p.FieldByName("FORMA_PAGAMENTO")->AsString() + "/" +
                                  p.FieldByName("NUMERO_DOC")->AsString());
+        c.TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(9002);
+        EXPECT_TRUE(c.Gravar()) << "saved as the user saves it";
     });
     dm->GerarDevolucao();
     EXPECT_EQ(total, Reais(300)) << "6 of 10 returned";
+    // Saved: the six come back to stock and the cash rows are the entry's.
+    EXPECT_EQ(Estoque("P2"), estoque + 6);
+    EXPECT_EQ(Texto("select count(*) || '/' || sum(VALOR) from PCCOMPRA P join COMPRAS C on C.NUMPEDIDO = P.NUMPEDIDO "
+                    "where C.TIPO = 'DV' and P.TIPO = 0"),
+              "2/300.0000");
     const std::string doc = rtl::Format("%7.7d", {n});
     ASSERT_EQ(pagamentos.size(), 2u);
     EXPECT_EQ(pagamentos[0].substr(0, 6), "0/144/") << "240 net of the change, at 60 %: " << pagamentos[0];
