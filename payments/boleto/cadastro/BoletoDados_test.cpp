@@ -954,6 +954,46 @@ TEST_F(Online, RegistrarNoBancoFalsoComUmToken) {
     EXPECT_EQ(falso.Boletos().size(), 3u);
 }
 
+// One client id at two banks: the token the first bank gave is kept for
+// that bank alone, so the second asks its own and registers.
+TEST_F(Online, UmTokenPorBancoMesmoComOMesmoCliente) {
+    boleto::RegistrarServicosWebBoleto();
+    boleto::testews::TBancoFalso falso;
+    const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-bancos.pem";
+    rtl::WriteFileBytes(autoridade, boleto::testews::TBancoFalso::AutoridadePem());
+    {
+        rtl::TIniFile ini(ArquivoIniComum());
+        for (const char* k : {boleto::kBBApiProducao, boleto::kBBTokenProducao, boleto::kSicrediApi})
+            ini.WriteString("BoletoOnline", k, falso.Host());
+        ini.WriteString("BoletoOnline", "Autoridades", autoridade);
+    }
+    falso.ClientID = falso.UsuarioSicredi = "cliente-comum";
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    const std::vector<int> ids = dm->BoletosGerados();
+    struct {
+        TBancoCobranca banco;
+        int versao;
+        std::string segredo, chave;
+    } casos[] = {{bcoBancoBrasil, 2, falso.ClientSecret, falso.ChaveApp},
+                 {bcoSicredi, 2, falso.SenhaSicredi, falso.ChaveAppSicredi}};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        if (casos[i].banco == bcoSicredi) Executar(*bd, {"update CONTAS set AGENCIA = '123456' where CODIGO = 10"});
+        TConfiguracaoBoleto cfg;
+        cfg.BancoCobranca = casos[i].banco;
+        cfg.VersaoAPI = casos[i].versao;
+        cfg.ClientID = "cliente-comum";
+        cfg.ClientSecret = casos[i].segredo;
+        cfg.AccessKey = casos[i].chave;
+        cfg.Gravar(10, "17", 1, "1234567", bd);
+        dm->AbrirBoletos({ids[i]});
+        dm->RegistrarBoletoOnline();
+        EXPECT_EQ(T("select SITUACAO from BOLETOS_BANCARIOS where ID = " + std::to_string(ids[i])), "1");
+    }
+    EXPECT_EQ(falso.TokensEmitidos(), 2) << "one token per bank";
+    Executar(*bd, {"update CONTAS set AGENCIA = '1234' where CODIGO = 10"});
+}
+
 // The other banks' APIs through the real front, each against its routes of
 // the fake bank (Sicoob's over mutual TLS): one boleto registered by each.
 TEST_F(Online, RegistrarNasApisDosOutrosBancos) {
