@@ -56,8 +56,12 @@ std::string TREZoBancoClass::CalcularFatorVencimento(rtl::TDateTime vencimento) 
 }
 
 std::string TREZoBancoClass::FormatarMoraJuros(int tamanho, TREZoTitulo& t) {
-    const double v = t.ValorMoraJuros * std::pow(10.0, CasasDecimaisMoraJuros);
-    return ZN(rtl::RoundHalfEven(v), tamanho);
+    // The value in units of the last decimal place, halves to even.
+    const rtl::Currency v = rtl::RoundCurrHalfEven(t.ValorMoraJuros, CasasDecimaisMoraJuros);
+    int64_t unidades = v.Raw();
+    for (int i = CasasDecimaisMoraJuros; i < 4; ++i) unidades /= 10;
+    for (int i = 4; i < CasasDecimaisMoraJuros; ++i) unidades *= 10;
+    return ZN(unidades, tamanho);
 }
 
 std::string TREZoBancoClass::ComporCarteiraNossoNumero(TREZoTitulo& t) { return t.GetCarteira() + t.GetNossoNumero(); }
@@ -478,7 +482,7 @@ void TREZoBancoClass::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorAbatimento = LerValorCNAB(Sub(l, 228, 13));
         t.ValorDesconto = LerValorCNAB(Sub(l, 241, 13));
         t.ValorRecebido = t.ValorPago = LerValorCNAB(Sub(l, 254, 13));
-        t.ValorMoraJuros = LerValorCNAB(Sub(l, 267, 13)).ToDouble();
+        t.ValorMoraJuros = LerValorCNAB(Sub(l, 267, 13));
         t.ValorOutrosCreditos = LerValorCNAB(Sub(l, 280, 13));
         if (LerNumeroCNAB(Sub(l, 296, 6)) > 0) t.DataCredito = LerDataCNAB(Sub(l, 296, 6), false);
         if (codigo == 19) {
@@ -557,7 +561,7 @@ void TREZoBancoClass::LerRetorno240(const TLinhasRetorno& linhas) {
             LerMotivosRejeicaoRetorno(l, t);
         } else if (atual) {
             TREZoTitulo& t = *atual;
-            t.ValorMoraJuros = LerValorCNAB(Sub(l, 18, 15)).ToDouble();
+            t.ValorMoraJuros = LerValorCNAB(Sub(l, 18, 15));
             t.ValorDesconto = LerValorCNAB(Sub(l, 33, 15));
             t.ValorAbatimento = LerValorCNAB(Sub(l, 48, 15));
             t.ValorIOF = LerValorCNAB(Sub(l, 63, 15));
@@ -574,11 +578,11 @@ void TREZoBancoClass::LerRetorno240(const TLinhasRetorno& linhas) {
 
 void TREZoBancoClass::LerPIXRetorno(TREZoTitulo&, const std::string&) {}
 
-double TREZoBancoClass::CalcularMoraJuros(TREZoTitulo& t) {
+rtl::Currency TREZoBancoClass::CalcularMoraJuros(TREZoTitulo& t) {
     if (t.CodigoMoraJuros == TAXA_MENSAL || t.CodigoMoraJuros == VALOR_MENSAL || t.GetCodigoMora() == "2" ||
         t.GetCodigoMora() == "B")
         return t.ValorMoraJuros;
-    return rtl::RoundABNT(t.ValorMoraJuros / 100.0 * t.GetValorDocumento().ToDouble(), 2);
+    return rtl::RoundCurrABNT(t.ValorMoraJuros * t.GetValorDocumento() / 100, 2);
 }
 
 double TREZoBancoClass::CalcularMulta(TREZoTitulo& t) {

@@ -153,7 +153,7 @@ public:
     double PercentualMulta = 0;
     bool MultaValorFixo = false;
     std::string SeuNumero;
-    double ValorEncargos = 0;
+    rtl::Currency ValorEncargos;
     rtl::TDateTime Vencimento = 0, DataDocumento = 0;
     std::string NumeroDocumento, EspecieDoc;
     uint8_t Aceite = 0;
@@ -182,7 +182,7 @@ public:
     int VariacaoCarteira = 0;
     double CodigoCliente = 0;
     rtl::TDateTime DataRegistro = 0;
-    double ValorAtual = 0;
+    rtl::Currency ValorAtual;
     std::string Contrato;
     // "1" open, "6" paid, "7" written off or cancelled where a service
     // translates a text; otherwise the service's own code.
@@ -335,7 +335,7 @@ public:
     rtl::TDateTime DataOcorrencia = 0, DataCredito = 0, DataDesconto = 0, DataDesconto2 = 0, DataDesconto3 = 0,
                    DataMoraJuros = 0, DataMulta = 0, DataBaixa = 0, DataLimitePagamento = 0, DataAbatimento = 0;
     rtl::Currency ValorDespesaCobranca, ValorAbatimento, ValorDesconto, ValorDesconto2, ValorDesconto3;
-    double ValorMoraJuros = 0;
+    rtl::Currency ValorMoraJuros;   // R$ a day, or the rate (by CodigoMoraJuros)
     rtl::Currency ValorIOF, ValorOutrasDespesas, ValorOutrosCreditos, ValorRecebido;
     std::string CodigoLiquidacao, CodigoLiquidacaoDescricao;
     uint8_t ResponsavelEmissao = 1;
@@ -619,7 +619,7 @@ public:
     virtual void LerRetorno400(const TLinhasRetorno& linhas);
     virtual void LerRetorno240(const TLinhasRetorno& linhas);
     virtual void LerPIXRetorno(TREZoTitulo& t, const std::string& linha);
-    virtual double CalcularMoraJuros(TREZoTitulo& t);
+    virtual rtl::Currency CalcularMoraJuros(TREZoTitulo& t);
     virtual double CalcularMulta(TREZoTitulo& t);
     virtual std::string GetNomeArquivoRemessa();
     virtual bool ValidarDadosRetorno(const std::string& agencia, const std::string& conta,

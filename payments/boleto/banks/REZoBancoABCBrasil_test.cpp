@@ -62,7 +62,7 @@ TEST_F(ABCBrasil, DigitoCodigoDeBarrasECamposImpressos) {
 TEST_F(ABCBrasil, Remessa240CincoSegmentosEContadores) {
     b.LayoutRemessa = c240;
     TREZoTitulo& a = Titulo("123");
-    a.ValorMoraJuros = 0.05;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.05);
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
     a.ValorDesconto = rtl::StrToCurr("1,00");
     a.DataDesconto = EncodeDate(2024, 5, 15);

@@ -443,7 +443,7 @@ void TREZoBancoAilos::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
         t.ValorRecebido = LerValorCNAB(Campo(l, 306, 318));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
         t.SetNossoNumero(Campo(l, 64, 80));
         t.SetCarteira(Campo(l, 107, 108));
@@ -510,7 +510,7 @@ void TREZoBancoAilos::LerRetorno240(const TLinhasRetorno& linhas) {
             t.ValorIOF = LerValorCNAB(Campo(l, 63, 77));
             t.ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
             t.ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
-            t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32)).ToDouble();
+            t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32));
             t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 108, 122));
             t.ValorRecebido = LerValorCNAB(Campo(l, 78, 92));
             data(Campo(l, 138, 145), t.DataOcorrencia);

@@ -81,7 +81,7 @@ TEST_F(Amazonia, Remessa240CampoACampo) {
     b.Homologacao = true;
     TREZoTitulo& a = Titulo("17", "1234567", "300,00");
     a.SetDataProtesto(EncodeDate(2024, 5, 25));
-    a.ValorMoraJuros = 0.5;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
     a.ValorDesconto = rtl::StrToCurr("10,00");
     a.DataDesconto = EncodeDate(2024, 5, 10);

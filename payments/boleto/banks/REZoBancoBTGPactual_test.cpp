@@ -54,7 +54,7 @@ TEST_F(BTGPactual, Remessa240SegmentosNumeradosEmOrdem) {
     a.Mensagem().Add("Linha dois");
     a.Mensagem().Add("Linha três");
     a.SetCodigoMora("1");
-    a.ValorMoraJuros = 0.5;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
     a.ValorDesconto = rtl::StrToCurr("5,00");
     a.DataDesconto = EncodeDate(2024, 5, 10);

@@ -305,7 +305,7 @@ void TREZoBancoBanese::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros
     r.X(t.NumeroDocumento, 10).Data(venc, false).L("000").Z(CentavosCodigoBarras(t.GetValorDocumento()), 10).L("047");
     r.L(clienteEmite ? "00501" : "00000").L(clienteEmite ? "01" : "21").L(GetCodigoAceite(t)).Data(t.DataDocumento, false);
     r.X(instrucoes, 4).L(t.ValorMoraJuros > 0 ? "0" : "9");
-    r.L(NumeroNoCampo(rtl::RoundHalfUp(t.ValorMoraJuros * 100.0), 12, t, "juros"));
+    r.L(NumeroNoCampo(CemVezes(t.ValorMoraJuros), 12, t, "juros"));
     r.Data(t.DataDesconto >= rtl::EncodeDate(2000, 1, 1) ? t.DataDesconto : 0, false).Valor(t.ValorDesconto, 13);
     r.Valor(t.ValorIOF, 13).Valor(t.ValorAbatimento, 13).L(GetTipoInscricaoSacado(t));
     r.ZT(rtl::SomenteNumeros(s.CNPJCPF), 14).X(s.NomeSacado, 40).X(s.Logradouro + s.Numero, 40).X(s.Bairro, 12);
@@ -361,7 +361,7 @@ std::string TREZoBancoBanese::GerarRegistroTransacao240(TREZoTitulo& t) {
     p.ZT(c.ContaDigito, 1).Brancos(1).ZT(digitos.size() > 2 ? digitos.substr(2) : std::string(), 20).L("11122");
     p.X(t.NumeroDocumento, 15).Data(venc, true).Z(CentavosCodigoBarras(t.GetValorDocumento()), 15).L("00000");
     p.Brancos(1).ZT(especie, 2, ' ').L(GetCodigoAceite(t)).Data(t.DataDocumento, true).X(codJuros, 1);
-    p.Data(juros ? t.DataMoraJuros : 0, true).L(juros ? NumeroNoCampo(rtl::RoundHalfUp(t.ValorMoraJuros * 100.0), 15, t, "juros")
+    p.Data(juros ? t.DataMoraJuros : 0, true).L(juros ? NumeroNoCampo(CemVezes(t.ValorMoraJuros), 15, t, "juros")
                                                       : std::string(15, '0'));
     p.L(desconto ? "1" : "0").Data(desconto ? t.DataDesconto : 0, true).Valor(desconto ? t.ValorDesconto : rtl::Currency(), 15);
     p.Valor(t.ValorIOF, 15).Valor(t.ValorAbatimento, 15).X(t.SeuNumero.empty() ? t.NumeroDocumento : t.SeuNumero, 25);
@@ -462,7 +462,7 @@ void TREZoBancoBanese::LerRetorno240(const TLinhasRetorno& linhas) {
         } else if (t && segmento == "U") {
             t->DataOcorrencia = dataU(Campo(l, 138, 145));
             t->DataCredito = dataU(Campo(l, 146, 153));
-            t->ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32)).ToDouble();
+            t->ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32));
             t->ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
             t->ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
             t->ValorIOF = LerValorCNAB(Campo(l, 63, 77));
@@ -528,7 +528,7 @@ void TREZoBancoBanese::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
         t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
         t.SetNossoNumero(Campo(l, 63, 70));

@@ -63,7 +63,7 @@ TEST_F(Banese, Remessa400) {
     TREZoTitulo& a = TituloComSacado(b, "1", "12345", "100,00");
     a.SetDataProtesto(a.GetVencimento() + 5);
     a.PercentualMulta = 2;
-    a.ValorMoraJuros = 0.5;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     a.Mensagem().Add("Mensagem um");
     a.Sacado().SacadoAvalista().CNPJCPF = "11.444.777/0001-61";
     a.Sacado().SacadoAvalista().Pessoa = pJuridica;

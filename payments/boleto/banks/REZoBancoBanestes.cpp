@@ -462,7 +462,7 @@ std::string TREZoBancoBanestes::GerarRegistroTransacao240(TREZoTitulo& t) {
     p.Brancos(10).L(codCarteira).L("1").Brancos(1).L(emissao).L(t.EmissaoPeloBanco ? "1" : "2").X(t.NumeroDocumento, 15);
     p.Data(venc, true).Valor(t.GetValorDocumento(), 15).L("00000").L("0").L(especie).L(GetCodigoAceite(t));
     p.Data(t.DataDocumento, true).L(mora.empty() ? " " : mora.substr(0, 1)).Data(mora == "3" ? 0 : t.DataMoraJuros, true);
-    p.L(NumeroNoCampo(rtl::RoundHalfUp(t.ValorMoraJuros * 100.0), 15, t, "juros"));
+    p.L(NumeroNoCampo(CemVezes(t.ValorMoraJuros), 15, t, "juros"));
     p.L(TipoDescontoToCodigo(t.TipoDesconto)).Data(dataDesconto(t.TipoDesconto, t.DataDesconto), true);
     p.Valor(t.ValorDesconto, 15).Valor(t.ValorIOF, 15).Valor(t.ValorAbatimento, 15).X(t.SeuNumero, 25).L(protesto);
     p.L(ContagemEm(t.GetDiasDeProtesto(), 2, MensagemDiasExcedidos(nn, "protesto"))).L(baixa ? "1" : "2");
@@ -536,7 +536,7 @@ void TREZoBancoBanestes::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
     r.X(t.NumeroDocumento, 10).Data(venc, false).L("000").Z(CentavosCodigoBarras(t.GetValorDocumento()), 10).L("021");
     r.L(clienteEmite ? "00501" : "00000").L(clienteEmite ? "01" : "21").L(GetCodigoAceite(t)).Data(t.DataDocumento, false);
     r.X(instrucoes, 4).L(t.CodigoMoraJuros == 0 ? "0" : "1");
-    r.L(NumeroNoCampo(rtl::RoundHalfUp(t.ValorMoraJuros * 100.0), 12, t, "juros"));
+    r.L(NumeroNoCampo(CemVezes(t.ValorMoraJuros), 12, t, "juros"));
     r.Data(t.DataDesconto >= rtl::EncodeDate(2000, 1, 1) ? t.DataDesconto : 0, false).Valor(t.ValorDesconto, 13);
     r.Valor(t.ValorIOF, 13).Valor(t.ValorAbatimento, 13).L(sacado).ZT(rtl::SomenteNumeros(s.CNPJCPF), 14);
     r.X(s.NomeSacado, 40).X(s.Logradouro + s.Numero, 40).X(s.Bairro, 12).X(s.CEP, 8).X(s.Cidade, 15).X(s.UF, 2);
@@ -605,7 +605,7 @@ void TREZoBancoBanestes::LerRetorno240(const TLinhasRetorno& linhas) {
             const int especie = NumeroOu(Campo(l, 222, 223), 0);
             t->EspecieDoc = especie >= 1 && especie <= 24 ? kEspeciesBanestes[especie - 1] : especie == 32 ? "BDP" : "";
         } else if (registro == '3' && Campo(l, 14, 14) == "U" && t) {
-            t->ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32)).ToDouble();
+            t->ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32));
             t->ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
             t->ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
             t->ValorIOF = LerValorCNAB(Campo(l, 63, 77));
@@ -668,7 +668,7 @@ void TREZoBancoBanestes::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
         t.ValorPago = LerValorCNAB(Campo(l, 254, 266));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
         t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266)) - LerValorCNAB(Campo(l, 176, 188));
         t.SetNossoNumero(Campo(l, 63, 70));

@@ -137,7 +137,7 @@ TEST_F(Banestes, Remessa400) {
     TREZoTitulo& a = TituloComSacado(b, "11", "12345678", "100,00");
     a.SetDataProtesto(a.GetVencimento() + 5);
     a.PercentualMulta = 2;
-    a.ValorMoraJuros = 0.5;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     a.CodigoMoraJuros = 1;
     a.DataDesconto = EncodeDate(1999, 12, 31);
     a.Mensagem().Add("Mensagem um");

@@ -499,14 +499,14 @@ double TREZoBancoBradesco::PercentualMultaRemessa(TREZoTitulo& t) {
     return documento == 0 ? 0.0 : t.PercentualMulta / documento * 100.0;
 }
 
-double TREZoBancoBradesco::MoraDiaria(TREZoTitulo& t) {
-    const double v = t.ValorMoraJuros, d = t.GetValorDocumento().ToDouble();
+rtl::Currency TREZoBancoBradesco::MoraDiaria(TREZoTitulo& t) {
+    const rtl::Currency v = t.ValorMoraJuros, d = t.GetValorDocumento();
     switch (t.CodigoMoraJuros) {
     case VALOR_POR_DIA: return v;
-    case TAXA_MENSAL: return v * d / 100.0 / 30.0;
-    case VALOR_MENSAL: return v / 30.0;
-    case TAXA_DIARIA: return v * d / 100.0;
-    default: return 0;
+    case TAXA_MENSAL: return v * d / 3000;
+    case VALOR_MENSAL: return v / 30;
+    case TAXA_DIARIA: return v * d / 100;
+    default: return rtl::Currency();
     }
 }
 
@@ -619,7 +619,7 @@ std::string TREZoBancoBradesco::SegmentoP240(TREZoTitulo& t, int sequencia) {
     p.ZT(GetCodigoCaracteristicaTitulo(t), 1).L("1").L("1").ZT(responsavel, 1).ZT(responsavel, 1);
     p.X(t.NumeroDocumento, 15).Data(venc, true).Valor(t.GetValorDocumento(), 15).Zeros(5).L("0");
     p.X(GetCodigoEspecieDocumento(t), 2).X(GetCodigoAceite(t), 1).Data(t.DataDocumento, true);
-    p.ZT(GetCodigoMora(t), 1).L(FormatarDataMoraJuros(t, "ddmmyyyy")).Valor(t.ValorMoraJuros > 0 ? t.ValorMoraJuros : 0.0, 15);
+    p.ZT(GetCodigoMora(t), 1).L(FormatarDataMoraJuros(t, "ddmmyyyy")).Valor(t.ValorMoraJuros > 0 ? t.ValorMoraJuros : rtl::Currency(), 15);
     p.ZT(GetCodigoDesconto(t), 1).L(FormatarDataDesconto(t, "ddmmyyyy"));
     p.Valor(t.ValorDesconto > rtl::Currency() ? t.ValorDesconto : rtl::Currency(), 15).Valor(t.ValorIOF, 15);
     p.Valor(t.ValorAbatimento, 15).X(t.SeuNumero.empty() ? t.NumeroDocumento : t.SeuNumero, 25);

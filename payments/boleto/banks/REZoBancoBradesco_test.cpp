@@ -83,7 +83,7 @@ TEST_F(Bradesco, Remessa400CampoACampo) {
     a.MultaValorFixo = true;
     a.PercentualMulta = 6.00;   // 6.00 on 300.00: 2 %
     a.CodigoMoraJuros = TAXA_MENSAL;
-    a.ValorMoraJuros = 3.0;     // 3 % a month on 300.00: 0.30 a day
+    a.ValorMoraJuros = rtl::Currency::FromDouble(3.0);     // 3 % a month on 300.00: 0.30 a day
     a.ValorDesconto = rtl::StrToCurr("12,34");
     a.DataDesconto = EncodeDate(2024, 5, 15);
     a.ValorDesconto2 = rtl::StrToCurr("2,00");
@@ -180,7 +180,7 @@ TEST_F(Bradesco, MultaEJurosDoDetalhe) {
         t.PercentualMulta = c.multa;
         t.MultaValorFixo = c.fixa;
         t.CodigoMoraJuros = c.codigoMora;
-        t.ValorMoraJuros = c.mora;
+        t.ValorMoraJuros = rtl::Currency::FromDouble(c.mora);
         const auto r = Registros(Remessa("multa-juros"));
         EXPECT_EQ(r[1].substr(65, 5), c.campoMulta) << c.valor << " " << c.multa;
         EXPECT_EQ(r[1].substr(160, 13), c.campoMora) << int(c.codigoMora);

@@ -173,7 +173,7 @@ TEST_F(BancoBrasil, Remessa240CamposDosRegistros) {
     b.LayoutRemessa = c240;
     TREZoTitulo& t = Titulo("17", "1");
     t.EspecieDoc = "XYZ";
-    t.ValorMoraJuros = 0.5;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     t.DataMoraJuros = EncodeDate(2024, 5, 21);
     t.ValorDesconto = rtl::StrToCurr("5,00");
     t.DataDesconto = EncodeDate(2024, 5, 15);
@@ -383,7 +383,7 @@ TEST_F(BancoBrasil, Retorno240SegmentosTEU) {
     EXPECT_EQ(t.MotivoRejeicaoComando()[0], "A3");
     EXPECT_EQ(t.DescricaoMotivoRejeicaoComando()[1], "08-Nosso numero invalido");
     EXPECT_EQ(t.ValorPago, rtl::StrToCurr("152,25"));
-    EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 1.5);
+    EXPECT_EQ(t.ValorMoraJuros, rtl::Currency::FromDouble(1.5));
     EXPECT_EQ(t.DataCredito, EncodeDate(2024, 5, 22));
     EXPECT_EQ(b.Banco.GetTamanhoMaximoNossoNum(), 10);
 }

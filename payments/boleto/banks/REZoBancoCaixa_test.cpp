@@ -130,7 +130,7 @@ TEST_F(Caixa, Remessa240CampoACampo) {
     b.Homologacao = true;
     b.LayoutRemessa = c240;
     TREZoTitulo& a = Titulo("SR", "123", "300,00");
-    a.ValorMoraJuros = 0.5;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     a.SetCodigoMora("2");
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
     a.ValorDesconto = rtl::StrToCurr("12,34");
@@ -220,7 +220,7 @@ TEST_F(Caixa, Remessa240CampoACampo) {
 
 TEST_F(Caixa, Remessa400CampoACampo) {
     TREZoTitulo& a = Titulo("SR", "123", "300,00");
-    a.ValorMoraJuros = 0.5;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
     a.ValorDesconto = rtl::StrToCurr("12,34");
     a.TipoDesconto = 3;

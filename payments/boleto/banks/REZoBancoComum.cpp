@@ -233,6 +233,12 @@ std::string CemVezesNoCampo(double v, int n, TREZoTitulo& t, const char* campo) 
     return NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfUp(v * 100.0)), n, t, campo);
 }
 
+int64_t CemVezes(rtl::Currency v) { return rtl::RoundCurrHalfUp(v, 2).Raw() / 100; }
+
+std::string CemVezesNoCampo(rtl::Currency v, int n, TREZoTitulo& t, const char* campo) {
+    return NumeroNoCampo(CemVezes(v), n, t, campo);
+}
+
 std::string DigitosZT(std::string_view t, int n) { return ZT(rtl::SomenteNumeros(std::string(t)), n); }
 
 int64_t InteiroDeDigitos(const std::string& s) { return rtl::StrToInt64Def(rtl::SomenteNumeros(s), 0); }
@@ -334,7 +340,7 @@ void LerMotivosSegmentoT(TREZoBancoClass& layout, TREZoTitulo& t, std::string_vi
 }
 
 void LerValoresSegmentoU(TREZoTitulo& t, std::string_view l) {
-    t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32)).ToDouble();
+    t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32));
     t.ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
     t.ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
     t.ValorIOF = LerValorCNAB(Campo(l, 63, 77));
@@ -348,7 +354,7 @@ void LerValoresRetorno400(TREZoTitulo& t, std::string_view l) {
     t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
     t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
     t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
-    t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+    t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
     t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
 }
 
@@ -773,7 +779,7 @@ void LerDetalheOriginalIndustrial(TREZoBancoClass& layout, TREZoTitulo& t, std::
     t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
     t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
     t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
-    t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+    t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
     if (LerNumeroCNAB(Campo(l, 386, 391)) != 0) t.DataCredito = LerDataCNAB(Campo(l, 386, 391));
 }
 

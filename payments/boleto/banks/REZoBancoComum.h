@@ -47,6 +47,9 @@ std::string NumeroNoCampo(int64_t v, int n, TREZoTitulo& t, const char* campo);
 // of n digits; one that does not fit refuses the title, as NumeroNoCampo.
 std::string CentavosNoCampo(rtl::Currency v, int n, TREZoTitulo& t, const char* campo);
 std::string CemVezesNoCampo(double v, int n, TREZoTitulo& t, const char* campo);
+std::string CemVezesNoCampo(rtl::Currency v, int n, TREZoTitulo& t, const char* campo);
+// An amount or a rate in hundredths, halves away from zero.
+int64_t CemVezes(rtl::Currency v);
 // A text field of n characters as a record writes it (Latin-1, left-aligned,
 // blank-filled, a longer text cut).
 std::string XT(std::string_view utf8, int n);

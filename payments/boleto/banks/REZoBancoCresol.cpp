@@ -182,7 +182,7 @@ void TREZoBancoCresol::LerRetorno240(const TLinhasRetorno& linhas) {
             }
         },
         [&](TREZoTitulo& t, std::string_view l) {
-            t.ValorMoraJuros = static_cast<double>(LerNumeroCNAB(Campo(l, 18, 32))) / 100.0;
+            t.ValorMoraJuros = rtl::Currency::FromRaw(LerNumeroCNAB(Campo(l, 18, 32)) * (rtl::Currency::Scale / 100));
             t.ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
             t.ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
             t.ValorIOF = LerValorCNAB(Campo(l, 63, 77));

@@ -236,7 +236,7 @@ void TREZoBancoHSBC::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& 
     if (t.GetDataProtesto() != 0)
         protesto = ContagemEm(rtl::DaysBetween(venc, t.GetDataProtesto()), 2,
                               "[" + t.GetNossoNumero() + "] Dias de protesto excedem o tamanho do campo");
-    const int64_t mora = static_cast<int64_t>(rtl::RoundHalfUp(t.ValorMoraJuros * 100.0));
+    const int64_t mora = CemVezes(t.ValorMoraJuros);
 
     TRegistroCNAB r(400);
     r.L("102").L(DigitosZT(c.GetCNPJCPF(), 14)).L("0").L(agencia).L("55").L(agencia);
@@ -324,7 +324,7 @@ void TREZoBancoHSBC::LerRetorno400(const TLinhasRetorno& linhas) {
         t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
         t.SetCarteira(Campo(l, 108, 108));
         t.SetNossoNumero(cnr ? Campo(l, 63, 75) : Campo(l, 127, 137));

@@ -93,7 +93,7 @@ TEST_F(HSBC, Remessa400) {
     a.Instrucao2 = "07";
     a.PercentualMulta = 2;
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
-    a.ValorMoraJuros = 0.5;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     a.DataDesconto = EncodeDate(2024, 5, 10);
     a.ValorDesconto = rtl::StrToCurr("5,00");
     a.SetDataProtesto(EncodeDate(2024, 5, 30));
@@ -197,7 +197,7 @@ TEST_F(HSBC, Retorno400) {
     EXPECT_EQ(t.ValorAbatimento, rtl::StrToCurr("1,00"));
     EXPECT_EQ(t.ValorDesconto, rtl::StrToCurr("2,00"));
     EXPECT_EQ(t.ValorRecebido, rtl::StrToCurr("150,00"));
-    EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 3.0);
+    EXPECT_EQ(t.ValorMoraJuros, rtl::Currency::FromDouble(3.0));
     EXPECT_EQ(t.DataCredito, 0);   // mode CSB carries no credit date in the detail
     ASSERT_EQ(t.MotivoRejeicaoComando().Count(), 1);
     EXPECT_EQ(t.DescricaoMotivoRejeicaoComando()[0], "00-Ocorrencia aceita");
@@ -271,7 +271,7 @@ TEST_F(HSBC, Retorno240) {
     EXPECT_EQ(t.CodigoLiquidacao, "0015      ");
     ASSERT_EQ(t.MotivoRejeicaoComando().Count(), 2);
     EXPECT_EQ(t.DescricaoMotivoRejeicaoComando()[1], "15-Titulo pago com cheque");
-    EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 3.0);
+    EXPECT_EQ(t.ValorMoraJuros, rtl::Currency::FromDouble(3.0));
     EXPECT_EQ(t.ValorRecebido, rtl::StrToCurr("153,75"));
     EXPECT_EQ(t.DataCredito, EncodeDate(2024, 5, 22));
     EXPECT_EQ(b.Banco.GetTamanhoMaximoNossoNum(), 13);

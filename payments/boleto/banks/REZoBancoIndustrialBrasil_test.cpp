@@ -55,7 +55,7 @@ TEST_F(Industrial, Remessa400ComAvalistaENotas) {
     a.PercentualMulta = 2;
     a.EspecieDoc = "CHQ";
     a.SetDataProtesto(a.GetVencimento() + 5);
-    a.ValorMoraJuros = 0.05;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.05);
     TREZoSacadoAvalista& av = a.Sacado().SacadoAvalista();
     av.CNPJCPF = "11.222.333/0001-81";
     av.Pessoa = pJuridica;

@@ -62,7 +62,7 @@ TEST_F(Inter, Remessa400) {
     a.PercentualMulta = 10.0;
     a.MultaValorFixo = true;
     a.DataMulta = EncodeDate(2024, 5, 21);
-    a.ValorMoraJuros = 1.5;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(1.5);
     a.CodigoMoraJuros = 0;
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
     a.ValorDesconto = rtl::StrToCurr("5,00");
@@ -86,7 +86,7 @@ TEST_F(Inter, Remessa400) {
     // Carteira 112: the bank's number, a percent fine, a monthly rate, species NP.
     TREZoTitulo& c = TituloComSacado(b, "112", "56789", "50,00");
     c.PercentualMulta = 2.0;
-    c.ValorMoraJuros = 2.5;
+    c.ValorMoraJuros = rtl::Currency::FromDouble(2.5);
     c.CodigoMoraJuros = 1;
     c.EspecieDoc = "NP";
     c.DataLimitePagamento = c.GetVencimento() + 31;

@@ -60,7 +60,7 @@ protected:
         av.CEP = "88040-000";
         av.Cidade = "Florianópolis";
         av.UF = "SC";
-        t.ValorMoraJuros = 0.05;
+        t.ValorMoraJuros = rtl::Currency::FromDouble(0.05);
         t.DataMoraJuros = EncodeDate(2024, 5, 21);
         t.ValorDesconto = rtl::StrToCurr("5,00");
         t.DataDesconto = EncodeDate(2024, 5, 15);
@@ -271,7 +271,7 @@ TEST_F(Itau, CampoSacadorEInstrucoes) {
         t.Mensagem().Add("Mensagem dois");
         t.Sacado().SacadoAvalista().NomeAvalista = "Maria Souza";
         if (c.mora) {
-            t.ValorMoraJuros = 0.10;
+            t.ValorMoraJuros = rtl::Currency::FromDouble(0.10);
             t.DataMoraJuros = EncodeDate(2024, 5, 21);
         }
         const auto r = Registros(Remessa("sacador"));
@@ -497,7 +497,7 @@ TEST_F(Itau, LeRetorno400) {
     EXPECT_EQ(a.ValorAbatimento, rtl::StrToCurr("0,02"));
     EXPECT_EQ(a.ValorDesconto, rtl::StrToCurr("0,03"));
     EXPECT_EQ(a.ValorRecebido, rtl::StrToCurr("151,75"));
-    EXPECT_DOUBLE_EQ(a.ValorMoraJuros, 1.0);
+    EXPECT_EQ(a.ValorMoraJuros, rtl::Currency::FromDouble(1.0));
     EXPECT_EQ(a.ValorOutrosCreditos, rtl::StrToCurr("0,04"));
     EXPECT_EQ(a.Liquidacao.Banco, 341);
     EXPECT_EQ(a.Liquidacao.Agencia, "0057");

@@ -110,7 +110,7 @@ void TREZoBancoMercantil::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
     r.Data(t.GetVencimento(), false).L(CentavosNoCampo(t.GetValorDocumento(), 13, t, "documento")).L("389").L("00000");
     r.L("01").L(t.Aceite == 0 ? "S" : "N").Data(t.DataDocumento, false);
     r.X(EsquerdaZeros(rtl::Trim(t.Instrucao1), 2), 2).X(EsquerdaZeros(rtl::Trim(t.Instrucao2), 2), 2);
-    r.L(NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfUp(t.ValorMoraJuros * 100.0)), 13, t, "juros"));
+    r.L(NumeroNoCampo(CemVezes(t.ValorMoraJuros), 13, t, "juros"));
     r.Data(t.DataDesconto, false).L(CentavosNoCampo(t.ValorDesconto, 13, t, "desconto")).Zeros(13).Zeros(13);
     r.L(s.Pessoa == pFisica ? "01" : s.Pessoa == pJuridica ? "02" : "99").L(DigitosZT(s.CNPJCPF, 14));
     r.X(s.NomeSacado, 40).X(s.Logradouro + s.Numero, 40).X(s.Bairro, 12).X(EsquerdaZeros(s.CEP, 8), 8);

@@ -82,7 +82,7 @@ TEST_F(MoneyPlus, CamposEEspecies) {
 TEST_F(MoneyPlus, Remessa400Versao84ComAvalista) {
     TREZoTitulo& a = Titulo("123");
     a.PercentualMulta = 2.0;
-    a.ValorMoraJuros = 0.15;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.15);
     a.Mensagem().Add("Linha um");
     a.Mensagem().Add("Não receber após o vencimento");
     Avalista(a, "ABC");

@@ -55,7 +55,7 @@ TEST_F(Nordeste, Remessa400) {
     TREZoTitulo& a = Titulo("01", "123");
     a.MultaValorFixo = true;
     a.PercentualMulta = 5.0;   // 5,00 of 200,00
-    a.ValorMoraJuros = 0.33;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.33);
     a.ValorDesconto = rtl::StrToCurr("1,50");
     a.DataDesconto = EncodeDate(2024, 5, 15);
     a.ValorIOF = rtl::StrToCurr("0,10");
@@ -193,7 +193,7 @@ TEST_F(Nordeste, RetornoComSinaisDeErro) {
     EXPECT_EQ(t.ValorDespesaCobranca, rtl::StrToCurr("2,50"));
     EXPECT_EQ(t.ValorOutrasDespesas, rtl::StrToCurr("0,10"));
     EXPECT_EQ(t.ValorRecebido, rtl::StrToCurr("198,00"));
-    EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 1.2);
+    EXPECT_EQ(t.ValorMoraJuros, rtl::Currency::FromDouble(1.2));
     EXPECT_EQ(t.DataCredito, 0);
     TREZoTitulo& p = *b.ListadeBoletos[1];
     EXPECT_EQ(p.OcorrenciaOriginal.Tipo, oc::toRetornoLiquidado);

@@ -343,7 +343,7 @@ void TREZoBancoPine::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
         t.ValorPago = LerValorCNAB(Campo(l, 254, 266));
         const rtl::Currency mora = LerValorCNAB(Campo(l, 267, 279));
-        t.ValorMoraJuros = mora.ToDouble();
+        t.ValorMoraJuros = mora;
         t.ValorRecebido = t.ValorPago + mora;
         if (Campo(l, 147, 148) != "00") t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
         if (Campo(l, 386, 387) != "00") t.DataCredito = LerDataCNAB(Campo(l, 386, 391));

@@ -54,7 +54,7 @@ TEST_F(Rendimento, Remessa400ComMensagem) {
     t.CaracTitulo = tcVinculada;
     t.EspecieDoc = "DS";
     t.OcorrenciaOriginal.Tipo = 7;
-    t.ValorMoraJuros = 0.5;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     t.DataDesconto = EncodeDate(1999, 12, 31);
     t.ValorDesconto = rtl::StrToCurr("2,00");
     t.SetDataProtesto(EncodeDate(2024, 5, 25));

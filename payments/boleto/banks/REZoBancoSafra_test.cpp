@@ -52,7 +52,7 @@ TEST_F(Safra, Remessa400ContagemPorArquivo) {
     t.Instrucao3() = "15";
     t.EspecieDoc = "DS";
     t.DataMoraJuros = EncodeDate(2024, 5, 21);
-    t.ValorMoraJuros = 0.75;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(0.75);
     t.Sacado().SacadoAvalista().NomeAvalista = "Avalista";
     TREZoTitulo& u = TituloComSacado(b, "1", "124", "10,00");
     u.Instrucao1 = "05";

@@ -515,7 +515,7 @@ std::string TREZoBancoSantander::GerarRegistroTransacao240(TREZoTitulo& t) {
     const std::string nn = ZerosAEsquerda(t.GetNossoNumero() + CalcularDigitoNossoNumero(t), 13);
     if (nn.size() != 13)
         throw EREZoBoleto("Tamanho Máximo do Nosso Número é: 12");
-    const bool mora = rtl::RoundTo(t.ValorMoraJuros, -CasasDecimaisMoraJuros) > 0;
+    const bool mora = rtl::RoundCurrHalfEven(t.ValorMoraJuros, CasasDecimaisMoraJuros) > 0;
     const std::string codMora = mora ? GetCodigoMora(t).substr(0, 1) : "3";
     const bool registro = mov == "01";
     const bool pix = c.PIX.TipoChavePIX != tchNenhuma;
@@ -670,7 +670,7 @@ void TREZoBancoSantander::LerRetorno400(const TLinhasRetorno& linhas) {
         t.EspecieDoc = EspecieRetornoSantander(Sub(l, 174, 175));
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
         t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 189, 201));
-        t.ValorMoraJuros = (LerValorCNAB(Campo(l, 202, 214)) + LerValorCNAB(Campo(l, 267, 279))).ToDouble();
+        t.ValorMoraJuros = (LerValorCNAB(Campo(l, 202, 214)) + LerValorCNAB(Campo(l, 267, 279)));
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));

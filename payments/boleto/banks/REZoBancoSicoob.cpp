@@ -341,7 +341,7 @@ void TREZoBancoSicoob::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros
     r.Data(t.GetVencimento(), false).Z(CentavosCodigoBarras(t.GetValorDocumento()), 13).L("756").L(agencia);
     r.L(UmSicoob(c.AgenciaDigito, " ")).X(Especie400Sicoob(t.EspecieDoc), 2).L(t.Aceite == 0 ? "1" : "0");
     r.Data(t.DataDocumento, false).ZT(rtl::Trim(t.Instrucao1), 2).ZT(rtl::Trim(t.Instrucao2), 2);
-    r.L(NumeroNoCampo(std::llround(t.ValorMoraJuros * 10000), 6, t, "juros"));
+    r.L(NumeroNoCampo(t.ValorMoraJuros.Raw(), 6, t, "juros"));
     r.L(NumeroNoCampo(std::llround(t.PercentualMulta * 10000), 6, t, "multa")).L(t.EmissaoPeloBanco ? "1" : "2");
     r.Data(t.DataDesconto, false).L(NumeroNoCampo(CentavosBoleto(t.ValorDesconto), 13, t, "desconto")).L("9");
     r.Zeros(12).Zeros(13).L(pessoa).ZT(DigitosSicoob(s.CNPJCPF), 14).X(s.NomeSacado, 40).X(s.Logradouro + " " + s.Numero, 37);
@@ -405,7 +405,7 @@ std::string TREZoBancoSicoob::GerarRegistroTransacao240(TREZoTitulo& t) {
     else
         dataMora = DataCNAB(t.DataMoraJuros, true);
     const std::string valorMora =
-        mora == "0" ? std::string(15, '0') : NumeroNoCampo(std::llround(t.ValorMoraJuros * 100), 15, t, "juros");
+        mora == "0" ? std::string(15, '0') : NumeroNoCampo(CemVezes(t.ValorMoraJuros), 15, t, "juros");
     std::string protesto = t.CodigoNegativacao == 1   ? "1"
                            : t.CodigoNegativacao == 2 ? "2"
                            : t.CodigoNegativacao == 4 ? "8"

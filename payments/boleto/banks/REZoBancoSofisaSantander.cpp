@@ -376,7 +376,7 @@ void TREZoBancoSofisaSantander::LerRetorno400(const TLinhasRetorno& linhas) {
         if (const char* e = EspecieRetornoSofisa(NumeroOu(Campo(l, 174, 175), 0)))
             t.EspecieDoc = e;
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));

@@ -84,7 +84,7 @@ TEST_F(Sofisa, Remessa400CampoACampo) {
     a.Instrucao1 = "02";
     a.Instrucao2 = "07";
     a.EspecieDoc = "DS";
-    a.ValorMoraJuros = 0.1;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.1);
     a.ValorDesconto = rtl::StrToCurr("5,00");
     a.DataDesconto = EncodeDate(2024, 5, 15);
     const std::string chave = "42240511222333000181550010000012341000012345";
@@ -218,7 +218,7 @@ TEST_F(Sofisa, Retorno400) {
     EXPECT_EQ(a.EspecieDoc, "DM");
     EXPECT_EQ(a.ValorDespesaCobranca, rtl::StrToCurr("2,50"));
     EXPECT_EQ(a.ValorRecebido, rtl::StrToCurr("150,75"));
-    EXPECT_DOUBLE_EQ(a.ValorMoraJuros, 0.5);
+    EXPECT_EQ(a.ValorMoraJuros, rtl::Currency::FromDouble(0.5));
     EXPECT_EQ(a.DataCredito, EncodeDate(2024, 5, 22));
     TREZoTitulo& o = *b.ListadeBoletos[1];
     EXPECT_EQ(o.OcorrenciaOriginal.Tipo, oc::toRetornoOutrasOcorrencias);

@@ -129,13 +129,14 @@ std::string TREZoBancoSulcredi::GerarRegistroTransacao240(TREZoTitulo& t) {
     const TREZoSacado& s = t.Sacado();
     const rtl::TDateTime venc = t.GetVencimento();
     const std::string movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
-    const double cortado = std::trunc(t.ValorMoraJuros * std::pow(10.0, CasasDecimaisMoraJuros));
+    int64_t cortado = t.ValorMoraJuros.Raw();   // cut to the layout's decimals
+    for (int i = CasasDecimaisMoraJuros; i < 4; ++i) cortado /= 10;
     std::string codigoMora = GetCodigoMora(t), dataMora = "00000000";
     if (cortado > 0) dataMora = FormatarDataMoraJuros(t, "ddmmyyyy");
     else codigoMora = "3";
     const std::string valorMora =
         codigoMora == "2" ? FormatarMoraJuros(15, t)
-                          : NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfUp(t.ValorMoraJuros * 100.0)), 15, t,
+                          : NumeroNoCampo(CemVezes(t.ValorMoraJuros), 15, t,
                                           "juros");
     std::string protesto = "300";
     if (t.GetDataProtesto() != 0 && t.GetDiasDeProtesto() > 0)
@@ -239,7 +240,7 @@ void TREZoBancoSulcredi::LerRetorno240(const TLinhasRetorno& linhas) {
             if (rtl::Trim(t.NumeroDocumento).empty()) t.NumeroDocumento = t.GetNossoNumero();
         },
         [](TREZoTitulo& t, std::string_view l) {
-            t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32)).ToDouble();
+            t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32));
             t.ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
             t.ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
             t.ValorIOF = LerValorCNAB(Campo(l, 63, 77));

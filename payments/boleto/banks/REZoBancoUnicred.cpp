@@ -680,7 +680,7 @@ void TREZoBancoUnicredES::LerRetorno400(const TLinhasRetorno& linhas) {
         t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorRecebido = LerValorCNAB(Campo(l, 306, 318));
         t.ValorPago = LerValorCNAB(Campo(l, 254, 266));
         t.SetNossoNumero(Campo(l, 46, 62));

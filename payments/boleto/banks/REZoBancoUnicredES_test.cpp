@@ -43,7 +43,7 @@ TEST_F(UnicredES, Remessa400) {
     t.PercentualMulta = 2;
     t.MultaValorFixo = true;
     t.CodigoMulta = 1;
-    t.ValorMoraJuros = 0.25;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(0.25);
     t.CodigoMoraJuros = 1;
     t.CaracTitulo = tcCaucionada;
     t.DataDesconto = EncodeDate(1999, 12, 31);

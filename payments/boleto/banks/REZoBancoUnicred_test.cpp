@@ -39,7 +39,7 @@ protected:
         t.ValorDesconto = rtl::StrToCurr("5,00");
         t.DataDesconto = EncodeDate(2024, 5, 10);
         t.ValorDescontoPorDia = rtl::StrToCurr("0,10");
-        t.ValorMoraJuros = 0.25;
+        t.ValorMoraJuros = rtl::Currency::FromDouble(0.25);
         t.Mensagem().Add("Primeira linha");
         t.Mensagem().Add("Segunda linha");
         return t;

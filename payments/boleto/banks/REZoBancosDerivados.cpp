@@ -115,7 +115,7 @@ void TREZoBancoSofisaItau::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegis
     r.L(t.PercentualMulta > 0 ? "2" : "0").Z(static_cast<int64_t>(rtl::RoundHalfUp(multa)), 13).Z(diasMulta, 2);
     r.Brancos(2).L("4").L(movimento).X(t.NumeroDocumento, 10).Data(t.GetVencimento(), false);
     r.Valor(t.GetValorDocumento(), 13).L("341").L("00000").ZT(especie, 2, ' ').L("N").Data(t.DataDocumento, false);
-    r.ZT(i1, 2).ZT(i2, 2).Z(static_cast<int64_t>(rtl::RoundHalfUp(t.ValorMoraJuros * 100.0)), 13);
+    r.ZT(i1, 2).ZT(i2, 2).Z(CemVezes(t.ValorMoraJuros), 13);
     r.Data(desconto, false).Valor(t.ValorDesconto, 13).Valor(t.ValorIOF, 13).Valor(t.ValorAbatimento, 13);
     r.L(s.Pessoa == pFisica ? "01" : s.Pessoa == pJuridica ? "02" : "99").ZT(rtl::SomenteNumeros(s.CNPJCPF), 14);
     r.X(s.NomeSacado, 40).X(s.Logradouro + " " + s.Numero, 40).X(s.Bairro, 12).X(rtl::SomenteNumeros(s.CEP), 8);

@@ -439,7 +439,7 @@ void TREZoBanrisul::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& l
     r.C(1, carteira).L(movimento(t, false)).X(t.NumeroDocumento, 10).Data(venc, false);
     r.Z(CentavosCodigoBarras(t.GetValorDocumento()), 13).L("041").Brancos(5).L(tipoDoc).L(GetCodigoAceite(t));
     r.Data(t.DataDocumento, false).ZT(instrucao1, 2, ' ').ZT(instrucao2, 2, ' ').X(mora, 1);
-    r.L(t.ValorMoraJuros > 0 ? NumeroNoCampo(rtl::RoundHalfUp(t.ValorMoraJuros * 100.0), 12, t, "juros")
+    r.L(t.ValorMoraJuros > 0 ? NumeroNoCampo(CemVezes(t.ValorMoraJuros), 12, t, "juros")
                              : std::string(12, ' '));
     r.L(t.DataDesconto > 0 ? DataCNAB(t.DataDesconto, false) : "      ").L(valorOuBrancos(t.ValorDesconto, 13));
     r.L(valorOuBrancos(t.ValorIOF, 13)).L(valorOuBrancos(t.ValorAbatimento, 13)).L(GetTipoInscricaoSacado(t));
@@ -506,7 +506,7 @@ std::string TREZoBanrisul::GerarRegistroTransacao240(TREZoTitulo& t) {
     if (versao103() && t.CodigoNegativacao == 3) protesto = "300";
     const std::string diasBaixa =
         t.DataBaixa > 0 ? ContagemEm(rtl::DaysBetween(t.DataBaixa, venc), 3, MensagemDiasExcedidos(nn, "baixa")) : "   ";
-    const int64_t juros = rtl::RoundHalfUp(t.ValorMoraJuros * 100.0);
+    const int64_t juros = CemVezes(t.ValorMoraJuros);
     std::string grupoJuros;
     if (!versao103()) {
         grupoJuros = t.DataMoraJuros > 0 ? "1" + DataCNAB(t.DataMoraJuros, true) + NumeroNoCampo(juros, 15, t, "juros")
@@ -516,7 +516,7 @@ std::string TREZoBanrisul::GerarRegistroTransacao240(TREZoTitulo& t) {
     } else {
         const int codigo = NumeroOu(t.GetCodigoMora(), 3);
         if (t.ValorMoraJuros > 0 && (codigo == 1 || codigo == 2)) {
-            if (codigo == 2 && t.ValorMoraJuros > 99.99)
+            if (codigo == 2 && t.ValorMoraJuros > rtl::Currency::FromRaw(999900))   // 99,99 %
                 throw rtl::Exception("Percentual ValorMoraJuros não pode ser maior que 99,99% !");
             grupoJuros = std::to_string(codigo) + DataCNAB(t.DataMoraJuros, true) + NumeroNoCampo(juros, 15, t, "juros");
         } else {
@@ -646,7 +646,7 @@ void TREZoBanrisul::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
         t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
         t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 189, 201));
@@ -718,7 +718,7 @@ void TREZoBanrisul::LerRetorno240(const TLinhasRetorno& linhas) {
                     t.MotivoRejeicaoComando().Add(m);
                     t.DescricaoMotivoRejeicaoComando().Add(CodMotivoToDescricao(t.OcorrenciaOriginal.Tipo, rtl::Trim(m)));
                 }
-                t.ValorMoraJuros = LerValorCNAB(Campo(u, 18, 32)).ToDouble();
+                t.ValorMoraJuros = LerValorCNAB(Campo(u, 18, 32));
                 t.ValorDesconto = LerValorCNAB(Campo(u, 33, 47));
                 t.ValorAbatimento = LerValorCNAB(Campo(u, 48, 62));
                 t.ValorIOF = LerValorCNAB(Campo(u, 63, 77));

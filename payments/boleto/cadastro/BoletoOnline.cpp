@@ -368,7 +368,7 @@ void TDMBoleto::PreencherTituloWS() {
     t.CodigoMoraJuros = 2;
     if (f("MORA_DIARIA").AsCurrency() > Currency()) {
         t.CodigoMoraJuros = 0;
-        t.ValorMoraJuros = f("MORA_DIARIA").AsCurrency().ToDouble();
+        t.ValorMoraJuros = f("MORA_DIARIA").AsCurrency();
         t.DataMoraJuros = vencimento + dias;
     }
     t.CodigoMulta = 2;
@@ -516,7 +516,7 @@ void TDMBoleto::AlterarBoletoOnline() {
         MostrarStatus("Atualizando mora diária...");
         ret.DataMoraJuros = t.DataMoraJuros = vencimento + dias;
         ret.ValorMoraJuros = f("MORA_DIARIA").AsCurrency();
-        t.ValorMoraJuros = ret.ValorMoraJuros.ToDouble();
+        t.ValorMoraJuros = ret.ValorMoraJuros;
         ret.CodigoMoraJuros = 0;
         t.CodigoMoraJuros = 0;
         enviarAlteracao(AlterarJurosMora);

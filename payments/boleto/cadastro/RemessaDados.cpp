@@ -800,7 +800,7 @@ void TDMRemessa::GerarRemessaBoleto() {
         if (r.Mora > Currency()) {
             t->SetCodigoMora("1");
             t->CodigoMoraJuros = 0;
-            t->ValorMoraJuros = r.Mora.ToDouble();
+            t->ValorMoraJuros = r.Mora;
             t->DataMoraJuros = dataMora;
         } else {
             t->SetCodigoMora(numBanco == 1 || numBanco == 33 ? "3" : "0");

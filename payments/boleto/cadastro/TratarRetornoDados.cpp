@@ -538,10 +538,10 @@ void TDMTratarRetorno::carregarMotor() {
         GravarData(s.FieldByName("DATA_CREDITO"), t.DataCredito);
         const Currency valor = t.GetValorDocumento();
         s.FieldByName("VALOR_DOCUMENTO")->SetAsCurrency(valor);
-        const double multa =
-            t.MultaValorFixo ? t.PercentualMulta : valor.ToDouble() / 100.0 * t.PercentualMulta;
-        const double acrescimos = multa + t.ValorMoraJuros + t.ValorOutrosCreditos.ToDouble();
-        s.FieldByName("VALOR_ACRESCIMOS")->SetAsCurrency(Currency::FromDouble(std::round(acrescimos * 10000) / 10000));
+        // The fine is a fixed amount or a percentage of the face value.
+        const Currency multa = t.MultaValorFixo ? Currency::FromDouble(t.PercentualMulta)
+                                                : valor * (t.PercentualMulta / 100.0);
+        s.FieldByName("VALOR_ACRESCIMOS")->SetAsCurrency(multa + t.ValorMoraJuros + t.ValorOutrosCreditos);
         s.FieldByName("VALOR_ABATIMENTOS")->SetAsCurrency(t.ValorDesconto + t.ValorAbatimento + t.ValorOutrasDespesas);
         s.FieldByName("VALOR_ABATIMENTOS_NAO_APLIC")->SetAsCurrency(FAplicarAbatimento ? Currency() : t.ValorAbatimento);
         s.FieldByName("TARIFA")->SetAsCurrency(t.ValorDespesaCobranca);

@@ -302,8 +302,8 @@ std::string TBoletoW_BancoBrasil_API::requisicaoIncluir() {
         const int tipo = inteiro(t.GetCodigoMora(), 3);
         TJSONObject& x = o.AddObject("jurosMora");
         x.AddPair("tipo", tipo);
-        if (tipo == 1) x.AddPair("valor", TJSONValue(t.ValorMoraJuros));
-        else if (tipo == 2) x.AddPair("porcentagem", TJSONValue(t.ValorMoraJuros));
+        if (tipo == 1) x.AddPair("valor", TJSONValue(t.ValorMoraJuros.ToDouble()));
+        else if (tipo == 2) x.AddPair("porcentagem", TJSONValue(t.ValorMoraJuros.ToDouble()));
     }
     if (t.DataMulta > 0) {
         const int tipo = t.PercentualMulta <= 0 ? 0 : t.MultaValorFixo ? 1 : 2;
@@ -415,8 +415,8 @@ std::string TBoletoW_BancoBrasil_API::requisicaoAlterar() {
             const int tipo = inteiro(t.GetCodigoMora(), 3);
             TJSONObject& x = o.AddObject("juros");
             x.AddPair("tipoJuros", tipo);
-            if (tipo == 1) x.AddPair("valorJuros", TJSONValue(t.ValorMoraJuros));
-            else if (tipo == 2) x.AddPair("taxaJuros", TJSONValue(t.ValorMoraJuros));
+            if (tipo == 1) x.AddPair("valorJuros", TJSONValue(t.ValorMoraJuros.ToDouble()));
+            else if (tipo == 2) x.AddPair("taxaJuros", TJSONValue(t.ValorMoraJuros.ToDouble()));
         }
         break;
     case 50:
@@ -614,7 +614,7 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TREZoBoletoRetornoWS& r) {
             t.DataDesconto3 = DataBB(ws::Texto(o, "dataTerceiroDescontoTitulo"));
             t.DataMulta = DataBB(ws::Texto(o, "dataMultaTitulo"));
             t.DataProtesto = DataBB(ws::Texto(o, "dataProtestoTituloCobranca"));
-            t.ValorAtual = ws::Numero(o, "valorAtualTituloCobranca");
+            t.ValorAtual = ws::Valor(o, "valorAtualTituloCobranca");
             t.ValorPago = ws::Valor(o, "valorPagoSacado");
             t.ValorRecebido = ws::Valor(o, "valorCreditoCedente");
             switch (ws::Inteiro(o, "codigoTipoJuroMora")) {
@@ -778,7 +778,7 @@ bool TRetornoEnvio_BancoBrasil_API::LerListaRetorno() {
             t.DataDesconto3 = DataBB(ws::Texto(b, "dataTerceiroDescontoTitulo"));
             t.DataMulta = DataBB(ws::Texto(b, "dataMultaTitulo"));
             t.DataProtesto = DataBB(ws::Texto(b, "dataProtestoTituloCobranca"));
-            t.ValorAtual = ws::Numero(b, "valorAtual");
+            t.ValorAtual = ws::Valor(b, "valorAtual");
             t.ValorPago = ws::Valor(b, "valorPago");
         }
         return true;

@@ -118,7 +118,7 @@ void TBoletoW_BancoBrasil::GerarDados() {
     static const int juros[] = {1, 2, 3, 0, 0};
     const int codigoJuros = t.CodigoMoraJuros < 5 ? juros[t.CodigoMoraJuros] : 0;
     e("codigoTipoJuroMora", std::to_string(codigoJuros));
-    d(codigoJuros == 2 ? "percentualJuroMoraTitulo" : "valorJuroMoraTitulo", t.ValorMoraJuros, 2);
+    d(codigoJuros == 2 ? "percentualJuroMoraTitulo" : "valorJuroMoraTitulo", t.ValorMoraJuros.ToDouble(), 2);
     if (t.PercentualMulta > 0 && t.DataMulta > 0) {
         e("codigoTipoMulta", t.MultaValorFixo ? "1" : "2");
         e("dataMultaTitulo", dataBBWS(t.DataMulta));

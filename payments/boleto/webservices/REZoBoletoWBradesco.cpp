@@ -54,7 +54,7 @@ void jurosBradesco(TJSONObject& o, TREZoTitulo& t) {
         o.AddPair("vdiaJuroMora", centavos(t.ValorMoraJuros));
         if (t.ValorMoraJuros > 0) o.AddPair("qdiaInicJuro", dias(t.GetVencimento(), t.DataMoraJuros));
     } else if (c == 2) {
-        o.AddPair("ptxJuroVcto", TJSONValue(t.ValorMoraJuros));
+        o.AddPair("ptxJuroVcto", TJSONValue(t.ValorMoraJuros.ToDouble()));
         o.AddPair("qdiaInicJuro", t.ValorMoraJuros > 0 ? dias(t.GetVencimento(), t.DataMoraJuros) : 0);
     }
 }

@@ -170,8 +170,8 @@ std::string TBoletoW_C6::registro() {
         TJSONObject& j = o.AddObject("interest");
         const uint8_t k = t.CodigoMoraJuros;
         j.AddPair("type", k == 1 || k == 4 ? "P" : "V");
-        j.AddPair("value", k == 1 || k == 3 ? TJSONValue(rtl::RoundCurrABNT(rtl::Currency::FromDoubleHalfUp(t.ValorMoraJuros / 30), 2).ToDouble())
-                                            : TJSONValue(t.ValorMoraJuros));
+        j.AddPair("value", k == 1 || k == 3 ? TJSONValue(rtl::RoundCurrABNT(t.ValorMoraJuros / 30, 2).ToDouble())
+                                            : TJSONValue(t.ValorMoraJuros.ToDouble()));
         j.AddPair("dead_line", t.DataMoraJuros > 0 ? prazoC6(t.DataMoraJuros, t.GetVencimento()) : 1);
     }
     if (t.PercentualMulta > 0) multaC6(o, t);
@@ -204,7 +204,7 @@ std::string TBoletoW_C6::alteracao() const {
                 throw rtl::Exception("CodigoMoraJuros Inválido: permitido somente :: cjTaxaMensal,cjValorMensal !");
             TJSONObject& j = o.AddObject("interest");
             j.AddPair("type", t.CodigoMoraJuros == 1 ? "P" : "V");
-            j.AddPair("value", TJSONValue(t.ValorMoraJuros));
+            j.AddPair("value", TJSONValue(t.ValorMoraJuros.ToDouble()));
             j.AddPair("dead_line", t.DataMoraJuros > 0 ? prazoC6(t.DataMoraJuros, t.GetVencimento()) : 1);
         }
         break;
@@ -247,7 +247,7 @@ bool TRetornoEnvio_C6::LerRetorno(TREZoBoletoRetornoWS& r) {
         if (op == tpInclui) return true;
         t.Vencimento = DataISOWS(ws::Texto(o, "due_date"));
         t.ValorDocumento = ws::Valor(o, "amount");
-        t.ValorAtual = ws::Numero(o, "amount");
+        t.ValorAtual = ws::Valor(o, "amount");
         if (const TJSONArray* p = ws::Lista(o, "payments"); p && p->Count() > 0 && (*p)[0].IsObject()) {
             const TJSONObject& x = (*p)[0].AsObject();
             t.DataCredito = t.DataBaixa = t.DataMovimento = DataISOWS(ws::Texto(x, "date"));

@@ -247,7 +247,7 @@ void TBoletoW_Caixa::titulo() {
     g.StartElement("JUROS_MORA");
     g.Element("TIPO", CodigoJurosToStr(t.CodigoMoraJuros));
     if (t.CodigoMoraJuros != 2) g.Element("DATA", dataCaixa(t.DataMoraJuros));
-    decimal(t.CodigoMoraJuros == 1 ? "PERCENTUAL" : "VALOR", t.ValorMoraJuros, t.CodigoMoraJuros == 1 ? 4 : 2);
+    decimal(t.CodigoMoraJuros == 1 ? "PERCENTUAL" : "VALOR", t.ValorMoraJuros.ToDouble(), t.CodigoMoraJuros == 1 ? 4 : 2);
     g.EndElement();
 
     decimal("VALOR_ABATIMENTO", t.ValorAbatimento.ToDouble(), 2);

@@ -49,7 +49,7 @@ void boletoCora(const TJSONObject& e, TREZoBoletoRetornoWS& r, int tamanho) {
 void faturaCora(const TJSONObject& o, TREZoBoletoTituloRet& t) {
     if (const TJSONObject* p = ws::Objeto(o, "payment_terms")) t.Vencimento = DataISOWS(ws::Texto(*p, "due_date"));
     t.ValorDocumento = rtl::Currency::FromDoubleHalfUp(ws::Numero(o, "total_amount") / 100);
-    t.ValorAtual = ws::Numero(o, "total_amount") / 100;
+    t.ValorAtual = ws::Valor(o, "total_amount") / 100;   // cents
     t.ValorPago = rtl::Currency::FromDoubleHalfUp(ws::Numero(o, "total_paid") / 100);
     const TJSONObject vazio;
     const TJSONObject* juros = ws::Objeto(o, "interest");
@@ -253,7 +253,7 @@ std::string TBoletoW_Cora::registro() {
         }
         const int codigo = rtl::StrToIntDef(t.GetCodigoMora(), 3);
         TJSONObject& j = p.AddObject("Interest");
-        if (codigo == 1 || codigo == 2) j.AddPair("rate", TJSONValue(t.ValorMoraJuros));
+        if (codigo == 1 || codigo == 2) j.AddPair("rate", TJSONValue(t.ValorMoraJuros.ToDouble()));
     }
     if (t.DataMulta > 0) {
         TJSONObject& m = p.AddObject("fine");

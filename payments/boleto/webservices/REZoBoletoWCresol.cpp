@@ -162,7 +162,7 @@ std::string TBoletoW_Cresol::registro() {
         o.AddPair("valorJuros", 0);
     } else if (codigo == 1 || codigo == 2) {
         o.AddPair("cdTipoJuros", codigo == 1 ? "VALOR_FIXO" : "VALOR_PERCENTUAL");
-        o.AddPair("valorJuros", TJSONValue(t.ValorMoraJuros));
+        o.AddPair("valorJuros", TJSONValue(t.ValorMoraJuros.ToDouble()));
     }
     if (t.PercentualMulta > 0) {
         o.AddPair("cdTipoMulta", t.MultaValorFixo ? "VALOR_FIXO" : "VALOR_PERCENTUAL");

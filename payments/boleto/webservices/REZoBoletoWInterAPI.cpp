@@ -148,7 +148,7 @@ void tituloV2(const TJSONObject& o, TREZoBoletoRetornoWS& r, bool lista) {
     codigosBoleto(o, r);
     t.Vencimento = DataISOWS(ws::Texto(o, "dataVencimento"));
     t.ValorDocumento = ws::Valor(o, "valorNominal");
-    t.ValorAtual = ws::Numero(o, "valorNominal");
+    t.ValorAtual = ws::Valor(o, "valorNominal");
     const std::string recebido = ws::Tem(o, "valorTotalRecebimento") || lista ? "valorTotalRecebimento" : "valorTotalRecebido";
     t.ValorPago = ws::Valor(o, recebido);
     if (!lista) t.ValorRecebido = t.ValorPago;
@@ -314,7 +314,7 @@ std::string TBoletoW_Inter_API::registro() {
         }
         const int codigo = rtl::StrToIntDef(t.GetCodigoMora(), 3);
         TJSONObject& m = o.AddObject("mora");
-        const TJSONValue valor(t.ValorMoraJuros);
+        const TJSONValue valor(t.ValorMoraJuros.ToDouble());
         if (codigo == 1) {
             m.AddPair(p ? "codigo" : "codigoMora", "VALORDIA");
             if (!p) m.AddPair("data", dataInter(t.DataMoraJuros));
@@ -459,7 +459,7 @@ bool TRetornoEnvio_Inter_API::LerRetorno(TREZoBoletoRetornoWS& r) {
             t.Vencimento = DataISOWS(ws::Texto(*c, "dataVencimento"));
             t.DataDocumento = t.DataRegistro = DataISOWS(ws::Texto(*c, "dataEmissao"));
             t.ValorDocumento = ws::Valor(*c, "valorNominal");
-            t.ValorAtual = ws::Numero(*c, "valorNominal");
+            t.ValorAtual = ws::Valor(*c, "valorNominal");
             t.ValorPago = t.ValorRecebido = ws::Valor(*c, "valorTotalRecebido");
             encargos(*c, t, "descontos", false);
             t.DataMovimento = t.DataCredito = DataISOWS(ws::Texto(*c, "dataSituacao"));
@@ -506,7 +506,7 @@ bool TRetornoEnvio_Inter_API::LerListaRetorno() {
             if (const TJSONObject* c = ws::Objeto(e, "cobranca")) {
                 t.CodigoSolicitacao = ws::Texto(*c, "codigoSolicitacao");
                 t.ValorDocumento = ws::Valor(*c, "valorNominal");
-                t.ValorAtual = ws::Numero(*c, "valorNominal");
+                t.ValorAtual = ws::Valor(*c, "valorNominal");
                 t.ValorPago = ws::Valor(*c, "valorTotalRecebido");
                 t.Vencimento = DataISOWS(ws::Texto(*c, "dataVencimento"));
                 t.SeuNumero = ws::Texto(*c, "seuNumero");

@@ -171,8 +171,8 @@ std::string TBoletoW_Itau::registro() {
     j.AddPair("tipo_juros", tipoJuros);
     if (tipoJuros != 5 && t.DataMoraJuros > 0) {
         j.AddPair("data_juros", dataGateway(t.DataMoraJuros));
-        if (tipoJuros == 1 || tipoJuros == 6) j.AddPair("valor_juros", centavosGateway(t.ValorMoraJuros));
-        else j.AddPair("percentual_juros", taxaGateway(t.ValorMoraJuros));
+        if (tipoJuros == 1 || tipoJuros == 6) j.AddPair("valor_juros", centavosGateway(t.ValorMoraJuros.ToDouble()));
+        else j.AddPair("percentual_juros", taxaGateway(t.ValorMoraJuros.ToDouble()));
     }
     TJSONObject& m = o.AddObject("multa");
     m.AddPair("tipo_multa", t.PercentualMulta > 0 ? (t.MultaValorFixo ? 1 : 2) : 3);

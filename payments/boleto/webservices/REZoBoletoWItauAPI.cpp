@@ -477,8 +477,8 @@ std::string TBoletoW_Itau_API::alteracao() const {
             TJSONObject& j = o.AddObject("juros");
             j.AddPair("codigo_tipo_juros", codigo);
             j.AddPair("quantidade_dias_juros", diasItau(t.DataMoraJuros, t.GetVencimento()));
-            if (codigo == "93") j.AddPair("valor_juros", DecimalFixoWS(t.ValorMoraJuros, 2));
-            else if (codigo == "90") j.AddPair("percentual_juros", DecimalFixoWS(t.ValorMoraJuros, 5));
+            if (codigo == "93") j.AddPair("valor_juros", DecimalFixoWS(t.ValorMoraJuros.ToDouble(), 2));
+            else if (codigo == "90") j.AddPair("percentual_juros", DecimalFixoWS(t.ValorMoraJuros.ToDouble(), 5));
         }
         break;
     case 50:

@@ -453,7 +453,7 @@ bool TRetornoEnvio_Kobana::LerListaRetorno() {
             t.NossoNumero = r.DadosRet.IDBoleto.NossoNum;
             t.Vencimento = DataISOWS(ws::Texto(e, "expire_at"));
             t.ValorDocumento = ws::Valor(e, "amount");
-            t.ValorAtual = ws::Numero(e, "amount");
+            t.ValorAtual = ws::Valor(e, "amount");
             t.ValorPago = ws::Valor(e, "paid_amount");
             t.NumeroDocumento = ws::Texto(e, "document_number");
             t.SeuNumero = rtl::Trim(t.NumeroDocumento);

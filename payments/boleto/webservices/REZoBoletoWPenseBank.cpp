@@ -231,8 +231,8 @@ std::string TBoletoW_PenseBank_API::registro() {
         TJSONObject& j = o.AddObject("jurosMora");
         const int tipo = rtl::StrToIntDef(t.GetCodigoMora(), 3);
         j.AddPair("tipo", tipo);
-        if (tipo == 1) j.AddPair("valor", TJSONValue(t.ValorMoraJuros));
-        else if (tipo == 2) j.AddPair("porcentagem", TJSONValue(t.ValorMoraJuros));
+        if (tipo == 1) j.AddPair("valor", TJSONValue(t.ValorMoraJuros.ToDouble()));
+        else if (tipo == 2) j.AddPair("porcentagem", TJSONValue(t.ValorMoraJuros.ToDouble()));
     }
     if (t.DataMulta > 0) {
         TJSONObject& m = o.AddObject("multa");
@@ -358,7 +358,7 @@ bool TRetornoEnvio_PenseBank_API::LerRetorno(TREZoBoletoRetornoWS& r) {
             t.SeuNumero = ws::Texto(m, "idExterno");
             t.NumeroDocumento = ws::Texto(m, "numeroTituloBeneficiario");
             t.ValorDocumento = ws::Valor(m, "valorOriginalTituloCobranca");
-            t.ValorAtual = ws::Numero(m, "valorOriginalTituloCobranca");
+            t.ValorAtual = ws::Valor(m, "valorOriginalTituloCobranca");
             t.EstadoTituloCobranca = ws::Texto(m, "situacaoEstadoTituloCobranca");
             t.ValorPago = ws::Valor(m, "valorPagoSacado");
             t.ValorMoraJuros = ws::Valor(m, "valorJuroMoraRecebido");
@@ -425,7 +425,7 @@ bool TRetornoEnvio_PenseBank_API::LerListaRetorno() {
             t.NossoNumero = id.NossoNum;
             t.Vencimento = dataRetornoPense(ws::Texto(e, "dataVencimentoTituloCobranca"));
             t.ValorDocumento = ws::Valor(e, "valorOriginalTituloCobranca");
-            t.ValorAtual = ws::Numero(e, "valorOriginalTituloCobranca");
+            t.ValorAtual = ws::Valor(e, "valorOriginalTituloCobranca");
             const std::string s = ws::Texto(e, "situacaoEstadoTituloCobranca");
             if (s == "LIQUIDADO" || s == "BAIXADO POR SOLICITACAO") t.ValorPago = ws::Valor(e, "valor");
         }

@@ -481,7 +481,7 @@ protected:
 TEST_F(BancoBrasilAPI, CorpoDoRegistroIgualAoEsperado) {
     TREZoTitulo& t = Titulo("1");
     t.CodigoMoraJuros = VALOR_POR_DIA;
-    t.ValorMoraJuros = 0.5;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     t.DataMulta = t.GetVencimento() + 1;
     t.PercentualMulta = 2;
     t.MultaValorFixo = false;
@@ -511,7 +511,7 @@ TEST_F(BancoBrasilAPI, CorpoDoRegistroIgualAoEsperado) {
 
 TEST_F(BancoBrasilAPI, CorposDasAlteracoesPorTipo) {
     TREZoTitulo& t = Titulo("1");
-    t.ValorMoraJuros = 1.5;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(1.5);
     t.DataMulta = t.GetVencimento() + 1;
     t.PercentualMulta = 3.2;
     t.MultaValorFixo = true;
@@ -1432,7 +1432,7 @@ namespace {
 // Each change kind's path, method and whole body, built by the client alone.
 TEST_F(SicoobV3, CorposDasAlteracoes) {
     TREZoTitulo& t = Titulo("7");
-    t.ValorMoraJuros = 1.5;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(1.5);
     t.DataMoraJuros = t.GetVencimento() + 1;
     t.PercentualMulta = 2;
     t.DataMulta = t.GetVencimento() + 1;
@@ -1475,7 +1475,7 @@ TEST_F(SicoobV3, CorposDasAlteracoes) {
 
 TEST_F(SicrediV2, CorposDasAlteracoes) {
     TREZoTitulo& t = Titulo("1");
-    t.ValorMoraJuros = 1.5;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(1.5);
     t.ValorDesconto = rtl::Currency(5);
     t.DataDesconto = t.GetVencimento() - 5;
     t.ValorAbatimento = rtl::Currency(3);
@@ -1522,7 +1522,7 @@ namespace {
 
 TEST_F(Bradesco, CorposDasAlteracoes) {
     TREZoTitulo& t = Titulo("1");
-    t.ValorMoraJuros = 1.5;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(1.5);
     t.DataMoraJuros = t.GetVencimento() + 1;
     t.PercentualMulta = 2;
     t.DataMulta = t.GetVencimento() + 1;
@@ -1585,7 +1585,7 @@ protected:
         const rtl::TDateTime venc = t.GetVencimento();
         t.PercentualMulta = 2;
         t.DataMulta = venc + 1;
-        t.ValorMoraJuros = 0.5;
+        t.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
         t.DataMoraJuros = venc + 1;
         t.TipoDesconto = 1;
         t.ValorDesconto = rtl::Currency(5);
@@ -1706,7 +1706,7 @@ TEST_F(ItauAPI, CasosDoCorpoDeRegistro) {
     EXPECT_EQ(membro("instrucao_cobranca"), "ausente");
     t.Instrucao2 = "2-10";   // no first instruction: none at all
     EXPECT_EQ(membro("instrucao_cobranca"), "ausente");
-    t.ValorMoraJuros = 1;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(1);
     t.DataMoraJuros = t.GetVencimento() + 2;
     t.SetCodigoMora("90");
     EXPECT_EQ(membro("juros"), R"({"codigo_tipo_juros":"90","quantidade_dias_juros":2,"percentual_juros":"000000100000"})");
@@ -1730,7 +1730,7 @@ TEST_F(ItauAPI, CasosDoCorpoDeRegistro) {
     // A monthly amount of interest is refused.
     t.SetCodigoMora("93");
     TREZoTitulo& u = Titulo("12345679");
-    u.ValorMoraJuros = 1;
+    u.ValorMoraJuros = rtl::Currency::FromDouble(1);
     u.CodigoMoraJuros = 3;
     c.Titulo = &u;
     EXPECT_THROW(c.GerarRemessa(), EREZoBoletoWSException);
@@ -1771,7 +1771,7 @@ TEST_F(ItauAPI, CorposDasAlteracoes) {
     t.TipoDesconto2 = 1;
     t.SetDiasDeProtesto(7);
     t.SeuNumero = "123";
-    t.ValorMoraJuros = 1.25;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(1.25);
     t.DataMoraJuros = venc + 1;
     t.PercentualMulta = 2;
     t.DataMulta = venc + 1;
@@ -1832,7 +1832,7 @@ TEST_F(ItauAPI, CorposDasAlteracoes) {
         u.ValorDesconto = rtl::Currency(5);
         u.TipoDesconto = 1;
         u.SetDiasDeProtesto(3);
-        u.ValorMoraJuros = 1;
+        u.ValorMoraJuros = rtl::Currency::FromDouble(1);
         u.PercentualMulta = 2;
         u.DataMulta = u.GetVencimento() + 1;
         u.OcorrenciaOriginal.Tipo = x.tipo;
@@ -2332,7 +2332,7 @@ protected:
 TEST_F(InterAPI, RegistroComPIXPeloCodigoDaSolicitacao) {
     TREZoTitulo& t = Titulo("1");
     t.Sacado().Fone = "(48) 99876-5432";
-    t.ValorMoraJuros = 2;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(2);
     t.CodigoMoraJuros = 1;
     t.DataMoraJuros = t.GetVencimento() + 1;
     t.PercentualMulta = 2;
@@ -2425,7 +2425,7 @@ TEST_F(InterAPI, SemPIXSoEmProducaoNaVersaoDois) {
     }
     EXPECT_TRUE(banco.Recebidas().empty());
     b.Configuracoes.WebService.Ambiente = tawsProducao;
-    t.ValorMoraJuros = 1.5;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(1.5);
     t.DataMoraJuros = t.GetVencimento() + 1;
     t.DataMulta = t.GetVencimento() + 1;
     t.DataDesconto = t.GetVencimento() - 3;
@@ -2537,7 +2537,7 @@ TEST_F(SantanderAPI, RegistroEmHomologacaoNoSandbox) {
     b.Cedente.PIX.TipoChavePIX = tchCNPJ;
     b.Cedente.PIX.Chave = "11222333000181";
     TREZoTitulo& t = TituloSantander("1234567");
-    t.ValorMoraJuros = 1;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(1);
     t.PercentualMulta = 2;
     t.DataMulta = t.GetVencimento() + 1;
     t.ValorDesconto = rtl::Currency(5);
@@ -2677,7 +2677,7 @@ TEST_F(SantanderAPI, ConsultaPelasVistasEBaixaSemRepeticao) {
     EXPECT_EQ(x.DataCredito, rtl::EncodeDate(2024, 5, 22));
     EXPECT_EQ(x.CodigoEstadoTituloCobranca, "LIQUIDADO");
     EXPECT_EQ(x.ValorPago, rtl::Currency(150));
-    EXPECT_DOUBLE_EQ(x.ValorEncargos, 1.5);
+    EXPECT_EQ(x.ValorEncargos, rtl::Currency::FromDouble(1.5));
     EXPECT_FALSE(x.EMV.empty());
     // A write-off answered "BAIXADO" is sent once.
     b.Cedente.CedenteWS.IndicadorPix = false;
@@ -2751,7 +2751,7 @@ TEST_F(BancoBrasilSOAP, DoisTitulosComUmTokenEDocumentoCanonico) {
     t.TipoDesconto = 4;
     t.DataDesconto = t.GetVencimento() - 5;
     t.CodigoMoraJuros = 1;
-    t.ValorMoraJuros = 2;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(2);
     t.PercentualMulta = 2;   // without a fine date: no fine
     t.Mensagem().Add("A");
     t.Mensagem().Add("B & C");
@@ -2877,7 +2877,7 @@ TEST_F(Cora, RegistroEmCentavosComChaveDeIdempotencia) {
     t.SetValorDocumento(rtl::StrToCurr("1234,56"));
     t.DetalheServico().Add("Manutenção mensal");
     t.DetalheServico().Add("Suporte");
-    t.ValorMoraJuros = 1;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(1);
     t.CodigoMoraJuros = 1;
     t.PercentualMulta = 2.5;
     t.MultaValorFixo = true;
@@ -2975,7 +2975,7 @@ TEST_F(Cora, RecusasAntesDoEnvio) {
                 << e.Message();
         }
     }
-    t.ValorMoraJuros = 1;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(1);
     t.CodigoMoraJuros = 2;
     try {
         Enviar(tpInclui);
@@ -2984,7 +2984,7 @@ TEST_F(Cora, RecusasAntesDoEnvio) {
         EXPECT_NE(e.Message().find("Código de Mora/Juros informado não é permitido para este banco!"), std::string::npos);
     }
     // Without the client certificate the token service refuses.
-    t.ValorMoraJuros = 0;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(0);
     b.Configuracoes.WebService.SetCertificado("");
     b.Configuracoes.WebService.SetChavePrivada("");
     EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
@@ -3069,7 +3069,7 @@ TEST_F(ItauGateway, RegistroComTokenNoCabecalho) {
     t.SetValorDocumento(rtl::StrToCurr("12,34"));
     t.Instrucao1 = "0905";
     t.Instrucao2 = "44";
-    t.ValorMoraJuros = 2.5;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(2.5);
     t.DataMoraJuros = t.GetVencimento() + 1;
     t.CodigoMoraJuros = 1;
     t.ValorDesconto2 = rtl::Currency(3);   // an amount without a date: only its kind
@@ -3116,7 +3116,7 @@ TEST_F(ItauGateway, RecusasEErrosDoBanco) {
     EXPECT_THROW(Enviar(tpBaixa), EREZoBoleto);
     EXPECT_TRUE(banco.Chamadas().empty());
     // A monthly amount of interest leaves the code empty: "tipo_juros" 5, no date or amount.
-    t.ValorMoraJuros = 1;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(1);
     t.DataMoraJuros = t.GetVencimento() + 1;
     t.CodigoMoraJuros = 3;
     t.TipoPagamento = 2;
@@ -3154,7 +3154,7 @@ protected:
 
 TEST_F(Cresol, RegistroEmListaDeUmComSenhaEChaves) {
     TREZoTitulo& t = Titulo("123");
-    t.ValorMoraJuros = 1.5;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(1.5);
     t.PercentualMulta = 2;
     t.SetDiasDeProtesto(5);
     ASSERT_TRUE(Enviar(tpInclui));
@@ -3307,7 +3307,7 @@ TEST_F(C6, RegistroAlteracaoConsultaECancelamento) {
     TREZoTitulo& t = Titulo("0");
     t.Mensagem().Add("  Linha um  ");
     t.Mensagem().Add("Linha dois");
-    t.ValorMoraJuros = 3;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(3);
     t.CodigoMoraJuros = 1;
     t.ValorDesconto2 = rtl::Currency(5);
     t.DataDesconto2 = t.GetVencimento() - 2;

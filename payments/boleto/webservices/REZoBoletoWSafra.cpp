@@ -152,7 +152,7 @@ std::string TBoletoW_Safra::registro() {
         }
         x.AddPair("tipoDesconto ", 1);
     }
-    if (t.PercentualMulta + t.ValorMoraJuros > 0) {
+    if (t.PercentualMulta > 0 || t.ValorMoraJuros > 0) {
         TJSONObject& m = d.AddObject("multa");
         if (t.PercentualMulta > 0) {
             m.AddPair("dataMulta", dataSafra(t.DataMulta));
@@ -161,7 +161,7 @@ std::string TBoletoW_Safra::registro() {
                                                                  : TJSONValue(t.PercentualMulta));
         }
         m.AddPair("dataJuros", dataSafra(t.DataMoraJuros));
-        m.AddPair("taxaJuros", TJSONValue(t.ValorMoraJuros));
+        m.AddPair("taxaJuros", TJSONValue(t.ValorMoraJuros.ToDouble()));
     }
     const TREZoSacado& s = t.Sacado();
     TJSONObject& p = d.AddObject("pagador");
@@ -250,7 +250,7 @@ bool TRetornoEnvio_Safra::LerListaRetorno() {
             t.LinhaDig = id.LinhaDig;
             t.NossoNumero = id.NossoNum;
             t.ValorDocumento = ws::Valor(e, "valorNominal");
-            t.ValorAtual = ws::Numero(e, "valorNominal");
+            t.ValorAtual = ws::Valor(e, "valorNominal");
             t.ValorPago = ws::Valor(e, "valorTotalRecebimento");
             if (const TJSONObject* m = ws::Objeto(e, "mora")) t.ValorMoraJuros = ws::Valor(*m, "valor");
             if (const TJSONObject* m = ws::Objeto(e, "multa")) t.PercentualMulta = ws::Numero(*m, "taxa");

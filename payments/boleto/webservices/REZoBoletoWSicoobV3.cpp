@@ -259,7 +259,7 @@ void juros(TJSONObject& o, TREZoTitulo& t, TFormatoData dataSicoob) {
     } else if (c == 1 || c == 2) {
         o.AddPair("tipoJurosMora", c);
         o.AddPair("dataJurosMora", dataSicoob(t.DataMoraJuros));
-        o.AddPair("valorJurosMora", TJSONValue(t.ValorMoraJuros));
+        o.AddPair("valorJurosMora", TJSONValue(t.ValorMoraJuros.ToDouble()));
     }
 }
 
