@@ -45,7 +45,7 @@ void pagadorKobana(const TJSONObject& o, TREZoBoletoSacadoRet& s) {
 std::string TBankBillet::ToJsonString() const {
     TJSONObject o;
     o.AddPair("bank_billet_account_id", static_cast<long long>(bank_billet_account_id));
-    o.AddPair("amount", TJSONValue(amount));
+    o.AddPair("amount", ws::Quantia(amount));
     o.AddPair("expire_at", dataKobana(expire_at));
     const std::pair<const char*, const std::string*> textos[] = {
         {"customer_person_name", &customer_person_name},
@@ -273,7 +273,7 @@ std::string TBoletoW_Kobana::registro() const {
     int64_t conta = 0;
     if (!rtl::TryStrToInt64(c.CedenteWS.KeyUser, conta)) conta = 0;
     b.bank_billet_account_id = conta;
-    b.amount = t.GetValorDocumento().ToDouble();
+    b.amount = t.GetValorDocumento();
     b.expire_at = t.GetVencimento();
     b.customer_person_name = s.NomeSacado;
     b.customer_cnpj_cpf = s.CNPJCPF;
