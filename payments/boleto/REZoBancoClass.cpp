@@ -585,7 +585,7 @@ rtl::Currency TREZoBancoClass::CalcularMoraJuros(TREZoTitulo& t) {
     return rtl::RoundCurrABNT(t.ValorMoraJuros * t.GetValorDocumento() / 100, 2);
 }
 
-double TREZoBancoClass::CalcularMulta(TREZoTitulo& t) {
+rtl::Currency TREZoBancoClass::CalcularMulta(TREZoTitulo& t) {
     return t.MultaValorFixo ? t.PercentualMulta * 100 : t.PercentualMulta;
 }
 

@@ -150,7 +150,7 @@ public:
 class TREZoBoletoTituloRet {
 public:
     std::string CodBarras, LinhaDig, URL, MensagemRecibo1, MensagemRecibo2, MensagemRecibo3;
-    double PercentualMulta = 0;
+    rtl::Currency PercentualMulta;   // the rate, or the amount when MultaValorFixo
     bool MultaValorFixo = false;
     std::string SeuNumero;
     rtl::Currency ValorEncargos;
@@ -315,7 +315,7 @@ public:
     TTextoPartilhado LocalPagamento;
     TREZoOcorrencia OcorrenciaOriginal{this};
     uint8_t TipoDesconto = 0, TipoDesconto2 = 0, TipoDesconto3 = 0;
-    double PercentualMulta = 0;
+    rtl::Currency PercentualMulta;   // the rate, or the amount when MultaValorFixo
     bool MultaValorFixo = false;
     // Set when the title is made if the bank, not the beneficiary, issues the boleto.
     bool EmissaoPeloBanco = false;
@@ -620,7 +620,7 @@ public:
     virtual void LerRetorno240(const TLinhasRetorno& linhas);
     virtual void LerPIXRetorno(TREZoTitulo& t, const std::string& linha);
     virtual rtl::Currency CalcularMoraJuros(TREZoTitulo& t);
-    virtual double CalcularMulta(TREZoTitulo& t);
+    virtual rtl::Currency CalcularMulta(TREZoTitulo& t);
     virtual std::string GetNomeArquivoRemessa();
     virtual bool ValidarDadosRetorno(const std::string& agencia, const std::string& conta,
                                      const std::string& cnpjcpf = {}, bool compararCodigoCedente = false);

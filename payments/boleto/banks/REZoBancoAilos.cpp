@@ -328,10 +328,7 @@ std::string TREZoBancoAilos::GerarRegistroTransacao240(TREZoTitulo& t) {
     const bool multaValor = t.CodigoMulta == 1 || t.MultaValorFixo;
     std::string multa(15, '0');
     if (t.PercentualMulta > 0)
-        multa = multaValor ? NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfUp(
-                                               static_cast<double>(CentavosBoleto(t.GetValorDocumento())) *
-                                               t.PercentualMulta / 100.0)),
-                                           15, t, "multa")
+        multa = multaValor ? NumeroNoCampo(CemVezes(t.GetValorDocumento() * t.PercentualMulta / 100), 15, t, "multa")
                            : CemVezesNoCampo(t.PercentualMulta, 15, t, "multa");
     const char* emissao = c.ResponEmissao == tbCliEmite          ? "22"
                           : c.ResponEmissao == tbBancoEmite      ? "11"

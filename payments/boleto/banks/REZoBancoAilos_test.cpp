@@ -48,7 +48,7 @@ TEST_F(Ailos, Remessa400) {
     TREZoTitulo& a = TituloComSacado(b, "17", "77", "150,00");
     a.CaracTitulo = tcVendor;
     a.SetDataProtesto(a.GetVencimento() + 5);
-    a.PercentualMulta = 2;
+    a.PercentualMulta = rtl::Currency::FromDouble(2);
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
     a.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     a.EspecieDoc = "DS";
@@ -93,7 +93,7 @@ TEST_F(Ailos, Remessa240) {
     a.SetDiasDeNegativacao(7);
     a.ValorMoraJuros = rtl::Currency::FromDouble(1.5);   // no interest date: code 3, the amount still written
     TREZoTitulo& f = TituloComSacado(b, "01", "78", "100,00");
-    f.PercentualMulta = 2;
+    f.PercentualMulta = rtl::Currency::FromDouble(2);
     f.CodigoMulta = 1;
     f.DataMoraJuros = EncodeDate(2024, 5, 21);
     TREZoTitulo& m = TituloComSacado(b, "01", "79", "50,00");

@@ -85,7 +85,7 @@ TEST_F(Amazonia, Remessa240CampoACampo) {
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
     a.ValorDesconto = rtl::StrToCurr("10,00");
     a.DataDesconto = EncodeDate(2024, 5, 10);
-    a.PercentualMulta = 2.0;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.0);
     a.Sacado().NomeSacado = "JOSE";
     TREZoTitulo& c = Titulo("17", "2");
     c.SetDataProtesto(EncodeDate(2024, 5, 26));

@@ -110,7 +110,7 @@ void TREZoBancoBRB::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& l
     const bool desconto = t.ValorDesconto > 0;
     const std::string convenio = rtl::Trim(c.Convenio).empty() ? "0050" : c.Convenio.substr(0, 4);
     const std::string pessoa = s.Pessoa == pFisica ? "1" : s.Pessoa == pJuridica ? "2" : "9";
-    const int64_t multa = static_cast<int64_t>(rtl::RoundHalfUp(t.PercentualMulta * 100.0));
+    const int64_t multa = CemVezes(t.PercentualMulta);
 
     TRegistroCNAB r(400);
     r.L("01").ZT(c.GetAgencia(), 3).ZT(c.GetConta(), 6).ZT(c.ContaDigito, 1);

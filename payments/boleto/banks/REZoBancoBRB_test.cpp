@@ -91,7 +91,7 @@ TEST_F(BRB, RemessaCabecalhoDetalhesEInstrucoes) {
     // limit finds no free instruction, the protest moves the interest to the second.
     TREZoTitulo& a = TituloComSacado(b, "", "1", "100,00");
     a.ValorMoraJuros = rtl::Currency::FromDouble(0.125);
-    a.PercentualMulta = 2.5;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.5);
     a.DataLimitePagamento = a.GetVencimento() + 5;
     a.SetDataProtesto(a.GetVencimento() + 10);
     a.ValorDesconto = rtl::StrToCurr("3,00");
@@ -130,7 +130,7 @@ TEST_F(BRB, RemessaCabecalhoDetalhesEInstrucoes) {
     b.ListadeBoletos.erase(b.ListadeBoletos.begin());
     b.Cedente.Modalidade = "3";
     n.DataLimitePagamento = n.GetVencimento();
-    n.PercentualMulta = 1;
+    n.PercentualMulta = rtl::Currency::FromDouble(1);
     const auto s = Registros(RemessaComAmostra(b, "boleto/brb", "modalidade-3"));
     ASSERT_EQ(s.size(), 3u);
     EXPECT_EQ(s[0].substr(33), "000002");

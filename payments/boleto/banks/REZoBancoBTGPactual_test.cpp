@@ -48,7 +48,7 @@ TEST_F(BTGPactual, DigitoCampoLivreECampos) {
 
 TEST_F(BTGPactual, Remessa240SegmentosNumeradosEmOrdem) {
     TREZoTitulo& a = TituloComSacado(b, "01", "12384", "150,00");
-    a.PercentualMulta = 2;
+    a.PercentualMulta = rtl::Currency::FromDouble(2);
     a.DataMulta = EncodeDate(2024, 5, 21);
     a.Mensagem().Add("Linha um");
     a.Mensagem().Add("Linha dois");

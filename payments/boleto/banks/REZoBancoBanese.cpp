@@ -299,7 +299,7 @@ void TREZoBancoBanese::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros
     r.L(EsquerdaZeros(rtl::SomenteNumeros(c.GetCNPJCPF()), 14));
     r.ZT(rtl::SomenteNumeros(rtl::Copy(rtl::Trim(c.GetConta()), 1, 11)), 11).Brancos(9).X(t.SeuNumero, 25);
     r.L(EsquerdaZeros(NossoNumero8(t) + CalcularDigitoNossoNumero(t), 10)).L(t.PercentualMulta > 0 ? "1" : "0");
-    r.L(NumeroNoCampo(rtl::RoundHalfUp(t.PercentualMulta * 100.0), 9, t, "multa")).Brancos(6).L("0000");
+    r.L(NumeroNoCampo(CemVezes(t.PercentualMulta), 9, t, "multa")).Brancos(6).L("0000");
     r.L(avalista).ZT(rtl::SomenteNumeros(av.CNPJCPF), 14);
     r.L(ZN(rtl::StrToInt64Def(rtl::Trim(t.GetCarteira()), 0), 1)).L(CodigoDoTipo(kMovimentosBanese, t.OcorrenciaOriginal.Tipo, "01"));
     r.X(t.NumeroDocumento, 10).Data(venc, false).L("000").Z(CentavosCodigoBarras(t.GetValorDocumento()), 10).L("047");
@@ -383,7 +383,7 @@ std::string TREZoBancoBanese::GerarRegistroTransacao240(TREZoTitulo& t) {
     r.L("04700013").L(seq).L("R ").L(mov).L("0").Zeros(8).Zeros(15).L("0").Zeros(8).Zeros(15);
     r.L(!multa ? "0" : t.MultaValorFixo ? "1" : "2");
     r.Data(!multa ? 0 : t.DataMulta > 0 ? t.DataMulta : venc + 1, true);
-    r.L(multa ? NumeroNoCampo(rtl::RoundHalfUp(t.PercentualMulta * 100.0), 15, t, "multa") : std::string(15, '0'));
+    r.L(multa ? NumeroNoCampo(CemVezes(t.PercentualMulta), 15, t, "multa") : std::string(15, '0'));
     r.Brancos(110).Zeros(29).Brancos(2).L("0").Brancos(9);
     ++RegistrosLote;
     return p.Texto() + "\r\n" + q.Texto() + "\r\n" + r.Texto();

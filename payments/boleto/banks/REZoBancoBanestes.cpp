@@ -478,7 +478,7 @@ std::string TREZoBancoBanestes::GerarRegistroTransacao240(TREZoTitulo& t) {
     TRegistroCNAB r(240);
     inicio(r, "R").L(TipoDescontoToCodigo(t.TipoDesconto2)).Data(dataDesconto(t.TipoDesconto2, t.DataDesconto2), true);
     r.Valor(t.ValorDesconto2, 15).L("0").Zeros(8).Zeros(15).L(t.CodigoMulta == 0 ? "1" : "2").Data(t.DataMulta, true);
-    r.L(NumeroNoCampo(rtl::RoundHalfUp(t.PercentualMulta * 100.0), 15, t, "multa")).Brancos(10);
+    r.L(NumeroNoCampo(CemVezes(t.PercentualMulta), 15, t, "multa")).Brancos(10);
     r.X(LinhaMensagem240(t, 1), 40).X(LinhaMensagem240(t, 2), 40).Brancos(20).Zeros(16).Brancos(1).Zeros(15).Brancos(9);
 
     TRegistroCNAB m(240);
@@ -530,7 +530,7 @@ void TREZoBancoBanestes::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
     r.L("1").L(c.GetTipoInscricao() == pFisica ? "01" : "02").ZT(rtl::SomenteNumeros(c.GetCNPJCPF()), 14);
     r.L(ChaveConta400(c)).Brancos(9).X(t.SeuNumero, 25);
     r.L(EsquerdaZeros(NossoNumeroOito(t) + CalcularDigitoNossoNumero(t), 10)).L(t.PercentualMulta > 0 ? "1" : "0");
-    r.L(NumeroNoCampo(rtl::RoundHalfUp(t.PercentualMulta * 100.0), 9, t, "multa")).Brancos(6).L("0000");
+    r.L(NumeroNoCampo(CemVezes(t.PercentualMulta), 9, t, "multa")).Brancos(6).L("0000");
     r.L(avalista).ZT(rtl::SomenteNumeros(av.CNPJCPF), 14);
     r.L(ZN(rtl::StrToInt64Def(rtl::Trim(t.GetCarteira()), 0), 1)).L(TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo));
     r.X(t.NumeroDocumento, 10).Data(venc, false).L("000").Z(CentavosCodigoBarras(t.GetValorDocumento()), 10).L("021");

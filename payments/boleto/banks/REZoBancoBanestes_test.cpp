@@ -78,7 +78,7 @@ TEST_F(Banestes, Remessa240ContaOsTitulosPorCarteira) {
     a.CodigoNegativacao = 6;
     a.SetDiasDeProtesto(5);
     a.DataBaixa = a.GetVencimento() + 10;
-    a.PercentualMulta = 2;
+    a.PercentualMulta = rtl::Currency::FromDouble(2);
     for (int i = 1; i <= 6; ++i) a.Mensagem().Add("Linha " + std::to_string(i));
     TREZoTitulo& o = TituloComSacado(b, "01", "16", "50,00");
     o.EspecieDoc = "XX";
@@ -136,7 +136,7 @@ TEST_F(Banestes, Remessa400) {
     b.Cedente.ContaDigito = "5";
     TREZoTitulo& a = TituloComSacado(b, "11", "12345678", "100,00");
     a.SetDataProtesto(a.GetVencimento() + 5);
-    a.PercentualMulta = 2;
+    a.PercentualMulta = rtl::Currency::FromDouble(2);
     a.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     a.CodigoMoraJuros = 1;
     a.DataDesconto = EncodeDate(1999, 12, 31);

@@ -494,9 +494,10 @@ void TREZoBancoBradesco::ObterNossoNumeroEDigito(TREZoTitulo& t, std::string& no
 std::string TREZoBancoBradesco::GetCodigoCedente() { return Cedente().Convenio; }
 
 double TREZoBancoBradesco::PercentualMultaRemessa(TREZoTitulo& t) {
-    if (!t.MultaValorFixo) return t.PercentualMulta;
-    const double documento = t.GetValorDocumento().ToDouble();
-    return documento == 0 ? 0.0 : t.PercentualMulta / documento * 100.0;
+    if (!t.MultaValorFixo) return t.PercentualMulta.ToDouble();
+    // The fixed fine as a rate of the face value.
+    const rtl::Currency documento = t.GetValorDocumento();
+    return documento.IsZero() ? 0.0 : (t.PercentualMulta * 100 / documento).ToDouble();
 }
 
 rtl::Currency TREZoBancoBradesco::MoraDiaria(TREZoTitulo& t) {
@@ -659,7 +660,7 @@ std::string TREZoBancoBradesco::GerarRegistroTransacao240(TREZoTitulo& t) {
 void TREZoBancoBradesco::MultaSegmentoR240(TRegistroCNAB& g, TREZoTitulo& t) {
     const bool multa = t.PercentualMulta > 0;
     g.L(multa ? "2" : "0").Data(multa ? (t.DataMulta > 0 ? t.DataMulta : t.GetVencimento() + 1) : 0, true);
-    g.Valor(multa ? t.PercentualMulta : 0.0, 15);
+    g.Valor(multa ? t.PercentualMulta : rtl::Currency(), 15);
 }
 
 // ---- Return --------------------------------------------------------------------------------

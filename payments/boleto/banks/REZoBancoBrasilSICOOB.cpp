@@ -277,7 +277,7 @@ std::string TREZoBancoBrasilSICOOB::GerarRegistroTransacao240(TREZoTitulo& t) {
     const rtl::TDateTime venc = t.GetVencimento();
     const char* encargo = t.PercentualMulta > 0 ? "3" : t.ValorMoraJuros > 0 ? "2" : "1";
     // A fine's percentage, else the interest (an amount or a rate), in hundredths.
-    const int64_t encargoCentesimos = t.PercentualMulta > 0 ? std::llround(t.PercentualMulta * 100)
+    const int64_t encargoCentesimos = t.PercentualMulta > 0 ? CemVezes(t.PercentualMulta)
                                       : t.ValorMoraJuros > 0 ? CemVezes(t.ValorMoraJuros)
                                                              : 0;
     const bool desconto = t.ValorDesconto > rtl::Currency();

@@ -98,7 +98,7 @@ TEST_F(BrasilSicoob, Remessa240CampoACampo) {
     TREZoTitulo& a = Titulo();
     a.EspecieDoc = "DM";
     a.Aceite = 0;
-    a.PercentualMulta = 2.0;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.0);
     a.ValorMoraJuros = rtl::Currency::FromDouble(1.5);
     a.ValorDesconto = rtl::StrToCurr("5,00");
     a.DataDesconto = EncodeDate(2024, 5, 15);

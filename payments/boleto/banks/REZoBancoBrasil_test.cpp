@@ -179,7 +179,7 @@ TEST_F(BancoBrasil, Remessa240CamposDosRegistros) {
     t.DataDesconto = EncodeDate(2024, 5, 15);
     t.CodigoNegativacao = NEGATIVAR;
     t.SetDiasDeNegativacao(30);
-    t.PercentualMulta = 2;
+    t.PercentualMulta = rtl::Currency::FromDouble(2);
     t.DataMulta = EncodeDate(2024, 5, 21);
     t.Mensagem().Add("Não receber após 30 dias");
     t.DataBaixa = EncodeDate(2024, 6, 19);
@@ -267,7 +267,7 @@ TEST_F(BancoBrasil, CodigoDeCarteiraDoSegmentoP) {
 
 TEST_F(BancoBrasil, Remessa400ConvenioLongo) {
     TREZoTitulo& t = Titulo("17", "1");
-    t.PercentualMulta = 2.5;
+    t.PercentualMulta = rtl::Currency::FromDouble(2.5);
     t.MultaValorFixo = true;
     t.DataMulta = EncodeDate(2024, 5, 21);
     t.ValorDesconto = rtl::StrToCurr("3,00");

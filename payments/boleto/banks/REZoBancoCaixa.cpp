@@ -795,7 +795,7 @@ void TREZoCaixaEconomica::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
     }
     const bool multa = t.PercentualMulta > 0;
     const std::string dataMulta = !multa ? "000000" : t.DataMulta > 0 ? DataCNAB(t.DataMulta, false) : dataMora;
-    const int64_t multaCentavos = multa ? rtl::RoundHalfUp(t.PercentualMulta * t.GetValorDocumento().ToDouble()) : 0;
+    const int64_t multaCentavos = multa ? rtl::RoundCurrHalfUp(t.PercentualMulta * t.GetValorDocumento(), 0).Trunc() : 0;
     std::string dias = "99";
     if (protesta)
         dias = ContagemEm(rtl::DaysBetween(venc, prot), 2, MensagemDiasExcedidos(t.GetNossoNumero(), "protesto"));

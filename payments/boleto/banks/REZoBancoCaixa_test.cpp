@@ -136,7 +136,7 @@ TEST_F(Caixa, Remessa240CampoACampo) {
     a.ValorDesconto = rtl::StrToCurr("12,34");
     a.TipoDesconto = 2;
     a.DataDesconto = EncodeDate(2024, 5, 15);
-    a.PercentualMulta = 2.0;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.0);
     a.SetDataProtesto(EncodeDate(2024, 5, 25));
     a.Mensagem().Add("Linha um");
     a.Mensagem().Add("Não receber após o vencimento");
@@ -225,7 +225,7 @@ TEST_F(Caixa, Remessa400CampoACampo) {
     a.ValorDesconto = rtl::StrToCurr("12,34");
     a.TipoDesconto = 3;
     a.DataDesconto = EncodeDate(1999, 12, 31);
-    a.PercentualMulta = 2.0;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.0);
     a.SetDataProtesto(EncodeDate(2024, 5, 30));
     a.Instrucao1 = "07";
     a.Instrucao3() = "05";

@@ -233,7 +233,13 @@ std::string CemVezesNoCampo(double v, int n, TREZoTitulo& t, const char* campo) 
     return NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfUp(v * 100.0)), n, t, campo);
 }
 
-int64_t CemVezes(rtl::Currency v) { return rtl::RoundCurrHalfUp(v, 2).Raw() / 100; }
+int64_t EmCasas(rtl::Currency v, int casas) {
+    int64_t r = rtl::RoundCurrHalfUp(v, casas).Raw();
+    for (int i = casas; i < 4; ++i) r /= 10;
+    return r;
+}
+
+int64_t CemVezes(rtl::Currency v) { return EmCasas(v, 2); }
 
 std::string CemVezesNoCampo(rtl::Currency v, int n, TREZoTitulo& t, const char* campo) {
     return NumeroNoCampo(CemVezes(v), n, t, campo);

@@ -50,6 +50,8 @@ std::string CemVezesNoCampo(double v, int n, TREZoTitulo& t, const char* campo);
 std::string CemVezesNoCampo(rtl::Currency v, int n, TREZoTitulo& t, const char* campo);
 // An amount or a rate in hundredths, halves away from zero.
 int64_t CemVezes(rtl::Currency v);
+// An amount or a rate in units of its `casas`-th decimal place, halves away from zero.
+int64_t EmCasas(rtl::Currency v, int casas);
 // A text field of n characters as a record writes it (Latin-1, left-aligned,
 // blank-filled, a longer text cut).
 std::string XT(std::string_view utf8, int n);

@@ -387,7 +387,7 @@ std::string TREZoBancoCredisis::GerarRegistroTransacao240(TREZoTitulo& t) {
     else
         r.Brancos(15);
     r.L("0").Brancos(23).L(multa ? "2" : "1").L(multa ? DataCNAB(t.DataMulta, true) : std::string(8, ' '));
-    r.L(multa ? NumeroNoCampo(Centavos(t.PercentualMulta), 13, t, "multa") + "00" : std::string(15, '0'));
+    r.L(multa ? NumeroNoCampo(CemVezes(t.PercentualMulta), 13, t, "multa") + "00" : std::string(15, '0'));
     r.Brancos(10).X(t.Instrucao1, 40).X(t.Instrucao2, 40).Brancos(61);
     return p.Texto() + "\r\n" + q.Texto() + "\r\n" + r.Texto();
 }
@@ -491,7 +491,7 @@ void TREZoBancoCredisis::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
     const bool multa = t.PercentualMulta > 0;
     TRegistroCNAB m(400);
     m.L("599").L(multa ? "2" : "9").L(multa ? DataCNAB(t.DataMoraJuros, false) : "000000");
-    m.L(NumeroNoCampo(Centavos(t.PercentualMulta), 12, t, "multa")).Brancos(372);
+    m.L(NumeroNoCampo(CemVezes(t.PercentualMulta), 12, t, "multa")).Brancos(372);
     m.Z(static_cast<int64_t>(linhas.size()) + 2, 6);
     linhas.push_back(MaiusculasAscii(r.Texto()));
     linhas.push_back(MaiusculasAscii(m.Texto()));

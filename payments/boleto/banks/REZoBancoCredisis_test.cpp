@@ -85,7 +85,7 @@ TEST_F(Credisis, Remessa240CampoACampo) {
     a.TipoDesconto2 = 1;
     a.ValorDesconto2 = rtl::StrToCurr("3,00");
     a.DataDesconto2 = EncodeDate(2024, 5, 10);
-    a.PercentualMulta = 2.0;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.0);
     a.DataMulta = EncodeDate(2024, 5, 21);
     a.SetDataProtesto(EncodeDate(2024, 5, 30));
     a.Instrucao1 = "Não receber após 30 dias";
@@ -150,7 +150,7 @@ TEST_F(Credisis, Remessa400ConvenioCurto) {
     a.ValorMoraJuros = rtl::Currency::FromDouble(0.25);
     a.ValorDesconto = rtl::StrToCurr("5,00");
     a.DataDesconto = EncodeDate(2024, 5, 15);
-    a.PercentualMulta = 2;
+    a.PercentualMulta = rtl::Currency::FromDouble(2);
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
     a.Mensagem().Add("Pagar em dia");
     a.Sacado().CEP = "12345-678";

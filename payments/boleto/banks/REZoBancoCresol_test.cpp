@@ -47,7 +47,7 @@ TEST_F(Cresol, NumeroENomeProprios) {
 TEST_F(Cresol, Remessa240ComSegmentosPQR) {
     b.LayoutRemessa = c240;
     TREZoTitulo& a = Titulo("123");
-    a.PercentualMulta = 2;
+    a.PercentualMulta = rtl::Currency::FromDouble(2);
     a.ValorMoraJuros = rtl::Currency::FromDouble(1);
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
     a.ValorDesconto = rtl::StrToCurr("3,00");

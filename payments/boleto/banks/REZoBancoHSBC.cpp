@@ -212,9 +212,8 @@ void TREZoBancoHSBC::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& 
     const rtl::TDateTime desconto = t.DataDesconto < rtl::EncodeDate(2000, 1, 1) ? 0 : t.DataDesconto;
     const std::string instrucao1 = rtl::Trim(t.Instrucao1);
     const bool multa = t.PercentualMulta > 0;
-    const int64_t percentual = static_cast<int64_t>(rtl::RoundHalfUp(t.PercentualMulta * 100.0));
-    const int64_t valorMulta = static_cast<int64_t>(
-        rtl::RoundHalfUp(static_cast<double>(CentavosBoleto(t.GetValorDocumento())) * t.PercentualMulta / 100.0));
+    const int64_t percentual = CemVezes(t.PercentualMulta);
+    const int64_t valorMulta = CemVezes(t.GetValorDocumento() * t.PercentualMulta / 100);
     auto dias = [&] {
         const int d = t.DataMoraJuros == 0 || venc == 0 ? 0 : rtl::DaysBetween(t.DataMoraJuros, venc);
         return ContagemEm(d, 3, "[" + t.GetNossoNumero() + "] Dias da multa excedem o tamanho do campo");

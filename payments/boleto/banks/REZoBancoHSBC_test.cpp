@@ -91,7 +91,7 @@ TEST_F(HSBC, Remessa400) {
     a.EspecieDoc = "DP";
     a.Instrucao1 = "15";
     a.Instrucao2 = "07";
-    a.PercentualMulta = 2;
+    a.PercentualMulta = rtl::Currency::FromDouble(2);
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
     a.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     a.DataDesconto = EncodeDate(2024, 5, 10);
@@ -103,12 +103,12 @@ TEST_F(HSBC, Remessa400) {
     c.OcorrenciaOriginal.Tipo = oc::toRemessaConcederAbatimento;
     c.ValorAbatimento = rtl::StrToCurr("10,00");
     c.Instrucao1 = "15";
-    c.PercentualMulta = 2;
+    c.PercentualMulta = rtl::Currency::FromDouble(2);
     c.DataDesconto = EncodeDate(1999, 12, 31);
     // Instruction 22: the fine's amount and its days.
     TREZoTitulo& d = TituloComSacado(b, "CSB", "47", "150,75");
     d.Instrucao1 = "22";
-    d.PercentualMulta = 2;
+    d.PercentualMulta = rtl::Currency::FromDouble(2);
     d.DataMoraJuros = EncodeDate(2024, 5, 25);
     d.OcorrenciaOriginal.Tipo = oc::toRemessaBaixar;
     b.Cedente.ResponEmissao = tbBancoEmite;

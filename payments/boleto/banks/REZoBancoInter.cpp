@@ -449,7 +449,7 @@ void TREZoBancoInter::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros&
         const std::string nn = nossoNumeroDoTitulo(t);
         campoNN = ZT(nn + CalcularDigitoNossoNumero(t), 11);
     }
-    const int64_t multa = static_cast<int64_t>(rtl::RoundHalfUp(t.PercentualMulta * 100.0));
+    const int64_t multa = CemVezes(t.PercentualMulta);
     const bool comMulta = t.PercentualMulta > 0;
     int diasAceite = 0;
     if (t.DataLimitePagamento >= venc && venc > 0) {

@@ -870,7 +870,7 @@ std::string TREZoBancoItau::GerarRegistroTransacao240(TREZoTitulo& t) {
         g.L("0").Data(t.ValorDesconto2 > rtl::Currency() ? t.DataDesconto2 : 0, true).Valor(t.ValorDesconto2, 15);
         g.L("0").Data(t.ValorDesconto3 > rtl::Currency() ? t.DataDesconto3 : 0, true).Valor(t.ValorDesconto3, 15);
         g.L(!multa ? "0" : t.MultaValorFixo ? "1" : "2").Data(multa ? t.DataMulta : 0, true);
-        g.Valor(multa ? t.PercentualMulta : 0.0, 15).Brancos(10 + 40 + 60).Zeros(16).Brancos(1).Zeros(12).Brancos(2);
+        g.Valor(multa ? t.PercentualMulta : rtl::Currency(), 15).Brancos(10 + 40 + 60).Zeros(16).Brancos(1).Zeros(12).Brancos(2);
         g.L("0").Brancos(9);
         r += "\r\n" + g.Texto();
     }

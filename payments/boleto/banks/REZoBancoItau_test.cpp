@@ -68,7 +68,7 @@ protected:
         t.DataDesconto2 = EncodeDate(2024, 5, 10);
         t.ValorDesconto3 = rtl::StrToCurr("1,00");
         t.DataDesconto3 = EncodeDate(2024, 5, 5);
-        t.PercentualMulta = 2.0;
+        t.PercentualMulta = rtl::Currency::FromDouble(2.0);
         t.DataMulta = EncodeDate(2024, 5, 21);
         t.CodigoNegativacao = PROTESTAR;
         t.SetDataProtesto(EncodeDate(2024, 5, 30));
@@ -168,7 +168,7 @@ TEST_F(Itau, Remessa400CampoACampo) {
     b.Cedente.PIX.Chave = "chave@pix.com.br";
     TREZoTitulo& a = TituloCompleto();
     TREZoTitulo& d = Titulo("102", "42");
-    d.PercentualMulta = 2.0;
+    d.PercentualMulta = rtl::Currency::FromDouble(2.0);
     d.Mensagem().Add("Não receber após o vencimento");
     d.Mensagem().Add("Juros de 1% ao mês");
     d.Sacado().SacadoAvalista().NomeAvalista = "Maria Souza";
@@ -384,7 +384,7 @@ TEST_F(Itau, SegmentoRSoComMovimentoEValores) {
         b.ListadeBoletos.clear();
         TREZoTitulo& t = Titulo("109", "1");
         t.OcorrenciaOriginal.Tipo = c.tipo;
-        t.PercentualMulta = c.multa;
+        t.PercentualMulta = rtl::Currency::FromDouble(c.multa);
         const auto r = Registros(Remessa("segmento-r"));
         ASSERT_EQ(r.size(), c.temR ? 7u : 6u) << c.tipo;
         if (c.temR) {

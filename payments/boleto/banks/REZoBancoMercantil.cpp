@@ -102,7 +102,7 @@ void TREZoBancoMercantil::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
     const bool multa = t.PercentualMulta > 0;
     TRegistroCNAB r(400);
     r.L("1").L(multa ? "092" : "000");
-    r.L(NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfUp(t.PercentualMulta * 100.0)), 13, t, "multa"));
+    r.L(NumeroNoCampo(CemVezes(t.PercentualMulta), 13, t, "multa"));
     r.Data(t.GetVencimento() > 0 ? t.GetVencimento() + 1 : 0, false).Brancos(5).ZT(c.CodigoCedente, 9);
     r.ZT(t.SeuNumero, 25).X(ComporNossoNumeroCompleto(t), 15).Brancos(5).L(DigitosZT(c.GetCNPJCPF(), 15));
     r.L(CentavosNoCampo(t.GetValorDocumento(), 10, t, "documento")).L("1");

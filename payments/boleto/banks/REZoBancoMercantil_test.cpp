@@ -49,7 +49,7 @@ TEST_F(Mercantil, NossoNumeroCompletoCodigoDeBarrasECampos) {
 
 TEST_F(Mercantil, Remessa400) {
     TREZoTitulo& a = TituloComSacado(b, "09", "345", "150,75");
-    a.PercentualMulta = 2;
+    a.PercentualMulta = rtl::Currency::FromDouble(2);
     a.Instrucao1 = "6";
     a.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     a.Sacado().SacadoAvalista().NomeAvalista = "Avalista";

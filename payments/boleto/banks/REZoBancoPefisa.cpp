@@ -178,8 +178,8 @@ void TREZoBancoPefisa::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros
                 : t.CodigoMoraJuros == 4 ? rtl::RoundCurrHalfUp(documento * m / 100, 2)
                                          : m;
     }
-    double multa = t.PercentualMulta;
-    if (t.MultaValorFixo) multa = valor > 0 ? t.PercentualMulta / valor * 100.0 : 0;
+    double multa = t.PercentualMulta.ToDouble();
+    if (t.MultaValorFixo) multa = valor > 0 ? (t.PercentualMulta * 100 / t.GetValorDocumento()).ToDouble() : 0;
     const std::string inscricao = ZT(GetTipoInscricaoCedente(), 2);
     const std::string documento = DigitosZT(c.GetCNPJCPF(), 14);
     const std::string& seu = rtl::Trim(t.SeuNumero).empty() ? t.NumeroDocumento : t.SeuNumero;

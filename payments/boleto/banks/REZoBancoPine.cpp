@@ -238,7 +238,7 @@ void TREZoBancoPine::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& 
     std::string codigoMulta = "0", valorMulta = std::string(13, '0');
     if (multa) {
         codigoMulta = t.CodigoMulta == 0 ? "1" : "2";
-        valorMulta = NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfUp(t.PercentualMulta * (t.CodigoMulta == 0 ? 100.0 : 10000.0))),
+        valorMulta = NumeroNoCampo(EmCasas(t.PercentualMulta, t.CodigoMulta == 0 ? 2 : 4),
                                    13, t, "multa");
     }
     const std::string i1 = rtl::Trim(t.Instrucao1), i2 = rtl::Trim(t.Instrucao2);

@@ -50,7 +50,7 @@ TEST_F(Rendimento, DigitoCodigoDeBarrasECampos) {
 TEST_F(Rendimento, Remessa400ComMensagem) {
     TREZoTitulo& t = TituloComSacado(b, "12", "123", "100,00");
     t.MultaValorFixo = true;
-    t.PercentualMulta = 5.0;
+    t.PercentualMulta = rtl::Currency::FromDouble(5.0);
     t.CaracTitulo = tcVinculada;
     t.EspecieDoc = "DS";
     t.OcorrenciaOriginal.Tipo = 7;

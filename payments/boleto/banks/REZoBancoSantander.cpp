@@ -432,7 +432,7 @@ void TREZoBancoSantander::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
     r.L("1").L(c.GetTipoInscricao() == pJuridica ? "02" : "01").ZT(rtl::SomenteNumeros(c.GetCNPJCPF()), 14);
     r.L(EsquerdaZeros(transmissao, 20)).X(t.SeuNumero, 25).L(nn).L(CalcularDigitoNossoNumero(t));
     r.Data(t.DataAbatimento < ano2000 ? 0 : t.DataAbatimento, false).Brancos(1);
-    r.L(t.PercentualMulta > 0 ? "4" : "0").Z(rtl::RoundHalfUp(t.PercentualMulta * 100.0), 4).L("00").Zeros(13);
+    r.L(t.PercentualMulta > 0 ? "4" : "0").Z(CemVezes(t.PercentualMulta), 4).L("00").Zeros(13);
     r.Brancos(4).Data(t.DataMulta, false).L(tipoCobranca).L(TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo));
     r.X(t.NumeroDocumento, 10).Data(venc, false).Z(valor, 13).L("033");
     if (tipoCobranca == "5")
@@ -564,7 +564,7 @@ std::string TREZoBancoSantander::GerarRegistroTransacao240(TREZoTitulo& t) {
             desconto(r, t.TipoDesconto3, t.DataDesconto3, t.ValorDesconto3, TipoDescontoToCodigo(t.TipoDesconto3));
             r.L(t.MultaValorFixo ? "1" : "2")
                 .Data(t.DataMulta, true)
-                .Z(rtl::RoundHalfUp(t.PercentualMulta * 100.0), 15);
+                .Z(CemVezes(t.PercentualMulta), 15);
             r.Brancos(10).X(LinhaMensagem(t, 0), 40).X(LinhaMensagem(t, 1), 40).Brancos(61);
             texto += "\r\n" + r.Texto();
         }

@@ -91,7 +91,7 @@ TEST_F(Santander, Remessa400CampoACampo) {
     b.Cedente.PIX.TipoChavePIX = tchCelular;
     b.Cedente.PIX.Chave = "+5548999990000";
     TREZoTitulo& a = Titulo("1234", "300,00");
-    a.PercentualMulta = 2.0;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.0);
     a.DataMulta = EncodeDate(2024, 5, 21);
     a.SetDataProtesto(EncodeDate(2024, 5, 23));
     a.Instrucao1 = "02";
@@ -161,7 +161,7 @@ TEST_F(Santander, Remessa240CampoACampo) {
     b.Cedente.PIX.Chave = "pix@avila.com.br";
     b.Cedente.TipoCarteira = tctRegistrada;
     TREZoTitulo& a = Titulo("1234", "300,00");
-    a.PercentualMulta = 2.0;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.0);
     a.MultaValorFixo = true;
     a.DataMulta = EncodeDate(2024, 5, 21);
     a.SetDataProtesto(EncodeDate(2024, 5, 25));

@@ -342,7 +342,7 @@ void TREZoBancoSicoob::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros
     r.L(UmSicoob(c.AgenciaDigito, " ")).X(Especie400Sicoob(t.EspecieDoc), 2).L(t.Aceite == 0 ? "1" : "0");
     r.Data(t.DataDocumento, false).ZT(rtl::Trim(t.Instrucao1), 2).ZT(rtl::Trim(t.Instrucao2), 2);
     r.L(NumeroNoCampo(t.ValorMoraJuros.Raw(), 6, t, "juros"));
-    r.L(NumeroNoCampo(std::llround(t.PercentualMulta * 10000), 6, t, "multa")).L(t.EmissaoPeloBanco ? "1" : "2");
+    r.L(NumeroNoCampo(t.PercentualMulta.Raw(), 6, t, "multa")).L(t.EmissaoPeloBanco ? "1" : "2");
     r.Data(t.DataDesconto, false).L(NumeroNoCampo(CentavosBoleto(t.ValorDesconto), 13, t, "desconto")).L("9");
     r.Zeros(12).Zeros(13).L(pessoa).ZT(DigitosSicoob(s.CNPJCPF), 14).X(s.NomeSacado, 40).X(s.Logradouro + " " + s.Numero, 37);
     r.X(s.Bairro, 15).X(DigitosSicoob(s.CEP), 8).X(s.Cidade, 15).X(s.UF, 2).X(DeLatin1(MensagemJuntaSicoob(t, true)), 40);
@@ -465,7 +465,7 @@ std::string TREZoBancoSicoob::GerarRegistroTransacao240(TREZoTitulo& t) {
     r.Valor(t.ValorDesconto2 > rtl::Currency() ? t.ValorDesconto2 : rtl::Currency(), 15).L("0").L("00000000").Zeros(15);
     const bool multa = t.PercentualMulta > 0;
     r.L(multa ? (t.MultaValorFixo ? "1" : "2") : "0").L(multa && t.DataMulta > 0 ? DataCNAB(t.DataMulta, true) : "00000000");
-    r.L(multa ? NumeroNoCampo(std::llround(t.PercentualMulta * 100), 15, t, "multa") : std::string(15, '0'));
+    r.L(multa ? NumeroNoCampo(CemVezes(t.PercentualMulta), 15, t, "multa") : std::string(15, '0'));
     r.Brancos(110).L(DataCNAB(t.DataLimitePagamento, true)).L("000").L("00000").L(" ").Zeros(12).Brancos(2);
     r.L("0").Brancos(9);
     texto += "\r\n" + fechar(r);

@@ -92,7 +92,7 @@ TEST_F(Sicoob, Remessa400CampoACampo) {
     TREZoTitulo& t = Titulo();
     t.Instrucao1 = "01";
     t.ValorMoraJuros = rtl::Currency::FromDouble(0.1);
-    t.PercentualMulta = 2.0;
+    t.PercentualMulta = rtl::Currency::FromDouble(2.0);
     t.DataDesconto = EncodeDate(2024, 5, 15);
     t.ValorDesconto = rtl::StrToCurr("5,00");
     t.SetDiasDeProtesto(5);
@@ -139,7 +139,7 @@ TEST_F(Sicoob, Remessa240CampoACampo) {
     a.ValorDesconto2 = rtl::StrToCurr("3,00");
     a.DataDesconto2 = EncodeDate(2024, 5, 10);
     a.TipoDesconto2 = 1;
-    a.PercentualMulta = 2.0;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.0);
     a.DataMulta = EncodeDate(2024, 5, 21);
     a.DataLimitePagamento = EncodeDate(2024, 6, 20);
     a.SetDiasDeProtesto(5);

@@ -519,10 +519,10 @@ void TREZoBancoSicredi::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistro
         jurosDia = t.ValorMoraJuros / 30;
     else if (t.CodigoMoraJuros == 0 || t.CodigoMoraJuros == 4)
         jurosDia = t.ValorMoraJuros;
-    double multa = t.PercentualMulta;
+    double multa = t.PercentualMulta.ToDouble();
     if (t.MultaValorFixo) {
-        const double documento = t.GetValorDocumento().ToDouble();
-        multa = documento > 0 ? t.PercentualMulta / documento * 100 : 0;
+        const rtl::Currency documento = t.GetValorDocumento();
+        multa = documento > 0 ? (t.PercentualMulta * 100 / documento).ToDouble() : 0;
     }
     const std::string seu = XT(t.SeuNumero.empty() ? t.NumeroDocumento : t.SeuNumero, 10);
     const std::string nn = nossoNumeroDigitos(t);
@@ -780,7 +780,7 @@ std::string TREZoBancoSicredi::GerarRegistroTransacao240(TREZoTitulo& t) {
     desconto(rr, t.TipoDesconto2, t.DataDesconto2, t.ValorDesconto2);
     desconto(rr, t.TipoDesconto3, t.DataDesconto3, t.ValorDesconto3);
     rr.L("2").Data(t.DataMulta, true);
-    rr.L(t.PercentualMulta > 0 ? NumeroNoCampo(ArredondadoSicredi(t.PercentualMulta * 100), 15, t, "multa") : std::string(15, '0'));
+    rr.L(t.PercentualMulta > 0 ? NumeroNoCampo(CemVezes(t.PercentualMulta), 15, t, "multa") : std::string(15, '0'));
     rr.Brancos(110).L("00000000").L("000").L("00000").L("0").Zeros(12).Brancos(2).L("0").Brancos(9);
 
     std::string texto = p.Texto() + "\r\n" + q.Texto() + "\r\n" + rr.Texto();

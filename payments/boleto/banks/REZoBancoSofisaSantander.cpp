@@ -277,7 +277,7 @@ void TREZoBancoSofisaSantander::GerarRegistroTransacao400(TREZoTitulo& t, TLista
         t.DataMulta > 0 && t.DataMulta > venc
             ? ContagemEm(rtl::DaysBetween(venc, t.DataMulta), 2, MensagemDiasExcedidos(t.GetNossoNumero(), "multa"))
             : "00";
-    const int64_t multa = rtl::RoundHalfUp(t.PercentualMulta * (t.MultaValorFixo ? 100.0 : 10000.0));
+    const int64_t multa = EmCasas(t.PercentualMulta, t.MultaValorFixo ? 2 : 4);
     const int64_t valor = CentavosCodigoBarras(t.GetValorDocumento());
 
     TRegistroCNAB r(444);

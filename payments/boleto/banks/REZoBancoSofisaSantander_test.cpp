@@ -78,7 +78,7 @@ TEST_F(Sofisa, DigitoCodigoDeBarrasECamposImpressos) {
 // with a fixed fine and nothing else.
 TEST_F(Sofisa, Remessa400CampoACampo) {
     TREZoTitulo& a = Titulo("102", "123", "300,00");
-    a.PercentualMulta = 2.5;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.5);
     a.DataMulta = EncodeDate(2024, 5, 22);
     a.SetDataProtesto(EncodeDate(2024, 5, 23));
     a.Instrucao1 = "02";
@@ -91,7 +91,7 @@ TEST_F(Sofisa, Remessa400CampoACampo) {
     a.AdicionarDadosNFe().ChaveNFe = chave;
     for (const char* m : {"Linha um", "Não receber após", "três"}) a.Mensagem().Add(m);
     TREZoTitulo& c = Titulo("101", "7");
-    c.PercentualMulta = 10.0;
+    c.PercentualMulta = rtl::Currency::FromDouble(10.0);
     c.MultaValorFixo = true;
     c.SetDataProtesto(EncodeDate(2024, 5, 25));
     const auto r = Registros(Remessa("dois-titulos"));

@@ -182,7 +182,7 @@ std::string TREZoBancoSulcredi::GerarRegistroTransacao240(TREZoTitulo& t) {
     inicio(r, "R");
     r.L("0").Zeros(8).Zeros(15).L("0").Zeros(8).Zeros(15).L(GetCodigoMulta(t));
     r.L(FormatarDataMulta(t, "ddmmyyyy"));
-    r.L(NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfUp(t.PercentualMulta * 100.0)), 15, t, "multa"));
+    r.L(NumeroNoCampo(CemVezes(t.PercentualMulta), 15, t, "multa"));
     r.Brancos(110).Zeros(8).L("000").L("00000").Brancos(1).Zeros(12).Brancos(2).L("0").Brancos(9);
     return p.Texto() + "\r\n" + q.Texto() + "\r\n" + r.Texto();
 }

@@ -49,7 +49,7 @@ TEST_F(Sulcredi, Remessa240) {
     a.DataBaixa = a.GetVencimento() + 10;
     a.SetDataProtesto(a.GetVencimento() + 5);
     a.SetDiasDeProtesto(0);   // a protest date without its days: no protest
-    a.PercentualMulta = 2;
+    a.PercentualMulta = rtl::Currency::FromDouble(2);
     a.Sacado().CEP = "1234567";
     a.Sacado().SacadoAvalista().Pessoa = pJuridica;
     a.Sacado().SacadoAvalista().CNPJCPF = "11222333000181";

@@ -248,9 +248,7 @@ std::string TREZoBancoUnicredRS::GerarRegistroTransacao240(TREZoTitulo& t) {
     const std::string codigoMulta = GetCodigoMulta(t);
     std::string multa(15, '0');
     if (codigoMulta == "1")
-        multa = NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfUp(
-                                  static_cast<double>(CentavosBoleto(t.GetValorDocumento())) * t.PercentualMulta / 100.0)),
-                              15, t, "multa");
+        multa = NumeroNoCampo(CemVezes(t.GetValorDocumento() * t.PercentualMulta / 100), 15, t, "multa");
     else if (codigoMulta == "2")
         multa = CemVezesNoCampo(t.PercentualMulta, 15, t, "multa");
     return registros + "\r\n" + SegmentoR240(t, movimento, multa);
@@ -494,9 +492,8 @@ std::string TREZoBancoUnicredES::TituloCaucionado(TREZoTitulo& t) {
 std::string TREZoBancoUnicredES::ValorMultaES(TREZoTitulo& t, const std::string& codigo, int n) {
     if (t.PercentualMulta <= 0) return std::string(static_cast<size_t>(n), '0');
     if (codigo == "1")
-        return NumeroNoCampo(static_cast<int64_t>(std::floor(static_cast<double>(CentavosBoleto(t.GetValorDocumento())) *
-                                                                 t.PercentualMulta / 100.0 + 1e-9)),
-                             n, t, "multa");
+        // The cents cut, not rounded.
+        return NumeroNoCampo((t.GetValorDocumento() * t.PercentualMulta / 100).Raw() / 100, n, t, "multa");
     if (codigo == "2") return CemVezesNoCampo(t.PercentualMulta, n, t, "multa");
     return std::string(static_cast<size_t>(n), '0');
 }

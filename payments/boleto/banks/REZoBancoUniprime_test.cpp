@@ -48,7 +48,7 @@ TEST_F(Uniprime, DigitoCodigoDeBarrasECamposImpressos) {
 
 TEST_F(Uniprime, Remessa400ComMensagens) {
     TREZoTitulo& a = Titulo("123");
-    a.PercentualMulta = 2.5;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.5);
     a.ValorDescontoPorDia = rtl::StrToCurr("0,50");
     a.EmissaoPeloBanco = true;
     a.ValorMoraJuros = rtl::Currency::FromDouble(0.15);

@@ -41,7 +41,7 @@ TEST_F(Derivados, SofisaRemessa400) {
     t.EspecieDoc = "DM";
     t.Instrucao1 = "02";
     t.SetDataProtesto(t.GetVencimento() + 5);
-    t.PercentualMulta = 2;
+    t.PercentualMulta = rtl::Currency::FromDouble(2);
     t.DataMulta = t.GetVencimento() + 1;
     t.ValorMoraJuros = rtl::Currency::FromDouble(0.25);
     t.Mensagem().Add("Não receber após 30 dias");

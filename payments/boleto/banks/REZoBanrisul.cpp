@@ -445,7 +445,7 @@ void TREZoBanrisul::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& l
     r.L(valorOuBrancos(t.ValorIOF, 13)).L(valorOuBrancos(t.ValorAbatimento, 13)).L(GetTipoInscricaoSacado(t));
     r.ZT(rtl::SomenteNumeros(s.CNPJCPF), 14).X(s.NomeSacado, 35).Brancos(5);
     r.X(s.Logradouro + " " + s.Numero + " " + s.Complemento, 40).Brancos(7);
-    r.L(t.PercentualMulta > 0 ? NumeroNoCampo(rtl::RoundHalfUp(t.PercentualMulta * 10.0), 3, t, "multa") : "   ");
+    r.L(t.PercentualMulta > 0 ? NumeroNoCampo(EmCasas(t.PercentualMulta, 1), 3, t, "multa") : "   ");
     r.L(DataApos(t.DataMoraJuros, venc) ? dias(t.DataMoraJuros, "juros") : "00");
     r.L(EsquerdaZeros(rtl::SomenteNumeros(s.CEP), 8)).X(s.Cidade, 15).X(s.UF, 2).Brancos(18);
     r.L(protesto ? dias(t.GetDataProtesto(), "protesto") : baixa ? dias(t.DataBaixa, "baixa") : "  ");
@@ -556,8 +556,8 @@ std::string TREZoBanrisul::GerarRegistroTransacao240(TREZoTitulo& t) {
     std::string r = p.Texto() + "\r\n" + q.Texto();
     if (t.PercentualMulta > 0) {
         ++QtdeSegmentosR;
-        const int64_t multa = t.MultaValorFixo ? rtl::RoundHalfUp(t.PercentualMulta * 100.0)
-                                               : rtl::RoundHalfUp(t.PercentualMulta * 10.0) * 10;
+        const int64_t multa = t.MultaValorFixo ? CemVezes(t.PercentualMulta)
+                                               : EmCasas(t.PercentualMulta, 1) * 10;
         TRegistroCNAB m(240);
         m.L("04100013").L(kPlaceholder).L("R ").L(mov).L("0").Zeros(8).Zeros(15).L("0").Zeros(8).Zeros(15);
         m.L(t.MultaValorFixo ? "1" : "2").Data(t.DataMulta, true).L(NumeroNoCampo(multa, 15, t, "multa"));

@@ -64,7 +64,7 @@ TEST_F(Banrisul, Remessa400ComTotalDoArquivo) {
     b.LayoutRemessa = c400;
     TREZoTitulo& a = Titulo("1", "10,00");
     a.SetDataProtesto(a.GetVencimento() + 5);
-    a.PercentualMulta = 2.0;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.0);
     a.ValorMoraJuros = rtl::Currency::FromDouble(0.05);
     a.DataMoraJuros = a.GetVencimento() + 1;
     a.ValorDesconto = rtl::StrToCurr("1,00");
@@ -113,7 +113,7 @@ TEST_F(Banrisul, Remessa400ComTotalDoArquivo) {
 TEST_F(Banrisul, Remessa240NumeradaPeloTrailer) {
     b.LayoutRemessa = c240;
     TREZoTitulo& a = Titulo("1", "10,00");
-    a.PercentualMulta = 2.54;   // rounded to 2.5 first: 250
+    a.PercentualMulta = rtl::Currency::FromDouble(2.54);   // rounded to 2.5 first: 250
     a.DataMulta = a.GetVencimento() + 1;
     a.ValorMoraJuros = rtl::Currency::FromDouble(0.10);
     a.DataMoraJuros = a.GetVencimento() + 1;
@@ -184,7 +184,7 @@ TEST_F(Banrisul, Remessa240Versao103) {
     a.ValorMoraJuros = rtl::Currency::FromDouble(5.5);
     a.DataMoraJuros = a.GetVencimento() + 1;
     a.CodigoNegativacao = 3;
-    a.PercentualMulta = 12.34;
+    a.PercentualMulta = rtl::Currency::FromDouble(12.34);
     a.MultaValorFixo = true;
     const auto r = Remessa("versao-103");
     ASSERT_EQ(r.size(), 7u);

@@ -530,7 +530,7 @@ void TREZoCaixaEconomicaSICOB::GerarRegistroTransacao400(TREZoTitulo& t, TListaR
         dataDesconto = t.DataDesconto <= rtl::EncodeDate(2000, 1, 1) ? "777777" : DataCNAB(t.DataDesconto, false);
     const std::string dataMora =
         t.ValorMoraJuros > 0 && t.DataMoraJuros > 0 ? DataCNAB(t.DataMoraJuros, false) : "000000";
-    const int64_t multa = rtl::RoundHalfUp(t.GetValorDocumento().ToDouble() * t.PercentualMulta / 100);
+    const int64_t multa = rtl::RoundCurrHalfUp(t.GetValorDocumento() * t.PercentualMulta / 100, 0).Trunc();
     const std::string dias =
         protesta ? ContagemEm(rtl::DaysBetween(venc, prot), 2, MensagemDiasExcedidos(t.GetNossoNumero(), "protesto"))
                  : "00";

@@ -102,7 +102,7 @@ TEST_F(CaixaSicob, Remessa240) {
     a.DataDesconto = EncodeDate(2024, 5, 15);
     a.ValorIOF = rtl::StrToCurr("1");
     a.ValorAbatimento = rtl::StrToCurr("2");
-    a.PercentualMulta = 2.0;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.0);
     a.SetDataProtesto(EncodeDate(2024, 5, 30));
     a.DataBaixa = EncodeDate(2024, 6, 19);
     a.Sacado().SacadoAvalista().NomeAvalista = "Garantidora Sul S/A";
@@ -216,7 +216,7 @@ TEST_F(CaixaSicob, Remessa400) {
     a.ValorMoraJuros = rtl::Currency::FromDouble(0.15);
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
     a.ValorDesconto = rtl::StrToCurr("5");
-    a.PercentualMulta = 2.0;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.0);
     a.SetDataProtesto(EncodeDate(2024, 5, 30));
     TREZoTitulo& cs = Titulo("CS", "9");
     TREZoTitulo& cr = Titulo("CR", "10");

@@ -837,7 +837,7 @@ struct TBancoFalso {
         boleto::TOperacao Operacao;
         boleto::TREZoTipoOcorrencia Ocorrencia;
         std::string Documento, Scope;
-        double PercentualMulta;
+        rtl::Currency PercentualMulta;
         bool MultaFixa;
         rtl::TDateTime Vencimento;
     };
@@ -914,7 +914,7 @@ TEST_F(Online, RegistrarAposGerarPelaApiDoBanco) {
     EXPECT_EQ(banco.Envios[0].Documento, "T1-1");
     EXPECT_EQ(banco.Envios[0].Scope, "cobrancas.boletos-info%20cobrancas.boletos-requisicao");
     EXPECT_TRUE(banco.Envios[0].MultaFixa);
-    EXPECT_DOUBLE_EQ(banco.Envios[0].PercentualMulta, 2.0);
+    EXPECT_EQ(banco.Envios[0].PercentualMulta, rtl::Currency::FromDouble(2.0));
     EXPECT_EQ(Situacoes(), "1:00020101PIX,1:00020101PIX,1:00020101PIX");
     EXPECT_EQ(T("select count(*) from REMESSA"), "0") << "no batch for an online wallet";
 }
@@ -1287,7 +1287,7 @@ TEST_F(Online, CadaApiComSeuLayoutEscopoECredenciais) {
     dm->PreencherTituloWS();
     const boleto::TREZoTitulo& t = *dm->BoletoWS().ListadeBoletos.front();
     EXPECT_EQ(t.CodigoMulta, 1);
-    EXPECT_DOUBLE_EQ(t.PercentualMulta, 2.0);
+    EXPECT_EQ(t.PercentualMulta, rtl::Currency::FromDouble(2.0));
     EXPECT_FALSE(t.MultaValorFixo);
     Executar(*bd, {"update CONTAS set AGENCIA = '1234' where CODIGO = 10"});
 }

@@ -18,6 +18,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -378,12 +379,11 @@ void TDMBoleto::PreencherTituloWS() {
             // A percentage of the amount, to two decimals (an amount of 0 has none).
             const Currency valor = f("VALOR_DOCUMENTO").AsCurrency();
             t.CodigoMulta = 1;
-            t.PercentualMulta =
-                valor > Currency() ? std::round(multa.ToDouble() / valor.ToDouble() * 100 * 100) / 100 : 0;
+            t.PercentualMulta = valor > Currency() ? rtl::RoundCurrHalfUp(multa * 100 / valor, 2) : Currency();
             t.MultaValorFixo = false;
         } else {
             t.CodigoMulta = 0;
-            t.PercentualMulta = multa.ToDouble();
+            t.PercentualMulta = multa;
             t.MultaValorFixo = true;
         }
         t.DataMulta = vencimento + dias;

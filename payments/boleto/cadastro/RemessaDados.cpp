@@ -185,9 +185,9 @@ TTituloRemessa lerTitulo(db::TIBDatabase* bd, int id) {
 }
 
 // The fine as a percentage of the amount; 0 for a boleto of amount 0.
-double percentual(Currency parte, Currency total) {
-    if (total.IsZero()) return 0;
-    return parte.ToDouble() / total.ToDouble() * 100.0;
+Currency percentual(Currency parte, Currency total) {
+    if (total.IsZero()) return Currency();
+    return parte * 100 / total;
 }
 
 void informarArquivoGerado(const std::string& banco, const std::string& conta, const std::string& carteira,
@@ -956,12 +956,12 @@ void TDMRemessa::GerarRemessaCobranca(const std::string& Caminho) {
         if (r.Mora > Currency()) {
             t.DataMoraJuros = dataMora;
             t.ValorMoraJuros = r.Mora;
-            t.TaxaMoraJuros = percentual(r.Mora, r.Valor) * 30;
+            t.TaxaMoraJuros = (percentual(r.Mora, r.Valor) * 30).ToDouble();
         }
         if (r.Multa > Currency()) {
             t.DataMoraJuros = dataMora;
             t.ValorMulta = r.Multa;
-            t.TaxaMulta = percentual(r.Multa, r.Valor);
+            t.TaxaMulta = percentual(r.Multa, r.Valor).ToDouble();
         }
         t.ValorDesconto = r.Desconto;
         if (r.DataDesconto > 0) t.DataDesconto = r.DataDesconto;

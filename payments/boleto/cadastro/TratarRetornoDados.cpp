@@ -539,8 +539,7 @@ void TDMTratarRetorno::carregarMotor() {
         const Currency valor = t.GetValorDocumento();
         s.FieldByName("VALOR_DOCUMENTO")->SetAsCurrency(valor);
         // The fine is a fixed amount or a percentage of the face value.
-        const Currency multa = t.MultaValorFixo ? Currency::FromDouble(t.PercentualMulta)
-                                                : valor * (t.PercentualMulta / 100.0);
+        const Currency multa = t.MultaValorFixo ? t.PercentualMulta : valor * t.PercentualMulta / 100;
         s.FieldByName("VALOR_ACRESCIMOS")->SetAsCurrency(multa + t.ValorMoraJuros + t.ValorOutrosCreditos);
         s.FieldByName("VALOR_ABATIMENTOS")->SetAsCurrency(t.ValorDesconto + t.ValorAbatimento + t.ValorOutrasDespesas);
         s.FieldByName("VALOR_ABATIMENTOS_NAO_APLIC")->SetAsCurrency(FAplicarAbatimento ? Currency() : t.ValorAbatimento);

@@ -306,12 +306,12 @@ std::string TBoletoW_BancoBrasil_API::requisicaoIncluir() {
         else if (tipo == 2) x.AddPair("porcentagem", TJSONValue(t.ValorMoraJuros.ToDouble()));
     }
     if (t.DataMulta > 0) {
-        const int tipo = t.PercentualMulta <= 0 ? 0 : t.MultaValorFixo ? 1 : 2;
+        const int tipo = t.PercentualMulta.ToDouble() <= 0 ? 0 : t.MultaValorFixo ? 1 : 2;
         TJSONObject& x = o.AddObject("multa");
         x.AddPair("tipo", tipo);
         if (tipo == 1 || tipo == 2) x.AddPair("data", DataParaBB(t.DataMulta));
-        if (tipo == 1) x.AddPair("valor", TJSONValue(t.PercentualMulta));
-        else if (tipo == 2) x.AddPair("porcentagem", TJSONValue(t.PercentualMulta));
+        if (tipo == 1) x.AddPair("valor", TJSONValue(t.PercentualMulta.ToDouble()));
+        else if (tipo == 2) x.AddPair("porcentagem", TJSONValue(t.PercentualMulta.ToDouble()));
     }
     const TREZoSacado& s = t.Sacado();
     {
@@ -422,12 +422,12 @@ std::string TBoletoW_BancoBrasil_API::requisicaoAlterar() {
     case 50:
         o.AddPair("indicadorCobrarMulta", "S");
         if (t.DataMulta > 0) {
-            const int tipo = t.PercentualMulta <= 0 ? 3 : t.MultaValorFixo ? 1 : 2;
+            const int tipo = t.PercentualMulta.ToDouble() <= 0 ? 3 : t.MultaValorFixo ? 1 : 2;
             TJSONObject& x = o.AddObject("multa");
             x.AddPair("tipoMulta", tipo);
             x.AddPair("dataInicioMulta", DataParaBB(t.DataMulta));
-            if (tipo == 1) x.AddPair("valorMulta", TJSONValue(t.PercentualMulta));
-            else if (tipo == 2) x.AddPair("taxaMulta", TJSONValue(t.PercentualMulta));
+            if (tipo == 1) x.AddPair("valorMulta", TJSONValue(t.PercentualMulta.ToDouble()));
+            else if (tipo == 2) x.AddPair("taxaMulta", TJSONValue(t.PercentualMulta.ToDouble()));
         }
         break;
     case 51: o.AddPair("indicadorDispensarMulta", "S"); break;
@@ -665,13 +665,13 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TREZoBoletoRetornoWS& r) {
             case 1:
                 t.CodigoMulta = 0;
                 t.ValorMulta = ws::Valor(o, "valorMultaTituloCobranca");
-                t.PercentualMulta = t.ValorMulta.ToDouble();
+                t.PercentualMulta = t.ValorMulta;
                 t.MultaValorFixo = true;
                 break;
             case 2:
                 t.CodigoMulta = 1;
                 t.ValorMulta = ws::Valor(o, "percentualMultaTitulotuloCobranca");
-                t.PercentualMulta = t.ValorMulta.ToDouble();
+                t.PercentualMulta = t.ValorMulta;
                 t.MultaValorFixo = false;
                 break;
             default: break;

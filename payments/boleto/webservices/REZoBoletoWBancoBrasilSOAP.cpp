@@ -122,7 +122,7 @@ void TBoletoW_BancoBrasil::GerarDados() {
     if (t.PercentualMulta > 0 && t.DataMulta > 0) {
         e("codigoTipoMulta", t.MultaValorFixo ? "1" : "2");
         e("dataMultaTitulo", dataBBWS(t.DataMulta));
-        d(t.MultaValorFixo ? "valorMultaTitulo" : "percentualMultaTitulo", t.PercentualMulta, 2);
+        d(t.MultaValorFixo ? "valorMultaTitulo" : "percentualMultaTitulo", t.PercentualMulta.ToDouble(), 2);
     } else {
         e("codigoTipoMulta", "0");
     }

@@ -159,7 +159,7 @@ std::string TBoletoW_Banrisul::registro() {
         m.AddPair("codigo", codigo);
         if (codigo != 0) {
             m.AddPair("data", dataBanrisul(t.DataMulta));
-            m.AddPair(codigo == 1 ? "valor" : "taxa", DecimalFixoWS(t.PercentualMulta, 1));
+            m.AddPair(codigo == 1 ? "valor" : "taxa", DecimalFixoWS(t.PercentualMulta.ToDouble(), 1));
         }
     }
     if (t.DataDesconto > 0) {

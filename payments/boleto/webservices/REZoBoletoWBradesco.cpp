@@ -61,8 +61,8 @@ void jurosBradesco(TJSONObject& o, TREZoTitulo& t) {
 
 void multaBradesco(TJSONObject& o, const TREZoTitulo& t) {
     if (t.PercentualMulta > 0) {
-        if (t.MultaValorFixo) o.AddPair("vmultaAtrsoPgto", centavos(t.PercentualMulta));
-        else o.AddPair("pmultaAplicVcto", TJSONValue(t.PercentualMulta));
+        if (t.MultaValorFixo) o.AddPair("vmultaAtrsoPgto", centavos(t.PercentualMulta.ToDouble()));
+        else o.AddPair("pmultaAplicVcto", TJSONValue(t.PercentualMulta.ToDouble()));
         o.AddPair("qdiaInicMulta", dias(t.GetVencimento(), t.DataMulta > 0 ? t.DataMulta : t.DataMoraJuros));
     } else {
         o.AddPair("pmultaAplicVcto", 0);

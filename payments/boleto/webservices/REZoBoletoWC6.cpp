@@ -56,7 +56,7 @@ bool temDescontoC6(const TREZoTitulo& t) {
 void multaC6(TJSONObject& o, const TREZoTitulo& t) {
     TJSONObject& m = o.AddObject("fine");
     m.AddPair("type", t.MultaValorFixo ? "V" : "P");
-    m.AddPair("value", TJSONValue(t.PercentualMulta));
+    m.AddPair("value", TJSONValue(t.PercentualMulta.ToDouble()));
     m.AddPair("dead_line", t.DataMulta > 0 ? prazoC6(t.DataMulta, t.GetVencimento()) : 1);
 }
 
@@ -269,12 +269,12 @@ bool TRetornoEnvio_C6::LerRetorno(TREZoBoletoRetornoWS& r) {
         if (const TJSONObject* m = ws::Objeto(o, "fine")) {
             const std::string tipo = ws::Texto(*m, "type");
             if (tipo == "P" || tipo == "V") {
-                t.PercentualMulta = ws::Numero(*m, "value");
+                t.PercentualMulta = ws::Valor(*m, "value");
                 t.MultaValorFixo = tipo == "V";
                 if (tipo == "V") t.ValorMulta = ws::Valor(*m, "value");
                 t.DataMulta = t.Vencimento + ws::Inteiro(*m, "dead_line");
             } else {
-                t.PercentualMulta = 0;
+                t.PercentualMulta = rtl::Currency();
                 t.ValorMulta = rtl::Currency();
                 t.MultaValorFixo = false;
             }

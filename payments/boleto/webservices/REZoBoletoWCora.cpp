@@ -62,16 +62,16 @@ void faturaCora(const TJSONObject& o, TREZoBoletoTituloRet& t) {
     }
     const TJSONObject& multa = ws::Objeto(o, "fine") ? *ws::Objeto(o, "fine") : vazio;
     if (ws::Numero(multa, "rate") > 0) {
-        t.PercentualMulta = ws::Numero(multa, "rate");
+        t.PercentualMulta = ws::Valor(multa, "rate");
         t.MultaValorFixo = false;
         t.DataMulta = DataISOWS(ws::Texto(multa, "date"));
     } else if (ws::Numero(multa, "amount") > 0) {
-        t.PercentualMulta = ws::Numero(multa, "amount");
+        t.PercentualMulta = ws::Valor(multa, "amount");
         t.MultaValorFixo = true;
         t.ValorMulta = ws::Valor(multa, "amount");
         t.DataMulta = DataISOWS(ws::Texto(multa, "date"));
     } else {
-        t.PercentualMulta = 0;
+        t.PercentualMulta = rtl::Currency();
         t.ValorMulta = rtl::Currency();
         t.MultaValorFixo = false;
     }
@@ -259,8 +259,8 @@ std::string TBoletoW_Cora::registro() {
         TJSONObject& m = p.AddObject("fine");
         if (t.PercentualMulta > 0) {
             m.AddPair("date", dataCora(t.DataMulta));
-            if (t.MultaValorFixo) m.AddPair("amount", centavosCora(t.PercentualMulta));
-            else m.AddPair("rate", TJSONValue(t.PercentualMulta));
+            if (t.MultaValorFixo) m.AddPair("amount", centavosCora(t.PercentualMulta.ToDouble()));
+            else m.AddPair("rate", TJSONValue(t.PercentualMulta.ToDouble()));
         }
     }
     if (t.DataDesconto > 0) {

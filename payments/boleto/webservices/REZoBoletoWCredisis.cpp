@@ -154,7 +154,7 @@ void TBoletoW_Credisis::GerarDados() {
         g.EndElement();
     };
     if (t.PercentualMulta > 0 && t.DataMulta > 0)
-        encargo("multa", t.PercentualMulta, t.DataMulta,
+        encargo("multa", t.PercentualMulta.ToDouble(), t.DataMulta,
                 t.CodigoMulta == 0 ? 1 : t.CodigoMulta == 1 ? 2 : t.CodigoMulta == 2 ? 3 : 0);
     if (t.ValorMoraJuros > 0 && t.DataMoraJuros > 0) {
         const uint8_t c = t.CodigoMoraJuros;

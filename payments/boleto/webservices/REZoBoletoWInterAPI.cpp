@@ -94,14 +94,14 @@ void encargos(const TJSONObject& o, TREZoBoletoTituloRet& t, const char* chaveDe
     if (const TJSONObject* m = ws::Objeto(o, "multa")) {
         const std::string c = ws::Texto(*m, "codigo");
         if (c == "PERCENTUAL") {
-            t.PercentualMulta = ws::Numero(*m, "taxa");
+            t.PercentualMulta = ws::Valor(*m, "taxa");
             t.MultaValorFixo = false;
         } else if (c == "VALORFIXO") {
-            t.PercentualMulta = ws::Numero(*m, "valor");
+            t.PercentualMulta = ws::Valor(*m, "valor");
             t.MultaValorFixo = true;
             t.ValorMulta = ws::Valor(*m, "valor");
         } else {
-            t.PercentualMulta = 0;
+            t.PercentualMulta = rtl::Currency();
             t.ValorMulta = rtl::Currency();
             t.MultaValorFixo = false;
         }
@@ -334,7 +334,7 @@ std::string TBoletoW_Inter_API::registro() {
     if (t.DataMulta > 0) {
         const int tipo = t.PercentualMulta > 0 ? (t.MultaValorFixo ? 1 : 2) : 3;
         TJSONObject& m = o.AddObject("multa");
-        const TJSONValue valor(t.PercentualMulta);
+        const TJSONValue valor(t.PercentualMulta.ToDouble());
         if (tipo == 1) {
             m.AddPair(p ? "codigo" : "codigoMulta", "VALORFIXO");
             if (!p) m.AddPair("data", dataInter(t.DataMulta));

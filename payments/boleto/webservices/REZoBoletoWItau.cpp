@@ -178,8 +178,8 @@ std::string TBoletoW_Itau::registro() {
     m.AddPair("tipo_multa", t.PercentualMulta > 0 ? (t.MultaValorFixo ? 1 : 2) : 3);
     if (t.DataMulta > 0) {
         m.AddPair("data_multa", dataGateway(t.DataMulta));
-        if (t.MultaValorFixo) m.AddPair("valor_multa", centavosGateway(t.PercentualMulta));
-        else m.AddPair("percentual_multa", taxaGateway(t.PercentualMulta));
+        if (t.MultaValorFixo) m.AddPair("valor_multa", centavosGateway(t.PercentualMulta.ToDouble()));
+        else m.AddPair("percentual_multa", taxaGateway(t.PercentualMulta.ToDouble()));
     }
     TJSONArray& descontos = o.AddArray("grupo_desconto");
     descontoGateway(descontos.AddObject(), t.TipoDesconto, t.DataDesconto, t.ValorDesconto);

@@ -411,7 +411,7 @@ bool TRetornoEnvio_Kobana::LerRetorno(TREZoBoletoRetornoWS& r) {
             case 0: t.CodigoMulta = 2; break;
             case 1:
                 t.CodigoMulta = 1;
-                t.PercentualMulta = ws::Numero(o, "fine_percentage");
+                t.PercentualMulta = ws::Valor(o, "fine_percentage");
                 t.MultaValorFixo = false;
                 break;
             case 2:

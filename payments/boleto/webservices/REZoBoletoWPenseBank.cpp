@@ -240,7 +240,7 @@ std::string TBoletoW_PenseBank_API::registro() {
         m.AddPair("tipo", tipo);
         if (tipo != 3) {
             m.AddPair("data", dataPense(t.DataMulta, '.'));
-            m.AddPair(tipo == 1 ? "valor" : "porcentagem", TJSONValue(t.PercentualMulta));
+            m.AddPair(tipo == 1 ? "valor" : "porcentagem", TJSONValue(t.PercentualMulta.ToDouble()));
         }
     }
     const TREZoSacado& s = t.Sacado();
@@ -364,7 +364,7 @@ bool TRetornoEnvio_PenseBank_API::LerRetorno(TREZoBoletoRetornoWS& r) {
             t.ValorMoraJuros = ws::Valor(m, "valorJuroMoraRecebido");
             t.DataMulta = dataRetornoPense(ws::Texto(m, "dataMultaTitulo"));
             t.ValorMulta = ws::Valor(m, "valorMultaRecebido");
-            t.PercentualMulta = ws::Numero(m, "percentualMultaTitulo");
+            t.PercentualMulta = ws::Valor(m, "percentualMultaTitulo");
             t.ValorDesconto = ws::Valor(m, "valorDescontoUtilizado");
             t.DataBaixa = dataRetornoPense(ws::Texto(m, "dataRecebimentoTitulo"));
             const std::string venc = ws::Texto(m, "dataVencimentoTituloCobranca");

@@ -483,7 +483,7 @@ TEST_F(BancoBrasilAPI, CorpoDoRegistroIgualAoEsperado) {
     t.CodigoMoraJuros = VALOR_POR_DIA;
     t.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     t.DataMulta = t.GetVencimento() + 1;
-    t.PercentualMulta = 2;
+    t.PercentualMulta = rtl::Currency::FromDouble(2);
     t.MultaValorFixo = false;
     t.TipoDesconto = 1;
     t.ValorDesconto = rtl::StrToCurr("5,25");
@@ -513,7 +513,7 @@ TEST_F(BancoBrasilAPI, CorposDasAlteracoesPorTipo) {
     TREZoTitulo& t = Titulo("1");
     t.ValorMoraJuros = rtl::Currency::FromDouble(1.5);
     t.DataMulta = t.GetVencimento() + 1;
-    t.PercentualMulta = 3.2;
+    t.PercentualMulta = rtl::Currency::FromDouble(3.2);
     t.MultaValorFixo = true;
     TBoletoWS front(b);
     b.Configuracoes.WebService.Operacao = tpAltera;
@@ -1434,7 +1434,7 @@ TEST_F(SicoobV3, CorposDasAlteracoes) {
     TREZoTitulo& t = Titulo("7");
     t.ValorMoraJuros = rtl::Currency::FromDouble(1.5);
     t.DataMoraJuros = t.GetVencimento() + 1;
-    t.PercentualMulta = 2;
+    t.PercentualMulta = rtl::Currency::FromDouble(2);
     t.DataMulta = t.GetVencimento() + 1;
     t.TipoDesconto = 1;
     t.ValorDesconto = rtl::Currency(5);
@@ -1524,7 +1524,7 @@ TEST_F(Bradesco, CorposDasAlteracoes) {
     TREZoTitulo& t = Titulo("1");
     t.ValorMoraJuros = rtl::Currency::FromDouble(1.5);
     t.DataMoraJuros = t.GetVencimento() + 1;
-    t.PercentualMulta = 2;
+    t.PercentualMulta = rtl::Currency::FromDouble(2);
     t.DataMulta = t.GetVencimento() + 1;
     t.ValorAbatimento = rtl::Currency(3);
     TBoletoWS front(b);
@@ -1583,7 +1583,7 @@ protected:
     TREZoTitulo& TituloCompleto(const std::string& nn) {
         TREZoTitulo& t = Titulo(nn);
         const rtl::TDateTime venc = t.GetVencimento();
-        t.PercentualMulta = 2;
+        t.PercentualMulta = rtl::Currency::FromDouble(2);
         t.DataMulta = venc + 1;
         t.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
         t.DataMoraJuros = venc + 1;
@@ -1710,7 +1710,7 @@ TEST_F(ItauAPI, CasosDoCorpoDeRegistro) {
     t.DataMoraJuros = t.GetVencimento() + 2;
     t.SetCodigoMora("90");
     EXPECT_EQ(membro("juros"), R"({"codigo_tipo_juros":"90","quantidade_dias_juros":2,"percentual_juros":"000000100000"})");
-    t.PercentualMulta = 10.5;
+    t.PercentualMulta = rtl::Currency::FromDouble(10.5);
     t.MultaValorFixo = true;
     t.DataMulta = t.GetVencimento() + 3;
     EXPECT_EQ(membro("multa"), R"({"codigo_tipo_multa":"01","valor_multa":"00000000000001050","quantidade_dias_multa":3})");
@@ -1773,7 +1773,7 @@ TEST_F(ItauAPI, CorposDasAlteracoes) {
     t.SeuNumero = "123";
     t.ValorMoraJuros = rtl::Currency::FromDouble(1.25);
     t.DataMoraJuros = venc + 1;
-    t.PercentualMulta = 2;
+    t.PercentualMulta = rtl::Currency::FromDouble(2);
     t.DataMulta = venc + 1;
     t.DataLimitePagamento = venc + 30;
     b.Configuracoes.WebService.Ambiente = tawsSandBox;
@@ -1833,7 +1833,7 @@ TEST_F(ItauAPI, CorposDasAlteracoes) {
         u.TipoDesconto = 1;
         u.SetDiasDeProtesto(3);
         u.ValorMoraJuros = rtl::Currency::FromDouble(1);
-        u.PercentualMulta = 2;
+        u.PercentualMulta = rtl::Currency::FromDouble(2);
         u.DataMulta = u.GetVencimento() + 1;
         u.OcorrenciaOriginal.Tipo = x.tipo;
         x.preparar(u);
@@ -2117,7 +2117,7 @@ TEST_F(CaixaSOAP, TextoEDigestoDaAutenticacao) {
 TEST_F(CaixaSOAP, RegistroComDocumentoCanonicoEDigestoConferido) {
     TREZoTitulo& t = Titulo("123");
     const rtl::TDateTime venc = t.GetVencimento();
-    t.PercentualMulta = 2;
+    t.PercentualMulta = rtl::Currency::FromDouble(2);
     t.DataMulta = venc + 1;
     t.ValorDesconto = rtl::Currency(5);
     t.DataDesconto = venc - 5;
@@ -2335,7 +2335,7 @@ TEST_F(InterAPI, RegistroComPIXPeloCodigoDaSolicitacao) {
     t.ValorMoraJuros = rtl::Currency::FromDouble(2);
     t.CodigoMoraJuros = 1;
     t.DataMoraJuros = t.GetVencimento() + 1;
-    t.PercentualMulta = 2;
+    t.PercentualMulta = rtl::Currency::FromDouble(2);
     t.DataMulta = t.GetVencimento() + 1;
     ASSERT_TRUE(Enviar(tpInclui));
     const auto todas = banco.Recebidas();
@@ -2538,7 +2538,7 @@ TEST_F(SantanderAPI, RegistroEmHomologacaoNoSandbox) {
     b.Cedente.PIX.Chave = "11222333000181";
     TREZoTitulo& t = TituloSantander("1234567");
     t.ValorMoraJuros = rtl::Currency::FromDouble(1);
-    t.PercentualMulta = 2;
+    t.PercentualMulta = rtl::Currency::FromDouble(2);
     t.DataMulta = t.GetVencimento() + 1;
     t.ValorDesconto = rtl::Currency(5);
     t.DataDesconto = t.GetVencimento() - 5;
@@ -2589,7 +2589,7 @@ TEST_F(SantanderAPI, RecusasDoCorpoEInstrucoes) {
         std::function<void(TREZoTitulo&)> preparar;
         const char* mensagem;
     } recusas[] = {
-        {[](TREZoTitulo& x) { x.PercentualMulta = 2, x.MultaValorFixo = true; }, "Permitido multa apenas como percentual!"},
+        {[](TREZoTitulo& x) { x.PercentualMulta = rtl::Currency::FromDouble(2), x.MultaValorFixo = true; }, "Permitido multa apenas como percentual!"},
         {[](TREZoTitulo& x) { x.CodigoMoraJuros = 0; }, "Permitido apenas taxa mensal de juros"},
         {[](TREZoTitulo& x) { x.ValorDesconto = rtl::Currency(1), x.DataDesconto = x.GetVencimento() - 1, x.TipoDesconto = 2; },
          "Modalidade de desconto não permitida"},
@@ -2752,7 +2752,7 @@ TEST_F(BancoBrasilSOAP, DoisTitulosComUmTokenEDocumentoCanonico) {
     t.DataDesconto = t.GetVencimento() - 5;
     t.CodigoMoraJuros = 1;
     t.ValorMoraJuros = rtl::Currency::FromDouble(2);
-    t.PercentualMulta = 2;   // without a fine date: no fine
+    t.PercentualMulta = rtl::Currency::FromDouble(2);   // without a fine date: no fine
     t.Mensagem().Add("A");
     t.Mensagem().Add("B & C");
     TREZoTitulo& u = Titulo("124");
@@ -2879,7 +2879,7 @@ TEST_F(Cora, RegistroEmCentavosComChaveDeIdempotencia) {
     t.DetalheServico().Add("Suporte");
     t.ValorMoraJuros = rtl::Currency::FromDouble(1);
     t.CodigoMoraJuros = 1;
-    t.PercentualMulta = 2.5;
+    t.PercentualMulta = rtl::Currency::FromDouble(2.5);
     t.MultaValorFixo = true;
     t.DataMulta = t.GetVencimento() + 1;
     t.DataDesconto = t.GetVencimento() - 5;
@@ -3155,7 +3155,7 @@ protected:
 TEST_F(Cresol, RegistroEmListaDeUmComSenhaEChaves) {
     TREZoTitulo& t = Titulo("123");
     t.ValorMoraJuros = rtl::Currency::FromDouble(1.5);
-    t.PercentualMulta = 2;
+    t.PercentualMulta = rtl::Currency::FromDouble(2);
     t.SetDiasDeProtesto(5);
     ASSERT_TRUE(Enviar(tpInclui));
     const auto todas = banco.Recebidas();
@@ -3234,7 +3234,7 @@ protected:
 TEST_F(Safra, RegistroComSenhaEListaForaDeProducao) {
     TREZoTitulo& t = Titulo("123");
     t.SetValorDocumento(rtl::Currency(400));
-    t.PercentualMulta = 10;
+    t.PercentualMulta = rtl::Currency::FromDouble(10);
     t.MultaValorFixo = true;
     t.DataMulta = t.GetVencimento() + 1;
     t.ValorDesconto = rtl::Currency(10);   // without a date: only the kind
@@ -3416,7 +3416,7 @@ TEST_F(Banrisul, RegistroHibridoConsultaEBaixa) {
     b.Cedente.CedenteWS.IndicadorPix = true;
     TREZoTitulo& t = Titulo("0");
     t.SetValorDocumento(rtl::StrToCurr("1234,5"));
-    t.PercentualMulta = 2.25;
+    t.PercentualMulta = rtl::Currency::FromDouble(2.25);
     t.DataMulta = t.GetVencimento() + 1;
     t.EspecieDoc = "DMI";
     ASSERT_TRUE(Enviar(tpInclui));

@@ -157,8 +157,8 @@ std::string TBoletoW_Safra::registro() {
         if (t.PercentualMulta > 0) {
             m.AddPair("dataMulta", dataSafra(t.DataMulta));
             const double valor = t.GetValorDocumento().ToDouble();
-            m.AddPair("taxaMulta", t.MultaValorFixo && valor > 0 ? abnt(t.PercentualMulta * 100 / valor)
-                                                                 : TJSONValue(t.PercentualMulta));
+            m.AddPair("taxaMulta", t.MultaValorFixo && valor > 0 ? abnt(t.PercentualMulta.ToDouble() * 100 / valor)
+                                                                 : TJSONValue(t.PercentualMulta.ToDouble()));
         }
         m.AddPair("dataJuros", dataSafra(t.DataMoraJuros));
         m.AddPair("taxaJuros", TJSONValue(t.ValorMoraJuros.ToDouble()));
@@ -253,7 +253,7 @@ bool TRetornoEnvio_Safra::LerListaRetorno() {
             t.ValorAtual = ws::Valor(e, "valorNominal");
             t.ValorPago = ws::Valor(e, "valorTotalRecebimento");
             if (const TJSONObject* m = ws::Objeto(e, "mora")) t.ValorMoraJuros = ws::Valor(*m, "valor");
-            if (const TJSONObject* m = ws::Objeto(e, "multa")) t.PercentualMulta = ws::Numero(*m, "taxa");
+            if (const TJSONObject* m = ws::Objeto(e, "multa")) t.PercentualMulta = ws::Valor(*m, "taxa");
             t.SeuNumero = ws::Texto(e, "seuNumero");
             t.DataRegistro = DataISOWS(ws::Texto(e, "dataEmissao"));
             t.Vencimento = DataISOWS(ws::Texto(e, "dataVencimento"));

@@ -247,7 +247,7 @@ std::string TBoletoW_Santander_API::registro() {
     if (t.ValorDesconto > rtl::Currency()) desconto(o, false);
     if (t.PercentualMulta > 0) {
         if (t.MultaValorFixo) throw rtl::Exception("Permitido multa apenas como percentual!");
-        o.AddPair("finePercentage", valorSantander(t.PercentualMulta));
+        o.AddPair("finePercentage", valorSantander(t.PercentualMulta.ToDouble()));
         o.AddPair("fineQuantityDays",
                   t.DataMulta > 0 ? std::to_string(static_cast<int>(std::fabs(std::trunc(t.GetVencimento() - t.DataMulta))))
                                   : std::string("0"));
@@ -303,7 +303,7 @@ std::string TBoletoW_Santander_API::instrucao() const {
     case 50:
         if (t.PercentualMulta > 0) {
             if (t.MultaValorFixo) throw rtl::Exception("Permitido multa apenas como percentual!");
-            o.AddPair("finePercentage", valorSantander(t.PercentualMulta));
+            o.AddPair("finePercentage", valorSantander(t.PercentualMulta.ToDouble()));
             o.AddPair("FineDate", dataSantander(t.DataMulta));
         }
         break;

@@ -287,7 +287,7 @@ std::string TBoletoW_Sicredi_APIV2::registro() {
         o.AddPair("tipoJuros", t.GetCodigoMora() == "B" ? "PERCENTUAL" : "VALOR");
         o.AddPair("juros", TJSONValue(t.ValorMoraJuros.ToDouble()));
     }
-    if (t.PercentualMulta > 0) o.AddPair("multa", TJSONValue(t.PercentualMulta));
+    if (t.PercentualMulta > 0) o.AddPair("multa", TJSONValue(t.PercentualMulta.ToDouble()));
     const TREZoSacado& s = t.Sacado();
     TJSONObject& p = o.AddObject("pagador");
     pessoa(p, s.CNPJCPF, s.NomeSacado);
@@ -363,7 +363,7 @@ bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TREZoBoletoRetornoWS& r) {
                 t.HoraBaixa = horaSicredi(ws::Texto(o, "dataBaixa"));
             }
             if (s.find("LIQUIDADO") != std::string::npos) t.CodigoEstadoTituloCobranca = "6";
-            t.PercentualMulta = ws::Numero(o, "valorMulta");
+            t.PercentualMulta = ws::Valor(o, "valorMulta");
             t.ValorAbatimento = ws::Valor(o, "abatimento");
             t.ValorMoraJuros = ws::Valor(o, "juros");
             t.DiasDeProtesto = ws::Inteiro(o, "diasProtesto");

@@ -191,7 +191,7 @@ std::string TBoletoW_Sicredi_APIECOMM::registro() const {
         }
     o.AddPair("tipoJuros", t.GetCodigoMora());
     o.AddPair("juros", TJSONValue(t.ValorMoraJuros.ToDouble()));
-    if (t.PercentualMulta > 0) o.AddPair("multas", TJSONValue(t.PercentualMulta));
+    if (t.PercentualMulta > 0) o.AddPair("multas", TJSONValue(t.PercentualMulta.ToDouble()));
     const TREZoSacado& s = t.Sacado();
     const std::string doc = rtl::SomenteNumeros(s.CNPJCPF);
     o.AddPair("tipoPessoa", doc.size() == 11 ? 1 : 2);
