@@ -168,8 +168,6 @@ const TCodigoTexto kMotivosBaixaProtestado400[] = {{15, "15-Protestado"}};
 
 // ---- Record fields -----------------------------------------------------------------------------
 
-int64_t Centavos(double v) { return std::llround(v * 100); }
-
 std::string DataOuZeros(rtl::TDateTime d) { return d > 0 ? DataCNAB(d, true) : std::string("00000000"); }
 
 // Restores the layout's nosso-número size when a return reading ends, however it ends.
