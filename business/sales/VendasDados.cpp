@@ -306,8 +306,11 @@ void TDMVendas::criarCamposItens() {
         "left join AGENDA_SERVICOS AG on AG.ID = IT.AGENDA_SERVICOS_ID\n"
         "where IT.NUMERO = :NUMERO\n"
         "order by IT.NUMERO, IT.ITEM");
+    // An item read again comes with what was exchanged or returned of it.
+    std::string refresh = d.SelectSQL().Text();
+    refresh = refresh.substr(0, refresh.find("where IT.NUMERO = :NUMERO")) + "where IT.NUMERO = :NUMERO and IT.ITEM = :ITEM";
     DefinirSQLAtualizacao(d, "ITVENDA", std::vector<std::string>(std::begin(ColunasItem), std::end(ColunasItem)),
-                          {"NUMERO", "ITEM"});
+                          {"NUMERO", "ITEM"}, refresh);
     d.OnCalcFields = [this](db::TDataSet& ds) { itemCalcular(ds); };
     d.BeforePost = [this](db::TDataSet& ds) { itemAntesPostar(ds); };
     d.BeforeEdit = [this](db::TDataSet& ds) { itemAntesEditar(ds); };
