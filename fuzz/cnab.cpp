@@ -1,10 +1,7 @@
 // The bank return readers: a CNAB 240 or 400 file as the bank sent it, read by
 // the boleto engine (the first byte of the input picks the bank's layout) and
 // by the older pack of bank units (which picks the bank from the file).
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
 
 #include "fuzz/Fuzz.h"
 #include "payments/boleto/REZoBoleto.h"
@@ -38,15 +35,9 @@ void Motor(uint8_t banco, const std::string& texto) {
 }
 
 void Legado(const std::string& texto) {
-    static const std::string caminho = [] {
-        quarv::legado::RegistrarUnidadesLeg();
-        const char* tmp = std::getenv("TMPDIR");
-        return std::string(tmp && *tmp ? tmp : "/tmp") + "/fuzz-cnab-" + std::to_string(getpid()) + ".ret";
-    }();
-    {
-        std::ofstream f(caminho, std::ios::binary | std::ios::trunc);
-        f.write(texto.data(), static_cast<std::streamsize>(texto.size()));
-    }
+    static const bool registradas = (quarv::legado::RegistrarUnidadesLeg(), true);
+    (void)registradas;
+    const std::string caminho = quarv::fuzz::GravarTemporario("cnab", ".ret", texto);
     quarv::fuzz::Recusa([&] {
         quarv::legado::TLegCobranca c;
         c.NomeArquivo = caminho;

@@ -1,22 +1,12 @@
 // The INI reader: a settings file as another program or a person left it.
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
 
 #include "fuzz/Fuzz.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/StringList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
-    static const std::string caminho = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        return std::string(tmp && *tmp ? tmp : "/tmp") + "/fuzz-ini-" + std::to_string(getpid()) + ".ini";
-    }();
-    {
-        std::ofstream f(caminho, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(dados), static_cast<std::streamsize>(tamanho));
-    }
+    const std::string caminho = quarv::fuzz::GravarTemporario("ini", ".ini", quarv::fuzz::Texto(dados, tamanho));
     quarv::fuzz::Recusa([&] {
         rtl::TMemIniFile ini(caminho);
         rtl::TStringList secoes;

@@ -25,11 +25,12 @@ while getopts "t:n:" o; do
 done
 shift $((OPTIND - 1))
 "$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" "$root/scripts/deps-fuzz.txt"
 b="${QUARV_FUZZ_BUILD:-$root/build-fuzz}"
 mapfile -t todos < <(sed -n 's/^quarv_fuzz(\([a-z0-9_]*\) .*/\1/p' "$root/fuzz/CMakeLists.txt")
 alvos=("$@")
 [ ${#alvos[@]} -gt 0 ] || alvos=("${todos[@]}")
-CC=clang CXX=clang++ cmake -S "$root" -B "$b" -G Ninja -DQUARV_FUZZ=ON -DQUARV_QT=OFF -DQUARV_BENCH=OFF \
+CC=clang-16 CXX=clang++-16 cmake -S "$root" -B "$b" -G Ninja -DQUARV_FUZZ=ON -DQUARV_QT=OFF -DQUARV_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$b" -j "${QUARV_BUILD_JOBS:-$(nproc)}" --target "${alvos[@]/#/fuzz_}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
