@@ -34,6 +34,7 @@ CC=clang-16 CXX=clang++-16 cmake -S "$root" -B "$b" -G Ninja -DQUARV_FUZZ=ON -DQ
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$b" -j "${QUARV_BUILD_JOBS:-$(nproc)}" --target "${alvos[@]/#/fuzz_}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export ASAN_SYMBOLIZER_PATH="${ASAN_SYMBOLIZER_PATH:-/usr/lib/llvm-16/bin/llvm-symbolizer}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 tmp="$b/tmp"
 mkdir -p "$tmp"
