@@ -576,7 +576,7 @@ void TREZoTEFDRespTXT::ConteudoToProperty() {
             TipoParcelamento = v.AsInteger();
             ParceladoPor = TipoParcelamento == 0 ? parcLoja : TipoParcelamento == 1 ? parcADM : parcNenhum;
             break;
-        case 18: QtdParcelas = v.AsInteger(); break;
+        case 18: QtdParcelas = LimiteParcelas(v.AsInteger()); break;
         case 19: temParcelas = true; break;
         case 29:
             if (linha.Chave().size() == 7) {
@@ -597,7 +597,7 @@ void TREZoTEFDRespTXT::ConteudoToProperty() {
         case 25: NSUTransacaoCancelada = s; break;
         case 26: DataHoraTransacaoCancelada = v.AsTimeStamp(); break;
         case 27: Finalizacao = s; break;
-        case 28: QtdLinhasComprovante = v.AsInteger(); break;
+        case 28: QtdLinhasComprovante = LimiteDoArquivo(v.AsInteger(), conteudo_.Count()); break;
         case 30: TextoEspecialOperador = s; break;
         case 31: TextoEspecialCliente = s; break;
         case 32: Autenticacao = s; break;

@@ -41,6 +41,14 @@ private:
     size_t separador_ = std::string::npos;
 };
 
+// Counts a reply file gives for what it holds, kept to what it can hold: a
+// number of lines no larger than the file's (each counted line is a line of
+// the file), a number of instalments of the two digits every manager writes.
+inline int LimiteDoArquivo(int quantidade, int linhasDoArquivo) {
+    return quantidade < 0 ? 0 : quantidade > linhasDoArquivo ? linhasDoArquivo : quantidade;
+}
+inline int LimiteParcelas(int quantidade) { return quantidade < 0 ? 0 : quantidade > 99 ? 99 : quantidade; }
+
 class TREZoTEFArquivo {
 public:
     TREZoTEFArquivo() = default;

@@ -1,5 +1,6 @@
 #include "platform/report/Expression.h"
 
+#include <charconv>
 #include <cctype>
 #include <cmath>
 
@@ -537,8 +538,11 @@ private:
         std::string t(s_.substr(p_, q - p_));
         p_ = q;
         auto n = make(NodeKind::Literal);
-        if (frac) n->value = Variant(rtl::TextToNumber(t));
-        else n->value = Variant(static_cast<long long>(std::stoll(t)));
+        long long inteiro = 0;
+        // A whole number too large for an integer is the number it writes.
+        const auto r = std::from_chars(t.data(), t.data() + t.size(), inteiro);
+        if (frac || r.ec != std::errc()) n->value = Variant(rtl::TextToNumber(t));
+        else n->value = Variant(inteiro);
         return n;
     }
 

@@ -376,7 +376,7 @@ void TREZoTEFDRespVeSPague::ConteudoToProperty() {
         } else if (chave == "transacao_pagamento") {
             ModalidadePagto = decodificado;
         } else if (chave == "transacao_parcela") {
-            QtdParcelas = linha.Informacao().AsInteger();
+            QtdParcelas = LimiteParcelas(linha.Informacao().AsInteger());
         } else if (chave == "transacao_parcela_valor") {
             valoresParcelas = decodificado;
             comValores = true;
