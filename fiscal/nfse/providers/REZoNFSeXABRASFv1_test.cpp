@@ -762,6 +762,15 @@ TEST_P(Membro1, SendsItsEnvelopeAndReadsItsAnswer) {
     if (!c.Esquema.empty()) {
         EXPECT_TRUE(teste::XmlValidoNoSchema(msg, std::string(QUARV_DATA_DIR) + "/schemas/nfse/" + c.Esquema))
             << e.ArquivoEnvio;
+        // A member that validates before sending stops a note without its
+        // service description there, and sends nothing.
+        if (a.Componente.Provider()->ConfigSchemas().Validar) {
+            a.Componente.NotasFiscais().Clear();
+            Nota("16").NFSe().Servico.Discriminacao.clear();
+            a.Componente.EmitirLote("11");
+            EXPECT_TRUE(Contem(e.Erros.Texto(), "X800")) << e.Erros.Texto();
+            EXPECT_EQ(s.Recebidas().size(), 1u);
+        }
     }
     if (c.Verificavel) {
         const std::string id = std::string(" --id-attr:") + c.IdAttr;
