@@ -83,10 +83,14 @@ TEST_F(NFSeBases, MoneyFieldsByTheirDecimals) {
         {fkInt, Currency::FromRaw(129999), "<V>12</V>"},
     };
     for (const auto& c : casos) EXPECT_EQ(Xml(w.AdicionarCampo(c.tipo, "#1", "V", 1, 20, 1, c.v)), c.xml) << c.xml;
-    EXPECT_EQ(w.Alertas().find("casas decimais"), std::string::npos) << w.Alertas();
     EXPECT_EQ(w.AdicionarCampo(fkDe2, "#1", "V", 1, 15, 0, Currency()), nullptr);
-    w.AdicionarCampo(fkDe2, "#1", "V", 1, 15, 1, Currency::FromRaw(10050));
-    EXPECT_NE(w.Alertas().find("Numero máximo de casas decimais permitidas 2"), std::string::npos) << w.Alertas();
+    TNFSeWClass alertas(Provedor(), n);
+    alertas.Configuracao();
+    alertas.AdicionarCampo(fkDe2, "#1", "V", 1, 15, 1, Currency::FromRaw(10000));
+    alertas.AdicionarCampo(fkDe4, "#1", "V", 1, 15, 1, Currency::FromRaw(10001));
+    EXPECT_EQ(alertas.Alertas(), "") << "places the type holds";
+    alertas.AdicionarCampo(fkDe2, "#1", "V", 1, 15, 1, Currency::FromRaw(10050));
+    EXPECT_NE(alertas.Alertas().find("Numero máximo de casas decimais permitidas 2"), std::string::npos);
     w.AdicionarCampo(fkDe2, "#1", "V", 1, 4, 1, grande);
     EXPECT_NE(w.Alertas().find("Tamanho maior que o máximo permitido [12345678901234.5678]"), std::string::npos)
         << w.Alertas();

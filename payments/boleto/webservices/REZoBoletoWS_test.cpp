@@ -3462,7 +3462,7 @@ TEST_F(Banrisul, RegistroHibridoConsultaEBaixa) {
               R"("2024-05-20","valor_nominal":"1234.50","especie":"03","id_titulo_empresa":"SEU-1","pagador":)"
               R"({"tipo_pessoa":"F","cpf_cnpj":"12345678909","nome":"José da Silva","endereco":"Rua A,10","cep":)"
               R"("88000100","cidade":"Florianópolis","uf":"SC","aceite":"N"},"instrucoes":{"juros":{"codigo":3},)"
-              R"("multa":{"codigo":2,"data":"2024-05-21","taxa":"2.2"}},"pag_parcial":{"autoriza":1,"codigo":3},)"
+              R"("multa":{"codigo":2,"data":"2024-05-21","taxa":"2.3"}},"pag_parcial":{"autoriza":1,"codigo":3},)"
               R"("hibrido":{"autoriza":"S"}}})");
     const TREZoBoletoTituloRet& x = t.RetornoWeb().DadosRet.TituloRet;
     EXPECT_EQ(x.NossoNumero, "0000000901");
