@@ -5,9 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "bench/cadastro_tabela.h"
+#include "bench/lado_a_lado.h"
 #include "common/FuncoesSQL.h"
 #include "framework/DadosMCadastro.h"
 #include "platform/db/IBCustomDataSet.h"
@@ -83,28 +85,36 @@ void BM_AbrirRolarConsulta(benchmark::State& state) {
     tr->Commit();
 }
 
+// The register's first 1,000 rows, opened (not measured).
+void AbrirEdicoes(TDMBench& dm) {
+    dm.FFiltro.Clear();
+    dm.FFiltro.Add("C.CODIGO <= 1000");
+    dm.AplicarFiltro();
+}
+
 // Each edit as a user makes it: edit the record (read again), change two
-// fields, save (its change-log row, its commit).
+// fields, save (its change-log row, its commit); the edits saved.
+[[gnu::noinline]] int Gravar1000Cadastro(TDMBench& dm, int rodada) {
+    TField* nome = dm.TabelaPrincipal.FieldByName("NOME");
+    TField* valor = dm.TabelaPrincipal.FieldByName("VALOR");
+    int gravados = 0;
+    for (; !dm.TabelaPrincipal.Eof(); dm.TabelaPrincipal.Next()) {
+        dm.Alterar();
+        nome->SetAsString("Editado " + std::to_string(rodada));
+        valor->SetAsInteger(rodada);
+        gravados += dm.Gravar() ? 1 : 0;
+    }
+    return gravados;
+}
+
 void BM_Gravar1000Cadastro(benchmark::State& state) {
     TDMBench& dm = Modulo();
     int rodada = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        dm.FFiltro.Clear();
-        dm.FFiltro.Add("C.CODIGO <= 1000");
-        dm.AplicarFiltro();
+        AbrirEdicoes(dm);
         state.ResumeTiming();
-        TField* nome = dm.TabelaPrincipal.FieldByName("NOME");
-        TField* valor = dm.TabelaPrincipal.FieldByName("VALOR");
-        int gravados = 0;
-        for (; !dm.TabelaPrincipal.Eof(); dm.TabelaPrincipal.Next()) {
-            dm.Alterar();
-            nome->SetAsString("Editado " + std::to_string(rodada));
-            valor->SetAsInteger(rodada);
-            gravados += dm.Gravar() ? 1 : 0;
-        }
-        if (gravados != kEdicoes) state.SkipWithError("edit not saved");
-        ++rodada;
+        if (Gravar1000Cadastro(dm, rodada++) != kEdicoes) state.SkipWithError("edit not saved");
     }
     state.SetItemsProcessed(state.iterations() * kEdicoes);
     dm.SetFiltrado(false);
@@ -113,24 +123,29 @@ void BM_Gravar1000Cadastro(benchmark::State& state) {
 
 // The same work with prepared statements: read the row again, update it,
 // write the change-log row, commit retaining.
-void BM_Gravar1000Consulta(benchmark::State& state) {
-    TIBDatabase& bd = Base();
-    auto tr = test::RegisterTransaction(bd);
-    TIBQuery lista(&bd, tr.get());
-    lista.SQL().SetText("select C.CODIGO, C.NOME, C.SIGLA, C.VALOR, C.CADASTRO from CAD C where C.CODIGO <= 1000 "
-                        "order by C.CODIGO");
-    TIBSQL reler(&bd, tr.get());
-    reler.SQL().SetText("select C.CODIGO, C.NOME, C.SIGLA, C.VALOR, C.CADASTRO from CAD C where C.CODIGO = :CODIGO");
-    TIBSQL upd(&bd, tr.get());
-    upd.SQL().SetText(kModify);
-    TIBSQL log(&bd, tr.get());
-    log.SQL().SetText(kLog);
-    int rodada = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        lista.Open();
-        state.ResumeTiming();
-        int gravados = 0;
+// The plain side's statements, prepared once.
+struct TConsultas {
+    std::unique_ptr<TIBTransaction> tr;
+    TIBQuery lista;
+    TIBSQL reler, upd, log;
+    explicit TConsultas(TIBDatabase& bd)
+        : tr(test::RegisterTransaction(bd)), lista(&bd, tr.get()), reler(&bd, tr.get()), upd(&bd, tr.get()),
+          log(&bd, tr.get()) {
+        lista.SQL().SetText("select C.CODIGO, C.NOME, C.SIGLA, C.VALOR, C.CADASTRO from CAD C where C.CODIGO <= 1000 "
+                            "order by C.CODIGO");
+        reler.SQL().SetText("select C.CODIGO, C.NOME, C.SIGLA, C.VALOR, C.CADASTRO from CAD C where C.CODIGO = :CODIGO");
+        upd.SQL().SetText(kModify);
+        log.SQL().SetText(kLog);
+    }
+};
+
+// The same edits by the prepared statements (the list open); the rows written.
+[[gnu::noinline]] int Gravar1000Consulta(TConsultas& c, int rodada) {
+    TIBQuery& lista = c.lista;
+    TIBSQL &reler = c.reler, &upd = c.upd, &log = c.log;
+    auto& tr = c.tr;
+    int gravados = 0;
+    {
         for (; !lista.Eof(); lista.Next()) {
             reler.ParamByName("CODIGO")->AssignField(*lista.FieldByName("CODIGO"));
             reler.ExecQuery();
@@ -154,20 +169,58 @@ void BM_Gravar1000Consulta(benchmark::State& state) {
             tr->CommitRetaining();
             gravados += upd.RowsAffected();
         }
-        if (gravados != kEdicoes) state.SkipWithError("edit not written");
+    }
+    return gravados;
+}
+
+void BM_Gravar1000Consulta(benchmark::State& state) {
+    TConsultas c(Base());
+    int rodada = 0;
+    for (auto _ : state) {
         state.PauseTiming();
-        lista.Close();
-        ++rodada;
+        c.lista.Open();
+        state.ResumeTiming();
+        if (Gravar1000Consulta(c, rodada++) != kEdicoes) state.SkipWithError("edit not written");
+        state.PauseTiming();
+        c.lista.Close();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kEdicoes);
-    tr->Commit();
+    c.tr->Commit();
+}
+
+// Both ways in rounds, taking turns at going first (razao: module over
+// statements, wall and CPU medians); the opening of the rows not measured.
+void BM_Gravar1000LadoALado(benchmark::State& state) {
+    TDMBench& dm = Modulo();
+    TConsultas c(Base());
+    bool certo = true;
+    int rodada = 1000;
+    for (auto _ : state)
+        bench::LadoALado(
+            state, 9, "modulo",
+            [&](int) {
+                AbrirEdicoes(dm);
+                return bench::Medir([&] { certo &= Gravar1000Cadastro(dm, rodada++) == kEdicoes; });
+            },
+            "consulta",
+            [&](int) {
+                c.lista.Open();
+                const bench::TTempo t = bench::Medir([&] { certo &= Gravar1000Consulta(c, rodada++) == kEdicoes; });
+                c.lista.Close();
+                return t;
+            });
+    if (!certo) state.SkipWithError("edits not written");
+    c.tr->Commit();
+    dm.SetFiltrado(false);
+    dm.Desistir(false);
 }
 
 BENCHMARK(BM_AbrirRolarCadastro)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbrirRolarConsulta)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Gravar1000Cadastro)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Gravar1000Consulta)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gravar1000LadoALado)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

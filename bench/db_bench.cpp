@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/lado_a_lado.h"
 #include "platform/db/IBQuery.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
@@ -65,28 +66,32 @@ struct Totals {
     double real = 0;
 };
 
-// The layer: open, fetch every row into the set, read each field.
+// The layer: open, fetch every row into the set, read each field; the rows.
+[[gnu::noinline]] int FetchTIBQuery(TIBQuery& q) {
+    Totals t;
+    q.Open();
+    q.FetchAll();
+    TField* f[10];
+    for (int i = 0; i < 10; ++i) f[i] = q.Fields()[i];
+    for (q.First(); !q.Eof(); q.Next()) {
+        t.ints += f[0]->AsInteger() + f[1]->AsLargeInt() + f[9]->AsBoolean();
+        t.text += f[2]->AsString().size() + f[3]->AsString().size();
+        t.money += f[4]->AsCurrency().Raw() + f[5]->AsCurrency().Raw();
+        t.real += f[6]->AsFloat() + f[7]->AsDateTime() + f[8]->AsDateTime();
+    }
+    benchmark::DoNotOptimize(t);
+    const int n = q.RecordCount();
+    q.Close();
+    return n;
+}
+
 void BM_FetchTIBQuery(benchmark::State& state) {
     TIBDatabase& db = benchDb();
     TIBTransaction tr(&db);
     TIBQuery q(&db, &tr);
     q.SQL().SetText(kSelect);
-    for (auto _ : state) {
-        Totals t;
-        q.Open();
-        q.FetchAll();
-        TField* f[10];
-        for (int i = 0; i < 10; ++i) f[i] = q.Fields()[i];
-        for (q.First(); !q.Eof(); q.Next()) {
-            t.ints += f[0]->AsInteger() + f[1]->AsLargeInt() + f[9]->AsBoolean();
-            t.text += f[2]->AsString().size() + f[3]->AsString().size();
-            t.money += f[4]->AsCurrency().Raw() + f[5]->AsCurrency().Raw();
-            t.real += f[6]->AsFloat() + f[7]->AsDateTime() + f[8]->AsDateTime();
-        }
-        benchmark::DoNotOptimize(t);
-        if (q.RecordCount() != kFetchRows) state.SkipWithError("wrong row count");
-        q.Close();
-    }
+    for (auto _ : state)
+        if (FetchTIBQuery(q) != kFetchRows) state.SkipWithError("wrong row count");
     tr.Commit();
     state.SetItemsProcessed(state.iterations() * kFetchRows);
 }
@@ -99,21 +104,46 @@ struct PlainRow {
     std::string s[2];
 };
 
-void BM_FetchPlainApi(benchmark::State& state) {
-    TIBDatabase& db = benchDb();
-    IMaster* master = fb_get_master_interface();
-    ThrowStatusWrapper st(master->getStatus());
-    IAttachment* att = db.Handle();
-    ITransaction* tra = att->startTransaction(&st, 0, nullptr);
-    IStatement* stmt = att->prepare(&st, tra, 0, kSelect, 3, IStatement::PREPARE_PREFETCH_METADATA);
-    IMessageMetadata* meta = stmt->getOutputMetadata(&st);
+// The plain loop's prepared statement and message buffer.
+struct PlainFetch {
+    ThrowStatusWrapper st{fb_get_master_interface()->getStatus()};
+    ITransaction* tra = nullptr;
+    IStatement* stmt = nullptr;
+    IMessageMetadata* meta = nullptr;
     unsigned off[10], nul[10];
-    for (unsigned i = 0; i < 10; ++i) {
-        off[i] = meta->getOffset(&st, i);
-        nul[i] = meta->getNullOffset(&st, i);
+    std::vector<unsigned char> buf;
+
+    explicit PlainFetch(TIBDatabase& db) {
+        IAttachment* att = db.Handle();
+        tra = att->startTransaction(&st, 0, nullptr);
+        stmt = att->prepare(&st, tra, 0, kSelect, 3, IStatement::PREPARE_PREFETCH_METADATA);
+        meta = stmt->getOutputMetadata(&st);
+        for (unsigned i = 0; i < 10; ++i) {
+            off[i] = meta->getOffset(&st, i);
+            nul[i] = meta->getNullOffset(&st, i);
+        }
+        buf.resize(meta->getMessageLength(&st));
     }
-    std::vector<unsigned char> buf(meta->getMessageLength(&st));
-    for (auto _ : state) {
+    ~PlainFetch() {
+        meta->release();
+        stmt->free(&st);
+        tra->commit(&st);
+        st.dispose();
+    }
+    PlainFetch(const PlainFetch&) = delete;
+    PlainFetch& operator=(const PlainFetch&) = delete;
+};
+
+// One fetch of every row by the plain loop; the rows.
+[[gnu::noinline]] int FetchPlainApi(PlainFetch& pf) {
+    ThrowStatusWrapper& st = pf.st;
+    ITransaction* tra = pf.tra;
+    IStatement* stmt = pf.stmt;
+    IMessageMetadata* meta = pf.meta;
+    const unsigned* off = pf.off;
+    const unsigned* nul = pf.nul;
+    std::vector<unsigned char>& buf = pf.buf;
+    {
         std::vector<PlainRow> rows;
         rows.reserve(kFetchRows);
         IResultSet* rs = stmt->openCursor(&st, tra, nullptr, nullptr, meta, 0);
@@ -152,13 +182,32 @@ void BM_FetchPlainApi(benchmark::State& state) {
             t.real += q + d + ts;
         }
         benchmark::DoNotOptimize(t);
-        if (rows.size() != kFetchRows) state.SkipWithError("wrong row count");
+        return static_cast<int>(rows.size());
     }
-    meta->release();
-    stmt->free(&st);
-    tra->commit(&st);
-    st.dispose();
+}
+
+void BM_FetchPlainApi(benchmark::State& state) {
+    PlainFetch pf(benchDb());
+    for (auto _ : state)
+        if (FetchPlainApi(pf) != kFetchRows) state.SkipWithError("wrong row count");
     state.SetItemsProcessed(state.iterations() * kFetchRows);
+}
+
+// Both fetches in rounds, taking turns at going first (razao: layer over
+// plain loop, wall and CPU medians).
+void BM_FetchLadoALado(benchmark::State& state) {
+    TIBDatabase& db = benchDb();
+    PlainFetch pf(db);
+    TIBTransaction tr(&db);
+    TIBQuery q(&db, &tr);
+    q.SQL().SetText(kSelect);
+    bool certo = true;
+    for (auto _ : state)
+        bench::LadoALado(
+            state, 15, "camada", [&](int) { return bench::Medir([&] { certo &= FetchTIBQuery(q) == kFetchRows; }); },
+            "plano", [&](int) { return bench::Medir([&] { certo &= FetchPlainApi(pf) == kFetchRows; }); });
+    tr.Commit();
+    if (!certo) state.SkipWithError("wrong row count");
 }
 
 // The layer: one prepared insert, parameters set by name each row.
@@ -246,6 +295,7 @@ void BM_InsertPlainApi(benchmark::State& state) {
 
 BENCHMARK(BM_FetchPlainApi)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FetchTIBQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FetchLadoALado)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_InsertPlainApi)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_InsertTIBSQL)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -1163,7 +1163,7 @@ void TDMCompras::AposGravar() {
     FGrupoPadrao.clear();
     for (db::TIBDataSet* d : {&dstImportacao, &dstEntradaFrete, &dstRetencao, &dstXML, &dstNF})
         if (db::InEditModes(d->State())) d->Cancel();
-    AbrirItens();
+    RelerItensGravados();
     AbrirParcelas();
 }
 

@@ -159,6 +159,11 @@ public:
 
     // ---- Items ----
     void AbrirItens();
+    // After a save: what the database filled in the items the save wrote
+    // (the entry's type, the stock date and quantity, the defaults of the
+    // columns the save leaves out) read into them; the items are opened again
+    // when the stored rows and the records differ.
+    void RelerItensGravados();
     void AbrirProdutosFornecedor();
     void CalcularValorTotalItem();
     void CalcularValorUnitarioItem();

@@ -168,6 +168,19 @@ TEST_F(Compras, APurchaseRaisesStockWritesPayablesAndFollowsItsInstalments) {
     const std::string estoqueP1 = Estoque("P1"), estoqueP2 = Estoque("P2");
     ASSERT_TRUE(dm->Gravar());
     const std::string numero = T("NUMPEDIDO").AsString();
+    // The items after the save (what the database filled read into them)
+    // are the stored rows, as the items opened again show them.
+    auto itens = [&] {
+        std::string r;
+        db::TDataSet& d = dm->TabelaDetalhe;
+        for (d.First(); !d.Eof(); d.Next())
+            for (int i = 0; i < d.Fields().Count(); ++i) r += d.Fields()[i]->AsString() + "|";
+        return r;
+    };
+    EXPECT_FALSE(dm->TabelaDetalhe.UpdatesPending());
+    const std::string aposGravar = itens();
+    dm->AbrirItens();
+    EXPECT_EQ(itens(), aposGravar);
 
     EXPECT_EQ(Texto("select count(*) from LOG_TABELAS where TABELA = 'COMPRAS' and TIPO = 'I'"), "1");
     EXPECT_EQ(Texto("select list(HISTORICO || '|' || VALOR, ';') from (select * from PAGAR where COMPRA = " + numero +

@@ -1,5 +1,6 @@
 // The items of a purchase entry: finding the product, units and factors,
 // quantity, unit price and total, the fiscal fields, the supplier item codes.
+#include <algorithm>
 #include <cmath>
 
 #include "business/purchases/AtualizarCadastroProdutoNFDialog.h"
@@ -17,6 +18,7 @@
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "framework/CadastrosBasicos.h"
+#include "platform/db/ConsultaCacheada.h"
 #include "platform/db/DBClient.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
@@ -60,6 +62,18 @@ const char* const MoedasItem[] = {
 const char* const AliquotasItem[] = {"ICMS", "IPI", "PIS", "COFINS", "ICMS_DIFAL", "ALIQ_ICMS", "ALIQ_ICMS_FCP",
                                      "MARGEM_ICMS_ST", "ALIQ_ICMS_ST", "ALIQ_FCP_ST", "ALIQ_ICMS_MONO",
                                      "ALIQ_ICMS_MONO_RETEN", "ALIQ_IPI", "ALIQ_PIS", "ALIQ_COFINS"};
+
+// The product's columns of the items' select, and where the items come from.
+const char* const ColunasProdutoItem =
+    "PR.PRIMREF REFERENCIA, PR.CODIGO_BARRAS, PR.DESCRICAO, PR.UNIDADE UNIDADE_PRODUTO,\n"
+    "PR.FATOR_UNIDADE FATOR_UNIDADE_PRODUTO, PR.NCM NCM_PRODUTO, PR.CEST CEST_PRODUTO,\n"
+    "ITC.FATOR_UNIDADE / coalesce(nullif(PR.FATOR_UNIDADE, 0), 1) FATOR_CONVERSAO";
+const char* const OrigemItens =
+    "from ITCOMPRA ITC\n"
+    "left join PRODUTOS PR on (PR.CODIGO = ITC.PRODUTO)\n"
+    "where ITC.NUMPEDIDO = :NUMPEDIDO";
+const char* const NomesProdutoItem[] = {"REFERENCIA", "CODIGO_BARRAS", "DESCRICAO", "UNIDADE_PRODUTO",
+                                        "FATOR_UNIDADE_PRODUTO", "NCM_PRODUTO", "CEST_PRODUTO", "FATOR_CONVERSAO"};
 
 }  // namespace
 
@@ -242,20 +256,51 @@ void TDMCompras::definirItens() {
         ds.FieldByName("VALOR_CFEM_RETIDO")
             ->SetAsCurrency(base * (ds.FieldByName("CEFEM_RETIDO")->AsFloat() / 100.0));
     };
-    d.SelectSQL().SetText(
-        "select ITC.*, PR.PRIMREF REFERENCIA, PR.CODIGO_BARRAS, PR.DESCRICAO, PR.UNIDADE UNIDADE_PRODUTO,\n"
-        "PR.FATOR_UNIDADE FATOR_UNIDADE_PRODUTO, PR.NCM NCM_PRODUTO, PR.CEST CEST_PRODUTO,\n"
-        "ITC.FATOR_UNIDADE / coalesce(nullif(PR.FATOR_UNIDADE, 0), 1) FATOR_CONVERSAO\n"
-        "from ITCOMPRA ITC\n"
-        "left join PRODUTOS PR on (PR.CODIGO = ITC.PRODUTO)\n"
-        "where ITC.NUMPEDIDO = :NUMPEDIDO\n"
-        "order by ITC.NUMPEDIDO, ITC.ITEM");
+    d.SelectSQL().SetText(std::string("select ITC.*, ") + ColunasProdutoItem + "\n" + OrigemItens +
+                          "\norder by ITC.NUMPEDIDO, ITC.ITEM");
     DefinirSQLAtualizacao(d, "ITCOMPRA", colunasItem(), {"NUMPEDIDO", "ITEM"});
     d.BeforePost = [this](db::TDataSet& ds) {
         if (FRenumerando) return;
         if (ds.FieldByName("DESCONTO_ADICAO")->IsNull()) ds.FieldByName("DESCONTO_ADICAO")->SetAsCurrency(Currency());
         if (aparar(ds.FieldByName("DRAWBACK")->AsString()).empty()) ds.FieldByName("DRAWBACK")->SetAsString("0");
     };
+}
+
+void TDMCompras::RelerItensGravados() {
+    db::TIBDataSet& d = TabelaDetalhe;
+    const int n = numeroEntrada();
+    if (!d.Active() || d.State() != TDataSetState::dsBrowse || d.Tag != n || d.UpdatesPending()) return AbrirItens();
+    // The item's stored columns the save does not write (the product's
+    // columns stay: a save changes only its price and cost).
+    static const std::string sql = [&] {
+        const std::vector<std::string>& escritas = colunasItem();
+        std::string colunas = "ITC.ITEM";
+        for (int i = 0; i < d.Fields().Count(); ++i) {
+            const db::TField* f = d.Fields()[i];
+            const std::string& nome = f->FieldName();
+            if (f->FieldKind() != db::TFieldKind::fkData ||
+                std::find(escritas.begin(), escritas.end(), nome) != escritas.end() ||
+                std::find_if(std::begin(NomesProdutoItem), std::end(NomesProdutoItem),
+                             [&](const char* p) { return nome == p; }) != std::end(NomesProdutoItem))
+                continue;
+            colunas += ", ITC." + nome;
+        }
+        return "select " + colunas + " from ITCOMPRA ITC where ITC.NUMPEDIDO = :NUMPEDIDO";
+    }();
+    db::TIBSQL& q = db::InstrucaoCacheada(*FBancoDados, TRLocal, sql);
+    q.ParamByName("NUMPEDIDO")->SetAsInteger(n);
+    q.ExecQuery();
+    int lidas = 0, dadas = 0;
+    try {
+        dadas = d.RefreshRecords(q, &lidas);
+    } catch (...) {
+        q.Close();
+        throw;
+    }
+    // Rows the records do not show, or records without a row: read afresh.
+    if (dadas != d.RecordCount() || lidas != dadas) return AbrirItens();
+    d.First();
+    FMaiorItem = GetUltimoValor(d, "ITEM");
 }
 
 void TDMCompras::TabelaDetalheNewRecord(db::TDataSet& DataSet) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -54,17 +55,6 @@ bool TField::IsText() const {
            type_ == TFieldType::ftMemo;
 }
 
-const TRecordBuffer* TField::readBuf() const { return ds_->activeBuffer(); }
-
-bool TField::slotIsNull(const TRecordBuffer& b) const {
-    uint64_t w = static_cast<uint64_t>(b.num[ds_->nullBase_ + index_ / 64]);
-    return (w >> (index_ % 64)) & 1;
-}
-
-const TRecordBuffer* TField::valueBuf() const {
-    const TRecordBuffer* b = readBuf();
-    return !b || slot_ < 0 || slotIsNull(*b) ? nullptr : b;
-}
 
 std::string TField::trimmed(const std::string& s) { return rtl::Trim(s); }
 
@@ -86,7 +76,67 @@ TRecordBuffer& TField::writeBuf() {
     return *b;
 }
 
-void TField::changed(TRecordBuffer& b, TRecordBuffer&& saved) {
+// A field's value before a change, put back when validation refuses it.
+struct TField::TSavedValue {
+    int64_t num = 0;
+    std::string str;
+    bool null = false;
+
+    static TSavedValue take(TRecordBuffer& b, int slot, bool inStr, size_t nullWord, int bitIndex) {
+        TSavedValue s;
+        if (inStr) s.str = b.str[slot];
+        else s.num = b.num[slot];
+        s.null = (static_cast<uint64_t>(b.num[nullWord]) >> bitIndex) & 1;
+        return s;
+    }
+};
+
+void TRecordBuffer::Reset(size_t numCount, size_t strCount) {
+    if (num.p_ && num.n_ == numCount && str.n_ == strCount) {
+        std::memset(num.p_, 0, numCount * sizeof(int64_t));
+        for (size_t i = 0; i < strCount; ++i) str.p_[i].clear();
+        return;
+    }
+    release();
+    if (numCount + strCount == 0) return;
+    void* m = ::operator new(numCount * sizeof(int64_t) + strCount * sizeof(std::string));
+    num.p_ = static_cast<int64_t*>(m);
+    num.n_ = numCount;
+    std::memset(num.p_, 0, numCount * sizeof(int64_t));
+    str.p_ = reinterpret_cast<std::string*>(num.p_ + numCount);
+    str.n_ = strCount;
+    for (size_t i = 0; i < strCount; ++i) ::new (str.p_ + i) std::string();
+}
+
+void TRecordBuffer::copyFrom(const TRecordBuffer& o) {
+    if (!o.num.p_) return;
+    void* m = ::operator new(o.num.n_ * sizeof(int64_t) + o.str.n_ * sizeof(std::string));
+    auto* n = static_cast<int64_t*>(m);
+    std::memcpy(n, o.num.p_, o.num.n_ * sizeof(int64_t));
+    auto* t = reinterpret_cast<std::string*>(n + o.num.n_);
+    size_t feitos = 0;
+    try {
+        for (; feitos < o.str.n_; ++feitos) ::new (t + feitos) std::string(o.str.p_[feitos]);
+    } catch (...) {
+        for (size_t i = 0; i < feitos; ++i) t[i].~basic_string();
+        ::operator delete(m);
+        throw;
+    }
+    num.p_ = n;
+    num.n_ = o.num.n_;
+    str.p_ = t;
+    str.n_ = o.str.n_;
+}
+
+void TRecordBuffer::release() noexcept {
+    if (!num.p_) return;
+    for (size_t i = 0; i < str.n_; ++i) str.p_[i].~basic_string();
+    ::operator delete(num.p_);
+    num = {};
+    str = {};
+}
+
+void TField::changed(TRecordBuffer& b, TSavedValue&& saved) {
     (void)b;
     if (ds_->override_ || ds_->state_ == TDataSetState::dsCalcFields) return;
     if (OnValidate) {
@@ -94,11 +144,11 @@ void TField::changed(TRecordBuffer& b, TRecordBuffer&& saved) {
             OnValidate(*this);
         } catch (...) {
             // Put the previous value back.
-            if (inStr_) b.str[slot_] = std::move(saved.str[0]);
-            else b.num[slot_] = saved.num[0];
+            if (inStr_) b.str[slot_] = std::move(saved.str);
+            else b.num[slot_] = saved.num;
             uint64_t& w = reinterpret_cast<uint64_t&>(b.num[ds_->nullBase_ + index_ / 64]);
             uint64_t bit = uint64_t(1) << (index_ % 64);
-            w = (w & ~bit) | (saved.num[1] ? bit : 0);
+            w = (w & ~bit) | (saved.null ? bit : 0);
             throw;
         }
     }
@@ -114,29 +164,11 @@ void TField::changed(TRecordBuffer& b, TRecordBuffer&& saved) {
             if (TField* f = ds_->fields_.Fields(i); f->Calculated()) ds_->DataEvent(deFieldChange, f);
 }
 
-namespace {
-struct Saved {
-    static TRecordBuffer take(const TField& f, TRecordBuffer& b, int slot, bool inStr, size_t nullWord,
-                              int bitIndex) {
-        TRecordBuffer s;
-        s.num.resize(2);
-        if (inStr) {
-            s.str.resize(1);
-            s.str[0] = b.str[slot];
-        } else {
-            s.num[0] = b.num[slot];
-        }
-        s.num[1] = (static_cast<uint64_t>(b.num[nullWord]) >> bitIndex) & 1;
-        (void)f;
-        return s;
-    }
-};
-}  // namespace
 
 void TField::storeNum(int64_t bits) {
     TRecordBuffer& b = writeBuf();
     size_t nw = ds_->nullBase_ + index_ / 64;
-    TRecordBuffer saved = Saved::take(*this, b, slot_, false, nw, index_ % 64);
+    TSavedValue saved = TSavedValue::take(b, slot_, false, nw, index_ % 64);
     b.num[slot_] = bits;
     reinterpret_cast<uint64_t&>(b.num[nw]) &= ~(uint64_t(1) << (index_ % 64));
     changed(b, std::move(saved));
@@ -145,7 +177,7 @@ void TField::storeNum(int64_t bits) {
 void TField::storeStr(std::string s) {
     TRecordBuffer& b = writeBuf();
     size_t nw = ds_->nullBase_ + index_ / 64;
-    TRecordBuffer saved = Saved::take(*this, b, slot_, true, nw, index_ % 64);
+    TSavedValue saved = TSavedValue::take(b, slot_, true, nw, index_ % 64);
     b.str[slot_] = std::move(s);
     reinterpret_cast<uint64_t&>(b.num[nw]) &= ~(uint64_t(1) << (index_ % 64));
     changed(b, std::move(saved));
@@ -154,7 +186,7 @@ void TField::storeStr(std::string s) {
 void TField::Clear() {
     TRecordBuffer& b = writeBuf();
     size_t nw = ds_->nullBase_ + index_ / 64;
-    TRecordBuffer saved = Saved::take(*this, b, slot_, inStr_, nw, index_ % 64);
+    TSavedValue saved = TSavedValue::take(b, slot_, inStr_, nw, index_ % 64);
     if (inStr_) b.str[slot_].clear();
     else b.num[slot_] = 0;
     reinterpret_cast<uint64_t&>(b.num[nw]) |= uint64_t(1) << (index_ % 64);
@@ -542,12 +574,11 @@ void TDataSet::BindFields() {
 }
 
 void TDataSet::InitBuffer(TRecordBuffer& b) const {
-    size_t nullWords = (fields_.list_.size() + 63) / 64;
-    b.num.assign(numSlots_ + nullWords, 0);
-    b.str.assign(strSlots_, std::string());
+    const size_t n = fields_.list_.size(), nullWords = (n + 63) / 64;
+    b.Reset(numSlots_ + nullWords, strSlots_);
     // Every field starts null.
-    for (size_t i = 0; i < fields_.list_.size(); ++i)
-        reinterpret_cast<uint64_t&>(b.num[numSlots_ + i / 64]) |= uint64_t(1) << (i % 64);
+    for (size_t w = 0; w < nullWords; ++w)
+        b.num[numSlots_ + w] = static_cast<int64_t>(n - w * 64 >= 64 ? ~uint64_t(0) : (uint64_t(1) << (n - w * 64)) - 1);
 }
 
 TRecord& TDataSet::NewRecordSlot() {
@@ -677,7 +708,7 @@ void TDataSet::calcFields(TRecordBuffer& b) {
     calcTarget_ = savedTarget;
 }
 
-const TRecordBuffer* TDataSet::activeBuffer() const {
+const TRecordBuffer* TDataSet::activeBufferOther() const {
     if (override_) return override_;
     if (displayRow_ >= 0 && state_ != TDataSetState::dsCalcFields) {
         int i = recordOfRow(displayRow_);

@@ -56,10 +56,55 @@ using TBookmark = uint64_t;
 
 // The values of one record: the numeric slots (integers, Currency raw values,
 // doubles and dates as their bits) followed by the null bits, and the text
-// slots (strings and blobs).
-struct TRecordBuffer {
-    std::vector<int64_t> num;
-    std::vector<std::string> str;
+// slots (strings and blobs). Both lie in one block of memory, so that a
+// fetched row costs one allocation however many columns it has.
+class TRecordBuffer {
+public:
+    template <class T>
+    class TSlots {
+    public:
+        T& operator[](size_t i) { return p_[i]; }
+        const T& operator[](size_t i) const { return p_[i]; }
+        size_t size() const { return n_; }
+
+    private:
+        friend class TRecordBuffer;
+        T* p_ = nullptr;
+        size_t n_ = 0;
+    };
+
+    TRecordBuffer() = default;
+    TRecordBuffer(const TRecordBuffer& o) { copyFrom(o); }
+    TRecordBuffer(TRecordBuffer&& o) noexcept : num(o.num), str(o.str) { o.num = {}, o.str = {}; }
+    TRecordBuffer& operator=(const TRecordBuffer& o) {
+        if (this != &o) {
+            TRecordBuffer c(o);
+            *this = std::move(c);
+        }
+        return *this;
+    }
+    TRecordBuffer& operator=(TRecordBuffer&& o) noexcept {
+        if (this != &o) {
+            release();
+            num = o.num;
+            str = o.str;
+            o.num = {};
+            o.str = {};
+        }
+        return *this;
+    }
+    ~TRecordBuffer() { release(); }
+
+    // numCount numeric slots of 0 and strCount empty texts; the previous
+    // values go.
+    void Reset(size_t numCount, size_t strCount);
+
+    TSlots<int64_t> num;
+    TSlots<std::string> str;
+
+private:
+    void copyFrom(const TRecordBuffer& o);
+    void release() noexcept;
 };
 
 struct TRecord {
@@ -191,7 +236,8 @@ private:
     }
     static std::string trimmed(const std::string& s);
     TRecordBuffer& writeBuf();   // checks state and read-only
-    void changed(TRecordBuffer& b, TRecordBuffer&& saved);
+    struct TSavedValue;
+    void changed(TRecordBuffer& b, TSavedValue&& saved);
     void storeNum(int64_t bits);
     void storeStr(std::string s);
     int64_t rawNum(const TRecordBuffer& b) const { return b.num[slot_]; }
@@ -453,6 +499,7 @@ private:
                  TLocateOptions opts, const std::vector<std::string>* textos = nullptr) const;
     void checkRequired();
     const TRecordBuffer* activeBuffer() const;
+    const TRecordBuffer* activeBufferOther() const;
     TRecordBuffer* activeBufferForWrite();
     // The filter: whether the record at index is shown; the first shown at or
     // after index (reading more as needed) and the last at or before it (-1
@@ -508,6 +555,27 @@ private:
 };
 
 // Ties a data set to data-aware controls.
+// Reading the current record while browsing is what a scroll does for every
+// field of every row: that path is inline.
+inline const TRecordBuffer* TDataSet::activeBuffer() const {
+    if (!override_ && displayRow_ < 0 && state_ == TDataSetState::dsBrowse)
+        return cur_ >= 0 && cur_ < static_cast<int>(records_.size()) ? &records_[static_cast<size_t>(cur_)].values
+                                                                      : nullptr;
+    return activeBufferOther();
+}
+
+inline bool TField::slotIsNull(const TRecordBuffer& b) const {
+    const uint64_t w = static_cast<uint64_t>(b.num[ds_->nullBase_ + static_cast<size_t>(index_) / 64]);
+    return (w >> (index_ % 64)) & 1;
+}
+
+inline const TRecordBuffer* TField::readBuf() const { return ds_->activeBuffer(); }
+
+inline const TRecordBuffer* TField::valueBuf() const {
+    const TRecordBuffer* b = readBuf();
+    return !b || slot_ < 0 || slotIsNull(*b) ? nullptr : b;
+}
+
 class TDataSource : public TDataLink {
 public:
     TDataSource() = default;

@@ -1,6 +1,7 @@
 #include "platform/db/IBCustomDataSet.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/db/ConsultaCacheada.h"
 #include "platform/db/IBSQL.h"
@@ -472,6 +473,45 @@ bool TIBDataSet::RefreshRecord() {
     bool found = refreshRow(Records()[i]);
     Resync(i);
     return found;
+}
+
+int TIBDataSet::RefreshRecords(TIBSQL& q, int* rows) {
+    if (State() != TDataSetState::dsBrowse)
+        throw EDatabaseError("O conjunto de dados " + Name + " não está em modo de navegação");
+    if (!q.Open() || q.FieldCount() < 1) return 0;
+    TField* chave = FieldByName(q.Fields(0)->FieldName());
+    std::vector<std::pair<TField*, TField*>> colunas;
+    for (int i = 1; i < q.FieldCount(); ++i) {
+        TField* f = FieldByName(q.Fields(i)->FieldName());
+        if (!f->Calculated()) colunas.push_back({f, q.Fields(i)});
+    }
+    std::vector<TRecord>& recs = Records();
+    std::unordered_map<std::string, size_t> porChave;
+    {
+        BufferScope scope([this](TRecordBuffer* x) { SetBufferOverride(x); }, nullptr);
+        for (size_t i = 0; i < recs.size(); ++i) {
+            if (recs[i].status == TUpdateStatus::usDeleted) continue;
+            SetBufferOverride(&recs[i].values);
+            porChave.emplace(chave->AsString(), i);
+        }
+    }
+    int n = 0;
+    if (rows) *rows = 0;
+    for (; !q.Eof(); q.Next()) {
+        if (rows) ++*rows;
+        auto it = porChave.find(q.Fields(0)->AsString());
+        if (it == porChave.end()) continue;
+        TRecordBuffer& b = recs[it->second].values;
+        {
+            BufferScope scope([this](TRecordBuffer* x) { SetBufferOverride(x); }, &b);
+            for (auto& [para, de] : colunas) para->Assign(*de);
+        }
+        CalcRecord(b);
+        ++n;
+    }
+    q.Close();
+    Resync(RecordIndex());
+    return n;
 }
 
 void TIBDataSet::Refresh() {

@@ -20,6 +20,7 @@
 namespace db {
 
 class TIBDataSet;
+class TIBSQL;
 void ApplyUpdates(const std::vector<TIBDataSet*>& dataSets);
 void ApplyUpdatesRetaining(const std::vector<TIBDataSet*>& dataSets, bool commitUpdates = false,
                            bool savepoint = true);
@@ -99,6 +100,12 @@ public:
     // RefreshRecord with a refresh statement; otherwise the set is reopened
     // and the cursor put back on the same position.
     void Refresh();
+    // Reads the rows of a statement into the records they name: the first
+    // column is a key field of the set, each other column sets the field of
+    // its name (as RefreshRecord does, the records' update state unchanged).
+    // Browse state only; the number of records given new values (rows, when
+    // given, takes the number of rows read).
+    int RefreshRecords(TIBSQL& q, int* rows = nullptr);
 
     // The next value of the generator (by IncrementBy).
     int64_t NextGeneratorValue();
