@@ -4,10 +4,11 @@
 # with its own configuration, security database and a SYSDBA password made for
 # this run, and writes how to reach it into
 # build/test-output/firebird-server.env (owner-only). Tests that find no such
-# file fail. The server stops when this script runs again, or by itself
-# after an hour. Nothing of the installed server is changed: its configuration
-# is replaced only inside the test server's own mount namespace, and its
-# security database is a copy.
+# file fail. The server stops when this script runs again, when the test
+# script's run ends, or by itself after three hours (a suite on a small
+# machine runs longer than an hour). Nothing of the installed server is
+# changed: its configuration is replaced only inside the test server's own
+# mount namespace, and its security database is a copy.
 set -euo pipefail
 # A descriptor the caller holds (a lock taken around the tests) must not live
 # on in the server or its watchdog after this script has ended.
@@ -110,9 +111,9 @@ QUARV_FB_DATA=$dir/data
 QUARV_FB_USER=SYSDBA
 QUARV_FB_PASSWORD=$password
 ENV
-    # It stops by itself after an hour.
+    # It stops by itself after three hours.
     pid="$(cat "$dir/pid")"
-    ( sleep 3600; [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = firebird ] && kill -KILL "$pid" ) \
+    ( sleep 10800; [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = firebird ] && kill -KILL "$pid" ) \
       >/dev/null 2>&1 < /dev/null &
     echo "test-services: Firebird server on 127.0.0.1:$port"
     exit 0

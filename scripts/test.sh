@@ -5,6 +5,13 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/build.sh"
 if [ -x "$root/scripts/test-services.sh" ]; then
   "$root/scripts/test-services.sh"
+  # The private server ends with the run.
+  parar_servidor() {
+    local pid
+    pid="$(cat "$root/build/test-output/firebird-server/pid" 2>/dev/null)" || return 0
+    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = firebird ] && kill -KILL "$pid" 2>/dev/null || true
+  }
+  trap parar_servidor EXIT
 fi
 cd "$root/build"
 ctest --output-on-failure -j "${QUARV_BUILD_JOBS:-$(nproc)}" --timeout 900
