@@ -14,6 +14,9 @@
 #include "common/Parametro.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "platform/db/IBSQL.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 
@@ -153,6 +156,23 @@ void TDMSPED::GerarRegistrosC100Notas(TDeclaracaoSPED& Declaracao) {
         const bool cancelada = n.FieldByName("SITUACAO")->AsInteger() != 0;
         const std::string crt = Trim(Texto(n, "CRT"));
         const bool simples = crt == "1" || crt == "4";
+        const bool vinculadaCupons = n.FieldByName("VINC_CF")->AsInteger() != 0;
+
+        // C100's totals are those of its C190 rows: a note whose stored totals
+        // differ from its items stops the file.
+        if (!cancelada && !(vinculadaCupons && !FContabilizarDebitos5929)) {
+            const std::string diferencas = sped::DiferencasTotais(
+                {Moeda(n, "BASECALC_ICMS"), Moeda(n, "VALOR_ICMS"), Moeda(n, "BASECALC_ICMS_SUBST"),
+                 Moeda(n, "VALOR_ICMS_SUBST"), Moeda(n, "VALOR_TOTAL_IPI")},
+                sped::SomarTotaisICMS(doc));
+            if (!diferencas.empty())
+                throw Exception(Format("Os totais da nota fiscal %s (modelo %s, série %s) emitida em %s não conferem "
+                                       "com os seus itens: %s.\r\rCorrija os totais da nota e gere o arquivo "
+                                       "novamente.",
+                                       {Trim(Texto(n, "NUMERO")), modelo, Trim(Texto(n, "SERIE")),
+                                        FormatDateTime("dd/mm/yyyy", n.FieldByName("DATAEMISSAO")->AsDateTime()),
+                                        diferencas}));
+        }
 
         auto r = Declaracao.RegistroC100();
         r.SetTipo("C100");
@@ -197,7 +217,6 @@ void TDMSPED::GerarRegistrosC100Notas(TDeclaracaoSPED& Declaracao) {
             Avancar();
             continue;
         }
-        const bool vinculadaCupons = n.FieldByName("VINC_CF")->AsInteger() != 0;
         if (vinculadaCupons && !FContabilizarDebitos5929) {
             r.SetSituacao("08");
             r.LimparCampos({12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29});

@@ -136,6 +136,36 @@ TEST_F(GeracaoSPED, TheFixtureMonthGivesAFileTheCheckerAccepts) {
                           "E116 somam 10.00 mas E110 pede 0.00"})
         EXPECT_NE(apuracaoQueixa.find(q), std::string::npos) << q << "\n" << apuracaoQueixa;
     EXPECT_EQ(dm->TotalCreditosICMS, rtl::Currency::FromDouble(721.20));
+    // One spoiled copy per rule of the published layout and of the documents
+    // against their analytic registers and directions.
+    const std::string nome = "DISTRIBUIDORA PAULISTA DE ALIMENTOS LTDA";
+    const struct {
+        std::string de, para, queixa;
+    } estragos[] = {
+        {"|3550308||RUA DOS ATACADISTAS|", "|355030||RUA DOS ATACADISTAS|",
+         "0150 campo 8 COD_MUN: 6 dígitos, o leiaute pede 7"},
+        {"|" + nome + "|", "|" + nome + std::string(61, 'X') + "|", "0150 campo 3 NOME: 101 caracteres, máximo 100"},
+        {"|C170|1|1001||100|UN|", "|C170|1|1001||100,123456|UN|",
+         "C170 campo 5 QTD: '100,123456' não é um número com até 5 decimais após vírgula"},
+        {"|C170|1|1001||100|UN|", "|C170|1|1001||100|UN|X|", "C170 com 39 campos, o leiaute tem 38"},
+        {"|D190|000|2353|12|120|120|14,4|", "|D190|000|2353|12|120|120|14,5|", "D100 VL_ICMS 14,4 mas os D190 somam 14.50"},
+        {"|C590|000|1556|25|300|300|75|", "|C590|000|1556|25|300|290|75|", "C500 VL_BC_ICMS 300 mas os C590 somam 290.00"},
+        {"|D190|000|6357|12|250|", "|D190|000|2357|12|250|", "D190 com CFOP 2357 num documento de saída (D100 IND_OPER 1)"},
+        {"|C170|1|1001||100|UN|1800|0|0|000|2102|", "|C170|1|1001||100|UN|1800|0|0|000|5102|",
+         "C170 com CFOP 5102 num documento de entrada (C100 IND_OPER 0)"},
+        {"|C490|000|5102|", "|C490|000|1102|", "C490 com CFOP 1102, que não é de saída"},
+        {"|1010|N|N|N|N|N|N|N|", "|1010|N|N|N|N|N|N|S|", "1010 IND_CART S mas o arquivo não tem registro 1600/1601"},
+    };
+    for (const auto& e : estragos) {
+        std::string copia = bytes;
+        const size_t onde = copia.find(e.de);
+        ASSERT_NE(onde, std::string::npos) << e.de;
+        copia.replace(onde, e.de.size(), e.para);
+        rtl::WriteFileBytes(pasta + "/errado.txt", copia);
+        const std::string q = verificar(pasta + "/errado.txt", codigo);
+        EXPECT_NE(codigo, 0) << e.queixa;
+        EXPECT_NE(q.find(e.queixa), std::string::npos) << e.queixa << "\n" << q;
+    }
     rtl::DeleteFile(pasta + "/errado.txt");
 
     const auto log = Log();
@@ -683,6 +713,38 @@ TEST_F(GeracaoSPED, C100AgreesWithItsC190AndBlock1SaysWhatFollows) {
         EXPECT_EQ(e.Message(), "Os totais da nota fiscal 9106 (modelo 55, série 1) da entrada 9106 não conferem com "
                                "os seus itens: base do ICMS 10,00 na nota, 130,00 nos itens; ICMS 1,20 na nota, "
                                "15,60 nos itens.\r\rCorrija os dados fiscais da entrada e gere o arquivo novamente.");
+    }
+    EXPECT_FALSE(rtl::FileExists(arquivo));
+}
+
+// An issued note's C100 carries its stored totals: one whose ICMS or IPI
+// totals no longer add up from its items stops the file too, naming the note,
+// and leaves no file behind.
+TEST_F(GeracaoSPED, AnIssuedNoteWhoseTotalsDifferFromItsItemsStopsTheFile) {
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string id = std::to_string(mes.Notas[0]);
+    struct TDevolver {
+        db::TIBDatabase& bd;
+        std::string id;
+        ~TDevolver() {
+            Executar(bd, {"update NOTASFISCAIS set VALOR_ICMS = VALOR_ICMS - 5, VALOR_TOTAL_IPI = "
+                          "coalesce(VALOR_TOTAL_IPI, 0) - 2 where ID_NOTAFISCAL = " + id});
+        }
+    };
+    Executar(bd, {"update NOTASFISCAIS set VALOR_ICMS = VALOR_ICMS + 5, VALOR_TOTAL_IPI = coalesce(VALOR_TOTAL_IPI, "
+                  "0) + 2 where ID_NOTAFISCAL = " + id});
+    const TDevolver devolver{bd, id};
+    try {
+        dm->GerarArquivo();
+        ADD_FAILURE() << "no error";
+    } catch (const rtl::Exception& e) {
+        const std::string m = e.Message();
+        EXPECT_EQ(m.rfind("Os totais da nota fiscal 1 (modelo 55, série 1) emitida em 10/01/2025 não conferem com os "
+                          "seus itens: ICMS ", 0), 0u) << m;
+        EXPECT_NE(m.find("; IPI 2,00 na nota, 0,00 nos itens.\r\rCorrija os totais da nota e gere o arquivo "
+                         "novamente."), std::string::npos) << m;
+        EXPECT_EQ(m.find("base do ICMS"), std::string::npos) << m;
     }
     EXPECT_FALSE(rtl::FileExists(arquivo));
 }

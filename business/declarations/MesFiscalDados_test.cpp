@@ -666,7 +666,7 @@ std::string ExecutarComando(const std::string& Comando, int& Codigo) {
 
 std::string VerificarSPED(const std::string& Arquivo, int& Codigo) {
     return ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR "/tools/verificar_sped.py '" +
-                               Arquivo + "' " QUARV_DECLARATIONS_DIR "/data/SPEDFiscal.tsv",
+                               Arquivo + "'",
                            Codigo);
 }
 

@@ -1,6 +1,8 @@
 #include "business/declarations/SelecoesSPED.h"
 
 #include "platform/db/IBSQL.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 
 namespace quarv::sped {
@@ -30,6 +32,21 @@ int SentidoICMS(int CFOP) {
     if (c == "1605" || c[0] == '5' || c[0] == '6' || c[0] == '7') return 1;
     if (c[0] == '1' || c[0] == '2' || c[0] == '3') return -1;
     return 0;
+}
+
+std::string DiferencasTotais(const TTotaisICMS& Gravados, const TTotaisICMS& Itens) {
+    std::string r;
+    auto comparar = [&](const char* nome, rtl::Currency g, rtl::Currency i) {
+        if (rtl::RoundCurrHalfUp(g, 2) == rtl::RoundCurrHalfUp(i, 2)) return;
+        r += (r.empty() ? "" : "; ") + std::string(nome) + " " + rtl::FormatCurr("#,##0.00", g) + " na nota, " +
+             rtl::FormatCurr("#,##0.00", i) + " nos itens";
+    };
+    comparar("base do ICMS", Gravados.BaseICMS, Itens.BaseICMS);
+    comparar("ICMS", Gravados.ICMS, Itens.ICMS);
+    comparar("base do ICMS ST", Gravados.BaseST, Itens.BaseST);
+    comparar("ICMS ST", Gravados.ST, Itens.ST);
+    comparar("IPI", Gravados.IPI, Itens.IPI);
+    return r;
 }
 
 double Numero(db::TIBSQL& q, const char* campo) {

@@ -35,6 +35,28 @@ bool DataCampo(db::TIBSQL& q, const char* campo, rtl::TDateTime& d);
 // credit), 0 neither.
 int SentidoICMS(int CFOP);
 
+// A document's stored ICMS and IPI totals against the sums of its items (what
+// its C190 rows add up to): the differences named, "" when they agree to the
+// cent.
+struct TTotaisICMS {
+    rtl::Currency BaseICMS, ICMS, BaseST, ST, IPI;
+};
+std::string DiferencasTotais(const TTotaisICMS& Gravados, const TTotaisICMS& Itens);
+// The totals of a document's items (each with BaseICMS, ICMS, BaseST, ST and
+// IPI).
+template <class Itens>
+TTotaisICMS SomarTotaisICMS(const Itens& Lista) {
+    TTotaisICMS t;
+    for (const auto& i : Lista) {
+        t.BaseICMS += i.BaseICMS;
+        t.ICMS += i.ICMS;
+        t.BaseST += i.BaseST;
+        t.ST += i.ST;
+        t.IPI += i.IPI;
+    }
+    return t;
+}
+
 // The booked purchases of the period (alias CP, fiscal entry R): of the
 // purchase kinds with a fiscal note, booked (the extemporaneous booking date,
 // else the entry date) in the period, the fiscal entry normal.

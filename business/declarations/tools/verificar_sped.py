@@ -1,37 +1,44 @@
 #!/usr/bin/env python3
 """Checks a SPED Fiscal (EFD ICMS/IPI) file against the layout rules.
 
-Usage: verificar_sped.py ARQUIVO.txt SPEDFiscal.tsv
+Usage: verificar_sped.py ARQUIVO.txt
 
 Written from the published rules of the file, not from the program that
-writes it: every line "|" + fields + "|" ending in CR LF, Windows-1252 text
-(checked with iconv), each register with its layout's field count, "N"
-fields of digits within their size, "D" fields valid ddmmyyyy dates, "$"
-fields with at most two decimals after a comma; each block framed by its
-x001 and x990 lines with x990 equal to the block's lines and the x001
-indicator matching; 9900 equal to the lines of each type, 9990 and 9999
-right. From the practical guide as well: every participant, item, unit and
-text code a register uses is declared once in block 0 (0150, 0200, 0190,
-0450, 0460); every child register follows its parent; the 0000 period and
-CNPJ match the file name "SPEDFISCAL_<CNPJ>_<yyyymm>.txt" (when it has that
-form); each C100's ICMS, ST and IPI bases and values equal the sums of its
-C190; each C190 equals the sums of its document's C170 with the same CST,
+writes it, and reading nothing but the file: every line "|" + fields + "|"
+ending in CR LF, Windows-1252 text (checked with iconv), each register with
+the published layout's fields (its own table below): their count, numeric
+fields of digits within their size, dates valid ddmmyyyy, amounts and
+quantities with no more decimals after the comma than the layout gives, texts
+within their size; each block framed by its x001 and x990 lines with x990
+equal to the block's lines and the x001 indicator matching; 9900 equal to the
+lines of each type, 9990 and 9999 right. From the practical guide as well:
+every participant, item, unit and text code a register uses is declared once
+in block 0 (0150, 0200, 0190, 0450, 0460); every child register follows its
+parent; the 0000 period and CNPJ match the file name
+"SPEDFISCAL_<CNPJ>_<yyyymm>.txt" (when it has that form); each C100's ICMS,
+ST and IPI bases and values equal the sums of its C190; each C500, D100 and
+D500 its ICMS bases and values those of its C590, D190 or D590; every CFOP of
+a document (C170 and its analytic registers) fits its direction (1, 2 or 3 on
+an entry, 5, 6 or 7 on an exit; the runs and coupons, C320, C390 and C490,
+are exits); each flag of 1010 "S" exactly when the registers it announces
+follow; each C190 equals the sums of its document's C170 with the same CST,
 CFOP and rate (bases, ICMS, ST and IPI; the operation value too when the
 document has no freight, insurance or other charges); each H005 equals the
-sum of its H010 values; G110 against its G125 and G126 (SOM_PARC, the
-index of taxed exits, the appropriated ICMS and the other credits) and each
-G126 likewise; E110's debits and credits against the ICMS of the
-analytic registers (C190, C320, C490, C590, D190, D590) by their CFOP, its
-balance, amount to pay and balance carried by the guide's formulas, and the
-E116 (E250) obligations against E110's (E210's) amount to pay plus special
-debits; profile A's C390 against the runs' C320; each state's E310 DIFAL and
-FCP debits against the destination amounts of the issued notes (C101) and
-CT-e (D101) bound there, its balances by the guide's formulas, and its E316
+sum of its H010 values; G110 against its G125 and G126 (SOM_PARC, the index
+of taxed exits, the appropriated ICMS and the other credits) and each G126
+likewise; E110's debits and credits against the ICMS of the analytic
+registers (C190, C320, C490, C590, D190, D590) by their CFOP, its balance,
+amount to pay and balance carried by the guide's formulas, and the E116
+(E250) obligations against E110's (E210's) amount to pay plus special debits;
+profile A's C390 against the runs' C320; each state's E310 DIFAL and FCP
+debits against the destination amounts of the issued notes (C101) and CT-e
+(D101) bound there, its balances by the guide's formulas, and its E316
 against its DIFAL and FCP to pay plus special debits; E520's IPI debits and
 credits against its E510 by CFOP (5 and 6; 1, 2 and 3); a CPF or CNPJ field
-(C350, C460, D160, D180) holds a valid one of 11 or 14 digits; a CT-e's
-D100 that is not cancelled, denied or voided has its TP_CT-e. Prints one line per
-fault and exits 1 when there is any.
+(C350, C460, D160, D180) holds a valid one of 11 or 14 digits; a CT-e's D100
+that is not cancelled, denied or voided has its TP_CT-e. A register the table
+does not hold is a fault: the table grows with the registers the files use.
+Prints one line per fault and exits 1 when there is any.
 """
 import collections
 import datetime
@@ -89,11 +96,13 @@ PAIS = {
     "C173": "C170", "C174": "C170", "C175": "C170", "C176": "C170", "C177": "C170", "C178": "C170",
     "C179": "C170", "C180": "C170", "C181": "C170", "C185": "C100", "C186": "C100", "C190": "C100",
     "C191": "C190", "C195": "C100", "C197": "C195",
+    "C500": "C001", "C510": "C500", "C590": "C500", "C591": "C590", "C595": "C500", "C597": "C595",
     "C300": "C001", "C310": "C300", "C320": "C300", "C321": "C320", "C350": "C001", "C370": "C350",
-    "C390": "C350",
+    "C390": "C350", "C400": "C001", "C405": "C400", "C410": "C405", "C420": "C405", "C425": "C420", "C460": "C405",
+    "C465": "C460", "C470": "C460", "C480": "C405", "C490": "C405",
     "D100": "D001", "D101": "D100", "D110": "D100", "D120": "D110", "D130": "D100", "D140": "D100", "D150": "D100",
     "D160": "D100", "D161": "D160", "D162": "D160", "D170": "D100", "D180": "D100", "D190": "D100",
-    "D195": "D100", "D197": "D195",
+    "D195": "D100", "D197": "D195", "D500": "D001", "D510": "D500", "D530": "D500", "D590": "D500",
     "H005": "H001", "H010": "H005", "H020": "H010",
     "G110": "G001", "G125": "G110", "G126": "G125", "G130": "G125", "G140": "G130",
     "K010": "K001", "K100": "K001", "K200": "K100", "K230": "K100", "K235": "K230", "K280": "K100",
@@ -104,7 +113,12 @@ PAIS = {
 
 
 def numero(valor):
-    return float(valor.replace(",", ".")) if valor else 0.0
+    """A field's number; 0 when empty or not a number (the field's form is
+    told apart)."""
+    try:
+        return float(valor.replace(",", ".")) if valor else 0.0
+    except ValueError:
+        return 0.0
 
 
 def documento_valido(digitos):
@@ -128,11 +142,15 @@ def documento_valido(digitos):
 CPF_OU_CNPJ = {"C350": 6, "C460": 9, "D160": 3, "D180": 8}
 
 
-def verificar_guia(linhas, nome_arquivo, erros):
+def verificar_guia(linhas, nome_arquivo, leiaute, erros):
+    # The rules of the contents read the lines of a known register with the
+    # layout's field count (the others are told apart already).
     registros = []
     for n, linha in enumerate(linhas, 1):
         if linha.startswith("|") and linha.endswith("|"):
-            registros.append((n, linha[1:-1].split("|")))
+            campos = linha[1:-1].split("|")
+            if len(campos) == len(leiaute.get(campos[0], ())):
+                registros.append((n, campos))
     for n, campos in registros:
         # A CT-e that is not cancelled, denied or voided says its kind.
         if (campos[0] == "D100" and len(campos) > 12 and campos[4] in ("57", "63", "67")
@@ -242,7 +260,83 @@ def verificar_guia(linhas, nome_arquivo, erros):
             inventario(h005, soma)
             h005, soma = ((n, campos) if campos[0] == "H005" else None), 0.0
     inventario(h005, soma)
+    verificar_documentos(registros, erros)
+    verificar_bloco1(registros, erros)
     verificar_apuracao(registros, erros)
+
+
+# The flags of 1010 (field, name) and the registers each announces.
+INDICADORES_1010 = [(2, "IND_EXP", ("1100",)), (3, "IND_CCRF", ("1200",)), (4, "IND_COMB", ("1300",)),
+                    (5, "IND_USINA", ("1390",)), (6, "IND_VA", ("1400",)), (7, "IND_EE", ("1500",)),
+                    (8, "IND_CART", ("1600", "1601")), (9, "IND_FORM", ("1700",)), (10, "IND_AER", ("1800",)),
+                    (11, "IND_GIAF1", ("1960",)), (12, "IND_GIAF3", ("1970",)), (13, "IND_GIAF4", ("1980",)),
+                    (14, "IND_REST_RESSARC_COMPL_ICMS", ("1250",))]
+
+
+def verificar_bloco1(registros, erros):
+    """Each flag of 1010 "S" exactly when the registers it announces follow."""
+    presentes = {c[0] for _, c in registros}
+    for n, c in registros:
+        if c[0] != "1010":
+            continue
+        for k, nome, grupo in INDICADORES_1010:
+            tem = any(r in presentes for r in grupo)
+            if (c[k - 1] == "S") != tem:
+                erros.append(f"linha {n}: 1010 {nome} {c[k - 1]} mas o arquivo {'tem' if tem else 'não tem'} "
+                             f"registro {'/'.join(grupo)}")
+
+
+# The documents whose ICMS totals are those of their analytic registers: the
+# analytic register and, as (document field, analytic field, name) 1-based,
+# the totals that add up.
+DOCUMENTOS_ANALITICOS = {
+    "C500": ("C590", [(19, 6, "VL_BC_ICMS"), (20, 7, "VL_ICMS"), (21, 8, "VL_BC_ICMS_ST"), (22, 9, "VL_ICMS_ST")]),
+    "D100": ("D190", [(19, 6, "VL_BC_ICMS"), (20, 7, "VL_ICMS")]),
+    "D500": ("D590", [(18, 6, "VL_BC_ICMS"), (19, 7, "VL_ICMS")]),
+}
+# Where the CFOP is, by register (1-based): the lines of a document with a
+# direction of its own (IND_OPER, field 2), and those that are always exits.
+CFOP_DOCUMENTO = {"C170": 11, "C190": 3, "C590": 3, "D190": 3, "D590": 3}
+CFOP_SAIDA = {"C320": 3, "C390": 3, "C490": 3}
+
+
+def verificar_documentos(registros, erros):
+    """Each C500, D100 and D500 against its analytic registers; the CFOP of
+    every document line against the direction of its operation."""
+    def direcao(cfop):
+        return "entrada" if cfop[:1] in ("1", "2", "3") else "saída" if cfop[:1] in ("5", "6", "7") else None
+    def fechar(doc):
+        if doc is None:
+            return
+        n, c, filhos = doc
+        analitico, somados = DOCUMENTOS_ANALITICOS.get(c[0], (None, []))
+        linhas = [f for _, f in filhos if f[0] == analitico]
+        if linhas and len(c) >= max(k for k, _, _ in somados) and c[somados[0][0] - 1] != "":
+            for k, a, nome in somados:
+                soma = sum(numero(f[a - 1]) for f in linhas)
+                if abs(numero(c[k - 1]) - soma) > 0.005:
+                    erros.append(f"linha {n}: {c[0]} {nome} {c[k - 1]} mas os {analitico} somam {soma:.2f}")
+        esperada = {"0": "entrada", "1": "saída"}.get(c[1])
+        for m, f in filhos:
+            k = CFOP_DOCUMENTO.get(f[0])
+            if esperada and k and len(f) >= k and f[k - 1] and direcao(f[k - 1]) != esperada:
+                erros.append(f"linha {m}: {f[0]} com CFOP {f[k - 1]} num documento de {esperada} "
+                             f"({c[0]} IND_OPER {c[1]})")
+    doc = None
+    for n, c in registros:
+        reg = c[0]
+        if reg in ("C100", "C500", "D100", "D500"):
+            fechar(doc)
+            doc = (n, c, [])
+        elif doc is not None and PAIS.get(reg) not in (None, reg[0] + "001"):
+            doc[2].append((n, c))
+        else:
+            fechar(doc)
+            doc = None
+        k = CFOP_SAIDA.get(reg)
+        if k and len(c) >= k and c[k - 1] and direcao(c[k - 1]) != "saída":
+            erros.append(f"linha {n}: {reg} com CFOP {c[k - 1]}, que não é de saída")
+    fechar(doc)
 
 
 def sentido_icms(cfop):
@@ -427,20 +521,212 @@ def verificar_difal(registros, erros):
                                      f"{esperado:.2f}")
 
 
-def ler_layout(caminho):
-    layout = collections.defaultdict(list)
-    with open(caminho, encoding="utf-8") as f:
-        for linha in f:
-            if linha.startswith("#") or not linha.strip():
-                continue
-            codigo, _, nome, tipo, tamanho = linha.rstrip("\n").split("\t")
-            layout[codigo].append((nome, tipo, int(tamanho)))
-    return layout
+# The registers' fields as the published layout gives them (REG, field 1, is
+# left out): name and form. C<n> text of at most n characters (C alone: no
+# limit); N<n> digits, at most n (N=<n>: exactly n); D a date ddmmaaaa;
+# V<k> a number with up to k decimals after a comma.
+LEIAUTE_PUBLICADO = """
+0000 COD_VER:N=3 COD_FIN:N1 DT_INI:D DT_FIN:D NOME:C100 CNPJ:N=14 CPF:N=11 UF:C2 IE:C14 COD_MUN:N=7 IM:C
+     SUFRAMA:C9 IND_PERFIL:C1 IND_ATIV:N1
+0001 IND_MOV:C1
+0002 CLAS_ESTAB_IND:N2
+0005 FANTASIA:C60 CEP:N=8 END:C60 NUM:C10 COMPL:C60 BAIRRO:C60 FONE:C11 FAX:C11 EMAIL:C
+0015 UF_ST:C2 IE_ST:C14
+0100 NOME:C100 CPF:N=11 CRC:C15 CNPJ:N=14 CEP:N=8 END:C60 NUM:C10 COMPL:C60 BAIRRO:C60 FONE:C11 FAX:C11 EMAIL:C
+     COD_MUN:N=7
+0150 COD_PART:C60 NOME:C100 COD_PAIS:N5 CNPJ:N=14 CPF:N=11 IE:C14 COD_MUN:N=7 SUFRAMA:C9 END:C60 NUM:C10
+     COMPL:C60 BAIRRO:C60
+0175 DT_ALT:D NR_CAMPO:C2 CONT_ANT:C100
+0190 UNID:C6 DESCR:C
+0200 COD_ITEM:C60 DESCR_ITEM:C COD_BARRA:C COD_ANT_ITEM:C60 UNID_INV:C6 TIPO_ITEM:N2 COD_NCM:C8 EX_IPI:C3
+     COD_GEN:N2 COD_LST:C5 ALIQ_ICMS:V2 CEST:N7
+0205 DESCR_ANT_ITEM:C DT_INI:D DT_FIM:D COD_ANT_ITEM:C60
+0206 COD_COMB:C
+0210 COD_ITEM_COMP:C60 QTD_COMP:V6 PERDA:V4
+0220 UNID_CONV:C6 FAT_CONV:V6 COD_BARRA:C
+0221 COD_ITEM_ATOMICO:C60 QTD_CONTIDA:V6
+0300 COD_IND_BEM:C60 IDENT_MERC:N1 DESCR_ITEM:C COD_PRNC:C60 COD_CTA:C60 NR_PARC:N3
+0305 COD_CCUS:C60 FUNC:C VIDA_UTIL:N3
+0400 COD_NAT:C10 DESCR_NAT:C
+0450 COD_INF:C6 TXT:C
+0460 COD_OBS:C6 TXT:C
+0500 DT_ALT:D COD_NAT_CC:C2 IND_CTA:C1 NIVEL:N5 COD_CTA:C NOME_CTA:C
+0600 DT_ALT:D COD_CCUS:C CCUS:C
+0990 QTD_LIN_0:N
+B001 IND_DAD:C1
+B510 IND_PROF:C1 IND_ESC:C1 IND_SOC:C1 CPF:N=11 NOME:C100
+B990 QTD_LIN_B:N
+C001 IND_MOV:C1
+C100 IND_OPER:C1 IND_EMIT:C1 COD_PART:C60 COD_MOD:C2 COD_SIT:N=2 SER:C3 NUM_DOC:N9 CHV_NFE:N=44 DT_DOC:D
+     DT_E_S:D VL_DOC:V2 IND_PGTO:C1 VL_DESC:V2 VL_ABAT_NT:V2 VL_MERC:V2 IND_FRT:C1 VL_FRT:V2 VL_SEG:V2
+     VL_OUT_DA:V2 VL_BC_ICMS:V2 VL_ICMS:V2 VL_BC_ICMS_ST:V2 VL_ICMS_ST:V2 VL_IPI:V2 VL_PIS:V2 VL_COFINS:V2
+     VL_PIS_ST:V2 VL_COFINS_ST:V2
+C101 VL_FCP_UF_DEST:V2 VL_ICMS_UF_DEST:V2 VL_ICMS_UF_REM:V2
+C110 COD_INF:C6 TXT_COMPL:C
+C113 IND_OPER:C1 IND_EMIT:C1 COD_PART:C60 COD_MOD:C2 SER:C4 SUB:N3 NUM_DOC:N9 DT_DOC:D CHV_DOCE:N=44
+C114 COD_MOD:C2 ECF_FAB:C21 ECF_CX:N3 NUM_DOC:N9 DT_DOC:D
+C120 COD_DOC_IMP:C1 NUM_DOC_IMP:C12 PIS_IMP:V2 COFINS_IMP:V2 NUM_ACDRAW:C20
+C140 IND_EMIT:C1 IND_TIT:C2 DESC_TIT:C NUM_TIT:C QTD_PARC:N2 VL_TIT:V2
+C141 NUM_PARC:N2 DT_VCTO:D VL_PARC:V2
+C170 NUM_ITEM:N3 COD_ITEM:C60 DESCR_COMPL:C QTD:V5 UNID:C6 VL_ITEM:V2 VL_DESC:V2 IND_MOV:C1 CST_ICMS:N=3
+     CFOP:N=4 COD_NAT:C10 VL_BC_ICMS:V2 ALIQ_ICMS:V2 VL_ICMS:V2 VL_BC_ICMS_ST:V2 ALIQ_ST:V2 VL_ICMS_ST:V2
+     IND_APUR:C1 CST_IPI:C2 COD_ENQ:C3 VL_BC_IPI:V2 ALIQ_IPI:V2 VL_IPI:V2 CST_PIS:N2 VL_BC_PIS:V2 ALIQ_PIS:V4
+     QUANT_BC_PIS:V3 ALIQ_PIS_QUANT:V4 VL_PIS:V2 CST_COFINS:N2 VL_BC_COFINS:V2 ALIQ_COFINS:V4
+     QUANT_BC_COFINS:V3 ALIQ_COFINS_QUANT:V4 VL_COFINS:V2 COD_CTA:C VL_ABAT_NT:V2
+C179 BC_ST_ORIG_DEST:V2 ICMS_ST_REP:V2 ICMS_ST_COMPL:V2 BC_RET:V2 ICMS_RET:V2
+C181 COD_MOT_REST_COMPL:C5 QUANT_CONV:V6 UNID:C6 COD_MOD_SAIDA:C2 SERIE_SAIDA:C3 ECF_FAB_SAIDA:C21
+     NUM_DOC_SAIDA:N9 CHV_DFE_SAIDA:N=44 DT_DOC_SAIDA:D NUM_ITEM_SAIDA:N3 VL_UNIT_CONV_SAIDA:V6
+     VL_UNIT_ICMS_OP_ESTOQUE_CONV_SAIDA:V6 VL_UNIT_ICMS_ST_ESTOQUE_CONV_SAIDA:V6
+     VL_UNIT_FCP_ICMS_ST_ESTOQUE_CONV_SAIDA:V6 VL_UNIT_ICMS_NA_OPERACAO_CONV_SAIDA:V6
+     VL_UNIT_ICMS_OP_CONV_SAIDA:V6 VL_UNIT_ICMS_ST_CONV_REST:V6 VL_UNIT_FCP_ST_CONV_REST:V6
+     VL_UNIT_ICMS_ST_CONV_COMPL:V6 VL_UNIT_FCP_ST_CONV_COMPL:V6
+C190 CST_ICMS:N=3 CFOP:N=4 ALIQ_ICMS:V2 VL_OPR:V2 VL_BC_ICMS:V2 VL_ICMS:V2 VL_BC_ICMS_ST:V2 VL_ICMS_ST:V2
+     VL_RED_BC:V2 VL_IPI:V2 COD_OBS:C6
+C195 COD_OBS:C6 TXT_COMPL:C
+C197 COD_AJ:C10 DESCR_COMPL_AJ:C COD_ITEM:C60 VL_BC_ICMS:V2 ALIQ_ICMS:V2 VL_ICMS:V2 VL_OUTROS:V2
+C300 COD_MOD:C2 SER:C4 SUB:N3 NUM_DOC_INI:N6 NUM_DOC_FIN:N6 DT_DOC:D VL_DOC:V2 VL_PIS:V2 VL_COFINS:V2 COD_CTA:C
+C310 NUM_DOC_CANC:N6
+C320 CST_ICMS:N=3 CFOP:N=4 ALIQ_ICMS:V2 VL_OPR:V2 VL_BC_ICMS:V2 VL_ICMS:V2 VL_RED_BC:V2 COD_OBS:C6
+C321 COD_ITEM:C60 QTD:V3 UNID:C6 VL_ITEM:V2 VL_DESC:V2 VL_BC_ICMS:V2 VL_ICMS:V2 VL_PIS:V2 VL_COFINS:V2
+C350 SER:C4 SUB_SER:C3 NUM_DOC:N6 DT_DOC:D CNPJ_CPF:N14 VL_MERC:V2 VL_DOC:V2 VL_DESC:V2 VL_PIS:V2
+     VL_COFINS:V2 COD_CTA:C
+C370 NUM_ITEM:N3 COD_ITEM:C60 QTD:V3 UNID:C6 VL_ITEM:V2 VL_DESC:V2
+C390 CST_ICMS:N=3 CFOP:N=4 ALIQ_ICMS:V2 VL_OPR:V2 VL_BC_ICMS:V2 VL_ICMS:V2 VL_RED_BC:V2 COD_OBS:C6
+C400 COD_MOD:C2 ECF_MOD:C20 ECF_FAB:C21 ECF_CX:N3
+C405 DT_DOC:D CRO:N3 CRZ:N6 NUM_COO_FIN:N9 GT_FIN:V2 VL_BRT:V2
+C410 VL_PIS:V2 VL_COFINS:V2
+C420 COD_TOT_PAR:C7 VLR_ACUM_TOT:V2 NR_TOT:N2 DESCR_NR_TOT:C
+C425 COD_ITEM:C60 QTD:V3 UNID:C6 VL_ITEM:V2 VL_PIS:V2 VL_COFINS:V2
+C460 COD_MOD:C2 COD_SIT:N=2 NUM_DOC:N9 DT_DOC:D VL_DOC:V2 VL_PIS:V2 VL_COFINS:V2 CPF_CNPJ:N14 NOM_ADQ:C60
+C470 COD_ITEM:C60 QTD:V3 QTD_CANC:V3 UNID:C6 VL_ITEM:V2 CST_ICMS:N=3 CFOP:N=4 ALIQ_ICMS:V2 VL_PIS:V2
+     VL_COFINS:V2
+C490 CST_ICMS:N=3 CFOP:N=4 ALIQ_ICMS:V2 VL_OPR:V2 VL_BC_ICMS:V2 VL_ICMS:V2 COD_OBS:C6
+C500 IND_OPER:C1 IND_EMIT:C1 COD_PART:C60 COD_MOD:C2 COD_SIT:N=2 SER:C4 SUB:N3 COD_CONS:C2 NUM_DOC:N9
+     DT_DOC:D DT_E_S:D VL_DOC:V2 VL_DESC:V2 VL_FORN:V2 VL_SERV_NT:V2 VL_TERC:V2 VL_DA:V2 VL_BC_ICMS:V2
+     VL_ICMS:V2 VL_BC_ICMS_ST:V2 VL_ICMS_ST:V2 COD_INF:C6 VL_PIS:V2 VL_COFINS:V2 TP_LIGACAO:N1
+     COD_GRUPO_TENSAO:C2 CHV_DOCE:N=44 FIN_DOCE:N1 CHV_DOCE_REF:N=44 IND_DEST:N1 COD_MUN_DEST:N=7 COD_CTA:C
+     COD_MOD_DOC_REF:N2 HASH_DOC_REF:C32 SER_DOC_REF:C4 NUM_DOC_REF:N9 MES_DOC_REF:N6 ENER_INJET:V2
+     OUTRAS_DED:V2
+C590 CST_ICMS:N=3 CFOP:N=4 ALIQ_ICMS:V2 VL_OPR:V2 VL_BC_ICMS:V2 VL_ICMS:V2 VL_BC_ICMS_ST:V2 VL_ICMS_ST:V2
+     VL_RED_BC:V2 COD_OBS:C6
+C990 QTD_LIN_C:N
+D001 IND_MOV:C1
+D100 IND_OPER:C1 IND_EMIT:C1 COD_PART:C60 COD_MOD:C2 COD_SIT:N=2 SER:C4 SUB:C3 NUM_DOC:N9 CHV_CTE:N=44
+     DT_DOC:D DT_A_P:D TP_CTE:N1 CHV_CTE_REF:N=44 VL_DOC:V2 VL_DESC:V2 IND_FRT:C1 VL_SERV:V2 VL_BC_ICMS:V2
+     VL_ICMS:V2 VL_NT:V2 COD_INF:C6 COD_CTA:C COD_MUN_ORIG:N=7 COD_MUN_DEST:N=7
+D101 VL_FCP_UF_DEST:V2 VL_ICMS_UF_DEST:V2 VL_ICMS_UF_REM:V2
+D160 DESPACHO:C CNPJ_CPF_REM:N14 IE_REM:C14 COD_MUN_ORI:N=7 CNPJ_CPF_DEST:N14 IE_DEST:C14 COD_MUN_DEST:N=7
+D190 CST_ICMS:N=3 CFOP:N=4 ALIQ_ICMS:V2 VL_OPR:V2 VL_BC_ICMS:V2 VL_ICMS:V2 VL_RED_BC:V2 COD_OBS:C6
+D195 COD_OBS:C6 TXT_COMPL:C
+D197 COD_AJ:C10 DESCR_COMPL_AJ:C COD_ITEM:C60 VL_BC_ICMS:V2 ALIQ_ICMS:V2 VL_ICMS:V2 VL_OUTROS:V2
+D500 IND_OPER:C1 IND_EMIT:C1 COD_PART:C60 COD_MOD:C2 COD_SIT:N=2 SER:C4 SUB:N3 NUM_DOC:N9 DT_DOC:D DT_A_P:D
+     VL_DOC:V2 VL_DESC:V2 VL_SERV:V2 VL_SERV_NT:V2 VL_TERC:V2 VL_DA:V2 VL_BC_ICMS:V2 VL_ICMS:V2 COD_INF:C6
+     VL_PIS:V2 VL_COFINS:V2 COD_CTA:C TP_ASSINANTE:N1
+D590 CST_ICMS:N=3 CFOP:N=4 ALIQ_ICMS:V2 VL_OPR:V2 VL_BC_ICMS:V2 VL_ICMS:V2 VL_BC_ICMS_UF:V2 VL_ICMS_UF:V2
+     VL_RED_BC:V2 COD_OBS:C6
+D990 QTD_LIN_D:N
+E001 IND_MOV:C1
+E100 DT_INI:D DT_FIN:D
+E110 VL_TOT_DEBITOS:V2 VL_AJ_DEBITOS:V2 VL_TOT_AJ_DEBITOS:V2 VL_ESTORNOS_CRED:V2 VL_TOT_CREDITOS:V2
+     VL_AJ_CREDITOS:V2 VL_TOT_AJ_CREDITOS:V2 VL_ESTORNOS_DEB:V2 VL_SLD_CREDOR_ANT:V2 VL_SLD_APURADO:V2
+     VL_TOT_DED:V2 VL_ICMS_RECOLHER:V2 VL_SLD_CREDOR_TRANSPORTAR:V2 DEB_ESP:V2
+E111 COD_AJ_APUR:C8 DESCR_COMPL_AJ:C VL_AJ_APUR:V2
+E112 NUM_DA:C NUM_PROC:C60 IND_PROC:C1 PROC:C TXT_COMPL:C
+E113 COD_PART:C60 COD_MOD:C2 SER:C4 SUB:N3 NUM_DOC:N9 DT_DOC:D COD_ITEM:C60 VL_AJ_ITEM:V2 CHV_DOCE:N=44
+E116 COD_OR:C3 VL_OR:V2 DT_VCTO:D COD_REC:C NUM_PROC:C60 IND_PROC:C1 PROC:C TXT_COMPL:C MES_REF:N=6
+E200 UF:C2 DT_INI:D DT_FIN:D
+E210 IND_MOV_ST:C1 VL_SLD_CRED_ANT_ST:V2 VL_DEVOL_ST:V2 VL_RESSARC_ST:V2 VL_OUT_CRED_ST:V2
+     VL_AJ_CREDITOS_ST:V2 VL_RETENCAO_ST:V2 VL_OUT_DEB_ST:V2 VL_AJ_DEBITOS_ST:V2 VL_SLD_DEV_ANT_ST:V2
+     VL_DEDUCOES_ST:V2 VL_ICMS_RECOL_ST:V2 VL_SLD_CRED_ST_TRANSPORTAR:V2 DEB_ESP_ST:V2
+E220 COD_AJ_APUR:C8 DESCR_COMPL_AJ:C VL_AJ_APUR:V2
+E230 NUM_DA:C NUM_PROC:C60 IND_PROC:C1 PROC:C TXT_COMPL:C
+E240 COD_PART:C60 COD_MOD:C2 SER:C4 SUB:N3 NUM_DOC:N9 DT_DOC:D COD_ITEM:C60 VL_AJ_ITEM:V2 CHV_DOCE:N=44
+E250 COD_OR:C3 VL_OR:V2 DT_VCTO:D COD_REC:C NUM_PROC:C60 IND_PROC:C1 PROC:C TXT_COMPL:C MES_REF:N=6
+E300 UF:C2 DT_INI:D DT_FIN:D
+E310 IND_MOV_FCP_DIFAL:C1 VL_SLD_CRED_ANT_DIFAL:V2 VL_TOT_DEBITOS_DIFAL:V2 VL_OUT_DEB_DIFAL:V2
+     VL_TOT_CREDITOS_DIFAL:V2 VL_OUT_CRED_DIFAL:V2 VL_SLD_DEV_ANT_DIFAL:V2 VL_DEDUCOES_DIFAL:V2
+     VL_RECOL_DIFAL:V2 VL_SLD_CRED_TRANSPORTAR_DIFAL:V2 DEB_ESP_DIFAL:V2 VL_SLD_CRED_ANT_FCP:V2
+     VL_TOT_DEB_FCP:V2 VL_OUT_DEB_FCP:V2 VL_TOT_CRED_FCP:V2 VL_OUT_CRED_FCP:V2 VL_SLD_DEV_ANT_FCP:V2
+     VL_DEDUCOES_FCP:V2 VL_RECOL_FCP:V2 VL_SLD_CRED_TRANSPORTAR_FCP:V2 DEB_ESP_FCP:V2
+E311 COD_AJ_APUR:C8 DESCR_COMPL_AJ:C VL_AJ_APUR:V2
+E312 NUM_DA:C NUM_PROC:C60 IND_PROC:C1 PROC:C TXT_COMPL:C
+E313 COD_PART:C60 COD_MOD:C2 SER:C4 SUB:N3 NUM_DOC:N9 DT_DOC:D COD_ITEM:C60 VL_AJ_ITEM:V2
+E316 COD_OR:C3 VL_OR:V2 DT_VCTO:D COD_REC:C NUM_PROC:C60 IND_PROC:C1 PROC:C TXT_COMPL:C MES_REF:N=6
+E500 IND_APUR:C1 DT_INI:D DT_FIN:D
+E510 CFOP:N=4 CST_IPI:C2 VL_CONT_IPI:V2 VL_BC_IPI:V2 VL_IPI:V2
+E520 VL_SD_ANT_IPI:V2 VL_DEB_IPI:V2 VL_CRED_IPI:V2 VL_OD_IPI:V2 VL_OC_IPI:V2 VL_SC_IPI:V2 VL_SD_IPI:V2
+E530 IND_AJ:C1 VL_AJ:V2 COD_AJ:C3 IND_DOC:C1 NUM_DOC:C DESCR_AJ:C
+E531 COD_PART:C60 COD_MOD:C2 SER:C4 SUB:N3 NUM_DOC:N9 DT_DOC:D COD_ITEM:C60 VL_AJ_ITEM:V2 CHV_NFE:N=44
+E990 QTD_LIN_E:N
+G001 IND_MOV:C1
+G110 DT_INI:D DT_FIN:D SALDO_IN_ICMS:V2 SOM_PARC:V2 VL_TRIB_EXP:V2 VL_TOTAL:V2 IND_PER_SAI:V8 ICMS_APROP:V2
+     SOM_ICMS_OC:V2
+G125 COD_IND_BEM:C60 DT_MOV:D TIPO_MOV:C2 VL_IMOB_ICMS_OP:V2 VL_IMOB_ICMS_ST:V2 VL_IMOB_ICMS_FRT:V2
+     VL_IMOB_ICMS_DIF:V2 NUM_PARC:N3 VL_PARC_PASS:V2
+G126 DT_INI:D DT_FIM:D NUM_PARC:N3 VL_PARC_PASS:V2 VL_TRIB_OC:V2 VL_TOTAL:V2 IND_PER_SAI:V8 VL_PARC_APROP:V2
+G130 IND_EMIT:C1 COD_PART:C60 COD_MOD:C2 SERIE:C3 NUM_DOC:N9 CHV_NFE_CTE:N=44 DT_DOC:D NUM_DA:C
+G140 NUM_ITEM:N3 COD_ITEM:C60 QTDE:V5 UNID:C6 VL_ICMS_OP_APLICADO:V2 VL_ICMS_ST_APLICADO:V2
+     VL_ICMS_FRT_APLICADO:V2 VL_ICMS_DIF_APLICADO:V2
+G990 QTD_LIN_G:N
+H001 IND_MOV:C1
+H005 DT_INV:D VL_INV:V2 MOT_INV:C2
+H010 COD_ITEM:C60 UNID:C6 QTD:V3 VL_UNIT:V6 VL_ITEM:V2 IND_PROP:C1 COD_PART:C60 TXT_COMPL:C COD_CTA:C
+     VL_ITEM_IR:V2
+H020 CST_ICMS:N=3 BC_ICMS:V2 VL_ICMS:V2
+H990 QTD_LIN_H:N
+K001 IND_MOV:C1
+K010 IND_TP_LEIAUTE:C1
+K100 DT_INI:D DT_FIN:D
+K200 DT_EST:D COD_ITEM:C60 QTD:V3 IND_EST:C1 COD_PART:C60
+K230 DT_INI_OP:D DT_FIN_OP:D COD_DOC_OP:C30 COD_ITEM:C60 QTD_ENC:V6
+K235 DT_SAIDA:D COD_ITEM:C60 QTD:V6 COD_INS_SUBST:C60
+K250 DT_PROD:D COD_ITEM:C60 QTD:V6
+K255 DT_CONS:D COD_ITEM:C60 QTD:V6 COD_INS_SUBST:C60
+K280 DT_EST:D COD_ITEM:C60 QTD_COR_POS:V3 QTD_COR_NEG:V3 IND_EST:C1 COD_PART:C60
+K290 DT_INI_OP:D DT_FIN_OP:D COD_DOC_OP:C30
+K291 COD_ITEM:C60 QTD:V6
+K292 COD_ITEM:C60 QTD:V6
+K300 DT_PROD:D
+K301 COD_ITEM:C60 QTD:V6
+K302 COD_ITEM:C60 QTD:V6
+K990 QTD_LIN_K:N
+1001 IND_MOV:C1
+1010 IND_EXP:C1 IND_CCRF:C1 IND_COMB:C1 IND_USINA:C1 IND_VA:C1 IND_EE:C1 IND_CART:C1 IND_FORM:C1 IND_AER:C1
+     IND_GIAF1:C1 IND_GIAF3:C1 IND_GIAF4:C1 IND_REST_RESSARC_COMPL_ICMS:C1
+1100 IND_DOC:N1 NRO_DE:C14 DT_DE:D NAT_EXP:N1 NRO_RE:N12 DT_RE:D CHC_EMB:C18 DT_CHC:D DT_AVB:D TP_CHC:N2
+     PAIS:N3
+1105 COD_MOD:C2 SERIE:C3 NUM_DOC:N9 CHV_NFE:N=44 DT_DOC:D COD_ITEM:C60
+1110 COD_PART:C60 COD_MOD:C2 SER:C4 NUM_DOC:N9 DT_DOC:D CHV_NFE:N=44 NR_MEMO:N QTD:V3 UNID:C6
+1601 COD_PART_IP:C60 COD_PART_IT:C60 TOT_VS:V2 TOT_ISS:V2 TOT_OUTROS:V2
+1990 QTD_LIN_1:N
+9001 IND_MOV:C1
+9900 REG_BLC:C4 QTD_REG_BLC:N
+9990 QTD_LIN_9:N
+9999 QTD_LIN:N
+"""
+
+
+def ler_leiaute(texto):
+    """The table above by register: a list of (name, form, size, exact)."""
+    leiaute = {}
+    atual = None
+    for linha in texto.splitlines():
+        if not linha.strip():
+            continue
+        partes = linha.split()
+        if not linha.startswith(" "):
+            atual = leiaute.setdefault(partes.pop(0), [("REG", "C", 4, True)])
+        for p in partes:
+            nome, forma = p.split(":")
+            exato = "=" in forma
+            letra, tamanho = forma[0], forma[1:].lstrip("=")
+            atual.append((nome, letra, int(tamanho) if tamanho else 0, exato))
+    return leiaute
 
 
 def main():
-    arquivo, tabela = sys.argv[1], sys.argv[2]
-    layout = ler_layout(tabela)
+    arquivo = sys.argv[1]
+    layout = ler_leiaute(LEIAUTE_PUBLICADO)
     erros = []
     dados = open(arquivo, "rb").read()
     iconv = subprocess.run(["iconv", "-f", "WINDOWS-1252", "-t", "UTF-8", arquivo],
@@ -474,28 +760,30 @@ def main():
         if len(campos) != len(esperado):
             erros.append(f"linha {n}: {reg} com {len(campos)} campos, o leiaute tem {len(esperado)}")
             continue
-        for i, (valor, (nome, tipo, tamanho)) in enumerate(zip(campos, esperado), 1):
+        for i, (valor, (nome, forma, tamanho, exato)) in enumerate(zip(campos, esperado), 1):
             onde = f"linha {n}: {reg} campo {i} {nome}"
-            if tamanho and len(valor) > tamanho:
-                erros.append(f"{onde}: {len(valor)} caracteres, máximo {tamanho}")
             if valor == "":
                 continue
-            if tipo == "N":
+            if forma == "C":
+                if tamanho and len(valor) > tamanho:
+                    erros.append(f"{onde}: {len(valor)} caracteres, máximo {tamanho}")
+            elif forma == "N":
                 if not valor.isdigit() or not valor.isascii():
                     erros.append(f"{onde}: {valor!r} não é numérico")
-            elif tipo == "D":
+                elif exato and len(valor) != tamanho:
+                    erros.append(f"{onde}: {len(valor)} dígitos, o leiaute pede {tamanho}")
+                elif tamanho and len(valor) > tamanho:
+                    erros.append(f"{onde}: {len(valor)} dígitos, máximo {tamanho}")
+            elif forma == "D":
                 try:
                     if len(valor) != 8 or not valor.isdigit():
                         raise ValueError
                     datetime.date(int(valor[4:]), int(valor[2:4]), int(valor[:2]))
                 except ValueError:
                     erros.append(f"{onde}: {valor!r} não é uma data ddmmaaaa")
-            elif tipo == "$":
-                if not re.fullmatch(r"-?\d+(,\d{1,2})?", valor):
-                    erros.append(f"{onde}: {valor!r} não é um valor com até 2 decimais após vírgula")
-            elif tipo in "123456":
-                if not re.fullmatch(r"-?\d+(,\d{1,%s})?" % tipo, valor):
-                    erros.append(f"{onde}: {valor!r} não é um número com até {tipo} decimais")
+            elif forma == "V":
+                if not re.fullmatch(r"-?\d+(,\d{1,%d})?" % tamanho, valor):
+                    erros.append(f"{onde}: {valor!r} não é um número com até {tamanho} decimais após vírgula")
 
     # Blocks in order, each framed, its count right.
     presentes = [b for b in BLOCOS if any(t[0] == b for t in tipos)]
@@ -537,7 +825,7 @@ def main():
             erros.append(f"9999 com {fim[1][1]}, o arquivo tem {len(linhas)} linhas")
         if linhas[-1][1:5] != "9999":
             erros.append("a última linha não é 9999")
-    verificar_guia(linhas, os.path.basename(arquivo), erros)
+    verificar_guia(linhas, os.path.basename(arquivo), layout, erros)
     for e in erros:
         print(e)
     if not erros:
