@@ -79,7 +79,7 @@ protected:
         roteiro = Ambiente().raiz + "/roteiro.txt";
         rtl::DeleteFile(registro);
         rtl::DeleteFile(roteiro);
-        std::filesystem::remove_all(Ambiente().programa + "TEF");
+        std::filesystem::remove_all(Ambiente().dados + "TEF");
         ::setenv("QUARV_CLISITEF_REGISTRO", registro.c_str(), 1);
         ::setenv("QUARV_CLISITEF_ROTEIRO", roteiro.c_str(), 1);
         rtl::CopyFile(std::string(QUARV_CLISITEF_COMPLETA) + "/CliSiTef32I.dll", Ambiente().programa + "CliSiTef32I.dll");
@@ -170,7 +170,7 @@ protected:
     }
     int Vendas() { return rtl::StrToIntDef(ValorSQL("select count(*) from VENDAS"), -1); }
     int Backups() {
-        return static_cast<int>(rtl::FindFiles(Ambiente().programa + "TEF", "REZo_CliSiTef_*.tef", {}).size());
+        return static_cast<int>(rtl::FindFiles(Ambiente().dados + "TEF", "REZo_CliSiTef_*.tef", {}).size());
     }
     // The approval script of a card: values, receipts and the final status.
     static std::vector<std::string> Aprovacao(const std::string& nsu, const std::string& valor) {
