@@ -47,10 +47,6 @@ const std::map<std::string, std::string> kComMensagem = {
 // item's name in the start of the message it meets (its window still has to
 // open). The list is meant to shrink.
 const std::map<std::string, std::string> kFalhasConhecidas = {
-    // A new record of the purchase and the supplier-return windows opens a
-    // detail set that has no database yet.
-    {"EntradasCompras1", " (novo registro): Banco de dados não atribuído (dstParcelamento)"},
-    {"Devoluo1", " (novo registro): Banco de dados não atribuído (dstMovimentoProduto)"},
     // A new database's "(cadastrar)" login (code -1) stamped as the
     // responsible of a new record.
     {"LanamentoemFicha1", " (novo registro): Responsável '-1' não cadastrado"},

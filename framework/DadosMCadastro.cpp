@@ -178,11 +178,9 @@ void TDMCadastro::DataModuleCreate() {
     FPesquisarAoAlterar = 1;
     FAplicarTodos = false;
     FDesabilitarLog = false;
-    if (DMDados) {
-        FBancoDados = &DMDados->BDDados;
-        TRLocal.SetDefaultDatabase(FBancoDados);
-        TabelaPrincipal.SetDatabase(FBancoDados);
-    }
+    // On the main connection, with every data set of the module (its own
+    // hook gives its other sets the connection too).
+    if (DMDados) SetBancoDados(&DMDados->BDDados);
 }
 
 void TDMCadastro::DataModuleDestroy() {
