@@ -160,7 +160,6 @@ TDMContatos::TDMContatos(ui::TComponent* AOwner, bool ModoInterno, bool Reservad
         FPapeis.push_back(d);
     }
     TabelaPrincipal.BeforeDelete = [this](TDataSet& d) { TabelaPrincipalBeforeDelete(d); };
-    TabelaPrincipal.BeforePost = [this](TDataSet& d) { TabelaPrincipalBeforePost(d); };
 }
 
 TDMContatos::~TDMContatos() { FDestruindo = true; }
@@ -299,6 +298,14 @@ void TDMContatos::definirPrincipal() {
         if (!ChavePrincipalDisponivel())
             throw rtl::Exception(rtl::Format("%s '%s' já está cadastrado", {f.DisplayLabel(), f.AsString()}));
     };
+    // While a new person is typed, the IE kind follows the person's kind
+    // until the user chooses another than that kind's default.
+    t.FieldByName("TIPO_PESSOA")->OnChange = [this](TField& f) {
+        if (TabelaPrincipal.State() != db::TDataSetState::dsInsert) return;
+        TField* ie = TabelaPrincipal.FieldByName("TIPO_IE");
+        const bool empresa = f.AsString() == "J";
+        if (ie->AsInteger() == (empresa ? 9 : 1)) ie->SetAsInteger(empresa ? 1 : 9);
+    };
     TField* doc = t.FieldByName("CPF_CNPJ");
     doc->OnSetText = [](TField& f, const std::string& texto) {
         const std::string ld = letrasDigitos(texto);
@@ -344,7 +351,6 @@ void TDMContatos::definirPrincipal() {
     t.FieldByName("FUNCIONARIO")->OnChange = [this](TField& f) {
         if (f.AsInteger() != 0) GerarMatricula();
     };
-    t.FieldByName("MATRICULA")->OnChange = [this](TField&) { FMatriculaPendente = false; };
     // Person situation → client situation.
     t.FieldByName("SITUACAO")->OnChange = [this](TField& f) {
         if (FEscrevendoSituacao || !emEdicao(dstClientes)) return;
@@ -885,9 +891,11 @@ void TDMContatos::definirVeiculosMotoristas() {
                   selv + " from TRANSPORTADORES_VEICULOS where CODIGO = :CODIGO");
     v.OnNewRecord = [this](TDataSet& r) {
         r.FieldByName("CODIGO")->SetAsInteger(codigoPessoa());
-        for (const char* c : {"TARA", "CAPACIDADE_KG", "CAPACIDADE_M3", "PROPRIEDADE", "TIPO_VEICULO", "TIPO_RODADO",
-                              "TIPO_CARROCERIA"})
+        for (const char* c : {"TARA", "CAPACIDADE_KG", "CAPACIDADE_M3", "PROPRIEDADE", "TIPO_VEICULO", "TIPO_CARROCERIA"})
             r.FieldByName(c)->SetAsInteger(0);
+        // A code the manifest's road modal accepts for a tractor (it has no
+        // "not applicable"): 6 "Outros" until the user chooses.
+        r.FieldByName("TIPO_RODADO")->SetAsInteger(6);
         TParametros p(FBancoDados);
         r.FieldByName("UF")->SetAsString(p.GetUF());
     };
@@ -1191,7 +1199,6 @@ void TDMContatos::DataModuleCreate() {
     if (ServicosFinanceiroDisponiveis()) FDMFormaPagamento = ServicosFinanceiro().CriarDMFormaPagamento(this, false);
     SetFormatoSaldo(*TabelaPrincipal.FieldByName("SALDO"), !Usuario.Master && !Usuario.VisualizarHistoricoFinanceiro,
                     ",0.00");
-    if (FBancoDados) AoAlterarBancoDados();
 }
 
 void TDMContatos::DataModuleDestroy() {
@@ -1464,7 +1471,6 @@ void TDMContatos::TabelaPrincipalNewRecord(TDataSet& DataSet) {
     TDMPessoas::TabelaPrincipalNewRecord(DataSet);
     FEmailsAdicionais.clear();
     FEmailsLidos = true;
-    FMatriculaPendente = false;
     FSenhaNovoUsuario.clear();
     FNovaSenha.clear();
     DataSet.FieldByName("TIPO_PESSOA")->SetAsString("M");
@@ -1483,7 +1489,9 @@ void TDMContatos::TabelaPrincipalNewRecord(TDataSet& DataSet) {
             pais->OnValidate = validar;
         }
     }
-    DataSet.FieldByName("TIPO_IE")->SetAsInteger(1);
+    // A natural person (the new person's kind) is no ICMS contributor until a
+    // state registration says otherwise; a company starts as a contributor.
+    DataSet.FieldByName("TIPO_IE")->SetAsInteger(9);
     const uint8_t p = FPapeisPadrao;
     DataSet.FieldByName("CLIENTE")->SetAsInteger(p & ppCliente ? 1 : 0);
     DataSet.FieldByName("FORNECEDOR")->SetAsInteger(p & ppFornecedor ? 1 : 0);
@@ -1576,16 +1584,6 @@ void TDMContatos::TabelaPrincipalAfterScroll(TDataSet& DataSet) {
     ConfigurarMascarasTelefone();
 }
 
-void TDMContatos::TabelaPrincipalBeforePost(TDataSet& DataSet) {
-    if (!FMatriculaPendente) return;
-    TField* m = DataSet.FieldByName("MATRICULA");
-    auto handler = m->OnChange;
-    m->OnChange = nullptr;
-    m->SetAsString(std::to_string(GenID("GEN_FUNCIONARIOS_CODIGO", 1, FBancoDados)));
-    m->OnChange = handler;
-    FMatriculaPendente = false;
-}
-
 void TDMContatos::ConfigurarMascarasTelefone() {
     TDMPessoas::ConfigurarMascarasTelefone();
     for (const char* nome : {"TELEFONE_CONTATO", "CELULAR_CONTATO"}) {
@@ -1602,9 +1600,6 @@ void TDMContatos::AntesGravar(bool& Cancelar) {
     if (Cancelar) return;
     TDataSet& t = TabelaPrincipal;
     auto papel = [&](const char* nome) { return t.FieldByName(nome)->AsInteger() != 0; };
-    // The proposed registration number is drawn before it is copied into
-    // the employee and member rows, so the rows store the number drawn.
-    if (emEdicao(t)) TabelaPrincipalBeforePost(t);
     // 1, 2: client, its measures and its property. Measures never typed
     // are not stored.
     if (dstAnatomia.State() == TDataSetState::dsInsert && !dstAnatomia.Modified()) dstAnatomia.Cancel();
@@ -2034,12 +2029,9 @@ void TDMContatos::GerarMatricula() {
     if (!emEdicao(TabelaPrincipal) || !TabelaPrincipal.FieldByName("MATRICULA")->IsNull()) return;
     TParametros p(FBancoDados);
     if (!p.GetGerarMatricula()) return;
-    TField* m = TabelaPrincipal.FieldByName("MATRICULA");
-    auto handler = m->OnChange;
-    m->OnChange = nullptr;
-    m->SetAsString(std::to_string(GenID("GEN_FUNCIONARIOS_CODIGO", 0, FBancoDados) + 1));
-    m->OnChange = handler;
-    FMatriculaPendente = true;
+    // The number shown is the one stored: drawn now, so another station
+    // proposing meanwhile draws another (a person given up leaves a gap).
+    TabelaPrincipal.FieldByName("MATRICULA")->SetAsString(std::to_string(GenID("GEN_FUNCIONARIOS_CODIGO", 1, FBancoDados)));
 }
 
 std::string TDMContatos::SortearSenha() {

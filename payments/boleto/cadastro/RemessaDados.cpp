@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "business/finance/ContasDados.h"
 #include "common/Funcoes.h"
@@ -185,17 +186,16 @@ TTituloRemessa lerTitulo(db::TIBDatabase* bd, int id) {
 }
 
 // The fine as a percentage of the amount; 0 for a boleto of amount 0.
-double percentual(Currency parte, Currency total) {
-    if (total.IsZero()) return 0;
-    return parte.ToDouble() / total.ToDouble() * 100.0;
+Currency percentual(Currency parte, Currency total) {
+    if (total.IsZero()) return Currency();
+    return parte * 100 / total;
 }
 
-void informarArquivoGerado(const std::string& banco, const std::string& conta, const std::string& carteira,
-                           const std::string& formato, const std::string& local) {
-    ui::MessageDlg(rtl::Format("Arquivo de remessa gerado:\r\n\r\nBanco: %s\r\nConta: %s\r\nCarteira: %s\r\n\r\nFormato: "
-                               "%s\r\nLocal: %s\r\n\r\nO arquivo de remessa deve ser enviado ao banco para processamento.",
-                               {banco, conta, carteira, formato, local}),
-                   ui::mtInformation, ui::mbOK);
+std::string avisoArquivoGerado(const std::string& banco, const std::string& conta, const std::string& carteira,
+                               const std::string& formato, const std::string& local) {
+    return rtl::Format("Arquivo de remessa gerado:\r\n\r\nBanco: %s\r\nConta: %s\r\nCarteira: %s\r\n\r\nFormato: "
+                       "%s\r\nLocal: %s\r\n\r\nO arquivo de remessa deve ser enviado ao banco para processamento.",
+                       {banco, conta, carteira, formato, local});
 }
 
 std::vector<std::string> linhas(const std::string& texto) {
@@ -225,9 +225,11 @@ std::string NomeFormatoRemessa(int Formato) {
     }
 }
 
-TEscritorRemessa EscritorRemessa(int Banco, int Formato) {
+TEscritorRemessa EscritorRemessa(int Banco, int Formato, int Padrao) {
     switch (Banco) {
         case 1: case 3: case 33: case 237: case 748: return TEscritorRemessa::Motor;
+        // Caixa: the engine writes SIGCB (standard 2); the legacy unit the others.
+        case 104: return Padrao == 2 ? TEscritorRemessa::Motor : TEscritorRemessa::Legado;
         case 756:
             return Formato == 0 || Formato == 1 ? TEscritorRemessa::Motor
                    : Formato == 2              ? TEscritorRemessa::Legado
@@ -562,28 +564,67 @@ void TDMRemessa::AntesGravar(bool& Cancelar) {
             "%s\r\n\r\nNúmero da remessa: %d",
             {f("NUMERO").AsString(), f("NOME_BANCO").AsString(), carteira, numero}));
     }
-    db::TIBDatabase* bd = cobranca::Banco(FBancoDados);
-    const std::string k = chave(conta, carteira);
-    const bool nova = TabelaPrincipal.State() == db::TDataSetState::dsInsert ||
+    FNovaNaGravacao = TabelaPrincipal.State() == db::TDataSetState::dsInsert ||
                       TabelaPrincipal.UpdateStatus() == db::TUpdateStatus::usInserted;
-    if (nova) {
-        GravarConfiguracao("remessa.proximo_numero." + k, TipoConfigInteiro, rtl::Variant(numero + 1), bd);
-        GravarConfiguracao("remessa.protestar." + k, TipoConfigBooleano, rtl::Variant(f("PROTESTAR").AsInteger()), bd);
-        GravarConfiguracao("remessa.protestar.dias." + k, TipoConfigInteiro, rtl::Variant(f("DIAS_PROTESTO").AsInteger()),
-                           bd, true, rtl::Variant(0));
-        GravarConfiguracao("remessa.baixar.dias." + k, TipoConfigInteiro, rtl::Variant(f("DIAS_BAIXA").AsInteger()), bd,
-                           true, rtl::Variant(0));
-        GravarConfiguracao("remessa.negativar." + k, TipoConfigBooleano, rtl::Variant(f("NEGATIVAR").AsInteger()), bd);
-        GravarConfiguracao("remessa.dias_negativacao." + k, TipoConfigInteiro,
-                           rtl::Variant(f("DIAS_NEGATIVACAO").AsInteger()), bd);
+}
+
+// The batch's file is written before the batch commits, and the wallet's
+// keys (the next number among them) on the batch's own transaction: a file
+// that cannot be written leaves nothing saved (batch, boletos, numbers), the
+// batch stays in edit, and saving again retries.
+void TDMRemessa::AntesConfirmar() {
+    TDMCadastro1xNQUARV::AntesConfirmar();
+    auto f = [&](const char* n) -> db::TField& { return *TabelaPrincipal.FieldByName(n); };
+    const int conta = f("CONTA").IsNull() ? 0 : f("CONTA").AsInteger();
+    const std::string k = chave(conta, f("CARTEIRA").AsString());
+    if (FNovaNaGravacao) {
+        GravarConfiguracaoNaTransacao(TRLocal, "remessa.proximo_numero." + k, TipoConfigInteiro,
+                                      rtl::Variant(f("NUM_REMESSA").AsInteger() + 1));
+        GravarConfiguracaoNaTransacao(TRLocal, "remessa.protestar." + k, TipoConfigBooleano,
+                                      rtl::Variant(f("PROTESTAR").AsInteger()));
+        GravarConfiguracaoNaTransacao(TRLocal, "remessa.protestar.dias." + k, TipoConfigInteiro,
+                                      rtl::Variant(f("DIAS_PROTESTO").AsInteger()), true, rtl::Variant(0));
+        GravarConfiguracaoNaTransacao(TRLocal, "remessa.baixar.dias." + k, TipoConfigInteiro,
+                                      rtl::Variant(f("DIAS_BAIXA").AsInteger()), true, rtl::Variant(0));
+        GravarConfiguracaoNaTransacao(TRLocal, "remessa.negativar." + k, TipoConfigBooleano,
+                                      rtl::Variant(f("NEGATIVAR").AsInteger()));
+        GravarConfiguracaoNaTransacao(TRLocal, "remessa.dias_negativacao." + k, TipoConfigInteiro,
+                                      rtl::Variant(f("DIAS_NEGATIVACAO").AsInteger()));
     }
-    GravarConfiguracao("remessa.formato_preferencial." + k, TipoConfigInteiro,
-                       rtl::Variant(f("FORMATO_ARQUIVO").AsInteger()), bd, true, rtl::Variant(0));
+    GravarConfiguracaoNaTransacao(TRLocal, "remessa.formato_preferencial." + k, TipoConfigInteiro,
+                                  rtl::Variant(f("FORMATO_ARQUIVO").AsInteger()), true, rtl::Variant(0));
+    FAvisoArquivo.clear();
+    FNaGravacao = true;
+    try {
+        GerarArquivoRemessa(Parametros().GetDiretorioRemessa(), NomeArquivoRemessa());
+        FNaGravacao = false;
+    } catch (const rtl::EAbort&) {
+        FNaGravacao = false;
+        throw;
+    } catch (const std::exception& e) {
+        FNaGravacao = false;
+        FAvisoArquivo.clear();
+        std::string texto = std::string("A remessa não foi gravada: o arquivo de remessa não pôde ser gerado.\r\n\r\n") +
+                            e.what();
+        if (std::string_view(e.what()).starts_with("Diretório inválido"))
+            texto += "\r\n\r\nEscolha um diretório de remessa em que se possa gravar e grave novamente.";
+        throw rtl::Exception(texto);
+    }
 }
 
 void TDMRemessa::AposGravar() {
     TDMCadastro1xNQUARV::AposGravar();
-    GerarArquivoRemessa(Parametros().GetDiretorioRemessa(), NomeArquivoRemessa());
+    // The file is told once the batch that it carries is saved.
+    std::string aviso;
+    aviso.swap(FAvisoArquivo);
+    if (!aviso.empty()) ui::MessageDlg(aviso, ui::mtInformation, ui::mbOK);
+}
+
+void TDMRemessa::informarArquivoGerado(const std::string& Aviso) {
+    if (FNaGravacao)
+        FAvisoArquivo = Aviso;
+    else
+        ui::MessageDlg(Aviso, ui::mtInformation, ui::mbOK);
 }
 
 std::string TDMRemessa::NomeArquivoRemessa() {
@@ -593,11 +634,13 @@ std::string TDMRemessa::NomeArquivoRemessa() {
 }
 
 std::vector<int> TDMRemessa::boletosDoLote() {
+    // On the batch's transaction: inside a save its rows are not committed yet.
     std::vector<int> ids;
-    ConsultarLinhas(
-        "select BOLETO_ID from REMESSA_BOLETOS where REMESSA_ID = :ID order by BOLETO_ID",
-        [&](db::TIBSQL& q) { q.ParamByName("ID")->SetAsInteger(TabelaPrincipal.FieldByName("ID")->AsInteger()); },
-        [&](db::TIBSQL& q) { ids.push_back(q.Fields(0)->AsInteger()); }, cobranca::Banco(FBancoDados));
+    TRLocal.EnsureStarted();
+    db::TIBSQL q(TRLocal.DefaultDatabase(), &TRLocal);
+    q.SQL().SetText("select BOLETO_ID from REMESSA_BOLETOS where REMESSA_ID = :ID order by BOLETO_ID");
+    q.ParamByName("ID")->SetAsInteger(TabelaPrincipal.FieldByName("ID")->AsInteger());
+    for (q.ExecQuery(); !q.Eof(); q.Next()) ids.push_back(q.Fields(0)->AsInteger());
     return ids;
 }
 
@@ -618,11 +661,15 @@ void TDMRemessa::conferirPadroes(const std::vector<int>& boletos) {
 void TDMRemessa::GerarArquivoRemessa(const std::string& Pasta, const std::string& Nome) {
     const std::vector<int> boletos = boletosDoLote();
     if (boletos.empty()) return;
-    int contaBoleto = 0;
+    int contaBoleto = 0, padraoBoleto = 0;
     ConsultarLinhas(
-        "select CONTA from BOLETOS_BANCARIOS where ID = :ID",
+        "select CONTA, coalesce(PADRAO_CARTEIRA, 0) from BOLETOS_BANCARIOS where ID = :ID",
         [&](db::TIBSQL& q) { q.ParamByName("ID")->SetAsInteger(boletos.back()); },
-        [&](db::TIBSQL& q) { contaBoleto = q.Fields(0)->AsInteger(); }, cobranca::Banco(FBancoDados));
+        [&](db::TIBSQL& q) {
+            contaBoleto = q.Fields(0)->AsInteger();
+            padraoBoleto = q.Fields(1)->AsInteger();
+        },
+        cobranca::Banco(FBancoDados));
     std::string numBanco;
     bool achou = false;
     ConsultarLinhas(
@@ -638,7 +685,7 @@ void TDMRemessa::GerarArquivoRemessa(const std::string& Pasta, const std::string
     const int formato = TabelaPrincipal.FieldByName("FORMATO_ARQUIVO")->AsInteger();
     std::string pasta = Pasta;
     if (!pasta.empty() && pasta.back() != '/' && pasta.back() != '\\') pasta += '/';
-    switch (EscritorRemessa(bancoNum, formato)) {
+    switch (EscritorRemessa(bancoNum, formato, padraoBoleto)) {
         case TEscritorRemessa::Motor: GerarRemessaBoleto(); break;
         case TEscritorRemessa::Legado: GerarRemessaCobranca(pasta + Nome); break;
         case TEscritorRemessa::Nenhum: break;
@@ -647,6 +694,20 @@ void TDMRemessa::GerarArquivoRemessa(const std::string& Pasta, const std::string
 
 void TDMRemessa::AtualizarDirNomeArquivoRemessa(int ID, const std::string& Pasta, const std::string& Nome) {
     db::TIBDatabase* bd = cobranca::Banco(FBancoDados);
+    if (FNaGravacao) {
+        // Inside a save the batch's row is not committed yet: on its transaction.
+        try {
+            db::TIBSQL q(TRLocal.DefaultDatabase(), &TRLocal);
+            q.SQL().SetText("update REMESSA set DIR_ARQUIVO = :DIR, NOME_ARQUIVO = :NOME where ID = :ID");
+            q.ParamByName("DIR")->SetAsString(Pasta);
+            q.ParamByName("NOME")->SetAsString(Nome);
+            q.ParamByName("ID")->SetAsInteger(ID);
+            q.ExecQuery();
+        } catch (const std::exception& e) {
+            quarv::GravarLog(rtl::Format("[%s] %s [%d]: %s", {"E", "AtualizarDirNomeArquivoRemessa", ID, e.what()}));
+        }
+        return;
+    }
     try {
         auto tr = NovaTransacao(bd);
         db::TTransactionGuard guarda(*tr);
@@ -769,7 +830,9 @@ void TDMRemessa::GerarRemessaBoleto() {
         t->EspecieDoc = r.Especie;
         t->Aceite = r.Aceite == "S" ? 0 : 1;
         t->DataProcessamento = r.Processamento;
-        t->SetCarteira(r.Carteira);
+        // Caixa's SIGCB wallets 1 (registered) and 2 go to the engine by their letters.
+        if (numBanco == 104) t->SetCarteira(rtl::Trim(r.Carteira) == "1" ? "RG" : "SR");
+        else t->SetCarteira(r.Carteira);
         if (numBanco == 1) c.Modalidade = r.Padrao == 1 ? "019" : r.Padrao == 2 ? "027" : r.Padrao == 3 ? "035" : "";
         if (numBanco == 756) c.Modalidade = r.Carteira.size() >= 2 ? r.Carteira.substr(r.Carteira.size() - 2) : r.Carteira;
         t->ResponsavelEmissao = 0;
@@ -792,7 +855,7 @@ void TDMRemessa::GerarRemessaBoleto() {
         if (r.Mora > Currency()) {
             t->SetCodigoMora("1");
             t->CodigoMoraJuros = 0;
-            t->ValorMoraJuros = r.Mora.ToDouble();
+            t->ValorMoraJuros = r.Mora;
             t->DataMoraJuros = dataMora;
         } else {
             t->SetCodigoMora(numBanco == 1 || numBanco == 33 ? "3" : "0");
@@ -859,8 +922,8 @@ void TDMRemessa::GerarRemessaBoleto() {
     const std::string caminho = b.GerarRemessa(f("NUM_REMESSA").AsInteger());
     AtualizarDirNomeArquivoRemessa(f("ID").AsInteger(), pasta, nome);
     const std::string contaTexto = cobranca::Juntar({b.Cedente.GetConta(), b.Cedente.ContaDigito}, "-");
-    informarArquivoGerado(rtl::Format("%3.3d - %s", {b.Banco.Numero(), b.Banco.Nome()}), contaTexto, ultimaCarteira,
-                          b.LayoutRemessa == c400 ? "CNAB400" : "CNAB240", caminho);
+    informarArquivoGerado(avisoArquivoGerado(rtl::Format("%3.3d - %s", {b.Banco.Numero(), b.Banco.Nome()}), contaTexto,
+                                             ultimaCarteira, b.LayoutRemessa == c400 ? "CNAB400" : "CNAB240", caminho));
 }
 
 // ---- The legacy pack's writer -----------------------------------------------------------------
@@ -948,12 +1011,12 @@ void TDMRemessa::GerarRemessaCobranca(const std::string& Caminho) {
         if (r.Mora > Currency()) {
             t.DataMoraJuros = dataMora;
             t.ValorMoraJuros = r.Mora;
-            t.TaxaMoraJuros = percentual(r.Mora, r.Valor) * 30;
+            t.TaxaMoraJuros = (percentual(r.Mora, r.Valor) * 30).ToDouble();
         }
         if (r.Multa > Currency()) {
             t.DataMoraJuros = dataMora;
             t.ValorMulta = r.Multa;
-            t.TaxaMulta = percentual(r.Multa, r.Valor);
+            t.TaxaMulta = percentual(r.Multa, r.Valor).ToDouble();
         }
         t.ValorDesconto = r.Desconto;
         if (r.DataDesconto > 0) t.DataDesconto = r.DataDesconto;
@@ -980,7 +1043,7 @@ void TDMRemessa::GerarRemessaCobranca(const std::string& Caminho) {
                                      : cob.LayoutArquivo == laCNAB400 ? "CNAB400"
                                      : cob.LayoutArquivo == laCNAB150 ? "CNAB150"
                                                                       : "Outros";
-    informarArquivoGerado(banco3 + " - " + nomeBanco, contaTexto, primeiraCarteira, formatoTexto, Caminho);
+    informarArquivoGerado(avisoArquivoGerado(banco3 + " - " + nomeBanco, contaTexto, primeiraCarteira, formatoTexto, Caminho));
 }
 
 }  // namespace quarv
