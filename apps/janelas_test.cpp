@@ -32,8 +32,7 @@ namespace {
 const std::set<std::string> kFora = {"TrocarUsurio1", "Sair1", "Fechartodosossistemasnarede1", "MeuIP1",
                                      "Ativardrumelo1", "Calculadora1"};
 
-// Items that open no window of their own by design, each with why: the
-// message they answer with on a new database is what a user meets.
+// Items that meet a message by design on a new database, each with why.
 const std::map<std::string, std::string> kComMensagem = {
     // Kept by hand only with taxes from own data (a new database takes them
     // from the tax table).
@@ -41,21 +40,17 @@ const std::map<std::string, std::string> kComMensagem = {
     // The maker's table service is reached when the window opens; no test
     // reaches beyond the machine.
     {"Atualizartabelas1", "Não foi possível"},
+    // The parameters are in edit as soon as their window opens: closing it
+    // asks whether to keep the changes, as every register in edit does.
+    {"Parmetros1", "Confirma alterações?"},
+    // A new record of these names the user as its responsible: the first-use
+    // login of a new database is no employee and is told to register one.
+    {"LanamentoemFicha1", "É preciso cadastrar um funcionário primeiro"},
+    {"ControleBancrio1", "É preciso cadastrar um funcionário primeiro"},
+    {"MovimentodoCaixa1", "É preciso cadastrar um funcionário primeiro"},
 };
-
-// Faults this test found and that are not mended yet: what follows the
-// item's name in the start of the message it meets (its window still has to
-// open). The list is meant to shrink.
-const std::map<std::string, std::string> kFalhasConhecidas = {
-    // A new database's "(cadastrar)" login (code -1) stamped as the
-    // responsible of a new record.
-    {"LanamentoemFicha1", " (novo registro): Responsável '-1' não cadastrado"},
-    {"ControleBancrio1", " (novo registro): Responsável '-1' não encontrado"},
-    {"MovimentodoCaixa1", " (novo registro): Responsável '-1' não encontrado"},
-    // The parameters dialog closed unchanged on a new database asks whether
-    // to keep changes.
-    {"Parmetros1", ": Confirma alterações?"},
-};
+// Of those, the ones that then open no window.
+const std::set<std::string> kSemJanela = {"Atualizartotaldetributosdeprodutos1"};
 
 std::string Pasta() { return ui::qt::TestOutputDir() + "/janelas"; }
 
@@ -146,14 +141,12 @@ TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
             const size_t janelas = roteiro.Janelas.size(), mensagens = roteiro.Mensagens.size();
             roteiro.Passo(item.Nome, [&] { menu->Executar(item.Nome); });
             const auto esperada = kComMensagem.find(item.Nome);
-            const auto conhecida = kFalhasConhecidas.find(item.Nome);
             for (size_t m = mensagens; m < roteiro.Mensagens.size(); ++m) {
                 const std::string& msg = roteiro.Mensagens[m];
                 if (esperada != kComMensagem.end() && msg.find(esperada->second) != std::string::npos) continue;
-                if (conhecida != kFalhasConhecidas.end() && msg.starts_with(item.Nome + conhecida->second)) continue;
                 ADD_FAILURE() << "message while opening " << msg;
             }
-            if (esperada == kComMensagem.end() && roteiro.Janelas.size() == janelas)
+            if (!kSemJanela.count(item.Nome) && roteiro.Janelas.size() == janelas)
                 ADD_FAILURE() << item.Nome << " (\"" << item.Caption << "\"): no window opened";
         }
         roteiro.Origem = "(saída)";

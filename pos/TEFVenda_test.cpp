@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "common/Funcoes.h"
 #include "common/Senhas.h"
 #include "common/Usuario.h"
 #include "payments/tef/TEFD.h"
@@ -810,7 +811,7 @@ TEST_F(CartaoBalcao, CartaoDigitadoESenhaNaoChegamAosArquivos) {
     EXPECT_NE(log.find("Buffer = (16 caracteres ocultos)"), std::string::npos) << log;
     // The card client's log of each day the suite ran on.
     std::string logCliSiTef;
-    for (const std::string& f : rtl::FindFiles(Ambiente().programa + "Log", "CliSiTef-*.log", todos))
+    for (const std::string& f : rtl::FindFiles(PastaLogs(), "CliSiTef-*.log", todos))
         logCliSiTef += rtl::ReadFileBytes(f);
     EXPECT_NE(logCliSiTef.find("Buffer = (4 caracteres ocultos)"), std::string::npos);
     const std::string amostras = dev::teste::PastaSaidaTeste("tef");
