@@ -423,6 +423,20 @@ int LarguraMinimaItem(const std::string& campo) {
 }
 }  // namespace
 
+namespace {
+// The instalments' columns with short titles and their least widths, so that
+// the seven fit beside the instalment being typed.
+struct TColunaParcela {
+    const char* Campo;
+    const char* Titulo;
+    int Largura;
+};
+constexpr TColunaParcela ColunasParcela[] = {{"PARCELA", "Parc.", 36},      {"DESCRICAO_FP", "Forma", 78},
+                                             {"NUMERO_DOC", "Nº doc.", 60},    {"DATAVENCTO", "Vencto.", 64},
+                                             {"VALOR", "Valor R$", 54},       {"VALOR_RETENCAO", "Retenção", 54},
+                                             {"VALOR_LIQUIDO", "Líquido R$", 54}};
+}  // namespace
+
 // Items, retentions and instalments in one place under the header: the
 // tabs and the item grid with its menu and keys.
 void TFormCompras::montarItens() {
@@ -620,8 +634,12 @@ void TFormCompras::montarParcelamento() {
     grdParcelamento->SetDataSource(&dsParcelamento);
     grdParcelamento->SetOptions((grdParcelamento->Options() & ~ui::dgEditing) | ui::dgRowSelect);
     grdParcelamento->SetReadOnly(true);
-    for (const char* c : {"PARCELA", "DESCRICAO_FP", "NUMERO_DOC", "DATAVENCTO", "VALOR", "VALOR_RETENCAO", "VALOR_LIQUIDO"})
-        grdParcelamento->Columns().Add()->SetFieldName(c);
+    for (const TColunaParcela& c : ColunasParcela) {
+        ui::TColumn* col = grdParcelamento->Columns().Add();
+        col->SetFieldName(c.Campo);
+        col->Title.Caption = c.Titulo;
+        col->SetWidth(c.Largura);
+    }
     navParcelamento = ui::Place<ui::TDBNavigator>(tsParcelamento, this, "navParcelamento", 816, 34, 120, 24);
     navParcelamento->SetVisibleButtons((1u << ui::nbFirst) | (1u << ui::nbPrior) | (1u << ui::nbNext) | (1u << ui::nbLast));
     navParcelamento->SetDataSource(&dsParcelamento);
@@ -916,6 +934,11 @@ void TFormCompras::AjustarColunas() {
     for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i) {
         ui::TColumn* col = GrdDetalhe->Columns()[i];
         col->SetWidth(std::max(col->Width(), LarguraMinimaItem(col->FieldName())));
+    }
+    for (int i = 0; i < grdParcelamento->Columns().Count(); ++i) {
+        ui::TColumn* col = grdParcelamento->Columns()[i];
+        for (const TColunaParcela& c : ColunasParcela)
+            if (col->FieldName() == c.Campo) col->SetWidth(std::max(col->Width(), c.Largura));
     }
 }
 

@@ -265,9 +265,10 @@ private:
             const bool spin = qobject_cast<QAbstractSpinBox*>(w) != nullptr;
             if (!le) le = w->findChild<QLineEdit*>();
             if (!le || le->echoMode() != QLineEdit::Normal) return;
-            // A text the clerk types scrolls in its box (a path, a note); a
-            // value shown (read-only, disabled) or a number must fit.
-            if (!spin && !le->isReadOnly() && le->isEnabled() && !(le->alignment() & Qt::AlignRight)) return;
+            // A text the clerk types scrolls in its box (a path, a note),
+            // also while its option keeps it disabled; a value only shown
+            // (read-only) or a number must fit.
+            if (!spin && !le->isReadOnly() && !(le->alignment() & Qt::AlignRight)) return;
             t = le->text();
             font = le->font();
             QStyleOptionFrame opt;
