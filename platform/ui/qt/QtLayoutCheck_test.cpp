@@ -283,6 +283,10 @@ public:
         edTotal->SetReadOnly(true);
         edObs = poe<TEdit>(this, "edObs", 420, 180, 40, 21);
         edObs->SetText("Entregar depois das 18 horas");
+        // A typed folder its option keeps disabled scrolls as well, once enabled.
+        edPasta = poe<TEdit>(this, "edPasta", 464, 180, 40, 21);
+        edPasta->SetText("/home/usuario/.local/share/COPIA");
+        edPasta->SetEnabled(false);
         cbForma = poe<TComboBox>(this, "cbForma", 376, 206, 60, 21);
         cbForma->Items().Add("Transferência bancária");
         cbForma->SetItemIndex(0);
@@ -308,7 +312,7 @@ public:
     TDBGrid* grdItens;
     TSpeedButton* sbVendas;
     TLabel* lbAviso;
-    TEdit *edTotal, *edObs;
+    TEdit *edTotal, *edObs, *edPasta;
     TComboBox* cbForma;
     TStringGrid* sgItens;
 };
@@ -351,6 +355,7 @@ TEST_F(Janelas, DefeitosAlemDasLegendasSaoNomeados) {
     EXPECT_FALSE(tem(faltas, "cell \"1\"")) << juntas(faltas);
     EXPECT_FALSE(tem(faltas, "cell \"0,00\"")) << juntas(faltas);
     EXPECT_FALSE(tem(faltas, "FormDefeitos.edObs:")) << juntas(faltas);
+    EXPECT_FALSE(tem(faltas, "FormDefeitos.edPasta:")) << juntas(faltas);
     // The faults are written beside the picture.
     std::ifstream texto(qt::SpoiltWindowsDir() + "/FormDefeitos.layout.txt");
     const std::string escritas((std::istreambuf_iterator<char>(texto)), std::istreambuf_iterator<char>());
