@@ -49,6 +49,9 @@ public:
     std::string Origem;   // the menu item or key being run
     std::vector<TJanela> Janelas;
     std::vector<std::string> Mensagens;
+    // Run on each window a step left open, once it is pictured and before
+    // it is closed (a second picture of it in another state).
+    std::function<void(ui::TCustomForm&)> AposRegistrar;
 
     // The window with each page of its page controls, each a picture (a
     // window met again is pictured again under a numbered name).
@@ -104,7 +107,16 @@ public:
         for (int i = 0; i < ui::Screen().FormCount(); ++i)
             if (!antes.count(ui::Screen().Forms(i)) && ui::Screen().Forms(i)->Visible())
                 novas.push_back(ui::Screen().Forms(i));
-        for (ui::TCustomForm* f : novas) Registrar(*f);
+        for (ui::TCustomForm* f : novas) {
+            Registrar(*f);
+            if (!AposRegistrar) continue;
+            try {
+                AposRegistrar(*f);
+            } catch (const std::exception& e) {
+                Mensagens.push_back(Origem + ": " + e.what());   // the state it was put in
+            }
+            Origem = origem;
+        }
         for (ui::TCustomForm* f : novas) ui::Free(f);
         ui::Application().ProcessMessages();
     }

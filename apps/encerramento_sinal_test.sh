@@ -68,7 +68,7 @@ encerrar() {   # signal (TERM, INT, HUP), what is open
 # The point of sale's first start, with no shared database set: its
 # connection message is open (a message box: no picture of it is taken).
 preparar pdv-primeiro-inicio
-"$esquema" local "$caso/p" >/dev/null || falha "the schema tool could not make the local files"
+"$esquema" local "$caso/d/Teralim Rudaziza/PDVQUARV" >/dev/null || falha "the schema tool could not make the local files"
 iniciar "$pdv"
 sleep 8
 [ -e "$caso/s/FAcesso.txt" ] && falha "PDVQUARV went past its connection message"
@@ -76,7 +76,7 @@ encerrar TERM "PDVQUARV with its connection message"
 
 # Its login window on the shared database, ended by Ctrl+C.
 preparar pdv-login
-"$esquema" local "$caso/p" >/dev/null || falha "the schema tool could not make the local files"
+"$esquema" local "$caso/d/Teralim Rudaziza/PDVQUARV" >/dev/null || falha "the schema tool could not make the local files"
 base PDVQUARV "$raiz/QUARV.FDB"
 iniciar "$pdv"
 esperar_janela FAcesso
@@ -105,7 +105,7 @@ encerrar TERM "ARQUIVEX with its schedule window"
 # As "timeout 10 PROGRAM" stops them: both end by themselves, no SIGKILL.
 for programa in "$pdv" "$quarverp"; do
   preparar "timeout-$(basename "$programa")"
-  "$esquema" local "$caso/p" >/dev/null || falha "the schema tool could not make the local files"
+  "$esquema" local "$caso/d/Teralim Rudaziza/PDVQUARV" >/dev/null || falha "the schema tool could not make the local files"
   base "$(basename "$programa")" "127.0.0.1/1:/nao/existe.fdb"
   inicio=$(date +%s)
   timeout -k 20 10 "$programa" >"$caso/saida" 2>&1

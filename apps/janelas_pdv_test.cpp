@@ -18,6 +18,7 @@
 
 #include "apps/RegistroPDVQUARV.h"
 #include "apps/RoteiroJanelas.h"
+#include "common/Funcoes.h"
 #include "common/UnitCaminhoBD.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
@@ -67,8 +68,8 @@ TEST(JanelasPDVQUARV, CadaJanelaDoOperadorComSuasPaginasPassaNaVerificacao) {
                               R"( "logicalDpiX": 96, "logicalDpiY": 96, "dpr": 1}]})");
     ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + tela).c_str(), 1);
     // The shared database as the schema tool makes it, with its first user,
-    // named in the station's settings; the terminal's files beside the
-    // program.
+    // named in the station's settings; the terminal's files in the user's
+    // data folder of the program.
     const std::string dados = std::getenv("QUARV_USER_DATA_DIR");
     const std::string programa = std::getenv("QUARV_PROGRAM_DIR");
     rtl::ForceDirectories(dados);
@@ -94,7 +95,7 @@ TEST(JanelasPDVQUARV, CadaJanelaDoOperadorComSuasPaginasPassaNaVerificacao) {
         bd.Close();
     }
     TConfiguracaoCaminhoBDIni().GravarBaseUsuario(dados + "/QUARV.FDB");
-    CriarBasesLocais(programa, opcoes);
+    CriarBasesLocais(PastaDados(), opcoes);
 
     ui::ResetApplication();
     teste::TRoteiroJanelas roteiro(Pasta());

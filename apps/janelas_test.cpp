@@ -5,26 +5,99 @@
 // build/test-output/janelas, with the list of the windows shown
 // ("janelas.txt"), of the faults found ("falhas.txt") and of the messages
 // met ("mensagens.txt"); a fault not on the list of known ones fails the
-// test.
+// test. So does an item whose window is not registered (but those the menu
+// itself leaves out, named below), an item that raises or shows a message
+// on its way, and one after which no window is open. Each register window is
+// pictured a second time in insert mode, its required fields filled.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 
 #include "apps/RegistroQUARVERP.h"
 #include "apps/RoteiroJanelas.h"
 #include "common/MenuPrincipal.h"
+#include "framework/UnitMCadastro.h"
+#include "platform/db/DB.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/StdCtrls.h"
 
 using namespace quarv;
 
 namespace {
 
-// Items that end the session or reach beyond the machine instead of
-// opening a window.
+// Items that end the session, reach beyond the machine or start another
+// program instead of opening a window.
 const std::set<std::string> kFora = {"TrocarUsurio1", "Sair1", "Fechartodosossistemasnarede1", "MeuIP1",
                                      "Ativardrumelo1", "Calculadora1"};
 
+// Items that meet a message by design on a new database, each with why.
+const std::map<std::string, std::string> kComMensagem = {
+    // Kept by hand only with taxes from own data (a new database takes them
+    // from the tax table).
+    {"Atualizartotaldetributosdeprodutos1", "Opção disponível apenas quando configurado para informar tributos"},
+    // The maker's table service is reached when the window opens; no test
+    // reaches beyond the machine.
+    {"Atualizartabelas1", "Não foi possível"},
+    // The parameters are in edit as soon as their window opens: closing it
+    // asks whether to keep the changes, as every register in edit does.
+    {"Parmetros1", "Confirma alterações?"},
+    // A new record of these names the user as its responsible: the first-use
+    // login of a new database is no employee and is told to register one.
+    {"LanamentoemFicha1", "É preciso cadastrar um funcionário primeiro"},
+    {"ControleBancrio1", "É preciso cadastrar um funcionário primeiro"},
+    {"MovimentodoCaixa1", "É preciso cadastrar um funcionário primeiro"},
+};
+// Of those, the ones that then open no window.
+const std::set<std::string> kSemJanela = {"Atualizartotaldetributosdeprodutos1"};
+
 std::string Pasta() { return ui::qt::TestOutputDir() + "/janelas"; }
+
+// A new record of a register window, its required fields given a value of
+// their kind (what a clerk types before saving): texts as long as the field
+// holds, today's date, an amount of 1. Codes (integers, most of them another
+// register's) keep what the window gives them.
+bool NovoRegistro(ui::TCustomForm& form) {
+    auto* cadastro = dynamic_cast<TFormMCadastro*>(&form);
+    if (!cadastro || !cadastro->BtNovo || !cadastro->BtNovo->Visible() || !cadastro->BtNovo->Enabled()) return false;
+    cadastro->BtNovo->Click();
+    ui::Application().ProcessMessages();
+    db::TDataSet* ds = cadastro->DSLocal.DataSet();
+    if (!ds || ds->State() != db::TDataSetState::dsInsert) return false;
+    for (int i = 0; i < ds->FieldCount(); ++i) {
+        db::TField& f = *ds->Fields()[i];
+        if (!f.Required || !f.IsNull() || f.ReadOnly || f.Calculated()) continue;
+        // A value the field refuses (a code of another register) is left
+        // to the window.
+        try {
+            switch (f.DataType()) {
+                case db::TFieldType::ftString:
+                case db::TFieldType::ftFixedChar:
+                case db::TFieldType::ftMemo: {
+                    const std::string texto = "TESTE DE CADASTRO";
+                    f.SetAsString(f.Size() > 0 && f.Size() < static_cast<int>(texto.size()) ? texto.substr(0, f.Size())
+                                                                                            : texto);
+                    break;
+                }
+                case db::TFieldType::ftDate:
+                case db::TFieldType::ftDateTime: f.SetAsDateTime(rtl::Date()); break;
+                case db::TFieldType::ftTime: f.SetAsDateTime(rtl::Time()); break;
+                case db::TFieldType::ftFloat:
+                case db::TFieldType::ftBCD:
+                case db::TFieldType::ftCurrency: f.SetAsInteger(1); break;
+                default: break;
+            }
+        } catch (const std::exception&) {
+            try {
+                f.Clear();
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    ui::Application().ProcessMessages();
+    return true;
+}
 
 }  // namespace
 
@@ -42,6 +115,12 @@ TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
         ui::Application().SetInteraction(interacao);
     };
     int itens = 0;
+    roteiro.AposRegistrar = [&](ui::TCustomForm& form) {
+        const std::string origem = roteiro.Origem;
+        roteiro.Origem = origem + " (novo registro)";
+        if (NovoRegistro(form)) roteiro.Registrar(form);
+        roteiro.Origem = origem;
+    };
     ui::Application().Post([&] {
         ui::TCustomForm* principal = ui::Application().MainForm();
         ASSERT_NE(principal, nullptr);
@@ -50,15 +129,30 @@ TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
         TMenuPrincipal* menu = TMenuPrincipal::De(*principal);
         ASSERT_NE(menu, nullptr);
         for (const TItemMenuPrincipal& item : ItensMenuPrincipal()) {
-            if (kFora.count(item.Nome) || !TelaDisponivel(item.Nome)) continue;
+            // Sub-menus open nothing; disabled items ("Nenhuma") are the
+            // menu's own, greyed out.
+            if (item.Abertura == TAbertura::Submenu || item.Abertura == TAbertura::Nenhuma) continue;
+            if (kFora.count(item.Nome)) continue;
+            if (!TelaDisponivel(item.Nome)) {
+                ADD_FAILURE() << item.Nome << " (\"" << item.Caption << "\"): no window registered";
+                continue;
+            }
             ++itens;
+            const size_t janelas = roteiro.Janelas.size(), mensagens = roteiro.Mensagens.size();
             roteiro.Passo(item.Nome, [&] { menu->Executar(item.Nome); });
+            const auto esperada = kComMensagem.find(item.Nome);
+            for (size_t m = mensagens; m < roteiro.Mensagens.size(); ++m) {
+                const std::string& msg = roteiro.Mensagens[m];
+                if (esperada != kComMensagem.end() && msg.find(esperada->second) != std::string::npos) continue;
+                ADD_FAILURE() << "message while opening " << msg;
+            }
+            if (!kSemJanela.count(item.Nome) && roteiro.Janelas.size() == janelas)
+                ADD_FAILURE() << item.Nome << " (\"" << item.Caption << "\"): no window opened";
         }
         roteiro.Origem = "(saída)";
         principal->Close();
     });
     EXPECT_EQ(ExecutarSistema(ini), 0);
     roteiro.EscreverListas();
-    EXPECT_GE(itens, 20);
-    EXPECT_GE(roteiro.Janelas.size(), 20u);
+    EXPECT_GT(itens, 0);
 }

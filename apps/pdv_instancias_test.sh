@@ -16,11 +16,12 @@ export QUARV_USER_DIR="$raiz/u" QUARV_USER_DATA_DIR="$raiz/d" QUARV_MACHINE_DIR=
 export QUARV_PROGRAM_DIR="$raiz/p" QUARV_LOCK_DIR="$raiz/l" QUARV_RUNTIME_DIR="$raiz/r" QT_QPA_PLATFORM=offscreen
 mkdir -p "$raiz/p" "$raiz/r"
 chmod 700 "$raiz/r"
-falha() { echo "FALHA: $*"; cat "$raiz"/p/Log/*.log 2>/dev/null | tail -20; exit 1; }
+falha() { echo "FALHA: $*"; cat "$raiz"/d/*/*/Log/*.log 2>/dev/null | tail -20; exit 1; }
 
 "$esquema" criar "$raiz/QUARV.FDB" >/dev/null || falha "the schema tool could not make the database"
-"$esquema" local "$raiz/p" >/dev/null || falha "the schema tool could not make the local files"
-[ -f "$raiz/p/DADOS.FDB" ] && [ -f "$raiz/p/PDVQUARV.FDB" ] || falha "local files missing"
+locais="$raiz/d/Teralim Rudaziza/PDVQUARV"   # the terminal's files, in the user's data folder
+"$esquema" local "$locais" >/dev/null || falha "the schema tool could not make the local files"
+[ -f "$locais/DADOS.FDB" ] && [ -f "$locais/PDVQUARV.FDB" ] || falha "local files missing"
 
 base() {   # the program's database setting
   mkdir -p "$raiz/m/Teralim Rudaziza/$1"
@@ -67,10 +68,10 @@ rc=$?
 [ "$rc" -eq 0 ] || falha "the refused copy ended with $rc"
 [ -e "$raiz/s2/FAcesso.txt" ] && falha "the refused copy showed a window"
 for _ in $(seq 1 600); do
-  cat "$raiz"/p/Log/*.log 2>/dev/null | grep -q "janela trazida para a frente" && break
+  cat "$raiz"/d/*/*/Log/*.log 2>/dev/null | grep -q "janela trazida para a frente" && break
   sleep 0.1
 done
-cat "$raiz"/p/Log/*.log 2>/dev/null | grep -q "janela trazida para a frente" || falha "the first copy was not brought forward"
+cat "$raiz"/d/*/*/Log/*.log 2>/dev/null | grep -q "janela trazida para a frente" || falha "the first copy was not brought forward"
 [ "$(contagem)" -eq 1 ] || falha "a refused copy changed the count"
 
 # Rule on (the database's setting, which each connection writes to the

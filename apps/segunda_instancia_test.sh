@@ -11,7 +11,7 @@ pids=()
 trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$raiz"' EXIT
 export QUARV_USER_DIR="$raiz/u" QUARV_USER_DATA_DIR="$raiz/d" QUARV_MACHINE_DIR="$raiz/m" QUARV_PROGRAM_DIR="$raiz/p"
 export QUARV_LOCK_DIR="$raiz/l" QT_QPA_PLATFORM=offscreen
-log() { cat "$raiz"/p/Log/*.log 2>/dev/null; }
+log() { cat "$raiz"/d/*/*/Log/*.log 2>/dev/null; }   # the user's data folder of each program
 iniciar() { "$1" >/dev/null 2>&1 & pids+=($!); }
 esperar_inicios() {   # until the logs show n starts
   for _ in $(seq 1 100); do

@@ -4,7 +4,10 @@
 # fills its settings; with no employee registered the program says
 # "Nenhum usuário cadastrado" and offers only its fixed entries; once an
 # employee (a master) is registered its login opens on the business database
-# and the main window shows the whole menu. Each program runs offscreen as a
+# and the main window shows the whole menu. Three more starts, on a desktop
+# that names no settings folders (XDG_CONFIG_DIRS unset), leave the delivered
+# templates in place, stored in the program's database, and the settings with
+# one "[Configurações]" section each. Each program runs offscreen as a
 # second process driven by a step file (QUARV_ROTEIRO); the scripts do not
 # build (QUARV_SEM_COMPILAR). The pictures and step logs stay in
 # build/test-output/vovozez-primeiro-uso. Run by CTest through
@@ -37,17 +40,22 @@ mkdir -p "$raiz"/{casa,execucao,temp,fotos,programa,maquina}
 chmod 700 "$raiz/execucao"
 ambiente=(env -i PATH="/usr/local/bin:/usr/bin:/bin" HOME="$raiz/casa" LANG="${LANG:-pt_BR.UTF-8}"
   ${LC_ALL:+LC_ALL="$LC_ALL"} ${LOCPATH:+LOCPATH="$LOCPATH"}
-  XDG_RUNTIME_DIR="$raiz/execucao" XDG_CONFIG_DIRS="$raiz/maquina" TMPDIR="$raiz/temp"
+  XDG_RUNTIME_DIR="$raiz/execucao" TMPDIR="$raiz/temp"
   QUARV_PROGRAM_DIR="$raiz/programa" QUARV_SCREENSHOT_DIR="$raiz/fotos" QT_QPA_PLATFORM=offscreen
   QUARV_SEM_COMPILAR=1)
+maquina=(XDG_CONFIG_DIRS="$raiz/maquina")
 
 # Runs a start script with the step file read from the input until its end;
-# $1 the name of the run, $2 the script.
+# $1 the name of the run, $2 the script, further arguments the run's own
+# environment (XDG_CONFIG_DIRS set unless "sem-xdg" is given).
 executar() {
   local nome="$1" script="$2"
+  shift 2
+  local extra=("${maquina[@]}")
+  [ "${1:-}" = sem-xdg ] && extra=()
   cat > "$raiz/$nome.roteiro"
   : > "$raiz/$nome.log"
-  "${ambiente[@]}" QUARV_ROTEIRO="$raiz/$nome.roteiro" QUARV_ROTEIRO_LOG="$raiz/$nome.log" \
+  "${ambiente[@]}" "${extra[@]}" QUARV_ROTEIRO="$raiz/$nome.roteiro" QUARV_ROTEIRO_LOG="$raiz/$nome.log" \
     "$fonte/scripts/$script" >"$raiz/$nome.saida" 2>&1 &
   pid=$!
   for _ in $(seq 1 1800); do
@@ -77,7 +85,8 @@ janela FormPrincipal
 foto 1-sem-funcionario.png
 fim
 PASSOS
-[ -f "$raiz/programa/DADOS/VOVOZEZ.FDB" ] || falha "the program's own database was not made"
+proprio="$raiz/casa/.local/share/Teralim Rudaziza/VOVOZEZ/DADOS/VOVOZEZ.FDB"
+[ -f "$proprio" ] || falha "the program's own database was not made"
 grep -q "^mensagem: Nenhum usuário cadastrado" "$raiz/sem-funcionario.log" || falha "no 'Nenhum usuário cadastrado'"
 cp "$raiz/fotos/FormPrincipal.txt" "$raiz/fotos/sem-funcionario.txt"
 grep -q "&Trocar usuário" "$raiz/fotos/sem-funcionario.txt" || falha "the fixed entries are not shown"
@@ -111,6 +120,30 @@ for item in "&Minério" "&Pesagem..." "Análise..." "Faturamento..." "&Embarque.
             "&Listagem de Entrada..." "Manu&tenção" "&Define Acesso..." "&Parâmetros..." "&Editar Relatório..." \
             "A&juda" "&Sobre"; do
   grep -qF "$item" "$janela" || falha "the menu lacks $item"
+done
+
+# Three more starts without XDG_CONFIG_DIRS (the /etc/xdg fallback).
+entregues="$(ls "$fonte/build/apps/RelatoriosVovozez" | grep -c '\.xml$')"
+[ "$entregues" -gt 1 ] || falha "the build delivers no templates of VOVOZEZ"
+for vez in 3 4 5; do
+  executar "inicio-$vez" run-vovozez.sh sem-xdg <<'PASSOS'
+janela FormAcesso
+fim
+PASSOS
+  grep -q "variável não associada\|unbound variable" "$raiz/inicio-$vez.saida" && falha "the script stopped on an unset variable"
+done
+[ "$(ls "$fonte/build/apps/RelatoriosVovozez" | grep -c '\.xml$')" = "$entregues" ] ||
+  falha "delivered templates were removed"
+guardados="$(printf 'set list on; select NOME from RELATORIO;\n' | "${ambiente[@]}" \
+  FIREBIRD="$raiz/execucao/firebird-compartilhado" FIREBIRD_LOCK="$raiz/execucao/firebird" \
+  isql-fb -q -user SYSDBA "$proprio" 2>&1 | awk '/^NOME /{print $2}')"
+for f in "$fonte/build/apps/RelatoriosVovozez"/*.xml; do
+  printf '%s\n' "$guardados" | grep -qx "$(basename "$f" .xml)" || falha "$(basename "$f") is not in the report store"
+done
+usuario="$raiz/casa/.config/Teralim Rudaziza"
+for ini in "$usuario/VOVOZEZ/VOVOZEZ-maquina.ini" "$usuario/QUARV/QUARV-maquina.ini"; do
+  n="$(LC_ALL=C grep -c $'^\\[Configura\xe7\xf5es\\]' "$ini")"
+  [ "$n" = 1 ] || falha "$ini has $n [Configurações] sections"
 done
 guardar
 echo "ok"

@@ -78,7 +78,7 @@ std::string DesembaralharSenha(const std::string& armazenada) {
 }
 
 TDMBackup::TDMBackup(TCustomIniFile& ini) : ini_(ini) {
-    ArquivoLog = PastaAplicacao() + NomeAplicacao() + ".log";
+    ArquivoLog = PastaDados() + NomeAplicacao() + ".log";
 }
 
 std::string TDMBackup::SenhaPadrao() const {
@@ -245,7 +245,7 @@ bool PedeJanelaAgendamento(const std::vector<std::string>& argumentos) {
 int ExecutarArquivex(const std::vector<std::string>& argumentos,
                      const std::function<void(TDMBackup&)>& mostrarJanela) {
     ui::Application().SetTitle("Teralim Backup");
-    std::string arquivoLog = PastaAplicacao() + NomeAplicacao() + ".log";
+    std::string arquivoLog = PastaDados() + NomeAplicacao() + ".log";
     try {
         TIniComum ini;
         TDMBackup dm(ini);

@@ -304,7 +304,7 @@ TEST(ArquivexExecutar, BacksUpEmbeddedAndServerDatabasesAndReportsEveryOutcome) 
     EXPECT_EQ(relatos[3].Parametro("DIR_DESTINO"), d2);
 
     TStringList programa;
-    programa.LoadFromFile(quarv::PastaAplicacao() + quarv::NomeAplicacao() + ".log");
+    programa.LoadFromFile(quarv::PastaDados() + quarv::NomeAplicacao() + ".log");
     ASSERT_EQ(programa.Count(), 4);
     EXPECT_NE(programa[0].find("Backup 1 concluído"), std::string::npos) << programa[0];
     EXPECT_NE(programa[1].find("Falha no backup 2"), std::string::npos) << programa[1];

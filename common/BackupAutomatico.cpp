@@ -56,7 +56,7 @@ TConfiguracaoBackup LerConfiguracaoBackup(const std::string& nomeBase) {
     c.Momento = ini.ReadInteger(s, "TipoVerificacao", ini.ReadInteger(SecaoPadrao, "VerificarCopia", 0));
     c.IntervaloHoras = ini.ReadInteger(s, "Intervalo", ini.ReadInteger(SecaoPadrao, "IntervaloCopia", 6));
     c.Diretorio = ini.ReadString(s, "DiretorioDestino",
-                                 ini.ReadString(SecaoPadrao, "DestinoCopia", PastaAplicacao() + "COPIA/"));
+                                 ini.ReadString(SecaoPadrao, "DestinoCopia", PastaDados() + "COPIA/"));
     c.Manter = ini.ReadInteger(s, "Manter", ini.ReadInteger(SecaoPadrao, "ManterCopias", 6));
     c.Compactar = ini.ReadBool(s, "Compactar", ini.ReadBool(SecaoPadrao, "CompactarBackup", false));
     return c;

@@ -52,8 +52,9 @@ std::string NomeArquivoIni() { return ChangeFileExt(ExtractFileName(os::ProgramF
 
 std::string PastaUsuario() { return PastaDoPrograma(os::TSpecialFolder::UserConfig); }
 std::string PastaComum() { return PastaDoPrograma(os::TSpecialFolder::MachineConfig); }
+std::string PastaDados() { return PastaDoPrograma(os::TSpecialFolder::UserData); }
 std::string PastaLogs() {
-    const std::string pasta = PastaDoPrograma(os::TSpecialFolder::UserData) + "Log" + PathDelim;
+    const std::string pasta = PastaDados() + "Log" + PathDelim;
     if (!DirectoryExists(pasta)) ForceDirectories(pasta);
     return pasta;
 }

@@ -35,9 +35,11 @@ std::string NomeAplicacao(std::string_view arquivo = {});
 // with a trailing separator.
 std::string PastaUsuario();
 std::string PastaComum();
-// The program's log folder (per user, under the application-data folder,
-// since the program folder is not writable), created when missing, with a
-// trailing separator.
+// The program's folder in the user's data folder, created when missing, with
+// a trailing separator: where every file the program writes by default goes
+// (an installed program's own folder is not the user's to write).
+std::string PastaDados();
+// Its "Log" folder, created when missing, with a trailing separator.
 std::string PastaLogs();
 // The per-user and machine-wide INI files of the program.
 std::string ArquivoIniUsuario();

@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "common/Funcoes.h"
-#include "platform/os/Folders.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
@@ -25,7 +24,7 @@ namespace quarv {
 
 std::string ArquivoLog(const TOpcoesLog& opcoes, TDateTime momento) {
     if (!opcoes.Arquivo.empty()) return opcoes.Arquivo;
-    const std::string pasta = opcoes.Pasta.empty() ? PastaAplicacao() + "Log" : opcoes.Pasta;
+    const std::string pasta = opcoes.Pasta.empty() ? PastaLogs() : opcoes.Pasta;
     std::string nome = NomeAplicacao();
     if (opcoes.Datado) nome += "-" + FormatDateTime("yyyy-mm-dd", momento);
     return IncludeTrailingPathDelimiter(pasta) + nome + ".log";
@@ -84,20 +83,7 @@ void GravarLog(std::string_view mensagem, const TOpcoesLog& opcoes, TDateTime mo
     {
         std::lock_guard<std::mutex> lock(logMutex);
         std::string falha;
-        int erro = Anexar(arquivo, linha, falha);
-        // A program installed for every user keeps its folder to the
-        // administrator: the log of a user who may not write there goes to
-        // that user's data folder of the program.
-        if (erro && opcoes.Arquivo.empty() && opcoes.Pasta.empty()) {
-            std::string outra;
-            const std::string pessoal =
-                PathCombine(PathCombine(PathCombine(os::GetSpecialFolder(os::TSpecialFolder::UserData),
-                                                    PastaFabricante),
-                                        NomeAplicacao()),
-                            "Log/" + ExtractFileName(arquivo));
-            if (Anexar(pessoal, linha, outra) == 0) erro = 0;
-        }
-        if (erro) throw EInOutError(falha, erro);
+        if (const int erro = Anexar(arquivo, linha, falha)) throw EInOutError(falha, erro);
     }
     if (opcoes.Memo) opcoes.Memo->Add(carimbo + std::string(mensagem));
 }

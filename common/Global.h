@@ -21,14 +21,13 @@ struct TOpcoesLog {
     std::string Arquivo;              // whole file path; empty: folder + name below
     rtl::TStringList* Memo = nullptr; // lines of a memo that also get the line
     bool Dobrar = true;               // line breaks folded so the message takes one line
-    std::string Pasta;                // empty: "Log" beside the program
+    std::string Pasta;                // empty: "Log" in the user's data folder of the program
     bool Datado = true;               // "-yyyy-mm-dd" in the file name
 };
 // Appends one line "date time: message" (UTF-8) to the log file, creating the
 // file and its folder when missing. An I/O failure raises rtl::EInOutError.
-// The default folder ("Log" beside the program) belongs to the administrator
-// where the program is installed for every user: when it cannot be written,
-// the line goes to "Log" in the user's data folder of the program instead.
+// The default folder is the user's (PastaLogs): an installed program's own
+// folder belongs to the administrator.
 void GravarLog(std::string_view mensagem, const TOpcoesLog& opcoes = {});
 // The same, stamped with the given moment (the file's date follows it).
 void GravarLog(std::string_view mensagem, const TOpcoesLog& opcoes, rtl::TDateTime momento);

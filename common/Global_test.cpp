@@ -182,8 +182,9 @@ protected:
 };
 }  // namespace
 
-TEST_F(Log, ArquivoDatadoNaPastaLogDoPrograma) {
-    const std::string esperado = programa + "/Log/" + NomeAplicacao() + "-2025-03-02.log";
+TEST_F(Log, ArquivoDatadoNaPastaLogDoUsuario) {
+    const std::string pessoal = raiz + "/dados/Teralim Rudaziza/" + NomeAplicacao() + "/Log/";
+    const std::string esperado = pessoal + NomeAplicacao() + "-2025-03-02.log";
     EXPECT_EQ(rtl::ToNativePath(ArquivoLog({}, dia + 0.5)), esperado);
     GravarLog("[E] Conectar: primeira", {}, dia + EncodeTime(9, 15, 0, 0));
     GravarLog("segunda", {}, dia + EncodeTime(23, 59, 59, 0));
@@ -193,9 +194,10 @@ TEST_F(Log, ArquivoDatadoNaPastaLogDoPrograma) {
     // The first message after midnight opens the next day's file; the time
     // is left out at exact midnight.
     GravarLog("terceira", {}, dia + 1);
-    const std::string seguinte = programa + "/Log/" + NomeAplicacao() + "-2025-03-03.log";
+    const std::string seguinte = pessoal + NomeAplicacao() + "-2025-03-03.log";
     EXPECT_EQ(Linhas(seguinte), std::vector<std::string>{"03/03/2025: terceira"});
     EXPECT_EQ(Linhas(esperado).size(), 2u);
+    EXPECT_FALSE(rtl::DirectoryExists(programa + "/Log"));   // nothing beside the program
 }
 
 TEST_F(Log, QuebrasDeLinhaDobradas) {
@@ -240,15 +242,6 @@ TEST_F(Log, FalhaDeGravacaoChegaAoChamador) {
     EXPECT_THROW(GravarLog("perdida", somenteLeitura, dia), rtl::EInOutError);
 }
 
-TEST_F(Log, ProgramaSemPermissaoGravaNaPastaDoUsuario) {
-    // The program's folder cannot be written (a file stands where its "Log"
-    // folder should be, which binds root too).
-    rtl::WriteFileBytes(programa + "/Log", "x");
-    GravarLog("do usuário", {}, dia);
-    const std::string pessoal =
-        raiz + "/dados/Teralim Rudaziza/" + NomeAplicacao() + "/Log/" + NomeAplicacao() + "-2025-03-02.log";
-    EXPECT_EQ(Linhas(pessoal), std::vector<std::string>{"02/03/2025: do usuário"});
-}
 
 TEST(Telefone, Mascaras) {
     EXPECT_EQ(FormatarTelefone("11987654321"), "(11) 98765-4321");

@@ -392,14 +392,23 @@ Currency TextoConfiguracaoParaMoeda(std::string_view texto) {
     return StrToCurr(s);
 }
 
+std::string ExpandirPastas(const std::string& Caminho) {
+    const auto flags = rfReplaceAll | rfIgnoreCase;
+    std::string r = Caminho;
+    if (ContainsText(r, "{app}"))
+        r = StringReplace(r, "{app}", ExcludeTrailingPathDelimiter(PastaAplicacao()), flags);
+    if (ContainsText(r, "{dados}")) r = StringReplace(r, "{dados}", ExcludeTrailingPathDelimiter(PastaDados()), flags);
+    return r;
+}
+
 std::string ExpandirCaminho(const std::string& Caminho) {
     const TDateTime hoje = Date();
     const auto flags = rfReplaceAll | rfIgnoreCase;
-    std::string r = StringReplace(Caminho, "{app}", ExcludeTrailingPathDelimiter(PastaAplicacao()), flags);
+    std::string r = ExpandirPastas(Caminho);
     r = StringReplace(r, "{anomes}", FormatDateTime("yyyymm", hoje), flags);
     r = StringReplace(r, "{ano}", FormatDateTime("yyyy", hoje), flags);
     r = StringReplace(r, "{mes}", FormatDateTime("mm", hoje), flags);
-    return StringReplace(r, "{dia}", FormatDateTime("dd", hoje), flags);
+    return ToNativePath(StringReplace(r, "{dia}", FormatDateTime("dd", hoje), flags));
 }
 
 // ---- INI files ----------------------------------------------------------------
@@ -657,7 +666,7 @@ TIBDatabase* TParametros::Principal() const {
 
 std::string TParametros::LerTexto(const TPropriedade& p) {
     if (p.Armazem == Empresa) return GetParametro(p.Chave);
-    if (EmIni(p)) return LerIni(p, StringReplace(p.Padrao, "{app}", PastaAplicacao(), rfReplaceAll));
+    if (EmIni(p)) return LerIni(p, ExpandirPastas(p.Padrao));
     TIBDatabase* bd = (p.Opcoes & LerPrincipal) ? Principal() : FDatabase;
     const bool gravar = !(p.Opcoes & SemGravarSeNaoExiste);
     const int tipo = p.Tipo == Booleano ? TipoConfigBooleano

@@ -74,8 +74,14 @@ double TextoConfiguracaoParaDecimal(std::string_view texto);
 std::string MoedaParaTextoConfiguracao(rtl::Currency valor);
 rtl::Currency TextoConfiguracaoParaMoeda(std::string_view texto);
 
-// "{app}", "{anomes}", "{ano}", "{mes}" and "{dia}" (any case) replaced.
+// A stored folder text as the disk takes it: "{app}" (the program's folder:
+// what the installation delivers, read only), "{dados}" (the program's folder
+// in the user's data folder, where it writes), "{anomes}", "{ano}", "{mes}"
+// and "{dia}" (any case) replaced and the separators the system's
+// (rtl::ToNativePath). The stored text itself is never changed.
 std::string ExpandirCaminho(const std::string& Caminho);
+// Only "{app}" and "{dados}" replaced (an INI default).
+std::string ExpandirPastas(const std::string& Caminho);
 
 // ---- INI files ----------------------------------------------------------------
 // The per-user INI, the machine-wide INI and (read-only use) the point of
@@ -94,7 +100,8 @@ std::string ArquivoIniPDV();
 // the per-user INI; their rows name "Section|Key", optionally followed by
 // older places (";Section|Key") read first, each giving the next its default;
 // "{rotulo}" is the database label and "{base}" the database file name in
-// them, "{app}" the program's folder in their defaults. Keys with "%d" are
+// them, "{app}" the program's folder and "{dados}" the user's data folder of the
+// program in their defaults. Keys with "%d" are
 // those of terminal 1.
 enum class TArmazemPropriedade { Empresa, Chave, IniMaquina, IniUsuario };
 // How the stored text converts:

@@ -299,6 +299,11 @@ TEST_F(ParametrosPastas, CaminhosEIniDoPDV) {
     const std::string app = rtl::ExcludeTrailingPathDelimiter(PastaAplicacao());
     EXPECT_EQ(ExpandirCaminho("{APP}/x/{AnoMes}/{ano}-{MES}-{dia}"),
               app + "/x/" + ano + mes + "/" + ano + "-" + mes + "-" + dia);
+    // A stored Windows text comes out with the system's separators; the
+    // user's data folder is where the program writes.
+    EXPECT_EQ(ExpandirCaminho("{dados}\\ArquivosNFE\\WS\\{anomes}"),
+              PastaDados() + "ArquivosNFE/WS/" + ano + mes);
+    EXPECT_EQ(ExpandirPastas("{dados}/Remessa/"), PastaDados() + "Remessa/");
     const std::string pdv = ArquivoIniPDV();
     EXPECT_EQ(pdv.find(NomeAplicacao()), std::string::npos);
     EXPECT_NE(pdv.find("PDVQUARV"), std::string::npos);

@@ -162,11 +162,11 @@ TEST_F(PropriedadesIni, CadaLinhaDaTabelaIdaEVolta) {
             continue;
         }
         if (p.Armazem != TArmazemPropriedade::Chave) {
-            // Every place empty: the default (the program folder in it), never written back.
+            // Every place empty: the default (its folders expanded), never written back.
             rtl::TCustomIniFile& ini = IniDaLinha(p);
             const auto lugares = LugaresIni(p);
             for (const auto& [secao, chave] : lugares) ini.DeleteKey(secao, chave);
-            EXPECT_EQ(par.LerTexto(p), rtl::StringReplace(p.Padrao, "{app}", PastaAplicacao(), rtl::rfReplaceAll));
+            EXPECT_EQ(par.LerTexto(p), ExpandirPastas(p.Padrao));
             EXPECT_FALSE(ini.ValueExists(lugares[0].first, lugares[0].second));
             // The oldest place alone is read.
             ini.WriteString(lugares.back().first, lugares.back().second, a.armazenado);
@@ -489,7 +489,7 @@ TEST_F(PropriedadesIni, RegrasDaEstacao) {
     EXPECT_FALSE(par.GetBackupAutomatico());
     EXPECT_EQ(maquina.ReadString("Backup.", "Ativar", ""), "0");
     EXPECT_EQ(maquina.ReadString("Configurações", "AutoCopia", ""), "1");
-    EXPECT_EQ(par.GetDirBackup(), PastaAplicacao() + "COPIA/");
+    EXPECT_EQ(par.GetDirBackup(), PastaDados() + "COPIA/");
     // The backup routine reads what the parameters write.
     par.SetPeriodoBackupHoras(12);
     EXPECT_EQ(LerConfiguracaoBackup("").IntervaloHoras, 12);
@@ -498,7 +498,7 @@ TEST_F(PropriedadesIni, RegrasDaEstacao) {
     EXPECT_EQ(par.GetDiretorioRetornoProcessado(), "\\Processados");
     par.SetDiretorioRetorno("/bancos/retorno");
     EXPECT_EQ(par.GetDiretorioRetornoProcessado(), "/bancos/retorno\\Processados");
-    EXPECT_EQ(par.GetDiretorioRemessa(), PastaAplicacao() + "Remessa/");
+    EXPECT_EQ(par.GetDiretorioRemessa(), PastaDados() + "Remessa/");
 
     // The user's value over the machine's; written for the user only.
     maquina.WriteBool("Configurações", "MonitorarNFe", true);

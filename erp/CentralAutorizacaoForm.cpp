@@ -52,10 +52,10 @@ TFormCentralAutorizacao::TFormCentralAutorizacao(ui::TComponent* AOwner, TDMAces
         const char* Titulo;
         int Largura;
     } colunas[] = {{"SESSAO_ID", "Sessão", 50},
-                   {"DATAHORA_EMISSAO", "Data/Hora", 120},
-                   {"NOME_EMISSOR", "Nome do Emissor", 150},
-                   {"INFO", "Informação", 160},
-                   {"JUSTIFICATIVA_EMISSAO", "Justificativa do Emissor", 160}};
+                   {"DATAHORA_EMISSAO", "Data/Hora", 114},
+                   {"NOME_EMISSOR", "Nome do Emissor", 120},
+                   {"INFO", "Informação", 176},
+                   {"JUSTIFICATIVA_EMISSAO", "Justificativa do Emissor", 150}};
     for (const auto& c : colunas) {
         auto* col = grdAutorizacoes->Columns().Add();
         col->SetFieldName(c.Campo);

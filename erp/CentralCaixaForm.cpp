@@ -44,6 +44,10 @@ constexpr int ContaCaixaCentral = 99999;
 constexpr ui::TColor CorAviso = ui::TColor(9762291);
 constexpr const char* kSemPermissao = "Usuário sem permissão para esta operação";
 
+// The logged-in employee as the cash's responsible; none for the special
+// users ("(cadastrar)" of a new database) that are no employee.
+int UsuarioResponsavel() { return Usuario.Codigo > 0 ? Usuario.Codigo : 0; }
+
 ui::TPanel* painel(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, int x, int y, int w, int h) {
     auto* p = ui::Place<ui::TPanel>(pai, dono, nome, x, y, w, h, "");
     p->SetBevelOuter(ui::bvNone);
@@ -133,7 +137,7 @@ TFormCentralCaixa::TFormCentralCaixa(ui::TComponent* AOwner, db::TIBDatabase* Ba
     dsPedido.OnDataChange = [this](db::TDataSource&, db::TField* f) {
         if (!f) pedidoAlterado();
     };
-    FrameResponsavel->SetCodigo(Usuario.Codigo);
+    FrameResponsavel->SetCodigo(UsuarioResponsavel());
     FrameResponsavel->SetEnabled(Usuario.Master != 0);
     FrameResponsavel->SetOnAlterar([this](ui::TObject*) { Atualizar(); });
     rgCaixa->OnClick = [this](ui::TObject*) {
@@ -222,9 +226,9 @@ void TFormCentralCaixa::montar() {
                          {"DATA", "Data", 76},
                          {"HORA", "Hora", 60},
                          {"NUMCTRLVEND", "Controle", 70},
-                         {"NOME_RAZAOSOCIAL", "Cliente", 230},
+                         {"NOME_RAZAOSOCIAL", "Cliente", 190},
                          {"DESCPRAZO", "Prazo", 110},
-                         {"NOMEFUNCIONARIO", "Vendedor", 150},
+                         {"NOMEFUNCIONARIO", "Vendedor", 140},
                          {"TOTALGERAL", "Total R$", 90}});
     grdPedidos->OnDblClick = [this](ui::TObject*) { AbrirPedidoSelecionado(); };
     grdPedidos->OnColumnResized = [this](ui::TObject*, ui::TColumn*) { FLargurasPedidos = true; };
@@ -362,7 +366,7 @@ void TFormCentralCaixa::montar() {
     OnActivate = [this](ui::TObject*) {
         rgCaixa->SetEnabled(Usuario.Master != 0);
         if (!Usuario.Master && rgCaixa->ItemIndex() != 1) rgCaixa->SetItemIndex(1);
-        FrameResponsavel->SetCodigo(Usuario.Codigo);
+        FrameResponsavel->SetCodigo(UsuarioResponsavel());
         FrameResponsavel->SetEnabled(Usuario.Master != 0);
         if (FVisao == 2) AtualizarResumo();
     };

@@ -47,19 +47,22 @@ int ImportarRelatoriosPasta(db::TIBDatabase* bd, const TAvisoImportacao& aviso) 
         const TRelatorio& r = **it;
         const std::string arquivo = pasta + r.Arquivo;
         if (!FileExists(arquivo)) continue;
-        avisar(Format("Carregando relatório '%s'", {r.Nome}));
         try {
+            if (store.TemOriginal(r.Nome, r.Titulo, arquivo)) {
+                ++importados;
+                continue;
+            }
+            avisar(Format("Carregando relatório '%s'", {r.Nome}));
             store.ImportarRelatorio(r.Nome, r.Titulo, 0, arquivo);
         } catch (const Exception& e) {
             // One bad template must not keep the program from starting: the
-            // file stays for the next start and the others go on.
+            // others go on.
             try {
                 GravarLog("[E] ImportarRelatoriosPasta: " + r.Arquivo + ": " + e.Message());
             } catch (const Exception&) {
             }
             continue;
         }
-        DeleteFile(arquivo);
         ++importados;
     }
     avisar("Aguarde... Carregando...");

@@ -34,10 +34,13 @@ void LiberarCatalogo();
 std::string DiretorioRelatorios();
 
 // Imports each catalogued file of the report folder (last entry first) as
-// the delivered version and deletes it. A template that fails is logged and
-// its file kept for the next start; the others go on. Nothing without an open
-// connection (null: the main one). Returns the number imported. Each step
-// is told to `aviso` (default: the splash's status line).
+// the delivered version. The files stay where they are (the folder is the
+// installation's, and every database of the station imports from it): a
+// template the store already holds as delivered is not written again. A
+// template that fails is logged; the others go on. Nothing without an open
+// connection (null: the main one). Returns the number of catalogued files
+// the store now holds as delivered. Each step is told to `aviso` (default:
+// the splash's status line).
 using TAvisoImportacao = std::function<void(const std::string&)>;
 int ImportarRelatoriosPasta(db::TIBDatabase* bd = nullptr, const TAvisoImportacao& aviso = {});
 

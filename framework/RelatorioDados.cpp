@@ -372,6 +372,12 @@ bool TDMRelatorio::ImportarRelatorio(const std::string& nome, const std::string&
     return true;
 }
 
+bool TDMRelatorio::TemOriginal(const std::string& nome, const std::string& titulo, const std::string& arquivo) {
+    TLinhaRelatorio linha;
+    return ler(nome, linha) && linha.TITULO == Copy(titulo, 1, 40) &&
+           linha.RELATORIO_ORIGINAL == ReadFileBytes(arquivo);
+}
+
 void TDMRelatorio::GetJustificativaExclusao() {
     justificativa_.clear();
     if (GetTabelaLog().empty()) return;

@@ -164,6 +164,9 @@ public:
     // Modo 0: the delivered version; 1: a customised one. "Arquivo %s inexistente".
     bool ImportarRelatorio(const std::string& nome, const std::string& titulo, int modo,
                            const std::string& arquivo);
+    // Whether the store holds the file's text as the delivered version of
+    // the report, under that title.
+    bool TemOriginal(const std::string& nome, const std::string& titulo, const std::string& arquivo);
     // The template text opened in the configured editor and imported back.
     void EditarRelatorio(const std::string& nome);
     // Back to the delivered version, after confirmation.

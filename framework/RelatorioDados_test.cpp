@@ -437,8 +437,9 @@ TEST_F(Relatorios, CatalogoImportaPastaSemPararNoModeloRuim) {
     EXPECT_EQ(ImportarRelatoriosPasta(&fechado), 0);
     EXPECT_TRUE(rtl::FileExists(dir + "/Bom1.xml"));
     EXPECT_EQ(ImportarRelatoriosPasta(&Base()), 2);
-    EXPECT_FALSE(rtl::FileExists(dir + "/Bom1.xml"));
-    EXPECT_FALSE(rtl::FileExists(dir + "/Bom2.xml"));
+    // The delivered files stay (a read-only program folder, the next database).
+    EXPECT_TRUE(rtl::FileExists(dir + "/Bom1.xml"));
+    EXPECT_TRUE(rtl::FileExists(dir + "/Bom2.xml"));
     EXPECT_TRUE(rtl::FileExists(dir + "/Ruim.xml"));
     EXPECT_TRUE(rtl::FileExists(dir + "/Outro.xml"));
     EXPECT_TRUE(DMRelatorio().Existe("CatBom1"));
@@ -446,14 +447,15 @@ TEST_F(Relatorios, CatalogoImportaPastaSemPararNoModeloRuim) {
     EXPECT_FALSE(DMRelatorio().Existe("CatRuim"));
     // The failure is in the log, with the file's name.
     std::string log;
-    for (const auto& e : std::filesystem::directory_iterator(programa + "/Log")) log += rtl::ReadFileBytes(e.path().string());
+    for (const auto& e : std::filesystem::directory_iterator(PastaLogs())) log += rtl::ReadFileBytes(e.path().string());
     EXPECT_NE(log.find("[E] ImportarRelatoriosPasta: Ruim.xml"), std::string::npos) << log;
     LiberarCatalogo();
     EXPECT_TRUE(CatalogoRelatorios().empty());
 }
 
 // The delivered catalogue: every file in the folder is imported from the last
-// entry to the first, the folder ends empty, a personalised template keeps the
+// entry to the first and stays, a start that finds them all stored writes
+// nothing, a changed delivery is imported again, a personalised template keeps the
 // user's version, and the names that no folder of the program delivers yet
 // are listed.
 TEST_F(Relatorios, CatalogoDosModelosEntregues) {
@@ -486,11 +488,15 @@ TEST_F(Relatorios, CatalogoDosModelosEntregues) {
     EXPECT_EQ(avisos.front(), "Carregando relatório 'ComissaoIndicacao1'");
     EXPECT_EQ(avisos[178], "Carregando relatório 'RelatorioBase'");
     EXPECT_EQ(avisos.back(), "Aguarde... Carregando...");
-    EXPECT_TRUE(std::filesystem::is_empty(dir));
+    EXPECT_TRUE(rtl::FileExists(dir + "/Pagar1.xml"));
+    avisos.clear();
+    Escrever(dir, "Pagar1.xml", ModeloSimples("Pagar1 nova"));
+    EXPECT_EQ(ImportarRelatoriosPasta(&Base(), [&](const std::string& t) { avisos.push_back(t); }), 179);
+    EXPECT_EQ(avisos, (std::vector<std::string>{"Carregando relatório 'Pagar1'", "Aguarde... Carregando..."}));
     const auto& pagar = DMRelatorio().LocalizarRelatorio("Pagar1");
     EXPECT_EQ(pagar.PERSONALIZADO, 1);
     EXPECT_NE(pagar.RELATORIO.find("MEU"), std::string::npos);
-    EXPECT_NE(pagar.RELATORIO_ORIGINAL.find("Pagar1"), std::string::npos);
+    EXPECT_NE(pagar.RELATORIO_ORIGINAL.find("Pagar1 nova"), std::string::npos);
     // Long titles keep their first 40 characters: the two budget layouts
     // then share one title.
     EXPECT_EQ(DMRelatorio().LocalizarRelatorio("OrcamentosFSC1").TITULO, "Orçamentos por fornecedor/seção/cliente ");

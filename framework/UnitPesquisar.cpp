@@ -569,7 +569,10 @@ void TFormPesquisar::montarColunas() {
         if (w != larguras_.end()) {
             c->SetWidth(w->second);
         } else {
-            int chars = f->DisplayWidth > 0 ? f->DisplayWidth : (f->IsText() ? f->Size() : 10);
+            // A date and time shows 19 characters ("dd/mm/yyyy hh:nn:ss"), a
+            // digit narrower than the 7 px of a letter.
+            const bool dataHora = f->DataType() == db::TFieldType::ftDateTime;
+            int chars = f->DisplayWidth > 0 ? f->DisplayWidth : (f->IsText() ? f->Size() : dataHora ? 16 : 10);
             chars = std::clamp(chars, 4, 40);
             c->SetWidth(std::max(LarguraTexto(f->DisplayLabel()), chars * 7) + 8);
         }

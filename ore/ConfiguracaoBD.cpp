@@ -37,7 +37,7 @@ std::string TConfiguracaoBDVovozez::GetNomeServidor() const {
     return ini_.ReadString(SecaoVovozez, "NomeServidor", "localhost");
 }
 std::string TConfiguracaoBDVovozez::GetCaminhoBD() const {
-    return ini_.ReadString(SecaoVovozez, "CaminhoBD", PastaAplicacao() + "DADOS/VOVOZEZ.FDB");
+    return ini_.ReadString(SecaoVovozez, "CaminhoBD", PastaDados() + "DADOS/VOVOZEZ.FDB");
 }
 std::string TConfiguracaoBDVovozez::GetPorta() const { return ini_.ReadString(SecaoVovozez, "db_Porta", "3050"); }
 int TConfiguracaoBDVovozez::GetProtocolo() const {

@@ -32,7 +32,7 @@ protected:
 TEST_F(ConfiguracaoBD, PadroesDeUmaMaquinaNova) {
     TConfiguracaoBDVovozez proprio(*ini);
     TConfiguracaoBDQuarv quarv(*ini, "");
-    EXPECT_EQ(proprio.GetStringConnection(), "localhost:" + PastaAplicacao() + "DADOS/VOVOZEZ.FDB");
+    EXPECT_EQ(proprio.GetStringConnection(), "localhost:" + PastaDados() + "DADOS/VOVOZEZ.FDB");
     EXPECT_EQ(quarv.GetStringConnection(), "localhost:" + PastaAplicacao() + "DADOS/QUARV.FDB");
     EXPECT_EQ(proprio.GetUsername(), "sysdba");
     EXPECT_EQ(quarv.GetUsername(), "SYSDBA");

@@ -16,6 +16,7 @@
 #include "ore/ParametroForm.h"
 #include "ore/UnitDados.h"
 #include "platform/db/IBSQL.h"
+#include "platform/os/Folders.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -35,6 +36,14 @@ namespace quarv::vovozez {
 TFormPrincipal* FormPrincipal = nullptr;
 
 namespace {
+
+// A database path as the status bar shows it: the user's own folder as "~"
+// (the database lives in the user's data folder).
+std::string CaminhoExibido(std::string caminho) {
+    const std::string casa = os::GetSpecialFolder(os::TSpecialFolder::Home);
+    if (!casa.empty() && caminho.starts_with(casa + "/")) caminho = "~" + caminho.substr(casa.size());
+    return caminho;
+}
 
 struct TDefItem {
     const char* Pai;
@@ -418,7 +427,7 @@ void TFormPrincipal::AtualizarBarraStatus() {
     sbPrincipal->SetPanelText(0, rtl::FormatDateTime("dd/mm/yyyy", agora));
     sbPrincipal->SetPanelText(1, rtl::FormatDateTime("hh:nn", agora));
     sbPrincipal->SetPanelText(2, "VOVOZEZ");
-    sbPrincipal->SetPanelText(3, DMDados ? DMDados->CaminhoBDDados() : std::string());
+    sbPrincipal->SetPanelText(3, DMDados ? CaminhoExibido(DMDados->CaminhoBDDados()) : std::string());
     sbPrincipal->SetPanelText(4, NomeBarraStatus(Usuario.Nome));
     const int largura = ClientWidth() - sbPrincipal->Panels(0).Width - sbPrincipal->Panels(1).Width -
                         sbPrincipal->Panels(2).Width - sbPrincipal->Panels(4).Width - 12;

@@ -145,7 +145,7 @@ void TDMDados::SetConectado(bool conectado) {
 
 void TDMDados::ConectarBancoLocal() {
     try {
-        const std::string arquivo = PastaAplicacao() + NomeArquivoBaseLocal(TBaseLocal::Pagamentos);
+        const std::string arquivo = PastaDados() + NomeArquivoBaseLocal(TBaseLocal::Pagamentos);
         ParametrosLocal().AplicarParametros(ConexaoLOCAL);
         ConexaoLOCAL.DatabaseName = rtl::ToNativePath(arquivo);
         // The program never makes the file (the schema tool does).
@@ -310,7 +310,7 @@ std::string TDMDados::CaminhoArquivoLog() {
         pasta = GetConfiguracao("pdv.path_log", "");
         porDia = rtl::StrToIntDef(rtl::Trim(GetConfiguracao("pdv.separar_log_dia", "1")), 0) != 0;
     }
-    if (pasta.empty()) pasta = PastaAplicacao() + "Log";
+    if (pasta.empty()) pasta = PastaLogs();
     pasta = rtl::IncludeTrailingPathDelimiter(rtl::ToNativePath(pasta));
     if (!rtl::DirectoryExists(pasta) && !rtl::CreateDir(pasta))
         throw rtl::Exception("Não foi possível criar a pasta \"" + pasta + "\"");

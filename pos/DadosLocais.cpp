@@ -229,8 +229,8 @@ TDMDadosLocais::~TDMDadosLocais() {
     }
 }
 
-std::string TDMDadosLocais::ArquivoBanco() { return PastaAplicacao() + NomeArquivoBaseLocal(TBaseLocal::Recuperacao); }
-std::string TDMDadosLocais::ArquivoLog() { return PastaAplicacao() + "PDVQUARV.local.log"; }
+std::string TDMDadosLocais::ArquivoBanco() { return PastaDados() + NomeArquivoBaseLocal(TBaseLocal::Recuperacao); }
+std::string TDMDadosLocais::ArquivoLog() { return PastaLogs() + "PDVQUARV.local.log"; }
 
 bool TDMDadosLocais::Disponivel() {
     if (!ativar_ || !rtl::FileExists(ArquivoBanco())) return false;

@@ -60,8 +60,15 @@ TEST_F(DadosPDV, InicioConectaAsDuasBasesECriaAsChavesDeInicio) {
 TEST_F(DadosPDV, BaseLocalDeOutroProgramaEncerra) {
     // A copy of the local file whose GERAL names another program, in another
     // program folder.
-    const std::string pasta = Ambiente().raiz + "/outro/";
-    rtl::ForceDirectories(pasta);
+    struct TPasta {
+        explicit TPasta(const std::string& p) { ::setenv("QUARV_USER_DATA_DIR", p.c_str(), 1); }
+        ~TPasta() { ::setenv("QUARV_USER_DATA_DIR", (Ambiente().raiz + "/dados").c_str(), 1); }
+    };
+    const std::string outro = Ambiente().raiz + "/outro/", vazia = Ambiente().raiz + "/vazia/";
+    const std::string pasta = [&] {
+        TPasta troca(outro);
+        return PastaDados();
+    }();
     TOpcoesBaseDados o;
     o.GravacaoForcada = false;
     CriarBaseLocal(TBaseLocal::Pagamentos, pasta + "DADOS.FDB", o);
@@ -78,15 +85,10 @@ TEST_F(DadosPDV, BaseLocalDeOutroProgramaEncerra) {
         tr.Commit();
         bd.Close();
     }
-    struct TPasta {
-        explicit TPasta(const std::string& p) { ::setenv("QUARV_PROGRAM_DIR", p.c_str(), 1); }
-        ~TPasta() { ::setenv("QUARV_PROGRAM_DIR", Ambiente().programa.c_str(), 1); }
-    };
-    for (const std::string& p : {pasta, Ambiente().raiz + "/vazia/"}) {
-        rtl::ForceDirectories(p);
+    for (const std::string& p : {outro, vazia}) {
         TPasta troca(p);
         TDialogos d;
-        d.script.ExpectMessage(p == pasta ? "Erro na estrutura do banco de dados local!" : "DADOS.FDB", ui::mrOk,
+        d.script.ExpectMessage(p == outro ? "Erro na estrutura do banco de dados local!" : "DADOS.FDB", ui::mrOk,
                                ui::mtError);
         pdv::TDMDados dm;
         EXPECT_TRUE(dm.Terminar()) << p;
@@ -259,7 +261,7 @@ TEST_F(DadosPDV, LogPelaDataDoServidorComQuebrasDobradas) {
     pdv::TDMDados dm;
     ExecutarSQL("delete from CONFIGURACAO where NOME in ('pdv.path_log', 'pdv.separar_log_dia')");
     const std::string data = rtl::FormatDateTime("yyyy-mm-dd", dm.DataAtual());
-    const std::string arquivo = PastaAplicacao() + "Log/PDVQUARV-" + data + ".log";
+    const std::string arquivo = PastaLogs() + "PDVQUARV-" + data + ".log";
     rtl::DeleteFile(arquivo);
     dm.GravarLog("Erro\r\nna linha");
     EXPECT_EQ(dm.CaminhoArquivoLog(), arquivo);
@@ -274,10 +276,10 @@ TEST_F(DadosPDV, LogPelaDataDoServidorComQuebrasDobradas) {
         fora.ConexaoQUARV.Close();
         fora.ConexaoQUARV.DatabaseName = "127.0.0.1/1:/nao/existe.fdb";
         EXPECT_EQ(fora.CaminhoArquivoLog(),
-                  PastaAplicacao() + "Log/PDVQUARV-" + rtl::FormatDateTime("yyyy-mm-dd", rtl::Date()) + ".log");
+                  PastaLogs() + "PDVQUARV-" + rtl::FormatDateTime("yyyy-mm-dd", rtl::Date()) + ".log");
     }
     ExecutarSQL("update CONFIGURACAO set VALOR = '0' where NOME = 'pdv.separar_log_dia'");
-    EXPECT_EQ(dm.CaminhoArquivoLog(), PastaAplicacao() + "Log/PDVQUARV.log");
+    EXPECT_EQ(dm.CaminhoArquivoLog(), PastaLogs() + "PDVQUARV.log");
 
     // A folder two levels below a missing one: the line goes to standard
     // error and the caller goes on.

@@ -26,7 +26,7 @@ TFormEmitir2ViaCupom::TFormEmitir2ViaCupom(ui::TComponent* AOwner, TDMVenda& Ven
     fonte_.SetDataSet(&FVenda.qryVenda2Via());
     grdVendas->SetDataSource(&fonte_);
     for (auto [campo, largura] : {std::pair{"NUMERO", 64}, {"DATA", 72}, {"HORA", 60}, {"NOME_CLIENTE", 150},
-                                  {"NOME_VENDEDOR", 130}, {"TOTALGERAL", 70}, {"VALOR_AVISTA", 72},
+                                  {"NOME_VENDEDOR", 104}, {"TOTALGERAL", 70}, {"VALOR_AVISTA", 72},
                                   {"VALOR_APRAZO", 72}, {"VALOR_TROCO", 64}}) {
         ui::TColumn* c = grdVendas->Columns().Add();
         c->SetFieldName(campo);

@@ -115,7 +115,7 @@ TEST_F(TEFPDV, ATelaEntregaAImpressoraEMostraAEmpresaNoPinPad) {
     ASSERT_EQ(Registro().size(), 2u);
     EXPECT_EQ(Registro()[0], "Configura|127.0.0.1|00000042|CS000001|0|");
     EXPECT_EQ(Registro()[1], "Mensagem|" + Parametros().GetNome());
-    EXPECT_TRUE(rtl::DirectoryExists(Ambiente().programa + "TEF"));
+    EXPECT_TRUE(rtl::DirectoryExists(Ambiente().dados + "TEF"));
     // The log of the terminal has the provider's lines.
     EXPECT_NE(rtl::ReadFileBytes(dm->CaminhoArquivoLog()).find("Inicializado CliSiTEF"), std::string::npos);
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "common/Funcoes.h"
 #include "common/Senhas.h"
 #include "common/Usuario.h"
 #include "payments/tef/TEFD.h"
@@ -84,7 +85,7 @@ protected:
         roteiro = Ambiente().raiz + "/roteiro.txt";
         rtl::DeleteFile(registro);
         rtl::DeleteFile(roteiro);
-        std::filesystem::remove_all(Ambiente().programa + "TEF");
+        std::filesystem::remove_all(Ambiente().dados + "TEF");
         ::setenv("QUARV_CLISITEF_REGISTRO", registro.c_str(), 1);
         ::setenv("QUARV_CLISITEF_ROTEIRO", roteiro.c_str(), 1);
         rtl::CopyFile(std::string(QUARV_CLISITEF_COMPLETA) + "/CliSiTef32I.dll", Ambiente().programa + "CliSiTef32I.dll");
@@ -175,7 +176,7 @@ protected:
     }
     int Vendas() { return rtl::StrToIntDef(ValorSQL("select count(*) from VENDAS"), -1); }
     int Backups() {
-        return static_cast<int>(rtl::FindFiles(Ambiente().programa + "TEF", "REZo_CliSiTef_*.tef", {}).size());
+        return static_cast<int>(rtl::FindFiles(Ambiente().dados + "TEF", "REZo_CliSiTef_*.tef", {}).size());
     }
     // The approval script of a card: values, receipts and the final status.
     static std::vector<std::string> Aprovacao(const std::string& nsu, const std::string& valor) {
@@ -810,7 +811,7 @@ TEST_F(CartaoBalcao, CartaoDigitadoESenhaNaoChegamAosArquivos) {
     EXPECT_NE(log.find("Buffer = (16 caracteres ocultos)"), std::string::npos) << log;
     // The card client's log of each day the suite ran on.
     std::string logCliSiTef;
-    for (const std::string& f : rtl::FindFiles(Ambiente().programa + "Log", "CliSiTef-*.log", todos))
+    for (const std::string& f : rtl::FindFiles(PastaLogs(), "CliSiTef-*.log", todos))
         logCliSiTef += rtl::ReadFileBytes(f);
     EXPECT_NE(logCliSiTef.find("Buffer = (4 caracteres ocultos)"), std::string::npos);
     const std::string amostras = dev::teste::PastaSaidaTeste("tef");

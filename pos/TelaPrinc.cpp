@@ -74,7 +74,7 @@ TFTelaPrinc::TFTelaPrinc(ui::TComponent* owner) : ui::TForm(owner) {
     lblTitulosUltimoItem[2] = RotuloTela(pnUltimo, this, "lblTituloValorTotal", 492, 60, 220, 18, "VALOR TOTAL", 10);
     lblQuantidade = RotuloTela(pnUltimo, this, "lblQuantidade", 8, 82, 220, 40, "0", 20, true);
     lblValorUnitario = RotuloTela(pnUltimo, this, "lblValorUnitario", 240, 82, 240, 40, "R$ 0,00", 20, true);
-    lblValorTotalItem = RotuloTela(pnUltimo, this, "lblValorTotalItem", 492, 82, 240, 40, "0,00", 20, true);
+    lblValorTotalItem = RotuloTela(pnUltimo, this, "lblValorTotalItem", 492, 82, 240, 40, "R$ 0,00", 20, true);
     for (ui::TLabel* l : {lblQuantidade, lblValorUnitario, lblValorTotalItem}) l->Transparent = false;
     // The total, on its own background.
     pnValorTotal = CriarControle<ui::TPanel>(pnUltimo, this, "pnValorTotal", 736, 52, 244, 92);
@@ -154,6 +154,24 @@ TFTelaPrinc::TFTelaPrinc(ui::TComponent* owner) : ui::TForm(owner) {
     lblModoOperacao = RotuloTela(pnStatus, this, "lblModoOperacao", 880, 6, 112, 24, "OFF-LINE", 11, true);
     lblModoOperacao->Alignment = ui::taCenter;
     lblModoOperacao->Transparent = false;
+
+    // The screen is laid out for 1000 x 600 and fills the station's screen:
+    // the grid and the product field take the width and height beyond that.
+    using namespace ui;
+    for (auto [c, a] : std::initializer_list<std::pair<TControl*, TAnchors>>{
+             {pnUltimo, akLeft | akTop | akRight},
+             {lblDescricaoUltimoItem, akLeft | akTop | akRight},
+             {pnValorTotal, akTop | akRight},
+             {grdDetalhes, akLeft | akTop | akRight | akBottom},
+             {lblProduto, akLeft | akBottom},
+             {EDProduto, akLeft | akRight | akBottom},
+             {btnMenu, akRight | akBottom},
+             {btnFechar, akRight | akBottom},
+             {lblTeclas, akLeft | akRight | akBottom},
+             {lblDataHora, akTop | akRight},
+             {lblModoOperacao, akTop | akRight}})
+        c->SetAnchors(a);
+    OnResize = [this](TObject*) { AjustarColunasGrid(); };
 
     CriarMenu();
 

@@ -514,14 +514,14 @@ void TFTelaPrinc::MostrarUltimoItem() {
     lblDescricaoUltimoItem->SetCaption("");
     lblQuantidade->SetCaption("0");
     lblValorUnitario->SetCaption("R$ 0,00");
-    lblValorTotalItem->SetCaption("0,00");
+    lblValorTotalItem->SetCaption("R$ 0,00");
     if (!Venda) return;
     db::TDataSet& i = Venda->cdsItemVenda;
     if (i.Active() && !i.IsEmpty()) {
         lblDescricaoUltimoItem->SetCaption(i.FieldByName("DESCRICAO")->AsString());
         lblQuantidade->SetCaption(rtl::FormatFloat(",0.###", i.FieldByName("QUANT")->AsFloat()));
         lblValorUnitario->SetCaption(rtl::FormatFloat("R$ ,0.00##", i.FieldByName("VALORUNIT")->AsFloat()));
-        lblValorTotalItem->SetCaption(rtl::FormatFloat(",0.00", i.FieldByName("VALORTOTAL")->AsFloat()));
+        lblValorTotalItem->SetCaption(rtl::FormatFloat("R$ ,0.00", i.FieldByName("VALORTOTAL")->AsFloat()));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/Senhas.h"
 #include "common/UnitCaminhoBD.h"
@@ -25,6 +26,7 @@ namespace quarv::pdv::teste {
 
 struct TAmbiente {
     std::string raiz, programa, banco;
+    std::string dados;   // the program's folder in the user's data folder (its local files)
 };
 
 // The folders of the program moved into the environment's folder.
@@ -71,6 +73,7 @@ inline TAmbiente& Ambiente() {
             r.programa = r.raiz + "/programa/";
             r.banco = r.raiz + "/QUARV.FDB";
             DefinirPastas(r);
+            r.dados = PastaDados();
             DefinirIteracoesSenha(IteracoesSenhaMinimo);
             return r;
         }
@@ -89,7 +92,8 @@ inline TAmbiente& Ambiente() {
         ExecutarSQLEm(r.banco, "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values "
                                "('impostos.origem_tributos', 0, '2', '0')");
         TConfiguracaoCaminhoBDIni().GravarBaseUsuario(r.banco);
-        CriarBasesLocais(r.programa, o);
+        r.dados = PastaDados();
+        CriarBasesLocais(r.dados, o);
         return r;
     }();
     DefinirPastas(a);   // a test may have moved them

@@ -101,7 +101,7 @@ void TTEF::Inicializar() {
     tefd_->SetAutoFinalizarCupom(false);
     tefd_->ImprimirViaClienteReduzida = true;
     tefd_->ConfirmarAntesDosComprovantes = true;
-    tefd_->SetArqLOG(PastaAplicacao() + "Log/CliSiTef-" + rtl::FormatDateTime("yyyy-mm-dd", rtl::Now()) + ".log");
+    tefd_->SetArqLOG(PastaLogs() + "CliSiTef-" + rtl::FormatDateTime("yyyy-mm-dd", rtl::Now()) + ".log");
     tempoDeEspera_ = 0;
     // What an earlier run left is settled from the records, and only when
     // they can be read.

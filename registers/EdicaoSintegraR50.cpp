@@ -226,6 +226,7 @@ TframeSintegraR50::TframeSintegraR50(ui::TComponent* AOwner)
                       "VALOR_TOTAL", "BASECALC_ICMS", "VALOR_ICMS", "ALIQUOTA_ST", "BASECALC_ICMS_SUBST",
                       "VALOR_ICMS_SUBST", "CST_IPI", "BASECALC_IPI", "IPI", "VALOR_IPI", "CST_PIS", "BASECALC_PIS",
                       "PIS", "VALOR_PIS", "CST_COFINS", "BASECALC_COFINS", "COFINS", "VALOR_COFINS"});
+    grdItens->Columns()[4]->SetWidth(200);   // the item's name
     // Up to the discount the items are what the document says.
     for (int i = 0; i <= 7; ++i) grdItens->Columns()[i]->ReadOnly = true;
     grdItens->Columns()[7]->Color = ui::clBtnFace;
@@ -259,7 +260,7 @@ TframeSintegraR50::TframeSintegraR50(ui::TComponent* AOwner)
                         "VALOR_ICMS", "VALOR_OUTROS"});
     for (auto [i, t] : {std::pair{4, "BC ICMS"}, {5, "ICMS"}, {6, "Valor do ICMS"}, {7, "Outros"}})
         grdAjustes->Columns()[i]->Title.Caption = t;
-    grdAjustes->Columns()[2]->SetWidth(160);
+    grdAjustes->Columns()[2]->SetWidth(150);
 }
 
 TframeSintegraR50::~TframeSintegraR50() { dsSintegraR50M.RemoveLink(FLigacao.get()); }

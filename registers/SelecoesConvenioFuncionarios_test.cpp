@@ -133,7 +133,7 @@ TEST_F(Selecoes, OsModelosEntreguesImprimemOQueOsFiltrosEscolhem) {
     RegistrarSelecoesConvenioFuncionarios();
     CopiarModelos("registers/Relatorios", {"HistoricoConvenio1", "ListagemFunc1"});
     EXPECT_GE(ImportarRelatoriosPasta(&Banco()), 2);
-    EXPECT_FALSE(rtl::FileExists(DiretorioRelatorios() + "ListagemFunc1.xml")) << "imported and removed";
+    EXPECT_TRUE(rtl::FileExists(DiretorioRelatorios() + "ListagemFunc1.xml")) << "imported and left where delivered";
     teste::Executar(Banco(), {
         "delete from RECEBER where NUMDOC = '9501/1'",
         "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (9501, 'CONVENIO DO MODELO', 0) "

@@ -203,7 +203,7 @@ void TFormQtPagar::montar() {
                                    {"DESCONTO", 76},
                                    {"VALOR_PAGO", 90},
                                    {"VALOR_RESTANTE", 86},
-                                   {"NOME_CREDOR", 200},
+                                   {"NOME_CREDOR", 170},
                                    {"SIGLA_FP", 40}});
     for (int i = 0; i < GrdQuitacao->Columns().Count(); ++i) {
         ui::TColumn* c = GrdQuitacao->Columns()[i];

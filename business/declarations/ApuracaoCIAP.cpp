@@ -89,12 +89,12 @@ void TFormApuracaoICMS::montarCIAP() {
     tabCIAP->Tabs().Add("Documentos Fiscais");
     tabCIAP->TabsChanged();
     grdOutrosCreditosCIAP = GradeCadastro(*this, tsCIAP, "grdOutrosCreditosCIAP", &dsMovimentacaoCIAP_OC,
-                                          {{"ITEM", "Item", 40},
-                                           {"DATA_INICIAL", "Data inicial", 80},
-                                           {"DATA_FINAL", "Data final", 80},
+                                          {{"ITEM", "Item", 36},
+                                           {"DATA_INICIAL", "Data inicial", 75},
+                                           {"DATA_FINAL", "Data final", 75},
                                            {"NUM_PARCELA", "Nº parcela", 70},
-                                           {"VALOR_PARCELA", "Valor da parcela", 100},
-                                           {"VALOR_SAIDAS_OC", "Saídas - Outros Créditos", 150},
+                                           {"VALOR_PARCELA", "Valor da parcela", 95},
+                                           {"VALOR_SAIDAS_OC", "Saídas - Outros Créditos", 130},
                                            {"VALOR_TOTAL_SAIDAS", "Total das saídas", 100},
                                            {"INDICE", "Índice", 60},
                                            {"VALOR_ICMS", "ICMS", 90}},

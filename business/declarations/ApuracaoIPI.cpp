@@ -57,13 +57,13 @@ void TFormApuracaoIPI::montar() {
     RotuloCadastro(*this, tsConsolidacao, "lbAjustes", "Ajustes", 16, 226);
     grdAjustes = GradeCadastro(*this, tsConsolidacao, "grdAjustes", &dsAjustes,
                                {{"ITEM", "Item", 40},
-                                {"TIPO", "Tipo", 140},
+                                {"TIPO", "Tipo", 110},
                                 {"VALOR", "Valor R$", 90},
                                 {"COD_AJUSTE", "Cód. Ajuste", 80},
                                 {"NUMERO_DOC", "Nº Documento", 100},
-                                {"ORIGEM_DOC", "Origem", 150},
-                                {"DESCRICAO", "Descrição", 200}},
-                               16, 244, 660, 180);
+                                {"ORIGEM_DOC", "Origem", 100},
+                                {"DESCRICAO", "Descrição", 140}},
+                               16, 244, 684, 180);
     grdAjustes->SetOptions(ui::dgEditing | ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines |
                            ui::dgRowLines | ui::dgTabs | ui::dgCancelOnExit);
 }

@@ -167,6 +167,10 @@ void TDMConfigDominio::abrirPessoas(db::TIBTransaction& tr) {
     d.FieldByName("CODIGO")->DisplayFormat = "00000";
     for (const char* c : {"CODIGO", "SITUACAO", "CPF_CNPJ", "NOME_RAZAOSOCIAL", "APELIDO_FANTASIA", "CLIENTE", "FORNECEDOR"})
         d.FieldByName(c)->ReadOnly = true;
+    // A CPF or CNPJ as typed, a name and a nickname of a good length.
+    d.FieldByName("CPF_CNPJ")->DisplayWidth = 18;
+    d.FieldByName("NOME_RAZAOSOCIAL")->DisplayWidth = 40;
+    d.FieldByName("APELIDO_FANTASIA")->DisplayWidth = 24;
     d.FieldByName("CCTB_CLIENTE")->DisplayWidth = 14;
     d.FieldByName("CCTB_FORNECEDOR")->DisplayWidth = 18;
     d.FieldByName("FLAG_ALTERACAO")->Visible = false;
@@ -238,6 +242,7 @@ void TDMConfigDominio::abrirTipos(db::TIBTransaction& tr) {
                                                            {"DESCRICAO", "Descrição"},
                                                            {"CODIGO_DOMINIO", "Código da Espécie da Nota"}};
     for (const auto& [campo, titulo] : titulos) d.FieldByName(campo)->SetDisplayLabel(titulo);
+    d.FieldByName("DESCRICAO")->DisplayWidth = 40;
     d.FieldByName("CODIGO_DOMINIO")->DisplayWidth = 28;
     for (int i = 0; i < 3; ++i) d.Fields()[i]->ReadOnly = true;
     d.FieldByName("FLAG_ALTERACAO")->Visible = false;

@@ -77,7 +77,7 @@ TdlgSelecionarProdutos::TdlgSelecionarProdutos(ui::TComponent* AOwner, const TLi
     grdProdutos->SetDataSource(dsProdutos.get());
     // Only the code is typed; the rest comes with it.
     const char* campos[] = {"CODIGO", "DESCRICAO", "SECAO", "FORNECEDOR", "NCM"};
-    const int larguras[] = {80, 200, 120, 140, 60};
+    const int larguras[] = {80, 186, 120, 140, 60};
     for (int i = 0; i < 5; ++i) {
         ui::TColumn* c = grdProdutos->Columns().Add();
         c->SetFieldName(campos[i]);

@@ -26,7 +26,7 @@ TFormAgendamentoCobranca::TFormAgendamentoCobranca(ui::TComponent* AOwner, TDMQu
     : ui::TForm(AOwner), FDM(Modulo), FProprio(Modulo == nullptr) {
     SetName("FormAgendamentoCobranca");
     SetCaption("Agenda de Cobrança - Agendamento");
-    SetClientWidth(900);
+    SetClientWidth(1100);
     SetClientHeight(560);
     KeyPreview = true;
     if (!FDM) FDM = new TDMQuitacaoReceber(nullptr, GetBancoDados());
@@ -64,9 +64,9 @@ void TFormAgendamentoCobranca::montar() {
     edHora->SetEditMask("!90:00;1;_");
     edHora->OnExit = [this](ui::TObject*) { edDataHoraChange(); };
     rotulo(this, "Observações", 184, 8, 100);
-    mmObservacoes = ui::Place<ui::TMemo>(this, this, "mmObservacoes", 184, 24, 708, 60);
+    mmObservacoes = ui::Place<ui::TMemo>(this, this, "mmObservacoes", 184, 24, 908, 60);
 
-    gbFiltro = ui::Place<ui::TGroupBox>(this, this, "gbFiltro", 8, 92, 884, 124, "Filtro");
+    gbFiltro = ui::Place<ui::TGroupBox>(this, this, "gbFiltro", 8, 92, 1084, 124, "Filtro");
     FrameDevedor = new TFrameFiltroCliente(this);
     FrameDevedor->Dispor(gbFiltro, "FrameDevedor", 8, 16, 330);
     FrameDevedor->SetCaption("&Devedor");
@@ -90,7 +90,7 @@ void TFormAgendamentoCobranca::montar() {
     Barra->SetVisible(false);
 
     FDS.SetDataSet(&FDM->cdsSelecao);
-    GrdTitulos = ui::Place<ui::TDBGrid>(this, this, "GrdTitulos", 8, 254, 884, 258);
+    GrdTitulos = ui::Place<ui::TDBGrid>(this, this, "GrdTitulos", 8, 254, 1084, 258);
     GrdTitulos->SetDataSource(&FDS);
     GrdTitulos->SetOptions(GrdTitulos->Options() | ui::dgEditing);
     ColunasCadastro(*GrdTitulos, {{"NUMDOC", 80},        {"FPV", 40},           {"DATA_VENCIMENTO", 76},
@@ -104,9 +104,9 @@ void TFormAgendamentoCobranca::montar() {
         c->ReadOnly = c->FieldName() != "NUMDOC";
     }
     PrepararGradeQuitacao(*GrdTitulos, *FDM);
-    BtOk = ui::Place<ui::TButton>(this, this, "BtOk", 700, 522, 90, 27, "&Ok");
+    BtOk = ui::Place<ui::TButton>(this, this, "BtOk", 900, 522, 90, 27, "&Ok");
     BtOk->OnClick = [this](ui::TObject*) { BtOkClick(); };
-    BtCancelar = ui::Place<ui::TButton>(this, this, "BtCancelar", 800, 522, 90, 27, "&Cancelar");
+    BtCancelar = ui::Place<ui::TButton>(this, this, "BtCancelar", 1000, 522, 90, 27, "&Cancelar");
     BtCancelar->OnClick = [this](ui::TObject*) {
         if (Modal()) SetModalResult(ui::mrCancel);
         else Close();

@@ -117,7 +117,7 @@ void TFormCompensacaoContas::FormCreate(ui::TObject* Sender) {
     grdPagar->SetDataSource(&dsCompensacaoPagar);
     ColunasCadastro(*grdReceber, {{"RECEBER_NUMDOC", 90}, {"RECEBIMENTO_NUMREC", 30}, {"DATAVENCTO", 80},
                                   {"NOTAFISCAL", 70}, {"VALORREC", 110}});
-    ColunasCadastro(*grdPagar, {{"PAGAR_ID", 60}, {"PAGAMENTO_NUMPAG", 30}, {"NUMERO_DOCUMENTO", 90},
+    ColunasCadastro(*grdPagar, {{"PAGAR_ID", 60}, {"PAGAMENTO_NUMPAG", 30}, {"NUMERO_DOCUMENTO", 74},
                                 {"DATAVENCTO", 80}, {"NOTAFISCAL", 60}, {"VALORPAGO", 96}});
     for (ui::TDBGrid* g : {grdReceber, grdPagar}) {
         g->SetOptions(g->Options() | ui::dgEditing);

@@ -133,7 +133,7 @@ TFormManutencaoReceber::TFormManutencaoReceber(ui::TComponent* AOwner, TDMRecebe
     grdSelecao->SetOptions((grdSelecao->Options() | ui::dgRowSelect | ui::dgMultiSelect) & ~ui::dgEditing);
     for (const auto& [campo, largura] : std::initializer_list<std::pair<const char*, int>>{
              {"NUMDOC", 80}, {"DATAEMISSAO", 76}, {"CLIENTE", 56}, {"NOME_RAZAOSOCIAL", 180}, {"DATAVENCTO", 76},
-             {"HISTORICO", 160}, {"CDEVIDO", 100}, {"SITUACAO", 100}, {"DATA_SITUACAO", 86}, {"NUMFATURA", 70},
+             {"HISTORICO", 200}, {"CDEVIDO", 100}, {"SITUACAO", 100}, {"DATA_SITUACAO", 86}, {"NUMFATURA", 70},
              {"DATALANCTO", 76}, {"VALORFATURA", 110}, {"VALOR", 90}, {"NUMERO", 60}}) {
         ui::TColumn* c = grdSelecao->Columns().Add();
         c->SetFieldName(campo);

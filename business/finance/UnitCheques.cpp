@@ -191,9 +191,9 @@ void TFormCheques::montar() {
     grdFichaPessoa = lista("L A N Ç A M E N T O S   E M   F I C H A", "Ficha", 150, &dsFichaPessoa,
                            &TDMCheques::AssociarFichaPessoa, &TDMCheques::DesassociarFichaPessoa, btnAssociarFicha,
                            btnDesassociarFicha);
-    ColunasCadastro(*grdPagamentos, {{"NUMERO_DOCUMENTO", 90}, {"DATAEMISSAO", 70}, {"NOME_CREDOR", 150},
-                                     {"DATAVENCTO", 75}, {"PAGAMENTO_NUMPAG", 70}, {"DATAPAGTO", 75},
-                                     {"VALORPAGO", 90}});
+    ColunasCadastro(*grdPagamentos, {{"NUMERO_DOCUMENTO", 80}, {"DATAEMISSAO", 70}, {"NOME_CREDOR", 104},
+                                     {"DATAVENCTO", 70}, {"PAGAMENTO_NUMPAG", 60}, {"DATAPAGTO", 70},
+                                     {"VALORPAGO", 76}});
     ColunasCadastro(*grdFichaPessoa, {{"NUMLANCTO", 75}, {"DATA", 70}, {"NUMDOC", 70}, {"TIPO", 70},
                                       {"NOME_PESSOA", 150}, {"HISTORICO", 150}, {"VALOR", 80}});
 

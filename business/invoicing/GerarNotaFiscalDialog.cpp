@@ -340,7 +340,8 @@ void TdlgGerarNotaFiscal::montarDadosAdicionais(ui::TPanel* pai) {
         int c = 0;
         for (const char* t : colunas) {
             g->SetCells(c, 0, t);
-            g->SetColWidths(c, 80);
+            // (The last column holds a check box.)
+            g->SetColWidths(c, c + 1 == static_cast<int>(colunas.size()) ? 60 : 80);
             ++c;
         }
         g->SetCheckColumn(c - 1, true);

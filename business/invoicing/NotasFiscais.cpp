@@ -543,7 +543,7 @@ void TFormNotasFiscais::montarFrete() {
                                         "Transportadores interessados");
     grdTransportadores = grade(*this, ga, "grdTransportadores", &dsTransportador,
                                {{"SEQUENCIAL_EVENTO", "Evento", 50},
-                                {"NOME", "Nome", 200},
+                                {"NOME", "Nome", 180},
                                 {"CPF_CNPJ", "CPF/CNPJ", 120},
                                 {"PROTOCOLO_AUTORIZACAO", "Protocolo", 120}},
                                8, 18, 500, 84);
@@ -696,15 +696,16 @@ void TFormNotasFiscais::montarAcoes() {
         b = botao(*this, p, nome, texto, x, 4, largura, std::move(f));
         x += largura + 4;
     };
-    acao(btnImprimir, "btnImprimir", "Imprimir", 72, [this] { ImprimirClick(); });
-    acao(btnVisualizar, "btnVisualizar", "Visualizar", 72, [this] { VisualizarClick(); });
-    acao(btnCancelarNFe, "btnCancelarNFe", "Cancelar\rNF-e", 72, [this] { CancelarNFeClick(); });
-    acao(btnInutilizar, "btnInutilizar", "Inutilizar\rNF-e", 72, [this] { InutilizarClick(); });
+    // One line each: the buttons are one text line high.
+    acao(btnImprimir, "btnImprimir", "Imprimir", 66, [this] { ImprimirClick(); });
+    acao(btnVisualizar, "btnVisualizar", "Visualizar", 66, [this] { VisualizarClick(); });
+    acao(btnCancelarNFe, "btnCancelarNFe", "Cancelar NF-e", 84, [this] { CancelarNFeClick(); });
+    acao(btnInutilizar, "btnInutilizar", "Inutilizar NF-e", 92, [this] { InutilizarClick(); });
     acao(btnAutorizarPendentes, "btnAutorizarPendentes", "Autorizar Pendentes", 120,
          [this] { AutorizarPendentesClick(); });
-    acao(btnEmail, "btnEmail", "Enviar NF-e por e-mail", 132, [this] { EmailClick(); });
-    acao(btnSalvarXML, "btnSalvarXML", "Salvar XML da NF-e", 120, [this] { SalvarXMLClick(); });
-    acao(btnImportarXML, "btnImportarXML", "Importar XML de Nota Fiscal", 164, [this] { ImportarXMLClick(); });
+    acao(btnEmail, "btnEmail", "Enviar NF-e por e-mail", 128, [this] { EmailClick(); });
+    acao(btnSalvarXML, "btnSalvarXML", "Salvar XML da NF-e", 116, [this] { SalvarXMLClick(); });
+    acao(btnImportarXML, "btnImportarXML", "Importar XML de Nota Fiscal", 160, [this] { ImportarXMLClick(); });
     MenuImportarXML = new ui::TPopupMenu(this);
     MenuImportarXML->SetName("MenuImportarXML");
     const std::pair<const char*, std::function<void()>> itens[] = {

@@ -134,13 +134,13 @@ void TFormDeclaracaoExportacao::montar() {
 
     grdDocumentosDiretos = GradeCadastro(*this, p, "grdDocumentosDiretos", &dsDocumentosDiretos,
                                          {{"ITEM", "Item", 40},
-                                          {"DFE_CHAVE", "Chave do DF-e", 300},
+                                          {"DFE_CHAVE", "Chave do DF-e", 280},
                                           {"MODELO", "Mod", 40},
                                           {"SERIE", "Série", 40},
                                           {"NUMERO", "Número", 70},
-                                          {"DATA_EMISSAO", "Emissão", 80},
-                                          {"COD_ITEM", "Cód. Item", 100},
-                                          {"DESCRICAO", "Descrição", 190}},
+                                          {"DATA_EMISSAO", "Emissão", 76},
+                                          {"COD_ITEM", "Cód. Item", 80},
+                                          {"DESCRICAO", "Descrição", 124}},
                                          8, 362, 768, 180);
     grdDocumentosIndiretos = GradeCadastro(*this, p, "grdDocumentosIndiretos", &dsDocumentosIndiretos,
                                            {{"ITEM", "Item", 40},

@@ -36,8 +36,8 @@ void GarantirCodigoChaveDFe(db::TIBDatabase* bd, const std::string& Modelo, cons
 
 std::string GuardarXMLEventoDFe(std::string Pasta, const std::string& Nome, const std::string& Sufixo,
                                 const std::string& XML) {
-    if (Pasta.empty()) Pasta = PastaAplicacao() + "Evento";
-    Pasta = rtl::StringReplace(Pasta, "\\", "/", rtl::rfReplaceAll);
+    if (Pasta.empty()) Pasta = PastaDados() + "Evento";
+    Pasta = rtl::ToNativePath(Pasta);
     rtl::ForceDirectories(Pasta);
     const std::string arquivo = rtl::IncludeTrailingPathDelimiter(Pasta) + Nome + Sufixo;
     rtl::WriteFileBytes(arquivo, XML);

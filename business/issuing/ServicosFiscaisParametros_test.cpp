@@ -211,7 +211,8 @@ TEST_F(StatusCTeJanela, RespostaDoServico) {
     RegistrarServicosFiscaisParametros(nullptr);
     std::string mensagem;
     for (const auto& e : std::filesystem::directory_iterator(dir))
-        if (e.path().filename().string().starts_with("Mensagem-") && e.path().extension() == ".txt") {
+        if (e.path().filename().string().starts_with("Mensagem-") && e.path().extension() == ".txt" &&
+            !e.path().filename().string().ends_with(".layout.txt")) {
             std::ifstream texto(e.path());
             mensagem.assign(std::istreambuf_iterator<char>(texto), std::istreambuf_iterator<char>());
             EXPECT_TRUE(std::filesystem::exists(e.path().parent_path() / (e.path().stem().string() + ".png")));

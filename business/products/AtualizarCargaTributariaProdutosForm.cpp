@@ -78,8 +78,8 @@ TFormAtualizarCargaTributariaProdutos::TFormAtualizarCargaTributariaProdutos(ui:
     grdProdutos->SetDataSource(&dsProdutos);
     grdProdutos->SetOptions(ui::dgEditing | ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines |
                             ui::dgRowLines | ui::dgAlwaysShowSelection);
-    for (auto [campo, largura] : {std::pair{"CODIGO", 100}, {"DESCRICAO", 200}, {"SECAO", 130},
-                                  {"FORNECEDOR", 130}, {"NCM", 70}, {"CARGA_TRIBUTARIA", 60}}) {
+    for (auto [campo, largura] : {std::pair{"CODIGO", 90}, {"DESCRICAO", 200}, {"SECAO", 120},
+                                  {"FORNECEDOR", 150}, {"NCM", 70}, {"CARGA_TRIBUTARIA", 60}}) {
         auto* c = grdProdutos->Columns().Add();
         c->SetFieldName(campo);
         c->SetWidth(largura);

@@ -89,7 +89,7 @@ TFormConferenciaMovimentoEstoqueListaPendentes::TFormConferenciaMovimentoEstoque
     grdPendentes->SetOptions((grdPendentes->Options() | ui::dgRowSelect) & ~ui::dgEditing);
     for (auto [campo, largura] :
          {std::pair{"NUMERO", 70}, std::pair{"DATA", 80}, std::pair{"HORA_FMT", 50}, std::pair{"CLIENTE", 60},
-          std::pair{"NOME_RAZAOSOCIAL", 200}, std::pair{"ENDERECO", 180}, std::pair{"BAIRRO", 100},
+          std::pair{"NOME_RAZAOSOCIAL", 170}, std::pair{"ENDERECO", 140}, std::pair{"BAIRRO", 90},
           std::pair{"CEP", 76}, std::pair{"CIDADE", 100}, std::pair{"UF", 30}, std::pair{"VALOR_TOTAL", 80}}) {
         ui::TColumn* col = grdPendentes->Columns().Add();
         col->SetFieldName(campo);

@@ -560,7 +560,7 @@ void TFrameEdicaoSeriacaoProdutoGrade::Atualizar() {
                            {"ANO_MODELO", "Ano Mod.", 60}, {"TIPO_PINTURA", "Pintura", 60},
                            {"RESTRICAO", "Restrição", 60}});
     if (FVacina)
-        c.insert(c.end(), {{"LABORATORIO", "Laboratório", 140}, {"NUMERO_LOTE", "Número do lote", 100},
+        c.insert(c.end(), {{"LABORATORIO", "Laboratório", 110}, {"NUMERO_LOTE", "Número do lote", 90},
                            {"FABRICACAO", "Fabricação", 70}, {"VENCIMENTO", "Vencimento", 70}});
     if (FArmamento) c.push_back({"NUMERO_SERIE_CANO", "Número de série do cano", 150});
     if (FDetalhesLote)

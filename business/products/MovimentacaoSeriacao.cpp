@@ -126,10 +126,10 @@ TFormMovimentacaoSeriacao::TFormMovimentacaoSeriacao(ui::TComponent* AOwner) : u
     grdMovimentacao->SetOptions((grdMovimentacao->Options() & ~ui::dgEditing) | ui::dgRowSelect | ui::dgMultiSelect);
     grdMovimentacao->SetDataSource(&dsMovimentacao);
     ColunasGradeProduto(*grdMovimentacao,
-                        {{"CODIGO", "Código", 80}, {"DESCRICAO", "Descrição", 200}, {"NUMERO_SERIE", "Nº de série", 110},
+                        {{"CODIGO", "Código", 70}, {"DESCRICAO", "Descrição", 160}, {"NUMERO_SERIE", "Nº de série", 100},
                          {"QTD_ENTRADA", "Entrada", 60}, {"QTD_SAIDA", "Saída", 60}, {"UNIDADE", "Un.", 36},
-                         {"DATA", "Data", 72}, {"NUMERO_NF", "Nota fiscal", 70}, {"COD_PARTICIPANTE", "Participante", 76},
-                         {"NOME_PARTICIPANTE", "Nome do participante", 200}});
+                         {"DATA", "Data", 68}, {"NUMERO_NF", "Nota fiscal", 70}, {"COD_PARTICIPANTE", "Participante", 70},
+                         {"NOME_PARTICIPANTE", "Nome do participante", 130}});
     dsMovimentacao.SetDataSet(&DM->qryMovimentacaoSeriacao);
     dsMovimentacao.OnDataChange = [this](db::TDataSource&, db::TField*) { dsMovimentacaoDataChange(); };
     btnImprimirEtiqueta = ui::Place<ui::TButton>(this, this, "btnImprimirEtiqueta", 8, 466, 120, 25, "Imprimir etiqueta");

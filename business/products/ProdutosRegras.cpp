@@ -1338,8 +1338,8 @@ void TDMProdutos::ConfigurarGTIN() {
     cfg.SalvarArquivosGTIN = LerConfiguracaoBool("gtin.arquivos.salvar", true, true, bd);
     cfg.SalvarEnvelopesGTIN = LerConfiguracaoBool("gtin.webservices.salvar", true, true, bd);
     cfg.PastaMensalGTIN = LerConfiguracaoBool("gtin.arquivos.pastamensal", true, true, bd);
-    LerConfiguracao("gtin.arquivos.pathgtin", "{app}\\ArquivosGTIN\\GTIN", true, cfg.PastaArquivosGTIN, bd);
-    LerConfiguracao("gtin.arquivos.pathws", "{app}\\ArquivosGTIN\\WS\\{anomes}", true, cfg.PastaEnvelopesGTIN, bd);
+    LerConfiguracao("gtin.arquivos.pathgtin", "{dados}\\ArquivosGTIN\\GTIN", true, cfg.PastaArquivosGTIN, bd);
+    LerConfiguracao("gtin.arquivos.pathws", "{dados}\\ArquivosGTIN\\WS\\{anomes}", true, cfg.PastaEnvelopesGTIN, bd);
     LerConfiguracao("gtin.path_schemas", "{app}\\Schemas\\GTIN", true, cfg.PastaSchemasGTIN, bd);
     // The certificate as the fiscal documents take it; the password stays
     // in memory.

@@ -214,15 +214,16 @@ void TFormProdutos::montar() {
     TSPrincipal->SetCaption("&1 Principal");
     montarPrincipal();
 
-    // The side panel is widened for its longest caption.
-    PnBotoes->SetWidth(124);
+    // The side panel is widened for its longest caption, keeping the margins
+    // of the panel's own buttons.
+    PnBotoes->SetWidth(140);
     int yBotao = 310;
     for (auto [b, nome, texto] : {std::tuple{&btnImportarNFe, "btnImportarNFe", "Importar XML"},
                                   std::tuple{&btnHistoricoPrecos, "btnHistoricoPrecos", "Histórico de Preços"},
                                   std::tuple{&btnHistoricoEntradas, "btnHistoricoEntradas", "Histórico de Entradas"},
                                   std::tuple{&btnValidarInconsistencias, "btnValidarInconsistencias",
                                              "Validar Inconsistências"}}) {
-        *b = botao(*this, PnBotoes, nome, texto, 1, yBotao, 122, nullptr);
+        *b = botao(*this, PnBotoes, nome, texto, 9, yBotao, 122, nullptr);
         yBotao += 30;
     }
     btnHistoricoPrecos->SetEnabled(false);
@@ -637,8 +638,8 @@ void TFormProdutos::montarPromocao() {
                                         {"VALOR_PROMV", "À vista R$", 85},
                                         {"PROMP", "A prazo %", 80},
                                         {"VALOR_PROMP", "A prazo R$", 85},
-                                        {"DATAHORA_INICIO", "Início", 130},
-                                        {"DATAHORA_FIM", "Fim", 130}});
+                                        {"DATAHORA_INICIO", "Início", 114},
+                                        {"DATAHORA_FIM", "Fim", 114}});
     dsPromocao.OnDataChange = [this](db::TDataSource&, db::TField*) { dsPromocaoDataChange(); };
 }
 

@@ -77,7 +77,7 @@ void TFormTransformacao::montar() {
                                 {"VALOR_TOTAL", 80}});
     grdEntrada = grade(this, p, "pnEntrada", "grdEntrada", "P R O D U T O S   I N D U S T R I A L I Z A D O S",
                        &DSEntrada, 316, 150, pnEntrada);
-    ColunasCadastro(*grdEntrada, {{"PRODUTO", 90}, {"DESCRICAO", 200}, {"NUMERO_SERIE", 80}, {"QUANTIDADE", 90},
+    ColunasCadastro(*grdEntrada, {{"PRODUTO", 90}, {"DESCRICAO", 170}, {"NUMERO_SERIE", 80}, {"QUANTIDADE", 90},
                                   {"UNIDADE", 45}, {"VALOR_UNITARIO", 80}, {"VALOR_DESCONTO", 70}, {"VALOR_TOTAL", 80}});
     grdCusto = grade(this, p, "pnCusto", "grdCusto", "C U S T O S", &DSCusto, 416, 130, pnCusto);
     ColunasCadastro(*grdCusto, {{"DESCRICAO", 300}, {"PORCENTAGEM", 80}});

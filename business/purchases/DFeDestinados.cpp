@@ -1000,6 +1000,12 @@ void ConsultarDFeDestinados(TDocumentoDestinado Tipo, db::TIBDatabase& bd) {
         }
     }
     if (!ligada) return;
+    // Only a company set up to query asks the service: its CNPJ and its
+    // certificate given (a new database's demonstration company has none).
+    {
+        TParametros par(&bd);
+        if (!CPFCNPJValido(rtl::SomenteNumeros(par.GetCNPJCPF())) || !CertificadoEmpresaConfigurado(par)) return;
+    }
     TDFeDestinados dfe(&bd);
     const rtl::TDateTime ultima = dfe.GetDataHoraUltimaPesquisa(modelo);
     const rtl::TDateTime agora = DataHoraServidor(&bd);

@@ -267,6 +267,27 @@ TEST_F(DistribuicaoDFe, TheTaskFetchesTheQueueAndThenWaitsAfterNothingFound) {
     EXPECT_EQ(autoridade.PedidosDistribuicao().size(), 6u);
 }
 
+// The background task asks nothing for a company not set up to query: no
+// certificate given (a new database's demonstration company), or no CNPJ.
+TEST_F(DistribuicaoDFe, TheTaskAsksNothingWithoutCertificateOrCNPJ) {
+    autoridade.Enfileirar(CNPJEmpresa, Resumos(1, 3));
+    const std::string certificado = TParametros(bd).GetArquivoCertificadoEstacao();
+    TParametros(bd).SetArquivoCertificadoEstacao("");
+    Tarefa();
+    EXPECT_TRUE(autoridade.PedidosDistribuicao().empty());
+    GravarConfiguracao("parametros.biblioteca_dfe", TipoConfigInteiro, rtl::Variant(1), bd);   // none stored either
+    Tarefa();
+    EXPECT_TRUE(autoridade.PedidosDistribuicao().empty());
+    GravarConfiguracao("parametros.biblioteca_dfe", TipoConfigInteiro, rtl::Variant(0), bd);
+    TParametros(bd).SetArquivoCertificadoEstacao(certificado);
+    Executar(*bd, {"update PARAMETROS set CNPJ = '' where EMPRESA = 1"});
+    Tarefa();
+    EXPECT_TRUE(autoridade.PedidosDistribuicao().empty());
+    Executar(*bd, {"update PARAMETROS set CNPJ = '11.222.333/0001-81' where EMPRESA = 1"});
+    Tarefa();
+    EXPECT_EQ(autoridade.PedidosDistribuicao().size(), 1u);
+}
+
 // A run cut off after its rows were committed and before the NSU was stored
 // asks the same packages again: the rows are the same rows, none twice.
 TEST_F(DistribuicaoDFe, ARunCutOffBeforeTheNSUStoresTheSameRowsAgain) {

@@ -1,5 +1,8 @@
 #include "business/purchases/UnitCompras.h"
 
+#include <algorithm>
+#include <map>
+
 #include "business/products/UnitSEHistoricoPrecos.h"
 #include "business/purchases/CFOPEntrada.h"
 #include "business/purchases/ComprasInterno.h"
@@ -110,16 +113,17 @@ void TFormCompras::montarCabecalho() {
         return lista(this, sb, &DSLocal, nome, campo, x, y, largura, itens);
     };
     RotuloCadastro(*this, sb, "lbTipo", "Tipo de entrada", 80, 4);
-    cbTipo = combo("cbTipo", "TIPO", 80, 20, 180,
+    cbTipo = combo("cbTipo", "TIPO", 80, 20, 170,
                    {{"Pedido de Compra", "PC"}, {"Compra", "CP"}, {"Compra para Consumo", "CM"},
                     {"Retorno de Devolução do Fornecedor", "RD"}, {"Entrada em Consignação", "EC"},
                     {"Compra Mercadoria Consignada", "CC"}, {"Entrada de Transferência", "ET"},
                     {"Retorno de Remessa a Vender", "RR"}, {"Devolução de Venda", "DV"},
                     {"Bonificação ou Brinde", "BB"}, {"Rascunho", "RA"}});
-    edDataPedido = CampoCadastro(*this, sb, "edDataPedido", "Data do pedido", "DATAPEDIDO", 268, 4, 86);
-    CampoCadastro(*this, sb, "edDataFatura", "Data de emissão", "DATAFATURA", 362, 4, 86);
-    CampoCadastro(*this, sb, "edDataEntrada", "Data de entrada", "DATAENTRADA", 456, 4, 86);
-    FrameModeloDF = ui::Place<TFrameModeloDFLabelTop>(sb, this, "FrameModeloDF", 550, 5, 200, 37);
+    // The dates as wide as a date, so that the model shows its whole name.
+    edDataPedido = CampoCadastro(*this, sb, "edDataPedido", "Data do pedido", "DATAPEDIDO", 258, 4, 76);
+    CampoCadastro(*this, sb, "edDataFatura", "Data de emissão", "DATAFATURA", 342, 4, 76);
+    CampoCadastro(*this, sb, "edDataEntrada", "Data de entrada", "DATAENTRADA", 426, 4, 76);
+    FrameModeloDF = ui::Place<TFrameModeloDFLabelTop>(sb, this, "FrameModeloDF", 510, 5, 246, 37);
     FrameModeloDF->SetDataSource(&DSLocal);
     FrameModeloDF->SetCampo("MODELO");
     FrameModeloDF->SetOnAlterar([this](ui::TObject*) { ModeloEscolhido(); });
@@ -402,11 +406,43 @@ void TFormCompras::montarDevolucaoEFrete() {
     }
 }
 
+namespace {
+// The least width of an item column (the fitted width of an empty or short
+// list never squeezes a column below what its kind of value needs): the
+// description the widest.
+int LarguraMinimaItem(const std::string& campo) {
+    static const std::map<std::string, int> larguras = {
+        {"ITEM", 34},          {"COD_ITEM", 90},   {"PEDIDO_NUMERO", 64}, {"PEDIDO_ITEM", 84},
+        {"PRODUTO", 60},       {"REFERENCIA", 90}, {"CODIGO_BARRAS", 100}, {"DESCRICAO", 260},
+        {"NCM", 70},           {"CEST", 60},       {"QUANT", 64},         {"UNIDADE", 44},
+        {"FATOR_CONVERSAO", 50}, {"CST_ICMS", 64}, {"CFOP", 44},          {"ICMS", 50},
+        {"IPI", 50},           {"PIS", 50},        {"COFINS", 56},        {"CEFEM_RETIDO", 50},
+        {"NUMERO_ADICAO", 84}, {"ITEM_ADICAO", 90}, {"COD_FABRICANTE", 110}, {"DRAWBACK", 90}};
+    const auto l = larguras.find(campo);
+    return l != larguras.end() ? l->second : 80;
+}
+}  // namespace
+
+namespace {
+// The instalments' columns with short titles and their least widths, so that
+// the seven fit beside the instalment being typed.
+struct TColunaParcela {
+    const char* Campo;
+    const char* Titulo;
+    int Largura;
+};
+constexpr TColunaParcela ColunasParcela[] = {{"PARCELA", "Parc.", 36},      {"DESCRICAO_FP", "Forma", 78},
+                                             {"NUMERO_DOC", "Nº doc.", 60},    {"DATAVENCTO", "Vencto.", 64},
+                                             {"VALOR", "Valor R$", 54},       {"VALOR_RETENCAO", "Retenção", 54},
+                                             {"VALOR_LIQUIDO", "Líquido R$", 54}};
+}  // namespace
+
 // Items, retentions and instalments in one place under the header: the
 // tabs and the item grid with its menu and keys.
 void TFormCompras::montarItens() {
     tsItensParcelamento = ui::Place<ui::TPageControl>(TSPrincipal, this, "tsItensParcelamento", 0, 250, 1120, 250);
     tsItensParcelamento->SetAlign(ui::alBottom);
+    TSPrincipal->OnResize = [this](ui::TObject*) { ajustarAlturaItens(); };
     auto pagina = [&](const char* nome, const char* titulo) {
         auto* p = new ui::TTabSheet(this);
         p->SetName(nome);
@@ -433,6 +469,10 @@ void TFormCompras::montarItens() {
         col->ReadOnly = n == "ITEM" || n == "FATOR_CONVERSAO" || n == "UNIDADE";
         col->Color = col->ReadOnly ? CorSomenteLeitura : ui::clWhite;
         if (n == "NCM") col->Title.Caption = "NCM/SH";
+        // One "Item" column: the others say whose item they are.
+        if (n == "PEDIDO_ITEM") col->Title.Caption = "Item do pedido";
+        if (n == "ITEM_ADICAO") col->Title.Caption = "Item da adição";
+        col->SetWidth(LarguraMinimaItem(n));
         if (n == "CEFEM_RETIDO") col->Title.Caption = "Ret.";
         if (n == "UNIDADE") col->ButtonStyle = ui::TColumn::cbsEllipsis;
     }
@@ -594,8 +634,12 @@ void TFormCompras::montarParcelamento() {
     grdParcelamento->SetDataSource(&dsParcelamento);
     grdParcelamento->SetOptions((grdParcelamento->Options() & ~ui::dgEditing) | ui::dgRowSelect);
     grdParcelamento->SetReadOnly(true);
-    for (const char* c : {"PARCELA", "DESCRICAO_FP", "NUMERO_DOC", "DATAVENCTO", "VALOR", "VALOR_RETENCAO", "VALOR_LIQUIDO"})
-        grdParcelamento->Columns().Add()->SetFieldName(c);
+    for (const TColunaParcela& c : ColunasParcela) {
+        ui::TColumn* col = grdParcelamento->Columns().Add();
+        col->SetFieldName(c.Campo);
+        col->Title.Caption = c.Titulo;
+        col->SetWidth(c.Largura);
+    }
     navParcelamento = ui::Place<ui::TDBNavigator>(tsParcelamento, this, "navParcelamento", 816, 34, 120, 24);
     navParcelamento->SetVisibleButtons((1u << ui::nbFirst) | (1u << ui::nbPrior) | (1u << ui::nbNext) | (1u << ui::nbLast));
     navParcelamento->SetDataSource(&dsParcelamento);
@@ -833,6 +877,7 @@ void TFormCompras::AtualizarLayout(db::TField* Campo) {
         const bool devolucao = tipo == "DV";
         mostrar("cbTipoDevolucao", devolucao);
         pnlDevolucaoVenda->SetVisible(devolucao && !transporte);
+        ajustarAlturaItens();
         coluna("PEDIDO_NUMERO", devolucao);
         coluna("PEDIDO_ITEM", devolucao);
         // The access key from after the return kind (or the emission) up to
@@ -869,9 +914,32 @@ void TFormCompras::AtualizarLayout(db::TField* Campo) {
     }
 }
 
+void TFormCompras::FormShow(ui::TObject* Sender) {
+    TFormMCadastro1xN::FormShow(Sender);
+    ajustarAlturaItens();
+}
+
+void TFormCompras::ajustarAlturaItens() {
+    const int alto = TSPrincipal->ClientHeight();
+    if (alto <= 0) return;
+    int cabecalho = 250;   // the header's last row ends at 241
+    for (ui::TControl* p : {static_cast<ui::TControl*>(pnlFrete), static_cast<ui::TControl*>(pnlDevolucaoVenda)})
+        if (p->Visible()) cabecalho = std::max(cabecalho, p->Top() + p->Height() + 6);
+    tsItensParcelamento->SetHeight(std::max(200, alto - cabecalho));
+}
+
 void TFormCompras::AjustarColunas() {
     for (ui::TDBGrid* g : {GrdDetalhe, grdParcelamento})
         if (g->DataSource() && g->DataSource()->DataSet()) AjustarLarguraColunas(*g);
+    for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i) {
+        ui::TColumn* col = GrdDetalhe->Columns()[i];
+        col->SetWidth(std::max(col->Width(), LarguraMinimaItem(col->FieldName())));
+    }
+    for (int i = 0; i < grdParcelamento->Columns().Count(); ++i) {
+        ui::TColumn* col = grdParcelamento->Columns()[i];
+        for (const TColunaParcela& c : ColunasParcela)
+            if (col->FieldName() == c.Campo) col->SetWidth(std::max(col->Width(), c.Largura));
+    }
 }
 
 void TFormCompras::parcelaAlterada() {

@@ -35,6 +35,7 @@ class TFormCompras : public TFormMCadastro1xN {
 public:
     explicit TFormCompras(ui::TComponent* AOwner);
     TFormCompras(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar);
+    void FormShow(ui::TObject* Sender) override;
 
     db::TDataSource dsParcelamento, dsRetencao, dsEntradaFrete, dsImportacao;
     ui::TButton *btnPesquisarNotaFiscal = nullptr, *btnRepasse = nullptr, *btnDevolucao = nullptr,
@@ -152,6 +153,9 @@ private:
     void montarPaginas();
     void montarDevolucaoEFrete();
     void montarItens();
+    // The item tabs take what the header leaves: more when neither the
+    // freight nor the returned-sale panel is shown under it.
+    void ajustarAlturaItens();
     void montarRetencoes();
     void montarParcelamento();
     // A control of the form and its label ("lb" and the name after its prefix).

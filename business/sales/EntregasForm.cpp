@@ -118,7 +118,7 @@ void TFormEntregas::montar() {
     for (const auto& [campo, rotulo, largura] :
          {std::tuple{"LOGRADOURO", "Logradouro", 180}, std::tuple{"NUMERO", "Número", 50},
           std::tuple{"COMPLEMENTO", "Complemento", 90}, std::tuple{"BAIRRO", "Bairro", 110},
-          std::tuple{"CEP", "CEP", 76}, std::tuple{"CIDADE", "Cidade", 120}, std::tuple{"UF", "UF", 30}}) {
+          std::tuple{"CEP", "CEP", 76}, std::tuple{"CIDADE", "Cidade", 150}, std::tuple{"UF", "UF", 30}}) {
         ui::TDBEdit* e = CampoCadastro(*this, gbEndereco, std::string("ed") + campo, rotulo, campo, x, 18, largura);
         e->SetReadOnly(true);
         x += largura + 6;

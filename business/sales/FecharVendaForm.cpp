@@ -207,7 +207,7 @@ void TFormFecharVenda::montar() {
     edAutorizacaoAVista = campoFechar(this, tsAVista, dsAVista, "edAutorizacaoAVista", "Autorização nº", "NUMERO_AUTORIZACAO", 654, 88, 110, false);
     grdAVista = gradeFechar(this, tsAVista, "grdAVista", dsAVista,
                       {{"DESCRICAO_FORMA", 150, "Forma de pagamento"}, {"VALOR_RECEBIDO", 90}, {"NUMERO_CONTA", 90},
-                       {"RESPONSAVEL", 80}, {"NOME_RESPONSAVEL", 140}, {"NUMERO_AUTORIZACAO", 90}},
+                       {"RESPONSAVEL", 80}, {"NOME_RESPONSAVEL", 130}, {"NUMERO_AUTORIZACAO", 90}},
                       8, 134, 650, 248);
     grdAVista->SetReadOnly(true);
     // The PIX charge of the current cash row: its cancellation and refund.

@@ -122,7 +122,7 @@ void TFormTrocas::montar() {
     ColunasCadastro(*GrdDetalhe, {{"PEDIDO", 70},
                                   {"ITEM", 40},
                                   {"PRODUTO", 80},
-                                  {"DESCRICAO", 220},
+                                  {"DESCRICAO", 180},
                                   {"QUANTIDADE", 70},
                                   {"UNIDADE", 40},
                                   {"FATOR_CONVERSAO", 60},

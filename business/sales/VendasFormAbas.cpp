@@ -135,7 +135,7 @@ void TFormVendas::montarAbasEntregaTrocas() {
     titulo(this, sbTrocas, "lbTrocas", "T R O C A S   E F E T I V A D A S   N E S T A   V E N D A", 8, 4);
     grdTrocas = ui::Place<ui::TDBGrid>(sbTrocas, this, "grdTrocas", 8, 24, 560, 190);
     grdTrocas->SetDataSource(&dsTrocasVenda);
-    ColunasCadastro(*grdTrocas, {{"NUMERO", 70}, {"DATA", 80}, {"NOMERESP", 160}, {"NOMECLIENTE", 160}, {"VALORTOTAL", 80}});
+    ColunasCadastro(*grdTrocas, {{"NUMERO", 70}, {"DATA", 80}, {"NOMERESP", 150}, {"NOMECLIENTE", 160}, {"VALORTOTAL", 80}});
     titulosColunas(*grdTrocas, {"Nº troca", "Data", "Responsável", "Cliente", "Valor R$"});
     for (int i = 0; i < grdTrocas->Columns().Count(); ++i) grdTrocas->Columns()[i]->ReadOnly = true;
     grdTrocas->OnDblClick = acao(&TDMVendas::AbrirTroca);

@@ -50,7 +50,7 @@ ui::TDBGrid* TFormApuracaoPisCofins::gradeAjustes(ui::TWinControl* Pagina, const
                           {"VALOR_AJUSTE", "Valor", 90},
                           {"COD_AJUSTE", "Código do ajuste", 100},
                           {"NUMERO_DOC", "Nº do documento", 120},
-                          {"DESCRICAO", "Descrição", 250},
+                          {"DESCRICAO", "Descrição", 180},
                           {"DATA_REFERENCIA", "Data de referência", 120}},
                          8, 372, 828, 110);
 }
@@ -172,10 +172,10 @@ void TFormApuracaoPisCofins::montar() {
     grdDetCreditos = GradeCadastro(*this, tsCreditos, "grdDetCreditos", &dsDetCreditos,
                                    {{"TIPO_CREDITO", "Tipo", 50},
                                     {"NATUREZA_CREDITO", "Natureza", 70},
-                                    {"DESCRICAO_NATUREZA", "Descrição da natureza", 330},
+                                    {"DESCRICAO_NATUREZA", "Descrição da natureza", 300},
                                     {"CST", "CST", 40},
                                     {"BASE_CALCULO", "Base de cálculo", 100},
-                                    {"DESCRICAO", "Descrição", 260}},
+                                    {"DESCRICAO", "Descrição", 250}},
                                    8, 230, 828, 120);
     RotuloCadastro(*this, tsCreditos, "lbAjustesCreditos", "Ajustes", 8, 356);
     grdAjustesCreditos = gradeAjustes(tsCreditos, "grdAjustesCreditos", &dsAjustesCreditos, "TIPO_CREDITO", "Tipo");
@@ -221,7 +221,7 @@ void TFormApuracaoPisCofins::montar() {
     RotuloCadastro(*this, tsDebitos, "lbCooperativas", "Sociedades cooperativas", 8, 214);
     grdCooperativas = GradeCadastro(*this, tsDebitos, "grdCooperativas", &dsCooperativas,
                                     {{"COD_CONTRIB_SOCIAL", "Código", 50},
-                                     {"TIPO_COOPERATIVA", "Tipo de cooperativa", 300},
+                                     {"TIPO_COOPERATIVA", "Tipo de cooperativa", 290},
                                      {"BASE_CALCULO_ANTES_EXC", "Base de Cálculo Bruta", 130},
                                      {"VALOR_EXCLUSAO_GERAL", "Exclusão geral", 110},
                                      {"VALOR_EXCLUSAO_ESP_COOP", "Exclusão específica", 120},
@@ -235,16 +235,16 @@ void TFormApuracaoPisCofins::montar() {
                                {{"CST", "Cód. situação tributária", 140},
                                 {"VALOR_RECEITA_BRUTA", "Receita bruta R$", 120},
                                 {"COD_CONTA", "Cód. conta analítica", 160},
-                                {"DESCRICAO_COMPLEMENTAR", "Descrição complementar", 400}},
+                                {"DESCRICAO_COMPLEMENTAR", "Descrição complementar", 390}},
                                8, 8, 828, 200);
     RotuloCadastro(*this, tsOutrasReceitas, "lbDetIsentas", "Detalhamento", 8, 214);
     grdDetIsentas = GradeCadastro(*this, tsOutrasReceitas, "grdDetIsentas", &dsDetIsentas,
                                   {{"CST", "CST", 40},
                                    {"NATUREZA_RECEITA", "Natureza", 70},
-                                   {"DESCRICAO_NATUREZA", "Descrição da natureza", 330},
+                                   {"DESCRICAO_NATUREZA", "Descrição da natureza", 250},
                                    {"VALOR_RECEITA_BRUTA", "Receita bruta R$", 110},
                                    {"COD_CONTA", "Cód. conta analítica", 130},
-                                   {"DESCRICAO_COMPLEMENTAR", "Descrição complementar", 230}},
+                                   {"DESCRICAO_COMPLEMENTAR", "Descrição complementar", 210}},
                                   8, 230, 828, 200);
 }
 

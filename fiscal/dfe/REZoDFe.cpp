@@ -91,7 +91,7 @@ bool TREZoDFe::Gravar(std::string_view nomeArquivo, std::string_view conteudoXML
         std::string pasta = rtl::ExtractFilePath(nomeArquivo);
         if (pasta.empty()) pasta = std::string(aPath);
         if (pasta.empty()) pasta = Configuracoes().Arquivos().PathSalvar();
-        pasta = rtl::IncludeTrailingPathDelimiter(pasta);
+        pasta = rtl::IncludeTrailingPathDelimiter(rtl::ToNativePath(pasta));
 
         std::string conteudo = rtl::StringReplace(conteudoXML, "<-><->", "", rtl::rfReplaceAll);
         // Texts are UTF-8 inside whatever conteudoEhUTF8 says, so no conversion

@@ -449,7 +449,7 @@ TArquivosConf::TArquivosConf(TConfiguracoes& configuracoes) : TConfiguracaoParte
 
 std::string TArquivosConf::PastaPadrao(std::string& campo, std::string_view nome) const {
     if (campo.empty() && Configuracoes().Owner()) campo = PastaAplicacao() + std::string(nome);
-    return campo.empty() ? campo : rtl::IncludeTrailingPathDelimiter(campo);
+    return campo.empty() ? campo : rtl::IncludeTrailingPathDelimiter(rtl::ToNativePath(campo));
 }
 
 std::string TArquivosConf::PathSalvar() const { return PastaPadrao(FPathSalvar, "Docs"); }
@@ -483,7 +483,7 @@ std::string TArquivosConf::GetPath(std::string_view APath, std::string_view ALit
 std::string TArquivosConf::MontarPath(std::string_view APath, std::string_view ALiteral, std::string_view CNPJ,
                                       std::string_view IE, rtl::TDateTime Data, std::string_view ModeloDescr,
                                       std::string_view Serie) {
-    std::string pasta = rtl::ExcludeTrailingPathDelimiter(APath.empty() ? PathSalvar() : std::string(APath));
+    std::string pasta = rtl::ExcludeTrailingPathDelimiter(rtl::ToNativePath(APath.empty() ? PathSalvar() : APath));
     if (OrdenacaoPath.Count() == 0) {
         if (SepararPorCNPJ) OrdenacaoPath.Add(opCNPJ);
         if (SepararPorIE) OrdenacaoPath.Add(opIE);

@@ -8,6 +8,7 @@
 #include "common/Parametro.h"
 #include "fiscal/dfe/DFeSSL.h"
 #include "fiscal/dfe/REZoDFeConfiguracoes.h"
+#include "platform/rtl/Strings.h"
 
 namespace quarv {
 
@@ -18,6 +19,18 @@ TSSLType TipoSSLDaLista(int indice, bool* Rebaixado) {
         case 6: return LT_TLSv1_3;
         default: return LT_TLSv1_2;
     }
+}
+
+bool CertificadoEmpresaConfigurado(TParametros& par) {
+    if (par.GetBibliotecaDFe() == biOpenSSL) {
+        // On the parameters' own connection (the background task has one).
+        try {
+            return !par.GetDadosCertificado().empty();
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    return !rtl::Trim(par.GetNumeroSerieCertificado()).empty() || !rtl::Trim(par.GetArquivoCertificadoEstacao()).empty();
 }
 
 void ConfigurarCertificadoEmpresa(TConfiguracoes& cfg, TParametros& par) {

@@ -18,5 +18,8 @@ TSSLType TipoSSLDaLista(int indice, bool* Rebaixado = nullptr);
 // file (standing in for the system store, with its serial number) or the
 // one kept in the database.
 void ConfigurarCertificadoEmpresa(TConfiguracoes& cfg, TParametros& par);
+// Whether the company has a certificate set up the way its library setting
+// names it (a serial number or station file; one kept in the database).
+bool CertificadoEmpresaConfigurado(TParametros& par);
 
 }  // namespace quarv

@@ -5,12 +5,13 @@
 #include "fiscal/printouts/REZoMail.h"
 #include "platform/net/Smtp.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 
 namespace quarv {
 
-std::string CaminhoLocal(const std::string& s) { return rtl::StringReplace(s, "\\", "/", rtl::rfReplaceAll); }
+std::string CaminhoLocal(const std::string& s) { return rtl::ToNativePath(s); }
 
 std::string LerTextoConfiguracao(const std::string& chave, const std::string& padrao, db::TIBDatabase* bd) {
     std::string v;

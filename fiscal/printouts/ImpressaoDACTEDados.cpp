@@ -69,7 +69,7 @@ void TImpressaoDACTE::CarregarConfiguracoes() {
     DACTE_FR.FastFileEvento = NaPastaPrograma(LerTextoConfiguracao("cte.dacte.path_arquivo_evento",
                                                                   "Report\\DACTE_EVENTOS.fr3", FBanco));
     const std::string pdf =
-        CaminhoLocal(ExpandirCaminho(LerTextoConfiguracao("cte.arquivos.pathpdf", "{app}\\ArquivosCTE\\PDF", FBanco)));
+        CaminhoLocal(ExpandirCaminho(LerTextoConfiguracao("cte.arquivos.pathpdf", "{dados}\\ArquivosCTE\\PDF", FBanco)));
     DACTE_FR.SetPathPDF(pdf);
     DACTE_FR.MostraPreview = DACTE_FR.MostraSetup = DACTE_FR.MostraStatus = true;
     DACTE_FR.MargemSuperior = DACTE_FR.MargemInferior = DACTE_FR.MargemEsquerda = DACTE_FR.MargemDireita = 0;

@@ -77,9 +77,9 @@ void ConfigurarArquivosMDFe(TREZoMDFe& MDFe, db::TIBDatabase* Banco) {
         a.SetSepararPorMes(false);
     }
     a.EmissaoPathMDFe = true;
-    a.PathMDFe = Caminho("mdfe.arquivos.pathmdfe", "{app}\\ArquivosMDFe\\MDFe", Banco);
-    a.PathEvento = Caminho("mdfe.arquivos.pathevento", "{app}\\ArquivosMDFe\\Evento", Banco);
-    a.SetPathSalvar(Caminho("mdfe.arquivos.pathws", "{app}\\ArquivosMDFe\\WS\\{anomes}", Banco));
+    a.PathMDFe = Caminho("mdfe.arquivos.pathmdfe", "{dados}\\ArquivosMDFe\\MDFe", Banco);
+    a.PathEvento = Caminho("mdfe.arquivos.pathevento", "{dados}\\ArquivosMDFe\\Evento", Banco);
+    a.SetPathSalvar(Caminho("mdfe.arquivos.pathws", "{dados}\\ArquivosMDFe\\WS\\{anomes}", Banco));
     a.SetPathSchemas(Caminho("mdfe.path_schemas", "{app}\\Schemas\\MDFe", Banco));
 }
 
@@ -95,7 +95,7 @@ void TImpressaoDAMDFE::CarregarConfiguracoes() {
         ui::MessageDlg(rtl::Format("Arquivo '%s' não encontrado.", {logo}), ui::mtWarning, ui::mbOK);
     else DAMDFe_FR.Logo = CaminhoLocal(logo);
     DAMDFe_FR.ExpandeLogoMarca = LerConfiguracaoBool("cte.logo.expandir", false, true, FBanco);
-    DAMDFe_FR.SetPathPDF(Caminho("mdfe.arquivos.pathpdf", "{app}\\ArquivosMDFe\\PDF", FBanco));
+    DAMDFe_FR.SetPathPDF(Caminho("mdfe.arquivos.pathpdf", "{dados}\\ArquivosMDFe\\PDF", FBanco));
     DAMDFe_FR.Sistema = kCreditoDAMDFE;
     FSalvarPDF = LerConfiguracaoBool("mdfe.arquivos.salvar_pdf", false, true, FBanco);
 }

@@ -139,6 +139,8 @@ TDMManifesto::TDMManifesto(ui::TComponent* AOwner, bool ModoInterno, bool Reserv
         TabelaPrincipal.FieldByName(h)->EditMask = "00:00;1;_";
         TabelaPrincipal.FieldByName(h)->DisplayFormat = "hh:nn";
     }
+    // Their dates beside them show the day alone.
+    for (const char* d : {"DATAHORA_EMISSAO", "DATAHORA_VIAGEM"}) TabelaPrincipal.FieldByName(d)->DisplayFormat = "dd/mm/yyyy";
     TabelaPrincipal.FieldByName("NCM")->EditMask = "9999.99.99;0;_";
     for (const char* c : {"CEP_CARREGAMENTO", "CEP_DESCARREGAMENTO"}) TabelaPrincipal.FieldByName(c)->EditMask = "00.000-000;1;_";
     TabelaPrincipal.FieldByName("VALOR_TOTAL_CARGA")->DisplayFormat = ",0.00";

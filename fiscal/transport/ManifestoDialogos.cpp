@@ -159,7 +159,7 @@ TdlgPagamentoMDFe::TdlgPagamentoMDFe(ui::TComponent* AOwner, TDMManifesto& DM) :
     grdPagamento = GradeCadastro(*this, pnPagamento, "grdPagamento", &dsPagamento,
                                  {{"ITEM", "Item", 33},
                                   {"CPF_CNPJ", "CNPJ/CPF", 120},
-                                  {"NOME", "Nome / razão social", 230},
+                                  {"NOME", "Nome / razão social", 166},
                                   {"DOC_ESTRANGEIRO", "Doc. estrangeiro", 99},
                                   {"VALOR_CONTRATO", "Valor do contrato", 95},
                                   {"ALTO_DESEMPENHO", "Alto desemp.", 80},

@@ -350,7 +350,7 @@ void TFormManifesto::montarPrincipal() {
     GrdDetalhe->Columns().Clear();
     for (const TColunaCadastro& c :
          {TColunaCadastro{"NOME_CIDADE", "Cidade", 189}, TColunaCadastro{"UF", "UF", 23}, TColunaCadastro{"MODELO", "Mod.", 36},
-          TColunaCadastro{"DFE_CHAVE", "Chave do documento", 254},
+          TColunaCadastro{"DFE_CHAVE", "Chave do documento", 280},
           TColunaCadastro{"SEGCODBARRA_DFE", "Segundo código de barras", 254}, TColunaCadastro{"REENTREGA", "Reentrega", 60}}) {
         ui::TColumn* col = GrdDetalhe->Columns().Add();
         col->SetFieldName(c.Campo);
@@ -474,7 +474,7 @@ void TFormManifesto::montarTransporte() {
     ui::TGroupBox* ct = fmGrupo(*this, r, "gbContratantes", "Contratantes do serviço de transporte", 494, 262, 488, 150);
     fmNavegador(*this, ct, "nvgContratantes", &dsContratantes, 8, 16);
     grdContratantes = GradeCadastro(*this, ct, "grdContratantes", &dsContratantes,
-                                    {{"CPF_CNPJ", "CPF/CNPJ", 130}, {"NOME", "Nome", 220}, {"DOC_ESTRANGEIRO", "Doc. estrangeiro", 110}},
+                                    {{"CPF_CNPJ", "CPF/CNPJ", 130}, {"NOME", "Nome", 210}, {"DOC_ESTRANGEIRO", "Doc. estrangeiro", 110}},
                                     8, 46, 472, 80);
     ui::TGroupBox* ci = fmGrupo(*this, r, "gbCIOT", "CIOT (Código Identificador de Operações de Transporte)", 8, 416,
                                 480, 150);
@@ -485,11 +485,11 @@ void TFormManifesto::montarTransporte() {
     ui::TGroupBox* vp = fmGrupo(*this, r, "gbValePedagio", "Vale-pedágio", 494, 416, 488, 150);
     fmNavegador(*this, vp, "nvgValePedagio", &dsValePedagio, 8, 16);
     grdValePedagio = GradeCadastro(*this, vp, "grdValePedagio", &dsValePedagio,
-                                   {{"CNPJ_FORNECEDORA", "CNPJ do fornecedor", 120},
-                                    {"NUM_COMPROVANTE", "Número do comprovante", 130},
-                                    {"VALOR", "Valor R$", 70},
-                                    {"CPFCNPJ_PAGADOR", "CPF/CNPJ do pagador", 120},
-                                    {"TIPO", "Tipo", 60}},
+                                   {{"CNPJ_FORNECEDORA", "CNPJ do fornecedor", 110},
+                                    {"NUM_COMPROVANTE", "Número do comprovante", 126},
+                                    {"VALOR", "Valor R$", 64},
+                                    {"CPFCNPJ_PAGADOR", "CPF/CNPJ do pagador", 110},
+                                    {"TIPO", "Tipo", 40}},
                                    8, 46, 472, 80);
     for (const char* t : {"", "01", "02", "03"}) grdValePedagio->Columns()[4]->PickList.Add(t);
 
@@ -553,7 +553,7 @@ void TFormManifesto::montarPagamento() {
     grdPagamento = GradeCadastro(*this, p, "grdPagamento", &dsPagamento,
                                  {{"ITEM", "Item", 33},
                                   {"CPF_CNPJ", "CNPJ/CPF", 120},
-                                  {"NOME", "Nome / razão social", 119},
+                                  {"NOME", "Nome / razão social", 180},
                                   {"DOC_ESTRANGEIRO", "Doc. estrangeiro", 99},
                                   {"VALOR_CONTRATO", "Valor do contrato", 95},
                                   {"ALTO_DESEMPENHO", "Alto desemp.", 80},

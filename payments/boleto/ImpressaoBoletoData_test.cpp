@@ -404,7 +404,7 @@ TEST_F(ImpressaoBoleto, JanelaDeVisualizacao) {
     auto* f = ui::New<report::TFormVisualizaRelatorio>(&ui::Application(), paginas);
     f->SetWindowState(ui::wsNormal);
     f->SetClientWidth(900);
-    f->SetClientHeight(1000);
+    f->SetClientHeight(730);   // within a station's screen of 1366 x 768
     f->Show();
     ui::Application().ProcessMessages();
     const std::string arquivo = Saida() + "/VisualizacaoBoleto.png";

@@ -80,7 +80,7 @@ TREZoTEFD::TREZoTEFD() {
     Agora = [] { return rtl::Now(); };
     Dormir = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
     ProcessarMensagens = [] { ui::Application().ProcessMessages(); };
-    pathBackup_ = PastaAplicacao() + "TEF";
+    pathBackup_ = PastaDados() + "TEF";
     // In the order of every loop over the providers.
     provedores_.push_back(std::make_unique<TREZoTEFDPayGo>(*this));
     provedores_.push_back(std::make_unique<TREZoTEFDPayGoWeb>(*this));
@@ -248,7 +248,7 @@ void TREZoTEFD::VerificarEventos(TREZoTEFDTipo gp) const {
 
 void TREZoTEFD::Inicializar(TREZoTEFDTipo GP) {
     VerificarEventos(GP);
-    if (pathBackup_.empty()) pathBackup_ = PastaAplicacao() + "TEF";
+    if (pathBackup_.empty()) pathBackup_ = PastaDados() + "TEF";
     rtl::ForceDirectories(pathBackup_);
     if (!rtl::DirectoryExists(pathBackup_)) throw EREZoTEFDErro("Diretório de Backup não existente:\r\n" + pathBackup_);
     auto iniciar = [](TREZoTEFDClass& p) {

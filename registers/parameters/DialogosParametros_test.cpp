@@ -77,7 +77,7 @@ TEST_F(DialogosParametros, PastasComOsPadroesGravadosNoOk) {
     EXPECT_TRUE(static_cast<ui::TCheckBox*>(d->Controle("mdfe.arquivos.separar_cnpj"))->Checked());
     EXPECT_FALSE(static_cast<ui::TCheckBox*>(d->Controle("nfe.arquivos.separar_cnpj"))->Checked());
     auto* ws = static_cast<ui::TEdit*>(d->Controle("nfe.arquivos.pathws"));
-    EXPECT_EQ(ws->Text(), "{app}\\ArquivosNFE\\WS\\{anomes}") << "templates shown as kept";
+    EXPECT_EQ(ws->Text(), "{dados}\\ArquivosNFE\\WS\\{anomes}") << "templates shown as kept";
     EXPECT_FALSE(d->Controle("cte.arquivos.pathctedestinados")->Visible());
     mensal->SetChecked(false);
     ws->SetText("/dados/nfe/ws/{anomes}");
@@ -85,8 +85,8 @@ TEST_F(DialogosParametros, PastasComOsPadroesGravadosNoOk) {
     ui::Free(d);
     EXPECT_EQ(Chave("nfe.arquivos.pastamensal"), "0");
     EXPECT_EQ(Chave("nfe.arquivos.pathws"), "/dados/nfe/ws/{anomes}");
-    EXPECT_EQ(Chave("nfse.arquivos.pathrps"), "{app}\\ArquivosNFSe\\RPS") << "the defaults are stored too";
-    EXPECT_EQ(Chave("cte.arquivos.pathctedestinados"), "{app}\\ArquivosCTE\\CTEDestinados");
+    EXPECT_EQ(Chave("nfse.arquivos.pathrps"), "{dados}\\ArquivosNFSe\\RPS") << "the defaults are stored too";
+    EXPECT_EQ(Chave("cte.arquivos.pathctedestinados"), "{dados}\\ArquivosCTE\\CTEDestinados");
 }
 
 // The window holds the lists and the vault account until it saves.
@@ -110,7 +110,7 @@ TEST_F(DialogosParametros, ListasDaJanelaGravadasAoGravar) {
     form->btnGruposDRE->Click();
     EXPECT_EQ(form->GruposDRE, antes + ";\"Outras \"\"receitas\"\"\"");
     EXPECT_NE(Chave("dre.grupos"), form->GruposDRE) << "not written before the save";
-    form->ContaSIEG = {"TOKEN", "xml@empresa.test", "{app}"};
+    form->ContaSIEG = {"TOKEN", "xml@empresa.test", "{dados}"};
     form->GravarConfiguracoes();
     EXPECT_EQ(Chave("dre.grupos"), form->GruposDRE);
     EXPECT_EQ(Chave("sieg.email"), "xml@empresa.test");

@@ -3,7 +3,8 @@
 // their monthly, per-CNPJ, per-model and per-series splits) where the NF-e,
 // CT-e, MDF-e and NFS-e files are written. The keys are read when the
 // dialog is made and written, each in its own short transaction, on OK.
-// Folder values are templates ("{app}" the program's folder, "{anomes}"
+// Folder values are templates ("{dados}" the user's data folder of the
+// program, "{app}" the program's folder, "{anomes}"
 // the year and month) kept as typed.
 #include <vector>
 

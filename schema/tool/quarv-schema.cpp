@@ -6,8 +6,8 @@
 //   quarv-schema local <pasta>
 //   quarv-schema vovozez <banco>
 //
-// "local" makes, in the point of sale's folder, each of its two local files
-// (DADOS.FDB and PDVQUARV.FDB) that is missing.
+// "local" makes, in the point of sale's folder (made when missing), each of
+// its two local files (DADOS.FDB and PDVQUARV.FDB) that is missing.
 // "vovozez" creates the ore-intake program's own database, or brings an
 // existing one up to date.
 // <banco> is a local path (embedded engine) or "host[/port]:path". The
@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     }
     try {
         if (cmd == "local") {
+            rtl::ForceDirectories(banco);   // the user's data folder of the program, on its first start
             for (const std::string& f : quarv::CriarBasesLocais(banco, o))
                 std::cout << "Banco de dados local criado: " << f << "\n";
             return 0;

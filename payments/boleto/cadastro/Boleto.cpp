@@ -158,7 +158,7 @@ void TFormBoleto::montar() {
                                   {"DATAEMISSAO", 80},
                                   {"NOTAFISCAL", 70},
                                   {"CLIENTE", 60},
-                                  {"NOME_RAZAOSOCIAL", 200},
+                                  {"NOME_RAZAOSOCIAL", 165},
                                   {"DATAVENCTO", 80},
                                   {"VALOR_TITULO", 90},
                                   {"VALOR_DEVIDO", 90},

@@ -271,7 +271,7 @@ void TDMBoleto::ConfigurarBoletoWS() {
     };
     ws.Banco.SetLocalPagamento("");
     TREZoArquivos& arq = ws.Configuracoes.Arquivos;
-    arq.PathGravarRegistro = rtl::IncludeTrailingPathDelimiter(PastaAplicacao()) + "Log";
+    arq.PathGravarRegistro = rtl::ExcludeTrailingPathDelimiter(PastaLogs());
     arq.NomeArquivoLog = "BOLETO_" + rtl::FormatDateTime("yyyymmdd", rtl::Date()) + ".log";
     arq.LogNivel = logParanoico;
 }

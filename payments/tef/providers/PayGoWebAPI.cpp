@@ -323,7 +323,7 @@ void TREZoTEFPGWebAPI::Inicializar() {
     if (!OnAguardaPinPad) LevantarErro("Evento OnAguardaPinPad não atribuido");
     if (!OnExibeQRCode && ExibicaoQRCode == qreExibirNoCheckOut) ExibicaoQRCode = qreExibirNoPinPad;
     if (diretorioTrabalho_.empty())
-        diretorioTrabalho_ = rtl::IncludeTrailingPathDelimiter(PastaAplicacao()) + "TEF/PGWeb";
+        diretorioTrabalho_ = PastaDados() + "TEF/PGWeb";
     if (!rtl::DirectoryExists(diretorioTrabalho_)) rtl::ForceDirectories(diretorioTrabalho_);
     GravarVariavel("PGWebLibPermiteAtualiza", "False");
     if (!pontoCaptura_.empty()) GravarVariavel("PontoDeCaptura", pontoCaptura_);

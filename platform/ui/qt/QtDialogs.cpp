@@ -16,6 +16,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Signals.h"
+#include "platform/ui/qt/QtBackend.h"
 #include "platform/ui/qt/QtInternal.h"
 
 namespace ui::qt {
@@ -48,6 +49,12 @@ void saveMessageBox(QMessageBox& box, const TMessageRequest& r) {
     box.ensurePolished();
     box.adjustSize();
     box.grab().save(QString::fromUtf8((base + ".png").c_str()), "PNG");
+    // Checked as every picture is.
+    const std::vector<std::string> faults = CheckMessageBox(box);
+    std::string text;
+    for (const std::string& f : faults) text += f + "\n";
+    WriteText(base + ".layout.txt", text);
+    if (!faults.empty() && LayoutFaultHandler()) LayoutFaultHandler()(base + ".png", faults);
     std::string d = "Caption: " + r.Caption + "\nText: " + r.Text + "\nButtons:";
     for (unsigned b = 1; b <= mbClose; b <<= 1)
         if (r.Buttons & b) d += std::string(" [") + ButtonCaption(static_cast<TMsgDlgBtn>(b)) + "]";

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/Backend.h"
 #include "platform/ui/Controls.h"
@@ -166,6 +167,9 @@ std::unique_ptr<Peer> MakeSpinButtonPeer(QtBackend& b, TSpinButton& spin, QWidge
 // were drawn on keeps it inside the line (else "Ú" reads "U").
 int AccentRoom(const QFont& font);
 void KeepAccentRoom(QLabel* label, bool top);
+// The layout check of a message box as shown (QtLayoutCheck.cpp): its
+// texts and buttons whole, the box inside a station's screen.
+std::vector<std::string> CheckMessageBox(QWidget& box);
 // QUARV_SCREENSHOT_DIR, made when missing; empty when not set.
 std::string ScreenshotDir();
 // Writes a text file whole (nothing when it cannot be opened).

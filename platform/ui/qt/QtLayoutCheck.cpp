@@ -1,6 +1,7 @@
 // The layout check of a shown window: texts measured with the fonts the
 // widgets really use, against the room each control gives them.
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemModel>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
@@ -10,7 +11,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTabBar>
@@ -40,6 +44,28 @@ namespace ui::qt {
 
 namespace {
 
+// The screen of a shop's station: no window may be larger.
+constexpr int ScreenWidth = 1366, ScreenHeight = 768;
+
+// The faults of a label's text in its room: one line whole, or, word-wrapped,
+// every line inside it (and no word wider than it).
+std::string labelFault(const QLabel* l, const QString& t, const char* what) {
+    const QFontMetrics fm(l->font());
+    const QRect r = l->contentsRect();
+    if (t.isEmpty() || r.width() <= 0) return {};
+    int needW = 0, needH = 0;
+    if (l->wordWrap()) {
+        const QRect b = fm.boundingRect(QRect(0, 0, r.width(), 100000), Qt::TextWordWrap | Qt::AlignLeft, t);
+        needW = b.width();
+        needH = b.height() - 1;
+    } else {
+        for (const QString& line : t.split('\n')) needW = std::max(needW, fm.horizontalAdvance(line));
+        needH = fm.height() * static_cast<int>(t.split('\n').size()) - 1;
+    }
+    if (needW <= r.width() && needH <= r.height()) return {};
+    return rtl::Format("%s \"%s\" needs %dx%d px, has %dx%d", {what, u(t), needW, needH, r.width(), r.height()});
+}
+
 class TLayoutCheck {
 public:
     TLayoutCheck(TCustomForm& form, const std::vector<std::string>& allowed) : form_(form) {
@@ -47,6 +73,14 @@ public:
         for (const std::string& a : form.MeantOverlaps) allowed_.insert(a);
     }
     std::vector<std::string> Run() {
+        // (A maximised window takes the screen it is on.)
+        if (QWidget* w = widgetOf(&form_); w && !w->isMaximized() && form_.WindowState() != wsMaximized) {
+            const QSize outer = w->frameGeometry().size();
+            if (outer.width() > ScreenWidth || outer.height() > ScreenHeight)
+                faults_.push_back(rtl::Format("%s: window of %dx%d px is larger than a %dx%d screen",
+                                              {form_.Name().empty() ? std::string("Form") : form_.Name(), outer.width(),
+                                               outer.height(), ScreenWidth, ScreenHeight}));
+        }
         walk(form_);
         return std::move(faults_);
     }
@@ -117,13 +151,15 @@ private:
     // Texts of one control against its room.
     void control(TControl* c, QWidget* w) {
         const QFontMetrics fm(w->font());
-        if (dynamic_cast<TDBText*>(c)) return;   // data, not a caption
         if (auto* l = qobject_cast<QLabel*>(w)) {
-            if (!l->pixmap().isNull() || l->wordWrap()) return;
-            const QString t = plain(c->Caption());
+            if (!l->pixmap().isNull()) return;
+            // A data-bound text is measured as the widget shows it.
+            const bool dados = dynamic_cast<TDBText*>(c) != nullptr;
+            const QString t = dados ? l->text() : plain(c->Caption());
             if (t.isEmpty()) return;
             const QRect r = l->contentsRect();
-            tooSmall(c, "label", t, textWidth(fm, t), textHeight(fm, t) - 1, r.width(), r.height());
+            if (const std::string f = labelFault(l, t, dados ? "data text" : "label"); !f.empty()) fault(c, f);
+            if (l->wordWrap() || dados) return;
             // Accents above the ascent stay inside the widget.
             if ((l->alignment() & Qt::AlignTop) && AccentRoom(l->font()) > r.top())
                 fault(c, rtl::Format("label \"%s\" has its accents cut at the top", {u(t)}));
@@ -181,7 +217,10 @@ private:
         if (auto* v = qobject_cast<QTableView*>(w)) {
             header(c, v->horizontalHeader());
             if (auto* g = dynamic_cast<TDBGrid*>(c)) fieldNameTitles(g);
-            if (v->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) visibleColumns(c, v, v->horizontalHeader());
+            // Columns meant to be scrolled to lie wholly beyond the edge; a
+            // grid that holds all but a piece of its last column cuts it.
+            cutLastColumn(c, v, v->horizontalHeader());
+            cells(c, v);
             return;
         }
         if (auto* v = qobject_cast<QTreeView*>(w)) {
@@ -191,6 +230,7 @@ private:
         }
         if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)) {
             tooSmall(c, "edit", q(c->Caption()).left(12), 0, fm.height() + 4, w->width(), w->height());
+            contents(c, w);
             return;
         }
         if (auto* s = dynamic_cast<TStatusBar*>(c)) {
@@ -203,6 +243,74 @@ private:
                     tooSmall(c, rtl::Format("panel %d", {i}).c_str(), t, textWidth(fm, t), fm.height(), pw - 8,
                              w->height() - 3);
                 x += pw;
+            }
+        }
+    }
+
+    // What an edit, a spin edit or a closed combo box shows, whole in the
+    // room it gives its text.
+    void contents(TControl* c, QWidget* w) {
+        QString t;
+        int room = 0;
+        QFont font = w->font();
+        if (auto* cb = qobject_cast<QComboBox*>(w)) {
+            t = cb->currentText();
+            QStyleOptionComboBox opt;
+            opt.initFrom(cb);
+            opt.editable = cb->isEditable();
+            opt.currentText = t;
+            room = cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb).width() - 2;
+        } else {
+            auto* le = qobject_cast<QLineEdit*>(w);
+            const bool spin = qobject_cast<QAbstractSpinBox*>(w) != nullptr;
+            if (!le) le = w->findChild<QLineEdit*>();
+            if (!le || le->echoMode() != QLineEdit::Normal) return;
+            // A text the clerk types scrolls in its box (a path, a note),
+            // also while its option keeps it disabled; a value only shown
+            // (read-only) or a number must fit.
+            if (!spin && !le->isReadOnly() && !(le->alignment() & Qt::AlignRight)) return;
+            t = le->text();
+            font = le->font();
+            QStyleOptionFrame opt;
+            opt.initFrom(le);
+            opt.rect = le->rect();
+            opt.lineWidth = le->hasFrame() ? le->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, le) : 0;
+            const QMargins m = le->textMargins();
+            // The line edit keeps 2 px on each side of its text.
+            room = le->style()->subElementRect(QStyle::SE_LineEditContents, &opt, le).width() - m.left() - m.right() - 4;
+            // Its own buttons (a browse button) take their room.
+            for (QAction* a : le->actions())
+                if (a->isVisible()) room -= le->height();
+        }
+        if (t.isEmpty()) return;
+        const int need = QFontMetrics(font).horizontalAdvance(t);
+        if (need > room) fault(c, rtl::Format("text \"%s\" needs %d px, has %d", {u(t), need, room}));
+    }
+
+    // The cells of a grid's rows in view, against their columns: one fault
+    // a column (the others are alike).
+    void cells(TControl* c, QTableView* v) {
+        QAbstractItemModel* m = v->model();
+        QHeaderView* h = v->horizontalHeader();
+        if (!m || !h) return;
+        const int margin = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
+        const int rows = std::min(m->rowCount(), 200);
+        for (int k = 0; k < m->columnCount(); ++k) {
+            if (h->isSectionHidden(k) || h->sectionSize(k) == 0) continue;
+            for (int r = 0; r < rows; ++r) {
+                if (v->rowViewportPosition(r) > v->viewport()->height()) break;
+                const QModelIndex idx = m->index(r, k);
+                const QString t = m->data(idx, Qt::DisplayRole).toString();
+                if (t.isEmpty()) continue;
+                QFont f = v->font();
+                if (const QVariant fv = m->data(idx, Qt::FontRole); fv.canConvert<QFont>()) f = fv.value<QFont>().resolve(f);
+                const int need = QFontMetrics(f).horizontalAdvance(t) + 2 * margin;
+                if (need > h->sectionSize(k)) {
+                    fault(c, rtl::Format("cell \"%s\" of column \"%s\" needs %d px, has %d",
+                                         {u(t), u(m->headerData(k, Qt::Horizontal, Qt::DisplayRole).toString()), need,
+                                          h->sectionSize(k)}));
+                    break;
+                }
             }
         }
     }
@@ -278,6 +386,23 @@ private:
                     return;   // one a list: the others are alike
                 }
             }
+    }
+
+    void cutLastColumn(TControl* c, QAbstractItemView* v, QHeaderView* h) {
+        if (!h || !v || v->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            return visibleColumns(c, v, h);
+        const int room = v->viewport()->width();
+        int last = -1;
+        for (int i = 0; i < h->count(); ++i)
+            if (!h->isSectionHidden(i) && h->sectionSize(i) > 0 &&
+                (last < 0 || h->sectionPosition(i) > h->sectionPosition(last)))
+                last = i;
+        if (last < 0) return;
+        const int end = h->sectionPosition(last) + h->sectionSize(last) - h->offset();
+        if (end > room && end - room < h->sectionSize(last))
+            fault(c, rtl::Format("column \"%s\" at %d-%d is past the visible area of %d px",
+                                 {u(h->model()->headerData(last, Qt::Horizontal, Qt::DisplayRole).toString()),
+                                  end - h->sectionSize(last), end, room}));
     }
 
     // Titles of a data grid that show a field's name: no caption was given
@@ -370,6 +495,33 @@ private:
 };
 
 }  // namespace
+
+std::vector<std::string> CheckMessageBox(QWidget& box) {
+    std::vector<std::string> faults;
+    const std::string name = "Mensagem";
+    const QSize outer = box.frameGeometry().size();
+    if (outer.width() > ScreenWidth || outer.height() > ScreenHeight)
+        faults.push_back(rtl::Format("%s: window of %dx%d px is larger than a %dx%d screen",
+                                     {name, outer.width(), outer.height(), ScreenWidth, ScreenHeight}));
+    for (QLabel* l : box.findChildren<QLabel*>()) {
+        if (!l->isVisible() || !l->pixmap().isNull()) continue;
+        const std::string f = labelFault(l, l->text(), "text");
+        if (!f.empty()) faults.push_back(name + ": " + f);
+    }
+    for (QPushButton* b : box.findChildren<QPushButton*>()) {
+        if (!b->isVisible()) continue;
+        const QFontMetrics fm(b->font());
+        const QString t = b->text().remove('&');
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        const QRect r = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+        if (fm.horizontalAdvance(t) > r.width())
+            faults.push_back(rtl::Format("%s: button \"%s\" needs %d px, has %d",
+                                         {name, u(t), fm.horizontalAdvance(t), r.width()}));
+    }
+    return faults;
+}
 
 std::vector<std::string> CheckLayout(TCustomForm& form, const std::vector<std::string>& allowedOverlaps) {
     if (!form.Peer()) return {(form.Name().empty() ? std::string("Form") : form.Name()) + ": not shown"};

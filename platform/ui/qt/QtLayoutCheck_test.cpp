@@ -6,6 +6,8 @@
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -20,6 +22,7 @@
 #include "platform/ui/EditButtons.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Grids.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/StockGlyphs.h"
@@ -267,6 +270,38 @@ public:
         // A tool-bar picture of 32 x 32.
         sbVendas = poe<TSpeedButton>(this, "sbVendas", 376, 8, 36, 36);
         LoadStockGlyph(sbVendas->Glyph(), "tb-sales");
+        // Contents: a word-wrapped label of three lines in the room of one,
+        // an amount shown wider than its edit (a typed note may scroll), a
+        // chosen item wider than its combo, a cell wider than its column,
+        // the last column cut at the grid's edge.
+        lbAviso = poe<TLabel>(this, "lbAviso", 376, 160, 90, 14);
+        lbAviso->AutoSize = false;
+        lbAviso->WordWrap = true;
+        lbAviso->SetCaption("Cancelar NF-e e inutilizar a numeração");
+        edTotal = poe<TEdit>(this, "edTotal", 376, 180, 40, 21);
+        edTotal->SetText("R$ 1.234.567,89");
+        edTotal->SetReadOnly(true);
+        edObs = poe<TEdit>(this, "edObs", 420, 180, 40, 21);
+        edObs->SetText("Entregar depois das 18 horas");
+        // A typed folder its option keeps disabled scrolls as well, once enabled.
+        edPasta = poe<TEdit>(this, "edPasta", 464, 180, 40, 21);
+        edPasta->SetText("/home/usuario/.local/share/COPIA");
+        edPasta->SetEnabled(false);
+        cbForma = poe<TComboBox>(this, "cbForma", 376, 206, 60, 21);
+        cbForma->Items().Add("Transferência bancária");
+        cbForma->SetItemIndex(0);
+        sgItens = poe<TStringGrid>(this, "sgItens", 8, 272, 200, 80);
+        sgItens->SetColCount(3);
+        sgItens->SetRowCount(2);
+        sgItens->SetCells(0, 0, "Item");
+        sgItens->SetCells(1, 0, "Nome");
+        sgItens->SetCells(2, 0, "Total");
+        sgItens->SetColWidths(0, 40);
+        sgItens->SetColWidths(1, 80);
+        sgItens->SetColWidths(2, 80);
+        sgItens->SetCells(0, 1, "1");
+        sgItens->SetCells(1, 1, "Detalhamento de custos");
+        sgItens->SetCells(2, 1, "0,00");
     }
     TScrollBox* sbDados;
     TButton* btGerar;
@@ -276,6 +311,10 @@ public:
     TCheckBox* ckQuantidade;
     TDBGrid* grdItens;
     TSpeedButton* sbVendas;
+    TLabel* lbAviso;
+    TEdit *edTotal, *edObs, *edPasta;
+    TComboBox* cbForma;
+    TStringGrid* sgItens;
 };
 
 }  // namespace
@@ -304,12 +343,50 @@ TEST_F(Janelas, DefeitosAlemDasLegendasSaoNomeados) {
              "FormDefeitos.ckQuantidade: check box \"Por quantidade\" has its descenders cut at the bottom",
              "FormDefeitos.grdItens: column title \"NUMERO_SERIE\" is the field's name",
              "FormDefeitos.sbVendas: picture of 32x32 px drawn at 16x16",
+             "FormDefeitos.lbAviso: label \"Cancelar NF-e e inutilizar a numeração\" needs",
+             "FormDefeitos.edTotal: text \"R$ 1.234.567,89\" needs",
+             "FormDefeitos.cbForma: text \"Transferência bancária\" needs",
+             "FormDefeitos.sgItens: cell \"Detalhamento de custos\" of column",
+             "FormDefeitos.sgItens: column \"Total\" at",
          })
         EXPECT_TRUE(tem(faltas, esperada)) << esperada << "\n" << juntas(faltas);
     EXPECT_FALSE(tem(faltas, "\"Produto\"")) << juntas(faltas);
+    // What fits passes: the item number, the short amount.
+    EXPECT_FALSE(tem(faltas, "cell \"1\"")) << juntas(faltas);
+    EXPECT_FALSE(tem(faltas, "cell \"0,00\"")) << juntas(faltas);
+    EXPECT_FALSE(tem(faltas, "FormDefeitos.edObs:")) << juntas(faltas);
+    EXPECT_FALSE(tem(faltas, "FormDefeitos.edPasta:")) << juntas(faltas);
     // The faults are written beside the picture.
     std::ifstream texto(qt::SpoiltWindowsDir() + "/FormDefeitos.layout.txt");
     const std::string escritas((std::istreambuf_iterator<char>(texto)), std::istreambuf_iterator<char>());
     EXPECT_NE(escritas.find("FormDefeitos.lvBackups: column \"Compactar\""), std::string::npos) << escritas;
     Free(f);
+}
+
+// A window larger than a station's screen, and a message box whose button
+// cannot hold its caption.
+TEST_F(Janelas, JanelaMaiorQueATelaECaixaDeMensagem) {
+    qt::TLayoutFaultsKept guardadas;
+    auto* f = New<TForm>(nullptr);
+    f->SetName("FormGrande");
+    f->SetClientWidth(1400);
+    f->SetClientHeight(300);
+    f->Show();
+    Application().ProcessMessages();
+    EXPECT_TRUE(tem(qt::CheckLayout(*f), "FormGrande: window of")) << juntas(qt::CheckLayout(*f));
+    f->SetClientWidth(1000);
+    Application().ProcessMessages();
+    EXPECT_FALSE(tem(qt::CheckLayout(*f), "FormGrande: window of")) << juntas(qt::CheckLayout(*f));
+    Free(f);
+
+    QMessageBox box;
+    box.setText(QString::fromUtf8("Confirma o cancelamento da NF-e?"));
+    QPushButton* sim = box.addButton(QString::fromUtf8("Sim"), QMessageBox::AcceptRole);
+    box.show();
+    box.adjustSize();
+    EXPECT_TRUE(qt::CheckMessageBox(box).empty()) << juntas(qt::CheckMessageBox(box));
+    sim->setText(QString::fromUtf8("Confirmar o cancelamento agora"));
+    sim->setFixedWidth(40);
+    EXPECT_TRUE(tem(qt::CheckMessageBox(box), "Mensagem: button \"Confirmar o cancelamento agora\" needs"))
+        << juntas(qt::CheckMessageBox(box));
 }

@@ -556,12 +556,19 @@ TEST_F(QtBackendTest, ScreenshotSwitchSavesEachWindowAsShown) {
     EXPECT_TRUE(std::filesystem::exists(dir + "/FormVazio.layout.txt"));
     std::string descricao;
     for (const auto& e : std::filesystem::directory_iterator(dir))
-        if (e.path().filename().string().starts_with("Mensagem-") && e.path().extension() == ".txt") {
+        if (e.path().filename().string().starts_with("Mensagem-") && e.path().extension() == ".txt" &&
+            !e.path().filename().string().ends_with(".layout.txt")) {
             std::ifstream texto(e.path());
             descricao.assign(std::istreambuf_iterator<char>(texto), std::istreambuf_iterator<char>());
             EXPECT_TRUE(std::filesystem::exists(e.path().parent_path() / (e.path().stem().string() + ".png")));
         }
     EXPECT_NE(descricao.find("Text: Backup concluído."), std::string::npos) << descricao;
+    // Its layout check beside them, with nothing found.
+    bool verificada = false;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().starts_with("Mensagem-") && e.path().filename().string().ends_with(".layout.txt"))
+            verificada = std::filesystem::file_size(e.path()) == 0;
+    EXPECT_TRUE(verificada);
 }
 
 TEST_F(QtBackendTest, TimersAndPostedCallsRunOnQtsLoop) {
