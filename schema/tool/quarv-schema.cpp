@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
         else if (a == "--win1252") o.CharacterSet = "WIN1252";
         else return usage();
     }
+    o.CadastrosBalcao = o.EmpresaDemonstracao;   // a shop's new database sells at the counter at once
     try {
         if (cmd == "local") {
             for (const std::string& f : quarv::CriarBasesLocais(banco, o))
