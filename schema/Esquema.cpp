@@ -142,11 +142,20 @@ void inserirCadastrosBalcao(TIBDatabase& bd, TIBTransaction& tr) {
     q.ParamByName("CODIGO")->SetAsInteger(prazo);
     q.ParamByName("DESCRICAO")->SetAsString("À VISTA");
     q.ExecQuery();
+    // The consumer at the shop's address (the counter reads a client with
+    // its address and city).
+    const int endereco = novoId(bd, tr, "GEN_ENDERECOS_ID");
+    q.SQL().SetText("insert into ENDERECOS (ID, TIPO, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) select :ID, 0, "
+                    "E.LOGRADOURO, E.NUMERO, E.BAIRRO, E.CEP, E.CIDADE from PARAMETROS P join ENDERECOS E on "
+                    "E.ID = P.ENDERECO where P.EMPRESA = 1");
+    q.ParamByName("ID")->SetAsInteger(endereco);
+    q.ExecQuery();
     const int cliente = novoId(bd, tr, "GEN_PESSOAS_CODIGO");
     q.SQL().SetText(
-        "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, APELIDO_FANTASIA, SITUACAO, DATA_CADASTRO) "
-        "values (:CODIGO, 'F', 'CONSUMIDOR FINAL', 'CONSUMIDOR FINAL', 0, current_date)");
+        "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, APELIDO_FANTASIA, TIPO_IE, SITUACAO, ENDERECO, "
+        "DATA_CADASTRO) values (:CODIGO, 'F', 'CONSUMIDOR FINAL', 'CONSUMIDOR FINAL', '9', 0, :ENDERECO, current_date)");
     q.ParamByName("CODIGO")->SetAsInteger(cliente);
+    q.ParamByName("ENDERECO")->SetAsInteger(endereco);
     q.ExecQuery();
     q.SQL().SetText("insert into CLIENTES (CODIGO, CLASSE) values (:CODIGO, (select min(CODIGO) from CLASSESCLI))");
     q.ParamByName("CODIGO")->SetAsInteger(cliente);
