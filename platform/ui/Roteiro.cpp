@@ -128,13 +128,10 @@ public:
                     botao = static_cast<TMsgDlgBtn>(b);
                     break;
                 }
-        if (!respostas_.empty() && respostas_.front().Tipo == TDialogKind::Message) {
-            const TResposta a = respostas_.front();
-            respostas_.pop_front();
-            if (!a.Texto.empty() && r.Text.find(a.Texto) == std::string::npos) {
-                abandonar("resposta " + a.Valor + " " + a.Texto, "a mensagem foi outra");
-                return ButtonResult(botao);
-            }
+        // The answer given ahead: for the next message, or, with a text, for
+        // the next one that holds it (those before it take their default).
+        if (const std::optional<TResposta> resposta = tomar(TDialogKind::Message, r.Text)) {
+            const TResposta& a = *resposta;
             bool achado = false;
             for (unsigned b = 1; b != 0 && b <= r.Buttons; b <<= 1)
                 if ((r.Buttons & b) && semAtalho(ButtonCaption(static_cast<TMsgDlgBtn>(b))) == semAtalho(a.Valor)) {
@@ -145,29 +142,42 @@ public:
                 abandonar("resposta " + a.Valor, "a mensagem não tem esse botão");
                 return ButtonResult(botao);
             }
+            registrar("botão: " + rtl::StringReplace(ButtonCaption(botao), "&", "", rtl::rfReplaceAll));
+            ultima_.clear();
+            return ButtonResult(botao);
+        }
+        // The same message over and over with no answer given (a retry the
+        // default button repeats): the run ends, answered No or Cancel.
+        repetidas_ = r.Text == ultima_ ? repetidas_ + 1 : 0;
+        ultima_ = r.Text;
+        if (repetidas_ >= 10) {
+            for (TMsgDlgBtn b : {mbNo, mbCancel, mbAbort})
+                if (r.Buttons & b) botao = b;
+            repetidas_ = 0;
+            abandonar("mensagem", "a mesma mensagem voltou dez vezes");
         }
         registrar("botão: " + rtl::StringReplace(ButtonCaption(botao), "&", "", rtl::rfReplaceAll));
         return ButtonResult(botao);
     }
     bool Input(const TInputRequest& r, std::string& value) override {
-        if (respostas_.empty() || respostas_.front().Tipo != TDialogKind::Input) {
+        const std::optional<TResposta> resposta = tomar(TDialogKind::Input, {});
+        if (!resposta) {
             abandonar("entrada", "\"" + r.Prompt + "\" sem resposta no roteiro");
             return false;
         }
-        const TResposta a = respostas_.front();
-        respostas_.pop_front();
+        const TResposta& a = *resposta;
         registrar("entrada: " + r.Prompt + (a.Cancelar ? " (cancelada)" : r.Password ? " (senha)" : " = " + a.Valor));
         if (a.Cancelar) return false;
         value = a.Valor;
         return true;
     }
     bool FileDialog(const TFileRequest& r, std::vector<std::string>& files) override {
-        if (respostas_.empty() || respostas_.front().Tipo != TDialogKind::OpenFile) {
+        const std::optional<TResposta> resposta = tomar(TDialogKind::OpenFile, {});
+        if (!resposta) {
             abandonar("arquivo", "\"" + r.Title + "\" sem resposta no roteiro");
             return false;
         }
-        const TResposta a = respostas_.front();
-        respostas_.pop_front();
+        const TResposta& a = *resposta;
         registrar("arquivo: " + r.Title + (a.Cancelar ? " (cancelado)" : " = " + a.Valor));
         if (a.Cancelar) return false;
         files.clear();
@@ -186,6 +196,17 @@ private:
         bool Cancelar = false;
     };
 
+    // The first answer given ahead for a dialog of that kind (for a message:
+    // one without a text, or whose text the message holds), taken.
+    std::optional<TResposta> tomar(TDialogKind tipo, const std::string& texto) {
+        for (auto i = respostas_.begin(); i != respostas_.end(); ++i) {
+            if (i->Tipo != tipo || (!i->Texto.empty() && texto.find(i->Texto) == std::string::npos)) continue;
+            TResposta a = *i;
+            respostas_.erase(i);
+            return a;
+        }
+        return std::nullopt;
+    }
     void registrar(const std::string& linha) {
         std::ofstream out(log_, std::ios::app);
         out << linha << "\n";
@@ -432,6 +453,8 @@ private:
     size_t proximo_ = 0;
     std::optional<int64_t> esperandoDesde_;
     std::deque<TResposta> respostas_;
+    std::string ultima_;   // the last message answered by default, and how often in a row
+    int repetidas_ = 0;
     TTimer* timer_ = nullptr;
     TWeak<TTimer> vivo_;
 };

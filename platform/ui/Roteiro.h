@@ -33,7 +33,10 @@
 //   item <Control> <text>    a list box's or combo box's item of that text
 //   resposta <Button> [<t>]  the answer to the next message box: its button
 //                            ("Sim", "Não", "OK", "Cancelar"...); with a text,
-//                            the message must hold it
+//                            to the next one that holds the text (answers are
+//                            taken in the order given, each by the first
+//                            dialog it fits; a message no answer fits takes
+//                            its default button)
 //   entrada <text>           the answer to the next input box (OK with text)
 //   arquivo <path>[;<path>]  the answer to the next file or folder dialog
 //                            (relative to the step file's folder)
@@ -51,7 +54,8 @@
 // step file + ".log"); a step that fails appends "FALHA <step>: <reason>"
 // and ends the program. Message boxes do not wait for anyone: each is logged
 // as "mensagem: <text>" and answered by the answer given for it, else with
-// its default button. An input box or file dialog with no answer given is
+// its default button (the same message ten times in a row with no answer
+// given ends the run, answered No or Cancel). An input box or file dialog with no answer given is
 // cancelled, logged as a failure, and ends the program; a password typed is
 // never logged.
 #include <functional>

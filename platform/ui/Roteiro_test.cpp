@@ -43,6 +43,11 @@ public:
         pc->OnChange = [this](TObject*) { mudancasAba++; };
         lbItens = Place<TListBox>(this, "lbItens", 8, 150, 150, 80);
         for (const char* i : {"UM", "DOIS", "TRÊS"}) lbItens->Items().Add(i);
+        auto* repetir = Place<TButton>(this, "btImprimir", 120, 240, 100, 25, "Imprimir");
+        repetir->OnClick = [](TObject*) {
+            while (MessageDlg("Erro ao imprimir. Tentar novamente?", mtError, mbYesNo, mbYes) == mrYes) {
+            }
+        };
         auto* bt = Place<TButton>(this, "btPerguntar", 8, 240, 100, 25, "Perguntar");
         bt->OnClick = [this](TObject*) {
             resposta = MessageDlg("Confirma a gravação?", mtConfirmation, mbYesNoCancel, mbYes);
@@ -113,10 +118,13 @@ TEST_F(Roteiro, ReachesWhatAUserReaches) {
         "opcao rgTipo Jurídica\n"
         "aba pc 2 Outros\n"
         "linha lbItens 3\n"
+        "resposta Não Tentar novamente\n"
         "resposta Não gravação\n"
         "entrada s3gr3do\n"
         "arquivo nota.xml\n"
         "clique btPerguntar\n"
+        "espera 200\n"
+        "clique btImprimir\n"
         "espera 200\n"
         "fim\n");
     EXPECT_EQ(saida.find("FALHA"), std::string::npos) << saida;
@@ -134,6 +142,8 @@ TEST_F(Roteiro, ReachesWhatAUserReaches) {
     EXPECT_EQ(f->arquivo, pasta + "/nota.xml");
     EXPECT_NE(saida.find("mensagem: Confirma a gravação?\nbotão: Não\n"), std::string::npos) << saida;
     EXPECT_NE(saida.find("entrada: Informe a senha do supervisor = s3gr3do"), std::string::npos) << saida;
+    EXPECT_NE(saida.find("mensagem: Erro ao imprimir. Tentar novamente?\nbotão: Não\n"), std::string::npos)
+        << "answered by its text, after the question before it";
     Free(f);
 }
 
@@ -151,6 +161,8 @@ TEST_F(Roteiro, WhatTheStepsDidNotForeseeEndsTheRun) {
         {"janela FormRoteiro\nclique btPerguntar\nespera 500\nfim\n",
          "FALHA entrada: \"Informe a senha do supervisor\" sem resposta no roteiro"},
         {"janela FormRoteiro\ntecla Ctrl+Q9\nfim\n", "FALHA tecla Ctrl+Q9: tecla desconhecida"},
+        {"janela FormRoteiro\nclique btImprimir\nespera 500\nfim\n",
+         "FALHA mensagem: a mesma mensagem voltou dez vezes"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.passos);
