@@ -7,14 +7,17 @@
 // messages met ("mensagens.txt").
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "common/Inicializacao.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -161,5 +164,20 @@ public:
 protected:
     TRoteiroJanelas& Roteiro;
 };
+
+// A program started as its users start it (its own registration ini), on
+// the Qt backend offscreen, its dialogs answered by interacao.
+inline void IniciarOffscreen(TInicializacao& ini, const char* programa, std::shared_ptr<ui::IInteraction> interacao) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static std::string nome;
+    static char* argv[] = {nullptr, nullptr};
+    nome = programa;
+    argv[0] = nome.data();
+    ini.InstalarInterface = [interacao] {
+        ui::qt::InstallQtBackend(argc, argv);
+        ui::Application().SetInteraction(interacao);
+    };
+}
 
 }  // namespace quarv::teste

@@ -231,18 +231,11 @@ public:
 }  // namespace
 
 TEST(NFSePrograma, QUARVERPIssuesThroughItsOwnStartUp) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ui::ResetApplication();
     teste::TRoteiroJanelas roteiro(Pasta());
     auto interacao = std::make_shared<TInteracaoParametros>(roteiro);
-    static int argc = 1;
-    static char nome[] = "QUARVERP";
-    static char* argv[] = {nome, nullptr};
     auto ini = RegistrarQUARVERP();
-    ini.InstalarInterface = [&] {
-        ui::qt::InstallQtBackend(argc, argv);
-        ui::Application().SetInteraction(interacao);
-    };
+    teste::IniciarOffscreen(ini, "QUARVERP", interacao);
     const std::string pasta = Pasta() + "/dados";
     ui::Application().Post([&] {
         ui::TCustomForm* principal = ui::Application().MainForm();

@@ -366,6 +366,7 @@ std::function<TIBDatabase*()>& BancoRegistrado() {
 }  // namespace
 
 void RegistrarBancoPrincipal(std::function<TIBDatabase*()> banco) { BancoRegistrado() = std::move(banco); }
+std::function<TIBDatabase*()> BancoPrincipalRegistrado() { return BancoRegistrado(); }
 
 TIBDatabase* GetBancoDados() {
     if (DMDados) return &DMDados->BDDados;

@@ -136,6 +136,8 @@ db::TIBDatabase* GetBancoDados();
 // main connection here; the function may open it again on demand. Empty
 // removes it.
 void RegistrarBancoPrincipal(std::function<db::TIBDatabase*()> banco);
+// What RegistrarBancoPrincipal named (empty when nothing), to name it again.
+std::function<db::TIBDatabase*()> BancoPrincipalRegistrado();
 // Copies the kept backups to another drive (the backup subsystem's).
 void CopiarBackups(const std::string& destino);
 

@@ -26,6 +26,11 @@ void LimparUsuario(TUsuario& usuario) {
     LimparPermissoes(usuario);
 }
 
+int32_t ResponsavelUsuario() {
+    if (Usuario.Codigo < 0) throw rtl::Exception(MsgCadastrarFuncionario);
+    return Usuario.Codigo;
+}
+
 void LimparPermissoes(TUsuario& usuario) {
     TUsuario limpo;
     limpo.Codigo = usuario.Codigo;

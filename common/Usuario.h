@@ -73,6 +73,14 @@ void LimparUsuario(TUsuario& usuario);
 // Master stay.
 void LimparPermissoes(TUsuario& usuario);
 
+// The current user's code as the employee responsible for an entry. The
+// first-use login ("(cadastrar)", code -1) is no employee: raises that an
+// employee must be registered first.
+int32_t ResponsavelUsuario();
+inline constexpr const char* MsgCadastrarFuncionario =
+    "É preciso cadastrar um funcionário primeiro: o acesso inicial \"(cadastrar)\" não é um funcionário e não "
+    "pode ser o responsável. Cadastre um funcionário em \"Cadastros › Pessoas...\" e entre no sistema com ele.";
+
 // Credentials of the logged-in employee for the mobile order-capture server.
 class TInfoAcesso {
 public:

@@ -169,7 +169,13 @@ TDMCadastro::~TDMCadastro() {
     TabelaPrincipal.Close();
 }
 
-void TDMCadastro::AfterConstruction() { DataModuleCreate(); }
+void TDMCadastro::AfterConstruction() {
+    DataModuleCreate();
+    // The module is whole: every data set, query and inner module it owns
+    // takes the module's connection here, the one place every module goes
+    // through, so no caller connects a module it created.
+    if (FBancoDados) AoAlterarBancoDados();
+}
 void TDMCadastro::BeforeDestruction() { DataModuleDestroy(); }
 
 void TDMCadastro::DataModuleCreate() {
@@ -178,8 +184,9 @@ void TDMCadastro::DataModuleCreate() {
     FPesquisarAoAlterar = 1;
     FAplicarTodos = false;
     FDesabilitarLog = false;
-    if (DMDados) {
-        FBancoDados = &DMDados->BDDados;
+    // The main connection, unless the descendant's constructor named another.
+    if (!FBancoDados) FBancoDados = GetBancoDados();
+    if (FBancoDados) {
         TRLocal.SetDefaultDatabase(FBancoDados);
         TabelaPrincipal.SetDatabase(FBancoDados);
     }
@@ -506,7 +513,9 @@ bool TDMCadastro::Excluir() {
 
 bool TDMCadastro::ConfirmarAlteracoesPendentes() {
     if (!EmEdicao()) return true;
-    switch (ui::MessageDlg("Confirma alterações?", ui::mtConfirmation, ui::mbYesNoCancel)) {
+    // Enter keeps the window open: neither saving nor discarding the row is
+    // done by a key pressed in haste.
+    switch (ui::MessageDlg("Confirma alterações?", ui::mtConfirmation, ui::mbYesNoCancel, ui::mbCancel)) {
     case ui::mrYes:
         return Gravar();
     case ui::mrNo:

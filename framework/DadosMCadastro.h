@@ -12,6 +12,12 @@
 // ui::New<TDMX>(owner, modoInterno): DataModuleCreate runs after the
 // constructors, DataModuleDestroy before the destructors.
 //
+// A module is usable once created: creation gives it the main connection
+// (or the one its constructor put in FBancoDados) and, once DataModuleCreate
+// has run, calls AoAlterarBancoDados, where a descendant binds every other
+// data set, query and inner module it owns, as SetBancoDados does when the
+// connection changes later. No caller connects a module it created.
+//
 // Field conventions of TabelaPrincipal:
 // - Tag = 1: part of the register key; the key text is the non-empty values
 //   of those fields in field order joined by "~" (GetChavePrincipal).

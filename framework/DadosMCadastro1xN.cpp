@@ -70,7 +70,6 @@ TDMCadastro1xN::TDMCadastro1xN(ui::TComponent* AOwner, bool ModoInterno, bool Re
     : TDMCadastro(AOwner, ModoInterno, Reservado) {
     TabelaDetalhe.Name = "TabelaDetalhe";
     TabelaDetalhe.SetTransaction(&TRLocal);
-    if (DMDados) TabelaDetalhe.SetDatabase(&DMDados->BDDados);
     TabelaDetalhe.SetCachedUpdates(true);
     TabelaDetalhe.AfterDelete = [this](db::TDataSet& d) { TabelaDetalheAfterDelete(d); };
     TabelaDetalhe.AfterOpen = [this](db::TDataSet& d) { TabelaDetalheAfterOpen(d); };

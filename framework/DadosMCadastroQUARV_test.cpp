@@ -93,8 +93,7 @@ TEST_F(Justificativa, NoPromptWhenOffOrWithoutChangeLog) {
 
 TEST_F(Justificativa, HighlightedFieldsFromTheSettings) {
     GravarConfiguracao("cadastros.campos_destacados.VAR_PEDIDO", TipoConfigTexto, std::string(" NOME ; CODIGO"), bd);
-    auto dm = Modulo<TDMPedidoTeste>();
-    dm->CarregarCamposDestacados();
+    auto dm = Modulo<TDMPedidoTeste>();   // read at creation
     EXPECT_EQ(dm->FCamposDestacados, (TCampoDestacadoArray{"NOME", "CODIGO"}));
     dm->TabelaLog.clear();
     dm->FCamposDestacados.clear();

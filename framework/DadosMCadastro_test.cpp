@@ -11,6 +11,7 @@
 #include "common/Global.h"
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
+#include "common/UnitDados.h"
 #include "framework/CadastroTeste.h"
 #include "framework/UnitPesquisar.h"
 #include "platform/db/IBError.h"
@@ -80,6 +81,59 @@ TEST_F(Cadastro, NovoGravaComCodigoDoGeradorERegistraInclusao) {
               "1|7|3|cadastro inicial");
     EXPECT_TRUE(dm->FJustificativa.empty());
     EXPECT_EQ(Detalhes(), 1);   // the connection's, while it is connected
+}
+
+// A module as a window makes it: created, never connected by its caller.
+// Its own data sets and inner modules take the main connection at creation
+// (once), and the one its constructor names when it names one.
+class TDMComLados : public TDMTeste {
+public:
+    explicit TDMComLados(ui::TComponent* AOwner = nullptr, db::TIBDatabase* Banco = nullptr) : TDMTeste(AOwner) {
+        FBancoDados = Banco;
+        dstLado.SetTransaction(&TRLocal);
+        dstLado.SelectSQL().SetText("select count(*) from CAD_TESTE");
+    }
+    db::TIBDataSet dstLado;
+    TDMTeste* FInterno = nullptr;
+    int Ligacoes = 0;
+    void DataModuleCreate() override {
+        TDMTeste::DataModuleCreate();
+        FInterno = ui::New<TDMTeste>(this);
+    }
+    void AoAlterarBancoDados() override {
+        TDMTeste::AoAlterarBancoDados();
+        ++Ligacoes;
+        dstLado.SetDatabase(FBancoDados);
+        if (FInterno) FInterno->SetBancoDados(FBancoDados);
+    }
+};
+
+TEST_F(Cadastro, ModuloCriadoJaTemAConexaoEmTodosOsSeusDados) {
+    RegistrarBancoPrincipal([this] { return bd; });
+    struct TSemPrincipal {
+        ~TSemPrincipal() { RegistrarBancoPrincipal({}); }
+    } semPrincipal;
+    Linhas();
+    {
+        std::unique_ptr<TDMComLados, void (*)(TDMComLados*)> m(ui::New<TDMComLados>(nullptr),
+                                                              [](TDMComLados* d) { ui::Free(d); });
+        EXPECT_EQ(m->Ligacoes, 1) << "connected once, when whole";
+        ASSERT_NE(m->FInterno, nullptr);
+        EXPECT_EQ(m->FInterno->FBancoDados, bd);
+        m->dstLado.Open();
+        EXPECT_EQ(m->dstLado.Fields()[0]->AsInteger(), 3);
+        m->Novo();
+        m->TabelaPrincipal.FieldByName("NOME")->SetAsString("DELTA");
+        EXPECT_TRUE(m->Gravar());
+        EXPECT_EQ(Valor(*bd, "select count(*) from CAD_TESTE"), "4");
+    }
+    // A constructor that names its connection keeps it.
+    db::TIBDatabase outro;
+    std::unique_ptr<TDMComLados, void (*)(TDMComLados*)> m(ui::New<TDMComLados>(nullptr, &outro),
+                                                          [](TDMComLados* d) { ui::Free(d); });
+    EXPECT_EQ(m->FBancoDados, &outro);
+    EXPECT_EQ(m->TabelaPrincipal.Database(), &outro);
+    EXPECT_EQ(m->FInterno->FBancoDados, &outro);
 }
 
 TEST_F(Cadastro, AlterarGravaERegistraAlteracaoSemSupervisorDeOutraEdicao) {

@@ -173,11 +173,13 @@ TEST_F(FormCadastro, FecharEmEdicaoPerguntaEMantemAJanelaQuandoNaoGrava) {
     EXPECT_TRUE(f->DM().EmEdicao());
     EXPECT_EQ(Valor(*bd, "select count(*) from CAD_TESTE"), "0");
 
-    // Cancel keeps it; No drops the edits and closes.
+    // Cancel keeps it, and is what Enter answers: a key pressed in haste
+    // neither saves nor drops the row. No drops the edits and closes.
     dialogs->ExpectMessage("Confirma alterações?", ui::mrCancel);
     f->Close();
     ui::Application().ProcessMessages();
     ASSERT_TRUE(vivo);
+    EXPECT_EQ(dialogs->Shown().back().Default, ui::mbCancel);
     dialogs->ExpectMessage("Confirma alterações?", ui::mrNo);
     f->Close();
     ui::Application().ProcessMessages();

@@ -2,9 +2,11 @@
 // For the tests of the register variants and the small registers: the
 // framework's test database with an order table and its items, and a
 // master/detail register over them.
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "common/UnitDados.h"
 #include "framework/CadastroTeste.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/DadosMCadastro1xNQUARV.h"
@@ -32,10 +34,19 @@ struct TLiberarModulo {
 };
 template <class T>
 using TModulo = std::unique_ptr<T, TLiberarModulo<T>>;
+// Made as a window makes it on a station whose main connection is the test
+// database: the module connects itself and all it owns at its creation, and
+// no test connects it by hand (which would hide a module that does not).
 template <class T>
 TModulo<T> NovoModulo(db::TIBDatabase& bd) {
+    struct TPrincipal {
+        std::function<db::TIBDatabase*()> antes = BancoPrincipalRegistrado();
+        explicit TPrincipal(db::TIBDatabase& b) { RegistrarBancoPrincipal([&b] { return &b; }); }
+        ~TPrincipal() { RegistrarBancoPrincipal(std::move(antes)); }
+    } principal(bd);
     TModulo<T> m(ui::New<T>(nullptr));
-    m->SetBancoDados(&bd);
+    // A program's main module, when a test made one, names its own.
+    if (m->FBancoDados != &bd) m->SetBancoDados(&bd);
     return m;
 }
 

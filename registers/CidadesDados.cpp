@@ -102,7 +102,6 @@ std::string TDMCidades::GetSQLPrincipal() {
 void TDMCidades::DataModuleCreate() {
     TDMCadastroQUARV::DataModuleCreate();
     FDMPaises = ui::New<TDMPaises>(this, true);
-    if (FBancoDados) AoAlterarBancoDados();
 }
 
 void TDMCidades::AoAlterarBancoDados() {

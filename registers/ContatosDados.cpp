@@ -160,7 +160,6 @@ TDMContatos::TDMContatos(ui::TComponent* AOwner, bool ModoInterno, bool Reservad
         FPapeis.push_back(d);
     }
     TabelaPrincipal.BeforeDelete = [this](TDataSet& d) { TabelaPrincipalBeforeDelete(d); };
-    TabelaPrincipal.BeforePost = [this](TDataSet& d) { TabelaPrincipalBeforePost(d); };
 }
 
 TDMContatos::~TDMContatos() { FDestruindo = true; }
@@ -344,7 +343,6 @@ void TDMContatos::definirPrincipal() {
     t.FieldByName("FUNCIONARIO")->OnChange = [this](TField& f) {
         if (f.AsInteger() != 0) GerarMatricula();
     };
-    t.FieldByName("MATRICULA")->OnChange = [this](TField&) { FMatriculaPendente = false; };
     // Person situation → client situation.
     t.FieldByName("SITUACAO")->OnChange = [this](TField& f) {
         if (FEscrevendoSituacao || !emEdicao(dstClientes)) return;
@@ -1191,7 +1189,6 @@ void TDMContatos::DataModuleCreate() {
     if (ServicosFinanceiroDisponiveis()) FDMFormaPagamento = ServicosFinanceiro().CriarDMFormaPagamento(this, false);
     SetFormatoSaldo(*TabelaPrincipal.FieldByName("SALDO"), !Usuario.Master && !Usuario.VisualizarHistoricoFinanceiro,
                     ",0.00");
-    if (FBancoDados) AoAlterarBancoDados();
 }
 
 void TDMContatos::DataModuleDestroy() {
@@ -1464,7 +1461,6 @@ void TDMContatos::TabelaPrincipalNewRecord(TDataSet& DataSet) {
     TDMPessoas::TabelaPrincipalNewRecord(DataSet);
     FEmailsAdicionais.clear();
     FEmailsLidos = true;
-    FMatriculaPendente = false;
     FSenhaNovoUsuario.clear();
     FNovaSenha.clear();
     DataSet.FieldByName("TIPO_PESSOA")->SetAsString("M");
@@ -1576,16 +1572,6 @@ void TDMContatos::TabelaPrincipalAfterScroll(TDataSet& DataSet) {
     ConfigurarMascarasTelefone();
 }
 
-void TDMContatos::TabelaPrincipalBeforePost(TDataSet& DataSet) {
-    if (!FMatriculaPendente) return;
-    TField* m = DataSet.FieldByName("MATRICULA");
-    auto handler = m->OnChange;
-    m->OnChange = nullptr;
-    m->SetAsString(std::to_string(GenID("GEN_FUNCIONARIOS_CODIGO", 1, FBancoDados)));
-    m->OnChange = handler;
-    FMatriculaPendente = false;
-}
-
 void TDMContatos::ConfigurarMascarasTelefone() {
     TDMPessoas::ConfigurarMascarasTelefone();
     for (const char* nome : {"TELEFONE_CONTATO", "CELULAR_CONTATO"}) {
@@ -1602,9 +1588,6 @@ void TDMContatos::AntesGravar(bool& Cancelar) {
     if (Cancelar) return;
     TDataSet& t = TabelaPrincipal;
     auto papel = [&](const char* nome) { return t.FieldByName(nome)->AsInteger() != 0; };
-    // The proposed registration number is drawn before it is copied into
-    // the employee and member rows, so the rows store the number drawn.
-    if (emEdicao(t)) TabelaPrincipalBeforePost(t);
     // 1, 2: client, its measures and its property. Measures never typed
     // are not stored.
     if (dstAnatomia.State() == TDataSetState::dsInsert && !dstAnatomia.Modified()) dstAnatomia.Cancel();
@@ -2034,12 +2017,9 @@ void TDMContatos::GerarMatricula() {
     if (!emEdicao(TabelaPrincipal) || !TabelaPrincipal.FieldByName("MATRICULA")->IsNull()) return;
     TParametros p(FBancoDados);
     if (!p.GetGerarMatricula()) return;
-    TField* m = TabelaPrincipal.FieldByName("MATRICULA");
-    auto handler = m->OnChange;
-    m->OnChange = nullptr;
-    m->SetAsString(std::to_string(GenID("GEN_FUNCIONARIOS_CODIGO", 0, FBancoDados) + 1));
-    m->OnChange = handler;
-    FMatriculaPendente = true;
+    // The number shown is the one stored: drawn now, so another station
+    // proposing meanwhile draws another (a person given up leaves a gap).
+    TabelaPrincipal.FieldByName("MATRICULA")->SetAsString(std::to_string(GenID("GEN_FUNCIONARIOS_CODIGO", 1, FBancoDados)));
 }
 
 std::string TDMContatos::SortearSenha() {

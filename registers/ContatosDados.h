@@ -94,7 +94,6 @@ public:
     int FMaiorParcela = 0;
     std::string FSenhaNovoUsuario;   // the pending initial password (clear text, memory only)
     std::string FNovaSenha;          // the pending reset password
-    bool FMatriculaPendente = false;
     std::string FEmailsAdicionais;   // read when first needed (editing or saving the person)
     bool FEmailsLidos = false;
     bool FSepararTelefoneFax = true;       // "pessoas.separar_telefone_fax"
@@ -130,7 +129,6 @@ public:
     void TabelaPrincipalAfterEdit(db::TDataSet& DataSet) override;
     void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
     void TabelaPrincipalBeforeDelete(db::TDataSet& DataSet);
-    void TabelaPrincipalBeforePost(db::TDataSet& DataSet);
 
     // ---- Role openers and edit operations ----
     void AbrirClientes();

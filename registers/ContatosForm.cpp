@@ -1170,11 +1170,6 @@ void TFormContatos::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field
                                                  t.FieldByName("CELULAR")->AsString())
                                  .empty());
     atualizarDicasTelefone();
-    edMatricula->SetFont([&] {
-        ui::TFont f = edMatricula->Font();
-        f.Color = DM().FMatriculaPendente ? ui::clRed : ui::clWindowText;
-        return f;
-    }());
     if (!Field || Field->FieldName() == "CLIENTE" || Field->FieldName() == "FORNECEDOR" ||
         Field->FieldName() == "COOPERADO" || Field->FieldName() == "TRANSPORTADOR" ||
         Field->FieldName() == "CONVENIO" || Field->FieldName() == "FUNCIONARIO")

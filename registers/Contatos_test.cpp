@@ -397,7 +397,7 @@ TEST_F(Contatos, TheFirstEmployeeOfTheFirstRunUserIsAMasterWithAGeneratedPasswor
     const int antes = std::stoi(Valor(*bd, "select gen_id(GEN_FUNCIONARIOS_CODIGO, 0) from RDB$DATABASE"));
     NovaPessoa(*dm, "PRIMEIRO USUARIO");
     db::TDataSet& t = dm->TabelaPrincipal;
-    EXPECT_EQ(t.FieldByName("MATRICULA")->AsString(), std::to_string(antes + 1)) << "a preview";
+    EXPECT_EQ(t.FieldByName("MATRICULA")->AsString(), std::to_string(antes + 1)) << "drawn for this person";
     t.FieldByName("CLIENTE")->SetAsInteger(0);
     t.FieldByName("FUNCIONARIO")->SetAsInteger(1);
     EXPECT_EQ(dm->dstFuncionario.FieldByName("MASTER")->AsInteger(), 1);
@@ -409,7 +409,7 @@ TEST_F(Contatos, TheFirstEmployeeOfTheFirstRunUserIsAMasterWithAGeneratedPasswor
     ASSERT_TRUE(dm->Gravar());
     const std::string c = t.FieldByName("CODIGO")->AsString();
     const std::string matricula = Valor(*bd, "select MATRICULA from FUNCIONARIOS where CODIGO = " + c);
-    EXPECT_EQ(matricula, std::to_string(antes + 2)) << "the number drawn at the save";
+    EXPECT_EQ(matricula, std::to_string(antes + 1)) << "the number shown, whatever the other station drew";
     const std::string senha = Valor(*bd, "select SENHA from FUNCIONARIOS where CODIGO = " + c);
     EXPECT_EQ(senha.rfind(PrefixoSenhaPBKDF2, 0), 0u) << "never a bare digest";
     EXPECT_FALSE(VerificarSenha("", senha));

@@ -115,7 +115,6 @@ std::string TDMCooperados::GetSQLPrincipal() {
 void TDMCooperados::DataModuleCreate() {
     TDMPessoas::DataModuleCreate();
     FDMClasses = ui::New<TDMClassesCliente>(this, true);
-    if (FBancoDados) AoAlterarBancoDados();
 }
 
 void TDMCooperados::AoAlterarBancoDados() {

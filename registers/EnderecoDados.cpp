@@ -93,7 +93,6 @@ std::string TDMEndereco::GetSQLPrincipal() {
 void TDMEndereco::DataModuleCreate() {
     TDMCadastro::DataModuleCreate();
     FCidades = ui::New<TDMCidades>(this, true);
-    if (FBancoDados) AoAlterarBancoDados();
 }
 
 void TDMEndereco::AoAlterarBancoDados() {

@@ -38,7 +38,6 @@ void TDMGrupo::DataModuleCreate() {
     TDMCadastro::DataModuleCreate();
     FDMCentroCusto = ui::New<TDMCentroCusto>(this);
     FDMDespesa = ui::New<TDMDespesa>(this);
-    if (FBancoDados) AoAlterarBancoDados();
 }
 
 void TDMGrupo::AoAlterarBancoDados() {

@@ -159,7 +159,6 @@ TDMGrupos::TDMGrupos(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     db::TIBDataSet& c = dstContaGrupo;
     c.Name = "dstContaGrupo";
     c.SetTransaction(&TRLocal);
-    if (DMDados) c.SetDatabase(&DMDados->BDDados);
     c.SetCachedUpdates(true);
     AdicionarCampo(c, "GRUPO", TFieldType::ftString, 1, "Grupo", 1);
     db::TField* conta = AdicionarCampo(c, "CONTA", TFieldType::ftInteger, 0, "Conta", 1, true);

@@ -222,7 +222,6 @@ void TDMPessoas::DataModuleCreate() {
     TDMCadastro::DataModuleCreate();
     FDMCidades = ui::New<TDMCidades>(this, true);
     FPapeisPadrao = ppCliente;
-    if (FBancoDados) AoAlterarBancoDados();
 }
 
 void TDMPessoas::DataModuleDestroy() {

@@ -229,6 +229,17 @@ void TDMPrazos::AntesGravar(bool& Cancelar) {
     if (Cancelar) return;
     if (TabelaDetalhe.Active() && TabelaDetalhe.State() != TDataSetState::dsBrowse) TabelaDetalhe.Post();
     AtualizarQtdParcelas();
+    // A credit term makes its receivables from its instalments: without one
+    // a sale on it would owe nothing.
+    if (rtl::Trim(TabelaPrincipal.FieldByName("TIPOVENDA")->AsString()) == "P" &&
+        TabelaPrincipal.FieldByName("QTPARC")->AsInteger() <= 0) {
+        ui::MessageDlg("Um prazo de venda a prazo precisa de ao menos uma parcela.\r\n\r\nInforme as parcelas do prazo "
+                       "(meses ou dias de cada uma) antes de gravar.",
+                       ui::mtError, ui::mbOK);
+        Cancelar = true;
+        FocarCampoNaTela(*TabelaDetalhe.FieldByName("PARCELA"));
+        return;
+    }
     if (EhTaxasIguais()) {
         DistribuirTaxas(0);
         return;

@@ -72,6 +72,7 @@ TEST_F(Prazos, ANewTermStartsWithItsDefaults) {
 
 TEST_F(Prazos, UnequalRatesMustAddUpToAHundred) {
     NovoTermo("SEM PARCELAS", "N");
+    Termo("TIPOVENDA").SetAsString("V");
     dialogs->ExpectMessage("Soma das taxas de amortização deve ser igual a 100%", ui::mrOk, ui::mtError);
     EXPECT_FALSE(dm->Gravar());
     EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsInsert) << "still being entered";
@@ -102,7 +103,8 @@ TEST_F(Prazos, UnequalRatesMustAddUpToAHundred) {
 
 TEST_F(Prazos, EqualRatesAreSharedWhenSaved) {
     NovoTermo("À VISTA", "S");
-    ASSERT_TRUE(dm->Gravar()) << "equal rates without instalments";
+    Termo("TIPOVENDA").SetAsString("V");
+    ASSERT_TRUE(dm->Gravar()) << "a cash term without instalments";
     EXPECT_EQ(Texto("select QTPARC from PRAZOS where CODIGO = 1"), "0");
 
     NovoTermo("3X", "S");
@@ -115,6 +117,23 @@ TEST_F(Prazos, EqualRatesAreSharedWhenSaved) {
     for (int p = 1; p <= 3; ++p)
         EXPECT_NEAR(Numero("select TAXA from ITPRAZO where CODIGO = 2 and PARCELA = " + std::to_string(p)),
                     100.0 / 3, 1e-9);
+}
+
+// A credit term ("P", the default) without instalments would make a sale
+// that owes nothing: refused with a message, whatever its rates.
+TEST_F(Prazos, ACreditTermNeedsAnInstalment) {
+    for (const char* iguais : {"S", "N"}) {
+        NovoTermo("A PRAZO", iguais);
+        dialogs->ExpectMessage("Um prazo de venda a prazo precisa de ao menos uma parcela", ui::mrOk, ui::mtError);
+        EXPECT_FALSE(dm->Gravar()) << iguais;
+        EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsInsert);
+        EXPECT_EQ(Texto("select count(*) from PRAZOS"), "0");
+        dm->Desistir();
+    }
+    NovoTermo("30 DIAS", "S");
+    NovaParcela(30, 0);
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto("select QTPARC from PRAZOS"), "1");
 }
 
 TEST_F(Prazos, SharingFromAnInstalmentKeepsTheEarlierOnes) {
@@ -141,6 +160,7 @@ TEST_F(Prazos, PromotionTermsAreInactivatedAndCanBeHidden) {
     ASSERT_TRUE(dm->Gravar());
     EXPECT_EQ(Texto("select SITUACAO from PRAZOS"), "I");
     NovoTermo("NORMAL", "S");
+    NovaParcela(30, 0);
     ASSERT_TRUE(dm->Gravar());
 
     dm->SetMostrarInativos(false);

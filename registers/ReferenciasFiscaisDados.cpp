@@ -128,7 +128,8 @@ TDMSecoes::TDMSecoes(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     SetName("DMSecoes");
     TField* f = AdicionarCampo(TabelaPrincipal, "CODIGO", TFieldType::ftInteger, 0, "Seção", 1, true);
     f->DisplayFormat = "000";
-    AdicionarCampo(TabelaPrincipal, "DESCRICAO", TFieldType::ftString, 40, "Descrição");
+    // A section is known by its description: one without it is refused.
+    AdicionarCampo(TabelaPrincipal, "DESCRICAO", TFieldType::ftString, 40, "Descrição", 0, true);
     f = AdicionarCampo(TabelaPrincipal, "COMISSAOREL", TFieldType::ftFloat, 0, "Comissão Relativa");
     f->DisplayFormat = "##0.###%";
     AdicionarCampo(TabelaPrincipal, "OBSERVACOES", TFieldType::ftMemo, 0, "Observações");

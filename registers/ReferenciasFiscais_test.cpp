@@ -64,6 +64,21 @@ TEST_F(ReferenciasFiscais, SectionsRelativeCommissionIsReadOnlyWithCommissionsBy
     EXPECT_TRUE(porProduto->TabelaPrincipal.FieldByName("COMISSAOREL")->ReadOnly);
 }
 
+// A section is known by its description: one left empty is refused and
+// nothing is stored.
+TEST_F(ReferenciasFiscais, ASectionWithoutDescriptionIsRefused) {
+    auto dm = teste::NovoModulo<TDMSecoes>(*bd);
+    const std::string antes = Valor(*bd, "select count(*) from SECOES");
+    dm->Novo();
+    dialogs->ExpectMessage("Informe o valor do campo 'Descrição'", ui::mrOk, ui::mtError);
+    EXPECT_FALSE(dm->Gravar());
+    EXPECT_TRUE(dm->EmEdicao());
+    EXPECT_EQ(Valor(*bd, "select count(*) from SECOES"), antes);
+    dm->TabelaPrincipal.FieldByName("DESCRICAO")->SetAsString("FERRAMENTAS");
+    EXPECT_TRUE(dm->Gravar());
+    Executar(*bd, {"delete from SECOES where DESCRICAO = 'FERRAMENTAS'"});
+}
+
 TEST_F(ReferenciasFiscais, TheNCMTreeListsEachAncestorOnceAndExpiredCodesAreMarked) {
     Executar(*bd, {"insert into NCM (CODIGO, DESCRICAO, CODIGO_PAI) values ('99', 'CAPITULO', null)",
                    "insert into NCM (CODIGO, DESCRICAO, CODIGO_PAI) values ('9901', 'POSICAO', '99')",

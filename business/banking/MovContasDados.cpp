@@ -153,7 +153,6 @@ void TDMMovContas::DataModuleCreate() {
     FDMContas->SetIncluirContaCaixa(true);
     FDMFuncionarios = ui::New<TDMFuncionarios>(this, true);
     FDMCentroCusto = ui::New<TDMCentroCusto>(this, true);
-    if (FBancoDados) AoAlterarBancoDados();
     db::TIBDataSet& t = TabelaPrincipal;
     FResponsavel = std::make_unique<TCampoEstrangeiro>(*FDMFuncionarios, "CODIGO", "NOME_RAZAOSOCIAL");
     FResponsavel->Ligar(*t.FieldByName("RESPONSAVEL"), *t.FieldByName("NOME_RESPONSAVEL"));
@@ -198,7 +197,7 @@ void TDMMovContas::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     DataSet.FieldByName("VALOR")->SetAsCurrency(rtl::Currency());
     DataSet.FieldByName("DEBITO_CONCILIADO")->SetAsInteger(0);
     DataSet.FieldByName("CREDITO_CONCILIADO")->SetAsInteger(0);
-    AtribuirSemOnChange(*DataSet.FieldByName("RESPONSAVEL"), Usuario.Codigo);
+    AtribuirSemOnChange(*DataSet.FieldByName("RESPONSAVEL"), ResponsavelUsuario());
     if (FDMFuncionarios && FDMFuncionarios->Localizar("CODIGO", std::to_string(Usuario.Codigo)) &&
         !FDMFuncionarios->TabelaPrincipal.IsEmpty())
         AtribuirSemOnChange(*DataSet.FieldByName("NOME_RESPONSAVEL"),

@@ -266,7 +266,6 @@ void TDMCupomFiscal::DataModuleCreate() {
     TDMCadastro1xNQUARV::DataModuleCreate();
     AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(1), ui::TColor(0xC0C0C0), "Cancelado");
     FImportando = false;
-    if (FBancoDados) AoAlterarBancoDados();
 }
 
 void TDMCupomFiscal::AoAlterarBancoDados() {

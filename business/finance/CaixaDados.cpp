@@ -148,7 +148,7 @@ void TDMCaixa::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     DataSet.FieldByName("DATA")->SetAsDateTime(rtl::Date());
     DataSet.FieldByName("DC")->SetAsString("D");
     DataSet.FieldByName("VALOR")->SetAsCurrency(rtl::Currency());
-    DataSet.FieldByName("RESPONSAVEL")->SetAsInteger(Usuario.Codigo);
+    DataSet.FieldByName("RESPONSAVEL")->SetAsInteger(ResponsavelUsuario());
     DataSet.FieldByName("TIPOLANCTO")->SetAsString("LD");
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "business/finance/FichaPessoaDados.h"
 #include "business/finance/FinanceiroTeste.h"
 #include "business/finance/ManutencaoConta.h"
 #include "business/finance/ManutencaoContaDados.h"
@@ -211,6 +212,24 @@ TEST_F(Caixa, ReopeningNeedsTheCashRightOrASupervisor) {
     m.ReabrirMovimento(ContaCaixa, 7, false, kDia);
     EXPECT_EQ(Texto("select SITUACAO || '/' || RESPONSAVEL_REABERTURA from CAIXA_INDIVIDUAL"), "0/7");
     EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+}
+
+// The first-use login ("(cadastrar)") is no employee, so it cannot answer
+// for an entry: a new cash entry or account-sheet entry says that an
+// employee must be registered first, and starts nothing.
+TEST_F(Caixa, TheFirstUseLoginIsToldToRegisterAnEmployeeFirst) {
+    Usuario.Codigo = -1;
+    Usuario.Nome = "(cadastrar)";
+    auto caixa = teste::NovoModulo<TDMCaixa>(*bd);
+    auto ficha = teste::NovoModulo<TDMFichaPessoa>(*bd);
+    for (TDMCadastro* dm : {static_cast<TDMCadastro*>(caixa.get()), static_cast<TDMCadastro*>(ficha.get())}) {
+        EXPECT_EQ(teste::Erro([&] { dm->Novo(); }), MsgCadastrarFuncionario) << dm->Name();
+        EXPECT_FALSE(dm->EmEdicao());
+    }
+    Usuario.Codigo = 7;
+    caixa->Novo();
+    EXPECT_EQ(caixa->TabelaPrincipal.FieldByName("RESPONSAVEL")->AsInteger(), 7);
+    caixa->Desistir();
 }
 
 // The register lists the cash's movements with the day's totals; only

@@ -253,7 +253,6 @@ void TDMCheques::DataModuleCreate() {
     FDMContas = ui::New<TDMContas>(this, 1);
     FDMContas->SetModoInterno(true);
     FDMContas->SetMostrarSaldos(false);
-    AoAlterarBancoDados();
 }
 
 void TDMCheques::AoAlterarBancoDados() {

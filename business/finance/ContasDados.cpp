@@ -176,7 +176,6 @@ TDMContas::TDMContas(ui::TComponent* AOwner, int Opcao) : TDMCadastro1xNQUARV(AO
     db::TIBDataSet& g = dstContaGrupo;
     g.Name = "dstContaGrupo";
     g.SetCachedUpdates(true);
-    if (DMDados) g.SetDatabase(&DMDados->BDDados);
     g.SetTransaction(&TRLocal);
     AdicionarCampo(g, "CONTA", TFieldType::ftInteger, 0, "Conta");
     AdicionarCampo(g, "GRUPO", TFieldType::ftFixedChar, 1, "Grupo");

@@ -100,7 +100,6 @@ void TDMFichaPessoa::DataModuleCreate() {
     FCentroCusto = std::make_unique<TCampoEstrangeiro>(*FDMCentroCusto, "CODIGO", "DESCRICAO", MsgNaoEncontrado);
     FCentroCusto->Ligar(*t.FieldByName("CENTRO_CUSTO"), *t.FieldByName("DESCRICAO_CCUSTO"));
     LigarClassificacao(t, "DESPESA", FBancoDados);
-    AoAlterarBancoDados();
 }
 
 void TDMFichaPessoa::AoAlterarBancoDados() {
@@ -118,7 +117,7 @@ void TDMFichaPessoa::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     DataSet.FieldByName("DATA")->SetAsDateTime(rtl::Date());
     AtribuirCalculado(*DataSet.FieldByName("DC"), std::string("D"));
     DataSet.FieldByName("VALOR")->SetAsCurrency(rtl::Currency());
-    DataSet.FieldByName("RESPONSAVEL")->SetAsInteger(Usuario.Codigo);
+    DataSet.FieldByName("RESPONSAVEL")->SetAsInteger(ResponsavelUsuario());
     if (FPessoaFixa > 0) DataSet.FieldByName("PESSOA")->SetAsInteger(FPessoaFixa);
 }
 

@@ -127,11 +127,6 @@ std::string TDMCFOP::GetSQLPrincipal() {
            "left join TRIBUTACOES TCF on (TCF.CODIGO = CFOP.TRIBUTACAO)";
 }
 
-void TDMCFOP::DataModuleCreate() {
-    TDMCadastro1xN::DataModuleCreate();
-    AoAlterarBancoDados();
-}
-
 void TDMCFOP::AoAlterarBancoDados() {
     TDMCadastro1xN::AoAlterarBancoDados();
     for (db::TIBCustomDataSet* d :

@@ -30,7 +30,6 @@ public:
 
     std::string GetSQLPrincipal() override;
     std::string GetTabelaLog() override { return {}; }
-    void DataModuleCreate() override;
     void AoAlterarBancoDados() override;
     void GetDataSets(TADataSets& DataSets) override;
     void AntesGravar(bool& Cancelar) override;

@@ -673,6 +673,12 @@ std::string TConsultasNotaFiscal::Vinculo() const {
     }
 }
 
+std::string TConsultasNotaFiscal::VinculoReceber() const {
+    return "update RECEBER R set R.ID_NOTAFISCAL = :ID_NOTAFISCAL where R.NUMFATURA in " + Origens.ListaParametros() +
+           " and (R.ID_NOTAFISCAL is null or not exists(select 1 from NOTASFISCAIS N where N.ID_NOTAFISCAL = "
+           "R.ID_NOTAFISCAL and N.SITUACAO in (0, 4)))";
+}
+
 std::string TConsultasNotaFiscal::Intermediador() const {
     const std::string in = Origens.ListaParametros();
     const std::string base = "select first 1 ve.CPF_CNPJ, ve.NOME_RAZAOSOCIAL from PESSOAS ve ";

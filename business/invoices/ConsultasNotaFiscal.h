@@ -47,6 +47,8 @@ struct TConsultasNotaFiscal {
     std::string Importacao() const;          // kinds 5-7
     // With :ID_NOTAFISCAL, :NUMERO_NOTAFISCAL, :MODELO and :SERIE.
     std::string Vinculo() const;
+    // A sale note: its sales' receivables take the note (their ID_NOTAFISCAL).
+    std::string VinculoReceber() const;
     // CPF_CNPJ and NOME_RAZAOSOCIAL of the person answering for the sources;
     // empty for the kinds without one.
     std::string Intermediador() const;

@@ -1891,6 +1891,16 @@ void TDMNotaFiscal::TPassosGeracao::VincularOrigens() {
     if (db::TParam* p = q.Params().FindParam("SERIE")) p->SetAsString(Serie);
     q.ExecQuery();
     q.Close();
+    // The receivables of the sales are the note's instalments: each one
+    // names the note (a receivable of a note that was cancelled or voided
+    // takes the new one), as a receivable's own note does.
+    if (TipoNF == 0) {
+        TIBSQL& r = g.cmd.Preparado(sqls.VinculoReceber());
+        origens.Atribuir(r.Params());
+        r.ParamByName("ID_NOTAFISCAL")->SetAsInteger(id);
+        r.ExecQuery();
+        r.Close();
+    }
 }
 
 void TDMNotaFiscal::TPassosGeracao::FaturarOrdensServico() {

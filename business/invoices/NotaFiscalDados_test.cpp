@@ -107,6 +107,34 @@ TEST_F(GeracaoNota, ASaleToAnInStateContributorBecomesAnNFe) {
     EXPECT_EQ(Valor(bd, "select VALOR from CONFIGURACAO where NOME = 'notafiscal.proximo_numero_55_1'"), "101");
 }
 
+// A sale on instalments: the note's instalments are its receivables, which
+// name the note; a receivable of a cancelled note takes the new one, one of
+// a valid note of its own keeps it.
+TEST_F(GeracaoNota, TheReceivablesOfASaleOnInstalmentsNameItsNote) {
+    // Paid in three instalments instead of cash.
+    Executar(bd, {"delete from RECEBER where NUMFATURA = 9301", "delete from VENDA_AVISTA where NUMERO = 9301",
+                  "insert into NOTASFISCAIS (ID_NOTAFISCAL, SITUACAO, NUMERO, MODELO, SERIE, TIPO) values (9990, 1, 90, "
+                  "'55', '1', 'S')",
+                  "insert into NOTASFISCAIS (ID_NOTAFISCAL, SITUACAO, NUMERO, MODELO, SERIE, TIPO) values (9991, 0, 91, "
+                  "'55', '1', 'S')"});
+    for (int p = 1; p <= 3; ++p) {
+        const std::string n = std::to_string(p);
+        Executar(bd, {"insert into PCVENDA (NUMERO, PARCELA, DATAVENCTO, VALOR) values (9301, " + n +
+                          ", current_date + " + std::to_string(30 * p) + ", " + (p < 3 ? "96.66" : "96.68") + ")",
+                      "insert into RECEBER (NUMDOC, DATAEMISSAO, DATALANCTO, CLIENTE, DATAVENCTO, VALOR, NUMFATURA, "
+                      "NUMPARCELA, ID_NOTAFISCAL) values ('9301/" + n + "', current_date, current_date, 9201, "
+                      "current_date + " + std::to_string(30 * p) + ", 96.66, 9301, " + n + ", " +
+                          (p == 2 ? "9990" : p == 3 ? "9991" : "null") + ")"});
+    }
+    opcoes.AtualizarParcelas = true;
+    const int id = gerar("55", {"9301"}, 1);
+    EXPECT_EQ(Valor(bd, "select count(*) from PARCELAS_NOTAFISCAL where ID_NOTAFISCAL = " + std::to_string(id)), "3");
+    EXPECT_EQ(linhas("select NUMDOC || '=' || coalesce(ID_NOTAFISCAL, 0) L from RECEBER where NUMFATURA = 9301 "
+                     "order by NUMDOC"),
+              "9301/1=" + std::to_string(id) + " | 9301/2=" + std::to_string(id) + " | 9301/3=9991");
+    Executar(bd, {"delete from RECEBER where NUMFATURA = 9301", "delete from PCVENDA where NUMERO = 9301"});
+}
+
 TEST_F(GeracaoNota, ASaleToAConsumerOfAnotherStateCarriesTheInterstateDifference) {
     const int id = gerar("55", {"9302"}, 1, 0, 2);
     const std::string n = std::to_string(id);

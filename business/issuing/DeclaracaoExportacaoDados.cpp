@@ -153,11 +153,6 @@ void TDMDeclaracaoExportacao::GetDataSets(TADataSets& DataSets) {
     DataSets.push_back(&dstDocumentosIndiretos);
 }
 
-void TDMDeclaracaoExportacao::DataModuleCreate() {
-    TDMCadastro1xNQUARV::DataModuleCreate();
-    if (FBancoDados) AoAlterarBancoDados();
-}
-
 void TDMDeclaracaoExportacao::AoAlterarBancoDados() {
     TDMCadastro1xNQUARV::AoAlterarBancoDados();
     for (db::TIBDataSet* d : {&dstDocumentosDiretos, &dstDocumentosIndiretos}) {

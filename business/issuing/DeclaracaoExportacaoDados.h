@@ -30,7 +30,6 @@ public:
     std::string GetTabelaLog() override { return "DECLARACAO_EXPORTACAO"; }
     void GetDataSets(TADataSets& DataSets) override;
     void AoAlterarBancoDados() override;
-    void DataModuleCreate() override;
     void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
     void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
     void TabelaDetalheNewRecord(db::TDataSet& DataSet) override;

@@ -576,7 +576,6 @@ void TDMNotasFiscais::DataModuleCreate() {
     AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(4), ui::TColor(0x008080), "Em edição");
     AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(1), ui::TColor(0x808080), "Cancelada");
     AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(2), ui::TColor(0xC0C0C0), "Inutilizada");
-    if (FBancoDados) AoAlterarBancoDados();
 }
 
 void TDMNotasFiscais::AoAlterarBancoDados() {

@@ -265,11 +265,6 @@ std::string TDMAjuste::GetSQLPrincipal() {
            " A.OBSERVACOES\nfrom AJUSTE A\nleft join PESSOAS P on (P.CODIGO = A.RESPONSAVEL)";
 }
 
-void TDMAjuste::DataModuleCreate() {
-    TDMCadastro1xNQUARV::DataModuleCreate();
-    lerConfiguracao();
-}
-
 void TDMAjuste::AoAlterarBancoDados() {
     TDMCadastro1xNQUARV::AoAlterarBancoDados();
     if (!FBancoDados) return;

@@ -55,7 +55,6 @@ public:
     // ---- Framework ----
     std::string GetSQLPrincipal() override;
     std::string GetTabelaLog() override { return "AJUSTE"; }
-    void DataModuleCreate() override;
     void AoAlterarBancoDados() override;
     void Novo() override;
     void Alterar() override;

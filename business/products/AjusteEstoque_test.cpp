@@ -85,11 +85,6 @@ TEST_F(AjusteEstoque, UmaContagemLidaPeloCodigoDeBarrasPelaJanelaDoMenu) {
     auto* menu = new TMenuPrincipal(*principal);
     RegistrarTelasAjuste();
     // The program's window on the test's database.
-    RegistrarTela("AjustedeEstoque1", TTela{&typeid(TFormAjuste), [this](ui::TComponent* dono) -> ui::TCustomForm* {
-                                               auto* modulo = ui::New<TDMAjuste>(nullptr);
-                                               modulo->SetBancoDados(bd);
-                                               return ui::New<TFormAjuste>(dono, modulo, true);
-                                           }, {}});
     menu->Item("AjustedeEstoque1")->Click();
     auto* f = ui::Screen().FindForm<TFormAjuste>();
     ASSERT_NE(f, nullptr);
@@ -181,7 +176,6 @@ TEST_F(AjusteEstoque, ItensDigitadosRecusadosEAEntregar) {
                    "(-56, 1, 'AJ-1', 4, 'UN', 1) matching (NUMERO, ITEM)"});
     ASSERT_EQ(Estoque("AJ-1"), "20");
     teste::TModulo<TDMAjuste> dm(ui::New<TDMAjuste>(nullptr));
-    dm->SetBancoDados(bd);
     dm->SetDispensarCodigoAcesso(true);
     const std::string antes = Valor(*bd, "select count(*) from AJUSTE");
     dm->Novo();
@@ -232,7 +226,6 @@ TEST_F(AjusteEstoque, ItensDigitadosRecusadosEAEntregar) {
 TEST_F(AjusteEstoque, SemCodigoDeAcessoOPrimeiroAjusteDefineUm) {
     Executar(*bd, {"update PARAMETROS set SENHAAJUSTE = null"});
     teste::TModulo<TDMAjuste> dm(ui::New<TDMAjuste>(nullptr));
-    dm->SetBancoDados(bd);
     dialogs->ExpectModal("FormSenha", [](ui::TCustomForm& f) {
         auto& d = static_cast<TFormSenha&>(f);
         EXPECT_TRUE(d.edConfirmacao->Visible());
@@ -261,7 +254,6 @@ TEST_F(AjusteEstoque, ZerarUmaSecaoDeixaCadaProdutoEmZero) {
     ASSERT_EQ(Estoque("AJ-Z1"), "7");
     ASSERT_EQ(Estoque("AJ-Z2"), "-4");
     teste::TModulo<TDMAjuste> dm(ui::New<TDMAjuste>(nullptr));
-    dm->SetBancoDados(bd);
     Codigo("4321");
     dialogs->ExpectMessage("Será gerado um novo ajuste alterando o estoque de todos os itens para zero", ui::mrYes);
     const int numero = dm->ZerarEstoque(57, "", "", 56, true, true, true, true, rtl::Date());

@@ -56,7 +56,6 @@ TDMEtiquetas::TDMEtiquetas(ui::TComponent* AOwner, bool ModoInterno, bool Reserv
     auto lado = [this](db::TIBDataSet& ds, const char* nome) {
         ds.Name = nome;
         ds.SetTransaction(&TRLocal);
-        if (DMDados) ds.SetDatabase(&DMDados->BDDados);
         ds.SetCachedUpdates(true);
         AdicionarCampo(ds, "CODIGO", TFieldType::ftInteger, 0, "Código", 1);
         ds.BeforePost = [this](db::TDataSet& d) {

@@ -155,7 +155,6 @@ TDMTransformacao::TDMTransformacao(ui::TComponent* AOwner, bool ModoInterno, boo
     auto lista = [this](db::TIBDataSet& d, const char* nome) {
         d.Name = nome;
         d.SetTransaction(&TRLocal);
-        if (DMDados) d.SetDatabase(&DMDados->BDDados);
         d.SetCachedUpdates(true);
     };
     lista(TBEntrada, "TBEntrada");

@@ -126,7 +126,8 @@ std::string TextoSituacaoPedido(int Situacao) {
 TDMCompras::TDMCompras(ui::TComponent* AOwner, bool ModoInterno, bool Reservado, db::TIBDatabase* Database)
     : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado), FSnapshot(std::make_unique<TItemValores>()) {
     SetName("DMCompras");
-    FDatabaseInicial = Database;
+    // The module works on the connection given, the main one by default.
+    FBancoDados = Database;
     definirCabecalho();
     definirItens();
     definirParcelas();
@@ -380,9 +381,7 @@ void TDMCompras::definirCabecalho() {
 }
 
 void TDMCompras::DataModuleCreate() {
-    if (FDatabaseInicial) SetBancoDados(FDatabaseInicial);
     TDMCadastro1xNQUARV::DataModuleCreate();
-    if (FDatabaseInicial) SetBancoDados(FDatabaseInicial);
     FParametros = std::make_unique<TParametros>(FBancoDados);
     FUsuario = Usuario.Codigo;
     PreenchimentoAutomatico = false;

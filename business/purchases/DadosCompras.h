@@ -386,7 +386,6 @@ private:
     std::unique_ptr<TParametros> FParametros;
     std::unique_ptr<TREZoNFe> FNFe;
     std::unique_ptr<TDFeDestinados> FDFeDestinados;
-    db::TIBDatabase* FDatabaseInicial = nullptr;
     TDMSintegraR50* FSintegra = nullptr;
     // The fiscal records follow a change of the item's CFOP or rates.
     void atualizarItemFiscal();

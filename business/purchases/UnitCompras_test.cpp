@@ -56,7 +56,6 @@ protected:
 
 TEST_F(FormCompras, TheXmlButtonsFollowTheEditAndTheEmissionType) {
     auto* dm = ui::New<TDMCompras>(nullptr);
-    dm->SetBancoDados(bd);
     auto* f = ui::New<TFormCompras>(nullptr, dm, false);
     f->Show();
     EXPECT_EQ(f->Caption(), "Entradas/Compras");
@@ -83,7 +82,6 @@ TEST_F(FormCompras, TheXmlButtonsFollowTheEditAndTheEmissionType) {
 
 TEST_F(FormCompras, CombosShowCaptionsAndStoreCodesAndF4OnTheQuantityConverts) {
     auto* dm = ui::New<TDMCompras>(nullptr);
-    dm->SetBancoDados(bd);
     auto* f = ui::New<TFormCompras>(nullptr, dm, false);
     f->Show();
     ASSERT_EQ(f->cbNaturezaCredito->Items().Count(), 19) << "an empty one and the codes 01 to 18";
@@ -279,7 +277,6 @@ TEST_F(FormCompras, F5OnAnItemSearchesTheProductsAndF6NeedsTheProductsMenu) {
                    "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
                    "FORNECEDOR_CUSTO, SITUACAO) values ('JC-9', 'PARAFUSO ANTIGO', 1, 'UN', 1, 7001, 'I') matching (CODIGO)"});
     auto* dm = ui::New<TDMCompras>(nullptr);
-    dm->SetBancoDados(bd);
     auto* f = ui::New<TFormCompras>(nullptr, dm, false);
     f->Show();
     dm->Novo();
@@ -419,7 +416,6 @@ TEST_F(FormComprasJanela, Screenshot) {
                   "FORNECEDOR_CUSTO, PCOMPRA) values ('JC-1', 'PARAFUSO SEXTAVADO', 1, 'UN', 1, 7001, 2) "
                   "matching (CODIGO)"});
     auto* dm = ui::New<TDMCompras>(nullptr);
-    dm->SetBancoDados(&bd);
     auto* f = ui::New<TFormCompras>(nullptr, dm, false);
     f->Show();
     dm->Novo();
@@ -521,7 +517,6 @@ TEST_F(FormComprasJanela, APurchaseSavedThroughTheWindow) {
     const std::string auditadas = valor(auditoria);
 
     auto* dm = ui::New<TDMCompras>(nullptr);
-    dm->SetBancoDados(&bd);
     auto* f = ui::New<TFormCompras>(nullptr, dm, false);
     f->Show();
     ui::Application().ProcessMessages();

@@ -94,7 +94,6 @@ TDMVendas::TDMVendas(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     SetName("DMVendas");
     for (db::TIBDataSet* ds : {&TBPCVenda, &dstAVista, &dstIndicacao, &TBPagar}) {
         ds->SetTransaction(&TRLocal);
-        if (DMDados) ds->SetDatabase(&DMDados->BDDados);
         ds->SetCachedUpdates(true);
     }
     TBPCVenda.Name = "TBPCVenda";
@@ -381,7 +380,6 @@ void TDMVendas::DataModuleCreate() {
     ligarRegrasCabecalho();
     ligarRegrasPagamentos();
     TabelaPrincipal.BeforeScroll = [this](db::TDataSet& d) { TabelaPrincipalBeforeScroll(d); };
-    if (FBancoDados || DMDados) lerConfiguracoesCriacao();
 }
 
 void TDMVendas::lerConfiguracoesCriacao() {

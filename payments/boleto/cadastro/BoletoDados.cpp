@@ -222,10 +222,14 @@ TDMBoleto::TDMBoleto(ui::TComponent* AOwner, bool ModoInterno) : TDMCadastro1xNQ
     db::TIBDataSet& d = TabelaDetalhe;
     AdicionarCampo(d, "BOLETOS_BANCARIOS_ID", TFieldType::ftInteger, 0, "Boleto", 1);
     AdicionarCampo(d, "RECEBER_NUMDOC", TFieldType::ftString, 11, "Documento", 1);
-    AdicionarCampo(d, "VALOR", TFieldType::ftBCD, 2, "Valor de amortização R$")->OnChange = [this](db::TField&) {
-        FTotalAmortizacao = Currency();
-        TabelaDetalhe.First();
+    // The running total follows the row being typed; the cursor stays (a
+    // row just appended would be posted or dropped under the user's hands).
+    AdicionarCampo(d, "VALOR", TFieldType::ftBCD, 2, "Valor de amortização R$")->OnChange = [this](db::TField& f) {
+        const Currency valor = f.AsCurrency();
+        FTotalAmortizacao += valor - FAmortizacaoAnterior;
+        FAmortizacaoAnterior = valor;
     };
+    d.BeforeDelete = [this](db::TDataSet&) { FTotalAmortizacao -= FAmortizacaoAnterior; };
     for (auto [nome, tipo] : std::initializer_list<std::pair<const char*, TFieldType>>{
              {"DATAEMISSAO", TFieldType::ftDate}, {"NOTAFISCAL", TFieldType::ftInteger},
              {"CLIENTE", TFieldType::ftInteger}, {"NOME_RAZAOSOCIAL", TFieldType::ftString},
@@ -298,8 +302,14 @@ void TDMBoleto::TabelaPrincipalAfterScroll(db::TDataSet& DataSet) {
     TabelaDetalhe.Open();
 }
 
+void TDMBoleto::TabelaDetalheAfterScroll(db::TDataSet& DataSet) {
+    TDMCadastro1xNQUARV::TabelaDetalheAfterScroll(DataSet);
+    FAmortizacaoAnterior = DataSet.FieldByName("VALOR")->AsCurrency();
+}
+
 void TDMBoleto::TabelaDetalheNewRecord(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaDetalheNewRecord(DataSet);
+    FAmortizacaoAnterior = Currency();
     DataSet.FieldByName("BOLETOS_BANCARIOS_ID")->SetAsInteger(TabelaPrincipal.FieldByName("ID")->AsInteger());
     DataSet.FieldByName("VALOR")->SetAsCurrency(Currency());
 }

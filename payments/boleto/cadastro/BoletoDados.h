@@ -116,6 +116,7 @@ public:
     void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
     void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
     void TabelaDetalheNewRecord(db::TDataSet& DataSet) override;
+    void TabelaDetalheAfterScroll(db::TDataSet& DataSet) override;
 
     void SetModoCadastro(bool Valor) { FModoCadastro = Valor; }
     bool NaoRegistrado();
@@ -230,6 +231,7 @@ private:
     std::vector<TTituloSelecionado> FSelecao;
     std::vector<int> FGerados;
     rtl::Currency FTotalAmortizacao;
+    rtl::Currency FAmortizacaoAnterior;   // the current detail row's amortization before its change
     std::unique_ptr<boleto::TREZoBoleto> FBoletoWS;
     std::unique_ptr<TConfiguracaoBoleto> FConfiguracaoWS;   // its certificate files live as long
     // The bank's last token (in memory only), reused by the sends that follow while valid.

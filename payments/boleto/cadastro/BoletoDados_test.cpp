@@ -300,6 +300,35 @@ TEST_F(Boletos, CadastroSituacaoDescontoNossoNumeroEAmortizacao) {
               "3|1.00");
 }
 
+// A boleto typed by hand: the title row appended in its grid stays the row
+// being typed while its amortization is filled, and the total follows it.
+TEST_F(Boletos, UmTituloDigitadoNaGradeDoBoletoNovo) {
+    auto c = teste::NovoModulo<TDMBoleto>(*bd);
+    c->SetModoCadastro(true);
+    c->Novo();
+    auto f = [&](const char* n) -> db::TField& { return *c->TabelaPrincipal.FieldByName(n); };
+    f("CONTA").SetAsInteger(bb.Conta);
+    f("CARTEIRA").SetAsString(bb.Carteira);
+    f("PADRAO_CARTEIRA").SetAsInteger(bb.Padrao);
+    f("CONVENIO").SetAsString(bb.Convenio);
+    f("SACADO").SetAsInteger(501);
+    f("NUMERO_DOCUMENTO").SetAsString("MANUAL");
+    f("DATA_VENCIMENTO").SetAsDateTime(amanha);
+    f("VALOR_DOCUMENTO").SetAsCurrency(Currency(100));
+    if (f("NOSSO_NUMERO").IsNull()) f("NOSSO_NUMERO").SetAsLargeInt(50);
+    db::TDataSet& d = c->TabelaDetalhe;
+    d.Append();
+    d.FieldByName("RECEBER_NUMDOC")->SetAsString("T1");
+    EXPECT_EQ(d.State(), db::TDataSetState::dsInsert);
+    d.FieldByName("VALOR")->SetAsCurrency(Currency(100));
+    EXPECT_EQ(d.State(), db::TDataSetState::dsInsert) << "the row being typed stays";
+    EXPECT_EQ(c->TotalAmortizacao(), Currency(100));
+    d.Post();
+    EXPECT_EQ(c->TotalAmortizacao(), Currency(100));
+    ASSERT_TRUE(c->Gravar());
+    EXPECT_EQ(Texto("select count(*) from BOLETOS_RECEBER where RECEBER_NUMDOC = 'T1'"), "1");
+}
+
 // Another station holding the wallet: this run waits, then numbers after it.
 TEST_F(Boletos, DuasEstacoesNaoRepetemNossoNumero) {
     db::TIBDatabase outra;
@@ -460,8 +489,54 @@ TEST_F(Remessas, AdicionarDuasVezesEPadroesMisturados) {
     EXPECT_EQ(r->AdicionarBoletos({}), 0);
     dialogs->ExpectMessage("Remessa contém boletos com diferentes padrões de carteira", ui::mrOk);
     EXPECT_FALSE(r->Gravar());
-    EXPECT_EQ(T("select count(*) from REMESSA_BOLETOS"), "3");   // the batch stays saved, without a file
+    EXPECT_EQ(T("select count(*) from REMESSA_BOLETOS"), "0");   // no file, no batch
     EXPECT_TRUE(arquivos().empty());
+}
+
+// A batch whose file cannot be written saves nothing (batch, its boletos,
+// the wallet's next number) and says why; saved again once the folder is
+// fixed it is written, and a later batch finds the same boletos.
+TEST_F(Remessas, ArquivoQueNaoSeGravaNadaGravaEDepoisFunciona) {
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    // A folder that cannot be made: its parent is a file.
+    rtl::WriteFileBytes(pasta + "arquivo", "x");
+    dialogs->ExpectMessage("não existe. Deseja criá-lo agora?", ui::mrNo, ui::mtConfirmation);
+    Parametros().SetDiretorioRemessa(pasta + "arquivo/Remessa/");
+    const std::string numero = "select count(*) from CONFIGURACAO where NOME = 'remessa.proximo_numero.10_17'";
+    auto nadaGravado = [&] {
+        EXPECT_EQ(T("select count(*) from REMESSA"), "0");
+        EXPECT_EQ(T("select count(*) from REMESSA_BOLETOS"), "0");
+        EXPECT_EQ(T(numero), "0");
+    };
+    {
+        auto r = teste::NovoModulo<TDMRemessa>(*bd);
+        r->NovaRemessa(10, "17");
+        ASSERT_EQ(r->AdicionarBoletos({}), 3);
+        dialogs->ExpectMessage("A remessa não foi gravada: o arquivo de remessa não pôde ser gerado.\r\n\r\nDiretório "
+                               "inválido",
+                               ui::mrOk);
+        EXPECT_FALSE(r->Gravar());
+        nadaGravado();
+        r->Desistir();
+        nadaGravado();
+    }
+    // A later batch takes the same boletos under the same number.
+    auto r = teste::NovoModulo<TDMRemessa>(*bd);
+    r->NovaRemessa(10, "17");
+    EXPECT_EQ(r->TabelaPrincipal.FieldByName("NUM_REMESSA")->AsInteger(), 1);
+    ASSERT_EQ(r->AdicionarBoletos({}), 3);
+    dialogs->ExpectMessage("A remessa não foi gravada", ui::mrOk);
+    EXPECT_FALSE(r->Gravar());
+    nadaGravado();
+    // The folder chosen again, the same save goes through.
+    Parametros().SetDiretorioRemessa(pasta);
+    rtl::DeleteFile(pasta + "arquivo");
+    dialogs->ExpectMessage("Arquivo de remessa gerado", ui::mrOk, ui::mtInformation);
+    EXPECT_TRUE(r->Gravar());
+    EXPECT_EQ(T("select count(*) || '|' || min(NUM_REMESSA) || '|' || min(DIR_ARQUIVO) from REMESSA"), "1|1|" + pasta);
+    EXPECT_EQ(T("select count(*) from REMESSA_BOLETOS"), "3");
+    EXPECT_EQ(T("select VALOR from CONFIGURACAO where NOME = 'remessa.proximo_numero.10_17'"), "2");
+    EXPECT_EQ(arquivos().size(), 1u);
 }
 
 TEST_F(Remessas, NumeroRepetidoRecusado) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "business/finance/ContasDados.h"
 #include "common/Funcoes.h"
@@ -190,12 +191,11 @@ double percentual(Currency parte, Currency total) {
     return parte.ToDouble() / total.ToDouble() * 100.0;
 }
 
-void informarArquivoGerado(const std::string& banco, const std::string& conta, const std::string& carteira,
-                           const std::string& formato, const std::string& local) {
-    ui::MessageDlg(rtl::Format("Arquivo de remessa gerado:\r\n\r\nBanco: %s\r\nConta: %s\r\nCarteira: %s\r\n\r\nFormato: "
-                               "%s\r\nLocal: %s\r\n\r\nO arquivo de remessa deve ser enviado ao banco para processamento.",
-                               {banco, conta, carteira, formato, local}),
-                   ui::mtInformation, ui::mbOK);
+std::string avisoArquivoGerado(const std::string& banco, const std::string& conta, const std::string& carteira,
+                               const std::string& formato, const std::string& local) {
+    return rtl::Format("Arquivo de remessa gerado:\r\n\r\nBanco: %s\r\nConta: %s\r\nCarteira: %s\r\n\r\nFormato: "
+                       "%s\r\nLocal: %s\r\n\r\nO arquivo de remessa deve ser enviado ao banco para processamento.",
+                       {banco, conta, carteira, formato, local});
 }
 
 std::vector<std::string> linhas(const std::string& texto) {
@@ -562,28 +562,67 @@ void TDMRemessa::AntesGravar(bool& Cancelar) {
             "%s\r\n\r\nNúmero da remessa: %d",
             {f("NUMERO").AsString(), f("NOME_BANCO").AsString(), carteira, numero}));
     }
-    db::TIBDatabase* bd = cobranca::Banco(FBancoDados);
-    const std::string k = chave(conta, carteira);
-    const bool nova = TabelaPrincipal.State() == db::TDataSetState::dsInsert ||
+    FNovaNaGravacao = TabelaPrincipal.State() == db::TDataSetState::dsInsert ||
                       TabelaPrincipal.UpdateStatus() == db::TUpdateStatus::usInserted;
-    if (nova) {
-        GravarConfiguracao("remessa.proximo_numero." + k, TipoConfigInteiro, rtl::Variant(numero + 1), bd);
-        GravarConfiguracao("remessa.protestar." + k, TipoConfigBooleano, rtl::Variant(f("PROTESTAR").AsInteger()), bd);
-        GravarConfiguracao("remessa.protestar.dias." + k, TipoConfigInteiro, rtl::Variant(f("DIAS_PROTESTO").AsInteger()),
-                           bd, true, rtl::Variant(0));
-        GravarConfiguracao("remessa.baixar.dias." + k, TipoConfigInteiro, rtl::Variant(f("DIAS_BAIXA").AsInteger()), bd,
-                           true, rtl::Variant(0));
-        GravarConfiguracao("remessa.negativar." + k, TipoConfigBooleano, rtl::Variant(f("NEGATIVAR").AsInteger()), bd);
-        GravarConfiguracao("remessa.dias_negativacao." + k, TipoConfigInteiro,
-                           rtl::Variant(f("DIAS_NEGATIVACAO").AsInteger()), bd);
+}
+
+// The batch's file is written before the batch commits, and the wallet's
+// keys (the next number among them) on the batch's own transaction: a file
+// that cannot be written leaves nothing saved (batch, boletos, numbers), the
+// batch stays in edit, and saving again retries.
+void TDMRemessa::AntesConfirmar() {
+    TDMCadastro1xNQUARV::AntesConfirmar();
+    auto f = [&](const char* n) -> db::TField& { return *TabelaPrincipal.FieldByName(n); };
+    const int conta = f("CONTA").IsNull() ? 0 : f("CONTA").AsInteger();
+    const std::string k = chave(conta, f("CARTEIRA").AsString());
+    if (FNovaNaGravacao) {
+        GravarConfiguracaoNaTransacao(TRLocal, "remessa.proximo_numero." + k, TipoConfigInteiro,
+                                      rtl::Variant(f("NUM_REMESSA").AsInteger() + 1));
+        GravarConfiguracaoNaTransacao(TRLocal, "remessa.protestar." + k, TipoConfigBooleano,
+                                      rtl::Variant(f("PROTESTAR").AsInteger()));
+        GravarConfiguracaoNaTransacao(TRLocal, "remessa.protestar.dias." + k, TipoConfigInteiro,
+                                      rtl::Variant(f("DIAS_PROTESTO").AsInteger()), true, rtl::Variant(0));
+        GravarConfiguracaoNaTransacao(TRLocal, "remessa.baixar.dias." + k, TipoConfigInteiro,
+                                      rtl::Variant(f("DIAS_BAIXA").AsInteger()), true, rtl::Variant(0));
+        GravarConfiguracaoNaTransacao(TRLocal, "remessa.negativar." + k, TipoConfigBooleano,
+                                      rtl::Variant(f("NEGATIVAR").AsInteger()));
+        GravarConfiguracaoNaTransacao(TRLocal, "remessa.dias_negativacao." + k, TipoConfigInteiro,
+                                      rtl::Variant(f("DIAS_NEGATIVACAO").AsInteger()));
     }
-    GravarConfiguracao("remessa.formato_preferencial." + k, TipoConfigInteiro,
-                       rtl::Variant(f("FORMATO_ARQUIVO").AsInteger()), bd, true, rtl::Variant(0));
+    GravarConfiguracaoNaTransacao(TRLocal, "remessa.formato_preferencial." + k, TipoConfigInteiro,
+                                  rtl::Variant(f("FORMATO_ARQUIVO").AsInteger()), true, rtl::Variant(0));
+    FAvisoArquivo.clear();
+    FNaGravacao = true;
+    try {
+        GerarArquivoRemessa(Parametros().GetDiretorioRemessa(), NomeArquivoRemessa());
+        FNaGravacao = false;
+    } catch (const rtl::EAbort&) {
+        FNaGravacao = false;
+        throw;
+    } catch (const std::exception& e) {
+        FNaGravacao = false;
+        FAvisoArquivo.clear();
+        std::string texto = std::string("A remessa não foi gravada: o arquivo de remessa não pôde ser gerado.\r\n\r\n") +
+                            e.what();
+        if (std::string_view(e.what()).starts_with("Diretório inválido"))
+            texto += "\r\n\r\nEscolha um diretório de remessa em que se possa gravar e grave novamente.";
+        throw rtl::Exception(texto);
+    }
 }
 
 void TDMRemessa::AposGravar() {
     TDMCadastro1xNQUARV::AposGravar();
-    GerarArquivoRemessa(Parametros().GetDiretorioRemessa(), NomeArquivoRemessa());
+    // The file is told once the batch that it carries is saved.
+    std::string aviso;
+    aviso.swap(FAvisoArquivo);
+    if (!aviso.empty()) ui::MessageDlg(aviso, ui::mtInformation, ui::mbOK);
+}
+
+void TDMRemessa::informarArquivoGerado(const std::string& Aviso) {
+    if (FNaGravacao)
+        FAvisoArquivo = Aviso;
+    else
+        ui::MessageDlg(Aviso, ui::mtInformation, ui::mbOK);
 }
 
 std::string TDMRemessa::NomeArquivoRemessa() {
@@ -593,11 +632,13 @@ std::string TDMRemessa::NomeArquivoRemessa() {
 }
 
 std::vector<int> TDMRemessa::boletosDoLote() {
+    // On the batch's transaction: inside a save its rows are not committed yet.
     std::vector<int> ids;
-    ConsultarLinhas(
-        "select BOLETO_ID from REMESSA_BOLETOS where REMESSA_ID = :ID order by BOLETO_ID",
-        [&](db::TIBSQL& q) { q.ParamByName("ID")->SetAsInteger(TabelaPrincipal.FieldByName("ID")->AsInteger()); },
-        [&](db::TIBSQL& q) { ids.push_back(q.Fields(0)->AsInteger()); }, cobranca::Banco(FBancoDados));
+    TRLocal.EnsureStarted();
+    db::TIBSQL q(TRLocal.DefaultDatabase(), &TRLocal);
+    q.SQL().SetText("select BOLETO_ID from REMESSA_BOLETOS where REMESSA_ID = :ID order by BOLETO_ID");
+    q.ParamByName("ID")->SetAsInteger(TabelaPrincipal.FieldByName("ID")->AsInteger());
+    for (q.ExecQuery(); !q.Eof(); q.Next()) ids.push_back(q.Fields(0)->AsInteger());
     return ids;
 }
 
@@ -647,6 +688,20 @@ void TDMRemessa::GerarArquivoRemessa(const std::string& Pasta, const std::string
 
 void TDMRemessa::AtualizarDirNomeArquivoRemessa(int ID, const std::string& Pasta, const std::string& Nome) {
     db::TIBDatabase* bd = cobranca::Banco(FBancoDados);
+    if (FNaGravacao) {
+        // Inside a save the batch's row is not committed yet: on its transaction.
+        try {
+            db::TIBSQL q(TRLocal.DefaultDatabase(), &TRLocal);
+            q.SQL().SetText("update REMESSA set DIR_ARQUIVO = :DIR, NOME_ARQUIVO = :NOME where ID = :ID");
+            q.ParamByName("DIR")->SetAsString(Pasta);
+            q.ParamByName("NOME")->SetAsString(Nome);
+            q.ParamByName("ID")->SetAsInteger(ID);
+            q.ExecQuery();
+        } catch (const std::exception& e) {
+            quarv::GravarLog(rtl::Format("[%s] %s [%d]: %s", {"E", "AtualizarDirNomeArquivoRemessa", ID, e.what()}));
+        }
+        return;
+    }
     try {
         auto tr = NovaTransacao(bd);
         db::TTransactionGuard guarda(*tr);
@@ -859,8 +914,8 @@ void TDMRemessa::GerarRemessaBoleto() {
     const std::string caminho = b.GerarRemessa(f("NUM_REMESSA").AsInteger());
     AtualizarDirNomeArquivoRemessa(f("ID").AsInteger(), pasta, nome);
     const std::string contaTexto = cobranca::Juntar({b.Cedente.GetConta(), b.Cedente.ContaDigito}, "-");
-    informarArquivoGerado(rtl::Format("%3.3d - %s", {b.Banco.Numero(), b.Banco.Nome()}), contaTexto, ultimaCarteira,
-                          b.LayoutRemessa == c400 ? "CNAB400" : "CNAB240", caminho);
+    informarArquivoGerado(avisoArquivoGerado(rtl::Format("%3.3d - %s", {b.Banco.Numero(), b.Banco.Nome()}), contaTexto,
+                                             ultimaCarteira, b.LayoutRemessa == c400 ? "CNAB400" : "CNAB240", caminho));
 }
 
 // ---- The legacy pack's writer -----------------------------------------------------------------
@@ -980,7 +1035,7 @@ void TDMRemessa::GerarRemessaCobranca(const std::string& Caminho) {
                                      : cob.LayoutArquivo == laCNAB400 ? "CNAB400"
                                      : cob.LayoutArquivo == laCNAB150 ? "CNAB150"
                                                                       : "Outros";
-    informarArquivoGerado(banco3 + " - " + nomeBanco, contaTexto, primeiraCarteira, formatoTexto, Caminho);
+    informarArquivoGerado(avisoArquivoGerado(banco3 + " - " + nomeBanco, contaTexto, primeiraCarteira, formatoTexto, Caminho));
 }
 
 }  // namespace quarv

@@ -51,6 +51,7 @@ public:
     std::string GetTabelaLog() override { return "REMESSA"; }
     void DataModuleCreate() override;
     void AntesGravar(bool& Cancelar) override;
+    void AntesConfirmar() override;
     void AposGravar() override;
     void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
     void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
@@ -83,6 +84,12 @@ private:
     std::vector<int> boletosDoLote();
     void conferirPadroes(const std::vector<int>& boletos);
     bool FForcarContaCarteira = true;
+    // Shows the notice of a file written, or keeps it until the batch of a
+    // save is committed.
+    void informarArquivoGerado(const std::string& Aviso);
+    bool FNaGravacao = false;       // the file is being written inside a save
+    bool FNovaNaGravacao = false;   // the batch being saved is new
+    std::string FAvisoArquivo;
 };
 
 }  // namespace quarv
