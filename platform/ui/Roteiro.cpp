@@ -329,6 +329,10 @@ private:
         if (comando == "clique") {
             return depois(passo, [w] {
                 TControl* a = w.get();
+                // A mouse click takes the focus first (the control left
+                // behind runs its exit: a grid row or a field is posted).
+                if (auto* foco = dynamic_cast<TWinControl*>(a); foco && foco->CanFocus()) foco->SetFocus();
+                a = w.get();
                 if (auto* marca = dynamic_cast<TCheckBox*>(a)) marca->Toggle();
                 else if (auto* radio = dynamic_cast<TRadioButton*>(a)) radio->SetChecked(true);
                 else if (a) a->Click();
@@ -392,7 +396,9 @@ private:
             if (i < 0 || i >= p->PageCount() || !p->Pages(i)->TabVisible()) return falhar(passo, "aba inexistente");
             TWeak<TPageControl> wp(p);
             return depois(passo, [wp, i] {
-                if (TPageControl* a = wp.get()) a->UserSelect(a->Pages(i));
+                TPageControl* a = wp.get();
+                if (a && a->CanFocus()) a->SetFocus();   // as a click on the tab
+                if ((a = wp.get())) a->UserSelect(a->Pages(i));
             });
         }
         if (comando == "linha" || comando == "item") {

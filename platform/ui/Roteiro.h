@@ -11,8 +11,9 @@
 //   janela <Name>            a shown form of that component name; the steps
 //                            below act on it
 //   menu <ItemName>          clicks the menu item (component name) of the form
-//   clique <Control>         clicks a control: a button is pressed, a check
-//                            box toggles, a radio button is checked
+//   clique <Control>         clicks a control, which takes the focus first
+//                            when it can: a button is pressed, a check box
+//                            toggles, a radio button is checked
 //   duplo <Control> [<n>]    double-clicks a control (a grid: its row n, 1 the
 //                            first)
 //   texto <Control> <t>      focuses an edit, selects what it holds and types

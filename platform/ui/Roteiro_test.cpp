@@ -27,6 +27,7 @@ public:
         SetBounds(0, 0, 600, 400);
         auto* quadro = Place<TFrame>(this, "frameProduto", 8, 8, 200, 40);
         edCodigo = Place<TEdit>(quadro, quadro, "edCodigo", 4, 4, 100, 21);
+        edCodigo->OnExit = [this](TObject*) { saidasCodigo++; };
         edCodigo->OnKeyDown = [this](TObject*, TKey& k, TShiftState s) {
             teclas += (s & ssCtrl ? "Ctrl+" : "") + std::to_string(k) + " ";
         };
@@ -66,6 +67,7 @@ public:
     TModalResult resposta = mrNone;
     bool entrou = false;
     int mudancasAba = 0;
+    int saidasCodigo = 0;
 };
 
 class Roteiro : public UiTest {
@@ -130,6 +132,7 @@ TEST_F(Roteiro, ReachesWhatAUserReaches) {
     EXPECT_EQ(saida.find("FALHA"), std::string::npos) << saida;
     EXPECT_NE(saida.find("ok fim"), std::string::npos) << saida;
     EXPECT_EQ(f->edCodigo->Text(), "123") << "typed over what it held";
+    EXPECT_EQ(f->saidasCodigo, 1) << "a click took the focus from the edit";
     EXPECT_EQ(f->teclas, "13 Ctrl+116 40 ");
     EXPECT_TRUE(f->chkAtivo->Checked()) << "the click toggled it; ticked already";
     EXPECT_EQ(f->rgTipo->ItemIndex(), 1);

@@ -1,0 +1,395 @@
+#!/usr/bin/env bash
+# A shop's first week, as an ordinary user on a new database, through the
+# programs' own windows and their start scripts (which do not build:
+# QUARV_SEM_COMPILAR), offscreen, each driven by one step file
+# (QUARV_ROTEIRO). QUARVERP registers an employee (the first user), a client
+# with CPF and address, a supplier, a section, a unit, a tax rule and two
+# products through the look-up frames, and enters a purchase that raises the
+# stock; PDVQUARV logs in as that employee and closes a cash sale with the
+# new database's consumer client and cash term. After each group of steps
+# the program waits ("aguarda") while this script reads the rows the steps
+# should have made, through the engine the programs prepared, and checks
+# that no message but the expected ones came up. The step files, the logs,
+# the pictures and the queries with their answers stay in
+# build/test-output/primeira-semana. Run as root, the programs run as
+# "nobody" with every folder in a fresh temporary one. Run by CTest through
+# cmake/pastas-teste.sh.
+set -u
+fonte="$1"
+quarverp="$2"
+if [ "$(realpath "$fonte/build/apps/QUARVERP" 2>/dev/null)" != "$(realpath "$quarverp")" ]; then
+  echo "the start scripts run $fonte/build, not this build: skipped"
+  exit 77
+fi
+saida="${QUARV_TEST_OUTPUT_DIR:-/nonexistent}/primeira-semana"
+raiz="$(mktemp -d /tmp/quarv-semana.XXXXXX)" || exit 1
+pid=""
+trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$raiz"' EXIT
+guardar() {
+  [ -d "${QUARV_TEST_OUTPUT_DIR:-}" ] || return 0
+  rm -rf "$saida"
+  mkdir -p "$saida"
+  cp "$raiz"/fotos/* "$raiz"/*.log "$raiz"/*.roteiro "$raiz"/*.saida "$raiz"/conferencias.txt "$saida"/ 2>/dev/null
+  return 0
+}
+falha() {
+  echo "FALHA: $*"
+  for f in "$raiz"/*.log "$raiz"/*.saida; do [ -f "$f" ] && { echo "== $f"; tail -30 "$f"; }; done
+  guardar
+  exit 1
+}
+
+chmod 755 "$raiz"
+mkdir -p "$raiz"/{casa,execucao,temp,fotos,programa,maquina}
+if [ "$(id -u)" = 0 ]; then
+  chown -R 65534:65534 "$raiz"/{casa,execucao,temp,fotos,programa}
+  como() { setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; }
+else
+  como() { "$@"; }
+fi
+chmod 700 "$raiz/execucao"
+locpath=""
+if [ -n "${LOCPATH:-}" ] && [ -d "$LOCPATH" ]; then
+  cp -r "$LOCPATH" "$raiz/locale" && chmod -R a+rX "$raiz/locale" && locpath="$raiz/locale"
+fi
+ambiente=(env -i PATH="/usr/local/bin:/usr/bin:/bin" HOME="$raiz/casa" USER=nobody LANG="${LANG:-pt_BR.UTF-8}"
+  ${LC_ALL:+LC_ALL="$LC_ALL"} ${locpath:+LOCPATH="$locpath"}
+  XDG_RUNTIME_DIR="$raiz/execucao" XDG_CONFIG_DIRS="$raiz/maquina" TMPDIR="$raiz/temp"
+  QUARV_PROGRAM_DIR="$raiz/programa" QUARV_SCREENSHOT_DIR="$raiz/fotos" QT_QPA_PLATFORM=offscreen
+  QUARV_SEM_COMPILAR=1)
+banco="$raiz/casa/.local/share/Teralim Rudaziza/QUARVERP/DADOS/QUARV.FDB"
+: > "$raiz/conferencias.txt"
+
+sql() {
+  printf 'set list on;\n%s\n' "$1" | como "${ambiente[@]}" FIREBIRD="$raiz/execucao/firebird-compartilhado" \
+    FIREBIRD_LOCK="$raiz/execucao/firebird" isql-fb -q -user SYSDBA "$banco" 2>&1
+}
+
+# Starts a program by its start script ($2) on the step file read from the
+# input; $1 the run's name.
+iniciar() {
+  local nome="$1" script="$2"
+  cat > "$raiz/$nome.roteiro"
+  chmod 644 "$raiz/$nome.roteiro"
+  : > "$raiz/$nome.log"
+  chmod 666 "$raiz/$nome.log"
+  log="$raiz/$nome.log"
+  como "${ambiente[@]}" QUARV_ROTEIRO="$raiz/$nome.roteiro" QUARV_ROTEIRO_LOG="$log" \
+    "$fonte/scripts/$script" >"$raiz/$nome.saida" 2>&1 &
+  pid=$!
+}
+
+lidas=0
+# Waits for the step "foto $1.png" of the running program, then checks that
+# the query $3 answers the lines of $4 ($2 says what is checked), and lets the
+# program go on ("aguarda $1.ok").
+conferir() {
+  local marca="$1" oque="$2" consulta="$3" esperado="$4"
+  for _ in $(seq 1 1800); do
+    grep -q "^ok foto $marca.png$" "$log" && break
+    grep -q "^FALHA" "$log" && falha "$oque: $(grep "^FALHA" "$log")"
+    kill -0 "$pid" 2>/dev/null || falha "$oque: the program ended before its steps did"
+    sleep 0.1
+  done
+  grep -q "^ok foto $marca.png$" "$log" || falha "$oque: the step did not end within three minutes"
+  # The messages the step showed: only those a user expects there.
+  local mensagens
+  mensagens="$(sed -n "$((lidas + 1)),\$p" "$log" | sed "/^ok foto $marca.png$/q" | grep "^mensagem:")"
+  lidas="$(grep -n "^ok foto $marca.png$" "$log" | cut -d: -f1)"
+  while IFS= read -r m; do
+    [ -z "$m" ] && continue
+    echo "$m" | grep -qE "${esperadas:-^$}" || falha "$oque: the message \"$m\""
+  done <<< "$mensagens"
+  local obtido
+  obtido="$(sql "$consulta" | sed -e 's/[[:space:]]\+/ /g' -e 's/ $//' | grep -v '^$')"
+  { echo "== $marca: $oque"; echo "$consulta"; echo "$obtido"; } >> "$raiz/conferencias.txt"
+  while IFS= read -r linha; do
+    [ -z "$linha" ] && continue
+    echo "$obtido" | grep -qxF "$linha" || falha "$oque: no \"$linha\" in: $obtido"
+  done <<< "$esperado"
+  touch "$raiz/$marca.ok"
+  chmod 644 "$raiz/$marca.ok"
+}
+
+# Waits for the end of the running program's steps.
+terminar() {
+  for _ in $(seq 1 1800); do
+    grep -q "^ok fim$" "$log" && break
+    grep -q "^FALHA" "$log" && falha "$(grep "^FALHA" "$log")"
+    sleep 0.1
+  done
+  grep -q "^ok fim$" "$log" || falha "the steps did not end"
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  pid=""
+}
+
+iniciar quarverp run-quarverp.sh <<'PASSOS'
+janela FormPrincipal
+foto 0-FormPrincipal.png
+# An employee.
+menu Pessoas1
+janela FormContatos
+clique BtNovo
+espera 300
+opcao rgPessoa Masculino
+texto edNome JOSE DA SILVA VENDEDOR
+texto edCPFCNPJ 52998224725
+marca chkFuncionario sim
+texto edLogradouro QUADRA 10 CASA 5
+texto edBairro ASA SUL
+texto edCEP 70200000
+texto edCidade Brasília
+tecla Tab
+clique BtGravar
+espera 1000
+foto 1-funcionario.png
+aguarda 1-funcionario.ok
+# A client with CPF and address.
+clique BtNovo
+espera 300
+opcao rgPessoa Feminino
+texto edNome ANA CLIENTE DA SILVA
+texto edCPFCNPJ 11144477735
+marca chkCliente sim
+texto edLogradouro RUA DAS FLORES
+texto edNumero 100
+texto edBairro CENTRO
+texto edCEP 70040010
+texto edCidade Brasília
+tecla Tab
+clique BtGravar
+espera 1000
+foto 2-cliente.png
+aguarda 2-cliente.ok
+# A supplier.
+clique BtNovo
+espera 300
+opcao rgPessoa Jurídica
+texto edNome ATACADO BOM PRECO LTDA
+texto edCPFCNPJ 11444777000161
+marca chkFornecedor sim
+marca chkCliente não
+texto edLogradouro AVENIDA DAS INDUSTRIAS
+texto edNumero 500
+texto edBairro SETOR INDUSTRIAL
+texto edCEP 70610000
+texto edCidade Brasília
+clique BtGravar
+espera 1000
+foto 3-fornecedor.png
+aguarda 3-fornecedor.ok
+# A section, a unit and a tax rule for the products.
+janela FormPrincipal
+menu Sees1
+janela FormSecoes
+clique BtNovo
+espera 300
+texto edCodigo 1
+texto edDescricao MERCEARIA
+clique BtGravar
+espera 800
+janela FormPrincipal
+menu UnidadesdeMedida1
+janela FormUnidades
+clique BtNovo
+espera 300
+texto edUnidade UN
+texto edDescricao UNIDADE
+texto edFator 1
+clique BtGravar
+espera 800
+janela FormPrincipal
+menu Tributaes1
+janela FormTributacoes
+clique BtNovo
+espera 300
+texto edCodigo 1
+linha cbIncidencia 1
+linha cbOrigem 1
+linha cbTipo 1
+texto edAliquota 18
+clique BtGravar
+espera 800
+foto 4-cadastros-basicos.png
+aguarda 4-cadastros-basicos.ok
+# Two products with prices, taxes and their supplier.
+janela FormPrincipal
+menu ProdutosServios1
+janela FormProdutos
+clique BtNovo
+espera 300
+texto edDescricao ARROZ TIPO 1 5KG
+texto FrameUnidade/edCodigo UN
+tecla Tab
+texto edFator 1
+texto FrameSecao/edCodigo 1
+tecla Tab
+texto FrameTributacao/edCodigo 1
+tecla Tab
+texto edNCM 10063021
+texto FrameFornecedor/edCodigo 4
+tecla Tab
+texto edPCompra 15
+texto edPVista 25
+clique BtGravar
+espera 1000
+clique BtNovo
+espera 300
+texto edDescricao FEIJAO CARIOCA 1KG
+texto FrameUnidade/edCodigo UN
+tecla Tab
+texto edFator 1
+texto FrameSecao/edCodigo 1
+tecla Tab
+texto FrameTributacao/edCodigo 1
+tecla Tab
+texto edNCM 07133319
+texto FrameFornecedor/edCodigo 4
+tecla Tab
+texto edPCompra 6
+texto edPVista 9,90
+clique BtGravar
+espera 1000
+foto 5-produtos.png
+aguarda 5-produtos.ok
+# A purchase from the supplier that raises the stock: the entry starts.
+janela FormPrincipal
+menu EntradasCompras1
+janela FormCompras
+clique BtNovo
+espera 1000
+texto FrameRemetente/edCodigo 4
+tecla Tab
+texto edNotaFiscal 1001
+# The item typed into the grid: the note's item code, the product, then the
+# quantity (at the product's purchase price).
+texto GrdDetalhe 1
+tecla Tab GrdDetalhe
+texto GrdDetalhe 1
+tecla Tab GrdDetalhe
+espera 300
+tecla Tab GrdDetalhe
+tecla Tab GrdDetalhe
+tecla Tab GrdDetalhe
+texto GrdDetalhe 20
+tecla Tab GrdDetalhe
+espera 300
+foto 6-compra-itens.png
+# One instalment, as the dialog offers it.
+aba tsItensParcelamento Parcelamento
+clique btnParcelar
+janela dlgParcelar
+foto 6-compra-parcelar.png
+clique btnOk
+janela FormCompras
+espera 500
+# The instalment comes with R$ 0,00 (see the note): its value is typed.
+texto edValorParcela 300
+clique btnConfirmarParcela
+espera 300
+clique BtGravar
+espera 1500
+foto 6-compra-nova.png
+aguarda 6-compra-nova.ok
+fim
+PASSOS
+
+# The first employee is the first user: the window tells the initial password.
+esperadas="^mensagem: Novo usuário cadastrado"
+conferir 1-funcionario "the employee" \
+  "select P.NOME_RAZAOSOCIAL, P.CPF_CNPJ from PESSOAS P join FUNCIONARIOS F on F.CODIGO = P.CODIGO where P.NOME_RAZAOSOCIAL = 'JOSE DA SILVA VENDEDOR';" \
+  "NOME_RAZAOSOCIAL JOSE DA SILVA VENDEDOR
+CPF_CNPJ 529.982.247-25"
+esperadas=""
+conferir 2-cliente "the client with CPF and address" \
+  "select P.CPF_CNPJ, E.LOGRADOURO, E.NUMERO, CI.IBGE from PESSOAS P join CLIENTES C on C.CODIGO = P.CODIGO
+   join ENDERECOS E on E.ID = P.ENDERECO join CIDADES CI on CI.CODIGO = E.CIDADE where P.NOME_RAZAOSOCIAL = 'ANA CLIENTE DA SILVA';" \
+  "CPF_CNPJ 111.444.777-35
+LOGRADOURO RUA DAS FLORES
+NUMERO 100
+IBGE 5300108"
+conferir 3-fornecedor "the supplier" \
+  "select P.CPF_CNPJ, P.TIPO_PESSOA from PESSOAS P join FORNECEDORES F on F.CODIGO = P.CODIGO where P.NOME_RAZAOSOCIAL = 'ATACADO BOM PRECO LTDA';" \
+  "CPF_CNPJ 11.444.777/0001-61
+TIPO_PESSOA J"
+conferir 4-cadastros-basicos "the section, the unit and the tax rule" \
+  "select (select count(*) from SECOES where DESCRICAO = 'MERCEARIA') SECOES,
+   (select count(*) from UNIDADES where UNIDADE = 'UN') UNIDADES,
+   (select count(*) from TRIBUTACOES where ICMS_TIPO = '00' and ALIQUOTA = 18) TRIBUTACOES from RDB\$DATABASE;" \
+  "SECOES 1
+UNIDADES 1
+TRIBUTACOES 1"
+conferir 5-produtos "two products with prices, taxes and their supplier" \
+  "select PR.DESCRICAO, PR.PVISTA, PR.NCM, PT.UF, PT.TRIB_SAIDA, PR.FORNECEDOR_CUSTO from PRODUTOS PR
+   left join PRODUTOS_TRIBUTACOES PT on PT.PRODUTO = PR.CODIGO order by PR.DESCRICAO;" \
+  "DESCRICAO ARROZ TIPO 1 5KG
+PVISTA 25.0000
+NCM 10063021
+UF DF
+TRIB_SAIDA 1
+FORNECEDOR_CUSTO 4
+DESCRICAO FEIJAO CARIOCA 1KG
+PVISTA 9.9000
+NCM 07133319"
+esperadas="."
+conferir 6-compra-nova "a purchase that raises the stock" \
+  "select I.PRODUTO, I.QUANT, I.VALORUNIT, (select ESTOQUEC from PRODUTOS where CODIGO = I.PRODUTO) ESTOQUE
+   from COMPRAS C join ITCOMPRA I on I.NUMPEDIDO = C.NUMPEDIDO where C.FORNECEDOR = 4;" \
+  "PRODUTO 1
+QUANT 20.0000
+ESTOQUE 20.0000"
+terminar
+
+# At the counter, as the employee the first week registered, with the initial
+# password the people window showed him.
+senha="$(grep -o "Senha inicial: [^ ]*" "$raiz/quarverp.log" | head -1 | cut -d' ' -f3)"
+[ -n "$senha" ] || falha "no initial password shown for the employee"
+lidas=0
+# A new database has no approximate-tax method set yet: the counter says so.
+esperadas="^mensagem: Método de cálculo do valor aproximado dos tributos"
+iniciar pdvquarv run-pdvquarv.sh <<PASSOS
+janela FAcesso
+texto edMatricula 1
+texto edSenha $senha
+clique BTOK
+janela FTelaPrinc
+foto 7-balcao.png
+aguarda 7-balcao.ok
+# A consumer who gives no CPF.
+entrada
+texto EDProduto 1
+tecla Enter EDProduto
+espera 800
+tecla Enter EDProduto
+janela FFecharVenda
+texto edFormaPagamento 1
+tecla Tab
+texto edValor 25
+clique btnConfirmar
+espera 500
+# No receipt printer set up yet on this terminal: the print is not retried.
+resposta Não Tentar novamente
+clique btnOK
+espera 1500
+janela FTelaPrinc
+foto 8-venda-dinheiro.png
+aguarda 8-venda-dinheiro.ok
+fim
+PASSOS
+conferir 7-balcao "the counter's sale screen" "select count(*) VENDAS from VENDAS;" "VENDAS 0"
+# No certificate and no receipt printer on a new terminal yet: the sale is
+# kept, its NFC-e and its receipt are not made (the road of the NFC-e stops
+# here).
+esperadas="^mensagem: (ATENÇÃO|Certificado digital não informado|Ocorreu um erro ao imprimir o relatório)"
+conferir 8-venda-dinheiro "a cash sale at the counter" \
+  "select V.CLIENTE, V.PRAZO, I.PRODUTO, I.QUANT, VA.VALOR_RECEBIDO, VA.FORMA_PAGAMENTO from VENDAS V
+   join ITVENDA I on I.NUMERO = V.NUMERO join VENDA_AVISTA VA on VA.NUMERO = V.NUMERO
+   where V.CLIENTE = (select PDV_CLIENTE_PADRAO from PARAMETROS) and V.PRAZO = (select PDV_PRAZO_PADRAO from PARAMETROS);" \
+  "PRODUTO 1
+VALOR_RECEBIDO 25.0000
+FORMA_PAGAMENTO 1"
+terminar
+guardar
+echo "ok"
