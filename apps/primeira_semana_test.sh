@@ -52,11 +52,16 @@ locpath=""
 if [ -n "${LOCPATH:-}" ] && [ -d "$LOCPATH" ]; then
   cp -r "$LOCPATH" "$raiz/locale" && chmod -R a+rX "$raiz/locale" && locpath="$raiz/locale"
 fi
+# A shop's screen (the offscreen platform's own is 800 x 800): the sale
+# screen opens maximised on it.
+printf '{"screens": [{"name": "tela", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96, "dpr": 1}]}\n' \
+  > "$raiz/telas.json"
+chmod 644 "$raiz/telas.json"
 ambiente=(env -i PATH="/usr/local/bin:/usr/bin:/bin" HOME="$raiz/casa" USER=nobody LANG="${LANG:-pt_BR.UTF-8}"
   ${LC_ALL:+LC_ALL="$LC_ALL"} ${locpath:+LOCPATH="$locpath"}
   XDG_RUNTIME_DIR="$raiz/execucao" XDG_CONFIG_DIRS="$raiz/maquina" TMPDIR="$raiz/temp"
-  QUARV_PROGRAM_DIR="$raiz/programa" QUARV_SCREENSHOT_DIR="$raiz/fotos" QT_QPA_PLATFORM=offscreen
-  QUARV_SEM_COMPILAR=1)
+  QUARV_PROGRAM_DIR="$raiz/programa" QUARV_SCREENSHOT_DIR="$raiz/fotos"
+  QT_QPA_PLATFORM="offscreen:configfile=$raiz/telas.json" QUARV_SEM_COMPILAR=1)
 banco="$raiz/casa/.local/share/Teralim Rudaziza/QUARVERP/DADOS/QUARV.FDB"
 : > "$raiz/conferencias.txt"
 
