@@ -536,7 +536,10 @@ TEST_F(Remessas, ArquivoQueNaoSeGravaNadaGravaEDepoisFunciona) {
     EXPECT_EQ(T("select count(*) || '|' || min(NUM_REMESSA) || '|' || min(DIR_ARQUIVO) from REMESSA"), "1|1|" + pasta);
     EXPECT_EQ(T("select count(*) from REMESSA_BOLETOS"), "3");
     EXPECT_EQ(T("select VALOR from CONFIGURACAO where NOME = 'remessa.proximo_numero.10_17'"), "2");
-    EXPECT_EQ(arquivos().size(), 1u);
+    // The file of the batch that went through: number 1, its three titles.
+    const auto l = Registros("bb-cnab240-depois-da-falha.rem");
+    ASSERT_EQ(l.size(), 2u + 3 * 3 + 2);
+    teste::ConferirCampos(l[0], {{1, "00100000"}, {158, "000001"}}, "cabeçalho do arquivo");
 }
 
 TEST_F(Remessas, NumeroRepetidoRecusado) {
