@@ -40,7 +40,7 @@ TREZoBoleto* NovoComponente(TREZoTipoCobranca banco, const std::string& carteira
     c->Cedente.Convenio = "1102900015046";
     bench::AdicionarTitulos(*c, kTitulos, carteira);
     for (auto& t : c->ListadeBoletos) {
-        t->PercentualMulta = 2.0;
+        t->PercentualMulta = rtl::Currency::FromDouble(2.0);
         t->DataMulta = t->GetVencimento() + 1;
         t->DataProcessamento = rtl::EncodeDate(2026, 2, 1);
     }

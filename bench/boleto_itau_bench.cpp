@@ -43,7 +43,7 @@ TREZoBoleto& Motor() {
         bench::AdicionarTitulos(*c, kTitulos, "109");
         for (size_t i = 0; i < c->ListadeBoletos.size(); ++i) {
             TREZoTitulo& t = *c->ListadeBoletos[i];
-            t.PercentualMulta = 2.0;
+            t.PercentualMulta = rtl::Currency::FromDouble(2.0);
             t.DataMulta = t.GetVencimento() + 1;
             t.Sacado().Email = "cliente" + std::to_string(i) + "@exemplo.com.br";
         }

@@ -12,6 +12,7 @@
 #include "common/IniComum.h"
 #include "common/MenuPrincipal.h"
 #include "common/QUARVAPIWS.h"
+#include "common/SelecionarSkin.h"
 #include "common/UnitDados.h"
 #include "common/UnitSobre.h"
 #include "common/UnitSplash.h"
@@ -132,6 +133,17 @@ TInicializacao InicializacaoQUARVERP() {
                                RegistrarJanelaSobre();
                            },
                            nullptr});
+    // The skin engine the data module applies the user's skin with.
+    ini.Modulos.push_back({"Skin",
+                           [] {
+                               const TSkinData motor = MotorSkinJanelas();
+                               ServicosDados().CarregarSkin = motor.Carregar;
+                               ServicosDados().DesativarSkin = motor.Desativar;
+                           },
+                           [] {
+                               ServicosDados().CarregarSkin = nullptr;
+                               ServicosDados().DesativarSkin = nullptr;
+                           }});
     ini.CriarModuloDados = CriarDMDados;
     ini.LiberarModuloDados = LiberarDMDados;
     ini.PrepararJanelaPrincipal = InstalarMenuPrincipal;

@@ -18,9 +18,16 @@
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/Zip.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace quarv {
+
+TSkinData MotorSkinJanelas() {
+    return TSkinData{[](const std::string& arquivo) { ui::ApplySkin(rtl::ReadFileBytes(arquivo)); },
+                     [] { ui::ApplySkin({}); }};
+}
+
 
 namespace {
 

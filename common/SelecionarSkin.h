@@ -30,6 +30,10 @@ struct TSkinData {
     std::function<void()> Desativar;
 };
 
+// The programs' skin engine: a skin file is the style sheet the windows are
+// drawn with; deactivated, they are drawn plain.
+TSkinData MotorSkinJanelas();
+
 // The "URL" and "CRC32" of a section of the maker's link list; raises
 // "Erro ao obter os parâmetros do servidor" when the CRC is empty.
 struct TLinkFabricante {

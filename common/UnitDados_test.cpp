@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "platform/db/TestDatabase.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 #include "schema/Esquema.h"
@@ -248,6 +250,34 @@ TEST_F(Dados, SkinAusenteMostraErro) {
         EXPECT_EQ(carregado, PastaAplicacao() + "Skins/Azul.skn");
     }
     ServicosDados() = servicos;   // what the units registered at start-up stays
+}
+
+// QUARVERP's start-up gives the data module the windows' skin engine: the
+// user's skin of "Skins/" is loaded and becomes active, as the point of
+// sale's does.
+TEST_F(Dados, OSkinDoUsuarioFicaAtivoNoQUARVERP) {
+    Configurar(BaseTeste());
+    rtl::TIniFile ini(ArquivoIniUsuario());
+    ini.WriteBool("dados.Configurações", "AtivarSkins", true);
+    ini.WriteString("dados.Configurações", "Skin", "Azul.skn");
+    rtl::ForceDirectories(PastaAplicacao() + "Skins");
+    rtl::WriteFileBytes(PastaAplicacao() + "Skins/Azul.skn", "QWidget { background: #DDEEFF; }");
+    const TServicosDados servicos = ServicosDados();
+    TInicializacao inicio = InicializacaoQUARVERP();
+    auto skin = std::find_if(inicio.Modulos.begin(), inicio.Modulos.end(),
+                             [](const TInicializacao::TModulo& m) { return m.Nome == "Skin"; });
+    ASSERT_NE(skin, inicio.Modulos.end());
+    skin->Criar();
+    {
+        TDMDados dm(nullptr, {"-x"});
+        EXPECT_EQ(ui::CurrentSkin(), "QWidget { background: #DDEEFF; }");
+        ini.WriteBool("dados.Configurações", "AtivarSkins", false);
+        dm.AplicarSkin();
+        EXPECT_EQ(ui::CurrentSkin(), "") << "turned off";
+    }
+    skin->Liberar();
+    ui::ApplySkin({});
+    ServicosDados() = servicos;
 }
 
 class FakeVendas : public IModuloVendasBloqueio {

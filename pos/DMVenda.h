@@ -295,6 +295,11 @@ public:
     // completes when this run cannot).
     bool GravarVenda();
     std::string EmitiuCupom = "N";
+    // With EmitiuCupom "X" the sale is recorded with what its NFC-e is
+    // issued with (VENDAS_NFCE): DadosClienteCupom and these lines of
+    // additional information, so that the next start issues the same
+    // document.
+    std::vector<std::string> MensagensNFCe;
 
     // ---- Card payments (TEF) of the open sale
     // Records an approved card of the current payment in the terminal's
@@ -404,6 +409,7 @@ private:
 
     // Recording.
     void GravarDadosVenda();
+    void GravarDadosNFCe(db::TIBTransaction& tr, int numero);
     void AtualizarParcelamento(const struct TVendaGravada& venda, db::TIBTransaction& tr);
 
     TDMDados& FDados;

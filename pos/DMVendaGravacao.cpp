@@ -11,6 +11,7 @@
 #include "common/UnitDados.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBError.h"
+#include "platform/json/Json.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -62,6 +63,30 @@ struct TVendaGravada {
 
 // ---- The sale -----------------------------------------------------------------------------
 
+void TDMVenda::GravarDadosNFCe(TIBTransaction& tr, int numero) {
+    std::unique_ptr<TIBSQL> comando;
+    TIBSQL& q = Comando(
+        comando, BD(), tr,
+        "insert into VENDAS_NFCE (NUMERO, NOME, CPFCNPJ, IE, LOGRADOURO, NUMERO_ENDERECO, COMPLEMENTO, BAIRRO, CEP,\n"
+        "  CIDADE, UF, A_ENTREGAR, AGUARDAR_RETIRADA, MENSAGENS)\n"
+        "values (:NUMERO, :NOME, :CPFCNPJ, :IE, :LOGRADOURO, :NUMERO_ENDERECO, :COMPLEMENTO, :BAIRRO, :CEP,\n"
+        "  :CIDADE, :UF, :A_ENTREGAR, :AGUARDAR_RETIRADA, :MENSAGENS)");
+    const TDadosClienteCupom& c = DadosClienteCupom;
+    q.ParamByName("NUMERO")->SetAsInteger(numero);
+    for (const auto& [nome, valor] : std::initializer_list<std::pair<const char*, const std::string*>>{
+             {"NOME", &c.Nome}, {"CPFCNPJ", &c.CPFCNPJ}, {"IE", &c.IE}, {"LOGRADOURO", &c.Logradouro},
+             {"NUMERO_ENDERECO", &c.Numero}, {"COMPLEMENTO", &c.Complemento}, {"BAIRRO", &c.Bairro},
+             {"CEP", &c.CEP}, {"CIDADE", &c.Cidade}, {"UF", &c.UF}})
+        q.ParamByName(nome)->SetAsString(*valor);
+    q.ParamByName("A_ENTREGAR")->SetAsInteger(c.AEntregar ? 1 : 0);
+    q.ParamByName("AGUARDAR_RETIRADA")->SetAsInteger(c.AguardarRetirada ? 1 : 0);
+    // The lines as a list: a line may hold a line break of its own.
+    json::TJSONArray linhas;
+    for (const std::string& l : MensagensNFCe) linhas.Add(l);
+    q.ParamByName("MENSAGENS")->SetAsString(linhas.ToJSON());
+    q.ExecQuery();
+}
+
 void TDMVenda::GravarDadosVenda() {
     db::TIBDatabase& bd = BD();
     TIBTransaction& tr = *FTransacaoVenda;
@@ -85,6 +110,7 @@ void TDMVenda::GravarDadosVenda() {
     for (const char* c : {"PRECO", "TRANSPORTADOR", "NUMCTRLVEND"}) ParametroPositivo(qv, c, V(c));
     qv.ParamByName("EMITIUCUPOM")->SetAsString(EmitiuCupom == "X" ? "X" : "N");
     qv.ExecQuery();
+    if (EmitiuCupom == "X") GravarDadosNFCe(tr, V("NUMERO").AsInteger());
 
     TIBSQL& qi = Comando(
         item, bd, tr,

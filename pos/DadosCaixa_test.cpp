@@ -87,6 +87,54 @@ TEST_F(CaixaPDV, MovementOnTheGraphicPrinter) {
     EXPECT_EQ(texto.find('<'), std::string::npos) << "no markup on paper";
 }
 
+// A day of the operator's cash: a supply of 100,00, two cash sales (50,00
+// received with 5,00 of change, 20,00) and a withdrawal of 30,00, printed
+// on the receipt printer and, for the graphic model, on the report printer:
+// both give the groups and the balance of 135,00.
+TEST_F(CaixaPDV, MovementOfADayOnBothPrinters) {
+    ExecutarSQL("delete from VENDAS where FUNCIONARIO = 7011");
+    for (const auto& [numero, recebido, troco] : {std::tuple{97011, "50", "5"}, std::tuple{97012, "20", "0"}}) {
+        const std::string n = std::to_string(numero);
+        ExecutarSQL("insert into VENDAS (NUMERO, TIPO, DATA, HORA, CLIENTE, FUNCIONARIO, EMITIUCUPOM) values (" + n +
+                    ", 'V', current_date, current_time, coalesce((select min(CODIGO) from CLIENTES), 0), 7011, 'N')");
+        ExecutarSQL("insert into VENDA_AVISTA (NUMERO, ITEM, FORMA_PAGAMENTO, TIPO, VALOR_RECEBIDO, VALOR_TROCO, "
+                    "RESPONSAVEL, CONTA) values (" + n + ", 1, 1, 'VV', " + recebido + ", " + troco + ", 7011, 99999)");
+    }
+    TDMDados dm;
+    dm.LancarSuprimento("", "SUPRIMENTO", "ECF", "", "TROCO INICIAL", rtl::Currency(100), Usuario.Codigo);
+    dm.LancarSangria("", "SANGRIA", "ECF", "", "DEPOSITO", rtl::Currency(30), Usuario.Codigo);
+    // Each group's line and the balance's, with their amounts (the receipt
+    // printer prints the letters without accents).
+    auto conferir = [](const std::string& texto) {
+        auto valor = [&](const std::string& rotulo) {
+            for (const std::string& l : rtl::SplitString(texto, "\n"))
+                if (l.starts_with(rotulo)) return rtl::Trim(l.substr(l.find_last_of(' ') + 1));
+            return std::string("(sem a linha " + rotulo + ")");
+        };
+        EXPECT_EQ(valor("VENDAS "), "65,00") << texto;
+        EXPECT_EQ(valor("OUTROS CR"), "100,00") << texto;
+        EXPECT_EQ(valor("OUTROS D"), "-30,00") << texto;
+        EXPECT_EQ(valor("SALDO R$"), "135,00") << texto;
+    };
+    dm.ImprimirMovimento(&impressora, 0);
+    ASSERT_TRUE(virtual_.EsperarCupons(1));
+    conferir(virtual_.Cupons()[0].Texto());
+    virtual_.SalvarCupons(rtl::teste::PastaAmostras("pos"), "movimento-do-dia");
+    std::string grafico;
+    DMRelatorio().EscolherImpressora = [](report::TPrintJob& j) {
+        j.Printer = "GRAFICA";
+        return true;
+    };
+    DMRelatorio().ImprimirPaginas = [&](const report::TPreparedReport& p, const report::TPrintJob&) {
+        for (const auto& pg : p.Pages)
+            for (const auto& i : pg.Items) grafico += i.Text;
+        report::SavePdf(p, rtl::teste::PastaAmostras("pos") + "/movimento-do-dia.pdf");
+    };
+    dm.ImprimirMovimento(nullptr, 0);
+    conferir(grafico);
+    ExecutarSQL("delete from VENDAS where FUNCIONARIO = 7011");
+}
+
 // Closing prints the day's report; closing again is refused and prints
 // nothing.
 TEST_F(CaixaPDV, ClosingPrintsTheReportOnce) {

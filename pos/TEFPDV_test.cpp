@@ -128,6 +128,21 @@ TEST_F(TEFPDV, ATelaEntregaAImpressoraEMostraAEmpresaNoPinPad) {
         a.FormKeyDown(esc, 0);
     });
     t->ConfigurarTEF();
+    // A printer whose status cannot be read is named apart from one with no
+    // serial link (a text printer), which passes.
+    impressora.StatusPapel = 0x12;
+    impressora.ResponderStatus = false;
+    dialogs->ExpectModal("FormMsgAlerta", [](ui::TCustomForm& f) {
+        auto& a = static_cast<TFormMsgAlerta&>(f);
+        EXPECT_EQ(a.MsgAlerta(), "ERRO AO INICIALIZAR A IMPRESSORA: COM ERRO NA LEITURA");
+        ui::TKey esc = ui::VK_ESCAPE;
+        a.FormKeyDown(esc, 0);
+    });
+    t->ConfigurarTEF();
+    t->PosPrinter->SetModelo(dev::ppTexto);
+    t->ConfigurarTEF();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    impressora.ResponderStatus = true;
     // With the terminal's TEF switched off it is not enabled.
     Configuracoes().DesativarTEF = true;
     EXPECT_FALSE(tef.Habilitado());

@@ -4,7 +4,12 @@
 // failed card and the settling of an earlier run's cards.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 
 #include "common/Senhas.h"
@@ -609,6 +614,209 @@ TEST_F(CartaoBalcao, TransacoesDeUmaExecucaoInterrompida) {
     EXPECT_TRUE(Chamadas("Finaliza")[0].starts_with("Finaliza|1|"));
     EXPECT_EQ(t->VendaPendente(), 0);
     ui::Free(t);
+}
+
+}  // namespace
+
+namespace {
+
+// An issuer whose authority denies every NFC-e: the sale is deleted as the
+// NFC-e module deletes it, and the denial reaches the screen.
+class TEmissorQueNega : public TEmissorNFCe {
+public:
+    std::function<void()> depoisDeExcluir;
+    bool EmitirNFCe(const TPedidoNFCe& pedido, std::string&) override {
+        DMVenda->ExcluirVenda(pedido.Numero, 0, "NFCe denegada pelo fisco!");
+        if (depoisDeExcluir) depoisDeExcluir();
+        throw EMsgAlertaItem("NFCe emitida foi DENEGADA pelo fisco! DANFe NFC-e não será impresso!\r\nRegularize a "
+                             "situação com o fisco.");
+    }
+};
+
+// A card sale that will not be completed never leaves its card for the next
+// sale: denied NFC-e (the card undone at once, or by the next start when the
+// program died between the denial and the undo), a save that fails after the
+// approval. Each time the next customer's sale prints and confirms its own
+// card only, and the terminal keeps no record of an undone card.
+TEST_F(CartaoBalcao, VendaQueNaoSeCompletaDesfazSeusCartoes) {
+    auto fecharAlerta = [this](std::string* texto = nullptr) {
+        dialogs->ExpectModal("FormMsgAlerta", [texto](ui::TCustomForm& a) {
+            if (texto) *texto = static_cast<TFormMsgAlerta&>(a).MsgAlerta();
+            ui::TKey esc = ui::VK_ESCAPE;
+            static_cast<TFormMsgAlerta&>(a).FormKeyDown(esc, 0);
+        });
+    };
+    TFTelaPrinc* t = Abrir();
+    DMVenda = venda.get();
+    auto emissor = std::make_shared<TEmissorQueNega>();
+    // The next customer's sale, after each case: its own card only.
+    auto proximaVenda = [&](const std::string& nsu) {
+        RegistrarEmissorNFCe(nullptr);
+        rtl::DeleteFile(registro);
+        impressora.Limpar();
+        Digitar(t, "P1");
+        Roteiro(Juntar({"inicia|10000"}, Aprovacao(nsu, "10,00")));
+        dialogs->ExpectModal("FFecharVenda", [&](ui::TCustomForm& f) { Pagar(static_cast<TFFecharVenda&>(f), 720, rtl::Currency(10)); });
+        Digitar(t, "");
+        const auto finaliza = Chamadas("Finaliza");
+        ASSERT_EQ(finaliza.size(), 1u) << rtl::JoinStrings(finaliza, "\n");
+        EXPECT_TRUE(finaliza[0].starts_with("Finaliza|1|")) << finaliza[0];
+        ASSERT_TRUE(impressora.EsperarCupons(2));
+        EXPECT_FALSE(impressora.EsperarCupons(3, 300)) << "receipts of another sale";
+        EXPECT_EQ(Local("select count(*) || '/' || min(NSU) from PAGAMENTOS"), "1/" + nsu);
+        EXPECT_EQ(Backups(), 0);
+        ExecutarLocal("delete from PAGAMENTOS");
+    };
+    // The card of the sale that is not completed, approved in the window.
+    auto venderComCartao = [&](const std::string& nsu) {
+        rtl::DeleteFile(registro);
+        Digitar(t, "P1");
+        Roteiro(Juntar({"inicia|10000"}, Aprovacao(nsu, "10,00")));
+        dialogs->ExpectModal("FFecharVenda", [&](ui::TCustomForm& f) { Pagar(static_cast<TFFecharVenda&>(f), 720, rtl::Currency(10)); });
+    };
+
+    // 1. Denied: the alert, then the undo's own message; nothing confirmed.
+    RegistrarEmissorNFCe(emissor);
+    venderComCartao("501");
+    std::string negada, desfeita;
+    fecharAlerta(&negada);
+    fecharAlerta(&desfeita);
+    Digitar(t, "");
+    EXPECT_NE(negada.find("DENEGADA"), std::string::npos) << negada;
+    EXPECT_EQ(desfeita, "TRANSAÇÃO T.E.F. NÃO EFETUADA.\r\nFAVOR RETER O CUPOM");
+    EXPECT_EQ(Vendas(), 0);
+    ASSERT_EQ(Chamadas("Finaliza").size(), 1u);
+    EXPECT_TRUE(Chamadas("Finaliza")[0].starts_with("Finaliza|0|")) << Chamadas("Finaliza")[0];
+    EXPECT_EQ(Backups(), 0);
+    EXPECT_EQ(Local("select count(*) from PAGAMENTOS"), "0");
+    EXPECT_NE(rtl::ReadFileBytes(dm->CaminhoArquivoLog()).find("Exception CancelarTransacoesPendentes"),
+              std::string::npos);
+    EXPECT_EQ(t->VendaPendente(), 0);
+    proximaVenda("502");
+
+    // 2. Killed between the denial and the undo: the next start (a new TEF
+    // with the records on disk) undoes the card and removes its record;
+    // the dying run's own undo then finds nothing left.
+    RegistrarEmissorNFCe(emissor);
+    emissor->depoisDeExcluir = [&] {
+        fecharAlerta();   // the undo's message, at the next start
+        LiberarTEF();
+        t->ConfigurarTEF();   // as the screen's start does
+        ObterTEF().Pausar = [](int) {};
+        ASSERT_EQ(Chamadas("Finaliza").size(), 1u);
+        EXPECT_TRUE(Chamadas("Finaliza")[0].starts_with("Finaliza|0|")) << Chamadas("Finaliza")[0];
+        EXPECT_EQ(Backups(), 0);
+        EXPECT_EQ(Local("select count(*) from PAGAMENTOS"), "0");
+    };
+    venderComCartao("503");
+    fecharAlerta();   // the denial
+    Digitar(t, "");
+    emissor->depoisDeExcluir = nullptr;
+    EXPECT_EQ(Chamadas("Finaliza").size(), 1u) << rtl::JoinStrings(Chamadas("Finaliza"), "\n");
+    proximaVenda("504");
+
+    // 3. The save fails after the approval (a fault of the database on the
+    // sale's row): the sale stays open with its card; cancelling it undoes
+    // the card and its record.
+    const int antes = Vendas();
+    venda->Pausar = [](int) {};
+    ExecutarSQL("create or alter trigger TESTE_FALHA_GRAVAR for VENDAS before insert as begin new.TIPO = 'XX'; end");
+    venderComCartao("505");
+    dialogs->ExpectMessage("", ui::mrOk, ui::mtError);   // the database's error
+    Digitar(t, "");
+    ExecutarSQL("drop trigger TESTE_FALHA_GRAVAR");
+    EXPECT_EQ(Vendas(), antes);
+    EXPECT_TRUE(Chamadas("Finaliza").empty());
+    EXPECT_EQ(Local("select count(*) from PAGAMENTOS"), "1");
+    dialogs->ExpectMessage("Pressione OK para confirmar o cancelamento da venda", ui::mrOk);
+    fecharAlerta();
+    t->CancelarVendaAtual();
+    ASSERT_EQ(Chamadas("Finaliza").size(), 1u);
+    EXPECT_TRUE(Chamadas("Finaliza")[0].starts_with("Finaliza|0|"));
+    EXPECT_EQ(Local("select count(*) from PAGAMENTOS"), "0");
+    proximaVenda("506");
+    DMVenda = nullptr;
+    ui::Free(t);
+}
+
+}  // namespace
+
+namespace {
+
+// A card typed at the counter (number, expiry, security code) and the
+// supervisor's password: the provider gets them, but no file the run wrote
+// (the counter's log, the card client's log, the card backups, the
+// databases, stderr) holds any of them. The run's logs are kept as samples.
+TEST_F(CartaoBalcao, CartaoDigitadoESenhaNaoChegamAosArquivos) {
+    const std::vector<std::string> segredos = {"4111111111111111", "1147", "8642", "Sup3r#Senha"};
+    const std::string erros = Ambiente().raiz + "/stderr.txt";
+    std::fflush(stderr);
+    const int stderrOriginal = ::dup(2);
+    const int saida = ::open(erros.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(saida, 0);
+    ::dup2(saida, 2);
+    ::close(saida);
+    TFTelaPrinc* t = Abrir();
+    Digitar(t, "P1");
+    Roteiro(Juntar({"inicia|10000", "passo|30|512|13|19|Digite o numero do cartao|4111111111111111|0",
+                    "passo|30|513|4|4|Data de vencimento (MMAA)|1147|0", "passo|30|514|3|4|Codigo de seguranca|8642|0",
+                    "passo|30|500|1|11|Senha do supervisor|Sup3r#Senha|0"},
+                   Aprovacao("701", "10,00")));
+    dialogs->ExpectModal("FFecharVenda", [&](ui::TCustomForm& f) {
+        for (const std::string& s : segredos)
+            dialogs->ExpectModal("FormEditTef", [s](ui::TCustomForm& e) {
+                auto& campo = static_cast<TFormEditTef&>(e);
+                campo.SetResposta(s);
+                campo.OKClick();
+            });
+        Pagar(static_cast<TFFecharVenda&>(f), 720, rtl::Currency(10));
+        EXPECT_TRUE(ObterTEF().TransacaoAprovada);
+    });
+    Digitar(t, "");
+    ui::Free(t);
+    LiberarTEF();
+    std::fflush(stderr);
+    ::dup2(stderrOriginal, 2);
+    ::close(stderrOriginal);
+    EXPECT_TRUE(Chamadas("Divergencia").empty()) << rtl::JoinStrings(Chamadas("Divergencia"), "\n");
+    ASSERT_EQ(Chamadas("Finaliza").size(), 1u);
+    EXPECT_TRUE(Chamadas("Finaliza")[0].starts_with("Finaliza|1|"));
+    // Every file under the test's folders but the card library's stand-in's
+    // own record and script.
+    rtl::TFindOptions todos;
+    todos.Recursive = todos.FullPaths = true;
+    // A value found whole, not inside a longer number.
+    auto contem = [](const std::string& texto, const std::string& valor) {
+        for (size_t p = texto.find(valor); p != std::string::npos; p = texto.find(valor, p + 1)) {
+            const bool antes = p > 0 && std::isdigit(static_cast<unsigned char>(texto[p - 1]));
+            const size_t fim = p + valor.size();
+            const bool depois = fim < texto.size() && std::isdigit(static_cast<unsigned char>(texto[fim]));
+            if (!antes && !depois) return true;
+        }
+        return false;
+    };
+    for (const std::string& f : rtl::FindFiles(Ambiente().raiz, "*", todos)) {
+        if (f == registro || f == roteiro) continue;
+        const std::string conteudo = rtl::ReadFileBytes(f);
+        // The databases' pages hold all sorts of numbers: only the long
+        // values are looked for there.
+        const bool banco = f.ends_with(".fdb") || f.ends_with(".FDB");
+        for (const std::string& s : segredos)
+            if (!banco || s.size() > 8) {
+                EXPECT_FALSE(contem(conteudo, s)) << s << " em " << f;
+            }
+    }
+    const std::string log = rtl::ReadFileBytes(dm->CaminhoArquivoLog());
+    EXPECT_NE(log.find("Buffer = (16 caracteres ocultos)"), std::string::npos) << log;
+    // The card client's log of each day the suite ran on.
+    std::string logCliSiTef;
+    for (const std::string& f : rtl::FindFiles(Ambiente().programa + "Log", "CliSiTef-*.log", todos))
+        logCliSiTef += rtl::ReadFileBytes(f);
+    EXPECT_NE(logCliSiTef.find("Buffer = (4 caracteres ocultos)"), std::string::npos);
+    const std::string amostras = dev::teste::PastaSaidaTeste("tef");
+    rtl::WriteFileBytes(amostras + "/cartao-digitado-pdv.log", log);
+    rtl::WriteFileBytes(amostras + "/cartao-digitado-clisitef.log", logCliSiTef);
+    rtl::WriteFileBytes(amostras + "/cartao-digitado-stderr.txt", rtl::ReadFileBytes(erros));
 }
 
 }  // namespace

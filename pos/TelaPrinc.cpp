@@ -472,12 +472,13 @@ bool EfeitosVisuais() {
 
 // The skin engine: a skin file is the style sheet the windows are drawn with.
 TSkinData MotorSkin(std::string* aplicada) {
-    return TSkinData{[aplicada](const std::string& arquivo) {
-                         ui::ApplySkin(rtl::ReadFileBytes(arquivo));
+    const TSkinData motor = MotorSkinJanelas();
+    return TSkinData{[motor, aplicada](const std::string& arquivo) {
+                         motor.Carregar(arquivo);
                          if (aplicada) *aplicada = arquivo;
                      },
-                     [aplicada] {
-                         ui::ApplySkin({});
+                     [motor, aplicada] {
+                         motor.Desativar();
                          if (aplicada) aplicada->clear();
                      }};
 }

@@ -85,6 +85,23 @@ double TextoParaQuantidade(const std::string& texto, bool& ok) {
     return ok ? v : 0;
 }
 
+// The cards of a sale that will not be completed are undone: its rows
+// leave the payment list, the pending transactions are undone (with the
+// provider's own messages) and so are the terminal's records of them.
+void DesfazerCartoes(TFTelaPrinc& tela, TDMVenda& v) {
+    TTEF* tef = TEFExistente();
+    if (!tef || !tef->Habilitado()) return;
+    if (v.cdsPagamento.IsEmpty() && tef->REZoTEFD().RespostasPendentes().Count() == 0) return;
+    try {
+        v.CancelarPagamentosPendentes();
+        tef->REZoTEFD().CancelarTransacoesPendentes();
+        tef->SetStatusVenda(stsCancelada);
+    } catch (...) {
+        tela.EventosApException(std::current_exception());
+    }
+    Log("Exception CancelarTransacoesPendentes");
+}
+
 }  // namespace
 
 void RegistrarEmissorNFCe(std::shared_ptr<TEmissorNFCe> emissor) { Emissor() = std::move(emissor); }
@@ -623,6 +640,13 @@ void TFTelaPrinc::FinalizarVenda() {
         // could not.
         if (v.PagamentosExigemNFCe() || v.DadosVenda.PromocaoExterna) p.modo = micNFCe;
         v.EmitiuCupom = p.modo == micNFCe ? "X" : "N";
+        // The NFC-e's lines of additional information are fixed now and
+        // recorded with the sale (the next start issues the same document).
+        if (auto pedidos = v.PedidosNaVenda.ToStrings())
+            for (int k = 0; k < pedidos->Count(); ++k) p.mensagens.push_back(pedidos->Strings(k));
+        if (!rtl::Trim(Configuracoes().DocFiscal_Mensagem).empty())
+            p.mensagens.push_back(Configuracoes().DocFiscal_Mensagem);
+        v.MensagensNFCe = p.mensagens;
         // Held until the sale is complete: another start of the program
         // leaves this sale to this run.
         p.trava = TravarVenda(p.numero);
@@ -641,15 +665,7 @@ void TFTelaPrinc::FinalizarVenda() {
         EventosApException(std::current_exception());
         // Not recorded: the sale's cards are undone (a recorded sale keeps
         // them for the closing to confirm).
-        if (TTEF* tef = TEFExistente(); tef && tef->Habilitado() && !v.cdsPagamento.IsEmpty()) {
-            try {
-                v.CancelarPagamentosPendentes();
-                tef->REZoTEFD().CancelarTransacoesPendentes();
-            } catch (...) {
-                EventosApException(std::current_exception());
-            }
-            Log("Exception CancelarTransacoesPendentes");
-        }
+        if (!v.cdsPagamento.IsEmpty()) DesfazerCartoes(*this, v);
         MostrarUltimoItem();
         PrepararNovoItem();
         AtualizarControles();
@@ -674,12 +690,7 @@ void TFTelaPrinc::ConcluirVendaGravada() {
                 if (DMDados) DadosLocais().GravarVenda(p.numero, DMDados->BDDados(), v.cdsItemVenda);
                 break;
             case 6: break;   // the receivables were recorded with the sale
-            case 7:
-                if (auto pedidos = v.PedidosNaVenda.ToStrings())
-                    for (int k = 0; k < pedidos->Count(); ++k) p.mensagens.push_back(pedidos->Strings(k));
-                if (!rtl::Trim(Configuracoes().DocFiscal_Mensagem).empty())
-                    p.mensagens.push_back(Configuracoes().DocFiscal_Mensagem);
-                break;
+            case 7: break;   // the NFC-e's lines were fixed with the recording
             case 8: v.LimparVenda(); break;
             case 9:
                 if (p.modo == micNFCe) {
@@ -703,8 +714,11 @@ void TFTelaPrinc::ConcluirVendaGravada() {
                         }
                     } catch (const EMsgAlertaItem&) {
                         // Denied: the sale is gone; the alert tells the
-                        // operator and nothing more is done for it.
+                        // operator, its cards are undone (never confirmed
+                        // with the next sale) and nothing more is done
+                        // for it.
                         EventosApException(std::current_exception());
+                        DesfazerCartoes(*this, v);
                         EstadoVenda = evVendaFechada;
                         p.proximoPasso = 12;
                     }

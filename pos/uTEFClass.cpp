@@ -191,6 +191,7 @@ std::string TTEF::VerificarImpressora() {
         if (st & dev::stTampaAberta) return "com tampa aberta";
         if (st & dev::stSemPapel) return "sem papel";
         if (st & dev::stOffLine) return "desligada";
+        if (st & dev::stErroLeitura) return "com erro na leitura";
         if (st & dev::stErro) return "em erro";
         return {};   // a port that cannot answer (no serial link) is not a fault
     } catch (const std::exception& e) {
@@ -248,7 +249,7 @@ void EsconderQrTEF() {
 }
 
 bool StatusImpede(dev::TREZoPosPrinterStatus st) {
-    return (st & (dev::stErro | dev::stSemPapel | dev::stOffLine | dev::stTampaAberta)) != 0;
+    return (st & (dev::stErro | dev::stErroLeitura | dev::stSemPapel | dev::stOffLine | dev::stTampaAberta)) != 0;
 }
 
 }  // namespace
@@ -561,6 +562,28 @@ void TTEF::LigarEventos() {
             ImprimirTexto("</zera></ce><qrcode>" + dados + "</qrcode>");
             ImprimirTexto("</zera>");
             ImprimirTexto("</corte_total>");
+        }
+    };
+    // An undone card leaves no record on the terminal: the record tells the
+    // next start which sale a card belongs to, and an undone one has none.
+    t.OnDepoisCancelarTransacoes = [](TREZoTEFRespostas& desfeitas) {
+        if (!DMDados || !DMDados->ConexaoLOCAL.Connected()) return;
+        for (int i = 0; i < desfeitas.Count(); ++i) {
+            const TREZoTEFDResp& r = desfeitas.Objects(i);
+            if (r.NSU.empty()) continue;
+            try {
+                db::TIBSQL q(&DMDados->ConexaoLOCAL);
+                db::TIBTransaction* tr = CriarTransacaoBD(q, &DMDados->ConexaoLOCAL);
+                db::TTransactionGuard guarda(*tr);
+                q.SQL().SetText("delete from PAGAMENTOS where REDE = :REDE and NSU = :NSU");
+                q.ParamByName("REDE")->SetAsString(r.Rede);
+                q.ParamByName("NSU")->SetAsString(r.NSU);
+                q.ExecQuery();
+                q.Close();
+                guarda.Commit();
+            } catch (const std::exception& e) {
+                LogTEF(std::string("TEF: registro do pagamento desfeito não removido: ") + e.what());
+            }
         }
     };
     t.OnGravarLog = [](TREZoTEFDTipo, const std::string& linha, bool& tratado) {

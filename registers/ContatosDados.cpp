@@ -298,6 +298,14 @@ void TDMContatos::definirPrincipal() {
         if (!ChavePrincipalDisponivel())
             throw rtl::Exception(rtl::Format("%s '%s' já está cadastrado", {f.DisplayLabel(), f.AsString()}));
     };
+    // While a new person is typed, the IE kind follows the person's kind
+    // until the user chooses another than that kind's default.
+    t.FieldByName("TIPO_PESSOA")->OnChange = [this](TField& f) {
+        if (TabelaPrincipal.State() != db::TDataSetState::dsInsert) return;
+        TField* ie = TabelaPrincipal.FieldByName("TIPO_IE");
+        const bool empresa = f.AsString() == "J";
+        if (ie->AsInteger() == (empresa ? 9 : 1)) ie->SetAsInteger(empresa ? 1 : 9);
+    };
     TField* doc = t.FieldByName("CPF_CNPJ");
     doc->OnSetText = [](TField& f, const std::string& texto) {
         const std::string ld = letrasDigitos(texto);
@@ -883,9 +891,11 @@ void TDMContatos::definirVeiculosMotoristas() {
                   selv + " from TRANSPORTADORES_VEICULOS where CODIGO = :CODIGO");
     v.OnNewRecord = [this](TDataSet& r) {
         r.FieldByName("CODIGO")->SetAsInteger(codigoPessoa());
-        for (const char* c : {"TARA", "CAPACIDADE_KG", "CAPACIDADE_M3", "PROPRIEDADE", "TIPO_VEICULO", "TIPO_RODADO",
-                              "TIPO_CARROCERIA"})
+        for (const char* c : {"TARA", "CAPACIDADE_KG", "CAPACIDADE_M3", "PROPRIEDADE", "TIPO_VEICULO", "TIPO_CARROCERIA"})
             r.FieldByName(c)->SetAsInteger(0);
+        // A code the manifest's road modal accepts for a tractor (it has no
+        // "not applicable"): 6 "Outros" until the user chooses.
+        r.FieldByName("TIPO_RODADO")->SetAsInteger(6);
         TParametros p(FBancoDados);
         r.FieldByName("UF")->SetAsString(p.GetUF());
     };
@@ -1479,7 +1489,9 @@ void TDMContatos::TabelaPrincipalNewRecord(TDataSet& DataSet) {
             pais->OnValidate = validar;
         }
     }
-    DataSet.FieldByName("TIPO_IE")->SetAsInteger(1);
+    // A natural person (the new person's kind) is no ICMS contributor until a
+    // state registration says otherwise; a company starts as a contributor.
+    DataSet.FieldByName("TIPO_IE")->SetAsInteger(9);
     const uint8_t p = FPapeisPadrao;
     DataSet.FieldByName("CLIENTE")->SetAsInteger(p & ppCliente ? 1 : 0);
     DataSet.FieldByName("FORNECEDOR")->SetAsInteger(p & ppFornecedor ? 1 : 0);

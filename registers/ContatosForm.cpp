@@ -7,6 +7,7 @@
 #include "common/Parametro.h"
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/CampoEstrangeiroDados.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/DadosMCadastro.h"
 #include "framework/EdicaoCampoEstrangeiro.h"
@@ -15,6 +16,7 @@
 #include "framework/Interfaces.h"
 #include "framework/InterfacesFinanceiro.h"
 #include "framework/InterfacesProdutos.h"
+#include "framework/InterfacesVendas.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -843,7 +845,7 @@ void TFormContatos::montarBotoes() {
     miContratoCliente = new ui::TMenuItem(this);
     miContratoCliente->SetName("miContratoCliente");
     miContratoCliente->SetCaption("&Contrato do Cliente...");
-    miContratoCliente->OnClick = [](ui::TObject*) { indisponivel(); };
+    miContratoCliente->OnClick = [this](ui::TObject*) { ContratoClienteClick(); };
     MenuRelatorios->Items().Add(miContratoCliente);
     if (btnDefinirValorSequencia)
         btnDefinirValorSequencia->OnClick = [this](ui::TObject*) { AlterarSequencialClick(); };
@@ -1307,6 +1309,17 @@ void TFormContatos::ImportarXMLClick() {
     }
     ui::MessageDlg(rtl::Format("Importação concluída. %d registros importados", {importados}), ui::mtInformation,
                    ui::mbOK);
+}
+
+// The person's contract as a client, previewed, in the print kind of the
+// "Contrato" section (the user's INI over the machine-wide one).
+void TFormContatos::ContratoClienteClick() {
+    if (!miContratoCliente->Enabled() || !ModuloTemRegistro(&DM())) return;
+    TIniComum comum;
+    rtl::TIniFile usuario(ArquivoIniUsuario());
+    const int tipo =
+        usuario.ReadInteger("Contrato", "TipoImpressao", comum.ReadInteger("Contrato", "TipoImpressao", 0));
+    ServicosVendas().ImprimirContratoCliente(0, DM().TabelaPrincipal.FieldByName("CODIGO")->AsInteger(), 0, true, tipo);
 }
 
 void TFormContatos::HistoricoClienteClick() {

@@ -136,6 +136,7 @@ public:
     void ImportarExcelClick();
     // "&Histórico do cliente": behind its right (a supervisor otherwise).
     void HistoricoClienteClick();
+    void ContratoClienteClick();
     void AlterarSequencialClick();
 
 private:

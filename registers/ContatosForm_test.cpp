@@ -118,6 +118,8 @@ TEST_F(FormContatosTeste, TheRolesShowAndHideThePagesAndFields) {
     Alternar(f.chkTransportador);
     EXPECT_TRUE(f.tsTransportador->TabVisible());
     j.dm->dstVeiculosTransportador.Append();
+    EXPECT_EQ(j.dm->dstVeiculosTransportador.FieldByName("TIPO_RODADO")->AsInteger(), 6)
+        << "a code the manifest's road modal accepts";
     EXPECT_FALSE(f.controlesProprietario[0]->Enabled());
     j.dm->dstVeiculosTransportador.FieldByName("PROPRIEDADE")->SetAsInteger(1);
     EXPECT_TRUE(f.controlesProprietario[0]->Enabled());

@@ -103,7 +103,7 @@ TEST_F(Contatos, ANewPersonHasTheDefaultsAndSavesOnlyTheRowsItsFlagsSay) {
     EXPECT_EQ(t.FieldByName("DATA_CADASTRO")->AsDateTime(), rtl::Date());
     EXPECT_EQ(t.FieldByName("PAIS_NASCIMENTO")->AsInteger(), 1058);
     EXPECT_EQ(t.FieldByName("NOME_PAIS")->AsString(), "BRASIL");
-    EXPECT_EQ(t.FieldByName("TIPO_IE")->AsInteger(), 1);
+    EXPECT_EQ(t.FieldByName("TIPO_IE")->AsInteger(), 9) << "a natural person: no contributor";
     EXPECT_EQ(t.FieldByName("CLIENTE")->AsInteger(), 1);
     EXPECT_EQ(t.FieldByName("FUNCIONARIO")->AsInteger(), 0);
     for (db::TIBDataSet* d : {&dm->dstClientes, &dm->dstFornecedores, &dm->dstCooperados, &dm->dstTransportadores,
@@ -121,6 +121,23 @@ TEST_F(Contatos, ANewPersonHasTheDefaultsAndSavesOnlyTheRowsItsFlagsSay) {
     EXPECT_EQ(Contar("IMOVEL I join CLIENTES C on C.IMOVEL_ID = I.ID", "C.CODIGO = " + std::to_string(codigo)), 0);
     EXPECT_EQ(Valor(*bd, "select TIPO || '|' || CHAVE from LOG_TABELAS where TABELA = 'PESSOAS' order by ID desc"),
               "I|" + std::to_string(codigo));
+}
+
+// The IE kind of a new person follows its kind until chosen: a CNPJ makes the
+// company a contributor, back to a natural person no contributor; once the user
+// chose "2 - Contribuinte isento" it stays.
+TEST_F(Contatos, ANewPersonsIEKindFollowsItsKind) {
+    auto dm = Modulo();
+    NovaPessoa(*dm, "EMPRESA NOVA");
+    db::TDataSet& t = dm->TabelaPrincipal;
+    t.FieldByName("CPF_CNPJ")->SetText("11222333000181");
+    EXPECT_EQ(t.FieldByName("TIPO_PESSOA")->AsString(), "J");
+    EXPECT_EQ(t.FieldByName("TIPO_IE")->AsInteger(), 1);
+    t.FieldByName("TIPO_PESSOA")->SetAsString("F");
+    EXPECT_EQ(t.FieldByName("TIPO_IE")->AsInteger(), 9);
+    t.FieldByName("TIPO_IE")->SetAsInteger(2);
+    t.FieldByName("TIPO_PESSOA")->SetAsString("J");
+    EXPECT_EQ(t.FieldByName("TIPO_IE")->AsInteger(), 2);
 }
 
 TEST_F(Contatos, APersonWithEveryRoleKeepsExactlyTheRowsOfTheFlagsAsTheyAreUntickedOneByOne) {

@@ -80,6 +80,7 @@ std::string TDMFuncionarios::GetSQLPrincipal() {
            "left join PESSOAS PE on (PE.CODIGO = FU.CODIGO)\nleft join ENDERECOS EN on (EN.ID = PE.ENDERECO)\n"
            "left join CIDADES CI on (CI.CODIGO = EN.CIDADE)";
     if (!FMostrarInativos) AdicionarCondicao(sql, ccAnd, "PE.SITUACAO = 0");
+    if (FSomenteVendedores) AdicionarCondicao(sql, ccAnd, "FU.VENDEDOR = 'S'");
     return sql;
 }
 

@@ -12,10 +12,13 @@ public:
     explicit TDMFuncionarios(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
 
     bool FMostrarInativos = true;
+    bool FSomenteVendedores = false;
 
     std::string GetSQLPrincipal() override;
     void DataModuleCreate() override;
     void SetMostrarInativos(bool Valor) { FMostrarInativos = Valor; }
+    // Lists only the employees marked as sellers.
+    void SetSomenteVendedores(bool Valor) { FSomenteVendedores = Valor; }
 };
 
 }  // namespace quarv

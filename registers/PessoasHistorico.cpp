@@ -200,6 +200,13 @@ Currency TDMPessoas::SaldoEm(rtl::TDateTime Data) {
 namespace {
 constexpr const char* kSemPermissaoOperacao = "Usuário sem permissão para esta operação";
 
+// The statement-entry register on the person's own connection.
+TModuloFicha moduloFicha(db::TIBDatabase* bd) {
+    TModuloFicha ficha(ServicosFinanceiro().CriarDMFichaPessoa(nullptr));
+    if (bd) ficha->SetBancoDados(bd);
+    return ficha;
+}
+
 void mostrarFicha(TDMCadastro& ficha) {
     ui::TCustomForm* form = ServicosFinanceiro().CriarFormFichaPessoa(nullptr, ficha);
     struct TLiberar {
@@ -213,7 +220,7 @@ void mostrarFicha(TDMCadastro& ficha) {
 
 void TDMPessoas::NovoLancamentoFicha() {
     if (!TabelaDetalhe.Active()) return;
-    TModuloFicha ficha(ServicosFinanceiro().CriarDMFichaPessoa(nullptr));
+    TModuloFicha ficha = moduloFicha(FBancoDados);
     ServicosFinanceiro().SetPessoa(*ficha, codigoPessoa());
     ficha->Novo();
     mostrarFicha(*ficha);
@@ -225,7 +232,7 @@ void TDMPessoas::AlterarLancamentoFicha() {
     db::TIBDataSet& h = TabelaDetalhe;
     if (!h.Active() || h.IsEmpty() || h.FieldByName("NUMLANCTO")->IsNull()) return;
     if (!ClasseFormFichaPessoa()) throw rtl::Exception(kSemPermissaoOperacao);
-    TModuloFicha ficha(ServicosFinanceiro().CriarDMFichaPessoa(nullptr));
+    TModuloFicha ficha = moduloFicha(FBancoDados);
     if (!ficha->Localizar("NUMLANCTO", h.FieldByName("NUMLANCTO")->AsString(), 0, false)) return;
     ficha->Alterar();
     mostrarFicha(*ficha);
@@ -238,7 +245,7 @@ void TDMPessoas::ExcluirLancamentoFicha() {
     if (!h.Active() || h.IsEmpty()) return;
     if (!Confirmar("ATENÇÃO!\r\rEsta operação é definitiva.\rConfirma a operação do ítem?", true)) return;
     if (h.FieldByName("NUMLANCTO")->IsNull()) return;
-    TModuloFicha ficha(ServicosFinanceiro().CriarDMFichaPessoa(nullptr));
+    TModuloFicha ficha = moduloFicha(FBancoDados);
     if (!ficha->Localizar("NUMLANCTO", h.FieldByName("NUMLANCTO")->AsString(), 0, false)) return;
     ficha->Excluir();
     ReabrirHistorico();

@@ -163,10 +163,22 @@ TEST_F(Conciliacao, AStatementThatDoesNotReadKeepsTheLists) {
     EXPECT_EQ(dm->cdsExtrato.RecordCount(), 3);
 }
 
-// A mark the database refuses (a typed movement of a closed day) leaves
-// every other mark unwritten.
+// A mark the database refuses leaves every other mark unwritten; a
+// movement of a closed day is marked like any other (its balance stays).
 TEST_F(Conciliacao, WritingIsAllOrNothing) {
-    Executar(*bd, {"insert into CAIXA (CONTA, DATA, SITUACAO) values (21, '2024-01-20', 1)"});
+    Executar(*bd, {"insert into CAIXA (CONTA, DATA, SITUACAO) values (21, '2024-01-20', 1)",
+                   "create exception E_TESTE_CONCILIACAO 'Marca recusada pelo teste'",
+                   "create trigger TESTE_CONCILIACAO for MOVCONTAS before update as begin "
+                   "if (new.HISTORICO = 'DEPOSITO ANTIGO' and new.CREDITO_CONCILIADO = 1) then "
+                   "exception E_TESTE_CONCILIACAO; end"});
+    struct TRemover {
+        db::TIBDatabase& bd;
+        ~TRemover() {
+            Executar(bd, {"execute block as begin if (exists(select 1 from RDB$TRIGGERS where RDB$TRIGGER_NAME = "
+                          "'TESTE_CONCILIACAO')) then execute statement 'drop trigger TESTE_CONCILIACAO'; end",
+                          "drop exception E_TESTE_CONCILIACAO"});
+        }
+    } remover{*bd};
     dm->CarregarMovimentos(teste::kContaBB, false, EncodeDate(2024, 2, 2), 0);
     TOFXReader r;
     r.OFXFile = std::string(QUARV_SOURCE_DIR) + "/business/banking/testdata/extrato_bb.ofx";
@@ -179,10 +191,15 @@ TEST_F(Conciliacao, WritingIsAllOrNothing) {
         dm->GravarConciliacao();
         ADD_FAILURE() << "a closed day written";
     } catch (const rtl::Exception& e) {
-        EXPECT_NE(e.Message().find("Movimento do dia já está fechado!"), std::string::npos) << e.Message();
+        EXPECT_NE(e.Message().find("Marca recusada pelo teste"), std::string::npos) << e.Message();
     }
     EXPECT_EQ(Texto("select count(*) from MOVCONTAS where DEBITO_CONCILIADO = 1"), "0");
     EXPECT_EQ(dm->QtdConciliado(), 4) << "the marks stay on the list";
+    Executar(*bd, {"drop trigger TESTE_CONCILIACAO"});
+    dm->GravarConciliacao();
+    EXPECT_EQ(Texto("select count(*) from MOVCONTAS where CREDITO_CONCILIADO = 1 and HISTORICO = 'DEPOSITO ANTIGO'"),
+              "1")
+        << "the closed day's movement reconciled";
 }
 
 }  // namespace

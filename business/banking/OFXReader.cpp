@@ -247,6 +247,46 @@ bool soAscii(std::string_view s) {
     return true;
 }
 
+// An OFX 2 statement is XML: its tags may stand on one line, values closed
+// by their end tags and escaped. It becomes the one-tag-a-line form the
+// reader scans: a line break before every tag, the entities of the texts
+// read. A statement in the SGML form is left as it is.
+bool FormaXML(std::string_view t) {
+    const size_t ofx = t.find("<OFX>") != std::string_view::npos ? t.find("<OFX>") : t.find("<ofx>");
+    const std::string_view cabecalho = t.substr(0, std::min(ofx, t.size()));
+    if (cabecalho.find("<?OFX") != std::string_view::npos || cabecalho.find("<?xml") != std::string_view::npos)
+        return true;
+    if (ofx == std::string_view::npos) return false;
+    // Another tag on the line of "<OFX>".
+    const size_t fimLinha = t.find('\n', ofx);
+    return t.substr(ofx + 5, fimLinha == std::string_view::npos ? std::string_view::npos : fimLinha - ofx - 5)
+               .find('<') != std::string_view::npos;
+}
+
+std::string LinhasDoXML(std::string_view t) {
+    std::string r;
+    r.reserve(t.size() + t.size() / 8);
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == '<' && !r.empty() && r.back() != '\n') r += '\n';
+        if (c == '&') {
+            // "&lt;" and "&gt;" stay as written: read, they would be tags.
+            static const std::pair<std::string_view, char> entidades[] = {{"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+            bool lida = false;
+            for (const auto& [nome, letra] : entidades)
+                if (t.substr(i, nome.size()) == nome) {
+                    r += letra;
+                    i += nome.size() - 1;
+                    lida = true;
+                    break;
+                }
+            if (lida) continue;
+        }
+        r += c;
+    }
+    return r;
+}
+
 }  // namespace
 
 // The items' texts, one after the other in blocks that never move (a new
@@ -326,6 +366,11 @@ bool TOFXReader::LerTexto(const std::string& Conteudo) {
         convertido = rtl::ToUtf8(Conteudo, rtl::TEncoding::Windows1252);
         texto = &convertido;
     }
+    std::string linhas;
+    if (FormaXML(*texto)) {
+        linhas = LinhasDoXML(*texto);
+        texto = &linhas;
+    }
     auto textos = std::make_shared<TTextosOFX>();
     auto guardar = [&textos](std::string_view v) { return textos->Guardar(v); };
 
@@ -333,6 +378,7 @@ bool TOFXReader::LerTexto(const std::string& Conteudo) {
     bool inicio = false;
     int banco = 0;
     std::string conta, tipoConta;
+    bool contaLida = false;
     rtl::Currency saldoFinal, soma;
     std::vector<TOFXItem> itens;
     itens.reserve(texto->size() / 128 + 1);
@@ -347,6 +393,13 @@ bool TOFXReader::LerTexto(const std::string& Conteudo) {
         if (tags & tBANKID) {
             banco = inteiro(l.valor);
         } else if (tags & tACCTID) {
+            // One account a file: the statements of two would mix their
+            // lines and balances.
+            if (contaLida && conta != l.valor)
+                throw EOFXInvalido(rtl::Format("O arquivo traz extratos de mais de uma conta (%s e %s). Importe o "
+                                               "extrato de uma conta por vez.",
+                                               {conta, std::string(l.valor)}));
+            contaLida = true;
             conta = std::string(l.valor);
         } else if (tags & tACCTTYPE) {
             tipoConta = std::string(l.valor);

@@ -63,6 +63,62 @@ TEST(OFXReader, AStatementWithItsHeaderBalancesAndLines) {
     EXPECT_EQ(r.Quantidade(), 0);
 }
 
+// OFX 2 is XML: the same statement laid out one tag a line, all on one line,
+// or with its values closed and escaped, reads the same.
+TEST(OFXReader, AnXMLStatementInAnyLayout) {
+    const std::string corpo =
+        "<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>0</CODE></STATUS></SONRS></SIGNONMSGSRSV1>"
+        "<BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>BRL</CURDEF><BANKACCTFROM><BANKID>0341</BANKID>"
+        "<ACCTID>1234-5</ACCTID><ACCTTYPE>CHECKING</ACCTTYPE></BANKACCTFROM><BANKTRANLIST>"
+        "<STMTTRN><TRNTYPE>DEBIT</TRNTYPE><DTPOSTED>20240131120000[-3:BRT]</DTPOSTED><TRNAMT>-150.00</TRNAMT>"
+        "<FITID>A1</FITID><MEMO>PAG &amp; CIA</MEMO></STMTTRN>"
+        "<STMTTRN><TRNTYPE>CREDIT</TRNTYPE><DTPOSTED>20240201</DTPOSTED><TRNAMT>200.00</TRNAMT>"
+        "<FITID>A2</FITID><CHECKNUM>77</CHECKNUM></STMTTRN></BANKTRANLIST>"
+        "<LEDGERBAL><BALAMT>1000.00</BALAMT><DTASOF>20240201</DTASOF></LEDGERBAL></STMTRS></STMTTRNRS>"
+        "</BANKMSGSRSV1></OFX>";
+    std::string linhas = corpo;
+    for (size_t i = linhas.find("><"); i != std::string::npos; i = linhas.find("><", i + 2)) linhas.insert(i + 1, "\n");
+    const std::string cabecalho = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?OFX OFXHEADER=\"200\" VERSION=\"220\"?>\n";
+    for (const std::string& texto : {cabecalho + corpo, cabecalho + linhas, corpo}) {
+        SCOPED_TRACE(texto.substr(0, 60));
+        TOFXReader r;
+        ASSERT_TRUE(r.LerTexto(texto));
+        EXPECT_EQ(r.Banco, 341);
+        EXPECT_EQ(r.Conta, "1234-5");
+        ASSERT_EQ(r.Quantidade(), 2);
+        EXPECT_EQ(r.Item(0).Valor, teste::Reais("-150,00"));
+        EXPECT_EQ(r.Item(0).Historico, "PAG & CIA");
+        EXPECT_EQ(r.Item(0).Data, EncodeDate(2024, 1, 31));
+        EXPECT_EQ(r.Item(1).Documento, "77");
+        EXPECT_EQ(r.SaldoFinal, teste::Reais("1000,00"));
+        EXPECT_EQ(r.SaldoInicial, teste::Reais("950,00"));
+    }
+}
+
+// The statements of two accounts in one file are refused, in either form,
+// and the reader keeps what it held.
+TEST(OFXReader, AFileOfTwoAccountsIsRefused) {
+    TOFXReader r;
+    ASSERT_TRUE(r.LerTexto(extrato(transacao("-10.00"))));
+    const std::string segunda = "<STMTRS>\n<BANKACCTFROM>\n<BANKID>104\n<ACCTID>000999999\n</BANKACCTFROM>\n"
+                                "<BANKTRANLIST>\n" + transacao("-20.00") + "</BANKTRANLIST>\n</STMTRS>\n";
+    std::string duas = extrato(transacao("-10.00"));
+    duas.insert(duas.find("</OFX>"), segunda);
+    std::string xml = duas;
+    for (size_t i = xml.find('\n'); i != std::string::npos; i = xml.find('\n', i)) xml.erase(i, 1);
+    for (const std::string& texto : {duas, "<?OFX OFXHEADER=\"200\"?>" + xml.substr(xml.find("<OFX>"))}) {
+        try {
+            r.LerTexto(texto);
+            ADD_FAILURE() << "two accounts read as one";
+        } catch (const EOFXInvalido& e) {
+            EXPECT_NE(std::string(e.what()).find("mais de uma conta (000123456 e 000999999)"), std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(r.Quantidade(), 1);
+        EXPECT_EQ(r.Conta, "000123456");
+    }
+}
+
 TEST(OFXReader, FilesThatAreNoStatement) {
     TOFXReader r;
     r.OFXFile = kDados + "nao-existe.ofx";

@@ -85,6 +85,8 @@ double IndiceParticipacaoCIAP(Currency Parte, Currency Total) {
     return static_cast<double>(indiceBruto(Parte, Total)) / Currency::Scale;
 }
 
+Currency ApropriacaoCIAP(Currency Valor, double Indice) { return apropriar(Valor, Indice); }
+
 void TDMApuracaoICMS::criarCIAP() {
     TField* f;
     // ---- Summary ----

@@ -148,6 +148,9 @@ TValoresAlteracaoTributacao CalcularAlteracaoTributacao(rtl::TDateTime DataInici
 // The participation index: the share of Parte in Total truncated to 4
 // decimals (0 when Total is not positive).
 double IndiceParticipacaoCIAP(rtl::Currency Parte, rtl::Currency Total);
+// The ICMS an instalment appropriates at the index: Valor × Indice to the
+// cent, halves upwards.
+rtl::Currency ApropriacaoCIAP(rtl::Currency Valor, double Indice);
 // The CIAP movement types: value and the list's text.
 const std::vector<std::pair<std::string, std::string>>& TiposMovimentacaoCIAP();
 

@@ -603,15 +603,79 @@ TEST_F(ArquivosFiscais, SintegraOfJanuaryFromTheMenu) {
     ASSERT_EQ(r10.size(), 1u);
     EXPECT_EQ(r10[0].substr(0, 16), "1012345678000195");
     EXPECT_EQ(r10[0].substr(107), "2025010120250131332");
-    // The purchases, the electricity bill, the NF-e, the NFC-e and the consumer
-    // note, and the bought CT-e's item; the coupons and CT-e have no records
-    // of their own in this file.
-    EXPECT_EQ(Registros(bytes, "50").size(), 6u) << bytes;
-    EXPECT_EQ(Registros(bytes, "54").size(), 13u) << bytes;
-    EXPECT_EQ(Registros(bytes, "75").size(), 5u) << bytes;
+    // The lines of a type whose positions (from 1) hold the texts.
+    auto com = [&](const char* tipo, std::vector<std::pair<size_t, std::string>> campos) {
+        std::vector<std::string> r;
+        for (const std::string& l : Registros(bytes, tipo)) {
+            bool todos = true;
+            for (const auto& [inicio, texto] : campos) todos = todos && l.compare(inicio - 1, texto.size(), texto) == 0;
+            if (todos) r.push_back(l);
+        }
+        return r;
+    };
+    const std::string fornecedor = "77889900000166";
+    // The supplier's NF-e 3101 and 3102: their records 50 (model 55) beside
+    // their records 54.
+    for (const char* numero : {"003101", "003102"}) {
+        SCOPED_TRACE(numero);
+        EXPECT_EQ(com("50", {{3, fornecedor}, {41, "55"}, {46, numero}}).size(), 1u) << bytes;
+        EXPECT_EQ(com("54", {{3, fornecedor}, {17, "55"}, {22, numero}}).size(), 2u) << bytes;
+    }
+    // The bought CT-e 4501: a record 70 and no record 54 or 50.
+    const auto r70 = com("70", {{3, fornecedor}, {41, "57"}, {46, "004501"}});
+    ASSERT_EQ(r70.size(), 1u) << bytes;
+    EXPECT_EQ(r70[0].substr(51, 4), "2353");
+    EXPECT_EQ(r70[0].substr(55, 13), "0000000012000") << "its value";
+    EXPECT_EQ(r70[0].substr(124, 2), "2N") << "FOB, a regular document";
+    EXPECT_TRUE(com("54", {{3, fornecedor}, {17, "57"}}).empty());
+    EXPECT_TRUE(com("50", {{3, fornecedor}, {41, "57"}}).empty());
+    // The electricity bill: its record 50, no items of goods.
+    EXPECT_EQ(com("50", {{41, "06"}, {46, "088001"}}).size(), 1u);
+    EXPECT_TRUE(com("54", {{17, "06"}}).empty());
+    // Record 75 with the product's NCM.
+    const auto r75 = com("75", {{19, "1001          "}});
+    ASSERT_EQ(r75.size(), 1u);
+    EXPECT_EQ(r75[0].substr(32, 8), "10063021");
     EXPECT_EQ(Registros(bytes, "90").size(), 1u) << bytes;
-    // Every 54 before the first 75.
-    EXPECT_LT(bytes.rfind("\r\n54"), bytes.find("\r\n75"));
+    // By ascending type: every 54 before the 70, the 70 before the first 75.
+    EXPECT_LT(bytes.rfind("\r\n54"), bytes.find("\r\n70"));
+    EXPECT_LT(bytes.rfind("\r\n70"), bytes.find("\r\n75"));
+
+    // The checker refuses a copy spoiled against each of its rules between
+    // records.
+    auto trocar = [&](const std::string& linha, const std::string& nova) {
+        std::string t = bytes;
+        const size_t p = t.find(linha + "\r\n");
+        EXPECT_NE(p, std::string::npos);
+        t.replace(p, linha.size() + 2, nova.empty() ? std::string() : nova + "\r\n");
+        return t;
+    };
+    auto posto = [](std::string l, size_t inicio, const std::string& texto) { return l.replace(inicio - 1, texto.size(), texto); };
+    const std::string r50 = com("50", {{3, fornecedor}, {41, "55"}, {46, "003101"}})[0];
+    const std::string r54 = com("54", {{3, fornecedor}, {17, "55"}, {22, "003101"}})[0];
+    const std::string r90 = Registros(bytes, "90")[0];
+    const struct {
+        const char* regra;
+        std::string texto;
+        const char* erro;
+    } estragados[] = {
+        {"a 54 without its 50", trocar(r50, ""), "registro 54 sem o registro 50 do documento"},
+        {"a 54 of a CFOP its 50 lacks", trocar(r54, posto(r54, 28, "1949")), "registro 54 de CFOP 1949"},
+        {"the CT-e as an item", trocar(r70[0], posto(posto(posto(r54, 17, "57"), 22, "004501"), 28, "2353")),
+         "registro 54 de modelo '57'"},
+        {"a model 57 in record 50", trocar(r50, posto(r50, 41, "57")), "registro 50 de modelo '57'"},
+        {"a 75 without its NCM", trocar(r75[0], posto(r75[0], 33, "        ")), "registro 75 sem o código NCM"},
+        {"a product without its 75", trocar(r75[0], ""), "produto '1001' do registro 54 sem o seu registro 75"},
+        {"a type 90 total that is not the file's", trocar(r90, posto(r90, 33, "00000099")), "registro 90: totais"},
+    };
+    for (const auto& e : estragados) {
+        SCOPED_TRACE(e.regra);
+        const std::string copia = pasta + "/estragado.txt";
+        rtl::WriteFileBytes(copia, e.texto);
+        const std::string falhas = teste::VerificarSintegra(copia, codigo);
+        EXPECT_NE(codigo, 0);
+        EXPECT_NE(falhas.find(e.erro), std::string::npos) << falhas;
+    }
 }
 
 TEST_F(ArquivosFiscais, SintegraStopsBeforeTheFileOnAValueThatDoesNotFit) {
@@ -696,6 +760,9 @@ TEST_F(ArquivosFiscais, SintegraOfAMonthWithoutDocuments) {
     dm.NomeArquivo = pasta + "/SINTEGRA_12345678000195_032025.txt";
     dm.Gerar();
     const std::string bytes = rtl::ReadFileBytes(dm.NomeArquivo);
+    int codigo = 0;
+    const std::string saida = teste::VerificarSintegra(dm.NomeArquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
     const auto r90 = Registros(bytes, "90");
     ASSERT_EQ(r90.size(), 1u);
     EXPECT_EQ(r90[0].substr(30, 10), "9900000003");

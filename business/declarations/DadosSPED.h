@@ -290,6 +290,12 @@ public:
     void GerarRegistro1010(spedfiscal::TDeclaracaoSPED& Declaracao);
     void GerarRegistros1100(spedfiscal::TDeclaracaoSPED& Declaracao);
     void GerarRegistro1601(spedfiscal::TDeclaracaoSPED& Declaracao);
+    // The 1601 lines of the period (none while the option is off).
+    struct TLinha1601 {
+        std::string Pagador, Intermediador;
+        rtl::Currency ICMS, ISS, Outros;
+    };
+    std::vector<TLinha1601> LinhasRegistro1601();
     // 1 when an export declaration has its endorsement in the period.
     int HaDeclaracoesExportacao();
 

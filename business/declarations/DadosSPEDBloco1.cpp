@@ -24,7 +24,8 @@ void TDMSPED::GerarRegistro1010(TDeclaracaoSPED& Declaracao) {
     r.SetUsinas_1390("N");
     r.SetIndVA_1400("N");
     r.SetEnergiaEletrica_1500("N");
-    r.SetCartao_1600(FGerarRegistro1601 ? "S" : "N");
+    // Each flag says whether its registers follow in the file.
+    r.SetCartao_1600(!LinhasRegistro1601().empty() ? "S" : "N");
     r.SetFormularios_1700("N");
     r.SetTransporteAereo_1800("N");
     r.SetGIAF1("N");
@@ -95,8 +96,9 @@ void TDMSPED::GerarRegistros1100(TDeclaracaoSPED& Declaracao) {
     q->Close();
 }
 
-void TDMSPED::GerarRegistro1601(TDeclaracaoSPED& Declaracao) {
-    if (!FGerarRegistro1601) return;
+std::vector<TDMSPED::TLinha1601> TDMSPED::LinhasRegistro1601() {
+    std::vector<TLinha1601> linhas;
+    if (!FGerarRegistro1601) return linhas;
     auto q = Consulta(sped::SQLRegistro1601());
     q->ParamByName("DATA_INICIAL")->SetAsDate(FDataInicial);
     q->ParamByName("DATA_FINAL")->SetAsDate(FDataFinal);
@@ -106,15 +108,23 @@ void TDMSPED::GerarRegistro1601(TDeclaracaoSPED& Declaracao) {
                        icms = RoundCurrHalfUp(sped::Moeda(*q, "VALOR_PARCELA_ICMS"), 2),
                        iss = RoundCurrHalfUp(sped::Moeda(*q, "VALOR_PARCELA_ISS"), 2);
         if (total == Currency()) continue;
-        auto r = Declaracao.Registro1601();
-        r.SetCodPagador(sped::TextoAparado(*q, "CODIGO_IP"));
-        r.SetCodIntermediador(sped::TextoAparado(*q, "CODIGO_IT"));
-        r.SetTotalICMS(icms);
-        r.SetTotalISS(iss);
-        r.SetTotalOutros(total - icms - iss);
-        r.Gravar();
+        linhas.push_back({sped::TextoAparado(*q, "CODIGO_IP"), sped::TextoAparado(*q, "CODIGO_IT"), icms, iss,
+                          total - icms - iss});
     }
     q->Close();
+    return linhas;
+}
+
+void TDMSPED::GerarRegistro1601(TDeclaracaoSPED& Declaracao) {
+    for (const TLinha1601& l : LinhasRegistro1601()) {
+        auto r = Declaracao.Registro1601();
+        r.SetCodPagador(l.Pagador);
+        r.SetCodIntermediador(l.Intermediador);
+        r.SetTotalICMS(l.ICMS);
+        r.SetTotalISS(l.ISS);
+        r.SetTotalOutros(l.Outros);
+        r.Gravar();
+    }
 }
 
 }  // namespace quarv

@@ -38,6 +38,26 @@ struct TItemCompra {
         COFINS;
 };
 
+// A document's stored ICMS and IPI totals against the sums of its items (the
+// C190 rows): the differences, "" when they agree.
+struct TTotaisICMS {
+    Currency BaseICMS, ICMS, BaseST, ST, IPI;
+};
+std::string DiferencasTotais(const TTotaisICMS& Gravados, const TTotaisICMS& Itens) {
+    std::string r;
+    auto comparar = [&](const char* nome, Currency g, Currency i) {
+        if (RoundCurrHalfUp(g, 2) == RoundCurrHalfUp(i, 2)) return;
+        r += (r.empty() ? "" : "; ") + std::string(nome) + " " + FormatCurr("#,##0.00", g) + " na nota, " +
+             FormatCurr("#,##0.00", i) + " nos itens";
+    };
+    comparar("base do ICMS", Gravados.BaseICMS, Itens.BaseICMS);
+    comparar("ICMS", Gravados.ICMS, Itens.ICMS);
+    comparar("base do ICMS ST", Gravados.BaseST, Itens.BaseST);
+    comparar("ICMS ST", Gravados.ST, Itens.ST);
+    comparar("IPI", Gravados.IPI, Itens.IPI);
+    return r;
+}
+
 }  // namespace
 
 TRegistroAnalitico& TDMSPED::EntradaAnalitica(const std::string& CST, int CFOP, double Aliquota) {
@@ -199,6 +219,28 @@ void TDMSPED::GerarRegistrosC100Compras(TDeclaracaoSPED& Declaracao) {
         const bool desonNaNota = Sim(c, "AD_DESON_ICMS_TNOTA");
         auto se = [&](const char* flag, const char* campo) { return Sim(c, flag) ? Moeda(c, campo) : Currency(); };
         const Currency totalNota = TotalNotaCompra(c);
+
+        // C100's totals are those of its C190 rows: stored totals that differ
+        // from the items (edited on the entry's fiscal page) stop the file.
+        if (!cancelada) {
+            TTotaisICMS itensDoc;
+            for (const TItemCompra& i : doc) {
+                itensDoc.BaseICMS += i.BaseICMS;
+                itensDoc.ICMS += i.ICMS;
+                itensDoc.BaseST += i.BaseST;
+                itensDoc.ST += i.ST;
+                itensDoc.IPI += i.IPI;
+            }
+            const std::string diferencas = DiferencasTotais(
+                {Moeda(c, "R50_BASECALC_ICMS"), Moeda(c, "R50_VALOR_ICMS"), Moeda(c, "R50_BASECALC_ICMS_ST"),
+                 Moeda(c, "R50_VALOR_ICMS_ST"), Moeda(c, "R50_VALOR_IPI")},
+                itensDoc);
+            if (!diferencas.empty())
+                throw Exception(Format("Os totais da nota fiscal %s (modelo %s, série %s) da entrada %d não conferem "
+                                       "com os seus itens: %s.\r\rCorrija os dados fiscais da entrada e gere o "
+                                       "arquivo novamente.",
+                                       {Trim(Texto(c, "NOTAFISCAL")), modelo, serie, numero, diferencas}));
+        }
 
         auto r = Declaracao.RegistroC100();
 

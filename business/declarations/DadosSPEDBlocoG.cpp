@@ -1,5 +1,9 @@
 // Block G of the SPED Fiscal file: the CIAP of the period's ICMS assessment
-// copied as it was stored (G110, G125, G126, G130, G140).
+// (G110, G125, G126, G130, G140). The indexes and appropriated amounts are
+// computed from the exits and instalments, so that G110 always agrees with
+// its G125 and G126: index = taxed exits ÷ total exits, appropriated ICMS =
+// instalments × index, other credits = the sum of the G126 appropriated.
+#include "business/declarations/ApuracaoICMSDados.h"
 #include "business/declarations/DadosSPED.h"
 #include "business/declarations/DeclaracaoSPED.h"
 #include "business/declarations/SelecoesSPED.h"
@@ -41,9 +45,16 @@ std::string ChaveDocumentoCIAP(db::TIBSQL& q) {
            sped::TextoAparado(q, "SERIE") + ";" + sped::TextoAparado(q, "NUMERO");
 }
 
-double Indice(db::TIBSQL& q) {
-    db::TField* f = q.FieldByName("INDICE");
-    return f->IsNull() ? 0.0 : SimpleRoundTo(f->AsFloat(), -4);
+constexpr const char* sqlOutrosCreditosDaApuracao =
+    "select VALOR_PARCELA, VALOR_SAIDAS_OC, VALOR_TOTAL_SAIDAS from MOVIMENTACAO_CIAP_OC where ID = :ID";
+
+// The index of the taxed exits in the total of a row, and what its instalment
+// appropriates at it.
+double Indice(db::TIBSQL& q, const char* Tributadas) {
+    return IndiceParticipacaoCIAP(sped::Moeda(q, Tributadas), sped::Moeda(q, "VALOR_TOTAL_SAIDAS"));
+}
+Currency Apropriado(db::TIBSQL& q, const char* Tributadas, const char* Parcela) {
+    return ApropriacaoCIAP(sped::Moeda(q, Parcela), Indice(q, Tributadas));
 }
 
 }  // namespace
@@ -56,8 +67,13 @@ void TDMSPED::GerarRegistrosG100(TDeclaracaoSPED& Declaracao) {
     auto qm = Consulta(sqlMovimentos);
     auto qo = Consulta(sqlOutrosCreditos);
     auto qd = Consulta(sqlDocumentos);
+    auto qt = Consulta(sqlOutrosCreditosDaApuracao);
     for (q->ExecQuery(); !q->Eof(); q->Next()) {
         const int id = q->FieldByName("ID")->AsInteger();
+        Currency outros;
+        qt->ParamByName("ID")->SetAsInteger(id);
+        for (qt->ExecQuery(); !qt->Eof(); qt->Next()) outros += Apropriado(*qt, "VALOR_SAIDAS_OC", "VALOR_PARCELA");
+        qt->Close();
         auto g110 = Declaracao.RegistroG110();
         g110.SetTipo("G110");
         g110.SetDataInicial(FDataInicial);
@@ -66,9 +82,9 @@ void TDMSPED::GerarRegistrosG100(TDeclaracaoSPED& Declaracao) {
         g110.SetSomatorioParcelas(sped::Moeda(*q, "VALOR_PARCELAS"));
         g110.SetValorTributadoExportacao(sped::Moeda(*q, "VALOR_SAIDAS_TRIBEXP"));
         g110.SetValorTotal(sped::Moeda(*q, "VALOR_TOTAL_SAIDAS"));
-        g110.SetIndiceParticipacao(Indice(*q));
-        g110.SetValorICMS(sped::Moeda(*q, "VALOR_ICMS"));
-        g110.SetOutrosCreditos(sped::Moeda(*q, "OUTROS_CREDITOS"));
+        g110.SetIndiceParticipacao(Indice(*q, "VALOR_SAIDAS_TRIBEXP"));
+        g110.SetValorICMS(Apropriado(*q, "VALOR_SAIDAS_TRIBEXP", "VALOR_PARCELAS"));
+        g110.SetOutrosCreditos(outros);
         g110.Gravar();
         qm->ParamByName("ID")->SetAsInteger(id);
         for (qm->ExecQuery(); !qm->Eof(); qm->Next()) {
@@ -103,8 +119,8 @@ void TDMSPED::GerarRegistrosG100(TDeclaracaoSPED& Declaracao) {
                 g126.SetValorPassivel(sped::Moeda(*qo, "VALOR_PARCELA"));
                 g126.SetValorTributadoExportacao(sped::Moeda(*qo, "VALOR_SAIDAS_OC"));
                 g126.SetValorTotal(sped::Moeda(*qo, "VALOR_TOTAL_SAIDAS"));
-                g126.SetIndiceParticipacao(Indice(*qo));
-                g126.SetValorApropriado(sped::Moeda(*qo, "VALOR_ICMS"));
+                g126.SetIndiceParticipacao(Indice(*qo, "VALOR_SAIDAS_OC"));
+                g126.SetValorApropriado(Apropriado(*qo, "VALOR_SAIDAS_OC", "VALOR_PARCELA"));
                 g126.Gravar();
             }
             qo->Close();

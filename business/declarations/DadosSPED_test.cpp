@@ -52,6 +52,12 @@ protected:
     }
     void TearDown() override {
         dm.reset();
+        // Every file a test leaves goes through the checker.
+        if (!arquivo.empty() && rtl::FileExists(arquivo)) {
+            int codigo = 0;
+            const std::string saida = teste::VerificarSPED(arquivo, codigo);
+            EXPECT_EQ(codigo, 0) << rtl::ExtractFileName(arquivo) << "\n" << saida;
+        }
         rtl::DeleteTree(pasta);
         ::unsetenv("QUARV_USER_DATA_DIR");
         ui::UiTest::TearDown();
@@ -110,6 +116,8 @@ TEST_F(GeracaoSPED, TheFixtureMonthGivesAFileTheCheckerAccepts) {
     rtl::WriteFileBytes(pasta + "/errado.txt", guia);
     const std::string guiaQueixa = verificar(pasta + "/errado.txt", codigo);
     EXPECT_NE(guiaQueixa.find("C190 VL_ICMS 349 mas os C170 somam 348.00"), std::string::npos) << guiaQueixa;
+    EXPECT_NE(guiaQueixa.find("C100 000003101: VL_ICMS 348 mas os C190 somam 349.00"), std::string::npos)
+        << guiaQueixa;
     EXPECT_NE(guiaQueixa.find("C100 usa participante '" + std::to_string(mes.Fornecedor) + "'"), std::string::npos)
         << guiaQueixa;
     // E110: the issued notes', consumer note's, reduced coupons' and issued
@@ -532,10 +540,15 @@ void GravarCompra(db::TIBDatabase& bd, int fornecedor, const TCompraCaso& c, con
         sql.push_back("insert into SINTEGRA_R54 (ID_R54, ID_R50M, CFOP, ALIQUOTA, VALOR_TOTAL, BASECALC_ICMS, "
                       "VALOR_ICMS) values (" + r54 + ", " + n + ", " + std::to_string(i.CFOP) + ", " +
                       rtl::NumberToText(i.Aliquota) + ", " + i.Valor + ", " + i.Base + ", " + i.ICMS + ")");
-        sql.push_back("insert into SINTEGRA_R50D (ID_R50M, CFOP, ALIQUOTA, VALOR_TOTAL, BASECALC_ICMS, VALOR_ICMS) "
-                      "values (" + n + ", " + std::to_string(i.CFOP) + ", " + rtl::NumberToText(i.Aliquota) + ", " +
-                      i.Valor + ", " + i.Base + ", " + i.ICMS + ") matching (ID_R50M, CFOP, ALIQUOTA)");
-        sql.back().replace(0, 6, "update or insert");
+        // The fiscal line of the CFOP and rate sums its items.
+        sql.push_back("merge into SINTEGRA_R50D D using (select " + n + " ID_R50M, " + std::to_string(i.CFOP) +
+                      " CFOP, " + rtl::NumberToText(i.Aliquota) + " ALIQUOTA, " + i.Valor + " VALOR_TOTAL, " + i.Base +
+                      " BASECALC_ICMS, " + i.ICMS + " VALOR_ICMS from RDB$DATABASE) N on D.ID_R50M = N.ID_R50M and "
+                      "D.CFOP = N.CFOP and D.ALIQUOTA = N.ALIQUOTA when matched then update set D.VALOR_TOTAL = "
+                      "D.VALOR_TOTAL + N.VALOR_TOTAL, D.BASECALC_ICMS = D.BASECALC_ICMS + N.BASECALC_ICMS, "
+                      "D.VALOR_ICMS = D.VALOR_ICMS + N.VALOR_ICMS when not matched then insert (ID_R50M, CFOP, "
+                      "ALIQUOTA, VALOR_TOTAL, BASECALC_ICMS, VALOR_ICMS) values (N.ID_R50M, N.CFOP, N.ALIQUOTA, "
+                      "N.VALOR_TOTAL, N.BASECALC_ICMS, N.VALOR_ICMS)");
         sql.push_back("insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, "
                       "VALORTOTAL, CFOP, CST_ICMS, ICMS, ID_R54) values (" + n + ", " + std::to_string(item) + ", '" +
                       i.Produto + "', 1, '" + i.Unidade + "', " + rtl::NumberToText(i.Fator) + ", " + i.Valor + ", " +
@@ -544,6 +557,19 @@ void GravarCompra(db::TIBDatabase& bd, int fornecedor, const TCompraCaso& c, con
     }
     Executar(bd, sql);
 }
+
+// The purchases of a case's numbers, removed before the case and after it.
+struct TComprasDoCaso {
+    db::TIBDatabase& bd;
+    int de, ate;
+    TComprasDoCaso(db::TIBDatabase& b, int d, int a) : bd(b), de(d), ate(a) { Apagar(); }
+    ~TComprasDoCaso() { Apagar(); }
+    void Apagar() const {
+        const std::string faixa = " between " + std::to_string(de) + " and " + std::to_string(ate);
+        Executar(bd, {"delete from ITCOMPRA where NUMPEDIDO" + faixa, "delete from COMPRAS where NUMPEDIDO" + faixa,
+                      "delete from SINTEGRA_R50M where ID_R50M" + faixa});
+    }
+};
 
 std::vector<std::string> GrupoC100(const std::string& arquivo, int numero) {
     std::vector<std::string> grupo;
@@ -585,16 +611,7 @@ TEST_F(GeracaoSPED, TheReceivedDocumentsFollowTheirRules) {
          {"", "", "", "", "", "|C190|000|2102|18|100|100|18|0|0|0|0||", "|C190|020|2102|12|1000|600|72|0|0|400|0||",
           "|C190|000|1605|0|10|0|4|0|0|0|0||"}},
     };
-    auto limpar = [&] {
-        Executar(bd, {"delete from ITCOMPRA where NUMPEDIDO between 9101 and 9105",
-                      "delete from COMPRAS where NUMPEDIDO between 9101 and 9105",
-                      "delete from SINTEGRA_R50M where ID_R50M between 9101 and 9105"});
-    };
-    struct TLimpar {
-        std::function<void()> f;
-        ~TLimpar() { f(); }
-    } limpeza{limpar};
-    limpar();
+    const TComprasDoCaso limpeza{bd, 9101, 9105};
     for (const auto& c : casos) GravarCompra(bd, mes.Fornecedor, c);
     Periodo(2025, 3, mes.CNPJ);
     ASSERT_TRUE(dm->GerarArquivo());
@@ -630,6 +647,44 @@ TEST_F(GeracaoSPED, TheReceivedDocumentsFollowTheirRules) {
     const auto perfilC = GrupoC100(rtl::ReadFileBytes(arquivo), 9104);
     EXPECT_EQ(perfilC.size(), 2u);
     EXPECT_EQ(perfilC.back(), "|C190|000|2102|12|100|100|12|0|0|0|0||");
+}
+
+// C100's ICMS totals are its C190 rows' sums: two items of one CFOP and rate
+// give one fiscal line of both; a stored total edited away from the items
+// stops the file, naming the note. 1010 says "S" only for the groups the file
+// holds: the card option on, in a month without card receipts, gives "N".
+TEST_F(GeracaoSPED, C100AgreesWithItsC190AndBlock1SaysWhatFollows) {
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const TComprasDoCaso limpeza{bd, 9106, 9106};
+    GravarCompra(bd, mes.Fornecedor, {"", 9106, 0, nullptr, "1", "S", "0", "0",
+                                      {{"000", 2102, 12, "120", "120", "14.4"}, {"000", 2102, 12, "10", "10", "1.2"}},
+                                      {}});
+    Periodo(2025, 3, mes.CNPJ);
+    dm->SetGerarRegistro1601(true);
+    ASSERT_TRUE(dm->GerarArquivo());
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    int codigo = 0;
+    const std::string saida = teste::VerificarSPED(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    const auto grupo = GrupoC100(bytes, 9106);
+    ASSERT_GE(grupo.size(), 4u);
+    EXPECT_NE(grupo[0].find("|130|0|0|0|0|130|15,6|0|0|"), std::string::npos) << grupo[0];
+    EXPECT_EQ(grupo.back(), "|C190|000|2102|12|130|130|15,6|0|0|0|0||");
+    EXPECT_NE(bytes.find("\r\n|1010|N|N|N|N|N|N|N|N|N|N|N|N|N|\r\n"), std::string::npos);
+    EXPECT_EQ(bytes.find("|1601|"), std::string::npos);
+
+    Executar(bd, {"update SINTEGRA_R50D set BASECALC_ICMS = 10, VALOR_ICMS = 1.2 where ID_R50M = 9106"});
+    rtl::DeleteFile(arquivo);
+    try {
+        dm->GerarArquivo();
+        ADD_FAILURE() << "no error";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Os totais da nota fiscal 9106 (modelo 55, série 1) da entrada 9106 não conferem com "
+                               "os seus itens: base do ICMS 10,00 na nota, 130,00 nos itens; ICMS 1,20 na nota, "
+                               "15,60 nos itens.\r\rCorrija os dados fiscais da entrada e gere o arquivo novamente.");
+    }
+    EXPECT_FALSE(rtl::FileExists(arquivo));
 }
 
 // The documents an issued note refers to by key: an own note and a booked
@@ -706,11 +761,13 @@ TEST_F(GeracaoSPED, AnIssuedReversalIsACreditAndAPaperNoteGivesItsBill) {
     const TResultadoApuracaoICMS debitosApuracao = CalcularDebitosICMS(taOperacoesProprias, "", inicio, fim, &bd),
                                  creditosApuracao = CalcularCreditosICMS(taOperacoesProprias, "", inicio, fim, &bd);
 
-    auto nota = [](int id, const char* modelo, int pagamento) {
+    // A note's ICMS totals are its items' (the one item below: base 100).
+    auto nota = [](int id, const char* modelo, int pagamento, const char* icms) {
         return rtl::Format("insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SERIE, SITUACAO, TIPO, MODELO, "
-                           "DATAEMISSAO, TIPO_PAGAMENTO, FATURA_NUMERO, VALOR_TOTAL_NOTA, VALOR_TOTAL_PRODUTOS) values "
-                           "(%d, %d, '1', 0, 'S', '%s', '2025-03-14', %d, 'FAT-%d', 100, 100)",
-                           {id, id, modelo, pagamento, id});
+                           "DATAEMISSAO, TIPO_PAGAMENTO, FATURA_NUMERO, VALOR_TOTAL_NOTA, VALOR_TOTAL_PRODUTOS, "
+                           "BASECALC_ICMS, VALOR_ICMS) values (%d, %d, '1', 0, 'S', '%s', '2025-03-14', %d, 'FAT-%d', "
+                           "100, 100, 100, %s)",
+                           {id, id, modelo, pagamento, id, icms});
     };
     auto item = [](int id, int cfop, const char* icms) {
         return rtl::Format("insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, QUANTIDADE, UNIDADE, "
@@ -718,7 +775,8 @@ TEST_F(GeracaoSPED, AnIssuedReversalIsACreditAndAPaperNoteGivesItsBill) {
                            "'UN', 100, %d, '090', 100, 7, %s)",
                            {id, cfop, icms});
     };
-    Executar(bd, {nota(990031, "55", 0), item(990031, 5605, "7"), nota(990032, "01", 1), item(990032, 5102, "0"),
+    Executar(bd, {nota(990031, "55", 0, "7"), item(990031, 5605, "7"), nota(990032, "01", 1, "0"),
+                  item(990032, 5102, "0"),
                   "insert into PARCELAS_NOTAFISCAL (ID_NOTAFISCAL, NUM_PARCELA, DATA_VENCTO, VALOR) values "
                   "(990032, 1, '2025-04-14', 60)",
                   "insert into PARCELAS_NOTAFISCAL (ID_NOTAFISCAL, NUM_PARCELA, DATA_VENCTO, VALOR) values "
@@ -928,7 +986,7 @@ TEST_F(GeracaoSPED, FebruaryGivesTheInventoryTheCIAPTheProductionAndTheElectroni
         "insert into APURACAO_ICMS (ID, DATA_INICIAL, DATA_FINAL, TIPO_APURACAO, UF) values (9501, '2025-02-01', "
         "'2025-02-28', 0, 'DF')",
         "insert into APURACAO_CIAP (ID, SALDO_ANTERIOR, VALOR_PARCELAS, VALOR_SAIDAS_TRIBEXP, VALOR_TOTAL_SAIDAS, INDICE, "
-        "VALOR_ICMS, OUTROS_CREDITOS) values (9501, 480, 10, 900, 1000, 0.123456, 1.23, 0)",
+        "VALOR_ICMS, OUTROS_CREDITOS) values (9501, 480, 10, 900, 1000, 0.9, 9, 9)",
         "insert into MOVIMENTACAO_CIAP (ID, CODIGO_BEM, DATA, TIPO, VALOR_ICMS_OP, VALOR_ICMS_ST, VALOR_ICMS_FRETE, "
         "VALOR_ICMS_DIFERENCIAL, NUM_PARCELA, VALOR_PARCELA) values (9501, '1004', '2025-02-10', 'IM', 480, 0, 0, 0, 1, "
         "10)",
@@ -975,7 +1033,8 @@ TEST_F(GeracaoSPED, FebruaryGivesTheInventoryTheCIAPTheProductionAndTheElectroni
         {"the joint production, still open", "|K290|21022025||OP-3|"},
         {"its product (not finished in the month)", "|K291|1004|0|"},
         {"its input", "|K292|1002|3|"},
-        {"the CIAP totals, index to 4 decimals", "|G110|01022025|28022025|480|10|900|1000|0,1235|1,23|0|"},
+        {"the CIAP totals: index 900 / 1000, appropriated 10 × 0.9, its other credit",
+         "|G110|01022025|28022025|480|10|900|1000|0,9|9|9|"},
         {"the asset movement", "|G125|BEM-1004|10022025|IM|480|0|0|0|001|10|"},
         {"its other credit", "|G126|01022025|28022025|1|10|900|1000|0,9|9|"},
         {"its document", "|G130|1|" + fornecedor + "|55|1|000003101|" + chave + "|10022025||"},
@@ -984,6 +1043,18 @@ TEST_F(GeracaoSPED, FebruaryGivesTheInventoryTheCIAPTheProductionAndTheElectroni
         {"the card receipts", "|1601|9502||0|0|250|"},
     };
     for (const auto& [nome, linha] : linhas) EXPECT_NE(bytes.find("\r\n" + linha), std::string::npos) << nome;
+    // The checker refuses a G110 that does not follow from its G125 and G126.
+    {
+        std::string errado = bytes;
+        const std::string g110 = "|G110|01022025|28022025|480|10|900|1000|0,9|9|9|";
+        errado.replace(errado.find(g110), g110.size(), "|G110|01022025|28022025|480|10|900|1000|0,1235|1,23|0|");
+        rtl::WriteFileBytes(pasta + "/errado.txt", errado);
+        const std::string queixa = teste::VerificarSPED(pasta + "/errado.txt", codigo);
+        for (const char* q : {"G110 IND_PER_SAI 0,1235 mas 900 / 1000 dá 0.9000",
+                              "G110 SOM_ICMS_OC 0 mas os G126 somam 9.00"})
+            EXPECT_NE(queixa.find(q), std::string::npos) << q << "\n" << queixa;
+        rtl::DeleteFile(pasta + "/errado.txt");
+    }
     EXPECT_NE(bytes.find("\r\n|K200|28022025|"), std::string::npos);
     EXPECT_NE(bytes.find("|0150|9502|CREDENCIADORA DE CARTOES SA|"), std::string::npos) << "1601 names a participant";
     // The H005 totals only the items it lists.

@@ -20,6 +20,13 @@ namespace quarv {
 
 namespace {
 
+// The models of the layout's records: 50 (the notes of goods, energy and
+// communication, the NF-e included), 54 (the notes with items of goods) and
+// 70 (the transport documents, the CT-e included).
+#define QUARV_SINTEGRA_MODELOS_50 "('01', '03', '04', '06', '21', '22', '55')"
+#define QUARV_SINTEGRA_MODELOS_54 "('01', '03', '04', '55')"
+#define QUARV_SINTEGRA_MODELOS_70 "('07', '08', '8B', '09', '10', '11', '26', '27', '57', '67')"
+
 const char* const sqlRegistro50E =
     "select PE.CPF_CNPJ, PE.RG_IE, CI.UF, M.MODELO, M.SERIE, M.SITUACAO, cast('T' as char(1)) TNF, "
     "C.DATAENTRADA DATA, C.NOTAFISCAL NUMERO, D.CFOP, D.ALIQUOTA, D.VALOR_TOTAL, D.BASECALC_ICMS, D.VALOR_ICMS, "
@@ -28,7 +35,7 @@ const char* const sqlRegistro50E =
     "join COMPRAS C on C.ID_R50M = M.ID_R50M "
     "left join FORNECEDORES F on F.CODIGO = C.FORNECEDOR left join PESSOAS PE on PE.CODIGO = F.CODIGO "
     "left join ENDERECOS EN on EN.ID = PE.ENDERECO left join CIDADES CI on CI.CODIGO = EN.CIDADE "
-    "where C.DATAENTRADA between :DATAINI and :DATAFIN and M.MODELO in ('01', '03', '06', '22') "
+    "where C.DATAENTRADA between :DATAINI and :DATAFIN and M.MODELO in " QUARV_SINTEGRA_MODELOS_50 " "
     "and C.TIPO <> 'PC' and C.TIPO_NOTA_FISCAL = 1 and C.NOTAFISCAL > 0 "
     "union "
     "select PE.CPF_CNPJ, PE.RG_IE, CI.UF, M.MODELO, M.SERIE, M.SITUACAO, cast('P' as char(1)) TNF, "
@@ -38,9 +45,22 @@ const char* const sqlRegistro50E =
     "join TRANSFERENCIA T on T.ID_R50M = M.ID_R50M "
     "left join PESSOAS PE on PE.CODIGO = T.PESSOA "
     "left join ENDERECOS EN on EN.ID = PE.ENDERECO left join CIDADES CI on CI.CODIGO = EN.CIDADE "
-    "where T.DATA_ENTRADA_SAIDA between :DATAINI and :DATAFIN and M.MODELO in ('01', '03', '06', '22') "
+    "where T.DATA_ENTRADA_SAIDA between :DATAINI and :DATAFIN and M.MODELO in " QUARV_SINTEGRA_MODELOS_50 " "
     "and T.TIPO = 'E' and T.NOTAFISCAL > 0 "
     "order by 8, 9, 10, 11";
+
+// The transport documents bought (records 70): the purchase's fiscal lines.
+const char* const sqlRegistro70E =
+    "select PE.CPF_CNPJ, PE.RG_IE, CI.UF, M.MODELO, M.SERIE, M.SITUACAO, "
+    "C.DATAENTRADA DATA, C.NOTAFISCAL NUMERO, D.CFOP, D.ALIQUOTA, D.VALOR_TOTAL, D.BASECALC_ICMS, D.VALOR_ICMS, "
+    "D.ISENTA_NAOTRIBUTADA, D.OUTRAS "
+    "from SINTEGRA_R50D D join SINTEGRA_R50M M on M.ID_R50M = D.ID_R50M "
+    "join COMPRAS C on C.ID_R50M = M.ID_R50M "
+    "left join FORNECEDORES F on F.CODIGO = C.FORNECEDOR left join PESSOAS PE on PE.CODIGO = F.CODIGO "
+    "left join ENDERECOS EN on EN.ID = PE.ENDERECO left join CIDADES CI on CI.CODIGO = EN.CIDADE "
+    "where C.DATAENTRADA between :DATAINI and :DATAFIN and M.MODELO in " QUARV_SINTEGRA_MODELOS_70 " "
+    "and C.TIPO <> 'PC' and C.TIPO_NOTA_FISCAL = 1 and C.NOTAFISCAL > 0 "
+    "order by 7, 8, 9, 10";
 
 // Of the items whose ICMS situation (the CST less its origin) is in the list:
 // the accounting value with IPI, less the ICMS base.
@@ -58,7 +78,7 @@ const char* const sqlRegistro50S =
     QUARV_SINTEGRA_PARCELA("'40', '41'") "ISENTA_NAOTRIBUTADA, "
     QUARV_SINTEGRA_PARCELA("'10', '30', '50', '51', '60', '70', '90'") "OUTRAS "
     "from ITENS_NOTAFISCAL I join NOTASFISCAIS N on N.ID_NOTAFISCAL = I.ID_NOTAFISCAL "
-    "where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO = 'S' "
+    "where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO = 'S' and N.MODELO in " QUARV_SINTEGRA_MODELOS_50 " "
     "group by I.ICMS_CST, I.ICMS, I.CFOP, N.NUMERO, N.MODELO, N.SERIE, N.CPFCNPJ_DESTINATARIO, N.IE_DESTINATARIO, "
     "N.DATAEMISSAO, N.UF_DESTINATARIO, N.VALOR_TOTAL_NOTA, N.SITUACAO "
     "order by N.DATAEMISSAO, N.NUMERO, I.CFOP, I.ICMS, I.ICMS_CST";
@@ -69,12 +89,13 @@ const char* const sqlRegistro54E =
     "cast(IT.CST_ICMS as varchar(3)) CST, IT.ITEM, IT.PRODUTO, P.DESCRICAO, P.UNIDADE, "
     "cast(IT.QUANT as double precision) QUANT, cast(IT.VALORUNIT as double precision) VALOR_UNITARIO, "
     "cast(coalesce(IT.VDESCONTO, 0) as numeric(18,4)) DESCONTO, R.BASECALC_ICMS, R.BASECALC_ICMS_SUBST, "
-    "R.VALOR_IPI, cast(coalesce(IT.ICMS, 0) as numeric(9,4)) ICMS, cast(coalesce(IT.IPI, 0) as numeric(9,4)) IPI "
+    "R.VALOR_IPI, cast(coalesce(IT.ICMS, 0) as numeric(9,4)) ICMS, cast(coalesce(IT.IPI, 0) as numeric(9,4)) IPI, "
+    "cast(P.NCM as varchar(8)) NCM "
     "from ITCOMPRA IT join PRODUTOS P on P.CODIGO = IT.PRODUTO join COMPRAS C on C.NUMPEDIDO = IT.NUMPEDIDO "
     "join PESSOAS PE on PE.CODIGO = C.FORNECEDOR join ENDERECOS EN on EN.ID = PE.ENDERECO "
     "join CIDADES CI on CI.CODIGO = EN.CIDADE join SINTEGRA_R50M M on M.ID_R50M = C.ID_R50M "
     "join SINTEGRA_R54 R on R.ID_R54 = IT.ID_R54 "
-    "where C.DATAENTRADA between :DATAINI and :DATAFIN "
+    "where C.DATAENTRADA between :DATAINI and :DATAFIN and M.MODELO in " QUARV_SINTEGRA_MODELOS_54 " "
     "and C.TIPO in ('CP', 'CM', 'RD', 'CC', 'EC', 'ET', 'RR', 'DV', 'BB') "
     "and C.TIPO_NOTA_FISCAL = 1 and C.NOTAFISCAL > 0 "
     "union "
@@ -82,12 +103,14 @@ const char* const sqlRegistro54E =
     "cast(IT.CST_ICMS as varchar(3)) CST, IT.ITEM, IT.PRODUTO, P.DESCRICAO, P.UNIDADE, "
     "cast(IT.QUANT as double precision) QUANT, cast(IT.PCUSTO as double precision) VALOR_UNITARIO, "
     "cast(0 as numeric(18,4)) DESCONTO, R.BASECALC_ICMS, R.BASECALC_ICMS_SUBST, R.VALOR_IPI, "
-    "cast(coalesce(IT.ICMS, 0) as numeric(9,4)) ICMS, cast(coalesce(IT.IPI, 0) as numeric(9,4)) IPI "
+    "cast(coalesce(IT.ICMS, 0) as numeric(9,4)) ICMS, cast(coalesce(IT.IPI, 0) as numeric(9,4)) IPI, "
+    "cast(P.NCM as varchar(8)) NCM "
     "from ITTRANSF IT join PRODUTOS P on P.CODIGO = IT.PRODUTO join TRANSFERENCIA T on T.NUMERO = IT.NUMERO "
     "join PESSOAS PE on PE.CODIGO = T.PESSOA join ENDERECOS EN on EN.ID = PE.ENDERECO "
     "join CIDADES CI on CI.CODIGO = EN.CIDADE join SINTEGRA_R50M M on M.ID_R50M = T.ID_R50M "
     "join SINTEGRA_R54 R on R.ID_R54 = IT.ID_R54 "
-    "where T.DATA_ENTRADA_SAIDA between :DATAINI and :DATAFIN and T.TIPO = 'E' and T.NOTAFISCAL > 0 "
+    "where T.DATA_ENTRADA_SAIDA between :DATAINI and :DATAFIN and M.MODELO in " QUARV_SINTEGRA_MODELOS_54 " "
+    "and T.TIPO = 'E' and T.NOTAFISCAL > 0 "
     "order by 5, 4, 8";
 
 // The items of the issued notes and, per note, its freight (991), insurance
@@ -97,8 +120,9 @@ const char* const sqlRegistro54E =
     item ", cast('' as varchar(16)), cast('' as varchar(120)), cast('' as varchar(6)), "                    \
     "cast(1 as double precision), cast(N." coluna " as numeric(18,4)), cast(N." coluna                        \
     " as numeric(18,4)), cast(0 as numeric(18,4)), cast(0 as numeric(18,4)), cast(0 as numeric(18,4)), "    \
-    "cast(0 as numeric(18,2)), cast(0 as numeric(9,4)) "                                                     \
-    "from NOTASFISCAIS N where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO = 'S' and N." coluna  \
+    "cast(0 as numeric(18,2)), cast(0 as numeric(9,4)), cast('' as varchar(8)) "                             \
+    "from NOTASFISCAIS N where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO = 'S' and N.MODELO in " \
+    QUARV_SINTEGRA_MODELOS_54 " and N." coluna                                                               \
     " > 0 "
 
 const char* const sqlRegistro54S =
@@ -110,12 +134,16 @@ const char* const sqlRegistro54S =
     "VALOR_DESCONTO, cast(coalesce(I.ICMS_BASECALC, 0) as numeric(18,4)) ICMS_BASECALC, "
     "cast(coalesce(I.ICMS_BASECALC_ST, 0) as numeric(18,4)) ICMS_BASECALC_ST, "
     "cast(coalesce(I.IPI_BASECALC, 0) * coalesce(I.IPI, 0) / 100 as numeric(18,2)) VALOR_IPI, "
-    "cast(coalesce(I.ICMS, 0) as numeric(9,4)) ICMS "
+    "cast(coalesce(I.ICMS, 0) as numeric(9,4)) ICMS, cast(P.NCM as varchar(8)) NCM "
     "from ITENS_NOTAFISCAL I join NOTASFISCAIS N on N.ID_NOTAFISCAL = I.ID_NOTAFISCAL "
-    "where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO = 'S' "
+    "left join PRODUTOS P on P.CODIGO = I.COD_ITEM "
+    "where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO = 'S' and N.MODELO in " QUARV_SINTEGRA_MODELOS_54 " "
     "union " QUARV_SINTEGRA_DESPESA("991", "VALOR_FRETE") "union " QUARV_SINTEGRA_DESPESA("992", "VALOR_SEGURO")
     "union " QUARV_SINTEGRA_DESPESA("999", "DESPESAS_ACESSORIAS") "order by 5, 4, 8";
 #undef QUARV_SINTEGRA_DESPESA
+#undef QUARV_SINTEGRA_MODELOS_50
+#undef QUARV_SINTEGRA_MODELOS_54
+#undef QUARV_SINTEGRA_MODELOS_70
 
 // The fields of a reading by name, looked up once.
 struct TCampos {
@@ -151,7 +179,7 @@ std::string Digitos(const std::string& Texto) { return ManterCaracteres(Texto, "
 
 // A record 75 due, kept until every 54 is written.
 struct TProduto75 {
-    std::string Codigo, Descricao, Unidade;
+    std::string Codigo, Descricao, Unidade, NCM;
     Currency AliquotaIPI, AliquotaICMS;
 };
 
@@ -177,6 +205,7 @@ const char* sintegra::SQLRegistro50E() { return sqlRegistro50E; }
 const char* sintegra::SQLRegistro50S() { return sqlRegistro50S; }
 const char* sintegra::SQLRegistro54E() { return sqlRegistro54E; }
 const char* sintegra::SQLRegistro54S() { return sqlRegistro54S; }
+const char* sintegra::SQLRegistro70E() { return sqlRegistro70E; }
 
 TDMSintegra::TDMSintegra(ui::TComponent* AOwner, db::TIBDatabase* BancoDados)
     : ui::TComponent(AOwner), FBanco(BancoDados) {
@@ -315,7 +344,8 @@ void TDMSintegra::Gerar() {
             r.SetAliquotaICMS(c.Moeda("ICMS"));
             r.Gravar();
             produtos.Acrescentar(item, c.Texto("PRODUTO"),
-                                 {{}, c.Texto("DESCRICAO"), c.Texto("UNIDADE"), c.Moeda("IPI"), c.Moeda("ICMS")});
+                                 {{}, c.Texto("DESCRICAO"), c.Texto("UNIDADE"), Trim(c.Texto("NCM")), c.Moeda("IPI"),
+                                  c.Moeda("ICMS")});
         }
         for (db::TIBSQL& q = Consulta(QyRegistro54S, sqlRegistro54S); !q.Eof(); q.Next()) {
             const TCampos c{q};
@@ -338,7 +368,34 @@ void TDMSintegra::Gerar() {
             r.SetAliquotaICMS(c.Moeda("ICMS"));
             r.Gravar();
             produtos.Acrescentar(item, c.Texto("COD_ITEM"),
-                                 {{}, c.Texto("DESCRICAO"), c.Texto("UNIDADE"), Currency(), c.Moeda("ICMS")});
+                                 {{}, c.Texto("DESCRICAO"), c.Texto("UNIDADE"), Trim(c.Texto("NCM")), Currency(),
+                                  c.Moeda("ICMS")});
+        }
+
+        registro = "70";
+        for (db::TIBSQL& q = Consulta(qyRegistro70E, sqlRegistro70E); !q.Eof(); q.Next()) {
+            const TCampos c{q};
+            const std::string serie = Trim(c.Texto("SERIE"));
+            TRegistro70 r = d.NovoRegistro70();
+            r.SetCNPJ(c.Texto("CPF_CNPJ"));
+            r.SetIE(OuIsento(c.Texto("RG_IE")));
+            r.SetDataEmissaoUtilizacao(c.Data("DATA"));
+            r.SetUF(c.Texto("UF"));
+            r.SetModelo(Trim(c.Texto("MODELO")));
+            // The layout's series of one position and sub-series of two.
+            r.SetSerie(Copy(serie, 1, 1));
+            r.SetSubSerie(Copy(serie, 2, 2));
+            r.SetNumero(Trim(c.Texto("NUMERO")));
+            r.SetCFOP(c.Texto("CFOP"));
+            r.SetValorTotalDocFiscal(c.Moeda("VALOR_TOTAL"));
+            r.SetB_ICMS(c.Moeda("BASECALC_ICMS"));
+            r.SetValorICMS(c.Moeda("VALOR_ICMS"));
+            r.SetIsentaNaoTributada(c.Moeda("ISENTA_NAOTRIBUTADA"));
+            r.SetOutras(c.Moeda("OUTRAS"));
+            // Bought by the company, which pays the freight of its goods: FOB.
+            r.SetCIF_FOB("2");
+            if (const char* s = c.Situacao("SITUACAO")) r.SetSituacao(s);
+            r.Gravar();
         }
 
         registro = "75";
@@ -347,6 +404,7 @@ void TDMSintegra::Gerar() {
             r.SetDataInicial(DataInicial);
             r.SetDataFinal(DataFinal);
             r.SetCodProdutoServico(p75.Codigo);
+            r.SetCodigoNCM(p75.NCM);
             r.SetDescricao(p75.Descricao);
             r.SetUM_Comercializacao(p75.Unidade);
             r.SetAliquotaIPI(p75.AliquotaIPI);

@@ -1,11 +1,13 @@
 #pragma once
 // TDMSintegra: the Sintegra file of one period for the company. Records 10
 // and 11 from the company parameters; records 50 of the purchase and
-// transfer entries (their fiscal records) and of the issued notes (grouped by
-// CST, rate and CFOP); records 54 of the items of both, with the freight,
-// insurance and other expenses of a note as items 991, 992 and 999; one
-// record 75 per product met in those items; the records 90. Records are
-// written by ascending type, as the layout asks: every 54 before the 75.
+// transfer entries (their fiscal records) of the layout's models for it, the
+// NF-e included, and of the issued notes (grouped by CST, rate and CFOP);
+// records 54 of the items of both, of the models with items of goods, with the
+// freight, insurance and other expenses of a note as items 991, 992 and 999;
+// records 70 of the transport documents bought; one record 75 per product met
+// in the records 54, with its NCM; the records 90. Records are written by
+// ascending type, as the layout asks: 50, 54, 70, 75.
 //
 // The caller sets the period, the two record-10 codes and the file name and
 // calls Gerar once. Every failure raises (naming the record type and field
@@ -28,11 +30,12 @@ namespace quarv {
 class TParametros;
 
 namespace sintegra {
-// The four readings of the generator (:DATAINI, :DATAFIN).
+// The readings of the generator (:DATAINI, :DATAFIN).
 const char* SQLRegistro50E();
 const char* SQLRegistro50S();
 const char* SQLRegistro54E();
 const char* SQLRegistro54S();
+const char* SQLRegistro70E();
 }  // namespace sintegra
 
 class TDMSintegra : public ui::TComponent {
@@ -47,8 +50,8 @@ public:
 
     void Gerar();
 
-    // The four readings, prepared once per data module.
-    std::unique_ptr<db::TIBSQL> qyRegistro50E, QyRegistro50S, qyRegistro54E, QyRegistro54S;
+    // The readings, prepared once per data module.
+    std::unique_ptr<db::TIBSQL> qyRegistro50E, QyRegistro50S, qyRegistro54E, QyRegistro54S, qyRegistro70E;
 
 private:
     db::TIBSQL& Consulta(std::unique_ptr<db::TIBSQL>& q, const char* SQL);

@@ -116,9 +116,15 @@ void TExportacaoSCI::ExportarPessoasSCI(const char* Tabela, const char* Arquivo)
     TSCSVLinha& l = fornecedor ? layout.Fornecedores() : layout.Clientes();
     db::TIBSQL q;
     db::TTransactionGuard guarda(*CriarTransacao(q));
-    q.SQL().SetText(Format(sqlPessoasSCI, {"", Tabela}));
+    // A supplier is a rural producer by its client row.
+    q.SQL().SetText(Format(sqlPessoasSCI,
+                           {fornecedor ? ", (select PRODUTOR_RURAL from CLIENTES where CODIGO = X.CODIGO) PRODUTOR_RURAL"
+                                       : "",
+                            Tabela}));
     std::vector<std::vector<Variant>> linhas;
+    std::vector<bool> rurais;
     for (q.ExecQuery(); !q.Eof(); q.Next()) {
+        if (fornecedor) rurais.push_back(q.FieldByName("PRODUTOR_RURAL")->AsInteger() != 0);
         auto v = [&](const char* c) { return Variant(Coluna(q, c)); };
         const std::string numero = Trim(Coluna(q, "NUMERO"));
         const bool brasil = !q.FieldByName("PAIS")->IsNull() && q.FieldByName("PAIS")->AsInteger() == 1058;
@@ -155,14 +161,15 @@ void TExportacaoSCI::ExportarPessoasSCI(const char* Tabela, const char* Arquivo)
                                         "UF",       "Telefone",   "Fax",     "IE",      "DataCadastro", "IM",
                                         "Email",    "SUFRAMA"};
     Iniciar(static_cast<int>(linhas.size()));
-    for (const auto& r : linhas) {
+    for (size_t n = 0; n < linhas.size(); ++n) {
+        const auto& r = linhas[n];
         Linha(Arquivo, r[0].AsString(), [&] {
             for (size_t i = 0; i < r.size(); ++i) l.Campo(nomes[i])->SetValor(r[i]);
             l.Campo("ContaContabil")->SetValor(Variant(""));
             l.Campo("Reservado")->SetValor(Variant(""));
             if (fornecedor) {
                 l.Campo("EnqFornecedor")->SetValor(Variant(0));
-                l.Campo("ProdutorRural")->SetValor(Variant(false));
+                l.Campo("ProdutorRural")->SetValor(Variant(static_cast<bool>(rurais[n])));
             } else {
                 l.Campo("EnqFederal")->SetValor(Variant(""));
             }
@@ -186,12 +193,14 @@ void TExportacaoSCI::ExportarProdutosSCI() {
         "select PR.CODIGO, PR.DESCRICAO, PR.NCM, PR.UNIDADE, TR.ICMS_ORIGEM || TR.ICMS_TIPO ICMS_CST, PR.IPI, "
         "PR.GENERO, PR.LST, PR.TIPO, PR.IPI_CST, PR.PIS_CST, PR.COFINS_CST, TR.ALIQUOTA_ST, TR.ICMS_REDUCAO_BC, "
         "PR.CODIGO_BARRAS, PR.PIS_NATUREZA_RECEITA, iif(exists(select 1 from PRODUTO_MEDICAMENTO M where M.CODIGO = "
-        "PR.CODIGO), 1, 0) MEDICAMENTO from PRODUTOS PR left join PRODUTOS_TRIBUTACOES PT on (PT.PRODUTO = PR.CODIGO "
-        "and PT.UF = :UF) left join TRIBUTACOES TR on (TR.CODIGO = PT.TRIB_SAIDA) ") +
+        "PR.CODIGO), 1, 0) MEDICAMENTO, CB.CODIGO_ANP from PRODUTOS PR left join PRODUTOS_TRIBUTACOES PT on "
+        "(PT.PRODUTO = PR.CODIGO and PT.UF = :UF) left join TRIBUTACOES TR on (TR.CODIGO = PT.TRIB_SAIDA) "
+        "left join PRODUTO_COMBUSTIVEL CB on (CB.CODIGO = PR.CODIGO) ") +
         (FSelecaoProdutos == 1 ? "where PR.SITUACAO = 'A' " : "") + "order by PR.CODIGO");
     q.ParamByName("UF")->SetAsString(p.GetUF());
     struct TProduto {
-        std::string Codigo, Descricao, NCM, Unidade, CST, Genero, LST, IPICST, PISCST, COFINSCST, Barras, Natureza;
+        std::string Codigo, Descricao, NCM, Unidade, CST, Genero, LST, IPICST, PISCST, COFINSCST, Barras, Natureza,
+            ANP;
         double IPI, AliqST, Reducao;
         int Tipo;
         bool Medicamento;
@@ -202,6 +211,7 @@ void TExportacaoSCI::ExportarProdutosSCI() {
                             Coluna(q, "UNIDADE"), Coluna(q, "ICMS_CST"), Coluna(q, "GENERO"),
                             SomenteNumeros(Coluna(q, "LST")), Trim(Coluna(q, "IPI_CST")), Trim(Coluna(q, "PIS_CST")),
                             Trim(Coluna(q, "COFINS_CST")), Coluna(q, "CODIGO_BARRAS"), Coluna(q, "PIS_NATUREZA_RECEITA"),
+                            Trim(Coluna(q, "CODIGO_ANP")),
                             q.FieldByName("IPI")->AsFloat(), q.FieldByName("ALIQUOTA_ST")->AsFloat(),
                             q.FieldByName("ICMS_REDUCAO_BC")->AsFloat(), q.FieldByName("TIPO")->AsInteger(),
                             q.FieldByName("MEDICAMENTO")->AsInteger() != 0});
@@ -244,7 +254,7 @@ void TExportacaoSCI::ExportarProdutosSCI() {
                 {"Medicamento", Variant(pr.Medicamento)},
                 {"SeloIpi", Variant(false)},
                 {"TribIpiUnidade", Variant(false)},
-                {"CodCombustivelANP", Variant("")},
+                {"CodCombustivelANP", Variant(pr.ANP)},
                 {"MarcaComercial", Variant("")},
                 {"TabIncidencia", Variant("")},
                 {"CodGrupo", Variant("")},

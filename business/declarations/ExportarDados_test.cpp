@@ -625,6 +625,35 @@ TEST_F(ExportacaoProgramas, SCIFilesOfTheMonth) {
     EXPECT_NE(LerArquivo(pasta + "/FORNECEDORES.TXT").find("\"77889900000166\""), std::string::npos);
 }
 
+// A supplier that is also a rural-producer client is marked so; a fuel
+// product carries its ANP code.
+TEST_F(ExportacaoProgramas, SCIRuralProducerAndANPCode) {
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    const std::string fornecedor = std::to_string(mes.Fornecedor), produto = mes.Produtos[0];
+    const bool cliente = Valor(*bd, "select count(*) from CLIENTES where CODIGO = " + fornecedor) != "0";
+    Executar(*bd, {"update or insert into CLIENTES (CODIGO, PRODUTOR_RURAL) values (" + fornecedor + ", 1) matching (CODIGO)",
+                   "update or insert into PRODUTO_COMBUSTIVEL (CODIGO, CODIGO_ANP) values ('" + produto +
+                       "', '210203001') matching (CODIGO)"});
+    TDMExportar::ExportarSCI(bd, pasta, EncodeDate(2025, 1, 31), false, true, true, 0, false, "1.1.3.99");
+    Executar(*bd, {cliente ? "update CLIENTES set PRODUTOR_RURAL = 0 where CODIGO = " + fornecedor
+                           : "delete from CLIENTES where CODIGO = " + fornecedor,
+                   "delete from PRODUTO_COMBUSTIVEL where CODIGO = '" + produto + "'"});
+    // Columns read by python's csv: ProdutorRural is the 17th of a supplier,
+    // CodCombustivelANP the 24th of a product.
+    auto coluna = [this](const char* arquivo, const std::string& codigo, int indice) {
+        int codigoSaida = 0;
+        return teste::ExecutarComando(
+            std::string(QUARV_PYTHON) + " -c \"import csv,sys; print([x[" + std::to_string(indice) +
+                "] for x in csv.reader(open(sys.argv[1], encoding='cp1252', newline='')) if "
+                "x[0].strip().lstrip('0') == sys.argv[2]])\" '" + pasta + "/" + arquivo + "' '" + codigo + "'",
+            codigoSaida);
+    };
+    Amostra("FORNECEDORES.TXT", pasta + "/FORNECEDORES.TXT");
+    Amostra("PRODUTOS.TXT", pasta + "/PRODUTOS.TXT");
+    EXPECT_EQ(coluna("FORNECEDORES.TXT", fornecedor, 16), "['S']\n");
+    EXPECT_EQ(coluna("PRODUTOS.TXT", produto, 23), "['210203001']\n");
+}
+
 }  // namespace
 
 namespace {

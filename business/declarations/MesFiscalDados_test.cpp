@@ -516,6 +516,10 @@ TMesFiscal EntrarMes(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos) {
     } restaurar{antes};
 
     NovoContabilista(bd);
+    // The entry codes of the products' PIS and COFINS exit code 01, as the
+    // company's accountant sets them: a purchase for resale takes credit (50).
+    for (const char* imposto : {"pis", "cofins"})
+        GravarConfiguracao(std::string("impostos.") + imposto + ".cst_entrada_CP_01", TipoConfigTexto, rtl::Variant("50"), &bd);
     m.Fornecedor = NovaPessoa(bd, {"DISTRIBUIDORA PAULISTA DE ALIMENTOS LTDA", 'J', "77.889.900/0001-66",
                                    "110042490114", "RUA DOS ATACADISTAS", "BRAS", "03001-000", "São Paulo", "SP",
                                    true});

@@ -329,9 +329,10 @@ TEST_F(Caixa, TypingChangingAndDeletingEntries) {
     EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
 }
 
-// An entry dated on a day closed for its responsible (or for the whole
-// cash) is neither written, changed nor deleted: the stored final balance
-// stays true. Entries of other kinds are written by their own modules.
+// A movement dated on a day closed for its responsible (or for the whole
+// cash), of whatever kind, is neither written, changed nor deleted: the
+// stored final balance stays true. Marking it reconciled changes no balance
+// and passes.
 TEST_F(Caixa, EntriesOnAClosedDayAreRefused) {
     Executar(*bd, {"insert into CAIXA_INDIVIDUAL (CONTA, RESPONSAVEL, DATA, SITUACAO) values (99999, 7, " +
                    sqlData(kDia) + ", 1)"});
@@ -348,16 +349,29 @@ TEST_F(Caixa, EntriesOnAClosedDayAreRefused) {
     for (const std::string& sql :
          {std::string("update MOVCONTAS set VALOR = 1 where NUMLANCTO = 2"),
           std::string("delete from MOVCONTAS where NUMLANCTO = 2"),
-          "update MOVCONTAS set DATA = " + sqlData(kDia) + " where NUMLANCTO = 1"}) {
-        EXPECT_THROW(Executar(*bd, {sql}), std::exception) << sql;
+          "update MOVCONTAS set DATA = " + sqlData(kDia) + " where NUMLANCTO = 1",
+          std::string("update MOVCONTAS set VALOR = 16 where NUMLANCTO = 4"),   // another module's receipt
+          std::string("delete from MOVCONTAS where NUMLANCTO = 5"),             // a transfer
+          std::string("update MOVCONTAS set HISTORICO = 'OUTRO', DEBITO_CONCILIADO = 1 where NUMLANCTO = 2"),
+          "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, VALOR, HISTORICO, RESPONSAVEL, TIPOLANCTO) "
+          "values (7, " + sqlData(kDia) + ", 99999, 9, 'RECEBIMENTO', 7, 'RC')"}) {
+        try {
+            Executar(*bd, {sql});
+            ADD_FAILURE() << "written on a closed day: " << sql;
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find("Movimento do dia já está fechado!"), std::string::npos) << e.what();
+        }
     }
-    // Cashier 8's entries, and another module's receipt, still move.
-    Executar(*bd, {"update MOVCONTAS set VALOR = 55 where NUMLANCTO = 3",
-                   "update MOVCONTAS set VALOR = 16 where NUMLANCTO = 4"});
+    // The reconciliation columns alone pass; cashier 8's entries still move.
+    Executar(*bd, {"update MOVCONTAS set DEBITO_CONCILIADO = 1, DEBITO_DATA_CONCILIACAO = " + sqlData(kDia) +
+                       " where NUMLANCTO = 2",
+                   "update MOVCONTAS set CREDITO_CONCILIADO = 1 where NUMLANCTO = 4",
+                   "update MOVCONTAS set VALOR = 55 where NUMLANCTO = 3"});
+    EXPECT_EQ(Texto("select DEBITO_CONCILIADO from MOVCONTAS where NUMLANCTO = 2"), "1");
     // The whole cash closed: nobody's typed entry moves.
     Executar(*bd, {"insert into CAIXA (CONTA, DATA, SITUACAO) values (99999, " + sqlData(kDia) + ", 1)"});
     EXPECT_THROW(Executar(*bd, {"update MOVCONTAS set VALOR = 56 where NUMLANCTO = 3"}), std::exception);
-    EXPECT_EQ(Texto("select sum(VALOR) from MOVCONTAS where DATA = " + sqlData(kDia)), "126");
+    EXPECT_EQ(Texto("select sum(VALOR) from MOVCONTAS where DATA = " + sqlData(kDia)), "125");
 }
 
 // The dialog: the rules of the cash choice and the responsible, a date

@@ -4,7 +4,9 @@
 
 #include "business/finance/FichaPessoaDados.h"
 #include "business/finance/FinanceiroTeste.h"
+#include "business/finance/ServicosFinanceiro.h"
 #include "business/finance/UnitTipoDocumento.h"
+#include "common/MenuPrincipal.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/FiltroCampoEstrangeiro.h"
@@ -14,6 +16,9 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "registers/ContatosDados.h"
+#include "registers/ContatosForm.h"
+#include "registers/HistoricoPessoa.h"
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -94,6 +99,86 @@ TEST_F(FichaPessoaRelatorios, TheReceiptOfAnEntry) {
                           "D'A-DEVOLUÇÃOAVULSA", "Crédito", "DEVOLUCAO", "ValorR$45,50"})
         EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
     ui::Free(f);
+}
+
+// The people register's statement: "No&vo" types an entry for the person in
+// "Lançamento em Ficha", "A&lterar" changes it there and "E&xcluir" deletes
+// it; the statement and the balance follow each at once.
+TEST_F(FichaPessoaRelatorios, TypedEntriesFromThePeopleRegister) {
+    RegistrarFinanceiro();
+    const TUsuario antes = Usuario;
+    Usuario.Master = 1;
+    // The entries' responsible: the user, an employee.
+    Executar(*bd, {"update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (7190, 'CAIXA DA FICHA') matching (CODIGO)",
+                   "update or insert into FUNCIONARIOS (CODIGO) values (7190) matching (CODIGO)"});
+    Usuario.Codigo = 7190;
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    new TMenuPrincipal(*principal);
+    auto* pessoas = ui::New<TDMContatos>(nullptr);
+    pessoas->SetBancoDados(bd);
+    auto* janela = ui::New<TFormContatos>(nullptr, pessoas, false);
+    janela->Show();
+    ASSERT_TRUE(pessoas->Localizar("CODIGO", "501", 0, false));
+    janela->BtAlterar->Click();
+    janela->btnAbrirHistorico->Click();
+    db::TDataSet& h = pessoas->TabelaDetalhe;
+    auto linha = [&h](const char* historico) {
+        for (h.First(); !h.Eof(); h.Next())
+            if (h.FieldByName("HISTORICO")->AsString() == historico) return true;
+        return false;
+    };
+    auto saldo = [&] { return pessoas->TabelaPrincipal.FieldByName("SALDO")->AsCurrency(); };
+    const rtl::Currency antesSaldo = saldo();
+    TFrameHistoricoPessoa& ficha = *janela->FrameHistorico;
+
+    dialogs->ExpectModal("FormFichaPessoa", [](ui::TCustomForm& j) {
+        auto& f = dynamic_cast<TFormFichaPessoa&>(j);
+        EXPECT_TRUE(f.edData->Focused());
+        db::TDataSet& t = f.DMFichaPessoa()->TabelaPrincipal;
+        EXPECT_EQ(t.FieldByName("PESSOA")->AsInteger(), 501);
+        t.FieldByName("TIPO")->SetAsString("ADI");
+        t.FieldByName("CONTA")->SetAsInteger(99999);
+        t.FieldByName("HISTORICO")->SetAsString("ACERTO DIGITADO");
+        t.FieldByName("VALOR")->SetAsCurrency(rtl::Currency(40));
+        f.BtGravar->Click();
+    });
+    ficha.btnNovo->Click();
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    ASSERT_TRUE(linha("ACERTO DIGITADO")) << "the statement shows the new entry";
+    EXPECT_EQ(h.FieldByName("VALOR")->AsCurrency(), rtl::Currency(40));
+    EXPECT_EQ(saldo(), antesSaldo - rtl::Currency(40));
+
+    ficha.AtualizarBotoes();
+    ASSERT_TRUE(ficha.btnAlterar->Enabled());
+    dialogs->ExpectModal("FormFichaPessoa", [](ui::TCustomForm& j) {
+        auto& f = dynamic_cast<TFormFichaPessoa&>(j);
+        db::TDataSet& t = f.DMFichaPessoa()->TabelaPrincipal;
+        EXPECT_EQ(t.FieldByName("HISTORICO")->AsString(), "ACERTO DIGITADO");
+        t.FieldByName("VALOR")->SetAsCurrency(rtl::Currency(55));
+        f.BtGravar->Click();
+    });
+    ficha.btnAlterar->Click();
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    ASSERT_TRUE(linha("ACERTO DIGITADO"));
+    EXPECT_EQ(h.FieldByName("VALOR")->AsCurrency(), rtl::Currency(55));
+    EXPECT_EQ(saldo(), antesSaldo - rtl::Currency(55));
+
+    ficha.AtualizarBotoes();
+    dialogs->ExpectMessage("Confirma a operação do ítem?", ui::mrYes);
+    ficha.btnExcluir->Click();
+    EXPECT_FALSE(linha("ACERTO DIGITADO")) << "deleted";
+    EXPECT_EQ(saldo(), antesSaldo);
+    EXPECT_EQ(teste::Valor(*bd, "select count(*) from FICHA_PESSOA where HISTORICO = 'ACERTO DIGITADO'"), "0");
+
+    pessoas->Desistir();
+    ui::Free(janela);
+    ui::Free(pessoas);
+    LimparRegistrosMenu();
+    ui::Free(principal);
+    Usuario = antes;
+    Executar(*bd, {"delete from FUNCIONARIOS where CODIGO = 7190", "delete from PESSOAS where CODIGO = 7190"});
 }
 
 }  // namespace teste_ficha

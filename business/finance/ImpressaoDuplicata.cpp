@@ -244,9 +244,14 @@ void desenharDuplicata(TPaginaTexto& pg, const TLinhaDuplicata& l, const TEmpres
                                                     rtl::FormatFloat(",0.00", l.Promocional.ToDouble()) +
                                                     " até o vencimento. "
                                               : std::string("Desconto de:    % até:")));
-    escrever(sobre("|           | " + std::string(53, ' ') + " |          |",
-                   "Condições Especiais: Multa por atraso: R$ " + rtl::FormatFloat(",0.00", multa.ToDouble()) +
-                       "; Juros por dia: R$ " + rtl::FormatFloat("###,##0.00", moraDia.ToDouble())));
+    // The conditions stay inside the frame with both values whole: the
+    // heading goes first, then the longer wording, when they do not fit.
+    const std::string valorMulta = rtl::FormatFloat(",0.00", multa.ToDouble());
+    const std::string valorJuros = rtl::FormatFloat("###,##0.00", moraDia.ToDouble());
+    std::string condicoes = "Multa por atraso: R$ " + valorMulta + "; Juros por dia: R$ " + valorJuros;
+    if (rtl::Length("Condições Especiais: " + condicoes) <= 53) condicoes = "Condições Especiais: " + condicoes;
+    else if (rtl::Length(condicoes) > 53) condicoes = "Multa: R$ " + valorMulta + "; Juros/dia: R$ " + valorJuros;
+    escrever(sobre("|           | " + std::string(53, ' ') + " |          |", condicoes));
     escrever("|           +-------------------------------------------------------+----------+");
     escrever("|           | " + pad("Sacado:   " + l.Nome, 51) + " " +
              rpad("Cód.: " + rtl::FormatFloat("#00000", l.Cliente), 12) + " |");

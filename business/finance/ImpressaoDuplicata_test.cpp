@@ -85,7 +85,9 @@ TEST_F(Duplicatas, TheTextBill) {
     EXPECT_EQ(paginas, 1);
     EXPECT_NE(Linha("CNPJ:     11.222.333/0001-81").find("INSC.EST.: 123456789"), std::string::npos);
     EXPECT_NE(Linha("Desconto de: R$ 5,00 até o vencimento."), "");
-    EXPECT_NE(Linha("Multa por atraso: R$ 3,00; Juros por dia: R$"), "") << "cut at column 80";
+    const std::string condicoes = Linha("Multa por atraso: R$ 3,00; Juros por dia: R$ 0,15 ");
+    EXPECT_NE(condicoes, "") << "the interest per day whole";
+    EXPECT_EQ(rtl::Copy(condicoes, 68, 13), " |          |") << "inside the frame";
     EXPECT_NE(Linha("| Valor por | CENTO E CINQUENTA REAIS*"), "") << texto;
     EXPECT_NE(Linha("|  Extenso  | ****************************************************"), "");
     EXPECT_NE(Linha("|NF:_______|"), "") << "neither notes nor coupon";

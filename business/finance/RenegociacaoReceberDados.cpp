@@ -256,11 +256,13 @@ void TDMRenegociacaoReceber::prepararTitulos() {
     AdicionarCampo(d, "FPV", TFieldType::ftInteger, 0, "F.P.")->ReadOnly = true;
     AdicionarCampo(d, "SIGLA_FP", TFieldType::ftString, 3, "F.P.")->ReadOnly = true;
     valor("VALOR_ORIG", "Valor calculado R$")->ReadOnly = true;
+    // What the renegotiation closes of the title (worked out at the save).
+    valor("VALOR_QUITADO", "Valor quitado R$")->Visible = false;
     d.SelectSQL().SetText(
         "select rrt.NUMERO, rrt.NUMDOC_RECEBER, rrt.VALOR_MULTA, rrt.VALOR_JUROS, rrt.VALOR_DESCONTO,\n"
         "rrt.TAXA_COBRANCA, rrt.VALOR_COMISSAO, rrt.VALOR_RENEGOCIADO, r.DATAEMISSAO, r.DATAVENCTO, r.VALOR,\n"
         "r.PROMOCIONAL, r.TAXAJUROS, r.CARENCIA, r.FORMAPAGTO FPV, fp.SIGLA SIGLA_FP,\n"
-        "rrt.VALOR_RENEGOCIADO VALOR_ORIG\n"
+        "rrt.VALOR_RENEGOCIADO VALOR_ORIG, rrt.VALOR_QUITADO\n"
         "from RENEGOCIACAO_RECEBER_TITULO rrt\n"
         "left join RECEBER r on (r.NUMDOC = rrt.NUMDOC_RECEBER)\n"
         "left join FORMA_PAGAMENTO fp on (fp.CODIGO = r.FORMAPAGTO)\n"
@@ -268,7 +270,7 @@ void TDMRenegociacaoReceber::prepararTitulos() {
         "order by r.DATAVENCTO, rrt.NUMDOC_RECEBER");
     DefinirSQLAtualizacao(d, "RENEGOCIACAO_RECEBER_TITULO",
                           {"NUMERO", "NUMDOC_RECEBER", "VALOR_MULTA", "VALOR_JUROS", "VALOR_DESCONTO", "TAXA_COBRANCA",
-                           "VALOR_COMISSAO", "VALOR_RENEGOCIADO"},
+                           "VALOR_COMISSAO", "VALOR_RENEGOCIADO", "VALOR_QUITADO"},
                           {"NUMERO", "NUMDOC_RECEBER"});
     d.BeforeDelete = [this](db::TDataSet& ds) {
         if (!db::InEditModes(TabelaPrincipal.State())) return;
@@ -714,6 +716,34 @@ void TDMRenegociacaoReceber::RecalcularValorTotal() {
     definir(*TabelaPrincipal.FieldByName("VALOR_TOTAL"), soma);
 }
 
+// What each title row closes of its title: the renegotiated value less the
+// charges it carries and plus the discount it grants (the database stops it
+// at what the title owed).
+static Currency QuitacaoTitulo(Currency Renegociado, Currency Multa, Currency Juros, Currency Desconto, Currency Taxa,
+                               Currency Comissao, bool ComissaoCobrada) {
+    Currency q = Renegociado - Multa - Juros + Desconto - Taxa;
+    if (ComissaoCobrada) q = q - Comissao;
+    return q < Currency() ? Currency() : q;
+}
+
+void TDMRenegociacaoReceber::CalcularQuitacaoTitulos() {
+    db::TDataSet& d = TabelaDetalhe;
+    const db::TBookmark atual = d.GetBookmark();
+    d.DisableControls();
+    for (d.First(); !d.Eof(); d.Next()) {
+        const Currency q = QuitacaoTitulo(valorRN(d, "VALOR_RENEGOCIADO"), valorRN(d, "VALOR_MULTA"),
+                                          valorRN(d, "VALOR_JUROS"), valorRN(d, "VALOR_DESCONTO"),
+                                          valorRN(d, "TAXA_COBRANCA"), valorRN(d, "VALOR_COMISSAO"),
+                                          FCobrarComissaoCliente);
+        if (!d.FieldByName("VALOR_QUITADO")->IsNull() && valorRN(d, "VALOR_QUITADO") == q) continue;
+        d.Edit();
+        d.FieldByName("VALOR_QUITADO")->SetAsCurrency(q);
+        d.Post();
+    }
+    if (atual && d.BookmarkValid(atual)) d.GotoBookmark(atual);
+    d.EnableControls();
+}
+
 // ---- Instalments -------------------------------------------------------------------------
 
 void TDMRenegociacaoReceber::GerarParcelas(int FormaPagamento, int Quantidade, const std::string& CentroCusto,
@@ -966,6 +996,7 @@ void TDMRenegociacaoReceber::AntesGravar(bool& Cancelar) {
     if (db::InEditModes(dstParcelamento.State())) dstParcelamento.Post();
     RecalcularValorTotal();
     ConferirParcelamento();
+    CalcularQuitacaoTitulos();
     TabelaPrincipal.FieldByName("QTD_PARCELAS")->SetAsInteger(dstParcelamento.RecordCount());
     AtualizarContasAReceber();
 }

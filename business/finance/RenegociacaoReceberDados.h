@@ -68,6 +68,7 @@ public:
     void SetUsarLimite(bool Usar) { FUsarLimite = Usar; }
     rtl::Currency Limite() const { return FLimite; }
     bool UsarLimite() const { return FUsarLimite; }
+    void CalcularQuitacaoTitulos();
     void RecalcularValorTotal();
     void ConferirParcelamento();
     // Writes the receivables of the instalments; the amount of receipts that

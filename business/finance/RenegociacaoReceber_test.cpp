@@ -240,6 +240,65 @@ TEST_F(Renegociacao, InstalmentsBecomeReceivablesAndReceiptsMove) {
     EXPECT_EQ(Texto("select count(*) from RECEBER where NUMDOC starting with 'RN'"), "3");
 }
 
+// A title taken whole is closed whatever the renegotiation granted or
+// charged: nothing is left due, it is settled and no window offers it again
+// (the settlement, the renegotiation and the cash flow read VALOR_DEVIDO and
+// SITUACAO); the instalments add up to the valued total to the centavo.
+TEST_F(Renegociacao, ATitleTakenWholeIsClosedWhateverWasGrantedOrCharged) {
+    struct Caso {
+        const char* numdoc;
+        int dias;
+        bool desconto, comissaoCobrada;
+        double taxa, percComissao, descontoDigitado;
+        const char* renegociado;
+    } casos[] = {
+        {"DESC", 10, true, true, 0, 0, -1, "99"},            // early-payment discount 1,00
+        {"ENCARGOS", -11, false, true, 0, 0, -1, "103,1"},   // fine 2,00 and interest 1,10
+        {"TAXA", 0, false, true, 2.5, 0, -1, "102,5"},       // collection fee
+        {"COMCOB", 0, false, true, 0, 10, -1, "111,11"},     // commission the client pays
+        {"COMNAO", 0, false, false, 0, 10, -1, "100"},       // commission recorded, not charged
+        {"DIGITADO", -11, false, true, 0, 0, 3, "100,1"},    // a discount typed on the row
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.numdoc);
+        Titulo(c.numdoc, 100, c.dias);
+        char sql[256];
+        std::snprintf(sql, sizeof sql,
+                      "update RECEBER set TAXA_COBRANCA_ATUAL = %.2f, PERC_COMISSAO_ATUAL = %.2f where NUMDOC = '%s'",
+                      c.taxa, c.percComissao, c.numdoc);
+        Executar(*bd, {sql});
+        dm->FConcederDesconto = c.desconto;
+        dm->FCobrarComissaoCliente = c.comissaoCobrada;
+        Nova();
+        dm->AdicionarTitulo(c.numdoc);
+        if (c.descontoDigitado >= 0) {
+            dm->TabelaDetalhe.Edit();
+            T("VALOR_DESCONTO").SetAsCurrency(Currency::FromDouble(c.descontoDigitado));
+            dm->TabelaDetalhe.Post();
+        }
+        EXPECT_EQ(T("VALOR_RENEGOCIADO").AsString(), c.renegociado);
+        Gerar(3);
+        ASSERT_TRUE(dm->Gravar());
+        const std::string titulo = rtl::Format("from RECEBER where NUMDOC = '%s'", {std::string(c.numdoc)});
+        EXPECT_EQ(Texto("select SITUACAO || ':' || VALOR_DEVIDO " + titulo), "1:0.0000");
+        const int n = P("NUMERO").AsInteger();
+        EXPECT_EQ(Texto(rtl::Format("select sum(VALOR) from RECEBER where RENEGOCIACAO_NUMERO = %d", {n})),
+                  Texto(rtl::Format("select VALOR_TOTAL from RENEGOCIACAO_RECEBER where NUMERO = %d", {n})));
+        EXPECT_EQ(Texto(rtl::Format("select count(*) from RECEBER where RENEGOCIACAO_NUMERO = %d and VALOR <> "
+                                    "round(VALOR, 2)",
+                                    {n})),
+                  "0")
+            << "whole centavos";
+        // Not offered again (the search finds the new instalments only).
+        Nova();
+        dm->AdicionarTitulos(0, false, Currency(), 0, 0, 0, 0);
+        EXPECT_FALSE(dm->TabelaDetalhe.Locate("NUMDOC_RECEBER", rtl::Variant(std::string(c.numdoc))));
+        EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), 3);
+        dm->Desistir();
+        Executar(*bd, {"delete from RENEGOCIACAO_RECEBER", "delete from RECEBER"});
+    }
+}
+
 // An instalment lowered below what was received on it, with nothing after it
 // to take the rest: the receipt is cut and the warning gives the amount.
 TEST_F(Renegociacao, ReceiptsWithNowhereToGoAreReported) {
@@ -443,8 +502,13 @@ TEST_F(Renegociacao, TheWindowFromTheMenuAndFromTheSelection) {
     rc->RenegociarSelecao({marca("S4")});
     EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
     EXPECT_EQ(Texto("select SITUACAO from RECEBER where NUMDOC = 'S4'"), "1");
-    EXPECT_EQ(Texto("select cast(VALOR_RENEGOCIADO * 100 as integer) from RECEBER where NUMDOC = 'S4'"),
-              std::to_string(std::llround(total.ToDouble() * 100)));
+    // Closed whole: the renegotiation took what it owed, its charges went into the instalments.
+    EXPECT_EQ(Texto("select VALOR_RENEGOCIADO || ':' || VALOR_DEVIDO from RECEBER where NUMDOC = 'S4'"),
+              "40.0000:0.0000");
+    EXPECT_EQ(Texto("select RR.VALOR_TOTAL - (select sum(R.VALOR) from RECEBER R where R.RENEGOCIACAO_NUMERO = "
+                    "RR.NUMERO) from RENEGOCIACAO_RECEBER RR where RR.NUMERO = (select max(NUMERO) from "
+                    "RENEGOCIACAO_RECEBER)"),
+              "0");
     LimparRegistrosMenu();
 }
 

@@ -53,8 +53,6 @@ namespace quarv {
 
 namespace {
 
-constexpr const char* kFinanceiro = "Contas a pagar, a receber e caixa";
-
 TDMFormaPagamento& formas(TDMCadastro& dm) { return dynamic_cast<TDMFormaPagamento&>(dm); }
 
 class TServicosFinanceiro : public IServicosFinanceiro {
@@ -67,8 +65,10 @@ public:
     TDMCadastro* CriarDMContas(ui::TComponent* dono) override { return ui::New<TDMContas>(dono, 0); }
     TDMCadastro* CriarDMFichaPessoa(ui::TComponent* dono) override { return ui::New<TDMFichaPessoa>(dono); }
     void SetPessoa(TDMCadastro& dm, int pessoa) override { dynamic_cast<TDMFichaPessoa&>(dm).SetPessoaFixa(pessoa); }
-    ui::TCustomForm* CriarFormFichaPessoa(ui::TComponent*, TDMCadastro&) override { ServicoIndisponivel(kFinanceiro); }
-    bool FichaPessoaDisponivel() const override { return false; }
+    ui::TCustomForm* CriarFormFichaPessoa(ui::TComponent* dono, TDMCadastro& ficha) override {
+        return ui::New<TFormFichaPessoa>(dono, &ficha, false);
+    }
+    bool FichaPessoaDisponivel() const override { return true; }
     TDMCadastro* CriarDMPagar(ui::TComponent* dono) override { return ui::New<TDMPagar>(dono); }
     TDMCadastro* CriarDMReceber(ui::TComponent* dono) override { return ui::New<TDMReceber>(dono); }
     ui::TCustomForm* CriarFormHistoricoCli(TDMCadastro& contatos) override {

@@ -319,7 +319,7 @@ protected:
     }
     std::string itens(int id) {
         return Valor(bd, "select list(L, ' | ') from (select CFOP || ' ' || COD_ITEM || ' ' || QUANTIDADE || ' ' || "
-                         "VALOR_UNITARIO || ' ' || VALOR_TOTAL || ' ' || VALOR_DESCONTO || ' ' || ICMS_CST || ' ' || "
+                         "cast(VALOR_UNITARIO as numeric(18,4)) || ' ' || VALOR_TOTAL || ' ' || VALOR_DESCONTO || ' ' || ICMS_CST || ' ' || "
                          "VALOR_ICMS || ' ' || PIS_CST L from ITENS_NOTAFISCAL where ID_NOTAFISCAL = " +
                          std::to_string(id) + " order by ITEM)");
     }

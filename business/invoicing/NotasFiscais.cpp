@@ -273,9 +273,6 @@ TDMCadastro* TFormNotasFiscais::CriarDM() {
     return dm;
 }
 
-void TFormNotasFiscais::indisponivel() {
-    ui::MessageDlg(MsgTelaIndisponivel, ui::mtInformation, ui::mbOK);
-}
 
 bool TFormNotasFiscais::editando() const {
     return DSLocal.State() == db::TDataSetState::dsEdit || DSLocal.State() == db::TDataSetState::dsInsert;
@@ -501,7 +498,7 @@ void TFormNotasFiscais::montarFrete() {
     CampoCadastro(*this, sb, "edUFEmbarque", "UF", "UF_EMBARQUE", 316, 268, 40);
     CampoCadastro(*this, sb, "edLocalDespacho", "Local de despacho (recinto alfandegado)", "LOCAL_DESPACHO", 364, 268,
                   300);
-    gbTransportador = ui::Place<ui::TGroupBox>(sb, this, "gbTransportador", 8, 312, 600, 100, "Transportador");
+    gbTransportador = ui::Place<ui::TGroupBox>(sb, this, "gbTransportador", 8, 312, 600, 196, "Transportador");
     ui::TDBEdit* edNomeTransportador =
         CampoCadastro(*this, gbTransportador, "edNomeTransportador", "Nome", &dsTransportador, "NOME", 8, 14, 300);
     edNomeTransportador->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
@@ -512,17 +509,44 @@ void TFormNotasFiscais::montarFrete() {
     CampoCadastro(*this, gbTransportador, "edCPFCNPJTransportador", "CPF/CNPJ", &dsTransportador, "CPF_CNPJ", 316, 14,
                   140);
     CampoCadastro(*this, gbTransportador, "edIETransportador", "IE", &dsTransportador, "IE", 464, 14, 120);
+    pnlVeiculo = painel(*this, gbTransportador, "pnlVeiculo", 8, 56, 584, 118);
+    pnlVeiculo->SetBevelOuter(ui::bvNone);
+    struct TCampoVeiculo {
+        const char *Nome, *Rotulo, *Campo;
+        int X, Y, Largura;
+    };
+    for (const TCampoVeiculo& c : {TCampoVeiculo{"edPlacaVeiculo", "Placa veículo", "PLACA_VEICULO", 0, 0, 80},
+                                   {"edUFPlacaVeiculo", "UF", "UF_PLACAVEICULO", 88, 0, 36},
+                                   {"edRNTRCVeiculo", "RNTRC", "RNTRC_VEICULO", 132, 0, 100},
+                                   {"edPlacaReboque", "Placa reboque", "PLACA_VEICULO2", 248, 0, 80},
+                                   {"edUFPlacaReboque", "UF", "UF_PLACAVEICULO2", 336, 0, 36},
+                                   {"edRNTRCReboque", "RNTRC", "RNTRC_VEICULO2", 380, 0, 100},
+                                   {"edPlacaReboque2", "Placa reboque", "PLACA_VEICULO3", 0, 40, 80},
+                                   {"edUFPlacaReboque2", "UF", "UF_PLACAVEICULO3", 88, 40, 36},
+                                   {"edRNTRCReboque2", "RNTRC", "RNTRC_VEICULO3", 132, 40, 100},
+                                   {"edEnderecoTransportador", "Endereço", "ENDERECO", 0, 80, 240},
+                                   {"edBairroTransportador", "Bairro", "BAIRRO", 248, 80, 140},
+                                   {"edCidadeTransportador", "Cidade", "CIDADE", 396, 80, 140},
+                                   {"edUFTransportador", "UF", "UF", 544, 80, 36}})
+        CampoCadastro(*this, pnlVeiculo, c.Nome, c.Rotulo, &dsTransportador, c.Campo, c.X, c.Y, c.Largura);
+    chkPermitirAutorizar = ui::Place<ui::TDBCheckBox>(gbTransportador, this, "chkPermitirAutorizar", 8, 62, 240, 17);
+    chkPermitirAutorizar->SetCaption("Permitir autorizar terceiros");
+    chkPermitirAutorizar->SetDataSource(&dsTransportador);
+    chkPermitirAutorizar->SetDataField("PERMITE_AUTORIZAR");
+    chkPermitirAutorizar->ValueChecked = "1";
+    chkPermitirAutorizar->ValueUnchecked = "0";
+    chkPermitirAutorizar->SetVisible(false);
     auto* gi = ui::Place<ui::TGroupBox>(sb, this, "gbIntermediador", 616, 312, 248, 100, "Intermediador");
     CampoCadastro(*this, gi, "edCNPJIntermediador", "CNPJ", &dsIntermediador, "CNPJ", 8, 14, 120);
     // The transporters an authorised NF-e names by event.
-    auto* ga = ui::Place<ui::TGroupBox>(sb, this, "gbTransportadoresInteressados", 8, 420, 856, 150,
+    auto* ga = ui::Place<ui::TGroupBox>(sb, this, "gbTransportadoresInteressados", 8, 510, 856, 122,
                                         "Transportadores interessados");
     grdTransportadores = grade(*this, ga, "grdTransportadores", &dsTransportador,
                                {{"SEQUENCIAL_EVENTO", "Evento", 50},
                                 {"NOME", "Nome", 200},
                                 {"CPF_CNPJ", "CPF/CNPJ", 120},
                                 {"PROTOCOLO_AUTORIZACAO", "Protocolo", 120}},
-                               8, 18, 500, 98);
+                               8, 18, 500, 84);
     btnIncluirAutorizacaoTransportador =
         botao(*this, ga, "btnIncluirAutorizacaoTransportador", "Incluir autorização de transportador interessado", 516,
               18, 332, [this] { IncluirAutorizacaoTransportadorClick(); });
@@ -539,7 +563,8 @@ void TFormNotasFiscais::montarObservacoes() {
     auto* g = ui::Place<ui::TGroupBox>(tsObservacoes, this, "gbObservacoes", 8, 8, 860, 220,
                                        "Observações do lançamento fiscal");
     grdObservacoes = grade(*this, g, "grdObservacoes", &dsObservacoesNF, {{"TEXTO", "Código", 60}, {"TITULO", "Título", 500}},
-                           8, 4, 840, 194);
+                           8, 4, 840, 160);
+    montarTextos(Observacoes, g, &dsObservacoes, 170, 840);
     RotuloNota(*this, tsObservacoes, "Ajustes / Benefícios / Incentivos fiscais", 8, 236, 300);
     grdAjustes = grade(*this, tsObservacoes, "grdAjustes", &dsAjustesBenInc,
                        {{"ITEM", "Item", 34},
@@ -549,6 +574,31 @@ void TFormNotasFiscais::montarObservacoes() {
                        8, 252, 860, 150);
     btnEditarObservacoes = botao(*this, tsObservacoes, "btnEditarObservacoes", "Editar observações", 8, 408, 140,
                                  [this] { EditarObservacoesClick(); });
+}
+
+// A lookup of the texts register's rows of the group's kind with the
+// group's four buttons beside it.
+void TFormNotasFiscais::montarTextos(TGrupoTextos& Grupo, ui::TWinControl* Pai, db::TDataSource* Fonte, int Y,
+                                     int Largura) {
+    const std::string sufixo = Grupo.Tipo == 0 ? "InfComplementar" : "Observacao";
+    Grupo.Lookup = ui::Place<ui::TDBLookupComboBox>(Pai, this, "cb" + sufixo, 8, Y + 2, Largura - 8 - 4 * 84, 21);
+    Grupo.Lookup->SetListSource(Fonte);
+    Grupo.Lookup->SetKeyField("CODIGO");
+    Grupo.Lookup->SetListField("TITULO");
+    const std::pair<ui::TButton* TGrupoTextos::*, const char*> botoes[] = {{&TGrupoTextos::Incluir, "Incluir"},
+                                                                          {&TGrupoTextos::Remover, "Remover"},
+                                                                          {&TGrupoTextos::Limpar, "Limpar"},
+                                                                          {&TGrupoTextos::Novo, "Novo"}};
+    int x = 8 + Largura - 4 * 84;
+    for (const auto& [membro, texto] : botoes) {
+        ui::TButton* b = ui::Place<ui::TButton>(Pai, this, std::string("btn") + texto + sufixo, x, Y, 80, 25, texto);
+        Grupo.*membro = b;
+        x += 84;
+    }
+    Grupo.Incluir->OnClick = [this, &Grupo](ui::TObject*) { IncluirTextoClick(Grupo); };
+    Grupo.Remover->OnClick = [this, &Grupo](ui::TObject*) { RemoverTextoClick(Grupo); };
+    Grupo.Limpar->OnClick = [this, &Grupo](ui::TObject*) { LimparTextosClick(Grupo); };
+    Grupo.Novo->OnClick = [this, &Grupo](ui::TObject*) { NovoTextoClick(Grupo); };
 }
 
 void TFormNotasFiscais::montarDadosAdicionais() {
@@ -570,7 +620,8 @@ void TFormNotasFiscais::montarDadosAdicionais() {
     auto* g = ui::Place<ui::TGroupBox>(pnlDadosAdicionais, this, "gbInfComplementar", 4, 184, 852, 300,
                                        "Informações complementares de interesse do fisco");
     grdInfComplementar = grade(*this, g, "grdInfComplementar", &dsInfoComplementarNF,
-                               {{"TEXTO", "Código", 60}, {"TITULO", "Título", 500}}, 8, 4, 832, 120);
+                               {{"TEXTO", "Código", 60}, {"TITULO", "Título", 500}}, 8, 4, 832, 90);
+    montarTextos(InfComplementar, g, &dsInfoComplementar, 100, 832);
     RotuloNota(*this, g, "Outras informações adicionais de interesse do fisco", 8, 130, 400);
     mmMensagemCorpo = ui::Place<ui::TDBMemo>(g, this, "mmMensagemCorpo", 8, 146, 832, 130);
     mmMensagemCorpo->SetDataSource(&DSLocal);
@@ -579,7 +630,17 @@ void TFormNotasFiscais::montarDadosAdicionais() {
     grdNFe = grade(*this, pnlDocumentos, "grdNFe", &dsNFe, {{"CHAVE_NFE", "Chave de acesso", 320}}, 4, 16, 420, 120);
     grdNFe->Columns()[0]->ButtonStyle = ui::TColumn::cbsEllipsis;
     grdNFe->Columns()[0]->ButtonKeys = {ui::VK_F5};
-    grdNFe->OnEditButtonClick = [this](ui::TObject*) { indisponivel(); };
+    MenuChaveReferenciada = new ui::TPopupMenu(this);
+    MenuChaveReferenciada->SetName("MenuChaveReferenciada");
+    for (const auto& [texto, tipo] : {std::pair{"Emissão &Própria...", 0}, std::pair{"Emissão por &Terceiros...", 1}}) {
+        auto* it = new ui::TMenuItem(this);
+        it->SetCaption(texto);
+        it->OnClick = [this, tipo = tipo](ui::TObject*) { DMNotas().AdicionarChaveReferenciada(tipo); };
+        MenuChaveReferenciada->Items().Add(it);
+    }
+    grdNFe->OnEditButtonClick = [this](ui::TObject*) {
+        if (editando()) MenuChaveReferenciada->Popup(grdNFe->Left(), grdNFe->Top() + grdNFe->Height());
+    };
     RotuloNota(*this, pnlDocumentos, "PROCESSOS", 432, 0, 100);
     grdProcessos = grade(*this, pnlDocumentos, "grdProcessos", &dsProcessos,
                          {{"NUMERO", "Número do processo", 200}, {"ORIGEM", "Origem", 120}}, 432, 16, 420, 120);
@@ -669,8 +730,12 @@ void TFormNotasFiscais::FormCreate(ui::TObject* Sender) {
         {&dsDF, &d.dstNFDF},                     {&dsCF, &d.dstNFCF},
         {&dsNFe, &d.dstNFNFe},                   {&dsCC, &d.dstCC},
         {&dsLocalEntrega, &d.dstLocalEntrega},   {&dsTransportador, &d.dstTransportador},
-        {&dsIntermediador, &d.dstIntermediador}, {&dsRetencao, &d.dstRetencao}};
+        {&dsIntermediador, &d.dstIntermediador}, {&dsRetencao, &d.dstRetencao},
+        {&dsInfoComplementar, &d.qyInfoComplementar}, {&dsObservacoes, &d.qyObservacoes}};
     for (const auto& [fonte, dados] : ligacoes) fonte->SetDataSet(dados);
+    dsTransportador.OnDataChange = [this](db::TDataSource&, db::TField* f) {
+        if (!f || f->FieldName() == "TIPO_ENVIO") AtualizarTransportador();
+    };
     dsParcelas.OnDataChange = [this](db::TDataSource&, db::TField*) { AtualizarTotalParcelas(); };
     dsParcelas.OnStateChange = [this](db::TDataSource&) { AtualizarTotalParcelas(); };
     tsDadosAdicionaisDoc->SetTabIndex(0);
@@ -871,6 +936,9 @@ void TFormNotasFiscais::DSLocalStateChange(db::TDataSource& Sender) {
     for (ui::TDBGrid* g : {grdServicos, grdProcessos, grdDA, grdDF, grdCF, grdParcelas, grdPagamentos, grdObservacoes,
                            grdAjustes})
         g->SetReadOnly(!e);
+    for (TGrupoTextos* g : {&Observacoes, &InfComplementar})
+        for (ui::TControl* c : std::initializer_list<ui::TControl*>{g->Lookup, g->Incluir, g->Remover, g->Limpar, g->Novo})
+            c->SetEnabled(e);
     const bool mostrada = d.TabelaPrincipal.Active() && !d.TabelaPrincipal.IsEmpty();
     btnEditarObservacoes->SetEnabled(!e && mostrada && !d.PodeEditarNota() && !d.ModoEdicaoObservacoes());
     AtualizarBotoesCC();

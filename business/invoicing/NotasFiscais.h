@@ -18,6 +18,7 @@ class TCheckBox;
 class TDBCheckBox;
 class TDBEdit;
 class TDBGrid;
+class TDBLookupComboBox;
 class TDBMemo;
 class TDBValueComboBox;
 class TGroupBox;
@@ -40,6 +41,9 @@ public:
 
     db::TDataSource dsServicos, dsParcelas, dsPagamentos, dsInfoComplementarNF, dsObservacoesNF, dsAjustesBenInc,
         dsProcessos, dsDA, dsDF, dsCF, dsNFe, dsCC, dsLocalEntrega, dsTransportador, dsIntermediador, dsRetencao;
+    // The texts register's rows offered to the note (complementary
+    // information, fiscal observations).
+    db::TDataSource dsInfoComplementar, dsObservacoes;
 
     // ---- Pages ----
     ui::TTabSheet* tsFrete = nullptr;          // "&2 Frete / Parcelamento"
@@ -100,9 +104,20 @@ public:
     ui::TButton* btnIncluirAutorizacaoTransportador = nullptr;
     ui::TButton* btnEnviarAutorizacaoTransportador = nullptr;
     ui::TButton* btnImprimirAutorizacaoTransportador = nullptr;
+    // The vehicle of a carrier row (TIPO_ENVIO below 2); the interested
+    // transporter's permission (TIPO_ENVIO 2) in its place.
+    ui::TPanel* pnlVeiculo = nullptr;
+    ui::TDBCheckBox* chkPermitirAutorizar = nullptr;
 
     // ---- Observations ----
     ui::TDBGrid* grdObservacoes = nullptr;
+    // The texts to attach: the lookup and "Incluir", "Remover", "Limpar",
+    // "Novo" of each group (fiscal observations, complementary information).
+    struct TGrupoTextos {
+        int Tipo = 0;   // the texts' TIPO: 0 complementary information, 1 fiscal observation
+        ui::TDBLookupComboBox* Lookup = nullptr;
+        ui::TButton *Incluir = nullptr, *Remover = nullptr, *Limpar = nullptr, *Novo = nullptr;
+    } Observacoes{1}, InfComplementar{0};
     ui::TDBGrid* grdAjustes = nullptr;
     ui::TButton* btnEditarObservacoes = nullptr;
 
@@ -114,6 +129,8 @@ public:
     ui::TDBMemo* mmMensagemCorpo = nullptr;
     ui::TDBGrid* grdInfComplementar = nullptr;
     ui::TDBGrid* grdNFe = nullptr;
+    // The referenced key's menu: "Emissão &Própria..." / "Emissão por &Terceiros...".
+    ui::TPopupMenu* MenuChaveReferenciada = nullptr;
     ui::TDBGrid* grdProcessos = nullptr;
     ui::TDBGrid* grdDA = nullptr;
     ui::TDBGrid* grdDF = nullptr;
@@ -178,8 +195,16 @@ public:
     void EditarObservacoesClick();
     void SomarVolumesClick();
     void GrdDetalheEditButtonClick();
+    // The texts groups' buttons.
+    void IncluirTextoClick(TGrupoTextos& Grupo);
+    void RemoverTextoClick(TGrupoTextos& Grupo);
+    void LimparTextosClick(TGrupoTextos& Grupo);
+    void NovoTextoClick(TGrupoTextos& Grupo);
+    // The carrier row's kind: the vehicle panel or the permission.
+    void AtualizarTransportador();
 
 private:
+    void montarTextos(TGrupoTextos& Grupo, ui::TWinControl* Pai, db::TDataSource* Fonte, int Y, int Largura);
     // The goods grid's columns: those of the list that the items show, in
     // its order (unchanged when they already stand so).
     void ordenarColunasItens(const std::vector<std::string>& Ordem);
@@ -191,7 +216,6 @@ private:
     void montarCartaCorrecao();
     void montarAcoes();
     void mostrarItens();
-    void indisponivel();
     bool editando() const;
     bool FAjustando = false;
     bool FSomandoParcelas = false;

@@ -29,6 +29,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "registers/PequenosCadastrosDados.h"
+#include "registers/TextosForm.h"
 
 namespace quarv {
 
@@ -286,7 +288,58 @@ void TFormNotasFiscais::GrdDetalheEditButtonClick() {
     const std::string n = f->FieldName();
     if (n == "DESCRICAO") editarInformacoes(this, DsDetalhe);
     else if (n == "QUANTIDADE" || n == "UNIDADE" || n == "VALOR_UNITARIO") EditarUnidadeTributavel(DMNotas());
-    else indisponivel();   // the CEST and NCM searches
+    else if (n == "CEST") DMNotas().PesquisarCEST();
+    else if (n == "CLASS_FISCAL") DMNotas().PesquisarNCM();
+}
+
+// ---- The note's texts ------------------------------------------------------------------------
+
+void TFormNotasFiscais::IncluirTextoClick(TGrupoTextos& Grupo) {
+    const rtl::Variant codigo = Grupo.Lookup->KeyValue();
+    if (codigo.IsNull()) return;
+    if (Grupo.Tipo == 0) DMNotas().AdicionarInfoComplementar(codigo.AsInteger());
+    else DMNotas().AdicionarObservacao(codigo.AsInteger());
+}
+
+void TFormNotasFiscais::RemoverTextoClick(TGrupoTextos& Grupo) {
+    if (Grupo.Tipo == 0) DMNotas().ExcluirInfoComplementar();
+    else DMNotas().ExcluirObservacao();
+}
+
+void TFormNotasFiscais::LimparTextosClick(TGrupoTextos& Grupo) {
+    if (Grupo.Tipo == 0) DMNotas().LimparInformacoesComplementares();
+    else DMNotas().LimparObservacoes();
+}
+
+// The texts register on a new text of the group's kind; the lookup then
+// offers it.
+void TFormNotasFiscais::NovoTextoClick(TGrupoTextos& Grupo) {
+    TDMNotasFiscais& d = DMNotas();
+    auto* textos = ui::New<TDMTextos>(nullptr);
+    auto* form = ui::New<TFormTextos>(nullptr, textos, false);
+    struct TLiberar {
+        ui::TComponent *f, *m;
+        ~TLiberar() {
+            ui::Free(f);
+            ui::Free(m);
+        }
+    } liberar{form, textos};
+    textos->SetBancoDados(d.FBancoDados);
+    textos->Novo();
+    textos->TabelaPrincipal.FieldByName("TIPO")->SetAsInteger(Grupo.Tipo);
+    form->SetFecharAoGravar(true);
+    form->ShowModal();
+    if (Grupo.Tipo == 0) d.AtualizarListaInfoComplementar();
+    else d.AtualizarListaObservacoes();
+    Grupo.Lookup->RefreshList();
+}
+
+void TFormNotasFiscais::AtualizarTransportador() {
+    if (!pnlVeiculo) return;
+    db::TDataSet& t = DMNotas().dstTransportador;
+    const int tipo = t.Active() && !t.IsEmpty() ? t.FieldByName("TIPO_ENVIO")->AsInteger() : 0;
+    pnlVeiculo->SetVisible(tipo < 2);
+    chkPermitirAutorizar->SetVisible(tipo == 2);
 }
 
 }  // namespace quarv

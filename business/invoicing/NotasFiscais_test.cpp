@@ -26,6 +26,9 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Tabs.h"
+#include "framework/CadastroTeste.h"
+#include "framework/UnitPesquisar.h"
+#include "registers/TextosForm.h"
 
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtBackend.h"
@@ -492,5 +495,115 @@ TEST_F(FormNotasJanela, ItemGridOpensTheTaxableUnit) {
     AbrirUnidadeTributavelComF4([this] { EXPECT_TRUE(ui::qt::PressFunctionKey(*form->GrdDetalhe, 4)); });
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+// The texts of the note in edit: "Incluir" attaches the text chosen in the
+// lookup (once), "Remover" takes the current one off, "Limpar" all after the
+// question, "Novo" registers a text of the group's kind that the lookup then
+// offers; out of edition the buttons and lookups are disabled.
+TEST_F(FormNotas, TheTextsGroupsAttachAndRegisterTexts) {
+    Executar(*bd, {"insert into TEXTOS (CODIGO, TIPO, TITULO, TEXTO, SITUACAO) values (9801, 1, 'OBS DO TESTE', "
+                   "'Observação do teste', 1)",
+                   "insert into TEXTOS (CODIGO, TIPO, TITULO, TEXTO, SITUACAO) values (9802, 0, 'INF DO TESTE', "
+                   "'Informação do teste', 1)"});
+    Nota("55", 7408, 1);
+    EXPECT_FALSE(form->Observacoes.Incluir->Enabled());
+    EXPECT_FALSE(form->InfComplementar.Lookup->Enabled());
+    form->BtAlterar->Click();
+    ASSERT_TRUE(form->Observacoes.Incluir->Enabled());
+    form->Observacoes.Lookup->SetKeyValue(rtl::Variant(9801));
+    form->Observacoes.Incluir->Click();
+    ASSERT_TRUE(dm->dstObservacoes.Locate("TEXTO", rtl::Variant(9801)));
+    EXPECT_EQ(teste::Erro([&] { form->Observacoes.Incluir->Click(); }), "Observação já está adicionada à lista");
+    form->Observacoes.Remover->Click();
+    EXPECT_TRUE(dm->dstObservacoes.IsEmpty());
+    form->InfComplementar.Lookup->SetKeyValue(rtl::Variant(9802));
+    form->InfComplementar.Incluir->Click();
+    EXPECT_FALSE(dm->dstInfoComplementar.IsEmpty());
+    dialogs->ExpectMessage("Confirma a retirada de todas as informações complementares?", ui::mrYes);
+    form->InfComplementar.Limpar->Click();
+    EXPECT_TRUE(dm->dstInfoComplementar.IsEmpty());
+
+    dialogs->ExpectModal("FormTextos", [](ui::TCustomForm& f) {
+        auto& textos = dynamic_cast<TFormTextos&>(f);
+        db::TDataSet& t = textos.GetDM()->TabelaPrincipal;
+        EXPECT_EQ(t.FieldByName("TIPO")->AsInteger(), 1);
+        t.FieldByName("TITULO")->SetAsString("OBS NOVA DO TESTE");
+        textos.edTexto->SetText("Texto novo");
+        textos.BtGravar->Click();
+    });
+    form->Observacoes.Novo->Click();
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    const std::string nova = Valor(*bd, "select CODIGO from TEXTOS where TITULO = 'OBS NOVA DO TESTE'");
+    ASSERT_FALSE(nova.empty());
+    form->Observacoes.Lookup->SetKeyValue(rtl::Variant(std::stoi(nova)));
+    EXPECT_EQ(form->Observacoes.Lookup->Text(), "OBS NOVA DO TESTE") << "offered at once";
+    dm->Desistir();
+    Executar(*bd, {"delete from TEXTOS where TITULO = 'OBS NOVA DO TESTE'"});
+}
+
+// A carrier row shows its vehicle; an interested transporter's row shows
+// the permission in its place.
+TEST_F(FormNotas, TheCarrierRowShowsItsVehicle) {
+    const int id = Nota("55", 7409, 1);
+    Executar(*bd, {"delete from NF_TRANSPORTADOR where ID_NOTAFISCAL = " + std::to_string(id),
+                   "insert into NF_TRANSPORTADOR (ID_NOTAFISCAL, ITEM, NOME, TIPO_ENVIO, PLACA_VEICULO) values (" +
+                       std::to_string(id) + ", 1, 'PROPRIA', 1, 'ABC1D23')"});
+    teste::AbrirNota(*dm, id);
+    form->BtAlterar->Click();
+    EXPECT_TRUE(form->pnlVeiculo->Visible());
+    EXPECT_FALSE(form->chkPermitirAutorizar->Visible());
+    dm->dstTransportador.Edit();
+    dm->dstTransportador.FieldByName("TIPO_ENVIO")->SetAsInteger(2);
+    EXPECT_FALSE(form->pnlVeiculo->Visible());
+    EXPECT_TRUE(form->chkPermitirAutorizar->Visible());
+    dm->Desistir();
+}
+
+// F5 in the item's CEST and NCM opens their searches; the referenced NF-e
+// grid's "Emissão Própria" takes the chosen note's key, and a note without
+// a key is refused.
+TEST_F(FormNotas, TheItemSearchesAndTheReferencedKeyMenu) {
+    Executar(*bd, {"update or insert into CEST (CODIGO, DESCRICAO) values ('0300100', 'CEST DO TESTE') matching (CODIGO)"});
+    const int referenciada = Nota("55", 7410, 2);
+    const std::string chave = "35260111222333000181550010000000021000000020";
+    Executar(*bd, {"update NOTASFISCAIS set NFE_CHAVE = '" + chave + "' where ID_NOTAFISCAL = " +
+                   std::to_string(referenciada)});
+    const int id = Nota("55", 7411, 3);
+    form->BtAlterar->Click();
+    auto escolher = [this](const char* campo, const rtl::Variant& valor) {
+        dialogs->ExpectModal("FormPesquisar", [campo, valor](ui::TCustomForm& p) {
+            auto& pesquisa = dynamic_cast<TFormPesquisar&>(p);
+            pesquisa.Pesquisar();
+            ASSERT_TRUE(pesquisa.QyPesquisa().Locate(campo, valor)) << campo;
+            pesquisa.BtnOKClick();
+        });
+    };
+    dm->TabelaDetalhe.First();
+    for (int i = 0; i < form->GrdDetalhe->Columns().Count(); ++i)
+        if (form->GrdDetalhe->Columns()[i]->FieldName() == "CEST") form->GrdDetalhe->SetSelectedIndex(i);
+    escolher("CODIGO", rtl::Variant("0300100"));
+    form->GrdDetalheEditButtonClick();
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    EXPECT_EQ(dm->TabelaDetalhe.FieldByName("CEST")->AsString(), "0300100");
+
+    ui::TMenuItem& menu = form->MenuChaveReferenciada->Items();
+    ASSERT_EQ(menu.Count(), 2);
+    EXPECT_EQ(menu.Items(0)->Caption(), "Emissão &Própria...");
+    EXPECT_EQ(menu.Items(1)->Caption(), "Emissão por &Terceiros...");
+    escolher("ID_NOTAFISCAL", rtl::Variant(referenciada));
+    menu.Items(0)->Click();
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    ASSERT_FALSE(dm->dstNFNFe.IsEmpty());
+    EXPECT_EQ(dm->dstNFNFe.FieldByName("CHAVE_NFE")->AsString(), chave);
+    escolher("ID_NOTAFISCAL", rtl::Variant(id));
+    EXPECT_EQ(teste::Erro([&] { menu.Items(0)->Click(); }), "Não há chave associada à nota selecionada");
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Valor(*bd, "select CHAVE_NFE from NF_NFE where ID_NOTAFISCAL = " + std::to_string(id)), chave);
+    Executar(*bd, {"delete from CEST where CODIGO = '0300100'"});
+}
 
 }  // namespace

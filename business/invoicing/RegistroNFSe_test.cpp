@@ -5,10 +5,13 @@
 // mails it.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "business/invoicing/NotasFiscais.h"
 #include "business/invoicing/TelasNotasTeste.h"
 #include "business/issuing/EmissaoNFSeTeste.h"
 #include "common/MenuPrincipal.h"
+#include "fiscal/nfse/REZoNFSeXServicos.h"
 #include "business/issuing/RepositorioXMLDados.h"
 #include "platform/rtl/Files.h"
 #include "platform/ui/Menus.h"
@@ -78,6 +81,48 @@ TEST_F(RegistroNFSe, PrintQueryCancelAndMailFromTheRegister) {
     EXPECT_EQ(nota(id, "SITUACAO"), "1");
     EXPECT_EQ(nota(id, "NFE_PROTOCOLO_CANCELAMENTO"), Chave + "101101001");
     ui::Free(form);
+}
+
+// Municipalities picked at random from the federal table: the company set in
+// one issues its service note from the register through the national
+// service, which the program's city table names for every municipality
+// whose own provider it does not know.
+TEST_F(RegistroNFSe, AnyMunicipalityIssuesThroughTheNationalService) {
+    rtl::TStringList linhas;
+    linhas.SetText(rtl::ReadFileBytes(std::string(QUARV_DATA_DIR) + "/referencia/municipios-ibge-siafi.csv"));
+    const unsigned semente = std::random_device{}();
+    SCOPED_TRACE("semente " + std::to_string(semente));
+    std::mt19937 sorteio(semente);
+    const nfse::TIniCidades tabela(nfse::TextoServicosNFSe());
+    for (int vez = 0; vez < 3; ++vez) {
+        std::string ibge;
+        do
+            ibge = rtl::SplitString(linhas[1 + int(sorteio() % unsigned(linhas.Count() - 1))], ",")[0];
+        while (tabela.ReadString(ibge, "Provedor") != "PadraoNacional");
+        SCOPED_TRACE("municipio " + ibge);
+        Executar(bd, {"update ENDERECOS set CIDADE = (select first 1 CODIGO from CIDADES where IBGE = " + ibge +
+                      ") where ID = (select ENDERECO from PARAMETROS where EMPRESA = 1)"});
+        id = notaServico(9721 + vez, 61 + vez);
+        TFormNotasFiscais* form = AbrirTelaNotasPeloMenu<TFormNotasFiscais>("NotasFiscais1");
+        ASSERT_NE(form, nullptr);
+        TDMNotasFiscais& m = form->DMNotas();
+        ApontarCidadeFalsa(m);
+        EXPECT_EQ(m.NFSe().Configuracoes().Geral().CodigoMunicipio(), std::stoi(ibge));
+        EXPECT_EQ(m.NFSe().Configuracoes().Geral().Provedor, nfse::proPadraoNacional);
+        ASSERT_TRUE(m.Localizar("ID_NOTAFISCAL", std::to_string(id)));
+        dialogs->ExpectMessage("NFS-e gerada e pronta para o envio.", ui::mrYes)
+            .ExpectModal("FormVisualizaRelatorio", [&](ui::TCustomForm& f) { f.SetModalResult(ui::mrCancel); });
+        dpsRecebida.clear();
+        form->btnImprimir->Click();
+        EXPECT_EQ(nota(id, "MODELO"), "3E");
+        EXPECT_EQ(nota(id, "NUMERO"), "77");
+        EXPECT_NE(dpsRecebida.find("<cLocEmi>" + ibge + "</cLocEmi>"), std::string::npos) << dpsRecebida;
+        EXPECT_NE(dpsRecebida.find("<nDPS>" + std::to_string(61 + vez) + "</nDPS>"), std::string::npos);
+        ui::Free(form);
+        // The main form of this round goes with it: the next opens its own.
+        for (int i = ui::Screen().FormCount() - 1; i >= 0; --i)
+            if (ui::Screen().Forms(i)->Name() == "FormPrincipal") ui::Free(ui::Screen().Forms(i));
+    }
 }
 
 // The NFS-e the city authorised, imported from the register's menu into a

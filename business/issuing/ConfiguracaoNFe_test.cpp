@@ -19,7 +19,7 @@ TEST(ConfiguracaoNFe, VersoesDasChaves) {
         TpcnVersaoDF versao;
         TpcnVersaoQrCode qrcode;
     } const casos[] = {
-        {moNFe, -1, -1, ve400, veqr300}, {moNFe, 2, -1, ve310, veqr000}, {moNFCe, 0, -1, ve310, veqr000},
+        {moNFe, -1, -1, ve400, veqr200}, {moNFe, 2, -1, ve310, veqr000}, {moNFCe, 0, -1, ve310, veqr000},
         {moNFe, 0, -1, ve200, veqr000},  {moNFe, -1, 1, ve400, veqr100}, {moNFe, 2, 1, ve310, veqr000},
         {moNFe, 7, 9, ve400, veqr300},   {moNFCe, 3, 0, ve400, veqr000},  {moNFCe, -1, 2, ve400, veqr200},
         {moNFCe, 3, 3, ve400, veqr300},
@@ -41,7 +41,7 @@ TEST(ConfiguracaoNFe, SemChavesGravaMenosUm) {
     TREZoNFe nfe;
     ConfigurarVersaoNFe(nfe, &bd);
     EXPECT_EQ(nfe.Configuracoes().Geral().VersaoDF(), ve400);
-    EXPECT_EQ(nfe.Configuracoes().Geral().VersaoQRCode, veqr300);
+    EXPECT_EQ(nfe.Configuracoes().Geral().VersaoQRCode, veqr200);
     for (const char* chave : {"nfe.versao_xml", "nfe.versao_qrcode"}) {
         const std::string valor = NaTransacaoPropria(&bd, [&](db::TIBSQL& q) {
             q.SQL().SetText("select VALOR from CONFIGURACAO where NOME = :NOME");

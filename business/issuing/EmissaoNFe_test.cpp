@@ -487,6 +487,38 @@ TEST_F(Emissao, AnItemWithASerialNumberCarriesItsVehicleData) {
 
 namespace {
 
+// The recipient's IE indicator follows what it has, whatever kind the note
+// holds: "1" only with a registration, "2" exempt (no IE written), "9"
+// otherwise, as a consumer with a CPF and no registration.
+TEST_F(Emissao, TheRecipientsIEIndicatorFollowsItsRegistration) {
+    const int id = teste::NotaDeVenda(bd, "55", 9513, 9201, {{"NF1", "UN", 1, 2, "10"}}, 1);
+    const struct {
+        const char* tipo;
+        const char* ie;
+        TpcnindIEDest indicador;
+        const char* IE;
+    } casos[] = {
+        {"1", "'110042490114'", inContribuinte, "110042490114"},
+        {"1", "null", inNaoContribuinte, ""},
+        {"1", "'ISENTO'", inIsento, ""},
+        {"null", "null", inNaoContribuinte, ""},
+        {"2", "'110042490114'", inIsento, ""},
+        {"9", "'110042490114'", inNaoContribuinte, "110042490114"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + c.ie);
+        Executar(bd, {std::string("update NOTASFISCAIS set TIPO_IE_DESTINATARIO = ") + c.tipo +
+                      ", IE_DESTINATARIO = " + c.ie + " where ID_NOTAFISCAL = " + std::to_string(id)});
+        novoModulo();
+        teste::AbrirNota(*dm, id);
+        dm->GerarNFe();
+        ASSERT_EQ(dm->NFE().NotasFiscais().Count(), 1);
+        const TNFe& nfe = dm->NFE().NotasFiscais()[0].NFe();
+        EXPECT_EQ(nfe.Dest.indIEDest, c.indicador);
+        EXPECT_EQ(nfe.Dest.IE, c.IE);
+    }
+}
+
 // The carrier group takes the note's own carrier, not a transporter added
 // later as interested in the note.
 TEST_F(Emissao, TheCarrierIsTheNotesOwnRow) {
@@ -561,6 +593,59 @@ TEST_F(Emissao, TheNoteTotalTakesTheFunruralByItsFormula) {
     EXPECT_EQ(N.FieldByName("VALOR_TOTAL_NOTA")->AsCurrency(),
               N.FieldByName("VALOR_TOTAL_PRODUTOS")->AsCurrency() - rtl::Currency::FromDouble(0.40));
     dm->Desistir();
+}
+
+}  // namespace
+
+namespace {
+
+// With "notasfiscais.tipo_field_valorunit" at "1" a unit price of five
+// decimals typed in the note is stored whole, read back whole and sent whole
+// in vUnCom and vUnTrib; the price stored before the column was widened keeps
+// its four decimals.
+TEST_F(Emissao, AUnitPriceOfFiveDecimalsIsKeptThroughTheNote) {
+    Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
+    Configurar(bd, "notasfiscais.tipo_field_valorunit", "1");
+    struct TVoltarChave {
+        db::TIBDatabase& bd;
+        ~TVoltarChave() { Executar(bd, {"delete from CONFIGURACAO where NOME = 'notasfiscais.tipo_field_valorunit'"}); }
+    } voltar{bd};
+    novoModulo();
+    const int id = teste::NotaDeVenda(bd, "55", 9514, 9201, {{"NF1", "UN", 1, 2, "10"}, {"NF2", "UN", 1, 3, "5"}}, 1);
+    Executar(bd, {"update ITENS_NOTAFISCAL set VALOR_UNITARIO = 3.1234 where ITEM = 2 and ID_NOTAFISCAL = " +
+                  std::to_string(id)});
+    teste::AbrirNota(*dm, id);
+    dm->Alterar();
+    dm->TabelaDetalhe.First();
+    dm->TabelaDetalhe.Edit();
+    dm->TabelaDetalhe.FieldByName("VALOR_UNITARIO")->SetAsFloat(2.12345);
+    dm->TabelaDetalhe.Post();
+    ASSERT_TRUE(dm->Gravar());
+    novoModulo();
+    teste::AbrirNota(*dm, id);
+    dm->TabelaDetalhe.First();
+    EXPECT_DOUBLE_EQ(dm->TabelaDetalhe.FieldByName("VALOR_UNITARIO")->AsFloat(), 2.12345) << "stored whole";
+    dm->TabelaDetalhe.Next();
+    EXPECT_DOUBLE_EQ(dm->TabelaDetalhe.FieldByName("VALOR_UNITARIO")->AsFloat(), 3.1234);
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    emitir(id);
+    conferirAutorizada(id, "55");
+    const std::string xml = TDMRepositorioXML::LerXML(std::stoi(nota(id, "REPOSITORIO_ID")), &bd);
+    EXPECT_NE(xml.find("<vUnCom>2.1234500000</vUnCom>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<vUnTrib>2.1234500000</vUnTrib>"), std::string::npos);
+    EXPECT_NE(xml.find("<vUnCom>3.1234000000</vUnCom>"), std::string::npos);
+    // With the key at its default the price typed keeps four decimals.
+    Executar(bd, {"delete from CONFIGURACAO where NOME = 'notasfiscais.tipo_field_valorunit'"});
+    novoModulo();
+    const int outra = teste::NotaDeVenda(bd, "55", 9515, 9201, {{"NF1", "UN", 1, 2, "10"}}, 2);
+    teste::AbrirNota(*dm, outra);
+    dm->Alterar();
+    dm->TabelaDetalhe.Edit();
+    dm->TabelaDetalhe.FieldByName("VALOR_UNITARIO")->SetAsFloat(2.12345);
+    dm->TabelaDetalhe.Post();
+    EXPECT_DOUBLE_EQ(dm->TabelaDetalhe.FieldByName("VALOR_UNITARIO")->AsFloat(), 2.1235);
+    dm->Desistir();
+    semErros();
 }
 
 }  // namespace

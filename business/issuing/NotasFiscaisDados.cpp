@@ -525,11 +525,11 @@ void TDMNotasFiscais::prepararDataSets() {
     prepararDetalhes();
 }
 
+// The column keeps the unit price whole (double precision); with the key
+// "notasfiscais.tipo_field_valorunit" at "0" the module keeps it in four
+// decimals (ValorUnitario4), read when the database is set.
 void TDMNotasFiscais::criarCampoValorUnitario() {
-    std::string tipo = "0";
-    if (TabelaPrincipal.Database()) LerConfiguracao("notasfiscais.tipo_field_valorunit", "0", true, tipo, FBancoDados);
-    TField* f = TabelaDetalhe.AddField("VALOR_UNITARIO", tipo == "0" ? TFieldType::ftBCD : TFieldType::ftFloat,
-                                       tipo == "0" ? 4 : 0);
+    TField* f = TabelaDetalhe.AddField("VALOR_UNITARIO", TFieldType::ftFloat, 0);
     f->SetDisplayLabel("Unit. R$");
     f->DisplayFormat = ",0.00####";
     f->Required = true;
@@ -612,6 +612,11 @@ void TDMNotasFiscais::lerConfiguracoes() {
     db::TIBDatabase* bd = FBancoDados;
     c.UF = par.GetUF();
     c.DadosAtualizando = LerConfiguracaoBool("notasfiscais.dados.atualizando", false, true, bd);
+    {
+        std::string tipo;
+        LerConfiguracao("notasfiscais.tipo_field_valorunit", "0", true, tipo, bd);
+        c.ValorUnitario4 = rtl::Trim(tipo) == "0";
+    }
     c.QuebrarLinhasInfAdicionais = LerConfiguracaoBool("nfe.quebrar_linhas_inf_adicionais", true, true, bd);
     c.IncluirTodosEmailsDestinatario = par.GetIncluirTodosEmailsDestinatario();
     c.ValidarRegrasNegocio = LerConfiguracaoBool("nfe.validar_regras_negocio", false, true, bd);

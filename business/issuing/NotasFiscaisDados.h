@@ -84,6 +84,9 @@ std::string FormatarCPFCNPJNota(std::string_view Texto);
 struct TConfiguracaoEmissao {
     std::string UF;                       // the company's state
     bool DadosAtualizando = false;        // "notasfiscais.dados.atualizando"
+    // "notasfiscais.tipo_field_valorunit" "0": an item's unit price is kept
+    // in four decimals; otherwise as typed.
+    bool ValorUnitario4 = true;
     bool QuebrarLinhasInfAdicionais = true;
     bool IncluirTodosEmailsDestinatario = false;
     bool ValidarRegrasNegocio = false;
@@ -259,6 +262,9 @@ public:
     void TabelaDetalheAfterPost(db::TDataSet& DataSet) override;
     // Guard flags of bulk work.
     bool FRecalculandoTotais = false, FPassagemItens = false, FRenumerandoItens = false, FRateando = false;
+    // The item's total being computed from its unit price, which then
+    // stays as typed.
+    bool FTotalPeloUnitario = false;
     // Times the header totals were recomputed.
     int FTotaisRecalculados = 0;
 
@@ -276,6 +282,7 @@ public:
     void AtualizarBaseFUNRURAL();
     void AtualizarValorCreditoSN();
     void AtualizarValorTotalItem();
+    double ValorUnitarioGuardado(double Valor) const;
     void AtualizarValorUnitarioItem();
     void AtualizarCargaTributaria();
     void DeterminarICMSUFDestino();
@@ -445,6 +452,12 @@ public:
     void PesquisarDestinatario();
     void PesquisarCEST();
     void PesquisarNCM();
+    // The referenced NF-e grid's menu: Tipo 0 searches the fiscal notes
+    // ("Emissão Própria"), 1 the purchase entries ("Emissão por Terceiros");
+    // the chosen one's access-key digits go into the current referenced key
+    // (a new row when there is none). "Não há chave associada à nota
+    // selecionada" when the chosen one has no key.
+    void AdicionarChaveReferenciada(int Tipo);
     void PesquisarCidadeServico();
     void PesquisarLocalEmbarque();
     void PesquisarEnderecoDestinatario();
@@ -713,11 +726,6 @@ private:
     // The stored document went out and no protocol came back: asked of the
     // authority first, sent again as stored only when it has none.
     bool reenviarXMLGuardado();
-    // The authorised document of a key whose digest is not the stored one's
-    // (the distribution by key, else this station's files joined to the
-    // answer's protocol); "" when none is found. Origem tells where from.
-    std::string xmlAutorizadoDe(const std::string& Chave, const std::string& DigVal, const std::string& XMLProt,
-                                std::string& Origem);
     int registrarOutraVersaoAutorizada(int Resultado, bool Avisar);
     void reabrirRepositorio();
     bool FGuardadoAntesDoEnvio = false;
@@ -785,6 +793,8 @@ private:
     TDMEndereco* FDMEndereco = nullptr;
     TDMCEST* FDMCEST = nullptr;
     TDMNCM* FDMNCM = nullptr;
+    TDMNotasFiscais* FDMNotasReferenciadas = nullptr;   // the searches of AdicionarChaveReferenciada
+    TDMCadastro* FDMComprasReferenciadas = nullptr;
     // The name of the referenced document's person, as last set from its code.
     std::string FNomePessoaDF;
 

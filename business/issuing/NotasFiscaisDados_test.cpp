@@ -262,7 +262,7 @@ TEST_F(ModuloNotas, SettingsReadAtCreation) {
         EXPECT_TRUE(sp->Config().ModoAssincrono);
         EXPECT_TRUE(sp->Config().Producao);
         EXPECT_EQ(sp->NFE().Configuracoes().WebServices().Ambiente, taProducao);
-        EXPECT_FALSE(sp->Config().NFSeConfigurado);
+        EXPECT_TRUE(sp->Config().NFSeConfigurado) << "the national standard of the built-in table";
         EXPECT_TRUE(sp->TemCNPJRecebedor());
     }
     const std::string enderecoEmpresa = "(select ENDERECO from PARAMETROS where EMPRESA = 1)";
@@ -330,7 +330,9 @@ TEST_F(ModuloNotas, NFSeConfiguredFromTheCompanyWhenItsCityHasAProvider) {
     Executar(bd, {"update CIDADES set IBGE = 3550308 where CODIGO = " + cidade,
                   "delete from CONFIGURACAO where NOME in ('nfse.path_config', 'nfse.timeout', 'nfse.cnpj_prefeitura')"});
     auto m = teste::NovoModulo<TDMNotasFiscais>(bd);
-    EXPECT_FALSE(m->Config().NFSeConfigurado) << "the built-in table";
+    ASSERT_TRUE(m->Config().NFSeConfigurado) << "the built-in table";
+    EXPECT_EQ(m->NFSe().Configuracoes().Geral().Provedor, nfse::proPadraoNacional);
+    EXPECT_EQ(m->NFSe().Configuracoes().Geral().OrigemMunicipio(), nfse::omTabelaPrograma);
     EXPECT_EQ(m->PathConfigNFSe(), "{app}\\NFSe");
 }
 

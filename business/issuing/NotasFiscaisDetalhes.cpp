@@ -419,6 +419,28 @@ void TDMNotasFiscais::PesquisarNCM() {
     TabelaDetalhe.FieldByName("CLASS_FISCAL")->SetAsString(campo(m, "CODIGO"));
 }
 
+void TDMNotasFiscais::AdicionarChaveReferenciada(int Tipo) {
+    if (!TabelaPrincipal.Active() || !emEdicao(TabelaPrincipal) || !dstNFNFe.Active()) return;
+    std::string chave;
+    if (Tipo == 0) {
+        TDMNotasFiscais& m = registro(FDMNotasReferenciadas, this, true, FBancoDados);
+        if (!escolher(m)) return;
+        chave = campo(m, "NFE_CHAVE");
+    } else {
+        if (!FDMComprasReferenciadas) {
+            FDMComprasReferenciadas = ServicosCompras().CriarDMCompras(this);
+            if (FBancoDados) FDMComprasReferenciadas->SetBancoDados(FBancoDados);
+        }
+        if (!escolher(*FDMComprasReferenciadas)) return;
+        chave = campo(*FDMComprasReferenciadas, "CHAVE_DFE");
+    }
+    chave = rtl::SomenteNumeros(chave);
+    if (chave.empty()) throw rtl::Exception("Não há chave associada à nota selecionada");
+    editarLinha(dstNFNFe);
+    dstNFNFe.FieldByName("CHAVE_NFE")->SetAsString(chave);
+    dstNFNFe.Post();
+}
+
 void TDMNotasFiscais::PesquisarCidadeServico() {
     if (!TabelaPrincipal.Active() || !emEdicao(TabelaPrincipal) || !dstServicos.Active() || dstServicos.IsEmpty())
         return;

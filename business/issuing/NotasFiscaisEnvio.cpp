@@ -21,6 +21,7 @@
 #include "fiscal/nfe/pcnNFe.h"
 #include "fiscal/nfe/pcnProcNFe.h"
 #include "fiscal/nfe/pcnRetConsSitNFe.h"
+#include "fiscal/nfe/XMLAutorizado.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
@@ -37,34 +38,6 @@ using db::TDataSet;
 namespace {
 
 bool emEdicao(TDataSet& d) { return db::InEditModes(d.State()); }
-
-// A stored document the authority authorised: its nfeProc with a protocol.
-bool documentoAutorizado(const std::string& xml) {
-    return xml.find("<nfeProc") != std::string::npos && xml.find("<nProt>") != std::string::npos;
-}
-
-// The text between <tag> and </tag> after a position ("" without).
-std::string valorTag(const std::string& xml, const std::string& tag, size_t de = 0) {
-    const size_t a = xml.find("<" + tag + ">", de);
-    if (a == std::string::npos) return {};
-    const size_t ini = a + tag.size() + 2;
-    const size_t b = xml.find("</" + tag + ">", ini);
-    return b == std::string::npos ? std::string() : rtl::Trim(xml.substr(ini, b - ini));
-}
-
-// The NFe of the key with the digest given, as written in a text that holds
-// one or more (an nfeProc, a batch's request); "" when none matches.
-std::string nfeComDigest(const std::string& texto, const std::string& chave, const std::string& digVal) {
-    const std::string id = "Id=\"NFe" + chave + "\"";
-    for (size_t a = texto.find("<NFe"); a != std::string::npos; a = texto.find("<NFe", a + 4)) {
-        if (a + 4 < texto.size() && texto[a + 4] != ' ' && texto[a + 4] != '>') continue;   // <NFeX...>
-        const size_t b = texto.find("</NFe>", a);
-        if (b == std::string::npos) break;
-        const std::string nfe = texto.substr(a, b + 6 - a);
-        if (nfe.find(id) != std::string::npos && valorTag(nfe, "DigestValue") == digVal) return nfe;
-    }
-    return {};
-}
 
 // Shows the Visualizar switch of the component for a while and puts it back.
 class TVisualizacao {
@@ -304,7 +277,7 @@ void TDMNotasFiscais::guardarAntesDoEnvio(const std::string& XML) {
             if (q.Eof()) r = 0;
             else anterior = q.Fields(0)->IsNull() ? std::string() : q.Fields(0)->AsString();
             q.Close();
-            if (documentoAutorizado(anterior))
+            if (DocumentoAutorizado(anterior))
                 throw rtl::Exception("A NF-e desta nota fiscal já foi autorizada pela SEFAZ e o XML autorizado está "
                                      "gravado: ela não será enviada novamente.\r\n\r\nConsulte a situação da NF-e.");
         }
@@ -404,7 +377,7 @@ void TDMNotasFiscais::guardarAutorizacaoNaoGravada() {
     const std::string xml = GetXMLNota();
     const std::string chave = N.FieldByName("NFE_CHAVE")->AsString();
     const std::string protocolo = N.FieldByName("NFE_PROTOCOLO_AUTORIZACAO")->AsString();
-    if (FNFe->NotasFiscais().Count() > 0 && documentoAutorizado(FNFe->NotasFiscais()[0].XMLOriginal())) {
+    if (FNFe->NotasFiscais().Count() > 0 && DocumentoAutorizado(FNFe->NotasFiscais()[0].XMLOriginal())) {
         try {
             FNFe->NotasFiscais()[0].GravarXML();
         } catch (const std::exception& e) {
@@ -412,7 +385,7 @@ void TDMNotasFiscais::guardarAutorizacaoNaoGravada() {
                                          {chave, std::string(e.what())}));
         }
     }
-    if (N.FieldByName("REPOSITORIO_ID")->IsNull() || !documentoAutorizado(xml)) return;
+    if (N.FieldByName("REPOSITORIO_ID")->IsNull() || !DocumentoAutorizado(xml)) return;
     const int r = N.FieldByName("REPOSITORIO_ID")->AsInteger();
     try {
         NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
@@ -672,7 +645,7 @@ int TDMNotasFiscais::registrarOutraVersaoAutorizada(int Resultado, bool Avisar) 
     if (rtl::Trim(p.nProt).empty() || chave.size() != 44 || !TREZoNFe::CstatConfirmada(p.cStat)) return Resultado;
     std::string origem;
     const std::string xml =
-        xmlAutorizadoDe(chave, p.digVal, rtl::StringReplace(c.Retorno->XMLprotNFe, "'", "\"", rtl::rfReplaceAll), origem);
+        XMLAutorizadoDe(*FNFe, chave, p.digVal, rtl::StringReplace(c.Retorno->XMLprotNFe, "'", "\"", rtl::rfReplaceAll), origem);
     const std::string modelo = N.FieldByName("MODELO")->AsString();
     Alterar();
     if (!xml.empty()) SetXMLNota(xml);
@@ -700,61 +673,6 @@ int TDMNotasFiscais::registrarOutraVersaoAutorizada(int Resultado, bool Avisar) 
                           {p.nProt, origem}),
         ui::mtWarning, ui::mbOK);
     return Resultado;
-}
-
-std::string TDMNotasFiscais::xmlAutorizadoDe(const std::string& Chave, const std::string& DigVal,
-                                             const std::string& XMLProt, std::string& Origem) {
-    TREZoNFe& comp = *FNFe;
-    // The authority's distribution of the key.
-    try {
-        if (comp.DistribuicaoDFePorChaveNFe(std::stoi(Chave.substr(0, 2)), Chave.substr(6, 14), Chave)) {
-            const TRetDistDFeInt& r = *comp.WebServices().DistribuicaoDFe.retDistDFeInt;
-            for (int i = 0; i < r.docZip.Count(); ++i)
-                if (r.docZip[i].schema == schprocNFe && documentoAutorizado(r.docZip[i].XML) &&
-                    !nfeComDigest(r.docZip[i].XML, Chave, DigVal).empty()) {
-                    Origem = "pela distribuição de documentos da SEFAZ";
-                    return r.docZip[i].XML;
-                }
-        }
-    } catch (const std::exception& e) {
-        quarv::GravarLog(rtl::Format("[E] NF-e %s: distribuição por chave: %s", {Chave, std::string(e.what())}));
-    }
-    // This station's files: the document's own file and the requests of the
-    // batches sent.
-    std::vector<std::string> arquivos;
-    if (comp.NotasFiscais().Count() > 0) {
-        try {
-            arquivos.push_back(comp.NotasFiscais()[0].CalcularNomeArquivoCompleto());
-        } catch (const std::exception&) {
-        }
-    }
-    const std::string salvar = comp.Configuracoes().Arquivos().PathSalvar();
-    if (!salvar.empty())
-        for (const std::string& nome : rtl::FindFiles(salvar, "*-env-lot.xml"))
-            arquivos.push_back(rtl::IncludeTrailingPathDelimiter(salvar) + nome);
-    for (const std::string& a : arquivos) {
-        if (!rtl::FileExists(a)) continue;
-        std::string texto;
-        try {
-            texto = rtl::ReadFileBytes(a);
-        } catch (const std::exception&) {
-            continue;
-        }
-        const std::string nfe = nfeComDigest(texto, Chave, DigVal);
-        if (nfe.empty()) continue;
-        Origem = "do arquivo " + a;
-        if (documentoAutorizado(texto) && texto.find("<chNFe>" + Chave + "</chNFe>") != std::string::npos)
-            return texto;
-        if (XMLProt.empty()) continue;
-        TProcNFe proc;
-        proc.XML_NFe = nfe;
-        proc.XML_prot = XMLProt;
-        proc.Versao = "4.00";
-        proc.GerarXML();
-        return proc.Gerador().ArquivoFormatoXML();
-    }
-    Origem.clear();
-    return {};
 }
 
 int64_t TDMNotasFiscais::NumeroLoteEvento(int IDNotaFiscal, int Sequencia) {

@@ -3,8 +3,10 @@
 // in or added to the people register, and the note filled from the document
 // with the change rules that would recompute the file's values detached.
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -1063,16 +1065,23 @@ bool TDMNotasFiscais::ImportarXMLNFSe(const std::string& FileName, int Provedor)
                                 par.GetCNPJCPF() + " - " + par.GetParametro("RAZAOSOCIAL")}),
                    true))
         return false;
-    // The same NFS-e recorded before (its number and verification code).
-    const int numero = rtl::StrToIntDef(rtl::Trim(n.Numero), 0);
+    // The same NFS-e recorded before: its number and verification code. The
+    // number is read whole (64-bit): one beyond the 32-bit NUMERO column (the
+    // national numbers reach 13 digits and more) is not there to compare, and
+    // its verification code, the national access key, tells alone; without a
+    // code such a number cannot be told apart.
+    const int64_t numero = rtl::StrToInt64Def(rtl::Trim(n.Numero), -1);
+    const bool cabe = numero >= 0 && numero <= std::numeric_limits<int32_t>::max();
     bool duplicada = false;
-    ConsultarLinhas(
-        "select first 1 1 from NOTASFISCAIS where MODELO = '3E' and NUMERO = :NUMERO and NFE_CHAVE = :CODIGO",
-        [&](db::TIBSQL& q) {
-            q.ParamByName("NUMERO")->SetAsInteger(numero);
-            q.ParamByName("CODIGO")->SetAsString(n.CodigoVerificacao);
-        },
-        [&](db::TIBSQL&) { duplicada = true; }, FBancoDados);
+    if (cabe || !rtl::Trim(n.CodigoVerificacao).empty())
+        ConsultarLinhas(
+            std::string("select first 1 1 from NOTASFISCAIS where MODELO = '3E' and NFE_CHAVE = :CODIGO") +
+                (cabe ? " and NUMERO = :NUMERO" : ""),
+            [&](db::TIBSQL& q) {
+                if (cabe) q.ParamByName("NUMERO")->SetAsInteger(static_cast<int32_t>(numero));
+                q.ParamByName("CODIGO")->SetAsString(n.CodigoVerificacao);
+            },
+            [&](db::TIBSQL&) { duplicada = true; }, FBancoDados);
     if (duplicada) throw rtl::Exception(rtl::Format("%s '%s' já está cadastrada", {std::string("NFS-e"), rtl::Trim(n.Numero)}));
 
     // The service taker.

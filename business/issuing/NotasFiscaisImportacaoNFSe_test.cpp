@@ -66,6 +66,23 @@ TEST_F(ImportacaoNFSe, ANationalFileBecomesAServiceNoteOnce) {
               "Este não é um arquivo de NFS-e válido");
 }
 
+// A national number of 13 digits, beyond a 32-bit integer: the same NFS-e
+// is still found the second time, and another NFS-e of that number (its own
+// key) is no duplicate.
+TEST_F(ImportacaoNFSe, ALongNationalNumberIsFoundTheSecondTime) {
+    Executar(bd, {"delete from NOTASFISCAIS"});
+    const std::string longa = trocar(xml, "<nNFSe>77</nNFSe>", "<nNFSe>1234567890123</nNFSe>");
+    const std::string a = arquivo("longa.xml", longa);
+    ASSERT_TRUE(dm->ImportarXMLNFSe(a, 0));
+    EXPECT_EQ(Erro([&] { dm->ImportarXMLNFSe(a, 0); }), "NFS-e '1234567890123' já está cadastrada");
+    EXPECT_EQ(Valor(bd, "select count(*) from NOTASFISCAIS"), "1");
+    const std::string outraChave = Chave.substr(0, Chave.size() - 1) + "9";
+    std::string outra = longa;
+    for (size_t p; (p = outra.find(Chave)) != std::string::npos;) outra.replace(p, Chave.size(), outraChave);
+    ASSERT_TRUE(dm->ImportarXMLNFSe(arquivo("outra.xml", outra), 0));
+    EXPECT_EQ(Valor(bd, "select count(*) from NOTASFISCAIS"), "2");
+}
+
 TEST_F(ImportacaoNFSe, TheRPSNoteOfTheSameSeriesAndNumberBecomesTheNFSe) {
     Executar(bd, {"update NOTASFISCAIS set MODELO = '3R', SERIE = 'A', NUMERO = 15, NFE_CHAVE = null, "
                   "REPOSITORIO_ID = null where ID_NOTAFISCAL = " + std::to_string(id)});

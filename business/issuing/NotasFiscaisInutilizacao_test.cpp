@@ -131,11 +131,11 @@ TEST_F(Inutilizacao, RangesAreSentRecordedAndPrinted) {
         ASSERT_NE(xml.find("<ProcInutNFe"), std::string::npos) << xml.substr(0, 200);
         const std::string arquivo =
             rtl::teste::GuardarAmostra("inutilizacao", "faixa" + std::to_string(++n) + "-procInutNFe.xml", xml);
-        if (Executa("command -v xmllint") == 0) {
-            EXPECT_EQ(Executa("xmllint --noout --schema '" + teste::SchemasEmissao + "/procInutNFe_v4.00.xsd' '" +
-                              arquivo + "'"),
-                      0);
-        }
+        // The independent check needs xmllint (scripts/deps.txt installs it).
+        ASSERT_EQ(Executa("command -v xmllint"), 0) << "xmllint ausente (pacote libxml2-utils)";
+        EXPECT_EQ(Executa("xmllint --noout --schema '" + teste::SchemasEmissao + "/procInutNFe_v4.00.xsd' '" +
+                          arquivo + "'"),
+                  0);
     }
     const std::string protocolo = Valor(bd, "select PROTOCOLO from NFE_INUTILIZACAO where NUMERO_INICIAL = 5");
     ASSERT_EQ(dm->LinhasInutilizacao().size(), 2u);

@@ -241,15 +241,35 @@ void TDMNotasFiscais::AtualizarBaseFUNRURAL() {
 }
 void TDMNotasFiscais::AtualizarValorCreditoSN() { atribuirItem("VALOR_CREDITO_SN", ValorCreditoSN(ItemCalculo())); }
 
+// The unit price as the module keeps it: four decimals, or as given.
+double TDMNotasFiscais::ValorUnitarioGuardado(double Valor) const {
+    return FConfig.ValorUnitario4 ? Currency::FromDoubleHalfUp(Valor).ToDouble() : Valor;
+}
+
 void TDMNotasFiscais::AtualizarValorTotalItem() {
     TDataSet& I = TabelaDetalhe;
+    TField* unitario = I.FieldByName("VALOR_UNITARIO");
+    if (!unitario->IsNull()) {
+        const double guardado = ValorUnitarioGuardado(unitario->AsFloat());
+        if (guardado != unitario->AsFloat()) AtribuirSemRegra(*unitario, guardado);
+    }
+    struct TVolta {
+        bool& marca;
+        const bool antes;
+        ~TVolta() { marca = antes; }
+    } volta{FTotalPeloUnitario, FTotalPeloUnitario};
+    FTotalPeloUnitario = true;
     atribuirItem("VALOR_TOTAL", ValorTotalItem(I.FieldByName("QUANTIDADE")->AsFloat(),
                                                I.FieldByName("VALOR_UNITARIO")->AsFloat()));
 }
 
 void TDMNotasFiscais::AtualizarValorUnitarioItem() {
+    // A total rounded to cents from the unit price does not bring a rounded
+    // unit price back.
+    if (FTotalPeloUnitario) return;
     TDataSet& I = TabelaDetalhe;
-    const double u = ValorUnitarioItem(Moeda(I, "VALOR_TOTAL"), I.FieldByName("QUANTIDADE")->AsFloat());
+    const double u =
+        ValorUnitarioGuardado(ValorUnitarioItem(Moeda(I, "VALOR_TOTAL"), I.FieldByName("QUANTIDADE")->AsFloat()));
     TField* unitario = I.FieldByName("VALOR_UNITARIO");
     if (rtl::SameValue(u, unitario->AsFloat())) return;
     // The unit price follows the total without bringing the total back.

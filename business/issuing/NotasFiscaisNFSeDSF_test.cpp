@@ -1,4 +1,5 @@
-// A service note sent to a city of the ISS DSF provider: after the batch the
+// A service note sent to a city of the ISS DSF provider, which the user's
+// city table gives São Paulo over the program's: after the batch the
 // module asks the city for the NFS-e of the RPS (its extra query) and records
 // the number and verification code that query gives.
 #include <gtest/gtest.h>
@@ -36,8 +37,7 @@ protected:
         rtl::WriteFileBytes(pastas.raiz + "/NFSe/REZoNFSeXServicos.ini",
                             "[ISSDSF]\nHomRecepcionar=" + cidade.Url("/dsf") + "\nProRecepcionar=" + cidade.Url("/dsf") +
                                 "\nHomNameSpace=" + NsLot + "\nProNameSpace=" + NsLot + "\nHomXMLNameSpace=" + HostNs +
-                                "\nProXMLNameSpace=" + HostNs +
-                                "\n[3550308]\nNome=São Paulo\nUF=SP\nProvedor=ISSDSF\nVersao=1.00\n");
+                                "\nProXMLNameSpace=" + HostNs + "\n[3550308]\nProvedor=ISSDSF\n");
         Executar(bd, {"update PARAMETROS set IM = '123456' where EMPRESA = 1"});
         Configurar(bd, "nfse.codigo_cnae", "620150");
         cidade.Rota("POST", "/dsf", [this](const TRequisicaoTeste& q) {
@@ -61,7 +61,13 @@ protected:
 };
 
 TEST_F(NFSeDSF, TheRPSIsQueriedAfterTheBatch) {
-    ASSERT_EQ(dm->NFSe().Configuracoes().Geral().Provedor, nfse::proISSDSF);
+    // The user's file names the city's provider alone; its name, state and
+    // version stay the program's table's.
+    const nfse::TGeralConfNFSe& g = dm->NFSe().Configuracoes().Geral();
+    ASSERT_EQ(g.Provedor, nfse::proISSDSF);
+    EXPECT_EQ(g.Versao, nfse::ve100);
+    EXPECT_EQ(g.xMunicipio(), "São Paulo");
+    EXPECT_EQ(g.OrigemMunicipio(), nfse::omArquivoUsuario);
     AbrirNota(*dm, id);
     dm->Alterar();
     dm->GerarNFSe();

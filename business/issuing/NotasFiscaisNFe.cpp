@@ -60,6 +60,14 @@ double real(TDataSet& d, const char* c) {
     return f && !f->IsNull() ? f->AsFloat() : 0;
 }
 std::string digitos(std::string_view s) { return rtl::SomenteNumeros(s); }
+// The recipient's IE indicator from what it has: "1" (contributor) only with
+// a state registration, "2" for an exempt one, "9" otherwise, whatever kind
+// the note holds (a consumer with a CPF and no registration is "9").
+std::string IndicadorIEDestinatario(int Tipo, const std::string& IE, bool Isento) {
+    if (Tipo == 9) return "9";
+    if (Tipo == 2 || Isento) return "2";
+    return IE.empty() ? "9" : "1";
+}
 int inteiroDe(std::string_view s) {
     const std::string d = digitos(s);
     if (d.empty()) return 0;
@@ -342,9 +350,13 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
         dest.indIEDest = codigo(StrParaIndicadorIEDest, "9", "indIEDest");
     } else {
         dest.IE = digitos(texto(N, "IE_DESTINATARIO"));
-        if (rtl::SameText(rtl::Trim(texto(N, "IE_DESTINATARIO")), "ISENTO")) dest.IE.clear();
+        const bool isento = rtl::SameText(rtl::Trim(texto(N, "IE_DESTINATARIO")), "ISENTO");
+        if (isento) dest.IE.clear();
         dest.indIEDest = codigo(StrParaIndicadorIEDest,
-                                std::to_string(std::max(1, inteiro(N, "TIPO_IE_DESTINATARIO"))), "indIEDest");
+                                IndicadorIEDestinatario(inteiro(N, "TIPO_IE_DESTINATARIO"), dest.IE, isento),
+                                "indIEDest");
+        // An exempt contributor carries no registration.
+        if (dest.indIEDest == inIsento) dest.IE.clear();
     }
     if (dest.CNPJCPF.empty()) dest.idEstrangeiro = aparado(N, "DOC_ESTRANGEIRO_DESTINATARIO");
     TEndereco& ed = dest.EnderDest;

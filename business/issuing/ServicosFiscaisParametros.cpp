@@ -125,6 +125,17 @@ std::string TServicosFiscaisParametros::DescricaoNaturezaOperacaoNFSe(int IBGE, 
     return d.empty() ? nfse::NaturezaOperacaoDescricaoPadrao(v) : d;
 }
 
+std::string TServicosFiscaisParametros::ProvedorNFSe(int IBGE) {
+    try {
+        provedorNFSe(IBGE);
+    } catch (const std::exception& e) {
+        return "Provedor: " + std::string(e.what());
+    }
+    const nfse::TGeralConfNFSe& g = FNFSe->Configuracoes().Geral();
+    return "Provedor: " + g.xProvedor() + " " + nfse::VersaoNFSeToStr(g.Versao) +
+           (g.OrigemMunicipio() == nfse::omArquivoUsuario ? " (tabela do usuário)" : " (tabela do programa)");
+}
+
 void RegistrarServicosFiscaisDosParametros() {
     static TServicosFiscaisParametros servicos;
     RegistrarServicosFiscaisParametros(&servicos);

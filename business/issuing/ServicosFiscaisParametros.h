@@ -40,6 +40,10 @@ public:
     std::string DescricaoRegimeEspecialNFSe(int IBGE, int Codigo) override;
     // The provider's description, else the standard text of the code.
     std::string DescricaoNaturezaOperacaoNFSe(int IBGE, int Codigo) override;
+    // "Provedor: <name> <version> (tabela do programa)", or "(tabela do
+    // usuário)" when the user's table file of "nfse.path_config" gave the
+    // city's row; the selection's error when the city has no provider.
+    std::string ProvedorNFSe(int IBGE) override;
 
     // Called on the component's settings just before the request, after
     // those of the screen and the station (a station's own services table

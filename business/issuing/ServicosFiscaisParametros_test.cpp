@@ -5,6 +5,7 @@
 
 #include "common/BaseTesteParametros.h"
 #include "common/Parametro.h"
+#include "framework/CadastroTeste.h"
 #include "fiscal/dfe/DFeSSL.h"
 #include "fiscal/cte/REZoCTeConfiguracoes.h"
 #include "fiscal/dfe/REZoDFe.h"
@@ -157,13 +158,17 @@ TEST(ServicosFiscaisParametros, StatusDoServicoDoCTe) {
     ExcluirConfiguracao("cte.path_schemas", &bd);
 }
 
-// The NFS-e lists' texts from the provider of the city: a city without
-// provider gives no regime list and the standard nature texts.
+// The NFS-e lists' texts from the provider of the city: a code without
+// provider gives no regime list and the standard nature texts. The
+// provider line names the city's provider, version and table.
 TEST(ServicosFiscaisParametros, TextosDasListasNFSe) {
     TServicosFiscaisParametros servicos;
-    EXPECT_ANY_THROW(servicos.DescricaoRegimeEspecialNFSe(1100205, 1));
-    EXPECT_EQ(servicos.DescricaoNaturezaOperacaoNFSe(1100205, 1), "1 - Tributação no município");
-    EXPECT_EQ(servicos.DescricaoNaturezaOperacaoNFSe(1100205, 500), "");
+    EXPECT_ANY_THROW(servicos.DescricaoRegimeEspecialNFSe(9999999, 1));
+    EXPECT_EQ(servicos.DescricaoNaturezaOperacaoNFSe(9999999, 1), "1 - Tributação no município");
+    EXPECT_EQ(servicos.DescricaoNaturezaOperacaoNFSe(9999999, 500), "");
+    EXPECT_EQ(servicos.ProvedorNFSe(9999999), "Provedor: Código do Município [9999999] não Encontrado.");
+    EXPECT_EQ(servicos.ProvedorNFSe(1100205), "Provedor: PadraoNacional 1.00 (tabela do programa)");
+    EXPECT_EQ(servicos.ProvedorNFSe(1100023), "Provedor: Fiorilli 2.00 (tabela do programa)");
 }
 
 #ifdef QUARV_TESTE_QT
@@ -219,6 +224,42 @@ TEST_F(StatusCTeJanela, RespostaDoServico) {
     DMBinario().DeletarArquivo("CERT_A1");
     DMBinario().SetDatabase(nullptr);
     ExcluirConfiguracao("cte.path_schemas", &bd);
+}
+
+class ProvedorNFSeJanela : public ui::qt::QtUiTest {};
+
+// The NFS-e page names the provider and version the company's city takes
+// and the table they came from: the program's, then the user's file of the
+// folder "nfse.path_config" names, which gives the city its own provider.
+TEST_F(ProvedorNFSeJanela, OProvedorDaCidadeDaEmpresa) {
+    db::TIBDatabase& bd = teste::BaseParametros();
+    const std::string endereco = "(select ENDERECO from PARAMETROS where EMPRESA = 1)";
+    const std::string cidade = teste::Valor(bd, "select CIDADE from ENDERECOS where ID = " + endereco);
+    teste::Executar(bd, {"update ENDERECOS set CIDADE = (select first 1 CODIGO from CIDADES where IBGE = 3106200) "
+                         "where ID = " + endereco});
+    const std::string pasta = db::test::TempFolder() + "/parametros-nfse";
+    rtl::ForceDirectories(pasta);
+    rtl::DeleteFile(pasta + "/REZoNFSeXServicos.ini");
+    GravarConfiguracao("nfse.path_config", TipoConfigTexto, rtl::Variant(pasta), &bd);
+    auto legenda = [&] {
+        TServicosFiscaisParametros servicos(&bd);
+        RegistrarServicosFiscaisParametros(&servicos);
+        auto* dm = ui::New<TDMParametros>(nullptr);
+        dm->SetBancoDados(&bd);
+        auto* form = ui::New<TFormParametros>(nullptr, dm, false);
+        form->Show();
+        const auto* l = dynamic_cast<ui::TLabel*>(form->FindComponent("lblProvedorNFSe"));
+        const std::string texto = l ? l->Caption() : "(sem rótulo)";
+        ui::Free(form);
+        ui::Free(dm);
+        RegistrarServicosFiscaisParametros(nullptr);
+        return texto;
+    };
+    EXPECT_EQ(legenda(), "Provedor: PadraoNacional 1.00 (tabela do programa)");
+    rtl::WriteFileBytes(pasta + "/REZoNFSeXServicos.ini", "[3106200]\nProvedor=BHISS\n");
+    EXPECT_EQ(legenda(), "Provedor: BHISS 1.00 (tabela do usuário)");
+    teste::Executar(bd, {"update ENDERECOS set CIDADE = " + cidade + " where ID = " + endereco});
+    ExcluirConfiguracao("nfse.path_config", &bd);
 }
 #endif
 

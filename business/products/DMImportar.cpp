@@ -427,15 +427,29 @@ void TDMImportar::ImportarPDV(const std::string& Arquivo) {
         gravarOuParar(*secoes);
     });
 
-    ler("TRIBUTACOES", "select CODIGO, ICMS_ORIGEM, ST, ALIQUOTA, INCIDENCIA from TRIBUTACOES order by CODIGO",
+    ler("TRIBUTACOES",
+        "select CODIGO, ICMS_ORIGEM, ST, ALIQUOTA, INCIDENCIA, INDICE_IF from TRIBUTACOES order by CODIGO",
         [&](db::TIBSQL& q) {
-            editarOuNovo(*tributacoes, q.FieldByName("CODIGO")->AsInteger());
+            const int codigo = q.FieldByName("CODIGO")->AsInteger();
+            editarOuNovo(*tributacoes, codigo);
             db::TDataSet& t = tributacoes->TabelaPrincipal;
             t.FieldByName("ICMS_ORIGEM")->SetAsString(texto(q, "ICMS_ORIGEM"));
             t.FieldByName("ICMS_TIPO")->SetAsString(
                 icmsTipoPDV(rtl::UpperCase(texto(q, "ST")), t.FieldByName("ICMS_TIPO")->AsString()));
             t.FieldByName("INCIDENCIA")->SetAsString(std::to_string(rtl::StrToIntDef(texto(q, "INCIDENCIA"), 0) + 1));
             t.FieldByName("ALIQUOTA")->SetAsFloat(q.FieldByName("ALIQUOTA")->AsFloat());
+            // The rule's index in the fiscal printers: the same in every one.
+            if (!q.FieldByName("INDICE_IF")->IsNull()) {
+                const int indice = rtl::StrToIntDef(texto(q, "INDICE_IF"), 0);
+                db::TDataSet& ecf = tributacoes->TabelaDetalhe;
+                for (ecf.First(); !ecf.Eof(); ecf.Next()) {
+                    ecf.Edit();
+                    if (ecf.FieldByName("TRIBUTACAO")->AsInteger() != codigo)
+                        ecf.FieldByName("TRIBUTACAO")->SetAsInteger(codigo);
+                    ecf.FieldByName("SEQUENCIA")->SetAsInteger(indice);
+                    ecf.Post();
+                }
+            }
             gravarOuParar(*tributacoes);
         });
 

@@ -304,6 +304,8 @@ protected:
                        "update or insert into FUNCIONARIOS (CODIGO) values (8803) matching (CODIGO)",
                        "update or insert into CONFIGURACAO (NOME, VALOR) values "
                        "('importar.spedfiscal.cod_fornecedor', '7001') matching (NOME)"});
+        Executar(*bd, {"update or insert into IMPFISCAIS (IMPFISCAL_ID, MODELO, DESCRICAO, NR_CAIXA) values "
+                       "(9611, 1, 'ECF DO PDV', 1) matching (IMPFISCAL_ID)"});
         funcionario = "8803";
     }
     void TearDown() override {
@@ -311,6 +313,7 @@ protected:
         Executar(*bd, {"delete from PRODUTOS where CODIGO = 'PDV-SERV'",
                        "update PRODUTOS set SECAO = 1 where CODIGO = '7891'",
                        "delete from PRODUTOS_TRIBUTACOES where TRIB_SAIDA between 951 and 953",
+                       "delete from IMPFISCAIS where IMPFISCAL_ID = 9611",
                        "delete from TRIBUTACOES where CODIGO between 951 and 953",
                        "delete from SECOES where CODIGO in (950, 951)",
                        "delete from FUNCIONARIOS where CODIGO = 8803",
@@ -340,6 +343,10 @@ TEST_F(ImportarPDV, RegistrosComOsCodigosDeOrigem) {
                          "cast(ALIQUOTA as numeric(9,2)), ' ') from (select * from TRIBUTACOES where CODIGO between "
                          "951 and 953 order by CODIGO)"),
               "951=060;1;0.00 952=200;2;18.00 953=000;1;7.00");
+    // The rule's fiscal-printer index in the printer's row of the rule.
+    const char* indices = "select list(TRIBUTACAO || '=' || SEQUENCIA, ' ') from (select * from IMPFISCAL_TRIBUTACOES "
+                          "where IMPFISCAL_ID = 9611 and TRIBUTACAO between 951 and 953 order by TRIBUTACAO)";
+    EXPECT_EQ(Valor(*bd, indices), "951=1 952=2 953=3");
     EXPECT_EQ(Valor(*bd, "select list(CODIGO || '=' || DESCRICAO || ';' || TIPO || ';' || SECAO || ';' || UNIDADE || "
                          "';' || cast(PVISTA as numeric(9,2)) || ';' || SITUACAO || ';' || coalesce(NCM, '') || ';' || "
                          "trim(coalesce(NBS, '-')), ' ') from (select * from PRODUTOS where CODIGO in ('7891', 'PDV-SERV') "
@@ -361,6 +368,7 @@ TEST_F(ImportarPDV, RegistrosComOsCodigosDeOrigem) {
     dm.ImportarPDV(arquivo);
     EXPECT_EQ(Valor(*bd, "select count(*) from CIDADES where CIDADE = 'CIDADE INVENTADA DO PDV'"), "1");
     EXPECT_EQ(Valor(*bd, "select count(*) from PESSOA_ENDERECO where PESSOA_CODIGO in (8801, 8802)"), "2");
+    EXPECT_EQ(Valor(*bd, indices), "951=1 952=2 953=3");
 }
 
 TEST_F(ImportarPDV, CodigoDeFuncionarioEArquivoAusente) {

@@ -12,6 +12,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -73,7 +74,7 @@ void TFormTributacoes::montar() {
     SetName("FormTributacoes");
     SetCaption("Tributações");
     SetClientWidth(900);
-    SetClientHeight(560);
+    SetClientHeight(720);
     auto rotulo = [this](ui::TWinControl* pai, const std::string& nome, const char* texto, int x, int y,
                          ui::TControl* c) {
         ui::TLabel* l = RotuloCadastro(*this, pai, "lb" + nome, texto, x, y);
@@ -108,7 +109,7 @@ void TFormTributacoes::montar() {
     cbIncidencia->OnChange = [this](ui::TObject*) { AtualizarCampos(); };
     edAliquotaISS = edicao(SBEdicao, "edAliquotaISS", "Alíquota", "ALIQUOTA", 194, 4, 80);
 
-    gbICMS = ui::Place<ui::TGroupBox>(SBEdicao, this, "gbICMS", 8, 48, 768, 440);
+    gbICMS = ui::Place<ui::TGroupBox>(SBEdicao, this, "gbICMS", 8, 48, 768, 580);
     gbICMS->SetCaption("ICMS");
     cbOrigem = lista(gbICMS, "cbOrigem", "Origem da mercadoria:", "ICMS_ORIGEM", 8, 16, 750, Origens);
     cbTipo = lista(gbICMS, "cbTipo", "Tipo de tributação:", "ICMS_TIPO", 8, 60, 560, Situacoes);
@@ -176,6 +177,18 @@ void TFormTributacoes::montar() {
            "ALIQUOTA_ADREM_RET", 0, 96, 110);
     auto* dif = edicao(u, "edDiferimentoMono", "Percentual do diferimento:", "ICMS_DIFERIMENTO", 0, 144, 110);
     FControles.emplace_back("ICMS_DIFERIMENTO_MONO", dif);
+
+    grdIndices = GradeCadastro(*this, gbICMS, "grdIndices", &dsIndices,
+                               {{"IMPFISCAL_ID", "# ECF", 60},
+                                {"DESCRICAO", "Descrição", 260},
+                                {"NR_SERIE", "Núm. Fabricação", 200},
+                                {"NR_CAIXA", "Núm. ECF", 80},
+                                {"SEQUENCIA", "Seq / Índice", 90}},
+                               8, 380, 750, 160);
+    for (int i = 0; i < grdIndices->Columns().Count(); ++i)
+        grdIndices->Columns()[i]->ReadOnly = grdIndices->Columns()[i]->FieldName() != "SEQUENCIA";
+    lbIndices = RotuloCadastro(*this, gbICMS, "lbIndices", "Índice nas impressoras fiscais", 8, 362);
+    FRotulos.emplace_back(lbIndices, grdIndices);
 }
 
 ui::TControl* TFormTributacoes::Controle(const std::string& Nome) const {
@@ -191,6 +204,13 @@ void TFormTributacoes::AoEntrarEdicao() {
 void TFormTributacoes::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) {
     TFormMCadastro::DSLocalDataChange(Sender, Field);
     if (!Field) AtualizarCampos();
+}
+
+// The printers' indices are typed only while the rule is edited.
+void TFormTributacoes::DSLocalStateChange(db::TDataSource& Sender) {
+    TFormMCadastro::DSLocalStateChange(Sender);
+    TDMTributacoes* d = DMTributacoes();
+    if (grdIndices) grdIndices->SetReadOnly(!d || !db::InEditModes(d->TabelaPrincipal.State()));
 }
 
 void TFormTributacoes::PesquisarObsFiscal() {
@@ -231,6 +251,8 @@ void TFormTributacoes::AtualizarCampos() {
     for (const char* c : {"cbModalidadeST", "edAliquotaST", "edFCPST", "edMargemST", "cbMotivoDesonST", "edAliquotaDesonST"})
         habilitar(c, st);
     habilitar("edReducaoST", em(codigo, {"10", "70", "90"}));
+    if (dsIndices.DataSet() != &d->TabelaDetalhe) dsIndices.SetDataSet(&d->TabelaDetalhe);
+    grdIndices->SetVisible(em(codigo, {"00", "20"}));
     // The adjustment code goes with a fiscal observation, on any code but 00.
     const bool ajuste = codigo != "00" && !d->TabelaPrincipal.FieldByName("TEXTO")->IsNull() &&
                         d->TabelaPrincipal.FieldByName("TEXTO")->AsInteger() != 0;

@@ -12,6 +12,7 @@
 namespace ui {
 class TControl;
 class TDBComboBox;
+class TDBGrid;
 class TDBEdit;
 class TDBValueComboBox;
 class TGroupBox;
@@ -37,6 +38,11 @@ public:
     TframeEdicaoCampoEstrangeiro* FrameObsFiscal = nullptr;
     ui::TDBComboBox* cbAjuste = nullptr;                       // "&Cód. ajuste ICMS:"
     ui::TPanel *pnMultifasico = nullptr, *pnMonofasico = nullptr;
+    // "Índice nas impressoras fiscais": the rule's index in each fiscal
+    // printer (the module's TabelaDetalhe), shown for the codes 00 and 20.
+    ui::TLabel* lbIndices = nullptr;
+    ui::TDBGrid* grdIndices = nullptr;
+    db::TDataSource dsIndices;
     // The controls the situation code enables, by field of the panels.
     ui::TControl* Controle(const std::string& Nome) const;
 
@@ -44,6 +50,7 @@ public:
     TDMCadastro* CriarDM() override;
     void AoEntrarEdicao() override;
     void DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) override;
+    void DSLocalStateChange(db::TDataSource& Sender) override;
     // The enabling rules by the tax and the situation code.
     void AtualizarCampos();
     void PesquisarObsFiscal();

@@ -62,6 +62,17 @@ TEST_F(FormTributacoes, TheSituationCodeDecidesTheFields) {
     EXPECT_FALSE(f->cbAjuste->Enabled());
     EXPECT_TRUE(t.FieldByName("COD_AJUSTE")->IsNull()) << "cleared with its box";
     EXPECT_FALSE(f->Controle("edAliquotaST")->Enabled());
+    // The printers' indices for 00 and 20 only, over the module's rows.
+    EXPECT_TRUE(f->grdIndices->Visible());
+    EXPECT_TRUE(f->lbIndices->Visible());
+    EXPECT_EQ(f->grdIndices->DataSet(), &dm->TabelaDetalhe);
+    t.FieldByName("ICMS_TIPO")->SetAsString("40");
+    f->AtualizarCampos();
+    EXPECT_FALSE(f->grdIndices->Visible());
+    EXPECT_FALSE(f->lbIndices->Visible());
+    t.FieldByName("ICMS_TIPO")->SetAsString("20");
+    f->AtualizarCampos();
+    EXPECT_TRUE(f->grdIndices->Visible());
     // ISS: its rate only.
     t.FieldByName("INCIDENCIA")->SetAsString("2");
     f->AtualizarCampos();
@@ -71,6 +82,39 @@ TEST_F(FormTributacoes, TheSituationCodeDecidesTheFields) {
     ui::Free(f);
     LimparRegistrosMenu();
     Executar(*bd, {"delete from TEXTOS where CODIGO = 9501"});
+}
+
+// A new rule gets index 1 in every fiscal printer; the index typed in the
+// grid is saved with the rule, and the grid is read-only out of edition.
+TEST_F(FormTributacoes, TheIndicesInTheFiscalPrintersAreTypedInTheGrid) {
+    Executar(*bd, {"update or insert into IMPFISCAIS (IMPFISCAL_ID, MODELO, DESCRICAO, NR_SERIE, NR_CAIXA) values "
+                   "(9601, 1, 'ECF DO CAIXA', 'BE0001', 3) matching (IMPFISCAL_ID)"});
+    auto* dm = ui::New<TDMTributacoes>(nullptr);
+    dm->SetBancoDados(bd);
+    auto* f = ui::New<TFormTributacoes>(nullptr, dm, true);
+    f->Show();
+    f->BtNovo->Click();
+    db::TDataSet& d = dm->TabelaDetalhe;
+    ASSERT_TRUE(d.Locate("IMPFISCAL_ID", rtl::Variant(9601)));
+    EXPECT_EQ(d.FieldByName("DESCRICAO")->AsString(), "ECF DO CAIXA");
+    EXPECT_EQ(d.FieldByName("SEQUENCIA")->AsInteger(), 1);
+    EXPECT_TRUE(f->grdIndices->Visible()) << "00, the new rule's code";
+    EXPECT_FALSE(f->grdIndices->ReadOnly());
+    dm->TabelaPrincipal.FieldByName("DESCRICAO")->SetAsString("TRIBUTADA 18");
+    dm->TabelaPrincipal.FieldByName("ALIQUOTA")->SetAsFloat(18);
+    d.Edit();
+    d.FieldByName("SEQUENCIA")->SetAsInteger(4);
+    d.Post();
+    f->BtGravar->Click();
+    ASSERT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
+    EXPECT_TRUE(f->grdIndices->ReadOnly());
+    const std::string codigo = dm->TabelaPrincipal.FieldByName("CODIGO")->AsString();
+    EXPECT_EQ(teste::Valor(*bd, "select SEQUENCIA from IMPFISCAL_TRIBUTACOES where IMPFISCAL_ID = 9601 and "
+                                "TRIBUTACAO = " + codigo),
+              "4");
+    ui::Free(f);
+    Executar(*bd, {"delete from IMPFISCAL_TRIBUTACOES where IMPFISCAL_ID = 9601",
+                   "delete from TRIBUTACOES where CODIGO = " + codigo, "delete from IMPFISCAIS where IMPFISCAL_ID = 9601"});
 }
 
 }  // namespace

@@ -25,6 +25,8 @@
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "registers/ContatosDados.h"
+#include "registers/ContatosForm.h"
 
 using namespace quarv;
 using quarv::teste::Erro;
@@ -257,5 +259,52 @@ TEST_F(ContratoJanela, Screenshot) {
     ui::Free(f);
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+// "&Contrato do Cliente..." of the people register prints the current
+// client's contract in the print kind of the machine-wide "Contrato"
+// section: the report, previewed, with the client's name.
+TEST_F(Contrato, TheClientContractFromThePeopleRegister) {
+    RegistrarServicosVendasModulo();
+    teste::Executar(*bd, {"insert into TEXTOS (CODIGO, TIPO, TITULO, TEXTO) values (gen_id(GEN_TEXTOS_CODIGO, 1), 2, "
+                          "'Contrato por Cliente', 'Eu, <<Contrato:NOME_CLIENTE>>, compro com reserva.')"});
+    TDMRelatorio& r = DMRelatorio();
+    r.SetBancoDados(bd);
+    r.ImportarRelatorio("Contrato1", "Contrato1", 0,
+                        std::string(QUARV_SOURCE_DIR) + "/business/sales/Relatorios/Contrato1.xml");
+    {
+        rtl::TIniFile usuario(ArquivoIniUsuario());
+        usuario.DeleteKey("Contrato", "TipoImpressao");
+        TIniComum comum;
+        comum.WriteInteger("Contrato", "TipoImpressao", icContratoGrafico);
+    }
+    auto* pessoas = ui::New<TDMContatos>(nullptr);
+    pessoas->SetBancoDados(bd);
+    auto* janela = ui::New<TFormContatos>(nullptr, pessoas, false);
+    janela->Show();
+    ASSERT_TRUE(pessoas->Localizar("CODIGO", "201", 0, false));
+    ASSERT_TRUE(janela->miContratoCliente->Enabled());
+    std::string pdf;
+    dialogs->ExpectModal("", [&](ui::TCustomForm& f) {
+        auto& previa = dynamic_cast<report::TFormVisualizaRelatorio&>(f);
+        pdf = pastas.raiz + "/ContratoCliente.pdf";
+        report::SavePdf(previa.Relatorio(), pdf);
+        f.SetModalResult(ui::mrOk);
+    });
+    janela->miContratoCliente->Click();
+    ui::Free(janela);
+    ui::Free(pessoas);
+    TIniComum().DeleteKey("Contrato", "TipoImpressao");
+    ASSERT_FALSE(pdf.empty());
+    rtl::teste::GuardarAmostraArquivo("vendas", "ContratoCliente.pdf", pdf);
+    ASSERT_EQ(os::RunProgram("pdftotext", {"-raw", pdf, pdf + ".txt"}, 20000).ExitCode, 0);
+    const std::string saida = rtl::ReadFileBytes(pdf + ".txt");
+    for (const char* esperado : {"CONTRATO DE COMPRA E VENDA COM RESERVA DE DOMÍNIO", "Eu, CLIENTE CARLOS, compro"})
+        EXPECT_NE(saida.find(esperado), std::string::npos) << esperado << "\n" << saida;
+    EXPECT_TRUE(saidas.empty()) << "no text pages";
+}
 
 }  // namespace

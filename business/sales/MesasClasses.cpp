@@ -1,7 +1,5 @@
 #include "business/sales/MesasClasses.h"
 
-#include <cmath>
-
 #include "platform/rtl/Strings.h"
 
 namespace quarv {
@@ -14,10 +12,13 @@ void TMesa::SetAdicionarGorjeta(bool v) {
 void TMesa::SetTaxaGorjeta(double v) { FTaxaGorjeta = FAdicionarGorjeta ? v : 0; }
 
 rtl::Currency TMesa::ValorGorjeta() const {
-    // (items - discount) x rate / 100 in cents is the base times the rate;
-    // halves away from zero.
-    const double centavos = (ValorItens - ValorDesconto).ToDouble() * FTaxaGorjeta;
-    return rtl::Currency::FromDouble(std::round(centavos) / 100.0);
+    // (items - discount) x rate / 100, in whole cents, halves away from zero:
+    // in ten-thousandths the base times the rate is the tip in cents x 10^8.
+    const __int128 produto = static_cast<__int128>((ValorItens - ValorDesconto).Raw()) *
+                             rtl::Currency::FromDouble(FTaxaGorjeta).Raw();
+    constexpr __int128 escala = 100000000;
+    const __int128 centavos = (produto + (produto < 0 ? -escala / 2 : escala / 2)) / escala;
+    return rtl::Currency::FromRaw(static_cast<int64_t>(centavos * 100));
 }
 
 rtl::Currency TMesa::ValorAPagar() const { return ValorGorjeta() + ValorItens - ValorDesconto - ValorRecebido; }

@@ -334,10 +334,18 @@ TEST(MesaObjeto, TipRoundingPayableAndClearing) {
     m.ValorDesconto = teste::Reais(5);
     EXPECT_EQ(m.ValorGorjeta(), teste::Reais(9.5));
     EXPECT_EQ(m.ValorAPagar(), teste::Reais(104.5));
-    m.SetTaxaGorjeta(12.5);
-    m.ValorItens = teste::Reais(0.04);
     m.ValorDesconto = rtl::Currency();
-    EXPECT_EQ(m.ValorGorjeta(), teste::Reais(0.01)) << "0.005 rounds away from zero";
+    // Exact money: a product that binary floating point puts just below the
+    // half still rounds away from zero.
+    struct {
+        double itens, taxa, gorjeta;
+    } casos[] = {{0.02, 10, 0}, {33.30, 15, 5.00}, {4.10, 15, 0.62}, {0.04, 12.5, 0.01}, {1.16, 12.5, 0.15}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.itens);
+        m.SetTaxaGorjeta(c.taxa);
+        m.ValorItens = teste::Reais(c.itens);
+        EXPECT_EQ(m.ValorGorjeta(), teste::Reais(c.gorjeta));
+    }
     m.PedidoID = 7;
     m.Situacao = SituacaoMesaOcupada;
     m.ItemGorjeta = "GORJ";

@@ -273,6 +273,7 @@ void TDMVendas::criarCamposItens() {
     campo("COMISSAO_EXECUTOR", TFieldType::ftFloat, 0, "Comissão do executor %");
     campo("NOME_EXECUTOR", TFieldType::ftString, 120, "Executor");
     campo("NOME_EQUIPE", TFieldType::ftString, 30, "Equipe");
+    campo("DATA_AGENDAMENTO", TFieldType::ftDate, 0, "Próx. Execução");
     auto calculado = [&](const char* nome, TFieldType tipo, const char* rotulo) {
         db::TField* f = d.AddField(nome, tipo, tipo == TFieldType::ftBCD ? 4 : 0, db::TFieldKind::fkCalculated);
         f->SetDisplayLabel(rotulo);
@@ -297,15 +298,19 @@ void TDMVendas::criarCamposItens() {
         " PR.PCUSTOG PCUSTOG_PRODUTO, PR.CUSTO_VARIAVEL, PR.TIPO TIPO_PRODUTO,\n"
         " cast(coalesce((select sum(IC.COMISSAO) from ITVENDA_COMISSAO IC\n"
         "   where IC.NUMERO = IT.NUMERO and IC.ITEM = IT.ITEM), 0) as double precision) COMISSAO_EXECUTOR,\n"
-        " EX.NOME_RAZAOSOCIAL NOME_EXECUTOR, EQ.NOME_EQUIPE\n"
+        " EX.NOME_RAZAOSOCIAL NOME_EXECUTOR, EQ.NOME_EQUIPE, AG.DATA DATA_AGENDAMENTO\n"
         "from ITVENDA IT\n"
         "join PRODUTOS PR on PR.CODIGO = IT.PRODUTO\n"
         "left join PESSOAS EX on EX.CODIGO = IT.FUNCIONARIO\n"
         "left join EQUIPES_FUNCIONARIOS EQ on EQ.CODIGO = IT.EQUIPE_FUNCIONARIOS\n"
+        "left join AGENDA_SERVICOS AG on AG.ID = IT.AGENDA_SERVICOS_ID\n"
         "where IT.NUMERO = :NUMERO\n"
         "order by IT.NUMERO, IT.ITEM");
+    // An item read again comes with what was exchanged or returned of it.
+    std::string refresh = d.SelectSQL().Text();
+    refresh = refresh.substr(0, refresh.find("where IT.NUMERO = :NUMERO")) + "where IT.NUMERO = :NUMERO and IT.ITEM = :ITEM";
     DefinirSQLAtualizacao(d, "ITVENDA", std::vector<std::string>(std::begin(ColunasItem), std::end(ColunasItem)),
-                          {"NUMERO", "ITEM"});
+                          {"NUMERO", "ITEM"}, refresh);
     d.OnCalcFields = [this](db::TDataSet& ds) { itemCalcular(ds); };
     d.BeforePost = [this](db::TDataSet& ds) { itemAntesPostar(ds); };
     d.BeforeEdit = [this](db::TDataSet& ds) { itemAntesEditar(ds); };

@@ -278,7 +278,9 @@ public:
     bool FGravandoNova = false;            // the save stores a new sale
     // A stored sale leaving type "V" whose receivables the user agreed to
     // remove with it (asked at the save).
-    bool FRemoverRecebiveis = false;
+    // Receivables the user agreed, at this save, to see removed.
+    std::vector<std::string> FRecebiveisARemover;
+    bool FConferindoGravacao = false;   // inside AntesGravar
 
     // The sale's product lookup (PRODUTOS with its stock); Encontrado false
     // when there is no such product.
@@ -503,7 +505,8 @@ public:
     // A stored sale of type "V" saved with another type: its receivables stay
     // unless the user agrees to remove them; one with receipts (or
     // renegotiated) is refused, naming it. False cancels the save.
-    bool ConfirmarRemocaoRecebiveisTipo();
+    bool ConfirmarRemocaoRecebiveis();
+    std::vector<int> ParcelasDaVenda();
     // Asks the supervisor; in pending mode only collects the text. Permite
     // tests the authoriser's rights (master users always pass). Failure
     // shows "Autorizador sem permissões suficientes" unless silenciosa.
@@ -709,6 +712,7 @@ private:
     TDMFormaPagamento* FPesqFormasAPrazo = nullptr;
     TDMContas* FPesqContas = nullptr;
     TDMFuncionarios* FPesqFuncionarios = nullptr;
+    TDMFuncionarios* FPesqVendedores = nullptr;
     TDMCentroCusto* FPesqCentrosCusto = nullptr;
     TDMContatos* FPesqPessoas = nullptr;
     TDMClientes* FPesqClientes = nullptr;
@@ -727,6 +731,7 @@ private:
     TDMFormaPagamento& pesqFormas(bool aVista);
     TDMContas& pesqContas(int formaPagamento);
     TDMFuncionarios& pesqFuncionarios();
+    TDMFuncionarios& pesqVendedores();
     TDMCentroCusto& pesqCentrosCusto();
     TDMContatos& pesqPessoas();
     void atualizarBancoPesquisas();
@@ -770,6 +775,7 @@ private:
     void itemPDescontoAlterado(db::TField& f);
     void itemPromocaoAlterada(db::TField& f);
     void itemComissaoAlterada(db::TField& f);
+    void agendarServicoItem(db::TDataSet& d);
     void itemAntesPostar(db::TDataSet& d);
     void itemAntesEditar(db::TDataSet& d);
     void itemAntesExcluir(db::TDataSet& d);

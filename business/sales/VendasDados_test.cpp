@@ -448,26 +448,73 @@ TEST_F(Vendas, ADeletedQuotationLeavesNoRowBehind) {
               "teste");
 }
 
-TEST_F(Vendas, ReceivablesOfADeletedInstalmentGoWithIt) {
+// A stored sale whose term or instalments change: a receivable left without
+// its instalment is removed only when the user agrees, and never while it
+// holds a receipt; more instalments ask nothing.
+TEST_F(Vendas, ATermChangeRemovesReceivablesOnlyWithTheUsersConsent) {
     teste::Executar(*bd, {"update PARAMETROS set LANCCOMPAG = 'N' where EMPRESA = 1"});
     NovaVenda(201, 2);
     NovoItem("P1", 3);
     ASSERT_TRUE(dm->Gravar());
     const int n = Cab("NUMERO").AsInteger();
+    const std::string num = std::to_string(n), terceira = rtl::Format("%7.7d/03", {n});
+    const std::string receber = "select count(*) from RECEBER where NUMFATURA = " + num;
+    const std::string prazo = "select PRAZO from VENDAS where NUMERO = " + num;
+    auto alterarPrazo = [&](int codigo) {
+        dm->Alterar();
+        VendasTeste::dialogs->ExpectMessage("Recalcular os preços da venda?", ui::mrNo);
+        Cab("PRAZO").SetAsInteger(codigo);
+    };
     teste::Executar(*bd, {"insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) values ('" +
-                          rtl::Format("%7.7d/03", {n}) + "', 1, current_date, 5, 1, 99999)"});
+                          terceira + "', 1, current_date, 5, 1, 99999)"});
+    const std::string recusa = "A conta a receber " + terceira + " desta venda tem R$ 5,00 em recebimentos.\r\n";
+    for (int codigo : {4, 1}) {   // two instalments; cash
+        SCOPED_TRACE(codigo);
+        alterarPrazo(codigo);
+        VendasTeste::dialogs->ExpectMessage(recusa + "Não é possível alterar o prazo ou as parcelas da venda.",
+                                            ui::mrOk, ui::mtError);
+        EXPECT_FALSE(dm->Gravar());
+        dm->Desistir();
+        ASSERT_TRUE(dm->Localizar("NUMERO", num));
+        EXPECT_EQ(Texto(receber), "3") << "refused: every receivable stays";
+        EXPECT_EQ(Texto("select count(*) from RECEBIMENTOS"), "1");
+        EXPECT_EQ(Texto(prazo), "2");
+    }
+    // Deleting the instalment itself in the window is refused the same way.
     dm->Alterar();
-    VendasTeste::dialogs->ExpectMessage("Recalcular os preços da venda?", ui::mrNo);
-    Cab("PRAZO").SetAsInteger(4);   // two instalments: the third goes
-    VendasTeste::dialogs->ExpectMessage("Há R$ 5,00 em recebimentos para esta parcela", ui::mrYes);
+    ASSERT_TRUE(dm->TBPCVenda.Locate("PARCELA", rtl::Variant(3)));
+    VendasTeste::dialogs->ExpectMessage(recusa + "Não é possível excluir a parcela.", ui::mrOk, ui::mtError);
+    EXPECT_THROW(dm->TBPCVenda.Delete(), rtl::EAbort);
+    EXPECT_EQ(dm->TBPCVenda.RecordCount(), 3);
+    dm->Desistir();
+    ASSERT_TRUE(dm->Localizar("NUMERO", num));
+
+    teste::Executar(*bd, {"delete from RECEBIMENTOS"});
+    alterarPrazo(4);
+    VendasTeste::dialogs->ExpectMessage("Há 1 contas a receber desta venda sem parcela (" + terceira + ")", ui::mrNo,
+                                        ui::mtConfirmation);
+    EXPECT_FALSE(dm->Gravar());
+    EXPECT_EQ(Texto(receber), "3") << "No is the default and keeps them, and the sale";
+    EXPECT_EQ(Texto(prazo), "2");
+    VendasTeste::dialogs->ExpectMessage("Há 1 contas a receber desta venda sem parcela", ui::mrYes, ui::mtConfirmation);
     ASSERT_TRUE(dm->Gravar());
-    const std::string num = std::to_string(n);
-    EXPECT_EQ(Texto("select count(*) from RECEBER where NUMFATURA = " + num), "2");
+    EXPECT_EQ(Texto(receber), "2");
     EXPECT_EQ(Numero("select sum(VALOR) from RECEBER where NUMFATURA = " + num), 30);
-    EXPECT_EQ(Texto("select count(*) from RECEBIMENTOS"), "0") << "the receipt went with its instalment";
     EXPECT_EQ(Texto("select count(*) from LOG_TABELAS where TABELA = 'RECEBER' and TIPO = 'E' and CHAVE = '" +
-                    rtl::Format("%7.7d/03", {n}) + "'"),
+                    terceira + "'"),
               "1");
+
+    // Back to three instalments: nothing goes, nothing is asked.
+    alterarPrazo(2);
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto(receber), "3");
+
+    // Cash: every receivable would go.
+    alterarPrazo(1);
+    VendasTeste::dialogs->ExpectMessage("Há 3 contas a receber desta venda sem parcela", ui::mrNo, ui::mtConfirmation);
+    EXPECT_FALSE(dm->Gravar());
+    EXPECT_EQ(Texto(receber), "3");
+    EXPECT_EQ(Texto(prazo), "2");
 }
 
 // A stored sale saved with another type keeps its receivables unless the user

@@ -201,7 +201,8 @@ void TFormVendas::montar() {
     std::string id = dm ? dm->FConfig.IdentificacaoProduto : std::string();
     const char* colunaId = id == "B" ? "CODIGO_BARRAS" : id == "R" ? "REFERENCIA" : "PRODUTO";
     for (const char* c : {"ITEM", colunaId, "DESCRICAO", "QUANT", "UNIDADE", "FATOR_CONVERSAO", "PERCPROM", "VALORUNIT",
-                          "VALORTOTAL", "VDESCONTO", "COMISSAO", "VALOR_COMISSAO", "QTD_TROCA_DEVOLUCAO"})
+                          "VALORTOTAL", "VDESCONTO", "COMISSAO", "VALOR_COMISSAO", "QTD_TROCA_DEVOLUCAO",
+                          "DATA_AGENDAMENTO"})
         GrdDetalhe->Columns().Add()->SetFieldName(c);
     const bool porValor = dm && dm->FConfig.ComissaoPorValor;
     for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i) {
@@ -209,6 +210,7 @@ void TFormVendas::montar() {
         if (c->FieldName() == "COMISSAO") c->SetVisible(!porValor);
         if (c->FieldName() == "VALOR_COMISSAO") c->SetVisible(porValor);
         if (c->FieldName() == "DESCRICAO") c->SetWidth(220);
+        if (c->FieldName() == "DATA_AGENDAMENTO") c->SetWidth(90);
     }
     GrdDetalhe->OnGetCellColors = [this](ui::TObject*, ui::TColumn*, ui::TGridDrawState estado, ui::TColor&,
                                          ui::TFont& fonte) {
@@ -505,6 +507,8 @@ void TFormVendas::AjustarLayoutTipo() {
     mmObservacoes->SetHeight(200 - desce);
     grdTrocas->SetHeight(190 - desce);
     if (db::TField* f = d->TabelaDetalhe.FindField("DATA_AGENDAMENTO")) f->Visible = objeto;
+    for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i)
+        if (GrdDetalhe->Columns()[i]->FieldName() == "DATA_AGENDAMENTO") GrdDetalhe->Columns()[i]->SetVisible(objeto);
     AtualizarCamposObjeto();
 }
 

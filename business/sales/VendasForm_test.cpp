@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "business/sales/ExcluirOrcamentosDialog.h"
 #include "business/sales/FecharVendaForm.h"
 #include "business/sales/GerarReceituarioAgronomicoDialog.h"
@@ -300,6 +302,28 @@ TEST_F(FormVendas, ColumnsColoursHintsTabsAndLaterButtons) {
     EXPECT_EQ(form->tsItens->ActivePageIndex(), 0) << "the service-order tab is refused, wrapping to Itens";
     form->TrocarAba(false);
     EXPECT_EQ(form->tsItens->ActivePageIndex(), 5);
+    dm->Desistir();
+}
+
+// F5 in the seller box lists the active sellers only: an employee who does
+// not sell (BETO) is not offered.
+TEST_F(FormVendas, TheSellerSearchListsActiveSellersOnly) {
+    NovaVenda(201, 1);
+    Cab("FUNCIONARIO").Clear();
+    std::vector<int> listados;
+    VendasTeste::dialogs->ExpectModal("FormPesquisar", [&](ui::TCustomForm& p) {
+        auto& pesquisa = dynamic_cast<TFormPesquisar&>(p);
+        pesquisa.Pesquisar();
+        auto& q = pesquisa.QyPesquisa();
+        for (q.First(); !q.Eof(); q.Next()) listados.push_back(q.FieldByName("CODIGO")->AsInteger());
+        ASSERT_TRUE(q.Locate("CODIGO", rtl::Variant(101)));
+        pesquisa.BtnOKClick();
+    });
+    form->edVendedor->SetFocus();
+    ui::TKey tecla = ui::VK_F5;
+    form->OnKeyDown(form, tecla, 0);
+    EXPECT_EQ(std::count(listados.begin(), listados.end(), 102), 0) << "not a seller";
+    EXPECT_EQ(Cab("FUNCIONARIO").AsInteger(), 101);
     dm->Desistir();
 }
 

@@ -95,6 +95,8 @@ bool TDMVendas::ConfirmarAutorizacoesPendentes() {
 void TDMVendas::AntesGravar(bool& Cancelar) {
     TDMCadastro1xNQUARV::AntesGravar(Cancelar);
     Cancelar = false;
+    // The instalments the save itself removes are weighed at its end, all at once.
+    TMarca conferindo(FConferindoGravacao);
     FGravandoNova = TabelaPrincipal.UpdateStatus() == db::TUpdateStatus::usInserted;
     RecalcularTotais(true);
     if (!FConfig.PermitirSemItens && (!TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty())) {
@@ -122,11 +124,7 @@ void TDMVendas::AntesGravar(bool& Cancelar) {
         return;
     }
     const std::string tipo = GetTipo();
-    FRemoverRecebiveis = false;
-    if (tipo != "V" && !FGravandoNova && !ConfirmarRemocaoRecebiveisTipo()) {
-        Cancelar = true;
-        return;
-    }
+    FRecebiveisARemover.clear();
     PrazoAtual();
     const int tipoPagamento = FTipoPagamento;
     if (tipoPagamento == 0) ExcluirParcelas();
@@ -151,6 +149,12 @@ void TDMVendas::AntesGravar(bool& Cancelar) {
     if (tipoPagamento == 0) {
         ValidarPagamentosAVista();
         ExcluirParcelas();
+    }
+    // The payments are settled: the receivables they no longer hold go only
+    // with the user's consent.
+    if (!ConfirmarRemocaoRecebiveis()) {
+        Cancelar = true;
+        return;
     }
     const TClienteVenda c = LerCliente(Cab("CLIENTE").AsInteger());
     if (c.Encontrado && c.Limite != Currency()) {
@@ -359,42 +363,60 @@ void TDMVendas::ConfirmarExclusaoRecebimentos() {
         throw rtl::Exception("Processo interrompido pelo usuário");
 }
 
-bool TDMVendas::ConfirmarRemocaoRecebiveisTipo() {
+std::vector<int> TDMVendas::ParcelasDaVenda() {
+    std::vector<int> vivas;
+    if (GetTipo() != "V" || !TBPCVenda.Active()) return vivas;
+    if (db::InEditModes(TBPCVenda.State())) TBPCVenda.Post();
+    TBPCVenda.FetchAll();
+    const db::TBookmark marca = TBPCVenda.GetBookmark();
+    for (TBPCVenda.First(); !TBPCVenda.Eof(); TBPCVenda.Next()) vivas.push_back(Parc("PARCELA").AsInteger());
+    if (TBPCVenda.BookmarkValid(marca)) TBPCVenda.GotoBookmark(marca);
+    return vivas;
+}
+
+bool TDMVendas::ConfirmarRemocaoRecebiveis() {
     const int numero = Cab("NUMERO").AsInteger();
-    std::string tipoGravado;
-    ExecutarConsulta("select TIPO from VENDAS where NUMERO = :NUMERO",
-                     [&](db::TIBSQL& q) { q.ParamByName("NUMERO")->SetAsInteger(numero); },
-                     [&](db::TIBSQL& q) { tipoGravado = rtl::Trim(q.Fields(0)->AsString()); });
-    if (tipoGravado != "V") return true;
-    int quantidade = 0;
+    const bool mudaTipo = GetTipo() != "V";
+    const std::vector<int> vivas = ParcelasDaVenda();
+    std::vector<std::string> removidos;
     std::string comRecebimento;
     Currency recebido;
-    ExecutarConsulta("select R.NUMDOC, coalesce((select sum(RC.VALORREC) from RECEBIMENTOS RC where RC.NUMDOC = R.NUMDOC), 0),\n"
+    ExecutarConsulta("select R.NUMDOC, R.NUMPARCELA,\n"
+                     " coalesce((select sum(RC.VALORREC) from RECEBIMENTOS RC where RC.NUMDOC = R.NUMDOC), 0),\n"
                      " coalesce(R.VALOR_RENEGOCIADO, 0)\n"
                      "from RECEBER R where R.NUMFATURA = :NUMERO order by R.NUMDOC",
                      [&](db::TIBSQL& q) { q.ParamByName("NUMERO")->SetAsInteger(numero); },
                      [&](db::TIBSQL& q) {
-                         ++quantidade;
-                         const Currency r = q.Fields(1)->AsCurrency() + q.Fields(2)->AsCurrency();
+                         const int parcela = q.Fields(1)->AsInteger();
+                         if (std::find(vivas.begin(), vivas.end(), parcela) != vivas.end()) return;
+                         const std::string numdoc = rtl::Trim(q.Fields(0)->AsString());
+                         removidos.push_back(numdoc);
+                         const Currency r = q.Fields(2)->AsCurrency() + q.Fields(3)->AsCurrency();
                          if (comRecebimento.empty() && r != Currency()) {
-                             comRecebimento = rtl::Trim(q.Fields(0)->AsString());
+                             comRecebimento = numdoc;
                              recebido = r;
                          }
                      });
-    if (quantidade == 0) return true;
+    if (removidos.empty()) return true;
+    const std::string alteracao = mudaTipo ? "o tipo da venda" : "o prazo ou as parcelas da venda";
     if (!comRecebimento.empty()) {
         ui::MessageDlg(rtl::Format("A conta a receber %s desta venda tem R$ %s em recebimentos.\r\nNão é possível "
-                                   "alterar o tipo da venda.",
-                                   {comRecebimento, rtl::FormatFloat(",0.00", recebido.ToDouble())}),
+                                   "alterar %s.",
+                                   {comRecebimento, rtl::FormatFloat(",0.00", recebido.ToDouble()), alteracao}),
                        ui::mtError, ui::mbOK);
         return false;
     }
-    if (ui::MessageDlg(rtl::Format("Há %d contas a receber para esta venda.\r\nSe você alterar o tipo da venda, as "
-                                   "contas a receber serão excluídas.\r\nConfirma a alteração?",
-                                   {quantidade}),
-                       ui::mtConfirmation, ui::mbYesNo, ui::mbNo) != ui::mrYes)
-        return false;
-    FRemoverRecebiveis = true;
+    std::string lista;
+    for (const std::string& d : removidos) lista += (lista.empty() ? "" : ", ") + d;
+    const std::string texto =
+        mudaTipo ? rtl::Format("Há %d contas a receber para esta venda.\r\nSe você alterar o tipo da venda, as contas "
+                               "a receber serão excluídas.\r\nConfirma a alteração?",
+                               {static_cast<int>(removidos.size())})
+                 : rtl::Format("Há %d contas a receber desta venda sem parcela (%s).\r\nSe você alterar o prazo ou as "
+                               "parcelas da venda, elas serão excluídas.\r\nConfirma a alteração?",
+                               {static_cast<int>(removidos.size()), lista});
+    if (ui::MessageDlg(texto, ui::mtConfirmation, ui::mbYesNo, ui::mbNo) != ui::mrYes) return false;
+    FRecebiveisARemover = removidos;
     return true;
 }
 

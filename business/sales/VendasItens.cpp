@@ -156,6 +156,16 @@ void TDMVendas::itemProdutoAlterado(db::TField& f) {
     const double q = Item("QUANT").AsFloat();
     if (q != 0) Item("QUANT").SetAsFloat(q);
     else Item("QUANT").SetAsFloat(1);
+    // A periodic service is due again its periodicity after the sale.
+    if (p.Tipo == TipoProdutoServico)
+        ExecutarConsulta(
+            "select coalesce(SERVICO_PERIODICO, 0), coalesce(SERVICO_PERIODICIDADE, 0) from PRODUTOS where CODIGO = :CODIGO",
+            [&](db::TIBSQL& c) { c.ParamByName("CODIGO")->SetAsString(f.AsString()); },
+            [&](db::TIBSQL& c) {
+                if (c.Fields(0)->AsInteger() == 0) return;
+                const int dias = static_cast<int>(c.Fields(1)->AsFloat());
+                Item("DATA_AGENDAMENTO").SetAsDateTime(rtl::IncDay(rtl::DateOf(Cab("DATA").AsDateTime()), dias));
+            });
     AtualizarPromocaoItem();
     CalcularComissaoItem();
     if (FConfig.TipoComissaoServicos != 0) AtualizarComissoesExecutores();
@@ -657,6 +667,36 @@ void TDMVendas::itemAntesPostar(db::TDataSet& d) {
         }
     }
     Atribuir(*d.FieldByName("ALTEROU"), 1);
+    agendarServicoItem(d);
+}
+
+// The next execution of a service item kept as its schedule row: edited,
+// or made (its ID into the item); a row whose item no longer has a date
+// (or is no service) goes.
+void TDMVendas::agendarServicoItem(db::TDataSet& d) {
+    db::TIBDataSet& ag = dstAgendaServicos;
+    if (!ag.Active()) return;
+    db::TField& data = *d.FieldByName("DATA_AGENDAMENTO");
+    db::TField& id = *d.FieldByName("AGENDA_SERVICOS_ID");
+    const bool existe = !id.IsNull() && !ag.IsEmpty() && ag.Locate("ID", id.AsVariant());
+    if (d.FieldByName("TIPO_PRODUTO")->AsInteger() == TipoProdutoServico && !data.IsNull()) {
+        if (existe) {
+            ag.Edit();
+        } else {
+            ag.Append();
+            ag.FieldByName("SITUACAO")->SetAsInteger(0);
+        }
+        ag.FieldByName("DATA")->SetAsDateTime(data.AsDateTime());
+        const bool objeto = dstOS.Active() && !dstOS.IsEmpty() && !dstOS.FieldByName("OBJETO_ID")->IsNull();
+        ag.FieldByName("OBJETO_ID")->SetAsVariant(objeto ? dstOS.FieldByName("OBJETO_ID")->AsVariant() : rtl::Variant());
+        ag.FieldByName("CLIENTE")->SetAsVariant(Cab("CLIENTE").AsVariant());
+        ag.FieldByName("SERVICO")->SetAsString(d.FieldByName("PRODUTO")->AsString());
+        ag.Post();
+        if (!existe) Atribuir(id, ag.FieldByName("ID")->AsVariant());
+    } else if (existe) {
+        ag.Delete();
+        Atribuir(id, rtl::Variant());
+    }
 }
 
 void TDMVendas::somarTotaisProduto(const std::string& produto, const std::string& serie, double quantidade) {

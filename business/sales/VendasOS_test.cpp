@@ -229,4 +229,51 @@ TEST_F(OrdemServico, TheSaleWindowInKindS) {
     LimparRegistrosMenu();
 }
 
+// A periodic service in a service order: its item shows the next execution
+// (the sale's date plus the periodicity), the save writes the schedule row
+// with the order's object and client, the reload joins its date back, and a
+// date cleared takes the row away.
+TEST_F(OrdemServico, APeriodicServiceIsScheduledOnSave) {
+    teste::Executar(*bd, {"update PRODUTOS set SERVICO_PERIODICO = 1, SERVICO_PERIODICIDADE = 30 where CODIGO = 'SERV'",
+                          "delete from AGENDA_SERVICOS"});
+    auto* menu = teste::NovoMenuPrincipal([this] { teste::TelaNoModulo<TFormVendas>("SadasVendas1", dm); });
+    menu->Item("SadasVendas1")->Click();
+    auto* f = ui::Screen().FindForm<TFormVendas>();
+    ASSERT_NE(f, nullptr);
+    f->BtNovo->Click();
+    f->cbTipo->UserSelect(2);
+    Cab("CLIENTE").SetAsInteger(201);
+    Cab("PRAZO").SetAsInteger(1);
+    ui::TypeText(f->edObjetoOS, "ROCADEIRA");
+    f->edObjetoOS->UpdateRecord();
+    NovoItem("SERV", 1);
+    const rtl::TDateTime proxima = rtl::IncDay(rtl::DateOf(Cab("DATA").AsDateTime()), 30);
+    EXPECT_EQ(Item("DATA_AGENDAMENTO").AsDateTime(), proxima);
+    bool coluna = false;
+    for (int i = 0; i < f->GrdDetalhe->Columns().Count(); ++i)
+        if (f->GrdDetalhe->Columns()[i]->FieldName() == "DATA_AGENDAMENTO") coluna = f->GrdDetalhe->Columns()[i]->Visible();
+    EXPECT_TRUE(coluna) << "the next-execution column of a service order";
+    f->BtGravar->Click();
+    ASSERT_FALSE(dm->CabecalhoEmEdicao());
+    const std::string numero = Cab("NUMERO").AsString();
+    EXPECT_EQ(Texto("select AG.SITUACAO || '/' || AG.CLIENTE || '/' || trim(AG.SERVICO) || '/' || AG.DATA || '/' || "
+                    "OB.DESCRICAO from ITVENDA IT join AGENDA_SERVICOS AG on AG.ID = IT.AGENDA_SERVICOS_ID join "
+                    "OBJETO_OS OB on OB.ID = AG.OBJETO_ID where IT.NUMERO = " + numero),
+              "0/201/SERV/" + rtl::FormatDateTime("yyyy-mm-dd", proxima) + "/ROCADEIRA");
+    dm->Localizar("NUMERO", numero);
+    dm->TabelaDetalhe.First();
+    EXPECT_EQ(Item("DATA_AGENDAMENTO").AsDateTime(), proxima) << "joined from the schedule";
+
+    f->BtAlterar->Click();
+    dm->TabelaDetalhe.Edit();
+    Item("DATA_AGENDAMENTO").Clear();
+    dm->TabelaDetalhe.Post();
+    f->BtGravar->Click();
+    EXPECT_EQ(Texto("select count(*) from AGENDA_SERVICOS"), "0");
+    EXPECT_EQ(Texto("select coalesce(AGENDA_SERVICOS_ID, 0) from ITVENDA where NUMERO = " + numero), "0");
+    ui::Free(f);
+    LimparRegistrosMenu();
+    teste::Executar(*bd, {"update PRODUTOS set SERVICO_PERIODICO = 0 where CODIGO = 'SERV'"});
+}
+
 }  // namespace

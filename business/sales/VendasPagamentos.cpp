@@ -325,16 +325,21 @@ void TDMVendas::parcAntesExcluir(db::TDataSet& d) {
     if (FCarregando) return;
     const std::string numdoc =
         rtl::Format("%7.7d/%2.2d", {d.FieldByName("NUMERO")->AsInteger(), d.FieldByName("PARCELA")->AsInteger()});
+    // A receivable that holds receipts (or a renegotiation) keeps its
+    // instalment: removing it would take money the user never saw go.
     Currency recebido;
-    ExecutarConsulta("select coalesce(sum(VALORREC), 0) from RECEBIMENTOS where NUMDOC = :NUMDOC",
+    ExecutarConsulta("select coalesce((select sum(VALORREC) from RECEBIMENTOS where NUMDOC = :NUMDOC), 0)\n"
+                     " + coalesce((select VALOR_RENEGOCIADO from RECEBER where NUMDOC = :NUMDOC), 0)\n"
+                     "from RDB$DATABASE",
                      [&](db::TIBSQL& q) { q.ParamByName("NUMDOC")->SetAsString(numdoc); },
                      [&](db::TIBSQL& q) { recebido = q.Fields(0)->AsCurrency(); });
-    if (recebido != Currency() &&
-        ui::MessageDlg(rtl::Format("Há R$ %.2f em recebimentos para esta parcela.\r\nSe você excluí-la, os recebimentos "
-                                   "também serão excluídos.\r\nConfirma a exclusão?",
-                                   {recebido.ToDouble()}),
-                       ui::mtConfirmation, ui::mbYesNo, ui::mbNo) != ui::mrYes)
+    if (recebido != Currency() && !FConferindoGravacao) {
+        ui::MessageDlg(rtl::Format("A conta a receber %s desta venda tem R$ %s em recebimentos.\r\nNão é possível "
+                                   "excluir a parcela.",
+                                   {numdoc, rtl::FormatFloat(",0.00", recebido.ToDouble())}),
+                       ui::mtError, ui::mbOK);
         rtl::Abort();
+    }
     FValorParcelaAnterior = d.FieldByName("VALOR")->AsCurrency();
     FPromocionalParcelaAnterior = d.FieldByName("PROMOCIONAL")->AsCurrency();
 }
@@ -1079,7 +1084,12 @@ void TDMVendas::removerRecebiveisOrfaos(int numero, const std::vector<int>& parc
                          if (std::find(parcelasVivas.begin(), parcelasVivas.end(), p) == parcelasVivas.end())
                              orfaos.push_back(rtl::Trim(q.Fields(0)->AsString()));
                      });
-    // The instalment is gone: its receivable and receipts go with it.
+    // Only what the user agreed to at this save goes; anything else stops
+    // the save, which then stores nothing.
+    for (const std::string& numdoc : orfaos)
+        if (std::find(FRecebiveisARemover.begin(), FRecebiveisARemover.end(), numdoc) == FRecebiveisARemover.end())
+            throw rtl::Exception("A conta a receber " + numdoc +
+                                 " desta venda seria excluída sem confirmação. Grave a venda novamente.");
     for (const std::string& numdoc : orfaos) {
         ExecutarConsulta("delete from RECEBIMENTOS where NUMDOC = :NUMDOC",
                          [&](db::TIBSQL& q) { q.ParamByName("NUMDOC")->SetAsString(numdoc); });
@@ -1087,14 +1097,13 @@ void TDMVendas::removerRecebiveisOrfaos(int numero, const std::vector<int>& parc
                          [&](db::TIBSQL& q) { q.ParamByName("NUMDOC")->SetAsString(numdoc); });
         GravarLogTabela('E', "RECEBER", rtl::Variant(numdoc), rtl::Format("Pedido nº %d", {numero}), &TRLocal);
     }
+    FRecebiveisARemover.clear();
 }
 
 void TDMVendas::GerarContasReceber() {
     const int numero = Cab("NUMERO").AsInteger();
     if (GetTipo() != "V") {
-        // Only what the user agreed to remove at the save goes.
-        if (FRemoverRecebiveis) removerRecebiveisOrfaos(numero, {});
-        FRemoverRecebiveis = false;
+        removerRecebiveisOrfaos(numero, {});
         return;
     }
     struct TExcesso {

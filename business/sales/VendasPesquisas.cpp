@@ -62,6 +62,16 @@ TDMFuncionarios& TDMVendas::pesqFuncionarios() {
     return m;
 }
 
+TDMFuncionarios& TDMVendas::pesqVendedores() {
+    const bool nova = !FPesqVendedores;
+    TDMFuncionarios& m = ModuloPesquisa(FPesqVendedores, FBancoDados);
+    if (nova) {
+        m.SetMostrarInativos(false);
+        m.SetSomenteVendedores(true);
+    }
+    return m;
+}
+
 TDMCentroCusto& TDMVendas::pesqCentrosCusto() { return ModuloPesquisa(FPesqCentrosCusto, FBancoDados); }
 TDMContatos& TDMVendas::pesqPessoas() { return ModuloPesquisa(FPesqPessoas, FBancoDados); }
 
@@ -70,6 +80,7 @@ void TDMVendas::liberarPesquisas() {
     ui::FreeAndNil(FPesqFormasAPrazo);
     ui::FreeAndNil(FPesqContas);
     ui::FreeAndNil(FPesqFuncionarios);
+    ui::FreeAndNil(FPesqVendedores);
     ui::FreeAndNil(FPesqCentrosCusto);
     ui::FreeAndNil(FPesqPessoas);
     ui::FreeAndNil(FPesqProdutos);
@@ -83,7 +94,7 @@ void TDMVendas::liberarPesquisas() {
 
 void TDMVendas::atualizarBancoPesquisas() {
     for (TDMCadastro* m : std::initializer_list<TDMCadastro*>{FPesqFormasAVista, FPesqFormasAPrazo, FPesqContas,
-                                                             FPesqFuncionarios, FPesqCentrosCusto, FPesqPessoas,
+                                                             FPesqFuncionarios, FPesqVendedores, FPesqCentrosCusto, FPesqPessoas,
                                                              FPesqProdutos, FPesqClientes, FPesqPrecos, FPesqPrazos,
                                                              FPesqTransportadores, FPesqEnderecos, FPesqPacotes})
         if (m) m->SetBancoDados(FBancoDados);
@@ -231,7 +242,7 @@ void TDMVendas::PesquisarCliente() {
     pesquisarCabecalho(m, TabelaPrincipal, Cab("CLIENTE"));
 }
 
-void TDMVendas::PesquisarVendedor() { pesquisarCabecalho(pesqFuncionarios(), TabelaPrincipal, Cab("FUNCIONARIO")); }
+void TDMVendas::PesquisarVendedor() { pesquisarCabecalho(pesqVendedores(), TabelaPrincipal, Cab("FUNCIONARIO")); }
 void TDMVendas::PesquisarFaturador() {
     pesquisarCabecalho(pesqFuncionarios(), TabelaPrincipal, Cab("PV_FATURADOPOR"));
 }

@@ -373,6 +373,8 @@ void TDMVendas::GerarDevolucao() {
         TMarca interno(dm->PreenchimentoAutomatico);
         db::TDataSet& itens = dm->TabelaDetalhe;
         for (auto it = TDataSetIterator::Create(TabelaDetalhe); it->Next();) {
+            // What was exchanged or returned since the sale was read counts.
+            TabelaDetalhe.RefreshRecord();
             const double quant = Item("QUANT").AsFloat();
             const double jaSaiu = Item("QTD_TROCA_DEVOLUCAO").AsFloat();
             const double q = quant - jaSaiu;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "business/purchases/DadosCompras.h"
+#include "business/sales/VendasForm.h"
 #include "business/sales/VendasTeste.h"
 #include "common/MenuPrincipal.h"
 #include "framework/AbrirCadastro.h"
@@ -207,6 +208,7 @@ TEST_F(TrocasVenda, DevolucaoDeVendaAVistaReparteOsRecebimentos) {
     ASSERT_TRUE(dm->Localizar("NUMERO", num));
     std::vector<std::string> pagamentos;
     rtl::Currency total;
+    const double estoque = Estoque("P2");
     RegistrarCadastroModulo("EntradasCompras1", [&](TDMCadastro& c, bool) {
         total = c.TabelaPrincipal.FieldByName("TOTALGERAL")->AsCurrency();
         db::TDataSet& p = dynamic_cast<TDMCompras&>(c).dstParcelamento;
@@ -214,14 +216,67 @@ TEST_F(TrocasVenda, DevolucaoDeVendaAVistaReparteOsRecebimentos) {
             pagamentos.push_back(p.FieldByName("TIPO")->AsString() + "/" + p.FieldByName("VALOR")->AsString() + "/" +
                                  p.FieldByName("FORMA_PAGAMENTO")->AsString() + "/" +
                                  p.FieldByName("NUMERO_DOC")->AsString());
+        c.TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(9002);
+        EXPECT_TRUE(c.Gravar()) << "saved as the user saves it";
     });
     dm->GerarDevolucao();
     EXPECT_EQ(total, Reais(300)) << "6 of 10 returned";
+    // Saved: the six come back to stock and the cash rows are the entry's.
+    EXPECT_EQ(Estoque("P2"), estoque + 6);
+    EXPECT_EQ(Texto("select count(*) || '/' || sum(VALOR) from PCCOMPRA P join COMPRAS C on C.NUMPEDIDO = P.NUMPEDIDO "
+                    "where C.TIPO = 'DV' and P.TIPO = 0"),
+              "2/300.0000");
     const std::string doc = rtl::Format("%7.7d", {n});
     ASSERT_EQ(pagamentos.size(), 2u);
     EXPECT_EQ(pagamentos[0].substr(0, 6), "0/144/") << "240 net of the change, at 60 %: " << pagamentos[0];
     EXPECT_EQ(pagamentos[1], "0/156/10/" + doc);
     EXPECT_EQ(pagamentos[0].substr(pagamentos[0].size() - doc.size()), doc);
+}
+
+// The return made from the sale window and saved there: the entry stores its
+// items (the stock comes back), its cash payment and its instalments (the
+// payables to the client); a second return of the same sale, made before
+// the window read the sale again, offers nothing more of what went back.
+TEST_F(TrocasVenda, DevolucaoGravadaPelaJanelaDaVenda) {
+    MenuPrincipal();
+    teste::Executar(*bd, {"update PARAMETROS set LANCCOMPAG = 'N' where EMPRESA = 1"});
+    NovaVenda(201, 4);   // 30/60, nothing down
+    NovoItem("P2", 4);   // 200.00
+    const int n = Gravada();
+    const std::string num = std::to_string(n);
+    ASSERT_TRUE(dm->Localizar("NUMERO", num));
+    const double estoque = Estoque("P2");
+    auto* form = ui::New<TFormVendas>(nullptr, dm, false);
+    form->Show();
+    int aberturas = 0, itens = 0;
+    RegistrarCadastroModulo("EntradasCompras1", [&](TDMCadastro& c, bool) {
+        ++aberturas;
+        itens = dynamic_cast<TDMCompras&>(c).TabelaDetalhe.RecordCount();
+        if (itens > 0) {
+            // The user completes and saves the entry in its window.
+            c.TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(9001);
+            EXPECT_TRUE(c.Gravar());
+        }
+    });
+    ASSERT_TRUE(form->btnGerarDevolucao->Enabled());
+    form->btnGerarDevolucao->Click();
+    ASSERT_EQ(aberturas, 1);
+    const std::string entrada = Texto("select NUMPEDIDO from COMPRAS where TIPO = 'DV'");
+    ASSERT_FALSE(entrada.empty()) << "the return was saved";
+    EXPECT_EQ(Estoque("P2"), estoque + 4) << "the stock came back";
+    EXPECT_EQ(Texto("select sum(QUANT) || '/' || sum(VALORTOTAL) from ITCOMPRA where NUMPEDIDO = " + entrada),
+              "4.0000/200.00");
+    EXPECT_EQ(Texto("select list(TIPO || ':' || VALOR || ':' || NUMERO_DOC, ' ') from (select * from PCCOMPRA where "
+                    "NUMPEDIDO = " + entrada + " order by PARCELA)"),
+              rtl::Format("1:100.0000:%7.7d/01 1:100.0000:%7.7d/02", {n, n}))
+        << "the instalments of the sale, in proportion";
+    EXPECT_EQ(Texto("select count(*) || '/' || sum(VALOR) from PAGAR where COMPRA = " + entrada), "2/200.0000")
+        << "owed back to the client";
+    // The sale's items are read again: nothing is left to return.
+    form->btnGerarDevolucao->Click();
+    EXPECT_EQ(itens, 0) << "what went back is not offered again";
+    EXPECT_EQ(Texto("select count(*) from COMPRAS where TIPO = 'DV'"), "1");
+    ui::Free(form);
 }
 
 }  // namespace

@@ -242,6 +242,8 @@ TEST(CTeW, IdentificationPartiesAndTextRules) {
          {"<rem><CNPJ>33000167000101</CNPJ><IE>ISENTO</IE><xNome>CTE EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL</xNome>",
           "<xNome>Tomador Real</xNome>", "<xNome>Transportes Caixa &amp; Cia &lt;ltda&gt;</xNome>"}, {}, ""},
         {"text filter", [](TCTe& c) { c.Compl.xObs = "Ação\nfinal"; }, {"<xObs>Acao|final</xObs>", "<natOp>Prestacao de servico de transporte</natOp>"}, {}, ""},
+        {"a pasted dash and quotes, which the schema refuses", [](TCTe& c) { c.Compl.xObs = "Entrega — “urgente”"; },
+         {"<xObs>Entrega - &quot;urgente&quot;</xObs>"}, {"\u2014"}, ""},
         {"an empty required integer", [](TCTe& c) { c.ide.cUF = 0; }, {"<cUF>00</cUF>"}, {}, "cUF"},
     };
     for (const Caso& caso : casos) {

@@ -18,6 +18,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Hash.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/Utf8.h"
 #include "platform/xml/Signature.h"
 #include "platform/xml/Xml.h"
 
@@ -791,9 +792,54 @@ std::string FormatarNumeroNFSe(std::string_view numero) {
     return s.substr(0, 4) + "." + s.substr(4);
 }
 
+namespace {
+
+// The ASCII that stands for a character the fiscal schemas refuse (their
+// texts take U+0020 to U+00FF only); nothing for one without a fitting sign.
+std::string_view SubstitutoForaDoSchema(char32_t cp) {
+    if ((cp >= 0x2010 && cp <= 0x2015) || cp == 0x2212 || cp == 0x2022 || cp == 0x2043) return "-";
+    if ((cp >= 0x2018 && cp <= 0x201B) || cp == 0x2032) return "'";
+    if ((cp >= 0x201C && cp <= 0x201F) || cp == 0x2033) return "\"";
+    if (cp == 0x2026) return "...";
+    if ((cp >= 0x2000 && cp <= 0x200A) || cp == 0x202F || cp == 0x205F || cp == 0x3000) return " ";
+    if (cp == 0x20AC) return "EUR";
+    if (cp == 0x2122) return "TM";
+    return {};
+}
+
+// Keeps the characters up to U+00FF; a letter of Latin Extended-A becomes its
+// plain letter, a dash, quote, ellipsis or blank its ASCII, any other is left
+// out (a control character below the blank but line breaks and tabs, too).
+std::string SomenteAceitosPeloSchema(std::string_view s) {
+    std::string r;
+    r.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {
+            if (b >= 0x20 || b == '\r' || b == '\n' || b == '\t') r += s[i];
+            ++i;
+            continue;
+        }
+        size_t n = 1;
+        const char32_t cp = rtl::utf8::Decode(s, i, n);
+        if (cp == rtl::utf8::Invalid) {   // not UTF-8: left out
+            i += n;
+            continue;
+        }
+        if (cp <= 0xFF) r.append(s.substr(i, n));
+        else if (cp <= 0x17F) r += rtl::RemoveAccents(s.substr(i, n));
+        else r += SubstitutoForaDoSchema(cp);
+        i += n;
+    }
+    return r;
+}
+
+}  // namespace
+
 std::string LimparTextoXml(std::string_view texto, bool retirarEspacos, bool retirarAcentos,
                            bool substituirQuebras, std::string_view quebraLinha) {
-    std::string s = retirarAcentos ? rtl::RemoveAccents(texto) : std::string(texto);
+    const std::string aceitos = SomenteAceitosPeloSchema(texto);
+    std::string s = retirarAcentos ? rtl::RemoveAccents(aceitos) : aceitos;
     std::string r;
     r.reserve(s.size() + 16);
     for (size_t i = 0; i < s.size(); ++i) {

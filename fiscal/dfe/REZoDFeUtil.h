@@ -190,7 +190,9 @@ int OffsetUTCDaUF(std::string_view uf);
 
 std::string FormatarNumeroDocumento(std::string_view numero);
 std::string FormatarNumeroNFSe(std::string_view numero);
-// Prepares a text field for the XML: optional accent removal, XML entities,
+// Prepares a text field for the XML: only the characters the schemas accept
+// (up to U+00FF: a dash or quote beyond them becomes its ASCII, a letter of
+// Latin Extended-A its plain letter), optional accent removal, XML entities,
 // optional collapsing of double blanks, optional replacement of line breaks
 // (CR LF, LF, CR) by quebraLinha, then trimming.
 std::string LimparTextoXml(std::string_view texto, bool retirarEspacos = true,

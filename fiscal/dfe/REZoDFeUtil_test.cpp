@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "fiscal/dfe/REZoDFe.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Files.h"
@@ -461,6 +464,11 @@ TEST(Textos, CleaningXmlText) {
     EXPECT_EQ(LimparTextoXml("a    b", false, false, false, ";"), "a    b");
     EXPECT_EQ(LimparTextoXml("a    b", true, false, false, ";"), "a b");
     EXPECT_EQ(LimparTextoXml("Çé", false, false, false, ";"), "Çé");
+    // Only what the schemas accept (U+0020 to U+00FF): a pasted dash, quotes
+    // and ellipsis become their ASCII, a Latin Extended-A letter its plain
+    // letter, a sign without one is left out, and so is a control character.
+    EXPECT_EQ(LimparTextoXml("Frete — pago “à vista”… ‘ok’ Łódź €5 ☃\x01" "fim", false, false, false, ";"),
+              "Frete - pago &quot;à vista&quot;... &#39;ok&#39; Lódz EUR5 fim");
 }
 
 TEST(Assinatura, TechnicalResponsibleHash) {
@@ -520,4 +528,28 @@ TEST(FusoHorario, ConfiguredZoneOfTheComponent) {
     EXPECT_EQ(OffsetUTCDaUF(""), -180);
     tz.ModoDeteccao = tzSistema;
     EXPECT_NEAR(DataHoraFusoConfigurado(dfe), rtl::Now(), 0.5 * minuto);
+}
+
+// A new component writes its documents with the issuer state's offset,
+// whatever zone the machine is set to: a server in UTC and one in Manaus
+// write a DF document "-03:00", an AM one "-04:00".
+TEST(FusoHorario, ANewComponentWritesTheStatesOffsetInAnyMachineZone) {
+    const char* antes = std::getenv("TZ");
+    const std::string guardado = antes ? antes : "";
+    for (const char* zona : {"UTC", "America/Manaus"}) {
+        SCOPED_TRACE(zona);
+        ::setenv("TZ", zona, 1);
+        ::tzset();
+        TREZoDFe dfe;
+        const TTimeZoneConf& tz = dfe.Configuracoes().WebServices().TimeZoneConf;
+        const rtl::TDateTime dia = rtl::EncodeDateTime(2025, 1, 15, 10, 20, 30, 0);
+        EXPECT_EQ(DataHoraParaStrUTC(dia, "DF", tz), "2025-01-15T10:20:30-03:00");
+        EXPECT_EQ(DataHoraParaStrUTC(dia, "SP", tz), "2025-01-15T10:20:30-03:00");
+        EXPECT_EQ(DataHoraParaStrUTC(dia, "AM", tz), "2025-01-15T10:20:30-04:00");
+        TGeradorOpcoes opcoes;
+        EXPECT_EQ(OffsetUTC(dia, "DF", opcoes.TimeZoneConf), "-03:00") << "a writer's own options";
+    }
+    if (antes) ::setenv("TZ", guardado.c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
 }

@@ -179,7 +179,7 @@ bool TemHora(rtl::TDateTime d) {
 // What one pass over a value tells: whether it is all ASCII (its length in
 // characters is then its size) and whether it needs the text filter (it
 // holds accents, XML special characters, line breaks, other control
-// characters or double blanks).
+// characters, double blanks or any character beyond ASCII).
 struct TExame {
     bool Ascii;
     bool PrecisaFiltro;
@@ -193,7 +193,7 @@ inline uint64_t BytesIguais(uint64_t v, unsigned char c) { return BytesZero(v ^ 
 // Bytes below 0x20 (control characters).
 inline uint64_t BytesControle(uint64_t v) { return ~(((v & Baixos) + (0x60 * Uns)) | v) & Altos; }
 
-TExame Examinar(std::string_view s, bool acentos, bool espacos) {
+TExame Examinar(std::string_view s, bool espacos) {
     const char* p = s.data();
     size_t n = s.size();
     uint64_t alto = 0, especial = 0, duplo = 0, brancoAnterior = 0;
@@ -231,7 +231,9 @@ TExame Examinar(std::string_view s, bool acentos, bool espacos) {
         alto &= 0x80;
     }
     const bool ascii = (alto & Altos) == 0;
-    return {ascii, (!ascii && acentos) || especial != 0 || (espacos && duplo != 0)};
+    // Any text beyond ASCII goes through the filter: it may hold characters
+    // the schemas refuse (above U+00FF).
+    return {ascii, !ascii || especial != 0 || (espacos && duplo != 0)};
 }
 
 // Trimming as rtl::Trim does (characters up to the blank), without a copy.
@@ -380,7 +382,7 @@ void TGerador::Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view T
     }
     // A simple text (digits, or a number or date this generator wrote) is
     // ASCII and holds nothing the filter would change.
-    const TExame exame = simples ? TExame{true, false} : Examinar(texto, Opcoes.RetirarAcentos, Opcoes.RetirarEspacos);
+    const TExame exame = simples ? TExame{true, false} : Examinar(texto, Opcoes.RetirarEspacos);
     const int tamanho = exame.Ascii ? static_cast<int>(texto.size()) : rtl::Length(texto);
     std::string_view msg;
     bool comValor = false;

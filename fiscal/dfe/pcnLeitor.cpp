@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 
 #include "fiscal/dfe/REZoException.h"
 #include "platform/rtl/Utf8.h"
@@ -378,6 +379,9 @@ int64_t TLeitor::ParaInteiro(std::string_view t) {
     bool algum = false;
     for (char c : t)
         if (c >= '0' && c <= '9') {
+            // A number larger than any field holds is not read as another one.
+            if (v > (std::numeric_limits<int64_t>::max() - (c - '0')) / 10)
+                throw EREZoException("'" + std::string(t) + "' não é um valor inteiro válido");
             v = v * 10 + (c - '0');
             algum = true;
         }

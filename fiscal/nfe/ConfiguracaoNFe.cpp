@@ -1,29 +1,30 @@
 #include "fiscal/nfe/ConfiguracaoNFe.h"
 
+#include <algorithm>
+
 #include "common/Parametro.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeConfiguracoes.h"
 
 namespace quarv {
 
-void ConfigurarVersaoNFe(TREZoNFe& nfe, int versaoXml, int versaoQRCode) {
+void ConfigurarVersaoNFe(TREZoNFe& nfe, int versaoXml, int versaoQRCode, int padraoQRCode) {
     auto& geral = nfe.Configuracoes().Geral();
     TpcnVersaoDF versao = ve400;
     if (versaoXml >= ve200 && versaoXml <= ve400) versao = static_cast<TpcnVersaoDF>(versaoXml);
     if (geral.ModeloDF() == moNFCe && versao < ve310) versao = ve310;
     geral.SetVersaoDF(versao);
     if (versao > ve310) {
-        geral.VersaoQRCode = veqr300;
-        if (versaoQRCode >= veqr000 && versaoQRCode < veqr300)
-            geral.VersaoQRCode = static_cast<TpcnVersaoQrCode>(versaoQRCode);
+        const int versao = versaoQRCode >= veqr000 ? versaoQRCode : padraoQRCode;
+        geral.VersaoQRCode = static_cast<TpcnVersaoQrCode>(std::clamp<int>(versao, veqr000, veqr300));
     } else {
         geral.VersaoQRCode = veqr000;
     }
 }
 
-void ConfigurarVersaoNFe(TREZoNFe& nfe, db::TIBDatabase* bd) {
+void ConfigurarVersaoNFe(TREZoNFe& nfe, db::TIBDatabase* bd, int padraoQRCode) {
     ConfigurarVersaoNFe(nfe, LerConfiguracaoInt("nfe.versao_xml", -1, true, bd),
-                        LerConfiguracaoInt("nfe.versao_qrcode", -1, true, bd));
+                        LerConfiguracaoInt("nfe.versao_qrcode", -1, true, bd), padraoQRCode);
 }
 
 void ConfigurarOrdenacaoPastasNFe(TREZoNFe& nfe, TParametros& par) {

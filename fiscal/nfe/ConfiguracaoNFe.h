@@ -14,13 +14,15 @@ class TREZoNFe;
 class TParametros;
 
 // Version 4.00 unless the index names another; an NFC-e at least 3.10; QR
-// code 3 (or the version given) from 4.00 on, else 0. A negative value
-// leaves the built-in choice; a layout index above the known range does
-// too, a QR-code version above the newest known takes the newest.
-void ConfigurarVersaoNFe(TREZoNFe& nfe, int versaoXml, int versaoQRCode);
+// code `padraoQRCode` (or the version given) from 4.00 on, else 0: the
+// business-management program's module starts from 2, the point of sale's
+// from 3. A negative value leaves the built-in choice; a layout index above
+// the known range does too, a QR-code version above the newest known takes
+// the newest.
+void ConfigurarVersaoNFe(TREZoNFe& nfe, int versaoXml, int versaoQRCode, int padraoQRCode = 2);
 // The same from the two settings, each written with -1 when missing (on
 // the connection, or the main one when null).
-void ConfigurarVersaoNFe(TREZoNFe& nfe, db::TIBDatabase* bd = nullptr);
+void ConfigurarVersaoNFe(TREZoNFe& nfe, db::TIBDatabase* bd = nullptr, int padraoQRCode = 2);
 
 // The folders' order of the company's settings: one level per option that
 // is on, by CNPJ, model, month (which also makes the monthly folders) and

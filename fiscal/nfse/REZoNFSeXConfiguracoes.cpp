@@ -1,5 +1,7 @@
 #include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
 
+#include <algorithm>
+
 #include "common/ContasIntegracao.h"
 #include "fiscal/dfe/REZoException.h"
 #include "fiscal/nfse/REZoNFSeX.h"
@@ -41,6 +43,9 @@ void TGeralConfNFSe::CarregarMunicipio() {
     FPIniParams.Carregar(Configuracoes().WebServices().Params.Text());
 
     const std::string codigo = std::to_string(FCodigoMunicipio);
+    FOrigemMunicipio = static_cast<const TConfiguracoesNFSe&>(Configuracoes()).WebServices().SecaoDoArquivo(codigo)
+                           ? omArquivoUsuario
+                           : omTabelaPrograma;
     FxMunicipio = FPIniParams.ReadString(codigo, "Nome", "");
     FxUF = FPIniParams.ReadString(codigo, "UF", "");
     FxProvedor = FPIniParams.ReadString(codigo, "Provedor", "");
@@ -214,6 +219,26 @@ void TArquivosConfNFSe::LerIni(const rtl::TCustomIniFile& ini) {
 }
 
 // ---------------------------------------------------------------------------
+// The city table
+
+void TWebServicesConfNFSe::Assign(const TWebServicesConf& origem) {
+    TWebServicesConf::Assign(origem);
+    if (const auto* o = dynamic_cast<const TWebServicesConfNFSe*>(&origem)) FSecoesArquivo = o->FSecoesArquivo;
+}
+
+void TWebServicesConfNFSe::LerParams() {
+    const std::string base = LerParamsResource();
+    const std::string arquivo = LerParamsIniServicos();
+    FSecoesArquivo.clear();
+    Params.SetText(Aparar(arquivo).empty() ? base : MesclarTabelaCidades(base, arquivo, &FSecoesArquivo));
+}
+
+bool TWebServicesConfNFSe::SecaoDoArquivo(std::string_view secao) const {
+    const std::string s = rtl::UpperCase(Aparar(secao));
+    return std::find(FSecoesArquivo.begin(), FSecoesArquivo.end(), s) != FSecoesArquivo.end();
+}
+
+// ---------------------------------------------------------------------------
 // The container
 
 TConfiguracoesNFSe::TConfiguracoesNFSe(TREZoDFe* owner) : TConfiguracoes(owner) {
@@ -230,6 +255,9 @@ void TConfiguracoesNFSe::LerIni(const rtl::TCustomIniFile& ini) {
 std::unique_ptr<TGeralConf> TConfiguracoesNFSe::CreateGeralConf() { return std::make_unique<TGeralConfNFSe>(*this); }
 std::unique_ptr<TArquivosConf> TConfiguracoesNFSe::CreateArquivosConf() {
     return std::make_unique<TArquivosConfNFSe>(*this);
+}
+std::unique_ptr<TWebServicesConf> TConfiguracoesNFSe::CreateWebServicesConf() {
+    return std::make_unique<TWebServicesConfNFSe>(*this);
 }
 
 }  // namespace quarv::nfse

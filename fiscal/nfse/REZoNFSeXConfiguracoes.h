@@ -9,7 +9,10 @@
 // (Emitente.WSSenha, .WSFraseSecr, .WSChaveAcesso, .WSChaveAutoriz) are
 // stored sealed by the system's secret routine; a value an older file holds
 // in clear is read unchanged.
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "fiscal/dfe/REZoDFeConfiguracoes.h"
 #include "fiscal/nfse/REZoNFSeXConversao.h"
@@ -50,6 +53,29 @@ struct TEmitenteConfNFSe {
     TDadosEmitente DadosEmitente;
 };
 
+// Where the selected municipality's row of the city table came from.
+enum TOrigemMunicipio : uint8_t {
+    omTabelaPrograma,   // the table built into the program
+    omArquivoUsuario,   // the user's table file (Arquivos.IniServicos)
+};
+
+// The city table: the built-in one with the user's table file
+// (Arquivos.IniServicos), when it exists and is not empty, laid over it key
+// by key, so that the file needs to hold only what it changes.
+class TWebServicesConfNFSe : public TWebServicesConf {
+public:
+    using TWebServicesConf::TWebServicesConf;
+
+    void Assign(const TWebServicesConf& origem) override;
+    void LerParams() override;
+
+    // Whether the user's file of the latest LerParams holds the section.
+    bool SecaoDoArquivo(std::string_view secao) const;
+
+private:
+    std::vector<std::string> FSecoesArquivo;   // upper-cased
+};
+
 class TGeralConfNFSe : public TGeralConf {
 public:
     explicit TGeralConfNFSe(TConfiguracoes& configuracoes);
@@ -72,6 +98,8 @@ public:
     const std::string& xProvedor() const { return FxProvedor; }
     const std::string& xMunicipio() const { return FxMunicipio; }
     const std::string& xUF() const { return FxUF; }
+    // Where the municipality's row came from (set with the texts above).
+    TOrigemMunicipio OrigemMunicipio() const { return FOrigemMunicipio; }
     std::string CNPJPrefeitura;
     bool ConsultaLoteAposEnvio = true;
     bool ConsultaAposCancelar = true;
@@ -91,6 +119,7 @@ private:
     TIniCidades FPIniParams;
     int FCodigoMunicipio = 0;
     std::string FxProvedor, FxMunicipio, FxUF;
+    TOrigemMunicipio FOrigemMunicipio = omTabelaPrograma;
     TLayout FLayout = loABRASF;
 };
 
@@ -135,6 +164,9 @@ public:
 
     TGeralConfNFSe& Geral() const { return static_cast<TGeralConfNFSe&>(TConfiguracoes::Geral()); }
     TArquivosConfNFSe& Arquivos() const { return static_cast<TArquivosConfNFSe&>(TConfiguracoes::Arquivos()); }
+    TWebServicesConfNFSe& WebServices() const {
+        return static_cast<TWebServicesConfNFSe&>(TConfiguracoes::WebServices());
+    }
 
     // Every part read, then the stored city selected once.
     void LerIni(const rtl::TCustomIniFile& ini) override;
@@ -142,6 +174,7 @@ public:
 protected:
     std::unique_ptr<TGeralConf> CreateGeralConf() override;
     std::unique_ptr<TArquivosConf> CreateArquivosConf() override;
+    std::unique_ptr<TWebServicesConf> CreateWebServicesConf() override;
 };
 
 }  // namespace quarv::nfse

@@ -8,17 +8,6 @@
 
 namespace quarv::nfse {
 
-namespace {
-
-// The minutes of a "-03:00" offset (0 when it cannot be read).
-int MinutosDoOffset(std::string_view t) {
-    if (t.size() != 6 || (t[0] != '+' && t[0] != '-') || t[3] != ':') return 0;
-    const int h = rtl::StrToIntDef(t.substr(1, 2), 0), m = rtl::StrToIntDef(t.substr(4, 2), 0);
-    return (t[0] == '-' ? -1 : 1) * (h * 60 + m);
-}
-
-}  // namespace
-
 void TNFSeW_ABRASFv2::Configuracao() {
     TNFSeWClass::Configuracao();
     OcorrenciaIdDeclaracao = -1;
@@ -156,15 +145,6 @@ bool TNFSeW_ABRASFv2::GerarXml() {
     return true;
 }
 
-rtl::TDateTime TNFSeW_ABRASFv2::AjustarParaUf(rtl::TDateTime dataHora) const {
-    const TTimeZoneConf& conf = FOpcoes.TimeZoneConf;
-    if (conf.ModoDeteccao == tzSistema || dataHora == 0) return dataHora;
-    const std::string uf = CodigoUFParaUF(CodMunEmit / 100000);
-    const int destino = MinutosDoOffset(OffsetUTC(dataHora, uf, conf));
-    const int sistema = MinutosDoOffset(OffsetUTC(dataHora, uf, TTimeZoneConf{}));
-    return rtl::IncMinute(dataHora, destino - sistema);
-}
-
 bool TNFSeW_ABRASFv2::TomadorNoExterior() const { return FNFSe->Tomador.Endereco.UF == "EX"; }
 
 void TNFSeW_ABRASFv2::ObterNamespaceDeclaracao(std::string& ns) { ns.clear(); }
@@ -254,7 +234,7 @@ TNFSeW_ABRASFv2::TNo TNFSeW_ABRASFv2::EscreverRps() {
     if (!identificador.empty() && GerarIDRps) e->SetAtributo(identificador, n.InfID.ID);
     e->Adicionar(EscreverIdentificacaoRps());
     if (n.DataEmissaoRps == 0) n.DataEmissaoRps = n.DataEmissao;
-    e->Adicionar(AdicionarCampo(FormatoEmissao, "#4", "DataEmissao", 19, 19, 1, AjustarParaUf(n.DataEmissaoRps),
+    e->Adicionar(AdicionarCampo(FormatoEmissao, "#4", "DataEmissao", 19, 19, 1, n.DataEmissaoRps,
                                 "Data e Hora de Emissão"));
     e->Adicionar(EscreverStatus());
     e->Adicionar(EscreverRpsSubstituido());

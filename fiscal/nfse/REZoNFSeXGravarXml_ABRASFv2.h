@@ -168,9 +168,6 @@ public:
     virtual TNo EscreverCodigoPaisTomador();
 
 protected:
-    // The date-time moved from the machine's zone to that of the state of
-    // the writer's city (unchanged with the system zone setting).
-    rtl::TDateTime AjustarParaUf(rtl::TDateTime dataHora) const;
     bool TomadorNoExterior() const;
 };
 

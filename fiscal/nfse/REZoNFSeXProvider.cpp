@@ -246,6 +246,7 @@ void TREZoNFSeXProvider::DefinirNameSpaceValidacao(TServicoNFSe servico) {
 std::string TREZoNFSeXProvider::ObterPastaSchemas() {
     auto d = [](std::string s) { return rtl::IncludeTrailingPathDelimiter(rtl::Trim(s)); };
     TConfiguracoesNFSe& c = FAOwner->Configuracoes();
+    if (!FPastaSchemasPublicados.empty()) return d(d(c.Arquivos().PathSchemas()) + FPastaSchemasPublicados);
     return d(d(c.Arquivos().PathSchemas() + c.Geral().xProvedor()) + VersaoNFSeToStr(FConfigGeral.Versao));
 }
 

@@ -207,6 +207,14 @@ public:
     std::string GetCabecalho(std::string_view nameSpace = {});
     void DefinirNameSpaceValidacao(TServicoNFSe servico);
     void SetSchemas(std::string_view nome) { FConfigSchemas.SetSchemas(nome); }
+    // A member whose messages are the plain layout of a published package:
+    // every message is validated against `arquivo` of the package's folder
+    // `pasta` below PathSchemas ("ABRASF/2.02"), not of its own folder.
+    void UsarSchemasPublicados(std::string_view pasta, std::string_view arquivo) {
+        FPastaSchemasPublicados = pasta;
+        SetSchemas(arquivo);
+        SchemasDisponiveis = true;
+    }
     void SetXmlNameSpace(std::string_view ns);
     // The address of the operation in the environment of the component.
     std::string GetURLServico(TServicoNFSe servico);
@@ -292,6 +300,7 @@ protected:
     TConfigMsgDados FConfigMsgDados;
     TConfigAssinar FConfigAssinar;
     TConfigSchemas FConfigSchemas;
+    std::string FPastaSchemasPublicados;
     std::string FNameSpacePadrao;
     // -1: none given (DefinirSucessoProprio).
     int FSucessoProprio = -1;

@@ -1,5 +1,6 @@
 #include "fiscal/nfse/REZoNFSeXServicos.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "fiscal/dfe/REZoDFeConfiguracoes.h"
@@ -15,6 +16,33 @@ std::string Dobrar(std::string_view s) {
     for (char& c : r)
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     return r;
+}
+
+// Calls `linha` for every line of the text (without its line end).
+template <class F>
+void CadaLinha(std::string_view texto, F&& linha) {
+    size_t p = 0;
+    while (p < texto.size()) {
+        const size_t ini = p;
+        while (p < texto.size() && texto[p] != '\r' && texto[p] != '\n') ++p;
+        linha(texto.substr(ini, p - ini));
+        if (p < texto.size() && texto[p] == '\r') ++p;
+        if (p < texto.size() && texto[p] == '\n') ++p;
+    }
+}
+
+// The section a trimmed line opens (upper-cased), or nothing.
+bool AbreSecao(std::string_view linha, std::string& nome) {
+    if (linha.size() < 2 || linha.front() != '[' || linha.back() != ']') return false;
+    nome = Dobrar(Aparar(linha.substr(1, linha.size() - 2)));
+    return true;
+}
+
+// The key of an entry line (upper-cased), empty for any other line.
+std::string ChaveDaLinha(std::string_view linha) {
+    if (linha.empty() || linha.front() == ';') return {};
+    const size_t igual = linha.find('=');
+    return igual == std::string_view::npos ? std::string() : Dobrar(Aparar(linha.substr(0, igual)));
 }
 
 }  // namespace
@@ -97,6 +125,80 @@ bool TIniCidades::ValueExists(std::string_view secao, std::string_view chave) co
             if (e.first == k) return true;
     }
     return false;
+}
+
+std::string MesclarTabelaCidades(std::string_view base, std::string_view usuario,
+                                 std::vector<std::string>* secoesUsuario) {
+    std::string convertido;
+    if (!rtl::IsValidUtf8(usuario)) {
+        convertido = rtl::ToUtf8(usuario, rtl::TEncoding::Windows1252);
+        usuario = convertido;
+    }
+    if (usuario.starts_with("\xEF\xBB\xBF")) usuario.remove_prefix(3);
+
+    // The user's sections in their order, each with its entry lines and keys.
+    struct TSecaoUsuario {
+        std::string Cabecalho;
+        std::vector<std::string> Linhas;
+        std::vector<std::string> Chaves;
+        bool Usada = false;
+    };
+    std::vector<TSecaoUsuario> secoes;
+    std::unordered_map<std::string, size_t> indice;
+    TSecaoUsuario* atual = nullptr;
+    std::string nome;
+    CadaLinha(usuario, [&](std::string_view bruta) {
+        const std::string_view linha = Aparar(bruta);
+        if (AbreSecao(linha, nome)) {
+            auto [it, nova] = indice.try_emplace(nome, secoes.size());
+            if (nova) secoes.push_back({std::string(linha), {}, {}});
+            atual = &secoes[it->second];
+            return;
+        }
+        std::string chave = ChaveDaLinha(linha);
+        if (!atual || chave.empty()) return;
+        atual->Linhas.emplace_back(linha);
+        atual->Chaves.push_back(std::move(chave));
+    });
+    if (secoesUsuario) {
+        secoesUsuario->clear();
+        for (const auto& [n, i] : indice) secoesUsuario->push_back(n);
+    }
+
+    std::string r;
+    r.reserve(base.size() + usuario.size() + 64);
+    auto acrescentar = [&r](std::string_view linha) {
+        r.append(linha);
+        r.append("\r\n");
+    };
+    TSecaoUsuario* emCurso = nullptr;   // the user's section of the base's current one
+    auto fechar = [&] {
+        if (!emCurso) return;
+        for (const std::string& l : emCurso->Linhas) acrescentar(l);
+        emCurso->Usada = true;
+        emCurso = nullptr;
+    };
+    CadaLinha(base, [&](std::string_view bruta) {
+        const std::string_view linha = Aparar(bruta);
+        if (AbreSecao(linha, nome)) {
+            fechar();
+            const auto it = indice.find(nome);
+            if (it != indice.end()) emCurso = &secoes[it->second];
+        } else if (emCurso) {
+            const std::string chave = ChaveDaLinha(linha);
+            if (!chave.empty() && std::find(emCurso->Chaves.begin(), emCurso->Chaves.end(), chave) != emCurso->Chaves.end())
+                return;   // the user's entry replaces it
+        }
+        acrescentar(bruta);
+    });
+    fechar();
+    for (const TSecaoUsuario& s : secoes) {
+        if (s.Usada) continue;
+        acrescentar("");
+        acrescentar(s.Cabecalho);
+        for (const std::string& l : s.Linhas) acrescentar(l);
+    }
+    return r;
 }
 
 }  // namespace quarv::nfse

@@ -1,9 +1,9 @@
 #pragma once
 // The city and provider table: an INI text with one section per provider and
 // one per municipality (by its IBGE code), built into the library as the
-// resource "REZoNFSeXServicos" (data/REZoNFSeXServicos.ini) and replaceable
-// by a file of that name with ".ini" beside the program or by the file of the
-// setting IniServicos.
+// resource "REZoNFSeXServicos" (data/REZoNFSeXServicos.ini); a file of that
+// name with ".ini" beside the program, or the file of the setting
+// IniServicos, lays its entries over it key by key (MesclarTabelaCidades).
 //
 // Reading rules (TIniCidades): the text is UTF-8, or Windows-1252 when it is
 // not valid UTF-8; every line is trimmed; empty lines and lines starting with
@@ -52,6 +52,16 @@ private:
 
     std::unordered_map<std::string, TSecao> FSecoes;
 };
+
+// The built-in table with a user's table laid over it key by key: every
+// entry of the user's text replaces the entry of the same section and key of
+// the base (or joins that section), a section the base lacks is added whole,
+// and everything else of the base stays. The user's text is taken as UTF-8,
+// or as Windows-1252 when it is not valid UTF-8; the result is UTF-8 with
+// CR LF line ends. `secoesUsuario`, when given, receives the names of the
+// sections the user's text holds (upper-cased).
+std::string MesclarTabelaCidades(std::string_view base, std::string_view usuario,
+                                 std::vector<std::string>* secoesUsuario = nullptr);
 
 // The text without the blanks and control characters at its ends.
 std::string_view Aparar(std::string_view s);

@@ -10,6 +10,7 @@
 #include "fiscal/dfe/REZoObjectList.h"
 #include "fiscal/nfse/REZoNFSeXClass.h"
 #include "fiscal/nfse/REZoNFSeXConversao.h"
+#include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/StringList.h"
 
@@ -50,7 +51,7 @@ struct TInfCancelamento {
     std::string NumeroLote;
     int NumeroRps = 0;
     std::string SerieRps;
-    double ValorNFSe = 0;
+    rtl::Currency ValorNFSe;
     std::string CodVerificacao;
     std::string email;
     std::string NumeroNFSeSubst;

@@ -70,7 +70,8 @@ TEST(NFSeCidades, BuiltInTable) {
     for (const char* p : {"ABase", "Fiorilli", "PadraoNacional", "SafeWeb", "SH3", "Siam", "WebFisco"})
         EXPECT_TRUE(ini.SectionExists(p)) << p;
     // The rows the table itself gives.
-    EXPECT_EQ(ini.ReadString("1100015", "Provedor"), "");
+    EXPECT_EQ(ini.ReadString("1100015", "Provedor"), "PadraoNacional");
+    EXPECT_EQ(ini.ReadString("1100015", "Versao"), "1.00");
     EXPECT_EQ(ini.ReadString("1100023", "Provedor"), "Fiorilli");
     EXPECT_EQ(ini.ReadString("1100023", "Versao"), "2.00");
     EXPECT_EQ(ini.ReadString("1200203", "Provedor"), "Betha");
@@ -87,6 +88,26 @@ TEST(NFSeCidades, BuiltInTable) {
     EXPECT_EQ(ini.ReadString("PadraoNacional", "HomRecepcionar"),
               "https://sefin.producaorestrita.nfse.gov.br/SefinNacional");
     EXPECT_EQ(ini.ReadString("PadraoNacional", "ProConsultarDFe"), "https://adn.nfse.gov.br/contribuintes");
+
+    // Every municipality of the federal table, with its name and state, and
+    // a provider the program has: its own where the table knows it, the
+    // national standard otherwise.
+    rtl::TStringList linhas;
+    linhas.SetText(rtl::ReadFileBytes(std::string(QUARV_DATA_DIR) + "/referencia/municipios-ibge-siafi.csv"));
+    int municipios = 0, nacionais = 0;
+    for (int i = 1; i < linhas.Count(); ++i) {
+        const std::vector<std::string> c = rtl::SplitString(linhas[i], ",");
+        ASSERT_GE(c.size(), 7u) << linhas[i];
+        const std::string& codigo = c[0];
+        ++municipios;
+        EXPECT_EQ(ini.ReadString(codigo, "Nome"), c[1]) << codigo;
+        EXPECT_EQ(ini.ReadString(codigo, "UF"), CodigoUFParaUF(std::stoi(c[5]))) << codigo;
+        const std::string provedor = ini.ReadString(codigo, "Provedor");
+        EXPECT_NE(StrToProvedor(provedor), proNenhum) << codigo << " " << provedor;
+        if (provedor == "PadraoNacional") ++nacionais;
+    }
+    EXPECT_EQ(municipios, 5571);
+    EXPECT_EQ(nacionais, 5571 - 4) << "the four rows of other providers keep them";
 }
 
 // ---------------------------------------------------------------------------
@@ -136,6 +157,48 @@ TEST(NFSeConfiguracao, MunicipalitySelection) {
     EXPECT_EQ(g.Provedor, proPadraoNacional);
     EXPECT_EQ(g.Versao, ve100);
     EXPECT_EQ(g.xProvedor(), "PadraoNacional");
+}
+
+// The user's table file lays its keys over the built-in table: the rest of
+// a city's row, and every other row, stay as shipped; the selection says
+// where the city's row came from. A file in Windows-1252 reads as well.
+TEST(NFSeConfiguracao, TheUsersTableOverridesTheBuiltInOneKeyByKey) {
+    TAmbienteNFSe a("tabela-usuario");
+    TConfiguracoesNFSe& c = a.Componente.Configuracoes();
+    const std::string arquivo = a.Pasta + "/REZoNFSeXServicos.ini";
+    rtl::WriteFileBytes(arquivo, rtl::FromUtf8("; a city of its own\r\n[3550308]\r\nProvedor=AEG\r\nVersao=2.02\r\n"
+                                               "[PadraoNacional]\r\nHomRecepcionar=https://127.0.0.1:1/sefin\r\n"
+                                               "[9999999]\r\nNome=Município Novo\r\nUF=SP\r\nProvedor=AEG\r\n",
+                                               rtl::TEncoding::Windows1252));
+    c.Arquivos().SetIniServicos(arquivo);
+    TGeralConfNFSe& g = c.Geral();
+    g.SetCodigoMunicipio(3550308);
+    EXPECT_EQ(g.Provedor, proAEG);
+    EXPECT_EQ(g.Versao, ve202);
+    EXPECT_EQ(g.xMunicipio(), "São Paulo") << "the shipped name stays";
+    EXPECT_EQ(g.xUF(), "SP");
+    EXPECT_EQ(g.OrigemMunicipio(), omArquivoUsuario);
+    const TIniCidades& ini = g.PIniParams();
+    EXPECT_EQ(ini.ReadString("PadraoNacional", "HomRecepcionar"), "https://127.0.0.1:1/sefin");
+    EXPECT_EQ(ini.ReadString("PadraoNacional", "ProRecepcionar"), "https://sefin.nfse.gov.br/sefinnacional");
+    EXPECT_EQ(ini.ReadString("5221858", "Params"), "VersaoArquivo:1|VersaoImpressao:3");
+    EXPECT_EQ(ini.QuantidadeSecoes(), 44 + 5571 + 1);
+    g.SetCodigoMunicipio(9999999);
+    EXPECT_EQ(g.xMunicipio(), "Município Novo");
+    EXPECT_EQ(g.OrigemMunicipio(), omArquivoUsuario);
+    g.SetCodigoMunicipio(3106200);
+    EXPECT_EQ(g.Provedor, proPadraoNacional);
+    EXPECT_EQ(g.xProvedor(), "PadraoNacional");
+    EXPECT_EQ(g.xMunicipio(), "Belo Horizonte");
+    EXPECT_EQ(g.OrigemMunicipio(), omTabelaPrograma);
+
+    // An empty file leaves the built-in table.
+    TAmbienteNFSe b("tabela-usuario-vazia");
+    rtl::WriteFileBytes(b.Pasta + "/vazia.ini", " \r\n");
+    b.Componente.Configuracoes().Arquivos().SetIniServicos(b.Pasta + "/vazia.ini");
+    b.Componente.Configuracoes().Geral().SetCodigoMunicipio(3550308);
+    EXPECT_EQ(b.Componente.Configuracoes().Geral().Provedor, proPadraoNacional);
+    EXPECT_EQ(b.Componente.Configuracoes().Geral().OrigemMunicipio(), omTabelaPrograma);
 }
 
 TEST(NFSeConfiguracao, NoProviderNoOperation) {

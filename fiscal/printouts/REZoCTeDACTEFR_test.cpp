@@ -303,13 +303,13 @@ TEST_F(DACTEFR, PdfNamedByTheKeyWithBarcodesThatRead) {
     ASSERT_EQ(dacte.ArquivoPDF, pdf);
     ASSERT_TRUE(rtl::FileExists(pdf));
     rtl::teste::GuardarAmostraArquivo("transport", "dacte-rodoviario.pdf", pdf);
-    if (!temPrograma("pdftotext")) GTEST_SKIP() << "pdftotext ausente";
+    ASSERT_TRUE(temPrograma("pdftotext")) << "pdftotext ausente (pacote poppler-utils)";
     std::string txt = saida("pdftotext -layout '" + pdf + "' -");
     for (const std::string& s : {std::string("DACTE"), FormatarChaveAcesso(chave), std::string("Remetente Industria SA"),
                                  std::string("Destinatário da Silva"), std::string("1.234,50"),
                                  std::string("135240000000001"), std::string("SAO PAULO")})
         EXPECT_NE(txt.find(s), std::string::npos) << s;
-    if (!temPrograma("zbarimg") || !temPrograma("pdftoppm")) GTEST_SKIP() << "zbar-tools ou poppler-utils ausentes";
+    ASSERT_TRUE(temPrograma("zbarimg") && temPrograma("pdftoppm")) << "zbar-tools ou poppler-utils ausentes";
     saida("pdftoppm -r 200 -png -f 1 -l 1 '" + pdf + "' '" + pasta.dir + "/p'");
     std::string png = pasta.dir + "/p-1.png";
     if (!rtl::FileExists(png)) png = pasta.dir + "/p-01.png";
@@ -337,4 +337,31 @@ TEST_F(DACTEFR, ServiceOrderAndEventPdfs) {
     EXPECT_EQ(dacte.ArquivoPDF, pasta.dir + "/pdf/novo/110111" + cte::teste::ChaveCTe(2001, 67) + "01-procEventoCTe.pdf");
     ASSERT_TRUE(rtl::FileExists(dacte.ArquivoPDF));
     rtl::teste::GuardarAmostraArquivo("transport", "dacte-evento-cancelamento.pdf", dacte.ArquivoPDF);
+}
+
+// The authenticity box's sentence prints whole with the templates as
+// delivered, whether the state gives a consultation address or not.
+TEST_F(DACTEFR, TheAuthenticitySentencePrintsWhole) {
+    for (const char* modelo_ : {"DACTE_4.00.fr3", "DACTE_OS_4.00.fr3"}) {
+        SCOPED_TRACE(modelo_);
+        componente.Conhecimentos().Clear();
+        cte::TCTe& c = componente.Conhecimentos().Add().CTe();
+        if (std::string(modelo_) == "DACTE_OS_4.00.fr3") {
+            cte::teste::OS(c);
+            c.infCte.Id = "CTe" + cte::teste::ChaveCTe(2001, 67);
+        } else {
+            autorizado(c);
+        }
+        dacte.FastFile = modelo(modelo_);
+        ASSERT_NE(dacte.PreparedReport(), nullptr);
+        std::string frase;
+        for (auto& p : dacte.Paginas().Pages)
+            for (auto& i : p.Items)
+                if (i.kind == report::TPrimitive::Kind::Text && i.Text.find("o portal da SEFAZ autorizadora") !=
+                                                                    std::string::npos)
+                    frase = i.Text;
+        const std::string url = valor("Identificacao", "URL");
+        EXPECT_EQ(frase, url.empty() ? "No portal da SEFAZ autorizadora"
+                                     : "Consulta em " + url + " ou no portal da SEFAZ autorizadora");
+    }
 }

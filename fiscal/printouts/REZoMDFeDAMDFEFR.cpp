@@ -326,7 +326,8 @@ void TREZoMDFeDAMDFEFR::CarregaModalRodo() {
     const bool antigo = r.valePed.disp.Count() > 0;
     for (const auto& d : antigo ? r.valePed.disp : r.infANTT.valePed.disp) {
         forn += cnpj(d.CNPJForn) + CRLF;
-        pg += cnpj(d.CNPJPg) + CRLF;
+        // The payer of the voucher may be a person: a CPF keeps its own mask.
+        pg += cnpjOuCpfPorTamanho(d.CNPJPg) + CRLF;
         compra += d.nCompra + CRLF;
         if (!antigo) valor += rtl::FormatFloat("#,#0.00", d.vValePed, brasil()) + CRLF;
     }

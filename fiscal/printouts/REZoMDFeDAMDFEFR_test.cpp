@@ -116,7 +116,7 @@ TEST_F(DAMDFEFR, RoadManifestFillsTheDataSets) {
     EXPECT_EQ(valor("ModalRodo", "RNTRCProp"), "87654321\r\n12345678\r\n12345678");
     EXPECT_EQ(valor("ModalRodo", "xNome"), "Motorista da Silva\r\n");
     EXPECT_EQ(valor("ModalRodo", "CPF"), "111.444.777-35\r\n");
-    EXPECT_EQ(valor("ModalRodo", "CNPJPg"), "00.011.144/4777-35\r\n");
+    EXPECT_EQ(valor("ModalRodo", "CNPJPg"), "111.444.777-35\r\n") << "a person pays the voucher: a CPF";
     EXPECT_EQ(valor("ModalRodo", "vValePed"), "85,40\r\n");
     EXPECT_EQ(valor("ModalRodo", "infCIOT_CIOT"), "123456789012");   // cut to its field
     EXPECT_EQ(linhas("ModalAereo") + linhas("ModalAqua") + linhas("ModalFerrov"), 0);
@@ -238,7 +238,7 @@ TEST_F(DAMDFEFR, PdfOfEachManifestNamedByItsKeyWithBarcodesThatRead) {
     std::string stream;
     damdfe.ImprimirDAMDFePDF(stream, &m);
     EXPECT_EQ(stream.rfind("%PDF", 0), 0u);
-    if (!temPrograma("pdftotext")) GTEST_SKIP() << "pdftotext ausente";
+    ASSERT_TRUE(temPrograma("pdftotext")) << "pdftotext ausente (pacote poppler-utils)";
     std::string txt = saida("pdftotext -layout '" + pdf + "' -");
     for (const std::string& s : {std::string("DAMDFE"), FormatarChaveAcesso(chave(321)), std::string("ABC-1D23"),
                                  std::string("XYZ-9A87"), std::string("PESO TOTAL (Kg)"),
@@ -247,7 +247,7 @@ TEST_F(DAMDFEFR, PdfOfEachManifestNamedByItsKeyWithBarcodesThatRead) {
     // Each file holds only its own manifest.
     EXPECT_EQ(txt.find(FormatarChaveAcesso(chave(322))), std::string::npos);
     EXPECT_NE(saida("pdftotext '" + segundo + "' -").find(FormatarChaveAcesso(chave(322))), std::string::npos);
-    if (!temPrograma("zbarimg") || !temPrograma("pdftoppm")) GTEST_SKIP() << "zbar-tools ou poppler-utils ausentes";
+    ASSERT_TRUE(temPrograma("zbarimg") && temPrograma("pdftoppm")) << "zbar-tools ou poppler-utils ausentes";
     saida("pdftoppm -r 200 -png -f 1 -l 1 '" + pdf + "' '" + pasta.dir + "/p'");
     std::string png = pasta.dir + "/p-1.png";
     if (!rtl::FileExists(png)) png = pasta.dir + "/p-01.png";

@@ -699,14 +699,14 @@ TEST_F(EnvioConhecimentoTeste, DACTEDoEmitidoImpressoEEmPDF) {
     const std::string pdf = pasta + "/" + chave + "-cte.pdf";
     ASSERT_TRUE(rtl::FileExists(pdf));
     rtl::teste::GuardarAmostraArquivo("transport", chave + "-cte.pdf", pdf);
-    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext ausente";
+    ASSERT_EQ(std::system("command -v pdftotext >/dev/null 2>&1"), 0) << "pdftotext ausente (pacote poppler-utils)";
     const std::string txt = pastas.raiz + "/dacte.txt";
     ASSERT_EQ(os::RunProgram("pdftotext", {"-layout", pdf, txt}, 30000).ExitCode, 0);
     const std::string texto = rtl::ReadFileBytes(txt);
     for (const std::string& v : {std::string("DACTE"), FormatarChaveAcesso(chave), std::string("33.000.167/0001-01"),
                                  std::string("111.444.777-35"), std::string("1.234,50"), protocolo})
         EXPECT_NE(texto.find(v), std::string::npos) << v;
-    if (std::system("command -v zbarimg >/dev/null 2>&1") != 0) GTEST_SKIP() << "zbarimg ausente";
+    ASSERT_EQ(std::system("command -v zbarimg >/dev/null 2>&1"), 0) << "zbarimg ausente (pacote zbar-tools)";
     ASSERT_EQ(os::RunProgram("pdftoppm", {"-r", "200", "-png", "-singlefile", pdf, pastas.raiz + "/dacte"}, 60000).ExitCode, 0);
     const std::string lido = pastas.raiz + "/lido.txt";
     os::RunProgram("sh", {"-c", "zbarimg -q '" + pastas.raiz + "/dacte.png' > '" + lido + "'"}, 60000);

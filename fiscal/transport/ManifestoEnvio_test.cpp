@@ -285,12 +285,12 @@ TEST_F(EnvioManifestoTeste, RodoviarioEmitidoGuardaChaveProtocoloEXMLProcessado)
     const std::string pdf = pastas.raiz + "/pdf/" + chave + "-mdfe.pdf";
     ASSERT_TRUE(rtl::FileExists(pdf));
     rtl::teste::GuardarAmostraArquivo("transport", "damdfe-emitido.pdf", pdf);
-    if (!temProgramaMDFe("pdftotext")) GTEST_SKIP() << "pdftotext ausente";
+    ASSERT_TRUE(temProgramaMDFe("pdftotext")) << "pdftotext ausente (pacote poppler-utils)";
     const std::string txt = saidaMDFe("pdftotext -layout '" + pdf + "' -", pastas.raiz);
     for (const std::string& s : {std::string("DAMDFE"), FormatarChaveAcesso(chave), std::string("ABC-1D23"),
                                  std::string("DEF-4G56"), std::string("PESO TOTAL (Kg)")})
         EXPECT_NE(txt.find(s), std::string::npos) << s;
-    if (!temProgramaMDFe("zbarimg") || !temProgramaMDFe("pdftoppm")) GTEST_SKIP() << "zbar-tools ou poppler-utils ausentes";
+    ASSERT_TRUE(temProgramaMDFe("zbarimg") && temProgramaMDFe("pdftoppm")) << "zbar-tools ou poppler-utils ausentes";
     saidaMDFe("pdftoppm -r 200 -png -f 1 -l 1 '" + pdf + "' '" + pastas.raiz + "/p'", pastas.raiz);
     std::string png = pastas.raiz + "/p-1.png";
     if (!rtl::FileExists(png)) png = pastas.raiz + "/p-01.png";
@@ -532,6 +532,16 @@ TEST_F(EnvioManifestoTeste, CondutorDocumentosEPagamentoPelosDialogosEnviadosPor
     const std::string id = C("ID").AsString();
     const std::string chave = rtl::Trim(C("MDFE_CHAVE").AsString());
     ASSERT_EQ(chave.size(), 44u);
+    // The manifest of a shop carrying its own goods carries its NF-e keys.
+    {
+        const std::string xml = coluna("MDFE_XML");
+        std::string erros;
+        EXPECT_TRUE(xml::ValidarXml(xml, SchemasMDFe + "/procMDFe_v3.00.xsd", erros)) << erros;
+        rtl::teste::GuardarAmostra("transport", "mdfeProc-carga-propria.xml", xml);
+        for (int n : {1, 2})
+            EXPECT_NE(xml.find("<infNFe><chNFe>" + ChaveDocumento(55, n) + "</chNFe>"), std::string::npos) << xml;
+        EXPECT_EQ(xml.find("<infCTe>"), std::string::npos);
+    }
 
     // A refused CPF shows the dialog again with what was typed.
     int vezes = 0;

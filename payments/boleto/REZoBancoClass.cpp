@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "payments/boleto/REZoBoleto.h"
@@ -38,7 +39,7 @@ TREZoCedente& TREZoBancoClass::Cedente() const { return REZoBanco->Boleto().Cede
 void TREZoBancoClass::ZerarContadoresLote() {
     QtdRegsLote = 0;
     QtdTitulosLote = 0;
-    ValorTotalTitulos = 0;
+    ValorTotalTitulos = rtl::Currency();
 }
 
 std::string TREZoBancoClass::GetLocalPagamento() {
@@ -55,8 +56,12 @@ std::string TREZoBancoClass::CalcularFatorVencimento(rtl::TDateTime vencimento) 
 }
 
 std::string TREZoBancoClass::FormatarMoraJuros(int tamanho, TREZoTitulo& t) {
-    const double v = t.ValorMoraJuros * std::pow(10.0, CasasDecimaisMoraJuros);
-    return ZN(rtl::RoundHalfEven(v), tamanho);
+    // The value in units of the last decimal place, halves to even.
+    const rtl::Currency v = rtl::RoundCurrHalfEven(t.ValorMoraJuros, CasasDecimaisMoraJuros);
+    int64_t unidades = v.Raw();
+    for (int i = CasasDecimaisMoraJuros; i < 4; ++i) unidades /= 10;
+    for (int i = 4; i < CasasDecimaisMoraJuros; ++i) unidades *= 10;
+    return ZN(unidades, tamanho);
 }
 
 std::string TREZoBancoClass::ComporCarteiraNossoNumero(TREZoTitulo& t) { return t.GetCarteira() + t.GetNossoNumero(); }
@@ -376,11 +381,28 @@ void TREZoBancoClass::GerarRegistroTrailler400(TListaRegistros& linhas) {
     linhas.push_back(MaiusculasLatin1(r.Texto()));
 }
 
+int ContarRegistros240(const TListaRegistros& linhas) {
+    int n = 0;
+    for (const std::string& e : linhas) {
+        if (rtl::Trim(e).empty()) continue;
+        size_t i = 0;
+        while (i < e.size()) {
+            size_t j = e.find('\n', i);
+            if (j == std::string::npos) j = e.size();
+            if (!rtl::Trim(e.substr(i, j - i)).empty()) ++n;
+            i = j + 1;
+        }
+    }
+    return std::max(0, n - 2);
+}
+
 std::string TREZoBancoClass::trailers240(TListaRegistros& linhas) {
-    if (QtdRegsLote == 0) QtdRegsLote = static_cast<int>(linhas.size()) * 3 - 3;
+    // The batch holds the detail records written: every line after the file
+    // and batch headers (a title's entry may hold several segments).
+    if (QtdRegsLote == 0) QtdRegsLote = ContarRegistros240(linhas);
     TRegistroCNAB l(240);
     l.Z(Numero, 3).L("0001").L("5").Brancos(9).Z(QtdRegsLote + 2, 6).Z(QtdTitulosLote, 6);
-    l.Z(static_cast<int64_t>(rtl::RoundHalfUp(ValorTotalTitulos * 100.0)), 17).Zeros(69).Brancos(8).Brancos(117);
+    l.Valor(ValorTotalTitulos, 17).Zeros(69).Brancos(8).Brancos(117);
     TRegistroCNAB a(240);
     a.Z(Numero, 3).L("9999").L("9").Brancos(9).L("000001").Z(QtdRegsLote + 4, 6).L("000000").Brancos(205);
     return l.Texto() + "\r\n" + a.Texto();
@@ -460,7 +482,7 @@ void TREZoBancoClass::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorAbatimento = LerValorCNAB(Sub(l, 228, 13));
         t.ValorDesconto = LerValorCNAB(Sub(l, 241, 13));
         t.ValorRecebido = t.ValorPago = LerValorCNAB(Sub(l, 254, 13));
-        t.ValorMoraJuros = LerValorCNAB(Sub(l, 267, 13)).ToDouble();
+        t.ValorMoraJuros = LerValorCNAB(Sub(l, 267, 13));
         t.ValorOutrosCreditos = LerValorCNAB(Sub(l, 280, 13));
         if (LerNumeroCNAB(Sub(l, 296, 6)) > 0) t.DataCredito = LerDataCNAB(Sub(l, 296, 6), false);
         if (codigo == 19) {
@@ -539,7 +561,7 @@ void TREZoBancoClass::LerRetorno240(const TLinhasRetorno& linhas) {
             LerMotivosRejeicaoRetorno(l, t);
         } else if (atual) {
             TREZoTitulo& t = *atual;
-            t.ValorMoraJuros = LerValorCNAB(Sub(l, 18, 15)).ToDouble();
+            t.ValorMoraJuros = LerValorCNAB(Sub(l, 18, 15));
             t.ValorDesconto = LerValorCNAB(Sub(l, 33, 15));
             t.ValorAbatimento = LerValorCNAB(Sub(l, 48, 15));
             t.ValorIOF = LerValorCNAB(Sub(l, 63, 15));
@@ -556,14 +578,14 @@ void TREZoBancoClass::LerRetorno240(const TLinhasRetorno& linhas) {
 
 void TREZoBancoClass::LerPIXRetorno(TREZoTitulo&, const std::string&) {}
 
-double TREZoBancoClass::CalcularMoraJuros(TREZoTitulo& t) {
+rtl::Currency TREZoBancoClass::CalcularMoraJuros(TREZoTitulo& t) {
     if (t.CodigoMoraJuros == TAXA_MENSAL || t.CodigoMoraJuros == VALOR_MENSAL || t.GetCodigoMora() == "2" ||
         t.GetCodigoMora() == "B")
         return t.ValorMoraJuros;
-    return rtl::RoundABNT(t.ValorMoraJuros / 100.0 * t.GetValorDocumento().ToDouble(), 2);
+    return rtl::RoundCurrABNT(t.ValorMoraJuros * t.GetValorDocumento() / 100, 2);
 }
 
-double TREZoBancoClass::CalcularMulta(TREZoTitulo& t) {
+rtl::Currency TREZoBancoClass::CalcularMulta(TREZoTitulo& t) {
     return t.MultaValorFixo ? t.PercentualMulta * 100 : t.PercentualMulta;
 }
 

@@ -401,13 +401,26 @@ TListaRegistros TREZoBoleto::gerarRegistros(int numeroRemessa) {
         ~Zerar() { l.ZerarContadoresLote(); }
     } zerar{l};
     l.ZerarContadoresLote();
+    // A layout that writes no detail for a title does not know the format:
+    // the remittance is refused before anything is written.
+    auto semLayout = [&](const char* formato) {
+        return EREZoBoleto(rtl::Format("O layout do banco %s (%.3d) não gera remessa %s", {l.Nome, l.Numero,
+                                                                                         std::string(formato)}));
+    };
     if (LayoutRemessa == c240) {
         r.push_back(l.GerarRegistroHeader240(numeroRemessa));
-        for (auto& t : ListadeBoletos) r.push_back(l.GerarRegistroTransacao240(*t));
+        for (auto& t : ListadeBoletos) {
+            r.push_back(l.GerarRegistroTransacao240(*t));
+            if (rtl::Trim(r.back()).empty()) throw semLayout("CNAB 240");
+        }
         r.push_back(l.GerarRegistroTrailler240(r));
     } else {
         l.GerarRegistroHeader400(numeroRemessa, r);
-        for (auto& t : ListadeBoletos) l.GerarRegistroTransacao400(*t, r);
+        for (auto& t : ListadeBoletos) {
+            const size_t antes = r.size();
+            l.GerarRegistroTransacao400(*t, r);
+            if (r.size() == antes) throw semLayout("CNAB 400");
+        }
         l.GerarRegistroTrailler400(r);
     }
     return r;

@@ -150,10 +150,10 @@ public:
 class TREZoBoletoTituloRet {
 public:
     std::string CodBarras, LinhaDig, URL, MensagemRecibo1, MensagemRecibo2, MensagemRecibo3;
-    double PercentualMulta = 0;
+    rtl::Currency PercentualMulta;   // the rate, or the amount when MultaValorFixo
     bool MultaValorFixo = false;
     std::string SeuNumero;
-    double ValorEncargos = 0;
+    rtl::Currency ValorEncargos;
     rtl::TDateTime Vencimento = 0, DataDocumento = 0;
     std::string NumeroDocumento, EspecieDoc;
     uint8_t Aceite = 0;
@@ -182,7 +182,7 @@ public:
     int VariacaoCarteira = 0;
     double CodigoCliente = 0;
     rtl::TDateTime DataRegistro = 0;
-    double ValorAtual = 0;
+    rtl::Currency ValorAtual;
     std::string Contrato;
     // "1" open, "6" paid, "7" written off or cancelled where a service
     // translates a text; otherwise the service's own code.
@@ -315,7 +315,7 @@ public:
     TTextoPartilhado LocalPagamento;
     TREZoOcorrencia OcorrenciaOriginal{this};
     uint8_t TipoDesconto = 0, TipoDesconto2 = 0, TipoDesconto3 = 0;
-    double PercentualMulta = 0;
+    rtl::Currency PercentualMulta;   // the rate, or the amount when MultaValorFixo
     bool MultaValorFixo = false;
     // Set when the title is made if the bank, not the beneficiary, issues the boleto.
     bool EmissaoPeloBanco = false;
@@ -335,7 +335,7 @@ public:
     rtl::TDateTime DataOcorrencia = 0, DataCredito = 0, DataDesconto = 0, DataDesconto2 = 0, DataDesconto3 = 0,
                    DataMoraJuros = 0, DataMulta = 0, DataBaixa = 0, DataLimitePagamento = 0, DataAbatimento = 0;
     rtl::Currency ValorDespesaCobranca, ValorAbatimento, ValorDesconto, ValorDesconto2, ValorDesconto3;
-    double ValorMoraJuros = 0;
+    rtl::Currency ValorMoraJuros;   // R$ a day, or the rate (by CodigoMoraJuros)
     rtl::Currency ValorIOF, ValorOutrasDespesas, ValorOutrosCreditos, ValorRecebido;
     std::string CodigoLiquidacao, CodigoLiquidacaoDescricao;
     uint8_t ResponsavelEmissao = 1;
@@ -502,6 +502,9 @@ private:
 // ---- Bank layout base -----------------------------------------------------------------
 
 using TListaRegistros = std::vector<std::string>;
+// The detail records of a CNAB 240 remittance built so far: every line
+// after the file and batch headers.
+int ContarRegistros240(const TListaRegistros& linhas);
 // The lines of a return file, as views into its text.
 using TLinhasRetorno = std::vector<std::string_view>;
 
@@ -530,7 +533,7 @@ public:
     std::string IdentificacaoSistema;
     std::string DensidadeGravacao;
     int QtdRegsLote = 0, QtdTitulosLote = 0;
-    double ValorTotalTitulos = 0;
+    rtl::Currency ValorTotalTitulos;
     int DigitosSequenciaArquivo = 2;
 
     TREZoBoleto& Boleto() const;
@@ -616,8 +619,8 @@ public:
     virtual void LerRetorno400(const TLinhasRetorno& linhas);
     virtual void LerRetorno240(const TLinhasRetorno& linhas);
     virtual void LerPIXRetorno(TREZoTitulo& t, const std::string& linha);
-    virtual double CalcularMoraJuros(TREZoTitulo& t);
-    virtual double CalcularMulta(TREZoTitulo& t);
+    virtual rtl::Currency CalcularMoraJuros(TREZoTitulo& t);
+    virtual rtl::Currency CalcularMulta(TREZoTitulo& t);
     virtual std::string GetNomeArquivoRemessa();
     virtual bool ValidarDadosRetorno(const std::string& agencia, const std::string& conta,
                                      const std::string& cnpjcpf = {}, bool compararCodigoCedente = false);

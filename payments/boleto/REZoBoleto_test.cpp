@@ -273,9 +273,9 @@ TEST_F(BoletoBase, InstrucoesDeProtestoEMoraFormatada) {
     u.SetVencimento(EncodeDate(2024, 1, 10));
     u.Instrucao1 = "2";
     EXPECT_EQ(l.MontarInstrucoesProtesto(u), "0200");
-    u.ValorMoraJuros = 1.5;
+    u.ValorMoraJuros = rtl::Currency::FromDouble(1.5);
     EXPECT_EQ(l.FormatarMoraJuros(13, u), "0000000000150");
-    u.PercentualMulta = 2;
+    u.PercentualMulta = rtl::Currency::FromDouble(2);
     EXPECT_EQ(l.FormatarDataMulta(u, "ddmmyyyy"), "11012024");
 }
 

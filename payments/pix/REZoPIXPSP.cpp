@@ -438,6 +438,7 @@ bool TREZoPSP::TransmitirHttp(const std::string& method, const std::string& urlI
                             "Basic " + rtl::Base64Encode(fHttp.UserName + ":" + fHttp.Password));
         req.Body = fHttp.Body;
         req.ContentType = fHttp.ContentType;
+        req.ProtocolVersion = fHttp.ProtocolVersion;
         try {
             resp = fHttpSend.Execute(req);
             ok = true;

@@ -28,6 +28,7 @@ void TREZoPSPBradesco::Autenticar() {
     fHttp.UserName = ClientID();
     fHttp.Password = ClientSecret();
     fHttp.Headers.Add("Authorization", "Basic " + rtl::Base64Encode(ClientID() + ":" + ClientSecret()));
+    fHttp.ProtocolVersion = "1.1";   // the token service speaks HTTP/1.1 only
     SolicitarToken(URLToken(fPixCD ? fPixCD->Ambiente : TREZoPixCDAmbiente::ambTeste), 200, false);
 }
 

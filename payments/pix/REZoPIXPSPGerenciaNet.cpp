@@ -15,6 +15,7 @@ std::string TREZoPSPGerenciaNet::URLToken(TREZoPixCDAmbiente ambiente) const {
 
 void TREZoPSPGerenciaNet::Autenticar() {
     PrepararTokenJSON(false);
+    fHttp.ProtocolVersion = "1.1";   // the token service speaks HTTP/1.1 only
     SolicitarToken(URLToken(fPixCD ? fPixCD->Ambiente : TREZoPixCDAmbiente::ambTeste), 200, false);
 }
 

@@ -45,6 +45,7 @@ struct TCaso {
     std::vector<std::pair<std::string, std::string>> Cabecalhos;
     std::vector<std::pair<std::string, std::string>> Parametros;   // query of every API call
     bool ComCertificado = true;                                    // the client certificate reaches the provider
+    bool TokenHTTP11 = false;   // the token request asks for HTTP/1.1 only
 };
 
 void PrintTo(const TCaso& c, std::ostream* os) { *os << c.Nome; }
@@ -130,13 +131,16 @@ std::vector<TCaso> Casos() {
                 Fabrica<TREZoPSPPagSeguro>([](auto& p, const std::string& h) { p.HostTeste = h; }), "PUT", {}, {}};
         k.Perfil.ExigirCertificado = false;
         k.ComCertificado = false;
+        k.TokenHTTP11 = true;
         c.push_back(k);
     }
     c.push_back({"GerenciaNet", TAmb::ambTeste, Perfil("/v2", "/oauth/token", false),
                  Fabrica<TREZoPSPGerenciaNet>([](auto& p, const std::string& h) { p.HostTeste = h; }), "POST",
                  {{"x-partner-token", ""}}, {}});
+    c.back().TokenHTTP11 = true;
     c.push_back({"Bradesco", TAmb::ambTeste, Perfil("/v2", "/oauth/token", false),
                  Fabrica<TREZoPSPBradesco>([](auto& p, const std::string& h) { p.HostTeste = h; }), "POST", {}, {}});
+    c.back().TokenHTTP11 = true;
     {
         TCaso k{"Cielo", TAmb::ambTeste, Perfil("/sandbox/cielo-pix/v1", "/sandbox/v2/oauth/access-token", true),
                 Fabrica<TREZoPSPCielo>([](auto& p, const std::string& h) { p.HostTeste = h; }), "POST", {}, {}};
@@ -212,6 +216,12 @@ protected:
 
 TEST_P(PSPPadrao, CobrancaConsultaDevolucaoECancelamento) {
     const TCaso& caso = GetParam();
+    // The HTTP version each request asks for, by path: the token table's
+    // "1.1" for the token only.
+    std::vector<std::pair<std::string, std::string>> versoes;
+    psp->QuandoTransmitirHttp = [&](std::string& url, std::string&, net::THttpHeaders&, std::string&) {
+        versoes.emplace_back(url, psp->Http().ProtocolVersion);
+    };
     ASSERT_TRUE(Criar(rtl::Currency(37))) << psp->epCob().Problema().title << psp->epCob().Problema().detail;
     const TREZoPIXCobGerada& g = psp->epCob().CobGerada;
     const std::string txid = g.txId();
@@ -249,6 +259,11 @@ TEST_P(PSPPadrao, CobrancaConsultaDevolucaoECancelamento) {
     EXPECT_NE(psp->epCob().Problema().detail.find("naoexiste"), std::string::npos);
 
     EXPECT_EQ(fake->TokensEmitidos(), 1);
+    ASSERT_FALSE(versoes.empty());
+    for (const auto& [url, versao] : versoes) {
+        const bool token = url.find(caso.Perfil.Token) != std::string::npos;
+        EXPECT_EQ(versao, token && caso.TokenHTTP11 ? "1.1" : "") << url;
+    }
     for (const TRequisicaoTeste& q : Chamadas()) {
         for (const auto& [nome, valor] : caso.Cabecalhos) {
             // The loopback server drops a header without value; the trace shows it was sent.

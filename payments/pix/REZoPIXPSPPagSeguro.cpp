@@ -25,6 +25,7 @@ std::string TREZoPSPPagSeguro::URLToken(TREZoPixCDAmbiente ambiente) const {
 
 void TREZoPSPPagSeguro::Autenticar() {
     PrepararTokenJSON(true);
+    fHttp.ProtocolVersion = "1.1";   // the token service speaks HTTP/1.1 only
     SolicitarToken(URLToken(fPixCD ? fPixCD->Ambiente : TREZoPixCDAmbiente::ambTeste), 200, true);
 }
 

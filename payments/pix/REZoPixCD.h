@@ -222,6 +222,7 @@ private:
 struct TREZoHttpEstado {
     net::THttpHeaders Headers;
     std::string Body, ContentType, UserName, Password;
+    std::string ProtocolVersion;   // "1.1" where a provider's service needs it; empty: the client's choice
     net::THttpHeaders RespHeaders;
     std::string ReasonPhrase;
     void Limpar() {
@@ -230,6 +231,7 @@ struct TREZoHttpEstado {
         ContentType.clear();
         UserName.clear();
         Password.clear();
+        ProtocolVersion.clear();
     }
 };
 

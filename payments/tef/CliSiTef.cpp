@@ -307,6 +307,10 @@ bool TREZoTEFDCliSiTef::RegraAutomacaoCielo() const {
 }
 
 namespace {
+// The fields whose value is a secret: the supervisor's password (500), a
+// typed card number (512), its expiry (513) and security code (514).
+bool CampoSigiloso(int32_t campo) { return campo == 500 || campo == 512 || campo == 513 || campo == 514; }
+
 // The value of a "Name=value" line; npos when the name is absent.
 size_t LinhaDoNome(const std::vector<std::string>& linhas, const std::string& nome) {
     for (size_t i = 0; i < linhas.size(); ++i) {
@@ -472,9 +476,11 @@ int TREZoTEFDCliSiTef::ContinuarFuncaoIterativa() {
     constexpr int32_t TamanhoBuffer = 20001;
     std::vector<char> buffer(TamanhoBuffer, 0);
     int32_t sts = 10000;
+    // The field the answer going out belongs to.
+    int32_t campoRespondido = 0;
     do {
         GravaLog("ContinuaFuncaoSiTefInterativo, Chamando: Continua = " + std::to_string(navegacao) +
-                 " Buffer = " + resposta);
+                 " Buffer = " + (CampoSigiloso(campoRespondido) ? TextoOculto(resposta) : resposta));
         int16_t comando = 0, minimo = 0, maximo = 0;
         int32_t campo = 0;
         sts = api_.ContinuaFuncaoSiTefInterativo(comando, campo, minimo, maximo, buffer.data(), TamanhoBuffer,
@@ -486,7 +492,8 @@ int TREZoTEFDCliSiTef::ContinuarFuncaoIterativa() {
         bool voltarMenu = false, digitado = true;
         GravaLog("ContinuaFuncaoSiTefInterativo, Retornos: STS = " + std::to_string(sts) +
                  " ProximoComando = " + std::to_string(comando) + " TipoCampo = " + std::to_string(campo) +
-                 " Buffer = " + mensagem + " Tam.Min = " + std::to_string(minimo) +
+                 " Buffer = " + (comando == 0 && CampoSigiloso(campo) ? TextoOculto(mensagem) : mensagem) +
+                 " Tam.Min = " + std::to_string(minimo) +
                  " Tam.Max = " + std::to_string(maximo));
         auto perguntarHost = [&](TREZoTEFDCliSiTefOperacaoCampo operacao) {
             dono.BloquearMouseTeclado(false);
@@ -577,7 +584,9 @@ int TREZoTEFDCliSiTef::ContinuarFuncaoIterativa() {
                 break;
             case 30:
                 perguntarHost(tcString);
-                resp.GravaInformacao(campo, resposta);
+                // A typed card number, expiry, security code or password
+                // stays out of the reply (and so of its backup).
+                if (!CampoSigiloso(campo)) resp.GravaInformacao(campo, resposta);
                 break;
             case 31: perguntarHost(tcCMC7); break;
             case 34:
@@ -605,6 +614,7 @@ int TREZoTEFDCliSiTef::ContinuarFuncaoIterativa() {
             dono.DoExibeMsg(opmRemoverMsgOperador, "");
             dono.DoExibeMsg(opmRemoverMsgCliente, "");
         }
+        campoRespondido = campo;
         const std::string ansi = UsaUTF8 ? resposta : Ansi(resposta);
         const size_t n = std::min(ansi.size(), static_cast<size_t>(TamanhoBuffer - 1));
         std::memcpy(buffer.data(), ansi.data(), n);

@@ -125,7 +125,7 @@ void TREZoTEFDRespCliSiTef::ConteudoToProperty() {
         case 502: DocumentoPessoa = s; break;
         case 504: TaxaServico = v.AsFloat(); break;
         case 505:
-        case 511: QtdParcelas = v.AsInteger(); break;
+        case 511: QtdParcelas = LimiteParcelas(v.AsInteger()); break;
         case 506: DataPreDatado = v.AsDate(); break;
         case 515: DataHoraTransacaoCancelada = v.AsDate(); break;
         case 516: NSUTransacaoCancelada = s; break;

@@ -317,6 +317,21 @@ void TREZoTEFParametros::SetValueInfo(uint16_t AInfo, const std::string& valor) 
     }
 }
 
+std::string TextoOculto(std::string_view valor) {
+    return "(" + std::to_string(valor.size()) + " caracteres ocultos)";
+}
+
+std::string TextoParaLog(const TREZoTEFArquivo& arquivo) {
+    std::string r;
+    for (const std::string& l : arquivo.Conteudo()) {
+        const size_t igual = l.find(" = ");
+        const bool cartao = l.starts_with("740-") || l.starts_with("747-");
+        r += (cartao && igual != std::string::npos ? l.substr(0, igual + 3) + TextoOculto(l.substr(igual + 3)) : l) +
+             "\r\n";
+    }
+    return r;
+}
+
 std::string TraduzirControles(std::string_view s) {
     std::string r;
     r.reserve(s.size());
@@ -561,7 +576,7 @@ void TREZoTEFDRespTXT::ConteudoToProperty() {
             TipoParcelamento = v.AsInteger();
             ParceladoPor = TipoParcelamento == 0 ? parcLoja : TipoParcelamento == 1 ? parcADM : parcNenhum;
             break;
-        case 18: QtdParcelas = v.AsInteger(); break;
+        case 18: QtdParcelas = LimiteParcelas(v.AsInteger()); break;
         case 19: temParcelas = true; break;
         case 29:
             if (linha.Chave().size() == 7) {
@@ -582,7 +597,7 @@ void TREZoTEFDRespTXT::ConteudoToProperty() {
         case 25: NSUTransacaoCancelada = s; break;
         case 26: DataHoraTransacaoCancelada = v.AsTimeStamp(); break;
         case 27: Finalizacao = s; break;
-        case 28: QtdLinhasComprovante = v.AsInteger(); break;
+        case 28: QtdLinhasComprovante = LimiteDoArquivo(v.AsInteger(), conteudo_.Count()); break;
         case 30: TextoEspecialOperador = s; break;
         case 31: TextoEspecialCliente = s; break;
         case 32: Autenticacao = s; break;

@@ -41,6 +41,14 @@ private:
     size_t separador_ = std::string::npos;
 };
 
+// Counts a reply file gives for what it holds, kept to what it can hold: a
+// number of lines no larger than the file's (each counted line is a line of
+// the file), a number of instalments of the two digits every manager writes.
+inline int LimiteDoArquivo(int quantidade, int linhasDoArquivo) {
+    return quantidade < 0 ? 0 : quantidade > linhasDoArquivo ? linhasDoArquivo : quantidade;
+}
+inline int LimiteParcelas(int quantidade) { return quantidade < 0 ? 0 : quantidade > 99 ? 99 : quantidade; }
+
 class TREZoTEFArquivo {
 public:
     TREZoTEFArquivo() = default;
@@ -131,6 +139,13 @@ private:
 // Control characters made visible in a log line ("[CR]", "[LF]", "[TAB]",
 // others as their number in brackets).
 std::string TraduzirControles(std::string_view s);
+
+// What a log, a trace or an error text shows of a secret (a typed password,
+// a card number, its expiry or security code, track data): its length only.
+std::string TextoOculto(std::string_view valor);
+// The text of an exchange file for a log (TREZoTEFArquivo::Texto) with the
+// values of the card fields hidden: 740 (card number), 747 (expiry).
+std::string TextoParaLog(const TREZoTEFArquivo& arquivo);
 
 // The first existing file a name or mask names ("" when none).
 std::string AcharArquivoTEF(const std::string& mascara);

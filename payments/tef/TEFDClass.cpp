@@ -157,7 +157,7 @@ void TREZoTEFDClass::FinalizarRequisicao() {
     req_.GravaInformacao(999, 999, "0");
     GravaLog(cabecalho + ", Fechando arquivo: " + arqTmp_);
     req_.Conteudo().GravarArquivo(arqTmp_, true);
-    if (LogDebug) GravaLog(req_.Conteudo().Texto());
+    if (LogDebug) GravaLog(TextoParaLog(req_.Conteudo()));
     GravaLog(cabecalho + ", Renomeando: " + arqTmp_ + " para: " + arqReq_);
     if (!rtl::RenameFile(arqTmp_, arqReq_))
         throw EREZoTEFArquivo("Erro ao Renomear:\r\n" + arqTmp_ + "para:\r\n" + arqReq_);
@@ -191,7 +191,7 @@ void TREZoTEFDClass::FinalizarRequisicao() {
     owner_.SetEstadoReq(reqConferindoResposta);
     GravaLog(cabecalho + ", Verificando conteudo de: " + arqSTS_);
     resp_->LeArquivo(arqSTS_);
-    if (LogDebug) GravaLog(resp_->Conteudo().Texto());
+    if (LogDebug) GravaLog(TextoParaLog(resp_->Conteudo()));
     ApagarArquivoTEF(arqTmp_);
     ApagarArquivoTEF(arqSTS_);
     if (!ConferirResposta()) {
@@ -227,9 +227,9 @@ void TREZoTEFDClass::LerRespostaRequisicao() {
             GravaLog(cabecalho + ", Verificando conteudo de: " + arqResp_);
             // An interrupted wait without a reply ends in the file error.
             resp_->LeArquivo(arqResp_);
-            if (LogDebug) GravaLog(resp_->Conteudo().Texto());
+            if (LogDebug) GravaLog(TextoParaLog(resp_->Conteudo()));
             if (ConferirResposta()) break;
-            GravaLog(cabecalho + ", Arquivo inválido desprezado: \"" + arqResp_ + "\"\r\n" + resp_->Conteudo().Texto());
+            GravaLog(cabecalho + ", Arquivo inválido desprezado: \"" + arqResp_ + "\"\r\n" + TextoParaLog(resp_->Conteudo()));
             resp_->Clear();
             ApagarArquivoTEF(arqResp_);
         }

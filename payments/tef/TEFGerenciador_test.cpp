@@ -3,8 +3,12 @@
 // manager that is late, absent or answers wrongly, and the recovery after
 // the point of sale was killed with payments approved.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -467,21 +471,94 @@ TEST_F(RecuperacaoTEF, VendaAbertaDesfazOsCartoes) {
     EXPECT_EQ(g->Erros(), "");
 }
 
+// A folder whose files cannot be deleted while the object lives: read-only
+// for an ordinary user; for root (whom permissions do not bind) immutable,
+// or else mounted read-only when the test runs in a mount namespace of its
+// own. Impossivel() says why neither could be done.
+class TPastaSemApagar {
+public:
+    explicit TPastaSemApagar(const std::string& pasta) : pasta_(pasta) {
+        if (::geteuid() != 0) {
+            ::chmod(pasta_.c_str(), 0500);
+            modo_ = Modo::Permissao;
+            return;
+        }
+        const int fd = ::open(pasta_.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0) modo_ = Modo::Imutavel;
+        }
+        if (fd >= 0) ::close(fd);
+        if (modo_ != Modo::Nenhum) return;
+        if (std::getenv("QUARV_TESTE_ISOLADO") &&
+            ::mount(pasta_.c_str(), pasta_.c_str(), nullptr, MS_BIND, nullptr) == 0) {
+            if (::mount(nullptr, pasta_.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0)
+                modo_ = Modo::Montagem;
+            else
+                ::umount2(pasta_.c_str(), 0);
+        }
+    }
+    ~TPastaSemApagar() {
+        switch (modo_) {
+        case Modo::Permissao: ::chmod(pasta_.c_str(), 0700); break;
+        case Modo::Imutavel: {
+            const int fd = ::open(pasta_.c_str(), O_RDONLY | O_DIRECTORY);
+            int flags = 0;
+            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                (void)::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+            }
+            if (fd >= 0) ::close(fd);
+            break;
+        }
+        case Modo::Montagem: ::umount2(pasta_.c_str(), 0); break;
+        case Modo::Nenhum: break;
+        }
+    }
+    bool Impossivel() const { return modo_ == Modo::Nenhum; }
+
+private:
+    enum class Modo { Nenhum, Permissao, Imutavel, Montagem };
+    std::string pasta_;
+    Modo modo_ = Modo::Nenhum;
+};
+
 TEST_F(RecuperacaoTEF, BackupQueNaoSeApagaFicaParaODiaSeguinte) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root deletes files of a read-only folder";
     VendaInterrompida();
     tef->ConfirmarAntesDosComprovantes = true;
     host->Estado = "L";
-    ::chmod((pasta + "/backup").c_str(), 0500);
-    try {
-        tef->Inicializar(gpTefDial);
-        FAIL();
-    } catch (const EREZoTEFErro& e) {
-        EXPECT_EQ(e.Message().rfind("Erro ao apagar o arquivo:", 0), 0u) << e.Message();
+    {
+        TPastaSemApagar semApagar(pasta + "/backup");
+        if (semApagar.Impossivel())
+            GTEST_SKIP() << "root without an immutable folder or a mount namespace of its own";
+        try {
+            tef->Inicializar(gpTefDial);
+            FAIL();
+        } catch (const EREZoTEFErro& e) {
+            EXPECT_EQ(e.Message().rfind("Erro ao apagar o arquivo:", 0), 0u) << e.Message();
+        }
     }
-    ::chmod((pasta + "/backup").c_str(), 0700);
     EXPECT_EQ(Backups().size(), 2u);
     EXPECT_FALSE(tef->Inicializado(gpTefDial));
+}
+
+}  // namespace
+
+namespace {
+
+// With the debug log on, the exchanged files are logged whole but for the
+// card's number and expiry.
+TEST_F(GerenciadorTEF, LogDeDepuracaoSemODadoDoCartao) {
+    tef->Provedor(gpTefDial).LogDebug = true;
+    Iniciar(gpTefDial, {R"({"header": "CRT", "campos": {"740-000": "4111111111111111", "747-000": "1147"}})"});
+    Venda(10);
+    tef->SetAutoFinalizarCupom(false);
+    EXPECT_TRUE(tef->CRT(10, "01", "56"));
+    const std::string log = rtl::JoinStrings(host->Log, "\n");
+    EXPECT_NE(log.find("740-000 = (16 caracteres ocultos)"), std::string::npos) << log;
+    EXPECT_NE(log.find("003-000 = 1000"), std::string::npos) << "the rest of the files is logged";
+    for (const char* s : {"4111111111111111", "1147"}) EXPECT_EQ(log.find(s), std::string::npos) << s;
 }
 
 }  // namespace

@@ -437,7 +437,7 @@ TREZoPosPrinterStatus TREZoPosPrinter::LerStatusImpressora() {
     try {
         if (modelo_ == ppEscPosEpson) {
             const int a = pedir(B({DLE, EOT, 1}));
-            if (a < 0) return stSemResposta | stErro;
+            if (a < 0) return stErroLeitura | stErro;
             if (a & 0x08) s |= stOffLine;
             if (((a & 0x04) != 0) != ConfigGaveta.SinalInvertido) s |= stGavetaAberta;
             const int b = pedir(B({DLE, EOT, 2}));
@@ -448,7 +448,7 @@ TREZoPosPrinterStatus TREZoPosPrinter::LerStatusImpressora() {
         } else {
             // One status byte answers ENQ in the other dialects.
             const int a = pedir(B({ENQ}));
-            if (a < 0) return stSemResposta | stErro;
+            if (a < 0) return stErroLeitura | stErro;
             if (a & 0x02) s |= stPoucoPapel;
             if (((a & 0x04) != 0) != ConfigGaveta.SinalInvertido) s |= stGavetaAberta;
             if (a & 0x08) s |= stOffLine;
@@ -457,7 +457,7 @@ TREZoPosPrinterStatus TREZoPosPrinter::LerStatusImpressora() {
         }
         porta->Fechar();
     } catch (const EPortaErro&) {
-        return s | stErro;
+        return s | stErroLeitura | stErro;
     }
     if (s & (stSemPapel | stOffLine | stTampaAberta)) s |= stErro;
     return s;

@@ -37,6 +37,7 @@ enum TREZoPosTipoStatus : unsigned {
     stGavetaAberta = 16,
     stOffLine = 32,
     stTampaAberta = 64,
+    stErroLeitura = 128,   // the printer was asked and its answer could not be read
 };
 using TREZoPosPrinterStatus = unsigned;
 

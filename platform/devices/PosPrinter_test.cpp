@@ -208,6 +208,22 @@ TEST(PosPrinterStatus, BitsDaRespostaEGavetaInvertida) {
     }
 }
 
+// A printer that takes the question and never answers is a read error; a
+// port that cannot answer at all (the text model) only has no serial link.
+TEST(PosPrinterStatus, SemRespostaEErroDeLeituraSaoDistintos) {
+    for (int modelo : {1, 2}) {
+        TImpressoraVirtual v(modelo);
+        v.ResponderStatus = false;
+        v.Iniciar();
+        TREZoPosPrinter p = Impressora(static_cast<TREZoPosPrinterModelo>(modelo), v.NomePorta());
+        p.TimeoutRespostaMs = 100;
+        EXPECT_EQ(p.LerStatusImpressora(), stErroLeitura | stErro) << modelo;
+    }
+    TImpressoraVirtual v(1);
+    v.Iniciar();
+    EXPECT_EQ(Impressora(ppTexto, v.NomePorta()).LerStatusImpressora(), stSemResposta);
+}
+
 TEST(PosPrinterPortas, PortaQueRecusaEsvaziaOBufferEAvisa) {
     TImpressoraVirtual v(1);
     v.Iniciar();

@@ -286,6 +286,8 @@ struct THttpClient::Impl {
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
+        if (req.ProtocolVersion == "1.0") curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
+        else if (req.ProtocolVersion == "1.1") curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
         if (decodificarConteudo) curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
         long timeout = req.TimeoutMs >= 0 ? req.TimeoutMs : timeoutMs;
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout);

@@ -68,6 +68,9 @@ struct THttpRequest {
     std::string ContentType;
     std::vector<TParteMultipart> Multipart;  // when not empty, the body is multipart/form-data
     int TimeoutMs = -1;                      // -1: the client's time-out
+    // The HTTP version asked for: "1.0" or "1.1" speak only that version;
+    // empty lets the connection choose (HTTP/2 where the server offers it).
+    std::string ProtocolVersion;
 
     // Body helpers.
     void SetJson(std::string json);

@@ -92,6 +92,17 @@ TEST_F(Http, GetWithHeadersAndResponseHeaders) {
     EXPECT_EQ(teapot.Body, "bule");
 }
 
+// The version asked for is the one the request line carries.
+TEST_F(Http, TheProtocolVersionAskedForIsSpoken) {
+    for (const auto& [pedida, linha] : {std::pair{"1.0", "HTTP/1.0"}, std::pair{"1.1", "HTTP/1.1"}}) {
+        THttpRequest req;
+        req.Url = Server().Url("/versao");
+        req.ProtocolVersion = pedida;
+        EXPECT_EQ(client.Execute(req).StatusCode, 200) << pedida;
+        EXPECT_EQ(Server().Recebidas().back().Versao, linha);
+    }
+}
+
 TEST_F(Http, EveryMethodAndBodyKind) {
     for (const char* m : {"POST", "PUT", "PATCH", "DELETE"}) {
         THttpRequest req;

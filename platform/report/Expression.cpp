@@ -1,5 +1,6 @@
 #include "platform/report/Expression.h"
 
+#include <charconv>
 #include <cctype>
 #include <cmath>
 
@@ -44,9 +45,11 @@ bool isIntegral(const Variant& v) {
 }
 
 Variant arith(Op op, const Variant& l, const Variant& r) {
-    if (l.IsNull() || r.IsNull()) return Variant();
+    // Joining texts: an empty field (Null) is an empty text, so a sentence
+    // built around a field that is not filled still prints.
     if (op == Op::Add && (l.Type() == TVarType::String || r.Type() == TVarType::String))
-        return Variant(l.AsString() + r.AsString());
+        return Variant((l.IsNull() ? std::string() : l.AsString()) + (r.IsNull() ? std::string() : r.AsString()));
+    if (l.IsNull() || r.IsNull()) return Variant();
     if (l.Type() == TVarType::DateTime || r.Type() == TVarType::DateTime) {
         double x = l.AsDouble(), y = r.AsDouble();
         if (op == Op::Add) return Variant::FromDate(x + y);
@@ -186,6 +189,9 @@ Variant evaluate(const TExprNode& n, TEvalContext& ctx) {
             return arith(n.op, l, r);
         default: break;
         }
+        // Against a text an empty field compares as the empty text.
+        if (l.IsNull() && r.Type() == TVarType::String) l = Variant("");
+        if (r.IsNull() && l.Type() == TVarType::String) r = Variant("");
         if (l.IsNull() || r.IsNull()) {
             bool both = l.IsNull() && r.IsNull();
             if (n.op == Op::Eq) return Variant(both);
@@ -532,8 +538,11 @@ private:
         std::string t(s_.substr(p_, q - p_));
         p_ = q;
         auto n = make(NodeKind::Literal);
-        if (frac) n->value = Variant(rtl::TextToNumber(t));
-        else n->value = Variant(static_cast<long long>(std::stoll(t)));
+        long long inteiro = 0;
+        // A whole number too large for an integer is the number it writes.
+        const auto r = std::from_chars(t.data(), t.data() + t.size(), inteiro);
+        if (frac || r.ec != std::errc()) n->value = Variant(rtl::TextToNumber(t));
+        else n->value = Variant(inteiro);
         return n;
     }
 

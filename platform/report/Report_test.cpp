@@ -163,7 +163,14 @@ TEST(Expression, EvaluatesOperatorsFunctionsAndMasks) {
         {"'it''s'", "it's"},
         {"-Qtd + 1", "-2"},
         {"Null = Null", "True"},
+        // An empty field is the empty text beside a text: the sentence
+        // around it prints whole.
+        {"IIF(Vazio <> '', 'Consulta em ' + Vazio + ' ou n', 'N')", "N"},
+        {"Vazio = ''", "True"},
+        {"'Consulta em ' + Vazio + '.'", "Consulta em ."},
+        {"Vazio + 1", ""},
     };
+    ctx.names["Vazio"] = Variant();
     ctx.names["Data0"] = Variant::FromDate(rtl::EncodeDate(2026, 3, 1));
     for (auto& c : cases) {
         SCOPED_TRACE(c.expr);

@@ -98,7 +98,8 @@ void TDMNFCe::ConfigurarNFe() {
     // takes model 65 and its versions.
     TREZoNFe& nfe = NFE();
     nfe.Configuracoes().Geral().SetModeloDF(moNFCe);
-    ConfigurarVersaoNFe(nfe, FBanco);
+    // The point of sale's QR code starts from version 3.
+    ConfigurarVersaoNFe(nfe, FBanco, veqr300);
     auto& cert = nfe.Configuracoes().Certificados();
     if (cert.DadosPFX().empty() && cert.ArquivoPFX().empty())
         cert.SetArquivoPFX(Configuracoes().NFCe_CaminhoCertificado());

@@ -195,10 +195,15 @@ private:
     void gravarPagamentosNFCe(TGravacaoNFCe& g);
     void concluirNFCe(TGravacaoNFCe& g);
     void parametrosPISCOFINS(db::TIBSQL& q, const TItemVendaNFCe& i);
-    enum class TRespostaConsulta { Desconhecida, Autorizada, Denegada };
-    // What the authority knows of document 0's key; raises when it holds
-    // another content for it, or (when an answer is required) gives none.
+    enum class TRespostaConsulta { Desconhecida, Autorizada, Denegada, AutorizadaOutroConteudo };
+    // What the authority knows of document 0's key (AutorizadaOutroConteudo:
+    // authorised with another digest); raises when an answer is required
+    // and none comes.
     TRespostaConsulta ConsultarChave(int Numero, bool ExigirResposta);
+    // The key the authority authorised with another content: its protocol
+    // and, when found (the distribution by key, this station's files), its
+    // authorised XML are the note's; the operator's text.
+    std::string RegistrarOutroConteudo(int Numero, int IDNotaFiscal);
     void ConfigurarNFe();
     void LerConfiguracoes();
     void EmitirNFCePDV(int Numero, bool& Confirmada, const std::vector<std::string>& Mensagem, int& Situacao,
@@ -227,6 +232,8 @@ private:
     int FRetomarID = 0;       // the note in edition of a resumed sale
     bool FRetomando = false;  // at the start: no summary print
     bool FSemResposta = false;   // the last query got no answer
+    std::string FAvisoOutroConteudo;   // the note was recorded with the authority's content
+    bool FSemXMLAutorizado = false;    // ... without its XML: nothing to print
 };
 
 // The issuer the sale screen calls (registered at the program's start);

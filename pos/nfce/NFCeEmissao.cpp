@@ -15,12 +15,14 @@
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/REZoNFeWebServices.h"
+#include "fiscal/nfe/XMLAutorizado.h"
 #include "fiscal/nfe/pcnNFe.h"
 #include "fiscal/printouts/ImpressaoDANFEDados.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBQuery.h"
 #include "platform/db/IBSQL.h"
 #include "platform/devices/PosPrinter.h"
+#include "platform/json/Json.h"
 #include "platform/net/Conectividade.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -172,17 +174,58 @@ TDMNFCe::TRespostaConsulta TDMNFCe::ConsultarChave(int Numero, bool ExigirRespos
                                                                                .count())}));
     if ((c.cStat == 100 || c.cStat == 150) && nota.Confirmada()) return TRespostaConsulta::Autorizada;
     if (Negada(c.cStat)) return TRespostaConsulta::Denegada;
-    if (c.cStat == 100 || c.cStat == 150)
-        throw rtl::Exception(rtl::Format(
-            "A NFC-e da venda %d (chave %s) consta como autorizada na SEFAZ com outro conteúdo (protocolo %s): "
-            "consulte-a pelas notas fiscais",
-            {Numero, nota.NumID(), c.Protocolo}));
+    if (c.cStat == 100 || c.cStat == 150) return TRespostaConsulta::AutorizadaOutroConteudo;
     if (ExigirResposta && !erro.empty() && c.cStat == 0)
         throw rtl::Exception(rtl::Format(
             "Não foi possível consultar a NFC-e da venda %d na SEFAZ: %s\r\nA venda será retomada na próxima abertura "
             "do PDV.",
             {Numero, erro}));
     return TRespostaConsulta::Desconhecida;
+}
+
+std::string TDMNFCe::RegistrarOutroConteudo(int Numero, int IDNotaFiscal) {
+    TNFeConsulta& c = NFE().WebServices().Consulta;
+    const TProcDFe& p = c.Retorno->protNFe;
+    const std::string chave = rtl::SomenteNumeros(p.chDFe.empty() ? c.Retorno->chNFe : p.chDFe);
+    std::string origem;
+    const std::string xml = XMLAutorizadoDe(NFE(), chave, p.digVal,
+                                            rtl::StringReplace(c.Retorno->XMLprotNFe, "'", "\"", rtl::rfReplaceAll),
+                                            origem);
+    {
+        db::TIBTransaction tr(FBanco);
+        tr.StartTransaction();
+        db::TTransactionGuard guarda(tr);
+        db::TIBSQL q(FBanco, &tr);
+        q.SQL().SetText(
+            "update NOTASFISCAIS set SITUACAO = 0, NFE_TIPO_EMISSAO = '1', NFE_CHAVE = :NFE_CHAVE, "
+            "NFE_PROTOCOLO_AUTORIZACAO = :NFE_PROTOCOLO_AUTORIZACAO, NFE_DATAHORA_AUTORIZACAO = "
+            ":NFE_DATAHORA_AUTORIZACAO, REPOSITORIO_ID = :REPOSITORIO_ID where ID_NOTAFISCAL = :ID_NOTAFISCAL");
+        q.ParamByName("NFE_CHAVE")->SetAsString(chave);
+        q.ParamByName("NFE_PROTOCOLO_AUTORIZACAO")->SetAsString(rtl::Trim(p.nProt));
+        if (p.dhRecbto > 0) q.ParamByName("NFE_DATAHORA_AUTORIZACAO")->SetAsDateTime(p.dhRecbto);
+        else q.ParamByName("NFE_DATAHORA_AUTORIZACAO")->Clear();
+        // Without the authorised XML the note keeps none: the one built
+        // here was never authorised.
+        if (xml.empty()) q.ParamByName("REPOSITORIO_ID")->Clear();
+        else q.ParamByName("REPOSITORIO_ID")->SetAsInteger(GravarRepositorioXML(xml, tr));
+        q.ParamByName("ID_NOTAFISCAL")->SetAsInteger(IDNotaFiscal);
+        q.ExecQuery();
+        guarda.Commit();
+    }
+    if (!xml.empty()) TIntegracaoSIEG::Enviar(xml, "65", chave);
+    FSemXMLAutorizado = xml.empty();
+    Log(rtl::Format("RegistrarOutroConteudo [%7.7d]: chave %s, DigestValue %s, protocolo %s, XML %s",
+                    {Numero, chave, p.digVal, p.nProt, xml.empty() ? std::string("não encontrado") : origem}));
+    FAvisoOutroConteudo =
+        xml.empty()
+            ? rtl::Format("Venda %d: a SEFAZ autorizou a NFC-e (chave %s, protocolo %s) com um conteúdo diferente do "
+                          "gerado agora. O protocolo foi registrado, mas o XML autorizado não foi encontrado: "
+                          "obtenha-o junto à SEFAZ e carregue-o na nota.",
+                          {Numero, chave, p.nProt})
+            : rtl::Format("Venda %d: a SEFAZ autorizou a NFC-e (chave %s, protocolo %s) com um conteúdo diferente do "
+                          "gerado agora. O XML autorizado foi obtido %s e gravado na nota.",
+                          {Numero, chave, p.nProt, origem});
+    return FAvisoOutroConteudo;
 }
 
 std::string TDMNFCe::RegistrarOfflineAutorizada(int Numero, int IDNotaFiscal, const std::vector<std::string>& Mensagem) {
@@ -206,6 +249,7 @@ std::string TDMNFCe::RegistrarOfflineAutorizada(int Numero, int IDNotaFiscal, co
         Log(rtl::Format("ConsultarNFCe [%7.7d]: %s", {Numero, std::string(e.what())}));
         return rtl::Format("Venda %d: %s", {Numero, std::string(e.what())});
     }
+    if (r == TRespostaConsulta::AutorizadaOutroConteudo) return RegistrarOutroConteudo(Numero, IDNotaFiscal);
     if (r != TRespostaConsulta::Autorizada) return {};
     // Authorised under the normal key: that is the note's document, and the
     // contingency one is never sent.
@@ -269,6 +313,14 @@ void TDMNFCe::EmitirNFCePDV(int Numero, bool& Confirmada, const std::vector<std:
         // An earlier run may have sent it: what the authority knows of the
         // key comes first, and nothing is sent while that is unknown.
         const TRespostaConsulta r = ConsultarChave(Numero, nota.NFe().Ide.tpEmis != teOffLine);
+        if (r == TRespostaConsulta::AutorizadaOutroConteudo) {
+            // What the authority holds is the note's document: recorded as
+            // it is, nothing sent again.
+            RegistrarOutroConteudo(Numero, IDNotaFiscal);
+            Confirmada = true;
+            Situacao = 0;
+            return;
+        }
         conhecida = r != TRespostaConsulta::Desconhecida;
         negada = r == TRespostaConsulta::Denegada;
     }
@@ -383,6 +435,7 @@ void TDMNFCe::EmitirNFCe(int Numero, TREZoNFeDANFeESCPOS* DANFE_ESC, const std::
         }
         throw EMsgAlertaItem(alerta);
     }
+    if (FSemXMLAutorizado) return;   // the authorised document is not at hand
     ImprimirComRepeticao("DANFe NFCe", [&] {
         TCronometro t;
         ImprimirDANFCE(id, false);
@@ -506,7 +559,9 @@ std::string TDMNFCe::RetomarNFCe(int Numero, int IDNotaFiscal, TREZoNFeDANFeESCP
     } limpar{FRetomarID, FRetomando};
     FRetomarID = IDNotaFiscal;
     FRetomando = true;
+    FAvisoOutroConteudo.clear();
     EmitirNFCe(Numero, DANFE_ESC, Mensagem);
+    if (!FAvisoOutroConteudo.empty()) return FAvisoOutroConteudo;
     // What the sale has now.
     db::TIBQuery q(FBanco);
     q.OwnTransaction(std::make_unique<db::TIBTransaction>(FBanco));
@@ -543,6 +598,40 @@ std::string TDMNFCe::RetomarNFCe(int Numero, int IDNotaFiscal, TREZoNFeDANFeESCP
 // ---- The issuer of the sale screen ------------------------------------------------------
 
 namespace {
+
+// What the sale was recorded with for its NFC-e (the consumer and the lines
+// of additional information); false for a sale recorded without them.
+bool DadosNFCeDaVenda(db::TIBDatabase& bd, int numero, TDadosClienteCupom& c, std::vector<std::string>& linhas) {
+    db::TIBQuery q(&bd);
+    q.OwnTransaction(std::make_unique<db::TIBTransaction>(&bd));
+    q.Transaction()->StartTransaction();
+    q.SQL().SetText("select * from VENDAS_NFCE where NUMERO = :NUMERO");
+    q.ParamByName("NUMERO")->SetAsInteger(numero);
+    q.Open();
+    const bool achou = !q.Eof();
+    if (achou) {
+        auto t = [&](const char* campo) { return q.FieldByName(campo)->AsString(); };
+        c.Nome = t("NOME");
+        c.CPFCNPJ = t("CPFCNPJ");
+        c.IE = t("IE");
+        c.Logradouro = t("LOGRADOURO");
+        c.Numero = t("NUMERO_ENDERECO");
+        c.Complemento = t("COMPLEMENTO");
+        c.Bairro = t("BAIRRO");
+        c.CEP = t("CEP");
+        c.Cidade = t("CIDADE");
+        c.UF = t("UF");
+        c.AEntregar = q.FieldByName("A_ENTREGAR")->AsInteger() != 0;
+        c.AguardarRetirada = q.FieldByName("AGUARDAR_RETIRADA")->AsInteger() != 0;
+        linhas.clear();
+        const std::string texto = t("MENSAGENS");
+        if (!rtl::Trim(texto).empty())
+            for (const json::TJSONValue& l : json::TJSONArray::Parse(texto)) linhas.push_back(l.AsString());
+    }
+    q.Close();
+    q.Transaction()->Commit();
+    return achou;
+}
 
 class TEmissorNFCePDV : public TEmissorNFCe {
 public:
@@ -597,11 +686,18 @@ public:
                 modulo = std::make_unique<TDMNFCe>(bd);
                 TDMNFCe& m = *modulo;
                 if (preparar_) preparar_(m);
+                // The consumer and the lines the sale was recorded with: the
+                // document built again is the one the closing built.
+                TDadosClienteCupom cliente;
+                std::vector<std::string> daVenda;
+                const bool gravados = DadosNFCeDaVenda(*bd, v.Numero, cliente, daVenda);
+                if (gravados) m.ClienteCupom = &cliente;
+                const std::vector<std::string>& linhasNFCe = gravados ? daVenda : mensagens;
                 TREZoNFeDANFeESCPOS esc;
                 esc.PosPrinter = impressora;
                 const std::string linha =
-                    v.Offline ? m.RegistrarOfflineAutorizada(v.Numero, v.IDNotaFiscal, mensagens)
-                              : m.RetomarNFCe(v.Numero, v.IDNotaFiscal, impressora ? &esc : nullptr, mensagens);
+                    v.Offline ? m.RegistrarOfflineAutorizada(v.Numero, v.IDNotaFiscal, linhasNFCe)
+                              : m.RetomarNFCe(v.Numero, v.IDNotaFiscal, impressora ? &esc : nullptr, linhasNFCe);
                 if (!linha.empty()) linhas.push_back(linha);
             } catch (const std::exception& e) {
                 linhas.push_back(rtl::Format("Venda %d: %s", {v.Numero, std::string(e.what())}));

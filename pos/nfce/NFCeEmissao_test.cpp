@@ -39,8 +39,16 @@
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
+#include "common/Senhas.h"
+#include "pos/Acesso.h"
+#include "pos/Configuracoes.h"
+#include "pos/FecharVenda.h"
+#include "pos/MsgAlertaForm.h"
 #include "pos/TelaPrinc.h"
 #include "pos/TesteVenda.h"
+#include "pos/uTEFClass.h"
+#include "platform/db/IBSQL.h"
+#include "platform/ui/StdCtrls.h"
 #include "pos/nfce/NFCeDados.h"
 
 namespace quarv::pdv::teste {
@@ -67,6 +75,69 @@ std::string Entre(const std::string& xml, const std::string& tag) {
     if (a == std::string::npos) return {};
     const size_t b = xml.find("</" + tag + ">", a);
     return xml.substr(a + tag.size() + 2, b - a - tag.size() - 2);
+}
+
+// A child run of one of this program's disabled tests.
+struct TFilho {
+    bool morto = false;     // ended by SIGKILL
+    bool saiuBem = false;   // exited with 0
+    std::string recado;     // what it wrote to its channel
+    double ms = 0;          // from its first byte to its end
+};
+
+// Runs the test in a child with the environment given plus `extras` and a
+// channel (QUARV_PDV_PRONTO, a descriptor): killed (SIGKILL) the given
+// milliseconds after its first byte on the channel (never when negative).
+// Each child has an engine lock folder of its own: one killed inside the
+// engine's shared lock table leaves its mutex held, and the next one
+// attaching through that table would wait on it for ever.
+TFilho RodarFilho(const std::vector<std::string>& ambiente, const std::string& teste,
+                  const std::vector<std::string>& extras, int matarEmMs) {
+    char exe[4096] = {};
+    EXPECT_GT(::readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+    int canal[2];
+    EXPECT_EQ(::pipe(canal), 0);
+    static int partidas = 0;
+    const std::string travas = db::PrepararPastaTravasMotor() + "/partida-" + std::to_string(++partidas);
+    std::filesystem::create_directories(travas);
+    std::vector<std::string> env = ambiente;
+    env.push_back("FIREBIRD_LOCK=" + travas);
+    env.push_back("QUARV_PDV_PRONTO=" + std::to_string(canal[1]));
+    env.insert(env.end(), extras.begin(), extras.end());
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string a0 = exe, a1 = "--gtest_filter=" + teste, a2 = "--gtest_also_run_disabled_tests";
+    char* argv[] = {a0.data(), a1.data(), a2.data(), nullptr};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(canal[0]);
+        ::execve(exe, argv, envp.data());
+        const char erro[] = "execve falhou\n";
+        (void)!::write(2, erro, sizeof erro - 1);
+        ::_exit(127);
+    }
+    ::close(canal[1]);
+    TFilho f;
+    pollfd p{canal[0], POLLIN, 0};
+    const bool pronto = ::poll(&p, 1, 60000) > 0;
+    const auto inicio = std::chrono::steady_clock::now();
+    bool matou = false;
+    if (pronto && matarEmMs >= 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(matarEmMs));
+        matou = ::kill(pid, SIGKILL) == 0;
+    }
+    // The rest of what it says, up to its end.
+    char b[512];
+    for (ssize_t n; (n = ::read(canal[0], b, sizeof b)) > 0;) f.recado.append(b, static_cast<size_t>(n));
+    int st = 0;
+    const pid_t w = ::waitpid(pid, &st, 0);
+    if (w != pid) ADD_FAILURE() << "waitpid " << w << " errno " << errno;
+    ::close(canal[0]);
+    f.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
+    f.morto = WIFSIGNALED(st) && WTERMSIG(st) == SIGKILL && (matou || matarEmMs < 0);
+    f.saiuBem = WIFEXITED(st) && WEXITSTATUS(st) == 0;
+    return f;
 }
 
 // A module pointed at the fakes whose files are in the folder.
@@ -148,6 +219,28 @@ protected:
     }
     // The module pointed at the fakes.
     void Preparar(TDMNFCe& m) { ApontarParaFalsos(m, raiz); }
+    // The embedded engine of a test program holds the database file while
+    // it has a connection: this process lets go of it while children run.
+    // Their environment: this program's folders and database, these fakes.
+    std::vector<std::string> SoltarParaFilhos() {
+        DMVenda = nullptr;
+        TIntegracaoSIEG::SetDatabase(nullptr);
+        venda.reset();
+        dados.reset();
+        std::vector<std::string> ambiente;
+        for (char** e = environ; *e; ++e)
+            if (std::string_view(*e).rfind("FIREBIRD_LOCK=", 0) != 0) ambiente.emplace_back(*e);
+        ambiente.push_back("QUARV_PDV_AMBIENTE=" + Ambiente().raiz);
+        ambiente.push_back("QUARV_PDV_NFCE=" + raiz);
+        ambiente.push_back("QUARV_PDV_IMPRESSORA=" + impressora.NomePorta());
+        return ambiente;
+    }
+    void Reconectar() {
+        dados = std::make_unique<TDMDados>();
+        venda = std::make_unique<TDMVenda>(*dados);
+        DMVenda = venda.get();
+        quarv::teste::TCofreSIEGFalso::Preparar(&dados->ConexaoQUARV);
+    }
     std::unique_ptr<TDMNFCe> Modulo() {
         auto m = std::make_unique<TDMNFCe>(&dados->ConexaoQUARV);
         Preparar(*m);
@@ -658,6 +751,90 @@ TEST_F(EmissaoNFCe, OLoteNaoGeraOutraChaveParaNFCeJaAutorizada) {
     RegistrarEmissorNFCe(nullptr);
 }
 
+// A sale with a typed CPF and lines of additional information, recorded
+// for its NFC-e: the next start issues the same document whether the
+// program died before its NFC-e (nothing sent: issued with the CPF and the
+// lines) or after the authority authorised it (rebuilt with the same digest
+// and recorded). A sale recorded without them (an older version) whose
+// document is rebuilt with another digest gets the authority's protocol and
+// its authorised XML, from the distribution by key, and the operator is
+// told.
+TEST_F(EmissaoNFCe, RetomadaComCPFDigitadoEmiteOMesmoDocumento) {
+    RegistrarEmissorNFCePDV([this](TDMNFCe& m) { Preparar(m); });
+    const std::vector<std::string> linhas = {"Pedido 77", "Volte sempre"};
+    auto vender = [&] {
+        Abrir();
+        Item("P1", 1, Currency(10));
+        TelaPagamentoOK = [&] {
+            venda->CancelarPagamentosPendentes();
+            Pagamento(1, Currency(10));
+            return true;
+        };
+        EXPECT_TRUE(venda->FecharVenda());
+        venda->DadosClienteCupom.Nome = "MARCOS SOUZA";
+        venda->DadosClienteCupom.CPFCNPJ = "111.444.777-35";
+        venda->EmitiuCupom = "X";
+        venda->MensagensNFCe = linhas;
+        EXPECT_TRUE(venda->GravarVenda());
+        venda->EmitiuCupom = "N";
+        const int numero = std::stoi(ValorSQL("select max(NUMERO) from VENDAS"));
+        const TDadosClienteCupom cliente = venda->DadosClienteCupom;
+        venda->LimparVenda();
+        return std::pair{numero, cliente};
+    };
+    // Killed after the authority answered, before the note was updated.
+    auto emitirEMorrer = [&](int numero, const TDadosClienteCupom& cliente) {
+        auto m = Modulo();
+        m->ClienteCupom = &cliente;
+        m->AntesDeAtualizarNota = [](int) { throw rtl::Exception("processo encerrado"); };
+        TDialogos d;
+        d.script.ExpectMessage(rtl::Format("A NFC-e da venda %d (chave ", {numero}), ui::mrOk, ui::mtError);
+        m->EmitirNFCe(numero, &esc, linhas);
+    };
+    auto conferir = [&](int numero) {
+        EXPECT_EQ(Nota(numero, "SITUACAO || NFE_TIPO_EMISSAO"), "01");
+        const std::string chave = Nota(numero, "NFE_CHAVE");
+        EXPECT_EQ(Nota(numero, "NFE_PROTOCOLO_AUTORIZACAO"), autoridade->ProtocoloDe(chave));
+        const std::string xml = XMLGuardado(numero);
+        EXPECT_NE(xml.find("<nfeProc"), std::string::npos);
+        EXPECT_EQ(Entre(Entre(xml, "dest"), "CPF"), "11144477735");
+        EXPECT_NE(Entre(xml, "infCpl").find("Pedido 77;Volte sempre"), std::string::npos) << Entre(xml, "infCpl");
+        return chave;
+    };
+
+    // 1. Died before its NFC-e: issued with the consumer and the lines.
+    const auto [antes, c1] = vender();
+    std::vector<std::string> r = EmissorNFCe()->RetomarVendas(&pos);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_NE(r[0].find("autorizada (protocolo"), std::string::npos) << r[0];
+    conferir(antes);
+
+    // 2. Died after the authorisation: the same document, recorded.
+    const auto [depois, c2] = vender();
+    emitirEMorrer(depois, c2);
+    const size_t autorizadas = autoridade->Autorizadas().size();
+    r = EmissorNFCe()->RetomarVendas(&pos);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_NE(r[0].find("autorizada (protocolo"), std::string::npos) << r[0];
+    conferir(depois);
+    EXPECT_EQ(autoridade->Autorizadas().size(), autorizadas);
+
+    // 3. Recorded without its lines: rebuilt with another digest; the
+    // authority's document is the note's, the operator is told.
+    const auto [outra, c3] = vender();
+    emitirEMorrer(outra, c3);
+    ExecutarSQL("delete from VENDAS_NFCE where NUMERO = " + std::to_string(outra));
+    r = EmissorNFCe()->RetomarVendas(&pos);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_NE(r[0].find("com um conteúdo diferente do gerado agora. O XML autorizado foi obtido pela distribuição"),
+              std::string::npos)
+        << r[0];
+    const std::string chave = conferir(outra);
+    EXPECT_NE(r[0].find(autoridade->ProtocoloDe(chave)), std::string::npos);
+    EXPECT_TRUE(EmissorNFCe()->RetomarVendas(&pos).empty());
+    RegistrarEmissorNFCe(nullptr);
+}
+
 TEST_F(EmissaoNFCe, ATelaDeVendaEmiteAtravesDoEmissorRegistrado) {
     RegistrarEmissorNFCePDV([this](TDMNFCe& m) { Preparar(m); });
     const int numero = Vender();
@@ -731,69 +908,16 @@ TEST_F(EmissaoNFCe, SegundaViaImprimeODANFCEAutorizado) {
 // its nfeProc, every sale is complete (receivables, note, NFC-e), no number
 // is skipped and no number went to the authority under two keys.
 TEST_F(EmissaoNFCe, VendasMortasEmMomentosAleatoriosSaoConcluidasNaAberturaSeguinte) {
-    char exe[4096] = {};
-    ASSERT_GT(::readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
-    // The embedded engine of a test program holds the database file while
-    // it has a connection: this process lets go of it while a child runs.
-    DMVenda = nullptr;
-    TIntegracaoSIEG::SetDatabase(nullptr);
-    venda.reset();
-    dados.reset();
-    // The child works in this program's folders and database, on these fakes.
-    std::vector<std::string> ambiente;
-    for (char** e = environ; *e; ++e)
-        if (std::string_view(*e).rfind("FIREBIRD_LOCK=", 0) != 0) ambiente.emplace_back(*e);
-    ambiente.push_back("QUARV_PDV_AMBIENTE=" + Ambiente().raiz);
-    ambiente.push_back("QUARV_PDV_NFCE=" + raiz);
-    ambiente.push_back("QUARV_PDV_IMPRESSORA=" + impressora.NomePorta());
+    const std::vector<std::string> ambiente = SoltarParaFilhos();
     // Runs the child in a mode; killed the given milliseconds after it says
     // it is closing the sale (never when negative). True when killed.
     auto filho = [&](const std::string& modo, int matarEmMs, double* duracaoMs = nullptr) {
-        int canal[2];
-        EXPECT_EQ(::pipe(canal), 0);
-        // Each child has an engine lock folder of its own: one killed inside
-        // the engine's shared lock table leaves its mutex held, and the next
-        // one attaching through that table would wait on it for ever.
-        static int partidas = 0;
-        const std::string travas = db::PrepararPastaTravasMotor() + "/partida-" + std::to_string(++partidas);
-        std::filesystem::create_directories(travas);
-        std::vector<std::string> env = ambiente;
-        env.push_back("FIREBIRD_LOCK=" + travas);
-        env.push_back("QUARV_PDV_FILHO=" + modo);
-        env.push_back("QUARV_PDV_PRONTO=" + std::to_string(canal[1]));
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string a0 = exe, a1 = "--gtest_filter=MortesPDV.DISABLED_Filho", a2 = "--gtest_also_run_disabled_tests";
-        char* argv[] = {a0.data(), a1.data(), a2.data(), nullptr};
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(canal[0]);
-            ::execve(exe, argv, envp.data());
-            const char erro[] = "execve falhou\n";
-            (void)!::write(2, erro, sizeof erro - 1);
-            ::_exit(127);
+        const TFilho f = RodarFilho(ambiente, "MortesPDV.DISABLED_Filho", {"QUARV_PDV_FILHO=" + modo}, matarEmMs);
+        if (duracaoMs) *duracaoMs = f.ms;
+        if (!f.morto) {
+            EXPECT_TRUE(f.saiuBem) << modo;
         }
-        ::close(canal[1]);
-        pollfd p{canal[0], POLLIN, 0};
-        const bool pronto = ::poll(&p, 1, 60000) > 0;
-        const auto inicio = std::chrono::steady_clock::now();
-        bool morto = false;
-        if (pronto && matarEmMs >= 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(matarEmMs));
-            morto = ::kill(pid, SIGKILL) == 0;
-        }
-        int st = 0;
-        const pid_t w = ::waitpid(pid, &st, 0);
-        if (w != pid) ADD_FAILURE() << "waitpid " << w << " errno " << errno;
-        ::close(canal[0]);
-        if (duracaoMs)
-            *duracaoMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
-        morto = morto && WIFSIGNALED(st);
-        if (!morto) {
-            EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << modo << " " << st;
-        }
-        return morto;
+        return f.morto;
     };
     const std::vector<std::string> modos = {"vista", "prazo", "vista-offline", "prazo-offline"};
     auto conexao = [&](const std::string& modo) {
@@ -819,10 +943,7 @@ TEST_F(EmissaoNFCe, VendasMortasEmMomentosAleatoriosSaoConcluidasNaAberturaSegui
     // The network back: a last start, then the batch of offline notes.
     conexao("vista");
     filho("retomar", -1);
-    dados = std::make_unique<TDMDados>();
-    venda = std::make_unique<TDMVenda>(*dados);
-    DMVenda = venda.get();
-    quarv::teste::TCofreSIEGFalso::Preparar(&dados->ConexaoQUARV);
+    Reconectar();
     auto dm = quarv::teste::NovoModulo<TDMNotasFiscais>(dados->ConexaoQUARV);
     dm->NFE().Configuracoes().Arquivos().SetIniServicos(raiz + "/servicos.ini");
     dm->NFE().Configuracoes().Certificados().SetArquivoCA(raiz + "/ca.pem");
@@ -874,6 +995,136 @@ TEST_F(EmissaoNFCe, VendasMortasEmMomentosAleatoriosSaoConcluidasNaAberturaSegui
                                            "NFE_TIPO_EMISSAO = '9'"));
     std::cout << "[ rodadas ] " << rodadas << " vendas, " << mortos << " mortas; " << vendas << " gravadas, "
               << notas << " NFC-e autorizadas (" << offline << " em contingência off-line)" << std::endl;
+}
+
+// The sale screen killed (SIGKILL) at each critical moment of its closing,
+// ten times each, every start after a kill settling what the killed run
+// left through the screen's own start (the card records, then the sales'
+// NFC-e): after the authority authorised the NFC-e and before the note
+// was updated; between the sale's commit and its NFC-e; after the offline
+// NFC-e was signed and before it was recorded; after the card's approval
+// and the NFC-e, before the card's confirmation. After every start each
+// sale is complete (its NFC-e authorised with its nfeProc, or stored
+// offline), every document the authority authorised is a note's with its
+// protocol, and every card is confirmed with its sale.
+TEST_F(EmissaoNFCe, TelaMortaEmCadaMomentoCriticoConcluiNaAberturaSeguinte) {
+    static bool operador = [] {
+        CriarOperador(781, "MORTE", "CAIXA MORTE", GerarHashSenha("1"), 1);
+        return true;
+    }();
+    (void)operador;
+    for (const char* sql :
+         {"update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, CONTA, TEF, TIPO_NFCE) "
+          "values (720, 'CARTAO CREDITO TEF', 'CCT', 1, 0, 99999, 1, '03')",
+          "delete from CONFIGURACAO where NOME starting with 'tef.'",
+          "insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values ('tef.1.provedor', 0, '1', '0')",
+          "insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values ('tef.1.nome_servidor', 4, '127.0.0.1', '')",
+          "insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values ('tef.1.codigo_loja', 4, '42', '')",
+          "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+          "('pdv.1.informar_cpfcnpj_consumidor_abertura_venda', 1, '0') matching (NOME)",
+          "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('pdv.1.usar_tela_inteira', 1, '0') "
+          "matching (NOME)",
+          "update or insert into NCM (CODIGO, TIPO, DESCRICAO) values ('09012100', 4, 'CAFE TORRADO')"})
+        ExecutarSQL(sql);
+    const std::string registro = raiz + "/clisitef.txt", roteiro = raiz + "/roteiro.txt";
+    rtl::CopyFile(std::string(QUARV_CLISITEF_COMPLETA) + "/CliSiTef32I.dll", Ambiente().programa + "CliSiTef32I.dll");
+    std::filesystem::remove_all(Ambiente().programa + "TEF");
+    {
+        TConfiguracoes& c = Configuracoes();
+        c.INF_Modelo = dev::ppEscPosEpson;
+        c.INF_Tipo = pdv::tcTCP;
+        c.INF_EnderecoTcp = "127.0.0.1";
+        c.INF_PortaTcp = impressora.PortaTcp();
+        c.Gravar();
+    }
+    LiberarConfiguracoes();
+    db::TIBSQL(&dados->ConexaoLOCAL);   // the terminal's database exists
+    std::vector<std::string> ambiente = SoltarParaFilhos();
+    ambiente.push_back("QUARV_CLISITEF_REGISTRO=" + registro);
+    ambiente.push_back("QUARV_CLISITEF_ROTEIRO=" + roteiro);
+    auto conexao = [&](bool online) {
+        if (online) ExecutarSQL("delete from CONFIGURACAO where NOME = 'nfce.urls_verificacao'");
+        else Chave("nfce.urls_verificacao", "https://127.0.0.1:1/ws");
+    };
+    auto linhasDoRegistro = [&](const std::string& tipo) {
+        int n = 0;
+        if (rtl::FileExists(registro))
+            for (const std::string& l : rtl::SplitString(rtl::ReadFileBytes(registro), "\n")) n += l.starts_with(tipo);
+        return n;
+    };
+    // What the Parts require after a start.
+    std::set<std::string> conferidas;
+    auto conferir = [&](const std::string& quando) {
+        SCOPED_TRACE(quando);
+        const int vendas = std::stoi(ValorSQL("select count(*) from VENDAS"));
+        EXPECT_EQ(ValorSQL("select count(*) from VENDAS v where (select count(*) from VENDAS_NOTASFISCAIS vn inner join "
+                           "NOTASFISCAIS n on (n.ID_NOTAFISCAL = vn.ID_NOTAFISCAL) where vn.NUMERO = v.NUMERO and "
+                           "n.MODELO = '65' and n.REPOSITORIO_ID is not null and (n.SITUACAO = 0 or (n.SITUACAO = 4 "
+                           "and n.NFE_TIPO_EMISSAO = '9'))) <> 1"),
+                  "0");
+        // The authorised notes as key:protocol:XML id.
+        std::map<std::string, std::pair<std::string, int>> notas;
+        for (const std::string& n :
+             rtl::SplitString(ValorSQL("select list(NFE_CHAVE || ':' || NFE_PROTOCOLO_AUTORIZACAO || ':' || "
+                                       "REPOSITORIO_ID, ',') from NOTASFISCAIS where MODELO = '65' and SITUACAO = 0"),
+                              ","))
+            if (const auto c = rtl::SplitString(n, ":"); c.size() == 3) notas[c[0]] = {c[1], std::stoi(c[2])};
+        for (const auto& [chave, protocolo] : autoridade->Autorizadas()) {
+            const auto n = notas.find(chave);
+            ASSERT_NE(n, notas.end()) << chave;
+            EXPECT_EQ(n->second.first, protocolo);
+            if (!conferidas.insert(chave).second) continue;   // its XML was seen after an earlier start
+            EXPECT_NE(TDMRepositorioXML::LerXML(n->second.second, nullptr).find("<nfeProc"), std::string::npos)
+                << chave;
+        }
+        // One card per sale, each confirmed once, none undone, none left.
+        EXPECT_EQ(linhasDoRegistro("Finaliza|1|"), vendas);
+        EXPECT_EQ(linhasDoRegistro("Finaliza|0|"), 0);
+        EXPECT_TRUE(rtl::FindFiles(Ambiente().programa + "TEF", "REZo_CliSiTef_*.tef", {}).empty());
+    };
+    struct TJanela {
+        const char* nome;
+        bool online;
+    };
+    const TJanela janelas[] = {{"autorizada", true}, {"gravada", true}, {"assinada-offline", false}, {"aprovada", true}};
+    std::map<std::string, int> mortes;
+    int nsu = 900;
+    const auto inicio = std::chrono::steady_clock::now();
+    for (const TJanela& j : janelas) {
+        for (int r = 0; r < 10; ++r) {
+            conexao(j.online);
+            ++nsu;
+            rtl::WriteFileBytes(roteiro, "inicia|10000\npasso|0|134|0|0|" + std::to_string(nsu) +
+                                             "\npasso|0|133|0|0|9" + std::to_string(nsu) +
+                                             "\npasso|0|156|0|0|REDECARD\npasso|0|950|0|0|01425787000104\n"
+                                             "passo|0|121|0|0|VIA CLIENTE\npasso|0|122|0|0|VIA ESTABELECIMENTO\nfim|0\n");
+            const TFilho f = RodarFilho(ambiente, "MortesTela.DISABLED_Filho", {std::string("QUARV_PDV_JANELA=") + j.nome}, -1);
+            if (f.morto && f.recado == j.nome) ++mortes[j.nome];
+            else ADD_FAILURE() << j.nome << ": não morreu no momento (" << f.recado << ")";
+            // The next start, on the same network.
+            const TFilho retomada = RodarFilho(ambiente, "MortesTela.DISABLED_Filho", {"QUARV_PDV_JANELA="}, -1);
+            EXPECT_TRUE(retomada.saiuBem) << retomada.recado;
+            Reconectar();
+            conferir(std::string(j.nome) + " " + std::to_string(r));
+            SoltarParaFilhos();
+        }
+    }
+    const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    Reconectar();
+    for (const TJanela& j : janelas) EXPECT_GE(mortes[j.nome], 10) << j.nome;
+    std::cout << "[ mortes ]";
+    for (const TJanela& j : janelas) std::cout << " " << j.nome << ": " << mortes[j.nome];
+    std::cout << "; " << ValorSQL("select count(*) from VENDAS") << " vendas, " << autoridade->Autorizadas().size()
+              << " NFC-e autorizadas, "
+              << ValorSQL("select count(*) from NOTASFISCAIS where MODELO = '65' and NFE_TIPO_EMISSAO = '9'")
+              << " em contingência off-line, em " << static_cast<int>(segundos) << " s" << std::endl;
+    rtl::DeleteFile(Ambiente().programa + "CliSiTef32I.dll");
+    ExecutarSQL("delete from CONFIGURACAO where NOME starting with 'tef.'");
+    TConfiguracoes& c = Configuracoes();
+    c.INF_Modelo = 1;
+    c.INF_Tipo = pdv::tcSerial;
+    c.Gravar();
+    LiberarConfiguracoes();
 }
 
 }  // namespace
@@ -953,6 +1204,95 @@ TEST(MortesPDV, DISABLED_Filho) {
         std::string motivo;
         EXPECT_TRUE(EmissorNFCe()->EmitirNFCe(p, motivo)) << motivo;
     }
+    RegistrarEmissorNFCe(nullptr);
+    DMVenda = nullptr;
+}
+
+
+namespace {
+
+// The child's dialogs: every message answered with its first positive
+// button and written to stderr; the login, the payment (the whole amount
+// by credit card) and the alerts answered as an operator would.
+class TOperadorAutomatico : public ui::IInteraction {
+public:
+    ui::TModalResult MessageBox(const ui::TMessageRequest& r) override {
+        std::cerr << "[mensagem] " << r.Text << std::endl;
+        for (ui::TMsgDlgBtn b : {ui::mbOK, ui::mbYes})
+            if (r.Buttons & b) return ui::ButtonResult(b);
+        return ui::mrCancel;
+    }
+    bool Input(const ui::TInputRequest&, std::string&) override { return false; }
+    bool FileDialog(const ui::TFileRequest&, std::vector<std::string>&) override { return false; }
+    void ModalStarted(ui::TCustomForm& f) override {
+        const std::string nome = f.Name();
+        if (nome == "FAcesso") {
+            auto& a = static_cast<TFAcesso&>(f);
+            a.edMatricula->SetText("MORTE");
+            a.edSenha->SetText("1");
+            a.BTOKClick();
+        } else if (nome == "FFecharVenda") {
+            auto& j = static_cast<TFFecharVenda&>(f);
+            db::TDataSet& p = DMVenda->cdsPagamento;
+            if (!db::InEditModes(p.State())) DMVenda->NovoPagamento();
+            p.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(720);
+            p.FieldByName("VALOR")->SetAsCurrency(DMVenda->TotalGeral());
+            try {
+                j.Confirmar();
+            } catch (const rtl::EAbort&) {
+            }
+            if (j.ModalResult() != ui::mrOk) j.SetModalResult(ui::mrCancel);
+        } else if (nome == "FormMsgAlerta") {
+            std::cerr << "[alerta] " << static_cast<TFormMsgAlerta&>(f).MsgAlerta() << std::endl;
+            ui::TKey esc = ui::VK_ESCAPE;
+            static_cast<TFormMsgAlerta&>(f).FormKeyDown(esc, 0);
+        } else {
+            std::cerr << "[janela] " << nome << std::endl;
+            f.SetModalResult(ui::mrCancel);
+        }
+    }
+};
+
+}  // namespace
+
+// The child of the screen's kill loop: a start of the sale screen (which
+// settles what an earlier run left) and, with a moment named, one card sale
+// closed by Enter and killed at that moment.
+TEST(MortesTela, DISABLED_Filho) {
+    const std::string janela = std::getenv("QUARV_PDV_JANELA") ? std::getenv("QUARV_PDV_JANELA") : "";
+    const std::string raiz = std::getenv("QUARV_PDV_NFCE") ? std::getenv("QUARV_PDV_NFCE") : "";
+    const int pronto = std::atoi(std::getenv("QUARV_PDV_PRONTO") ? std::getenv("QUARV_PDV_PRONTO") : "-1");
+    (void)Ambiente();
+    LiberarParametros();
+    LiberarConfiguracoes();
+    LimparUsuario(Usuario);
+    auto matar = [&] {
+        (void)!::write(pronto, janela.data(), janela.size());
+        ::kill(::getpid(), SIGKILL);
+    };
+    TDMDados dados;
+    TDMVenda venda(dados);
+    DMVenda = &venda;
+    RegistrarEmissorNFCePDV([&](TDMNFCe& m) {
+        ApontarParaFalsos(m, raiz);
+        if (janela == "autorizada" || janela == "assinada-offline") m.AntesDeAtualizarNota = [&](int) { matar(); };
+    });
+    ui::Application().SetInteraction(std::make_shared<TOperadorAutomatico>());
+    auto* t = ui::New<TFTelaPrinc>(&ui::Application());
+    ObterTEF().Pausar = [](int) {};
+    venda.Pausar = [](int) {};
+    if (!janela.empty()) {
+        t->AntesDoPasso = [&](int passo) {
+            if ((janela == "gravada" && passo == 9) || (janela == "aprovada" && passo == 10)) matar();
+        };
+        for (const char* texto : {"P1", "P2", ""}) {
+            t->EDProduto->SetText(texto);
+            char32_t enter = U'\r';
+            t->EDProdutoKeyPress(enter);
+        }
+    }
+    ui::Free(t);
+    LiberarTEF();
     RegistrarEmissorNFCe(nullptr);
     DMVenda = nullptr;
 }

@@ -46,6 +46,7 @@ public:
     }
     std::string DescricaoRegimeEspecialNFSe(int, int) override { return {}; }
     std::string DescricaoNaturezaOperacaoNFSe(int, int) override { return {}; }
+    std::string ProvedorNFSe(int) override { return {}; }
 };
 using TRegistroServicosFiscais = TRegistroServico<IServicosFiscaisParametros, TServicosFiscaisIndisponiveis>;
 IServicosFiscaisParametros& servicosFiscais() { return TRegistroServicosFiscais::Atual(); }
@@ -964,6 +965,11 @@ std::unique_ptr<rtl::TStringList> TDMParametros::ListarRegimesEspeciaisNFSe() {
         // The provider could not be chosen: the list as far as it got.
     }
     return lista;
+}
+
+std::string TDMParametros::ProvedorNFSeEmpresa() {
+    const int ibge = ibgeCidadeEmpresa();
+    return ibge > 0 ? servicosFiscais().ProvedorNFSe(ibge) : std::string();
 }
 
 std::unique_ptr<rtl::TStringList> TDMParametros::ListarNaturezasOperacaoNFSe() {

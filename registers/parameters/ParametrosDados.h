@@ -67,6 +67,9 @@ public:
     // The provider's text of a code of the city's provider; "" when none.
     virtual std::string DescricaoRegimeEspecialNFSe(int IBGE, int Codigo) = 0;
     virtual std::string DescricaoNaturezaOperacaoNFSe(int IBGE, int Codigo) = 0;
+    // Which provider and version the city takes and which city table gave
+    // them, as shown to the user; "" when not available.
+    virtual std::string ProvedorNFSe(int IBGE) = 0;
 };
 void RegistrarServicosFiscaisParametros(IServicosFiscaisParametros* servicos);
 
@@ -151,6 +154,8 @@ public:
     net::TConsultaCNPJ& InfoCNPJ() { return *FInfoCNPJ; }
     std::unique_ptr<rtl::TStringList> ListarRegimesEspeciaisNFSe();
     std::unique_ptr<rtl::TStringList> ListarNaturezasOperacaoNFSe();
+    // The provider of the company's city as the fiscal services tell it.
+    std::string ProvedorNFSeEmpresa();
 
 private:
     void abrirEndereco();

@@ -1,5 +1,6 @@
 #include "registers/parameters/UnitParametros.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -768,6 +769,13 @@ void TFormParametros::montarOpcoes(std::vector<TFluxo>& Fluxos, TFluxo& Fundo) {
                                        dynamic_cast<ui::TControl*>(FindComponent(nome + "Botao")),
                                        o.Tipo == T::Marca ? AlturaMarca : AlturaLinha, 0, colunaTerminal});
     }
+    TFluxo& nfse = Fluxos[PaginaFiscalNFSe];
+    lblProvedorNFSe = ui::Place<ui::TLabel>(nfse.Pai, this, "lblProvedorNFSe", nfse.Esquerda,
+                                            nfse.Reservar(AlturaLinha) + 3,
+                                            nfse.Pai->Width() > nfse.Esquerda + 200
+                                                ? std::min(nfse.LarguraMarca(), nfse.Pai->Width() - nfse.Esquerda - 8)
+                                                : nfse.LarguraMarca() - 120,
+                                            15, "");
     lblTerminalSomenteLeitura = ui::Place<ui::TLabel>(
         terminal.Pai, this, "lblTerminalSomenteLeitura", terminal.Esquerda, terminal.Topo + 8, terminal.LarguraMarca(),
         15, "Para alterar estas configurações, execute o QUARV como administrador.");
@@ -1683,6 +1691,7 @@ void TFormParametros::AtualizarListasNFSe() {
     };
     refazer("nfse.natureza_operacao", dm->ListarNaturezasOperacaoNFSe());
     refazer("nfse.regime_especial_tributacao", dm->ListarRegimesEspeciaisNFSe());
+    lblProvedorNFSe->SetCaption(dm->ProvedorNFSeEmpresa());
 }
 
 void TFormParametros::mostrarOpcao(const char* Propriedade, bool Visivel) {

@@ -154,6 +154,8 @@ public:
     ui::TButton* btnGruposDRE = nullptr;
     ui::TButton* btnSubgruposDRE = nullptr;
     ui::TLabel* lblTerminalSomenteLeitura = nullptr;
+    // The provider and version of the company's city and where they came from.
+    ui::TLabel* lblProvedorNFSe = nullptr;
     ui::TEdit* edCRMV = nullptr;      // bound to nothing: disabled
     ui::TButton* btnPesquisarCidade = nullptr;
     // Page 1's tab set: "Empresa", "Contabilista", "Agrônomo", "Veterinário".

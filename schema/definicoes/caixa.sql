@@ -51,28 +51,51 @@ begin
     FECHADO = 1;
 end^
 
-/* A typed entry ("LD") dated on a closed day of one of its accounts can be
-   neither written, changed nor deleted, so that the balances stored at the
-   closing stay true. */
-create or alter trigger MOVCONTAS_DIA_FECHADO for MOVCONTAS active before insert or update or delete position 0 as
+/* No movement dated on a closed day of one of its accounts can be written,
+   changed or deleted, whatever its kind, so that the balances stored at the
+   closing stay true. Marking a movement reconciled (the reconciliation
+   columns alone) changes no balance and passes. */
+create or alter procedure SP_RECUSAR_DIA_FECHADO (CONTA_DEBITO integer, CONTA_CREDITO integer, RESPONSAVEL integer,
+  DATA date) as
 declare variable V_FECHADO smallint;
+declare variable V_CONTA integer;
 begin
+  V_CONTA = CONTA_DEBITO;
+  execute procedure SP_DIA_FECHADO CONTA_DEBITO, RESPONSAVEL, DATA returning_values :V_FECHADO;
+  if (V_FECHADO = 0) then
+  begin
+    V_CONTA = CONTA_CREDITO;
+    execute procedure SP_DIA_FECHADO CONTA_CREDITO, RESPONSAVEL, DATA returning_values :V_FECHADO;
+  end
+  if (V_FECHADO = 1) then
+    exception E_MOVIMENTO_FECHADO 'Movimento do dia já está fechado!' || ascii_char(13) || ascii_char(10)
+      || ascii_char(13) || ascii_char(10) || 'Conta: ' || V_CONTA || ascii_char(13) || ascii_char(10)
+      || 'Data: ' || lpad(extract(day from DATA), 2, '0') || '/' || lpad(extract(month from DATA), 2, '0') || '/'
+      || extract(year from DATA);
+end^
+
+create or alter trigger MOVCONTAS_DIA_FECHADO for MOVCONTAS active before insert or update or delete position 0 as
+begin
+  if (updating) then
+    if (new.NUMLANCTO is not distinct from old.NUMLANCTO and new.DATA is not distinct from old.DATA
+        and new.NUMDOC is not distinct from old.NUMDOC
+        and new.CONTA_DEBITO is not distinct from old.CONTA_DEBITO
+        and new.CONTA_CREDITO is not distinct from old.CONTA_CREDITO
+        and new.VALOR is not distinct from old.VALOR and new.RESPONSAVEL is not distinct from old.RESPONSAVEL
+        and new.TIPOLANCTO is not distinct from old.TIPOLANCTO and new.HISTORICO is not distinct from old.HISTORICO
+        and new.DESPESA is not distinct from old.DESPESA and new.GRUPO is not distinct from old.GRUPO
+        and new.CENTRO_CUSTO is not distinct from old.CENTRO_CUSTO
+        and new.OBSERVACOES is not distinct from old.OBSERVACOES
+        and new.PAGAR_ID is not distinct from old.PAGAR_ID and new.PAGPARC is not distinct from old.PAGPARC
+        and new.RECNUMDOC is not distinct from old.RECNUMDOC and new.RECPARC is not distinct from old.RECPARC
+        and new.NUMVENDA is not distinct from old.NUMVENDA and new.NUMCOMPRA is not distinct from old.NUMCOMPRA
+        and new.NUMVALE is not distinct from old.NUMVALE
+        and new.FICHA_PESSOA is not distinct from old.FICHA_PESSOA) then
+      exit;
   if (not inserting) then
-    if (coalesce(old.TIPOLANCTO, 'LD') = 'LD') then
-    begin
-      execute procedure SP_DIA_FECHADO old.CONTA_DEBITO, old.RESPONSAVEL, old.DATA returning_values :V_FECHADO;
-      if (V_FECHADO = 0) then
-        execute procedure SP_DIA_FECHADO old.CONTA_CREDITO, old.RESPONSAVEL, old.DATA returning_values :V_FECHADO;
-      if (V_FECHADO = 1) then exception E_MOVIMENTO_FECHADO;
-    end
+    execute procedure SP_RECUSAR_DIA_FECHADO old.CONTA_DEBITO, old.CONTA_CREDITO, old.RESPONSAVEL, old.DATA;
   if (not deleting) then
-    if (coalesce(new.TIPOLANCTO, 'LD') = 'LD') then
-    begin
-      execute procedure SP_DIA_FECHADO new.CONTA_DEBITO, new.RESPONSAVEL, new.DATA returning_values :V_FECHADO;
-      if (V_FECHADO = 0) then
-        execute procedure SP_DIA_FECHADO new.CONTA_CREDITO, new.RESPONSAVEL, new.DATA returning_values :V_FECHADO;
-      if (V_FECHADO = 1) then exception E_MOVIMENTO_FECHADO;
-    end
+    execute procedure SP_RECUSAR_DIA_FECHADO new.CONTA_DEBITO, new.CONTA_CREDITO, new.RESPONSAVEL, new.DATA;
 end^
 
 /* One history row per change of a cheque's situation, dated by its

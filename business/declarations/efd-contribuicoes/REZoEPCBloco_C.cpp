@@ -322,7 +322,8 @@ void TBloco_C::GravarRegistroC500(const TRegistroC500& r) {
     l += CampoTexto(r.COD_MOD, 2);
     l += CampoTexto(CodSitParaTexto(r.COD_SIT));
     l += CampoTexto(r.SER);
-    l += CampoInteiro(r.SUB, 3);
+    // The sub-series is optional: empty when the bill has none.
+    l += CampoInteiro(r.SUB, 3, true);
     l += CampoInteiro(r.NUM_DOC, 9);
     l += CampoData(r.DT_DOC);
     l += CampoData(r.DT_ENT);

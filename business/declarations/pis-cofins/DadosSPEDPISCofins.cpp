@@ -56,6 +56,21 @@ int LocalizarRegistroAnaliticoNFCe(const TRegistrosAnaliticosNFCe& Lista, int CF
     return -1;
 }
 
+bool CSTCabeNaOperacao(const std::string& CST, bool Entrada) {
+    const std::string c = Trim(CST);
+    if (c.empty() || !IsDigits(c)) return true;
+    const int n = StrToIntDef(c, 0);
+    return n == 99 || (Entrada ? n >= 50 && n <= 98 : n >= 1 && n <= 49);
+}
+
+void ExigirCSTDaOperacao(const std::string& CST, bool Entrada, const char* Imposto, const std::string& Nota,
+                         const std::string& Item) {
+    if (CSTCabeNaOperacao(CST, Entrada)) return;
+    throw Exception(Format("O CST %s do %s do item %s da nota fiscal %s não cabe numa %s.\r\rCorrija os dados "
+                           "fiscais do documento (ou o CST de entrada das configurações) e gere o arquivo novamente.",
+                           {Trim(CST), Imposto, Trim(Item), Trim(Nota), Entrada ? "entrada" : "saída"}));
+}
+
 std::string LimparTexto(const std::string& Texto, size_t Maximo) {
     std::string t = Trim(StringReplace(Texto, "\r\n", " ", rfReplaceAll));
     if (t.size() > Maximo) t.resize(Maximo);

@@ -96,6 +96,15 @@ rtl::Currency TotalNota(db::TIBSQL& Compra);
 // CR LF pairs as one blank, trimmed, at most Maximo characters.
 std::string LimparTexto(const std::string& Texto, size_t Maximo);
 
+// Whether a PIS or COFINS CST fits the direction of its operation: 01 to 49
+// the exits, 50 to 98 the entries, 99 either (an empty code is no fault of
+// direction).
+bool CSTCabeNaOperacao(const std::string& CST, bool Entrada);
+// Stops the file when the item's CST does not fit: names the note, the item
+// and the tax.
+void ExigirCSTDaOperacao(const std::string& CST, bool Entrada, const char* Imposto, const std::string& Nota,
+                         const std::string& Item);
+
 class TDMSPEDPISCofins : public ui::TComponent {
 public:
     // The running instance (Filial false) reads through Banco, or the main

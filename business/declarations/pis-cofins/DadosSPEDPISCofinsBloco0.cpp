@@ -217,7 +217,9 @@ void TDMSPEDPISCofins::GerarRegistros0150(int Indice) {
         TRegistro0150* r = SPED.Bloco_0().NovoRegistro0150();
         r->COD_PART = Campo(q, "CODIGO");
         r->NOME = Campo(q, "NOME_RAZAOSOCIAL");
-        r->COD_PAIS = Campo(q, "PAIS");
+        // The country table's code of five digits, as SPED Fiscal writes it.
+        const std::string pais = Trim(Campo(q, "PAIS"));
+        r->COD_PAIS = pais.empty() ? pais : PadLeft(pais, 5, '0');
         if (Trim(Campo(q, "TIPO_PESSOA")) == "J") {
             r->CNPJ = Digitos0(Campo(q, "CPF_CNPJ"));
             if (UpperCase(Trim(Campo(q, "RG_IE"))) != "ISENTO") r->IE = Digitos0(Campo(q, "RG_IE"));

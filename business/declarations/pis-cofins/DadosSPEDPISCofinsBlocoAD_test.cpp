@@ -86,6 +86,8 @@ protected:
             f->cbIncidencia->SetItemIndex(Incidencia);
             f->cbIncidenciaChange();
             dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
+            // June has no PIS/COFINS assessment: the user is told block M goes empty.
+            dialogs->ExpectMessage("Não há apuração de PIS/COFINS lançada para o período", ui::mrOk, ui::mtWarning);
             dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
             d.btnGerarClick();
         });
@@ -343,9 +345,31 @@ TEST_F(BlocosADEFD, ABranchGivesItsOwnEstablishmentInBlocksAAndD) {
         Compra({"3E", 5101, 0, "03", 1933, {{"1002", "100.00", "50"}}, "10.00"}, &b, filial.Mes.Fornecedor);
         Compra({"57", 5201, 0, "07", 1353, {{"1001", "60.00", "50"}}}, &b, filial.Mes.Fornecedor);
         Compra({"21", 5301, 0, "13", 1303, {{"1003", "40.00", "50"}}}, &b, filial.Mes.Fornecedor);
+        // A CT-e the branch issued in June: its daily run in the branch's D010
+        // (the assessment counts it).
+        Executar(b, {"delete from CONHECIMENTO where ID = 9801",
+                     "insert into CONHECIMENTO (ID, MODELO, SERIE, NUMERO, SITUACAO, EMISSAO, CFOP, PRESTACAO_VALOR, "
+                     "PIS_CST, PIS, PIS_BC, VALOR_PIS, COFINS_CST, COFINS, COFINS_BC, VALOR_COFINS) values (9801, '57', "
+                     "'1', 901, 0, '2025-06-12 10:00', 5353, 200, '01', 1.65, 200, 3.30, '01', 7.6, 200, 15.20)"});
     }
+    struct TSemCTe {
+        const teste::TFilialTeste& filial;
+        ~TSemCTe() {
+            db::TIBDatabase b;
+            teste::AbrirFilial(filial, b);
+            Executar(b, {"delete from CONHECIMENTO where ID = 9801"});
+        }
+    } semCTe{filial};
     const teste::TEstacaoComFilial estacao(filial);
     const std::string bytes = Gerar(0, "filial-blocosAD");
+    {
+        // The branch's D010 holds its D200 and D201.
+        const size_t d010 = bytes.find("\r\n|D010|12345678000276|");
+        ASSERT_NE(d010, std::string::npos);
+        const size_t d200 = bytes.find("\r\n|D200|57|00|1||000000901|000000901|5353|12062025|200,00|0,00|\r\n", d010);
+        EXPECT_NE(d200, std::string::npos) << bytes;
+        EXPECT_NE(bytes.find("\r\n|D201|01|200,00|200,00|1,6500|3,30||\r\n", d200), std::string::npos) << bytes;
+    }
     const auto a010 = teste::LinhasDoRegistro(bytes, "A010");
     ASSERT_FALSE(a010.empty());
     EXPECT_EQ(a010.back(), "|A010|12345678000276|");

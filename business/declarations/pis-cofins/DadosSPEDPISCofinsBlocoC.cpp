@@ -309,6 +309,8 @@ void TDMSPEDPISCofins::GerarRegistrosC100Compras(TRegistroC001& C001, TRegistroC
             i->VL_BC_IPI = MoedaC(itens, "BASECALC_IPI");
             i->ALIQ_IPI = MoedaC(itens, "IPI");
             i->VL_IPI = MoedaC(itens, "VALOR_IPI");
+            ExigirCSTDaOperacao(TextoC(itens, "CST_PIS"), true, "PIS", r->NUM_DOC, i->NUM_ITEM);
+            ExigirCSTDaOperacao(TextoC(itens, "CST_COFINS"), true, "COFINS", r->NUM_DOC, i->NUM_ITEM);
             i->CST_PIS = TextoParaCstPis(Trim(TextoC(itens, "CST_PIS")));
             i->VL_BC_PIS = Variant(NumeroC(itens, "BASECALC_PIS"));
             i->ALIQ_PIS = Variant(NumeroC(itens, "PIS"));
@@ -438,6 +440,8 @@ void TDMSPEDPISCofins::GerarRegistrosC100Notas(TRegistroC001& C001, TRegistroC01
             i->VL_BC_IPI = MoedaC(itens, "IPI_BASECALC");
             i->ALIQ_IPI = MoedaC(itens, "IPI");
             i->VL_IPI = MoedaC(itens, "VALOR_IPI");
+            ExigirCSTDaOperacao(cstPIS, r->IND_OPER == 0, "PIS", r->NUM_DOC, i->NUM_ITEM);
+            ExigirCSTDaOperacao(cstCOFINS, r->IND_OPER == 0, "COFINS", r->NUM_DOC, i->NUM_ITEM);
             i->CST_PIS = TextoParaCstPis(cstPIS);
             i->VL_BC_PIS = Opcional(itens, "PIS_BASECALC");
             i->ALIQ_PIS = cstPIS == "05" ? Variant(taxaPIS) : Opcional(itens, "PIS");
@@ -651,6 +655,8 @@ void TDMSPEDPISCofins::GerarRegistrosC380(TRegistroC001& C001, TRegistroC010*& C
             i->VL_ITEM = MoedaC(itens, "VALORTOTAL");
             i->VL_DESC = MoedaC(itens, "VDESCONTO");
             i->NAT_BC_CRED = natureza;
+            ExigirCSTDaOperacao(TextoC(itens, "CST_PIS"), true, "PIS", r->NUM_DOC, i->COD_ITEM);
+            ExigirCSTDaOperacao(TextoC(itens, "CST_COFINS"), true, "COFINS", r->NUM_DOC, i->COD_ITEM);
             i->CST_PIS = TextoParaCstPis(Trim(TextoC(itens, "CST_PIS")));
             i->VL_BC_PIS = MoedaC(itens, "BASECALC_PIS");
             i->ALIQ_PIS = MoedaC(itens, "PIS");

@@ -195,8 +195,8 @@ void GerarRegistrosD500(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Ind
     });
 }
 
-void GerarRegistrosD200(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010) {
-    db::TIBSQL& q = dm.Consulta("D200.conhecimentos", sqlConhecimentos);
+void GerarRegistrosD200(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Indice) {
+    db::TIBSQL& q = dm.Estabelecimento(Indice).Consulta("D200.conhecimentos", sqlConhecimentos);
     q.ParamByName("DATA_INICIAL")->SetAsDate(dm.DataInicial);
     q.ParamByName("DATA_FINAL")->SetAsDate(dm.DataFinal);
     // First reading: the numbers of each day, model, series and CFOP, in runs.
@@ -210,7 +210,7 @@ void GerarRegistrosD200(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010) {
         ++documentos;
     }
     q.Close();
-    dm.Progredir("Gerando registros D200: Conhecimentos de Transporte", 2 * documentos);
+    dm.Progredir("Gerando registros D200: Conhecimentos de Transporte" + dm.DescricaoFilial(Indice), 2 * documentos);
     std::vector<TResumoDiarioCT> resumos;
     for (auto& [k, numeros] : numeracao) {
         std::sort(numeros.begin(), numeros.end());
@@ -243,7 +243,7 @@ void GerarRegistrosD200(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010) {
     if (resumos.empty()) return;
     efd::TBloco_D& D = dm.SPED.Bloco_D();
     D.RegistroD001()->IND_MOV = efd::TREZoIndMov::imComDados;
-    D010De(dm, D010, -1);
+    D010De(dm, D010, Indice);
     for (const auto& r : resumos) {
         efd::TRegistroD200& d = *D.NovoRegistroD200();
         d.COD_MOD = r.Chave.Modelo;
@@ -280,8 +280,9 @@ void GerarBlocoD(TDMSPEDPISCofins& dm) {
     for (int i = -1; i < dm.QuantidadeFiliais(); ++i) {
         efd::TRegistroD010* D010 = nullptr;
         GerarRegistrosD100(dm, D010, i);
-        // The transport documents issued are summarised for the head office only.
-        if (i < 0) GerarRegistrosD200(dm, D010);
+        // The transport documents each establishment issued, summarised under
+        // its own D010 (the assessment counts the branches' too).
+        GerarRegistrosD200(dm, D010, i);
         GerarRegistrosD500(dm, D010, i);
         dm.RegistrarLog(i < 0 ? std::string("Bloco D (Matriz)") : "Bloco D" + dm.DescricaoFilial(i));
     }

@@ -4,6 +4,8 @@
 // blocks F and 1 are written without data.
 #include "business/declarations/pis-cofins/DadosSPEDPISCofinsBlocos.h"
 
+#include <array>
+#include <cmath>
 #include <map>
 
 #include "business/declarations/efd-contribuicoes/REZoEPCBloco_1.h"
@@ -14,8 +16,10 @@
 #include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
 
 using namespace rtl;
 using namespace quarv::efdcampos;
@@ -343,6 +347,109 @@ bool CopiarApuracao(TDMSPEDPISCofins& dm, int Imposto) {
     return true;
 }
 
+// ---- Block M against the file's documents ----
+
+double ComoNumero(const Variant& v) { return v.IsNull() ? 0.0 : v.AsDouble(); }
+double ComoNumero(const Currency& v) { return v.ToDouble(); }
+double ComoNumero(double v) { return v; }
+
+// Per tax (0 PIS, 1 COFINS) and rate (to 4 decimals): the bases.
+using TBasesPorAliquota = std::array<std::map<int64_t, double>, 2>;
+int64_t ChaveAliquota(double Aliquota) { return static_cast<int64_t>(std::llround(Aliquota * 10000)); }
+
+// The bases of the exit lines of taxable CSTs (01, 02) the file holds.
+TBasesPorAliquota BasesDosDocumentos(TDMSPEDPISCofins& dm) {
+    TBasesPorAliquota b;
+    auto somar = [&](int imposto, uint8_t cst, double base, double aliquota) {
+        const std::string c = imposto == 0 ? efd::CstPisParaTexto(cst) : efd::CstCofinsParaTexto(cst);
+        if (c == "01" || c == "02") b[imposto][ChaveAliquota(aliquota)] += base;
+    };
+    auto pis = [&](const auto& l) {
+        for (int i = 0; i < l.Count(); ++i)
+            somar(0, l[i]->CST_PIS, ComoNumero(l[i]->VL_BC_PIS), ComoNumero(l[i]->ALIQ_PIS));
+    };
+    auto cofins = [&](const auto& l) {
+        for (int i = 0; i < l.Count(); ++i)
+            somar(1, l[i]->CST_COFINS, ComoNumero(l[i]->VL_BC_COFINS), ComoNumero(l[i]->ALIQ_COFINS));
+    };
+    auto ambos = [&](const auto& l) {
+        pis(l);
+        cofins(l);
+    };
+    const auto& c010 = dm.SPED.Bloco_C().RegistroC001()->RegistroC010;
+    for (int i = 0; i < c010.Count(); ++i) {
+        const efd::TRegistroC010& e = *c010[i];
+        for (int k = 0; k < e.RegistroC100.Count(); ++k) {
+            const efd::TRegistroC100& d = *e.RegistroC100[k];
+            if (d.IND_OPER != 1) continue;
+            ambos(d.RegistroC170);
+            ambos(d.RegistroC175);
+        }
+        for (int k = 0; k < e.RegistroC180.Count(); ++k) {
+            pis(e.RegistroC180[k]->RegistroC181);
+            cofins(e.RegistroC180[k]->RegistroC185);
+        }
+        for (int k = 0; k < e.RegistroC380.Count(); ++k) {
+            pis(e.RegistroC380[k]->RegistroC381);
+            cofins(e.RegistroC380[k]->RegistroC385);
+        }
+        for (int k = 0; k < e.RegistroC400.Count(); ++k)
+            for (int z = 0; z < e.RegistroC400[k]->RegistroC405.Count(); ++z) {
+                pis(e.RegistroC400[k]->RegistroC405[z]->RegistroC481);
+                cofins(e.RegistroC400[k]->RegistroC405[z]->RegistroC485);
+            }
+        for (int k = 0; k < e.RegistroC490.Count(); ++k) {
+            pis(e.RegistroC490[k]->RegistroC491);
+            cofins(e.RegistroC490[k]->RegistroC495);
+        }
+        for (int k = 0; k < e.RegistroC600.Count(); ++k) {
+            pis(e.RegistroC600[k]->RegistroC601);
+            cofins(e.RegistroC600[k]->RegistroC605);
+        }
+    }
+    const auto& d010 = dm.SPED.Bloco_D().RegistroD001()->RegistroD010;
+    for (int i = 0; i < d010.Count(); ++i)
+        for (int k = 0; k < d010[i]->RegistroD200.Count(); ++k) {
+            pis(d010[i]->RegistroD200[k]->RegistroD201);
+            cofins(d010[i]->RegistroD200[k]->RegistroD205);
+        }
+    const auto& a010 = dm.SPED.Bloco_A().RegistroA001()->RegistroA010;
+    for (int i = 0; i < a010.Count(); ++i)
+        for (int k = 0; k < a010[i]->RegistroA100.Count(); ++k)
+            if (a010[i]->RegistroA100[k]->IND_OPER == 1) ambos(a010[i]->RegistroA100[k]->RegistroA170);
+    return b;
+}
+
+// The differences, per tax and rate, between the bases of the assessment
+// (M210, M610) and those of the documents; empty when they agree.
+std::string DiferencasBlocoM(TDMSPEDPISCofins& dm) {
+    TBasesPorAliquota apuradas;
+    efd::TRegistroM001& m = *dm.SPED.Bloco_M().RegistroM001();
+    for (int i = 0; i < m.RegistroM200->RegistroM210.Count(); ++i) {
+        const efd::TRegistroM210& r = *m.RegistroM200->RegistroM210[i];
+        apuradas[0][ChaveAliquota(ComoNumero(r.ALIQ_PIS))] += ComoNumero(r.VL_BC_CONT);
+    }
+    for (int i = 0; i < m.RegistroM600->RegistroM610.Count(); ++i) {
+        const efd::TRegistroM610& r = *m.RegistroM600->RegistroM610[i];
+        apuradas[1][ChaveAliquota(ComoNumero(r.ALIQ_COFINS))] += ComoNumero(r.VL_BC_CONT);
+    }
+    const TBasesPorAliquota documentos = BasesDosDocumentos(dm);
+    std::string r;
+    for (int imposto : {0, 1}) {
+        if (apuradas[imposto].empty()) continue;
+        std::map<int64_t, std::pair<double, double>> todas;
+        for (const auto& [a, v] : apuradas[imposto]) todas[a].first = v;
+        for (const auto& [a, v] : documentos[imposto]) todas[a].second = v;
+        for (const auto& [a, v] : todas) {
+            if (std::fabs(v.first - v.second) < 0.005) continue;
+            r += Format("\r%s à alíquota de %s%%: base %s na apuração, %s nos documentos",
+                        {imposto == 0 ? "PIS" : "COFINS", FormatFloat("0.00##", a / 10000.0),
+                         FormatFloat("#,##0.00", v.first), FormatFloat("#,##0.00", v.second)});
+        }
+    }
+    return r;
+}
+
 }  // namespace
 
 void GerarBlocoF(TDMSPEDPISCofins& dm) {
@@ -360,6 +467,25 @@ void GerarBlocoM(TDMSPEDPISCofins& dm) {
     m001.IND_MOV = efd::TREZoIndMov::imSemDados;
     for (int imposto : {0, 1})
         if (CopiarApuracao(dm, imposto)) m001.IND_MOV = efd::TREZoIndMov::imComDados;
+    // A month with documents and no saved assessment: the user is told that
+    // block M goes without data, as the ICMS file tells a missing assessment.
+    const auto comDados = efd::TREZoIndMov::imComDados;
+    if (m001.IND_MOV != comDados && (dm.SPED.Bloco_A().RegistroA001()->IND_MOV == comDados ||
+                                     dm.SPED.Bloco_C().RegistroC001()->IND_MOV == comDados ||
+                                     dm.SPED.Bloco_D().RegistroD001()->IND_MOV == comDados)) {
+        const std::string aviso = "Não há apuração de PIS/COFINS lançada para o período";
+        dm.RegistrarLog(aviso);
+        ui::MessageDlg(aviso + "\r\rO bloco M do arquivo sairá sem dados.", ui::mtWarning, ui::mbOK);
+    } else if (m001.IND_MOV == comDados) {
+        // The saved assessment against the file's own documents, per tax and
+        // rate: a hand-edited or outdated one is told, naming the difference.
+        const std::string diferencas = DiferencasBlocoM(dm);
+        if (!diferencas.empty()) {
+            const std::string aviso = "A apuração de PIS/COFINS salva difere dos documentos do arquivo:" + diferencas;
+            dm.RegistrarLog(aviso);
+            ui::MessageDlg(aviso + "\r\rConfira a apuração do período.", ui::mtWarning, ui::mbOK);
+        }
+    }
     dm.RegistrarLog("Bloco M");
 }
 

@@ -102,13 +102,31 @@ void ApuracaoJaneiro(db::TIBDatabase& bd) {
 
 TEST_F(BlocoMEFD, TheMonthsAssessmentsGiveBlockMAndItsFieldsAddUp) {
     ApuracaoJaneiro(teste::BaseEmpresaSPED());
+    // Filled by hand, the assessment is not the month's documents': the file
+    // is written and the user told where they differ, per tax and rate.
+    dialogs->ExpectMessage("A apuração de PIS/COFINS salva difere dos documentos do arquivo:\r"
+                           "PIS à alíquota de 0,65%: base 12.307,69 na apuração, 0,00 nos documentos\r"
+                           "PIS à alíquota de 1,65%: base 10.000,00 na apuração, 2.478,04 nos documentos\r"
+                           "COFINS à alíquota de 7,60%: base 10.000,00 na apuração, 2.478,04 nos documentos\r\r"
+                           "Confira a apuração do período.",
+                           ui::mrOk, ui::mtWarning);
     const std::string bytes = Gerar(mes->DataInicial, mes->DataFinal);
     rtl::teste::GuardarAmostra("efd-contribuicoes", "blocoM-efd.txt", bytes);
     int codigo = 0;
     const std::string saida = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
                                                      "/tools/verificar_efd_contribuicoes.py '" + pasta + "/efd.txt'",
                                                      codigo);
-    EXPECT_EQ(codigo, 0) << saida;
+    // The assessment is filled by hand, not recalculated from the month: the
+    // checker finds its bases apart from the file's documents (CST 01 at
+    // 1.65 % and 7.6 % sum 2,478.04; none at 0.65 %), and nothing else.
+    const auto falhas = rtl::SplitString(rtl::Trim(saida), "\n");
+    ASSERT_EQ(falhas.size(), 3u) << saida;
+    EXPECT_NE(falhas[0].find("M210 à alíquota 0.65: base 12307.69, os documentos do arquivo somam 0.00"),
+              std::string::npos) << saida;
+    EXPECT_NE(falhas[1].find("M210 à alíquota 1.65: base 10000.00, os documentos do arquivo somam 2478.04"),
+              std::string::npos) << saida;
+    EXPECT_NE(falhas[2].find("M610 à alíquota 7.6: base 10000.00, os documentos do arquivo somam 2478.04"),
+              std::string::npos) << saida;
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M001"), std::vector<std::string>{"|M001|0|"});
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "F001"), std::vector<std::string>{"|F001|1|"});
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "1001"), std::vector<std::string>{"|1001|1|"});
@@ -139,6 +157,10 @@ TEST_F(BlocoMEFD, TheMonthsAssessmentsGiveBlockMAndItsFieldsAddUp) {
 }
 
 TEST_F(BlocoMEFD, WithoutAnAssessmentOfThePeriodBlockMHasNoData) {
+    // A month with documents: the user is told, and the file goes on.
+    dialogs->ExpectMessage("Não há apuração de PIS/COFINS lançada para o período\r\rO bloco M do arquivo sairá sem "
+                           "dados.",
+                           ui::mrOk, ui::mtWarning);
     const std::string bytes = Gerar(mes->DataInicial, mes->DataFinal);
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M001"), std::vector<std::string>{"|M001|1|"});
     EXPECT_TRUE(teste::LinhasDoRegistro(bytes, "M200").empty());
@@ -162,6 +184,7 @@ TEST_F(BlocoMEFD, TheIssuedTransportDocumentsGiveTheirDailyRuns) {
                       ", '01', 1.65, " + c.valor + ", " + c.valor + " * 0.0165, '01', 7.6, " + c.valor + ", " +
                       c.valor + " * 0.076)");
     Executar(teste::BaseEmpresaSPED(), sql);
+    dialogs->ExpectMessage("Não há apuração de PIS/COFINS lançada para o período", ui::mrOk, ui::mtWarning);
     const std::string bytes = Gerar(mes->DataInicial, mes->DataFinal);
     rtl::teste::GuardarAmostra("efd-contribuicoes", "blocoD-efd.txt", bytes);
     int codigo = 0;

@@ -12,8 +12,10 @@ class TDMSPEDPISCofins;
 
 // Block A: the services taken and the service notes of each establishment.
 void GerarBlocoA(TDMSPEDPISCofins& dm);
-// D200 with D201/D205 of the head office; D010 is made when there is one.
-void GerarRegistrosD200(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010);
+// D200 with D201/D205 of the transport documents an establishment issued (-1
+// the head office, else the index of the branch); its D010 is made when there
+// is one.
+void GerarRegistrosD200(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Indice);
 // D100 with D101/D105 and D500 with D501/D505 of an establishment (-1 the
 // head office, else the index of the branch), into its D010.
 void GerarRegistrosD100(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Indice);

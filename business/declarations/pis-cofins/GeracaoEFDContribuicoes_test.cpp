@@ -164,6 +164,40 @@ TEST_F(EFDContribuicoes, ABranchAddsItsEstablishmentAndTheStopButtonLeavesNoFile
     EXPECT_FALSE(rtl::FileExists(Arquivo()));
 }
 
+// A purchase item whose PIS CST is an exit code (01) stops the file, naming
+// the note and the item; the checker refuses such a file too.
+TEST_F(EFDContribuicoes, AnEntryWithAnExitCSTStopsTheFile) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string r54 = teste::Valor(bd, "select ID_R54 from ITCOMPRA where ITEM = 1 and NUMPEDIDO = " +
+                                                 std::to_string(mes->Compras[0]));
+    Executar(bd, {"update SINTEGRA_R54 set CST_PIS = '01' where ID_R54 = " + r54});
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        std::string r54;
+        ~TRestaurar() { Executar(bd, {"update SINTEGRA_R54 set CST_PIS = '50' where ID_R54 = " + r54}); }
+    } restaurar{bd, r54};
+    EXPECT_EQ(Gerar(pasta, false),
+              "O CST 01 do PIS do item 1 da nota fiscal 3101 não cabe numa entrada.\r\rCorrija os dados fiscais do "
+              "documento (ou o CST de entrada das configurações) e gere o arquivo novamente.");
+    EXPECT_FALSE(rtl::FileExists(Arquivo()));
+    // The month's file spoiled so: the checker names the line.
+    Executar(bd, {"update SINTEGRA_R54 set CST_PIS = '50' where ID_R54 = " + r54});
+    ASSERT_EQ(Gerar(pasta, true), "");
+    std::string bytes = rtl::ReadFileBytes(Arquivo());
+    const size_t c170 = bytes.find("\r\n|C170|1|");
+    ASSERT_NE(c170, std::string::npos);
+    const size_t cst = bytes.find("|50|", c170);
+    ASSERT_NE(cst, std::string::npos);
+    bytes.replace(cst, 4, "|01|");
+    rtl::WriteFileBytes(pasta + "/errado.txt", bytes);
+    int codigo = 0;
+    const std::string saida = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
+                                                     "/tools/verificar_efd_contribuicoes.py '" + pasta + "/errado.txt'",
+                                                     codigo);
+    EXPECT_NE(codigo, 0);
+    EXPECT_NE(saida.find("C170 com CST 01, que não cabe numa operação de entrada"), std::string::npos) << saida;
+}
+
 TEST_F(EFDContribuicoes, NoAccountantOrAFailedWriteGivesNoFile) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
     Executar(bd, {"update CONTABILISTA set EMPRESA = 2"});
@@ -325,7 +359,17 @@ TEST_F(EFDContribuicoes, ConsumerNotesAcquisitionsAndEnergyBillsOfFebruary) {
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C385").size(), 2u);
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C395").size(), 1u) << bytes;
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C396").size(), 1u);
-    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C500").size(), 1u);
+    const auto c500 = teste::LinhasDoRegistro(bytes, "C500");
+    ASSERT_EQ(c500.size(), 1u);
+    // |C500|COD_PART|COD_MOD|COD_SIT|SER|SUB|NUM_DOC|: no sub-series, nothing.
+    std::vector<std::string> campos;
+    for (size_t i = 1, j; (j = c500[0].find('|', i)) != std::string::npos; i = j + 1)
+        campos.push_back(c500[0].substr(i, j - i));
+    ASSERT_GE(campos.size(), 7u) << c500[0];
+    EXPECT_EQ(campos[5], "") << c500[0];
+    // The participants' country as SPED Fiscal writes it.
+    for (const std::string& l : teste::LinhasDoRegistro(bytes, "0150"))
+        EXPECT_NE(l.find("|01058|"), std::string::npos) << l;
     const auto c501 = teste::LinhasDoRegistro(bytes, "C501");
     ASSERT_EQ(c501.size(), 1u);
     EXPECT_EQ(c501[0].substr(0, 25), "|C501|50|200,00|04|200,00");

@@ -27,7 +27,12 @@ EFD-Contribuições), independently of the program that writes the file:
   D105, D501 and D505 contribution is its base times its rate (a cent apart);
   the participants, items and texts the documents of blocks A and D name
   (COD_PART, COD_ITEM, COD_INF) are declared in block 0 (0150, 0200, 0450),
-  and the unit of every 0200 in 0190.
+  and the unit of every 0200 in 0190;
+- block M against the documents: per rate, M210's (M610's) bases are the
+  bases of the file's exit lines of taxable CSTs (01, 02);
+- every PIS and COFINS CST fits the direction of its operation: 01 to 49
+  the exits, 50 to 98 the entries, 99 either (C170 and A170 by their
+  document's IND_OPER).
 
     verificar_efd_contribuicoes.py [--estrutura] <file> [...]
 
@@ -199,6 +204,8 @@ def verificar(caminho, valores=True):
     if valores:
         erros.extend(verificar_bloco_m(linhas))
         erros.extend(verificar_blocos_a_d(linhas))
+        erros.extend(verificar_csts(linhas))
+        erros.extend(verificar_m_documentos(linhas))
     if listados != contagem:
         for reg in sorted(set(listados) | set(contagem)):
             if listados.get(reg) != contagem.get(reg):
@@ -247,6 +254,71 @@ def verificar_bloco_m(linhas):
         for campo, valor, esperado in regras:
             if abs(valor - esperado) > 0.005:
                 erros.append(f"linha {n}: {consolidacao} campo {campo}: {valor:.2f}, deveria ser {esperado:.2f}")
+    return erros
+
+
+# The exit detail lines whose taxable CSTs (01, 02) make block M's
+# contributions: register -> (CST, base, rate) of PIS, then of COFINS, and the
+# document whose IND_OPER must be 1 (an exit) for C170 and A170.
+DETALHES_M = {
+    "C170": ((24, 25, 26), (30, 31, 32), "C100"), "A170": ((8, 9, 10), (12, 13, 14), "A100"),
+    "C175": ((4, 5, 6), (10, 11, 12), None),
+    "C181": ((1, 5, 6), None, None), "C185": (None, (1, 5, 6), None),
+    "C381": ((1, 4, 5), None, None), "C385": (None, (1, 4, 5), None),
+    "C481": ((1, 3, 4), None, None), "C485": (None, (1, 3, 4), None),
+    "C491": ((2, 5, 6), None, None), "C495": (None, (2, 5, 6), None),
+    "C601": ((1, 3, 4), None, None), "C605": (None, (1, 3, 4), None),
+    "D201": ((1, 3, 4), None, None), "D205": (None, (1, 3, 4), None),
+}
+
+
+def com_documento(linhas):
+    """Each line's number and fields, with the last C100 and A100 met (the
+    documents whose IND_OPER their items follow)."""
+    pais = {}
+    for n, l in enumerate(linhas, 1):
+        c = l[1:-1].split("|")
+        if c[0] in ("C100", "A100"):
+            pais[c[0]] = c
+        yield n, c, pais
+
+
+def verificar_m_documentos(linhas):
+    """M210 (M610) against the file's own documents: per rate, the sum of the
+    M210 bases (VL_BC_CONT) is the sum of the bases of the exit lines of
+    taxable CSTs (01, 02) at that rate."""
+    erros = []
+    detalhes = ({}, {})
+    apurados = ({}, {})
+    linha_m = [None, None]
+    for n, c, pais in com_documento(linhas):
+        reg = c[0]
+        if reg in DETALHES_M:
+            pis, cofins, pai = DETALHES_M[reg]
+            if pai is not None and (pais.get(pai) is None or pais[pai][1] != "1"):
+                continue
+            for k, campos in enumerate((pis, cofins)):
+                if campos is None or max(campos) >= len(c):
+                    continue
+                cst, base, aliquota = campos
+                if c[cst] in ("01", "02") and c[aliquota]:
+                    chave = round(_valor(c[aliquota]), 4)
+                    detalhes[k][chave] = detalhes[k].get(chave, 0.0) + _valor(c[base])
+        elif reg in ("M210", "M610") and len(c) in (13, 16):
+            k = 0 if reg == "M210" else 1
+            aliquota = c[7] if len(c) == 16 else c[4]
+            if aliquota:
+                chave = round(_valor(aliquota), 4)
+                apurados[k][chave] = apurados[k].get(chave, 0.0) + _valor(c[3])
+                linha_m[k] = linha_m[k] or n
+    for k, nome in ((0, "M210"), (1, "M610")):
+        if linha_m[k] is None:
+            continue
+        for aliquota in sorted(set(detalhes[k]) | set(apurados[k])):
+            a, d = apurados[k].get(aliquota, 0.0), detalhes[k].get(aliquota, 0.0)
+            if abs(a - d) > 0.005:
+                erros.append(f"linha {linha_m[k]}: {nome} à alíquota {aliquota:g}: base {a:.2f}, os documentos do "
+                             f"arquivo somam {d:.2f}")
     return erros
 
 
@@ -326,6 +398,47 @@ def verificar_blocos_a_d(linhas):
         fechar()
         pai = None
     fechar()
+    return erros
+
+
+# Where each register carries its PIS and COFINS CSTs (field positions, REG
+# at 0) and the direction of its operation: "E" entry, "S" exit, or the
+# register whose IND_OPER field (0 entry, 1 exit) tells it.
+CSTS = {
+    "C170": ((24, 30), "C100"), "C181": ((1,), "S"), "C185": ((1,), "S"), "C191": ((2,), "E"),
+    "C195": ((2,), "E"), "C381": ((1,), "S"), "C385": ((1,), "S"), "C481": ((1,), "S"), "C485": ((1,), "S"),
+    "C491": ((2,), "S"), "C495": ((2,), "S"), "C501": ((1,), "E"), "C505": ((1,), "E"), "C601": ((1,), "S"),
+    "C605": ((1,), "S"), "D101": ((3,), "E"), "D105": ((3,), "E"), "D201": ((1,), "S"), "D205": ((1,), "S"),
+    "D501": ((1,), "E"), "D505": ((1,), "E"), "A170": ((8, 12), "A100"),
+}
+
+
+def cst_cabe(cst, sentido):
+    """The CST table's ranges: 01 to 49 the exits, 50 to 98 the entries, 99
+    either."""
+    if not cst.isdigit():
+        return True
+    n = int(cst)
+    return n == 99 or (1 <= n <= 49 if sentido == "S" else 50 <= n <= 98)
+
+
+def verificar_csts(linhas):
+    """Each CST against the direction of its operation."""
+    erros = []
+    for n, c, pais in com_documento(linhas):
+        reg = c[0]
+        if reg not in CSTS:
+            continue
+        campos, sentido = CSTS[reg]
+        if sentido in pais or sentido in ("C100", "A100"):
+            pai = pais.get(sentido)
+            if pai is None or len(pai) < 2:
+                continue
+            sentido = "E" if pai[1] == "0" else "S"
+        for k in campos:
+            if k < len(c) and c[k] and not cst_cabe(c[k], sentido):
+                erros.append(f"linha {n}: {reg} com CST {c[k]}, que não cabe numa operação de "
+                             f"{'entrada' if sentido == 'E' else 'saída'}")
     return erros
 
 

@@ -9,7 +9,12 @@ the numeric fields all digits and the dates valid (YYYYMMDD), the period of
 record 10 consistent; records 75 within the period of record 10; the records
 90: CNPJ and IE equal to record 10's, the number of records 90 in column 126,
 each pair equal to the number of lines of its type and the "99" total equal
-to the number of lines of the file.
+to the number of lines of the file. Between records: the models of records
+50, 54 and 70 those the manual gives each; every record 54 with the record 50
+of its document (CNPJ, model, series, number and, but for the items 991 to
+999, the CFOP); no transport document in records 50 or 54; every product of
+a record 54 (items up to 990) with its record 75, and every record 75 with
+its NCM.
 
 Usage: verificar_sintegra.py FILE. Prints "OK" with the counts, or the faults
 found (one a line) and exits with 1.
@@ -43,6 +48,9 @@ NUMERICOS = {
 }
 DATAS = {"10": [108, 116], "50": [31], "51": [31], "53": [31], "55": [31, 83], "61": [31], "70": [31],
          "71": [31, 82], "74": [3], "75": [3, 11], "76": [52]}
+# The models each record holds (the manual's tables of documents).
+MODELOS = {"50": {"01", "03", "04", "06", "21", "22", "55"}, "54": {"01", "03", "04", "55"},
+           "70": {"07", "08", "8B", "09", "10", "11", "26", "27", "57", "67"}}
 ORDEM = ["10", "11", "50", "51", "53", "54", "55", "56", "57", "60", "61", "70", "71", "74", "75", "76", "77",
          "85", "86", "88", "90"]
 
@@ -134,7 +142,55 @@ def verificar(caminho):
         esperado = {t: q for t, q in contagem.items() if t not in ("10", "11", "90")}
         if pares != esperado:
             erros.append(f"registro 90: totais {pares} diferentes das linhas {esperado}")
+    erros += entre_registros(texto)
     return erros, contagem
+
+
+def entre_registros(texto):
+    """The rules that tie records to one another."""
+    erros = []
+    por_tipo = {}
+    for n, l in enumerate(texto, 1):
+        if len(l) == LARGURA:
+            por_tipo.setdefault(l[:2], []).append((n, l))
+    posicoes = {"50": 41, "54": 17, "70": 41}
+    for tipo, inicio in posicoes.items():
+        for n, l in por_tipo.get(tipo, []):
+            modelo = campo(l, inicio, 2)
+            if modelo not in MODELOS[tipo]:
+                erros.append(f"linha {n}: registro {tipo} de modelo {modelo!r}, que o registro não admite")
+    # The documents of records 50: (CNPJ, model, series, number) and their CFOPs.
+    notas = {}
+    for n, l in por_tipo.get("50", []):
+        chave = (campo(l, 3, 14), campo(l, 41, 2), campo(l, 43, 3).strip(), campo(l, 46, 6))
+        notas.setdefault(chave, set()).add(campo(l, 52, 4))
+    transportes = {(campo(l, 3, 14), campo(l, 41, 2), campo(l, 46, 6)) for _, l in por_tipo.get("70", [])}
+    codigos = {}
+    for n, l in por_tipo.get("54", []):
+        chave = (campo(l, 3, 14), campo(l, 17, 2), campo(l, 19, 3).strip(), campo(l, 22, 6))
+        item = campo(l, 35, 3)
+        cfops = notas.get(chave)
+        if cfops is None:
+            erros.append(f"linha {n}: registro 54 sem o registro 50 do documento {'/'.join(chave)}")
+        elif item.isdigit() and int(item) < 991 and campo(l, 28, 4) not in cfops:
+            erros.append(f"linha {n}: registro 54 de CFOP {campo(l, 28, 4)} que o registro 50 do documento "
+                         f"{'/'.join(chave)} não tem")
+        if (chave[0], chave[1], chave[3]) in transportes:
+            erros.append(f"linha {n}: registro 54 de um documento de transporte do registro 70")
+        if item.isdigit() and int(item) <= 990:
+            codigos.setdefault(campo(l, 38, 14).strip().upper(), n)
+    for chave in notas:
+        if (chave[0], chave[1], chave[3]) in transportes:
+            erros.append(f"registro 50 de um documento de transporte do registro 70: {'/'.join(chave)}")
+    produtos = set()
+    for n, l in por_tipo.get("75", []):
+        produtos.add(campo(l, 19, 14).strip().upper())
+        if not campo(l, 33, 8).strip():
+            erros.append(f"linha {n}: registro 75 sem o código NCM")
+    for codigo, n in codigos.items():
+        if codigo not in produtos:
+            erros.append(f"linha {n}: produto {codigo!r} do registro 54 sem o seu registro 75")
+    return erros
 
 
 if __name__ == "__main__":

@@ -14,10 +14,13 @@ right. From the practical guide as well: every participant, item, unit and
 text code a register uses is declared once in block 0 (0150, 0200, 0190,
 0450, 0460); every child register follows its parent; the 0000 period and
 CNPJ match the file name "SPEDFISCAL_<CNPJ>_<yyyymm>.txt" (when it has that
-form); each C190 equals the sums of its document's C170 with the same CST,
+form); each C100's ICMS, ST and IPI bases and values equal the sums of its
+C190; each C190 equals the sums of its document's C170 with the same CST,
 CFOP and rate (bases, ICMS, ST and IPI; the operation value too when the
 document has no freight, insurance or other charges); each H005 equals the
-sum of its H010 values; E110's debits and credits against the ICMS of the
+sum of its H010 values; G110 against its G125 and G126 (SOM_PARC, the
+index of taxed exits, the appropriated ICMS and the other credits) and each
+G126 likewise; E110's debits and credits against the ICMS of the
 analytic registers (C190, C320, C490, C590, D190, D590) by their CFOP, its
 balance, amount to pay and balance carried by the guide's formulas, and the
 E116 (E250) obligations against E110's (E210's) amount to pay plus special
@@ -179,8 +182,15 @@ def verificar_guia(linhas, nome_arquivo, erros):
             erros.append(f"0000: período {c[3]} a {c[4]} não é o do nome do arquivo ({mes:02d}/{ano})")
         if c[6] != m.group(1):
             erros.append(f"0000: CNPJ {c[6]!r} não é o do nome do arquivo ({m.group(1)})")
-    # C190 against the C170 of its document.
+    # C100's totals against its C190, and each C190 against the C170 of its
+    # document.
     def fechar(c100, itens, analiticos):
+        if c100 is not None and analiticos and len(c100) >= 25 and c100[20] != "":
+            for k, campo, nome in ((20, 5, "VL_BC_ICMS"), (21, 6, "VL_ICMS"), (22, 7, "VL_BC_ICMS_ST"),
+                                   (23, 8, "VL_ICMS_ST"), (24, 10, "VL_IPI")):
+                soma = sum(numero(c[campo]) for _, c in analiticos)
+                if abs(numero(c100[k]) - soma) > 0.005:
+                    erros.append(f"C100 {c100[7]}: {nome} {c100[k]} mas os C190 somam {soma:.2f}")
         if c100 is None or not itens:
             return
         somas = collections.defaultdict(lambda: [0.0] * 6)
@@ -309,6 +319,50 @@ def verificar_apuracao(registros, erros):
     verificar_difal(registros, erros)
     obrigacoes("E310", "E316", 10, 12, 20, 22)
     verificar_ipi(registros, erros)
+    verificar_ciap(registros, erros)
+
+
+def verificar_ciap(registros, erros):
+    """G110 against its G125 and G126, by the guide's formulas: the index is
+    the taxed and exported exits over the total exits (four decimals,
+    truncated), the appropriated ICMS the instalments times the index, the
+    other credits the sum of the G126 appropriated; each G126 the same."""
+    def indice(tributadas, total):
+        return int(tributadas / total * 10000 + 1e-9) / 10000 if total > 0 else 0.0
+    grupo = None
+    def fechar(g):
+        if g is None:
+            return
+        n, c, parcelas, outros = g
+        v = [0.0] + [numero(x) for x in c[1:]]
+        if abs(v[4] - parcelas) > 0.005:
+            erros.append(f"linha {n}: G110 SOM_PARC {c[4]} mas os G125 somam {parcelas:.2f}")
+        esperado = indice(v[5], v[6])
+        if abs(v[7] - esperado) > 0.00005:
+            erros.append(f"linha {n}: G110 IND_PER_SAI {c[7]} mas {c[5]} / {c[6]} dá {esperado:.4f}")
+        if abs(v[8] - round(v[4] * v[7] + 1e-9, 2)) > 0.005:
+            erros.append(f"linha {n}: G110 ICMS_APROP {c[8]} mas SOM_PARC × IND_PER_SAI dá {v[4] * v[7]:.2f}")
+        if abs(v[9] - outros) > 0.005:
+            erros.append(f"linha {n}: G110 SOM_ICMS_OC {c[9]} mas os G126 somam {outros:.2f}")
+    for n, c in registros:
+        if c[0] == "G110":
+            fechar(grupo)
+            grupo = [n, c, 0.0, 0.0]
+        elif c[0] == "G125" and grupo is not None:
+            grupo[2] += numero(c[9])
+        elif c[0] == "G126" and grupo is not None:
+            v = [0.0] + [numero(x) for x in c[1:]]
+            grupo[3] += v[8]
+            esperado = indice(v[5], v[6])
+            if abs(v[7] - esperado) > 0.00005:
+                erros.append(f"linha {n}: G126 IND_PER_SAI {c[7]} mas {c[5]} / {c[6]} dá {esperado:.4f}")
+            if abs(v[8] - round(v[4] * v[7] + 1e-9, 2)) > 0.005:
+                erros.append(f"linha {n}: G126 VL_PARC_APROP {c[8]} mas VL_PARC_PASS × IND_PER_SAI dá "
+                             f"{v[4] * v[7]:.2f}")
+        elif not c[0].startswith("G1"):
+            fechar(grupo)
+            grupo = None
+    fechar(grupo)
 
 
 def verificar_ipi(registros, erros):

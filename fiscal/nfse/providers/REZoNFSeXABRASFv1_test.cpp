@@ -21,6 +21,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
+#include "platform/xml/Schema.h"
 #include "platform/xml/Xml.h"
 
 namespace quarv::nfse {
@@ -33,7 +34,8 @@ using teste::TServidorCidade;
 
 const std::string NsV1(NameSpaceABRASFv1);
 // The Betha namespace of the fixture's provider section.
-const std::string NsBetha = "http://betha.teste/e-nota-contribuinte-ws";
+// Betha's own namespace, the one its published 2.02 schema declares.
+const std::string NsBetha = "http://www.betha.com.br/e-nota-contribuinte-ws";
 
 std::string Sem(const std::string& texto, const std::string& de) { return rtl::StringReplace(texto, de, "", rtl::rfReplaceAll); }
 
@@ -84,6 +86,9 @@ protected:
         g.Emitente.CNPJ = "12345678000195";
         g.Emitente.InscMun = "123";
         a.UsarCertificado();
+        // The schemas installed beside the programs, for the members that
+        // validate their messages.
+        a.Componente.Configuracoes().Arquivos().SetPathSchemas(std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/");
     }
     // Cancels NFS-e 900 and expects the cancellation confirmed.
     const TNFSeCancelaNFSeResponse& Cancelar900(const char* codigo = "1") {
@@ -1235,7 +1240,8 @@ TEST_F(FixtureV1, SimplISS203WriterReaderAndCodes) {
 // ISSNet
 
 const std::string ServicoISSNet = "http://issnet.teste/webservice/nfd";
-const std::string SchemasISSNet = "http://issnet.teste/webserviceabrasf/vsd/";
+// The namespaces of its published schemas, which the messages must carry to validate.
+const std::string SchemasISSNet = "http://www.issnetonline.com.br/webserviceabrasf/vsd/";
 
 std::string CidadeISSNet(const std::string& params, const std::string& url) {
     std::string t = "[ISSNet]\nProNameSpace=" + ServicoISSNet + "\nHomNameSpace=" + ServicoISSNet + "\nProXMLNameSpace=" +
@@ -1246,7 +1252,8 @@ std::string CidadeISSNet(const std::string& params, const std::string& url) {
 }
 
 // The batch: its namespaces, the "tc:" elements, the emitter's Cnpj put in "tc:CpfCnpj"
-// after signing; the batch query and the cancellation of its own.
+// before signing, so that xmlsec1 verifies what is sent; the batch query and the
+// cancellation of its own, signed in its final root.
 TEST_F(FixtureV1, ISSNetMessages) {
     a.UsarCidade(5002704, CidadeISSNet("", s.Url("/ws")));
     ASSERT_NE(a.Componente.Provider(), nullptr);
@@ -1298,7 +1305,13 @@ TEST_F(FixtureV1, ISSNetMessages) {
                                        "\"><xml>&lt;?xml version=\"1.0\" encoding=\"UTF-8\"?&gt;&lt;EnviarLoteRpsEnvio"))
         << q[0].Corpo.substr(0, 500);
     EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/ISSNet", "envio-soap.xml", q[0].Corpo)));
-    EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/ISSNet", "lote.xml", m)));
+    const std::string amostraLote = rtl::teste::GuardarAmostra("nfse/ISSNet", "lote.xml", m);
+    EXPECT_TRUE(BemFormadoV1(amostraLote));
+    // The signature covers the batch as it is sent.
+    const auto verificar = [&](const std::string& arquivo) {
+        return Executa("xmlsec1 --verify --trusted-pem '" + a.Pasta + "/ca.pem' '" + arquivo + "'");
+    };
+    EXPECT_EQ(verificar(amostraLote), 0) << m;
     const std::string lote = a.Componente.WebService().ConsultaLoteRps.ArquivoEnvio;
     EXPECT_TRUE(Contem(lote, "<Prestador><tc:CpfCnpj><tc:Cnpj>12345678000195</tc:Cnpj></tc:CpfCnpj><tc:InscricaoMunicipal>123"
                              "</tc:InscricaoMunicipal></Prestador><Protocolo>P1</Protocolo>"))
@@ -1323,7 +1336,9 @@ TEST_F(FixtureV1, ISSNetMessages) {
     q = s.Recebidas();
     ASSERT_GE(q.size(), 3u);
     EXPECT_EQ(TServidorCidade::AcaoDe(q[2]), ServicoISSNet + "/CancelarNfse");
-    EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/ISSNet", "cancelamento.xml", k.ArquivoEnvio)));
+    const std::string amostraCancelamento = rtl::teste::GuardarAmostra("nfse/ISSNet", "cancelamento.xml", k.ArquivoEnvio);
+    EXPECT_TRUE(BemFormadoV1(amostraCancelamento));
+    EXPECT_EQ(verificar(amostraCancelamento), 0) << k.ArquivoEnvio;
 
     // An emitter without municipal registration: only its Cnpj goes in "tc:CpfCnpj".
     a.Componente.Configuracoes().Geral().Emitente.InscMun.clear();
@@ -1472,5 +1487,29 @@ TEST_F(FixtureV1, UnlistedVersionsSelectNoProvider) {
 }
 
 }  // namespace membros1
+
+// Every municipal schema package is installed beside the programs where its
+// provider looks, and its request schemas compile as they stand (SmarAPD's
+// main file does not as published: its single-note request does).
+TEST(SchemasMunicipais, InstalledWhereTheirProvidersLook) {
+    const std::string pasta = std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/";
+    for (const char* s : {"ABRASF/1.00/nfse_v100.xsd", "ABRASF/2.01/nfse_v201.xsd", "ABRASF/2.02/nfse_v202.xsd",
+                          "ABRASF/2.04/nfse_v2-04.xsd", "Betha/2.02/nfse_v202.xsd", "BHISS/1.00/nfse_v100.xsd",
+                          "ISSDSF/1.00/ReqEnvioLoteRPS.xsd", "Equiplano/1.00/esRecepcionarLoteRpsEnvio_v01.xsd",
+                          "Fiorilli/2.00/nfse_v201.xsd", "Fiorilli/2.01/nfse_v201.xsd",
+                          "Giss/2.04/enviar-lote-rps-envio-v2_04.xsd", "Ginfes/2/servico_enviar_lote_rps_envio_v02.xsd",
+                          "Ginfes/3/servico_enviar_lote_rps_envio_v03.xsd", "ISSNet/1.00/servico_enviar_lote_rps_envio.xsd",
+                          "ISSNet/1.00/servico_cancelar_nfse_envio.xsd", "Infisc/1.00/SchemaCaxias-NFSe.xsd",
+                          "Publica/3/schema_nfse_v03.xsd", "ISSSaoPaulo/1.00/PedidoEnvioLoteRPS_v01.xsd",
+                          "SigISS/1.00/GerarNota.xsd", "SimplISS/2.03/nfse_v2.0.3.xsd", "SimplISS/3/nfse_3.xsd",
+                          "SmarAPD/2.04/servico_gerar_nfse_envio_v2.0.4.xsd",
+                          "WebISS/1.07/servico_enviar_lote_rps_envio_v1.0.7.xsd", "WebISS/2.02/nfse v2 02.xsd",
+                          "ISSCuritiba/1.00/4106902.xsd", "PadraoNacional/1.00/DPS_v1.00.xsd"}) {
+        std::shared_ptr<const xml::TXmlSchema> x;
+        EXPECT_NO_THROW(x = xml::TXmlSchema::Load(pasta + s)) << s;
+        EXPECT_NE(x, nullptr) << s;
+    }
+}
+
 }  // namespace
 }  // namespace quarv::nfse

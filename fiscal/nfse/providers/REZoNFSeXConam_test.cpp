@@ -12,6 +12,7 @@
 #include "fiscal/nfse/testing/AmbienteNFSe.h"
 #include "fiscal/nfse/testing/ServidorCidade.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/xml/Xml.h"
@@ -196,7 +197,7 @@ TEST_F(Conam, BatchAndItsQueries) {
     c.MotCancelamento = "Erro";
     a.Componente.SolicitarCancelamento(c);
     EXPECT_TRUE(Contem(a.Componente.WebService().CancelaNFSe.Erros.Texto(), "X113"));
-    c.ValorNFSe = 1500.5;
+    c.ValorNFSe = rtl::StrToCurr("1500,50");
     a.Componente.SolicitarCancelamento(c);
     const TNFSeCancelaNFSeResponse& r = a.Componente.WebService().CancelaNFSe;
     ASSERT_EQ(r.Erros.Count(), 1);

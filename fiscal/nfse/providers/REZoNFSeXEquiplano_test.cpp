@@ -81,6 +81,8 @@ protected:
         c.Geral().Emitente.InscMun = "98.765";
         c.WebServices().Ambiente = taProducao;
         a.UsarCertificado();
+        // The schemas installed beside the programs.
+        a.Componente.Configuracoes().Arquivos().SetPathSchemas(std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/");
         a.UsarCidade(4106902, "[Equiplano]\nProRecepcionar=" + s.Url("/eq") + "\nProNameSpace=" + NsServico +
                                   "\n[4106902]\nNome=Curitiba\nUF=PR\nProvedor=Equiplano\nParams=CodigoCidade:77\n");
         s.Rota("POST", "/eq", [this](const TRequisicaoTeste& q) { return Responder(q); });
@@ -109,7 +111,7 @@ protected:
         const std::string ok = "<mensagemRetorno><listaErros></listaErros></mensagemRetorno>";
         if (acao == "urn:esRecepcionarLoteRps")
             return Retorno("esRecepcionarLoteRps",
-                           Doc("esEnviarLoteRpsResposta", "<protocolo><nrProtocolo>P77</nrProtocolo><dtRecebimento>"
+                           Doc("esEnviarLoteRpsResposta", "<protocolo><nrProtocolo>7701</nrProtocolo><dtRecebimento>"
                                                           "2024-03-05T10:12:00</dtRecebimento></protocolo>"));
         if (acao == "urn:esConsultarSituacaoLoteRps")
             return Retorno("esConsultarSituacaoLoteRps",
@@ -300,7 +302,7 @@ TEST_F(Equiplano, BatchSentSignedAndQueried) {
     a.Componente.EmitirLote("7");
     const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
     ASSERT_TRUE(e.Sucesso) << e.Erros.Texto();
-    EXPECT_EQ(e.Protocolo, "P77");
+    EXPECT_EQ(e.Protocolo, "7701");
     EXPECT_EQ(e.Data, rtl::EncodeDate(2024, 3, 5) + rtl::EncodeTime(10, 12, 0, 0));
 
     const TRequisicaoTeste q = Recebida("urn:esRecepcionarLoteRps");
@@ -331,17 +333,17 @@ TEST_F(Equiplano, BatchSentSignedAndQueried) {
     const TNFSeConsultaSituacaoResponse& sit = a.Componente.WebService().ConsultaSituacao;
     for (const Sit& x : situacoes) {
         Situacao = x.Codigo;
-        a.Componente.ConsultarSituacao("P77", "7");
+        a.Componente.ConsultarSituacao("7701", "7");
         ASSERT_TRUE(sit.Sucesso) << sit.Erros.Texto();
         EXPECT_EQ(sit.DescSituacao, x.Descricao) << x.Codigo;
         EXPECT_EQ(sit.NumeroLote, "7");
     }
     EXPECT_TRUE(Contem(Mensagem(Recebida("urn:esConsultarSituacaoLoteRps")),
                        "<prestador><nrInscricaoMunicipal>98765</nrInscricaoMunicipal><cnpj>12345678000195</cnpj>"
-                       "<idEntidade>77</idEntidade></prestador><nrProtocolo>P77</nrProtocolo><Signature"))
+                       "<idEntidade>77</idEntidade></prestador><nrProtocolo>7701</nrProtocolo><Signature"))
         << "the protocol only, when both are given";
 
-    a.Componente.ConsultarLoteRps("P77", "7");
+    a.Componente.ConsultarLoteRps("7701", "7");
     const TNFSeConsultaLoteRpsResponse& l = a.Componente.WebService().ConsultaLoteRps;
     ASSERT_TRUE(l.Sucesso) << l.Erros.Texto();
     ASSERT_EQ(l.Resumos.Count(), 2);
@@ -359,11 +361,11 @@ TEST_F(Equiplano, BatchSentSignedAndQueried) {
 
     // One "nfse": only the last note of the list is looked at.
     Lote = Nfse("905", "15");
-    a.Componente.ConsultarLoteRps("P77");
+    a.Componente.ConsultarLoteRps("7701");
     EXPECT_EQ(notas[0].NFSe().Numero, "900");
     EXPECT_EQ(l.NumeroNota, "905");
     Lote = "<listaNfse></listaNfse>";
-    a.Componente.ConsultarLoteRps("P77");
+    a.Componente.ConsultarLoteRps("7701");
     ASSERT_EQ(l.Erros.Count(), 1);
     EXPECT_EQ(l.Erros[0].Codigo, "X203");
 }

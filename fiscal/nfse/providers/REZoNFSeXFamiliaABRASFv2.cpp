@@ -372,7 +372,7 @@ std::string Quebras(std::string texto) {
         }
         if (!tamanho) continue;
         w = Mover(d, w, de, i);
-        std::memcpy(d + w, troca.data(), troca.size());
+        if (!troca.empty()) std::memcpy(d + w, troca.data(), troca.size());
         w += troca.size();
         de = i + tamanho;
         i = de - 1;

@@ -67,6 +67,8 @@ protected:
         c.Geral().Emitente.InscMun = "12345678";
         c.WebServices().Ambiente = taProducao;
         a.UsarCertificado();
+        // The schemas installed beside the programs.
+        a.Componente.Configuracoes().Arquivos().SetPathSchemas(std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/");
         a.UsarCidade(3550308, "[ISSSaoPaulo]\nProRecepcionar=" + s.Url("/sp") +
                                   "\nProLinkURL=https://nfe.teste/%NumeroNFSe%\n[3550308]\nNome=São Paulo\nUF=SP\n"
                                   "Provedor=ISSSaoPaulo\n");

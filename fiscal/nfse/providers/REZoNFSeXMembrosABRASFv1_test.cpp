@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
@@ -36,6 +37,8 @@ const std::string NsCidade = "http://ws.cidade.teste/nfse";
 const std::string AcaoCidade = "http://ws.cidade.teste/nfse#";
 const std::string HostHorus = "https://horus.teste";
 const std::string HostXml = "http://xml.cidade.teste";
+// Curitiba's own host, the one its published schema's namespace names.
+const std::string HostCuritiba = "http://isscuritiba.curitiba.pr.gov.br";
 
 bool Contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
 
@@ -63,14 +66,18 @@ protected:
         g.Emitente.CNPJ = "12345678000195";
         g.Emitente.InscMun = "123";
         a.UsarCertificado();
+        // The schemas installed beside the programs, for the members that
+        // validate their messages.
+        a.Componente.Configuracoes().Arquivos().SetPathSchemas(std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/");
     }
+    static std::string XmlDe(const std::string& provedor) { return provedor == "ISSCuritiba" ? HostCuritiba : HostXml; }
     // Chapecó served by the provider, its addresses on the fake server.
     void Cidade(const std::string& provedor, const std::string& params = {}, bool comUrl = true,
                 const std::string& versao = {}) {
         std::string t = "[" + provedor + "]\nProNameSpace=" + (provedor == "Horus" ? HostHorus : NsCidade) +
                         "\nHomNameSpace=" + (provedor == "Horus" ? HostHorus : NsCidade) +
                         "\nProSoapAction=" + AcaoCidade + "\nHomSoapAction=" + AcaoCidade +
-                        "\nProXMLNameSpace=" + HostXml + "\nHomXMLNameSpace=" + HostXml +
+                        "\nProXMLNameSpace=" + XmlDe(provedor) + "\nHomXMLNameSpace=" + XmlDe(provedor) +
                         "\n[4204202]\nNome=Chapecó\nUF=SC\nProvedor=" + provedor + "\n";
         if (comUrl) t += "ProRecepcionar=" + s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") + "\n";
         if (!params.empty()) t += "Params=" + params + "\n";
@@ -95,6 +102,17 @@ protected:
         n.Prestador.IdentificacaoPrestador.CpfCnpj = "12345678000195";
         n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "123";
         n.Tomador.RazaoSocial = "A & B";
+        if (a.Componente.Configuracoes().Geral().Provedor == proBHISS) {
+            // What the city's schema requires of an RPS.
+            n.Servico.CodigoTributacaoMunicipio = "010700188";
+            TEndereco& e = n.Tomador.Endereco;
+            e.Endereco = "Rua da Bahia";
+            e.Numero = "1000";
+            e.Bairro = "Centro";
+            e.CodigoMunicipio = "3106200";
+            e.UF = "MG";
+            e.CEP = "30160011";
+        }
         return n;
     }
     // Every request is answered with corpo (the SOAP body).
@@ -908,6 +926,40 @@ TEST_F(Grupo, CapitalsSingleEmission) {
     }
 }
 
+// BHISS checks each message against the city's schema before sending: an
+// RPS without its required municipal tax code or taker address stops there,
+// with the schema's complaint, and nothing reaches the city.
+TEST_F(Grupo, BHISSValidatesBeforeSending) {
+    Cidade("BHISS");
+    Responder([](const TRequisicaoTeste&) {
+        return "<x><outputXML>" + xml::EscapeText("<EnviarLoteRpsResposta><Protocolo>P1</Protocolo>"
+                                                  "</EnviarLoteRpsResposta>") + "</outputXML></x>";
+    });
+    Nota();
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(s.Recebidas().size(), 1u);
+    for (auto estragar : std::initializer_list<std::function<void(TNFSe&)>>{
+             [](TNFSe& n) { n.Servico.CodigoTributacaoMunicipio.clear(); },
+             [](TNFSe& n) { n.Tomador.Endereco = TEndereco{}; }}) {
+        a.Componente.NotasFiscais().Clear();
+        estragar(Nota());
+        a.Componente.EmitirLote("11");
+        EXPECT_FALSE(e.Sucesso);
+        EXPECT_TRUE(Contem(e.Erros.Texto(), "X800")) << e.Erros.Texto();
+        EXPECT_TRUE(Contem(e.Erros.Texto(), "Erro de Validação")) << e.Erros.Texto();
+    }
+    EXPECT_EQ(s.Recebidas().size(), 1u) << "nothing spoiled was sent";
+    // Without the schemas installed the message is not sent either.
+    a.Componente.Configuracoes().Arquivos().SetPathSchemas(a.Pasta + "/sem-schemas/");
+    a.Componente.NotasFiscais().Clear();
+    Nota();
+    a.Componente.EmitirLote("12");
+    EXPECT_TRUE(Contem(e.Erros.Texto(), "X800")) << e.Erros.Texto();
+    EXPECT_EQ(s.Recebidas().size(), 1u);
+}
+
 TEST_F(Grupo, BHISSRangeQuery) {
     Cidade("BHISS");
     Responder([](const TRequisicaoTeste&) {
@@ -1025,7 +1077,7 @@ TEST_F(Grupo, ISSCuritibaSoap12) {
     EXPECT_TRUE(Contem(tipo, "action=\"" + NsCidade + "/RecepcionarLoteRps\"")) << tipo;
     EXPECT_TRUE(Contem(q[0].Corpo, "http://www.w3.org/2003/05/soap-envelope")) << q[0].Corpo;
     EXPECT_TRUE(Contem(q[0].Corpo, "<RecepcionarLoteRps xmlns=\"" + NsCidade + "/\"><EnviarLoteRpsEnvio xmlns=\"" +
-                                       HostXml + "/iss/nfse.xsd\"><LoteRps id=\"Lote_10\">"))
+                                       HostCuritiba + "/iss/nfse.xsd\"><LoteRps id=\"Lote_10\">"))
         << q[0].Corpo;
     EXPECT_TRUE(Contem(e.ArquivoEnvio, "<ItemListaServico>0107</ItemListaServico>")) << e.ArquivoEnvio;
     Amostra("ISSCuritiba", "envio-soap.xml", q[0].Corpo);

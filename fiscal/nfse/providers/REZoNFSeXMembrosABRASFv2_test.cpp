@@ -87,6 +87,9 @@ protected:
         g.Emitente.WSUser = "usuario&1";
         g.Emitente.WSSenha = "s3nh<a>";
         a.UsarCertificado();
+        // The schemas installed beside the programs, for the members that
+        // validate their messages.
+        a.Componente.Configuracoes().Arquivos().SetPathSchemas(std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/");
     }
     void Cidade(const std::string& provedor, const std::string& versao, const std::string& params = {},
                 const std::string& extras = {}, bool comHomologacao = true) {

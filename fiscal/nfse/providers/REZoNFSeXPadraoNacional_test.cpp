@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
@@ -230,6 +231,30 @@ TEST_F(NFSeNacional, DpsFixturesAreValidAgainstTheSchema) {
         for (const std::string& p : c.ausentes) EXPECT_EQ(dps.find(p), std::string::npos) << p << "\n" << dps;
         EXPECT_EQ(Validar(dps, "DPS_v1.00.xsd"), "") << dps;
     }
+}
+
+// With the component's own time-zone setting the DPS carries the offset of
+// the provider's state, whatever zone the machine is set to.
+TEST_F(NFSeNacional, DpsOffsetIsTheProvidersStateInAnyMachineZone) {
+    a.Componente.Configuracoes().WebServices().TimeZoneConf = TTimeZoneConf{};
+    const char* antes = std::getenv("TZ");
+    const std::string guardado = antes ? antes : "";
+    for (const char* zona : {"UTC", "America/Manaus"}) {
+        ::setenv("TZ", zona, 1);
+        ::tzset();
+        for (auto [uf, offset] : {std::pair{"DF", "-03:00"}, std::pair{"SP", "-03:00"}, std::pair{"AM", "-04:00"}}) {
+            SCOPED_TRACE(std::string(zona) + " " + uf);
+            TNFSe n;
+            NotaBasica(n);
+            n.Prestador.Endereco.UF = uf;
+            const std::string dps = DpsAssinada(n);
+            EXPECT_NE(dps.find(std::string("<dhEmi>2024-03-02T10:30:00") + offset + "</dhEmi>"), std::string::npos)
+                << dps;
+        }
+    }
+    if (antes) ::setenv("TZ", guardado.c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
 }
 
 TEST_F(NFSeNacional, WriterAlertsDoNotStopIt) {

@@ -322,7 +322,9 @@ public:
 
     void Configuracao() override {
         TREZoNFSeProviderABRASFv2::Configuracao();
-        SchemasDisponiveis = false;
+        // Its published schema is installed: every message is validated
+        // against it before it is sent.
+        SchemasDisponiveis = true;
         FConfigGeral.UseCertificateHTTP = false;
         TConfigAssinar& a = FConfigAssinar;
         a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;

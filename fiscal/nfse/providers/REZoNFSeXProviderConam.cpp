@@ -29,14 +29,15 @@ inline constexpr TMensagemErro SemSenhaConam{"X120", "Emitente.WSSenha não info
 std::string CampoConam(std::string_view nome, std::string_view valor) { return Elemento(nome, xml::EscapeText(valor)); }
 
 // "#.00" with the separator: no thousands, no digit before it under 1.
-std::string ValorConam(double v, char separador) {
-    std::string t = rtl::FormatFloat("0.00", v);
+std::string ValorConam(std::string t, char separador) {
     const size_t p = t.find_first_of(".,");
     if (p != std::string::npos) t[p] = separador;
     if (t.rfind("0", 0) == 0 && t.size() > 1 && t[1] == separador) t.erase(0, 1);
     if (t.rfind("-0", 0) == 0 && t.size() > 2 && t[2] == separador) t.erase(1, 1);
     return t;
 }
+std::string ValorConam(double v, char separador) { return ValorConam(rtl::FormatFloat("0.00", v), separador); }
+std::string ValorConam(rtl::Currency v, char separador) { return ValorConam(rtl::FormatCurr("0.00", v), separador); }
 
 // Upper case of the ASCII letters, apostrophes as blanks.
 std::string MunicipioConam(std::string t) {
@@ -558,7 +559,7 @@ public:
         if (i.SerieNFSe.empty()) return void(r.Erros.Adicionar(erros::SerieNFSe));
         if (i.NumeroRps == 0) return void(r.Erros.Adicionar(erros::NumeroRps));
         if (i.SerieRps.empty()) return void(r.Erros.Adicionar(erros::SerieRps));
-        if (i.ValorNFSe == 0) return void(r.Erros.Adicionar(erros::ValorNFSe));
+        if (i.ValorNFSe.IsZero()) return void(r.Erros.Adicionar(erros::ValorNFSe));
         if (i.MotCancelamento.empty()) return void(r.Erros.Adicionar(erros::MotCancelamento));
         if (!ConferirLogin(r)) return;
         const TEmitenteConfNFSe& e = FAOwner->Configuracoes().Geral().Emitente;

@@ -431,9 +431,9 @@ void TREZoNFSeProviderEquiplano::Configuracao() {
     c.ConsultarNFSeRps = "esConsultarNfsePorRpsEnvio_v01.xsd";
     c.ConsultarNFSe = "esConsultarNfseEnvio_v01.xsd";
     c.CancelarNFSe = "esCancelarNfseEnvio_v01.xsd";
-    // The installation does not carry the service's schemas in its schema
-    // folder: only the operations marked "***" are refused.
-    SchemasDisponiveis = false;
+    // The installation carries the published schemas: every message is
+    // validated against its own before it is sent.
+    SchemasDisponiveis = true;
 }
 
 std::string TREZoNFSeProviderEquiplano::SituacaoLoteRpsToStr(TSituacaoLoteRps v) {

@@ -103,7 +103,7 @@ public:
 
     void Configuracao() override {
         TREZoNFSeProviderABRASFv2::Configuracao();
-        SchemasDisponiveis = false;
+        UsarSchemasPublicados("ABRASF/2.02", "nfse_v202.xsd");
         TipoDataRecebimento = TipoDataEmissao = TipoDataHoraCancelamento = TNFSeRClass::TipoDataMesDiaAno;
         TServicosDispobilizados& s = FConfigGeral.ServicosDisponibilizados;
         s.ConsultarServicoPrestado = s.ConsultarServicoTomado = false;

@@ -57,7 +57,10 @@ public:
 
     void Configuracao() override {
         TREZoNFSeProviderABRASFv2::Configuracao();
-        SchemasDisponiveis = false;
+        // Its published schema (the ABRASF 2.01 layout) is installed: every
+        // message is validated against it before it is sent.
+        SetSchemas("nfse_v201.xsd");
+        SchemasDisponiveis = true;
         TConfigGeral& g = FConfigGeral;
         g.SeparadorLinhas = "\\s\\n";
         g.FaixaExigeNumeroFinal = true;

@@ -38,7 +38,7 @@ public:
 
     void Configuracao() override {
         TREZoNFSeProviderABRASFv2::Configuracao();
-        SchemasDisponiveis = false;
+        UsarSchemasPublicados("ABRASF/2.02", "nfse_v202.xsd");
         FConfigGeral.UseCertificateHTTP = false;
         FConfigGeral.ModoEnvio = mdGerarNFSe;
         TConfigAssinar& a = FConfigAssinar;

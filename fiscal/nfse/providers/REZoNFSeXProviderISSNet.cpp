@@ -136,8 +136,9 @@ public:
         definir(m.ConsultarNFSeRps, s.ConsultarNFSeRps, "servico_consultar_nfse_rps_envio.xsd");
         definir(m.ConsultarNFSe, s.ConsultarNFSe, "servico_consultar_nfse_envio.xsd");
         definir(m.CancelarNFSe, s.CancelarNFSe, "servico_cancelar_nfse_envio.xsd");
-        // Its schemas are not carried by the installation.
-        SchemasDisponiveis = false;
+        // The installation carries its published schemas: every message is
+        // validated, in its final form, before it is sent.
+        SchemasDisponiveis = true;
         TConfigAssinar& a = FConfigAssinar;
         a.LoteRps = a.CancelarNFSe = true;
     }
@@ -157,31 +158,40 @@ public:
                                   NameSpaceCancelamento());
     }
 
-    // The rewrites made once the message is signed: the cancellation goes in
+    // The city's forms of the messages, made before signing so that the
+    // signature covers the message as it is sent: the cancellation goes in
     // its root, every other message gets the emitter's Cnpj in "tc:CpfCnpj".
-    void ValidarSchema(TNFSeWebserviceResponse& r, TServicoNFSe servico) override {
-        if (servico == svCancelarNFSe) {
-            const std::string ns = NameSpaceCancelamento();
-            std::string t = r.ArquivoEnvio;
-            const size_t p = t.find(ns);
-            if (p != std::string::npos) t.erase(p, ns.size());
-            r.ArquivoEnvio = "<p1:CancelarNfseEnvio" + ns + ">" + t + "</p1:CancelarNfseEnvio>";
-            return;
-        }
-        // The emitter's Cnpj element alone: without a municipal registration
-        // after it, nothing of the RPS that follows is taken in.
-        const size_t a = r.ArquivoEnvio.find("<tc:Cnpj>");
-        if (a != std::string::npos) {
-            const size_t b = r.ArquivoEnvio.find("</tc:Cnpj>", a);
-            if (b != std::string::npos) {
-                r.ArquivoEnvio.insert(b + 10, "</tc:CpfCnpj>");
-                r.ArquivoEnvio.insert(a, "<tc:CpfCnpj>");
-            }
-        }
-        TREZoNFSeProviderABRASFv1::ValidarSchema(r, servico);
+#define QUARV_ISSNET_CPFCNPJ(op, R)                              \
+    void AssinarPedido##op(R& r) override {                      \
+        PorCpfCnpj(r.ArquivoEnvio);                              \
+        TREZoNFSeProviderABRASFv1::AssinarPedido##op(r);         \
+    }
+    QUARV_ISSNET_CPFCNPJ(Emite, TNFSeEmiteResponse)
+    QUARV_ISSNET_CPFCNPJ(ConsultaSituacao, TNFSeConsultaSituacaoResponse)
+    QUARV_ISSNET_CPFCNPJ(ConsultaLoteRps, TNFSeConsultaLoteRpsResponse)
+    QUARV_ISSNET_CPFCNPJ(ConsultaNFSeporRps, TNFSeConsultaNFSeporRpsResponse)
+    QUARV_ISSNET_CPFCNPJ(ConsultaNFSe, TNFSeConsultaNFSeResponse)
+#undef QUARV_ISSNET_CPFCNPJ
+    void AssinarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override {
+        const std::string ns = NameSpaceCancelamento();
+        std::string t = r.ArquivoEnvio;
+        const size_t p = t.find(ns);
+        if (p != std::string::npos) t.erase(p, ns.size());
+        r.ArquivoEnvio = "<p1:CancelarNfseEnvio" + ns + ">" + t + "</p1:CancelarNfseEnvio>";
+        TREZoNFSeProviderABRASFv1::AssinarPedidoCancelaNFSe(r);
     }
 
 private:
+    // The emitter's Cnpj element alone: without a municipal registration
+    // after it, nothing of the RPS that follows is taken in.
+    static void PorCpfCnpj(std::string& x) {
+        const size_t a = x.find("<tc:Cnpj>");
+        if (a == std::string::npos) return;
+        const size_t b = x.find("</tc:Cnpj>", a);
+        if (b == std::string::npos) return;
+        x.insert(b + 10, "</tc:CpfCnpj>");
+        x.insert(a, "<tc:CpfCnpj>");
+    }
     // The namespace of one of ISSNet's schema files.
     std::string Schema(const char* arquivo) const {
         return XmlNameSpaceCidade(FConfigWebServices, AmbienteHomologacao(*this)) + arquivo;

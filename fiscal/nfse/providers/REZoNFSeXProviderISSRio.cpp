@@ -331,7 +331,10 @@ public:
         m.GerarNFSe.DocElemento = "GerarNfseEnvio";
         m.GerarNFSe.InfElemento = "LoteRps";
         m.DadosCabecalho = GetCabecalho(NameSpaceABRASFv2);
-        SchemasDisponiveis = false;
+        // The city publishes one schema for all its messages: each is
+        // validated against it before it is sent.
+        SetSchemas("nfse_v100.xsd");
+        SchemasDisponiveis = true;
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_BHISS, TNFSeR_BHISS, TREZoNFSeXWebserviceBHISS)
 
@@ -552,7 +555,10 @@ public:
         SetXmlNameSpace(NoHostCapital(XmlNameSpaceCidade(FConfigWebServices, AmbienteHomologacao(*this)), HostCuritiba,
                                  "/iss/nfse.xsd"));
         FConfigMsgDados.DadosCabecalho = GetCabecalho();
-        SchemasDisponiveis = false;
+        // The city's published schema is installed: every message is
+        // validated against it before it is sent.
+        SetSchemas("4106902.xsd");
+        SchemasDisponiveis = true;
     }
     std::unique_ptr<TNFSeWClass> NovoEscritorXml(TNFSe& nfse) override {
         return TNFSeWClass::Criar<TNFSeW_ISSCuritiba>(*this, nfse);

@@ -446,9 +446,9 @@ void TREZoNFSeProviderISSSaoPaulo::Configuracao() {
     c.ConsultarNFSeServicoPrestado = c.ConsultarNFSeServicoTomado = "PedidoConsultaNFePeriodo_v01.xsd";
     c.CancelarNFSe = "PedidoCancelamentoNFe_v01.xsd";
     c.GerarNFSe = "PedidoEnvioRPS_v01.xsd";
-    // The installation does not carry the city's schemas in its schema
-    // folder: only the operations marked "***" are refused.
-    SchemasDisponiveis = false;
+    // The installation carries the published schemas: every message is
+    // validated against its own before it is sent.
+    SchemasDisponiveis = true;
 }
 
 std::unique_ptr<TNFSeWClass> TREZoNFSeProviderISSSaoPaulo::NovoEscritorXml(TNFSe& nfse) {

@@ -70,7 +70,7 @@ public:
 
     void Configuracao() override {
         TREZoNFSeProviderABRASFv2::Configuracao();
-        SchemasDisponiveis = false;
+        UsarSchemasPublicados("ABRASF/2.01", "nfse_v201.xsd");
         FConfigGeral.SeparadorLinhas = "\\s\\n";
         FConfigGeral.FaixaExigeNumeroFinal = true;
         TConfigAssinar& a = FConfigAssinar;

@@ -63,7 +63,7 @@ public:
 
     void Configuracao() override {
         TREZoNFSeProviderABRASFv2::Configuracao();
-        SchemasDisponiveis = false;
+        UsarSchemasPublicados("ABRASF/2.01", "nfse_v201.xsd");
         FConfigGeral.SeparadorLinhas = "|";
         TConfigAssinar& a = FConfigAssinar;
         a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;

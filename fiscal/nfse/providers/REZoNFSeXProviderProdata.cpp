@@ -54,7 +54,7 @@ public:
 
     void Configuracao() override {
         TREZoNFSeProviderABRASFv2::Configuracao();
-        SchemasDisponiveis = false;
+        UsarSchemasPublicados("ABRASF/2.01", "nfse_v201.xsd");
         FConfigGeral.ModoEnvio = mdLoteAssincrono;
         TConfigAssinar& a = FConfigAssinar;
         a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;

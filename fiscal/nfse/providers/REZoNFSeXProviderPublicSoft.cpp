@@ -121,7 +121,7 @@ public:
 
     void Configuracao() override {
         TREZoNFSeProviderABRASFv2::Configuracao();
-        SchemasDisponiveis = false;
+        UsarSchemasPublicados("ABRASF/2.01", "nfse_v201.xsd");
         TConfigGeral& g = FConfigGeral;
         g.Autenticacao.RequerLogin = g.Autenticacao.RequerChaveAcesso = true;
         g.ServicosDisponibilizados.GerarToken = true;

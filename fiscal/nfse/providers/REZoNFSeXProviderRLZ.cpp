@@ -14,6 +14,7 @@
 #include "fiscal/nfse/REZoNFSeXProviderProprio.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
 

@@ -45,7 +45,7 @@ public:
 
     void Configuracao() override {
         TREZoNFSeProviderABRASFv2::Configuracao();
-        SchemasDisponiveis = false;
+        UsarSchemasPublicados("ABRASF/2.01", "nfse_v201.xsd");
         FConfigGeral.SeparadorLinhas = "&lt;br&gt";
         FConfigAssinar.LoteRps = true;
     }

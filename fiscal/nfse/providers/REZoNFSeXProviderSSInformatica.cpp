@@ -74,7 +74,7 @@ public:
 
     void Configuracao() override {
         TREZoNFSeProviderABRASFv2::Configuracao();
-        SchemasDisponiveis = false;
+        UsarSchemasPublicados("ABRASF/2.02", "nfse_v202.xsd");
         FConfigGeral.Autenticacao.RequerLogin = true;
         FConfigAssinar.Rps = true;
         DefinirVersoes(*this, "2.03", "2.03", true);

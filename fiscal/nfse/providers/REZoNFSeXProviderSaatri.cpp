@@ -83,7 +83,9 @@ public:
 
     void Configuracao() override {
         TREZoNFSeProviderABRASFv2::Configuracao();
-        SchemasDisponiveis = false;
+        // Its messages are the ABRASF layout (2.01, or 2.02 for 2.03).
+        if (FVersao == "2.01") UsarSchemasPublicados("ABRASF/2.01", "nfse_v201.xsd");
+        else UsarSchemasPublicados("ABRASF/2.02", "nfse_v202.xsd");
         TConfigGeral& g = FConfigGeral;
         g.UseCertificateHTTP = false;
         g.Autenticacao.RequerLogin = true;

@@ -90,7 +90,7 @@ public:
 
     void Configuracao() override {
         TREZoNFSeProviderABRASFv2::Configuracao();
-        SchemasDisponiveis = false;
+        UsarSchemasPublicados("ABRASF/2.01", "nfse_v201.xsd");
         FConfigAssinar.Rps = FConfigAssinar.LoteRps = FConfigAssinar.RpsGerarNFSe = true;
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_SiapNet200, TNFSeR_SiapNet200, TREZoNFSeXWebserviceSiapNet200)

@@ -90,7 +90,7 @@ public:
 
     void Configuracao() override {
         TREZoNFSeProviderABRASFv2::Configuracao();
-        SchemasDisponiveis = false;
+        UsarSchemasPublicados("ABRASF/2.02", "nfse_v202.xsd");
         const TREZoNFSeXConfigParams& p = FConfigGeral.Params;
         TipoDataRecebimento = TNFSeRClass::TipoDataMesDiaAno;
         TipoDataEmissao = TipoData(p, "NFSeDDMMAAAA", "NFSeMMDDAAAA");

@@ -52,7 +52,7 @@ public:
 
     void Configuracao() override {
         TREZoNFSeProviderABRASFv2::Configuracao();
-        SchemasDisponiveis = false;
+        UsarSchemasPublicados("ABRASF/2.02", "nfse_v202.xsd");
         FConfigAssinar.LoteRps = true;
         DefinirVersoes(*this, "2.02", "2.02", true);
     }

@@ -57,7 +57,7 @@ public:
 
     void Configuracao() override {
         TREZoNFSeProviderABRASFv2::Configuracao();
-        SchemasDisponiveis = false;
+        UsarSchemasPublicados("ABRASF/2.02", "nfse_v202.xsd");
         FConfigGeral.CancelamentoExigeMotivo = true;
         FConfigGeral.FaixaExigeNumeroFinal = true;
         DefinirVersoes(*this, "2.02", "2.02", true);

@@ -70,7 +70,7 @@ public:
 
     void Configuracao() override {
         TREZoNFSeProviderABRASFv2::Configuracao();
-        SchemasDisponiveis = false;
+        UsarSchemasPublicados("ABRASF/2.02", "nfse_v202.xsd");
         FConfigGeral.FaixaExigeNumeroFinal = true;
         FConfigAssinar.LoteRps = true;
         DefinirVersoes(*this, "2.02", "2.02", false);

@@ -60,7 +60,7 @@ public:
 
     void Configuracao() override {
         TREZoNFSeProviderABRASFv2::Configuracao();
-        SchemasDisponiveis = false;
+        UsarSchemasPublicados("ABRASF/2.01", "nfse_v201.xsd");
         FConfigGeral.FaixaExigeNumeroFinal = true;
         TServicosDispobilizados& s = FConfigGeral.ServicosDisponibilizados;
         s.EnviarLoteAssincrono = s.ConsultarLote = s.ConsultarRps = false;

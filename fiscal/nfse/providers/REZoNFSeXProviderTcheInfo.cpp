@@ -64,7 +64,7 @@ public:
 
     void Configuracao() override {
         TREZoNFSeProviderABRASFv2::Configuracao();
-        SchemasDisponiveis = false;
+        UsarSchemasPublicados("ABRASF/2.02", "nfse_v202.xsd");
         TConfigGeral& g = FConfigGeral;
         g.Identificador.clear();
         g.UseCertificateHTTP = false;

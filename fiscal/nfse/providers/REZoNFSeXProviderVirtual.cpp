@@ -61,7 +61,7 @@ public:
 
     void Configuracao() override {
         TREZoNFSeProviderABRASFv2::Configuracao();
-        SchemasDisponiveis = false;
+        UsarSchemasPublicados("ABRASF/2.02", "nfse_v202.xsd");
         FConfigGeral.UseCertificateHTTP = false;
         DefinirVersoes(*this, "2.02", "2.02", true);
     }

@@ -17,7 +17,10 @@ state code and the four-digit federal municipality code, TOM) it writes:
 The provider of a municipality comes from the rows below (CIDADES) and, when
 present, from <data folder>/referencia/nfse-municipios-provedores.csv
 ("codigo_ibge;provedor;versao;params", one municipality a line; a later row
-wins). Addresses, links, namespaces and SOAP actions come only from
+wins). Every other municipality names the national standard (PadraoNacional,
+version 1.00), which every municipality must adhere to since 1 January 2026
+(Lei Complementar 214/2025, art. 62); its addresses come from the provider
+section [PadraoNacional]. Addresses, links, namespaces and SOAP actions come only from
 <data folder>/referencia/nfse-enderecos.csv when present ("secao;chave;valor":
 the section is an IBGE code or one of the 44 provider names, the key one of
 the address, link, namespace, SOAP-action or "Params" keys); none is typed
@@ -103,6 +106,9 @@ CIDADES = {
     5221858: ("Governa", "1.01", "VersaoArquivo:1|VersaoImpressao:3"),
 }
 
+# The provider of a municipality that no row above or file names.
+PADRAO = ("PadraoNacional", "1.00", "")
+
 VERSOES = {"1.00", "1.01", "1.02", "1.03", "2.00", "2.01", "2.02", "2.03", "2.04"}
 
 OPERACOES = (
@@ -138,6 +144,17 @@ CABECALHO_INI = """\
 ;
 ; Enderecos, links, namespaces e SOAP actions vem somente dos arquivos
 ; publicados pelos provedores e prefeituras (nfse-enderecos.csv).
+;
+; Origem das linhas: uma secao para cada municipio da tabela de municipios do
+; IBGE e da Receita Federal (data/referencia/municipios-ibge-siafi.csv), com
+; nome e UF; escrita por fiscal/nfse/tools/gerar_tabelas_nfse.py (nao editar a
+; mao). Municipio cujo provedor esta tabela nao conhece usa o padrao nacional
+; da NFS-e (Provedor=PadraoNacional, Versao=1.00, enderecos da secao
+; [PadraoNacional]): desde 1 de janeiro de 2026 todo municipio deve aderir ao
+; padrao nacional da NFS-e (Lei Complementar 214/2025, art. 62). Um municipio
+; que mantem sistema proprio recusa a DPS nacional; o usuario informa entao o
+; provedor da cidade no arquivo REZoNFSeXServicos.ini da pasta da configuracao
+; "nfse.path_config", cujas chaves valem sobre as desta tabela, uma a uma.
 """
 
 PADRAO_NACIONAL = """\
@@ -264,7 +281,7 @@ def tabela_cidades(municipios, cidades, enderecos):
             partes.append(PADRAO_NACIONAL)
         partes.append(linhas_chaves(enderecos.get(nome, {})))
     for ibge, _, nome, uf in municipios:
-        provedor, versao, params = cidades.get(ibge, ("", "", ""))
+        provedor, versao, params = cidades.get(ibge, PADRAO)
         partes.append("\n[%d]\nNome=%s\nUF=%s\nProvedor=%s\n" % (ibge, nome, uf, provedor))
         if versao:
             partes.append("Versao=%s\n" % versao)
@@ -280,8 +297,8 @@ def contagens_cidades(municipios, cidades, enderecos):
     return [
         ("secoes de provedor", len(PROVEDORES)),
         ("secoes de municipio", len(municipios)),
-        ("municipios com provedor", len(com)),
-        ("municipios sem provedor", len(municipios) - len(com)),
+        ("municipios com provedor proprio", len(com)),
+        ("municipios no padrao nacional", len(municipios) - len(com)),
         ("com Versao", sum(1 for c in com if c[1])),
         ("com Params", sum(1 for c in com if c[2])),
         ("nomes de provedor", len(nomes)),

@@ -466,7 +466,7 @@ std::string TREZoBancoABCBrasil::GerarRegistroTransacao240(TREZoTitulo& t) {
     TRegistroCNAB r(240);
     r.L("24600013").Z(++ContadorRegistrosLote, 5).L("R").Brancos(1).L(movimento);
     r.L("0").Zeros(8).Zeros(15).L("0").Zeros(8).Zeros(15).L(multa ? "2" : "0").Data(multa ? t.DataMulta : 0, true);
-    r.Z(multa ? rtl::RoundHalfUp(t.PercentualMulta * 10000) : 0, 15).Brancos(151);
+    r.Z(multa ? t.PercentualMulta.Raw() : 0, 15).Brancos(151);
     saida += "\r\n" + r.Texto();
 
     TRegistroCNAB m(240);
@@ -527,10 +527,10 @@ void TREZoBancoABCBrasil::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
     int64_t multa = 0;
     if (t.MultaValorFixo) {
         codigoMulta = "1";
-        multa = rtl::RoundHalfUp(t.GetValorDocumento().ToDouble() * t.PercentualMulta);
+        multa = rtl::RoundCurrHalfUp(t.GetValorDocumento() * t.PercentualMulta, 0).Trunc();
     } else if (t.PercentualMulta > 0) {
         codigoMulta = "2";
-        multa = rtl::RoundHalfUp(t.PercentualMulta * 10000);
+        multa = t.PercentualMulta.Raw();
     }
     const int numeroCarteira = Inteiro(t.GetCarteira());
     const char* carteira = numeroCarteira == 4 || numeroCarteira == 110   ? "4"
@@ -702,7 +702,7 @@ void TREZoBancoABCBrasil::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
         t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         if (LerNumeroCNAB(Campo(l, 386, 391)) != 0) t.DataCredito = LerDataCNAB(Campo(l, 386, 391), false);
     }
 }

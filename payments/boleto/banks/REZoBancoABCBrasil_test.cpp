@@ -62,7 +62,7 @@ TEST_F(ABCBrasil, DigitoCodigoDeBarrasECamposImpressos) {
 TEST_F(ABCBrasil, Remessa240CincoSegmentosEContadores) {
     b.LayoutRemessa = c240;
     TREZoTitulo& a = Titulo("123");
-    a.ValorMoraJuros = 0.05;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.05);
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
     a.ValorDesconto = rtl::StrToCurr("1,00");
     a.DataDesconto = EncodeDate(2024, 5, 15);
@@ -72,7 +72,7 @@ TEST_F(ABCBrasil, Remessa240CincoSegmentosEContadores) {
     a.DataBaixa = a.GetVencimento() + 30;
     a.Instrucao1 = " 2 ";
     a.Aceite = 0;
-    a.PercentualMulta = 2;
+    a.PercentualMulta = rtl::Currency::FromDouble(2);
     a.DataMulta = EncodeDate(2024, 5, 21);
     a.Mensagem().Add("Não receber após 30 dias");
     TREZoSacadoAvalista& av = a.Sacado().SacadoAvalista();
@@ -192,7 +192,7 @@ TEST_F(ABCBrasil, Remessa240Recusas) {
 TEST_F(ABCBrasil, Remessa400ComRegistros524) {
     TREZoTitulo& a = Titulo("123", "200,00");
     a.MultaValorFixo = true;
-    a.PercentualMulta = 2;
+    a.PercentualMulta = rtl::Currency::FromDouble(2);
     a.SetDiasDeProtesto(5);
     a.Aceite = 0;
     a.EspecieDoc = "DMI";
@@ -215,7 +215,7 @@ TEST_F(ABCBrasil, Remessa400ComRegistros524) {
         n.ChaveNFe = std::to_string(i);
     }
     TREZoTitulo& o = Titulo("124");
-    o.PercentualMulta = 2.5;
+    o.PercentualMulta = rtl::Currency::FromDouble(2.5);
     o.SetCarteira("121");
     o.OcorrenciaOriginal.Tipo = 38;
     const auto r = Remessa("registros-5-2-4");

@@ -154,7 +154,7 @@ TREZoBancoAilos::TREZoBancoAilos(TREZoBanco* banco) : TREZoBancoClass(banco) {
 
 void TREZoBancoAilos::ZerarContadoresLote() {
     TREZoBancoClass::ZerarContadoresLote();
-    ValorTotalLote240 = 0;
+    ValorTotalLote240 = rtl::Currency();
     QtdeSegmentosR = QtdeSegmentosS = 0;
 }
 
@@ -328,10 +328,7 @@ std::string TREZoBancoAilos::GerarRegistroTransacao240(TREZoTitulo& t) {
     const bool multaValor = t.CodigoMulta == 1 || t.MultaValorFixo;
     std::string multa(15, '0');
     if (t.PercentualMulta > 0)
-        multa = multaValor ? NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfUp(
-                                               static_cast<double>(CentavosBoleto(t.GetValorDocumento())) *
-                                               t.PercentualMulta / 100.0)),
-                                           15, t, "multa")
+        multa = multaValor ? NumeroNoCampo(CemVezes(t.GetValorDocumento() * t.PercentualMulta / 100), 15, t, "multa")
                            : CemVezesNoCampo(t.PercentualMulta, 15, t, "multa");
     const char* emissao = c.ResponEmissao == tbCliEmite          ? "22"
                           : c.ResponEmissao == tbBancoEmite      ? "11"
@@ -348,7 +345,7 @@ std::string TREZoBancoAilos::GerarRegistroTransacao240(TREZoTitulo& t) {
         r.Z(Numero, 3).L("0001").L("3").Z(QtdRegsLote, 5).L(segmento).Brancos(1).L(movimento);
     };
     ++QtdTitulosLote;
-    ValorTotalLote240 += t.GetValorDocumento().ToDouble();
+    ValorTotalLote240 += t.GetValorDocumento();
 
     TRegistroCNAB p(240);
     inicio(p, "P");
@@ -400,7 +397,7 @@ std::string TREZoBancoAilos::GerarRegistroTrailler240(TListaRegistros&) {
     } zerar{*this};
     TRegistroCNAB l(240);
     l.Z(Numero, 3).L("0001").L("5").Brancos(9).Z(QtdRegsLote + 2, 6).Z(QtdTitulosLote, 6);
-    l.Z(static_cast<int64_t>(rtl::RoundHalfUp(ValorTotalLote240 * 100.0)), 17).Zeros(69).Brancos(8).Brancos(117);
+    l.Valor(ValorTotalLote240, 17).Zeros(69).Brancos(8).Brancos(117);
     TRegistroCNAB a(240);
     a.Z(Numero, 3).L("9999").L("9").Brancos(9).L("000001").Z(QtdRegsLote + 4, 6).L("000000").Brancos(205);
     return l.Texto() + "\r\n" + a.Texto();
@@ -443,7 +440,7 @@ void TREZoBancoAilos::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
         t.ValorRecebido = LerValorCNAB(Campo(l, 306, 318));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
         t.SetNossoNumero(Campo(l, 64, 80));
         t.SetCarteira(Campo(l, 107, 108));
@@ -510,7 +507,7 @@ void TREZoBancoAilos::LerRetorno240(const TLinhasRetorno& linhas) {
             t.ValorIOF = LerValorCNAB(Campo(l, 63, 77));
             t.ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
             t.ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
-            t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32)).ToDouble();
+            t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32));
             t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 108, 122));
             t.ValorRecebido = LerValorCNAB(Campo(l, 78, 92));
             data(Campo(l, 138, 145), t.DataOcorrencia);

@@ -13,7 +13,7 @@ public:
     explicit TREZoBancoAilos(TREZoBanco* banco);
 
     // The CNAB 240 batch's total and its R and S segments, cleared by the header.
-    double ValorTotalLote240 = 0;
+    rtl::Currency ValorTotalLote240;
     int QtdeSegmentosR = 0, QtdeSegmentosS = 0;
 
     std::string GetLocalPagamento() override;

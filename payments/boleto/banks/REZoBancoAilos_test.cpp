@@ -48,9 +48,9 @@ TEST_F(Ailos, Remessa400) {
     TREZoTitulo& a = TituloComSacado(b, "17", "77", "150,00");
     a.CaracTitulo = tcVendor;
     a.SetDataProtesto(a.GetVencimento() + 5);
-    a.PercentualMulta = 2;
+    a.PercentualMulta = rtl::Currency::FromDouble(2);
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
-    a.ValorMoraJuros = 0.5;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     a.EspecieDoc = "DS";
     a.Mensagem().Add("Nao receber apos 30 dias");
     TREZoTitulo& d = TituloComSacado(b, "09", "78", "10,00");
@@ -91,9 +91,9 @@ TEST_F(Ailos, Remessa240) {
     a.CodigoNegativacao = 4;
     a.SetDataNegativacao(a.GetVencimento() + 7);
     a.SetDiasDeNegativacao(7);
-    a.ValorMoraJuros = 1.5;   // no interest date: code 3, the amount still written
+    a.ValorMoraJuros = rtl::Currency::FromDouble(1.5);   // no interest date: code 3, the amount still written
     TREZoTitulo& f = TituloComSacado(b, "01", "78", "100,00");
-    f.PercentualMulta = 2;
+    f.PercentualMulta = rtl::Currency::FromDouble(2);
     f.CodigoMulta = 1;
     f.DataMoraJuros = EncodeDate(2024, 5, 21);
     TREZoTitulo& m = TituloComSacado(b, "01", "79", "50,00");
@@ -200,7 +200,7 @@ TEST_F(Ailos, Retorno240) {
     TREZoTitulo& t = *b.ListadeBoletos[0];
     EXPECT_EQ(t.OcorrenciaOriginal.Tipo, 205);
     EXPECT_EQ(t.ValorRecebido, rtl::StrToCurr("153,00"));   // the Y changes nothing
-    EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 3.0);
+    EXPECT_EQ(t.ValorMoraJuros, rtl::Currency::FromDouble(3.0));
     EXPECT_EQ(t.DataCredito, EncodeDate(2024, 5, 22));
     EXPECT_EQ(t.DescricaoMotivoRejeicaoComando()[0], "03-Liquidação no Guichê de Caixa em Dinheiro");
     EXPECT_EQ(b.Banco.GetTamanhoMaximoNossoNum(), 17);

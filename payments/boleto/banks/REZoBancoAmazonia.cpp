@@ -482,7 +482,7 @@ void TREZoBancoAmazonia::LerRetorno240(const TLinhasRetorno& linhas) {
             t.ValorIOF = LerValorCNAB(Campo(l, 63, 77));
             t.ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
             t.ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
-            t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32)).ToDouble();
+            t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32));
             t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 123, 137));
             t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 108, 122));
             t.ValorRecebido = LerValorCNAB(Campo(l, 78, 92));
@@ -556,7 +556,7 @@ void TREZoBancoAmazonia::lerRetorno400(const TLinhasRetorno& linhas, bool longo)
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
         t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
         t.SetCarteira(Campo(l, 107, 108));
         LerNossoNumeroAmazonia(t, longo ? Campo(l, 71, 80) : Campo(l, 63, 73),

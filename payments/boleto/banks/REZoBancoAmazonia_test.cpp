@@ -81,11 +81,11 @@ TEST_F(Amazonia, Remessa240CampoACampo) {
     b.Homologacao = true;
     TREZoTitulo& a = Titulo("17", "1234567", "300,00");
     a.SetDataProtesto(EncodeDate(2024, 5, 25));
-    a.ValorMoraJuros = 0.5;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
     a.ValorDesconto = rtl::StrToCurr("10,00");
     a.DataDesconto = EncodeDate(2024, 5, 10);
-    a.PercentualMulta = 2.0;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.0);
     a.Sacado().NomeSacado = "JOSE";
     TREZoTitulo& c = Titulo("17", "2");
     c.SetDataProtesto(EncodeDate(2024, 5, 26));

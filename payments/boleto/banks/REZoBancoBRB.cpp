@@ -110,7 +110,7 @@ void TREZoBancoBRB::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& l
     const bool desconto = t.ValorDesconto > 0;
     const std::string convenio = rtl::Trim(c.Convenio).empty() ? "0050" : c.Convenio.substr(0, 4);
     const std::string pessoa = s.Pessoa == pFisica ? "1" : s.Pessoa == pJuridica ? "2" : "9";
-    const int64_t multa = static_cast<int64_t>(rtl::RoundHalfUp(t.PercentualMulta * 100.0));
+    const int64_t multa = CemVezes(t.PercentualMulta);
 
     TRegistroCNAB r(400);
     r.L("01").ZT(c.GetAgencia(), 3).ZT(c.GetConta(), 6).ZT(c.ContaDigito, 1);
@@ -119,7 +119,7 @@ void TREZoBancoBRB::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& l
     r.L(EsquerdaZeros(rtl::SomenteNumeros(s.CEP), 8)).L(pessoa).X(t.SeuNumero, 13).X(c.Modalidade, 1);
     r.Data(t.DataDocumento, true).L(especie).L("0").L("0").L("02").L("070").X(convenio, 4).Brancos(30);
     r.Data(venc, true).L(ZN(CentavosCodigoBarras(t.GetValorDocumento()), 14)).L(campoNN).L(juros);
-    r.L(NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfUp(t.ValorMoraJuros * 100.0)), 14, t, "juros"));
+    r.L(NumeroNoCampo(CemVezes(t.ValorMoraJuros), 14, t, "juros"));
     r.Valor(t.ValorAbatimento, 14).L(desconto ? "53" : "00").Data(desconto ? t.DataDesconto : 0, true);
     r.Valor(t.ValorDesconto, 14).ZT(t.Instrucao1, 2).L(dias1).ZT(t.Instrucao2, 2).L(dias2);
     r.L(NumeroNoCampo(multa, 5, t, "multa")).X(c.Nome, 40).Brancos(72);
@@ -150,7 +150,7 @@ void TREZoBancoBRB::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorIOF = LerValorCNAB(Campo(l, 219, 231));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 232, 244));
         t.ValorDesconto = LerValorCNAB(Campo(l, 245, 257));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 206, 218)).ToDouble();
+        t.ValorMoraJuros = LerValorCNAB(Campo(l, 206, 218));
         t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 284, 296));
         t.ValorRecebido = LerValorCNAB(Campo(l, 258, 270));
         t.SetNossoNumero(Campo(l, 71, 82));

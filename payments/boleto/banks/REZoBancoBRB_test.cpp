@@ -90,8 +90,8 @@ TEST_F(BRB, RemessaCabecalhoDetalhesEInstrucoes) {
     // Interest, fine, a payment limit after the due date and a protest: the
     // limit finds no free instruction, the protest moves the interest to the second.
     TREZoTitulo& a = TituloComSacado(b, "", "1", "100,00");
-    a.ValorMoraJuros = 0.125;
-    a.PercentualMulta = 2.5;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.125);
+    a.PercentualMulta = rtl::Currency::FromDouble(2.5);
     a.DataLimitePagamento = a.GetVencimento() + 5;
     a.SetDataProtesto(a.GetVencimento() + 10);
     a.ValorDesconto = rtl::StrToCurr("3,00");
@@ -130,7 +130,7 @@ TEST_F(BRB, RemessaCabecalhoDetalhesEInstrucoes) {
     b.ListadeBoletos.erase(b.ListadeBoletos.begin());
     b.Cedente.Modalidade = "3";
     n.DataLimitePagamento = n.GetVencimento();
-    n.PercentualMulta = 1;
+    n.PercentualMulta = rtl::Currency::FromDouble(1);
     const auto s = Registros(RemessaComAmostra(b, "boleto/brb", "modalidade-3"));
     ASSERT_EQ(s.size(), 3u);
     EXPECT_EQ(s[0].substr(33), "000002");
@@ -160,7 +160,7 @@ TEST_F(BRB, RetornoECodigos) {
     EXPECT_EQ(t.GetVencimento(), EncodeDate(2024, 5, 20));
     EXPECT_EQ(t.GetValorDocumento(), rtl::StrToCurr("100,00"));
     EXPECT_EQ(t.ValorDespesaCobranca, rtl::StrToCurr("2,50"));
-    EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 0.12);
+    EXPECT_EQ(t.ValorMoraJuros, rtl::Currency::FromDouble(0.12));
     EXPECT_EQ(t.ValorRecebido, rtl::StrToCurr("100,12"));
     EXPECT_EQ(t.DataBaixa, EncodeDate(2024, 5, 22));
     EXPECT_EQ(b.ListadeBoletos[1]->GetVencimento(), 0);

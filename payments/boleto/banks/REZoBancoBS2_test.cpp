@@ -47,11 +47,11 @@ TEST_F(BS2, DigitoCampoLivreECampos) {
 TEST_F(BS2, Remessa400ENomeDoArquivo) {
     TREZoTitulo& a = TituloComSacado(b, "41", "12345", "150,75");
     a.MultaValorFixo = true;
-    a.PercentualMulta = 10;
+    a.PercentualMulta = rtl::Currency::FromDouble(10);
     a.Sacado().Email = "jose@example.com";
     a.AdicionarDadosNFe().ChaveNFe = "42240511222333000181550010000001231000001234";
     TREZoTitulo& d = TituloComSacado(b, "21", "12346", "10,00");
-    d.PercentualMulta = 2;
+    d.PercentualMulta = rtl::Currency::FromDouble(2);
     d.OcorrenciaOriginal.Tipo = oc::toRemessaBaixar;
     d.EspecieDoc = "DS";
     b.LayoutRemessa = c400;

@@ -85,7 +85,7 @@ TREZoBancoBTGPactual::TREZoBancoBTGPactual(TREZoBanco* banco) : TREZoBancoClass(
 
 void TREZoBancoBTGPactual::ZerarContadoresLote() {
     TREZoBancoClass::ZerarContadoresLote();
-    ValorTotalLote = 0;
+    ValorTotalLote = rtl::Currency();
 }
 
 // Weights 2 to 7 over carteira and number: "P" for remainder 1.
@@ -225,7 +225,7 @@ std::string TREZoBancoBTGPactual::GerarRegistroTransacao240(TREZoTitulo& t) {
         if (!registros.empty()) registros += "\r\n";
         registros += r.Texto();
     }
-    ValorTotalLote += t.GetValorDocumento().ToDouble();
+    ValorTotalLote += t.GetValorDocumento();
     return registros;
 }
 

@@ -11,7 +11,7 @@ public:
     explicit TREZoBancoBTGPactual(TREZoBanco* banco);
 
     // The amount of the titles written in the current batch.
-    double ValorTotalLote = 0;
+    rtl::Currency ValorTotalLote;
 
     std::string GetDigitoCalculado() override;
     std::string MontarCampoLivre(TREZoTitulo& t) override;

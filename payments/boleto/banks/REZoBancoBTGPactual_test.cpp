@@ -48,13 +48,13 @@ TEST_F(BTGPactual, DigitoCampoLivreECampos) {
 
 TEST_F(BTGPactual, Remessa240SegmentosNumeradosEmOrdem) {
     TREZoTitulo& a = TituloComSacado(b, "01", "12384", "150,00");
-    a.PercentualMulta = 2;
+    a.PercentualMulta = rtl::Currency::FromDouble(2);
     a.DataMulta = EncodeDate(2024, 5, 21);
     a.Mensagem().Add("Linha um");
     a.Mensagem().Add("Linha dois");
     a.Mensagem().Add("Linha três");
     a.SetCodigoMora("1");
-    a.ValorMoraJuros = 0.5;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
     a.ValorDesconto = rtl::StrToCurr("5,00");
     a.DataDesconto = EncodeDate(2024, 5, 10);

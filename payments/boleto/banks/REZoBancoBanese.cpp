@@ -203,7 +203,7 @@ void TREZoBancoBanese::ValidarDigitoConta() {}
 
 void TREZoBancoBanese::ZerarContadoresLote() {
     TREZoBancoClass::ZerarContadoresLote();
-    ValorTitulosLote = 0;
+    ValorTitulosLote = rtl::Currency();
     RegistrosLote = 0;
     TitulosLote = 0;
 }
@@ -299,13 +299,13 @@ void TREZoBancoBanese::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros
     r.L(EsquerdaZeros(rtl::SomenteNumeros(c.GetCNPJCPF()), 14));
     r.ZT(rtl::SomenteNumeros(rtl::Copy(rtl::Trim(c.GetConta()), 1, 11)), 11).Brancos(9).X(t.SeuNumero, 25);
     r.L(EsquerdaZeros(NossoNumero8(t) + CalcularDigitoNossoNumero(t), 10)).L(t.PercentualMulta > 0 ? "1" : "0");
-    r.L(NumeroNoCampo(rtl::RoundHalfUp(t.PercentualMulta * 100.0), 9, t, "multa")).Brancos(6).L("0000");
+    r.L(NumeroNoCampo(CemVezes(t.PercentualMulta), 9, t, "multa")).Brancos(6).L("0000");
     r.L(avalista).ZT(rtl::SomenteNumeros(av.CNPJCPF), 14);
     r.L(ZN(rtl::StrToInt64Def(rtl::Trim(t.GetCarteira()), 0), 1)).L(CodigoDoTipo(kMovimentosBanese, t.OcorrenciaOriginal.Tipo, "01"));
     r.X(t.NumeroDocumento, 10).Data(venc, false).L("000").Z(CentavosCodigoBarras(t.GetValorDocumento()), 10).L("047");
     r.L(clienteEmite ? "00501" : "00000").L(clienteEmite ? "01" : "21").L(GetCodigoAceite(t)).Data(t.DataDocumento, false);
     r.X(instrucoes, 4).L(t.ValorMoraJuros > 0 ? "0" : "9");
-    r.L(NumeroNoCampo(rtl::RoundHalfUp(t.ValorMoraJuros * 100.0), 12, t, "juros"));
+    r.L(NumeroNoCampo(CemVezes(t.ValorMoraJuros), 12, t, "juros"));
     r.Data(t.DataDesconto >= rtl::EncodeDate(2000, 1, 1) ? t.DataDesconto : 0, false).Valor(t.ValorDesconto, 13);
     r.Valor(t.ValorIOF, 13).Valor(t.ValorAbatimento, 13).L(GetTipoInscricaoSacado(t));
     r.ZT(rtl::SomenteNumeros(s.CNPJCPF), 14).X(s.NomeSacado, 40).X(s.Logradouro + s.Numero, 40).X(s.Bairro, 12);
@@ -341,7 +341,7 @@ std::string TREZoBancoBanese::GerarRegistroTransacao240(TREZoTitulo& t) {
     const TREZoSacadoAvalista& av = s.SacadoAvalista();
     const rtl::TDateTime venc = t.GetVencimento();
     const std::string nn = t.GetNossoNumero();
-    ValorTitulosLote += t.GetValorDocumento().ToDouble();
+    ValorTitulosLote += t.GetValorDocumento();
     ++TitulosLote;
     const std::string seq = ContagemEm(TitulosLote, 5, "Quantidade de títulos excede o máximo do lote (99999)");
     const std::string mov = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
@@ -361,7 +361,7 @@ std::string TREZoBancoBanese::GerarRegistroTransacao240(TREZoTitulo& t) {
     p.ZT(c.ContaDigito, 1).Brancos(1).ZT(digitos.size() > 2 ? digitos.substr(2) : std::string(), 20).L("11122");
     p.X(t.NumeroDocumento, 15).Data(venc, true).Z(CentavosCodigoBarras(t.GetValorDocumento()), 15).L("00000");
     p.Brancos(1).ZT(especie, 2, ' ').L(GetCodigoAceite(t)).Data(t.DataDocumento, true).X(codJuros, 1);
-    p.Data(juros ? t.DataMoraJuros : 0, true).L(juros ? NumeroNoCampo(rtl::RoundHalfUp(t.ValorMoraJuros * 100.0), 15, t, "juros")
+    p.Data(juros ? t.DataMoraJuros : 0, true).L(juros ? NumeroNoCampo(CemVezes(t.ValorMoraJuros), 15, t, "juros")
                                                       : std::string(15, '0'));
     p.L(desconto ? "1" : "0").Data(desconto ? t.DataDesconto : 0, true).Valor(desconto ? t.ValorDesconto : rtl::Currency(), 15);
     p.Valor(t.ValorIOF, 15).Valor(t.ValorAbatimento, 15).X(t.SeuNumero.empty() ? t.NumeroDocumento : t.SeuNumero, 25);
@@ -383,7 +383,7 @@ std::string TREZoBancoBanese::GerarRegistroTransacao240(TREZoTitulo& t) {
     r.L("04700013").L(seq).L("R ").L(mov).L("0").Zeros(8).Zeros(15).L("0").Zeros(8).Zeros(15);
     r.L(!multa ? "0" : t.MultaValorFixo ? "1" : "2");
     r.Data(!multa ? 0 : t.DataMulta > 0 ? t.DataMulta : venc + 1, true);
-    r.L(multa ? NumeroNoCampo(rtl::RoundHalfUp(t.PercentualMulta * 100.0), 15, t, "multa") : std::string(15, '0'));
+    r.L(multa ? NumeroNoCampo(CemVezes(t.PercentualMulta), 15, t, "multa") : std::string(15, '0'));
     r.Brancos(110).Zeros(29).Brancos(2).L("0").Brancos(9);
     ++RegistrosLote;
     return p.Texto() + "\r\n" + q.Texto() + "\r\n" + r.Texto();
@@ -392,7 +392,7 @@ std::string TREZoBancoBanese::GerarRegistroTransacao240(TREZoTitulo& t) {
 std::string TREZoBancoBanese::GerarRegistroTrailler240(TListaRegistros& linhas) {
     TRegistroCNAB l(240);
     l.L("04700015").Brancos(9).Z(RegistrosLote + 2, 6).Z(static_cast<int64_t>(linhas.size()) - 1, 6);
-    l.Z(rtl::RoundHalfUp(ValorTitulosLote * 100.0), 17).Zeros(69).Brancos(125);
+    l.Valor(ValorTitulosLote, 17).Zeros(69).Brancos(125);
     TRegistroCNAB a(240);
     a.L("04799999").Brancos(9).L("000001").Z(RegistrosLote + 4, 6).L("000000").Brancos(205);
     ZerarContadoresLote();
@@ -462,7 +462,7 @@ void TREZoBancoBanese::LerRetorno240(const TLinhasRetorno& linhas) {
         } else if (t && segmento == "U") {
             t->DataOcorrencia = dataU(Campo(l, 138, 145));
             t->DataCredito = dataU(Campo(l, 146, 153));
-            t->ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32)).ToDouble();
+            t->ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32));
             t->ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
             t->ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
             t->ValorIOF = LerValorCNAB(Campo(l, 63, 77));
@@ -528,7 +528,7 @@ void TREZoBancoBanese::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
         t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
         t.SetNossoNumero(Campo(l, 63, 70));

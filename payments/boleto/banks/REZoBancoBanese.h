@@ -11,7 +11,7 @@ public:
     explicit TREZoBancoBanese(TREZoBanco* banco);
 
     // The CNAB 240 batch being written: amount, segments and titles.
-    double ValorTitulosLote = 0;
+    rtl::Currency ValorTitulosLote;
     int RegistrosLote = 0;
     int TitulosLote = 0;
     // The free field of the latest bar code.

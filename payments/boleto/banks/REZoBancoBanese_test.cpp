@@ -62,8 +62,8 @@ TEST_F(Banese, ChaveCodigoDeBarrasECampos) {
 TEST_F(Banese, Remessa400) {
     TREZoTitulo& a = TituloComSacado(b, "1", "12345", "100,00");
     a.SetDataProtesto(a.GetVencimento() + 5);
-    a.PercentualMulta = 2;
-    a.ValorMoraJuros = 0.5;
+    a.PercentualMulta = rtl::Currency::FromDouble(2);
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     a.Mensagem().Add("Mensagem um");
     a.Sacado().SacadoAvalista().CNPJCPF = "11.444.777/0001-61";
     a.Sacado().SacadoAvalista().Pessoa = pJuridica;
@@ -98,7 +98,7 @@ TEST_F(Banese, Remessa240MesmoNumeroNosTresSegmentos) {
     b.LayoutRemessa = c240;
     TREZoTitulo& a = TituloComSacado(b, "1", "12345", "100,00");
     a.ValorDesconto = rtl::StrToCurr("5,00");   // no date: zeros
-    a.PercentualMulta = 2;
+    a.PercentualMulta = rtl::Currency::FromDouble(2);
     a.SetDataProtesto(a.GetVencimento() + 5);
     a.SetDiasDeProtesto(5);
     TREZoTitulo& o = TituloComSacado(b, "1", "16", "50,00");

@@ -330,7 +330,7 @@ void TREZoBancoBanestes::ZerarContadoresLote() {
     TREZoBancoClass::ZerarContadoresLote();
     ContadorRegistrosLote = 0;
     QtdTitulosCarteira01 = QtdTitulosCarteira13 = QtdTitulosOutrasCarteiras = 0;
-    ValorTitulosCarteira01 = ValorTitulosCarteira13 = ValorTitulosOutrasCarteiras = 0;
+    ValorTitulosCarteira01 = ValorTitulosCarteira13 = ValorTitulosOutrasCarteiras = rtl::Currency();
 }
 
 // Modulo 11 with weights 2 to 13 over the nosso número, then over the nosso
@@ -424,7 +424,7 @@ std::string TREZoBancoBanestes::GerarRegistroTransacao240(TREZoTitulo& t) {
     const rtl::TDateTime venc = t.GetVencimento();
     const std::string carteira = t.GetCarteira();
     const int64_t carteiraNumero = rtl::StrToInt64Def(rtl::Trim(carteira), -1);
-    const double valor = t.GetValorDocumento().ToDouble();
+    const rtl::Currency valor = t.GetValorDocumento();
     if (carteira == "01") {
         ++QtdTitulosCarteira01;
         ValorTitulosCarteira01 += valor;
@@ -462,7 +462,7 @@ std::string TREZoBancoBanestes::GerarRegistroTransacao240(TREZoTitulo& t) {
     p.Brancos(10).L(codCarteira).L("1").Brancos(1).L(emissao).L(t.EmissaoPeloBanco ? "1" : "2").X(t.NumeroDocumento, 15);
     p.Data(venc, true).Valor(t.GetValorDocumento(), 15).L("00000").L("0").L(especie).L(GetCodigoAceite(t));
     p.Data(t.DataDocumento, true).L(mora.empty() ? " " : mora.substr(0, 1)).Data(mora == "3" ? 0 : t.DataMoraJuros, true);
-    p.L(NumeroNoCampo(rtl::RoundHalfUp(t.ValorMoraJuros * 100.0), 15, t, "juros"));
+    p.L(NumeroNoCampo(CemVezes(t.ValorMoraJuros), 15, t, "juros"));
     p.L(TipoDescontoToCodigo(t.TipoDesconto)).Data(dataDesconto(t.TipoDesconto, t.DataDesconto), true);
     p.Valor(t.ValorDesconto, 15).Valor(t.ValorIOF, 15).Valor(t.ValorAbatimento, 15).X(t.SeuNumero, 25).L(protesto);
     p.L(ContagemEm(t.GetDiasDeProtesto(), 2, MensagemDiasExcedidos(nn, "protesto"))).L(baixa ? "1" : "2");
@@ -478,7 +478,7 @@ std::string TREZoBancoBanestes::GerarRegistroTransacao240(TREZoTitulo& t) {
     TRegistroCNAB r(240);
     inicio(r, "R").L(TipoDescontoToCodigo(t.TipoDesconto2)).Data(dataDesconto(t.TipoDesconto2, t.DataDesconto2), true);
     r.Valor(t.ValorDesconto2, 15).L("0").Zeros(8).Zeros(15).L(t.CodigoMulta == 0 ? "1" : "2").Data(t.DataMulta, true);
-    r.L(NumeroNoCampo(rtl::RoundHalfUp(t.PercentualMulta * 100.0), 15, t, "multa")).Brancos(10);
+    r.L(NumeroNoCampo(CemVezes(t.PercentualMulta), 15, t, "multa")).Brancos(10);
     r.X(LinhaMensagem240(t, 1), 40).X(LinhaMensagem240(t, 2), 40).Brancos(20).Zeros(16).Brancos(1).Zeros(15).Brancos(9);
 
     TRegistroCNAB m(240);
@@ -489,14 +489,15 @@ std::string TREZoBancoBanestes::GerarRegistroTransacao240(TREZoTitulo& t) {
 }
 
 std::string TREZoBancoBanestes::GerarRegistroTrailler240(TListaRegistros&) {
-    auto centavos = [](double v) { return rtl::RoundHalfUp(v * 100.0); };
+    auto centavos = [](rtl::Currency v) { return CentavosBoleto(v); };
     TRegistroCNAB l(240);
     l.L("02100015").Brancos(9).Z(ContadorRegistrosLote + 2, 6).Z(QtdTitulosOutrasCarteiras, 6);
     l.Z(centavos(ValorTitulosOutrasCarteiras), 17).L("000").L("000000").Zeros(17).L("000").Z(QtdTitulosCarteira13, 6);
     l.Z(centavos(ValorTitulosCarteira13), 17).L("000").Z(QtdTitulosCarteira01, 6).Z(centavos(ValorTitulosCarteira01), 17);
     l.L("000").Brancos(113);
     TRegistroCNAB a(240);
-    a.L("02199999").Brancos(9).Zeros(18).Brancos(205);
+    // The one batch and the records written: headers, details and trailers.
+    a.L("02199999").Brancos(9).L("000001").Z(ContadorRegistrosLote + 4, 6).L("000000").Brancos(205);
     return l.Texto() + "\r\n" + a.Texto();
 }
 
@@ -529,13 +530,13 @@ void TREZoBancoBanestes::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
     r.L("1").L(c.GetTipoInscricao() == pFisica ? "01" : "02").ZT(rtl::SomenteNumeros(c.GetCNPJCPF()), 14);
     r.L(ChaveConta400(c)).Brancos(9).X(t.SeuNumero, 25);
     r.L(EsquerdaZeros(NossoNumeroOito(t) + CalcularDigitoNossoNumero(t), 10)).L(t.PercentualMulta > 0 ? "1" : "0");
-    r.L(NumeroNoCampo(rtl::RoundHalfUp(t.PercentualMulta * 100.0), 9, t, "multa")).Brancos(6).L("0000");
+    r.L(NumeroNoCampo(CemVezes(t.PercentualMulta), 9, t, "multa")).Brancos(6).L("0000");
     r.L(avalista).ZT(rtl::SomenteNumeros(av.CNPJCPF), 14);
     r.L(ZN(rtl::StrToInt64Def(rtl::Trim(t.GetCarteira()), 0), 1)).L(TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo));
     r.X(t.NumeroDocumento, 10).Data(venc, false).L("000").Z(CentavosCodigoBarras(t.GetValorDocumento()), 10).L("021");
     r.L(clienteEmite ? "00501" : "00000").L(clienteEmite ? "01" : "21").L(GetCodigoAceite(t)).Data(t.DataDocumento, false);
     r.X(instrucoes, 4).L(t.CodigoMoraJuros == 0 ? "0" : "1");
-    r.L(NumeroNoCampo(rtl::RoundHalfUp(t.ValorMoraJuros * 100.0), 12, t, "juros"));
+    r.L(NumeroNoCampo(CemVezes(t.ValorMoraJuros), 12, t, "juros"));
     r.Data(t.DataDesconto >= rtl::EncodeDate(2000, 1, 1) ? t.DataDesconto : 0, false).Valor(t.ValorDesconto, 13);
     r.Valor(t.ValorIOF, 13).Valor(t.ValorAbatimento, 13).L(sacado).ZT(rtl::SomenteNumeros(s.CNPJCPF), 14);
     r.X(s.NomeSacado, 40).X(s.Logradouro + s.Numero, 40).X(s.Bairro, 12).X(s.CEP, 8).X(s.Cidade, 15).X(s.UF, 2);
@@ -604,7 +605,7 @@ void TREZoBancoBanestes::LerRetorno240(const TLinhasRetorno& linhas) {
             const int especie = NumeroOu(Campo(l, 222, 223), 0);
             t->EspecieDoc = especie >= 1 && especie <= 24 ? kEspeciesBanestes[especie - 1] : especie == 32 ? "BDP" : "";
         } else if (registro == '3' && Campo(l, 14, 14) == "U" && t) {
-            t->ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32)).ToDouble();
+            t->ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32));
             t->ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
             t->ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
             t->ValorIOF = LerValorCNAB(Campo(l, 63, 77));
@@ -667,7 +668,7 @@ void TREZoBancoBanestes::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
         t.ValorPago = LerValorCNAB(Campo(l, 254, 266));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
         t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266)) - LerValorCNAB(Campo(l, 176, 188));
         t.SetNossoNumero(Campo(l, 63, 70));

@@ -15,7 +15,7 @@ public:
     // by carteira ("01", "13" or 3, any other).
     int ContadorRegistrosLote = 0;
     int QtdTitulosCarteira01 = 0, QtdTitulosCarteira13 = 0, QtdTitulosOutrasCarteiras = 0;
-    double ValorTitulosCarteira01 = 0, ValorTitulosCarteira13 = 0, ValorTitulosOutrasCarteiras = 0;
+    rtl::Currency ValorTitulosCarteira01, ValorTitulosCarteira13, ValorTitulosOutrasCarteiras;
     // The free field of the latest bar code.
     std::string CampoLivreCalculado;
 

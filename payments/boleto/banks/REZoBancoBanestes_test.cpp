@@ -78,7 +78,7 @@ TEST_F(Banestes, Remessa240ContaOsTitulosPorCarteira) {
     a.CodigoNegativacao = 6;
     a.SetDiasDeProtesto(5);
     a.DataBaixa = a.GetVencimento() + 10;
-    a.PercentualMulta = 2;
+    a.PercentualMulta = rtl::Currency::FromDouble(2);
     for (int i = 1; i <= 6; ++i) a.Mensagem().Add("Linha " + std::to_string(i));
     TREZoTitulo& o = TituloComSacado(b, "01", "16", "50,00");
     o.EspecieDoc = "XX";
@@ -128,7 +128,7 @@ TEST_F(Banestes, Remessa240ContaOsTitulosPorCarteira) {
         ConferirCampos(r[18], {{1, "02100015" + B(9) + "000018" "000001" + D("2500", 17) + "000" "000000" + Z(17) + "000"},
                                {76, "000001" + D("1000", 17) + "000" "000002" + D("15000", 17) + "000" + B(113)}},
                        "trailer de lote");
-        EXPECT_EQ(r[19], "02199999" + B(9) + Z(18) + B(205));
+        EXPECT_EQ(r[19], "02199999" + B(9) + "000001" "000020" "000000" + B(205)) << "the records written";
     }
 }
 
@@ -136,8 +136,8 @@ TEST_F(Banestes, Remessa400) {
     b.Cedente.ContaDigito = "5";
     TREZoTitulo& a = TituloComSacado(b, "11", "12345678", "100,00");
     a.SetDataProtesto(a.GetVencimento() + 5);
-    a.PercentualMulta = 2;
-    a.ValorMoraJuros = 0.5;
+    a.PercentualMulta = rtl::Currency::FromDouble(2);
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     a.CodigoMoraJuros = 1;
     a.DataDesconto = EncodeDate(1999, 12, 31);
     a.Mensagem().Add("Mensagem um");

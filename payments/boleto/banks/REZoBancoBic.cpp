@@ -119,7 +119,7 @@ void TREZoBancoBic::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& l
     const std::string docAvalista = rtl::SomenteNumeros(av.CNPJCPF);
     const std::string tipoAvalista =
         rtl::Trim(av.NomeAvalista).empty() ? "  " : docAvalista.size() == 14 ? "02" : "01";
-    const int64_t multa = static_cast<int64_t>(rtl::RoundHalfUp(t.PercentualMulta * 100.0));
+    const int64_t multa = CemVezes(t.PercentualMulta);
     if (!CabeNoCampo(multa, 13))
         throw EREZoBoleto("[" + t.GetNossoNumero() + "] Percentual de multa excede o máximo permitido");
 

@@ -73,8 +73,8 @@ TEST_F(Bic, DigitosCodigoDeBarrasECamposImpressos) {
 TEST_F(Bic, Remessa400DoisRegistrosPorTitulo) {
     TREZoTitulo& a = Titulo("1");
     a.SetDataProtesto(a.GetVencimento() + 10);
-    a.PercentualMulta = 2.0;
-    a.ValorMoraJuros = 0.15;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.0);
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.15);
     a.EspecieDoc = "DM ";
     TREZoSacadoAvalista& av = a.Sacado().SacadoAvalista();
     av.NomeAvalista = "Garantidora Sul";

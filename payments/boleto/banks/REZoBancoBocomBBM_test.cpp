@@ -48,7 +48,7 @@ TEST_F(SobreBradesco, BocomBBMRemessa400) {
     TREZoTitulo& t = Titulo("1");
     t.SeuNumero.clear();
     t.NumeroDocumento = "123";
-    t.ValorMoraJuros = 1.5;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(1.5);
     t.Mensagem().Add("Segunda linha ção");
     TREZoTitulo& u = Titulo("2");
     u.NumeroDocumento.clear();

@@ -494,19 +494,20 @@ void TREZoBancoBradesco::ObterNossoNumeroEDigito(TREZoTitulo& t, std::string& no
 std::string TREZoBancoBradesco::GetCodigoCedente() { return Cedente().Convenio; }
 
 double TREZoBancoBradesco::PercentualMultaRemessa(TREZoTitulo& t) {
-    if (!t.MultaValorFixo) return t.PercentualMulta;
-    const double documento = t.GetValorDocumento().ToDouble();
-    return documento == 0 ? 0.0 : t.PercentualMulta / documento * 100.0;
+    if (!t.MultaValorFixo) return t.PercentualMulta.ToDouble();
+    // The fixed fine as a rate of the face value.
+    const rtl::Currency documento = t.GetValorDocumento();
+    return documento.IsZero() ? 0.0 : (t.PercentualMulta * 100 / documento).ToDouble();
 }
 
-double TREZoBancoBradesco::MoraDiaria(TREZoTitulo& t) {
-    const double v = t.ValorMoraJuros, d = t.GetValorDocumento().ToDouble();
+rtl::Currency TREZoBancoBradesco::MoraDiaria(TREZoTitulo& t) {
+    const rtl::Currency v = t.ValorMoraJuros, d = t.GetValorDocumento();
     switch (t.CodigoMoraJuros) {
     case VALOR_POR_DIA: return v;
-    case TAXA_MENSAL: return v * d / 100.0 / 30.0;
-    case VALOR_MENSAL: return v / 30.0;
-    case TAXA_DIARIA: return v * d / 100.0;
-    default: return 0;
+    case TAXA_MENSAL: return v * d / 3000;
+    case VALOR_MENSAL: return v / 30;
+    case TAXA_DIARIA: return v * d / 100;
+    default: return rtl::Currency();
     }
 }
 
@@ -619,7 +620,7 @@ std::string TREZoBancoBradesco::SegmentoP240(TREZoTitulo& t, int sequencia) {
     p.ZT(GetCodigoCaracteristicaTitulo(t), 1).L("1").L("1").ZT(responsavel, 1).ZT(responsavel, 1);
     p.X(t.NumeroDocumento, 15).Data(venc, true).Valor(t.GetValorDocumento(), 15).Zeros(5).L("0");
     p.X(GetCodigoEspecieDocumento(t), 2).X(GetCodigoAceite(t), 1).Data(t.DataDocumento, true);
-    p.ZT(GetCodigoMora(t), 1).L(FormatarDataMoraJuros(t, "ddmmyyyy")).Valor(t.ValorMoraJuros > 0 ? t.ValorMoraJuros : 0.0, 15);
+    p.ZT(GetCodigoMora(t), 1).L(FormatarDataMoraJuros(t, "ddmmyyyy")).Valor(t.ValorMoraJuros > 0 ? t.ValorMoraJuros : rtl::Currency(), 15);
     p.ZT(GetCodigoDesconto(t), 1).L(FormatarDataDesconto(t, "ddmmyyyy"));
     p.Valor(t.ValorDesconto > rtl::Currency() ? t.ValorDesconto : rtl::Currency(), 15).Valor(t.ValorIOF, 15);
     p.Valor(t.ValorAbatimento, 15).X(t.SeuNumero.empty() ? t.NumeroDocumento : t.SeuNumero, 25);
@@ -659,7 +660,7 @@ std::string TREZoBancoBradesco::GerarRegistroTransacao240(TREZoTitulo& t) {
 void TREZoBancoBradesco::MultaSegmentoR240(TRegistroCNAB& g, TREZoTitulo& t) {
     const bool multa = t.PercentualMulta > 0;
     g.L(multa ? "2" : "0").Data(multa ? (t.DataMulta > 0 ? t.DataMulta : t.GetVencimento() + 1) : 0, true);
-    g.Valor(multa ? t.PercentualMulta : 0.0, 15);
+    g.Valor(multa ? t.PercentualMulta : rtl::Currency(), 15);
 }
 
 // ---- Return --------------------------------------------------------------------------------

@@ -34,7 +34,7 @@ public:
     // document amount; 0 for a document of 0.00).
     double PercentualMultaRemessa(TREZoTitulo& t);
     // The interest per day of delay of a CNAB 400 detail, by interest kind.
-    double MoraDiaria(TREZoTitulo& t);
+    rtl::Currency MoraDiaria(TREZoTitulo& t);
 
     std::string GetDigitoCalculado() override;
     std::string CalcularDigitoNossoNumero(TREZoTitulo& t) override;

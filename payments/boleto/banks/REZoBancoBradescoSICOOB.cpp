@@ -187,7 +187,7 @@ void TREZoBancoBradescoSICOOB::GerarRegistroTransacao400(TREZoTitulo& t, TListaR
     r.X(t.NumeroDocumento.empty() ? t.SeuNumero : t.NumeroDocumento, 10).Data(venc, false);
     r.L(NumeroNoCampo(CentavosCodigoBarras(t.GetValorDocumento()), 13, t, "documento")).Zeros(8);
     r.X(especie, 2).L("N").Data(t.DataDocumento, false).L(instrucoes);
-    r.L(NumeroNoCampo(std::llround(t.ValorMoraJuros * 100), 13, t, "juros"));
+    r.L(NumeroNoCampo(CemVezes(t.ValorMoraJuros), 13, t, "juros"));
     r.L(t.DataDesconto >= limite2000 ? DataCNAB(t.DataDesconto, false) : "000000");
     r.L(NumeroNoCampo(CentavosBoleto(t.ValorDesconto), 13, t, "desconto")).Zeros(13);
     r.L(NumeroNoCampo(CentavosBoleto(t.ValorAbatimento), 13, t, "abatimento")).L(TipoPessoaBradescoSicoob(s.Pessoa));

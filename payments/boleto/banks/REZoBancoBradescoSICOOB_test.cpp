@@ -71,7 +71,7 @@ TEST_F(BradescoSicoob, Remessa400CampoACampo) {
     TREZoTitulo& a = Titulo();
     a.SetDataProtesto(EncodeDate(2024, 5, 30));
     a.Instrucao1 = "1";
-    a.ValorMoraJuros = 0.25;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.25);
     a.ValorDesconto = rtl::StrToCurr("5,00");
     a.DataDesconto = EncodeDate(2024, 5, 15);
     a.ValorDescontoPorDia = rtl::StrToCurr("0,10");
@@ -182,7 +182,7 @@ TEST_F(BradescoSicoob, Retorno400) {
     EXPECT_EQ(t.ValorAbatimento, rtl::StrToCurr("1,00"));
     EXPECT_EQ(t.ValorDesconto, rtl::StrToCurr("2,00"));
     EXPECT_EQ(t.ValorRecebido, rtl::StrToCurr("97,60"));
-    EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 0.5);
+    EXPECT_EQ(t.ValorMoraJuros, rtl::Currency::FromDouble(0.5));
     EXPECT_EQ(t.ValorOutrosCreditos, rtl::StrToCurr("0,05"));
     EXPECT_EQ(t.DataCredito, EncodeDate(2024, 5, 22));
     struct Motivos {

@@ -81,9 +81,9 @@ TEST_F(Bradesco, DigitoCampoLivreECamposImpressos) {
 TEST_F(Bradesco, Remessa400CampoACampo) {
     TREZoTitulo& a = Titulo("123", "300,00");
     a.MultaValorFixo = true;
-    a.PercentualMulta = 6.00;   // 6.00 on 300.00: 2 %
+    a.PercentualMulta = rtl::Currency::FromDouble(6.00);   // 6.00 on 300.00: 2 %
     a.CodigoMoraJuros = TAXA_MENSAL;
-    a.ValorMoraJuros = 3.0;     // 3 % a month on 300.00: 0.30 a day
+    a.ValorMoraJuros = rtl::Currency::FromDouble(3.0);     // 3 % a month on 300.00: 0.30 a day
     a.ValorDesconto = rtl::StrToCurr("12,34");
     a.DataDesconto = EncodeDate(2024, 5, 15);
     a.ValorDesconto2 = rtl::StrToCurr("2,00");
@@ -177,10 +177,10 @@ TEST_F(Bradesco, MultaEJurosDoDetalhe) {
     for (const auto& c : casos) {
         b.ListadeBoletos.clear();
         TREZoTitulo& t = Titulo("1", c.valor);
-        t.PercentualMulta = c.multa;
+        t.PercentualMulta = rtl::Currency::FromDouble(c.multa);
         t.MultaValorFixo = c.fixa;
         t.CodigoMoraJuros = c.codigoMora;
-        t.ValorMoraJuros = c.mora;
+        t.ValorMoraJuros = rtl::Currency::FromDouble(c.mora);
         const auto r = Registros(Remessa("multa-juros"));
         EXPECT_EQ(r[1].substr(65, 5), c.campoMulta) << c.valor << " " << c.multa;
         EXPECT_EQ(r[1].substr(160, 13), c.campoMora) << int(c.codigoMora);
@@ -189,14 +189,14 @@ TEST_F(Bradesco, MultaEJurosDoDetalhe) {
     b.ListadeBoletos.clear();
     TREZoTitulo& t = Titulo("1", "0,00");
     t.MultaValorFixo = true;
-    t.PercentualMulta = 2.0;
+    t.PercentualMulta = rtl::Currency::FromDouble(2.0);
     EXPECT_DOUBLE_EQ(dynamic_cast<TREZoBancoBradesco&>(b.Banco.Layout()).PercentualMultaRemessa(t), 0.0);
 }
 
 TEST_F(Bradesco, Remessa240CampoACampo) {
     b.LayoutRemessa = c240;
     TREZoTitulo& a = Titulo("123");
-    a.PercentualMulta = 2.0;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.0);
     a.TipoDesconto2 = 1;
     a.ValorDesconto2 = rtl::StrToCurr("3,00");
     a.DataDesconto2 = EncodeDate(2024, 5, 10);

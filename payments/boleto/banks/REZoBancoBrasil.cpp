@@ -947,7 +947,7 @@ void LerValores400(TREZoTitulo& t, std::string_view l) {
     t.ValorAbatimento = LerValorCNAB(Sub(l, 228, 240));
     t.ValorDesconto = LerValorCNAB(Sub(l, 241, 253));
     t.ValorRecebido = LerValorCNAB(Sub(l, 254, 266));
-    t.ValorMoraJuros = LerValorCNAB(Sub(l, 267, 279)).ToDouble();
+    t.ValorMoraJuros = LerValorCNAB(Sub(l, 267, 279));
     t.ValorOutrosCreditos = LerValorCNAB(Sub(l, 280, 292));
     t.ValorDespesaCobranca = LerValorCNAB(Sub(l, 182, 188));
     t.ValorOutrasDespesas = LerValorCNAB(Sub(l, 189, 201));

@@ -276,7 +276,10 @@ std::string TREZoBancoBrasilSICOOB::GerarRegistroTransacao240(TREZoTitulo& t) {
     const std::string mov = CodigoDoTipo(kMovimentosBBSicoob, t.OcorrenciaOriginal.Tipo, "01");
     const rtl::TDateTime venc = t.GetVencimento();
     const char* encargo = t.PercentualMulta > 0 ? "3" : t.ValorMoraJuros > 0 ? "2" : "1";
-    const double valorEncargo = t.PercentualMulta > 0 ? t.PercentualMulta : t.ValorMoraJuros > 0 ? t.ValorMoraJuros : 0;
+    // A fine's percentage, else the interest (an amount or a rate), in hundredths.
+    const int64_t encargoCentesimos = t.PercentualMulta > 0 ? CemVezes(t.PercentualMulta)
+                                      : t.ValorMoraJuros > 0 ? CemVezes(t.ValorMoraJuros)
+                                                             : 0;
     const bool desconto = t.ValorDesconto > rtl::Currency();
     const std::string dias = t.GetDataProtesto() > 0
                                  ? ContagemEm(rtl::DaysBetween(venc, t.GetDataProtesto()), 2,
@@ -288,7 +291,7 @@ std::string TREZoBancoBrasilSICOOB::GerarRegistroTransacao240(TREZoTitulo& t) {
     p.X(EspecieRemessa(t.EspecieDoc), 2).L("2 ").L(DireitaBBSicoob(t.SeuNumero, 15)).Data(venc, true);
     p.L(NumeroNoCampo(CentavosCodigoBarras(t.GetValorDocumento()), 15, t, "documento")).Zeros(6);
     p.L(t.Aceite == 0 ? "A" : "N").Brancos(2).Data(t.DataProcessamento, true).L(encargo);
-    p.L(NumeroNoCampo(std::llround(valorEncargo * 100), 15, t, "juros")).Zeros(9);
+    p.L(NumeroNoCampo(encargoCentesimos, 15, t, "juros")).Zeros(9);
     p.L(desconto ? DataCNAB(t.DataDesconto, true) : "00000000");
     p.L(NumeroNoCampo(CentavosBoleto(t.ValorDesconto), 15, t, "desconto")).Brancos(15);
     p.L(NumeroNoCampo(CentavosBoleto(t.ValorAbatimento), 15, t, "abatimento"));
@@ -350,7 +353,7 @@ void TREZoBancoBrasilSICOOB::LerRetorno240(const TLinhasRetorno& linhas) {
             t.ValorIOF = LerValorCNAB(Campo(l, 18, 32));
             t.ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
             t.ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
-            t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32)).ToDouble();
+            t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32));
             t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 123, 137));
             t.ValorRecebido = LerValorCNAB(Campo(l, 63, 77));
             LerDatasSegmentoU(t, l);

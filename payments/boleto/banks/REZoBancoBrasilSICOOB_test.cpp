@@ -98,8 +98,8 @@ TEST_F(BrasilSicoob, Remessa240CampoACampo) {
     TREZoTitulo& a = Titulo();
     a.EspecieDoc = "DM";
     a.Aceite = 0;
-    a.PercentualMulta = 2.0;
-    a.ValorMoraJuros = 1.5;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.0);
+    a.ValorMoraJuros = rtl::Currency::FromDouble(1.5);
     a.ValorDesconto = rtl::StrToCurr("5,00");
     a.DataDesconto = EncodeDate(2024, 5, 15);
     a.ValorAbatimento = rtl::StrToCurr("3,00");
@@ -110,7 +110,7 @@ TEST_F(BrasilSicoob, Remessa240CampoACampo) {
     TREZoTitulo& c = Titulo("790", "50,25");
     c.OcorrenciaOriginal.Tipo = 1;
     c.EspecieDoc = "XX";
-    c.ValorMoraJuros = 0.75;
+    c.ValorMoraJuros = rtl::Currency::FromDouble(0.75);
     c.Sacado().Complemento.clear();
     c.Sacado().Pessoa = pJuridica;
     c.Sacado().CNPJCPF = "11.222.333/0001-81";
@@ -163,7 +163,7 @@ TEST_F(BrasilSicoob, RemessaRecusaOQueNaoCabe) {
     };
     const std::vector<Caso> casos = {
         {"protesto a mais de 99 dias", [](TREZoTitulo& t) { t.SetDataProtesto(EncodeDate(2024, 9, 1)); }},
-        {"juros de 16 dígitos", [](TREZoTitulo& t) { t.ValorMoraJuros = 1e14; }},
+        {"juros de 16 dígitos", [](TREZoTitulo& t) { t.ValorMoraJuros = rtl::Currency::FromDouble(1e14); }},
         {"CEP de 9 dígitos", [](TREZoTitulo& t) { t.Sacado().CEP = "880001001"; }},
         {"convênio de 11 dígitos", [this](TREZoTitulo&) { b.Cedente.Convenio = "12345678901"; }},
     };
@@ -226,7 +226,7 @@ TEST_F(BrasilSicoob, Retorno240) {
     ASSERT_EQ(t.MotivoRejeicaoComando().Count(), 2);
     EXPECT_EQ(t.DescricaoMotivoRejeicaoComando()[0], "01-Liquidação normal");
     EXPECT_EQ(t.DescricaoMotivoRejeicaoComando()[1], "09-Liquidação em cartório");
-    EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 0.5);
+    EXPECT_EQ(t.ValorMoraJuros, rtl::Currency::FromDouble(0.5));
     EXPECT_EQ(t.ValorIOF, rtl::StrToCurr("0,50"));
     EXPECT_EQ(t.ValorDesconto, rtl::StrToCurr("2,00"));
     EXPECT_EQ(t.ValorAbatimento, rtl::StrToCurr("1,00"));

@@ -173,13 +173,13 @@ TEST_F(BancoBrasil, Remessa240CamposDosRegistros) {
     b.LayoutRemessa = c240;
     TREZoTitulo& t = Titulo("17", "1");
     t.EspecieDoc = "XYZ";
-    t.ValorMoraJuros = 0.5;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     t.DataMoraJuros = EncodeDate(2024, 5, 21);
     t.ValorDesconto = rtl::StrToCurr("5,00");
     t.DataDesconto = EncodeDate(2024, 5, 15);
     t.CodigoNegativacao = NEGATIVAR;
     t.SetDiasDeNegativacao(30);
-    t.PercentualMulta = 2;
+    t.PercentualMulta = rtl::Currency::FromDouble(2);
     t.DataMulta = EncodeDate(2024, 5, 21);
     t.Mensagem().Add("Não receber após 30 dias");
     t.DataBaixa = EncodeDate(2024, 6, 19);
@@ -267,7 +267,7 @@ TEST_F(BancoBrasil, CodigoDeCarteiraDoSegmentoP) {
 
 TEST_F(BancoBrasil, Remessa400ConvenioLongo) {
     TREZoTitulo& t = Titulo("17", "1");
-    t.PercentualMulta = 2.5;
+    t.PercentualMulta = rtl::Currency::FromDouble(2.5);
     t.MultaValorFixo = true;
     t.DataMulta = EncodeDate(2024, 5, 21);
     t.ValorDesconto = rtl::StrToCurr("3,00");
@@ -383,7 +383,7 @@ TEST_F(BancoBrasil, Retorno240SegmentosTEU) {
     EXPECT_EQ(t.MotivoRejeicaoComando()[0], "A3");
     EXPECT_EQ(t.DescricaoMotivoRejeicaoComando()[1], "08-Nosso numero invalido");
     EXPECT_EQ(t.ValorPago, rtl::StrToCurr("152,25"));
-    EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 1.5);
+    EXPECT_EQ(t.ValorMoraJuros, rtl::Currency::FromDouble(1.5));
     EXPECT_EQ(t.DataCredito, EncodeDate(2024, 5, 22));
     EXPECT_EQ(b.Banco.GetTamanhoMaximoNossoNum(), 10);
 }

@@ -373,13 +373,13 @@ void TREZoBancoC6::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& li
     const TREZoCedente& c = Cedente();
     const TREZoSacado& s = t.Sacado();
     const std::string digito = CalcularDigitoNossoNumero(t);
-    double juros = 0;
+    rtl::Currency juros;
     if (t.ValorMoraJuros > 0) {
-        const double valor = t.GetValorDocumento().ToDouble();
+        const rtl::Currency valor = t.GetValorDocumento();
         switch (t.CodigoMoraJuros) {
-        case 1: juros = rtl::RoundABNT(valor * t.ValorMoraJuros / 30 / 100, 2); break;
-        case 3: juros = rtl::RoundABNT(t.ValorMoraJuros / 30, 2); break;
-        case 4: juros = rtl::RoundABNT(valor * t.ValorMoraJuros / 100, 2); break;
+        case 1: juros = rtl::RoundCurrABNT(valor * t.ValorMoraJuros / 3000, 2); break;
+        case 3: juros = rtl::RoundCurrABNT(t.ValorMoraJuros / 30, 2); break;
+        case 4: juros = rtl::RoundCurrABNT(valor * t.ValorMoraJuros / 100, 2); break;
         default: juros = t.ValorMoraJuros;
         }
     }
@@ -399,12 +399,12 @@ void TREZoBancoC6::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& li
     r.ZT(t.GetCarteira(), 2).ZT(TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo), 2);
     r.X(DocumentoOuSeuNumero(t), 10).Data(t.GetVencimento(), false).Z(CentavosCodigoBarras(t.GetValorDocumento()), 13);
     r.Brancos(8).X(GetCodigoEspecieDocumento(t), 2).L("N").Data(t.DataDocumento, false);
-    r.X(MontarInstrucoesProtesto(t), 4).L(NumeroNoCampo(rtl::RoundHalfUp(juros * 100.0), 13, t, "juros"));
+    r.X(MontarInstrucoesProtesto(t), 4).L(NumeroNoCampo(CemVezes(juros), 13, t, "juros"));
     r.L(desconto ? Data2000(t.DataDesconto) : "000000").Valor(t.ValorDesconto, 13).L(Data2000(t.DataMulta));
     r.Brancos(7).Valor(t.ValorAbatimento, 13).L(GetTipoInscricaoSacado(t)).ZT(rtl::SomenteNumeros(s.CNPJCPF), 14);
     r.X(s.NomeSacado, 40).X(s.Logradouro + " " + s.Numero + " " + s.Complemento, 40).X(s.Bairro, 12);
     r.X(s.CEP, 8).X(s.Cidade, 15).X(s.UF, 2).X(rtl::Copy(MensagemC6(t), 1, 30), 30);
-    r.L(t.PercentualMulta > 0 ? "2" : "0").L(NumeroNoCampo(rtl::RoundHalfUp(CalcularMulta(t)), 2, t, "multa"));
+    r.L(t.PercentualMulta > 0 ? "2" : "0").L(NumeroNoCampo(rtl::RoundCurrHalfUp(CalcularMulta(t), 0).Trunc(), 2, t, "multa"));
     r.Brancos(1).L(Data2000(t.DataMoraJuros)).L(ContagemEm(t.GetDiasDeProtesto(), 2,
                                                            MensagemDiasExcedidos(t.GetNossoNumero(), "protesto")));
     r.Brancos(1).Z(sequencia, 6);
@@ -495,7 +495,7 @@ void TREZoBancoC6::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
         t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
         if (LerNumeroCNAB(Campo(l, 296, 301)) != 0) t.DataCredito = LerDataCNAB(Campo(l, 296, 301));
     }

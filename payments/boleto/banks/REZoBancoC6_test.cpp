@@ -56,7 +56,7 @@ TEST_F(C6, Remessa400ComDetalheDe710) {
     a.ValorMoraJuros = 3;
     a.CodigoMoraJuros = 1;
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
-    a.PercentualMulta = 2;
+    a.PercentualMulta = rtl::Currency::FromDouble(2);
     a.DataMulta = EncodeDate(2024, 5, 21);
     a.ValorDesconto = rtl::StrToCurr("10,00");
     a.DataDesconto = EncodeDate(2024, 5, 10);
@@ -118,7 +118,7 @@ TEST_F(C6, Remessa400ComDetalheDe710) {
 
 TEST_F(C6, Recusas) {
     TREZoTitulo& t = TituloComSacado(b, "20", "1", "10,00");
-    t.PercentualMulta = 1;
+    t.PercentualMulta = rtl::Currency::FromDouble(1);
     t.MultaValorFixo = true;   // 100,00 of fine does not fit the two digits
     rtl::TMemoryStream m;
     EXPECT_EQ(MensagemDoErro([&] { b.GerarRemessaStream(1, m); }), "[0000000001] Valor de multa excede o tamanho do campo");

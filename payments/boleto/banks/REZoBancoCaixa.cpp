@@ -424,7 +424,7 @@ TREZoCaixaEconomica::TREZoCaixaEconomica(TREZoBanco* banco) : TREZoBancoClass(ba
 
 void TREZoCaixaEconomica::ZerarContadoresLote() {
     TREZoBancoClass::ZerarContadoresLote();
-    ValorTotalLote = 0;
+    ValorTotalLote = rtl::Currency();
     QuantidadeSegmentosLote = 0;
 }
 
@@ -707,7 +707,7 @@ std::string TREZoCaixaEconomica::GerarRegistroTransacao240(TREZoTitulo& t) {
         texto.append("\r\n").append(sg.Texto());
     }
     QuantidadeSegmentosLote = seq;
-    ValorTotalLote += t.GetValorDocumento().ToDouble();
+    ValorTotalLote += t.GetValorDocumento();
     return texto;
 }
 
@@ -719,7 +719,7 @@ std::string TREZoCaixaEconomica::GerarRegistroTrailler240(TListaRegistros& linha
     TRegistroCNAB a(240);
     a.Z(Numero, 3).L("9999").L("9").Brancos(9).L("000001").Z(QuantidadeSegmentosLote + 4, 6).Brancos(211);
     QuantidadeSegmentosLote = 0;
-    ValorTotalLote = 0;
+    ValorTotalLote = rtl::Currency();
     return l.Texto() + "\r\n" + a.Texto();
 }
 
@@ -795,7 +795,7 @@ void TREZoCaixaEconomica::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
     }
     const bool multa = t.PercentualMulta > 0;
     const std::string dataMulta = !multa ? "000000" : t.DataMulta > 0 ? DataCNAB(t.DataMulta, false) : dataMora;
-    const int64_t multaCentavos = multa ? rtl::RoundHalfUp(t.PercentualMulta * t.GetValorDocumento().ToDouble()) : 0;
+    const int64_t multaCentavos = multa ? rtl::RoundCurrHalfUp(t.PercentualMulta * t.GetValorDocumento(), 0).Trunc() : 0;
     std::string dias = "99";
     if (protesta)
         dias = ContagemEm(rtl::DaysBetween(venc, prot), 2, MensagemDiasExcedidos(t.GetNossoNumero(), "protesto"));
@@ -974,7 +974,7 @@ void TREZoCaixaEconomica::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
         t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
         const int mod = NumeroOu(Campo(l, 57, 58), 0);
         t.SetCarteira(mod == 0 ? std::string() : ModalidadeToCarteira(mod));

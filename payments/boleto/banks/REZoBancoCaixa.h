@@ -14,7 +14,7 @@ public:
     explicit TREZoCaixaEconomica(TREZoBanco* banco);
 
     // Amount and detail records of the CNAB 240 batch being written.
-    double ValorTotalLote = 0;
+    rtl::Currency ValorTotalLote;
     int QuantidadeSegmentosLote = 0;
 
     // The two-digit modality (11, 14, 21, 24) of a title; a carteira other

@@ -130,13 +130,13 @@ TEST_F(Caixa, Remessa240CampoACampo) {
     b.Homologacao = true;
     b.LayoutRemessa = c240;
     TREZoTitulo& a = Titulo("SR", "123", "300,00");
-    a.ValorMoraJuros = 0.5;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     a.SetCodigoMora("2");
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
     a.ValorDesconto = rtl::StrToCurr("12,34");
     a.TipoDesconto = 2;
     a.DataDesconto = EncodeDate(2024, 5, 15);
-    a.PercentualMulta = 2.0;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.0);
     a.SetDataProtesto(EncodeDate(2024, 5, 25));
     a.Mensagem().Add("Linha um");
     a.Mensagem().Add("Não receber após o vencimento");
@@ -220,12 +220,12 @@ TEST_F(Caixa, Remessa240CampoACampo) {
 
 TEST_F(Caixa, Remessa400CampoACampo) {
     TREZoTitulo& a = Titulo("SR", "123", "300,00");
-    a.ValorMoraJuros = 0.5;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
     a.ValorDesconto = rtl::StrToCurr("12,34");
     a.TipoDesconto = 3;
     a.DataDesconto = EncodeDate(1999, 12, 31);
-    a.PercentualMulta = 2.0;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.0);
     a.SetDataProtesto(EncodeDate(2024, 5, 30));
     a.Instrucao1 = "07";
     a.Instrucao3() = "05";

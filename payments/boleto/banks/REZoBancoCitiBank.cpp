@@ -90,7 +90,7 @@ std::string TREZoBancoCitiBank::GerarRegistroTransacao240(TREZoTitulo& t) {
         ++QtdRegsLote;
         r.L("745").L("0001").L("3").Z(QtdRegsLote, 5).L(segmento).Brancos(1).L(movimento);
     };
-    ValorTotalTitulos += t.GetValorDocumento().ToDouble();
+    ValorTotalTitulos += t.GetValorDocumento();
     ++QtdTitulosLote;
 
     TRegistroCNAB p(240);
@@ -100,7 +100,7 @@ std::string TREZoBancoCitiBank::GerarRegistroTransacao240(TREZoTitulo& t) {
     p.L("1").Brancos(1).L(emissao).L(emissao).X(t.NumeroDocumento, 10).Brancos(5).Data(venc, true);
     p.L(CentavosNoCampo(t.GetValorDocumento(), 15, t, "documento")).L("00000").Brancos(1).X(especie, 2);
     p.L(t.Aceite == 0 ? "A" : "N").Data(t.DataDocumento, true).L("1").L("00000000");
-    p.L(NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfUp(t.ValorMoraJuros * 100.0)), 15, t, "juros")).L("1");
+    p.L(NumeroNoCampo(CemVezes(t.ValorMoraJuros), 15, t, "juros")).L("1");
     p.Data(t.ValorDesconto != rtl::Currency() ? venc : 0, true).L(CentavosNoCampo(t.ValorDesconto, 15, t, "desconto"));
     p.L(CentavosNoCampo(t.ValorIOF, 15, t, "IOF")).L(CentavosNoCampo(t.ValorAbatimento, 15, t, "abatimento"));
     p.X(t.NumeroDocumento, 25).L(protesto ? "1" : "3").L(dias).L(t.DataBaixa > 0 && t.DataBaixa > venc ? "1" : "2");

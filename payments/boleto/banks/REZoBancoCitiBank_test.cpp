@@ -44,7 +44,7 @@ TEST_F(CitiBank, DigitoCodigoDeBarrasECampos) {
 TEST_F(CitiBank, Remessa240) {
     TREZoTitulo& a = TituloComSacado(b, "112", "12345", "150,00");
     a.SetDataProtesto(a.GetVencimento() + 10);
-    a.ValorMoraJuros = 0.5;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     a.Sacado().SacadoAvalista().CNPJCPF = "11222333000181";
     a.Sacado().SacadoAvalista().Pessoa = pJuridica;
     a.Sacado().SacadoAvalista().NomeAvalista = "Avalista";

@@ -233,6 +233,18 @@ std::string CemVezesNoCampo(double v, int n, TREZoTitulo& t, const char* campo) 
     return NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfUp(v * 100.0)), n, t, campo);
 }
 
+int64_t EmCasas(rtl::Currency v, int casas) {
+    int64_t r = rtl::RoundCurrHalfUp(v, casas).Raw();
+    for (int i = casas; i < 4; ++i) r /= 10;
+    return r;
+}
+
+int64_t CemVezes(rtl::Currency v) { return EmCasas(v, 2); }
+
+std::string CemVezesNoCampo(rtl::Currency v, int n, TREZoTitulo& t, const char* campo) {
+    return NumeroNoCampo(CemVezes(v), n, t, campo);
+}
+
 std::string DigitosZT(std::string_view t, int n) { return ZT(rtl::SomenteNumeros(std::string(t)), n); }
 
 int64_t InteiroDeDigitos(const std::string& s) { return rtl::StrToInt64Def(rtl::SomenteNumeros(s), 0); }
@@ -334,7 +346,7 @@ void LerMotivosSegmentoT(TREZoBancoClass& layout, TREZoTitulo& t, std::string_vi
 }
 
 void LerValoresSegmentoU(TREZoTitulo& t, std::string_view l) {
-    t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32)).ToDouble();
+    t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32));
     t.ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
     t.ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
     t.ValorIOF = LerValorCNAB(Campo(l, 63, 77));
@@ -348,7 +360,7 @@ void LerValoresRetorno400(TREZoTitulo& t, std::string_view l) {
     t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
     t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
     t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
-    t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+    t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
     t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
 }
 
@@ -635,10 +647,10 @@ const TTipoCodigo kMovimentos240CitiBTG[6] = {{1, "02"}, {3, "04"}, {5, "07"}, {
 
 std::string TipoPessoa240(TREZoPessoa p) { return p == pFisica ? "1" : p == pJuridica ? "2" : "9"; }
 
-std::string Trailers240ComTotal(const char* banco, int registrosLote, int titulosLote, double total) {
+std::string Trailers240ComTotal(const char* banco, int registrosLote, int titulosLote, rtl::Currency total) {
     TRegistroCNAB l(240);
     l.L(banco).L("0001").L("5").Brancos(9).Z(registrosLote + 2, 6).Z(titulosLote, 6);
-    l.Z(static_cast<int64_t>(rtl::RoundHalfUp(total * 100.0)), 17).Zeros(69).Brancos(125);
+    l.Valor(total, 17).Zeros(69).Brancos(125);
     TRegistroCNAB a(240);
     a.L(banco).L("9999").L("9").Brancos(9).L("000001").Z(registrosLote + 4, 6).L("000000").Brancos(205);
     return l.Texto() + "\r\n" + a.Texto();
@@ -773,7 +785,7 @@ void LerDetalheOriginalIndustrial(TREZoBancoClass& layout, TREZoTitulo& t, std::
     t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
     t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
     t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
-    t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+    t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
     if (LerNumeroCNAB(Campo(l, 386, 391)) != 0) t.DataCredito = LerDataCNAB(Campo(l, 386, 391));
 }
 

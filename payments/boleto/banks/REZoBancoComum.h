@@ -47,6 +47,11 @@ std::string NumeroNoCampo(int64_t v, int n, TREZoTitulo& t, const char* campo);
 // of n digits; one that does not fit refuses the title, as NumeroNoCampo.
 std::string CentavosNoCampo(rtl::Currency v, int n, TREZoTitulo& t, const char* campo);
 std::string CemVezesNoCampo(double v, int n, TREZoTitulo& t, const char* campo);
+std::string CemVezesNoCampo(rtl::Currency v, int n, TREZoTitulo& t, const char* campo);
+// An amount or a rate in hundredths, halves away from zero.
+int64_t CemVezes(rtl::Currency v);
+// An amount or a rate in units of its `casas`-th decimal place, halves away from zero.
+int64_t EmCasas(rtl::Currency v, int casas);
 // A text field of n characters as a record writes it (Latin-1, left-aligned,
 // blank-filled, a longer text cut).
 std::string XT(std::string_view utf8, int n);
@@ -125,7 +130,7 @@ std::string TipoPessoa240(TREZoPessoa p);
 // batch's title count (0 for a bank that leaves it zeros) and total: the
 // batch counts its header, `registrosLote` segments and trailer, the file
 // two records more.
-std::string Trailers240ComTotal(const char* banco, int registrosLote, int titulosLote, double total);
+std::string Trailers240ComTotal(const char* banco, int registrosLote, int titulosLote, rtl::Currency total);
 
 // The modulo-10 digit of a digit string, weights 2 and 1 from the right, a
 // product above 9 counted as the sum of its digits ("0" for a sum ending in 0).

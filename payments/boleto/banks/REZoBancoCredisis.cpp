@@ -168,8 +168,6 @@ const TCodigoTexto kMotivosBaixaProtestado400[] = {{15, "15-Protestado"}};
 
 // ---- Record fields -----------------------------------------------------------------------------
 
-int64_t Centavos(double v) { return std::llround(v * 100); }
-
 std::string DataOuZeros(rtl::TDateTime d) { return d > 0 ? DataCNAB(d, true) : std::string("00000000"); }
 
 // Restores the layout's nosso-número size when a return reading ends, however it ends.
@@ -361,7 +359,7 @@ std::string TREZoBancoCredisis::GerarRegistroTransacao240(TREZoTitulo& t) {
     p.Z(CentavosCodigoBarras(t.GetValorDocumento()), 15).L(agencia).L(" ").X(EspecieRemessa240(t), 2);
     p.L(t.Aceite == 0 ? "A" : "N").Data(t.DataDocumento, true).L(juros ? "1" : "3");
     p.L(juros && t.DataMoraJuros > 0 ? DataCNAB(t.DataMoraJuros, true) : "00000000");
-    p.L(juros ? NumeroNoCampo(Centavos(t.ValorMoraJuros), 13, t, "juros") + "00" : std::string(15, '0'));
+    p.L(juros ? NumeroNoCampo(CemVezes(t.ValorMoraJuros), 13, t, "juros") + "00" : std::string(15, '0'));
     if (desconto) {
         p.L(t.DataDesconto > 0 ? "1" : "3").L(DataOuZeros(t.DataDesconto));
         p.L(NumeroNoCampo(CentavosBoleto(t.ValorDesconto), 13, t, "desconto") + "00");
@@ -387,7 +385,7 @@ std::string TREZoBancoCredisis::GerarRegistroTransacao240(TREZoTitulo& t) {
     else
         r.Brancos(15);
     r.L("0").Brancos(23).L(multa ? "2" : "1").L(multa ? DataCNAB(t.DataMulta, true) : std::string(8, ' '));
-    r.L(multa ? NumeroNoCampo(Centavos(t.PercentualMulta), 13, t, "multa") + "00" : std::string(15, '0'));
+    r.L(multa ? NumeroNoCampo(CemVezes(t.PercentualMulta), 13, t, "multa") + "00" : std::string(15, '0'));
     r.Brancos(10).X(t.Instrucao1, 40).X(t.Instrucao2, 40).Brancos(61);
     return p.Texto() + "\r\n" + q.Texto() + "\r\n" + r.Texto();
 }
@@ -478,7 +476,7 @@ void TREZoBancoCredisis::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
     r.L(caracteristica).ZT(t.GetCarteira(), 2).L(CodigoDoTipo(kRemessa, t.OcorrenciaOriginal.Tipo, "01"));
     r.X(t.NumeroDocumento, 10).Data(venc, false).Z(CentavosCodigoBarras(t.GetValorDocumento()), 13).L("001");
     r.L("0000").L(" ").ZT(especie, 2).L(t.Aceite == 0 ? "A" : "N").Data(t.DataDocumento, false).L(instrucoes);
-    r.L(NumeroNoCampo(Centavos(t.ValorMoraJuros), 13, t, "juros")).L(dataDesconto);
+    r.L(NumeroNoCampo(CemVezes(t.ValorMoraJuros), 13, t, "juros")).L(dataDesconto);
     r.L(NumeroNoCampo(CentavosBoleto(t.ValorDesconto), 13, t, "desconto"));
     r.L(NumeroNoCampo(CentavosBoleto(t.ValorIOF), 13, t, "IOF"));
     r.L(NumeroNoCampo(CentavosBoleto(t.ValorAbatimento), 13, t, "abatimento"));
@@ -491,7 +489,7 @@ void TREZoBancoCredisis::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
     const bool multa = t.PercentualMulta > 0;
     TRegistroCNAB m(400);
     m.L("599").L(multa ? "2" : "9").L(multa ? DataCNAB(t.DataMoraJuros, false) : "000000");
-    m.L(NumeroNoCampo(Centavos(t.PercentualMulta), 12, t, "multa")).Brancos(372);
+    m.L(NumeroNoCampo(CemVezes(t.PercentualMulta), 12, t, "multa")).Brancos(372);
     m.Z(static_cast<int64_t>(linhas.size()) + 2, 6);
     linhas.push_back(MaiusculasAscii(r.Texto()));
     linhas.push_back(MaiusculasAscii(m.Texto()));
@@ -547,7 +545,7 @@ void TREZoBancoCredisis::LerRetorno240(const TLinhasRetorno& linhas) {
             t.ValorIOF = LerValorCNAB(Campo(l, 63, 77));
             t.ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
             t.ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
-            t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32)).ToDouble();
+            t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32));
             t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 123, 137));
             t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 108, 122));
             t.ValorRecebido = LerValorCNAB(Campo(l, 78, 92));

@@ -78,14 +78,14 @@ TEST_F(Credisis, Remessa240CampoACampo) {
     b.LayoutRemessa = c240;
     TREZoTitulo& a = Titulo();
     a.EspecieDoc = "DMI";
-    a.ValorMoraJuros = 1.5;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(1.5);
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
     a.ValorDesconto = rtl::StrToCurr("5,00");
     a.DataDesconto = EncodeDate(2024, 5, 15);
     a.TipoDesconto2 = 1;
     a.ValorDesconto2 = rtl::StrToCurr("3,00");
     a.DataDesconto2 = EncodeDate(2024, 5, 10);
-    a.PercentualMulta = 2.0;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.0);
     a.DataMulta = EncodeDate(2024, 5, 21);
     a.SetDataProtesto(EncodeDate(2024, 5, 30));
     a.Instrucao1 = "Não receber após 30 dias";
@@ -147,10 +147,10 @@ TEST_F(Credisis, Remessa400ConvenioCurto) {
     TREZoTitulo& a = Titulo();
     a.SetDataProtesto(EncodeDate(2024, 5, 23));
     a.Instrucao2 = "1";
-    a.ValorMoraJuros = 0.25;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.25);
     a.ValorDesconto = rtl::StrToCurr("5,00");
     a.DataDesconto = EncodeDate(2024, 5, 15);
-    a.PercentualMulta = 2;
+    a.PercentualMulta = rtl::Currency::FromDouble(2);
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
     a.Mensagem().Add("Pagar em dia");
     a.Sacado().CEP = "12345-678";
@@ -257,7 +257,7 @@ TEST_F(Credisis, Retorno240) {
     ASSERT_EQ(t.MotivoRejeicaoComando().Count(), 2);
     EXPECT_EQ(t.DescricaoMotivoRejeicaoComando()[0], "Compensacao eletronica");
     EXPECT_EQ(t.DescricaoMotivoRejeicaoComando()[1], "Liquidação no Guichê de Caixa em cheque");
-    EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 0.5);
+    EXPECT_EQ(t.ValorMoraJuros, rtl::Currency::FromDouble(0.5));
     EXPECT_EQ(t.ValorDesconto, rtl::StrToCurr("2,00"));
     EXPECT_EQ(t.ValorAbatimento, rtl::StrToCurr("1,00"));
     EXPECT_EQ(t.ValorIOF, rtl::StrToCurr("0,10"));

@@ -127,7 +127,7 @@ std::string TREZoBancoCresol::GerarRegistroTransacao240(TREZoTitulo& t) {
         g.X(TipoDescontoToCodigo(t.TipoDesconto3), 1).L(DataOuZerosCresol(t.TipoDesconto3 != 0, t.DataDesconto3));
         g.Valor(t.TipoDesconto3 != 0 && t.ValorDesconto3 > 0 ? t.ValorDesconto3 : rtl::Currency(), 15);
         g.L(GetCodigoMulta(t)).L(FormatarDataMulta(t, "ddmmyyyy"));
-        g.Valor(t.PercentualMulta > 0 ? t.PercentualMulta : 0.0, 15).Brancos(110).Zeros(16).Brancos(1).Zeros(12);
+        g.Valor(t.PercentualMulta > 0 ? t.PercentualMulta : rtl::Currency(), 15).Brancos(110).Zeros(16).Brancos(1).Zeros(12);
         g.Brancos(2).L("0").Brancos(9);
         r += "\r\n" + std::move(g.Texto());
     }
@@ -182,7 +182,7 @@ void TREZoBancoCresol::LerRetorno240(const TLinhasRetorno& linhas) {
             }
         },
         [&](TREZoTitulo& t, std::string_view l) {
-            t.ValorMoraJuros = static_cast<double>(LerNumeroCNAB(Campo(l, 18, 32))) / 100.0;
+            t.ValorMoraJuros = rtl::Currency::FromRaw(LerNumeroCNAB(Campo(l, 18, 32)) * (rtl::Currency::Scale / 100));
             t.ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
             t.ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
             t.ValorIOF = LerValorCNAB(Campo(l, 63, 77));

@@ -415,10 +415,11 @@ void TREZoBancoCresolSCRS::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegis
     const TREZoSacado& s = t.Sacado();
     std::string nn, digito;
     NossoNumeroRemessa(t, nn, digito);
-    double multa = t.PercentualMulta;
+    // The fine as a rate; a fixed one as its rate of the face value.
+    double multa = t.PercentualMulta.ToDouble();
     if (t.MultaValorFixo) {
-        const double documento = t.GetValorDocumento().ToDouble();
-        multa = documento > 0 ? t.PercentualMulta / documento * 100.0 : 0.0;
+        const rtl::Currency documento = t.GetValorDocumento();
+        multa = documento > 0 ? (t.PercentualMulta * 100 / documento).ToDouble() : 0.0;
     }
     const rtl::TDateTime desconto = t.DataDesconto >= rtl::EncodeDate(2000, 1, 1) ? t.DataDesconto : 0;
     const TREZoPessoa p = s.Pessoa;

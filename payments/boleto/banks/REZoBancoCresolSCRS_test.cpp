@@ -47,9 +47,9 @@ TEST_F(CresolSCRS, DigitoCodigoDeBarrasECamposImpressos) {
 
 TEST_F(CresolSCRS, Remessa400ComMensagem) {
     TREZoTitulo& a = Titulo("123");
-    a.PercentualMulta = 2.5;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.5);
     a.EmissaoPeloBanco = true;
-    a.ValorMoraJuros = 0.15;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.15);
     a.DataDesconto = EncodeDate(2024, 5, 10);
     a.ValorDesconto = rtl::StrToCurr("3,00");
     a.ValorIOF = rtl::StrToCurr("0,01");
@@ -59,7 +59,7 @@ TEST_F(CresolSCRS, Remessa400ComMensagem) {
     for (const char* m : {"primeira", "segunda", "terceira"}) a.Mensagem().Add(m);
     TREZoTitulo& f = Titulo("124");   // a fixed fine, an unlisted species, a payer of no kind
     f.MultaValorFixo = true;
-    f.PercentualMulta = 2;
+    f.PercentualMulta = rtl::Currency::FromDouble(2);
     f.EspecieDoc = "xy";
     f.DataDesconto = EncodeDate(1999, 12, 31);
     f.OcorrenciaOriginal.Tipo = 11;   // stop protest and write off: "10"
@@ -67,7 +67,7 @@ TEST_F(CresolSCRS, Remessa400ComMensagem) {
     f.Mensagem().Add("só uma");
     TREZoTitulo& z = Titulo("125");
     z.MultaValorFixo = true;
-    z.PercentualMulta = 2;
+    z.PercentualMulta = rtl::Currency::FromDouble(2);
     z.SetValorDocumento(rtl::StrToCurr("0,00"));
     z.OcorrenciaOriginal.Tipo = 38;   // "20"
     const std::string texto = RemessaComAmostra(b, "boleto/cresol-scrs", "tres-titulos");
@@ -119,7 +119,7 @@ TEST_F(CresolSCRS, NossoNumeroDaRemessaERecusas) {
     // A fine of 100 % does not fit its four digits; no CNAB 240 detail.
     b.ListadeBoletos.clear();
     TREZoTitulo& t = Titulo("1");
-    t.PercentualMulta = 100;
+    t.PercentualMulta = rtl::Currency::FromDouble(100);
     EXPECT_NE(MensagemDoErro([&] { RemessaComAmostra(b, "boleto/cresol-scrs", "falha"); }), "sem erro");
     try {
         b.Banco.Layout().GerarRegistroTransacao240(t);

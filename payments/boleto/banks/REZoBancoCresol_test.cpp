@@ -47,8 +47,8 @@ TEST_F(Cresol, NumeroENomeProprios) {
 TEST_F(Cresol, Remessa240ComSegmentosPQR) {
     b.LayoutRemessa = c240;
     TREZoTitulo& a = Titulo("123");
-    a.PercentualMulta = 2;
-    a.ValorMoraJuros = 1;
+    a.PercentualMulta = rtl::Currency::FromDouble(2);
+    a.ValorMoraJuros = rtl::Currency::FromDouble(1);
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
     a.ValorDesconto = rtl::StrToCurr("3,00");
     a.DataDesconto = EncodeDate(2024, 5, 10);
@@ -109,7 +109,7 @@ TEST_F(Cresol, SegmentoRSoComDescontosOuMultaEJurosSemCodigo) {
     ConferirCampos(r[4], {{14, "R"}, {18, "112052024" + D("150", 15)}, {66, "1" + Z(8) + Z(15)}}, "R sem multa");
     t.TipoDesconto2 = 0;
     EXPECT_EQ(Registros(RemessaComAmostra(b, "boleto/cresol", "sem-r")).size(), 6u);
-    t.ValorMoraJuros = 1;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(1);
     t.CodigoMoraJuros = 2;
     t.Sacado().Pessoa = pJuridica;
     EXPECT_EQ(MensagemDoErro([&] { b.Banco.Layout().GerarRegistroTransacao240(t); }),
@@ -141,7 +141,7 @@ TEST_F(Cresol, Retorno240SegmentosTU) {
     EXPECT_EQ(r.CaracTitulo, tcVinculada);
     EXPECT_EQ(r.NumeroDocumento, E("NF123", 15));
     EXPECT_EQ(r.ValorDespesaCobranca, rtl::StrToCurr("1,50"));
-    EXPECT_DOUBLE_EQ(r.ValorMoraJuros, 1.23);
+    EXPECT_EQ(r.ValorMoraJuros, rtl::Currency::FromDouble(1.23));
     EXPECT_EQ(r.ValorRecebido, rtl::StrToCurr("99,00"));
     EXPECT_EQ(r.ValorOutrosCreditos, rtl::StrToCurr("0,07"));
     EXPECT_EQ(r.DataOcorrencia, EncodeDate(2024, 5, 21));

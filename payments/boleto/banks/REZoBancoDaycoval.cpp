@@ -409,7 +409,7 @@ void TREZoBancoDaycoval::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorIOF = LerValorCNAB(PosDaycoval(l, 215, 13));
         t.ValorAbatimento = LerValorCNAB(PosDaycoval(l, 228, 13));
         t.ValorDesconto = LerValorCNAB(PosDaycoval(l, 241, 13));
-        t.ValorMoraJuros = LerValorCNAB(PosDaycoval(l, 267, 13)).ToDouble();
+        t.ValorMoraJuros = LerValorCNAB(PosDaycoval(l, 267, 13));
         t.ValorRecebido = LerValorCNAB(PosDaycoval(l, 254, 13));
         t.ValorDespesaCobranca = LerValorCNAB(PosDaycoval(l, 176, 13));
         t.SetCarteira(PosDaycoval(l, 83, 3));

@@ -208,7 +208,7 @@ TEST_F(Daycoval, RetornoComMotivosETabelas) {
     EXPECT_EQ(t.GetValorDocumento(), rtl::StrToCurr("100,00"));
     EXPECT_EQ(t.ValorDespesaCobranca, rtl::StrToCurr("2,50"));
     EXPECT_EQ(t.ValorRecebido, rtl::StrToCurr("98,00"));
-    EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 1.2);
+    EXPECT_EQ(t.ValorMoraJuros, rtl::Currency::FromDouble(1.2));
     EXPECT_EQ(t.Liquidacao.Banco, 237);
     EXPECT_EQ(t.Liquidacao.Agencia, "1234");
     // Code 97 shares the tariff kind of code 28; a kind without reasons reads empty texts.

@@ -231,7 +231,7 @@ void TREZoBancoFibra::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
         t.ValorPago = t.ValorRecebido;
         if (LerNumeroCNAB(Campo(l, 386, 391)) != 0) t.DataCredito = LerDataCNAB(Campo(l, 386, 391));

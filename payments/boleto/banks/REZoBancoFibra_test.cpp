@@ -47,7 +47,7 @@ TEST_F(Fibra, DigitoCampoLivreECampos) {
 TEST_F(Fibra, Remessa400ComNotasEAvalista) {
     TREZoTitulo& a = TituloComSacado(b, "D", "12345", "150,00");
     a.EspecieDoc = "dm";
-    a.PercentualMulta = 5;
+    a.PercentualMulta = rtl::Currency::FromDouble(5);
     a.MultaValorFixo = true;
     a.DataMulta = a.GetVencimento() + 3;
     TREZoSacadoAvalista& av = a.Sacado().SacadoAvalista();
@@ -70,7 +70,7 @@ TEST_F(Fibra, Remessa400ComNotasEAvalista) {
     TREZoTitulo& c = TituloComSacado(b, "121", "12346", "10,00");
     c.EspecieDoc = "DMI";
     c.OcorrenciaOriginal.Tipo = oc::toRemessaBaixar;
-    c.PercentualMulta = 2;
+    c.PercentualMulta = rtl::Currency::FromDouble(2);
     TREZoTitulo& d = TituloComSacado(b, "112", "12347", "10,00");
     d.DataDesconto = EncodeDate(1999, 12, 31);
     d.ValorDesconto = rtl::StrToCurr("1,00");

@@ -212,9 +212,8 @@ void TREZoBancoHSBC::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& 
     const rtl::TDateTime desconto = t.DataDesconto < rtl::EncodeDate(2000, 1, 1) ? 0 : t.DataDesconto;
     const std::string instrucao1 = rtl::Trim(t.Instrucao1);
     const bool multa = t.PercentualMulta > 0;
-    const int64_t percentual = static_cast<int64_t>(rtl::RoundHalfUp(t.PercentualMulta * 100.0));
-    const int64_t valorMulta = static_cast<int64_t>(
-        rtl::RoundHalfUp(static_cast<double>(CentavosBoleto(t.GetValorDocumento())) * t.PercentualMulta / 100.0));
+    const int64_t percentual = CemVezes(t.PercentualMulta);
+    const int64_t valorMulta = CemVezes(t.GetValorDocumento() * t.PercentualMulta / 100);
     auto dias = [&] {
         const int d = t.DataMoraJuros == 0 || venc == 0 ? 0 : rtl::DaysBetween(t.DataMoraJuros, venc);
         return ContagemEm(d, 3, "[" + t.GetNossoNumero() + "] Dias da multa excedem o tamanho do campo");
@@ -236,7 +235,7 @@ void TREZoBancoHSBC::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& 
     if (t.GetDataProtesto() != 0)
         protesto = ContagemEm(rtl::DaysBetween(venc, t.GetDataProtesto()), 2,
                               "[" + t.GetNossoNumero() + "] Dias de protesto excedem o tamanho do campo");
-    const int64_t mora = static_cast<int64_t>(rtl::RoundHalfUp(t.ValorMoraJuros * 100.0));
+    const int64_t mora = CemVezes(t.ValorMoraJuros);
 
     TRegistroCNAB r(400);
     r.L("102").L(DigitosZT(c.GetCNPJCPF(), 14)).L("0").L(agencia).L("55").L(agencia);
@@ -324,7 +323,7 @@ void TREZoBancoHSBC::LerRetorno400(const TLinhasRetorno& linhas) {
         t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
         t.SetCarteira(Campo(l, 108, 108));
         t.SetNossoNumero(cnr ? Campo(l, 63, 75) : Campo(l, 127, 137));

@@ -91,9 +91,9 @@ TEST_F(HSBC, Remessa400) {
     a.EspecieDoc = "DP";
     a.Instrucao1 = "15";
     a.Instrucao2 = "07";
-    a.PercentualMulta = 2;
+    a.PercentualMulta = rtl::Currency::FromDouble(2);
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
-    a.ValorMoraJuros = 0.5;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     a.DataDesconto = EncodeDate(2024, 5, 10);
     a.ValorDesconto = rtl::StrToCurr("5,00");
     a.SetDataProtesto(EncodeDate(2024, 5, 30));
@@ -103,12 +103,12 @@ TEST_F(HSBC, Remessa400) {
     c.OcorrenciaOriginal.Tipo = oc::toRemessaConcederAbatimento;
     c.ValorAbatimento = rtl::StrToCurr("10,00");
     c.Instrucao1 = "15";
-    c.PercentualMulta = 2;
+    c.PercentualMulta = rtl::Currency::FromDouble(2);
     c.DataDesconto = EncodeDate(1999, 12, 31);
     // Instruction 22: the fine's amount and its days.
     TREZoTitulo& d = TituloComSacado(b, "CSB", "47", "150,75");
     d.Instrucao1 = "22";
-    d.PercentualMulta = 2;
+    d.PercentualMulta = rtl::Currency::FromDouble(2);
     d.DataMoraJuros = EncodeDate(2024, 5, 25);
     d.OcorrenciaOriginal.Tipo = oc::toRemessaBaixar;
     b.Cedente.ResponEmissao = tbBancoEmite;
@@ -197,7 +197,7 @@ TEST_F(HSBC, Retorno400) {
     EXPECT_EQ(t.ValorAbatimento, rtl::StrToCurr("1,00"));
     EXPECT_EQ(t.ValorDesconto, rtl::StrToCurr("2,00"));
     EXPECT_EQ(t.ValorRecebido, rtl::StrToCurr("150,00"));
-    EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 3.0);
+    EXPECT_EQ(t.ValorMoraJuros, rtl::Currency::FromDouble(3.0));
     EXPECT_EQ(t.DataCredito, 0);   // mode CSB carries no credit date in the detail
     ASSERT_EQ(t.MotivoRejeicaoComando().Count(), 1);
     EXPECT_EQ(t.DescricaoMotivoRejeicaoComando()[0], "00-Ocorrencia aceita");
@@ -271,7 +271,7 @@ TEST_F(HSBC, Retorno240) {
     EXPECT_EQ(t.CodigoLiquidacao, "0015      ");
     ASSERT_EQ(t.MotivoRejeicaoComando().Count(), 2);
     EXPECT_EQ(t.DescricaoMotivoRejeicaoComando()[1], "15-Titulo pago com cheque");
-    EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 3.0);
+    EXPECT_EQ(t.ValorMoraJuros, rtl::Currency::FromDouble(3.0));
     EXPECT_EQ(t.ValorRecebido, rtl::StrToCurr("153,75"));
     EXPECT_EQ(t.DataCredito, EncodeDate(2024, 5, 22));
     EXPECT_EQ(b.Banco.GetTamanhoMaximoNossoNum(), 13);

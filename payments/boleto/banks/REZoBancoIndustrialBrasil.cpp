@@ -239,7 +239,7 @@ void TREZoBancoIndustrialBrasil::GerarRegistroTransacao400(TREZoTitulo& t, TList
         valorMulta = CemVezesNoCampo(t.PercentualMulta, 13, t, "multa");
     } else if (t.PercentualMulta > 0) {
         codigoMulta = "2";
-        valorMulta = NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfUp(t.PercentualMulta * 10000.0)), 13, t, "multa");
+        valorMulta = NumeroNoCampo(t.PercentualMulta.Raw(), 13, t, "multa");
     }
     const int carteira = Inteiro(t.GetCarteira());
     const char* codigoCarteira = carteira == 4 || carteira == 110 ? "4" : carteira == 6 || carteira == 121 ? "6" : "0";

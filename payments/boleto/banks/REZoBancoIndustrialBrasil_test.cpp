@@ -52,10 +52,10 @@ TEST_F(Industrial, DigitoCampoLivreECampos) {
 
 TEST_F(Industrial, Remessa400ComAvalistaENotas) {
     TREZoTitulo& a = TituloComSacado(b, "110", "12345", "150,00");
-    a.PercentualMulta = 2;
+    a.PercentualMulta = rtl::Currency::FromDouble(2);
     a.EspecieDoc = "CHQ";
     a.SetDataProtesto(a.GetVencimento() + 5);
-    a.ValorMoraJuros = 0.05;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.05);
     TREZoSacadoAvalista& av = a.Sacado().SacadoAvalista();
     av.CNPJCPF = "11.222.333/0001-81";
     av.Pessoa = pJuridica;
@@ -80,7 +80,7 @@ TEST_F(Industrial, Remessa400ComAvalistaENotas) {
     TREZoTitulo& f = TituloComSacado(b, "006", "12347", "10,00");
     f.EspecieDoc = "OUT";
     f.MultaValorFixo = true;
-    f.PercentualMulta = 5;
+    f.PercentualMulta = rtl::Currency::FromDouble(5);
     f.DataDesconto = EncodeDate(2024, 5, 15);
     f.ValorDesconto = rtl::StrToCurr("1,00");
     b.LayoutRemessa = c400;

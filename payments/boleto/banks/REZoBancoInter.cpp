@@ -449,7 +449,7 @@ void TREZoBancoInter::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros&
         const std::string nn = nossoNumeroDoTitulo(t);
         campoNN = ZT(nn + CalcularDigitoNossoNumero(t), 11);
     }
-    const int64_t multa = static_cast<int64_t>(rtl::RoundHalfUp(t.PercentualMulta * 100.0));
+    const int64_t multa = CemVezes(t.PercentualMulta);
     const bool comMulta = t.PercentualMulta > 0;
     int diasAceite = 0;
     if (t.DataLimitePagamento >= venc && venc > 0) {
@@ -458,7 +458,7 @@ void TREZoBancoInter::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros&
     }
     const bool comJuros = t.ValorMoraJuros > 0;
     const std::string codJuros = !comJuros ? "0" : t.CodigoMoraJuros == 0 ? "1" : "2";
-    const int64_t juros = static_cast<int64_t>(rtl::RoundHalfUp(t.ValorMoraJuros * 100.0));
+    const int64_t juros = CemVezes(t.ValorMoraJuros);
     static const char kDescontos[] = "0142356";
     const std::string codDesconto(1, t.TipoDesconto < 7 ? kDescontos[t.TipoDesconto] : '0');
     const std::string especie = rtl::Trim(t.EspecieDoc) == "DM" ? "01" : ZT(t.EspecieDoc, 2, ' ');

@@ -59,10 +59,10 @@ TEST_F(Inter, Remessa400) {
     b.NumeroArquivo = 3;
     // Carteira 109: a fixed fine, interest per day, a guarantor and an e-mail.
     TREZoTitulo& a = TituloComSacado(b, "109", "1234", "100,00");
-    a.PercentualMulta = 10.0;
+    a.PercentualMulta = rtl::Currency::FromDouble(10.0);
     a.MultaValorFixo = true;
     a.DataMulta = EncodeDate(2024, 5, 21);
-    a.ValorMoraJuros = 1.5;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(1.5);
     a.CodigoMoraJuros = 0;
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
     a.ValorDesconto = rtl::StrToCurr("5,00");
@@ -85,8 +85,8 @@ TEST_F(Inter, Remessa400) {
     av.UF = "SC";
     // Carteira 112: the bank's number, a percent fine, a monthly rate, species NP.
     TREZoTitulo& c = TituloComSacado(b, "112", "56789", "50,00");
-    c.PercentualMulta = 2.0;
-    c.ValorMoraJuros = 2.5;
+    c.PercentualMulta = rtl::Currency::FromDouble(2.0);
+    c.ValorMoraJuros = rtl::Currency::FromDouble(2.5);
     c.CodigoMoraJuros = 1;
     c.EspecieDoc = "NP";
     c.DataLimitePagamento = c.GetVencimento() + 31;

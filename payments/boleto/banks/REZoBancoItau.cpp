@@ -833,7 +833,7 @@ std::string TREZoBancoItau::GerarRegistroTransacao240(TREZoTitulo& t) {
     const std::string dataDesconto = FormatarDataDesconto(t, "ddmmyyyy");
     const std::string sacado = GetTipoInscricaoSacado(t);
     const std::string avalista = GetTipoInscricaoAvalista(t);
-    ValorTotalTitulos += t.GetValorDocumento().ToDouble();
+    ValorTotalTitulos += t.GetValorDocumento();
     std::string baixa = "000";
     if (t.DataBaixa > 0 && t.DataBaixa > venc)
         baixa = "1" + ContagemEm(rtl::DaysBetween(venc, t.DataBaixa), 2, MensagemDiasExcedidos(t.GetNossoNumero(), "baixa"));
@@ -852,7 +852,7 @@ std::string TREZoBancoItau::GerarRegistroTransacao240(TREZoTitulo& t) {
     p.Brancos(1).X(c.ContaDigito, 1).ZT(t.GetCarteira(), 3, ' ').ZT(ZT(t.GetNossoNumero(), TamanhoMaximoNossoNum), 8);
     p.ZT(CalcularDigitoNossoNumero(t), 1).Brancos(8).Zeros(5).X(t.NumeroDocumento, 10).Brancos(5).Data(venc, true);
     p.Valor(t.GetValorDocumento(), 15).Zeros(5).L("0").X(especie, 2).X(aceite, 1).Data(t.DataDocumento, true);
-    p.L("0").L(dataMora).Valor(t.ValorMoraJuros > 0 ? t.ValorMoraJuros : 0.0, 15).L("0").L(dataDesconto);
+    p.L("0").L(dataMora).Valor(t.ValorMoraJuros > 0 ? t.ValorMoraJuros : rtl::Currency(), 15).L("0").L(dataDesconto);
     p.Valor(Positivo(t.ValorDesconto), 15).Valor(t.ValorIOF, 15).Valor(t.ValorAbatimento, 15).X(t.SeuNumero, 25);
     p.ZT(protesto, 1).L(dias).L(baixa).Zeros(13).Brancos(1);
 
@@ -870,7 +870,7 @@ std::string TREZoBancoItau::GerarRegistroTransacao240(TREZoTitulo& t) {
         g.L("0").Data(t.ValorDesconto2 > rtl::Currency() ? t.DataDesconto2 : 0, true).Valor(t.ValorDesconto2, 15);
         g.L("0").Data(t.ValorDesconto3 > rtl::Currency() ? t.DataDesconto3 : 0, true).Valor(t.ValorDesconto3, 15);
         g.L(!multa ? "0" : t.MultaValorFixo ? "1" : "2").Data(multa ? t.DataMulta : 0, true);
-        g.Valor(multa ? t.PercentualMulta : 0.0, 15).Brancos(10 + 40 + 60).Zeros(16).Brancos(1).Zeros(12).Brancos(2);
+        g.Valor(multa ? t.PercentualMulta : rtl::Currency(), 15).Brancos(10 + 40 + 60).Zeros(16).Brancos(1).Zeros(12).Brancos(2);
         g.L("0").Brancos(9);
         r += "\r\n" + g.Texto();
     }
@@ -942,7 +942,7 @@ void TREZoBancoItau::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
         t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
         t.SetNossoNumero(Campo(l, 63, 70));

@@ -60,7 +60,7 @@ protected:
         av.CEP = "88040-000";
         av.Cidade = "Florianópolis";
         av.UF = "SC";
-        t.ValorMoraJuros = 0.05;
+        t.ValorMoraJuros = rtl::Currency::FromDouble(0.05);
         t.DataMoraJuros = EncodeDate(2024, 5, 21);
         t.ValorDesconto = rtl::StrToCurr("5,00");
         t.DataDesconto = EncodeDate(2024, 5, 15);
@@ -68,7 +68,7 @@ protected:
         t.DataDesconto2 = EncodeDate(2024, 5, 10);
         t.ValorDesconto3 = rtl::StrToCurr("1,00");
         t.DataDesconto3 = EncodeDate(2024, 5, 5);
-        t.PercentualMulta = 2.0;
+        t.PercentualMulta = rtl::Currency::FromDouble(2.0);
         t.DataMulta = EncodeDate(2024, 5, 21);
         t.CodigoNegativacao = PROTESTAR;
         t.SetDataProtesto(EncodeDate(2024, 5, 30));
@@ -168,7 +168,7 @@ TEST_F(Itau, Remessa400CampoACampo) {
     b.Cedente.PIX.Chave = "chave@pix.com.br";
     TREZoTitulo& a = TituloCompleto();
     TREZoTitulo& d = Titulo("102", "42");
-    d.PercentualMulta = 2.0;
+    d.PercentualMulta = rtl::Currency::FromDouble(2.0);
     d.Mensagem().Add("Não receber após o vencimento");
     d.Mensagem().Add("Juros de 1% ao mês");
     d.Sacado().SacadoAvalista().NomeAvalista = "Maria Souza";
@@ -271,7 +271,7 @@ TEST_F(Itau, CampoSacadorEInstrucoes) {
         t.Mensagem().Add("Mensagem dois");
         t.Sacado().SacadoAvalista().NomeAvalista = "Maria Souza";
         if (c.mora) {
-            t.ValorMoraJuros = 0.10;
+            t.ValorMoraJuros = rtl::Currency::FromDouble(0.10);
             t.DataMoraJuros = EncodeDate(2024, 5, 21);
         }
         const auto r = Registros(Remessa("sacador"));
@@ -384,7 +384,7 @@ TEST_F(Itau, SegmentoRSoComMovimentoEValores) {
         b.ListadeBoletos.clear();
         TREZoTitulo& t = Titulo("109", "1");
         t.OcorrenciaOriginal.Tipo = c.tipo;
-        t.PercentualMulta = c.multa;
+        t.PercentualMulta = rtl::Currency::FromDouble(c.multa);
         const auto r = Registros(Remessa("segmento-r"));
         ASSERT_EQ(r.size(), c.temR ? 7u : 6u) << c.tipo;
         if (c.temR) {
@@ -497,7 +497,7 @@ TEST_F(Itau, LeRetorno400) {
     EXPECT_EQ(a.ValorAbatimento, rtl::StrToCurr("0,02"));
     EXPECT_EQ(a.ValorDesconto, rtl::StrToCurr("0,03"));
     EXPECT_EQ(a.ValorRecebido, rtl::StrToCurr("151,75"));
-    EXPECT_DOUBLE_EQ(a.ValorMoraJuros, 1.0);
+    EXPECT_EQ(a.ValorMoraJuros, rtl::Currency::FromDouble(1.0));
     EXPECT_EQ(a.ValorOutrosCreditos, rtl::StrToCurr("0,04"));
     EXPECT_EQ(a.Liquidacao.Banco, 341);
     EXPECT_EQ(a.Liquidacao.Agencia, "0057");

@@ -102,7 +102,7 @@ void TREZoBancoMercantil::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
     const bool multa = t.PercentualMulta > 0;
     TRegistroCNAB r(400);
     r.L("1").L(multa ? "092" : "000");
-    r.L(NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfUp(t.PercentualMulta * 100.0)), 13, t, "multa"));
+    r.L(NumeroNoCampo(CemVezes(t.PercentualMulta), 13, t, "multa"));
     r.Data(t.GetVencimento() > 0 ? t.GetVencimento() + 1 : 0, false).Brancos(5).ZT(c.CodigoCedente, 9);
     r.ZT(t.SeuNumero, 25).X(ComporNossoNumeroCompleto(t), 15).Brancos(5).L(DigitosZT(c.GetCNPJCPF(), 15));
     r.L(CentavosNoCampo(t.GetValorDocumento(), 10, t, "documento")).L("1");
@@ -110,7 +110,7 @@ void TREZoBancoMercantil::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
     r.Data(t.GetVencimento(), false).L(CentavosNoCampo(t.GetValorDocumento(), 13, t, "documento")).L("389").L("00000");
     r.L("01").L(t.Aceite == 0 ? "S" : "N").Data(t.DataDocumento, false);
     r.X(EsquerdaZeros(rtl::Trim(t.Instrucao1), 2), 2).X(EsquerdaZeros(rtl::Trim(t.Instrucao2), 2), 2);
-    r.L(NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfUp(t.ValorMoraJuros * 100.0)), 13, t, "juros"));
+    r.L(NumeroNoCampo(CemVezes(t.ValorMoraJuros), 13, t, "juros"));
     r.Data(t.DataDesconto, false).L(CentavosNoCampo(t.ValorDesconto, 13, t, "desconto")).Zeros(13).Zeros(13);
     r.L(s.Pessoa == pFisica ? "01" : s.Pessoa == pJuridica ? "02" : "99").L(DigitosZT(s.CNPJCPF, 14));
     r.X(s.NomeSacado, 40).X(s.Logradouro + s.Numero, 40).X(s.Bairro, 12).X(EsquerdaZeros(s.CEP, 8), 8);

@@ -49,9 +49,9 @@ TEST_F(Mercantil, NossoNumeroCompletoCodigoDeBarrasECampos) {
 
 TEST_F(Mercantil, Remessa400) {
     TREZoTitulo& a = TituloComSacado(b, "09", "345", "150,75");
-    a.PercentualMulta = 2;
+    a.PercentualMulta = rtl::Currency::FromDouble(2);
     a.Instrucao1 = "6";
-    a.ValorMoraJuros = 0.5;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     a.Sacado().SacadoAvalista().NomeAvalista = "Avalista";
     TREZoTitulo& d = TituloComSacado(b, "09", "346", "10,00");
     d.OcorrenciaOriginal.Tipo = 15;   // change of control number: "08"

@@ -81,8 +81,8 @@ TEST_F(MoneyPlus, CamposEEspecies) {
 
 TEST_F(MoneyPlus, Remessa400Versao84ComAvalista) {
     TREZoTitulo& a = Titulo("123");
-    a.PercentualMulta = 2.0;
-    a.ValorMoraJuros = 0.15;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.0);
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.15);
     a.Mensagem().Add("Linha um");
     a.Mensagem().Add("Não receber após o vencimento");
     Avalista(a, "ABC");
@@ -138,7 +138,7 @@ TEST_F(MoneyPlus, Remessa400Versoes2E3) {
 TEST_F(MoneyPlus, Remessa240TresSegmentosPorTitulo) {
     b.LayoutRemessa = c240;
     TREZoTitulo& a = Titulo("123");
-    a.PercentualMulta = 2.0;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.0);
     a.TipoDesconto2 = 1;   // no second discount in this layout
     a.ValorDesconto2 = rtl::StrToCurr("3,00");
     a.DataDesconto2 = EncodeDate(2024, 5, 10);

@@ -150,10 +150,10 @@ void TREZoBancoNordeste::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
     const TREZoSacado& s = t.Sacado();
     const std::string nn = t.GetNossoNumero();
     // The fine as a whole percentage; an amount is turned into one.
-    double multa = t.PercentualMulta;
+    double multa = t.PercentualMulta.ToDouble();
     if (t.MultaValorFixo) {
-        const double valor = t.GetValorDocumento().ToDouble();
-        multa = valor > 0 ? t.PercentualMulta / valor * 100.0 : 0;
+        const rtl::Currency valor = t.GetValorDocumento();
+        multa = valor > 0 ? (t.PercentualMulta * 100 / valor).ToDouble() : 0;
     }
     const char* tipoCarteira = c.CaracTitulo == tcSimples     ? (c.ResponEmissao == tbBancoEmite ? "1" : "4")
                                : c.CaracTitulo == tcVinculada ? (c.ResponEmissao == tbBancoEmite ? "2" : "5")
@@ -240,7 +240,7 @@ void TREZoBancoNordeste::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
         t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.SetNossoNumero(Campo(l, 63, 69));
         t.SetCarteira(Campo(l, 108, 108));
         if (pago && LerNumeroCNAB(Campo(l, 296, 301)) != 0) t.DataCredito = LerDataCNAB(Campo(l, 296, 301), false);

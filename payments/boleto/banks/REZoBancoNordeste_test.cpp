@@ -54,8 +54,8 @@ TEST_F(Nordeste, Remessa400) {
     b.Cedente.CaracTitulo = tcVinculada;
     TREZoTitulo& a = Titulo("01", "123");
     a.MultaValorFixo = true;
-    a.PercentualMulta = 5.0;   // 5,00 of 200,00
-    a.ValorMoraJuros = 0.33;
+    a.PercentualMulta = rtl::Currency::FromDouble(5.0);   // 5,00 of 200,00
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.33);
     a.ValorDesconto = rtl::StrToCurr("1,50");
     a.DataDesconto = EncodeDate(2024, 5, 15);
     a.ValorIOF = rtl::StrToCurr("0,10");
@@ -67,7 +67,7 @@ TEST_F(Nordeste, Remessa400) {
     a.Mensagem().Add("segunda linha");
     a.OcorrenciaOriginal.Tipo = 12;
     TREZoTitulo& o = Titulo("01", "124");
-    o.PercentualMulta = 2.5;
+    o.PercentualMulta = rtl::Currency::FromDouble(2.5);
     o.EspecieDoc = "XY";
     o.Sacado().Pessoa = pOutras;
     o.DataDesconto = EncodeDate(1999, 12, 31);
@@ -135,7 +135,7 @@ TEST_F(Nordeste, CarteiraInstrucoesERecusas) {
     EXPECT_EQ(MensagemDoErro([&] { RemessaComAmostra(b, "boleto/nordeste", "falha"); }),
               MensagemDiasExcedidos("0000001", "protesto"));
     b.ListadeBoletos.clear();
-    Titulo("01", "1").PercentualMulta = 100;
+    Titulo("01", "1").PercentualMulta = rtl::Currency::FromDouble(100);
     EXPECT_EQ(MensagemDoErro([&] { RemessaComAmostra(b, "boleto/nordeste", "falha"); }),
               "[0000001] Valor de multa excede o tamanho do campo");
     // A title without nosso número keeps the record's length.
@@ -193,7 +193,7 @@ TEST_F(Nordeste, RetornoComSinaisDeErro) {
     EXPECT_EQ(t.ValorDespesaCobranca, rtl::StrToCurr("2,50"));
     EXPECT_EQ(t.ValorOutrasDespesas, rtl::StrToCurr("0,10"));
     EXPECT_EQ(t.ValorRecebido, rtl::StrToCurr("198,00"));
-    EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 1.2);
+    EXPECT_EQ(t.ValorMoraJuros, rtl::Currency::FromDouble(1.2));
     EXPECT_EQ(t.DataCredito, 0);
     TREZoTitulo& p = *b.ListadeBoletos[1];
     EXPECT_EQ(p.OcorrenciaOriginal.Tipo, oc::toRetornoLiquidado);

@@ -48,14 +48,14 @@ TEST_F(Original, DigitoCodigoDeBarrasECampos) {
 
 TEST_F(Original, Remessa400) {
     TREZoTitulo& a = TituloComSacado(b, "001", "1", "150,75");
-    a.PercentualMulta = 2;
+    a.PercentualMulta = rtl::Currency::FromDouble(2);
     a.SetDataProtesto(a.GetVencimento() + 5);
     a.SetDiasDeProtesto(0);
     a.Informativo().Add("Linha um");
     a.Informativo().Add("Linha dois");
     TREZoTitulo& f = TituloComSacado(b, "001", "2", "100,00");
     f.MultaValorFixo = true;   // a fixed fine of 3,50: code 1 and its cents
-    f.PercentualMulta = 3.5;
+    f.PercentualMulta = rtl::Currency::FromDouble(3.5);
     f.EspecieDoc = "DMI";
     b.LayoutRemessa = c400;
     const auto r = Registros(RemessaComAmostra(b, "boleto/original", "original"));

@@ -170,16 +170,16 @@ void TREZoBancoPefisa::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros
     const TREZoCedente& c = Cedente();
     const TREZoSacado& s = t.Sacado();
     const double valor = t.GetValorDocumento().ToDouble();
-    double juros = 0;
+    rtl::Currency juros;
     if (t.ValorMoraJuros > 0) {
-        const double m = t.ValorMoraJuros;
-        juros = t.CodigoMoraJuros == 1   ? rtl::SimpleRoundTo(valor * (m / 30.0) / 100.0, -2)
-                : t.CodigoMoraJuros == 3 ? rtl::SimpleRoundTo(m / 30.0, -2)
-                : t.CodigoMoraJuros == 4 ? rtl::SimpleRoundTo(valor * m / 100.0, -2)
+        const rtl::Currency m = t.ValorMoraJuros, documento = t.GetValorDocumento();
+        juros = t.CodigoMoraJuros == 1   ? rtl::RoundCurrHalfUp(documento * m / 3000, 2)
+                : t.CodigoMoraJuros == 3 ? rtl::RoundCurrHalfUp(m / 30, 2)
+                : t.CodigoMoraJuros == 4 ? rtl::RoundCurrHalfUp(documento * m / 100, 2)
                                          : m;
     }
-    double multa = t.PercentualMulta;
-    if (t.MultaValorFixo) multa = valor > 0 ? t.PercentualMulta / valor * 100.0 : 0;
+    double multa = t.PercentualMulta.ToDouble();
+    if (t.MultaValorFixo) multa = valor > 0 ? (t.PercentualMulta * 100 / t.GetValorDocumento()).ToDouble() : 0;
     const std::string inscricao = ZT(GetTipoInscricaoCedente(), 2);
     const std::string documento = DigitosZT(c.GetCNPJCPF(), 14);
     const std::string& seu = rtl::Trim(t.SeuNumero).empty() ? t.NumeroDocumento : t.SeuNumero;

@@ -57,11 +57,11 @@ TEST_F(Pefisa, Remessa400De710) {
     TREZoTitulo& t = TituloComSacado(b, "09", "123", "100,00");
     t.SeuNumero = "";
     t.EspecieDoc = "cps";
-    t.ValorMoraJuros = 3.0;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(3.0);
     t.CodigoMoraJuros = 1;  // monthly rate: 100.00 × 3/30 / 100 = 0.10 a day
     t.DataMoraJuros = EncodeDate(2024, 5, 21);
     t.MultaValorFixo = true;
-    t.PercentualMulta = 2.0;
+    t.PercentualMulta = rtl::Currency::FromDouble(2.0);
     t.SetDiasDeProtesto(5);
     t.ValorMinPagamento = rtl::StrToCurr("50,00");
     t.TipoPagamento = 1;

@@ -238,7 +238,7 @@ void TREZoBancoPine::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& 
     std::string codigoMulta = "0", valorMulta = std::string(13, '0');
     if (multa) {
         codigoMulta = t.CodigoMulta == 0 ? "1" : "2";
-        valorMulta = NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfUp(t.PercentualMulta * (t.CodigoMulta == 0 ? 100.0 : 10000.0))),
+        valorMulta = NumeroNoCampo(EmCasas(t.PercentualMulta, t.CodigoMulta == 0 ? 2 : 4),
                                    13, t, "multa");
     }
     const std::string i1 = rtl::Trim(t.Instrucao1), i2 = rtl::Trim(t.Instrucao2);
@@ -343,7 +343,7 @@ void TREZoBancoPine::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
         t.ValorPago = LerValorCNAB(Campo(l, 254, 266));
         const rtl::Currency mora = LerValorCNAB(Campo(l, 267, 279));
-        t.ValorMoraJuros = mora.ToDouble();
+        t.ValorMoraJuros = mora;
         t.ValorRecebido = t.ValorPago + mora;
         if (Campo(l, 147, 148) != "00") t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
         if (Campo(l, 386, 387) != "00") t.DataCredito = LerDataCNAB(Campo(l, 386, 391));

@@ -67,7 +67,7 @@ TEST_F(Pine, DigitosCodigosDeBarrasECampos) {
 
 TEST_F(Pine, Remessa400ComMensagensAvalistaENotas) {
     TREZoTitulo& a = TituloComSacado(b, "112", "123", "150,00");
-    a.PercentualMulta = 2.5;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.5);
     a.DataMulta = a.GetVencimento() + 3;
     a.Instrucao1 = "94";
     a.Mensagem().Add("primeira linha");
@@ -83,7 +83,7 @@ TEST_F(Pine, Remessa400ComMensagensAvalistaENotas) {
         n.ChaveNFe = std::to_string(i);
     }
     TREZoTitulo& c = TituloComSacado(b, "112", "124", "10,00");
-    c.PercentualMulta = 2.5;
+    c.PercentualMulta = rtl::Currency::FromDouble(2.5);
     c.CodigoMulta = 1;
     c.EspecieDoc = "XYZ";
     c.SeuNumero.clear();

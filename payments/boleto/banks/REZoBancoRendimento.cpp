@@ -183,10 +183,10 @@ void TREZoBancoRendimento::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegis
                          : 0;
     const std::string diasProtesto =
         ContagemEm(dias, 2, "[" + t.GetNossoNumero() + "] Dias de protesto excedem o campo");
-    double multa = t.PercentualMulta;
+    double multa = t.PercentualMulta.ToDouble();
     if (t.MultaValorFixo) {
-        const double valor = t.GetValorDocumento().ToDouble();
-        multa = valor > 0 ? t.PercentualMulta / valor * 100.0 : 0;
+        const rtl::Currency valor = t.GetValorDocumento();
+        multa = valor > 0 ? (t.PercentualMulta * 100 / valor).ToDouble() : 0;
     }
     const std::string percentualMulta =
         NumeroNoCampo(static_cast<int64_t>(std::llround(multa * 10000.0)), 13, t, "multa");

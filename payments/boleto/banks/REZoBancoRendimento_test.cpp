@@ -50,11 +50,11 @@ TEST_F(Rendimento, DigitoCodigoDeBarrasECampos) {
 TEST_F(Rendimento, Remessa400ComMensagem) {
     TREZoTitulo& t = TituloComSacado(b, "12", "123", "100,00");
     t.MultaValorFixo = true;
-    t.PercentualMulta = 5.0;
+    t.PercentualMulta = rtl::Currency::FromDouble(5.0);
     t.CaracTitulo = tcVinculada;
     t.EspecieDoc = "DS";
     t.OcorrenciaOriginal.Tipo = 7;
-    t.ValorMoraJuros = 0.5;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     t.DataDesconto = EncodeDate(1999, 12, 31);
     t.ValorDesconto = rtl::StrToCurr("2,00");
     t.SetDataProtesto(EncodeDate(2024, 5, 25));

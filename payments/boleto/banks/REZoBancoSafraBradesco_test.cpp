@@ -44,7 +44,7 @@ TEST_F(SafraBradesco, Remessa400ERetorno) {
     t.Instrucao2 = "10";
     t.SetDataProtesto(EncodeDate(2024, 5, 25));
     t.CaracTitulo = tcVinculada;
-    t.PercentualMulta = 2.0;
+    t.PercentualMulta = rtl::Currency::FromDouble(2.0);
     t.DataMulta = EncodeDate(2024, 5, 21);
     t.EspecieDoc = "ds";
     TREZoTitulo& u = TituloComSacado(b, "09", "124", "10,00");

@@ -46,13 +46,13 @@ TEST_F(Safra, DigitoCodigoDeBarrasECampos) {
 
 TEST_F(Safra, Remessa400ContagemPorArquivo) {
     TREZoTitulo& t = TituloComSacado(b, "1", "123", "150,75");
-    t.PercentualMulta = 2.5;
+    t.PercentualMulta = rtl::Currency::FromDouble(2.5);
     t.DataMulta = EncodeDate(2024, 5, 21);
     t.Instrucao2 = "16";
     t.Instrucao3() = "15";
     t.EspecieDoc = "DS";
     t.DataMoraJuros = EncodeDate(2024, 5, 21);
-    t.ValorMoraJuros = 0.75;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(0.75);
     t.Sacado().SacadoAvalista().NomeAvalista = "Avalista";
     TREZoTitulo& u = TituloComSacado(b, "1", "124", "10,00");
     u.Instrucao1 = "05";
@@ -102,7 +102,7 @@ TEST_F(Safra, Remessa240SegmentosEContagem) {
     t.SetDiasDeProtesto(5);
     t.Instrucao1 = "06";
     t.TipoDiasProtesto = 1;
-    t.PercentualMulta = 2.0;
+    t.PercentualMulta = rtl::Currency::FromDouble(2.0);
     t.DataMulta = EncodeDate(2024, 5, 21);
     t.Mensagem().Add("primeira");
     t.Mensagem().Add("segunda");

@@ -179,7 +179,7 @@ TREZoBancoSantander::TREZoBancoSantander(TREZoBanco* banco) : TREZoBancoClass(ba
 void TREZoBancoSantander::ZerarContadoresLote() {
     TREZoBancoClass::ZerarContadoresLote();
     segmentos_ = 0;
-    ValorTotalRemessa = 0;
+    ValorTotalRemessa = rtl::Currency();
 }
 
 std::string TREZoBancoSantander::ComporCarteiraNossoNumero(TREZoTitulo& t) {
@@ -407,7 +407,7 @@ std::string TREZoBancoSantander::TipoOcorrenciaToCodRemessa(TREZoTipoOcorrencia 
 
 void TREZoBancoSantander::GerarRegistroHeader400(int, TListaRegistros& linhas) {
     const TREZoCedente& c = Cedente();
-    ValorTotalRemessa = 0;
+    ValorTotalRemessa = rtl::Currency();
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).ZT(rtl::Trim(c.CodigoTransmissao), 20).X(c.Nome, 30).L("033");
     r.X("SANTANDER", 15).Data(rtl::Now(), false).Zeros(16).Brancos(275).L("000").L("000001");
@@ -432,7 +432,7 @@ void TREZoBancoSantander::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
     r.L("1").L(c.GetTipoInscricao() == pJuridica ? "02" : "01").ZT(rtl::SomenteNumeros(c.GetCNPJCPF()), 14);
     r.L(EsquerdaZeros(transmissao, 20)).X(t.SeuNumero, 25).L(nn).L(CalcularDigitoNossoNumero(t));
     r.Data(t.DataAbatimento < ano2000 ? 0 : t.DataAbatimento, false).Brancos(1);
-    r.L(t.PercentualMulta > 0 ? "4" : "0").Z(rtl::RoundHalfUp(t.PercentualMulta * 100.0), 4).L("00").Zeros(13);
+    r.L(t.PercentualMulta > 0 ? "4" : "0").Z(CemVezes(t.PercentualMulta), 4).L("00").Zeros(13);
     r.Brancos(4).Data(t.DataMulta, false).L(tipoCobranca).L(TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo));
     r.X(t.NumeroDocumento, 10).Data(venc, false).Z(valor, 13).L("033");
     if (tipoCobranca == "5")
@@ -469,7 +469,7 @@ void TREZoBancoSantander::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
         p.X(t.GetQrCode().TxId(), 35).Brancos(239).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
         linhas.push_back(MaiusculasAscii(std::move(p.Texto())));
     }
-    ValorTotalRemessa += t.GetValorDocumento().ToDouble();
+    ValorTotalRemessa += t.GetValorDocumento();
 }
 
 void TREZoBancoSantander::GerarRegistroTrailler400(TListaRegistros& linhas) {
@@ -515,7 +515,7 @@ std::string TREZoBancoSantander::GerarRegistroTransacao240(TREZoTitulo& t) {
     const std::string nn = ZerosAEsquerda(t.GetNossoNumero() + CalcularDigitoNossoNumero(t), 13);
     if (nn.size() != 13)
         throw EREZoBoleto("Tamanho Máximo do Nosso Número é: 12");
-    const bool mora = rtl::RoundTo(t.ValorMoraJuros, -CasasDecimaisMoraJuros) > 0;
+    const bool mora = rtl::RoundCurrHalfEven(t.ValorMoraJuros, CasasDecimaisMoraJuros) > 0;
     const std::string codMora = mora ? GetCodigoMora(t).substr(0, 1) : "3";
     const bool registro = mov == "01";
     const bool pix = c.PIX.TipoChavePIX != tchNenhuma;
@@ -564,7 +564,7 @@ std::string TREZoBancoSantander::GerarRegistroTransacao240(TREZoTitulo& t) {
             desconto(r, t.TipoDesconto3, t.DataDesconto3, t.ValorDesconto3, TipoDescontoToCodigo(t.TipoDesconto3));
             r.L(t.MultaValorFixo ? "1" : "2")
                 .Data(t.DataMulta, true)
-                .Z(rtl::RoundHalfUp(t.PercentualMulta * 100.0), 15);
+                .Z(CemVezes(t.PercentualMulta), 15);
             r.Brancos(10).X(LinhaMensagem(t, 0), 40).X(LinhaMensagem(t, 1), 40).Brancos(61);
             texto += "\r\n" + r.Texto();
         }
@@ -670,7 +670,7 @@ void TREZoBancoSantander::LerRetorno400(const TLinhasRetorno& linhas) {
         t.EspecieDoc = EspecieRetornoSantander(Sub(l, 174, 175));
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
         t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 189, 201));
-        t.ValorMoraJuros = (LerValorCNAB(Campo(l, 202, 214)) + LerValorCNAB(Campo(l, 267, 279))).ToDouble();
+        t.ValorMoraJuros = (LerValorCNAB(Campo(l, 202, 214)) + LerValorCNAB(Campo(l, 267, 279)));
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));

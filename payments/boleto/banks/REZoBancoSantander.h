@@ -22,7 +22,7 @@ public:
     explicit TREZoBancoSantander(TREZoBanco* banco);
 
     // The amounts of the CNAB 400 file being written, in reais.
-    double ValorTotalRemessa = 0;
+    rtl::Currency ValorTotalRemessa;
 
     // What the protest instructions give a record; the title is left as it is.
     struct TInstrucoesProtesto {

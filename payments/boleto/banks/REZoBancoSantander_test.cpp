@@ -91,11 +91,11 @@ TEST_F(Santander, Remessa400CampoACampo) {
     b.Cedente.PIX.TipoChavePIX = tchCelular;
     b.Cedente.PIX.Chave = "+5548999990000";
     TREZoTitulo& a = Titulo("1234", "300,00");
-    a.PercentualMulta = 2.0;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.0);
     a.DataMulta = EncodeDate(2024, 5, 21);
     a.SetDataProtesto(EncodeDate(2024, 5, 23));
     a.Instrucao1 = "02";
-    a.ValorMoraJuros = 0.1;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.1);
     a.ValorDesconto = rtl::StrToCurr("5,00");
     a.DataDesconto = EncodeDate(2024, 5, 15);
     a.DataAbatimento = EncodeDate(1999, 1, 1);
@@ -161,13 +161,13 @@ TEST_F(Santander, Remessa240CampoACampo) {
     b.Cedente.PIX.Chave = "pix@avila.com.br";
     b.Cedente.TipoCarteira = tctRegistrada;
     TREZoTitulo& a = Titulo("1234", "300,00");
-    a.PercentualMulta = 2.0;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.0);
     a.MultaValorFixo = true;
     a.DataMulta = EncodeDate(2024, 5, 21);
     a.SetDataProtesto(EncodeDate(2024, 5, 25));
     a.Instrucao1 = "1";
     a.DataBaixa = EncodeDate(2024, 6, 19);
-    a.ValorMoraJuros = 1.5;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(1.5);
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
     a.TipoDesconto2 = 1;
     a.ValorDesconto2 = rtl::StrToCurr("3,00");
@@ -316,7 +316,7 @@ TEST_F(Santander, Retorno400) {
     EXPECT_EQ(a.DescricaoMotivoRejeicaoComando()[1], "002 - Outros Motivos");
     EXPECT_EQ(a.EspecieDoc, "DM");
     EXPECT_EQ(a.GetValorDocumento(), rtl::StrToCurr("150,75"));
-    EXPECT_DOUBLE_EQ(a.ValorMoraJuros, 1.5);
+    EXPECT_EQ(a.ValorMoraJuros, rtl::Currency::FromDouble(1.5));
     EXPECT_EQ(a.Aceite, 1);
     EXPECT_EQ(a.DataCredito, EncodeDate(2024, 5, 22));
     EXPECT_EQ(rtl::Trim(a.Sacado().NomeSacado), "JOSE DA SILVA");

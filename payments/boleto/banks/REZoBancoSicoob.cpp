@@ -341,8 +341,8 @@ void TREZoBancoSicoob::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros
     r.Data(t.GetVencimento(), false).Z(CentavosCodigoBarras(t.GetValorDocumento()), 13).L("756").L(agencia);
     r.L(UmSicoob(c.AgenciaDigito, " ")).X(Especie400Sicoob(t.EspecieDoc), 2).L(t.Aceite == 0 ? "1" : "0");
     r.Data(t.DataDocumento, false).ZT(rtl::Trim(t.Instrucao1), 2).ZT(rtl::Trim(t.Instrucao2), 2);
-    r.L(NumeroNoCampo(std::llround(t.ValorMoraJuros * 10000), 6, t, "juros"));
-    r.L(NumeroNoCampo(std::llround(t.PercentualMulta * 10000), 6, t, "multa")).L(t.EmissaoPeloBanco ? "1" : "2");
+    r.L(NumeroNoCampo(t.ValorMoraJuros.Raw(), 6, t, "juros"));
+    r.L(NumeroNoCampo(t.PercentualMulta.Raw(), 6, t, "multa")).L(t.EmissaoPeloBanco ? "1" : "2");
     r.Data(t.DataDesconto, false).L(NumeroNoCampo(CentavosBoleto(t.ValorDesconto), 13, t, "desconto")).L("9");
     r.Zeros(12).Zeros(13).L(pessoa).ZT(DigitosSicoob(s.CNPJCPF), 14).X(s.NomeSacado, 40).X(s.Logradouro + " " + s.Numero, 37);
     r.X(s.Bairro, 15).X(DigitosSicoob(s.CEP), 8).X(s.Cidade, 15).X(s.UF, 2).X(DeLatin1(MensagemJuntaSicoob(t, true)), 40);
@@ -362,7 +362,7 @@ void TREZoBancoSicoob::GerarRegistroTrailler400(TListaRegistros& linhas) {
 std::string TREZoBancoSicoob::GerarRegistroHeader240(int numeroRemessa) {
     // A new file starts its batch count and total.
     QtdRegsLote = 0;
-    ValorTotalTitulos = 0;
+    ValorTotalTitulos = rtl::Currency();
     const TREZoCedente& c = Cedente();
     const std::string cnpj = DigitosSicoob(c.GetCNPJCPF()), agencia = ZT(DigitosSicoob(c.GetAgencia()), 4);
     const std::string conta = ZT(DigitosSicoob(c.GetConta()), 12), hoje = DataCNAB(rtl::Date(), true);
@@ -405,7 +405,7 @@ std::string TREZoBancoSicoob::GerarRegistroTransacao240(TREZoTitulo& t) {
     else
         dataMora = DataCNAB(t.DataMoraJuros, true);
     const std::string valorMora =
-        mora == "0" ? std::string(15, '0') : NumeroNoCampo(std::llround(t.ValorMoraJuros * 100), 15, t, "juros");
+        mora == "0" ? std::string(15, '0') : NumeroNoCampo(CemVezes(t.ValorMoraJuros), 15, t, "juros");
     std::string protesto = t.CodigoNegativacao == 1   ? "1"
                            : t.CodigoNegativacao == 2 ? "2"
                            : t.CodigoNegativacao == 4 ? "8"
@@ -465,7 +465,7 @@ std::string TREZoBancoSicoob::GerarRegistroTransacao240(TREZoTitulo& t) {
     r.Valor(t.ValorDesconto2 > rtl::Currency() ? t.ValorDesconto2 : rtl::Currency(), 15).L("0").L("00000000").Zeros(15);
     const bool multa = t.PercentualMulta > 0;
     r.L(multa ? (t.MultaValorFixo ? "1" : "2") : "0").L(multa && t.DataMulta > 0 ? DataCNAB(t.DataMulta, true) : "00000000");
-    r.L(multa ? NumeroNoCampo(std::llround(t.PercentualMulta * 100), 15, t, "multa") : std::string(15, '0'));
+    r.L(multa ? NumeroNoCampo(CemVezes(t.PercentualMulta), 15, t, "multa") : std::string(15, '0'));
     r.Brancos(110).L(DataCNAB(t.DataLimitePagamento, true)).L("000").L("00000").L(" ").Zeros(12).Brancos(2);
     r.L("0").Brancos(9);
     texto += "\r\n" + fechar(r);
@@ -476,7 +476,7 @@ std::string TREZoBancoSicoob::GerarRegistroTransacao240(TREZoTitulo& t) {
     for (size_t i = 0; i < 5; ++i) m.X(FatiaSicoob(mensagem, i * 40), 40);
     m.Brancos(22);
     texto += "\r\n" + fechar(m);
-    ValorTotalTitulos += t.GetValorDocumento().ToDouble();
+    ValorTotalTitulos += t.GetValorDocumento();
     return texto;
 }
 
@@ -485,11 +485,11 @@ std::string TREZoBancoSicoob::GerarRegistroTrailler240(TListaRegistros& linhas) 
     const std::string excede = "Quantidade de registros excede o máximo permitido";
     TRegistroCNAB l(240);
     l.L("75600015").Brancos(9).L(ContagemEm(4 * titulos + 2, 6, excede)).L(ContagemEm(titulos, 6, excede));
-    l.L(ContagemEm(std::llround(ValorTotalTitulos * 100), 17, "Valor total dos títulos excede o máximo permitido"));
+    l.L(ContagemEm(CentavosBoleto(ValorTotalTitulos), 17, "Valor total dos títulos excede o máximo permitido"));
     l.Zeros(69).Brancos(125);
     TRegistroCNAB a(240);
     a.L("75699999").Brancos(9).L("000001").L(ContagemEm(4 * titulos + 4, 6, excede)).L("000000").Brancos(205);
-    ValorTotalTitulos = 0;
+    ValorTotalTitulos = rtl::Currency();
     return l.Texto() + "\r\n" + a.Texto();
 }
 

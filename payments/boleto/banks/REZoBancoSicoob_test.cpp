@@ -91,8 +91,8 @@ TEST_F(Sicoob, DigitoVariantesECamposLivres) {
 TEST_F(Sicoob, Remessa400CampoACampo) {
     TREZoTitulo& t = Titulo();
     t.Instrucao1 = "01";
-    t.ValorMoraJuros = 0.1;
-    t.PercentualMulta = 2.0;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(0.1);
+    t.PercentualMulta = rtl::Currency::FromDouble(2.0);
     t.DataDesconto = EncodeDate(2024, 5, 15);
     t.ValorDesconto = rtl::StrToCurr("5,00");
     t.SetDiasDeProtesto(5);
@@ -131,7 +131,7 @@ TEST_F(Sicoob, Remessa240CampoACampo) {
     TREZoTitulo& a = Titulo();
     a.Sacado().Pessoa = pOutras;
     a.CodigoMoraJuros = TAXA_MENSAL;
-    a.ValorMoraJuros = 1.5;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(1.5);
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
     a.ValorDesconto = rtl::StrToCurr("5,00");
     a.DataDesconto = EncodeDate(2024, 5, 15);
@@ -139,7 +139,7 @@ TEST_F(Sicoob, Remessa240CampoACampo) {
     a.ValorDesconto2 = rtl::StrToCurr("3,00");
     a.DataDesconto2 = EncodeDate(2024, 5, 10);
     a.TipoDesconto2 = 1;
-    a.PercentualMulta = 2.0;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.0);
     a.DataMulta = EncodeDate(2024, 5, 21);
     a.DataLimitePagamento = EncodeDate(2024, 6, 20);
     a.SetDiasDeProtesto(5);
@@ -221,7 +221,7 @@ TEST_F(Sicoob, Remessa240Casos) {
         std::string valor;
     } casos[] = {
         {"sem juros", [](TREZoTitulo& t) { t.DataMoraJuros = EncodeDate(2024, 5, 21); }, 118, "0" + Z(8) + Z(15)},
-        {"juros por dia", [](TREZoTitulo& t) { t.ValorMoraJuros = 1; }, 118, "1" + Z(8) + D("100", 15)},
+        {"juros por dia", [](TREZoTitulo& t) { t.ValorMoraJuros = rtl::Currency::FromDouble(1); }, 118, "1" + Z(8) + D("100", 15)},
         {"negativação", [](TREZoTitulo& t) { t.CodigoNegativacao = 4; t.SetDiasDeNegativacao(30); }, 221, "830"},
         {"dias úteis", [](TREZoTitulo& t) { t.TipoDiasProtesto = 1; t.SetDiasDeProtesto(3); }, 221, "203"},
         {"outro tipo de dias", [](TREZoTitulo& t) { t.TipoDiasProtesto = 2; t.SetDiasDeProtesto(3); }, 221, "300"},
@@ -297,7 +297,7 @@ TEST_F(Sicoob, Retorno400) {
     EXPECT_EQ(t.ValorAbatimento, rtl::StrToCurr("1,00"));
     EXPECT_EQ(t.ValorDesconto, rtl::StrToCurr("2,00"));
     EXPECT_EQ(t.ValorRecebido, rtl::StrToCurr("97,00"));
-    EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 0.5);
+    EXPECT_EQ(t.ValorMoraJuros, rtl::Currency::FromDouble(0.5));
     EXPECT_EQ(t.ValorOutrosCreditos, rtl::StrToCurr("0,05"));
     EXPECT_EQ(t.MotivoRejeicaoComando().Count(), 0);
     TREZoTitulo& r = *b.ListadeBoletos[1];

@@ -514,15 +514,15 @@ void TREZoBancoSicredi::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistro
     if (mora.empty()) mora = t.CodigoMoraJuros == 1 || t.CodigoMoraJuros == 4 ? "B" : "A";
     if (mora.size() != 1 || CodigosMoraAceitos.find(mora) == std::string::npos)
         throw EREZoBoleto("Código de Mora/Juros informado não é permitido para este banco!");
-    double jurosDia = 0;
+    rtl::Currency jurosDia;
     if (t.CodigoMoraJuros == 1 || t.CodigoMoraJuros == 3)
         jurosDia = t.ValorMoraJuros / 30;
     else if (t.CodigoMoraJuros == 0 || t.CodigoMoraJuros == 4)
         jurosDia = t.ValorMoraJuros;
-    double multa = t.PercentualMulta;
+    double multa = t.PercentualMulta.ToDouble();
     if (t.MultaValorFixo) {
-        const double documento = t.GetValorDocumento().ToDouble();
-        multa = documento > 0 ? t.PercentualMulta / documento * 100 : 0;
+        const rtl::Currency documento = t.GetValorDocumento();
+        multa = documento > 0 ? (t.PercentualMulta * 100 / documento).ToDouble() : 0;
     }
     const std::string seu = XT(t.SeuNumero.empty() ? t.NumeroDocumento : t.SeuNumero, 10);
     const std::string nn = nossoNumeroDigitos(t);
@@ -544,7 +544,7 @@ void TREZoBancoSicredi::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistro
     r.L(NumeroNoCampo(ArredondadoSicredi(multa * 100), 4, t, "multa")).Brancos(12).L(instrucao).L(seu).Data(venc, false);
     r.Z(CentavosCodigoBarras(t.GetValorDocumento()), 13).Brancos(9).L(EspecieLetra400Sicredi(t.EspecieDoc));
     r.L(modoA ? (t.Aceite == 0 ? "S" : "N") : " ").Data(t.DataDocumento, false).L(modoA ? protesto : "    ");
-    r.L(NumeroNoCampo(ArredondadoSicredi(jurosDia * 100), 13, t, "juros"));
+    r.L(NumeroNoCampo(CemVezes(jurosDia), 13, t, "juros"));
     r.L(t.DataDesconto < ano2000 ? "000000" : DataCNAB(t.DataDesconto, false));
     r.L(NumeroNoCampo(CentavosBoleto(t.ValorDesconto), 13, t, "desconto")).L(modoA ? negativacao : "    ");
     r.Zeros(9).L(modoA ? NumeroNoCampo(CentavosBoleto(t.ValorAbatimento), 13, t, "abatimento") : std::string(13, '0'));
@@ -758,7 +758,7 @@ std::string TREZoBancoSicredi::GerarRegistroTransacao240(TREZoTitulo& t) {
     p.X(t.NumeroDocumento, 15).Data(venc, true).Z(CentavosCodigoBarras(t.GetValorDocumento()), 15).L("00000 ");
     p.L(EspecieCodigo240Sicredi(t.EspecieDoc)).L(t.Aceite == 0 ? "A" : "N").Data(t.DataDocumento, true);
     p.L(GetCodigoMora(t)).Data(t.DataMoraJuros, true);
-    p.L(NumeroNoCampo(ArredondadoSicredi(t.ValorMoraJuros * 100), 15, t, "juros")).L(TipoDescontoToCodigo(t.TipoDesconto));
+    p.L(NumeroNoCampo(CemVezes(t.ValorMoraJuros), 15, t, "juros")).L(TipoDescontoToCodigo(t.TipoDesconto));
     p.L(FormatarDataDesconto(t, "ddmmyyyy")).Valor(t.ValorDesconto, 15).Valor(t.ValorIOF, 15);
     p.Valor(t.ValorAbatimento, 15).X(t.SeuNumero, 25).L(protesto).L(dias).L("1000").L("09").Zeros(10).L(" ");
 
@@ -780,7 +780,7 @@ std::string TREZoBancoSicredi::GerarRegistroTransacao240(TREZoTitulo& t) {
     desconto(rr, t.TipoDesconto2, t.DataDesconto2, t.ValorDesconto2);
     desconto(rr, t.TipoDesconto3, t.DataDesconto3, t.ValorDesconto3);
     rr.L("2").Data(t.DataMulta, true);
-    rr.L(t.PercentualMulta > 0 ? NumeroNoCampo(ArredondadoSicredi(t.PercentualMulta * 100), 15, t, "multa") : std::string(15, '0'));
+    rr.L(t.PercentualMulta > 0 ? NumeroNoCampo(CemVezes(t.PercentualMulta), 15, t, "multa") : std::string(15, '0'));
     rr.Brancos(110).L("00000000").L("000").L("00000").L("0").Zeros(12).Brancos(2).L("0").Brancos(9);
 
     std::string texto = p.Texto() + "\r\n" + q.Texto() + "\r\n" + rr.Texto();

@@ -64,10 +64,10 @@ protected:
     TREZoTitulo& TituloCompleto() {
         TREZoTitulo& t = Titulo();
         t.CodigoMoraJuros = TAXA_MENSAL;
-        t.ValorMoraJuros = 3.0;
+        t.ValorMoraJuros = rtl::Currency::FromDouble(3.0);
         t.DataMoraJuros = EncodeDate(2024, 5, 21);
         t.MultaValorFixo = true;
-        t.PercentualMulta = 10.0;
+        t.PercentualMulta = rtl::Currency::FromDouble(10.0);
         t.SetDataProtesto(EncodeDate(2024, 5, 23));
         t.SetDataNegativacao(EncodeDate(2024, 5, 30));
         t.ValorDescontoPorDia = rtl::StrToCurr("1,50");
@@ -224,12 +224,12 @@ TEST_F(Sicredi, Remessa400Casos) {
     const CasoDeRegistro casos[] = {
         {"protesto 2 dias", [](TREZoTitulo& t) { t.SetDataProtesto(EncodeDate(2024, 5, 22)); }, 157, "0000"},
         {"protesto 3 dias", [](TREZoTitulo& t) { t.SetDataProtesto(EncodeDate(2024, 5, 23)); }, 157, "0603"},
-        {"juros mensais", [](TREZoTitulo& t) { t.CodigoMoraJuros = TAXA_MENSAL; t.ValorMoraJuros = 3.0; }, 161,
+        {"juros mensais", [](TREZoTitulo& t) { t.CodigoMoraJuros = TAXA_MENSAL; t.ValorMoraJuros = rtl::Currency::FromDouble(3.0); }, 161,
          "0000000000010"},
-        {"juros isentos", [](TREZoTitulo& t) { t.CodigoMoraJuros = ISENTO; t.ValorMoraJuros = 3.0; }, 161, Z(13)},
-        {"juros diários", [](TREZoTitulo& t) { t.CodigoMoraJuros = TAXA_DIARIA; t.ValorMoraJuros = 0.5; }, 19, "B"},
-        {"multa em valor", [](TREZoTitulo& t) { t.MultaValorFixo = true; t.PercentualMulta = 10; }, 93, "0500"},
-        {"multa em %", [](TREZoTitulo& t) { t.PercentualMulta = 2.5; }, 93, "0250"},
+        {"juros isentos", [](TREZoTitulo& t) { t.CodigoMoraJuros = ISENTO; t.ValorMoraJuros = rtl::Currency::FromDouble(3.0); }, 161, Z(13)},
+        {"juros diários", [](TREZoTitulo& t) { t.CodigoMoraJuros = TAXA_DIARIA; t.ValorMoraJuros = rtl::Currency::FromDouble(0.5); }, 19, "B"},
+        {"multa em valor", [](TREZoTitulo& t) { t.MultaValorFixo = true; t.PercentualMulta = rtl::Currency::FromDouble(10); }, 93, "0500"},
+        {"multa em %", [](TREZoTitulo& t) { t.PercentualMulta = rtl::Currency::FromDouble(2.5); }, 93, "0250"},
         {"desconto antes de 2000", [](TREZoTitulo& t) { t.DataDesconto = EncodeDate(1999, 12, 31); }, 174, "000000"},
         {"desconto tipo 2", [](TREZoTitulo& t) { t.TipoDesconto = 2; }, 18, "B"},
         {"carnê", [](TREZoTitulo& t) { t.TituloUnico = false; t.SetParcela(2); t.SetTotalParcelas(10); }, 4,
@@ -266,7 +266,7 @@ TEST_F(Sicredi, Remessa400Casos) {
     // an interest code another bank allowed.
     b.ListadeBoletos.clear();
     TREZoTitulo& multa = Titulo();
-    multa.PercentualMulta = 100;
+    multa.PercentualMulta = rtl::Currency::FromDouble(100);
     b.DirArqRemessa = Path("remessas");
     b.NomeArqRemessa = "recusada.rem";
     EXPECT_EQ(MensagemDoErro([&] { b.GerarRemessa(1); }), "[00017] Valor de multa excede o tamanho do campo");
@@ -302,7 +302,7 @@ TEST_F(Sicredi, NomesDoDia) {
 TEST_F(Sicredi, Remessa240CampoACampo) {
     b.LayoutRemessa = c240;
     TREZoTitulo& t = TituloCompleto();
-    t.PercentualMulta = 2.0;
+    t.PercentualMulta = rtl::Currency::FromDouble(2.0);
     t.MultaValorFixo = false;
     t.SetDataProtesto(EncodeDate(2024, 5, 21));
     Titulo("00018");
@@ -457,7 +457,7 @@ TEST_F(Sicredi, Retorno400) {
     EXPECT_EQ(a.ValorAbatimento, rtl::StrToCurr("1,00"));
     EXPECT_EQ(a.ValorDesconto, rtl::StrToCurr("2,00"));
     EXPECT_EQ(a.ValorRecebido, rtl::StrToCurr("197,00"));
-    EXPECT_DOUBLE_EQ(a.ValorMoraJuros, 0.5);
+    EXPECT_EQ(a.ValorMoraJuros, rtl::Currency::FromDouble(0.5));
     EXPECT_EQ(a.ValorOutrosCreditos, rtl::StrToCurr("0,10"));
     EXPECT_EQ(a.DataCredito, EncodeDate(2024, 5, 22));
     EXPECT_EQ(a.DataOcorrencia, EncodeDate(2024, 5, 21));

@@ -60,7 +60,7 @@ void TREZoBancoSisprime::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
     const int sequencia = static_cast<int>(linhas.size()) + 1;
     TRegistroCNAB r(400);
     r.L("1").Brancos(19).L(ContaRemessa(t)).X(t.SeuNumero, 25).L("084").L(t.PercentualMulta > 0 ? "2" : "0");
-    r.L(NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfEven(t.PercentualMulta * 100)), 4, t, "multa"));
+    r.L(NumeroNoCampo(rtl::RoundCurrHalfEven(t.PercentualMulta, 2).Raw() / 100, 4, t, "multa"));
     r.L(nn).X(digito, 1).Brancos(10).L(t.EmissaoPeloBanco ? "1" : "2").Brancos(15);
     r.L(TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo)).X(t.NumeroDocumento, 10);
     r.Data(t.GetVencimento(), false).Valor(t.GetValorDocumento(), 13).Brancos(8).X(EspecieRemessa(t.EspecieDoc), 2);

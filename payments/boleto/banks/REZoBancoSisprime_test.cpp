@@ -72,7 +72,7 @@ TEST_F(Sisprime, InstrucaoDeProtestoOuNegativacao) {
 
 TEST_F(Sisprime, Remessa400) {
     TREZoTitulo& a = Titulo("123");
-    a.PercentualMulta = 2;
+    a.PercentualMulta = rtl::Currency::FromDouble(2);
     a.ValorDescontoPorDia = rtl::StrToCurr("0,50");   // not in this layout's detail
     a.ValorIOF = rtl::StrToCurr("0,01");               // nor this
     a.ValorAbatimento = rtl::StrToCurr("1,00");

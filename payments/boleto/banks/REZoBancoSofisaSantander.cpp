@@ -277,7 +277,7 @@ void TREZoBancoSofisaSantander::GerarRegistroTransacao400(TREZoTitulo& t, TLista
         t.DataMulta > 0 && t.DataMulta > venc
             ? ContagemEm(rtl::DaysBetween(venc, t.DataMulta), 2, MensagemDiasExcedidos(t.GetNossoNumero(), "multa"))
             : "00";
-    const int64_t multa = rtl::RoundHalfUp(t.PercentualMulta * (t.MultaValorFixo ? 100.0 : 10000.0));
+    const int64_t multa = EmCasas(t.PercentualMulta, t.MultaValorFixo ? 2 : 4);
     const int64_t valor = CentavosCodigoBarras(t.GetValorDocumento());
 
     TRegistroCNAB r(444);
@@ -376,7 +376,7 @@ void TREZoBancoSofisaSantander::LerRetorno400(const TLinhasRetorno& linhas) {
         if (const char* e = EspecieRetornoSofisa(NumeroOu(Campo(l, 174, 175), 0)))
             t.EspecieDoc = e;
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));

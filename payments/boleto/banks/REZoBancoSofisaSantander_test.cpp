@@ -78,20 +78,20 @@ TEST_F(Sofisa, DigitoCodigoDeBarrasECamposImpressos) {
 // with a fixed fine and nothing else.
 TEST_F(Sofisa, Remessa400CampoACampo) {
     TREZoTitulo& a = Titulo("102", "123", "300,00");
-    a.PercentualMulta = 2.5;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.5);
     a.DataMulta = EncodeDate(2024, 5, 22);
     a.SetDataProtesto(EncodeDate(2024, 5, 23));
     a.Instrucao1 = "02";
     a.Instrucao2 = "07";
     a.EspecieDoc = "DS";
-    a.ValorMoraJuros = 0.1;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.1);
     a.ValorDesconto = rtl::StrToCurr("5,00");
     a.DataDesconto = EncodeDate(2024, 5, 15);
     const std::string chave = "42240511222333000181550010000012341000012345";
     a.AdicionarDadosNFe().ChaveNFe = chave;
     for (const char* m : {"Linha um", "Não receber após", "três"}) a.Mensagem().Add(m);
     TREZoTitulo& c = Titulo("101", "7");
-    c.PercentualMulta = 10.0;
+    c.PercentualMulta = rtl::Currency::FromDouble(10.0);
     c.MultaValorFixo = true;
     c.SetDataProtesto(EncodeDate(2024, 5, 25));
     const auto r = Registros(Remessa("dois-titulos"));
@@ -218,7 +218,7 @@ TEST_F(Sofisa, Retorno400) {
     EXPECT_EQ(a.EspecieDoc, "DM");
     EXPECT_EQ(a.ValorDespesaCobranca, rtl::StrToCurr("2,50"));
     EXPECT_EQ(a.ValorRecebido, rtl::StrToCurr("150,75"));
-    EXPECT_DOUBLE_EQ(a.ValorMoraJuros, 0.5);
+    EXPECT_EQ(a.ValorMoraJuros, rtl::Currency::FromDouble(0.5));
     EXPECT_EQ(a.DataCredito, EncodeDate(2024, 5, 22));
     TREZoTitulo& o = *b.ListadeBoletos[1];
     EXPECT_EQ(o.OcorrenciaOriginal.Tipo, oc::toRetornoOutrasOcorrencias);

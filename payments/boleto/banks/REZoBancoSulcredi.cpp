@@ -129,13 +129,14 @@ std::string TREZoBancoSulcredi::GerarRegistroTransacao240(TREZoTitulo& t) {
     const TREZoSacado& s = t.Sacado();
     const rtl::TDateTime venc = t.GetVencimento();
     const std::string movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
-    const double cortado = std::trunc(t.ValorMoraJuros * std::pow(10.0, CasasDecimaisMoraJuros));
+    int64_t cortado = t.ValorMoraJuros.Raw();   // cut to the layout's decimals
+    for (int i = CasasDecimaisMoraJuros; i < 4; ++i) cortado /= 10;
     std::string codigoMora = GetCodigoMora(t), dataMora = "00000000";
     if (cortado > 0) dataMora = FormatarDataMoraJuros(t, "ddmmyyyy");
     else codigoMora = "3";
     const std::string valorMora =
         codigoMora == "2" ? FormatarMoraJuros(15, t)
-                          : NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfUp(t.ValorMoraJuros * 100.0)), 15, t,
+                          : NumeroNoCampo(CemVezes(t.ValorMoraJuros), 15, t,
                                           "juros");
     std::string protesto = "300";
     if (t.GetDataProtesto() != 0 && t.GetDiasDeProtesto() > 0)
@@ -152,7 +153,7 @@ std::string TREZoBancoSulcredi::GerarRegistroTransacao240(TREZoTitulo& t) {
         r.L("322").L("0001").L("3").Z(QtdRegsLote, 5).L(segmento).Brancos(1).L(movimento);
     };
     ++QtdTitulosLote;
-    ValorTotalTitulos += t.GetValorDocumento().ToDouble();
+    ValorTotalTitulos += t.GetValorDocumento();
 
     TRegistroCNAB p(240);
     inicio(p, "P");
@@ -181,7 +182,7 @@ std::string TREZoBancoSulcredi::GerarRegistroTransacao240(TREZoTitulo& t) {
     inicio(r, "R");
     r.L("0").Zeros(8).Zeros(15).L("0").Zeros(8).Zeros(15).L(GetCodigoMulta(t));
     r.L(FormatarDataMulta(t, "ddmmyyyy"));
-    r.L(NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfUp(t.PercentualMulta * 100.0)), 15, t, "multa"));
+    r.L(NumeroNoCampo(CemVezes(t.PercentualMulta), 15, t, "multa"));
     r.Brancos(110).Zeros(8).L("000").L("00000").Brancos(1).Zeros(12).Brancos(2).L("0").Brancos(9);
     return p.Texto() + "\r\n" + q.Texto() + "\r\n" + r.Texto();
 }
@@ -195,7 +196,7 @@ std::string TREZoBancoSulcredi::GerarRegistroTrailler240(TListaRegistros&) {
     } zerar{*this};
     TRegistroCNAB l(240);
     l.L("322").L("0001").L("5").Brancos(9).Z(QtdRegsLote + 2, 6).Z(QtdTitulosLote, 6);
-    l.Z(static_cast<int64_t>(rtl::RoundHalfUp(ValorTotalTitulos * 100.0)), 17).Zeros(69).Brancos(8).Brancos(117);
+    l.Valor(ValorTotalTitulos, 17).Zeros(69).Brancos(8).Brancos(117);
     TRegistroCNAB a(240);
     a.L("322").L("9999").L("9").Brancos(9).L("000001").Z(QtdRegsLote + 4, 6).L("000000").Brancos(205);
     return l.Texto() + "\r\n" + a.Texto();
@@ -239,7 +240,7 @@ void TREZoBancoSulcredi::LerRetorno240(const TLinhasRetorno& linhas) {
             if (rtl::Trim(t.NumeroDocumento).empty()) t.NumeroDocumento = t.GetNossoNumero();
         },
         [](TREZoTitulo& t, std::string_view l) {
-            t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32)).ToDouble();
+            t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32));
             t.ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
             t.ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
             t.ValorIOF = LerValorCNAB(Campo(l, 63, 77));

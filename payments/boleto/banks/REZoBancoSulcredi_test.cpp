@@ -49,13 +49,13 @@ TEST_F(Sulcredi, Remessa240) {
     a.DataBaixa = a.GetVencimento() + 10;
     a.SetDataProtesto(a.GetVencimento() + 5);
     a.SetDiasDeProtesto(0);   // a protest date without its days: no protest
-    a.PercentualMulta = 2;
+    a.PercentualMulta = rtl::Currency::FromDouble(2);
     a.Sacado().CEP = "1234567";
     a.Sacado().SacadoAvalista().Pessoa = pJuridica;
     a.Sacado().SacadoAvalista().CNPJCPF = "11222333000181";
     a.Sacado().SacadoAvalista().NomeAvalista = "Avalista Ltda";
     TREZoTitulo& d = TituloComSacado(b, "01", "123", "10,00");
-    d.ValorMoraJuros = 0.5;
+    d.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     d.DataMoraJuros = EncodeDate(2024, 5, 21);
     d.SetDiasDeProtesto(5);
     d.SetDataProtesto(d.GetVencimento() + 5);
@@ -146,7 +146,7 @@ TEST_F(Sulcredi, Retorno240) {
     EXPECT_EQ(rtl::Trim(t.SeuNumero), "SEU-1");
     EXPECT_EQ(t.GetVencimento(), EncodeDate(2024, 5, 20));
     EXPECT_EQ(t.ValorDespesaCobranca, rtl::StrToCurr("2,50"));
-    EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 3.0);
+    EXPECT_EQ(t.ValorMoraJuros, rtl::Currency::FromDouble(3.0));
     // The Y after the U changes nothing.
     EXPECT_EQ(t.ValorRecebido, rtl::StrToCurr("153,75"));
     EXPECT_EQ(t.DataOcorrencia, EncodeDate(2024, 5, 21));

@@ -248,9 +248,7 @@ std::string TREZoBancoUnicredRS::GerarRegistroTransacao240(TREZoTitulo& t) {
     const std::string codigoMulta = GetCodigoMulta(t);
     std::string multa(15, '0');
     if (codigoMulta == "1")
-        multa = NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfUp(
-                                  static_cast<double>(CentavosBoleto(t.GetValorDocumento())) * t.PercentualMulta / 100.0)),
-                              15, t, "multa");
+        multa = NumeroNoCampo(CemVezes(t.GetValorDocumento() * t.PercentualMulta / 100), 15, t, "multa");
     else if (codigoMulta == "2")
         multa = CemVezesNoCampo(t.PercentualMulta, 15, t, "multa");
     return registros + "\r\n" + SegmentoR240(t, movimento, multa);
@@ -494,9 +492,8 @@ std::string TREZoBancoUnicredES::TituloCaucionado(TREZoTitulo& t) {
 std::string TREZoBancoUnicredES::ValorMultaES(TREZoTitulo& t, const std::string& codigo, int n) {
     if (t.PercentualMulta <= 0) return std::string(static_cast<size_t>(n), '0');
     if (codigo == "1")
-        return NumeroNoCampo(static_cast<int64_t>(std::floor(static_cast<double>(CentavosBoleto(t.GetValorDocumento())) *
-                                                                 t.PercentualMulta / 100.0 + 1e-9)),
-                             n, t, "multa");
+        // The cents cut, not rounded.
+        return NumeroNoCampo((t.GetValorDocumento() * t.PercentualMulta / 100).Raw() / 100, n, t, "multa");
     if (codigo == "2") return CemVezesNoCampo(t.PercentualMulta, n, t, "multa");
     return std::string(static_cast<size_t>(n), '0');
 }
@@ -680,7 +677,7 @@ void TREZoBancoUnicredES::LerRetorno400(const TLinhasRetorno& linhas) {
         t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorRecebido = LerValorCNAB(Campo(l, 306, 318));
         t.ValorPago = LerValorCNAB(Campo(l, 254, 266));
         t.SetNossoNumero(Campo(l, 46, 62));

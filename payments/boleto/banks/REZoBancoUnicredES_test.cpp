@@ -40,10 +40,10 @@ TEST_F(UnicredES, DigitoCamposECodigoDeBarras) {
 
 TEST_F(UnicredES, Remessa400) {
     TREZoTitulo& t = TituloComSacado(b, "09", "123", "150,00");
-    t.PercentualMulta = 2;
+    t.PercentualMulta = rtl::Currency::FromDouble(2);
     t.MultaValorFixo = true;
     t.CodigoMulta = 1;
-    t.ValorMoraJuros = 0.25;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(0.25);
     t.CodigoMoraJuros = 1;
     t.CaracTitulo = tcCaucionada;
     t.DataDesconto = EncodeDate(1999, 12, 31);
@@ -80,7 +80,7 @@ TEST_F(UnicredES, Remessa400) {
 TEST_F(UnicredES, Remessa240) {
     TREZoTitulo& t = TituloComSacado(b, "09", "123", "150,00");
     t.NumeroDocumento = "ABCDEFGHIJKLMN";
-    t.PercentualMulta = 2;
+    t.PercentualMulta = rtl::Currency::FromDouble(2);
     t.CodigoMulta = 0;
     t.CodigoNegativacao = 7;
     t.SetDiasDeNegativacao(10);

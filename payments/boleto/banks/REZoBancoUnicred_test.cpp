@@ -39,7 +39,7 @@ protected:
         t.ValorDesconto = rtl::StrToCurr("5,00");
         t.DataDesconto = EncodeDate(2024, 5, 10);
         t.ValorDescontoPorDia = rtl::StrToCurr("0,10");
-        t.ValorMoraJuros = 0.25;
+        t.ValorMoraJuros = rtl::Currency::FromDouble(0.25);
         t.Mensagem().Add("Primeira linha");
         t.Mensagem().Add("Segunda linha");
         return t;
@@ -95,7 +95,7 @@ TEST_F(Unicred, Remessa400RS) {
 
 TEST_F(Unicred, Remessa400SC) {
     TREZoTitulo& t = Titulo(sc);
-    t.PercentualMulta = 2;
+    t.PercentualMulta = rtl::Currency::FromDouble(2);
     t.EspecieDoc = "DS";
     sc.LayoutRemessa = c400;
     const auto r = Registros(RemessaComAmostra(sc, "boleto/unicred", "unicred-sc"));
@@ -121,10 +121,10 @@ TEST_F(Unicred, Remessa240) {
     a.SetDiasDeProtesto(5);
     a.SetDataProtesto(a.GetVencimento() + 5);
     TREZoTitulo& b = TituloComSacado(rs, "9", "124", "150,00");
-    b.PercentualMulta = 2;
+    b.PercentualMulta = rtl::Currency::FromDouble(2);
     b.CodigoMulta = 0;
     TREZoTitulo& c = TituloComSacado(rs, "9", "125", "150,00");
-    c.PercentualMulta = 2;
+    c.PercentualMulta = rtl::Currency::FromDouble(2);
     c.CodigoMulta = 1;
     c.OcorrenciaOriginal.Tipo = 11;
     rs.LayoutRemessa = c240;

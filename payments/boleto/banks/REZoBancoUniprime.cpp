@@ -211,7 +211,7 @@ void TREZoBancoUniprime::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
     const int sequencia = static_cast<int>(linhas.size()) + 1;
     TRegistroCNAB r(400);
     r.L("1").Brancos(19).L(conta).X(t.SeuNumero, 25).L("000").L(t.PercentualMulta > 0 ? "2" : "0");
-    r.L(NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfEven(t.PercentualMulta * 100)), 4, t, "multa"));
+    r.L(NumeroNoCampo(rtl::RoundCurrHalfEven(t.PercentualMulta, 2).Raw() / 100, 4, t, "multa"));
     r.L(nn).X(digito, 1).Valor(t.ValorDescontoPorDia, 10).L(t.EmissaoPeloBanco ? "1" : "2").Brancos(12).L("2");
     r.Brancos(2).L(movimento).X(t.NumeroDocumento, 10).Data(venc, false).Valor(t.GetValorDocumento(), 13);
     r.L("00000000").X(EspecieRemessa(t.EspecieDoc), 2).L("N").Data(t.DataDocumento, false).X(instrucoes, 4);

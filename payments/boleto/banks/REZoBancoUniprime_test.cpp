@@ -48,10 +48,10 @@ TEST_F(Uniprime, DigitoCodigoDeBarrasECamposImpressos) {
 
 TEST_F(Uniprime, Remessa400ComMensagens) {
     TREZoTitulo& a = Titulo("123");
-    a.PercentualMulta = 2.5;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.5);
     a.ValorDescontoPorDia = rtl::StrToCurr("0,50");
     a.EmissaoPeloBanco = true;
-    a.ValorMoraJuros = 0.15;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.15);
     a.DataDesconto = EncodeDate(2024, 5, 10);
     a.ValorDesconto = rtl::StrToCurr("3,00");
     a.ValorIOF = rtl::StrToCurr("0,01");

@@ -198,7 +198,7 @@ void TREZoBancoVotorantim::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
         t.ValorPago = LerValorCNAB(Campo(l, 254, 266));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
         if (Campo(l, 296, 297) != "00") t.DataCredito = LerDataCNAB(Campo(l, 296, 301));
         if (ocorrencia != 3 && ocorrencia != 16) continue;

@@ -104,7 +104,7 @@ void TREZoBancoSofisaItau::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegis
     std::string i1 = rtl::Trim(t.Instrucao1), i2 = rtl::Trim(t.Instrucao2);
     if (diasProtesto > 0 && i1 != "06" && i2 != "06") (i1.empty() ? i1 : i2) = "06";
     const int diasMulta = DiasAposVencimento(t, t.DataMulta, "multa");
-    const double multa = t.PercentualMulta * (t.MultaValorFixo ? 100.0 : 10000.0);
+    const int64_t multa = EmCasas(t.PercentualMulta, t.MultaValorFixo ? 2 : 4);
     const std::string nn = ZT(t.GetNossoNumero(), 13);
     const std::string chave = t.ListaDadosNFe.empty() ? std::string(44, '0') : t.ListaDadosNFe[0].ChaveNFe;
     const rtl::TDateTime desconto = t.DataDesconto >= rtl::EncodeDate(2000, 1, 1) ? t.DataDesconto : 0;
@@ -112,10 +112,10 @@ void TREZoBancoSofisaItau::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegis
     TRegistroCNAB r(444);
     r.L("1").L(c.GetTipoInscricao() == pJuridica ? "02" : "01").ZT(rtl::Trim(rtl::SomenteNumeros(c.GetCNPJCPF())), 14);
     r.X(rtl::Trim(c.CodigoTransmissao), 20).X(t.SeuNumero, 25).Zeros(11).L(nn.substr(nn.size() - 13)).Brancos(3);
-    r.L(t.PercentualMulta > 0 ? "2" : "0").Z(static_cast<int64_t>(rtl::RoundHalfUp(multa)), 13).Z(diasMulta, 2);
+    r.L(t.PercentualMulta > 0 ? "2" : "0").Z(multa, 13).Z(diasMulta, 2);
     r.Brancos(2).L("4").L(movimento).X(t.NumeroDocumento, 10).Data(t.GetVencimento(), false);
     r.Valor(t.GetValorDocumento(), 13).L("341").L("00000").ZT(especie, 2, ' ').L("N").Data(t.DataDocumento, false);
-    r.ZT(i1, 2).ZT(i2, 2).Z(static_cast<int64_t>(rtl::RoundHalfUp(t.ValorMoraJuros * 100.0)), 13);
+    r.ZT(i1, 2).ZT(i2, 2).Z(CemVezes(t.ValorMoraJuros), 13);
     r.Data(desconto, false).Valor(t.ValorDesconto, 13).Valor(t.ValorIOF, 13).Valor(t.ValorAbatimento, 13);
     r.L(s.Pessoa == pFisica ? "01" : s.Pessoa == pJuridica ? "02" : "99").ZT(rtl::SomenteNumeros(s.CNPJCPF), 14);
     r.X(s.NomeSacado, 40).X(s.Logradouro + " " + s.Numero, 40).X(s.Bairro, 12).X(rtl::SomenteNumeros(s.CEP), 8);

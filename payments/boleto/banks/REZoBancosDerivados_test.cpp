@@ -41,9 +41,9 @@ TEST_F(Derivados, SofisaRemessa400) {
     t.EspecieDoc = "DM";
     t.Instrucao1 = "02";
     t.SetDataProtesto(t.GetVencimento() + 5);
-    t.PercentualMulta = 2;
+    t.PercentualMulta = rtl::Currency::FromDouble(2);
     t.DataMulta = t.GetVencimento() + 1;
-    t.ValorMoraJuros = 0.25;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(0.25);
     t.Mensagem().Add("Não receber após 30 dias");
     const auto r = Remessa("remessa-sofisa-cnab400");
     ASSERT_EQ(r.size(), 4u);

@@ -398,7 +398,7 @@ std::string TREZoBanrisul::movimento(TREZoTitulo& t, bool cnab240) const {
 }
 
 void TREZoBanrisul::GerarRegistroHeader400(int, TListaRegistros& linhas) {
-    TotalRemessa400 = 0;
+    TotalRemessa400 = rtl::Currency();
     TRegistroCNAB r(400);
     r.L("01REMESSA").Brancos(17).L(codigoBeneficiario400()).Brancos(7).X(Cedente().Nome, 30).L("041BANRISUL");
     r.Brancos(7).Data(rtl::Now(), false).Brancos(294).L("000001");
@@ -439,24 +439,24 @@ void TREZoBanrisul::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& l
     r.C(1, carteira).L(movimento(t, false)).X(t.NumeroDocumento, 10).Data(venc, false);
     r.Z(CentavosCodigoBarras(t.GetValorDocumento()), 13).L("041").Brancos(5).L(tipoDoc).L(GetCodigoAceite(t));
     r.Data(t.DataDocumento, false).ZT(instrucao1, 2, ' ').ZT(instrucao2, 2, ' ').X(mora, 1);
-    r.L(t.ValorMoraJuros > 0 ? NumeroNoCampo(rtl::RoundHalfUp(t.ValorMoraJuros * 100.0), 12, t, "juros")
+    r.L(t.ValorMoraJuros > 0 ? NumeroNoCampo(CemVezes(t.ValorMoraJuros), 12, t, "juros")
                              : std::string(12, ' '));
     r.L(t.DataDesconto > 0 ? DataCNAB(t.DataDesconto, false) : "      ").L(valorOuBrancos(t.ValorDesconto, 13));
     r.L(valorOuBrancos(t.ValorIOF, 13)).L(valorOuBrancos(t.ValorAbatimento, 13)).L(GetTipoInscricaoSacado(t));
     r.ZT(rtl::SomenteNumeros(s.CNPJCPF), 14).X(s.NomeSacado, 35).Brancos(5);
     r.X(s.Logradouro + " " + s.Numero + " " + s.Complemento, 40).Brancos(7);
-    r.L(t.PercentualMulta > 0 ? NumeroNoCampo(rtl::RoundHalfUp(t.PercentualMulta * 10.0), 3, t, "multa") : "   ");
+    r.L(t.PercentualMulta > 0 ? NumeroNoCampo(EmCasas(t.PercentualMulta, 1), 3, t, "multa") : "   ");
     r.L(DataApos(t.DataMoraJuros, venc) ? dias(t.DataMoraJuros, "juros") : "00");
     r.L(EsquerdaZeros(rtl::SomenteNumeros(s.CEP), 8)).X(s.Cidade, 15).X(s.UF, 2).Brancos(18);
     r.L(protesto ? dias(t.GetDataProtesto(), "protesto") : baixa ? dias(t.DataBaixa, "baixa") : "  ");
     r.Brancos(23).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
     linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
-    TotalRemessa400 += t.GetValorDocumento().ToDouble();
+    TotalRemessa400 += t.GetValorDocumento();
 }
 
 void TREZoBanrisul::GerarRegistroTrailler400(TListaRegistros& linhas) {
     TRegistroCNAB r(400);
-    r.L("9").Brancos(26).Z(rtl::RoundHalfUp(TotalRemessa400 * 100.0), 13).Brancos(354);
+    r.L("9").Brancos(26).Valor(TotalRemessa400, 13).Brancos(354);
     r.Z(static_cast<int64_t>(linhas.size()) + 1, 6);
     linhas.push_back(std::move(r.Texto()));
 }
@@ -506,7 +506,7 @@ std::string TREZoBanrisul::GerarRegistroTransacao240(TREZoTitulo& t) {
     if (versao103() && t.CodigoNegativacao == 3) protesto = "300";
     const std::string diasBaixa =
         t.DataBaixa > 0 ? ContagemEm(rtl::DaysBetween(t.DataBaixa, venc), 3, MensagemDiasExcedidos(nn, "baixa")) : "   ";
-    const int64_t juros = rtl::RoundHalfUp(t.ValorMoraJuros * 100.0);
+    const int64_t juros = CemVezes(t.ValorMoraJuros);
     std::string grupoJuros;
     if (!versao103()) {
         grupoJuros = t.DataMoraJuros > 0 ? "1" + DataCNAB(t.DataMoraJuros, true) + NumeroNoCampo(juros, 15, t, "juros")
@@ -516,7 +516,7 @@ std::string TREZoBanrisul::GerarRegistroTransacao240(TREZoTitulo& t) {
     } else {
         const int codigo = NumeroOu(t.GetCodigoMora(), 3);
         if (t.ValorMoraJuros > 0 && (codigo == 1 || codigo == 2)) {
-            if (codigo == 2 && t.ValorMoraJuros > 99.99)
+            if (codigo == 2 && t.ValorMoraJuros > rtl::Currency::FromRaw(999900))   // 99,99 %
                 throw rtl::Exception("Percentual ValorMoraJuros não pode ser maior que 99,99% !");
             grupoJuros = std::to_string(codigo) + DataCNAB(t.DataMoraJuros, true) + NumeroNoCampo(juros, 15, t, "juros");
         } else {
@@ -556,8 +556,8 @@ std::string TREZoBanrisul::GerarRegistroTransacao240(TREZoTitulo& t) {
     std::string r = p.Texto() + "\r\n" + q.Texto();
     if (t.PercentualMulta > 0) {
         ++QtdeSegmentosR;
-        const int64_t multa = t.MultaValorFixo ? rtl::RoundHalfUp(t.PercentualMulta * 100.0)
-                                               : rtl::RoundHalfUp(t.PercentualMulta * 10.0) * 10;
+        const int64_t multa = t.MultaValorFixo ? CemVezes(t.PercentualMulta)
+                                               : EmCasas(t.PercentualMulta, 1) * 10;
         TRegistroCNAB m(240);
         m.L("04100013").L(kPlaceholder).L("R ").L(mov).L("0").Zeros(8).Zeros(15).L("0").Zeros(8).Zeros(15);
         m.L(t.MultaValorFixo ? "1" : "2").Data(t.DataMulta, true).L(NumeroNoCampo(multa, 15, t, "multa"));
@@ -646,7 +646,7 @@ void TREZoBanrisul::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
         t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
         t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 189, 201));
@@ -718,7 +718,7 @@ void TREZoBanrisul::LerRetorno240(const TLinhasRetorno& linhas) {
                     t.MotivoRejeicaoComando().Add(m);
                     t.DescricaoMotivoRejeicaoComando().Add(CodMotivoToDescricao(t.OcorrenciaOriginal.Tipo, rtl::Trim(m)));
                 }
-                t.ValorMoraJuros = LerValorCNAB(Campo(u, 18, 32)).ToDouble();
+                t.ValorMoraJuros = LerValorCNAB(Campo(u, 18, 32));
                 t.ValorDesconto = LerValorCNAB(Campo(u, 33, 47));
                 t.ValorAbatimento = LerValorCNAB(Campo(u, 48, 62));
                 t.ValorIOF = LerValorCNAB(Campo(u, 63, 77));

@@ -15,7 +15,7 @@ public:
     // Segments R written since the last CNAB 240 trailer (or header).
     int QtdeSegmentosR = 0;
     // The amount of the CNAB 400 remittance being written, of this layout object.
-    double TotalRemessa400 = 0;
+    rtl::Currency TotalRemessa400;
 
     // The two control digits of a string of digits.
     static std::string CalcularDuploDigito(const std::string& digitos);

@@ -64,8 +64,8 @@ TEST_F(Banrisul, Remessa400ComTotalDoArquivo) {
     b.LayoutRemessa = c400;
     TREZoTitulo& a = Titulo("1", "10,00");
     a.SetDataProtesto(a.GetVencimento() + 5);
-    a.PercentualMulta = 2.0;
-    a.ValorMoraJuros = 0.05;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.0);
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.05);
     a.DataMoraJuros = a.GetVencimento() + 1;
     a.ValorDesconto = rtl::StrToCurr("1,00");
     a.DataDesconto = EncodeDate(2024, 5, 15);
@@ -113,9 +113,9 @@ TEST_F(Banrisul, Remessa400ComTotalDoArquivo) {
 TEST_F(Banrisul, Remessa240NumeradaPeloTrailer) {
     b.LayoutRemessa = c240;
     TREZoTitulo& a = Titulo("1", "10,00");
-    a.PercentualMulta = 2.54;   // rounded to 2.5 first: 250
+    a.PercentualMulta = rtl::Currency::FromDouble(2.54);   // rounded to 2.5 first: 250
     a.DataMulta = a.GetVencimento() + 1;
-    a.ValorMoraJuros = 0.10;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.10);
     a.DataMoraJuros = a.GetVencimento() + 1;
     a.SetDataProtesto(a.GetVencimento() + 5);
     a.DataBaixa = a.GetVencimento() + 30;
@@ -181,10 +181,10 @@ TEST_F(Banrisul, Remessa240Versao103) {
     b.Banco.SetLayoutVersaoLote(60);
     TREZoTitulo& a = Titulo("1", "10,00");
     a.SetCodigoMora("2");
-    a.ValorMoraJuros = 5.5;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(5.5);
     a.DataMoraJuros = a.GetVencimento() + 1;
     a.CodigoNegativacao = 3;
-    a.PercentualMulta = 12.34;
+    a.PercentualMulta = rtl::Currency::FromDouble(12.34);
     a.MultaValorFixo = true;
     const auto r = Remessa("versao-103");
     ASSERT_EQ(r.size(), 7u);
@@ -194,7 +194,7 @@ TEST_F(Banrisul, Remessa240Versao103) {
     ConferirCampos(r[4], {{66, "1"}, {75, D("1234", 15)}, {180, B(20) + Z(8) + "00000000 000000000000  0" + B(9)}},
                    "segmento R 103");
     ConferirCampos(r[5], {{47, Z(69) + B(125)}}, "trailer de lote 60");
-    a.ValorMoraJuros = 99.991;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(99.991);
     rtl::TMemoryStream m;
     EXPECT_EQ(MensagemDoErro([&] { b.GerarRemessaStream(1, m); }),
               "Percentual ValorMoraJuros não pode ser maior que 99,99% !");

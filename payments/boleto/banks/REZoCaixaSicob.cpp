@@ -530,7 +530,7 @@ void TREZoCaixaEconomicaSICOB::GerarRegistroTransacao400(TREZoTitulo& t, TListaR
         dataDesconto = t.DataDesconto <= rtl::EncodeDate(2000, 1, 1) ? "777777" : DataCNAB(t.DataDesconto, false);
     const std::string dataMora =
         t.ValorMoraJuros > 0 && t.DataMoraJuros > 0 ? DataCNAB(t.DataMoraJuros, false) : "000000";
-    const int64_t multa = rtl::RoundHalfUp(t.GetValorDocumento().ToDouble() * t.PercentualMulta / 100);
+    const int64_t multa = rtl::RoundCurrHalfUp(t.GetValorDocumento() * t.PercentualMulta / 100, 0).Trunc();
     const std::string dias =
         protesta ? ContagemEm(rtl::DaysBetween(venc, prot), 2, MensagemDiasExcedidos(t.GetNossoNumero(), "protesto"))
                  : "00";
@@ -617,7 +617,7 @@ void TREZoCaixaEconomicaSICOB::LerRetorno240(const TLinhasRetorno& linhas) {
             TREZoTitulo& t = *atual;
             if (NumeroOu(Campo(l, 138, 145), 0) != 0) t.DataOcorrencia = LerDataCNAB(Campo(l, 138, 145), false);
             if (NumeroOu(Campo(l, 146, 153), 0) != 0) t.DataCredito = LerDataCNAB(Campo(l, 146, 153), false);
-            t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32)).ToDouble();
+            t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32));
             t.ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
             t.ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
             t.ValorIOF = LerValorCNAB(Campo(l, 63, 77));
@@ -679,7 +679,7 @@ void TREZoCaixaEconomicaSICOB::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
         t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
+        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
         // The nosso número without its check digit (position 73).
         t.SetNossoNumero(Campo(l, 63, 72));

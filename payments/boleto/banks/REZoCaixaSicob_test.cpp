@@ -97,12 +97,12 @@ TEST_F(CaixaSicob, Remessa240) {
     TREZoTitulo& a = Titulo("CR", "123", "150,75");
     a.Aceite = 0;
     a.EspecieDoc = "DMI";
-    a.ValorMoraJuros = 0.15;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.15);
     a.ValorDesconto = rtl::StrToCurr("5");
     a.DataDesconto = EncodeDate(2024, 5, 15);
     a.ValorIOF = rtl::StrToCurr("1");
     a.ValorAbatimento = rtl::StrToCurr("2");
-    a.PercentualMulta = 2.0;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.0);
     a.SetDataProtesto(EncodeDate(2024, 5, 30));
     a.DataBaixa = EncodeDate(2024, 6, 19);
     a.Sacado().SacadoAvalista().NomeAvalista = "Garantidora Sul S/A";
@@ -213,10 +213,10 @@ TEST_F(CaixaSicob, Remessa400) {
     a.Instrucao1 = "05";
     a.Instrucao2 = "3";
     a.Mensagem().Add("Não receber após 30 dias do vencimento");
-    a.ValorMoraJuros = 0.15;
+    a.ValorMoraJuros = rtl::Currency::FromDouble(0.15);
     a.DataMoraJuros = EncodeDate(2024, 5, 21);
     a.ValorDesconto = rtl::StrToCurr("5");
-    a.PercentualMulta = 2.0;
+    a.PercentualMulta = rtl::Currency::FromDouble(2.0);
     a.SetDataProtesto(EncodeDate(2024, 5, 30));
     TREZoTitulo& cs = Titulo("CS", "9");
     TREZoTitulo& cr = Titulo("CR", "10");
@@ -305,7 +305,7 @@ TEST_F(CaixaSicob, Retorno240) {
     EXPECT_EQ(a.ValorDespesaCobranca, rtl::StrToCurr("2,5"));
     EXPECT_EQ(a.DataOcorrencia, EncodeDate(2024, 5, 21));
     EXPECT_EQ(a.DataCredito, EncodeDate(2024, 5, 22));
-    EXPECT_DOUBLE_EQ(a.ValorMoraJuros, 0.15);
+    EXPECT_EQ(a.ValorMoraJuros, rtl::Currency::FromDouble(0.15));
     EXPECT_EQ(a.ValorDesconto, rtl::StrToCurr("5"));
     EXPECT_EQ(a.ValorAbatimento, rtl::StrToCurr("2"));
     EXPECT_EQ(a.ValorIOF, rtl::StrToCurr("1"));
@@ -373,7 +373,7 @@ TEST_F(CaixaSicob, Retorno400) {
     EXPECT_EQ(a.ValorAbatimento, rtl::StrToCurr("2"));
     EXPECT_EQ(a.ValorDesconto, rtl::StrToCurr("5"));
     EXPECT_EQ(a.ValorRecebido, rtl::StrToCurr("150,75"));
-    EXPECT_DOUBLE_EQ(a.ValorMoraJuros, 0.15);
+    EXPECT_EQ(a.ValorMoraJuros, rtl::Currency::FromDouble(0.15));
     EXPECT_EQ(a.ValorOutrosCreditos, rtl::StrToCurr("0,4"));
     EXPECT_EQ(a.DataCredito, EncodeDate(2024, 5, 23));
     TREZoTitulo& n = *b.ListadeBoletos[1];

@@ -9,6 +9,7 @@
 // transaction with the wallet row locked: two stations never hand out one
 // number, and a failed run leaves the wallet as it was.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -217,6 +218,8 @@ private:
     boleto::TREZoBoletoRetornoWS& enviarWS(boleto::TOperacao Operacao, const char* SemTitulo);
     void enviarAlteracao(boleto::TREZoTipoOcorrencia Tipo);
     void gravarSituacao(int Situacao, const std::string& QRCode);
+    // Whether the bank's query holds the boleto's nosso número (then recorded as registered).
+    bool registradoNoBanco();
     bool vazio();
     bool confirmarDuplicado(db::TIBTransaction& tr, const std::string& NumDoc);
     void ordenarSelecao();
@@ -234,9 +237,13 @@ private:
     rtl::Currency FAmortizacaoAnterior;   // the current detail row's amortization before its change
     std::unique_ptr<boleto::TREZoBoleto> FBoletoWS;
     std::unique_ptr<TConfiguracaoBoleto> FConfiguracaoWS;   // its certificate files live as long
-    // The bank's last token (in memory only), reused by the sends that follow while valid.
-    std::string FTokenWS, FClienteTokenWS;
-    rtl::TDateTime FValidadeTokenWS = 0;
+    // The banks' tokens (in memory only), one per bank, client, scope and
+    // environment, reused by the sends that follow while valid.
+    struct TTokenWS {
+        std::string Token;
+        rtl::TDateTime Validade = 0;
+    };
+    std::map<std::string, TTokenWS> FTokensWS;
     TDMPessoas2* FPessoas = nullptr;     // owned, made on first search
     TDMEndereco* FEnderecos = nullptr;   // owned, made on first search
     std::unique_ptr<db::TIBQuery> FTitulos;   // the receivables' search

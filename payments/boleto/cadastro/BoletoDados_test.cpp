@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <thread>
@@ -178,6 +179,9 @@ TEST(RegrasRemessa, BancoEFormatoEscolhemOEscritor) {
                  {748, 0, E::Motor},  {756, 0, E::Motor},  {756, 1, E::Motor},  {756, 2, E::Legado},
                  {756, 3, E::Nenhum}, {104, 0, E::Legado}, {341, 2, E::Legado}, {422, 0, E::Legado}};
     for (const auto& c : casos) EXPECT_EQ(EscritorRemessa(c.banco, c.formato), c.escritor) << c.banco << "/" << c.formato;
+    // Caixa by the wallet standard: SICOB and SINCO by the legacy unit, SIGCB by the engine.
+    EXPECT_EQ(EscritorRemessa(104, 0, 1), E::Legado);
+    EXPECT_EQ(EscritorRemessa(104, 0, 2), E::Motor);
 }
 
 TEST_F(Boletos, AgrupadosPorClienteUmBoletoComAsterisco) {
@@ -459,6 +463,24 @@ TEST_F(Remessas, CaixaPelaUnidadeLegadaComNomeDoLote) {
     const auto l = Registros("caixa-legado.rem");
     ASSERT_GE(l.size(), 3u);
     EXPECT_EQ(l[0].substr(0, 3), "104");
+}
+
+// A Caixa SIGCB wallet: the program writes its remittance through the
+// engine's layout, CNAB 240 with the trailers counting what was written.
+TEST_F(Remessas, CaixaSIGCBPeloLayoutDoMotor) {
+    Executar(*bd, {"insert into CARTEIRAS_BANCARIAS (CODIGO, CARTEIRA, PADRAO, CONVENIO, PROX_NOSSO_NUMERO, "
+                   "MAX_NOSSO_NUMERO) values (20, '1', 2, '', 1, 0)"});
+    const TCarteiraBoleto sigcb{20, "1", 2, ""};
+    dialogs->ExpectMessage("Arquivo de remessa gerado", ui::mrOk, ui::mtInformation);
+    ASSERT_EQ(Gerar(sigcb, 1), 3);
+    dm->RegistrarBoletos(sigcb);
+    const auto l = Registros("caixa-sigcb-cnab240.rem");
+    ASSERT_GE(l.size(), 2u + 3 * 2 + 2);
+    for (const auto& r : l) EXPECT_EQ(r.size(), 240u);
+    teste::ConferirCampos(l[0], {{1, "10400000"}, {18, "2"}, {19, "11222333000181"}}, "cabeçalho do arquivo");
+    teste::ConferirCampos(l[2], {{1, "1040001300001P"}}, "segmento P");
+    EXPECT_EQ(std::stoi(l[l.size() - 2].substr(17, 6)), static_cast<int>(l.size()) - 2) << "trailer do lote";
+    EXPECT_EQ(std::stoi(l.back().substr(23, 6)), static_cast<int>(l.size())) << "trailer do arquivo";
 }
 
 TEST_F(Remessas, NumeroPorContaECarteiraEDefaults) {
@@ -893,7 +915,7 @@ struct TBancoFalso {
         boleto::TOperacao Operacao;
         boleto::TREZoTipoOcorrencia Ocorrencia;
         std::string Documento, Scope;
-        double PercentualMulta;
+        rtl::Currency PercentualMulta;
         bool MultaFixa;
         rtl::TDateTime Vencimento;
     };
@@ -970,7 +992,7 @@ TEST_F(Online, RegistrarAposGerarPelaApiDoBanco) {
     EXPECT_EQ(banco.Envios[0].Documento, "T1-1");
     EXPECT_EQ(banco.Envios[0].Scope, "cobrancas.boletos-info%20cobrancas.boletos-requisicao");
     EXPECT_TRUE(banco.Envios[0].MultaFixa);
-    EXPECT_DOUBLE_EQ(banco.Envios[0].PercentualMulta, 2.0);
+    EXPECT_EQ(banco.Envios[0].PercentualMulta, rtl::Currency::FromDouble(2.0));
     EXPECT_EQ(Situacoes(), "1:00020101PIX,1:00020101PIX,1:00020101PIX");
     EXPECT_EQ(T("select count(*) from REMESSA"), "0") << "no batch for an online wallet";
 }
@@ -1008,6 +1030,46 @@ TEST_F(Online, RegistrarNoBancoFalsoComUmToken) {
     EXPECT_EQ(std::count(s.begin(), s.end(), ','), 2);
     EXPECT_EQ(s.find(":-"), std::string::npos) << s;
     EXPECT_EQ(falso.Boletos().size(), 3u);
+}
+
+// One client id at two banks: the token the first bank gave is kept for
+// that bank alone, so the second asks its own and registers.
+TEST_F(Online, UmTokenPorBancoMesmoComOMesmoCliente) {
+    boleto::RegistrarServicosWebBoleto();
+    boleto::testews::TBancoFalso falso;
+    const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-bancos.pem";
+    rtl::WriteFileBytes(autoridade, boleto::testews::TBancoFalso::AutoridadePem());
+    {
+        rtl::TIniFile ini(ArquivoIniComum());
+        for (const char* k : {boleto::kBBApiProducao, boleto::kBBTokenProducao, boleto::kSicrediApi})
+            ini.WriteString("BoletoOnline", k, falso.Host());
+        ini.WriteString("BoletoOnline", "Autoridades", autoridade);
+    }
+    falso.ClientID = falso.UsuarioSicredi = "cliente-comum";
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    const std::vector<int> ids = dm->BoletosGerados();
+    struct {
+        TBancoCobranca banco;
+        int versao;
+        std::string segredo, chave;
+    } casos[] = {{bcoBancoBrasil, 2, falso.ClientSecret, falso.ChaveApp},
+                 {bcoSicredi, 2, falso.SenhaSicredi, falso.ChaveAppSicredi}};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        if (casos[i].banco == bcoSicredi) Executar(*bd, {"update CONTAS set AGENCIA = '123456' where CODIGO = 10"});
+        TConfiguracaoBoleto cfg;
+        cfg.BancoCobranca = casos[i].banco;
+        cfg.VersaoAPI = casos[i].versao;
+        cfg.ClientID = "cliente-comum";
+        cfg.ClientSecret = casos[i].segredo;
+        cfg.AccessKey = casos[i].chave;
+        cfg.Gravar(10, "17", 1, "1234567", bd);
+        dm->AbrirBoletos({ids[i]});
+        dm->RegistrarBoletoOnline();
+        EXPECT_EQ(T("select SITUACAO from BOLETOS_BANCARIOS where ID = " + std::to_string(ids[i])), "1");
+    }
+    EXPECT_EQ(falso.TokensEmitidos(), 2) << "one token per bank";
+    Executar(*bd, {"update CONTAS set AGENCIA = '1234' where CODIGO = 10"});
 }
 
 // The other banks' APIs through the real front, each against its routes of
@@ -1119,6 +1181,46 @@ TEST_F(Online, FalhasDoBancoFalsoNaoMudamOBoleto) {
     EXPECT_NE(rtl::LowerCase(certificado).find("certifica"), std::string::npos) << certificado;
     EXPECT_EQ(situacao(), "0");
     EXPECT_TRUE(falso.Boletos().empty());
+}
+
+// A registration the bank kept but whose answer never came (the client's
+// time-out): the retry meets the bank's duplicate refusal, asks the bank's
+// query and records the boleto as registered; the bank holds it once.
+TEST_F(Online, RegistroSemRespostaRecuperadoPelaConsultaDoBanco) {
+    boleto::RegistrarServicosWebBoleto();
+    boleto::testews::TBancoFalso falso;
+    const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-bancos.pem";
+    rtl::WriteFileBytes(autoridade, boleto::testews::TBancoFalso::AutoridadePem());
+    {
+        rtl::TIniFile ini(ArquivoIniComum());
+        for (const char* k : {boleto::kBBApiProducao, boleto::kBBTokenProducao})
+            ini.WriteString("BoletoOnline", k, falso.Host());
+        ini.WriteString("BoletoOnline", "Autoridades", autoridade);
+    }
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    const int id = dm->BoletosGerados()[0];
+    dm->AbrirBoletos({id});
+    TConfiguracaoBoleto c;
+    c.BancoCobranca = bcoBancoBrasil;
+    c.ClientID = falso.ClientID;
+    c.ClientSecret = falso.ClientSecret;
+    c.AccessKey = falso.ChaveApp;
+    c.Timeout = 400;
+    c.Gravar(10, "17", 1, "1234567", bd);
+    auto situacao = [&] { return T("select SITUACAO from BOLETOS_BANCARIOS where ID = " + std::to_string(id)); };
+    falso.AtrasoRegistroMs = 1500;
+    const std::string primeira = teste::Erro([&] { dm->RegistrarBoletoOnline(); });
+    EXPECT_EQ(falso.Boletos().size(), 1u) << "the bank kept it";
+    if (situacao() == "0") {
+        EXPECT_NE(primeira.find("HTTP_Code=0"), std::string::npos) << primeira;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1600));   // the late answer is gone
+        dm->RegistrarBoletoOnline();
+    }
+    EXPECT_EQ(situacao(), "1") << "the bank's record decided";
+    EXPECT_EQ(falso.Boletos().size(), 1u);
+    int consultas = 0;
+    for (const auto& r : falso.Chamadas()) consultas += r.Metodo == "GET" ? 1 : 0;
+    EXPECT_GE(consultas, 1);
 }
 
 // The bank's refusals: nothing recorded; a wallet without API cannot send.
@@ -1263,7 +1365,7 @@ TEST_F(Online, CadaApiComSeuLayoutEscopoECredenciais) {
     dm->PreencherTituloWS();
     const boleto::TREZoTitulo& t = *dm->BoletoWS().ListadeBoletos.front();
     EXPECT_EQ(t.CodigoMulta, 1);
-    EXPECT_DOUBLE_EQ(t.PercentualMulta, 2.0);
+    EXPECT_EQ(t.PercentualMulta, rtl::Currency::FromDouble(2.0));
     EXPECT_FALSE(t.MultaValorFixo);
     Executar(*bd, {"update CONTAS set AGENCIA = '1234' where CODIGO = 10"});
 }

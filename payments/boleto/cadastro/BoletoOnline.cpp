@@ -18,6 +18,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -252,16 +253,21 @@ void TDMBoleto::ConfigurarBoletoWS() {
             w.Enderecos[chaves[i]] = valor;
         }
     }
-    // A token the bank gave serves the boletos sent after it while it is valid.
-    ws.OnAntesAutenticar = [this, id = cws.ClientID](std::string& token, rtl::TDateTime& validade) {
-        if (FClienteTokenWS != id) return;
-        token = FTokenWS;
-        validade = FValidadeTokenWS;
+    // A token the bank gave serves the boletos sent after it while it is
+    // valid, for the same bank, client, scope and environment only.
+    auto chaveToken = [&ws] {
+        const TREZoCedenteWS& c = ws.Cedente.CedenteWS;
+        return rtl::Format("%d|%s|%s|%d", {static_cast<int>(ws.Banco.GetTipoCobranca()), c.ClientID, c.Scope,
+                                          static_cast<int>(ws.Configuracoes.WebService.Ambiente)});
     };
-    ws.OnDepoisAutenticar = [this, id = cws.ClientID](const std::string& token, rtl::TDateTime validade) {
-        FClienteTokenWS = id;
-        FTokenWS = token;
-        FValidadeTokenWS = validade;
+    ws.OnAntesAutenticar = [this, chaveToken](std::string& token, rtl::TDateTime& validade) {
+        const auto i = FTokensWS.find(chaveToken());
+        if (i == FTokensWS.end()) return;
+        token = i->second.Token;
+        validade = i->second.Validade;
+    };
+    ws.OnDepoisAutenticar = [this, chaveToken](const std::string& token, rtl::TDateTime validade) {
+        FTokensWS[chaveToken()] = {token, validade};
     };
     ws.Banco.SetLocalPagamento("");
     TREZoArquivos& arq = ws.Configuracoes.Arquivos;
@@ -363,7 +369,7 @@ void TDMBoleto::PreencherTituloWS() {
     t.CodigoMoraJuros = 2;
     if (f("MORA_DIARIA").AsCurrency() > Currency()) {
         t.CodigoMoraJuros = 0;
-        t.ValorMoraJuros = f("MORA_DIARIA").AsCurrency().ToDouble();
+        t.ValorMoraJuros = f("MORA_DIARIA").AsCurrency();
         t.DataMoraJuros = vencimento + dias;
     }
     t.CodigoMulta = 2;
@@ -373,12 +379,11 @@ void TDMBoleto::PreencherTituloWS() {
             // A percentage of the amount, to two decimals (an amount of 0 has none).
             const Currency valor = f("VALOR_DOCUMENTO").AsCurrency();
             t.CodigoMulta = 1;
-            t.PercentualMulta =
-                valor > Currency() ? std::round(multa.ToDouble() / valor.ToDouble() * 100 * 100) / 100 : 0;
+            t.PercentualMulta = valor > Currency() ? rtl::RoundCurrHalfUp(multa * 100 / valor, 2) : Currency();
             t.MultaValorFixo = false;
         } else {
             t.CodigoMulta = 0;
-            t.PercentualMulta = multa.ToDouble();
+            t.PercentualMulta = multa;
             t.MultaValorFixo = true;
         }
         t.DataMulta = vencimento + dias;
@@ -431,10 +436,38 @@ void TDMBoleto::RegistrarBoletoOnline() {
     ConfigurarBoletoWS();
     LimparTitulosWS();
     PreencherTituloWS();
-    TREZoBoletoRetornoWS& r = enviarWS(tpInclui, "Ocorreu um erro ao registrar boleto");
-    if (!r.ListaRejeicao.empty())
-        throw rtl::Exception("Ocorreram erros ao registrar boleto: \r\n\r\n" + TextoRejeicoesBoleto(r));
-    gravarSituacao(1, r.DadosRet.TituloRet.EMV);
+    std::exception_ptr falha;
+    TREZoBoletoRetornoWS* r = nullptr;
+    try {
+        r = &enviarWS(tpInclui, "Ocorreu um erro ao registrar boleto");
+    } catch (const std::exception&) {
+        falha = std::current_exception();
+    }
+    if (r && r->ListaRejeicao.empty()) {
+        gravarSituacao(1, r->DadosRet.TituloRet.EMV);
+        return;
+    }
+    const std::string rejeicoes = r ? TextoRejeicoesBoleto(*r) : std::string();
+    // An answer that never came, or a refusal (a duplicate of a registration
+    // whose answer was lost among them): the bank's own record of the nosso
+    // número decides, where the bank offers its query.
+    if (registradoNoBanco()) return;
+    if (falha) std::rethrow_exception(falha);
+    throw rtl::Exception("Ocorreram erros ao registrar boleto: \r\n\r\n" + rejeicoes);
+}
+
+bool TDMBoleto::registradoNoBanco() {
+    try {
+        const TREZoBoletoRetornoWS c = enviarWS(tpConsultaDetalhe, "Ocorreu um erro ao registrar boleto");
+        const TREZoBoletoTituloRet& t = c.DadosRet.TituloRet;
+        if (!c.ListaRejeicao.empty() ||
+            (t.NossoNumero.empty() && t.IdTituloBanco.empty() && t.CodigoEstadoTituloCobranca.empty()))
+            return false;
+        gravarSituacao(1, t.EMV);
+        return true;
+    } catch (const std::exception&) {
+        return false;   // no query, or none now: the registration's own error stands
+    }
 }
 
 void TDMBoleto::enviarAlteracao(TREZoTipoOcorrencia Tipo) {
@@ -483,7 +516,7 @@ void TDMBoleto::AlterarBoletoOnline() {
         MostrarStatus("Atualizando mora diária...");
         ret.DataMoraJuros = t.DataMoraJuros = vencimento + dias;
         ret.ValorMoraJuros = f("MORA_DIARIA").AsCurrency();
-        t.ValorMoraJuros = ret.ValorMoraJuros.ToDouble();
+        t.ValorMoraJuros = ret.ValorMoraJuros;
         ret.CodigoMoraJuros = 0;
         t.CodigoMoraJuros = 0;
         enviarAlteracao(AlterarJurosMora);

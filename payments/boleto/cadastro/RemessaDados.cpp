@@ -186,9 +186,9 @@ TTituloRemessa lerTitulo(db::TIBDatabase* bd, int id) {
 }
 
 // The fine as a percentage of the amount; 0 for a boleto of amount 0.
-double percentual(Currency parte, Currency total) {
-    if (total.IsZero()) return 0;
-    return parte.ToDouble() / total.ToDouble() * 100.0;
+Currency percentual(Currency parte, Currency total) {
+    if (total.IsZero()) return Currency();
+    return parte * 100 / total;
 }
 
 std::string avisoArquivoGerado(const std::string& banco, const std::string& conta, const std::string& carteira,
@@ -225,9 +225,11 @@ std::string NomeFormatoRemessa(int Formato) {
     }
 }
 
-TEscritorRemessa EscritorRemessa(int Banco, int Formato) {
+TEscritorRemessa EscritorRemessa(int Banco, int Formato, int Padrao) {
     switch (Banco) {
         case 1: case 3: case 33: case 237: case 748: return TEscritorRemessa::Motor;
+        // Caixa: the engine writes SIGCB (standard 2); the legacy unit the others.
+        case 104: return Padrao == 2 ? TEscritorRemessa::Motor : TEscritorRemessa::Legado;
         case 756:
             return Formato == 0 || Formato == 1 ? TEscritorRemessa::Motor
                    : Formato == 2              ? TEscritorRemessa::Legado
@@ -659,11 +661,15 @@ void TDMRemessa::conferirPadroes(const std::vector<int>& boletos) {
 void TDMRemessa::GerarArquivoRemessa(const std::string& Pasta, const std::string& Nome) {
     const std::vector<int> boletos = boletosDoLote();
     if (boletos.empty()) return;
-    int contaBoleto = 0;
+    int contaBoleto = 0, padraoBoleto = 0;
     ConsultarLinhas(
-        "select CONTA from BOLETOS_BANCARIOS where ID = :ID",
+        "select CONTA, coalesce(PADRAO_CARTEIRA, 0) from BOLETOS_BANCARIOS where ID = :ID",
         [&](db::TIBSQL& q) { q.ParamByName("ID")->SetAsInteger(boletos.back()); },
-        [&](db::TIBSQL& q) { contaBoleto = q.Fields(0)->AsInteger(); }, cobranca::Banco(FBancoDados));
+        [&](db::TIBSQL& q) {
+            contaBoleto = q.Fields(0)->AsInteger();
+            padraoBoleto = q.Fields(1)->AsInteger();
+        },
+        cobranca::Banco(FBancoDados));
     std::string numBanco;
     bool achou = false;
     ConsultarLinhas(
@@ -679,7 +685,7 @@ void TDMRemessa::GerarArquivoRemessa(const std::string& Pasta, const std::string
     const int formato = TabelaPrincipal.FieldByName("FORMATO_ARQUIVO")->AsInteger();
     std::string pasta = Pasta;
     if (!pasta.empty() && pasta.back() != '/' && pasta.back() != '\\') pasta += '/';
-    switch (EscritorRemessa(bancoNum, formato)) {
+    switch (EscritorRemessa(bancoNum, formato, padraoBoleto)) {
         case TEscritorRemessa::Motor: GerarRemessaBoleto(); break;
         case TEscritorRemessa::Legado: GerarRemessaCobranca(pasta + Nome); break;
         case TEscritorRemessa::Nenhum: break;
@@ -824,7 +830,9 @@ void TDMRemessa::GerarRemessaBoleto() {
         t->EspecieDoc = r.Especie;
         t->Aceite = r.Aceite == "S" ? 0 : 1;
         t->DataProcessamento = r.Processamento;
-        t->SetCarteira(r.Carteira);
+        // Caixa's SIGCB wallets 1 (registered) and 2 go to the engine by their letters.
+        if (numBanco == 104) t->SetCarteira(rtl::Trim(r.Carteira) == "1" ? "RG" : "SR");
+        else t->SetCarteira(r.Carteira);
         if (numBanco == 1) c.Modalidade = r.Padrao == 1 ? "019" : r.Padrao == 2 ? "027" : r.Padrao == 3 ? "035" : "";
         if (numBanco == 756) c.Modalidade = r.Carteira.size() >= 2 ? r.Carteira.substr(r.Carteira.size() - 2) : r.Carteira;
         t->ResponsavelEmissao = 0;
@@ -847,7 +855,7 @@ void TDMRemessa::GerarRemessaBoleto() {
         if (r.Mora > Currency()) {
             t->SetCodigoMora("1");
             t->CodigoMoraJuros = 0;
-            t->ValorMoraJuros = r.Mora.ToDouble();
+            t->ValorMoraJuros = r.Mora;
             t->DataMoraJuros = dataMora;
         } else {
             t->SetCodigoMora(numBanco == 1 || numBanco == 33 ? "3" : "0");
@@ -1003,12 +1011,12 @@ void TDMRemessa::GerarRemessaCobranca(const std::string& Caminho) {
         if (r.Mora > Currency()) {
             t.DataMoraJuros = dataMora;
             t.ValorMoraJuros = r.Mora;
-            t.TaxaMoraJuros = percentual(r.Mora, r.Valor) * 30;
+            t.TaxaMoraJuros = (percentual(r.Mora, r.Valor) * 30).ToDouble();
         }
         if (r.Multa > Currency()) {
             t.DataMoraJuros = dataMora;
             t.ValorMulta = r.Multa;
-            t.TaxaMulta = percentual(r.Multa, r.Valor);
+            t.TaxaMulta = percentual(r.Multa, r.Valor).ToDouble();
         }
         t.ValorDesconto = r.Desconto;
         if (r.DataDesconto > 0) t.DataDesconto = r.DataDesconto;

@@ -18,7 +18,8 @@ std::string NomeFormatoRemessa(int Formato);
 
 // Which writer a batch of this bank and file format goes to.
 enum class TEscritorRemessa { Motor, Legado, Nenhum };
-TEscritorRemessa EscritorRemessa(int Banco, int Formato);
+// Caixa (104) goes by the wallet standard: SIGCB (2) to the engine.
+TEscritorRemessa EscritorRemessa(int Banco, int Formato, int Padrao = 0);
 
 // The per-wallet defaults (Conta, Carteira) and the general ones.
 bool ProtestarGeral();

@@ -270,7 +270,7 @@ int64_t NossoNumeroInteiro(const std::string& s) {
 const char* CondicoesBoleto(bool Sicoob) {
     return Sicoob ? "B.CONTA = :CONTA and B.NOSSO_NUMERO in (:NOSSO_NUMERO, :NOSSO_NUMERO_SEM_DIGITO)\n"
                     "and (:USAR_CARTEIRA = 0 or B.CARTEIRA = cast(:CARTEIRA as varchar(100)))\n"
-                    "and (:USAR_CONVENIO = 0 or B.CONVENIO = cast(:CONVENIO as varchar(100)))\n"
+                    "and (:USAR_CONVENIO = 0 or trim(leading '0' from B.CONVENIO) = cast(:CONVENIO as varchar(100)))\n"
                     "and ((B.PADRAO_CARTEIRA = 0 and B.NOSSO_NUMERO = :NOSSO_NUMERO_SEM_DIGITO\n"
                     "      and not exists(select 1 from BOLETOS_BANCARIOS B1 where B1.CONTA = B.CONTA\n"
                     "                     and B1.CARTEIRA = B.CARTEIRA and B1.PADRAO_CARTEIRA = 1\n"
@@ -278,7 +278,7 @@ const char* CondicoesBoleto(bool Sicoob) {
                     "  or (B.PADRAO_CARTEIRA <> 0 and B.NOSSO_NUMERO = :NOSSO_NUMERO))"
                   : "B.CONTA = :CONTA and B.NOSSO_NUMERO = :NOSSO_NUMERO\n"
                     "and (:USAR_CARTEIRA = 0 or B.CARTEIRA = cast(:CARTEIRA as varchar(100)))\n"
-                    "and (:USAR_CONVENIO = 0 or B.CONVENIO = cast(:CONVENIO as varchar(100)))";
+                    "and (:USAR_CONVENIO = 0 or trim(leading '0' from B.CONVENIO) = cast(:CONVENIO as varchar(100)))";
 }
 
 // A statement over the boletos: its text before the conditions and after them.
@@ -295,7 +295,8 @@ void ParametrosBoleto(db::TIBSQL& q, bool Sicoob, int Conta, bool UsarCarteira, 
     q.ParamByName("USAR_CARTEIRA")->SetAsInteger(UsarCarteira ? 1 : 0);
     q.ParamByName("CARTEIRA")->SetAsString(Carteira);
     q.ParamByName("USAR_CONVENIO")->SetAsInteger(Convenio.empty() ? 0 : 1);
-    q.ParamByName("CONVENIO")->SetAsString(Convenio);
+    // Agreements compared without their leading zeros (a file pads them).
+    q.ParamByName("CONVENIO")->SetAsString(SemZerosAEsquerda(rtl::Trim(Convenio)));
     q.ParamByName("NOSSO_NUMERO")->SetAsLargeInt(NossoNumero);
     if (Sicoob) q.ParamByName("NOSSO_NUMERO_SEM_DIGITO")->SetAsLargeInt(NossoNumero / 10);
 }
@@ -421,8 +422,12 @@ void TDMTratarRetorno::lerMotor(const std::string& Caminho, int Banco) {
     FCodigoCedente.clear();
     FConvenio.clear();
     FNumeroConta.clear();
+    FAgencia.clear();
+    FCarteira.clear();
     if (FQuantidadeTitulos > 0) {
         const boleto::TREZoCedente& c = FMotor->Cedente;
+        FAgencia = SemZerosAEsquerda(rtl::Trim(c.GetAgencia()));
+        if (!semCarteira()) FCarteira = rtl::Trim(FMotor->ListadeBoletos.front()->GetCarteira());
         FBanco = rtl::Format("%.3d", {FMotor->Banco.Numero()});
         FDescricaoBanco = rtl::Format("%s - %s", {FBanco, FMotor->Banco.Nome()});
         FDescricaoCedente = rtl::Format("%s / %s", {c.Nome, FormatarCPFCNPJ(c.GetCNPJCPF())});
@@ -450,8 +455,13 @@ void TDMTratarRetorno::lerLegado(const std::string& Caminho, bool Cnab240) {
     FCodigoCedente.clear();
     FConvenio.clear();
     FNumeroConta.clear();
+    FAgencia.clear();
+    FCarteira.clear();
     if (FQuantidadeTitulos > 0) {
         const lg::TLegCedente& ced = FLegado->Titulos.Items(0).Cedente;
+        FAgencia = SemZerosAEsquerda(rtl::Trim(ced.ContaBancaria.CodigoAgencia));
+        if (!(ced.ContaBancaria.Banco.GetCodigo() == "001" && FCnab240))
+            FCarteira = rtl::Trim(FLegado->Titulos.Items(0).Carteira);
         FBanco = ced.ContaBancaria.Banco.GetCodigo();
         FNumeroBanco = rtl::StrToIntDef(FBanco, 0);
         FDescricaoBanco = rtl::Format("%s - %s", {FBanco, ced.ContaBancaria.Banco.Nome()});
@@ -495,6 +505,7 @@ void TDMTratarRetorno::carregarMotor() {
     s.AfterPost = nullptr;
     s.AfterDelete = nullptr;
     s.EmptyDataSet();
+    FSemBoleto.clear();
     const int numeroBanco = FMotor->Banco.Numero();
     const std::string convenio = FMotor->Cedente.Convenio;
     // The file's account: the same for every title of it.
@@ -507,6 +518,7 @@ void TDMTratarRetorno::carregarMotor() {
             nn = nn.size() > 3 ? nn.substr(3, 5) : std::string();
             if (carteira == "A") carteira = "1";
         }
+        if (numeroBanco == 756) carteira = carteiraSicoob(conta, carteira);
         const int64_t nossoNumero = NossoNumeroInteiro(nn);
         const bool usarCarteira = !carteira.empty() && !semCarteira();
         const TBoletoEncontrado b = localizarBoleto(conta, usarCarteira, carteira, convenio, nossoNumero);
@@ -526,16 +538,16 @@ void TDMTratarRetorno::carregarMotor() {
         GravarData(s.FieldByName("DATA_CREDITO"), t.DataCredito);
         const Currency valor = t.GetValorDocumento();
         s.FieldByName("VALOR_DOCUMENTO")->SetAsCurrency(valor);
-        const double multa =
-            t.MultaValorFixo ? t.PercentualMulta : valor.ToDouble() / 100.0 * t.PercentualMulta;
-        const double acrescimos = multa + t.ValorMoraJuros + t.ValorOutrosCreditos.ToDouble();
-        s.FieldByName("VALOR_ACRESCIMOS")->SetAsCurrency(Currency::FromDouble(std::round(acrescimos * 10000) / 10000));
+        // The fine is a fixed amount or a percentage of the face value.
+        const Currency multa = t.MultaValorFixo ? t.PercentualMulta : valor * t.PercentualMulta / 100;
+        s.FieldByName("VALOR_ACRESCIMOS")->SetAsCurrency(multa + t.ValorMoraJuros + t.ValorOutrosCreditos);
         s.FieldByName("VALOR_ABATIMENTOS")->SetAsCurrency(t.ValorDesconto + t.ValorAbatimento + t.ValorOutrasDespesas);
         s.FieldByName("VALOR_ABATIMENTOS_NAO_APLIC")->SetAsCurrency(FAplicarAbatimento ? Currency() : t.ValorAbatimento);
         s.FieldByName("TARIFA")->SetAsCurrency(t.ValorDespesaCobranca);
         s.FieldByName("CARTEIRA")->SetAsString(carteira);
         s.FieldByName("CONVENIO")->SetAsString(convenio);
         s.FieldByName("PADRAO")->SetAsInteger(0);
+        marcarSemBoleto(s, b.Achou);
         s.Post();
     }
     s.AfterPost = [this](db::TDataSet&) { AtualizarTotal(); };
@@ -548,6 +560,7 @@ void TDMTratarRetorno::carregarLegado() {
     s.AfterPost = nullptr;
     s.AfterDelete = nullptr;
     s.EmptyDataSet();
+    FSemBoleto.clear();
     const int conta = LocalizarConta();
     for (int i = 0; i < FLegado->Titulos.Count(); ++i) {
         lg::TLegTitulo& t = FLegado->Titulos.Items(i);
@@ -591,6 +604,7 @@ void TDMTratarRetorno::carregarLegado() {
         s.FieldByName("CARTEIRA")->SetAsString(t.Carteira);
         s.FieldByName("CONVENIO")->SetAsString(t.Cedente.Convenio);
         s.FieldByName("PADRAO")->SetAsInteger(0);
+        marcarSemBoleto(s, b.Achou);
         s.Post();
     }
     s.AfterPost = [this](db::TDataSet&) { AtualizarTotal(); };
@@ -660,17 +674,33 @@ void TDMTratarRetorno::LimparTitulos() {
 }
 
 int TDMTratarRetorno::LocalizarConta() {
-    // Codes compared without their leading zeros on both sides.
+    // The account of the file's bank whose agency, account number,
+    // beneficiary code, agreement and wallet agree with what the file gives
+    // (codes compared without their leading zeros); a field the file or the
+    // account leaves empty does not count against it. The account that agrees
+    // on most of them wins.
     static const std::string sql =
-        "select distinct C.CODIGO from CONTAS C\n"
+        "select C.CODIGO,\n"
+        " iif(P.CEDENTE <> '' and trim(leading '0' from coalesce(C.CODCEDENTE, '')) = P.CEDENTE, 1, 0)\n"
+        " + iif(P.NUMERO <> '' and trim(leading '0' from coalesce(C.NUMERO, '')) = P.NUMERO, 1, 0)\n"
+        " + iif(P.AGENCIA <> '' and trim(leading '0' from coalesce(C.AGENCIA, '')) = P.AGENCIA, 1, 0)\n"
+        " + iif(P.CONVENIO <> '' and trim(leading '0' from CB.CONVENIO) = P.CONVENIO, 1, 0)\n"
+        " + iif(P.CARTEIRA <> '' and CB.CARTEIRA = P.CARTEIRA, 1, 0) PONTOS\n"
+        "from (select cast(:BANCO as varchar(100)) BANCO, cast(:CEDENTE as varchar(100)) CEDENTE,\n"
+        "      cast(:NUMERO as varchar(100)) NUMERO, cast(:AGENCIA as varchar(100)) AGENCIA,\n"
+        "      cast(:CONVENIO as varchar(100)) CONVENIO, cast(:CARTEIRA as varchar(100)) CARTEIRA\n"
+        "      from RDB$DATABASE) P\n"
+        "join CONTAS C on (C.NUMBANCO = P.BANCO)\n"
         "join CARTEIRAS_BANCARIAS CB on (CB.CODIGO = C.CODIGO)\n"
-        "where C.NUMBANCO = cast(:BANCO as varchar(100))\n"
-        "and (cast(:CEDENTE as varchar(100)) = ''\n"
-        "     or trim(leading '0' from coalesce(C.CODCEDENTE, '')) = cast(:CEDENTE as varchar(100)))\n"
-        "and (cast(:NUMERO as varchar(100)) = ''\n"
-        "     or trim(leading '0' from coalesce(C.NUMERO, '')) = cast(:NUMERO as varchar(100)))\n"
-        "and (cast(:CONVENIO as varchar(100)) = '' or CB.CONVENIO = cast(:CONVENIO as varchar(100)))\n"
-        "order by C.CODIGO";
+        "where (P.CEDENTE = '' or coalesce(C.CODCEDENTE, '') = ''\n"
+        "       or trim(leading '0' from C.CODCEDENTE) = P.CEDENTE\n"
+        "       or trim(leading '0' from coalesce(C.NUMERO, '')) = P.CEDENTE)\n"
+        "and (P.NUMERO = '' or coalesce(C.NUMERO, '') = '' or trim(leading '0' from C.NUMERO) = P.NUMERO)\n"
+        "and (P.AGENCIA = '' or coalesce(C.AGENCIA, '') = '' or trim(leading '0' from C.AGENCIA) = P.AGENCIA)\n"
+        "and (P.CONVENIO = '' or CB.CONVENIO = '' or trim(leading '0' from CB.CONVENIO) = P.CONVENIO)\n"
+        "and (P.CARTEIRA = '' or CB.CARTEIRA = P.CARTEIRA\n"
+        "     or (C.NUMBANCO = '756' and CB.CARTEIRA = substring(P.CARTEIRA from 1 for 1)))\n"
+        "order by 2 desc, C.CODIGO";
     int conta = 0;
     db::ConsultarCacheada(
         *FBancoDados, sql,
@@ -678,12 +708,35 @@ int TDMTratarRetorno::LocalizarConta() {
             q.ParamByName("BANCO")->SetAsString(FBanco);
             q.ParamByName("CEDENTE")->SetAsString(SemZerosAEsquerda(rtl::Trim(FCodigoCedente)));
             q.ParamByName("NUMERO")->SetAsString(SemZerosAEsquerda(rtl::Trim(FNumeroConta)));
-            q.ParamByName("CONVENIO")->SetAsString(rtl::Trim(FConvenio));
+            q.ParamByName("AGENCIA")->SetAsString(SemZerosAEsquerda(rtl::Trim(FAgencia)));
+            q.ParamByName("CONVENIO")->SetAsString(SemZerosAEsquerda(rtl::Trim(FConvenio)));
+            q.ParamByName("CARTEIRA")->SetAsString(rtl::Trim(FCarteira));
         },
         [&](db::TIBSQL& q) {
             if (conta == 0) conta = q.Fields(0)->AsInteger();
         });
     return conta;
+}
+
+std::string TDMTratarRetorno::carteiraSicoob(int Conta, const std::string& Carteira) {
+    if (Carteira.size() <= 1 || Conta == 0) return Carteira;
+    bool inteira = false;
+    db::ConsultarCacheada(
+        *FBancoDados, "select 1 from CARTEIRAS_BANCARIAS where CODIGO = :CODIGO and CARTEIRA = :CARTEIRA",
+        [&](db::TIBSQL& q) {
+            q.ParamByName("CODIGO")->SetAsInteger(Conta);
+            q.ParamByName("CARTEIRA")->SetAsString(Carteira);
+        },
+        [&](db::TIBSQL&) { inteira = true; });
+    return inteira ? Carteira : Carteira.substr(0, 1);
+}
+
+void TDMTratarRetorno::marcarSemBoleto(db::TDataSet& s, bool achou) {
+    const bool sem = !achou && s.FieldByName("ACAO_TRATAMENTO")->AsInteger() == atLiquidar;
+    FSemBoleto.push_back(sem);
+    if (!sem) return;
+    s.FieldByName("ACAO")->SetAsInteger(0);
+    s.FieldByName("NOME_CLIENTE")->SetAsString(kBoletoNaoEncontrado);
 }
 
 // ---- Report ---------------------------------------------------------------------------------
@@ -709,9 +762,16 @@ void TDMTratarRetorno::PreencherDadosRelatorio(db::TClientDataSet& Dados) {
     auto s = [&Dados](const char* n, const std::string& v) { Dados.FieldByName(n)->SetAsString(v); };
     auto d = [&Dados](const char* n, rtl::TDateTime v) { GravarData(Dados.FieldByName(n), v); };
     auto m = [&Dados](const char* n, Currency v) { Dados.FieldByName(n)->SetAsCurrency(v); };
+    // A settlement that found no boleto says so, and that nothing of it
+    // (its tariff included) was booked unless the user chose it.
+    auto semBoleto = [this](size_t i, const std::string& texto) {
+        if (i >= FSemBoleto.size() || !FSemBoleto[i]) return texto;
+        return texto + (texto.empty() ? "" : "\r\n") + kAvisoSemBoleto;
+    };
     if (FAtiva == TAtiva::Motor) {
         const boleto::TREZoCedente& c = FMotor->Cedente;
         const std::string banco = rtl::Format("%.3d - %s", {FMotor->Banco.Numero(), FMotor->Banco.Nome()});
+        size_t indice = 0;
         for (const auto& pt : FMotor->ListadeBoletos) {
             const boleto::TREZoTitulo& t = *pt;
             Dados.Append();
@@ -726,7 +786,9 @@ void TDMTratarRetorno::PreencherDadosRelatorio(db::TClientDataSet& Dados) {
                 motivos += (motivos.empty() ? "" : "\r\n") + linha;
             }
             desc = rtl::Trim(desc);
-            s("DescricaoOcorrencia", desc.empty() ? motivos : motivos.empty() ? desc : desc + "\r\n" + motivos);
+            s("DescricaoOcorrencia", semBoleto(indice++, desc.empty()       ? motivos
+                                                         : motivos.empty() ? desc
+                                                                           : desc + "\r\n" + motivos));
             s("CodigoOcorrencia", t.OcorrenciaOriginal.CodigoBanco());
             s("Documento", DocumentoDoTitulo(t.NumeroDocumento, t.SeuNumero, ""));
             s("NossoNumero", const_cast<boleto::TREZoTitulo&>(t).GetNossoNumero());
@@ -753,7 +815,7 @@ void TDMTratarRetorno::PreencherDadosRelatorio(db::TClientDataSet& Dados) {
             lg::TLegTitulo& t = FLegado->Titulos.Items(i);
             const lg::TLegCedente& c = t.Cedente;
             Dados.Append();
-            s("DescricaoOcorrencia", DescricaoOcorrenciaLegado(t.TipoOcorrencia));
+            s("DescricaoOcorrencia", semBoleto(static_cast<size_t>(i), DescricaoOcorrenciaLegado(t.TipoOcorrencia)));
             s("CodigoOcorrencia", t.OcorrenciaOriginal);
             s("Documento", DocumentoDoTitulo(t.NumeroDocumento, t.SeuNumero, ""));
             s("NossoNumero", t.NossoNumero);

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/db/DBClient.h"
 #include "platform/db/IBDatabase.h"
@@ -60,6 +61,10 @@ rtl::Currency RatearValor(rtl::Currency& Sobra, rtl::Currency Valor, rtl::Curren
                           rtl::Currency ValorDocumento);
 
 inline constexpr const char* kLinhaTotal = "TOTAL";
+// What a settlement row that matches no boleto of the system shows.
+inline constexpr const char* kBoletoNaoEncontrado = "BOLETO NÃO ENCONTRADO";
+inline constexpr const char* kAvisoSemBoleto =
+    "Boleto não encontrado no sistema: o título não é liquidado nem a tarifa lançada sem a escolha do usuário";
 
 class TDMTratarRetorno {
 public:
@@ -136,7 +141,16 @@ private:
     int FNumeroBanco = 0;
     int FQuantidadeTitulos = 0;
     std::string FDescricaoBanco, FDescricaoCedente;
-    std::string FBanco, FCodigoCedente, FConvenio, FNumeroConta;
+    std::string FBanco, FCodigoCedente, FConvenio, FNumeroConta, FAgencia, FCarteira;
+    // Per title of the file, in its order: a settlement that found no boleto.
+    std::vector<bool> FSemBoleto;
+    // The row of a settlement that found no boleto: listed as such and left
+    // unselected, so that nothing (its tariff included) is booked until the
+    // user chooses it.
+    void marcarSemBoleto(db::TDataSet& s, bool achou);
+    // The wallet of a Sicoob title as the account keeps it: the whole code
+    // read, or its first character (the wallet without its modality).
+    std::string carteiraSicoob(int Conta, const std::string& Carteira);
     bool FAtualizandoTotal = false;
 
     bool FMoverProcessados = true, FUsarDataCredito = true, FAplicarAbatimento = false;

@@ -36,27 +36,6 @@ std::string Retorno400(const std::string& banco) {
     return h.s + "\r\n" + pago.s + "\r\n9" + std::string(399, ' ') + "\r\n";
 }
 
-// A Sicoob CNAB 240 return: one paid title.
-std::string Retorno240Sicoob() {
-    Linha h(240);
-    h.Em(1, "75600000").Em(18, "2").Em(19, "11222333000181").Em(53, "04321").Em(59, "000000012345").Em(71, "6")
-        .Em(73, "COOPERATIVA TESTE").Em(143, "2").Em(144, "21052024").Em(158, "000034");
-    Linha lote(240);
-    lote.Em(1, "75600011T01").Em(18, "2").Em(19, "011222333000181").Em(200, "22052024");
-    Linha t(240);
-    t.Em(1, "75600013").Em(14, "T").Em(16, "06").Em(39, "000012345").Em(50, "01").Em(58, "1").Em(59, "NF123")
-        .Em(74, "20052024").Em(82, D("10000", 15)).Em(106, "SEU-1").Em(133, "1").Em(134, "000012345678909")
-        .Em(149, "JOSE DA SILVA").Em(199, D("150", 15)).Em(214, "0300000033");
-    Linha u(240);
-    u.Em(1, "75600013").Em(14, "U").Em(78, D("10000", 15)).Em(93, D("9850", 15)).Em(138, "21052024")
-        .Em(146, "23052024");
-    Linha fim(240);
-    fim.Em(1, "75600015");
-    Linha arq(240);
-    arq.Em(1, "75699999");
-    return h.s + "\r\n" + lote.s + "\r\n" + t.s + "\r\n" + u.s + "\r\n" + fim.s + "\r\n" + arq.s + "\r\n";
-}
-
 class LeitoresRetorno : public teste::TesteFinanceiro {
 protected:
     void SetUp() override {
@@ -73,8 +52,6 @@ protected:
 };
 
 TEST_F(LeitoresRetorno, CadaArquivoPeloSeuLeitor) {
-    std::string bradesco = teste::RetornoBB240({{99, "06", "000000000030001", "000000000000250", "000000000001000"}});
-    for (size_t i = 0; i < bradesco.size(); i += 242) bradesco.replace(i, 3, "237");
     struct {
         const char* nome;
         std::string conteudo;
@@ -84,8 +61,8 @@ TEST_F(LeitoresRetorno, CadaArquivoPeloSeuLeitor) {
     } casos[] = {
         {"caixa-cnab400.ret", Retorno400("104"), 1, "104 - ", atRegistrado},
         {"sicoob-cnab400.ret", Retorno400("756"), 1, "756 - ", atLiquidar},
-        {"sicoob-cnab240.ret", Retorno240Sicoob(), 0, "756 - ", atLiquidar},
-        {"bradesco-cnab240.ret", bradesco, 0, "237 - ", atLiquidar},
+        {"sicoob-cnab240.ret", teste::RetornoSicoob240({{"12345", "150"}}), 0, "756 - ", atLiquidar},
+        {"bradesco-cnab240.ret", teste::RetornoBradesco240({{"12345678901", "250"}}), 0, "237 - ", atLiquidar},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -104,7 +81,7 @@ TEST_F(LeitoresRetorno, CadaArquivoPeloSeuLeitor) {
 // A bank no reader knows: the legacy pack's message, and the list of the last
 // file read stays.
 TEST_F(LeitoresRetorno, BancoDesconhecido) {
-    rtl::WriteFileBytes(pasta + "sicoob.ret", Retorno240Sicoob());
+    rtl::WriteFileBytes(pasta + "sicoob.ret", teste::RetornoSicoob240({{"12345", "150"}}));
     rtl::WriteFileBytes(pasta + "desconhecido.ret", Retorno400("999"));
     TDMTratarRetorno dm(bd);
     dm.LerArquivoRetorno(pasta + "sicoob.ret");

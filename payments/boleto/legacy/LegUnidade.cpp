@@ -48,7 +48,8 @@ bool SoAlgarismos(std::string_view t, int64_t& v) {
 
 // Digits at [de, de + n) of `s` as a number, else the platform's conversion (and its error).
 int Parte(std::string_view s, size_t de, size_t n) {
-    const std::string_view p = s.substr(de, n);
+    // A field cut short by a short line is as invalid as one of letters.
+    const std::string_view p = de < s.size() ? s.substr(de, n) : std::string_view{};
     int64_t v;
     return SoAlgarismos(p, v) ? static_cast<int>(v) : rtl::StrToInt(p);
 }

@@ -302,16 +302,16 @@ std::string TBoletoW_BancoBrasil_API::requisicaoIncluir() {
         const int tipo = inteiro(t.GetCodigoMora(), 3);
         TJSONObject& x = o.AddObject("jurosMora");
         x.AddPair("tipo", tipo);
-        if (tipo == 1) x.AddPair("valor", TJSONValue(t.ValorMoraJuros));
-        else if (tipo == 2) x.AddPair("porcentagem", TJSONValue(t.ValorMoraJuros));
+        if (tipo == 1) x.AddPair("valor", TJSONValue(t.ValorMoraJuros.ToDouble()));
+        else if (tipo == 2) x.AddPair("porcentagem", TJSONValue(t.ValorMoraJuros.ToDouble()));
     }
     if (t.DataMulta > 0) {
-        const int tipo = t.PercentualMulta <= 0 ? 0 : t.MultaValorFixo ? 1 : 2;
+        const int tipo = t.PercentualMulta.ToDouble() <= 0 ? 0 : t.MultaValorFixo ? 1 : 2;
         TJSONObject& x = o.AddObject("multa");
         x.AddPair("tipo", tipo);
         if (tipo == 1 || tipo == 2) x.AddPair("data", DataParaBB(t.DataMulta));
-        if (tipo == 1) x.AddPair("valor", TJSONValue(t.PercentualMulta));
-        else if (tipo == 2) x.AddPair("porcentagem", TJSONValue(t.PercentualMulta));
+        if (tipo == 1) x.AddPair("valor", TJSONValue(t.PercentualMulta.ToDouble()));
+        else if (tipo == 2) x.AddPair("porcentagem", TJSONValue(t.PercentualMulta.ToDouble()));
     }
     const TREZoSacado& s = t.Sacado();
     {
@@ -415,19 +415,19 @@ std::string TBoletoW_BancoBrasil_API::requisicaoAlterar() {
             const int tipo = inteiro(t.GetCodigoMora(), 3);
             TJSONObject& x = o.AddObject("juros");
             x.AddPair("tipoJuros", tipo);
-            if (tipo == 1) x.AddPair("valorJuros", TJSONValue(t.ValorMoraJuros));
-            else if (tipo == 2) x.AddPair("taxaJuros", TJSONValue(t.ValorMoraJuros));
+            if (tipo == 1) x.AddPair("valorJuros", TJSONValue(t.ValorMoraJuros.ToDouble()));
+            else if (tipo == 2) x.AddPair("taxaJuros", TJSONValue(t.ValorMoraJuros.ToDouble()));
         }
         break;
     case 50:
         o.AddPair("indicadorCobrarMulta", "S");
         if (t.DataMulta > 0) {
-            const int tipo = t.PercentualMulta <= 0 ? 3 : t.MultaValorFixo ? 1 : 2;
+            const int tipo = t.PercentualMulta.ToDouble() <= 0 ? 3 : t.MultaValorFixo ? 1 : 2;
             TJSONObject& x = o.AddObject("multa");
             x.AddPair("tipoMulta", tipo);
             x.AddPair("dataInicioMulta", DataParaBB(t.DataMulta));
-            if (tipo == 1) x.AddPair("valorMulta", TJSONValue(t.PercentualMulta));
-            else if (tipo == 2) x.AddPair("taxaMulta", TJSONValue(t.PercentualMulta));
+            if (tipo == 1) x.AddPair("valorMulta", TJSONValue(t.PercentualMulta.ToDouble()));
+            else if (tipo == 2) x.AddPair("taxaMulta", TJSONValue(t.PercentualMulta.ToDouble()));
         }
         break;
     case 51: o.AddPair("indicadorDispensarMulta", "S"); break;
@@ -614,7 +614,7 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TREZoBoletoRetornoWS& r) {
             t.DataDesconto3 = DataBB(ws::Texto(o, "dataTerceiroDescontoTitulo"));
             t.DataMulta = DataBB(ws::Texto(o, "dataMultaTitulo"));
             t.DataProtesto = DataBB(ws::Texto(o, "dataProtestoTituloCobranca"));
-            t.ValorAtual = ws::Numero(o, "valorAtualTituloCobranca");
+            t.ValorAtual = ws::Valor(o, "valorAtualTituloCobranca");
             t.ValorPago = ws::Valor(o, "valorPagoSacado");
             t.ValorRecebido = ws::Valor(o, "valorCreditoCedente");
             switch (ws::Inteiro(o, "codigoTipoJuroMora")) {
@@ -665,13 +665,13 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TREZoBoletoRetornoWS& r) {
             case 1:
                 t.CodigoMulta = 0;
                 t.ValorMulta = ws::Valor(o, "valorMultaTituloCobranca");
-                t.PercentualMulta = t.ValorMulta.ToDouble();
+                t.PercentualMulta = t.ValorMulta;
                 t.MultaValorFixo = true;
                 break;
             case 2:
                 t.CodigoMulta = 1;
                 t.ValorMulta = ws::Valor(o, "percentualMultaTitulotuloCobranca");
-                t.PercentualMulta = t.ValorMulta.ToDouble();
+                t.PercentualMulta = t.ValorMulta;
                 t.MultaValorFixo = false;
                 break;
             default: break;
@@ -778,7 +778,7 @@ bool TRetornoEnvio_BancoBrasil_API::LerListaRetorno() {
             t.DataDesconto3 = DataBB(ws::Texto(b, "dataTerceiroDescontoTitulo"));
             t.DataMulta = DataBB(ws::Texto(b, "dataMultaTitulo"));
             t.DataProtesto = DataBB(ws::Texto(b, "dataProtestoTituloCobranca"));
-            t.ValorAtual = ws::Numero(b, "valorAtual");
+            t.ValorAtual = ws::Valor(b, "valorAtual");
             t.ValorPago = ws::Valor(b, "valorPago");
         }
         return true;

@@ -118,11 +118,11 @@ void TBoletoW_BancoBrasil::GerarDados() {
     static const int juros[] = {1, 2, 3, 0, 0};
     const int codigoJuros = t.CodigoMoraJuros < 5 ? juros[t.CodigoMoraJuros] : 0;
     e("codigoTipoJuroMora", std::to_string(codigoJuros));
-    d(codigoJuros == 2 ? "percentualJuroMoraTitulo" : "valorJuroMoraTitulo", t.ValorMoraJuros, 2);
+    d(codigoJuros == 2 ? "percentualJuroMoraTitulo" : "valorJuroMoraTitulo", t.ValorMoraJuros.ToDouble(), 2);
     if (t.PercentualMulta > 0 && t.DataMulta > 0) {
         e("codigoTipoMulta", t.MultaValorFixo ? "1" : "2");
         e("dataMultaTitulo", dataBBWS(t.DataMulta));
-        d(t.MultaValorFixo ? "valorMultaTitulo" : "percentualMultaTitulo", t.PercentualMulta, 2);
+        d(t.MultaValorFixo ? "valorMultaTitulo" : "percentualMultaTitulo", t.PercentualMulta.ToDouble(), 2);
     } else {
         e("codigoTipoMulta", "0");
     }

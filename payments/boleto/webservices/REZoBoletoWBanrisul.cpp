@@ -148,8 +148,8 @@ std::string TBoletoW_Banrisul::registro() {
         const int codigo = rtl::StrToIntDef(t.GetCodigoMora(), 3);
         j.AddPair("codigo", codigo);
         j.AddPair("data", dataBanrisul(t.DataMoraJuros));
-        if (codigo == 1) j.AddPair("valor", dinheiro(t.ValorMoraJuros));
-        else if (codigo == 2) j.AddPair("taxa", dinheiro(t.ValorMoraJuros));
+        if (codigo == 1) j.AddPair("valor", dinheiro(t.ValorMoraJuros.ToDouble()));
+        else if (codigo == 2) j.AddPair("taxa", dinheiro(t.ValorMoraJuros.ToDouble()));
     } else {
         j.AddPair("codigo", 3);
     }
@@ -159,7 +159,7 @@ std::string TBoletoW_Banrisul::registro() {
         m.AddPair("codigo", codigo);
         if (codigo != 0) {
             m.AddPair("data", dataBanrisul(t.DataMulta));
-            m.AddPair(codigo == 1 ? "valor" : "taxa", DecimalFixoWS(t.PercentualMulta, 1));
+            m.AddPair(codigo == 1 ? "valor" : "taxa", DecimalFixoWS(t.PercentualMulta.ToDouble(), 1));
         }
     }
     if (t.DataDesconto > 0) {
@@ -281,7 +281,7 @@ bool TRetornoEnvio_Banrisul::LerRetorno(TREZoBoletoRetornoWS& r) {
                 if (const TJSONObject* op2 = ws::Objeto(x, "operacoes")) {
                     t.DataCredito = DataISOWS(ws::Texto(*op2, "data_credito"));
                     t.DataBaixa = DataISOWS(ws::Texto(*op2, "data_pagamento"));
-                    t.ValorAtual = ws::Numero(*op2, "valor_pagamento");
+                    t.ValorAtual = ws::Valor(*op2, "valor_pagamento");
                     t.ValorPago = ws::Valor(*op2, "valor_cobrado");
                     t.ValorRecebido = ws::Valor(*op2, "valor_creditado_debitado");
                     t.ValorMoraJuros = ws::Valor(*op2, "valor_juros_recebido");

@@ -54,15 +54,15 @@ void jurosBradesco(TJSONObject& o, TREZoTitulo& t) {
         o.AddPair("vdiaJuroMora", centavos(t.ValorMoraJuros));
         if (t.ValorMoraJuros > 0) o.AddPair("qdiaInicJuro", dias(t.GetVencimento(), t.DataMoraJuros));
     } else if (c == 2) {
-        o.AddPair("ptxJuroVcto", TJSONValue(t.ValorMoraJuros));
+        o.AddPair("ptxJuroVcto", TJSONValue(t.ValorMoraJuros.ToDouble()));
         o.AddPair("qdiaInicJuro", t.ValorMoraJuros > 0 ? dias(t.GetVencimento(), t.DataMoraJuros) : 0);
     }
 }
 
 void multaBradesco(TJSONObject& o, const TREZoTitulo& t) {
     if (t.PercentualMulta > 0) {
-        if (t.MultaValorFixo) o.AddPair("vmultaAtrsoPgto", centavos(t.PercentualMulta));
-        else o.AddPair("pmultaAplicVcto", TJSONValue(t.PercentualMulta));
+        if (t.MultaValorFixo) o.AddPair("vmultaAtrsoPgto", centavos(t.PercentualMulta.ToDouble()));
+        else o.AddPair("pmultaAplicVcto", TJSONValue(t.PercentualMulta.ToDouble()));
         o.AddPair("qdiaInicMulta", dias(t.GetVencimento(), t.DataMulta > 0 ? t.DataMulta : t.DataMoraJuros));
     } else {
         o.AddPair("pmultaAplicVcto", 0);
@@ -169,7 +169,7 @@ std::string TBoletoW_Bradesco::GerarTokenAutenticacao() {
     OAuth->AdicionarParamHeader("Accept-Encoding", "gzip, deflate");
     OAuth->AdicionarParamHeader("Accept-Charset", "UTF-8");
     OAuth->AdicionarParamHeader("Accept", "*/*");
-    const bool tinha = !OAuth->Token.empty() && OAuth->ValidadeToken > rtl::Now();
+    const bool tinha = OAuth->TokenValido();
     if (!tinha) OAuth->Payload = claims_;
     if (!OAuth->GerarToken())
         throw EREZoBoletoWSException(NomeClasse() +

@@ -56,7 +56,7 @@ bool temDescontoC6(const TREZoTitulo& t) {
 void multaC6(TJSONObject& o, const TREZoTitulo& t) {
     TJSONObject& m = o.AddObject("fine");
     m.AddPair("type", t.MultaValorFixo ? "V" : "P");
-    m.AddPair("value", TJSONValue(t.PercentualMulta));
+    m.AddPair("value", TJSONValue(t.PercentualMulta.ToDouble()));
     m.AddPair("dead_line", t.DataMulta > 0 ? prazoC6(t.DataMulta, t.GetVencimento()) : 1);
 }
 
@@ -170,8 +170,8 @@ std::string TBoletoW_C6::registro() {
         TJSONObject& j = o.AddObject("interest");
         const uint8_t k = t.CodigoMoraJuros;
         j.AddPair("type", k == 1 || k == 4 ? "P" : "V");
-        j.AddPair("value", k == 1 || k == 3 ? TJSONValue(rtl::RoundCurrABNT(rtl::Currency::FromDoubleHalfUp(t.ValorMoraJuros / 30), 2).ToDouble())
-                                            : TJSONValue(t.ValorMoraJuros));
+        j.AddPair("value", k == 1 || k == 3 ? TJSONValue(rtl::RoundCurrABNT(t.ValorMoraJuros / 30, 2).ToDouble())
+                                            : TJSONValue(t.ValorMoraJuros.ToDouble()));
         j.AddPair("dead_line", t.DataMoraJuros > 0 ? prazoC6(t.DataMoraJuros, t.GetVencimento()) : 1);
     }
     if (t.PercentualMulta > 0) multaC6(o, t);
@@ -204,7 +204,7 @@ std::string TBoletoW_C6::alteracao() const {
                 throw rtl::Exception("CodigoMoraJuros Inválido: permitido somente :: cjTaxaMensal,cjValorMensal !");
             TJSONObject& j = o.AddObject("interest");
             j.AddPair("type", t.CodigoMoraJuros == 1 ? "P" : "V");
-            j.AddPair("value", TJSONValue(t.ValorMoraJuros));
+            j.AddPair("value", TJSONValue(t.ValorMoraJuros.ToDouble()));
             j.AddPair("dead_line", t.DataMoraJuros > 0 ? prazoC6(t.DataMoraJuros, t.GetVencimento()) : 1);
         }
         break;
@@ -247,7 +247,7 @@ bool TRetornoEnvio_C6::LerRetorno(TREZoBoletoRetornoWS& r) {
         if (op == tpInclui) return true;
         t.Vencimento = DataISOWS(ws::Texto(o, "due_date"));
         t.ValorDocumento = ws::Valor(o, "amount");
-        t.ValorAtual = ws::Numero(o, "amount");
+        t.ValorAtual = ws::Valor(o, "amount");
         if (const TJSONArray* p = ws::Lista(o, "payments"); p && p->Count() > 0 && (*p)[0].IsObject()) {
             const TJSONObject& x = (*p)[0].AsObject();
             t.DataCredito = t.DataBaixa = t.DataMovimento = DataISOWS(ws::Texto(x, "date"));
@@ -269,12 +269,12 @@ bool TRetornoEnvio_C6::LerRetorno(TREZoBoletoRetornoWS& r) {
         if (const TJSONObject* m = ws::Objeto(o, "fine")) {
             const std::string tipo = ws::Texto(*m, "type");
             if (tipo == "P" || tipo == "V") {
-                t.PercentualMulta = ws::Numero(*m, "value");
+                t.PercentualMulta = ws::Valor(*m, "value");
                 t.MultaValorFixo = tipo == "V";
                 if (tipo == "V") t.ValorMulta = ws::Valor(*m, "value");
                 t.DataMulta = t.Vencimento + ws::Inteiro(*m, "dead_line");
             } else {
-                t.PercentualMulta = 0;
+                t.PercentualMulta = rtl::Currency();
                 t.ValorMulta = rtl::Currency();
                 t.MultaValorFixo = false;
             }

@@ -247,7 +247,7 @@ void TBoletoW_Caixa::titulo() {
     g.StartElement("JUROS_MORA");
     g.Element("TIPO", CodigoJurosToStr(t.CodigoMoraJuros));
     if (t.CodigoMoraJuros != 2) g.Element("DATA", dataCaixa(t.DataMoraJuros));
-    decimal(t.CodigoMoraJuros == 1 ? "PERCENTUAL" : "VALOR", t.ValorMoraJuros, t.CodigoMoraJuros == 1 ? 4 : 2);
+    decimal(t.CodigoMoraJuros == 1 ? "PERCENTUAL" : "VALOR", t.ValorMoraJuros.ToDouble(), t.CodigoMoraJuros == 1 ? 4 : 2);
     g.EndElement();
 
     decimal("VALOR_ABATIMENTO", t.ValorAbatimento.ToDouble(), 2);
@@ -291,7 +291,7 @@ void TBoletoW_Caixa::titulo() {
     if (t.PercentualMulta > 0 && t.DataMulta > 0) {
         g.StartElement("MULTA");
         g.Element("DATA", dataCaixa(t.DataMulta));
-        decimal(t.MultaValorFixo ? "VALOR" : "PERCENTUAL", t.PercentualMulta, t.MultaValorFixo ? 2 : 4);
+        decimal(t.MultaValorFixo ? "VALOR" : "PERCENTUAL", t.PercentualMulta.ToDouble(), t.MultaValorFixo ? 2 : 4);
         g.EndElement();
     }
 
@@ -472,10 +472,10 @@ bool TRetornoEnvio_Caixa::LerRetorno(TREZoBoletoRetornoWS& r) {
             pessoa(a, t.SacadoAvalista.CNPJCPF, t.SacadoAvalista.NomeAvalista);
         if (const xml::TXmlNode m = grupo(tit, "MULTA")) {
             t.DataMulta = DataISOWS(texto(m, "DATA"));
-            t.PercentualMulta = decimalCaixa(texto(m, "VALOR"));
+            t.PercentualMulta = rtl::Currency::FromDouble(decimalCaixa(texto(m, "VALOR")));
             t.CodigoMulta = 0;
-            if (t.PercentualMulta == 0) {
-                t.PercentualMulta = decimalCaixa(texto(m, "PERCENTUAL"));
+            if (t.PercentualMulta.IsZero()) {
+                t.PercentualMulta = rtl::Currency::FromDouble(decimalCaixa(texto(m, "PERCENTUAL")));
                 t.CodigoMulta = 1;
             }
         }

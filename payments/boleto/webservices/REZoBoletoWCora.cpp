@@ -49,7 +49,7 @@ void boletoCora(const TJSONObject& e, TREZoBoletoRetornoWS& r, int tamanho) {
 void faturaCora(const TJSONObject& o, TREZoBoletoTituloRet& t) {
     if (const TJSONObject* p = ws::Objeto(o, "payment_terms")) t.Vencimento = DataISOWS(ws::Texto(*p, "due_date"));
     t.ValorDocumento = rtl::Currency::FromDoubleHalfUp(ws::Numero(o, "total_amount") / 100);
-    t.ValorAtual = ws::Numero(o, "total_amount") / 100;
+    t.ValorAtual = ws::Valor(o, "total_amount") / 100;   // cents
     t.ValorPago = rtl::Currency::FromDoubleHalfUp(ws::Numero(o, "total_paid") / 100);
     const TJSONObject vazio;
     const TJSONObject* juros = ws::Objeto(o, "interest");
@@ -62,16 +62,16 @@ void faturaCora(const TJSONObject& o, TREZoBoletoTituloRet& t) {
     }
     const TJSONObject& multa = ws::Objeto(o, "fine") ? *ws::Objeto(o, "fine") : vazio;
     if (ws::Numero(multa, "rate") > 0) {
-        t.PercentualMulta = ws::Numero(multa, "rate");
+        t.PercentualMulta = ws::Valor(multa, "rate");
         t.MultaValorFixo = false;
         t.DataMulta = DataISOWS(ws::Texto(multa, "date"));
     } else if (ws::Numero(multa, "amount") > 0) {
-        t.PercentualMulta = ws::Numero(multa, "amount");
+        t.PercentualMulta = ws::Valor(multa, "amount");
         t.MultaValorFixo = true;
         t.ValorMulta = ws::Valor(multa, "amount");
         t.DataMulta = DataISOWS(ws::Texto(multa, "date"));
     } else {
-        t.PercentualMulta = 0;
+        t.PercentualMulta = rtl::Currency();
         t.ValorMulta = rtl::Currency();
         t.MultaValorFixo = false;
     }
@@ -253,14 +253,14 @@ std::string TBoletoW_Cora::registro() {
         }
         const int codigo = rtl::StrToIntDef(t.GetCodigoMora(), 3);
         TJSONObject& j = p.AddObject("Interest");
-        if (codigo == 1 || codigo == 2) j.AddPair("rate", TJSONValue(t.ValorMoraJuros));
+        if (codigo == 1 || codigo == 2) j.AddPair("rate", TJSONValue(t.ValorMoraJuros.ToDouble()));
     }
     if (t.DataMulta > 0) {
         TJSONObject& m = p.AddObject("fine");
         if (t.PercentualMulta > 0) {
             m.AddPair("date", dataCora(t.DataMulta));
-            if (t.MultaValorFixo) m.AddPair("amount", centavosCora(t.PercentualMulta));
-            else m.AddPair("rate", TJSONValue(t.PercentualMulta));
+            if (t.MultaValorFixo) m.AddPair("amount", centavosCora(t.PercentualMulta.ToDouble()));
+            else m.AddPair("rate", TJSONValue(t.PercentualMulta.ToDouble()));
         }
     }
     if (t.DataDesconto > 0) {

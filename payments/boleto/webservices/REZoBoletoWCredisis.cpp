@@ -154,11 +154,11 @@ void TBoletoW_Credisis::GerarDados() {
         g.EndElement();
     };
     if (t.PercentualMulta > 0 && t.DataMulta > 0)
-        encargo("multa", t.PercentualMulta, t.DataMulta,
+        encargo("multa", t.PercentualMulta.ToDouble(), t.DataMulta,
                 t.CodigoMulta == 0 ? 1 : t.CodigoMulta == 1 ? 2 : t.CodigoMulta == 2 ? 3 : 0);
     if (t.ValorMoraJuros > 0 && t.DataMoraJuros > 0) {
         const uint8_t c = t.CodigoMoraJuros;
-        encargo("juros", t.ValorMoraJuros, t.DataMoraJuros, c == 0 || c == 3 ? 1 : c == 1 || c == 4 ? 2 : c == 2 ? 3 : 0);
+        encargo("juros", t.ValorMoraJuros.ToDouble(), t.DataMoraJuros, c == 0 || c == 3 ? 1 : c == 1 || c == 4 ? 2 : c == 2 ? 3 : 0);
     }
     const std::string tipoDesconto = std::to_string(t.TipoDesconto == 0 ? 3 : t.TipoDesconto == 1 ? 2 : 1);
     const struct {

@@ -162,11 +162,11 @@ std::string TBoletoW_Cresol::registro() {
         o.AddPair("valorJuros", 0);
     } else if (codigo == 1 || codigo == 2) {
         o.AddPair("cdTipoJuros", codigo == 1 ? "VALOR_FIXO" : "VALOR_PERCENTUAL");
-        o.AddPair("valorJuros", TJSONValue(t.ValorMoraJuros));
+        o.AddPair("valorJuros", TJSONValue(t.ValorMoraJuros.ToDouble()));
     }
     if (t.PercentualMulta > 0) {
         o.AddPair("cdTipoMulta", t.MultaValorFixo ? "VALOR_FIXO" : "VALOR_PERCENTUAL");
-        o.AddPair("valorMulta", TJSONValue(t.PercentualMulta));
+        o.AddPair("valorMulta", TJSONValue(t.PercentualMulta.ToDouble()));
     } else {
         o.AddPair("cdTipoMulta", "ISENTO");
         o.AddPair("valorMulta", 0);
@@ -221,7 +221,7 @@ bool TRetornoEnvio_Cresol::LerRetorno(TREZoBoletoRetornoWS& r) {
             r.IndicadorContinuidade = false;
             t.Vencimento = lerDataCresol(ws::Texto(o, "dtvencimento"));
             t.ValorDocumento = ws::Valor(o, "valorNominal");
-            t.PercentualMulta = ws::Texto(o, "cdTipoMulta") == "ISENTO" ? 0 : ws::Numero(o, "valorMulta");
+            t.PercentualMulta = ws::Texto(o, "cdTipoMulta") == "ISENTO" ? rtl::Currency() : ws::Valor(o, "valorMulta");
             const std::string juros = ws::Texto(o, "cdTipoJuros");
             if (juros == "ISENTO") {
                 t.CodigoMoraJuros = 2;

@@ -94,14 +94,14 @@ void encargos(const TJSONObject& o, TREZoBoletoTituloRet& t, const char* chaveDe
     if (const TJSONObject* m = ws::Objeto(o, "multa")) {
         const std::string c = ws::Texto(*m, "codigo");
         if (c == "PERCENTUAL") {
-            t.PercentualMulta = ws::Numero(*m, "taxa");
+            t.PercentualMulta = ws::Valor(*m, "taxa");
             t.MultaValorFixo = false;
         } else if (c == "VALORFIXO") {
-            t.PercentualMulta = ws::Numero(*m, "valor");
+            t.PercentualMulta = ws::Valor(*m, "valor");
             t.MultaValorFixo = true;
             t.ValorMulta = ws::Valor(*m, "valor");
         } else {
-            t.PercentualMulta = 0;
+            t.PercentualMulta = rtl::Currency();
             t.ValorMulta = rtl::Currency();
             t.MultaValorFixo = false;
         }
@@ -148,7 +148,7 @@ void tituloV2(const TJSONObject& o, TREZoBoletoRetornoWS& r, bool lista) {
     codigosBoleto(o, r);
     t.Vencimento = DataISOWS(ws::Texto(o, "dataVencimento"));
     t.ValorDocumento = ws::Valor(o, "valorNominal");
-    t.ValorAtual = ws::Numero(o, "valorNominal");
+    t.ValorAtual = ws::Valor(o, "valorNominal");
     const std::string recebido = ws::Tem(o, "valorTotalRecebimento") || lista ? "valorTotalRecebimento" : "valorTotalRecebido";
     t.ValorPago = ws::Valor(o, recebido);
     if (!lista) t.ValorRecebido = t.ValorPago;
@@ -314,7 +314,7 @@ std::string TBoletoW_Inter_API::registro() {
         }
         const int codigo = rtl::StrToIntDef(t.GetCodigoMora(), 3);
         TJSONObject& m = o.AddObject("mora");
-        const TJSONValue valor(t.ValorMoraJuros);
+        const TJSONValue valor(t.ValorMoraJuros.ToDouble());
         if (codigo == 1) {
             m.AddPair(p ? "codigo" : "codigoMora", "VALORDIA");
             if (!p) m.AddPair("data", dataInter(t.DataMoraJuros));
@@ -334,7 +334,7 @@ std::string TBoletoW_Inter_API::registro() {
     if (t.DataMulta > 0) {
         const int tipo = t.PercentualMulta > 0 ? (t.MultaValorFixo ? 1 : 2) : 3;
         TJSONObject& m = o.AddObject("multa");
-        const TJSONValue valor(t.PercentualMulta);
+        const TJSONValue valor(t.PercentualMulta.ToDouble());
         if (tipo == 1) {
             m.AddPair(p ? "codigo" : "codigoMulta", "VALORFIXO");
             if (!p) m.AddPair("data", dataInter(t.DataMulta));
@@ -459,7 +459,7 @@ bool TRetornoEnvio_Inter_API::LerRetorno(TREZoBoletoRetornoWS& r) {
             t.Vencimento = DataISOWS(ws::Texto(*c, "dataVencimento"));
             t.DataDocumento = t.DataRegistro = DataISOWS(ws::Texto(*c, "dataEmissao"));
             t.ValorDocumento = ws::Valor(*c, "valorNominal");
-            t.ValorAtual = ws::Numero(*c, "valorNominal");
+            t.ValorAtual = ws::Valor(*c, "valorNominal");
             t.ValorPago = t.ValorRecebido = ws::Valor(*c, "valorTotalRecebido");
             encargos(*c, t, "descontos", false);
             t.DataMovimento = t.DataCredito = DataISOWS(ws::Texto(*c, "dataSituacao"));
@@ -506,7 +506,7 @@ bool TRetornoEnvio_Inter_API::LerListaRetorno() {
             if (const TJSONObject* c = ws::Objeto(e, "cobranca")) {
                 t.CodigoSolicitacao = ws::Texto(*c, "codigoSolicitacao");
                 t.ValorDocumento = ws::Valor(*c, "valorNominal");
-                t.ValorAtual = ws::Numero(*c, "valorNominal");
+                t.ValorAtual = ws::Valor(*c, "valorNominal");
                 t.ValorPago = ws::Valor(*c, "valorTotalRecebido");
                 t.Vencimento = DataISOWS(ws::Texto(*c, "dataVencimento"));
                 t.SeuNumero = ws::Texto(*c, "seuNumero");

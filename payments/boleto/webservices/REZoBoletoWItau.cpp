@@ -171,15 +171,15 @@ std::string TBoletoW_Itau::registro() {
     j.AddPair("tipo_juros", tipoJuros);
     if (tipoJuros != 5 && t.DataMoraJuros > 0) {
         j.AddPair("data_juros", dataGateway(t.DataMoraJuros));
-        if (tipoJuros == 1 || tipoJuros == 6) j.AddPair("valor_juros", centavosGateway(t.ValorMoraJuros));
-        else j.AddPair("percentual_juros", taxaGateway(t.ValorMoraJuros));
+        if (tipoJuros == 1 || tipoJuros == 6) j.AddPair("valor_juros", centavosGateway(t.ValorMoraJuros.ToDouble()));
+        else j.AddPair("percentual_juros", taxaGateway(t.ValorMoraJuros.ToDouble()));
     }
     TJSONObject& m = o.AddObject("multa");
     m.AddPair("tipo_multa", t.PercentualMulta > 0 ? (t.MultaValorFixo ? 1 : 2) : 3);
     if (t.DataMulta > 0) {
         m.AddPair("data_multa", dataGateway(t.DataMulta));
-        if (t.MultaValorFixo) m.AddPair("valor_multa", centavosGateway(t.PercentualMulta));
-        else m.AddPair("percentual_multa", taxaGateway(t.PercentualMulta));
+        if (t.MultaValorFixo) m.AddPair("valor_multa", centavosGateway(t.PercentualMulta.ToDouble()));
+        else m.AddPair("percentual_multa", taxaGateway(t.PercentualMulta.ToDouble()));
     }
     TJSONArray& descontos = o.AddArray("grupo_desconto");
     descontoGateway(descontos.AddObject(), t.TipoDesconto, t.DataDesconto, t.ValorDesconto);

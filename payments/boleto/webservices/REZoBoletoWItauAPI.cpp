@@ -334,8 +334,8 @@ std::string TBoletoW_Itau_API::registro() {
     const std::string codigoMulta = temMulta ? (t.MultaValorFixo ? "01" : "02") : "03";
     multa.AddPair("codigo_tipo_multa", codigoMulta);
     if (t.DataMulta > 0) {
-        if (codigoMulta == "01") multa.AddPair("valor_multa", valor17(t.PercentualMulta));
-        else if (codigoMulta == "02") multa.AddPair("percentual_multa", taxa12(t.PercentualMulta));
+        if (codigoMulta == "01") multa.AddPair("valor_multa", valor17(t.PercentualMulta.ToDouble()));
+        else if (codigoMulta == "02") multa.AddPair("percentual_multa", taxa12(t.PercentualMulta.ToDouble()));
         multa.AddPair("quantidade_dias_multa", diasItau(t.DataMulta, t.GetVencimento()));
     }
 
@@ -477,8 +477,8 @@ std::string TBoletoW_Itau_API::alteracao() const {
             TJSONObject& j = o.AddObject("juros");
             j.AddPair("codigo_tipo_juros", codigo);
             j.AddPair("quantidade_dias_juros", diasItau(t.DataMoraJuros, t.GetVencimento()));
-            if (codigo == "93") j.AddPair("valor_juros", DecimalFixoWS(t.ValorMoraJuros, 2));
-            else if (codigo == "90") j.AddPair("percentual_juros", DecimalFixoWS(t.ValorMoraJuros, 5));
+            if (codigo == "93") j.AddPair("valor_juros", DecimalFixoWS(t.ValorMoraJuros.ToDouble(), 2));
+            else if (codigo == "90") j.AddPair("percentual_juros", DecimalFixoWS(t.ValorMoraJuros.ToDouble(), 5));
         }
         break;
     case 50:
@@ -491,8 +491,8 @@ std::string TBoletoW_Itau_API::alteracao() const {
         if (!(t.PercentualMulta > 0) || !(t.DataMulta > 0))
             throw rtl::Exception("A propriedade do titulo DataMulta ou PercentualMulta não foi informada ! \r\n");
         m.AddPair("codigo_tipo_multa", t.MultaValorFixo ? "01" : "02");
-        if (t.MultaValorFixo) m.AddPair("valor_multa", DecimalFixoWS(t.PercentualMulta, 2));
-        else m.AddPair("percentual_multa", DecimalFixoWS(t.PercentualMulta, 5));
+        if (t.MultaValorFixo) m.AddPair("valor_multa", DecimalFixoWS(t.PercentualMulta.ToDouble(), 2));
+        else m.AddPair("percentual_multa", DecimalFixoWS(t.PercentualMulta.ToDouble(), 5));
         m.AddPair("quantidade_dias_multa", diasItau(t.DataMulta, t.GetVencimento()));
         break;
     }

@@ -45,7 +45,7 @@ void pagadorKobana(const TJSONObject& o, TREZoBoletoSacadoRet& s) {
 std::string TBankBillet::ToJsonString() const {
     TJSONObject o;
     o.AddPair("bank_billet_account_id", static_cast<long long>(bank_billet_account_id));
-    o.AddPair("amount", TJSONValue(amount));
+    o.AddPair("amount", ws::Quantia(amount));
     o.AddPair("expire_at", dataKobana(expire_at));
     const std::pair<const char*, const std::string*> textos[] = {
         {"customer_person_name", &customer_person_name},
@@ -273,7 +273,7 @@ std::string TBoletoW_Kobana::registro() const {
     int64_t conta = 0;
     if (!rtl::TryStrToInt64(c.CedenteWS.KeyUser, conta)) conta = 0;
     b.bank_billet_account_id = conta;
-    b.amount = t.GetValorDocumento().ToDouble();
+    b.amount = t.GetValorDocumento();
     b.expire_at = t.GetVencimento();
     b.customer_person_name = s.NomeSacado;
     b.customer_cnpj_cpf = s.CNPJCPF;
@@ -411,7 +411,7 @@ bool TRetornoEnvio_Kobana::LerRetorno(TREZoBoletoRetornoWS& r) {
             case 0: t.CodigoMulta = 2; break;
             case 1:
                 t.CodigoMulta = 1;
-                t.PercentualMulta = ws::Numero(o, "fine_percentage");
+                t.PercentualMulta = ws::Valor(o, "fine_percentage");
                 t.MultaValorFixo = false;
                 break;
             case 2:
@@ -453,7 +453,7 @@ bool TRetornoEnvio_Kobana::LerListaRetorno() {
             t.NossoNumero = r.DadosRet.IDBoleto.NossoNum;
             t.Vencimento = DataISOWS(ws::Texto(e, "expire_at"));
             t.ValorDocumento = ws::Valor(e, "amount");
-            t.ValorAtual = ws::Numero(e, "amount");
+            t.ValorAtual = ws::Valor(e, "amount");
             t.ValorPago = ws::Valor(e, "paid_amount");
             t.NumeroDocumento = ws::Texto(e, "document_number");
             t.SeuNumero = rtl::Trim(t.NumeroDocumento);

@@ -16,7 +16,7 @@ inline constexpr const char* kKobanaSandbox = "Kobana.Sandbox";
 // The boleto as sent (every key written, in this order).
 struct TBankBillet {
     int64_t bank_billet_account_id = 0;
-    double amount = 0;
+    rtl::Currency amount;
     rtl::TDateTime expire_at = 0;
     std::string customer_person_name, customer_cnpj_cpf, customer_state, customer_city_name, customer_zipcode,
         customer_address, customer_address_complement, customer_address_number, customer_email, customer_email_cc,

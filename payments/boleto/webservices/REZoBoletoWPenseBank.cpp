@@ -231,8 +231,8 @@ std::string TBoletoW_PenseBank_API::registro() {
         TJSONObject& j = o.AddObject("jurosMora");
         const int tipo = rtl::StrToIntDef(t.GetCodigoMora(), 3);
         j.AddPair("tipo", tipo);
-        if (tipo == 1) j.AddPair("valor", TJSONValue(t.ValorMoraJuros));
-        else if (tipo == 2) j.AddPair("porcentagem", TJSONValue(t.ValorMoraJuros));
+        if (tipo == 1) j.AddPair("valor", TJSONValue(t.ValorMoraJuros.ToDouble()));
+        else if (tipo == 2) j.AddPair("porcentagem", TJSONValue(t.ValorMoraJuros.ToDouble()));
     }
     if (t.DataMulta > 0) {
         TJSONObject& m = o.AddObject("multa");
@@ -240,7 +240,7 @@ std::string TBoletoW_PenseBank_API::registro() {
         m.AddPair("tipo", tipo);
         if (tipo != 3) {
             m.AddPair("data", dataPense(t.DataMulta, '.'));
-            m.AddPair(tipo == 1 ? "valor" : "porcentagem", TJSONValue(t.PercentualMulta));
+            m.AddPair(tipo == 1 ? "valor" : "porcentagem", TJSONValue(t.PercentualMulta.ToDouble()));
         }
     }
     const TREZoSacado& s = t.Sacado();
@@ -358,13 +358,13 @@ bool TRetornoEnvio_PenseBank_API::LerRetorno(TREZoBoletoRetornoWS& r) {
             t.SeuNumero = ws::Texto(m, "idExterno");
             t.NumeroDocumento = ws::Texto(m, "numeroTituloBeneficiario");
             t.ValorDocumento = ws::Valor(m, "valorOriginalTituloCobranca");
-            t.ValorAtual = ws::Numero(m, "valorOriginalTituloCobranca");
+            t.ValorAtual = ws::Valor(m, "valorOriginalTituloCobranca");
             t.EstadoTituloCobranca = ws::Texto(m, "situacaoEstadoTituloCobranca");
             t.ValorPago = ws::Valor(m, "valorPagoSacado");
             t.ValorMoraJuros = ws::Valor(m, "valorJuroMoraRecebido");
             t.DataMulta = dataRetornoPense(ws::Texto(m, "dataMultaTitulo"));
             t.ValorMulta = ws::Valor(m, "valorMultaRecebido");
-            t.PercentualMulta = ws::Numero(m, "percentualMultaTitulo");
+            t.PercentualMulta = ws::Valor(m, "percentualMultaTitulo");
             t.ValorDesconto = ws::Valor(m, "valorDescontoUtilizado");
             t.DataBaixa = dataRetornoPense(ws::Texto(m, "dataRecebimentoTitulo"));
             const std::string venc = ws::Texto(m, "dataVencimentoTituloCobranca");
@@ -425,7 +425,7 @@ bool TRetornoEnvio_PenseBank_API::LerListaRetorno() {
             t.NossoNumero = id.NossoNum;
             t.Vencimento = dataRetornoPense(ws::Texto(e, "dataVencimentoTituloCobranca"));
             t.ValorDocumento = ws::Valor(e, "valorOriginalTituloCobranca");
-            t.ValorAtual = ws::Numero(e, "valorOriginalTituloCobranca");
+            t.ValorAtual = ws::Valor(e, "valorOriginalTituloCobranca");
             const std::string s = ws::Texto(e, "situacaoEstadoTituloCobranca");
             if (s == "LIQUIDADO" || s == "BAIXADO POR SOLICITACAO") t.ValorPago = ws::Valor(e, "valor");
         }

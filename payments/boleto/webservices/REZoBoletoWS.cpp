@@ -19,6 +19,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/Zip.h"
+#include "platform/xml/Xml.h"
 
 namespace quarv::boleto {
 
@@ -115,9 +116,23 @@ std::string linhasCabecalho(const net::THttpHeaders& h) {
 // ---- Helpers -------------------------------------------------------------------------------------
 
 std::string MascararCredenciais(std::string t, const std::vector<std::string>& segredos) {
+    // Each secret in every form a request or an answer may carry it: as
+    // written, escaped for XML or JSON, percent-encoded, in Base64.
     std::vector<std::string> s;
-    for (const std::string& v : segredos)
-        if (!v.empty()) s.push_back(v);
+    auto juntar = [&s](std::string v) {
+        if (!v.empty() && std::find(s.begin(), s.end(), v) == s.end()) s.push_back(std::move(v));
+    };
+    for (const std::string& v : segredos) {
+        if (v.empty()) continue;
+        juntar(v);
+        juntar(xml::EscapeText(v));
+        juntar(xml::EscapeAttribute(v));
+        const std::string json = json::TJSONValue(v).ToJSON();
+        if (json.size() >= 2) juntar(json.substr(1, json.size() - 2));
+        juntar(rtl::UrlEncode(v, rtl::TUrlEncoding::Form));
+        juntar(rtl::UrlEncode(v, rtl::TUrlEncoding::Component));
+        juntar(rtl::Base64Encode(v));
+    }
     std::sort(s.begin(), s.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     for (const std::string& v : s)
         for (size_t p = 0; (p = t.find(v, p)) != std::string::npos;) {
@@ -355,6 +370,10 @@ void TOAuth::carregarCertificados() {
     }
 }
 
+bool TOAuth::TokenValido() const {
+    return !Token.empty() && ValidadeToken - MargemRenovacaoSegundos / 86400.0 > rtl::Now();
+}
+
 bool TOAuth::GerarToken() {
     if (boleto_ && boleto_->OnAntesAutenticar) {
         carregarCertificados();
@@ -365,8 +384,7 @@ bool TOAuth::GerarToken() {
         ValidadeToken = v;
     }
     bool r = true;
-    // Used up to its last millisecond.
-    if (Token.empty() || ValidadeToken <= rtl::Now())
+    if (!TokenValido())
         r = enviarRequisicao("Basic " + rtl::Base64Encode(GetClientID() + ":" + GetClientSecret()));
     if (boleto_ && boleto_->OnDepoisAutenticar) boleto_->OnDepoisAutenticar(Token, ValidadeToken);
     return r;

@@ -83,6 +83,11 @@ public:
     // A token valid now (kept, from the host's event, or asked for); raises
     // "Falha na Autenticação: ..." when the token service refuses.
     bool GerarToken();
+    // Whether the token held still serves: a token is renewed this long
+    // before the bank says it expires, so that a request sent near the end
+    // never reaches the bank with a token just gone.
+    static constexpr int MargemRenovacaoSegundos = 60;
+    bool TokenValido() const;
 
     std::string Scope, ClientID, ClientSecret, Token;
     TTipoAmbienteWS Ambiente;

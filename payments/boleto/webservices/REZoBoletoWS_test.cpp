@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -377,6 +378,26 @@ protected:
         return b.Enviar();
     }
     std::string Log() const { return lerArquivo(Path("log/ws.log")); }
+    // Whatever a test did, its log holds no secret of the beneficiary in any
+    // form a request or an answer carries it.
+    void TearDown() override {
+        const std::string log = Log();
+        for (const std::string& segredo : {b.Cedente.CedenteWS.ClientSecret, b.Cedente.CedenteWS.KeyUser}) {
+            if (segredo.size() < 6) continue;
+            std::string xml, json, url;
+            for (char c : segredo) {
+                xml += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : std::string(1, c);
+                json += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+                char h[4];
+                std::snprintf(h, sizeof h, "%%%02X", static_cast<unsigned char>(c));
+                url += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' ? std::string(1, c)
+                                                                                                      : std::string(h);
+            }
+            for (const std::string& forma : {segredo, xml, json, url, rtl::Base64Encode(segredo)})
+                EXPECT_EQ(log.find(forma), std::string::npos) << "secret in the log: " << forma;
+        }
+        TempFolderTest::TearDown();
+    }
     void GuardarCorpos(const std::string& nome) {
         int i = 0;
         for (const auto& r : banco.Chamadas())
@@ -460,9 +481,9 @@ protected:
 TEST_F(BancoBrasilAPI, CorpoDoRegistroIgualAoEsperado) {
     TREZoTitulo& t = Titulo("1");
     t.CodigoMoraJuros = VALOR_POR_DIA;
-    t.ValorMoraJuros = 0.5;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
     t.DataMulta = t.GetVencimento() + 1;
-    t.PercentualMulta = 2;
+    t.PercentualMulta = rtl::Currency::FromDouble(2);
     t.MultaValorFixo = false;
     t.TipoDesconto = 1;
     t.ValorDesconto = rtl::StrToCurr("5,25");
@@ -490,9 +511,9 @@ TEST_F(BancoBrasilAPI, CorpoDoRegistroIgualAoEsperado) {
 
 TEST_F(BancoBrasilAPI, CorposDasAlteracoesPorTipo) {
     TREZoTitulo& t = Titulo("1");
-    t.ValorMoraJuros = 1.5;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(1.5);
     t.DataMulta = t.GetVencimento() + 1;
-    t.PercentualMulta = 3.2;
+    t.PercentualMulta = rtl::Currency::FromDouble(3.2);
     t.MultaValorFixo = true;
     TBoletoWS front(b);
     b.Configuracoes.WebService.Operacao = tpAltera;
@@ -574,6 +595,19 @@ TEST_F(BancoBrasilAPI, DoisBoletosComUmTokenEPIX) {
         EXPECT_EQ(log.find(s), std::string::npos) << s;
     EXPECT_NE(log.find("Authorization: Bearer ********"), std::string::npos);
     EXPECT_NE(log.find("José da Silva"), std::string::npos);
+}
+
+// A token that expires within the renewal margin is not sent again: each
+// title asks for a new one; one well within its validity serves both.
+TEST_F(BancoBrasilAPI, TokenRenovadoUmaMargemAntesDeExpirar) {
+    banco.ExpiresIn = TOAuth::MargemRenovacaoSegundos / 2;
+    Titulo("1");
+    Titulo("2");
+    EXPECT_TRUE(Enviar(tpInclui));
+    const auto chamadas = banco.Chamadas();
+    ASSERT_EQ(chamadas.size(), 2u);
+    EXPECT_EQ(banco.Recebidas().size(), 4u) << "a token for each title";
+    EXPECT_NE(chamadas[0].Cabecalho("Authorization"), chamadas[1].Cabecalho("Authorization"));
 }
 
 TEST_F(BancoBrasilAPI, AlteracaoConsultaEBaixa) {
@@ -1398,9 +1432,9 @@ namespace {
 // Each change kind's path, method and whole body, built by the client alone.
 TEST_F(SicoobV3, CorposDasAlteracoes) {
     TREZoTitulo& t = Titulo("7");
-    t.ValorMoraJuros = 1.5;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(1.5);
     t.DataMoraJuros = t.GetVencimento() + 1;
-    t.PercentualMulta = 2;
+    t.PercentualMulta = rtl::Currency::FromDouble(2);
     t.DataMulta = t.GetVencimento() + 1;
     t.TipoDesconto = 1;
     t.ValorDesconto = rtl::Currency(5);
@@ -1441,7 +1475,7 @@ TEST_F(SicoobV3, CorposDasAlteracoes) {
 
 TEST_F(SicrediV2, CorposDasAlteracoes) {
     TREZoTitulo& t = Titulo("1");
-    t.ValorMoraJuros = 1.5;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(1.5);
     t.ValorDesconto = rtl::Currency(5);
     t.DataDesconto = t.GetVencimento() - 5;
     t.ValorAbatimento = rtl::Currency(3);
@@ -1488,9 +1522,9 @@ namespace {
 
 TEST_F(Bradesco, CorposDasAlteracoes) {
     TREZoTitulo& t = Titulo("1");
-    t.ValorMoraJuros = 1.5;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(1.5);
     t.DataMoraJuros = t.GetVencimento() + 1;
-    t.PercentualMulta = 2;
+    t.PercentualMulta = rtl::Currency::FromDouble(2);
     t.DataMulta = t.GetVencimento() + 1;
     t.ValorAbatimento = rtl::Currency(3);
     TBoletoWS front(b);
@@ -1549,9 +1583,9 @@ protected:
     TREZoTitulo& TituloCompleto(const std::string& nn) {
         TREZoTitulo& t = Titulo(nn);
         const rtl::TDateTime venc = t.GetVencimento();
-        t.PercentualMulta = 2;
+        t.PercentualMulta = rtl::Currency::FromDouble(2);
         t.DataMulta = venc + 1;
-        t.ValorMoraJuros = 0.5;
+        t.ValorMoraJuros = rtl::Currency::FromDouble(0.5);
         t.DataMoraJuros = venc + 1;
         t.TipoDesconto = 1;
         t.ValorDesconto = rtl::Currency(5);
@@ -1672,11 +1706,11 @@ TEST_F(ItauAPI, CasosDoCorpoDeRegistro) {
     EXPECT_EQ(membro("instrucao_cobranca"), "ausente");
     t.Instrucao2 = "2-10";   // no first instruction: none at all
     EXPECT_EQ(membro("instrucao_cobranca"), "ausente");
-    t.ValorMoraJuros = 1;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(1);
     t.DataMoraJuros = t.GetVencimento() + 2;
     t.SetCodigoMora("90");
     EXPECT_EQ(membro("juros"), R"({"codigo_tipo_juros":"90","quantidade_dias_juros":2,"percentual_juros":"000000100000"})");
-    t.PercentualMulta = 10.5;
+    t.PercentualMulta = rtl::Currency::FromDouble(10.5);
     t.MultaValorFixo = true;
     t.DataMulta = t.GetVencimento() + 3;
     EXPECT_EQ(membro("multa"), R"({"codigo_tipo_multa":"01","valor_multa":"00000000000001050","quantidade_dias_multa":3})");
@@ -1696,7 +1730,7 @@ TEST_F(ItauAPI, CasosDoCorpoDeRegistro) {
     // A monthly amount of interest is refused.
     t.SetCodigoMora("93");
     TREZoTitulo& u = Titulo("12345679");
-    u.ValorMoraJuros = 1;
+    u.ValorMoraJuros = rtl::Currency::FromDouble(1);
     u.CodigoMoraJuros = 3;
     c.Titulo = &u;
     EXPECT_THROW(c.GerarRemessa(), EREZoBoletoWSException);
@@ -1737,9 +1771,9 @@ TEST_F(ItauAPI, CorposDasAlteracoes) {
     t.TipoDesconto2 = 1;
     t.SetDiasDeProtesto(7);
     t.SeuNumero = "123";
-    t.ValorMoraJuros = 1.25;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(1.25);
     t.DataMoraJuros = venc + 1;
-    t.PercentualMulta = 2;
+    t.PercentualMulta = rtl::Currency::FromDouble(2);
     t.DataMulta = venc + 1;
     t.DataLimitePagamento = venc + 30;
     b.Configuracoes.WebService.Ambiente = tawsSandBox;
@@ -1798,8 +1832,8 @@ TEST_F(ItauAPI, CorposDasAlteracoes) {
         u.ValorDesconto = rtl::Currency(5);
         u.TipoDesconto = 1;
         u.SetDiasDeProtesto(3);
-        u.ValorMoraJuros = 1;
-        u.PercentualMulta = 2;
+        u.ValorMoraJuros = rtl::Currency::FromDouble(1);
+        u.PercentualMulta = rtl::Currency::FromDouble(2);
         u.DataMulta = u.GetVencimento() + 1;
         u.OcorrenciaOriginal.Tipo = x.tipo;
         x.preparar(u);
@@ -2083,7 +2117,7 @@ TEST_F(CaixaSOAP, TextoEDigestoDaAutenticacao) {
 TEST_F(CaixaSOAP, RegistroComDocumentoCanonicoEDigestoConferido) {
     TREZoTitulo& t = Titulo("123");
     const rtl::TDateTime venc = t.GetVencimento();
-    t.PercentualMulta = 2;
+    t.PercentualMulta = rtl::Currency::FromDouble(2);
     t.DataMulta = venc + 1;
     t.ValorDesconto = rtl::Currency(5);
     t.DataDesconto = venc - 5;
@@ -2298,10 +2332,10 @@ protected:
 TEST_F(InterAPI, RegistroComPIXPeloCodigoDaSolicitacao) {
     TREZoTitulo& t = Titulo("1");
     t.Sacado().Fone = "(48) 99876-5432";
-    t.ValorMoraJuros = 2;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(2);
     t.CodigoMoraJuros = 1;
     t.DataMoraJuros = t.GetVencimento() + 1;
-    t.PercentualMulta = 2;
+    t.PercentualMulta = rtl::Currency::FromDouble(2);
     t.DataMulta = t.GetVencimento() + 1;
     ASSERT_TRUE(Enviar(tpInclui));
     const auto todas = banco.Recebidas();
@@ -2391,7 +2425,7 @@ TEST_F(InterAPI, SemPIXSoEmProducaoNaVersaoDois) {
     }
     EXPECT_TRUE(banco.Recebidas().empty());
     b.Configuracoes.WebService.Ambiente = tawsProducao;
-    t.ValorMoraJuros = 1.5;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(1.5);
     t.DataMoraJuros = t.GetVencimento() + 1;
     t.DataMulta = t.GetVencimento() + 1;
     t.DataDesconto = t.GetVencimento() - 3;
@@ -2503,8 +2537,8 @@ TEST_F(SantanderAPI, RegistroEmHomologacaoNoSandbox) {
     b.Cedente.PIX.TipoChavePIX = tchCNPJ;
     b.Cedente.PIX.Chave = "11222333000181";
     TREZoTitulo& t = TituloSantander("1234567");
-    t.ValorMoraJuros = 1;
-    t.PercentualMulta = 2;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(1);
+    t.PercentualMulta = rtl::Currency::FromDouble(2);
     t.DataMulta = t.GetVencimento() + 1;
     t.ValorDesconto = rtl::Currency(5);
     t.DataDesconto = t.GetVencimento() - 5;
@@ -2555,7 +2589,7 @@ TEST_F(SantanderAPI, RecusasDoCorpoEInstrucoes) {
         std::function<void(TREZoTitulo&)> preparar;
         const char* mensagem;
     } recusas[] = {
-        {[](TREZoTitulo& x) { x.PercentualMulta = 2, x.MultaValorFixo = true; }, "Permitido multa apenas como percentual!"},
+        {[](TREZoTitulo& x) { x.PercentualMulta = rtl::Currency::FromDouble(2), x.MultaValorFixo = true; }, "Permitido multa apenas como percentual!"},
         {[](TREZoTitulo& x) { x.CodigoMoraJuros = 0; }, "Permitido apenas taxa mensal de juros"},
         {[](TREZoTitulo& x) { x.ValorDesconto = rtl::Currency(1), x.DataDesconto = x.GetVencimento() - 1, x.TipoDesconto = 2; },
          "Modalidade de desconto não permitida"},
@@ -2643,7 +2677,7 @@ TEST_F(SantanderAPI, ConsultaPelasVistasEBaixaSemRepeticao) {
     EXPECT_EQ(x.DataCredito, rtl::EncodeDate(2024, 5, 22));
     EXPECT_EQ(x.CodigoEstadoTituloCobranca, "LIQUIDADO");
     EXPECT_EQ(x.ValorPago, rtl::Currency(150));
-    EXPECT_DOUBLE_EQ(x.ValorEncargos, 1.5);
+    EXPECT_EQ(x.ValorEncargos, rtl::Currency::FromDouble(1.5));
     EXPECT_FALSE(x.EMV.empty());
     // A write-off answered "BAIXADO" is sent once.
     b.Cedente.CedenteWS.IndicadorPix = false;
@@ -2717,8 +2751,8 @@ TEST_F(BancoBrasilSOAP, DoisTitulosComUmTokenEDocumentoCanonico) {
     t.TipoDesconto = 4;
     t.DataDesconto = t.GetVencimento() - 5;
     t.CodigoMoraJuros = 1;
-    t.ValorMoraJuros = 2;
-    t.PercentualMulta = 2;   // without a fine date: no fine
+    t.ValorMoraJuros = rtl::Currency::FromDouble(2);
+    t.PercentualMulta = rtl::Currency::FromDouble(2);   // without a fine date: no fine
     t.Mensagem().Add("A");
     t.Mensagem().Add("B & C");
     TREZoTitulo& u = Titulo("124");
@@ -2843,9 +2877,9 @@ TEST_F(Cora, RegistroEmCentavosComChaveDeIdempotencia) {
     t.SetValorDocumento(rtl::StrToCurr("1234,56"));
     t.DetalheServico().Add("Manutenção mensal");
     t.DetalheServico().Add("Suporte");
-    t.ValorMoraJuros = 1;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(1);
     t.CodigoMoraJuros = 1;
-    t.PercentualMulta = 2.5;
+    t.PercentualMulta = rtl::Currency::FromDouble(2.5);
     t.MultaValorFixo = true;
     t.DataMulta = t.GetVencimento() + 1;
     t.DataDesconto = t.GetVencimento() - 5;
@@ -2941,7 +2975,7 @@ TEST_F(Cora, RecusasAntesDoEnvio) {
                 << e.Message();
         }
     }
-    t.ValorMoraJuros = 1;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(1);
     t.CodigoMoraJuros = 2;
     try {
         Enviar(tpInclui);
@@ -2950,7 +2984,7 @@ TEST_F(Cora, RecusasAntesDoEnvio) {
         EXPECT_NE(e.Message().find("Código de Mora/Juros informado não é permitido para este banco!"), std::string::npos);
     }
     // Without the client certificate the token service refuses.
-    t.ValorMoraJuros = 0;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(0);
     b.Configuracoes.WebService.SetCertificado("");
     b.Configuracoes.WebService.SetChavePrivada("");
     EXPECT_THROW(Enviar(tpInclui), EREZoBoleto);
@@ -3035,7 +3069,7 @@ TEST_F(ItauGateway, RegistroComTokenNoCabecalho) {
     t.SetValorDocumento(rtl::StrToCurr("12,34"));
     t.Instrucao1 = "0905";
     t.Instrucao2 = "44";
-    t.ValorMoraJuros = 2.5;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(2.5);
     t.DataMoraJuros = t.GetVencimento() + 1;
     t.CodigoMoraJuros = 1;
     t.ValorDesconto2 = rtl::Currency(3);   // an amount without a date: only its kind
@@ -3082,7 +3116,7 @@ TEST_F(ItauGateway, RecusasEErrosDoBanco) {
     EXPECT_THROW(Enviar(tpBaixa), EREZoBoleto);
     EXPECT_TRUE(banco.Chamadas().empty());
     // A monthly amount of interest leaves the code empty: "tipo_juros" 5, no date or amount.
-    t.ValorMoraJuros = 1;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(1);
     t.DataMoraJuros = t.GetVencimento() + 1;
     t.CodigoMoraJuros = 3;
     t.TipoPagamento = 2;
@@ -3120,8 +3154,8 @@ protected:
 
 TEST_F(Cresol, RegistroEmListaDeUmComSenhaEChaves) {
     TREZoTitulo& t = Titulo("123");
-    t.ValorMoraJuros = 1.5;
-    t.PercentualMulta = 2;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(1.5);
+    t.PercentualMulta = rtl::Currency::FromDouble(2);
     t.SetDiasDeProtesto(5);
     ASSERT_TRUE(Enviar(tpInclui));
     const auto todas = banco.Recebidas();
@@ -3200,7 +3234,7 @@ protected:
 TEST_F(Safra, RegistroComSenhaEListaForaDeProducao) {
     TREZoTitulo& t = Titulo("123");
     t.SetValorDocumento(rtl::Currency(400));
-    t.PercentualMulta = 10;
+    t.PercentualMulta = rtl::Currency::FromDouble(10);
     t.MultaValorFixo = true;
     t.DataMulta = t.GetVencimento() + 1;
     t.ValorDesconto = rtl::Currency(10);   // without a date: only the kind
@@ -3273,7 +3307,7 @@ TEST_F(C6, RegistroAlteracaoConsultaECancelamento) {
     TREZoTitulo& t = Titulo("0");
     t.Mensagem().Add("  Linha um  ");
     t.Mensagem().Add("Linha dois");
-    t.ValorMoraJuros = 3;
+    t.ValorMoraJuros = rtl::Currency::FromDouble(3);
     t.CodigoMoraJuros = 1;
     t.ValorDesconto2 = rtl::Currency(5);
     t.DataDesconto2 = t.GetVencimento() - 2;
@@ -3382,7 +3416,7 @@ TEST_F(Banrisul, RegistroHibridoConsultaEBaixa) {
     b.Cedente.CedenteWS.IndicadorPix = true;
     TREZoTitulo& t = Titulo("0");
     t.SetValorDocumento(rtl::StrToCurr("1234,5"));
-    t.PercentualMulta = 2.25;
+    t.PercentualMulta = rtl::Currency::FromDouble(2.25);
     t.DataMulta = t.GetVencimento() + 1;
     t.EspecieDoc = "DMI";
     ASSERT_TRUE(Enviar(tpInclui));

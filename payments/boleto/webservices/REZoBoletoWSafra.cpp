@@ -152,16 +152,16 @@ std::string TBoletoW_Safra::registro() {
         }
         x.AddPair("tipoDesconto ", 1);
     }
-    if (t.PercentualMulta + t.ValorMoraJuros > 0) {
+    if (t.PercentualMulta > 0 || t.ValorMoraJuros > 0) {
         TJSONObject& m = d.AddObject("multa");
         if (t.PercentualMulta > 0) {
             m.AddPair("dataMulta", dataSafra(t.DataMulta));
             const double valor = t.GetValorDocumento().ToDouble();
-            m.AddPair("taxaMulta", t.MultaValorFixo && valor > 0 ? abnt(t.PercentualMulta * 100 / valor)
-                                                                 : TJSONValue(t.PercentualMulta));
+            m.AddPair("taxaMulta", t.MultaValorFixo && valor > 0 ? abnt(t.PercentualMulta.ToDouble() * 100 / valor)
+                                                                 : TJSONValue(t.PercentualMulta.ToDouble()));
         }
         m.AddPair("dataJuros", dataSafra(t.DataMoraJuros));
-        m.AddPair("taxaJuros", TJSONValue(t.ValorMoraJuros));
+        m.AddPair("taxaJuros", TJSONValue(t.ValorMoraJuros.ToDouble()));
     }
     const TREZoSacado& s = t.Sacado();
     TJSONObject& p = d.AddObject("pagador");
@@ -250,10 +250,10 @@ bool TRetornoEnvio_Safra::LerListaRetorno() {
             t.LinhaDig = id.LinhaDig;
             t.NossoNumero = id.NossoNum;
             t.ValorDocumento = ws::Valor(e, "valorNominal");
-            t.ValorAtual = ws::Numero(e, "valorNominal");
+            t.ValorAtual = ws::Valor(e, "valorNominal");
             t.ValorPago = ws::Valor(e, "valorTotalRecebimento");
             if (const TJSONObject* m = ws::Objeto(e, "mora")) t.ValorMoraJuros = ws::Valor(*m, "valor");
-            if (const TJSONObject* m = ws::Objeto(e, "multa")) t.PercentualMulta = ws::Numero(*m, "taxa");
+            if (const TJSONObject* m = ws::Objeto(e, "multa")) t.PercentualMulta = ws::Valor(*m, "taxa");
             t.SeuNumero = ws::Texto(e, "seuNumero");
             t.DataRegistro = DataISOWS(ws::Texto(e, "dataEmissao"));
             t.Vencimento = DataISOWS(ws::Texto(e, "dataVencimento"));

@@ -247,7 +247,7 @@ std::string TBoletoW_Santander_API::registro() {
     if (t.ValorDesconto > rtl::Currency()) desconto(o, false);
     if (t.PercentualMulta > 0) {
         if (t.MultaValorFixo) throw rtl::Exception("Permitido multa apenas como percentual!");
-        o.AddPair("finePercentage", valorSantander(t.PercentualMulta));
+        o.AddPair("finePercentage", valorSantander(t.PercentualMulta.ToDouble()));
         o.AddPair("fineQuantityDays",
                   t.DataMulta > 0 ? std::to_string(static_cast<int>(std::fabs(std::trunc(t.GetVencimento() - t.DataMulta))))
                                   : std::string("0"));
@@ -256,7 +256,7 @@ std::string TBoletoW_Santander_API::registro() {
         o.AddPair("fineQuantityDays", "0");
     }
     if (t.CodigoMoraJuros != 1 && t.CodigoMoraJuros != 2) throw rtl::Exception("Permitido apenas taxa mensal de juros");
-    o.AddPair("interestPercentage", valorSantander(t.ValorMoraJuros));
+    o.AddPair("interestPercentage", valorSantander(t.ValorMoraJuros.ToDouble()));
     if (t.ValorAbatimento > rtl::Currency()) o.AddPair("deductionValue", valorSantander(t.ValorAbatimento.ToDouble()));
     if (t.GetDiasDeProtesto() == 0) {
         o.AddPair("protestType", "SEM_PROTESTO");
@@ -303,7 +303,7 @@ std::string TBoletoW_Santander_API::instrucao() const {
     case 50:
         if (t.PercentualMulta > 0) {
             if (t.MultaValorFixo) throw rtl::Exception("Permitido multa apenas como percentual!");
-            o.AddPair("finePercentage", valorSantander(t.PercentualMulta));
+            o.AddPair("finePercentage", valorSantander(t.PercentualMulta.ToDouble()));
             o.AddPair("FineDate", dataSantander(t.DataMulta));
         }
         break;
@@ -465,7 +465,7 @@ bool TRetornoEnvio_Santander_API::LerRetorno(TREZoBoletoRetornoWS& r) {
                 t.ValorPago = ws::Valor(x, "settlementCreditedValue");
                 if (t.CodigoEstadoTituloCobranca.empty()) t.CodigoEstadoTituloCobranca = ws::Texto(x, "settlementDescription");
                 if (t.EstadoTituloCobranca.empty()) t.EstadoTituloCobranca = ws::Texto(x, "status");
-                t.ValorEncargos = ws::Numero(x, "settlementDutyValue");
+                t.ValorEncargos = ws::Valor(x, "settlementDutyValue");
             }
             if (const TJSONArray* wd = ws::Lista(l, "writeOffData"); wd && wd->Count() > 0 && (*wd)[0].IsObject()) {
                 const TJSONObject& x = (*wd)[0].AsObject();

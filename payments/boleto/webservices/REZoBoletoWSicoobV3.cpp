@@ -259,7 +259,7 @@ void juros(TJSONObject& o, TREZoTitulo& t, TFormatoData dataSicoob) {
     } else if (c == 1 || c == 2) {
         o.AddPair("tipoJurosMora", c);
         o.AddPair("dataJurosMora", dataSicoob(t.DataMoraJuros));
-        o.AddPair("valorJurosMora", TJSONValue(t.ValorMoraJuros));
+        o.AddPair("valorJurosMora", TJSONValue(t.ValorMoraJuros.ToDouble()));
     }
 }
 
@@ -267,7 +267,7 @@ void multa(TJSONObject& o, const TREZoTitulo& t, TFormatoData dataSicoob) {
     if (t.PercentualMulta > 0) {
         o.AddPair("tipoMulta", t.MultaValorFixo ? 1 : 2);
         o.AddPair("dataMulta", dataSicoob(t.DataMulta > 0 ? t.DataMulta : t.DataMoraJuros));
-        o.AddPair("valorMulta", TJSONValue(t.PercentualMulta));
+        o.AddPair("valorMulta", TJSONValue(t.PercentualMulta.ToDouble()));
     } else {
         o.AddPair("tipoMulta", 0);
         o.AddPair("valorMulta", 0);
@@ -472,23 +472,23 @@ void TRetornoEnvio_Sicoob_V3::lerDetalhe(const TJSONObject& res_, TREZoBoletoRet
     switch (ws::Inteiro(*res, "tipoMulta")) {
     case 1:
         t.CodigoMulta = 0;
-        t.PercentualMulta = ws::Numero(*res, "valorMulta");
+        t.PercentualMulta = ws::Valor(*res, "valorMulta");
         t.MultaValorFixo = true;
         t.DataMulta = DataSicoob(ws::Texto(*res, "dataMulta"));
         break;
     case 2:
         t.CodigoMulta = 1;
-        t.PercentualMulta = ws::Numero(*res, "valorMulta");
+        t.PercentualMulta = ws::Valor(*res, "valorMulta");
         t.MultaValorFixo = false;
         t.DataMulta = DataSicoob(ws::Texto(*res, "dataMulta"));
         break;
     case 3:
         t.CodigoMulta = 2;
-        t.PercentualMulta = 0;
+        t.PercentualMulta = rtl::Currency();
         break;
     default: break;
     }
-    t.ValorMulta = rtl::Currency::FromDoubleHalfUp(t.PercentualMulta);
+    t.ValorMulta = t.PercentualMulta;
     const int jm = ws::Inteiro(*res, "tipoJurosMora");
     if (jm >= 1 && jm <= 3) {
         t.CodigoMoraJuros = static_cast<uint8_t>(jm - 1);

@@ -213,7 +213,7 @@ std::string TBoletoW_Sicredi_APIV2::alteracao(std::string& caminho) const {
             break;
         case 1:
             caminho = n + "/juros";
-            o.AddPair("valorOuPercentual", TJSONValue(t.ValorMoraJuros));
+            o.AddPair("valorOuPercentual", TJSONValue(t.ValorMoraJuros.ToDouble()));
             break;
         case 3:
             caminho = n + "/data-desconto";
@@ -285,9 +285,9 @@ std::string TBoletoW_Sicredi_APIV2::registro() {
     }
     if (t.ValorMoraJuros > 0) {
         o.AddPair("tipoJuros", t.GetCodigoMora() == "B" ? "PERCENTUAL" : "VALOR");
-        o.AddPair("juros", TJSONValue(t.ValorMoraJuros));
+        o.AddPair("juros", TJSONValue(t.ValorMoraJuros.ToDouble()));
     }
-    if (t.PercentualMulta > 0) o.AddPair("multa", TJSONValue(t.PercentualMulta));
+    if (t.PercentualMulta > 0) o.AddPair("multa", TJSONValue(t.PercentualMulta.ToDouble()));
     const TREZoSacado& s = t.Sacado();
     TJSONObject& p = o.AddObject("pagador");
     pessoa(p, s.CNPJCPF, s.NomeSacado);
@@ -363,7 +363,7 @@ bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TREZoBoletoRetornoWS& r) {
                 t.HoraBaixa = horaSicredi(ws::Texto(o, "dataBaixa"));
             }
             if (s.find("LIQUIDADO") != std::string::npos) t.CodigoEstadoTituloCobranca = "6";
-            t.PercentualMulta = ws::Numero(o, "valorMulta");
+            t.PercentualMulta = ws::Valor(o, "valorMulta");
             t.ValorAbatimento = ws::Valor(o, "abatimento");
             t.ValorMoraJuros = ws::Valor(o, "juros");
             t.DiasDeProtesto = ws::Inteiro(o, "diasProtesto");
@@ -455,7 +455,7 @@ bool TRetornoEnvio_Sicredi_APIV2::LerListaRetorno() {
             t.DataBaixa = t.DataCredito = DataISOWS(ws::Texto(m, "dataPagamento"));
             t.HoraBaixa = horaSicredi(ws::Texto(m, "dataPagamento"));
             t.SeuNumero = ws::Texto(m, "seuNumero");
-            t.ValorAtual = ws::Numero(m, "valor");
+            t.ValorAtual = ws::Valor(m, "valor");
             t.ValorDocumento = ws::Valor(m, "valor");
             t.ValorRecebido = t.ValorPago = ws::Valor(m, "valorLiquidado");
             t.ValorMoraJuros = ws::Valor(m, "jurosLiquido");

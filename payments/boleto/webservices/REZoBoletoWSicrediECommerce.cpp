@@ -47,7 +47,7 @@ void lerTitulo(const TJSONObject& m, TREZoBoletoRetornoWS& r) {
     t.NossoNumero = id.NossoNum;
     t.Vencimento = DataISOWS(ws::Texto(m, "dataVencimento"));
     t.ValorDocumento = ws::Valor(m, "valor");
-    t.ValorAtual = ws::Numero(m, "valor");
+    t.ValorAtual = ws::Valor(m, "valor");
     t.EstadoTituloCobranca = ws::Texto(m, "situacao");
     t.SeuNumero = ws::Texto(m, "seuNumero");
     if (t.EstadoTituloCobranca == "LIQUIDADO" || t.EstadoTituloCobranca == "BAIXADO POR SOLICITACAO") {
@@ -190,8 +190,8 @@ std::string TBoletoW_Sicredi_APIECOMM::registro() const {
             o.AddPair("dataDesconto" + std::to_string(i + 1), dataECommerce(d[i].data));
         }
     o.AddPair("tipoJuros", t.GetCodigoMora());
-    o.AddPair("juros", TJSONValue(t.ValorMoraJuros));
-    if (t.PercentualMulta > 0) o.AddPair("multas", TJSONValue(t.PercentualMulta));
+    o.AddPair("juros", TJSONValue(t.ValorMoraJuros.ToDouble()));
+    if (t.PercentualMulta > 0) o.AddPair("multas", TJSONValue(t.PercentualMulta.ToDouble()));
     const TREZoSacado& s = t.Sacado();
     const std::string doc = rtl::SomenteNumeros(s.CNPJCPF);
     o.AddPair("tipoPessoa", doc.size() == 11 ? 1 : 2);
@@ -251,7 +251,7 @@ std::string TBoletoW_Sicredi_APIECOMM::instrucao() const {
         break;
     case 37:
         comando("ALTERACAO_OUTROS_DADOS", "JUROS_DIA");
-        o.AddPair("valor1", TJSONValue(t.ValorMoraJuros));
+        o.AddPair("valor1", TJSONValue(t.ValorMoraJuros.ToDouble()));
         break;
     case 53:
         comando("ALTERACAO_OUTROS_DADOS", "DATA_LIMITE_CONCESSAO_DESCONTO");

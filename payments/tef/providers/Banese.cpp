@@ -53,7 +53,7 @@ bool TREZoTEFDRespEscapada::LerCampo(const TREZoTEFLinha& linha) {
     case 134: NSU = v.AsString(); break;
     case 501: TipoPessoa = v.AsInteger() == 0 ? 'J' : 'F'; break;
     case 502: DocumentoPessoa = v.AsBinary(); break;
-    case 505: QtdParcelas = v.AsInteger(); break;
+    case 505: QtdParcelas = LimiteParcelas(v.AsInteger()); break;
     case 506: DataPreDatado = v.AsDate(); break;
     case 527: DataVencimento = v.AsDate(); break;
     case 613:

@@ -29,6 +29,7 @@ void LerViasDiferenciadasTEF(TREZoTEFResp& r) {
     auto texto = [&](int campo) { return rtl::Trim(c.LeInformacao(campo, 0).AsString()); };
     auto linhas = [&](int campo, int n) {
         std::vector<std::string> v;
+        n = LimiteDoArquivo(n, c.Count());
         for (int i = 1; i <= n; ++i) v.push_back(SemAspas(c.LeInformacao(campo, i).AsString()));
         return v;
     };

@@ -117,8 +117,10 @@ bool DataValida(int ano, int mes, int dia) {
     return rtl::TryEncodeDate(ano, mes, dia, d);
 }
 
-// What stands in the log for a secret: its length only.
-std::string Oculto(const std::string& v) { return "(" + std::to_string(v.size()) + " caracteres ocultos)"; }
+std::string Oculto(const std::string& v) { return TextoOculto(v); }
+
+// An information whose value is card data.
+bool InfoSigilosa(uint16_t info) { return info == PWINFO_CARDFULLPAN || info == PWINFO_CARDEXPDATE; }
 
 // A field whose answer is a secret: typed hidden, a password, a card number or its date.
 bool Secreto(const PW_GetData& r, const TREZoTEFPGWebAPIDefinicaoCampo& d) {
@@ -382,7 +384,7 @@ std::string TREZoTEFPGWebAPI::ObterInfo(uint16_t iINFO) {
                                                                        TamanhoInfo);
     if (r == PWRET_OK) {
         std::string valor = DeAnsi(buffer.data(), TamanhoInfo);
-        GravarLog("  " + valor, true);
+        GravarLog("  " + (InfoSigilosa(iINFO) ? Oculto(valor) : valor), true);
         return valor;
     }
     GravarLog("  " + PWRETParaString(r));
@@ -402,13 +404,15 @@ void TREZoTEFPGWebAPI::AdicionarParametro(uint16_t iINFO, const std::string& AVa
 
 void TREZoTEFPGWebAPI::AdicionarParametro(uint16_t iINFO, const std::string& AValor, bool ocultar) {
     // Passwords and card data never reach the log.
-    ocultar = ocultar || iINFO == PWINFO_CARDFULLPAN || iINFO == PWINFO_CARDEXPDATE;
+    ocultar = ocultar || InfoSigilosa(iINFO);
     GravarLog("PW_iAddParam( " + PWINFOParaString(iINFO) + ", " + (ocultar ? Oculto(AValor) : AValor) + " )");
     const int16_t r = reinterpret_cast<TPGWebAddParam>(Funcao(fAddParam))(iINFO, Ansi(AValor).c_str());
     GravarLog("  " + PWRETParaString(r));
     switch (r) {
         case PWRET_OK: return;
-        case PWRET_INVPARAM: LevantarErro("Valor " + AValor + " Inválido para parâmetro " + PWINFOParaString(iINFO));
+        case PWRET_INVPARAM:
+            LevantarErro("Valor " + (ocultar ? Oculto(AValor) : AValor) + " Inválido para parâmetro " +
+                         PWINFOParaString(iINFO));
         case PWRET_NOTINST: LevantarErro("É necessário efetuar uma transação de Instalação");
         case PWRET_TRNNOTINIT: LevantarErro("Não foi iniciada uma Transação");
         case PWRET_DLLNOTINIT: LevantarErro("Biblioteca PGWebLib não foi inicializada");
@@ -497,7 +501,7 @@ std::string TREZoTEFPGWebAPI::ObterDadoPinPad(uint16_t iMessageId, uint8_t MinLe
     switch (r) {
         case PWRET_OK: {
             std::string valor = DeAnsi(buffer.data(), buffer.size() - 1);
-            GravarLog("  " + valor, true);
+            GravarLog("  " + (iMessageId == PWDPIN_DIGITE_CODIGO_DE_SEGURANCA ? Oculto(valor) : valor), true);
             return valor;
         }
         case PWRET_CANCEL:

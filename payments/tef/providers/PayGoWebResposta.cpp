@@ -45,7 +45,7 @@ void MapearComprovantes(TREZoTEFDResp& r) {
 // the first instalment's amount, the others', the last one the rest.
 void MapearParcelas(TREZoTEFDResp& r) {
     r.Parcelas.clear();
-    r.QtdParcelas = r.LeInformacao(PWINFO_INSTALLMENTS, 0).AsInteger();
+    r.QtdParcelas = LimiteParcelas(r.LeInformacao(PWINFO_INSTALLMENTS, 0).AsInteger());
     if (r.QtdParcelas <= 0) return;
     rtl::TDateTime vencimento = r.LeInformacao(PWINFO_INSTALLMDATE, 0).AsDate();
     if (vencimento == 0) vencimento = rtl::DateOf(r.DataHoraTransacaoLocal) + 30;

@@ -236,6 +236,14 @@ TEST_F(PayGoWeb, SettingsParametersInformationAndThePinPad) {
     EXPECT_EQ(Chamadas("PW_iAddParam"), (std::vector<std::string>{"PW_iAddParam|37|1000", "PW_iAddParam|40|"}));
     roteiro->resultadoParametro[PWINFO_TOTAMNT] = PWRET_INVPARAM;
     EXPECT_EQ(Erro([&] { a.AdicionarParametro(PWINFO_TOTAMNT, "x"); }), "Valor x Inválido para parâmetro PWINFO_TOTAMNT");
+    // Card data refused or read back stays out of the error and the log.
+    roteiro->resultadoParametro[PWINFO_CARDFULLPAN] = PWRET_INVPARAM;
+    EXPECT_EQ(Erro([&] { a.AdicionarParametro(PWINFO_CARDFULLPAN, "4111111111111111"); }),
+              "Valor (16 caracteres ocultos) Inválido para parâmetro PWINFO_CARDFULLPAN");
+    roteiro->info[PWINFO_CARDEXPDATE] = "1147";
+    EXPECT_EQ(a.ObterInfo(PWINFO_CARDEXPDATE), "1147");
+    for (const char* segredo : {"4111111111111111", "1147"})
+        EXPECT_EQ(rtl::JoinStrings(host->Log, "\n").find(segredo), std::string::npos) << segredo;
 
     EXPECT_EQ(a.ObterInfo(PWINFO_AUTHCODE), "");
     roteiro->resultadoInfo[PWINFO_AUTHCODE] = PWRET_BUFOVFLW;

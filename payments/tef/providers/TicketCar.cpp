@@ -122,7 +122,7 @@ bool TREZoTEFDTicketCar::RealizarTransacao(const std::string& Nome, double Valor
     TREZoTEFDResp& r = Resp();
     r.Clear();
     std::vector<std::string> linhas;
-    const int n = conteudoResp_.LeInformacao(514, 0).AsInteger();
+    const int n = LimiteDoArquivo(conteudoResp_.LeInformacao(514, 0).AsInteger(), conteudoResp_.Count());
     for (int i = 1; i <= n; ++i) {
         const std::string s = conteudoResp_.LeInformacao(515, i).AsString();
         linhas.push_back(rtl::Copy(s, 2, rtl::Length(s) - 2));

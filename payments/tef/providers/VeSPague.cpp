@@ -266,6 +266,20 @@ std::string TREZoTEFDVeSPagueCmd::FrameEnvio() const {
     return Desescapar(t);
 }
 
+std::string TREZoTEFDVeSPagueCmd::FrameParaLog(bool ocultarResposta) const {
+    std::string t;
+    for (const std::string& l : params_) {
+        const size_t igual = l.find('=');
+        const std::string chave = rtl::LowerCase(l.substr(0, igual == std::string::npos ? 0 : igual));
+        const bool sigilosa = chave == "transacao_cartao_numero" || chave == "transacao_cartao_validade" ||
+                              chave == "transacao_cartao_codigo_seguranca" ||
+                              chave.find("senha") != std::string::npos || chave.find("trilha") != std::string::npos ||
+                              (ocultarResposta && chave == "automacao_coleta_informacao");
+        t += (sigilosa ? l.substr(0, igual + 1) + TextoOculto(SemUmParDeAspas(l.substr(igual + 1))) : l) + "\r\n";
+    }
+    return Desescapar(t);
+}
+
 void TREZoTEFDVeSPagueCmd::SetFrameEnvio(std::string_view frame) {
     params_.clear();
     indice_.clear();
@@ -362,7 +376,7 @@ void TREZoTEFDRespVeSPague::ConteudoToProperty() {
         } else if (chave == "transacao_pagamento") {
             ModalidadePagto = decodificado;
         } else if (chave == "transacao_parcela") {
-            QtdParcelas = linha.Informacao().AsInteger();
+            QtdParcelas = LimiteParcelas(linha.Informacao().AsInteger());
         } else if (chave == "transacao_parcela_valor") {
             valoresParcelas = decodificado;
             comValores = true;
@@ -589,7 +603,7 @@ void TREZoTEFDVeSPague::EnviarComando() {
     const std::string texto = reqVS_.FrameEnvio() + Terminador;
     const std::string bytes = rtl::FromUtf8(texto, rtl::TEncoding::Windows1252);
     for (int vez = 0;; ++vez) {
-        GravaLog("TRANSMITINDO ->\r\n" + texto);
+        GravaLog("TRANSMITINDO ->\r\n" + reqVS_.FrameParaLog(respostaDigitada_) + Terminador);
         const bool ok = socket_->Enviar(bytes, timeOut_);
         const int codigo = socket_->UltimoErro();
         GravaLog("  TRANSMITIDO, (" + std::to_string(codigo) + ") " + socket_->UltimoErroTexto() + "\r\n");
@@ -634,8 +648,8 @@ void TREZoTEFDVeSPague::TransmitirRequisicao() {
             continue;
         }
         const std::string texto = rtl::ToUtf8(bytes, rtl::TEncoding::Windows1252);
-        GravaLog("<- RECEBIDO\r\n" + texto);
         respVS_.SetFrameEnvio(texto);
+        GravaLog("<- RECEBIDO\r\n" + respVS_.FrameParaLog(false) + Terminador);
         const int64_t s = respVS_.Retorno();
         if (s == 2) {
             reqVS_.SetSequencial(respVS_.Sequencial());
@@ -800,6 +814,7 @@ void TREZoTEFDVeSPague::ProcessarColeta() {
         reqVS_.Clear();
         reqVS_.SetIsColeta(true);
         reqVS_.SetSequencial(sequencial);
+        respostaDigitada_ = opcoes.empty() && tipo != ' ';
         if (!abortar && !r.empty()) {
             if (tipo == 'N') reqVS_.AddParamDouble("automacao_coleta_informacao", NumeroVeSPague(r));
             else reqVS_.AddParamString("automacao_coleta_informacao", r);
@@ -818,6 +833,7 @@ void TREZoTEFDVeSPague::ProcessarColeta() {
             reqVS_.SetRetorno(0);
         }
         TransmitirRequisicao();
+        respostaDigitada_ = false;
     }
     reqVS_.Clear();
     reqVS_.SetSequencial(n);

@@ -37,6 +37,10 @@ public:
     // The parameter lines, name=value with the value quoted (bytes outside
     // 32..127 of received values as "\xHH").
     const std::vector<std::string>& Params() const { return params_; }
+    // The frame as a log shows it: the card's number, expiry, security code,
+    // track data and passwords hidden, and the operator's answer too when
+    // ocultarResposta (a typed field).
+    std::string FrameParaLog(bool ocultarResposta) const;
 
     std::string Servico() const { return GetParamString("servico"); }
     // A new service request: no parameters but the next sequence number,
@@ -224,6 +228,8 @@ private:
     int timeOut_ = 1000;
     bool cancelandoTransacao_ = false;
     bool finalizado_ = true;
+    // The answer going out was typed by the operator: kept out of the log.
+    bool respostaDigitada_ = false;
 };
 
 }  // namespace quarv::tef

@@ -574,3 +574,63 @@ TEST_F(VeSPague, AConversationTheClientDoesNotStartEndsAfterAFewTries) {
 }
 
 }  // namespace
+
+namespace {
+
+// Typed card number, expiry, security code and password: the frames go out
+// with them (the client needs them) but no log line, backup or file of the
+// run holds them.
+TEST_F(VeSPague, TypedCardDataAndPasswordsNeverReachTheLog) {
+    const std::vector<std::string> segredos = {"4111111111111111", "1147", "8642", "Sup3r#Senha"};
+    auto coleta = [](int seq, const std::string& mensagem, const std::string& mascara, const char* tipo) {
+        return "\"automacao_coleta_sequencial\": " + std::to_string(seq) +
+               ", \"automacao_coleta_retorno\": 0, \"automacao_coleta_mensagem\": \"" + mensagem +
+               "\", \"automacao_coleta_tipo\": \"" + tipo + "\", \"automacao_coleta_mascara\": \"" + mascara + "\"";
+    };
+    Iniciar({
+        R"({"espera": {"servico": "executar", "transacao": "Cartao Vender"}, "resposta": {)" +
+            coleta(1, "Número do cartão", "9999999999999999", "N") + "}}",
+        R"({"espera": {"automacao_coleta_sequencial": "1", "automacao_coleta_informacao": "4111111111111111"},
+            "resposta": {)" + coleta(2, "Validade (MMAA)", "9999", "N") + "}}",
+        R"({"espera": {"automacao_coleta_sequencial": "2", "automacao_coleta_informacao": "1147"},
+            "resposta": {)" + coleta(3, "Código de segurança", "9999", "N") + "}}",
+        R"({"espera": {"automacao_coleta_sequencial": "3", "automacao_coleta_informacao": "8642"},
+            "resposta": {)" + coleta(4, "Senha do supervisor", "********", "A") + "}}",
+        R"({"espera": {"automacao_coleta_sequencial": "4", "automacao_coleta_informacao": "Sup3r#Senha"},
+            "resposta": {"servico": "executar", "sequencial": 2, "retorno": 0, "transacao_nsu": "000124",
+                         "transacao_administradora": "VISA", "transacao_tipo_cartao": "Credito",
+                         "transacao_cartao_numero": "411111******1111", "transacao_valor": "12.34",
+                         "transacao_data": "18/12/2026 10:30:00.000",
+                         "transacao_comprovante_1via": "VISA CREDITO\r\nVALOR: 12,34\r\nNSU: 000124"}})",
+        R"({"espera": {"servico": "executar", "transacao": "Cartao Vender", "retorno": "0", "sequencial": "2"},
+            "resposta": {"retorno": 1}})",
+        R"({"espera": {"servico": "finalizar"}, "resposta": {"retorno": 1}})",
+    });
+    // The log goes to its file as well.
+    tef.TEFVeSPague().ArqLOG = pasta + "/vespague.log";
+    tef.OnGravarLog = [this](TREZoTEFDTipo, const std::string& linha, bool& tratado) {
+        host->Log.push_back(linha);
+        tratado = false;
+    };
+    host->Estado = "V";
+    host->SubTotal = 12.34;
+    respostas = segredos;
+    EXPECT_TRUE(tef.CRT(12.34, "03", "COO2"));
+    EXPECT_EQ(falso->Erros(), "");
+    std::string tudo = rtl::JoinStrings(host->Log, "\n");
+    rtl::TFindOptions todos;
+    todos.Recursive = todos.FullPaths = true;
+    // Every file of the run but the fake client's own (its script and the frames it received).
+    for (const std::string& f : rtl::FindFiles(pasta, "*", todos))
+        if (f != falso->Saida && !f.starts_with(falso->Saida + "/") && !f.ends_with("/vespague.json") &&
+            !f.ends_with(".sh"))
+            tudo += rtl::ReadFileBytes(f);
+    EXPECT_NE(tudo.find("(16 caracteres ocultos)"), std::string::npos);
+    EXPECT_NE(tudo.find("transacao_nsu"), std::string::npos) << "the frames are still logged";
+    for (const std::string& s : segredos) EXPECT_EQ(tudo.find(s), std::string::npos) << s;
+    ASSERT_TRUE(rtl::FileExists(pasta + "/vespague.log"));
+    rtl::WriteFileBytes(dev::teste::PastaSaidaTeste("tef/VeSPague") + "/cartao-digitado.log",
+                        rtl::ReadFileBytes(pasta + "/vespague.log"));
+}
+
+}  // namespace

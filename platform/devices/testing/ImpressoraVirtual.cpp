@@ -97,10 +97,10 @@ void TImpressoraVirtual::Atender() {
                 static_cast<unsigned char>(job[1]) == EOT) {
                 const int k = job[2];
                 const unsigned char s = k == 1 ? StatusImpressora : k == 2 ? StatusOffline : StatusPapel;
-                ::send(c, &s, 1, MSG_NOSIGNAL);
+                if (ResponderStatus) ::send(c, &s, 1, MSG_NOSIGNAL);
                 job.clear();
             } else if (!epson && job.size() == 1 && static_cast<unsigned char>(job[0]) == ENQ) {
-                ::send(c, &StatusEnq, 1, MSG_NOSIGNAL);
+                if (ResponderStatus) ::send(c, &StatusEnq, 1, MSG_NOSIGNAL);
                 job.clear();
             }
         }

@@ -46,6 +46,9 @@ public:
 
     // Status answered: the bytes for DLE EOT 1, 2, 4 (Epson) and ENQ (others).
     unsigned char StatusImpressora = 0x12, StatusOffline = 0x12, StatusPapel = 0x12, StatusEnq = 0;
+    // Off: status requests are taken and never answered (a printer whose
+    // status cannot be read).
+    std::atomic<bool> ResponderStatus{true};
 
     // Decodes bytes as they came (also what a job wrote into a file).
     void Decodificar(const std::string& bytes);

@@ -92,6 +92,7 @@ struct TServidorTeste::Impl {
         TRequisicaoTeste r;
         r.Metodo = req.method;
         r.Caminho = req.path;
+        r.Versao = req.version;
         r.Corpo = req.body;
         for (const auto& [k, v] : req.headers) r.Cabecalhos.emplace_back(k, v);
         for (const auto& [k, v] : req.params) r.Parametros.emplace_back(k, v);

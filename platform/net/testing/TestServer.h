@@ -23,6 +23,7 @@ struct TParteRecebida {
 struct TRequisicaoTeste {
     std::string Metodo;
     std::string Caminho;        // as received (absolute form when sent to a proxy)
+    std::string Versao;         // of the request line: "HTTP/1.1"
     std::string Corpo;
     std::vector<std::pair<std::string, std::string>> Cabecalhos;
     std::vector<std::pair<std::string, std::string>> Parametros;  // query and form fields

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 #include "payments/boleto/REZoBoleto.h"
 #include "payments/boleto/webservices/REZoBoletoWBancoBrasilAPI.h"
@@ -903,7 +904,9 @@ TRespostaTeste TBancoFalso::apiBB(const TRequisicaoTeste& r) {
             q.AddPair("txId", "BOLETO" + numero);
             q.AddPair("emv", emvFalso(numero));
         }
-        return json(201, o.ToJSON());
+        TRespostaTeste resposta = json(201, o.ToJSON());
+        resposta.AtrasoMs = std::exchange(AtrasoRegistroMs, 0);
+        return resposta;
     }
     auto it = boletos_.find(id);
     if (it == boletos_.end()) return json(404, "");

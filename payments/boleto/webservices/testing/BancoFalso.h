@@ -57,6 +57,9 @@ public:
     bool TokenSemAccessToken = false;
     // A title registered again replaces the first (for repeated runs).
     bool PermitirRepeticao = false;
+    // The next registration is kept, and its answer comes this late (a
+    // client's time-out then never sees it).
+    int AtrasoRegistroMs = 0;
 
     // Sicoob's credentials (the token asks for the client id alone).
     std::string ClientIDSicoob = "quarv-sicoob-cliente";

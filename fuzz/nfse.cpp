@@ -1,0 +1,60 @@
+// The NFS-e readers of every provider family: a city's answer to each
+// operation and a note or RPS read back. The first byte of the input picks
+// the provider, the second its layout version; the rest is what the city sent.
+#include <memory>
+
+#include "fiscal/nfse/REZoNFSeXConversao.h"
+#include "fiscal/nfse/REZoNFSeXProvider.h"
+#include "fiscal/nfse/REZoNFSeXProviderManager.h"
+#include "fiscal/nfse/providers/REZoNFSeXProviders.h"
+#include "fiscal/nfse/testing/AmbienteNFSe.h"
+#include "fuzz/Fuzz.h"
+
+namespace {
+
+using namespace quarv::nfse;
+
+TREZoNFSeXProvider* Provedor(TnfseProvedor p, TVersaoNFSe v) {
+    static std::unique_ptr<teste::TAmbienteNFSe> a;
+    static int atual = -1;
+    if (!a) {
+        RegistrarProvedoresNFSe();
+        a = std::make_unique<teste::TAmbienteNFSe>("fuzz");
+    }
+    const int par = p * 16 + v;
+    if (par != atual) {
+        atual = par;
+        a->UsarCidade(9999999, "[9999999]\nNome=Cidade\nUF=SP\nProvedor=" + ProvedorToStr(p) +
+                                   "\nVersao=" + VersaoNFSeToStr(v) + "\n");
+    }
+    return dynamic_cast<TREZoNFSeXProvider*>(a->Componente.Provider());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
+    using quarv::fuzz::Recusa;
+    if (tamanho < 2) return 0;
+    const auto p = static_cast<TnfseProvedor>(1 + dados[0] % (QuantidadeProvedores - 1));
+    const auto v = static_cast<TVersaoNFSe>(dados[1] % 9);
+    if (TREZoNFSeXProviderManager::NomeClasse(p, v).empty()) return 0;
+    TREZoNFSeXProvider* provedor = nullptr;
+    Recusa([&] { provedor = Provedor(p, v); });
+    if (!provedor) return 0;
+    const std::string texto = quarv::fuzz::Texto(dados + 2, tamanho - 2);
+    Recusa([&] {
+        TNFSe n;
+        std::string tratado;
+        TtpXML tipo{};
+        provedor->InterpretarXml(texto, n, tratado, tipo);
+    });
+#define QUARV_FUZZ_RESPOSTA(op, R)         \
+    Recusa([&] {                           \
+        R r;                               \
+        r.ArquivoRetorno = texto;          \
+        provedor->LerResposta##op(r);      \
+    });
+    QUARV_OPERACOES_PROVEDOR(QUARV_FUZZ_RESPOSTA)
+#undef QUARV_FUZZ_RESPOSTA
+    return 0;
+}

@@ -1,0 +1,16 @@
+// The bank statement reader: an OFX file as the bank's site gave it.
+#include "business/banking/OFXReader.h"
+#include "fuzz/Fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
+    const std::string texto = quarv::fuzz::Texto(dados, tamanho);
+    quarv::fuzz::Recusa([&] {
+        quarv::TOFXReader r;
+        if (!r.LerTexto(texto)) return;
+        for (const auto& i : r.Itens()) (void)i;
+        if (r.Quantidade() > 0) r.Excluir(0);
+    });
+    rtl::Currency v;
+    (void)quarv::LerValorOFX(texto, v);
+    return 0;
+}

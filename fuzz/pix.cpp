@@ -1,0 +1,39 @@
+// The PSPs' JSON answers: a charge, a due-date charge, a list of charges or
+// of received PIX, a refund, a problem, and the answers of the providers with
+// schemas of their own, each read and written back.
+#include "fuzz/Fuzz.h"
+#include "payments/pix/REZoMercadoPagoSchemas.h"
+#include "payments/pix/REZoPIXCob.h"
+#include "payments/pix/REZoPIXSchemas.h"
+#include "payments/pix/REZoShipaySchemas.h"
+
+namespace {
+
+template <class T>
+void Ler(const std::string& texto) {
+    quarv::fuzz::Recusa([&] {
+        T s;
+        s.SetAsJSON(texto);
+        (void)s.AsJSON();
+    });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
+    using namespace quarv;
+    const std::string texto = fuzz::Texto(dados, tamanho);
+    Ler<TREZoPIXCobCompleta>(texto);
+    Ler<TREZoPIXCobVCompleta>(texto);
+    Ler<TREZoPIXCobsConsultadas>(texto);
+    Ler<TREZoPIXCobsVConsultadas>(texto);
+    Ler<TREZoPIXConsultados>(texto);
+    Ler<TREZoPIX>(texto);
+    Ler<TREZoPIXDevolucao>(texto);
+    Ler<TREZoPIXProblema>(texto);
+    Ler<TMercadoPagoPayment>(texto);
+    Ler<TMercadoPagoConsultedPayments>(texto);
+    Ler<TMercadoPagoError>(texto);
+    Ler<TShipayOrder>(texto);
+    return 0;
+}
