@@ -26,7 +26,7 @@ raiz="$(mktemp -d /tmp/quarv-semana.XXXXXX)" || exit 1
 pid=""
 trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$raiz"' EXIT
 guardar() {
-  [ -d "${QUARV_TEST_OUTPUT_DIR:-}" ] || return 0
+  [ -n "${QUARV_TEST_OUTPUT_DIR:-}" ] || return 0
   rm -rf "$saida"
   mkdir -p "$saida"
   cp "$raiz"/fotos/* "$raiz"/*.log "$raiz"/*.roteiro "$raiz"/*.saida "$raiz"/conferencias.txt "$saida"/ 2>/dev/null
@@ -298,6 +298,86 @@ clique BtGravar
 espera 1500
 foto 6-compra-nova.png
 aguarda 6-compra-nova.ok
+# A term of three monthly instalments.
+janela FormPrincipal
+menu Prazos1
+janela FormPrazos
+clique BtNovo
+espera 300
+texto edDescricao 30/60/90 DIAS
+opcao rgTipoVenda A prazo
+# Its instalments typed into the grid, in 1, 2 and 3 months: Enter walks
+# the row's columns (number, months, days) and, past the last, starts the
+# next row with its number.
+texto GrdDetalhe 1
+tecla Enter GrdDetalhe
+texto GrdDetalhe 1
+tecla Enter GrdDetalhe
+tecla Enter GrdDetalhe
+tecla Enter GrdDetalhe
+texto GrdDetalhe 2
+tecla Enter GrdDetalhe
+tecla Enter GrdDetalhe
+tecla Enter GrdDetalhe
+texto GrdDetalhe 3
+espera 300
+foto 9-prazo-editado.png
+clique BtGravar
+espera 1000
+foto 9-prazo.png
+aguarda 9-prazo.ok
+# A sale to the client on that term, its instalments made in the closing
+# window.
+janela FormPrincipal
+menu SadasVendas1
+janela FormVendas
+clique BtNovo
+espera 500
+texto edCliente 3
+tecla Tab
+texto edVendedor 2
+tecla Tab
+texto edPrazo 2
+tecla Tab
+espera 300
+foto 10-venda-cabecalho.png
+# The item: its number, the product, then three of it (Enter from one
+# column to the next).
+texto GrdDetalhe 1
+tecla Enter GrdDetalhe
+texto GrdDetalhe 1
+tecla Enter GrdDetalhe
+espera 300
+tecla Enter GrdDetalhe
+texto GrdDetalhe 3
+tecla Enter GrdDetalhe
+espera 300
+foto 10-venda-itens.png
+clique BtGravar
+# Saved, the sale offers its documents to print: none now.
+janela FormImpressaoRapida
+foto 10-venda-impressao.png
+clique btnCancelar
+janela FormVendas
+espera 1000
+foto 10-venda.png
+aguarda 10-venda.ok
+# Its note, generated from the sale: a sale inside the state, its
+# instalments carried into the note.
+clique btnGerarNotaFiscal
+janela dlgGerarNotaFiscal
+espera 500
+foto 11-gerar-nota.png
+texto frameCFOP/edCodigo 5102
+tecla Tab
+marca chkAtualizarParcelas sim
+espera 300
+foto 11-gerar-nota-preenchido.png
+clique btnGerar
+janela FormNotasFiscais
+espera 1000
+foto 11-nota-gerada.png
+aguarda 11-nota-gerada.ok
 fim
 PASSOS
 
@@ -345,6 +425,28 @@ conferir 6-compra-nova "a purchase that raises the stock" \
   "PRODUTO 1
 QUANT 20.0000
 ESTOQUE 20.0000"
+conferir 9-prazo "a term of three instalments" \
+  "select P.CODIGO, P.QTPARC, (select count(*) from ITPRAZO I where I.CODIGO = P.CODIGO) PARCELAS,
+   cast((select list(I.MESES, '/') from ITPRAZO I where I.CODIGO = P.CODIGO) as varchar(20)) MESES
+   from PRAZOS P where P.DESCRICAO = '30/60/90 DIAS';" \
+  "QTPARC 3
+PARCELAS 3
+MESES 1/2/3"
+conferir 10-venda "a sale on three instalments" \
+  "select V.CLIENTE, V.PRAZO, V.TOTALGERAL, (select count(*) from RECEBER R where R.NUMFATURA = V.NUMERO) PARCELAS,
+   (select sum(R.VALOR) from RECEBER R where R.NUMFATURA = V.NUMERO) RECEBER,
+   (select ESTOQUEC from PRODUTOS where CODIGO = 1) ESTOQUE
+   from VENDAS V where V.CLIENTE = 3;" \
+  "TOTALGERAL 75.0000
+PARCELAS 3
+RECEBER 75.0000
+ESTOQUE 17.0000"
+conferir 11-nota-gerada "the sale's note generated" \
+  "select count(*) NOTAS, (select count(*) from ITENS_NOTAFISCAL) ITENS,
+   (select count(*) from RECEBER where ID_NOTAFISCAL is not null) RECEBER_NOTA from NOTASFISCAIS;" \
+  "NOTAS 1
+ITENS 1
+RECEBER_NOTA 3"
 terminar
 
 # At the counter, as the employee the first week registered, with the initial
