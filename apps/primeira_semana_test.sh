@@ -29,7 +29,7 @@ guardar() {
   [ -n "${QUARV_TEST_OUTPUT_DIR:-}" ] || return 0
   rm -rf "$saida"
   mkdir -p "$saida"
-  cp "$raiz"/fotos/* "$raiz"/*.log "$raiz"/*.roteiro "$raiz"/*.saida "$raiz"/conferencias.txt "$saida"/ 2>/dev/null
+  cp "$raiz"/fotos/* "$raiz"/arquivos/* "$raiz"/*.log "$raiz"/*.roteiro "$raiz"/*.saida "$raiz"/conferencias.txt "$saida"/ 2>/dev/null
   return 0
 }
 falha() {
@@ -40,9 +40,15 @@ falha() {
 }
 
 chmod 755 "$raiz"
-mkdir -p "$raiz"/{casa,execucao,temp,fotos,programa,maquina}
+mkdir -p "$raiz"/{casa,execucao,temp,fotos,programa,maquina,arquivos}
+# The program folder holds what the installed copy carries beside the
+# programs: the print templates, the fiscal schemas, the reports.
+programas="$(dirname "$quarverp")"
+for f in Report Schemas Relatorios RelatoriosVovozez CidadesISSGoiania.txt; do
+  [ -e "$programas/$f" ] && cp -r "$programas/$f" "$raiz/programa/"
+done
 if [ "$(id -u)" = 0 ]; then
-  chown -R 65534:65534 "$raiz"/{casa,execucao,temp,fotos,programa}
+  chown -R 65534:65534 "$raiz"/{casa,execucao,temp,fotos,programa,arquivos}
   como() { setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; }
 else
   como() { "$@"; }
@@ -378,6 +384,19 @@ janela FormNotasFiscais
 espera 1000
 foto 11-nota-gerada.png
 aguarda 11-nota-gerada.ok
+# Its DANFE seen before it is sent (no certificate yet: for checking only)
+# and saved to PDF from the preview.
+arquivo arquivos/danfe-conferencia.pdf
+clique btnVisualizar
+janela FormVisualizaRelatorio
+espera 500
+foto 12-danfe.png
+clique sbPDF
+espera 1000
+clique btFecha
+janela FormNotasFiscais
+foto 12-danfe-salvo.png
+aguarda 12-danfe-salvo.ok
 fim
 PASSOS
 
@@ -447,6 +466,19 @@ conferir 11-nota-gerada "the sale's note generated" \
   "NOTAS 1
 ITENS 1
 RECEBER_NOTA 3"
+# The DANFE not authorised, and the approximate taxes not set up yet.
+esperadas="^mensagem: ATENÇÃO"
+conferir 12-danfe-salvo "the DANFE for checking, saved to PDF" \
+  "select N.SITUACAO, coalesce(N.NFE_PROTOCOLO_AUTORIZACAO, '-') PROTOCOLO from NOTASFISCAIS N;" \
+  "SITUACAO 4
+PROTOCOLO -"
+# The PDF read alone: the note's client, its item, its three instalments
+# and the mark that it is not authorised.
+texto_pdf="$(pdftotext -layout "$raiz/arquivos/danfe-conferencia.pdf" - 2>&1)" || falha "the DANFE's PDF: $texto_pdf"
+for esperado in "NFe sem Autorização de Uso da SEFAZ" "ANA CLIENTE DA SILVA" "ARROZ TIPO 1 5KG" \
+  "Nº 001 Venc." "Nº 002 Venc." "Nº 003 Venc." "Valor original: 75,00"; do
+  echo "$texto_pdf" | grep -qF "$esperado" || falha "the DANFE's PDF has no \"$esperado\""
+done
 terminar
 
 # At the counter, as the employee the first week registered, with the initial
@@ -485,7 +517,8 @@ foto 8-venda-dinheiro.png
 aguarda 8-venda-dinheiro.ok
 fim
 PASSOS
-conferir 7-balcao "the counter's sale screen" "select count(*) VENDAS from VENDAS;" "VENDAS 0"
+conferir 7-balcao "the counter's sale screen" \
+  "select count(*) VENDAS from VENDAS where CLIENTE = (select PDV_CLIENTE_PADRAO from PARAMETROS);" "VENDAS 0"
 # No certificate and no receipt printer on a new terminal yet: the sale is
 # kept, its NFC-e and its receipt are not made (the road of the NFC-e stops
 # here).
