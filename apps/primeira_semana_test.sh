@@ -397,6 +397,26 @@ clique btFecha
 janela FormNotasFiscais
 foto 12-danfe-salvo.png
 aguarda 12-danfe-salvo.ok
+# The first instalment settled in cash: the sale's three titles added, the
+# other two taken out of the list, paid in money into the cash account.
+janela FormPrincipal
+menu Quitao2
+janela FormQtReceber
+espera 500
+texto edVenda 1
+clique BtAdicionar
+espera 800
+foto 13-quitacao-titulos.png
+linha GrdQuitacao 3
+menu Removeritem1
+linha GrdQuitacao 2
+menu Removeritem1
+espera 300
+foto 13-quitacao-um-titulo.png
+clique BtQuitar
+espera 1500
+foto 13-quitacao.png
+aguarda 13-quitacao.ok
 fim
 PASSOS
 
@@ -479,6 +499,16 @@ for esperado in "NFe sem Autorização de Uso da SEFAZ" "ANA CLIENTE DA SILVA" "
   "Nº 001 Venc." "Nº 002 Venc." "Nº 003 Venc." "Valor original: 75,00"; do
   echo "$texto_pdf" | grep -qF "$esperado" || falha "the DANFE's PDF has no \"$esperado\""
 done
+esperadas=""
+conferir 13-quitacao "the first instalment settled in cash" \
+  "select R.NUMPARCELA, R.VALOR_DEVIDO, RC.VALORREC, RC.FORMA_PAGAMENTO, RC.CONTA from RECEBER R
+   left join RECEBIMENTOS RC on RC.NUMDOC = R.NUMDOC where R.NUMFATURA = 1 order by R.NUMPARCELA;" \
+  "NUMPARCELA 1
+VALOR_DEVIDO 0.0000
+VALORREC 25.0000
+FORMA_PAGAMENTO 1
+NUMPARCELA 2
+VALOR_DEVIDO 25.0000"
 terminar
 
 # At the counter, as the employee the first week registered, with the initial
