@@ -122,6 +122,17 @@ conferir() {
   chmod 644 "$raiz/$marca.ok"
 }
 
+# Reads a PDF the program saved ($1, in the files folder) alone, as text,
+# and checks that it holds each of the other arguments.
+conferir_pdf() {
+  local arquivo="$raiz/arquivos/$1" texto
+  shift
+  texto="$(pdftotext -layout "$arquivo" - 2>&1)" || falha "$arquivo: $texto"
+  for esperado in "$@"; do
+    echo "$texto" | grep -qF "$esperado" || falha "$arquivo has no \"$esperado\""
+  done
+}
+
 # Waits for the end of the running program's steps.
 terminar() {
   for _ in $(seq 1 1800); do
@@ -417,6 +428,23 @@ clique BtQuitar
 espera 1500
 foto 13-quitacao.png
 aguarda 13-quitacao.ok
+# The receivables report, previewed and saved to PDF.
+janela FormPrincipal
+menu ContasaReceber2
+janela FormSEReceber
+espera 500
+foto 14-receber-selecao.png
+arquivo arquivos/contas-a-receber.pdf
+clique BtVisualizar
+janela FormVisualizaRelatorio
+espera 800
+foto 14-receber.png
+clique sbPDF
+espera 1000
+clique btFecha
+janela FormSEReceber
+foto 14-receber-salvo.png
+aguarda 14-receber-salvo.ok
 fim
 PASSOS
 
@@ -492,13 +520,10 @@ conferir 12-danfe-salvo "the DANFE for checking, saved to PDF" \
   "select N.SITUACAO, coalesce(N.NFE_PROTOCOLO_AUTORIZACAO, '-') PROTOCOLO from NOTASFISCAIS N;" \
   "SITUACAO 4
 PROTOCOLO -"
-# The PDF read alone: the note's client, its item, its three instalments
-# and the mark that it is not authorised.
-texto_pdf="$(pdftotext -layout "$raiz/arquivos/danfe-conferencia.pdf" - 2>&1)" || falha "the DANFE's PDF: $texto_pdf"
-for esperado in "NFe sem Autorização de Uso da SEFAZ" "ANA CLIENTE DA SILVA" "ARROZ TIPO 1 5KG" \
-  "Nº 001 Venc." "Nº 002 Venc." "Nº 003 Venc." "Valor original: 75,00"; do
-  echo "$texto_pdf" | grep -qF "$esperado" || falha "the DANFE's PDF has no \"$esperado\""
-done
+# The note's client, its item, its three instalments and the mark that it
+# is not authorised.
+conferir_pdf danfe-conferencia.pdf "NFe sem Autorização de Uso da SEFAZ" "ANA CLIENTE DA SILVA" "ARROZ TIPO 1 5KG" \
+  "Nº 001 Venc." "Nº 002 Venc." "Nº 003 Venc." "Valor original: 75,00"
 esperadas=""
 conferir 13-quitacao "the first instalment settled in cash" \
   "select R.NUMPARCELA, R.VALOR_DEVIDO, RC.VALORREC, RC.FORMA_PAGAMENTO, RC.CONTA from RECEBER R
@@ -509,6 +534,10 @@ VALORREC 25.0000
 FORMA_PAGAMENTO 1
 NUMPARCELA 2
 VALOR_DEVIDO 25.0000"
+conferir 14-receber-salvo "the receivables report" "select count(*) EM_ABERTO from RECEBER where VALOR_DEVIDO > 0;" \
+  "EM_ABERTO 2"
+# The two instalments still due, with their client.
+conferir_pdf contas-a-receber.pdf "ANA CLIENTE DA SILVA" "25,00" "50,00"
 terminar
 
 # At the counter, as the employee the first week registered, with the initial
