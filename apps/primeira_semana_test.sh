@@ -63,10 +63,14 @@ fi
 printf '{"screens": [{"name": "tela", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96, "dpr": 1}]}\n' \
   > "$raiz/telas.json"
 chmod 644 "$raiz/telas.json"
+# What the user's browser stands for: an opener that keeps the page it is
+# given.
+printf '#!/bin/sh\ncp "$1" "%s/arquivos/fluxo-de-caixa.html"\n' "$raiz" > "$raiz/abrir.sh"
+chmod 755 "$raiz/abrir.sh"
 ambiente=(env -i PATH="/usr/local/bin:/usr/bin:/bin" HOME="$raiz/casa" USER=nobody LANG="${LANG:-pt_BR.UTF-8}"
   ${LC_ALL:+LC_ALL="$LC_ALL"} ${locpath:+LOCPATH="$locpath"}
   XDG_RUNTIME_DIR="$raiz/execucao" XDG_CONFIG_DIRS="$raiz/maquina" TMPDIR="$raiz/temp"
-  QUARV_PROGRAM_DIR="$raiz/programa" QUARV_SCREENSHOT_DIR="$raiz/fotos"
+  QUARV_PROGRAM_DIR="$raiz/programa" QUARV_SCREENSHOT_DIR="$raiz/fotos" QUARV_OPENER="$raiz/abrir.sh"
   QT_QPA_PLATFORM="offscreen:configfile=$raiz/telas.json" QUARV_SEM_COMPILAR=1)
 banco="$raiz/casa/.local/share/Teralim Rudaziza/QUARVERP/DADOS/QUARV.FDB"
 : > "$raiz/conferencias.txt"
@@ -445,6 +449,20 @@ clique btFecha
 janela FormSEReceber
 foto 14-receber-salvo.png
 aguarda 14-receber-salvo.ok
+# The year's cash flow, printed as the program does: a page it hands to the
+# user's browser (here an opener that keeps it).
+janela FormPrincipal
+menu Fluxodecaixa1
+janela FormFluxoCaixa
+espera 500
+opcao rgTipoFluxoCaixa Anual
+clique btnAtualizar
+espera 1500
+foto 15-fluxo-caixa.png
+clique btnImprimir
+espera 1500
+foto 15-fluxo-caixa-impresso.png
+aguarda 15-fluxo-caixa-impresso.ok
 fim
 PASSOS
 
@@ -538,6 +556,13 @@ conferir 14-receber-salvo "the receivables report" "select count(*) EM_ABERTO fr
   "EM_ABERTO 2"
 # The two instalments still due, with their client.
 conferir_pdf contas-a-receber.pdf "ANA CLIENTE DA SILVA" "25,00" "50,00"
+conferir 15-fluxo-caixa-impresso "the cash flow" "select sum(VALORREC) RECEBIDO from RECEBIMENTOS;" "RECEBIDO 25.0000"
+# The page the browser was given, read alone: the report's title, the
+# money received and the purchase's instalment due this month.
+[ -s "$raiz/arquivos/fluxo-de-caixa.html" ] || falha "the cash flow's page was not opened"
+for esperado in "Fluxo de caixa" "25,00" "-300,00"; do
+  grep -qF "$esperado" "$raiz/arquivos/fluxo-de-caixa.html" || falha "the cash flow's page has no \"$esperado\""
+done
 terminar
 
 # At the counter, as the employee the first week registered, with the initial
