@@ -4,9 +4,14 @@
 # QUARV_SEM_COMPILAR), offscreen, each driven by one step file
 # (QUARV_ROTEIRO). QUARVERP registers an employee (the first user), a client
 # with CPF and address, a supplier, a section, a unit, a tax rule and two
-# products through the look-up frames, and enters a purchase that raises the
-# stock; PDVQUARV logs in as that employee and closes a cash sale with the
-# new database's consumer client and cash term. After each group of steps
+# products through the look-up frames, enters a purchase that raises the
+# stock, a term of three monthly instalments and a sale on it, generates the
+# sale's note with its instalments, saves its DANFE for checking to PDF,
+# settles the first instalment in cash, saves the receivables report to PDF
+# and prints the year's cash flow (the page it hands to the browser is
+# kept); PDVQUARV logs in as that employee and closes a cash sale with the
+# new database's consumer client and cash term. The PDFs and the page are
+# read alone (pdftotext, grep). After each group of steps
 # the program waits ("aguarda") while this script reads the rows the steps
 # should have made, through the engine the programs prepared, and checks
 # that no message but the expected ones came up. The step files, the logs,
