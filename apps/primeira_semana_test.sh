@@ -138,7 +138,7 @@ conferir_pdf() {
   shift
   texto="$(pdftotext -layout "$arquivo" - 2>&1)" || falha "$arquivo: $texto"
   for esperado in "$@"; do
-    echo "$texto" | grep -qF "$esperado" || falha "$arquivo has no \"$esperado\""
+    echo "$texto" | grep -qF -- "$esperado" || falha "$arquivo has no \"$esperado\""
   done
 }
 
@@ -468,6 +468,42 @@ clique btnImprimir
 espera 1500
 foto 15-fluxo-caixa-impresso.png
 aguarda 15-fluxo-caixa-impresso.ok
+# The shop's bank and its account with a boleto wallet.
+janela FormPrincipal
+menu Bancos1
+janela FormBancos
+clique BtNovo
+espera 300
+texto edNumBanco 001
+texto edNome BANCO DO BRASIL
+clique BtGravar
+espera 800
+janela FormPrincipal
+menu ContasBancrias1
+janela FormContas
+clique BtNovo
+espera 300
+opcao CBTipo Bancária
+texto edDescricao BANCO DO BRASIL CC
+texto edNumero 12345
+texto edNumeroDigito 6
+texto edAgencia 1234
+texto edAgenciaDigito 5
+texto edCodCedente 1234567
+texto FrameBanco/edCodigo 001
+tecla Tab
+espera 300
+# The wallet: its number, the bank's standard as offered, the agreement.
+texto GrdDetalhe 17
+tecla Enter GrdDetalhe
+tecla Enter GrdDetalhe
+texto GrdDetalhe 1234567
+espera 300
+foto 16-conta-carteira.png
+clique BtGravar
+espera 1000
+foto 16-conta.png
+aguarda 16-conta.ok
 fim
 PASSOS
 
@@ -566,8 +602,15 @@ conferir 15-fluxo-caixa-impresso "the cash flow" "select sum(VALORREC) RECEBIDO 
 # money received and the purchase's instalment due this month.
 [ -s "$raiz/arquivos/fluxo-de-caixa.html" ] || falha "the cash flow's page was not opened"
 for esperado in "Fluxo de caixa" "25,00" "-300,00"; do
-  grep -qF "$esperado" "$raiz/arquivos/fluxo-de-caixa.html" || falha "the cash flow's page has no \"$esperado\""
+  grep -qF -- "$esperado" "$raiz/arquivos/fluxo-de-caixa.html" || falha "the cash flow's page has no \"$esperado\""
 done
+conferir 16-conta "the bank account with its boleto wallet" \
+  "select C.NUMBANCO, C.AGENCIA, C.NUMERO, CB.CARTEIRA, CB.PADRAO, CB.CONVENIO from CONTAS C
+   join CARTEIRAS_BANCARIAS CB on CB.CODIGO = C.CODIGO where C.NUMBANCO = '001';" \
+  "AGENCIA 1234
+NUMERO 12345
+CARTEIRA 17
+CONVENIO 1234567"
 terminar
 
 # At the counter, as the employee the first week registered, with the initial
