@@ -504,6 +504,32 @@ clique BtGravar
 espera 1000
 foto 16-conta.png
 aguarda 16-conta.ok
+# A boleto of the second instalment, made by "Gerar boletos" on that
+# account's wallet.
+janela FormPrincipal
+menu Boletos1
+janela FormBoleto
+espera 500
+clique btnGerarBoletos
+janela FormGerarBoleto
+espera 300
+texto FrameDocumento/edNumDoc 0000001/02
+tecla Tab
+clique btnAdicionar
+espera 500
+texto FrameConta/edNumConta 12345
+tecla Tab
+espera 300
+item cbCarteira 17
+item cbConvenio 1234567
+espera 300
+foto 17-gerar-boleto.png
+resposta Sim Confirma a geração?
+clique btnGerar
+janela FormBoleto
+espera 1000
+foto 17-boleto.png
+aguarda 17-boleto.ok
 fim
 PASSOS
 
@@ -611,6 +637,15 @@ conferir 16-conta "the bank account with its boleto wallet" \
 NUMERO 12345
 CARTEIRA 17
 CONVENIO 1234567"
+# The generation asks to confirm the account, wallet and first number.
+esperadas="^mensagem: Conta: 12345 - BANCO DO BRASIL"
+conferir 17-boleto "a boleto of the second instalment" \
+  "select B.VALOR_DOCUMENTO, B.CARTEIRA, B.CONVENIO, BR.RECEBER_NUMDOC, coalesce(B.NOSSO_NUMERO, '-') NOSSO_NUMERO
+   from BOLETOS_BANCARIOS B join BOLETOS_RECEBER BR on BR.BOLETOS_BANCARIOS_ID = B.ID;" \
+  "VALOR_DOCUMENTO 25.00
+CARTEIRA 17
+CONVENIO 1234567
+RECEBER_NUMDOC 0000001/02"
 terminar
 
 # At the counter, as the employee the first week registered, with the initial
