@@ -34,7 +34,7 @@ guardar() {
   [ -n "${QUARV_TEST_OUTPUT_DIR:-}" ] || return 0
   rm -rf "$saida"
   mkdir -p "$saida"
-  cp "$raiz"/fotos/* "$raiz"/arquivos/* "$raiz"/*.log "$raiz"/*.roteiro "$raiz"/*.saida "$raiz"/conferencias.txt "$saida"/ 2>/dev/null
+  cp -r "$raiz"/fotos/* "$raiz"/arquivos/* "$raiz"/*.log "$raiz"/*.roteiro "$raiz"/*.saida "$raiz"/conferencias.txt "$saida"/ 2>/dev/null
   return 0
 }
 falha() {
@@ -45,7 +45,7 @@ falha() {
 }
 
 chmod 755 "$raiz"
-mkdir -p "$raiz"/{casa,execucao,temp,fotos,programa,maquina,arquivos}
+mkdir -p "$raiz"/{casa,execucao,temp,fotos,programa,maquina,arquivos,arquivos/remessa}
 # The program folder holds what the installed copy carries beside the
 # programs: the print templates, the fiscal schemas, the reports.
 programas="$(dirname "$quarverp")"
@@ -530,6 +530,27 @@ janela FormBoleto
 espera 1000
 foto 17-boleto.png
 aguarda 17-boleto.ok
+# Its remittance file, written into the folder the user chose for them.
+janela FormPrincipal
+menu Remessa1
+janela FormRemessa
+espera 500
+arquivo arquivos/remessa
+clique btnDirRemessa
+clique BtNovo
+espera 300
+texto FrameConta/edCodigo 1
+tecla Tab
+espera 300
+item cbCarteira 17
+espera 300
+clique btnAdicionar
+espera 800
+foto 18-remessa-boletos.png
+clique BtGravar
+espera 1500
+foto 18-remessa.png
+aguarda 18-remessa.ok
 fim
 PASSOS
 
@@ -646,6 +667,25 @@ conferir 17-boleto "a boleto of the second instalment" \
 CARTEIRA 17
 CONVENIO 1234567
 RECEBER_NUMDOC 0000001/02"
+# The remittance asks before adding every boleto (no filter given), then
+# says where it wrote the file.
+esperadas="^mensagem: (ATENÇÃO!|Arquivo de remessa gerado:)"
+conferir 18-remessa "the boleto's remittance" \
+  "select R.NUM_REMESSA, R.CARTEIRA, (select count(*) from REMESSA_BOLETOS RB where RB.REMESSA_ID = R.ID) BOLETOS
+   from REMESSA R;" \
+  "NUM_REMESSA 1
+CARTEIRA 17
+BOLETOS 1"
+# The file read alone, as CNAB 240: every record 240 characters of the
+# bank 001, a file header, a batch header, the boleto's segments P, Q and R
+# (P with its value, 25,00), the batch trailer and the file trailer.
+remessa="$(ls "$raiz"/arquivos/remessa/*.rem 2>/dev/null | head -1)"
+[ -n "$remessa" ] || falha "no remittance file in the chosen folder"
+registros="$(awk '{ l = $0; sub(/\r$/, "", l)
+  if (length(l) != 240 || substr(l, 1, 3) != "001") { print "bad line " NR; exit }
+  t = substr(l, 8, 1); printf "%s", (t == "3" ? t substr(l, 14, 1) : t)
+  if (t == "3" && substr(l, 14, 1) == "P") printf "(%s)", substr(l, 86, 15) }' "$remessa")"
+[ "$registros" = "013P(000000000002500)3Q3R59" ] || falha "the remittance file's records: $registros"
 terminar
 
 # At the counter, as the employee the first week registered, with the initial
