@@ -89,7 +89,7 @@ sql() {
 # input; $1 the run's name.
 iniciar() {
   local nome="$1" script="$2"
-  cat > "$raiz/$nome.roteiro"
+  sed "s|@RAIZ@|$raiz|g" > "$raiz/$nome.roteiro"
   chmod 644 "$raiz/$nome.roteiro"
   : > "$raiz/$nome.log"
   chmod 666 "$raiz/$nome.log"
@@ -155,6 +155,34 @@ terminar() {
   wait "$pid" 2>/dev/null
   pid=""
 }
+
+# The bank's return file of the week's boleto (nosso número 1 under the
+# agreement 1234567, agency 01234-5, account 12345-6): a CNAB 240 settlement
+# (occurrence 06) of 25,00, paid today, as the bank writes it.
+registro() {   # a record of $1 characters of $2 ("0" or " "), then position value pairs
+  local n="$1" l
+  l="$(printf "%${n}s" "" | tr ' ' "$2")"
+  shift 2
+  while [ $# -gt 0 ]; do
+    l="${l:0:$(($1 - 1))}$2${l:$(($1 - 1 + ${#2}))}"
+    shift 2
+  done
+  printf '%s\r\n' "${l:0:$n}"
+}
+hoje="$(date +%d%m%Y)"
+{
+  registro 240 " " 1 001 8 0 18 2 19 11222333000181 33 001234567 53 01234 58 5 59 000000012345 71 6 \
+    73 "EMPRESA DEMONSTRACAO LTDA" 143 2 144 "$hoje" 158 000001
+  registro 240 " " 1 00100011T01
+  registro 240 0 1 "0010001300001T 06" 18 "0123450000000123456 " 38 "12345670000000001   " 58 7 \
+    59 "0000001/02     " 74 28022027 82 000000000002500 106 "                         " \
+    199 000000000000000 214 "00          "
+  registro 240 0 1 "0010001300002U 06" 18 000000000000000 78 000000000002500 93 000000000002500 \
+    138 "$hoje" 146 "$hoje"
+  registro 240 " " 1 00100015
+  registro 240 " " 1 00199999
+} > "$raiz/arquivos/retorno.ret"
+chmod 644 "$raiz/arquivos/retorno.ret"
 
 iniciar quarverp run-quarverp.sh <<'PASSOS'
 janela FormPrincipal
@@ -551,6 +579,19 @@ clique BtGravar
 espera 1500
 foto 18-remessa.png
 aguarda 18-remessa.ok
+# The bank's return file that settles it, opened in "Retorno" and processed.
+janela FormPrincipal
+menu ratarRetorno1
+janela FormTratarRetorno
+espera 500
+texto edArquivoRetorno @RAIZ@/arquivos/retorno.ret
+clique btnAbrir
+espera 1500
+foto 19-retorno-titulos.png
+clique btnOK
+espera 1500
+foto 19-retorno.png
+aguarda 19-retorno.ok
 fim
 PASSOS
 
@@ -686,6 +727,12 @@ registros="$(awk '{ l = $0; sub(/\r$/, "", l)
   t = substr(l, 8, 1); printf "%s", (t == "3" ? t substr(l, 14, 1) : t)
   if (t == "3" && substr(l, 14, 1) == "P") printf "(%s)", substr(l, 86, 15) }' "$remessa")"
 [ "$registros" = "013P(000000000002500)3Q3R59" ] || falha "the remittance file's records: $registros"
+esperadas=""
+conferir 19-retorno "the return file that settles the boleto" \
+  "select R.VALOR_DEVIDO, RC.VALORREC, RC.CONTA from RECEBER R join RECEBIMENTOS RC on RC.NUMDOC = R.NUMDOC
+   where R.NUMDOC = '0000001/02';" \
+  "VALOR_DEVIDO 0.0000
+VALORREC 25.0000"
 terminar
 
 # At the counter, as the employee the first week registered, with the initial
