@@ -155,6 +155,7 @@ std::string PrepararPrimeiroUso(bool gravacaoForcada) {
         opcoes.Usuario = config.GetUsername();
         opcoes.Senha = config.GetPassword();
         opcoes.EmpresaDemonstracao = true;
+        opcoes.CadastrosBalcao = true;
         opcoes.GravacaoForcada = gravacaoForcada;
         CriarBaseDados(caminho, opcoes);
     }

@@ -138,6 +138,34 @@ TEST_F(EntradaItem, LocalizarProduto) {
     }
 }
 
+// The NCM check judges by what the NCM table holds: on a new database (no
+// codes loaded) a code of 8 characters passes and a missing or short one,
+// or a goods "00000000", does not; once codes are loaded, only a code in
+// force among them passes.
+TEST_F(EntradaItem, NCMValidoPeloQueATabelaTem) {
+    ExecutarSQL("delete from NCM where TIPO = 4");
+    struct Caso {
+        const char* ncm;   // of P1
+        bool tabelaCarregada;
+        int valido;
+    } const casos[] = {
+        {"10063021", false, 1}, {"", false, 0}, {"1006302", false, 0}, {"00000000", false, 0},
+        {"10063021", true, 1},  {"22030000", true, 0}, {"", true, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.ncm) + (c.tabelaCarregada ? " carregada" : " vazia"));
+        ExecutarSQL("delete from NCM where TIPO = 4");
+        if (c.tabelaCarregada)
+            ExecutarSQL("insert into NCM (CODIGO, TIPO, DESCRICAO) values ('10063021', 4, 'ARROZ BENEFICIADO')");
+        ExecutarSQL(std::string("update PRODUTOS set NCM = ") + (*c.ncm ? std::string("'") + c.ncm + "'" : "null") +
+                    " where CODIGO = 'P1'");
+        ASSERT_TRUE(venda->LocalizarProduto("P1", "P1", false));
+        EXPECT_EQ(venda->qryProdutos().FieldByName("NCM_VALIDO")->AsInteger(), c.valido);
+    }
+    ExecutarSQL("delete from NCM where TIPO = 4");
+    ExecutarSQL("update PRODUTOS set NCM = null where CODIGO = 'P1'");
+}
+
 TEST_F(EntradaItem, QuantidadeEstoqueETributacao) {
     struct Caso {
         const char* produto;

@@ -54,8 +54,21 @@ ui::TRect TFormMsgAlerta::Posicao(const ui::TRect& dono) {
     return {esquerda, topo, esquerda + static_cast<int>(std::lround(0.6 * largura)), topo + 100};
 }
 
+namespace {
+// The alert being shown: one at a time.
+ui::TWeak<TFormMsgAlerta> mostrado;
+}  // namespace
+
 void TFormMsgAlerta::Exibir(const std::string& AMsgAlerta, ui::TComponent* AOwner, bool AValidarPermissao) {
+    // An alert raised while one is shown (another Enter on the product field,
+    // a TEF message) shows its text in that window, which Esc still closes.
+    if (TFormMsgAlerta* aberto = mostrado.get()) {
+        aberto->ValidarPermissao = aberto->ValidarPermissao || AValidarPermissao;
+        aberto->SetMsgAlerta(rtl::AnsiUpperCase(AMsgAlerta));
+        return;
+    }
     auto* f = new TFormMsgAlerta(AOwner);
+    mostrado = f;
     if (auto* dono = dynamic_cast<ui::TCustomForm*>(AOwner)) {
         const ui::TRect r = Posicao({dono->Left(), dono->Top(), dono->Left() + dono->Width(),
                                      dono->Top() + dono->Height()});

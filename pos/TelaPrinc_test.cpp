@@ -241,6 +241,34 @@ TEST_F(TelaVenda, AlertaSobreATelaEmMaiusculasSoFechaComEsc) {
     TFormMsgAlerta::Exibir("Estoque insuficiente para ação", dono, false);
 }
 
+// A second alert while one is shown (a second Enter on the product field)
+// shows its text in the same window: one window, closed by one Esc.
+TEST_F(TelaVenda, SegundoAlertaUsaAJanelaJaMostrada) {
+    auto* dono = ui::New<ui::TForm>(&ui::Application());
+    dono->SetBounds(0, 0, 1000, 600);
+    int janelas = 0;
+    dialogs->ExpectModal("FormMsgAlerta", [&](ui::TCustomForm& f) {
+        auto& a = static_cast<TFormMsgAlerta&>(f);
+        EXPECT_NO_THROW(TFormMsgAlerta::Exibir("NCM inválido", dono, false));
+        for (int i = 0; i < ui::Screen().FormCount(); ++i) janelas += ui::Screen().Forms(i)->Name() == "FormMsgAlerta";
+        EXPECT_EQ(a.lblMsgAlerta->Caption(), "NCM INVÁLIDO");
+        ui::TKey esc = ui::VK_ESCAPE;
+        a.FormKeyDown(esc, 0);
+    });
+    TFormMsgAlerta::Exibir("Quantidade inválida", dono, false);
+    EXPECT_EQ(janelas, 1);
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    // Closed, the next alert opens a window again.
+    dialogs->ExpectModal("FormMsgAlerta", [](ui::TCustomForm& f) {
+        EXPECT_EQ(static_cast<TFormMsgAlerta&>(f).MsgAlerta(), "PREÇO INVÁLIDO");
+        ui::TKey esc = ui::VK_ESCAPE;
+        static_cast<TFormMsgAlerta&>(f).FormKeyDown(esc, 0);
+    });
+    TFormMsgAlerta::Exibir("Preço inválido", dono, false);
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    ui::Free(dono);
+}
+
 TEST_F(TelaVenda, AlertaComValidacaoPedeSupervisorEFicaAbertoSeCancelado) {
     Usuario.Codigo = 701;
     dm->CarregarPermissoes(Usuario, 701);   // no right to maintain the terminal

@@ -2,6 +2,10 @@
 
 namespace quarv {
 
+// NCM_VALIDO: a code of 8 characters found among the codes in force of the
+// NCM table (a service's "00000000" too). With the table not loaded yet (a
+// new database) there is nothing to check against: a code of 8 characters
+// other than "00000000" passes, a missing or short one still does not.
 const char* const SQLConsultaProdutoVenda =
     "select PR.CODIGO, PR.DESCRICAO, PR.UNIDADE, SE.DESCRICAO DESCSECAO,\n"
     "  cast(iif(:TABELA = 0, PR.PVISTA, (select PP.VALOR from PRODUTOS_PRECOS PP where PP.PRODUTO = PR.CODIGO "
@@ -10,7 +14,8 @@ const char* const SQLConsultaProdutoVenda =
     "  iif(char_length(trim(coalesce(PR.NCM, ''))) = 8 and ((PR.TIPO = 9 and PR.NCM = '00000000') or exists(\n"
     "    select 1 from NCM N where N.TIPO = 4 and N.CODIGO = PR.NCM\n"
     "    and (N.VIGENCIA_INICIAL is null or N.VIGENCIA_INICIAL <= current_date)\n"
-    "    and (N.VIGENCIA_FINAL is null or N.VIGENCIA_FINAL >= current_date))), 1, 0) NCM_VALIDO,\n"
+    "    and (N.VIGENCIA_FINAL is null or N.VIGENCIA_FINAL >= current_date))\n"
+    "    or (PR.NCM <> '00000000' and not exists(select 1 from NCM N where N.TIPO = 4))), 1, 0) NCM_VALIDO,\n"
     "  cast(PR.FRACIONADO as varchar(1)) FRACIONADO, PR.FATOR_UNIDADE, PR.FATOR_UNIDADE FATOR_UNIDADE_PRODUTO\n"
     "from PRODUTOS PR inner join SECOES SE on (SE.CODIGO = PR.SECAO)\n"
     "where PR.SITUACAO = 'A' and (PR.CODIGO = :CODIGO or PR.CODIGO = :CODIGO_ORIGINAL\n"
@@ -27,7 +32,8 @@ const char* const SQLConsultaProdutoVenda =
     "  iif(char_length(trim(coalesce(PR.NCM, ''))) = 8 and ((PR.TIPO = 9 and PR.NCM = '00000000') or exists(\n"
     "    select 1 from NCM N where N.TIPO = 4 and N.CODIGO = PR.NCM\n"
     "    and (N.VIGENCIA_INICIAL is null or N.VIGENCIA_INICIAL <= current_date)\n"
-    "    and (N.VIGENCIA_FINAL is null or N.VIGENCIA_FINAL >= current_date))), 1, 0),\n"
+    "    and (N.VIGENCIA_FINAL is null or N.VIGENCIA_FINAL >= current_date))\n"
+    "    or (PR.NCM <> '00000000' and not exists(select 1 from NCM N where N.TIPO = 4))), 1, 0),\n"
     "  cast(iif(PU.FRACIONADO = 1, 'S', 'N') as varchar(1)), PU.FATOR_UNIDADE, PR.FATOR_UNIDADE\n"
     "from PRODUTOS PR inner join PRODUTOS_UNIDADES PU on (PU.PRODUTO = PR.CODIGO)\n"
     "inner join SECOES SE on (SE.CODIGO = PR.SECAO)\n"

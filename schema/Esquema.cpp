@@ -134,6 +134,38 @@ void inserirEmpresa(TIBDatabase& bd, TIBTransaction& tr) {
     q.ExecQuery();
 }
 
+void inserirCadastrosBalcao(TIBDatabase& bd, TIBTransaction& tr) {
+    TIBSQL q(&bd, &tr);
+    const int prazo = novoId(bd, tr, "GEN_PRAZOS_CODIGO");
+    q.SQL().SetText("insert into PRAZOS (CODIGO, DESCRICAO, SITUACAO, TIPOVENDA, QTPARC) values (:CODIGO, :DESCRICAO, "
+                    "'A', 'V', 0)");
+    q.ParamByName("CODIGO")->SetAsInteger(prazo);
+    q.ParamByName("DESCRICAO")->SetAsString("À VISTA");
+    q.ExecQuery();
+    // The consumer at the shop's address (the counter reads a client with
+    // its address and city).
+    const int endereco = novoId(bd, tr, "GEN_ENDERECOS_ID");
+    q.SQL().SetText("insert into ENDERECOS (ID, TIPO, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) select :ID, 0, "
+                    "E.LOGRADOURO, E.NUMERO, E.BAIRRO, E.CEP, E.CIDADE from PARAMETROS P join ENDERECOS E on "
+                    "E.ID = P.ENDERECO where P.EMPRESA = 1");
+    q.ParamByName("ID")->SetAsInteger(endereco);
+    q.ExecQuery();
+    const int cliente = novoId(bd, tr, "GEN_PESSOAS_CODIGO");
+    q.SQL().SetText(
+        "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, APELIDO_FANTASIA, TIPO_IE, SITUACAO, ENDERECO, "
+        "DATA_CADASTRO) values (:CODIGO, 'F', 'CONSUMIDOR FINAL', 'CONSUMIDOR FINAL', '9', 0, :ENDERECO, current_date)");
+    q.ParamByName("CODIGO")->SetAsInteger(cliente);
+    q.ParamByName("ENDERECO")->SetAsInteger(endereco);
+    q.ExecQuery();
+    q.SQL().SetText("insert into CLIENTES (CODIGO, CLASSE) values (:CODIGO, (select min(CODIGO) from CLASSESCLI))");
+    q.ParamByName("CODIGO")->SetAsInteger(cliente);
+    q.ExecQuery();
+    q.SQL().SetText("update PARAMETROS set PDV_CLIENTE_PADRAO = :CLIENTE, PDV_PRAZO_PADRAO = :PRAZO where EMPRESA = 1");
+    q.ParamByName("CLIENTE")->SetAsInteger(cliente);
+    q.ParamByName("PRAZO")->SetAsInteger(prazo);
+    q.ExecQuery();
+}
+
 void inserirUsuario(TIBDatabase& bd, TIBTransaction& tr, const TOpcoesBaseDados& o) {
     std::string matricula = rtl::Trim(o.MatriculaInicial);
     if (matricula.empty() || o.SenhaInicial.empty()) return;
@@ -380,6 +412,8 @@ void CriarBaseDados(const std::string& caminho, const TOpcoesBaseDados& opcoes) 
         paramsPadrao(tr);
         if (opcoes.EmpresaDemonstracao) inserirEmpresa(bd, tr);
         inserirUsuario(bd, tr, opcoes);
+        // After the first user, who keeps the first person's code.
+        if (opcoes.EmpresaDemonstracao && opcoes.CadastrosBalcao) inserirCadastrosBalcao(bd, tr);
         tr.Commit();
     });
 }

@@ -51,6 +51,11 @@ struct TOpcoesBaseDados {
     std::string SenhaInicial;
     // The company row (EMPRESA 1) of a demonstration company.
     bool EmpresaDemonstracao = true;
+    // With the company row: the counter's consumer client ("CONSUMIDOR
+    // FINAL") and cash term ("À VISTA"), named as its defaults, so that a
+    // new database sells at once (the programs' first use and the schema
+    // tool ask for them; test databases bring their own).
+    bool CadastrosBalcao = false;
 };
 
 // The demonstration company's CNPJ: valid check digits, plainly a test number.

@@ -277,6 +277,39 @@ TEST(Esquema, ANewDatabaseTakesItsNameOnlyWhenWholeAndKeepsForcedWrites) {
     bd.DropDatabase();
 }
 
+// A shop's new database sells at the counter at once: a consumer client (at
+// the shop's address) and a cash term, named as the counter's defaults; the
+// first user keeps the first person's code. A test database (the default) brings its own.
+TEST(Esquema, AShopsNewDatabaseHasTheCountersConsumerAndCashTerm) {
+    (void)test::TempFolder();
+    rtl::ForceDirectories(test::TempFolder());
+    const std::string caminho = test::TempFolder() + "/loja.fdb";
+    TOpcoesBaseDados o;
+    o.SenhaInicial = "segredo";
+    o.GravacaoForcada = false;
+    o.CadastrosBalcao = true;
+    CriarBaseDados(caminho, o);
+    TIBDatabase bd;
+    bd.DatabaseName = caminho;
+    test::SetTestParams(bd);
+    bd.Open();
+    {
+        TIBTransaction tr(&bd);
+        TIBSQL q(&bd, &tr);
+        q.SQL().SetText(
+            "select PE.NOME_RAZAOSOCIAL || '|' || PE.SITUACAO || '|' || coalesce(CL.CLASSE, 0) || '|' || PZ.DESCRICAO || "
+            "'|' || trim(PZ.TIPOVENDA) || '|' || PZ.QTPARC || '|' || (select min(CODIGO) from FUNCIONARIOS) || '|' || "
+            "(select count(*) from PRAZOS) || '|' || CI.IBGE from PARAMETROS PA join PESSOAS PE on PE.CODIGO = "
+            "PA.PDV_CLIENTE_PADRAO join ENDERECOS EN on EN.ID = PE.ENDERECO join CIDADES CI on CI.CODIGO = EN.CIDADE "
+            "join CLIENTES CL on CL.CODIGO = PE.CODIGO join PRAZOS PZ on PZ.CODIGO = PA.PDV_PRAZO_PADRAO "
+            "where PA.EMPRESA = 1");
+        q.ExecQuery();
+        ASSERT_FALSE(q.Eof());
+        EXPECT_EQ(q.Fields(0)->AsString(), "CONSUMIDOR FINAL|0|1|À VISTA|V|0|1|1|5300108");
+    }
+    bd.DropDatabase();
+}
+
 TEST_F(EsquemaTest, ChangeLogProcedureAsExecuteAndAsSelect) {
     TIBSQL exec(&bd, tr.get());
     exec.SQL().Add("execute procedure SP_GERALOG(:TABELA, :TIPO, :CHAVE, :USUARIO, :SUPERVISOR, :TERMINAL, :DATAHORA, :JUSTIFICATIVA);");

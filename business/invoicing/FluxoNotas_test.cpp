@@ -106,6 +106,11 @@ protected:
     void DevolucaoSimbolica(const TFotos& foto);
     void EmitirNFCeComCPF(const TFotos& foto);
     void CancelarNFCeEmCadaModo(const TFotos& foto);
+    int NotaParcelada(int venda);
+    TFormNotasFiscais* RegistroNaNota(int id, TDMNotasFiscais*& modulo);
+    void EsperarPrevia(const TFotos& foto, const std::string& nome, std::string& textos);
+    void ImprimirParceladaPeloRegistro(const TFotos& foto);
+    void SemCertificado(const TFotos& foto);
 };
 
 // A symbolic return (kind 12) to a supplier: "Gerar Nota Fiscal" of the
@@ -411,7 +416,121 @@ void FluxoNotas::CancelarNFCeEmCadaModo(const TFotos& foto) {
     semErros();
 }
 
+// A sale on a term of three instalments and its note, open in the register
+// window as a user finds it.
+int FluxoNotas::NotaParcelada(int venda) {
+    Executar(bd, {"update or insert into PRAZOS (CODIGO, DESCRICAO, TIPOVENDA, QTPARC) values (9911, "
+                  "'30/60/90 DIAS', 'P', 3) matching (CODIGO)",
+                  "delete from VENDAS_NOTASFISCAIS where NUMERO = " + std::to_string(venda)});
+    teste::VendaTeste(bd, venda, 9201, {{"NF1", "UN", 1, 3, "10"}, {"NF2", "UN", 1, 2, "5"}});
+    const std::string v = std::to_string(venda);
+    Executar(bd, {"delete from VENDA_AVISTA where NUMERO = " + v, "update VENDAS set PRAZO = 9911 where NUMERO = " + v,
+                  "insert into PCVENDA (NUMERO, PARCELA, DATAVENCTO, VALOR, FORMA_PAGAMENTO) values (" + v + ", 1, current_date + 30, 13.33, 6)",
+                  "insert into PCVENDA (NUMERO, PARCELA, DATAVENCTO, VALOR, FORMA_PAGAMENTO) values (" + v + ", 2, current_date + 60, 13.33, 6)",
+                  "insert into PCVENDA (NUMERO, PARCELA, DATAVENCTO, VALOR, FORMA_PAGAMENTO) values (" + v + ", 3, current_date + 90, 13.34, 6)"});
+    TDMNotaFiscal geracao(nullptr, &bd);
+    TDadosAdicionais dados;
+    TOpcoesNotaFiscal opcoes;
+    const rtl::TDateTime hoje = rtl::Date();
+    const int id = geracao.GerarNotaFiscal("55", "1", 0, 0, "", {v}, 1, 1, 0, 1, 9, 0, hoje, hoje, dados, opcoes);
+    EXPECT_EQ(Valor(bd, "select count(*) || '|' || sum(VALOR) from PARCELAS_NOTAFISCAL where ID_NOTAFISCAL = " +
+                            std::to_string(id)),
+              "3|40.0000");
+    return id;
+}
+
+// The note register window on a note, as a user opens it.
+TFormNotasFiscais* FluxoNotas::RegistroNaNota(int id, TDMNotasFiscais*& modulo) {
+    modulo = ui::New<TDMNotasFiscais>(nullptr);
+    modulo->SetBancoDados(&bd);
+    apontar(*modulo);
+    auto* registro = CreateComDM<TFormNotasFiscais>(nullptr, modulo, false);
+    registro->Show();
+    teste::AbrirNota(*modulo, id);
+    return registro;
+}
+
+// The DANFE preview expected next: its picture taken, its texts kept.
+void FluxoNotas::EsperarPrevia(const TFotos& foto, const std::string& nome, std::string& textos) {
+    dialogs->ExpectModal("FormVisualizaRelatorio", [&foto, nome, &textos](ui::TCustomForm& f) {
+        auto& previa = dynamic_cast<report::TFormVisualizaRelatorio&>(f);
+        foto(previa, nome);
+        textos = report::teste::TextosDasPaginas(previa.Relatorio());
+        f.SetModalResult(ui::mrOk);
+    });
+}
+
+// "Imprimir" in the register of a note on three instalments: sent once with
+// its three instalments, authorised, the DANFE shown (the window's total of
+// the instalments walks the same rows while the note is built).
+void FluxoNotas::ImprimirParceladaPeloRegistro(const TFotos& foto) {
+    const int id = NotaParcelada(7621);
+    TDMNotasFiscais* modulo = nullptr;
+    TFormNotasFiscais* registro = RegistroNaNota(id, modulo);
+    registro->PCEdicao->SetActivePage(registro->tsFrete);
+    EXPECT_EQ(registro->lbTotalParcelas->Caption(), "40,00");
+    std::string danfe;
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    EsperarPrevia(foto, "FormVisualizaRelatorio_DANFE_Parcelas", danfe);
+    registro->btnImprimir->Click();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    const std::string chave = nota(id, "NFE_CHAVE");
+    ASSERT_EQ(nota(id, "SITUACAO"), "0");
+    EXPECT_EQ(autoridade.Autorizadas().count(chave), 1u);
+    const std::string xml = modulo->GetXMLNota();   // as stored with its protocol
+    size_t duplicatas = 0;
+    for (size_t p = xml.find("<dup>"); p != std::string::npos; p = xml.find("<dup>", p + 1)) ++duplicatas;
+    EXPECT_EQ(duplicatas, 3u);
+    for (const char* d : {"<nDup>001</nDup>", "<nDup>002</nDup>", "<nDup>003</nDup><dVenc>"})
+        EXPECT_NE(xml.find(d), std::string::npos) << d;
+    EXPECT_NE(xml.find("<vDup>13.34</vDup>"), std::string::npos);
+    EXPECT_NE(danfe.find("13,34"), std::string::npos) << "the DANFE's instalments";
+    EXPECT_EQ(registro->lbTotalParcelas->Caption(), "40,00");
+    semErros();
+    ui::Free(registro);
+    ui::Free(modulo);
+}
+
+// Without a certificate set, "Visualizar" of a note not yet authorised shows
+// its DANFE for checking, without fiscal value; "Imprimir" says where the
+// certificate is set and sends nothing.
+void FluxoNotas::SemCertificado(const TFotos& foto) {
+    {
+        TParametros par(&bd);
+        par.SetArquivoCertificadoEstacao("");
+    }
+    const int id = NotaParcelada(7622);
+    TDMNotasFiscais* modulo = nullptr;
+    TFormNotasFiscais* registro = RegistroNaNota(id, modulo);
+    std::string danfe;
+    dialogs->ExpectMessage("A visualização do DANFE será exibida estritamente para conferência.", ui::mrOk,
+                           ui::mtWarning);
+    EsperarPrevia(foto, "FormVisualizaRelatorio_DANFE_Conferencia", danfe);
+    registro->btnVisualizar->Click();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    EXPECT_NE(danfe.find("SEM VALOR FISCAL"), std::string::npos) << danfe.substr(0, 400);
+    EXPECT_NE(danfe.find("13,34"), std::string::npos);
+
+    // Said before anything is asked or sent (the program's error box shows it).
+    std::string erro;
+    try {
+        registro->btnImprimir->Click();
+    } catch (const std::exception& e) {
+        erro = e.what();
+    }
+    EXPECT_EQ(erro, MensagemSemCertificado);
+    EXPECT_NE(erro.find("Parâmetros > Fiscal"), std::string::npos);
+    EXPECT_TRUE(autoridade.ChavesRecebidas().empty());
+    EXPECT_EQ(nota(id, "coalesce(NFE_PROTOCOLO_AUTORIZACAO, '')"), "");
+    ui::Free(registro);
+    ui::Free(modulo);
+}
+
 TEST_F(FluxoNotas, FromTheSaleToPrinting) { GerarImprimirDaVenda({}); }
+
+TEST_F(FluxoNotas, ANoteOnThreeInstalmentsIsPrintedFromTheRegister) { ImprimirParceladaPeloRegistro({}); }
+
+TEST_F(FluxoNotas, WithoutACertificateThePreviewIsForCheckingAndSendingSaysWhereToSetIt) { SemCertificado({}); }
 
 TEST_F(FluxoNotas, ASymbolicReturnToTheSupplierGetsItsNote) { DevolucaoSimbolica({}); }
 
@@ -437,6 +556,8 @@ TEST_F(FluxoNotasJanela, ASymbolicReturnToTheSupplierGetsItsNote) { DevolucaoSim
 TEST_F(FluxoNotasJanela, EmitNFCeWithATypedCPF) { EmitirNFCeComCPF({pasta}); }
 
 TEST_F(FluxoNotasJanela, AnEmittedNFCeIsCancelledUnderEachSaleMode) { CancelarNFCeEmCadaModo({pasta}); }
+
+TEST_F(FluxoNotasJanela, ANoteOnThreeInstalmentsIsPrintedFromTheRegister) { ImprimirParceladaPeloRegistro({pasta}); }
 #endif
 
 }  // namespace

@@ -21,20 +21,29 @@ inline TValorExato TaxaCampo(db::TDataSet& d, const char* c) {
 }
 
 // Runs f on every row, the controls quiet, and comes back to the row that
-// was current (also when f fails).
+// was current (also when f fails), past the end still past the end: a walk
+// that runs inside another one's Next (a total shown beside the grid) leaves
+// that walk where it was, so it ends.
 template <class F>
 void PercorrerLinhas(db::TDataSet& d, F f) {
     if (!d.Active()) return;
     const db::TBookmark b = d.GetBookmark();
+    const bool fim = d.Eof(), inicio = d.Bof();
     d.DisableControls();
+    auto voltar = [&] {
+        if (!b || !d.BookmarkValid(b)) return;
+        d.GotoBookmark(b);
+        if (fim) d.Next();
+        else if (inicio) d.Prior();
+    };
     try {
         for (d.First(); !d.Eof(); d.Next()) f();
     } catch (...) {
-        if (b && d.BookmarkValid(b)) d.GotoBookmark(b);
+        voltar();
         d.EnableControls();
         throw;
     }
-    if (b && d.BookmarkValid(b)) d.GotoBookmark(b);
+    voltar();
     d.EnableControls();
 }
 

@@ -118,6 +118,11 @@ class TPaginaTexto;
 std::string TextoRespostaNFSe(const nfse::TNFSeWebserviceResponse& Resposta);
 void DescreverRespostaNFSe(const nfse::TNFSeWebserviceResponse& Resposta);
 
+// A note sent with no certificate set: says where it is set.
+inline constexpr const char* MensagemSemCertificado =
+    "Certificado digital não informado. Acesse a opção Manutenção > Parâmetros > Fiscal e selecione o certificado "
+    "digital";
+
 class TDMNotasFiscais : public TDMCadastro1xNQUARV {
 public:
     explicit TDMNotasFiscais(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);

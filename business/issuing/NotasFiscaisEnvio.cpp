@@ -88,6 +88,7 @@ void TDMNotasFiscais::CarregarXMLDeArquivo(const std::string& Arquivo) {
 // ---- Sending ------------------------------------------------------------------------------
 
 void TDMNotasFiscais::verificarCertificado() {
+    if (!FNFe->SSL().CertificadoConfigurado()) throw rtl::Exception(MensagemSemCertificado);
     TParametros par(FBancoDados);
     const rtl::TDateTime validade = std::floor(par.GetValidadeCertificadoDigitalNfe());
     if (validade <= 0) return;

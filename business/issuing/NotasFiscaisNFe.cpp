@@ -979,12 +979,13 @@ void TDMNotasFiscais::preencherTotais(TNFe& nfe, bool NFCe, const std::string& s
         f.vDesc = moeda(N, "FATURA_DESCONTO");
         f.vLiq = moeda(N, "FATURA_LIQUIDO");
         if (layout4 || inteiro(N, "TIPO_PAGAMENTO") == 1) {
-            for (dstParcelas.First(); !dstParcelas.Eof(); dstParcelas.Next()) {
+            // One walk, the window's total of the instalments quiet until it ends.
+            PercorrerLinhas(dstParcelas, [&] {
                 TDupCollectionItem& d = nfe.Cobr.Dup.New();
                 d.nDup = layout4 ? rtl::Format("%3.3d", {inteiro(dstParcelas, "NUM_PARCELA")}) : texto(dstParcelas, "NUMERO");
                 d.dVenc = dstParcelas.FieldByName("DATA_VENCTO")->AsDateTime();
                 d.vDup = moeda(dstParcelas, "VALOR");
-            }
+            });
         }
     }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "business/issuing/CamposNota.h"
+#include "platform/db/DBClient.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
@@ -18,6 +20,49 @@ std::string partes(const std::vector<Currency>& v) {
     std::string r;
     for (Currency c : v) r += (r.empty() ? "" : " ") + rtl::StringReplace(rtl::FormatCurr("0.00", c), ",", ".", rtl::rfReplaceAll);
     return r;
+}
+
+// A walk of the rows that runs on every move of another walk (a total shown
+// beside a grid) leaves that walk on its row, past the end when it was
+// there, so the other walk ends; the current row stays where it was.
+TEST(PercorrerLinhas, ANestedWalkLeavesTheOuterOneWhereItWas) {
+    db::TClientDataSet d;
+    d.FieldDefs().Add("VALOR", db::TFieldType::ftCurrency);
+    d.CreateDataSet();
+    for (double v : {13.33, 13.33, 13.34}) {
+        d.Append();
+        d.FieldByName("VALOR")->SetAsCurrency(C(v));
+        d.Post();
+    }
+    Currency total;
+    bool somando = false;   // as the window's total: not again from its own walk's end
+    db::TDataSource fonte(&d);
+    fonte.OnDataChange = [&](db::TDataSource&, db::TField*) {
+        if (somando) return;
+        somando = true;
+        total = {};
+        PercorrerLinhas(d, [&] { total += Moeda(d, "VALOR"); });
+        somando = false;
+    };
+    int voltas = 0;
+    Currency soma;
+    for (d.First(); !d.Eof() && voltas < 10; d.Next()) {
+        ++voltas;
+        soma += Moeda(d, "VALOR");
+    }
+    EXPECT_EQ(voltas, 3);
+    EXPECT_EQ(soma, C(40));
+    EXPECT_EQ(total, C(40));
+    EXPECT_TRUE(d.Eof());
+    d.SetRecNo(2);
+    PercorrerLinhas(d, [] {});
+    EXPECT_EQ(d.RecNo(), 2);
+    EXPECT_FALSE(d.Eof());
+    EXPECT_FALSE(d.Bof());
+    d.First();
+    PercorrerLinhas(d, [] {});
+    EXPECT_TRUE(d.Bof());
+    EXPECT_EQ(d.RecNo(), 1);
 }
 
 TEST(RateioValor, SharesFollowQuantityAndPriceAndAddUp) {

@@ -346,8 +346,11 @@ void TImpressaoDANFE::Visualizar(TREZoNFe& REZoNFe, bool ACancelada, const std::
     TRestaurar r([&] {
         if (anterior) anterior->SetREZoNFe(&NFE);
     });
-    std::string xml = REZoNFe.NotasFiscais()[0].XMLAssinado();
-    if (xml.empty()) xml = REZoNFe.NotasFiscais()[0].XMLOriginal();
+    // A note not yet authorised is shown for checking: signed when a
+    // certificate is set, else as built (the DANFE says it has no fiscal value).
+    NotaFiscal& nota = REZoNFe.NotasFiscais()[0];
+    std::string xml = REZoNFe.SSL().CertificadoConfigurado() ? nota.XMLAssinado() : nota.XMLOriginal();
+    if (xml.empty()) xml = nota.XMLOriginal();
     NFE.NotasFiscais().Clear();
     NFE.NotasFiscais().LoadFromString(xml);
     if (NFE.NotasFiscais().Count() == 0) return;

@@ -265,10 +265,14 @@ void TREZoNFeFRClass::CarregaParametros() {
                                      ? danfe->TextoResumoCanhoto
                                      : "Emissão: " + data(n.Ide.dEmi) + "  Dest/Reme: " + n.Dest.xNome +
                                            "  Valor Total: " + valor(n.Total.ICMSTot.vNF));
-        if (n.Ide.tpAmb == taHomologacao) AdicionaMensagem("SEM VALOR FISCAL");
+        // A note of normal emission without its authorisation has no fiscal
+        // value (a contingency's printout stands for it until then).
+        const bool semAutorizacao = o.Protocolo.empty() && n.procNFe.nProt.empty();
+        if (n.Ide.tpAmb == taHomologacao || (semAutorizacao && n.Ide.tpEmis == teNormal))
+            AdicionaMensagem("SEM VALOR FISCAL");
         if (cancelada(n.procNFe.cStat) || o.Cancelada) AdicionaMensagem("NFE CANCELADA");
         if (denegada(n.procNFe.cStat)) AdicionaMensagem("NFe DENEGADA pelo Fisco");
-        if (o.Protocolo.empty() && n.procNFe.nProt.empty()) AdicionaMensagem("Sem Autorização de Uso da SEFAZ");
+        if (semAutorizacao) AdicionaMensagem("Sem Autorização de Uso da SEFAZ");
         if (n.Ide.tpImp == tiSimplificado) AdicionaMensagem("EMISSÃO NORMAL");
         auto protocoloRecebido = [&] {
             return n.procNFe.nProt + " " + (n.procNFe.dhRecbto == 0 ? std::string() : dataHora(n.procNFe.dhRecbto));

@@ -1,22 +1,96 @@
 #include "platform/ui/Roteiro.h"
 
-#include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <vector>
 
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/ComCtrls.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Grids.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace ui {
 
 namespace {
 
-using Relogio = std::chrono::steady_clock;
+// The component of that name among what dono owns, at any depth.
+TComponent* procurar(const TComponent& dono, std::string_view nome) {
+    if (TComponent* c = dono.FindComponent(nome)) return c;
+    for (int i = 0; i < dono.ComponentCount(); ++i)
+        if (TComponent* c = procurar(*dono.Components(i), nome)) return c;
+    return nullptr;
+}
+
+// The component of a path of names ("frame/edCodigo"), each looked up
+// among what the one before owns.
+TComponent* localizar(const TComponent& raiz, const std::string& caminho) {
+    const TComponent* atual = &raiz;
+    TComponent* achado = nullptr;
+    for (const std::string& nome : rtl::SplitString(caminho, "/")) {
+        if (nome.empty() || !(achado = procurar(*atual, nome))) return nullptr;
+        atual = achado;
+    }
+    return achado;
+}
+
+// A caption as compared: without its accelerator mark, case ignored.
+std::string semAtalho(std::string_view s) {
+    return rtl::AnsiUpperCase(rtl::StringReplace(std::string(s), "&", "", rtl::rfReplaceAll));
+}
+
+// "Ctrl+F5", "Enter", "a": the key and its modifiers.
+bool lerTecla(const std::string& texto, TKey& tecla, TShiftState& shift) {
+    shift = 0;
+    std::vector<std::string> partes = rtl::SplitString(texto, "+");
+    if (partes.empty()) return false;
+    for (size_t i = 0; i + 1 < partes.size(); ++i) {
+        const std::string m = rtl::AnsiUpperCase(partes[i]);
+        if (m == "CTRL") shift |= ssCtrl;
+        else if (m == "ALT") shift |= ssAlt;
+        else if (m == "SHIFT") shift |= ssShift;
+        else return false;
+    }
+    const std::string nome = partes.back();
+    const std::string n = rtl::AnsiUpperCase(nome);
+    static const std::pair<const char*, TKey> nomes[] = {
+        {"ENTER", VK_RETURN}, {"ESC", VK_ESCAPE},      {"TAB", VK_TAB},       {"ESPACO", VK_SPACE},
+        {"ESPAÇO", VK_SPACE}, {"BACKSPACE", VK_BACK},  {"DEL", VK_DELETE},    {"INSERT", VK_INSERT},
+        {"HOME", VK_HOME},    {"END", VK_END},         {"PAGEUP", VK_PRIOR},  {"PAGEDOWN", VK_NEXT},
+        {"CIMA", VK_UP},      {"BAIXO", VK_DOWN},      {"ESQUERDA", VK_LEFT}, {"DIREITA", VK_RIGHT},
+    };
+    for (const auto& [k, v] : nomes)
+        if (n == k) {
+            tecla = v;
+            return true;
+        }
+    if (n.size() >= 2 && n[0] == 'F') {
+        const int f = rtl::StrToIntDef(n.substr(1), 0);
+        if (f < 1 || f > 12) return false;
+        tecla = static_cast<TKey>(VK_F1 + f - 1);
+        return true;
+    }
+    if (n.size() == 1 && ((n[0] >= 'A' && n[0] <= 'Z') || (n[0] >= '0' && n[0] <= '9'))) {
+        tecla = static_cast<TKey>(n[0]);
+        return true;
+    }
+    return false;
+}
+
+// The number of "3" (1 the first) as an index, -1 when not a number.
+int indice(const std::string& texto) {
+    const int n = rtl::StrToIntDef(rtl::Trim(texto), 0);
+    return n > 0 ? n - 1 : -1;
+}
 
 class TRoteiro : public IInteraction {
 public:
@@ -24,7 +98,8 @@ public:
              const std::string& arquivo, std::string log)
         : interacao_(std::move(interacao)), foto_(std::move(foto)), log_(std::move(log)) {
         const size_t barra = arquivo.find_last_of('/');
-        pasta_ = barra == std::string::npos ? std::string() : arquivo.substr(0, barra + 1);
+        pastaRoteiro_ = barra == std::string::npos ? std::string() : arquivo.substr(0, barra + 1);
+        pasta_ = pastaRoteiro_;
         if (const char* fotos = std::getenv("QUARV_SCREENSHOT_DIR"); fotos && *fotos)
             pasta_ = std::string(fotos) + "/";
         std::ifstream in(arquivo);
@@ -35,11 +110,14 @@ public:
             passos_.push_back(linha.substr(inicio));
         }
         if (!in.eof() && passos_.empty()) registrar("FALHA " + arquivo + ": o roteiro não pôde ser lido");
-        // Lives as long as the program (the interaction is given up only at
-        // its end, when the loop is gone).
-        timer_ = new TTimer(nullptr);
+        // Owned by the application: freed with it, before the interaction.
+        timer_ = new TTimer(&Application());
+        vivo_ = timer_;
         timer_->SetInterval(100);
         timer_->SetOnTimer([this](TObject*) { passo(); });
+    }
+    ~TRoteiro() override {
+        if (TTimer* t = vivo_.get()) Free(t);
     }
     TModalResult MessageBox(const TMessageRequest& r) override {
         registrar("mensagem: " + r.Text);
@@ -50,15 +128,85 @@ public:
                     botao = static_cast<TMsgDlgBtn>(b);
                     break;
                 }
+        // The answer given ahead: for the next message, or, with a text, for
+        // the next one that holds it (those before it take their default).
+        if (const std::optional<TResposta> resposta = tomar(TDialogKind::Message, r.Text)) {
+            const TResposta& a = *resposta;
+            bool achado = false;
+            for (unsigned b = 1; b != 0 && b <= r.Buttons; b <<= 1)
+                if ((r.Buttons & b) && semAtalho(ButtonCaption(static_cast<TMsgDlgBtn>(b))) == semAtalho(a.Valor)) {
+                    botao = static_cast<TMsgDlgBtn>(b);
+                    achado = true;
+                }
+            if (!achado) {
+                abandonar("resposta " + a.Valor, "a mensagem não tem esse botão");
+                return ButtonResult(botao);
+            }
+            registrar("botão: " + rtl::StringReplace(ButtonCaption(botao), "&", "", rtl::rfReplaceAll));
+            ultima_.clear();
+            return ButtonResult(botao);
+        }
+        // The same message over and over with no answer given (a retry the
+        // default button repeats): the run ends, answered No or Cancel.
+        repetidas_ = r.Text == ultima_ ? repetidas_ + 1 : 0;
+        ultima_ = r.Text;
+        if (repetidas_ >= 10) {
+            for (TMsgDlgBtn b : {mbNo, mbCancel, mbAbort})
+                if (r.Buttons & b) botao = b;
+            repetidas_ = 0;
+            abandonar("mensagem", "a mesma mensagem voltou dez vezes");
+        }
+        registrar("botão: " + rtl::StringReplace(ButtonCaption(botao), "&", "", rtl::rfReplaceAll));
         return ButtonResult(botao);
     }
-    bool Input(const TInputRequest& r, std::string& value) override { return interacao_->Input(r, value); }
+    bool Input(const TInputRequest& r, std::string& value) override {
+        const std::optional<TResposta> resposta = tomar(TDialogKind::Input, {});
+        if (!resposta) {
+            abandonar("entrada", "\"" + r.Prompt + "\" sem resposta no roteiro");
+            return false;
+        }
+        const TResposta& a = *resposta;
+        registrar("entrada: " + r.Prompt + (a.Cancelar ? " (cancelada)" : r.Password ? " (senha)" : " = " + a.Valor));
+        if (a.Cancelar) return false;
+        value = a.Valor;
+        return true;
+    }
     bool FileDialog(const TFileRequest& r, std::vector<std::string>& files) override {
-        return interacao_->FileDialog(r, files);
+        const std::optional<TResposta> resposta = tomar(TDialogKind::OpenFile, {});
+        if (!resposta) {
+            abandonar("arquivo", "\"" + r.Title + "\" sem resposta no roteiro");
+            return false;
+        }
+        const TResposta& a = *resposta;
+        registrar("arquivo: " + r.Title + (a.Cancelar ? " (cancelado)" : " = " + a.Valor));
+        if (a.Cancelar) return false;
+        files.clear();
+        for (const std::string& f : rtl::SplitString(a.Valor, ";"))
+            if (!f.empty()) files.push_back(f.front() == '/' ? f : pastaRoteiro_ + f);
+        return !files.empty();
     }
     void ModalStarted(TCustomForm& form) override { interacao_->ModalStarted(form); }
 
 private:
+    // An answer given ahead for the next dialog of its kind (file and folder
+    // dialogs share one kind).
+    struct TResposta {
+        TDialogKind Tipo;
+        std::string Valor, Texto;
+        bool Cancelar = false;
+    };
+
+    // The first answer given ahead for a dialog of that kind (for a message:
+    // one without a text, or whose text the message holds), taken.
+    std::optional<TResposta> tomar(TDialogKind tipo, const std::string& texto) {
+        for (auto i = respostas_.begin(); i != respostas_.end(); ++i) {
+            if (i->Tipo != tipo || (!i->Texto.empty() && texto.find(i->Texto) == std::string::npos)) continue;
+            TResposta a = *i;
+            respostas_.erase(i);
+            return a;
+        }
+        return std::nullopt;
+    }
     void registrar(const std::string& linha) {
         std::ofstream out(log_, std::ios::app);
         out << linha << "\n";
@@ -66,8 +214,14 @@ private:
     void falhar(const std::string& passo, const std::string& motivo) {
         registrar("FALHA " + passo + ": " + motivo);
         proximo_ = passos_.size();
-        timer_->SetEnabled(false);
+        if (TTimer* t = vivo_.get()) t->SetEnabled(false);
         Application().Terminate();
+    }
+    // A dialog the steps did not foresee: the run ends (the dialog is
+    // cancelled, so the program's own handler runs to its end).
+    void abandonar(const std::string& passo, const std::string& motivo) {
+        respostas_.clear();
+        falhar(passo, motivo);
     }
     TCustomForm* formulario(const std::string& nome) const {
         for (int i = 0; i < Screen().FormCount(); ++i) {
@@ -76,8 +230,14 @@ private:
         }
         return nullptr;
     }
-    // One step a tick; the actions run as posted calls, so that a window
-    // they show modally leaves the timer free for the steps after them.
+    int64_t agora() const { return Application().Clock().NowMs(); }
+    // Runs the action on the loop, so that a window it shows modally leaves
+    // the timer free for the steps after it.
+    void depois(const std::string& passo, std::function<void()> acao) {
+        concluir(passo);
+        Application().Post(std::move(acao));
+    }
+    // One step a tick.
     void passo() {
         if (proximo_ >= passos_.size()) {
             timer_->SetEnabled(false);
@@ -91,21 +251,34 @@ private:
         std::getline(in, resto);
         if (!resto.empty() && resto.front() == ' ') resto.erase(0, 1);
         if (comando == "janela") {
-            if (!esperandoDesde_) esperandoDesde_ = Relogio::now();
+            if (!esperandoDesde_) esperandoDesde_ = agora();
             if (formulario(nome)) {
                 atual_ = nome;
                 esperandoDesde_.reset();
                 concluir(passo);
-            } else if (Relogio::now() - *esperandoDesde_ > std::chrono::minutes(1)) {
+            } else if (agora() - *esperandoDesde_ > 60000) {
+                esperandoDesde_.reset();
                 falhar(passo, "a janela não apareceu");
             }
             return;
         }
         if (comando == "espera") {
-            if (!esperandoDesde_) esperandoDesde_ = Relogio::now();
-            if (Relogio::now() - *esperandoDesde_ >= std::chrono::milliseconds(std::atoi(nome.c_str()))) {
+            if (!esperandoDesde_) esperandoDesde_ = agora();
+            if (agora() - *esperandoDesde_ >= std::atoi(nome.c_str())) {
                 esperandoDesde_.reset();
                 concluir(passo);
+            }
+            return;
+        }
+        if (comando == "aguarda") {
+            if (!esperandoDesde_) esperandoDesde_ = agora();
+            const std::string arquivo = nome.find('/') == 0 ? nome : pastaRoteiro_ + nome;
+            if (std::ifstream(arquivo).good()) {
+                esperandoDesde_.reset();
+                concluir(passo);
+            } else if (agora() - *esperandoDesde_ > 180000) {
+                esperandoDesde_.reset();
+                falhar(passo, "o arquivo não apareceu");
             }
             return;
         }
@@ -114,36 +287,165 @@ private:
             Application().Terminate();
             return;
         }
-        TCustomForm* f = formulario(atual_);
-        if (!f) {
-            falhar(passo, "a janela " + atual_ + " não está aberta");
+        if (comando == "resposta" || comando == "entrada" || comando == "arquivo" || comando == "cancela") {
+            // The text or path whole, its spaces kept.
+            const std::string tudo = passo.size() > comando.size() ? passo.substr(comando.size() + 1) : std::string();
+            responder(passo, comando, nome, resto, tudo);
             return;
         }
+        TCustomForm* f = formulario(atual_);
+        if (!f) return falhar(passo, "a janela " + atual_ + " não está aberta");
         if (comando == "menu") {
-            auto* item = f->Find<TMenuItem>(nome);
+            auto* item = dynamic_cast<TMenuItem*>(localizar(*f, nome));
             if (!item) return falhar(passo, "item de menu inexistente");
-            concluir(passo);
-            Application().Post([item] { item->Click(); });
-        } else if (comando == "clique") {
-            auto* c = f->Find<TControl>(nome);
-            if (!c) return falhar(passo, "controle inexistente");
-            if (!c->Enabled()) return falhar(passo, "controle desabilitado");
-            concluir(passo);
-            Application().Post([c] { c->Click(); });
-        } else if (comando == "texto") {
-            auto* c = f->Find<TWinControl>(nome);
-            if (!c) return falhar(passo, "controle inexistente");
-            if (!c->CanFocus()) return falhar(passo, "controle não pode receber o foco");
-            c->SetFocus();
-            TypeText(c, resto);
-            concluir(passo);
-        } else if (comando == "foto") {
+            return depois(passo, [item] { item->Click(); });
+        }
+        if (comando == "foto") {
             if (!foto_ || !foto_(*f, nome.find('/') == 0 ? nome : pasta_ + nome))
                 return falhar(passo, "a imagem não pôde ser gravada");
-            concluir(passo);
-        } else {
-            falhar(passo, "passo desconhecido");
+            return concluir(passo);
         }
+        if (comando == "tecla") {
+            TKey tecla = 0;
+            TShiftState shift = 0;
+            if (!lerTecla(nome, tecla, shift)) return falhar(passo, "tecla desconhecida");
+            TWinControl* alvo = f;
+            if (!resto.empty()) {
+                auto* c = dynamic_cast<TWinControl*>(localizar(*f, resto));
+                if (!c) return falhar(passo, "controle inexistente");
+                if (!c->CanFocus()) return falhar(passo, "controle não pode receber o foco");
+                c->SetFocus();
+                alvo = c;
+            }
+            TWeak<TWinControl> w(alvo);
+            return depois(passo, [w, tecla, shift] {
+                if (TWinControl* a = w.get()) SendKey(a, tecla, shift);
+            });
+        }
+        auto* c = dynamic_cast<TControl*>(localizar(*f, nome));
+        if (!c) return falhar(passo, "controle inexistente");
+        if (!c->Enabled()) return falhar(passo, "controle desabilitado");
+        TWeak<TControl> w(c);
+        if (comando == "clique") {
+            return depois(passo, [w] {
+                TControl* a = w.get();
+                // A mouse click takes the focus first (the control left
+                // behind runs its exit: a grid row or a field is posted).
+                if (auto* foco = dynamic_cast<TWinControl*>(a); foco && foco->CanFocus()) foco->SetFocus();
+                a = w.get();
+                if (auto* marca = dynamic_cast<TCheckBox*>(a)) marca->Toggle();
+                else if (auto* radio = dynamic_cast<TRadioButton*>(a)) radio->SetChecked(true);
+                else if (a) a->Click();
+            });
+        }
+        if (comando == "duplo") {
+            const int linha = indice(resto);
+            if (!resto.empty() && linha < 0) return falhar(passo, "linha inválida");
+            return depois(passo, [w, linha] {
+                TControl* a = w.get();
+                if (!a) return;
+                if (linha >= 0) {
+                    if (auto* g = dynamic_cast<TDBGrid*>(a)) g->CellClick(linha, g->SelectedIndex());
+                    else if (auto* s = dynamic_cast<TStringGrid*>(a)) return s->CellDblClick(s->Col(), linha + s->FixedRows());
+                }
+                if (a->OnDblClick) a->OnDblClick(a);
+            });
+        }
+        if (comando == "texto") {
+            auto* e = dynamic_cast<TWinControl*>(c);
+            if (!e) return falhar(passo, "controle não é de edição");
+            if (!e->CanFocus()) return falhar(passo, "controle não pode receber o foco");
+            e->SetFocus();
+            if (auto* edicao = dynamic_cast<TCustomEdit*>(e)) edicao->SelectAll();
+            TypeText(e, resto);
+            return concluir(passo);
+        }
+        if (comando == "marca") {
+            auto* m = dynamic_cast<TCheckBox*>(c);
+            if (!m) return falhar(passo, "controle não é uma caixa de marcação");
+            const std::string v = semAtalho(resto);
+            if (v != "SIM" && v != "NÃO" && v != "NAO") return falhar(passo, "diga sim ou não");
+            const bool marcar = v == "SIM";
+            TWeak<TCheckBox> wm(m);
+            return depois(passo, [wm, marcar] {
+                TCheckBox* a = wm.get();
+                while (a && a->Checked() != marcar) {
+                    a->Toggle();
+                    if (a->State() != cbGrayed) break;
+                }
+            });
+        }
+        if (comando == "opcao") {
+            auto* g = dynamic_cast<TRadioGroup*>(c);
+            if (!g) return falhar(passo, "controle não é um grupo de opções");
+            int i = indice(resto);
+            for (int k = 0; i < 0 && k < g->Items().Count(); ++k)
+                if (semAtalho(g->Items()[k]) == semAtalho(resto)) i = k;
+            if (i < 0 || i >= g->Items().Count()) return falhar(passo, "opção inexistente");
+            TWeak<TRadioGroup> wg(g);
+            return depois(passo, [wg, i] {
+                if (TRadioGroup* a = wg.get()) a->SetItemIndex(i);
+            });
+        }
+        if (comando == "aba") {
+            auto* p = dynamic_cast<TPageControl*>(c);
+            if (!p) return falhar(passo, "controle não tem abas");
+            int i = indice(resto);
+            for (int k = 0; i < 0 && k < p->PageCount(); ++k)
+                if (semAtalho(p->Pages(k)->Caption()) == semAtalho(resto)) i = k;
+            if (i < 0 || i >= p->PageCount() || !p->Pages(i)->TabVisible()) return falhar(passo, "aba inexistente");
+            TWeak<TPageControl> wp(p);
+            return depois(passo, [wp, i] {
+                TPageControl* a = wp.get();
+                if (a && a->CanFocus()) a->SetFocus();   // as a click on the tab
+                if ((a = wp.get())) a->UserSelect(a->Pages(i));
+            });
+        }
+        if (comando == "linha" || comando == "item") {
+            int i = comando == "linha" ? indice(resto) : -1;
+            int linhas = -1;
+            const rtl::TStringList* itens = nullptr;
+            if (auto* l = dynamic_cast<TListBox*>(c)) itens = &l->Items();
+            else if (auto* cb = dynamic_cast<TComboBox*>(c)) itens = &cb->Items();
+            else if (auto* lv = dynamic_cast<TListView*>(c)) linhas = lv->ItemCount();
+            else if (auto* g = dynamic_cast<TDBGrid*>(c)) linhas = g->RowCount();
+            else if (auto* s = dynamic_cast<TStringGrid*>(c)) linhas = s->RowCount() - s->FixedRows();
+            else return falhar(passo, "controle não tem linhas");
+            if (itens) {
+                linhas = itens->Count();
+                for (int k = 0; comando == "item" && i < 0 && k < linhas; ++k)
+                    if ((*itens)[k] == resto) i = k;
+            } else if (comando == "item") {
+                return falhar(passo, "controle não tem itens");
+            }
+            if (i < 0 || i >= linhas) return falhar(passo, "linha inexistente");
+            return depois(passo, [w, i] {
+                TControl* a = w.get();
+                if (auto* l = dynamic_cast<TListBox*>(a)) l->UserSelect(i);
+                else if (auto* cb = dynamic_cast<TComboBox*>(a)) cb->UserSelect(i);
+                else if (auto* lv = dynamic_cast<TListView*>(a)) lv->UserSelect(i);
+                else if (auto* g = dynamic_cast<TDBGrid*>(a)) g->CellClick(i, g->SelectedIndex());
+                else if (auto* s = dynamic_cast<TStringGrid*>(a)) s->CellClick(s->Col(), i + s->FixedRows());
+            });
+        }
+        falhar(passo, "passo desconhecido");
+    }
+    void responder(const std::string& passo, const std::string& comando, const std::string& nome,
+                   const std::string& resto, const std::string& tudo) {
+        if (comando == "resposta") {
+            if (nome.empty()) return falhar(passo, "diga o botão");
+            respostas_.push_back({TDialogKind::Message, nome, resto});
+        } else if (comando == "entrada") {
+            respostas_.push_back({TDialogKind::Input, tudo, {}});
+        } else if (comando == "arquivo") {
+            if (nome.empty()) return falhar(passo, "diga o caminho");
+            respostas_.push_back({TDialogKind::OpenFile, tudo, {}});
+        } else if (nome == "entrada" || nome == "arquivo") {
+            respostas_.push_back({nome == "entrada" ? TDialogKind::Input : TDialogKind::OpenFile, {}, {}, true});
+        } else {
+            return falhar(passo, "diga entrada ou arquivo");
+        }
+        concluir(passo);
     }
     void concluir(const std::string& passo) {
         registrar("ok " + passo);
@@ -152,11 +454,15 @@ private:
 
     std::shared_ptr<IInteraction> interacao_;
     std::function<bool(TCustomForm&, const std::string&)> foto_;
-    std::string log_, pasta_, atual_;
+    std::string log_, pasta_, pastaRoteiro_, atual_;
     std::vector<std::string> passos_;
     size_t proximo_ = 0;
-    std::optional<Relogio::time_point> esperandoDesde_;
+    std::optional<int64_t> esperandoDesde_;
+    std::deque<TResposta> respostas_;
+    std::string ultima_;   // the last message answered by default, and how often in a row
+    int repetidas_ = 0;
     TTimer* timer_ = nullptr;
+    TWeak<TTimer> vivo_;
 };
 
 }  // namespace

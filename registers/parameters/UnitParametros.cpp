@@ -763,7 +763,7 @@ void TFormParametros::montarOpcoes(std::vector<TFluxo>& Fluxos, TFluxo& Fundo) {
         if (!p) throw rtl::Exception(std::string("Opção sem configuração: ") + o.Propriedade);
         if (p->Tipo == TTipoPropriedade::Senha || p->Tipo == TTipoPropriedade::Segredo)
             static_cast<ui::TCustomEdit*>(c)->SetPasswordChar(U'*');
-        FOpcoes.push_back({&o, p, c});
+        FOpcoes.push_back({&o, p, c, {}});
         if (o.Pagina == 9)
             FLinhasTerminal.push_back({c, dynamic_cast<ui::TControl*>(FindComponent(nome + "Rotulo")),
                                        dynamic_cast<ui::TControl*>(FindComponent(nome + "Botao")),
@@ -1211,7 +1211,30 @@ void TFormParametros::DSLocalDataChange(db::TDataSource& Sender, db::TField* Fie
     }
 }
 
-void TFormParametros::carregar(const TControleOpcao& c) {
+// What a control shows, to tell whether the user changed it.
+std::string TFormParametros::estado(const TControleOpcao& c) {
+    switch (c.Opcao->Tipo) {
+        case T::Marca:
+            return static_cast<ui::TCheckBox*>(c.Controle)->Checked() ? "1" : "0";
+        case T::Inteiro:
+            return std::to_string(static_cast<ui::TSpinEdit*>(c.Controle)->Value());
+        case T::Lista:
+        case T::ListaTexto:
+        case T::ListaCodigo:
+        case T::ListaIPI:
+            return std::to_string(static_cast<ui::TComboBox*>(c.Controle)->ItemIndex());
+        case T::Titulo:
+            return {};
+        default:
+            return c.Controle->Text();
+    }
+}
+
+void TFormParametros::carregar(TControleOpcao& c) {
+    struct TAoFim {
+        TControleOpcao& c;
+        ~TAoFim() { c.Carregado = estado(c); }
+    } aoFim{c};
     TParametros& par = parametros();
     rtl::Variant v;
     if (c.Propriedade == &Propriedade(TIdPropriedade::UFWS)) {
@@ -1286,8 +1309,12 @@ void TFormParametros::carregar(const TControleOpcao& c) {
     }
 }
 
-void TFormParametros::gravar(const TControleOpcao& c) {
+void TFormParametros::gravar(TControleOpcao& c) {
     if (c.Propriedade->TipoGravacao < 0) return;
+    // A key read without being created stays absent (its default in force
+    // where it is read) unless the user changed what the window showed.
+    const std::string agora = estado(c);
+    if ((c.Propriedade->Opcoes & SemGravarSeNaoExiste) && agora == c.Carregado) return;
     TParametros& par = parametros();
     switch (c.Opcao->Tipo) {
         case T::Marca: {
@@ -1344,10 +1371,11 @@ void TFormParametros::gravar(const TControleOpcao& c) {
             break;
         }
     }
+    c.Carregado = agora;   // written: a change back is a change again
 }
 
 void TFormParametros::CarregarConfiguracoes() {
-    for (const TControleOpcao& c : FOpcoes)
+    for (TControleOpcao& c : FOpcoes)
         if (!terminal(*c.Propriedade)) carregar(c);
     TParametros& par = parametros();
     GruposDRE = par.GetGruposDRE();
@@ -1370,7 +1398,7 @@ void TFormParametros::CarregarConfiguracoes() {
 }
 
 void TFormParametros::GravarConfiguracoes() {
-    for (const TControleOpcao& c : FOpcoes)
+    for (TControleOpcao& c : FOpcoes)
         if (!terminal(*c.Propriedade)) gravar(c);
     TParametros& par = parametros();
     par.SetGruposDRE(GruposDRE);
@@ -1446,7 +1474,7 @@ void TFormParametros::HabilitarConfiguracoesTerminal() {
 }
 
 void TFormParametros::CarregarConfiguracoesTerminal() {
-    for (const TControleOpcao& c : FOpcoes)
+    for (TControleOpcao& c : FOpcoes)
         if (terminal(*c.Propriedade)) carregar(c);
     AtualizarCamposImpressora();
 }
@@ -1463,7 +1491,7 @@ bool TFormParametros::GravarConfiguracoesTerminal() {
                        ui::mtWarning, ui::mbOK);
         return false;
     }
-    for (const TControleOpcao& c : FOpcoes)
+    for (TControleOpcao& c : FOpcoes)
         if (terminal(*c.Propriedade)) gravar(c);
     par.Terminal().DeleteKey("INF", "AtivarNFCe");
     par.Terminal().UpdateFile();

@@ -257,6 +257,7 @@ private:
         const TOpcaoParametro* Opcao;
         const TPropriedade* Propriedade;
         ui::TWinControl* Controle;
+        std::string Carregado;   // the control's state as loaded
     };
     std::vector<TControleOpcao> FOpcoes;
     std::map<std::string, ui::TWinControl*> FColunas;
@@ -273,8 +274,9 @@ private:
     std::unique_ptr<TParametros> FParametrosTemp;
     TParametros* FParametros = nullptr;
     TParametros& parametros();
-    void carregar(const TControleOpcao& c);
-    void gravar(const TControleOpcao& c);
+    void carregar(TControleOpcao& c);
+    void gravar(TControleOpcao& c);
+    static std::string estado(const TControleOpcao& c);
     void mostrarOpcao(const char* Propriedade, bool Visivel);
     // Page A's rows in order (a heading, or an option with its label and
     // button), laid out again so that hidden fields leave no gap.

@@ -262,6 +262,30 @@ TEST_F(FormParametros, MensagensClientePadraoComposicaoEComissaoPorQuantidade) {
     EXPECT_NE(Valor(*bd, "select ITENSCOMP from PARAMETROS"), "");
 }
 
+// The point of sale's options are read without being created: saving the
+// page writes the one the user changed and none of the others, which keep
+// the defaults in force where the terminal reads them.
+TEST_F(FormParametros, OpcoesDoPDVGravamSoOQueOUsuarioMudou) {
+    form->SetFecharAoGravar(false);
+    Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'pdv.1.'"});
+    form->CarregarConfiguracoes();
+    PreencherLinha();
+    EXPECT_TRUE(Marca("pdv.1.usar_tela_inteira")->Checked()) << "its default shown";
+    Marca("pdv.1.bloquear_ncm_invalido")->SetChecked(false);
+    Codigo("1");
+    form->BtGravar->Click();
+    ASSERT_EQ(Valor(*bd, "select count(*) from PARAMETROS"), "1");
+    EXPECT_EQ(Valor(*bd, "select list(NOME || '=' || VALOR) from CONFIGURACAO where NOME starting with 'pdv.1.'"),
+              "pdv.1.bloquear_ncm_invalido=0");
+    // Changed back to what it was, it is written again (the key exists).
+    Marca("pdv.1.bloquear_ncm_invalido")->SetChecked(true);
+    Marca("pdv.1.usar_tela_inteira")->SetChecked(false);
+    form->BtGravar->Click();
+    EXPECT_EQ(Chave("pdv.1.bloquear_ncm_invalido"), "1");
+    EXPECT_EQ(Chave("pdv.1.usar_tela_inteira"), "0");
+    Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'pdv.1.'"});
+}
+
 TEST_F(FormParametros, ListaDeFiliais) {
     // An invalid entry is refused and the query asked again; Yes stores the list.
     dialogs->ExpectInput("Informe CPF/CNPJ das filiais", std::string("11222333000181; 123"));

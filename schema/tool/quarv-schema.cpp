@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
         else if (a == "--win1252") o.CharacterSet = "WIN1252";
         else return usage();
     }
+    o.CadastrosBalcao = o.EmpresaDemonstracao;   // a shop's new database sells at the counter at once
     try {
         if (cmd == "local") {
             rtl::ForceDirectories(banco);   // the user's data folder of the program, on its first start

@@ -1,0 +1,184 @@
+#include "platform/ui/Roteiro.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/rtl/Files.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/UiTest.h"
+
+using namespace ui;
+
+namespace {
+
+// A window with what a user reaches: an edit inside a frame, keys, a check
+// box, a radio group, tabs, a list, and a button that asks a question, an
+// input and a file.
+class TFormRoteiro : public TForm {
+public:
+    explicit TFormRoteiro(TComponent* owner) : TForm(owner) {
+        SetName("FormRoteiro");
+        SetBounds(0, 0, 600, 400);
+        auto* quadro = Place<TFrame>(this, "frameProduto", 8, 8, 200, 40);
+        edCodigo = Place<TEdit>(quadro, quadro, "edCodigo", 4, 4, 100, 21);
+        edCodigo->OnExit = [this](TObject*) { saidasCodigo++; };
+        edCodigo->OnKeyDown = [this](TObject*, TKey& k, TShiftState s) {
+            teclas += (s & ssCtrl ? "Ctrl+" : "") + std::to_string(k) + " ";
+        };
+        chkAtivo = Place<TCheckBox>(this, "chkAtivo", 8, 60, 100, 17, "Ativo");
+        rgTipo = Place<TRadioGroup>(this, "rgTipo", 8, 80, 150, 60);
+        rgTipo->Items().Add("&Física");
+        rgTipo->Items().Add("&Jurídica");
+        pc = Place<TPageControl>(this, "pc", 220, 8, 300, 200);
+        for (const char* aba : {"&1 Geral", "&2 Outros"}) {
+            auto* s = new TTabSheet(pc);
+            s->SetCaption(aba);
+            s->SetPageControl(pc);
+        }
+        pc->OnChange = [this](TObject*) { mudancasAba++; };
+        lbItens = Place<TListBox>(this, "lbItens", 8, 150, 150, 80);
+        for (const char* i : {"UM", "DOIS", "TRÊS"}) lbItens->Items().Add(i);
+        auto* repetir = Place<TButton>(this, "btImprimir", 120, 240, 100, 25, "Imprimir");
+        repetir->OnClick = [](TObject*) {
+            while (MessageDlg("Erro ao imprimir. Tentar novamente?", mtError, mbYesNo, mbYes) == mrYes) {
+            }
+        };
+        auto* bt = Place<TButton>(this, "btPerguntar", 8, 240, 100, 25, "Perguntar");
+        bt->OnClick = [this](TObject*) {
+            resposta = MessageDlg("Confirma a gravação?", mtConfirmation, mbYesNoCancel, mbYes);
+            entrada.clear();
+            entrou = InputQuery("Senha", "Informe a senha do supervisor", entrada);
+            TOpenDialog d(this);
+            if (d.Execute()) arquivo = d.FileName;
+        };
+    }
+    TEdit* edCodigo;
+    TCheckBox* chkAtivo;
+    TRadioGroup* rgTipo;
+    TPageControl* pc;
+    TListBox* lbItens;
+    std::string teclas, entrada, arquivo;
+    TModalResult resposta = mrNone;
+    bool entrou = false;
+    int mudancasAba = 0;
+    int saidasCodigo = 0;
+};
+
+class Roteiro : public UiTest {
+protected:
+    std::string pasta, log;
+    void SetUp() override {
+        UiTest::SetUp();
+        pasta = ::testing::TempDir() + "roteiro";
+        rtl::ForceDirectories(pasta);
+        log = pasta + "/passos.log";
+        rtl::DeleteFile(log);
+    }
+    void TearDown() override {
+        ::unsetenv("QUARV_ROTEIRO");
+        ::unsetenv("QUARV_ROTEIRO_LOG");
+        UiTest::TearDown();
+    }
+    // Runs the steps on the form until they end (at most a minute of the
+    // virtual clock); returns the log.
+    std::string executar(const std::string& passos) {
+        std::ofstream(pasta + "/passos.roteiro") << passos;
+        ::setenv("QUARV_ROTEIRO", (pasta + "/passos.roteiro").c_str(), 1);
+        ::setenv("QUARV_ROTEIRO_LOG", log.c_str(), 1);
+        Application().SetInteraction(InteracaoComRoteiro(dialogs, nullptr));
+        for (int i = 0; i < 600 && !Application().Terminated(); ++i) {
+            clock->Advance(100);
+            Application().ProcessMessages();
+        }
+        std::ifstream in(log);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+TEST_F(Roteiro, ReachesWhatAUserReaches) {
+    auto* f = New<TFormRoteiro>(nullptr);
+    f->Show();
+    std::ofstream(pasta + "/conferido") << "";
+    const std::string saida = executar(
+        "janela FormRoteiro\n"
+        "aguarda conferido\n"
+        "texto frameProduto/edCodigo ABC\n"
+        "texto edCodigo 123\n"
+        "tecla Enter frameProduto/edCodigo\n"
+        "tecla Ctrl+F5\n"
+        "tecla Baixo\n"
+        "clique chkAtivo\n"
+        "marca chkAtivo sim\n"
+        "opcao rgTipo Jurídica\n"
+        "aba pc 2 Outros\n"
+        "linha lbItens 3\n"
+        "resposta Não Tentar novamente\n"
+        "resposta Não gravação\n"
+        "entrada s3gr3do\n"
+        "arquivo nota.xml\n"
+        "clique btPerguntar\n"
+        "espera 200\n"
+        "clique btImprimir\n"
+        "espera 200\n"
+        "fim\n");
+    EXPECT_EQ(saida.find("FALHA"), std::string::npos) << saida;
+    EXPECT_NE(saida.find("ok fim"), std::string::npos) << saida;
+    EXPECT_EQ(f->edCodigo->Text(), "123") << "typed over what it held";
+    EXPECT_EQ(f->saidasCodigo, 1) << "a click took the focus from the edit";
+    EXPECT_EQ(f->teclas, "13 Ctrl+116 40 ");
+    EXPECT_TRUE(f->chkAtivo->Checked()) << "the click toggled it; ticked already";
+    EXPECT_EQ(f->rgTipo->ItemIndex(), 1);
+    EXPECT_EQ(f->pc->ActivePageIndex(), 1);
+    EXPECT_EQ(f->mudancasAba, 1);
+    EXPECT_EQ(f->lbItens->ItemIndex(), 2);
+    EXPECT_EQ(f->resposta, mrNo);
+    EXPECT_TRUE(f->entrou);
+    EXPECT_EQ(f->entrada, "s3gr3do");
+    EXPECT_EQ(f->arquivo, pasta + "/nota.xml");
+    EXPECT_NE(saida.find("mensagem: Confirma a gravação?\nbotão: Não\n"), std::string::npos) << saida;
+    EXPECT_NE(saida.find("entrada: Informe a senha do supervisor = s3gr3do"), std::string::npos) << saida;
+    EXPECT_NE(saida.find("mensagem: Erro ao imprimir. Tentar novamente?\nbotão: Não\n"), std::string::npos)
+        << "answered by its text, after the question before it";
+    Free(f);
+}
+
+// What the steps did not foresee ends the run with the reason: a control
+// that is not there, a button the message lacks, an input box with no
+// answer (cancelled).
+TEST_F(Roteiro, WhatTheStepsDidNotForeseeEndsTheRun) {
+    struct Caso {
+        const char* passos;
+        const char* falha;
+    } const casos[] = {
+        {"janela FormRoteiro\nclique frameProduto/edNada\nfim\n", "FALHA clique frameProduto/edNada: controle inexistente"},
+        {"janela FormRoteiro\nresposta Abortar\nclique btPerguntar\nespera 500\nfim\n",
+         "FALHA resposta Abortar: a mensagem não tem esse botão"},
+        {"janela FormRoteiro\nclique btPerguntar\nespera 500\nfim\n",
+         "FALHA entrada: \"Informe a senha do supervisor\" sem resposta no roteiro"},
+        {"janela FormRoteiro\ntecla Ctrl+Q9\nfim\n", "FALHA tecla Ctrl+Q9: tecla desconhecida"},
+        {"janela FormRoteiro\nclique btImprimir\nespera 500\nfim\n",
+         "FALHA mensagem: a mesma mensagem voltou dez vezes"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.passos);
+        ResetApplication();
+        Application().SetClock(clock);
+        rtl::DeleteFile(log);
+        auto* f = New<TFormRoteiro>(nullptr);
+        f->Show();
+        const std::string saida = executar(c.passos);
+        EXPECT_NE(saida.find(c.falha), std::string::npos) << saida;
+        EXPECT_EQ(saida.find("ok fim"), std::string::npos) << saida;
+        Free(f);
+    }
+}
+
+}  // namespace
